@@ -1,0 +1,23 @@
+#ifndef VORN3_LIB_CORE_EXCEPTION_H
+#define VORN3_LIB_CORE_EXCEPTION_H
+
+#include <cstring>
+
+// The exception the engine throws to abandon an operation. The text lives in
+// a fixed array so that throwing never allocates; longer texts are cut.
+class axException {
+public:
+	static const int MAX_ERROR_LEN = 1024;
+
+	explicit axException(const char *text = "") {
+		std::strncpy(error, text ? text : "", MAX_ERROR_LEN - 1);
+		error[MAX_ERROR_LEN - 1] = '\0';
+	}
+	virtual ~axException() = default;
+
+	const char *GetError() const { return error; }
+
+	char error[MAX_ERROR_LEN];
+};
+
+#endif

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what is needed, then builds and runs every test:
+#   1. the host build of all tests with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   2. the self-contained areas cross-built for 32-bit big-endian PowerPC, run under qemu;
+# and builds the benchmarks in release form (without running them).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${VORN3_BUILD_DIR:-$root/build}
+jobs=$(nproc)
+
+"$root/scripts/install-deps.sh" test
+
+echo "== host build with sanitizers"
+cmake -S "$root" -B "$build/test-host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVORN3_SANITIZE=ON -DVORN3_ASSERTS=ON -DVORN3_TESTS=ON
+cmake --build "$build/test-host" -j "$jobs"
+ctest --test-dir "$build/test-host" -j "$jobs" --output-on-failure --timeout 600
+
+echo "== big-endian PowerPC build under qemu"
+cmake -S "$root" -B "$build/test-ppc" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/Toolchain-powerpc.cmake" \
+  -DVORN3_SELF_CONTAINED_ONLY=ON -DVORN3_ASSERTS=ON -DVORN3_TESTS=ON
+cmake --build "$build/test-ppc" -j "$jobs"
+ctest --test-dir "$build/test-ppc" -j "$jobs" --output-on-failure --timeout 900
+
+echo "== benchmarks (built, not run)"
+cmake -S "$root" -B "$build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORN3_TESTS=OFF -DVORN3_BENCH=ON
+cmake --build "$build/bench" -j "$jobs"
+
+echo "== all tests passed"

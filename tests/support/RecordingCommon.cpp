@@ -1,0 +1,69 @@
+#include "tests/support/RecordingCommon.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string Format(const char *fmt, va_list args) {
+	char text[16384];
+	std::vsnprintf(text, sizeof(text), fmt, args);
+	return text;
+}
+
+}
+
+#define AX_FORMAT_ARGS(into)                                                                                           \
+	va_list args;                                                                                                      \
+	va_start(args, fmt);                                                                                               \
+	std::string into = Format(fmt, args);                                                                              \
+	va_end(args)
+
+void axRecordingCommon::Printf(const char *fmt, ...) {
+	AX_FORMAT_ARGS(text);
+	printed += text;
+}
+
+void axRecordingCommon::VPrintf(const char *fmt, va_list args) {
+	printed += Format(fmt, args);
+}
+
+void axRecordingCommon::DPrintf(const char *fmt, ...) {
+	AX_FORMAT_ARGS(text);
+	devPrinted += text;
+}
+
+void axRecordingCommon::Warning(const char *fmt, ...) {
+	AX_FORMAT_ARGS(text);
+	warnings.push_back(text);
+}
+
+void axRecordingCommon::DevWarning(const char *fmt, ...) {
+	AX_FORMAT_ARGS(text);
+	devWarnings.push_back(text);
+}
+
+void axRecordingCommon::Error(const char *fmt, ...) {
+	AX_FORMAT_ARGS(text);
+	errors.push_back(text);
+	throw axException(text.c_str());
+}
+
+void axRecordingCommon::FatalError(const char *fmt, ...) {
+	AX_FORMAT_ARGS(text);
+	fatalErrors.push_back(text);
+	throw axRecordedFatalError(text.c_str());
+}
+
+void axRecordingCommon::Clear() {
+	printed.clear();
+	devPrinted.clear();
+	warnings.clear();
+	devWarnings.clear();
+	errors.clear();
+	fatalErrors.clear();
+}
+
+axRecordingCommon &TestCommon() {
+	static axRecordingCommon common;
+	return common;
+}

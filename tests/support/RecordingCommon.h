@@ -1,0 +1,54 @@
+#ifndef VORN3_TESTS_SUPPORT_RECORDINGCOMMON_H
+#define VORN3_TESTS_SUPPORT_RECORDINGCOMMON_H
+
+#include <string>
+#include <vector>
+
+#include "framework/Common.h"
+#include "lib/core/Exception.h"
+
+// Thrown by the recording common object's FatalError, so a test can see that
+// the program would have ended.
+class axRecordedFatalError : public axException {
+public:
+	using axException::axException;
+};
+
+// A common object that keeps what was printed, warned and raised. Error
+// throws axException as the engine's does; FatalError throws
+// axRecordedFatalError.
+class axRecordingCommon : public axCommon {
+public:
+	void Printf(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
+	void VPrintf(const char *fmt, va_list args) override;
+	void DPrintf(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
+	void Warning(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
+	void DevWarning(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
+	[[noreturn]] void Error(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
+	[[noreturn]] void FatalError(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
+
+	void Clear();
+
+	std::string printed;
+	std::string devPrinted;
+	std::vector<std::string> warnings;
+	std::vector<std::string> devWarnings;
+	std::vector<std::string> errors;
+	std::vector<std::string> fatalErrors;
+};
+
+// The recording common object of the test program, installed as
+// axLib::common by the test entry.
+axRecordingCommon &TestCommon();
+
+// Clears the test program's recording common object for one test and
+// clears it again when the test ends.
+class axCommonRecording {
+public:
+	axCommonRecording() { TestCommon().Clear(); }
+	~axCommonRecording() { TestCommon().Clear(); }
+	axRecordingCommon *operator->() { return &TestCommon(); }
+	axRecordingCommon &operator*() { return TestCommon(); }
+};
+
+#endif
