@@ -1,10 +1,10 @@
 #include "lib/core/Lib.h"
 
 #include <cstdarg>
-#include <cstdio>
 
 #include "framework/Common.h"
 #include "lib/core/Heap.h"
+#include "lib/core/Str.h"
 #include "lib/simd/Simd.h"
 
 axCommon *axLib::common = nullptr;
@@ -14,10 +14,12 @@ axCVarSystem *axLib::cvarSystem = nullptr;
 
 void axLib::Init() {
 	Mem_Init();
+	axStr::InitMemory();
 	axSIMD::Init();
 }
 
 void axLib::Shutdown() {
+	axStr::ShutdownMemory();
 	axSIMD::Shutdown();
 	Mem_Shutdown();
 }
@@ -26,7 +28,7 @@ void axLib::Error(const char *fmt, ...) {
 	char text[1024];
 	va_list args;
 	va_start(args, fmt);
-	std::vsnprintf(text, sizeof(text), fmt, args);
+	axStr::vsnPrintf(text, sizeof(text), fmt, args);
 	va_end(args);
 	common->Error("%s", text);
 	__builtin_unreachable();
@@ -36,7 +38,7 @@ void axLib::Warning(const char *fmt, ...) {
 	char text[1024];
 	va_list args;
 	va_start(args, fmt);
-	std::vsnprintf(text, sizeof(text), fmt, args);
+	axStr::vsnPrintf(text, sizeof(text), fmt, args);
 	va_end(args);
 	common->Warning("%s", text);
 }

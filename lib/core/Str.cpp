@@ -1,0 +1,455 @@
+#include "lib/core/Str.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+inline int Byte(const char *p) { return static_cast<unsigned char>(*p); }
+inline bool IsAsciiUpper(int c) { return c >= 'A' && c <= 'Z'; }
+
+// The sign of d as -1, 0 or 1.
+inline int Sign(int d) { return (d > 0) - (d < 0); }
+
+// Folds one pair of differing characters for the case-blind compares: 0 when
+// they differ only in the case of 'A' to 'Z'.
+inline int FoldCase(int c1, int c2, int d) {
+	if (IsAsciiUpper(c1)) {
+		d += 32;
+		if (d == 0) {
+			return 0;
+		}
+	}
+	if (IsAsciiUpper(c2)) {
+		d -= 32;
+	}
+	return d;
+}
+
+// Case-blind compare of at most n characters; n < 0 means no limit.
+int CompareNoCaseLimited(const char *a, const char *b, int n) {
+	for (;;) {
+		if (n >= 0 && n-- == 0) {
+			return 0;
+		}
+		const int c1 = Byte(a++);
+		const int c2 = Byte(b++);
+		const int d = c1 == c2 ? 0 : FoldCase(c1, c2, c1 - c2);
+		if (d != 0) {
+			return Sign(d);
+		}
+		if (c1 == 0) {
+			return 0;
+		}
+	}
+}
+
+inline bool IsSeparator(int c) { return c == '/' || c == '\\'; }
+
+int ComparePathLimited(const char *a, const char *b, int n) {
+	for (;;) {
+		if (n >= 0 && n-- == 0) {
+			return 0;
+		}
+		int c1 = Byte(a++);
+		int c2 = Byte(b++);
+		int d = c1 - c2;
+		if (d != 0) {
+			if (IsAsciiUpper(c1)) {
+				d += 32;
+			}
+			if (d != 0 && c1 == '\\') {
+				d -= '\\' - '/';
+			}
+			if (d != 0 && IsAsciiUpper(c2)) {
+				d -= 32;
+			}
+			if (d != 0 && c2 == '\\') {
+				d += '\\' - '/';
+			}
+			if (d != 0) {
+				// The texts differ here: whichever still has a folder to go sorts first.
+				while (c1 != 0 && !IsSeparator(c1)) {
+					c1 = Byte(a++);
+				}
+				while (c2 != 0 && !IsSeparator(c2)) {
+					c2 = Byte(b++);
+				}
+				if (IsSeparator(c1) && !IsSeparator(c2)) {
+					return -1;
+				}
+				if (IsSeparator(c2) && !IsSeparator(c1)) {
+					return 1;
+				}
+				return Sign(d);
+			}
+		}
+		if (c1 == 0) {
+			return 0;
+		}
+	}
+}
+
+int CompareLimited(const char *a, const char *b, int n) {
+	for (;;) {
+		if (n >= 0 && n-- == 0) {
+			return 0;
+		}
+		const int c1 = Byte(a++);
+		const int d = c1 - Byte(b++);
+		if (d != 0) {
+			return Sign(d);
+		}
+		if (c1 == 0) {
+			return 0;
+		}
+	}
+}
+
+}
+
+// ---------------------------------------------------------------------------
+// Storage and assignment
+// ---------------------------------------------------------------------------
+
+axStr::axStr() {
+	Init();
+}
+
+axStr::axStr(const char *text) {
+	Init();
+	*this = text;
+}
+
+axStr::axStr(const axStr &other) {
+	Init();
+	*this = other;
+}
+
+axStr::axStr(axStr &&other) noexcept {
+	Init();
+	Take(other);
+}
+
+axStr::~axStr() {
+	FreeData();
+}
+
+// Takes the other's text, its heap block when it has one; the other is left empty.
+void axStr::Take(axStr &other) {
+	if (other.data == other.baseBuffer) {
+		*this = other;
+	} else {
+		FreeData();
+		data = other.data;
+		len = other.len;
+		alloced = other.alloced;
+		other.Init();
+	}
+	other.Empty();
+}
+
+axStr &axStr::operator=(axStr &&other) noexcept {
+	if (this != &other) {
+		Take(other);
+	}
+	return *this;
+}
+
+void axStr::ReAllocate(int amount, bool keepOld) {
+	const int newSize = (amount + ALLOC_GRANULARITY - 1) / ALLOC_GRANULARITY * ALLOC_GRANULARITY;
+	char *block = new char[newSize];
+	if (keepOld && data) {
+		data[len] = '\0';
+		std::memcpy(block, data, static_cast<size_t>(len) + 1);
+	} else {
+		block[0] = '\0';
+	}
+	if (data != baseBuffer) {
+		delete[] data;
+	}
+	data = block;
+	alloced = newSize;
+}
+
+void axStr::FreeData() {
+	if (data != baseBuffer) {
+		delete[] data;
+		Init();
+	}
+}
+
+axStr &axStr::operator=(const char *text) {
+	if (!text) {
+		EnsureAlloced(1, false);
+		data[0] = '\0';
+		len = 0;
+		return *this;
+	}
+	if (text == data) {
+		return *this;
+	}
+	if (text > data && text <= data + len) {
+		// A tail of our own text: move it to the front, no allocation.
+		const int shift = static_cast<int>(text - data);
+		std::memmove(data, text, static_cast<size_t>(len - shift) + 1);
+		len -= shift;
+		return *this;
+	}
+	const int l = static_cast<int>(std::strlen(text));
+	EnsureAlloced(l + 1, false);
+	std::memcpy(data, text, static_cast<size_t>(l) + 1);
+	len = l;
+	return *this;
+}
+
+axStr &axStr::operator=(const axStr &other) {
+	if (this != &other) {
+		EnsureAlloced(other.len + 1, false);
+		std::memcpy(data, other.data, static_cast<size_t>(other.len));
+		data[other.len] = '\0';
+		len = other.len;
+	}
+	return *this;
+}
+
+// ---------------------------------------------------------------------------
+// Editing
+// ---------------------------------------------------------------------------
+
+void axStr::Empty() {
+	len = 0;
+	data[0] = '\0';
+}
+
+void axStr::Append(char c) {
+	EnsureAlloced(len + 2);
+	data[len++] = c;
+	data[len] = '\0';
+}
+
+void axStr::Append(const axStr &text) {
+	Append(text.data, text.len);
+}
+
+void axStr::Append(const char *text) {
+	if (text) {
+		Append(text, static_cast<int>(std::strlen(text)));
+	}
+}
+
+void axStr::Append(const char *text, int count) {
+	if (!text || count <= 0) {
+		return;
+	}
+	const int n = static_cast<int>(strnlen(text, static_cast<size_t>(count)));
+	// The text may be part of our own buffer, which growing replaces.
+	const ptrdiff_t offset = Owns(text) ? text - data : -1;
+	EnsureAlloced(len + n + 1);
+	if (offset >= 0) {
+		text = data + offset;
+	}
+	std::memmove(data + len, text, static_cast<size_t>(n));
+	len += n;
+	data[len] = '\0';
+}
+
+void axStr::Insert(char c, int index) {
+	const char text[2] = { c, '\0' };
+	if (c != '\0') {
+		Insert(text, index);
+	}
+}
+
+void axStr::Insert(const char *text, int index) {
+	if (!text) {
+		return;
+	}
+	if (Owns(text)) {
+		const axStr copy(text);
+		Insert(copy.data, index);
+		return;
+	}
+	const int n = static_cast<int>(std::strlen(text));
+	if (index < 0) {
+		index = 0;
+	} else if (index > len) {
+		index = len;
+	}
+	EnsureAlloced(len + n + 1);
+	std::memmove(data + index + n, data + index, static_cast<size_t>(len - index) + 1);
+	std::memcpy(data + index, text, static_cast<size_t>(n));
+	len += n;
+}
+
+void axStr::CapLength(int count) {
+	if (count < 0) {
+		count = 0;
+	}
+	if (len > count) {
+		data[count] = '\0';
+		len = count;
+	}
+}
+
+void axStr::ToLower() {
+	for (int i = 0; i < len; i++) {
+		const int c = Byte(data + i);
+		if (IsAsciiUpper(c) || (c >= 0xC0 && c <= 0xDF)) {
+			data[i] = static_cast<char>(c + 32);
+		}
+	}
+}
+
+void axStr::ToUpper() {
+	for (int i = 0; i < len; i++) {
+		const int c = Byte(data + i);
+		if ((c >= 'a' && c <= 'z') || c >= 0xE0) {
+			data[i] = static_cast<char>(c - 32);
+		}
+	}
+}
+
+axStr operator+(const axStr &a, const axStr &b) {
+	axStr result(a);
+	result.Append(b);
+	return result;
+}
+
+axStr operator+(const axStr &a, const char *b) {
+	axStr result(a);
+	result.Append(b);
+	return result;
+}
+
+axStr operator+(const char *a, const axStr &b) {
+	axStr result(a);
+	result.Append(b);
+	return result;
+}
+
+// ---------------------------------------------------------------------------
+// Comparisons and character classes
+// ---------------------------------------------------------------------------
+
+int axStr::Compare(const char *a, const char *b) {
+	return CompareLimited(a, b, -1);
+}
+
+int axStr::CompareN(const char *a, const char *b, int n) {
+	return n <= 0 ? 0 : CompareLimited(a, b, n);
+}
+
+int axStr::CompareNoCase(const char *a, const char *b) {
+	return CompareNoCaseLimited(a, b, -1);
+}
+
+int axStr::CompareNoCaseN(const char *a, const char *b, int n) {
+	return n <= 0 ? 0 : CompareNoCaseLimited(a, b, n);
+}
+
+int axStr::CompareNoCaseNoColor(const char *a, const char *b) {
+	for (;;) {
+		while (IsColor(a)) {
+			a += 2;
+		}
+		while (IsColor(b)) {
+			b += 2;
+		}
+		const int c1 = Byte(a++);
+		const int c2 = Byte(b++);
+		const int d = c1 == c2 ? 0 : FoldCase(c1, c2, c1 - c2);
+		if (d != 0) {
+			return Sign(d);
+		}
+		if (c1 == 0) {
+			return 0;
+		}
+	}
+}
+
+int axStr::ComparePath(const char *a, const char *b) {
+	return ComparePathLimited(a, b, -1);
+}
+
+int axStr::ComparePathN(const char *a, const char *b, int n) {
+	return n <= 0 ? 0 : ComparePathLimited(a, b, n);
+}
+
+bool axStr::HasLower(const char *text) {
+	for (; text && *text; text++) {
+		const int c = Byte(text);
+		if ((c >= 'a' && c <= 'z') || c >= 0xE0) {
+			return true;
+		}
+	}
+	return false;
+}
+
+bool axStr::HasUpper(const char *text) {
+	for (; text && *text; text++) {
+		const int c = Byte(text);
+		if (IsAsciiUpper(c) || (c >= 0xC0 && c <= 0xDF)) {
+			return true;
+		}
+	}
+	return false;
+}
+
+// ---------------------------------------------------------------------------
+// Colour escapes
+// ---------------------------------------------------------------------------
+
+int axStr::LengthWithoutColors(const char *text) {
+	int count = 0;
+	while (text && *text) {
+		if (IsColor(text)) {
+			text += 2;
+		} else {
+			text++;
+			count++;
+		}
+	}
+	return count;
+}
+
+void axStr::RemoveColors(char *text) {
+	if (!text) {
+		return;
+	}
+	char *out = text;
+	while (*text) {
+		if (IsColor(text)) {
+			text += 2;
+		} else {
+			*out++ = *text++;
+		}
+	}
+	*out = '\0';
+}
+
+// ---------------------------------------------------------------------------
+// Hashes
+// ---------------------------------------------------------------------------
+
+int axStr::Hash(const char *text) {
+	uint32_t hash = 0;
+	for (uint32_t i = 0; text[i]; i++) {
+		hash += static_cast<uint32_t>(Byte(text + i)) * (i + 119);
+	}
+	return static_cast<int>(hash);
+}
+
+int axStr::IHash(const char *text) {
+	uint32_t hash = 0;
+	for (uint32_t i = 0; text[i]; i++) {
+		int c = Byte(text + i);
+		if (IsAsciiUpper(c)) {
+			c += 'a' - 'A';
+		}
+		hash += static_cast<uint32_t>(c) * (i + 119);
+	}
+	return static_cast<int>(hash);
+}
+
+void Str_ShowMemoryUsage_f(const axCmdArgs &) {}

@@ -1,0 +1,162 @@
+#ifndef VORN3_LIB_CORE_STR_H
+#define VORN3_LIB_CORE_STR_H
+
+#include <cstdarg>
+#include <cstddef>
+
+#include "lib/core/Assert.h"
+#include "lib/core/Lib.h"
+
+class axCmdArgs;
+
+// The engine's text type. Texts of up to 19 characters live in the inline
+// buffer; longer ones move to a heap block that grows in steps of 32 bytes and
+// never shrinks while the string lives. Characters are unsigned bytes
+// throughout; case folding touches only 'A' to 'Z' unless an operation says
+// otherwise.
+class axStr {
+public:
+	static constexpr int BASE_BUFFER_SIZE = 20;
+	static constexpr int ALLOC_GRANULARITY = 32;
+
+	axStr();
+	axStr(const char *text);
+	axStr(const axStr &other);
+	// Takes the other's heap block; the other is left empty.
+	axStr(axStr &&other) noexcept;
+	~axStr();
+
+	int Length() const { return len; }
+	const char *Text() const { return data; }
+	// Bytes available at Text(), the terminator included.
+	int Allocated() const { return alloced; }
+
+	char operator[](int index) const {
+		axassert(index >= 0 && index <= len);
+		return data[index];
+	}
+	char &operator[](int index) {
+		axassert(index >= 0 && index <= len);
+		return data[index];
+	}
+
+	axStr &operator=(const char *text);
+	axStr &operator=(const axStr &other);
+	axStr &operator=(axStr &&other) noexcept;
+
+	void Empty();
+	void Append(char c);
+	void Append(const axStr &text);
+	void Append(const char *text);
+	// Appends at most count characters of text, fewer when it ends sooner.
+	void Append(const char *text, int count);
+	axStr &operator+=(char c) { Append(c); return *this; }
+	axStr &operator+=(const char *text) { Append(text); return *this; }
+	axStr &operator+=(const axStr &text) { Append(text); return *this; }
+	// The index is clamped to 0 ... Length().
+	void Insert(char c, int index);
+	void Insert(const char *text, int index);
+	void CapLength(int count);
+	void ToLower();
+	void ToUpper();
+
+	friend axStr operator+(const axStr &a, const axStr &b);
+	friend axStr operator+(const axStr &a, const char *b);
+	friend axStr operator+(const char *a, const axStr &b);
+	// Case-sensitive equality, as list searches and the unique split use it.
+	friend bool operator==(const axStr &a, const axStr &b) { return Compare(a.data, b.data) == 0; }
+	friend bool operator!=(const axStr &a, const axStr &b) { return Compare(a.data, b.data) != 0; }
+	friend bool operator==(const axStr &a, const char *b) { return Compare(a.data, b) == 0; }
+	friend bool operator!=(const axStr &a, const char *b) { return Compare(a.data, b) != 0; }
+
+	// Storage.
+	void EnsureAlloced(int amount, bool keepOld = true) {
+		if (amount > alloced) {
+			ReAllocate(amount, keepOld);
+		}
+	}
+	void ReAllocate(int amount, bool keepOld);
+	void FreeData();
+
+	// Comparisons of plain texts: -1 when a sorts first, 0 when equal, 1 otherwise.
+	static int Compare(const char *a, const char *b);
+	static int CompareN(const char *a, const char *b, int n);
+	static int CompareNoCase(const char *a, const char *b);
+	static int CompareNoCaseN(const char *a, const char *b, int n);
+	static int CompareNoCaseNoColor(const char *a, const char *b);
+	// Case-blind, '\' equal to '/', and a name with folders below it sorts
+	// before the files of the same folder.
+	static int ComparePath(const char *a, const char *b);
+	static int ComparePathN(const char *a, const char *b, int n);
+	int Compare(const char *text) const { return Compare(data, text); }
+	int CompareN(const char *text, int n) const { return CompareN(data, text, n); }
+	int CompareNoCase(const char *text) const { return CompareNoCase(data, text); }
+	int CompareNoCaseN(const char *text, int n) const { return CompareNoCaseN(data, text, n); }
+	int CompareNoCaseNoColor(const char *text) const { return CompareNoCaseNoColor(data, text); }
+	int ComparePath(const char *text) const { return ComparePath(data, text); }
+	int ComparePathN(const char *text, int n) const { return ComparePathN(data, text, n); }
+
+	// Character classes, counting the Latin-1 letters as well.
+	static bool HasLower(const char *text);
+	static bool HasUpper(const char *text);
+
+	// Colour escapes: "^" followed by any character but the terminator and the space.
+	static bool IsColor(const char *text) {
+		return text && text[0] == '^' && text[1] != '\0' && text[1] != ' ';
+	}
+	static int LengthWithoutColors(const char *text);
+	static void RemoveColors(char *text);
+
+	// String hashes for the hash index: the sum of character × (position + 119).
+	static int Hash(const char *text);
+	static int IHash(const char *text);
+
+	// Bounded copies and prints into fixed buffers; all of them terminate.
+	static void Copynz(char *dest, const char *src, int destSize);
+	static void Append(char *dest, int size, const char *src);
+	// Returns the length stored in dest.
+	static int snPrintf(char *dest, int size, const char *format, ...) AX_PRINTF_LIKE(3, 4);
+	// Returns -1 when the text was cut.
+	static int vsnPrintf(char *dest, int size, const char *format, va_list args) AX_PRINTF_LIKE(3, 0);
+	static int Format(axStr &dest, const char *format, ...) AX_PRINTF_LIKE(2, 3);
+	static int FormatArgs(axStr &dest, const char *format, va_list args) AX_PRINTF_LIKE(2, 0);
+	// Formats into one of four rotating buffers, valid until four more calls.
+	static char *FormatRotating(const char *format, ...) AX_PRINTF_LIKE(1, 2);
+	// The values separated by blanks, each without trailing zeros or point,
+	// in rotating buffers of their own.
+	static const char *FloatsToText(const float *values, int count, int precision);
+	// measure 0 is sizes ("B" ... "GB"), 1 rates ("B/s" ... "GB/s").
+	int FormatBestUnit(const char *format, float value, int measure);
+	void FormatInUnit(const char *format, float value, int unit, int measure);
+	// Thousands separated by commas, right-aligned in 11 characters.
+	static axStr FormatNumber(int number);
+
+	// Strings keep no memory of their own to set up or report.
+	static void InitMemory() {}
+	static void ShutdownMemory() {}
+	static void PurgeMemory() {}
+
+private:
+	int len;
+	char *data;
+	int alloced;
+	char baseBuffer[BASE_BUFFER_SIZE];
+
+	void Init() {
+		len = 0;
+		alloced = BASE_BUFFER_SIZE;
+		data = baseBuffer;
+		baseBuffer[0] = '\0';
+	}
+	bool Owns(const char *text) const { return text >= data && text < data + alloced; }
+	void Take(axStr &other);
+};
+
+// Pass straight to the system's bounded print; the terminator is not forced.
+int PlainVsnprintf(char *dest, int size, const char *format, va_list args) AX_PRINTF_LIKE(3, 0);
+int PlainSnprintf(char *dest, int size, const char *format, ...) AX_PRINTF_LIKE(3, 4);
+
+// Handler of the console command "showStringMemory"; strings keep no pools to show.
+void Str_ShowMemoryUsage_f(const axCmdArgs &args);
+
+#endif
