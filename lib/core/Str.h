@@ -7,6 +7,7 @@
 #include "lib/core/Assert.h"
 #include "lib/core/Lib.h"
 
+template <class T> class axList;
 class axCmdArgs;
 
 // The engine's text type. Texts of up to 19 characters live in the inline
@@ -110,6 +111,61 @@ public:
 	// String hashes for the hash index: the sum of character × (position + 119).
 	static int Hash(const char *text);
 	static int IHash(const char *text);
+
+	// Search. end -1 means the last character (FindChar) or the length (FindText).
+	static int FindChar(const char *text, char c, int start = 0, int end = -1);
+	int FindChar(char c, int start = 0, int end = -1) const { return FindChar(data, c, start, end); }
+	static int FindText(const char *text, const char *sub, bool caseSensitive = true, int start = 0, int end = -1);
+	int FindText(const char *sub, bool caseSensitive = true, int start = 0, int end = -1) const {
+		return FindText(data, sub, caseSensitive, start, end);
+	}
+	int FindLastChar(char c) const;
+	// Wildcard match with "*", "?" and "[...]" classes; the filter need only
+	// match a prefix of the name.
+	static bool Filter(const char *filter, const char *name, bool caseSensitive);
+
+	// Stripping and editing.
+	void StripLeading(char c);
+	void StripLeadingText(const char *text);
+	bool StripLeadingOnce(const char *text);
+	void StripTrailing(char c);
+	void StripTrailingText(const char *text);
+	bool StripTrailingOnce(const char *text);
+	void StripTrailingWhitespace();
+	void Trim();
+	void StripQuotes();
+	void Replace(const char *oldText, const char *newText);
+	// Null for an empty piece; result holds the piece otherwise.
+	const char *MidTo(int start, int count, axStr &result) const;
+	axStr Mid(int start, int count) const;
+	axStr Left(int count) const { return Mid(0, count); }
+	axStr Right(int count) const;
+
+	// Paths; both slashes separate folders.
+	int FileNameHash() const;
+	void BackSlashesToSlashes();
+	void StripFileExtension();
+	void StripAllExtensions();
+	void SetFileExtension(const char *extension);
+	void DefaultFileExtension(const char *extension);
+	void DefaultPath(const char *basePath);
+	void AppendPath(const char *text);
+	void StripFilename();
+	void StripPath();
+	void ExtractFilePath(axStr &dest) const;
+	void ExtractFileName(axStr &dest) const;
+	void ExtractFileBase(axStr &dest) const;
+	void ExtractFileExtension(axStr &dest) const;
+	static void StripMediaName(const char *name, axStr &out);
+	static bool HasExtension(const char *name, const char *extension);
+	static bool IsNumeric(const char *text);
+
+	// Lists of strings. Split and SplitUnique return the number of tokens found;
+	// Join and JoinUnique append to this string and return the length appended.
+	static int Split(axList<axStr> &list, const char *text, char separator);
+	static int SplitUnique(axList<axStr> &list, const char *text, char separator);
+	int Join(const axList<axStr> &list, const char *separator);
+	int JoinUnique(const axList<axStr> &list, const char *separator);
 
 	// Bounded copies and prints into fixed buffers; all of them terminate.
 	static void Copynz(char *dest, const char *src, int destSize);
