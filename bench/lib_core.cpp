@@ -1,10 +1,17 @@
 // The base library core against the obvious alternatives, side by side.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "lib/core/HashIndex.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Lib.h"
+#include "lib/core/List.h"
+#include "lib/core/Str.h"
 
 namespace {
 
@@ -27,6 +34,118 @@ void BM_MallocFree(benchmark::State &state) {
 	}
 }
 BENCHMARK(BM_MallocFree)->Arg(16)->Arg(4096);
+
+// Building a text from short pieces, as messages, paths and declarations are built.
+const char *const pieces[] = { "textures/", "base", "_wall", "/", "panel", ".tga", " ", "x" };
+
+void BM_StrAppend(benchmark::State &state) {
+	const int count = static_cast<int>(state.range(0));
+	for (auto _ : state) {
+		axStr s;
+		for (int i = 0; i < count; i++) {
+			s.Append(pieces[i & 7]);
+		}
+		benchmark::DoNotOptimize(s.Text());
+	}
+}
+BENCHMARK(BM_StrAppend)->Arg(2)->Arg(64);
+
+void BM_StdStringAppend(benchmark::State &state) {
+	const int count = static_cast<int>(state.range(0));
+	for (auto _ : state) {
+		std::string s;
+		for (int i = 0; i < count; i++) {
+			s.append(pieces[i & 7]);
+		}
+		benchmark::DoNotOptimize(s.data());
+	}
+}
+BENCHMARK(BM_StdStringAppend)->Arg(2)->Arg(64);
+
+// Names sharing long prefixes, as file and declaration names do.
+std::vector<std::string> Names(int count) {
+	std::vector<std::string> names;
+	char name[64];
+	for (int i = 0; i < count; i++) {
+		std::snprintf(name, sizeof(name), "textures/base_wall/panel_%d_%d.tga", i % 97, i);
+		names.push_back(name);
+	}
+	return names;
+}
+
+void BM_StrCompare(benchmark::State &state) {
+	const std::vector<std::string> names = Names(1024);
+	std::vector<axStr> strs;
+	for (const std::string &n : names) {
+		strs.emplace_back(n.c_str());
+	}
+	int sum = 0;
+	for (auto _ : state) {
+		for (size_t i = 1; i < strs.size(); i++) {
+			sum += strs[i].Compare(strs[i - 1].Text());
+		}
+	}
+	benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_StrCompare);
+
+void BM_StdStringCompare(benchmark::State &state) {
+	const std::vector<std::string> names = Names(1024);
+	int sum = 0;
+	for (auto _ : state) {
+		for (size_t i = 1; i < names.size(); i++) {
+			sum += names[i].compare(names[i - 1]);
+		}
+	}
+	benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_StdStringCompare);
+
+// Looking up every key once in a table of the same keys: an owner's string
+// list under a hash index against the standard map.
+void BM_HashIndexLookup(benchmark::State &state) {
+	const std::vector<std::string> names = Names(static_cast<int>(state.range(0)));
+	axStrList list(1024);
+	// As large owners do, a power-of-two bucket count of about one per key.
+	int buckets = 1024;
+	while (buckets < static_cast<int>(names.size())) {
+		buckets *= 2;
+	}
+	axHashIndex index(buckets, 1024);
+	for (const std::string &n : names) {
+		index.Add(index.GenerateKey(n.c_str()), list.Append(n.c_str()));
+	}
+	int found = 0;
+	for (auto _ : state) {
+		for (const std::string &n : names) {
+			const char *key = n.c_str();
+			for (int i = index.First(index.GenerateKey(key)); i != -1; i = index.Next(i)) {
+				if (list[i] == key) {
+					found += i;
+					break;
+				}
+			}
+		}
+	}
+	benchmark::DoNotOptimize(found);
+}
+BENCHMARK(BM_HashIndexLookup)->Arg(256)->Arg(4096)->Arg(16384);
+
+void BM_UnorderedMapLookup(benchmark::State &state) {
+	const std::vector<std::string> names = Names(static_cast<int>(state.range(0)));
+	std::unordered_map<std::string, int> map;
+	for (size_t i = 0; i < names.size(); i++) {
+		map.emplace(names[i], static_cast<int>(i));
+	}
+	int found = 0;
+	for (auto _ : state) {
+		for (const std::string &n : names) {
+			found += map.find(n)->second;
+		}
+	}
+	benchmark::DoNotOptimize(found);
+}
+BENCHMARK(BM_UnorderedMapLookup)->Arg(256)->Arg(4096)->Arg(16384);
 
 }
 

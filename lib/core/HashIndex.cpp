@@ -7,7 +7,7 @@ int axHashIndex::sharedEmpty[1] = { -1 };
 
 namespace {
 
-bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+[[maybe_unused]] bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
 // A table of count entries that all read -1.
 int *NewTable(int count) {

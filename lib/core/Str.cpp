@@ -90,22 +90,6 @@ int ComparePathLimited(const char *a, const char *b, int n) {
 	}
 }
 
-int CompareLimited(const char *a, const char *b, int n) {
-	for (;;) {
-		if (n >= 0 && n-- == 0) {
-			return 0;
-		}
-		const int c1 = Byte(a++);
-		const int d = c1 - Byte(b++);
-		if (d != 0) {
-			return Sign(d);
-		}
-		if (c1 == 0) {
-			return 0;
-		}
-	}
-}
-
 }
 
 // ---------------------------------------------------------------------------
@@ -229,28 +213,35 @@ void axStr::Append(char c) {
 }
 
 void axStr::Append(const axStr &text) {
-	Append(text.data, text.len);
+	AppendBytes(text.data, text.len);
 }
 
 void axStr::Append(const char *text) {
 	if (text) {
-		Append(text, static_cast<int>(std::strlen(text)));
+		AppendBytes(text, static_cast<int>(std::strlen(text)));
 	}
 }
 
 void axStr::Append(const char *text, int count) {
-	if (!text || count <= 0) {
-		return;
+	if (text && count > 0) {
+		AppendBytes(text, static_cast<int>(strnlen(text, static_cast<size_t>(count))));
 	}
-	const int n = static_cast<int>(strnlen(text, static_cast<size_t>(count)));
-	// The text may be part of our own buffer, which growing replaces.
-	const ptrdiff_t offset = Owns(text) ? text - data : -1;
-	EnsureAlloced(len + n + 1);
-	if (offset >= 0) {
-		text = data + offset;
+}
+
+void axStr::AppendBytes(const char *text, int n) {
+	const int newLen = len + n;
+	if (newLen + 1 > alloced) {
+		// The text may be part of our own buffer, which growing replaces.
+		if (Owns(text)) {
+			const ptrdiff_t offset = text - data;
+			ReAllocate(newLen + 1, true);
+			text = data + offset;
+		} else {
+			ReAllocate(newLen + 1, true);
+		}
 	}
 	std::memmove(data + len, text, static_cast<size_t>(n));
-	len += n;
+	len = newLen;
 	data[len] = '\0';
 }
 
@@ -332,12 +323,13 @@ axStr operator+(const char *a, const axStr &b) {
 // Comparisons and character classes
 // ---------------------------------------------------------------------------
 
+// The C library compares as unsigned bytes too, and does it a word at a time.
 int axStr::Compare(const char *a, const char *b) {
-	return CompareLimited(a, b, -1);
+	return Sign(std::strcmp(a, b));
 }
 
 int axStr::CompareN(const char *a, const char *b, int n) {
-	return n <= 0 ? 0 : CompareLimited(a, b, n);
+	return n <= 0 ? 0 : Sign(std::strncmp(a, b, static_cast<size_t>(n)));
 }
 
 int axStr::CompareNoCase(const char *a, const char *b) {
@@ -432,22 +424,24 @@ void axStr::RemoveColors(char *text) {
 // Hashes
 // ---------------------------------------------------------------------------
 
+// Measuring the text first lets the sum run without a test per byte.
 int axStr::Hash(const char *text) {
+	const unsigned char *bytes = reinterpret_cast<const unsigned char *>(text);
+	const uint32_t length = static_cast<uint32_t>(std::strlen(text));
 	uint32_t hash = 0;
-	for (uint32_t i = 0; text[i]; i++) {
-		hash += static_cast<uint32_t>(Byte(text + i)) * (i + 119);
+	for (uint32_t i = 0; i < length; i++) {
+		hash += static_cast<uint32_t>(bytes[i]) * (i + 119);
 	}
 	return static_cast<int>(hash);
 }
 
 int axStr::IHash(const char *text) {
+	const unsigned char *bytes = reinterpret_cast<const unsigned char *>(text);
+	const uint32_t length = static_cast<uint32_t>(std::strlen(text));
 	uint32_t hash = 0;
-	for (uint32_t i = 0; text[i]; i++) {
-		int c = Byte(text + i);
-		if (IsAsciiUpper(c)) {
-			c += 'a' - 'A';
-		}
-		hash += static_cast<uint32_t>(c) * (i + 119);
+	for (uint32_t i = 0; i < length; i++) {
+		const uint32_t c = bytes[i];
+		hash += (c - 'A' < 26u ? c + ('a' - 'A') : c) * (i + 119);
 	}
 	return static_cast<int>(hash);
 }

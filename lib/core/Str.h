@@ -206,6 +206,8 @@ private:
 	}
 	bool Owns(const char *text) const { return text >= data && text < data + alloced; }
 	void Take(axStr &other);
+	// Appends exactly n bytes of text, which may lie in our own buffer.
+	void AppendBytes(const char *text, int n);
 };
 
 // Pass straight to the system's bounded print; the terminator is not forced.
