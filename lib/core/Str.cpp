@@ -11,30 +11,28 @@ inline bool IsAsciiUpper(int c) { return c >= 'A' && c <= 'Z'; }
 // The sign of d as -1, 0 or 1.
 inline int Sign(int d) { return (d > 0) - (d < 0); }
 
-// Folds one pair of differing characters for the case-blind compares: 0 when
-// they differ only in the case of 'A' to 'Z'.
-inline int FoldCase(int c1, int c2, int d) {
-	if (IsAsciiUpper(c1)) {
-		d += 32;
-		if (d == 0) {
-			return 0;
-		}
-	}
-	if (IsAsciiUpper(c2)) {
-		d -= 32;
-	}
-	return d;
-}
+// Folding only 'A' to 'Z' before subtracting is the same as adding 32 to
+// the difference for an upper-case first character and taking 32 off it for
+// an upper-case second one.
+inline int LowerAscii(int c) { return IsAsciiUpper(c) ? c + ('a' - 'A') : c; }
 
-// Case-blind compare of at most n characters; n < 0 means no limit.
-int CompareNoCaseLimited(const char *a, const char *b, int n) {
+// Case-blind compare of at most n characters (n < 0: no limit), optionally
+// skipping colour escapes in both texts before each pair.
+int CompareNoCaseLimited(const char *a, const char *b, int n, bool skipColors) {
 	for (;;) {
 		if (n >= 0 && n-- == 0) {
 			return 0;
 		}
+		if (skipColors) {
+			while (axStr::IsColor(a)) {
+				a += 2;
+			}
+			while (axStr::IsColor(b)) {
+				b += 2;
+			}
+		}
 		const int c1 = Byte(a++);
-		const int c2 = Byte(b++);
-		const int d = c1 == c2 ? 0 : FoldCase(c1, c2, c1 - c2);
+		const int d = LowerAscii(c1) - LowerAscii(Byte(b++));
 		if (d != 0) {
 			return Sign(d);
 		}
@@ -45,6 +43,7 @@ int CompareNoCaseLimited(const char *a, const char *b, int n) {
 }
 
 inline bool IsSeparator(int c) { return c == '/' || c == '\\'; }
+inline int FoldPath(int c) { return c == '\\' ? '/' : LowerAscii(c); }
 
 int ComparePathLimited(const char *a, const char *b, int n) {
 	for (;;) {
@@ -53,36 +52,22 @@ int ComparePathLimited(const char *a, const char *b, int n) {
 		}
 		int c1 = Byte(a++);
 		int c2 = Byte(b++);
-		int d = c1 - c2;
+		const int d = FoldPath(c1) - FoldPath(c2);
 		if (d != 0) {
-			if (IsAsciiUpper(c1)) {
-				d += 32;
+			// The texts differ here: whichever still has a folder to go sorts first.
+			while (c1 != 0 && !IsSeparator(c1)) {
+				c1 = Byte(a++);
 			}
-			if (d != 0 && c1 == '\\') {
-				d -= '\\' - '/';
+			while (c2 != 0 && !IsSeparator(c2)) {
+				c2 = Byte(b++);
 			}
-			if (d != 0 && IsAsciiUpper(c2)) {
-				d -= 32;
+			if (IsSeparator(c1) && !IsSeparator(c2)) {
+				return -1;
 			}
-			if (d != 0 && c2 == '\\') {
-				d += '\\' - '/';
+			if (IsSeparator(c2) && !IsSeparator(c1)) {
+				return 1;
 			}
-			if (d != 0) {
-				// The texts differ here: whichever still has a folder to go sorts first.
-				while (c1 != 0 && !IsSeparator(c1)) {
-					c1 = Byte(a++);
-				}
-				while (c2 != 0 && !IsSeparator(c2)) {
-					c2 = Byte(b++);
-				}
-				if (IsSeparator(c1) && !IsSeparator(c2)) {
-					return -1;
-				}
-				if (IsSeparator(c2) && !IsSeparator(c1)) {
-					return 1;
-				}
-				return Sign(d);
-			}
+			return Sign(d);
 		}
 		if (c1 == 0) {
 			return 0;
@@ -333,31 +318,15 @@ int axStr::CompareN(const char *a, const char *b, int n) {
 }
 
 int axStr::CompareNoCase(const char *a, const char *b) {
-	return CompareNoCaseLimited(a, b, -1);
+	return CompareNoCaseLimited(a, b, -1, false);
 }
 
 int axStr::CompareNoCaseN(const char *a, const char *b, int n) {
-	return n <= 0 ? 0 : CompareNoCaseLimited(a, b, n);
+	return n <= 0 ? 0 : CompareNoCaseLimited(a, b, n, false);
 }
 
 int axStr::CompareNoCaseNoColor(const char *a, const char *b) {
-	for (;;) {
-		while (IsColor(a)) {
-			a += 2;
-		}
-		while (IsColor(b)) {
-			b += 2;
-		}
-		const int c1 = Byte(a++);
-		const int c2 = Byte(b++);
-		const int d = c1 == c2 ? 0 : FoldCase(c1, c2, c1 - c2);
-		if (d != 0) {
-			return Sign(d);
-		}
-		if (c1 == 0) {
-			return 0;
-		}
-	}
+	return CompareNoCaseLimited(a, b, -1, true);
 }
 
 int axStr::ComparePath(const char *a, const char *b) {

@@ -77,6 +77,7 @@ public:
 		}
 	}
 	void ReAllocate(int amount, bool keepOld);
+	// Releases the heap block; the string is left empty in its inline buffer.
 	void FreeData();
 
 	// Comparisons of plain texts: -1 when a sorts first, 0 when equal, 1 otherwise.

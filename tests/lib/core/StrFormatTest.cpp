@@ -118,6 +118,9 @@ TEST(StrFormat, FormatIntoAString) {
 	axStr s;
 	EXPECT_EQ(axStr::Format(s, "%s-%03d", "id", 7), 6);
 	EXPECT_STREQ(s.Text(), "id-007");
+	// The string's own text may be an argument.
+	axStr::Format(s, "<%s>", s.Text());
+	EXPECT_STREQ(s.Text(), "<id-007>");
 
 	const std::string huge(40000, 'q');
 	EXPECT_EQ(axStr::Format(s, "%s", huge.c_str()), -1);

@@ -137,6 +137,7 @@ TEST(Str, CompareFamilies) {
 		{ "ab", "abc", -1, -1, -1 },
 		{ "", "", 0, 0, 0 },
 		{ "ABC", "abc", -1, 0, 0 },
+		{ "abc", "ABD", 1, -1, -1 },
 		{ "A", "[", -1, 1, 1 }, // 'a' sorts after '['
 		{ "\xC0", "\xE0", -1, -1, -1 }, // Latin-1 letters are not folded
 		{ "\xFF", "a", 1, 1, 1 }, // bytes are unsigned
