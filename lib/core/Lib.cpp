@@ -5,6 +5,8 @@
 #include "framework/Common.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Str.h"
+#include "lib/math/Math.h"
+#include "lib/math/Polynomial.h"
 #include "lib/simd/Simd.h"
 
 axCommon *axLib::common = nullptr;
@@ -16,6 +18,10 @@ void axLib::Init() {
 	Mem_Init();
 	axStr::InitMemory();
 	axSIMD::Init();
+	// Square roots need the seed table; the polynomial self-test takes them
+	// and allocates from the heap.
+	axMath::Init();
+	axPolynomial::Test();
 }
 
 void axLib::Shutdown() {
