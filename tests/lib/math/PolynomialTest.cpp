@@ -1,0 +1,142 @@
+#include "lib/math/Polynomial.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+std::vector<float> RealRoots(const axPolynomial &p) {
+	float roots[8];
+	const int count = p.GetRoots(roots);
+	return std::vector<float>(roots, roots + (count > 0 ? count : 0));
+}
+
+// The real roots in any order.
+void ExpectRoots(const axPolynomial &p, std::vector<float> expected, float epsilon = 1e-4f) {
+	std::vector<float> roots = RealRoots(p);
+	std::sort(roots.begin(), roots.end());
+	std::sort(expected.begin(), expected.end());
+	ASSERT_EQ(roots.size(), expected.size()) << "degree " << p.GetDegree();
+	for (size_t i = 0; i < roots.size(); i++) {
+		EXPECT_NEAR(roots[i], expected[i], epsilon) << "root " << i << " of degree " << p.GetDegree();
+	}
+}
+
+TEST(Polynomial, ClosedFormRealRoots) {
+	ExpectRoots(axPolynomial(4, -5), { 0.8f });
+	ExpectRoots(axPolynomial(1, -2, 1), { 1.0f });
+	ExpectRoots(axPolynomial(1, 0, 1), {});
+	ExpectRoots(axPolynomial(-6, 1, 1), { -3.0f, 2.0f });
+	// A leading -1 normalises: the same roots.
+	ExpectRoots(axPolynomial(6, -1, -1), { -3.0f, 2.0f });
+	// One real root; three.
+	ExpectRoots(axPolynomial(-2, 3, 4, 1), { -2.0f, -1.0f - axMath::SQRT_TWO, -1.0f + axMath::SQRT_TWO });
+	ExpectRoots(axPolynomial(-6, 11, -6, 1), { 3.0f, 1.0f, 2.0f });
+	ExpectRoots(axPolynomial(-1, 1, 0, 1), { 0.6823278f });
+	ExpectRoots(axPolynomial(24, -50, 35, -10, 1), { 4.0f, 3.0f, 2.0f, 1.0f });
+	ExpectRoots(axPolynomial(-1, 0, 0, 0, 1), { 1.0f, -1.0f });
+	ExpectRoots(axPolynomial(1, 0, 0, 0, 1), {});
+	const std::vector<float> roots = RealRoots(axPolynomial(1, 2, 3, 4, -5));
+	EXPECT_EQ(roots.size(), 2u);
+	for (float r : roots) {
+		EXPECT_NEAR(1 + r * (2 + r * (3 + r * (4 - 5 * r))), 0.0f, 1e-4f) << r;
+	}
+}
+
+TEST(Polynomial, ClosedFormsWriteTheirRootsInOrder) {
+	float roots[4];
+	ASSERT_EQ(axPolynomial(-6, 1, 1).GetRoots(roots), 2);
+	EXPECT_EQ(roots[0], -3.0f);
+	EXPECT_EQ(roots[1], 2.0f);
+	// x^3 - 3x + 2 = (x - 1)^2 (x + 2): D is exactly 0, the double root
+	// written second and third.
+	ASSERT_EQ(axPolynomial(2, -3, 0, 1).GetRoots(roots), 3);
+	EXPECT_EQ(roots[0], -2.0f);
+	EXPECT_EQ(roots[1], 1.0f);
+	EXPECT_EQ(roots[2], 1.0f);
+}
+
+TEST(Polynomial, ZeroLeadingCoefficientsCountAsALowerDegree) {
+	ExpectRoots(axPolynomial(-4, 2, 0), { 2.0f });
+	ExpectRoots(axPolynomial(-6, 1, 1, 0, 0), { -3.0f, 2.0f });
+	ExpectRoots(axPolynomial(3, 0), {});
+	ExpectRoots(axPolynomial(0, 0, 0), {});
+	axComplex complexRoots[4];
+	EXPECT_EQ(axPolynomial(-4, 2, 0, 0).GetRoots(complexRoots), 1);
+	EXPECT_NEAR(complexRoots[0].r, 2.0f, 1e-5f);
+	EXPECT_EQ(complexRoots[0].i, 0.0f);
+
+	// Degree 5 and above go through the complex roots, trimmed the same way.
+	axPolynomial p;
+	p.Resize(6);
+	const float c[] = { 2, -1, -2, 1, 0, 0, 0 };
+	for (int i = 0; i <= 6; i++) {
+		p[i] = c[i];
+	}
+	ExpectRoots(p, { -1.0f, 1.0f, 2.0f });
+
+	// The empty polynomial has no roots.
+	const axPolynomial empty;
+	EXPECT_EQ(empty.GetDegree(), -1);
+	EXPECT_EQ(empty.GetRoots(complexRoots), -1);
+	ExpectRoots(empty, {});
+}
+
+TEST(Polynomial, ComplexRootsSortedByRealPart) {
+	axComplex roots[3];
+	const axPolynomial cubic(-2, 3, 4, 1);
+	ASSERT_EQ(cubic.GetRoots(roots), 3);
+	// x^3 + 4x^2 + 3x - 2 = (x + 2)(x^2 + 2x - 1).
+	const float expected[] = { -1.0f - axMath::SQRT_TWO, -2.0f, -1.0f + axMath::SQRT_TWO };
+	for (int i = 0; i < 3; i++) {
+		EXPECT_NEAR(roots[i].r, expected[i], 1e-5f) << i;
+		EXPECT_EQ(roots[i].i, 0.0f) << i;
+	}
+
+	axComplex pair[2];
+	ASSERT_EQ(axPolynomial(5, -2, 1).GetRoots(pair), 2);
+	EXPECT_NEAR(pair[0].r, 1.0f, 1e-5f);
+	EXPECT_NEAR(pair[1].r, 1.0f, 1e-5f);
+	EXPECT_NEAR(std::fabs(pair[0].i), 2.0f, 1e-5f);
+	EXPECT_NEAR(pair[0].i, -pair[1].i, 1e-5f);
+
+	// Degree 5: x^5 - 1 has one real root among its five.
+	axPolynomial quintic;
+	quintic.Resize(5);
+	for (int i = 0; i <= 5; i++) {
+		quintic[i] = 0.0f;
+	}
+	quintic[0] = -1.0f;
+	quintic[5] = 1.0f;
+	ExpectRoots(quintic, { 1.0f });
+}
+
+TEST(Polynomial, LaguerreConvergesOnARoot) {
+	const axComplex coef[] = { { -2, 0 }, { 0, 0 }, { 1, 0 } };
+	axComplex x(1, 0);
+	const int iterations = axPolynomial::Laguerre(coef, 2, x);
+	EXPECT_GE(iterations, 1);
+	EXPECT_LE(iterations, 80);
+	EXPECT_NEAR(x.r, axMath::SQRT_TWO, 1e-6f);
+	EXPECT_NEAR(x.i, 0.0f, 1e-6f);
+}
+
+TEST(Polynomial, CopiesOwnTheirCoefficients) {
+	axPolynomial a(1, 2, 3, 4, 5);
+	axPolynomial b(a);
+	axPolynomial c;
+	c = a;
+	a[0] = 9.0f;
+	EXPECT_EQ(b.GetDegree(), 4);
+	EXPECT_EQ(b[0], 1.0f);
+	EXPECT_EQ(c[4], 5.0f);
+	c = c;
+	EXPECT_EQ(c[4], 5.0f);
+	c = axPolynomial(7, 8);
+	EXPECT_EQ(c.GetDegree(), 1);
+	EXPECT_EQ(c[1], 8.0f);
+}
+
+}
