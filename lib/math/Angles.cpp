@@ -1,5 +1,6 @@
 #include "lib/math/Angles.h"
 
+#include "lib/core/Str.h"
 #include "lib/math/Mat3.h"
 #include "lib/math/Mat4.h"
 #include "lib/math/Quat.h"
@@ -106,4 +107,8 @@ axRotation axAngles::ToRotation() const {
 axVec3 axAngles::ToAngularVelocity() const {
 	const axRotation r = ToRotation();
 	return r.vec * (r.angle * axMath::DEG2RAD);
+}
+
+const char *axAngles::ToString(int precision) const {
+	return axStr::FloatsToText(ToFloatPtr(), GetDimension(), precision);
 }

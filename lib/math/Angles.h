@@ -65,6 +65,8 @@ public:
 	int GetDimension() const { return 3; }
 	const float *ToFloatPtr() const { return &pitch; }
 	float *ToFloatPtr() { return &pitch; }
+	// Pitch, yaw and roll as text.
+	const char *ToString(int precision = 2) const;
 
 	static const axAngles zero;
 };

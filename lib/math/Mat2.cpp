@@ -1,5 +1,6 @@
 #include "lib/math/Mat2.h"
 
+#include "lib/core/Str.h"
 const axMat2 axMat2::zero(0.0f, 0.0f, 0.0f, 0.0f);
 const axMat2 axMat2::identity(1.0f, 0.0f, 0.0f, 1.0f);
 
@@ -19,4 +20,8 @@ bool axMat2::InverseSelf() {
 
 bool axMat2::InverseFastSelf() {
 	return InverseSelf();
+}
+
+const char *axMat2::ToString(int precision) const {
+	return axStr::FloatsToText(ToFloatPtr(), GetDimension(), precision);
 }

@@ -42,6 +42,8 @@ public:
 	int GetDimension() const { return 4; }
 	const float *ToFloatPtr() const { return mat[0].ToFloatPtr(); }
 	float *ToFloatPtr() { return mat[0].ToFloatPtr(); }
+	// The elements in storage order as text.
+	const char *ToString(int precision = 2) const;
 
 	static const axMat2 zero;
 	static const axMat2 identity;

@@ -1,5 +1,6 @@
 #include "lib/math/Mat3.h"
 
+#include "lib/core/Str.h"
 #include "lib/math/Angles.h"
 #include "lib/math/Mat4.h"
 #include "lib/math/Quat.h"
@@ -161,4 +162,8 @@ axVec3 axMat3::ToAngularVelocity() const {
 axMat4 axMat3::ToMat4() const {
 	return axMat4(mat[0][0], mat[1][0], mat[2][0], 0.0f, mat[0][1], mat[1][1], mat[2][1], 0.0f, mat[0][2], mat[1][2],
 				  mat[2][2], 0.0f, 0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+const char *axMat3::ToString(int precision) const {
+	return axStr::FloatsToText(ToFloatPtr(), GetDimension(), precision);
 }

@@ -75,6 +75,8 @@ public:
 	int GetDimension() const { return 9; }
 	const float *ToFloatPtr() const { return mat[0].ToFloatPtr(); }
 	float *ToFloatPtr() { return mat[0].ToFloatPtr(); }
+	// The elements in storage order as text.
+	const char *ToString(int precision = 2) const;
 
 	// The angles are not normalised: yaw and roll lie in (-180, 180].
 	axAngles ToAngles() const;

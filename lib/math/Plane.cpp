@@ -1,5 +1,6 @@
 #include "lib/math/Plane.h"
 
+#include "lib/core/Str.h"
 #include "lib/math/Mat2.h"
 
 const axPlane axPlane::zero(0.0f, 0.0f, 0.0f, 0.0f);
@@ -85,4 +86,8 @@ bool axPlane::PlaneIntersection(const axPlane &plane, axVec3 &start, axVec3 &dir
 	dir = n.Cross(m);
 	start = n * g + m * h;
 	return true;
+}
+
+const char *axPlane::ToString(int precision) const {
+	return axStr::FloatsToText(ToFloatPtr(), GetDimension(), precision);
 }

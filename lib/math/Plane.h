@@ -110,6 +110,8 @@ public:
 	int GetDimension() const { return 4; }
 	const float *ToFloatPtr() const { return &a; }
 	float *ToFloatPtr() { return &a; }
+	// a, b, c and d as text.
+	const char *ToString(int precision = 2) const;
 
 	static const axPlane zero;
 };

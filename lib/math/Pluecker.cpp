@@ -1,5 +1,6 @@
 #include "lib/math/Pluecker.h"
 
+#include "lib/core/Str.h"
 #include "lib/math/Plane.h"
 
 const axPluecker axPluecker::zero(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
@@ -24,4 +25,8 @@ float axPluecker::Distance3DSqr(const axPluecker &a) const {
 	const float lengthSqr = dir.LengthSqr();
 	const float d = PermutedInnerProduct(a) / lengthSqr;
 	return d * d * lengthSqr;
+}
+
+const char *axPluecker::ToString(int precision) const {
+	return axStr::FloatsToText(ToFloatPtr(), GetDimension(), precision);
 }

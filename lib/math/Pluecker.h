@@ -59,6 +59,8 @@ public:
 	int GetDimension() const { return 6; }
 	const float *ToFloatPtr() const { return p; }
 	float *ToFloatPtr() { return p; }
+	// The six coordinates as text.
+	const char *ToString(int precision) const;
 
 	static const axPluecker zero;
 };

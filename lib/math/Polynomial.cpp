@@ -1,5 +1,6 @@
 #include "lib/math/Polynomial.h"
 
+#include "lib/core/Str.h"
 #include "lib/core/Heap.h"
 
 namespace {
@@ -356,4 +357,8 @@ void axPolynomial::Test() {
 	p.GetRoots(complexRoots);
 	p = axPolynomial(-2.0f, 3.0f, 4.0f, 5.0f);
 	p.GetRoots(complexRoots);
+}
+
+const char *axPolynomial::ToString(int precision) const {
+	return axStr::FloatsToText(coefficient, degree + 1, precision);
 }

@@ -25,6 +25,8 @@ public:
 	float operator[](int index) const { return coefficient[index]; }
 	float &operator[](int index) { return coefficient[index]; }
 	int GetDegree() const { return degree; }
+	// The coefficients, lowest power first, as text.
+	const char *ToString(int precision) const;
 
 	// Sets the degree; the coefficients are not kept when the storage grows.
 	void Resize(int newDegree);

@@ -1,5 +1,6 @@
 #include "lib/math/Quat.h"
 
+#include "lib/core/Str.h"
 #include "lib/math/Angles.h"
 #include "lib/math/Mat3.h"
 #include "lib/math/Mat4.h"
@@ -106,4 +107,12 @@ axMat3 axCQuat::ToMat3() const {
 
 axMat4 axCQuat::ToMat4() const {
 	return ToQuat().ToMat4();
+}
+
+const char *axQuat::ToString(int precision) const {
+	return axStr::FloatsToText(ToFloatPtr(), GetDimension(), precision);
+}
+
+const char *axCQuat::ToString(int precision) const {
+	return axStr::FloatsToText(ToFloatPtr(), GetDimension(), precision);
 }

@@ -82,6 +82,8 @@ public:
 	int GetDimension() const { return 4; }
 	const float *ToFloatPtr() const { return &x; }
 	float *ToFloatPtr() { return &x; }
+	// x, y, z and w as text.
+	const char *ToString(int precision = 2) const;
 };
 
 // The vector part of a unit quaternion whose w is taken as non-negative.
@@ -120,6 +122,8 @@ public:
 	int GetDimension() const { return 3; }
 	const float *ToFloatPtr() const { return &x; }
 	float *ToFloatPtr() { return &x; }
+	// x, y and z as text.
+	const char *ToString(int precision) const;
 };
 
 static_assert(sizeof(axQuat) == 4 * sizeof(float), "axQuat is four floats");

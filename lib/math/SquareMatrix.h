@@ -265,6 +265,8 @@ public:
 	int GetDimension() const { return n * n; }
 	const float *ToFloatPtr() const { return mat[0].ToFloatPtr(); }
 	float *ToFloatPtr() { return mat[0].ToFloatPtr(); }
+	// The elements in storage order as text.
+	const char *ToString(int precision = 2) const;
 
 protected:
 	Row mat[n];

@@ -1,5 +1,6 @@
 #include "lib/math/Vector.h"
 
+#include "lib/core/Str.h"
 #include "lib/math/Angles.h"
 #include "lib/math/Mat3.h"
 
@@ -137,4 +138,24 @@ void axVec3::ProjectSelfOntoSphere(float radius) {
 	} else {
 		z = rsqr * 0.5f / std::sqrt(len);
 	}
+}
+
+const char *axVec2::ToString(int precision) const {
+	return axStr::FloatsToText(ToFloatPtr(), GetDimension(), precision);
+}
+
+const char *axVec3::ToString(int precision) const {
+	return axStr::FloatsToText(ToFloatPtr(), GetDimension(), precision);
+}
+
+const char *axVec4::ToString(int precision) const {
+	return axStr::FloatsToText(ToFloatPtr(), GetDimension(), precision);
+}
+
+const char *axVec5::ToString(int precision) const {
+	return axStr::FloatsToText(ToFloatPtr(), GetDimension(), precision);
+}
+
+const char *axVec6::ToString(int precision) const {
+	return axStr::FloatsToText(ToFloatPtr(), GetDimension(), precision);
 }

@@ -78,6 +78,8 @@ public:
 	int GetDimension() const { return 2; }
 	const float *ToFloatPtr() const { return &x; }
 	float *ToFloatPtr() { return &x; }
+	// The components as text, through axStr::FloatsToText.
+	const char *ToString(int precision = 2) const;
 
 	// a when l <= 0, b when l >= 1, the straight mix in between.
 	void Lerp(const axVec2 &a, const axVec2 &b, float l);
@@ -179,6 +181,8 @@ public:
 	int GetDimension() const { return 3; }
 	const float *ToFloatPtr() const { return &x; }
 	float *ToFloatPtr() { return &x; }
+	// The components as text, through axStr::FloatsToText.
+	const char *ToString(int precision = 2) const;
 	axVec2 ToVec2() const { return axVec2(x, y); }
 
 	// Degrees in [0, 360); yaw is 0 for a vertical vector, pitch 90 for one
@@ -287,6 +291,8 @@ public:
 	int GetDimension() const { return 4; }
 	const float *ToFloatPtr() const { return &x; }
 	float *ToFloatPtr() { return &x; }
+	// The components as text, through axStr::FloatsToText.
+	const char *ToString(int precision = 2) const;
 	axVec2 ToVec2() const { return axVec2(x, y); }
 	axVec3 ToVec3() const { return axVec3(x, y, z); }
 
@@ -323,6 +329,8 @@ public:
 	int GetDimension() const { return 5; }
 	const float *ToFloatPtr() const { return &x; }
 	float *ToFloatPtr() { return &x; }
+	// The components as text, through axStr::FloatsToText.
+	const char *ToString(int precision = 2) const;
 	axVec3 ToVec3() const { return axVec3(x, y, z); }
 
 	void Lerp(const axVec5 &a, const axVec5 &b, float l);
@@ -406,6 +414,8 @@ public:
 	int GetDimension() const { return 6; }
 	const float *ToFloatPtr() const { return p; }
 	float *ToFloatPtr() { return p; }
+	// The components as text, through axStr::FloatsToText.
+	const char *ToString(int precision = 2) const;
 
 	static const axVec6 origin;
 	static const axVec6 infinity;

@@ -175,4 +175,27 @@ TEST(Vector, ConstantsAndLayout) {
 	EXPECT_EQ(axVec3(1, 0, 0).Cross(axVec3(0, 1, 0)), axVec3(0, 0, 1));
 }
 
+TEST(Vector, TextForm) {
+	EXPECT_STREQ(axVec3(1, 0.5f, -2).ToString(), "1 0.5 -2");
+	EXPECT_STREQ(axVec3(-0.001f, 100, 0).ToString(), "-0 100 0");
+	EXPECT_STREQ(axVec3(2.5f, 10, 0).ToString(3), "2.5 10 0");
+	EXPECT_STREQ(axVec3(100, 2.25f, 0).ToString(0), "100 2 0");
+	EXPECT_STREQ(axVec2(0.126f, 3).ToString(), "0.13 3");
+	EXPECT_STREQ(axVec4(1, 2, 3, 4).ToString(), "1 2 3 4");
+	EXPECT_STREQ(axVec5(1, 2, 3, 0.5f, 0.25f).ToString(), "1 2 3 0.5 0.25");
+	EXPECT_STREQ(axVec6(1, 2, 3, 4, 5, 6.5f).ToString(1), "1 2 3 4 5 6.5");
+
+	// Four texts stay valid; the fifth takes the first buffer again.
+	const axVec3 v(1, 2, 3);
+	const char *first = v.ToString();
+	const char *second = v.ToString();
+	const char *third = v.ToString();
+	const char *fourth = v.ToString();
+	EXPECT_NE(first, second);
+	EXPECT_NE(second, third);
+	EXPECT_NE(third, fourth);
+	EXPECT_NE(first, fourth);
+	EXPECT_EQ(v.ToString(), first);
+}
+
 }
