@@ -15,7 +15,11 @@ void TransformBytes(Transform transform, uint32_t state[4], const uint8_t *bytes
 		block[i] = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
 				   (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
 	}
-	transform(state, block);
+	uint32_t work[4] = { state[0], state[1], state[2], state[3] };
+	transform(work, block);
+	for (int i = 0; i < 4; i++) {
+		state[i] += work[i];
+	}
 }
 
 }

@@ -9,7 +9,9 @@
 // the input is never modified.
 namespace axDigest {
 
-typedef void (*Transform)(uint32_t state[4], const uint32_t block[16]);
+// Runs the rounds of one block over a copy of the state, which the caller
+// then adds to the state.
+typedef void (*Transform)(uint32_t work[4], const uint32_t block[16]);
 
 // The final state words A, B, C, D of the digest of the bytes.
 void Run(Transform transform, const void *data, int length, uint32_t state[4]);

@@ -4,7 +4,7 @@
 
 namespace {
 
-void MD4Transform(uint32_t state[4], const uint32_t x[16]) {
+void MD4Transform(uint32_t v[4], const uint32_t x[16]) {
 	// Word order and shifts of the three rounds.
 	static const uint8_t order[3][16] = {
 		{ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 },
@@ -14,9 +14,11 @@ void MD4Transform(uint32_t state[4], const uint32_t x[16]) {
 	static const uint8_t shift[3][4] = { { 3, 7, 11, 19 }, { 3, 5, 9, 13 }, { 3, 9, 11, 15 } };
 	static const uint32_t add[3] = { 0, 0x5A827999u, 0x6ED9EBA1u };
 
-	uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
 	for (int round = 0; round < 3; round++) {
 		for (int i = 0; i < 16; i++) {
+			// The words take turns as a, b, c and d: [abcd], [dabc], [cdab], [bcda].
+			uint32_t &a = v[-i & 3];
+			const uint32_t b = v[(1 - i) & 3], c = v[(2 - i) & 3], d = v[(3 - i) & 3];
 			uint32_t f;
 			if (round == 0) {
 				f = (b & c) | (~b & d);
@@ -25,17 +27,9 @@ void MD4Transform(uint32_t state[4], const uint32_t x[16]) {
 			} else {
 				f = b ^ c ^ d;
 			}
-			const uint32_t t = axDigest::RotateLeft(a + f + x[order[round][i]] + add[round], shift[round][i & 3]);
-			a = d;
-			d = c;
-			c = b;
-			b = t;
+			a = axDigest::RotateLeft(a + f + x[order[round][i]] + add[round], shift[round][i & 3]);
 		}
 	}
-	state[0] += a;
-	state[1] += b;
-	state[2] += c;
-	state[3] += d;
 }
 
 }

@@ -16,11 +16,13 @@ const uint32_t sineTable[64] = {
 	0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391,
 };
 
-void MD5Transform(uint32_t state[4], const uint32_t x[16]) {
+void MD5Transform(uint32_t v[4], const uint32_t x[16]) {
 	static const uint8_t shift[4][4] = { { 7, 12, 17, 22 }, { 5, 9, 14, 20 }, { 4, 11, 16, 23 }, { 6, 10, 15, 21 } };
 
-	uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
 	for (int i = 0; i < 64; i++) {
+		// The words take turns as a, b, c and d: [abcd], [dabc], [cdab], [bcda].
+		uint32_t &a = v[-i & 3];
+		const uint32_t b = v[(1 - i) & 3], c = v[(2 - i) & 3], d = v[(3 - i) & 3];
 		const int round = i >> 4;
 		uint32_t f;
 		int word;
@@ -37,16 +39,8 @@ void MD5Transform(uint32_t state[4], const uint32_t x[16]) {
 			f = c ^ (b | ~d);
 			word = (7 * i) & 15;
 		}
-		const uint32_t t = b + axDigest::RotateLeft(a + f + sineTable[i] + x[word], shift[round][i & 3]);
-		a = d;
-		d = c;
-		c = b;
-		b = t;
+		a = b + axDigest::RotateLeft(a + f + sineTable[i] + x[word], shift[round][i & 3]);
 	}
-	state[0] += a;
-	state[1] += b;
-	state[2] += c;
-	state[3] += d;
 }
 
 }

@@ -11,14 +11,18 @@ class axMat4 : public axSquareMat<axMat4, 4, axVec4, 2> {
 public:
 	axMat4() = default;
 	constexpr axMat4(const axVec4 &x, const axVec4 &y, const axVec4 &z, const axVec4 &w) : axSquareMat(x, y, z, w) {}
-	constexpr axMat4(float xx, float xy, float xz, float xw, float yx, float yy, float yz, float yw, float zx,
-					 float zy, float zz, float zw, float wx, float wy, float wz, float ww)
+	constexpr axMat4(float xx, float xy, float xz, float xw, float yx, float yy, float yz, float yw, float zx, float zy,
+					 float zz, float zw, float wx, float wy, float wz, float ww)
 		: axSquareMat(axVec4(xx, xy, xz, xw), axVec4(yx, yy, yz, yw), axVec4(zx, zy, zz, zw), axVec4(wx, wy, wz, ww)) {}
 
 	using axSquareMat::operator*;
 	axMat4 operator*(float a) const { return axMat4(mat[0] * a, mat[1] * a, mat[2] * a, mat[3] * a); }
-	axMat4 operator+(const axMat4 &a) const { return axMat4(mat[0] + a[0], mat[1] + a[1], mat[2] + a[2], mat[3] + a[3]); }
-	axMat4 operator-(const axMat4 &a) const { return axMat4(mat[0] - a[0], mat[1] - a[1], mat[2] - a[2], mat[3] - a[3]); }
+	axMat4 operator+(const axMat4 &a) const {
+		return axMat4(mat[0] + a[0], mat[1] + a[1], mat[2] + a[2], mat[3] + a[3]);
+	}
+	axMat4 operator-(const axMat4 &a) const {
+		return axMat4(mat[0] - a[0], mat[1] - a[1], mat[2] - a[2], mat[3] - a[3]);
+	}
 
 	static const axMat4 zero;
 	static const axMat4 identity;

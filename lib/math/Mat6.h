@@ -9,7 +9,8 @@
 class axMat6 : public axSquareMat<axMat6, 6, axVec6, 3> {
 public:
 	axMat6() = default;
-	constexpr axMat6(const axVec6 &r0, const axVec6 &r1, const axVec6 &r2, const axVec6 &r3, const axVec6 &r4, const axVec6 &r5)
+	constexpr axMat6(const axVec6 &r0, const axVec6 &r1, const axVec6 &r2, const axVec6 &r3, const axVec6 &r4,
+					 const axVec6 &r5)
 		: axSquareMat(r0, r1, r2, r3, r4, r5) {}
 
 	static const axMat6 zero;

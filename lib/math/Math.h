@@ -128,10 +128,13 @@ public:
 			reciprocal = false;
 		}
 		const float s = a * a;
-		const float t =
-			a * ((((((0.009516809f * s + 0.002900525f) * s + 0.02456509f) * s + 0.05337406f) * s + 0.1333924f) * s +
-				  0.3333314f) * s +
-				 1.0f);
+		float t = 0.009516809f;
+		t = t * s + 0.002900525f;
+		t = t * s + 0.02456509f;
+		t = t * s + 0.05337406f;
+		t = t * s + 0.1333924f;
+		t = t * s + 0.3333314f;
+		t = a * (t * s + 1.0f);
 		return reciprocal ? 1.0f / t : t;
 	}
 	static float ASin16(float a) {
@@ -251,20 +254,33 @@ private:
 	}
 	static float SinKernel(float a) {
 		const float s = a * a;
-		return a * (((((-2.39e-08f * s + 2.7526e-06f) * s - 0.000198409f) * s + 0.008333332f) * s - 0.16666667f) * s +
-					1.0f);
+		float p = -2.39e-08f;
+		p = p * s + 2.7526e-06f;
+		p = p * s - 0.000198409f;
+		p = p * s + 0.008333332f;
+		p = p * s - 0.16666667f;
+		return a * (p * s + 1.0f);
 	}
 	static float CosKernel(float a) {
 		const float s = a * a;
-		return ((((-2.605e-07f * s + 2.47609e-05f) * s - 0.0013888397f) * s + 0.04166664f) * s - 0.5f) * s + 1.0f;
+		float p = -2.605e-07f;
+		p = p * s + 2.47609e-05f;
+		p = p * s - 0.0013888397f;
+		p = p * s + 0.04166664f;
+		p = p * s - 0.5f;
+		return p * s + 1.0f;
 	}
 	static float ArcPoly(float a) { return ((-0.0187293f * a + 0.074261f) * a - 0.2121144f) * a + 1.5707288f; }
 	static float ATanPoly(float s) {
-		return ((((((((0.0028662258f * s - 0.016165737f) * s + 0.042909615f) * s - 0.07528964f) * s + 0.10656264f) * s -
-				   0.142089f) * s +
-				  0.19993551f) * s -
-				 0.33333147f) * s +
-				1.0f);
+		float p = 0.0028662258f;
+		p = p * s - 0.016165737f;
+		p = p * s + 0.042909615f;
+		p = p * s - 0.07528964f;
+		p = p * s + 0.10656264f;
+		p = p * s - 0.142089f;
+		p = p * s + 0.19993551f;
+		p = p * s - 0.33333147f;
+		return p * s + 1.0f;
 	}
 	// 2 to the power f: the integer part from the float's bits scales a
 	// rational kernel of the fraction. Magnitudes of 2^24 and more are clamped

@@ -31,13 +31,9 @@ float Time(double t) {
 axODE_Euler::axODE_Euler(int dimension, odeDerivativeFunc_t derive, const void *userData)
 	: axODE(dimension, derive, userData), derivatives(NewArray()) {}
 
-axODE_Euler::~axODE_Euler() {
-	delete[] derivatives;
-}
-
 float axODE_Euler::Evaluate(const float *state, float *newState, float t0, float t1) {
 	const float delta = t1 - t0;
-	derive(t0, userData, state, derivatives);
+	derive(t0, userData, state, derivatives.get());
 	for (int i = 0; i < dimension; i++) {
 		newState[i] = state[i] + delta * derivatives[i];
 	}
@@ -47,18 +43,13 @@ float axODE_Euler::Evaluate(const float *state, float *newState, float t0, float
 axODE_Midpoint::axODE_Midpoint(int dimension, odeDerivativeFunc_t derive, const void *userData)
 	: axODE(dimension, derive, userData), tmpState(NewArray()), derivatives(NewArray()) {}
 
-axODE_Midpoint::~axODE_Midpoint() {
-	delete[] tmpState;
-	delete[] derivatives;
-}
-
 float axODE_Midpoint::Evaluate(const float *state, float *newState, float t0, float t1) {
 	const float delta = t1 - t0;
 	const double halfDelta = delta * 0.5;
-	derive(t0, userData, state, derivatives);
-	Step(tmpState, state, halfDelta, derivatives, dimension);
-	derive(Time(t0 + halfDelta), userData, tmpState, derivatives);
-	Step(newState, state, delta, derivatives, dimension);
+	derive(t0, userData, state, derivatives.get());
+	Step(tmpState.get(), state, halfDelta, derivatives.get(), dimension);
+	derive(Time(t0 + halfDelta), userData, tmpState.get(), derivatives.get());
+	Step(newState, state, delta, derivatives.get(), dimension);
 	return delta;
 }
 
@@ -66,40 +57,23 @@ axODE_RK4::axODE_RK4(int dimension, odeDerivativeFunc_t derive, const void *user
 	: axODE(dimension, derive, userData), tmpState(NewArray()), k1(NewArray()), k2(NewArray()), k3(NewArray()),
 	  k4(NewArray()) {}
 
-axODE_RK4::~axODE_RK4() {
-	delete[] tmpState;
-	delete[] k1;
-	delete[] k2;
-	delete[] k3;
-	delete[] k4;
-}
-
 float axODE_RK4::Evaluate(const float *state, float *newState, float t0, float t1) {
 	const float delta = t1 - t0;
 	const double halfDelta = delta * 0.5;
-	derive(t0, userData, state, k1);
-	Step(tmpState, state, halfDelta, k1, dimension);
-	derive(Time(t0 + halfDelta), userData, tmpState, k2);
-	Step(tmpState, state, halfDelta, k2, dimension);
-	derive(Time(t0 + halfDelta), userData, tmpState, k3);
-	Step(tmpState, state, delta, k3, dimension);
-	derive(t1, userData, tmpState, k4);
-	Combine(newState, state, delta / 6.0, k1, k2, k3, k4, dimension);
+	derive(t0, userData, state, k1.get());
+	Step(tmpState.get(), state, halfDelta, k1.get(), dimension);
+	derive(Time(t0 + halfDelta), userData, tmpState.get(), k2.get());
+	Step(tmpState.get(), state, halfDelta, k2.get(), dimension);
+	derive(Time(t0 + halfDelta), userData, tmpState.get(), k3.get());
+	Step(tmpState.get(), state, delta, k3.get(), dimension);
+	derive(t1, userData, tmpState.get(), k4.get());
+	Combine(newState, state, delta / 6.0, k1.get(), k2.get(), k3.get(), k4.get(), dimension);
 	return delta;
 }
 
 axODE_RK4Adaptive::axODE_RK4Adaptive(int dimension, odeDerivativeFunc_t derive, const void *userData)
 	: axODE(dimension, derive, userData), maxError(0.01f), tmpState(NewArray()), k1(NewArray()), k1Half(NewArray()),
 	  k2(NewArray()), k3(NewArray()), k4(NewArray()) {}
-
-axODE_RK4Adaptive::~axODE_RK4Adaptive() {
-	delete[] tmpState;
-	delete[] k1;
-	delete[] k1Half;
-	delete[] k2;
-	delete[] k3;
-	delete[] k4;
-}
 
 void axODE_RK4Adaptive::SetMaxError(float err) {
 	if (err > 0.0f) {
@@ -116,34 +90,34 @@ float axODE_RK4Adaptive::Evaluate(const float *state, float *newState, float t0,
 		const double twelfthDelta = delta / 12.0;
 
 		// The first half step, into newState.
-		derive(t0, userData, state, k1);
-		Step(tmpState, state, quarterDelta, k1, dimension);
-		derive(Time(t0 + quarterDelta), userData, tmpState, k2);
-		Step(tmpState, state, quarterDelta, k2, dimension);
-		derive(Time(t0 + quarterDelta), userData, tmpState, k3);
-		Step(tmpState, state, halfDelta, k3, dimension);
+		derive(t0, userData, state, k1.get());
+		Step(tmpState.get(), state, quarterDelta, k1.get(), dimension);
+		derive(Time(t0 + quarterDelta), userData, tmpState.get(), k2.get());
+		Step(tmpState.get(), state, quarterDelta, k2.get(), dimension);
+		derive(Time(t0 + quarterDelta), userData, tmpState.get(), k3.get());
+		Step(tmpState.get(), state, halfDelta, k3.get(), dimension);
 		const float halfTime = Time(t0 + halfDelta);
-		derive(halfTime, userData, tmpState, k4);
-		Combine(newState, state, twelfthDelta, k1, k2, k3, k4, dimension);
+		derive(halfTime, userData, tmpState.get(), k4.get());
+		Combine(newState, state, twelfthDelta, k1.get(), k2.get(), k3.get(), k4.get(), dimension);
 
 		// The second half step from there.
-		derive(halfTime, userData, newState, k1Half);
-		Step(tmpState, newState, quarterDelta, k1Half, dimension);
-		derive(Time(halfTime + quarterDelta), userData, tmpState, k2);
-		Step(tmpState, newState, quarterDelta, k2, dimension);
-		derive(Time(halfTime + quarterDelta), userData, tmpState, k3);
-		Step(tmpState, newState, halfDelta, k3, dimension);
-		derive(t0 + delta, userData, tmpState, k4);
-		Combine(newState, newState, twelfthDelta, k1Half, k2, k3, k4, dimension);
+		derive(halfTime, userData, newState, k1Half.get());
+		Step(tmpState.get(), newState, quarterDelta, k1Half.get(), dimension);
+		derive(Time(halfTime + quarterDelta), userData, tmpState.get(), k2.get());
+		Step(tmpState.get(), newState, quarterDelta, k2.get(), dimension);
+		derive(Time(halfTime + quarterDelta), userData, tmpState.get(), k3.get());
+		Step(tmpState.get(), newState, halfDelta, k3.get(), dimension);
+		derive(t0 + delta, userData, tmpState.get(), k4.get());
+		Combine(newState, newState, twelfthDelta, k1Half.get(), k2.get(), k3.get(), k4.get(), dimension);
 
 		// One full step, into tmpState, reusing the first derivative.
-		Step(tmpState, state, halfDelta, k1, dimension);
-		derive(halfTime, userData, tmpState, k2);
-		Step(tmpState, state, halfDelta, k2, dimension);
-		derive(halfTime, userData, tmpState, k3);
-		Step(tmpState, state, delta, k3, dimension);
-		derive(t0 + delta, userData, tmpState, k4);
-		Combine(tmpState, state, delta / 6.0, k1, k2, k3, k4, dimension);
+		Step(tmpState.get(), state, halfDelta, k1.get(), dimension);
+		derive(halfTime, userData, tmpState.get(), k2.get());
+		Step(tmpState.get(), state, halfDelta, k2.get(), dimension);
+		derive(halfTime, userData, tmpState.get(), k3.get());
+		Step(tmpState.get(), state, delta, k3.get(), dimension);
+		derive(t0 + delta, userData, tmpState.get(), k4.get());
+		Combine(tmpState.get(), state, delta / 6.0, k1.get(), k2.get(), k3.get(), k4.get(), dimension);
 
 		float error = 0.0f;
 		for (int i = 0; i < dimension; i++) {

@@ -1,6 +1,8 @@
 #ifndef VORN3_LIB_MATH_ODE_H
 #define VORN3_LIB_MATH_ODE_H
 
+#include <memory>
+
 // Integrators of first-order ordinary differential equations over a state
 // of dimension floats. The derivative function fills derivatives with the
 // time derivative of state at time t; userData is handed back to it.
@@ -20,7 +22,8 @@ protected:
 	axODE &operator=(const axODE &) = delete;
 
 	// A work array of dimension floats, owned by the integrator.
-	float *NewArray() const { return new float[dimension > 0 ? dimension : 0]; }
+	typedef std::unique_ptr<float[]> axWorkArray;
+	axWorkArray NewArray() const { return axWorkArray(new float[dimension > 0 ? dimension : 0]); }
 
 	int dimension;
 	odeDerivativeFunc_t derive;
@@ -31,38 +34,35 @@ protected:
 class axODE_Euler : public axODE {
 public:
 	axODE_Euler(int dimension, odeDerivativeFunc_t derive, const void *userData);
-	~axODE_Euler() override;
 	float Evaluate(const float *state, float *newState, float t0, float t1) override;
 
 private:
-	float *derivatives;
+	axWorkArray derivatives;
 };
 
 // The midpoint rule. state and newState may be one array.
 class axODE_Midpoint : public axODE {
 public:
 	axODE_Midpoint(int dimension, odeDerivativeFunc_t derive, const void *userData);
-	~axODE_Midpoint() override;
 	float Evaluate(const float *state, float *newState, float t0, float t1) override;
 
 private:
-	float *tmpState;
-	float *derivatives;
+	axWorkArray tmpState;
+	axWorkArray derivatives;
 };
 
 // Classic fourth-order Runge-Kutta. state and newState may be one array.
 class axODE_RK4 : public axODE {
 public:
 	axODE_RK4(int dimension, odeDerivativeFunc_t derive, const void *userData);
-	~axODE_RK4() override;
 	float Evaluate(const float *state, float *newState, float t0, float t1) override;
 
 private:
-	float *tmpState;
-	float *k1;
-	float *k2;
-	float *k3;
-	float *k4;
+	axWorkArray tmpState;
+	axWorkArray k1;
+	axWorkArray k2;
+	axWorkArray k3;
+	axWorkArray k4;
 };
 
 // Fourth-order Runge-Kutta with step doubling: two half steps are checked
@@ -72,19 +72,18 @@ private:
 class axODE_RK4Adaptive : public axODE {
 public:
 	axODE_RK4Adaptive(int dimension, odeDerivativeFunc_t derive, const void *userData);
-	~axODE_RK4Adaptive() override;
 	float Evaluate(const float *state, float *newState, float t0, float t1) override;
 	// Ignores values that are not above 0.
 	void SetMaxError(float err);
 
 private:
 	float maxError;
-	float *tmpState;
-	float *k1;
-	float *k1Half;
-	float *k2;
-	float *k3;
-	float *k4;
+	axWorkArray tmpState;
+	axWorkArray k1;
+	axWorkArray k1Half;
+	axWorkArray k2;
+	axWorkArray k3;
+	axWorkArray k4;
 };
 
 #endif

@@ -1,7 +1,7 @@
 #include "lib/math/Polynomial.h"
 
-#include "lib/core/Str.h"
 #include "lib/core/Heap.h"
+#include "lib/core/Str.h"
 
 namespace {
 

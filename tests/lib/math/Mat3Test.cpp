@@ -77,7 +77,9 @@ TEST(Mat3, ToQuatBranches) {
 		EXPECT_TRUE(q.Compare(c.q, 1e-6f)) << q.x << " " << q.y << " " << q.z << " " << q.w;
 	}
 	// A matrix built from a quaternion converts back to it or its negation.
-	const axQuat quats[] = { { 0.1f, 0.2f, 0.3f, 0.927362f }, { 0.7f, -0.1f, 0.7f, 0.1f }, { -0.5f, 0.5f, 0.5f, -0.5f } };
+	const axQuat quats[] = { { 0.1f, 0.2f, 0.3f, 0.927362f },
+							 { 0.7f, -0.1f, 0.7f, 0.1f },
+							 { -0.5f, 0.5f, 0.5f, -0.5f } };
 	for (const axQuat &q : quats) {
 		const axQuat back = q.ToMat3().ToQuat();
 		EXPECT_TRUE(back.Compare(q, 1e-5f) || back.Compare(-q, 1e-5f)) << back.x << " " << back.y << " " << back.z;

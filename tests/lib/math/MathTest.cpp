@@ -115,9 +115,9 @@ TEST(Math, AngleNormalization) {
 	struct Case {
 		float angle, to360, to180;
 	} cases[] = {
-		{ -30.0f, 330.0f, -30.0f }, { 720.0f, 0.0f, 0.0f },	  { 190.0f, 190.0f, -170.0f },
+		{ -30.0f, 330.0f, -30.0f }, { 720.0f, 0.0f, 0.0f },      { 190.0f, 190.0f, -170.0f },
 		{ 180.0f, 180.0f, 180.0f }, { -190.0f, 170.0f, 170.0f }, { 540.0f, 180.0f, 180.0f },
-		{ 359.5f, 359.5f, -0.5f },	{ -360.0f, 0.0f, 0.0f },	 { 0.0f, 0.0f, 0.0f },
+		{ 359.5f, 359.5f, -0.5f },  { -360.0f, 0.0f, 0.0f },     { 0.0f, 0.0f, 0.0f },
 	};
 	for (const Case &c : cases) {
 		EXPECT_EQ(axMath::AngleNormalize360(c.angle), c.to360) << c.angle;
@@ -136,9 +136,9 @@ TEST(Math, FloatBitsPackingIsTheNetworkFormat) {
 		float value;
 		int bits;
 	} cases[] = {
-		{ 0.0f, 0x7801 },  { -0.0f, 0x7801 }, { 1e-5f, 0x7801 },  { -1e-5f, 0xF801 },  { 1e6f, 0x3FFF },
-		{ 65504.0f, 0x3FFF }, { -1e6f, 0xBFFF }, { 1.0f, 0x0000 },	 { -1.0f, 0x8000 },	 { 0.5f, 0x4400 },
-		{ 3.0f, 0x0600 },  { -2.5f, 0x8500 }, { 1.0009765f, 0x0000 }, { 1.0009766f, 0x0001 },
+		{ 0.0f, 0x7801 },     { -0.0f, 0x7801 }, { 1e-5f, 0x7801 },      { -1e-5f, 0xF801 },     { 1e6f, 0x3FFF },
+		{ 65504.0f, 0x3FFF }, { -1e6f, 0xBFFF }, { 1.0f, 0x0000 },       { -1.0f, 0x8000 },      { 0.5f, 0x4400 },
+		{ 3.0f, 0x0600 },     { -2.5f, 0x8500 }, { 1.0009765f, 0x0000 }, { 1.0009766f, 0x0001 },
 	};
 	for (const Case &c : cases) {
 		EXPECT_EQ(axMath::FloatToBits(c.value, 5, 10), c.bits) << c.value;

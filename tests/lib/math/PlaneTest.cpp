@@ -9,11 +9,16 @@ TEST(Plane, Type) {
 		axPlane plane;
 		int type;
 	} cases[] = {
-		{ { 1, 0, 0, 3 }, axPlane::TYPE_X },		{ { 0, 2, 0, 0 }, axPlane::TYPE_Y },
-		{ { 0, 0, 1, 0 }, axPlane::TYPE_Z },		{ { -1, 0, 0, 0 }, axPlane::TYPE_NEGX },
-		{ { 0, -1, 0, 0 }, axPlane::TYPE_NEGY },	{ { 0, 0, -1, 5 }, axPlane::TYPE_NEGZ },
-		{ { 0, 0, 0, 0 }, axPlane::TYPE_NEGZ },		{ { 0, 0.6f, 0.8f, 0 }, axPlane::TYPE_ZEROX },
-		{ { 0.6f, 0, 0.8f, 0 }, axPlane::TYPE_ZEROY }, { { 0.6f, 0.8f, 0, 0 }, axPlane::TYPE_ZEROZ },
+		{ { 1, 0, 0, 3 }, axPlane::TYPE_X },
+		{ { 0, 2, 0, 0 }, axPlane::TYPE_Y },
+		{ { 0, 0, 1, 0 }, axPlane::TYPE_Z },
+		{ { -1, 0, 0, 0 }, axPlane::TYPE_NEGX },
+		{ { 0, -1, 0, 0 }, axPlane::TYPE_NEGY },
+		{ { 0, 0, -1, 5 }, axPlane::TYPE_NEGZ },
+		{ { 0, 0, 0, 0 }, axPlane::TYPE_NEGZ },
+		{ { 0, 0.6f, 0.8f, 0 }, axPlane::TYPE_ZEROX },
+		{ { 0.6f, 0, 0.8f, 0 }, axPlane::TYPE_ZEROY },
+		{ { 0.6f, 0.8f, 0, 0 }, axPlane::TYPE_ZEROZ },
 		{ { 0.48f, 0.6f, 0.64f, 1 }, axPlane::TYPE_NONAXIAL },
 	};
 	for (const Case &c : cases) {

@@ -43,7 +43,9 @@ TEST(Vector, DirectionToYawPitchAndAngles) {
 TEST(Vector, ToMat3IsARightHandedAxis) {
 	const axMat3 up = axVec3(0, 0, 1).ToMat3();
 	EXPECT_TRUE(up.Compare(axMat3(0, 0, 1, 1, 0, 0, 0, 1, 0)));
-	const axVec3 dirs[] = { { 1, 0, 0 }, { 0.6f, -0.8f, 0 }, { 0.48f, 0.6f, 0.64f }, { 0, 0, -1 }, { -0.36f, 0.48f, -0.8f } };
+	const axVec3 dirs[] = {
+		{ 1, 0, 0 }, { 0.6f, -0.8f, 0 }, { 0.48f, 0.6f, 0.64f }, { 0, 0, -1 }, { -0.36f, 0.48f, -0.8f }
+	};
 	for (const axVec3 &d : dirs) {
 		const axMat3 m = d.ToMat3();
 		ExpectVec(m[0], d);
@@ -133,14 +135,10 @@ TEST(Vector, NormalizeAndFixDegenerateNormal) {
 	struct Case {
 		axVec3 in, out;
 	} cases[] = {
-		{ { 0, 0, 0.3f }, { 0, 0, 1 } },
-		{ { 0, 0, 0 }, { 0, 0, -1 } },
-		{ { 0, -0.2f, 0 }, { 0, -1, 0 } },
-		{ { 0.9f, 0, 0 }, { 1, 0, 0 } },
-		{ { -1, 0.001f, 0.002f }, { -1, 0, 0 } },
-		{ { 0.001f, 1, -0.002f }, { 0, 1, 0 } },
-		{ { 0.6f, 0.8f, 0 }, { 0.6f, 0.8f, 0 } },
-		{ { 0.48f, 0.6f, 0.64f }, { 0.48f, 0.6f, 0.64f } },
+		{ { 0, 0, 0.3f }, { 0, 0, 1 } },          { { 0, 0, 0 }, { 0, 0, -1 } },
+		{ { 0, -0.2f, 0 }, { 0, -1, 0 } },        { { 0.9f, 0, 0 }, { 1, 0, 0 } },
+		{ { -1, 0.001f, 0.002f }, { -1, 0, 0 } }, { { 0.001f, 1, -0.002f }, { 0, 1, 0 } },
+		{ { 0.6f, 0.8f, 0 }, { 0.6f, 0.8f, 0 } }, { { 0.48f, 0.6f, 0.64f }, { 0.48f, 0.6f, 0.64f } },
 	};
 	for (const Case &c : cases) {
 		axVec3 n = c.in;
