@@ -3,10 +3,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "lib/core/BitMsg.h"
 #include "lib/core/HashIndex.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Lib.h"
@@ -146,6 +148,69 @@ void BM_UnorderedMapLookup(benchmark::State &state) {
 	benchmark::DoNotOptimize(found);
 }
 BENCHMARK(BM_UnorderedMapLookup)->Arg(256)->Arg(4096)->Arg(16384);
+
+// Bit fields of mixed widths, as a snapshot writes them, against copying the
+// same number of bytes.
+const int kFieldWidths[] = { 1, 3, 8, 13, 16, 32, 5, 20 };
+const int kBitMsgBytes = 1400;
+
+int FieldValue(int field, int width) {
+	const uint32_t bits = 0x9e3779b9u * static_cast<uint32_t>(field + 1);
+	return static_cast<int>(bits >> (32 - width));
+}
+
+int FillFields(axBitMsg &msg) {
+	int fields = 0;
+	while (msg.GetRemainingWriteBits() >= kFieldWidths[fields & 7]) {
+		const int width = kFieldWidths[fields & 7];
+		msg.WriteBits(FieldValue(fields, width), width);
+		fields++;
+	}
+	return fields;
+}
+
+void BM_BitMsgWrite(benchmark::State &state) {
+	unsigned char buffer[kBitMsgBytes];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	for (auto _ : state) {
+		msg.BeginWriting();
+		FillFields(msg);
+		benchmark::DoNotOptimize(buffer);
+	}
+	state.SetBytesProcessed(state.iterations() * msg.GetSize());
+}
+BENCHMARK(BM_BitMsgWrite);
+
+void BM_BitMsgRead(benchmark::State &state) {
+	unsigned char buffer[kBitMsgBytes];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.BeginWriting();
+	const int fields = FillFields(msg);
+	for (auto _ : state) {
+		msg.BeginReading();
+		int sum = 0;
+		for (int i = 0; i < fields; i++) {
+			sum += msg.ReadBits(kFieldWidths[i & 7]);
+		}
+		benchmark::DoNotOptimize(sum);
+	}
+	state.SetBytesProcessed(state.iterations() * msg.GetSize());
+}
+BENCHMARK(BM_BitMsgRead);
+
+void BM_BitMsgMemcpy(benchmark::State &state) {
+	unsigned char from[kBitMsgBytes], to[kBitMsgBytes];
+	std::memset(from, 0x5a, sizeof(from));
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(from);
+		std::memcpy(to, from, sizeof(to));
+		benchmark::DoNotOptimize(to);
+	}
+	state.SetBytesProcessed(state.iterations() * kBitMsgBytes);
+}
+BENCHMARK(BM_BitMsgMemcpy);
 
 }
 

@@ -62,11 +62,7 @@ void axBitMsg::BeginReading() const {
 	readBit = 0;
 }
 
-bool axBitMsg::CheckOverflow(int64_t numBits) {
-	const int64_t written = static_cast<int64_t>(curSize) * 8 - ((8 - writeBit) & 7);
-	if (numBits <= static_cast<int64_t>(maxSize) * 8 - written) {
-		return false;
-	}
+bool axBitMsg::Overflow(int64_t numBits) {
 	if (!allowOverflow) {
 		axLib::common->FatalError("axBitMsg: overflow without allowOverflow set");
 	}
@@ -87,15 +83,10 @@ void axBitMsg::WriteBits(int value, int numBits) {
 		axLib::common->Error("axBitMsg::WriteBits: bad numBits %i", numBits);
 	}
 	if (numBits != 32) {
-		int64_t low, high;
-		if (numBits > 0) {
-			low = 0;
-			high = (int64_t(1) << numBits) - 1;
-		} else {
-			high = (int64_t(1) << (-numBits - 1)) - 1;
-			low = -high - 1;
-		}
-		if (value > high || value < low) {
+		// Unsigned fields take 0 to 2^n - 1, signed ones -2^(n-1) to 2^(n-1) - 1.
+		const uint32_t v = static_cast<uint32_t>(value);
+		const bool fits = numBits > 0 ? (v >> numBits) == 0 : ((v + (1u << (-numBits - 1))) >> -numBits) == 0;
+		if (!fits) {
 			axLib::common->Warning("axBitMsg::WriteBits: value overflow %d %d", value, numBits);
 		}
 	}
@@ -105,17 +96,20 @@ void axBitMsg::WriteBits(int value, int numBits) {
 	if (CheckOverflow(numBits)) {
 		return;
 	}
-	uint32_t bits = static_cast<uint32_t>(value);
-	while (numBits) {
-		if (writeBit == 0) {
-			writeData[curSize++] = 0;
-		}
-		const int put = 8 - writeBit < numBits ? 8 - writeBit : numBits;
-		writeData[curSize - 1] |= static_cast<unsigned char>((bits & LowMask(put)) << writeBit);
-		bits >>= put;
-		numBits -= put;
-		writeBit = (writeBit + put) & 7;
+	// The field joins the bits already in the last byte; then whole bytes go
+	// out low first, so each new byte is zero above the field.
+	const int bit = writeBit;
+	const int start = bit ? curSize - 1 : curSize;
+	uint64_t bits = static_cast<uint64_t>(static_cast<uint32_t>(value) & LowMask(numBits)) << bit;
+	if (bit) {
+		bits |= writeData[start];
 	}
+	const int bytes = (bit + numBits + 7) >> 3;
+	for (int i = 0; i < bytes; i++) {
+		writeData[start + i] = static_cast<unsigned char>(bits >> (8 * i));
+	}
+	curSize = start + bytes;
+	writeBit = (bit + numBits) & 7;
 }
 
 int axBitMsg::ReadBits(int numBits) const {
@@ -130,17 +124,16 @@ int axBitMsg::ReadBits(int numBits) const {
 	if (n > GetRemainingReadBits()) {
 		return -1;
 	}
-	uint32_t value = 0;
-	int got = 0;
-	while (got < n) {
-		if (readBit == 0) {
-			readCount++;
-		}
-		const int get = 8 - readBit < n - got ? 8 - readBit : n - got;
-		value |= ((static_cast<uint32_t>(readData[readCount - 1]) >> readBit) & LowMask(get)) << got;
-		got += get;
-		readBit = (readBit + get) & 7;
+	const int bit = readBit;
+	const int start = bit ? readCount - 1 : readCount;
+	const int bytes = (bit + n + 7) >> 3;
+	uint64_t bits = 0;
+	for (int i = 0; i < bytes; i++) {
+		bits |= static_cast<uint64_t>(readData[start + i]) << (8 * i);
 	}
+	uint32_t value = static_cast<uint32_t>(bits >> bit) & LowMask(n);
+	readCount = start + bytes;
+	readBit = (bit + n) & 7;
 	if (sgn && (value & (1u << (n - 1)))) {
 		value |= ~LowMask(n);
 	}

@@ -114,7 +114,12 @@ private:
 	bool allowOverflow;
 	bool overflowed;
 
-	bool CheckOverflow(int64_t numBits);
+	// Whether the message had to start again to make room for numBits.
+	bool CheckOverflow(int64_t numBits) {
+		const int64_t written = static_cast<int64_t>(curSize) * 8 - ((8 - writeBit) & 7);
+		return numBits > static_cast<int64_t>(maxSize) * 8 - written && Overflow(numBits);
+	}
+	bool Overflow(int64_t numBits);
 	void WriteDeltaCounterBits(int oldValue, int newValue, int width, int countBits);
 	int ReadDeltaCounterBits(int oldValue, int width, int countBits) const;
 };
