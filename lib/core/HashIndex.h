@@ -28,6 +28,11 @@ public:
 	void Clear(int newHashSize, int newIndexSize);
 	// Grows the chain table to a multiple of the granularity; never shrinks it.
 	void ResizeIndex(int newIndexSize);
+	// The step of that growth; owners of small tables choose a smaller one.
+	void SetGranularity(int newGranularity) {
+		axassert(newGranularity > 0);
+		granularity = newGranularity;
+	}
 
 	int GenerateKey(const char *string, bool caseSensitive = true) const {
 		return (caseSensitive ? axStr::Hash(string) : axStr::IHash(string)) & hashMask;

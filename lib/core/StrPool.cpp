@@ -1,0 +1,62 @@
+#include "lib/core/StrPool.h"
+
+axStrPool::axStrPool() : caseSensitive(true), poolHash(1024, 1024) {}
+
+axStrPool::~axStrPool() {
+	Clear();
+}
+
+void axStrPool::SetCaseSensitive(bool on) {
+	axassert(pool.Num() == 0);
+	caseSensitive = on;
+}
+
+int axStrPool::Find(int key, const char *text) const {
+	for (int i = poolHash.First(key); i != -1; i = poolHash.Next(i)) {
+		const int order = caseSensitive ? axStr::Compare(pool[i]->Text(), text) : axStr::CompareNoCase(pool[i]->Text(), text);
+		if (order == 0) {
+			return i;
+		}
+	}
+	return -1;
+}
+
+const axPoolStr *axStrPool::AllocString(const char *text) {
+	const int key = poolHash.GenerateKey(text, caseSensitive);
+	const int found = Find(key, text);
+	if (found != -1) {
+		pool[found]->numUsers++;
+		return pool[found];
+	}
+	axPoolStr *string = new axPoolStr(this, text);
+	poolHash.Add(key, pool.Append(string));
+	return string;
+}
+
+void axStrPool::FreeString(const axPoolStr *string) {
+	if (--string->numUsers > 0) {
+		return;
+	}
+	const int key = poolHash.GenerateKey(string->Text(), caseSensitive);
+	const int i = Find(key, string->Text());
+	axassert(i != -1 && pool[i] == string);
+	delete pool[i];
+	pool.RemoveIndex(i);
+	poolHash.RemoveIndex(key, i);
+}
+
+const axPoolStr *axStrPool::CopyString(const axPoolStr *string) {
+	if (string->pool == this) {
+		string->numUsers++;
+		return string;
+	}
+	return AllocString(string->Text());
+}
+
+void axStrPool::Clear() {
+	for (int i = 0; i < pool.Num(); i++) {
+		delete pool[i];
+	}
+	pool.Clear();
+	poolHash.Free();
+}
