@@ -1,9 +1,17 @@
 #include "lib/core/BitMsg.h"
 
+#include <cmath>
+
 #include "framework/Common.h"
+#include "lib/core/Dict.h"
+#include "lib/math/Math.h"
+#include "lib/math/Vector.h"
 #include "platform/NetAdr.h"
 
 namespace {
+
+// Keys and values of a dictionary delta are read into buffers of this size.
+const int MAX_DICT_STRING = 1024;
 
 inline uint32_t LowMask(int bits) {
 	return bits >= 32 ? ~0u : (1u << bits) - 1;
@@ -155,6 +163,52 @@ unsigned char *axBitMsg::GetByteSpace(int length) {
 	return space;
 }
 
+void axBitMsg::WriteFloat(float f, int exponentBits, int mantissaBits) {
+	WriteBits(axMath::FloatToBits(f, exponentBits, mantissaBits), 1 + exponentBits + mantissaBits);
+}
+
+float axBitMsg::ReadFloat(int exponentBits, int mantissaBits) const {
+	return axMath::BitsToFloat(ReadBits(1 + exponentBits + mantissaBits), exponentBits, mantissaBits);
+}
+
+void axBitMsg::WriteDir(const axVec3 &dir, int numBits) {
+	WriteBits(DirToBits(dir, numBits), numBits);
+}
+
+axVec3 axBitMsg::ReadDir(int numBits) const {
+	return BitsToDir(ReadBits(numBits), numBits);
+}
+
+int axBitMsg::DirToBits(const axVec3 &dir, int numBits) {
+	axassert(numBits >= 6 && numBits <= 32);
+	const int n = numBits / 3;
+	const int max = (1 << (n - 1)) - 1;
+	const float bias = 0.5f / static_cast<float>(max);
+	uint32_t bits = 0;
+	for (int i = 0; i < 3; i++) {
+		const float c = dir[i];
+		const uint32_t sign = axMath::FloatBits(c) >> 31;
+		const uint32_t magnitude = static_cast<uint32_t>((std::fabs(c) + bias) * static_cast<float>(max));
+		bits |= ((sign << (n - 1)) | magnitude) << (n * (2 - i));
+	}
+	return static_cast<int>(bits);
+}
+
+axVec3 axBitMsg::BitsToDir(int bits, int numBits) {
+	axassert(numBits >= 6 && numBits <= 32);
+	const int n = numBits / 3;
+	const int max = (1 << (n - 1)) - 1;
+	const float invMax = 1.0f / static_cast<float>(max);
+	axVec3 dir;
+	for (int i = 0; i < 3; i++) {
+		const int shift = n * (2 - i);
+		const float sign = (bits >> (shift + n - 1)) & 1 ? -1.0f : 1.0f;
+		dir[i] = sign * invMax * static_cast<float>((bits >> shift) & max);
+	}
+	const float s = dir.x * dir.x + dir.y * dir.y + dir.z * dir.z;
+	return dir * axMath::RSqrt(s);
+}
+
 void axBitMsg::WriteString(const char *text, int maxLength, bool make7Bit) {
 	if (maxLength == 0) {
 		axLib::common->Error("axBitMsg::WriteString: bad maxLength %i", maxLength);
@@ -285,4 +339,49 @@ int axBitMsg::ReadDeltaCounterBits(int oldValue, int width, int countBits) const
 		return static_cast<int>((old & ~LowMask(width)) | full);
 	}
 	return static_cast<int>((old & ~LowMask(k)) | low);
+}
+
+bool axBitMsg::WriteDeltaDict(const axDict &dict, const axDict *base) {
+	bool changed = false;
+	for (int i = 0; i < dict.GetNumKeyVals(); i++) {
+		const axKeyValue *kv = dict.GetKeyVal(i);
+		const axKeyValue *baseKv = base ? base->FindKey(kv->GetKey().Text()) : nullptr;
+		if (!baseKv || baseKv->GetValue().CompareNoCase(kv->GetValue().Text()) != 0) {
+			WriteString(kv->GetKey().Text());
+			WriteString(kv->GetValue().Text());
+			changed = true;
+		}
+	}
+	WriteString("");
+	if (base) {
+		for (int i = 0; i < base->GetNumKeyVals(); i++) {
+			const axKeyValue *kv = base->GetKeyVal(i);
+			if (!dict.FindKey(kv->GetKey().Text())) {
+				WriteString(kv->GetKey().Text());
+				changed = true;
+			}
+		}
+	}
+	WriteString("");
+	return changed;
+}
+
+bool axBitMsg::ReadDeltaDict(axDict &dict, const axDict *base) const {
+	if (base) {
+		dict = *base;
+	} else {
+		dict.Clear();
+	}
+	bool changed = false;
+	char key[MAX_DICT_STRING], value[MAX_DICT_STRING];
+	while (ReadString(key, sizeof(key)) != 0) {
+		ReadString(value, sizeof(value));
+		dict.Set(key, value);
+		changed = true;
+	}
+	while (ReadString(key, sizeof(key)) != 0) {
+		dict.Delete(key);
+		changed = true;
+	}
+	return changed;
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+class axDict;
+class axVec3;
 struct netadr_t;
 
 // Bit fields over a byte buffer the caller owns: the encoding of every
@@ -66,6 +68,10 @@ public:
 		std::memcpy(&bits, &f, 4);
 		WriteBits(bits, 32);
 	}
+	// A float in the mathematics library's reduced form of 1 + e + m bits.
+	void WriteFloat(float f, int exponentBits, int mantissaBits);
+	// A unit vector packed by DirToBits.
+	void WriteDir(const axVec3 &dir, int numBits);
 	// A null text is the empty string; maxLength below 0 sets no limit,
 	// otherwise at most maxLength - 1 characters go out.
 	void WriteString(const char *text, int maxLength = -1, bool make7Bit = true);
@@ -76,6 +82,12 @@ public:
 	void WriteDeltaByteCounter(int oldValue, int newValue) { WriteDeltaCounterBits(oldValue, newValue, 8, 3); }
 	void WriteDeltaShortCounter(int oldValue, int newValue) { WriteDeltaCounterBits(oldValue, newValue, 16, 4); }
 	void WriteDeltaCounter(int oldValue, int newValue) { WriteDeltaCounterBits(oldValue, newValue, 32, 5); }
+
+	// A dictionary as its changes against base (every entry without one):
+	// the changed or added pairs, then the keys base has and dict lacks.
+	// Answers whether anything but the two terminators went out. A change of
+	// letter case alone is not sent.
+	bool WriteDeltaDict(const axDict &dict, const axDict *base);
 
 	int ReadBits(int numBits) const;
 	void ReadByteAlign() const { readBit = 0; }
@@ -91,6 +103,8 @@ public:
 		std::memcpy(&f, &bits, 4);
 		return f;
 	}
+	float ReadFloat(int exponentBits, int mantissaBits) const;
+	axVec3 ReadDir(int numBits) const;
 	// Stores at most bufferSize - 1 characters and always consumes the whole
 	// field; answers the number stored.
 	int ReadString(char *buffer, int bufferSize) const;
@@ -98,10 +112,21 @@ public:
 	int ReadData(void *data, int length) const;
 	void ReadNetadr(netadr_t &address) const;
 
+	// Fills dict with base (empty without one) and the changes read; answers
+	// whether any pair or removal was read. base may be dict itself.
+	bool ReadDeltaDict(axDict &dict, const axDict *base) const;
+
 	int ReadDelta(int oldValue, int numBits) const;
 	int ReadDeltaByteCounter(int oldValue) const { return ReadDeltaCounterBits(oldValue, 8, 3); }
 	int ReadDeltaShortCounter(int oldValue) const { return ReadDeltaCounterBits(oldValue, 16, 4); }
 	int ReadDeltaCounter(int oldValue) const { return ReadDeltaCounterBits(oldValue, 32, 5); }
+
+	// A unit vector in numBits (6 to 32) bits: numBits / 3 per component,
+	// x highest, each a sign bit over its magnitude. Components must lie
+	// within -1 to 1.
+	static int DirToBits(const axVec3 &dir, int numBits);
+	// The vector back, renormalised; a zero vector stays zero.
+	static axVec3 BitsToDir(int bits, int numBits);
 
 private:
 	unsigned char *writeData;

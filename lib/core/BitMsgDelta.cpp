@@ -1,6 +1,7 @@
 #include "lib/core/BitMsgDelta.h"
 
 #include "framework/Common.h"
+#include "lib/core/Dict.h"
 
 namespace {
 
@@ -126,6 +127,23 @@ void axBitMsgDelta::WriteData(const void *data, int length) {
 	}
 }
 
+// A dictionary that changes nothing leaves the flag as the fields before it set it.
+void axBitMsgDelta::WriteDict(const axDict &dict) {
+	if (newBase) {
+		newBase->WriteDeltaDict(dict, nullptr);
+	}
+	if (!base) {
+		writeDelta->WriteDeltaDict(dict, nullptr);
+		changed = true;
+		return;
+	}
+	axDict baseDict;
+	base->ReadDeltaDict(baseDict, nullptr);
+	if (writeDelta->WriteDeltaDict(dict, &baseDict)) {
+		changed = true;
+	}
+}
+
 void axBitMsgDelta::WriteCounter(int oldValue, int newValue, int width) {
 	if (newBase) {
 		newBase->WriteBits(newValue, width);
@@ -217,6 +235,24 @@ void axBitMsgDelta::ReadData(void *data, int length) const {
 	}
 	if (newBase) {
 		newBase->WriteData(data, length);
+	}
+}
+
+void axBitMsgDelta::ReadDict(axDict &dict) const {
+	if (!base) {
+		readDelta->ReadDeltaDict(dict, nullptr);
+		changed = true;
+	} else {
+		axDict baseDict;
+		base->ReadDeltaDict(baseDict, nullptr);
+		if (!readDelta) {
+			dict = baseDict;
+		} else if (readDelta->ReadDeltaDict(dict, &baseDict)) {
+			changed = true;
+		}
+	}
+	if (newBase) {
+		newBase->WriteDeltaDict(dict, nullptr);
 	}
 }
 

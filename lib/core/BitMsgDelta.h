@@ -3,6 +3,8 @@
 
 #include "lib/core/BitMsg.h"
 
+class axDict;
+
 // Writes a fixed sequence of fields against a base message that holds the
 // same sequence from an earlier state: each field goes out behind a change
 // bit, and in full only when it differs from the base. A new base message,
@@ -27,6 +29,8 @@ public:
 	void WriteString(const char *text, int maxLength = -1);
 	// With a base, length is at most MAX_DATA_BUFFER.
 	void WriteData(const void *data, int length);
+	// A dictionary delta against the base's dictionary, without a change bit.
+	void WriteDict(const axDict &dict);
 	void WriteDeltaByteCounter(int oldValue, int newValue) { WriteCounter(oldValue, newValue, 8); }
 	void WriteDeltaShortCounter(int oldValue, int newValue) { WriteCounter(oldValue, newValue, 16); }
 	void WriteDeltaCounter(int oldValue, int newValue) { WriteCounter(oldValue, newValue, 32); }
@@ -34,7 +38,9 @@ public:
 	int ReadBits(int numBits) const;
 	int ReadDelta(int oldValue, int numBits) const;
 	void ReadString(char *buffer, int bufferSize) const;
+	// data must not be null: the new base is written from it.
 	void ReadData(void *data, int length) const;
+	void ReadDict(axDict &dict) const;
 	int ReadDeltaByteCounter(int oldValue) const { return ReadCounter(oldValue, 8); }
 	int ReadDeltaShortCounter(int oldValue) const { return ReadCounter(oldValue, 16); }
 	int ReadDeltaCounter(int oldValue) const { return ReadCounter(oldValue, 32); }

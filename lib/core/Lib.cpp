@@ -3,6 +3,7 @@
 #include <cstdarg>
 
 #include "framework/Common.h"
+#include "lib/core/Dict.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Str.h"
 #include "lib/math/Math.h"
@@ -22,9 +23,13 @@ void axLib::Init() {
 	// and allocates from the heap.
 	axMath::Init();
 	axPolynomial::Test();
+	// The pools' lookups depend on their case flags, so no dictionary may be
+	// filled before this.
+	axDict::Init();
 }
 
 void axLib::Shutdown() {
+	axDict::Shutdown();
 	axStr::ShutdownMemory();
 	axSIMD::Shutdown();
 	Mem_Shutdown();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/core/Dict.h"
 #include "tests/support/RecordingCommon.h"
 
 namespace {
@@ -240,6 +241,84 @@ TEST(BitMsgDelta, StringsAgainstABase) {
 	r.ReadString(text, sizeof(text));
 	EXPECT_STREQ(text, "");
 	EXPECT_EQ(delta.msg.GetNumBitsRead(), delta.msg.GetNumBitsWritten());
+}
+
+}
+
+namespace {
+
+TEST(BitMsgDelta, DictionariesAgainstTheBasesDictionary) {
+	axDict first, second;
+	first.Set("name", "player");
+	first.Set("skin", "red");
+	second.Set("name", "player");
+	second.Set("team", "blue");
+
+	// First state without a base.
+	Msg sendBase, recvBase, packet;
+	axBitMsgDelta writer;
+	writer.Init(nullptr, &sendBase.msg, &packet.msg);
+	writer.WriteDict(first);
+	EXPECT_TRUE(writer.HasChanged());
+	axBitMsgDelta reader;
+	axDict got;
+	packet.msg.BeginReading();
+	reader.Init(nullptr, &recvBase.msg, static_cast<const axBitMsg *>(&packet.msg));
+	reader.ReadDict(got);
+	EXPECT_STREQ(got.GetString("skin"), "red");
+	EXPECT_EQ(recvBase.Bytes(), sendBase.Bytes());
+
+	// An unchanged dictionary is two empty strings and no change.
+	Msg packet2;
+	sendBase.msg.BeginReading();
+	writer.Init(&sendBase.msg, nullptr, &packet2.msg);
+	writer.WriteDict(first);
+	EXPECT_FALSE(writer.HasChanged());
+	EXPECT_EQ(packet2.Bytes(), (std::vector<unsigned char>{ 0, 0 }));
+
+	Msg packet3;
+	sendBase.msg.BeginReading();
+	writer.Init(&sendBase.msg, nullptr, &packet3.msg);
+	writer.WriteDict(second);
+	EXPECT_TRUE(writer.HasChanged());
+	recvBase.msg.BeginReading();
+	packet3.msg.BeginReading();
+	reader.Init(&recvBase.msg, nullptr, static_cast<const axBitMsg *>(&packet3.msg));
+	reader.ReadDict(got);
+	EXPECT_TRUE(reader.HasChanged());
+	EXPECT_STREQ(got.GetString("team"), "blue");
+	EXPECT_EQ(got.FindKey("skin"), nullptr);
+
+	// Without a delta message the base's dictionary is the answer.
+	recvBase.msg.BeginReading();
+	reader.Init(&recvBase.msg, nullptr, static_cast<const axBitMsg *>(nullptr));
+	reader.ReadDict(got);
+	EXPECT_FALSE(reader.HasChanged());
+	EXPECT_STREQ(got.GetString("skin"), "red");
+}
+
+TEST(BitMsgDelta, UnchangedDictionaryKeepsEarlierChanges) {
+	axDict dict;
+	dict.Set("k", "v");
+	Msg base, packet;
+	base.msg.WriteBits(1, 8);
+	base.msg.WriteDeltaDict(dict, nullptr);
+	base.msg.BeginReading();
+	axBitMsgDelta writer;
+	writer.Init(&base.msg, nullptr, &packet.msg);
+	writer.WriteBits(2, 8);
+	writer.WriteDict(dict);
+	EXPECT_TRUE(writer.HasChanged());
+
+	base.msg.BeginReading();
+	packet.msg.BeginReading();
+	axBitMsgDelta reader;
+	reader.Init(&base.msg, nullptr, static_cast<const axBitMsg *>(&packet.msg));
+	EXPECT_EQ(reader.ReadBits(8), 2);
+	axDict got;
+	reader.ReadDict(got);
+	EXPECT_TRUE(reader.HasChanged());
+	EXPECT_STREQ(got.GetString("k"), "v");
 }
 
 }

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "lib/core/Dict.h"
+#include "lib/math/Vector.h"
 #include "platform/NetAdr.h"
 #include "tests/support/RecordingCommon.h"
 
@@ -54,12 +58,17 @@ void WriteEveryKind(axBitMsg &msg) {
 	msg.WriteDeltaShortCounter(0x1234, 0x1234);
 	msg.WriteDeltaCounter(0x100, 0x180);
 	msg.WriteDeltaByteCounter(0x05, 0x85);
+	msg.WriteFloat(1.5f, 5, 10);
+	msg.WriteFloat(-2.25f, 5, 10);
+	msg.WriteDir(axVec3(0.0f, 0.0f, 1.0f), 24);
+	msg.WriteDir(axVec3(0.6f, -0.8f, 0.0f), 9);
 }
 
 // The wire bytes of WriteEveryKind, the same on either byte order.
 const unsigned char kEveryKind[] = {
 	0xdf, 0x47, 0x76, 0xd9, 0x7f, 0xf7, 0xc5, 0xb3, 0xa2, 0x91, 0x00, 0x00, 0x00, 0xfe, 0x01, 0x48, 0x69,
 	0x2e, 0x00, 0xde, 0xad, 0x0a, 0x00, 0x00, 0x01, 0x12, 0x6c, 0x26, 0x68, 0x40, 0x80, 0x2f, 0x14, 0x02,
+	0x08, 0x00, 0x12, 0xfe, 0x01, 0x00, 0xc0, 0x02,
 };
 
 TEST(BitMsg, EveryFieldKindHasFixedWireBytes) {
@@ -101,6 +110,13 @@ TEST(BitMsg, EveryFieldKindHasFixedWireBytes) {
 	EXPECT_EQ(in.ReadDeltaShortCounter(0x1234), 0x1234);
 	EXPECT_EQ(in.ReadDeltaCounter(0x100), 0x180);
 	EXPECT_EQ(in.ReadDeltaByteCounter(0x05), 0x85);
+	EXPECT_EQ(in.ReadFloat(5, 10), 1.5f);
+	EXPECT_EQ(in.ReadFloat(5, 10), -2.25f);
+	EXPECT_TRUE(in.ReadDir(24).Compare(axVec3(0.0f, 0.0f, 1.0f), 0.01f));
+	const axVec3 dir = in.ReadDir(9);
+	EXPECT_NEAR(dir.x, 0.707f, 0.001f);
+	EXPECT_NEAR(dir.y, -0.707f, 0.001f);
+	EXPECT_EQ(dir.z, 0.0f);
 	EXPECT_LT(in.GetRemainingReadBits(), 8);
 }
 
@@ -371,6 +387,28 @@ TEST(BitMsg, DeltaCountersCarryEveryChange) {
 	EXPECT_EQ(msg.ReadDeltaByteCounter(0x3305), 0x3385);
 }
 
+TEST(BitMsg, DirectionsPackSignOverMagnitude) {
+	struct Case {
+		axVec3 dir;
+		int bits24;
+	};
+	const Case cases[] = {
+		{ axVec3(0.0f, 0.0f, 1.0f), 127 },
+		{ axVec3(0.0f, 0.0f, -1.0f), 255 },
+		{ axVec3(1.0f, 0.0f, 0.0f), 0x7f0000 },
+		{ axVec3(0.0f, -1.0f, 0.0f), 0xff00 },
+		{ axVec3(-0.0f, 0.0f, 0.0f), 0x800000 },
+	};
+	for (const Case &c : cases) {
+		EXPECT_EQ(axBitMsg::DirToBits(c.dir, 24), c.bits24);
+		const axVec3 back = axBitMsg::BitsToDir(c.bits24, 24);
+		EXPECT_TRUE(back.Compare(c.dir, 0.01f)) << back.x << " " << back.y << " " << back.z;
+	}
+	const axVec3 diagonal(0.57735f, -0.57735f, 0.57735f);
+	EXPECT_TRUE(axBitMsg::BitsToDir(axBitMsg::DirToBits(diagonal, 24), 24).Compare(diagonal, 0.01f));
+	EXPECT_EQ(axBitMsg::BitsToDir(0, 24), axVec3(0.0f, 0.0f, 0.0f));
+}
+
 TEST(BitMsg, WriteStateRestoresAndClearsLaterBits) {
 	unsigned char buffer[8];
 	axBitMsg msg;
@@ -402,6 +440,85 @@ TEST(BitMsg, AddressAfterLooseBits) {
 	EXPECT_EQ(back.type, NA_IP);
 	EXPECT_EQ(std::memcmp(back.ip, address.ip, 4), 0);
 	EXPECT_EQ(back.port, 0xabcd);
+}
+
+
+std::vector<std::pair<std::string, std::string>> Pairs(const axDict &dict) {
+	std::vector<std::pair<std::string, std::string>> pairs;
+	for (int i = 0; i < dict.GetNumKeyVals(); i++) {
+		pairs.emplace_back(dict.GetKeyVal(i)->GetKey().Text(), dict.GetKeyVal(i)->GetValue().Text());
+	}
+	return pairs;
+}
+
+using PairList = std::vector<std::pair<std::string, std::string>>;
+
+TEST(BitMsgDict, DeltaCarriesChangedPairsAndRemovedKeys) {
+	axDict base, dict;
+	base.Set("b", "2");
+	base.Set("color", "Red");
+	dict.Set("color", "red");
+	dict.Set("a", "1");
+
+	unsigned char buffer[64];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.BeginWriting();
+	EXPECT_TRUE(msg.WriteDeltaDict(dict, &base));
+	EXPECT_EQ(Bytes(msg), (std::vector<unsigned char>{ 'a', 0, '1', 0, 0, 'b', 0, 0 }));
+
+	// A change of case alone does not travel: the receiver keeps Red.
+	axDict received;
+	msg.BeginReading();
+	EXPECT_TRUE(msg.ReadDeltaDict(received, &base));
+	EXPECT_EQ(Pairs(received), (PairList{ { "color", "Red" }, { "a", "1" } }));
+
+	msg.BeginWriting();
+	EXPECT_FALSE(msg.WriteDeltaDict(base, &base));
+	EXPECT_EQ(Bytes(msg), (std::vector<unsigned char>{ 0, 0 }));
+	msg.BeginReading();
+	EXPECT_FALSE(msg.ReadDeltaDict(received, &received));
+	EXPECT_EQ(Pairs(received), (PairList{ { "color", "Red" }, { "a", "1" } }));
+}
+
+TEST(BitMsgDict, WithoutBaseTheWholeDictionaryGoes) {
+	axDict dict;
+	dict.Set("name", "Caf\xe9 100%");
+	dict.Set("k", "");
+	unsigned char buffer[64];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.BeginWriting();
+	EXPECT_TRUE(msg.WriteDeltaDict(dict, nullptr));
+	msg.BeginReading();
+	axDict received;
+	received.Set("stale", "x");
+	EXPECT_TRUE(msg.ReadDeltaDict(received, nullptr));
+	EXPECT_EQ(Pairs(received), (PairList{ { "name", "Caf. 100." }, { "k", "" } }));
+
+	axDict empty;
+	msg.BeginWriting();
+	EXPECT_FALSE(msg.WriteDeltaDict(empty, nullptr));
+	EXPECT_EQ(Bytes(msg), (std::vector<unsigned char>{ 0, 0 }));
+}
+
+TEST(BitMsgDict, HostileDeltaIsReadSafely) {
+	// A key longer than the read buffer, a pair cut off by the end of the message.
+	std::vector<unsigned char> bytes(2000, 'k');
+	bytes.push_back(0);
+	bytes.insert(bytes.end(), { 'v', 0, 'x', 'y' });
+	axBitMsg msg;
+	msg.Init(bytes.data(), static_cast<int>(bytes.size()));
+	msg.SetSize(static_cast<int>(bytes.size()));
+	msg.BeginReading();
+	axDict dict;
+	EXPECT_TRUE(msg.ReadDeltaDict(dict, nullptr));
+	ASSERT_EQ(dict.GetNumKeyVals(), 2);
+	EXPECT_EQ(dict.GetKeyVal(0)->GetKey().Length(), 1023);
+	EXPECT_STREQ(dict.GetKeyVal(0)->GetValue().Text(), "v");
+	EXPECT_STREQ(dict.GetKeyVal(1)->GetKey().Text(), "xy");
+	EXPECT_STREQ(dict.GetKeyVal(1)->GetValue().Text(), "");
+	EXPECT_EQ(msg.GetReadCount(), msg.GetSize());
 }
 
 }

@@ -1,0 +1,345 @@
+#include "lib/core/Dict.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "framework/Common.h"
+#include "lib/math/Random.h"
+
+axStrPool axDict::globalKeys;
+axStrPool axDict::globalValues;
+
+namespace {
+
+// Lookups of small dictionaries stay cheap: the first entry allocates 128
+// buckets and a chain of 16 slots, which then grows 16 at a time.
+const int DICT_HASH_SIZE = 128;
+const int DICT_INDEX_SIZE = 16;
+const int MAX_RANDOM_PREFIX_MATCHES = 2048;
+
+}
+
+axDict::axDict() {
+	argHash.Clear(DICT_HASH_SIZE, DICT_INDEX_SIZE);
+	argHash.SetGranularity(DICT_INDEX_SIZE);
+}
+
+axDict::axDict(const axDict &other) : axDict() {
+	*this = other;
+}
+
+axDict::~axDict() {
+	Clear();
+}
+
+void axDict::Init() {
+	globalKeys.SetCaseSensitive(false);
+	globalValues.SetCaseSensitive(true);
+}
+
+void axDict::Shutdown() {
+	globalKeys.Clear();
+	globalValues.Clear();
+}
+
+axDict &axDict::operator=(const axDict &other) {
+	if (&other == this) {
+		return *this;
+	}
+	Clear();
+	args = other.args;
+	argHash = other.argHash;
+	for (int i = 0; i < args.Num(); i++) {
+		args[i].key = globalKeys.CopyString(args[i].key);
+		args[i].value = globalValues.CopyString(args[i].value);
+	}
+	return *this;
+}
+
+int axDict::AppendEntry(const axPoolStr *key, const axPoolStr *value) {
+	axKeyValue kv;
+	kv.key = key;
+	kv.value = value;
+	const int index = args.Append(kv);
+	argHash.Add(KeyHash(key->Text()), index);
+	return index;
+}
+
+void axDict::Copy(const axDict &other) {
+	if (&other == this) {
+		return;
+	}
+	const int n = other.args.Num();
+	// Where each of other's keys sits here, found before anything changes.
+	axList<int> found;
+	found.SetNum(n);
+	for (int i = 0; i < n; i++) {
+		found[i] = args.Num() ? FindKeyIndex(other.args[i].key->Text()) : -1;
+	}
+	for (int i = 0; i < n; i++) {
+		if (found[i] != -1) {
+			const axPoolStr *old = args[found[i]].value;
+			args[found[i]].value = globalValues.CopyString(other.args[i].value);
+			globalValues.FreeString(old);
+		} else {
+			AppendEntry(globalKeys.CopyString(other.args[i].key), globalValues.CopyString(other.args[i].value));
+		}
+	}
+}
+
+void axDict::SetDefaults(const axDict &other) {
+	const int n = other.args.Num();
+	for (int i = 0; i < n; i++) {
+		if (!FindKey(other.args[i].key->Text())) {
+			AppendEntry(globalKeys.CopyString(other.args[i].key), globalValues.CopyString(other.args[i].value));
+		}
+	}
+}
+
+void axDict::TransferKeyValues(axDict &other) {
+	if (&other == this) {
+		return;
+	}
+	if (other.args.Num() && other.args[0].key->GetPool() != &globalKeys) {
+		axLib::common->FatalError("axDict::TransferKeyValues: can't transfer values across a DLL boundary");
+	}
+	Clear();
+	const int n = other.args.Num();
+	args.SetNum(n);
+	for (int i = 0; i < n; i++) {
+		args[i] = other.args[i];
+	}
+	argHash = other.argHash;
+	other.args.Clear();
+	other.argHash.Free();
+}
+
+void axDict::Clear() {
+	for (int i = 0; i < args.Num(); i++) {
+		globalKeys.FreeString(args[i].key);
+		globalValues.FreeString(args[i].value);
+	}
+	args.Clear();
+	argHash.Free();
+}
+
+size_t axDict::Allocated() const {
+	// A heap block of a string is at least 32 bytes; the inline buffer is not the heap's.
+	auto heapText = [](const axStr &s) -> size_t {
+		return s.Allocated() > axStr::BASE_BUFFER_SIZE ? static_cast<size_t>(s.Allocated()) : 0;
+	};
+	size_t size = args.Allocated() + argHash.Allocated();
+	for (int i = 0; i < args.Num(); i++) {
+		size += sizeof(axKeyValue) + 2 * sizeof(axPoolStr) + heapText(*args[i].key) + heapText(*args[i].value);
+	}
+	return size;
+}
+
+void axDict::Set(const char *key, const char *value) {
+	if (!key || !key[0]) {
+		return;
+	}
+	const int i = FindKeyIndex(key);
+	if (i != -1) {
+		// Taken before the old one is let go, so setting an equal value keeps its string.
+		const axPoolStr *old = args[i].value;
+		args[i].value = globalValues.AllocString(value);
+		globalValues.FreeString(old);
+		return;
+	}
+	AppendEntry(globalKeys.AllocString(key), globalValues.AllocString(value));
+}
+
+const axKeyValue *axDict::GetKeyVal(int index) const {
+	return index >= 0 && index < args.Num() ? &args[index] : nullptr;
+}
+
+const axKeyValue *axDict::FindKey(const char *key) const {
+	if (!key || !key[0]) {
+		axLib::common->DevWarning("axDict::FindKey: empty key");
+		return nullptr;
+	}
+	for (int i = argHash.First(KeyHash(key)); i != -1; i = argHash.Next(i)) {
+		if (axStr::CompareNoCase(args[i].key->Text(), key) == 0) {
+			return &args[i];
+		}
+	}
+	return nullptr;
+}
+
+int axDict::FindKeyIndex(const char *key) const {
+	if (!key || !key[0]) {
+		axLib::common->DevWarning("axDict::FindKeyIndex: empty key");
+		return -1;
+	}
+	for (int i = argHash.First(KeyHash(key)); i != -1; i = argHash.Next(i)) {
+		if (axStr::CompareNoCase(args[i].key->Text(), key) == 0) {
+			return i;
+		}
+	}
+	return -1;
+}
+
+void axDict::Delete(const char *key) {
+	const int hash = KeyHash(key);
+	for (int i = argHash.First(hash); i != -1; i = argHash.Next(i)) {
+		if (axStr::CompareNoCase(args[i].key->Text(), key) == 0) {
+			globalKeys.FreeString(args[i].key);
+			globalValues.FreeString(args[i].value);
+			args.RemoveIndex(i);
+			argHash.RemoveIndex(hash, i);
+			return;
+		}
+	}
+}
+
+const axKeyValue *axDict::MatchPrefix(const char *prefix, const axKeyValue *lastMatch) const {
+	const int length = static_cast<int>(std::strlen(prefix));
+	int start = 0;
+	if (lastMatch) {
+		const int last = args.FindIndex(*lastMatch);
+		start = last >= 0 ? last + 1 : 1;
+	}
+	for (int i = start; i < args.Num(); i++) {
+		if (axStr::CompareNoCaseN(args[i].key->Text(), prefix, length) == 0) {
+			return &args[i];
+		}
+	}
+	return nullptr;
+}
+
+const char *axDict::RandomPrefix(const char *prefix, axRandom &random) const {
+	const char *values[MAX_RANDOM_PREFIX_MATCHES];
+	int count = 0;
+	for (const axKeyValue *kv = MatchPrefix(prefix); kv && count < MAX_RANDOM_PREFIX_MATCHES;
+		 kv = MatchPrefix(prefix, kv)) {
+		values[count++] = kv->GetValue().Text();
+	}
+	if (count == 0) {
+		return "";
+	}
+	return values[random.RandomInt(count)];
+}
+
+// ---------------------------------------------------------------------------
+// Typed getters
+// ---------------------------------------------------------------------------
+
+const char *axDict::ValueOrDefault(const char *key, const char *defaultString, bool &found) const {
+	const axKeyValue *kv = FindKey(key);
+	found = kv != nullptr;
+	return kv ? kv->GetValue().Text() : defaultString;
+}
+
+const char *axDict::GetString(const char *key, const char *defaultString) const {
+	bool found;
+	return ValueOrDefault(key, defaultString, found);
+}
+
+bool axDict::GetFloat(const char *key, const char *defaultString, float &out) const {
+	bool found;
+	out = static_cast<float>(std::strtod(ValueOrDefault(key, defaultString, found), nullptr));
+	return found;
+}
+
+bool axDict::GetInt(const char *key, const char *defaultString, int &out) const {
+	bool found;
+	out = static_cast<int>(std::strtol(ValueOrDefault(key, defaultString, found), nullptr, 10));
+	return found;
+}
+
+bool axDict::GetBool(const char *key, const char *defaultString, bool &out) const {
+	int value;
+	const bool found = GetInt(key, defaultString, value);
+	out = value != 0;
+	return found;
+}
+
+bool axDict::GetVector(const char *key, const char *defaultString, axVec3 &out) const {
+	bool found;
+	const char *text = ValueOrDefault(key, defaultString ? defaultString : "0 0 0", found);
+	out.Zero();
+	std::sscanf(text, "%f %f %f", &out.x, &out.y, &out.z);
+	return found;
+}
+
+bool axDict::GetVec2(const char *key, const char *defaultString, axVec2 &out) const {
+	bool found;
+	const char *text = ValueOrDefault(key, defaultString ? defaultString : "0 0", found);
+	out.Zero();
+	std::sscanf(text, "%f %f", &out.x, &out.y);
+	return found;
+}
+
+bool axDict::GetVec4(const char *key, const char *defaultString, axVec4 &out) const {
+	bool found;
+	const char *text = ValueOrDefault(key, defaultString ? defaultString : "0 0 0 0", found);
+	out.Zero();
+	std::sscanf(text, "%f %f %f %f", &out.x, &out.y, &out.z, &out.w);
+	return found;
+}
+
+bool axDict::GetAngles(const char *key, const char *defaultString, axAngles &out) const {
+	bool found;
+	const char *text = ValueOrDefault(key, defaultString ? defaultString : "0 0 0", found);
+	out.Zero();
+	std::sscanf(text, "%f %f %f", &out.pitch, &out.yaw, &out.roll);
+	return found;
+}
+
+bool axDict::GetMatrix(const char *key, const char *defaultString, axMat3 &out) const {
+	bool found;
+	const char *text = ValueOrDefault(key, defaultString ? defaultString : "1 0 0 0 1 0 0 0 1", found);
+	out.Identity();
+	std::sscanf(text, "%f %f %f %f %f %f %f %f %f", &out[0].x, &out[0].y, &out[0].z, &out[1].x, &out[1].y,
+		&out[1].z, &out[2].x, &out[2].y, &out[2].z);
+	return found;
+}
+
+float axDict::GetFloat(const char *key, const char *defaultString) const {
+	float out;
+	GetFloat(key, defaultString, out);
+	return out;
+}
+
+int axDict::GetInt(const char *key, const char *defaultString) const {
+	int out;
+	GetInt(key, defaultString, out);
+	return out;
+}
+
+bool axDict::GetBool(const char *key, const char *defaultString) const {
+	bool out;
+	GetBool(key, defaultString, out);
+	return out;
+}
+
+axVec3 axDict::GetVector(const char *key, const char *defaultString) const {
+	axVec3 out;
+	GetVector(key, defaultString, out);
+	return out;
+}
+
+axVec2 axDict::GetVec2(const char *key, const char *defaultString) const {
+	axVec2 out;
+	GetVec2(key, defaultString, out);
+	return out;
+}
+
+axVec4 axDict::GetVec4(const char *key, const char *defaultString) const {
+	axVec4 out;
+	GetVec4(key, defaultString, out);
+	return out;
+}
+
+axAngles axDict::GetAngles(const char *key, const char *defaultString) const {
+	axAngles out;
+	GetAngles(key, defaultString, out);
+	return out;
+}
+
+axMat3 axDict::GetMatrix(const char *key, const char *defaultString) const {
+	axMat3 out;
+	GetMatrix(key, defaultString, out);
+	return out;
+}
