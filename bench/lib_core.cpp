@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lib/core/BitMsg.h"
+#include "lib/core/Dict.h"
 #include "lib/core/HashIndex.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Lib.h"
@@ -211,6 +212,59 @@ void BM_BitMsgMemcpy(benchmark::State &state) {
 	state.SetBytesProcessed(state.iterations() * kBitMsgBytes);
 }
 BENCHMARK(BM_BitMsgMemcpy);
+
+// Key lookups in a dictionary of spawn arguments against a hash map of
+// strings holding the same pairs.
+std::vector<std::string> DictKeys(int count) {
+	static const char *const common[] = { "classname", "name", "origin", "angle", "model", "target", "spawnflags",
+		"health", "team", "skin", "light_radius", "_color" };
+	std::vector<std::string> keys;
+	char key[32];
+	for (int i = 0; i < count; i++) {
+		if (i < 12) {
+			keys.push_back(common[i]);
+		} else {
+			std::snprintf(key, sizeof(key), "def_attach%d", i);
+			keys.push_back(key);
+		}
+	}
+	return keys;
+}
+
+void BM_DictFindKey(benchmark::State &state) {
+	const std::vector<std::string> keys = DictKeys(static_cast<int>(state.range(0)));
+	axDict dict;
+	for (const std::string &k : keys) {
+		dict.Set(k.c_str(), "value");
+	}
+	int found = 0;
+	for (auto _ : state) {
+		for (const std::string &k : keys) {
+			found += dict.FindKey(k.c_str()) != nullptr;
+		}
+	}
+	benchmark::DoNotOptimize(found);
+	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
+}
+BENCHMARK(BM_DictFindKey)->Arg(12)->Arg(256);
+
+void BM_UnorderedMapFindKey(benchmark::State &state) {
+	const std::vector<std::string> keys = DictKeys(static_cast<int>(state.range(0)));
+	std::unordered_map<std::string, std::string> map;
+	for (const std::string &k : keys) {
+		map.emplace(k, "value");
+	}
+	// The engine looks keys up by C text, so each lookup builds its string.
+	int found = 0;
+	for (auto _ : state) {
+		for (const std::string &k : keys) {
+			found += map.find(k.c_str()) != map.end();
+		}
+	}
+	benchmark::DoNotOptimize(found);
+	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
+}
+BENCHMARK(BM_UnorderedMapFindKey)->Arg(12)->Arg(256);
 
 }
 
