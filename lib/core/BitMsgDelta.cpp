@@ -49,19 +49,34 @@ void axBitMsgDelta::CheckDataLength(const char *function, int length) const {
 	}
 }
 
+// Without a base every field goes out in full. With one, a change bit goes
+// first and the field follows only when it differs from the base's.
+bool axBitMsgDelta::SendField(bool sameAsBase) {
+	if (base) {
+		writeDelta->WriteBits(sameAsBase ? 0 : 1, 1);
+		if (sameAsBase) {
+			return false;
+		}
+	}
+	changed = true;
+	return true;
+}
+
+// The mirror of SendField, once the caller has read the base's value.
+bool axBitMsgDelta::FieldFollows() const {
+	if (base && (!readDelta || readDelta->ReadBits(1) == 0)) {
+		return false;
+	}
+	changed = true;
+	return true;
+}
+
 void axBitMsgDelta::WriteBits(int value, int numBits) {
 	if (newBase) {
 		newBase->WriteBits(value, numBits);
 	}
-	if (!base) {
+	if (SendField(base && base->ReadBits(numBits) == value)) {
 		writeDelta->WriteBits(value, numBits);
-		changed = true;
-	} else if (base->ReadBits(numBits) == value) {
-		writeDelta->WriteBits(0, 1);
-	} else {
-		writeDelta->WriteBits(1, 1);
-		writeDelta->WriteBits(value, numBits);
-		changed = true;
 	}
 }
 
@@ -69,15 +84,8 @@ void axBitMsgDelta::WriteDelta(int oldValue, int newValue, int numBits) {
 	if (newBase) {
 		newBase->WriteBits(newValue, numBits);
 	}
-	if (!base) {
+	if (SendField(base && base->ReadBits(numBits) == newValue)) {
 		writeDelta->WriteDelta(oldValue, newValue, numBits);
-		changed = true;
-	} else if (base->ReadBits(numBits) == newValue) {
-		writeDelta->WriteBits(0, 1);
-	} else {
-		writeDelta->WriteBits(1, 1);
-		writeDelta->WriteDelta(oldValue, newValue, numBits);
-		changed = true;
 	}
 }
 
@@ -89,19 +97,12 @@ void axBitMsgDelta::WriteString(const char *text, int maxLength) {
 	if (newBase) {
 		newBase->WriteString(text, maxLength, true);
 	}
-	if (!base) {
-		writeDelta->WriteString(text, maxLength, true);
-		changed = true;
-		return;
-	}
 	char baseText[MAX_DATA_BUFFER];
-	base->ReadString(baseText, sizeof(baseText));
-	if (std::strcmp(baseText, text) == 0) {
-		writeDelta->WriteBits(0, 1);
-	} else {
-		writeDelta->WriteBits(1, 1);
+	if (base) {
+		base->ReadString(baseText, sizeof(baseText));
+	}
+	if (SendField(base && std::strcmp(baseText, text) == 0)) {
 		writeDelta->WriteString(text, maxLength, true);
-		changed = true;
 	}
 }
 
@@ -110,24 +111,27 @@ void axBitMsgDelta::WriteData(const void *data, int length) {
 	if (newBase) {
 		newBase->WriteData(data, length);
 	}
-	if (!base) {
-		writeDelta->WriteData(data, length);
-		changed = true;
-		return;
-	}
 	// Zeroed, so a base that ends early compares the same on both sides.
 	unsigned char baseData[MAX_DATA_BUFFER] = {};
-	base->ReadData(baseData, length);
-	if (length == 0 || std::memcmp(baseData, data, static_cast<size_t>(length)) == 0) {
-		writeDelta->WriteBits(0, 1);
-	} else {
-		writeDelta->WriteBits(1, 1);
+	if (base) {
+		base->ReadData(baseData, length);
+	}
+	if (SendField(base && (length == 0 || std::memcmp(baseData, data, static_cast<size_t>(length)) == 0))) {
 		writeDelta->WriteData(data, length);
-		changed = true;
 	}
 }
 
-// A dictionary that changes nothing leaves the flag as the fields before it set it.
+void axBitMsgDelta::WriteCounter(int oldValue, int newValue, int width) {
+	if (newBase) {
+		newBase->WriteBits(newValue, width);
+	}
+	if (SendField(base && base->ReadBits(width) == newValue)) {
+		WriteCounterOf(*writeDelta, oldValue, newValue, width);
+	}
+}
+
+// A dictionary goes without a change bit, and one that changes nothing
+// leaves the flag as the fields before it set it.
 void axBitMsgDelta::WriteDict(const axDict &dict) {
 	if (newBase) {
 		newBase->WriteDeltaDict(dict, nullptr);
@@ -144,33 +148,10 @@ void axBitMsgDelta::WriteDict(const axDict &dict) {
 	}
 }
 
-void axBitMsgDelta::WriteCounter(int oldValue, int newValue, int width) {
-	if (newBase) {
-		newBase->WriteBits(newValue, width);
-	}
-	if (!base) {
-		WriteCounterOf(*writeDelta, oldValue, newValue, width);
-		changed = true;
-	} else if (base->ReadBits(width) == newValue) {
-		writeDelta->WriteBits(0, 1);
-	} else {
-		writeDelta->WriteBits(1, 1);
-		WriteCounterOf(*writeDelta, oldValue, newValue, width);
-		changed = true;
-	}
-}
-
 int axBitMsgDelta::ReadBits(int numBits) const {
-	int value;
-	if (!base) {
+	int value = base ? base->ReadBits(numBits) : 0;
+	if (FieldFollows()) {
 		value = readDelta->ReadBits(numBits);
-		changed = true;
-	} else {
-		value = base->ReadBits(numBits);
-		if (readDelta && readDelta->ReadBits(1) != 0) {
-			value = readDelta->ReadBits(numBits);
-			changed = true;
-		}
 	}
 	if (newBase) {
 		newBase->WriteBits(value, numBits);
@@ -179,16 +160,9 @@ int axBitMsgDelta::ReadBits(int numBits) const {
 }
 
 int axBitMsgDelta::ReadDelta(int oldValue, int numBits) const {
-	int value;
-	if (!base) {
+	int value = base ? base->ReadBits(numBits) : 0;
+	if (FieldFollows()) {
 		value = readDelta->ReadDelta(oldValue, numBits);
-		changed = true;
-	} else {
-		value = base->ReadBits(numBits);
-		if (readDelta && readDelta->ReadBits(1) != 0) {
-			value = readDelta->ReadDelta(oldValue, numBits);
-			changed = true;
-		}
 	}
 	if (newBase) {
 		newBase->WriteBits(value, numBits);
@@ -197,21 +171,14 @@ int axBitMsgDelta::ReadDelta(int oldValue, int numBits) const {
 }
 
 void axBitMsgDelta::ReadString(char *buffer, int bufferSize) const {
-	if (!base) {
-		readDelta->ReadString(buffer, bufferSize);
-		changed = true;
-	} else {
-		char baseText[MAX_DATA_BUFFER];
+	char baseText[MAX_DATA_BUFFER];
+	if (base) {
 		base->ReadString(baseText, sizeof(baseText));
-		if (readDelta && readDelta->ReadBits(1) != 0) {
-			readDelta->ReadString(buffer, bufferSize);
-			changed = true;
-		} else if (bufferSize > 0) {
-			const size_t length = std::strlen(baseText);
-			const size_t keep = length < static_cast<size_t>(bufferSize) ? length : static_cast<size_t>(bufferSize) - 1;
-			std::memcpy(buffer, baseText, keep);
-			buffer[keep] = '\0';
-		}
+	}
+	if (FieldFollows()) {
+		readDelta->ReadString(buffer, bufferSize);
+	} else if (bufferSize > 0) {
+		axStr::Copynz(buffer, baseText, bufferSize);
 	}
 	if (newBase) {
 		newBase->WriteString(bufferSize > 0 ? buffer : "", -1, true);
@@ -220,18 +187,14 @@ void axBitMsgDelta::ReadString(char *buffer, int bufferSize) const {
 
 void axBitMsgDelta::ReadData(void *data, int length) const {
 	CheckDataLength("ReadData", length);
-	if (!base) {
-		readDelta->ReadData(data, length);
-		changed = true;
-	} else {
-		unsigned char baseData[MAX_DATA_BUFFER] = {};
+	unsigned char baseData[MAX_DATA_BUFFER] = {};
+	if (base) {
 		base->ReadData(baseData, length);
-		if (readDelta && readDelta->ReadBits(1) != 0) {
-			readDelta->ReadData(data, length);
-			changed = true;
-		} else if (length > 0) {
-			std::memcpy(data, baseData, static_cast<size_t>(length));
-		}
+	}
+	if (FieldFollows()) {
+		readDelta->ReadData(data, length);
+	} else if (length > 0) {
+		std::memcpy(data, baseData, static_cast<size_t>(length));
 	}
 	if (newBase) {
 		newBase->WriteData(data, length);
@@ -257,16 +220,9 @@ void axBitMsgDelta::ReadDict(axDict &dict) const {
 }
 
 int axBitMsgDelta::ReadCounter(int oldValue, int width) const {
-	int value;
-	if (!base) {
+	int value = base ? base->ReadBits(width) : 0;
+	if (FieldFollows()) {
 		value = ReadCounterOf(*readDelta, oldValue, width);
-		changed = true;
-	} else {
-		value = base->ReadBits(width);
-		if (readDelta && readDelta->ReadBits(1) != 0) {
-			value = ReadCounterOf(*readDelta, oldValue, width);
-			changed = true;
-		}
 	}
 	if (newBase) {
 		newBase->WriteBits(value, width);

@@ -52,6 +52,8 @@ private:
 	const axBitMsg *readDelta;
 	mutable bool changed;
 
+	bool SendField(bool sameAsBase);
+	bool FieldFollows() const;
 	void WriteCounter(int oldValue, int newValue, int width);
 	int ReadCounter(int oldValue, int width) const;
 	void CheckDataLength(const char *function, int length) const;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "framework/Common.h"
 #include "lib/math/Random.h"
@@ -255,91 +256,41 @@ bool axDict::GetBool(const char *key, const char *defaultString, bool &out) cons
 	return found;
 }
 
-bool axDict::GetVector(const char *key, const char *defaultString, axVec3 &out) const {
+bool axDict::GetFloats(const char *key, const char *defaultString, const char *zeros, float *out, int count) const {
+	static const char *const formats[] = { "%f", "%f %f", "%f %f %f", "%f %f %f %f", "%f %f %f %f %f",
+		"%f %f %f %f %f %f", "%f %f %f %f %f %f %f", "%f %f %f %f %f %f %f %f", "%f %f %f %f %f %f %f %f %f" };
+	axassert(count >= 1 && count <= 9);
 	bool found;
-	const char *text = ValueOrDefault(key, defaultString ? defaultString : "0 0 0", found);
-	out.Zero();
-	std::sscanf(text, "%f %f %f", &out.x, &out.y, &out.z);
+	const char *text = ValueOrDefault(key, defaultString ? defaultString : zeros, found);
+	// Components the text lacks keep what the caller set.
+	float v[9];
+	std::memcpy(v, out, sizeof(float) * static_cast<size_t>(count));
+	std::sscanf(text, formats[count - 1], &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8]);
+	std::memcpy(out, v, sizeof(float) * static_cast<size_t>(count));
 	return found;
+}
+
+bool axDict::GetVector(const char *key, const char *defaultString, axVec3 &out) const {
+	out.Zero();
+	return GetFloats(key, defaultString, "0 0 0", out.ToFloatPtr(), 3);
 }
 
 bool axDict::GetVec2(const char *key, const char *defaultString, axVec2 &out) const {
-	bool found;
-	const char *text = ValueOrDefault(key, defaultString ? defaultString : "0 0", found);
 	out.Zero();
-	std::sscanf(text, "%f %f", &out.x, &out.y);
-	return found;
+	return GetFloats(key, defaultString, "0 0", out.ToFloatPtr(), 2);
 }
 
 bool axDict::GetVec4(const char *key, const char *defaultString, axVec4 &out) const {
-	bool found;
-	const char *text = ValueOrDefault(key, defaultString ? defaultString : "0 0 0 0", found);
 	out.Zero();
-	std::sscanf(text, "%f %f %f %f", &out.x, &out.y, &out.z, &out.w);
-	return found;
+	return GetFloats(key, defaultString, "0 0 0 0", out.ToFloatPtr(), 4);
 }
 
 bool axDict::GetAngles(const char *key, const char *defaultString, axAngles &out) const {
-	bool found;
-	const char *text = ValueOrDefault(key, defaultString ? defaultString : "0 0 0", found);
 	out.Zero();
-	std::sscanf(text, "%f %f %f", &out.pitch, &out.yaw, &out.roll);
-	return found;
+	return GetFloats(key, defaultString, "0 0 0", out.ToFloatPtr(), 3);
 }
 
 bool axDict::GetMatrix(const char *key, const char *defaultString, axMat3 &out) const {
-	bool found;
-	const char *text = ValueOrDefault(key, defaultString ? defaultString : "1 0 0 0 1 0 0 0 1", found);
 	out.Identity();
-	std::sscanf(text, "%f %f %f %f %f %f %f %f %f", &out[0].x, &out[0].y, &out[0].z, &out[1].x, &out[1].y,
-		&out[1].z, &out[2].x, &out[2].y, &out[2].z);
-	return found;
-}
-
-float axDict::GetFloat(const char *key, const char *defaultString) const {
-	float out;
-	GetFloat(key, defaultString, out);
-	return out;
-}
-
-int axDict::GetInt(const char *key, const char *defaultString) const {
-	int out;
-	GetInt(key, defaultString, out);
-	return out;
-}
-
-bool axDict::GetBool(const char *key, const char *defaultString) const {
-	bool out;
-	GetBool(key, defaultString, out);
-	return out;
-}
-
-axVec3 axDict::GetVector(const char *key, const char *defaultString) const {
-	axVec3 out;
-	GetVector(key, defaultString, out);
-	return out;
-}
-
-axVec2 axDict::GetVec2(const char *key, const char *defaultString) const {
-	axVec2 out;
-	GetVec2(key, defaultString, out);
-	return out;
-}
-
-axVec4 axDict::GetVec4(const char *key, const char *defaultString) const {
-	axVec4 out;
-	GetVec4(key, defaultString, out);
-	return out;
-}
-
-axAngles axDict::GetAngles(const char *key, const char *defaultString) const {
-	axAngles out;
-	GetAngles(key, defaultString, out);
-	return out;
-}
-
-axMat3 axDict::GetMatrix(const char *key, const char *defaultString) const {
-	axMat3 out;
-	GetMatrix(key, defaultString, out);
-	return out;
+	return GetFloats(key, defaultString, "1 0 0 0 1 0 0 0 1", out.ToFloatPtr(), 9);
 }

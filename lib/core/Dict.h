@@ -80,14 +80,24 @@ public:
 	bool GetAngles(const char *key, const char *defaultString, axAngles &out) const;
 	bool GetMatrix(const char *key, const char *defaultString, axMat3 &out) const;
 
-	float GetFloat(const char *key, const char *defaultString = "0") const;
-	int GetInt(const char *key, const char *defaultString = "0") const;
-	bool GetBool(const char *key, const char *defaultString = "0") const;
-	axVec3 GetVector(const char *key, const char *defaultString = nullptr) const;
-	axVec2 GetVec2(const char *key, const char *defaultString = nullptr) const;
-	axVec4 GetVec4(const char *key, const char *defaultString = nullptr) const;
-	axAngles GetAngles(const char *key, const char *defaultString = nullptr) const;
-	axMat3 GetMatrix(const char *key, const char *defaultString = nullptr) const;
+	float GetFloat(const char *key, const char *defaultString = "0") const { return Get<float>(&axDict::GetFloat, key, defaultString); }
+	int GetInt(const char *key, const char *defaultString = "0") const { return Get<int>(&axDict::GetInt, key, defaultString); }
+	bool GetBool(const char *key, const char *defaultString = "0") const { return Get<bool>(&axDict::GetBool, key, defaultString); }
+	axVec3 GetVector(const char *key, const char *defaultString = nullptr) const {
+		return Get<axVec3>(&axDict::GetVector, key, defaultString);
+	}
+	axVec2 GetVec2(const char *key, const char *defaultString = nullptr) const {
+		return Get<axVec2>(&axDict::GetVec2, key, defaultString);
+	}
+	axVec4 GetVec4(const char *key, const char *defaultString = nullptr) const {
+		return Get<axVec4>(&axDict::GetVec4, key, defaultString);
+	}
+	axAngles GetAngles(const char *key, const char *defaultString = nullptr) const {
+		return Get<axAngles>(&axDict::GetAngles, key, defaultString);
+	}
+	axMat3 GetMatrix(const char *key, const char *defaultString = nullptr) const {
+		return Get<axMat3>(&axDict::GetMatrix, key, defaultString);
+	}
 
 	int GetNumKeyVals() const { return args.Num(); }
 	const axKeyValue *GetKeyVal(int index) const;
@@ -119,6 +129,14 @@ private:
 	static int KeyHash(const char *key) { return axStr::IHash(key); }
 	int AppendEntry(const axPoolStr *key, const axPoolStr *value);
 	const char *ValueOrDefault(const char *key, const char *defaultString, bool &found) const;
+	// Scans count floats from the value or the default text (zeros when none).
+	bool GetFloats(const char *key, const char *defaultString, const char *zeros, float *out, int count) const;
+	template <class T>
+	T Get(bool (axDict::*getter)(const char *, const char *, T &) const, const char *key, const char *defaultString) const {
+		T out;
+		(this->*getter)(key, defaultString, out);
+		return out;
+	}
 };
 
 #endif

@@ -6,20 +6,12 @@
 #include <vector>
 
 #include "lib/core/Dict.h"
+#include "tests/support/MsgBuffer.h"
 #include "tests/support/RecordingCommon.h"
 
 namespace {
 
-// A writable message over its own buffer, ready for writing.
-struct Msg {
-	unsigned char buffer[2048];
-	axBitMsg msg;
-	Msg() {
-		msg.Init(buffer, sizeof(buffer));
-		msg.BeginWriting();
-	}
-	std::vector<unsigned char> Bytes() const { return std::vector<unsigned char>(buffer, buffer + msg.GetSize()); }
-};
+using Msg = axMsgBuffer<2048>;
 
 // One entity-like state sent field by field.
 struct State {
@@ -32,7 +24,8 @@ struct State {
 	int frame;
 };
 
-void WriteState(axBitMsgDelta &delta, const State &s, const State &old) {
+// The same field calls serve a delta and a plain message.
+template <class Writer> void WriteState(Writer &delta, const State &s, const State &old) {
 	delta.WriteBits(s.health, 8);
 	delta.WriteDelta(old.origin, s.origin, 32);
 	delta.WriteBits(s.flags, -5);
@@ -70,35 +63,35 @@ TEST(BitMsgDelta, FieldAgainstBaseCostsOneBitWhenEqual) {
 	for (int baseValue : { 5, 6 }) {
 		SCOPED_TRACE(baseValue);
 		Msg base, delta;
-		base.msg.WriteBits(baseValue, 8);
-		base.msg.BeginReading();
+		base.WriteBits(baseValue, 8);
+		base.BeginReading();
 		axBitMsgDelta d;
-		d.Init(&base.msg, nullptr, &delta.msg);
+		d.Init(&base, nullptr, &delta);
 		d.WriteBits(5, 8);
 		EXPECT_EQ(d.HasChanged(), baseValue != 5);
 		if (baseValue == 5) {
-			EXPECT_EQ(delta.msg.GetNumBitsWritten(), 1);
+			EXPECT_EQ(delta.GetNumBitsWritten(), 1);
 			EXPECT_EQ(delta.Bytes(), std::vector<unsigned char>{ 0x00 });
 		} else {
-			EXPECT_EQ(delta.msg.GetNumBitsWritten(), 9);
+			EXPECT_EQ(delta.GetNumBitsWritten(), 9);
 			EXPECT_EQ(delta.Bytes(), (std::vector<unsigned char>{ 0x0b, 0x00 }));
 		}
 	}
 
 	// A delta field against a base that differs: changed, then equal to the old value.
 	Msg base, delta;
-	base.msg.WriteBits(7, 8);
-	base.msg.BeginReading();
+	base.WriteBits(7, 8);
+	base.BeginReading();
 	axBitMsgDelta d;
-	d.Init(&base.msg, nullptr, &delta.msg);
+	d.Init(&base, nullptr, &delta);
 	d.WriteDelta(3, 3, 8);
 	EXPECT_TRUE(d.HasChanged());
 	EXPECT_EQ(delta.Bytes(), std::vector<unsigned char>{ 0x01 });
-	EXPECT_EQ(delta.msg.GetNumBitsWritten(), 2);
-	base.msg.BeginReading();
-	delta.msg.BeginReading();
+	EXPECT_EQ(delta.GetNumBitsWritten(), 2);
+	base.BeginReading();
+	delta.BeginReading();
 	axBitMsgDelta r;
-	r.Init(&base.msg, nullptr, static_cast<const axBitMsg *>(&delta.msg));
+	r.Init(&base, nullptr, static_cast<const axBitMsg *>(&delta));
 	EXPECT_EQ(r.ReadDelta(3, 8), 3);
 	EXPECT_TRUE(r.HasChanged());
 }
@@ -108,22 +101,12 @@ TEST(BitMsgDelta, WithoutBaseEveryFieldGoesInFull) {
 	const State zero = { 0, 0, 0, "", {}, 0, 0 };
 	Msg delta, plain;
 	axBitMsgDelta d;
-	d.Init(nullptr, nullptr, &delta.msg);
+	d.Init(nullptr, nullptr, &delta);
 	d.WriteBits(s.health, 8);
 	EXPECT_TRUE(d.HasChanged());
-	d.WriteDelta(zero.origin, s.origin, 32);
-	d.WriteBits(s.flags, -5);
-	d.WriteString(s.name.c_str());
-	d.WriteData(s.blob, sizeof(s.blob));
-	d.WriteDeltaCounter(zero.time, s.time);
-	d.WriteDeltaByteCounter(zero.frame, s.frame);
-	plain.msg.WriteBits(s.health, 8);
-	plain.msg.WriteDelta(zero.origin, s.origin, 32);
-	plain.msg.WriteBits(s.flags, -5);
-	plain.msg.WriteString(s.name.c_str());
-	plain.msg.WriteData(s.blob, sizeof(s.blob));
-	plain.msg.WriteDeltaCounter(zero.time, s.time);
-	plain.msg.WriteDeltaByteCounter(zero.frame, s.frame);
+	plain.WriteBits(s.health, 8);
+	WriteState(d, s, zero);
+	WriteState(plain, s, zero);
 	EXPECT_EQ(delta.Bytes(), plain.Bytes());
 }
 
@@ -144,8 +127,8 @@ TEST(BitMsgDelta, SnapshotChainRebuildsEachState) {
 		SCOPED_TRACE(i);
 		Msg &sendNew = sendBase[i & 1];
 		Msg &recvNew = recvBase[i & 1];
-		sendNew.msg.BeginWriting();
-		recvNew.msg.BeginWriting();
+		sendNew.BeginWriting();
+		recvNew.BeginWriting();
 		if (sendPrevious) {
 			sendPrevious->BeginReading();
 			recvPrevious->BeginReading();
@@ -153,31 +136,31 @@ TEST(BitMsgDelta, SnapshotChainRebuildsEachState) {
 
 		Msg packet;
 		axBitMsgDelta writer;
-		writer.Init(sendPrevious, &sendNew.msg, &packet.msg);
+		writer.Init(sendPrevious, &sendNew, &packet);
 		WriteState(writer, states[i], old);
 		EXPECT_EQ(writer.HasChanged(), i != 1);
 
 		axBitMsgDelta reader;
-		reader.Init(recvPrevious, &recvNew.msg, static_cast<const axBitMsg *>(&packet.msg));
-		packet.msg.BeginReading();
+		reader.Init(recvPrevious, &recvNew, static_cast<const axBitMsg *>(&packet));
+		packet.BeginReading();
 		const State got = ReadState(reader, old);
 		ExpectSame(got, states[i]);
 		EXPECT_EQ(reader.HasChanged(), i != 1);
-		EXPECT_EQ(packet.msg.GetNumBitsRead(), packet.msg.GetNumBitsWritten());
+		EXPECT_EQ(packet.GetNumBitsRead(), packet.GetNumBitsWritten());
 		EXPECT_EQ(recvNew.Bytes(), sendNew.Bytes());
 		if (i == 1) {
-			EXPECT_EQ(packet.msg.GetNumBitsWritten(), 7);
+			EXPECT_EQ(packet.GetNumBitsWritten(), 7);
 		}
 
 		// Without a delta message the base alone answers, unchanged.
-		recvNew.msg.BeginReading();
+		recvNew.BeginReading();
 		axBitMsgDelta baseOnly;
-		baseOnly.Init(&recvNew.msg, nullptr, static_cast<const axBitMsg *>(nullptr));
+		baseOnly.Init(&recvNew, nullptr, static_cast<const axBitMsg *>(nullptr));
 		ExpectSame(ReadState(baseOnly, old), states[i]);
 		EXPECT_FALSE(baseOnly.HasChanged());
 
-		sendPrevious = &sendNew.msg;
-		recvPrevious = &recvNew.msg;
+		sendPrevious = &sendNew;
+		recvPrevious = &recvNew;
 		old = states[i];
 	}
 }
@@ -187,14 +170,14 @@ TEST(BitMsgDelta, DataAgainstABaseIsLimited) {
 	Msg base, delta, newBase;
 	std::vector<unsigned char> data(1025, 0x11);
 	axBitMsgDelta d;
-	d.Init(&base.msg, &newBase.msg, &delta.msg);
+	d.Init(&base, &newBase, &delta);
 	EXPECT_THROW(d.WriteData(data.data(), 1025), axException);
 	EXPECT_EQ(common->errors.back(), "axBitMsgDelta::WriteData: bad length 1025 (at most 1024 with a base)");
 	EXPECT_THROW(d.WriteData(data.data(), -1), axException);
-	EXPECT_EQ(newBase.msg.GetSize(), 0);
-	EXPECT_EQ(delta.msg.GetSize(), 0);
+	EXPECT_EQ(newBase.GetSize(), 0);
+	EXPECT_EQ(delta.GetSize(), 0);
 	axBitMsgDelta r;
-	r.Init(&base.msg, &newBase.msg, static_cast<const axBitMsg *>(&delta.msg));
+	r.Init(&base, &newBase, static_cast<const axBitMsg *>(&delta));
 	EXPECT_THROW(r.ReadData(data.data(), 1025), axException);
 	EXPECT_EQ(common->errors.back(), "axBitMsgDelta::ReadData: bad length 1025 (at most 1024 with a base)");
 
@@ -202,7 +185,7 @@ TEST(BitMsgDelta, DataAgainstABaseIsLimited) {
 	std::vector<unsigned char> zeros(1024, 0);
 	d.WriteData(zeros.data(), 1024);
 	EXPECT_FALSE(d.HasChanged());
-	delta.msg.BeginReading();
+	delta.BeginReading();
 	r.ReadData(data.data(), 1024);
 	EXPECT_EQ(data[0], 0);
 	EXPECT_EQ(data[1023], 0);
@@ -210,29 +193,29 @@ TEST(BitMsgDelta, DataAgainstABaseIsLimited) {
 	// Without a base the limit is the message's own.
 	Msg big;
 	axBitMsgDelta full;
-	full.Init(nullptr, nullptr, &big.msg);
+	full.Init(nullptr, nullptr, &big);
 	full.WriteData(data.data(), 1025);
-	EXPECT_EQ(big.msg.GetSize(), 1025);
+	EXPECT_EQ(big.GetSize(), 1025);
 }
 
 TEST(BitMsgDelta, StringsAgainstABase) {
 	Msg base, delta, newBase;
-	base.msg.WriteString("same");
-	base.msg.WriteString("old");
-	base.msg.WriteString("");
-	base.msg.BeginReading();
+	base.WriteString("same");
+	base.WriteString("old");
+	base.WriteString("");
+	base.BeginReading();
 	axBitMsgDelta d;
-	d.Init(&base.msg, &newBase.msg, &delta.msg);
+	d.Init(&base, &newBase, &delta);
 	d.WriteString("same");
 	EXPECT_FALSE(d.HasChanged());
 	d.WriteString("new\xe9");
 	EXPECT_TRUE(d.HasChanged());
 	d.WriteString(nullptr);
 
-	base.msg.BeginReading();
-	delta.msg.BeginReading();
+	base.BeginReading();
+	delta.BeginReading();
 	axBitMsgDelta r;
-	r.Init(&base.msg, nullptr, static_cast<const axBitMsg *>(&delta.msg));
+	r.Init(&base, nullptr, static_cast<const axBitMsg *>(&delta));
 	char small[3], text[16];
 	r.ReadString(small, sizeof(small));
 	EXPECT_STREQ(small, "sa");
@@ -240,12 +223,9 @@ TEST(BitMsgDelta, StringsAgainstABase) {
 	EXPECT_STREQ(text, "new.");
 	r.ReadString(text, sizeof(text));
 	EXPECT_STREQ(text, "");
-	EXPECT_EQ(delta.msg.GetNumBitsRead(), delta.msg.GetNumBitsWritten());
+	EXPECT_EQ(delta.GetNumBitsRead(), delta.GetNumBitsWritten());
 }
 
-}
-
-namespace {
 
 TEST(BitMsgDelta, DictionariesAgainstTheBasesDictionary) {
 	axDict first, second;
@@ -257,41 +237,41 @@ TEST(BitMsgDelta, DictionariesAgainstTheBasesDictionary) {
 	// First state without a base.
 	Msg sendBase, recvBase, packet;
 	axBitMsgDelta writer;
-	writer.Init(nullptr, &sendBase.msg, &packet.msg);
+	writer.Init(nullptr, &sendBase, &packet);
 	writer.WriteDict(first);
 	EXPECT_TRUE(writer.HasChanged());
 	axBitMsgDelta reader;
 	axDict got;
-	packet.msg.BeginReading();
-	reader.Init(nullptr, &recvBase.msg, static_cast<const axBitMsg *>(&packet.msg));
+	packet.BeginReading();
+	reader.Init(nullptr, &recvBase, static_cast<const axBitMsg *>(&packet));
 	reader.ReadDict(got);
 	EXPECT_STREQ(got.GetString("skin"), "red");
 	EXPECT_EQ(recvBase.Bytes(), sendBase.Bytes());
 
 	// An unchanged dictionary is two empty strings and no change.
 	Msg packet2;
-	sendBase.msg.BeginReading();
-	writer.Init(&sendBase.msg, nullptr, &packet2.msg);
+	sendBase.BeginReading();
+	writer.Init(&sendBase, nullptr, &packet2);
 	writer.WriteDict(first);
 	EXPECT_FALSE(writer.HasChanged());
 	EXPECT_EQ(packet2.Bytes(), (std::vector<unsigned char>{ 0, 0 }));
 
 	Msg packet3;
-	sendBase.msg.BeginReading();
-	writer.Init(&sendBase.msg, nullptr, &packet3.msg);
+	sendBase.BeginReading();
+	writer.Init(&sendBase, nullptr, &packet3);
 	writer.WriteDict(second);
 	EXPECT_TRUE(writer.HasChanged());
-	recvBase.msg.BeginReading();
-	packet3.msg.BeginReading();
-	reader.Init(&recvBase.msg, nullptr, static_cast<const axBitMsg *>(&packet3.msg));
+	recvBase.BeginReading();
+	packet3.BeginReading();
+	reader.Init(&recvBase, nullptr, static_cast<const axBitMsg *>(&packet3));
 	reader.ReadDict(got);
 	EXPECT_TRUE(reader.HasChanged());
 	EXPECT_STREQ(got.GetString("team"), "blue");
 	EXPECT_EQ(got.FindKey("skin"), nullptr);
 
 	// Without a delta message the base's dictionary is the answer.
-	recvBase.msg.BeginReading();
-	reader.Init(&recvBase.msg, nullptr, static_cast<const axBitMsg *>(nullptr));
+	recvBase.BeginReading();
+	reader.Init(&recvBase, nullptr, static_cast<const axBitMsg *>(nullptr));
 	reader.ReadDict(got);
 	EXPECT_FALSE(reader.HasChanged());
 	EXPECT_STREQ(got.GetString("skin"), "red");
@@ -301,19 +281,19 @@ TEST(BitMsgDelta, UnchangedDictionaryKeepsEarlierChanges) {
 	axDict dict;
 	dict.Set("k", "v");
 	Msg base, packet;
-	base.msg.WriteBits(1, 8);
-	base.msg.WriteDeltaDict(dict, nullptr);
-	base.msg.BeginReading();
+	base.WriteBits(1, 8);
+	base.WriteDeltaDict(dict, nullptr);
+	base.BeginReading();
 	axBitMsgDelta writer;
-	writer.Init(&base.msg, nullptr, &packet.msg);
+	writer.Init(&base, nullptr, &packet);
 	writer.WriteBits(2, 8);
 	writer.WriteDict(dict);
 	EXPECT_TRUE(writer.HasChanged());
 
-	base.msg.BeginReading();
-	packet.msg.BeginReading();
+	base.BeginReading();
+	packet.BeginReading();
 	axBitMsgDelta reader;
-	reader.Init(&base.msg, nullptr, static_cast<const axBitMsg *>(&packet.msg));
+	reader.Init(&base, nullptr, static_cast<const axBitMsg *>(&packet));
 	EXPECT_EQ(reader.ReadBits(8), 2);
 	axDict got;
 	reader.ReadDict(got);

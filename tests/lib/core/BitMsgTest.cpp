@@ -9,13 +9,10 @@
 #include "lib/core/Dict.h"
 #include "lib/math/Vector.h"
 #include "platform/NetAdr.h"
+#include "tests/support/MsgBuffer.h"
 #include "tests/support/RecordingCommon.h"
 
 namespace {
-
-std::vector<unsigned char> Bytes(const axBitMsg &msg) {
-	return std::vector<unsigned char>(msg.GetData(), msg.GetData() + msg.GetSize());
-}
 
 // A message over the middle of a larger array whose outer bytes must never change.
 struct GuardedMsg {
@@ -72,12 +69,9 @@ const unsigned char kEveryKind[] = {
 };
 
 TEST(BitMsg, EveryFieldKindHasFixedWireBytes) {
-	unsigned char buffer[64];
-	axBitMsg msg;
-	msg.Init(buffer, sizeof(buffer));
-	msg.BeginWriting();
+	axMsgBuffer<64> msg;
 	WriteEveryKind(msg);
-	EXPECT_EQ(Bytes(msg), std::vector<unsigned char>(kEveryKind, kEveryKind + sizeof(kEveryKind)));
+	EXPECT_EQ(msg.Bytes(), std::vector<unsigned char>(kEveryKind, kEveryKind + sizeof(kEveryKind)));
 
 	// The same bytes received into a read-only message read back as written.
 	axBitMsg in;
@@ -122,20 +116,18 @@ TEST(BitMsg, EveryFieldKindHasFixedWireBytes) {
 
 TEST(BitMsg, FieldsPackLowBitFirst) {
 	axCommonRecording common;
-	unsigned char buffer[8];
-	axBitMsg msg;
-	msg.Init(buffer, sizeof(buffer));
+	axMsgBuffer<8> msg;
 
 	msg.BeginWriting();
 	msg.WriteBits(1, 1);
 	msg.WriteBits(3, 2);
 	msg.WriteBits(0x1f, 5);
-	EXPECT_EQ(Bytes(msg), std::vector<unsigned char>{ 0xff });
+	EXPECT_EQ(msg.Bytes(), std::vector<unsigned char>{ 0xff });
 	EXPECT_EQ(msg.GetWriteBit(), 0);
 
 	msg.BeginWriting();
 	msg.WriteBits(0x1234, 16);
-	EXPECT_EQ(Bytes(msg), (std::vector<unsigned char>{ 0x34, 0x12 }));
+	EXPECT_EQ(msg.Bytes(), (std::vector<unsigned char>{ 0x34, 0x12 }));
 
 	msg.BeginWriting();
 	msg.WriteBits(-1, -16);
@@ -149,7 +141,7 @@ TEST(BitMsg, FieldsPackLowBitFirst) {
 	msg.WriteBits(5, 2);
 	ASSERT_EQ(common->warnings.size(), 1u);
 	EXPECT_EQ(common->warnings[0], "axBitMsg::WriteBits: value overflow 5 2");
-	EXPECT_EQ(Bytes(msg), std::vector<unsigned char>{ 0x01 });
+	EXPECT_EQ(msg.Bytes(), std::vector<unsigned char>{ 0x01 });
 	EXPECT_EQ(msg.GetNumBitsWritten(), 2);
 	msg.WriteBits(-64, -7);
 	msg.WriteBits(-65, -7);
@@ -187,20 +179,17 @@ TEST(BitMsg, ReadPastTheEndConsumesNothing) {
 }
 
 TEST(BitMsg, StringsAndDataAreByteAligned) {
-	unsigned char buffer[32];
-	axBitMsg msg;
-	msg.Init(buffer, sizeof(buffer));
-	msg.BeginWriting();
+	axMsgBuffer<32> msg;
 	msg.WriteBits(5, 3);
 	msg.WriteString("ab%");
-	EXPECT_EQ(Bytes(msg), (std::vector<unsigned char>{ 0x05, 'a', 'b', '%', 0 }));
+	EXPECT_EQ(msg.Bytes(), (std::vector<unsigned char>{ 0x05, 'a', 'b', '%', 0 }));
 	msg.WriteString("0123456789");
 	msg.WriteString("\xe9", -1, false);
 	msg.WriteString("truncated", 4);
 	msg.WriteString(nullptr);
 	msg.WriteBits(1, 1);
 	msg.WriteData("\x01\x02", 2);
-	EXPECT_EQ(buffer[msg.GetSize() - 3], 1);
+	EXPECT_EQ(msg.buffer[msg.GetSize() - 3], 1);
 
 	msg.BeginReading();
 	EXPECT_EQ(msg.ReadBits(3), 5);
@@ -223,13 +212,10 @@ TEST(BitMsg, StringsAndDataAreByteAligned) {
 }
 
 TEST(BitMsg, ByteSpaceAndStringEndAt255) {
-	unsigned char buffer[8];
-	axBitMsg msg;
-	msg.Init(buffer, sizeof(buffer));
-	msg.BeginWriting();
+	axMsgBuffer<8> msg;
 	msg.WriteBits(1, 1);
 	unsigned char *space = msg.GetByteSpace(3);
-	EXPECT_EQ(space, buffer + 1);
+	EXPECT_EQ(space, msg.buffer + 1);
 	space[0] = 'a';
 	space[1] = 255;
 	space[2] = 'b';
@@ -352,10 +338,7 @@ TEST(BitMsg, DeltaCountersCarryEveryChange) {
 			for (uint32_t b : values) {
 				const int oldValue = static_cast<int>(a & mask), newValue = static_cast<int>(b & mask);
 				SCOPED_TRACE(testing::Message() << w.width << ": " << oldValue << " -> " << newValue);
-				unsigned char buffer[16];
-				axBitMsg msg;
-				msg.Init(buffer, sizeof(buffer));
-				msg.BeginWriting();
+				axMsgBuffer<16> msg;
 				(msg.*w.write)(oldValue, newValue);
 				msg.BeginReading();
 				EXPECT_EQ((msg.*w.read)(oldValue), newValue);
@@ -373,10 +356,7 @@ TEST(BitMsg, DeltaCountersCarryEveryChange) {
 	}
 
 	// The counter keeps the caller's bits above its width.
-	unsigned char buffer[4];
-	axBitMsg msg;
-	msg.Init(buffer, sizeof(buffer));
-	msg.BeginWriting();
+	axMsgBuffer<4> msg;
 	msg.WriteDeltaCounter(0x100, 0x180);
 	msg.BeginReading();
 	EXPECT_EQ(msg.ReadBits(5), 8);
@@ -410,29 +390,23 @@ TEST(BitMsg, DirectionsPackSignOverMagnitude) {
 }
 
 TEST(BitMsg, WriteStateRestoresAndClearsLaterBits) {
-	unsigned char buffer[8];
-	axBitMsg msg;
-	msg.Init(buffer, sizeof(buffer));
-	msg.BeginWriting();
+	axMsgBuffer<8> msg;
 	msg.WriteBits(5, 3);
 	int size, bit;
 	msg.SaveWriteState(size, bit);
 	msg.WriteBits(0x1fff, 13);
 	msg.RestoreWriteState(size, bit);
-	EXPECT_EQ(Bytes(msg), std::vector<unsigned char>{ 0x05 });
+	EXPECT_EQ(msg.Bytes(), std::vector<unsigned char>{ 0x05 });
 	msg.WriteBits(1, 1);
-	EXPECT_EQ(Bytes(msg), std::vector<unsigned char>{ 0x0d });
+	EXPECT_EQ(msg.Bytes(), std::vector<unsigned char>{ 0x0d });
 }
 
 TEST(BitMsg, AddressAfterLooseBits) {
-	unsigned char buffer[16];
-	axBitMsg msg;
-	msg.Init(buffer, sizeof(buffer));
-	msg.BeginWriting();
+	axMsgBuffer<16> msg;
 	msg.WriteBits(1, 1);
 	const netadr_t address = { NA_LOOPBACK, { 127, 0, 0, 1 }, 0xabcd };
 	msg.WriteNetadr(address);
-	EXPECT_EQ(Bytes(msg), (std::vector<unsigned char>{ 0x01, 127, 0, 0, 1, 0xcd, 0xab }));
+	EXPECT_EQ(msg.Bytes(), (std::vector<unsigned char>{ 0x01, 127, 0, 0, 1, 0xcd, 0xab }));
 	msg.BeginReading();
 	EXPECT_EQ(msg.ReadBits(1), 1);
 	netadr_t back = {};
@@ -460,12 +434,9 @@ TEST(BitMsgDict, DeltaCarriesChangedPairsAndRemovedKeys) {
 	dict.Set("color", "red");
 	dict.Set("a", "1");
 
-	unsigned char buffer[64];
-	axBitMsg msg;
-	msg.Init(buffer, sizeof(buffer));
-	msg.BeginWriting();
+	axMsgBuffer<64> msg;
 	EXPECT_TRUE(msg.WriteDeltaDict(dict, &base));
-	EXPECT_EQ(Bytes(msg), (std::vector<unsigned char>{ 'a', 0, '1', 0, 0, 'b', 0, 0 }));
+	EXPECT_EQ(msg.Bytes(), (std::vector<unsigned char>{ 'a', 0, '1', 0, 0, 'b', 0, 0 }));
 
 	// A change of case alone does not travel: the receiver keeps Red.
 	axDict received;
@@ -475,7 +446,7 @@ TEST(BitMsgDict, DeltaCarriesChangedPairsAndRemovedKeys) {
 
 	msg.BeginWriting();
 	EXPECT_FALSE(msg.WriteDeltaDict(base, &base));
-	EXPECT_EQ(Bytes(msg), (std::vector<unsigned char>{ 0, 0 }));
+	EXPECT_EQ(msg.Bytes(), (std::vector<unsigned char>{ 0, 0 }));
 	msg.BeginReading();
 	EXPECT_FALSE(msg.ReadDeltaDict(received, &received));
 	EXPECT_EQ(Pairs(received), (PairList{ { "color", "Red" }, { "a", "1" } }));
@@ -485,10 +456,7 @@ TEST(BitMsgDict, WithoutBaseTheWholeDictionaryGoes) {
 	axDict dict;
 	dict.Set("name", "Caf\xe9 100%");
 	dict.Set("k", "");
-	unsigned char buffer[64];
-	axBitMsg msg;
-	msg.Init(buffer, sizeof(buffer));
-	msg.BeginWriting();
+	axMsgBuffer<64> msg;
 	EXPECT_TRUE(msg.WriteDeltaDict(dict, nullptr));
 	msg.BeginReading();
 	axDict received;
@@ -499,7 +467,7 @@ TEST(BitMsgDict, WithoutBaseTheWholeDictionaryGoes) {
 	axDict empty;
 	msg.BeginWriting();
 	EXPECT_FALSE(msg.WriteDeltaDict(empty, nullptr));
-	EXPECT_EQ(Bytes(msg), (std::vector<unsigned char>{ 0, 0 }));
+	EXPECT_EQ(msg.Bytes(), (std::vector<unsigned char>{ 0, 0 }));
 }
 
 TEST(BitMsgDict, HostileDeltaIsReadSafely) {
