@@ -206,7 +206,7 @@ axVec3 axBitMsg::BitsToDir(int bits, int numBits) {
 		dir[i] = sign * invMax * static_cast<float>((bits >> shift) & max);
 	}
 	const float s = dir.x * dir.x + dir.y * dir.y + dir.z * dir.z;
-	return dir * axMath::RSqrt(s);
+	return dir * axMath::InvSqrt(s);
 }
 
 void axBitMsg::WriteString(const char *text, int maxLength, bool make7Bit) {
