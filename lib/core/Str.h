@@ -9,6 +9,7 @@
 
 template <class T> class axList;
 class axCmdArgs;
+class axVec4;
 
 // The engine's text type. Texts of up to 19 characters live in the inline
 // buffer; longer ones move to a heap block that grows in steps of 32 bytes and
@@ -108,6 +109,9 @@ public:
 	}
 	static int LengthWithoutColors(const char *text);
 	static void RemoveColors(char *text);
+	// The colour an escape selects: entry i & 15 of the colour table, so the
+	// escape character itself can be passed ("^1" red, "^a" red too).
+	static const axVec4 &ColorForIndex(int i);
 
 	// String hashes for the hash index: the sum of character × (position + 119).
 	static int Hash(const char *text);

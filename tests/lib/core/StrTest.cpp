@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "lib/math/Vector.h"
+
 namespace {
 
 TEST(Str, StaysInlineUpTo19CharactersThenGrowsIn32ByteSteps) {
@@ -208,6 +210,12 @@ TEST(Str, ColorEscapes) {
 	char escapes[] = "^1^2";
 	axStr::RemoveColors(escapes);
 	EXPECT_STREQ(escapes, "");
+
+	// The escape character selects entry character & 15 of the colour table.
+	EXPECT_EQ(axStr::ColorForIndex('2'), axVec4(0.0f, 1.0f, 0.0f, 1.0f));
+	EXPECT_EQ(axStr::ColorForIndex('a'), axVec4(1.0f, 0.0f, 0.0f, 1.0f));
+	EXPECT_EQ(axStr::ColorForIndex('8'), axVec4(0.5f, 0.5f, 0.5f, 1.0f));
+	EXPECT_EQ(axStr::ColorForIndex(16), axVec4(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
 TEST(Str, HashesWeighCharactersByPosition) {
