@@ -1,0 +1,31 @@
+#ifndef VORN3_FRAMEWORK_FILESYSTEM_H
+#define VORN3_FRAMEWORK_FILESYSTEM_H
+
+#include <cstdint>
+
+#include "framework/File.h"
+
+// The virtual file system: game data by relative path along the search
+// paths and archives, and plain files by operating-system path. The caller
+// owns every file handed out and gives it back with CloseFile.
+class axFileSystem {
+public:
+	virtual ~axFileSystem() = default;
+
+	// Reads the whole file into a new zero-terminated buffer (none asked:
+	// only measures it) and returns its length, or -1 when it is not found.
+	// The time stamp, when asked for, is written out (-1 for a missing file).
+	virtual int ReadFile(const char *relativePath, void **buffer, int32_t *timestamp = nullptr) = 0;
+	// Releases a buffer that ReadFile handed out.
+	virtual void FreeFile(void *buffer) = 0;
+	// Null when the file is not found.
+	virtual axFile *OpenFileRead(const char *relativePath, bool allowCopyFiles = true, const char *gamedir = nullptr) = 0;
+	virtual axFile *OpenExplicitFileRead(const char *OSPath) = 0;
+	// Creates the file below the base path that the named console variable holds.
+	virtual axFile *OpenFileWrite(const char *relativePath, const char *basePath = "fs_savepath") = 0;
+	virtual axFile *OpenExplicitFileWrite(const char *OSPath) = 0;
+	// Closes and deletes the file; null is ignored.
+	virtual void CloseFile(axFile *file) = 0;
+};
+
+#endif
