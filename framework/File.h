@@ -1,7 +1,10 @@
 #ifndef VORN3_FRAMEWORK_FILE_H
 #define VORN3_FRAMEWORK_FILE_H
 
+#include <cstdarg>
 #include <cstdint>
+
+#include "lib/core/Str.h"
 
 // A file handed out by the file system: read or written at its current
 // position, and given back through axFileSystem::CloseFile.
@@ -18,6 +21,25 @@ public:
 	virtual int Length() const = 0;
 	// Modification time in seconds; -1 (all bits set) for a file that does not exist.
 	virtual int32_t Timestamp() const = 0;
+
+	// Formats at most 4095 characters and writes every "\n" as "\r\n", so
+	// that text files end their lines in CR LF. Returns the bytes written.
+	int Printf(const char *fmt, ...) AX_PRINTF_LIKE(2, 3) {
+		char text[4096];
+		va_list args;
+		va_start(args, fmt);
+		axStr::vsnPrintf(text, sizeof(text), fmt, args);
+		va_end(args);
+		char out[2 * sizeof(text)];
+		int length = 0;
+		for (const char *c = text; *c; c++) {
+			if (*c == '\n') {
+				out[length++] = '\r';
+			}
+			out[length++] = *c;
+		}
+		return Write(out, length);
+	}
 };
 
 #endif

@@ -4,6 +4,19 @@
 #include <cstdint>
 
 #include "framework/File.h"
+#include "lib/core/List.h"
+#include "lib/core/Str.h"
+
+// The entries of one directory listing, given back through FreeFileList.
+class axFileList {
+public:
+	const char *GetBasePath() const { return basePath.Text(); }
+	int GetNumFiles() const { return list.Num(); }
+	const char *GetFile(int index) const { return list[index].Text(); }
+
+	axStr basePath;
+	axList<axStr> list;
+};
 
 // The virtual file system: game data by relative path along the search
 // paths and archives, and plain files by operating-system path. The caller
@@ -26,6 +39,10 @@ public:
 	virtual axFile *OpenExplicitFileWrite(const char *OSPath) = 0;
 	// Closes and deletes the file; null is ignored.
 	virtual void CloseFile(axFile *file) = 0;
+	// The entries of the directory with the extension ("/" lists directories).
+	virtual axFileList *ListFiles(const char *relativePath, const char *extension, bool sort = false,
+		bool fullRelativePath = false, const char *gamedir = nullptr) = 0;
+	virtual void FreeFileList(axFileList *fileList) = 0;
 };
 
 #endif

@@ -1,0 +1,3 @@
+#include "framework/DeclManager.h"
+
+axDeclManager *declManager = nullptr;

@@ -1,0 +1,3 @@
+#include "framework/Session.h"
+
+axSession *session = nullptr;
