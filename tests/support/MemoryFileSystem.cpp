@@ -1,0 +1,125 @@
+#include "tests/support/MemoryFileSystem.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "lib/core/Lib.h"
+
+namespace {
+
+// A file opened for writing: its bytes land in the map when it is closed.
+class axMemoryWriteFile : public axMemoryFile {
+public:
+	axMemoryWriteFile(std::string path, std::map<std::string, axMemoryFileSystem::File> &into)
+		: axMemoryFile(path), into(into) {}
+	~axMemoryWriteFile() override { into[fullPath] = { bytes, timestamp }; }
+
+private:
+	std::map<std::string, axMemoryFileSystem::File> &into;
+};
+
+}
+
+int axMemoryFile::Read(void *buffer, int len) {
+	if (len <= 0 || position >= bytes.size()) {
+		return 0;
+	}
+	size_t n = std::min(static_cast<size_t>(len), bytes.size() - position);
+	if (readLimit >= 0) {
+		n = std::min(n, static_cast<size_t>(readLimit));
+	}
+	std::memcpy(buffer, bytes.data() + position, n);
+	position += n;
+	return static_cast<int>(n);
+}
+
+int axMemoryFile::Write(const void *buffer, int len) {
+	if (len <= 0) {
+		return 0;
+	}
+	if (position + static_cast<size_t>(len) > bytes.size()) {
+		bytes.resize(position + static_cast<size_t>(len));
+	}
+	std::memcpy(&bytes[position], buffer, static_cast<size_t>(len));
+	position += static_cast<size_t>(len);
+	return len;
+}
+
+axMemoryFileSystem::axMemoryFileSystem() : previous(axLib::fileSystem) {
+	axLib::fileSystem = this;
+}
+
+axMemoryFileSystem::~axMemoryFileSystem() {
+	axLib::fileSystem = previous;
+}
+
+void axMemoryFileSystem::AddFile(const std::string &relativePath, const std::string &bytes, int32_t timestamp) {
+	files[relativePath] = { bytes, timestamp };
+}
+
+void axMemoryFileSystem::AddOSFile(const std::string &OSPath, const std::string &bytes, int32_t timestamp) {
+	osFiles[OSPath] = { bytes, timestamp };
+}
+
+int axMemoryFileSystem::ReadFile(const char *relativePath, void **buffer, int32_t *timestamp) {
+	gameOpens.push_back(relativePath);
+	const auto found = files.find(relativePath);
+	if (timestamp) {
+		*timestamp = found == files.end() ? -1 : found->second.timestamp;
+	}
+	if (found == files.end()) {
+		if (buffer) {
+			*buffer = nullptr;
+		}
+		return -1;
+	}
+	const std::string &bytes = found->second.bytes;
+	if (buffer) {
+		char *copy = new char[bytes.size() + 1];
+		std::memcpy(copy, bytes.data(), bytes.size());
+		copy[bytes.size()] = '\0';
+		*buffer = copy;
+	}
+	return static_cast<int>(bytes.size());
+}
+
+void axMemoryFileSystem::FreeFile(void *buffer) {
+	delete[] static_cast<char *>(buffer);
+}
+
+axFile *axMemoryFileSystem::OpenFileRead(const char *relativePath, bool, const char *) {
+	gameOpens.push_back(relativePath);
+	const auto found = files.find(relativePath);
+	if (found == files.end()) {
+		return nullptr;
+	}
+	openFiles++;
+	return new axMemoryFile(relativePath, found->second.bytes, found->second.timestamp);
+}
+
+axFile *axMemoryFileSystem::OpenExplicitFileRead(const char *OSPath) {
+	osOpens.push_back(OSPath);
+	const auto found = osFiles.find(OSPath);
+	if (found == osFiles.end()) {
+		return nullptr;
+	}
+	openFiles++;
+	return new axMemoryFile(OSPath, found->second.bytes, found->second.timestamp);
+}
+
+axFile *axMemoryFileSystem::OpenFileWrite(const char *relativePath, const char *) {
+	openFiles++;
+	return new axMemoryWriteFile(relativePath, files);
+}
+
+axFile *axMemoryFileSystem::OpenExplicitFileWrite(const char *OSPath) {
+	openFiles++;
+	return new axMemoryWriteFile(OSPath, osFiles);
+}
+
+void axMemoryFileSystem::CloseFile(axFile *file) {
+	if (file) {
+		openFiles--;
+		delete file;
+	}
+}

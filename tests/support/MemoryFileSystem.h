@@ -1,0 +1,70 @@
+#ifndef VORN3_TESTS_SUPPORT_MEMORYFILESYSTEM_H
+#define VORN3_TESTS_SUPPORT_MEMORYFILESYSTEM_H
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/FileSystem.h"
+
+// A file over bytes in memory. Reads stop at the end of the bytes; writes
+// go to the current position and extend them.
+class axMemoryFile : public axFile {
+public:
+	explicit axMemoryFile(std::string fullPath, std::string bytes = std::string(), int32_t timestamp = 0)
+		: fullPath(std::move(fullPath)), bytes(std::move(bytes)), timestamp(timestamp) {}
+
+	const char *GetFullPath() const override { return fullPath.c_str(); }
+	int Read(void *buffer, int len) override;
+	int Write(const void *buffer, int len) override;
+	int Length() const override { return static_cast<int>(bytes.size()); }
+	int32_t Timestamp() const override { return timestamp; }
+
+	std::string fullPath;
+	std::string bytes;
+	int32_t timestamp;
+	size_t position = 0;
+	// When set, every Read delivers at most this many bytes.
+	int readLimit = -1;
+};
+
+// A file system serving files from maps of name to bytes: game files by
+// relative path, OS files by full path. While it lives it is installed as
+// axLib::fileSystem; it puts back what was there before when it ends.
+class axMemoryFileSystem : public axFileSystem {
+public:
+	axMemoryFileSystem();
+	~axMemoryFileSystem() override;
+	axMemoryFileSystem(const axMemoryFileSystem &) = delete;
+	axMemoryFileSystem &operator=(const axMemoryFileSystem &) = delete;
+
+	void AddFile(const std::string &relativePath, const std::string &bytes, int32_t timestamp = 0);
+	void AddOSFile(const std::string &OSPath, const std::string &bytes, int32_t timestamp = 0);
+
+	int ReadFile(const char *relativePath, void **buffer, int32_t *timestamp = nullptr) override;
+	void FreeFile(void *buffer) override;
+	axFile *OpenFileRead(const char *relativePath, bool allowCopyFiles = true, const char *gamedir = nullptr) override;
+	axFile *OpenExplicitFileRead(const char *OSPath) override;
+	axFile *OpenFileWrite(const char *relativePath, const char *basePath = "fs_savepath") override;
+	axFile *OpenExplicitFileWrite(const char *OSPath) override;
+	void CloseFile(axFile *file) override;
+
+	struct File {
+		std::string bytes;
+		int32_t timestamp;
+	};
+	std::map<std::string, File> files;
+	std::map<std::string, File> osFiles;
+	// Every path asked for, found or not, in order.
+	std::vector<std::string> gameOpens;
+	std::vector<std::string> osOpens;
+	// Files handed out and not yet closed.
+	int openFiles = 0;
+
+private:
+	axFileSystem *previous;
+};
+
+#endif

@@ -1,0 +1,17 @@
+#include "tests/support/RecordingCVarSystem.h"
+
+#include "lib/core/Lib.h"
+
+axRecordingCVarSystem::axRecordingCVarSystem() : previous(axLib::cvarSystem) {
+	axLib::cvarSystem = this;
+}
+
+axRecordingCVarSystem::~axRecordingCVarSystem() {
+	axLib::cvarSystem = previous;
+}
+
+const char *axRecordingCVarSystem::GetCVarString(const char *name) const {
+	asked.push_back(name);
+	const auto found = values.find(name);
+	return found == values.end() ? "" : found->second.c_str();
+}
