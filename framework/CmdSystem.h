@@ -59,7 +59,7 @@ public:
 	// Completion of a file name below the folder with one of the extensions;
 	// the list of extensions ends with a null.
 	virtual void ArgCompletionFolderExtension(const axCmdArgs &args, argCompletionCallback_t callback,
-		const char *folder, bool stripFolder, ...) = 0;
+		const char *folder, bool stripFolder, const char *extension, ...) = 0;
 	virtual void ArgCompletionDeclName(const axCmdArgs &args, argCompletionCallback_t callback, axDeclType type) = 0;
 
 	// Runs an already tokenised line now, or queues it after the waiting text.

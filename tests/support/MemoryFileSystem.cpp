@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "lib/core/Lib.h"
 
@@ -122,4 +123,42 @@ void axMemoryFileSystem::CloseFile(axFile *file) {
 		openFiles--;
 		delete file;
 	}
+}
+
+axFileList *axMemoryFileSystem::ListFiles(const char *relativePath, const char *extension, bool,
+	bool fullRelativePath, const char *) {
+	listings++;
+	std::string directory = relativePath;
+	if (!directory.empty() && directory.back() != '/') {
+		directory += '/';
+	}
+	const bool directories = std::strcmp(extension, "/") == 0;
+	const size_t extensionLength = std::strlen(extension);
+	std::set<std::string> names;
+	for (const auto &file : files) {
+		const std::string &path = file.first;
+		if (path.compare(0, directory.size(), directory) != 0) {
+			continue;
+		}
+		const std::string rest = path.substr(directory.size());
+		const size_t slash = rest.find('/');
+		if (directories) {
+			if (slash != std::string::npos) {
+				names.insert(rest.substr(0, slash));
+			}
+		} else if (slash == std::string::npos && rest.size() >= extensionLength &&
+				   rest.compare(rest.size() - extensionLength, std::string::npos, extension) == 0) {
+			names.insert(rest);
+		}
+	}
+	axFileList *list = new axFileList;
+	list->basePath = relativePath;
+	for (const std::string &name : names) {
+		list->list.Append(fullRelativePath ? (std::string(relativePath) + "/" + name).c_str() : name.c_str());
+	}
+	return list;
+}
+
+void axMemoryFileSystem::FreeFileList(axFileList *fileList) {
+	delete fileList;
 }

@@ -50,6 +50,13 @@ public:
 	axFile *OpenFileWrite(const char *relativePath, const char *basePath = "fs_savepath") override;
 	axFile *OpenExplicitFileWrite(const char *OSPath) override;
 	void CloseFile(axFile *file) override;
+	// The game files directly in the directory with the extension, or its
+	// subdirectories for "/"; sorted always. With fullRelativePath the names
+	// come back as "<relativePath>/<name>", directories without a slash at
+	// the end.
+	axFileList *ListFiles(const char *relativePath, const char *extension, bool sort = false,
+		bool fullRelativePath = false, const char *gamedir = nullptr) override;
+	void FreeFileList(axFileList *fileList) override;
 
 	struct File {
 		std::string bytes;
@@ -62,6 +69,8 @@ public:
 	std::vector<std::string> osOpens;
 	// Files handed out and not yet closed.
 	int openFiles = 0;
+	// Directory listings asked for.
+	int listings = 0;
 
 private:
 	axFileSystem *previous;

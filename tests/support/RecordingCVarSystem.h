@@ -19,6 +19,31 @@ public:
 
 	const char *GetCVarString(const char *name) const override;
 
+	// The rest of the interface does nothing: the base library only reads.
+	void Init() override {}
+	void Shutdown() override {}
+	bool IsInitialized() const override { return true; }
+	void Register(axCVar *) override {}
+	axCVar *Find(const char *) override { return nullptr; }
+	void SetCVarString(const char *, const char *, int32_t = 0) override {}
+	void SetCVarBool(const char *, bool, int32_t = 0) override {}
+	void SetCVarInteger(const char *, int, int32_t = 0) override {}
+	void SetCVarFloat(const char *, float, int32_t = 0) override {}
+	bool GetCVarBool(const char *) const override { return false; }
+	int GetCVarInteger(const char *) const override { return 0; }
+	float GetCVarFloat(const char *) const override { return 0.0f; }
+	bool Command(const axCmdArgs &) override { return false; }
+	void CommandCompletion(argCompletionCallback_t) override {}
+	void ArgCompletion(const char *, argCompletionCallback_t) override {}
+	void SetModifiedFlags(int32_t) override {}
+	int32_t GetModifiedFlags() const override { return 0; }
+	void ClearModifiedFlags(int32_t) override {}
+	void ResetFlaggedVariables(int32_t) override {}
+	void RemoveFlaggedAutoCompletion(int32_t) override {}
+	void WriteFlaggedVariables(int32_t, const char *, axFile *) const override {}
+	const axDict *MoveCVarsToDict(int32_t) override { return nullptr; }
+	void SetCVarsFromDict(const axDict &) override {}
+
 	std::map<std::string, std::string> values;
 	mutable std::vector<std::string> asked;
 

@@ -1,0 +1,104 @@
+// The command system's own commands.
+#include <cstdlib>
+
+#include "framework/CmdSystemLocal.h"
+#include "framework/Common.h"
+#include "framework/FileSystem.h"
+
+namespace {
+
+int CompareNames(const commandEntry_t *const *a, const commandEntry_t *const *b) {
+	return (*a)->name.CompareNoCase((*b)->name.Text());
+}
+
+} // namespace
+
+void axCmdSystemLocal::ListCommands(const axCmdArgs &args, int32_t flagMask) const {
+	axStr match = args.Args(1, -1, false);
+	match.Replace(" ", "");
+	axList<const commandEntry_t *> selection;
+	for (const commandEntry_t *cmd = commands; cmd; cmd = cmd->next) {
+		if ((cmd->flags & flagMask) && (match.Length() == 0 || axStr::Filter(match.Text(), cmd->name.Text(), false))) {
+			selection.Append(cmd);
+		}
+	}
+	selection.Sort(CompareNames);
+	for (int i = 0; i < selection.Num(); i++) {
+		axLib::common->Printf("  %-21s %s\n", selection[i]->name.Text(), selection[i]->description.Text());
+	}
+	axLib::common->Printf("%i commands\n", selection.Num());
+}
+
+void axCmdSystemLocal::ListAllCommands_f(const axCmdArgs &args) {
+	cmdSystemLocal.ListCommands(args, CMD_FL_ALL);
+}
+
+void axCmdSystemLocal::ListSystemCommands_f(const axCmdArgs &args) {
+	cmdSystemLocal.ListCommands(args, CMD_FL_SYSTEM);
+}
+
+void axCmdSystemLocal::ListRendererCommands_f(const axCmdArgs &args) {
+	cmdSystemLocal.ListCommands(args, CMD_FL_RENDERER);
+}
+
+void axCmdSystemLocal::ListSoundCommands_f(const axCmdArgs &args) {
+	cmdSystemLocal.ListCommands(args, CMD_FL_SOUND);
+}
+
+void axCmdSystemLocal::ListGameCommands_f(const axCmdArgs &args) {
+	cmdSystemLocal.ListCommands(args, CMD_FL_GAME);
+}
+
+void axCmdSystemLocal::ListToolCommands_f(const axCmdArgs &args) {
+	cmdSystemLocal.ListCommands(args, CMD_FL_TOOL);
+}
+
+void axCmdSystemLocal::Exec_f(const axCmdArgs &args) {
+	axCommon *common = axLib::common;
+	if (args.Argc() != 2) {
+		common->Printf("exec <filename> : execute a script file\n");
+		return;
+	}
+	axStr fileName = args.Argv(1);
+	fileName.DefaultFileExtension(".cfg");
+	void *buffer = nullptr;
+	axLib::fileSystem->ReadFile(fileName.Text(), &buffer);
+	if (!buffer) {
+		common->Printf("couldn't exec %s\n", args.Argv(1));
+		return;
+	}
+	common->Printf("execing %s\n", args.Argv(1));
+	// In front of the buffer: the file runs before whatever followed the
+	// exec line, and a file it executes runs completely first.
+	cmdSystemLocal.InsertText(static_cast<const char *>(buffer));
+	axLib::fileSystem->FreeFile(buffer);
+}
+
+void axCmdSystemLocal::Vstr_f(const axCmdArgs &args) {
+	if (args.Argc() != 2) {
+		axLib::common->Printf("vstr <variablename> : execute a variable command\n");
+		return;
+	}
+	axStr text = cvarSystem->GetCVarString(args.Argv(1));
+	text += '\n';
+	cmdSystemLocal.AppendText(text.Text());
+}
+
+void axCmdSystemLocal::Echo_f(const axCmdArgs &args) {
+	for (int i = 1; i < args.Argc(); i++) {
+		axLib::common->Printf("%s ", args.Argv(i));
+	}
+	axLib::common->Printf("\n");
+}
+
+void axCmdSystemLocal::Parse_f(const axCmdArgs &args) {
+	for (int i = 0; i < args.Argc(); i++) {
+		axLib::common->Printf("%i: %s\n", i, args.Argv(i));
+	}
+}
+
+void axCmdSystemLocal::Wait_f(const axCmdArgs &args) {
+	// A count below zero would never count down to zero: it waits one frame.
+	const int frames = args.Argc() == 2 ? std::atoi(args.Argv(1)) : 1;
+	cmdSystemLocal.waitFrames = frames < 0 ? 1 : frames;
+}

@@ -1,0 +1,269 @@
+#include "framework/CmdSystemLocal.h"
+
+#include <cstring>
+
+#include "framework/Common.h"
+#include "framework/Session.h"
+
+axCmdSystemLocal cmdSystemLocal;
+axCmdSystem *cmdSystem = &cmdSystemLocal;
+
+namespace {
+
+// The line that stands in the buffer for a queued tokenised line. It begins
+// with a zero byte, which text put into the buffer can never hold (it is
+// taken as terminated text), so typed or file text cannot forge it. The
+// newline in front ends any unterminated text appended before it, which
+// would otherwise swallow the marker.
+const char EXEC_TOKENIZED_LINE[] = "\n\0_execTokenized\n";
+const int EXEC_TOKENIZED_LINE_LENGTH = sizeof(EXEC_TOKENIZED_LINE) - 1;
+// The marker as the buffer run sees it: without the newlines.
+const char *const EXEC_TOKENIZED = EXEC_TOKENIZED_LINE + 1;
+const int EXEC_TOKENIZED_LENGTH = EXEC_TOKENIZED_LINE_LENGTH - 2;
+
+} // namespace
+
+axCmdSystemLocal::axCmdSystemLocal() : queuedArgs(16) {}
+
+axCmdSystemLocal::~axCmdSystemLocal() {
+	FreeCommands();
+}
+
+void axCmdSystemLocal::Init() {
+	AddCommand("listCmds", ListAllCommands_f, CMD_FL_SYSTEM, "lists commands");
+	AddCommand("listSystemCmds", ListSystemCommands_f, CMD_FL_SYSTEM, "lists system commands");
+	AddCommand("listRendererCmds", ListRendererCommands_f, CMD_FL_SYSTEM, "lists renderer commands");
+	AddCommand("listSoundCmds", ListSoundCommands_f, CMD_FL_SYSTEM, "lists sound commands");
+	AddCommand("listGameCmds", ListGameCommands_f, CMD_FL_SYSTEM, "lists game commands");
+	AddCommand("listToolCmds", ListToolCommands_f, CMD_FL_SYSTEM, "lists tool commands");
+	AddCommand("exec", Exec_f, CMD_FL_SYSTEM, "executes a config file", CompleteConfigName);
+	AddCommand("vstr", Vstr_f, CMD_FL_SYSTEM, "inserts the current value of a cvar as command text");
+	AddCommand("echo", Echo_f, CMD_FL_SYSTEM, "prints text");
+	AddCommand("parse", Parse_f, CMD_FL_SYSTEM, "prints tokenized string");
+	AddCommand("wait", Wait_f, CMD_FL_SYSTEM, "delays remaining buffered commands one or more frames");
+	completionKey = "*";
+	textLength = 0;
+	waitFrames = 0;
+}
+
+void axCmdSystemLocal::FreeCommands() {
+	while (commands) {
+		commandEntry_t *cmd = commands;
+		commands = cmd->next;
+		delete cmd;
+	}
+}
+
+void axCmdSystemLocal::Shutdown() {
+	FreeCommands();
+	completionKey.Empty();
+	completionResults.Clear();
+	queuedArgs.Clear();
+	reloadArgs = axCmdArgs();
+}
+
+void axCmdSystemLocal::AddCommand(const char *cmdName, cmdFunction_t function, int32_t flags,
+	const char *description, completionFunc_t argCompletion) {
+	for (const commandEntry_t *cmd = commands; cmd; cmd = cmd->next) {
+		if (cmd->name.Compare(cmdName) == 0) {
+			if (cmd->function != function) {
+				axLib::common->Printf("axCmdSystemLocal::AddCommand: %s already defined\n", cmdName);
+			}
+			return;
+		}
+	}
+	commands = new commandEntry_t{commands, cmdName, function, argCompletion, flags, description};
+}
+
+void axCmdSystemLocal::RemoveCommand(const char *cmdName) {
+	for (commandEntry_t **link = &commands; *link; link = &(*link)->next) {
+		commandEntry_t *cmd = *link;
+		if (cmd->name.Compare(cmdName) == 0) {
+			*link = cmd->next;
+			delete cmd;
+			return;
+		}
+	}
+}
+
+void axCmdSystemLocal::RemoveFlaggedCommands(int32_t flags) {
+	for (commandEntry_t **link = &commands; *link;) {
+		commandEntry_t *cmd = *link;
+		if (cmd->flags & flags) {
+			*link = cmd->next;
+			delete cmd;
+		} else {
+			link = &cmd->next;
+		}
+	}
+}
+
+void axCmdSystemLocal::CommandCompletion(argCompletionCallback_t callback) {
+	for (const commandEntry_t *cmd = commands; cmd; cmd = cmd->next) {
+		callback(cmd->name.Text());
+	}
+}
+
+void axCmdSystemLocal::ArgCompletion(const char *cmdString, argCompletionCallback_t callback) {
+	axCmdArgs args;
+	args.TokenizeString(cmdString, false);
+	for (const commandEntry_t *cmd = commands; cmd; cmd = cmd->next) {
+		if (cmd->completion && cmd->name.CompareNoCase(args.Argv(0)) == 0) {
+			cmd->completion(args, callback);
+			return;
+		}
+	}
+}
+
+bool axCmdSystemLocal::InsertText(const char *text) {
+	const int length = static_cast<int>(std::strlen(text));
+	if (length + 1 + textLength > MAX_CMD_BUFFER) {
+		axLib::common->Printf("axCmdSystemLocal::InsertText: buffer overflow\n");
+		return false;
+	}
+	std::memmove(textBuffer + length + 1, textBuffer, static_cast<size_t>(textLength));
+	std::memcpy(textBuffer, text, static_cast<size_t>(length));
+	textBuffer[length] = '\n';
+	textLength += length + 1;
+	return true;
+}
+
+bool axCmdSystemLocal::AppendText(const char *text) {
+	return AppendBytes(text, static_cast<int>(std::strlen(text)));
+}
+
+bool axCmdSystemLocal::AppendBytes(const char *text, int length) {
+	if (length + textLength > MAX_CMD_BUFFER - 1) {
+		axLib::common->Printf("axCmdSystemLocal::AppendText: buffer overflow\n");
+		return false;
+	}
+	std::memcpy(textBuffer + textLength, text, static_cast<size_t>(length));
+	textLength += length;
+	return true;
+}
+
+void axCmdSystemLocal::BufferCommandText(axCmdExecMode exec, const char *text) {
+	switch (exec) {
+	case CMD_EXEC_NOW: {
+		axCmdArgs args;
+		args.TokenizeString(text, false);
+		if (args.Argc() > 0) {
+			ExecuteArgs(args);
+		}
+		break;
+	}
+	case CMD_EXEC_INSERT:
+		InsertText(text);
+		break;
+	case CMD_EXEC_APPEND:
+		AppendText(text);
+		break;
+	default:
+		axLib::common->FatalError("axCmdSystemLocal::BufferCommandText: bad exec type");
+	}
+}
+
+void axCmdSystemLocal::BufferCommandArgs(axCmdExecMode exec, const axCmdArgs &args) {
+	switch (exec) {
+	case CMD_EXEC_NOW:
+		if (args.Argc() > 0) {
+			ExecuteArgs(args);
+		}
+		break;
+	case CMD_EXEC_APPEND:
+		// Every marker line in the buffer has exactly one queued entry.
+		if (AppendBytes(EXEC_TOKENIZED_LINE, EXEC_TOKENIZED_LINE_LENGTH)) {
+			queuedArgs.Append(args);
+		}
+		break;
+	default:
+		axLib::common->FatalError("axCmdSystemLocal::BufferCommandArgs: bad exec type");
+	}
+}
+
+void axCmdSystemLocal::ExecuteCommandBuffer() {
+	axCmdArgs args;
+	while (textLength > 0) {
+		if (waitFrames != 0) {
+			waitFrames--;
+			return;
+		}
+		// The line ends at a ';' outside double quotes, or at any line end.
+		int quotes = 0;
+		int end = 0;
+		for (; end < textLength; end++) {
+			const char c = textBuffer[end];
+			if (c == '"') {
+				quotes++;
+			}
+			if ((c == ';' && !(quotes & 1)) || c == '\n' || c == '\r') {
+				break;
+			}
+		}
+		if (end == EXEC_TOKENIZED_LENGTH && std::memcmp(textBuffer, EXEC_TOKENIZED, EXEC_TOKENIZED_LENGTH) == 0) {
+			if (queuedArgs.Num() > 0) {
+				args = queuedArgs[0];
+				queuedArgs.RemoveIndex(0);
+			} else {
+				args = axCmdArgs();
+			}
+		} else if (end < MAX_CMD_BUFFER) {
+			textBuffer[end] = '\0';
+			args.TokenizeString(textBuffer, false);
+		} else {
+			// Only a full buffer without any line end, which inserting and
+			// appending never leave; terminated in a copy all the same.
+			axStr line;
+			line.Append(textBuffer, end);
+			args.TokenizeString(line.Text(), false);
+		}
+		if (end < textLength) {
+			end++;
+		}
+		textLength -= end;
+		std::memmove(textBuffer, textBuffer + end, static_cast<size_t>(textLength));
+		if (args.Argc() > 0) {
+			ExecuteArgs(args);
+		}
+	}
+}
+
+void axCmdSystemLocal::ExecuteArgs(const axCmdArgs &args) {
+	for (commandEntry_t **link = &commands; *link; link = &(*link)->next) {
+		commandEntry_t *cmd = *link;
+		if (cmd->name.CompareNoCase(args.Argv(0)) != 0) {
+			continue;
+		}
+		*link = cmd->next;
+		cmd->next = commands;
+		commands = cmd;
+		if ((cmd->flags & (CMD_FL_CHEAT | CMD_FL_TOOL)) && session && session->IsMultiplayer() &&
+			!cvarSystem->GetCVarBool("net_allowCheats")) {
+			axLib::common->Printf("Command '%s' not valid in multiplayer mode.\n", cmd->name.Text());
+			return;
+		}
+		if (cmd->function) {
+			cmd->function(args);
+			return;
+		}
+		break;
+	}
+	if (cvarSystem->Command(args)) {
+		return;
+	}
+	axLib::common->Printf("Unknown command '%s'\n", args.Argv(0));
+}
+
+void axCmdSystemLocal::SetupReloadEngine(const axCmdArgs &args) {
+	AppendText("reloadEngine\n");
+	reloadArgs = args;
+}
+
+bool axCmdSystemLocal::PostReloadEngine() {
+	if (reloadArgs.Argc() == 0) {
+		return false;
+	}
+	BufferCommandArgs(CMD_EXEC_APPEND, reloadArgs);
+	reloadArgs = axCmdArgs();
+	return true;
+}

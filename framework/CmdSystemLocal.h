@@ -1,0 +1,85 @@
+#ifndef VORN3_FRAMEWORK_CMDSYSTEMLOCAL_H
+#define VORN3_FRAMEWORK_CMDSYSTEMLOCAL_H
+
+#include "framework/CmdSystem.h"
+#include "lib/core/List.h"
+#include "lib/core/Str.h"
+#include "lib/text/CmdArgs.h"
+
+struct commandEntry_t {
+	commandEntry_t *next;
+	axStr name;
+	cmdFunction_t function;
+	completionFunc_t completion;
+	int32_t flags;
+	axStr description;
+};
+
+// The command registry, most recently used first, and the buffer of waiting
+// command text.
+class axCmdSystemLocal : public axCmdSystem {
+public:
+	static constexpr int MAX_CMD_BUFFER = 0x10000;
+
+	axCmdSystemLocal();
+	~axCmdSystemLocal() override;
+
+	void Init() override;
+	void Shutdown() override;
+
+	void AddCommand(const char *cmdName, cmdFunction_t function, int32_t flags, const char *description,
+		completionFunc_t argCompletion = nullptr) override;
+	void RemoveCommand(const char *cmdName) override;
+	void RemoveFlaggedCommands(int32_t flags) override;
+
+	void CommandCompletion(argCompletionCallback_t callback) override;
+	void ArgCompletion(const char *cmdString, argCompletionCallback_t callback) override;
+
+	void BufferCommandText(axCmdExecMode exec, const char *text) override;
+	void ExecuteCommandBuffer() override;
+
+	void ArgCompletionFolderExtension(const axCmdArgs &args, argCompletionCallback_t callback, const char *folder,
+		bool stripFolder, const char *extension, ...) override;
+	void ArgCompletionDeclName(const axCmdArgs &args, argCompletionCallback_t callback, axDeclType type) override;
+
+	void BufferCommandArgs(axCmdExecMode exec, const axCmdArgs &args) override;
+
+	void SetupReloadEngine(const axCmdArgs &args) override;
+	bool PostReloadEngine() override;
+
+	// Handlers of the built-in commands.
+	static void ListAllCommands_f(const axCmdArgs &args);
+	static void ListSystemCommands_f(const axCmdArgs &args);
+	static void ListRendererCommands_f(const axCmdArgs &args);
+	static void ListSoundCommands_f(const axCmdArgs &args);
+	static void ListGameCommands_f(const axCmdArgs &args);
+	static void ListToolCommands_f(const axCmdArgs &args);
+	static void Exec_f(const axCmdArgs &args);
+	static void Vstr_f(const axCmdArgs &args);
+	static void Echo_f(const axCmdArgs &args);
+	static void Parse_f(const axCmdArgs &args);
+	static void Wait_f(const axCmdArgs &args);
+
+private:
+	commandEntry_t *commands = nullptr;
+	int32_t waitFrames = 0;
+	int32_t textLength = 0;
+	char textBuffer[MAX_CMD_BUFFER];
+	axStr completionKey;
+	axStrList completionResults;
+	axList<axCmdArgs> queuedArgs;
+	axCmdArgs reloadArgs;
+
+	void ExecuteArgs(const axCmdArgs &args);
+	// Both print their overflow message and leave the buffer as it was when
+	// the text does not fit.
+	bool InsertText(const char *text);
+	bool AppendText(const char *text);
+	bool AppendBytes(const char *text, int length);
+	void ListCommands(const axCmdArgs &args, int32_t flagMask) const;
+	void FreeCommands();
+};
+
+extern axCmdSystemLocal cmdSystemLocal;
+
+#endif
