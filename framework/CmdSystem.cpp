@@ -42,6 +42,7 @@ void axCmdSystemLocal::Init() {
 	AddCommand("parse", Parse_f, CMD_FL_SYSTEM, "prints tokenized string");
 	AddCommand("wait", Wait_f, CMD_FL_SYSTEM, "delays remaining buffered commands one or more frames");
 	completionKey = "*";
+	textStart = 0;
 	textLength = 0;
 	waitFrames = 0;
 }
@@ -121,9 +122,15 @@ bool axCmdSystemLocal::InsertText(const char *text) {
 		axLib::common->Printf("axCmdSystemLocal::InsertText: buffer overflow\n");
 		return false;
 	}
-	std::memmove(textBuffer + length + 1, textBuffer, static_cast<size_t>(textLength));
-	std::memcpy(textBuffer, text, static_cast<size_t>(length));
-	textBuffer[length] = '\n';
+	// Into the room that run lines left in front when it is enough, else the
+	// waiting text moves back once.
+	if (textStart < length + 1) {
+		std::memmove(textBuffer + length + 1, textBuffer + textStart, static_cast<size_t>(textLength));
+		textStart = length + 1;
+	}
+	textStart -= length + 1;
+	std::memcpy(textBuffer + textStart, text, static_cast<size_t>(length));
+	textBuffer[textStart + length] = '\n';
 	textLength += length + 1;
 	return true;
 }
@@ -137,7 +144,11 @@ bool axCmdSystemLocal::AppendBytes(const char *text, int length) {
 		axLib::common->Printf("axCmdSystemLocal::AppendText: buffer overflow\n");
 		return false;
 	}
-	std::memcpy(textBuffer + textLength, text, static_cast<size_t>(length));
+	if (textStart + textLength + length > MAX_CMD_BUFFER) {
+		std::memmove(textBuffer, textBuffer + textStart, static_cast<size_t>(textLength));
+		textStart = 0;
+	}
+	std::memcpy(textBuffer + textStart + textLength, text, static_cast<size_t>(length));
 	textLength += length;
 	return true;
 }
@@ -189,10 +200,11 @@ void axCmdSystemLocal::ExecuteCommandBuffer() {
 			return;
 		}
 		// The line ends at a ';' outside double quotes, or at any line end.
+		char *line = textBuffer + textStart;
 		int quotes = 0;
 		int end = 0;
 		for (; end < textLength; end++) {
-			const char c = textBuffer[end];
+			const char c = line[end];
 			if (c == '"') {
 				quotes++;
 			}
@@ -200,28 +212,32 @@ void axCmdSystemLocal::ExecuteCommandBuffer() {
 				break;
 			}
 		}
-		if (end == EXEC_TOKENIZED_LENGTH && std::memcmp(textBuffer, EXEC_TOKENIZED, EXEC_TOKENIZED_LENGTH) == 0) {
+		if (end == EXEC_TOKENIZED_LENGTH && std::memcmp(line, EXEC_TOKENIZED, EXEC_TOKENIZED_LENGTH) == 0) {
 			if (queuedArgs.Num() > 0) {
 				args = queuedArgs[0];
 				queuedArgs.RemoveIndex(0);
 			} else {
 				args = axCmdArgs();
 			}
-		} else if (end < MAX_CMD_BUFFER) {
-			textBuffer[end] = '\0';
-			args.TokenizeString(textBuffer, false);
+		} else if (textStart + end < MAX_CMD_BUFFER) {
+			line[end] = '\0';
+			args.TokenizeString(line, false);
 		} else {
-			// Only a full buffer without any line end, which inserting and
-			// appending never leave; terminated in a copy all the same.
-			axStr line;
-			line.Append(textBuffer, end);
-			args.TokenizeString(line.Text(), false);
+			// A last line without an end character that reaches the end of
+			// the array is terminated in a copy.
+			axStr copy;
+			copy.Append(line, end);
+			args.TokenizeString(copy.Text(), false);
 		}
+		// Lines are taken from the front without moving the rest.
 		if (end < textLength) {
 			end++;
 		}
+		textStart += end;
 		textLength -= end;
-		std::memmove(textBuffer, textBuffer + end, static_cast<size_t>(textLength));
+		if (textLength == 0) {
+			textStart = 0;
+		}
 		if (args.Argc() > 0) {
 			ExecuteArgs(args);
 		}

@@ -63,6 +63,8 @@ public:
 private:
 	commandEntry_t *commands = nullptr;
 	int32_t waitFrames = 0;
+	// The waiting text is textLength bytes from textStart on.
+	int32_t textStart = 0;
 	int32_t textLength = 0;
 	char textBuffer[MAX_CMD_BUFFER];
 	axStr completionKey;

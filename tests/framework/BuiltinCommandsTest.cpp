@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/CmdSystem.h"
+#include "tests/framework/FrameworkTest.h"
+
+namespace {
+
+using BuiltinCommands = axFrameworkTest;
+
+void Nothing_f(const axCmdArgs &) {}
+
+TEST_F(BuiltinCommands, ExecRunsAFileBeforeTheRestAndNestedFilesFirst) {
+	files.AddFile("outer.cfg", "echo one\nexec inner.cfg\necho three");
+	files.AddFile("inner.cfg", "echo two\n");
+	Run("exec outer\necho four\n");
+	EXPECT_EQ(common->printed, "execing outer\none \nexecing inner.cfg\ntwo \nthree \nfour \n");
+	EXPECT_EQ(files.gameOpens, (std::vector<std::string>{"outer.cfg", "inner.cfg"}));
+
+	common->Clear();
+	Run("exec missing\nexec\nexec a b\n");
+	EXPECT_EQ(common->printed, "couldn't exec missing\n"
+							   "exec <filename> : execute a script file\n"
+							   "exec <filename> : execute a script file\n");
+}
+
+TEST_F(BuiltinCommands, ExecOfAFileThatDoesNotFitLeavesTheBufferAsItWas) {
+	files.AddFile("huge.cfg", std::string(70000, '\n'));
+	Run("exec huge\necho after\n");
+	EXPECT_EQ(common->printed, "execing huge\naxCmdSystemLocal::InsertText: buffer overflow\nafter \n");
+}
+
+TEST_F(BuiltinCommands, VstrAppendsTheValueAfterTheWaitingText) {
+	Run("set fwtest_script \"echo x;echo y\"\nvstr fwtest_script\necho first\n");
+	EXPECT_EQ(common->printed, "first \nx \ny \n");
+	common->Clear();
+	Run("vstr\nvstr fwtest_missing\n");
+	EXPECT_EQ(common->printed, "vstr <variablename> : execute a variable command\n");
+}
+
+TEST_F(BuiltinCommands, EchoAndParsePrintTheirArguments) {
+	Run("echo a b\necho\nparse x \"y z\"\n");
+	EXPECT_EQ(common->printed, "a b \n\n0: parse\n1: x\n2: y z\n");
+}
+
+TEST_F(BuiltinCommands, ListingsSelectByFlagAndWildcardSorted) {
+	cmdSystem->AddCommand("r_two", Nothing_f, CMD_FL_RENDERER, "second");
+	cmdSystem->AddCommand("R_one", Nothing_f, CMD_FL_RENDERER, "first");
+	cmdSystem->AddCommand("s_three", Nothing_f, CMD_FL_SOUND, "third");
+	Run("listCmds r_*\n");
+	EXPECT_EQ(common->printed, "  R_one                 first\n  r_two                 second\n2 commands\n");
+	common->Clear();
+	Run("listSoundCmds\nlistGameCmds\n");
+	EXPECT_EQ(common->printed, "  s_three               third\n1 commands\n0 commands\n");
+	common->Clear();
+	Run("listSystemCmds list*cmds\n");
+	EXPECT_NE(common->printed.find("  listToolCmds          lists tool commands\n"), std::string::npos);
+	EXPECT_NE(common->printed.find("\n6 commands\n"), std::string::npos);
+}
+
+} // namespace

@@ -23,6 +23,14 @@ public:
 // file system in memory (installed while it lives); everything is shut down
 // again after the test.
 class axFrameworkTest : public testing::Test {
+public:
+	// The candidates of one completion request.
+	static std::vector<std::string> &Candidates() {
+		static std::vector<std::string> candidates;
+		return candidates;
+	}
+	static void Collect(const char *candidate) { Candidates().push_back(candidate); }
+
 protected:
 	void SetUp() override {
 		axLib::cvarSystem = cvarSystem;
@@ -45,13 +53,6 @@ protected:
 	}
 	// Plays a network game until the test ends.
 	void StartNetworkGame() { session = &networkGame; }
-
-	// The candidates of one completion request.
-	static std::vector<std::string> &Candidates() {
-		static std::vector<std::string> candidates;
-		return candidates;
-	}
-	static void Collect(const char *candidate) { Candidates().push_back(candidate); }
 
 	axCommonRecording common;
 	axMemoryFileSystem files;

@@ -128,7 +128,9 @@ void axMemoryFileSystem::CloseFile(axFile *file) {
 axFileList *axMemoryFileSystem::ListFiles(const char *relativePath, const char *extension, bool,
 	bool fullRelativePath, const char *) {
 	listings++;
+	// Relative to the root whether or not it begins with a slash.
 	std::string directory = relativePath;
+	directory.erase(0, directory.find_first_not_of('/'));
 	if (!directory.empty() && directory.back() != '/') {
 		directory += '/';
 	}

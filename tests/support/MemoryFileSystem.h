@@ -51,7 +51,7 @@ public:
 	axFile *OpenExplicitFileWrite(const char *OSPath) override;
 	void CloseFile(axFile *file) override;
 	// The game files directly in the directory with the extension, or its
-	// subdirectories for "/"; sorted always. With fullRelativePath the names
+	// subdirectories for "/"; sorted always; a leading slash names the root. With fullRelativePath the names
 	// come back as "<relativePath>/<name>", directories without a slash at
 	// the end.
 	axFileList *ListFiles(const char *relativePath, const char *extension, bool sort = false,
