@@ -130,9 +130,7 @@ void axCVarSystemLocal::Restart() {
 			i++;
 		} else {
 			// Made by a set: no declaration points at it.
-			nameHash.RemoveIndex(nameHash.GenerateKey(record->GetName(), false), i);
-			vars.RemoveIndex(i);
-			delete record;
+			RemoveRecord(i);
 		}
 	}
 }

@@ -1,6 +1,7 @@
 #include "framework/CVarSystemLocal.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
@@ -9,6 +10,37 @@
 
 axCVarSystemLocal cvarSystemLocal;
 axCVarSystem *cvarSystem = &cvarSystemLocal;
+
+namespace {
+
+// The hash key of a name, eight bytes at a time. Setting bit 5 of every byte
+// folds 'A' to 'Z' onto lower case (and makes a few other pairs collide,
+// which the exact compare sorts out); the multiplications spread names that
+// share prefixes and differ in a few letters over all chains.
+int NameKey(const char *name, int &length) {
+	const size_t count = std::strlen(name);
+	length = static_cast<int>(count);
+	const uint64_t fold = 0x2020202020202020ull;
+	uint64_t hash = count;
+	size_t i = 0;
+	for (; i + 8 <= count; i += 8) {
+		uint64_t chunk;
+		std::memcpy(&chunk, name + i, 8);
+		hash = (hash ^ (chunk | fold)) * 0x9e3779b97f4a7c15ull;
+		hash ^= hash >> 29;
+	}
+	if (i < count) {
+		uint64_t chunk = 0;
+		std::memcpy(&chunk, name + i, count - i);
+		hash = (hash ^ (chunk | fold)) * 0x9e3779b97f4a7c15ull;
+	}
+	hash ^= hash >> 32;
+	hash *= 0xd6e8feb86659fd93ull;
+	hash ^= hash >> 32;
+	return static_cast<int>(static_cast<uint32_t>(hash));
+}
+
+} // namespace
 
 axCVar *axCVar::pendingCVars = nullptr;
 bool axCVar::pendingClosed = false;
@@ -57,7 +89,7 @@ void axCVar::RegisterPending() {
 	pendingClosed = true;
 }
 
-axCVarSystemLocal::axCVarSystemLocal() : vars(16), nameHash(1024, 1024) {}
+axCVarSystemLocal::axCVarSystemLocal() : vars(16), nameKeys(16), nameHash(1024, 1024) {}
 
 axCVarSystemLocal::~axCVarSystemLocal() {
 	Shutdown();
@@ -82,15 +114,39 @@ void axCVarSystemLocal::Shutdown() {
 		delete vars[i];
 	}
 	vars.Clear();
+	nameKeys.Clear();
 	nameHash.Free();
 	initialized = false;
 }
 
+void axCVarSystemLocal::Add(axInternalCVar *record) {
+	int length;
+	const int key = NameKey(record->GetName(), length);
+	nameKeys.Append(key);
+	nameHash.Add(key, vars.Append(record));
+}
+
+void axCVarSystemLocal::RemoveRecord(int index) {
+	nameHash.RemoveIndex(nameKeys[index], index);
+	delete vars[index];
+	vars.RemoveIndex(index);
+	nameKeys.RemoveIndex(index);
+}
+
 axInternalCVar *axCVarSystemLocal::FindRecord(const char *name) const {
-	const int key = nameHash.GenerateKey(name, false);
+	int length;
+	const int key = NameKey(name, length);
 	for (int i = nameHash.First(key); i != -1; i = nameHash.Next(i)) {
-		if (axStr::CompareNoCase(vars[i]->GetName(), name) == 0) {
-			return vars[i];
+		// The whole key first, so a chain's other records are never touched;
+		// names are mostly spelled as they were created, so an exact compare
+		// comes before the case-blind one.
+		if (nameKeys[i] == key) {
+			const axStr &recordName = vars[i]->GetNameText();
+			if (recordName.Length() == length &&
+				(std::memcmp(recordName.Text(), name, static_cast<size_t>(length)) == 0 ||
+					recordName.CompareNoCase(name) == 0)) {
+				return vars[i];
+			}
 		}
 	}
 	return nullptr;
@@ -98,7 +154,7 @@ axInternalCVar *axCVarSystemLocal::FindRecord(const char *name) const {
 
 axInternalCVar *axCVarSystemLocal::Create(const char *name, const char *value, int32_t flags) {
 	axInternalCVar *record = new axInternalCVar(name, value, flags);
-	nameHash.Add(nameHash.GenerateKey(record->GetName(), false), vars.Append(record));
+	Add(record);
 	return record;
 }
 
@@ -109,7 +165,7 @@ void axCVarSystemLocal::Register(axCVar *declaration) {
 		record->MergeDeclaration(declaration);
 	} else {
 		record = new axInternalCVar(declaration);
-		nameHash.Add(nameHash.GenerateKey(record->GetName(), false), vars.Append(record));
+		Add(record);
 	}
 	declaration->internal = record;
 }

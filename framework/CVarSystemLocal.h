@@ -69,10 +69,15 @@ public:
 private:
 	bool initialized = false;
 	axList<axInternalCVar *> vars;
+	// The hash key of each record's name, by the same index.
+	axList<int> nameKeys;
 	axHashIndex nameHash;
 	int32_t modifiedFlags = 0;
 
 	axInternalCVar *Create(const char *name, const char *value, int32_t flags);
+	void Add(axInternalCVar *record);
+	// Destroys the record; the records after it move down one place.
+	void RemoveRecord(int index);
 	void ListVariables(const axCmdArgs &args, int32_t flags) const;
 	void Restart();
 	static void SetWithFlags(const axCmdArgs &args, int32_t flags);

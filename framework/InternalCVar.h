@@ -14,6 +14,7 @@ public:
 	~axInternalCVar() override;
 
 	const char *GetResetString() const { return resetText.Text(); }
+	const axStr &GetNameText() const { return nameText; }
 
 	// Adopts a further declaration of the same name.
 	void MergeDeclaration(const axCVar *declaration);

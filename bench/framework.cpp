@@ -1,0 +1,216 @@
+// The console-variable and command systems against the obvious alternatives
+// built on the standard library, side by side.
+#include <benchmark/benchmark.h>
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <strings.h>
+#include <unordered_map>
+#include <vector>
+
+#include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
+#include "framework/Common.h"
+#include "lib/core/Exception.h"
+#include "lib/core/Lib.h"
+#include "lib/text/CmdArgs.h"
+
+namespace {
+
+// Prints nowhere: the runs below print nothing, and anything else would
+// only cost time.
+class axQuietCommon : public axCommon {
+public:
+	void Printf(const char *, ...) override {}
+	void VPrintf(const char *, va_list) override {}
+	void DPrintf(const char *, ...) override {}
+	void Warning(const char *, ...) override {}
+	void DevWarning(const char *, ...) override {}
+	[[noreturn]] void Error(const char *fmt, ...) override { throw axException(fmt); }
+	[[noreturn]] void FatalError(const char *fmt, ...) override { throw axException(fmt); }
+};
+
+// A configuration file of about 60 KB as the engine writes and users edit
+// it: bindings, archived settings and plain sets, some with several
+// commands on one line.
+std::string ConfigText() {
+	std::string text = "unbindall\n";
+	char line[256];
+	for (int i = 0; text.size() < 60 * 1024 - 256; i++) {
+		switch (i % 4) {
+		case 0:
+			std::snprintf(line, sizeof(line), "bind \"%c\" \"_impulse%d; echo bound %d\"\n", 'a' + i % 26, i % 40, i);
+			break;
+		case 1:
+			std::snprintf(line, sizeof(line), "seta r_setting%04d \"%d\"\n", i, i * 7);
+			break;
+		case 2:
+			std::snprintf(line, sizeof(line), "seta ui_name%04d \"Player %d of the team\"\n", i, i);
+			break;
+		default:
+			std::snprintf(line, sizeof(line), "set com_value%04d %d.5; set s_other%04d 1\n", i, i, i);
+			break;
+		}
+		text += line;
+	}
+	return text;
+}
+
+int bindings = 0;
+void Bind_f(const axCmdArgs &args) {
+	bindings += args.Argc();
+}
+void Nothing_f(const axCmdArgs &) {}
+
+void BM_ExecuteConfig(benchmark::State &state) {
+	const std::string text = ConfigText();
+	cmdSystem->Init();
+	cvarSystem->Init();
+	cmdSystem->AddCommand("bind", Bind_f, CMD_FL_SYSTEM, "");
+	cmdSystem->AddCommand("unbindall", Nothing_f, CMD_FL_SYSTEM, "");
+	for (auto _ : state) {
+		cmdSystem->BufferCommandText(CMD_EXEC_APPEND, text.c_str());
+		cmdSystem->ExecuteCommandBuffer();
+	}
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+	benchmark::DoNotOptimize(bindings);
+	cvarSystem->Shutdown();
+	cmdSystem->Shutdown();
+}
+BENCHMARK(BM_ExecuteConfig);
+
+// The obvious alternative: split the text into lines and words with the
+// standard library and keep the settings in a map by lower-case name.
+void RunStdLine(const std::vector<std::string> &words, std::unordered_map<std::string, std::string> &settings) {
+	if (words.empty()) {
+		return;
+	}
+	const char *command = words[0].c_str();
+	if (strcasecmp(command, "bind") == 0) {
+		bindings += static_cast<int>(words.size());
+	} else if (strcasecmp(command, "set") == 0 || strcasecmp(command, "seta") == 0) {
+		if (words.size() < 2) {
+			return;
+		}
+		std::string name = words[1];
+		for (char &c : name) {
+			c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+		}
+		std::string value;
+		for (size_t i = 2; i < words.size(); i++) {
+			value += i > 2 ? " " + words[i] : words[i];
+		}
+		settings[name] = value;
+	}
+}
+
+void ExecuteStd(const std::string &text, std::unordered_map<std::string, std::string> &settings) {
+	std::vector<std::string> words;
+	std::string word;
+	bool quoted = false;
+	bool inWord = false;
+	for (char c : text) {
+		if (c == '"') {
+			quoted = !quoted;
+			inWord = true;
+		} else if ((c == ';' && !quoted) || c == '\n' || c == '\r') {
+			if (inWord) {
+				words.push_back(word);
+			}
+			RunStdLine(words, settings);
+			words.clear();
+			word.clear();
+			quoted = false;
+			inWord = false;
+		} else if (!quoted && (c == ' ' || c == '\t')) {
+			if (inWord) {
+				words.push_back(word);
+				word.clear();
+				inWord = false;
+			}
+		} else {
+			word += c;
+			inWord = true;
+		}
+	}
+	if (inWord) {
+		words.push_back(word);
+	}
+	RunStdLine(words, settings);
+}
+
+void BM_ExecuteConfigStd(benchmark::State &state) {
+	const std::string text = ConfigText();
+	std::unordered_map<std::string, std::string> settings;
+	for (auto _ : state) {
+		ExecuteStd(text, settings);
+	}
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+	benchmark::DoNotOptimize(settings.size());
+}
+BENCHMARK(BM_ExecuteConfigStd);
+
+// Names as the engine's variables are named: owner prefixes and words.
+std::vector<std::string> CVarNames(int count) {
+	static const char *const prefixes[] = {"r_", "com_", "s_", "g_", "ui_", "net_", "si_", "fs_"};
+	static const char *const words[] = {"shadow", "Mode", "texture", "Size", "light", "Scale", "player", "Speed"};
+	std::vector<std::string> names;
+	for (int i = 0; i < count; i++) {
+		names.push_back(std::string(prefixes[i % 8]) + words[(i / 8) % 8] + words[(i / 64) % 8] + std::to_string(i));
+	}
+	return names;
+}
+
+void BM_CVarFind(benchmark::State &state) {
+	const std::vector<std::string> names = CVarNames(static_cast<int>(state.range(0)));
+	cmdSystem->Init();
+	cvarSystem->Init();
+	for (const std::string &name : names) {
+		cvarSystem->SetCVarString(name.c_str(), "1");
+	}
+	int found = 0;
+	for (auto _ : state) {
+		for (const std::string &name : names) {
+			found += cvarSystem->Find(name.c_str())->GetInteger();
+		}
+	}
+	state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names.size()));
+	benchmark::DoNotOptimize(found);
+	cvarSystem->Shutdown();
+	cmdSystem->Shutdown();
+}
+BENCHMARK(BM_CVarFind)->Arg(256)->Arg(2048);
+
+void BM_UnorderedMapFind(benchmark::State &state) {
+	const std::vector<std::string> names = CVarNames(static_cast<int>(state.range(0)));
+	std::unordered_map<std::string, int> map;
+	for (const std::string &name : names) {
+		map.emplace(name, 1);
+	}
+	int found = 0;
+	for (auto _ : state) {
+		for (const std::string &name : names) {
+			found += map.find(name)->second;
+		}
+	}
+	state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names.size()));
+	benchmark::DoNotOptimize(found);
+}
+BENCHMARK(BM_UnorderedMapFind)->Arg(256)->Arg(2048);
+
+axQuietCommon quietCommon;
+
+} // namespace
+
+int main(int argc, char **argv) {
+	axLib::common = &quietCommon;
+	axLib::cvarSystem = cvarSystem;
+	axLib::Init();
+	axCVar::RegisterPending();
+	benchmark::Initialize(&argc, argv);
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+	axLib::Shutdown();
+	return 0;
+}
