@@ -116,6 +116,7 @@ void axCVarSystemLocal::Shutdown() {
 	vars.Clear();
 	nameKeys.Clear();
 	nameHash.Free();
+	moveCVarsToDict.Clear();
 	initialized = false;
 }
 
@@ -283,8 +284,23 @@ void axCVarSystemLocal::WriteFlaggedVariables(int32_t flags, const char *setCmd,
 	}
 }
 
-const axDict *axCVarSystemLocal::MoveCVarsToDict(int32_t) {
-	return nullptr; // PENDING-DICT
+const axDict *axCVarSystemLocal::MoveCVarsToDict(int32_t flags) {
+	moveCVarsToDict.Clear();
+	for (int i = 0; i < vars.Num(); i++) {
+		const axInternalCVar *record = vars[i];
+		if (record->GetFlags() & flags) {
+			moveCVarsToDict.Set(record->GetName(), record->GetString());
+		}
+	}
+	return &moveCVarsToDict;
 }
 
-void axCVarSystemLocal::SetCVarsFromDict(const axDict &) {} // PENDING-DICT
+void axCVarSystemLocal::SetCVarsFromDict(const axDict &dict) {
+	for (int i = 0; i < dict.GetNumKeyVals(); i++) {
+		const axKeyValue *kv = dict.GetKeyVal(i);
+		axInternalCVar *record = FindRecord(kv->GetKey().Text());
+		if (record) {
+			record->InternalServerSetString(kv->GetValue().Text());
+		}
+	}
+}

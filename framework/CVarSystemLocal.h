@@ -3,6 +3,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/InternalCVar.h"
+#include "lib/core/Dict.h"
 #include "lib/core/HashIndex.h"
 #include "lib/core/List.h"
 
@@ -73,6 +74,7 @@ private:
 	axList<int> nameKeys;
 	axHashIndex nameHash;
 	int32_t modifiedFlags = 0;
+	axDict moveCVarsToDict;
 
 	axInternalCVar *Create(const char *name, const char *value, int32_t flags);
 	void Add(axInternalCVar *record);

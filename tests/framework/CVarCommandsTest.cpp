@@ -187,4 +187,30 @@ TEST_F(CVarCommands, FlaggedVariablesAreWrittenAsSetLinesInCreationOrder) {
 	EXPECT_EQ(files.files["out.cfg"].bytes, "seta fwtest_w2 \"two words\"\r\nseta fwtest_w1 \"1\"\r\n");
 }
 
+TEST_F(CVarCommands, DictionariesCarryFlaggedVariablesBothWays) {
+	axCVar name("fwtest_ui_name", "player", CVAR_USERINFO, "");
+	axCVar rate("fwtest_ui_rate", "16000", CVAR_USERINFO | CVAR_INTEGER, "", 1000.0f, 25000.0f);
+	axCVar other("fwtest_other", "1", CVAR_SERVERINFO, "");
+	axCVar cheat("fwtest_cheat", "0", CVAR_GAME, "");
+	const axDict *dict = cvarSystem->MoveCVarsToDict(CVAR_USERINFO);
+	ASSERT_EQ(dict->GetNumKeyVals(), 2);
+	EXPECT_STREQ(dict->GetKeyVal(0)->GetKey().Text(), "fwtest_ui_name");
+	EXPECT_STREQ(dict->GetKeyVal(1)->GetValue().Text(), "16000");
+	// Refilled on every call.
+	EXPECT_EQ(cvarSystem->MoveCVarsToDict(CVAR_SERVERINFO)->GetNumKeyVals(), 1);
+
+	// From the server: even in a network game, under the variable's rules,
+	// and never creating a variable.
+	StartNetworkGame();
+	axDict fromServer;
+	fromServer.Set("FWTEST_UI_RATE", "99999");
+	fromServer.Set("fwtest_unknown", "1");
+	fromServer.Set("fwtest_cheat", "1");
+	cvarSystem->SetCVarsFromDict(fromServer);
+	EXPECT_EQ(rate.GetInteger(), 25000);
+	EXPECT_TRUE(cheat.GetBool());
+	EXPECT_EQ(common->printed, "");
+	EXPECT_EQ(cvarSystem->Find("fwtest_unknown"), nullptr);
+}
+
 } // namespace
