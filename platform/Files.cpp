@@ -1,0 +1,92 @@
+#include "platform/Files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "framework/CVarSystem.h"
+#include "framework/Common.h"
+
+int Sys_ListFiles(const char *directory, const char *extension, axStrList &list) {
+	list.Clear();
+	const bool debug = cvarSystem->GetCVarBool("fs_debug");
+	if (!extension) {
+		extension = "";
+	}
+	const bool directoriesOnly = extension[0] == '/' && extension[1] == '\0';
+	if (directoriesOnly) {
+		extension = "";
+	}
+
+	DIR *dir = opendir(directory);
+	if (!dir) {
+		if (debug) {
+			common->Printf("Sys_ListFiles: opendir %s failed\n", directory);
+		}
+		return -1;
+	}
+	while (dirent *entry = readdir(dir)) {
+		char path[1024];
+		axStr::snPrintf(path, sizeof(path), "%s/%s", directory, entry->d_name);
+		struct stat info;
+		if (stat(path, &info) == -1) {
+			continue;
+		}
+		const bool isDirectory = S_ISDIR(info.st_mode);
+		if (directoriesOnly) {
+			if (!isDirectory) {
+				continue;
+			}
+		} else {
+			if (extension[0]) {
+				axStr name = entry->d_name;
+				axStr ext;
+				name.ExtractFileExtension(ext);
+				if (ext.CompareNoCase(extension + 1) != 0) {
+					continue;
+				}
+			}
+			if (isDirectory) {
+				continue;
+			}
+		}
+		list.Append(entry->d_name);
+	}
+	closedir(dir);
+	if (debug) {
+		common->Printf("Sys_ListFiles: %d entries in %s\n", list.Num(), directory);
+	}
+	return list.Num();
+}
+
+void Sys_Mkdir(const char *path) {
+	mkdir(path, 0777);
+}
+
+void Sys_Rmdir(const char *path) {
+	rmdir(path);
+}
+
+sysFileKind_t Sys_IsFileOrDir(const char *path) {
+	struct stat info;
+	if (stat(path, &info) == -1) {
+		return FILE_KIND_NONE;
+	}
+	if (S_ISREG(info.st_mode)) {
+		return FILE_KIND_FILE;
+	}
+	return S_ISDIR(info.st_mode) ? FILE_KIND_DIRECTORY : FILE_KIND_OTHER;
+}
+
+int32_t Sys_FileTimeStamp(FILE *file) {
+	struct stat info;
+	if (fstat(fileno(file), &info) == -1) {
+		return -1;
+	}
+	return static_cast<int32_t>(info.st_mtime);
+}
+
+int Sys_GetDriveFreeSpace(const char *) {
+	common->DevPrintf("Sys_GetDriveFreeSpace: not supported on this platform\n");
+	return 1024000;
+}

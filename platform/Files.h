@@ -1,0 +1,27 @@
+#ifndef VORN3_PLATFORM_FILES_H
+#define VORN3_PLATFORM_FILES_H
+
+#include <cstdint>
+#include <cstdio>
+
+#include "lib/core/List.h"
+
+// Directory listing and small file-system operations.
+
+enum sysFileKind_t {
+	FILE_KIND_NONE = 0,
+	FILE_KIND_FILE = 1,
+	FILE_KIND_DIRECTORY = 2,
+	FILE_KIND_OTHER = 3,
+};
+
+// Names of the directory's entries with the extension ("/" lists only
+// directories; an empty one lists every file), or -1 when it cannot be opened.
+int Sys_ListFiles(const char *directory, const char *extension, axStrList &list);
+void Sys_Mkdir(const char *path);
+void Sys_Rmdir(const char *path);
+sysFileKind_t Sys_IsFileOrDir(const char *path);
+int32_t Sys_FileTimeStamp(FILE *file);
+int Sys_GetDriveFreeSpace(const char *path);
+
+#endif

@@ -1,0 +1,92 @@
+#include "platform/Paths.h"
+
+#include <climits>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "framework/Common.h"
+#include "platform/Files.h"
+
+char sys_executablePath[1024];
+
+void Sys_SetExecutablePath(const char *argv0) {
+	sys_executablePath[0] = '\0';
+	char resolved[PATH_MAX];
+	if (argv0 && realpath(argv0, resolved)) {
+		axStr::Copynz(sys_executablePath, resolved, sizeof(sys_executablePath));
+	}
+}
+
+namespace {
+
+void XdgPath(const char *variable, const char *fallback, axStr &path) {
+	char text[1024];
+	if (const char *home = std::getenv(variable)) {
+		axStr::snPrintf(text, sizeof(text), "%s/palvex", home);
+	} else {
+		axStr::Copynz(text, fallback, sizeof(text));
+	}
+	path = text;
+}
+
+bool IsDirectory(const axStr &base, const char *name) {
+	char text[1024];
+	axStr::snPrintf(text, sizeof(text), "%s/%s", base.Text(), name);
+	return Sys_IsFileOrDir(text) == FILE_KIND_DIRECTORY;
+}
+
+}
+
+bool Sys_GetPath(sysPathKind kind, axStr &path) {
+	path.Empty();
+	switch (kind) {
+	case SYS_PATH_CONFIG:
+		XdgPath("XDG_CONFIG_HOME", "Vorn3-Configs", path);
+		return true;
+	case SYS_PATH_SAVE:
+		XdgPath("XDG_DATA_HOME", "Vorn3-Saves", path);
+		return true;
+	case SYS_PATH_EXECUTABLE: {
+		// The executable itself, so that stripping its file name leaves its directory.
+		char text[1024];
+		const ssize_t length = readlink("/proc/self/exe", text, sizeof(text) - 1);
+		if (length > 0) {
+			text[length] = '\0';
+			path = text;
+			return true;
+		}
+		if (sys_executablePath[0]) {
+			path = sys_executablePath;
+			return true;
+		}
+		return false;
+	}
+	case SYS_PATH_BASE:
+		if (Sys_IsFileOrDir("base") == FILE_KIND_DIRECTORY) {
+			path = "base";
+			return true;
+		}
+		common->Warning("base path 'base' does not exist");
+		if (Sys_GetPath(SYS_PATH_EXECUTABLE, path)) {
+			path.StripFilename();
+			char demo[1024];
+			axStr::snPrintf(demo, sizeof(demo), "%s/demo/demo00.pk4", path.Text());
+			if (IsDirectory(path, "base")) {
+				common->Warning("using path of executable: %s", path.Text());
+				return true;
+			}
+			if (Sys_IsFileOrDir(demo) == FILE_KIND_FILE) {
+				common->Warning("using path of executable (seems to contain demo game data): %s", path.Text());
+				return true;
+			}
+			path.Empty();
+		}
+		if (Sys_IsFileOrDir("/PROGDIR") == FILE_KIND_DIRECTORY) {
+			common->Warning("using hardcoded default base path: /PROGDIR");
+			path = "/PROGDIR";
+			return true;
+		}
+		return false;
+	}
+	return false;
+}

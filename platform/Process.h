@@ -1,0 +1,16 @@
+#ifndef VORN3_PLATFORM_PROCESS_H
+#define VORN3_PLATFORM_PROCESS_H
+
+// The process: its exit, and commands run as separate processes.
+
+// Restores the terminal, hands a command kept for the exit to the process
+// launcher and ends the process with the code.
+[[noreturn]] void Sys_ExitProcess(int code);
+[[noreturn]] void Sys_Quit();
+// Runs a command line as a separate process; this platform runs nothing.
+void Sys_RunProcess(const char *commandLine, bool exiting);
+// Starts a command line now, or with doExit keeps it for the exit and asks for a quit.
+void Sys_StartProcess(const char *commandLine, bool doExit);
+bool Sys_AlreadyRunning();
+
+#endif
