@@ -28,10 +28,17 @@ public:
 	virtual const char *GetName() const = 0;
 };
 
-// The declaration manager; none until it is started.
+class axMaterial;
+
+// The declaration manager.
 class axDeclManager {
 public:
 	virtual ~axDeclManager() = default;
+
+	virtual void Init() = 0;
+	virtual void Shutdown() = 0;
+	// The material of the name; a default one when it is missing and makeDefault is set.
+	virtual const axMaterial *FindMaterial(const char *name, bool makeDefault = true) = 0;
 
 	virtual int GetNumDecls(axDeclType type) = 0;
 	// The declaration at the index; parsed first only when forceParse is set.

@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 
 #include "lib/core/Str.h"
 
@@ -21,6 +22,14 @@ public:
 	virtual int Length() const = 0;
 	// Modification time in seconds; -1 (all bits set) for a file that does not exist.
 	virtual int32_t Timestamp() const = 0;
+	virtual int Tell() const = 0;
+	// Writes out what is buffered.
+	virtual void Flush() = 0;
+
+	// A 32-bit little-endian length and the bytes, without a terminator.
+	int WriteString(const char *text);
+	// Reads the form WriteString writes; false on a short or overlong record.
+	bool ReadString(axStr &text);
 
 	// Formats at most 4095 characters and writes every "\n" as "\r\n", so
 	// that text files end their lines in CR LF. Returns the bytes written.
@@ -40,6 +49,28 @@ public:
 		}
 		return Write(out, length);
 	}
+};
+
+// A file on disk.
+class axFile_Permanent : public axFile {
+public:
+	axFile_Permanent(const char *relativeName, const char *fullPath, FILE *handle, bool syncWrites);
+	~axFile_Permanent() override;
+
+	const char *GetName() const { return name.Text(); }
+	const char *GetFullPath() const override { return fullPath.Text(); }
+	int Read(void *buffer, int len) override;
+	int Write(const void *buffer, int len) override;
+	int Length() const override;
+	int32_t Timestamp() const override;
+	int Tell() const override;
+	void Flush() override;
+
+private:
+	axStr name;
+	axStr fullPath;
+	FILE *handle;
+	bool syncWrites;
 };
 
 #endif

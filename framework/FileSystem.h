@@ -25,6 +25,11 @@ class axFileSystem {
 public:
 	virtual ~axFileSystem() = default;
 
+	// Builds the search paths from the path variables and the platform's defaults.
+	virtual void Init() = 0;
+	virtual void Shutdown(bool reloading) = 0;
+	virtual bool IsInitialized() const = 0;
+
 	// Reads the whole file into a new zero-terminated buffer (none asked:
 	// only measures it) and returns its length, or -1 when it is not found.
 	// The time stamp, when asked for, is written out (-1 for a missing file).
@@ -37,12 +42,23 @@ public:
 	// Creates the file below the base path that the named console variable holds.
 	virtual axFile *OpenFileWrite(const char *relativePath, const char *basePath = "fs_savepath") = 0;
 	virtual axFile *OpenExplicitFileWrite(const char *OSPath) = 0;
+	virtual axFile *OpenFileAppend(const char *relativePath, bool sync = false, const char *basePath = "fs_basepath") = 0;
 	// Closes and deletes the file; null is ignored.
 	virtual void CloseFile(axFile *file) = 0;
 	// The entries of the directory with the extension ("/" lists directories).
 	virtual axFileList *ListFiles(const char *relativePath, const char *extension, bool sort = false,
 		bool fullRelativePath = false, const char *gamedir = nullptr) = 0;
 	virtual void FreeFileList(axFileList *fileList) = 0;
+
+	// The operating-system path of base, game directory and relative path,
+	// in a buffer that the next call overwrites.
+	virtual const char *BuildOSPath(const char *base, const char *game, const char *relativePath) = 0;
+	// Where a file written below the named base path would go.
+	virtual const char *RelativePathToOSPath(const char *relativePath, const char *basePath = "fs_savepath") = 0;
+	// Creates every directory of the path above its last component.
+	virtual void CreateOSPath(const char *OSPath) = 0;
 };
+
+extern axFileSystem *fileSystem;
 
 #endif

@@ -6,6 +6,20 @@ class axAsyncClient {
 public:
 	bool IsActive() const { return active; }
 	void SetActive(bool on) { active = on; }
+	void Shutdown() { active = false; }
+
+private:
+	bool active = false;
+};
+
+// The asynchronous server; active once its port is open.
+class axAsyncServer {
+public:
+	bool IsActive() const { return active; }
+	// Opens the server's network port on a dedicated text server.
+	void InitPort() { active = true; }
+	// Drops every client.
+	void StopServer() { active = false; }
 
 private:
 	bool active = false;
@@ -14,7 +28,13 @@ private:
 // The asynchronous networking's entry points and its client and server objects.
 class axAsyncNetwork {
 public:
+	static void Init();
+	static void Shutdown();
+	// Once per main-loop frame, on the main thread.
+	static void RunFrame();
+
 	static inline axAsyncClient client;
+	static inline axAsyncServer server;
 };
 
 #endif

@@ -1,15 +1,26 @@
 #ifndef VORN3_PLATFORM_SYS_H
 #define VORN3_PLATFORM_SYS_H
 
+#include <cstdarg>
+#include <cstdint>
+
 #include "lib/core/Lib.h"
 
-// The platform's system services.
+// The platform's system services, reached through the global sys.
 class axSys {
 public:
 	virtual ~axSys() = default;
 
 	// Prints on the platform's debug output.
 	virtual void DebugPrintf(const char *fmt, ...) AX_PRINTF_LIKE(2, 3) = 0;
+	virtual void DebugVPrintf(const char *fmt, va_list args) = 0;
+	virtual uint32_t GetMilliseconds() = 0;
+	// Opens a web address through the "openurl.sh" script; with doExit the
+	// script runs at the exit and a quit is asked for.
+	virtual void OpenURL(const char *url, bool doExit) = 0;
+	virtual void StartProcess(const char *commandLine, bool doExit) = 0;
 };
+
+extern axSys *sys;
 
 #endif

@@ -16,6 +16,8 @@ void Init() {
 	SIMDProcessor = genericProcessor;
 }
 
+void InitProcessor(const char *, bool) {}
+
 void Shutdown() {
 	delete genericProcessor;
 	genericProcessor = nullptr;

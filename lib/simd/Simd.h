@@ -19,6 +19,9 @@ extern axSIMDProcessor *SIMDProcessor;
 namespace axSIMD {
 // Makes the portable processor current.
 void Init();
+// Chooses the processor for the machine. The portable processor is the only
+// one built, so it stays current.
+void InitProcessor(const char *module, bool forceGeneric);
 // Deletes the processor objects; SIMDProcessor is null afterwards.
 void Shutdown();
 }

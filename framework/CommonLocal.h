@@ -1,0 +1,124 @@
+#ifndef VORN3_FRAMEWORK_COMMONLOCAL_H
+#define VORN3_FRAMEWORK_COMMONLOCAL_H
+
+#include "framework/Common.h"
+#include "lib/core/List.h"
+#include "lib/core/Str.h"
+#include "lib/text/CmdArgs.h"
+
+class axCVar;
+
+// The command line cut at each "+" into console command lines.
+constexpr int MAX_COMMAND_LINES = 32;
+extern int com_commandLineCount;
+extern axCmdArgs com_commandLines[MAX_COMMAND_LINES];
+
+// Print buffers hold this many bytes; one print is at most one less.
+constexpr int MAX_PRINT_MSG = 4096;
+
+// Engine settings that more than one of the common object's files read.
+extern axCVar com_skipRenderer;
+extern axCVar com_machineSpec;
+extern axCVar com_preciseTic;
+extern axCVar com_asyncInput;
+extern axCVar com_asyncSound;
+extern axCVar com_forceGenericSIMD;
+extern axCVar com_developer;
+extern axCVar com_speeds;
+extern axCVar com_timestampPrints;
+extern axCVar com_timescale;
+extern axCVar com_enableDebuggerServer;
+
+// Process-wide values of the error path.
+extern int32_t com_lastErrorMsec;
+extern int32_t com_errorBurst;
+
+extern bool com_scriptDebugSupport;
+extern axCommon::callback_t com_reloadImagesCallback;
+extern void *com_reloadImagesArg;
+
+// The engine's common object.
+class axCommonLocal : public axCommon {
+public:
+	axCommonLocal();
+
+	void Init(int argc, const char *const *argv) override;
+	void Shutdown() override;
+	[[noreturn]] void Quit() override;
+	bool IsInitialized() const override { return isFullyInitialized; }
+	void Frame() override;
+	void GUIFrame(bool execCmd, bool network) override;
+	void Async() override;
+	void ApplyStartupVariable(const char *match, bool once) override;
+	void StartEditorTool(int flags, const axDict *spawnArgs) override;
+	void SetEditorToolActive(bool active) override;
+	void WriteConfigToFile(const char *filename) override;
+	void WriteFlaggedCVarsToFile(const char *filename, int32_t flags, const char *setCmd) override;
+	void StartOutputRedirect(char *buffer, int size, redirectFlush_t flush) override;
+	void EndOutputRedirect() override;
+	void SetRefreshOnPrint(bool set) override { printRefreshesScreen = set; }
+	void Printf(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
+	void VPrintf(const char *fmt, va_list args) override;
+	void DevPrintf(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
+	void Warning(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
+	void DevWarning(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
+	void PrintWarnings() override;
+	void ClearWarnings(const char *reason) override;
+	[[noreturn]] void Error(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
+	[[noreturn]] void FatalError(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
+	const char *KeyNamesForBinding(const char *binding) override;
+	const char *BindingForKey(const char *keyName) override;
+	int ButtonState(int key) override;
+	int KeyState(int key) override;
+	bool SetCallback(int type, callback_t function, void *userArg) override;
+	bool GetAdditionalFunction(int type, additionalFunction_t *function, void **userArg) override;
+
+	// The command line.
+	void SplitCommandLine(int argc, const char *const *argv);
+	bool QueueCommandLine();
+	bool TakeSafeStartFlag();
+	void ApplyToolCommandLine();
+
+	// Start-up of the services below the common object, also run by the engine reload.
+	void InitGame();
+	void ShutdownSubsystems(bool reloading);
+	void ReloadEngine(bool menu);
+	void ShowLoadingMessage(const char *key);
+	void StartRendererGL();
+	void SelectSIMDProcessor();
+	void StartGameModule();
+	void StopGameModule();
+
+	void InitCommands();
+	void DetectMachineSpec();
+	void ApplyMachineSpec();
+	void LoadLanguageDict();
+	void SaveArchivedSettings();
+
+	// The platform timer's entry; runs on the timer thread.
+	static uint32_t AsyncTimerCallback(uint32_t interval, void *parm);
+	void SingleAsyncTic();
+
+	int ErrorInProgress() const { return errorInProgress; }
+	bool IsShuttingDown() const { return isShuttingDown; }
+	const char *LastErrorText() const { return lastErrorText; }
+	const axStrList &Errors() const { return errors; }
+
+private:
+	bool isFullyInitialized;
+	bool printRefreshesScreen;
+	int32_t errorInProgress;
+	bool isShuttingDown;
+	char lastErrorText[MAX_PRINT_MSG];
+	char *redirectBuffer;
+	int32_t redirectSize;
+	redirectFlush_t redirectFlush;
+	axStr warningTitle;
+	axStrList warnings;
+	axStrList errors;
+	void *asyncTimerId;
+};
+
+extern axCommonLocal commonLocal;
+
+#endif

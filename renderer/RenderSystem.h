@@ -1,0 +1,37 @@
+#ifndef VORN3_RENDERER_RENDERSYSTEM_H
+#define VORN3_RENDERER_RENDERSYSTEM_H
+
+class axMaterial;
+
+// Virtual 2-D screen of every 2-D drawing.
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 480;
+
+// The render system: the renderer's start, stop and the frames drawn through it.
+class axRenderSystem {
+public:
+	virtual ~axRenderSystem() = default;
+
+	// Prepares the renderer's data without opening a window.
+	virtual void Init() = 0;
+	// Opens the window and the GL context.
+	virtual void InitOpenGL() = 0;
+	virtual void Shutdown() = 0;
+	virtual bool IsOpenGLRunning() const = 0;
+	virtual bool IsFullScreen() const = 0;
+	virtual int GetScreenWidth() const = 0;
+	virtual int GetScreenHeight() const = 0;
+
+	virtual void BeginFrame(int windowWidth, int windowHeight) = 0;
+	// Ends the frame and presents it; the timings go out when asked for.
+	virtual void EndFrame(int *frontEndMsec, int *backEndMsec) = 0;
+	virtual void SetColor4(float r, float g, float b, float a) = 0;
+	virtual void DrawStretchPic(float x, float y, float w, float h, float s1, float t1, float s2, float t2,
+		const axMaterial *material) = 0;
+	virtual void DrawSmallStringExt(int x, int y, const char *text, const float *color, bool forceColor,
+		const axMaterial *material) = 0;
+};
+
+extern axRenderSystem *renderSystem;
+
+#endif
