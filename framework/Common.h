@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "lib/core/Lib.h"
+#include "lib/core/Str.h"
 
 class axCmdArgs;
 class axDict;
@@ -47,6 +48,19 @@ extern int32_t com_timeGameFrame;
 extern int32_t com_timeGameDraw;
 extern int32_t com_timeFrontEnd;
 extern int32_t com_timeBackEnd;
+
+// The memory report's record, which the render and sound systems fill in.
+struct axMemInfo {
+	axStr mapName;
+	int32_t totalBytes = 0;
+	int32_t assetBytes = 0;
+	int32_t heapBytes = 0;
+	int32_t gameBytes = 0;
+	int32_t rendererBytes = 0;
+	int32_t imageBytes = 0;
+	int32_t modelBytes = 0;
+	int32_t soundBytes = 0;
+};
 
 // The common object: starts, runs and stops the engine, and carries its
 // printing and errors.

@@ -29,6 +29,9 @@ extern axCVar com_timestampPrints;
 extern axCVar com_timescale;
 extern axCVar com_enableDebuggerServer;
 
+// Platform milliseconds up to which tics have run; 0 until the first tic.
+extern int32_t com_lastTicMsec;
+
 // Process-wide values of the error path.
 extern int32_t com_lastErrorMsec;
 extern int32_t com_errorBurst;
@@ -97,6 +100,8 @@ public:
 
 	// The platform timer's entry; runs on the timer thread.
 	static uint32_t AsyncTimerCallback(uint32_t interval, void *parm);
+	// The tics due at the platform time now, by the tic schedule.
+	void RunDueTics(int32_t now);
 	void SingleAsyncTic();
 
 	int ErrorInProgress() const { return errorInProgress; }

@@ -1,12 +1,26 @@
 #include <cstdio>
+#include <cstdlib>
 
-#include "lib/core/Lib.h"
+#include "framework/Common.h"
+#include "platform/CPUInfo.h"
+#include "platform/Paths.h"
 
-// The program entry. The engine's start-up (the common object) grows here;
-// until it does the entry brings the base library up and down.
-int main(int, char **) {
-	axLib::Init();
-	std::printf("vorn3: base library started and stopped\n");
-	axLib::Shutdown();
-	return 0;
+// The program entry: the processor report, then the engine's start-up with
+// the arguments after the program name, then frames until a quit ends the
+// process.
+int main(int argc, char **argv) {
+	Sys_SetExecutablePath(argc > 0 ? argv[0] : nullptr);
+	setenv("LC_ALL", "C", 1);
+	std::printf("CPU: %s\n", Sys_GetCPUInfo());
+	std::printf("Use ALTIVEC Vector Unit on Palvex Engine =  %d (0 = None; 1 = Use)\n", sys_useAltiVec ? 1 : 0);
+	std::fflush(stdout);
+
+	if (argc > 1) {
+		common->Init(argc - 1, argv + 1);
+	} else {
+		common->Init(0, nullptr);
+	}
+	while (true) {
+		common->Frame();
+	}
 }

@@ -6,6 +6,7 @@
 #include "framework/Common.h"
 #include "lib/core/Str.h"
 #include "platform/Terminal.h"
+#include "platform/Threads.h"
 
 static char exitCommand[1024];
 
@@ -36,4 +37,9 @@ void Sys_StartProcess(const char *commandLine, bool doExit) {
 
 bool Sys_AlreadyRunning() {
 	return false;
+}
+
+void Sys_QuitMainThread() {
+	Sys_TriggerEvent(TRIGGER_EVENT_QUIT);
+	Sys_FreeTerminalHistory();
 }

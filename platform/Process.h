@@ -12,5 +12,8 @@ void Sys_RunProcess(const char *commandLine, bool exiting);
 // Starts a command line now, or with doExit keeps it for the exit and asks for a quit.
 void Sys_StartProcess(const char *commandLine, bool doExit);
 bool Sys_AlreadyRunning();
+// Called by the engine's shutdown: raises signal event 4 and releases the
+// terminal's input history.
+void Sys_QuitMainThread();
 
 #endif

@@ -176,6 +176,10 @@ const char *Sys_ConsoleInput() {
 
 void Sys_ShowConsole(int, bool) {}
 
+void Sys_FreeTerminalHistory() {
+	editor.ClearHistory();
+}
+
 // ---- axTerminalEditor
 
 axTerminalEditor::axTerminalEditor(axTerminalIO &io)
@@ -225,6 +229,15 @@ void axTerminalEditor::DropSequence(const char *seen) {
 	message += "\n";
 	Write(message.Text());
 	Show();
+}
+
+void axTerminalEditor::ClearHistory() {
+	for (axStr &entry : history) {
+		entry = axStr();
+	}
+	historyCount = 0;
+	historyStart = 0;
+	historyPosition = 0;
 }
 
 void axTerminalEditor::AddHistory(const char *text) {

@@ -26,6 +26,8 @@ const char *Sys_ConsoleInput();
 void Sys_ShowConsole(int visLevel, bool quitOnClose);
 // Gives the terminal back its saved settings when line editing was on.
 void Sys_RestoreTerminal();
+// Empties the line editor's history.
+void Sys_FreeTerminalHistory();
 
 // Where the terminal reads its bytes and writes its text; tests replace it.
 class axTerminalIO {
@@ -52,6 +54,7 @@ public:
 	void Show();
 
 	const axEditField &Line() const { return line; }
+	void ClearHistory();
 
 private:
 	void Write(const char *text);

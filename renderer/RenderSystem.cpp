@@ -23,6 +23,8 @@ public:
 	void SetColor4(float, float, float, float) override {}
 	void DrawStretchPic(float, float, float, float, float, float, float, float, const axMaterial *) override {}
 	void DrawSmallStringExt(int, int, const char *, const float *, bool, const axMaterial *) override {}
+	// No images or models are loaded yet.
+	void PrintMemInfo(axMemInfo *) override {}
 };
 
 static axRenderSystemLocal renderSystemLocal;

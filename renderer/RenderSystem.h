@@ -2,6 +2,7 @@
 #define VORN3_RENDERER_RENDERSYSTEM_H
 
 class axMaterial;
+struct axMemInfo;
 
 // Virtual 2-D screen of every 2-D drawing.
 constexpr int SCREEN_WIDTH = 640;
@@ -30,6 +31,8 @@ public:
 		const axMaterial *material) = 0;
 	virtual void DrawSmallStringExt(int x, int y, const char *text, const float *color, bool forceColor,
 		const axMaterial *material) = 0;
+	// Adds the image and model totals to the memory report.
+	virtual void PrintMemInfo(axMemInfo *info) = 0;
 };
 
 extern axRenderSystem *renderSystem;

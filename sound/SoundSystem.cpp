@@ -16,6 +16,7 @@ public:
 	void AsyncUpdate(int) override {}
 	void AsyncUpdateWrite(int) override {}
 	axSoundWorld *GetPlayingSoundWorld() override { return nullptr; }
+	void PrintMemInfo(axMemInfo *) override {}
 };
 
 static axSoundSystemLocal soundSystemLocal;

@@ -1,6 +1,8 @@
 #ifndef VORN3_SOUND_SOUNDSYSTEM_H
 #define VORN3_SOUND_SOUNDSYSTEM_H
 
+struct axMemInfo;
+
 // A world of sound emitters; the one being heard is the playing world.
 class axSoundWorld {
 public:
@@ -20,6 +22,8 @@ public:
 	virtual void AsyncUpdateWrite(int msec) = 0;
 	// The world being heard, or null.
 	virtual axSoundWorld *GetPlayingSoundWorld() = 0;
+	// Adds the sound total to the memory report.
+	virtual void PrintMemInfo(axMemInfo *info) = 0;
 };
 
 extern axSoundSystem *soundSystem;

@@ -10,8 +10,10 @@ public:
 	static const int MAX_ERROR_LEN = 1024;
 
 	explicit axException(const char *text = "") {
-		std::strncpy(error, text ? text : "", MAX_ERROR_LEN - 1);
-		error[MAX_ERROR_LEN - 1] = '\0';
+		const char *source = text ? text : "";
+		const size_t length = strnlen(source, MAX_ERROR_LEN - 1);
+		std::memcpy(error, source, length);
+		error[length] = '\0';
 	}
 	virtual ~axException() = default;
 

@@ -1,0 +1,454 @@
+#include "framework/CommonLocal.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
+#include "framework/Console.h"
+#include "framework/DeclManager.h"
+#include "framework/EventLoop.h"
+#include "framework/File.h"
+#include "framework/FileSystem.h"
+#include "framework/KeyInput.h"
+#include "framework/Session.h"
+#include "framework/UsercmdGen.h"
+#include "game/Game.h"
+#include "gui/UserInterface.h"
+#include "lib/core/Exception.h"
+#include "lib/simd/Simd.h"
+#include "network/AsyncNetwork.h"
+#include "platform/GLimp.h"
+#include "platform/Paths.h"
+#include "platform/Process.h"
+#include "platform/Startup.h"
+#include "platform/Sys.h"
+#include "platform/Terminal.h"
+#include "platform/Threads.h"
+#include "platform/Timer.h"
+#include "renderer/RenderSystem.h"
+#include "sound/SoundSystem.h"
+
+int com_commandLineCount = 0;
+axCmdArgs com_commandLines[MAX_COMMAND_LINES];
+
+axCommonLocal commonLocal;
+axCommon *common = &commonLocal;
+
+axCommonLocal::axCommonLocal()
+	: isFullyInitialized(false), printRefreshesScreen(false), errorInProgress(ERROR_NONE), isShuttingDown(false),
+	  lastErrorText(), redirectBuffer(nullptr), redirectSize(0), redirectFlush(nullptr), warnings(16), errors(16),
+	  asyncTimerId(nullptr) {
+	com_scriptDebugSupport = false;
+}
+
+// ---- the command line
+
+void axCommonLocal::SplitCommandLine(int argc, const char *const *argv) {
+	com_commandLineCount = 0;
+	for (int i = 0; i < argc; i++) {
+		if (argv[i][0] == '+') {
+			// Further lines than the table holds are dropped.
+			if (com_commandLineCount == MAX_COMMAND_LINES) {
+				break;
+			}
+			com_commandLines[com_commandLineCount] = axCmdArgs();
+			com_commandLines[com_commandLineCount++].AppendArg(argv[i] + 1);
+		} else {
+			if (com_commandLineCount == 0) {
+				com_commandLines[0] = axCmdArgs();
+				com_commandLineCount = 1;
+			}
+			com_commandLines[com_commandLineCount - 1].AppendArg(argv[i]);
+		}
+	}
+}
+
+void axCommonLocal::ApplyStartupVariable(const char *match, bool once) {
+	for (int i = 0; i < com_commandLineCount; i++) {
+		const axCmdArgs &line = com_commandLines[i];
+		if (axStr::Compare(line.Argv(0), "set") != 0) {
+			continue;
+		}
+		const char *name = line.Argv(1);
+		if (match && axStr::CompareNoCase(name, match) != 0) {
+			continue;
+		}
+		cvarSystem->SetCVarString(name, line.Argv(2));
+		if (once) {
+			for (int j = i + 1; j < com_commandLineCount; j++) {
+				com_commandLines[j - 1] = com_commandLines[j];
+			}
+			com_commandLineCount--;
+			i--;
+		}
+	}
+}
+
+bool axCommonLocal::QueueCommandLine() {
+	bool added = false;
+	for (int i = 0; i < com_commandLineCount; i++) {
+		const axCmdArgs &line = com_commandLines[i];
+		if (line.Argc() == 0) {
+			continue;
+		}
+		if (axStr::CompareNoCaseN(line.Argv(0), "set", 3) != 0) {
+			added = true;
+		}
+		cmdSystem->BufferCommandArgs(CMD_EXEC_APPEND, line);
+	}
+	return added;
+}
+
+bool axCommonLocal::TakeSafeStartFlag() {
+	for (int i = 0; i < com_commandLineCount; i++) {
+		const char *word = com_commandLines[i].Argv(0);
+		if (!axStr::CompareNoCase(word, "safe") || !axStr::CompareNoCase(word, "cvar_restart")) {
+			com_commandLines[i] = axCmdArgs();
+			return true;
+		}
+	}
+	return false;
+}
+
+void axCommonLocal::ApplyToolCommandLine() {
+	static const struct {
+		const char *name;
+		int flag;
+	} tools[] = {{"guieditor", EDITOR_GUI}, {"debugger", EDITOR_DEBUGGER}, {"editor", EDITOR_RADIANT},
+		{"materialEditor", EDITOR_MATERIAL}};
+	static const char *const windowedTools[] = {"renderbump", "editor", "guieditor", "debugger", "dmap",
+		"materialEditor"};
+	for (int i = 0; i < com_commandLineCount; i++) {
+		const char *word = com_commandLines[i].Argv(0);
+		for (const auto &tool : tools) {
+			if (!axStr::CompareNoCase(word, tool.name)) {
+				com_toolFlags |= tool.flag;
+			}
+		}
+		for (const char *tool : windowedTools) {
+			if (!axStr::CompareNoCase(word, tool)) {
+				cvarSystem->SetCVarBool("r_fullscreen", false);
+				return;
+			}
+		}
+	}
+}
+
+// ---- start-up
+
+namespace {
+
+const char *const helpOptions[] = {"--help", "-h", "-help", "-?", "/?"};
+
+bool AskedForHelp(int argc, const char *const *argv) {
+	for (int i = 0; i < argc; i++) {
+		for (const char *option : helpOptions) {
+			if (!axStr::CompareNoCase(argv[i], option)) {
+				return true;
+			}
+		}
+	}
+	return false;
+}
+
+void PrintHelp() {
+	std::fputs("Palvex 1.5.6 Vitreo AmigaOS4 - https://vorn3.example.org/\n"
+			   "Commandline arguments:\n"
+			   "-h or --help: Show this help\n"
+			   "+<command> [command arguments]\n"
+			   "  executes a command (with optional arguments)\n"
+			   "\nSome interesting commands:\n"
+			   "+map <map>\n"
+			   "  directly loads the given level, e.g. +map game/mars_city1\n"
+			   "+exec <config>\n"
+			   "  execute the given config (mainly relevant for dedicated servers)\n"
+			   "+disconnect\n"
+			   "  starts the game, goes directly into main menu without showing\n  logo video\n"
+			   "+connect <host>[:port]\n"
+			   "  directly connect to multiplayer server at given host/port\n"
+			   "  e.g. +connect example.com\n"
+			   "  e.g. +connect example.com:27667\n"
+			   "  e.g. +connect 192.0.2.7:27666\n"
+			   "+set <cvarname> <value>\n"
+			   "  Set the given cvar to the given value, e.g. +set r_fullscreen 0\n"
+			   "+seta <cvarname> <value>\n"
+			   "  like +set, but also makes sure the changed cvar is saved (\"archived\")\n  in a cfg\n"
+			   "\nSome interesting cvars:\n"
+			   "+set fs_basepath <gamedata path>\n"
+			   "  set path to your Vorn3 game data (the directory base/ is in)\n"
+			   "+set fs_game <modname>\n"
+			   "  start the given addon/mod, e.g. +set fs_game gorb\n"
+			   "+set r_fullscreen <0 or 1>\n"
+			   "  start game in windowed (0) or fullscreen (1) mode\n"
+			   "+set r_mode <modenumber>\n"
+			   "  start game in resolution belonging to <modenumber>,\n"
+			   "  use -1 for custom resolutions:\n"
+			   "+set r_customWidth  <size in pixels>\n"
+			   "+set r_customHeight <size in pixels>\n"
+			   "  if r_mode is set to -1, these cvars allow you to specify the\n"
+			   "  width/height of your custom resolution\n"
+			   "\nSee https://vorn3.example.org/cvars for more cvars\n"
+			   "See https://vorn3.example.org/commands for more commands\n",
+		stdout);
+}
+
+}
+
+void axCommonLocal::Init(int argc, const char *const *argv) {
+	try {
+		if (AskedForHelp(argc, argv)) {
+			PrintHelp();
+			std::fflush(stdout);
+			std::exit(1);
+		}
+		if (!Sys_StartSDL()) {
+			Sys_Error("Error while initializing EGL-SDL: %s", Sys_LastErrorText());
+		}
+		Sys_StartJoysticks();
+		Sys_InitThreads();
+
+		axLib::common = common;
+		axLib::sys = sys;
+		axLib::fileSystem = fileSystem;
+		axLib::cvarSystem = cvarSystem;
+		axLib::Init();
+
+		ClearWarnings("Vorn3 1.5.6 Vitreo AmigaOS4 initialization");
+		SplitCommandLine(argc, argv);
+		cmdSystem->Init();
+		cvarSystem->Init();
+		ApplyStartupVariable("win_outputDebugString", false);
+		axCVar::RegisterPending();
+
+		axKeyInput::Init();
+		console->Init();
+		Sys_Init();
+		ApplyStartupVariable(nullptr, false);
+		GLimp_InitMultithread();
+
+		if (cvarSystem->GetCVarInteger("net_serverDedicated") == 0 && Sys_AlreadyRunning()) {
+			Sys_Quit();
+		}
+		SelectSIMDProcessor();
+		InitCommands();
+		InitGame();
+
+		if (!QueueCommandLine()) {
+			session->StartMenu(true);
+		}
+		PrintWarnings();
+		console->ClearNotifyLines();
+		com_commandLineCount = 0;
+		console->LoadHistory();
+		isFullyInitialized = true;
+
+		asyncTimerId = Sys_AddTimer(COM_TIC_MSEC, AsyncTimerCallback, nullptr);
+		if (!asyncTimerId) {
+			Sys_Error("Error while starting the async timer: %s", Sys_LastErrorText());
+		}
+	} catch (axException &) {
+		Sys_Error("Error during initialization");
+	}
+}
+
+void axCommonLocal::SelectSIMDProcessor() {
+	axSIMD::InitProcessor("vorn", com_forceGenericSIMD.GetBool());
+	com_forceGenericSIMD.ClearModified();
+}
+
+void axCommonLocal::InitGame() {
+	fileSystem->Init();
+	declManager->Init();
+	ApplyToolCommandLine();
+
+	// Without "config.spec" this is the machine's first run.
+	bool firstRun = false;
+	axFile *spec = fileSystem->OpenExplicitFileRead(
+		fileSystem->BuildOSPath(cvarSystem->GetCVarString("fs_configpath"), "", "config.spec"));
+	if (spec) {
+		fileSystem->CloseFile(spec);
+	} else {
+		firstRun = true;
+		fileSystem->CloseFile(fileSystem->OpenFileWrite("config.spec", "fs_configpath"));
+	}
+	if (firstRun) {
+		DetectMachineSpec();
+		ApplyMachineSpec();
+	}
+
+	renderSystem->Init();
+	LoadLanguageDict();
+	ShowLoadingMessage("#str_04344");
+	console->LoadGraphics();
+	eventLoop->Init();
+	ShowLoadingMessage("#str_04345");
+
+	cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "exec editor.cfg\n");
+	cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "exec default.cfg\n");
+	if (!TakeSafeStartFlag()) {
+		cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "exec vorn3.cfg\n");
+	}
+	cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "exec autoexec.cfg\n");
+	cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "reloadLanguage\n");
+	cmdSystem->ExecuteCommandBuffer();
+	ApplyStartupVariable(nullptr, false);
+	cvarSystem->ClearModifiedFlags(CVAR_ARCHIVE);
+
+	usercmdGen->Init();
+	ShowLoadingMessage("#str_04346");
+	soundSystem->Init();
+	ShowLoadingMessage("#str_04347");
+	axAsyncNetwork::Init();
+
+	if (cvarSystem->GetCVarInteger("net_serverDedicated") == 1) {
+		axAsyncNetwork::server.InitPort();
+		cvarSystem->SetCVarBool("s_noSound", true);
+	} else {
+		ShowLoadingMessage("#str_04348");
+		StartRendererGL();
+	}
+	ShowLoadingMessage("#str_04349");
+	uiManager->Init();
+	ShowLoadingMessage("#str_04350");
+	StartGameModule();
+	ShowLoadingMessage("#str_04351");
+	session->Init();
+
+	if (firstRun) {
+		DetectMachineSpec();
+		ApplyMachineSpec();
+		cvarSystem->SetCVarInteger("s_numberOfSpeakers", 2);
+		cmdSystem->BufferCommandText(CMD_EXEC_NOW, "s_restart\n");
+		cmdSystem->ExecuteCommandBuffer();
+	}
+}
+
+void axCommonLocal::ShowLoadingMessage(const char *key) {
+	// The language dictionary is not loaded yet, so the key is its own text.
+	const char *text = key;
+	if (!text[0]) {
+		return;
+	}
+	static const float color[4] = {0.0f, 0.81f, 0.94f, 1.0f};
+	renderSystem->BeginFrame(renderSystem->GetScreenWidth(), renderSystem->GetScreenHeight());
+	renderSystem->DrawStretchPic(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0, 1, 1,
+		declManager->FindMaterial("splashScreen"));
+	const int length = static_cast<int>(std::strlen(text));
+	renderSystem->DrawSmallStringExt((80 - length) * 4, 410, text, color, false,
+		declManager->FindMaterial("textures/bigchars"));
+	renderSystem->EndFrame(nullptr, nullptr);
+}
+
+void axCommonLocal::StartRendererGL() {
+	if (!com_skipRenderer.GetBool()) {
+		renderSystem->InitOpenGL();
+		ShowLoadingMessage("#str_04343");
+	}
+}
+
+void axCommonLocal::StartGameModule() {
+	if (game) {
+		game->Init();
+	}
+}
+
+void axCommonLocal::StopGameModule() {
+	if (game) {
+		game->Shutdown();
+	}
+	com_reloadImagesCallback = nullptr;
+	com_reloadImagesArg = nullptr;
+	com_scriptDebugSupport = false;
+}
+
+void axCommonLocal::ReloadEngine(bool menu) {
+	if (!isFullyInitialized) {
+		return;
+	}
+	Printf("============= ReloadEngine start =============\n");
+	if (!menu) {
+		Sys_ShowConsole(1, false);
+	}
+	ShutdownSubsystems(true);
+	InitGame();
+	if (!menu && cvarSystem->GetCVarInteger("net_serverDedicated") == 0) {
+		Sys_ShowConsole(0, false);
+	}
+	Printf("============= ReloadEngine end ===============\n");
+	if (!cmdSystem->PostReloadEngine() && menu) {
+		session->StartMenu(false);
+	}
+}
+
+// ---- shutdown
+
+void axCommonLocal::ShutdownSubsystems(bool reloading) {
+	if (axSoundWorld *world = soundSystem->GetPlayingSoundWorld()) {
+		world->StopAllSounds();
+	}
+	axAsyncNetwork::client.Shutdown();
+	session->Shutdown();
+	uiManager->Shutdown();
+	soundSystem->Shutdown();
+	axAsyncNetwork::Shutdown();
+	usercmdGen->Shutdown();
+	eventLoop->Shutdown();
+	renderSystem->Shutdown();
+	declManager->Shutdown();
+	StopGameModule();
+	fileSystem->Shutdown(reloading);
+}
+
+void axCommonLocal::Shutdown() {
+	isShuttingDown = true;
+	if (asyncTimerId) {
+		Sys_RemoveTimer(asyncTimerId);
+		asyncTimerId = nullptr;
+	}
+	axAsyncNetwork::server.StopServer();
+	axAsyncNetwork::client.Shutdown();
+	console->SaveHistory();
+	ShutdownSubsystems(false);
+	Sys_QuitMainThread();
+
+	console->Shutdown();
+	axKeyInput::Shutdown();
+	cvarSystem->Shutdown();
+	cmdSystem->Shutdown();
+
+	ClearWarnings("Vorn3 1.5.6 Vitreo AmigaOS4 shutdown");
+	errors.Clear();
+	axLib::Shutdown();
+	Sys_ShutdownThreads();
+	Sys_StopSDL();
+}
+
+void axCommonLocal::Quit() {
+	if (errorInProgress == ERROR_NONE) {
+		Shutdown();
+	}
+	Sys_Quit();
+}
+
+void axCommonLocal::StartEditorTool(int, const axDict *) {}
+
+void axCommonLocal::SetEditorToolActive(bool active) {
+	com_toolActive = active;
+}
+
+const char *axCommonLocal::KeyNamesForBinding(const char *binding) {
+	return axKeyInput::KeysForBinding(binding);
+}
+
+const char *axCommonLocal::BindingForKey(const char *keyName) {
+	return axKeyInput::BindingForKeyName(keyName);
+}
+
+int axCommonLocal::ButtonState(int key) {
+	return usercmdGen->ButtonState(key);
+}
+
+int axCommonLocal::KeyState(int key) {
+	return usercmdGen->KeyState(key);
+}

@@ -1,0 +1,38 @@
+#include "framework/CommonLocal.h"
+
+#include "framework/CVarSystem.h"
+#include "framework/FileSystem.h"
+#include "framework/KeyInput.h"
+
+void axCommonLocal::WriteConfigToFile(const char *filename) {
+	axFile *file = fileSystem->OpenFileWrite(filename, "fs_configpath");
+	if (!file) {
+		Printf("Couldn't write %s.\n", filename);
+		return;
+	}
+	axKeyInput::WriteBindings(file);
+	cvarSystem->WriteFlaggedVariables(CVAR_ARCHIVE, "seta", file);
+	fileSystem->CloseFile(file);
+}
+
+void axCommonLocal::WriteFlaggedCVarsToFile(const char *filename, int32_t flags, const char *setCmd) {
+	axFile *file = fileSystem->OpenFileWrite(filename, "fs_configpath");
+	if (!file) {
+		Printf("Couldn't write %s.\n", filename);
+		return;
+	}
+	cvarSystem->WriteFlaggedVariables(flags, setCmd, file);
+	fileSystem->CloseFile(file);
+}
+
+void axCommonLocal::SaveArchivedSettings() {
+	if (!isFullyInitialized || !(cvarSystem->GetModifiedFlags() & CVAR_ARCHIVE)) {
+		return;
+	}
+	cvarSystem->ClearModifiedFlags(CVAR_ARCHIVE);
+	// The write's own prints stay out of the console.
+	const bool developer = com_developer.GetBool();
+	com_developer.SetBool(false);
+	WriteConfigToFile("vorn3.cfg");
+	com_developer.SetBool(developer);
+}

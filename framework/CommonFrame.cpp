@@ -1,0 +1,128 @@
+#include "framework/CommonLocal.h"
+
+#include "framework/CVarSystem.h"
+#include "framework/EventLoop.h"
+#include "framework/Session.h"
+#include "framework/UsercmdGen.h"
+#include "lib/core/Exception.h"
+#include "network/AsyncNetwork.h"
+#include "platform/Input.h"
+#include "platform/Threads.h"
+#include "sound/SoundSystem.h"
+
+volatile int32_t com_ticNumber = 0;
+int32_t com_frameTime = 0;
+int32_t com_frameCounter = 0;
+int32_t com_timeGameFrame = 0;
+int32_t com_timeGameDraw = 0;
+int32_t com_timeFrontEnd = 0;
+int32_t com_timeBackEnd = 0;
+
+int32_t com_lastTicMsec = 0;
+static int32_t com_speedsLastMsec = 0;
+
+void axCommonLocal::Frame() {
+	try {
+		Sys_GenerateEvents();
+		SaveArchivedSettings();
+		if (com_forceGenericSIMD.IsModified()) {
+			SelectSIMDProcessor();
+		}
+		eventLoop->RunEventLoop(true);
+		com_frameTime = com_ticNumber * COM_TIC_MSEC;
+		axAsyncNetwork::RunFrame();
+
+		if (!axAsyncNetwork::server.IsActive() && !axAsyncNetwork::client.IsActive()) {
+			session->Frame();
+			session->UpdateScreen(false);
+		} else if (cvarSystem->GetCVarInteger("net_serverDedicated") != 1) {
+			session->RunGuiFrameEvents();
+			session->UpdateScreen(false);
+		}
+
+		if (com_speeds.GetBool()) {
+			const int32_t now = static_cast<int32_t>(Sys_Milliseconds());
+			Printf("frame:%i all:%3i gfr:%3i rf:%3i bk:%3i\n", com_frameCounter, now - com_speedsLastMsec,
+				com_timeGameFrame, com_timeFrontEnd, com_timeBackEnd);
+			com_speedsLastMsec = now;
+			com_timeGameFrame = 0;
+			com_timeGameDraw = 0;
+		}
+		com_frameCounter++;
+	} catch (axException &) {
+		// A drop error ends only this frame.
+	}
+}
+
+void axCommonLocal::GUIFrame(bool execCmd, bool network) {
+	Sys_GenerateEvents();
+	eventLoop->RunEventLoop(execCmd);
+	com_frameTime = com_ticNumber * COM_TIC_MSEC;
+	if (network) {
+		axAsyncNetwork::RunFrame();
+	}
+	session->Frame();
+	session->UpdateScreen(false);
+}
+
+uint32_t axCommonLocal::AsyncTimerCallback(uint32_t, void *) {
+	common->Async();
+	Sys_TriggerEvent(TRIGGER_EVENT_TIC);
+	const uint32_t scheduled = static_cast<uint32_t>(com_ticNumber) * COM_TIC_MSEC;
+	const uint32_t now = Sys_Milliseconds();
+	return now >= scheduled ? 1 : scheduled - now;
+}
+
+void axCommonLocal::Async() {
+	if (isShuttingDown) {
+		return;
+	}
+	RunDueTics(static_cast<int32_t>(Sys_Milliseconds()));
+}
+
+void axCommonLocal::RunDueTics(int32_t now) {
+	if (com_lastTicMsec == 0) {
+		com_lastTicMsec = now - COM_TIC_MSEC;
+	}
+	if (!com_preciseTic.GetBool()) {
+		SingleAsyncTic();
+		return;
+	}
+	int ticMsec = COM_TIC_MSEC;
+	const float scale = com_timescale.GetFloat();
+	if (scale == 1.0f) {
+		// After a stall no more than ten tics are made up.
+		if (now > com_lastTicMsec + 10 * COM_TIC_MSEC) {
+			com_lastTicMsec = now - 10 * COM_TIC_MSEC;
+		}
+	} else {
+		ticMsec = static_cast<int>(COM_TIC_MSEC / scale);
+		if (ticMsec < 1) {
+			ticMsec = 1;
+		}
+	}
+	while (com_lastTicMsec + ticMsec <= now) {
+		SingleAsyncTic();
+		com_lastTicMsec += ticMsec;
+	}
+}
+
+void axCommonLocal::SingleAsyncTic() {
+	Sys_EnterCriticalSection(CRITICAL_SECTION_ZERO);
+	if (usercmdGen && com_asyncInput.GetBool()) {
+		usercmdGen->GenerateTicUsercmd();
+	}
+	switch (com_asyncSound.GetInteger()) {
+	case 1:
+	case 2:
+		soundSystem->AsyncUpdate(static_cast<int>(Sys_Milliseconds()));
+		break;
+	case 3:
+		soundSystem->AsyncUpdateWrite(static_cast<int>(Sys_Milliseconds()));
+		break;
+	default:
+		break;
+	}
+	com_ticNumber = com_ticNumber + 1;
+	Sys_LeaveCriticalSection(CRITICAL_SECTION_ZERO);
+}
