@@ -263,9 +263,9 @@ void axCommonLocal::InitGame() {
 	ApplyToolCommandLine();
 
 	// Without "config.spec" this is the machine's first run.
+	// The marker is looked for where it is written, below the game directory.
 	bool firstRun = false;
-	axFile *spec = fileSystem->OpenExplicitFileRead(
-		fileSystem->BuildOSPath(cvarSystem->GetCVarString("fs_configpath"), "", "config.spec"));
+	axFile *spec = fileSystem->OpenExplicitFileRead(fileSystem->RelativePathToOSPath("config.spec", "fs_configpath"));
 	if (spec) {
 		fileSystem->CloseFile(spec);
 	} else {

@@ -77,9 +77,17 @@ std::string FieldValue(const char *line) {
 	return value;
 }
 
+// The name, then only blanks before the colon.
 bool FieldIs(const char *line, const char *name) {
 	const size_t length = std::strlen(name);
-	return std::strncmp(line, name, length) == 0 && (line[length] == ' ' || line[length] == '\t' || line[length] == ':');
+	if (std::strncmp(line, name, length) != 0) {
+		return false;
+	}
+	const char *rest = line + length;
+	while (*rest == ' ' || *rest == '\t') {
+		rest++;
+	}
+	return *rest == ':';
 }
 
 }

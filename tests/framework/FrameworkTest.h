@@ -13,10 +13,20 @@
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"
 
-// A session that reports a network game.
+// A session that reports a network game and does nothing else.
 class axNetworkGameSession : public axSession {
 public:
+	void Init() override {}
+	void Shutdown() override {}
+	void StartMenu(bool) override {}
+	void Frame() override {}
+	void RunGuiFrameEvents() override {}
+	void UpdateScreen(bool) override {}
+	void PacifierUpdate() override {}
+	void Stop() override {}
+	bool ProcessEvent(const sysEvent_t *) override { return false; }
 	bool IsMultiplayer() override { return true; }
+	const char *GetCurrentMapName() override { return ""; }
 };
 
 // The command and variable systems started as start-up leaves them, over a
@@ -41,7 +51,7 @@ protected:
 	void TearDown() override {
 		cvarSystem->Shutdown();
 		cmdSystem->Shutdown();
-		session = nullptr;
+		session = engineSession;
 		axAsyncNetwork::client.SetActive(false);
 		axLib::cvarSystem = nullptr;
 	}
@@ -57,6 +67,7 @@ protected:
 	axCommonRecording common;
 	axMemoryFileSystem files;
 	axNetworkGameSession networkGame;
+	axSession *const engineSession = session;
 };
 
 #endif

@@ -118,6 +118,26 @@ axFile *axMemoryFileSystem::OpenExplicitFileWrite(const char *OSPath) {
 	return new axMemoryWriteFile(OSPath, osFiles);
 }
 
+axFile *axMemoryFileSystem::OpenFileAppend(const char *relativePath, bool, const char *) {
+	openFiles++;
+	axMemoryWriteFile *file = new axMemoryWriteFile(relativePath, files);
+	const auto found = files.find(relativePath);
+	if (found != files.end()) {
+		file->bytes = found->second.bytes;
+		file->position = file->bytes.size();
+	}
+	return file;
+}
+
+const char *axMemoryFileSystem::BuildOSPath(const char *base, const char *game, const char *relativePath) {
+	osPath = std::string(base) + "/" + game + "/" + relativePath;
+	return osPath.c_str();
+}
+
+const char *axMemoryFileSystem::RelativePathToOSPath(const char *relativePath, const char *basePath) {
+	return BuildOSPath(basePath, "base", relativePath);
+}
+
 void axMemoryFileSystem::CloseFile(axFile *file) {
 	if (file) {
 		openFiles--;

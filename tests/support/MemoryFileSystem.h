@@ -21,6 +21,8 @@ public:
 	int Write(const void *buffer, int len) override;
 	int Length() const override { return static_cast<int>(bytes.size()); }
 	int32_t Timestamp() const override { return timestamp; }
+	int Tell() const override { return static_cast<int>(position); }
+	void Flush() override {}
 
 	std::string fullPath;
 	std::string bytes;
@@ -50,6 +52,15 @@ public:
 	axFile *OpenFileWrite(const char *relativePath, const char *basePath = "fs_savepath") override;
 	axFile *OpenExplicitFileWrite(const char *OSPath) override;
 	void CloseFile(axFile *file) override;
+	axFile *OpenFileAppend(const char *relativePath, bool sync = false, const char *basePath = "fs_basepath") override;
+
+	// Always ready; paths are joined as the real file system joins them.
+	void Init() override {}
+	void Shutdown(bool) override {}
+	bool IsInitialized() const override { return true; }
+	const char *BuildOSPath(const char *base, const char *game, const char *relativePath) override;
+	const char *RelativePathToOSPath(const char *relativePath, const char *basePath = "fs_savepath") override;
+	void CreateOSPath(const char *) override {}
 	// The game files directly in the directory with the extension, or its
 	// subdirectories for "/"; sorted always; a leading slash names the root. With fullRelativePath the names
 	// come back as "<relativePath>/<name>", directories without a slash at
@@ -74,6 +85,7 @@ public:
 
 private:
 	axFileSystem *previous;
+	std::string osPath;
 };
 
 #endif

@@ -27,7 +27,7 @@ void axRecordingCommon::VPrintf(const char *fmt, va_list args) {
 	printed += Format(fmt, args);
 }
 
-void axRecordingCommon::DPrintf(const char *fmt, ...) {
+void axRecordingCommon::DevPrintf(const char *fmt, ...) {
 	AX_FORMAT_ARGS(text);
 	devPrinted += text;
 }
@@ -52,6 +52,10 @@ void axRecordingCommon::FatalError(const char *fmt, ...) {
 	AX_FORMAT_ARGS(text);
 	fatalErrors.push_back(text);
 	throw axRecordedFatalError(text.c_str());
+}
+
+void axRecordingCommon::Quit() {
+	throw axRecordedFatalError("quit");
 }
 
 void axRecordingCommon::Clear() {

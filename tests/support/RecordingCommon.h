@@ -19,9 +19,34 @@ public:
 // axRecordedFatalError.
 class axRecordingCommon : public axCommon {
 public:
+	// The engine's running does not happen in tests.
+	void Init(int, const char *const *) override {}
+	void Shutdown() override {}
+	[[noreturn]] void Quit() override;
+	bool IsInitialized() const override { return false; }
+	void Frame() override {}
+	void GUIFrame(bool, bool) override {}
+	void Async() override {}
+	void ApplyStartupVariable(const char *, bool) override {}
+	void StartEditorTool(int, const axDict *) override {}
+	void SetEditorToolActive(bool) override {}
+	void WriteConfigToFile(const char *) override {}
+	void WriteFlaggedCVarsToFile(const char *, int32_t, const char *) override {}
+	void StartOutputRedirect(char *, int, redirectFlush_t) override {}
+	void EndOutputRedirect() override {}
+	void SetRefreshOnPrint(bool) override {}
+	void PrintWarnings() override {}
+	void ClearWarnings(const char *) override {}
+	const char *KeyNamesForBinding(const char *) override { return ""; }
+	const char *BindingForKey(const char *) override { return nullptr; }
+	int ButtonState(int) override { return 0; }
+	int KeyState(int) override { return 0; }
+	bool SetCallback(int, callback_t, void *) override { return false; }
+	bool GetAdditionalFunction(int, additionalFunction_t *, void **) override { return false; }
+
 	void Printf(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
 	void VPrintf(const char *fmt, va_list args) override;
-	void DPrintf(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
+	void DevPrintf(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
 	void Warning(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
 	void DevWarning(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
 	[[noreturn]] void Error(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);

@@ -4,11 +4,15 @@
 #include <cstdio>
 
 void axRecordingSys::DebugPrintf(const char *fmt, ...) {
-	char text[4096];
 	va_list args;
 	va_start(args, fmt);
-	std::vsnprintf(text, sizeof(text), fmt, args);
+	DebugVPrintf(fmt, args);
 	va_end(args);
+}
+
+void axRecordingSys::DebugVPrintf(const char *fmt, va_list args) {
+	char text[4096];
+	std::vsnprintf(text, sizeof(text), fmt, args);
 	debugPrinted += text;
 	std::fputs(text, stderr);
 }

@@ -9,6 +9,10 @@
 class axRecordingSys : public axSys {
 public:
 	void DebugPrintf(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
+	void DebugVPrintf(const char *fmt, va_list args) override;
+	uint32_t GetMilliseconds() override { return 0; }
+	void OpenURL(const char *, bool) override {}
+	void StartProcess(const char *, bool) override {}
 
 	std::string debugPrinted;
 };

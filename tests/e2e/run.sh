@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# End-to-end cases of the vorn3 program, run headless as a text console
+# dedicated server in a temporary game tree:  run.sh <vorn3> <case>
+set -uo pipefail
+vorn3=$(realpath "$1")
+case_name=$2
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+cd "$tree"
+mkdir -p B/base S C
+printf 'set e2e_default loaded\n' > B/base/default.cfg
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+fail() { echo "FAIL: $*"; echo "--- output"; cat out.txt 2>/dev/null; exit 1; }
+# Runs vorn3 with the temporary paths; output in out.txt, exit code in $status.
+run() {
+  timeout 60 "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set net_serverDedicated 1 "$@" > out.txt 2>&1
+  status=$?
+}
+expect_line() { grep -aqxF -- "$1" out.txt || fail "no line '$1'"; }
+expect_status() { [ "$status" -eq "$1" ] || fail "exit code $status, expected $1"; }
+
+case $case_name in
+help)
+  for option in -h --help -HELP /?; do
+    timeout 60 "$vorn3" +set a 1 "$option" > out.txt 2>&1; status=$?
+    expect_status 1
+    expect_line "Commandline arguments:"
+    expect_line "-h or --help: Show this help"
+    grep -aq "pid:" out.txt && fail "$option: the engine started before the help"
+  done
+  ;;
+start-up)
+  run +echo first-frame +quit
+  expect_status 0
+  for line in "terminal support disabled" "Disable multi-threading rendering" "This system qualifies for Ultra quality!" \
+    "couldn't exec editor.cfg" "execing default.cfg" "couldn't exec vorn3.cfg" "couldn't exec autoexec.cfg" "first-frame "; do
+    expect_line "$line"
+  done
+  grep -aq "^pid: [0-9]" out.txt || fail "no pid line"
+  [ "$(grep -ac "qualifies for" out.txt)" -eq 2 ] || fail "a first run classifies the machine twice"
+  [ -f C/brask/config.spec ] || fail "config.spec was not created"
+  run +quit
+  expect_status 0
+  grep -aq "qualifies for" out.txt && fail "a second run classified the machine again"
+  ;;
+stdin)
+  # The last line has no line end; it runs all the same.
+  printf 'echo piped one\nset x 1; echo piped "two;three"\nquit' > in.txt
+  run < in.txt
+  expect_status 0
+  expect_line "piped one "
+  expect_line "piped two;three "
+  ;;
+archive)
+  printf 'seta com_showFPS 1\necho next\nquit\n' > in.txt
+  run < in.txt
+  expect_status 0
+  [ -f C/brask/vorn3.cfg ] || fail "vorn3.cfg was not written"
+  grep -aq $'^seta com_showFPS "1"\r$' C/brask/vorn3.cfg || fail "vorn3.cfg lacks the archived setting"
+  head -1 C/brask/vorn3.cfg | grep -aq $'^unbindall\r$' || fail "vorn3.cfg does not start with unbindall"
+  run +quit
+  expect_status 0
+  expect_line "execing vorn3.cfg"
+  ;;
+journal)
+  mkdir -p C/brask && touch C/brask/config.spec
+  for file in editor.cfg vorn3.cfg autoexec.cfg; do printf 'echo from %s\n' "$file" > "C/brask/$file"; done
+  printf 'echo journal one\nset e2e_value 42\ne2e_value\nquit\n' > in.txt
+  run +set com_journal 1 < in.txt
+  expect_status 0
+  grep -av '^pid:' out.txt | grep -av 'ournal' > recorded.txt
+  run +set com_journal 2 < /dev/null
+  expect_status 0
+  expect_line "Replaying journaled events"
+  grep -av '^pid:' out.txt | grep -av 'ournal' > replayed.txt
+  diff recorded.txt replayed.txt || fail "the replay differs from the recording"
+  grep -aqF '"e2e_value" is:"42"' replayed.txt || fail "the replay did not run the typed commands"
+  ;;
+errors)
+  run +set net_serverDedicated 0 +set developer 1 +error
+  expect_status 1
+  expect_line "ERROR: Testing drop error"
+  grep -aq "^Sys_Error: Testing drop error" out.txt || fail "no Sys_Error line"
+  run +set net_serverDedicated 0 +set developer 1 +error fatal
+  expect_status 1
+  expect_line "shutting down: Testing fatal error"
+  run +set net_serverDedicated 0 +error +quit
+  expect_status 0
+  expect_line "error may only be used in developer mode"
+  ;;
+*)
+  echo "unknown case $case_name"; exit 2 ;;
+esac
+echo "1 passed, 0 failed"
