@@ -40,6 +40,7 @@ axCommonLocal::axCommonLocal()
 	  lastErrorText(), redirectBuffer(nullptr), redirectSize(0), redirectFlush(nullptr), warnings(16), errors(16),
 	  asyncTimerId(nullptr) {
 	com_scriptDebugSupport = false;
+	session = sessionLocal;
 }
 
 // ---- the command line
@@ -360,6 +361,7 @@ void axCommonLocal::StopGameModule() {
 	com_reloadImagesCallback = nullptr;
 	com_reloadImagesArg = nullptr;
 	com_scriptDebugSupport = false;
+	session = sessionLocal;
 }
 
 void axCommonLocal::ReloadEngine(bool menu) {

@@ -7,6 +7,10 @@
 #include "lib/text/CmdArgs.h"
 
 class axCVar;
+class axSession;
+
+// The engine's session, which the common object installs.
+extern axSession *const sessionLocal;
 
 // The command line cut at each "+" into console command lines.
 constexpr int MAX_COMMAND_LINES = 32;

@@ -127,9 +127,10 @@ void axCommonLocal::Error(const char *fmt, ...) {
 		level = ERROR_FATAL;
 	}
 
-	// The fifth error in a run of errors each less than 100 ms apart is fatal.
+	// The fifth error in a run of errors each less than 100 ms apart is
+	// fatal; the first error of all has no error before it.
 	const int32_t now = static_cast<int32_t>(Sys_Milliseconds());
-	if (now - com_lastErrorMsec < 100) {
+	if (com_lastErrorMsec != 0 && now - com_lastErrorMsec < 100) {
 		if (++com_errorBurst > 3) {
 			level = ERROR_FATAL;
 		}

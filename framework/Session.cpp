@@ -1,46 +1,4 @@
 #include "framework/Session.h"
 
-#include "framework/Common.h"
-#include "network/AsyncNetwork.h"
-#include "renderer/RenderSystem.h"
-#include "platform/Threads.h"
-
-// The session's least form: no menu and no game, so a frame only waits for
-// its tic and draws an empty screen.
-class axSessionLocal : public axSession {
-public:
-	void Init() override {}
-	void Shutdown() override {}
-	void StartMenu(bool) override {}
-	void Frame() override;
-	void RunGuiFrameEvents() override {}
-	void UpdateScreen(bool outOfSequence) override;
-	void PacifierUpdate() override {}
-	void Stop() override {}
-	bool ProcessEvent(const sysEvent_t *) override { return false; }
-	bool IsMultiplayer() override {
-		return axAsyncNetwork::server.IsActive() || axAsyncNetwork::client.IsActive();
-	}
-	const char *GetCurrentMapName() override { return ""; }
-
-private:
-	int lastTic = -1;
-};
-
-void axSessionLocal::Frame() {
-	// Frames follow the tics: wait until one has run since the last frame.
-	if (common->IsInitialized()) {
-		while (com_ticNumber == lastTic) {
-			Sys_WaitForEvent(TRIGGER_EVENT_TIC);
-		}
-	}
-	lastTic = com_ticNumber;
-}
-
-void axSessionLocal::UpdateScreen(bool) {
-	renderSystem->BeginFrame(renderSystem->GetScreenWidth(), renderSystem->GetScreenHeight());
-	renderSystem->EndFrame(nullptr, nullptr);
-}
-
-static axSessionLocal sessionLocal;
-axSession *session = &sessionLocal;
+// None until the common object installs the engine's session.
+axSession *session = nullptr;

@@ -1,0 +1,253 @@
+#include <vector>
+
+#include "framework/CVarSystem.h"
+#include "framework/Session.h"
+#include "lib/core/Exception.h"
+#include "renderer/RenderSystem.h"
+#include "tests/framework/EngineTest.h"
+
+namespace {
+
+class CommonTest : public axEngineTest {};
+
+std::vector<std::string> Line(int index) {
+	std::vector<std::string> words;
+	for (int i = 0; i < com_commandLines[index].Argc(); i++) {
+		words.push_back(com_commandLines[index].Argv(i));
+	}
+	return words;
+}
+
+void Split(std::vector<const char *> args) {
+	commonLocal.SplitCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+}
+
+TEST_F(CommonTest, TheCommandLineSplitsAtEachPlus) {
+	Split({"-x", "+set", "a", "1", "+map", "two words"});
+	ASSERT_EQ(com_commandLineCount, 3);
+	EXPECT_EQ(Line(0), (std::vector<std::string>{"-x"}));
+	EXPECT_EQ(Line(1), (std::vector<std::string>{"set", "a", "1"}));
+	EXPECT_EQ(Line(2), (std::vector<std::string>{"map", "two words"}));
+
+	std::vector<const char *> many;
+	for (int i = 0; i < 40; i++) {
+		many.push_back("+echo");
+	}
+	Split(many);
+	EXPECT_EQ(com_commandLineCount, MAX_COMMAND_LINES);
+}
+
+TEST_F(CommonTest, StartupVariablesComeOnlyFromSetLines) {
+	Split({"+set", "e2e_a", "1", "+seta", "e2e_b", "2", "+set", "E2E_C", "3", "+Set", "e2e_d", "4"});
+	commonLocal.ApplyStartupVariable("e2e_c", true);
+	EXPECT_STREQ(cvarSystem->GetCVarString("E2E_C"), "3");
+	EXPECT_STREQ(cvarSystem->GetCVarString("e2e_a"), "");
+	EXPECT_EQ(com_commandLineCount, 3);
+
+	commonLocal.ApplyStartupVariable(nullptr, false);
+	EXPECT_STREQ(cvarSystem->GetCVarString("e2e_a"), "1");
+	EXPECT_STREQ(cvarSystem->GetCVarString("e2e_b"), "");
+	EXPECT_STREQ(cvarSystem->GetCVarString("e2e_d"), "");
+	EXPECT_EQ(com_commandLineCount, 3);
+}
+
+TEST_F(CommonTest, OnlyLinesThatAreNotSetsCountAsCommands) {
+	Split({"+set", "a", "1", "+seta", "b", "2"});
+	EXPECT_FALSE(commonLocal.QueueCommandLine());
+	Split({"+set", "a", "1", "+map", "m"});
+	EXPECT_TRUE(commonLocal.QueueCommandLine());
+	cmdSystem->Shutdown();
+	cmdSystem->Init();
+}
+
+TEST_F(CommonTest, ASafeStartLineIsTakenAndEmptied) {
+	Split({"+set", "a", "1", "+CVAR_RESTART", "+safe"});
+	EXPECT_TRUE(commonLocal.TakeSafeStartFlag());
+	EXPECT_EQ(com_commandLines[1].Argc(), 0);
+	EXPECT_EQ(com_commandLines[2].Argc(), 1);
+	EXPECT_TRUE(commonLocal.TakeSafeStartFlag());
+	EXPECT_FALSE(commonLocal.TakeSafeStartFlag());
+}
+
+TEST_F(CommonTest, TicsFollowTheTimescale) {
+	const struct {
+		const char *timescale;
+		bool precise;
+		int elapsed;
+		int tics;
+	} cases[] = {
+		{"1", true, 16, 1},
+		{"1", true, 100, 6},
+		// A stall of a second makes up ten tics, not 62.
+		{"1", true, 1000, 10},
+		{"0.5", true, 100, 3},
+		{"0.1", true, 1000, 6},
+		{"0.05", true, 1000, 6},
+		{"10", true, 100, 100},
+		{"20", true, 100, 100},
+		{"1", false, 1000, 1},
+	};
+	for (const auto &c : cases) {
+		cvarSystem->SetCVarString("timescale", c.timescale);
+		cvarSystem->SetCVarBool("com_preciseTic", c.precise);
+		const int start = 100000;
+		com_lastTicMsec = start;
+		const int before = com_ticNumber;
+		commonLocal.RunDueTics(start + c.elapsed);
+		EXPECT_EQ(com_ticNumber - before, c.tics) << c.timescale << " over " << c.elapsed << " ms";
+	}
+	cvarSystem->SetCVarString("timescale", "1");
+	cvarSystem->SetCVarBool("com_preciseTic", true);
+}
+
+TEST_F(CommonTest, ARedirectFlushesWhenTheNextPrintWouldNotFit) {
+	static std::vector<std::string> flushes;
+	flushes.clear();
+	char buffer[100];
+	commonLocal.StartOutputRedirect(buffer, sizeof(buffer), [](const char *text) { flushes.push_back(text); });
+	const std::string forty(40, 'x');
+	for (int i = 0; i < 3; i++) {
+		commonLocal.Printf("%s", forty.c_str());
+	}
+	ASSERT_EQ(flushes.size(), 1u);
+	EXPECT_EQ(flushes[0], forty + forty);
+	commonLocal.EndOutputRedirect();
+	ASSERT_EQ(flushes.size(), 2u);
+	EXPECT_EQ(flushes[1], forty);
+}
+
+TEST_F(CommonTest, PrintsAreCutAtTheBufferAndStampedWhenAsked) {
+	const std::string whole(MAX_PRINT_MSG - 1, 'a');
+	EXPECT_EQ(Captured([&] { commonLocal.Printf("%s", whole.c_str()); }), whole);
+	const std::string cut = Captured([] { commonLocal.Printf("%s", std::string(5000, 'b').c_str()); });
+	EXPECT_EQ(cut.size(), static_cast<size_t>(MAX_PRINT_MSG - 1));
+	EXPECT_EQ(cut.back(), '\n');
+
+	cvarSystem->SetCVarString("com_timestampPrints", "2");
+	const std::string stamped = Captured([] { commonLocal.Printf("x\n"); });
+	cvarSystem->SetCVarString("com_timestampPrints", "0");
+	ASSERT_GE(stamped.size(), 4u);
+	EXPECT_EQ(stamped[0], '[');
+	EXPECT_EQ(stamped.substr(stamped.size() - 2), "x\n");
+}
+
+TEST_F(CommonTest, DeveloperPrintsNeedDeveloperMode) {
+	EXPECT_EQ(Captured([] { commonLocal.DevPrintf("hidden\n"); }), "");
+	cvarSystem->SetCVarBool("developer", true);
+	EXPECT_EQ(Captured([] { commonLocal.DevPrintf("shown\n"); }), "^1shown\n");
+	cvarSystem->SetCVarBool("developer", false);
+	EXPECT_EQ(Captured([] { commonLocal.Warning("dropped"); }), "");
+}
+
+namespace {
+
+// A renderer that reports a running GL, so that errors can be drop errors.
+class axGLRunningRenderer : public axRenderSystem {
+public:
+	void Init() override {}
+	void InitOpenGL() override {}
+	void Shutdown() override {}
+	bool IsOpenGLRunning() const override { return true; }
+	bool IsFullScreen() const override { return false; }
+	int GetScreenWidth() const override { return SCREEN_WIDTH; }
+	int GetScreenHeight() const override { return SCREEN_HEIGHT; }
+	void BeginFrame(int, int) override {}
+	void EndFrame(int *, int *) override {}
+	void SetColor4(float, float, float, float) override {}
+	void DrawStretchPic(float, float, float, float, float, float, float, float, const axMaterial *) override {}
+	void DrawSmallStringExt(int, int, const char *, const float *, bool, const axMaterial *) override {}
+	void PrintMemInfo(axMemInfo *) override {}
+};
+
+class ErrorTest : public axEngineTest {
+protected:
+	void SetUp() override {
+		engineRenderer = renderSystem;
+		renderSystem = &glRenderer;
+		com_lastErrorMsec = 0;
+		com_errorBurst = 0;
+	}
+	void TearDown() override { renderSystem = engineRenderer; }
+
+	// Raises an error and reports whether it came back as a drop error.
+	static bool Drops(const char *text) {
+		try {
+			commonLocal.Error("%s", text);
+		} catch (axException &e) {
+			return std::string(e.GetError()) == text && commonLocal.ErrorInProgress() == ERROR_NONE;
+		}
+		return false;
+	}
+
+	axGLRunningRenderer glRenderer;
+	axRenderSystem *engineRenderer = nullptr;
+};
+
+}
+
+TEST_F(ErrorTest, FourQuickErrorsDropAndTheFifthIsFatal) {
+	for (int i = 0; i < 4; i++) {
+		EXPECT_TRUE(Drops("quick"));
+	}
+	EXPECT_EXIT(commonLocal.Error("fifth"), testing::ExitedWithCode(1), "");
+}
+
+TEST_F(ErrorTest, APauseStartsTheBurstAfresh) {
+	for (int i = 0; i < 4; i++) {
+		EXPECT_TRUE(Drops("quick"));
+	}
+	Sys_Sleep(110);
+	EXPECT_TRUE(Drops("after a pause"));
+	int quick = 0;
+	for (int i = 0; i < commonLocal.Errors().Num(); i++) {
+		quick += commonLocal.Errors()[i] == "quick";
+	}
+	EXPECT_EQ(quick, 1);
+}
+
+TEST_F(ErrorTest, AnErrorWithoutGLIsFatal) {
+	renderSystem = engineRenderer;
+	EXPECT_EXIT(commonLocal.Error("no window"), testing::ExitedWithCode(1), "");
+}
+
+namespace {
+
+// A session whose stop raises another error, as a fault in the error path would.
+class axFailingStopSession : public axSession {
+public:
+	explicit axFailingStopSession(bool fatal) : fatal(fatal) {}
+	void Init() override {}
+	void Shutdown() override {}
+	void StartMenu(bool) override {}
+	void Frame() override {}
+	void RunGuiFrameEvents() override {}
+	void UpdateScreen(bool) override {}
+	void PacifierUpdate() override {}
+	void Stop() override {
+		if (fatal) {
+			commonLocal.FatalError("inner fatal");
+		}
+		commonLocal.Error("inner error");
+	}
+	bool ProcessEvent(const sysEvent_t *) override { return false; }
+	bool IsMultiplayer() override { return false; }
+	const char *GetCurrentMapName() override { return ""; }
+
+private:
+	bool fatal;
+};
+
+}
+
+TEST_F(ErrorTest, ErrorsInsideAFatalErrorEndTheProcessAsAFailure) {
+	renderSystem = engineRenderer;
+	axFailingStopSession innerError(false);
+	session = &innerError;
+	EXPECT_EXIT(commonLocal.Error("outer"), testing::ExitedWithCode(1), "");
+	axFailingStopSession innerFatal(true);
+	session = &innerFatal;
+	EXPECT_EXIT(commonLocal.Error("outer"), testing::ExitedWithCode(1), "");
+	session = sessionLocal;
+}

@@ -1,0 +1,185 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+
+#include "framework/EventLoop.h"
+#include "framework/FileSystem.h"
+#include "framework/KeyInput.h"
+#include "framework/Session.h"
+#include "lib/core/Heap.h"
+#include "tests/framework/EngineTest.h"
+
+namespace {
+
+// A session that keeps the events it is offered.
+class axEventSession : public axSession {
+public:
+	void Init() override {}
+	void Shutdown() override {}
+	void StartMenu(bool) override {}
+	void Frame() override {}
+	void RunGuiFrameEvents() override {}
+	void UpdateScreen(bool) override {}
+	void PacifierUpdate() override {}
+	void Stop() override {}
+	bool ProcessEvent(const sysEvent_t *event) override {
+		types.push_back(event->type);
+		keyWasDown = axKeyInput::IsDown(event->value);
+		return false;
+	}
+	bool IsMultiplayer() override { return false; }
+	const char *GetCurrentMapName() override { return ""; }
+
+	std::vector<int> types;
+	bool keyWasDown = false;
+};
+
+sysEvent_t ConsoleEvent(const char *text) {
+	const int length = static_cast<int>(std::strlen(text)) + 1;
+	char *data = static_cast<char *>(Mem_Alloc(length));
+	std::memcpy(data, text, length);
+	return {SE_CONSOLE, 0, 0, length, data};
+}
+
+class EventLoopTest : public axEngineTest {
+protected:
+	void SetUp() override {
+		session = &events;
+		axKeyInput::Init();
+	}
+	void TearDown() override {
+		session = sessionLocal;
+		while (true) {
+			sysEvent_t event = eventLoop->NextEvent();
+			Mem_Free(event.data);
+			if (event.type == SE_NONE) {
+				break;
+			}
+		}
+	}
+	axEventSession events;
+};
+
+// A save path of its own, where the journal files are written and read.
+class JournalTest : public EventLoopTest {
+protected:
+	void SetUp() override {
+		EventLoopTest::SetUp();
+		char pattern[] = "/tmp/vorn3-journal-XXXXXX";
+		dir = mkdtemp(pattern);
+		cvarSystem->SetCVarString("fs_savepath", dir.c_str());
+		cvarSystem->SetCVarString("fs_basepath", dir.c_str());
+		cvarSystem->SetCVarString("fs_configpath", dir.c_str());
+		fileSystem->Init();
+	}
+	void TearDown() override {
+		eventLoop->Shutdown();
+		cvarSystem->SetCVarInteger("com_journal", 0);
+		fileSystem->Shutdown(false);
+		std::system(("rm -rf " + dir).c_str());
+		EventLoopTest::TearDown();
+	}
+	// Writes a journal file of raw bytes and starts replaying it.
+	void Replay(const std::vector<int32_t> &words, const std::string &tail = "") {
+		eventLoop->Shutdown();
+		const char *path = fileSystem->RelativePathToOSPath("journal.dat");
+		fileSystem->CreateOSPath(path);
+		FILE *file = std::fopen(path, "wb");
+		std::fwrite(words.data(), 4, words.size(), file);
+		std::fwrite(tail.data(), 1, tail.size(), file);
+		std::fclose(file);
+		file = std::fopen(fileSystem->RelativePathToOSPath("journaldata.dat"), "wb");
+		std::fclose(file);
+		cvarSystem->SetCVarInteger("com_journal", 2);
+		eventLoop->Init();
+	}
+	std::string dir;
+};
+
+}
+
+TEST_F(EventLoopTest, KeysReachTheKeyTableFirstAndConsoleLinesTheBuffer) {
+	Com_PushEvent({SE_KEY, 'a', 1, 0, nullptr});
+	Com_PushEvent(ConsoleEvent("set e2e_event 7"));
+	Com_PushEvent({SE_CHAR, 'a', 0, 0, nullptr});
+	eventLoop->RunEventLoop(true);
+	EXPECT_EQ(events.types, (std::vector<int>{SE_KEY, SE_CHAR}));
+	EXPECT_TRUE(events.keyWasDown);
+	// The line was buffered with its own line end and ran on the loop's last pass.
+	EXPECT_STREQ(cvarSystem->GetCVarString("e2e_event"), "7");
+}
+
+TEST_F(EventLoopTest, AFullRingDropsTheOldestAndWarnsOnce) {
+	const std::string printed = Captured([] {
+		for (int i = 1; i <= 66; i++) {
+			Com_PushEvent(ConsoleEvent(std::to_string(i).c_str()));
+		}
+	});
+	EXPECT_EQ(printed, "WARNING: Com_PushEvent overflow\n");
+	sysEvent_t first = eventLoop->NextEvent();
+	EXPECT_STREQ(static_cast<const char *>(first.data), "3");
+	Mem_Free(first.data);
+}
+
+TEST_F(JournalTest, RecordsAreWrittenFieldByFieldAndReplayed) {
+	cvarSystem->SetCVarInteger("com_journal", 1);
+	eventLoop->Init();
+	ASSERT_EQ(eventLoop->JournalLevel(), 1);
+	// No platform events here: the pass records its closing empty event.
+	EXPECT_EQ(eventLoop->GetRealEvent().type, SE_NONE);
+	eventLoop->Shutdown();
+
+	FILE *file = std::fopen(fileSystem->RelativePathToOSPath("journal.dat"), "rb");
+	ASSERT_NE(file, nullptr);
+	int32_t record[6] = {};
+	EXPECT_EQ(std::fread(record, 1, sizeof(record), file), static_cast<size_t>(axEventLoop::JOURNAL_RECORD_SIZE));
+	std::fclose(file);
+	EXPECT_EQ(record[0], SE_NONE);
+	EXPECT_EQ(record[3], 0);
+
+	Replay({SE_CONSOLE, 0, 0, 6, 0x12345678}, std::string("quit!\0", 6));
+	sysEvent_t event = eventLoop->GetRealEvent();
+	EXPECT_EQ(event.type, SE_CONSOLE);
+	EXPECT_STREQ(static_cast<const char *>(event.data), "quit!");
+	Mem_Free(event.data);
+}
+
+TEST_F(JournalTest, AReplayedLineIsEndedInsideItsBlock) {
+	Replay({SE_CONSOLE, 0, 0, 4, 0}, "abcd");
+	sysEvent_t event = eventLoop->GetRealEvent();
+	EXPECT_STREQ(static_cast<const char *>(event.data), "abc");
+	Mem_Free(event.data);
+}
+
+TEST_F(JournalTest, ALengthBeyondTheFileIsAnErrorNotAnAllocation) {
+	Replay({SE_CONSOLE, 0, 0, 0x7fffffff, 0}, "x");
+	EXPECT_EXIT(eventLoop->GetRealEvent(), testing::ExitedWithCode(1), "");
+	Replay({SE_KEY, 0, 0});
+	EXPECT_EXIT(eventLoop->GetRealEvent(), testing::ExitedWithCode(1), "");
+}
+
+TEST_F(JournalTest, ConfigurationFilesComeFromTheJournalData) {
+	cvarSystem->SetCVarInteger("com_journal", 1);
+	eventLoop->Init();
+	const char *path = fileSystem->BuildOSPath(dir.c_str(), "base", "a.cfg");
+	fileSystem->CreateOSPath(path);
+	FILE *file = std::fopen(path, "wb");
+	std::fputs("echo a", file);
+	std::fclose(file);
+	void *buffer = nullptr;
+	EXPECT_EQ(fileSystem->ReadFile("a.cfg", &buffer), 6);
+	fileSystem->FreeFile(buffer);
+	eventLoop->Shutdown();
+
+	std::remove(path);
+	cvarSystem->SetCVarInteger("com_journal", 2);
+	eventLoop->Init();
+	EXPECT_EQ(fileSystem->ReadFile("a.cfg", &buffer), 6);
+	EXPECT_STREQ(static_cast<const char *>(buffer), "echo a");
+	fileSystem->FreeFile(buffer);
+	// The data ran out: the next configuration file is missing.
+	EXPECT_EQ(fileSystem->ReadFile("b.cfg", &buffer), -1);
+	EXPECT_EQ(buffer, nullptr);
+}
