@@ -66,6 +66,9 @@ public:
 		decls[0].name = "skins/one";
 		decls[1].name = "skins/two";
 	}
+	void Init() override {}
+	void Shutdown() override {}
+	const axMaterial *FindMaterial(const char *, bool) override { return nullptr; }
 	int GetNumDecls(axDeclType type) override { return type == DECL_SKIN ? 2 : 0; }
 	const axDecl *DeclByIndex(axDeclType, int index, bool forceParse) override {
 		parsed = parsed || forceParse;
@@ -78,12 +81,13 @@ public:
 TEST_F(ArgCompletion, DeclarationNamesOfTheTypeWithoutParsing) {
 	EXPECT_TRUE(Complete(axCmdSystem::CompleteDeclName<DECL_SKIN>, "skin").empty());
 	axNumberedDecls decls;
+	axDeclManager *const engineDecls = declManager;
 	declManager = &decls;
 	EXPECT_EQ(Complete(axCmdSystem::CompleteDeclName<DECL_SKIN>, "skin x"),
 		(std::vector<std::string>{"skin skins/one", "skin skins/two"}));
 	EXPECT_TRUE(Complete(axCmdSystem::CompleteDeclName<DECL_MATERIAL>, "mat").empty());
 	EXPECT_FALSE(decls.parsed);
-	declManager = nullptr;
+	declManager = engineDecls;
 }
 
 } // namespace
