@@ -3,11 +3,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <strings.h>
 #include <unordered_map>
 #include <vector>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
@@ -15,6 +19,9 @@
 #include "lib/core/Exception.h"
 #include "lib/core/Lib.h"
 #include "lib/text/CmdArgs.h"
+#include "platform/Input.h"
+#include "platform/Startup.h"
+#include "platform/Threads.h"
 
 namespace {
 
@@ -22,14 +29,132 @@ namespace {
 // only cost time.
 class axQuietCommon : public axCommon {
 public:
+	void Init(int, const char *const *) override {}
+	void Shutdown() override {}
+	[[noreturn]] void Quit() override { throw axException("quit"); }
+	bool IsInitialized() const override { return false; }
+	void Frame() override {}
+	void GUIFrame(bool, bool) override {}
+	void Async() override {}
+	void ApplyStartupVariable(const char *, bool) override {}
+	void StartEditorTool(int, const axDict *) override {}
+	void SetEditorToolActive(bool) override {}
+	void WriteConfigToFile(const char *) override {}
+	void WriteFlaggedCVarsToFile(const char *, int32_t, const char *) override {}
+	void StartOutputRedirect(char *, int, redirectFlush_t) override {}
+	void EndOutputRedirect() override {}
+	void SetRefreshOnPrint(bool) override {}
 	void Printf(const char *, ...) override {}
 	void VPrintf(const char *, va_list) override {}
-	void DPrintf(const char *, ...) override {}
+	void DevPrintf(const char *, ...) override {}
 	void Warning(const char *, ...) override {}
 	void DevWarning(const char *, ...) override {}
+	void PrintWarnings() override {}
+	void ClearWarnings(const char *) override {}
 	[[noreturn]] void Error(const char *fmt, ...) override { throw axException(fmt); }
 	[[noreturn]] void FatalError(const char *fmt, ...) override { throw axException(fmt); }
+	const char *KeyNamesForBinding(const char *) override { return ""; }
+	const char *BindingForKey(const char *) override { return nullptr; }
+	int ButtonState(int) override { return 0; }
+	int KeyState(int) override { return 0; }
+	bool SetCallback(int, callback_t, void *) override { return false; }
+	bool GetAdditionalFunction(int, additionalFunction_t *, void **) override { return false; }
 };
+
+// The engine's main loop first: these run before the benchmarks below take
+// the variable system down, which the engine's own variables point into.
+
+// One frame of the engine with nothing to do: events, the command buffer,
+// the network and session frames and an empty screen.
+void BM_EmptyFrame(benchmark::State &state) {
+	setenv("SDL_VIDEODRIVER", "dummy", 1);
+	Sys_StartSDL();
+	Sys_InitThreads();
+	cmdSystem->Init();
+	cvarSystem->Init();
+	for (auto _ : state) {
+		common->Frame();
+	}
+	Sys_ShutdownThreads();
+	Sys_StopSDL();
+}
+BENCHMARK(BM_EmptyFrame);
+
+// The obvious alternative: a loop that only pumps the platform's events.
+void BM_EventPumpOnly(benchmark::State &state) {
+	setenv("SDL_VIDEODRIVER", "dummy", 1);
+	Sys_StartSDL();
+	for (auto _ : state) {
+		Sys_GenerateEvents();
+		while (Sys_GetEvent().type != SE_NONE) {
+		}
+	}
+	Sys_StopSDL();
+}
+BENCHMARK(BM_EventPumpOnly);
+
+// Runs the program and returns the seconds until it printed the marker line.
+double SecondsUntil(const std::vector<std::string> &command, const char *marker) {
+	int out[2];
+	if (pipe(out) != 0) {
+		return 0;
+	}
+	const auto start = std::chrono::steady_clock::now();
+	const pid_t child = fork();
+	if (child == 0) {
+		dup2(out[1], STDOUT_FILENO);
+		close(out[0]);
+		const int quiet = open("/dev/null", O_WRONLY);
+		dup2(quiet, STDERR_FILENO);
+		std::vector<char *> args;
+		for (const std::string &arg : command) {
+			args.push_back(const_cast<char *>(arg.c_str()));
+		}
+		args.push_back(nullptr);
+		execv(args[0], args.data());
+		_exit(127);
+	}
+	close(out[1]);
+	std::string seen;
+	char chunk[4096];
+	double seconds = 0;
+	ssize_t got;
+	while ((got = read(out[0], chunk, sizeof(chunk))) > 0) {
+		seen.append(chunk, got);
+		if (seconds == 0 && (!marker || seen.find(marker) != std::string::npos)) {
+			seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		}
+	}
+	close(out[0]);
+	waitpid(child, nullptr, 0);
+	if (seconds == 0) {
+		seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	}
+	return seconds;
+}
+
+// From the program's start to its first frame, as a dedicated text server
+// over an empty game tree.
+void BM_MainToFirstFrame(benchmark::State &state) {
+	char pattern[] = "/tmp/vorn3-bench-XXXXXX";
+	const std::string tree = mkdtemp(pattern);
+	const std::vector<std::string> command = {VORN3_EXECUTABLE, "+set", "fs_basepath", tree, "+set", "fs_savepath",
+		tree, "+set", "fs_configpath", tree, "+set", "net_serverDedicated", "1", "+echo", "first-frame", "+quit"};
+	for (auto _ : state) {
+		state.SetIterationTime(SecondsUntil(command, "first-frame"));
+	}
+	std::system(("rm -rf " + tree).c_str());
+}
+BENCHMARK(BM_MainToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The obvious alternative: starting a program that does nothing.
+void BM_StartTrue(benchmark::State &state) {
+	const std::vector<std::string> command = {"/bin/true"};
+	for (auto _ : state) {
+		state.SetIterationTime(SecondsUntil(command, nullptr));
+	}
+}
+BENCHMARK(BM_StartTrue)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A configuration file of about 60 KB as the engine writes and users edit
 // it: bindings, archived settings and plain sets, some with several
