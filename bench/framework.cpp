@@ -25,41 +25,6 @@
 
 namespace {
 
-// Prints nowhere: the runs below print nothing, and anything else would
-// only cost time.
-class axQuietCommon : public axCommon {
-public:
-	void Init(int, const char *const *) override {}
-	void Shutdown() override {}
-	[[noreturn]] void Quit() override { throw axException("quit"); }
-	bool IsInitialized() const override { return false; }
-	void Frame() override {}
-	void GUIFrame(bool, bool) override {}
-	void Async() override {}
-	void ApplyStartupVariable(const char *, bool) override {}
-	void StartEditorTool(int, const axDict *) override {}
-	void SetEditorToolActive(bool) override {}
-	void WriteConfigToFile(const char *) override {}
-	void WriteFlaggedCVarsToFile(const char *, int32_t, const char *) override {}
-	void StartOutputRedirect(char *, int, redirectFlush_t) override {}
-	void EndOutputRedirect() override {}
-	void SetRefreshOnPrint(bool) override {}
-	void Printf(const char *, ...) override {}
-	void VPrintf(const char *, va_list) override {}
-	void DevPrintf(const char *, ...) override {}
-	void Warning(const char *, ...) override {}
-	void DevWarning(const char *, ...) override {}
-	void PrintWarnings() override {}
-	void ClearWarnings(const char *) override {}
-	[[noreturn]] void Error(const char *fmt, ...) override { throw axException(fmt); }
-	[[noreturn]] void FatalError(const char *fmt, ...) override { throw axException(fmt); }
-	const char *KeyNamesForBinding(const char *) override { return ""; }
-	const char *BindingForKey(const char *) override { return nullptr; }
-	int ButtonState(int) override { return 0; }
-	int KeyState(int) override { return 0; }
-	bool SetCallback(int, callback_t, void *) override { return false; }
-	bool GetAdditionalFunction(int, additionalFunction_t *, void **) override { return false; }
-};
 
 // The engine's main loop first: these run before the benchmarks below take
 // the variable system down, which the engine's own variables point into.
@@ -324,12 +289,12 @@ void BM_UnorderedMapFind(benchmark::State &state) {
 }
 BENCHMARK(BM_UnorderedMapFind)->Arg(256)->Arg(2048);
 
-axQuietCommon quietCommon;
-
 } // namespace
 
 int main(int argc, char **argv) {
-	axLib::common = &quietCommon;
+	// The engine's own common object: it prints only once the variable
+	// system is up, and the runs print nothing.
+	axLib::common = common;
 	axLib::cvarSystem = cvarSystem;
 	axLib::Init();
 	axCVar::RegisterPending();

@@ -39,6 +39,8 @@ extern int32_t com_lastTicMsec;
 // Process-wide values of the error path.
 extern int32_t com_lastErrorMsec;
 extern int32_t com_errorBurst;
+// Whether any error came before, so that the first one starts no burst.
+extern bool com_errorSeen;
 
 extern bool com_scriptDebugSupport;
 extern axCommon::callback_t com_reloadImagesCallback;

@@ -17,6 +17,7 @@
 
 int32_t com_lastErrorMsec = 0;
 int32_t com_errorBurst = 0;
+bool com_errorSeen = false;
 
 void axCommonLocal::Printf(const char *fmt, ...) {
 	va_list args;
@@ -130,7 +131,7 @@ void axCommonLocal::Error(const char *fmt, ...) {
 	// The fifth error in a run of errors each less than 100 ms apart is
 	// fatal; the first error of all has no error before it.
 	const int32_t now = static_cast<int32_t>(Sys_Milliseconds());
-	if (com_lastErrorMsec != 0 && now - com_lastErrorMsec < 100) {
+	if (com_errorSeen && now - com_lastErrorMsec < 100) {
 		if (++com_errorBurst > 3) {
 			level = ERROR_FATAL;
 		}
@@ -138,6 +139,7 @@ void axCommonLocal::Error(const char *fmt, ...) {
 		com_errorBurst = 0;
 	}
 	com_lastErrorMsec = now;
+	com_errorSeen = true;
 
 	errorInProgress = level;
 	va_list args;

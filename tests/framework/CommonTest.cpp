@@ -5,6 +5,7 @@
 #include "lib/core/Exception.h"
 #include "renderer/RenderSystem.h"
 #include "tests/framework/EngineTest.h"
+#include "tests/support/QuietSession.h"
 
 namespace {
 
@@ -168,6 +169,7 @@ protected:
 		renderSystem = &glRenderer;
 		com_lastErrorMsec = 0;
 		com_errorBurst = 0;
+		com_errorSeen = false;
 	}
 	void TearDown() override { renderSystem = engineRenderer; }
 
@@ -215,25 +217,15 @@ TEST_F(ErrorTest, AnErrorWithoutGLIsFatal) {
 namespace {
 
 // A session whose stop raises another error, as a fault in the error path would.
-class axFailingStopSession : public axSession {
+class axFailingStopSession : public axQuietSession {
 public:
 	explicit axFailingStopSession(bool fatal) : fatal(fatal) {}
-	void Init() override {}
-	void Shutdown() override {}
-	void StartMenu(bool) override {}
-	void Frame() override {}
-	void RunGuiFrameEvents() override {}
-	void UpdateScreen(bool) override {}
-	void PacifierUpdate() override {}
 	void Stop() override {
 		if (fatal) {
 			commonLocal.FatalError("inner fatal");
 		}
 		commonLocal.Error("inner error");
 	}
-	bool ProcessEvent(const sysEvent_t *) override { return false; }
-	bool IsMultiplayer() override { return false; }
-	const char *GetCurrentMapName() override { return ""; }
 
 private:
 	bool fatal;

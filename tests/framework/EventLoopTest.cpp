@@ -10,27 +10,18 @@
 #include "framework/Session.h"
 #include "lib/core/Heap.h"
 #include "tests/framework/EngineTest.h"
+#include "tests/support/QuietSession.h"
 
 namespace {
 
 // A session that keeps the events it is offered.
-class axEventSession : public axSession {
+class axEventSession : public axQuietSession {
 public:
-	void Init() override {}
-	void Shutdown() override {}
-	void StartMenu(bool) override {}
-	void Frame() override {}
-	void RunGuiFrameEvents() override {}
-	void UpdateScreen(bool) override {}
-	void PacifierUpdate() override {}
-	void Stop() override {}
 	bool ProcessEvent(const sysEvent_t *event) override {
 		types.push_back(event->type);
 		keyWasDown = axKeyInput::IsDown(event->value);
 		return false;
 	}
-	bool IsMultiplayer() override { return false; }
-	const char *GetCurrentMapName() override { return ""; }
 
 	std::vector<int> types;
 	bool keyWasDown = false;

@@ -11,22 +11,13 @@
 #include "framework/Session.h"
 #include "network/AsyncNetwork.h"
 #include "tests/support/MemoryFileSystem.h"
+#include "tests/support/QuietSession.h"
 #include "tests/support/RecordingCommon.h"
 
 // A session that reports a network game and does nothing else.
-class axNetworkGameSession : public axSession {
+class axNetworkGameSession : public axQuietSession {
 public:
-	void Init() override {}
-	void Shutdown() override {}
-	void StartMenu(bool) override {}
-	void Frame() override {}
-	void RunGuiFrameEvents() override {}
-	void UpdateScreen(bool) override {}
-	void PacifierUpdate() override {}
-	void Stop() override {}
-	bool ProcessEvent(const sysEvent_t *) override { return false; }
 	bool IsMultiplayer() override { return true; }
-	const char *GetCurrentMapName() override { return ""; }
 };
 
 // The command and variable systems started as start-up leaves them, over a
