@@ -231,6 +231,7 @@ void axCommonLocal::Init(int argc, const char *const *argv) {
 		if (cvarSystem->GetCVarInteger("net_serverDedicated") == 0 && Sys_AlreadyRunning()) {
 			Sys_Quit();
 		}
+		Sys_InitPlatformHook();
 		SelectSIMDProcessor();
 		InitCommands();
 		InitGame();

@@ -57,7 +57,7 @@ void axCommonLocal::VPrintf(const char *fmt, va_list args) {
 	if (!com_enableDebuggerServer.GetBool() || !(com_toolFlags & EDITOR_DEBUGGER)) {
 		Sys_Printf("%s", msg);
 	}
-	if (errorInProgress != ERROR_FATAL) {
+	if (errorInProgress != ERROR_FATAL && session) {
 		if (printRefreshesScreen && !glimpRenderThreadEnabled) {
 			session->UpdateScreen(true);
 		}
@@ -162,7 +162,9 @@ void axCommonLocal::Error(const char *fmt, ...) {
 		throw axException(lastErrorText);
 	}
 
-	session->Stop();
+	if (session) {
+		session->Stop();
+	}
 	Printf("********************\nERROR: %s\n********************\n", lastErrorText);
 
 	if (level == ERROR_DROP) {

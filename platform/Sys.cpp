@@ -81,3 +81,5 @@ void axSysLocal::OpenURL(const char *url, bool doExit) {
 
 static axSysLocal sysLocal;
 axSys *sys = &sysLocal;
+
+void Sys_InitPlatformHook() {}

@@ -23,4 +23,8 @@ public:
 
 extern axSys *sys;
 
+// The platform's hook into start-up, before the processor selection; this
+// platform has nothing to do there.
+void Sys_InitPlatformHook();
+
 #endif

@@ -89,6 +89,22 @@ errors)
   expect_status 0
   expect_line "error may only be used in developer mode"
   ;;
+terminal)
+  # The line editor on a real terminal: tmux types, the output goes to a file.
+  session=vorn3-e2e-$$
+  tmux new-session -d -s "$session" -x 120 -y 30 \
+    "'$vorn3' +set fs_basepath B +set fs_savepath S +set fs_configpath C +set net_serverDedicated 1 +set in_tty 1 > out.txt 2>&1; echo \$? > status.txt"
+  for _ in $(seq 100); do grep -aq "terminal support enabled" out.txt 2>/dev/null && break; sleep 0.1; done
+  tmux send-keys -t "$session" 'echo abc' Left Left X Enter
+  tmux send-keys -t "$session" 'qui' Tab Enter
+  for _ in $(seq 100); do [ -s status.txt ] && break; sleep 0.1; done
+  tmux kill-session -t "$session" 2>/dev/null
+  status=$(cat status.txt 2>/dev/null || echo none)
+  expect_status 0
+  expect_line "terminal support enabled ( use +set in_tty 0 to disable )"
+  expect_line "aXbc "
+  expect_line "shutdown terminal support"
+  ;;
 *)
   echo "unknown case $case_name"; exit 2 ;;
 esac
