@@ -61,11 +61,6 @@ void axSysLocal::OpenURL(const char *url, bool doExit) {
 	}
 	fileSystem->CloseFile(file);
 
-	if (doExit) {
-		urlExitPending = true;
-	}
-	common->Printf("URL script: %s\n", script.Text());
-
 	axStr command;
 	AppendShellQuoted(command, script.Text());
 	command += ' ';
@@ -76,6 +71,10 @@ void axSysLocal::OpenURL(const char *url, bool doExit) {
 		common->Printf("OpenURL '%s' failed\n", url);
 		return;
 	}
+	if (doExit) {
+		urlExitPending = true;
+	}
+	common->Printf("URL script: %s\n", script.Text());
 	StartProcess(command.Text(), doExit);
 }
 
