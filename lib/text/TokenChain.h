@@ -1,0 +1,39 @@
+#ifndef VORN3_LIB_TEXT_TOKENCHAIN_H
+#define VORN3_LIB_TEXT_TOKENCHAIN_H
+
+#include "lib/text/Token.h"
+
+// Frees a chain of heap tokens linked through their next field.
+inline void FreeTokenChain(axToken *first) {
+	while (first) {
+		axToken *next = first->next;
+		delete first;
+		first = next;
+	}
+}
+
+// A chain of heap tokens the parser is building: freed when it ends unless
+// taken over with Release, so that an error raised half-way leaks nothing.
+class axTokenChain {
+public:
+	axTokenChain() = default;
+	~axTokenChain() { FreeTokenChain(first); }
+	axTokenChain(const axTokenChain &) = delete;
+	axTokenChain &operator=(const axTokenChain &) = delete;
+
+	void Append(axToken *t) {
+		t->next = nullptr;
+		if (last) {
+			last->next = t;
+		} else {
+			first = t;
+		}
+		last = t;
+	}
+	void Release() { first = last = nullptr; }
+
+	axToken *first = nullptr;
+	axToken *last = nullptr;
+};
+
+#endif
