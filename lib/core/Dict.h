@@ -2,6 +2,7 @@
 #define VORN3_LIB_CORE_DICT_H
 
 #include <cstddef>
+#include <cstdint>
 
 #include "lib/core/HashIndex.h"
 #include "lib/core/List.h"
@@ -11,6 +12,9 @@
 #include "lib/math/Mat3.h"
 #include "lib/math/Vector.h"
 
+class axCmdArgs;
+class axFile;
+class axParser;
 class axRandom;
 
 // One entry of a dictionary: a key of the global key pool and a value of the
@@ -113,6 +117,18 @@ public:
 	// with the prefix; "" (and the generator untouched) when none does.
 	const char *RandomPrefix(const char *prefix, axRandom &random) const;
 
+	// The binary form inside other files: the entry count, then each key and
+	// value with its terminating zero. Reading replaces the contents; a
+	// truncated or over-long form is an error, the pairs read so far kept.
+	void WriteToFileHandle(axFile *f) const;
+	void ReadFromFileHandle(axFile *f);
+	// The text form: "{", quoted keys each followed by one value token, "}".
+	// False when a key was given twice (the later value is kept).
+	bool Parse(axParser &parser);
+	// CRC-32 of the keys and values in key order, so the entry order does not count.
+	uint32_t Checksum() const;
+	void Print() const;
+
 	// Start-up and shutdown of the global pools.
 	static void Init();
 	static void Shutdown();
@@ -138,5 +154,10 @@ private:
 		return out;
 	}
 };
+
+// Handlers of the console commands "showDictMemory", "listDictKeys" and "listDictValues".
+void Dict_ShowMemoryUsage_f(const axCmdArgs &args);
+void Dict_ListKeys_f(const axCmdArgs &args);
+void Dict_ListValues_f(const axCmdArgs &args);
 
 #endif

@@ -11,6 +11,16 @@ void axStrPool::SetCaseSensitive(bool on) {
 	caseSensitive = on;
 }
 
+size_t axStrPool::Size() const {
+	size_t size = pool.Size() + sizeof(poolHash) + poolHash.Allocated();
+	for (int i = 0; i < pool.Num(); i++) {
+		// A heap block of a string is at least 32 bytes; the inline buffer is not the heap's.
+		const int heap = pool[i]->Allocated() > axStr::BASE_BUFFER_SIZE ? pool[i]->Allocated() : 0;
+		size += sizeof(axPoolStr) + static_cast<size_t>(heap);
+	}
+	return size;
+}
+
 int axStrPool::Find(int key, const char *text) const {
 	for (int i = poolHash.First(key); i != -1; i = poolHash.Next(i)) {
 		const int order = caseSensitive ? axStr::Compare(pool[i]->Text(), text) : axStr::CompareNoCase(pool[i]->Text(), text);

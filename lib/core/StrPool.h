@@ -45,6 +45,8 @@ public:
 	const axPoolStr *CopyString(const axPoolStr *string);
 	// Frees every string, whatever its users.
 	void Clear();
+	// Bytes of the pool's records, tables and strings, the strings' heap texts included.
+	size_t Size() const;
 
 private:
 	bool caseSensitive;
