@@ -197,6 +197,11 @@ public:
 	static void ShutdownMemory() {}
 	static void PurgeMemory() {}
 
+protected:
+	// Appends exactly n bytes of text, which may lie in our own buffer; for
+	// texts whose length is known, such as the lexer's tokens.
+	void AppendBytes(const char *text, int n);
+
 private:
 	int len;
 	char *data;
@@ -211,8 +216,6 @@ private:
 	}
 	bool Owns(const char *text) const { return text >= data && text < data + alloced; }
 	void Take(axStr &other);
-	// Appends exactly n bytes of text, which may lie in our own buffer.
-	void AppendBytes(const char *text, int n);
 };
 
 // Pass straight to the system's bounded print; the terminator is not forced.

@@ -1,6 +1,7 @@
 #include "lib/text/Lexer.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdarg>
 #include <cstring>
 
@@ -220,15 +221,16 @@ int axLexer::GetPunctuationId(const char *text) const {
 
 int axLexer::ReadPunctuation(axToken *out) {
 	const char *p = scriptP;
+	const ptrdiff_t available = endP - p;
 	for (int i = punctuationTable[At(p)]; i >= 0; i = nextPunctuation[i]) {
 		const char *text = punctuations[i].p;
 		int l = 0;
-		while (text[l] && At(p + l) == static_cast<unsigned char>(text[l])) {
+		while (text[l] && l < available && p[l] == text[l]) {
 			l++;
 		}
 		if (!text[l]) {
-			out->Empty();
-			out->Append(text, l);
+			// The reader has emptied the token.
+			out->AppendText(text, l);
 			out->type = TOKEN_PUNCTUATION;
 			out->subtype = punctuations[i].n;
 			scriptP = p + l;

@@ -201,7 +201,7 @@ int axLexer::ReadString(axToken *out, int quote) {
 			p++;
 		}
 		if (p > start) {
-			out->Append(start, static_cast<int>(p - start));
+			out->AppendText(start, static_cast<int>(p - start));
 		}
 		scriptP = p;
 		if (p >= endP || c == '\0') {
@@ -275,7 +275,7 @@ int axLexer::ReadName(axToken *out) {
 	while (p < endP && Is(static_cast<unsigned char>(*p), mask)) {
 		p++;
 	}
-	out->Append(start, static_cast<int>(p - start));
+	out->AppendText(start, static_cast<int>(p - start));
 	scriptP = p;
 	out->type = TOKEN_NAME;
 	out->subtype = out->Length();
@@ -325,7 +325,7 @@ int axLexer::ReadNumber(axToken *out) {
 		for (p += 2; Is(At(p), CLASS_HEX); p++) {
 		}
 		out->subtype = NUMBER_INTEGER | NUMBER_HEX;
-		out->Append(start, static_cast<int>(p - start));
+		out->AppendText(start, static_cast<int>(p - start));
 		scriptP = ReadIntegerSuffix(p, out);
 		return 1;
 	}
@@ -333,7 +333,7 @@ int axLexer::ReadNumber(axToken *out) {
 		for (p += 2; At(p) == '0' || At(p) == '1'; p++) {
 		}
 		out->subtype = NUMBER_INTEGER | NUMBER_BINARY;
-		out->Append(start, static_cast<int>(p - start));
+		out->AppendText(start, static_cast<int>(p - start));
 		scriptP = ReadIntegerSuffix(p, out);
 		return 1;
 	}
@@ -341,7 +341,7 @@ int axLexer::ReadNumber(axToken *out) {
 		for (p++; At(p) >= '0' && At(p) <= '7'; p++) {
 		}
 		out->subtype = NUMBER_INTEGER | NUMBER_OCTAL;
-		out->Append(start, static_cast<int>(p - start));
+		out->AppendText(start, static_cast<int>(p - start));
 		scriptP = ReadIntegerSuffix(p, out);
 		return 1;
 	}
@@ -364,12 +364,12 @@ int axLexer::ReadNumber(axToken *out) {
 			p++;
 		}
 		out->subtype = NUMBER_FLOAT | NUMBER_DECIMAL;
-		out->Append(start, static_cast<int>(p - start));
+		out->AppendText(start, static_cast<int>(p - start));
 		scriptP = ReadFloatSuffix(p, out);
 		return 1;
 	}
 	if (dots > 1) {
-		out->Append(start, static_cast<int>(p - start));
+		out->AppendText(start, static_cast<int>(p - start));
 		scriptP = p;
 		if (!(flags & LEXER_IP_ADDRESSES)) {
 			Error("more than one dot in number");
@@ -384,7 +384,7 @@ int axLexer::ReadNumber(axToken *out) {
 			const char *port = p;
 			for (p++; Is(At(p), CLASS_DIGIT); p++) {
 			}
-			out->Append(port, static_cast<int>(p - port));
+			out->AppendText(port, static_cast<int>(p - port));
 			out->subtype |= NUMBER_IP_PORT;
 		}
 		scriptP = p;
@@ -415,19 +415,19 @@ int axLexer::ReadNumber(axToken *out) {
 			while (Is(At(p), CLASS_DIGIT)) {
 				p++;
 			}
-			out->Append(start, static_cast<int>(p - start));
+			out->AppendText(start, static_cast<int>(p - start));
 			scriptP = p;
 			if (!(flags & LEXER_FLOAT_SPECIALS)) {
 				Error("parsed %s", out->Text());
 			}
 		} else {
-			out->Append(start, static_cast<int>(p - start));
+			out->AppendText(start, static_cast<int>(p - start));
 		}
 		scriptP = ReadFloatSuffix(p, out);
 		return 1;
 	}
 	out->subtype = NUMBER_INTEGER | NUMBER_DECIMAL;
-	out->Append(start, static_cast<int>(p - start));
+	out->AppendText(start, static_cast<int>(p - start));
 	scriptP = ReadIntegerSuffix(p, out);
 	return 1;
 }

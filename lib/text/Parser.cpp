@@ -27,6 +27,7 @@ void axParser::Init(int flags) {
 	sourceStack = nullptr;
 	pushedTokens = nullptr;
 	defineTable = nullptr;
+	std::memset(defineStarts, 0, sizeof(defineStarts));
 	conditionals = nullptr;
 	skipDepth = 0;
 	marker = nullptr;
@@ -213,7 +214,7 @@ int axParser::ReadLineToken(axToken *token) {
 			return 0;
 		}
 		allowed = 1;
-	} while (*token == "\\");
+	} while (IsSingle(*token, '\\'));
 	return 1;
 }
 
@@ -233,7 +234,7 @@ int axParser::ReadPreprocessed(axToken *token) {
 		if (!ReadSourceToken(token)) {
 			return 0;
 		}
-		if (token->type == TOKEN_PUNCTUATION && *token == "#") {
+		if (token->type == TOKEN_PUNCTUATION && IsSingle(*token, '#')) {
 			if (!RunDirective()) {
 				return 0;
 			}
@@ -242,7 +243,7 @@ int axParser::ReadPreprocessed(axToken *token) {
 		if (skipDepth > 0) {
 			continue;
 		}
-		if (token->type == TOKEN_PUNCTUATION && *token == "$" && !(SourceFlags() & LEXER_NO_DOLLAR_DIRECTIVES)) {
+		if (token->type == TOKEN_PUNCTUATION && IsSingle(*token, '$') && !(SourceFlags() & LEXER_NO_DOLLAR_DIRECTIVES)) {
 			if (RunDollarDirective()) {
 				continue;
 			}

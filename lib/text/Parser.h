@@ -154,6 +154,9 @@ private:
 	axLexer *sourceStack;
 	axToken *pushedTokens;
 	parserDefine_t **defineTable;
+	// Defines in the table by the first byte of their names: most names
+	// read are no define, and most texts have none at all.
+	int defineStarts[256];
 	conditional_t *conditionals;
 	int skipDepth;
 	const char *marker;
@@ -171,6 +174,7 @@ private:
 	void SkipDirectiveLine();
 	int RunDirective();
 	int RunDollarDirective();
+	static bool IsSingle(const axToken &token, char c) { return token.Length() == 1 && token[0] == c; }
 	int SourceFlags() const { return sourceStack ? sourceStack->GetFlags() : lexerFlags; }
 	void PopSource();
 

@@ -89,13 +89,14 @@ void axParser::DumpDefine(const parserDefine_t *define) {
 }
 
 void axParser::InsertDefine(parserDefine_t *define) {
+	defineStarts[static_cast<unsigned char>(define->name[0])]++;
 	const int hash = DefineHash(define->name);
 	define->hashNext = defineTable[hash];
 	defineTable[hash] = define;
 }
 
 parserDefine_t *axParser::LookupDefine(const char *name) const {
-	if (!defineTable) {
+	if (!defineTable || !defineStarts[static_cast<unsigned char>(name[0])]) {
 		return nullptr;
 	}
 	for (parserDefine_t *d = defineTable[DefineHash(name)]; d; d = d->hashNext) {
@@ -150,6 +151,7 @@ void axParser::FreeDefineTable() {
 	}
 	delete[] defineTable;
 	defineTable = nullptr;
+	std::memset(defineStarts, 0, sizeof(defineStarts));
 }
 
 void axParser::RegisterBuiltins() {

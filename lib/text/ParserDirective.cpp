@@ -270,6 +270,7 @@ int axParser::UndefDirective() {
 				Warning("can't undef '%s'", token.Text());
 			} else {
 				*link = define->hashNext;
+				defineStarts[static_cast<unsigned char>(define->name[0])]--;
 				DeleteDefine(define);
 			}
 			break;

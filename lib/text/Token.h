@@ -53,6 +53,9 @@ public:
 	int linesCrossed = 0;
 	int flags = 0;
 
+	// Appends exactly n bytes of source text.
+	void AppendText(const char *text, int n) { AppendBytes(text, n); }
+
 	// The values of a number token, computed on first use; 0 for any other kind.
 	uint32_t UnsignedIntValue() {
 		if (type != TOKEN_NUMBER) {
