@@ -362,15 +362,26 @@ int axLexer::GetLastWhiteSpace(axStr &out) const {
 // ---------------------------------------------------------------------------
 
 void axLexer::Error(const char *fmt, ...) {
+	va_list args;
+	va_start(args, fmt);
+	VError(fmt, args);
+	va_end(args);
+}
+
+void axLexer::Warning(const char *fmt, ...) {
+	va_list args;
+	va_start(args, fmt);
+	VWarning(fmt, args);
+	va_end(args);
+}
+
+void axLexer::VError(const char *fmt, va_list args) {
 	hadError = true;
 	if (flags & LEXER_QUIET_ERRORS) {
 		return;
 	}
 	char text[1024];
-	va_list args;
-	va_start(args, fmt);
 	axStr::vsnPrintf(text, sizeof(text), fmt, args);
-	va_end(args);
 	if (flags & LEXER_ERRORS_AS_WARNINGS) {
 		axLib::common->Warning("file %s, line %d: %s", filename.Text(), line, text);
 	} else {
@@ -378,14 +389,11 @@ void axLexer::Error(const char *fmt, ...) {
 	}
 }
 
-void axLexer::Warning(const char *fmt, ...) {
+void axLexer::VWarning(const char *fmt, va_list args) {
 	if (flags & LEXER_QUIET_WARNINGS) {
 		return;
 	}
 	char text[1024];
-	va_list args;
-	va_start(args, fmt);
 	axStr::vsnPrintf(text, sizeof(text), fmt, args);
-	va_end(args);
 	axLib::common->Warning("file %s, line %d: %s", filename.Text(), line, text);
 }

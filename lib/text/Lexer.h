@@ -1,6 +1,7 @@
 #ifndef VORN3_LIB_TEXT_LEXER_H
 #define VORN3_LIB_TEXT_LEXER_H
 
+#include <cstdarg>
 #include <cstdint>
 
 #include "lib/core/Lib.h"
@@ -146,6 +147,8 @@ public:
 	// Reporting with the file name and line; both obey the quieting flags.
 	void Error(const char *fmt, ...) AX_PRINTF_LIKE(2, 3);
 	void Warning(const char *fmt, ...) AX_PRINTF_LIKE(2, 3);
+	void VError(const char *fmt, va_list args) AX_PRINTF_LIKE(2, 0);
+	void VWarning(const char *fmt, va_list args) AX_PRINTF_LIKE(2, 0);
 	bool HadError() const { return hadError; }
 
 	const char *GetFileName() const { return filename.Text(); }
@@ -209,6 +212,10 @@ private:
 			scriptP = lastScriptP;
 			line = lastLine;
 		}
+	}
+	// How the shared reading operations undo a token they refuse.
+	auto Rewinder() {
+		return [this](const axToken &) { Rewind(); };
 	}
 
 	int ReadWhiteSpace();

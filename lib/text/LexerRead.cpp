@@ -1,82 +1,26 @@
 #include "lib/text/Lexer.h"
 
-// ---------------------------------------------------------------------------
-// Expecting and testing tokens
-// ---------------------------------------------------------------------------
+#include "lib/text/TokenReading.h"
 
 int axLexer::ExpectTokenString(const char *string) {
-	axToken t;
-	if (!ReadToken(&t)) {
-		Error("couldn't find expected '%s'", string);
-		return 0;
-	}
-	if (t != string) {
-		Error("expected '%s' but found '%s'", string, t.Text());
-		return 0;
-	}
-	return 1;
+	return axTokenReading::ExpectTokenString(*this, string);
 }
 
-int axLexer::ExpectTokenType(int type, int subtype, axToken *t) {
-	if (!ReadToken(t)) {
-		Error("couldn't read expected token");
-		return 0;
-	}
-	if (t->type != type) {
-		Error("expected a %s but found '%s'", axToken::TypeName(type), t->Text());
-		return 0;
-	}
-	if (t->type == TOKEN_NUMBER) {
-		if ((t->subtype & subtype) != subtype) {
-			axStr words;
-			axToken::DescribeNumberSubtype(subtype, words);
-			Error("expected %s but found '%s'", words.Text(), t->Text());
-			return 0;
-		}
-	} else if (t->type == TOKEN_PUNCTUATION) {
-		if (subtype < 0) {
-			Error("BUG: wrong punctuation subtype");
-			return 0;
-		}
-		if (t->subtype != subtype) {
-			Error("expected '%s' but found '%s'", GetPunctuationFromId(subtype), t->Text());
-			return 0;
-		}
-	}
-	return 1;
+int axLexer::ExpectTokenType(int type, int subtype, axToken *token) {
+	return axTokenReading::ExpectTokenType(*this, type, subtype, token,
+										   [this](int id) { return GetPunctuationFromId(id); });
 }
 
-int axLexer::ExpectAnyToken(axToken *t) {
-	if (!ReadToken(t)) {
-		Error("couldn't read expected token");
-		return 0;
-	}
-	return 1;
+int axLexer::ExpectAnyToken(axToken *token) {
+	return axTokenReading::ExpectAnyToken(*this, token);
 }
 
 int axLexer::CheckTokenString(const char *string) {
-	axToken t;
-	if (!ReadToken(&t)) {
-		return 0;
-	}
-	if (t == string) {
-		return 1;
-	}
-	Rewind();
-	return 0;
+	return axTokenReading::CheckTokenString(*this, string, Rewinder());
 }
 
-int axLexer::CheckTokenType(int type, int subtype, axToken *out) {
-	axToken t;
-	if (!ReadToken(&t)) {
-		return 0;
-	}
-	if (t.type == type && (t.subtype & subtype) == subtype) {
-		*out = t;
-		return 1;
-	}
-	Rewind();
-	return 0;
+int axLexer::CheckTokenType(int type, int subtype, axToken *token) {
+	return axTokenReading::CheckTokenType(*this, type, subtype, token, Rewinder());
 }
 
 int axLexer::PeekTokenString(const char *string) {
@@ -116,146 +60,41 @@ int axLexer::ReadTokenOnLine(axToken *out) {
 	return 0;
 }
 
-// ---------------------------------------------------------------------------
-// Skipping
-// ---------------------------------------------------------------------------
-
 int axLexer::SkipUntilString(const char *string) {
-	axToken t;
-	while (ReadToken(&t)) {
-		if (t == string) {
-			return 1;
-		}
-	}
-	return 0;
+	return axTokenReading::SkipUntilString(*this, string);
 }
 
 int axLexer::SkipRestOfLine() {
-	axToken t;
-	while (ReadToken(&t)) {
-		if (t.linesCrossed > 0) {
-			Rewind();
-			return 1;
-		}
-	}
-	return 0;
+	return axTokenReading::SkipRestOfLine(*this, Rewinder());
 }
 
 int axLexer::SkipBracedSection(bool parseFirstBrace) {
-	int depth = parseFirstBrace ? 0 : 1;
-	axToken t;
-	do {
-		if (!ReadToken(&t)) {
-			return 0;
-		}
-		if (t.type == TOKEN_PUNCTUATION) {
-			if (t == "{") {
-				depth++;
-			} else if (t == "}") {
-				depth--;
-			}
-		}
-	} while (depth > 0);
-	return 1;
+	return axTokenReading::SkipBracedSection(*this, parseFirstBrace);
 }
 
-// ---------------------------------------------------------------------------
-// Numbers
-// ---------------------------------------------------------------------------
-
 int axLexer::ParseInt() {
-	axToken t;
-	if (!ReadToken(&t)) {
-		Error("couldn't read expected integer");
-		return 0;
-	}
-	if (t.type == TOKEN_PUNCTUATION && t == "-") {
-		ExpectTokenType(TOKEN_NUMBER, NUMBER_INTEGER, &t);
-		return t.type == TOKEN_NUMBER ? static_cast<int>(0u - t.UnsignedIntValue()) : 0;
-	}
-	if (t.type != TOKEN_NUMBER) {
-		Error("expected integer value, found '%s'", t.Text());
-		return 0;
-	}
-	return t.IntValue();
+	return axTokenReading::ParseInt(*this);
 }
 
 bool axLexer::ParseBool() {
-	axToken t;
-	if (!ExpectTokenType(TOKEN_NUMBER, 0, &t)) {
-		Error("couldn't read expected boolean");
-		return false;
-	}
-	return t.IntValue() != 0;
+	return axTokenReading::ParseBool(*this);
 }
 
 float axLexer::ParseFloat(bool *errorFlag) {
-	if (errorFlag) {
-		*errorFlag = false;
-	}
-	axToken t;
-	if (!ReadToken(&t)) {
-		if (errorFlag) {
-			Warning("couldn't read expected floating point number");
-			*errorFlag = true;
-		} else {
-			Error("couldn't read expected floating point number");
-		}
-		return 0.0f;
-	}
-	if (t.type == TOKEN_PUNCTUATION && t == "-") {
-		ExpectTokenType(TOKEN_NUMBER, 0, &t);
-		return t.type == TOKEN_NUMBER ? -axToken::RoundToFloat(t.FloatValue()) : 0.0f;
-	}
-	if (t.type != TOKEN_NUMBER) {
-		if (errorFlag) {
-			Warning("expected float value, found '%s'", t.Text());
-			*errorFlag = true;
-		} else {
-			Error("expected float value, found '%s'", t.Text());
-		}
-		return 0.0f;
-	}
-	return axToken::RoundToFloat(t.FloatValue());
+	return axTokenReading::ParseFloat(*this, errorFlag);
 }
 
 int axLexer::Parse1DMatrix(int x, float *m) {
-	if (!ExpectTokenString("(")) {
-		return 0;
-	}
-	for (int i = 0; i < x; i++) {
-		m[i] = ParseFloat();
-	}
-	return ExpectTokenString(")");
+	return axTokenReading::Parse1DMatrix(*this, x, m);
 }
 
 int axLexer::Parse2DMatrix(int y, int x, float *m) {
-	if (!ExpectTokenString("(")) {
-		return 0;
-	}
-	for (int i = 0; i < y; i++) {
-		if (!Parse1DMatrix(x, m + i * x)) {
-			return 0;
-		}
-	}
-	return ExpectTokenString(")");
+	return axTokenReading::Parse2DMatrix(*this, y, x, m);
 }
 
 int axLexer::Parse3DMatrix(int z, int y, int x, float *m) {
-	if (!ExpectTokenString("(")) {
-		return 0;
-	}
-	for (int i = 0; i < z; i++) {
-		if (!Parse2DMatrix(y, x, m + i * x * y)) {
-			return 0;
-		}
-	}
-	return ExpectTokenString(")");
+	return axTokenReading::Parse3DMatrix(*this, z, y, x, m);
 }
-
-// ---------------------------------------------------------------------------
-// Raw text
-// ---------------------------------------------------------------------------
 
 const char *axLexer::ReadRestOfLine(axStr &out) {
 	const char *p = scriptP;
@@ -268,27 +107,12 @@ const char *axLexer::ReadRestOfLine(axStr &out) {
 	return out.Text();
 }
 
-// Reads the opening brace of a braced section into out; 0 with out empty
-// when there is none.
-static int ReadOpeningBrace(axLexer &lexer, axStr &out) {
-	out.Empty();
-	axToken t;
-	if (!lexer.ReadToken(&t)) {
-		lexer.Error("couldn't find expected '%s'", "{");
-		return 0;
-	}
-	if (t != "{") {
-		lexer.Error("expected '%s' but found '%s'", "{", t.Text());
-		return 0;
-	}
-	out = "{";
-	return 1;
-}
-
 const char *axLexer::ParseBracedSectionExact(axStr &out, int tabs) {
-	if (!ReadOpeningBrace(*this, out)) {
+	out.Empty();
+	if (!ExpectTokenString("{")) {
 		return out.Text();
 	}
+	out = "{";
 	int depth = 1;
 	int indent = tabs;
 	const bool layout = tabs >= 0;
@@ -323,50 +147,9 @@ const char *axLexer::ParseBracedSectionExact(axStr &out, int tabs) {
 }
 
 const char *axLexer::ParseBracedSection(axStr &out) {
-	if (!ReadOpeningBrace(*this, out)) {
-		return out.Text();
-	}
-	int depth = 1;
-	axToken t;
-	do {
-		if (!ReadToken(&t)) {
-			Error("missing closing brace");
-			return out.Text();
-		}
-		for (int i = 0; i < t.linesCrossed; i++) {
-			out += "\r\n";
-		}
-		if (t.type == TOKEN_PUNCTUATION) {
-			if (t[0] == '{') {
-				depth++;
-			} else if (t[0] == '}') {
-				depth--;
-			}
-		}
-		if (t.type == TOKEN_STRING) {
-			out += "\"";
-			out += t;
-			out += "\"";
-		} else {
-			out += t;
-		}
-		out += " ";
-	} while (depth > 0);
-	return out.Text();
+	return axTokenReading::ParseBracedSection(*this, out, -1);
 }
 
 const char *axLexer::ParseRestOfLine(axStr &out) {
-	out.Empty();
-	axToken t;
-	while (ReadToken(&t)) {
-		if (t.linesCrossed > 0) {
-			Rewind();
-			break;
-		}
-		if (out.Length() > 0) {
-			out += " ";
-		}
-		out += t;
-	}
-	return out.Text();
+	return axTokenReading::ParseRestOfLine(*this, out, Rewinder());
 }

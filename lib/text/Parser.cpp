@@ -291,15 +291,23 @@ int axParser::ReadToken(axToken *token) {
 // Directive dispatch
 // ---------------------------------------------------------------------------
 
-int axParser::RunDirective() {
-	axToken token;
-	if (!ReadSourceToken(&token)) {
-		Error("found '#' without name");
+// The name after "#" or "$", which must stand on the same line.
+int axParser::ReadDirectiveName(axToken *token, char mark) {
+	if (!ReadSourceToken(token)) {
+		Error("found '%c' without name", mark);
 		return 0;
 	}
-	if (token.linesCrossed > 0) {
-		UnreadSourceToken(&token);
-		Error("found '#' at end of line");
+	if (token->linesCrossed > 0) {
+		UnreadSourceToken(token);
+		Error("found '%c' at end of line", mark);
+		return 0;
+	}
+	return 1;
+}
+
+int axParser::RunDirective() {
+	axToken token;
+	if (!ReadDirectiveName(&token, '#')) {
 		return 0;
 	}
 	if (token.type != TOKEN_NAME) {
@@ -361,13 +369,7 @@ int axParser::RunDirective() {
 
 int axParser::RunDollarDirective() {
 	axToken token;
-	if (!ReadSourceToken(&token)) {
-		Error("found '$' without name");
-		return 0;
-	}
-	if (token.linesCrossed > 0) {
-		UnreadSourceToken(&token);
-		Error("found '$' at end of line");
+	if (!ReadDirectiveName(&token, '$')) {
 		return 0;
 	}
 	if (token.type == TOKEN_NAME) {
@@ -387,23 +389,19 @@ int axParser::RunDollarDirective() {
 // ---------------------------------------------------------------------------
 
 void axParser::Error(const char *fmt, ...) {
-	char text[1024];
-	va_list args;
-	va_start(args, fmt);
-	axStr::vsnPrintf(text, sizeof(text), fmt, args);
-	va_end(args);
 	if (sourceStack) {
-		sourceStack->Error("%s", text);
+		va_list args;
+		va_start(args, fmt);
+		sourceStack->VError(fmt, args);
+		va_end(args);
 	}
 }
 
 void axParser::Warning(const char *fmt, ...) {
-	char text[1024];
-	va_list args;
-	va_start(args, fmt);
-	axStr::vsnPrintf(text, sizeof(text), fmt, args);
-	va_end(args);
 	if (sourceStack) {
-		sourceStack->Warning("%s", text);
+		va_list args;
+		va_start(args, fmt);
+		sourceStack->VWarning(fmt, args);
+		va_end(args);
 	}
 }

@@ -1,10 +1,14 @@
 #ifndef VORN3_LIB_TEXT_PARSER_H
 #define VORN3_LIB_TEXT_PARSER_H
 
+#include <cstdint>
+
 #include "lib/core/Lib.h"
 #include "lib/core/Str.h"
 #include "lib/text/Lexer.h"
 #include "lib/text/Token.h"
+
+class axTokenChain;
 
 // A define can be neither undefined nor redefined.
 const int DEFINE_PERMANENT = 0x1;
@@ -172,11 +176,16 @@ private:
 	int ReadPreprocessed(axToken *token);
 	int ReadLineToken(axToken *token);
 	void SkipDirectiveLine();
+	int ReadDirectiveName(axToken *token, char mark);
 	int RunDirective();
 	int RunDollarDirective();
 	static bool IsSingle(const axToken &token, char c) { return token.Length() == 1 && token[0] == c; }
 	int SourceFlags() const { return sourceStack ? sourceStack->GetFlags() : lexerFlags; }
 	void PopSource();
+	// How the shared reading operations give back a token they refuse.
+	auto Unreader() {
+		return [this](const axToken &token) { UnreadSourceToken(&token); };
+	}
 
 	// Defines and expansion.
 	static parserDefine_t *NewDefine(const char *name);
@@ -212,10 +221,12 @@ private:
 	int EvalFloatDirective();
 	int DollarEvalInt();
 	int DollarEvalFloat();
-	axToken MakeNumber(const char *text, int subtype) const;
-	void PushMinusSign();
+	void PushInteger(int value, bool valuesValid);
+	void PushFloat(double value, bool valuesValid);
+	void PushNumber(const char *text, int subtype, bool valuesValid, uint32_t intValue, double floatValue, bool negative);
 
 	// Expressions.
+	int CollectName(const axToken &token, bool &takeNextName, axTokenChain &copies, bool warnUndefined);
 	int EvaluateLine(int *intValue, double *floatValue, bool integer);
 	int EvaluateParenthesized(int *intValue, double *floatValue, bool integer);
 	int EvaluateTokenList(const axToken *tokens, int *intValue, double *floatValue, bool integer);

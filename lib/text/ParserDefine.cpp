@@ -304,13 +304,7 @@ int axParser::ParseDefine(parserDefine_t **made) {
 				}
 				axToken *parm = new axToken(token);
 				parm->ForgetWhiteSpace();
-				parm->next = nullptr;
-				if (lastParm) {
-					lastParm->next = parm;
-				} else {
-					define->parms = parm;
-				}
-				lastParm = parm;
+				AppendToChain(define->parms, lastParm, parm);
 				define->numparms++;
 				if (!ReadLineToken(&token)) {
 					Error("define parameters not terminated");
@@ -333,13 +327,7 @@ int axParser::ParseDefine(parserDefine_t **made) {
 	axToken *last = nullptr;
 	do {
 		axToken *t = new axToken(token);
-		t->next = nullptr;
-		if (last) {
-			last->next = t;
-		} else {
-			define->body = t;
-		}
-		last = t;
+		AppendToChain(define->body, last, t);
 		if (t->type == TOKEN_NAME && *t == define->name) {
 			t->flags |= TOKEN_RECURSIVE;
 			Warning("recursive define (removed recursion)");
@@ -407,14 +395,7 @@ int axParser::ReadMacroArguments(const axToken *, const parserDefine_t *define, 
 			}
 			empty = false;
 			if (n < define->numparms) {
-				axToken *t = new axToken(token);
-				t->next = nullptr;
-				if (last) {
-					last->next = t;
-				} else {
-					args[n] = t;
-				}
-				last = t;
+				AppendToChain(args[n], last, new axToken(token));
 			}
 		}
 		if (empty) {

@@ -31,10 +31,6 @@ bool IsRelativeGamePath(const char *name) {
 	return true;
 }
 
-uint32_t Magnitude(int value) {
-	return value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-}
-
 }
 
 // ---------------------------------------------------------------------------
@@ -316,22 +312,40 @@ int axParser::WarningDirective() {
 // sign as a "-" token in front of the magnitude.
 // ---------------------------------------------------------------------------
 
-axToken axParser::MakeNumber(const char *text, int subtype) const {
+// The magnitude as a decimal number token; with valuesValid its values are
+// set rather than left to be read from the text.
+void axParser::PushInteger(int value, bool valuesValid) {
+	const uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+	char text[16];
+	axStr::snPrintf(text, sizeof(text), "%u", magnitude);
+	PushNumber(text, NUMBER_INTEGER | NUMBER_DECIMAL | NUMBER_LONG, valuesValid, magnitude, magnitude, value < 0);
+}
+
+void axParser::PushFloat(double value, bool valuesValid) {
+	const double magnitude = std::fabs(value);
+	axStr text;
+	axStr::Format(text, "%1.2f", magnitude);
+	PushNumber(text.Text(), NUMBER_FLOAT | NUMBER_LONG | NUMBER_DECIMAL, valuesValid,
+			   axToken::TruncateToUnsigned(magnitude), magnitude, value < 0);
+}
+
+void axParser::PushNumber(const char *text, int subtype, bool valuesValid, uint32_t intValue, double floatValue,
+						  bool negative) {
 	axToken token;
 	token = text;
 	token.type = TOKEN_NUMBER;
 	token.subtype = subtype;
 	token.line = sourceStack->GetLineNum();
-	return token;
-}
-
-void axParser::PushMinusSign() {
-	axToken token;
-	token = "-";
-	token.type = TOKEN_PUNCTUATION;
-	token.subtype = P_SUB;
-	token.line = sourceStack->GetLineNum();
+	if (valuesValid) {
+		token.SetNumberValues(intValue, floatValue);
+	}
 	UnreadSourceToken(&token);
+	if (negative) {
+		token = "-";
+		token.type = TOKEN_PUNCTUATION;
+		token.subtype = P_SUB;
+		UnreadSourceToken(&token);
+	}
 }
 
 int axParser::EvalDirective() {
@@ -339,13 +353,7 @@ int axParser::EvalDirective() {
 	if (!EvaluateLine(&value, nullptr, true)) {
 		return 0;
 	}
-	char text[16];
-	axStr::snPrintf(text, sizeof(text), "%u", Magnitude(value));
-	const axToken token = MakeNumber(text, NUMBER_INTEGER | NUMBER_DECIMAL | NUMBER_LONG);
-	UnreadSourceToken(&token);
-	if (value < 0) {
-		PushMinusSign();
-	}
+	PushInteger(value, false);
 	return 1;
 }
 
@@ -354,14 +362,7 @@ int axParser::EvalFloatDirective() {
 	if (!EvaluateLine(nullptr, &value, false)) {
 		return 0;
 	}
-	const float single = axToken::RoundToFloat(value);
-	axStr text;
-	axStr::Format(text, "%1.2f", std::fabs(single));
-	const axToken token = MakeNumber(text.Text(), NUMBER_FLOAT | NUMBER_LONG | NUMBER_DECIMAL);
-	UnreadSourceToken(&token);
-	if (single < 0) {
-		PushMinusSign();
-	}
+	PushFloat(axToken::RoundToFloat(value), false);
 	return 1;
 }
 
@@ -370,15 +371,7 @@ int axParser::DollarEvalInt() {
 	if (!EvaluateParenthesized(&value, nullptr, true)) {
 		return 0;
 	}
-	const uint32_t magnitude = Magnitude(value);
-	char text[16];
-	axStr::snPrintf(text, sizeof(text), "%u", magnitude);
-	axToken token = MakeNumber(text, NUMBER_INTEGER | NUMBER_DECIMAL | NUMBER_LONG);
-	token.SetNumberValues(magnitude, magnitude);
-	UnreadSourceToken(&token);
-	if (value < 0) {
-		PushMinusSign();
-	}
+	PushInteger(value, true);
 	return 1;
 }
 
@@ -387,14 +380,6 @@ int axParser::DollarEvalFloat() {
 	if (!EvaluateParenthesized(nullptr, &value, false)) {
 		return 0;
 	}
-	const double magnitude = std::fabs(value);
-	axStr text;
-	axStr::Format(text, "%1.2f", magnitude);
-	axToken token = MakeNumber(text.Text(), NUMBER_FLOAT | NUMBER_LONG | NUMBER_DECIMAL);
-	token.SetNumberValues(axToken::TruncateToUnsigned(magnitude), magnitude);
-	UnreadSourceToken(&token);
-	if (value < 0) {
-		PushMinusSign();
-	}
+	PushFloat(value, true);
 	return 1;
 }

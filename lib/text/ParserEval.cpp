@@ -112,6 +112,27 @@ int axParser::OperatorPriority(int op) {
 // Collecting an expression
 // ---------------------------------------------------------------------------
 
+// "defined" and the name after it are kept; any other name must be a
+// define, and its expansion is read next. A name marked recursive is never
+// expanded again.
+int axParser::CollectName(const axToken &token, bool &takeNextName, axTokenChain &copies, bool warnUndefined) {
+	if (takeNextName || token == "defined") {
+		copies.Append(new axToken(token));
+		takeNextName = !takeNextName;
+		return 1;
+	}
+	const parserDefine_t *define = token.flags & TOKEN_RECURSIVE ? nullptr : LookupDefine(token.Text());
+	if (!define) {
+		if (warnUndefined) {
+			Warning("can't Evaluate '%s', not defined", token.Text());
+		} else {
+			Error("can't Evaluate '%s', not defined", token.Text());
+		}
+		return 0;
+	}
+	return PushMacroExpansion(&token, define);
+}
+
 int axParser::EvaluateLine(int *intValue, double *floatValue, bool integer) {
 	if (intValue) {
 		*intValue = 0;
@@ -128,22 +149,8 @@ int axParser::EvaluateLine(int *intValue, double *floatValue, bool integer) {
 	bool takeNextName = false;
 	do {
 		if (token.type == TOKEN_NAME) {
-			if (takeNextName) {
-				copies.Append(new axToken(token));
-				takeNextName = false;
-			} else if (token == "defined") {
-				copies.Append(new axToken(token));
-				takeNextName = true;
-			} else {
-				// A name marked recursive is never expanded again.
-				const parserDefine_t *define = token.flags & TOKEN_RECURSIVE ? nullptr : LookupDefine(token.Text());
-				if (!define) {
-					Error("can't Evaluate '%s', not defined", token.Text());
-					return 0;
-				}
-				if (!PushMacroExpansion(&token, define)) {
-					return 0;
-				}
+			if (!CollectName(token, takeNextName, copies, false)) {
+				return 0;
 			}
 		} else if (token.type == TOKEN_NUMBER || token.type == TOKEN_PUNCTUATION) {
 			copies.Append(new axToken(token));
@@ -176,21 +183,8 @@ int axParser::EvaluateParenthesized(int *intValue, double *floatValue, bool inte
 	int depth = 1;
 	do {
 		if (token.type == TOKEN_NAME) {
-			if (takeNextName) {
-				copies.Append(new axToken(token));
-				takeNextName = false;
-			} else if (token == "defined") {
-				copies.Append(new axToken(token));
-				takeNextName = true;
-			} else {
-				const parserDefine_t *define = token.flags & TOKEN_RECURSIVE ? nullptr : LookupDefine(token.Text());
-				if (!define) {
-					Warning("can't Evaluate '%s', not defined", token.Text());
-					return 0;
-				}
-				if (!PushMacroExpansion(&token, define)) {
-					return 0;
-				}
+			if (!CollectName(token, takeNextName, copies, true)) {
+				return 0;
 			}
 		} else if (token.type == TOKEN_NUMBER || token.type == TOKEN_PUNCTUATION) {
 			if (token == "(") {

@@ -2,83 +2,27 @@
 
 #include <cstdint>
 
-// ---------------------------------------------------------------------------
-// Expecting and testing tokens
-// ---------------------------------------------------------------------------
+#include "lib/text/TokenReading.h"
 
 int axParser::ExpectTokenString(const char *string) {
-	axToken token;
-	if (!ReadToken(&token)) {
-		Error("couldn't find expected '%s'", string);
-		return 0;
-	}
-	if (token != string) {
-		Error("expected '%s' but found '%s'", string, token.Text());
-		return 0;
-	}
-	return 1;
+	return axTokenReading::ExpectTokenString(*this, string);
 }
 
 int axParser::ExpectTokenType(int type, int subtype, axToken *token) {
-	if (!ReadToken(token)) {
-		Error("couldn't read expected token");
-		return 0;
-	}
-	if (token->type != type) {
-		Error("expected a %s but found '%s'", axToken::TypeName(type), token->Text());
-		return 0;
-	}
-	if (token->type == TOKEN_NUMBER) {
-		if ((token->subtype & subtype) != subtype) {
-			axStr words;
-			axToken::DescribeNumberSubtype(subtype, words);
-			Error("expected %s but found '%s'", words.Text(), token->Text());
-			return 0;
-		}
-	} else if (token->type == TOKEN_PUNCTUATION) {
-		if (subtype < 0) {
-			Error("BUG: wrong punctuation subtype");
-			return 0;
-		}
-		if (token->subtype != subtype) {
-			Error("expected '%s' but found '%s'", sourceStack->GetPunctuationFromId(subtype), token->Text());
-			return 0;
-		}
-	}
-	return 1;
+	return axTokenReading::ExpectTokenType(*this, type, subtype, token,
+										   [this](int id) { return sourceStack->GetPunctuationFromId(id); });
 }
 
 int axParser::ExpectAnyToken(axToken *token) {
-	if (!ReadToken(token)) {
-		Error("couldn't read expected token");
-		return 0;
-	}
-	return 1;
+	return axTokenReading::ExpectAnyToken(*this, token);
 }
 
 int axParser::CheckTokenString(const char *string) {
-	axToken token;
-	if (!ReadToken(&token)) {
-		return 0;
-	}
-	if (token == string) {
-		return 1;
-	}
-	UnreadSourceToken(&token);
-	return 0;
+	return axTokenReading::CheckTokenString(*this, string, Unreader());
 }
 
 int axParser::CheckTokenType(int type, int subtype, axToken *out) {
-	axToken token;
-	if (!ReadToken(&token)) {
-		return 0;
-	}
-	if (token.type == type && (token.subtype & subtype) == subtype) {
-		*out = token;
-		return 1;
-	}
-	UnreadSourceToken(&token);
-	return 0;
+	return axTokenReading::CheckTokenType(*this, type, subtype, out, Unreader());
 }
 
 int axParser::PeekTokenString(const char *string) {
@@ -120,183 +64,44 @@ void axParser::UnreadToken(const axToken *token) {
 	UnreadSourceToken(token);
 }
 
-// ---------------------------------------------------------------------------
-// Skipping
-// ---------------------------------------------------------------------------
-
 int axParser::SkipUntilString(const char *string) {
-	axToken token;
-	while (ReadToken(&token)) {
-		if (token == string) {
-			return 1;
-		}
-	}
-	return 0;
+	return axTokenReading::SkipUntilString(*this, string);
 }
 
 int axParser::SkipRestOfLine() {
-	axToken token;
-	while (ReadToken(&token)) {
-		if (token.linesCrossed) {
-			UnreadSourceToken(&token);
-			return 1;
-		}
-	}
-	return 0;
+	return axTokenReading::SkipRestOfLine(*this, Unreader());
 }
 
 int axParser::SkipBracedSection(bool parseFirstBrace) {
-	int depth = parseFirstBrace ? 0 : 1;
-	axToken token;
-	do {
-		if (!ReadToken(&token)) {
-			return 0;
-		}
-		if (token.type == TOKEN_PUNCTUATION) {
-			if (token == "{") {
-				depth++;
-			} else if (token == "}") {
-				depth--;
-			}
-		}
-	} while (depth > 0);
-	return 1;
+	return axTokenReading::SkipBracedSection(*this, parseFirstBrace);
 }
 
-// ---------------------------------------------------------------------------
-// Numbers
-// ---------------------------------------------------------------------------
-
 int axParser::ParseInt() {
-	axToken token;
-	if (!ReadToken(&token)) {
-		Error("couldn't read expected integer");
-		return 0;
-	}
-	if (token.type == TOKEN_PUNCTUATION && token == "-") {
-		ExpectTokenType(TOKEN_NUMBER, NUMBER_INTEGER, &token);
-		return token.type == TOKEN_NUMBER ? static_cast<int>(0u - token.UnsignedIntValue()) : 0;
-	}
-	if (token.type != TOKEN_NUMBER) {
-		Error("expected integer value, found '%s'", token.Text());
-		return 0;
-	}
-	return token.IntValue();
+	return axTokenReading::ParseInt(*this);
 }
 
 bool axParser::ParseBool() {
-	axToken token;
-	if (!ExpectTokenType(TOKEN_NUMBER, 0, &token)) {
-		Error("couldn't read expected boolean");
-		return false;
-	}
-	return token.IntValue() != 0;
+	return axTokenReading::ParseBool(*this);
 }
 
 float axParser::ParseFloat() {
-	axToken token;
-	if (!ReadToken(&token)) {
-		Error("couldn't read expected floating point number");
-		return 0.0f;
-	}
-	if (token.type == TOKEN_PUNCTUATION && token == "-") {
-		ExpectTokenType(TOKEN_NUMBER, 0, &token);
-		return token.type == TOKEN_NUMBER ? -axToken::RoundToFloat(token.FloatValue()) : 0.0f;
-	}
-	if (token.type != TOKEN_NUMBER) {
-		Error("expected float value, found '%s'", token.Text());
-		return 0.0f;
-	}
-	return axToken::RoundToFloat(token.FloatValue());
+	return axTokenReading::ParseFloat(*this, nullptr);
 }
 
 int axParser::Parse1DMatrix(int x, float *m) {
-	if (!ExpectTokenString("(")) {
-		return 0;
-	}
-	for (int i = 0; i < x; i++) {
-		m[i] = ParseFloat();
-	}
-	return ExpectTokenString(")");
+	return axTokenReading::Parse1DMatrix(*this, x, m);
 }
 
 int axParser::Parse2DMatrix(int y, int x, float *m) {
-	if (!ExpectTokenString("(")) {
-		return 0;
-	}
-	for (int i = 0; i < y; i++) {
-		if (!Parse1DMatrix(x, m + i * x)) {
-			return 0;
-		}
-	}
-	return ExpectTokenString(")");
+	return axTokenReading::Parse2DMatrix(*this, y, x, m);
 }
 
 int axParser::Parse3DMatrix(int z, int y, int x, float *m) {
-	if (!ExpectTokenString("(")) {
-		return 0;
-	}
-	for (int i = 0; i < z; i++) {
-		if (!Parse2DMatrix(y, x, m + i * x * y)) {
-			return 0;
-		}
-	}
-	return ExpectTokenString(")");
+	return axTokenReading::Parse3DMatrix(*this, z, y, x, m);
 }
 
-// ---------------------------------------------------------------------------
-// Rebuilding text
-// ---------------------------------------------------------------------------
-
 const char *axParser::ParseBracedSection(axStr &out, int tabs) {
-	out.Empty();
-	if (!ExpectTokenString("{")) {
-		return out.Text();
-	}
-	out = "{";
-	int depth = 1;
-	const bool indent = tabs >= 0;
-	axToken token;
-	do {
-		if (!ReadToken(&token)) {
-			Error("missing closing brace");
-			return out.Text();
-		}
-		for (int i = 0; i < token.linesCrossed; i++) {
-			out += "\r\n";
-		}
-		if (indent && token.linesCrossed > 0) {
-			int count = tabs;
-			if (token[0] == '}' && count > 0) {
-				count--;
-			}
-			for (int i = 0; i < count; i++) {
-				out += "\t";
-			}
-		}
-		if (token.type == TOKEN_PUNCTUATION) {
-			if (token[0] == '{') {
-				depth++;
-				if (indent) {
-					tabs++;
-				}
-			} else if (token[0] == '}') {
-				depth--;
-				if (indent) {
-					tabs--;
-				}
-			}
-		}
-		if (token.type == TOKEN_STRING) {
-			out += "\"";
-			out += token;
-			out += "\"";
-		} else {
-			out += token;
-		}
-		out += " ";
-	} while (depth > 0);
-	return out.Text();
+	return axTokenReading::ParseBracedSection(*this, out, tabs);
 }
 
 const char *axParser::ParseBracedSectionExact(axStr &out, int tabs) {
@@ -308,19 +113,7 @@ const char *axParser::ParseBracedSectionExact(axStr &out, int tabs) {
 }
 
 const char *axParser::ParseRestOfLine(axStr &out) {
-	out.Empty();
-	axToken token;
-	while (ReadToken(&token)) {
-		if (token.linesCrossed) {
-			UnreadSourceToken(&token);
-			break;
-		}
-		if (out.Length()) {
-			out += " ";
-		}
-		out += token;
-	}
-	return out.Text();
+	return axTokenReading::ParseRestOfLine(*this, out, Unreader());
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,17 @@ inline void FreeTokenChain(axToken *first) {
 	}
 }
 
+// Links t at the end of the chain from first to last.
+inline void AppendToChain(axToken *&first, axToken *&last, axToken *t) {
+	t->next = nullptr;
+	if (last) {
+		last->next = t;
+	} else {
+		first = t;
+	}
+	last = t;
+}
+
 // A chain of heap tokens the parser is building: freed when it ends unless
 // taken over with Release, so that an error raised half-way leaks nothing.
 class axTokenChain {
@@ -21,15 +32,7 @@ public:
 	axTokenChain(const axTokenChain &) = delete;
 	axTokenChain &operator=(const axTokenChain &) = delete;
 
-	void Append(axToken *t) {
-		t->next = nullptr;
-		if (last) {
-			last->next = t;
-		} else {
-			first = t;
-		}
-		last = t;
-	}
+	void Append(axToken *t) { AppendToChain(first, last, t); }
 	void Release() { first = last = nullptr; }
 
 	axToken *first = nullptr;

@@ -12,23 +12,8 @@
 
 namespace {
 
-struct ExpansionCase {
-	const char *text;
-	const char *stream;
-	std::vector<std::string> messages;
-};
-
-void ExpectCases(const ExpansionCase *cases, size_t count) {
-	for (size_t i = 0; i < count; i++) {
-		SCOPED_TRACE(cases[i].text);
-		const axPreprocessed result = PreprocessReporting(cases[i].text);
-		EXPECT_EQ(cases[i].stream, result.stream);
-		EXPECT_EQ(cases[i].messages, result.messages);
-	}
-}
-
 TEST(ParserDefine, Expansion) {
-	const ExpansionCase cases[] = {
+	const axPreprocessCase cases[] = {
 		{ "#define E\na E b", "a b", {} },
 		{ "#define P (x) x\nP", "( x ) x", {} },
 		{ "#define N() body\nN() N", "body ( ) body", {} },
@@ -70,7 +55,7 @@ TEST(ParserDefine, Expansion) {
 		{ "#define C(a,b) a##b\nC(0b1,1) y", "| y", { "file test, line 2: can't merge '0b1' with '1'" } },
 		{ "#define C(a,b) a##b\nC(1.5,2.5) y", "| y", { "file test, line 2: can't merge '1.5' with '2.5'" } },
 	};
-	ExpectCases(cases, sizeof(cases) / sizeof(cases[0]));
+	ExpectPreprocessed(cases);
 }
 
 TEST(ParserDefine, ExpandedTokensKeepTheUseLine) {

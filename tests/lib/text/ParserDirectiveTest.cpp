@@ -13,23 +13,8 @@
 
 namespace {
 
-struct DirectiveCase {
-	const char *text;
-	const char *stream;
-	std::vector<std::string> messages;
-};
-
-void ExpectCases(const DirectiveCase *cases, size_t count, int flags = 0) {
-	for (size_t i = 0; i < count; i++) {
-		SCOPED_TRACE(cases[i].text);
-		const axPreprocessed result = PreprocessReporting(cases[i].text, flags);
-		EXPECT_EQ(cases[i].stream, result.stream);
-		EXPECT_EQ(cases[i].messages, result.messages);
-	}
-}
-
 TEST(ParserDirective, ConditionalBlocks) {
-	const DirectiveCase cases[] = {
+	const axPreprocessCase cases[] = {
 		{ "#if 0\na\n#define X\n#include \"nothing\"\n#endif\nX", "X", {} },
 		{ "#if 0\na\n#else\nb\n#endif", "b", {} },
 		// One chain keeps exactly one branch.
@@ -55,11 +40,11 @@ TEST(ParserDirective, ConditionalBlocks) {
 		{ "#ifndef 5\nx", "| 5 x", { "file test, line 1: expected name after #ifdef, found '5'" } },
 		{ "#if 1\nx", "x", { "file test, line 2: missing #endif" } },
 	};
-	ExpectCases(cases, sizeof(cases) / sizeof(cases[0]));
+	ExpectPreprocessed(cases);
 }
 
 TEST(ParserDirective, OtherDirectives) {
-	const DirectiveCase cases[] = {
+	const axPreprocessCase cases[] = {
 		{ "#undef NOTHING\nx", "x", {} },
 		{ "#define A 1\n#undef A\nA", "A", {} },
 		{ "#undef\nx", "| x", { "file test, line 2: undef without name" } },
@@ -77,7 +62,7 @@ TEST(ParserDirective, OtherDirectives) {
 		{ "#\ndefine X 1\nX", "| define X 1 X", { "file test, line 2: found '#' at end of line" } },
 		{ "#   define X 1\nX", "1", {} },
 	};
-	ExpectCases(cases, sizeof(cases) / sizeof(cases[0]));
+	ExpectPreprocessed(cases);
 }
 
 TEST(ParserDirective, EvaluationDirectives) {
@@ -261,12 +246,12 @@ TEST_F(ParserInclude, DepthIsCapped) {
 }
 
 TEST_F(ParserInclude, MalformedIncludes) {
-	const DirectiveCase cases[] = {
+	const axPreprocessCase cases[] = {
 		{ "#include\nx", "| x", { "file test, line 2: #include without file name" } },
 		{ "#include", "", { "file test, line 1: #include without file name" } },
 		{ "#include 5\nx", "| x", { "file test, line 1: #include without file name" } },
 	};
-	ExpectCases(cases, sizeof(cases) / sizeof(cases[0]));
+	ExpectPreprocessed(cases);
 }
 
 }

@@ -1,6 +1,8 @@
 #ifndef VORN3_TESTS_LIB_TEXT_TOKENSTREAM_H
 #define VORN3_TESTS_LIB_TEXT_TOKENSTREAM_H
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -57,6 +59,22 @@ inline axPreprocessed PreprocessReporting(const std::string &text, int flags = 0
 	result.stream = TokenStream(parser);
 	result.messages = common->warnings;
 	return result;
+}
+
+// A text and what reading it must give.
+struct axPreprocessCase {
+	const char *text;
+	const char *stream;
+	std::vector<std::string> messages;
+};
+
+template <size_t N> void ExpectPreprocessed(const axPreprocessCase (&cases)[N], int flags = 0) {
+	for (const axPreprocessCase &c : cases) {
+		SCOPED_TRACE(c.text);
+		const axPreprocessed result = PreprocessReporting(c.text, flags);
+		EXPECT_EQ(c.stream, result.stream);
+		EXPECT_EQ(c.messages, result.messages);
+	}
 }
 
 #endif
