@@ -7,6 +7,7 @@
 #include "framework/EventLoop.h"
 #include "framework/FileSystem.h"
 #include "framework/Session.h"
+#include "lib/core/Dict.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Str.h"
 #include "platform/Input.h"
@@ -317,5 +318,10 @@ void axCommonLocal::InitCommands() {
 	cmdSystem->AddCommand("memoryDumpCompressed", Mem_DumpCompressed_f, CMD_FL_SYSTEM | CMD_FL_CHEAT,
 		"creates a compressed memory dump");
 	cmdSystem->AddCommand("showStringMemory", Str_ShowMemoryUsage_f, CMD_FL_SYSTEM, "shows memory used by strings");
+	cmdSystem->AddCommand("showDictMemory", Dict_ShowMemoryUsage_f, CMD_FL_SYSTEM, "shows memory used by dictionaries");
+	cmdSystem->AddCommand("listDictKeys", Dict_ListKeys_f, CMD_FL_SYSTEM | CMD_FL_CHEAT,
+		"lists all keys used by dictionaries");
+	cmdSystem->AddCommand("listDictValues", Dict_ListValues_f, CMD_FL_SYSTEM | CMD_FL_CHEAT,
+		"lists all values used by dictionaries");
 	cmdSystem->AddCommand("reloadLanguage", ReloadLanguage_f, CMD_FL_SYSTEM, "reload language dict");
 }
