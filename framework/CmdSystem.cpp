@@ -283,3 +283,13 @@ bool axCmdSystemLocal::PostReloadEngine() {
 	reloadArgs = axCmdArgs();
 	return true;
 }
+
+axStr axCmdSystem::QuotableText(const char *text) {
+	axStr quotable;
+	for (const char *c = text; *c; c++) {
+		if (*c != '"' && *c != '\r' && *c != '\n') {
+			quotable.Append(*c);
+		}
+	}
+	return quotable;
+}

@@ -70,6 +70,11 @@ public:
 	// Queues the kept line; false when none was kept.
 	virtual bool PostReloadEngine() = 0;
 
+	// The text as it can stand between double quotes in a command line that
+	// is read back: double quotes, carriage returns and line feeds, which
+	// would end the argument or the line, are dropped.
+	static axStr QuotableText(const char *text);
+
 	// Standard completions that variables and commands attach.
 	static void CompleteBoolean(const axCmdArgs &args, argCompletionCallback_t callback);
 	template <int min, int max>

@@ -411,6 +411,11 @@ void axCommonLocal::Shutdown() {
 	}
 	axAsyncNetwork::server.StopServer();
 	axAsyncNetwork::client.Shutdown();
+	// Settings changed in the frame that quits have had no next frame to
+	// write them; an error's shutdown leaves the file as it was.
+	if (errorInProgress == ERROR_NONE) {
+		SaveArchivedSettings();
+	}
 	console->SaveHistory();
 	ShutdownSubsystems(false);
 	Sys_QuitMainThread();

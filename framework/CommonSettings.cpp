@@ -256,6 +256,11 @@ void WriteConfig_f(const axCmdArgs &args) {
 	}
 	axStr filename = args.Argv(1);
 	filename.DefaultFileExtension(".cfg");
+	// The name stays below the configuration path.
+	if (filename.FindText("..") >= 0 || filename[0] == '/' || filename[0] == '\\' || filename.FindChar(':') >= 0) {
+		common->Printf("writeConfig: invalid file name %s\n", filename.Text());
+		return;
+	}
 	common->Printf("Writing %s.\n", filename.Text());
 	common->WriteConfigToFile(filename.Text());
 }

@@ -2,6 +2,8 @@
 #include "framework/Session.h"
 
 #include "framework/Common.h"
+#include "framework/KeyInput.h"
+#include "platform/Input.h"
 #include "network/AsyncNetwork.h"
 #include "renderer/RenderSystem.h"
 #include "platform/Threads.h"
@@ -18,7 +20,10 @@ public:
 	void UpdateScreen(bool outOfSequence) override;
 	void PacifierUpdate() override {}
 	void Stop() override {}
-	bool ProcessEvent(const sysEvent_t *) override { return false; }
+	// No menu or game takes events yet: a pressed key runs its binding.
+	bool ProcessEvent(const sysEvent_t *event) override {
+		return event->type == SE_KEY && event->value2 && axKeyInput::ExecuteBinding(event->value);
+	}
 	bool IsMultiplayer() override {
 		return axAsyncNetwork::server.IsActive() || axAsyncNetwork::client.IsActive();
 	}

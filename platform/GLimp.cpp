@@ -1,5 +1,7 @@
 #include "platform/GLimp.h"
 
+#include <SDL.h>
+
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "platform/Terminal.h"
@@ -26,4 +28,17 @@ int Sys_GetVideoRam() {
 	common->Printf("guessing video ram ( use +set sys_videoRam to force ) ..\n");
 	videoRam = 256;
 	return videoRam;
+}
+
+void GLimp_GrabInput(int flags) {
+	bool grab = (flags & GRAB_ENABLE) && !(flags & GRAB_REENABLE);
+	if (cvarSystem->GetCVarBool("in_nograb")) {
+		grab = false;
+	}
+	if (!SDL_GetVideoSurface()) {
+		common->Warning("GLimp_GrabInput called without window");
+		return;
+	}
+	SDL_ShowCursor((flags & GRAB_HIDECURSOR) ? SDL_DISABLE : SDL_ENABLE);
+	SDL_WM_GrabInput(grab ? SDL_GRAB_ON : SDL_GRAB_OFF);
 }
