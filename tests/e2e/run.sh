@@ -62,6 +62,47 @@ archive)
   run +quit
   expect_status 0
   expect_line "execing vorn3.cfg"
+  # A setting changed in the frame that quits is written all the same.
+  run +seta com_showFPS 0 +quit
+  expect_status 0
+  grep -aq $'^seta com_showFPS "0"\r$' C/brask/vorn3.cfg || fail "the quitting frame's setting was not written"
+  # Quotes in a value cannot end it and start commands on the next start.
+  run +seta com_dbgClientAdr 'x";echo injected;"' +quit
+  grep -aqF $'seta com_dbgClientAdr "x;echo injected;"\r' C/brask/vorn3.cfg || fail "the quoted value was not written whole"
+  run +quit
+  expect_status 0
+  grep -aqx 'injected ' out.txt && fail "a written value ran as a command"
+  # The write prints nothing of its own, and developer mode stays on.
+  printf 'seta com_showFPS 1\necho next\ndeveloper\nquit\n' > in.txt
+  run +set developer 1 < in.txt
+  expect_status 0
+  grep -aq 'writing to:.*vorn3.cfg' out.txt && fail "the write printed in developer mode"
+  grep -aqF '"developer" is:"1"' out.txt || fail "developer mode was not restored"
+  grep -aq $'^seta com_showFPS "1"\r$' C/brask/vorn3.cfg || fail "the change was not written"
+  ;;
+bindings)
+  # A user's session on a real terminal: a binding and a setting typed in
+  # land in the configuration file and come back on the next start.
+  socket=vorn3-e2e-$$
+  tmux -L "$socket" new-session -d -c "$tree" -x 120 -y 30 \
+    "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '$vorn3' +set fs_basepath B +set fs_savepath S +set fs_configpath C +set in_tty 1 +set net_serverDedicated 1 > out.txt 2>&1; echo \$? > status.txt"
+  for _ in $(seq 100); do grep -aq "terminal support enabled" out.txt 2>/dev/null && break; sleep 0.1; done
+  tmux -L "$socket" send-keys -t 0 'echo hello' Enter
+  tmux -L "$socket" send-keys -t 0 'bind x "echo x"' Enter
+  tmux -L "$socket" send-keys -t 0 'seta com_showFPS 1' Enter
+  tmux -L "$socket" send-keys -t 0 'quit' Enter
+  for _ in $(seq 100); do [ -s status.txt ] && break; sleep 0.1; done
+  tmux -L "$socket" kill-server 2>/dev/null
+  status=$(cat status.txt 2>/dev/null || echo none)
+  expect_status 0
+  expect_line "hello "
+  grep -aqxF $'bind "x" "echo x"\r' C/brask/vorn3.cfg || fail "vorn3.cfg lacks the binding"
+  grep -aqxF $'seta com_showFPS "1"\r' C/brask/vorn3.cfg || fail "vorn3.cfg lacks the setting"
+  run +bind x +com_showFPS +quit
+  expect_status 0
+  expect_line "execing vorn3.cfg"
+  expect_line '"x" = "echo x"'
+  grep -aqF '"com_showFPS" is:"1"' out.txt || fail "the setting did not come back"
   ;;
 journal)
   mkdir -p C/brask && touch C/brask/config.spec

@@ -1,0 +1,115 @@
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "framework/FileSystem.h"
+#include "framework/KeyInput.h"
+#include "tests/framework/EngineTest.h"
+
+namespace {
+
+// The engine's file system over a directory of its own, which is every
+// base path at once.
+class CommonConfigTest : public axEngineTest {
+protected:
+	void SetUp() override {
+		char pattern[] = "/tmp/vorn3-config-XXXXXX";
+		dir = mkdtemp(pattern);
+		for (const char *path : {"fs_savepath", "fs_basepath", "fs_configpath"}) {
+			cvarSystem->SetCVarString(path, dir.c_str());
+		}
+		fileSystem->Init();
+		axLib::fileSystem = fileSystem;
+		commonLocal.InitCommands();
+		axKeyInput::Init();
+	}
+	void TearDown() override {
+		axKeyInput::Shutdown();
+		axLib::fileSystem = nullptr;
+		fileSystem->Shutdown(false);
+		std::system(("rm -rf " + dir).c_str());
+	}
+	std::string Run(const char *line) {
+		return Captured([line] { cmdSystem->BufferCommandText(CMD_EXEC_NOW, line); });
+	}
+	// The bytes of a file below the configuration path, or "<missing>".
+	static std::string Written(const char *name) {
+		std::ifstream file(fileSystem->RelativePathToOSPath(name, "fs_configpath"), std::ios::binary);
+		if (!file) {
+			return "<missing>";
+		}
+		std::stringstream bytes;
+		bytes << file.rdbuf();
+		return bytes.str();
+	}
+	std::string dir;
+};
+
+}
+
+TEST_F(CommonConfigTest, TheFileHoldsBindingsThenArchivedVariablesThatReadBackAsWritten) {
+	cvarSystem->SetCVarString("e2e_plain", "1", CVAR_ARCHIVE);
+	// A value a server could have set, made to end its quotes and start commands.
+	cvarSystem->SetCVarString("e2e_quoted", "x\";set e2e_injected 1;\"\r\nset e2e_injected 2", CVAR_ARCHIVE);
+	cvarSystem->SetCVarString("e2e_unarchived", "1");
+	Run("bind k echo k");
+	commonLocal.WriteConfigToFile("vorn3.cfg");
+
+	const std::string text = Written("vorn3.cfg");
+	EXPECT_EQ(text.rfind("unbindall\r\nbind \"k\" \"echo k\"\r\nseta ", 0), 0u) << text;
+	const size_t plain = text.find("\r\nseta e2e_plain \"1\"\r\n");
+	const size_t quoted = text.find("\r\nseta e2e_quoted \"x;set e2e_injected 1;set e2e_injected 2\"\r\n");
+	EXPECT_NE(plain, std::string::npos);
+	EXPECT_NE(quoted, std::string::npos);
+	EXPECT_LT(plain, quoted);
+	EXPECT_NE(text.find("\r\nseta com_showFPS \""), std::string::npos);
+	EXPECT_EQ(text.find("e2e_unarchived"), std::string::npos);
+	for (size_t i = 0; i < text.size(); i++) {
+		if (text[i] == '\n') {
+			EXPECT_EQ(text[i - 1], '\r') << "a line without its carriage return at " << i;
+		}
+	}
+
+	cvarSystem->SetCVarString("e2e_quoted", "");
+	Run("unbindall");
+	Run("exec vorn3.cfg");
+	cmdSystem->ExecuteCommandBuffer();
+	EXPECT_STREQ(cvarSystem->GetCVarString("e2e_injected"), "");
+	EXPECT_STREQ(cvarSystem->GetCVarString("e2e_quoted"), "x;set e2e_injected 1;set e2e_injected 2");
+	EXPECT_STREQ(axKeyInput::GetBinding('k'), "echo k");
+}
+
+TEST_F(CommonConfigTest, FlaggedVariablesGoOutWithTheirOwnSetCommandAndNoBindings) {
+	cvarSystem->SetCVarString("e2e_user", "v", CVAR_USERINFO);
+	commonLocal.WriteFlaggedCVarsToFile("user.cfg", CVAR_USERINFO, "set");
+	EXPECT_EQ(Written("user.cfg"), "set e2e_user \"v\"\r\n");
+}
+
+TEST_F(CommonConfigTest, AFileThatCannotBeOpenedIsReported) {
+	const std::string blocker = dir + "/blocker";
+	std::fclose(std::fopen(blocker.c_str(), "w"));
+	cvarSystem->SetCVarString("fs_configpath", blocker.c_str());
+	EXPECT_EQ(Captured([] { commonLocal.WriteConfigToFile("vorn3.cfg"); }), "Couldn't write vorn3.cfg.\n");
+	EXPECT_EQ(Captured([] { commonLocal.WriteFlaggedCVarsToFile("f.cfg", CVAR_ARCHIVE, "seta"); }),
+		"Couldn't write f.cfg.\n");
+}
+
+TEST_F(CommonConfigTest, WriteConfigAddsTheExtensionAndStaysBelowTheConfigurationPath) {
+	EXPECT_EQ(Run("writeConfig"), "Usage: writeconfig <filename>\n");
+	EXPECT_EQ(Run("writeConfig mine"), "Writing mine.cfg.\n");
+	EXPECT_EQ(Written("mine.cfg").rfind("unbindall\r\n", 0), 0u);
+	EXPECT_EQ(Run("writeConfig mine.txt"), "Writing mine.txt.\n");
+	EXPECT_NE(Written("mine.txt"), "<missing>");
+	EXPECT_EQ(Run("writeConfig \"sub/mine\""), "Writing sub/mine.cfg.\n");
+	EXPECT_NE(Written("sub/mine.cfg"), "<missing>");
+
+	for (const char *name : {"../up", "sub/../../up", "/abs", "\\abs", "c:up", "PROGDIR:up"}) {
+		const std::string line = std::string("writeConfig \"") + name + "\"";
+		const std::string printed = Run(line.c_str());
+		EXPECT_EQ(printed.rfind("writeConfig: invalid file name ", 0), 0u) << name << ": " << printed;
+	}
+	EXPECT_EQ(Written("../up.cfg"), "<missing>");
+}
