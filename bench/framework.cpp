@@ -1,6 +1,8 @@
-// The console-variable and command systems against the obvious alternatives
-// built on the standard library, side by side.
+// The framework's main loop, input, user commands, console-variable and
+// command systems against the obvious alternatives, side by side.
 #include <benchmark/benchmark.h>
+
+#include <SDL.h>
 
 #include <cctype>
 #include <chrono>
@@ -16,6 +18,9 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
+#include "framework/EventLoop.h"
+#include "framework/KeyInput.h"
+#include "framework/UsercmdGen.h"
 #include "lib/core/Exception.h"
 #include "lib/core/Lib.h"
 #include "lib/text/CmdArgs.h"
@@ -57,6 +62,139 @@ void BM_EventPumpOnly(benchmark::State &state) {
 	Sys_StopSDL();
 }
 BENCHMARK(BM_EventPumpOnly);
+
+// The engine's input with the media library's queue under it and no display.
+void StartInput() {
+	setenv("SDL_VIDEODRIVER", "dummy", 1);
+	Sys_StartSDL();
+	Sys_InitThreads();
+	cmdSystem->Init();
+	cvarSystem->Init();
+	axKeyInput::Init();
+	Sys_InitInput();
+}
+
+void StopInput() {
+	Sys_ShutdownInput();
+	axKeyInput::Shutdown();
+	// The binding commands go, so later runs can register their own.
+	cmdSystem->Shutdown();
+	Sys_ShutdownThreads();
+	Sys_StopSDL();
+}
+
+void PushKey(int sym, bool down) {
+	SDL_Event event = {};
+	event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+	event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+	event.key.keysym.sym = static_cast<SDLKey>(sym);
+	SDL_PushEvent(&event);
+}
+
+// A burst of 64 presses and releases of keys that drive buttons, as a
+// player's fast typing or a joystick's buttons would queue them.
+constexpr int EVENT_BURST = 64;
+const int burstKeys[] = {'w', 'a', 's', 'd'};
+
+void PushBurst() {
+	for (int i = 0; i < EVENT_BURST; i++) {
+		PushKey(burstKeys[(i / 2) % 4], (i & 1) == 0);
+	}
+}
+
+// Events through the whole road: translated from the media library's queue,
+// recorded in the polled lists, dispatched to the key table and the session.
+void BM_DispatchEvents(benchmark::State &state) {
+	StartInput();
+	for (const char *line : {"bind w _forward", "bind a _moveLeft", "bind s _back", "bind d _moveRight"}) {
+		cmdSystem->BufferCommandText(CMD_EXEC_NOW, line);
+	}
+	for (auto _ : state) {
+		PushBurst();
+		eventLoop->RunEventLoop(true);
+		Sys_ClearEvents();
+	}
+	state.SetItemsProcessed(state.iterations() * EVENT_BURST);
+	StopInput();
+}
+BENCHMARK(BM_DispatchEvents);
+
+// The obvious alternative: the media library's queue alone, pushed and polled.
+void BM_DispatchEventsSdlOnly(benchmark::State &state) {
+	StartInput();
+	SDL_Event event;
+	int seen = 0;
+	for (auto _ : state) {
+		PushBurst();
+		while (SDL_PollEvent(&event)) {
+			seen += event.key.keysym.sym;
+		}
+	}
+	benchmark::DoNotOptimize(seen);
+	state.SetItemsProcessed(state.iterations() * EVENT_BURST);
+	StopInput();
+}
+BENCHMARK(BM_DispatchEventsSdlOnly);
+
+// One user command per call with four buttons held and the mouse moving, as
+// every 16 ms tic of play builds it.
+void BM_GenerateUsercmd(benchmark::State &state) {
+	StartInput();
+	for (const char *line : {"bind w _forward", "bind a _moveLeft", "bind MOUSE1 _attack", "bind SHIFT _speed"}) {
+		cmdSystem->BufferCommandText(CMD_EXEC_NOW, line);
+	}
+	for (int sym : {static_cast<int>('w'), static_cast<int>('a'), static_cast<int>(SDLK_LSHIFT)}) {
+		PushKey(sym, true);
+	}
+	while (Sys_GetEvent().type != SE_NONE) {
+	}
+	int sum = 0;
+	for (auto _ : state) {
+		const axUsercmd cmd = usercmdGen->BuildDirectUsercmd();
+		sum += cmd.forwardMove + cmd.buttons;
+	}
+	benchmark::DoNotOptimize(sum);
+	state.SetItemsProcessed(state.iterations());
+	StopInput();
+}
+BENCHMARK(BM_GenerateUsercmd);
+
+// The obvious alternative: the bindings as text in standard maps, each held
+// key's binding looked up by name on every command.
+void BM_GenerateUsercmdStdMaps(benchmark::State &state) {
+	const std::unordered_map<std::string, int> buttonNames = {{"_forward", 5}, {"_back", 6}, {"_moveleft", 10},
+		{"_moveright", 11}, {"_attack", 20}, {"_speed", 21}};
+	std::unordered_map<int, std::string> bindings = {{'w', "_forward"}, {'a', "_moveLeft"}, {187, "_attack"},
+		{142, "_speed"}};
+	const std::vector<int> held = {'w', 'a', 142};
+	int sum = 0;
+	for (auto _ : state) {
+		axUsercmd cmd = {};
+		int counts[89] = {};
+		for (int key : held) {
+			const auto binding = bindings.find(key);
+			if (binding == bindings.end()) {
+				continue;
+			}
+			std::string name = binding->second;
+			for (char &c : name) {
+				c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+			}
+			const auto button = buttonNames.find(name);
+			if (button != buttonNames.end()) {
+				counts[button->second]++;
+			}
+		}
+		cmd.buttons = static_cast<uint8_t>((counts[20] ? BUTTON_ATTACK : 0) | (counts[21] ? BUTTON_RUN : 0));
+		cmd.forwardMove = static_cast<int8_t>(127 * (counts[5] > 0) - 127 * (counts[6] > 0));
+		cmd.rightMove = static_cast<int8_t>(127 * (counts[11] > 0) - 127 * (counts[10] > 0));
+		sum += cmd.forwardMove + cmd.buttons;
+		benchmark::DoNotOptimize(cmd);
+	}
+	benchmark::DoNotOptimize(sum);
+	state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GenerateUsercmdStdMaps);
 
 // Runs the program and returns the seconds until it printed the marker line.
 double SecondsUntil(const std::vector<std::string> &command, const char *marker) {

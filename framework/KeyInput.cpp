@@ -1,6 +1,5 @@
 #include "framework/KeyInput.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,11 +36,12 @@ int recentIndex = 0;
 
 const char *const recalledWords[] = {"vorn", "palvex", "vitreo", "amigaos", "brask", "powerpc"};
 
+// Compared from the newest key back, so that most words fail at once.
 bool RecentKeysSpell(const char *word) {
-	const int length = static_cast<int>(std::strlen(word));
-	const unsigned char *newest = recentKeys + recentIndex + RECENT_KEYS - length;
-	for (int i = 0; i < length; i++) {
-		if (std::tolower(newest[i]) != word[i]) {
+	const unsigned char *end = recentKeys + recentIndex + RECENT_KEYS;
+	for (int i = static_cast<int>(std::strlen(word)) - 1, back = 1; i >= 0; i--, back++) {
+		const unsigned char key = end[-back];
+		if ((key >= 'A' && key <= 'Z' ? key + ('a' - 'A') : key) != word[i]) {
 			return false;
 		}
 	}
