@@ -279,7 +279,8 @@ void axCVarSystemLocal::WriteFlaggedVariables(int32_t flags, const char *setCmd,
 	for (int i = 0; i < vars.Num(); i++) {
 		const axInternalCVar *record = vars[i];
 		if (record->GetFlags() & flags) {
-			f->Printf("%s %s \"%s\"\n", setCmd, record->GetName(), axCmdSystem::QuotableText(record->GetString()).Text());
+			const axStr value = axCmdSystem::QuotableText(record->GetString());
+			f->Printf("%s %s \"%s\"\n", setCmd, record->GetName(), value.Text());
 		}
 	}
 }

@@ -276,15 +276,6 @@ private:
 	int32_t joystickAxis[MAX_JOYSTICK_AXES];
 };
 
-// Holds critical section 0 for one operation of the main thread.
-class axTicLock {
-public:
-	axTicLock() { Sys_EnterCriticalSection(CRITICAL_SECTION_ZERO); }
-	~axTicLock() { Sys_LeaveCriticalSection(CRITICAL_SECTION_ZERO); }
-	axTicLock(const axTicLock &) = delete;
-	axTicLock &operator=(const axTicLock &) = delete;
-};
-
 axUsercmdGenLocal::axUsercmdGenLocal()
 	: viewAngles(), carriedFlags(0), carriedImpulse(0), buttonCounts(), keyDown(), inhibitMask(0),
 	  initialized(false), current(), ticCommands(), mouseTotalX(0), mouseTotalY(0), lastMouseButton(0),
@@ -297,7 +288,7 @@ bool axUsercmdGenLocal::AlwaysRun() const {
 }
 
 void axUsercmdGenLocal::InitForNewMap() {
-	axTicLock lock;
+	axCriticalSectionLock lock;
 	carriedFlags = 0;
 	carriedImpulse = 0;
 	crouchToggle.Clear();
@@ -321,12 +312,12 @@ void axUsercmdGenLocal::ClearHeld() {
 }
 
 void axUsercmdGenLocal::Clear() {
-	axTicLock lock;
+	axCriticalSectionLock lock;
 	ClearHeld();
 }
 
 void axUsercmdGenLocal::ClearAngles() {
-	axTicLock lock;
+	axCriticalSectionLock lock;
 	for (float &angle : viewAngles) {
 		angle = 0.0f;
 	}
@@ -336,7 +327,7 @@ void axUsercmdGenLocal::InhibitUsercmd(int reason, bool inhibit) {
 	if (reason < 0 || reason > 31) {
 		return;
 	}
-	axTicLock lock;
+	axCriticalSectionLock lock;
 	if (inhibit) {
 		inhibitMask |= 1 << reason;
 	} else {
@@ -348,7 +339,7 @@ axUsercmd axUsercmdGenLocal::TicCmd(int ticNumber) {
 	if (ticNumber > com_ticNumber + 1) {
 		common->Error("axUsercmdGenLocal::TicCmd ticNumber > com_ticNumber");
 	}
-	axTicLock lock;
+	axCriticalSectionLock lock;
 	return ticCommands[ticNumber & (MAX_TIC_COMMANDS - 1)];
 }
 
@@ -369,7 +360,7 @@ const char *axUsercmdGenLocal::UserCommandName(int index) {
 }
 
 void axUsercmdGenLocal::MouseState(int *x, int *y, int *button, bool *down) {
-	axTicLock lock;
+	axCriticalSectionLock lock;
 	*x = mouseTotalX;
 	*y = mouseTotalY;
 	*button = lastMouseButton;
@@ -380,7 +371,7 @@ int axUsercmdGenLocal::ButtonState(int key) {
 	if (key < 0 || key >= UB_MAX_BUTTONS) {
 		return -1;
 	}
-	axTicLock lock;
+	axCriticalSectionLock lock;
 	return Held(key) ? 1 : 0;
 }
 
@@ -388,7 +379,7 @@ int axUsercmdGenLocal::KeyState(int key) {
 	if (key < 0 || key >= MAX_KEY_STATES) {
 		return -1;
 	}
-	axTicLock lock;
+	axCriticalSectionLock lock;
 	return keyDown[key] ? 1 : 0;
 }
 
@@ -402,7 +393,7 @@ void axUsercmdGenLocal::GenerateTicUsercmd() {
 }
 
 axUsercmd axUsercmdGenLocal::BuildDirectUsercmd() {
-	axTicLock lock;
+	axCriticalSectionLock lock;
 	BuildCommand();
 	return current;
 }

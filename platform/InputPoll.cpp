@@ -47,47 +47,39 @@ axPollList<sysKeyPoll_t> keyboardPolls(16);
 axPollList<sysAxisPoll_t> mousePolls(16);
 axPollList<sysAxisPoll_t> joystickPolls(16);
 
-class axPollLock {
-public:
-	axPollLock() { Sys_EnterCriticalSection(CRITICAL_SECTION_ZERO); }
-	~axPollLock() { Sys_LeaveCriticalSection(CRITICAL_SECTION_ZERO); }
-	axPollLock(const axPollLock &) = delete;
-	axPollLock &operator=(const axPollLock &) = delete;
-};
-
 }
 
 void Sys_AddKeyboardPoll(int key, bool down) {
-	axPollLock lock;
+	axCriticalSectionLock lock;
 	keyboardPolls.Add({key, down});
 }
 
 void Sys_AddMousePoll(int action, int value) {
-	axPollLock lock;
+	axCriticalSectionLock lock;
 	mousePolls.Add({action, value});
 }
 
 void Sys_AddJoystickPoll(int axis, int value) {
-	axPollLock lock;
+	axCriticalSectionLock lock;
 	joystickPolls.Add({axis, value});
 }
 
 void Sys_SetPollGranularity(int keyboard, int mouse, int joystick) {
-	axPollLock lock;
+	axCriticalSectionLock lock;
 	keyboardPolls.SetGranularity(keyboard);
 	mousePolls.SetGranularity(mouse);
 	joystickPolls.SetGranularity(joystick);
 }
 
 void Sys_ClearPolls() {
-	axPollLock lock;
+	axCriticalSectionLock lock;
 	keyboardPolls.End();
 	mousePolls.End();
 	joystickPolls.End();
 }
 
 void Sys_FreePolls() {
-	axPollLock lock;
+	axCriticalSectionLock lock;
 	keyboardPolls.Free();
 	mousePolls.Free();
 }

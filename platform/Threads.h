@@ -37,6 +37,20 @@ void Sys_ShutdownThreads();
 void Sys_EnterCriticalSection(int index = CRITICAL_SECTION_ZERO);
 void Sys_LeaveCriticalSection(int index = CRITICAL_SECTION_ZERO);
 
+// Holds a critical section for the rest of the scope.
+class axCriticalSectionLock {
+public:
+	explicit axCriticalSectionLock(int index = CRITICAL_SECTION_ZERO) : index(index) {
+		Sys_EnterCriticalSection(index);
+	}
+	~axCriticalSectionLock() { Sys_LeaveCriticalSection(index); }
+	axCriticalSectionLock(const axCriticalSectionLock &) = delete;
+	axCriticalSectionLock &operator=(const axCriticalSectionLock &) = delete;
+
+private:
+	int index;
+};
+
 // Each event holds at most one trigger that nobody has waited for yet.
 void Sys_WaitForEvent(int index);
 void Sys_TriggerEvent(int index);

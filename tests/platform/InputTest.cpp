@@ -12,6 +12,7 @@
 #include "lib/core/Heap.h"
 #include "platform/Input.h"
 #include "platform/Threads.h"
+#include "tests/support/SdlEvents.h"
 
 namespace {
 
@@ -48,24 +49,6 @@ protected:
 			}
 		}
 		Sys_ClearEvents();
-	}
-
-	static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 0); }
-	static void PushKey(int sym, bool down, int unicode = 0, int mod = 0) {
-		SDL_Event event = {};
-		event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-		event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-		event.key.keysym.sym = static_cast<SDLKey>(sym);
-		event.key.keysym.mod = static_cast<SDLMod>(mod);
-		event.key.keysym.unicode = static_cast<Uint16>(unicode);
-		Push(event);
-	}
-	static void PushMouseButton(int button, bool down) {
-		SDL_Event event = {};
-		event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-		event.button.button = static_cast<Uint8>(button);
-		event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-		Push(event);
 	}
 
 	// The next event as (type, value, value2); console lines are freed.
@@ -115,6 +98,8 @@ const std::vector<int> none = {SE_NONE, 0, 0};
 
 }
 
+using namespace axSdlEvents;
+
 TEST_F(InputTest, SymbolsBecomeEngineKeyNumbers) {
 	const struct {
 		int sym;
@@ -139,8 +124,8 @@ TEST_F(InputTest, SymbolsBecomeEngineKeyNumbers) {
 	};
 	std::vector<std::pair<int, int>> polls;
 	for (const auto &c : cases) {
-		PushKey(c.sym, true);
-		PushKey(c.sym, false);
+		Key(c.sym, true);
+		Key(c.sym, false);
 		if (c.key) {
 			EXPECT_EQ(Next(), (std::vector<int>{SE_KEY, c.key, 1})) << c.sym;
 			EXPECT_EQ(Next(), (std::vector<int>{SE_KEY, c.key, 0})) << c.sym;
@@ -154,9 +139,9 @@ TEST_F(InputTest, SymbolsBecomeEngineKeyNumbers) {
 }
 
 TEST_F(InputTest, APressGivesItsCharacterOnTheNextCall) {
-	PushKey('a', true, 'A', KMOD_LSHIFT);
-	PushKey('a', false, 'A', KMOD_LSHIFT);
-	PushKey('b', true, 0x263A);
+	Key('a', true, 'A', KMOD_LSHIFT);
+	Key('a', false, 'A', KMOD_LSHIFT);
+	Key('b', true, 0x263A);
 	EXPECT_EQ(Next(), (std::vector<int>{SE_KEY, 'a', 1}));
 	EXPECT_EQ(Next(), (std::vector<int>{SE_CHAR, 'A', 0}));
 	// A release brings no character, nor does a character beyond one byte.
@@ -167,14 +152,14 @@ TEST_F(InputTest, APressGivesItsCharacterOnTheNextCall) {
 
 TEST_F(InputTest, AltEnterFlipsFullScreenAndRestartsTheWindow) {
 	cvarSystem->SetCVarBool("r_fullscreen", false);
-	PushKey(SDLK_RETURN, true, '\r', KMOD_RALT);
+	Key(SDLK_RETURN, true, '\r', KMOD_RALT);
 	EXPECT_EQ(Next(), none);
 	EXPECT_TRUE(cvarSystem->GetCVarBool("r_fullscreen"));
 	EXPECT_EQ(NextConsoleLine(), "vid_restart");
 	EXPECT_TRUE(KeyboardPolls().empty());
 
 	// Its release is an ordinary Enter.
-	PushKey(SDLK_RETURN, false, 0, KMOD_LALT);
+	Key(SDLK_RETURN, false, 0, KMOD_LALT);
 	EXPECT_EQ(Next(), (std::vector<int>{SE_KEY, K_ENTER, 0}));
 	cvarSystem->SetCVarBool("r_fullscreen", false);
 }
@@ -183,13 +168,13 @@ TEST_F(InputTest, AnUnmappedKeyIsTheLayoutsConsoleKey) {
 	cvarSystem->SetCVarString("in_kbd", "GERMAN");
 	EXPECT_EQ(Sys_GetConsoleKey(false), '^');
 	EXPECT_EQ(Sys_GetConsoleKey(true), 0xB0);
-	PushKey(SDLK_WORLD_0, true, '^');
+	Key(SDLK_WORLD_0, true, '^');
 	EXPECT_EQ(Next(), (std::vector<int>{SE_KEY, '^', 1}));
 	EXPECT_EQ(Next(), (std::vector<int>{SE_CHAR, '^', 0}));
 	// Shifted, the layout expects its other character.
-	PushKey(SDLK_WORLD_0, true, '^', KMOD_RSHIFT);
+	Key(SDLK_WORLD_0, true, '^', KMOD_RSHIFT);
 	EXPECT_EQ(Next(), none);
-	PushKey(SDLK_WORLD_0, true, 0xB0, KMOD_RSHIFT);
+	Key(SDLK_WORLD_0, true, 0xB0, KMOD_RSHIFT);
 	EXPECT_EQ(Next(), (std::vector<int>{SE_KEY, 0xB0, 1}));
 	EXPECT_EQ(Next(), (std::vector<int>{SE_CHAR, 0xB0, 0}));
 
@@ -199,16 +184,12 @@ TEST_F(InputTest, AnUnmappedKeyIsTheLayoutsConsoleKey) {
 
 	cvarSystem->SetCVarBool("in_ignoreConsoleKey", true);
 	EXPECT_EQ(Sys_GetConsoleKey(false), 0);
-	PushKey(SDLK_WORLD_0, true, '`');
+	Key(SDLK_WORLD_0, true, '`');
 	EXPECT_EQ(Next(), none);
 }
 
 TEST_F(InputTest, MouseEventsAreKeysAndPolledActions) {
-	SDL_Event motion = {};
-	motion.type = SDL_MOUSEMOTION;
-	motion.motion.xrel = 5;
-	motion.motion.yrel = -3;
-	Push(motion);
+	MouseMotion(5, -3);
 	EXPECT_EQ(Next(), (std::vector<int>{SE_MOUSE, 5, -3}));
 
 	const struct {
@@ -217,12 +198,12 @@ TEST_F(InputTest, MouseEventsAreKeysAndPolledActions) {
 	} buttons[] = {{SDL_BUTTON_LEFT, K_MOUSE1}, {SDL_BUTTON_RIGHT, K_MOUSE2}, {SDL_BUTTON_MIDDLE, K_MOUSE3},
 		{SDL_BUTTON_WHEELUP, K_MWHEELUP}, {SDL_BUTTON_WHEELDOWN, K_MWHEELDOWN}};
 	for (const auto &b : buttons) {
-		PushMouseButton(b.button, true);
-		PushMouseButton(b.button, false);
+		MouseButton(b.button, true);
+		MouseButton(b.button, false);
 		EXPECT_EQ(Next(), (std::vector<int>{SE_KEY, b.key, 1}));
 		EXPECT_EQ(Next(), (std::vector<int>{SE_KEY, b.key, 0}));
 	}
-	PushMouseButton(6, true);
+	MouseButton(6, true);
 	EXPECT_EQ(Next(), none);
 
 	// Wheel releases leave no entry.
@@ -235,24 +216,14 @@ TEST_F(InputTest, MouseEventsAreKeysAndPolledActions) {
 }
 
 TEST_F(InputTest, JoysticksGiveAxesAndButtonKeys) {
-	SDL_Event axis = {};
-	axis.type = SDL_JOYAXISMOTION;
-	axis.jaxis.axis = 3;
-	axis.jaxis.value = -32768;
-	Push(axis);
-	axis.jaxis.axis = 5;
-	axis.jaxis.value = 1000;
-	Push(axis);
+	JoystickAxis(3, -32768);
+	JoystickAxis(5, 1000);
 	EXPECT_EQ(Next(), (std::vector<int>{SE_JOYSTICK_AXIS, 3, -32768}));
 	EXPECT_EQ(Next(), (std::vector<int>{SE_JOYSTICK_AXIS, 0, 0}));
 	EXPECT_EQ(JoystickPolls(), (std::vector<std::pair<int, int>>{{3, -32768}}));
 
 	for (int button : {0, 15, 16}) {
-		SDL_Event event = {};
-		event.type = SDL_JOYBUTTONDOWN;
-		event.jbutton.button = static_cast<Uint8>(button);
-		event.jbutton.state = SDL_PRESSED;
-		Push(event);
+		JoystickButton(button, true);
 	}
 	EXPECT_EQ(Next(), (std::vector<int>{SE_KEY, K_JOY1, 1}));
 	EXPECT_EQ(Next(), (std::vector<int>{SE_KEY, K_JOY1 + 15, 1}));
@@ -276,10 +247,10 @@ TEST_F(InputTest, ClosingTheWindowQueuesQuit) {
 }
 
 TEST_F(InputTest, ClearingDropsQueuedEventsAndEmptiesTheLists) {
-	PushKey('x', true, 'x');
+	Key('x', true, 'x');
 	EXPECT_EQ(Next(), (std::vector<int>{SE_KEY, 'x', 1}));
 	Sys_QueueConsoleCommand("quit");
-	PushKey('y', true);
+	Key('y', true);
 	Sys_ClearEvents();
 	EXPECT_EQ(Sys_PollKeyboardInputEvents(), 0);
 	// The pending character survives; the queue does not.
