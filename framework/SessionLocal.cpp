@@ -3,13 +3,13 @@
 
 #include "framework/Common.h"
 #include "framework/KeyInput.h"
-#include "platform/Input.h"
 #include "network/AsyncNetwork.h"
-#include "renderer/RenderSystem.h"
+#include "platform/Input.h"
 #include "platform/Threads.h"
+#include "renderer/RenderSystem.h"
 
 // The session's least form: no menu and no game, so a frame only waits for
-// its tic and draws an empty screen.
+// its tic and draws an empty screen, and every key press goes to its binding.
 class axSessionLocal : public axSession {
 public:
 	void Init() override {}
