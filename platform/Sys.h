@@ -6,6 +6,17 @@
 
 #include "lib/core/Lib.h"
 
+// Processor-feature flags of GetProcessorId.
+enum axCPUFlags : int32_t {
+	CPUFLAG_GENERIC = 0x2,
+	CPUFLAG_MMX = 0x10,
+	CPUFLAG_3DNOW = 0x20,
+	CPUFLAG_SSE = 0x40,
+	CPUFLAG_SSE2 = 0x80,
+	CPUFLAG_SSE3 = 0x100,
+	CPUFLAG_ALTIVEC = 0x200,
+};
+
 // The platform's system services, reached through the global sys.
 class axSys {
 public:
@@ -19,6 +30,13 @@ public:
 	// script runs at the exit and a quit is asked for.
 	virtual void OpenURL(const char *url, bool doExit) = 0;
 	virtual void StartProcess(const char *commandLine, bool doExit) = 0;
+
+	// CPUFLAG_GENERIC and the features the processor reports; CPUFLAG_SSE3
+	// is never reported, CPUFLAG_ALTIVEC also whenever vectorUnitPresent is set.
+	virtual int32_t GetProcessorId() = 0;
+	// Processor options set when SSE is present; they change nothing on this platform.
+	virtual void SetOptionFlagA(bool set) = 0;
+	virtual void SetOptionFlagB(bool set) = 0;
 };
 
 extern axSys *sys;

@@ -2,12 +2,331 @@
 
 #include <cstring>
 
+#include "lib/geometry/DrawVert.h"
+#include "lib/math/Math.h"
+#include "lib/math/Plane.h"
+#include "lib/math/Vector.h"
+
+namespace {
+
+// Runs op(i) for i = 0 ... count - 1 in groups of four, then the rest; the
+// elements are independent, so the grouping changes no result.
+template <typename Op> inline void Unroll4(int count, Op op) {
+	int i = 0;
+	for (; i + 4 <= count; i += 4) {
+		op(i + 0);
+		op(i + 1);
+		op(i + 2);
+		op(i + 3);
+	}
+	for (; i < count; i++) {
+		op(i);
+	}
+}
+
+// The same in pairs, as the loops of the "16" family are written.
+template <typename Op> inline void Unroll2(int count, Op op) {
+	int i = 0;
+	for (; i + 2 <= count; i += 2) {
+		op(i + 0);
+		op(i + 1);
+	}
+	if (i < count) {
+		op(i);
+	}
+}
+
+inline float PlaneDistance(const axPlane &p, const axVec3 &v) {
+	return p.a * v.x + p.b * v.y + p.c * v.z + p.d;
+}
+
+}
+
 const char *axSIMD_Generic::GetName() const {
 	return "generic code";
+}
+
+void axSIMD_Generic::Add(float *dst, float constant, const float *src, int count) {
+	Unroll4(count, [=](int i) { dst[i] = constant + src[i]; });
+}
+
+void axSIMD_Generic::Add(float *dst, const float *src0, const float *src1, int count) {
+	Unroll4(count, [=](int i) { dst[i] = src0[i] + src1[i]; });
+}
+
+void axSIMD_Generic::Sub(float *dst, float constant, const float *src, int count) {
+	Unroll4(count, [=](int i) { dst[i] = constant - src[i]; });
+}
+
+void axSIMD_Generic::Sub(float *dst, const float *src0, const float *src1, int count) {
+	Unroll4(count, [=](int i) { dst[i] = src0[i] - src1[i]; });
+}
+
+void axSIMD_Generic::Mul(float *dst, float constant, const float *src, int count) {
+	Unroll4(count, [=](int i) { dst[i] = constant * src[i]; });
+}
+
+void axSIMD_Generic::Mul(float *dst, const float *src0, const float *src1, int count) {
+	Unroll4(count, [=](int i) { dst[i] = src0[i] * src1[i]; });
+}
+
+void axSIMD_Generic::Div(float *dst, float constant, const float *src, int count) {
+	Unroll4(count, [=](int i) { dst[i] = constant / src[i]; });
+}
+
+void axSIMD_Generic::Div(float *dst, const float *src0, const float *src1, int count) {
+	Unroll4(count, [=](int i) { dst[i] = src0[i] / src1[i]; });
+}
+
+void axSIMD_Generic::MulAdd(float *dst, float constant, const float *src, int count) {
+	Unroll4(count, [=](int i) { dst[i] += constant * src[i]; });
+}
+
+void axSIMD_Generic::MulAdd(float *dst, const float *src0, const float *src1, int count) {
+	Unroll4(count, [=](int i) { dst[i] += src0[i] * src1[i]; });
+}
+
+void axSIMD_Generic::MulSub(float *dst, float constant, const float *src, int count) {
+	Unroll4(count, [=](int i) { dst[i] -= constant * src[i]; });
+}
+
+void axSIMD_Generic::MulSub(float *dst, const float *src0, const float *src1, int count) {
+	Unroll4(count, [=](int i) { dst[i] -= src0[i] * src1[i]; });
+}
+
+void axSIMD_Generic::Dot(float *dst, const axVec3 &constant, const axVec3 *src, int count) {
+	for (int i = 0; i < count; i++) {
+		dst[i] = constant.x * src[i].x + constant.y * src[i].y + constant.z * src[i].z;
+	}
+}
+
+void axSIMD_Generic::Dot(float *dst, const axVec3 &constant, const axPlane *src, int count) {
+	for (int i = 0; i < count; i++) {
+		dst[i] = src[i].a * constant.x + src[i].b * constant.y + src[i].c * constant.z + src[i].d;
+	}
+}
+
+void axSIMD_Generic::Dot(float *dst, const axVec3 &constant, const axDrawVert *src, int count) {
+	for (int i = 0; i < count; i++) {
+		const axVec3 &p = src[i].xyz;
+		dst[i] = constant.x * p.x + constant.y * p.y + constant.z * p.z;
+	}
+}
+
+void axSIMD_Generic::Dot(float *dst, const axPlane &constant, const axVec3 *src, int count) {
+	for (int i = 0; i < count; i++) {
+		dst[i] = PlaneDistance(constant, src[i]);
+	}
+}
+
+void axSIMD_Generic::Dot(float *dst, const axPlane &constant, const axPlane *src, int count) {
+	for (int i = 0; i < count; i++) {
+		dst[i] = constant.a * src[i].a + constant.b * src[i].b + constant.c * src[i].c + constant.d * src[i].d;
+	}
+}
+
+void axSIMD_Generic::Dot(float *dst, const axPlane &constant, const axDrawVert *src, int count) {
+	for (int i = 0; i < count; i++) {
+		dst[i] = PlaneDistance(constant, src[i].xyz);
+	}
+}
+
+void axSIMD_Generic::Dot(float *dst, const axVec3 *src0, const axVec3 *src1, int count) {
+	for (int i = 0; i < count; i++) {
+		dst[i] = src0[i].x * src1[i].x + src0[i].y * src1[i].y + src0[i].z * src1[i].z;
+	}
+}
+
+void axSIMD_Generic::Dot(float &dot, const float *src0, const float *src1, int count) {
+	if (count < 0) {
+		return;
+	}
+	// Products are rounded to float, sums kept in double: four independent
+	// accumulators over blocks of eight, so that no product waits on another.
+	auto p = [=](int k) { return static_cast<double>(src0[k] * src1[k]); };
+	switch (count) {
+	case 0:
+		dot = 0.0f;
+		return;
+	case 1:
+		dot = src0[0] * src1[0];
+		return;
+	case 2:
+		dot = src0[0] * src1[0] + src0[1] * src1[1];
+		return;
+	case 3:
+		dot = src0[0] * src1[0] + src0[1] * src1[1] + src0[2] * src1[2];
+		return;
+	default:
+		break;
+	}
+	double s0 = p(0);
+	double s1 = p(1);
+	double s2 = p(2);
+	double s3 = p(3);
+	int k0 = 4;
+	if (count >= 12) {
+		const int blocks = (count - 12) / 8 + 1;
+		for (int b = 0, j = 4; b < blocks; b++, j += 8) {
+			s0 += p(j + 0) + p(j + 4);
+			s1 += p(j + 1) + p(j + 5);
+			s2 += p(j + 2) + p(j + 6);
+			s3 += p(j + 3) + p(j + 7);
+		}
+		k0 = 4 + 8 * blocks;
+	}
+	// The remaining zero to seven, from the highest down.
+	double *const sums[7] = {&s2, &s1, &s0, &s3, &s2, &s1, &s0};
+	for (int r = 6; r >= 0; r--) {
+		if (k0 + r < count) {
+			*sums[r] += p(k0 + r);
+		}
+	}
+	dot = static_cast<float>(((s0 + s1) + s2) + s3);
+}
+
+void axSIMD_Generic::CmpGT(unsigned char *dst, const float *src, float constant, int count) {
+	Unroll4(count, [=](int i) { dst[i] = src[i] > constant; });
+}
+
+void axSIMD_Generic::CmpGT(unsigned char *dst, unsigned char bitNum, const float *src, float constant, int count) {
+	Unroll4(count, [=](int i) { dst[i] |= (src[i] > constant) << bitNum; });
+}
+
+void axSIMD_Generic::CmpGE(unsigned char *dst, const float *src, float constant, int count) {
+	Unroll4(count, [=](int i) { dst[i] = src[i] >= constant; });
+}
+
+void axSIMD_Generic::CmpGE(unsigned char *dst, unsigned char bitNum, const float *src, float constant, int count) {
+	Unroll4(count, [=](int i) { dst[i] |= (src[i] >= constant) << bitNum; });
+}
+
+void axSIMD_Generic::CmpLT(unsigned char *dst, const float *src, float constant, int count) {
+	Unroll4(count, [=](int i) { dst[i] = src[i] < constant; });
+}
+
+void axSIMD_Generic::CmpLT(unsigned char *dst, unsigned char bitNum, const float *src, float constant, int count) {
+	Unroll4(count, [=](int i) { dst[i] |= (src[i] < constant) << bitNum; });
+}
+
+void axSIMD_Generic::CmpLE(unsigned char *dst, const float *src, float constant, int count) {
+	Unroll4(count, [=](int i) { dst[i] = src[i] <= constant; });
+}
+
+void axSIMD_Generic::CmpLE(unsigned char *dst, unsigned char bitNum, const float *src, float constant, int count) {
+	Unroll4(count, [=](int i) { dst[i] |= (src[i] <= constant) << bitNum; });
+}
+
+void axSIMD_Generic::MinMax(float &min, float &max, const float *src, int count) {
+	min = axMath::INFINITY_VALUE;
+	max = -axMath::INFINITY_VALUE;
+	for (int i = 0; i < count; i++) {
+		if (src[i] < min) {
+			min = src[i];
+		}
+		if (src[i] > max) {
+			max = src[i];
+		}
+	}
+}
+
+namespace {
+
+// Bounds of count vectors of dimension n that get(i) yields.
+template <typename V, typename Get> inline void BoundsOf(V &min, V &max, int n, int count, Get get) {
+	for (int c = 0; c < n; c++) {
+		min[c] = axMath::INFINITY_VALUE;
+		max[c] = -axMath::INFINITY_VALUE;
+	}
+	for (int i = 0; i < count; i++) {
+		const V &v = get(i);
+		for (int c = 0; c < n; c++) {
+			if (v[c] < min[c]) {
+				min[c] = v[c];
+			}
+			if (v[c] > max[c]) {
+				max[c] = v[c];
+			}
+		}
+	}
+}
+
+}
+
+void axSIMD_Generic::MinMax(axVec2 &min, axVec2 &max, const axVec2 *src, int count) {
+	BoundsOf(min, max, 2, count, [=](int i) -> const axVec2 & { return src[i]; });
+}
+
+void axSIMD_Generic::MinMax(axVec3 &min, axVec3 &max, const axVec3 *src, int count) {
+	BoundsOf(min, max, 3, count, [=](int i) -> const axVec3 & { return src[i]; });
+}
+
+void axSIMD_Generic::MinMax(axVec3 &min, axVec3 &max, const axDrawVert *src, int count) {
+	BoundsOf(min, max, 3, count, [=](int i) -> const axVec3 & { return src[i].xyz; });
+}
+
+void axSIMD_Generic::MinMax(axVec3 &min, axVec3 &max, const axDrawVert *src, const int *indexes, int count) {
+	BoundsOf(min, max, 3, count, [=](int i) -> const axVec3 & { return src[indexes[i]].xyz; });
+}
+
+void axSIMD_Generic::Clamp(float *dst, const float *src, float min, float max, int count) {
+	Unroll4(count, [=](int i) { dst[i] = src[i] < min ? min : (src[i] > max ? max : src[i]); });
+}
+
+void axSIMD_Generic::ClampMin(float *dst, const float *src, float min, int count) {
+	Unroll2(count, [=](int i) { dst[i] = src[i] < min ? min : src[i]; });
+}
+
+void axSIMD_Generic::ClampMax(float *dst, const float *src, float max, int count) {
+	Unroll2(count, [=](int i) { dst[i] = src[i] > max ? max : src[i]; });
+}
+
+void axSIMD_Generic::Memcpy(void *dst, const void *src, int count) {
+	if (count > 0) {
+		std::memcpy(dst, src, static_cast<size_t>(count));
+	}
 }
 
 void axSIMD_Generic::Memset(void *dst, int value, int count) {
 	if (count > 0) {
 		std::memset(dst, value, static_cast<size_t>(count));
 	}
+}
+
+void axSIMD_Generic::Zero16(float *dst, int count) {
+	if (count > 0) {
+		std::memset(dst, 0, static_cast<size_t>(count) * sizeof(float));
+	}
+}
+
+void axSIMD_Generic::Negate16(float *dst, int count) {
+	Unroll2(count, [=](int i) { dst[i] = axMath::FloatFromBits(axMath::FloatBits(dst[i]) ^ 0x80000000u); });
+}
+
+void axSIMD_Generic::Copy16(float *dst, const float *src, int count) {
+	Unroll2(count, [=](int i) { dst[i] = src[i]; });
+}
+
+void axSIMD_Generic::Add16(float *dst, const float *src1, const float *src2, int count) {
+	Unroll2(count, [=](int i) { dst[i] = src1[i] + src2[i]; });
+}
+
+void axSIMD_Generic::Sub16(float *dst, const float *src1, const float *src2, int count) {
+	Unroll2(count, [=](int i) { dst[i] = src1[i] - src2[i]; });
+}
+
+void axSIMD_Generic::Mul16(float *dst, const float *src, float constant, int count) {
+	Unroll2(count, [=](int i) { dst[i] = src[i] * constant; });
+}
+
+void axSIMD_Generic::AddAssign16(float *dst, const float *src, int count) {
+	Unroll2(count, [=](int i) { dst[i] += src[i]; });
+}
+
+void axSIMD_Generic::SubAssign16(float *dst, const float *src, int count) {
+	Unroll2(count, [=](int i) { dst[i] -= src[i]; });
+}
+
+void axSIMD_Generic::MulAssign16(float *dst, float constant, int count) {
+	Unroll2(count, [=](int i) { dst[i] *= constant; });
 }

@@ -65,6 +65,7 @@ void axRecordingCommon::Clear() {
 	devWarnings.clear();
 	errors.clear();
 	fatalErrors.clear();
+	refreshOnPrint.clear();
 }
 
 axRecordingCommon &TestCommon() {

@@ -51,6 +51,7 @@ public:
 	void DevWarning(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
 	[[noreturn]] void Error(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
 	[[noreturn]] void FatalError(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
+	void SetRefreshOnPrint(bool set) override { refreshOnPrint.push_back(set); }
 
 	void Clear();
 
@@ -60,6 +61,8 @@ public:
 	std::vector<std::string> devWarnings;
 	std::vector<std::string> errors;
 	std::vector<std::string> fatalErrors;
+	// Every SetRefreshOnPrint value, in order.
+	std::vector<bool> refreshOnPrint;
 };
 
 // The recording common object of the test program, installed as

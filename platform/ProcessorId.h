@@ -1,0 +1,11 @@
+#ifndef VORN3_PLATFORM_PROCESSORID_H
+#define VORN3_PLATFORM_PROCESSORID_H
+
+#include <cstdint>
+
+// The processor-feature flags of axSys::GetProcessorId (CPUFLAG_ values):
+// the generic flag always, MMX, 3DNow!, SSE and SSE2 as the processor
+// reports them, AltiVec when vectorUnitPresent is set, SSE3 never.
+int32_t Sys_GetProcessorId();
+
+#endif
