@@ -4,6 +4,7 @@
 
 #include "framework/Common.h"
 #include "lib/simd/SimdFeature.h"
+#include "lib/text/CmdArgs.h"
 #include "platform/Sys.h"
 
 namespace axSIMDTest {
@@ -109,6 +110,17 @@ void PrintTiming(const char *label, int count, int clocks, int referenceClocks) 
 
 void PrintSeparator() {
 	axLib::common->Printf("====================================\n");
+}
+
+}
+
+namespace axSIMD {
+
+void Test_f(const axCmdArgs &args) {
+	// The lexer splits names such as "3DNow", so the arguments are joined
+	// and their blanks dropped before the name is looked up.
+	const bool named = args.Argc() > 1 && args.Argv(1)[0] != '\0';
+	axSIMDTest::Run(named ? args.Args(1, -1, false) : nullptr);
 }
 
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lib/simd/SimdGeneric.h"
+#include "lib/text/CmdArgs.h"
 #include "tests/lib/simd/SimdSelection.h"
 #include "tests/support/RecordingCommon.h"
 
@@ -60,7 +61,7 @@ TEST(SimdTest, EveryOperationOkOnTheChosenProcessor) {
 	axSIMDMachine machine(CPUFLAG_GENERIC | CPUFLAG_MMX | CPUFLAG_SSE | CPUFLAG_SSE2, false);
 	axSIMD::InitProcessor("vorn", false);
 	axCommonRecording common;
-	axSIMDTest::Run(nullptr);
+	axSIMD::Test_f(axCmdArgs("testSIMD", false));
 	EXPECT_EQ(common->printed.rfind("using generic code for SIMD processing\n", 0), 0u);
 	ExpectOnlyOkVerdicts(common->printed);
 	EXPECT_EQ(common->refreshOnPrint, (std::vector<bool>{true, false}));
@@ -73,7 +74,10 @@ TEST(SimdTest, GenericForcedFromStartUpFallsBackToTheGenericProcessor) {
 	axSIMD::InitProcessor("vorn", true);
 	ASSERT_EQ(axSIMD::CPUProcessor(), nullptr);
 	axCommonRecording common;
-	axSIMDTest::Run(nullptr);
+	// An empty first argument counts as none.
+	axCmdArgs args("testSIMD", false);
+	args.AppendArg("");
+	axSIMD::Test_f(args);
 	EXPECT_EQ(common->printed.rfind("testSIMD: no processor chosen for the CPU, testing the generic processor\n"
 									"using generic code for SIMD processing\n",
 				  0),
@@ -106,7 +110,7 @@ TEST(SimdTest, ArgumentsNameAProcessorClass) {
 	for (const Case &c : cases) {
 		axSIMDMachine machine(c.flags, c.vectorUnit);
 		axCommonRecording common;
-		axSIMDTest::Run(c.argument);
+		axSIMD::Test_f(axCmdArgs(axStr::FormatRotating("testSIMD %s", c.argument), false));
 		EXPECT_EQ(common->printed, c.printed) << c.argument;
 		EXPECT_TRUE(common->refreshOnPrint.empty()) << c.argument;
 		EXPECT_EQ(axSIMDTest::testSimd, nullptr);
