@@ -94,40 +94,49 @@ void axSIMD_Generic::MulSub(float *dst, const float *src0, const float *src1, in
 	Unroll4(count, [=](int i) { dst[i] -= src0[i] * src1[i]; });
 }
 
+// The constants are copied first: dst might alias them as far as the
+// compiler knows, which would reload them for every element.
+
 void axSIMD_Generic::Dot(float *dst, const axVec3 &constant, const axVec3 *src, int count) {
+	const axVec3 c = constant;
 	for (int i = 0; i < count; i++) {
-		dst[i] = constant.x * src[i].x + constant.y * src[i].y + constant.z * src[i].z;
+		dst[i] = c.x * src[i].x + c.y * src[i].y + c.z * src[i].z;
 	}
 }
 
 void axSIMD_Generic::Dot(float *dst, const axVec3 &constant, const axPlane *src, int count) {
+	const axVec3 c = constant;
 	for (int i = 0; i < count; i++) {
-		dst[i] = src[i].a * constant.x + src[i].b * constant.y + src[i].c * constant.z + src[i].d;
+		dst[i] = src[i].a * c.x + src[i].b * c.y + src[i].c * c.z + src[i].d;
 	}
 }
 
 void axSIMD_Generic::Dot(float *dst, const axVec3 &constant, const axDrawVert *src, int count) {
+	const axVec3 c = constant;
 	for (int i = 0; i < count; i++) {
 		const axVec3 &p = src[i].xyz;
-		dst[i] = constant.x * p.x + constant.y * p.y + constant.z * p.z;
+		dst[i] = c.x * p.x + c.y * p.y + c.z * p.z;
 	}
 }
 
 void axSIMD_Generic::Dot(float *dst, const axPlane &constant, const axVec3 *src, int count) {
+	const axPlane c = constant;
 	for (int i = 0; i < count; i++) {
-		dst[i] = PlaneDistance(constant, src[i]);
+		dst[i] = PlaneDistance(c, src[i]);
 	}
 }
 
 void axSIMD_Generic::Dot(float *dst, const axPlane &constant, const axPlane *src, int count) {
+	const axPlane c = constant;
 	for (int i = 0; i < count; i++) {
-		dst[i] = constant.a * src[i].a + constant.b * src[i].b + constant.c * src[i].c + constant.d * src[i].d;
+		dst[i] = c.a * src[i].a + c.b * src[i].b + c.c * src[i].c + c.d * src[i].d;
 	}
 }
 
 void axSIMD_Generic::Dot(float *dst, const axPlane &constant, const axDrawVert *src, int count) {
+	const axPlane c = constant;
 	for (int i = 0; i < count; i++) {
-		dst[i] = PlaneDistance(constant, src[i].xyz);
+		dst[i] = PlaneDistance(c, src[i].xyz);
 	}
 }
 
@@ -217,56 +226,65 @@ void axSIMD_Generic::CmpLE(unsigned char *dst, unsigned char bitNum, const float
 	Unroll4(count, [=](int i) { dst[i] |= (src[i] <= constant) << bitNum; });
 }
 
-void axSIMD_Generic::MinMax(float &min, float &max, const float *src, int count) {
-	min = axMath::INFINITY_VALUE;
-	max = -axMath::INFINITY_VALUE;
-	for (int i = 0; i < count; i++) {
-		if (src[i] < min) {
-			min = src[i];
-		}
-		if (src[i] > max) {
-			max = src[i];
-		}
-	}
-}
-
 namespace {
 
-// Bounds of count vectors of dimension n that get(i) yields.
-template <typename V, typename Get> inline void BoundsOf(V &min, V &max, int n, int count, Get get) {
+// Bounds of count elements of n components, component c of element i being
+// get(i, c). The bounds are kept in locals, which the compiler may keep in
+// registers: the results might alias the source as far as it knows. An
+// element that is not below the minimum (a NaN included) leaves it, and so
+// for the maximum.
+template <int n, typename Get> inline void BoundsOf(float (&lo)[n], float (&hi)[n], int count, Get get) {
 	for (int c = 0; c < n; c++) {
-		min[c] = axMath::INFINITY_VALUE;
-		max[c] = -axMath::INFINITY_VALUE;
+		lo[c] = axMath::INFINITY_VALUE;
+		hi[c] = -axMath::INFINITY_VALUE;
 	}
 	for (int i = 0; i < count; i++) {
-		const V &v = get(i);
 		for (int c = 0; c < n; c++) {
-			if (v[c] < min[c]) {
-				min[c] = v[c];
-			}
-			if (v[c] > max[c]) {
-				max[c] = v[c];
-			}
+			const float v = get(i, c);
+			lo[c] = v < lo[c] ? v : lo[c];
+			hi[c] = v > hi[c] ? v : hi[c];
 		}
 	}
 }
 
+template <int n, typename V> inline void StoreBounds(V &min, V &max, const float (&lo)[n], const float (&hi)[n]) {
+	for (int c = 0; c < n; c++) {
+		min[c] = lo[c];
+		max[c] = hi[c];
+	}
+}
+
+}
+
+void axSIMD_Generic::MinMax(float &min, float &max, const float *src, int count) {
+	float lo[1], hi[1];
+	BoundsOf(lo, hi, count, [=](int i, int) { return src[i]; });
+	min = lo[0];
+	max = hi[0];
 }
 
 void axSIMD_Generic::MinMax(axVec2 &min, axVec2 &max, const axVec2 *src, int count) {
-	BoundsOf(min, max, 2, count, [=](int i) -> const axVec2 & { return src[i]; });
+	float lo[2], hi[2];
+	BoundsOf(lo, hi, count, [=](int i, int c) { return src[i][c]; });
+	StoreBounds(min, max, lo, hi);
 }
 
 void axSIMD_Generic::MinMax(axVec3 &min, axVec3 &max, const axVec3 *src, int count) {
-	BoundsOf(min, max, 3, count, [=](int i) -> const axVec3 & { return src[i]; });
+	float lo[3], hi[3];
+	BoundsOf(lo, hi, count, [=](int i, int c) { return src[i][c]; });
+	StoreBounds(min, max, lo, hi);
 }
 
 void axSIMD_Generic::MinMax(axVec3 &min, axVec3 &max, const axDrawVert *src, int count) {
-	BoundsOf(min, max, 3, count, [=](int i) -> const axVec3 & { return src[i].xyz; });
+	float lo[3], hi[3];
+	BoundsOf(lo, hi, count, [=](int i, int c) { return src[i].xyz[c]; });
+	StoreBounds(min, max, lo, hi);
 }
 
 void axSIMD_Generic::MinMax(axVec3 &min, axVec3 &max, const axDrawVert *src, const int *indexes, int count) {
-	BoundsOf(min, max, 3, count, [=](int i) -> const axVec3 & { return src[indexes[i]].xyz; });
+	float lo[3], hi[3];
+	BoundsOf(lo, hi, count, [=](int i, int c) { return src[indexes[i]].xyz[c]; });
+	StoreBounds(min, max, lo, hi);
 }
 
 void axSIMD_Generic::Clamp(float *dst, const float *src, float min, float max, int count) {
@@ -299,12 +317,15 @@ void axSIMD_Generic::Zero16(float *dst, int count) {
 	}
 }
 
+// IEEE negation flips the sign bit and nothing else, NaNs and zeros included.
 void axSIMD_Generic::Negate16(float *dst, int count) {
-	Unroll2(count, [=](int i) { dst[i] = axMath::FloatFromBits(axMath::FloatBits(dst[i]) ^ 0x80000000u); });
+	Unroll2(count, [=](int i) { dst[i] = -dst[i]; });
 }
 
 void axSIMD_Generic::Copy16(float *dst, const float *src, int count) {
-	Unroll2(count, [=](int i) { dst[i] = src[i]; });
+	if (count > 0) {
+		std::memmove(dst, src, static_cast<size_t>(count) * sizeof(float));
+	}
 }
 
 void axSIMD_Generic::Add16(float *dst, const float *src1, const float *src2, int count) {
