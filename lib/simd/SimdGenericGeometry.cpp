@@ -47,6 +47,19 @@ private:
 	unsigned char *flags;
 };
 
+// Runs op(v) once for every vertex that an index names, in vertex order.
+template <typename Op> void ForIndexedVertices(int numVerts, const int *indexes, int numIndexes, Op op) {
+	axUsedVertexFlags used(numVerts);
+	for (int i = 0; i < numIndexes; i++) {
+		used[indexes[i]] = 1;
+	}
+	for (int v = 0; v < numVerts; v++) {
+		if (used[v]) {
+			op(v);
+		}
+	}
+}
+
 // The unit normal of a triangle's (c - a) x (b - a) and its plane through a.
 inline axPlane TrianglePlane(const axVec3 &a, const axVec3 &d0, const axVec3 &d1, axVec3 &n) {
 	n = RSqrtNormal(axVec3(d0.z * d1.y - d0.y * d1.z, d0.x * d1.z - d0.z * d1.x, d0.y * d1.x - d0.x * d1.y));
@@ -185,35 +198,21 @@ void axSIMD_Generic::NormalizeTangents(axDrawVert *verts, int numVerts) {
 
 void axSIMD_Generic::CreateTextureSpaceLightVectors(axVec3 *lightVectors, const axVec3 &lightOrigin,
 	const axDrawVert *verts, int numVerts, const int *indexes, int numIndexes) {
-	axUsedVertexFlags used(numVerts);
-	for (int i = 0; i < numIndexes; i++) {
-		used[indexes[i]] = 1;
-	}
-	for (int v = 0; v < numVerts; v++) {
-		if (!used[v]) {
-			continue;
-		}
+	ForIndexedVertices(numVerts, indexes, numIndexes, [&](int v) {
 		const axDrawVert &vert = verts[v];
 		const axVec3 toLight = lightOrigin - vert.xyz;
 		lightVectors[v].Set(toLight * vert.tangents[0], toLight * vert.tangents[1], toLight * vert.normal);
-	}
+	});
 }
 
 void axSIMD_Generic::CreateSpecularTextureCoords(axVec4 *texCoords, const axVec3 &lightOrigin,
 	const axVec3 &viewOrigin, const axDrawVert *verts, int numVerts, const int *indexes, int numIndexes) {
-	axUsedVertexFlags used(numVerts);
-	for (int i = 0; i < numIndexes; i++) {
-		used[indexes[i]] = 1;
-	}
-	for (int v = 0; v < numVerts; v++) {
-		if (!used[v]) {
-			continue;
-		}
+	ForIndexedVertices(numVerts, indexes, numIndexes, [&](int v) {
 		const axDrawVert &vert = verts[v];
 		// The sum of the unit vectors to light and viewer, not normalised.
 		const axVec3 h = RSqrtNormal(lightOrigin - vert.xyz) + RSqrtNormal(viewOrigin - vert.xyz);
 		texCoords[v].Set(h * vert.tangents[0], h * vert.tangents[1], h * vert.normal, 1.0f);
-	}
+	});
 }
 
 int axSIMD_Generic::CreateShadowCache(axVec4 *cache, int *remap, const axVec3 &lightOrigin, const axDrawVert *verts,

@@ -71,13 +71,8 @@ axVec3 RandomPoint(axLinearRandom &random, float scale) {
 }
 
 // d first, then the normal.
-bool SamePlanes(const std::vector<axPlane> &a, const std::vector<axPlane> &b, float tolerance) {
-	for (size_t i = 0; i < a.size(); i++) {
-		if (!Near(a[i].d, b[i].d, tolerance) || !AllNear(a[i].ToFloatPtr(), b[i].ToFloatPtr(), 3, tolerance)) {
-			return false;
-		}
-	}
-	return true;
+bool SamePlane(const axPlane &a, const axPlane &b, float tolerance) {
+	return Near(a.d, b.d, tolerance) && AllNear(a.ToFloatPtr(), b.ToFloatPtr(), 3, tolerance);
 }
 
 axVec3 Normalized(axVec3 v) {
@@ -85,24 +80,22 @@ axVec3 Normalized(axVec3 v) {
 	return v;
 }
 
-// The normal and tangents of every vertex, compared after normalising.
-bool SameTangentSpaces(const std::vector<axDrawVert> &a, const std::vector<axDrawVert> &b, bool report) {
-	for (int i = 0; i < N; i++) {
-		const axVec3 expected[3] = {
-			Normalized(a[i].normal), Normalized(a[i].tangents[0]), Normalized(a[i].tangents[1])};
-		const axVec3 got[3] = {Normalized(b[i].normal), Normalized(b[i].tangents[0]), Normalized(b[i].tangents[1])};
-		for (int k = 0; k < 3; k++) {
-			if (AllNear(expected[k].ToFloatPtr(), got[k].ToFloatPtr(), 3, 0.1f)) {
-				continue;
-			}
-			if (report) {
-				const char *const formats[3] = {"DeriveTangents: broken at normal %i\n -- expecting %s got %s",
-					"DeriveTangents: broken at tangent0 %i -- expecting %s got %s\n",
-					"DeriveTangents: broken at tangent1 %i -- expecting %s got %s\n"};
-				axLib::common->Printf(formats[k], i, expected[k].ToString(2), got[k].ToString(2));
-			}
-			return false;
+// The normal and tangents of vertex i, compared after normalising; report
+// prints which vector broke.
+bool SameTangentSpace(const axDrawVert &a, const axDrawVert &b, int i, bool report) {
+	const axVec3 expected[3] = {Normalized(a.normal), Normalized(a.tangents[0]), Normalized(a.tangents[1])};
+	const axVec3 got[3] = {Normalized(b.normal), Normalized(b.tangents[0]), Normalized(b.tangents[1])};
+	for (int k = 0; k < 3; k++) {
+		if (AllNear(&expected[k], &got[k], 1, 0.1f)) {
+			continue;
 		}
+		if (report) {
+			const char *const formats[3] = {"DeriveTangents: broken at normal %i\n -- expecting %s got %s",
+				"DeriveTangents: broken at tangent0 %i -- expecting %s got %s\n",
+				"DeriveTangents: broken at tangent1 %i -- expecting %s got %s\n"};
+			axLib::common->Printf(formats[k], i, expected[k].ToString(2), got[k].ToString(2));
+		}
+		return false;
 	}
 	return true;
 }
@@ -161,7 +154,14 @@ void TestDeriveTriPlanes() {
 		[&](axSIMDProcessor *p, int r) {
 			p->DeriveTriPlanes(planes[r].data(), verts.data(), N, indexes.data(), NUM_INDEXES);
 		},
-		[&]() { return SamePlanes(planes[0], planes[1], 0.1f); });
+		[&]() {
+			for (int i = 0; i < N; i++) {
+				if (!SamePlane(planes[0][i], planes[1][i], 0.1f)) {
+					return false;
+				}
+			}
+			return true;
+		});
 }
 
 // Each processor keeps deriving into its own copy of the vertices.
@@ -176,7 +176,15 @@ void TestDeriveTangents() {
 		[&](axSIMDProcessor *p, int r) {
 			p->DeriveTangents(planes[r].data(), verts[r].data(), N, indexes.data(), NUM_INDEXES);
 		},
-		[&]() { return SameTangentSpaces(verts[0], verts[1], true) && SamePlanes(planes[0], planes[1], 0.1f); });
+		[&]() {
+			for (int i = 0; i < N; i++) {
+				if (!SameTangentSpace(verts[0][i], verts[1][i], i, true) ||
+					!SamePlane(planes[0][i], planes[1][i], 0.1f)) {
+					return false;
+				}
+			}
+			return true;
+		});
 }
 
 void TestDeriveUnsmoothedTangents() {
@@ -199,7 +207,14 @@ void TestDeriveUnsmoothedTangents() {
 	TestOperation(
 		"DeriveUnsmoothedTangents()", N,
 		[&](axSIMDProcessor *p, int r) { p->DeriveUnsmoothedTangents(verts[r].data(), dominant.data(), N); },
-		[&]() { return SameTangentSpaces(verts[0], verts[1], false); });
+		[&]() {
+			for (int i = 0; i < N; i++) {
+				if (!SameTangentSpace(verts[0][i], verts[1][i], i, false)) {
+					return false;
+				}
+			}
+			return true;
+		});
 }
 
 // Each processor keeps normalising its own copy in place.

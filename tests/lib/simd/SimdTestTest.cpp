@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "lib/geometry/DrawVert.h"
+#include "lib/math/JointTransform.h"
 #include "lib/simd/SimdGeneric.h"
 #include "lib/text/CmdArgs.h"
 #include "tests/lib/simd/SimdSelection.h"
@@ -147,6 +149,15 @@ public:
 		axSIMD_Generic::TracePointCull(cullBytes, allBits, radius, planes, verts, numVerts);
 		allBits ^= 0x80;
 	}
+	void ConvertJointMatsToJointQuats(axJointQuat *jointQuats, const axJointMat *jointMats, int numJoints) override {
+		axSIMD_Generic::ConvertJointMatsToJointQuats(jointQuats, jointMats, numJoints);
+		jointQuats[3].t.z += 1.0f;
+	}
+	void DeriveTangents(axPlane *planes, axDrawVert *verts, int numVerts, const int *indexes,
+		int numIndexes) override {
+		axSIMD_Generic::DeriveTangents(planes, verts, numVerts, indexes, numIndexes);
+		verts[7].tangents[1] = -verts[7].tangents[1];
+	}
 	int CreateShadowCache(axVec4 *cache, int *remap, const axVec3 &lightOrigin, const axDrawVert *verts,
 		int numVerts) override {
 		return axSIMD_Generic::CreateShadowCache(cache, remap, lightOrigin, verts, numVerts) + 2;
@@ -168,11 +179,17 @@ TEST(SimdTest, DifferencesAndNaNsFail) {
 	axSIMDTest::testSimd = &faulty;
 	axCommonRecording common;
 	axSIMDTest::TestArithmetic();
+	axSIMDTest::TestJoints();
 	axSIMDTest::TestGeometry();
 	axSIMDTest::testGeneric = axSIMDTest::testSimd = nullptr;
 
 	EXPECT_NE(TestedLine(common->printed, "Add( float[] + float[] ) ^1X"), "");
 	EXPECT_NE(TestedLine(common->printed, "Add( float + float[] ) ok"), "");
+	EXPECT_NE(common->printed.find("ConvertJointMatsToJointQuats: broken t 3\n   simd->ConvertJointMatsToJointQuats() ^1X"),
+		std::string::npos);
+	EXPECT_NE(TestedLine(common->printed, "ConvertJointQuatsToJointMats() ok"), "");
+	EXPECT_NE(common->printed.find("DeriveTangents: broken at tangent1 7 -- expecting "), std::string::npos);
+	EXPECT_NE(TestedLine(common->printed, "DeriveTangents() ^1X"), "");
 	EXPECT_NE(TestedLine(common->printed, "TracePointCull() ^1X"), "");
 	EXPECT_NE(TestedLine(common->printed, "DecalPointCull() ok"), "");
 	EXPECT_NE(TestedLine(common->printed, "CreateShadowCache() ^1X"), "");
