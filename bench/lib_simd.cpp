@@ -162,12 +162,15 @@ void Run(benchmark::State &state, void (*run)(axSimdBenchData &)) {
 }
 
 // The console report, then per operation the time of the generic code over
-// that of each plain loop (above 1: the generic code is slower).
+// that of each plain loop (above 1: the generic code is slower); with
+// repetitions the medians are compared.
 class axRatioReporter : public benchmark::ConsoleReporter {
 public:
 	void ReportRuns(const std::vector<Run> &runs) override {
 		for (const Run &run : runs) {
-			times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+			if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
+				times[run.run_name.function_name] = run.GetAdjustedCPUTime();
+			}
 		}
 		ConsoleReporter::ReportRuns(runs);
 	}
@@ -176,6 +179,9 @@ public:
 		for (const axSimdBenchOp &op : genericOps) {
 			const double generic = Time(std::string("generic/") + op.name);
 			const double baseline = Time(std::string("loop/") + op.name);
+			if (generic == 0.0 || baseline == 0.0) {
+				continue;
+			}
 			std::printf("%-28s %14.2f", op.name, generic / baseline);
 			if (withV3) {
 				std::printf(" %14.2f", generic / Time(std::string("loop-v3/") + op.name));
