@@ -10,6 +10,7 @@
 #include "lib/core/Dict.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Str.h"
+#include "lib/simd/Simd.h"
 #include "platform/Input.h"
 #include "platform/Memory.h"
 #include "renderer/RenderSystem.h"
@@ -318,6 +319,7 @@ void axCommonLocal::InitCommands() {
 		"detects system capabilities and sets com_machineSpec to appropriate value");
 	cmdSystem->AddCommand("execMachineSpec", ExecMachineSpec_f, CMD_FL_SYSTEM,
 		"execs the appropriate config files and sets cvars based on com_machineSpec");
+	cmdSystem->AddCommand("testSIMD", axSIMD::Test_f, CMD_FL_SYSTEM | CMD_FL_CHEAT, "test SIMD code");
 	cmdSystem->AddCommand("printMemInfo", PrintMemInfo_f, CMD_FL_SYSTEM, "prints memory debugging data");
 	cmdSystem->AddCommand("memoryDump", Mem_Dump_f, CMD_FL_SYSTEM | CMD_FL_CHEAT, "creates a memory dump");
 	cmdSystem->AddCommand("memoryDumpCompressed", Mem_DumpCompressed_f, CMD_FL_SYSTEM | CMD_FL_CHEAT,

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
-bool sys_useAltiVec = false;
+#include "lib/simd/Simd.h"
 
 const char *Sys_CPUFamilyLine(int family) {
 	static const char *const lines[] = {"PowerPC 60x\n", "G3 PowerPC 7x0\n", "G4 PowerPC 74xx\n", "PowerPC 4xx\n",
@@ -137,6 +137,6 @@ const char *Sys_GetCPUInfo() {
 	static sysCPUInfo_t info;
 	Sys_QueryCPU(info);
 	std::fputs(Sys_CPUReport(info).c_str(), stdout);
-	sys_useAltiVec = info.altivec;
+	vectorUnitPresent = info.altivec ? 1 : 0;
 	return info.modelName.c_str();
 }

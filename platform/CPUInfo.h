@@ -6,9 +6,6 @@
 
 // The processor report printed at start-up.
 
-// True when the report found an AltiVec vector unit.
-extern bool sys_useAltiVec;
-
 struct sysCPUInfo_t {
 	int family;     // 1 PowerPC 60x ... 7 E5500; 0 unknown
 	int model;      // 1 PPC 603 E ... 21 PPC P50XX; 0 unknown
@@ -26,7 +23,8 @@ std::string Sys_CPUReport(const sysCPUInfo_t &info);
 const char *Sys_CPUFamilyLine(int family);
 const char *Sys_CPUModelLine(int model);
 
-// Prints the report, sets sys_useAltiVec and returns the model name.
+// Prints the report, sets vectorUnitPresent (which the SIMD processor
+// selection reads) and returns the model name.
 const char *Sys_GetCPUInfo();
 
 #endif

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "framework/Common.h"
+#include "lib/simd/Simd.h"
 #include "platform/CPUInfo.h"
 #include "platform/Paths.h"
 
@@ -12,7 +13,7 @@ int main(int argc, char **argv) {
 	Sys_SetExecutablePath(argc > 0 ? argv[0] : nullptr);
 	setenv("LC_ALL", "C", 1);
 	std::printf("CPU: %s\n", Sys_GetCPUInfo());
-	std::printf("Use ALTIVEC Vector Unit on Palvex Engine =  %d (0 = None; 1 = Use)\n", sys_useAltiVec ? 1 : 0);
+	std::printf("Use ALTIVEC Vector Unit on Palvex Engine =  %d (0 = None; 1 = Use)\n", vectorUnitPresent);
 	std::fflush(stdout);
 
 	if (argc > 1) {

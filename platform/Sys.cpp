@@ -5,6 +5,7 @@
 #include "framework/FileSystem.h"
 #include "lib/core/Str.h"
 #include "platform/Process.h"
+#include "platform/ProcessorId.h"
 #include "platform/Terminal.h"
 #include "platform/Threads.h"
 
@@ -39,6 +40,10 @@ public:
 	uint32_t GetMilliseconds() override { return Sys_Milliseconds(); }
 	void OpenURL(const char *url, bool doExit) override;
 	void StartProcess(const char *commandLine, bool doExit) override { Sys_StartProcess(commandLine, doExit); }
+	int32_t GetProcessorId() override { return Sys_GetProcessorId(); }
+	// Nothing to set on this platform.
+	void SetOptionFlagA(bool) override {}
+	void SetOptionFlagB(bool) override {}
 };
 
 void axSysLocal::OpenURL(const char *url, bool doExit) {

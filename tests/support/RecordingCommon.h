@@ -34,7 +34,6 @@ public:
 	void WriteFlaggedCVarsToFile(const char *, int32_t, const char *) override {}
 	void StartOutputRedirect(char *, int, redirectFlush_t) override {}
 	void EndOutputRedirect() override {}
-	void SetRefreshOnPrint(bool) override {}
 	void PrintWarnings() override {}
 	void ClearWarnings(const char *) override {}
 	const char *KeyNamesForBinding(const char *) override { return ""; }
