@@ -83,6 +83,15 @@ template <typename V> bool AllNear(const V *a, const V *b, int count, float tole
 	}
 	return true;
 }
+// same(i) for every i below count, stopping at the first that fails.
+template <typename Same> bool EveryElement(int count, Same same) {
+	for (int i = 0; i < count; i++) {
+		if (!same(i)) {
+			return false;
+		}
+	}
+	return true;
+}
 // Bitwise-equal results also compare equal; a NaN never does.
 inline bool AllEqual(const float *a, const float *b, int count) {
 	for (int i = 0; i < count; i++) {

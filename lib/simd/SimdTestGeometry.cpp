@@ -109,7 +109,9 @@ void TestTracePointCull() {
 	unsigned char allBits[2] = {0, 0};
 	TestOperation(
 		"TracePointCull()", N,
-		[&](axSIMDProcessor *p, int r) { p->TracePointCull(bits[r].data(), allBits[r], 0.0f, planes, verts.data(), N); },
+		[&](axSIMDProcessor *p, int r) {
+			p->TracePointCull(bits[r].data(), allBits[r], 0.0f, planes, verts.data(), N);
+		},
 		[&]() { return bits[0] == bits[1] && allBits[0] == allBits[1]; });
 }
 
@@ -135,12 +137,8 @@ void TestOverlayPointCull() {
 		"OverlayPointCull()", N,
 		[&](axSIMDProcessor *p, int r) { p->OverlayPointCull(bits[r].data(), st[r].data(), planes, verts.data(), N); },
 		[&]() {
-			for (int i = 0; i < N; i++) {
-				if (bits[0][i] != bits[1][i] || !AllNear(&st[0][i], &st[1][i], 1, 0.0001f)) {
-					return false;
-				}
-			}
-			return true;
+			return EveryElement(
+				N, [&](int i) { return bits[0][i] == bits[1][i] && AllNear(&st[0][i], &st[1][i], 1, 0.0001f); });
 		});
 }
 
@@ -154,14 +152,7 @@ void TestDeriveTriPlanes() {
 		[&](axSIMDProcessor *p, int r) {
 			p->DeriveTriPlanes(planes[r].data(), verts.data(), N, indexes.data(), NUM_INDEXES);
 		},
-		[&]() {
-			for (int i = 0; i < N; i++) {
-				if (!SamePlane(planes[0][i], planes[1][i], 0.1f)) {
-					return false;
-				}
-			}
-			return true;
-		});
+		[&]() { return EveryElement(N, [&](int i) { return SamePlane(planes[0][i], planes[1][i], 0.1f); }); });
 }
 
 // Each processor keeps deriving into its own copy of the vertices.
@@ -177,13 +168,10 @@ void TestDeriveTangents() {
 			p->DeriveTangents(planes[r].data(), verts[r].data(), N, indexes.data(), NUM_INDEXES);
 		},
 		[&]() {
-			for (int i = 0; i < N; i++) {
-				if (!SameTangentSpace(verts[0][i], verts[1][i], i, true) ||
-					!SamePlane(planes[0][i], planes[1][i], 0.1f)) {
-					return false;
-				}
-			}
-			return true;
+			return EveryElement(N, [&](int i) {
+				return SameTangentSpace(verts[0][i], verts[1][i], i, true) &&
+					   SamePlane(planes[0][i], planes[1][i], 0.1f);
+			});
 		});
 }
 
@@ -208,12 +196,7 @@ void TestDeriveUnsmoothedTangents() {
 		"DeriveUnsmoothedTangents()", N,
 		[&](axSIMDProcessor *p, int r) { p->DeriveUnsmoothedTangents(verts[r].data(), dominant.data(), N); },
 		[&]() {
-			for (int i = 0; i < N; i++) {
-				if (!SameTangentSpace(verts[0][i], verts[1][i], i, false)) {
-					return false;
-				}
-			}
-			return true;
+			return EveryElement(N, [&](int i) { return SameTangentSpace(verts[0][i], verts[1][i], i, false); });
 		});
 }
 
@@ -232,14 +215,11 @@ void TestNormalizeTangents() {
 	TestOperation(
 		"NormalizeTangents()", N, [&](axSIMDProcessor *p, int r) { p->NormalizeTangents(verts[r].data(), N); },
 		[&]() {
-			for (int i = 0; i < N; i++) {
+			return EveryElement(N, [&](int i) {
 				const axDrawVert &a = verts[0][i];
 				const axDrawVert &b = verts[1][i];
-				if (!AllNear(&a.normal, &b.normal, 1, 0.01f) || !AllNear(a.tangents, b.tangents, 2, 0.01f)) {
-					return false;
-				}
-			}
-			return true;
+				return AllNear(&a.normal, &b.normal, 1, 0.01f) && AllNear(a.tangents, b.tangents, 2, 0.01f);
+			});
 		});
 }
 

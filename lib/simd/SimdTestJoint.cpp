@@ -65,14 +65,10 @@ void TestBlendJoints() {
 			p->BlendJoints(work[r].data(), targets.data(), 0.3f, index.data(), N);
 		},
 		[&]() {
-			for (int i = 0; i < N; i++) {
-				const axJointQuat &a = work[0][i];
-				const axJointQuat &b = work[1][i];
-				if (!AllNear(&a.t, &b.t, 1, 0.001f) || !AllNear(&a.q, &b.q, 1, 0.01f)) {
-					return false;
-				}
-			}
-			return true;
+			return EveryElement(N, [&](int i) {
+				return AllNear(&work[0][i].t, &work[1][i].t, 1, 0.001f) &&
+					   AllNear(&work[0][i].q, &work[1][i].q, 1, 0.01f);
+			});
 		});
 }
 
@@ -100,19 +96,17 @@ void TestConvertJointMatsToJointQuats() {
 		"ConvertJointMatsToJointQuats()", N,
 		[&](axSIMDProcessor *p, int r) { p->ConvertJointMatsToJointQuats(quats[r].data(), mats.data(), N); },
 		[&]() {
-			for (int i = 0; i < N; i++) {
-				const axJointQuat &a = quats[0][i];
-				const axJointQuat &b = quats[1][i];
-				if (!AllNear(&a.q, &b.q, 1, 0.0001f)) {
+			return EveryElement(N, [&](int i) {
+				if (!AllNear(&quats[0][i].q, &quats[1][i].q, 1, 0.0001f)) {
 					axLib::common->Printf("ConvertJointMatsToJointQuats: broken q %i\n", i);
 					return false;
 				}
-				if (!AllNear(&a.t, &b.t, 1, 0.0001f)) {
+				if (!AllNear(&quats[0][i].t, &quats[1][i].t, 1, 0.0001f)) {
 					axLib::common->Printf("ConvertJointMatsToJointQuats: broken t %i\n", i);
 					return false;
 				}
-			}
-			return true;
+				return true;
+			});
 		});
 }
 
@@ -161,12 +155,7 @@ void TestTransformVerts() {
 			p->TransformVerts(verts[r].data(), VERTS, joints.data(), weights.data(), index.data(), N);
 		},
 		[&]() {
-			for (int v = 0; v < VERTS; v++) {
-				if (!AllNear(&verts[0][v].xyz, &verts[1][v].xyz, 1, 0.5f)) {
-					return false;
-				}
-			}
-			return true;
+			return EveryElement(VERTS, [&](int v) { return AllNear(&verts[0][v].xyz, &verts[1][v].xyz, 1, 0.5f); });
 		});
 }
 

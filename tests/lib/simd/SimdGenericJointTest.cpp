@@ -95,8 +95,9 @@ TEST(SimdGenericJoint, ConversionsRoundTrip) {
 	generic.ConvertJointMatsToJointQuats(back, mats, 4);
 	for (int i = 0; i < 4; i++) {
 		const axQuat &q = joints[i].q;
-		const float sign = back[i].q.w * q.w + back[i].q.x * q.x + back[i].q.y * q.y + back[i].q.z * q.z < 0 ? -1.0f : 1.0f;
-		EXPECT_TRUE((back[i].q * sign).Compare(q, 1e-5f)) << i;
+		const axQuat &b = back[i].q;
+		const float sign = b.x * q.x + b.y * q.y + b.z * q.z + b.w * q.w < 0 ? -1.0f : 1.0f;
+		EXPECT_TRUE((b * sign).Compare(q, 1e-5f)) << i;
 		EXPECT_EQ(back[i].t, joints[i].t) << i;
 	}
 }

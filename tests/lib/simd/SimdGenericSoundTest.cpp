@@ -42,7 +42,8 @@ TEST(SimdGenericSound, UpSamplePCMRepeatsFrames) {
 	}
 	const std::vector<int16_t> two = {7, -7};
 	const std::vector<float> mono = UpSamplePCM(two, 11025, 1);
-	EXPECT_EQ(std::vector<float>(mono.begin(), mono.begin() + 9), (std::vector<float>{7, 7, 7, 7, -7, -7, -7, -7, UNTOUCHED}));
+	EXPECT_EQ(std::vector<float>(mono.begin(), mono.begin() + 9),
+		(std::vector<float>{7, 7, 7, 7, -7, -7, -7, -7, UNTOUCHED}));
 }
 
 TEST(SimdGenericSound, UpSampleOGGScalesToTheSixteenBitRange) {
@@ -58,7 +59,8 @@ TEST(SimdGenericSound, UpSampleOGGScalesToTheSixteenBitRange) {
 
 	std::fill(dest.begin(), dest.end(), UNTOUCHED);
 	generic.UpSampleOGGTo44kHz(dest.data(), channels, 2, 22050, 1);
-	EXPECT_EQ(std::vector<float>(dest.begin(), dest.begin() + 5), (std::vector<float>{32768, 32768, -32768, -32768, UNTOUCHED}));
+	EXPECT_EQ(std::vector<float>(dest.begin(), dest.begin() + 5),
+		(std::vector<float>{32768, 32768, -32768, -32768, UNTOUCHED}));
 	generic.UpSampleOGGTo44kHz(dest.data(), channels, 4, 44100, 2);
 	EXPECT_EQ(std::vector<float>(dest.begin(), dest.begin() + 4), (std::vector<float>{32768, 16384, -32768, 0}));
 

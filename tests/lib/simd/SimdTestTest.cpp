@@ -185,7 +185,8 @@ TEST(SimdTest, DifferencesAndNaNsFail) {
 
 	EXPECT_NE(TestedLine(common->printed, "Add( float[] + float[] ) ^1X"), "");
 	EXPECT_NE(TestedLine(common->printed, "Add( float + float[] ) ok"), "");
-	EXPECT_NE(common->printed.find("ConvertJointMatsToJointQuats: broken t 3\n   simd->ConvertJointMatsToJointQuats() ^1X"),
+	EXPECT_NE(common->printed.find("ConvertJointMatsToJointQuats: broken t 3\n"
+									"   simd->ConvertJointMatsToJointQuats() ^1X"),
 		std::string::npos);
 	EXPECT_NE(TestedLine(common->printed, "ConvertJointQuatsToJointMats() ok"), "");
 	EXPECT_NE(common->printed.find("DeriveTangents: broken at tangent1 7 -- expecting "), std::string::npos);
