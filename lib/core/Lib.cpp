@@ -6,6 +6,7 @@
 #include "lib/core/Dict.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Str.h"
+#include "lib/core/WorkMemory.h"
 #include "lib/math/Math.h"
 #include "lib/math/Polynomial.h"
 #include "lib/simd/Simd.h"
@@ -31,6 +32,7 @@ void axLib::Init() {
 void axLib::Shutdown() {
 	axDict::Shutdown();
 	axStr::ShutdownMemory();
+	axWorkMemory::Shutdown();
 	axSIMD::Shutdown();
 	Mem_Shutdown();
 }

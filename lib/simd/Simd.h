@@ -12,6 +12,8 @@ class axJointQuat;
 class axJointMat;
 class axDrawVert;
 class axCmdArgs;
+class axVecX;
+class axMatX;
 
 // Per vertex of a deformable surface, the triangle that spans the largest
 // area at it: its other two corners in winding order and the scales of the
@@ -105,6 +107,31 @@ public:
 	virtual void AddAssign16(float *dst, const float *src, int count) = 0;
 	virtual void SubAssign16(float *dst, const float *src, int count) = 0;
 	virtual void MulAssign16(float *dst, float constant, int count) = 0;
+
+	// Products of variable-size matrices and vectors. Only the operands'
+	// sizes and data are read and only the destination's data is written:
+	// the caller sizes the destination, which shares no storage with an
+	// operand. Inner dimensions of 1 to 6 sum in single precision, the
+	// general matrix-matrix loops in double.
+	virtual void MatX_MultiplyVecX(axVecX &dst, const axMatX &mat, const axVecX &vec) = 0;
+	virtual void MatX_MultiplyAddVecX(axVecX &dst, const axMatX &mat, const axVecX &vec) = 0;
+	virtual void MatX_MultiplySubVecX(axVecX &dst, const axMatX &mat, const axVecX &vec) = 0;
+	virtual void MatX_TransposeMulVecX(axVecX &dst, const axMatX &mat, const axVecX &vec) = 0;
+	virtual void MatX_TransposeMulAddVecX(axVecX &dst, const axMatX &mat, const axVecX &vec) = 0;
+	virtual void MatX_TransposeMulSubVecX(axVecX &dst, const axMatX &mat, const axVecX &vec) = 0;
+	virtual void MatX_MultiplyMatX(axMatX &dst, const axMatX &m1, const axMatX &m2) = 0;
+	virtual void MatX_TransMultiplyMatX(axMatX &dst, const axMatX &m1, const axMatX &m2) = 0;
+	// Solves L·x = b for rows skip ... n-1 of the unit lower-triangular L in
+	// the top-left n x n block; x[0 ... skip-1] are taken as solved. L's
+	// diagonal and upper triangle are never read.
+	virtual void MatX_LowerTriangularSolve(const axMatX &L, float *x, const float *b, int n, int skip = 0) = 0;
+	// Solves Lᵀ·x = b, L read down its columns.
+	virtual void MatX_LowerTriangularSolveT(const axMatX &L, float *x, const float *b, int n) = 0;
+	// Factors the top-left n x n block of a symmetric matrix in place as
+	// L·D·Lᵀ (L below the diagonal, D on it; the upper triangle is neither
+	// read nor written) and writes 1/D into invDiag; false at once at an
+	// exactly zero pivot.
+	virtual bool MatX_LDLTFactor(axMatX &mat, axVecX &invDiag, int n) = 0;
 
 	// Skeletal joints.
 	// Slerps and lerps joints[index[k]] toward targets[index[k]].

@@ -4,7 +4,7 @@
 #include "lib/simd/Simd.h"
 
 // Every operation in portable scalar code, in files by topic: arithmetic,
-// joints, render geometry and sound.
+// matrix products, triangular solves, joints, render geometry and sound.
 class axSIMD_Generic : public axSIMDProcessor {
 public:
 	const char *GetName() const override;
@@ -55,6 +55,18 @@ public:
 	void AddAssign16(float *dst, const float *src, int count) override;
 	void SubAssign16(float *dst, const float *src, int count) override;
 	void MulAssign16(float *dst, float constant, int count) override;
+
+	void MatX_MultiplyVecX(axVecX &dst, const axMatX &mat, const axVecX &vec) override;
+	void MatX_MultiplyAddVecX(axVecX &dst, const axMatX &mat, const axVecX &vec) override;
+	void MatX_MultiplySubVecX(axVecX &dst, const axMatX &mat, const axVecX &vec) override;
+	void MatX_TransposeMulVecX(axVecX &dst, const axMatX &mat, const axVecX &vec) override;
+	void MatX_TransposeMulAddVecX(axVecX &dst, const axMatX &mat, const axVecX &vec) override;
+	void MatX_TransposeMulSubVecX(axVecX &dst, const axMatX &mat, const axVecX &vec) override;
+	void MatX_MultiplyMatX(axMatX &dst, const axMatX &m1, const axMatX &m2) override;
+	void MatX_TransMultiplyMatX(axMatX &dst, const axMatX &m1, const axMatX &m2) override;
+	void MatX_LowerTriangularSolve(const axMatX &L, float *x, const float *b, int n, int skip = 0) override;
+	void MatX_LowerTriangularSolveT(const axMatX &L, float *x, const float *b, int n) override;
+	bool MatX_LDLTFactor(axMatX &mat, axVecX &invDiag, int n) override;
 
 	void BlendJoints(axJointQuat *joints, const axJointQuat *targets, float fraction, const int *index,
 		int numJoints) override;

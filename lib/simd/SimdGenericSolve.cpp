@@ -1,0 +1,186 @@
+#include "lib/simd/SimdGeneric.h"
+
+#include "lib/core/WorkMemory.h"
+#include "lib/math/MatX.h"
+
+// The triangular solves and the LDLT factorisation of the symmetric LCP
+// solver. Small systems sum in single precision with loops the compiler
+// unrolls; from eight rows on (four for the factorisation) the inner
+// products run in four double-precision partial sums, unrolled by eight.
+
+namespace {
+
+// a[0]·b[0] + ... + a[n-1]·b[n-1], single-precision products in four double
+// partial sums.
+inline double DotDouble(const float *a, const float *b, int n) {
+	double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+	int j = 0;
+	for (; j + 8 <= n; j += 8) {
+		s0 += a[j + 0] * b[j + 0];
+		s1 += a[j + 1] * b[j + 1];
+		s2 += a[j + 2] * b[j + 2];
+		s3 += a[j + 3] * b[j + 3];
+		s0 += a[j + 4] * b[j + 4];
+		s1 += a[j + 5] * b[j + 5];
+		s2 += a[j + 6] * b[j + 6];
+		s3 += a[j + 7] * b[j + 7];
+	}
+	for (; j < n; j++) {
+		s0 += a[j] * b[j];
+	}
+	return (s0 + s1) + (s2 + s3);
+}
+
+// b[i] minus the terms in increasing j, in single precision.
+inline float ForwardRow(const float *row, const float *x, float b, int i) {
+	float s = b;
+	for (int j = 0; j < i; j++) {
+		s -= row[j] * x[j];
+	}
+	return s;
+}
+
+template <int N> void ForwardSmall(const float *l, int stride, float *x, const float *b, int skip) {
+	for (int i = skip; i < N; i++) {
+		x[i] = ForwardRow(l + i * stride, x, b[i], i);
+	}
+}
+
+template <int N> void BackwardSmall(const float *l, int stride, float *x, const float *b) {
+	for (int i = N - 1; i >= 0; i--) {
+		float s = b[i];
+		for (int j = i + 1; j < N; j++) {
+			s -= l[j * stride + i] * x[j];
+		}
+		x[i] = s;
+	}
+}
+
+}
+
+void axSIMD_Generic::MatX_LowerTriangularSolve(const axMatX &L, float *x, const float *b, int n, int skip) {
+	if (skip >= n) {
+		return;
+	}
+	const float *l = L.ToFloatPtr();
+	const int stride = L.GetNumColumns();
+	switch (n) {
+	case 1: ForwardSmall<1>(l, stride, x, b, skip); return;
+	case 2: ForwardSmall<2>(l, stride, x, b, skip); return;
+	case 3: ForwardSmall<3>(l, stride, x, b, skip); return;
+	case 4: ForwardSmall<4>(l, stride, x, b, skip); return;
+	case 5: ForwardSmall<5>(l, stride, x, b, skip); return;
+	case 6: ForwardSmall<6>(l, stride, x, b, skip); return;
+	case 7: ForwardSmall<7>(l, stride, x, b, skip); return;
+	default: break;
+	}
+	if (skip < 4) {
+		ForwardSmall<4>(l, stride, x, b, skip);
+		skip = 4;
+	}
+	for (int i = skip; i < n; i++) {
+		x[i] = static_cast<float>(b[i] - DotDouble(l + i * stride, x, i));
+	}
+}
+
+void axSIMD_Generic::MatX_LowerTriangularSolveT(const axMatX &L, float *x, const float *b, int n) {
+	const float *l = L.ToFloatPtr();
+	const int stride = L.GetNumColumns();
+	switch (n) {
+	case 1: BackwardSmall<1>(l, stride, x, b); return;
+	case 2: BackwardSmall<2>(l, stride, x, b); return;
+	case 3: BackwardSmall<3>(l, stride, x, b); return;
+	case 4: BackwardSmall<4>(l, stride, x, b); return;
+	case 5: BackwardSmall<5>(l, stride, x, b); return;
+	case 6: BackwardSmall<6>(l, stride, x, b); return;
+	case 7: BackwardSmall<7>(l, stride, x, b); return;
+	default: break;
+	}
+	if (n <= 0) {
+		return;
+	}
+	// Blocks of four rows from the bottom: the rows below a block are read
+	// four columns at a time, then the block's own unit triangle is solved.
+	int top = n - 4;
+	for (; top >= 0; top -= 4) {
+		double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+		for (int j = top + 4; j < n; j++) {
+			const float *lj = l + j * stride + top;
+			const float xj = x[j];
+			s0 += lj[0] * xj;
+			s1 += lj[1] * xj;
+			s2 += lj[2] * xj;
+			s3 += lj[3] * xj;
+		}
+		const float *l1 = l + (top + 1) * stride + top;
+		const float *l2 = l + (top + 2) * stride + top;
+		const float *l3 = l + (top + 3) * stride + top;
+		const float x3 = static_cast<float>(b[top + 3] - s3);
+		const float x2 = static_cast<float>(b[top + 2] - s2 - l3[2] * x3);
+		const float x1 = static_cast<float>(b[top + 1] - s1 - l2[1] * x2 - l3[1] * x3);
+		x[top] = static_cast<float>(b[top] - s0 - l1[0] * x1 - l2[0] * x2 - l3[0] * x3);
+		x[top + 1] = x1;
+		x[top + 2] = x2;
+		x[top + 3] = x3;
+	}
+	for (int i = top + 3; i >= 0; i--) {
+		double s0 = 0.0, s1 = 0.0;
+		int j = i + 1;
+		for (; j + 1 < n; j += 2) {
+			s0 += l[j * stride + i] * x[j];
+			s1 += l[(j + 1) * stride + i] * x[j + 1];
+		}
+		if (j < n) {
+			s0 += l[j * stride + i] * x[j];
+		}
+		x[i] = static_cast<float>(b[i] - (s0 + s1));
+	}
+}
+
+bool axSIMD_Generic::MatX_LDLTFactor(axMatX &mat, axVecX &invDiag, int n) {
+	if (n < 1) {
+		return true;
+	}
+	float *m = mat.ToFloatPtr();
+	const int stride = mat.GetNumColumns();
+	float *inv = invDiag.ToFloatPtr();
+	axWorkScope scope;
+	float *d = AX_WORK_FLOATS(scope, n);
+	float *v = AX_WORK_FLOATS(scope, n);
+	for (int i = 0; i < n; i++) {
+		float *row = m + i * stride;
+		for (int k = 0; k < i; k++) {
+			v[k] = d[k] * row[k];
+		}
+		float di;
+		if (i < 4) {
+			di = row[i];
+			for (int k = 0; k < i; k++) {
+				di -= v[k] * row[k];
+			}
+		} else {
+			di = static_cast<float>(row[i] - DotDouble(v, row, i));
+		}
+		if (di == 0.0f) {
+			return false;
+		}
+		d[i] = di;
+		row[i] = di;
+		const float invD = static_cast<float>(1.0 / di);
+		inv[i] = invD;
+		for (int j = i + 1; j < n; j++) {
+			float *rj = m + j * stride;
+			float s;
+			if (i < 4) {
+				s = rj[i];
+				for (int k = 0; k < i; k++) {
+					s -= v[k] * rj[k];
+				}
+			} else {
+				s = static_cast<float>(rj[i] - DotDouble(v, rj, i));
+			}
+			rj[i] = s * invD;
+		}
+	}
+	return true;
+}
