@@ -1,0 +1,375 @@
+#ifndef VORN3_LIB_MATH_LCPPIVOTING_H
+#define VORN3_LIB_MATH_LCPPIVOTING_H
+
+#include <cmath>
+#include <utility>
+
+#include "framework/Common.h"
+#include "lib/core/Str.h"
+#include "lib/core/WorkMemory.h"
+#include "lib/math/Lcp.h"
+#include "lib/math/MatX.h"
+#include "lib/simd/Simd.h"
+
+// The pivoting method both solvers share: unbounded variables are solved
+// first as one linear system, then each bounded variable in turn is driven
+// towards its complementarity condition while the ones before it keep
+// theirs; a variable that reaches a bound or a zero acceleration on the way
+// changes state, and the factors of the clamped block follow incrementally.
+// Variables are addressed by position: swapping two exchanges their row
+// pointers and physically exchanges their columns of the caller's matrix.
+// Factors supplies the factorisation of the clamped block: its extra work
+// vectors (EXTRA_VECTORS), FactorClampedBlock, ComputeForceDelta,
+// AddClamped, RemoveClamped and BeginBoundedVariable.
+
+namespace axLCPConstants {
+constexpr float INFINITY_BOUND = 1e30f;
+constexpr float BOUND_EPSILON = 1e-5f;
+constexpr float DELTA_EPSILON = 1e-9f;
+}
+
+// Whether the end-of-solve failure reports are printed (lcp_showFailures).
+bool LCP_ShowFailures();
+
+template <typename Factors> class axLCP_Pivoting : public axLCP {
+public:
+	bool Solve(axMatX &A, axVecX &x, const axVecX &b, const axVecX &lo, const axVecX &hi,
+		const int *callerBoxIndex) override;
+
+protected:
+	axMatX mat;
+	axVecX rhs;
+	axVecX lower;
+	axVecX upper;
+	axVecX force;
+	axVecX accel;
+	axVecX forceDelta;
+	axVecX accelDelta;
+	axMatX clampedFactors;
+	axVecX invDiagonal;
+	// The caller's x with the solved forces, for scaling box bounds.
+	axVecX boxForce;
+	int unboundedCount = 0;
+	int clampedCount = 0;
+	float **rows = nullptr;
+	int *boxIndex = nullptr;
+	int *boundSide = nullptr;
+	int *callerIndex = nullptr;
+
+	void SwapVariables(int i, int j);
+	void FindStepLimit(int d, int dir, float &step, int &limit, int &limitSide) const;
+	// The columns back in the caller's order.
+	void RestoreColumns();
+	void ReportIgnored(int ignoredCount, int n) const;
+
+private:
+	Factors &Self() { return static_cast<Factors &>(*this); }
+	// Drives the bounded variables; false at a failure, reported already.
+	bool DriveBounded(axVecX &x, int firstBoxed, int n);
+};
+
+template <typename Factors>
+bool axLCP_Pivoting<Factors>::Solve(axMatX &A, axVecX &x, const axVecX &b, const axVecX &lo, const axVecX &hi,
+	const int *callerBoxIndex) {
+	using namespace axLCPConstants;
+	const int n = A.GetNumRows();
+	if (n <= 0) {
+		return true;
+	}
+	axassert(b.GetSize() >= n && lo.GetSize() >= n && hi.GetSize() >= n && x.GetSize() >= n);
+	const int columns = A.GetNumColumns();
+
+	// Every work array of the call, from the stack or the work arena.
+	axWorkScope scope;
+	const int vectorFloats = (n + 3) & ~3;
+	constexpr int VECTORS = 9 + Factors::EXTRA_VECTORS;
+	float *floats = AX_WORK_FLOATS(scope, VECTORS * vectorFloats + n * columns);
+	int *ints = AX_WORK_INTS(scope, 3 * n);
+	rows = static_cast<float **>(AX_WORK_BYTES(scope, n * static_cast<int>(sizeof(float *))));
+	float *next = floats;
+	const auto vector = [&](axVecX &v, int size) {
+		v.SetData(size, next);
+		next += vectorFloats;
+	};
+
+	mat.SetData(n, columns, A.ToFloatPtr());
+	vector(force, n);
+	vector(accel, n);
+	force.Zero();
+	accel.Zero();
+	vector(rhs, n);
+	vector(lower, n);
+	vector(upper, n);
+	SIMDProcessor->Copy16(rhs.ToFloatPtr(), b.ToFloatPtr(), n);
+	SIMDProcessor->Copy16(lower.ToFloatPtr(), lo.ToFloatPtr(), n);
+	SIMDProcessor->Copy16(upper.ToFloatPtr(), hi.ToFloatPtr(), n);
+	vector(forceDelta, n);
+	vector(accelDelta, n);
+	vector(invDiagonal, n);
+	vector(boxForce, n);
+	Self().SetUpExtraVectors(next, vectorFloats, n);
+	next += Factors::EXTRA_VECTORS * vectorFloats;
+	clampedFactors.SetData(n, columns, next);
+
+	boundSide = ints;
+	callerIndex = ints + n;
+	boxIndex = nullptr;
+	if (callerBoxIndex) {
+		boxIndex = ints + 2 * n;
+		for (int i = 0; i < n; i++) {
+			boxIndex[i] = callerBoxIndex[i];
+		}
+	}
+	for (int i = 0; i < n; i++) {
+		rows[i] = mat[i];
+		callerIndex[i] = i;
+	}
+
+	// Unbounded variables first, box-indexed ones last.
+	unboundedCount = 0;
+	for (int i = 0; i < n; i++) {
+		if (lower[i] == -INFINITY_BOUND && upper[i] == INFINITY_BOUND) {
+			SwapVariables(i, unboundedCount);
+			unboundedCount++;
+		}
+	}
+	int firstBoxed = n;
+	if (boxIndex) {
+		for (int i = n - 1; i >= unboundedCount; i--) {
+			if (boxIndex[i] >= 0 && (lower[i] != -INFINITY_BOUND || upper[i] != INFINITY_BOUND)) {
+				firstBoxed--;
+				SwapVariables(firstBoxed, i);
+			}
+		}
+	}
+
+	clampedCount = unboundedCount;
+	if (unboundedCount > 0) {
+		if (!Self().FactorClampedBlock()) {
+			axLib::common->Printf("%s::Solve: unbounded factorization failed\n", Factors::NAME);
+			RestoreColumns();
+			return false;
+		}
+		Self().SolveClampedSystem(force.ToFloatPtr(), rhs.ToFloatPtr());
+		if (unboundedCount == n) {
+			x.SetSize(n);
+			SIMDProcessor->Copy16(x.ToFloatPtr(), force.ToFloatPtr(), n);
+			return true;
+		}
+	}
+
+	const bool solved = DriveBounded(x, firstBoxed, n);
+	if (solved) {
+		for (int k = 0; k < n; k++) {
+			x[callerIndex[k]] = force[k];
+		}
+	}
+	RestoreColumns();
+	return solved;
+}
+
+template <typename Factors> bool axLCP_Pivoting<Factors>::DriveBounded(axVecX &x, int firstBoxed, int n) {
+	using namespace axLCPConstants;
+	int ignoredCount = 0;
+	for (int i = unboundedCount; i < n; i++) {
+		Self().BeginBoundedVariable();
+		if (i == firstBoxed) {
+			// Box bounds scale with the forces solved so far, looked up in the
+			// caller's numbering; x keeps its values until the solve succeeds.
+			SIMDProcessor->Copy16(boxForce.ToFloatPtr(), x.ToFloatPtr(), n);
+			for (int k = 0; k < i; k++) {
+				boxForce[callerIndex[k]] = force[k];
+			}
+			for (int j = i; j < n; j++) {
+				axassert(boxIndex[j] >= 0 && boxIndex[j] < n);
+				const float s = boxForce[boxIndex[j]];
+				if (lower[j] != -INFINITY_BOUND) {
+					lower[j] = -std::fabs(lower[j] * s);
+				}
+				if (upper[j] != INFINITY_BOUND) {
+					upper[j] = std::fabs(upper[j] * s);
+				}
+			}
+		}
+		float dot;
+		SIMDProcessor->Dot(dot, rows[i], force.ToFloatPtr(), i);
+		accel[i] = dot - rhs[i];
+
+		if (lower[i] >= -BOUND_EPSILON && accel[i] >= -BOUND_EPSILON) {
+			boundSide[i] = -1;
+			continue;
+		}
+		if (upper[i] <= BOUND_EPSILON && accel[i] <= BOUND_EPSILON) {
+			boundSide[i] = 1;
+			continue;
+		}
+		if (std::fabs(accel[i]) <= BOUND_EPSILON) {
+			boundSide[i] = 0;
+			if (!Self().AddClamped(i, false)) {
+				return false;
+			}
+			continue;
+		}
+
+		int steps = 0;
+		bool done = maxIterations <= 0;
+		for (int dir = accel[i] <= 0.0f ? 1 : -1; !done; dir = accel[i] > 0.0f ? -1 : 1) {
+			Self().ComputeForceDelta(i, dir);
+			for (int j = clampedCount; j <= i; j++) {
+				SIMDProcessor->Dot(dot, rows[j], forceDelta.ToFloatPtr(), clampedCount);
+				accelDelta[j] = dot + rows[j][i] * forceDelta[i];
+			}
+			float step;
+			int limit, limitSide;
+			FindStepLimit(i, dir, step, limit, limitSide);
+			if (step <= 0.0f) {
+				// The variable cannot move: it takes no force.
+				upper[i] = lower[i] = force[i] = 0.0f;
+				boundSide[i] = -1;
+				ignoredCount++;
+				break;
+			}
+			SIMDProcessor->MulAdd(force.ToFloatPtr(), step, forceDelta.ToFloatPtr(), clampedCount);
+			force[i] += step * forceDelta[i];
+			SIMDProcessor->MulAdd(accel.ToFloatPtr() + clampedCount, step, accelDelta.ToFloatPtr() + clampedCount,
+				i - clampedCount + 1);
+
+			boundSide[limit] = limitSide;
+			if (limitSide == 0) {
+				accel[limit] = 0.0f;
+				if (!Self().AddClamped(limit, limit == i)) {
+					return false;
+				}
+			} else {
+				force[limit] = limitSide < 0 ? lower[limit] : upper[limit];
+				if (limit != i && !Self().RemoveClamped(limit)) {
+					return false;
+				}
+			}
+			if (limit == i) {
+				break;
+			}
+			if (++steps >= maxIterations) {
+				done = true;
+			}
+		}
+		if (done) {
+			if (LCP_ShowFailures()) {
+				ReportIgnored(ignoredCount, n);
+				axLib::common->Printf("%s::Solve: %s (%d of %d bounded variables ignored)\n", Factors::NAME,
+					axStr::FormatRotating("max iterations %d", maxIterations), n - i, n - unboundedCount);
+			}
+			return false;
+		}
+	}
+	if (LCP_ShowFailures()) {
+		ReportIgnored(ignoredCount, n);
+	}
+	return true;
+}
+
+template <typename Factors> void axLCP_Pivoting<Factors>::ReportIgnored(int ignoredCount, int n) const {
+	if (ignoredCount > 0) {
+		axLib::common->Printf("%s::Solve: %d of %d bounded variables ignored\n", Factors::NAME, ignoredCount,
+			n - unboundedCount);
+	}
+}
+
+template <typename Factors> void axLCP_Pivoting<Factors>::SwapVariables(int i, int j) {
+	if (i == j) {
+		return;
+	}
+	std::swap(rows[i], rows[j]);
+	const int n = mat.GetNumRows();
+	const int stride = mat.GetNumColumns();
+	float *m = mat.ToFloatPtr();
+	for (int r = 0; r < n; r++) {
+		std::swap(m[r * stride + i], m[r * stride + j]);
+	}
+	std::swap(rhs[i], rhs[j]);
+	std::swap(lower[i], lower[j]);
+	std::swap(upper[i], upper[j]);
+	std::swap(accel[i], accel[j]);
+	std::swap(force[i], force[j]);
+	if (boxIndex) {
+		std::swap(boxIndex[i], boxIndex[j]);
+	}
+	std::swap(boundSide[i], boundSide[j]);
+	std::swap(callerIndex[i], callerIndex[j]);
+}
+
+template <typename Factors> void axLCP_Pivoting<Factors>::RestoreColumns() {
+	const int n = mat.GetNumRows();
+	const int stride = mat.GetNumColumns();
+	float *m = mat.ToFloatPtr();
+	for (int c = 0; c < n; c++) {
+		int p = c;
+		while (callerIndex[p] != c) {
+			p++;
+		}
+		if (p == c) {
+			continue;
+		}
+		for (int r = 0; r < n; r++) {
+			std::swap(m[r * stride + p], m[r * stride + c]);
+		}
+		std::swap(callerIndex[p], callerIndex[c]);
+	}
+}
+
+template <typename Factors>
+void axLCP_Pivoting<Factors>::FindStepLimit(int d, int dir, float &step, int &limit, int &limitSide) const {
+	using namespace axLCPConstants;
+	// Candidates replace the best only when strictly smaller: ties keep the
+	// one found first.
+	limit = d;
+	limitSide = 0;
+	step = std::fabs(accelDelta[d]) > DELTA_EPSILON ? -accel[d] / accelDelta[d] : 0.0f;
+	if (dir < 0) {
+		if (lower[d] != -INFINITY_BOUND) {
+			const float s = (lower[d] - force[d]) / dir;
+			if (s < step) {
+				step = s;
+				limitSide = -1;
+			}
+		}
+	} else if (upper[d] != INFINITY_BOUND) {
+		const float s = (upper[d] - force[d]) / dir;
+		if (s < step) {
+			step = s;
+			limitSide = 1;
+		}
+	}
+	for (int j = unboundedCount; j < clampedCount; j++) {
+		if (forceDelta[j] < -DELTA_EPSILON && lower[j] != -INFINITY_BOUND) {
+			const float s = (lower[j] - force[j]) / forceDelta[j];
+			if (s < step) {
+				step = s;
+				limit = j;
+				limitSide = -1;
+			}
+		} else if (forceDelta[j] > DELTA_EPSILON && upper[j] != INFINITY_BOUND) {
+			const float s = (upper[j] - force[j]) / forceDelta[j];
+			if (s < step) {
+				step = s;
+				limit = j;
+				limitSide = 1;
+			}
+		}
+	}
+	for (int j = clampedCount; j < d; j++) {
+		const bool approaching = (boundSide[j] == -1 && accelDelta[j] < -DELTA_EPSILON) ||
+			(boundSide[j] == 1 && accelDelta[j] > DELTA_EPSILON);
+		if (!approaching || (lower[j] >= -BOUND_EPSILON && upper[j] <= BOUND_EPSILON)) {
+			continue;
+		}
+		const float s = -accel[j] / accelDelta[j];
+		if (s < step) {
+			step = s;
+			limit = j;
+			limitSide = 0;
+		}
+	}
+}
+
+#endif
