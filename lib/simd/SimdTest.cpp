@@ -40,6 +40,15 @@ const axProcessorClass processorClasses[] = {
 void RunSections() {
 	TestMathTiming();
 	TestArithmetic();
+	TestMatXMultiplyVecX();
+	TestMatXMultiplyAddVecX();
+	TestMatXTransposeMulVecX();
+	TestMatXTransposeMulAddVecX();
+	TestMatXMultiplyMatX();
+	TestMatXTransMultiplyMatX();
+	TestMatXLowerTriangularSolve();
+	TestMatXLowerTriangularSolveT();
+	TestMatXLDLTFactor();
 	PrintSeparator();
 	TestJoints();
 	TestGeometry();

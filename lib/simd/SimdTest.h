@@ -122,6 +122,15 @@ template <typename Run, typename Same> void TestOperation(const char *text, int 
 // The sections, in the order "testSIMD" runs them.
 void TestMathTiming();
 void TestArithmetic();
+void TestMatXMultiplyVecX();
+void TestMatXMultiplyAddVecX();
+void TestMatXTransposeMulVecX();
+void TestMatXTransposeMulAddVecX();
+void TestMatXMultiplyMatX();
+void TestMatXTransMultiplyMatX();
+void TestMatXLowerTriangularSolve();
+void TestMatXLowerTriangularSolveT();
+void TestMatXLDLTFactor();
 void TestJoints();
 void TestGeometry();
 void TestSound();
