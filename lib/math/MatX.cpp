@@ -313,8 +313,11 @@ bool axMatX::EliminateSymmetricPart(float epsilon, bool semiDefinite) const {
 			if (d < -epsilon) {
 				return false;
 			}
+			// A zero pivot of a semi-definite matrix has a zero row and column
+			// in the block still to eliminate; the rows and columns already
+			// eliminated keep their values and say nothing.
 			if (d <= epsilon) {
-				for (int k = 0; k < n; k++) {
+				for (int k = i; k < n; k++) {
 					if (std::fabs(s[j][k]) > epsilon || std::fabs(s[k][j]) > epsilon) {
 						return false;
 					}

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "lib/core/Heap.h"
 #include "lib/core/WorkMemory.h"
 #include "lib/math/MatX.h"
 #include "lib/math/Random.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/RecordingCommon.h"
 
 namespace {
@@ -305,11 +305,9 @@ TEST(Lcp, RepeatedSolvesAllocateNothing) {
 			Problem p(60, 1);
 			axVecX x(60);
 			ASSERT_TRUE(lcp->Solve(p.A, x, p.b, p.lo, p.hi));
-			axMemoryStats before, after;
-			Mem_TotalStats(before);
+			axCountingAllocator counting;
 			ASSERT_TRUE(lcp->Solve(p.A, x, p.b, p.lo, p.hi));
-			Mem_TotalStats(after);
-			EXPECT_EQ(after.count, before.count) << "stack limit " << limit;
+			EXPECT_EQ(counting.Allocs(), 0) << "stack limit " << limit;
 		}
 	}
 	axWorkMemory::SetStackLimit(axWorkMemory::DEFAULT_STACK_LIMIT);
