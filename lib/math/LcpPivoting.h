@@ -18,9 +18,11 @@
 // changes state, and the factors of the clamped block follow incrementally.
 // Variables are addressed by position: swapping two exchanges their row
 // pointers and physically exchanges their columns of the caller's matrix.
-// Factors supplies the factorisation of the clamped block: its extra work
-// vectors (EXTRA_VECTORS), FactorClampedBlock, ComputeForceDelta,
-// AddClamped, RemoveClamped and BeginBoundedVariable.
+// Factors supplies the factorisation of the clamped block: its class NAME
+// for the reports, EXTRA_VECTORS work vectors handed over by
+// SetUpExtraVectors, BeginBoundedVariable, FactorClampedBlock,
+// SolveClampedSystem, ComputeForceDelta, AddClamped and RemoveClamped (the
+// last two false, reported, at a zero pivot).
 
 namespace axLCPConstants {
 constexpr float INFINITY_BOUND = 1e30f;

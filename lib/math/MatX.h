@@ -1,6 +1,7 @@
 #ifndef VORN3_LIB_MATH_MATX_H
 #define VORN3_LIB_MATH_MATX_H
 
+#include "lib/core/WorkMemory.h"
 #include "lib/math/VecX.h"
 
 // A row-major float matrix whose sizes are chosen at run time: element
@@ -203,6 +204,37 @@ private:
 	void SetColumn(int column, const float *values);
 	void ScaleColumn(int column, float scale);
 	void SortEigen(axVecX &eigenValues, bool increasing);
+	// inv column by column: solve(x, b) for each unit vector b in turn;
+	// false as soon as a solve fails.
+	template <typename Solve> bool InverseByColumns(axMatX &inv, Solve solve) const;
+	// The change that turns row and column r of A into those of the
+	// identity, given v = column r and w = row r: a = -v with a[r] + 1 and
+	// b = -w with b[r] = 0, into vectors the caller sized.
+	static void DecouplingChange(const axVecX &v, const axVecX &w, int r, axVecX &a, axVecX &b);
+	// A symmetric change s of row and column r (s[r] added once) as
+	// u1·u1ᵀ - u2·u2ᵀ, entries r ... n-1.
+	static void SplitRowColumnChange(const float *s, int r, int n, float *u1, float *u2);
+	// Removal of row and column r from symmetric factors through their
+	// row-and-column update; v = row r of the factored matrix.
+	bool SymmetricUpdateDecrement(const axVecX &v, int r, bool (axMatX::*rowColumnUpdate)(const axVecX &, int));
 };
+
+template <typename Solve> bool axMatX::InverseByColumns(axMatX &inv, Solve solve) const {
+	const int n = numRows;
+	inv.SetSize(numRows, numColumns);
+	axWorkScope scope;
+	axVecX x(n, AX_WORK_FLOATS(scope, n));
+	axVecX b(n, AX_WORK_FLOATS(scope, n));
+	b.Zero();
+	for (int i = 0; i < n; i++) {
+		b[i] = 1.0f;
+		if (!solve(x, b)) {
+			return false;
+		}
+		inv.SetColumn(i, x.ToFloatPtr());
+		b[i] = 0.0f;
+	}
+	return true;
+}
 
 #endif

@@ -10,9 +10,6 @@
 
 namespace {
 
-// The single-precision float nearest to √½.
-constexpr float SQRT_HALF = 0.70710677f;
-
 // The diagonal element of a positive pivot sum.
 inline float Root(double s) {
 	return axMath::Sqrt(static_cast<float>(s));
@@ -150,11 +147,7 @@ bool axMatX::Cholesky_UpdateRowColumn(const axVecX &v, int r) {
 	// The change of row and column r as u1·u1ᵀ - u2·u2ᵀ, applied together.
 	float *u1 = AX_WORK_FLOATS(scope, n);
 	float *u2 = AX_WORK_FLOATS(scope, n);
-	u1[r] = SQRT_HALF * (s[r] * 0.5f + 1.0f);
-	u2[r] = SQRT_HALF * (s[r] * 0.5f - 1.0f);
-	for (int j = r + 1; j < n; j++) {
-		u1[j] = u2[j] = SQRT_HALF * s[j];
-	}
+	SplitRowColumnChange(s, r, n, u1, u2);
 	double a1 = 1.0, a2 = -1.0;
 	for (int i = r; i < n; i++) {
 		const double x1 = u1[i], x2 = u2[i];
@@ -218,16 +211,7 @@ bool axMatX::Cholesky_UpdateIncrement(const axVecX &v) {
 }
 
 bool axMatX::Cholesky_UpdateDecrement(const axVecX &v, int r) {
-	axWorkScope scope;
-	axVecX w(v.GetSize(), AX_WORK_FLOATS(scope, v.GetSize()));
-	w = -v;
-	// Row and column r become the unit vector, which decouples r.
-	w[r] += 1.0f;
-	if (!Cholesky_UpdateRowColumn(w, r)) {
-		return false;
-	}
-	RemoveRowColumn(r);
-	return true;
+	return SymmetricUpdateDecrement(v, r, &axMatX::Cholesky_UpdateRowColumn);
 }
 
 void axMatX::Cholesky_Solve(axVecX &x, const axVecX &b) const {
@@ -250,18 +234,10 @@ void axMatX::Cholesky_Solve(axVecX &x, const axVecX &b) const {
 }
 
 void axMatX::Cholesky_Inverse(axMatX &inv) const {
-	const int n = numRows;
-	inv.SetSize(numRows, numColumns);
-	axWorkScope scope;
-	axVecX x(n, AX_WORK_FLOATS(scope, n));
-	axVecX b(n, AX_WORK_FLOATS(scope, n));
-	b.Zero();
-	for (int i = 0; i < n; i++) {
-		b[i] = 1.0f;
+	InverseByColumns(inv, [&](axVecX &x, const axVecX &b) {
 		Cholesky_Solve(x, b);
-		inv.SetColumn(i, x.ToFloatPtr());
-		b[i] = 0.0f;
-	}
+		return true;
+	});
 }
 
 void axMatX::Cholesky_MultiplyFactors(axMatX &m) const {

@@ -25,17 +25,27 @@ template <typename M> bool InvertAs(float *m, bool fast) {
 // Fixed-size inverses fail below this |determinant|.
 constexpr double SINGULAR = 1e-14;
 
+bool InvertScalar(float *m) {
+	if (std::fabs(m[0]) < SINGULAR) {
+		return false;
+	}
+	m[0] = 1.0f / m[0];
+	return true;
+}
+
+}
+
+void axMatX::DecouplingChange(const axVecX &v, const axVecX &w, int r, axVecX &a, axVecX &b) {
+	a = -v;
+	b = -w;
+	a[r] += 1.0f;
+	b[r] = 0.0f;
 }
 
 bool axMatX::InverseSelf() {
 	axassert(IsSquare());
 	switch (numRows) {
-	case 1:
-		if (std::fabs(mat[0]) < SINGULAR) {
-			return false;
-		}
-		mat[0] = 1.0f / mat[0];
-		return true;
+	case 1: return InvertScalar(mat);
 	case 2: {
 		const float det = mat[0] * mat[3] - mat[1] * mat[2];
 		if (std::fabs(det) < SINGULAR) {
@@ -60,12 +70,7 @@ bool axMatX::InverseSelf() {
 bool axMatX::InverseFastSelf() {
 	axassert(IsSquare());
 	switch (numRows) {
-	case 1:
-		if (std::fabs(mat[0]) < SINGULAR) {
-			return false;
-		}
-		mat[0] = 1.0f / mat[0];
-		return true;
+	case 1: return InvertScalar(mat);
 	case 2: return InvertAs<axMat2>(mat, true);
 	case 3: return InvertAs<axMat3>(mat, true);
 	case 4: return InvertAs<axMat4>(mat, true);
@@ -84,15 +89,7 @@ bool axMatX::InverseSelfGeneric() {
 	if (!factors.LU_Factor(index, nullptr)) {
 		return false;
 	}
-	axVecX x(n, AX_WORK_FLOATS(scope, n));
-	axVecX b(n, AX_WORK_FLOATS(scope, n));
-	b.Zero();
-	for (int i = 0; i < n; i++) {
-		b[i] = 1.0f;
-		factors.LU_Solve(x, b, index);
-		SetColumn(i, x.ToFloatPtr());
-		b[i] = 0.0f;
-	}
+	factors.LU_Inverse(*this, index);
 	return true;
 }
 
@@ -270,12 +267,7 @@ bool axMatX::Inverse_UpdateDecrement(const axVecX &v, const axVecX &w, int r) {
 	axWorkScope scope;
 	axVecX a(v.GetSize(), AX_WORK_FLOATS(scope, v.GetSize()));
 	axVecX b(w.GetSize(), AX_WORK_FLOATS(scope, w.GetSize()));
-	a = -v;
-	b = -w;
-	// Row and column r of A become those of the identity, which leaves the
-	// rest of the inverse as it is and decouples r.
-	a[r] += 1.0f;
-	b[r] = 0.0f;
+	DecouplingChange(v, w, r, a, b);
 	if (!Inverse_UpdateRowColumn(a, b, r)) {
 		return false;
 	}

@@ -6,11 +6,27 @@
 // Sums, reciprocals and update quantities are double, rounded when stored;
 // a pivot fails only when it is exactly zero.
 
-namespace {
+void axMatX::SplitRowColumnChange(const float *s, int r, int n, float *u1, float *u2) {
+	// The single-precision float nearest to √½.
+	constexpr float SQRT_HALF = 0.70710677f;
+	u1[r] = SQRT_HALF * (s[r] * 0.5f + 1.0f);
+	u2[r] = SQRT_HALF * (s[r] * 0.5f - 1.0f);
+	for (int j = r + 1; j < n; j++) {
+		u1[j] = u2[j] = SQRT_HALF * s[j];
+	}
+}
 
-// The single-precision float nearest to √½.
-constexpr float SQRT_HALF = 0.70710677f;
-
+bool axMatX::SymmetricUpdateDecrement(const axVecX &v, int r, bool (axMatX::*rowColumnUpdate)(const axVecX &, int)) {
+	axWorkScope scope;
+	axVecX w(v.GetSize(), AX_WORK_FLOATS(scope, v.GetSize()));
+	w = -v;
+	// Row and column r become the unit vector, which decouples r.
+	w[r] += 1.0f;
+	if (!(this->*rowColumnUpdate)(w, r)) {
+		return false;
+	}
+	RemoveRowColumn(r);
+	return true;
 }
 
 bool axMatX::LDLT_Factor() {
@@ -152,11 +168,7 @@ bool axMatX::LDLT_UpdateRowColumn(const axVecX &v, int r) {
 	// The change of row and column r as u1·u1ᵀ - u2·u2ᵀ, applied together.
 	float *u1 = AX_WORK_FLOATS(scope, n);
 	float *u2 = AX_WORK_FLOATS(scope, n);
-	u1[r] = SQRT_HALF * (s[r] * 0.5f + 1.0f);
-	u2[r] = SQRT_HALF * (s[r] * 0.5f - 1.0f);
-	for (int j = r + 1; j < n; j++) {
-		u1[j] = u2[j] = SQRT_HALF * s[j];
-	}
+	SplitRowColumnChange(s, r, n, u1, u2);
 	double a1 = 1.0, a2 = -1.0;
 	for (int i = r; i < n; i++) {
 		const double x1 = u1[i], x2 = u2[i];
@@ -219,16 +231,7 @@ bool axMatX::LDLT_UpdateIncrement(const axVecX &v) {
 }
 
 bool axMatX::LDLT_UpdateDecrement(const axVecX &v, int r) {
-	axWorkScope scope;
-	axVecX w(v.GetSize(), AX_WORK_FLOATS(scope, v.GetSize()));
-	w = -v;
-	// Row and column r become the unit vector, which decouples r.
-	w[r] += 1.0f;
-	if (!LDLT_UpdateRowColumn(w, r)) {
-		return false;
-	}
-	RemoveRowColumn(r);
-	return true;
+	return SymmetricUpdateDecrement(v, r, &axMatX::LDLT_UpdateRowColumn);
 }
 
 void axMatX::LDLT_Solve(axVecX &x, const axVecX &b) const {
@@ -254,18 +257,10 @@ void axMatX::LDLT_Solve(axVecX &x, const axVecX &b) const {
 }
 
 void axMatX::LDLT_Inverse(axMatX &inv) const {
-	const int n = numRows;
-	inv.SetSize(numRows, numColumns);
-	axWorkScope scope;
-	axVecX x(n, AX_WORK_FLOATS(scope, n));
-	axVecX b(n, AX_WORK_FLOATS(scope, n));
-	b.Zero();
-	for (int i = 0; i < n; i++) {
-		b[i] = 1.0f;
+	InverseByColumns(inv, [&](axVecX &x, const axVecX &b) {
 		LDLT_Solve(x, b);
-		inv.SetColumn(i, x.ToFloatPtr());
-		b[i] = 0.0f;
-	}
+		return true;
+	});
 }
 
 void axMatX::LDLT_UnpackFactors(axMatX &L, axMatX &D) const {

@@ -85,18 +85,10 @@ void axMatX::LU_Solve(axVecX &x, const axVecX &b, const int *index) const {
 }
 
 void axMatX::LU_Inverse(axMatX &inv, const int *index) const {
-	const int n = numRows;
-	inv.SetSize(numRows, numColumns);
-	axWorkScope scope;
-	axVecX x(n, AX_WORK_FLOATS(scope, n));
-	axVecX b(n, AX_WORK_FLOATS(scope, n));
-	b.Zero();
-	for (int i = 0; i < n; i++) {
-		b[i] = 1.0f;
+	InverseByColumns(inv, [&](axVecX &x, const axVecX &b) {
 		LU_Solve(x, b, index);
-		inv.SetColumn(i, x.ToFloatPtr());
-		b[i] = 0.0f;
-	}
+		return true;
+	});
 }
 
 void axMatX::LU_UnpackFactors(axMatX &L, axMatX &U) const {
@@ -275,12 +267,8 @@ bool axMatX::LU_UpdateDecrement(const axVecX &v, const axVecX &w, const axVecX &
 	axWorkScope scope;
 	axVecX a(v.GetSize(), AX_WORK_FLOATS(scope, v.GetSize()));
 	axVecX b(w.GetSize(), AX_WORK_FLOATS(scope, w.GetSize()));
-	a = -v;
-	// Row and column r of A become those of the identity, which decouples r.
 	if (!index) {
-		b = -w;
-		a[r] += 1.0f;
-		b[r] = 0.0f;
+		DecouplingChange(v, w, r, a, b);
 		if (!LU_UpdateRowColumn(a, b, r, nullptr)) {
 			return false;
 		}
@@ -294,31 +282,29 @@ bool axMatX::LU_UpdateDecrement(const axVecX &v, const axVecX &w, const axVecX &
 			break;
 		}
 	}
-	// The factors hold row index[r] of A at position r.
+	// The factors hold row index[r] of A at position r; when row r was
+	// pivoted elsewhere, position r takes its place first.
+	a = -v;
 	b = -u;
-	bool ok;
-	if (p == r) {
-		a[r] += 1.0f;
-		b[r] = 0.0f;
-		ok = LU_UpdateRowColumn(a, b, r, index);
-	} else {
+	if (p != r) {
 		std::swap(a[index[r]], a[index[p]]);
 		std::swap(index[r], index[p]);
-		a[r] += 1.0f;
-		b[r] = 0.0f;
-		if (!LU_UpdateRowColumn(a, b, r, index)) {
-			return false;
-		}
+	}
+	a[r] += 1.0f;
+	b[r] = 0.0f;
+	if (!LU_UpdateRowColumn(a, b, r, index)) {
+		return false;
+	}
+	if (p != r) {
 		// Position p still holds row r's values; give it the row now indexed there.
 		axVecX e(numRows, AX_WORK_FLOATS(scope, numRows));
 		e.Zero();
 		e[index[p]] = 1.0f;
 		axVecX t(u.GetSize(), AX_WORK_FLOATS(scope, u.GetSize()));
 		t = u - w;
-		ok = LU_UpdateRankOne(e, t, 1.0f, index);
-	}
-	if (!ok) {
-		return false;
+		if (!LU_UpdateRankOne(e, t, 1.0f, index)) {
+			return false;
+		}
 	}
 	for (int i = r; i < numRows - 1; i++) {
 		index[i] = index[i + 1];

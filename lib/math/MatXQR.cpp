@@ -133,18 +133,10 @@ void axMatX::QR_Solve(axVecX &x, const axVecX &b, const axMatX &R) const {
 }
 
 void axMatX::QR_Inverse(axMatX &inv, const axVecX &c, const axVecX &d) const {
-	const int n = numRows;
-	inv.SetSize(numRows, numColumns);
-	axWorkScope scope;
-	axVecX x(n, AX_WORK_FLOATS(scope, n));
-	axVecX b(n, AX_WORK_FLOATS(scope, n));
-	b.Zero();
-	for (int i = 0; i < n; i++) {
-		b[i] = 1.0f;
+	InverseByColumns(inv, [&](axVecX &x, const axVecX &b) {
 		QR_Solve(x, b, c, d);
-		inv.SetColumn(i, x.ToFloatPtr());
-		b[i] = 0.0f;
-	}
+		return true;
+	});
 }
 
 void axMatX::QR_UnpackFactors(axMatX &Q, axMatX &R, const axVecX &c, const axVecX &d) const {
@@ -276,11 +268,7 @@ bool axMatX::QR_UpdateDecrement(axMatX &R, const axVecX &v, const axVecX &w, int
 	axWorkScope scope;
 	axVecX a(v.GetSize(), AX_WORK_FLOATS(scope, v.GetSize()));
 	axVecX b(w.GetSize(), AX_WORK_FLOATS(scope, w.GetSize()));
-	a = -v;
-	b = -w;
-	// Row and column r of A become those of the identity, which decouples r.
-	a[r] += 1.0f;
-	b[r] = 0.0f;
+	DecouplingChange(v, w, r, a, b);
 	if (!QR_UpdateRowColumn(R, a, b, r)) {
 		return false;
 	}

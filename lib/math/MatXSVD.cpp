@@ -24,6 +24,18 @@ inline float Sign(float magnitude, float sign) {
 	return sign >= 0.0f ? std::fabs(magnitude) : -std::fabs(magnitude);
 }
 
+// Columns j and i of the rows x stride matrix m: (p, q) becomes
+// (p·c + q·s, q·c - p·s).
+void RotateColumns(float *m, int rows, int stride, int j, int i, float c, float s) {
+	for (int r = 0; r < rows; r++) {
+		float *row = m + r * stride;
+		const float p = row[j];
+		const float q = row[i];
+		row[j] = p * c + q * s;
+		row[i] = q * c - p * s;
+	}
+}
+
 }
 
 void axMatX::SVD_Bidiagonalize(axVecX &w, axVecX &rv1, float &anorm) {
@@ -217,13 +229,7 @@ bool axMatX::SVD_Factor(axVecX &w, axMatX &V) {
 					w[i] = h;
 					c = g / h;
 					s = -f / h;
-					for (int j = 0; j < m; j++) {
-						float *row = mat + j * n;
-						const float y = row[nm];
-						const float z = row[i];
-						row[nm] = y * c + z * s;
-						row[i] = z * c - y * s;
-					}
+					RotateColumns(mat, m, n, nm, i, c, s);
 				}
 			}
 			float z = w[k];
@@ -267,12 +273,7 @@ bool axMatX::SVD_Factor(axVecX &w, axMatX &V) {
 				g = g * c - x * s;
 				h = y * s;
 				y = y * c;
-				for (int r = 0; r < n; r++) {
-					const float p = V[r][j];
-					const float q = V[r][i];
-					V[r][j] = p * c + q * s;
-					V[r][i] = q * c - p * s;
-				}
+				RotateColumns(V.ToFloatPtr(), n, V.GetNumColumns(), j, i, c, s);
 				z = Pythag(f, h);
 				w[j] = z;
 				if (z != 0.0f) {
@@ -281,13 +282,7 @@ bool axMatX::SVD_Factor(axVecX &w, axMatX &V) {
 				}
 				f = c * g + s * y;
 				x = c * y - s * g;
-				for (int r = 0; r < m; r++) {
-					float *row = mat + r * n;
-					const float p = row[j];
-					const float q = row[i];
-					row[j] = p * c + q * s;
-					row[i] = q * c - p * s;
-				}
+				RotateColumns(mat, m, n, j, i, c, s);
 			}
 			rv1[l] = 0.0f;
 			rv1[k] = f;

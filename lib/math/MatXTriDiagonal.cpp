@@ -44,19 +44,5 @@ bool axMatX::TriDiagonal_Solve(axVecX &x, const axVecX &b) const {
 }
 
 bool axMatX::TriDiagonal_Inverse(axMatX &inv) const {
-	const int n = numRows;
-	inv.SetSize(numRows, numColumns);
-	axWorkScope scope;
-	axVecX x(n, AX_WORK_FLOATS(scope, n));
-	axVecX b(n, AX_WORK_FLOATS(scope, n));
-	b.Zero();
-	for (int i = 0; i < n; i++) {
-		b[i] = 1.0f;
-		if (!TriDiagonal_Solve(x, b)) {
-			return false;
-		}
-		inv.SetColumn(i, x.ToFloatPtr());
-		b[i] = 0.0f;
-	}
-	return true;
+	return InverseByColumns(inv, [&](axVecX &x, const axVecX &b) { return TriDiagonal_Solve(x, b); });
 }

@@ -10,20 +10,12 @@
 
 namespace {
 
-bool OnStack(const void *p) {
-	const char here = 0;
-	const uintptr_t distance = reinterpret_cast<uintptr_t>(p) > reinterpret_cast<uintptr_t>(&here)
-		? reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(&here)
-		: reinterpret_cast<uintptr_t>(&here) - reinterpret_cast<uintptr_t>(p);
-	return distance < 4 * 1024 * 1024;
-}
-
-// Takes bytes at depth levels of nesting and reports where the deepest went.
+// Takes bytes at depth levels of nesting and tells whether the deepest
+// could still come from the stack.
 bool DeepestOnStack(int bytes, int depth) {
 	axWorkScope scope;
-	void *p = AX_WORK_BYTES(scope, bytes);
-	EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u);
-	return depth > 1 ? DeepestOnStack(bytes, depth - 1) : OnStack(p);
+	const bool onStack = scope.TakeStack(bytes);
+	return depth > 1 ? DeepestOnStack(bytes, depth - 1) : onStack;
 }
 
 struct axStackLimit {
@@ -41,15 +33,29 @@ TEST(WorkMemory, TheStackServesUpToTheLimitOverEveryLevel) {
 	EXPECT_FALSE(DeepestOnStack(16, 1));
 }
 
-TEST(WorkMemory, TheArenaKeepsItsBlocks) {
-	axStackLimit none(0);
-	DeepestOnStack(100000, 3);
-	axCountingAllocator counting;
-	for (int i = 0; i < 3; i++) {
-		DeepestOnStack(100000, 3);
-		DeepestOnStack(1000, 20);
+// Takes bytes of work memory at depth levels of nesting.
+void TakeNested(int bytes, int depth) {
+	axWorkScope scope;
+	void *p = AX_WORK_BYTES(scope, bytes);
+	EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u);
+	static_cast<unsigned char *>(p)[bytes - 1] = 1;
+	if (depth > 1) {
+		TakeNested(bytes, depth - 1);
 	}
-	EXPECT_EQ(counting.Allocs(), 0);
+}
+
+TEST(WorkMemory, TheArenaKeepsItsBlocks) {
+	for (int limit : { 0, axWorkMemory::DEFAULT_STACK_LIMIT }) {
+		axStackLimit stackLimit(limit);
+		TakeNested(100000, 3);
+		TakeNested(1000, 20);
+		axCountingAllocator counting;
+		for (int i = 0; i < 3; i++) {
+			TakeNested(100000, 3);
+			TakeNested(1000, 20);
+		}
+		EXPECT_EQ(counting.Allocs(), 0) << limit;
+	}
 }
 
 TEST(WorkMemory, ScopesGiveBackWhatTheyTook) {

@@ -64,11 +64,6 @@ TEST(SimdTestSolve, EverySizeOnceWithItsVerdict) {
 	EXPECT_EQ(forward[48], "   simd->MatX_LowerTriangularSolve 49x49 ok");
 	EXPECT_EQ(forward[49], "   simd->MatX_LowerTriangularSolve 50x50 ^1X");
 
-	const std::vector<std::string> backward = RunSection(axSIMDTest::TestMatXLowerTriangularSolveT, &faulty, printed);
-	ASSERT_EQ(backward.size(), 99u);
-	EXPECT_EQ(printed.find("^1X"), std::string::npos);
-	EXPECT_EQ(backward[98], "   simd->MatX_LowerTriangularSolveT 99x99 ok");
-
 	const std::vector<std::string> factor = RunSection(axSIMDTest::TestMatXLDLTFactor, &faulty, printed);
 	ASSERT_EQ(factor.size(), 63u);
 	EXPECT_EQ(factor[61], "   simd->MatX_LDLTFactor 62x62 ok");

@@ -1,0 +1,239 @@
+// The LCP solvers on problems shaped like an articulated figure's
+// constraints, against projected Gauss-Seidel; the processor's matrix
+// products against the plain triple loop.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "lib/math/Lcp.h"
+#include "lib/math/MatX.h"
+#include "lib/math/Random.h"
+#include "lib/simd/Simd.h"
+
+namespace {
+
+constexpr float INF = 1e30f;
+constexpr float FRICTION = 0.5f;
+
+// A chain of bodies: ball joints (three unbounded rows) between neighbours
+// and contacts (a normal row bounded below, two friction rows box-indexed
+// to it) on every other body, until the problem has n rows. A = J·M⁻¹·Jᵀ
+// with a little constraint force mixing on the diagonal.
+struct axFigureProblem {
+	axMatX A;
+	axVecX b, lo, hi;
+	std::vector<int> boxIndex;
+
+	explicit axFigureProblem(int n) {
+		axRandom random(n);
+		const int bodies = n / 3 + 2;
+		axMatX J(n, bodies * 6);
+		J.Zero();
+		std::vector<float> inverseMass(static_cast<size_t>(bodies * 6));
+		for (float &m : inverseMass) {
+			m = 0.2f + random.RandomFloat();
+		}
+		b.SetSize(n);
+		lo.SetSize(n);
+		hi.SetSize(n);
+		boxIndex.assign(static_cast<size_t>(n), -1);
+		for (int row = 0, constraint = 0; row < n; constraint++) {
+			const bool joint = constraint % 2 == 0;
+			const int body = constraint / 2;
+			for (int k = 0; k < 3 && row < n; k++, row++) {
+				for (int d = 0; d < 6; d++) {
+					J[row][body * 6 + d] = random.CRandomFloat();
+					if (joint) {
+						J[row][(body + 1) * 6 + d] = -random.CRandomFloat();
+					}
+				}
+				b[row] = 2.0f * random.CRandomFloat();
+				if (joint) {
+					lo[row] = -INF;
+					hi[row] = INF;
+				} else if (k == 0) {
+					lo[row] = 0.0f;
+					hi[row] = INF;
+					b[row] = std::fabs(b[row]);
+				} else {
+					lo[row] = -FRICTION;
+					hi[row] = FRICTION;
+					boxIndex[static_cast<size_t>(row)] = row - k;
+				}
+			}
+		}
+		A.SetSize(n, n);
+		for (int i = 0; i < n; i++) {
+			for (int j = 0; j < n; j++) {
+				double s = i == j ? 1e-3 : 0.0;
+				for (int d = 0; d < bodies * 6; d++) {
+					s += static_cast<double>(J[i][d]) * inverseMass[static_cast<size_t>(d)] * J[j][d];
+				}
+				A[i][j] = static_cast<float>(s);
+			}
+		}
+	}
+};
+
+const int SIZES[] = { 6, 12, 24, 48, 100 };
+
+void SolveWith(benchmark::State &state, axLCP *(*make)()) {
+	axFigureProblem p(static_cast<int>(state.range(0)));
+	std::unique_ptr<axLCP> lcp(make());
+	axVecX x(p.A.GetNumRows());
+	for (auto _ : state) {
+		if (!lcp->Solve(p.A, x, p.b, p.lo, p.hi, p.boxIndex.data())) {
+			state.SkipWithError("the solve failed");
+			break;
+		}
+		benchmark::DoNotOptimize(x.ToFloatPtr());
+	}
+}
+
+void BM_LcpSquare(benchmark::State &state) {
+	SolveWith(state, axLCP::AllocSquare);
+}
+BENCHMARK(BM_LcpSquare)->ArgsProduct({ { std::begin(SIZES), std::end(SIZES) } });
+
+void BM_LcpSymmetric(benchmark::State &state) {
+	SolveWith(state, axLCP::AllocSymmetric);
+}
+BENCHMARK(BM_LcpSymmetric)->ArgsProduct({ { std::begin(SIZES), std::end(SIZES) } });
+
+// Projected Gauss-Seidel until no force moves by more than 1e-6 (at most
+// 1000 sweeps), friction bounds following their normal force.
+void BM_LcpProjectedGaussSeidel(benchmark::State &state) {
+	const axFigureProblem p(static_cast<int>(state.range(0)));
+	const int n = p.A.GetNumRows();
+	std::vector<float> x(static_cast<size_t>(n));
+	int64_t sweeps = 0;
+	for (auto _ : state) {
+		std::fill(x.begin(), x.end(), 0.0f);
+		for (int sweep = 0; sweep < 1000; sweep++) {
+			sweeps++;
+			float largest = 0.0f;
+			for (int i = 0; i < n; i++) {
+				const float *row = p.A[i];
+				float r = p.b[i];
+				for (int j = 0; j < n; j++) {
+					r -= row[j] * x[static_cast<size_t>(j)];
+				}
+				float lo = p.lo[i], hi = p.hi[i];
+				const int box = p.boxIndex[static_cast<size_t>(i)];
+				if (box >= 0) {
+					hi = FRICTION * x[static_cast<size_t>(box)];
+					lo = -hi;
+				}
+				const float old = x[static_cast<size_t>(i)];
+				const float next = std::fmin(std::fmax(old + r / row[i], lo), hi);
+				x[static_cast<size_t>(i)] = next;
+				largest = std::fmax(largest, std::fabs(next - old));
+			}
+			if (largest < 1e-6f) {
+				break;
+			}
+		}
+		benchmark::DoNotOptimize(x.data());
+	}
+	state.counters["sweeps"] = benchmark::Counter(static_cast<double>(sweeps), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LcpProjectedGaussSeidel)->ArgsProduct({ { std::begin(SIZES), std::end(SIZES) } });
+
+// Products of (rows x inner) by (inner x columns), the constraint-row shapes
+// and a general one.
+const std::vector<int64_t> PRODUCT_SHAPES[] = { { 6, 6, 6 }, { 6, 3, 6 }, { 12, 6, 12 }, { 40, 40, 40 } };
+
+axMatX Filled(int rows, int columns, int seed) {
+	axMatX m(rows, columns);
+	m.Random(seed);
+	return m;
+}
+
+// The first operand is rows x inner, or inner x rows when transposed.
+template <bool transposed> void BM_MatXProduct(benchmark::State &state) {
+	const int rows = static_cast<int>(state.range(0)), inner = static_cast<int>(state.range(1));
+	const axMatX a = transposed ? Filled(inner, rows, 1) : Filled(rows, inner, 1);
+	const axMatX b = Filled(inner, static_cast<int>(state.range(2)), 2);
+	axMatX dst(rows, b.GetNumColumns());
+	for (auto _ : state) {
+		if (transposed) {
+			SIMDProcessor->MatX_TransMultiplyMatX(dst, a, b);
+		} else {
+			SIMDProcessor->MatX_MultiplyMatX(dst, a, b);
+		}
+		benchmark::DoNotOptimize(dst.ToFloatPtr());
+	}
+}
+
+template <bool transposed> void BM_TripleLoopProduct(benchmark::State &state) {
+	const int rows = static_cast<int>(state.range(0)), inner = static_cast<int>(state.range(1)),
+			  columns = static_cast<int>(state.range(2));
+	const axMatX a = transposed ? Filled(inner, rows, 1) : Filled(rows, inner, 1);
+	const axMatX b = Filled(inner, columns, 2);
+	std::vector<float> dst(static_cast<size_t>(rows * columns));
+	const float *pa = a.ToFloatPtr();
+	const float *pb = b.ToFloatPtr();
+	const int rowStep = transposed ? 1 : inner;
+	const int innerStep = transposed ? rows : 1;
+	for (auto _ : state) {
+		for (int i = 0; i < rows; i++) {
+			for (int j = 0; j < columns; j++) {
+				float sum = 0.0f;
+				for (int k = 0; k < inner; k++) {
+					sum += pa[i * rowStep + k * innerStep] * pb[k * columns + j];
+				}
+				dst[static_cast<size_t>(i * columns + j)] = sum;
+			}
+		}
+		benchmark::DoNotOptimize(dst.data());
+	}
+}
+
+void ProductShapes(benchmark::internal::Benchmark *b) {
+	for (const std::vector<int64_t> &shape : PRODUCT_SHAPES) {
+		b->Args(shape);
+	}
+}
+
+BENCHMARK(BM_MatXProduct<false>)->Apply(ProductShapes);
+BENCHMARK(BM_TripleLoopProduct<false>)->Apply(ProductShapes);
+BENCHMARK(BM_MatXProduct<true>)->Apply(ProductShapes);
+BENCHMARK(BM_TripleLoopProduct<true>)->Apply(ProductShapes);
+
+// Matrix times vector: the 6-column constraint rows and a general size.
+void BM_MatXMultiplyVecX(benchmark::State &state) {
+	const int rows = static_cast<int>(state.range(0)), columns = static_cast<int>(state.range(1));
+	const axMatX m = Filled(rows, columns, 3);
+	axVecX v(columns), dst(rows);
+	v.Random(4);
+	for (auto _ : state) {
+		SIMDProcessor->MatX_MultiplyVecX(dst, m, v);
+		benchmark::DoNotOptimize(dst.ToFloatPtr());
+	}
+}
+BENCHMARK(BM_MatXMultiplyVecX)->Args({ 100, 6 })->Args({ 100, 100 });
+
+void BM_DoubleLoopMultiplyVec(benchmark::State &state) {
+	const int rows = static_cast<int>(state.range(0)), columns = static_cast<int>(state.range(1));
+	const axMatX m = Filled(rows, columns, 3);
+	axVecX v(columns);
+	v.Random(4);
+	std::vector<float> dst(static_cast<size_t>(rows));
+	const float *pm = m.ToFloatPtr();
+	const float *pv = v.ToFloatPtr();
+	for (auto _ : state) {
+		for (int i = 0; i < rows; i++) {
+			float sum = 0.0f;
+			for (int j = 0; j < columns; j++) {
+				sum += pm[i * columns + j] * pv[j];
+			}
+			dst[static_cast<size_t>(i)] = sum;
+		}
+		benchmark::DoNotOptimize(dst.data());
+	}
+}
+BENCHMARK(BM_DoubleLoopMultiplyVec)->Args({ 100, 6 })->Args({ 100, 100 });
+
+}
