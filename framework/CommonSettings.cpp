@@ -49,6 +49,10 @@ axCVar com_asyncSound("com_asyncSound", "2", CVAR_INTEGER | CVAR_SYSTEM,
 	0, 3);
 axCVar com_forceGenericSIMD("com_forceGenericSIMD", "0", CVAR_BOOL | CVAR_SYSTEM | CVAR_NOCHEAT,
 	"force generic platform independent SIMD", axCmdSystem::CompleteBoolean);
+// The base library declares no variables of its own (it links below this
+// system); it reads this one by name when an LCP solve has failures to report.
+static axCVar lcp_showFailures("lcp_showFailures", "0", CVAR_BOOL | CVAR_SYSTEM, "show LCP solver failures",
+	axCmdSystem::CompleteBoolean);
 axCVar com_developer("developer", "0", CVAR_BOOL | CVAR_SYSTEM | CVAR_NOCHEAT, "developer mode",
 	axCmdSystem::CompleteBoolean);
 static axCVar com_allowConsole("com_allowConsole", "0", CVAR_BOOL | CVAR_SYSTEM | CVAR_NOCHEAT,

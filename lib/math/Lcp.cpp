@@ -1,9 +1,8 @@
+#include "framework/CVarSystem.h"
 #include "lib/math/LcpPivoting.h"
 
-namespace {
-bool showFailures = false;
-}
-
+// lcp_showFailures is declared with the framework's settings; the library
+// reads it by name, and only when there is a failure to report.
 bool LCP_ShowFailures() {
-	return showFailures;
+	return axLib::cvarSystem && axLib::cvarSystem->GetCVarBool("lcp_showFailures");
 }

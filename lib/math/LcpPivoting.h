@@ -30,7 +30,7 @@ constexpr float BOUND_EPSILON = 1e-5f;
 constexpr float DELTA_EPSILON = 1e-9f;
 }
 
-// Whether the end-of-solve failure reports are printed (lcp_showFailures).
+// Whether the end-of-solve failure reports are printed: lcp_showFailures.
 bool LCP_ShowFailures();
 
 template <typename Factors> class axLCP_Pivoting : public axLCP {
@@ -264,7 +264,7 @@ template <typename Factors> bool axLCP_Pivoting<Factors>::DriveBounded(axVecX &x
 			return false;
 		}
 	}
-	if (LCP_ShowFailures()) {
+	if (ignoredCount > 0 && LCP_ShowFailures()) {
 		ReportIgnored(ignoredCount, n);
 	}
 	return true;

@@ -18,6 +18,8 @@ public:
 	axRecordingCVarSystem &operator=(const axRecordingCVarSystem &) = delete;
 
 	const char *GetCVarString(const char *name) const override;
+	// A variable's text read as an integer, non-zero for true.
+	bool GetCVarBool(const char *name) const override;
 
 	// The rest of the interface does nothing: the base library only reads.
 	void Init() override {}
@@ -29,7 +31,6 @@ public:
 	void SetCVarBool(const char *, bool, int32_t = 0) override {}
 	void SetCVarInteger(const char *, int, int32_t = 0) override {}
 	void SetCVarFloat(const char *, float, int32_t = 0) override {}
-	bool GetCVarBool(const char *) const override { return false; }
 	int GetCVarInteger(const char *) const override { return 0; }
 	float GetCVarFloat(const char *) const override { return 0.0f; }
 	bool Command(const axCmdArgs &) override { return false; }

@@ -10,6 +10,7 @@
 #include "lib/math/MatX.h"
 #include "lib/math/Random.h"
 #include "tests/support/CountingAllocator.h"
+#include "tests/support/RecordingCVarSystem.h"
 #include "tests/support/RecordingCommon.h"
 
 namespace {
@@ -294,6 +295,35 @@ TEST(Lcp, AZeroPivotWhileClampingFails) {
 		axVecX x(1);
 		EXPECT_FALSE(lcp->Solve(A, x, Values({ 0.0f }), Values({ -1.0f }), Values({ 1.0f })));
 		EXPECT_EQ(common->printed, messages[s]);
+	}
+}
+
+TEST(Lcp, FailureReportsFollowLcpShowFailures) {
+	// Variable 0 cannot move and is ignored; driving variable 2 needs a
+	// second step, which a limit of one step refuses.
+	const char *names[] = { "axLCP_Square", "axLCP_Symmetric" };
+	for (int s = 0; s < 2; s++) {
+		for (const char *show : { "0", "1" }) {
+			axRecordingCVarSystem cvars;
+			cvars.values["lcp_showFailures"] = show;
+			axCommonRecording common;
+			std::unique_ptr<axLCP> lcp(SOLVERS[s]());
+			axMatX A(3, 3);
+			A.Zero();
+			A[1][1] = A[1][2] = A[2][1] = 1.0f;
+			A[2][2] = 2.0f;
+			const axVecX lo = Values({ -1.0f, 0.0f, 0.0f }), hi = Values({ 1.0f, 10.0f, 10.0f });
+			axVecX x(3);
+			ASSERT_TRUE(lcp->Solve(A, x, Values({ 1.0f, 0.0f, 0.0f }), lo, hi));
+			lcp->SetMaxIterations(1);
+			EXPECT_FALSE(lcp->Solve(A, x, Values({ 1.0f, 1.0f, 3.0f }), lo, hi));
+			const std::string expected = *show == '1'
+				? std::string(names[s]) + "::Solve: 1 of 3 bounded variables ignored\n" + names[s] +
+					"::Solve: 1 of 3 bounded variables ignored\n" + names[s] +
+					"::Solve: max iterations 1 (1 of 3 bounded variables ignored)\n"
+				: "";
+			EXPECT_EQ(common->printed, expected);
+		}
 	}
 }
 
