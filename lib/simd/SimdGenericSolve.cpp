@@ -1,6 +1,6 @@
 #include "lib/simd/SimdGeneric.h"
 
-#include "lib/core/WorkMemory.h"
+#include "lib/core/Heap.h"
 #include "lib/math/MatX.h"
 
 // The triangular solves and the LDLT factorisation of the symmetric LCP
@@ -144,13 +144,21 @@ bool axSIMD_Generic::MatX_LDLTFactor(axMatX &mat, axVecX &invDiag, int n) {
 	float *m = mat.ToFloatPtr();
 	const int stride = mat.GetNumColumns();
 	float *inv = invDiag.ToFloatPtr();
-	axWorkScope scope;
-	float *d = AX_WORK_FLOATS(scope, n);
-	float *v = AX_WORK_FLOATS(scope, n);
+	// v[k] = D[k]·L[i][k] of the row being finished. Processor operations
+	// may run on any thread, so the scratch is this call's own: on the stack,
+	// or for blocks larger than any constraint system, from the heap.
+	constexpr int STACK_FLOATS = 1024;
+	alignas(16) float stackScratch[STACK_FLOATS];
+	float *heapScratch = nullptr;
+	if (n > STACK_FLOATS) {
+		heapScratch = static_cast<float *>(Mem_AllocAligned(n * static_cast<int>(sizeof(float))));
+	}
+	float *v = heapScratch ? heapScratch : stackScratch;
+	bool factored = true;
 	for (int i = 0; i < n; i++) {
 		float *row = m + i * stride;
 		for (int k = 0; k < i; k++) {
-			v[k] = d[k] * row[k];
+			v[k] = m[k * stride + k] * row[k];
 		}
 		float di;
 		if (i < 4) {
@@ -162,9 +170,9 @@ bool axSIMD_Generic::MatX_LDLTFactor(axMatX &mat, axVecX &invDiag, int n) {
 			di = static_cast<float>(row[i] - DotDouble(v, row, i));
 		}
 		if (di == 0.0f) {
-			return false;
+			factored = false;
+			break;
 		}
-		d[i] = di;
 		row[i] = di;
 		const float invD = static_cast<float>(1.0 / di);
 		inv[i] = invD;
@@ -182,5 +190,6 @@ bool axSIMD_Generic::MatX_LDLTFactor(axMatX &mat, axVecX &invDiag, int n) {
 			rj[i] = s * invD;
 		}
 	}
-	return true;
+	Mem_FreeAligned(heapScratch);
+	return factored;
 }
