@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "lib/core/Lib.h"
 #include "lib/math/Angles.h"
 #include "lib/math/Mat3.h"
@@ -139,7 +140,9 @@ BENCHMARK(BM_AnglesToMat3);
 int main(int argc, char **argv) {
 	axLib::Init();
 	benchmark::Initialize(&argc, argv);
-	benchmark::RunSpecifiedBenchmarks();
+	axBenchRatioReporter reporter;
+	benchmark::RunSpecifiedBenchmarks(&reporter);
+	reporter.PrintRatios(SolverBenchRatios());
 	benchmark::Shutdown();
 	axLib::Shutdown();
 	return 0;

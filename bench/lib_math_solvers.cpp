@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "lib/math/Lcp.h"
 #include "lib/math/MatX.h"
 #include "lib/math/Random.h"
@@ -236,4 +237,26 @@ void BM_DoubleLoopMultiplyVec(benchmark::State &state) {
 }
 BENCHMARK(BM_DoubleLoopMultiplyVec)->Args({ 100, 6 })->Args({ 100, 100 });
 
+}
+
+const std::vector<axBenchRatio> &SolverBenchRatios() {
+	static const std::vector<axBenchRatio> pairs = [] {
+		std::vector<axBenchRatio> p;
+		for (int n : SIZES) {
+			const std::string size = "/" + std::to_string(n);
+			p.push_back({ "BM_LcpSquare" + size, "BM_LcpProjectedGaussSeidel" + size });
+			p.push_back({ "BM_LcpSymmetric" + size, "BM_LcpProjectedGaussSeidel" + size });
+		}
+		for (const std::vector<int64_t> &shape : PRODUCT_SHAPES) {
+			const std::string args = "/" + std::to_string(shape[0]) + "/" + std::to_string(shape[1]) + "/" +
+				std::to_string(shape[2]);
+			p.push_back({ "BM_MatXProduct<false>" + args, "BM_TripleLoopProduct<false>" + args });
+			p.push_back({ "BM_MatXProduct<true>" + args, "BM_TripleLoopProduct<true>" + args });
+		}
+		for (const char *args : { "/100/6", "/100/100" }) {
+			p.push_back({ std::string("BM_MatXMultiplyVecX") + args, std::string("BM_DoubleLoopMultiplyVec") + args });
+		}
+		return p;
+	}();
+	return pairs;
 }

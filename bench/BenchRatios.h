@@ -1,0 +1,50 @@
+#ifndef VORN3_BENCH_BENCHRATIOS_H
+#define VORN3_BENCH_BENCHRATIOS_H
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+// The console report, then for each registered pair the time of our code
+// over that of the alternative (below 1: ours is faster); with repetitions
+// the medians are compared.
+struct axBenchRatio {
+	std::string ours;
+	std::string alternative;
+};
+
+class axBenchRatioReporter : public benchmark::ConsoleReporter {
+public:
+	void ReportRuns(const std::vector<Run> &runs) override {
+		for (const Run &run : runs) {
+			if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
+				const benchmark::BenchmarkName &name = run.run_name;
+				times[name.args.empty() ? name.function_name : name.function_name + "/" + name.args] =
+					run.GetAdjustedCPUTime();
+			}
+		}
+		ConsoleReporter::ReportRuns(runs);
+	}
+	void PrintRatios(const std::vector<axBenchRatio> &pairs) const {
+		std::printf("\n%-72s %s\n", "ours / alternative", "ratio");
+		for (const axBenchRatio &pair : pairs) {
+			const auto ours = times.find(pair.ours);
+			const auto alternative = times.find(pair.alternative);
+			if (ours != times.end() && alternative != times.end() && alternative->second > 0.0) {
+				std::printf("%-72s %.2f\n", (pair.ours + " / " + pair.alternative).c_str(),
+					ours->second / alternative->second);
+			}
+		}
+	}
+
+private:
+	std::map<std::string, double> times;
+};
+
+// The pairs of the solver and product benchmarks.
+const std::vector<axBenchRatio> &SolverBenchRatios();
+
+#endif
