@@ -22,6 +22,15 @@ bool HoldsProjection(const axBounds &b, const axVec3 &q, float tolerance) {
 	return true;
 }
 
+bool InBox(const axBox &box, const axVec3 &p, float epsilon) {
+	for (int i = 0; i < 3; i++) {
+		if (std::fabs((p - box.center) * box.axis[i]) > box.extents[i] + epsilon) {
+			return false;
+		}
+	}
+	return true;
+}
+
 TEST(FrustumProjection, Bounds) {
 	const axFrustum f = ExampleFrustum();
 	axBounds pb;
@@ -193,8 +202,10 @@ TEST(FrustumProjection, BoundsHoldWhatIsInside) {
 				const axVec3 &a = c[edges[e][0]];
 				const axVec3 &b = c[edges[e][1]];
 				for (int i = 0; i <= 32; i++) {
+					// Edges clipped beyond the light's far plane reach past the
+					// light, and its near corners can lie outside the box.
 					const axVec3 p = a + (b - a) * (i / 32.0f);
-					if (view.ContainsPoint(p)) {
+					if (view.ContainsPoint(p) && light.ToLocal(p).x <= light.dFar && InBox(box, p, 1e-3f)) {
 						EXPECT_TRUE(HoldsProjection(pb, Project(view, p), 1e-3f)) << trial << " " << e;
 					}
 				}
