@@ -223,57 +223,11 @@ void axWinding::GetBounds(axBounds &bounds) const {
 }
 
 float axWinding::PlaneDistance(const axPlane &plane) const {
-	// The sign bits decide, so -0 counts as behind.
-	float min = axMath::INFINITY_VALUE;
-	float max = -min;
-	for (int i = 0; i < numPoints; i++) {
-		const float d = plane.Distance(p[i].ToVec3());
-		if (d < min) {
-			min = d;
-			if (axMath::FloatSignBitSet(min) && !axMath::FloatSignBitSet(max)) {
-				return 0.0f;
-			}
-		}
-		if (d > max) {
-			max = d;
-			if (axMath::FloatSignBitSet(min) && !axMath::FloatSignBitSet(max)) {
-				return 0.0f;
-			}
-		}
-	}
-	if (!axMath::FloatSignBitSet(min)) {
-		return min;
-	}
-	if (axMath::FloatSignBitSet(max)) {
-		return max;
-	}
-	return 0.0f;
+	return PointSetPlaneDistance(numPoints, [&](int i) { return plane.Distance(p[i].ToVec3()); });
 }
 
 axPlaneSide axWinding::PlaneSide(const axPlane &plane, float epsilon) const {
-	bool front = false;
-	bool back = false;
-	for (int i = 0; i < numPoints; i++) {
-		const float d = plane.Distance(p[i].ToVec3());
-		if (d < -epsilon) {
-			if (front) {
-				return axPlane::SIDE_CROSS;
-			}
-			back = true;
-		} else if (d > epsilon) {
-			if (back) {
-				return axPlane::SIDE_CROSS;
-			}
-			front = true;
-		}
-	}
-	if (back) {
-		return axPlane::SIDE_BACK;
-	}
-	if (front) {
-		return axPlane::SIDE_FRONT;
-	}
-	return axPlane::SIDE_ON;
+	return PointSetPlaneSide(numPoints, epsilon, [&](int i) { return plane.Distance(p[i].ToVec3()); });
 }
 
 bool axWinding::IsConcaveWith(const axWinding &other, const axVec3 &normal1, const axVec3 &normal2, float dist1,

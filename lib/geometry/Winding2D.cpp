@@ -177,56 +177,11 @@ void axWinding2D::Print() const {
 }
 
 float axWinding2D::PlaneDistance(const axVec3 &plane) const {
-	float min = axMath::INFINITY_VALUE;
-	float max = -min;
-	for (int i = 0; i < numPoints; i++) {
-		const float d = LineDistance(plane, p[i]);
-		if (d < min) {
-			min = d;
-			if (SignBit(min) && !SignBit(max)) {
-				return 0.0f;
-			}
-		}
-		if (d > max) {
-			max = d;
-			if (SignBit(min) && !SignBit(max)) {
-				return 0.0f;
-			}
-		}
-	}
-	if (!SignBit(min)) {
-		return min;
-	}
-	if (SignBit(max)) {
-		return max;
-	}
-	return 0.0f;
+	return PointSetPlaneDistance(numPoints, [&](int i) { return LineDistance(plane, p[i]); });
 }
 
 axPlaneSide axWinding2D::PlaneSide(const axVec3 &plane, float epsilon) const {
-	bool front = false;
-	bool back = false;
-	for (int i = 0; i < numPoints; i++) {
-		const float d = LineDistance(plane, p[i]);
-		if (d < -epsilon) {
-			if (front) {
-				return axPlane::SIDE_CROSS;
-			}
-			back = true;
-		} else if (d > epsilon) {
-			if (back) {
-				return axPlane::SIDE_CROSS;
-			}
-			front = true;
-		}
-	}
-	if (back) {
-		return axPlane::SIDE_BACK;
-	}
-	if (front) {
-		return axPlane::SIDE_FRONT;
-	}
-	return axPlane::SIDE_ON;
+	return PointSetPlaneSide(numPoints, epsilon, [&](int i) { return LineDistance(plane, p[i]); });
 }
 
 bool axWinding2D::PointInside(const axVec2 &point, float epsilon) const {
