@@ -1,0 +1,447 @@
+#include "lib/geometry/Surface_Patch.h"
+
+#include <algorithm>
+
+#include "framework/Common.h"
+
+namespace {
+
+const float PLANAR_EPSILON = 0.1f;
+const float WRAP_DISTANCE_SQR = 1.0f;
+const float STRAIGHT_DISTANCE = 0.2f;
+
+// A new vertex: tangents and colour zero.
+axDrawVert BlankVert() {
+	axDrawVert v;
+	v.xyz.Zero();
+	v.st.Zero();
+	v.normal.Zero();
+	v.tangents[0].Zero();
+	v.tangents[1].Zero();
+	v.color[0] = v.color[1] = v.color[2] = v.color[3] = 0;
+	return v;
+}
+
+}
+
+void axSurface_Patch::SetNumVerts(int n) {
+	if (n > verts.NumAllocated()) {
+		verts.Resize(n);
+	}
+	while (verts.Num() < n) {
+		verts.Append(BlankVert());
+	}
+	while (verts.Num() > n) {
+		verts.RemoveIndex(verts.Num() - 1);
+	}
+}
+
+void axSurface_Patch::SetSize(int patchWidth, int patchHeight) {
+	if (patchWidth < 1 || patchWidth > maxWidth) {
+		axLib::common->FatalError("axSurface_Patch::SetSize: invalid patchWidth");
+	}
+	if (patchHeight < 1 || patchHeight > maxHeight) {
+		axLib::common->FatalError("axSurface_Patch::SetSize: invalid patchHeight");
+	}
+	width = patchWidth;
+	height = patchHeight;
+	SetNumVerts(width * height);
+}
+
+void axSurface_Patch::Expand() {
+	if (expanded) {
+		axLib::common->FatalError("axSurface_Patch::Expand: patch alread expanded");
+	}
+	expanded = true;
+	SetNumVerts(maxWidth * maxHeight);
+	if (width != maxWidth) {
+		// From the end, so that nothing is overwritten before it moves.
+		for (int j = height - 1; j >= 0; j--) {
+			for (int i = width - 1; i >= 0; i--) {
+				verts[j * maxWidth + i] = verts[j * width + i];
+			}
+		}
+	}
+}
+
+void axSurface_Patch::Collapse() {
+	if (!expanded) {
+		axLib::common->FatalError("axSurface_Patch::Collapse: patch not expanded");
+	}
+	expanded = false;
+	if (width != maxWidth) {
+		for (int j = 0; j < height; j++) {
+			for (int i = 0; i < width; i++) {
+				verts[j * width + i] = verts[j * maxWidth + i];
+			}
+		}
+	}
+	SetNumVerts(width * height);
+}
+
+void axSurface_Patch::GrowExpanded(int newHeight, int newWidth) {
+	// A smaller dimension would move rows over each other.
+	newHeight = std::max(newHeight, maxHeight);
+	newWidth = std::max(newWidth, maxWidth);
+	if (newHeight == maxHeight && newWidth == maxWidth) {
+		return;
+	}
+	if (newHeight * newWidth > maxHeight * maxWidth) {
+		SetNumVerts(newHeight * newWidth);
+	}
+	for (int j = maxHeight - 1; j >= 0; j--) {
+		for (int i = maxWidth - 1; i >= 0; i--) {
+			verts[j * newWidth + i] = verts[j * maxWidth + i];
+		}
+	}
+	maxHeight = newHeight;
+	maxWidth = newWidth;
+}
+
+axDrawVert axSurface_Patch::SamplePatchPoint(const axDrawVert ctrl[3][3], float u, float v) {
+	axDrawVert out = BlankVert();
+	auto quadratic = [](float c0, float c1, float c2, float t) {
+		return c0 + t * (2.0f * (c1 - c0) + t * (c0 - 2.0f * c1 + c2));
+	};
+	// The eight interpolated floats: position, texture coordinates, normal.
+	auto component = [](const axDrawVert &vert, int k) -> float {
+		return k < 3 ? vert.xyz[k] : k < 5 ? vert.st[k - 3] : vert.normal[k - 5];
+	};
+	for (int k = 0; k < 8; k++) {
+		float q[3];
+		for (int b = 0; b < 3; b++) {
+			q[b] = quadratic(component(ctrl[0][b], k), component(ctrl[1][b], k), component(ctrl[2][b], k), u);
+		}
+		const float value = quadratic(q[0], q[1], q[2], v);
+		if (k < 3) {
+			out.xyz[k] = value;
+		} else if (k < 5) {
+			out.st[k - 3] = value;
+		} else {
+			out.normal[k - 5] = value;
+		}
+	}
+	return out;
+}
+
+void axSurface_Patch::SamplePatch(const axDrawVert ctrl[3][3], int baseCol, int baseRow, int outWidth, int horzSub,
+								  int vertSub, axDrawVert *outVerts) {
+	if (horzSub < 0 || vertSub < 0) {
+		return;
+	}
+	const float du = horzSub > 0 ? 1.0f / static_cast<float>(horzSub) : 0.0f;
+	const float dv = vertSub > 0 ? 1.0f / static_cast<float>(vertSub) : 0.0f;
+	for (int i = 0; i <= horzSub; i++) {
+		for (int j = 0; j <= vertSub; j++) {
+			outVerts[(baseRow + j) * outWidth + baseCol + i] =
+				SamplePatchPoint(ctrl, du * static_cast<float>(i), dv * static_cast<float>(j));
+		}
+	}
+}
+
+axDrawVert axSurface_Patch::MidpointVert(const axDrawVert &a, const axDrawVert &b) {
+	axDrawVert out = BlankVert();
+	out.xyz = (a.xyz + b.xyz) * 0.5f;
+	out.st = (a.st + b.st) * 0.5f;
+	out.normal = (a.normal + b.normal) * 0.5f;
+	return out;
+}
+
+axVec3 axSurface_Patch::ProjectPointOntoLine(const axVec3 &point, const axVec3 &start, const axVec3 &end) {
+	axVec3 dir = end - start;
+	dir.Normalize();
+	return start + dir * ((point - start) * dir);
+}
+
+void axSurface_Patch::SubdivideExplicit(int horzSubdivisions, int vertSubdivisions, bool genNormals,
+										bool removeLinear) {
+	const int horz = std::max(horzSubdivisions, 0);
+	const int vert = std::max(vertSubdivisions, 0);
+	const int outWidth = horz * ((width - 1) / 2) + 1;
+	const int outHeight = vert * ((height - 1) / 2) + 1;
+	if (genNormals) {
+		ComputeNormals();
+	}
+	axList<axDrawVert> samples;
+	samples.Resize(outWidth * outHeight);
+	for (int i = 0; i < outWidth * outHeight; i++) {
+		samples.Append(BlankVert());
+	}
+	for (int i = 0; i + 2 < width; i += 2) {
+		for (int j = 0; j + 2 < height; j += 2) {
+			axDrawVert ctrl[3][3];
+			for (int a = 0; a < 3; a++) {
+				for (int b = 0; b < 3; b++) {
+					ctrl[a][b] = At(i + a, j + b);
+				}
+			}
+			SamplePatch(ctrl, (i / 2) * horz, (j / 2) * vert, outWidth, horz, vert, &samples[0]);
+		}
+	}
+	verts = samples;
+	width = maxWidth = outWidth;
+	height = maxHeight = outHeight;
+	expanded = false;
+	if (removeLinear) {
+		Expand();
+		RemoveStraightRowsAndColumns();
+		Collapse();
+	}
+	if (genNormals) {
+		for (int i = 0; i < verts.Num(); i++) {
+			verts[i].normal.Normalize();
+		}
+	}
+	BuildIndexes();
+}
+
+void axSurface_Patch::Subdivide(float maxHorizontalError, float maxVerticalError, float maxLength, bool genNormals) {
+	if (genNormals) {
+		ComputeNormals();
+	}
+	Expand();
+	const float maxHorizontalErrorSqr = maxHorizontalError * maxHorizontalError;
+	const float maxVerticalErrorSqr = maxVerticalError * maxVerticalError;
+	const float maxLengthSqr = maxLength * maxLength;
+	// Whether the span of three vertices needs halving.
+	auto needsSplit = [&](const axVec3 &p0, const axVec3 &p1, const axVec3 &p2, float errorSqr) {
+		if (maxLength > 0.0f && ((p1 - p0).LengthSqr() > maxLengthSqr || (p2 - p1).LengthSqr() > maxLengthSqr)) {
+			return true;
+		}
+		return (p1 - (p0 + p1 * 2.0f + p2) * 0.25f).LengthSqr() > errorSqr;
+	};
+
+	for (int i = 0; i + 2 < width;) {
+		bool split = false;
+		for (int j = 0; j < height && !split; j++) {
+			split = needsSplit(At(i, j).xyz, At(i + 1, j).xyz, At(i + 2, j).xyz, maxHorizontalErrorSqr);
+		}
+		if (!split || width + 2 > MAX_DIMENSION) {
+			i += 2;
+			continue;
+		}
+		if (width + 2 >= maxWidth) {
+			GrowExpanded(maxHeight, maxWidth + 4);
+		}
+		width += 2;
+		for (int j = 0; j < height; j++) {
+			for (int k = width - 1; k >= i + 4; k--) {
+				At(k, j) = At(k - 2, j);
+			}
+			const axDrawVert p0 = At(i, j);
+			const axDrawVert p1 = At(i + 1, j);
+			const axDrawVert p2 = At(i + 4, j);
+			At(i + 1, j) = MidpointVert(p0, p1);
+			At(i + 3, j) = MidpointVert(p1, p2);
+			At(i + 2, j) = MidpointVert(At(i + 1, j), At(i + 3, j));
+		}
+	}
+
+	for (int j = 0; height >= 3 && j + 2 < height;) {
+		bool split = false;
+		for (int i = 0; i < width && !split; i++) {
+			split = needsSplit(At(i, j).xyz, At(i, j + 1).xyz, At(i, j + 2).xyz, maxVerticalErrorSqr);
+		}
+		if (!split || height + 2 > MAX_DIMENSION) {
+			j += 2;
+			continue;
+		}
+		if (height + 2 >= maxHeight) {
+			GrowExpanded(maxHeight + 4, maxWidth);
+		}
+		height += 2;
+		for (int i = 0; i < width; i++) {
+			for (int k = height - 1; k >= j + 4; k--) {
+				At(i, k) = At(i, k - 2);
+			}
+			const axDrawVert p0 = At(i, j);
+			const axDrawVert p1 = At(i, j + 1);
+			const axDrawVert p2 = At(i, j + 4);
+			At(i, j + 1) = MidpointVert(p0, p1);
+			At(i, j + 3) = MidpointVert(p1, p2);
+			At(i, j + 2) = MidpointVert(At(i, j + 1), At(i, j + 3));
+		}
+	}
+
+	MoveOntoCurve();
+	RemoveStraightRowsAndColumns();
+	Collapse();
+	if (genNormals) {
+		for (int i = 0; i < verts.Num(); i++) {
+			verts[i].normal.Normalize();
+		}
+	}
+	BuildIndexes();
+}
+
+void axSurface_Patch::MoveOntoCurve() {
+	auto onCurve = [](axDrawVert &mid, const axDrawVert &a, const axDrawVert &b) {
+		mid.xyz = (a.xyz + mid.xyz * 2.0f + b.xyz) * 0.25f;
+		mid.st = (a.st + mid.st * 2.0f + b.st) * 0.25f;
+		mid.normal = (a.normal + mid.normal * 2.0f + b.normal) * 0.25f;
+	};
+	for (int i = 0; i < width; i++) {
+		for (int j = 1; j + 1 < height; j += 2) {
+			onCurve(At(i, j), At(i, j - 1), At(i, j + 1));
+		}
+	}
+	for (int j = 0; j < height; j++) {
+		for (int i = 1; i + 1 < width; i += 2) {
+			onCurve(At(i, j), At(i - 1, j), At(i + 1, j));
+		}
+	}
+}
+
+void axSurface_Patch::RemoveStraightRowsAndColumns() {
+	const float limit = STRAIGHT_DISTANCE * STRAIGHT_DISTANCE;
+	for (int i = 1; i < width - 1;) {
+		float maxDistSqr = 0.0f;
+		for (int j = 0; j < height; j++) {
+			const axVec3 &p = At(i, j).xyz;
+			const float d = (p - ProjectPointOntoLine(p, At(i - 1, j).xyz, At(i + 1, j).xyz)).LengthSqr();
+			maxDistSqr = std::max(maxDistSqr, d);
+		}
+		if (maxDistSqr >= limit) {
+			i++;
+			continue;
+		}
+		for (int j = 0; j < height; j++) {
+			for (int k = i; k + 1 < width; k++) {
+				At(k, j) = At(k + 1, j);
+			}
+		}
+		width--;
+	}
+	for (int j = 1; j < height - 1;) {
+		float maxDistSqr = 0.0f;
+		for (int i = 0; i < width; i++) {
+			const axVec3 &p = At(i, j).xyz;
+			const float d = (p - ProjectPointOntoLine(p, At(i, j - 1).xyz, At(i, j + 1).xyz)).LengthSqr();
+			maxDistSqr = std::max(maxDistSqr, d);
+		}
+		if (maxDistSqr >= limit) {
+			j++;
+			continue;
+		}
+		for (int k = j; k + 1 < height; k++) {
+			for (int i = 0; i < width; i++) {
+				At(i, k) = At(i, k + 1);
+			}
+		}
+		height--;
+	}
+}
+
+void axSurface_Patch::ComputeNormals() {
+	if (width < 1 || height < 1) {
+		return;
+	}
+	const axVec3 &origin = At(0, 0).xyz;
+	const axVec3 rowEnd = At(width - 1, 0).xyz - origin;
+	const axVec3 last = At(width - 1, height - 1).xyz - origin;
+	const axVec3 columnEnd = At(0, height - 1).xyz - origin;
+
+	// A flat patch takes its plane's normal everywhere.
+	axVec3 planeNormal = rowEnd.Cross(last);
+	if (planeNormal.Length() == 0.0f) {
+		planeNormal = rowEnd.Cross(columnEnd);
+		if (planeNormal.Length() == 0.0f) {
+			planeNormal = last.Cross(columnEnd);
+		}
+	}
+	if (planeNormal.Normalize() != 0.0f) {
+		bool flat = true;
+		for (int i = 0; i < verts.Num() && flat; i++) {
+			flat = std::fabs(planeNormal * (verts[i].xyz - origin)) <= PLANAR_EPSILON;
+		}
+		if (flat) {
+			for (int i = 0; i < verts.Num(); i++) {
+				verts[i].normal = planeNormal;
+			}
+			return;
+		}
+	}
+
+	bool wrapWidth = true;
+	for (int j = 0; j < height && wrapWidth; j++) {
+		wrapWidth = (At(0, j).xyz - At(width - 1, j).xyz).LengthSqr() <= WRAP_DISTANCE_SQR;
+	}
+	bool wrapHeight = true;
+	for (int i = 0; i < width && wrapHeight; i++) {
+		wrapHeight = (At(i, 0).xyz - At(i, height - 1).xyz).LengthSqr() <= WRAP_DISTANCE_SQR;
+	}
+
+	static const int neighbours[8][2] = { { 0, 1 }, { 1, 1 }, { 1, 0 }, { 1, -1 },
+										  { 0, -1 }, { -1, -1 }, { -1, 0 }, { -1, 1 } };
+	axList<axVec3> normals;
+	normals.SetNum(verts.Num());
+	for (int y = 0; y < height; y++) {
+		for (int x = 0; x < width; x++) {
+			const axVec3 &base = At(x, y).xyz;
+			axVec3 around[8];
+			bool good[8];
+			for (int k = 0; k < 8; k++) {
+				good[k] = false;
+				for (int dist = 1; dist <= 3; dist++) {
+					int column = x + dist * neighbours[k][0];
+					int row = y + dist * neighbours[k][1];
+					if (wrapWidth) {
+						if (column < 0) {
+							column += width - 1;
+						} else if (column >= width) {
+							column += 1 - width;
+						}
+					}
+					if (wrapHeight) {
+						if (row < 0) {
+							row += height - 1;
+						} else if (row >= height) {
+							row += 1 - height;
+						}
+					}
+					if (column < 0 || column >= width || row < 0 || row >= height) {
+						break;
+					}
+					around[k] = At(column, row).xyz - base;
+					if (around[k].Normalize() != 0.0f) {
+						good[k] = true;
+						break;
+					}
+				}
+			}
+			axVec3 sum = axVec3::origin;
+			for (int k = 0; k < 8; k++) {
+				const int k1 = (k + 1) % 8;
+				if (!good[k] || !good[k1]) {
+					continue;
+				}
+				axVec3 c = around[k1].Cross(around[k]);
+				if (c.Normalize() != 0.0f) {
+					sum += c;
+				}
+			}
+			sum.Normalize();
+			normals[y * width + x] = sum;
+		}
+	}
+	for (int y = 0; y < height; y++) {
+		for (int x = 0; x < width; x++) {
+			At(x, y).normal = normals[y * width + x];
+		}
+	}
+}
+
+void axSurface_Patch::BuildIndexes() {
+	indexes.SetNum(std::max(width - 1, 0) * std::max(height - 1, 0) * 6);
+	int n = 0;
+	for (int i = 0; i + 1 < width; i++) {
+		for (int j = 0; j + 1 < height; j++) {
+			const int c = j * width + i;
+			const int tri[6] = { c, c + width + 1, c + 1, c, c + width, c + width + 1 };
+			for (const int index : tri) {
+				indexes[n++] = index;
+			}
+		}
+	}
+	BuildEdgeIndexes();
+}
