@@ -98,29 +98,29 @@ void axSurface_Patch::GrowExpanded(int newHeight, int newWidth) {
 	maxWidth = newWidth;
 }
 
+namespace {
+
+// The quadratic Bezier of c0, c1, c2 at t, in the evaluation order of the
+// patch code.
+template <class T> T Quadratic(const T &c0, const T &c1, const T &c2, float t) {
+	return c0 + ((c1 - c0) * 2.0f + (c0 - c1 * 2.0f + c2) * t) * t;
+}
+
+}
+
 axDrawVert axSurface_Patch::SamplePatchPoint(const axDrawVert ctrl[3][3], float u, float v) {
-	axDrawVert out = BlankVert();
-	auto quadratic = [](float c0, float c1, float c2, float t) {
-		return c0 + t * (2.0f * (c1 - c0) + t * (c0 - 2.0f * c1 + c2));
-	};
-	// The eight interpolated floats: position, texture coordinates, normal.
-	auto component = [](const axDrawVert &vert, int k) -> float {
-		return k < 3 ? vert.xyz[k] : k < 5 ? vert.st[k - 3] : vert.normal[k - 5];
-	};
-	for (int k = 0; k < 8; k++) {
-		float q[3];
-		for (int b = 0; b < 3; b++) {
-			q[b] = quadratic(component(ctrl[0][b], k), component(ctrl[1][b], k), component(ctrl[2][b], k), u);
-		}
-		const float value = quadratic(q[0], q[1], q[2], v);
-		if (k < 3) {
-			out.xyz[k] = value;
-		} else if (k < 5) {
-			out.st[k - 3] = value;
-		} else {
-			out.normal[k - 5] = value;
-		}
+	// Along the columns for each row offset, then along the rows.
+	axVec3 xyz[3], normal[3];
+	axVec2 st[3];
+	for (int b = 0; b < 3; b++) {
+		xyz[b] = Quadratic(ctrl[0][b].xyz, ctrl[1][b].xyz, ctrl[2][b].xyz, u);
+		st[b] = Quadratic(ctrl[0][b].st, ctrl[1][b].st, ctrl[2][b].st, u);
+		normal[b] = Quadratic(ctrl[0][b].normal, ctrl[1][b].normal, ctrl[2][b].normal, u);
 	}
+	axDrawVert out = BlankVert();
+	out.xyz = Quadratic(xyz[0], xyz[1], xyz[2], v);
+	out.st = Quadratic(st[0], st[1], st[2], v);
+	out.normal = Quadratic(normal[0], normal[1], normal[2], v);
 	return out;
 }
 

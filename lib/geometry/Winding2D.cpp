@@ -94,8 +94,10 @@ void ClassifyPoints(const axVec2 *p, int n, const axVec3 &line, float epsilon, f
 		sides[i] = d > epsilon ? axPlane::SIDE_FRONT : d < -epsilon ? axPlane::SIDE_BACK : axPlane::SIDE_ON;
 		counts[sides[i]]++;
 	}
-	dists[n] = dists[0];
-	sides[n] = sides[0];
+	if (n > 0) {
+		dists[n] = dists[0];
+		sides[n] = sides[0];
+	}
 }
 
 }

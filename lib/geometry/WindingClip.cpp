@@ -18,25 +18,28 @@ struct axPointSides {
 };
 
 axPointSides ClassifyPoints(const axWinding &w, const axPlane &plane, float epsilon, float *dists, int *sides) {
-	axPointSides result = { { 0, 0, 0 } };
+	// Counted in registers: a count in memory per point stalls the loop.
+	int front = 0;
+	int back = 0;
 	const int n = w.GetNumPoints();
 	for (int i = 0; i < n; i++) {
 		const float d = plane.Distance(w[i].ToVec3());
 		dists[i] = d;
 		if (d > epsilon) {
 			sides[i] = axPlane::SIDE_FRONT;
+			front++;
 		} else if (d < -epsilon) {
 			sides[i] = axPlane::SIDE_BACK;
+			back++;
 		} else {
 			sides[i] = axPlane::SIDE_ON;
 		}
-		result.counts[sides[i]]++;
 	}
 	if (n > 0) {
 		dists[n] = dists[0];
 		sides[n] = sides[0];
 	}
-	return result;
+	return { { front, back, n - front - back } };
 }
 
 // The point where the edge from a to b meets the plane, interpolated from a;

@@ -1,0 +1,331 @@
+// The base library geometry against the obvious alternatives, side by side.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "lib/core/Lib.h"
+#include "lib/geometry/Frustum.h"
+#include "lib/geometry/Surface_Patch.h"
+#include "lib/geometry/Winding.h"
+#include "lib/math/Angles.h"
+#include "lib/math/Random.h"
+
+namespace {
+
+// A 16-sided polygon in z = 0 and planes that cut it at varied angles and offsets.
+void Polygon16(axWinding &w) {
+	for (int i = 0; i < 16; i++) {
+		const float a = -axMath::TWO_PI * static_cast<float>(i) / 16.0f;
+		w.AddPoint(axVec5(std::cos(a) * 100, std::sin(a) * 100, 0, std::cos(a), std::sin(a)));
+	}
+}
+
+std::vector<axPlane> CuttingPlanes() {
+	std::vector<axPlane> planes;
+	axRandom random(7);
+	for (int i = 0; i < 64; i++) {
+		axVec3 n(random.CRandomFloat(), random.CRandomFloat(), 0.1f * random.CRandomFloat());
+		n.Normalize();
+		planes.push_back(axPlane(n, random.CRandomFloat() * 60));
+	}
+	return planes;
+}
+
+// The textbook clip of a point list, into a new list.
+void VectorClip(const std::vector<axVec5> &in, const axPlane &plane, float epsilon, std::vector<axVec5> &out) {
+	out.clear();
+	const size_t n = in.size();
+	for (size_t i = 0; i < n; i++) {
+		const axVec5 &a = in[i];
+		const axVec5 &b = in[(i + 1) % n];
+		const float da = plane.Distance(a.ToVec3());
+		const float db = plane.Distance(b.ToVec3());
+		if (da >= -epsilon) {
+			out.push_back(a);
+		}
+		if ((da > epsilon && db < -epsilon) || (da < -epsilon && db > epsilon)) {
+			const float t = da / (da - db);
+			axVec5 mid;
+			for (int k = 0; k < 5; k++) {
+				mid[k] = a[k] + t * (b[k] - a[k]);
+			}
+			out.push_back(mid);
+		}
+	}
+}
+
+void BM_WindingClipInPlace(benchmark::State &state) {
+	axFixedWinding base;
+	Polygon16(base);
+	const std::vector<axPlane> planes = CuttingPlanes();
+	for (auto _ : state) {
+		for (const axPlane &plane : planes) {
+			axFixedWinding w = base;
+			benchmark::DoNotOptimize(w.ClipInPlace(plane, 0.1f, false));
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(planes.size()));
+}
+BENCHMARK(BM_WindingClipInPlace);
+
+void BM_WindingClipVector(benchmark::State &state) {
+	axWinding polygon;
+	Polygon16(polygon);
+	std::vector<axVec5> base;
+	for (int i = 0; i < polygon.GetNumPoints(); i++) {
+		base.push_back(polygon[i]);
+	}
+	const std::vector<axPlane> planes = CuttingPlanes();
+	std::vector<axVec5> out;
+	for (auto _ : state) {
+		for (const axPlane &plane : planes) {
+			VectorClip(base, plane, 0.1f, out);
+			benchmark::DoNotOptimize(out.data());
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(planes.size()));
+}
+BENCHMARK(BM_WindingClipVector);
+
+void BM_WindingSplit(benchmark::State &state) {
+	axWinding base;
+	Polygon16(base);
+	const std::vector<axPlane> planes = CuttingPlanes();
+	for (auto _ : state) {
+		for (const axPlane &plane : planes) {
+			axWinding *front, *back;
+			base.Split(plane, 0.1f, &front, &back);
+			benchmark::DoNotOptimize(front);
+			delete front;
+			delete back;
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(planes.size()));
+}
+BENCHMARK(BM_WindingSplit);
+
+// Both sides as new lists, as a split must hand them out.
+void BM_WindingSplitVector(benchmark::State &state) {
+	axWinding polygon;
+	Polygon16(polygon);
+	std::vector<axVec5> base;
+	for (int i = 0; i < polygon.GetNumPoints(); i++) {
+		base.push_back(polygon[i]);
+	}
+	const std::vector<axPlane> planes = CuttingPlanes();
+	for (auto _ : state) {
+		for (const axPlane &plane : planes) {
+			std::vector<axVec5> *front = new std::vector<axVec5>;
+			std::vector<axVec5> *back = new std::vector<axVec5>;
+			VectorClip(base, plane, 0.1f, *front);
+			VectorClip(base, -plane, 0.1f, *back);
+			benchmark::DoNotOptimize(front->data());
+			delete front;
+			delete back;
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(planes.size()));
+}
+BENCHMARK(BM_WindingSplitVector);
+
+axFrustum ViewFrustum() {
+	axFrustum f;
+	f.origin.Set(10, 20, 30);
+	f.axis = axAngles(10, 30, 0).ToMat3();
+	f.SetSize(4, 2000, 1500, 1000);
+	return f;
+}
+
+// Bounds and spheres around the view, about half of them outside.
+std::vector<axBounds> SceneBounds() {
+	std::vector<axBounds> bounds;
+	axRandom random(3);
+	for (int i = 0; i < 1024; i++) {
+		const axVec3 c(random.CRandomFloat() * 2500, random.CRandomFloat() * 2500, random.CRandomFloat() * 1000);
+		const axVec3 e(10 + random.RandomFloat() * 100, 10 + random.RandomFloat() * 100, 10 + random.RandomFloat() * 100);
+		bounds.push_back(axBounds(c - e, c + e));
+	}
+	return bounds;
+}
+
+// The six planes in world space, normals out of the volume.
+std::vector<axPlane> WorldPlanes(const axFrustum &f) {
+	axPlane planes[6];
+	f.ToPlanes(planes);
+	std::vector<axPlane> world(planes, planes + 6);
+	world[0].FitThroughPoint(f.origin + f.axis[0] * f.dNear);
+	world[1].FitThroughPoint(f.origin + f.axis[0] * f.dFar);
+	for (int i = 2; i < 6; i++) {
+		world[i].FitThroughPoint(f.origin);
+	}
+	return world;
+}
+
+void BM_FrustumCullBounds(benchmark::State &state) {
+	const axFrustum f = ViewFrustum();
+	const std::vector<axBounds> bounds = SceneBounds();
+	for (auto _ : state) {
+		int culled = 0;
+		for (const axBounds &b : bounds) {
+			culled += f.CullBounds(b);
+		}
+		benchmark::DoNotOptimize(culled);
+	}
+	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bounds.size()));
+}
+BENCHMARK(BM_FrustumCullBounds);
+
+// Bounds against six normalised world planes, each with the bounds' own plane test.
+void BM_FrustumCullBoundsPlanes(benchmark::State &state) {
+	const std::vector<axPlane> planes = WorldPlanes(ViewFrustum());
+	const std::vector<axBounds> bounds = SceneBounds();
+	for (auto _ : state) {
+		int culled = 0;
+		for (const axBounds &b : bounds) {
+			for (const axPlane &p : planes) {
+				if (b.PlaneSide(p, 0.0f) == axPlane::SIDE_FRONT) {
+					culled++;
+					break;
+				}
+			}
+		}
+		benchmark::DoNotOptimize(culled);
+	}
+	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bounds.size()));
+}
+BENCHMARK(BM_FrustumCullBoundsPlanes);
+
+void BM_FrustumCullSphere(benchmark::State &state) {
+	const axFrustum f = ViewFrustum();
+	std::vector<axSphere> spheres;
+	for (const axBounds &b : SceneBounds()) {
+		spheres.push_back(axSphere(b.GetCenter(), b.GetRadius(b.GetCenter())));
+	}
+	for (auto _ : state) {
+		int culled = 0;
+		for (const axSphere &s : spheres) {
+			culled += f.CullSphere(s);
+		}
+		benchmark::DoNotOptimize(culled);
+	}
+	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(spheres.size()));
+}
+BENCHMARK(BM_FrustumCullSphere);
+
+void BM_FrustumCullSpherePlanes(benchmark::State &state) {
+	const std::vector<axPlane> planes = WorldPlanes(ViewFrustum());
+	std::vector<axSphere> spheres;
+	for (const axBounds &b : SceneBounds()) {
+		spheres.push_back(axSphere(b.GetCenter(), b.GetRadius(b.GetCenter())));
+	}
+	for (auto _ : state) {
+		int culled = 0;
+		for (const axSphere &s : spheres) {
+			for (const axPlane &p : planes) {
+				if (p.Distance(s.origin) > s.radius) {
+					culled++;
+					break;
+				}
+			}
+		}
+		benchmark::DoNotOptimize(culled);
+	}
+	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(spheres.size()));
+}
+BENCHMARK(BM_FrustumCullSpherePlanes);
+
+// A 9 x 9 control grid (16 blocks) of rolling hills.
+axSurface_Patch Hills() {
+	axSurface_Patch patch(9, 9);
+	patch.SetSize(9, 9);
+	for (int j = 0; j < 9; j++) {
+		for (int i = 0; i < 9; i++) {
+			axDrawVert &v = patch[j * 9 + i];
+			v.xyz.Set(i * 64.0f, j * 64.0f, 40.0f * std::sin(i * 0.9f) * std::cos(j * 0.7f));
+			v.st.Set(i / 8.0f, j / 8.0f);
+			v.normal.Set(0, 0, 1);
+		}
+	}
+	return patch;
+}
+
+void BM_PatchSubdivideExplicit(benchmark::State &state) {
+	const axSurface_Patch hills = Hills();
+	for (auto _ : state) {
+		axSurface_Patch patch = hills;
+		patch.SubdivideExplicit(8, 8, false);
+		benchmark::DoNotOptimize(patch.GetNumIndexes());
+	}
+	state.SetItemsProcessed(state.iterations() * 81);
+	state.SetLabel("control points");
+}
+BENCHMARK(BM_PatchSubdivideExplicit);
+
+void BM_PatchSubdivideAdaptive(benchmark::State &state) {
+	const axSurface_Patch hills = Hills();
+	for (auto _ : state) {
+		axSurface_Patch patch = hills;
+		patch.Subdivide(1.0f, 1.0f, 0.0f, false);
+		benchmark::DoNotOptimize(patch.GetNumIndexes());
+	}
+	state.SetItemsProcessed(state.iterations() * 81);
+	state.SetLabel("control points");
+}
+BENCHMARK(BM_PatchSubdivideAdaptive);
+
+// The same samples by the Bernstein form, straight into an array with its
+// triangle list (no edges).
+void BM_PatchSubdivideBernstein(benchmark::State &state) {
+	const axSurface_Patch hills = Hills();
+	const int sub = 8, blocks = 4, size = sub * blocks + 1;
+	std::vector<axDrawVert> out(static_cast<size_t>(size * size));
+	std::vector<int> indexes;
+	for (auto _ : state) {
+		for (int bj = 0; bj < blocks; bj++) {
+			for (int bi = 0; bi < blocks; bi++) {
+				for (int j = 0; j <= sub; j++) {
+					const float v = static_cast<float>(j) / sub;
+					const float bv[3] = { (1 - v) * (1 - v), 2 * v * (1 - v), v * v };
+					for (int i = 0; i <= sub; i++) {
+						const float u = static_cast<float>(i) / sub;
+						const float bu[3] = { (1 - u) * (1 - u), 2 * u * (1 - u), u * u };
+						axDrawVert &o = out[(bj * sub + j) * size + bi * sub + i];
+						o = axDrawVert{};
+						for (int b = 0; b < 3; b++) {
+							for (int a = 0; a < 3; a++) {
+								const axDrawVert &c = hills[(bj * 2 + b) * 9 + bi * 2 + a];
+								const float w = bu[a] * bv[b];
+								o.xyz += c.xyz * w;
+								o.st += c.st * w;
+								o.normal += c.normal * w;
+							}
+						}
+					}
+				}
+			}
+		}
+		indexes.clear();
+		for (int i = 0; i + 1 < size; i++) {
+			for (int j = 0; j + 1 < size; j++) {
+				const int c = j * size + i;
+				indexes.insert(indexes.end(), { c, c + size + 1, c + 1, c, c + size, c + size + 1 });
+			}
+		}
+		benchmark::DoNotOptimize(indexes.data());
+	}
+	state.SetItemsProcessed(state.iterations() * 81);
+	state.SetLabel("control points");
+}
+BENCHMARK(BM_PatchSubdivideBernstein);
+
+}
+
+int main(int argc, char **argv) {
+	axLib::Init();
+	benchmark::Initialize(&argc, argv);
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+	axLib::Shutdown();
+	return 0;
+}
