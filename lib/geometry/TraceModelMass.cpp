@@ -122,6 +122,11 @@ axTraceModel::axVolumeIntegrals axTraceModel::HullVolumeIntegrals() const {
 		// Project onto the plane of the two axes across the largest component.
 		const float nx = std::fabs(n.x), ny = std::fabs(n.y), nz = std::fabs(n.z);
 		const int c = nx > ny && nx > nz ? 0 : ny > nz ? 1 : 2;
+		// A face without a normal (of a shape built from degenerate input)
+		// encloses nothing; its integrals would divide by zero.
+		if (n[c] == 0.0f) {
+			continue;
+		}
 		const int a = (c + 1) % 3;
 		const int b = (a + 1) % 3;
 		const axFaceIntegrals fi = PolygonFaceIntegrals(i, a, b, c);

@@ -333,6 +333,12 @@ TEST(TraceModel, MassOfPolygonsAndShapesWithoutVolume) {
 	flat.SetupBox(axBounds(axVec3(0, 0, 0), axVec3(1, 1, 0)));
 	flat.GetMassProperties(5, mass, center, inertia);
 	EXPECT_EQ(mass, 1.0f);
+	// Built from a point: faces without normals, no volume, no NaN.
+	axTraceModel point;
+	point.SetupCylinder(axBounds(axVec3(3, 3, 3)), 8);
+	point.GetMassProperties(5, mass, center, inertia);
+	EXPECT_EQ(mass, 1.0f);
+	EXPECT_EQ(center, axVec3::origin);
 }
 
 TEST(TraceModel, AreaAndSilhouettes) {
