@@ -149,6 +149,14 @@ std::vector<axBounds> SceneBounds() {
 	return bounds;
 }
 
+std::vector<axSphere> SceneSpheres() {
+	std::vector<axSphere> spheres;
+	for (const axBounds &b : SceneBounds()) {
+		spheres.push_back(axSphere(b.GetCenter(), b.GetRadius(b.GetCenter())));
+	}
+	return spheres;
+}
+
 // The six planes in world space, normals out of the volume.
 std::vector<axPlane> WorldPlanes(const axFrustum &f) {
 	axPlane planes[6];
@@ -198,10 +206,7 @@ BENCHMARK(BM_FrustumCullBoundsPlanes);
 
 void BM_FrustumCullSphere(benchmark::State &state) {
 	const axFrustum f = ViewFrustum();
-	std::vector<axSphere> spheres;
-	for (const axBounds &b : SceneBounds()) {
-		spheres.push_back(axSphere(b.GetCenter(), b.GetRadius(b.GetCenter())));
-	}
+	const std::vector<axSphere> spheres = SceneSpheres();
 	for (auto _ : state) {
 		int culled = 0;
 		for (const axSphere &s : spheres) {
@@ -215,10 +220,7 @@ BENCHMARK(BM_FrustumCullSphere);
 
 void BM_FrustumCullSpherePlanes(benchmark::State &state) {
 	const std::vector<axPlane> planes = WorldPlanes(ViewFrustum());
-	std::vector<axSphere> spheres;
-	for (const axBounds &b : SceneBounds()) {
-		spheres.push_back(axSphere(b.GetCenter(), b.GetRadius(b.GetCenter())));
-	}
+	const std::vector<axSphere> spheres = SceneSpheres();
 	for (auto _ : state) {
 		int culled = 0;
 		for (const axSphere &s : spheres) {

@@ -31,32 +31,28 @@ float axBounds::GetRadius(const axVec3 &center) const {
 	return axMath::Sqrt(total);
 }
 
-float axBounds::PlaneDistance(const axPlane &plane) const {
-	const axVec3 center = GetCenter();
+namespace {
+
+// The plane distance of the centre and the bounds' reach along the normal.
+void PlaneRange(const axBounds &b, const axPlane &plane, float &d1, float &d2) {
+	const axVec3 center = b.GetCenter();
 	const axVec3 extents = b[1] - center;
-	const float d1 = plane.Distance(center);
-	const float d2 = std::fabs(extents.x * plane.a) + std::fabs(extents.y * plane.b) + std::fabs(extents.z * plane.c);
-	if (d1 - d2 > 0.0f) {
-		return d1 - d2;
-	}
-	if (d1 + d2 < 0.0f) {
-		return d1 + d2;
-	}
-	return 0.0f;
+	d1 = plane.Distance(center);
+	d2 = std::fabs(extents.x * plane.a) + std::fabs(extents.y * plane.b) + std::fabs(extents.z * plane.c);
+}
+
+}
+
+float axBounds::PlaneDistance(const axPlane &plane) const {
+	float d1, d2;
+	PlaneRange(*this, plane, d1, d2);
+	return VolumePlaneDistance(d1, d2);
 }
 
 axPlaneSide axBounds::PlaneSide(const axPlane &plane, float epsilon) const {
-	const axVec3 center = GetCenter();
-	const axVec3 extents = b[1] - center;
-	const float d1 = plane.Distance(center);
-	const float d2 = std::fabs(extents.x * plane.a) + std::fabs(extents.y * plane.b) + std::fabs(extents.z * plane.c);
-	if (d1 - d2 > epsilon) {
-		return axPlane::SIDE_FRONT;
-	}
-	if (d1 + d2 < -epsilon) {
-		return axPlane::SIDE_BACK;
-	}
-	return axPlane::SIDE_CROSS;
+	float d1, d2;
+	PlaneRange(*this, plane, d1, d2);
+	return VolumePlaneSide(d1, d2, epsilon);
 }
 
 bool axBounds::LineIntersection(const axVec3 &start, const axVec3 &end) const {

@@ -211,32 +211,28 @@ bool axBox::AddBox(const axBox &a) {
 	return true;
 }
 
-float axBox::PlaneDistance(const axPlane &plane) const {
+namespace {
+
+// The plane distance of the centre and the box's reach along the normal.
+void PlaneRange(const axBox &box, const axPlane &plane, float &d1, float &d2) {
 	const axVec3 normal = plane.Normal();
-	const float d1 = plane.Distance(center);
-	const float d2 = std::fabs(extents[0] * (normal * axis[0])) + std::fabs(extents[1] * (normal * axis[1])) +
-					 std::fabs(extents[2] * (normal * axis[2]));
-	if (d1 - d2 > 0.0f) {
-		return d1 - d2;
-	}
-	if (d1 + d2 < 0.0f) {
-		return d1 + d2;
-	}
-	return 0.0f;
+	d1 = plane.Distance(box.center);
+	d2 = std::fabs(box.extents[0] * (normal * box.axis[0])) + std::fabs(box.extents[1] * (normal * box.axis[1])) +
+		 std::fabs(box.extents[2] * (normal * box.axis[2]));
+}
+
+}
+
+float axBox::PlaneDistance(const axPlane &plane) const {
+	float d1, d2;
+	PlaneRange(*this, plane, d1, d2);
+	return VolumePlaneDistance(d1, d2);
 }
 
 axPlaneSide axBox::PlaneSide(const axPlane &plane, float epsilon) const {
-	const axVec3 normal = plane.Normal();
-	const float d1 = plane.Distance(center);
-	const float d2 = std::fabs(extents[0] * (normal * axis[0])) + std::fabs(extents[1] * (normal * axis[1])) +
-					 std::fabs(extents[2] * (normal * axis[2]));
-	if (d1 - d2 > epsilon) {
-		return axPlane::SIDE_FRONT;
-	}
-	if (d1 + d2 < -epsilon) {
-		return axPlane::SIDE_BACK;
-	}
-	return axPlane::SIDE_CROSS;
+	float d1, d2;
+	PlaneRange(*this, plane, d1, d2);
+	return VolumePlaneSide(d1, d2, epsilon);
 }
 
 bool axBox::IntersectsBox(const axBox &a) const {

@@ -62,11 +62,9 @@ float axCurve_BSpline<T>::RecursiveBasisSecondDerivative(int index, int basisOrd
 }
 
 template <class T> T axCurve_BSpline<T>::Evaluate(float time, int derivative) const {
-	if (this->times.Num() == 0 || (this->SingleKey() && derivative > 0)) {
-		return this->ZeroValue();
-	}
-	if (this->SingleKey()) {
-		return this->values[0];
+	T few;
+	if (this->FewKeysValue(derivative, few)) {
+		return few;
 	}
 	const float t = this->ClampTime(time);
 	const int i = this->SegmentForTime(t);

@@ -17,11 +17,9 @@ private:
 };
 
 template <class T> T axCurve_CatmullRomSpline<T>::Evaluate(float time, int derivative) const {
-	if (this->times.Num() == 0 || (this->SingleKey() && derivative > 0)) {
-		return this->ZeroValue();
-	}
-	if (this->SingleKey()) {
-		return this->values[0];
+	T few;
+	if (this->FewKeysValue(derivative, few)) {
+		return few;
 	}
 	const float t = this->ClampTime(time);
 	const int i = this->SegmentForTime(t);

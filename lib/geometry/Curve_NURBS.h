@@ -25,9 +25,9 @@ public:
 		weights.Clear();
 	}
 
-	T GetCurrentValue(float time) const override;
-	T GetCurrentFirstDerivative(float time) const override;
-	T GetCurrentSecondDerivative(float time) const override;
+	T GetCurrentValue(float time) const override { return Evaluate(time, 0); }
+	T GetCurrentFirstDerivative(float time) const override { return Evaluate(time, 1); }
+	T GetCurrentSecondDerivative(float time) const override { return Evaluate(time, 2); }
 
 	float GetWeight(int index) const { return weights[index]; }
 	float ControlWeight(int index) const { return this->Extend(weights, index); }
@@ -43,6 +43,7 @@ private:
 		T v;
 	};
 	axWeightedSums Sums(int derivative, int segment, float t) const;
+	T Evaluate(float time, int derivative) const;
 };
 
 template <class T>
@@ -59,44 +60,27 @@ typename axCurve_NURBS<T>::axWeightedSums axCurve_NURBS<T>::Sums(int derivative,
 	return sums;
 }
 
-template <class T> T axCurve_NURBS<T>::GetCurrentValue(float time) const {
-	if (this->times.Num() <= 1) {
-		return this->times.Num() == 0 ? this->ZeroValue() : this->values[0];
-	}
-	const float t = this->ClampTime(time);
-	const int i = this->SegmentForTime(t);
-	const axWeightedSums s = Sums(0, i, t);
-	return s.w != 0.0f ? s.v * (1.0f / s.w) : this->ZeroValue();
-}
-
-template <class T> T axCurve_NURBS<T>::GetCurrentFirstDerivative(float time) const {
-	if (this->times.Num() <= 1) {
-		return this->ZeroValue();
+template <class T> T axCurve_NURBS<T>::Evaluate(float time, int derivative) const {
+	T few;
+	if (this->FewKeysValue(derivative, few)) {
+		return few;
 	}
 	const float t = this->ClampTime(time);
 	const int i = this->SegmentForTime(t);
 	const axWeightedSums s0 = Sums(0, i, t);
-	const axWeightedSums s1 = Sums(1, i, t);
-	if (s0.w == 0.0f) {
-		return this->ZeroValue();
-	}
-	return (s1.v * s0.w - s0.v * s1.w) * (1.0f / (s0.w * s0.w));
-}
-
-template <class T> T axCurve_NURBS<T>::GetCurrentSecondDerivative(float time) const {
-	if (this->times.Num() <= 1) {
-		return this->ZeroValue();
-	}
-	const float t = this->ClampTime(time);
-	const int i = this->SegmentForTime(t);
-	const axWeightedSums s0 = Sums(0, i, t);
-	const axWeightedSums s1 = Sums(1, i, t);
-	const axWeightedSums s2 = Sums(2, i, t);
 	if (s0.w == 0.0f) {
 		return this->ZeroValue();
 	}
 	const float w = s0.w;
+	if (derivative == 0) {
+		return s0.v * (1.0f / w);
+	}
+	const axWeightedSums s1 = Sums(1, i, t);
 	const T d1 = s1.v * w - s0.v * s1.w;
+	if (derivative == 1) {
+		return d1 * (1.0f / (w * w));
+	}
+	const axWeightedSums s2 = Sums(2, i, t);
 	return ((s2.v * w - s0.v * s2.w) * (w * w) - d1 * (2.0f * w * s1.w)) * (1.0f / (w * w * w * w));
 }
 

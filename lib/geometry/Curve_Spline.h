@@ -77,8 +77,15 @@ protected:
 
 	float Period() const { return this->times[this->times.Num() - 1] + closeTime; }
 
-	// One key: every member answers its value and no change.
-	bool SingleKey() const { return this->times.Num() == 1; }
+	// What a curve of no keys (the zero value) or one key (its value and no
+	// change) answers; false when it has more.
+	bool FewKeysValue(int derivative, T &value) const {
+		if (this->times.Num() > 1) {
+			return false;
+		}
+		value = this->times.Num() == 1 && derivative == 0 ? this->values[0] : this->ZeroValue();
+		return true;
+	}
 };
 
 extern template class axCurve_Spline<axVec3>;

@@ -158,6 +158,9 @@ public:
 	axFrustum LocalFrustum(const axFrustum &frustum) const;
 
 private:
+	// Whether a sphere at a local centre lies wholly beyond one of the side
+	// planes.
+	bool SphereBeyondSides(const axVec3 &localCenter, float radius) const;
 	// Sign corners of this frustum (with its edge rays) where dir * p is
 	// smallest and largest.
 	int MinCornerIndex(const axVec3 rays[4], const axVec3 &dir) const;

@@ -118,19 +118,21 @@ bool axFrustum::CullBox(const axBox &box) const {
 	return CullLocalBox(local.center, local.extents, local.axis);
 }
 
-bool axFrustum::CullSphere(const axSphere &sphere) const {
-	const axVec3 p = ToLocal(sphere.origin);
-	const float r = sphere.radius;
-	if (r < dNear - p.x || r < p.x - dFar) {
-		return true;
-	}
-	const float rr = r * r;
+bool axFrustum::SphereBeyondSides(const axVec3 &localCenter, float radius) const {
+	const axVec3 &p = localCenter;
+	const float rr = radius * radius;
 	float d = dFar * std::fabs(p.y) - dLeft * p.x;
 	if (d > 0.0f && d * d > rr * (dLeft * dLeft + dFar * dFar)) {
 		return true;
 	}
 	d = dFar * std::fabs(p.z) - dUp * p.x;
 	return d > 0.0f && d * d > rr * (dUp * dUp + dFar * dFar);
+}
+
+bool axFrustum::CullSphere(const axSphere &sphere) const {
+	const axVec3 p = ToLocal(sphere.origin);
+	const float r = sphere.radius;
+	return r < dNear - p.x || r < p.x - dFar || SphereBeyondSides(p, r);
 }
 
 bool axFrustum::CullLocalFrustum(const axFrustum &localFrustum, const axVec3 indexPoints[8],
@@ -521,18 +523,10 @@ float SegmentDistanceSqr(const axVec3 &p, const axVec3 &a, const axVec3 &b) {
 bool axFrustum::IntersectsSphere(const axSphere &sphere) const {
 	const axVec3 p = ToLocal(sphere.origin);
 	const float r = sphere.radius;
-	if (r < dNear - p.x || r < p.x - dFar) {
+	if (CullSphere(sphere)) {
 		return false;
 	}
 	const float rr = r * r;
-	float d = dFar * std::fabs(p.y) - dLeft * p.x;
-	if (d > 0.0f && d * d > rr * (dLeft * dLeft + dFar * dFar)) {
-		return false;
-	}
-	d = dFar * std::fabs(p.z) - dUp * p.x;
-	if (d > 0.0f && d * d > rr * (dUp * dUp + dFar * dFar)) {
-		return false;
-	}
 	if (ContainsPoint(sphere.origin)) {
 		return true;
 	}

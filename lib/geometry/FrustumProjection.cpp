@@ -173,6 +173,39 @@ void axFrustum::RayBoundsScales(const axBounds &bounds, const axVec3 &start, con
 	}
 }
 
+namespace {
+
+// The edges of a volume given by eight local corners: the long edges
+// (i, i + 4) with their ends' side bits, then, when they cross sides, the
+// edges of both end faces (the first one only when asked). False when one
+// side plane has every corner beyond it; outside gathers the sides crossed.
+bool AddVolumeEdges(const axFrustum &f, const axVec3 points[8], bool firstFace, int &outside,
+					axBounds &projectionBounds) {
+	int bits[8];
+	int culled = -1;
+	outside = 0;
+	for (int i = 0; i < 4; i++) {
+		f.AddLocalLineSetCull(points[i], points[i + 4], bits[i], bits[i + 4], projectionBounds);
+		culled &= bits[i] & bits[i + 4];
+		outside |= bits[i] | bits[i + 4];
+	}
+	if (culled) {
+		return false;
+	}
+	if (outside) {
+		for (int i = 0; i < 4; i++) {
+			const int j = (i + 1) & 3;
+			if (firstFace) {
+				f.AddLocalLineUseCull(points[i], points[j], bits[i], bits[j], projectionBounds);
+			}
+			f.AddLocalLineUseCull(points[4 + i], points[4 + j], bits[4 + i], bits[4 + j], projectionBounds);
+		}
+	}
+	return true;
+}
+
+}
+
 bool axFrustum::ProjectionBounds(const axBox &box, axBounds &projectionBounds) const {
 	const axVec3 o = InBoxAxes(box, origin - box.center);
 	const axVec3 &e = box.extents;
@@ -193,26 +226,11 @@ bool axFrustum::ProjectionBounds(const axBox &box, axBounds &projectionBounds) c
 	}
 	axVec3 points[8];
 	axBox(ToLocal(box.center), e, localAxis).ToPoints(points);
-	int bits[8];
-	int culled = -1;
-	int outside = 0;
-	for (int i = 0; i < 4; i++) {
-		AddLocalLineSetCull(points[i], points[i + 4], bits[i], bits[i + 4], projectionBounds);
-		culled &= bits[i] & bits[i + 4];
-		outside |= bits[i] | bits[i + 4];
-	}
-	if (culled) {
+	int outside;
+	if (!AddVolumeEdges(*this, points, true, outside, projectionBounds)) {
 		return false;
 	}
-	if (!outside) {
-		return true;
-	}
-	for (int i = 0; i < 4; i++) {
-		const int j = (i + 1) & 3;
-		AddLocalLineUseCull(points[i], points[j], bits[i], bits[j], projectionBounds);
-		AddLocalLineUseCull(points[4 + i], points[4 + j], bits[4 + i], bits[4 + j], projectionBounds);
-	}
-	if (SingleSide(outside)) {
+	if (!outside || SingleSide(outside)) {
 		return true;
 	}
 	const axBounds boxBounds(-e, e);
@@ -236,14 +254,7 @@ bool axFrustum::ProjectionBounds(const axBounds &bounds, axBounds &projectionBou
 
 bool axFrustum::ProjectionBounds(const axSphere &sphere, axBounds &projectionBounds) const {
 	projectionBounds.Clear();
-	const axVec3 p = ToLocal(sphere.origin);
-	const float rr = sphere.radius * sphere.radius;
-	float d = dFar * std::fabs(p.y) - dLeft * p.x;
-	if (d > 0.0f && d * d > rr * (dLeft * dLeft + dFar * dFar)) {
-		return false;
-	}
-	d = dFar * std::fabs(p.z) - dUp * p.x;
-	if (d > 0.0f && d * d > rr * (dUp * dUp + dFar * dFar)) {
+	if (SphereBeyondSides(ToLocal(sphere.origin), sphere.radius)) {
 		return false;
 	}
 	projectionBounds[0].Set(0.0f, -1.0f, -1.0f);
@@ -265,28 +276,11 @@ bool axFrustum::ProjectionBounds(const axFrustum &frustum, axBounds &projectionB
 	const axFrustum local = LocalFrustum(frustum);
 	axVec3 points[8];
 	local.ToPoints(points);
-	int bits[8];
-	int culled = -1;
-	int outside = 0;
-	for (int i = 0; i < 4; i++) {
-		AddLocalLineSetCull(points[i], points[i + 4], bits[i], bits[i + 4], projectionBounds);
-		culled &= bits[i] & bits[i + 4];
-		outside |= bits[i] | bits[i + 4];
-	}
-	if (culled) {
+	int outside;
+	if (!AddVolumeEdges(*this, points, local.dNear > 0.0f, outside, projectionBounds)) {
 		return false;
 	}
-	if (!outside) {
-		return true;
-	}
-	for (int i = 0; i < 4; i++) {
-		const int j = (i + 1) & 3;
-		if (local.dNear > 0.0f) {
-			AddLocalLineUseCull(points[i], points[j], bits[i], bits[j], projectionBounds);
-		}
-		AddLocalLineUseCull(points[4 + i], points[4 + j], bits[4 + i], bits[4 + j], projectionBounds);
-	}
-	if (SingleSide(outside)) {
+	if (!outside || SingleSide(outside)) {
 		return true;
 	}
 	const axVec3 start = frustum.ToLocal(origin);

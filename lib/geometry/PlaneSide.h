@@ -8,6 +8,30 @@
 // side values, axPlane::SIDE_FRONT, SIDE_BACK, SIDE_ON or SIDE_CROSS.
 typedef int axPlaneSide;
 
+// The plane distance and side of a volume whose centre lies at d1 from the
+// plane and which reaches d2 along the plane's normal both ways: the
+// distance of its nearest point (0 when it crosses), and SIDE_FRONT,
+// SIDE_BACK or SIDE_CROSS (never SIDE_ON).
+inline float VolumePlaneDistance(float d1, float d2) {
+	if (d1 - d2 > 0.0f) {
+		return d1 - d2;
+	}
+	if (d1 + d2 < 0.0f) {
+		return d1 + d2;
+	}
+	return 0.0f;
+}
+
+inline axPlaneSide VolumePlaneSide(float d1, float d2, float epsilon) {
+	if (d1 - d2 > epsilon) {
+		return axPlane::SIDE_FRONT;
+	}
+	if (d1 + d2 < -epsilon) {
+		return axPlane::SIDE_BACK;
+	}
+	return axPlane::SIDE_CROSS;
+}
+
 // The plane distance of a set of points, distance(i) giving point i's: 0 as
 // soon as the set is seen on both sides, else the distance of the point
 // nearest the plane; INFINITY_VALUE for no points. Sign bits decide, so -0

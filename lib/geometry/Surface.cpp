@@ -102,14 +102,11 @@ bool axSurface::RayIntersection(const axVec3 &start, const axVec3 &dir, float &s
 		if (!all && (backFaceCull || !none)) {
 			continue;
 		}
-		const axVec3 &p0 = verts[indexes[i]].xyz;
-		const axVec3 &p1 = verts[indexes[i + 1]].xyz;
-		const axVec3 &p2 = verts[indexes[i + 2]].xyz;
-		axVec3 normal = (p0 - p1).Cross(p2 - p1);
-		if (normal.Normalize() == 0.0f) {
+		axVec3 normal;
+		if (!TriangleNormal(i, normal)) {
 			return false;
 		}
-		normal.FixDegenerateNormal();
+		const axVec3 &p1 = verts[indexes[i + 1]].xyz;
 		const float d = normal * dir;
 		if (d != 0.0f) {
 			const float t = -(normal * start - normal * p1) / d;
@@ -119,6 +116,18 @@ bool axSurface::RayIntersection(const axVec3 &start, const axVec3 &dir, float &s
 		}
 	}
 	return std::fabs(scale) < axMath::INFINITY_VALUE;
+}
+
+bool axSurface::TriangleNormal(int position, axVec3 &normal) const {
+	const axVec3 &p0 = verts[indexes[position]].xyz;
+	const axVec3 &p1 = verts[indexes[position + 1]].xyz;
+	const axVec3 &p2 = verts[indexes[position + 2]].xyz;
+	normal = (p0 - p1).Cross(p2 - p1);
+	if (normal.Normalize() == 0.0f) {
+		return false;
+	}
+	normal.FixDegenerateNormal();
+	return true;
 }
 
 bool axSurface::LineIntersection(const axVec3 &start, const axVec3 &end) const {
@@ -176,15 +185,11 @@ bool axSurface::IsPolytope(float epsilon) const {
 		return false;
 	}
 	for (int i = 0; i + 2 < indexes.Num(); i += 3) {
-		const axVec3 &p0 = verts[indexes[i]].xyz;
-		const axVec3 &p1 = verts[indexes[i + 1]].xyz;
-		const axVec3 &p2 = verts[indexes[i + 2]].xyz;
-		axVec3 normal = (p0 - p1).Cross(p2 - p1);
-		if (normal.Normalize() == 0.0f) {
+		axVec3 normal;
+		if (!TriangleNormal(i, normal)) {
 			return false;
 		}
-		normal.FixDegenerateNormal();
-		const float dist = normal * p1;
+		const float dist = normal * verts[indexes[i + 1]].xyz;
 		for (int j = 0; j < verts.Num(); j++) {
 			if (normal * verts[j].xyz - dist > epsilon) {
 				return false;

@@ -64,6 +64,10 @@ protected:
 	axList<int> indexes;
 	axList<axSurfaceEdge> edges;
 	axList<int> edgeIndexes;
+
+	// The unit normal (p0 - p1) x (p2 - p1) of the triangle at a position,
+	// snapped onto an axis when it is axial; false when it has no length.
+	bool TriangleNormal(int position, axVec3 &normal) const;
 };
 
 #endif

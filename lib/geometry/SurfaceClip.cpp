@@ -177,12 +177,12 @@ private:
 	int counts[3];
 };
 
-// Whether the first triangle faces along the plane's normal: what decides a
-// surface lying in the plane.
-bool FacesPlane(const axList<axDrawVert> &verts, const axList<int> &indexes, const axPlane &plane) {
-	const axVec3 &p0 = verts[indexes[0]].xyz;
-	const axVec3 &p1 = verts[indexes[1]].xyz;
-	const axVec3 &p2 = verts[indexes[2]].xyz;
+// Whether the triangle of three vertices faces along the plane's normal:
+// what decides a triangle, or a surface, lying in the plane.
+bool FacesPlane(const axList<axDrawVert> &verts, int v0, int v1, int v2, const axPlane &plane) {
+	const axVec3 &p0 = verts[v0].xyz;
+	const axVec3 &p1 = verts[v1].xyz;
+	const axVec3 &p2 = verts[v2].xyz;
 	return !axMath::FloatSignBitSet((p1 - p0).Cross(p0 - p2) * plane.Normal());
 }
 
@@ -220,7 +220,7 @@ bool axSurface::ClipInPlace(const axPlane &plane, float epsilon, bool keepOn) {
 	const axSurfaceCut cut(verts, edges, plane, epsilon, sides, edgeSplits, splits);
 
 	if (!cut.Count(axPlane::SIDE_FRONT) && !cut.Count(axPlane::SIDE_BACK)) {
-		if (!FacesPlane(verts, indexes, plane)) {
+		if (!FacesPlane(verts, indexes[0], indexes[1], indexes[2], plane)) {
 			Clear();
 			return false;
 		}
@@ -251,13 +251,9 @@ bool axSurface::ClipInPlace(const axPlane &plane, float epsilon, bool keepOn) {
 			triSides[2] == axPlane::SIDE_BACK) {
 			continue;
 		}
-		if (onPlane[0] && onPlane[1] && onPlane[2]) {
-			const axVec3 &p0 = verts[vertices[0]].xyz;
-			const axVec3 &p1 = verts[vertices[1]].xyz;
-			const axVec3 &p2 = verts[vertices[2]].xyz;
-			if (!keepOn || axMath::FloatSignBitSet((p1 - p0).Cross(p0 - p2) * plane.Normal())) {
-				continue;
-			}
+		if (onPlane[0] && onPlane[1] && onPlane[2] &&
+			(!keepOn || !FacesPlane(verts, vertices[0], vertices[1], vertices[2], plane))) {
+			continue;
 		}
 		builder.AddTriangle(vertices, onPlane);
 	}
@@ -275,7 +271,7 @@ axPlaneSide axSurface::Split(const axPlane &plane, float epsilon, axSurface **fr
 	const axSurfaceCut cut(verts, edges, plane, epsilon, sides, edgeSplits, splits);
 
 	if (!cut.Count(axPlane::SIDE_FRONT) && !cut.Count(axPlane::SIDE_BACK)) {
-		if (indexes.Num() >= 3 && !FacesPlane(verts, indexes, plane)) {
+		if (indexes.Num() >= 3 && !FacesPlane(verts, indexes[0], indexes[1], indexes[2], plane)) {
 			*back = new axSurface(*this);
 			return axPlane::SIDE_BACK;
 		}
@@ -310,10 +306,7 @@ axPlaneSide axSurface::Split(const axPlane &plane, float epsilon, axSurface **fr
 		bool toBack = triSides[0] == axPlane::SIDE_BACK || triSides[1] == axPlane::SIDE_BACK ||
 					  triSides[2] == axPlane::SIDE_BACK;
 		if (onPlane[0] && onPlane[1] && onPlane[2]) {
-			const axVec3 &p0 = verts[vertices[0]].xyz;
-			const axVec3 &p1 = verts[vertices[1]].xyz;
-			const axVec3 &p2 = verts[vertices[2]].xyz;
-			toBack = axMath::FloatSignBitSet((p1 - p0).Cross(p0 - p2) * plane.Normal());
+			toBack = !FacesPlane(verts, vertices[0], vertices[1], vertices[2], plane);
 		}
 		(toBack ? backBuilder : frontBuilder).AddTriangle(vertices, onPlane);
 	}

@@ -188,11 +188,53 @@ void axSurface_Patch::SubdivideExplicit(int horzSubdivisions, int vertSubdivisio
 		Collapse();
 	}
 	if (genNormals) {
-		for (int i = 0; i < verts.Num(); i++) {
-			verts[i].normal.Normalize();
-		}
+		NormalizeNormals();
 	}
 	BuildIndexes();
+}
+
+void axSurface_Patch::HalveSpans(bool columns, float maxErrorSqr, float maxLength) {
+	// Spans run across columns (along a row) or across rows; k counts along
+	// the span, l across it.
+	int &count = columns ? width : height;
+	const int across = columns ? height : width;
+	auto at = [&](int k, int l) -> axDrawVert & { return columns ? At(k, l) : At(l, k); };
+	const float maxLengthSqr = maxLength * maxLength;
+	auto needsSplit = [&](const axVec3 &p0, const axVec3 &p1, const axVec3 &p2) {
+		if (maxLength > 0.0f && ((p1 - p0).LengthSqr() > maxLengthSqr || (p2 - p1).LengthSqr() > maxLengthSqr)) {
+			return true;
+		}
+		return (p1 - (p0 + p1 * 2.0f + p2) * 0.25f).LengthSqr() > maxErrorSqr;
+	};
+
+	for (int k = 0; k + 2 < count;) {
+		bool split = false;
+		for (int l = 0; l < across && !split; l++) {
+			split = needsSplit(at(k, l).xyz, at(k + 1, l).xyz, at(k + 2, l).xyz);
+		}
+		if (!split || count + 2 > MAX_DIMENSION) {
+			k += 2;
+			continue;
+		}
+		if (columns && width + 2 >= maxWidth) {
+			GrowExpanded(maxHeight, maxWidth + 4);
+		} else if (!columns && height + 2 >= maxHeight) {
+			GrowExpanded(maxHeight + 4, maxWidth);
+		}
+		// Two new vertices on both halves of the span, the old middle between them.
+		count += 2;
+		for (int l = 0; l < across; l++) {
+			for (int m = count - 1; m >= k + 4; m--) {
+				at(m, l) = at(m - 2, l);
+			}
+			const axDrawVert p0 = at(k, l);
+			const axDrawVert p1 = at(k + 1, l);
+			const axDrawVert p2 = at(k + 4, l);
+			at(k + 1, l) = MidpointVert(p0, p1);
+			at(k + 3, l) = MidpointVert(p1, p2);
+			at(k + 2, l) = MidpointVert(at(k + 1, l), at(k + 3, l));
+		}
+	}
 }
 
 void axSurface_Patch::Subdivide(float maxHorizontalError, float maxVerticalError, float maxLength, bool genNormals) {
@@ -200,76 +242,13 @@ void axSurface_Patch::Subdivide(float maxHorizontalError, float maxVerticalError
 		ComputeNormals();
 	}
 	Expand();
-	const float maxHorizontalErrorSqr = maxHorizontalError * maxHorizontalError;
-	const float maxVerticalErrorSqr = maxVerticalError * maxVerticalError;
-	const float maxLengthSqr = maxLength * maxLength;
-	// Whether the span of three vertices needs halving.
-	auto needsSplit = [&](const axVec3 &p0, const axVec3 &p1, const axVec3 &p2, float errorSqr) {
-		if (maxLength > 0.0f && ((p1 - p0).LengthSqr() > maxLengthSqr || (p2 - p1).LengthSqr() > maxLengthSqr)) {
-			return true;
-		}
-		return (p1 - (p0 + p1 * 2.0f + p2) * 0.25f).LengthSqr() > errorSqr;
-	};
-
-	for (int i = 0; i + 2 < width;) {
-		bool split = false;
-		for (int j = 0; j < height && !split; j++) {
-			split = needsSplit(At(i, j).xyz, At(i + 1, j).xyz, At(i + 2, j).xyz, maxHorizontalErrorSqr);
-		}
-		if (!split || width + 2 > MAX_DIMENSION) {
-			i += 2;
-			continue;
-		}
-		if (width + 2 >= maxWidth) {
-			GrowExpanded(maxHeight, maxWidth + 4);
-		}
-		width += 2;
-		for (int j = 0; j < height; j++) {
-			for (int k = width - 1; k >= i + 4; k--) {
-				At(k, j) = At(k - 2, j);
-			}
-			const axDrawVert p0 = At(i, j);
-			const axDrawVert p1 = At(i + 1, j);
-			const axDrawVert p2 = At(i + 4, j);
-			At(i + 1, j) = MidpointVert(p0, p1);
-			At(i + 3, j) = MidpointVert(p1, p2);
-			At(i + 2, j) = MidpointVert(At(i + 1, j), At(i + 3, j));
-		}
-	}
-
-	for (int j = 0; height >= 3 && j + 2 < height;) {
-		bool split = false;
-		for (int i = 0; i < width && !split; i++) {
-			split = needsSplit(At(i, j).xyz, At(i, j + 1).xyz, At(i, j + 2).xyz, maxVerticalErrorSqr);
-		}
-		if (!split || height + 2 > MAX_DIMENSION) {
-			j += 2;
-			continue;
-		}
-		if (height + 2 >= maxHeight) {
-			GrowExpanded(maxHeight + 4, maxWidth);
-		}
-		height += 2;
-		for (int i = 0; i < width; i++) {
-			for (int k = height - 1; k >= j + 4; k--) {
-				At(i, k) = At(i, k - 2);
-			}
-			const axDrawVert p0 = At(i, j);
-			const axDrawVert p1 = At(i, j + 1);
-			const axDrawVert p2 = At(i, j + 4);
-			At(i, j + 1) = MidpointVert(p0, p1);
-			At(i, j + 3) = MidpointVert(p1, p2);
-			At(i, j + 2) = MidpointVert(At(i, j + 1), At(i, j + 3));
-		}
-	}
-
+	HalveSpans(true, maxHorizontalError * maxHorizontalError, maxLength);
+	HalveSpans(false, maxVerticalError * maxVerticalError, maxLength);
 	MoveOntoCurve();
 	RemoveStraightRowsAndColumns();
 	Collapse();
 	if (genNormals) {
-		for (int i = 0; i < verts.Num(); i++) {
-			verts[i].normal.Normalize();
-		}
+		NormalizeNormals();
 	}
 	BuildIndexes();
 }
@@ -292,44 +271,33 @@ void axSurface_Patch::MoveOntoCurve() {
 	}
 }
 
-void axSurface_Patch::RemoveStraightRowsAndColumns() {
+void axSurface_Patch::RemoveStraight(bool columns) {
+	int &count = columns ? width : height;
+	const int across = columns ? height : width;
+	auto at = [&](int k, int l) -> axDrawVert & { return columns ? At(k, l) : At(l, k); };
 	const float limit = STRAIGHT_DISTANCE * STRAIGHT_DISTANCE;
-	for (int i = 1; i < width - 1;) {
+	for (int k = 1; k < count - 1;) {
 		float maxDistSqr = 0.0f;
-		for (int j = 0; j < height; j++) {
-			const axVec3 &p = At(i, j).xyz;
-			const float d = (p - ProjectPointOntoLine(p, At(i - 1, j).xyz, At(i + 1, j).xyz)).LengthSqr();
-			maxDistSqr = std::max(maxDistSqr, d);
+		for (int l = 0; l < across; l++) {
+			const axVec3 &p = at(k, l).xyz;
+			maxDistSqr = std::max(maxDistSqr, (p - ProjectPointOntoLine(p, at(k - 1, l).xyz, at(k + 1, l).xyz)).LengthSqr());
 		}
 		if (maxDistSqr >= limit) {
-			i++;
+			k++;
 			continue;
 		}
-		for (int j = 0; j < height; j++) {
-			for (int k = i; k + 1 < width; k++) {
-				At(k, j) = At(k + 1, j);
+		for (int l = 0; l < across; l++) {
+			for (int m = k; m + 1 < count; m++) {
+				at(m, l) = at(m + 1, l);
 			}
 		}
-		width--;
+		count--;
 	}
-	for (int j = 1; j < height - 1;) {
-		float maxDistSqr = 0.0f;
-		for (int i = 0; i < width; i++) {
-			const axVec3 &p = At(i, j).xyz;
-			const float d = (p - ProjectPointOntoLine(p, At(i, j - 1).xyz, At(i, j + 1).xyz)).LengthSqr();
-			maxDistSqr = std::max(maxDistSqr, d);
-		}
-		if (maxDistSqr >= limit) {
-			j++;
-			continue;
-		}
-		for (int k = j; k + 1 < height; k++) {
-			for (int i = 0; i < width; i++) {
-				At(i, k) = At(i, k + 1);
-			}
-		}
-		height--;
-	}
+}
+
+void axSurface_Patch::RemoveStraightRowsAndColumns() {
+	RemoveStraight(true);
+	RemoveStraight(false);
 }
 
 void axSurface_Patch::ComputeNormals() {
@@ -428,6 +396,12 @@ void axSurface_Patch::ComputeNormals() {
 		for (int x = 0; x < width; x++) {
 			At(x, y).normal = normals[y * width + x];
 		}
+	}
+}
+
+void axSurface_Patch::NormalizeNormals() {
+	for (int i = 0; i < verts.Num(); i++) {
+		verts[i].normal.Normalize();
 	}
 }
 

@@ -62,6 +62,13 @@ protected:
 
 	axDrawVert &At(int column, int row) { return verts[row * (expanded ? maxWidth : width) + column]; }
 	const axDrawVert &At(int column, int row) const { return verts[row * (expanded ? maxWidth : width) + column]; }
+	// Halves the spans of three columns (or rows) of the expanded grid until
+	// each passes the error and the length limit.
+	void HalveSpans(bool columns, float maxErrorSqr, float maxLength);
+	// Removes the columns (or rows) that lie within 0.2 of the line between
+	// their neighbours.
+	void RemoveStraight(bool columns);
+	void NormalizeNormals();
 	// Sets the vertex count, growing the storage to exactly that when it is
 	// too small and keeping it otherwise.
 	void SetNumVerts(int n);

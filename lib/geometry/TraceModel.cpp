@@ -47,17 +47,43 @@ void axTraceModel::PolygonBoundsFromVertices(axTraceModelPoly &poly) const {
 	}
 }
 
-void axTraceModel::InitBox() {
-	type = TRM_BOX;
-	numVerts = 8;
-	numEdges = 12;
-	numPolys = 6;
+void axTraceModel::InitTopology(axTraceModelType newType, int vertCount, const int (*edgeVerts)[2], int edgeCount,
+								int polyCount) {
+	type = newType;
+	numVerts = vertCount;
+	numEdges = edgeCount;
+	numPolys = polyCount;
 	isConvex = true;
-	const int edgeVerts[12][2] = { { 0, 1 }, { 1, 2 }, { 2, 3 }, { 3, 0 }, { 4, 5 }, { 5, 6 },
-								   { 6, 7 }, { 7, 4 }, { 0, 4 }, { 1, 5 }, { 2, 6 }, { 3, 7 } };
-	for (int i = 0; i < 12; i++) {
+	for (int i = 0; i < edgeCount; i++) {
 		SetEdge(i + 1, edgeVerts[i][0], edgeVerts[i][1]);
 	}
+}
+
+void axTraceModel::FacesFromVertices(const axBounds &shapeBounds) {
+	for (int i = 0; i < numPolys; i++) {
+		PolygonPlaneFromVertices(polys[i]);
+		PolygonBoundsFromVertices(polys[i]);
+	}
+	bounds = shapeBounds;
+	ComputeEdgeNormals();
+}
+
+void axTraceModel::BaseRing(const axBounds &shapeBounds, int n) {
+	const axVec3 c = shapeBounds.GetCenter();
+	const axVec3 h = shapeBounds[1] - c;
+	const float step = axMath::TWO_PI * (1.0f / static_cast<float>(n));
+	for (int i = 0; i < n; i++) {
+		const float angle = static_cast<float>(i) * step;
+		const float cosine = i == 0 ? 1.0f : axMath::Cos(angle);
+		const float sine = i == 0 ? 0.0f : axMath::Sin(angle);
+		verts[i].Set(c.x + cosine * h.x, c.y + sine * h.y, c.z - h.z);
+	}
+}
+
+void axTraceModel::InitBox() {
+	static const int edgeVerts[12][2] = { { 0, 1 }, { 1, 2 }, { 2, 3 }, { 3, 0 }, { 4, 5 }, { 5, 6 },
+								   { 6, 7 }, { 7, 4 }, { 0, 4 }, { 1, 5 }, { 2, 6 }, { 3, 7 } };
+	InitTopology(TRM_BOX, 8, edgeVerts, 12, 6);
 	SetPolyEdges(polys[0], { -4, -3, -2, -1 });
 	SetPolyEdges(polys[1], { 5, 6, 7, 8 });
 	SetPolyEdges(polys[2], { 1, 10, -5, -9 });
@@ -108,16 +134,9 @@ void axTraceModel::SetupBox(float size) {
 }
 
 void axTraceModel::InitOctahedron() {
-	type = TRM_OCTAHEDRON;
-	numVerts = 6;
-	numEdges = 12;
-	numPolys = 8;
-	isConvex = true;
-	const int edgeVerts[12][2] = { { 4, 0 }, { 0, 2 }, { 2, 4 }, { 2, 1 }, { 1, 4 }, { 1, 3 },
+	static const int edgeVerts[12][2] = { { 4, 0 }, { 0, 2 }, { 2, 4 }, { 2, 1 }, { 1, 4 }, { 1, 3 },
 								   { 3, 4 }, { 3, 0 }, { 5, 2 }, { 0, 5 }, { 5, 1 }, { 5, 3 } };
-	for (int i = 0; i < 12; i++) {
-		SetEdge(i + 1, edgeVerts[i][0], edgeVerts[i][1]);
-	}
+	InitTopology(TRM_OCTAHEDRON, 6, edgeVerts, 12, 8);
 	SetPolyEdges(polys[0], { 1, 2, 3 });
 	SetPolyEdges(polys[1], { -3, 4, 5 });
 	SetPolyEdges(polys[2], { -5, 6, 7 });
@@ -141,12 +160,7 @@ void axTraceModel::SetupOctahedron(const axBounds &octBounds) {
 	verts[3].Set(c.x, 2.0f * c.y - maxs.y, c.z);
 	verts[4].Set(c.x, c.y, maxs.z);
 	verts[5].Set(c.x, c.y, 2.0f * c.z - maxs.z);
-	for (int i = 0; i < numPolys; i++) {
-		PolygonPlaneFromVertices(polys[i]);
-		PolygonBoundsFromVertices(polys[i]);
-	}
-	bounds = octBounds;
-	ComputeEdgeNormals();
+	FacesFromVertices(octBounds);
 }
 
 void axTraceModel::SetupOctahedron(float size) {
@@ -154,19 +168,12 @@ void axTraceModel::SetupOctahedron(float size) {
 }
 
 void axTraceModel::InitDodecahedron() {
-	type = TRM_DODECAHEDRON;
-	numVerts = 20;
-	numEdges = 30;
-	numPolys = 12;
-	isConvex = true;
-	const int edgeVerts[30][2] = { { 0, 8 },   { 8, 9 },   { 9, 4 },   { 4, 16 },  { 16, 0 },  { 16, 17 },
+	static const int edgeVerts[30][2] = { { 0, 8 },   { 8, 9 },   { 9, 4 },   { 4, 16 },  { 16, 0 },  { 16, 17 },
 								   { 17, 2 },  { 2, 12 },  { 12, 0 },  { 2, 10 },  { 10, 3 },  { 3, 13 },
 								   { 13, 12 }, { 9, 5 },   { 5, 15 },  { 15, 14 }, { 14, 4 },  { 3, 19 },
 								   { 19, 18 }, { 18, 1 },  { 1, 13 },  { 7, 11 },  { 11, 6 },  { 6, 14 },
 								   { 15, 7 },  { 1, 8 },   { 18, 5 },  { 6, 17 },  { 11, 10 }, { 19, 7 } };
-	for (int i = 0; i < 30; i++) {
-		SetEdge(i + 1, edgeVerts[i][0], edgeVerts[i][1]);
-	}
+	InitTopology(TRM_DODECAHEDRON, 20, edgeVerts, 30, 12);
 	SetPolyEdges(polys[0], { 1, 2, 3, 4, 5 });
 	SetPolyEdges(polys[1], { -5, 6, 7, 8, 9 });
 	SetPolyEdges(polys[2], { -8, 10, 11, 12, 13 });
@@ -200,12 +207,7 @@ void axTraceModel::SetupDodecahedron(const axBounds &dodBounds) {
 		verts[12 + i].Set(c.x + sign(i, 2) * d.x * g, c.y, c.z + sign(i, 1) * d.z * b);
 		verts[16 + i].Set(c.x, c.y + sign(i, 1) * d.y * b, c.z + sign(i, 2) * d.z * g);
 	}
-	for (int i = 0; i < numPolys; i++) {
-		PolygonPlaneFromVertices(polys[i]);
-		PolygonBoundsFromVertices(polys[i]);
-	}
-	bounds = dodBounds;
-	ComputeEdgeNormals();
+	FacesFromVertices(dodBounds);
 }
 
 void axTraceModel::SetupDodecahedron(float size) {
@@ -229,12 +231,8 @@ void axTraceModel::SetupCylinder(const axBounds &cylBounds, int numSides) {
 	const axVec3 c = cylBounds.GetCenter();
 	const axVec3 h = cylBounds[1] - c;
 	offset = c;
-	const float step = axMath::TWO_PI * (1.0f / static_cast<float>(n));
+	BaseRing(cylBounds, n);
 	for (int i = 0; i < n; i++) {
-		const float angle = static_cast<float>(i) * step;
-		const float cosine = i == 0 ? 1.0f : axMath::Cos(angle);
-		const float sine = i == 0 ? 0.0f : axMath::Sin(angle);
-		verts[i].Set(c.x + cosine * h.x, c.y + sine * h.y, c.z - h.z);
 		verts[n + i].Set(verts[i].x, verts[i].y, cylBounds[1].z);
 	}
 	for (int i = 0; i < n; i++) {
@@ -302,15 +300,8 @@ void axTraceModel::SetupCone(const axBounds &coneBounds, int numSides) {
 	numEdges = 2 * n;
 	numPolys = n + 1;
 	const axVec3 c = coneBounds.GetCenter();
-	const axVec3 h = coneBounds[1] - c;
 	offset = c;
-	const float step = axMath::TWO_PI * (1.0f / static_cast<float>(n));
-	for (int i = 0; i < n; i++) {
-		const float angle = static_cast<float>(i) * step;
-		const float cosine = i == 0 ? 1.0f : axMath::Cos(angle);
-		const float sine = i == 0 ? 0.0f : axMath::Sin(angle);
-		verts[i].Set(c.x + cosine * h.x, c.y + sine * h.y, c.z - h.z);
-	}
+	BaseRing(coneBounds, n);
 	verts[n].Set(c.x, c.y, coneBounds[1].z);
 	for (int i = 0; i < n; i++) {
 		SetEdge(i + 1, i, (i + 1) % n);
@@ -348,15 +339,8 @@ void axTraceModel::SetupCone(float height, float width, int numSides) {
 }
 
 void axTraceModel::InitBone() {
-	type = TRM_BONE;
-	numVerts = 5;
-	numEdges = 9;
-	numPolys = 6;
-	isConvex = true;
-	const int edgeVerts[9][2] = { { 0, 1 }, { 0, 2 }, { 0, 3 }, { 1, 2 }, { 2, 3 }, { 3, 1 }, { 1, 4 }, { 2, 4 }, { 3, 4 } };
-	for (int i = 0; i < 9; i++) {
-		SetEdge(i + 1, edgeVerts[i][0], edgeVerts[i][1]);
-	}
+	static const int edgeVerts[9][2] = { { 0, 1 }, { 0, 2 }, { 0, 3 }, { 1, 2 }, { 2, 3 }, { 3, 1 }, { 1, 4 }, { 2, 4 }, { 3, 4 } };
+	InitTopology(TRM_BONE, 5, edgeVerts, 9, 6);
 	SetPolyEdges(polys[0], { 2, -4, -1 });
 	SetPolyEdges(polys[1], { 3, -5, -2 });
 	SetPolyEdges(polys[2], { 1, -6, -3 });
@@ -376,12 +360,8 @@ void axTraceModel::SetupBone(float length, float width) {
 	verts[3].Set(width * -0.5f, width * 0.25f, 0.0f);
 	verts[4].Set(0.0f, 0.0f, halfLength);
 	offset.Zero();
-	bounds = axBounds(axVec3(width * -0.5f, width * -0.5f, -halfLength), axVec3(width * 0.5f, width * 0.25f, halfLength));
-	for (int i = 0; i < numPolys; i++) {
-		PolygonPlaneFromVertices(polys[i]);
-		PolygonBoundsFromVertices(polys[i]);
-	}
-	ComputeEdgeNormals();
+	FacesFromVertices(axBounds(axVec3(width * -0.5f, width * -0.5f, -halfLength),
+							   axVec3(width * 0.5f, width * 0.25f, halfLength)));
 }
 
 void axTraceModel::SetupPolygon(const axVec3 *points, int count) {

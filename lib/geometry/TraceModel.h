@@ -130,6 +130,11 @@ private:
 	// Plane and bounds of a polygon from its own vertices.
 	void PolygonPlaneFromVertices(axTraceModelPoly &poly) const;
 	void PolygonBoundsFromVertices(axTraceModelPoly &poly) const;
+	void InitTopology(axTraceModelType newType, int vertCount, const int (*edgeVerts)[2], int edgeCount, int polyCount);
+	// Planes and bounds of every face from the vertices, then the edge normals.
+	void FacesFromVertices(const axBounds &shapeBounds);
+	// Vertices 0 to n - 1 around the bottom of the bounds, the first at +x.
+	void BaseRing(const axBounds &shapeBounds, int n);
 	void SetEdge(int e, int v0, int v1) {
 		edges[e].v[0] = v0;
 		edges[e].v[1] = v1;
