@@ -62,6 +62,9 @@ private:
 	((scope).TakeStack(bytes) ? axWorkMemory::Align16(alloca(static_cast<size_t>(bytes) + 15)) : (scope).TakeHeap(bytes))
 // Storage for count floats in whole groups of four.
 #define AX_WORK_FLOATS(scope, count) static_cast<float *>(AX_WORK_BYTES(scope, axWorkMemory::FloatBytes(count)))
+// Storage for count records of a plain type, at least one.
+#define AX_WORK_ARRAY(scope, T, count) \
+	static_cast<T *>(AX_WORK_BYTES(scope, static_cast<int>(sizeof(T)) * ((count) > 0 ? (count) : 1)))
 #define AX_WORK_INTS(scope, count) \
 	static_cast<int *>(AX_WORK_BYTES(scope, static_cast<int>(sizeof(int)) * ((count) > 0 ? (count) : 1)))
 

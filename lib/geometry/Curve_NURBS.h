@@ -1,7 +1,7 @@
 #ifndef VORN3_LIB_GEOMETRY_CURVE_NURBS_H
 #define VORN3_LIB_GEOMETRY_CURVE_NURBS_H
 
-#include "lib/core/TempBuffer.h"
+#include "lib/core/WorkMemory.h"
 #include "lib/geometry/Curve_NonUniformBSpline.h"
 
 // The non-uniform rational B-spline: a weight per key pulls the curve toward
@@ -48,7 +48,8 @@ private:
 
 template <class T>
 typename axCurve_NURBS<T>::axWeightedSums axCurve_NURBS<T>::Sums(int derivative, int segment, float t) const {
-	AX_TEMP_ARRAY(float, bvals, this->order + 1);
+	axWorkScope scope;
+	float *const bvals = AX_WORK_ARRAY(scope, float, this->order + 1);
 	this->Basis(derivative, segment - 1, t, bvals);
 	axWeightedSums sums = { 0.0f, this->ZeroValue() };
 	for (int j = 0; j < this->order; j++) {

@@ -1,7 +1,7 @@
 #ifndef VORN3_LIB_GEOMETRY_CURVE_NONUNIFORMBSPLINE_H
 #define VORN3_LIB_GEOMETRY_CURVE_NONUNIFORMBSPLINE_H
 
-#include "lib/core/TempBuffer.h"
+#include "lib/core/WorkMemory.h"
 #include "lib/geometry/Curve_BSpline.h"
 
 // The B-spline over the key times as its knots, with all basis values of a
@@ -90,7 +90,8 @@ template <class T> T axCurve_NonUniformBSpline<T>::Evaluate(float time, int deri
 	}
 	const float t = this->ClampTime(time);
 	const int i = this->SegmentForTime(t);
-	AX_TEMP_ARRAY(float, bvals, this->order + 1);
+	axWorkScope scope;
+	float *const bvals = AX_WORK_ARRAY(scope, float, this->order + 1);
 	Basis(derivative, i - 1, t, bvals);
 	T v = this->ZeroValue();
 	for (int j = 0; j < this->order; j++) {

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "lib/core/TempBuffer.h"
+#include "lib/core/WorkMemory.h"
 #include "lib/geometry/Frustum.h"
 #include "lib/geometry/Winding.h"
 
@@ -215,8 +215,9 @@ bool axFrustum::CullLocalWinding(const axVec3 *points, int numPoints, int *point
 
 bool axFrustum::CullWinding(const axWinding &winding) const {
 	const int n = winding.GetNumPoints();
-	AX_TEMP_ARRAY(axVec3, local, n);
-	AX_TEMP_ARRAY(int, pointCull, n);
+	axWorkScope scope;
+	axVec3 *const local = AX_WORK_ARRAY(scope, axVec3, n);
+	int *const pointCull = AX_WORK_ARRAY(scope, int, n);
 	for (int i = 0; i < n; i++) {
 		local[i] = ToLocal(winding[i].ToVec3());
 	}
@@ -459,8 +460,9 @@ bool axFrustum::IntersectsFrustum(const axFrustum &frustum) const {
 
 bool axFrustum::IntersectsWinding(const axWinding &winding) const {
 	const int n = winding.GetNumPoints();
-	AX_TEMP_ARRAY(axVec3, local, n);
-	AX_TEMP_ARRAY(int, pointCull, n);
+	axWorkScope scope;
+	axVec3 *const local = AX_WORK_ARRAY(scope, axVec3, n);
+	int *const pointCull = AX_WORK_ARRAY(scope, int, n);
 	for (int i = 0; i < n; i++) {
 		local[i] = ToLocal(winding[i].ToVec3());
 	}

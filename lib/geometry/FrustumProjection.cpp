@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "lib/core/TempBuffer.h"
+#include "lib/core/WorkMemory.h"
 #include "lib/geometry/Frustum.h"
 #include "lib/geometry/Winding.h"
 
@@ -304,8 +304,9 @@ bool axFrustum::ProjectionBounds(const axWinding &winding, axBounds &projectionB
 	if (n < 1) {
 		return false;
 	}
-	AX_TEMP_ARRAY(axVec3, local, n);
-	AX_TEMP_ARRAY(int, bits, n);
+	axWorkScope scope;
+	axVec3 *const local = AX_WORK_ARRAY(scope, axVec3, n);
+	int *const bits = AX_WORK_ARRAY(scope, int, n);
 	for (int i = 0; i < n; i++) {
 		local[i] = ToLocal(winding[i].ToVec3());
 	}

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "lib/core/TempBuffer.h"
+#include "lib/core/WorkMemory.h"
 
 axSurface::axSurface(const axDrawVert *vertices, int numVertices, const int *triIndexes, int numIndexes) {
 	verts.Resize(numVertices);
@@ -27,8 +27,9 @@ void axSurface::BuildEdgeIndexes() {
 	const int numVerts = verts.Num();
 	const int numIndexes = indexes.Num();
 	// The first edge from each vertex, and the next edge from the same one.
-	AX_TEMP_ARRAY(int, vertEdges, numVerts);
-	AX_TEMP_ARRAY(int, edgeChain, numIndexes + 1);
+	axWorkScope scope;
+	int *const vertEdges = AX_WORK_ARRAY(scope, int, numVerts);
+	int *const edgeChain = AX_WORK_ARRAY(scope, int, numIndexes + 1);
 	for (int i = 0; i < numVerts; i++) {
 		vertEdges[i] = -1;
 	}
@@ -80,7 +81,8 @@ bool axSurface::RayIntersection(const axVec3 &start, const axVec3 &dir, float &s
 	// Which way each edge turns about the ray: a triangle whose three edges
 	// all turn one way is crossed by the ray's line.
 	const int numEdges = edges.Num();
-	AX_TEMP_ARRAY(uint8_t, sides, numEdges);
+	axWorkScope scope;
+	uint8_t *const sides = AX_WORK_ARRAY(scope, uint8_t, numEdges);
 	scale = axMath::INFINITY_VALUE;
 	if (numEdges > 0) {
 		sides[0] = 0;
@@ -141,8 +143,9 @@ bool axSurface::IsConnected() const {
 	if (numTris == 0) {
 		return false;
 	}
-	AX_TEMP_ARRAY(int, islands, numTris);
-	AX_TEMP_ARRAY(int, queue, numTris);
+	axWorkScope scope;
+	int *const islands = AX_WORK_ARRAY(scope, int, numTris);
+	int *const queue = AX_WORK_ARRAY(scope, int, numTris);
 	for (int i = 0; i < numTris; i++) {
 		islands[i] = -1;
 	}

@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "lib/core/TempBuffer.h"
+#include "lib/core/WorkMemory.h"
 #include "lib/geometry/Surface.h"
 
 // Cutting surfaces by planes: every edge with its ends strictly on opposite
@@ -214,9 +214,10 @@ bool axSurface::ClipInPlace(const axPlane &plane, float epsilon, bool keepOn) {
 	if (indexes.Num() < 3) {
 		return false;
 	}
-	AX_TEMP_ARRAY(int, sides, verts.Num());
-	AX_TEMP_ARRAY(int, edgeSplits, edges.Num());
-	AX_TEMP_ARRAY(axDrawVert, splits, edges.Num());
+	axWorkScope scope;
+	int *const sides = AX_WORK_ARRAY(scope, int, verts.Num());
+	int *const edgeSplits = AX_WORK_ARRAY(scope, int, edges.Num());
+	axDrawVert *const splits = AX_WORK_ARRAY(scope, axDrawVert, edges.Num());
 	const axSurfaceCut cut(verts, edges, plane, epsilon, sides, edgeSplits, splits);
 
 	if (!cut.Count(axPlane::SIDE_FRONT) && !cut.Count(axPlane::SIDE_BACK)) {
@@ -234,7 +235,7 @@ bool axSurface::ClipInPlace(const axPlane &plane, float epsilon, bool keepOn) {
 		return true;
 	}
 
-	AX_TEMP_ARRAY(int, remap, verts.Num());
+	int *const remap = AX_WORK_ARRAY(scope, int, verts.Num());
 	axSurfaceBuilder builder(verts, cut.Splits(), cut.NumSplits(), remap);
 	for (int i = 0; i + 2 < indexes.Num(); i += 3) {
 		int vertices[6];
@@ -265,9 +266,10 @@ bool axSurface::ClipInPlace(const axPlane &plane, float epsilon, bool keepOn) {
 axPlaneSide axSurface::Split(const axPlane &plane, float epsilon, axSurface **front, axSurface **back,
 							 int *frontOnPlaneEdges, int *backOnPlaneEdges) const {
 	*front = *back = nullptr;
-	AX_TEMP_ARRAY(int, sides, verts.Num());
-	AX_TEMP_ARRAY(int, edgeSplits, edges.Num());
-	AX_TEMP_ARRAY(axDrawVert, splits, edges.Num());
+	axWorkScope scope;
+	int *const sides = AX_WORK_ARRAY(scope, int, verts.Num());
+	int *const edgeSplits = AX_WORK_ARRAY(scope, int, edges.Num());
+	axDrawVert *const splits = AX_WORK_ARRAY(scope, axDrawVert, edges.Num());
 	const axSurfaceCut cut(verts, edges, plane, epsilon, sides, edgeSplits, splits);
 
 	if (!cut.Count(axPlane::SIDE_FRONT) && !cut.Count(axPlane::SIDE_BACK)) {
@@ -287,8 +289,8 @@ axPlaneSide axSurface::Split(const axPlane &plane, float epsilon, axSurface **fr
 		return axPlane::SIDE_BACK;
 	}
 
-	AX_TEMP_ARRAY(int, frontRemap, verts.Num());
-	AX_TEMP_ARRAY(int, backRemap, verts.Num());
+	int *const frontRemap = AX_WORK_ARRAY(scope, int, verts.Num());
+	int *const backRemap = AX_WORK_ARRAY(scope, int, verts.Num());
 	axSurfaceBuilder frontBuilder(verts, cut.Splits(), cut.NumSplits(), frontRemap);
 	axSurfaceBuilder backBuilder(verts, cut.Splits(), cut.NumSplits(), backRemap);
 	for (int i = 0; i + 2 < indexes.Num(); i += 3) {

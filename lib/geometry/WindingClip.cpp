@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "lib/core/TempBuffer.h"
+#include "lib/core/WorkMemory.h"
 #include "lib/geometry/Winding.h"
 
 // Cutting windings by planes, merging them and growing hulls.
@@ -63,8 +63,9 @@ axVec5 EdgeSplitPoint(const axVec5 &a, const axVec5 &b, float distA, float distB
 }
 
 axWinding::ClipResult axWinding::ClipPoints(const axPlane &plane, float epsilon, bool keepOn) {
-	AX_TEMP_ARRAY(float, dists, numPoints + 4);
-	AX_TEMP_ARRAY(int, sides, numPoints + 4);
+	axWorkScope scope;
+	float *const dists = AX_WORK_ARRAY(scope, float, numPoints + 4);
+	int *const sides = AX_WORK_ARRAY(scope, int, numPoints + 4);
 	const axPointSides counts = ClassifyPoints(*this, plane, epsilon, dists, sides);
 	const int front = counts.counts[axPlane::SIDE_FRONT];
 	const int back = counts.counts[axPlane::SIDE_BACK];
@@ -80,7 +81,7 @@ axWinding::ClipResult axWinding::ClipPoints(const axPlane &plane, float epsilon,
 	}
 
 	const int maxPoints = numPoints + 4;
-	AX_TEMP_ARRAY(axVec5, newPoints, maxPoints);
+	axVec5 *const newPoints = AX_WORK_ARRAY(scope, axVec5, maxPoints);
 	int count = 0;
 	for (int i = 0; i < numPoints; i++) {
 		if (count >= maxPoints) {
@@ -127,8 +128,9 @@ bool axWinding::ClipInPlace(const axPlane &plane, float epsilon, bool keepOn) {
 }
 
 axPlaneSide axWinding::Split(const axPlane &plane, float epsilon, axWinding **front, axWinding **back) const {
-	AX_TEMP_ARRAY(float, dists, numPoints + 4);
-	AX_TEMP_ARRAY(int, sides, numPoints + 4);
+	axWorkScope scope;
+	float *const dists = AX_WORK_ARRAY(scope, float, numPoints + 4);
+	int *const sides = AX_WORK_ARRAY(scope, int, numPoints + 4);
 	const axPointSides counts = ClassifyPoints(*this, plane, epsilon, dists, sides);
 	const int numFront = counts.counts[axPlane::SIDE_FRONT];
 	const int numBack = counts.counts[axPlane::SIDE_BACK];
@@ -319,9 +321,10 @@ void axWinding::ExtendConvexHull(const axWinding *other, const axVec3 &normal, f
 	if (!EnsureAlloced(maxPoints, true)) {
 		return;
 	}
-	AX_TEMP_ARRAY(axVec5, newHull, maxPoints);
-	AX_TEMP_ARRAY(axVec3, hullDirs, maxPoints);
-	AX_TEMP_ARRAY(bool, hullSide, maxPoints);
+	axWorkScope scope;
+	axVec5 *const newHull = AX_WORK_ARRAY(scope, axVec5, maxPoints);
+	axVec3 *const hullDirs = AX_WORK_ARRAY(scope, axVec3, maxPoints);
+	bool *const hullSide = AX_WORK_ARRAY(scope, bool, maxPoints);
 
 	for (int i = 0; i < other->numPoints; i++) {
 		const axVec3 point = other->p[i].ToVec3();
@@ -372,9 +375,10 @@ void axWinding::ExtendConvexHull(const axVec3 &point, const axVec3 &normal, floa
 		return;
 	}
 
-	AX_TEMP_ARRAY(axVec5, newHull, numPoints + 1);
-	AX_TEMP_ARRAY(axVec3, hullDirs, numPoints);
-	AX_TEMP_ARRAY(bool, hullSide, numPoints);
+	axWorkScope scope;
+	axVec5 *const newHull = AX_WORK_ARRAY(scope, axVec5, numPoints + 1);
+	axVec3 *const hullDirs = AX_WORK_ARRAY(scope, axVec3, numPoints);
+	bool *const hullSide = AX_WORK_ARRAY(scope, bool, numPoints);
 	for (int j = 0; j < numPoints; j++) {
 		hullDirs[j] = normal.Cross(p[(j + 1) % numPoints].ToVec3() - p[j].ToVec3());
 	}

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "lib/core/TempBuffer.h"
+#include "lib/core/WorkMemory.h"
 #include "lib/geometry/Bounds.h"
 #include "lib/math/Random.h"
 
@@ -186,11 +186,11 @@ TEST(Surface, SplitThroughTheMiddle) {
 // trials take their work arrays from the heap.
 TEST(Surface, CutsKeepTheArea) {
 	axRandom random(41);
-	const int savedLimit = axTempBufferLimit::maxAllocStackMemory;
+	const int savedLimit = axWorkMemory::StackLimit();
 	const axSurface box = BoxMesh(axBounds(axVec3(-3, -2, -1), axVec3(3, 2, 1)));
 	const float whole = Area(box);
 	for (int trial = 0; trial < 200; trial++) {
-		axTempBufferLimit::maxAllocStackMemory = trial % 2 ? 0 : axTempBufferLimit::DEFAULT_LIMIT;
+		axWorkMemory::SetStackLimit(trial % 2 ? 0 : axWorkMemory::DEFAULT_STACK_LIMIT);
 		axVec3 n(random.CRandomFloat(), random.CRandomFloat(), random.CRandomFloat());
 		n.Normalize();
 		const axPlane plane(n, random.CRandomFloat() * 2);
@@ -212,7 +212,7 @@ TEST(Surface, CutsKeepTheArea) {
 		EXPECT_EQ(clipped.GetNumIndexes(), f->GetNumIndexes()) << trial;
 		EXPECT_NEAR(Area(clipped), Area(*f), 1e-4f) << trial;
 	}
-	axTempBufferLimit::maxAllocStackMemory = savedLimit;
+	axWorkMemory::SetStackLimit(savedLimit);
 }
 
 }

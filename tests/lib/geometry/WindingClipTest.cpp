@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "lib/core/TempBuffer.h"
+#include "lib/core/WorkMemory.h"
 #include "lib/geometry/Winding.h"
 #include "lib/math/Random.h"
 #include "tests/lib/geometry/WindingFixtures.h"
@@ -140,9 +140,9 @@ TEST(WindingClip, NeighboursShareSplitPoints) {
 // clip keeps. The work arrays come from the heap for half of the trials.
 TEST(WindingClip, SplitAreasAddUp) {
 	axRandom random(3);
-	const int savedLimit = axTempBufferLimit::maxAllocStackMemory;
+	const int savedLimit = axWorkMemory::StackLimit();
 	for (int trial = 0; trial < 300; trial++) {
-		axTempBufferLimit::maxAllocStackMemory = trial % 2 ? 0 : axTempBufferLimit::DEFAULT_LIMIT;
+		axWorkMemory::SetStackLimit(trial % 2 ? 0 : axWorkMemory::DEFAULT_STACK_LIMIT);
 		axWinding w;
 		const int n = 3 + random.RandomInt(40);
 		RegularPolygon(w, n, 10 + random.RandomFloat() * 100, axVec3(random.CRandomFloat() * 20, 0, 0));
@@ -168,7 +168,7 @@ TEST(WindingClip, SplitAreasAddUp) {
 			}
 		}
 	}
-	axTempBufferLimit::maxAllocStackMemory = savedLimit;
+	axWorkMemory::SetStackLimit(savedLimit);
 }
 
 TEST(WindingClip, FixedWindingSplit) {
