@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "lib/math/MatX.h"
+#include "lib/math/VecX.h"
+
 const axBox axBox::zero(axVec3::origin, axVec3::origin, axMat3::identity);
 
 namespace {
@@ -346,6 +349,54 @@ bool axBox::RayIntersection(const axVec3 &start, const axVec3 &dir, float &scale
 		}
 	}
 	return true;
+}
+
+void axBox::FromPoints(const axVec3 *points, int numPoints) {
+	if (numPoints < 1) {
+		Clear();
+		return;
+	}
+	const float inv = 1.0f / static_cast<float>(numPoints);
+	axVec3 mean = axVec3::origin;
+	for (int i = 0; i < numPoints; i++) {
+		mean += points[i];
+	}
+	mean *= inv;
+
+	float covariance[3][3] = {};
+	for (int i = 0; i < numPoints; i++) {
+		const axVec3 d = points[i] - mean;
+		for (int r = 0; r < 3; r++) {
+			for (int c = r; c < 3; c++) {
+				covariance[r][c] += d[r] * d[c];
+			}
+		}
+	}
+	// The 3 x 3 problem in storage of its own allocation units on the stack.
+	alignas(16) float matrixData[12];
+	alignas(16) float vectorData[4];
+	axMatX eigenVectors(3, 3, matrixData);
+	axVecX eigenValues(3, vectorData);
+	for (int r = 0; r < 3; r++) {
+		for (int c = r; c < 3; c++) {
+			eigenVectors[r][c] = eigenVectors[c][r] = covariance[r][c] * inv;
+		}
+	}
+	if (eigenVectors.Eigen_SolveSymmetric(eigenValues)) {
+		eigenVectors.Eigen_SortIncreasing(eigenValues);
+		for (int i = 0; i < 3; i++) {
+			axis[i].Set(eigenVectors[0][i], eigenVectors[1][i], eigenVectors[2][i]);
+		}
+	} else {
+		axis = axMat3::identity;
+	}
+
+	axBounds b;
+	b.Clear();
+	for (int i = 0; i < numPoints; i++) {
+		b.AddPoint(axVec3(points[i] * axis[0], points[i] * axis[1], points[i] * axis[2]));
+	}
+	FromRowBounds(*this, b, axMat3(axis));
 }
 
 void axBox::ToPoints(axVec3 points[8]) const {

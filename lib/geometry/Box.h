@@ -50,6 +50,11 @@ public:
 	int SilhouetteCorners(const axVec3 &eye, axVec3 silPoints[6]) const;
 	int ParallelSilhouetteCorners(const axVec3 &dir, axVec3 silPoints[6]) const;
 
+	// The box along the principal axes of the points (the eigenvectors of
+	// their covariance, by increasing eigenvalue); no points give the empty
+	// box, and a solver that does not converge the world axes.
+	void FromPoints(const axVec3 *points, int numPoints);
+
 	// Range of the box along each unit row of ax.
 	axBounds AxisProjection(const axMat3 &ax) const;
 

@@ -115,6 +115,45 @@ TEST(Box, AddBox) {
 	}
 }
 
+TEST(Box, FromPoints) {
+	axBox box(axVec3(1, 2, 3), axVec3(1, 1, 1), axMat3::identity);
+	box.FromPoints(nullptr, 0);
+	EXPECT_TRUE(box.IsCleared());
+	EXPECT_EQ(box.center, axVec3::origin);
+	EXPECT_EQ(box.extents.x, -axMath::INFINITY_VALUE);
+
+	// Points on one line: the line is the last axis, the others have no extent.
+	axVec3 dir(1, 2, 2);
+	dir.Normalize();
+	axVec3 line[5];
+	const float at[5] = { -3, 7, 1, 0.5f, 2 };
+	for (int i = 0; i < 5; i++) {
+		line[i] = axVec3(10, 0, 0) + dir * at[i];
+	}
+	box.FromPoints(line, 5);
+	EXPECT_NEAR(std::fabs(box.axis[2] * dir), 1.0f, 1e-5f);
+	EXPECT_NEAR(box.extents[0], 0.0f, 1e-4f);
+	EXPECT_NEAR(box.extents[1], 0.0f, 1e-4f);
+	EXPECT_NEAR(box.extents[2], 5.0f, 1e-4f);
+	EXPECT_TRUE(box.center.Compare(axVec3(10, 0, 0) + dir * 2.0f, 1e-4f)) << box.center.ToString();
+	ExpectOrthonormal(box.axis);
+
+	// A turned slab of points: the box holds them all along the slab's axes.
+	axRandom random(17);
+	const axMat3 turn = axAngles(20, 40, 60).ToMat3();
+	axVec3 cloud[200];
+	for (axVec3 &p : cloud) {
+		p = axVec3(random.CRandomFloat() * 50, random.CRandomFloat() * 10, random.CRandomFloat() * 2) * turn + axVec3(5, 6, 7);
+	}
+	box.FromPoints(cloud, 200);
+	ExpectOrthonormal(box.axis);
+	EXPECT_NEAR(std::fabs(box.axis[2] * turn[0]), 1.0f, 1e-2f) << "the longest spread last";
+	EXPECT_NEAR(std::fabs(box.axis[0] * turn[2]), 1.0f, 1e-2f);
+	for (const axVec3 &p : cloud) {
+		EXPECT_TRUE(Holds(box, p, 1e-3f));
+	}
+}
+
 TEST(Box, PlaneTests) {
 	const axBox box(axVec3(0, 0, 0), axVec3(1, 2, 3), axAngles(0, 90, 0).ToMat3());
 	struct Case {
