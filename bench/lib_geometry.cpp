@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "lib/core/Lib.h"
 #include "lib/geometry/Frustum.h"
 #include "lib/geometry/Surface_Patch.h"
@@ -170,70 +171,54 @@ std::vector<axPlane> WorldPlanes(const axFrustum &f) {
 	return world;
 }
 
+// Counts the volumes the test culls, over and over.
+template <class T, class Test> void RunCulls(benchmark::State &state, const std::vector<T> &volumes, Test culled) {
+	for (auto _ : state) {
+		int count = 0;
+		for (const T &v : volumes) {
+			count += culled(v);
+		}
+		benchmark::DoNotOptimize(count);
+	}
+	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(volumes.size()));
+}
+
 void BM_FrustumCullBounds(benchmark::State &state) {
 	const axFrustum f = ViewFrustum();
-	const std::vector<axBounds> bounds = SceneBounds();
-	for (auto _ : state) {
-		int culled = 0;
-		for (const axBounds &b : bounds) {
-			culled += f.CullBounds(b);
-		}
-		benchmark::DoNotOptimize(culled);
-	}
-	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bounds.size()));
+	RunCulls(state, SceneBounds(), [&](const axBounds &b) { return f.CullBounds(b); });
 }
 BENCHMARK(BM_FrustumCullBounds);
 
 // Bounds against six normalised world planes, each with the bounds' own plane test.
 void BM_FrustumCullBoundsPlanes(benchmark::State &state) {
 	const std::vector<axPlane> planes = WorldPlanes(ViewFrustum());
-	const std::vector<axBounds> bounds = SceneBounds();
-	for (auto _ : state) {
-		int culled = 0;
-		for (const axBounds &b : bounds) {
-			for (const axPlane &p : planes) {
-				if (b.PlaneSide(p, 0.0f) == axPlane::SIDE_FRONT) {
-					culled++;
-					break;
-				}
+	RunCulls(state, SceneBounds(), [&](const axBounds &b) {
+		for (const axPlane &p : planes) {
+			if (b.PlaneSide(p, 0.0f) == axPlane::SIDE_FRONT) {
+				return true;
 			}
 		}
-		benchmark::DoNotOptimize(culled);
-	}
-	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bounds.size()));
+		return false;
+	});
 }
 BENCHMARK(BM_FrustumCullBoundsPlanes);
 
 void BM_FrustumCullSphere(benchmark::State &state) {
 	const axFrustum f = ViewFrustum();
-	const std::vector<axSphere> spheres = SceneSpheres();
-	for (auto _ : state) {
-		int culled = 0;
-		for (const axSphere &s : spheres) {
-			culled += f.CullSphere(s);
-		}
-		benchmark::DoNotOptimize(culled);
-	}
-	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(spheres.size()));
+	RunCulls(state, SceneSpheres(), [&](const axSphere &s) { return f.CullSphere(s); });
 }
 BENCHMARK(BM_FrustumCullSphere);
 
 void BM_FrustumCullSpherePlanes(benchmark::State &state) {
 	const std::vector<axPlane> planes = WorldPlanes(ViewFrustum());
-	const std::vector<axSphere> spheres = SceneSpheres();
-	for (auto _ : state) {
-		int culled = 0;
-		for (const axSphere &s : spheres) {
-			for (const axPlane &p : planes) {
-				if (p.Distance(s.origin) > s.radius) {
-					culled++;
-					break;
-				}
+	RunCulls(state, SceneSpheres(), [&](const axSphere &s) {
+		for (const axPlane &p : planes) {
+			if (p.Distance(s.origin) > s.radius) {
+				return true;
 			}
 		}
-		benchmark::DoNotOptimize(culled);
-	}
-	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(spheres.size()));
+		return false;
+	});
 }
 BENCHMARK(BM_FrustumCullSpherePlanes);
 
@@ -326,7 +311,16 @@ BENCHMARK(BM_PatchSubdivideBernstein);
 int main(int argc, char **argv) {
 	axLib::Init();
 	benchmark::Initialize(&argc, argv);
-	benchmark::RunSpecifiedBenchmarks();
+	axBenchRatioReporter reporter;
+	benchmark::RunSpecifiedBenchmarks(&reporter);
+	reporter.PrintRatios({
+		{ "BM_WindingClipInPlace", "BM_WindingClipVector" },
+		{ "BM_WindingSplit", "BM_WindingSplitVector" },
+		{ "BM_FrustumCullBounds", "BM_FrustumCullBoundsPlanes" },
+		{ "BM_FrustumCullSphere", "BM_FrustumCullSpherePlanes" },
+		{ "BM_PatchSubdivideExplicit", "BM_PatchSubdivideBernstein" },
+		{ "BM_PatchSubdivideAdaptive", "BM_PatchSubdivideBernstein" },
+	});
 	benchmark::Shutdown();
 	axLib::Shutdown();
 	return 0;

@@ -162,23 +162,22 @@ void axSurface_Patch::SubdivideExplicit(int horzSubdivisions, int vertSubdivisio
 	if (genNormals) {
 		ComputeNormals();
 	}
-	axList<axDrawVert> samples;
-	samples.Resize(outWidth * outHeight);
-	for (int i = 0; i < outWidth * outHeight; i++) {
-		samples.Append(BlankVert());
-	}
+	// The samples replace the control grid, which is small: copy it aside.
+	const axList<axDrawVert> control = verts;
+	const int controlWidth = expanded ? maxWidth : width;
+	verts.Clear();
+	SetNumVerts(outWidth * outHeight);
 	for (int i = 0; i + 2 < width; i += 2) {
 		for (int j = 0; j + 2 < height; j += 2) {
 			axDrawVert ctrl[3][3];
 			for (int a = 0; a < 3; a++) {
 				for (int b = 0; b < 3; b++) {
-					ctrl[a][b] = At(i + a, j + b);
+					ctrl[a][b] = control[(j + b) * controlWidth + i + a];
 				}
 			}
-			SamplePatch(ctrl, (i / 2) * horz, (j / 2) * vert, outWidth, horz, vert, &samples[0]);
+			SamplePatch(ctrl, (i / 2) * horz, (j / 2) * vert, outWidth, horz, vert, &verts[0]);
 		}
 	}
-	verts = samples;
 	width = maxWidth = outWidth;
 	height = maxHeight = outHeight;
 	expanded = false;
