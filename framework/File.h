@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "lib/core/Str.h"
+#include "lib/text/FloatString.h"
 
 // A file handed out by the file system: read or written at its current
 // position, and given back through axFileSystem::CloseFile.
@@ -48,6 +49,17 @@ public:
 			out[length++] = *c;
 		}
 		return Write(out, length);
+	}
+
+	// Formats as FormatFloatString does (a plain "%f" without trailing zeros)
+	// and writes the text; returns the number of bytes written.
+	int WriteFloatString(const char *format, ...) AX_PRINTF_LIKE(2, 3) {
+		axStr text;
+		va_list args;
+		va_start(args, format);
+		FormatFloatString(text, format, args);
+		va_end(args);
+		return Write(text.Text(), text.Length());
 	}
 };
 

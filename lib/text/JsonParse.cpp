@@ -1,0 +1,326 @@
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "lib/text/JsonValue.h"
+#include "lib/text/Lexer.h"
+
+namespace {
+
+// A container being read: released when reading fails, also when a lexer
+// error unwinds the reader, unless it was handed to the target.
+class axPendingValue {
+public:
+	axPendingValue() = default;
+	axPendingValue(const axPendingValue &) = delete;
+	axPendingValue &operator=(const axPendingValue &) = delete;
+	~axPendingValue() { value.Free(); }
+
+	JSONValue Take() {
+		const JSONValue taken = value;
+		value = JSONValue();
+		return taken;
+	}
+
+	JSONValue value;
+};
+
+bool IsPunctuation(const axToken &token, const char *text) {
+	return token.type == TOKEN_PUNCTUATION && token == text;
+}
+
+// Truncation toward zero, saturated at the 32-bit range.
+int32_t TruncateToInt(float f) {
+	if (std::isnan(f)) {
+		return 0;
+	}
+	if (f >= 2147483648.0f) {
+		return INT32_MAX;
+	}
+	if (f <= -2147483648.0f) {
+		return INT32_MIN;
+	}
+	return static_cast<int32_t>(f);
+}
+
+}
+
+bool JSONValue::Parse(axLexer &lexer) {
+	axToken token;
+	if (!lexer.ReadToken(&token)) {
+		return false;
+	}
+	if (token == "{") {
+		lexer.unreadToken(&token);
+		return ParseObject(lexer);
+	}
+	if (token == "[") {
+		lexer.unreadToken(&token);
+		return ParseArray(lexer);
+	}
+	lexer.Error("Parse JSON: root must be object or array, but found '%s'\n", token.Text());
+	return false;
+}
+
+bool JSONValue::ParseObject(axLexer &lexer, int depth) {
+	if (depth >= MAX_DEPTH) {
+		lexer.Error("Parse JSON: nesting deeper than %d levels\n", MAX_DEPTH);
+		return false;
+	}
+	axPendingValue built;
+	JSONObject &object = built.value.ObjectRef();
+	lexer.ExpectTokenString("{");
+
+	enum { NAME, COLON, NEXT } state = NAME;
+	JSONValue *member = nullptr;
+	axToken token;
+	for (;;) {
+		const bool read = lexer.ReadToken(&token) != 0;
+		const char *text = read ? token.Text() : "";
+		if (state == NAME) {
+			if (read && token.type == TOKEN_STRING) {
+				// A repeated name keeps its place and takes the last value.
+				member = &object.Member(token.Text());
+				member->Free();
+				state = COLON;
+			} else if (read && IsPunctuation(token, "}")) {
+				break;
+			} else {
+				lexer.Error("Parse JSONObject: Expect name string but found '%s'\n", text);
+				return false;
+			}
+		} else if (state == COLON) {
+			if (!read || !IsPunctuation(token, ":")) {
+				lexer.Error("Parse JSONObject: Expect ':' but found '%s'\n", text);
+				return false;
+			}
+			if (!member->ParseValue(lexer, depth + 1)) {
+				lexer.Error("Parse JSONObject: Expect value but found '%s'\n", ":");
+				return false;
+			}
+			state = NEXT;
+		} else {
+			if (read && IsPunctuation(token, ",")) {
+				state = NAME;
+			} else if (read && IsPunctuation(token, "}")) {
+				break;
+			} else {
+				lexer.Error("Parse JSONObject: Expect ',' or '}' but found '%s'\n", text);
+				return false;
+			}
+		}
+	}
+	*this = built.Take();
+	return true;
+}
+
+bool JSONValue::ParseArray(axLexer &lexer, int depth) {
+	if (depth >= MAX_DEPTH) {
+		lexer.Error("Parse JSON: nesting deeper than %d levels\n", MAX_DEPTH);
+		return false;
+	}
+	axPendingValue built;
+	JSONArray &array = built.value.ArrayRef();
+	lexer.ExpectTokenString("[");
+
+	bool expectValue = true;
+	axToken token;
+	for (;;) {
+		if (!lexer.ReadToken(&token)) {
+			if (expectValue) {
+				lexer.Error("Parse JSONArray: Expect value but found '%s'\n", "");
+			} else {
+				lexer.Error("Parse JSONArray: Expect ',' or ']' but found '%s'\n", "");
+			}
+			return false;
+		}
+		if (IsPunctuation(token, "]")) {
+			break;
+		}
+		if (expectValue && IsPunctuation(token, ",")) {
+			lexer.Error("Parse JSONArray: Expect value but found '%s'\n", token.Text());
+			return false;
+		}
+		const bool startsValue = token.type != TOKEN_PUNCTUATION || token == "{" || token == "[" || token == "-";
+		if (startsValue) {
+			if (!expectValue) {
+				lexer.Error("Parse JSONArray: Expect ',' or ']' but found '%s'\n", token.Text());
+				return false;
+			}
+			array.Append(JSONValue());
+			lexer.unreadToken(&token);
+			if (!array[array.Num() - 1].ParseValue(lexer, depth + 1)) {
+				lexer.Error("Parse JSONArray: Expect value but found '%s'\n", token.Text());
+				return false;
+			}
+			expectValue = false;
+		} else if (!expectValue && IsPunctuation(token, ",")) {
+			expectValue = true;
+		}
+		// Any other punctuation is skipped.
+	}
+	*this = built.Take();
+	return true;
+}
+
+bool JSONValue::ParseValue(axLexer &lexer, int depth) {
+	axToken token;
+	if (!lexer.ReadToken(&token)) {
+		lexer.Error("Parse JSONValue: Except any value\n");
+		return false;
+	}
+	switch (token.type) {
+	case TOKEN_STRING:
+		type = JSON_STRING;
+		stringValue = new axStr(static_cast<const axStr &>(token));
+		return true;
+	case TOKEN_LITERAL:
+	case TOKEN_NAME:
+		if (token == "true" || token == "false") {
+			type = JSON_BOOL;
+			boolValue = token == "true";
+			return true;
+		}
+		if (token == "null") {
+			type = JSON_NULL;
+			boolValue = false;
+			return true;
+		}
+		lexer.Error("Parse JSONValue: Unexpect literal token '%s'\n", token.Text());
+		return false;
+	case TOKEN_NUMBER:
+		lexer.unreadToken(&token);
+		return ParseNumber(lexer);
+	case TOKEN_PUNCTUATION:
+		if (token == "[") {
+			lexer.unreadToken(&token);
+			return ParseArray(lexer, depth);
+		}
+		if (token == "{") {
+			lexer.unreadToken(&token);
+			return ParseObject(lexer, depth);
+		}
+		if (token == "-") {
+			lexer.unreadToken(&token);
+			return ParseNumber(lexer);
+		}
+		lexer.Error("Parse JSONValue: Unexpect punctuation token '%s'\n", token.Text());
+		return false;
+	default:
+		lexer.Error("Parse JSONValue: Unexpect other type token: %s\n", token.Text());
+		return false;
+	}
+}
+
+bool JSONValue::ParseNumber(axLexer &lexer) {
+	// An optional minus, the mantissa token and, for an upper-case E that
+	// the lexer leaves outside the number, an exponent of separate tokens.
+	enum { START, SIGN, MANTISSA, E, ESIGN, EXPONENT } state = START;
+	axStr text;
+	bool integerMantissa = false;
+	bool ended = false;
+	axToken token;
+	while (!ended) {
+		const bool read = lexer.ReadToken(&token) != 0;
+		if (!read) {
+			if (state == MANTISSA || state == EXPONENT) {
+				break;
+			}
+			lexer.Error(state == START || state == SIGN ? "Parse JSONNumber: Except number value\n"
+														: "Parse JSONNumber: Except E number value\n");
+			return false;
+		}
+		const bool minus = IsPunctuation(token, "-");
+		const bool number = token.type == TOKEN_NUMBER;
+		const bool letterE = (token.type == TOKEN_NAME || token.type == TOKEN_LITERAL) && token.CompareNoCase("e") == 0;
+		switch (state) {
+		case START:
+		case SIGN:
+			if (minus && state == START) {
+				state = SIGN;
+			} else if (number) {
+				integerMantissa = (token.subtype & NUMBER_INTEGER) != 0;
+				state = MANTISSA;
+			} else {
+				lexer.Error("Parse JSONNumber: Except number value\n");
+				return false;
+			}
+			text.Append(token);
+			break;
+		case MANTISSA:
+			if (!letterE) {
+				ended = true;
+				break;
+			}
+			text.Append(token);
+			state = E;
+			break;
+		case E:
+		case ESIGN:
+			if (minus && state == E) {
+				state = ESIGN;
+			} else if (number && (token.subtype & NUMBER_INTEGER)) {
+				state = EXPONENT;
+			} else {
+				lexer.Error("Parse JSONNumber: Except E number value\n");
+				return false;
+			}
+			text.Append(token);
+			break;
+		case EXPONENT:
+			ended = true;
+			break;
+		}
+	}
+
+	const bool exponent = state == EXPONENT;
+	char *end = nullptr;
+	int32_t intPart;
+	float floatPart;
+	int format;
+	if (!exponent && integerMantissa) {
+		// As a "%d" scan reads it, saturated at the 32-bit range.
+		const long long value = std::strtoll(text.Text(), &end, 10);
+		if (end == text.Text()) {
+			lexer.Error("Parse JSONNumber: Parse integer number error '%s'\n", text.Text());
+			return false;
+		}
+		intPart = value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value);
+		floatPart = static_cast<float>(intPart);
+		format = JSON_NUMBER_INT;
+	} else {
+		floatPart = std::strtof(text.Text(), &end);
+		if (end == text.Text()) {
+			lexer.Error(exponent ? "Parse JSONNumber: Parse E float number error '%s'\n"
+								 : "Parse JSONNumber: Parse float number error '%s'\n",
+						text.Text());
+			return false;
+		}
+		intPart = TruncateToInt(floatPart);
+		format = exponent ? JSON_NUMBER_EXP : JSON_NUMBER_FLOAT;
+	}
+	if (ended) {
+		lexer.unreadToken(&token);
+	}
+	type = JSON_NUMBER;
+	numberFormat = format;
+	floatValue = floatPart;
+	intValue = intPart;
+	return true;
+}
+
+bool JSONValue::ParseMemory(const char *text, int length) {
+	axLexer lexer;
+	if (!lexer.LoadMemory(text, length, "<implicit json file>", 1)) {
+		return false;
+	}
+	return Parse(lexer);
+}
+
+bool JSONValue::ParseFile(const char *fileName) {
+	axLexer lexer;
+	if (!lexer.LoadFile(fileName)) {
+		return false;
+	}
+	return Parse(lexer);
+}

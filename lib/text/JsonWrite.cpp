@@ -1,0 +1,249 @@
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "lib/text/JsonValue.h"
+
+namespace {
+
+// The three places text can go; the writer is the same for all of them.
+struct axStrSink {
+	axStr &out;
+	void Add(const char *text, int length) { out.Append(text, length); }
+};
+
+struct axCharListSink {
+	axList<char> &out;
+	void Add(const char *text, int length) {
+		for (int i = 0; i < length; i++) {
+			out.Append(text[i]);
+		}
+	}
+};
+
+struct axCallbackSink {
+	JSONWriteFunc func;
+	void *context;
+	void Add(const char *text, int length) { func(context, text, length); }
+};
+
+// The text of a number in a form the reader reads back and that is valid
+// JSON: no bare point, an upper-case E only before a negative exponent
+// (which the reader takes as separate tokens, so without leading zeros),
+// a lower-case e inside the number otherwise, and null for a value JSON
+// cannot write (an infinity or not-a-number). Returns the length.
+int NumberText(const JSONValue &value, char (&text)[64]) {
+	if (value.numberFormat == JSON_NUMBER_INT) {
+		return std::snprintf(text, sizeof(text), "%d", value.intValue);
+	}
+	const double f = value.floatValue;
+	if (!std::isfinite(f)) {
+		std::strcpy(text, "null");
+		return 4;
+	}
+	if (value.numberFormat == JSON_NUMBER_FLOAT) {
+		int n = std::snprintf(text, sizeof(text), "%f", f);
+		while (text[n - 1] == '0') {
+			n--;
+		}
+		if (text[n - 1] == '.') {
+			text[n++] = '0';
+		}
+		text[n] = '\0';
+		return n;
+	}
+	if (value.numberFormat == JSON_NUMBER_EXP) {
+		char formatted[64];
+		std::snprintf(formatted, sizeof(formatted), "%E", f);
+		char *e = std::strchr(formatted, 'E');
+		*e = '\0';
+		const char *exponent = e + 1;
+		int n = static_cast<int>(std::strlen(formatted));
+		while (formatted[n - 1] == '0') {
+			n--;
+		}
+		if (formatted[n - 1] == '.') {
+			formatted[n++] = '0';
+		}
+		formatted[n] = '\0';
+		if (exponent[0] == '-') {
+			const char *digits = exponent + 1;
+			while (digits[0] == '0' && digits[1] != '\0') {
+				digits++;
+			}
+			return std::snprintf(text, sizeof(text), "%sE-%s", formatted, digits);
+		}
+		return std::snprintf(text, sizeof(text), "%se%s", formatted, exponent);
+	}
+	const int n = std::snprintf(text, sizeof(text), "%G", f);
+	for (int i = 0; i < n; i++) {
+		if (text[i] == 'E') {
+			text[i] = 'e';
+		}
+	}
+	return n;
+}
+
+template <class Sink> class axJsonWriter {
+public:
+	explicit axJsonWriter(Sink sink) : sink(sink) {}
+
+	void WriteValue(const JSONValue &value, int indent) {
+		switch (value.type) {
+		case JSON_STRING:
+			WriteString(value.stringValue->Text(), value.stringValue->Length(), "\"", 1);
+			break;
+		case JSON_BOOL:
+			if (value.boolValue) {
+				Add("true", 4);
+			} else {
+				Add("false", 5);
+			}
+			break;
+		case JSON_NUMBER: {
+			char text[64];
+			Add(text, NumberText(value, text));
+			break;
+		}
+		case JSON_OBJECT:
+			WriteObject(*value.objectValue, indent);
+			break;
+		case JSON_ARRAY:
+			WriteArray(*value.arrayValue, indent);
+			break;
+		default:
+			Add("null", 4);
+			break;
+		}
+	}
+
+	void WriteObject(const JSONObject &object, int indent) {
+		Add("{", 1);
+		const int count = object.keys.Num();
+		if (count == 0) {
+			Add("}", 1);
+			return;
+		}
+		const int child = indent >= 0 ? indent + 1 : -1;
+		if (indent >= 0) {
+			Add("\n", 1);
+		}
+		for (int i = 0; i < count; i++) {
+			Indent(child);
+			const char *name = object.keys[i].Text();
+			// A name ends at its first zero byte, as the table compares names.
+			WriteString(name, static_cast<int>(std::strlen(name)), "\":", 2);
+			WriteValue(*object.Find(name), child);
+			Separate(i, count, indent);
+		}
+		Close("}", indent);
+	}
+
+	void WriteArray(const JSONArray &array, int indent) {
+		Add("[", 1);
+		const int count = array.Num();
+		if (count == 0) {
+			Add("]", 1);
+			return;
+		}
+		const int child = indent >= 0 ? indent + 1 : -1;
+		if (indent >= 0) {
+			Add("\n", 1);
+		}
+		for (int i = 0; i < count; i++) {
+			Indent(child);
+			WriteValue(array[i], child);
+			Separate(i, count, indent);
+		}
+		Close("]", indent);
+	}
+
+private:
+	Sink sink;
+
+	void Add(const char *text, int length) { sink.Add(text, length); }
+
+	void Indent(int levels) {
+		for (int i = 0; i < levels; i++) {
+			Add("  ", 2);
+		}
+	}
+
+	void Separate(int i, int count, int indent) {
+		if (i + 1 < count) {
+			Add(",", 1);
+			if (indent >= 0) {
+				Add("\n", 1);
+			}
+		}
+	}
+
+	void Close(const char *bracket, int indent) {
+		if (indent >= 0) {
+			Add("\n", 1);
+			Indent(indent);
+		}
+		Add(bracket, 1);
+	}
+
+	// Quoted, with the quote, the backslash and every control character
+	// escaped: the five the reader knows by their letters, the rest (zero
+	// bytes included) in the four-digit form. The closing quote comes with
+	// what follows it (a name's colon) as one piece.
+	void WriteString(const char *text, int length, const char *close, int closeLength) {
+		Add("\"", 1);
+		int run = 0;
+		for (int i = 0; i < length; i++) {
+			const unsigned char c = static_cast<unsigned char>(text[i]);
+			const char *escape = nullptr;
+			char code[8];
+			switch (c) {
+			case '"': escape = "\\\""; break;
+			case '\\': escape = "\\\\"; break;
+			case '\b': escape = "\\b"; break;
+			case '\f': escape = "\\f"; break;
+			case '\n': escape = "\\n"; break;
+			case '\r': escape = "\\r"; break;
+			case '\t': escape = "\\t"; break;
+			default:
+				if (c < 0x20) {
+					std::snprintf(code, sizeof(code), "\\u%04x", c);
+					escape = code;
+				}
+				break;
+			}
+			if (!escape) {
+				continue;
+			}
+			if (i > run) {
+				Add(text + run, i - run);
+			}
+			Add(escape, static_cast<int>(std::strlen(escape)));
+			run = i + 1;
+		}
+		// A text without escapes is one piece, even an empty one.
+		if (length > run || run == 0) {
+			Add(text + run, length - run);
+		}
+		Add(close, closeLength);
+	}
+};
+
+template <class Sink> void WriteRoot(Sink sink, const JSONValue &value, int indent) {
+	axJsonWriter<Sink> writer(sink);
+	writer.WriteValue(value, indent < 0 ? -1 : indent);
+}
+
+}
+
+void JSONValue::Write(axStr &out, const JSONValue &value, int indent) {
+	WriteRoot(axStrSink{ out }, value, indent);
+}
+
+void JSONValue::Write(axList<char> &out, const JSONValue &value, int indent) {
+	WriteRoot(axCharListSink{ out }, value, indent);
+}
+
+void JSONValue::Write(JSONWriteFunc func, void *context, const JSONValue &value, int indent) {
+	WriteRoot(axCallbackSink{ func, context }, value, indent);
+}

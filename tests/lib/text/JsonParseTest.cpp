@@ -1,0 +1,321 @@
+#include "lib/text/JsonValue.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lib/core/Exception.h"
+#include "lib/text/Lexer.h"
+#include "tests/support/JsonDocuments.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/RecordingCommon.h"
+
+namespace {
+
+struct axParseCase {
+	const char *text;
+	// The tree read, or null when reading fails.
+	const char *tree;
+	// Every report, in order, without the "file ..., line 1: " in front.
+	std::vector<std::string> reports;
+};
+
+// The reader's edge cases, read with errors passed on as warnings so that
+// every report of a failure shows, the enclosing container's included.
+TEST(JsonParse, EdgeCases) {
+	const axParseCase cases[] = {
+		{ "{}", "{}", {} },
+		{ "[]", "[]", {} },
+		{ "{\"a\":1,}", "{\"a\":int(1|1)}", {} },
+		{ "[1,2,]", "[int(1|1),int(2|2)]", {} },
+		{ "{,}", nullptr, { "Parse JSONObject: Expect name string but found ','\n" } },
+		{ "[,]", nullptr, { "Parse JSONArray: Expect value but found ','\n" } },
+		{ "{\"a\":1,\"a\":2}", "{\"a\":int(2|2)}", {} },
+		{ "{\"a\" \"b\": 1}", "{\"ab\":int(1|1)}", {} },
+		{ "{a:1}", nullptr, { "Parse JSONObject: Expect name string but found 'a'\n" } },
+		{ "[+5]", "[int(5|5)]", {} },
+		{ "{\"a\":+5}", nullptr,
+		  { "Parse JSONValue: Unexpect punctuation token '+'\n", "Parse JSONObject: Expect value but found ':'\n" } },
+		{ "[1 ; 2]", nullptr, { "Parse JSONArray: Expect ',' or ']' but found '2'\n" } },
+		{ "[;1]", "[int(1|1)]", {} },
+		{ "\"x\"", nullptr, { "Parse JSON: root must be object or array, but found 'x'\n" } },
+		{ "5", nullptr, { "Parse JSON: root must be object or array, but found '5'\n" } },
+		{ "true", nullptr, { "Parse JSON: root must be object or array, but found 'true'\n" } },
+		{ "", nullptr, {} },
+		{ "{} [1]", "{}", {} },
+		{ "[-5, 2.75, -0.5]", "[int(-5|-5),float(2.75|2),float(-0.5|0)]", {} },
+		{ "[1E-5, 1 E - 5, 1E-0, 1.5e-3]", "[exp(1e-05|0),exp(1e-05|0),exp(1|1),float(0.0015|0)]", {} },
+		{ "[1E5]", nullptr, { "Parse JSONArray: Expect ',' or ']' but found 'E5'\n" } },
+		{ "[1E+5]", nullptr, { "Parse JSONNumber: Except E number value\n", "Parse JSONArray: Expect value but found '1'\n" } },
+		{ "{\"a\":- -5}", nullptr,
+		  { "Parse JSONNumber: Except number value\n", "Parse JSONObject: Expect value but found ':'\n" } },
+		{ "{\"a\":--5}", nullptr,
+		  { "Parse JSONValue: Unexpect punctuation token '--'\n", "Parse JSONObject: Expect value but found ':'\n" } },
+		{ "[--5]", "[int(5|5)]", {} },
+		{ "[1-2]", nullptr, { "Parse JSONArray: Expect ',' or ']' but found '-'\n" } },
+		{ "[0x10]", "[int(0|0)]", {} },
+		{ "['true', null, false]", "[true,null,false]", { "literal is not one character long" } },
+		{ "[True]", nullptr,
+		  { "Parse JSONValue: Unexpect literal token 'True'\n", "Parse JSONArray: Expect value but found 'True'\n" } },
+		{ "{\"a\":1", nullptr, { "Parse JSONObject: Expect ',' or '}' but found ''\n" } },
+		{ "[1", nullptr, { "Parse JSONArray: Expect ',' or ']' but found ''\n" } },
+		{ "[", nullptr, { "Parse JSONArray: Expect value but found ''\n" } },
+		{ "{\"a\":", nullptr, { "Parse JSONValue: Except any value\n", "Parse JSONObject: Expect value but found ':'\n" } },
+		{ "[1, /* two */ 2 // end\n]", "[int(1|1),int(2|2)]", {} },
+		{ "[\"a\" \"b\", \"tab\\tquote\\\"\"]", "[\"ab\",\"tab\\u0009quote\"\"]", {} },
+		// The escapes of strict JSON that the lexer does not know: reported,
+		// and the character after the backslash read as an ordinary one.
+		{ "[\"a\\/b\"]", "[\"a\\u0000/b\"]", { "unknown escape char" } },
+		{ "[\"\\u0041\"]", "[\"\\u0000u0041\"]", { "unknown escape char" } },
+		{ "{\"a\": [1, {\"b\": [2, \"c\"]}]}", "{\"a\":[int(1|1),{\"b\":[int(2|2),\"c\"]}]}", {} },
+	};
+	for (const axParseCase &c : cases) {
+		axCommonRecording common;
+		axLexer lexer(c.text, static_cast<int>(std::strlen(c.text)), "<implicit json file>", LEXER_ERRORS_AS_WARNINGS);
+		JSONValue root;
+		const bool ok = root.Parse(lexer);
+		EXPECT_EQ(c.tree != nullptr, ok) << c.text;
+		if (ok && c.tree) {
+			EXPECT_EQ(c.tree, ShowJsonTree(root)) << c.text;
+		} else {
+			EXPECT_TRUE(root.IsNull()) << c.text;
+		}
+		std::vector<std::string> expected;
+		for (const std::string &r : c.reports) {
+			expected.push_back("file <implicit json file>, line 1: " + r);
+		}
+		EXPECT_EQ(expected, common->warnings) << c.text;
+		EXPECT_TRUE(common->errors.empty()) << c.text;
+		root.Free();
+	}
+}
+
+TEST(JsonParse, NumbersEndBeforeTheNextToken) {
+	axCommonRecording common;
+	const char *text = "{} [1]";
+	axLexer lexer(text, static_cast<int>(std::strlen(text)), "<implicit json file>");
+	JSONValue root;
+	ASSERT_TRUE(root.Parse(lexer));
+	axToken next;
+	ASSERT_TRUE(lexer.ReadToken(&next));
+	EXPECT_STREQ("[", next.Text());
+	root.Free();
+}
+
+TEST(JsonParse, ErrorsAbandonTheReadAndReleaseWhatWasBuilt) {
+	axCommonRecording common;
+	const char *text = "{\"a\": [1, {\"b\": [2, 3], \"c\": \"d\"}, {\"e\": x}]}";
+	JSONValue root;
+	EXPECT_THROW(root.ParseMemory(text, static_cast<int>(std::strlen(text))), axException);
+	ASSERT_EQ(1u, common->errors.size());
+	EXPECT_EQ("file <implicit json file>, line 1: Parse JSONValue: Unexpect literal token 'x'\n", common->errors[0]);
+	EXPECT_TRUE(root.IsNull());
+}
+
+TEST(JsonParse, NestingDepthIsCapped) {
+	axCommonRecording common;
+	for (const char *open : { "[", "{\"a\":" }) {
+		const char *close = open[0] == '[' ? "]" : "}";
+		// The innermost container is empty.
+		std::string deepest = open[0] == '[' ? "[]" : "{}";
+		for (int i = 1; i < JSONValue::MAX_DEPTH; i++) {
+			deepest = open + deepest + close;
+		}
+		const std::string tooDeep = open + deepest + close;
+		JSONValue root;
+		ASSERT_TRUE(root.ParseMemory(deepest.data(), static_cast<int>(deepest.size()))) << open;
+		root.Free();
+		EXPECT_THROW(root.ParseMemory(tooDeep.data(), static_cast<int>(tooDeep.size())), axException);
+		ASSERT_EQ(1u, common->errors.size());
+		EXPECT_EQ("file <implicit json file>, line 1: Parse JSON: nesting deeper than 256 levels\n", common->errors[0]);
+		common->errors.clear();
+		EXPECT_TRUE(root.IsNull());
+	}
+}
+
+// The JSON chunk of a binary glTF file: exactly its length, no terminator.
+TEST(JsonParse, ChunksAreReadWithinTheirLength) {
+	axCommonRecording common;
+	struct axChunkCase {
+		const char *text;
+		const char *tree;
+		const char *error;
+	};
+	const axChunkCase cases[] = {
+		{ "{\"asset\":{\"version\":\"2.0\"},\"n\":[12]}   ", "{\"asset\":{\"version\":\"2.0\"},\"n\":[int(12|12)]}", nullptr },
+		{ "[12", nullptr, "Parse JSONArray: Expect ',' or ']' but found ''\n" },
+		{ "{\"asset\":{\"version\":\"2.0", nullptr, "missing trailing quote" },
+		{ "[1.5e", nullptr, "Parse JSONArray: Expect ',' or ']' but found ''\n" },
+		{ "[1E-", nullptr, "Parse JSONNumber: Except E number value\n" },
+	};
+	for (const axChunkCase &c : cases) {
+		const size_t length = std::strlen(c.text);
+		std::unique_ptr<char[]> chunk(new char[length]);
+		std::memcpy(chunk.get(), c.text, length);
+		JSONValue root;
+		if (c.tree) {
+			ASSERT_TRUE(root.ParseMemory(chunk.get(), static_cast<int>(length))) << c.text;
+			EXPECT_EQ(c.tree, ShowJsonTree(root));
+			root.Free();
+			continue;
+		}
+		EXPECT_THROW(root.ParseMemory(chunk.get(), static_cast<int>(length)), axException) << c.text;
+		ASSERT_EQ(1u, common->errors.size()) << c.text;
+		EXPECT_EQ(std::string("file <implicit json file>, line 1: ") + c.error, common->errors[0]);
+		common->errors.clear();
+	}
+}
+
+TEST(JsonParse, FilesAreReadThroughTheFileSystem) {
+	axCommonRecording common;
+	axMemoryFileSystem fs;
+	fs.AddFile("models/box.gltf", "{\"meshes\": [{\"name\": \"box\"}]}");
+	JSONValue root;
+	ASSERT_TRUE(root.ParseFile("models/box.gltf"));
+	EXPECT_STREQ("box", root.GetMember("meshes").GetElement(0).GetMember("name").GetString());
+	root.Free();
+	EXPECT_FALSE(root.ParseFile("models/missing.gltf"));
+	EXPECT_EQ(0, fs.openFiles);
+}
+
+// ---------------------------------------------------------------------------
+// Cross-check with Python's json module
+// ---------------------------------------------------------------------------
+
+const char *const pythonDump = R"(import json, os, sys
+def dump(v, out):
+    if v is None: out.append("null")
+    elif isinstance(v, bool): out.append("bool %d" % v)
+    elif isinstance(v, int): out.append("int %d" % v)
+    elif isinstance(v, float): out.append("float %r" % v)
+    elif isinstance(v, str): out.append("str " + v.encode("utf-8").hex())
+    elif isinstance(v, list):
+        out.append("array %d" % len(v))
+        for x in v: dump(x, out)
+    else:
+        out.append("object %d" % len(v))
+        for k, x in v.items():
+            out.append("key " + k.encode("utf-8").hex())
+            dump(x, out)
+folder = sys.argv[1]
+for name in sorted(os.listdir(folder)):
+    if not name.endswith(".json"): continue
+    print("== " + name)
+    try:
+        with open(os.path.join(folder, name), "rb") as f:
+            out = []
+            dump(json.loads(f.read().decode("utf-8")), out)
+            print("\n".join(out))
+    except ValueError as e:
+        print("refused %s" % e)
+)";
+
+std::vector<std::string> Lines(const std::string &text) {
+	std::vector<std::string> lines;
+	std::istringstream in(text);
+	for (std::string line; std::getline(in, line);) {
+		lines.push_back(line);
+	}
+	return lines;
+}
+
+// Python's double against our float: the same float, or its neighbour when
+// the double lies between the two.
+bool SameTree(const std::string &ours, const std::vector<std::string> &python, std::string &why) {
+	const std::vector<std::string> lines = Lines(ours);
+	if (lines.size() != python.size()) {
+		why = "different node counts";
+		return false;
+	}
+	for (size_t i = 0; i < lines.size(); i++) {
+		if (lines[i] == python[i]) {
+			continue;
+		}
+		if (lines[i].rfind("float ", 0) == 0 && python[i].rfind("float ", 0) == 0) {
+			const float f = static_cast<float>(std::strtod(lines[i].c_str() + 6, nullptr));
+			const float p = static_cast<float>(std::strtod(python[i].c_str() + 6, nullptr));
+			if (f == p || std::nextafter(p, f) == f) {
+				continue;
+			}
+		}
+		why = "line " + std::to_string(i) + ": ours '" + lines[i] + "', Python's '" + python[i] + "'";
+		return false;
+	}
+	return true;
+}
+
+TEST(JsonParse, ReadsTheSameTreesAsPythonsJsonModule) {
+	if (std::system("python3 -c 'import json' >/dev/null 2>&1") != 0) {
+		GTEST_SKIP() << "python3 is not available";
+	}
+	axCommonRecording common;
+	const std::filesystem::path folder =
+		std::filesystem::temp_directory_path() / ("vorn3-json-" + std::to_string(std::random_device()()));
+	std::filesystem::create_directories(folder);
+	std::ofstream(folder / "dump.py") << pythonDump;
+
+	// Each document, and our writer's text of it, compact and indented.
+	const int count = 300;
+	std::mt19937 random(20240611);
+	std::map<std::string, std::string> ours;
+	for (int i = 0; i < count; i++) {
+		const std::string text = RandomJsonDocument(random, false);
+		JSONValue root;
+		ASSERT_TRUE(root.ParseMemory(text.data(), static_cast<int>(text.size()))) << text;
+		char name[32];
+		std::snprintf(name, sizeof(name), "%04d", i);
+		std::ofstream(folder / (std::string(name) + ".json"), std::ios::binary) << text;
+		ours[std::string(name) + ".json"] = DumpJsonTree(root);
+		for (int indent : { -1, 0 }) {
+			axStr written;
+			JSONValue::Write(written, root, indent);
+			const std::string file = std::string(name) + (indent < 0 ? "c" : "i") + ".json";
+			std::ofstream(folder / file, std::ios::binary) << written.Text();
+			JSONValue again;
+			ASSERT_TRUE(again.ParseMemory(written.Text(), written.Length())) << written.Text();
+			ours[file] = DumpJsonTree(again);
+			again.Free();
+		}
+		root.Free();
+	}
+
+	const std::string command = "python3 '" + (folder / "dump.py").string() + "' '" + folder.string() + "'";
+	FILE *pipe = popen(command.c_str(), "r");
+	ASSERT_NE(nullptr, pipe);
+	std::string output;
+	char buffer[4096];
+	for (size_t n; (n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;) {
+		output.append(buffer, n);
+	}
+	EXPECT_EQ(0, pclose(pipe));
+	std::filesystem::remove_all(folder);
+
+	std::map<std::string, std::vector<std::string>> python;
+	std::vector<std::string> *current = nullptr;
+	for (const std::string &line : Lines(output)) {
+		if (line.rfind("== ", 0) == 0) {
+			current = &python[line.substr(3)];
+		} else if (current) {
+			current->push_back(line);
+		}
+	}
+	ASSERT_EQ(ours.size(), python.size());
+	for (const auto &entry : ours) {
+		std::string why;
+		EXPECT_TRUE(SameTree(entry.second, python[entry.first], why)) << entry.first << ": " << why;
+	}
+	EXPECT_TRUE(common->warnings.empty());
+}
+
+}
