@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lib/core/Lib.h"
+#include "lib/text/JsonValue.h"
 #include "lib/text/Lexer.h"
 #include "lib/text/Parser.h"
 
@@ -39,10 +40,9 @@ const std::string &DeclarationText() {
 	return text;
 }
 
-void BM_ByteScan(benchmark::State &state) {
-	const std::string &text = DeclarationText();
+// Counts the word starts: one pass, one compare per byte.
+void ScanBytes(benchmark::State &state, const std::string &text) {
 	for (auto _ : state) {
-		// Counts the word starts: one pass, one compare per byte.
 		int words = 0;
 		bool inWord = false;
 		for (const char c : text) {
@@ -53,6 +53,10 @@ void BM_ByteScan(benchmark::State &state) {
 		benchmark::DoNotOptimize(words);
 	}
 	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+void BM_ByteScan(benchmark::State &state) {
+	ScanBytes(state, DeclarationText());
 }
 BENCHMARK(BM_ByteScan)->Unit(benchmark::kMillisecond);
 
@@ -85,6 +89,61 @@ void BM_ParserTokens(benchmark::State &state) {
 	state.SetItemsProcessed(tokens);
 }
 BENCHMARK(BM_ParserTokens)->Unit(benchmark::kMillisecond);
+
+// About 5 MB in the shape of a glTF document: nodes with names and
+// transforms, accessors with their bounds, and long arrays of numbers.
+const std::string &JsonText() {
+	static std::string text;
+	if (text.empty()) {
+		text = "{\"asset\": {\"version\": \"2.0\", \"generator\": \"bench\"},\n\"nodes\": [\n";
+		char block[1024];
+		for (int i = 0; text.size() < 5u * 1024 * 1024; i++) {
+			std::snprintf(block, sizeof(block),
+						  "  {\"name\": \"node_%d\", \"mesh\": %d, \"translation\": [%d.5, -%d.25, 0.125],\n"
+						  "   \"rotation\": [0, 0.7071068, 0, 0.7071068], \"scale\": [1, 1, 1],\n"
+						  "   \"extras\": {\"visible\": true, \"layer\": null, \"weights\": [%d, %d, %d, %d, 1E-5]},\n"
+						  "   \"children\": [%d, %d, %d]},\n",
+						  i, i % 97, i % 1000, i % 333, i, i + 1, i + 2, i + 3, i + 1, i + 2, i + 3);
+			text += block;
+		}
+		text += "  {\"name\": \"last\"}\n]}\n";
+	}
+	return text;
+}
+
+void BM_JsonByteScan(benchmark::State &state) {
+	ScanBytes(state, JsonText());
+}
+BENCHMARK(BM_JsonByteScan)->Unit(benchmark::kMillisecond);
+
+void BM_JsonParse(benchmark::State &state) {
+	const std::string &text = JsonText();
+	for (auto _ : state) {
+		JSONValue root;
+		if (!root.ParseMemory(text.data(), static_cast<int>(text.size()))) {
+			state.SkipWithError("the document did not parse");
+		}
+		benchmark::DoNotOptimize(root.Size());
+		root.Free();
+	}
+	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_JsonParse)->Unit(benchmark::kMillisecond);
+
+void BM_JsonWrite(benchmark::State &state) {
+	const std::string &text = JsonText();
+	JSONValue root;
+	root.ParseMemory(text.data(), static_cast<int>(text.size()));
+	int64_t bytes = 0;
+	for (auto _ : state) {
+		axStr out;
+		JSONValue::Write(out, root);
+		bytes += out.Length();
+	}
+	root.Free();
+	state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_JsonWrite)->Unit(benchmark::kMillisecond);
 
 }
 

@@ -24,16 +24,15 @@ JSONObject::JSONObject() : keys(16) {
 	members.tableSize = TABLE_SIZE;
 	members.numEntries = 0;
 	members.tableSizeMask = TABLE_SIZE - 1;
+	members.allNodes = nullptr;
 }
 
 JSONObject::~JSONObject() {
-	for (int i = 0; i < members.tableSize; i++) {
-		Node *node = members.heads[i];
-		while (node) {
-			Node *next = node->next;
-			delete node;
-			node = next;
-		}
+	Node *node = members.allNodes;
+	while (node) {
+		Node *next = node->nextInObject;
+		delete node;
+		node = next;
 	}
 }
 
@@ -68,6 +67,8 @@ JSONValue &JSONObject::Member(const char *key) {
 	node->name = key;
 	node->next = *link;
 	*link = node;
+	node->nextInObject = members.allNodes;
+	members.allNodes = node;
 	members.numEntries++;
 	return node->value;
 }
@@ -79,8 +80,8 @@ JSONValue &JSONObject::Member(const char *key) {
 void JSONValue::Clear() {
 	switch (type) {
 	case JSON_OBJECT:
-		for (int i = 0; i < objectValue->keys.Num(); i++) {
-			objectValue->Find(objectValue->keys[i].Text())->Clear();
+		for (JSONObject::Node *node = objectValue->members.allNodes; node; node = node->nextInObject) {
+			node->value.Clear();
 		}
 		delete objectValue;
 		break;

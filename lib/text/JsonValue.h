@@ -137,13 +137,17 @@ public:
 	struct Node {
 		axStr name;
 		JSONValue value;
+		// The next node of the chain, and of the object's list of all nodes.
 		Node *next;
+		Node *nextInObject;
 	};
 	struct Table {
 		Node *heads[TABLE_SIZE];
 		int tableSize;
 		int numEntries;
 		int tableSizeMask;
+		// Every node, newest first, so that releasing walks no empty chains.
+		Node *allNodes;
 	};
 
 	axStrList keys;

@@ -7,14 +7,26 @@
 namespace {
 
 // The three places text can go; the writer is the same for all of them.
+// Both containers grow by a fixed step, which makes a long document cost
+// its length squared; the sinks grow them by half their size instead.
 struct axStrSink {
 	axStr &out;
-	void Add(const char *text, int length) { out.Append(text, length); }
+	void Add(const char *text, int length) {
+		const int needed = out.Length() + length + 1;
+		if (needed > out.Allocated()) {
+			out.EnsureAlloced(needed + out.Allocated() / 2);
+		}
+		out.Append(text, length);
+	}
 };
 
 struct axCharListSink {
 	axList<char> &out;
 	void Add(const char *text, int length) {
+		const int needed = out.Num() + length;
+		if (needed > out.NumAllocated()) {
+			out.Resize(needed + out.NumAllocated() / 2);
+		}
 		for (int i = 0; i < length; i++) {
 			out.Append(text[i]);
 		}

@@ -108,12 +108,19 @@ axFile *axMemoryFileSystem::OpenExplicitFileRead(const char *OSPath) {
 	return new axMemoryFile(OSPath, found->second.bytes, found->second.timestamp);
 }
 
-axFile *axMemoryFileSystem::OpenFileWrite(const char *relativePath, const char *) {
+axFile *axMemoryFileSystem::OpenFileWrite(const char *relativePath, const char *basePath) {
+	writeBasePaths.push_back(basePath ? basePath : "");
+	if (refuseWrites) {
+		return nullptr;
+	}
 	openFiles++;
 	return new axMemoryWriteFile(relativePath, files);
 }
 
 axFile *axMemoryFileSystem::OpenExplicitFileWrite(const char *OSPath) {
+	if (refuseWrites) {
+		return nullptr;
+	}
 	openFiles++;
 	return new axMemoryWriteFile(OSPath, osFiles);
 }

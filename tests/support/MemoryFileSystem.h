@@ -80,6 +80,10 @@ public:
 	std::vector<std::string> osOpens;
 	// Files handed out and not yet closed.
 	int openFiles = 0;
+	// When set, no file can be created.
+	bool refuseWrites = false;
+	// The base-path variable of every game file opened for writing.
+	std::vector<std::string> writeBasePaths;
 	// Directory listings asked for.
 	int listings = 0;
 
