@@ -66,6 +66,21 @@ public:
 		return y * (1.5f - (0.5f * x * y) * y);
 	}
 
+	// Truncation toward zero that stays defined for every float: held to
+	// the 32-bit range, 0 for a NaN.
+	static int32_t TruncateToInt(float f) {
+		if (std::isnan(f)) {
+			return 0;
+		}
+		if (f >= 2147483648.0f) {
+			return INT32_MAX;
+		}
+		if (f <= -2147483648.0f) {
+			return INT32_MIN;
+		}
+		return static_cast<int32_t>(f);
+	}
+
 	static float Sin(float a) { return std::sin(a); }
 	static float Cos(float a) { return std::cos(a); }
 	static void SinCos(float a, float &s, float &c) {

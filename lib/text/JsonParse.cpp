@@ -1,7 +1,7 @@
-#include <climits>
-#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
+#include "lib/math/Math.h"
 #include "lib/text/JsonValue.h"
 #include "lib/text/Lexer.h"
 
@@ -27,20 +27,6 @@ public:
 
 bool IsPunctuation(const axToken &token, const char *text) {
 	return token.type == TOKEN_PUNCTUATION && token == text;
-}
-
-// Truncation toward zero, saturated at the 32-bit range.
-int32_t TruncateToInt(float f) {
-	if (std::isnan(f)) {
-		return 0;
-	}
-	if (f >= 2147483648.0f) {
-		return INT32_MAX;
-	}
-	if (f <= -2147483648.0f) {
-		return INT32_MIN;
-	}
-	return static_cast<int32_t>(f);
 }
 
 }
@@ -300,7 +286,7 @@ bool JSONValue::ParseNumber(axLexer &lexer) {
 						text.Text());
 			return false;
 		}
-		intPart = TruncateToInt(floatPart);
+		intPart = axMath::TruncateToInt(floatPart);
 		format = exponent ? JSON_NUMBER_EXP : JSON_NUMBER_FLOAT;
 	}
 	if (ended) {

@@ -130,44 +130,16 @@ public:
 	}
 
 	void WriteObject(const JSONObject &object, int indent) {
-		Add("{", 1);
-		const int count = object.keys.Num();
-		if (count == 0) {
-			Add("}", 1);
-			return;
-		}
-		const int child = indent >= 0 ? indent + 1 : -1;
-		if (indent >= 0) {
-			Add("\n", 1);
-		}
-		for (int i = 0; i < count; i++) {
-			Indent(child);
+		WriteContainer("{", "}", object.keys.Num(), indent, [&](int i, int child) {
 			const char *name = object.keys[i].Text();
 			// A name ends at its first zero byte, as the table compares names.
 			WriteString(name, static_cast<int>(std::strlen(name)), "\":", 2);
 			WriteValue(*object.Find(name), child);
-			Separate(i, count, indent);
-		}
-		Close("}", indent);
+		});
 	}
 
 	void WriteArray(const JSONArray &array, int indent) {
-		Add("[", 1);
-		const int count = array.Num();
-		if (count == 0) {
-			Add("]", 1);
-			return;
-		}
-		const int child = indent >= 0 ? indent + 1 : -1;
-		if (indent >= 0) {
-			Add("\n", 1);
-		}
-		for (int i = 0; i < count; i++) {
-			Indent(child);
-			WriteValue(array[i], child);
-			Separate(i, count, indent);
-		}
-		Close("]", indent);
+		WriteContainer("[", "]", array.Num(), indent, [&](int i, int child) { WriteValue(array[i], child); });
 	}
 
 private:
@@ -181,21 +153,34 @@ private:
 		}
 	}
 
-	void Separate(int i, int count, int indent) {
-		if (i + 1 < count) {
-			Add(",", 1);
-			if (indent >= 0) {
-				Add("\n", 1);
+	// Empty, a container is its two brackets; otherwise each item stands on
+	// a line of its own in the indented layout.
+	template <class WriteItem>
+	void WriteContainer(const char *open, const char *close, int count, int indent, WriteItem writeItem) {
+		Add(open, 1);
+		if (count == 0) {
+			Add(close, 1);
+			return;
+		}
+		const int child = indent >= 0 ? indent + 1 : -1;
+		if (indent >= 0) {
+			Add("\n", 1);
+		}
+		for (int i = 0; i < count; i++) {
+			Indent(child);
+			writeItem(i, child);
+			if (i + 1 < count) {
+				Add(",", 1);
+				if (indent >= 0) {
+					Add("\n", 1);
+				}
 			}
 		}
-	}
-
-	void Close(const char *bracket, int indent) {
 		if (indent >= 0) {
 			Add("\n", 1);
 			Indent(indent);
 		}
-		Add(bracket, 1);
+		Add(close, 1);
 	}
 
 	// Quoted, with the quote, the backslash and every control character

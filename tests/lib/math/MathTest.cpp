@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "lib/core/Exception.h"
 #include "tests/support/RecordingCommon.h"
@@ -164,6 +165,20 @@ TEST(Math, FloatBitsPackingIsTheNetworkFormat) {
 		}
 	}
 	EXPECT_EQ(static_cast<uint32_t>(axMath::FloatToBits(-2.0f, 8, 23)), 0x80800000u);
+}
+
+TEST(Math, TruncationToIntIsDefinedForEveryFloat) {
+	const struct {
+		float f;
+		int32_t i;
+	} cases[] = {
+		{ 2.9f, 2 }, { -2.9f, -2 }, { -0.5f, 0 }, { 2147483520.0f, 2147483520 }, { 2147483648.0f, INT32_MAX },
+		{ 1e30f, INT32_MAX }, { -2147483648.0f, INT32_MIN }, { -1e30f, INT32_MIN },
+		{ std::numeric_limits<float>::infinity(), INT32_MAX }, { std::nanf(""), 0 },
+	};
+	for (const auto &c : cases) {
+		EXPECT_EQ(c.i, axMath::TruncateToInt(c.f)) << c.f;
+	}
 }
 
 TEST(Math, FloatBitsPackingRefusesWidthsThatOverflow) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"
@@ -150,6 +151,7 @@ TEST(LangDict, SaveAndLoadKeepEveryText) {
 	}
 	dict.Save("strings/saved.lang");
 	ASSERT_EQ(1u, fs.files.count("strings/saved.lang"));
+	EXPECT_EQ(std::vector<std::string>{ "fs_savepath" }, fs.writeBasePaths);
 	const std::string &saved = fs.files["strings/saved.lang"].bytes;
 	EXPECT_EQ(0u, saved.find("// string table\n// english\n//\n\n{\n\t\"#str_00000000\"\t\"plain\"\n"));
 	EXPECT_NE(std::string::npos, saved.find("\t\"#str_00000002\"\t\"a \\\"quoted\\\" word\"\n"));
