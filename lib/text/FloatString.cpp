@@ -216,6 +216,11 @@ int FormatFloatString(axStr &out, const char *format, va_list args) {
 			AppendConversionAt(out, p, rest);
 		} else if (*p == '\\') {
 			const char c = p[1];
+			if (c == '\0') {
+				// A backslash that ends the format is kept as it is.
+				out.Append('\\');
+				break;
+			}
 			if (c == 't') {
 				out.Append('\t');
 			} else if (c == 'v') {
@@ -228,9 +233,6 @@ int FormatFloatString(axStr &out, const char *format, va_list args) {
 				axLib::common->Warning("FS_WriteFloatString: unknown escape character '%c'", c);
 				// Both characters are kept, so nothing of the text is lost.
 				out.Append('\\');
-				if (c == '\0') {
-					break;
-				}
 				out.Append(c);
 			}
 			p += 2;

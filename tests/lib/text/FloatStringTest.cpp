@@ -1,0 +1,63 @@
+#include "lib/text/FloatString.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "framework/File.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/RecordingCommon.h"
+
+namespace {
+
+template <class... Args> std::string Written(const char *format, Args... args) {
+	axMemoryFile file("out.txt");
+	const int written = file.WriteFloatString(format, args...);
+	EXPECT_EQ(static_cast<int>(file.bytes.size()), written);
+	return file.bytes;
+}
+
+TEST(FloatString, PlainFloatsLoseTrailingZeros) {
+	EXPECT_EQ("64", Written("%f", 64.0));
+	EXPECT_EQ("0.5", Written("%f", 0.5));
+	EXPECT_EQ("-0.25", Written("%f", -0.25));
+	EXPECT_EQ("0.03125", Written("%f", 0.03125f));
+	EXPECT_EQ("0.0078125", Written("%f", 0.0078125f));
+	EXPECT_EQ("-0", Written("%f", -0.0));
+	EXPECT_EQ("0.1000000015", Written("%f", 0.1f));
+	EXPECT_EQ("123456789", Written("%f", 123456789.0));
+	EXPECT_EQ("( 1 -2.5 0 )", Written("( %f %f %f )", 1.0f, -2.5f, 0.0f));
+	// Conversions with a width or precision keep them.
+	EXPECT_EQ("1.500 0.50 1.000000e+00 2.5", Written("%1.3f %.2f %e %g", 1.5, 0.5, 1.0, 2.5));
+	EXPECT_EQ(" 2.0", Written("%4.1f", 2.0));
+}
+
+TEST(FloatString, OtherConversions) {
+	EXPECT_EQ("7 -3 text x 100% ff 17", Written("%d %i %s %c 100%% %x %o", 7, -3, "text", 'x', 255u, 15u));
+	EXPECT_EQ("   42|42   |0042", Written("%5d|%-5d|%04d", 42, 42, 42));
+	EXPECT_EQ("  abc|1.50", Written("%*s|%.*f", 5, "abc", 2, 1.5));
+	EXPECT_EQ("9000000000 18446744073709551615 123", Written("%lld %llu %zu", 9000000000LL, UINT64_MAX, static_cast<size_t>(123)));
+	EXPECT_EQ("(null)", Written("%s", static_cast<const char *>(nullptr)));
+	EXPECT_EQ("cut %", Written("cut %"));
+}
+
+TEST(FloatString, EscapesOfTheFormatOnly) {
+	axCommonRecording common;
+	EXPECT_EQ("a\tb\vc\nd\\e", Written("a\\tb\\vc\\nd\\\\e"));
+	// Arguments are written as they are.
+	EXPECT_EQ("\"c:\\maps\\t1\"", Written("\"%s\"", "c:\\maps\\t1"));
+	EXPECT_TRUE(common->warnings.empty());
+	EXPECT_EQ("\\q and \\", Written("\\q and \\"));
+	ASSERT_EQ(1u, common->warnings.size());
+	EXPECT_EQ("FS_WriteFloatString: unknown escape character 'q'", common->warnings[0]);
+}
+
+TEST(FloatString, TextsOfAnyLengthAreWrittenWhole) {
+	const std::string longText(100000, 'x');
+	const std::string written = Written("\"%s\" %f %s", longText.c_str(), 1e30, longText.c_str());
+	EXPECT_EQ("\"" + longText + "\" 1000000000000000019884624838656 " + longText, written);
+	EXPECT_EQ(std::string(300, ' ') + "5", Written("%301d", 5));
+}
+
+}
