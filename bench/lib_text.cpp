@@ -8,6 +8,7 @@
 #include "lib/core/Lib.h"
 #include "lib/text/JsonValue.h"
 #include "lib/text/Lexer.h"
+#include "lib/text/MapEntity.h"
 #include "lib/text/Parser.h"
 
 namespace {
@@ -110,6 +111,69 @@ const std::string &JsonText() {
 	}
 	return text;
 }
+
+// A level source of 50,000 six-sided brushes in the world and a few
+// hundred entities around them, as the editor writes it.
+const std::string &MapText() {
+	static std::string text;
+	if (text.empty()) {
+		text = "Version 2\n// entity 0\n{\n\"classname\" \"worldspawn\"\n";
+		char side[256];
+		for (int i = 0; i < 50000; i++) {
+			text += "// primitive " + std::to_string(i) + "\n{\n brushDef3\n {\n";
+			const int x = (i % 100) * 64;
+			const int y = (i / 100 % 100) * 64;
+			const int z = i / 10000 * 128;
+			const int planes[6][4] = { { 0, 0, -1, z }, { 0, 0, 1, -(z + 128) }, { 0, -1, 0, y },
+									   { 0, 1, 0, -(y + 64) }, { -1, 0, 0, x }, { 1, 0, 0, -(x + 64) } };
+			for (const int *p : planes) {
+				std::snprintf(side, sizeof(side),
+							  "  ( %d %d %d %d ) ( ( 0.0078125 0 0.5 ) ( 0 0.0078125 %d.25 ) ) \"textures/base_wall/panel_%d\" 0 0 0\n",
+							  p[0], p[1], p[2], p[3], i % 7, i % 31);
+				text += side;
+			}
+			text += " }\n}\n";
+		}
+		text += "}\n";
+		for (int i = 1; i <= 300; i++) {
+			std::snprintf(side, sizeof(side),
+						  "// entity %d\n{\n\"classname\" \"light\"\n\"name\" \"light_%d\"\n\"origin\" \"%d 32 96\"\n"
+						  "\"light_radius\" \"300 300 300\"\n}\n",
+						  i, i, i * 64);
+			text += side;
+		}
+	}
+	return text;
+}
+
+void BM_MapByteScan(benchmark::State &state) {
+	ScanBytes(state, MapText());
+}
+BENCHMARK(BM_MapByteScan)->Unit(benchmark::kMillisecond);
+
+// The entities of the text as the map file reads them, through the lexer
+// of its flags; the file system's part, a single read, is left out.
+void BM_MapParse(benchmark::State &state) {
+	const std::string &text = MapText();
+	for (auto _ : state) {
+		axLexer src(text.data(), static_cast<int>(text.size()), "maps/bench.map",
+					LEXER_NO_STRING_JOIN | LEXER_RAW_BACKSLASH | LEXER_PATH_NAMES);
+		src.CheckTokenString("Version");
+		axToken version;
+		src.ReadTokenOnLine(&version);
+		int entities = 0;
+		while (axMapEntity *entity = axMapEntity::Parse(src, entities == 0, CURRENT_MAP_VERSION)) {
+			benchmark::DoNotOptimize(entity->GetGeometryCRC());
+			delete entity;
+			entities++;
+		}
+		if (entities != 301) {
+			state.SkipWithError("the map did not parse");
+		}
+	}
+	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_MapParse)->Unit(benchmark::kMillisecond);
 
 void BM_JsonByteScan(benchmark::State &state) {
 	ScanBytes(state, JsonText());
