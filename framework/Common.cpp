@@ -267,9 +267,9 @@ void axCommonLocal::InitGame() {
 	// Without "config.spec" this is the machine's first run.
 	// The marker is looked for where it is written, below the game directory.
 	bool firstRun = false;
-	axFile *spec = fileSystem->OpenExplicitFileRead(fileSystem->RelativePathToOSPath("config.spec", "fs_configpath"));
-	if (spec) {
-		fileSystem->CloseFile(spec);
+	axFile *marker = fileSystem->OpenExplicitFileRead(fileSystem->RelativePathToOSPath("config.spec", "fs_configpath"));
+	if (marker) {
+		fileSystem->CloseFile(marker);
 	} else {
 		firstRun = true;
 		fileSystem->CloseFile(fileSystem->OpenFileWrite("config.spec", "fs_configpath"));

@@ -93,21 +93,21 @@ void *com_reloadImagesArg = nullptr;
 void axCommonLocal::DetectMachineSpec() {
 	const int mb = Sys_SystemRamMB();
 	Printf("Detected\n\t%i MB of System memory\n\n", mb);
-	int spec;
+	int machineSpec;
 	if (mb > 1023) {
 		Printf("This system qualifies for Ultra quality!\n");
-		spec = 3;
+		machineSpec = 3;
 	} else if (mb > 511) {
 		Printf("This system qualifies for High quality!\n");
-		spec = 2;
+		machineSpec = 2;
 	} else if (mb > 383) {
 		Printf("This system qualifies for Medium quality.\n");
-		spec = 1;
+		machineSpec = 1;
 	} else {
 		Printf("This system qualifies for Low quality.\n");
-		spec = 0;
+		machineSpec = 0;
 	}
-	com_machineSpec.SetInteger(spec);
+	com_machineSpec.SetInteger(machineSpec);
 }
 
 void axCommonLocal::ApplyMachineSpec() {

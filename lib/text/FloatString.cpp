@@ -11,9 +11,9 @@
 namespace {
 
 // Appends one conversion formatted by the system, however long it is.
-template <class T> void AppendConversion(axStr &out, const char *spec, T value) {
+template <class T> void AppendConversion(axStr &out, const char *pattern, T value) {
 	char small[64];
-	const int n = std::snprintf(small, sizeof(small), spec, value);
+	const int n = std::snprintf(small, sizeof(small), pattern, value);
 	if (n < 0) {
 		return;
 	}
@@ -22,7 +22,7 @@ template <class T> void AppendConversion(axStr &out, const char *spec, T value) 
 		return;
 	}
 	char *big = new char[static_cast<size_t>(n) + 1];
-	std::snprintf(big, static_cast<size_t>(n) + 1, spec, value);
+	std::snprintf(big, static_cast<size_t>(n) + 1, pattern, value);
 	out.Append(big, n);
 	delete[] big;
 }
@@ -47,25 +47,25 @@ void AppendPlainFloat(axStr &out, double value) {
 bool IsFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
 
 // Formats the conversion that begins at *format (just after the '%') and
-// moves *format past it. The specification is rebuilt with any '*' replaced
+// moves *format past it. The pattern is rebuilt with any '*' replaced
 // by its argument, so the system formats one typed value at a time.
 void AppendConversionAt(axStr &out, const char *&format, va_list &args) {
 	const char *start = format;
-	axStr spec("%");
+	axStr pattern("%");
 	const char *p = format;
 	while (IsFlag(*p)) {
-		spec.Append(*p++);
+		pattern.Append(*p++);
 	}
 	bool plain = p == format;
 	if (*p == '*') {
 		char digits[16];
 		std::snprintf(digits, sizeof(digits), "%d", va_arg(args, int));
-		spec.Append(digits);
+		pattern.Append(digits);
 		p++;
 		plain = false;
 	} else {
 		while (*p >= '0' && *p <= '9') {
-			spec.Append(*p++);
+			pattern.Append(*p++);
 			plain = false;
 		}
 	}
@@ -79,12 +79,12 @@ void AppendConversionAt(axStr &out, const char *&format, va_list &args) {
 			if (precision >= 0) {
 				char digits[16];
 				std::snprintf(digits, sizeof(digits), ".%d", precision);
-				spec.Append(digits);
+				pattern.Append(digits);
 			}
 		} else {
-			spec.Append('.');
+			pattern.Append('.');
 			while (*p >= '0' && *p <= '9') {
-				spec.Append(*p++);
+				pattern.Append(*p++);
 			}
 		}
 	}
@@ -103,7 +103,7 @@ void AppendConversionAt(axStr &out, const char *&format, va_list &args) {
 		} else if (*p != 'h') {
 			break;
 		}
-		spec.Append(*p);
+		pattern.Append(*p);
 		plain = false;
 	}
 	const char conversion = *p;
@@ -115,7 +115,7 @@ void AppendConversionAt(axStr &out, const char *&format, va_list &args) {
 		return;
 	}
 	format = p + 1;
-	spec.Append(conversion);
+	pattern.Append(conversion);
 	switch (conversion) {
 	case 'f':
 	case 'F':
@@ -126,25 +126,25 @@ void AppendConversionAt(axStr &out, const char *&format, va_list &args) {
 	case 'a':
 	case 'A':
 		if (longDouble) {
-			AppendConversion(out, spec.Text(), va_arg(args, long double));
+			AppendConversion(out, pattern.Text(), va_arg(args, long double));
 		} else if (plain && conversion == 'f') {
 			AppendPlainFloat(out, va_arg(args, double));
 		} else {
-			AppendConversion(out, spec.Text(), va_arg(args, double));
+			AppendConversion(out, pattern.Text(), va_arg(args, double));
 		}
 		break;
 	case 'd':
 	case 'i':
 		if (sizeModifier == 'j') {
-			AppendConversion(out, spec.Text(), va_arg(args, intmax_t));
+			AppendConversion(out, pattern.Text(), va_arg(args, intmax_t));
 		} else if (sizeModifier) {
-			AppendConversion(out, spec.Text(), va_arg(args, ptrdiff_t));
+			AppendConversion(out, pattern.Text(), va_arg(args, ptrdiff_t));
 		} else if (longs >= 2) {
-			AppendConversion(out, spec.Text(), va_arg(args, long long));
+			AppendConversion(out, pattern.Text(), va_arg(args, long long));
 		} else if (longs == 1) {
-			AppendConversion(out, spec.Text(), va_arg(args, long));
+			AppendConversion(out, pattern.Text(), va_arg(args, long));
 		} else {
-			AppendConversion(out, spec.Text(), va_arg(args, int));
+			AppendConversion(out, pattern.Text(), va_arg(args, int));
 		}
 		break;
 	case 'u':
@@ -152,34 +152,34 @@ void AppendConversionAt(axStr &out, const char *&format, va_list &args) {
 	case 'x':
 	case 'X':
 		if (sizeModifier == 'j') {
-			AppendConversion(out, spec.Text(), va_arg(args, uintmax_t));
+			AppendConversion(out, pattern.Text(), va_arg(args, uintmax_t));
 		} else if (sizeModifier) {
-			AppendConversion(out, spec.Text(), va_arg(args, size_t));
+			AppendConversion(out, pattern.Text(), va_arg(args, size_t));
 		} else if (longs >= 2) {
-			AppendConversion(out, spec.Text(), va_arg(args, unsigned long long));
+			AppendConversion(out, pattern.Text(), va_arg(args, unsigned long long));
 		} else if (longs == 1) {
-			AppendConversion(out, spec.Text(), va_arg(args, unsigned long));
+			AppendConversion(out, pattern.Text(), va_arg(args, unsigned long));
 		} else {
-			AppendConversion(out, spec.Text(), va_arg(args, unsigned int));
+			AppendConversion(out, pattern.Text(), va_arg(args, unsigned int));
 		}
 		break;
 	case 'c':
 		if (longs) {
-			AppendConversion(out, spec.Text(), va_arg(args, wint_t));
+			AppendConversion(out, pattern.Text(), va_arg(args, wint_t));
 		} else {
-			AppendConversion(out, spec.Text(), va_arg(args, int));
+			AppendConversion(out, pattern.Text(), va_arg(args, int));
 		}
 		break;
 	case 's':
 		if (longs) {
-			AppendConversion(out, spec.Text(), va_arg(args, const wchar_t *));
+			AppendConversion(out, pattern.Text(), va_arg(args, const wchar_t *));
 		} else {
 			const char *text = va_arg(args, const char *);
-			AppendConversion(out, spec.Text(), text ? text : "(null)");
+			AppendConversion(out, pattern.Text(), text ? text : "(null)");
 		}
 		break;
 	case 'p':
-		AppendConversion(out, spec.Text(), va_arg(args, void *));
+		AppendConversion(out, pattern.Text(), va_arg(args, void *));
 		break;
 	case 'n':
 		// Nothing is stored through the pointer: the count is of no use here.
