@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/Dict.h"
 #include "lib/core/HashIndex.h"
@@ -269,10 +270,19 @@ BENCHMARK(BM_UnorderedMapFindKey)->Arg(12)->Arg(256);
 }
 
 int main(int argc, char **argv) {
-	axLib::Init();
-	benchmark::Initialize(&argc, argv);
-	benchmark::RunSpecifiedBenchmarks();
-	benchmark::Shutdown();
-	axLib::Shutdown();
-	return 0;
+	return axRunBenchmarks(argc, argv,
+		{
+			{ "BM_MemAllocFree/16", "BM_MallocFree/16" },
+			{ "BM_MemAllocFree/4096", "BM_MallocFree/4096" },
+			{ "BM_StrAppend/2", "BM_StdStringAppend/2" },
+			{ "BM_StrAppend/64", "BM_StdStringAppend/64" },
+			{ "BM_StrCompare", "BM_StdStringCompare" },
+			{ "BM_HashIndexLookup/256", "BM_UnorderedMapLookup/256" },
+			{ "BM_HashIndexLookup/4096", "BM_UnorderedMapLookup/4096" },
+			{ "BM_HashIndexLookup/16384", "BM_UnorderedMapLookup/16384" },
+			{ "BM_BitMsgWrite", "BM_BitMsgMemcpy" },
+			{ "BM_BitMsgRead", "BM_BitMsgMemcpy" },
+			{ "BM_DictFindKey/12", "BM_UnorderedMapFindKey/12" },
+			{ "BM_DictFindKey/256", "BM_UnorderedMapFindKey/256" },
+		});
 }

@@ -309,19 +309,13 @@ BENCHMARK(BM_PatchSubdivideBernstein);
 }
 
 int main(int argc, char **argv) {
-	axLib::Init();
-	benchmark::Initialize(&argc, argv);
-	axBenchRatioReporter reporter;
-	benchmark::RunSpecifiedBenchmarks(&reporter);
-	reporter.PrintRatios({
-		{ "BM_WindingClipInPlace", "BM_WindingClipVector" },
-		{ "BM_WindingSplit", "BM_WindingSplitVector" },
-		{ "BM_FrustumCullBounds", "BM_FrustumCullBoundsPlanes" },
-		{ "BM_FrustumCullSphere", "BM_FrustumCullSpherePlanes" },
-		{ "BM_PatchSubdivideExplicit", "BM_PatchSubdivideBernstein" },
-		{ "BM_PatchSubdivideAdaptive", "BM_PatchSubdivideBernstein" },
-	});
-	benchmark::Shutdown();
-	axLib::Shutdown();
-	return 0;
+	return axRunBenchmarks(argc, argv,
+		{
+			{ "BM_WindingClipInPlace", "BM_WindingClipVector" },
+			{ "BM_WindingSplit", "BM_WindingSplitVector" },
+			{ "BM_FrustumCullBounds", "BM_FrustumCullBoundsPlanes" },
+			{ "BM_FrustumCullSphere", "BM_FrustumCullSpherePlanes" },
+			{ "BM_PatchSubdivideExplicit", "BM_PatchSubdivideBernstein" },
+			{ "BM_PatchSubdivideAdaptive", "BM_PatchSubdivideBernstein" },
+		});
 }

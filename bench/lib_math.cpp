@@ -138,12 +138,5 @@ BENCHMARK(BM_AnglesToMat3);
 }
 
 int main(int argc, char **argv) {
-	axLib::Init();
-	benchmark::Initialize(&argc, argv);
-	axBenchRatioReporter reporter;
-	benchmark::RunSpecifiedBenchmarks(&reporter);
-	reporter.PrintRatios(SolverBenchRatios());
-	benchmark::Shutdown();
-	axLib::Shutdown();
-	return 0;
+	return axRunBenchmarks(argc, argv, SolverBenchRatios());
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/BenchRatios.h"
 #include "lib/core/Lib.h"
 #include "lib/text/JsonValue.h"
 #include "lib/text/Lexer.h"
@@ -212,10 +213,11 @@ BENCHMARK(BM_JsonWrite)->Unit(benchmark::kMillisecond);
 }
 
 int main(int argc, char **argv) {
-	axLib::Init();
-	benchmark::Initialize(&argc, argv);
-	benchmark::RunSpecifiedBenchmarks();
-	benchmark::Shutdown();
-	axLib::Shutdown();
-	return 0;
+	return axRunBenchmarks(argc, argv,
+		{
+			{ "BM_LexerTokens", "BM_ByteScan" },
+			{ "BM_ParserTokens", "BM_ByteScan" },
+			{ "BM_MapParse", "BM_MapByteScan" },
+			{ "BM_JsonParse", "BM_JsonByteScan" },
+		});
 }

@@ -9,6 +9,7 @@
 #include "framework/Common.h"
 #include "framework/Session.h"
 #include "lib/core/Heap.h"
+#include "lib/math/Math.h"
 #include "network/AsyncNetwork.h"
 
 namespace {
@@ -88,20 +89,6 @@ float ReadFloat(const char *text) {
 	std::memcpy(number, text, length);
 	number[length] = '\0';
 	return std::strtof(number, nullptr);
-}
-
-// Truncation toward zero that stays defined for every float.
-int TruncateToInt(float f) {
-	if (std::isnan(f)) {
-		return 0;
-	}
-	if (f >= 2147483648.0f) {
-		return INT_MAX;
-	}
-	if (f <= -2147483648.0f) {
-		return INT_MIN;
-	}
-	return static_cast<int>(f);
 }
 
 } // namespace
@@ -238,10 +225,10 @@ void axInternalCVar::RefreshValue() {
 		intValue = ReadInteger(valueText.Text());
 		if (minValue < maxValue) {
 			if (static_cast<float>(intValue) < minValue) {
-				intValue = TruncateToInt(minValue);
+				intValue = axMath::TruncateToInt(minValue);
 				rewrite = true;
 			} else if (static_cast<float>(intValue) > maxValue) {
-				intValue = TruncateToInt(maxValue);
+				intValue = axMath::TruncateToInt(maxValue);
 				rewrite = true;
 			}
 		}
@@ -265,7 +252,7 @@ void axInternalCVar::RefreshValue() {
 			FormatFloat(text, floatValue);
 			valueText = text;
 		}
-		intValue = TruncateToInt(floatValue);
+		intValue = axMath::TruncateToInt(floatValue);
 	} else if (allowedValues && allowedValues[0]) {
 		intValue = 0;
 		for (int i = 0; allowedValues[i]; i++) {
@@ -278,7 +265,7 @@ void axInternalCVar::RefreshValue() {
 		floatValue = static_cast<float>(intValue);
 	} else if (valueText.Length() < MAX_NUMERIC_STRING) {
 		floatValue = ReadFloat(valueText.Text());
-		intValue = TruncateToInt(floatValue);
+		intValue = axMath::TruncateToInt(floatValue);
 	} else {
 		floatValue = 0.0f;
 		intValue = 0;

@@ -36,7 +36,11 @@ struct axAtomicStats {
 		seen = maxSize.load(std::memory_order_relaxed);
 		while (size > seen && !maxSize.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
 		}
-		totalSize.fetch_add(size, std::memory_order_relaxed);
+		// The heap keeps no block sizes, so the counted size is nearly always
+		// 0: skip the add rather than pay for an atomic no-op on every call.
+		if (size != 0) {
+			totalSize.fetch_add(size, std::memory_order_relaxed);
+		}
 	}
 
 	void CopyTo(axMemoryStats &out) const {
@@ -567,7 +571,9 @@ void Mem_Free(void *block) {
 	mem_frame_frees.Count(counted);
 	heap->CountFree();
 	mem_total_allocs.count.fetch_sub(1, std::memory_order_relaxed);
-	mem_total_allocs.totalSize.fetch_sub(counted, std::memory_order_relaxed);
+	if (counted != 0) {
+		mem_total_allocs.totalSize.fetch_sub(counted, std::memory_order_relaxed);
+	}
 	SystemFree(block);
 }
 

@@ -1,0 +1,14 @@
+#include "bench/BenchRatios.h"
+
+#include "lib/core/Lib.h"
+
+int axRunBenchmarks(int argc, char **argv, const std::vector<axBenchRatio> &ratios) {
+	axLib::Init();
+	benchmark::Initialize(&argc, argv);
+	axBenchRatioReporter reporter;
+	benchmark::RunSpecifiedBenchmarks(&reporter);
+	reporter.PrintRatios(ratios);
+	benchmark::Shutdown();
+	axLib::Shutdown();
+	return 0;
+}
