@@ -108,7 +108,7 @@ void AppendConversionAt(axStr &out, const char *&format, va_list &args) {
 	}
 	const char conversion = *p;
 	if (conversion == '\0') {
-		// A cut specification is written as it stands.
+		// A cut pattern is written as it stands.
 		out.Append('%');
 		out.Append(start, static_cast<int>(p - start));
 		format = p;
