@@ -22,6 +22,17 @@ void Polygon16(axWinding &w) {
 	}
 }
 
+// The same polygon as a plain point list.
+std::vector<axVec5> Polygon16Points() {
+	axWinding polygon;
+	Polygon16(polygon);
+	std::vector<axVec5> points;
+	for (int i = 0; i < polygon.GetNumPoints(); i++) {
+		points.push_back(polygon[i]);
+	}
+	return points;
+}
+
 std::vector<axPlane> CuttingPlanes() {
 	std::vector<axPlane> planes;
 	axRandom random(7);
@@ -71,12 +82,7 @@ void BM_WindingClipInPlace(benchmark::State &state) {
 BENCHMARK(BM_WindingClipInPlace);
 
 void BM_WindingClipVector(benchmark::State &state) {
-	axWinding polygon;
-	Polygon16(polygon);
-	std::vector<axVec5> base;
-	for (int i = 0; i < polygon.GetNumPoints(); i++) {
-		base.push_back(polygon[i]);
-	}
+	const std::vector<axVec5> base = Polygon16Points();
 	const std::vector<axPlane> planes = CuttingPlanes();
 	std::vector<axVec5> out;
 	for (auto _ : state) {
@@ -108,12 +114,7 @@ BENCHMARK(BM_WindingSplit);
 
 // Both sides as new lists, as a split must hand them out.
 void BM_WindingSplitVector(benchmark::State &state) {
-	axWinding polygon;
-	Polygon16(polygon);
-	std::vector<axVec5> base;
-	for (int i = 0; i < polygon.GetNumPoints(); i++) {
-		base.push_back(polygon[i]);
-	}
+	const std::vector<axVec5> base = Polygon16Points();
 	const std::vector<axPlane> planes = CuttingPlanes();
 	for (auto _ : state) {
 		for (const axPlane &plane : planes) {

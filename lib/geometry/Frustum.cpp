@@ -11,6 +11,10 @@ bool SignBit(float f) {
 	return axMath::FloatSignBitSet(f);
 }
 
+// The signs of left and up of the corners in display order.
+const float displayLeft[4] = { 1.0f, -1.0f, -1.0f, 1.0f };
+const float displayUp[4] = { 1.0f, 1.0f, -1.0f, -1.0f };
+
 }
 
 void axFrustum::MoveFarDistance(float farDistance) {
@@ -40,11 +44,9 @@ void axFrustum::ToPoints(axVec3 points[8]) const {
 	const float nearUp = dNear * invFar * dUp;
 	const axVec3 nearCenter = origin + axis[0] * dNear;
 	const axVec3 farCenter = origin + axis[0] * dFar;
-	const float signLeft[4] = { 1.0f, -1.0f, -1.0f, 1.0f };
-	const float signUp[4] = { 1.0f, 1.0f, -1.0f, -1.0f };
 	for (int i = 0; i < 4; i++) {
-		points[i] = nearCenter + axis[1] * (signLeft[i] * nearLeft) + axis[2] * (signUp[i] * nearUp);
-		points[4 + i] = farCenter + axis[1] * (signLeft[i] * dLeft) + axis[2] * (signUp[i] * dUp);
+		points[i] = nearCenter + axis[1] * (displayLeft[i] * nearLeft) + axis[2] * (displayUp[i] * nearUp);
+		points[4 + i] = farCenter + axis[1] * (displayLeft[i] * dLeft) + axis[2] * (displayUp[i] * dUp);
 	}
 }
 
@@ -52,13 +54,9 @@ void axFrustum::ToClippedPoints(const float fractions[4], axVec3 points[8]) cons
 	const float nearLeft = dNear * dLeft * invFar;
 	const float nearUp = dNear * invFar * dUp;
 	const axVec3 nearCenter = origin + axis[0] * dNear;
-	const axVec3 farVec = axis[0] * dFar;
-	const float signLeft[4] = { 1.0f, -1.0f, -1.0f, 1.0f };
-	const float signUp[4] = { 1.0f, 1.0f, -1.0f, -1.0f };
 	for (int i = 0; i < 4; i++) {
-		points[i] = nearCenter + axis[1] * (signLeft[i] * nearLeft) + axis[2] * (signUp[i] * nearUp);
-		const axVec3 ray = farVec + axis[1] * (signLeft[i] * dLeft) + axis[2] * (signUp[i] * dUp);
-		points[4 + i] = origin + ray * fractions[i];
+		points[i] = nearCenter + axis[1] * (displayLeft[i] * nearLeft) + axis[2] * (displayUp[i] * nearUp);
+		points[4 + i] = origin + EdgeRay(displayLeft[i], displayUp[i]) * fractions[i];
 	}
 }
 
@@ -66,11 +64,10 @@ void axFrustum::ToSignCornersAndRays(axVec3 points[8], axVec3 rays[4]) const {
 	const float nearLeft = dNear * dLeft * invFar;
 	const float nearUp = dNear * invFar * dUp;
 	const axVec3 nearCenter = origin + axis[0] * dNear;
-	const axVec3 farVec = axis[0] * dFar;
 	for (int k = 0; k < 4; k++) {
 		const float left = (k & 2) ? 1.0f : -1.0f;
 		const float up = (k & 1) ? 1.0f : -1.0f;
-		rays[k] = farVec + axis[1] * (left * dLeft) + axis[2] * (up * dUp);
+		rays[k] = EdgeRay(left, up);
 		points[k] = nearCenter + axis[1] * (left * nearLeft) + axis[2] * (up * nearUp);
 		points[4 + k] = origin + rays[k];
 	}
@@ -86,12 +83,9 @@ void axFrustum::ToPlanes(axPlane planes[6]) const {
 	planes[1] = axPlane(axis[0].x, axis[0].y, axis[0].z, -dFar);
 	// Each side plane holds the apex and the edge rays of two neighbouring
 	// corners, turned so that its normal points out of the volume.
-	const axVec3 farVec = axis[0] * dFar;
-	const float signLeft[4] = { 1.0f, -1.0f, -1.0f, 1.0f };
-	const float signUp[4] = { 1.0f, 1.0f, -1.0f, -1.0f };
 	axVec3 rays[4];
 	for (int i = 0; i < 4; i++) {
-		rays[i] = farVec + axis[1] * (signLeft[i] * dLeft) + axis[2] * (signUp[i] * dUp);
+		rays[i] = EdgeRay(displayLeft[i], displayUp[i]);
 	}
 	for (int i = 0; i < 4; i++) {
 		planes[2 + i].SetNormal(rays[(i + 1) & 3].Cross(rays[i]));

@@ -158,6 +158,10 @@ public:
 	axFrustum LocalFrustum(const axFrustum &frustum) const;
 
 private:
+	// The edge ray to the far corner on the side of the signs left and up.
+	axVec3 EdgeRay(float left, float up) const {
+		return axis[0] * dFar + axis[1] * (left * dLeft) + axis[2] * (up * dUp);
+	}
 	// Whether a sphere at a local centre lies wholly beyond one of the side
 	// planes.
 	bool SphereBeyondSides(const axVec3 &localCenter, float radius) const;

@@ -349,46 +349,41 @@ bool axFrustum::RayIntersection(const axVec3 &start, const axVec3 &dir, float &s
 	return LocalRayIntersection(ToLocal(start), DirToLocal(dir), scale1, scale2) || scale1 <= scale2;
 }
 
-bool axFrustum::LocalEdgesIntersect(const axVec3 points[8], bool testFirstSide) const {
+namespace {
+
+// Whether hit(a, b) holds for an edge of a volume of eight corners: the long
+// edges (i, i + 4), then the first end face when asked, then the second.
+template <class Hit> bool AnyVolumeEdge(const axVec3 points[8], bool firstFace, Hit hit) {
 	for (int i = 0; i < 4; i++) {
-		if (LocalLineIntersection(points[i], points[i + 4])) {
+		if (hit(points[i], points[i + 4])) {
 			return true;
 		}
 	}
-	if (testFirstSide) {
+	if (firstFace) {
 		for (int i = 0; i < 4; i++) {
-			if (LocalLineIntersection(points[i], points[(i + 1) & 3])) {
+			if (hit(points[i], points[(i + 1) & 3])) {
 				return true;
 			}
 		}
 	}
 	for (int i = 0; i < 4; i++) {
-		if (LocalLineIntersection(points[4 + i], points[4 + ((i + 1) & 3)])) {
+		if (hit(points[4 + i], points[4 + ((i + 1) & 3)])) {
 			return true;
 		}
 	}
 	return false;
 }
 
+}
+
+bool axFrustum::LocalEdgesIntersect(const axVec3 points[8], bool testFirstSide) const {
+	return AnyVolumeEdge(points, testFirstSide,
+						 [this](const axVec3 &a, const axVec3 &b) { return LocalLineIntersection(a, b); });
+}
+
 bool axFrustum::EdgesIntersectBounds(const axVec3 points[8], const axBounds &bounds) const {
-	for (int i = 0; i < 4; i++) {
-		if (bounds.LineIntersection(points[i], points[i + 4])) {
-			return true;
-		}
-	}
-	if (dNear > 0.0f) {
-		for (int i = 0; i < 4; i++) {
-			if (bounds.LineIntersection(points[i], points[(i + 1) & 3])) {
-				return true;
-			}
-		}
-	}
-	for (int i = 0; i < 4; i++) {
-		if (bounds.LineIntersection(points[4 + i], points[4 + ((i + 1) & 3)])) {
-			return true;
-		}
-	}
-	return false;
+	return AnyVolumeEdge(points, dNear > 0.0f,
+						 [&bounds](const axVec3 &a, const axVec3 &b) { return bounds.LineIntersection(a, b); });
 }
 
 bool axFrustum::IntersectsBounds(const axBounds &bounds) const {
@@ -489,24 +484,9 @@ bool axFrustum::IntersectsWinding(const axWinding &winding) const {
 	}
 	// Frustum edges through the winding.
 	SignToCyclic(points);
-	for (int i = 0; i < 4; i++) {
-		if (winding.SegmentIntersects(plane, points[i], points[i + 4], false)) {
-			return true;
-		}
-	}
-	if (dNear > 0.0f) {
-		for (int i = 0; i < 4; i++) {
-			if (winding.SegmentIntersects(plane, points[i], points[(i + 1) & 3], false)) {
-				return true;
-			}
-		}
-	}
-	for (int i = 0; i < 4; i++) {
-		if (winding.SegmentIntersects(plane, points[4 + i], points[4 + ((i + 1) & 3)], false)) {
-			return true;
-		}
-	}
-	return false;
+	return AnyVolumeEdge(points, dNear > 0.0f, [&](const axVec3 &a, const axVec3 &b) {
+		return winding.SegmentIntersects(plane, a, b, false);
+	});
 }
 
 namespace {

@@ -45,10 +45,6 @@ bool SingleSide(int bits) {
 	return bits == SIDE_LEFT || bits == SIDE_RIGHT || bits == SIDE_UP || bits == SIDE_DOWN;
 }
 
-axVec3 CornerRay(const axFrustum &f, const axCornerRay &c) {
-	return f.axis[0] * f.dFar + f.axis[1] * (c.y * f.dLeft) + f.axis[2] * (c.z * f.dUp);
-}
-
 void AddCornerPoint(const axFrustum &f, const axCornerRay &c, float scale, axBounds &bounds) {
 	bounds.AddPoint(axVec3(scale * f.dFar, c.y, c.z));
 }
@@ -239,7 +235,7 @@ bool axFrustum::ProjectionBounds(const axBox &box, axBounds &projectionBounds) c
 			continue;
 		}
 		float scale1, scale2;
-		RayBoundsScales(boxBounds, o, InBoxAxes(box, CornerRay(*this, c)), scale1, scale2);
+		RayBoundsScales(boxBounds, o, InBoxAxes(box, EdgeRay(c.y, c.z)), scale1, scale2);
 		if (scale1 <= scale2 && scale1 >= 0.0f) {
 			AddCornerPoint(*this, c, scale1, projectionBounds);
 			AddCornerPoint(*this, c, scale2, projectionBounds);
@@ -289,7 +285,7 @@ bool axFrustum::ProjectionBounds(const axFrustum &frustum, axBounds &projectionB
 			continue;
 		}
 		float scale1, scale2;
-		frustum.LocalRayIntersection(start, frustum.DirToLocal(CornerRay(*this, c)), scale1, scale2);
+		frustum.LocalRayIntersection(start, frustum.DirToLocal(EdgeRay(c.y, c.z)), scale1, scale2);
 		if (scale1 <= scale2 && scale1 >= 0.0f) {
 			AddCornerPoint(*this, c, scale1, projectionBounds);
 			AddCornerPoint(*this, c, scale2, projectionBounds);
@@ -335,7 +331,7 @@ bool axFrustum::ProjectionBounds(const axWinding &winding, axBounds &projectionB
 		winding.GetPlane(plane);
 		for (const axCornerRay &c : cornerRays) {
 			float scale;
-			if ((outside & c.bits) == c.bits && winding.IntersectRay(plane, origin, CornerRay(*this, c), scale, false) &&
+			if ((outside & c.bits) == c.bits && winding.IntersectRay(plane, origin, EdgeRay(c.y, c.z), scale, false) &&
 				scale >= 0.0f) {
 				AddCornerPoint(*this, c, scale, projectionBounds);
 			}
@@ -350,7 +346,7 @@ void axFrustum::ClipEdgesToBox(const axBox &box, float fractions[4], int clipFac
 	const float signUp[4] = { 1.0f, 1.0f, -1.0f, -1.0f };
 	const float nearest = (dNear + 1.0f) * invFar;
 	for (int k = 0; k < 4; k++) {
-		const axVec3 r = InBoxAxes(box, axis[0] * dFar + axis[1] * (signLeft[k] * dLeft) + axis[2] * (signUp[k] * dUp));
+		const axVec3 r = InBoxAxes(box, EdgeRay(signLeft[k], signUp[k]));
 		float fraction = axMath::INFINITY_VALUE;
 		int face = 0;
 		for (int i = 0; i < 3; i++) {
@@ -540,7 +536,7 @@ bool axFrustum::ClippedProjectionBounds(const axFrustum &frustum, const axBox &c
 			if ((outside & c.bits) != c.bits) {
 				continue;
 			}
-			const axVec3 ray = CornerRay(*this, c);
+			const axVec3 ray = EdgeRay(c.y, c.z);
 			float scale1, scale2;
 			frustum.LocalRayIntersection(start, frustum.DirToLocal(ray), scale1, scale2);
 			if (scale1 > scale2 || scale1 < 0.0f) {

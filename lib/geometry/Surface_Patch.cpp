@@ -340,8 +340,7 @@ void axSurface_Patch::ComputeNormals() {
 
 	static const int neighbours[8][2] = { { 0, 1 }, { 1, 1 }, { 1, 0 }, { 1, -1 },
 										  { 0, -1 }, { -1, -1 }, { -1, 0 }, { -1, 1 } };
-	axList<axVec3> normals;
-	normals.SetNum(verts.Num());
+	// Only positions are read, so each normal can be stored as it is found.
 	for (int y = 0; y < height; y++) {
 		for (int x = 0; x < width; x++) {
 			const axVec3 &base = At(x, y).xyz;
@@ -388,12 +387,7 @@ void axSurface_Patch::ComputeNormals() {
 				}
 			}
 			sum.Normalize();
-			normals[y * width + x] = sum;
-		}
-	}
-	for (int y = 0; y < height; y++) {
-		for (int x = 0; x < width; x++) {
-			At(x, y).normal = normals[y * width + x];
+			At(x, y).normal = sum;
 		}
 	}
 }

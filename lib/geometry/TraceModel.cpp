@@ -105,11 +105,7 @@ void axTraceModel::SetupBox(const axBounds &boxBounds) {
 	offset = boxBounds.GetCenter();
 	const axVec3 &mins = boxBounds[0];
 	const axVec3 &maxs = boxBounds[1];
-	for (int i = 0; i < 8; i++) {
-		verts[i].x = boxBounds[(i ^ (i >> 1)) & 1].x;
-		verts[i].y = boxBounds[(i >> 1) & 1].y;
-		verts[i].z = boxBounds[(i >> 2) & 1].z;
-	}
+	boxBounds.ToPoints(verts);
 	polys[0].dist = -mins.z;
 	polys[1].dist = maxs.z;
 	polys[2].dist = -mins.y;
@@ -311,13 +307,9 @@ void axTraceModel::SetupCone(const axBounds &coneBounds, int numSides) {
 		const int next = (i + 1) % n;
 		axTraceModelPoly &poly = polys[i];
 		SetPolyEdges(poly, { i + 1, n + next + 1, -(n + i + 1) });
-		poly.normal = (verts[next] - verts[i]).Cross(verts[n] - verts[i]);
-		poly.normal.Normalize();
-		poly.dist = poly.normal * verts[i];
-		poly.bounds.Clear();
-		poly.bounds.AddPoint(verts[i]);
-		poly.bounds.AddPoint(verts[next]);
-		poly.bounds.AddPoint(verts[n]);
+		// Its edges start at v[i], v[next] and the apex.
+		PolygonPlaneFromVertices(poly);
+		PolygonBoundsFromVertices(poly);
 	}
 	axTraceModelPoly &base = polys[n];
 	base.numEdges = n;

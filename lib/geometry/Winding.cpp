@@ -79,12 +79,7 @@ bool axFixedWinding::ReAllocate(int n, bool) {
 }
 
 axWinding *axWinding::Copy() const {
-	axWinding *w = new axWinding(numPoints);
-	for (int i = 0; i < numPoints; i++) {
-		w->p[i] = p[i];
-	}
-	w->numPoints = numPoints;
-	return w;
+	return new axWinding(*this);
 }
 
 axWinding *axWinding::Reverse() const {

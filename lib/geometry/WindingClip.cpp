@@ -11,13 +11,15 @@ namespace {
 const float MERGE_EDGE_EPSILON = 0.1f;
 const float MERGE_CONTINUOUS_EPSILON = 0.005f;
 
-// Plane distances and sides of every point, the first repeated after the
-// last so that each point's successor is the next entry.
-struct axPointSides {
-	int counts[3];
+// How many points lie in front of and behind the plane.
+struct axPointCounts {
+	int front;
+	int back;
 };
 
-axPointSides ClassifyPoints(const axWinding &w, const axPlane &plane, float epsilon, float *dists, int *sides) {
+// Plane distances and sides of every point, the first repeated after the
+// last so that each point's successor is the next entry.
+axPointCounts ClassifyPoints(const axWinding &w, const axPlane &plane, float epsilon, float *dists, int *sides) {
 	// Counted in registers: a count in memory per point stalls the loop.
 	int front = 0;
 	int back = 0;
@@ -39,7 +41,7 @@ axPointSides ClassifyPoints(const axWinding &w, const axPlane &plane, float epsi
 		dists[n] = dists[0];
 		sides[n] = sides[0];
 	}
-	return { { front, back, n - front - back } };
+	return { front, back };
 }
 
 // The point where the edge from a to b meets the plane, interpolated from a;
@@ -66,9 +68,7 @@ axWinding::ClipResult axWinding::ClipPoints(const axPlane &plane, float epsilon,
 	axWorkScope scope;
 	float *const dists = AX_WORK_ARRAY(scope, float, numPoints + 4);
 	int *const sides = AX_WORK_ARRAY(scope, int, numPoints + 4);
-	const axPointSides counts = ClassifyPoints(*this, plane, epsilon, dists, sides);
-	const int front = counts.counts[axPlane::SIDE_FRONT];
-	const int back = counts.counts[axPlane::SIDE_BACK];
+	const auto [front, back] = ClassifyPoints(*this, plane, epsilon, dists, sides);
 
 	if (keepOn && front == 0 && back == 0) {
 		return ClipResult::KEPT;
@@ -131,9 +131,7 @@ axPlaneSide axWinding::Split(const axPlane &plane, float epsilon, axWinding **fr
 	axWorkScope scope;
 	float *const dists = AX_WORK_ARRAY(scope, float, numPoints + 4);
 	int *const sides = AX_WORK_ARRAY(scope, int, numPoints + 4);
-	const axPointSides counts = ClassifyPoints(*this, plane, epsilon, dists, sides);
-	const int numFront = counts.counts[axPlane::SIDE_FRONT];
-	const int numBack = counts.counts[axPlane::SIDE_BACK];
+	const auto [numFront, numBack] = ClassifyPoints(*this, plane, epsilon, dists, sides);
 	*front = *back = nullptr;
 
 	if (numFront == 0 && numBack == 0) {
@@ -199,9 +197,7 @@ axPlaneSide axFixedWinding::Split(axWinding *back, const axPlane &plane, float e
 	}
 	float dists[MAX_POINTS_ON_WINDING + 1];
 	int sides[MAX_POINTS_ON_WINDING + 1];
-	const axPointSides counts = ClassifyPoints(*this, plane, epsilon, dists, sides);
-	const int numFront = counts.counts[axPlane::SIDE_FRONT];
-	const int numBack = counts.counts[axPlane::SIDE_BACK];
+	const auto [numFront, numBack] = ClassifyPoints(*this, plane, epsilon, dists, sides);
 	if (numBack == 0) {
 		return numFront == 0 ? axPlane::SIDE_ON : axPlane::SIDE_FRONT;
 	}
