@@ -201,22 +201,30 @@ void axLexer::SetPunctuations(const axPunctuation *table) {
 	CreatePunctuationTable(punctuations);
 }
 
-const char *axLexer::GetPunctuationFromId(int id) const {
-	for (int i = 0; punctuations[i].p; i++) {
-		if (punctuations[i].n == id) {
-			return punctuations[i].p;
+const char *FindPunctuationText(const axPunctuation *table, int id) {
+	for (int i = 0; table[i].p; i++) {
+		if (table[i].n == id) {
+			return table[i].p;
 		}
 	}
 	return "unknown punctuation";
 }
 
-int axLexer::GetPunctuationId(const char *text) const {
-	for (int i = 0; punctuations[i].p; i++) {
-		if (std::strcmp(punctuations[i].p, text) == 0) {
-			return punctuations[i].n;
+int FindPunctuationId(const axPunctuation *table, const char *text) {
+	for (int i = 0; table[i].p; i++) {
+		if (std::strcmp(table[i].p, text) == 0) {
+			return table[i].n;
 		}
 	}
 	return 0;
+}
+
+const char *axLexer::GetPunctuationFromId(int id) const {
+	return FindPunctuationText(punctuations, id);
+}
+
+int axLexer::GetPunctuationId(const char *text) const {
+	return FindPunctuationId(punctuations, text);
 }
 
 int axLexer::ReadPunctuation(axToken *out) {

@@ -231,4 +231,9 @@ private:
 // The default punctuation table.
 extern const axPunctuation axDefaultPunctuations[];
 
+// The text of the first entry of the table with the number, or "unknown
+// punctuation"; the number of the first entry with exactly the text, or 0.
+const char *FindPunctuationText(const axPunctuation *table, int id);
+int FindPunctuationId(const axPunctuation *table, const char *text);
+
 #endif

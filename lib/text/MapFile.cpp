@@ -59,10 +59,7 @@ bool axMapFile::Parse(const char *filename, bool ignoreRegion, bool osPath) {
 	loadedFromOSPath = osPath;
 	version = OLD_MAP_VERSION;
 	fileTime = src.GetFileTime();
-	for (int i = 0; i < entities.Num(); i++) {
-		delete entities[i];
-	}
-	entities.Clear();
+	Clear();
 
 	if (src.CheckTokenString("Version")) {
 		axToken token;

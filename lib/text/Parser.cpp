@@ -6,6 +6,7 @@
 
 #include "framework/Common.h"
 #include "lib/core/Heap.h"
+#include "lib/text/TokenChain.h"
 
 parserDefine_t *axParser::globalDefines = nullptr;
 
@@ -107,11 +108,8 @@ void axParser::FreeSource(bool keepDefines) {
 		sourceStack = script->GetIncluder();
 		delete script;
 	}
-	while (pushedTokens) {
-		axToken *t = pushedTokens;
-		pushedTokens = t->next;
-		delete t;
-	}
+	FreeTokenChain(pushedTokens);
+	pushedTokens = nullptr;
 	while (conditionals) {
 		conditional_t *c = conditionals;
 		conditionals = c->next;

@@ -21,6 +21,16 @@ struct axArgumentLists {
 	}
 };
 
+// Copies of every token of a chain, in order, linked anew.
+axToken *CopyTokenChain(const axToken *from) {
+	axToken *first = nullptr;
+	axToken *last = nullptr;
+	for (const axToken *t = from; t; t = t->next) {
+		AppendToChain(first, last, new axToken(*t));
+	}
+	return first;
+}
+
 // Counts one more expansion running inside argument reading while it lives.
 struct axNestingGuard {
 	explicit axNestingGuard(int &count) : count(count) { count++; }
@@ -66,18 +76,8 @@ parserDefine_t *axParser::DuplicateDefine(const parserDefine_t *define) {
 	copy->flags = define->flags;
 	copy->builtin = define->builtin;
 	copy->numparms = define->numparms;
-	axToken **link = &copy->body;
-	for (const axToken *t = define->body; t; t = t->next) {
-		*link = new axToken(*t);
-		link = &(*link)->next;
-	}
-	*link = nullptr;
-	link = &copy->parms;
-	for (const axToken *t = define->parms; t; t = t->next) {
-		*link = new axToken(*t);
-		link = &(*link)->next;
-	}
-	*link = nullptr;
+	copy->body = CopyTokenChain(define->body);
+	copy->parms = CopyTokenChain(define->parms);
 	return copy;
 }
 

@@ -172,27 +172,9 @@ int axParser::GetLastWhiteSpace(axStr &out) const {
 }
 
 const char *axParser::GetPunctuationFromId(int id) const {
-	if (!punctuationTable) {
-		axLexer lex;
-		return lex.GetPunctuationFromId(id);
-	}
-	for (int i = 0; punctuationTable[i].p; i++) {
-		if (punctuationTable[i].n == id) {
-			return punctuationTable[i].p;
-		}
-	}
-	return "unknown punctuation";
+	return FindPunctuationText(punctuationTable ? punctuationTable : axDefaultPunctuations, id);
 }
 
 int axParser::GetPunctuationId(const char *text) const {
-	if (!punctuationTable) {
-		axLexer lex;
-		return lex.GetPunctuationId(text);
-	}
-	for (int i = 0; punctuationTable[i].p; i++) {
-		if (axStr::Compare(punctuationTable[i].p, text) == 0) {
-			return punctuationTable[i].n;
-		}
-	}
-	return 0;
+	return FindPunctuationId(punctuationTable ? punctuationTable : axDefaultPunctuations, text);
 }
