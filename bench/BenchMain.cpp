@@ -2,8 +2,11 @@
 
 #include "lib/core/Lib.h"
 
-int axRunBenchmarks(int argc, char **argv, const std::vector<axBenchRatio> &ratios) {
+int axRunBenchmarks(int argc, char **argv, const std::vector<axBenchRatio> &ratios, void (*started)()) {
 	axLib::Init();
+	if (started) {
+		started();
+	}
 	benchmark::Initialize(&argc, argv);
 	axBenchRatioReporter reporter;
 	benchmark::RunSpecifiedBenchmarks(&reporter);

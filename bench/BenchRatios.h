@@ -47,9 +47,9 @@ private:
 // The pairs of the solver and product benchmarks.
 const std::vector<axBenchRatio> &SolverBenchRatios();
 
-// The entry of a benchmark program: starts the base library, runs the
-// registered benchmarks, prints the ratios of the given pairs and stops the
-// library again.
-int axRunBenchmarks(int argc, char **argv, const std::vector<axBenchRatio> &ratios);
+// The entry of a benchmark program: starts the base library (then calls
+// started, when given), runs the registered benchmarks, prints the ratios of
+// the given pairs and stops the library again.
+int axRunBenchmarks(int argc, char **argv, const std::vector<axBenchRatio> &ratios, void (*started)() = nullptr);
 
 #endif

@@ -15,13 +15,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/BenchRatios.h"
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "framework/EventLoop.h"
 #include "framework/KeyInput.h"
 #include "framework/UsercmdGen.h"
-#include "lib/core/Exception.h"
 #include "lib/core/Lib.h"
 #include "lib/text/CmdArgs.h"
 #include "platform/Input.h"
@@ -431,14 +431,18 @@ BENCHMARK(BM_UnorderedMapFind)->Arg(256)->Arg(2048);
 
 int main(int argc, char **argv) {
 	// The engine's own common object: it prints only once the variable
-	// system is up, and the runs print nothing.
+	// system is up, and the runs print nothing. The start-up pair is timed
+	// by hand, not in CPU time, so it has no ratio here.
 	axLib::common = common;
 	axLib::cvarSystem = cvarSystem;
-	axLib::Init();
-	axCVar::RegisterPending();
-	benchmark::Initialize(&argc, argv);
-	benchmark::RunSpecifiedBenchmarks();
-	benchmark::Shutdown();
-	axLib::Shutdown();
-	return 0;
+	return axRunBenchmarks(argc, argv,
+		{
+			{"BM_EmptyFrame", "BM_EventPumpOnly"},
+			{"BM_DispatchEvents", "BM_DispatchEventsSdlOnly"},
+			{"BM_GenerateUsercmd", "BM_GenerateUsercmdStdMaps"},
+			{"BM_ExecuteConfig", "BM_ExecuteConfigStd"},
+			{"BM_CVarFind/256", "BM_UnorderedMapFind/256"},
+			{"BM_CVarFind/2048", "BM_UnorderedMapFind/2048"},
+		},
+		axCVar::RegisterPending);
 }

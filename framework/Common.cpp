@@ -19,7 +19,6 @@
 #include "lib/simd/Simd.h"
 #include "network/AsyncNetwork.h"
 #include "platform/GLimp.h"
-#include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/Startup.h"
 #include "platform/Sys.h"

@@ -32,7 +32,7 @@ void axCommonLocal::Frame() {
 		com_frameTime = com_ticNumber * COM_TIC_MSEC;
 		axAsyncNetwork::RunFrame();
 
-		if (!axAsyncNetwork::server.IsActive() && !axAsyncNetwork::client.IsActive()) {
+		if (!axAsyncNetwork::IsActive()) {
 			session->Frame();
 			session->UpdateScreen(false);
 		} else if (cvarSystem->GetCVarInteger("net_serverDedicated") != 1) {

@@ -149,12 +149,9 @@ void axCommonLocal::Error(const char *fmt, ...) {
 	lastErrorText[sizeof(lastErrorText) - 1] = '\0';
 
 	Sys_SetClipboardData(lastErrorText);
-	bool known = false;
-	for (int i = 0; i < errors.Num() && !known; i++) {
-		known = errors[i] == lastErrorText;
-	}
-	if (!known) {
-		errors.Append(lastErrorText);
+	const axStr text = lastErrorText;
+	if (errors.FindIndex(text) < 0) {
+		errors.Append(text);
 	}
 
 	if (com_toolFlags & (EDITOR_GUI | EDITOR_DEBUGGER)) {

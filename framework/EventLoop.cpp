@@ -36,23 +36,17 @@ void axEventLoop::Init() {
 	}
 	if (com_journal.GetInteger() && (!journalFile || !journalDataFile)) {
 		com_journal.SetInteger(0);
-		fileSystem->CloseFile(journalFile);
-		fileSystem->CloseFile(journalDataFile);
-		journalFile = nullptr;
-		journalDataFile = nullptr;
+		Shutdown();
 		common->Printf("Couldn't open journal files\n");
 	}
 }
 
 void axEventLoop::Shutdown() {
-	if (journalFile) {
-		fileSystem->CloseFile(journalFile);
-		journalFile = nullptr;
-	}
-	if (journalDataFile) {
-		fileSystem->CloseFile(journalDataFile);
-		journalDataFile = nullptr;
-	}
+	// Closing a handle that never opened does nothing.
+	fileSystem->CloseFile(journalFile);
+	fileSystem->CloseFile(journalDataFile);
+	journalFile = nullptr;
+	journalDataFile = nullptr;
 }
 
 int axEventLoop::Milliseconds() const {

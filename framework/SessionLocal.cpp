@@ -24,9 +24,7 @@ public:
 	bool ProcessEvent(const sysEvent_t *event) override {
 		return event->type == SE_KEY && event->value2 && axKeyInput::ExecuteBinding(event->value);
 	}
-	bool IsMultiplayer() override {
-		return axAsyncNetwork::server.IsActive() || axAsyncNetwork::client.IsActive();
-	}
+	bool IsMultiplayer() override { return axAsyncNetwork::IsActive(); }
 	const char *GetCurrentMapName() override { return ""; }
 
 private:

@@ -284,7 +284,7 @@ axUsercmdGenLocal::axUsercmdGenLocal()
 }
 
 bool axUsercmdGenLocal::AlwaysRun() const {
-	return in_alwaysRun.GetBool() && (axAsyncNetwork::server.IsActive() || axAsyncNetwork::client.IsActive());
+	return in_alwaysRun.GetBool() && axAsyncNetwork::IsActive();
 }
 
 void axUsercmdGenLocal::InitForNewMap() {
@@ -511,8 +511,7 @@ void axUsercmdGenLocal::MakeCurrent() {
 		mouseDy = 0;
 	} else {
 		crouchToggle.Update(Held(UB_DOWN), in_toggleCrouch.GetBool());
-		const bool multiplayer = axAsyncNetwork::server.IsActive() || axAsyncNetwork::client.IsActive();
-		runToggle.Update(Held(UB_SPEED), in_toggleRun.GetBool() && multiplayer);
+		runToggle.Update(Held(UB_SPEED), in_toggleRun.GetBool() && axAsyncNetwork::IsActive());
 		zoomToggle.Update(Held(UB_ZOOM), in_toggleZoom.GetBool());
 
 		// Turning from keys, per 16 ms tic.

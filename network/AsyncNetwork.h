@@ -32,6 +32,8 @@ public:
 	static void Shutdown();
 	// Once per main-loop frame, on the main thread.
 	static void RunFrame();
+	// Either side active: a network game is running.
+	static bool IsActive() { return server.IsActive() || client.IsActive(); }
 
 	static inline axAsyncClient client;
 	static inline axAsyncServer server;

@@ -226,8 +226,7 @@ sysEvent_t Sys_GetEvent() {
 			int key = MapKey(keysym.sym);
 			if (key == 0) {
 				// A layout's console key may come without a symbol of its own.
-				const unsigned char c =
-					in_ignoreConsoleKey.GetBool() ? 0 : Sys_GetConsoleKeyForLayout((keysym.mod & KMOD_SHIFT) != 0);
+				const unsigned char c = Sys_GetConsoleKey((keysym.mod & KMOD_SHIFT) != 0);
 				if (c && keysym.unicode == c) {
 					key = c;
 				} else {

@@ -86,38 +86,28 @@ void Sys_LeaveCriticalSection(int index) {
 }
 
 void Sys_WaitForEvent(int index) {
-	SDL_mutex *lock = state.sections[CRITICAL_SECTION_SIGNALS];
-	if (SDL_LockMutex(lock) != 0) {
-		common->Error("ERROR: SDL_LockMutex failed\n");
-	}
+	Sys_EnterCriticalSection(CRITICAL_SECTION_SIGNALS);
 	while (!state.signalled[index]) {
 		state.waiting[index] = true;
-		const int result = SDL_CondWait(state.conditions[index], lock);
+		const int result = SDL_CondWait(state.conditions[index], state.sections[CRITICAL_SECTION_SIGNALS]);
 		state.waiting[index] = false;
 		if (result != 0) {
-			SDL_UnlockMutex(lock);
+			SDL_UnlockMutex(state.sections[CRITICAL_SECTION_SIGNALS]);
 			common->Error("ERROR: SDL_CondWait failed\n");
 		}
 	}
 	state.signalled[index] = false;
-	if (SDL_UnlockMutex(lock) != 0) {
-		common->Error("ERROR: SDL_UnlockMutex failed\n");
-	}
+	Sys_LeaveCriticalSection(CRITICAL_SECTION_SIGNALS);
 }
 
 void Sys_TriggerEvent(int index) {
-	SDL_mutex *lock = state.sections[CRITICAL_SECTION_SIGNALS];
-	if (SDL_LockMutex(lock) != 0) {
-		common->Error("ERROR: SDL_LockMutex failed\n");
-	}
+	Sys_EnterCriticalSection(CRITICAL_SECTION_SIGNALS);
 	state.signalled[index] = true;
 	if (state.waiting[index] && SDL_CondSignal(state.conditions[index]) != 0) {
-		SDL_UnlockMutex(lock);
+		SDL_UnlockMutex(state.sections[CRITICAL_SECTION_SIGNALS]);
 		common->Error("ERROR: SDL_CondSignal failed\n");
 	}
-	if (SDL_UnlockMutex(lock) != 0) {
-		common->Error("ERROR: SDL_UnlockMutex failed\n");
-	}
+	Sys_LeaveCriticalSection(CRITICAL_SECTION_SIGNALS);
 }
 
 void Sys_CreateThread(xthread_t function, void *parms, sysThreadInfo_t &info, const char *name) {
