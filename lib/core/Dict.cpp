@@ -125,13 +125,10 @@ void axDict::Clear() {
 }
 
 size_t axDict::Allocated() const {
-	// A heap block of a string is at least 32 bytes; the inline buffer is not the heap's.
-	auto heapText = [](const axStr &s) -> size_t {
-		return s.Allocated() > axStr::BASE_BUFFER_SIZE ? static_cast<size_t>(s.Allocated()) : 0;
-	};
 	size_t size = args.Allocated() + argHash.Allocated();
 	for (int i = 0; i < args.Num(); i++) {
-		size += sizeof(axKeyValue) + 2 * sizeof(axPoolStr) + heapText(*args[i].key) + heapText(*args[i].value);
+		size += sizeof(axKeyValue) + 2 * sizeof(axPoolStr);
+		size += static_cast<size_t>(args[i].key->HeapAllocated() + args[i].value->HeapAllocated());
 	}
 	return size;
 }
@@ -160,12 +157,8 @@ const axKeyValue *axDict::FindKey(const char *key) const {
 		axLib::common->DevWarning("axDict::FindKey: empty key");
 		return nullptr;
 	}
-	for (int i = argHash.First(KeyHash(key)); i != -1; i = argHash.Next(i)) {
-		if (axStr::CompareNoCase(args[i].key->Text(), key) == 0) {
-			return &args[i];
-		}
-	}
-	return nullptr;
+	const int i = FindInChain(KeyHash(key), key);
+	return i != -1 ? &args[i] : nullptr;
 }
 
 int axDict::FindKeyIndex(const char *key) const {
@@ -173,7 +166,11 @@ int axDict::FindKeyIndex(const char *key) const {
 		axLib::common->DevWarning("axDict::FindKeyIndex: empty key");
 		return -1;
 	}
-	for (int i = argHash.First(KeyHash(key)); i != -1; i = argHash.Next(i)) {
+	return FindInChain(KeyHash(key), key);
+}
+
+int axDict::FindInChain(int hash, const char *key) const {
+	for (int i = argHash.First(hash); i != -1; i = argHash.Next(i)) {
 		if (axStr::CompareNoCase(args[i].key->Text(), key) == 0) {
 			return i;
 		}
@@ -183,15 +180,14 @@ int axDict::FindKeyIndex(const char *key) const {
 
 void axDict::Delete(const char *key) {
 	const int hash = KeyHash(key);
-	for (int i = argHash.First(hash); i != -1; i = argHash.Next(i)) {
-		if (axStr::CompareNoCase(args[i].key->Text(), key) == 0) {
-			globalKeys.FreeString(args[i].key);
-			globalValues.FreeString(args[i].value);
-			args.RemoveIndex(i);
-			argHash.RemoveIndex(hash, i);
-			return;
-		}
+	const int i = FindInChain(hash, key);
+	if (i == -1) {
+		return;
 	}
+	globalKeys.FreeString(args[i].key);
+	globalValues.FreeString(args[i].value);
+	args.RemoveIndex(i);
+	argHash.RemoveIndex(hash, i);
 }
 
 const axKeyValue *axDict::MatchPrefix(const char *prefix, const axKeyValue *lastMatch) const {

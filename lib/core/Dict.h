@@ -143,6 +143,8 @@ private:
 	static axStrPool globalValues;
 
 	static int KeyHash(const char *key) { return axStr::IHash(key); }
+	// The index of the entry whose key equals key ignoring case, or -1.
+	int FindInChain(int hash, const char *key) const;
 	int AppendEntry(const axPoolStr *key, const axPoolStr *value);
 	const char *ValueOrDefault(const char *key, const char *defaultString, bool &found) const;
 	// Scans count floats from the value or the default text (zeros when none).

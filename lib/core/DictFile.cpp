@@ -1,7 +1,6 @@
 #include "lib/core/Dict.h"
 
 #include <cstddef>
-#include <cstring>
 
 #include "framework/Common.h"
 #include "framework/File.h"

@@ -71,6 +71,28 @@ inline unsigned char *MediumUserOf(axHeapMediumEntry *entry) {
 	return reinterpret_cast<unsigned char *>(entry) + axHeap::MEDIUM_HEADER_SIZE;
 }
 
+// The medium and large page lists are doubly linked through next and prev.
+void PushPage(axHeapPage *&head, axHeapPage *page) {
+	page->prev = nullptr;
+	page->next = head;
+	if (head) {
+		head->prev = page;
+	}
+	head = page;
+}
+
+void UnlinkPage(axHeapPage *&head, axHeapPage *page) {
+	if (page->prev) {
+		page->prev->next = page->next;
+	} else {
+		head = page->next;
+	}
+	if (page->next) {
+		page->next->prev = page->prev;
+	}
+	page->next = page->prev = nullptr;
+}
+
 }
 
 axSystemAllocator Mem_SetSystemAllocator(const axSystemAllocator &allocator) {
@@ -119,7 +141,7 @@ void *axHeap::Allocate(int bytes) {
 	if (bytes == 0) {
 		return nullptr;
 	}
-	CountAlloc();
+	runningCount.fetch_add(1, std::memory_order_relaxed);
 	return SystemAlloc(static_cast<size_t>(bytes));
 }
 
@@ -127,7 +149,7 @@ void axHeap::Free(void *block) {
 	if (!block) {
 		return;
 	}
-	CountFree();
+	runningCount.fetch_sub(1, std::memory_order_relaxed);
 	SystemFree(block);
 }
 
@@ -260,9 +282,6 @@ void *axHeap::SmallAlloc(uint32_t bytes) {
 		smallPage->next = smallUsedPages;
 		smallUsedPages = smallPage;
 		smallPage = NewPage(pageSize);
-		if (!smallPage) {
-			return nullptr;
-		}
 		smallPageOffset = SMALL_FIRST_OFFSET;
 	}
 	unsigned char *header = smallPage->data + smallPageOffset;
@@ -360,16 +379,10 @@ void *axHeap::MediumAlloc(uint32_t bytes) {
 	}
 	if (!page) {
 		page = NewPage(pageSize);
-		if (!page) {
-			return nullptr;
-		}
-		page->next = mediumFreeFirst;
-		if (mediumFreeFirst) {
-			mediumFreeFirst->prev = page;
-		} else {
+		if (!mediumFreeFirst) {
 			mediumFreeLast = page;
 		}
-		mediumFreeFirst = page;
+		PushPage(mediumFreeFirst, page);
 
 		axHeapMediumEntry *whole = reinterpret_cast<axHeapMediumEntry *>(page->data);
 		whole->page = page;
@@ -385,22 +398,11 @@ void *axHeap::MediumAlloc(uint32_t bytes) {
 
 	if (page->largestFreeSize < MEDIUM_SMALLEST_SIZE) {
 		// No usable free block left: move the page to the full list.
-		if (page->prev) {
-			page->prev->next = page->next;
-		} else {
-			mediumFreeFirst = page->next;
-		}
-		if (page->next) {
-			page->next->prev = page->prev;
-		} else {
+		if (page == mediumFreeLast) {
 			mediumFreeLast = page->prev;
 		}
-		page->prev = nullptr;
-		page->next = mediumFullPages;
-		if (mediumFullPages) {
-			mediumFullPages->prev = page;
-		}
-		mediumFullPages = page;
+		UnlinkPage(mediumFreeFirst, page);
+		PushPage(mediumFullPages, page);
 	} else if (page != mediumFreeFirst) {
 		// Rotate the list so the next search starts where this one succeeded.
 		mediumFreeLast->next = mediumFreeFirst;
@@ -449,15 +451,7 @@ void axHeap::MediumFree(void *block) {
 	MediumPutLargestFirst(page);
 
 	if (!wasPartlyFree && page->largestFreeSize >= MEDIUM_SMALLEST_SIZE) {
-		if (page->prev) {
-			page->prev->next = page->next;
-		} else {
-			mediumFullPages = page->next;
-		}
-		if (page->next) {
-			page->next->prev = page->prev;
-		}
-		page->next = nullptr;
+		UnlinkPage(mediumFullPages, page);
 		page->prev = mediumFreeLast;
 		if (mediumFreeLast) {
 			mediumFreeLast->next = page;
@@ -474,17 +468,10 @@ void axHeap::MediumFree(void *block) {
 
 void *axHeap::LargeAlloc(uint32_t bytes) {
 	axHeapPage *page = NewPage(bytes + LARGE_HEADER_SIZE);
-	if (!page) {
-		return nullptr;
-	}
 	std::memcpy(page->data, &page, sizeof(page));
 	unsigned char *user = page->data + LARGE_HEADER_SIZE;
 	user[-1] = LARGE_ALLOC;
-	page->next = largePages;
-	if (largePages) {
-		largePages->prev = page;
-	}
-	largePages = page;
+	PushPage(largePages, page);
 	return user;
 }
 
@@ -493,15 +480,7 @@ void axHeap::LargeFree(void *block) {
 	user[-1] = INVALID_ALLOC;
 	axHeapPage *page;
 	std::memcpy(&page, user - LARGE_HEADER_SIZE, sizeof(page));
-	if (page->prev) {
-		page->prev->next = page->next;
-	} else {
-		largePages = page->next;
-	}
-	if (page->next) {
-		page->next->prev = page->prev;
-	}
-	page->next = page->prev = nullptr;
+	UnlinkPage(largePages, page);
 	RetirePage(page);
 }
 
@@ -550,8 +529,7 @@ void *Mem_Alloc(int size) {
 	if (!heap) {
 		return SystemAlloc(static_cast<size_t>(size));
 	}
-	heap->CountAlloc();
-	void *block = SystemAlloc(static_cast<size_t>(size));
+	void *block = heap->Allocate(size);
 	const int counted = heap->BlockSize(block);
 	mem_frame_allocs.Count(counted);
 	mem_total_allocs.Count(counted);
@@ -569,12 +547,11 @@ void Mem_Free(void *block) {
 	}
 	const int counted = heap->BlockSize(block);
 	mem_frame_frees.Count(counted);
-	heap->CountFree();
 	mem_total_allocs.count.fetch_sub(1, std::memory_order_relaxed);
 	if (counted != 0) {
 		mem_total_allocs.totalSize.fetch_sub(counted, std::memory_order_relaxed);
 	}
-	SystemFree(block);
+	heap->Free(block);
 }
 
 void *Mem_AllocAligned(int size) {

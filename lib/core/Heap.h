@@ -130,8 +130,6 @@ public:
 	static int SmallClass(uint32_t bytes);
 
 	int RunningCount() const { return runningCount.load(std::memory_order_relaxed); }
-	void CountAlloc() { runningCount.fetch_add(1, std::memory_order_relaxed); }
-	void CountFree() { runningCount.fetch_sub(1, std::memory_order_relaxed); }
 	uint32_t PagesInUse() const { return pagesInUse; }
 	bool HasDefragBlock() const { return defragBlock != nullptr; }
 

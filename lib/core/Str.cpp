@@ -3,21 +3,28 @@
 #include <cstdint>
 #include <cstring>
 
+#include "lib/core/StrChars.h"
+
 namespace {
 
-inline int Byte(const char *p) { return static_cast<unsigned char>(*p); }
-inline bool IsAsciiUpper(int c) { return c >= 'A' && c <= 'Z'; }
+using axStrChars::Byte;
+using axStrChars::FoldPath;
+using axStrChars::IsAsciiUpper;
+using axStrChars::IsSeparator;
+using axStrChars::LowerAscii;
 
 // The sign of d as -1, 0 or 1.
 inline int Sign(int d) { return (d > 0) - (d < 0); }
 
-// Folding only 'A' to 'Z' before subtracting is the same as adding 32 to
-// the difference for an upper-case first character and taking 32 off it for
-// an upper-case second one.
-inline int LowerAscii(int c) { return IsAsciiUpper(c) ? c + ('a' - 'A') : c; }
+// The Latin-1 letters count as well: 0xC0 to 0xDF upper, 0xE0 to 0xFF lower.
+inline bool IsUpperLatin1(int c) { return IsAsciiUpper(c) || (c >= 0xC0 && c <= 0xDF); }
+inline bool IsLowerLatin1(int c) { return (c >= 'a' && c <= 'z') || c >= 0xE0; }
 
 // Case-blind compare of at most n characters (n < 0: no limit), optionally
-// skipping colour escapes in both texts before each pair.
+// skipping colour escapes in both texts before each pair. Folding only 'A'
+// to 'Z' before subtracting is the same as adding 32 to the difference for
+// an upper-case first character and taking 32 off it for an upper-case
+// second one.
 int CompareNoCaseLimited(const char *a, const char *b, int n, bool skipColors) {
 	for (;;) {
 		if (n >= 0 && n-- == 0) {
@@ -41,9 +48,6 @@ int CompareNoCaseLimited(const char *a, const char *b, int n, bool skipColors) {
 		}
 	}
 }
-
-inline bool IsSeparator(int c) { return c == '/' || c == '\\'; }
-inline int FoldPath(int c) { return c == '\\' ? '/' : LowerAscii(c); }
 
 int ComparePathLimited(const char *a, const char *b, int n) {
 	for (;;) {
@@ -271,7 +275,7 @@ void axStr::CapLength(int count) {
 void axStr::ToLower() {
 	for (int i = 0; i < len; i++) {
 		const int c = Byte(data + i);
-		if (IsAsciiUpper(c) || (c >= 0xC0 && c <= 0xDF)) {
+		if (IsUpperLatin1(c)) {
 			data[i] = static_cast<char>(c + 32);
 		}
 	}
@@ -280,7 +284,7 @@ void axStr::ToLower() {
 void axStr::ToUpper() {
 	for (int i = 0; i < len; i++) {
 		const int c = Byte(data + i);
-		if ((c >= 'a' && c <= 'z') || c >= 0xE0) {
+		if (IsLowerLatin1(c)) {
 			data[i] = static_cast<char>(c - 32);
 		}
 	}
@@ -339,8 +343,7 @@ int axStr::ComparePathN(const char *a, const char *b, int n) {
 
 bool axStr::HasLower(const char *text) {
 	for (; text && *text; text++) {
-		const int c = Byte(text);
-		if ((c >= 'a' && c <= 'z') || c >= 0xE0) {
+		if (IsLowerLatin1(Byte(text))) {
 			return true;
 		}
 	}
@@ -349,8 +352,7 @@ bool axStr::HasLower(const char *text) {
 
 bool axStr::HasUpper(const char *text) {
 	for (; text && *text; text++) {
-		const int c = Byte(text);
-		if (IsAsciiUpper(c) || (c >= 0xC0 && c <= 0xDF)) {
+		if (IsUpperLatin1(Byte(text))) {
 			return true;
 		}
 	}

@@ -32,6 +32,8 @@ public:
 	const char *Text() const { return data; }
 	// Bytes available at Text(), the terminator included.
 	int Allocated() const { return alloced; }
+	// Bytes of the heap block; 0 while the text is in the inline buffer.
+	int HeapAllocated() const { return data != baseBuffer ? alloced : 0; }
 
 	char operator[](int index) const {
 		axassert(index >= 0 && index <= len);

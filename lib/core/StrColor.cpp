@@ -1,17 +1,13 @@
 #include "lib/core/Str.h"
 
-#include "lib/math/Vector.h"
+#include "lib/core/Color.h"
 
 namespace {
 
 // The colours of the escapes "^0" to "^9"; entries 9 to 15 are black.
 constexpr axVec4 axStrColorTable[16] = {
-	axVec4(0.0f, 0.0f, 0.0f, 1.0f), axVec4(1.0f, 0.0f, 0.0f, 1.0f), axVec4(0.0f, 1.0f, 0.0f, 1.0f),
-	axVec4(1.0f, 1.0f, 0.0f, 1.0f), axVec4(0.0f, 0.0f, 1.0f, 1.0f), axVec4(0.0f, 1.0f, 1.0f, 1.0f),
-	axVec4(1.0f, 0.0f, 1.0f, 1.0f), axVec4(1.0f, 1.0f, 1.0f, 1.0f), axVec4(0.5f, 0.5f, 0.5f, 1.0f),
-	axVec4(0.0f, 0.0f, 0.0f, 1.0f), axVec4(0.0f, 0.0f, 0.0f, 1.0f), axVec4(0.0f, 0.0f, 0.0f, 1.0f),
-	axVec4(0.0f, 0.0f, 0.0f, 1.0f), axVec4(0.0f, 0.0f, 0.0f, 1.0f), axVec4(0.0f, 0.0f, 0.0f, 1.0f),
-	axVec4(0.0f, 0.0f, 0.0f, 1.0f),
+	kColorBlack, kColorRed, kColorGreen, kColorYellow, kColorBlue, kColorCyan, kColorMagenta, kColorWhite,
+	kColorMediumGrey, kColorBlack, kColorBlack, kColorBlack, kColorBlack, kColorBlack, kColorBlack, kColorBlack,
 };
 
 }

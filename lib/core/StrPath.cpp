@@ -3,22 +3,17 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
+#include "lib/core/StrChars.h"
 
-inline bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
-inline int LowerAscii(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
-
-}
+using axStrChars::Byte;
+using axStrChars::FoldPath;
+using axStrChars::IsSeparator;
+using axStrChars::LowerAscii;
 
 int axStr::FileNameHash() const {
 	uint32_t hash = 0;
 	for (uint32_t i = 0; data[i] && data[i] != '.'; i++) {
-		int c = LowerAscii(static_cast<unsigned char>(data[i]));
-		if (c == '\\') {
-			c = '/';
-		}
-		hash += static_cast<uint32_t>(c) * (i + 119);
+		hash += static_cast<uint32_t>(FoldPath(Byte(data + i))) * (i + 119);
 	}
 	return static_cast<int>(hash & 1023);
 }
@@ -169,8 +164,7 @@ void axStr::StripMediaName(const char *name, axStr &out) {
 	const axStr copy(name);
 	out.Empty();
 	for (const char *p = copy.data; *p && *p != '.'; p++) {
-		const char c = *p == '\\' ? '/' : static_cast<char>(LowerAscii(static_cast<unsigned char>(*p)));
-		out.Append(c);
+		out.Append(static_cast<char>(FoldPath(Byte(p))));
 	}
 }
 
@@ -178,7 +172,7 @@ bool axStr::HasExtension(const char *name, const char *extension) {
 	int i = static_cast<int>(std::strlen(name)) - 1;
 	int j = static_cast<int>(std::strlen(extension)) - 1;
 	for (; i >= 0 && j >= 0; i--, j--) {
-		if (LowerAscii(static_cast<unsigned char>(name[i])) != LowerAscii(static_cast<unsigned char>(extension[j]))) {
+		if (LowerAscii(Byte(name + i)) != LowerAscii(Byte(extension + j))) {
 			return false;
 		}
 	}

@@ -14,9 +14,7 @@ void axStrPool::SetCaseSensitive(bool on) {
 size_t axStrPool::Size() const {
 	size_t size = pool.Size() + sizeof(poolHash) + poolHash.Allocated();
 	for (int i = 0; i < pool.Num(); i++) {
-		// A heap block of a string is at least 32 bytes; the inline buffer is not the heap's.
-		const int heap = pool[i]->Allocated() > axStr::BASE_BUFFER_SIZE ? pool[i]->Allocated() : 0;
-		size += sizeof(axPoolStr) + static_cast<size_t>(heap);
+		size += sizeof(axPoolStr) + static_cast<size_t>(pool[i]->HeapAllocated());
 	}
 	return size;
 }

@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "lib/core/StrChars.h"
+
 namespace {
 
-inline int Upper(int c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
+using axStrChars::Byte;
 
-inline int Byte(const char *p) { return static_cast<unsigned char>(*p); }
+inline int Upper(int c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
 
 inline int Fold(const char *p, bool caseSensitive) { return caseSensitive ? Byte(p) : Upper(Byte(p)); }
 

@@ -65,7 +65,6 @@ private:
 // Storage for count records of a plain type, at least one.
 #define AX_WORK_ARRAY(scope, T, count) \
 	static_cast<T *>(AX_WORK_BYTES(scope, static_cast<int>(sizeof(T)) * ((count) > 0 ? (count) : 1)))
-#define AX_WORK_INTS(scope, count) \
-	static_cast<int *>(AX_WORK_BYTES(scope, static_cast<int>(sizeof(int)) * ((count) > 0 ? (count) : 1)))
+#define AX_WORK_INTS(scope, count) AX_WORK_ARRAY(scope, int, count)
 
 #endif
