@@ -1,16 +1,13 @@
 // The generic SIMD processor against plain loops of the same work, compiled
 // by the same compiler for the baseline x86-64 and for x86-64-v3, side by
 // side on the same 1024 elements; the ratios are printed at the end.
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "bench/SimdBenchData.h"
-#include "lib/core/Lib.h"
 #include "lib/math/Angles.h"
 #include "lib/simd/Simd.h"
 #include "lib/simd/SimdTest.h"
@@ -153,50 +150,16 @@ const axSimdBenchOp genericOps[] = {
 	{"MixedSoundToSamples", [](axSimdBenchData &d) { SIMDProcessor->MixedSoundToSamples(d.converted, d.mix, N * 6); }},
 };
 
+// The data are filled on the first run, once the library has started.
 void Run(benchmark::State &state, void (*run)(axSimdBenchData &)) {
+	static const bool filled = (data.Fill(), true);
+	(void)filled;
 	for (auto _ : state) {
 		run(data);
 		benchmark::ClobberMemory();
 	}
 	state.SetItemsProcessed(state.iterations() * N);
 }
-
-// The console report, then per operation the time of the generic code over
-// that of each plain loop (above 1: the generic code is slower); with
-// repetitions the medians are compared.
-class axRatioReporter : public benchmark::ConsoleReporter {
-public:
-	void ReportRuns(const std::vector<Run> &runs) override {
-		for (const Run &run : runs) {
-			if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
-				times[run.run_name.function_name] = run.GetAdjustedCPUTime();
-			}
-		}
-		ConsoleReporter::ReportRuns(runs);
-	}
-	void PrintRatios(bool withV3) const {
-		std::printf("\n%-28s %14s %14s\n", "generic / plain loop", "baseline", withV3 ? "x86-64-v3" : "");
-		for (const axSimdBenchOp &op : genericOps) {
-			const double generic = Time(std::string("generic/") + op.name);
-			const double baseline = Time(std::string("loop/") + op.name);
-			if (generic == 0.0 || baseline == 0.0) {
-				continue;
-			}
-			std::printf("%-28s %14.2f", op.name, generic / baseline);
-			if (withV3) {
-				std::printf(" %14.2f", generic / Time(std::string("loop-v3/") + op.name));
-			}
-			std::printf("\n");
-		}
-	}
-
-private:
-	double Time(const std::string &name) const {
-		const auto found = times.find(name);
-		return found == times.end() ? 0.0 : found->second;
-	}
-	std::map<std::string, double> times;
-};
 
 bool HasV3() {
 #if defined(__x86_64__)
@@ -209,27 +172,25 @@ bool HasV3() {
 
 }
 
+// Per operation the time of the generic code over that of each plain loop
+// (above 1: the generic code is slower).
 int main(int argc, char **argv) {
-	axLib::Init();
-	data.Fill();
 	const bool withV3 = HasV3();
+	std::vector<axBenchRatio> ratios;
 	for (int i = 0; i < simdLoopCount; i++) {
 		const axSimdBenchOp &op = genericOps[i];
 		if (std::strcmp(op.name, simdLoopsBaseline[i].name) != 0 || std::strcmp(op.name, simdLoopsV3[i].name) != 0) {
 			std::fprintf(stderr, "bench_lib_simd: operation tables differ at %s\n", op.name);
 			return 1;
 		}
-		benchmark::RegisterBenchmark((std::string("generic/") + op.name).c_str(), Run, op.run);
+		const std::string generic = std::string("generic/") + op.name;
+		benchmark::RegisterBenchmark(generic.c_str(), Run, op.run);
 		benchmark::RegisterBenchmark((std::string("loop/") + op.name).c_str(), Run, simdLoopsBaseline[i].run);
+		ratios.push_back({generic, std::string("loop/") + op.name});
 		if (withV3) {
 			benchmark::RegisterBenchmark((std::string("loop-v3/") + op.name).c_str(), Run, simdLoopsV3[i].run);
+			ratios.push_back({generic, std::string("loop-v3/") + op.name});
 		}
 	}
-	benchmark::Initialize(&argc, argv);
-	axRatioReporter reporter;
-	benchmark::RunSpecifiedBenchmarks(&reporter);
-	reporter.PrintRatios(withV3);
-	benchmark::Shutdown();
-	axLib::Shutdown();
-	return 0;
+	return axRunBenchmarks(argc, argv, ratios);
 }

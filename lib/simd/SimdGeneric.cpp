@@ -36,10 +36,6 @@ template <typename Op> inline void Unroll2(int count, Op op) {
 	}
 }
 
-inline float PlaneDistance(const axPlane &p, const axVec3 &v) {
-	return p.a * v.x + p.b * v.y + p.c * v.z + p.d;
-}
-
 }
 
 const char *axSIMD_Generic::GetName() const {
@@ -100,29 +96,28 @@ void axSIMD_Generic::MulSub(float *dst, const float *src0, const float *src1, in
 void axSIMD_Generic::Dot(float *dst, const axVec3 &constant, const axVec3 *src, int count) {
 	const axVec3 c = constant;
 	for (int i = 0; i < count; i++) {
-		dst[i] = c.x * src[i].x + c.y * src[i].y + c.z * src[i].z;
+		dst[i] = c * src[i];
 	}
 }
 
 void axSIMD_Generic::Dot(float *dst, const axVec3 &constant, const axPlane *src, int count) {
 	const axVec3 c = constant;
 	for (int i = 0; i < count; i++) {
-		dst[i] = src[i].a * c.x + src[i].b * c.y + src[i].c * c.z + src[i].d;
+		dst[i] = src[i].Distance(c);
 	}
 }
 
 void axSIMD_Generic::Dot(float *dst, const axVec3 &constant, const axDrawVert *src, int count) {
 	const axVec3 c = constant;
 	for (int i = 0; i < count; i++) {
-		const axVec3 &p = src[i].xyz;
-		dst[i] = c.x * p.x + c.y * p.y + c.z * p.z;
+		dst[i] = c * src[i].xyz;
 	}
 }
 
 void axSIMD_Generic::Dot(float *dst, const axPlane &constant, const axVec3 *src, int count) {
 	const axPlane c = constant;
 	for (int i = 0; i < count; i++) {
-		dst[i] = PlaneDistance(c, src[i]);
+		dst[i] = c.Distance(src[i]);
 	}
 }
 
@@ -136,13 +131,13 @@ void axSIMD_Generic::Dot(float *dst, const axPlane &constant, const axPlane *src
 void axSIMD_Generic::Dot(float *dst, const axPlane &constant, const axDrawVert *src, int count) {
 	const axPlane c = constant;
 	for (int i = 0; i < count; i++) {
-		dst[i] = PlaneDistance(c, src[i].xyz);
+		dst[i] = c.Distance(src[i].xyz);
 	}
 }
 
 void axSIMD_Generic::Dot(float *dst, const axVec3 *src0, const axVec3 *src1, int count) {
 	for (int i = 0; i < count; i++) {
-		dst[i] = src0[i].x * src1[i].x + src0[i].y * src1[i].y + src0[i].z * src1[i].z;
+		dst[i] = src0[i] * src1[i];
 	}
 }
 

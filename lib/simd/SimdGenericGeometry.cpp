@@ -15,10 +15,6 @@ inline unsigned int SignBit(float f) {
 	return axMath::FloatBits(f) >> 31;
 }
 
-inline float Distance(const axPlane &p, const axVec3 &v) {
-	return p.a * v.x + p.b * v.y + p.c * v.z + p.d;
-}
-
 // v scaled by the approximate reciprocal of its length; a zero vector stays zero.
 inline axVec3 RSqrtNormal(const axVec3 &v) {
 	return v * axMath::RSqrt(v * v);
@@ -62,7 +58,7 @@ template <typename Op> void ForIndexedVertices(int numVerts, const int *indexes,
 
 // The unit normal of a triangle's (c - a) x (b - a) and its plane through a.
 inline axPlane TrianglePlane(const axVec3 &a, const axVec3 &d0, const axVec3 &d1, axVec3 &n) {
-	n = RSqrtNormal(axVec3(d0.z * d1.y - d0.y * d1.z, d0.x * d1.z - d0.z * d1.x, d0.y * d1.x - d0.x * d1.y));
+	n = RSqrtNormal(d1.Cross(d0));
 	return axPlane(n.x, n.y, n.z, -(n * a));
 }
 
@@ -75,7 +71,7 @@ void axSIMD_Generic::TracePointCull(unsigned char *cullBytes, unsigned char &all
 		const axVec3 &p = verts[v].xyz;
 		unsigned int bits = 0;
 		for (int i = 0; i < 4; i++) {
-			const float d = Distance(planes[i], p);
+			const float d = planes[i].Distance(p);
 			bits |= ((SignBit(d + radius) ^ 1) << i) | (SignBit(d - radius) << (i + 4));
 		}
 		cullBytes[v] = static_cast<unsigned char>(bits);
@@ -90,7 +86,7 @@ void axSIMD_Generic::DecalPointCull(unsigned char *cullBytes, const axPlane *pla
 		const axVec3 &p = verts[v].xyz;
 		unsigned int bits = 0;
 		for (int i = 0; i < 6; i++) {
-			bits |= (SignBit(Distance(planes[i], p)) ^ 1) << i;
+			bits |= (SignBit(planes[i].Distance(p)) ^ 1) << i;
 		}
 		cullBytes[v] = static_cast<unsigned char>(bits);
 	}
@@ -100,8 +96,8 @@ void axSIMD_Generic::OverlayPointCull(unsigned char *cullBytes, axVec2 *texCoord
 	const axDrawVert *verts, int numVerts) {
 	for (int v = 0; v < numVerts; v++) {
 		const axVec3 &p = verts[v].xyz;
-		const float s = Distance(planes[0], p);
-		const float t = Distance(planes[1], p);
+		const float s = planes[0].Distance(p);
+		const float t = planes[1].Distance(p);
 		texCoords[v].Set(s, t);
 		cullBytes[v] = static_cast<unsigned char>(SignBit(s) | (SignBit(t) << 1) | (SignBit(1.0f - s) << 2) |
 												  (SignBit(1.0f - t) << 3));
@@ -137,10 +133,8 @@ void axSIMD_Generic::DeriveTangents(axPlane *planes, axDrawVert *verts, int numV
 		const float d1s = c.st.x - a.st.x;
 		const float d1t = c.st.y - a.st.y;
 		const float area = d0s * d1t - d0t * d1s;
-		axVec3 t0 = RSqrtNormal(
-			axVec3(d0.x * d1t - d0t * d1.x, d0.y * d1t - d0t * d1.y, d0.z * d1t - d0t * d1.z));
-		axVec3 t1 = RSqrtNormal(
-			axVec3(d1.x * d0s - d0.x * d1s, d1.y * d0s - d0.y * d1s, d1.z * d0s - d0.z * d1s));
+		axVec3 t0 = RSqrtNormal(d0 * d1t - d1 * d0t);
+		axVec3 t1 = RSqrtNormal(d1 * d0s - d0 * d1s);
 		if (SignBit(area)) {
 			t0 = -t0;
 			t1 = -t1;
@@ -173,12 +167,9 @@ void axSIMD_Generic::DeriveUnsmoothedTangents(axDrawVert *verts, const axDominan
 		const axVec3 d1 = c.xyz - a.xyz;
 		const float d0t = b.st.y - a.st.y;
 		const float d1t = c.st.y - a.st.y;
-		const axVec3 n = axVec3(d0.z * d1.y - d0.y * d1.z, d0.x * d1.z - d0.z * d1.x, d0.y * d1.x - d0.x * d1.y) *
-						 r.scales[2];
-		const axVec3 t0 =
-			axVec3(d0.x * d1t - d1.x * d0t, d0.y * d1t - d1.y * d0t, d0.z * d1t - d1.z * d0t) * r.scales[0];
-		const axVec3 t1 =
-			axVec3(t0.y * n.z - t0.z * n.y, t0.z * n.x - t0.x * n.z, t0.x * n.y - t0.y * n.x) * r.scales[1];
+		const axVec3 n = d1.Cross(d0) * r.scales[2];
+		const axVec3 t0 = (d0 * d1t - d1 * d0t) * r.scales[0];
+		const axVec3 t1 = t0.Cross(n) * r.scales[1];
 		a.normal = n;
 		a.tangents[0] = t0;
 		a.tangents[1] = t1;

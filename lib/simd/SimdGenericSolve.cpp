@@ -40,6 +40,15 @@ inline float ForwardRow(const float *row, const float *x, float b, int i) {
 	return s;
 }
 
+// value minus the first i terms of row·x: in single precision for the first
+// four rows of the factorisation, in double partial sums from the fifth on.
+inline float FactorRow(float value, const float *row, const float *x, int i) {
+	if (i < 4) {
+		return ForwardRow(row, x, value, i);
+	}
+	return static_cast<float>(value - DotDouble(x, row, i));
+}
+
 template <int N> void ForwardSmall(const float *l, int stride, float *x, const float *b, int skip) {
 	for (int i = skip; i < N; i++) {
 		x[i] = ForwardRow(l + i * stride, x, b[i], i);
@@ -160,15 +169,7 @@ bool axSIMD_Generic::MatX_LDLTFactor(axMatX &mat, axVecX &invDiag, int n) {
 		for (int k = 0; k < i; k++) {
 			v[k] = m[k * stride + k] * row[k];
 		}
-		float di;
-		if (i < 4) {
-			di = row[i];
-			for (int k = 0; k < i; k++) {
-				di -= v[k] * row[k];
-			}
-		} else {
-			di = static_cast<float>(row[i] - DotDouble(v, row, i));
-		}
+		const float di = FactorRow(row[i], row, v, i);
 		if (di == 0.0f) {
 			factored = false;
 			break;
@@ -178,16 +179,7 @@ bool axSIMD_Generic::MatX_LDLTFactor(axMatX &mat, axVecX &invDiag, int n) {
 		inv[i] = invD;
 		for (int j = i + 1; j < n; j++) {
 			float *rj = m + j * stride;
-			float s;
-			if (i < 4) {
-				s = rj[i];
-				for (int k = 0; k < i; k++) {
-					s -= v[k] * rj[k];
-				}
-			} else {
-				s = static_cast<float>(rj[i] - DotDouble(v, rj, i));
-			}
-			rj[i] = s * invD;
+			rj[i] = FactorRow(rj[i], rj, v, i) * invD;
 		}
 	}
 	Mem_FreeAligned(heapScratch);

@@ -6,6 +6,7 @@
 
 #include "lib/core/Str.h"
 #include "lib/math/Random.h"
+#include "lib/math/Vector.h"
 #include "lib/simd/Simd.h"
 
 // The self-test behind "testSIMD": every processor operation runs on the
@@ -56,6 +57,13 @@ void PrintSeparator();
 // A draw scaled to [-scale, scale).
 inline float SignedRandom(axLinearRandom &random, float scale) {
 	return random.NextSignedFloat() * scale;
+}
+// Three draws, x first, each scaled to [-scale, scale).
+inline axVec3 RandomVector(axLinearRandom &random, float scale) {
+	const float x = SignedRandom(random, scale);
+	const float y = SignedRandom(random, scale);
+	const float z = SignedRandom(random, scale);
+	return axVec3(x, y, z);
 }
 
 inline const char *Verdict(bool ok) {

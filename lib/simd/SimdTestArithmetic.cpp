@@ -83,12 +83,8 @@ void TestDot() {
 	for (int i = 0; i < N; i++) {
 		f0[i] = TestValue(random);
 		f1[i] = TestValue(random);
-		for (int c = 0; c < 3; c++) {
-			a[i][c] = TestValue(random);
-		}
-		for (int c = 0; c < 3; c++) {
-			b[i][c] = TestValue(random);
-		}
+		a[i] = RandomVector(random, 10.0f);
+		b[i] = RandomVector(random, 10.0f);
 		const float d = TestValue(random);
 		planes[i] = axPlane(a[i].x, a[i].y, a[i].z, d);
 		verts[i].xyz = a[i];
@@ -178,9 +174,7 @@ void TestMinMax() {
 		f[i] = TestValue(random);
 		v2[i].x = TestValue(random);
 		v2[i].y = TestValue(random);
-		for (int c = 0; c < 3; c++) {
-			v3[i][c] = TestValue(random);
-		}
+		v3[i] = RandomVector(random, 10.0f);
 		verts[i].xyz = v3[i];
 		indexes[i] = i;
 	}

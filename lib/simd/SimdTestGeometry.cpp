@@ -17,9 +17,7 @@ constexpr int NUM_INDEXES = N * 3;
 std::vector<axDrawVert> RandomPositions(axLinearRandom &random, float scale) {
 	std::vector<axDrawVert> verts(N);
 	for (axDrawVert &v : verts) {
-		for (int c = 0; c < 3; c++) {
-			v.xyz[c] = SignedRandom(random, scale);
-		}
+		v.xyz = RandomVector(random, scale);
 	}
 	return verts;
 }
@@ -28,9 +26,7 @@ std::vector<axDrawVert> RandomPositions(axLinearRandom &random, float scale) {
 std::vector<axDrawVert> RandomMappedVerts(axLinearRandom &random) {
 	std::vector<axDrawVert> verts(N);
 	for (axDrawVert &v : verts) {
-		for (int c = 0; c < 3; c++) {
-			v.xyz[c] = SignedRandom(random, 10.0f);
-		}
+		v.xyz = RandomVector(random, 10.0f);
 		v.st.x = SignedRandom(random, 1.0f);
 		v.st.y = SignedRandom(random, 1.0f);
 	}
@@ -60,14 +56,6 @@ std::vector<int> TriangleStrip() {
 		indexes[i * 3 + 2] = (i + 2) % N;
 	}
 	return indexes;
-}
-
-axVec3 RandomPoint(axLinearRandom &random, float scale) {
-	axVec3 p;
-	for (int c = 0; c < 3; c++) {
-		p[c] = SignedRandom(random, scale);
-	}
-	return p;
 }
 
 // d first, then the normal.
@@ -180,9 +168,7 @@ void TestDeriveUnsmoothedTangents() {
 	std::vector<axDrawVert> original(N);
 	std::vector<axDominantTriangle> dominant(N);
 	for (int v = 0; v < N; v++) {
-		for (int c = 0; c < 3; c++) {
-			original[v].xyz[c] = SignedRandom(random, 10.0f);
-		}
+		original[v].xyz = RandomVector(random, 10.0f);
 		original[v].st.x = SignedRandom(random, 1.0f);
 		original[v].st.y = SignedRandom(random, 1.0f);
 		dominant[v].secondVertex = (v + 1 + random.NextInt() % 8) % N;
@@ -227,7 +213,7 @@ void TestCreateTextureSpaceLightVectors() {
 	axLinearRandom random(TEST_SEED);
 	const std::vector<axDrawVert> verts = RandomLitVerts(random);
 	const std::vector<int> indexes = TriangleStrip();
-	const axVec3 light = RandomPoint(random, 100.0f);
+	const axVec3 light = RandomVector(random, 100.0f);
 	std::vector<axVec3> vectors[2] = {std::vector<axVec3>(N), std::vector<axVec3>(N)};
 	TestOperation(
 		"CreateTextureSpaceLightVectors()", N,
@@ -241,8 +227,8 @@ void TestCreateSpecularTextureCoords() {
 	axLinearRandom random(TEST_SEED);
 	const std::vector<axDrawVert> verts = RandomLitVerts(random);
 	const std::vector<int> indexes = TriangleStrip();
-	const axVec3 light = RandomPoint(random, 100.0f);
-	const axVec3 view = RandomPoint(random, 100.0f);
+	const axVec3 light = RandomVector(random, 100.0f);
+	const axVec3 view = RandomVector(random, 100.0f);
 	std::vector<axVec4> coords[2] = {std::vector<axVec4>(N), std::vector<axVec4>(N)};
 	TestOperation(
 		"CreateSpecularTextureCoords()", N,
@@ -258,12 +244,10 @@ void TestCreateShadowCache() {
 	std::vector<axDrawVert> verts(N);
 	std::vector<int> remap(N);
 	for (int i = 0; i < N; i++) {
-		for (int c = 0; c < 3; c++) {
-			verts[i].xyz[c] = SignedRandom(random, 100.0f);
-		}
+		verts[i].xyz = RandomVector(random, 100.0f);
 		remap[i] = SignedRandom(random, 1.0f) > 0.0f ? -1 : 0;
 	}
-	const axVec3 light = RandomPoint(random, 100.0f);
+	const axVec3 light = RandomVector(random, 100.0f);
 	std::vector<axVec4> cache[2] = {std::vector<axVec4>(N * 2), std::vector<axVec4>(N * 2)};
 	std::vector<int> remapped[2];
 	int count[2] = {0, 0};

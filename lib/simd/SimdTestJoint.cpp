@@ -22,25 +22,17 @@ axAngles RandomRotation(axLinearRandom &random) {
 	return angles;
 }
 
-axVec3 RandomTranslation(axLinearRandom &random, float scale) {
-	axVec3 t;
-	t.x = SignedRandom(random, scale);
-	t.y = SignedRandom(random, scale);
-	t.z = SignedRandom(random, scale);
-	return t;
-}
-
 axJointQuat RandomJointQuat(axLinearRandom &random) {
 	axJointQuat joint;
 	joint.q = RandomRotation(random).ToQuat();
-	joint.t = RandomTranslation(random, 10.0f);
+	joint.t = RandomVector(random, 10.0f);
 	return joint;
 }
 
 axJointMat RandomJointMat(axLinearRandom &random, float translationScale) {
 	axJointMat joint;
 	joint.SetRotation(RandomRotation(random).ToMat3());
-	joint.SetTranslation(RandomTranslation(random, translationScale));
+	joint.SetTranslation(RandomVector(random, translationScale));
 	return joint;
 }
 

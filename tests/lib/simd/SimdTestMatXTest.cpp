@@ -9,7 +9,7 @@
 
 #include "lib/math/MatX.h"
 #include "lib/simd/SimdGeneric.h"
-#include "tests/support/RecordingCommon.h"
+#include "tests/lib/simd/SimdSection.h"
 
 namespace {
 
@@ -38,15 +38,8 @@ axSectionCounts Count(const std::string &printed) {
 	return counts;
 }
 
-// Runs one section against the processor under test.
 axSectionCounts RunSection(void (*section)(), axSIMDProcessor *tested) {
-	axCommonRecording common;
-	axSIMDTest::testGeneric = axSIMD::GenericProcessor();
-	axSIMDTest::testSimd = tested;
-	axSIMDTest::timingBaseClocks = 1;
-	section();
-	axSIMDTest::testGeneric = axSIMDTest::testSimd = nullptr;
-	return Count(common->printed);
+	return Count(RunSections(tested, {section}));
 }
 
 TEST(SimdTestMatX, EverySectionPrintsItsShapesOk) {

@@ -8,7 +8,7 @@
 
 #include "lib/math/MatX.h"
 #include "lib/simd/SimdGeneric.h"
-#include "tests/support/RecordingCommon.h"
+#include "tests/lib/simd/SimdSection.h"
 
 namespace {
 
@@ -25,13 +25,7 @@ std::vector<std::string> TestedLines(const std::string &printed) {
 }
 
 std::vector<std::string> RunSection(void (*section)(), axSIMDProcessor *tested, std::string &printed) {
-	axCommonRecording common;
-	axSIMDTest::testGeneric = axSIMD::GenericProcessor();
-	axSIMDTest::testSimd = tested;
-	axSIMDTest::timingBaseClocks = 1;
-	section();
-	axSIMDTest::testGeneric = axSIMDTest::testSimd = nullptr;
-	printed = common->printed;
+	printed = RunSections(tested, {section});
 	return TestedLines(printed);
 }
 

@@ -10,6 +10,7 @@
 #include "lib/math/JointTransform.h"
 #include "lib/simd/SimdGeneric.h"
 #include "lib/text/CmdArgs.h"
+#include "tests/lib/simd/SimdSection.h"
 #include "tests/lib/simd/SimdSelection.h"
 #include "tests/support/RecordingCommon.h"
 
@@ -175,26 +176,21 @@ std::string TestedLine(const std::string &printed, const std::string &operation)
 
 TEST(SimdTest, DifferencesAndNaNsFail) {
 	axFaultyProcessor faulty;
-	axSIMDTest::testGeneric = axSIMD::GenericProcessor();
-	axSIMDTest::testSimd = &faulty;
-	axCommonRecording common;
-	axSIMDTest::TestArithmetic();
-	axSIMDTest::TestJoints();
-	axSIMDTest::TestGeometry();
-	axSIMDTest::testGeneric = axSIMDTest::testSimd = nullptr;
+	const std::string printed =
+		RunSections(&faulty, {axSIMDTest::TestArithmetic, axSIMDTest::TestJoints, axSIMDTest::TestGeometry});
 
-	EXPECT_NE(TestedLine(common->printed, "Add( float[] + float[] ) ^1X"), "");
-	EXPECT_NE(TestedLine(common->printed, "Add( float + float[] ) ok"), "");
-	EXPECT_NE(common->printed.find("ConvertJointMatsToJointQuats: broken t 3\n"
-									"   simd->ConvertJointMatsToJointQuats() ^1X"),
+	EXPECT_NE(TestedLine(printed, "Add( float[] + float[] ) ^1X"), "");
+	EXPECT_NE(TestedLine(printed, "Add( float + float[] ) ok"), "");
+	EXPECT_NE(printed.find("ConvertJointMatsToJointQuats: broken t 3\n"
+						   "   simd->ConvertJointMatsToJointQuats() ^1X"),
 		std::string::npos);
-	EXPECT_NE(TestedLine(common->printed, "ConvertJointQuatsToJointMats() ok"), "");
-	EXPECT_NE(common->printed.find("DeriveTangents: broken at tangent1 7 -- expecting "), std::string::npos);
-	EXPECT_NE(TestedLine(common->printed, "DeriveTangents() ^1X"), "");
-	EXPECT_NE(TestedLine(common->printed, "TracePointCull() ^1X"), "");
-	EXPECT_NE(TestedLine(common->printed, "DecalPointCull() ok"), "");
-	EXPECT_NE(TestedLine(common->printed, "CreateShadowCache() ^1X"), "");
-	EXPECT_NE(TestedLine(common->printed, "CreateVertexProgramShadowCache() ok"), "");
+	EXPECT_NE(TestedLine(printed, "ConvertJointQuatsToJointMats() ok"), "");
+	EXPECT_NE(printed.find("DeriveTangents: broken at tangent1 7 -- expecting "), std::string::npos);
+	EXPECT_NE(TestedLine(printed, "DeriveTangents() ^1X"), "");
+	EXPECT_NE(TestedLine(printed, "TracePointCull() ^1X"), "");
+	EXPECT_NE(TestedLine(printed, "DecalPointCull() ok"), "");
+	EXPECT_NE(TestedLine(printed, "CreateShadowCache() ^1X"), "");
+	EXPECT_NE(TestedLine(printed, "CreateVertexProgramShadowCache() ok"), "");
 }
 
 }
