@@ -16,12 +16,9 @@ axAngles &axAngles::Normalize360() {
 }
 
 axAngles &axAngles::Normalize180() {
-	Normalize360();
-	for (int i = 0; i < 3; i++) {
-		if ((*this)[i] > 180.0f) {
-			(*this)[i] -= 360.0f;
-		}
-	}
+	pitch = axMath::AngleNormalize180(pitch);
+	yaw = axMath::AngleNormalize180(yaw);
+	roll = axMath::AngleNormalize180(roll);
 	return *this;
 }
 
@@ -90,23 +87,11 @@ axRotation axAngles::ToRotation() const {
 	} else if (yaw == 0.0f && roll == 0.0f) {
 		return axRotation(axVec3::origin, axVec3(0.0f, -1.0f, 0.0f), pitch);
 	}
-	const axQuat q = ToQuat();
-	if (q.w >= 1.0f) {
-		return axRotation(axVec3::origin, axVec3(0.0f, 0.0f, 1.0f), 0.0f);
-	}
-	const float a = axMath::ACos(q.w);
-	if (a == 0.0f) {
-		return axRotation(axVec3::origin, axVec3(0.0f, 0.0f, 1.0f), 0.0f);
-	}
-	axVec3 vec(q.x, q.y, q.z);
-	vec *= axMath::InvSqrt(vec.LengthSqr());
-	vec.FixDegenerateNormal();
-	return axRotation(axVec3::origin, vec, a * 2.0f * axMath::RAD2DEG);
+	return ToQuat().ToRotation();
 }
 
 axVec3 axAngles::ToAngularVelocity() const {
-	const axRotation r = ToRotation();
-	return r.vec * (r.angle * axMath::DEG2RAD);
+	return ToRotation().ToAngularVelocity();
 }
 
 const char *axAngles::ToString(int precision) const {

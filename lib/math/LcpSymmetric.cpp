@@ -158,13 +158,8 @@ bool axLCP_Symmetric::RemoveClamped(int r) {
 			q[j] = rows[r][j] - sum;
 		}
 	}
-	// e_r·hᵀ + h·e_rᵀ with h = q (h[r] = q[r]/2) as u1·u1ᵀ - u2·u2ᵀ.
-	constexpr float SQRT_HALF = 0.70710677f;
-	u1[r] = SQRT_HALF * (q[r] * 0.5f + 1.0f);
-	u2[r] = SQRT_HALF * (q[r] * 0.5f - 1.0f);
-	for (int j = r + 1; j < c; j++) {
-		u1[j] = u2[j] = SQRT_HALF * q[j];
-	}
+	// Applied as u1·u1ᵀ - u2·u2ᵀ, both in one pass.
+	axMatX::SplitRowColumnChange(q, r, c, u1, u2);
 	float alpha1 = 1.0f, alpha2 = -1.0f;
 	for (int p = r; p < c; p++) {
 		const float p1 = u1[p];

@@ -129,34 +129,16 @@ axCQuat axMat3::ToCQuat() const {
 }
 
 axRotation axMat3::ToRotation() const {
-	const axQuat q = ToQuat();
-	axRotation r;
-	r.origin = axVec3::origin;
+	// acos of a float below 1 is never below 1e-10, so the quaternion's test
+	// for an angle of exactly 0 is the same one.
+	axRotation r = ToQuat().ToRotation();
 	r.axis = *this;
 	r.axisValid = true;
-	float a;
-	if (q.w <= -1.0f) {
-		a = axMath::PI;
-	} else if (q.w >= 1.0f) {
-		a = 0.0f;
-	} else {
-		a = std::acos(q.w);
-	}
-	if (std::fabs(a) < 1e-10) {
-		r.vec.Set(0.0f, 0.0f, 1.0f);
-		r.angle = 0.0f;
-		return r;
-	}
-	r.vec.Set(q.x, q.y, q.z);
-	r.vec *= axMath::InvSqrt(r.vec.LengthSqr());
-	r.vec.FixDegenerateNormal();
-	r.angle = a * 2.0f * axMath::RAD2DEG;
 	return r;
 }
 
 axVec3 axMat3::ToAngularVelocity() const {
-	const axRotation r = ToRotation();
-	return r.vec * (r.angle * axMath::DEG2RAD);
+	return ToRotation().ToAngularVelocity();
 }
 
 axMat4 axMat3::ToMat4() const {

@@ -6,9 +6,20 @@
 
 #include "lib/core/Str.h"
 #include "lib/core/WorkMemory.h"
+#include "lib/math/Random.h"
 #include "lib/simd/Simd.h"
 
 axTempPool axMatX::tempPool;
+
+namespace {
+
+// The allocation unit of rows x columns elements; a negative size of either
+// is refused like a negative count.
+int MatrixAllocUnit(int rows, int columns, const char *what) {
+	return axVarSize::AllocUnit(rows < 0 || columns < 0 ? -1 : static_cast<int64_t>(rows) * columns, what);
+}
+
+}
 
 axMatX::axMatX(const axMatX &a) {
 	SetSize(a.numRows, a.numColumns);
@@ -53,8 +64,7 @@ axMatX &axMatX::operator=(const axMatX &a) {
 }
 
 void axMatX::SetSize(int rows, int columns) {
-	const int alloc = axVarSize::AllocUnit(rows < 0 || columns < 0 ? -1 : static_cast<int64_t>(rows) * columns,
-		"axMatX::SetSize");
+	const int alloc = MatrixAllocUnit(rows, columns, "axMatX::SetSize");
 	if (alloc > alloced && alloced != -1) {
 		FreeStorage();
 		mat = axVarSize::Allocate(alloc);
@@ -66,8 +76,7 @@ void axMatX::SetSize(int rows, int columns) {
 }
 
 void axMatX::ChangeSize(int rows, int columns, bool makeZero) {
-	const int alloc = axVarSize::AllocUnit(rows < 0 || columns < 0 ? -1 : static_cast<int64_t>(rows) * columns,
-		"axMatX::ChangeSize");
+	const int alloc = MatrixAllocUnit(rows, columns, "axMatX::ChangeSize");
 	const int keepRows = std::min(numRows, rows);
 	const int keepColumns = std::min(numColumns, columns);
 	if (alloc > alloced && alloced != -1) {
@@ -116,11 +125,9 @@ void axMatX::ChangeSize(int rows, int columns, bool makeZero) {
 }
 
 void axMatX::SetTempSize(int rows, int columns) {
-	const int alloc = axVarSize::AllocUnit(rows < 0 || columns < 0 ? -1 : static_cast<int64_t>(rows) * columns,
-		"axMatX::SetTempSize");
+	const int alloc = MatrixAllocUnit(rows, columns, "axMatX::SetTempSize");
 	FreeStorage();
-	bool fromHeap;
-	mat = tempPool.Take(alloc, fromHeap);
+	mat = tempPool.Take(alloc);
 	alloced = alloc;
 	numRows = rows;
 	numColumns = columns;
@@ -128,7 +135,7 @@ void axMatX::SetTempSize(int rows, int columns) {
 }
 
 void axMatX::SetData(int rows, int columns, float *data) {
-	axVarSize::AllocUnit(rows < 0 || columns < 0 ? -1 : static_cast<int64_t>(rows) * columns, "axMatX::SetData");
+	MatrixAllocUnit(rows, columns, "axMatX::SetData");
 	FreeStorage();
 	mat = data;
 	alloced = -1;
@@ -150,10 +157,9 @@ void axMatX::Identity() {
 }
 
 void axMatX::Random(int seed) {
-	uint32_t s = static_cast<uint32_t>(seed);
+	axRandom random(seed);
 	for (int i = 0; i < numRows * numColumns; i++) {
-		s = 69069u * s + 1u;
-		mat[i] = static_cast<float>(s & 0x7FFF) / 32768.0f;
+		mat[i] = random.RandomFloat();
 	}
 }
 

@@ -185,6 +185,11 @@ public:
 	// pseudo-random data; each mismatch is a warning naming the operation.
 	static void Test();
 
+	// A symmetric change s of row and column r (s[r] added once) as
+	// u1·u1ᵀ - u2·u2ᵀ, entries r ... n-1; the symmetric factor updates and
+	// the symmetric LCP solver share it.
+	static void SplitRowColumnChange(const float *s, int r, int n, float *u1, float *u2);
+
 private:
 	int numRows = 0;
 	int numColumns = 0;
@@ -211,9 +216,6 @@ private:
 	// identity, given v = column r and w = row r: a = -v with a[r] + 1 and
 	// b = -w with b[r] = 0, into vectors the caller sized.
 	static void DecouplingChange(const axVecX &v, const axVecX &w, int r, axVecX &a, axVecX &b);
-	// A symmetric change s of row and column r (s[r] added once) as
-	// u1·u1ᵀ - u2·u2ᵀ, entries r ... n-1.
-	static void SplitRowColumnChange(const float *s, int r, int n, float *u1, float *u2);
 	// Removal of row and column r from symmetric factors through their
 	// row-and-column update; v = row r of the factored matrix.
 	bool SymmetricUpdateDecrement(const axVecX &v, int r, bool (axMatX::*rowColumnUpdate)(const axVecX &, int));

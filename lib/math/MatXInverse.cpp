@@ -8,6 +8,7 @@
 #include "lib/math/Mat5.h"
 #include "lib/math/Mat6.h"
 #include "lib/math/MatX.h"
+#include "lib/math/SquareMatrix.h"
 #include "lib/simd/Simd.h"
 
 namespace {
@@ -22,11 +23,8 @@ template <typename M> bool InvertAs(float *m, bool fast) {
 	return ok;
 }
 
-// Fixed-size inverses fail below this |determinant|.
-constexpr double SINGULAR = 1e-14;
-
 bool InvertScalar(float *m) {
-	if (std::fabs(m[0]) < SINGULAR) {
+	if (std::fabs(m[0]) < axSquareMatrix::SINGULAR) {
 		return false;
 	}
 	m[0] = 1.0f / m[0];
@@ -46,19 +44,7 @@ bool axMatX::InverseSelf() {
 	axassert(IsSquare());
 	switch (numRows) {
 	case 1: return InvertScalar(mat);
-	case 2: {
-		const float det = mat[0] * mat[3] - mat[1] * mat[2];
-		if (std::fabs(det) < SINGULAR) {
-			return false;
-		}
-		const double q = 1.0 / det;
-		const float m00 = mat[0];
-		mat[0] = static_cast<float>(mat[3] * q);
-		mat[1] = static_cast<float>(-mat[1] * q);
-		mat[2] = static_cast<float>(-mat[2] * q);
-		mat[3] = static_cast<float>(m00 * q);
-		return true;
-	}
+	case 2: return InvertAs<axMat2>(mat, false);
 	case 3: return InvertAs<axMat3>(mat, false);
 	case 4: return InvertAs<axMat4>(mat, false);
 	case 5: return InvertAs<axMat5>(mat, false);

@@ -178,14 +178,7 @@ public:
 		}
 		return std::sqrt(1.0f - a) * ArcPoly(a);
 	}
-	static float ATan16(float a) {
-		if (std::fabs(a) > 1.0f) {
-			a = 1.0f / a;
-			const float r = -(a * ATanPoly(a * a));
-			return FloatSignBitSet(a) ? r - HALF_PI : r + HALF_PI;
-		}
-		return a * ATanPoly(a * a);
-	}
+	static float ATan16(float a) { return ATan16(a, 1.0f); }
 	// atan(y / x) without the quadrant correction of atan2.
 	static float ATan16(float y, float x) {
 		if (std::fabs(y) > std::fabs(x)) {

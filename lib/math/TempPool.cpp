@@ -24,9 +24,8 @@ void Free(float *p) {
 
 }
 
-float *axTempPool::Take(int alloc, bool &fromHeap) {
-	fromHeap = alloc > FLOATS;
-	if (fromHeap) {
+float *axTempPool::Take(int alloc) {
+	if (alloc > FLOATS) {
 		return axVarSize::Allocate(alloc);
 	}
 	if (index + alloc > FLOATS) {

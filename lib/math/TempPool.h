@@ -25,8 +25,8 @@ public:
 	static constexpr int FLOATS = 1024;
 
 	// The start of a block of alloc floats; larger blocks than the pool come
-	// from the heap, and the caller then owns them.
-	float *Take(int alloc, bool &fromHeap);
+	// from the heap, and the caller then owns them (Contains tells which).
+	float *Take(int alloc);
 	void Reset() { index = 0; }
 	// The destructor's test: from the pool start up to and including its end.
 	bool Contains(const float *p) const { return p >= floats && p <= floats + FLOATS; }

@@ -1,6 +1,7 @@
 #include "lib/math/VecX.h"
 
 #include "lib/core/Str.h"
+#include "lib/math/Random.h"
 #include "lib/simd/Simd.h"
 
 axTempPool axVecX::tempPool;
@@ -59,8 +60,7 @@ void axVecX::SetSize(int length) {
 void axVecX::SetTempSize(int length) {
 	const int alloc = axVarSize::AllocUnit(length, "axVecX::SetTempSize");
 	FreeStorage();
-	bool fromHeap;
-	p = tempPool.Take(alloc, fromHeap);
+	p = tempPool.Take(alloc);
 	alloced = alloc;
 	size = length;
 	ZeroTail();
@@ -80,10 +80,9 @@ void axVecX::Zero() {
 }
 
 void axVecX::Random(int seed) {
-	uint32_t s = static_cast<uint32_t>(seed);
+	axRandom random(seed);
 	for (int i = 0; i < size; i++) {
-		s = 69069u * s + 1u;
-		p[i] = static_cast<float>(s & 0x7FFF) / 32768.0f;
+		p[i] = random.RandomFloat();
 	}
 }
 

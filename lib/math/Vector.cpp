@@ -107,14 +107,8 @@ void axVec3::SLerp(const axVec3 &a, const axVec3 &b, float t) {
 	cosom = cosom > 1.0f ? 1.0f : (cosom < -1.0f ? -1.0f : cosom);
 	if (1.0 + static_cast<double>(cosom) < 1e-6) {
 		// Opposite vectors span no plane: half a turn from a through its left
-		// axis (the second row of a.ToMat3(), horizontal, or +x for a vertical
-		// a), that is about the up axis of a.ToMat3().
-		const float d = a.x * a.x + a.y * a.y;
-		axVec3 left(1.0f, 0.0f, 0.0f);
-		if (d != 0.0f) {
-			const float s = axMath::InvSqrt(d);
-			left.Set(-a.y * s, a.x * s, 0.0f);
-		}
+		// axis (horizontal, or +x for a vertical a), that is about its up axis.
+		const axVec3 left = a.ToMat3()[1];
 		const float omega = t * axMath::PI;
 		*this = a * std::cos(omega) + left * std::sin(omega);
 		return;
