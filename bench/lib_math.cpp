@@ -138,5 +138,9 @@ BENCHMARK(BM_AnglesToMat3);
 }
 
 int main(int argc, char **argv) {
-	return axRunBenchmarks(argc, argv, SolverBenchRatios());
+	std::vector<axBenchRatio> pairs = { { "BM_InvSqrtTable", "BM_InvSqrtLibrary" },
+		{ "BM_Mat3ToQuat", "BM_Mat3ToQuatLibrary" } };
+	const std::vector<axBenchRatio> &solvers = SolverBenchRatios();
+	pairs.insert(pairs.end(), solvers.begin(), solvers.end());
+	return axRunBenchmarks(argc, argv, pairs);
 }
