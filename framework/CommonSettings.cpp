@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "framework/BuildVersion.h"
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/EventLoop.h"
@@ -15,9 +16,6 @@
 #include "platform/Memory.h"
 #include "renderer/RenderSystem.h"
 #include "sound/SoundSystem.h"
-
-#define ENGINE_VERSION "Palvex 1.5.6 Vitreo AmigaOS4"
-#define BUILD_NUMBER 1305
 
 namespace {
 

@@ -1,6 +1,7 @@
 #ifndef VORN3_SOUND_SOUNDSYSTEM_H
 #define VORN3_SOUND_SOUNDSYSTEM_H
 
+class axFile;
 struct axMemInfo;
 
 // A world of sound emitters; the one being heard is the playing world.
@@ -8,6 +9,9 @@ class axSoundWorld {
 public:
 	virtual ~axSoundWorld() = default;
 	virtual void StopAllSounds() = 0;
+	// The world's emitters and playing sounds, in a save game and back.
+	virtual void WriteToSaveGame(axFile *savefile) = 0;
+	virtual void ReadFromSaveGame(axFile *savefile) = 0;
 };
 
 // The sound system: its start, stop and the mixer updates of the asynchronous tic.

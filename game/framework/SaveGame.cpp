@@ -1,0 +1,166 @@
+#include "game/framework/SaveGame.h"
+
+#include <exception>
+
+#include "framework/File.h"
+#include "game/GameLocal.h"
+#include "game/framework/Class.h"
+#include "game/physics/Clip.h"
+#include "lib/core/Dict.h"
+#include "lib/core/Swap.h"
+#include "lib/geometry/Bounds.h"
+#include "lib/geometry/Winding.h"
+#include "lib/math/Angles.h"
+#include "lib/math/Mat3.h"
+#include "lib/math/Vector.h"
+#include "renderer/Material.h"
+#include "sound/SoundSystem.h"
+
+axSaveGame::axSaveGame(axFile *savefile) : file(savefile), objects(16), uncaughtAtStart(std::uncaught_exceptions()) {
+	objects.Resize(16);
+	objects.Append(nullptr);
+}
+
+axSaveGame::~axSaveGame() {
+	if (objects.Num() && std::uncaught_exceptions() == uncaughtAtStart) {
+		try {
+			Close();
+		} catch (...) {
+			// The save is lost either way; the destructor must not throw.
+		}
+	}
+	objects.Clear();
+}
+
+void axSaveGame::AddObject(const axClass *obj) {
+	if (objects.FindIndex(obj) < 0) {
+		objects.Append(obj);
+	}
+}
+
+void axSaveGame::WriteObjectList() {
+	WriteInt(objects.Num() - 1);
+	for (int i = 1; i < objects.Num(); i++) {
+		WriteString(objects[i]->GetClassname());
+	}
+}
+
+// Root class first; a save step inherited unchanged runs once.
+void axSaveGame::CallSave_r(const axTypeInfo *cls, const axClass *obj) {
+	if (cls->super) {
+		CallSave_r(cls->super, obj);
+		if (cls->super->Save == cls->Save) {
+			return;
+		}
+	}
+	(obj->*cls->Save)(this);
+}
+
+void axSaveGame::Close() {
+	WriteSoundCommands();
+	axClipModel::SaveTraceModels(this);
+	for (int i = 1; i < objects.Num(); i++) {
+		CallSave_r(objects[i]->GetType(), objects[i]);
+	}
+	objects.Clear();
+}
+
+void axSaveGame::Write(const void *buffer, int len) {
+	file->Write(buffer, len);
+}
+
+void axSaveGame::WriteInt(int value) {
+	const int32_t little = SwapLittleLong(value);
+	file->Write(&little, 4);
+}
+
+void axSaveGame::WriteShort(short value) {
+	const int16_t little = SwapLittleShort(value);
+	file->Write(&little, 2);
+}
+
+void axSaveGame::WriteByte(uint8_t value) {
+	file->Write(&value, 1);
+}
+
+void axSaveGame::WriteSignedChar(signed char value) {
+	file->Write(&value, 1);
+}
+
+void axSaveGame::WriteFloat(float value) {
+	const float little = SwapLittleFloat(value);
+	file->Write(&little, 4);
+}
+
+void axSaveGame::WriteBool(bool value) {
+	const uint8_t byte = value ? 1 : 0;
+	file->Write(&byte, 1);
+}
+
+void axSaveGame::WriteString(const char *string) {
+	const int len = static_cast<int>(strlen(string));
+	WriteInt(len);
+	file->Write(string, len);
+}
+
+void axSaveGame::WriteFloats(const float *values, int count) {
+	float little[12];
+	for (int i = 0; i < count; i++) {
+		little[i] = SwapLittleFloat(values[i]);
+	}
+	file->Write(little, count * 4);
+}
+
+void axSaveGame::WriteVec2(const axVec2 &vec) { WriteFloats(vec.ToFloatPtr(), 2); }
+void axSaveGame::WriteVec3(const axVec3 &vec) { WriteFloats(vec.ToFloatPtr(), 3); }
+void axSaveGame::WriteVec4(const axVec4 &vec) { WriteFloats(vec.ToFloatPtr(), 4); }
+void axSaveGame::WriteVec6(const axVec6 &vec) { WriteFloats(vec.ToFloatPtr(), 6); }
+void axSaveGame::WriteMat3(const axMat3 &mat) { WriteFloats(mat.ToFloatPtr(), 9); }
+void axSaveGame::WriteAngles(const axAngles &angles) { WriteFloats(angles.ToFloatPtr(), 3); }
+void axSaveGame::WriteBounds(const axBounds &bounds) { WriteFloats(bounds[0].ToFloatPtr(), 6); }
+
+void axSaveGame::WriteWinding(const axWinding &winding) {
+	const int num = winding.GetNumPoints();
+	WriteInt(num);
+	for (int i = 0; i < num; i++) {
+		WriteFloats(winding[i].ToFloatPtr(), 5);
+	}
+}
+
+void axSaveGame::WriteObject(const axClass *obj) {
+	const int index = objects.FindIndex(obj);
+	if (index < 0) {
+		gameLocal.DPrintf("axSaveGame::WriteObject - WriteObject FindIndex failed\n");
+		WriteInt(0);
+		return;
+	}
+	WriteInt(index);
+}
+
+void axSaveGame::WriteStaticObject(const axClass &obj) {
+	CallSave_r(obj.GetType(), &obj);
+}
+
+void axSaveGame::WriteDict(const axDict *dict) {
+	if (!dict) {
+		WriteInt(-1);
+		return;
+	}
+	const int num = dict->GetNumKeyVals();
+	WriteInt(num);
+	for (int i = 0; i < num; i++) {
+		const axKeyValue *kv = dict->GetKeyVal(i);
+		WriteString(kv->GetKey().Text());
+		WriteString(kv->GetValue().Text());
+	}
+}
+
+void axSaveGame::WriteMaterial(const axMaterial *material) {
+	WriteString(material ? material->GetName() : "");
+}
+
+void axSaveGame::WriteSoundCommands() {
+	if (gameLocal.gameSoundWorld) {
+		gameLocal.gameSoundWorld->WriteToSaveGame(file);
+	}
+}
