@@ -47,15 +47,13 @@ private:
 	axDeclManager *previous;
 };
 
-// The command and variable systems started, then the game framework brought
-// up as the game's Init does, with a clean game clock and no entities; all
-// of it is shut down again after the test.
+// The game framework brought up as the game's Init does, with a clean game
+// clock and no entities, and shut down again after the test. The command and
+// variable systems run for the whole program, with every declared variable
+// registered (GameTest.cpp).
 class axGameTest : public testing::Test {
 protected:
 	void SetUp() override {
-		axLib::cvarSystem = cvarSystem;
-		cmdSystem->Init();
-		cvarSystem->Init();
 		gameLocal.time = 0;
 		gameLocal.framenum = 0;
 		gameLocal.isClient = false;
@@ -71,9 +69,6 @@ protected:
 		for (axEntity *&ent : gameLocal.entities) {
 			ent = nullptr;
 		}
-		cvarSystem->Shutdown();
-		cmdSystem->Shutdown();
-		axLib::cvarSystem = nullptr;
 	}
 
 	axCommonRecording common;
