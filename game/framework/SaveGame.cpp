@@ -16,7 +16,14 @@
 #include "renderer/Material.h"
 #include "sound/SoundSystem.h"
 
-axSaveGame::axSaveGame(axFile *savefile) : file(savefile), objects(16), uncaughtAtStart(std::uncaught_exceptions()) {
+// Objects are 16-byte aligned, so the low bits of their addresses say nothing.
+static int ObjectKey(const axClass *obj) {
+	const uintptr_t address = reinterpret_cast<uintptr_t>(obj) >> 4;
+	return static_cast<int>(address ^ (address >> 13));
+}
+
+axSaveGame::axSaveGame(axFile *savefile)
+	: file(savefile), objects(16), objectIndex(4096, 1024), uncaughtAtStart(std::uncaught_exceptions()) {
 	objects.Resize(16);
 	objects.Append(nullptr);
 }
@@ -32,9 +39,21 @@ axSaveGame::~axSaveGame() {
 	objects.Clear();
 }
 
+int axSaveGame::FindObject(const axClass *obj) const {
+	if (!obj) {
+		return 0;
+	}
+	for (int i = objectIndex.First(ObjectKey(obj)); i != -1; i = objectIndex.Next(i)) {
+		if (objects[i] == obj) {
+			return i;
+		}
+	}
+	return -1;
+}
+
 void axSaveGame::AddObject(const axClass *obj) {
-	if (objects.FindIndex(obj) < 0) {
-		objects.Append(obj);
+	if (FindObject(obj) < 0) {
+		objectIndex.Add(ObjectKey(obj), objects.Append(obj));
 	}
 }
 
@@ -63,6 +82,7 @@ void axSaveGame::Close() {
 		CallSave_r(objects[i]->GetType(), objects[i]);
 	}
 	objects.Clear();
+	objectIndex.Free();
 }
 
 void axSaveGame::Write(const void *buffer, int len) {
@@ -128,7 +148,7 @@ void axSaveGame::WriteWinding(const axWinding &winding) {
 }
 
 void axSaveGame::WriteObject(const axClass *obj) {
-	const int index = objects.FindIndex(obj);
+	const int index = FindObject(obj);
 	if (index < 0) {
 		gameLocal.DPrintf("axSaveGame::WriteObject - WriteObject FindIndex failed\n");
 		WriteInt(0);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "lib/core/HashIndex.h"
 #include "lib/core/List.h"
 #include "lib/core/Str.h"
 
@@ -81,11 +82,16 @@ public:
 
 private:
 	void CallSave_r(const axTypeInfo *cls, const axClass *obj);
+	// The object's index in the table, -1 when it was never added.
+	int FindObject(const axClass *obj) const;
 	// Writes 4-byte elements little-endian in one raw write.
 	void WriteFloats(const float *values, int count);
 
 	axFile *file;
 	axList<const axClass *> objects;
+	// Finds an object's table index without walking the table, so a save
+	// of many objects and references stays linear.
+	axHashIndex objectIndex;
 	int uncaughtAtStart;
 };
 
