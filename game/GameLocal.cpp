@@ -28,12 +28,16 @@ void axGameLocal::Shutdown() {
 // No entity media exist to cache before the entity classes come.
 void axGameLocal::CacheDictionaryMedia(const axDict *) {}
 
+// Game messages are formatted into 1024 characters, longer ones cut.
+#define FORMAT_GAME_TEXT(text, fmt)                                                                                \
+	char text[1024];                                                                                               \
+	va_list args;                                                                                                  \
+	va_start(args, fmt);                                                                                           \
+	axStr::vsnPrintf(text, sizeof(text), fmt, args);                                                               \
+	va_end(args)
+
 void axGameLocal::Printf(const char *fmt, ...) const {
-	char text[1024];
-	va_list args;
-	va_start(args, fmt);
-	axStr::vsnPrintf(text, sizeof(text), fmt, args);
-	va_end(args);
+	FORMAT_GAME_TEXT(text, fmt);
 	axLib::common->Printf("%s", text);
 }
 
@@ -41,29 +45,19 @@ void axGameLocal::DPrintf(const char *fmt, ...) const {
 	if (!developer.GetBool()) {
 		return;
 	}
-	char text[1024];
-	va_list args;
-	va_start(args, fmt);
-	axStr::vsnPrintf(text, sizeof(text), fmt, args);
-	va_end(args);
+	FORMAT_GAME_TEXT(text, fmt);
 	axLib::common->Printf("%s", text);
 }
 
+// No script thread runs before the script interpreter comes, so warnings and
+// errors always go to the engine.
 void axGameLocal::Warning(const char *fmt, ...) const {
-	char text[1024];
-	va_list args;
-	va_start(args, fmt);
-	axStr::vsnPrintf(text, sizeof(text), fmt, args);
-	va_end(args);
+	FORMAT_GAME_TEXT(text, fmt);
 	axLib::common->Warning("%s", text);
 }
 
 void axGameLocal::Error(const char *fmt, ...) const {
-	char text[1024];
-	va_list args;
-	va_start(args, fmt);
-	axStr::vsnPrintf(text, sizeof(text), fmt, args);
-	va_end(args);
+	FORMAT_GAME_TEXT(text, fmt);
 	axLib::common->Error("%s", text);
 	__builtin_unreachable();
 }

@@ -2,9 +2,8 @@
 #define VORN3_GAME_FRAMEWORK_EVENTARGS_H
 
 #include <cstdint>
-#include <cstring>
-
 #include "lib/core/Str.h"
+#include "lib/math/Math.h"
 
 class axVec3;
 class axEntity;
@@ -27,16 +26,9 @@ const int D_EVENT_MAXARGS = 8;
 // One argument word of a dispatch: an integer, a float's bits or a pointer.
 typedef intptr_t eventWord_t;
 
-inline eventWord_t EventWordFromFloat(float f) {
-	eventWord_t word = 0;
-	std::memcpy(&word, &f, sizeof(f));
-	return word;
-}
-inline float EventWordToFloat(eventWord_t word) {
-	float f;
-	std::memcpy(&f, &word, sizeof(f));
-	return f;
-}
+// A float travels as its bits in the word's low 32 bits.
+inline eventWord_t EventWordFromFloat(float f) { return static_cast<eventWord_t>(axMath::FloatBits(f)); }
+inline float EventWordToFloat(eventWord_t word) { return axMath::FloatFromBits(static_cast<uint32_t>(word)); }
 
 // An argument as game code hands it to the posting and processing calls: the
 // format character its type gives and its value.

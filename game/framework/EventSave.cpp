@@ -47,19 +47,13 @@ static void ReadTrace(axRestoreGame *savefile, axPackedTrace &trace) {
 	ReadFloats(savefile, trace.point, 3);
 	ReadFloats(savefile, trace.normal, 3);
 	savefile->ReadFloat(trace.dist);
-	int value;
-	savefile->ReadInt(value);
-	trace.contents = value;
-	savefile->ReadInt(value);
-	trace.material = value;
-	savefile->ReadInt(value);
-	trace.contents = value;
-	savefile->ReadInt(value);
-	trace.modelFeature = value;
-	savefile->ReadInt(value);
-	trace.trmFeature = value;
-	savefile->ReadInt(value);
-	trace.id = value;
+	savefile->ReadInt(trace.contents);
+	savefile->ReadInt(trace.material);
+	// The contents come a second time; the second copy stands.
+	savefile->ReadInt(trace.contents);
+	savefile->ReadInt(trace.modelFeature);
+	savefile->ReadInt(trace.trmFeature);
+	savefile->ReadInt(trace.id);
 	trace.entityNum = 0;
 }
 
