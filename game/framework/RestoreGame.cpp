@@ -26,7 +26,7 @@ int axRestoreGame::Remaining() const {
 
 void axRestoreGame::CheckCount(int count, int itemBytes, const char *what) {
 	if (count < 0 || static_cast<int64_t>(count) * itemBytes > Remaining()) {
-		Error("axRestoreGame::%s: invalid count %d", what, count);
+		Error("%s: invalid count %d", what, count);
 	}
 }
 
@@ -57,7 +57,7 @@ void axRestoreGame::CreateObjects() {
 	int num;
 	ReadInt(num);
 	// Every entry is at least its class name's length.
-	CheckCount(num, 4, "CreateObjects");
+	CheckCount(num, 4, "axRestoreGame::CreateObjects");
 
 	objects.SetNum(num + 1);
 	for (int i = 0; i <= num; i++) {
@@ -182,7 +182,7 @@ void axRestoreGame::ReadBounds(axBounds &bounds) { ReadFloats(bounds[0].ToFloatP
 void axRestoreGame::ReadWinding(axWinding &winding) {
 	int num;
 	ReadInt(num);
-	CheckCount(num, 20, "ReadWinding");
+	CheckCount(num, 20, "axRestoreGame::ReadWinding");
 	winding.SetNumPoints(num);
 	for (int i = 0; i < num; i++) {
 		ReadFloats(winding[i].ToFloatPtr(), 5);
@@ -208,7 +208,7 @@ void axRestoreGame::ReadDict(axDict *dict) {
 	if (num < 0) {
 		return;
 	}
-	CheckCount(num, 8, "ReadDict");
+	CheckCount(num, 8, "axRestoreGame::ReadDict");
 	dict->Clear();
 	axStr key;
 	axStr value;

@@ -29,6 +29,8 @@ struct renderView_t;
 
 // The build number a save records; readers branch on older ones.
 const int SAVEGAME_BUILD_NUMBER = 1305;
+// Bytes of a trace model in a save: every slot of its arrays.
+const int SAVEGAME_TRACEMODEL_SIZE = 2828;
 
 // Writes a save game onto an open file: every value in a fixed little-endian
 // form, game objects as indices into the table of objects being saved, and

@@ -80,7 +80,7 @@ void axClipModel::RestoreTraceModels(axRestoreGame *savefile) {
 	ClearTraceModelCache();
 	int num;
 	savefile->ReadInt(num);
-	savefile->CheckCount(num, 2828, "RestoreTraceModels");
+	savefile->CheckCount(num, SAVEGAME_TRACEMODEL_SIZE, "axClipModel::RestoreTraceModels");
 	for (int i = 0; i < num; i++) {
 		trmCache_t *entry = new trmCache_t;
 		entry->refCount = 0;

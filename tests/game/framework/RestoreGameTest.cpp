@@ -330,7 +330,7 @@ TEST_F(RestoreGameTest, ForgedCountsAndNamesAreRefused) {
 		{"axRestoreGame::CreateObjects: Unknown class 'NoSuchClass'",
 			[](axSaveGame &s) { s.WriteInt(1); s.WriteString("NoSuchClass"); }},
 		{"Cannot instanciate abstract class axClass.", [](axSaveGame &s) { s.WriteInt(1); s.WriteString("axClass"); }},
-		{"axRestoreGame::axEvent::Restore: invalid count 99999", [](axSaveGame &s) { s.WriteInt(0); s.WriteInt(99999); }},
+		{"axEvent::Restore: invalid count 99999", [](axSaveGame &s) { s.WriteInt(0); s.WriteInt(99999); }},
 		{"axEvent::Restore: unknown event 'noSuchEvent'",
 			[](axSaveGame &s) {
 				s.WriteInt(0);
@@ -374,7 +374,7 @@ TEST_F(RestoreGameTest, ForgedCountsAndNamesAreRefused) {
 				s.WriteInt(4);
 				s.WriteInt(0);
 			}},
-		{"axRestoreGame::RestoreTraceModels: invalid count 5",
+		{"axClipModel::RestoreTraceModels: invalid count 5",
 			[](axSaveGame &s) {
 				s.WriteInt(0);
 				s.WriteInt(0);
@@ -433,6 +433,29 @@ TEST_F(RestoreGameTest, DamagedTraceModelsAreRefused) {
 	axTraceModel read;
 	restore.ReadTraceModel(read);
 	EXPECT_TRUE(read == box);
+}
+
+TEST_F(RestoreGameTest, CountsBeyondTheFileAreRefused) {
+	struct Case {
+		const char *message;
+		std::function<void(axRestoreGame &)> read;
+	};
+	const Case cases[] = {
+		{"axRestoreGame::ReadDict: invalid count 1000000", [](axRestoreGame &r) { axDict dict; r.ReadDict(&dict); }},
+		{"axRestoreGame::ReadWinding: invalid count 1000000", [](axRestoreGame &r) { axWinding w; r.ReadWinding(w); }},
+		{"axRestoreGame::ReadString: invalid length", [](axRestoreGame &r) { axStr text; r.ReadString(text); }},
+		{"axRestoreGame::Read: read past the end of the save game", [](axRestoreGame &r) { int skipped; axVec3 v; r.ReadInt(skipped); r.ReadVec3(v); }},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.message);
+		const std::string bytes = Forged([](axSaveGame &s) { s.WriteInt(1000000); s.WriteInt(1); }).substr(4);
+		axMemoryFile file("test.sav", bytes);
+		axRestoreGame restore(&file);
+		common->Clear();
+		EXPECT_THROW(c.read(restore), axException);
+		ASSERT_EQ(common->errors.size(), 1u);
+		EXPECT_EQ(common->errors[0], c.message);
+	}
 }
 
 TEST_F(RestoreGameTest, EmptyAndNullValuesReadBack) {

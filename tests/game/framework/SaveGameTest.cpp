@@ -102,7 +102,8 @@ TEST_F(SaveGameTest, RecordsHaveTheirFixedSizes) {
 	EXPECT_EQ(Written([&](axSaveGame &s) { s.WriteTrace(trace); }).size(), 113u);
 	axTraceModel box;
 	box.SetupBox(8.0f);
-	EXPECT_EQ(Written([&](axSaveGame &s) { s.WriteTraceModel(box); }).size(), 2828u);
+	EXPECT_EQ(Written([&](axSaveGame &s) { s.WriteTraceModel(box); }).size(), static_cast<size_t>(SAVEGAME_TRACEMODEL_SIZE));
+	EXPECT_EQ(SAVEGAME_TRACEMODEL_SIZE, 2828);
 }
 
 TEST_F(SaveGameTest, AnObjectNeverAddedIsWrittenAsNoObject) {
