@@ -4,10 +4,21 @@
 class axFile;
 struct axMemInfo;
 
+// A source of sounds placed in a sound world, known there by its index.
+class axSoundEmitter {
+public:
+	virtual ~axSoundEmitter() = default;
+	// The emitter's index in its world; 0 is never an emitter.
+	virtual int Index() const = 0;
+};
+
 // A world of sound emitters; the one being heard is the playing world.
 class axSoundWorld {
 public:
 	virtual ~axSoundWorld() = default;
+	// The emitter of the index; 0 gives none, an index beyond the emitters
+	// is the world's error.
+	virtual axSoundEmitter *EmitterForIndex(int index) = 0;
 	virtual void StopAllSounds() = 0;
 	// The world's emitters and playing sounds, in a save game and back.
 	virtual void WriteToSaveGame(axFile *savefile) = 0;

@@ -1,7 +1,6 @@
 #include "game/framework/GameCommands.h"
 
 #include "framework/CmdSystem.h"
-#include "game/Entity.h"
 #include "game/GameLocal.h"
 #include "game/framework/Class.h"
 #include "lib/text/CmdArgs.h"

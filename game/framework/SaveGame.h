@@ -25,7 +25,9 @@ class axVec6;
 class axWinding;
 struct axContactInfo;
 struct axTraceResult;
+struct renderLight_t;
 struct renderView_t;
+class axSoundEmitter;
 
 // The build number a save records; readers branch on older ones.
 const int SAVEGAME_BUILD_NUMBER = 1305;
@@ -73,6 +75,7 @@ public:
 	void WriteBuildNumber() { WriteInt(SAVEGAME_BUILD_NUMBER); }
 	void WriteSoundCommands();
 
+	void WriteRenderLight(const renderLight_t &light);
 	void WriteRenderView(const renderView_t &view);
 	void WriteUsercmd(const axUsercmd &usercmd);
 	void WriteContactInfo(const axContactInfo &contactInfo);
@@ -84,6 +87,8 @@ public:
 
 private:
 	void CallSave_r(const axTypeInfo *cls, const axClass *obj);
+	// An emitter as its index in the game's sound world; 0 for none.
+	void WriteSoundEmitter(const axSoundEmitter *emitter);
 	// The object's index in the table, -1 when it was never added.
 	int FindObject(const axClass *obj) const;
 	// Writes 4-byte elements little-endian in one raw write.
@@ -139,6 +144,7 @@ public:
 	int GetBuildNumber() const { return buildNumber; }
 	void ReadSoundCommands();
 
+	void ReadRenderLight(renderLight_t &light);
 	void ReadRenderView(renderView_t &view);
 	void ReadUsercmd(axUsercmd &usercmd);
 	void ReadContactInfo(axContactInfo &contactInfo);
@@ -159,6 +165,7 @@ public:
 
 private:
 	void CallRestore_r(const axTypeInfo *cls, axClass *obj);
+	void ReadSoundEmitter(axSoundEmitter *&emitter);
 	void ReadFloats(float *values, int count);
 
 	int buildNumber = 0;

@@ -1,12 +1,83 @@
 #include "collision/CollisionModel.h"
 #include "framework/UsercmdGen.h"
+#include "game/GameLocal.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
 #include "lib/geometry/TraceModel.h"
 #include "renderer/RenderWorld.h"
+#include "sound/SoundSystem.h"
 
 // The records of engine types that game classes keep as members, field by
 // field. Fields that are not written are rebuilt or left by the reader.
+
+void axSaveGame::WriteSoundEmitter(const axSoundEmitter *emitter) {
+	WriteInt(emitter ? emitter->Index() : 0);
+}
+
+// The sound world's state is read before any object, so its emitters exist
+// again under their saved indices.
+void axRestoreGame::ReadSoundEmitter(axSoundEmitter *&emitter) {
+	int index;
+	ReadInt(index);
+	if (index == 0) {
+		emitter = nullptr;
+		return;
+	}
+	if (!gameLocal.gameSoundWorld) {
+		Error("axRestoreGame::ReadSoundEmitter: emitter %d without a sound world", index);
+	}
+	emitter = gameLocal.gameSoundWorld->EmitterForIndex(index);
+}
+
+// The prelight model is not written; the reader clears it.
+void axSaveGame::WriteRenderLight(const renderLight_t &light) {
+	WriteMat3(light.axis);
+	WriteVec3(light.origin);
+	WriteInt(light.suppressLightInViewID);
+	WriteInt(light.allowLightInViewID);
+	WriteBool(light.noShadows);
+	WriteBool(light.noSpecular);
+	WriteBool(light.pointLight);
+	WriteBool(light.parallel);
+	WriteVec3(light.lightRadius);
+	WriteVec3(light.lightCenter);
+	WriteVec3(light.target);
+	WriteVec3(light.right);
+	WriteVec3(light.up);
+	WriteVec3(light.start);
+	WriteVec3(light.end);
+	WriteInt(light.lightId);
+	WriteMaterial(light.shader);
+	for (float parm : light.shaderParms) {
+		WriteFloat(parm);
+	}
+	WriteSoundEmitter(light.referenceSound);
+}
+
+void axRestoreGame::ReadRenderLight(renderLight_t &light) {
+	ReadMat3(light.axis);
+	ReadVec3(light.origin);
+	ReadInt(light.suppressLightInViewID);
+	ReadInt(light.allowLightInViewID);
+	ReadBool(light.noShadows);
+	ReadBool(light.noSpecular);
+	ReadBool(light.pointLight);
+	ReadBool(light.parallel);
+	ReadVec3(light.lightRadius);
+	ReadVec3(light.lightCenter);
+	ReadVec3(light.target);
+	ReadVec3(light.right);
+	ReadVec3(light.up);
+	ReadVec3(light.start);
+	ReadVec3(light.end);
+	light.prelightModel = nullptr;
+	ReadInt(light.lightId);
+	ReadMaterial(light.shader);
+	for (float &parm : light.shaderParms) {
+		ReadFloat(parm);
+	}
+	ReadSoundEmitter(light.referenceSound);
+}
 
 void axSaveGame::WriteRenderView(const renderView_t &view) {
 	WriteInt(view.viewID);

@@ -68,6 +68,7 @@ public:
 		savefile->WriteWinding(winding);
 		savefile->WriteUsercmd(cmd);
 		savefile->WriteRenderView(view);
+		savefile->WriteRenderLight(light);
 		savefile->WriteTrace(trace);
 	}
 	void Restore(axRestoreGame *savefile) {
@@ -78,6 +79,7 @@ public:
 		savefile->ReadWinding(winding);
 		savefile->ReadUsercmd(cmd);
 		savefile->ReadRenderView(view);
+		savefile->ReadRenderLight(light);
 		savefile->ReadTrace(trace);
 	}
 	void UpdateVisuals() override { steps.push_back("visuals " + std::string(GetName())); }
@@ -88,12 +90,19 @@ public:
 	axWinding winding;
 	axUsercmd cmd = {};
 	renderView_t view = {};
+	renderLight_t light = {};
 	axTraceResult trace = {};
 };
 
-// A sound world whose state is three bytes.
+class TestEmitter : public axSoundEmitter {
+public:
+	int Index() const override { return 3; }
+};
+
+// A sound world whose state is three bytes, with one emitter.
 class TestSoundWorld : public axSoundWorld {
 public:
+	axSoundEmitter *EmitterForIndex(int index) override { return index == 3 ? &emitter : nullptr; }
 	void StopAllSounds() override { stopped = true; }
 	void WriteToSaveGame(axFile *savefile) override { savefile->Write("SND", 3); }
 	void ReadFromSaveGame(axFile *savefile) override {
@@ -103,6 +112,7 @@ public:
 	}
 	bool stopped = false;
 	std::string read;
+	TestEmitter emitter;
 };
 
 }
@@ -209,6 +219,11 @@ protected:
 		holder->cmd.sequence = 99;
 		holder->view.width = 640;
 		holder->view.shaderParms[11] = 0.5f;
+		holder->light.pointLight = true;
+		holder->light.lightRadius = axVec3(300, 300, 200);
+		holder->light.shader = decls.FindMaterial("lights/round", true);
+		holder->light.shaderParms[3] = 0.25f;
+		holder->light.referenceSound = gameLocal.gameSoundWorld ? gameLocal.gameSoundWorld->EmitterForIndex(3) : nullptr;
 		holder->trace.fraction = 0.75f;
 		holder->trace.c.material = decls.FindMaterial("textures/metal", true);
 
@@ -281,6 +296,14 @@ TEST_F(RestoreGameTest, ObjectsReferencesAndEventsComeBack) {
 	EXPECT_EQ(holder->cmd.sequence, 99);
 	EXPECT_EQ(holder->view.width, 640);
 	EXPECT_EQ(holder->view.shaderParms[11], 0.5f);
+	EXPECT_TRUE(holder->light.pointLight);
+	EXPECT_FALSE(holder->light.parallel);
+	EXPECT_EQ(holder->light.lightRadius.z, 200.0f);
+	ASSERT_NE(holder->light.shader, nullptr);
+	EXPECT_STREQ(holder->light.shader->GetName(), "lights/round");
+	EXPECT_EQ(holder->light.shaderParms[3], 0.25f);
+	EXPECT_EQ(holder->light.referenceSound, &sound.emitter);
+	EXPECT_EQ(holder->light.prelightModel, nullptr);
 	EXPECT_EQ(holder->trace.fraction, 0.75f);
 	ASSERT_NE(holder->trace.c.material, nullptr);
 	EXPECT_STREQ(holder->trace.c.material->GetName(), "textures/metal");
@@ -456,6 +479,21 @@ TEST_F(RestoreGameTest, CountsBeyondTheFileAreRefused) {
 		ASSERT_EQ(common->errors.size(), 1u);
 		EXPECT_EQ(common->errors[0], c.message);
 	}
+}
+
+TEST_F(RestoreGameTest, AnEmitterNeedsASoundWorld) {
+	const std::string bytes = Forged([](axSaveGame &s) {
+		renderLight_t light = {};
+		s.WriteRenderLight(light);
+	}).substr(4);
+	std::string withEmitter = bytes;
+	withEmitter[withEmitter.size() - 4] = 3;
+	axMemoryFile file("test.sav", withEmitter);
+	axRestoreGame restore(&file);
+	renderLight_t light;
+	EXPECT_THROW(restore.ReadRenderLight(light), axException);
+	ASSERT_EQ(common->errors.size(), 1u);
+	EXPECT_EQ(common->errors[0], "axRestoreGame::ReadSoundEmitter: emitter 3 without a sound world");
 }
 
 TEST_F(RestoreGameTest, EmptyAndNullValuesReadBack) {

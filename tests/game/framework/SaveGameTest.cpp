@@ -93,6 +93,8 @@ TEST_F(SaveGameTest, RecordsHaveTheirFixedSizes) {
 	EXPECT_EQ(Written([](axSaveGame &s) { s.WriteVec6(axVec6(1, 2, 3, 4, 5, 6)); }).size(), 24u);
 	renderView_t view = {};
 	EXPECT_EQ(Written([&](axSaveGame &s) { s.WriteRenderView(view); }).size(), 129u);
+	renderLight_t light = {};
+	EXPECT_EQ(Written([&](axSaveGame &s) { s.WriteRenderLight(light); }).size(), 204u);
 	axUsercmd cmd = {};
 	EXPECT_EQ(Written([&](axSaveGame &s) { s.WriteUsercmd(cmd); }).size(), 32u);
 	axTraceResult trace = {};
