@@ -4,6 +4,7 @@
 
 #include "game/GameLocal.h"
 #include "lib/core/Heap.h"
+#include "lib/core/List.h"
 
 const axEventDef EV_Remove("<immediateremove>", nullptr);
 const axEventDef EV_SafeRemove("remove", nullptr);

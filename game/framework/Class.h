@@ -6,7 +6,6 @@
 #include "game/framework/Event.h"
 #include "game/framework/EventCallback.h"
 #include "lib/core/Hierarchy.h"
-#include "lib/core/List.h"
 
 class axClass;
 class axTypeInfo;
@@ -123,7 +122,6 @@ public:
 
 	static void InitClasses();
 	static void ShutdownClasses();
-	static axTypeInfo *GetClass(const char *name) { return FindType(name); }
 	static axTypeInfo *FindType(const char *name);
 	static axTypeInfo *FindTypeByNumber(int typeNum);
 	static axClass *CreateInstanceByName(const char *name);
