@@ -172,7 +172,7 @@ window)
   # GL driver unloads itself at exit with blocks it keeps, so leaks are not
   # checked here (the headless cases check them).
   windowed() {
-    env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 timeout 60 "$support/with-xvfb.sh" \
+    env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 60 "$support/with-xvfb.sh" \
       "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set developer 1 "$@" > out.txt 2>&1
     status=$?
   }
@@ -182,6 +182,9 @@ window)
   expect_line "Using 8 color bits, 24 depth, 8 stencil display"
   grep -aq "Couldn't set GL mode" out.txt && fail "the first mode was refused"
   grep -aq "Render thread" out.txt && fail "a render thread started without r_multithread"
+  # The GL layer's static start-up made its settings file and option files.
+  grep -aqx "LIBGL_NOPSA 1" X/palvex/Vitreo/vitreo.cfg || fail "no GL layer settings file"
+  [ "$(cat X/palvex/Vitreo/LIBGL_MIPMAP)" = 3 ] || fail "no GL layer option file"
   windowed +set r_multithread 1 +quit
   expect_status 0
   expect_line "Enable multi-threading rendering"
