@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_thread.h>
+#include <mutex>
 
 #include "framework/Common.h"
 #include "platform/GLimp.h"
@@ -16,9 +17,14 @@ sysThreadInfo_t sys_renderThreadInfo;
 // events, which order the accesses.
 bool sys_renderThreadFinished;
 bool sys_renderThreadStop;
+// Held by the start until it has printed, so that the console is not
+// printed to from both threads at once.
+std::mutex startPrintLock;
 
 int Sys_RenderThreadMain(void *) {
 	sys_renderThreadFinished = false;
+	startPrintLock.lock();
+	startPrintLock.unlock();
 	Sys_Printf("[Morrow]: Enter vorn3 render thread -> %s\n", Sys_GetThreadName());
 	GLimp_ActivateContext();
 	do {
@@ -39,6 +45,7 @@ void Sys_StartRenderThread() {
 	}
 	GLimp_DeactivateContext();
 	sys_renderThreadStop = false;
+	std::lock_guard<std::mutex> printing(startPrintLock);
 	Sys_CreateThread(Sys_RenderThreadMain, common, sys_renderThreadInfo, RENDER_THREAD_NAME);
 	common->Printf("[Morrow]: Render thread start -> %lu(%s)\n",
 		static_cast<unsigned long>(reinterpret_cast<uintptr_t>(sys_renderThreadInfo.threadHandle)), RENDER_THREAD_NAME);

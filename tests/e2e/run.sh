@@ -188,12 +188,12 @@ window)
   windowed +set r_multithread 1 +quit
   expect_status 0
   expect_line "Enable multi-threading rendering"
-  grep -aqE '^\[Morrow\]: Render thread start -> [0-9]+\(render_thread\)$' out.txt || fail "no render thread start"
   # The context moves to the thread and back, and the thread stops before
-  # the window's GL shuts down (the start line races with the thread's first).
-  order=$(grep -aE '^(GLimp_|\[Morrow\]: (Enter|Leave|Render thread shutdown)|Using |Shutting down OpenGL)' out.txt)
+  # the window's GL shuts down.
+  order=$(grep -aE '^(GLimp_|\[Morrow\]|Using |Shutting down OpenGL)' out.txt | sed -E 's/start -> [0-9]+\(/start -> N(/')
   expected='Using 8 color bits, 24 depth, 8 stencil display
 GLimp_DeactivateContext
+[Morrow]: Render thread start -> N(render_thread)
 [Morrow]: Enter vorn3 render thread -> render_thread
 GLimp_ActivateContext
 GLimp_DeactivateContext

@@ -3,6 +3,10 @@
 #include <GL/glx.h>
 #include <SDL.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "framework/CVarSystem.h"
 #include "platform/GLimp.h"
 #include "platform/RenderThread.h"
@@ -112,4 +116,55 @@ TEST_F(RenderThreadTest, ThreadRunsTheFramesWithTheContextAndGivesItBack) {
 	EXPECT_EQ(backEnd.frameCount, 5);
 }
 
+}
+
+TEST_F(RenderThreadTest, GammaRampsAreSavedAtTheFirstChangeOnly) {
+	ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+	uint16_t half[256], quarter[256];
+	for (int i = 0; i < 256; i++) {
+		half[i] = static_cast<uint16_t>(i * 128);
+		quarter[i] = static_cast<uint16_t>(i * 64);
+	}
+	GLimp_SetGamma(half, half, half);
+	GLimp_GrabInput(GRAB_ENABLE);
+	EXPECT_EQ(recorded->warnings,
+		(std::vector<std::string>{"GLimp_SetGamma called without window", "GLimp_GrabInput called without window"}));
+
+	Start(false);
+	EXPECT_NE(GLimp_ExtensionPointer("glClear"), nullptr);
+	uint16_t original[3][256];
+	ASSERT_EQ(SDL_GetGammaRamp(original[0], original[1], original[2]), 0) << SDL_GetError();
+	GLimp_SetGamma(half, half, half);
+	GLimp_SetGamma(quarter, quarter, quarter);
+	uint16_t now[3][256];
+	ASSERT_EQ(SDL_GetGammaRamp(now[0], now[1], now[2]), 0);
+	EXPECT_EQ(std::memcmp(now[0], quarter, sizeof(quarter)), 0);
+	GLimp_ResetGamma();
+	ASSERT_EQ(SDL_GetGammaRamp(now[0], now[1], now[2]), 0);
+	EXPECT_EQ(std::memcmp(now, original, sizeof(now)), 0) << "the second change saved its ramps again";
+	EXPECT_TRUE(recorded->warnings.empty());
+}
+
+TEST_F(RenderThreadTest, GrabFollowsItsFlagsAndInNoGrab) {
+	Start(false);
+	const struct {
+		int flags;
+		bool noGrab;
+		bool grabbed;
+		bool cursorShown;
+	} cases[] = {
+		{GRAB_ENABLE, false, true, true},
+		{GRAB_ENABLE | GRAB_HIDECURSOR, false, true, false},
+		{GRAB_ENABLE | GRAB_REENABLE, false, false, true},
+		{GRAB_ENABLE | GRAB_HIDECURSOR | GRAB_SETSTATE, true, false, false},
+		{0, false, false, true},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.flags);
+		cvarSystem->SetCVarBool("in_nograb", c.noGrab);
+		GLimp_GrabInput(c.flags);
+		EXPECT_EQ(SDL_WM_GrabInput(SDL_GRAB_QUERY) == SDL_GRAB_ON, c.grabbed);
+		EXPECT_EQ(SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE, c.cursorShown);
+	}
+	cvarSystem->SetCVarBool("in_nograb", false);
 }
