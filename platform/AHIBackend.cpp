@@ -127,6 +127,9 @@ bool axAHIPlayback::Reset() {
 }
 
 bool axAHIPlayback::Start() {
+	if (!requestA || mixer.joinable()) {
+		return false;
+	}
 	const uint32_t frameSize = ChannelsFromDevFmt(device.fmtChans, device.ambiOrder) * BytesFromDevFmt(device.fmtType);
 	bufferSize = frameSize * device.updateSize;
 	bufferA = static_cast<uint8_t *>(std::calloc(1, bufferSize));

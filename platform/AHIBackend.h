@@ -3,12 +3,11 @@
 
 #include "platform/AudioBackend.h"
 
-// The audio library's playback back end on AHI, named "ahi": mixes one
+// The audio library's playback back end on AHI: mixes one
 // period at a time on a process of its own ("alsoft-mixer") into two
 // buffers in turn, each written to ahi.device linked to the write before,
 // so one buffer plays while the next is mixed.
 
-constexpr const char *AHI_BACKEND_NAME = "ahi";
 constexpr const char *AHI_DEVICE_NAME = "AHI Default";
 
 // The AHI sample type for the device's format, -1 when there is none;
