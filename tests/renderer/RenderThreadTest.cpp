@@ -23,6 +23,7 @@ namespace {
 class RenderThreadTest : public axEngineTest {
 protected:
 	void Start(bool multithread) {
+		XInitThreads();
 		ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
 		cvarSystem->SetCVarBool("r_multithread", multithread);
 		cvarSystem->SetCVarInteger("r_multiSamples", 0);
@@ -119,6 +120,7 @@ TEST_F(RenderThreadTest, ThreadRunsTheFramesWithTheContextAndGivesItBack) {
 }
 
 TEST_F(RenderThreadTest, GammaRampsAreSavedAtTheFirstChangeOnly) {
+	XInitThreads();
 	ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
 	uint16_t half[256], quarter[256];
 	for (int i = 0; i < 256; i++) {
