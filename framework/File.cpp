@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/Common.h"
+#include "lib/core/Lib.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/Heap.h"
 
@@ -32,7 +33,7 @@ axFile_Memory::~axFile_Memory() {
 
 int axFile_Memory::Read(void *buffer, int len) {
 	if (!(modeBits & FS_MODE_READ)) {
-		common->FatalError("axFile_Memory::Read: %s not opened in read mode", name.Text());
+		axLib::common->FatalError("axFile_Memory::Read: %s not opened in read mode", name.Text());
 	}
 	const int left = static_cast<int>(data + length - cursor);
 	if (len > left) {
@@ -48,7 +49,7 @@ int axFile_Memory::Read(void *buffer, int len) {
 
 int axFile_Memory::Write(const void *buffer, int len) {
 	if (!(modeBits & FS_MODE_WRITE)) {
-		common->FatalError("axFile_Memory::Write: %s not opened in write mode", name.Text());
+		axLib::common->FatalError("axFile_Memory::Write: %s not opened in write mode", name.Text());
 	}
 	if (len <= 0) {
 		return 0;
@@ -58,7 +59,7 @@ int axFile_Memory::Write(const void *buffer, int len) {
 	const int need = offset + len + 1 - capacity;
 	if (need > 0) {
 		if (sizeLimit) {
-			common->Error("axFile_Memory::Write: exceeded maximum size %d", sizeLimit);
+			axLib::common->Error("axFile_Memory::Write: exceeded maximum size %d", sizeLimit);
 		}
 		const int extra = growStep * (need / growStep + 1);
 		char *grown = static_cast<char *>(Mem_Alloc(capacity + extra));
@@ -95,7 +96,7 @@ int axFile_Memory::Seek(long offset, fsSeekOrigin_t origin) {
 		position = offset;
 		break;
 	default:
-		common->FatalError("axFile_Memory::Seek: bad origin for %s\n", name.Text());
+		axLib::common->FatalError("axFile_Memory::Seek: bad origin for %s\n", name.Text());
 	}
 	if (position < 0) {
 		cursor = data;
@@ -156,7 +157,7 @@ axFile_BitMsg::axFile_BitMsg(const axBitMsg &message)
 
 int axFile_BitMsg::Read(void *buffer, int len) {
 	if (!(modeBits & FS_MODE_READ)) {
-		common->FatalError("axFile_BitMsg::Read: %s not opened in read mode", name.Text());
+		axLib::common->FatalError("axFile_BitMsg::Read: %s not opened in read mode", name.Text());
 	}
 	const int left = readMessage->GetRemainingReadBits() / 8;
 	if (len > left) {
@@ -167,7 +168,7 @@ int axFile_BitMsg::Read(void *buffer, int len) {
 
 int axFile_BitMsg::Write(const void *buffer, int len) {
 	if (!(modeBits & FS_MODE_WRITE)) {
-		common->FatalError("axFile_BitMsg::Write: %s not opened in write mode", name.Text());
+		axLib::common->FatalError("axFile_BitMsg::Write: %s not opened in write mode", name.Text());
 	}
 	message->WriteData(buffer, len);
 	return len;
