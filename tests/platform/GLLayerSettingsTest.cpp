@@ -6,12 +6,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/GLLayer.h"
 #include "platform/GLLayerOptions.h"
 #include "platform/GLLayerSettings.h"
 #include "platform/Paths.h"
+#include "tests/support/GameTree.h"
 
 namespace {
 
@@ -20,8 +20,7 @@ namespace {
 class GLLayerSettingsTest : public testing::Test {
 protected:
 	void SetUp() override {
-		char pattern[] = "/tmp/vorn3-vitreo-XXXXXX";
-		root = mkdtemp(pattern);
+		root = MakeTempDirectory("vorn3-vitreo");
 		setenv("XDG_CONFIG_HOME", root.c_str(), 1);
 		vitreo = root + "/palvex/Vitreo/";
 		for (int option = 0; option < LAYER_OPTIONS; option++) {
@@ -33,7 +32,7 @@ protected:
 		glLayer = {};
 	}
 	void TearDown() override {
-		std::filesystem::remove_all(root);
+		RemoveTree(root);
 		unsetenv("XDG_CONFIG_HOME");
 	}
 
@@ -43,10 +42,7 @@ protected:
 		text << file.rdbuf();
 		return file ? text.str() : "<missing>";
 	}
-	void WriteSettings(const std::string &text) const {
-		std::filesystem::create_directories(vitreo);
-		std::ofstream(vitreo + "vitreo.cfg", std::ios::binary) << text;
-	}
+	void WriteSettings(const std::string &text) const { WriteTreeFile(vitreo + "vitreo.cfg", text); }
 	static std::string Env(const char *name) {
 		const char *value = std::getenv(name);
 		return value ? value : "<unset>";
@@ -175,7 +171,7 @@ TEST_F(GLLayerSettingsTest, FieldValuesChooseTheirPair) {
 
 	// A LIBGL_USEVBO outside 0 to 2 leaves file, variable and layer alone,
 	// in the apply step and the withdraw step.
-	std::ofstream(vitreo + "LIBGL_USEVBO") << "kept\n";
+	WriteTreeFile(vitreo + "LIBGL_USEVBO", "kept\n");
 	setenv("LIBGL_USEVBO", "kept", 1);
 	glLayer.value[LAYER_USEVBO] = 42;
 	WriteSettings("LIBGL_USEVBO 7\n");
@@ -283,7 +279,7 @@ TEST_F(GLLayerSettingsTest, LayerStartUpLoadsReadsItsEnvironmentAndApplies) {
 	ASSERT_TRUE(Sys_GetPath(SYS_PATH_EXECUTABLE, program));
 	program.StripFilename();
 	const std::string archive = std::string(program.Text()) + "/.gl4es.psa";
-	std::ofstream(archive) << "shaders";
+	WriteTreeFile(archive, "shaders");
 	WriteSettings("LIBGL_NOBANNER 0\nLIBGL_FPS 1\n");
 	setenv("LIBGL_FPS", "0", 1);
 
