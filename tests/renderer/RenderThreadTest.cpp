@@ -170,3 +170,25 @@ TEST_F(RenderThreadTest, GrabFollowsItsFlagsAndInNoGrab) {
 	}
 	cvarSystem->SetCVarBool("in_nograb", false);
 }
+
+TEST_F(RenderThreadTest, AWindowRefusedEverywhereIsOpenedOnceMoreInThePlainestMode) {
+	XInitThreads();
+	ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	cvarSystem->SetCVarBool("r_multithread", false);
+	GLimp_InitMultithread();
+	// No pixel format of the virtual X server offers 32 samples.
+	cvarSystem->SetCVarInteger("r_multiSamples", 32);
+	cvarSystem->SetCVarInteger("r_mode", 7);
+	renderSystem->InitOpenGL();
+	ASSERT_TRUE(renderSystem->IsOpenGLRunning());
+	EXPECT_EQ(glConfig.windowWidth, 640);
+	EXPECT_EQ(glConfig.windowHeight, 480);
+	EXPECT_EQ(cvarSystem->GetCVarInteger("r_mode"), 3);
+	EXPECT_EQ(cvarSystem->GetCVarInteger("r_multiSamples"), 0);
+	EXPECT_FALSE(cvarSystem->GetCVarBool("r_fullscreen"));
+	const std::string &printed = recorded->devPrinted;
+	EXPECT_NE(printed.find("Couldn't set GL mode 8/24/8: "), std::string::npos) << printed;
+	EXPECT_NE(printed.find("Couldn't set GL mode 4/16/8: "), std::string::npos);
+	EXPECT_NE(recorded->printed.find("Using 8 color bits, 24 depth, 8 stencil display\n"), std::string::npos);
+	EXPECT_EQ(recorded->warnings.size(), 1u);
+}
