@@ -17,7 +17,9 @@ if [ -z "${display:-}" ]; then
   echo "with-xvfb.sh: Xvfb did not start" >&2
   exit 1
 fi
-DISPLAY=:$display "$@"
+# Mesa's software rasteriser draws on the calling thread instead of one
+# thread per core: the tests share the machine.
+DISPLAY=:$display LP_NUM_THREADS=0 "$@"
 status=$?
 kill "$server" 2> /dev/null
 wait "$server" 2> /dev/null
