@@ -7,6 +7,7 @@
 #include "framework/EventLoop.h"
 #include "framework/FileSystem.h"
 #include "framework/Session.h"
+#include "framework/Version.h"
 #include "lib/core/Dict.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Str.h"
@@ -16,8 +17,6 @@
 #include "renderer/RenderSystem.h"
 #include "sound/SoundSystem.h"
 
-#define ENGINE_VERSION "Palvex 1.5.6 Vitreo AmigaOS4"
-#define BUILD_NUMBER 1305
 
 namespace {
 
