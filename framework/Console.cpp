@@ -98,7 +98,7 @@ void axConsoleLocal::ClearText() {
 	displayLine = currentLine;
 }
 
-void axConsoleLocal::LineFeed() {
+int16_t *axConsoleLocal::LineFeed() {
 	if (currentLine >= 0) {
 		lineTimes[currentLine & (NUM_NOTIFY_TIMES - 1)] = com_frameTime;
 	}
@@ -111,17 +111,18 @@ void axConsoleLocal::LineFeed() {
 	for (int i = 0; i < LINE_WIDTH; i++) {
 		line[i] = BLANK_CELL;
 	}
+	return line;
 }
 
 void axConsoleLocal::Print(const char *txt) {
 	int color = COLOR_DEFAULT;
+	int16_t *line = text + (currentLine % TOTAL_LINES) * LINE_WIDTH;
 	while (const int c = static_cast<unsigned char>(*txt)) {
 		if (c == '^' && (txt[1] & 0xDF) != 0) {
 			color = txt[1] == '0' ? COLOR_DEFAULT : txt[1] & 15;
 			txt += 2;
 			continue;
 		}
-		int16_t *line = text + (currentLine % TOTAL_LINES) * LINE_WIDTH;
 		// A word that does not fit the rest of the line starts the next one.
 		if (c > ' ' && (column == 0 || (line[column - 1] & 0xFF) <= ' ')) {
 			int length = 0;
@@ -129,27 +130,25 @@ void axConsoleLocal::Print(const char *txt) {
 				length++;
 			}
 			if (length < LINE_WIDTH && column + length > LINE_WIDTH - 1) {
-				LineFeed();
-				line = text + (currentLine % TOTAL_LINES) * LINE_WIDTH;
+				line = LineFeed();
 			}
 		}
 		txt++;
 		switch (c) {
 		case '\n':
-			LineFeed();
+			line = LineFeed();
 			break;
 		case '\r':
 			column = 0;
 			break;
 		case '\t':
 			if (column >= LINE_WIDTH) {
-				LineFeed();
-				line = text + (currentLine % TOTAL_LINES) * LINE_WIDTH;
+				line = LineFeed();
 			}
 			do {
 				line[column++] = static_cast<int16_t>(color << 8 | ' ');
 				if (column >= LINE_WIDTH) {
-					LineFeed();
+					line = LineFeed();
 					break;
 				}
 			} while (column & 3);
@@ -158,8 +157,7 @@ void axConsoleLocal::Print(const char *txt) {
 			// A full line feeds when the next character comes, so a line of
 			// exactly 78 characters and its "\n" make one line.
 			if (column >= LINE_WIDTH) {
-				LineFeed();
-				line = text + (currentLine % TOTAL_LINES) * LINE_WIDTH;
+				line = LineFeed();
 			}
 			line[column++] = static_cast<int16_t>(color << 8 | c);
 			break;

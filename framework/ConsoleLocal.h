@@ -48,7 +48,8 @@ public:
 	const axEditField &InputField() const { return inputField; }
 
 private:
-	void LineFeed();
+	// Starts the next line and returns its cells.
+	int16_t *LineFeed();
 	void HandleKeyDown(int key);
 	void PageUp(int lines);
 	void PageDown(int lines);

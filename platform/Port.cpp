@@ -112,6 +112,10 @@ bool axPort::GetPacketBlocking(netadr_t &from, void *data, int &size, int maxSiz
 	if (timeout < 0) {
 		return GetPacket(from, data, size, maxSize);
 	}
+	// A datagram already waiting needs no wait.
+	if (Receive(from, data, size, maxSize, "axPort::GetPacketBlocking: %s\n")) {
+		return true;
+	}
 	fd_set readable;
 	FD_ZERO(&readable);
 	FD_SET(netSocket, &readable);
