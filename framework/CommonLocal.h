@@ -5,6 +5,7 @@
 #include "lib/core/List.h"
 #include "lib/core/Str.h"
 #include "lib/text/CmdArgs.h"
+#include "lib/text/LangDict.h"
 
 class axCVar;
 class axSession;
@@ -79,6 +80,7 @@ public:
 	const char *BindingForKey(const char *keyName) override;
 	int ButtonState(int key) override;
 	int KeyState(int key) override;
+	const axLangDict *GetLanguageDict() override { return &languageDict; }
 	bool SetCallback(int type, callback_t function, void *userArg) override;
 	bool GetAdditionalFunction(int type, additionalFunction_t *function, void **userArg) override;
 
@@ -128,6 +130,7 @@ private:
 	axStrList warnings;
 	axStrList errors;
 	void *asyncTimerId;
+	axLangDict languageDict;
 };
 
 extern axCommonLocal commonLocal;
