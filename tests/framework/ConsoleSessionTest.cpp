@@ -7,9 +7,7 @@
 #include "framework/FileSystem.h"
 #include "framework/Session.h"
 #include "lib/text/CmdArgs.h"
-#include "tests/framework/InputTest.h"
-#include "tests/support/MemoryFileSystem.h"
-#include "tests/support/RecordingRenderSystem.h"
+#include "tests/framework/ConsoleTest.h"
 
 namespace {
 
@@ -21,14 +19,10 @@ void Record_f(const axCmdArgs &args) {
 
 // The engine's console behind the least session, fed with the media
 // library's events as a window delivers them.
-class ConsoleSessionTest : public axInputTest {
+class ConsoleSessionTest : public axConsoleTest {
 protected:
 	void SetUp() override {
-		axInputTest::SetUp();
-		engineFiles = fileSystem;
-		fileSystem = &files;
-		engineRenderer = renderSystem;
-		renderSystem = &renderer;
+		axConsoleTest::SetUp();
 		engineSession = session;
 		session = sessionLocal;
 		consoleLocal.Init();
@@ -41,9 +35,7 @@ protected:
 		consoleLocal.Close();
 		consoleLocal.Shutdown();
 		session = engineSession;
-		renderSystem = engineRenderer;
-		fileSystem = engineFiles;
-		axInputTest::TearDown();
+		axConsoleTest::TearDown();
 	}
 
 	static void Press(int sym, int unicode = 0) {
@@ -62,10 +54,6 @@ protected:
 		});
 	}
 
-	axMemoryFileSystem files;
-	axFileSystem *engineFiles = nullptr;
-	axRecordingRenderSystem renderer;
-	axRenderSystem *engineRenderer = nullptr;
 	axSession *engineSession = nullptr;
 };
 

@@ -10,9 +10,7 @@
 #include "lib/text/CmdArgs.h"
 #include "network/AsyncNetwork.h"
 #include "platform/Input.h"
-#include "tests/framework/EngineTest.h"
-#include "tests/support/MemoryFileSystem.h"
-#include "tests/support/RecordingRenderSystem.h"
+#include "tests/framework/ConsoleTest.h"
 
 namespace {
 
@@ -24,14 +22,10 @@ void Record_f(const axCmdArgs &args) {
 
 // A console of its own for each test, over a file system in memory and a
 // renderer that records what is drawn.
-class ConsoleTest : public axEngineTest {
+class ConsoleTest : public axConsoleTest {
 protected:
 	void SetUp() override {
-		axKeyInput::Init();
-		engineFiles = fileSystem;
-		fileSystem = &files;
-		engineRenderer = renderSystem;
-		renderSystem = &renderer;
+		axConsoleTest::SetUp();
 		con = std::make_unique<axConsoleLocal>();
 		con->Init();
 		cmdSystem->AddCommand("conTestRecord", Record_f, CMD_FL_SYSTEM, "");
@@ -41,11 +35,9 @@ protected:
 	void TearDown() override {
 		cmdSystem->RemoveCommand("conTestRecord");
 		con->Shutdown();
-		fileSystem = engineFiles;
-		renderSystem = engineRenderer;
-		axKeyInput::Shutdown();
 		cvarSystem->SetCVarBool("con_noPrint", true);
 		com_frameTime = 0;
+		axConsoleTest::TearDown();
 	}
 
 	// The text of a line, trailing blanks removed.
@@ -78,10 +70,6 @@ protected:
 		ASSERT_TRUE(con->Active());
 	}
 
-	axMemoryFileSystem files;
-	axFileSystem *engineFiles = nullptr;
-	axRecordingRenderSystem renderer;
-	axRenderSystem *engineRenderer = nullptr;
 	std::unique_ptr<axConsoleLocal> con;
 };
 

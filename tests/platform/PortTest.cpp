@@ -24,6 +24,19 @@ netadr_t Loopback(int port) {
 	return address;
 }
 
+// A plain socket of the type bound to a port of the system's choice on
+// 127.0.0.1; the address comes back with the port.
+int LoopbackSocket(int type, sockaddr_in &address) {
+	const int fd = socket(AF_INET, type, 0);
+	address = {};
+	address.sin_family = AF_INET;
+	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+	socklen_t length = sizeof(address);
+	EXPECT_EQ(getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length), 0);
+	return fd;
+}
+
 TEST_F(PortTest, ADatagramMakesTheRoundTripOnLoopback) {
 	axPort server, client;
 	ASSERT_TRUE(server.InitForPort(-1));
@@ -65,17 +78,12 @@ TEST_F(PortTest, TheRequestedPortIsBoundAndItsBytesAreInNetworkOrder) {
 	EXPECT_NE(recording->printed.find("Opening IP socket: 127.0.0.1:" + std::to_string(port)), std::string::npos);
 
 	// A plain socket sees the datagram come from the port asked for.
-	const int plain = socket(AF_INET, SOCK_DGRAM, 0);
-	sockaddr_in address = {};
-	address.sin_family = AF_INET;
-	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	ASSERT_EQ(bind(plain, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
-	socklen_t length = sizeof(address);
-	ASSERT_EQ(getsockname(plain, reinterpret_cast<sockaddr *>(&address), &length), 0);
+	sockaddr_in address;
+	const int plain = LoopbackSocket(SOCK_DGRAM, address);
 	port1.SendPacket(Loopback(ntohs(address.sin_port)), "x", 1);
 	char byte;
 	sockaddr_in from = {};
-	length = sizeof(from);
+	socklen_t length = sizeof(from);
 	ASSERT_EQ(recvfrom(plain, &byte, 1, 0, reinterpret_cast<sockaddr *>(&from), &length), 1);
 	EXPECT_EQ(ntohs(from.sin_port), port);
 	close(plain);
@@ -107,14 +115,9 @@ TEST_F(PortTest, ClosedPortsAndBadAddressesSendNothing) {
 }
 
 TEST_F(PortTest, TCPConnectsReadsAndWrites) {
-	const int listener = socket(AF_INET, SOCK_STREAM, 0);
-	sockaddr_in address = {};
-	address.sin_family = AF_INET;
-	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+	sockaddr_in address;
+	const int listener = LoopbackSocket(SOCK_STREAM, address);
 	ASSERT_EQ(listen(listener, 1), 0);
-	socklen_t length = sizeof(address);
-	ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
 	const int port = ntohs(address.sin_port);
 
 	axTCP tcp;
@@ -154,14 +157,8 @@ TEST_F(PortTest, TCPReportsNamesThatDoNotResolveAndRefusedConnections) {
 	EXPECT_NE(recording->printed.find("Couldn't resolve server name \"127.0.0.1:abc\"\n"), std::string::npos);
 
 	// A port nobody listens on: take one and close it again.
-	const int probe = socket(AF_INET, SOCK_STREAM, 0);
-	sockaddr_in address = {};
-	address.sin_family = AF_INET;
-	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
-	socklen_t length = sizeof(address);
-	ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length), 0);
-	close(probe);
+	sockaddr_in address;
+	close(LoopbackSocket(SOCK_STREAM, address));
 	const std::string host = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
 	EXPECT_FALSE(tcp.Init(host.c_str(), 80));
 	EXPECT_NE(recording->printed.find("ERROR: axTCP::Init: connect: "), std::string::npos);
