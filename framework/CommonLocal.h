@@ -104,6 +104,9 @@ public:
 	void DetectMachineSpec();
 	void ApplyMachineSpec();
 	void LoadLanguageDict();
+	// The localisation tools' commands, and their rewrite of one GUI script.
+	void InitLocalizationCommands();
+	void ConvertGuiStrings(const char *fileName, axLangDict &dict);
 	void SaveArchivedSettings();
 
 	// The platform timer's entry; runs on the timer thread.

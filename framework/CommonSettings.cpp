@@ -366,4 +366,5 @@ void axCommonLocal::InitCommands() {
 	cmdSystem->AddCommand("listDictValues", Dict_ListValues_f, CMD_FL_SYSTEM | CMD_FL_CHEAT,
 		"lists all values used by dictionaries");
 	cmdSystem->AddCommand("reloadLanguage", ReloadLanguage_f, CMD_FL_SYSTEM, "reload language dict");
+	InitLocalizationCommands();
 }
