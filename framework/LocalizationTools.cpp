@@ -212,11 +212,24 @@ void WriteReportLine(axFile *file, const char *value, const char *key, const cha
 	file->Printf("%s,%s,%s\n", value, key, mapName);
 }
 
-// The relative paths of the level sources below the map source directory.
+// The OS paths of the level sources below the map source directory.
 axStrList MapSources() {
 	axStrList osPaths;
 	CollectFilesRecursive(MAP_SOURCE_DIRECTORY, ".map", osPaths);
 	return osPaths;
+}
+
+// Each level source of the map source directory that parses, with its relative path.
+template <class Visit> void ForEachTestedMap(Visit visit) {
+	const axStrList maps = MapSources();
+	for (int i = 0; i < maps.Num(); i++) {
+		common->Printf("Testing Map '%s'\n", maps[i].Text());
+		const axStr relativePath = fileSystem->OSPathToRelativePath(maps[i].Text());
+		axMapFile map;
+		if (map.Parse(relativePath.Text(), false, false)) {
+			visit(relativePath.Text(), map);
+		}
+	}
 }
 
 void LocalizeGuis_f(const axCmdArgs &args) {
@@ -295,14 +308,7 @@ void LocalizeGuiParmsTest_f(const axCmdArgs &) {
 	if (localized && notLocalized) {
 		axStrList exclusions;
 		LoadGuiParmExclusions(exclusions);
-		const axStrList maps = MapSources();
-		for (int i = 0; i < maps.Num(); i++) {
-			common->Printf("Testing Map '%s'\n", maps[i].Text());
-			const axStr relativePath = fileSystem->OSPathToRelativePath(maps[i].Text());
-			axMapFile map;
-			if (!map.Parse(relativePath.Text(), false, false)) {
-				continue;
-			}
+		ForEachTestedMap([&](const char *mapName, const axMapFile &map) {
 			for (int e = 0; e < map.GetNumEntities(); e++) {
 				const axDict &args = map.GetEntity(e)->epairs;
 				for (int k = 0; k < args.GetNumKeyVals(); k++) {
@@ -310,11 +316,11 @@ void LocalizeGuiParmsTest_f(const axCmdArgs &) {
 					if (!axStr::CompareNoCaseN(pair->GetKey().Text(), "gui_parm", 8)) {
 						WriteReportLine(IsTranslatableGuiParm(pair->GetValue().Text(), exclusions) ? localized
 																									: notLocalized,
-							pair->GetValue().Text(), pair->GetKey().Text(), relativePath.Text());
+							pair->GetValue().Text(), pair->GetKey().Text(), mapName);
 					}
 				}
 			}
-		}
+		});
 	}
 	fileSystem->CloseFile(localized);
 	fileSystem->CloseFile(notLocalized);
@@ -326,14 +332,7 @@ void LocalizeMapsTest_f(const axCmdArgs &) {
 	LoadMapKeyTable(keyTable);
 	common->SetRefreshOnPrint(true);
 	if (axFile *report = OpenReport("map_localize.csv")) {
-		const axStrList maps = MapSources();
-		for (int i = 0; i < maps.Num(); i++) {
-			common->Printf("Testing Map '%s'\n", maps[i].Text());
-			const axStr relativePath = fileSystem->OSPathToRelativePath(maps[i].Text());
-			axMapFile map;
-			if (!map.Parse(relativePath.Text(), false, false)) {
-				continue;
-			}
+		ForEachTestedMap([&](const char *mapName, const axMapFile &map) {
 			for (int e = 0; e < map.GetNumEntities(); e++) {
 				const axDict &args = map.GetEntity(e)->epairs;
 				const axStr className = args.GetString("classname", "");
@@ -347,7 +346,7 @@ void LocalizeMapsTest_f(const axCmdArgs &) {
 							location = true;
 						}
 						if (value[0] && !Contains(value, "#str_") && (!location || isLocation)) {
-							WriteReportLine(report, value, key, relativePath.Text());
+							WriteReportLine(report, value, key, mapName);
 						}
 					}
 				}
@@ -355,12 +354,12 @@ void LocalizeMapsTest_f(const axCmdArgs &) {
 					for (int k = 0; k < keys->Num(); k++) {
 						const char *value = args.GetString((*keys)[k].Text(), "");
 						if (value[0] && !Contains(value, "#str_")) {
-							WriteReportLine(report, value, (*keys)[k].Text(), relativePath.Text());
+							WriteReportLine(report, value, (*keys)[k].Text(), mapName);
 						}
 					}
 				}
 			}
-		}
+		});
 		fileSystem->CloseFile(report);
 	}
 	common->SetRefreshOnPrint(false);
