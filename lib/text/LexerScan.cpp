@@ -153,7 +153,8 @@ int axLexer::ReadEscapeCharacter(char *ch) {
 			} else {
 				break;
 			}
-			value = value * 16 + digit;
+			// Saturates rather than wraps, so no value past 255 comes back in range.
+			value = value > 0xFF ? value : value * 16 + digit;
 		}
 		if (value > 0xFF) {
 			scriptP = p;
@@ -165,7 +166,7 @@ int axLexer::ReadEscapeCharacter(char *ch) {
 		if (c >= '0' && c <= '9') {
 			value = 0;
 			for (; (c = At(p)) >= '0' && c <= '9'; p++) {
-				value = value * 10 + static_cast<uint32_t>(c - '0');
+				value = value > 0xFF ? value : value * 10 + static_cast<uint32_t>(c - '0');
 			}
 			if (value > 0xFF) {
 				scriptP = p;
