@@ -80,6 +80,15 @@ public:
 		}
 	}
 	void ReAllocate(int amount, bool keepOld);
+	// Room for extra more characters, the block at least doubling: a text
+	// built piece by piece then takes linear time rather than a copy every
+	// 32 bytes. The block may end larger than the steps would make it.
+	void GrowBy(int extra) {
+		const int amount = len + extra + 1;
+		if (amount > alloced) {
+			ReAllocate(amount > 2 * alloced ? amount : 2 * alloced, true);
+		}
+	}
 	// Releases the heap block; the string is left empty in its inline buffer.
 	void FreeData();
 
