@@ -49,8 +49,16 @@ void axStrPool::FreeString(const axPoolStr *string) {
 	const int i = Find(key, string->Text());
 	axassert(i != -1 && pool[i] == string);
 	delete pool[i];
-	pool.RemoveIndex(i);
-	poolHash.RemoveIndex(key, i);
+	poolHash.Remove(key, i);
+	// The last string takes the freed slot, so nothing else is renumbered.
+	const int last = pool.Num() - 1;
+	if (i != last) {
+		const int lastKey = poolHash.GenerateKey(pool[last]->Text(), caseSensitive);
+		poolHash.Remove(lastKey, last);
+		poolHash.Add(lastKey, i);
+		pool[i] = pool[last];
+	}
+	pool.RemoveIndex(last);
 }
 
 const axPoolStr *axStrPool::CopyString(const axPoolStr *string) {
