@@ -2,7 +2,10 @@
 // ceiling that memory bandwidth sets.
 #include <benchmark/benchmark.h>
 
+#include <rapidjson/document.h>
+
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "bench/BenchRatios.h"
@@ -92,14 +95,14 @@ void BM_ParserTokens(benchmark::State &state) {
 }
 BENCHMARK(BM_ParserTokens)->Unit(benchmark::kMillisecond);
 
-// About 5 MB in the shape of a glTF document: nodes with names and
+// About 21 MB in the shape of a glTF document: nodes with names and
 // transforms, accessors with their bounds, and long arrays of numbers.
 const std::string &JsonText() {
 	static std::string text;
 	if (text.empty()) {
 		text = "{\"asset\": {\"version\": \"2.0\", \"generator\": \"bench\"},\n\"nodes\": [\n";
 		char block[1024];
-		for (int i = 0; text.size() < 5u * 1024 * 1024; i++) {
+		for (int i = 0; text.size() < 21u * 1024 * 1024; i++) {
 			std::snprintf(block, sizeof(block),
 						  "  {\"name\": \"node_%d\", \"mesh\": %d, \"translation\": [%d.5, -%d.25, 0.125],\n"
 						  "   \"rotation\": [0, 0.7071068, 0, 0.7071068], \"scale\": [1, 1, 1],\n"
@@ -111,6 +114,52 @@ const std::string &JsonText() {
 		text += "  {\"name\": \"last\"}\n]}\n";
 	}
 	return text;
+}
+
+// Whether our tree holds what RapidJSON read: kinds, member names in
+// order, texts, and numbers as our reader keeps them.
+bool SameTree(const JSONValue &ours, const rapidjson::Value &theirs) {
+	switch (ours.type) {
+	case JSON_NULL:
+		return theirs.IsNull();
+	case JSON_BOOL:
+		return theirs.IsBool() && ours.GetBool() == theirs.GetBool();
+	case JSON_STRING:
+		return theirs.IsString() && ours.Size() == static_cast<int>(theirs.GetStringLength()) &&
+			   std::memcmp(ours.GetString(), theirs.GetString(), theirs.GetStringLength()) == 0;
+	case JSON_NUMBER:
+		if (theirs.IsInt()) {
+			return ours.numberFormat == JSON_NUMBER_INT && ours.GetInt() == theirs.GetInt();
+		}
+		return theirs.IsNumber() && ours.GetFloat() == static_cast<float>(theirs.GetDouble());
+	case JSON_ARRAY:
+		if (!theirs.IsArray() || ours.Size() != static_cast<int>(theirs.Size())) {
+			return false;
+		}
+		for (int i = 0; i < ours.Size(); i++) {
+			if (!SameTree(ours.GetElement(i), theirs[static_cast<rapidjson::SizeType>(i)])) {
+				return false;
+			}
+		}
+		return true;
+	case JSON_OBJECT: {
+		if (!theirs.IsObject() || ours.Size() != static_cast<int>(theirs.MemberCount())) {
+			return false;
+		}
+		int i = 0;
+		for (auto member = theirs.MemberBegin(); member != theirs.MemberEnd(); ++member, i++) {
+			const axStr &name = ours.objectValue->keys[i];
+			if (name.Length() != static_cast<int>(member->name.GetStringLength()) ||
+				std::memcmp(name.Text(), member->name.GetString(), member->name.GetStringLength()) != 0 ||
+				!SameTree(ours.GetMember(name.Text()), member->value)) {
+				return false;
+			}
+		}
+		return true;
+	}
+	default:
+		return false;
+	}
 }
 
 // A level source of 50,000 six-sided brushes in the world and a few
@@ -195,6 +244,31 @@ void BM_JsonParse(benchmark::State &state) {
 }
 BENCHMARK(BM_JsonParse)->Unit(benchmark::kMillisecond);
 
+// The same document read by RapidJSON into its own tree, after checking
+// once that both readers build the same tree.
+void BM_JsonParseRapidJson(benchmark::State &state) {
+	const std::string &text = JsonText();
+	{
+		JSONValue root;
+		rapidjson::Document document;
+		document.Parse(text.data(), text.size());
+		const bool same = root.ParseMemory(text.data(), static_cast<int>(text.size())) && !document.HasParseError() &&
+						  SameTree(root, document);
+		root.Free();
+		if (!same) {
+			state.SkipWithError("the two readers built different trees");
+			return;
+		}
+	}
+	for (auto _ : state) {
+		rapidjson::Document document;
+		document.Parse(text.data(), text.size());
+		benchmark::DoNotOptimize(document.IsObject());
+	}
+	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_JsonParseRapidJson)->Unit(benchmark::kMillisecond);
+
 void BM_JsonWrite(benchmark::State &state) {
 	const std::string &text = JsonText();
 	JSONValue root;
@@ -219,5 +293,6 @@ int main(int argc, char **argv) {
 			{ "BM_ParserTokens", "BM_ByteScan" },
 			{ "BM_MapParse", "BM_MapByteScan" },
 			{ "BM_JsonParse", "BM_JsonByteScan" },
+			{ "BM_JsonParse", "BM_JsonParseRapidJson" },
 		});
 }

@@ -126,13 +126,15 @@ private:
 };
 
 // The members of an object: names in the order of their first insertion,
-// and the values in a fixed table of 256 chains, each chain sorted by name.
-// A name is listed in keys exactly when the table holds it; members are
-// never removed. Destruction frees the names and nodes but not the member
-// values' payloads, which JSONValue::Clear releases first.
+// and the values in a table of chains, each chain sorted by name. The table
+// is allocated with the first member and doubles as members come, so small
+// objects stay small and large ones keep short chains. A name is listed in
+// keys exactly when the table holds it; members are never removed.
+// Destruction frees the names and nodes but not the member values'
+// payloads, which JSONValue::Clear releases first.
 class JSONObject {
 public:
-	static const int TABLE_SIZE = 256;
+	static const int FIRST_TABLE_SIZE = 8;
 
 	struct Node {
 		axStr name;
@@ -142,7 +144,8 @@ public:
 		Node *nextInObject;
 	};
 	struct Table {
-		Node *heads[TABLE_SIZE];
+		// Null with tableSize 0 until the first member.
+		Node **heads;
 		int tableSize;
 		int numEntries;
 		int tableSizeMask;
@@ -165,6 +168,11 @@ public:
 
 	// Sum of byte * (position + 119), as the table's chains are chosen.
 	static int Hash(const char *key) { return axStr::Hash(key); }
+
+private:
+	// Links the node into its chain before the first greater name.
+	void Link(Node *node, int hash);
+	void Grow();
 };
 
 #endif
