@@ -230,6 +230,18 @@ void BM_JsonByteScan(benchmark::State &state) {
 }
 BENCHMARK(BM_JsonByteScan)->Unit(benchmark::kMillisecond);
 
+void BM_JsonTokens(benchmark::State &state) {
+	const std::string &text = JsonText();
+	for (auto _ : state) {
+		axLexer lex(text.data(), static_cast<int>(text.size()), "bench");
+		axToken token;
+		while (lex.ReadToken(&token)) {
+		}
+	}
+	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_JsonTokens)->Unit(benchmark::kMillisecond);
+
 void BM_JsonParse(benchmark::State &state) {
 	const std::string &text = JsonText();
 	for (auto _ : state) {

@@ -25,6 +25,22 @@ public:
 	JSONValue value;
 };
 
+// JSON's "\uXXXX" escapes are read while the reader runs; the lexer gets
+// its own flags back afterwards, also when an error unwinds the reader.
+class axUnicodeEscapes {
+public:
+	explicit axUnicodeEscapes(axLexer &lexer) : lexer(lexer), flags(lexer.GetFlags()) {
+		lexer.SetFlags(flags | LEXER_UNICODE_ESCAPES);
+	}
+	~axUnicodeEscapes() { lexer.SetFlags(flags); }
+	axUnicodeEscapes(const axUnicodeEscapes &) = delete;
+	axUnicodeEscapes &operator=(const axUnicodeEscapes &) = delete;
+
+private:
+	axLexer &lexer;
+	const int flags;
+};
+
 bool IsPunctuation(const axToken &token, const char *text) {
 	return token.type == TOKEN_PUNCTUATION && token == text;
 }
@@ -32,6 +48,7 @@ bool IsPunctuation(const axToken &token, const char *text) {
 }
 
 bool JSONValue::Parse(axLexer &lexer) {
+	const axUnicodeEscapes escapes(lexer);
 	axToken token;
 	if (!lexer.ReadToken(&token)) {
 		return false;
