@@ -150,10 +150,7 @@ bool JSONValue::ParseArray(axLexer &lexer, int depth) {
 				lexer.Error("Parse JSONArray: Expect ',' or ']' but found '%s'\n", token.Text());
 				return false;
 			}
-			// Long arrays grow by half their size, not by the list's fixed step.
-			if (array.Num() == array.NumAllocated()) {
-				array.Resize(array.Num() + (array.Num() > 32 ? array.Num() / 2 : 16));
-			}
+			axGrowForAppend(array, 33);
 			array.Append(JSONValue());
 			lexer.unreadToken(&token);
 			if (!array[array.Num() - 1].ParseValue(lexer, depth + 1)) {

@@ -81,11 +81,8 @@ JSONValue &JSONObject::Member(const char *key) {
 	if (members.numEntries >= members.tableSize) {
 		Grow();
 	}
-	// Absent from the table, so absent from keys as well; the list grows by
-	// half its size rather than by its fixed step.
-	if (keys.Num() == keys.NumAllocated() && keys.Num() > 32) {
-		keys.Resize(keys.Num() + keys.Num() / 2);
-	}
+	// Absent from the table, so absent from keys as well.
+	axGrowForAppend(keys, 33);
 	keys.Append(key);
 	Node *node = new Node;
 	node->name = key;
