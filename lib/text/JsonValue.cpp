@@ -81,7 +81,11 @@ JSONValue &JSONObject::Member(const char *key) {
 	if (members.numEntries >= members.tableSize) {
 		Grow();
 	}
-	// Absent from the table, so absent from keys as well.
+	// Absent from the table, so absent from keys as well. Most objects are
+	// small: the list starts with room for four.
+	if (keys.NumAllocated() == 0) {
+		keys.Resize(4);
+	}
 	axGrowForAppend(keys, 33);
 	keys.Append(key);
 	Node *node = new Node;

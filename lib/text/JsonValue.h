@@ -7,6 +7,7 @@
 #include "lib/core/Str.h"
 
 class axLexer;
+class axToken;
 class JSONObject;
 class JSONValue;
 
@@ -122,6 +123,11 @@ public:
 private:
 	// The kind changes to t: the old payload is released first.
 	bool Retype(int t);
+	// The reader's steps from a token already read.
+	bool ParseObjectBody(axLexer &lexer, int depth);
+	bool ParseArrayBody(axLexer &lexer, int depth);
+	bool ParseValueFrom(axLexer &lexer, const axToken &token, int depth);
+	bool ParseNumberFrom(axLexer &lexer, const axToken &first);
 	static const JSONValue &Null();
 };
 
