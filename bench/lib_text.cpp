@@ -11,6 +11,7 @@
 #include "bench/BenchRatios.h"
 #include "lib/core/Lib.h"
 #include "lib/text/JsonValue.h"
+#include "lib/text/LangDict.h"
 #include "lib/text/Lexer.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/Parser.h"
@@ -295,6 +296,194 @@ void BM_JsonWrite(benchmark::State &state) {
 	state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_JsonWrite)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------
+// Inputs that double: each time should double with them (the fitted
+// complexity is N), or stay flat where a budget ends the work.
+// ---------------------------------------------------------------------------
+
+template <class Make, class Read> void Doubling(benchmark::State &state, Make make, Read read) {
+	const std::string text = make(static_cast<int>(state.range(0)));
+	for (auto _ : state) {
+		read(text);
+	}
+	state.SetComplexityN(state.range(0));
+	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+#define DOUBLING(name, from, to) BENCHMARK(name)->RangeMultiplier(2)->Range(from, to)->Complexity(benchmark::oN)
+
+void BM_ReadRestOfLine(benchmark::State &state) {
+	Doubling(
+		state, [](int n) { return std::string(static_cast<size_t>(n), 'a') + "\n"; },
+		[](const std::string &text) {
+			axLexer lex(text.data(), static_cast<int>(text.size()), "bench");
+			axStr line;
+			benchmark::DoNotOptimize(lex.ReadRestOfLine(line));
+		});
+}
+DOUBLING(BM_ReadRestOfLine, 1 << 16, 1 << 20);
+
+void BM_LexerEscapes(benchmark::State &state) {
+	Doubling(
+		state,
+		[](int n) {
+			std::string text = "\"";
+			for (int i = 0; i < n; i++) {
+				text += "\\n";
+			}
+			return text + "\"";
+		},
+		[](const std::string &text) {
+			axLexer lex(text.data(), static_cast<int>(text.size()), "bench");
+			axToken token;
+			lex.ReadToken(&token);
+			benchmark::DoNotOptimize(token.Length());
+		});
+}
+DOUBLING(BM_LexerEscapes, 1 << 15, 1 << 19);
+
+void ParseJson(const std::string &text) {
+	JSONValue root;
+	root.ParseMemory(text.data(), static_cast<int>(text.size()));
+	benchmark::DoNotOptimize(root.Size());
+	root.Free();
+}
+
+void BM_JsonStringEscapes(benchmark::State &state) {
+	Doubling(
+		state,
+		[](int n) {
+			std::string text = "[\"";
+			for (int i = 0; i < n; i++) {
+				text += "\\t\\u00e9";
+			}
+			return text + "\"]";
+		},
+		ParseJson);
+}
+DOUBLING(BM_JsonStringEscapes, 1 << 14, 1 << 18);
+
+void BM_JsonObjectMembers(benchmark::State &state) {
+	Doubling(
+		state,
+		[](int n) {
+			std::string text = "{";
+			for (int i = 0; i < n; i++) {
+				text += (i ? ",\"m" : "\"m") + std::to_string(i) + "\":" + std::to_string(i);
+			}
+			return text + "}";
+		},
+		ParseJson);
+}
+DOUBLING(BM_JsonObjectMembers, 1 << 13, 1 << 17);
+
+// Blocks nested eight deep, each line indented to its depth.
+std::string NestedBlocks(int n) {
+	std::string text = "{\n";
+	for (int block = 0; block < n / 16; block++) {
+		for (int d = 1; d <= 8; d++) {
+			text += std::string(static_cast<size_t>(d), '\t') + "name" + std::to_string(d) + " {\n";
+		}
+		for (int d = 8; d >= 1; d--) {
+			text += std::string(static_cast<size_t>(d), '\t') + "}\n";
+		}
+	}
+	return text + "}\n";
+}
+
+void BM_BracedSection(benchmark::State &state) {
+	Doubling(state, NestedBlocks, [](const std::string &text) {
+		axParser parser(text.data(), static_cast<int>(text.size()), "bench");
+		axStr out;
+		benchmark::DoNotOptimize(parser.ParseBracedSection(out, 0));
+	});
+}
+DOUBLING(BM_BracedSection, 1 << 10, 1 << 14);
+
+void BM_BracedSectionExact(benchmark::State &state) {
+	Doubling(state, NestedBlocks, [](const std::string &text) {
+		axLexer lex(text.data(), static_cast<int>(text.size()), "bench");
+		axStr out;
+		benchmark::DoNotOptimize(lex.ParseBracedSectionExact(out, 0));
+	});
+}
+DOUBLING(BM_BracedSectionExact, 1 << 10, 1 << 14);
+
+// Defines each expanding to two uses of the one before: the work doubles
+// with every define until the source's budget of added tokens ends it.
+void BM_DoublingDefines(benchmark::State &state) {
+	Doubling(
+		state,
+		[](int n) {
+			std::string text = "#define D0 x\n";
+			for (int i = 1; i <= n; i++) {
+				text += "#define D" + std::to_string(i) + " D" + std::to_string(i - 1) + " D" + std::to_string(i - 1) + "\n";
+			}
+			return text + "D" + std::to_string(n) + "\n";
+		},
+		[](const std::string &text) {
+			axParser parser(text.data(), static_cast<int>(text.size()), "bench", LEXER_QUIET_ERRORS | LEXER_ERRORS_AS_WARNINGS);
+			axToken token;
+			int tokens = 0;
+			while (parser.ReadToken(&token)) {
+				tokens++;
+			}
+			benchmark::DoNotOptimize(tokens);
+		});
+}
+BENCHMARK(BM_DoublingDefines)->RangeMultiplier(2)->Range(8, 64)->Complexity(benchmark::o1);
+
+std::string MapWith(int entities, int keys) {
+	std::string text = "Version 2\n";
+	for (int e = 0; e < entities; e++) {
+		text += "{\n\"classname\" \"" + std::string(e ? "info_null" : "worldspawn") + "\"\n";
+		for (int k = 0; k < keys; k++) {
+			text += "\"key" + std::to_string(k) + "\" \"" + std::to_string(k) + "\"\n";
+		}
+		text += "}\n";
+	}
+	return text;
+}
+
+void ReadMap(const std::string &text) {
+	axLexer src(text.data(), static_cast<int>(text.size()), "maps/bench.map",
+				LEXER_NO_STRING_JOIN | LEXER_RAW_BACKSLASH | LEXER_PATH_NAMES);
+	src.CheckTokenString("Version");
+	axToken version;
+	src.ReadTokenOnLine(&version);
+	bool world = true;
+	while (axMapEntity *entity = axMapEntity::Parse(src, world, CURRENT_MAP_VERSION)) {
+		benchmark::DoNotOptimize(entity->epairs.GetNumKeyVals());
+		delete entity;
+		world = false;
+	}
+}
+
+void BM_MapEntityKeys(benchmark::State &state) {
+	Doubling(state, [](int n) { return MapWith(1, n); }, ReadMap);
+}
+DOUBLING(BM_MapEntityKeys, 1 << 12, 1 << 16);
+
+void BM_MapEntities(benchmark::State &state) {
+	Doubling(state, [](int n) { return MapWith(n, 2); }, ReadMap);
+}
+DOUBLING(BM_MapEntities, 1 << 12, 1 << 16);
+
+void BM_LangDictEntries(benchmark::State &state) {
+	const int n = static_cast<int>(state.range(0));
+	for (auto _ : state) {
+		axLangDict dict;
+		char key[32];
+		for (int i = 0; i < n; i++) {
+			std::snprintf(key, sizeof(key), "#str_%05d", i);
+			dict.AddKeyVal(key, "a string of the table");
+		}
+		benchmark::DoNotOptimize(dict.GetNumKeyVals());
+	}
+	state.SetComplexityN(n);
+}
+DOUBLING(BM_LangDictEntries, 1 << 12, 1 << 16);
 
 }
 

@@ -127,6 +127,11 @@ public:
 	// String hashes for the hash index: the sum of character × (position + 119).
 	static int Hash(const char *text);
 	static int IHash(const char *text);
+	// A hash whose values spread over all 32 bits (FNV-1a), for tables that
+	// grow large: the sums above crowd texts that differ only in digits into
+	// a few thousand values. Case-blind it folds 'A' to 'Z' only, as the
+	// case-blind compares do.
+	static int SpreadHash(const char *text, bool caseSensitive = true);
 
 	// Search. end -1 means the last character (FindChar) or the length (FindText).
 	static int FindChar(const char *text, char c, int start = 0, int end = -1);

@@ -172,8 +172,8 @@ public:
 	// Null when there is no such member.
 	JSONValue *Find(const char *key) const;
 
-	// Sum of byte * (position + 119), as the table's chains are chosen.
-	static int Hash(const char *key) { return axStr::Hash(key); }
+	// How the table's chains are chosen.
+	static int Hash(const char *key) { return axStr::SpreadHash(key); }
 
 private:
 	// Links the node into its chain before the first greater name.
