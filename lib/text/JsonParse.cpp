@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "lib/math/Math.h"
+#include "lib/text/JsonScan.h"
 #include "lib/text/JsonValue.h"
 #include "lib/text/Lexer.h"
 
@@ -45,9 +46,29 @@ bool IsPunctuation(const axToken &token, const char *text) {
 	return token.type == TOKEN_PUNCTUATION && token == text;
 }
 
+// The flags under which the lexer reads plain JSON as the scanner does.
+const int SCANNER_FLAGS = LEXER_QUIET_ERRORS | LEXER_QUIET_WARNINGS | LEXER_ERRORS_AS_WARNINGS | LEXER_NO_STRING_JOIN |
+						  LEXER_NO_DOLLAR_DIRECTIVES | LEXER_SKIP_ANGLE_INCLUDES | LEXER_UNICODE_ESCAPES;
+
+// The scanner's reading of the root, when it takes the text.
+bool Scan(axLexer &lexer, JSONValue &value) {
+	if (!lexer.IsLoaded() || lexer.HasUnreadToken() || (lexer.GetFlags() & ~SCANNER_FLAGS) != 0) {
+		return false;
+	}
+	axJsonScanner scanner(lexer.ReadPosition(), lexer.TextEnd());
+	if (!scanner.ReadRoot(value)) {
+		return false;
+	}
+	lexer.SkipScanned(scanner.Position(), scanner.Lines());
+	return true;
+}
+
 }
 
 bool JSONValue::Parse(axLexer &lexer) {
+	if (Scan(lexer, *this)) {
+		return true;
+	}
 	const axUnicodeEscapes escapes(lexer);
 	axToken token;
 	if (!lexer.ReadToken(&token)) {

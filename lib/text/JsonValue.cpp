@@ -19,7 +19,7 @@ const JSONObject emptyObject;
 // Objects
 // ---------------------------------------------------------------------------
 
-JSONObject::JSONObject() : keys(16) {
+JSONObject::JSONObject() : keys(16), block(nullptr), blockSize(0), numSpare(0) {
 	members.heads = nullptr;
 	members.tableSize = 0;
 	members.numEntries = 0;
@@ -31,9 +31,12 @@ JSONObject::~JSONObject() {
 	Node *node = members.allNodes;
 	while (node) {
 		Node *next = node->nextInObject;
-		delete node;
+		if (node < block || node >= block + blockSize) {
+			delete node;
+		}
 		node = next;
 	}
+	delete[] block;
 	delete[] members.heads;
 }
 
@@ -88,13 +91,31 @@ JSONValue &JSONObject::Member(const char *key) {
 	}
 	axGrowForAppend(keys, 33);
 	keys.Append(key);
-	Node *node = new Node;
+	Node *node;
+	if (numSpare > 0) {
+		node = &block[blockSize - numSpare--];
+	} else {
+		node = new Node;
+	}
 	node->name = key;
 	Link(node, Hash(key));
 	node->nextInObject = members.allNodes;
 	members.allNodes = node;
 	members.numEntries++;
 	return node->value;
+}
+
+void JSONObject::Reserve(int count) {
+	// One block per object: later members come one by one.
+	if (block || count <= 0) {
+		return;
+	}
+	block = new Node[count];
+	blockSize = count;
+	numSpare = count;
+	if (keys.NumAllocated() < keys.Num() + count) {
+		keys.Resize(keys.Num() + count);
+	}
 }
 
 // ---------------------------------------------------------------------------

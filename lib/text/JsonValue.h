@@ -171,11 +171,19 @@ public:
 	JSONValue &Member(const char *key);
 	// Null when there is no such member.
 	JSONValue *Find(const char *key) const;
+	// Room for count more members, taken in one allocation, for a reader
+	// that knows how many come.
+	void Reserve(int count);
 
 	// How the table's chains are chosen.
 	static int Hash(const char *key) { return axStr::SpreadHash(key); }
 
 private:
+	// The nodes of Reserve's allocation, the first numSpare of them unused.
+	Node *block;
+	int blockSize;
+	int numSpare;
+
 	// Links the node into its chain before the first greater name.
 	void Link(Node *node, int hash);
 	void Grow();

@@ -169,6 +169,17 @@ public:
 	const char *ReadPosition() const { return scriptP; }
 	const char *TextStart() const { return buffer; }
 	const char *TextEnd() const { return endP; }
+	// Whether a token given back waits to be read again.
+	bool HasUnreadToken() const { return tokenAvailable != 0; }
+	// Goes on at p, within the text, past what a caller read itself, which
+	// crossed that many lines.
+	void SkipScanned(const char *p, int lines) {
+		lastFromSaved = false;
+		lastScriptP = scriptP;
+		lastLine = line;
+		scriptP = p;
+		line += lines;
+	}
 
 	// The link the preprocessing parser chains its sources with.
 	axLexer *GetIncluder() const { return next; }

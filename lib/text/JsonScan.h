@@ -1,0 +1,60 @@
+#ifndef VORN3_LIB_TEXT_JSONSCAN_H
+#define VORN3_LIB_TEXT_JSONSCAN_H
+
+#include <vector>
+
+#include "lib/text/JsonValue.h"
+
+// The reader's fast path: scans the bytes of a document directly and builds
+// its tree, gathering each container's members and elements first so that
+// every container is allocated once at its final size. It takes only the
+// plain form of JSON and declines anything else (errors, comments, joined
+// strings, escapes it does not decode, numbers in other notations); the
+// reader then reads the whole text again with the lexer, which gives the
+// messages. What it accepts, it reads into the tree the lexer would build.
+class axJsonScanner {
+public:
+	axJsonScanner(const char *start, const char *end);
+	~axJsonScanner();
+	axJsonScanner(const axJsonScanner &) = delete;
+	axJsonScanner &operator=(const axJsonScanner &) = delete;
+
+	// The root object or array into value, which must be null; false with
+	// value untouched when the scanner declines.
+	bool ReadRoot(JSONValue &value);
+	// Just past the root, and the lines it crossed.
+	const char *Position() const { return p; }
+	int Lines() const { return lines; }
+
+private:
+	struct Member {
+		int nameOffset;
+		int nameLength;
+		JSONValue value;
+	};
+
+	const char *p;
+	const char *const end;
+	int lines;
+	// The pending elements and members of the open containers, innermost
+	// last; names are kept terminated in one buffer.
+	std::vector<JSONValue> elements;
+	std::vector<Member> members;
+	std::vector<char> names;
+	std::vector<char> text;
+
+	// Skips blanks; false at the end of the text or on a byte the lexer
+	// would read otherwise (a comment, a control byte).
+	bool SkipBlanks();
+	bool ReadValue(JSONValue &out, int depth);
+	bool ReadObject(JSONValue &out, int depth);
+	bool ReadArray(JSONValue &out, int depth);
+	// The decoded text of a string into text, from its opening quote.
+	bool ReadString();
+	bool ReadNumber(JSONValue &out);
+	bool ReadWord(const char *word, int length);
+	// Whether the byte after a number or a word ends it as the lexer would.
+	bool AtDelimiter() const;
+};
+
+#endif
