@@ -123,6 +123,40 @@ TEST(JsonParse, NumbersEndBeforeTheNextToken) {
 	root.Free();
 }
 
+// A reader given a lexer with a token given back leaves plain documents to
+// the lexer as well: both routes build the same tree and leave the lexer at
+// the same place and line.
+TEST(JsonParse, TheScannerReadsAsTheLexerDoes) {
+	axCommonRecording common;
+	std::vector<std::string> texts = { "{}", "[]", "{\"a\":1,\"a\":[2]}", "[-5, 2.75, -0.5, 0, -0, 0.0]",
+		"[1E-5, 1.25E-12, 99999999999, -99999999999, 2147483648, 123456789012345678901234]",
+		"{\"n\": null, \"t\": true, \"f\": false}\n\n  [1]", "[\"tab\\tq\\\"\\\\\\n\", \"\xc3\xa9\"]",
+		"\r\n\t{\"a\" :\n{ \"b\" : [ [ ], { } ] } }\n", "[\"a\"\n\"b\"]", "[1,2,]", "[\"\\u0041\"]" };
+	std::mt19937 random(20261228);
+	for (int i = 0; i < 200; i++) {
+		texts.push_back(RandomJsonDocument(random, false));
+	}
+	for (const std::string &text : texts) {
+		axLexer scanned(text.data(), static_cast<int>(text.size()), "<json>");
+		axLexer lexed(text.data(), static_cast<int>(text.size()), "<json>");
+		axToken first;
+		ASSERT_TRUE(lexed.ReadToken(&first)) << text;
+		lexed.unreadToken(&first);
+		JSONValue a;
+		JSONValue b;
+		ASSERT_TRUE(a.Parse(scanned)) << text;
+		ASSERT_TRUE(b.Parse(lexed)) << text;
+		EXPECT_EQ(DumpJsonTree(b, true), DumpJsonTree(a, true)) << text;
+		EXPECT_EQ(ShowJsonTree(b), ShowJsonTree(a)) << text;
+		EXPECT_EQ(b.GetKeys().Num(), a.GetKeys().Num()) << text;
+		EXPECT_EQ(lexed.ReadPosition(), scanned.ReadPosition()) << text;
+		EXPECT_EQ(lexed.GetLineNum(), scanned.GetLineNum()) << text;
+		a.Free();
+		b.Free();
+	}
+	EXPECT_TRUE(common->warnings.empty());
+}
+
 TEST(JsonParse, ErrorsAbandonTheReadAndReleaseWhatWasBuilt) {
 	axCommonRecording common;
 	const char *text = "{\"a\": [1, {\"b\": [2, 3], \"c\": \"d\"}, {\"e\": x}]}";
