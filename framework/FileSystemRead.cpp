@@ -7,6 +7,7 @@
 #include "framework/ZipArchive.h"
 #include "lib/core/Heap.h"
 #include "lib/core/SafePath.h"
+#include "lib/core/StrChars.h"
 #include "platform/Files.h"
 
 namespace {
@@ -30,9 +31,20 @@ int32_t OSFileTimestamp(axFileSystemLocal &fs, const char *osPath) {
 
 }
 
-const pakEntry_t *axFileSystemLocal::FindPakEntry(const pakArchive_t *pak, const char *relativePath, int hash) const {
-	for (int i = pak->hashTable[hash]; i >= 0; i = pak->entries[i].next) {
-		if (!FilenameCompare(pak->entries[i].name.Text(), relativePath)) {
+pakLookup_t::pakLookup_t(const char *name) : bucket(axStr::FileNameHash(name)), fullHash(2166136261u) {
+	for (const char *c = name; *c; c++) {
+		int folded = axStrChars::LowerAscii(static_cast<unsigned char>(*c));
+		if (folded == '\\' || folded == ':') {
+			folded = '/';
+		}
+		fullHash = (fullHash ^ static_cast<uint32_t>(folded)) * 16777619u;
+	}
+}
+
+const pakEntry_t *axFileSystemLocal::FindPakEntry(const pakArchive_t *pak, const char *relativePath,
+	const pakLookup_t &key) const {
+	for (int i = pak->hashTable[key.bucket]; i >= 0; i = pak->entries[i].next) {
+		if (pak->entries[i].fullHash == key.fullHash && !FilenameCompare(pak->entries[i].name.Text(), relativePath)) {
 			return &pak->entries[i];
 		}
 	}
@@ -56,7 +68,7 @@ axFile *axFileSystemLocal::OpenFileReadFlags(const char *relativePath, int searc
 	if (!path[0] || !IsSafeRelativePath(path)) {
 		return nullptr;
 	}
-	const int hash = axStr(path).FileNameHash();
+	const pakLookup_t key(path);
 	const bool pureDirs = fs_restrict.GetBool() || serverPaks.Num();
 
 	for (searchLink_t *link = searchPaths; link; link = link->next) {
@@ -102,7 +114,7 @@ axFile *axFileSystemLocal::OpenFileReadFlags(const char *relativePath, int searc
 		}
 		if (link->pak && (searchFlags & SEARCH_PAKS)) {
 			pakArchive_t *pak = link->pak;
-			if (pak->hashTable[hash] < 0) {
+			if (pak->hashTable[key.bucket] < 0) {
 				continue;
 			}
 			if (serverPaks.Num() && !IsPureSearchable(pak)) {
@@ -110,7 +122,7 @@ axFile *axFileSystemLocal::OpenFileReadFlags(const char *relativePath, int searc
 			}
 			if (searchFlags & SEARCH_GAME_CODE_ONLY) {
 				if (pak->gameCodeState == PAK_CODE_UNCHECKED) {
-					pak->gameCodeState = FindPakEntry(pak, "binary.conf", axStr("binary.conf").FileNameHash())
+					pak->gameCodeState = FindPakEntry(pak, "binary.conf", pakLookup_t("binary.conf"))
 						? PAK_CODE_YES
 						: PAK_CODE_NO;
 				}
@@ -118,7 +130,7 @@ axFile *axFileSystemLocal::OpenFileReadFlags(const char *relativePath, int searc
 					continue;
 				}
 			}
-			const pakEntry_t *entry = FindPakEntry(pak, path, hash);
+			const pakEntry_t *entry = FindPakEntry(pak, path, key);
 			if (!entry) {
 				continue;
 			}
@@ -146,7 +158,7 @@ axFile *axFileSystemLocal::OpenFileReadFlags(const char *relativePath, int searc
 	if (searchFlags & SEARCH_ADDONS) {
 		for (searchLink_t *link = addonPaks; link; link = link->next) {
 			pakArchive_t *pak = link->pak;
-			const pakEntry_t *entry = pak->hashTable[hash] >= 0 ? FindPakEntry(pak, path, hash) : nullptr;
+			const pakEntry_t *entry = FindPakEntry(pak, path, key);
 			if (!entry) {
 				continue;
 			}
@@ -243,7 +255,7 @@ int axFileSystemLocal::ReadFile(const char *relativePath, void **buffer, int32_t
 		CloseFile(file);
 		return length;
 	}
-	char *data = static_cast<char *>(Mem_AllocZeroed(length + 1));
+	char *data = static_cast<char *>(Mem_Alloc(length + 1));
 	const int got = file->Read(data, length);
 	CloseFile(file);
 	// A short, negative or damaged read fails the whole read.
@@ -313,13 +325,13 @@ bool axFileSystemLocal::FileIsInPAK(const char *relativePath) {
 	if (!path[0] || !IsSafeRelativePath(path)) {
 		return false;
 	}
-	const int hash = axStr(path).FileNameHash();
+	const pakLookup_t key(path);
 	for (searchLink_t *link = searchPaths; link; link = link->next) {
 		pakArchive_t *pak = link->pak;
 		if (!pak || (serverPaks.Num() && !IsPureSearchable(pak))) {
 			continue;
 		}
-		if (FindPakEntry(pak, path, hash)) {
+		if (FindPakEntry(pak, path, key)) {
 			return true;
 		}
 	}
