@@ -562,6 +562,41 @@ TEST_F(FileSystemTest, TheCommandsListSearchAndTouch) {
 	EXPECT_EQ(usage, Captured([] { cmdSystem->BufferCommandText(CMD_EXEC_NOW, "dir"); }));
 }
 
+TEST_F(FileSystemTest, CaseSensitiveListingsAreCachedForSixDirectories) {
+	for (int i = 0; i < 7; i++) {
+		WriteTreeFile(root + "/B/base/d" + std::to_string(i) + "/a.txt", "a");
+	}
+	Start();
+	axStrList names;
+	const std::string d0 = root + "/B/base/d0";
+	EXPECT_EQ(1, fileSystemLocal.ListOSDirectory(d0.c_str(), ".txt", names));
+	WriteTreeFile(d0 + "/b.txt", "b");
+	// Without the case-sensitive setting every listing asks the platform.
+	EXPECT_EQ(2, fileSystemLocal.ListOSDirectory(d0.c_str(), ".txt", names));
+	cvarSystem->SetCVarString("fs_caseSensitiveOS", "1");
+	fileSystem->ClearDirCache();
+	EXPECT_EQ(2, fileSystemLocal.ListOSDirectory(d0.c_str(), ".txt", names));
+	WriteTreeFile(d0 + "/c.txt", "c");
+	EXPECT_EQ(2, fileSystemLocal.ListOSDirectory((root + "/B/BASE/D0").c_str(), ".TXT", names));
+	for (int i = 1; i < 7; i++) {
+		fileSystemLocal.ListOSDirectory((root + "/B/base/d" + std::to_string(i)).c_str(), ".txt", names);
+	}
+	// The seventh listing pushed the first out.
+	EXPECT_EQ(3, fileSystemLocal.ListOSDirectory(d0.c_str(), ".txt", names));
+	EXPECT_EQ(-1, fileSystemLocal.ListOSDirectory((root + "/nowhere").c_str(), "", names));
+	cvarSystem->SetCVarString("fs_caseSensitiveOS", "0");
+}
+
+TEST_F(FileSystemTest, AMissingDefaultCfgInBaseRetriesWithTheDemoDirectory) {
+	std::remove(Base("default.cfg").c_str());
+	WriteTreeFile(root + "/B/demo/default.cfg", "demo");
+	cvarSystem->SetCVarString("fs_game", "base");
+	Start();
+	EXPECT_STREQ("demo", cvarSystem->GetCVarString("fs_game"));
+	EXPECT_STREQ("demo", cvarSystem->GetCVarString("fs_game_base"));
+	EXPECT_EQ("demo", Read("default.cfg"));
+}
+
 TEST_F(FileSystemTest, StartUpWithoutDefaultCfgEnds) {
 	std::remove(Base("default.cfg").c_str());
 	EXPECT_EXIT(fileSystem->Init(), testing::ExitedWithCode(1), "");
