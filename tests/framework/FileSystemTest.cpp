@@ -508,6 +508,44 @@ TEST_F(FileSystemTest, AddonPaksWaitOnTheirOwnChainUntilAskedFor) {
 	EXPECT_EQ(FILE_FOUND, fileSystem->FindFile("maps/addon/arena.map"));
 }
 
+TEST_F(FileSystemTest, ARequestedAddonBringsItsDependenciesOntoTheSearchChain) {
+	WriteZip(Base("plain.pk4"), {{"plain.txt", "plain"}});
+	Start();
+	char plain[16];
+	std::snprintf(plain, sizeof(plain), "0x%x", Pak(Base("plain.pk4"))->checksum);
+	fileSystem->Shutdown(false);
+	WriteZip(Base("needed.pk4"), {{"addon.conf", std::string("addonDef { \"") + plain + "\" \"0xdead\" }"},
+		{"needed.txt", "needed"}});
+	Start();
+	char needed[16];
+	std::snprintf(needed, sizeof(needed), "%x", Pak(Base("needed.pk4"))->checksum);
+	fileSystem->Shutdown(false);
+	WriteZip(Base("wanted.pk4"), {{"addon.conf", std::string("addonDef { \"") + needed + "\" }"},
+		{"wanted.txt", "wanted"}});
+	Start();
+	EXPECT_EQ("<missing>", Read("wanted.txt"));
+	EXPECT_EQ("<missing>", Read("needed.txt"));
+	EXPECT_EQ(FILE_IN_ADDON_ONLY, fileSystem->FindFile("wanted.txt", true));
+	const std::string restart = Captured([] { fileSystem->Restart(); });
+	EXPECT_EQ("wanted", Read("wanted.txt"));
+	EXPECT_EQ("needed", Read("needed.txt"));
+	EXPECT_NE(std::string::npos, restart.find("depends on pak " + Base("needed.pk4")));
+	EXPECT_NE(std::string::npos, restart.find("depends on unknown pak 0xdead\n"));
+	EXPECT_NE(std::string::npos, restart.find("Addon pk4 " + Base("wanted.pk4")));
+}
+
+TEST_F(FileSystemTest, LooseFilesFromTheCdPathAreCopiedBelowTheSavePath) {
+	cvarSystem->SetCVarString("fs_cdpath", (root + "/CD").c_str());
+	cvarSystem->SetCVarString("fs_copyfiles", "1");
+	WriteTreeFile(root + "/CD/base/maps/Level.map", "from cd");
+	WriteTreeFile(Base("fromBase.txt"), "from base");
+	Start();
+	EXPECT_EQ("from cd", Read("maps/Level.map"));
+	EXPECT_EQ("from cd", Shell("cat " + Quoted(root + "/S/base/maps/Level.map")));
+	EXPECT_EQ("from base", Read("fromBase.txt"));
+	EXPECT_EQ("", Shell("ls " + Quoted(root + "/S/base/fromBase.txt") + " 2>/dev/null"));
+}
+
 TEST_F(FileSystemTest, AddonManifestsParseOrAreLostWhole) {
 	Start();
 	const struct {
@@ -557,6 +595,12 @@ TEST_F(FileSystemTest, TheCommandsListSearchAndTouch) {
 	EXPECT_FALSE(Pak(Base("pak000.pk4"))->referenced);
 	Captured([] { cmdSystem->BufferCommandText(CMD_EXEC_NOW, "touchFile readme.txt"); });
 	EXPECT_TRUE(Pak(Base("pak000.pk4"))->referenced);
+	WriteZip(Base("pak001.pk4"), {{"one.txt", "1"}, {"two.txt", "2"}});
+	WriteTreeFile(Base("list.txt"), "\"one.txt\"\n\"missing.txt\"\n\"two.txt\"\n");
+	Captured([] { fileSystem->Restart(); });
+	const std::string touched = Captured([] { cmdSystem->BufferCommandText(CMD_EXEC_NOW, "touchFileList list.txt"); });
+	EXPECT_EQ("one.txt\nmissing.txt\ntwo.txt\n", touched);
+	EXPECT_TRUE(Pak(Base("pak001.pk4"))->referenced);
 	// A restart registers every command once.
 	Captured([] { fileSystem->Restart(); });
 	EXPECT_EQ(usage, Captured([] { cmdSystem->BufferCommandText(CMD_EXEC_NOW, "dir"); }));
