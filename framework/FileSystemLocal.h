@@ -205,6 +205,9 @@ public:
 	FILE *OpenOSFileAnyCase(axStr &osPath, const char *mode);
 	int ListOSDirectory(const char *directory, const char *extension, axStrList &list);
 
+	// Calls that need the search chain end the program without it.
+	void RequireInitialized() const;
+
 	// The "path" command's listing.
 	void PrintSearchPaths();
 

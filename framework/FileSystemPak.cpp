@@ -167,9 +167,7 @@ int axFileSystemLocal::GetFileChecksum(axFile *file) {
 
 pakArchive_t *axFileSystemLocal::FindPakWithFileChecksum(const char *relativePath, int contentChecksum,
 	bool reference) {
-	if (!IsInitialized()) {
-		common->FatalError("Filesystem call made without initialization\n");
-	}
+	RequireInitialized();
 	const pakLookup_t key(relativePath);
 	for (searchLink_t *link = searchPaths; link; link = link->next) {
 		pakArchive_t *pak = link->pak;

@@ -12,12 +12,6 @@
 
 namespace {
 
-void RequireChain(const axFileSystemLocal &fs) {
-	if (!fs.IsInitialized()) {
-		common->FatalError("Filesystem call made without initialization\n");
-	}
-}
-
 // The timestamp of an OS file, -1 when it does not open.
 int32_t OSFileTimestamp(axFileSystemLocal &fs, const char *osPath) {
 	FILE *file = fs.OpenOSFileAnyCase(osPath, "r", nullptr);
@@ -57,7 +51,7 @@ axFile *axFileSystemLocal::OpenFileRead(const char *relativePath, bool allowCopy
 
 axFile *axFileSystemLocal::OpenFileReadFlags(const char *relativePath, int searchFlags, pakArchive_t **foundInPak,
 	bool allowCopyFiles, const char *gamedir) {
-	RequireChain(*this);
+	RequireInitialized();
 	if (!relativePath) {
 		common->FatalError("axFileSystemLocal::OpenFileRead: NULL 'relativePath' parameter passed\n");
 	}
@@ -227,7 +221,7 @@ void axFileSystemLocal::CopyLooseFile(const gameDir_t &dir, const char *relative
 }
 
 int axFileSystemLocal::ReadFile(const char *relativePath, void **buffer, int32_t *timestamp) {
-	RequireChain(*this);
+	RequireInitialized();
 	if (!relativePath || !relativePath[0]) {
 		common->FatalError("axFileSystemLocal::ReadFile with empty name\n");
 	}
@@ -303,7 +297,7 @@ int axFileSystemLocal::ReadJournaledConfig(const char *relativePath, void **buff
 }
 
 void axFileSystemLocal::FreeFile(void *buffer) {
-	RequireChain(*this);
+	RequireInitialized();
 	if (!buffer) {
 		common->FatalError("axFileSystemLocal::FreeFile( NULL )");
 	}
@@ -312,12 +306,12 @@ void axFileSystemLocal::FreeFile(void *buffer) {
 }
 
 void axFileSystemLocal::CloseFile(axFile *file) {
-	RequireChain(*this);
+	RequireInitialized();
 	delete file;
 }
 
 bool axFileSystemLocal::FileIsInPAK(const char *relativePath) {
-	RequireChain(*this);
+	RequireInitialized();
 	if (!relativePath) {
 		common->FatalError("axFileSystemLocal::FileIsInPAK: NULL 'relativePath' parameter passed\n");
 	}

@@ -83,16 +83,13 @@ protected:
 		return bytes;
 	}
 	static std::set<std::string> Listed(const char *directory, const char *extension) {
-		axFileListing *listing = fileSystem->ListFiles(directory, extension);
-		std::set<std::string> names;
-		for (int i = 0; i < listing->GetNumFiles(); i++) {
-			names.insert(listing->GetFile(i));
-		}
-		fileSystem->FreeFileList(listing);
-		return names;
+		return Names(fileSystem->ListFiles(directory, extension));
 	}
 	static std::set<std::string> ListedTree(const char *directory, const char *extension) {
-		axFileListing *listing = fileSystem->ListFilesTree(directory, extension);
+		return Names(fileSystem->ListFilesTree(directory, extension));
+	}
+	// The names of a listing, which is freed.
+	static std::set<std::string> Names(axFileListing *listing) {
 		std::set<std::string> names;
 		for (int i = 0; i < listing->GetNumFiles(); i++) {
 			names.insert(listing->GetFile(i));
