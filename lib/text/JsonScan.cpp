@@ -55,10 +55,8 @@ bool axJsonScanner::ReadRoot(JSONValue &value) {
 
 bool axJsonScanner::ReadValue(JSONValue &out, int depth) {
 	switch (*p) {
-	case '{':
-		return ReadObject(out, depth);
-	case '[':
-		return ReadArray(out, depth);
+	case '{': return ReadObject(out, depth);
+	case '[': return ReadArray(out, depth);
 	case '"':
 		if (!ReadString()) {
 			return false;
@@ -83,10 +81,8 @@ bool axJsonScanner::ReadValue(JSONValue &out, int depth) {
 		out.type = JSON_BOOL;
 		out.boolValue = false;
 		return true;
-	case 'n':
-		return ReadWord("null", 4);
-	default:
-		return ReadNumber(out);
+	case 'n': return ReadWord("null", 4);
+	default: return ReadNumber(out);
 	}
 }
 
@@ -96,6 +92,21 @@ bool axJsonScanner::ReadWord(const char *word, int length) {
 	}
 	p += length;
 	return AtDelimiter();
+}
+
+bool axJsonScanner::NextItem(char close, bool &closed) {
+	if (!SkipBlanks()) {
+		return false;
+	}
+	closed = *p == close;
+	if (closed) {
+		return true;
+	}
+	if (*p != ',') {
+		return false;
+	}
+	p++;
+	return SkipBlanks();
 }
 
 bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
@@ -108,41 +119,28 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 	if (!SkipBlanks()) {
 		return false;
 	}
-	if (*p != '}') {
-		for (;;) {
-			if (*p != '"' || !ReadString()) {
-				return false;
-			}
-			Member member;
-			member.nameOffset = static_cast<int>(names.size());
-			member.nameLength = static_cast<int>(text.size());
-			names.insert(names.end(), text.begin(), text.end());
-			names.push_back('\0');
-			if (!SkipBlanks() || *p != ':') {
-				return false;
-			}
-			p++;
-			if (!SkipBlanks()) {
-				return false;
-			}
-			// Read apart: nested containers grow the pending lists.
-			if (!ReadValue(member.value, depth + 1)) {
-				return false;
-			}
-			members.push_back(member);
-			if (!SkipBlanks()) {
-				return false;
-			}
-			if (*p == '}') {
-				break;
-			}
-			if (*p != ',') {
-				return false;
-			}
-			p++;
-			if (!SkipBlanks()) {
-				return false;
-			}
+	for (bool closed = *p == '}'; !closed;) {
+		if (*p != '"' || !ReadString()) {
+			return false;
+		}
+		Member member;
+		member.nameOffset = static_cast<int>(names.size());
+		names.insert(names.end(), text.begin(), text.end());
+		names.push_back('\0');
+		if (!SkipBlanks() || *p != ':') {
+			return false;
+		}
+		p++;
+		if (!SkipBlanks()) {
+			return false;
+		}
+		// Read apart: nested containers grow the pending lists.
+		if (!ReadValue(member.value, depth + 1)) {
+			return false;
+		}
+		members.push_back(member);
+		if (!NextItem('}', closed)) {
+			return false;
 		}
 	}
 	p++;
@@ -172,26 +170,14 @@ bool axJsonScanner::ReadArray(JSONValue &out, int depth) {
 	if (!SkipBlanks()) {
 		return false;
 	}
-	if (*p != ']') {
-		for (;;) {
-			JSONValue element;
-			if (!ReadValue(element, depth + 1)) {
-				return false;
-			}
-			elements.push_back(element);
-			if (!SkipBlanks()) {
-				return false;
-			}
-			if (*p == ']') {
-				break;
-			}
-			if (*p != ',') {
-				return false;
-			}
-			p++;
-			if (!SkipBlanks()) {
-				return false;
-			}
+	for (bool closed = *p == ']'; !closed;) {
+		JSONValue element;
+		if (!ReadValue(element, depth + 1)) {
+			return false;
+		}
+		elements.push_back(element);
+		if (!NextItem(']', closed)) {
+			return false;
 		}
 	}
 	p++;

@@ -29,7 +29,6 @@ public:
 private:
 	struct Member {
 		int nameOffset;
-		int nameLength;
 		JSONValue value;
 	};
 
@@ -46,6 +45,9 @@ private:
 	// Skips blanks; false at the end of the text or on a byte the lexer
 	// would read otherwise (a comment, a control byte).
 	bool SkipBlanks();
+	// After a member or element: on the container's closing byte, or past
+	// the comma and the blanks after it.
+	bool NextItem(char close, bool &closed);
 	bool ReadValue(JSONValue &out, int depth);
 	bool ReadObject(JSONValue &out, int depth);
 	bool ReadArray(JSONValue &out, int depth);

@@ -41,10 +41,14 @@ JSONObject::~JSONObject() {
 }
 
 JSONValue *JSONObject::Find(const char *key) const {
+	return members.heads ? Find(key, Hash(key)) : nullptr;
+}
+
+JSONValue *JSONObject::Find(const char *key, int hash) const {
 	if (!members.heads) {
 		return nullptr;
 	}
-	for (Node *node = members.heads[Hash(key) & members.tableSizeMask]; node; node = node->next) {
+	for (Node *node = members.heads[hash & members.tableSizeMask]; node; node = node->next) {
 		const int order = axStr::Compare(node->name.Text(), key);
 		if (order == 0) {
 			return &node->value;
@@ -77,7 +81,8 @@ void JSONObject::Grow() {
 }
 
 JSONValue &JSONObject::Member(const char *key) {
-	JSONValue *found = Find(key);
+	const int hash = Hash(key);
+	JSONValue *found = Find(key, hash);
 	if (found) {
 		return *found;
 	}
@@ -98,7 +103,7 @@ JSONValue &JSONObject::Member(const char *key) {
 		node = new Node;
 	}
 	node->name = key;
-	Link(node, Hash(key));
+	Link(node, hash);
 	node->nextInObject = members.allNodes;
 	members.allNodes = node;
 	members.numEntries++;

@@ -179,7 +179,9 @@ public:
 	static int Hash(const char *key) { return axStr::SpreadHash(key); }
 
 private:
-	// The nodes of Reserve's allocation, the first numSpare of them unused.
+	// Find with the name's hash known.
+	JSONValue *Find(const char *key, int hash) const;
+	// The nodes of Reserve's allocation, the last numSpare of them unused.
 	Node *block;
 	int blockSize;
 	int numSpare;
