@@ -4,6 +4,7 @@
 set -uo pipefail
 vorn3=$(realpath "$1")
 support=$(cd "$(dirname "$0")/../support" && pwd)
+data=$(cd "$(dirname "$0")/../../data/base" && pwd)
 case_name=$2
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
@@ -203,6 +204,19 @@ GLimp_ActivateContext
 [Morrow]: Render thread shutdown -> render_thread
 Shutting down OpenGL subsystem'
   [ "$order" = "$expected" ] || fail "render thread lines out of order: $order"
+  ;;
+scripts)
+  # The game's two scripts as loose files in the base directory.
+  mkdir -p B/base/script
+  cp "$data/script/vorn_defs.script" "$data/script/vorn_main.script" B/base/script/ || exit 1
+  run +quit
+  expect_status 0
+  expect_line "Initializing scripts"
+  grep -aqE "^Compiled 'S/[^']*/script/vorn_main.script': [0-9]+ ms$" out.txt || fail "no compile line for the main script"
+  printf 'void main() {\n  x = 1;\n}\n' > B/base/script/vorn_main.script
+  run +quit
+  [ "$status" -ne 0 ] || fail "a script error exited 0"
+  grep -aqF 'Error: file script/vorn_main.script, line 2: Unknown value "x"' out.txt || fail "no compile error line"
   ;;
 *)
   echo "unknown case $case_name"; exit 2 ;;
