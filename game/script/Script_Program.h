@@ -14,12 +14,6 @@ class axVarDef;
 class axVarDefName;
 class axScriptFunction;
 
-// The exception of the script program and its compiler.
-class axCompileError : public axException {
-public:
-	explicit axCompileError(const char *text) : axException(text) {}
-};
-
 enum axScriptTypeKind : int32_t {
 	ev_void = 0,
 	ev_scriptevent,
