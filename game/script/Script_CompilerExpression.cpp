@@ -49,8 +49,23 @@ axTypeDef *axCompiler::PointerTo(axTypeDef *type) {
 }
 
 axVarDef *axCompiler::FindConstant(const axTypeDef *type, const eval_t &value, const char *text) const {
-	for (axVarDef *def = program->GetDefList("<IMMEDIATE>"); def; def = def->Next()) {
-		if (def->Type() != type) {
+	switch (type->Kind()) {
+	case ev_string:
+	case ev_float:
+	case ev_vector:
+	case ev_entity:
+	case ev_field:
+	case ev_virtualfunction:
+	case ev_jumpoffset:
+	case ev_argsize:
+		break;
+	default:
+		throw axCompileError("weird immediate type");
+	}
+	const int key = axProgram::ConstantKey(type, value, text);
+	for (int i = program->FirstConstant(key); i != -1; i = program->NextConstant(i)) {
+		axVarDef *def = program->ConstantAt(i);
+		if (!def || def->Type() != type) {
 			continue;
 		}
 		switch (type->Kind()) {
@@ -81,15 +96,11 @@ axVarDef *axCompiler::FindConstant(const axTypeDef *type, const eval_t &value, c
 			}
 			break;
 		}
-		case ev_virtualfunction:
-		case ev_jumpoffset:
-		case ev_argsize:
+		default:
 			if (def->value.virtualFunction == value._int) {
 				return def;
 			}
 			break;
-		default:
-			throw axCompileError("weird immediate type");
 		}
 	}
 	return nullptr;
@@ -107,6 +118,7 @@ axVarDef *axCompiler::MakeConstant(axTypeDef *type, const eval_t &value, const c
 	} else {
 		def->StoreValue(value, true);
 	}
+	program->IndexConstant(def);
 	return def;
 }
 
@@ -237,6 +249,7 @@ axVarDef *axCompiler::FoldConstants(axScriptOpcode op, axVarDef *a, axVarDef *b)
 	}
 	result = program->AllocDef(type, "<IMMEDIATE>", &def_namespace, true);
 	result->StoreValue(c, true);
+	program->IndexConstant(result);
 	return result;
 }
 

@@ -10,7 +10,7 @@
 #include "game/script/Script_Compiler.h"
 #include "game/script/Script_Thread.h"
 
-axProgram::axProgram() : varDefNameHash(1024, 1024) {
+axProgram::axProgram() : typeHash(4096, 1024), varDefNameHash(1024, 1024), constantHash(16384, 1024) {
 	FreeData();
 }
 
@@ -26,18 +26,18 @@ void axProgram::LimitError(const char *fmt, int limit) {
 
 axTypeDef *axProgram::AllocType(axScriptTypeKind kind, axVarDef *def, const char *name, int size, axTypeDef *aux) {
 	axTypeDef *type = new axTypeDef(kind, def, name, size, aux);
-	types.Append(type);
+	typeHash.Add(ScriptNameHashKey(type->Name()), types.Append(type));
 	return type;
 }
 
 axTypeDef *axProgram::AllocType(const axTypeDef &type) {
 	axTypeDef *copy = new axTypeDef(type);
-	types.Append(copy);
+	typeHash.Add(ScriptNameHashKey(copy->Name()), types.Append(copy));
 	return copy;
 }
 
 axTypeDef *axProgram::FindOrAddType(const axTypeDef &type, bool allocate) {
-	for (int i = types.Num() - 1; i >= 0; i--) {
+	for (int i = typeHash.First(ScriptNameHashKey(type.Name())); i != -1; i = typeHash.Next(i)) {
 		axTypeDef *t = types[i];
 		if ((t == &type || t->Matches(type)) && axStr::Compare(t->Name(), type.Name()) == 0) {
 			return t;
@@ -47,7 +47,7 @@ axTypeDef *axProgram::FindOrAddType(const axTypeDef &type, bool allocate) {
 }
 
 axTypeDef *axProgram::FindType(const char *name) const {
-	for (int i = types.Num() - 1; i >= 0; i--) {
+	for (int i = typeHash.First(ScriptNameHashKey(name)); i != -1; i = typeHash.Next(i)) {
 		if (axStr::Compare(types[i]->Name(), name) == 0) {
 			return types[i];
 		}
@@ -163,7 +163,96 @@ axVarDef *axProgram::AllocDef(axTypeDef *type, const char *name, axVarDef *scope
 	return def;
 }
 
+namespace {
+
+bool IsConstant(const axVarDef *def) {
+	return def->initialized == axVarDef::initializedConstant && axStr::Compare(def->Name(), "<IMMEDIATE>") == 0;
+}
+
+// Equal floats get equal words: both zeros are one value.
+uint32_t FloatKeyWord(float f) {
+	uint32_t word = 0;
+	if (f != 0.0f) {
+		std::memcpy(&word, &f, sizeof(word));
+	}
+	return word;
+}
+
+} // namespace
+
+int axProgram::ConstantKey(const axTypeDef *type, const eval_t &value, const char *text) {
+	uint32_t key = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(type) >> 4);
+	switch (type->Kind()) {
+	case ev_string:
+		key += static_cast<uint32_t>(ScriptNameHashKey(text));
+		break;
+	case ev_float:
+		key += FloatKeyWord(value._float) * 31u;
+		break;
+	case ev_vector:
+		key += FloatKeyWord(value.vector[0]) * 31u + FloatKeyWord(value.vector[1]) * 37u +
+			FloatKeyWord(value.vector[2]) * 41u;
+		break;
+	default:
+		key += static_cast<uint32_t>(value._int) * 31u;
+		break;
+	}
+	// Float words differ mostly in their high bits; the hash masks the low ones.
+	key ^= key >> 16;
+	key *= 0x85EBCA6Bu;
+	key ^= key >> 13;
+	key *= 0xC2B2AE35u;
+	key ^= key >> 16;
+	return static_cast<int>(key);
+}
+
+int axProgram::ConstantKey(const axVarDef *def) {
+	eval_t value;
+	std::memset(&value, 0, sizeof(value));
+	switch (def->Kind()) {
+	case ev_string:
+		return ConstantKey(def->Type(), value, def->value.stringPtr);
+	case ev_float:
+		std::memcpy(&value._float, def->value.floatPtr, sizeof(float));
+		break;
+	case ev_vector:
+		std::memcpy(value.vector, def->value.vectorPtr, 3 * sizeof(float));
+		break;
+	case ev_entity:
+	case ev_field:
+		std::memcpy(&value._int, def->value.intPtr, sizeof(int32_t));
+		break;
+	default:
+		value._int = def->value.virtualFunction;
+		break;
+	}
+	return ConstantKey(def->Type(), value, "");
+}
+
+void axProgram::IndexConstant(axVarDef *def) {
+	constantHash.Add(ConstantKey(def), constants.Append(def));
+}
+
+void axProgram::ReindexConstants() {
+	constants.Clear();
+	constantHash.Free();
+	for (int i = 0; i < varDefs.Num(); i++) {
+		if (IsConstant(varDefs[i])) {
+			IndexConstant(varDefs[i]);
+		}
+	}
+}
+
 void axProgram::FreeDef(axVarDef *def, const axVarDef *scope) {
+	if (IsConstant(def)) {
+		const int key = ConstantKey(def);
+		for (int i = constantHash.First(key); i != -1; i = constantHash.Next(i)) {
+			if (constants[i] == def) {
+				constants[i] = nullptr;
+				break;
+			}
+		}
+	}
 	if (def->Type()->Kind() == ev_vector) {
 		axStr element;
 		static const char *const formats[3] = {"%s_x", "%s_y", "%s_z"};
@@ -352,6 +441,10 @@ void axProgram::TruncateTo(int numTypesKept, int numDefsKept, int numFunctionsKe
 		delete types[i];
 	}
 	types.SetNum(numTypesKept);
+	typeHash.Free();
+	for (int i = 0; i < types.Num(); i++) {
+		typeHash.Add(ScriptNameHashKey(types[i]->Name()), i);
+	}
 	for (int i = varDefs.Num() - 1; i >= numDefsKept; i--) {
 		delete varDefs[i];
 	}
@@ -363,6 +456,7 @@ void axProgram::TruncateTo(int numTypesKept, int numDefsKept, int numFunctionsKe
 	numStatements = numStatementsKept;
 	fileList.SetNum(numFilesKept);
 	filename = "";
+	ReindexConstants();
 }
 
 // A console text that failed is taken back whole: what it changed of older
@@ -500,6 +594,8 @@ void axProgram::FreeData() {
 	}
 	varDefNames.Clear();
 	varDefNameHash.Free();
+	constants.Clear();
+	constantHash.Free();
 	returnDef = nullptr;
 	returnStringDef = nullptr;
 	sysDef = nullptr;
@@ -507,6 +603,7 @@ void axProgram::FreeData() {
 		delete types[i];
 	}
 	types.Clear();
+	typeHash.Free();
 	filenum = 0;
 	numVariables = 0;
 	std::memset(variables, 0, sizeof(variables));

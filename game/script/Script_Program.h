@@ -251,6 +251,14 @@ public:
 	const axScriptFunction *FindFunction(const char *name) const;
 	const axScriptFunction *FindFunction(const char *name, const axTypeDef *type) const;
 
+	// Constants ("<IMMEDIATE>") by type and value, newest first, so that
+	// finding one does not walk every constant of the program.
+	static int ConstantKey(const axTypeDef *type, const eval_t &value, const char *text);
+	void IndexConstant(axVarDef *def);
+	int FirstConstant(int key) const { return constantHash.First(key); }
+	int NextConstant(int index) const { return constantHash.Next(index); }
+	axVarDef *ConstantAt(int index) const { return constants[index]; }
+
 	void SetEntity(const char *name, const axEntity *ent);
 	void ReturnEntity(const axEntity *ent);
 
@@ -287,6 +295,8 @@ private:
 	void ReturnToMark(const compileMark_t &mark);
 	void TruncateTo(int numTypes, int numDefs, int numFunctions, int numStatements, int numFiles);
 	[[noreturn]] static void LimitError(const char *fmt, int limit);
+	static int ConstantKey(const axVarDef *def);
+	void ReindexConstants();
 
 	axStrList fileList;
 	axStr filename;
@@ -300,10 +310,15 @@ private:
 	axScriptStatement statements[MAX_STATEMENTS];
 	int numStatements = 0;
 	axList<axTypeDef *> types;
+	// Types by name, newest first: every statement asks whether its first
+	// word names a type.
+	axHashIndex typeHash;
 	axList<axVarDefName *> varDefNames;
 	axHashIndex varDefNameHash;
 	axList<axVarDef *> varDefs;
 	axVarDef *sysDef = nullptr;
+	axList<axVarDef *> constants;
+	axHashIndex constantHash;
 	int top_functions = 0;
 	int top_statements = 0;
 	int top_types = 0;
