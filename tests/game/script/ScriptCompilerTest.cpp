@@ -95,3 +95,48 @@ TEST_F(axScriptCompilerTest, CallsCopyTheirResultsIntoTemporaries) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(axScriptCompilerTest, ConstructorsAndDestructorsChainToTheirSuperClasses) {
+	ASSERT_TRUE(Compile("object a { void init(); void destroy(); };\n"
+						"void a::init() {} void a::destroy() {}\n"
+						"object b : a { float f; };\n"
+						"object c : b { void INIT(); void destroy(); };\n"
+						"void c::INIT() { f = 1; }\n"
+						"void c::destroy() { if (f) return; f = 2; }\n"));
+	EXPECT_EQ(Listing("c::INIT"), (Lines{"PUSH_OBJ self - -", "CALL init - -", "ADDRESS self f R@4", "STOREP_F 1 R@4 -", "RETURN - - -"}))
+		<< "the member store goes through a reference";
+	EXPECT_EQ(Listing("c::destroy"),
+		(Lines{"INDIRECT_F self f R@4", "IFNOT R@4 ->3 -", "GOTO ->5 - -", "ADDRESS self f R@4", "STOREP_F 2 R@4 -",
+			"PUSH_OBJ self - -", "CALL destroy - -", "RETURN - - -"}));
+}
+
+TEST_F(axScriptCompilerTest, APrototypeSetsTheParameterTotalAlone) {
+	// A failed file compile leaves what it made, so the prototype can be seen.
+	ASSERT_NE(CompileFileError("void p(float a, vector b);\n}"), "");
+	const axVarDef *def = program->GetDef(nullptr, "p", &def_namespace);
+	ASSERT_NE(def, nullptr);
+	EXPECT_EQ(def->value.functionPtr->parmTotal, 16);
+	EXPECT_EQ(def->value.functionPtr->parmSize.Num(), 0);
+	program->BeginCompile();
+	ASSERT_TRUE(Compile("void p(float a, vector b);\nvoid q() { p(1, '0 0 0'); }\nvoid p(float a, vector b) {}\n"));
+	EXPECT_EQ(program->FindFunction("p")->parmTotal, 16);
+	EXPECT_EQ(program->FindFunction("p")->parmSize.Num(), 2);
+}
+
+TEST_F(axScriptCompilerTest, GlobalsTakeTheirInitialisers) {
+	ASSERT_TRUE(Compile("float f = -2.5; string s; entity e = $named; vector v = '1 2 3';\n"));
+	EXPECT_EQ(*program->GetDef(nullptr, "f", &def_namespace)->value.floatPtr, -2.5f);
+	EXPECT_STREQ(program->GetDef(nullptr, "s", &def_namespace)->value.stringPtr, "");
+	EXPECT_EQ(*program->GetDef(nullptr, "e", &def_namespace)->value.intPtr, 0);
+	EXPECT_EQ(program->GetDef(nullptr, "v_z", &def_namespace)->value.floatPtr[0], 3.0f);
+}
+
+TEST_F(axScriptCompilerTest, AFileEndingInsideBracesIsNamed) {
+	fs.AddFile("script/open.script", "void f() {\n\tfloat y;\n");
+	EXPECT_EQ(CompileError("#include \"script/open.script\"\nfloat x;\n"),
+		"Error: Unexpected end of file inside function 'f'.  Missing closing braces.\n\n");
+}
+
+} // namespace
