@@ -1,6 +1,8 @@
 #ifndef VORN3_SOUND_SOUNDSYSTEM_H
 #define VORN3_SOUND_SOUNDSYSTEM_H
 
+#include "lib/core/Str.h"
+
 class axFile;
 struct axMemInfo;
 
@@ -10,6 +12,20 @@ public:
 	virtual ~axSoundEmitter() = default;
 	// The emitter's index in its world; 0 is never an emitter.
 	virtual int Index() const = 0;
+};
+
+// What the console's decoder overlay shows of one playing sound; times and
+// lengths in 44.1 kHz samples.
+struct soundDecoderInfo_t {
+	axStr name;
+	axStr format;
+	int numChannels = 0;
+	int num44kHzSamples = 0;
+	int numBytes = 0;
+	bool looping = false;
+	float lastVolume = 0.0f;
+	int start44kHzTime = 0;
+	int current44kHzTime = 0;
 };
 
 // A world of sound emitters; the one being heard is the playing world.
@@ -39,6 +55,9 @@ public:
 	virtual axSoundWorld *GetPlayingSoundWorld() = 0;
 	// Adds the sound total to the memory report.
 	virtual void PrintMemInfo(axMemInfo *info) = 0;
+	// Fills the record of the decoder at the index (start with 0) and returns
+	// the index to pass next, or -1 when there are no more.
+	virtual int GetSoundDecoderInfo(int index, soundDecoderInfo_t &info) = 0;
 };
 
 extern axSoundSystem *soundSystem;

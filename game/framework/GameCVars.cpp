@@ -1,6 +1,6 @@
 #include "game/framework/GameCVars.h"
 
-#include "framework/BuildVersion.h"
+#include "framework/Version.h"
 #include "framework/CmdSystem.h"
 #include "lib/core/Str.h"
 #include "lib/text/CmdArgs.h"

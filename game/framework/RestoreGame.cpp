@@ -116,36 +116,25 @@ void axRestoreGame::Read(void *buffer, int len) {
 	}
 }
 
-void axRestoreGame::ReadInt(int &value) {
-	int32_t little;
-	Read(&little, 4);
-	value = SwapLittleLong(little);
-}
+// The file's typed reads, each refused when the file ends inside it.
+#define READ_TYPED(call, bytes)                                                                                        \
+	if (file->call != (bytes)) {                                                                                       \
+		Error("axRestoreGame::Read: read past the end of the save game");                                              \
+	}
 
-void axRestoreGame::ReadShort(short &value) {
-	int16_t little;
-	Read(&little, 2);
-	value = SwapLittleShort(little);
-}
-
-void axRestoreGame::ReadByte(uint8_t &value) {
-	Read(&value, 1);
-}
+void axRestoreGame::ReadInt(int &value) { READ_TYPED(ReadInt(value), 4) }
+void axRestoreGame::ReadShort(short &value) { READ_TYPED(ReadShort(value), 2) }
+void axRestoreGame::ReadByte(uint8_t &value) { READ_TYPED(ReadUnsignedChar(value), 1) }
+void axRestoreGame::ReadFloat(float &value) { READ_TYPED(ReadFloat(value), 4) }
+void axRestoreGame::ReadBool(bool &value) { READ_TYPED(ReadBool(value), 1) }
+void axRestoreGame::ReadVec2(axVec2 &vec) { READ_TYPED(ReadVec2(vec), 8) }
+void axRestoreGame::ReadVec3(axVec3 &vec) { READ_TYPED(ReadVec3(vec), 12) }
+void axRestoreGame::ReadVec4(axVec4 &vec) { READ_TYPED(ReadVec4(vec), 16) }
+void axRestoreGame::ReadVec6(axVec6 &vec) { READ_TYPED(ReadVec6(vec), 24) }
+void axRestoreGame::ReadMat3(axMat3 &mat) { READ_TYPED(ReadMat3(mat), 36) }
 
 void axRestoreGame::ReadSignedChar(signed char &value) {
 	Read(&value, 1);
-}
-
-void axRestoreGame::ReadFloat(float &value) {
-	float little;
-	Read(&little, 4);
-	value = SwapLittleFloat(little);
-}
-
-void axRestoreGame::ReadBool(bool &value) {
-	uint8_t byte;
-	Read(&byte, 1);
-	value = byte != 0;
 }
 
 void axRestoreGame::ReadString(axStr &string) {
@@ -171,11 +160,6 @@ void axRestoreGame::ReadFloats(float *values, int count) {
 	}
 }
 
-void axRestoreGame::ReadVec2(axVec2 &vec) { ReadFloats(vec.ToFloatPtr(), 2); }
-void axRestoreGame::ReadVec3(axVec3 &vec) { ReadFloats(vec.ToFloatPtr(), 3); }
-void axRestoreGame::ReadVec4(axVec4 &vec) { ReadFloats(vec.ToFloatPtr(), 4); }
-void axRestoreGame::ReadVec6(axVec6 &vec) { ReadFloats(vec.ToFloatPtr(), 6); }
-void axRestoreGame::ReadMat3(axMat3 &mat) { ReadFloats(mat.ToFloatPtr(), 9); }
 void axRestoreGame::ReadAngles(axAngles &angles) { ReadFloats(angles.ToFloatPtr(), 3); }
 void axRestoreGame::ReadBounds(axBounds &bounds) { ReadFloats(bounds[0].ToFloatPtr(), 6); }
 

@@ -89,40 +89,15 @@ void axSaveGame::Write(const void *buffer, int len) {
 	file->Write(buffer, len);
 }
 
-void axSaveGame::WriteInt(int value) {
-	const int32_t little = SwapLittleLong(value);
-	file->Write(&little, 4);
-}
+void axSaveGame::WriteInt(int value) { file->WriteInt(value); }
+void axSaveGame::WriteShort(short value) { file->WriteShort(value); }
+void axSaveGame::WriteByte(uint8_t value) { file->WriteUnsignedChar(value); }
+void axSaveGame::WriteSignedChar(signed char value) { file->WriteChar(static_cast<char>(value)); }
+void axSaveGame::WriteFloat(float value) { file->WriteFloat(value); }
+void axSaveGame::WriteBool(bool value) { file->WriteBool(value); }
+void axSaveGame::WriteString(const char *string) { file->WriteString(string); }
 
-void axSaveGame::WriteShort(short value) {
-	const int16_t little = SwapLittleShort(value);
-	file->Write(&little, 2);
-}
-
-void axSaveGame::WriteByte(uint8_t value) {
-	file->Write(&value, 1);
-}
-
-void axSaveGame::WriteSignedChar(signed char value) {
-	file->Write(&value, 1);
-}
-
-void axSaveGame::WriteFloat(float value) {
-	const float little = SwapLittleFloat(value);
-	file->Write(&little, 4);
-}
-
-void axSaveGame::WriteBool(bool value) {
-	const uint8_t byte = value ? 1 : 0;
-	file->Write(&byte, 1);
-}
-
-void axSaveGame::WriteString(const char *string) {
-	const int len = static_cast<int>(strlen(string));
-	WriteInt(len);
-	file->Write(string, len);
-}
-
+// Block values go out through a local buffer in one raw write.
 void axSaveGame::WriteFloats(const float *values, int count) {
 	float little[12];
 	for (int i = 0; i < count; i++) {
@@ -131,11 +106,11 @@ void axSaveGame::WriteFloats(const float *values, int count) {
 	file->Write(little, count * 4);
 }
 
-void axSaveGame::WriteVec2(const axVec2 &vec) { WriteFloats(vec.ToFloatPtr(), 2); }
-void axSaveGame::WriteVec3(const axVec3 &vec) { WriteFloats(vec.ToFloatPtr(), 3); }
-void axSaveGame::WriteVec4(const axVec4 &vec) { WriteFloats(vec.ToFloatPtr(), 4); }
-void axSaveGame::WriteVec6(const axVec6 &vec) { WriteFloats(vec.ToFloatPtr(), 6); }
-void axSaveGame::WriteMat3(const axMat3 &mat) { WriteFloats(mat.ToFloatPtr(), 9); }
+void axSaveGame::WriteVec2(const axVec2 &vec) { file->WriteVec2(vec); }
+void axSaveGame::WriteVec3(const axVec3 &vec) { file->WriteVec3(vec); }
+void axSaveGame::WriteVec4(const axVec4 &vec) { file->WriteVec4(vec); }
+void axSaveGame::WriteVec6(const axVec6 &vec) { file->WriteVec6(vec); }
+void axSaveGame::WriteMat3(const axMat3 &mat) { file->WriteMat3(mat); }
 void axSaveGame::WriteAngles(const axAngles &angles) { WriteFloats(angles.ToFloatPtr(), 3); }
 void axSaveGame::WriteBounds(const axBounds &bounds) { WriteFloats(bounds[0].ToFloatPtr(), 6); }
 

@@ -340,6 +340,15 @@ TEST_F(RestoreGameTest, EveryTruncationIsRefused) {
 	}
 }
 
+// One queued event in its save form: due time 0, names, object, argument size.
+void WriteEvent(axSaveGame &s, const char *event, const char *classname, int object, int argsize) {
+	s.WriteInt(0);
+	s.WriteString(event);
+	s.WriteString(classname);
+	s.WriteInt(object);
+	s.WriteInt(argsize);
+}
+
 TEST_F(RestoreGameTest, ForgedCountsAndNamesAreRefused) {
 	struct Case {
 		const char *message;
@@ -358,43 +367,27 @@ TEST_F(RestoreGameTest, ForgedCountsAndNamesAreRefused) {
 			[](axSaveGame &s) {
 				s.WriteInt(0);
 				s.WriteInt(1);
-				s.WriteInt(0);
-				s.WriteString("noSuchEvent");
-				s.WriteString("TestPart");
-				s.WriteInt(0);
-				s.WriteInt(0);
+				WriteEvent(s, "noSuchEvent", "TestPart", 0, 0);
 			}},
 		{"axEvent::Restore: unknown class 'NoClass' on event 'remove'",
 			[](axSaveGame &s) {
 				s.WriteInt(0);
 				s.WriteInt(1);
-				s.WriteInt(0);
-				s.WriteString("remove");
-				s.WriteString("NoClass");
-				s.WriteInt(0);
-				s.WriteInt(0);
+				WriteEvent(s, "remove", "NoClass", 0, 0);
 			}},
 		{"axRestoreGame::ReadObject: invalid object index",
 			[](axSaveGame &s) {
 				s.WriteInt(1);
 				s.WriteString("TestPart");
 				s.WriteInt(1);
-				s.WriteInt(0);
-				s.WriteString("remove");
-				s.WriteString("TestPart");
-				s.WriteInt(2);
-				s.WriteInt(0);
+				WriteEvent(s, "remove", "TestPart", 2, 0);
 			}},
 		{"axEvent::Restore: arg size (0) doesn't match saved arg size(4) on event 'remove'",
 			[](axSaveGame &s) {
 				s.WriteInt(1);
 				s.WriteString("TestPart");
 				s.WriteInt(1);
-				s.WriteInt(0);
-				s.WriteString("remove");
-				s.WriteString("TestPart");
-				s.WriteInt(1);
-				s.WriteInt(4);
+				WriteEvent(s, "remove", "TestPart", 1, 4);
 				s.WriteInt(0);
 			}},
 		{"axClipModel::RestoreTraceModels: invalid count 5",
