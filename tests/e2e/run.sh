@@ -113,11 +113,12 @@ journal)
   printf 'echo journal one\nset e2e_value 42\ne2e_value\nquit\n' > in.txt
   run +set com_journal 1 < in.txt
   expect_status 0
-  grep -av '^pid:' out.txt | grep -av 'ournal' > recorded.txt
+  # Script compile times differ from run to run.
+  grep -av '^pid:' out.txt | grep -av 'ournal' | grep -av "^Compiled '" > recorded.txt
   run +set com_journal 2 < /dev/null
   expect_status 0
   expect_line "Replaying journaled events"
-  grep -av '^pid:' out.txt | grep -av 'ournal' > replayed.txt
+  grep -av '^pid:' out.txt | grep -av 'ournal' | grep -av "^Compiled '" > replayed.txt
   diff recorded.txt replayed.txt || fail "the replay differs from the recording"
   grep -aqF '"e2e_value" is:"42"' replayed.txt || fail "the replay did not run the typed commands"
   ;;
