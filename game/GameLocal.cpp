@@ -15,10 +15,12 @@ void axGameLocal::Init() {
 	InitGameConsoleCommands();
 	axClass::InitClasses();
 	axEvent::Init();
+	program.Startup("script/vorn_main.script");
 	gamestate = GAMESTATE_NOMAP;
 }
 
 void axGameLocal::Shutdown() {
+	program.FreeData();
 	axEvent::Shutdown();
 	axClass::ShutdownClasses();
 	ShutdownGameConsoleCommands();
