@@ -1,5 +1,6 @@
 #include "framework/FileSystem.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "framework/CVarSystem.h"
@@ -31,6 +32,8 @@ public:
 	bool IsInitialized() const override { return initialized; }
 	int ReadFile(const char *relativePath, void **buffer, int32_t *timestamp) override;
 	void FreeFile(void *buffer) override { Mem_Free(buffer); }
+	int WriteFile(const char *relativePath, const void *buffer, int size, const char *basePath) override;
+	void RemoveFile(const char *relativePath) override;
 	axFile *OpenFileRead(const char *relativePath, bool allowCopyFiles, const char *gamedir) override;
 	axFile *OpenExplicitFileRead(const char *OSPath) override;
 	axFile *OpenFileWrite(const char *relativePath, const char *basePath) override;
@@ -43,6 +46,8 @@ public:
 	const char *BuildOSPath(const char *base, const char *game, const char *relativePath) override;
 	const char *RelativePathToOSPath(const char *relativePath, const char *basePath) override;
 	void CreateOSPath(const char *OSPath) override;
+	// Directories are not removed yet.
+	void RemoveEmptyDirs(const char *) override {}
 
 private:
 	struct searchDir_t {
@@ -347,4 +352,31 @@ axFileList *axFileSystemLocal::ListFiles(const char *relativePath, const char *e
 		fileList->list.Sort([](const axStr *a, const axStr *b) { return a->CompareNoCase(b->Text()); });
 	}
 	return fileList;
+}
+
+int axFileSystemLocal::WriteFile(const char *relativePath, const void *buffer, int size, const char *basePath) {
+	if (!initialized) {
+		common->FatalError("Filesystem call made without initialization\n");
+	}
+	if (!relativePath || !buffer) {
+		common->FatalError("axFileSystemLocal::WriteFile: NULL parameter");
+	}
+	axFile *file = OpenFileWrite(relativePath, basePath);
+	if (!file) {
+		common->Printf("Failed to open %s\n", relativePath);
+		return -1;
+	}
+	const int written = file->Write(buffer, size);
+	CloseFile(file);
+	return written;
+}
+
+void axFileSystemLocal::RemoveFile(const char *relativePath) {
+	if (!IsSafeRelativePath(relativePath)) {
+		return;
+	}
+	if (fs_devpath.GetString()[0]) {
+		std::remove(BuildOSPath(fs_devpath.GetString(), gameFolder.Text(), relativePath));
+	}
+	std::remove(BuildOSPath(fs_savepath.GetString(), gameFolder.Text(), relativePath));
 }

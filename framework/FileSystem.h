@@ -36,6 +36,12 @@ public:
 	virtual int ReadFile(const char *relativePath, void **buffer, int32_t *timestamp = nullptr) = 0;
 	// Releases a buffer that ReadFile handed out.
 	virtual void FreeFile(void *buffer) = 0;
+	// Writes the bytes as the file below the named base path; returns the
+	// number written, or -1 when the file cannot be created.
+	virtual int WriteFile(const char *relativePath, const void *buffer, int size,
+		const char *basePath = "fs_savepath") = 0;
+	// Removes the file below the development and the save path.
+	virtual void RemoveFile(const char *relativePath) = 0;
 	// Null when the file is not found.
 	virtual axFile *OpenFileRead(const char *relativePath, bool allowCopyFiles = true, const char *gamedir = nullptr) = 0;
 	virtual axFile *OpenExplicitFileRead(const char *OSPath) = 0;
@@ -57,6 +63,8 @@ public:
 	virtual const char *RelativePathToOSPath(const char *relativePath, const char *basePath = "fs_savepath") = 0;
 	// Creates every directory of the path above its last component.
 	virtual void CreateOSPath(const char *OSPath) = 0;
+	// Removes the directories below and including the path that hold no file.
+	virtual void RemoveEmptyDirs(const char *relativePath) = 0;
 };
 
 extern axFileSystem *fileSystem;

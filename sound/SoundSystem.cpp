@@ -17,6 +17,11 @@ public:
 	void AsyncUpdateWrite(int) override {}
 	axSoundWorld *GetPlayingSoundWorld() override { return nullptr; }
 	void PrintMemInfo(axMemInfo *) override {}
+	void SetMute(bool mute) override { muted = mute; }
+	bool IsMuted() const override { return muted; }
+
+private:
+	bool muted = false;
 };
 
 static axSoundSystemLocal soundSystemLocal;

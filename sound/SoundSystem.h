@@ -24,6 +24,9 @@ public:
 	virtual axSoundWorld *GetPlayingSoundWorld() = 0;
 	// Adds the sound total to the memory report.
 	virtual void PrintMemInfo(axMemInfo *info) = 0;
+	// Silences every world while set.
+	virtual void SetMute(bool mute) = 0;
+	virtual bool IsMuted() const = 0;
 };
 
 extern axSoundSystem *soundSystem;

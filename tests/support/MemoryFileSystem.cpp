@@ -191,3 +191,17 @@ axFileList *axMemoryFileSystem::ListFiles(const char *relativePath, const char *
 void axMemoryFileSystem::FreeFileList(axFileList *fileList) {
 	delete fileList;
 }
+
+int axMemoryFileSystem::WriteFile(const char *relativePath, const void *buffer, int size, const char *basePath) {
+	axFile *file = OpenFileWrite(relativePath, basePath);
+	if (!file) {
+		return -1;
+	}
+	const int written = file->Write(buffer, size);
+	CloseFile(file);
+	return written;
+}
+
+void axMemoryFileSystem::RemoveFile(const char *relativePath) {
+	files.erase(relativePath);
+}
