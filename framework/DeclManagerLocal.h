@@ -1,6 +1,7 @@
 #ifndef VORN3_FRAMEWORK_DECLMANAGERLOCAL_H
 #define VORN3_FRAMEWORK_DECLMANAGERLOCAL_H
 
+#include "framework/CVarSystem.h"
 #include "framework/DeclManager.h"
 #include "lib/core/HashIndex.h"
 #include "lib/core/List.h"
@@ -172,5 +173,7 @@ private:
 };
 
 extern axDeclManagerLocal declManagerLocal;
+// Prints parses at 1, references too at 2.
+extern axCVar decl_show;
 
 #endif
