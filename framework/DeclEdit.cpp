@@ -37,7 +37,7 @@ bool axDeclManagerLocal::RenameDecl(axDeclType type, const char *oldName, const 
 		axDeclLocal *decl = linearLists[type][i];
 		if (!decl->name.CompareNoCase(canonicalOld.Text())) {
 			hash.Remove(oldKey, i);
-			decl->name = canonicalNew;
+			decl->SetName(canonicalNew);
 			hash.Add(hash.GenerateKey(canonicalNew.Text(), false), i);
 			return true;
 		}
@@ -67,7 +67,7 @@ axDecl *axDeclManagerLocal::CreateNewDecl(axDeclType type, const char *name, con
 	}
 
 	axDeclLocal *decl = new axDeclLocal;
-	decl->name = canonicalName;
+	decl->SetName(canonicalName);
 	decl->type = type;
 	decl->AllocateSelf();
 	axStr text;

@@ -85,10 +85,11 @@ uint32_t axDeclFile::LoadAndParse() {
 		src.SkipBracedSection(true);
 		const int size = static_cast<int>(src.ReadPosition() - src.TextStart()) - startMarker;
 
-		axDeclLocal *decl = manager.FindTypeWithoutParsing(identifiedType, name.Text(), false);
+		// One lookup that creates the record when the name is new.
+		const int known = manager.linearLists[identifiedType].Num();
+		axDeclLocal *decl = manager.FindTypeWithoutParsing(identifiedType, name.Text(), true);
 		bool reparse = false;
-		if (!decl) {
-			decl = manager.FindTypeWithoutParsing(identifiedType, name.Text(), true);
+		if (manager.linearLists[identifiedType].Num() > known) {
 			decl->nextInFile = decls;
 			decls = decl;
 		} else if (decl->sourceFile != this || decl->redefinedInReload) {

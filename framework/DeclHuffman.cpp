@@ -1,7 +1,8 @@
 #include "framework/DeclHuffman.h"
 
+#include <cstdint>
+
 #include "framework/Common.h"
-#include "lib/core/BitMsg.h"
 
 namespace axDeclHuffman {
 namespace {
@@ -120,33 +121,44 @@ int MaxBits() {
 	return maxHuffmanBits;
 }
 
+// Bits go into each byte from bit 0 upward, as a bit message writes them.
 int CompressText(const char *text, int textLength, unsigned char *out, int maxOutBytes) {
-	axBitMsg msg;
-	msg.Init(out, maxOutBytes);
+	uint64_t pending = 0;
+	int pendingBits = 0;
+	int size = 0;
 	for (int i = 0; i < textLength; i++) {
 		const Code &code = codes[static_cast<unsigned char>(text[i])];
-		int word = 0;
-		for (; (word + 1) * 32 <= code.numBits; word++) {
-			msg.WriteBits(static_cast<int>(code.bits[word]), 32);
-		}
-		if (code.numBits & 31) {
-			msg.WriteBits(static_cast<int>(code.bits[word]), code.numBits & 31);
+		for (int done = 0; done < code.numBits;) {
+			const int take = code.numBits - done < 32 ? code.numBits - done : 32;
+			const uint64_t bits = code.bits[done >> 5] & (take == 32 ? 0xffffffffu : (1u << take) - 1u);
+			pending |= bits << pendingBits;
+			pendingBits += take;
+			done += take;
+			while (pendingBits >= 8 && size < maxOutBytes) {
+				out[size++] = static_cast<unsigned char>(pending);
+				pending >>= 8;
+				pendingBits -= 8;
+			}
 		}
 	}
+	if (pendingBits > 0 && size < maxOutBytes) {
+		out[size++] = static_cast<unsigned char>(pending);
+	}
 	totalUncompressed += textLength;
-	totalCompressed += msg.GetSize();
-	return msg.GetSize();
+	totalCompressed += size;
+	return size;
 }
 
 void DecompressText(char *out, int length, const unsigned char *in, int inLength) {
-	axBitMsg msg;
-	msg.Init(in, inLength);
-	msg.SetSize(inLength);
-	msg.BeginReading();
+	const int totalBits = inLength * 8;
+	int bit = 0;
 	for (int i = 0; i < length; i++) {
 		const Node *node = root;
 		while (node->symbol < 0) {
-			node = node->children[msg.ReadBits(1) & 1];
+			// Past the coded bits the walk reads ones, so it still ends at a leaf.
+			const int value = bit < totalBits ? (in[bit >> 3] >> (bit & 7)) & 1 : 1;
+			node = node->children[value];
+			bit++;
 		}
 		out[i] = static_cast<char>(node->symbol);
 	}

@@ -224,9 +224,10 @@ axDeclLocal *axDeclManagerLocal::FindTypeWithoutParsing(axDeclType type, const c
 	axStr canonicalName;
 	MakeNameCanonical(name, canonicalName);
 	const axHashIndex &hash = hashTables[type];
+	const int nameHash = axStr::IHash(canonicalName.Text());
 	for (int i = hash.First(hash.GenerateKey(canonicalName.Text(), false)); i != -1; i = hash.Next(i)) {
 		axDeclLocal *decl = linearLists[type][i];
-		if (!decl->name.CompareNoCase(canonicalName.Text())) {
+		if (decl->nameHash == nameHash && !decl->name.CompareNoCase(canonicalName.Text())) {
 			if (decl_show.GetInteger() > 1) {
 				MediaPrint("referencing %s %s\n", declTypes[type]->typeName.Text(), name);
 			}
@@ -237,7 +238,7 @@ axDeclLocal *axDeclManagerLocal::FindTypeWithoutParsing(axDeclType type, const c
 		return nullptr;
 	}
 	axDeclLocal *decl = new axDeclLocal;
-	decl->name = canonicalName;
+	decl->SetName(canonicalName);
 	decl->type = type;
 	decl->parsedOutsideLevelLoad = !insideLevelLoad;
 	decl->sourceFile = &implicitDecls;

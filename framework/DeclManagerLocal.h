@@ -75,6 +75,10 @@ public:
 	void List() const override;
 	void Print() const override {}
 
+	void SetName(const axStr &canonicalName) {
+		name = canonicalName;
+		nameHash = axStr::IHash(name.Text());
+	}
 	// Stores the text coded; sets its length and checksum.
 	void SetTextLocal(const char *text, int length);
 
@@ -86,6 +90,8 @@ private:
 
 	axDecl *declObject = nullptr;
 	axStr name;
+	// The whole hash of the name, which rules out most names of a chain at once.
+	int nameHash = 0;
 	unsigned char *compressedText = nullptr;
 	int textLength = 0;
 	int compressedLength = 0;

@@ -224,7 +224,7 @@ int axParticleStage::BuildQuads(particleEval_t *g, const axVec3 &origin, axDrawV
 		const float savedFrac = g->frac;
 		float t = 0.0f;
 		axVec3 current = origin;
-		axVec3 previousLeft;
+		axVec3 previousLeft(0.0f, 0.0f, 0.0f);
 		for (int i = 1; i <= trails + 1; i++) {
 			g->random = g->seed;
 			g->age = savedAge - trailTime * static_cast<float>(i) * height;
