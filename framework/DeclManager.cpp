@@ -127,7 +127,7 @@ void axDeclManagerLocal::RegisterDeclFolder(const char *folder, const char *exte
 		declFolders.Append(new axDeclFolder{folder, extension, defaultType});
 	}
 
-	axFileList *list = axLib::fileSystem->ListFiles(folder, extension, true);
+	axFileListing *list = axLib::fileSystem->ListFiles(folder, extension, true);
 	for (int i = 0; i < list->GetNumFiles(); i++) {
 		axStr fileName;
 		axStr::Format(fileName, "%s/%s", folder, list->GetFile(i));

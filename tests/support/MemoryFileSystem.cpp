@@ -152,7 +152,7 @@ void axMemoryFileSystem::CloseFile(axFile *file) {
 	}
 }
 
-axFileList *axMemoryFileSystem::ListFiles(const char *relativePath, const char *extension, bool,
+axFileListing *axMemoryFileSystem::ListFiles(const char *relativePath, const char *extension, bool,
 	bool fullRelativePath, const char *) {
 	listings++;
 	// Relative to the root whether or not it begins with a slash.
@@ -180,16 +180,12 @@ axFileList *axMemoryFileSystem::ListFiles(const char *relativePath, const char *
 			names.insert(rest);
 		}
 	}
-	axFileList *list = new axFileList;
+	axFileListing *list = new axFileListing;
 	list->basePath = relativePath;
 	for (const std::string &name : names) {
-		list->list.Append(fullRelativePath ? (std::string(relativePath) + "/" + name).c_str() : name.c_str());
+		list->files.Append(fullRelativePath ? (std::string(relativePath) + "/" + name).c_str() : name.c_str());
 	}
 	return list;
-}
-
-void axMemoryFileSystem::FreeFileList(axFileList *fileList) {
-	delete fileList;
 }
 
 int axMemoryFileSystem::WriteFile(const char *relativePath, const void *buffer, int size, const char *basePath) {
@@ -202,6 +198,6 @@ int axMemoryFileSystem::WriteFile(const char *relativePath, const void *buffer, 
 	return written;
 }
 
-void axMemoryFileSystem::RemoveFile(const char *relativePath) {
-	files.erase(relativePath);
+void axMemoryFileSystem::FreeFileList(axFileListing *fileList) {
+	delete fileList;
 }
