@@ -432,6 +432,31 @@ bool ParseBodyName(axLexer &src, const axToken &key, axAFConstraintDef *c) {
 	return false;
 }
 
+// Numbers separated by commas; false when a comma is missing.
+bool ParseNumbers(axLexer &src, float *numbers, int count) {
+	for (int i = 0; i < count; i++) {
+		if (i && !src.ExpectTokenString(",")) {
+			return false;
+		}
+		numbers[i] = src.ParseFloat();
+	}
+	return true;
+}
+
+// A cone (one angle) or pyramid (three) limit: its axis, the angles and,
+// for a ball-and-socket joint, the shaft the limit holds.
+bool ParseLimit(axLexer &src, axAFConstraintDef *c, int limit, bool withShaft) {
+	const int angles = limit == axAFConstraintDef::LIMIT_CONE ? 1 : 3;
+	if (!c->limitAxis.Parse(src) || !src.ExpectTokenString(",") || !ParseNumbers(src, c->limitAngles, angles)) {
+		return false;
+	}
+	if (withShaft && (!src.ExpectTokenString(",") || !c->shaft[0].Parse(src))) {
+		return false;
+	}
+	c->limit = limit;
+	return true;
+}
+
 } // namespace
 
 bool axDeclAF::ParseFixed(axLexer &src) {
@@ -466,31 +491,13 @@ bool axDeclAF::ParseBallAndSocketJoint(axLexer &src) {
 				return false;
 			}
 		} else if (!token.CompareNoCase("conelimit")) {
-			if (!c->limitAxis.Parse(src) || !src.ExpectTokenString(",")) {
+			if (!ParseLimit(src, c, axAFConstraintDef::LIMIT_CONE, true)) {
 				return false;
 			}
-			c->limitAngles[0] = src.ParseFloat();
-			if (!src.ExpectTokenString(",") || !c->shaft[0].Parse(src)) {
-				return false;
-			}
-			c->limit = axAFConstraintDef::LIMIT_CONE;
 		} else if (!token.CompareNoCase("pyramidlimit")) {
-			if (!c->limitAxis.Parse(src) || !src.ExpectTokenString(",")) {
+			if (!ParseLimit(src, c, axAFConstraintDef::LIMIT_PYRAMID, true)) {
 				return false;
 			}
-			c->limitAngles[0] = src.ParseFloat();
-			if (!src.ExpectTokenString(",")) {
-				return false;
-			}
-			c->limitAngles[1] = src.ParseFloat();
-			if (!src.ExpectTokenString(",")) {
-				return false;
-			}
-			c->limitAngles[2] = src.ParseFloat();
-			if (!src.ExpectTokenString(",") || !c->shaft[0].Parse(src)) {
-				return false;
-			}
-			c->limit = axAFConstraintDef::LIMIT_PYRAMID;
 		} else if (!token.CompareNoCase("friction")) {
 			c->friction = src.ParseFloat();
 		} else {
@@ -523,25 +530,13 @@ bool axDeclAF::ParseUniversalJoint(axLexer &src) {
 				return false;
 			}
 		} else if (!token.CompareNoCase("conelimit")) {
-			if (!c->limitAxis.Parse(src) || !src.ExpectTokenString(",")) {
+			if (!ParseLimit(src, c, axAFConstraintDef::LIMIT_CONE, false)) {
 				return false;
 			}
-			c->limitAngles[0] = src.ParseFloat();
-			c->limit = axAFConstraintDef::LIMIT_CONE;
 		} else if (!token.CompareNoCase("pyramidlimit")) {
-			if (!c->limitAxis.Parse(src) || !src.ExpectTokenString(",")) {
+			if (!ParseLimit(src, c, axAFConstraintDef::LIMIT_PYRAMID, false)) {
 				return false;
 			}
-			c->limitAngles[0] = src.ParseFloat();
-			if (!src.ExpectTokenString(",")) {
-				return false;
-			}
-			c->limitAngles[1] = src.ParseFloat();
-			if (!src.ExpectTokenString(",")) {
-				return false;
-			}
-			c->limitAngles[2] = src.ParseFloat();
-			c->limit = axAFConstraintDef::LIMIT_PYRAMID;
 		} else if (!token.CompareNoCase("friction")) {
 			c->friction = src.ParseFloat();
 		} else {
@@ -573,15 +568,9 @@ bool axDeclAF::ParseHinge(axLexer &src) {
 				return false;
 			}
 		} else if (!token.CompareNoCase("limit")) {
-			c->limitAngles[0] = src.ParseFloat();
-			if (!src.ExpectTokenString(",")) {
+			if (!ParseNumbers(src, c->limitAngles, 3)) {
 				return false;
 			}
-			c->limitAngles[1] = src.ParseFloat();
-			if (!src.ExpectTokenString(",")) {
-				return false;
-			}
-			c->limitAngles[2] = src.ParseFloat();
 			c->limit = axAFConstraintDef::LIMIT_CONE;
 		} else if (!token.CompareNoCase("friction")) {
 			c->friction = src.ParseFloat();
@@ -699,11 +688,8 @@ bool axDeclAF::ParseSettings(axLexer &src) {
 				constraintFriction = src.ParseFloat();
 			}
 		} else if (!token.CompareNoCase("suspendSpeed")) {
-			for (int i = 0; i < 4; i++) {
-				if (i && !src.ExpectTokenString(",")) {
-					return false;
-				}
-				suspendSpeed[i] = src.ParseFloat();
+			if (!ParseNumbers(src, suspendSpeed.ToFloatPtr(), 4)) {
+				return false;
 			}
 		} else if (!token.CompareNoCase("contents")) {
 			ParseContents(src, contents);
@@ -730,9 +716,7 @@ bool axDeclAF::ParseSettings(axLexer &src) {
 
 bool axDeclAF::Parse(const char *text, int textLength) {
 	axLexer src;
-	src.LoadMemory(text, textLength, GetFileName(), GetLineNum());
-	src.SetFlags(DECL_LEXER_FLAGS);
-	src.SkipUntilString("{");
+	OpenBody(src, text, textLength);
 
 	axToken token;
 	while (src.ReadToken(&token) && token != "}") {

@@ -15,9 +15,7 @@ const char *axDeclEntityDef::DefaultDefinition() const {
 
 bool axDeclEntityDef::Parse(const char *text, int textLength) {
 	axLexer src;
-	src.LoadMemory(text, textLength, GetFileName(), GetLineNum());
-	src.SetFlags(DECL_LEXER_FLAGS);
-	src.SkipUntilString("{");
+	OpenBody(src, text, textLength);
 
 	axToken token;
 	axToken value;

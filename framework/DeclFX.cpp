@@ -166,9 +166,7 @@ void axDeclFX::ParseSingleFXAction(axLexer &src, axFXSingleAction &action) {
 
 bool axDeclFX::Parse(const char *text, int textLength) {
 	axLexer src;
-	src.LoadMemory(text, textLength, GetFileName(), GetLineNum());
-	src.SetFlags(DECL_LEXER_FLAGS);
-	src.SkipUntilString("{");
+	OpenBody(src, text, textLength);
 
 	axToken token;
 	while (src.ReadToken(&token) && token != "}") {

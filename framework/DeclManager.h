@@ -117,6 +117,14 @@ public:
 	void MakeDefault() { base->MakeDefault(); }
 	bool EverReferenced() const { return base->EverReferenced(); }
 
+	// Starts the lexer on the declaration's text just past its opening brace,
+	// naming the file and line in its messages.
+	void OpenBody(axLexer &src, const char *text, int textLength, int flags = DECL_LEXER_FLAGS) const {
+		src.LoadMemory(text, textLength, GetFileName(), GetLineNum());
+		src.SetFlags(flags);
+		src.SkipUntilString("{");
+	}
+
 	axDeclBase *base;
 };
 

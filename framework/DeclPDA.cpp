@@ -18,9 +18,7 @@ struct axPdaKeyword {
 bool ParseFields(axDecl &decl, const char *text, int textLength, int flags, const char *kindName,
 	axPdaKeyword *keywords, int numKeywords, bool (*special)(axDecl &, axLexer &, axToken &)) {
 	axLexer src;
-	src.LoadMemory(text, textLength, decl.GetFileName(), decl.GetLineNum());
-	src.SetFlags(flags);
-	src.SkipUntilString("{");
+	decl.OpenBody(src, text, textLength, flags);
 
 	axToken token;
 	while (src.ReadToken(&token) && token != "}") {

@@ -377,9 +377,7 @@ void axDeclParticle::ComputeStageBounds(axParticleStage *stage) {
 
 bool axDeclParticle::Parse(const char *text, int textLength) {
 	axLexer src;
-	src.LoadMemory(text, textLength, GetFileName(), GetLineNum());
-	src.SetFlags(DECL_LEXER_FLAGS);
-	src.SkipUntilString("{");
+	OpenBody(src, text, textLength);
 	depthHack = 0.0f;
 
 	axToken token;

@@ -16,9 +16,7 @@ bool axDeclSkin::SetDefaultText() {
 
 bool axDeclSkin::Parse(const char *text, int textLength) {
 	axLexer src;
-	src.LoadMemory(text, textLength, GetFileName(), GetLineNum());
-	src.SetFlags(DECL_LEXER_FLAGS);
-	src.SkipUntilString("{");
+	OpenBody(src, text, textLength);
 	associatedModels.Clear();
 
 	axToken token;

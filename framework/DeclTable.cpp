@@ -14,9 +14,7 @@ void axDeclTable::FreeData() {
 
 bool axDeclTable::Parse(const char *text, int textLength) {
 	axLexer src;
-	src.LoadMemory(text, textLength, GetFileName(), GetLineNum());
-	src.SetFlags(DECL_LEXER_FLAGS);
-	src.SkipUntilString("{");
+	OpenBody(src, text, textLength);
 	clamp = false;
 	snap = false;
 	values.Clear();
