@@ -347,4 +347,61 @@ TEST_F(DeclManager, ShutdownCleansTheGeneratedDirectory) {
 	EXPECT_EQ(declManager->GetNumDeclTypes(), 0);
 }
 
+TEST_F(DeclManager, PrecacheCommandsNameWhatThisLevelReferenced) {
+	AddFixture();
+	StartDecls();
+	declManager->BeginLevelLoad();
+	declManager->FindType(DECL_ENTITYDEF, "monster_base");
+	declManager->FindMaterial("textures/base/wall");
+	declManager->EndLevelLoad();
+	axMemoryFile file("precache.cfg");
+	common->printed.clear();
+	declManager->WritePrecacheCommands(&file);
+	EXPECT_EQ(common->printed, "touch material textures/base/wall\ntouch entityDef monster_base\n");
+	EXPECT_EQ(file.bytes, "touch material textures/base/wall\r\ntouch entityDef monster_base\r\n");
+}
+
+TEST_F(DeclManager, UnchangedFilesAreNotReadAgain) {
+	AddFixture();
+	StartDecls();
+	EXPECT_EQ(declManager->FindDeclWithoutParsing(DECL_ENTITYDEF, "monster_base", false), nullptr);
+	files.gameOpens.clear();
+	declManager->Reload(false);
+	declManager->Reload(false);
+	for (const std::string &open : files.gameOpens) {
+		EXPECT_EQ(files.files[open].timestamp, 100);
+	}
+	const size_t probes = files.gameOpens.size();
+	files.AddFile("def/maps.def", "mapDef game/level1 { }\n", 300);
+	files.gameOpens.clear();
+	declManager->Reload(false);
+	EXPECT_EQ(files.gameOpens.size(), probes / 2 + 1);
+}
+
+TEST_F(DeclManager, RenamingOntoAnExistingNameFindsTheRenamedOne) {
+	AddFixture();
+	StartDecls();
+	const axDecl *imp = declManager->FindType(DECL_ENTITYDEF, "monster_imp", false);
+	EXPECT_TRUE(declManager->RenameDecl(DECL_ENTITYDEF, "monster_imp", "Monster_Base"));
+	EXPECT_EQ(declManager->FindType(DECL_ENTITYDEF, "monster_base", false), imp);
+	EXPECT_EQ(declManager->GetNumDecls(DECL_ENTITYDEF), 2);
+	EXPECT_TRUE(declManager->RenameDecl(DECL_ENTITYDEF, "monster_base", "monster_imp"));
+	EXPECT_EQ(declManager->FindType(DECL_ENTITYDEF, "monster_imp", false), imp);
+	EXPECT_NE(declManager->FindType(DECL_ENTITYDEF, "monster_base", false), imp);
+}
+
+TEST_F(DeclManager, DeclShowPrintsParsesIndentedByDepth) {
+	AddFixture();
+	StartDecls();
+	cvarSystem->SetCVarString("decl_show", "1");
+	common->printed.clear();
+	declManager->FindType(DECL_ENTITYDEF, "monster_imp");
+	cvarSystem->SetCVarString("decl_show", "0");
+	EXPECT_EQ(common->printed, "parsing entityDef monster_imp\n    parsing entityDef monster_base\n");
+	EXPECT_NE(Printed("printEntityDef nothing_here").find("not found"), std::string::npos);
+	declManager->FindType(DECL_ENTITYDEF, "implicit");
+	EXPECT_NE(Printed("printEntityDef implicit").find("source: <implicit file>:0\n----------\nNO SOURCE\n"),
+		std::string::npos);
+}
+
 } // namespace
