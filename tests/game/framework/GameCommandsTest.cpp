@@ -80,6 +80,8 @@ TEST(GameLocal, InitAndShutdownBringTheFrameworkUpAndDown) {
 	axMemoryFileSystem fs;
 	fs.AddFile("script/vorn_defs.script", "scriptEvent void wait(float time);\n");
 	fs.AddFile("script/vorn_main.script", "void main() { sys.wait(1); }\n");
+	declManager->Init();
+	common->Clear();
 	game->Init();
 	EXPECT_NE(gameLocal.program.FindFunction("main"), nullptr);
 	EXPECT_TRUE(axClass::IsInitialized());
@@ -96,6 +98,7 @@ TEST(GameLocal, InitAndShutdownBringTheFrameworkUpAndDown) {
 	EXPECT_NE(out.find("\nInitializing scripts\nCompiled '"), std::string::npos) << out;
 	game->Shutdown();
 	EXPECT_EQ(gameLocal.program.NumDefs(), 0);
+	declManager->Shutdown();
 	EXPECT_FALSE(axClass::IsInitialized());
 	EXPECT_FALSE(axEvent::IsInitialized());
 	const std::vector<std::string> after = CommandNames();
