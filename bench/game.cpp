@@ -232,6 +232,10 @@ int main(int argc, char **argv) {
 			// Four times the objects: near 4 when linear, near 16 when quadratic.
 			{"BM_SaveObjects/4000", "BM_SaveObjects/1000"},
 			{"BM_LoadObjects/4000", "BM_LoadObjects/1000"},
+			{"BM_ScriptCompile/3000", "BM_ScriptByteScan/3000"},
+			{"BM_ScriptCompile/3000", "BM_ScriptTokens/3000"},
+			// Four times the text: near 4 when linear, near 16 when quadratic.
+			{"BM_ScriptCompile/3000", "BM_ScriptCompile/750"},
 		},
 		axCVar::RegisterPending);
 }

@@ -78,7 +78,8 @@ void axCmdSystemLocal::ArgCompletionFolderExtension(const axCmdArgs &args, argCo
 
 void axCmdSystemLocal::ArgCompletionDeclName(const axCmdArgs &args, argCompletionCallback_t callback,
 	axDeclType type) {
-	if (!declManager) {
+	// Before the manager starts no type is registered.
+	if (!declManager || type >= declManager->GetNumDeclTypes()) {
 		return;
 	}
 	const int count = declManager->GetNumDecls(type);

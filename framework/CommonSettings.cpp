@@ -83,7 +83,6 @@ static axCVar com_dbgServerAdr("com_dbgServerAdr", "localhost", CVAR_SYSTEM | CV
 static axCVar com_product_lang_ext("com_product_lang_ext", "1", CVAR_INTEGER | CVAR_SYSTEM | CVAR_ARCHIVE,
 	"Extension to use when creating language files.");
 
-int32_t com_toolFlags = 0;
 bool com_toolActive = false;
 bool com_scriptDebugSupport = false;
 axCommon::callback_t com_reloadImagesCallback = nullptr;

@@ -4,10 +4,16 @@
 #include "framework/DeclManager.h"
 #include "lib/core/Dict.h"
 
-// An entity definition: its key/value pairs. Map definitions are declared
-// in the same form.
+// An entity or map definition: key/value pairs, with the pairs of the
+// definitions it inherits from filled in.
 class axDeclEntityDef : public axDecl {
 public:
+	size_t Size() const override;
+	const char *DefaultDefinition() const override;
+	bool Parse(const char *text, int textLength) override;
+	void FreeData() override { dict.Clear(); }
+	void Print() const override { dict.Print(); }
+
 	axDict dict;
 };
 

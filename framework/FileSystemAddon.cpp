@@ -8,10 +8,6 @@
 
 namespace {
 
-// The flags every declaration text is read with.
-constexpr int DECL_LEXER_FLAGS = LEXER_ERRORS_AS_WARNINGS | LEXER_NO_STRING_JOIN | LEXER_RAW_BACKSLASH | LEXER_PATH_NAMES |
-	LEXER_LONG_LITERALS | LEXER_BACKSLASH_JOIN;
-
 bool ParseChecksum(const char *text, int &checksum) {
 	unsigned int value;
 	if (std::sscanf(text, "0x%x", &value) != 1 && std::sscanf(text, "%x", &value) != 1) {
@@ -165,8 +161,13 @@ void axFileSystemLocal::SortAddonPaks() {
 	addonChecksums.Clear();
 }
 
+// Before the declaration manager starts, no map is declared.
+static int DeclaredMaps() {
+	return declManager && DECL_MAPDEF < declManager->GetNumDeclTypes() ? declManager->GetNumDecls(DECL_MAPDEF) : 0;
+}
+
 int axFileSystemLocal::GetNumMaps() {
-	int count = declManager ? declManager->GetNumDecls(DECL_MAPDEF) : 0;
+	int count = DeclaredMaps();
 	for (searchLink_t *chain : {searchPaths, addonPaks}) {
 		for (searchLink_t *link = chain; link; link = link->next) {
 			if (link->pak && link->pak->addon && link->pak->addonInfo) {
@@ -178,7 +179,7 @@ int axFileSystemLocal::GetNumMaps() {
 }
 
 const axDict *axFileSystemLocal::GetMapDecl(int index) {
-	const int declared = declManager ? declManager->GetNumDecls(DECL_MAPDEF) : 0;
+	const int declared = DeclaredMaps();
 	if (index < declared) {
 		const axDeclEntityDef *mapDef =
 			static_cast<const axDeclEntityDef *>(declManager->DeclByIndex(DECL_MAPDEF, index, true));

@@ -13,7 +13,7 @@ public:
 	virtual void CacheDictionaryMedia(const axDict *dict) = 0;
 };
 
-// The game object; null while the executable carries no game module.
+// The game object.
 extern axGame *game;
 
 #endif

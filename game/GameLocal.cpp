@@ -3,6 +3,8 @@
 #include <cstdarg>
 
 #include "framework/Common.h"
+#include "framework/DeclManager.h"
+#include "game/DeclModelDef.h"
 #include "game/Entity.h"
 #include "game/framework/Class.h"
 #include "game/framework/GameCVars.h"
@@ -12,13 +14,24 @@
 axGameLocal gameLocal;
 
 void axGameLocal::Init() {
+	// The declaration types and folders that only the game reads.
+	declManager->RegisterDeclType("model", DECL_MODELDEF, axDeclAllocatorOf<axDeclModelDef>);
+	declManager->RegisterDeclType("export", DECL_MODELEXPORT, axDeclAllocatorOf<axDecl>);
+	declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
+	declManager->RegisterDeclFolder("fx", ".fx", DECL_FX);
+	declManager->RegisterDeclFolder("particles", ".prt", DECL_PARTICLE);
+	declManager->RegisterDeclFolder("af", ".af", DECL_AF);
+	declManager->RegisterDeclFolder("newpdas", ".pda", DECL_PDA);
+
 	InitGameConsoleCommands();
 	axClass::InitClasses();
 	axEvent::Init();
+	program.Startup("script/vorn_main.script");
 	gamestate = GAMESTATE_NOMAP;
 }
 
 void axGameLocal::Shutdown() {
+	program.FreeData();
 	axEvent::Shutdown();
 	axClass::ShutdownClasses();
 	ShutdownGameConsoleCommands();

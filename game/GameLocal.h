@@ -2,6 +2,7 @@
 #define VORN3_GAME_GAMELOCAL_H
 
 #include "game/Game.h"
+#include "game/script/Script_Program.h"
 #include "lib/core/Lib.h"
 
 class axEntity;
@@ -61,6 +62,8 @@ public:
 	// Game time in milliseconds.
 	int time = 0;
 	axSoundWorld *gameSoundWorld = nullptr;
+	// The one compiled script program, kept for the whole run.
+	axProgram program;
 	gameState_t gamestate = GAMESTATE_UNINITIALIZED;
 };
 

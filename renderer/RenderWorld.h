@@ -11,6 +11,14 @@ class axSoundEmitter;
 const int MAX_GLOBAL_SHADER_PARMS = 12;
 const int MAX_ENTITY_SHADER_PARMS = 12;
 
+// An entity of a render world as its owner describes it.
+struct renderEntity_t {
+	axVec3 origin;
+	axMat3 axis;
+	// Parameters 0 to 3 are the entity's colour.
+	float shaderParms[MAX_ENTITY_SHADER_PARMS];
+};
+
 // A view of a render world: where it is drawn on the screen and from where.
 struct renderView_t {
 	// Numbers the view for its subviews' and mirrors' bookkeeping.

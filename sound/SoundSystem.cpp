@@ -18,6 +18,11 @@ public:
 	axSoundWorld *GetPlayingSoundWorld() override { return nullptr; }
 	void PrintMemInfo(axMemInfo *) override {}
 	int GetSoundDecoderInfo(int, soundDecoderInfo_t &) override { return -1; }
+	void SetMute(bool mute) override { muted = mute; }
+	bool IsMuted() const override { return muted; }
+
+private:
+	bool muted = false;
 };
 
 static axSoundSystemLocal soundSystemLocal;

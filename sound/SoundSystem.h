@@ -55,6 +55,9 @@ public:
 	virtual axSoundWorld *GetPlayingSoundWorld() = 0;
 	// Adds the sound total to the memory report.
 	virtual void PrintMemInfo(axMemInfo *info) = 0;
+	// Silences every world while set.
+	virtual void SetMute(bool mute) = 0;
+	virtual bool IsMuted() const = 0;
 	// Fills the record of the decoder at the index (start with 0) and returns
 	// the index to pass next, or -1 when there are no more.
 	virtual int GetSoundDecoderInfo(int index, soundDecoderInfo_t &info) = 0;

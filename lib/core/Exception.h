@@ -22,4 +22,10 @@ public:
 	char error[MAX_ERROR_LEN];
 };
 
+// The exception of the script program and its compiler: one compile fails.
+class axCompileError : public axException {
+public:
+	explicit axCompileError(const char *text) : axException(text) {}
+};
+
 #endif

@@ -4,6 +4,7 @@
 set -uo pipefail
 vorn3=$(realpath "$1")
 support=$(cd "$(dirname "$0")/../support" && pwd)
+data=$(cd "$(dirname "$0")/../../data/base" && pwd)
 case_name=$2
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
@@ -112,11 +113,12 @@ journal)
   printf 'echo journal one\nset e2e_value 42\ne2e_value\nquit\n' > in.txt
   run +set com_journal 1 < in.txt
   expect_status 0
-  grep -av '^pid:' out.txt | grep -av 'ournal' > recorded.txt
+  # Script compile times differ from run to run.
+  grep -av '^pid:' out.txt | grep -av 'ournal' | grep -av "^Compiled '" > recorded.txt
   run +set com_journal 2 < /dev/null
   expect_status 0
   expect_line "Replaying journaled events"
-  grep -av '^pid:' out.txt | grep -av 'ournal' > replayed.txt
+  grep -av '^pid:' out.txt | grep -av 'ournal' | grep -av "^Compiled '" > replayed.txt
   diff recorded.txt replayed.txt || fail "the replay differs from the recording"
   grep -aqF '"e2e_value" is:"42"' replayed.txt || fail "the replay did not run the typed commands"
   ;;
@@ -203,6 +205,19 @@ GLimp_ActivateContext
 [Morrow]: Render thread shutdown -> render_thread
 Shutting down OpenGL subsystem'
   [ "$order" = "$expected" ] || fail "render thread lines out of order: $order"
+  ;;
+scripts)
+  # The game's two scripts as loose files in the base directory.
+  mkdir -p B/base/script
+  cp "$data/script/vorn_defs.script" "$data/script/vorn_main.script" B/base/script/ || exit 1
+  run +quit
+  expect_status 0
+  expect_line "Initializing scripts"
+  grep -aqE "^Compiled 'S/[^']*/script/vorn_main.script': [0-9]+ ms$" out.txt || fail "no compile line for the main script"
+  printf 'void main() {\n  x = 1;\n}\n' > B/base/script/vorn_main.script
+  run +quit
+  [ "$status" -ne 0 ] || fail "a script error exited 0"
+  grep -aqF 'Error: file script/vorn_main.script, line 2: Unknown value "x"' out.txt || fail "no compile error line"
   ;;
 *)
   echo "unknown case $case_name"; exit 2 ;;

@@ -54,40 +54,15 @@ TEST_F(ArgCompletion, ConfigNamesComeFromTheListingAndAreCached) {
 	EXPECT_EQ(files.listings, 4);
 }
 
-// Declarations named after their index.
-class axNumberedDecls : public axDeclManager {
-public:
-	class axNumberedDecl : public axDecl {
-	public:
-		std::string name;
-		const char *GetName() const override { return name.c_str(); }
-	};
-	axNumberedDecls() {
-		decls[0].name = "skins/one";
-		decls[1].name = "skins/two";
-	}
-	void Init() override {}
-	void Shutdown() override {}
-	const axMaterial *FindMaterial(const char *, bool) override { return nullptr; }
-	int GetNumDecls(axDeclType type) override { return type == DECL_SKIN ? 2 : 0; }
-	const axDecl *DeclByIndex(axDeclType, int index, bool forceParse) override {
-		parsed = parsed || forceParse;
-		return &decls[index];
-	}
-	axNumberedDecl decls[2];
-	bool parsed = false;
-};
-
 TEST_F(ArgCompletion, DeclarationNamesOfTheTypeWithoutParsing) {
 	EXPECT_TRUE(Complete(axCmdSystem::CompleteDeclName<DECL_SKIN>, "skin").empty());
-	axNumberedDecls decls;
-	axDeclManager *const engineDecls = declManager;
-	declManager = &decls;
+	files.AddFile("skins/test.skin", "skin skins/one { }\nskins/two { }\n");
+	declManager->Init();
 	EXPECT_EQ(Complete(axCmdSystem::CompleteDeclName<DECL_SKIN>, "skin x"),
 		(std::vector<std::string>{"skin skins/one", "skin skins/two"}));
 	EXPECT_TRUE(Complete(axCmdSystem::CompleteDeclName<DECL_MATERIAL>, "mat").empty());
-	EXPECT_FALSE(decls.parsed);
-	declManager = engineDecls;
+	EXPECT_EQ(declManager->DeclByIndex(DECL_SKIN, 0, false)->GetState(), DS_UNPARSED);
+	declManager->Shutdown();
 }
 
 } // namespace

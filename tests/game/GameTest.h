@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
 #include <string>
 
 #include "framework/CVarSystem.h"
@@ -13,38 +11,21 @@
 #include "game/GameLocal.h"
 #include "game/framework/Class.h"
 #include "renderer/Material.h"
+#include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"
 
-// A material that is only its name.
-class axTestMaterial : public axMaterial {
+// The engine's declaration manager over an empty file system in memory: a
+// material of any name is made defaulted, as in the engine.
+class axTestDeclManager {
 public:
-	explicit axTestMaterial(std::string name) : name(std::move(name)) {}
-	const char *GetName() const override { return name.c_str(); }
-	std::string name;
-};
-
-// A declaration manager that knows materials by name and makes a default
-// one for any other name, as the real one does.
-class axTestDeclManager : public axDeclManager {
-public:
-	axTestDeclManager() : previous(declManager) { declManager = this; }
-	~axTestDeclManager() override { declManager = previous; }
-	void Init() override {}
-	void Shutdown() override {}
-	const axMaterial *FindMaterial(const char *name, bool) override {
-		std::unique_ptr<axTestMaterial> &material = materials[name];
-		if (!material) {
-			material = std::make_unique<axTestMaterial>(name);
-		}
-		return material.get();
+	axTestDeclManager() { declManager->Init(); }
+	~axTestDeclManager() { declManager->Shutdown(); }
+	const axMaterial *FindMaterial(const char *name, bool makeDefault) {
+		return declManager->FindMaterial(name, makeDefault);
 	}
-	int GetNumDecls(axDeclType) override { return 0; }
-	const axDecl *DeclByIndex(axDeclType, int, bool) override { return nullptr; }
-
-	std::map<std::string, std::unique_ptr<axTestMaterial>> materials;
 
 private:
-	axDeclManager *previous;
+	axMemoryFileSystem files;
 };
 
 // The game framework brought up as the game's Init does, with a clean game

@@ -61,6 +61,7 @@ public:
 	const char *BuildOSPath(const char *base, const char *game, const char *relativePath) override;
 	const char *RelativePathToOSPath(const char *relativePath, const char *basePath = "fs_savepath") override;
 	void CreateOSPath(const char *) override {}
+	void RemoveEmptyDirs(const char *relativePath) override { removedDirs.push_back(relativePath); }
 	// The game files directly in the directory with the extension, or its
 	// subdirectories for "/"; sorted always; a leading slash names the root. With fullRelativePath the names
 	// come back as "<relativePath>/<name>", directories without a slash at
@@ -138,6 +139,8 @@ public:
 	std::vector<std::string> writeBasePaths;
 	// Directory listings asked for.
 	int listings = 0;
+	// Every RemoveEmptyDirs path, in order.
+	std::vector<std::string> removedDirs;
 
 private:
 	axFileSystem *previous;

@@ -246,11 +246,10 @@ TEST_F(EventTest, TracesKeepTheirValuesAndFindTheirMaterialByName) {
 	trace.c.material = nullptr;
 	target->PostEventMS(&EV_TestTrace, 0, &trace);
 	target->PostEventMS(&EV_TestTrace, 0, 0);
-	// The lookup gives a new material of that name, not the one posted.
-	decls.materials.clear();
+	// The material travels by its name and is found again by it.
 	ServiceAt(0);
 	EXPECT_EQ(calls, (std::vector<std::string>{"0.250000 textures/rock 9", "0.250000 no material 9", "no trace"}));
-	EXPECT_EQ(decls.materials.count("textures/rock"), 1u);
+	EXPECT_NE(declManager->FindMaterial("textures/rock", false), nullptr);
 }
 
 TEST_F(EventTest, ZeroStandsForNoEntityAnyOtherIntegerIsTheWrongType) {

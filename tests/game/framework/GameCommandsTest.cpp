@@ -7,6 +7,7 @@
 #include "game/Entity.h"
 #include "game/framework/GameCommands.h"
 #include "tests/game/GameTest.h"
+#include "tests/support/MemoryFileSystem.h"
 
 namespace {
 
@@ -76,7 +77,13 @@ TEST_F(GameCommandsTest, EntityNamesComplete) {
 
 TEST(GameLocal, InitAndShutdownBringTheFrameworkUpAndDown) {
 	axCommonRecording common;
+	axMemoryFileSystem fs;
+	fs.AddFile("script/vorn_defs.script", "scriptEvent void wait(float time);\n");
+	fs.AddFile("script/vorn_main.script", "void main() { sys.wait(1); }\n");
+	declManager->Init();
+	common->Clear();
 	game->Init();
+	EXPECT_NE(gameLocal.program.FindFunction("main"), nullptr);
 	EXPECT_TRUE(axClass::IsInitialized());
 	EXPECT_TRUE(axEvent::IsInitialized());
 	EXPECT_EQ(gameLocal.GameState(), GAMESTATE_NOMAP);
@@ -88,7 +95,10 @@ TEST(GameLocal, InitAndShutdownBringTheFrameworkUpAndDown) {
 		<< out;
 	const std::vector<std::string> names = CommandNames();
 	EXPECT_TRUE(std::binary_search(names.begin(), names.end(), "listClasses"));
+	EXPECT_NE(out.find("\nInitializing scripts\nCompiled '"), std::string::npos) << out;
 	game->Shutdown();
+	EXPECT_EQ(gameLocal.program.NumDefs(), 0);
+	declManager->Shutdown();
 	EXPECT_FALSE(axClass::IsInitialized());
 	EXPECT_FALSE(axEvent::IsInitialized());
 	const std::vector<std::string> after = CommandNames();
