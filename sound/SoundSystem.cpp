@@ -17,6 +17,7 @@ public:
 	void AsyncUpdateWrite(int) override {}
 	axSoundWorld *GetPlayingSoundWorld() override { return nullptr; }
 	void PrintMemInfo(axMemInfo *) override {}
+	int GetSoundDecoderInfo(int, soundDecoderInfo_t &) override { return -1; }
 	void SetMute(bool mute) override { muted = mute; }
 	bool IsMuted() const override { return muted; }
 
