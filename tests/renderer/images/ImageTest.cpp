@@ -5,6 +5,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
+#include "renderer/ImageCVars.h"
 #include "renderer/ImageFiles.h"
 #include "renderer/RenderMemory.h"
 #include "tests/support/GameTree.h"
@@ -38,6 +41,19 @@ void RunConvert(const std::string &arguments) {
 }
 
 } // namespace
+
+void ImageTest::SetUp() {
+	axLib::cvarSystem = cvarSystem;
+	cmdSystem->Init();
+	cvarSystem->Init();
+	cvarSystem->Register(&image_roundDown);
+}
+
+void ImageTest::TearDown() {
+	cvarSystem->Shutdown();
+	cmdSystem->Shutdown();
+	axLib::cvarSystem = nullptr;
+}
 
 axLoadedImage LoadImage(const char *name, bool makePowerOf2) {
 	axLoadedImage image;

@@ -28,9 +28,13 @@ std::vector<uint8_t> ImageMagickRGBA(const std::string &bytes, const char *forma
 // name ("-quality 90 jpg:" style prefix in output).
 std::string ImageMagickEncode(const axTestPicture &picture, const std::string &options, const std::string &output);
 
-// Each test runs over an empty in-memory file system with recorded output.
+// Each test runs over an empty in-memory file system with recorded output,
+// with the image settings registered as at start-up.
 class ImageTest : public ::testing::Test {
 protected:
+	void SetUp() override;
+	void TearDown() override;
+
 	axMemoryFileSystem files;
 	axCommonRecording recording;
 };
