@@ -474,13 +474,19 @@ bool axDeclAF::ParseFixed(axLexer &src) {
 	return true;
 }
 
-bool axDeclAF::ParseBallAndSocketJoint(axLexer &src) {
-	axAFConstraintDef *c = BeginConstraint(src, DECLAF_CONSTRAINT_BALLANDSOCKETJOINT);
+// A ball-and-socket joint limits its first shaft; a universal joint has
+// two shafts of its own.
+bool axDeclAF::ParseJoint(axLexer &src, int type) {
+	axAFConstraintDef *c = BeginConstraint(src, type);
 	if (!c) {
 		return false;
 	}
+	const bool universal = type == DECLAF_CONSTRAINT_UNIVERSALJOINT;
 	c->anchor.Set(0.0f, 0.0f, 0.0f);
 	c->shaft[0].Set(0.0f, 0.0f, 0.0f);
+	if (universal) {
+		c->shaft[1].Set(0.0f, 0.0f, 0.0f);
+	}
 	axToken token;
 	while (src.ReadToken(&token) && token != "}") {
 		if (ParseBodyName(src, token, c)) {
@@ -490,57 +496,22 @@ bool axDeclAF::ParseBallAndSocketJoint(axLexer &src) {
 			if (!c->anchor.Parse(src)) {
 				return false;
 			}
-		} else if (!token.CompareNoCase("conelimit")) {
-			if (!ParseLimit(src, c, axAFConstraintDef::LIMIT_CONE, true)) {
-				return false;
-			}
-		} else if (!token.CompareNoCase("pyramidlimit")) {
-			if (!ParseLimit(src, c, axAFConstraintDef::LIMIT_PYRAMID, true)) {
-				return false;
-			}
-		} else if (!token.CompareNoCase("friction")) {
-			c->friction = src.ParseFloat();
-		} else {
-			src.Error("unknown token %s in ball and socket joint", token.Text());
-			return false;
-		}
-	}
-	return true;
-}
-
-bool axDeclAF::ParseUniversalJoint(axLexer &src) {
-	axAFConstraintDef *c = BeginConstraint(src, DECLAF_CONSTRAINT_UNIVERSALJOINT);
-	if (!c) {
-		return false;
-	}
-	c->anchor.Set(0.0f, 0.0f, 0.0f);
-	c->shaft[0].Set(0.0f, 0.0f, 0.0f);
-	c->shaft[1].Set(0.0f, 0.0f, 0.0f);
-	axToken token;
-	while (src.ReadToken(&token) && token != "}") {
-		if (ParseBodyName(src, token, c)) {
-			continue;
-		}
-		if (!token.CompareNoCase("anchor")) {
-			if (!c->anchor.Parse(src)) {
-				return false;
-			}
-		} else if (!token.CompareNoCase("shafts")) {
+		} else if (universal && !token.CompareNoCase("shafts")) {
 			if (!c->shaft[0].Parse(src) || !src.ExpectTokenString(",") || !c->shaft[1].Parse(src)) {
 				return false;
 			}
 		} else if (!token.CompareNoCase("conelimit")) {
-			if (!ParseLimit(src, c, axAFConstraintDef::LIMIT_CONE, false)) {
+			if (!ParseLimit(src, c, axAFConstraintDef::LIMIT_CONE, !universal)) {
 				return false;
 			}
 		} else if (!token.CompareNoCase("pyramidlimit")) {
-			if (!ParseLimit(src, c, axAFConstraintDef::LIMIT_PYRAMID, false)) {
+			if (!ParseLimit(src, c, axAFConstraintDef::LIMIT_PYRAMID, !universal)) {
 				return false;
 			}
 		} else if (!token.CompareNoCase("friction")) {
 			c->friction = src.ParseFloat();
 		} else {
-			src.Error("unknown token %s in universal joint", token.Text());
+			src.Error("unknown token %s in %s", token.Text(), universal ? "universal joint" : "ball and socket joint");
 			return false;
 		}
 	}
@@ -728,9 +699,9 @@ bool axDeclAF::Parse(const char *text, int textLength) {
 		} else if (!token.CompareNoCase("fixed")) {
 			ok = ParseFixed(src);
 		} else if (!token.CompareNoCase("ballAndSocketJoint")) {
-			ok = ParseBallAndSocketJoint(src);
+			ok = ParseJoint(src, DECLAF_CONSTRAINT_BALLANDSOCKETJOINT);
 		} else if (!token.CompareNoCase("universalJoint")) {
-			ok = ParseUniversalJoint(src);
+			ok = ParseJoint(src, DECLAF_CONSTRAINT_UNIVERSALJOINT);
 		} else if (!token.CompareNoCase("hinge")) {
 			ok = ParseHinge(src);
 		} else if (!token.CompareNoCase("slider")) {

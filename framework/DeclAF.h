@@ -163,8 +163,7 @@ private:
 	bool ParseContents(axLexer &src, int &c) const;
 	bool ParseBody(axLexer &src);
 	bool ParseFixed(axLexer &src);
-	bool ParseBallAndSocketJoint(axLexer &src);
-	bool ParseUniversalJoint(axLexer &src);
+	bool ParseJoint(axLexer &src, int type);
 	bool ParseHinge(axLexer &src);
 	bool ParseSlider(axLexer &src);
 	bool ParseSpring(axLexer &src);
