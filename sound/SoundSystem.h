@@ -19,6 +19,14 @@ struct soundDecoderInfo_t {
 	int current44kHzTime = 0;
 };
 
+// One source of sound in a world.
+class axSoundEmitter {
+public:
+	virtual ~axSoundEmitter() = default;
+	// The loudness of what it plays now, for materials that follow it.
+	virtual float CurrentAmplitude() = 0;
+};
+
 // A world of sound emitters; the one being heard is the playing world.
 class axSoundWorld {
 public:
