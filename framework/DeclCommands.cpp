@@ -72,6 +72,12 @@ void axDeclManagerLocal::RegisterCommands() {
 	}
 }
 
+void axDeclManagerLocal::RemoveCommands() {
+	for (const axDeclCommand &command : declCommands) {
+		cmdSystem->RemoveCommand(command.name);
+	}
+}
+
 void axDeclManagerLocal::ListType(const axCmdArgs &args, axDeclType type) {
 	const char *typeName = GetDeclNameFromType(type);
 	const bool all = !axStr::CompareNoCase(args.Argv(1), "all");

@@ -59,6 +59,9 @@ void axDeclManagerLocal::Init() {
 void axDeclManagerLocal::Shutdown() {
 	const bool wasRunning = declTypes.Num() > 0;
 	FreeAll();
+	if (wasRunning) {
+		RemoveCommands();
+	}
 	// Generated declaration files are removed as they are loaded; only
 	// their directories are left.
 	if (wasRunning && axLib::fileSystem) {

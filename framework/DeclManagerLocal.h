@@ -163,6 +163,7 @@ public:
 
 private:
 	void RegisterCommands();
+	void RemoveCommands();
 	void FreeAll();
 	axDeclFile *FindLoadedFile(const char *fileName) const;
 	// Adds the record to its type's list and name table.

@@ -331,8 +331,13 @@ axParticleStage *axDeclParticle::ReadStage(axLexer &src) {
 void axDeclParticle::ComputeStageBounds(axParticleStage *stage) {
 	stage->bounds.Clear();
 
-	renderEntity_t entity;
-	renderView_t view;
+	// Sampled in the entity's own space, seen along the axes.
+	renderEntity_t entity{};
+	entity.origin.Zero();
+	entity.axis = axMat3::identity;
+	renderView_t view{};
+	view.vieworg.Zero();
+	view.viewaxis = axMat3::identity;
 	particleEval_t g;
 	g.entity = &entity;
 	g.view = &view;

@@ -4,31 +4,67 @@
 #include "lib/math/Mat3.h"
 #include "lib/math/Vector.h"
 
-constexpr int MAX_ENTITY_SHADER_PARMS = 12;
-constexpr int MAX_GLOBAL_SHADER_PARMS = 12;
+class axMaterial;
+class axRenderModel;
+class axSoundEmitter;
 
-// Shader parameters 0 to 3 of an entity are its colour.
-enum {
-	SHADERPARM_RED = 0,
-	SHADERPARM_GREEN = 1,
-	SHADERPARM_BLUE = 2,
-	SHADERPARM_ALPHA = 3,
-};
+const int MAX_GLOBAL_SHADER_PARMS = 12;
+const int MAX_ENTITY_SHADER_PARMS = 12;
 
 // An entity of a render world as its owner describes it.
 struct renderEntity_t {
-	axVec3 origin = axVec3(0.0f, 0.0f, 0.0f);
-	axMat3 axis = axMat3::identity;
-	float shaderParms[MAX_ENTITY_SHADER_PARMS] = {};
+	axVec3 origin;
+	axMat3 axis;
+	// Parameters 0 to 3 are the entity's colour.
+	float shaderParms[MAX_ENTITY_SHADER_PARMS];
 };
 
-// One view to render.
+// A view of a render world: where it is drawn on the screen and from where.
 struct renderView_t {
-	axVec3 vieworg = axVec3(0.0f, 0.0f, 0.0f);
-	// Forward, left and up.
-	axMat3 viewaxis = axMat3::identity;
-	int time = 0;
-	float shaderParms[MAX_GLOBAL_SHADER_PARMS] = {};
+	// Numbers the view for its subviews' and mirrors' bookkeeping.
+	int viewID;
+	// The rectangle on the 640x480 virtual screen.
+	int x, y, width, height;
+	float fov_x, fov_y;
+	axVec3 vieworg;
+	axMat3 viewaxis;
+	// Pulls the near plane in for views close to walls.
+	bool cramZNear;
+	// Draws even when nothing in the view changed.
+	bool forceUpdate;
+	// Time in milliseconds for shader effects and animated materials.
+	int time;
+	float shaderParms[MAX_GLOBAL_SHADER_PARMS];
+	const axMaterial *globalMaterial;
+};
+
+// A light as the game hands it to a render world.
+struct renderLight_t {
+	axMat3 axis;
+	axVec3 origin;
+	// The light is left out of the view with the first number, and drawn
+	// only in the view with the second (0 for every view).
+	int suppressLightInViewID;
+	int allowLightInViewID;
+	bool noShadows;
+	bool noSpecular;
+	bool pointLight;
+	bool parallel;
+	// A point light's extent and the centre its shadows fall from.
+	axVec3 lightRadius;
+	axVec3 lightCenter;
+	// A projected light's frustum.
+	axVec3 target;
+	axVec3 right;
+	axVec3 up;
+	axVec3 start;
+	axVec3 end;
+	// Shadow geometry precomputed by the map compiler, or null.
+	axRenderModel *prelightModel;
+	int lightId;
+	const axMaterial *shader;
+	float shaderParms[MAX_ENTITY_SHADER_PARMS];
+	axSoundEmitter *referenceSound;
 };
 
 #endif

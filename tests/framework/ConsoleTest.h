@@ -1,6 +1,7 @@
 #ifndef VORN3_TESTS_FRAMEWORK_CONSOLETEST_H
 #define VORN3_TESTS_FRAMEWORK_CONSOLETEST_H
 
+#include "framework/DeclManager.h"
 #include "framework/FileSystem.h"
 #include "renderer/RenderSystem.h"
 #include "tests/framework/InputTest.h"
@@ -17,8 +18,11 @@ protected:
 		fileSystem = &files;
 		engineRenderer = renderSystem;
 		renderSystem = &renderer;
+		// The console finds its materials through the declaration manager.
+		declManager->Init();
 	}
 	void TearDown() override {
+		declManager->Shutdown();
 		renderSystem = engineRenderer;
 		fileSystem = engineFiles;
 		axInputTest::TearDown();

@@ -17,13 +17,17 @@ protected:
 		files.AddFile("materials/tables.mtr", "table ramp { { 0, 1 } }\n");
 		StartDecls();
 		stage.ApplyDefaults();
+		entity.origin.Zero();
+		entity.axis = axMat3::identity;
+		view.vieworg.Zero();
+		view.viewaxis = axMat3::identity;
 		g.entity = &entity;
 		g.view = &view;
 	}
 
 	axParticleStage stage;
-	renderEntity_t entity;
-	renderView_t view;
+	renderEntity_t entity{};
+	renderView_t view{};
 	particleEval_t g;
 	axDrawVert verts[64] = {};
 };

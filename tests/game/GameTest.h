@@ -1,0 +1,59 @@
+#ifndef VORN3_TESTS_GAME_GAMETEST_H
+#define VORN3_TESTS_GAME_GAMETEST_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
+#include "framework/DeclManager.h"
+#include "game/GameLocal.h"
+#include "game/framework/Class.h"
+#include "renderer/Material.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/RecordingCommon.h"
+
+// The engine's declaration manager over an empty file system in memory: a
+// material of any name is made defaulted, as in the engine.
+class axTestDeclManager {
+public:
+	axTestDeclManager() { declManager->Init(); }
+	~axTestDeclManager() { declManager->Shutdown(); }
+	const axMaterial *FindMaterial(const char *name, bool makeDefault) {
+		return declManager->FindMaterial(name, makeDefault);
+	}
+
+private:
+	axMemoryFileSystem files;
+};
+
+// The game framework brought up as the game's Init does, with a clean game
+// clock and no entities, and shut down again after the test. The command and
+// variable systems run for the whole program, with every declared variable
+// registered (GameTest.cpp).
+class axGameTest : public testing::Test {
+protected:
+	void SetUp() override {
+		gameLocal.time = 0;
+		gameLocal.framenum = 0;
+		gameLocal.isClient = false;
+		gameLocal.isMultiplayer = false;
+		gameLocal.gamestate = GAMESTATE_NOMAP;
+		axClass::InitClasses();
+		axEvent::Init();
+		common->Clear();
+	}
+	void TearDown() override {
+		axEvent::Shutdown();
+		axClass::ShutdownClasses();
+		for (axEntity *&ent : gameLocal.entities) {
+			ent = nullptr;
+		}
+	}
+
+	axCommonRecording common;
+	axTestDeclManager decls;
+};
+
+#endif
