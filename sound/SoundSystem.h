@@ -12,6 +12,8 @@ public:
 	virtual ~axSoundEmitter() = default;
 	// The emitter's index in its world; 0 is never an emitter.
 	virtual int Index() const = 0;
+	// The loudness of what it plays now, for materials that follow it.
+	virtual float CurrentAmplitude() = 0;
 };
 
 // What the console's decoder overlay shows of one playing sound; times and
@@ -26,14 +28,6 @@ struct soundDecoderInfo_t {
 	float lastVolume = 0.0f;
 	int start44kHzTime = 0;
 	int current44kHzTime = 0;
-};
-
-// One source of sound in a world.
-class axSoundEmitter {
-public:
-	virtual ~axSoundEmitter() = default;
-	// The loudness of what it plays now, for materials that follow it.
-	virtual float CurrentAmplitude() = 0;
 };
 
 // A world of sound emitters; the one being heard is the playing world.

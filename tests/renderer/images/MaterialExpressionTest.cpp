@@ -14,6 +14,7 @@ namespace {
 
 class axSteadyEmitter : public axSoundEmitter {
 public:
+	int Index() const override { return 1; }
 	float CurrentAmplitude() override { return 0.75f; }
 };
 
