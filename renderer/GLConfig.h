@@ -13,6 +13,8 @@ struct axGLConfig {
 	// Display refresh in Hz; the platform stores 0 (unknown).
 	int refreshRate;
 	bool isFullscreen;
+	// GL_ARB_fragment_program is there.
+	bool ARBFragmentProgramAvailable;
 	// A GL context exists and the record is valid.
 	bool isInitialized;
 };

@@ -15,7 +15,7 @@ if [ "${1:-}" = test ]; then
     googletest libbenchmark-dev rapidjson-dev
     g++-powerpc-linux-gnu qemu-user
     xvfb xauth tmux
-    unzip python3
+    unzip python3 imagemagick
   )
 fi
 

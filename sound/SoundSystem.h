@@ -12,6 +12,8 @@ public:
 	virtual ~axSoundEmitter() = default;
 	// The emitter's index in its world; 0 is never an emitter.
 	virtual int Index() const = 0;
+	// The loudness of what it plays now, for materials that follow it.
+	virtual float CurrentAmplitude() = 0;
 };
 
 // What the console's decoder overlay shows of one playing sound; times and

@@ -97,6 +97,7 @@ public:
 class TestEmitter : public axSoundEmitter {
 public:
 	int Index() const override { return 3; }
+	float CurrentAmplitude() override { return 0.0f; }
 };
 
 // A sound world whose state is three bytes, with one emitter.

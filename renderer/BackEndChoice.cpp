@@ -1,0 +1,3 @@
+#include "renderer/BackEndChoice.h"
+
+bool backEndSelected = false;
