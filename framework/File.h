@@ -8,12 +8,21 @@
 #include "lib/core/Str.h"
 #include "lib/text/FloatString.h"
 
+// Origins of axFile::Seek.
+enum fsSeekOrigin_t {
+	FS_FROM_CURRENT = 0,
+	FS_FROM_END = 1,
+	FS_FROM_START = 2,
+};
+
 // A file handed out by the file system: read or written at its current
 // position, and given back through axFileSystem::CloseFile.
 class axFile {
 public:
 	virtual ~axFile() = default;
 
+	// Name the file was opened by.
+	virtual const char *GetName() const { return ""; }
 	// Full path of the file, valid while it is open.
 	virtual const char *GetFullPath() const = 0;
 	// Reads up to len bytes; returns the number read.
@@ -24,8 +33,16 @@ public:
 	// Modification time in seconds; -1 (all bits set) for a file that does not exist.
 	virtual int32_t Timestamp() const = 0;
 	virtual int Tell() const = 0;
+	// Makes every later write go straight to the file.
+	virtual void ForceFlush() {}
 	// Writes out what is buffered.
 	virtual void Flush() = 0;
+	// 0 on success, -1 when the file cannot move there.
+	virtual int Seek(long offset, fsSeekOrigin_t origin) {
+		(void)offset;
+		(void)origin;
+		return -1;
+	}
 
 	// A 32-bit little-endian length and the bytes, without a terminator.
 	int WriteString(const char *text);
@@ -69,7 +86,7 @@ public:
 	axFile_Permanent(const char *relativeName, const char *fullPath, FILE *handle, bool syncWrites);
 	~axFile_Permanent() override;
 
-	const char *GetName() const { return name.Text(); }
+	const char *GetName() const override { return name.Text(); }
 	const char *GetFullPath() const override { return fullPath.Text(); }
 	int Read(void *buffer, int len) override;
 	int Write(const void *buffer, int len) override;
