@@ -154,9 +154,10 @@ int axCompressor_Arithmetic::Read(void *buffer, int len) {
 	if (!StartDecompressing(buffer, len)) {
 		return 0;
 	}
-	// The coder reads 16 bits ahead: the last bytes decode from the zero
-	// bits that follow the end of the input.
-	while (outByte < len && inLength >= 0) {
+	// The coder reads 16 bits and the owed underflow bits ahead: the last
+	// bytes decode from zero bits past the end of the input, and a few bytes
+	// of them are all a stream can need.
+	while (outByte < len && inLength >= 0 && bytesPastEnd <= MAX_BYTES_PAST_END) {
 		if (outTotal % CHUNK_BYTES == 0) {
 			if (outTotal != 0) {
 				SkipChunkEnd();

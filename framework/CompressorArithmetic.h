@@ -11,6 +11,7 @@
 class axCompressor_Arithmetic : public axCompressor_BitStream {
 public:
 	static constexpr int CHUNK_BYTES = 16384;
+	static constexpr int MAX_BYTES_PAST_END = 8;
 
 	struct symbolRange_t {
 		int low;

@@ -9,6 +9,7 @@ void axCompressor_BitStream::Init(axFile *f, bool c, int length) {
 	inData = nullptr;
 	outTotal = outLength = outByte = outBit = 0;
 	outData = nullptr;
+	bytesPastEnd = 0;
 }
 
 void axCompressor_BitStream::InitCompressionBuffer(const uint8_t *data, int length) {
@@ -128,6 +129,7 @@ int axCompressor_BitStream::ReadBits(int numBits) {
 				// Nothing more to read: zero bits, never stale ones.
 				if (inLength <= 0) {
 					bitBuffer[0] = 0;
+					bytesPastEnd++;
 				}
 			} else {
 				// A caller's area is used up: the missing bits read as 0.

@@ -45,6 +45,8 @@ protected:
 
 	// Whether the last refill of the staging buffer delivered nothing.
 	bool InputExhausted() const { return inData == bitBuffer && inLength <= 0; }
+	// Zero bytes read since the underlying file ran out.
+	int bytesPastEnd = 0;
 
 	uint8_t bitBuffer[BUFFER_SIZE];
 	int wordLength = 0;

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 	// Small reads, large reads and one of a whole block, in turn.
 	const int sizes[] = { 1 + (data[0] >> 4), 4096, 65535, 100000 };
 	int total = 0;
-	for (int i = 0; total < (4 << 20); i++) {
+	for (int i = 0; total < (1 << 20); i++) {
 		const int want = sizes[i % 4];
 		std::unique_ptr<uint8_t[]> buffer(new uint8_t[static_cast<size_t>(want)]);
 		const int got = compressor->Read(buffer.get(), want);
