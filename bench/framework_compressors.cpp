@@ -16,29 +16,6 @@
 
 namespace {
 
-// Bytes in memory, read from the front or appended to.
-class axStringFile : public axFile {
-public:
-	const char *GetFullPath() const override { return "memory"; }
-	int Read(void *buffer, int len) override {
-		const int n = std::min(len, static_cast<int>(bytes.size() - position));
-		std::memcpy(buffer, bytes.data() + position, static_cast<size_t>(n));
-		position += static_cast<size_t>(n);
-		return n;
-	}
-	int Write(const void *buffer, int len) override {
-		bytes.append(static_cast<const char *>(buffer), static_cast<size_t>(len));
-		return len;
-	}
-	int Length() const override { return static_cast<int>(bytes.size()); }
-	int32_t Timestamp() const override { return 0; }
-	int Tell() const override { return static_cast<int>(position); }
-	void Flush() override {}
-
-	std::string bytes;
-	size_t position = 0;
-};
-
 struct kind_t {
 	const char *name;
 	axCompressor *(*alloc)();
@@ -103,12 +80,12 @@ const std::vector<input_t> &Inputs() {
 }
 
 std::string Compress(const kind_t &kind, const std::string &input) {
-	axStringFile out;
+	axFile_Memory out("compressed");
 	std::unique_ptr<axCompressor> compressor(kind.alloc());
 	compressor->Init(&out, true, 8);
 	compressor->Write(input.data(), static_cast<int>(input.size()));
 	compressor->FinishCompress();
-	return out.bytes;
+	return std::string(out.GetDataPtr(), static_cast<size_t>(out.Length()));
 }
 
 void Compression(benchmark::State &state, const kind_t *kind, const input_t *input) {
@@ -122,11 +99,11 @@ void Compression(benchmark::State &state, const kind_t *kind, const input_t *inp
 }
 
 void Decompression(benchmark::State &state, const kind_t *kind, const input_t *input) {
-	axStringFile in;
-	in.bytes = Compress(*kind, input->bytes);
+	const std::string coded = Compress(*kind, input->bytes);
+	axFile_Memory in("compressed", coded.data(), static_cast<int>(coded.size()));
 	std::string out(input->bytes.size(), '\0');
 	for (auto _ : state) {
-		in.position = 0;
+		in.Rewind();
 		std::unique_ptr<axCompressor> compressor(kind->alloc());
 		compressor->Init(&in, false, 8);
 		benchmark::DoNotOptimize(compressor->Read(&out[0], static_cast<int>(out.size())));

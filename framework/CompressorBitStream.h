@@ -2,6 +2,7 @@
 #define VORN3_FRAMEWORK_COMPRESSORBITSTREAM_H
 
 #include <cstdint>
+#include <cstring>
 
 #include "framework/CompressorNone.h"
 
@@ -40,6 +41,36 @@ protected:
 	// The next ReadBits of numBits bits returns the same bits again.
 	void UnreadBits(int numBits);
 
+	// Hands out len bytes from decoded blocks, decoding the next one with
+	// decode whenever the current is used up; fewer when a decoded block is
+	// empty. blockSize and blockPos are the block's decoded and handed-out bytes.
+	template <class Decode>
+	static int ReadFromBlocks(void *buffer, int len, const uint8_t *block, const int &blockSize, int &blockPos,
+		Decode decode);
+	// The run-length kinds code groups of words until the input is passed,
+	// one more group when the words ended on a byte boundary; and decode
+	// groups until len bytes are complete, returning at most len.
+	template <class Group> int CodeGroups(const void *buffer, int len, Group group) {
+		if (!compress || len < 1) {
+			return 0;
+		}
+		StartCompressing(buffer, len);
+		do {
+			group();
+		} while (inByte <= len);
+		return len;
+	}
+	template <class Group> int DecodeGroups(void *buffer, int len, Group group) {
+		if (compress || len < 1 || !StartDecompressing(buffer, len)) {
+			return 0;
+		}
+		// A partly filled last byte still takes words.
+		while ((outByte < len || (outByte == len && outBit != 0)) && inLength >= 0 && !InputExhausted()) {
+			group();
+		}
+		return outByte < len ? outByte : len;
+	}
+
 	// Word lengths the word-oriented kinds can code: 1 to 15 bits.
 	static int ClampWordLength(int length) { return length < 1 ? 1 : (length > 15 ? 15 : length); }
 
@@ -65,5 +96,30 @@ protected:
 	int outBit = 0;
 	uint8_t *outData = nullptr;
 };
+
+template <class Decode>
+int axCompressor_BitStream::ReadFromBlocks(void *buffer, int len, const uint8_t *block, const int &blockSize,
+	int &blockPos, Decode decode) {
+	uint8_t *bytes = static_cast<uint8_t *>(buffer);
+	if (blockSize == 0) {
+		decode();
+	}
+	int copied = 0;
+	while (blockSize != 0) {
+		const int available = blockSize - blockPos;
+		if (len - copied < available) {
+			std::memcpy(bytes + copied, block + blockPos, static_cast<size_t>(len - copied));
+			blockPos += len - copied;
+			return len;
+		}
+		std::memcpy(bytes + copied, block + blockPos, static_cast<size_t>(available));
+		copied += available;
+		decode();
+		if (copied == len) {
+			return len;
+		}
+	}
+	return copied;
+}
 
 #endif

@@ -161,26 +161,7 @@ int axCompressor_LZW::Read(void *buffer, int len) {
 	if (compress || len < 1) {
 		return 0;
 	}
-	uint8_t *bytes = static_cast<uint8_t *>(buffer);
-	if (blockSize == 0) {
-		DecodeBlock();
-	}
-	int copied = 0;
-	while (blockSize != 0) {
-		const int available = blockSize - blockPos;
-		if (len - copied < available) {
-			std::memcpy(bytes + copied, block + blockPos, static_cast<size_t>(len - copied));
-			blockPos += len - copied;
-			return len;
-		}
-		std::memcpy(bytes + copied, block + blockPos, static_cast<size_t>(available));
-		copied += available;
-		DecodeBlock();
-		if (copied == len) {
-			return len;
-		}
-	}
-	return copied;
+	return ReadFromBlocks(buffer, len, block, blockSize, blockPos, [this] { DecodeBlock(); });
 }
 
 axCompressor *axCompressor::AllocLZW() {

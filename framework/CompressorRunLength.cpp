@@ -1,19 +1,13 @@
 #include "framework/CompressorRunLength.h"
 
-#include <algorithm>
-
 void axCompressor_RunLength::Init(axFile *f, bool c, int length) {
 	axCompressor_BitStream::Init(f, c, ClampWordLength(length));
 	escapeWord = (1 << wordLength) - 1;
 }
 
 int axCompressor_RunLength::Write(const void *buffer, int len) {
-	if (!compress || len < 1) {
-		return 0;
-	}
-	StartCompressing(buffer, len);
 	const int words = 1 << wordLength;
-	do {
+	return CodeGroups(buffer, len, [this, words] {
 		const int symbol = ReadBits(wordLength);
 		int count = 1;
 		for (;;) {
@@ -35,31 +29,22 @@ int axCompressor_RunLength::Write(const void *buffer, int len) {
 				WriteBits(symbol, wordLength);
 			}
 		}
-	} while (inByte <= len);
-	return len;
+	});
 }
 
 int axCompressor_RunLength::Read(void *buffer, int len) {
-	if (compress || len < 1) {
-		return 0;
-	}
-	if (!StartDecompressing(buffer, len)) {
-		return 0;
-	}
-	// Whole bytes are due: a partly filled last byte still takes words.
-	while ((outByte < len || (outByte == len && outBit != 0)) && inLength >= 0 && !InputExhausted()) {
+	return DecodeGroups(buffer, len, [this] {
 		const int word = ReadBits(wordLength);
 		if (word != escapeWord) {
 			WriteBits(word, wordLength);
-			continue;
+			return;
 		}
 		const int symbol = ReadBits(wordLength);
 		const int count = ReadBits(wordLength) + (symbol == escapeWord ? 1 : 4);
 		for (int i = 0; i < count; i++) {
 			WriteBits(symbol, wordLength);
 		}
-	}
-	return std::min(outByte, len);
+	});
 }
 
 void axCompressor_RunLength_ZeroBased::Init(axFile *f, bool c, int length) {
@@ -67,16 +52,12 @@ void axCompressor_RunLength_ZeroBased::Init(axFile *f, bool c, int length) {
 }
 
 int axCompressor_RunLength_ZeroBased::Write(const void *buffer, int len) {
-	if (!compress || len < 1) {
-		return 0;
-	}
-	StartCompressing(buffer, len);
 	const int words = 1 << wordLength;
-	do {
+	return CodeGroups(buffer, len, [this, words] {
 		const int symbol = ReadBits(wordLength);
 		if (symbol != 0) {
 			WriteBits(symbol, wordLength);
-			continue;
+			return;
 		}
 		int extra = 0;
 		for (;;) {
@@ -93,29 +74,21 @@ int axCompressor_RunLength_ZeroBased::Write(const void *buffer, int len) {
 		}
 		WriteBits(0, wordLength);
 		WriteBits(extra, wordLength);
-	} while (inByte <= len);
-	return len;
+	});
 }
 
 int axCompressor_RunLength_ZeroBased::Read(void *buffer, int len) {
-	if (compress || len < 1) {
-		return 0;
-	}
-	if (!StartDecompressing(buffer, len)) {
-		return 0;
-	}
-	while ((outByte < len || (outByte == len && outBit != 0)) && inLength >= 0 && !InputExhausted()) {
+	return DecodeGroups(buffer, len, [this] {
 		const int word = ReadBits(wordLength);
 		if (word != 0) {
 			WriteBits(word, wordLength);
-			continue;
+			return;
 		}
 		const int count = ReadBits(wordLength) + 1;
 		for (int i = 0; i < count; i++) {
 			WriteBits(0, wordLength);
 		}
-	}
-	return std::min(outByte, len);
+	});
 }
 
 axCompressor *axCompressor::AllocRunLength() {
