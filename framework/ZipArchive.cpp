@@ -44,11 +44,13 @@ bool Zip_GetMemberInfo(void *archive, zipMemberInfo_t &info) {
 	return true;
 }
 
-axFile_InZip::axFile_InZip() : name("invalid"), entryOffset(0), length(0), archive(nullptr) {}
+axFile_InZip::axFile_InZip() : name("invalid"), entryOffset(0), length(0), archive(nullptr), finished(false) {}
 
 axFile_InZip::~axFile_InZip() {
 	if (archive) {
-		unzCloseCurrentFile(archive);
+		if (!finished) {
+			unzCloseCurrentFile(archive);
+		}
 		unzClose(archive);
 	}
 }
@@ -70,12 +72,19 @@ bool axFile_InZip::Open(const char *archivePath, uint64_t position) {
 }
 
 int axFile_InZip::Read(void *buffer, int len) {
-	if (len <= 0) {
+	if (len <= 0 || finished) {
 		return 0;
 	}
 	const int got = unzReadCurrentFile(archive, buffer, static_cast<unsigned>(len));
 	if (got > 0) {
 		fileSystem->AddToReadCount(got);
+	}
+	// The reader checks the CRC when the member is closed after its last byte.
+	if (got >= 0 && unzeof(archive)) {
+		finished = true;
+		if (unzCloseCurrentFile(archive) == UNZ_CRCERROR) {
+			return UNZ_CRCERROR;
+		}
 	}
 	return got;
 }
@@ -86,7 +95,7 @@ int axFile_InZip::Write(const void *, int) {
 }
 
 int axFile_InZip::Tell() const {
-	return static_cast<int>(unztell64(archive));
+	return finished ? length : static_cast<int>(unztell64(archive));
 }
 
 void axFile_InZip::ForceFlush() {
@@ -124,6 +133,7 @@ int axFile_InZip::Seek(long offset, fsSeekOrigin_t origin) {
 		[[fallthrough]];
 	case FS_FROM_START:
 		unzCloseCurrentFile(archive);
+		finished = false;
 		if (unzSetOffset64(archive, entryOffset) != UNZ_OK || unzOpenCurrentFile(archive) != UNZ_OK) {
 			return -1;
 		}

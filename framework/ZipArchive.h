@@ -63,6 +63,8 @@ private:
 	int Skip(long offset);
 
 	void *archive;
+	// The last byte was read and the member closed, which checked its CRC.
+	bool finished;
 };
 
 #endif
