@@ -1,6 +1,7 @@
 // Game-code paks: the paks whose "binary.conf" names the operating systems
 // their game code serves.
 #include <cstdlib>
+#include <cstring>
 
 #include "framework/Common.h"
 #include "framework/FileSystemLocal.h"
@@ -37,16 +38,18 @@ bool axFileSystemLocal::ReadBinaryConfChecksums() {
 			axLexer lexer(text, read > 0 ? read : 0, file->GetFullPath());
 			axToken token;
 			while (lexer.ReadToken(&token)) {
-				if (!axStr::IsNumeric(token.Text())) {
+				// A sign is a token of its own, which IsNumeric takes for a number.
+				if (!axStr::IsNumeric(token.Text()) || !std::strpbrk(token.Text(), "0123456789")) {
 					continue;
 				}
-				// Numbers outside the table name no system of ours, negative ones included.
-				const int os = std::atoi(token.Text());
+				// Numbers outside the table name no system of ours, negative
+				// and huge ones included.
+				const long long os = std::strtoll(token.Text(), nullptr, 10);
 				if (os < 0 || os >= MAX_GAME_OS || gameCodePakByOS[os] != 0) {
 					continue;
 				}
 				if (fs_debug.GetInteger()) {
-					axLib::common->Printf("Adding game pak checksum for OS %d: %s 0x%x\n", os, file->GetFullPath(),
+					axLib::common->Printf("Adding game pak checksum for OS %d: %s 0x%x\n", static_cast<int>(os), file->GetFullPath(),
 						pak->checksum);
 				}
 				gameCodePakByOS[os] = static_cast<int>(pak->checksum);

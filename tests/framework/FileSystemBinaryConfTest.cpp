@@ -31,6 +31,10 @@ void PrintTo(const binaryConfCase_t &c, std::ostream *os) {
 const binaryConfCase_t binaryConfCases[] = {
 	{ "NumbersBeyondTheTableAreIgnored", { { "code.pk4", "0 1 7 xyz 6" }, { "data.pk4", nullptr } }, false, false,
 		{ "code.pk4", "code.pk4", "", "", "", "" }, "No game code pak reference found for the local OS" },
+	// The lexer reads a sign as a token of its own: "-1" names OS 1, and the
+	// "-" alone names none.
+	{ "HugeNumbersAndSignsAreIgnored", { { "code.pk4", "99999999999 4294967298 -1 4" } }, false, false,
+		{ "", "code.pk4", "", "", "code.pk4", "" }, "No game code pak reference found for the local OS" },
 	{ "MismatchWithoutServerMods", { { "code.pk4", "2" } }, false, false, { "", "", "code.pk4", "", "", "" },
 		"The current game code doesn't match pak files (net_serverAllowServerMod is off)" },
 	{ "ServerModsAcceptAnyCode", { { "code.pk4", "2 3" } }, true, true, { "", "", "code.pk4", "code.pk4", "", "" },
