@@ -149,7 +149,9 @@ public:
 	axStr Right(int count) const;
 
 	// Paths; both slashes separate folders.
-	int FileNameHash() const;
+	// The bucket of a file name, 0 to 1023, from the part before its first dot.
+	static int FileNameHash(const char *name);
+	int FileNameHash() const { return FileNameHash(data); }
 	void BackSlashesToSlashes();
 	void StripFileExtension();
 	void StripAllExtensions();
