@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "framework/Compressor.h"
 #include "framework/FileSystem.h"
@@ -10,13 +11,13 @@
 #include "lib/core/Heap.h"
 
 static axCVar com_logDemos("com_logDemos", "0", CVAR_SYSTEM | CVAR_BOOL | CVAR_STATIC,
-	"Write demo.log with debug information in it");
+	"Write demo.log with debug information in it", axCmdSystem::CompleteBoolean);
 static axCVar com_compressDemos("com_compressDemos", "1", CVAR_SYSTEM | CVAR_INTEGER | CVAR_ARCHIVE | CVAR_STATIC,
 	"Compression scheme for demo files\n0: None    (Fast, large files)\n1: LZW     (Fast to compress, Fast to "
 	"decompress, medium/small files)\n2: LZSS    (Slow to compress, Fast to decompress, small files)\n3: Huffman "
 	"(Fast to compress, Slow to decompress, medium files)\nSee also: The 'CompressDemo' command");
 static axCVar com_preloadDemos("com_preloadDemos", "1", CVAR_SYSTEM | CVAR_BOOL | CVAR_ARCHIVE | CVAR_STATIC,
-	"Load the whole demo in to RAM before running it");
+	"Load the whole demo in to RAM before running it", axCmdSystem::CompleteBoolean);
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The background thread: block reads of disk files and downloads of URLs,
 // served newest first from one queue under critical section 0.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "framework/Common.h"
