@@ -29,9 +29,13 @@ public:
 			*backEndMsec = 0;
 		}
 	}
+	// Without GL the 2-D drawing draws nothing.
+	void SetColor(const axVec4 &) override {}
 	void SetColor4(float, float, float, float) override {}
 	void DrawStretchPic(float, float, float, float, float, float, float, float, const axMaterial *) override {}
+	void DrawSmallChar(int, int, int, const axMaterial *) override {}
 	void DrawSmallStringExt(int, int, const char *, const float *, bool, const axMaterial *) override {}
+	void DrawBigStringExt(int, int, const char *, const float *, bool, const axMaterial *) override {}
 	// No images or models are loaded yet.
 	void PrintMemInfo(axMemInfo *) override {}
 };

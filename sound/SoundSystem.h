@@ -1,13 +1,44 @@
 #ifndef VORN3_SOUND_SOUNDSYSTEM_H
 #define VORN3_SOUND_SOUNDSYSTEM_H
 
+#include "lib/core/Str.h"
+
+class axFile;
 struct axMemInfo;
+
+// A source of sounds placed in a sound world, known there by its index.
+class axSoundEmitter {
+public:
+	virtual ~axSoundEmitter() = default;
+	// The emitter's index in its world; 0 is never an emitter.
+	virtual int Index() const = 0;
+};
+
+// What the console's decoder overlay shows of one playing sound; times and
+// lengths in 44.1 kHz samples.
+struct soundDecoderInfo_t {
+	axStr name;
+	axStr format;
+	int numChannels = 0;
+	int num44kHzSamples = 0;
+	int numBytes = 0;
+	bool looping = false;
+	float lastVolume = 0.0f;
+	int start44kHzTime = 0;
+	int current44kHzTime = 0;
+};
 
 // A world of sound emitters; the one being heard is the playing world.
 class axSoundWorld {
 public:
 	virtual ~axSoundWorld() = default;
+	// The emitter of the index; 0 gives none, an index beyond the emitters
+	// is the world's error.
+	virtual axSoundEmitter *EmitterForIndex(int index) = 0;
 	virtual void StopAllSounds() = 0;
+	// The world's emitters and playing sounds, in a save game and back.
+	virtual void WriteToSaveGame(axFile *savefile) = 0;
+	virtual void ReadFromSaveGame(axFile *savefile) = 0;
 };
 
 // The sound system: its start, stop and the mixer updates of the asynchronous tic.
@@ -24,6 +55,9 @@ public:
 	virtual axSoundWorld *GetPlayingSoundWorld() = 0;
 	// Adds the sound total to the memory report.
 	virtual void PrintMemInfo(axMemInfo *info) = 0;
+	// Fills the record of the decoder at the index (start with 0) and returns
+	// the index to pass next, or -1 when there are no more.
+	virtual int GetSoundDecoderInfo(int index, soundDecoderInfo_t &info) = 0;
 };
 
 extern axSoundSystem *soundSystem;

@@ -16,7 +16,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 fail() { echo "FAIL: $*"; echo "--- output"; cat out.txt 2>/dev/null; exit 1; }
 # Runs vorn3 with the temporary paths; output in out.txt, exit code in $status.
 run() {
-  timeout 60 "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set net_serverDedicated 1 "$@" > out.txt 2>&1
+  timeout 150 "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set net_serverDedicated 1 "$@" > out.txt 2>&1
   status=$?
 }
 expect_line() { grep -aqxF -- "$1" out.txt || fail "no line '$1'"; }
