@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "framework/DownloadJob.h"
 #include "framework/File.h"
 #include "lib/core/List.h"
 #include "lib/core/Str.h"
@@ -53,6 +54,15 @@ public:
 
 	axStr basePath;
 	axStrList files;
+};
+
+// The game directories a user can switch to; entry 0 is the base game, with
+// the empty name. Given back through FreeModList.
+class axModListing {
+public:
+	axStrList mods;
+	// One per mod, in the same order.
+	axStrList descriptions;
 };
 
 // The virtual file system: game data by relative path along the search
@@ -155,6 +165,25 @@ public:
 	// 0 when the names are equal without regard to case, "/", "\" and ":" all alike.
 	virtual int FilenameCompare(const char *a, const char *b) const = 0;
 	virtual void StartBackgroundDownloadThread() = 0;
+
+	// Queues the job for the background thread and returns at once; a file
+	// job on a file that is not on disk (a pak member) is read before it returns.
+	virtual void BackgroundDownload(downloadJob_t *job) = 0;
+	// A file for reading and writing that disappears when it is closed; null on failure.
+	virtual axFile *MakeTemporaryFile() = 0;
+	// When a client may download the loaded pak with the checksum: its length,
+	// with its path below the base path (game directory first) in path; else 0.
+	virtual int ValidateDownloadPak(int checksum, char path[1024]) = 0;
+	// The sub-directories of the base paths that hold paks, with the first
+	// line of their "description.txt".
+	virtual axModListing *ListMods() = 0;
+	virtual void FreeModList(axModListing *listing) = 0;
+	// Below the writable game directory: the directory with everything in
+	// it, or only the directories that hold no file.
+	virtual void RemoveDir(const char *relativePath) = 0;
+	virtual void RemoveEmptyDirs(const char *relativePath) = 0;
+	// Finds the game-code paks; whether one serves this system and matches its game code.
+	virtual bool ReadBinaryConfChecksums() = 0;
 };
 
 extern axFileSystem *fileSystem;

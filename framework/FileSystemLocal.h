@@ -1,6 +1,7 @@
 #ifndef VORN3_FRAMEWORK_FILESYSTEMLOCAL_H
 #define VORN3_FRAMEWORK_FILESYSTEMLOCAL_H
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 
@@ -32,6 +33,13 @@ constexpr int FILE_HASH_SIZE = 1024;
 constexpr int MAX_OSPATH = 1024;
 constexpr int MAX_GAME_OS = 6;
 constexpr int MAX_CACHED_DIRS = 6;
+// The number under which "binary.conf" names this system.
+constexpr int LOCAL_OS_NUMBER = 2;
+
+enum removeMode_t {
+	REMOVE_MODE_ALL = 0,
+	REMOVE_MODE_DIRECTORIES = 2,
+};
 
 enum pakCodeState_t {
 	PAK_CODE_UNCHECKED = 0,
@@ -180,6 +188,21 @@ public:
 	void FindMapScreenshot(const char *mapPath, char *buffer, int bufferLength) override;
 	int FilenameCompare(const char *a, const char *b) const override;
 	void StartBackgroundDownloadThread() override;
+	void BackgroundDownload(downloadJob_t *job) override;
+	axFile *MakeTemporaryFile() override;
+	int ValidateDownloadPak(int checksum, char path[MAX_OSPATH]) override;
+	axModListing *ListMods() override;
+	void FreeModList(axModListing *listing) override;
+	void RemoveDir(const char *relativePath) override;
+	void RemoveEmptyDirs(const char *relativePath) override;
+	bool ReadBinaryConfChecksums() override;
+
+	// The background thread's body; parms is the file system.
+	static int DownloadThreadMain(void *parms);
+	void StopBackgroundDownloadThread();
+	// Removes files and directories (REMOVE_MODE_ALL) or only directories,
+	// depth first, never through a symbolic link.
+	static void RemovePathRecursive(const char *osPath, int mode);
 
 	// Paks.
 	pakArchive_t *LoadPak(const char *osPath);
@@ -220,9 +243,14 @@ public:
 	axStr gameFolder;
 	searchLink_t *addonPaks = nullptr;
 	axDict mapDict;
-	// The background download thread and its stop request (FileDownload.cpp).
+	// The background thread, its stop request and its queue, newest first,
+	// under critical section 0 (FileDownload.cpp).
 	sysThreadInfo_t backgroundThread = {};
-	volatile bool downloadStop = false;
+	std::atomic<bool> downloadStop{ false };
+	downloadJob_t *downloadQueue = nullptr;
+	// A transfer that receives nothing for this long fails.
+	static constexpr int DOWNLOAD_STALL_SECONDS = 30;
+	int downloadStallSeconds = DOWNLOAD_STALL_SECONDS;
 	axList<pakArchive_t *> serverPaks;
 	bool readLooseFile = false;
 	axList<int> restartChecksums;
@@ -246,6 +274,7 @@ private:
 	// The base the named variable holds, or fs_savepath when it is empty.
 	const char *WriteBase(const char *basePathVariable) const;
 	int ReadJournaledConfig(const char *relativePath, void **buffer);
+	void RemoveBelowGameFolder(const char *relativePath, int mode);
 	void CopyLooseFile(const gameDir_t &dir, const char *relativePath, const char *foundOSPath);
 	void SplitExtensionList(const char *extension, axStrList &list) const;
 	int AppendUniqueName(const char *name, axStrList &list, axHashIndex &hashIndex) const;
@@ -253,7 +282,6 @@ private:
 		bool fullRelativePath, const char *gamedir);
 	int CollectFilesTree(const char *relativePath, const axStrList &extensions, axStrList &list,
 		axHashIndex &hashIndex, const char *gamedir);
-	void StopBackgroundDownloadThread();
 	void AddCommands();
 	void RemoveCommands();
 

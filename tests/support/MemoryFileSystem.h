@@ -121,6 +121,25 @@ public:
 	}
 	int FilenameCompare(const char *a, const char *b) const override { return axStr::ComparePath(a, b) ? 1 : 0; }
 	void StartBackgroundDownloadThread() override {}
+	void BackgroundDownload(downloadJob_t *job) override {
+		job->state = DOWNLOAD_STATE_FAILED;
+		job->completed = true;
+	}
+	axFile *MakeTemporaryFile() override { return nullptr; }
+	int ValidateDownloadPak(int, char path[1024]) override {
+		path[0] = '\0';
+		return 0;
+	}
+	axModListing *ListMods() override {
+		axModListing *listing = new axModListing;
+		listing->mods.Append("");
+		listing->descriptions.Append("Vorn 3");
+		return listing;
+	}
+	void FreeModList(axModListing *listing) override { delete listing; }
+	void RemoveDir(const char *) override {}
+	void RemoveEmptyDirs(const char *) override {}
+	bool ReadBinaryConfChecksums() override { return false; }
 
 	struct File {
 		std::string bytes;
