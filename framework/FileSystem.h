@@ -101,8 +101,6 @@ public:
 	// Creates every directory of the path above its last component.
 	virtual void CreateOSPath(const char *OSPath) = 0;
 	virtual bool FileIsInPAK(const char *relativePath) = 0;
-	// Removes the directories below and including the path that hold no file.
-	virtual void RemoveEmptyDirs(const char *relativePath) = 0;
 
 	// Pure-server lists: arrays of pak checksums ended by 0.
 	virtual void UpdatePureServerChecksums() = 0;

@@ -151,8 +151,6 @@ public:
 	const char *BuildOSPath(const char *base, const char *game, const char *relativePath) override;
 	void CreateOSPath(const char *OSPath) override;
 	bool FileIsInPAK(const char *relativePath) override;
-	// Directories are not removed yet.
-	void RemoveEmptyDirs(const char *) override {}
 	void UpdatePureServerChecksums() override;
 	fsPureResult_t SetPureServerChecksums(const int pureChecksums[], int missingChecksums[]) override;
 	void GetPureServerChecksums(int checksums[]) override;

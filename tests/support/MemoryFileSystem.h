@@ -138,7 +138,6 @@ public:
 	}
 	void FreeModList(axModListing *listing) override { delete listing; }
 	void RemoveDir(const char *) override {}
-	void RemoveEmptyDirs(const char *) override {}
 	bool ReadBinaryConfChecksums() override { return false; }
 
 	struct File {
