@@ -104,6 +104,13 @@ bindings)
   expect_line '"x" = "echo x"'
   grep -aqF '"com_showFPS" is:"1"' out.txt || fail "the setting did not come back"
   ;;
+timescale)
+  # Scaled tics run ahead of the tic count's schedule; the main loop still
+  # takes the lines that come after.
+  run +set net_allowCheats 1 < <(echo 'timescale 10'; sleep 2; printf 'timescale 1\necho alive\nquit\n')
+  expect_status 0
+  expect_line "alive "
+  ;;
 journal)
   mkdir -p C/brask && touch C/brask/config.spec
   for file in editor.cfg vorn3.cfg autoexec.cfg; do printf 'echo from %s\n' "$file" > "C/brask/$file"; done
