@@ -124,6 +124,20 @@ journal)
   grep -av '^pid:' out.txt | grep -av 'ournal' > replayed.txt
   diff recorded.txt replayed.txt || fail "the replay differs from the recording"
   grep -aqF '"e2e_value" is:"42"' replayed.txt || fail "the replay did not run the typed commands"
+  # A configuration file missing while recording is missing in the replay too.
+  rm C/brask/editor.cfg
+  run +set com_journal 1 < in.txt
+  grep -av '^pid:' out.txt | grep -av 'ournal' > recorded.txt
+  run +set com_journal 2 < /dev/null
+  grep -av '^pid:' out.txt | grep -av 'ournal' > replayed.txt
+  diff recorded.txt replayed.txt || fail "the replay without editor.cfg differs from the recording"
+  # The level is fixed at start-up: set later, it opens nothing and writes nowhere.
+  for command in 'set com_journal 1' 'sets com_journal 2' 'seta com_journal 1'; do
+    printf '%s\necho alive\nquit\n' "$command" > in.txt
+    run < in.txt
+    expect_status 0
+    expect_line "alive "
+  done
   ;;
 errors)
   run +set net_serverDedicated 0 +set developer 1 +error

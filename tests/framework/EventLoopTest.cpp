@@ -149,6 +149,24 @@ TEST_F(JournalTest, ALengthBeyondTheFileIsAnErrorNotAnAllocation) {
 	EXPECT_EXIT(eventLoop->GetRealEvent(), testing::ExitedWithCode(1), "");
 	Replay({SE_KEY, 0, 0});
 	EXPECT_EXIT(eventLoop->GetRealEvent(), testing::ExitedWithCode(1), "");
+	// A console line without even its end is forged: no text to buffer.
+	Replay({SE_CONSOLE, 0, 0, 0, 0});
+	EXPECT_EXIT(eventLoop->GetRealEvent(), testing::ExitedWithCode(1), "");
+	Replay({SE_KEY, 'a', 1, -4, 0});
+	EXPECT_EXIT(eventLoop->GetRealEvent(), testing::ExitedWithCode(1), "");
+}
+
+TEST_F(JournalTest, TheLevelIsFixedWhenTheLoopStarts) {
+	eventLoop->Init();
+	ASSERT_EQ(eventLoop->JournalLevel(), 0);
+	// Set at run time, the variable reaches no journal that was never opened.
+	for (const char *level : {"1", "2"}) {
+		cmdSystem->BufferCommandText(CMD_EXEC_NOW, (std::string("set com_journal ") + level).c_str());
+		EXPECT_EQ(eventLoop->JournalLevel(), 0);
+		EXPECT_EQ(eventLoop->GetRealEvent().type, SE_NONE);
+		void *buffer = nullptr;
+		EXPECT_EQ(fileSystem->ReadFile("missing.cfg", &buffer), -1);
+	}
 }
 
 TEST_F(JournalTest, ConfigurationFilesComeFromTheJournalData) {
@@ -173,4 +191,29 @@ TEST_F(JournalTest, ConfigurationFilesComeFromTheJournalData) {
 	// The data ran out: the next configuration file is missing.
 	EXPECT_EQ(fileSystem->ReadFile("b.cfg", &buffer), -1);
 	EXPECT_EQ(buffer, nullptr);
+}
+
+TEST_F(JournalTest, AMissingConfigurationFileIsRecordedInItsPlace) {
+	cvarSystem->SetCVarInteger("com_journal", 1);
+	eventLoop->Init();
+	const char *path = fileSystem->BuildOSPath(dir.c_str(), "base", "b.cfg");
+	fileSystem->CreateOSPath(path);
+	FILE *file = std::fopen(path, "wb");
+	std::fputs("echo b", file);
+	std::fclose(file);
+	void *buffer = nullptr;
+	EXPECT_EQ(fileSystem->ReadFile("a.cfg", &buffer), -1);
+	EXPECT_EQ(fileSystem->ReadFile("b.cfg", &buffer), 6);
+	fileSystem->FreeFile(buffer);
+	eventLoop->Shutdown();
+
+	// Replayed, the missing file is missing again and the next one follows.
+	std::remove(path);
+	cvarSystem->SetCVarInteger("com_journal", 2);
+	eventLoop->Init();
+	EXPECT_EQ(fileSystem->ReadFile("a.cfg", &buffer), -1);
+	EXPECT_EQ(buffer, nullptr);
+	ASSERT_EQ(fileSystem->ReadFile("b.cfg", &buffer), 6);
+	EXPECT_STREQ(static_cast<const char *>(buffer), "echo b");
+	fileSystem->FreeFile(buffer);
 }
