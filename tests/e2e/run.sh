@@ -85,6 +85,14 @@ archive)
   run +quit
   expect_status 0
   grep -aqx 'injected ' out.txt && fail "a written value ran as a command"
+  # Nor can the name of an archived variable.
+  run +setu 'x;echo injected' 1 +quit
+  expect_status 0
+  mv out.txt refused.txt
+  run +quit
+  grep -aqx 'injected ' out.txt && fail "a written name ran as a command"
+  grep -aqxF 'Invalid cvar name "x;echo injected": it would not read back from a configuration file' refused.txt ||
+    fail "the name was not refused"
   # The write prints nothing of its own, and developer mode stays on.
   printf 'seta com_showFPS 1\necho next\ndeveloper\nquit\n' > in.txt
   run +set developer 1 < in.txt
