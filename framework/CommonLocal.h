@@ -121,6 +121,8 @@ public:
 
 private:
 	bool isFullyInitialized;
+	// True while the engine reload runs the start-up again.
+	bool isReloading;
 	bool printRefreshesScreen;
 	int32_t errorInProgress;
 	bool isShuttingDown;
