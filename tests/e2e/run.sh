@@ -136,6 +136,15 @@ reload)
   expect_line "after_reload "
   [ "$(grep -ac "ReloadEngine end" out.txt)" -eq 1 ] || fail "the engine was not reloaded exactly once"
   ;;
+loop)
+  # A variable that runs itself: each run of the buffer ends, and the lines
+  # typed after it run.
+  printf 'set loop "vstr loop"\nvstr loop\necho alive\nquit\n' > in.txt
+  run < in.txt
+  expect_status 0
+  expect_line "alive "
+  grep -aq "more than 65536 commands in one run" out.txt || fail "no message about the endless commands"
+  ;;
 timescale)
   # Scaled tics run ahead of the tic count's schedule; the main loop still
   # takes the lines that come after.
