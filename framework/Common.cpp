@@ -322,6 +322,10 @@ void axCommonLocal::InitGame() {
 		cvarSystem->SetCVarInteger("s_numberOfSpeakers", 2);
 		cmdSystem->BufferCommandText(CMD_EXEC_NOW, "s_restart\n");
 		cmdSystem->ExecuteCommandBuffer();
+		// The classification set the same values as before the configuration
+		// files, so nothing counts as changed: it is saved all the same, or
+		// the next start, no longer a first run, would lose it.
+		cvarSystem->SetModifiedFlags(CVAR_ARCHIVE);
 	}
 }
 

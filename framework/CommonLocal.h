@@ -110,8 +110,6 @@ public:
 	void RunDueTics(int32_t now);
 	// Milliseconds the timer waits at the platform time now for the next tic.
 	uint32_t NextTicDelay(int32_t now) const;
-	// The length of one tic by the time scale.
-	int TicMsec() const;
 	void SingleAsyncTic();
 
 	int ErrorInProgress() const { return errorInProgress; }

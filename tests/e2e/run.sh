@@ -40,6 +40,7 @@ start-up)
   grep -aq "^pid: [0-9]" out.txt || fail "no pid line"
   [ "$(grep -ac "qualifies for" out.txt)" -eq 2 ] || fail "a first run classifies the machine twice"
   [ -f C/brask/config.spec ] || fail "config.spec was not created"
+  grep -aq $'^seta com_machineSpec "3"\r$' C/brask/vorn3.cfg || fail "the first run did not save the classification"
   run +quit
   expect_status 0
   grep -aq "qualifies for" out.txt && fail "a second run classified the machine again"
