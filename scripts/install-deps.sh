@@ -14,7 +14,7 @@ if [ "${1:-}" = test ]; then
   packages+=(
     googletest libbenchmark-dev
     g++-powerpc-linux-gnu qemu-user
-    xvfb xauth tmux
+    xvfb xauth tmux python3
   )
 fi
 
