@@ -72,6 +72,21 @@ protected:
 		std::system(("rm -rf " + dir).c_str());
 		EventLoopTest::TearDown();
 	}
+	// Starts the event loop recording (1) or replaying (2).
+	static void StartJournal(int level) {
+		eventLoop->Shutdown();
+		cvarSystem->SetCVarInteger("com_journal", level);
+		eventLoop->Init();
+	}
+	// Writes a configuration file below the base path; returns its path.
+	std::string WriteConfig(const char *name, const char *text) {
+		const std::string path = fileSystem->BuildOSPath(dir.c_str(), "base", name);
+		fileSystem->CreateOSPath(path.c_str());
+		FILE *file = std::fopen(path.c_str(), "wb");
+		std::fputs(text, file);
+		std::fclose(file);
+		return path;
+	}
 	// Writes a journal file of raw bytes and starts replaying it.
 	void Replay(const std::vector<int32_t> &words, const std::string &tail = "") {
 		eventLoop->Shutdown();
@@ -83,8 +98,7 @@ protected:
 		std::fclose(file);
 		file = std::fopen(fileSystem->RelativePathToOSPath("journaldata.dat"), "wb");
 		std::fclose(file);
-		cvarSystem->SetCVarInteger("com_journal", 2);
-		eventLoop->Init();
+		StartJournal(2);
 	}
 	std::string dir;
 };
@@ -115,8 +129,7 @@ TEST_F(EventLoopTest, AFullRingDropsTheOldestAndWarnsOnce) {
 }
 
 TEST_F(JournalTest, RecordsAreWrittenFieldByFieldAndReplayed) {
-	cvarSystem->SetCVarInteger("com_journal", 1);
-	eventLoop->Init();
+	StartJournal(1);
 	ASSERT_EQ(eventLoop->JournalLevel(), 1);
 	// No platform events here: the pass records its closing empty event.
 	EXPECT_EQ(eventLoop->GetRealEvent().type, SE_NONE);
@@ -170,21 +183,14 @@ TEST_F(JournalTest, TheLevelIsFixedWhenTheLoopStarts) {
 }
 
 TEST_F(JournalTest, ConfigurationFilesComeFromTheJournalData) {
-	cvarSystem->SetCVarInteger("com_journal", 1);
-	eventLoop->Init();
-	const char *path = fileSystem->BuildOSPath(dir.c_str(), "base", "a.cfg");
-	fileSystem->CreateOSPath(path);
-	FILE *file = std::fopen(path, "wb");
-	std::fputs("echo a", file);
-	std::fclose(file);
+	StartJournal(1);
+	const std::string path = WriteConfig("a.cfg", "echo a");
 	void *buffer = nullptr;
 	EXPECT_EQ(fileSystem->ReadFile("a.cfg", &buffer), 6);
 	fileSystem->FreeFile(buffer);
-	eventLoop->Shutdown();
 
-	std::remove(path);
-	cvarSystem->SetCVarInteger("com_journal", 2);
-	eventLoop->Init();
+	std::remove(path.c_str());
+	StartJournal(2);
 	EXPECT_EQ(fileSystem->ReadFile("a.cfg", &buffer), 6);
 	EXPECT_STREQ(static_cast<const char *>(buffer), "echo a");
 	fileSystem->FreeFile(buffer);
@@ -194,23 +200,16 @@ TEST_F(JournalTest, ConfigurationFilesComeFromTheJournalData) {
 }
 
 TEST_F(JournalTest, AMissingConfigurationFileIsRecordedInItsPlace) {
-	cvarSystem->SetCVarInteger("com_journal", 1);
-	eventLoop->Init();
-	const char *path = fileSystem->BuildOSPath(dir.c_str(), "base", "b.cfg");
-	fileSystem->CreateOSPath(path);
-	FILE *file = std::fopen(path, "wb");
-	std::fputs("echo b", file);
-	std::fclose(file);
+	StartJournal(1);
+	const std::string path = WriteConfig("b.cfg", "echo b");
 	void *buffer = nullptr;
 	EXPECT_EQ(fileSystem->ReadFile("a.cfg", &buffer), -1);
 	EXPECT_EQ(fileSystem->ReadFile("b.cfg", &buffer), 6);
 	fileSystem->FreeFile(buffer);
-	eventLoop->Shutdown();
 
 	// Replayed, the missing file is missing again and the next one follows.
-	std::remove(path);
-	cvarSystem->SetCVarInteger("com_journal", 2);
-	eventLoop->Init();
+	std::remove(path.c_str());
+	StartJournal(2);
 	EXPECT_EQ(fileSystem->ReadFile("a.cfg", &buffer), -1);
 	EXPECT_EQ(buffer, nullptr);
 	ASSERT_EQ(fileSystem->ReadFile("b.cfg", &buffer), 6);
