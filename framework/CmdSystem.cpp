@@ -204,8 +204,7 @@ void axCmdSystemLocal::ExecuteCommandBuffer() {
 		// never empties the buffer: the rest runs in later calls, so the
 		// frame returns and later input still runs.
 		if (executed == MAX_COMMANDS_PER_RUN) {
-			axLib::common->Printf("axCmdSystemLocal::ExecuteCommandBuffer: more than %d commands in one run, the rest "
-								  "waits\n",
+			axLib::common->Printf("axCmdSystemLocal::ExecuteCommandBuffer: more than %d commands, the rest waits\n",
 				MAX_COMMANDS_PER_RUN);
 			return;
 		}

@@ -144,7 +144,7 @@ loop)
   run < in.txt
   expect_status 0
   expect_line "alive "
-  grep -aq "more than 65536 commands in one run" out.txt || fail "no message about the endless commands"
+  grep -aq "more than 65536 commands, the rest waits" out.txt || fail "no message about the endless commands"
   ;;
 timescale)
   # Scaled tics run ahead of the tic count's schedule; the main loop still

@@ -81,7 +81,7 @@ TEST_F(CmdSystem, WaitDefersTheRestToLaterRuns) {
 
 TEST_F(CmdSystem, ACommandThatAppendsItselfEndsEachRun) {
 	Run("set fwtest_loop \"vstr fwtest_loop\"\nvstr fwtest_loop\n");
-	EXPECT_NE(common->printed.find("more than 65536 commands in one run"), std::string::npos);
+	EXPECT_NE(common->printed.find("more than 65536 commands, the rest waits"), std::string::npos);
 	// What comes later still runs, in the next run.
 	Run("set fwtest_after 1\n");
 	EXPECT_STREQ(cvarSystem->GetCVarString("fwtest_after"), "1");
