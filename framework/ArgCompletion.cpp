@@ -10,7 +10,7 @@ namespace {
 // Adds one candidate line per listed entry, its name stripped as the caller asked.
 void AddListedNames(axStrList &results, const axCmdArgs &args, const char *directory, const char *extension,
 	const char *folder, bool stripFolder, const char *suffix) {
-	axFileList *names = axLib::fileSystem->ListFiles(directory, extension, true, true);
+	axFileListing *names = axLib::fileSystem->ListFiles(directory, extension, true, true);
 	if (!names) {
 		return;
 	}

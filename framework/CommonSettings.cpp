@@ -9,6 +9,7 @@
 #include "framework/Session.h"
 #include "lib/core/Dict.h"
 #include "lib/core/Heap.h"
+#include "lib/core/SafePath.h"
 #include "lib/core/Str.h"
 #include "lib/simd/Simd.h"
 #include "platform/Input.h"
@@ -262,7 +263,7 @@ void WriteConfig_f(const axCmdArgs &args) {
 	axStr filename = args.Argv(1);
 	filename.DefaultFileExtension(".cfg");
 	// The name stays below the configuration path.
-	if (filename.FindText("..") >= 0 || filename[0] == '/' || filename[0] == '\\' || filename.FindChar(':') >= 0) {
+	if (!IsSafeRelativePath(filename.Text())) {
 		common->Printf("writeConfig: invalid file name %s\n", filename.Text());
 		return;
 	}

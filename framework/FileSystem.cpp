@@ -1,85 +1,54 @@
-#include "framework/FileSystem.h"
+// The file system's start-up, search chain, restart and shutdown.
+#include "framework/FileSystemLocal.h"
 
-#include <cstring>
-
-#include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
-#include "framework/EventLoop.h"
-#include "lib/core/Heap.h"
-#include "platform/Files.h"
+#include "framework/ZipArchive.h"
+#include "lib/core/StrChars.h"
 #include "platform/Paths.h"
 
-static axCVar fs_debug("fs_debug", "0", CVAR_SYSTEM | CVAR_INTEGER, "", 0, 2, axCmdSystem::CompleteIntegerRange<0, 2>);
-static axCVar fs_copyfiles("fs_copyfiles", "0", CVAR_SYSTEM | CVAR_INIT | CVAR_INTEGER, "", 0, 4,
+axCVar fs_restrict("fs_restrict", "", CVAR_SYSTEM | CVAR_STATIC | CVAR_INIT | CVAR_BOOL, "", axCmdSystem::CompleteBoolean);
+axCVar fs_debug("fs_debug", "0", CVAR_SYSTEM | CVAR_STATIC | CVAR_INTEGER, "", 0, 2,
+	axCmdSystem::CompleteIntegerRange<0, 2>);
+axCVar fs_copyfiles("fs_copyfiles", "0", CVAR_SYSTEM | CVAR_STATIC | CVAR_INIT | CVAR_INTEGER, "", 0, 4,
 	axCmdSystem::CompleteIntegerRange<0, 4>);
-static axCVar fs_basepath("fs_basepath", "", CVAR_SYSTEM | CVAR_INIT, "");
-static axCVar fs_configpath("fs_configpath", "", CVAR_SYSTEM | CVAR_INIT, "");
-static axCVar fs_savepath("fs_savepath", "", CVAR_SYSTEM | CVAR_INIT, "");
-static axCVar fs_devpath("fs_devpath", "", CVAR_SYSTEM | CVAR_INIT, "");
-static axCVar fs_game("fs_game", "brask", CVAR_SYSTEM | CVAR_INIT | CVAR_SERVERINFO, "mod path");
-static axCVar fs_game_base("fs_game_base", "", CVAR_SYSTEM | CVAR_INIT | CVAR_SERVERINFO,
+axCVar fs_basepath("fs_basepath", "", CVAR_SYSTEM | CVAR_STATIC | CVAR_INIT, "");
+axCVar fs_configpath("fs_configpath", "", CVAR_SYSTEM | CVAR_STATIC | CVAR_INIT, "");
+axCVar fs_savepath("fs_savepath", "", CVAR_SYSTEM | CVAR_STATIC | CVAR_INIT, "");
+axCVar fs_cdpath("fs_cdpath", "", CVAR_SYSTEM | CVAR_STATIC | CVAR_INIT, "");
+axCVar fs_devpath("fs_devpath", "", CVAR_SYSTEM | CVAR_STATIC | CVAR_INIT, "");
+axCVar fs_game("fs_game", "brask", CVAR_SYSTEM | CVAR_STATIC | CVAR_INIT | CVAR_SERVERINFO, "mod path");
+axCVar fs_game_base("fs_game_base", "", CVAR_SYSTEM | CVAR_STATIC | CVAR_INIT | CVAR_SERVERINFO,
 	"alternate mod path, searched after the main fs_game path, before the basedir");
+axCVar fs_caseSensitiveOS("fs_caseSensitiveOS", "0", CVAR_SYSTEM | CVAR_STATIC | CVAR_BOOL, "",
+	axCmdSystem::CompleteBoolean);
+axCVar fs_searchAddons("fs_searchAddons", "0", CVAR_SYSTEM | CVAR_STATIC | CVAR_BOOL,
+	"search all addon pk4s ( disables addon functionality )", axCmdSystem::CompleteBoolean);
 
-// The file system's least form: loose files in "base" and the mod
-// directories below the base, save and configuration paths; written files
-// go below the save or configuration path and the current game directory.
-class axFileSystemLocal : public axFileSystem {
-public:
-	void Init() override;
-	void Shutdown(bool reloading) override;
-	bool IsInitialized() const override { return initialized; }
-	int ReadFile(const char *relativePath, void **buffer, int32_t *timestamp) override;
-	void FreeFile(void *buffer) override { Mem_Free(buffer); }
-	axFile *OpenFileRead(const char *relativePath, bool allowCopyFiles, const char *gamedir) override;
-	axFile *OpenExplicitFileRead(const char *OSPath) override;
-	axFile *OpenFileWrite(const char *relativePath, const char *basePath) override;
-	axFile *OpenExplicitFileWrite(const char *OSPath) override;
-	axFile *OpenFileAppend(const char *relativePath, bool sync, const char *basePath) override;
-	void CloseFile(axFile *file) override { delete file; }
-	axFileList *ListFiles(const char *relativePath, const char *extension, bool sort, bool fullRelativePath,
-		const char *gamedir) override;
-	void FreeFileList(axFileList *fileList) override { delete fileList; }
-	const char *BuildOSPath(const char *base, const char *game, const char *relativePath) override;
-	const char *RelativePathToOSPath(const char *relativePath, const char *basePath) override;
-	void CreateOSPath(const char *OSPath) override;
-
-private:
-	struct searchDir_t {
-		axStr path;
-		axStr gamedir;
-	};
-
-	void AddGameDirectory(const char *gamedir);
-	const char *WriteBase(const char *basePath) const;
-	int ReadJournaledConfig(const char *relativePath, void **buffer);
-	void RecordJournaledConfig(const char *relativePath, const char *data, int32_t length);
-	static bool IsSafeRelativePath(const char *relativePath);
-
-	bool initialized = false;
-	// Searched from the last added to the first.
-	axList<searchDir_t> searchDirs;
-	axStr gameFolder;
-	char osPath[1024] = {};
-};
-
-static axFileSystemLocal fileSystemLocal;
+axFileSystemLocal fileSystemLocal;
 axFileSystem *fileSystem = &fileSystemLocal;
 
+namespace {
+
+const char *const EXPANSION_DIR = "gorb";
+
+}
+
+axFileSystemLocal::axFileSystemLocal() : serverPaks(16), restartChecksums(16), addonChecksums(16) {}
+
 void axFileSystemLocal::Init() {
-	axCVar *const startupVars[] = {&fs_basepath, &fs_configpath, &fs_savepath, &fs_devpath, &fs_game, &fs_game_base,
-		&fs_copyfiles};
+	axCVar *const startupVars[] = {&fs_basepath, &fs_configpath, &fs_savepath, &fs_cdpath, &fs_devpath, &fs_game,
+		&fs_game_base, &fs_copyfiles, &fs_restrict, &fs_searchAddons};
 	for (axCVar *var : startupVars) {
 		common->ApplyStartupVariable(var->GetName(), false);
 	}
 	const struct {
 		axCVar &var;
 		sysPathKind kind;
-	} defaults[] = {{fs_basepath, SYS_PATH_BASE}, {fs_configpath, SYS_PATH_CONFIG}, {fs_savepath, SYS_PATH_SAVE}};
+	} defaults[] = {{fs_basepath, SYS_PATH_BASE}, {fs_savepath, SYS_PATH_SAVE}, {fs_configpath, SYS_PATH_CONFIG}};
 	for (const auto &entry : defaults) {
-		if (entry.var.GetString()[0] == '\0') {
-			axStr path;
-			Sys_GetPath(entry.kind, path);
+		axStr path;
+		if (entry.var.GetString()[0] == '\0' && Sys_GetPath(entry.kind, path)) {
 			entry.var.SetString(path.Text());
 		}
 	}
@@ -87,281 +56,244 @@ void axFileSystemLocal::Init() {
 		fs_devpath.SetString(fs_savepath.GetString());
 	}
 
-	searchDirs.Clear();
-	AddGameDirectory("base");
+	BuildSearchChain();
+	StartBackgroundDownloadThread();
+	CheckDefaultConfig(true);
+}
+
+void axFileSystemLocal::CheckDefaultConfig(bool retry) {
+	if (ReadFile("default.cfg", nullptr, nullptr) > 0) {
+		return;
+	}
+	const char *game = fs_game.GetString();
+	if (!retry || (game[0] && axStr::CompareNoCase(game, "base"))) {
+		common->FatalError("Couldn't load default.cfg");
+	}
+	common->Warning("Couldn't find default.cfg in %s/, trying again with demo/\n", "base");
+	fs_game.SetString("demo");
+	fs_game_base.SetString("demo");
+	Restart();
+}
+
+void axFileSystemLocal::Restart() {
+	Shutdown(true);
+	BuildSearchChain();
+	StartBackgroundDownloadThread();
+	CheckDefaultConfig(false);
+}
+
+void axFileSystemLocal::BuildSearchChain() {
+	common->Printf("----- Initializing File System -----\n");
+	if (restartChecksums.Num()) {
+		common->Printf("restarting in pure mode with %d pak files\n", restartChecksums.Num());
+	}
+	if (addonChecksums.Num()) {
+		common->Printf("restarting filesystem with %d addon pak file(s) to include\n", addonChecksums.Num());
+	}
+
+	AddGameDirectoryPaths("base");
 	const char *gameBase = fs_game_base.GetString();
 	if (gameBase[0] && axStr::CompareNoCase(gameBase, "base")) {
-		AddGameDirectory(gameBase);
+		AddGameDirectoryPaths(gameBase);
 	}
 	const char *game = fs_game.GetString();
 	if (game[0] && axStr::CompareNoCase(game, "base") && axStr::CompareNoCase(game, gameBase)) {
-		AddGameDirectory(game);
+		AddGameDirectoryPaths(game);
 	}
-	initialized = true;
+
+	SortAddonPaks();
+	if (restartChecksums.Num()) {
+		ApplyRestartChecksums();
+	}
+	AddCommands();
+	PrintSearchPaths();
+	common->Printf("file system initialized.\n");
+	common->Printf("--------------------------------------\n");
 }
 
-void axFileSystemLocal::AddGameDirectory(const char *gamedir) {
-	const axCVar *const bases[] = {&fs_basepath, &fs_devpath, &fs_savepath, &fs_configpath};
+void axFileSystemLocal::AddGameDirectoryPaths(const char *gameDir) {
+	const axCVar *const bases[] = {&fs_cdpath, &fs_basepath, &fs_devpath, &fs_savepath, &fs_configpath};
 	for (const axCVar *base : bases) {
-		const char *path = base->GetString();
-		if (!path[0]) {
-			continue;
-		}
-		bool known = false;
-		for (int i = 0; i < searchDirs.Num(); i++) {
-			known |= searchDirs[i].path.Compare(path) == 0 && searchDirs[i].gamedir.Compare(gamedir) == 0;
-		}
-		if (!known) {
-			searchDirs.Append({path, gamedir});
+		if (base->GetString()[0]) {
+			AddSearchDirectory(base->GetString(), gameDir);
 		}
 	}
-	gameFolder = gamedir;
 }
 
-void axFileSystemLocal::Shutdown(bool) {
-	searchDirs.Clear();
+void axFileSystemLocal::AddSearchDirectory(const char *basePath, const char *gameDir) {
+	for (const searchLink_t *link = searchPaths; link; link = link->next) {
+		if (link->dir && link->dir->path == basePath && link->dir->gamedir == gameDir) {
+			return;
+		}
+	}
+	gameFolder = gameDir;
+	searchLink_t *head = new searchLink_t{nullptr, new gameDir_t{basePath, gameDir}, searchPaths};
+	searchPaths = head;
+
+	axStr directory = BuildOSPath(basePath, gameDir, "");
+	directory.CapLength(directory.Length() - 1);
+	axStrList paks;
+	if (ListOSDirectory(directory.Text(), ".pk4", paks) <= 0) {
+		return;
+	}
+	paks.Sort([](const axStr *a, const axStr *b) { return a->CompareNoCase(b->Text()); });
+	for (int i = 0; i < paks.Num(); i++) {
+		const axStr osPath = BuildOSPath(basePath, gameDir, paks[i].Text());
+		pakArchive_t *pak = LoadPak(osPath.Text());
+		if (!pak) {
+			continue;
+		}
+		head->next = new searchLink_t{pak, nullptr, head->next};
+		common->Printf("Loaded pk4 %s with checksum 0x%x\n", osPath.Text(), pak->checksum);
+	}
+}
+
+void axFileSystemLocal::ApplyRestartChecksums() {
+	searchLink_t **place = &searchPaths;
+	while (*place && restartChecksums.Num()) {
+		searchLink_t *link = *place;
+		const int i = link->pak ? restartChecksums.FindIndex(static_cast<int>(link->pak->checksum)) : -1;
+		if (i < 0) {
+			place = &link->next;
+			continue;
+		}
+		if (i == 0) {
+			serverPaks.Append(link->pak);
+			restartChecksums.RemoveIndex(0);
+			place = &link->next;
+			continue;
+		}
+		if (!link->next) {
+			if (fs_debug.GetBool()) {
+				common->Printf("found pure checksum %x at index %d, but the end of search path is reached\n",
+					restartChecksums[i], i);
+			}
+			break;
+		}
+		// Out of the server's order: it goes to the end of the chain.
+		*place = link->next;
+		searchLink_t *last = *place;
+		while (last->next) {
+			last = last->next;
+		}
+		last->next = link;
+		link->next = nullptr;
+	}
+	if (!restartChecksums.Num()) {
+		return;
+	}
+	if (fs_debug.GetBool()) {
+		axStr paks;
+		for (int i = 0; i < serverPaks.Num(); i++) {
+			paks += axStr::FormatRotating("%p ", static_cast<void *>(serverPaks[i]));
+		}
+		common->Printf("%d pure paks - %s \n", serverPaks.Num(), paks.Text());
+		axStr left;
+		for (int i = 0; i < restartChecksums.Num(); i++) {
+			left += axStr::FormatRotating("%x ", restartChecksums[i]);
+		}
+		common->Printf("%d paks left - %s\n", restartChecksums.Num(), left.Text());
+	}
+	common->FatalError("Failed to restart with pure mode restrictions for server connect");
+}
+
+void axFileSystemLocal::FreePak(pakArchive_t *pak) {
+	if (!pak) {
+		return;
+	}
+	Zip_Close(pak->handle);
+	delete pak->addonInfo;
+	delete pak;
+}
+
+void axFileSystemLocal::FreeChain(searchLink_t *&head) {
+	while (head) {
+		searchLink_t *link = head;
+		head = link->next;
+		FreePak(link->pak);
+		delete link->dir;
+		delete link;
+	}
+}
+
+void axFileSystemLocal::Shutdown(bool reloading) {
+	StopBackgroundDownloadThread();
 	gameFolder.Empty();
-	initialized = false;
-}
-
-bool axFileSystemLocal::IsSafeRelativePath(const char *relativePath) {
-	return relativePath && !std::strstr(relativePath, "..") && !std::strstr(relativePath, "::");
-}
-
-const char *axFileSystemLocal::BuildOSPath(const char *base, const char *game, const char *relativePath) {
-	axStr path = base;
-	path.StripTrailing('/');
-	path.StripTrailing('\\');
-	path += "/";
-	path += game;
-	path += "/";
-	path += relativePath;
-	path.BackSlashesToSlashes();
-	axStr::Copynz(osPath, path.Text(), sizeof(osPath));
-	return osPath;
-}
-
-const char *axFileSystemLocal::WriteBase(const char *basePath) const {
-	const char *base = cvarSystem->GetCVarString(basePath);
-	return base[0] ? base : fs_savepath.GetString();
-}
-
-const char *axFileSystemLocal::RelativePathToOSPath(const char *relativePath, const char *basePath) {
-	return BuildOSPath(WriteBase(basePath), gameFolder.Text(), relativePath);
-}
-
-void axFileSystemLocal::CreateOSPath(const char *OSPath) {
-	if (std::strstr(OSPath, "..") || std::strstr(OSPath, "::")) {
-		return;
+	serverPaks.Clear();
+	if (!reloading) {
+		restartChecksums.Clear();
+		addonChecksums.Clear();
 	}
-	axStr path = OSPath;
-	for (int i = 1; i < path.Length(); i++) {
-		if (path[i] == '/') {
-			path[i] = '\0';
-			Sys_Mkdir(path.Text());
-			path[i] = '/';
+	readLooseFile = false;
+	ClearDirCache();
+	FreeChain(searchPaths);
+	FreeChain(addonPaks);
+	RemoveCommands();
+	mapDict.Clear();
+}
+
+bool axFileSystemLocal::RunningExpansion() {
+	return !axStr::CompareNoCase(fs_game.GetString(), EXPANSION_DIR) ||
+		!axStr::CompareNoCase(fs_game_base.GetString(), EXPANSION_DIR);
+}
+
+bool axFileSystemLocal::HasExpansion() {
+	if (expansionState) {
+		return expansionState > 0;
+	}
+	for (const axCVar *base : {&fs_savepath, &fs_devpath, &fs_basepath, &fs_cdpath}) {
+		if (axFile *file = OpenExplicitFileRead(BuildOSPath(base->GetString(), EXPANSION_DIR, "pak000.pk4"))) {
+			CloseFile(file);
+			expansionState = 1;
+			return true;
 		}
 	}
-}
-
-axFile *axFileSystemLocal::OpenFileRead(const char *relativePath, bool, const char *gamedir) {
-	if (!initialized || !IsSafeRelativePath(relativePath)) {
-		return nullptr;
-	}
-	for (int i = searchDirs.Num() - 1; i >= 0; i--) {
-		const searchDir_t &dir = searchDirs[i];
-		if (gamedir && gamedir[0] && dir.gamedir.CompareNoCase(gamedir)) {
+	axStrList dirs;
+	ListOSDirectory(fs_basepath.GetString(), "/", dirs);
+	for (int i = 0; i < dirs.Num(); i++) {
+		if (dirs[i].CompareNoCase(EXPANSION_DIR)) {
 			continue;
 		}
-		const char *path = BuildOSPath(dir.path.Text(), dir.gamedir.Text(), relativePath);
-		if (Sys_IsFileOrDir(path) != FILE_KIND_FILE) {
-			continue;
-		}
-		if (FILE *handle = std::fopen(path, "rb")) {
-			if (fs_debug.GetInteger()) {
-				common->Printf("axFileSystem::OpenFileRead: %s (found in '%s/%s')\n", relativePath, dir.path.Text(),
-					dir.gamedir.Text());
-			}
-			return new axFile_Permanent(relativePath, path, handle, false);
+		if (axFile *file = OpenExplicitFileRead(BuildOSPath(fs_configpath.GetString(), dirs[i].Text(), "default.cfg"))) {
+			CloseFile(file);
+			expansionState = 1;
+			return true;
 		}
 	}
-	return nullptr;
+	expansionState = -1;
+	return false;
 }
 
-int axFileSystemLocal::ReadFile(const char *relativePath, void **buffer, int32_t *timestamp) {
-	if (buffer) {
-		*buffer = nullptr;
-	}
-	if (timestamp) {
-		*timestamp = -1;
-	}
-	// Configuration files are recorded in and replayed from the journal.
-	const char *cfg = relativePath ? std::strstr(relativePath, ".cfg") : nullptr;
-	const bool isConfig = cfg && cfg[4] == '\0';
-	if (isConfig && buffer && eventLoop && eventLoop->JournalLevel() == 2) {
-		return ReadJournaledConfig(relativePath, buffer);
-	}
-
-	axFile *file = OpenFileRead(relativePath, true, nullptr);
-	if (!file) {
-		if (isConfig && buffer) {
-			RecordJournaledConfig(relativePath, nullptr, -1);
+int axFileSystemLocal::FilenameCompare(const char *a, const char *b) const {
+	for (;; a++, b++) {
+		int c1 = axStrChars::LowerAscii(static_cast<unsigned char>(*a));
+		int c2 = axStrChars::LowerAscii(static_cast<unsigned char>(*b));
+		if (c1 == '\\' || c1 == ':') {
+			c1 = '/';
 		}
-		return -1;
-	}
-	const int length = file->Length();
-	if (timestamp) {
-		*timestamp = file->Timestamp();
-	}
-	if (!buffer) {
-		CloseFile(file);
-		return length;
-	}
-	char *data = static_cast<char *>(Mem_Alloc(length + 1));
-	const int got = file->Read(data, length);
-	CloseFile(file);
-	if (got != length) {
-		Mem_Free(data);
-		if (isConfig) {
-			RecordJournaledConfig(relativePath, nullptr, -1);
+		if (c2 == '\\' || c2 == ':') {
+			c2 = '/';
 		}
-		return -1;
-	}
-	data[length] = '\0';
-	*buffer = data;
-	if (isConfig) {
-		RecordJournaledConfig(relativePath, data, length);
-	}
-	return length;
-}
-
-void axFileSystemLocal::RecordJournaledConfig(const char *relativePath, const char *data, int32_t length) {
-	if (!eventLoop || eventLoop->JournalLevel() != 1) {
-		return;
-	}
-	if (axFile *journal = eventLoop->JournalDataFile()) {
-		// A missing file is recorded too, as the length -1, so that the
-		// replay takes the blocks of the files after it in step.
-		common->DevPrintf("Writing %s to journal file.\n", relativePath);
-		journal->Write(&length, sizeof(length));
-		if (length > 0) {
-			journal->Write(data, length);
+		if (c1 != c2) {
+			return 1;
 		}
-		journal->Flush();
+		if (!c1) {
+			return 0;
+		}
 	}
 }
 
-int axFileSystemLocal::ReadJournaledConfig(const char *relativePath, void **buffer) {
-	axFile *journal = eventLoop->JournalDataFile();
-	common->DevPrintf("Loading %s from journal file.\n", relativePath);
-	int32_t length = 0;
-	if (!journal || journal->Read(&length, sizeof(length)) != sizeof(length) || length == -1) {
-		return -1;
-	}
-	// The length comes from a file: it must fit in what the file still holds.
-	if (length < 0 || length > journal->Length() - journal->Tell()) {
-		common->FatalError("Read from journalDataFile failed");
-	}
-	char *data = static_cast<char *>(Mem_AllocZeroed(length + 1));
-	if (journal->Read(data, length) != length) {
-		Mem_Free(data);
-		common->FatalError("Read from journalDataFile failed");
-	}
-	data[length] = '\0';
-	*buffer = data;
-	return length;
-}
-
-axFile *axFileSystemLocal::OpenExplicitFileRead(const char *OSPath) {
-	if (Sys_IsFileOrDir(OSPath) != FILE_KIND_FILE) {
-		return nullptr;
-	}
-	FILE *handle = std::fopen(OSPath, "rb");
-	return handle ? new axFile_Permanent(OSPath, OSPath, handle, false) : nullptr;
-}
-
-axFile *axFileSystemLocal::OpenFileWrite(const char *relativePath, const char *basePath) {
-	if (!initialized) {
-		common->FatalError("Filesystem call made without initialization\n");
-	}
-	if (!IsSafeRelativePath(relativePath)) {
-		return nullptr;
-	}
-	const axStr path = RelativePathToOSPath(relativePath, basePath);
-	if (fs_debug.GetInteger()) {
-		common->Printf("axFileSystem::OpenFileWrite: %s\n", path.Text());
-	}
-	common->DevPrintf("writing to: %s\n", path.Text());
-	CreateOSPath(path.Text());
-	FILE *handle = std::fopen(path.Text(), "wb");
-	return handle ? new axFile_Permanent(relativePath, path.Text(), handle, false) : nullptr;
-}
-
-axFile *axFileSystemLocal::OpenFileAppend(const char *relativePath, bool sync, const char *basePath) {
-	if (!initialized) {
-		common->FatalError("Filesystem call made without initialization\n");
-	}
-	if (!IsSafeRelativePath(relativePath)) {
-		return nullptr;
-	}
-	const axStr path = RelativePathToOSPath(relativePath, basePath);
-	CreateOSPath(path.Text());
-	if (fs_debug.GetInteger()) {
-		common->Printf("axFileSystem::OpenFileAppend: %s\n", path.Text());
-	}
-	FILE *handle = std::fopen(path.Text(), "ab");
-	return handle ? new axFile_Permanent(relativePath, path.Text(), handle, sync) : nullptr;
-}
-
-axFile *axFileSystemLocal::OpenExplicitFileWrite(const char *OSPath) {
-	if (!initialized) {
-		common->FatalError("Filesystem call made without initialization\n");
-	}
-	if (fs_debug.GetInteger()) {
-		common->Printf("axFileSystem::OpenExplicitFileWrite: %s\n", OSPath);
-	}
-	common->DevPrintf("writing to: %s\n", OSPath);
-	CreateOSPath(OSPath);
-	FILE *handle = std::fopen(OSPath, "wb");
-	return handle ? new axFile_Permanent(OSPath, OSPath, handle, false) : nullptr;
-}
-
-axFileList *axFileSystemLocal::ListFiles(const char *relativePath, const char *extension, bool sort,
-	bool fullRelativePath, const char *gamedir) {
-	axFileList *fileList = new axFileList;
-	fileList->basePath = relativePath;
-	if (!initialized || !IsSafeRelativePath(relativePath)) {
-		return fileList;
-	}
-	axStr directory = relativePath;
-	directory.StripTrailing('/');
-	for (int i = searchDirs.Num() - 1; i >= 0; i--) {
-		const searchDir_t &dir = searchDirs[i];
-		if (gamedir && gamedir[0] && dir.gamedir.CompareNoCase(gamedir)) {
-			continue;
-		}
-		axStr path = BuildOSPath(dir.path.Text(), dir.gamedir.Text(), directory.Text());
-		path.StripTrailing('/');
-		axStrList names;
-		if (Sys_ListFiles(path.Text(), extension, names) <= 0) {
-			continue;
-		}
-		for (int j = 0; j < names.Num(); j++) {
-			if (names[j] == "." || names[j] == "..") {
-				continue;
-			}
-			axStr name = fullRelativePath && directory.Length() ? directory + "/" + names[j] : names[j];
-			bool known = false;
-			for (int k = 0; k < fileList->list.Num() && !known; k++) {
-				known = fileList->list[k].CompareNoCase(name.Text()) == 0;
-			}
-			if (!known) {
-				fileList->list.Append(name);
-			}
+int axFileSystemLocal::GetOSMask() {
+	int mask = 0;
+	for (int i = 0; i < MAX_GAME_OS; i++) {
+		if (gameCodePakByOS[i]) {
+			mask |= 1 << i;
 		}
 	}
-	if (sort) {
-		fileList->list.Sort([](const axStr *a, const axStr *b) { return a->CompareNoCase(b->Text()); });
-	}
-	return fileList;
+	return mask ? mask : -1;
+}
+
+void axFileSystemLocal::FindDLL(const char *, char path[1024], bool) {
+	// The game code is linked into the program: nothing is loaded from a game directory.
+	path[0] = '\0';
 }

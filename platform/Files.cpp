@@ -4,8 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
+
+namespace {
+
+bool HasSuffixNoCase(const char *name, const char *suffix) {
+	const size_t nameLength = std::strlen(name);
+	const size_t suffixLength = std::strlen(suffix);
+	return nameLength >= suffixLength && !axStr::CompareNoCase(name + nameLength - suffixLength, suffix);
+}
+
+}
 
 int Sys_ListFiles(const char *directory, const char *extension, axStrList &list) {
 	list.Clear();
@@ -38,13 +50,8 @@ int Sys_ListFiles(const char *directory, const char *extension, axStrList &list)
 				continue;
 			}
 		} else {
-			if (extension[0]) {
-				axStr name = entry->d_name;
-				axStr ext;
-				name.ExtractFileExtension(ext);
-				if (ext.CompareNoCase(extension + 1) != 0) {
-					continue;
-				}
+			if (extension[0] && !HasSuffixNoCase(entry->d_name, extension)) {
+				continue;
 			}
 			if (isDirectory) {
 				continue;

@@ -15,8 +15,9 @@ enum sysFileKind_t {
 	FILE_KIND_OTHER = 3,
 };
 
-// Names of the directory's entries with the extension ("/" lists only
-// directories; an empty one lists every file), or -1 when it cannot be opened.
+// Names of the directory's entries whose names end in the extension, without
+// regard to case ("/" lists only directories; an empty one lists every
+// file), or -1 when it cannot be opened.
 int Sys_ListFiles(const char *directory, const char *extension, axStrList &list);
 void Sys_Mkdir(const char *path);
 void Sys_Rmdir(const char *path);

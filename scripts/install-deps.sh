@@ -14,7 +14,8 @@ if [ "${1:-}" = test ]; then
   packages+=(
     googletest libbenchmark-dev
     g++-powerpc-linux-gnu qemu-user
-    xvfb xauth tmux python3
+    xvfb xauth tmux
+    unzip python3
   )
 fi
 

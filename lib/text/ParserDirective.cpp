@@ -7,31 +7,7 @@
 #include <new>
 
 #include "lib/core/Heap.h"
-
-namespace {
-
-// A name written in a data file must stay below the game's folders: not
-// absolute, no volume ("C:", "PROGDIR:") and no ".." segment.
-bool IsRelativeGamePath(const char *name) {
-	if (name[0] == '/' || name[0] == '\\' || std::strchr(name, ':')) {
-		return false;
-	}
-	for (const char *p = name; *p;) {
-		const char *segment = p;
-		while (*p && *p != '/' && *p != '\\') {
-			p++;
-		}
-		if (p - segment == 2 && segment[0] == '.' && segment[1] == '.') {
-			return false;
-		}
-		if (*p) {
-			p++;
-		}
-	}
-	return true;
-}
-
-}
+#include "lib/core/SafePath.h"
 
 // ---------------------------------------------------------------------------
 // Conditional blocks
@@ -166,7 +142,7 @@ int axParser::IncludeDirective() {
 	std::unique_ptr<axLexer> script(new axLexer);
 	axStr path;
 	if (token.type == TOKEN_STRING) {
-		if (!IsRelativeGamePath(token.Text())) {
+		if (!IsSafeRelativePath(token.Text())) {
 			Error("#include of '%s' refused: not a relative game path", token.Text());
 			return 0;
 		}
@@ -215,7 +191,7 @@ int axParser::IncludeDirective() {
 			Error("#include without file name between < >");
 			return 0;
 		}
-		if (!IsRelativeGamePath(name.Text())) {
+		if (!IsSafeRelativePath(name.Text())) {
 			Error("#include of '%s' refused: not a relative game path", name.Text());
 			return 0;
 		}

@@ -8,7 +8,8 @@ tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 cd "$tree"
 mkdir -p B/base S C
-printf 'set e2e_default loaded\n' > B/base/default.cfg
+# The game's own data, as the build packed it beside the program.
+cp "$(dirname "$vorn3")/base/pak000.pk4" B/base/ || exit 1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 fail() { echo "FAIL: $*"; echo "--- output"; cat out.txt 2>/dev/null; exit 1; }

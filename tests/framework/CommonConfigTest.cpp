@@ -8,6 +8,7 @@
 #include "framework/FileSystem.h"
 #include "framework/KeyInput.h"
 #include "tests/framework/EngineTest.h"
+#include "tests/support/GameTree.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ protected:
 		for (const char *path : {"fs_savepath", "fs_basepath", "fs_configpath"}) {
 			cvarSystem->SetCVarString(path, dir.c_str());
 		}
+		WriteDefaultConfig(dir);
 		fileSystem->Init();
 		axLib::fileSystem = fileSystem;
 		commonLocal.InitCommands();

@@ -9,6 +9,7 @@
 #include "framework/KeyInput.h"
 #include "framework/Session.h"
 #include "lib/core/Heap.h"
+#include "tests/support/GameTree.h"
 #include "tests/framework/EngineTest.h"
 #include "tests/support/QuietSession.h"
 
@@ -63,7 +64,10 @@ protected:
 		cvarSystem->SetCVarString("fs_savepath", dir.c_str());
 		cvarSystem->SetCVarString("fs_basepath", dir.c_str());
 		cvarSystem->SetCVarString("fs_configpath", dir.c_str());
+		WriteDefaultConfig(dir);
 		fileSystem->Init();
+		// The file system runs its download thread, which a forked child could not join.
+		GTEST_FLAG_SET(death_test_style, "threadsafe");
 	}
 	void TearDown() override {
 		eventLoop->Shutdown();

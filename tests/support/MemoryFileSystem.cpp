@@ -152,7 +152,7 @@ void axMemoryFileSystem::CloseFile(axFile *file) {
 	}
 }
 
-axFileList *axMemoryFileSystem::ListFiles(const char *relativePath, const char *extension, bool,
+axFileListing *axMemoryFileSystem::ListFiles(const char *relativePath, const char *extension, bool,
 	bool fullRelativePath, const char *) {
 	listings++;
 	// Relative to the root whether or not it begins with a slash.
@@ -180,14 +180,24 @@ axFileList *axMemoryFileSystem::ListFiles(const char *relativePath, const char *
 			names.insert(rest);
 		}
 	}
-	axFileList *list = new axFileList;
+	axFileListing *list = new axFileListing;
 	list->basePath = relativePath;
 	for (const std::string &name : names) {
-		list->list.Append(fullRelativePath ? (std::string(relativePath) + "/" + name).c_str() : name.c_str());
+		list->files.Append(fullRelativePath ? (std::string(relativePath) + "/" + name).c_str() : name.c_str());
 	}
 	return list;
 }
 
-void axMemoryFileSystem::FreeFileList(axFileList *fileList) {
+int axMemoryFileSystem::WriteFile(const char *relativePath, const void *buffer, int size, const char *basePath) {
+	axFile *file = OpenFileWrite(relativePath, basePath);
+	if (!file) {
+		return -1;
+	}
+	const int written = file->Write(buffer, size);
+	CloseFile(file);
+	return written;
+}
+
+void axMemoryFileSystem::FreeFileList(axFileListing *fileList) {
 	delete fileList;
 }

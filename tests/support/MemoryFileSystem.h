@@ -65,9 +65,61 @@ public:
 	// subdirectories for "/"; sorted always; a leading slash names the root. With fullRelativePath the names
 	// come back as "<relativePath>/<name>", directories without a slash at
 	// the end.
-	axFileList *ListFiles(const char *relativePath, const char *extension, bool sort = false,
+	axFileListing *ListFiles(const char *relativePath, const char *extension, bool sort = false,
 		bool fullRelativePath = false, const char *gamedir = nullptr) override;
-	void FreeFileList(axFileList *fileList) override;
+	void FreeFileList(axFileListing *fileList) override;
+
+	// What the tests over this file system do not use: answered as a file
+	// system without paks, pure lists or addons would answer.
+	void Restart() override {}
+	bool IsCopyingFiles() const override { return false; }
+	axFileListing *ListFilesTree(const char *relativePath, const char *extension, bool sort = false,
+		const char *gamedir = nullptr) override {
+		return ListFiles(relativePath, extension, sort, true, gamedir);
+	}
+	const char *OSPathToRelativePath(const char *) override { return ""; }
+	bool FileIsInPAK(const char *) override { return false; }
+	void UpdatePureServerChecksums() override {}
+	fsPureResult_t SetPureServerChecksums(const int[], int missingChecksums[]) override {
+		missingChecksums[0] = 0;
+		return PURE_SET_OK;
+	}
+	void GetPureServerChecksums(int checksums[]) override { checksums[0] = 0; }
+	void SetRestartChecksums(const int[]) override {}
+	void ClearPureChecksums() override {}
+	int GetOSMask() override { return -1; }
+	int WriteFile(const char *relativePath, const void *buffer, int size, const char *basePath = "fs_savepath") override;
+	void RemoveFile(const char *relativePath) override { files.erase(relativePath); }
+	axFile *OpenFileReadFlags(const char *relativePath, int, pakArchive_t **foundInPak = nullptr,
+		bool allowCopyFiles = true, const char *gamedir = nullptr) override {
+		if (foundInPak) {
+			*foundInPak = nullptr;
+		}
+		return OpenFileRead(relativePath, allowCopyFiles, gamedir);
+	}
+	axFile *OpenFileByMode(const char *relativePath, fsOpenMode_t mode) override {
+		return mode == OPEN_MODE_READ ? OpenFileRead(relativePath) : mode == OPEN_MODE_WRITE ? OpenFileWrite(relativePath) : OpenFileAppend(relativePath);
+	}
+	void ResetReadCount() override {}
+	int GetReadCount() override { return 0; }
+	void AddToReadCount(int) override {}
+	void FindDLL(const char *, char path[1024], bool) override { path[0] = '\0'; }
+	void ClearDirCache() override {}
+	bool HasExpansion() override { return false; }
+	bool RunningExpansion() override { return false; }
+	void CopyFile(const char *, const char *) override {}
+	void CopyFile(axFile *, const char *) override {}
+	int AddZipFile(const char *, int) override { return 0; }
+	fsFindResult_t FindFile(const char *relativePath, bool = false) override {
+		return files.count(relativePath) ? FILE_FOUND : FILE_NOT_FOUND;
+	}
+	int GetNumMaps() override { return 0; }
+	const axDict *GetMapDecl(int) override { return nullptr; }
+	void FindMapScreenshot(const char *, char *buffer, int bufferLength) override {
+		axStr::Copynz(buffer, "guis/assets/splash/pdtempa", bufferLength);
+	}
+	int FilenameCompare(const char *a, const char *b) const override { return axStr::ComparePath(a, b) ? 1 : 0; }
+	void StartBackgroundDownloadThread() override {}
 
 	struct File {
 		std::string bytes;

@@ -211,7 +211,8 @@ TEST_F(ParserInclude, WrittenNamesMustBeRelativeGamePaths) {
 	const char *refused[][2] = { { "/etc/passwd", "/etc/passwd" }, { "\\\\x", "\\x" },
 								 { "C:x.h", "C:x.h" },             { "PROGDIR:x.h", "PROGDIR:x.h" },
 								 { "../x.h", "../x.h" },           { "a/../x.h", "a/../x.h" },
-								 { "a\\\\..\\\\x.h", "a\\..\\x.h" }, { "..", ".." } };
+								 { "a\\\\..\\\\x.h", "a\\..\\x.h" }, { "..", ".." },
+								 { "a..b/..c", "a..b/..c" } };
 	for (const auto &written : refused) {
 		const char *name = written[1];
 		SCOPED_TRACE(name);
@@ -225,9 +226,6 @@ TEST_F(ParserInclude, WrittenNamesMustBeRelativeGamePaths) {
 	}
 	fs.AddFile("angle.def", "#include <../x.h>\nx");
 	EXPECT_EQ("| x", ReadFile("angle.def", 0, "inc").stream);
-	fs.AddFile("dots.def", "#include \"a..b/..c\"");
-	fs.AddFile("a..b/..c", "fine");
-	EXPECT_EQ("fine", ReadFile("dots.def").stream);
 	// The includer's own folder is not checked: an OS path may have a volume.
 	fs.AddOSFile("C:/game/main.def", "#include \"part.def\"");
 	fs.AddOSFile("C:/game/part.def", "os");

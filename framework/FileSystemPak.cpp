@@ -1,0 +1,224 @@
+// Paks: ".pk4" zip archives with their member tables and checksums.
+#include <climits>
+#include <cstring>
+
+#include "framework/Common.h"
+#include "framework/FileSystemLocal.h"
+#include "framework/PakChecksum.h"
+#include "framework/ZipArchive.h"
+#include "lib/core/Heap.h"
+#include "lib/core/SafePath.h"
+#include "lib/core/StrChars.h"
+#include "lib/hash/Md4.h"
+
+namespace {
+
+// Lower case ("A" to "Z" and 0xC0 to 0xDF) with "/" for every backslash,
+// as member names are stored once so that listings need no conversion.
+void NormaliseMemberName(axStr &name) {
+	for (int i = 0; i < name.Length(); i++) {
+		const unsigned char c = static_cast<unsigned char>(name[i]);
+		if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDF)) {
+			name[i] = static_cast<char>(c + 0x20);
+		} else if (c == '\\') {
+			name[i] = '/';
+		}
+	}
+}
+
+}
+
+pakArchive_t *axFileSystemLocal::LoadPak(const char *osPath) {
+	FILE *probe = OpenOSFileAnyCase(osPath, "rb", nullptr);
+	if (!probe) {
+		return nullptr;
+	}
+	std::fseek(probe, 0, SEEK_END);
+	const long fileLength = std::ftell(probe);
+	std::fclose(probe);
+
+	int memberCount = 0;
+	void *handle = Zip_Open(osPath, memberCount);
+	if (!handle) {
+		return nullptr;
+	}
+	pakArchive_t *pak = new pakArchive_t;
+	pak->pakFilename = osPath;
+	pak->handle = handle;
+	pak->checksum = 0;
+	pak->fileCount = memberCount;
+	pak->length = fileLength > INT_MAX ? INT_MAX : static_cast<int>(fileLength);
+	pak->referenced = false;
+	pak->gameCodeState = PAK_CODE_UNCHECKED;
+	pak->addon = false;
+	pak->addonSearch = false;
+	pak->addonInfo = nullptr;
+	pak->pureStatus = PAK_PURE_UNCHECKED;
+	pak->isNew = false;
+	for (int &head : pak->hashTable) {
+		head = -1;
+	}
+	// The table grows with the members actually read: the declared count
+	// comes from the file and sizes nothing.
+	pak->entries.SetGranularity(1024);
+	axList<uint32_t> crcs(1024);
+
+	zipMemberInfo_t *info = static_cast<zipMemberInfo_t *>(Mem_Alloc(sizeof(zipMemberInfo_t)));
+	bool more = Zip_GoToFirstMember(handle);
+	for (int i = 0; more && i < memberCount; i++, more = Zip_GoToNextMember(handle)) {
+		if (!Zip_GetMemberInfo(handle, *info)) {
+			break;
+		}
+		// Peers compare the checksum, so a refused member's CRC stays in it.
+		if (info->uncompressedSize) {
+			crcs.Append(info->crc);
+		}
+		if (std::strstr(info->name, "..") || info->uncompressedSize > static_cast<uint64_t>(INT_MAX)) {
+			common->Warning("pak %s: member '%s' refused", osPath, info->name);
+			continue;
+		}
+		pakEntry_t entry;
+		entry.name = info->name;
+		const int hash = entry.name.FileNameHash();
+		NormaliseMemberName(entry.name);
+		entry.zipPos = info->position;
+		entry.next = pak->hashTable[hash];
+		pak->hashTable[hash] = pak->entries.Append(entry);
+	}
+	Mem_Free(info);
+
+	if (const pakEntry_t *conf = FindPakEntry(pak, "addon.conf", axStr("addon.conf").FileNameHash())) {
+		pak->addon = true;
+		if (axFile_InZip *file = OpenFileInPak(pak, *conf, "addon.conf")) {
+			const int length = file->Length();
+			if (length > 0) {
+				char *text = static_cast<char *>(Mem_Alloc(length + 1));
+				if (file->Read(text, length) == length) {
+					text[length] = '\0';
+					pak->addonInfo = ParseAddonDef(text, length);
+				}
+				Mem_Free(text);
+			}
+			CloseFile(file);
+		}
+	}
+	pak->checksum = PakChecksum(crcs.Num() ? &crcs[0] : nullptr, crcs.Num());
+	return pak;
+}
+
+axFile_InZip *axFileSystemLocal::OpenFileInPak(pakArchive_t *pak, const pakEntry_t &entry, const char *relativePath) {
+	axFile_InZip *file = new axFile_InZip;
+	file->name = relativePath;
+	file->fullPath = pak->pakFilename + "/" + relativePath;
+	if (!file->Open(pak->pakFilename.Text(), entry.zipPos)) {
+		common->Warning("pak %s: member '%s' is damaged", pak->pakFilename.Text(), entry.name.Text());
+		delete file;
+		return nullptr;
+	}
+	return file;
+}
+
+int axFileSystemLocal::AddZipFile(const char *relativePath, int checksum) {
+	// Only a ".pk4" directly in a game directory: "game/name.pk4".
+	const char *path = SkipLeadingSeparator(relativePath);
+	const char *slash = path ? std::strchr(path, '/') : nullptr;
+	if (!IsSafeRelativePath(path) || !slash || slash == path || std::strchr(slash + 1, '/') ||
+		std::strchr(path, '\\') || !axStr::HasExtension(path, ".pk4")) {
+		common->Warning("AddZipFile %s failed\n", relativePath ? relativePath : "");
+		return 0;
+	}
+	axStr fullPath = fs_savepath.GetString();
+	fullPath.AppendPath(path);
+	pakArchive_t *pak = LoadPak(fullPath.Text());
+	if (!pak) {
+		common->Warning("AddZipFile %s failed\n", relativePath);
+		return 0;
+	}
+	if (static_cast<int>(pak->checksum) != checksum) {
+		common->Warning("AddZipFile %s failed: checksum 0x%x, expected 0x%x\n", relativePath, pak->checksum, checksum);
+		FreePak(pak);
+		return 0;
+	}
+	pak->isNew = true;
+	searchLink_t **last = &searchPaths;
+	while (*last) {
+		last = &(*last)->next;
+	}
+	*last = new searchLink_t{pak, nullptr, nullptr};
+	common->Printf("Appended pk4 %s with checksum 0x%x\n", fullPath.Text(), pak->checksum);
+	return static_cast<int>(pak->checksum);
+}
+
+int axFileSystemLocal::GetFileChecksum(axFile *file) {
+	file->Seek(0, FS_FROM_END);
+	const int length = file->Tell();
+	file->Seek(0, FS_FROM_START);
+	char *data = static_cast<char *>(Mem_Alloc(length + 1));
+	if (file->Read(data, length) < length) {
+		Mem_Free(data);
+		common->FatalError("Short read in axFileSystemLocal::GetFileChecksum()\n");
+	}
+	const int checksum = static_cast<int>(MD4_BlockChecksum(data, length));
+	Mem_Free(data);
+	return checksum;
+}
+
+pakArchive_t *axFileSystemLocal::FindPakWithFileChecksum(const char *relativePath, int contentChecksum,
+	bool reference) {
+	if (!IsInitialized()) {
+		common->FatalError("Filesystem call made without initialization\n");
+	}
+	const int hash = axStr(relativePath).FileNameHash();
+	for (searchLink_t *link = searchPaths; link; link = link->next) {
+		pakArchive_t *pak = link->pak;
+		if (!pak) {
+			continue;
+		}
+		for (int i = pak->hashTable[hash]; i >= 0; i = pak->entries[i].next) {
+			const pakEntry_t &entry = pak->entries[i];
+			if (FilenameCompare(entry.name.Text(), relativePath)) {
+				continue;
+			}
+			axFile_InZip *file = OpenFileInPak(pak, entry, relativePath);
+			if (!file) {
+				continue;
+			}
+			const int checksum = GetFileChecksum(file);
+			CloseFile(file);
+			if (checksum == contentChecksum) {
+				if (fs_debug.GetBool()) {
+					common->Printf("found '%s' with checksum 0x%x in pak '%s'\n", relativePath, checksum,
+						pak->pakFilename.Text());
+				}
+				if (reference) {
+					pak->referenced = true;
+				}
+				return pak;
+			}
+			if (fs_debug.GetBool()) {
+				common->Printf("'%s' in pak '%s' has != checksum %x\n", relativePath, pak->pakFilename.Text(),
+					checksum);
+			}
+		}
+	}
+	if (fs_debug.GetBool()) {
+		common->Printf("no pak file found for '%s' checksumed %x\n", relativePath, contentChecksum);
+	}
+	return nullptr;
+}
+
+pakArchive_t *axFileSystemLocal::FindPakByChecksum(uint32_t checksum, bool alsoAddonChain) const {
+	for (const searchLink_t *link = searchPaths; link; link = link->next) {
+		if (link->pak && link->pak->checksum == checksum) {
+			return link->pak;
+		}
+	}
+	if (alsoAddonChain) {
+		for (const searchLink_t *link = addonPaks; link; link = link->next) {
+			if (link->pak->checksum == checksum) {
+				return link->pak;
+			}
+		}
+	}
+	return nullptr;
+}

@@ -1,0 +1,383 @@
+// Finding and reading game files along the search chain.
+#include <cstring>
+
+#include "framework/Common.h"
+#include "framework/EventLoop.h"
+#include "framework/FileSystemLocal.h"
+#include "framework/ZipArchive.h"
+#include "lib/core/Heap.h"
+#include "lib/core/SafePath.h"
+#include "platform/Files.h"
+
+namespace {
+
+void RequireChain(const axFileSystemLocal &fs) {
+	if (!fs.IsInitialized()) {
+		common->FatalError("Filesystem call made without initialization\n");
+	}
+}
+
+// The timestamp of an OS file, -1 when it does not open.
+int32_t OSFileTimestamp(axFileSystemLocal &fs, const char *osPath) {
+	FILE *file = fs.OpenOSFileAnyCase(osPath, "r", nullptr);
+	if (!file) {
+		return -1;
+	}
+	const int32_t stamp = Sys_FileTimeStamp(file);
+	std::fclose(file);
+	return stamp;
+}
+
+}
+
+const pakEntry_t *axFileSystemLocal::FindPakEntry(const pakArchive_t *pak, const char *relativePath, int hash) const {
+	for (int i = pak->hashTable[hash]; i >= 0; i = pak->entries[i].next) {
+		if (!FilenameCompare(pak->entries[i].name.Text(), relativePath)) {
+			return &pak->entries[i];
+		}
+	}
+	return nullptr;
+}
+
+axFile *axFileSystemLocal::OpenFileRead(const char *relativePath, bool allowCopyFiles, const char *gamedir) {
+	return OpenFileReadFlags(relativePath, SEARCH_DIRS | SEARCH_PAKS, nullptr, allowCopyFiles, gamedir);
+}
+
+axFile *axFileSystemLocal::OpenFileReadFlags(const char *relativePath, int searchFlags, pakArchive_t **foundInPak,
+	bool allowCopyFiles, const char *gamedir) {
+	RequireChain(*this);
+	if (!relativePath) {
+		common->FatalError("axFileSystemLocal::OpenFileRead: NULL 'relativePath' parameter passed\n");
+	}
+	if (foundInPak) {
+		*foundInPak = nullptr;
+	}
+	const char *path = SkipLeadingSeparator(relativePath);
+	if (!path[0] || !IsSafeRelativePath(path)) {
+		return nullptr;
+	}
+	const int hash = axStr(path).FileNameHash();
+	const bool pureDirs = fs_restrict.GetBool() || serverPaks.Num();
+
+	for (searchLink_t *link = searchPaths; link; link = link->next) {
+		if (link->dir && (searchFlags & SEARCH_DIRS)) {
+			const gameDir_t &dir = *link->dir;
+			if (pureDirs && !DirFileExempt(path)) {
+				continue;
+			}
+			if (gamedir && gamedir[0] && dir.gamedir != gamedir) {
+				continue;
+			}
+			axStr osPath = BuildOSPath(dir.path.Text(), dir.gamedir.Text(), path);
+			FILE *handle = OpenOSFileAnyCase(osPath, "rb");
+			if (!handle) {
+				continue;
+			}
+			axFile_Permanent *file = new axFile_Permanent;
+			file->name = path;
+			file->fullPath = osPath;
+			file->modeBits = FS_MODE_READ;
+			file->handle = handle;
+			std::fseek(handle, 0, SEEK_END);
+			file->length = static_cast<int>(std::ftell(handle));
+			std::fseek(handle, 0, SEEK_SET);
+			if (fs_debug.GetBool()) {
+				common->Printf("axFileSystem::OpenFileRead: %s (found in '%s/%s')\n", path, dir.path.Text(),
+					dir.gamedir.Text());
+			}
+			if (!readLooseFile && !DirFileExempt(path)) {
+				if (restartChecksums.Num()) {
+					common->FatalError(
+						"'%s' loaded from directory: Failed to restart with pure mode restrictions for server connect",
+						path);
+				}
+				common->DevPrintf(
+					"filesystem: switching to pure mode will require a restart. '%s' loaded from directory.\n", path);
+				readLooseFile = true;
+			}
+			if (allowCopyFiles && fs_copyfiles.GetInteger()) {
+				CopyLooseFile(dir, path, osPath.Text());
+			}
+			return file;
+		}
+		if (link->pak && (searchFlags & SEARCH_PAKS)) {
+			pakArchive_t *pak = link->pak;
+			if (pak->hashTable[hash] < 0) {
+				continue;
+			}
+			if (serverPaks.Num() && !IsPureSearchable(pak)) {
+				continue;
+			}
+			if (searchFlags & SEARCH_GAME_CODE_ONLY) {
+				if (pak->gameCodeState == PAK_CODE_UNCHECKED) {
+					pak->gameCodeState = FindPakEntry(pak, "binary.conf", axStr("binary.conf").FileNameHash())
+						? PAK_CODE_YES
+						: PAK_CODE_NO;
+				}
+				if (pak->gameCodeState == PAK_CODE_NO) {
+					continue;
+				}
+			}
+			const pakEntry_t *entry = FindPakEntry(pak, path, hash);
+			if (!entry) {
+				continue;
+			}
+			axFile_InZip *file = OpenFileInPak(pak, *entry, path);
+			if (!file) {
+				continue;
+			}
+			if (foundInPak) {
+				*foundInPak = pak;
+			}
+			if (!pak->referenced && !(searchFlags & SEARCH_NO_REFERENCE)) {
+				if (fs_debug.GetBool()) {
+					common->Printf("axFileSystem::OpenFileRead: %s -> adding %s to referenced paks\n", path,
+						pak->pakFilename.Text());
+				}
+				pak->referenced = true;
+			}
+			if (fs_debug.GetBool()) {
+				common->Printf("axFileSystem::OpenFileRead: %s (found in '%s')\n", path, pak->pakFilename.Text());
+			}
+			return file;
+		}
+	}
+
+	if (searchFlags & SEARCH_ADDONS) {
+		for (searchLink_t *link = addonPaks; link; link = link->next) {
+			pakArchive_t *pak = link->pak;
+			const pakEntry_t *entry = pak->hashTable[hash] >= 0 ? FindPakEntry(pak, path, hash) : nullptr;
+			if (!entry) {
+				continue;
+			}
+			axFile_InZip *file = OpenFileInPak(pak, *entry, path);
+			if (!file) {
+				continue;
+			}
+			if (foundInPak) {
+				*foundInPak = pak;
+			}
+			if (fs_debug.GetBool()) {
+				common->Printf("axFileSystem::OpenFileRead: %s (found in addon pk4 '%s')\n", path,
+					pak->pakFilename.Text());
+			}
+			return file;
+		}
+	}
+	if (fs_debug.GetBool()) {
+		common->Printf("Can't find %s\n", path);
+	}
+	return nullptr;
+}
+
+void axFileSystemLocal::CopyLooseFile(const gameDir_t &dir, const char *relativePath, const char *foundOSPath) {
+	axStr copyPath = BuildOSPath(fs_savepath.GetString(), dir.gamedir.Text(), relativePath);
+	copyPath.StripFilename();
+	axStr fileName = foundOSPath;
+	fileName.StripPath();
+	copyPath += "/";
+	copyPath += fileName;
+
+	const bool fromCD = dir.path == fs_cdpath.GetString();
+	const bool fromSave = dir.path == fs_savepath.GetString();
+	const bool fromBase = dir.path == fs_basepath.GetString();
+	switch (fs_copyfiles.GetInteger()) {
+	case 1:
+		if (fromCD) {
+			CopyFile(foundOSPath, copyPath.Text());
+		}
+		break;
+	case 2:
+		if (fromCD) {
+			CopyFile(foundOSPath, copyPath.Text());
+		} else if (fromSave || fromBase) {
+			const axStr cdPath = BuildOSPath(fs_cdpath.GetString(), dir.gamedir.Text(), relativePath);
+			const int32_t cdStamp = OSFileTimestamp(*this, cdPath.Text());
+			const int32_t copyStamp = OSFileTimestamp(*this, copyPath.Text());
+			if (cdStamp != -1 && copyStamp != -1 && cdStamp > copyStamp) {
+				CopyFile(cdPath.Text(), copyPath.Text());
+			}
+		}
+		break;
+	case 3:
+		if (fromCD || fromBase) {
+			CopyFile(foundOSPath, copyPath.Text());
+		}
+		break;
+	case 4:
+		if (fromCD && dir.path != fs_basepath.GetString()) {
+			CopyFile(foundOSPath, copyPath.Text());
+		}
+		break;
+	default:
+		break;
+	}
+}
+
+int axFileSystemLocal::ReadFile(const char *relativePath, void **buffer, int32_t *timestamp) {
+	RequireChain(*this);
+	if (!relativePath || !relativePath[0]) {
+		common->FatalError("axFileSystemLocal::ReadFile with empty name\n");
+	}
+	if (timestamp) {
+		*timestamp = -1;
+	}
+	if (buffer) {
+		*buffer = nullptr;
+	}
+	const char *cfg = std::strstr(relativePath, ".cfg");
+	const bool isConfig = cfg && cfg[4] == '\0';
+	if (isConfig && buffer && eventLoop && eventLoop->JournalLevel() == 2) {
+		return ReadJournaledConfig(relativePath, buffer);
+	}
+
+	axFile *file = OpenFileRead(relativePath, buffer != nullptr, nullptr);
+	if (!file) {
+		if (isConfig && buffer) {
+			RecordJournaledConfig(relativePath, nullptr, -1);
+		}
+		return -1;
+	}
+	const int length = file->Length();
+	if (timestamp) {
+		*timestamp = file->Timestamp();
+	}
+	if (!buffer) {
+		CloseFile(file);
+		return length;
+	}
+	char *data = static_cast<char *>(Mem_AllocZeroed(length + 1));
+	const int got = file->Read(data, length);
+	CloseFile(file);
+	// A short, negative or damaged read fails the whole read.
+	if (got != length) {
+		Mem_Free(data);
+		if (isConfig) {
+			RecordJournaledConfig(relativePath, nullptr, -1);
+		}
+		return -1;
+	}
+	loadCount++;
+	loadStack++;
+	data[length] = '\0';
+	*buffer = data;
+	if (isConfig) {
+		RecordJournaledConfig(relativePath, data, length);
+	}
+	return length;
+}
+
+void axFileSystemLocal::RecordJournaledConfig(const char *relativePath, const char *data, int32_t length) {
+	if (!eventLoop || eventLoop->JournalLevel() != 1) {
+		return;
+	}
+	if (axFile *journal = eventLoop->JournalDataFile()) {
+		// A missing file is recorded too, as the length -1, so that the
+		// replay takes the blocks of the files after it in step.
+		common->DevPrintf("Writing %s to journal file.\n", relativePath);
+		journal->Write(&length, sizeof(length));
+		if (length > 0) {
+			journal->Write(data, length);
+		}
+		journal->Flush();
+	}
+}
+
+int axFileSystemLocal::ReadJournaledConfig(const char *relativePath, void **buffer) {
+	axFile *journal = eventLoop->JournalDataFile();
+	common->DevPrintf("Loading %s from journal file.\n", relativePath);
+	int32_t length = 0;
+	if (!journal || journal->Read(&length, sizeof(length)) != sizeof(length) || length == -1) {
+		return -1;
+	}
+	// The length comes from a file: it must fit in what the file still holds.
+	if (length < 0 || length > journal->Length() - journal->Tell()) {
+		common->FatalError("Read from journalDataFile failed");
+	}
+	char *data = static_cast<char *>(Mem_AllocZeroed(length + 1));
+	if (journal->Read(data, length) != length) {
+		Mem_Free(data);
+		common->FatalError("Read from journalDataFile failed");
+	}
+	loadCount++;
+	loadStack++;
+	data[length] = '\0';
+	*buffer = data;
+	return length;
+}
+
+void axFileSystemLocal::FreeFile(void *buffer) {
+	RequireChain(*this);
+	if (!buffer) {
+		common->FatalError("axFileSystemLocal::FreeFile( NULL )");
+	}
+	loadStack--;
+	Mem_Free(buffer);
+}
+
+void axFileSystemLocal::CloseFile(axFile *file) {
+	RequireChain(*this);
+	delete file;
+}
+
+bool axFileSystemLocal::FileIsInPAK(const char *relativePath) {
+	RequireChain(*this);
+	if (!relativePath) {
+		common->FatalError("axFileSystemLocal::FileIsInPAK: NULL 'relativePath' parameter passed\n");
+	}
+	const char *path = SkipLeadingSeparator(relativePath);
+	if (!path[0] || !IsSafeRelativePath(path)) {
+		return false;
+	}
+	const int hash = axStr(path).FileNameHash();
+	for (searchLink_t *link = searchPaths; link; link = link->next) {
+		pakArchive_t *pak = link->pak;
+		if (!pak || (serverPaks.Num() && !IsPureSearchable(pak))) {
+			continue;
+		}
+		if (FindPakEntry(pak, path, hash)) {
+			return true;
+		}
+	}
+	return false;
+}
+
+fsFindResult_t axFileSystemLocal::FindFile(const char *relativePath, bool scheduleAddons) {
+	pakArchive_t *pak = nullptr;
+	axFile *file = OpenFileReadFlags(relativePath, SEARCH_DIRS | SEARCH_PAKS | SEARCH_ADDONS, &pak, true, nullptr);
+	if (!file) {
+		return FILE_NOT_FOUND;
+	}
+	CloseFile(file);
+	if (!pak || !pak->addon) {
+		return FILE_FOUND;
+	}
+	if (scheduleAddons && addonChecksums.FindIndex(static_cast<int>(pak->checksum)) < 0) {
+		addonChecksums.Append(static_cast<int>(pak->checksum));
+	}
+	return pak->addonSearch ? FILE_FOUND : FILE_IN_ADDON_ONLY;
+}
+
+void axFileSystemLocal::FindMapScreenshot(const char *mapPath, char *buffer, int bufferLength) {
+	axStr mapName = mapPath;
+	mapName.StripPath();
+	mapName.StripFileExtension();
+	axStr::snPrintf(buffer, bufferLength, "guis/assets/splash/%s.tga", mapName.Text());
+	if (ReadFile(buffer, nullptr, nullptr) != -1) {
+		return;
+	}
+	axFile *file = OpenFileReadFlags(buffer, SEARCH_ADDONS, nullptr, true, nullptr);
+	if (!file) {
+		axStr::Copynz(buffer, "guis/assets/splash/pdtempa", bufferLength);
+		return;
+	}
+	const int length = file->Length();
+	char *data = static_cast<char *>(Mem_Alloc(length + 1));
+	const int got = file->Read(data, length);
+	CloseFile(file);
+	axStr::snPrintf(buffer, bufferLength, "guis/assets/splash/addon/%s.tga", mapName.Text());
+	if (got == length) {
+		WriteFile(buffer, data, length, "fs_savepath");
+	}
+	Mem_Free(data);
+}

@@ -1,0 +1,34 @@
+#include "tests/support/GameTree.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+std::string MakeTempDirectory(const char *prefix) {
+	std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+	std::vector<char> text(pattern.begin(), pattern.end());
+	text.push_back('\0');
+	return mkdtemp(text.data()) ? std::string(text.data()) : std::string();
+}
+
+void RemoveTree(const std::string &directory) {
+	if (directory.compare(0, 5, "/tmp/") == 0) {
+		std::system(("rm -rf '" + directory + "'").c_str());
+	}
+}
+
+void WriteTreeFile(const std::string &path, const std::string &bytes) {
+	for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+		mkdir(path.substr(0, slash).c_str(), 0777);
+	}
+	if (FILE *file = std::fopen(path.c_str(), "wb")) {
+		std::fwrite(bytes.data(), 1, bytes.size(), file);
+		std::fclose(file);
+	}
+}
+
+void WriteDefaultConfig(const std::string &basePath) {
+	WriteTreeFile(basePath + "/base/default.cfg", "set test_default loaded\n");
+}
