@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <strings.h>
 #include <unordered_map>
@@ -19,6 +20,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
+#include "framework/ConsoleLocal.h"
 #include "framework/EventLoop.h"
 #include "framework/KeyInput.h"
 #include "framework/UsercmdGen.h"
@@ -427,6 +429,55 @@ void BM_UnorderedMapFind(benchmark::State &state) {
 }
 BENCHMARK(BM_UnorderedMapFind)->Arg(256)->Arg(2048);
 
+// The console's scroll-back: printing typical lines, colour codes, word
+// wrap and the notify times included.
+const char *const consoleLines[] = {
+	"^2Loading ^7maps/game/alphalabs1.map with its entities\n",
+	"WARNING: couldn't find image textures/base_wall/lfwall13f3 in any pak or directory\n",
+	"]bind mouse1 _attack\n",
+	"----- Initializing Sound System ------\tsound volume 0.8 at 44100 Hz and two speakers\n",
+};
+
+void BM_ConsolePrint(benchmark::State &state) {
+	int64_t bytes = 0;
+	for (auto _ : state) {
+		for (const char *line : consoleLines) {
+			consoleLocal.Print(line);
+			bytes += static_cast<int64_t>(std::strlen(line));
+		}
+	}
+	state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_ConsolePrint);
+
+// The obvious alternative: the same characters copied into a ring of
+// 78-character lines, breaking at the edge and at newlines.
+void BM_LineBufferCopy(benchmark::State &state) {
+	static char lines[2520][78];
+	int line = 0;
+	int column = 0;
+	int64_t bytes = 0;
+	for (auto _ : state) {
+		for (const char *text : consoleLines) {
+			for (const char *c = text; *c; c++) {
+				if (*c == '\n' || column == 78) {
+					line = (line + 1) % 2520;
+					column = 0;
+					if (*c == '\n') {
+						continue;
+					}
+				}
+				lines[line][column++] = *c;
+			}
+			bytes += static_cast<int64_t>(std::strlen(text));
+		}
+		benchmark::DoNotOptimize(lines);
+		benchmark::ClobberMemory();
+	}
+	state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_LineBufferCopy);
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -443,6 +494,7 @@ int main(int argc, char **argv) {
 			{"BM_ExecuteConfig", "BM_ExecuteConfigStd"},
 			{"BM_CVarFind/256", "BM_UnorderedMapFind/256"},
 			{"BM_CVarFind/2048", "BM_UnorderedMapFind/2048"},
+			{"BM_ConsolePrint", "BM_LineBufferCopy"},
 		},
 		axCVar::RegisterPending);
 }

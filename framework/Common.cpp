@@ -330,8 +330,7 @@ void axCommonLocal::InitGame() {
 }
 
 void axCommonLocal::ShowLoadingMessage(const char *key) {
-	// The language dictionary is not loaded yet, so the key is its own text.
-	const char *text = key;
+	const char *text = languageDict.GetString(key);
 	if (!text[0]) {
 		return;
 	}

@@ -9,6 +9,7 @@
 
 class axCmdArgs;
 class axDict;
+class axLangDict;
 
 // Levels of the error being handled.
 enum axErrorLevel {
@@ -116,6 +117,9 @@ public:
 	virtual const char *BindingForKey(const char *keyName) = 0;
 	virtual int ButtonState(int key) = 0;
 	virtual int KeyState(int key) = 0;
+
+	// The texts of the selected language, by "#str_" key.
+	virtual const axLangDict *GetLanguageDict() = 0;
 
 	virtual bool SetCallback(int type, callback_t function, void *userArg) = 0;
 	virtual bool GetAdditionalFunction(int type, additionalFunction_t *function, void **userArg) = 0;

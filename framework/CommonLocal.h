@@ -5,6 +5,7 @@
 #include "lib/core/List.h"
 #include "lib/core/Str.h"
 #include "lib/text/CmdArgs.h"
+#include "lib/text/LangDict.h"
 
 class axCVar;
 class axSession;
@@ -79,6 +80,7 @@ public:
 	const char *BindingForKey(const char *keyName) override;
 	int ButtonState(int key) override;
 	int KeyState(int key) override;
+	const axLangDict *GetLanguageDict() override { return &languageDict; }
 	bool SetCallback(int type, callback_t function, void *userArg) override;
 	bool GetAdditionalFunction(int type, additionalFunction_t *function, void **userArg) override;
 
@@ -102,6 +104,9 @@ public:
 	void DetectMachineSpec();
 	void ApplyMachineSpec();
 	void LoadLanguageDict();
+	// The localisation tools' commands, and their rewrite of one GUI script.
+	void InitLocalizationCommands();
+	void ConvertGuiStrings(const char *fileName, axLangDict &dict);
 	void SaveArchivedSettings();
 
 	// The platform timer's entry; runs on the timer thread.
@@ -132,6 +137,7 @@ private:
 	axStrList warnings;
 	axStrList errors;
 	void *asyncTimerId;
+	axLangDict languageDict;
 };
 
 extern axCommonLocal commonLocal;

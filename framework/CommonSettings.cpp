@@ -1,12 +1,14 @@
 #include "framework/CommonLocal.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/EventLoop.h"
 #include "framework/FileSystem.h"
 #include "framework/Session.h"
+#include "framework/Version.h"
 #include "lib/core/Dict.h"
 #include "lib/core/Heap.h"
 #include "lib/core/SafePath.h"
@@ -17,8 +19,6 @@
 #include "renderer/RenderSystem.h"
 #include "sound/SoundSystem.h"
 
-#define ENGINE_VERSION "Palvex 1.5.6 Vitreo AmigaOS4"
-#define BUILD_NUMBER 1305
 
 namespace {
 
@@ -206,10 +206,40 @@ bool axCommonLocal::GetAdditionalFunction(int type, additionalFunction_t *functi
 
 // ---- language
 
+namespace {
+
+// The names of the listing that belong to the language: the part after
+// "strings/" begins with its name, letter case ignored.
+axStrList LanguageFiles(const axFileListing *files, const char *language) {
+	const int prefix = static_cast<int>(std::strlen("strings/"));
+	const int length = static_cast<int>(std::strlen(language));
+	axStrList names;
+	for (int i = 0; i < files->GetNumFiles(); i++) {
+		const char *name = files->GetFile(i);
+		if (static_cast<int>(std::strlen(name)) >= prefix + length &&
+			!axStr::CompareNoCaseN(name + prefix, language, length)) {
+			names.Append(name);
+		}
+	}
+	return names;
+}
+
+}
+
 void axCommonLocal::LoadLanguageDict() {
-	// The language tables come with the base library's language dictionary;
-	// until then only the selected language is settled.
+	languageDict.Clear();
+	axFileListing *files = fileSystem->ListFilesTree("strings", ".lang", true);
+	// A language given on the command line counts before the configuration files have run.
 	ApplyStartupVariable("sys_lang", false);
+	axStrList names = LanguageFiles(files, cvarSystem->GetCVarString("sys_lang"));
+	if (!names.Num()) {
+		cmdSystem->BufferCommandText(CMD_EXEC_NOW, "reset sys_lang\n");
+		names = LanguageFiles(files, cvarSystem->GetCVarString("sys_lang"));
+	}
+	for (int i = 0; i < names.Num(); i++) {
+		languageDict.Load(names[i].Text(), false);
+	}
+	fileSystem->FreeFileList(files);
 	Sys_InitScanTable();
 }
 
@@ -336,4 +366,5 @@ void axCommonLocal::InitCommands() {
 	cmdSystem->AddCommand("listDictValues", Dict_ListValues_f, CMD_FL_SYSTEM | CMD_FL_CHEAT,
 		"lists all values used by dictionaries");
 	cmdSystem->AddCommand("reloadLanguage", ReloadLanguage_f, CMD_FL_SYSTEM, "reload language dict");
+	InitLocalizationCommands();
 }

@@ -1,8 +1,10 @@
 #include "framework/KeyInput.h"
 
 #include "framework/CVarSystem.h"
+#include "framework/Common.h"
 #include "lib/core/Str.h"
 #include "lib/text/CmdArgs.h"
+#include "lib/text/LangDict.h"
 
 // Key names: the fixed table of named keys, the single characters and the
 // "0x" form of everything else, and the localised forms the menus show.
@@ -138,10 +140,9 @@ const keyName_t keyNames[] = {
 constexpr int NUM_KEY_NAMES = sizeof(keyNames) / sizeof(keyNames[0]);
 static_assert(NUM_KEY_NAMES == 117, "the key-name table has 117 rows");
 
-// The text of a language identifier. The language tables are not loaded
-// yet, and an empty table answers every identifier with itself.
+// The text of a language identifier in the selected language.
 const char *LocalizedText(const char *id) {
-	return id;
+	return common->GetLanguageDict()->GetString(id);
 }
 
 const keyName_t *NameRowForKey(int keyNum) {

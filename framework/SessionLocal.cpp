@@ -2,6 +2,7 @@
 #include "framework/Session.h"
 
 #include "framework/Common.h"
+#include "framework/Console.h"
 #include "framework/KeyInput.h"
 #include "network/AsyncNetwork.h"
 #include "platform/Input.h"
@@ -9,7 +10,8 @@
 #include "renderer/RenderSystem.h"
 
 // The session's least form: no menu and no game, so a frame only waits for
-// its tic and draws an empty screen, and every key press goes to its binding.
+// its tic and draws the console over an empty screen; events go to the
+// console first, and key presses it leaves to their bindings.
 class axSessionLocal : public axSession {
 public:
 	void Init() override {}
@@ -20,8 +22,10 @@ public:
 	void UpdateScreen(bool outOfSequence) override;
 	void PacifierUpdate() override {}
 	void Stop() override {}
-	// No menu or game takes events yet: a pressed key runs its binding.
 	bool ProcessEvent(const sysEvent_t *event) override {
+		if (console->ProcessEvent(event, false)) {
+			return true;
+		}
 		return event->type == SE_KEY && event->value2 && axKeyInput::ExecuteBinding(event->value);
 	}
 	bool IsMultiplayer() override { return axAsyncNetwork::IsActive(); }
@@ -43,6 +47,7 @@ void axSessionLocal::Frame() {
 
 void axSessionLocal::UpdateScreen(bool) {
 	renderSystem->BeginFrame(renderSystem->GetScreenWidth(), renderSystem->GetScreenHeight());
+	console->Draw(false);
 	renderSystem->EndFrame(nullptr, nullptr);
 }
 

@@ -1,12 +1,27 @@
 #ifndef VORN3_NETWORK_ASYNCNETWORK_H
 #define VORN3_NETWORK_ASYNCNETWORK_H
 
+#include "lib/core/Str.h"
+
+constexpr int MAX_ASYNC_CLIENTS = 32;
+
 // The asynchronous client; active while connected or connecting to a server.
 class axAsyncClient {
 public:
 	bool IsActive() const { return active; }
 	void SetActive(bool on) { active = on; }
 	void Shutdown() { active = false; }
+
+	// Figures of the connection; they count only once the client is in a
+	// game, which this client never is yet: rates and prediction -1, the
+	// rest 0.
+	int SendRate() const { return -1; }
+	int ReceiveRate() const { return -1; }
+	float SendCompression() const { return 0.0f; }
+	float ReceiveCompression() const { return 0.0f; }
+	float PacketLossPercent() const { return 0.0f; }
+	int Prediction() const { return -1; }
+	int PredictedFrames() const { return 0; }
 
 private:
 	bool active = false;
@@ -20,6 +35,17 @@ public:
 	void InitPort() { active = true; }
 	// Drops every client.
 	void StopServer() { active = false; }
+
+	// Figures over the client slots; no slot holds a client yet, so the
+	// totals are 0, the per-slot rates -1 and the compressions 0.
+	int GetDelay() const { return 0; }
+	int TotalSendRate() const { return 0; }
+	int TotalReceiveRate() const { return 0; }
+	int ClientSendRate(int) const { return -1; }
+	int ClientReceiveRate(int) const { return -1; }
+	float ClientSendCompression(int) const { return 0.0f; }
+	float ClientReceiveCompression(int) const { return 0.0f; }
+	void StatsText(axStr &out) const { out = "avrg out: 0 B/s - max 0 B/s ( over 0 ms )"; }
 
 private:
 	bool active = false;

@@ -1,3 +1,5 @@
+#include <X11/Xlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +12,9 @@
 // the arguments after the program name, then frames until a quit ends the
 // process.
 int main(int argc, char **argv) {
+	// Before any other Xlib call: the render thread swaps on the display
+	// connection that the main thread pumps events from.
+	XInitThreads();
 	Sys_SetExecutablePath(argc > 0 ? argv[0] : nullptr);
 	setenv("LC_ALL", "C", 1);
 	std::printf("CPU: %s\n", Sys_GetCPUInfo());

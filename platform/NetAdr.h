@@ -11,12 +11,28 @@ enum netadrtype_t : int32_t {
 };
 
 // A network address: the IPv4 bytes most significant first and the port as
-// a plain number.
+// a plain number (sockets carry it in network byte order).
 struct netadr_t {
 	netadrtype_t type;
 	unsigned char ip[4];
 	uint16_t port;
 };
 static_assert(sizeof(netadr_t) == 12, "netadr_t is a 32-bit type, four address bytes and a 16-bit port");
+
+// A dotted address, optionally with ":port", or with resolve a host name;
+// 127.0.0.1 becomes a loopback address, anything else IP. Without resolve a
+// host name gives 0.0.0.0. False when the text does not parse, or its port
+// is not a number from 0 to 65535.
+bool Sys_StringToNetAdr(const char *text, netadr_t *address, bool resolve);
+// "localhost[:port]" or "a.b.c.d:port", in a buffer that the next call
+// overwrites; other types give the buffer as it was.
+const char *Sys_NetAdrToString(const netadr_t address);
+// Equal addresses, ports ignored.
+bool Sys_CompareNetAdrBase(const netadr_t a, const netadr_t b);
+// Loopback, or an IP address on the network of a recorded local interface.
+bool Sys_IsLANAddress(const netadr_t address);
+
+// Records the local interfaces with their netmasks (at most 32), printing them.
+void InitNetworking();
 
 #endif

@@ -1,6 +1,10 @@
 #include "platform/Sys.h"
 
+#include <ctime>
+
 #include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
+#include "framework/KeyInput.h"
 #include "framework/Common.h"
 #include "framework/FileSystem.h"
 #include "lib/core/Str.h"
@@ -10,6 +14,9 @@
 #include "platform/Threads.h"
 
 namespace {
+
+const char *languageNames[] = {"english", "spanish", "italian", "german", "french", "russian", "polish", "korean",
+	"japanese", "chinese", nullptr};
 
 bool urlExitPending = false;
 
@@ -41,9 +48,28 @@ public:
 	void OpenURL(const char *url, bool doExit) override;
 	void StartProcess(const char *commandLine, bool doExit) override { Sys_StartProcess(commandLine, doExit); }
 	int32_t GetProcessorId() override { return Sys_GetProcessorId(); }
+	const char *GetProcessorString() override { return "generic"; }
 	// Nothing to set on this platform.
 	void SetOptionFlagA(bool) override {}
 	void SetOptionFlagB(bool) override {}
+	const char *GetStateText() override { return ""; }
+	bool IsStateClear() override { return true; }
+	bool AcquireMemoryRange(void *, int) override { return true; }
+	bool ReleaseMemoryRange(void *, int) override { return true; }
+	intptr_t DLL_Load(const char *) override { return 0; }
+	void *DLL_GetProcAddress(intptr_t, const char *) override { return nullptr; }
+	// No module was ever loaded, so there is nothing to release.
+	void DLL_Unload(intptr_t) override {}
+	void DLL_GetFileName(const char *baseName, char *out, int maxLength) override {
+		axStr::snPrintf(out, maxLength, "%s.so", baseName);
+	}
+	sysEvent_t MakeMouseButtonEvent(int button, bool down) override {
+		return {SE_KEY, button + K_MOUSE1 - 1, down, 0, nullptr};
+	}
+	sysEvent_t MakeMouseMoveEvent(int dx, int dy) override { return {SE_MOUSE, dx, dy, 0, nullptr}; }
+	sysEvent_t MakeJoystickAxisEvent(int axis, int value) override {
+		return {SE_JOYSTICK_AXIS, axis, value, 0, nullptr};
+	}
 };
 
 void axSysLocal::OpenURL(const char *url, bool doExit) {
@@ -83,7 +109,31 @@ void axSysLocal::OpenURL(const char *url, bool doExit) {
 	StartProcess(command.Text(), doExit);
 }
 
+static axCVar sys_lang("sys_lang", "english", CVAR_SYSTEM | CVAR_ARCHIVE | CVAR_STATIC, "", languageNames,
+	axCmdSystem::CompleteStringList<languageNames>);
+
 static axSysLocal sysLocal;
 axSys *sys = &sysLocal;
 
 void Sys_InitPlatformHook() {}
+
+const char *Sys_TimeStampToStr(int64_t timeStamp) {
+	static char buffer[1024];
+	buffer[0] = '\0';
+	const time_t seconds = static_cast<time_t>(timeStamp);
+	struct tm local;
+	if (!localtime_r(&seconds, &local)) {
+		return buffer;
+	}
+	char text[64];
+	if (!axStr::CompareNoCase(sys_lang.GetString(), "english")) {
+		const int hour = local.tm_hour > 12 ? local.tm_hour - 12 : local.tm_hour == 0 ? 12 : local.tm_hour;
+		axStr::snPrintf(text, sizeof(text), "%02d/%02d/%d\t%02d:%02d%s", local.tm_mon + 1, local.tm_mday,
+			local.tm_year + 1900, hour, local.tm_min, local.tm_hour < 12 ? "am" : "pm");
+	} else {
+		axStr::snPrintf(text, sizeof(text), "%02d/%02d/%d\t%02d:%02d", local.tm_mday, local.tm_mon + 1,
+			local.tm_year + 1900, local.tm_hour, local.tm_min);
+	}
+	axStr::Copynz(buffer, text, sizeof(buffer));
+	return buffer;
+}

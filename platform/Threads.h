@@ -18,6 +18,12 @@ constexpr int CRITICAL_SECTION_SIGNALS = 4;
 // Signal event 1: an asynchronous tic has run; 4: raised once at shutdown.
 constexpr int TRIGGER_EVENT_TIC = 1;
 constexpr int TRIGGER_EVENT_QUIT = 4;
+// 6 to 9: the render thread's frame hand-off (frame ready, back end done,
+// frame taken, thread finished).
+constexpr int TRIGGER_EVENT_FRAME_READY = 6;
+constexpr int TRIGGER_EVENT_BACKEND_DONE = 7;
+constexpr int TRIGGER_EVENT_FRAME_TAKEN = 8;
+constexpr int TRIGGER_EVENT_RENDER_FINISHED = 9;
 
 struct SDL_Thread;
 

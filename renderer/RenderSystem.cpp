@@ -1,18 +1,27 @@
 #include "renderer/RenderSystem.h"
 
-// The renderer's least form: no window and no GL yet. Frames are accepted
-// and drop out unseen, so start-up and the session can draw through it.
+#include "renderer/GLConfig.h"
+#include "renderer/RenderInit.h"
+#include "renderer/RenderThread.h"
+
+// The renderer's least form: a window whose frames draw nothing yet; each
+// frame still goes through the back end and its buffer swap.
 class axRenderSystemLocal : public axRenderSystem {
 public:
 	void Init() override {}
-	void InitOpenGL() override {}
-	void Shutdown() override {}
-	bool IsOpenGLRunning() const override { return false; }
-	bool IsFullScreen() const override { return false; }
-	int GetScreenWidth() const override { return SCREEN_WIDTH; }
-	int GetScreenHeight() const override { return SCREEN_HEIGHT; }
+	void InitOpenGL() override {
+		if (!glConfig.isInitialized) {
+			R_InitOpenGL();
+		}
+	}
+	void Shutdown() override { R_ShutdownOpenGL(); }
+	bool IsOpenGLRunning() const override { return glConfig.isInitialized; }
+	bool IsFullScreen() const override { return glConfig.isFullscreen; }
+	int GetScreenWidth() const override { return glConfig.windowWidth; }
+	int GetScreenHeight() const override { return glConfig.windowHeight; }
 	void BeginFrame(int, int) override {}
 	void EndFrame(int *frontEndMsec, int *backEndMsec) override {
+		R_HandOffFrame();
 		if (frontEndMsec) {
 			*frontEndMsec = 0;
 		}
@@ -20,9 +29,13 @@ public:
 			*backEndMsec = 0;
 		}
 	}
+	// Without GL the 2-D drawing draws nothing.
+	void SetColor(const axVec4 &) override {}
 	void SetColor4(float, float, float, float) override {}
 	void DrawStretchPic(float, float, float, float, float, float, float, float, const axMaterial *) override {}
+	void DrawSmallChar(int, int, int, const axMaterial *) override {}
 	void DrawSmallStringExt(int, int, const char *, const float *, bool, const axMaterial *) override {}
+	void DrawBigStringExt(int, int, const char *, const float *, bool, const axMaterial *) override {}
 	// No images or models are loaded yet.
 	void PrintMemInfo(axMemInfo *) override {}
 };

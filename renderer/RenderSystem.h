@@ -2,6 +2,7 @@
 #define VORN3_RENDERER_RENDERSYSTEM_H
 
 class axMaterial;
+class axVec4;
 struct axMemInfo;
 
 // Virtual 2-D screen of every 2-D drawing.
@@ -26,10 +27,18 @@ public:
 	virtual void BeginFrame(int windowWidth, int windowHeight) = 0;
 	// Ends the frame and presents it; the timings go out when asked for.
 	virtual void EndFrame(int *frontEndMsec, int *backEndMsec) = 0;
+	// The colour of the 2-D drawing that follows.
+	virtual void SetColor(const axVec4 &rgba) = 0;
 	virtual void SetColor4(float r, float g, float b, float a) = 0;
 	virtual void DrawStretchPic(float x, float y, float w, float h, float s1, float t1, float s2, float t2,
 		const axMaterial *material) = 0;
+	// One 8 x 16 character of the font material.
+	virtual void DrawSmallChar(int x, int y, int ch, const axMaterial *material) = 0;
+	// Texts of 8-wide (small) or 16-wide (big) characters; without forceColor
+	// the text's colour escapes change the colour.
 	virtual void DrawSmallStringExt(int x, int y, const char *text, const float *color, bool forceColor,
+		const axMaterial *material) = 0;
+	virtual void DrawBigStringExt(int x, int y, const char *text, const float *color, bool forceColor,
 		const axMaterial *material) = 0;
 	// Adds the image and model totals to the memory report.
 	virtual void PrintMemInfo(axMemInfo *info) = 0;

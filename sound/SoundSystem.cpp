@@ -17,6 +17,7 @@ public:
 	void AsyncUpdateWrite(int) override {}
 	axSoundWorld *GetPlayingSoundWorld() override { return nullptr; }
 	void PrintMemInfo(axMemInfo *) override {}
+	int GetSoundDecoderInfo(int, soundDecoderInfo_t &) override { return -1; }
 };
 
 static axSoundSystemLocal soundSystemLocal;

@@ -1,7 +1,23 @@
 #ifndef VORN3_SOUND_SOUNDSYSTEM_H
 #define VORN3_SOUND_SOUNDSYSTEM_H
 
+#include "lib/core/Str.h"
+
 struct axMemInfo;
+
+// What the console's decoder overlay shows of one playing sound; times and
+// lengths in 44.1 kHz samples.
+struct soundDecoderInfo_t {
+	axStr name;
+	axStr format;
+	int numChannels = 0;
+	int num44kHzSamples = 0;
+	int numBytes = 0;
+	bool looping = false;
+	float lastVolume = 0.0f;
+	int start44kHzTime = 0;
+	int current44kHzTime = 0;
+};
 
 // A world of sound emitters; the one being heard is the playing world.
 class axSoundWorld {
@@ -24,6 +40,9 @@ public:
 	virtual axSoundWorld *GetPlayingSoundWorld() = 0;
 	// Adds the sound total to the memory report.
 	virtual void PrintMemInfo(axMemInfo *info) = 0;
+	// Fills the record of the decoder at the index (start with 0) and returns
+	// the index to pass next, or -1 when there are no more.
+	virtual int GetSoundDecoderInfo(int index, soundDecoderInfo_t &info) = 0;
 };
 
 extern axSoundSystem *soundSystem;

@@ -3,6 +3,7 @@
 # dedicated server in a temporary game tree:  run.sh <vorn3> <case>
 set -uo pipefail
 vorn3=$(realpath "$1")
+support=$(cd "$(dirname "$0")/../support" && pwd)
 case_name=$2
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
@@ -15,7 +16,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 fail() { echo "FAIL: $*"; echo "--- output"; cat out.txt 2>/dev/null; exit 1; }
 # Runs vorn3 with the temporary paths; output in out.txt, exit code in $status.
 run() {
-  timeout 60 "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set net_serverDedicated 1 "$@" > out.txt 2>&1
+  timeout 150 "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set net_serverDedicated 1 "$@" > out.txt 2>&1
   status=$?
 }
 expect_line() { grep -aqxF -- "$1" out.txt || fail "no line '$1'"; }
@@ -183,14 +184,14 @@ journal)
   done
   ;;
 errors)
-  run +set net_serverDedicated 0 +set developer 1 +error
+  run +set net_serverDedicated 0 +set com_skipRenderer 1 +set developer 1 +error
   expect_status 1
   expect_line "ERROR: Testing drop error"
   grep -aq "^Sys_Error: Testing drop error" out.txt || fail "no Sys_Error line"
-  run +set net_serverDedicated 0 +set developer 1 +error fatal
+  run +set net_serverDedicated 0 +set com_skipRenderer 1 +set developer 1 +error fatal
   expect_status 1
   expect_line "shutting down: Testing fatal error"
-  run +set net_serverDedicated 0 +error +quit
+  run +set net_serverDedicated 0 +set com_skipRenderer 1 +error +quit
   expect_status 0
   expect_line "error may only be used in developer mode"
   ;;
@@ -229,6 +230,42 @@ terminal)
   expect_line "terminal support enabled ( use +set in_tty 0 to disable )"
   expect_line "aXbc "
   expect_line "shutdown terminal support"
+  ;;
+window)
+  # The GL window under a virtual X server of depth 24, with Mesa's GL. The
+  # GL driver unloads itself at exit with blocks it keeps, so leaks are not
+  # checked here (the headless cases check them).
+  windowed() {
+    env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 60 "$support/with-xvfb.sh" \
+      "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set developer 1 "$@" > out.txt 2>&1
+    status=$?
+  }
+  windowed +quit
+  expect_status 0
+  expect_line "Disable multi-threading rendering"
+  expect_line "Using 8 color bits, 24 depth, 8 stencil display"
+  grep -aq "Couldn't set GL mode" out.txt && fail "the first mode was refused"
+  grep -aq "Render thread" out.txt && fail "a render thread started without r_multithread"
+  # The GL layer's static start-up made its settings file and option files.
+  grep -aqx "LIBGL_NOPSA 1" X/palvex/Vitreo/vitreo.cfg || fail "no GL layer settings file"
+  [ "$(cat X/palvex/Vitreo/LIBGL_MIPMAP)" = 3 ] || fail "no GL layer option file"
+  windowed +set r_multithread 1 +quit
+  expect_status 0
+  expect_line "Enable multi-threading rendering"
+  # The context moves to the thread and back, and the thread stops before
+  # the window's GL shuts down.
+  order=$(grep -aE '^(GLimp_|\[Morrow\]|Using |Shutting down OpenGL)' out.txt | sed -E 's/start -> [0-9]+\(/start -> N(/')
+  expected='Using 8 color bits, 24 depth, 8 stencil display
+GLimp_DeactivateContext
+[Morrow]: Render thread start -> N(render_thread)
+[Morrow]: Enter vorn3 render thread -> render_thread
+GLimp_ActivateContext
+GLimp_DeactivateContext
+[Morrow]: Leave vorn3 render thread -> render_thread
+GLimp_ActivateContext
+[Morrow]: Render thread shutdown -> render_thread
+Shutting down OpenGL subsystem'
+  [ "$order" = "$expected" ] || fail "render thread lines out of order: $order"
   ;;
 *)
   echo "unknown case $case_name"; exit 2 ;;

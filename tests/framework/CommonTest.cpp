@@ -6,6 +6,7 @@
 #include "renderer/RenderSystem.h"
 #include "tests/framework/EngineTest.h"
 #include "tests/support/QuietSession.h"
+#include "tests/support/RecordingRenderSystem.h"
 
 namespace {
 
@@ -174,21 +175,9 @@ TEST_F(CommonTest, DeveloperPrintsNeedDeveloperMode) {
 namespace {
 
 // A renderer that reports a running GL, so that errors can be drop errors.
-class axGLRunningRenderer : public axRenderSystem {
+class axGLRunningRenderer : public axRecordingRenderSystem {
 public:
-	void Init() override {}
-	void InitOpenGL() override {}
-	void Shutdown() override {}
 	bool IsOpenGLRunning() const override { return true; }
-	bool IsFullScreen() const override { return false; }
-	int GetScreenWidth() const override { return SCREEN_WIDTH; }
-	int GetScreenHeight() const override { return SCREEN_HEIGHT; }
-	void BeginFrame(int, int) override {}
-	void EndFrame(int *, int *) override {}
-	void SetColor4(float, float, float, float) override {}
-	void DrawStretchPic(float, float, float, float, float, float, float, float, const axMaterial *) override {}
-	void DrawSmallStringExt(int, int, const char *, const float *, bool, const axMaterial *) override {}
-	void PrintMemInfo(axMemInfo *) override {}
 };
 
 class ErrorTest : public axEngineTest {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "lib/text/LangDict.h"
+
 namespace {
 
 std::string Format(const char *fmt, va_list args) {
@@ -71,4 +73,9 @@ void axRecordingCommon::Clear() {
 axRecordingCommon &TestCommon() {
 	static axRecordingCommon common;
 	return common;
+}
+
+const axLangDict *axRecordingCommon::GetLanguageDict() {
+	static const axLangDict empty;
+	return &empty;
 }

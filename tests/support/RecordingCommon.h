@@ -40,6 +40,8 @@ public:
 	const char *BindingForKey(const char *) override { return nullptr; }
 	int ButtonState(int) override { return 0; }
 	int KeyState(int) override { return 0; }
+	// No language is loaded: every key is its own text.
+	const axLangDict *GetLanguageDict() override;
 	bool SetCallback(int, callback_t, void *) override { return false; }
 	bool GetAdditionalFunction(int, additionalFunction_t *, void **) override { return false; }
 

@@ -13,11 +13,27 @@ public:
 	void DebugPrintf(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
 	void DebugVPrintf(const char *fmt, va_list args) override;
 	uint32_t GetMilliseconds() override { return 0; }
-	void OpenURL(const char *, bool) override {}
-	void StartProcess(const char *, bool) override {}
 	int32_t GetProcessorId() override { return processorId; }
+	const char *GetProcessorString() override { return "generic"; }
 	void SetOptionFlagA(bool set) override { optionFlagA.push_back(set); }
 	void SetOptionFlagB(bool set) override { optionFlagB.push_back(set); }
+	const char *GetStateText() override { return ""; }
+	bool IsStateClear() override { return true; }
+	bool AcquireMemoryRange(void *, int) override { return true; }
+	bool ReleaseMemoryRange(void *, int) override { return true; }
+	intptr_t DLL_Load(const char *) override { return 0; }
+	void *DLL_GetProcAddress(intptr_t, const char *) override { return nullptr; }
+	void DLL_Unload(intptr_t) override {}
+	void DLL_GetFileName(const char *, char *out, int maxLength) override {
+		if (maxLength > 0) {
+			out[0] = '\0';
+		}
+	}
+	sysEvent_t MakeMouseButtonEvent(int, bool) override { return {}; }
+	sysEvent_t MakeMouseMoveEvent(int, int) override { return {}; }
+	sysEvent_t MakeJoystickAxisEvent(int, int) override { return {}; }
+	void OpenURL(const char *, bool) override {}
+	void StartProcess(const char *, bool) override {}
 
 	std::string debugPrinted;
 	int32_t processorId = CPUFLAG_GENERIC;

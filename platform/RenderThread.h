@@ -1,0 +1,23 @@
+#ifndef VORN3_PLATFORM_RENDERTHREAD_H
+#define VORN3_PLATFORM_RENDERTHREAD_H
+
+#include "platform/Threads.h"
+
+// The render thread: with r_multithread on at start-up the renderer's back
+// end runs on a thread of its own, which holds the GL context meanwhile.
+
+// Starts the thread when the switch is on and none runs; the main thread
+// gives up the GL context first.
+void Sys_StartRenderThread();
+// Lets the frame in flight finish, stops and joins the thread, and takes
+// the GL context back.
+void Sys_StopRenderThread();
+bool Sys_IsRenderThread();
+const sysThreadInfo_t *Sys_RenderThreadInfo();
+
+// Provided by the renderer: the thread's side of one frame, and the main
+// thread's wait for the last frame handed over.
+void R_RenderThreadFrame();
+void R_WaitRenderThreadDone();
+
+#endif

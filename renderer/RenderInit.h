@@ -1,0 +1,11 @@
+#ifndef VORN3_RENDERER_RENDERINIT_H
+#define VORN3_RENDERER_RENDERINIT_H
+
+// The renderer's GL start-up and shutdown over the platform's window.
+
+// Opens the window and its context, starts the input and fills glConfig.
+void R_InitOpenGL();
+// Stops the render thread, the input and the window's GL, in that order.
+void R_ShutdownOpenGL();
+
+#endif

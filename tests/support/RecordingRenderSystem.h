@@ -1,0 +1,61 @@
+#ifndef VORN3_TESTS_SUPPORT_RECORDINGRENDERSYSTEM_H
+#define VORN3_TESTS_SUPPORT_RECORDINGRENDERSYSTEM_H
+
+#include <string>
+#include <vector>
+
+#include "lib/core/Str.h"
+#include "lib/math/Vector.h"
+#include "renderer/RenderSystem.h"
+
+// A renderer that keeps every 2-D drawing call as a line of text:
+// "color r g b a", "pic x y w h s1 t1 s2 t2", "char x y c", "small x y text"
+// and "big x y text" (numbers with up to two decimals, forced colours marked
+// " forced"). Frames are counted.
+class axRecordingRenderSystem : public axRenderSystem {
+public:
+	void Init() override {}
+	void InitOpenGL() override {}
+	void Shutdown() override {}
+	bool IsOpenGLRunning() const override { return false; }
+	bool IsFullScreen() const override { return false; }
+	int GetScreenWidth() const override { return SCREEN_WIDTH; }
+	int GetScreenHeight() const override { return SCREEN_HEIGHT; }
+	void BeginFrame(int, int) override { frames++; }
+	void EndFrame(int *, int *) override {}
+	void SetColor(const axVec4 &c) override { SetColor4(c.x, c.y, c.z, c.w); }
+	void SetColor4(float r, float g, float b, float a) override {
+		calls.push_back(axStr::FormatRotating("color %g %g %g %g", r, g, b, a));
+	}
+	void DrawStretchPic(float x, float y, float w, float h, float s1, float t1, float s2, float t2,
+		const axMaterial *) override {
+		calls.push_back(axStr::FormatRotating("pic %g %g %g %g %g %g %g %g", x, y, w, h, s1, t1, s2, t2));
+	}
+	void DrawSmallChar(int x, int y, int ch, const axMaterial *) override {
+		calls.push_back(axStr::FormatRotating("char %d %d %c", x, y, ch));
+	}
+	void DrawSmallStringExt(int x, int y, const char *text, const float *, bool forceColor,
+		const axMaterial *) override {
+		calls.push_back(axStr::FormatRotating("small %d %d %s%s", x, y, text, forceColor ? " forced" : ""));
+	}
+	void DrawBigStringExt(int x, int y, const char *text, const float *, bool forceColor, const axMaterial *) override {
+		calls.push_back(axStr::FormatRotating("big %d %d %s%s", x, y, text, forceColor ? " forced" : ""));
+	}
+	void PrintMemInfo(axMemInfo *) override {}
+
+	// The calls that begin with the prefix.
+	std::vector<std::string> Calls(const std::string &prefix) const {
+		std::vector<std::string> found;
+		for (const std::string &call : calls) {
+			if (call.compare(0, prefix.size(), prefix) == 0) {
+				found.push_back(call);
+			}
+		}
+		return found;
+	}
+
+	std::vector<std::string> calls;
+	int frames = 0;
+};
+
+#endif

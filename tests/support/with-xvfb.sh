@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs a command against a virtual X server of its own (depth 24):
+#   with-xvfb.sh <command> [args...]
+# The server picks a free display itself, so parallel runs never collide,
+# and it never resets, so that a client of some other program that
+# connects and leaves does not take the display away from under the command.
+set -uo pipefail
+command -v Xvfb > /dev/null || { echo "with-xvfb.sh: Xvfb is not installed" >&2; exit 1; }
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$fifo" > /dev/null 2>&1 &
+server=$!
+read -r -t 30 display < "$fifo"
+rm -f "$fifo"
+if [ -z "${display:-}" ]; then
+  kill "$server" 2> /dev/null
+  echo "with-xvfb.sh: Xvfb did not start" >&2
+  exit 1
+fi
+# Mesa's software rasteriser draws on the calling thread instead of one
+# thread per core: the tests share the machine.
+DISPLAY=:$display LP_NUM_THREADS=0 "$@"
+status=$?
+kill "$server" 2> /dev/null
+wait "$server" 2> /dev/null
+exit $status
