@@ -267,6 +267,69 @@ void BM_UnorderedMapFindKey(benchmark::State &state) {
 }
 BENCHMARK(BM_UnorderedMapFindKey)->Arg(12)->Arg(256);
 
+
+// ---------------------------------------------------------------------------
+// Inputs that double: each time should double with them (the fitted
+// complexity is N).
+// ---------------------------------------------------------------------------
+
+#define DOUBLING(name, from, to) BENCHMARK(name)->RangeMultiplier(2)->Range(from, to)->Complexity(benchmark::oN)
+
+// One dictionary of many distinct keys, set and cleared.
+void BM_DictDistinctKeys(benchmark::State &state) {
+	const int n = static_cast<int>(state.range(0));
+	std::vector<std::string> keys;
+	for (int i = 0; i < n; i++) {
+		keys.push_back("key" + std::to_string(i));
+	}
+	for (auto _ : state) {
+		axDict dict;
+		for (const std::string &key : keys) {
+			dict.Set(key.c_str(), key.c_str());
+		}
+		benchmark::DoNotOptimize(dict.GetNumKeyVals());
+	}
+	state.SetComplexityN(n);
+}
+DOUBLING(BM_DictDistinctKeys, 1 << 12, 1 << 16);
+
+// Many dictionaries, each with a value of its own, then all freed: every
+// free of a pooled string.
+void BM_DictsOfUniqueValues(benchmark::State &state) {
+	const int n = static_cast<int>(state.range(0));
+	for (auto _ : state) {
+		std::vector<axDict> dicts(static_cast<size_t>(n));
+		for (int i = 0; i < n; i++) {
+			dicts[static_cast<size_t>(i)].Set("name", std::to_string(i).c_str());
+		}
+		for (axDict &dict : dicts) {
+			dict.Clear();
+		}
+	}
+	state.SetComplexityN(n);
+}
+DOUBLING(BM_DictsOfUniqueValues, 1 << 12, 1 << 16);
+
+// A delta of many pairs against an empty base.
+void BM_ReadDeltaDict(benchmark::State &state) {
+	const int n = static_cast<int>(state.range(0));
+	axDict source;
+	for (int i = 0; i < n; i++) {
+		source.Set(("k" + std::to_string(i)).c_str(), std::to_string(i).c_str());
+	}
+	std::vector<unsigned char> buffer(static_cast<size_t>(n) * 24 + 64);
+	axBitMsg msg;
+	msg.Init(buffer.data(), static_cast<int>(buffer.size()));
+	msg.WriteDeltaDict(source, nullptr);
+	for (auto _ : state) {
+		axDict dict;
+		msg.BeginReading();
+		msg.ReadDeltaDict(dict, nullptr);
+		benchmark::DoNotOptimize(dict.GetNumKeyVals());
+	}
+	state.SetComplexityN(n);
+}
+DOUBLING(BM_ReadDeltaDict, 1 << 12, 1 << 16);
 }
 
 int main(int argc, char **argv) {

@@ -2,12 +2,16 @@
 // ceiling that memory bandwidth sets.
 #include <benchmark/benchmark.h>
 
+#include <rapidjson/document.h>
+
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "bench/BenchRatios.h"
 #include "lib/core/Lib.h"
 #include "lib/text/JsonValue.h"
+#include "lib/text/LangDict.h"
 #include "lib/text/Lexer.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/Parser.h"
@@ -92,14 +96,14 @@ void BM_ParserTokens(benchmark::State &state) {
 }
 BENCHMARK(BM_ParserTokens)->Unit(benchmark::kMillisecond);
 
-// About 5 MB in the shape of a glTF document: nodes with names and
+// About 21 MB in the shape of a glTF document: nodes with names and
 // transforms, accessors with their bounds, and long arrays of numbers.
 const std::string &JsonText() {
 	static std::string text;
 	if (text.empty()) {
 		text = "{\"asset\": {\"version\": \"2.0\", \"generator\": \"bench\"},\n\"nodes\": [\n";
 		char block[1024];
-		for (int i = 0; text.size() < 5u * 1024 * 1024; i++) {
+		for (int i = 0; text.size() < 21u * 1024 * 1024; i++) {
 			std::snprintf(block, sizeof(block),
 						  "  {\"name\": \"node_%d\", \"mesh\": %d, \"translation\": [%d.5, -%d.25, 0.125],\n"
 						  "   \"rotation\": [0, 0.7071068, 0, 0.7071068], \"scale\": [1, 1, 1],\n"
@@ -111,6 +115,52 @@ const std::string &JsonText() {
 		text += "  {\"name\": \"last\"}\n]}\n";
 	}
 	return text;
+}
+
+// Whether our tree holds what RapidJSON read: kinds, member names in
+// order, texts, and numbers as our reader keeps them.
+bool SameTree(const JSONValue &ours, const rapidjson::Value &theirs) {
+	switch (ours.type) {
+	case JSON_NULL:
+		return theirs.IsNull();
+	case JSON_BOOL:
+		return theirs.IsBool() && ours.GetBool() == theirs.GetBool();
+	case JSON_STRING:
+		return theirs.IsString() && ours.Size() == static_cast<int>(theirs.GetStringLength()) &&
+			   std::memcmp(ours.GetString(), theirs.GetString(), theirs.GetStringLength()) == 0;
+	case JSON_NUMBER:
+		if (theirs.IsInt()) {
+			return ours.numberFormat == JSON_NUMBER_INT && ours.GetInt() == theirs.GetInt();
+		}
+		return theirs.IsNumber() && ours.GetFloat() == static_cast<float>(theirs.GetDouble());
+	case JSON_ARRAY:
+		if (!theirs.IsArray() || ours.Size() != static_cast<int>(theirs.Size())) {
+			return false;
+		}
+		for (int i = 0; i < ours.Size(); i++) {
+			if (!SameTree(ours.GetElement(i), theirs[static_cast<rapidjson::SizeType>(i)])) {
+				return false;
+			}
+		}
+		return true;
+	case JSON_OBJECT: {
+		if (!theirs.IsObject() || ours.Size() != static_cast<int>(theirs.MemberCount())) {
+			return false;
+		}
+		int i = 0;
+		for (auto member = theirs.MemberBegin(); member != theirs.MemberEnd(); ++member, i++) {
+			const axStr &name = ours.objectValue->keys[i];
+			if (name.Length() != static_cast<int>(member->name.GetStringLength()) ||
+				std::memcmp(name.Text(), member->name.GetString(), member->name.GetStringLength()) != 0 ||
+				!SameTree(ours.GetMember(name.Text()), member->value)) {
+				return false;
+			}
+		}
+		return true;
+	}
+	default:
+		return false;
+	}
 }
 
 // A level source of 50,000 six-sided brushes in the world and a few
@@ -181,6 +231,18 @@ void BM_JsonByteScan(benchmark::State &state) {
 }
 BENCHMARK(BM_JsonByteScan)->Unit(benchmark::kMillisecond);
 
+void BM_JsonTokens(benchmark::State &state) {
+	const std::string &text = JsonText();
+	for (auto _ : state) {
+		axLexer lex(text.data(), static_cast<int>(text.size()), "bench");
+		axToken token;
+		while (lex.ReadToken(&token)) {
+		}
+	}
+	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_JsonTokens)->Unit(benchmark::kMillisecond);
+
 void BM_JsonParse(benchmark::State &state) {
 	const std::string &text = JsonText();
 	for (auto _ : state) {
@@ -194,6 +256,31 @@ void BM_JsonParse(benchmark::State &state) {
 	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_JsonParse)->Unit(benchmark::kMillisecond);
+
+// The same document read by RapidJSON into its own tree, after checking
+// once that both readers build the same tree.
+void BM_JsonParseRapidJson(benchmark::State &state) {
+	const std::string &text = JsonText();
+	{
+		JSONValue root;
+		rapidjson::Document document;
+		document.Parse(text.data(), text.size());
+		const bool same = root.ParseMemory(text.data(), static_cast<int>(text.size())) && !document.HasParseError() &&
+						  SameTree(root, document);
+		root.Free();
+		if (!same) {
+			state.SkipWithError("the two readers built different trees");
+			return;
+		}
+	}
+	for (auto _ : state) {
+		rapidjson::Document document;
+		document.Parse(text.data(), text.size());
+		benchmark::DoNotOptimize(document.IsObject());
+	}
+	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_JsonParseRapidJson)->Unit(benchmark::kMillisecond);
 
 void BM_JsonWrite(benchmark::State &state) {
 	const std::string &text = JsonText();
@@ -210,6 +297,194 @@ void BM_JsonWrite(benchmark::State &state) {
 }
 BENCHMARK(BM_JsonWrite)->Unit(benchmark::kMillisecond);
 
+// ---------------------------------------------------------------------------
+// Inputs that double: each time should double with them (the fitted
+// complexity is N), or stay flat where a budget ends the work.
+// ---------------------------------------------------------------------------
+
+template <class Make, class Read> void Doubling(benchmark::State &state, Make make, Read read) {
+	const std::string text = make(static_cast<int>(state.range(0)));
+	for (auto _ : state) {
+		read(text);
+	}
+	state.SetComplexityN(state.range(0));
+	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+#define DOUBLING(name, from, to) BENCHMARK(name)->RangeMultiplier(2)->Range(from, to)->Complexity(benchmark::oN)
+
+void BM_ReadRestOfLine(benchmark::State &state) {
+	Doubling(
+		state, [](int n) { return std::string(static_cast<size_t>(n), 'a') + "\n"; },
+		[](const std::string &text) {
+			axLexer lex(text.data(), static_cast<int>(text.size()), "bench");
+			axStr line;
+			benchmark::DoNotOptimize(lex.ReadRestOfLine(line));
+		});
+}
+DOUBLING(BM_ReadRestOfLine, 1 << 16, 1 << 20);
+
+void BM_LexerEscapes(benchmark::State &state) {
+	Doubling(
+		state,
+		[](int n) {
+			std::string text = "\"";
+			for (int i = 0; i < n; i++) {
+				text += "\\n";
+			}
+			return text + "\"";
+		},
+		[](const std::string &text) {
+			axLexer lex(text.data(), static_cast<int>(text.size()), "bench");
+			axToken token;
+			lex.ReadToken(&token);
+			benchmark::DoNotOptimize(token.Length());
+		});
+}
+DOUBLING(BM_LexerEscapes, 1 << 15, 1 << 19);
+
+void ParseJson(const std::string &text) {
+	JSONValue root;
+	root.ParseMemory(text.data(), static_cast<int>(text.size()));
+	benchmark::DoNotOptimize(root.Size());
+	root.Free();
+}
+
+void BM_JsonStringEscapes(benchmark::State &state) {
+	Doubling(
+		state,
+		[](int n) {
+			std::string text = "[\"";
+			for (int i = 0; i < n; i++) {
+				text += "\\t\\u00e9";
+			}
+			return text + "\"]";
+		},
+		ParseJson);
+}
+DOUBLING(BM_JsonStringEscapes, 1 << 14, 1 << 18);
+
+void BM_JsonObjectMembers(benchmark::State &state) {
+	Doubling(
+		state,
+		[](int n) {
+			std::string text = "{";
+			for (int i = 0; i < n; i++) {
+				text += (i ? ",\"m" : "\"m") + std::to_string(i) + "\":" + std::to_string(i);
+			}
+			return text + "}";
+		},
+		ParseJson);
+}
+DOUBLING(BM_JsonObjectMembers, 1 << 13, 1 << 17);
+
+// Blocks nested eight deep, each line indented to its depth.
+std::string NestedBlocks(int n) {
+	std::string text = "{\n";
+	for (int block = 0; block < n / 16; block++) {
+		for (int d = 1; d <= 8; d++) {
+			text += std::string(static_cast<size_t>(d), '\t') + "name" + std::to_string(d) + " {\n";
+		}
+		for (int d = 8; d >= 1; d--) {
+			text += std::string(static_cast<size_t>(d), '\t') + "}\n";
+		}
+	}
+	return text + "}\n";
+}
+
+void BM_BracedSection(benchmark::State &state) {
+	Doubling(state, NestedBlocks, [](const std::string &text) {
+		axParser parser(text.data(), static_cast<int>(text.size()), "bench");
+		axStr out;
+		benchmark::DoNotOptimize(parser.ParseBracedSection(out, 0));
+	});
+}
+DOUBLING(BM_BracedSection, 1 << 10, 1 << 14);
+
+void BM_BracedSectionExact(benchmark::State &state) {
+	Doubling(state, NestedBlocks, [](const std::string &text) {
+		axLexer lex(text.data(), static_cast<int>(text.size()), "bench");
+		axStr out;
+		benchmark::DoNotOptimize(lex.ParseBracedSectionExact(out, 0));
+	});
+}
+DOUBLING(BM_BracedSectionExact, 1 << 10, 1 << 14);
+
+// Defines each expanding to two uses of the one before: the work doubles
+// with every define until the source's budget of added tokens ends it.
+void BM_DoublingDefines(benchmark::State &state) {
+	Doubling(
+		state,
+		[](int n) {
+			std::string text = "#define D0 x\n";
+			for (int i = 1; i <= n; i++) {
+				text += "#define D" + std::to_string(i) + " D" + std::to_string(i - 1) + " D" + std::to_string(i - 1) + "\n";
+			}
+			return text + "D" + std::to_string(n) + "\n";
+		},
+		[](const std::string &text) {
+			axParser parser(text.data(), static_cast<int>(text.size()), "bench", LEXER_QUIET_ERRORS | LEXER_ERRORS_AS_WARNINGS);
+			axToken token;
+			int tokens = 0;
+			while (parser.ReadToken(&token)) {
+				tokens++;
+			}
+			benchmark::DoNotOptimize(tokens);
+		});
+}
+BENCHMARK(BM_DoublingDefines)->RangeMultiplier(2)->Range(8, 64)->Complexity(benchmark::o1);
+
+std::string MapWith(int entities, int keys) {
+	std::string text = "Version 2\n";
+	for (int e = 0; e < entities; e++) {
+		text += "{\n\"classname\" \"" + std::string(e ? "info_null" : "worldspawn") + "\"\n";
+		for (int k = 0; k < keys; k++) {
+			text += "\"key" + std::to_string(k) + "\" \"" + std::to_string(k) + "\"\n";
+		}
+		text += "}\n";
+	}
+	return text;
+}
+
+void ReadMap(const std::string &text) {
+	axLexer src(text.data(), static_cast<int>(text.size()), "maps/bench.map",
+				LEXER_NO_STRING_JOIN | LEXER_RAW_BACKSLASH | LEXER_PATH_NAMES);
+	src.CheckTokenString("Version");
+	axToken version;
+	src.ReadTokenOnLine(&version);
+	bool world = true;
+	while (axMapEntity *entity = axMapEntity::Parse(src, world, CURRENT_MAP_VERSION)) {
+		benchmark::DoNotOptimize(entity->epairs.GetNumKeyVals());
+		delete entity;
+		world = false;
+	}
+}
+
+void BM_MapEntityKeys(benchmark::State &state) {
+	Doubling(state, [](int n) { return MapWith(1, n); }, ReadMap);
+}
+DOUBLING(BM_MapEntityKeys, 1 << 12, 1 << 16);
+
+void BM_MapEntities(benchmark::State &state) {
+	Doubling(state, [](int n) { return MapWith(n, 2); }, ReadMap);
+}
+DOUBLING(BM_MapEntities, 1 << 12, 1 << 16);
+
+void BM_LangDictEntries(benchmark::State &state) {
+	const int n = static_cast<int>(state.range(0));
+	for (auto _ : state) {
+		axLangDict dict;
+		char key[32];
+		for (int i = 0; i < n; i++) {
+			std::snprintf(key, sizeof(key), "#str_%05d", i);
+			dict.AddKeyVal(key, "a string of the table");
+		}
+		benchmark::DoNotOptimize(dict.GetNumKeyVals());
+	}
+	state.SetComplexityN(n);
+}
+DOUBLING(BM_LangDictEntries, 1 << 12, 1 << 16);
+
 }
 
 int main(int argc, char **argv) {
@@ -219,5 +494,6 @@ int main(int argc, char **argv) {
 			{ "BM_ParserTokens", "BM_ByteScan" },
 			{ "BM_MapParse", "BM_MapByteScan" },
 			{ "BM_JsonParse", "BM_JsonByteScan" },
+			{ "BM_JsonParse", "BM_JsonParseRapidJson" },
 		});
 }

@@ -232,6 +232,12 @@ void axFileSystemLocal::Shutdown(bool reloading) {
 	mapDict.Clear();
 }
 
+void axFileSystemLocal::RequireInitialized() const {
+	if (!IsInitialized()) {
+		common->FatalError("Filesystem call made without initialization\n");
+	}
+}
+
 bool axFileSystemLocal::RunningExpansion() {
 	return !axStr::CompareNoCase(fs_game.GetString(), EXPANSION_DIR) ||
 		!axStr::CompareNoCase(fs_game_base.GetString(), EXPANSION_DIR);

@@ -86,9 +86,7 @@ int axFileSystemLocal::AppendUniqueName(const char *name, axStrList &list, axHas
 
 int axFileSystemLocal::CollectFiles(const char *relativePath, const axStrList &extensions, axStrList &list,
 	axHashIndex &hashIndex, bool fullRelativePath, const char *gamedir) {
-	if (!IsInitialized()) {
-		common->FatalError("Filesystem call made without initialization\n");
-	}
+	RequireInitialized();
 	if (!extensions.Num() || !relativePath) {
 		return 0;
 	}

@@ -58,10 +58,21 @@ struct addonManifest_t {
 	axList<axDict *> mapDicts;
 };
 
+// Where a name is looked up in a pak: its bucket, and a hash of the whole
+// name folded as FilenameCompare folds it, which rules out most members of
+// the bucket (names that differ only in their digits often share one)
+// before the names are compared.
+struct pakLookup_t {
+	explicit pakLookup_t(const char *name);
+	int bucket;
+	uint32_t fullHash;
+};
+
 // One member of a pak: lower-cased, "/"-separated name and its place in the
 // central directory, chained with the other members of its bucket.
 struct pakEntry_t {
 	axStr name;
+	uint32_t fullHash;
 	uint64_t zipPos;
 	// Index of the next member in the same bucket, -1 at the end.
 	int next;
@@ -173,10 +184,11 @@ public:
 	// Null when the member's local record is broken.
 	axFile_InZip *OpenFileInPak(pakArchive_t *pak, const pakEntry_t &entry, const char *relativePath);
 	// The member with the name, or null.
-	const pakEntry_t *FindPakEntry(const pakArchive_t *pak, const char *relativePath, int hash) const;
+	const pakEntry_t *FindPakEntry(const pakArchive_t *pak, const char *relativePath, const pakLookup_t &key) const;
 	int GetFileChecksum(axFile *file);
 	pakArchive_t *FindPakWithFileChecksum(const char *relativePath, int contentChecksum, bool reference);
 	pakArchive_t *FindPakByChecksum(uint32_t checksum, bool alsoAddonChain) const;
+	static void FreePak(pakArchive_t *pak);
 
 	// Pure lists.
 	int ClassifyPakForPure(pakArchive_t *pak);
@@ -192,6 +204,9 @@ public:
 	// On success the path's file-name part becomes the name found on disk.
 	FILE *OpenOSFileAnyCase(axStr &osPath, const char *mode);
 	int ListOSDirectory(const char *directory, const char *extension, axStrList &list);
+
+	// Calls that need the search chain end the program without it.
+	void RequireInitialized() const;
 
 	// The "path" command's listing.
 	void PrintSearchPaths();
@@ -226,7 +241,6 @@ private:
 	void ApplyRestartChecksums();
 	void CheckDefaultConfig(bool retry);
 	static void FreeChain(searchLink_t *&head);
-	static void FreePak(pakArchive_t *pak);
 	// The base the named variable holds, or fs_savepath when it is empty.
 	const char *WriteBase(const char *basePathVariable) const;
 	int ReadJournaledConfig(const char *relativePath, void **buffer);

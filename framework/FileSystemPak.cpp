@@ -79,15 +79,17 @@ pakArchive_t *axFileSystemLocal::LoadPak(const char *osPath) {
 		}
 		pakEntry_t entry;
 		entry.name = info->name;
-		const int hash = entry.name.FileNameHash();
 		NormaliseMemberName(entry.name);
+		entry.fullHash = pakLookup_t(entry.name.Text()).fullHash;
 		entry.zipPos = info->position;
-		entry.next = pak->hashTable[hash];
-		pak->hashTable[hash] = pak->entries.Append(entry);
+		// The bucket comes from the name as stored.
+		const int bucket = axStr::FileNameHash(info->name);
+		entry.next = pak->hashTable[bucket];
+		pak->hashTable[bucket] = pak->entries.Append(entry);
 	}
 	Mem_Free(info);
 
-	if (const pakEntry_t *conf = FindPakEntry(pak, "addon.conf", axStr("addon.conf").FileNameHash())) {
+	if (const pakEntry_t *conf = FindPakEntry(pak, "addon.conf", pakLookup_t("addon.conf"))) {
 		pak->addon = true;
 		if (axFile_InZip *file = OpenFileInPak(pak, *conf, "addon.conf")) {
 			const int length = file->Length();
@@ -165,18 +167,16 @@ int axFileSystemLocal::GetFileChecksum(axFile *file) {
 
 pakArchive_t *axFileSystemLocal::FindPakWithFileChecksum(const char *relativePath, int contentChecksum,
 	bool reference) {
-	if (!IsInitialized()) {
-		common->FatalError("Filesystem call made without initialization\n");
-	}
-	const int hash = axStr(relativePath).FileNameHash();
+	RequireInitialized();
+	const pakLookup_t key(relativePath);
 	for (searchLink_t *link = searchPaths; link; link = link->next) {
 		pakArchive_t *pak = link->pak;
 		if (!pak) {
 			continue;
 		}
-		for (int i = pak->hashTable[hash]; i >= 0; i = pak->entries[i].next) {
+		for (int i = pak->hashTable[key.bucket]; i >= 0; i = pak->entries[i].next) {
 			const pakEntry_t &entry = pak->entries[i];
-			if (FilenameCompare(entry.name.Text(), relativePath)) {
+			if (entry.fullHash != key.fullHash || FilenameCompare(entry.name.Text(), relativePath)) {
 				continue;
 			}
 			axFile_InZip *file = OpenFileInPak(pak, entry, relativePath);

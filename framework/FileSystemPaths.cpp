@@ -14,12 +14,6 @@ bool IsUpperLetter(unsigned char c) {
 	return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDF);
 }
 
-void RequireChain(const axFileSystemLocal &fs) {
-	if (!fs.IsInitialized()) {
-		common->FatalError("Filesystem call made without initialization\n");
-	}
-}
-
 // The game-relative path a caller passed, or null when it may not be used.
 const char *CheckedPath(const char *relativePath) {
 	const char *path = SkipLeadingSeparator(relativePath);
@@ -218,7 +212,7 @@ int StreamLength(FILE *handle) {
 }
 
 axFile *axFileSystemLocal::OpenFileWrite(const char *relativePath, const char *basePath) {
-	RequireChain(*this);
+	RequireInitialized();
 	const char *path = CheckedPath(relativePath);
 	if (!path) {
 		return nullptr;
@@ -235,7 +229,7 @@ axFile *axFileSystemLocal::OpenFileWrite(const char *relativePath, const char *b
 }
 
 axFile *axFileSystemLocal::OpenFileAppend(const char *relativePath, bool sync, const char *basePath) {
-	RequireChain(*this);
+	RequireInitialized();
 	const char *path = CheckedPath(relativePath);
 	if (!path) {
 		return nullptr;
@@ -269,7 +263,7 @@ axFile *axFileSystemLocal::OpenFileByMode(const char *relativePath, fsOpenMode_t
 }
 
 axFile *axFileSystemLocal::OpenExplicitFileRead(const char *OSPath) {
-	RequireChain(*this);
+	RequireInitialized();
 	if (fs_debug.GetBool()) {
 		common->Printf("axFileSystem::OpenExplicitFileRead: %s\n", OSPath);
 	}
@@ -284,7 +278,7 @@ axFile *axFileSystemLocal::OpenExplicitFileRead(const char *OSPath) {
 }
 
 axFile *axFileSystemLocal::OpenExplicitFileWrite(const char *OSPath) {
-	RequireChain(*this);
+	RequireInitialized();
 	if (fs_debug.GetBool()) {
 		common->Printf("axFileSystem::OpenExplicitFileWrite: %s\n", OSPath);
 	}
@@ -295,7 +289,7 @@ axFile *axFileSystemLocal::OpenExplicitFileWrite(const char *OSPath) {
 }
 
 int axFileSystemLocal::WriteFile(const char *relativePath, const void *buffer, int size, const char *basePath) {
-	RequireChain(*this);
+	RequireInitialized();
 	if (!relativePath || !buffer) {
 		common->FatalError("axFileSystemLocal::WriteFile: NULL parameter");
 	}

@@ -7,15 +7,10 @@
 #include "framework/ZipArchive.h"
 #include "lib/core/Heap.h"
 #include "lib/core/SafePath.h"
+#include "lib/core/StrChars.h"
 #include "platform/Files.h"
 
 namespace {
-
-void RequireChain(const axFileSystemLocal &fs) {
-	if (!fs.IsInitialized()) {
-		common->FatalError("Filesystem call made without initialization\n");
-	}
-}
 
 // The timestamp of an OS file, -1 when it does not open.
 int32_t OSFileTimestamp(axFileSystemLocal &fs, const char *osPath) {
@@ -30,9 +25,20 @@ int32_t OSFileTimestamp(axFileSystemLocal &fs, const char *osPath) {
 
 }
 
-const pakEntry_t *axFileSystemLocal::FindPakEntry(const pakArchive_t *pak, const char *relativePath, int hash) const {
-	for (int i = pak->hashTable[hash]; i >= 0; i = pak->entries[i].next) {
-		if (!FilenameCompare(pak->entries[i].name.Text(), relativePath)) {
+pakLookup_t::pakLookup_t(const char *name) : bucket(axStr::FileNameHash(name)), fullHash(2166136261u) {
+	for (const char *c = name; *c; c++) {
+		int folded = axStrChars::LowerAscii(static_cast<unsigned char>(*c));
+		if (folded == '\\' || folded == ':') {
+			folded = '/';
+		}
+		fullHash = (fullHash ^ static_cast<uint32_t>(folded)) * 16777619u;
+	}
+}
+
+const pakEntry_t *axFileSystemLocal::FindPakEntry(const pakArchive_t *pak, const char *relativePath,
+	const pakLookup_t &key) const {
+	for (int i = pak->hashTable[key.bucket]; i >= 0; i = pak->entries[i].next) {
+		if (pak->entries[i].fullHash == key.fullHash && !FilenameCompare(pak->entries[i].name.Text(), relativePath)) {
 			return &pak->entries[i];
 		}
 	}
@@ -45,7 +51,7 @@ axFile *axFileSystemLocal::OpenFileRead(const char *relativePath, bool allowCopy
 
 axFile *axFileSystemLocal::OpenFileReadFlags(const char *relativePath, int searchFlags, pakArchive_t **foundInPak,
 	bool allowCopyFiles, const char *gamedir) {
-	RequireChain(*this);
+	RequireInitialized();
 	if (!relativePath) {
 		common->FatalError("axFileSystemLocal::OpenFileRead: NULL 'relativePath' parameter passed\n");
 	}
@@ -56,7 +62,7 @@ axFile *axFileSystemLocal::OpenFileReadFlags(const char *relativePath, int searc
 	if (!path[0] || !IsSafeRelativePath(path)) {
 		return nullptr;
 	}
-	const int hash = axStr(path).FileNameHash();
+	const pakLookup_t key(path);
 	const bool pureDirs = fs_restrict.GetBool() || serverPaks.Num();
 
 	for (searchLink_t *link = searchPaths; link; link = link->next) {
@@ -102,7 +108,7 @@ axFile *axFileSystemLocal::OpenFileReadFlags(const char *relativePath, int searc
 		}
 		if (link->pak && (searchFlags & SEARCH_PAKS)) {
 			pakArchive_t *pak = link->pak;
-			if (pak->hashTable[hash] < 0) {
+			if (pak->hashTable[key.bucket] < 0) {
 				continue;
 			}
 			if (serverPaks.Num() && !IsPureSearchable(pak)) {
@@ -110,7 +116,7 @@ axFile *axFileSystemLocal::OpenFileReadFlags(const char *relativePath, int searc
 			}
 			if (searchFlags & SEARCH_GAME_CODE_ONLY) {
 				if (pak->gameCodeState == PAK_CODE_UNCHECKED) {
-					pak->gameCodeState = FindPakEntry(pak, "binary.conf", axStr("binary.conf").FileNameHash())
+					pak->gameCodeState = FindPakEntry(pak, "binary.conf", pakLookup_t("binary.conf"))
 						? PAK_CODE_YES
 						: PAK_CODE_NO;
 				}
@@ -118,7 +124,7 @@ axFile *axFileSystemLocal::OpenFileReadFlags(const char *relativePath, int searc
 					continue;
 				}
 			}
-			const pakEntry_t *entry = FindPakEntry(pak, path, hash);
+			const pakEntry_t *entry = FindPakEntry(pak, path, key);
 			if (!entry) {
 				continue;
 			}
@@ -146,7 +152,7 @@ axFile *axFileSystemLocal::OpenFileReadFlags(const char *relativePath, int searc
 	if (searchFlags & SEARCH_ADDONS) {
 		for (searchLink_t *link = addonPaks; link; link = link->next) {
 			pakArchive_t *pak = link->pak;
-			const pakEntry_t *entry = pak->hashTable[hash] >= 0 ? FindPakEntry(pak, path, hash) : nullptr;
+			const pakEntry_t *entry = FindPakEntry(pak, path, key);
 			if (!entry) {
 				continue;
 			}
@@ -215,7 +221,7 @@ void axFileSystemLocal::CopyLooseFile(const gameDir_t &dir, const char *relative
 }
 
 int axFileSystemLocal::ReadFile(const char *relativePath, void **buffer, int32_t *timestamp) {
-	RequireChain(*this);
+	RequireInitialized();
 	if (!relativePath || !relativePath[0]) {
 		common->FatalError("axFileSystemLocal::ReadFile with empty name\n");
 	}
@@ -246,7 +252,7 @@ int axFileSystemLocal::ReadFile(const char *relativePath, void **buffer, int32_t
 		CloseFile(file);
 		return length;
 	}
-	char *data = static_cast<char *>(Mem_AllocZeroed(length + 1));
+	char *data = static_cast<char *>(Mem_Alloc(length + 1));
 	const int got = file->Read(data, length);
 	CloseFile(file);
 	// A short, negative or damaged read fails the whole read.
@@ -307,7 +313,7 @@ int axFileSystemLocal::ReadJournaledConfig(const char *relativePath, void **buff
 }
 
 void axFileSystemLocal::FreeFile(void *buffer) {
-	RequireChain(*this);
+	RequireInitialized();
 	if (!buffer) {
 		common->FatalError("axFileSystemLocal::FreeFile( NULL )");
 	}
@@ -316,12 +322,12 @@ void axFileSystemLocal::FreeFile(void *buffer) {
 }
 
 void axFileSystemLocal::CloseFile(axFile *file) {
-	RequireChain(*this);
+	RequireInitialized();
 	delete file;
 }
 
 bool axFileSystemLocal::FileIsInPAK(const char *relativePath) {
-	RequireChain(*this);
+	RequireInitialized();
 	if (!relativePath) {
 		common->FatalError("axFileSystemLocal::FileIsInPAK: NULL 'relativePath' parameter passed\n");
 	}
@@ -329,13 +335,13 @@ bool axFileSystemLocal::FileIsInPAK(const char *relativePath) {
 	if (!path[0] || !IsSafeRelativePath(path)) {
 		return false;
 	}
-	const int hash = axStr(path).FileNameHash();
+	const pakLookup_t key(path);
 	for (searchLink_t *link = searchPaths; link; link = link->next) {
 		pakArchive_t *pak = link->pak;
 		if (!pak || (serverPaks.Num() && !IsPureSearchable(pak))) {
 			continue;
 		}
-		if (FindPakEntry(pak, path, hash)) {
+		if (FindPakEntry(pak, path, key)) {
 			return true;
 		}
 	}

@@ -1,3 +1,5 @@
 #include "game/Game.h"
 
-axGame *game = nullptr;
+#include "game/GameLocal.h"
+
+axGame *game = &gameLocal;

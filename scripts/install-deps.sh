@@ -12,7 +12,7 @@ packages=(
 )
 if [ "${1:-}" = test ]; then
   packages+=(
-    googletest libbenchmark-dev
+    googletest libbenchmark-dev rapidjson-dev
     g++-powerpc-linux-gnu qemu-user
     xvfb xauth tmux
     unzip python3

@@ -3,7 +3,16 @@
 
 #include "lib/core/Str.h"
 
+class axFile;
 struct axMemInfo;
+
+// A source of sounds placed in a sound world, known there by its index.
+class axSoundEmitter {
+public:
+	virtual ~axSoundEmitter() = default;
+	// The emitter's index in its world; 0 is never an emitter.
+	virtual int Index() const = 0;
+};
 
 // What the console's decoder overlay shows of one playing sound; times and
 // lengths in 44.1 kHz samples.
@@ -23,7 +32,13 @@ struct soundDecoderInfo_t {
 class axSoundWorld {
 public:
 	virtual ~axSoundWorld() = default;
+	// The emitter of the index; 0 gives none, an index beyond the emitters
+	// is the world's error.
+	virtual axSoundEmitter *EmitterForIndex(int index) = 0;
 	virtual void StopAllSounds() = 0;
+	// The world's emitters and playing sounds, in a save game and back.
+	virtual void WriteToSaveGame(axFile *savefile) = 0;
+	virtual void ReadFromSaveGame(axFile *savefile) = 0;
 };
 
 // The sound system: its start, stop and the mixer updates of the asynchronous tic.

@@ -17,6 +17,8 @@ namespace {
 const int DICT_HASH_SIZE = 128;
 const int DICT_INDEX_SIZE = 16;
 const int MAX_RANDOM_PREFIX_MATCHES = 2048;
+// From this many entries on a dictionary grows by doubling.
+const int LARGE_DICT = 256;
 
 }
 
@@ -58,6 +60,24 @@ axDict &axDict::operator=(const axDict &other) {
 }
 
 int axDict::AppendEntry(const axPoolStr *key, const axPoolStr *value) {
+	// Past the small sizes the entries double and the buckets grow with
+	// them, so that many keys take linear time rather than a copy every 16
+	// entries and chains that grow with the count.
+	const int n = args.Num();
+	if (n >= LARGE_DICT && n == args.NumAllocated()) {
+		args.Resize(2 * n);
+		argHash.SetGranularity(n);
+		if (n > argHash.GetHashSize()) {
+			int buckets = argHash.GetHashSize();
+			while (buckets < 2 * n) {
+				buckets *= 2;
+			}
+			argHash.Clear(buckets, 2 * n);
+			for (int i = 0; i < n; i++) {
+				argHash.Add(KeyHash(args[i].key->Text()), i);
+			}
+		}
+	}
 	axKeyValue kv;
 	kv.key = key;
 	kv.value = value;
@@ -122,6 +142,11 @@ void axDict::Clear() {
 	}
 	args.Clear();
 	argHash.Free();
+	// A dictionary that grew large starts small again.
+	if (argHash.GetHashSize() != DICT_HASH_SIZE) {
+		argHash.Clear(DICT_HASH_SIZE, DICT_INDEX_SIZE);
+		argHash.SetGranularity(DICT_INDEX_SIZE);
+	}
 }
 
 size_t axDict::Allocated() const {

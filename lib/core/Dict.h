@@ -142,7 +142,7 @@ private:
 	static axStrPool globalKeys;
 	static axStrPool globalValues;
 
-	static int KeyHash(const char *key) { return axStr::IHash(key); }
+	static int KeyHash(const char *key) { return axStr::SpreadHash(key, false); }
 	// The index of the entry whose key equals key ignoring case, or -1.
 	int FindInChain(int hash, const char *key) const;
 	int AppendEntry(const axPoolStr *key, const axPoolStr *value);

@@ -188,6 +188,15 @@ template <class T> int axList<T>::FindIndex(const T &obj) const {
 	return -1;
 }
 
+// Room for one more element: a list past `from` elements grows by half its
+// size instead of by its granularity, so that long runs of appends take
+// linear time; shorter lists grow as always.
+template <class T> void axGrowForAppend(axList<T> &list, int from) {
+	if (list.Num() == list.NumAllocated() && list.Num() >= from) {
+		list.Resize(list.Num() + list.Num() / 2);
+	}
+}
+
 template <class T> template <class Compare> void axList<T>::Sort(Compare compare) {
 	// A heap sort stays inside the array even for a comparator that is no
 	// strict ordering (floats with NaNs, say).

@@ -406,6 +406,16 @@ int axStr::Hash(const char *text) {
 	return static_cast<int>(hash);
 }
 
+int axStr::SpreadHash(const char *text, bool caseSensitive) {
+	uint32_t hash = 2166136261u;
+	for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; p++) {
+		const uint32_t c = *p;
+		hash = (hash ^ (!caseSensitive && c - 'A' < 26u ? c + ('a' - 'A') : c)) * 16777619u;
+	}
+	// The low bits choose the bucket: fold the high ones into them.
+	return static_cast<int>(hash ^ (hash >> 15));
+}
+
 int axStr::IHash(const char *text) {
 	const unsigned char *bytes = reinterpret_cast<const unsigned char *>(text);
 	const uint32_t length = static_cast<uint32_t>(std::strlen(text));

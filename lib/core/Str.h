@@ -80,6 +80,15 @@ public:
 		}
 	}
 	void ReAllocate(int amount, bool keepOld);
+	// Room for extra more characters, the block at least doubling: a text
+	// built piece by piece then takes linear time rather than a copy every
+	// 32 bytes. The block may end larger than the steps would make it.
+	void GrowBy(int extra) {
+		const int amount = len + extra + 1;
+		if (amount > alloced) {
+			ReAllocate(amount > 2 * alloced ? amount : 2 * alloced, true);
+		}
+	}
 	// Releases the heap block; the string is left empty in its inline buffer.
 	void FreeData();
 
@@ -118,6 +127,11 @@ public:
 	// String hashes for the hash index: the sum of character × (position + 119).
 	static int Hash(const char *text);
 	static int IHash(const char *text);
+	// A hash whose values spread over all 32 bits (FNV-1a), for tables that
+	// grow large: the sums above crowd texts that differ only in digits into
+	// a few thousand values. Case-blind it folds 'A' to 'Z' only, as the
+	// case-blind compares do.
+	static int SpreadHash(const char *text, bool caseSensitive = true);
 
 	// Search. end -1 means the last character (FindChar) or the length (FindText).
 	static int FindChar(const char *text, char c, int start = 0, int end = -1);
@@ -149,7 +163,9 @@ public:
 	axStr Right(int count) const;
 
 	// Paths; both slashes separate folders.
-	int FileNameHash() const;
+	// The bucket of a file name, 0 to 1023, from the part before its first dot.
+	static int FileNameHash(const char *name);
+	int FileNameHash() const { return FileNameHash(data); }
 	void BackSlashesToSlashes();
 	void StripFileExtension();
 	void StripAllExtensions();

@@ -10,10 +10,10 @@ using axStrChars::FoldPath;
 using axStrChars::IsSeparator;
 using axStrChars::LowerAscii;
 
-int axStr::FileNameHash() const {
+int axStr::FileNameHash(const char *name) {
 	uint32_t hash = 0;
-	for (uint32_t i = 0; data[i] && data[i] != '.'; i++) {
-		hash += static_cast<uint32_t>(FoldPath(Byte(data + i))) * (i + 119);
+	for (uint32_t i = 0; name[i] && name[i] != '.'; i++) {
+		hash += static_cast<uint32_t>(FoldPath(Byte(name + i))) * (i + 119);
 	}
 	return static_cast<int>(hash & 1023);
 }

@@ -1,6 +1,6 @@
 #include "lib/core/StrPool.h"
 
-axStrPool::axStrPool() : caseSensitive(true), poolHash(1024, 1024) {}
+axStrPool::axStrPool() : caseSensitive(true), poolHash(HASH_SIZE, HASH_SIZE) {}
 
 axStrPool::~axStrPool() {
 	Clear();
@@ -29,8 +29,24 @@ int axStrPool::Find(int key, const char *text) const {
 	return -1;
 }
 
+void axStrPool::Grow() {
+	// Past the first thousand strings the list grows by half and the
+	// buckets keep pace with the strings, so that pooling many distinct
+	// texts takes linear time.
+	axGrowForAppend(pool, LARGE_POOL);
+	poolHash.SetGranularity(pool.NumAllocated() > LARGE_POOL ? pool.NumAllocated() : LARGE_POOL);
+	if (pool.Num() < 2 * poolHash.GetHashSize()) {
+		return;
+	}
+	poolHash.Clear(4 * poolHash.GetHashSize(), pool.NumAllocated());
+	for (int i = 0; i < pool.Num(); i++) {
+		poolHash.Add(axStr::SpreadHash(pool[i]->Text(), caseSensitive), i);
+	}
+}
+
 const axPoolStr *axStrPool::AllocString(const char *text) {
-	const int key = poolHash.GenerateKey(text, caseSensitive);
+	Grow();
+	const int key = axStr::SpreadHash(text, caseSensitive);
 	const int found = Find(key, text);
 	if (found != -1) {
 		pool[found]->numUsers++;
@@ -45,12 +61,20 @@ void axStrPool::FreeString(const axPoolStr *string) {
 	if (--string->numUsers > 0) {
 		return;
 	}
-	const int key = poolHash.GenerateKey(string->Text(), caseSensitive);
+	const int key = axStr::SpreadHash(string->Text(), caseSensitive);
 	const int i = Find(key, string->Text());
 	axassert(i != -1 && pool[i] == string);
 	delete pool[i];
-	pool.RemoveIndex(i);
-	poolHash.RemoveIndex(key, i);
+	poolHash.Remove(key, i);
+	// The last string takes the freed slot, so nothing else is renumbered.
+	const int last = pool.Num() - 1;
+	if (i != last) {
+		const int lastKey = axStr::SpreadHash(pool[last]->Text(), caseSensitive);
+		poolHash.Remove(lastKey, last);
+		poolHash.Add(lastKey, i);
+		pool[i] = pool[last];
+	}
+	pool.RemoveIndex(last);
 }
 
 const axPoolStr *axStrPool::CopyString(const axPoolStr *string) {
@@ -67,4 +91,9 @@ void axStrPool::Clear() {
 	}
 	pool.Clear();
 	poolHash.Free();
+	// A pool that grew large starts small again.
+	if (poolHash.GetHashSize() != HASH_SIZE) {
+		poolHash.Clear(HASH_SIZE, HASH_SIZE);
+	}
+	poolHash.SetGranularity(HASH_SIZE);
 }

@@ -49,11 +49,16 @@ public:
 	size_t Size() const;
 
 private:
+	static constexpr int HASH_SIZE = 1024;
+	static constexpr int LARGE_POOL = 1024;
+
 	bool caseSensitive;
 	axList<axPoolStr *> pool;
 	axHashIndex poolHash;
 
 	int Find(int key, const char *text) const;
+	// Room for one more string, the tables grown as needed.
+	void Grow();
 };
 
 #endif

@@ -123,6 +123,9 @@ private:
 	axProjectionIntegrals PolygonProjectionIntegrals(int polyNum, int a, int b) const;
 	axFaceIntegrals PolygonFaceIntegrals(int polyNum, int a, int b, int c) const;
 	axVolumeIntegrals HullVolumeIntegrals() const;
+	// The mass properties integrated over the coordinates as they stand;
+	// false, with a unit point mass at the origin, for a shape without volume.
+	bool IntegrateMassProperties(float density, float &mass, axVec3 &centerOfMass, axMat3 &inertiaTensor) const;
 
 	// The start and end of edge number e as a polygon walks it.
 	const axVec3 &EdgeStart(int e) const { return verts[edges[e < 0 ? -e : e].v[e < 0 ? 1 : 0]]; }

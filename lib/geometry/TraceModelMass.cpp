@@ -155,13 +155,30 @@ void axTraceModel::GetMassProperties(float density, float &mass, axVec3 &centerO
 		volume.GetMassProperties(density, mass, centerOfMass, inertiaTensor);
 		return;
 	}
+	// Integrated about the centre of the bounds: over absolute coordinates
+	// far from the origin the single-precision sums cancel when they are
+	// shifted to the centre of mass. The tensor about that centre does not
+	// depend on where the shape stands.
+	const axVec3 reference = bounds.IsCleared() ? axVec3::origin : bounds.GetCenter();
+	if (reference != axVec3::origin) {
+		axTraceModel local = *this;
+		local.Translate(-reference);
+		if (local.IntegrateMassProperties(density, mass, centerOfMass, inertiaTensor)) {
+			centerOfMass += reference;
+		}
+		return;
+	}
+	IntegrateMassProperties(density, mass, centerOfMass, inertiaTensor);
+}
+
+bool axTraceModel::IntegrateMassProperties(float density, float &mass, axVec3 &centerOfMass, axMat3 &inertiaTensor) const {
 	const axVolumeIntegrals vi = HullVolumeIntegrals();
 	// No volume: a unit point mass rather than a division by zero.
 	if (vi.T0 == 0.0f) {
 		mass = 1.0f;
 		centerOfMass.Zero();
 		inertiaTensor.Identity();
-		return;
+		return false;
 	}
 	mass = density * vi.T0;
 	centerOfMass = vi.T1 * (1.0f / vi.T0);
@@ -181,6 +198,7 @@ void axTraceModel::GetMassProperties(float density, float &mass, axVec3 &centerO
 	inertiaTensor[0][1] = inertiaTensor[1][0] += mass * c.x * c.y;
 	inertiaTensor[1][2] = inertiaTensor[2][1] += mass * c.y * c.z;
 	inertiaTensor[2][0] = inertiaTensor[0][2] += mass * c.z * c.x;
+	return true;
 }
 
 float axTraceModel::PolygonArea(int polyNum) const {

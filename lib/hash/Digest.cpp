@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "lib/core/Assert.h"
-
 namespace axDigest {
 
 namespace {
@@ -25,7 +23,10 @@ void TransformBytes(Transform transform, uint32_t state[4], const uint8_t *bytes
 }
 
 void Run(Transform transform, const void *data, int length, uint32_t state[4]) {
-	axassert(length >= 0);
+	// A negative length would copy before the tail buffer: it digests nothing.
+	if (length < 0) {
+		length = 0;
+	}
 	const uint8_t *bytes = static_cast<const uint8_t *>(data);
 	state[0] = 0x67452301u;
 	state[1] = 0xefcdab89u;

@@ -28,6 +28,13 @@ private:
 	T *data;
 };
 
+// How near 0, relative to the coefficients' size, Ferrari's R squared
+// counts as 0.
+const float QUARTIC_EPSILON = 1e-5f;
+// How small an imaginary part, relative to the root's size, counts as a
+// real root of the higher degrees.
+const float REAL_ROOT_EPSILON = 1e-5f;
+
 // The real cube root with its sign.
 float CubeRoot(float x) {
 	const float root = std::pow(std::fabs(x), 0.33333334f);
@@ -123,7 +130,10 @@ int axPolynomial::Laguerre(const axComplex *coef, int degree, axComplex &x) {
 			b = x * b + coef[j];
 			err = b.Abs() + abx * err;
 		}
-		if (b.Abs() < err * 1e-6f) {
+		// A value of exactly 0 is a root even where its error bound is 0 too,
+		// as at a root of 0 itself.
+		const float value = b.Abs();
+		if (value < err * 1e-6f || value == 0.0f) {
 			return i;
 		}
 		const axComplex g = d / b;
@@ -233,10 +243,12 @@ int axPolynomial::GetRoots(float *roots) const {
 	}
 	axScratch<axComplex> complexRoots(n);
 	GetRoots(complexRoots.Get());
+	// Polishing can leave a real root with a trace of an imaginary part.
 	int count = 0;
 	for (int i = 0; i < n; i++) {
-		if (complexRoots[i].i == 0.0f) {
-			roots[count++] = complexRoots[i].r;
+		const axComplex &x = complexRoots[i];
+		if (std::fabs(x.i) <= REAL_ROOT_EPSILON * (1.0f + std::fabs(x.r))) {
+			roots[count++] = x.r;
 		}
 	}
 	return count;
@@ -300,7 +312,12 @@ int axPolynomial::GetRoots4(const float *c, float *roots) {
 	GetRoots3(resolvent, cubicRoots);
 	const float y = cubicRoots[0];
 	const float quarterA = 0.25f * a;
-	const float rSqr = 0.25f * a * a - b + y;
+	float rSqr = 0.25f * a * a - b + y;
+	// Rounding leaves a biquadratic's R squared a little off 0 either way;
+	// its sign alone would decide between all roots and none.
+	if (std::fabs(rSqr) <= QUARTIC_EPSILON * (0.25f * a * a + std::fabs(b) + std::fabs(y))) {
+		rSqr = 0.0f;
+	}
 	int count = 0;
 	if (rSqr > 0.0f) {
 		const float r = axMath::Sqrt(rSqr);

@@ -25,6 +25,22 @@ public:
 	JSONValue value;
 };
 
+// JSON's "\uXXXX" escapes are read while the reader runs; the lexer gets
+// its own flags back afterwards, also when an error unwinds the reader.
+class axUnicodeEscapes {
+public:
+	explicit axUnicodeEscapes(axLexer &lexer) : lexer(lexer), flags(lexer.GetFlags()) {
+		lexer.SetFlags(flags | LEXER_UNICODE_ESCAPES);
+	}
+	~axUnicodeEscapes() { lexer.SetFlags(flags); }
+	axUnicodeEscapes(const axUnicodeEscapes &) = delete;
+	axUnicodeEscapes &operator=(const axUnicodeEscapes &) = delete;
+
+private:
+	axLexer &lexer;
+	const int flags;
+};
+
 bool IsPunctuation(const axToken &token, const char *text) {
 	return token.type == TOKEN_PUNCTUATION && token == text;
 }
@@ -32,30 +48,35 @@ bool IsPunctuation(const axToken &token, const char *text) {
 }
 
 bool JSONValue::Parse(axLexer &lexer) {
+	const axUnicodeEscapes escapes(lexer);
 	axToken token;
 	if (!lexer.ReadToken(&token)) {
 		return false;
 	}
 	if (token == "{") {
-		lexer.unreadToken(&token);
-		return ParseObject(lexer);
+		return ParseObjectBody(lexer, 0);
 	}
 	if (token == "[") {
-		lexer.unreadToken(&token);
-		return ParseArray(lexer);
+		return ParseArrayBody(lexer, 0);
 	}
 	lexer.Error("Parse JSON: root must be object or array, but found '%s'\n", token.Text());
 	return false;
 }
 
 bool JSONValue::ParseObject(axLexer &lexer, int depth) {
+	lexer.ExpectTokenString("{");
+	return ParseObjectBody(lexer, depth);
+}
+
+// The container routines go on from their opening token, which their callers
+// have read: handing it over saves giving it back to the lexer.
+bool JSONValue::ParseObjectBody(axLexer &lexer, int depth) {
 	if (depth >= MAX_DEPTH) {
 		lexer.Error("Parse JSON: nesting deeper than %d levels\n", MAX_DEPTH);
 		return false;
 	}
 	axPendingValue built;
 	JSONObject &object = built.value.ObjectRef();
-	lexer.ExpectTokenString("{");
 
 	enum { NAME, COLON, NEXT } state = NAME;
 	JSONValue *member = nullptr;
@@ -101,13 +122,17 @@ bool JSONValue::ParseObject(axLexer &lexer, int depth) {
 }
 
 bool JSONValue::ParseArray(axLexer &lexer, int depth) {
+	lexer.ExpectTokenString("[");
+	return ParseArrayBody(lexer, depth);
+}
+
+bool JSONValue::ParseArrayBody(axLexer &lexer, int depth) {
 	if (depth >= MAX_DEPTH) {
 		lexer.Error("Parse JSON: nesting deeper than %d levels\n", MAX_DEPTH);
 		return false;
 	}
 	axPendingValue built;
 	JSONArray &array = built.value.ArrayRef();
-	lexer.ExpectTokenString("[");
 
 	bool expectValue = true;
 	axToken token;
@@ -133,13 +158,13 @@ bool JSONValue::ParseArray(axLexer &lexer, int depth) {
 				lexer.Error("Parse JSONArray: Expect ',' or ']' but found '%s'\n", token.Text());
 				return false;
 			}
-			// Long arrays grow by half their size, not by the list's fixed step.
-			if (array.Num() == array.NumAllocated()) {
-				array.Resize(array.Num() + (array.Num() > 32 ? array.Num() / 2 : 16));
+			// Short arrays, the most common, start with room for four.
+			if (array.NumAllocated() == 0) {
+				array.Resize(4);
 			}
+			axGrowForAppend(array, 33);
 			array.Append(JSONValue());
-			lexer.unreadToken(&token);
-			if (!array[array.Num() - 1].ParseValue(lexer, depth + 1)) {
+			if (!array[array.Num() - 1].ParseValueFrom(lexer, token, depth + 1)) {
 				lexer.Error("Parse JSONArray: Expect value but found '%s'\n", token.Text());
 				return false;
 			}
@@ -159,6 +184,10 @@ bool JSONValue::ParseValue(axLexer &lexer, int depth) {
 		lexer.Error("Parse JSONValue: Except any value\n");
 		return false;
 	}
+	return ParseValueFrom(lexer, token, depth);
+}
+
+bool JSONValue::ParseValueFrom(axLexer &lexer, const axToken &token, int depth) {
 	switch (token.type) {
 	case TOKEN_STRING:
 		type = JSON_STRING;
@@ -179,20 +208,16 @@ bool JSONValue::ParseValue(axLexer &lexer, int depth) {
 		lexer.Error("Parse JSONValue: Unexpect literal token '%s'\n", token.Text());
 		return false;
 	case TOKEN_NUMBER:
-		lexer.unreadToken(&token);
-		return ParseNumber(lexer);
+		return ParseNumberFrom(lexer, token);
 	case TOKEN_PUNCTUATION:
 		if (token == "[") {
-			lexer.unreadToken(&token);
-			return ParseArray(lexer, depth);
+			return ParseArrayBody(lexer, depth);
 		}
 		if (token == "{") {
-			lexer.unreadToken(&token);
-			return ParseObject(lexer, depth);
+			return ParseObjectBody(lexer, depth);
 		}
 		if (token == "-") {
-			lexer.unreadToken(&token);
-			return ParseNumber(lexer);
+			return ParseNumberFrom(lexer, token);
 		}
 		lexer.Error("Parse JSONValue: Unexpect punctuation token '%s'\n", token.Text());
 		return false;
@@ -203,15 +228,27 @@ bool JSONValue::ParseValue(axLexer &lexer, int depth) {
 }
 
 bool JSONValue::ParseNumber(axLexer &lexer) {
+	axToken token;
+	if (!lexer.ReadToken(&token)) {
+		lexer.Error("Parse JSONNumber: Except number value\n");
+		return false;
+	}
+	return ParseNumberFrom(lexer, token);
+}
+
+bool JSONValue::ParseNumberFrom(axLexer &lexer, const axToken &first) {
 	// An optional minus, the mantissa token and, for an upper-case E that
 	// the lexer leaves outside the number, an exponent of separate tokens.
 	enum { START, SIGN, MANTISSA, E, ESIGN, EXPONENT } state = START;
 	axStr text;
 	bool integerMantissa = false;
 	bool ended = false;
-	axToken token;
+	axToken next;
+	const axToken *current = &first;
 	while (!ended) {
-		const bool read = lexer.ReadToken(&token) != 0;
+		const bool read = current || lexer.ReadToken(&next) != 0;
+		const axToken &token = current ? *current : next;
+		current = nullptr;
 		if (!read) {
 			if (state == MANTISSA || state == EXPONENT) {
 				break;
@@ -290,7 +327,7 @@ bool JSONValue::ParseNumber(axLexer &lexer) {
 		format = exponent ? JSON_NUMBER_EXP : JSON_NUMBER_FLOAT;
 	}
 	if (ended) {
-		lexer.unreadToken(&token);
+		lexer.unreadToken(&next);
 	}
 	type = JSON_NUMBER;
 	numberFormat = format;

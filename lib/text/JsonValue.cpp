@@ -20,10 +20,10 @@ const JSONObject emptyObject;
 // ---------------------------------------------------------------------------
 
 JSONObject::JSONObject() : keys(16) {
-	std::memset(members.heads, 0, sizeof(members.heads));
-	members.tableSize = TABLE_SIZE;
+	members.heads = nullptr;
+	members.tableSize = 0;
 	members.numEntries = 0;
-	members.tableSizeMask = TABLE_SIZE - 1;
+	members.tableSizeMask = -1;
 	members.allNodes = nullptr;
 }
 
@@ -34,9 +34,13 @@ JSONObject::~JSONObject() {
 		delete node;
 		node = next;
 	}
+	delete[] members.heads;
 }
 
 JSONValue *JSONObject::Find(const char *key) const {
+	if (!members.heads) {
+		return nullptr;
+	}
 	for (Node *node = members.heads[Hash(key) & members.tableSizeMask]; node; node = node->next) {
 		const int order = axStr::Compare(node->name.Text(), key);
 		if (order == 0) {
@@ -49,24 +53,44 @@ JSONValue *JSONObject::Find(const char *key) const {
 	return nullptr;
 }
 
-JSONValue &JSONObject::Member(const char *key) {
-	// A chain stays sorted: the new node goes before the first greater name.
-	Node **link = &members.heads[Hash(key) & members.tableSizeMask];
-	for (; *link; link = &(*link)->next) {
-		const int order = axStr::Compare((*link)->name.Text(), key);
-		if (order == 0) {
-			return (*link)->value;
-		}
-		if (order > 0) {
-			break;
-		}
+void JSONObject::Link(Node *node, int hash) {
+	Node **link = &members.heads[hash & members.tableSizeMask];
+	while (*link && axStr::Compare((*link)->name.Text(), node->name.Text()) < 0) {
+		link = &(*link)->next;
 	}
-	// Absent from the table, so absent from keys as well.
+	node->next = *link;
+	*link = node;
+}
+
+void JSONObject::Grow() {
+	const int size = members.tableSize ? members.tableSize * 2 : FIRST_TABLE_SIZE;
+	delete[] members.heads;
+	members.heads = new Node *[size]();
+	members.tableSize = size;
+	members.tableSizeMask = size - 1;
+	for (Node *node = members.allNodes; node; node = node->nextInObject) {
+		Link(node, Hash(node->name.Text()));
+	}
+}
+
+JSONValue &JSONObject::Member(const char *key) {
+	JSONValue *found = Find(key);
+	if (found) {
+		return *found;
+	}
+	if (members.numEntries >= members.tableSize) {
+		Grow();
+	}
+	// Absent from the table, so absent from keys as well. Most objects are
+	// small: the list starts with room for four.
+	if (keys.NumAllocated() == 0) {
+		keys.Resize(4);
+	}
+	axGrowForAppend(keys, 33);
 	keys.Append(key);
 	Node *node = new Node;
 	node->name = key;
-	node->next = *link;
-	*link = node;
+	Link(node, Hash(key));
 	node->nextInObject = members.allNodes;
 	members.allNodes = node;
 	members.numEntries++;

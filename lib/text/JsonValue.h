@@ -7,6 +7,7 @@
 #include "lib/core/Str.h"
 
 class axLexer;
+class axToken;
 class JSONObject;
 class JSONValue;
 
@@ -122,17 +123,24 @@ public:
 private:
 	// The kind changes to t: the old payload is released first.
 	bool Retype(int t);
+	// The reader's steps from a token already read.
+	bool ParseObjectBody(axLexer &lexer, int depth);
+	bool ParseArrayBody(axLexer &lexer, int depth);
+	bool ParseValueFrom(axLexer &lexer, const axToken &token, int depth);
+	bool ParseNumberFrom(axLexer &lexer, const axToken &first);
 	static const JSONValue &Null();
 };
 
 // The members of an object: names in the order of their first insertion,
-// and the values in a fixed table of 256 chains, each chain sorted by name.
-// A name is listed in keys exactly when the table holds it; members are
-// never removed. Destruction frees the names and nodes but not the member
-// values' payloads, which JSONValue::Clear releases first.
+// and the values in a table of chains, each chain sorted by name. The table
+// is allocated with the first member and doubles as members come, so small
+// objects stay small and large ones keep short chains. A name is listed in
+// keys exactly when the table holds it; members are never removed.
+// Destruction frees the names and nodes but not the member values'
+// payloads, which JSONValue::Clear releases first.
 class JSONObject {
 public:
-	static const int TABLE_SIZE = 256;
+	static const int FIRST_TABLE_SIZE = 8;
 
 	struct Node {
 		axStr name;
@@ -142,7 +150,8 @@ public:
 		Node *nextInObject;
 	};
 	struct Table {
-		Node *heads[TABLE_SIZE];
+		// Null with tableSize 0 until the first member.
+		Node **heads;
 		int tableSize;
 		int numEntries;
 		int tableSizeMask;
@@ -163,8 +172,13 @@ public:
 	// Null when there is no such member.
 	JSONValue *Find(const char *key) const;
 
-	// Sum of byte * (position + 119), as the table's chains are chosen.
-	static int Hash(const char *key) { return axStr::Hash(key); }
+	// How the table's chains are chosen.
+	static int Hash(const char *key) { return axStr::SpreadHash(key); }
+
+private:
+	// Links the node into its chain before the first greater name.
+	void Link(Node *node, int hash);
+	void Grow();
 };
 
 #endif

@@ -50,6 +50,7 @@ axLangDict::axLangDict() : args(GRANULARITY), hash(HASH_SIZE, INDEX_SIZE), baseI
 void axLangDict::Clear() {
 	args.Clear();
 	hash.Free();
+	hash.SetGranularity(GRANULARITY);
 }
 
 int axLangDict::GetHashKey(const char *key) {
@@ -77,6 +78,11 @@ void axLangDict::AddKeyVal(const char *key, const char *value) {
 	axLangKeyValue kv;
 	kv.key = key;
 	kv.value = value;
+	// Large tables grow by half, their chains with them.
+	axGrowForAppend(args, 4 * GRANULARITY);
+	if (args.Num() >= 4 * GRANULARITY) {
+		hash.SetGranularity(args.Num() / 2);
+	}
 	hash.Add(GetHashKey(kv.key.Text()), args.Append(kv));
 }
 

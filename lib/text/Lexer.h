@@ -23,6 +23,9 @@ const int LEXER_FLOAT_SPECIALS = 0x400;
 const int LEXER_LONG_LITERALS = 0x800;
 const int LEXER_BACKSLASH_JOIN = 0x1000;
 const int LEXER_WORDS_ONLY = 0x2000;
+// "\uXXXX" in strings, surrogate pairs included, is decoded to UTF-8 (the
+// JSON reader's strings).
+const int LEXER_UNICODE_ESCAPES = 0x4000;
 
 // One entry of a punctuation table; a table ends with an entry whose text is null.
 struct axPunctuation {
@@ -220,6 +223,8 @@ private:
 
 	int ReadWhiteSpace();
 	int ReadEscapeCharacter(char *ch);
+	// The read position on the backslash of "\u"; the UTF-8 bytes go to out.
+	int ReadUnicodeEscape(axToken *out);
 	int ReadString(axToken *token, int quote);
 	int ReadName(axToken *token);
 	int ReadNumber(axToken *token);

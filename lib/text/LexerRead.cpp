@@ -99,7 +99,14 @@ int axLexer::Parse3DMatrix(int z, int y, int x, float *m) {
 const char *axLexer::ReadRestOfLine(axStr &out) {
 	const char *p = scriptP;
 	for (int c; (c = At(p)) != '\0' && c != '\n'; p++) {
-		out.Append(c <= ' ' ? ' ' : static_cast<char>(c));
+	}
+	// The line at once, its control bytes then made blanks in place.
+	const int from = out.Length();
+	out.Append(scriptP, static_cast<int>(p - scriptP));
+	for (int i = from; i < out.Length(); i++) {
+		if (static_cast<unsigned char>(out[i]) <= ' ') {
+			out[i] = ' ';
+		}
 	}
 	scriptP = p;
 	out.StripLeading(' ');
@@ -112,7 +119,8 @@ const char *axLexer::ParseBracedSectionExact(axStr &out, int tabs) {
 	if (!ExpectTokenString("{")) {
 		return out.Text();
 	}
-	out = "{";
+	// Built with doubling growth, then copied once into out.
+	axStr text = "{";
 	int depth = 1;
 	int indent = tabs;
 	const bool layout = tabs >= 0;
@@ -127,7 +135,8 @@ const char *axLexer::ParseBracedSectionExact(axStr &out, int tabs) {
 			indent--;
 		}
 		if (c == '\n' && layout) {
-			out.Append('\n');
+			text.GrowBy(1);
+			text.Append('\n');
 			skipping = true;
 			continue;
 		}
@@ -135,14 +144,20 @@ const char *axLexer::ParseBracedSectionExact(axStr &out, int tabs) {
 			continue;
 		}
 		if (skipping && indent > 0) {
+			text.GrowBy(indent);
 			for (int i = 0; i < indent; i++) {
-				out.Append('\t');
+				text.Append('\t');
 			}
 		}
-		out.Append(static_cast<char>(c));
+		text.GrowBy(1);
+		text.Append(static_cast<char>(c));
 		skipping = false;
 	}
 	scriptP = p;
+	out = text;
+	if (depth > 0) {
+		Error("missing closing brace");
+	}
 	return out.Text();
 }
 

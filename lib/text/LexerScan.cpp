@@ -153,7 +153,8 @@ int axLexer::ReadEscapeCharacter(char *ch) {
 			} else {
 				break;
 			}
-			value = value * 16 + digit;
+			// Saturates rather than wraps, so no value past 255 comes back in range.
+			value = value > 0xFF ? value : value * 16 + digit;
 		}
 		if (value > 0xFF) {
 			scriptP = p;
@@ -165,7 +166,7 @@ int axLexer::ReadEscapeCharacter(char *ch) {
 		if (c >= '0' && c <= '9') {
 			value = 0;
 			for (; (c = At(p)) >= '0' && c <= '9'; p++) {
-				value = value * 10 + static_cast<uint32_t>(c - '0');
+				value = value > 0xFF ? value : value * 10 + static_cast<uint32_t>(c - '0');
 			}
 			if (value > 0xFF) {
 				scriptP = p;
@@ -182,6 +183,67 @@ int axLexer::ReadEscapeCharacter(char *ch) {
 	}
 	scriptP = p;
 	*ch = static_cast<char>(value);
+	return 1;
+}
+
+int axLexer::ReadUnicodeEscape(axToken *out) {
+	// Four hexadecimal digits after the backslash and the 'u' at p.
+	auto unit = [this](const char *p, uint32_t *value) {
+		*value = 0;
+		for (int i = 0; i < 4; i++) {
+			const int c = At(p + i);
+			if (!Is(c, CLASS_HEX)) {
+				return false;
+			}
+			*value = *value * 16 + static_cast<uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+		}
+		return true;
+	};
+	const char *p = scriptP;
+	uint32_t code;
+	if (!unit(p + 2, &code)) {
+		Error("\\u escape without four hexadecimal digits");
+		return 0;
+	}
+	p += 6;
+	if (code >= 0xDC00 && code <= 0xDFFF) {
+		scriptP = p;
+		Error("\\u escape of a lone low surrogate");
+		return 0;
+	}
+	if (code >= 0xD800 && code <= 0xDBFF) {
+		uint32_t low;
+		if (At(p) != '\\' || At(p + 1) != 'u' || !unit(p + 2, &low) || low < 0xDC00 || low > 0xDFFF) {
+			scriptP = p;
+			Error("\\u escape of a high surrogate without its low one");
+			return 0;
+		}
+		p += 6;
+		code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+	}
+	char bytes[4];
+	int n;
+	if (code < 0x80) {
+		bytes[0] = static_cast<char>(code);
+		n = 1;
+	} else if (code < 0x800) {
+		bytes[0] = static_cast<char>(0xC0 | (code >> 6));
+		bytes[1] = static_cast<char>(0x80 | (code & 0x3F));
+		n = 2;
+	} else if (code < 0x10000) {
+		bytes[0] = static_cast<char>(0xE0 | (code >> 12));
+		bytes[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+		bytes[2] = static_cast<char>(0x80 | (code & 0x3F));
+		n = 3;
+	} else {
+		bytes[0] = static_cast<char>(0xF0 | (code >> 18));
+		bytes[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+		bytes[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+		bytes[3] = static_cast<char>(0x80 | (code & 0x3F));
+		n = 4;
+	}
+	out->AppendText(bytes, n);
+	scriptP = p;
 	return 1;
 }
 
@@ -213,9 +275,17 @@ int axLexer::ReadString(axToken *out, int quote) {
 			return 0;
 		}
 		if (c == '\\') {
-			char ch;
-			ReadEscapeCharacter(&ch);
-			out->Append(ch);
+			// Room grows by doubling: a string of many escapes stays linear.
+			out->GrowBy(4);
+			if ((flags & LEXER_UNICODE_ESCAPES) && At(p + 1) == 'u') {
+				if (!ReadUnicodeEscape(out)) {
+					return 0;
+				}
+			} else {
+				char ch;
+				ReadEscapeCharacter(&ch);
+				out->Append(ch);
+			}
 			p = scriptP;
 			continue;
 		}

@@ -58,6 +58,11 @@ bool ReadPoints(axLexer &src, const axVec3 &origin, axVec3 points[3]) {
 	return true;
 }
 
+// A plane that came out infinite or NaN would be written as text no reader takes.
+bool IsFinitePlane(const axPlane &plane) {
+	return std::isfinite(plane.a) && std::isfinite(plane.b) && std::isfinite(plane.c) && std::isfinite(plane.d);
+}
+
 // The editor writes three numbers after the material; older tools none.
 void SkipRestOfSide(axLexer &src) {
 	axToken token;
@@ -159,6 +164,10 @@ axMapBrush *axMapBrush::Parse(axLexer &src, const axVec3 &origin, bool newFormat
 			}
 			side->plane = PlaneFromPoints(points);
 		}
+		if (!IsFinitePlane(side->plane)) {
+			src.Error("axMapBrush::Parse: unable to read brush side plane definition");
+			return nullptr;
+		}
 		float rows[2][3];
 		if (!src.Parse2DMatrix(2, 3, &rows[0][0])) {
 			src.Error("axMapBrush::Parse: unable to read brush side texture matrix");
@@ -196,6 +205,10 @@ axMapBrush *axMapBrush::ParseTarn(axLexer &src, const axVec3 &origin) {
 			return nullptr;
 		}
 		side->plane = PlaneFromPoints(points);
+		if (!IsFinitePlane(side->plane)) {
+			src.Error("axMapBrush::ParseTarn: unable to read brush side plane definition");
+			return nullptr;
+		}
 		if (!src.ReadTokenOnLine(&token)) {
 			src.Error("axMapBrush::ParseTarn: unable to read brush side material");
 			return nullptr;

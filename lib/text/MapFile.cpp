@@ -68,6 +68,7 @@ bool axMapFile::Parse(const char *filename, bool ignoreRegion, bool osPath) {
 	}
 	// A lexer error abandons the read here; the entities read until then stay.
 	while (axMapEntity *entity = axMapEntity::Parse(src, entities.Num() == 0, version)) {
+		axGrowForAppend(entities, 4096);
 		entities.Append(entity);
 	}
 

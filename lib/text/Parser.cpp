@@ -33,6 +33,8 @@ void axParser::Init(int flags) {
 	skipDepth = 0;
 	marker = nullptr;
 	argumentNesting = 0;
+	defineInParms = nullptr;
+	addedTokensLeft = MAX_ADDED_TOKENS;
 }
 
 axParser::axParser() {
@@ -94,6 +96,7 @@ void axParser::OpenFirstSource(axLexer *script) {
 	pushedTokens = nullptr;
 	conditionals = nullptr;
 	skipDepth = 0;
+	addedTokensLeft = MAX_ADDED_TOKENS;
 	sourceLoaded = 1;
 	sourceStack = script;
 	if (!defineTable) {
@@ -304,6 +307,11 @@ int axParser::ReadDirectiveName(axToken *token, char mark) {
 }
 
 int axParser::RunDirective() {
+	if (defineInParms) {
+		Error("directive inside the parameters of define '%s'", defineInParms->name);
+		defineInParms = nullptr;
+		return 0;
+	}
 	axToken token;
 	if (!ReadDirectiveName(&token, '#')) {
 		return 0;

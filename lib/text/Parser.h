@@ -62,6 +62,12 @@ public:
 	static constexpr int MAX_EXPANSION_DEPTH = 256;
 	static constexpr int MAX_ARGUMENT_NESTING = 64;
 	static constexpr int MAX_INCLUDE_DEPTH = 64;
+	// What one loaded source may add to its own text: every token an
+	// expansion makes counts one, every include INCLUDE_TOKEN_COST. Defines
+	// or includes that double each other end here with an error instead of
+	// growing exponentially.
+	static constexpr int MAX_ADDED_TOKENS = 1 << 20;
+	static constexpr int INCLUDE_TOKEN_COST = 64;
 
 	axParser();
 	explicit axParser(int flags);
@@ -166,6 +172,11 @@ private:
 	const char *marker;
 	// Expansions running inside the argument reading of other expansions.
 	int argumentNesting;
+	// The define whose parameter list is being read: a directive there
+	// could free it.
+	const parserDefine_t *defineInParms;
+	// What is left of MAX_ADDED_TOKENS for the loaded source.
+	int addedTokensLeft;
 
 	static parserDefine_t *globalDefines;
 

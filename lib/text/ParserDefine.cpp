@@ -282,7 +282,15 @@ int axParser::ParseDefine(parserDefine_t **made) {
 	if (token == "(" && !(token.whiteSpaceEnd > token.whiteSpaceStart)) {
 		axToken *lastParm = nullptr;
 		bool emptyList = false;
-		if (ReadToken(&token)) {
+		// A directive met here is refused; the refusal clears the mark.
+		defineInParms = define;
+		const int read = ReadToken(&token);
+		const bool refused = !defineInParms;
+		defineInParms = nullptr;
+		if (refused) {
+			return 0;
+		}
+		if (read) {
 			emptyList = token == ")";
 			if (!emptyList) {
 				UnreadSourceToken(&token);
@@ -515,6 +523,16 @@ int axParser::ExpandMacro(const axToken *use, const parserDefine_t *define, axTo
 
 	const int depth = use->expansionDepth + 1;
 	axTokenChain out;
+	// Every token made counts against the source's budget.
+	auto take = [&](axToken *t) {
+		out.Append(t);
+		if (--addedTokensLeft >= 0) {
+			return true;
+		}
+		addedTokensLeft = 0;
+		Error("define '%s' takes the source past %d added tokens", define->name, MAX_ADDED_TOKENS);
+		return false;
+	};
 	for (const axToken *t = define->body; t; t = t->next) {
 		int parm = t->type == TOKEN_NAME ? ParmIndex(define, t->Text()) : -1;
 		if (parm >= 0) {
@@ -523,7 +541,9 @@ int axParser::ExpandMacro(const axToken *use, const parserDefine_t *define, axTo
 				if (copy->expansionDepth < depth) {
 					copy->expansionDepth = depth;
 				}
-				out.Append(copy);
+				if (!take(copy)) {
+					return 0;
+				}
 			}
 			continue;
 		}
@@ -534,7 +554,9 @@ int axParser::ExpandMacro(const axToken *use, const parserDefine_t *define, axTo
 				StringizeArgument(args.heads[parm], s);
 				s->line = use->line;
 				s->expansionDepth = depth;
-				out.Append(s);
+				if (!take(s)) {
+					return 0;
+				}
 				t = t->next;
 			} else {
 				Warning("stringizing operator without define parameter");
@@ -544,7 +566,9 @@ int axParser::ExpandMacro(const axToken *use, const parserDefine_t *define, axTo
 		axToken *copy = new axToken(*t);
 		copy->line = use->line;
 		copy->expansionDepth = depth;
-		out.Append(copy);
+		if (!take(copy)) {
+			return 0;
+		}
 	}
 
 	// "##" joins its neighbours; a chain of them makes one token.

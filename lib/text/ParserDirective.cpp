@@ -211,6 +211,12 @@ int axParser::IncludeDirective() {
 		Error("#include without file name");
 		return 0;
 	}
+	addedTokensLeft -= INCLUDE_TOKEN_COST;
+	if (addedTokensLeft < 0) {
+		addedTokensLeft = 0;
+		Error("#include of '%s' takes the source past %d added tokens", path.Text(), MAX_ADDED_TOKENS);
+		return 0;
+	}
 	script->SetFlags(lexerFlags);
 	script->SetPunctuations(punctuationTable);
 	PushSource(script.release());

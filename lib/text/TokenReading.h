@@ -225,22 +225,28 @@ template <class Reader> const char *ParseBracedSection(Reader &r, axStr &out, in
 	if (!ExpectTokenString(r, "{")) {
 		return out.Text();
 	}
-	out = "{";
+	// Built with doubling growth, then copied once into out.
+	axStr text = "{";
+	auto add = [&text](const char *piece, int n) {
+		text.GrowBy(n);
+		text.Append(piece, n);
+	};
 	int depth = 1;
 	const bool indent = tabs >= 0;
 	axToken token;
 	do {
 		if (!r.ReadToken(&token)) {
+			out = text;
 			r.Error("missing closing brace");
 			return out.Text();
 		}
 		for (int i = 0; i < token.linesCrossed; i++) {
-			out += "\r\n";
+			add("\r\n", 2);
 		}
 		if (indent && token.linesCrossed > 0) {
 			const int count = token[0] == '}' && tabs > 0 ? tabs - 1 : tabs;
 			for (int i = 0; i < count; i++) {
-				out += "\t";
+				add("\t", 1);
 			}
 		}
 		if (token.type == TOKEN_PUNCTUATION) {
@@ -253,14 +259,17 @@ template <class Reader> const char *ParseBracedSection(Reader &r, axStr &out, in
 			}
 		}
 		if (token.type == TOKEN_STRING) {
-			out += "\"";
-			out += token;
-			out += "\"";
+			add("\"", 1);
+			text.GrowBy(token.Length());
+			text.Append(token);
+			add("\"", 1);
 		} else {
-			out += token;
+			text.GrowBy(token.Length());
+			text.Append(token);
 		}
-		out += " ";
+		add(" ", 1);
 	} while (depth > 0);
+	out = text;
 	return out.Text();
 }
 

@@ -85,8 +85,9 @@ TEST_F(CommonConfigTest, TheFileHoldsBindingsThenArchivedVariablesThatReadBackAs
 }
 
 TEST_F(CommonConfigTest, FlaggedVariablesGoOutWithTheirOwnSetCommandAndNoBindings) {
-	cvarSystem->SetCVarString("e2e_user", "v", CVAR_USERINFO);
-	commonLocal.WriteFlaggedCVarsToFile("user.cfg", CVAR_USERINFO, "set");
+	// No declared variable carries the tool flag, so the file holds only this one.
+	cvarSystem->SetCVarString("e2e_user", "v", CVAR_TOOL);
+	commonLocal.WriteFlaggedCVarsToFile("user.cfg", CVAR_TOOL, "set");
 	EXPECT_EQ(Written("user.cfg"), "set e2e_user \"v\"\r\n");
 }
 

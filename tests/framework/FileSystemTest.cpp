@@ -83,16 +83,13 @@ protected:
 		return bytes;
 	}
 	static std::set<std::string> Listed(const char *directory, const char *extension) {
-		axFileListing *listing = fileSystem->ListFiles(directory, extension);
-		std::set<std::string> names;
-		for (int i = 0; i < listing->GetNumFiles(); i++) {
-			names.insert(listing->GetFile(i));
-		}
-		fileSystem->FreeFileList(listing);
-		return names;
+		return Names(fileSystem->ListFiles(directory, extension));
 	}
 	static std::set<std::string> ListedTree(const char *directory, const char *extension) {
-		axFileListing *listing = fileSystem->ListFilesTree(directory, extension);
+		return Names(fileSystem->ListFilesTree(directory, extension));
+	}
+	// The names of a listing, which is freed.
+	static std::set<std::string> Names(axFileListing *listing) {
 		std::set<std::string> names;
 		for (int i = 0; i < listing->GetNumFiles(); i++) {
 			names.insert(listing->GetFile(i));
@@ -508,6 +505,44 @@ TEST_F(FileSystemTest, AddonPaksWaitOnTheirOwnChainUntilAskedFor) {
 	EXPECT_EQ(FILE_FOUND, fileSystem->FindFile("maps/addon/arena.map"));
 }
 
+TEST_F(FileSystemTest, ARequestedAddonBringsItsDependenciesOntoTheSearchChain) {
+	WriteZip(Base("plain.pk4"), {{"plain.txt", "plain"}});
+	Start();
+	char plain[16];
+	std::snprintf(plain, sizeof(plain), "0x%x", Pak(Base("plain.pk4"))->checksum);
+	fileSystem->Shutdown(false);
+	WriteZip(Base("needed.pk4"), {{"addon.conf", std::string("addonDef { \"") + plain + "\" \"0xdead\" }"},
+		{"needed.txt", "needed"}});
+	Start();
+	char needed[16];
+	std::snprintf(needed, sizeof(needed), "%x", Pak(Base("needed.pk4"))->checksum);
+	fileSystem->Shutdown(false);
+	WriteZip(Base("wanted.pk4"), {{"addon.conf", std::string("addonDef { \"") + needed + "\" }"},
+		{"wanted.txt", "wanted"}});
+	Start();
+	EXPECT_EQ("<missing>", Read("wanted.txt"));
+	EXPECT_EQ("<missing>", Read("needed.txt"));
+	EXPECT_EQ(FILE_IN_ADDON_ONLY, fileSystem->FindFile("wanted.txt", true));
+	const std::string restart = Captured([] { fileSystem->Restart(); });
+	EXPECT_EQ("wanted", Read("wanted.txt"));
+	EXPECT_EQ("needed", Read("needed.txt"));
+	EXPECT_NE(std::string::npos, restart.find("depends on pak " + Base("needed.pk4")));
+	EXPECT_NE(std::string::npos, restart.find("depends on unknown pak 0xdead\n"));
+	EXPECT_NE(std::string::npos, restart.find("Addon pk4 " + Base("wanted.pk4")));
+}
+
+TEST_F(FileSystemTest, LooseFilesFromTheCdPathAreCopiedBelowTheSavePath) {
+	cvarSystem->SetCVarString("fs_cdpath", (root + "/CD").c_str());
+	cvarSystem->SetCVarString("fs_copyfiles", "1");
+	WriteTreeFile(root + "/CD/base/maps/Level.map", "from cd");
+	WriteTreeFile(Base("fromBase.txt"), "from base");
+	Start();
+	EXPECT_EQ("from cd", Read("maps/Level.map"));
+	EXPECT_EQ("from cd", Shell("cat " + Quoted(root + "/S/base/maps/Level.map")));
+	EXPECT_EQ("from base", Read("fromBase.txt"));
+	EXPECT_EQ("", Shell("ls " + Quoted(root + "/S/base/fromBase.txt") + " 2>/dev/null"));
+}
+
 TEST_F(FileSystemTest, AddonManifestsParseOrAreLostWhole) {
 	Start();
 	const struct {
@@ -557,9 +592,50 @@ TEST_F(FileSystemTest, TheCommandsListSearchAndTouch) {
 	EXPECT_FALSE(Pak(Base("pak000.pk4"))->referenced);
 	Captured([] { cmdSystem->BufferCommandText(CMD_EXEC_NOW, "touchFile readme.txt"); });
 	EXPECT_TRUE(Pak(Base("pak000.pk4"))->referenced);
+	WriteZip(Base("pak001.pk4"), {{"one.txt", "1"}, {"two.txt", "2"}});
+	WriteTreeFile(Base("list.txt"), "\"one.txt\"\n\"missing.txt\"\n\"two.txt\"\n");
+	Captured([] { fileSystem->Restart(); });
+	const std::string touched = Captured([] { cmdSystem->BufferCommandText(CMD_EXEC_NOW, "touchFileList list.txt"); });
+	EXPECT_EQ("one.txt\nmissing.txt\ntwo.txt\n", touched);
+	EXPECT_TRUE(Pak(Base("pak001.pk4"))->referenced);
 	// A restart registers every command once.
 	Captured([] { fileSystem->Restart(); });
 	EXPECT_EQ(usage, Captured([] { cmdSystem->BufferCommandText(CMD_EXEC_NOW, "dir"); }));
+}
+
+TEST_F(FileSystemTest, CaseSensitiveListingsAreCachedForSixDirectories) {
+	for (int i = 0; i < 7; i++) {
+		WriteTreeFile(root + "/B/base/d" + std::to_string(i) + "/a.txt", "a");
+	}
+	Start();
+	axStrList names;
+	const std::string d0 = root + "/B/base/d0";
+	EXPECT_EQ(1, fileSystemLocal.ListOSDirectory(d0.c_str(), ".txt", names));
+	WriteTreeFile(d0 + "/b.txt", "b");
+	// Without the case-sensitive setting every listing asks the platform.
+	EXPECT_EQ(2, fileSystemLocal.ListOSDirectory(d0.c_str(), ".txt", names));
+	cvarSystem->SetCVarString("fs_caseSensitiveOS", "1");
+	fileSystem->ClearDirCache();
+	EXPECT_EQ(2, fileSystemLocal.ListOSDirectory(d0.c_str(), ".txt", names));
+	WriteTreeFile(d0 + "/c.txt", "c");
+	EXPECT_EQ(2, fileSystemLocal.ListOSDirectory((root + "/B/BASE/D0").c_str(), ".TXT", names));
+	for (int i = 1; i < 7; i++) {
+		fileSystemLocal.ListOSDirectory((root + "/B/base/d" + std::to_string(i)).c_str(), ".txt", names);
+	}
+	// The seventh listing pushed the first out.
+	EXPECT_EQ(3, fileSystemLocal.ListOSDirectory(d0.c_str(), ".txt", names));
+	EXPECT_EQ(-1, fileSystemLocal.ListOSDirectory((root + "/nowhere").c_str(), "", names));
+	cvarSystem->SetCVarString("fs_caseSensitiveOS", "0");
+}
+
+TEST_F(FileSystemTest, AMissingDefaultCfgInBaseRetriesWithTheDemoDirectory) {
+	std::remove(Base("default.cfg").c_str());
+	WriteTreeFile(root + "/B/demo/default.cfg", "demo");
+	cvarSystem->SetCVarString("fs_game", "base");
+	Start();
+	EXPECT_STREQ("demo", cvarSystem->GetCVarString("fs_game"));
+	EXPECT_STREQ("demo", cvarSystem->GetCVarString("fs_game_base"));
+	EXPECT_EQ("demo", Read("default.cfg"));
 }
 
 TEST_F(FileSystemTest, StartUpWithoutDefaultCfgEnds) {

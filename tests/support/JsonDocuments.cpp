@@ -120,14 +120,18 @@ private:
 	void String(std::string &out) {
 		static const char *const escapes[] = { "\\n", "\\t", "\\r", "\\b", "\\f", "\\\"", "\\\\" };
 		static const char *const wide[] = { "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x99\x82" };
+		// The same letters as exporters escape them, and control bytes as the writer does.
+		static const char *const unicode[] = { "\\u00e9", "\\u20AC", "\\ud83d\\ude42", "\\u0007", "\\u0041" };
 		out += '"';
 		const uint32_t length = Below(12);
 		for (uint32_t i = 0; i < length; i++) {
-			const uint32_t pick = Below(10);
+			const uint32_t pick = Below(11);
 			if (pick == 0) {
 				out += escapes[Below(7)];
 			} else if (pick == 1) {
 				out += wide[Below(3)];
+			} else if (pick == 2) {
+				out += unicode[Below(5)];
 			} else {
 				// Printable ASCII but the quote and the backslash.
 				char c;

@@ -11,7 +11,7 @@
 // JSON parser accept: nesting, repeated member names, integers within 32
 // bits, floats in every written form the lexer reads as one number (and the
 // upper-case E before a negative exponent), strings with the escapes the
-// lexer knows and raw UTF-8. With writerExact the floats are ones the writer
+// lexer knows, \u escapes (surrogate pairs included) and raw UTF-8. With writerExact the floats are ones the writer
 // prints back exactly (sixty-fourths, and at most five significant digits
 // before an upper-case negative exponent).
 std::string RandomJsonDocument(std::mt19937 &random, bool writerExact);

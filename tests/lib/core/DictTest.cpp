@@ -239,3 +239,35 @@ TEST(Dict, AllocatedCountsEntriesStringsAndTables) {
 }
 
 }
+
+namespace {
+
+TEST(Dict, LargeDictionariesKeepEveryKeyInOrder) {
+	axDict dict;
+	const size_t small = dict.Allocated();
+	for (int i = 0; i < 5000; i++) {
+		dict.Set(("key" + std::to_string(i * 7919 % 5000)).c_str(), std::to_string(i).c_str());
+	}
+	ASSERT_EQ(5000, dict.GetNumKeyVals());
+	for (int i = 0; i < 5000; i++) {
+		EXPECT_STREQ(("key" + std::to_string(i * 7919 % 5000)).c_str(), dict.GetKeyVal(i)->GetKey().Text());
+		EXPECT_STREQ(std::to_string(i).c_str(), dict.GetString(("KEY" + std::to_string(i * 7919 % 5000)).c_str()));
+	}
+	dict.Delete("key0");
+	dict.Set("key1", "again");
+	EXPECT_EQ(4999, dict.GetNumKeyVals());
+	EXPECT_EQ(nullptr, dict.FindKey("key0"));
+	EXPECT_STREQ("again", dict.GetString("key1"));
+	for (int i = 2; i < 5000; i++) {
+		ASSERT_NE(nullptr, dict.FindKey(("key" + std::to_string(i)).c_str())) << i;
+	}
+	// Cleared, it is a small dictionary again.
+	dict.Clear();
+	EXPECT_EQ(small, dict.Allocated());
+	dict.Set("a", "b");
+	axDict fresh;
+	fresh.Set("a", "b");
+	EXPECT_EQ(fresh.Allocated(), dict.Allocated());
+}
+
+}

@@ -210,3 +210,24 @@ TEST(ListDeathTest, ElementAccessChecksTheIndex) {
 #endif
 
 }
+
+namespace {
+
+TEST(List, GrowForAppendTakesHalfPastItsThreshold) {
+	axList<int> list;
+	std::vector<int> sizes;
+	for (int i = 0; i < 100; i++) {
+		axGrowForAppend(list, 33);
+		list.Append(i);
+		if (sizes.empty() || sizes.back() != list.NumAllocated()) {
+			sizes.push_back(list.NumAllocated());
+		}
+	}
+	// The granularity's steps up to the threshold, then half the size each time.
+	EXPECT_EQ((std::vector<int>{ 16, 32, 48, 72, 108 }), sizes);
+	for (int i = 0; i < 100; i++) {
+		EXPECT_EQ(i, list[i]);
+	}
+}
+
+}

@@ -21,7 +21,27 @@ TEST(StrPool, CaseBlindPoolSharesOneSpelling) {
 	EXPECT_EQ(exact.Num(), 2);
 }
 
-TEST(StrPool, FreeingRenumbersTheRest) {
+TEST(StrPool, FreeingMovesOnlyTheLastString) {
+	axStrPool pool;
+	const axPoolStr *strings[10];
+	for (int i = 0; i < 10; i++) {
+		strings[i] = pool.AllocString(std::to_string(i).c_str());
+	}
+	// A free costs the same wherever the string stands: the last one fills its slot.
+	pool.FreeString(strings[2]);
+	ASSERT_EQ(pool.Num(), 9);
+	for (int i = 0; i < 9; i++) {
+		EXPECT_EQ(pool[i], strings[i == 2 ? 9 : i]);
+	}
+	pool.FreeString(strings[8]);
+	EXPECT_EQ(pool[2], strings[9]);
+	pool.FreeString(strings[9]);
+	EXPECT_EQ(pool[2], strings[7]);
+	EXPECT_EQ(pool.AllocString("7"), strings[7]);
+	EXPECT_EQ(pool.Num(), 7);
+}
+
+TEST(StrPool, FreeingKeepsEveryOtherStringFound) {
 	axStrPool pool;
 	const axPoolStr *strings[40];
 	for (int i = 0; i < 40; i++) {

@@ -260,7 +260,7 @@ TEST(TraceModel, MassOfBoxes) {
 		EXPECT_TRUE(center.Compare(c.center, 1e-4f)) << center.ToString();
 		for (int i = 0; i < 3; i++) {
 			for (int j = 0; j < 3; j++) {
-				EXPECT_NEAR(inertia[i][j], i == j ? c.inertia : 0.0f, 2e-2f * c.inertia) << i << " " << j;
+				EXPECT_NEAR(inertia[i][j], i == j ? c.inertia : 0.0f, 1e-4f * c.inertia) << i << " " << j;
 			}
 		}
 	}
@@ -275,6 +275,54 @@ TEST(TraceModel, MassOfBoxes) {
 	EXPECT_NEAR(inertia[0][0], 24.0f * (16 + 36) / 12, 1e-2f);
 	EXPECT_NEAR(inertia[1][1], 24.0f * (4 + 36) / 12, 1e-2f);
 	EXPECT_NEAR(inertia[2][2], 24.0f * (4 + 16) / 12, 1e-2f);
+}
+
+// Far from the origin the mass properties are those of the same shape at
+// it: the centre moved, the rest the same to single precision.
+TEST(TraceModel, MassPropertiesKeepTheirPrecisionFarFromTheOrigin) {
+	const axVec3 offsets[] = { { 300, 300, 300 }, { 200, 0, 0 }, { 0, -1000, 500 } };
+	for (int shape = 0; shape < 3; shape++) {
+		for (const axVec3 &offset : offsets) {
+			axTraceModel near, far;
+			const axBounds box(axVec3(-0.5f, -0.5f, -0.5f), axVec3(0.5f, 0.5f, 0.5f));
+			const axBounds cone(axVec3(-8, -8, -16), axVec3(8, 8, 16));
+			const axBounds far_box(box[0] + offset, box[1] + offset);
+			const axBounds far_cone(cone[0] + offset, cone[1] + offset);
+			if (shape == 0) {
+				near.SetupBox(box);
+				far.SetupBox(far_box);
+			} else if (shape == 1) {
+				near.SetupCone(cone, 8);
+				far.SetupCone(far_cone, 8);
+			} else {
+				near.SetupDodecahedron(cone);
+				far.SetupDodecahedron(far_cone);
+			}
+			float nearMass, farMass;
+			axVec3 nearCenter, farCenter;
+			axMat3 nearInertia, farInertia;
+			near.GetMassProperties(3, nearMass, nearCenter, nearInertia);
+			far.GetMassProperties(3, farMass, farCenter, farInertia);
+			SCOPED_TRACE(testing::Message() << "shape " << shape << " at " << offset.ToString());
+			EXPECT_NEAR(farMass, nearMass, 1e-5f * nearMass);
+			EXPECT_TRUE(farCenter.Compare(nearCenter + offset, 1e-3f)) << farCenter.ToString();
+			const float scale = nearInertia[0][0];
+			for (int i = 0; i < 3; i++) {
+				for (int j = 0; j < 3; j++) {
+					EXPECT_NEAR(farInertia[i][j], nearInertia[i][j], 1e-4f * scale) << i << " " << j;
+				}
+			}
+		}
+	}
+	// The unit box of density 3: exact values.
+	axTraceModel trm;
+	trm.SetupBox(axBounds(axVec3(300, 300, 300), axVec3(301, 301, 301)));
+	float mass;
+	axVec3 center;
+	axMat3 inertia;
+	trm.GetMassProperties(3, mass, center, inertia);
+	EXPECT_NEAR(inertia[0][0], 0.5f, 1e-5f);
+	EXPECT_NEAR(inertia[0][1], 0.0f, 1e-5f);
 }
 
 // The cylinder is the prism on a regular 10-gon: its mass and tensor have

@@ -91,3 +91,15 @@ TEST(Digest, InputIsNeverModified) {
 }
 
 }
+
+namespace {
+
+TEST(Digest, NegativeLengthsDigestNothing) {
+	const char bytes[] = "abc";
+	for (const int length : { -1, -57, -1000000 }) {
+		EXPECT_EQ(MD4_BlockChecksum(bytes, 0), MD4_BlockChecksum(bytes, length));
+		EXPECT_EQ(MD5_BlockChecksum(bytes, 0), MD5_BlockChecksum(bytes, length));
+	}
+}
+
+}

@@ -140,3 +140,66 @@ TEST(Polynomial, CopiesOwnTheirCoefficients) {
 }
 
 }
+
+namespace {
+
+// The polynomial with the given real roots, leading coefficient 1.
+axPolynomial FromRoots(const std::vector<float> &roots) {
+	std::vector<float> c = { 1.0f };
+	for (const float r : roots) {
+		std::vector<float> next(c.size() + 1, 0.0f);
+		for (size_t i = 0; i < c.size(); i++) {
+			next[i + 1] += c[i];
+			next[i] -= r * c[i];
+		}
+		c = next;
+	}
+	axPolynomial p;
+	p.Resize(static_cast<int>(c.size()) - 1);
+	for (size_t i = 0; i < c.size(); i++) {
+		p[static_cast<int>(i)] = c[i];
+	}
+	return p;
+}
+
+TEST(Polynomial, ARootAtZeroIsFound) {
+	// Laguerre starts at 0, where the value and its error bound are both 0.
+	axComplex pair[2];
+	ASSERT_EQ(axPolynomial(0, -1, 1).GetRoots(pair), 2);
+	EXPECT_NEAR(pair[0].r, 0.0f, 1e-6f);
+	EXPECT_NEAR(pair[1].r, 1.0f, 1e-6f);
+	EXPECT_NEAR(pair[0].i, 0.0f, 1e-6f);
+	ExpectRoots(FromRoots({ 0, 1, 2, 3, 4 }), { 0, 1, 2, 3, 4 });
+	ExpectRoots(FromRoots({ 0, 0.5f, -1, 2, -3, 1.5f }), { 0, 0.5f, -1, 2, -3, 1.5f });
+}
+
+TEST(Polynomial, NearlyBiquadraticQuarticsKeepTheirRealRoots) {
+	ExpectRoots(axPolynomial(-4, 0, -3, 0, 1), { -2.0f, 2.0f });
+	ExpectRoots(axPolynomial(4, 0, -5, 0, 1), { -2.0f, -1.0f, 1.0f, 2.0f });
+	ExpectRoots(axPolynomial(-36, 0, 5, 0, 1), { -2.0f, 2.0f });
+	ExpectRoots(axPolynomial(-400, 0, 0, 0, 1), { -axMath::Sqrt(20.0f), axMath::Sqrt(20.0f) }, 1e-3f);
+}
+
+// The polynomial times x^2 + q, which adds the roots of plus and minus i times the root of q.
+axPolynomial TimesSquarePlus(const axPolynomial &p, float q) {
+	axPolynomial m;
+	m.Resize(p.GetDegree() + 2);
+	for (int i = 0; i <= m.GetDegree(); i++) {
+		m[i] = 0.0f;
+	}
+	for (int i = 0; i <= p.GetDegree(); i++) {
+		m[i] += q * p[i];
+		m[i + 2] += p[i];
+	}
+	return m;
+}
+
+TEST(Polynomial, HighDegreesKeepRealRootsPolishedNearlyReal) {
+	ExpectRoots(FromRoots({ 1, 2, 3, 4, 5 }), { 1, 2, 3, 4, 5 }, 1e-3f);
+	// Beside a complex pair, polishing leaves the real roots imaginary parts of 1e-5 and less.
+	ExpectRoots(TimesSquarePlus(FromRoots({ -5, -2.75f, -1.25f, -0.25f }), 4.0f), { -5, -2.75f, -1.25f, -0.25f }, 1e-3f);
+	ExpectRoots(TimesSquarePlus(FromRoots({ 3.75f, 4.5f, 5 }), 2.75f), { 3.75f, 4.5f, 5 }, 1e-3f);
+	ExpectRoots(TimesSquarePlus(FromRoots({ -2.25f, 0.5f, 3, 3.5f, 4 }), 1.25f), { -2.25f, 0.5f, 3, 3.5f, 4 }, 1e-3f);
+}
+
+}

@@ -74,10 +74,20 @@ TEST(JsonParse, EdgeCases) {
 		{ "{\"a\":", nullptr, { "Parse JSONValue: Except any value\n", "Parse JSONObject: Expect value but found ':'\n" } },
 		{ "[1, /* two */ 2 // end\n]", "[int(1|1),int(2|2)]", {} },
 		{ "[\"a\" \"b\", \"tab\\tquote\\\"\"]", "[\"ab\",\"tab\\u0009quote\"\"]", {} },
-		// The escapes of strict JSON that the lexer does not know: reported,
-		// and the character after the backslash read as an ordinary one.
+		// The escaped slash is the lexer's unknown escape: reported, and the
+		// character after the backslash read as an ordinary one.
 		{ "[\"a\\/b\"]", "[\"a\\u0000/b\"]", { "unknown escape char" } },
-		{ "[\"\\u0041\"]", "[\"\\u0000u0041\"]", { "unknown escape char" } },
+		// Four-digit escapes are decoded to UTF-8, surrogate pairs to one letter.
+		{ "[\"\\u0041\\u00e9\\u20AC\\ud83d\\ude42\\u0007\"]", "[\"A\xc3\xa9\xe2\x82\xac\xf0\x9f\x99\x82\\u0007\"]", {} },
+		{ "{\"n\\u00f6de\":1}", "{\"n\xc3\xb6" "de\":int(1|1)}", {} },
+		{ "[\"\\u12\"]", nullptr,
+		  { "\\u escape without four hexadecimal digits", "Parse JSONArray: Expect value but found ''\n" } },
+		{ "[\"\\ud83d\"]", nullptr,
+		  { "\\u escape of a high surrogate without its low one", "Parse JSONArray: Expect value but found ''\n" } },
+		{ "[\"\\ud83d\\u0041\"]", nullptr,
+		  { "\\u escape of a high surrogate without its low one", "Parse JSONArray: Expect value but found ''\n" } },
+		{ "[\"\\ude42x\"]", nullptr,
+		  { "\\u escape of a lone low surrogate", "Parse JSONArray: Expect value but found ''\n" } },
 		{ "{\"a\": [1, {\"b\": [2, \"c\"]}]}", "{\"a\":[int(1|1),{\"b\":[int(2|2),\"c\"]}]}", {} },
 	};
 	for (const axParseCase &c : cases) {

@@ -162,7 +162,8 @@ TEST(JsonValue, SharedEmptyContainersOutliveLaterFallbacks) {
 	EXPECT_TRUE(number.GetElement(0).IsNull());
 	EXPECT_EQ(0, array.Num());
 	EXPECT_EQ(0, object.keys.Num());
-	EXPECT_EQ(256, object.members.tableSize);
+	// An object without members allocates no table.
+	EXPECT_EQ(0, object.members.tableSize);
 	EXPECT_TRUE(JSONValue::nullValue.IsNull());
 }
 
@@ -186,7 +187,8 @@ TEST(JsonValue, NamesSharingAChainStayReachableAndSorted) {
 	const JSONObject &object = *value.objectValue;
 	EXPECT_EQ(6, object.members.numEntries);
 	int chained = 0;
-	for (const JSONObject::Node *node = object.members.heads[target]; node; node = node->next) {
+	for (const JSONObject::Node *node = object.members.heads[target & object.members.tableSizeMask]; node;
+		 node = node->next) {
 		if (node->next) {
 			EXPECT_LT(axStr::Compare(node->name.Text(), node->next->name.Text()), 0);
 		}
@@ -195,6 +197,34 @@ TEST(JsonValue, NamesSharingAChainStayReachableAndSorted) {
 	EXPECT_EQ(6, chained);
 	// Keys keep the order of insertion, not of the chain.
 	EXPECT_STREQ(sameChain.back().c_str(), object.keys[0].Text());
+	value.Free();
+}
+
+TEST(JsonValue, LargeObjectsGrowTheirTableAndKeepEveryChainSorted) {
+	JSONValue value;
+	for (int i = 0; i < 5000; i++) {
+		value.MemberRef(("k" + std::to_string(i * 7919 % 5000)).c_str()).IntRef() = i;
+	}
+	const JSONObject &object = *value.objectValue;
+	EXPECT_EQ(5000, object.members.numEntries);
+	EXPECT_EQ(5000, object.keys.Num());
+	EXPECT_GE(object.members.tableSize, 5000);
+	EXPECT_EQ(object.members.tableSize - 1, object.members.tableSizeMask);
+	int linked = 0;
+	for (int chain = 0; chain < object.members.tableSize; chain++) {
+		for (const JSONObject::Node *node = object.members.heads[chain]; node; node = node->next) {
+			EXPECT_EQ(chain, JSONObject::Hash(node->name.Text()) & object.members.tableSizeMask);
+			if (node->next) {
+				EXPECT_LT(axStr::Compare(node->name.Text(), node->next->name.Text()), 0);
+			}
+			linked++;
+		}
+	}
+	EXPECT_EQ(5000, linked);
+	for (int i = 0; i < 5000; i++) {
+		EXPECT_EQ(i, value.GetMember(("k" + std::to_string(i * 7919 % 5000)).c_str()).GetInt());
+		EXPECT_STREQ(("k" + std::to_string(i * 7919 % 5000)).c_str(), object.keys[i].Text());
+	}
 	value.Free();
 }
 

@@ -177,6 +177,19 @@ TEST(JsonWrite, StringsAndNamesAreEscaped) {
 	read.Free();
 }
 
+TEST(JsonWrite, ControlBytesReadBackFromTheirEscapes) {
+	const char *text = "{\"\":\"\\a\"}";
+	JSONValue root;
+	ASSERT_TRUE(root.ParseMemory(text, static_cast<int>(std::strlen(text))));
+	const std::string written = Written(root);
+	EXPECT_EQ("{\"\":\"\\u0007\"}", written);
+	JSONValue again;
+	ASSERT_TRUE(again.ParseMemory(written.data(), static_cast<int>(written.size())));
+	EXPECT_EQ(DumpJsonTree(root, true), DumpJsonTree(again, true));
+	root.Free();
+	again.Free();
+}
+
 TEST(JsonWrite, WriteThenReadGivesTheSameTree) {
 	std::mt19937 random(77);
 	for (int i = 0; i < 400; i++) {

@@ -244,9 +244,20 @@ TEST_F(LexerRead, BracedSections) {
 	EXPECT_EQ((std::vector<std::string>{ "file read, line 1: expected '{' but found 'x'",
 										  "file read, line 1: couldn't find expected '{'" }),
 			  common->warnings);
-	// The copy stops at the end of the text.
+	// The copy stops at the end of the text, with the error of the token form.
 	Load("{ a { b");
 	EXPECT_STREQ("{ a { b", lex.ParseBracedSectionExact(out));
+	EXPECT_EQ(std::vector<std::string>{ "file read, line 1: missing closing brace" }, common->warnings);
+	// Unbalanced braces over many lines: every line indented to its depth.
+	std::string open(300, '{');
+	for (int i = 0; i < 300; i++) {
+		open += "\n  1";
+	}
+	Load(open.c_str());
+	const std::string section = lex.ParseBracedSectionExact(out, 0);
+	EXPECT_EQ(300u + 300u * (1 + 299 + 1), section.size());
+	EXPECT_EQ("\n" + std::string(299, '\t') + "1", section.substr(section.size() - 301));
+	EXPECT_EQ(std::vector<std::string>{ "file read, line 1: missing closing brace" }, common->warnings);
 }
 
 }

@@ -209,6 +209,12 @@ TEST(Lexer, ScanningErrorsAndWarnings) {
 		{ "\"\\400\" \"\\x1ff\"", LEXER_NO_STRING_JOIN,
 		  "  file corpus, line 1: too large value in escape character\n1 1 1 0 [\xff]\n"
 		  "  file corpus, line 1: too large value in escape character\n1 1 1 0 [\xff]\n" },
+		// Values past 32 bits saturate: no wrapped zero byte or letter slips through.
+		{ "\"\\4294967296\\4294967361\" \"\\x100000000\\x100000041\"", LEXER_NO_STRING_JOIN,
+		  "  file corpus, line 1: too large value in escape character\n"
+		  "  file corpus, line 1: too large value in escape character\n1 1 2 0 [\xff\xff]\n"
+		  "  file corpus, line 1: too large value in escape character\n"
+		  "  file corpus, line 1: too large value in escape character\n1 1 2 0 [\xff\xff]\n" },
 		{ "\"a\" \\ x", LEXER_NO_STRING_JOIN | LEXER_BACKSLASH_JOIN,
 		  "  file corpus, line 1: expecting string after '' terminated line\n  failed [a]\n1 4 1 0 [x]\n" },
 		{ "\"a\" \\", LEXER_NO_STRING_JOIN | LEXER_BACKSLASH_JOIN,

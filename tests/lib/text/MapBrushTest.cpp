@@ -214,6 +214,18 @@ TEST(MapBrush, RefusedBlocks) {
 	EXPECT_EQ(nullptr, axMapBrush::ParseTarn(src, axVec3(0.0f, 0.0f, 0.0f)));
 	EXPECT_EQ("file test.map, line 2: axMapBrush::ParseTarn: unable to read brush side plane definition",
 			  common->warnings.back());
+	// Planes that come out infinite or NaN are refused: written back they would not read.
+	const char *farTarn = "( 0 0 1e30 ) ( 0 1 0 ) ( 1 0 1 ) a 0 0 0 1 1\n}\n";
+	axLexer far(farTarn, static_cast<int>(std::strlen(farTarn)), "test.map", MAP_FLAGS | LEXER_ERRORS_AS_WARNINGS);
+	EXPECT_EQ(nullptr, axMapBrush::ParseTarn(far, axVec3(0.0f, 0.0f, 0.0f)));
+	EXPECT_EQ("file test.map, line 1: axMapBrush::ParseTarn: unable to read brush side plane definition",
+			  common->warnings.back());
+	EXPECT_FALSE(ParseBrush("{\n ( 0 0 1e30 ) ( 0 1 0 ) ( 1 0 1 ) ( ( 1 0 0 ) ( 0 1 0 ) ) a\n }\n}\n", false, 2.0f,
+							axVec3(0.0f, 0.0f, 0.0f), LEXER_ERRORS_AS_WARNINGS));
+	EXPECT_EQ("file test.map, line 2: axMapBrush::Parse: unable to read brush side plane definition", common->warnings.back());
+	EXPECT_FALSE(ParseBrush("{\n ( 0 0 1 1e39 ) ( ( 1 0 0 ) ( 0 1 0 ) ) a\n }\n}\n", true, 2.0f, axVec3(0.0f, 0.0f, 0.0f),
+							LEXER_ERRORS_AS_WARNINGS));
+	EXPECT_EQ("file test.map, line 2: axMapBrush::Parse: unable to read brush side plane definition", common->warnings.back());
 	const char *noMaterial = "( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 )\nstone 16 8 90 0.5 0.5\n}\n";
 	axLexer src2(noMaterial, static_cast<int>(std::strlen(noMaterial)), "test.map", MAP_FLAGS | LEXER_ERRORS_AS_WARNINGS);
 	EXPECT_EQ(nullptr, axMapBrush::ParseTarn(src2, axVec3(0.0f, 0.0f, 0.0f)));

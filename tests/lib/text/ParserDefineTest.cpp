@@ -54,6 +54,10 @@ TEST(ParserDefine, Expansion) {
 		{ "#define C(a,b) a##b\nC(+,x) y", "| y", { "file test, line 2: can't merge '+' with 'x'" } },
 		{ "#define C(a,b) a##b\nC(0b1,1) y", "| y", { "file test, line 2: can't merge '0b1' with '1'" } },
 		{ "#define C(a,b) a##b\nC(1.5,2.5) y", "| y", { "file test, line 2: can't merge '1.5' with '2.5'" } },
+		// A directive inside the parameter list could free the define being read.
+		{ "#define A(#undef A a", "| undef a", { "file test, line 1: directive inside the parameters of define 'A'" } },
+		{ "#define A(#define A(x) x\nA", "| define ( x ) x",
+		  { "file test, line 1: directive inside the parameters of define 'A'" } },
 	};
 	ExpectPreprocessed(cases);
 }
@@ -121,6 +125,40 @@ TEST(ParserDefine, RecursionEndsWithAnError) {
 	EXPECT_EQ("file test, line 2: define 'F' nested too deeply", nested.messages[0]);
 	// A chain well inside the limits expands.
 	EXPECT_EQ("1", Preprocess("#define F(x) x\nF(F(F(F(1))))"));
+}
+
+// Expansions that double at each step stop at the source's token budget
+// with an error, however deep the text asks for.
+TEST(ParserDefine, DoublingExpansionsEndAtTheBudget) {
+	std::string argument = "#define T(x) x x\n";
+	for (int i = 0; i < 30; i++) {
+		argument += "T(";
+	}
+	argument += "1" + std::string(30, ')');
+	std::string chain = "#define D0 x\n";
+	for (int i = 1; i <= 30; i++) {
+		chain += "#define D" + std::to_string(i) + " D" + std::to_string(i - 1) + " D" + std::to_string(i - 1) + "\n";
+	}
+	chain += "D30";
+	const std::string past = " takes the source past " + std::to_string(axParser::MAX_ADDED_TOKENS) + " added tokens";
+	const struct {
+		std::string text;
+		std::string message;
+	} cases[] = { { argument, "file test, line 2: define 'T'" + past }, { chain, "file test, line 32: define 'D2'" + past } };
+	for (const auto &c : cases) {
+		const axPreprocessed result = PreprocessReporting(c.text);
+		ASSERT_FALSE(result.messages.empty());
+		EXPECT_EQ(c.message, result.messages[0]);
+	}
+	// Below the budget the doubling is exact.
+	std::string ten = "#define T(x) x x\n";
+	for (int i = 0; i < 10; i++) {
+		ten += "T(";
+	}
+	ten += "1" + std::string(10, ')');
+	const axPreprocessed expanded = PreprocessReporting(ten);
+	EXPECT_TRUE(expanded.messages.empty());
+	EXPECT_EQ(2047u, expanded.stream.size());
 }
 
 TEST(ParserDefine, Builtins) {

@@ -192,6 +192,19 @@ TEST_F(ParserInclude, BlocksAndLinesStayWithTheirFile) {
 	EXPECT_EQ(2, t.linesCrossed);
 }
 
+TEST_F(ParserInclude, DoublingIncludesEndAtTheBudget) {
+	for (int i = 0; i < 30; i++) {
+		const std::string next = "f" + std::to_string(i + 1) + ".def";
+		fs.AddFile("f" + std::to_string(i) + ".def",
+				   "x\n#include \"" + next + "\"\n#include \"" + next + "\"\n");
+	}
+	fs.AddFile("f30.def", "y");
+	const axPreprocessed result = ReadFile("f0.def");
+	ASSERT_FALSE(result.messages.empty());
+	EXPECT_NE(std::string::npos, result.messages[0].find("takes the source past"));
+	EXPECT_EQ(0, fs.openFiles);
+}
+
 TEST_F(ParserInclude, RecursionAndLexerErrorsInIncludes) {
 	fs.AddFile("self.def", "a\n#include \"SELF.def\"\nb");
 	fs.AddFile("SELF.def", "never");

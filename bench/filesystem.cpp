@@ -1,0 +1,247 @@
+// The file system against the obvious alternatives: name lookups over many
+// paks beside a hash map of the names, member reads beside zlib's inflate of
+// the same bytes, and loading a pak beside minizip's bare directory walk.
+#include <benchmark/benchmark.h>
+
+#include <minizip/unzip.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "bench/BenchRatios.h"
+#include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
+#include "framework/Common.h"
+#include "framework/FileSystemLocal.h"
+#include "lib/core/Lib.h"
+#include "platform/Threads.h"
+#include "tests/support/GameTree.h"
+#include "tests/support/ZipWriter.h"
+
+namespace {
+
+constexpr int MEMBERS_PER_PAK = 5000;
+constexpr int LOAD_MEMBERS = 20000;
+const int pakCounts[] = {1, 5, 20};
+
+std::string treeRoot;
+
+std::string MemberName(int pak, int member) {
+	char name[64];
+	std::snprintf(name, sizeof(name), "models/set%02d/Part%05d.md5mesh", pak, member);
+	return name;
+}
+
+// Game directories g1, g5 and g20 of 1, 5 and 20 paks, loose directories
+// beside them, one member worth reading and a pak of 20,000 members.
+void BuildTree() {
+	treeRoot = MakeTempDirectory("vorn3-bench-fs");
+	WriteDefaultConfig(treeRoot);
+	for (int count : pakCounts) {
+		const std::string game = treeRoot + "/g" + std::to_string(count);
+		for (int pak = 0; pak < count; pak++) {
+			std::vector<zipMember_t> members;
+			for (int member = 0; member < MEMBERS_PER_PAK; member++) {
+				members.push_back({MemberName(pak, member), "mesh " + std::to_string(member)});
+			}
+			char name[32];
+			std::snprintf(name, sizeof(name), "/pak%03d.pk4", pak);
+			WriteZip(game + name, members);
+		}
+		WriteTreeFile(game + "/models/loose.md5mesh", "loose");
+	}
+	std::string big(1 << 20, '\0');
+	for (size_t i = 0; i < big.size(); i++) {
+		big[i] = static_cast<char>("vorn3 texture data "[i % 19] + (i / 4096) % 7);
+	}
+	WriteZip(treeRoot + "/base/read.pk4", {{"textures/big.tga", big, true}});
+	std::vector<zipMember_t> many;
+	for (int member = 0; member < LOAD_MEMBERS; member++) {
+		many.push_back({MemberName(99, member), "x"});
+	}
+	WriteZip(treeRoot + "/load/many.pk4", many);
+}
+
+void StartGame(int paks) {
+	static int running = -1;
+	if (running == paks) {
+		return;
+	}
+	if (fileSystem->IsInitialized()) {
+		fileSystem->Shutdown(false);
+	}
+	cvarSystem->SetCVarString("fs_game", ("g" + std::to_string(paks)).c_str());
+	fileSystem->Init();
+	running = paks;
+}
+
+void StartEngine() {
+	Sys_InitThreads();
+	cmdSystem->Init();
+	cvarSystem->Init();
+	axCVar::RegisterPending();
+	BuildTree();
+	for (const char *path : {"fs_basepath", "fs_savepath", "fs_configpath"}) {
+		cvarSystem->SetCVarString(path, treeRoot.c_str());
+	}
+}
+
+// Names spread over every pak of the chain, or none of them.
+std::vector<std::string> LookupNames(int paks, bool hit) {
+	std::vector<std::string> names;
+	for (int i = 0; i < 1024; i++) {
+		const int pak = i % paks;
+		const int member = (i * 2654435761u) % MEMBERS_PER_PAK;
+		names.push_back(hit ? MemberName(pak, member) : MemberName(pak, member) + ".missing");
+	}
+	return names;
+}
+
+// Names found in (second argument 1) or missing from every pak of a chain of 1, 5 or 20.
+void BM_PakLookup(benchmark::State &state) {
+	const int paks = static_cast<int>(state.range(0));
+	StartGame(paks);
+	const std::vector<std::string> names = LookupNames(paks, state.range(1) != 0);
+	int found = 0;
+	for (auto _ : state) {
+		for (const std::string &name : names) {
+			found += fileSystem->FileIsInPAK(name.c_str());
+		}
+	}
+	state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names.size()));
+	benchmark::DoNotOptimize(found);
+}
+BENCHMARK(BM_PakLookup)->ArgsProduct({{1, 5, 20}, {1, 0}});
+
+// A full search that misses: every loose directory is tried on disk, then every pak.
+void BM_OpenMissWithLooseDirectories(benchmark::State &state) {
+	StartGame(20);
+	const std::vector<std::string> names = LookupNames(20, false);
+	int found = 0;
+	for (auto _ : state) {
+		for (const std::string &name : names) {
+			found += fileSystem->OpenFileRead(name.c_str()) != nullptr;
+		}
+	}
+	state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names.size()));
+	benchmark::DoNotOptimize(found);
+}
+BENCHMARK(BM_OpenMissWithLooseDirectories);
+
+// The alternative: one hash map of every name of the 20 paks.
+void BM_UnorderedMapLookup(benchmark::State &state) {
+	const bool hit = state.range(0) != 0;
+	std::unordered_map<std::string, int> map;
+	for (int pak = 0; pak < 20; pak++) {
+		for (int member = 0; member < MEMBERS_PER_PAK; member++) {
+			map.emplace(MemberName(pak, member), pak);
+		}
+	}
+	const std::vector<std::string> names = LookupNames(20, hit);
+	int found = 0;
+	for (auto _ : state) {
+		for (const std::string &name : names) {
+			found += map.count(name) != 0;
+		}
+	}
+	state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names.size()));
+	benchmark::DoNotOptimize(found);
+}
+BENCHMARK(BM_UnorderedMapLookup)->Arg(1)->Arg(0);
+
+void BM_ReadMember(benchmark::State &state) {
+	StartGame(1);
+	for (auto _ : state) {
+		void *buffer = nullptr;
+		const int length = fileSystem->ReadFile("textures/big.tga", &buffer);
+		benchmark::DoNotOptimize(length);
+		fileSystem->FreeFile(buffer);
+	}
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (1 << 20));
+}
+BENCHMARK(BM_ReadMember);
+
+// The same member's compressed bytes inflated by zlib straight from memory.
+void BM_InflateMember(benchmark::State &state) {
+	unzFile archive = unzOpen64((treeRoot + "/base/read.pk4").c_str());
+	unzGoToFirstFile(archive);
+	unzOpenCurrentFile2(archive, nullptr, nullptr, 1);
+	unz_file_info64 info;
+	unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+	std::string packed(info.compressed_size, '\0');
+	unzReadCurrentFile(archive, &packed[0], static_cast<unsigned>(packed.size()));
+	unzCloseCurrentFile(archive);
+	unzClose(archive);
+	std::string out(info.uncompressed_size, '\0');
+	for (auto _ : state) {
+		z_stream stream = {};
+		inflateInit2(&stream, -MAX_WBITS);
+		stream.next_in = reinterpret_cast<Bytef *>(&packed[0]);
+		stream.avail_in = static_cast<uInt>(packed.size());
+		stream.next_out = reinterpret_cast<Bytef *>(&out[0]);
+		stream.avail_out = static_cast<uInt>(out.size());
+		inflate(&stream, Z_FINISH);
+		inflateEnd(&stream);
+		benchmark::DoNotOptimize(out.data());
+	}
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (1 << 20));
+}
+BENCHMARK(BM_InflateMember);
+
+void BM_LoadPak(benchmark::State &state) {
+	StartGame(1);
+	const std::string path = treeRoot + "/load/many.pk4";
+	for (auto _ : state) {
+		pakArchive_t *pak = fileSystemLocal.LoadPak(path.c_str());
+		benchmark::DoNotOptimize(pak);
+		axFileSystemLocal::FreePak(pak);
+	}
+	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * LOAD_MEMBERS);
+}
+BENCHMARK(BM_LoadPak)->Unit(benchmark::kMillisecond);
+
+// The alternative: minizip's walk of the same directory, names read, nothing kept.
+void BM_MinizipDirectoryWalk(benchmark::State &state) {
+	const std::string path = treeRoot + "/load/many.pk4";
+	char name[2048];
+	for (auto _ : state) {
+		unzFile archive = unzOpen64(path.c_str());
+		int members = 0;
+		for (int more = unzGoToFirstFile(archive); more == UNZ_OK; more = unzGoToNextFile(archive)) {
+			unz_file_info64 info;
+			unzGetCurrentFileInfo64(archive, &info, name, sizeof(name), nullptr, 0, nullptr, 0);
+			members++;
+		}
+		unzClose(archive);
+		benchmark::DoNotOptimize(members);
+	}
+	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * LOAD_MEMBERS);
+}
+BENCHMARK(BM_MinizipDirectoryWalk)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+	axLib::common = common;
+	axLib::cvarSystem = cvarSystem;
+	// The file system stays up to the end: the library shuts down inside the run.
+	const int result = axRunBenchmarks(argc, argv,
+		{
+			{"BM_PakLookup/20/1", "BM_UnorderedMapLookup/1"},
+			{"BM_PakLookup/20/0", "BM_UnorderedMapLookup/0"},
+			{"BM_PakLookup/5/1", "BM_PakLookup/1/1"},
+			{"BM_PakLookup/20/1", "BM_PakLookup/1/1"},
+			{"BM_PakLookup/5/0", "BM_PakLookup/1/0"},
+			{"BM_PakLookup/20/0", "BM_PakLookup/1/0"},
+			{"BM_OpenMissWithLooseDirectories", "BM_UnorderedMapLookup/0"},
+			{"BM_ReadMember", "BM_InflateMember"},
+			{"BM_LoadPak", "BM_MinizipDirectoryWalk"},
+		},
+		StartEngine);
+	RemoveTree(treeRoot);
+	return result;
+}

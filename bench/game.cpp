@@ -1,0 +1,237 @@
+// The game framework's event queue and save-game streams against the
+// obvious alternatives, side by side.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/BenchRatios.h"
+#include "framework/CVarSystem.h"
+#include "framework/Common.h"
+#include "framework/File.h"
+#include "game/GameLocal.h"
+#include "game/framework/Class.h"
+#include "game/framework/SaveGame.h"
+
+namespace {
+
+const axEventDef EV_BenchTick("benchTick", "d");
+
+// An object that counts its events and saves a value and a reference.
+class BenchObject : public axClass {
+	CLASS_PROTOTYPE(BenchObject);
+
+public:
+	void Event_Tick(int value) { ticks += value; }
+	void Save(axSaveGame *savefile) const {
+		savefile->WriteInt(value);
+		savefile->WriteObject(partner);
+	}
+	void Restore(axRestoreGame *savefile) {
+		savefile->ReadInt(value);
+		savefile->ReadObject(partner);
+	}
+
+	int64_t ticks = 0;
+	int value = 0;
+	axClass *partner = nullptr;
+};
+
+}
+
+CLASS_DECLARATION(axClass, BenchObject)
+	EVENT(EV_BenchTick, BenchObject::Event_Tick)
+END_CLASS
+
+namespace {
+
+// A file over a byte string, rewound between runs.
+class BenchFile : public axFile {
+public:
+	const char *GetFullPath() const override { return "bench.sav"; }
+	int Read(void *buffer, int len) override {
+		const int n = len < static_cast<int>(bytes.size() - position) ? len : static_cast<int>(bytes.size() - position);
+		std::memcpy(buffer, bytes.data() + position, n);
+		position += n;
+		return n;
+	}
+	int Write(const void *buffer, int len) override {
+		bytes.append(static_cast<const char *>(buffer), len);
+		return len;
+	}
+	int Length() const override { return static_cast<int>(bytes.size()); }
+	int32_t Timestamp() const override { return 0; }
+	int Tell() const override { return static_cast<int>(position); }
+	void Flush() override {}
+
+	std::string bytes;
+	size_t position = 0;
+};
+
+// Posting and servicing with the queue nearly full: 4,000 events wait at
+// spread times, and each round posts 64 among them and services the due ones.
+const int QUEUED = 4000;
+const int ROUND = 64;
+
+void BM_EventQueue(benchmark::State &state) {
+	axClass::InitClasses();
+	axEvent::Init();
+	BenchObject *object = static_cast<BenchObject *>(axClass::CreateInstanceByName("BenchObject"));
+	gameLocal.time = 0;
+	uint32_t seed = 1;
+	int64_t posted = 0;
+	for (auto _ : state) {
+		// Top the queue up to 4,000, post a round among them, then service
+		// what fell due: about one event per millisecond.
+		while (posted - object->ticks < QUEUED) {
+			seed = seed * 1664525u + 1013904223u;
+			object->PostEventMS(&EV_BenchTick, static_cast<int>(seed >> 20) % QUEUED, 1);
+			posted++;
+		}
+		for (int i = 0; i < ROUND && posted - object->ticks < MAX_EVENTS; i++) {
+			seed = seed * 1664525u + 1013904223u;
+			object->PostEventMS(&EV_BenchTick, static_cast<int>(seed >> 20) % QUEUED, 1);
+			posted++;
+		}
+		gameLocal.time += ROUND;
+		axEvent::ServiceEvents();
+	}
+	state.SetItemsProcessed(object->ticks);
+	delete object;
+	axEvent::Shutdown();
+	axClass::ShutdownClasses();
+}
+BENCHMARK(BM_EventQueue);
+
+// The alternative: a time-ordered multimap, one heap node per event.
+void BM_EventQueueStdMultimap(benchmark::State &state) {
+	std::multimap<int, std::pair<BenchObject *, int>> queue;
+	BenchObject object;
+	int time = 0;
+	uint32_t seed = 1;
+	for (auto _ : state) {
+		while (queue.size() < static_cast<size_t>(QUEUED)) {
+			seed = seed * 1664525u + 1013904223u;
+			queue.emplace(time + static_cast<int>(seed >> 20) % QUEUED, std::make_pair(&object, 1));
+		}
+		for (int i = 0; i < ROUND && queue.size() < static_cast<size_t>(MAX_EVENTS); i++) {
+			seed = seed * 1664525u + 1013904223u;
+			queue.emplace(time + static_cast<int>(seed >> 20) % QUEUED, std::make_pair(&object, 1));
+		}
+		time += ROUND;
+		while (!queue.empty() && queue.begin()->first <= time) {
+			auto event = queue.begin()->second;
+			queue.erase(queue.begin());
+			event.first->Event_Tick(event.second);
+		}
+	}
+	state.SetItemsProcessed(object.ticks);
+}
+BENCHMARK(BM_EventQueueStdMultimap);
+
+std::vector<BenchObject *> MakeObjects(int count) {
+	std::vector<BenchObject *> objects;
+	for (int i = 0; i < count; i++) {
+		objects.push_back(static_cast<BenchObject *>(axClass::CreateInstanceByName("BenchObject")));
+		objects.back()->value = i;
+	}
+	for (int i = 0; i < count; i++) {
+		objects[i]->partner = objects[(i * 31 + 7) % count];
+	}
+	return objects;
+}
+
+void SaveObjects(const std::vector<BenchObject *> &objects, BenchFile &file) {
+	axSaveGame save(&file);
+	save.WriteBuildNumber();
+	for (BenchObject *obj : objects) {
+		save.AddObject(obj);
+	}
+	save.WriteObjectList();
+	save.Close();
+}
+
+void BM_SaveObjects(benchmark::State &state) {
+	axClass::InitClasses();
+	const std::vector<BenchObject *> objects = MakeObjects(static_cast<int>(state.range(0)));
+	for (auto _ : state) {
+		BenchFile file;
+		SaveObjects(objects, file);
+		benchmark::DoNotOptimize(file.bytes.data());
+	}
+	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+	for (BenchObject *obj : objects) {
+		delete obj;
+	}
+	axClass::ShutdownClasses();
+}
+BENCHMARK(BM_SaveObjects)->Arg(1000)->Arg(4000);
+
+void BM_LoadObjects(benchmark::State &state) {
+	axClass::InitClasses();
+	BenchFile saved;
+	{
+		const std::vector<BenchObject *> objects = MakeObjects(static_cast<int>(state.range(0)));
+		SaveObjects(objects, saved);
+		for (BenchObject *obj : objects) {
+			delete obj;
+		}
+	}
+	for (auto _ : state) {
+		saved.position = 0;
+		axRestoreGame restore(&saved);
+		restore.ReadBuildNumber();
+		restore.CreateObjects();
+		restore.RestoreObjects();
+		restore.DeleteObjects();
+	}
+	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+	axClass::ShutdownClasses();
+}
+BENCHMARK(BM_LoadObjects)->Arg(1000)->Arg(4000);
+
+// The alternative: the same values and references as plain bytes, with the
+// references found through a hash map from object to index.
+void BM_SaveObjectsFlat(benchmark::State &state) {
+	axClass::InitClasses();
+	const std::vector<BenchObject *> objects = MakeObjects(static_cast<int>(state.range(0)));
+	for (auto _ : state) {
+		std::string bytes;
+		std::map<const axClass *, int32_t> index;
+		for (size_t i = 0; i < objects.size(); i++) {
+			index[objects[i]] = static_cast<int32_t>(i + 1);
+			bytes.append("BenchObject");
+		}
+		for (const BenchObject *obj : objects) {
+			const int32_t fields[2] = {obj->value, index[obj->partner]};
+			bytes.append(reinterpret_cast<const char *>(fields), sizeof(fields));
+		}
+		benchmark::DoNotOptimize(bytes.data());
+	}
+	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+	for (BenchObject *obj : objects) {
+		delete obj;
+	}
+	axClass::ShutdownClasses();
+}
+BENCHMARK(BM_SaveObjectsFlat)->Arg(1000)->Arg(4000);
+
+}
+
+int main(int argc, char **argv) {
+	// The engine's own common object prints nothing before its variables are up.
+	axLib::common = common;
+	axLib::cvarSystem = cvarSystem;
+	return axRunBenchmarks(argc, argv,
+		{
+			{"BM_EventQueue", "BM_EventQueueStdMultimap"},
+			{"BM_SaveObjects/1000", "BM_SaveObjectsFlat/1000"},
+			{"BM_SaveObjects/4000", "BM_SaveObjectsFlat/4000"},
+			// Four times the objects: near 4 when linear, near 16 when quadratic.
+			{"BM_SaveObjects/4000", "BM_SaveObjects/1000"},
+			{"BM_LoadObjects/4000", "BM_LoadObjects/1000"},
+		},
+		axCVar::RegisterPending);
+}

@@ -1,0 +1,69 @@
+#ifndef VORN3_GAME_GAMELOCAL_H
+#define VORN3_GAME_GAMELOCAL_H
+
+#include "game/Game.h"
+#include "lib/core/Lib.h"
+
+class axEntity;
+class axPlayer;
+class axSoundWorld;
+class axCmdArgs;
+
+const int GENTITYNUM_BITS = 12;
+const int MAX_GENTITIES = 1 << GENTITYNUM_BITS;
+const int MAX_CLIENTS = 32;
+
+enum gameState_t {
+	GAMESTATE_UNINITIALIZED = 0,
+	GAMESTATE_NOMAP,
+	GAMESTATE_STARTUP,
+	GAMESTATE_ACTIVE,
+	GAMESTATE_SHUTDOWN,
+};
+
+// The game object the engine calls. It starts and stops the game framework
+// (commands, class registry, event queue) and holds the entity slots and the
+// game clock that the framework reads.
+class axGameLocal : public axGame {
+public:
+	void Init() override;
+	void Shutdown() override;
+	void CacheDictionaryMedia(const axDict *dict) override;
+
+	void Printf(const char *fmt, ...) const AX_PRINTF_LIKE(2, 3);
+	void DPrintf(const char *fmt, ...) const AX_PRINTF_LIKE(2, 3);
+	void Warning(const char *fmt, ...) const AX_PRINTF_LIKE(2, 3);
+	[[noreturn]] void Error(const char *fmt, ...) const AX_PRINTF_LIKE(2, 3);
+
+	gameState_t GameState() const { return gamestate; }
+	// The local client's entity when it is a player; none without a map.
+	axPlayer *GetLocalPlayer() const;
+	// In a network game without net_allowCheats: refused. With developer on:
+	// allowed. Otherwise allowed unless a live player is required and missing.
+	bool CheatsOk(bool requirePlayer = true);
+	axEntity *FindEntity(const char *name) const;
+
+	// An entity's handle: its slot's spawn serial above its number; 0 for none.
+	int EntityHandle(const axEntity *ent) const;
+	// The entity of a handle while its slot still holds it; otherwise none.
+	axEntity *EntityFromHandle(int handle) const;
+
+	// Completes a command's argument with the name of every existing entity.
+	static void ArgCompletion_EntityName(const axCmdArgs &args, void (*callback)(const char *candidate));
+
+	axEntity *entities[MAX_GENTITIES] = {};
+	int spawnIds[MAX_GENTITIES] = {};
+	int numClients = 0;
+	int localClientNum = 0;
+	bool isMultiplayer = false;
+	bool isClient = false;
+	int framenum = 0;
+	// Game time in milliseconds.
+	int time = 0;
+	axSoundWorld *gameSoundWorld = nullptr;
+	gameState_t gamestate = GAMESTATE_UNINITIALIZED;
+};
+
+extern axGameLocal gameLocal;
+
+#endif

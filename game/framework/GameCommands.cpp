@@ -1,0 +1,119 @@
+#include "game/framework/GameCommands.h"
+
+#include "framework/CmdSystem.h"
+#include "game/GameLocal.h"
+#include "game/framework/Class.h"
+#include "lib/text/CmdArgs.h"
+
+// The commands that act on a loaded map: its player, its entities, its
+// lights, scripts, models and navigation. There is no map until the entity
+// classes exist, and a command called without one does nothing.
+static void Cmd_NeedsMap_f(const axCmdArgs &) {}
+
+static void Cmd_GameError_f(const axCmdArgs &) {
+	gameLocal.Error("game error");
+}
+
+static void ArgCompletion_DefFile(const axCmdArgs &args, argCompletionCallback_t callback) {
+	cmdSystem->ArgCompletionFolderExtension(args, callback, "def/", true, ".def", nullptr);
+}
+
+static void ArgCompletion_TestModel(const axCmdArgs &args, argCompletionCallback_t callback) {
+	cmdSystem->ArgCompletionFolderExtension(args, callback, "models/", false, ".lwo", ".ase", ".md5mesh", ".ma", nullptr);
+}
+
+void InitGameConsoleCommands() {
+	cmdSystem->AddCommand("listTypeInfo", Cmd_NeedsMap_f, CMD_FL_GAME, "list type info");
+	cmdSystem->AddCommand("writeGameState", Cmd_NeedsMap_f, CMD_FL_GAME, "write game state");
+	cmdSystem->AddCommand("testSaveGame", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "test a save game for a level");
+	cmdSystem->AddCommand("game_memory", axClass::DisplayInfo_f, CMD_FL_GAME, "displays game class info");
+	cmdSystem->AddCommand("listClasses", axClass::ListClasses_f, CMD_FL_GAME, "lists game classes");
+	cmdSystem->AddCommand("listThreads", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists script threads");
+	cmdSystem->AddCommand("listEntities", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists game entities");
+	cmdSystem->AddCommand("listActiveEntities", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists active game entities");
+	cmdSystem->AddCommand("listMonsters", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists monsters");
+	cmdSystem->AddCommand("listSpawnArgs", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "list the spawn args of an entity", axGameLocal::ArgCompletion_EntityName);
+	cmdSystem->AddCommand("say", Cmd_NeedsMap_f, CMD_FL_GAME, "text chat");
+	cmdSystem->AddCommand("sayTeam", Cmd_NeedsMap_f, CMD_FL_GAME, "team text chat");
+	cmdSystem->AddCommand("addChatLine", Cmd_NeedsMap_f, CMD_FL_GAME, "internal use - core to game chat lines");
+	cmdSystem->AddCommand("gameKick", Cmd_NeedsMap_f, CMD_FL_GAME, "same as kick, but recognizes player names");
+	cmdSystem->AddCommand("give", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "gives one or more items");
+	cmdSystem->AddCommand("centerview", Cmd_NeedsMap_f, CMD_FL_GAME, "centers the view");
+	cmdSystem->AddCommand("god", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "enables god mode");
+	cmdSystem->AddCommand("notarget", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "disables the player as a target");
+	cmdSystem->AddCommand("noclip", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "disables collision detection for the player");
+	cmdSystem->AddCommand("kill", Cmd_NeedsMap_f, CMD_FL_GAME, "kills the player");
+	cmdSystem->AddCommand("where", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "prints the current view position");
+	cmdSystem->AddCommand("getviewpos", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "prints the current view position");
+	cmdSystem->AddCommand("setviewpos", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "sets the current view position");
+	cmdSystem->AddCommand("teleport", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "teleports the player to an entity location", axGameLocal::ArgCompletion_EntityName);
+	cmdSystem->AddCommand("trigger", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "triggers an entity", axGameLocal::ArgCompletion_EntityName);
+	cmdSystem->AddCommand("spawn", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "spawns a game entity", axCmdSystem::CompleteDeclName<DECL_ENTITYDEF>);
+	cmdSystem->AddCommand("damage", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "apply damage to an entity", axGameLocal::ArgCompletion_EntityName);
+	cmdSystem->AddCommand("remove", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes an entity", axGameLocal::ArgCompletion_EntityName);
+	cmdSystem->AddCommand("killMonsters", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes all monsters");
+	cmdSystem->AddCommand("killMoveables", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes all moveables");
+	cmdSystem->AddCommand("killRagdolls", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes all ragdolls");
+	cmdSystem->AddCommand("addline", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "adds a debug line");
+	cmdSystem->AddCommand("addarrow", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "adds a debug arrow");
+	cmdSystem->AddCommand("removeline", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes a debug line");
+	cmdSystem->AddCommand("blinkline", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "blinks a debug line");
+	cmdSystem->AddCommand("listLines", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists all debug lines");
+	cmdSystem->AddCommand("playerModel", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "sets the given model on the player", axCmdSystem::CompleteDeclName<DECL_MODELDEF>);
+	cmdSystem->AddCommand("testFx", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests an FX system", axCmdSystem::CompleteDeclName<DECL_FX>);
+	cmdSystem->AddCommand("testBoneFx", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests an FX system bound to a joint", axCmdSystem::CompleteDeclName<DECL_FX>);
+	cmdSystem->AddCommand("testLight", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a light");
+	cmdSystem->AddCommand("testPointLight", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a point light");
+	cmdSystem->AddCommand("popLight", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes the last created light");
+	cmdSystem->AddCommand("testDeath", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests death");
+	cmdSystem->AddCommand("testSave", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "writes out a test savegame");
+	cmdSystem->AddCommand("testModel", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a model", ArgCompletion_TestModel);
+	cmdSystem->AddCommand("testSkin", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a skin on an existing testModel", axCmdSystem::CompleteDeclName<DECL_SKIN>);
+	cmdSystem->AddCommand("testShaderParm", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "sets a shaderParm on an existing testModel");
+	cmdSystem->AddCommand("keepTestModel", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "keeps the last test model in the game");
+	cmdSystem->AddCommand("testAnim", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests an animation");
+	cmdSystem->AddCommand("testParticleStopTime", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests particle stop time on a test model");
+	cmdSystem->AddCommand("nextAnim", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "shows next animation on test model");
+	cmdSystem->AddCommand("prevAnim", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "shows previous animation on test model");
+	cmdSystem->AddCommand("nextFrame", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "shows next animation frame on test model");
+	cmdSystem->AddCommand("prevFrame", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "shows previous animation frame on test model");
+	cmdSystem->AddCommand("testBlend", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests animation blending");
+	cmdSystem->AddCommand("reloadScript", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "reloads scripts");
+	cmdSystem->AddCommand("script", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "executes a line of script");
+	cmdSystem->AddCommand("listCollisionModels", Cmd_NeedsMap_f, CMD_FL_GAME, "lists collision models");
+	cmdSystem->AddCommand("collisionModelInfo", Cmd_NeedsMap_f, CMD_FL_GAME, "shows collision model info");
+	cmdSystem->AddCommand("reexportmodels", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "reexports models", ArgCompletion_DefFile);
+	cmdSystem->AddCommand("reloadanims", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "reloads animations");
+	cmdSystem->AddCommand("listAnims", Cmd_NeedsMap_f, CMD_FL_GAME, "lists all animations");
+	cmdSystem->AddCommand("aasStats", Cmd_NeedsMap_f, CMD_FL_GAME, "shows AAS stats");
+	cmdSystem->AddCommand("testDamage", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a damage def", axCmdSystem::CompleteDeclName<DECL_ENTITYDEF>);
+	cmdSystem->AddCommand("weaponSplat", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "projects a blood splat on the player weapon");
+	cmdSystem->AddCommand("saveSelected", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "saves the selected entity to the .map file");
+	cmdSystem->AddCommand("deleteSelected", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "deletes selected entity");
+	cmdSystem->AddCommand("saveMoveables", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "save all moveables to the .map file");
+	cmdSystem->AddCommand("saveRagdolls", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "save all ragdoll poses to the .map file");
+	cmdSystem->AddCommand("bindRagdoll", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "binds ragdoll at the current drag position");
+	cmdSystem->AddCommand("unbindRagdoll", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "unbinds the selected ragdoll");
+	cmdSystem->AddCommand("saveLights", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "saves all lights to the .map file");
+	cmdSystem->AddCommand("saveParticles", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "saves all particle emitters to the .map file");
+	cmdSystem->AddCommand("clearLights", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "clears all lights");
+	cmdSystem->AddCommand("gameError", Cmd_GameError_f, CMD_FL_GAME | CMD_FL_CHEAT, "causes a game error");
+	cmdSystem->AddCommand("disasmScript", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "disassembles script");
+	cmdSystem->AddCommand("recordViewNotes", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "record the current view position with notes");
+	cmdSystem->AddCommand("showViewNotes", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "show any view notes for the current map, successive calls will cycle to the next note");
+	cmdSystem->AddCommand("closeViewNotes", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "close the view showing any notes for this map");
+	cmdSystem->AddCommand("exportmodels", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "exports models", ArgCompletion_DefFile);
+	cmdSystem->AddCommand("clientDropWeapon", Cmd_NeedsMap_f, CMD_FL_GAME, "drop current weapon");
+	cmdSystem->AddCommand("clientMessageMode", Cmd_NeedsMap_f, CMD_FL_GAME, "ingame gui message mode");
+	cmdSystem->AddCommand("clientVoiceChat", Cmd_NeedsMap_f, CMD_FL_GAME, "voice chats: clientVoiceChat <sound shader>");
+	cmdSystem->AddCommand("clientVoiceChatTeam", Cmd_NeedsMap_f, CMD_FL_GAME, "team voice chats: clientVoiceChat <sound shader>");
+	cmdSystem->AddCommand("serverMapRestart", Cmd_NeedsMap_f, CMD_FL_GAME, "restart the current game");
+	cmdSystem->AddCommand("serverForceReady", Cmd_NeedsMap_f, CMD_FL_GAME, "force all players ready");
+	cmdSystem->AddCommand("serverNextMap", Cmd_NeedsMap_f, CMD_FL_GAME, "change to the next map");
+	cmdSystem->AddCommand("nextGUI", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "teleport the player to the next func_static with a gui");
+	cmdSystem->AddCommand("testid", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "output the string for the specified id.");
+}
+
+void ShutdownGameConsoleCommands() {
+	cmdSystem->RemoveFlaggedCommands(CMD_FL_GAME);
+}

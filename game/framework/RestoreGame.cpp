@@ -1,0 +1,217 @@
+#include <cstdarg>
+
+#include "framework/File.h"
+#include "game/Entity.h"
+#include "game/GameLocal.h"
+#include "game/framework/Class.h"
+#include "game/framework/SaveGame.h"
+#include "game/physics/Clip.h"
+#include "lib/core/Dict.h"
+#include "lib/core/Exception.h"
+#include "lib/core/Swap.h"
+#include "lib/geometry/Bounds.h"
+#include "lib/geometry/Winding.h"
+#include "lib/math/Angles.h"
+#include "lib/math/Mat3.h"
+#include "lib/math/Vector.h"
+#include "renderer/Material.h"
+#include "sound/SoundSystem.h"
+
+axRestoreGame::axRestoreGame(axFile *savefile) : file(savefile), objects(16) {}
+
+int axRestoreGame::Remaining() const {
+	const int left = file->Length() - file->Tell();
+	return left > 0 ? left : 0;
+}
+
+void axRestoreGame::CheckCount(int count, int itemBytes, const char *what) {
+	if (count < 0 || static_cast<int64_t>(count) * itemBytes > Remaining()) {
+		Error("%s: invalid count %d", what, count);
+	}
+}
+
+void axRestoreGame::Error(const char *fmt, ...) {
+	char text[1024];
+	va_list args;
+	va_start(args, fmt);
+	axStr::vsnPrintf(text, sizeof(text), fmt, args);
+	va_end(args);
+	for (int i = 0; i < objects.Num(); i++) {
+		delete objects[i];
+	}
+	objects.Clear();
+	gameLocal.Error("%s", text);
+}
+
+void axRestoreGame::DeleteObjects() {
+	if (objects.Num()) {
+		objects.RemoveIndex(0);
+	}
+	for (int i = 0; i < objects.Num(); i++) {
+		delete objects[i];
+	}
+	objects.Clear();
+}
+
+void axRestoreGame::CreateObjects() {
+	int num;
+	ReadInt(num);
+	// Every entry is at least its class name's length.
+	CheckCount(num, 4, "axRestoreGame::CreateObjects");
+
+	objects.SetNum(num + 1);
+	for (int i = 0; i <= num; i++) {
+		objects[i] = nullptr;
+	}
+	axStr classname;
+	for (int i = 1; i <= num; i++) {
+		ReadString(classname);
+		const axTypeInfo *type = axClass::FindType(classname.Text());
+		if (!type) {
+			Error("axRestoreGame::CreateObjects: Unknown class '%s'", classname.Text());
+		}
+		axClass *obj;
+		try {
+			obj = type->CreateInstance();
+		} catch (const axException &error) {
+			// An abstract class named by a damaged file.
+			Error("%s", error.GetError());
+		}
+		if (!obj) {
+			Error("axRestoreGame::CreateObjects: Could not create '%s'", classname.Text());
+		}
+		objects[i] = obj;
+	}
+}
+
+void axRestoreGame::CallRestore_r(const axTypeInfo *cls, axClass *obj) {
+	if (cls->super) {
+		CallRestore_r(cls->super, obj);
+		if (cls->super->Restore == cls->Restore) {
+			return;
+		}
+	}
+	(obj->*cls->Restore)(this);
+}
+
+void axRestoreGame::RestoreObjects() {
+	ReadSoundCommands();
+	axClipModel::RestoreTraceModels(this);
+	for (int i = 1; i < objects.Num(); i++) {
+		CallRestore_r(objects[i]->GetType(), objects[i]);
+	}
+	// Render entities and lights are not saved: rebuild them from the state.
+	for (int i = 1; i < objects.Num(); i++) {
+		if (objects[i]->IsType(axEntity::Type)) {
+			axEntity *ent = static_cast<axEntity *>(objects[i]);
+			ent->UpdateVisuals();
+			ent->Present();
+		}
+	}
+}
+
+void axRestoreGame::Read(void *buffer, int len) {
+	if (len < 0 || len > Remaining() || file->Read(buffer, len) != len) {
+		Error("axRestoreGame::Read: read past the end of the save game");
+	}
+}
+
+// The file's typed reads, each refused when the file ends inside it.
+#define READ_TYPED(call, bytes)                                                                                        \
+	if (file->call != (bytes)) {                                                                                       \
+		Error("axRestoreGame::Read: read past the end of the save game");                                              \
+	}
+
+void axRestoreGame::ReadInt(int &value) { READ_TYPED(ReadInt(value), 4) }
+void axRestoreGame::ReadShort(short &value) { READ_TYPED(ReadShort(value), 2) }
+void axRestoreGame::ReadByte(uint8_t &value) { READ_TYPED(ReadUnsignedChar(value), 1) }
+void axRestoreGame::ReadFloat(float &value) { READ_TYPED(ReadFloat(value), 4) }
+void axRestoreGame::ReadBool(bool &value) { READ_TYPED(ReadBool(value), 1) }
+void axRestoreGame::ReadVec2(axVec2 &vec) { READ_TYPED(ReadVec2(vec), 8) }
+void axRestoreGame::ReadVec3(axVec3 &vec) { READ_TYPED(ReadVec3(vec), 12) }
+void axRestoreGame::ReadVec4(axVec4 &vec) { READ_TYPED(ReadVec4(vec), 16) }
+void axRestoreGame::ReadVec6(axVec6 &vec) { READ_TYPED(ReadVec6(vec), 24) }
+void axRestoreGame::ReadMat3(axMat3 &mat) { READ_TYPED(ReadMat3(mat), 36) }
+
+void axRestoreGame::ReadSignedChar(signed char &value) {
+	Read(&value, 1);
+}
+
+void axRestoreGame::ReadString(axStr &string) {
+	int len;
+	ReadInt(len);
+	if (len < 0 || len > Remaining()) {
+		Error("axRestoreGame::ReadString: invalid length");
+	}
+	string.Empty();
+	char chunk[1024];
+	while (len > 0) {
+		const int part = len < static_cast<int>(sizeof(chunk)) ? len : static_cast<int>(sizeof(chunk));
+		Read(chunk, part);
+		string.Append(chunk, part);
+		len -= part;
+	}
+}
+
+void axRestoreGame::ReadFloats(float *values, int count) {
+	Read(values, count * 4);
+	for (int i = 0; i < count; i++) {
+		values[i] = SwapLittleFloat(values[i]);
+	}
+}
+
+void axRestoreGame::ReadAngles(axAngles &angles) { ReadFloats(angles.ToFloatPtr(), 3); }
+void axRestoreGame::ReadBounds(axBounds &bounds) { ReadFloats(bounds[0].ToFloatPtr(), 6); }
+
+void axRestoreGame::ReadWinding(axWinding &winding) {
+	int num;
+	ReadInt(num);
+	CheckCount(num, 20, "axRestoreGame::ReadWinding");
+	winding.SetNumPoints(num);
+	for (int i = 0; i < num; i++) {
+		ReadFloats(winding[i].ToFloatPtr(), 5);
+	}
+}
+
+void axRestoreGame::ReadObject(axClass *&obj) {
+	int index;
+	ReadInt(index);
+	if (index < 0 || index >= objects.Num()) {
+		Error("axRestoreGame::ReadObject: invalid object index");
+	}
+	obj = objects[index];
+}
+
+void axRestoreGame::ReadStaticObject(axClass &obj) {
+	CallRestore_r(obj.GetType(), &obj);
+}
+
+void axRestoreGame::ReadDict(axDict *dict) {
+	int num;
+	ReadInt(num);
+	if (num < 0) {
+		return;
+	}
+	CheckCount(num, 8, "axRestoreGame::ReadDict");
+	dict->Clear();
+	axStr key;
+	axStr value;
+	for (int i = 0; i < num; i++) {
+		ReadString(key);
+		ReadString(value);
+		dict->Set(key.Text(), value.Text());
+	}
+}
+
+void axRestoreGame::ReadMaterial(const axMaterial *&material) {
+	axStr name;
+	ReadString(name);
+	material = name.Length() ? declManager->FindMaterial(name.Text()) : nullptr;
+}
+
+void axRestoreGame::ReadSoundCommands() {
+	if (gameLocal.gameSoundWorld) {
+		gameLocal.gameSoundWorld->StopAllSounds();
+		gameLocal.gameSoundWorld->ReadFromSaveGame(file);
+	}
+}

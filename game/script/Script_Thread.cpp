@@ -1,0 +1,4 @@
+#include "game/script/Script_Thread.h"
+
+CLASS_DECLARATION(axClass, axThread)
+END_CLASS

@@ -1,0 +1,240 @@
+#include "lib/core/BlockPool.h"
+
+#include <cstddef>
+
+#include "lib/core/Heap.h"
+
+// Every block, used or free, starts with this header. The payload follows
+// it; the next block's header follows the payload; a used sentinel header
+// of size 0 closes each base block, so the walk to a neighbour needs no
+// bounds.
+struct axBlockPool::header_t {
+	int32_t size;
+	// Payload size of the block before this one in its base block; -1 for the first.
+	int32_t prevSize;
+	node_t *node;
+};
+
+struct axBlockPool::node_t {
+	header_t *block;
+	node_t *left;
+	node_t *right;
+	uint32_t priority;
+};
+
+// Base blocks are chained through their first bytes, ahead of the first header.
+struct axBlockPool::baseBlock_t {
+	baseBlock_t *next;
+};
+
+namespace {
+const int NODES_PER_BLOCK = 128;
+// The first header sits this far into a base block, keeping payloads 16-byte aligned.
+const int BASE_PREFIX = 16;
+
+inline unsigned char *Payload(void *header) { return static_cast<unsigned char *>(header) + axBlockPool::HEADER_SIZE; }
+}
+
+axBlockPool::axBlockPool(int baseBlockSize, int minBlockSize)
+	: baseBlockSize(baseBlockSize), minBlockSize(minBlockSize) {
+	static_assert(sizeof(header_t) <= HEADER_SIZE, "a block header takes 16 bytes");
+}
+
+void axBlockPool::Init() {
+	Shutdown();
+}
+
+void axBlockPool::Shutdown() {
+	while (baseBlocks) {
+		baseBlock_t *next = baseBlocks->next;
+		Mem_FreeAligned(baseBlocks);
+		baseBlocks = next;
+	}
+	while (nodeBlocks) {
+		void *next = *static_cast<void **>(nodeBlocks);
+		Mem_Free(nodeBlocks);
+		nodeBlocks = next;
+	}
+	root = nullptr;
+	freeNodes = nullptr;
+	numAllocs = numFrees = numUsedBlocks = usedBytes = numBaseBlocks = numFreeBlocks = 0;
+}
+
+axBlockPool::header_t *axBlockPool::NewBaseBlock(int payload) {
+	const int total = BASE_PREFIX + HEADER_SIZE + payload + HEADER_SIZE;
+	baseBlock_t *base = static_cast<baseBlock_t *>(Mem_AllocAligned(total));
+	base->next = baseBlocks;
+	baseBlocks = base;
+	numBaseBlocks++;
+	header_t *first = reinterpret_cast<header_t *>(reinterpret_cast<unsigned char *>(base) + BASE_PREFIX);
+	first->size = payload;
+	first->prevSize = -1;
+	first->node = nullptr;
+	header_t *sentinel = reinterpret_cast<header_t *>(Payload(first) + payload);
+	sentinel->size = 0;
+	sentinel->prevSize = payload;
+	sentinel->node = nullptr;
+	return first;
+}
+
+axBlockPool::node_t *axBlockPool::NewNode() {
+	if (!freeNodes) {
+		// One pointer links the node blocks; the nodes follow it, aligned.
+		const int linkBytes = static_cast<int>(sizeof(node_t) > sizeof(void *) ? sizeof(node_t) : sizeof(void *));
+		unsigned char *block = static_cast<unsigned char *>(Mem_Alloc(linkBytes + NODES_PER_BLOCK * static_cast<int>(sizeof(node_t))));
+		*reinterpret_cast<void **>(block) = nodeBlocks;
+		nodeBlocks = block;
+		node_t *nodes = reinterpret_cast<node_t *>(block + linkBytes);
+		for (int i = 0; i < NODES_PER_BLOCK; i++) {
+			nodes[i].left = freeNodes;
+			freeNodes = &nodes[i];
+		}
+	}
+	node_t *node = freeNodes;
+	freeNodes = node->left;
+	return node;
+}
+
+// Orders by size, then by address, so equal sizes stay distinct keys.
+static inline bool Before(const void *a, int aSize, const void *b, int bSize) {
+	return aSize < bSize || (aSize == bSize && a < b);
+}
+
+axBlockPool::node_t *axBlockPool::InsertNode(node_t *at, node_t *node) {
+	if (!at) {
+		return node;
+	}
+	if (Before(node->block, node->block->size, at->block, at->block->size)) {
+		at->left = InsertNode(at->left, node);
+		if (at->left->priority > at->priority) {
+			node_t *pivot = at->left;
+			at->left = pivot->right;
+			pivot->right = at;
+			return pivot;
+		}
+	} else {
+		at->right = InsertNode(at->right, node);
+		if (at->right->priority > at->priority) {
+			node_t *pivot = at->right;
+			at->right = pivot->left;
+			pivot->left = at;
+			return pivot;
+		}
+	}
+	return at;
+}
+
+axBlockPool::node_t *axBlockPool::Merge(node_t *a, node_t *b) {
+	if (!a) {
+		return b;
+	}
+	if (!b) {
+		return a;
+	}
+	if (a->priority > b->priority) {
+		a->right = Merge(a->right, b);
+		return a;
+	}
+	b->left = Merge(a, b->left);
+	return b;
+}
+
+void axBlockPool::InsertFree(header_t *block) {
+	node_t *node = NewNode();
+	node->block = block;
+	node->left = node->right = nullptr;
+	// xorshift: priorities only need to be unpredictable for the tree's shape.
+	seed ^= seed << 13;
+	seed ^= seed >> 17;
+	seed ^= seed << 5;
+	node->priority = seed;
+	block->node = node;
+	root = InsertNode(root, node);
+	numFreeBlocks++;
+}
+
+void axBlockPool::RemoveFree(header_t *block) {
+	node_t *node = block->node;
+	node_t **link = &root;
+	while (*link != node) {
+		node_t *at = *link;
+		link = Before(block, block->size, at->block, at->block->size) ? &at->left : &at->right;
+	}
+	*link = Merge(node->left, node->right);
+	block->node = nullptr;
+	node->left = freeNodes;
+	freeNodes = node;
+	numFreeBlocks--;
+}
+
+axBlockPool::header_t *axBlockPool::BestFit(int bytes) const {
+	header_t *best = nullptr;
+	for (node_t *at = root; at;) {
+		if (at->block->size >= bytes) {
+			best = at->block;
+			at = at->left;
+		} else {
+			at = at->right;
+		}
+	}
+	return best;
+}
+
+// Cuts the block down to bytes when the rest can stand as a free block.
+void axBlockPool::SplitOff(header_t *block, int bytes) {
+	const int rest = block->size - bytes - HEADER_SIZE;
+	if (rest < minBlockSize) {
+		return;
+	}
+	header_t *tail = reinterpret_cast<header_t *>(Payload(block) + bytes);
+	tail->size = rest;
+	tail->prevSize = bytes;
+	tail->node = nullptr;
+	block->size = bytes;
+	reinterpret_cast<header_t *>(Payload(tail) + rest)->prevSize = rest;
+	InsertFree(tail);
+}
+
+void *axBlockPool::Alloc(int bytes) {
+	if (bytes < 1) {
+		return nullptr;
+	}
+	bytes = (bytes + 15) & ~15;
+	header_t *block = BestFit(bytes);
+	if (block) {
+		RemoveFree(block);
+	} else {
+		const int room = baseBlockSize - BASE_PREFIX - 2 * HEADER_SIZE;
+		block = NewBaseBlock(bytes > room ? bytes : room);
+	}
+	SplitOff(block, bytes);
+	numAllocs++;
+	numUsedBlocks++;
+	usedBytes += block->size;
+	return Payload(block);
+}
+
+void axBlockPool::Free(void *pointer) {
+	if (!pointer) {
+		return;
+	}
+	header_t *block = reinterpret_cast<header_t *>(static_cast<unsigned char *>(pointer) - HEADER_SIZE);
+	numFrees++;
+	numUsedBlocks--;
+	usedBytes -= block->size;
+	header_t *next = reinterpret_cast<header_t *>(Payload(block) + block->size);
+	if (next->node) {
+		RemoveFree(next);
+		block->size += HEADER_SIZE + next->size;
+	}
+	if (block->prevSize >= 0) {
+		header_t *prev = reinterpret_cast<header_t *>(reinterpret_cast<unsigned char *>(block) - HEADER_SIZE - block->prevSize);
+		if (prev->node) {
+			RemoveFree(prev);
+			prev->size += HEADER_SIZE + block->size;
+			block = prev;
+		}
+	}
+	reinterpret_cast<header_t *>(Payload(block) + block->size)->prevSize = block->size;
+	InsertFree(block);
+}

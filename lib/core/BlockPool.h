@@ -1,0 +1,67 @@
+#ifndef VORN3_LIB_CORE_BLOCKPOOL_H
+#define VORN3_LIB_CORE_BLOCKPOOL_H
+
+#include <cstdint>
+
+// Variable-size blocks carved from large base blocks, so that many small
+// short-lived allocations cost no heap call each. Every block is 16-byte
+// aligned and follows a 16-byte header; a block is split only when the rest
+// holds a header and at least minBlockSize bytes; a freed block merges with
+// its free neighbours. Free blocks are kept in a size-ordered balanced tree
+// (a treap), so the best fit is found in logarithmic time.
+class axBlockPool {
+public:
+	static const int HEADER_SIZE = 16;
+
+	axBlockPool(int baseBlockSize = 16384, int minBlockSize = 256);
+	~axBlockPool() { Shutdown(); }
+
+	axBlockPool(const axBlockPool &) = delete;
+	axBlockPool &operator=(const axBlockPool &) = delete;
+
+	void Init();
+	// Releases every base block and node block; outstanding blocks die with them.
+	void Shutdown();
+
+	// A block of at least bytes bytes; null for fewer than 1.
+	void *Alloc(int bytes);
+	void Free(void *block);
+
+	int GetNumAllocs() const { return numAllocs; }
+	int GetNumFrees() const { return numFrees; }
+	int GetNumUsedBlocks() const { return numUsedBlocks; }
+	int GetUsedBytes() const { return usedBytes; }
+	int GetNumBaseBlocks() const { return numBaseBlocks; }
+	int GetNumFreeBlocks() const { return numFreeBlocks; }
+
+private:
+	struct header_t;
+	struct node_t;
+	struct baseBlock_t;
+
+	header_t *NewBaseBlock(int payload);
+	void InsertFree(header_t *block);
+	void RemoveFree(header_t *block);
+	node_t *NewNode();
+	header_t *BestFit(int bytes) const;
+	void SplitOff(header_t *block, int bytes);
+
+	static node_t *Merge(node_t *a, node_t *b);
+	node_t *InsertNode(node_t *root, node_t *node);
+
+	int baseBlockSize;
+	int minBlockSize;
+	node_t *root = nullptr;
+	node_t *freeNodes = nullptr;
+	void *nodeBlocks = nullptr;
+	baseBlock_t *baseBlocks = nullptr;
+	uint32_t seed = 0x9e3779b9u;
+	int numAllocs = 0;
+	int numFrees = 0;
+	int numUsedBlocks = 0;
+	int usedBytes = 0;
+	int numBaseBlocks = 0;
+	int numFreeBlocks = 0;
+};
+
+#endif

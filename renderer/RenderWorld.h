@@ -1,0 +1,62 @@
+#ifndef VORN3_RENDERER_RENDERWORLD_H
+#define VORN3_RENDERER_RENDERWORLD_H
+
+#include "lib/math/Mat3.h"
+#include "lib/math/Vector.h"
+
+class axMaterial;
+class axRenderModel;
+class axSoundEmitter;
+
+const int MAX_GLOBAL_SHADER_PARMS = 12;
+const int MAX_ENTITY_SHADER_PARMS = 12;
+
+// A view of a render world: where it is drawn on the screen and from where.
+struct renderView_t {
+	// Numbers the view for its subviews' and mirrors' bookkeeping.
+	int viewID;
+	// The rectangle on the 640x480 virtual screen.
+	int x, y, width, height;
+	float fov_x, fov_y;
+	axVec3 vieworg;
+	axMat3 viewaxis;
+	// Pulls the near plane in for views close to walls.
+	bool cramZNear;
+	// Draws even when nothing in the view changed.
+	bool forceUpdate;
+	// Time in milliseconds for shader effects and animated materials.
+	int time;
+	float shaderParms[MAX_GLOBAL_SHADER_PARMS];
+	const axMaterial *globalMaterial;
+};
+
+// A light as the game hands it to a render world.
+struct renderLight_t {
+	axMat3 axis;
+	axVec3 origin;
+	// The light is left out of the view with the first number, and drawn
+	// only in the view with the second (0 for every view).
+	int suppressLightInViewID;
+	int allowLightInViewID;
+	bool noShadows;
+	bool noSpecular;
+	bool pointLight;
+	bool parallel;
+	// A point light's extent and the centre its shadows fall from.
+	axVec3 lightRadius;
+	axVec3 lightCenter;
+	// A projected light's frustum.
+	axVec3 target;
+	axVec3 right;
+	axVec3 up;
+	axVec3 start;
+	axVec3 end;
+	// Shadow geometry precomputed by the map compiler, or null.
+	axRenderModel *prelightModel;
+	int lightId;
+	const axMaterial *shader;
+	float shaderParms[MAX_ENTITY_SHADER_PARMS];
+	axSoundEmitter *referenceSound;
+};
+
+#endif
