@@ -153,7 +153,26 @@ axInternalCVar *axCVarSystemLocal::FindRecord(const char *name) const {
 	return nullptr;
 }
 
+bool axCVarSystemLocal::ReadsBackAsOneName(const char *name) {
+	// The configuration file writes the name bare, so nothing in it may end
+	// the word or the command, or start a quoted text or a comment.
+	if (!name[0]) {
+		return false;
+	}
+	for (const char *c = name; *c; c++) {
+		const unsigned char byte = static_cast<unsigned char>(*c);
+		if (byte <= ' ' || byte == '"' || byte == ';' || (byte == '/' && (c[1] == '/' || c[1] == '*'))) {
+			return false;
+		}
+	}
+	return true;
+}
+
 axInternalCVar *axCVarSystemLocal::Create(const char *name, const char *value, int32_t flags) {
+	if (!ReadsBackAsOneName(name)) {
+		axLib::common->Printf("Invalid cvar name \"%s\": it would not read back from a configuration file\n", name);
+		return nullptr;
+	}
 	axInternalCVar *record = new axInternalCVar(name, value, flags);
 	Add(record);
 	return record;

@@ -76,7 +76,10 @@ private:
 	int32_t modifiedFlags = 0;
 	axDict moveCVarsToDict;
 
+	// Refuses, with a message, a name that the configuration file could not
+	// give back as one name.
 	axInternalCVar *Create(const char *name, const char *value, int32_t flags);
+	static bool ReadsBackAsOneName(const char *name);
 	void Add(axInternalCVar *record);
 	// Destroys the record; the records after it move down one place.
 	void RemoveRecord(int index);

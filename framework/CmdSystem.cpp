@@ -194,9 +194,18 @@ void axCmdSystemLocal::BufferCommandArgs(axCmdExecMode exec, const axCmdArgs &ar
 
 void axCmdSystemLocal::ExecuteCommandBuffer() {
 	axCmdArgs args;
+	int executed = 0;
 	while (textLength > 0) {
 		if (waitFrames != 0) {
 			waitFrames--;
+			return;
+		}
+		// A command that appends itself again ("vstr" of its own variable)
+		// never empties the buffer: the rest runs in later calls, so the
+		// frame returns and later input still runs.
+		if (executed == MAX_COMMANDS_PER_RUN) {
+			axLib::common->Printf("axCmdSystemLocal::ExecuteCommandBuffer: more than %d commands, the rest waits\n",
+				MAX_COMMANDS_PER_RUN);
 			return;
 		}
 		// The line ends at a ';' outside double quotes, or at any line end.
@@ -239,6 +248,7 @@ void axCmdSystemLocal::ExecuteCommandBuffer() {
 			textStart = 0;
 		}
 		if (args.Argc() > 0) {
+			executed++;
 			ExecuteArgs(args);
 		}
 	}

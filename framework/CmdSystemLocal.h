@@ -20,6 +20,9 @@ struct commandEntry_t {
 class axCmdSystemLocal : public axCmdSystem {
 public:
 	static constexpr int MAX_CMD_BUFFER = 0x10000;
+	// One run of the buffer executes at most this many commands: more than a
+	// full buffer holds.
+	static constexpr int MAX_COMMANDS_PER_RUN = 0x10000;
 
 	axCmdSystemLocal();
 	~axCmdSystemLocal() override;

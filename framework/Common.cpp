@@ -35,9 +35,9 @@ axCommonLocal commonLocal;
 axCommon *common = &commonLocal;
 
 axCommonLocal::axCommonLocal()
-	: isFullyInitialized(false), printRefreshesScreen(false), errorInProgress(ERROR_NONE), isShuttingDown(false),
-	  lastErrorText(), redirectBuffer(nullptr), redirectSize(0), redirectFlush(nullptr), warnings(16), errors(16),
-	  asyncTimerId(nullptr) {
+	: isFullyInitialized(false), isReloading(false), printRefreshesScreen(false), errorInProgress(ERROR_NONE),
+	  isShuttingDown(false), lastErrorText(), redirectBuffer(nullptr), redirectSize(0), redirectFlush(nullptr),
+	  warnings(16), errors(16), asyncTimerId(nullptr) {
 	com_scriptDebugSupport = false;
 	session = sessionLocal;
 }
@@ -322,6 +322,10 @@ void axCommonLocal::InitGame() {
 		cvarSystem->SetCVarInteger("s_numberOfSpeakers", 2);
 		cmdSystem->BufferCommandText(CMD_EXEC_NOW, "s_restart\n");
 		cmdSystem->ExecuteCommandBuffer();
+		// The classification set the same values as before the configuration
+		// files, so nothing counts as changed: it is saved all the same, or
+		// the next start, no longer a first run, would lose it.
+		cvarSystem->SetModifiedFlags(CVAR_ARCHIVE);
 	}
 }
 
@@ -367,12 +371,26 @@ void axCommonLocal::ReloadEngine(bool menu) {
 	if (!isFullyInitialized) {
 		return;
 	}
+	// The reload runs the configuration files again, and one of them may ask
+	// for a reload: that one would never end.
+	if (isReloading) {
+		Printf("reloadEngine: the engine is being reloaded, the request is ignored\n");
+		return;
+	}
+	isReloading = true;
 	Printf("============= ReloadEngine start =============\n");
 	if (!menu) {
 		Sys_ShowConsole(1, false);
 	}
-	ShutdownSubsystems(true);
-	InitGame();
+	try {
+		ShutdownSubsystems(true);
+		InitGame();
+	} catch (axException &) {
+		// A drop error ends the reload; a later one may run.
+		isReloading = false;
+		throw;
+	}
+	isReloading = false;
 	if (!menu && cvarSystem->GetCVarInteger("net_serverDedicated") == 0) {
 		Sys_ShowConsole(0, false);
 	}

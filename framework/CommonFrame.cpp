@@ -19,7 +19,26 @@ int32_t com_timeFrontEnd = 0;
 int32_t com_timeBackEnd = 0;
 
 int32_t com_lastTicMsec = 0;
+// The tic length of the last run of Async.
+static int32_t com_ticLengthMsec = COM_TIC_MSEC;
 static int32_t com_speedsLastMsec = 0;
+
+namespace {
+
+// The length of one tic by the time scale.
+int TicMsec() {
+	if (!com_preciseTic.GetBool()) {
+		return COM_TIC_MSEC;
+	}
+	const float scale = com_timescale.GetFloat();
+	if (scale == 1.0f) {
+		return COM_TIC_MSEC;
+	}
+	const int ticMsec = static_cast<int>(COM_TIC_MSEC / scale);
+	return ticMsec < 1 ? 1 : ticMsec;
+}
+
+}
 
 void axCommonLocal::Frame() {
 	try {
@@ -68,9 +87,16 @@ void axCommonLocal::GUIFrame(bool execCmd, bool network) {
 uint32_t axCommonLocal::AsyncTimerCallback(uint32_t, void *) {
 	common->Async();
 	Sys_TriggerEvent(TRIGGER_EVENT_TIC);
-	const uint32_t scheduled = static_cast<uint32_t>(com_ticNumber) * COM_TIC_MSEC;
-	const uint32_t now = Sys_Milliseconds();
-	return now >= scheduled ? 1 : scheduled - now;
+	return commonLocal.NextTicDelay(static_cast<int32_t>(Sys_Milliseconds()));
+}
+
+uint32_t axCommonLocal::NextTicDelay(int32_t now) const {
+	// Measured from the last tic run, on the clock Async reads: a wait never
+	// exceeds one tic, whatever the time scale made of the tic count. The
+	// length is the one Async used, since the variables may be gone once
+	// shutdown began.
+	const int32_t delay = com_lastTicMsec + com_ticLengthMsec - now;
+	return delay < 1 ? 1 : static_cast<uint32_t>(delay);
 }
 
 void axCommonLocal::Async() {
@@ -84,22 +110,16 @@ void axCommonLocal::RunDueTics(int32_t now) {
 	if (com_lastTicMsec == 0) {
 		com_lastTicMsec = now - COM_TIC_MSEC;
 	}
+	const int ticMsec = TicMsec();
+	com_ticLengthMsec = ticMsec;
 	if (!com_preciseTic.GetBool()) {
 		SingleAsyncTic();
+		com_lastTicMsec = now;
 		return;
 	}
-	int ticMsec = COM_TIC_MSEC;
-	const float scale = com_timescale.GetFloat();
-	if (scale == 1.0f) {
-		// After a stall no more than ten tics are made up.
-		if (now > com_lastTicMsec + 10 * COM_TIC_MSEC) {
-			com_lastTicMsec = now - 10 * COM_TIC_MSEC;
-		}
-	} else {
-		ticMsec = static_cast<int>(COM_TIC_MSEC / scale);
-		if (ticMsec < 1) {
-			ticMsec = 1;
-		}
+	// After a stall at normal time no more than ten tics are made up.
+	if (com_timescale.GetFloat() == 1.0f && now > com_lastTicMsec + 10 * COM_TIC_MSEC) {
+		com_lastTicMsec = now - 10 * COM_TIC_MSEC;
 	}
 	while (com_lastTicMsec + ticMsec <= now) {
 		SingleAsyncTic();

@@ -113,6 +113,8 @@ public:
 	static uint32_t AsyncTimerCallback(uint32_t interval, void *parm);
 	// The tics due at the platform time now, by the tic schedule.
 	void RunDueTics(int32_t now);
+	// Milliseconds the timer waits at the platform time now for the next tic.
+	uint32_t NextTicDelay(int32_t now) const;
 	void SingleAsyncTic();
 
 	int ErrorInProgress() const { return errorInProgress; }
@@ -122,6 +124,8 @@ public:
 
 private:
 	bool isFullyInitialized;
+	// True while the engine reload runs the start-up again.
+	bool isReloading;
 	bool printRefreshesScreen;
 	int32_t errorInProgress;
 	bool isShuttingDown;

@@ -18,23 +18,27 @@ static axEventLoop eventLoopLocal;
 axEventLoop *eventLoop = &eventLoopLocal;
 
 axEventLoop::axEventLoop()
-	: journalFile(nullptr), journalDataFile(nullptr), initialTimeOffset(0), pushedEventsHead(0), pushedEventsTail(0),
-	  pushedEvents(), overflowWarned(false) {}
+	: journalFile(nullptr), journalDataFile(nullptr), initialTimeOffset(0), journalLevel(0), pushedEventsHead(0),
+	  pushedEventsTail(0), pushedEvents(), overflowWarned(false) {}
 
 void axEventLoop::Init() {
 	initialTimeOffset = static_cast<int32_t>(Sys_Milliseconds());
 	common->ApplyStartupVariable("journal", false);
 
-	if (com_journal.GetInteger() == 1) {
+	// Read once: a later change of the variable must not reach a journal
+	// that was never opened.
+	journalLevel = com_journal.GetInteger();
+	if (journalLevel == 1) {
 		common->Printf("Journaling events\n");
 		journalFile = fileSystem->OpenFileWrite("journal.dat");
 		journalDataFile = fileSystem->OpenFileWrite("journaldata.dat");
-	} else if (com_journal.GetInteger() == 2) {
+	} else if (journalLevel == 2) {
 		common->Printf("Replaying journaled events\n");
 		journalFile = fileSystem->OpenFileRead("journal.dat");
 		journalDataFile = fileSystem->OpenFileRead("journaldata.dat");
 	}
-	if (com_journal.GetInteger() && (!journalFile || !journalDataFile)) {
+	if (journalLevel && (!journalFile || !journalDataFile)) {
+		journalLevel = 0;
 		com_journal.SetInteger(0);
 		Shutdown();
 		common->Printf("Couldn't open journal files\n");
@@ -47,14 +51,11 @@ void axEventLoop::Shutdown() {
 	fileSystem->CloseFile(journalDataFile);
 	journalFile = nullptr;
 	journalDataFile = nullptr;
+	journalLevel = 0;
 }
 
 int axEventLoop::Milliseconds() const {
 	return static_cast<int>(Sys_Milliseconds()) - initialTimeOffset;
-}
-
-int axEventLoop::JournalLevel() const {
-	return com_journal.GetInteger();
 }
 
 void axEventLoop::WriteJournalEvent(const sysEvent_t &event) {
@@ -75,11 +76,13 @@ sysEvent_t axEventLoop::ReadJournalEvent() {
 		common->FatalError("Error reading from journal file");
 	}
 	sysEvent_t event = {record[0], record[1], record[2], record[3], nullptr};
+	// The length comes from a file: it must fit in what the file still holds,
+	// and a console line holds at least its end.
+	if (event.dataLength < 0 || event.dataLength > journalFile->Length() - journalFile->Tell() ||
+		(event.type == SE_CONSOLE && event.dataLength == 0)) {
+		common->FatalError("Error reading from journal file");
+	}
 	if (event.dataLength) {
-		// The length comes from a file: it must fit in what the file still holds.
-		if (event.dataLength < 0 || event.dataLength > journalFile->Length() - journalFile->Tell()) {
-			common->FatalError("Error reading from journal file");
-		}
 		event.data = Mem_AllocZeroed(event.dataLength);
 		if (journalFile->Read(event.data, event.dataLength) != event.dataLength) {
 			Mem_Free(event.data);
@@ -94,11 +97,11 @@ sysEvent_t axEventLoop::ReadJournalEvent() {
 }
 
 sysEvent_t axEventLoop::GetRealEvent() {
-	if (com_journal.GetInteger() == 2) {
+	if (journalLevel == 2) {
 		return ReadJournalEvent();
 	}
 	sysEvent_t event = Sys_GetEvent();
-	if (com_journal.GetInteger() == 1) {
+	if (journalLevel == 1) {
 		WriteJournalEvent(event);
 	}
 	return event;

@@ -31,8 +31,8 @@ public:
 
 	// Platform milliseconds since Init.
 	int Milliseconds() const;
-	// 0 off, 1 recording, 2 replaying.
-	int JournalLevel() const;
+	// 0 off, 1 recording, 2 replaying; fixed by Init.
+	int JournalLevel() const { return journalLevel; }
 	// The file that holds the configuration files while journaling, or null.
 	axFile *JournalDataFile() const { return journalDataFile; }
 
@@ -43,6 +43,7 @@ private:
 	axFile *journalFile;
 	axFile *journalDataFile;
 	int32_t initialTimeOffset;
+	int32_t journalLevel;
 	int32_t pushedEventsHead;
 	int32_t pushedEventsTail;
 	sysEvent_t pushedEvents[MAX_PUSHED_EVENTS];

@@ -273,6 +273,7 @@ private:
 	const char *WriteBase(const char *basePathVariable) const;
 	int ReadJournaledConfig(const char *relativePath, void **buffer);
 	void RemoveBelowGameFolder(const char *relativePath, int mode);
+	void RecordJournaledConfig(const char *relativePath, const char *data, int32_t length);
 	void CopyLooseFile(const gameDir_t &dir, const char *relativePath, const char *foundOSPath);
 	void SplitExtensionList(const char *extension, axStrList &list) const;
 	int AppendUniqueName(const char *name, axStrList &list, axHashIndex &hashIndex) const;

@@ -239,6 +239,9 @@ int axFileSystemLocal::ReadFile(const char *relativePath, void **buffer, int32_t
 
 	axFile *file = OpenFileRead(relativePath, buffer != nullptr, nullptr);
 	if (!file) {
+		if (isConfig && buffer) {
+			RecordJournaledConfig(relativePath, nullptr, -1);
+		}
 		return -1;
 	}
 	const int length = file->Length();
@@ -255,29 +258,42 @@ int axFileSystemLocal::ReadFile(const char *relativePath, void **buffer, int32_t
 	// A short, negative or damaged read fails the whole read.
 	if (got != length) {
 		Mem_Free(data);
+		if (isConfig) {
+			RecordJournaledConfig(relativePath, nullptr, -1);
+		}
 		return -1;
 	}
 	loadCount++;
 	loadStack++;
 	data[length] = '\0';
 	*buffer = data;
-
-	if (isConfig && eventLoop && eventLoop->JournalLevel() == 1) {
-		if (axFile *journal = eventLoop->JournalDataFile()) {
-			common->DevPrintf("Writing %s to journal file.\n", relativePath);
-			journal->Write(&length, sizeof(length));
-			journal->Write(data, length);
-			journal->Flush();
-		}
+	if (isConfig) {
+		RecordJournaledConfig(relativePath, data, length);
 	}
 	return length;
+}
+
+void axFileSystemLocal::RecordJournaledConfig(const char *relativePath, const char *data, int32_t length) {
+	if (!eventLoop || eventLoop->JournalLevel() != 1) {
+		return;
+	}
+	if (axFile *journal = eventLoop->JournalDataFile()) {
+		// A missing file is recorded too, as the length -1, so that the
+		// replay takes the blocks of the files after it in step.
+		common->DevPrintf("Writing %s to journal file.\n", relativePath);
+		journal->Write(&length, sizeof(length));
+		if (length > 0) {
+			journal->Write(data, length);
+		}
+		journal->Flush();
+	}
 }
 
 int axFileSystemLocal::ReadJournaledConfig(const char *relativePath, void **buffer) {
 	axFile *journal = eventLoop->JournalDataFile();
 	common->DevPrintf("Loading %s from journal file.\n", relativePath);
 	int32_t length = 0;
-	if (!journal || journal->Read(&length, sizeof(length)) != sizeof(length)) {
+	if (!journal || journal->Read(&length, sizeof(length)) != sizeof(length) || length == -1) {
 		return -1;
 	}
 	// The length comes from a file: it must fit in what the file still holds.

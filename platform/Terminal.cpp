@@ -158,7 +158,7 @@ const char *Sys_ConsoleInput() {
 		return line;
 	}
 	while (!stdinLines.AtEnd() && StdinReadable()) {
-		char chunk[256];
+		char chunk[4096];
 		const ssize_t count = read(STDIN_FILENO, chunk, sizeof(chunk));
 		if (count < 0) {
 			if (errno != EINTR && errno != EAGAIN) {
@@ -387,22 +387,54 @@ void axLineReader::Feed(const char *bytes, int count) {
 		ended = true;
 		return;
 	}
-	pending.Append(bytes, count);
+	if (dropping) {
+		const char *end = static_cast<const char *>(std::memchr(bytes, '\n', static_cast<size_t>(count)));
+		if (!end) {
+			return;
+		}
+		dropping = false;
+		count -= static_cast<int>(end + 1 - bytes);
+		bytes = end + 1;
+	}
+	pending.append(bytes, static_cast<size_t>(count));
 }
 
 const char *axLineReader::NextLine() {
-	const char *text = pending.Text();
-	const int end = axStr::FindChar(text, '\n', consumed);
-	if (end < 0 && !(ended && consumed < pending.Length())) {
-		if (consumed > 0) {
-			// Keep only the unfinished line so the buffer never grows with the input.
-			pending = pending.Mid(consumed, pending.Length() - consumed);
-			consumed = 0;
+	while (true) {
+		size_t end = pending.find('\n', scanned);
+		if (end == std::string::npos) {
+			scanned = pending.size();
+			if (pending.size() - consumed > static_cast<size_t>(MAX_LINE)) {
+				// Kept no further: the rest of the line goes as it comes.
+				DropLine();
+				pending.clear();
+				consumed = 0;
+				scanned = 0;
+				dropping = !ended;
+				return nullptr;
+			}
+			if (!ended || consumed == pending.size()) {
+				// Keep only the unfinished line so the buffer never grows with the input.
+				pending.erase(0, consumed);
+				scanned -= consumed;
+				consumed = 0;
+				return nullptr;
+			}
+			end = pending.size();
 		}
-		return nullptr;
+		const size_t start = consumed;
+		consumed = end < pending.size() ? end + 1 : end;
+		scanned = consumed;
+		if (end - start > static_cast<size_t>(MAX_LINE)) {
+			DropLine();
+			continue;
+		}
+		// A zero byte ends the line's text there; the lines after it are whole.
+		current.assign(pending, start, end - start);
+		return current.c_str();
 	}
-	const int stop = end < 0 ? pending.Length() : end;
-	current = pending.Mid(consumed, stop - consumed);
-	consumed = end < 0 ? pending.Length() : end + 1;
-	return current.Text();
+}
+
+void axLineReader::DropLine() {
+	Sys_Printf("read overflow: a line of more than %d bytes is dropped\n", MAX_LINE);
 }

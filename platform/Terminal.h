@@ -2,6 +2,7 @@
 #define VORN3_PLATFORM_TERMINAL_H
 
 #include <cstdarg>
+#include <string>
 
 #include "framework/EditField.h"
 #include "lib/core/Lib.h"
@@ -76,8 +77,12 @@ private:
 // Assembles the lines of a non-interactive standard input from reads of
 // any size: no byte is dropped, a line split across reads comes out whole,
 // and a last line without a line end comes out at the end of the input.
+// A line longer than the command buffer takes is dropped with a message,
+// without being kept, and the lines after it follow at once.
 class axLineReader {
 public:
+	static constexpr int MAX_LINE = 0x10000 - 2;
+
 	// Appends what one read returned; a count of 0 marks the end of input.
 	void Feed(const char *bytes, int count);
 	// The next whole line without its line end, or null when none is ready.
@@ -85,9 +90,15 @@ public:
 	bool AtEnd() const { return ended; }
 
 private:
-	axStr pending;
-	axStr current;
-	int consumed = 0;
+	void DropLine();
+
+	// The bytes from consumed on are waiting; up to scanned they hold no line end.
+	std::string pending;
+	size_t consumed = 0;
+	size_t scanned = 0;
+	std::string current;
+	// Inside a line too long to keep, up to its end.
+	bool dropping = false;
 	bool ended = false;
 };
 

@@ -43,6 +43,7 @@ start-up)
   grep -aq "^pid: [0-9]" out.txt || fail "no pid line"
   [ "$(grep -ac "qualifies for" out.txt)" -eq 2 ] || fail "a first run classifies the machine twice"
   [ -f C/brask/config.spec ] || fail "config.spec was not created"
+  grep -aq $'^seta com_machineSpec "3"\r$' C/brask/vorn3.cfg || fail "the first run did not save the classification"
   run +quit
   expect_status 0
   grep -aq "qualifies for" out.txt && fail "a second run classified the machine again"
@@ -54,6 +55,19 @@ stdin)
   expect_status 0
   expect_line "piped one "
   expect_line "piped two;three "
+  # A zero byte ends its line; the lines after it run.
+  printf 'echo a\0b\necho after zero\nquit\n' > in.txt
+  run < in.txt
+  expect_status 0
+  expect_line "a "
+  expect_line "after zero "
+  # A line too long for the command buffer is dropped with a message and
+  # the next lines run at once.
+  { printf 'echo '; head -c 4000000 /dev/zero | tr '\0' x; printf '\necho after long\nquit\n'; } > in.txt
+  run < in.txt
+  expect_status 0
+  expect_line "read overflow: a line of more than 65534 bytes is dropped"
+  expect_line "after long "
   ;;
 archive)
   printf 'seta com_showFPS 1\necho next\nquit\n' > in.txt
@@ -75,6 +89,14 @@ archive)
   run +quit
   expect_status 0
   grep -aqx 'injected ' out.txt && fail "a written value ran as a command"
+  # Nor can the name of an archived variable.
+  run +setu 'x;echo injected' 1 +quit
+  expect_status 0
+  mv out.txt refused.txt
+  run +quit
+  grep -aqx 'injected ' out.txt && fail "a written name ran as a command"
+  grep -aqxF 'Invalid cvar name "x;echo injected": it would not read back from a configuration file' refused.txt ||
+    fail "the name was not refused"
   # The write prints nothing of its own, and developer mode stays on.
   printf 'seta com_showFPS 1\necho next\ndeveloper\nquit\n' > in.txt
   run +set developer 1 < in.txt
@@ -107,6 +129,33 @@ bindings)
   expect_line '"x" = "echo x"'
   grep -aqF '"com_showFPS" is:"1"' out.txt || fail "the setting did not come back"
   ;;
+reload)
+  # A configuration file that asks for a reload: ignored at the first start,
+  # refused inside the reload that runs it again.
+  mkdir -p C/brask && printf 'reloadEngine\n' > C/brask/autoexec.cfg
+  printf 'reloadEngine\necho after_reload\nquit\n' > in.txt
+  run < in.txt
+  expect_status 0
+  expect_line "reloadEngine: the engine is being reloaded, the request is ignored"
+  expect_line "after_reload "
+  [ "$(grep -ac "ReloadEngine end" out.txt)" -eq 1 ] || fail "the engine was not reloaded exactly once"
+  ;;
+loop)
+  # A variable that runs itself: each run of the buffer ends, and the lines
+  # typed after it run.
+  printf 'set loop "vstr loop"\nvstr loop\necho alive\nquit\n' > in.txt
+  run < in.txt
+  expect_status 0
+  expect_line "alive "
+  grep -aq "more than 65536 commands, the rest waits" out.txt || fail "no message about the endless commands"
+  ;;
+timescale)
+  # Scaled tics run ahead of the tic count's schedule; the main loop still
+  # takes the lines that come after.
+  run +set net_allowCheats 1 < <(echo 'timescale 10'; sleep 2; printf 'timescale 1\necho alive\nquit\n')
+  expect_status 0
+  expect_line "alive "
+  ;;
 journal)
   mkdir -p C/brask && touch C/brask/config.spec
   for file in editor.cfg vorn3.cfg autoexec.cfg; do printf 'echo from %s\n' "$file" > "C/brask/$file"; done
@@ -121,6 +170,20 @@ journal)
   grep -av '^pid:' out.txt | grep -av 'ournal' | grep -av "^Compiled '" > replayed.txt
   diff recorded.txt replayed.txt || fail "the replay differs from the recording"
   grep -aqF '"e2e_value" is:"42"' replayed.txt || fail "the replay did not run the typed commands"
+  # A configuration file missing while recording is missing in the replay too.
+  rm C/brask/editor.cfg
+  run +set com_journal 1 < in.txt
+  grep -av '^pid:' out.txt | grep -av 'ournal' > recorded.txt
+  run +set com_journal 2 < /dev/null
+  grep -av '^pid:' out.txt | grep -av 'ournal' > replayed.txt
+  diff recorded.txt replayed.txt || fail "the replay without editor.cfg differs from the recording"
+  # The level is fixed at start-up: set later, it opens nothing and writes nowhere.
+  for command in 'set com_journal 1' 'sets com_journal 2' 'seta com_journal 1'; do
+    printf '%s\necho alive\nquit\n' "$command" > in.txt
+    run < in.txt
+    expect_status 0
+    expect_line "alive "
+  done
   ;;
 errors)
   run +set net_serverDedicated 0 +set com_skipRenderer 1 +set developer 1 +error

@@ -195,6 +195,22 @@ TEST_F(CVarSystem, ReadsOfMissingNamesGiveEmptyValues) {
 	EXPECT_EQ(cvarSystem->Find("fwtest_made")->GetFlags(), CVAR_CHEAT | CVAR_MODIFIED);
 }
 
+TEST_F(CVarSystem, NamesThatWouldNotReadBackAreNotCreated) {
+	// Each would end the name, or start a command, on the configuration file's line.
+	for (const char *name : {"x;echo injected", "a b", "a\tb", "a\"b", "a\nb", "a\rb", "", "a//b", "a/*b"}) {
+		common->Clear();
+		cvarSystem->SetCVarString(name, "1", CVAR_ARCHIVE);
+		EXPECT_EQ(cvarSystem->Find(name), nullptr) << name;
+		EXPECT_NE(common->printed.find("Invalid cvar name"), std::string::npos) << name;
+	}
+	Run("setu \"x;echo injected\" 1\n");
+	EXPECT_EQ(cvarSystem->Find("x;echo injected"), nullptr);
+	for (const char *name : {"fwtest_plain", "fwtest.dotted", "fwtest/slash", "FWTEST-1"}) {
+		cvarSystem->SetCVarString(name, "1");
+		EXPECT_NE(cvarSystem->Find(name), nullptr) << name;
+	}
+}
+
 TEST_F(CVarSystem, ChangesMarkTheVariableAndTheSystemUnlessOnlyCaseDiffers) {
 	axCVar mode("fwtest_mode", "on", CVAR_ARCHIVE | CVAR_SOUND, "");
 	mode.ClearModified();

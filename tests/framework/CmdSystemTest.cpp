@@ -79,6 +79,14 @@ TEST_F(CmdSystem, WaitDefersTheRestToLaterRuns) {
 	EXPECT_EQ(common->printed, "now \n");
 }
 
+TEST_F(CmdSystem, ACommandThatAppendsItselfEndsEachRun) {
+	Run("set fwtest_loop \"vstr fwtest_loop\"\nvstr fwtest_loop\n");
+	EXPECT_NE(common->printed.find("more than 65536 commands, the rest waits"), std::string::npos);
+	// What comes later still runs, in the next run.
+	Run("set fwtest_after 1\n");
+	EXPECT_STREQ(cvarSystem->GetCVarString("fwtest_after"), "1");
+}
+
 TEST_F(CmdSystem, AppendAndInsertRefuseWhatDoesNotFit) {
 	// Appending may fill 65535 bytes.
 	cmdSystem->BufferCommandText(CMD_EXEC_APPEND, std::string(65528, '\n').c_str());

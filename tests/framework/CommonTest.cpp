@@ -104,6 +104,35 @@ TEST_F(CommonTest, TicsFollowTheTimescale) {
 	cvarSystem->SetCVarBool("com_preciseTic", true);
 }
 
+TEST_F(CommonTest, TheTimerWaitsAtMostOneTic) {
+	const struct {
+		const char *timescale;
+		bool precise;
+		uint32_t longest;
+	} cases[] = {
+		{"1", true, 16},
+		{"2", true, 8},
+		{"10", true, 1},
+		{"0.5", true, 32},
+		{"10", false, 16},
+	};
+	for (const auto &c : cases) {
+		cvarSystem->SetCVarString("timescale", c.timescale);
+		cvarSystem->SetCVarBool("com_preciseTic", c.precise);
+		// Scaled tics leave the tic count far ahead of the clock.
+		com_ticNumber = static_cast<int32_t>(Sys_Milliseconds() / COM_TIC_MSEC) + 100000;
+		com_lastTicMsec = 0;
+		const uint32_t delay = axCommonLocal::AsyncTimerCallback(COM_TIC_MSEC, nullptr);
+		EXPECT_GE(delay, 1u) << c.timescale;
+		EXPECT_LE(delay, c.longest) << c.timescale;
+		// Behind schedule the next call comes at once.
+		com_lastTicMsec = 1000;
+		EXPECT_EQ(commonLocal.NextTicDelay(5000), 1u) << c.timescale;
+	}
+	cvarSystem->SetCVarString("timescale", "1");
+	cvarSystem->SetCVarBool("com_preciseTic", true);
+}
+
 TEST_F(CommonTest, ARedirectFlushesWhenTheNextPrintWouldNotFit) {
 	static std::vector<std::string> flushes;
 	flushes.clear();

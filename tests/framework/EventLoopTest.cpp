@@ -76,6 +76,21 @@ protected:
 		std::system(("rm -rf " + dir).c_str());
 		EventLoopTest::TearDown();
 	}
+	// Starts the event loop recording (1) or replaying (2).
+	static void StartJournal(int level) {
+		eventLoop->Shutdown();
+		cvarSystem->SetCVarInteger("com_journal", level);
+		eventLoop->Init();
+	}
+	// Writes a configuration file below the base path; returns its path.
+	std::string WriteConfig(const char *name, const char *text) {
+		const std::string path = fileSystem->BuildOSPath(dir.c_str(), "base", name);
+		fileSystem->CreateOSPath(path.c_str());
+		FILE *file = std::fopen(path.c_str(), "wb");
+		std::fputs(text, file);
+		std::fclose(file);
+		return path;
+	}
 	// Writes a journal file of raw bytes and starts replaying it.
 	void Replay(const std::vector<int32_t> &words, const std::string &tail = "") {
 		eventLoop->Shutdown();
@@ -87,8 +102,7 @@ protected:
 		std::fclose(file);
 		file = std::fopen(fileSystem->RelativePathToOSPath("journaldata.dat"), "wb");
 		std::fclose(file);
-		cvarSystem->SetCVarInteger("com_journal", 2);
-		eventLoop->Init();
+		StartJournal(2);
 	}
 	std::string dir;
 };
@@ -119,8 +133,7 @@ TEST_F(EventLoopTest, AFullRingDropsTheOldestAndWarnsOnce) {
 }
 
 TEST_F(JournalTest, RecordsAreWrittenFieldByFieldAndReplayed) {
-	cvarSystem->SetCVarInteger("com_journal", 1);
-	eventLoop->Init();
+	StartJournal(1);
 	ASSERT_EQ(eventLoop->JournalLevel(), 1);
 	// No platform events here: the pass records its closing empty event.
 	EXPECT_EQ(eventLoop->GetRealEvent().type, SE_NONE);
@@ -153,28 +166,57 @@ TEST_F(JournalTest, ALengthBeyondTheFileIsAnErrorNotAnAllocation) {
 	EXPECT_EXIT(eventLoop->GetRealEvent(), testing::ExitedWithCode(1), "");
 	Replay({SE_KEY, 0, 0});
 	EXPECT_EXIT(eventLoop->GetRealEvent(), testing::ExitedWithCode(1), "");
+	// A console line without even its end is forged: no text to buffer.
+	Replay({SE_CONSOLE, 0, 0, 0, 0});
+	EXPECT_EXIT(eventLoop->GetRealEvent(), testing::ExitedWithCode(1), "");
+	Replay({SE_KEY, 'a', 1, -4, 0});
+	EXPECT_EXIT(eventLoop->GetRealEvent(), testing::ExitedWithCode(1), "");
+}
+
+TEST_F(JournalTest, TheLevelIsFixedWhenTheLoopStarts) {
+	eventLoop->Init();
+	ASSERT_EQ(eventLoop->JournalLevel(), 0);
+	// Set at run time, the variable reaches no journal that was never opened.
+	for (const char *level : {"1", "2"}) {
+		cmdSystem->BufferCommandText(CMD_EXEC_NOW, (std::string("set com_journal ") + level).c_str());
+		EXPECT_EQ(eventLoop->JournalLevel(), 0);
+		EXPECT_EQ(eventLoop->GetRealEvent().type, SE_NONE);
+		void *buffer = nullptr;
+		EXPECT_EQ(fileSystem->ReadFile("missing.cfg", &buffer), -1);
+	}
 }
 
 TEST_F(JournalTest, ConfigurationFilesComeFromTheJournalData) {
-	cvarSystem->SetCVarInteger("com_journal", 1);
-	eventLoop->Init();
-	const char *path = fileSystem->BuildOSPath(dir.c_str(), "base", "a.cfg");
-	fileSystem->CreateOSPath(path);
-	FILE *file = std::fopen(path, "wb");
-	std::fputs("echo a", file);
-	std::fclose(file);
+	StartJournal(1);
+	const std::string path = WriteConfig("a.cfg", "echo a");
 	void *buffer = nullptr;
 	EXPECT_EQ(fileSystem->ReadFile("a.cfg", &buffer), 6);
 	fileSystem->FreeFile(buffer);
-	eventLoop->Shutdown();
 
-	std::remove(path);
-	cvarSystem->SetCVarInteger("com_journal", 2);
-	eventLoop->Init();
+	std::remove(path.c_str());
+	StartJournal(2);
 	EXPECT_EQ(fileSystem->ReadFile("a.cfg", &buffer), 6);
 	EXPECT_STREQ(static_cast<const char *>(buffer), "echo a");
 	fileSystem->FreeFile(buffer);
 	// The data ran out: the next configuration file is missing.
 	EXPECT_EQ(fileSystem->ReadFile("b.cfg", &buffer), -1);
 	EXPECT_EQ(buffer, nullptr);
+}
+
+TEST_F(JournalTest, AMissingConfigurationFileIsRecordedInItsPlace) {
+	StartJournal(1);
+	const std::string path = WriteConfig("b.cfg", "echo b");
+	void *buffer = nullptr;
+	EXPECT_EQ(fileSystem->ReadFile("a.cfg", &buffer), -1);
+	EXPECT_EQ(fileSystem->ReadFile("b.cfg", &buffer), 6);
+	fileSystem->FreeFile(buffer);
+
+	// Replayed, the missing file is missing again and the next one follows.
+	std::remove(path.c_str());
+	StartJournal(2);
+	EXPECT_EQ(fileSystem->ReadFile("a.cfg", &buffer), -1);
+	EXPECT_EQ(buffer, nullptr);
+	ASSERT_EQ(fileSystem->ReadFile("b.cfg", &buffer), 6);
+	EXPECT_STREQ(static_cast<const char *>(buffer), "echo b");
+	fileSystem->FreeFile(buffer);
 }

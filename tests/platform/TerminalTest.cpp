@@ -138,6 +138,14 @@ TEST(LineReader, NeverDropsOrBreaksALine) {
 		{{"a\n", "b"}, {"a", "b"}},
 		{{std::string(600, 'x') + "\n"}, {std::string(600, 'x')}},
 		{{"\n\nz\n"}, {"", "", "z"}},
+		// A zero byte ends its line's text; the next line is whole.
+		{{std::string("echo a\0b\necho after\n", 20)}, {"echo a", "echo after"}},
+		{{std::string("\0\0", 2), "\nz"}, {"", "z"}},
+		// A line the command buffer cannot take is dropped, whole or in parts.
+		{{std::string(axLineReader::MAX_LINE, 'x') + "\nz\n"}, {std::string(axLineReader::MAX_LINE, 'x'), "z"}},
+		{{std::string(axLineReader::MAX_LINE + 1, 'x') + "\nz\n"}, {"z"}},
+		{{std::string(40000, 'x'), std::string(40000, 'y'), std::string(40000, 'z'), "w\na\n", "b"}, {"a", "b"}},
+		{{"a\n" + std::string(axLineReader::MAX_LINE + 5, 'x')}, {"a"}},
 	};
 	for (const auto &c : cases) {
 		axLineReader reader;

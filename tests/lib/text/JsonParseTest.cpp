@@ -300,9 +300,10 @@ bool SameTree(const std::string &ours, const std::vector<std::string> &python, s
 }
 
 TEST(JsonParse, ReadsTheSameTreesAsPythonsJsonModule) {
-	if (std::system("python3 -c 'import json' >/dev/null 2>&1") != 0) {
-		GTEST_SKIP() << "python3 is not available";
-	}
+	// The reference is part of the test setup (scripts/install-deps.sh test):
+	// without it the check fails rather than passing unseen.
+	ASSERT_EQ(std::system("python3 -c 'import json' >/dev/null 2>&1"), 0)
+		<< "python3 with its json module is not available; scripts/install-deps.sh test installs it";
 	axCommonRecording common;
 	const std::filesystem::path folder =
 		std::filesystem::temp_directory_path() / ("vorn3-json-" + std::to_string(std::random_device()()));
