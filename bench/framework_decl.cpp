@@ -2,15 +2,14 @@
 // realistic mix, beside the lexer's raw token rate on the same text.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <string>
 
 #include "bench/BenchRatios.h"
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
-#include "framework/FileSystem.h"
 #include "game/Game.h"
 #include "lib/core/Lib.h"
+#include "tests/support/MemoryFileSystem.h"
 
 namespace {
 
@@ -35,86 +34,6 @@ const std::string &DeclarationText() {
 	}
 	return text;
 }
-
-// Serves the one generated file to the manager, and nothing else.
-class axBenchFileSystem : public axFileSystem {
-public:
-	void Init() override {}
-	void Restart() override {}
-	void Shutdown(bool) override {}
-	bool IsInitialized() const override { return true; }
-	bool IsCopyingFiles() const override { return false; }
-	axFileListing *ListFiles(const char *relativePath, const char *, bool, bool, const char *) override {
-		axFileListing *list = new axFileListing;
-		if (!std::strcmp(relativePath, "def")) {
-			list->files.Append("bench.def");
-		}
-		return list;
-	}
-	axFileListing *ListFilesTree(const char *, const char *, bool, const char *) override {
-		return new axFileListing;
-	}
-	void FreeFileList(axFileListing *listing) override { delete listing; }
-	const char *OSPathToRelativePath(const char *) override { return ""; }
-	const char *RelativePathToOSPath(const char *relativePath, const char *) override { return relativePath; }
-	const char *BuildOSPath(const char *, const char *, const char *relativePath) override { return relativePath; }
-	void CreateOSPath(const char *) override {}
-	bool FileIsInPAK(const char *) override { return false; }
-	void RemoveEmptyDirs(const char *) override {}
-	void UpdatePureServerChecksums() override {}
-	fsPureResult_t SetPureServerChecksums(const int[], int missingChecksums[]) override {
-		missingChecksums[0] = 0;
-		return PURE_SET_OK;
-	}
-	void GetPureServerChecksums(int checksums[]) override { checksums[0] = 0; }
-	void SetRestartChecksums(const int[]) override {}
-	void ClearPureChecksums() override {}
-	int GetOSMask() override { return -1; }
-	int ReadFile(const char *relativePath, void **buffer, int32_t *timestamp) override {
-		if (std::strcmp(relativePath, "def/bench.def")) {
-			return -1;
-		}
-		const std::string &text = DeclarationText();
-		if (timestamp) {
-			*timestamp = 1;
-		}
-		if (buffer) {
-			char *copy = new char[text.size() + 1];
-			std::memcpy(copy, text.c_str(), text.size() + 1);
-			*buffer = copy;
-		}
-		return static_cast<int>(text.size());
-	}
-	void FreeFile(void *buffer) override { delete[] static_cast<char *>(buffer); }
-	int WriteFile(const char *, const void *, int, const char *) override { return -1; }
-	void RemoveFile(const char *) override {}
-	axFile *OpenFileRead(const char *, bool, const char *) override { return nullptr; }
-	axFile *OpenFileReadFlags(const char *, int, pakArchive_t **, bool, const char *) override { return nullptr; }
-	axFile *OpenFileWrite(const char *, const char *) override { return nullptr; }
-	axFile *OpenFileAppend(const char *, bool, const char *) override { return nullptr; }
-	axFile *OpenFileByMode(const char *, fsOpenMode_t) override { return nullptr; }
-	axFile *OpenExplicitFileRead(const char *) override { return nullptr; }
-	axFile *OpenExplicitFileWrite(const char *) override { return nullptr; }
-	void CloseFile(axFile *) override {}
-	void ResetReadCount() override {}
-	int GetReadCount() override { return 0; }
-	void AddToReadCount(int) override {}
-	void FindDLL(const char *, char path[1024], bool) override { path[0] = '\0'; }
-	void ClearDirCache() override {}
-	bool HasExpansion() override { return false; }
-	bool RunningExpansion() override { return false; }
-	void CopyFile(const char *, const char *) override {}
-	void CopyFile(axFile *, const char *) override {}
-	int AddZipFile(const char *, int) override { return 0; }
-	fsFindResult_t FindFile(const char *, bool) override { return FILE_NOT_FOUND; }
-	int GetNumMaps() override { return 0; }
-	const axDict *GetMapDecl(int) override { return nullptr; }
-	void FindMapScreenshot(const char *, char *buffer, int) override { buffer[0] = '\0'; }
-	int FilenameCompare(const char *a, const char *b) const override { return axStr::ComparePath(a, b) ? 1 : 0; }
-	void StartBackgroundDownloadThread() override {}
-};
-
-axBenchFileSystem benchFileSystem;
 
 void StartDecls() {
 	declManager->Init();
@@ -175,6 +94,11 @@ BENCHMARK(BM_DeclParses)
 
 int main(int argc, char **argv) {
 	axLib::common = common;
-	axLib::fileSystem = &benchFileSystem;
+	// The manager finds the one generated file in "def"; the game starts
+	// with the least scripts.
+	axMemoryFileSystem files;
+	files.AddFile("def/bench.def", DeclarationText(), 1);
+	files.AddFile("script/vorn_defs.script", "scriptEvent void wait(float time);\n");
+	files.AddFile("script/vorn_main.script", "void main() { sys.wait(1); }\n");
 	return axRunBenchmarks(argc, argv, {{"BM_DeclRegistration", "BM_LexerTokens"}});
 }
