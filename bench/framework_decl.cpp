@@ -9,6 +9,7 @@
 #include "framework/DeclManager.h"
 #include "game/Game.h"
 #include "lib/core/Lib.h"
+#include "tests/support/LeastScripts.h"
 #include "tests/support/MemoryFileSystem.h"
 
 namespace {
@@ -98,7 +99,7 @@ int main(int argc, char **argv) {
 	// with the least scripts.
 	axMemoryFileSystem files;
 	files.AddFile("def/bench.def", DeclarationText(), 1);
-	files.AddFile("script/vorn_defs.script", "scriptEvent void wait(float time);\n");
-	files.AddFile("script/vorn_main.script", "void main() { sys.wait(1); }\n");
+	files.AddFile(LEAST_SCRIPT_DEFS_PATH, LEAST_SCRIPT_DEFS);
+	files.AddFile(LEAST_SCRIPT_MAIN_PATH, LEAST_SCRIPT_MAIN);
 	return axRunBenchmarks(argc, argv, {{"BM_DeclRegistration", "BM_LexerTokens"}});
 }

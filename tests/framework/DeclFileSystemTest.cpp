@@ -13,6 +13,7 @@
 #include "lib/text/CmdArgs.h"
 #include "tests/framework/EngineTest.h"
 #include "tests/support/GameTree.h"
+#include "tests/support/LeastScripts.h"
 #include "tests/support/RecordingCommon.h"
 #include "tests/support/ZipWriter.h"
 
@@ -36,6 +37,8 @@ protected:
 		WriteDefaultConfig(root + "/B");
 		WriteTreeFile(Base("def/loose.def"), "entityDef loose_one { \"health\" \"10\" }\n"
 											 "mapDef game/loose_map { \"name\" \"Loose\" }\n");
+		WriteTreeFile(Base(LEAST_SCRIPT_DEFS_PATH), LEAST_SCRIPT_DEFS);
+		WriteTreeFile(Base(LEAST_SCRIPT_MAIN_PATH), LEAST_SCRIPT_MAIN);
 		WriteTreeFile(Base("materials/loose.mtr"), "textures/loose { }\ntable loose_table { { 1, 2 } }\n");
 		WriteZip(Base("pak000.pk4"),
 			{{"def/packed.def", "entityDef packed_one { \"health\" \"20\" }\n"

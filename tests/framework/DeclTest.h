@@ -5,7 +5,9 @@
 
 #include "framework/DeclManagerLocal.h"
 #include "game/Game.h"
+#include "game/framework/GameCVars.h"
 #include "tests/framework/FrameworkTest.h"
+#include "tests/support/LeastScripts.h"
 
 // The declaration manager started as start-up and the game start it, over
 // the files the test adds first; shut down again after the test.
@@ -16,6 +18,8 @@ protected:
 	void SetUp() override {
 		axFrameworkTest::SetUp();
 		cvarSystem->Register(&decl_show);
+		// Read by the game's script compile when the game starts.
+		cvarSystem->Register(&g_disasm);
 	}
 	void TearDown() override {
 		declManager->Shutdown();
@@ -23,6 +27,8 @@ protected:
 	}
 
 	void StartDecls() {
+		files.AddFile(LEAST_SCRIPT_DEFS_PATH, LEAST_SCRIPT_DEFS);
+		files.AddFile(LEAST_SCRIPT_MAIN_PATH, LEAST_SCRIPT_MAIN);
 		declManager->Init();
 		game->Init();
 	}

@@ -7,6 +7,7 @@
 #include "game/Entity.h"
 #include "game/framework/GameCommands.h"
 #include "tests/game/GameTest.h"
+#include "tests/support/LeastScripts.h"
 #include "tests/support/MemoryFileSystem.h"
 
 namespace {
@@ -78,8 +79,8 @@ TEST_F(GameCommandsTest, EntityNamesComplete) {
 TEST(GameLocal, InitAndShutdownBringTheFrameworkUpAndDown) {
 	axCommonRecording common;
 	axMemoryFileSystem fs;
-	fs.AddFile("script/vorn_defs.script", "scriptEvent void wait(float time);\n");
-	fs.AddFile("script/vorn_main.script", "void main() { sys.wait(1); }\n");
+	fs.AddFile(LEAST_SCRIPT_DEFS_PATH, LEAST_SCRIPT_DEFS);
+	fs.AddFile(LEAST_SCRIPT_MAIN_PATH, LEAST_SCRIPT_MAIN);
 	declManager->Init();
 	common->Clear();
 	game->Init();
