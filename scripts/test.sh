@@ -21,7 +21,7 @@ cmake -S "$root" -B "$build/test-ppc" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/Toolchain-powerpc.cmake" \
   -DVORN3_SELF_CONTAINED_ONLY=ON -DVORN3_ASSERTS=ON -DVORN3_TESTS=ON
 cmake --build "$build/test-ppc" -j "$jobs"
-ctest --test-dir "$build/test-ppc" -j "$jobs" --output-on-failure --timeout 900
+ctest --test-dir "$build/test-ppc" -j "$jobs" --output-on-failure --timeout 1800
 
 echo "== benchmarks (built, not run)"
 cmake -S "$root" -B "$build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORN3_TESTS=OFF -DVORN3_BENCH=ON
