@@ -162,20 +162,21 @@ journal)
   printf 'echo journal one\nset e2e_value 42\ne2e_value\nquit\n' > in.txt
   run +set com_journal 1 < in.txt
   expect_status 0
-  # Script compile times differ from run to run.
-  grep -av '^pid:' out.txt | grep -av 'ournal' | grep -av "^Compiled '" > recorded.txt
+  # The process id and script compile times differ from run to run.
+  steady() { grep -av '^pid:' out.txt | grep -av 'ournal' | grep -av "^Compiled '"; }
+  steady > recorded.txt
   run +set com_journal 2 < /dev/null
   expect_status 0
   expect_line "Replaying journaled events"
-  grep -av '^pid:' out.txt | grep -av 'ournal' | grep -av "^Compiled '" > replayed.txt
+  steady > replayed.txt
   diff recorded.txt replayed.txt || fail "the replay differs from the recording"
   grep -aqF '"e2e_value" is:"42"' replayed.txt || fail "the replay did not run the typed commands"
   # A configuration file missing while recording is missing in the replay too.
   rm C/brask/editor.cfg
   run +set com_journal 1 < in.txt
-  grep -av '^pid:' out.txt | grep -av 'ournal' > recorded.txt
+  steady > recorded.txt
   run +set com_journal 2 < /dev/null
-  grep -av '^pid:' out.txt | grep -av 'ournal' > replayed.txt
+  steady > replayed.txt
   diff recorded.txt replayed.txt || fail "the replay without editor.cfg differs from the recording"
   # The level is fixed at start-up: set later, it opens nothing and writes nowhere.
   for command in 'set com_journal 1' 'sets com_journal 2' 'seta com_journal 1'; do
