@@ -280,7 +280,7 @@ const char *CM_MaterialName(const axMaterial *material);
 // Contents names (CollisionModelContents names table).
 int ContentsFromString(const char *string);
 const char *ContentsToString(int contents);
-extern const char *const cm_contentsNameByIndex[];
+extern const char *cm_contentsNameByIndex[];
 extern const int cm_contentsFlagByIndex[];
 
 #endif

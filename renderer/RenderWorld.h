@@ -5,6 +5,7 @@
 #include "lib/math/Vector.h"
 
 class axMaterial;
+class axWinding;
 class axRenderModel;
 class axSoundEmitter;
 
@@ -65,6 +66,22 @@ struct renderLight_t {
 	const axMaterial *shader;
 	float shaderParms[MAX_ENTITY_SHADER_PARMS];
 	axSoundEmitter *referenceSound;
+};
+
+// A world of render entities and lights. Until the render world exists its
+// debug drawing draws nothing.
+class axRenderWorld {
+public:
+	virtual ~axRenderWorld() = default;
+
+	virtual void DebugArrow(const axVec4 &color, const axVec3 &start, const axVec3 &end, int size,
+							int lifetime = 0) {
+		(void)color, (void)start, (void)end, (void)size, (void)lifetime;
+	}
+	virtual void DebugPolygon(const axVec4 &color, const axWinding &winding, int lifeTime = 0,
+							  bool depthTest = false) {
+		(void)color, (void)winding, (void)lifeTime, (void)depthTest;
+	}
 };
 
 #endif

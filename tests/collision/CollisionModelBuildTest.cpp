@@ -1,0 +1,195 @@
+#include <cmath>
+#include <string>
+
+#include "lib/text/MapEntity.h"
+#include "renderer/Material.h"
+#include "tests/collision/CollisionTest.h"
+
+namespace {
+
+class CollisionModelBuild : public axCollisionTest {};
+
+// Everything a "cm" file stores of a model, plus what reading recomputes.
+std::string Dump(const cmModel_t *model) {
+	std::string out = std::string(model->name.Text()) + "\n";
+	char line[256];
+	for (int i = 0; i < model->numVertices; i++) {
+		const axVec3 &p = model->vertices[i].p;
+		std::snprintf(line, sizeof(line), "v %g %g %g\n", p.x, p.y, p.z);
+		out += line;
+	}
+	for (int i = 0; i < model->numEdges; i++) {
+		const cmEdge_t &e = model->edges[i];
+		std::snprintf(line, sizeof(line), "e %d %d %d %d %g %g %g\n", e.vertexNum[0], e.vertexNum[1], e.internal,
+					  e.numUsers, e.normal.x, e.normal.y, e.normal.z);
+		out += line;
+	}
+	for (int i = 0; i < model->polygonsByNumber.Num(); i++) {
+		const cmPolygon_t *p = model->polygonsByNumber[i];
+		std::snprintf(line, sizeof(line), "p %s %g %g %g %g (%g %g %g) (%g %g %g) :", p->material->GetName(),
+					  p->plane.a, p->plane.b, p->plane.c, p->plane.d, p->bounds[0].x, p->bounds[0].y,
+					  p->bounds[0].z, p->bounds[1].x, p->bounds[1].y, p->bounds[1].z);
+		out += line;
+		for (int j = 0; j < p->numEdges; j++) {
+			out += " " + std::to_string(p->edges[j]);
+		}
+		out += "\n";
+	}
+	std::snprintf(line, sizeof(line), "counts %d %d %d %d %d %d %x\n", model->numPolygons, model->polygonMemory,
+				  model->numBrushes, model->brushMemory, model->numPolygonRefs, model->numBrushRefs,
+				  model->contents);
+	out += line;
+	std::snprintf(line, sizeof(line), "bounds %g %g %g %g %g %g\n", model->bounds[0].x, model->bounds[0].y,
+				  model->bounds[0].z, model->bounds[1].x, model->bounds[1].y, model->bounds[1].z);
+	return out + line;
+}
+
+TEST_F(CollisionModelBuild, LoneCubeBrushOfAnEntityHasEightVerticesTwelveEdgesAndSixQuads) {
+	axMapFile source;
+	AddBoxRoomMap(source);
+	LoadMap(source);
+	ASSERT_EQ(3, cm.NumModels());
+	EXPECT_STREQ("worldMap", cm.GetModelName(0));
+	EXPECT_STREQ("pillar", cm.GetModelName(1));
+	EXPECT_STREQ("cube", cm.GetModelName(2));
+	const cmModel_t *cube = cm.models[2];
+	EXPECT_EQ(8, cube->numVertices);
+	EXPECT_EQ(13, cube->numEdges);
+	EXPECT_EQ(6, cube->numPolygons);
+	EXPECT_EQ(1, cube->numBrushes);
+	for (int i = 0; i < cube->polygonsByNumber.Num(); i++) {
+		EXPECT_EQ(4, cube->polygonsByNumber[i]->numEdges);
+	}
+	axBounds bounds;
+	ASSERT_TRUE(cm.GetModelBounds(2, bounds));
+	EXPECT_EQ(axVec3(100.0f, 100.0f, 0.0f), bounds[0]);
+	EXPECT_EQ(axVec3(132.0f, 132.0f, 32.0f), bounds[1]);
+	int contents = 0;
+	ASSERT_TRUE(cm.GetModelContents(2, contents));
+	EXPECT_EQ(1, contents);
+	// Every edge but the placeholder is used, by exactly two faces of a cube.
+	for (int i = 1; i < cube->numEdges; i++) {
+		EXPECT_EQ(2, cube->edges[i].numUsers);
+	}
+}
+
+TEST_F(CollisionModelBuild, AccessorsRefuseInvalidHandlesAndNumbers) {
+	axMapFile source;
+	AddBoxRoomMap(source);
+	LoadMap(source);
+	axBounds bounds;
+	common->printed.clear();
+	EXPECT_FALSE(cm.GetModelBounds(CM_TRM_SLOT, bounds));
+	EXPECT_EQ("axCollisionModelManagerLocal::GetModelBounds: invalid model handle\n", common->printed);
+	common->printed.clear();
+	EXPECT_STREQ("", cm.GetModelName(-1));
+	EXPECT_EQ("axCollisionModelManagerLocal::GetModelName: invalid model handle\n", common->printed);
+	const cmModel_t *cube = cm.models[2];
+	axVec3 v;
+	common->printed.clear();
+	EXPECT_FALSE(cm.GetModelVertex(2, cube->numVertices, v));
+	EXPECT_EQ("axCollisionModelManagerLocal::GetModelVertex: invalid vertex number\n", common->printed);
+	EXPECT_TRUE(cm.GetModelVertex(2, cube->numVertices - 1, v));
+	axVec3 s1, e1, s2, e2;
+	ASSERT_TRUE(cm.GetModelEdge(2, 3, s1, e1));
+	ASSERT_TRUE(cm.GetModelEdge(2, -3, s2, e2));
+	EXPECT_EQ(s1, s2);
+	EXPECT_EQ(e1, e2);
+	axFixedWinding w;
+	ASSERT_TRUE(cm.GetModelPolygon(2, 0, w));
+	EXPECT_EQ(4, w.GetNumPoints());
+	EXPECT_FALSE(cm.GetModelPolygon(2, 6, w));
+	EXPECT_FALSE(cm.GetModelPolygon(2, -1, w));
+}
+
+TEST_F(CollisionModelBuild, BuiltModelsWrittenAndReadBackCompareEqual) {
+	axMapFile source;
+	AddBoxRoomMap(source);
+	LoadMap(source);
+	ASSERT_TRUE(HasFile("maps/room.cm"));
+	const std::string written = files.files["maps/room.cm"].bytes;
+	std::string built[3];
+	int builtNodes[3];
+	for (int i = 0; i < 3; i++) {
+		built[i] = Dump(cm.models[i]);
+		builtNodes[i] = cm.models[i]->numNodes;
+	}
+	// An unchanged map stays loaded: free it to read the file.
+	cm.FreeMap();
+	common->printed.clear();
+	cm.LoadMap(&map);
+	EXPECT_EQ(std::string::npos, common->printed.find("writing"));
+	ASSERT_EQ(3, cm.NumModels());
+	for (int i = 0; i < 3; i++) {
+		EXPECT_EQ(built[i], Dump(cm.models[i])) << i;
+		EXPECT_EQ(builtNodes[i] + 1, cm.models[i]->numNodes) << i;
+	}
+	cm.WriteCollisionModelsToFile("maps/again", 0, cm.NumModels(), map.GetGeometryCRC());
+	EXPECT_EQ(written, files.files["maps/again.cm"].bytes);
+}
+
+TEST_F(CollisionModelBuild, LoadingTheSameMapKeepsItsModelsAndAChangedOneRebuilds) {
+	axMapFile source;
+	AddBoxRoomMap(source);
+	LoadMap(source);
+	cmModel_t *world = cm.models[0];
+	cvarSystem->SetCVarString("developer", "1");
+	common->devPrinted.clear();
+	cm.LoadMap(&map);
+	EXPECT_NE(std::string::npos, common->devPrinted.find("Using loaded version\n"));
+	EXPECT_EQ(world, cm.models[0]);
+	files.files["maps/room.map"].timestamp += 10;
+	ASSERT_TRUE(map.Parse("maps/room.map"));
+	common->devPrinted.clear();
+	cm.LoadMap(&map);
+	EXPECT_NE(std::string::npos, common->devPrinted.find("Reloading modified map\n"));
+	EXPECT_EQ(3, cm.NumModels());
+}
+
+TEST_F(CollisionModelBuild, StatisticsPrintTwelveLinesAndInvalidHandlesTheirMessages) {
+	axMapFile source;
+	AddBoxRoomMap(source);
+	LoadMap(source);
+	common->printed.clear();
+	cm.ModelInfo(-1);
+	int lines = 0;
+	for (char c : common->printed) {
+		lines += c == '\n';
+	}
+	EXPECT_EQ(12, lines);
+	common->printed.clear();
+	cm.ModelInfo(2049);
+	EXPECT_EQ("axCollisionModelManagerLocal::ModelInfo: invalid model handle\n", common->printed);
+	common->printed.clear();
+	cm.ListModels();
+	EXPECT_NE(std::string::npos, common->printed.find("   2: "));
+	EXPECT_NE(std::string::npos, common->printed.find("KB in 3 models\n"));
+}
+
+TEST_F(CollisionModelBuild, AMapWithoutEntitiesAndFileHasNoModelsAndPrintsNoStatistics) {
+	axMapFile source;
+	LoadMap(source, "maps/empty");
+	EXPECT_EQ(0, cm.NumModels());
+	EXPECT_EQ(std::string::npos, common->printed.find("collision data"));
+}
+
+TEST_F(CollisionModelBuild, AWallBrushInsideAnotherOfTheSameContentsLosesItsCoveredFaces) {
+	axMapFile source;
+	axMapEntity *entity = NewMapEntity("func_static", "pair");
+	AddBoxBrush(entity, axBounds(axVec3(0.0f, 0.0f, 0.0f), axVec3(128.0f, 64.0f, 64.0f)), "textures/wall");
+	AddBoxBrush(entity, axBounds(axVec3(128.0f, 0.0f, 0.0f), axVec3(256.0f, 64.0f, 64.0f)), "textures/wall");
+	source.AddEntity(NewMapEntity("worldspawn"));
+	source.AddEntity(entity);
+	LoadMap(source, "maps/pair");
+	ASSERT_EQ(1, cm.NumModels());
+	const cmModel_t *model = cm.models[0];
+	// The touching faces are chopped away and the coplanar sides merge into
+	// one box of six faces.
+	EXPECT_EQ(2, model->numRemovedPolys);
+	EXPECT_EQ(6, model->numPolygons);
+	EXPECT_EQ(4, model->numMergedPolys);
+	EXPECT_EQ(8, model->numVertices);
+	EXPECT_EQ(13, model->numEdges);
+}
+
+}
