@@ -1,20 +1,30 @@
 #include "renderer/RenderSystem.h"
 
+#include "framework/Common.h"
 #include "renderer/GLConfig.h"
+#include "renderer/ModelManager.h"
 #include "renderer/RenderInit.h"
 #include "renderer/RenderThread.h"
+#include "renderer/trisurf/TriSurf.h"
 
 // The renderer's least form: a window whose frames draw nothing yet; each
 // frame still goes through the back end and its buffer swap.
 class axRenderSystemLocal : public axRenderSystem {
 public:
-	void Init() override {}
+	void Init() override {
+		R_InitTriSurfData();
+		renderModelManager->Init();
+	}
 	void InitOpenGL() override {
 		if (!glConfig.isInitialized) {
 			R_InitOpenGL();
 		}
 	}
-	void Shutdown() override { R_ShutdownOpenGL(); }
+	void Shutdown() override {
+		renderModelManager->Shutdown();
+		R_ShutdownTriSurfData();
+		R_ShutdownOpenGL();
+	}
 	bool IsOpenGLRunning() const override { return glConfig.isInitialized; }
 	bool IsFullScreen() const override { return glConfig.isFullscreen; }
 	int GetScreenWidth() const override { return glConfig.windowWidth; }
@@ -36,8 +46,8 @@ public:
 	void DrawSmallChar(int, int, int, const axMaterial *) override {}
 	void DrawSmallStringExt(int, int, const char *, const float *, bool, const axMaterial *) override {}
 	void DrawBigStringExt(int, int, const char *, const float *, bool, const axMaterial *) override {}
-	// No images or models are loaded yet.
-	void PrintMemInfo(axMemInfo *) override {}
+	// No images are loaded yet.
+	void PrintMemInfo(axMemInfo *info) override { renderModelManager->PrintMemInfo(info); }
 };
 
 static axRenderSystemLocal renderSystemLocal;

@@ -1,0 +1,175 @@
+#include <cstring>
+
+#include "framework/Common.h"
+#include "renderer/Alloca16.h"
+#include "renderer/Material.h"
+#include "renderer/RenderCVars.h"
+#include "renderer/RenderWorld.h"
+#include "renderer/ViewDef.h"
+#include "renderer/models/ModelMD5.h"
+#include "renderer/models/ModelOverlay.h"
+#include "renderer/trisurf/TriSurf.h"
+
+namespace {
+const int JOINT_MAT_BYTES = static_cast<int>(sizeof(axJointMat));
+}
+
+void axMD5Mesh::SkinScaledVerts(axDrawVert *verts, const axJointMat *joints, float scale) const {
+	axAlloca16Holder holder;
+	axVec4 *scaled = static_cast<axVec4 *>(
+		AOS4_Alloca16((weightTotal > 0 ? weightTotal : 1) * static_cast<int>(sizeof(axVec4)), holder));
+	SIMDProcessor->Mul(scaled[0].ToFloatPtr(), scale, weightVectors[0].ToFloatPtr(), weightTotal * 4);
+	SIMDProcessor->TransformVerts(verts, vertexUVs.Num(), joints, scaled, weightLinks, weightTotal);
+}
+
+void axMD5Mesh::SkinSurface(const renderEntity_t *ent, const axJointMat *joints, modelSurface_t *surf) {
+	surf->material = material;
+	const deformInfo_t *deform = deformData;
+	srfTriangles_t *tri = surf->geometry;
+	if (tri && tri->numVerts == deform->numOutputVerts && tri->numIndexes == deform->numIndexes) {
+		R_FreeStaticTriSurfVertexCaches(tri);
+	} else {
+		R_FreeStaticTriSurf(tri);
+		tri = R_AllocStaticTriSurf();
+		surf->geometry = tri;
+	}
+	tri->deformedSurface = true;
+	tri->tangentsCalculated = false;
+	tri->facePlanesCalculated = false;
+	tri->numIndexes = deform->numIndexes;
+	tri->indexes = deform->indexes;
+	tri->silIndexes = deform->silIndexes;
+	tri->numMirroredVerts = deform->numMirroredVerts;
+	tri->mirroredVerts = deform->mirroredVerts;
+	tri->numDupVerts = deform->numDupVerts;
+	tri->dupVerts = deform->dupVerts;
+	tri->numSilEdges = deform->numSilEdges;
+	tri->silEdges = deform->silEdges;
+	tri->dominantTris = deform->dominantTris;
+	tri->numVerts = deform->numOutputVerts;
+	if (!tri->verts) {
+		R_AllocStaticTriSurfVerts(tri, tri->numVerts);
+		for (int i = 0; i < deform->numSourceVerts; i++) {
+			std::memset(static_cast<void *>(&tri->verts[i]), 0, sizeof(axDrawVert));
+			tri->verts[i].st = vertexUVs[i];
+		}
+	}
+	if (ent->shaderParms[7] != 0.0f) {
+		SkinScaledVerts(tri->verts, joints, ent->shaderParms[7]);
+	} else {
+		SIMDProcessor->TransformVerts(tri->verts, deform->numSourceVerts, joints, weightVectors, weightLinks,
+			weightTotal);
+	}
+	const int firstMirrored = tri->numVerts - deform->numMirroredVerts;
+	for (int i = 0; i < deform->numMirroredVerts; i++) {
+		tri->verts[firstMirrored + i] = tri->verts[deform->mirroredVerts[i]];
+	}
+	R_BoundTriSurf(tri);
+	if (!r_useDeferredTangents.GetBool()) {
+		R_DeriveTangents(tri, true);
+	}
+}
+
+int axMD5Mesh::DominantJoint(int a, int b, int c) const {
+	const int numVerts = vertexUVs.Num();
+	int vert = -1;
+	for (int candidate : {a, b, c}) {
+		if (candidate >= 0 && candidate < numVerts) {
+			vert = candidate;
+			break;
+		}
+	}
+	if (vert < 0) {
+		return 0;
+	}
+	int weight = 0;
+	for (int ended = 0; ended < vert; weight++) {
+		ended += weightLinks[weight * 2 + 1];
+	}
+	int joint = weightLinks[weight * 2] / JOINT_MAT_BYTES;
+	float bias = weightVectors[weight].w;
+	while (!weightLinks[weight * 2 + 1]) {
+		weight++;
+		if (weightVectors[weight].w > bias) {
+			bias = weightVectors[weight].w;
+			joint = weightLinks[weight * 2] / JOINT_MAT_BYTES;
+		}
+	}
+	return joint;
+}
+
+axRenderModel *axRenderModelMD5::InstantiateDynamicModel(const renderEntity_t *ent, const viewDef_t *,
+	axRenderModel *cachedModel) {
+	if (cachedModel && !r_useCachedDynamicModels.GetBool()) {
+		delete cachedModel;
+		cachedModel = nullptr;
+	}
+	if (purged) {
+		axLib::common->DevWarning("model %s instantiated while purged", Name());
+		LoadModel();
+	}
+	if (!ent->joints) {
+		axLib::common->Printf("axRenderModelMD5::InstantiateDynamicModel: NULL joints on renderEntity for '%s'\n",
+			Name());
+		delete cachedModel;
+		return nullptr;
+	}
+	if (ent->numJoints != jointList.Num()) {
+		axLib::common->Printf(
+			"axRenderModelMD5::InstantiateDynamicModel: renderEntity has different number of joints than model for '%s'\n",
+			Name());
+		delete cachedModel;
+		return nullptr;
+	}
+	axRenderModelStatic *staticModel = nullptr;
+	if (cachedModel) {
+		staticModel = static_cast<axRenderModelStatic *>(cachedModel);
+	} else {
+		staticModel = new axRenderModelStatic();
+		staticModel->InitEmpty("_MD5_Snapshot_");
+	}
+	staticModel->bounds.Clear();
+	// The skeleton is drawn through the session's render world once that
+	// exists; "2" still shows the skeleton alone, so nothing else is built.
+	if (r_showSkel.GetInteger() > 1) {
+		staticModel->InitEmpty("_MD5_Snapshot_");
+		return staticModel;
+	}
+	for (int i = 0; i < meshList.Num(); i++) {
+		axMD5Mesh *mesh = meshList[i];
+		const axMaterial *remapped = R_RemapMaterialForEntity(mesh->Material(), ent->overrideSkin,
+			ent->overrideMaterial);
+		const bool castsShadow = remapped && !(remapped->NoShadows() && !remapped->ForceShadows());
+		if (!remapped || (!remapped->IsDrawn() && !castsShadow)) {
+			staticModel->DeleteSurfaceByNumber(i);
+			mesh->snapshotSurface = -1;
+			continue;
+		}
+		modelSurface_t *surf;
+		int surfaceIndex;
+		if (staticModel->FindSurfaceByNumber(i, &surfaceIndex)) {
+			mesh->snapshotSurface = surfaceIndex;
+			surf = &staticModel->surfaces[surfaceIndex];
+		} else {
+			axRenderModelOverlay::StripOverlaySurfaces(staticModel);
+			mesh->snapshotSurface = staticModel->NumSurfaces();
+			surf = &staticModel->surfaces[staticModel->surfaces.Append({i, nullptr, nullptr})];
+		}
+		mesh->SkinSurface(ent, ent->joints, surf);
+		staticModel->bounds.AddPoint(surf->geometry->bounds[0]);
+		staticModel->bounds.AddPoint(surf->geometry->bounds[1]);
+	}
+	return staticModel;
+}
+
+int axRenderModelMD5::NearestJoint(int surfaceNum, int a, int b, int c) const {
+	if (surfaceNum > meshList.Num()) {
+		axLib::Error("axRenderModelMD5::NearestJoint: surfaceNum > meshes.Num()");
+	}
+	for (int i = 0; i < meshList.Num(); i++) {
+		if (meshList[i]->snapshotSurface == surfaceNum) {
+			return meshList[i]->DominantJoint(a, b, c);
+		}
+	}
+	return 0;
+}
