@@ -190,7 +190,7 @@ void axCollisionModelManagerLocal::PolygonFromWinding(cmModel_t *model, axFixedW
 		return;
 	}
 	if (w->IsHuge()) {
-		common->Warning("axCollisionModelManagerLocal::PolygonFromWinding: model %s primitive %d is degenerate",
+		axLib::common->Warning("axCollisionModelManagerLocal::PolygonFromWinding: model %s primitive %d is degenerate",
 						model->name.Text(), CM_Abs(primitiveNum));
 		return;
 	}

@@ -7,7 +7,7 @@ const float CM_CHOP_EPSILON = 0.1f;
 enum { CHOP_FRONT = 0, CHOP_BACK = 1, CHOP_ON = 2, CHOP_CROSS = 3 };
 
 static void CM_ChopOverflow(const cmWindingList_t &list) {
-	common->Warning("axCollisionModelManagerLocal::ChopWindingWithBrush: primitive %d more than %d windings",
+	axLib::common->Warning("axCollisionModelManagerLocal::ChopWindingWithBrush: primitive %d more than %d windings",
 					list.primitiveNum, CM_MAX_WINDING_LIST);
 }
 

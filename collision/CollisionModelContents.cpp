@@ -354,11 +354,11 @@ int axCollisionModelManagerLocal::Contents(const axVec3 &start, const axTraceMod
 										   int contentMask, cmHandle_t model, const axVec3 &modelOrigin,
 										   const axMat3 &modelAxis) {
 	if (model < 0 || model > maxModels || model > CM_TRM_SLOT) {
-		common->Printf("axCollisionModelManagerLocal::Contents: invalid model handle\n");
+		axLib::common->Printf("axCollisionModelManagerLocal::Contents: invalid model handle\n");
 		return 0;
 	}
 	if (!models || !models[model]) {
-		common->Printf("axCollisionModelManagerLocal::Contents: invalid model\n");
+		axLib::common->Printf("axCollisionModelManagerLocal::Contents: invalid model\n");
 		return 0;
 	}
 	axTraceResult results;

@@ -283,14 +283,14 @@ void axCollisionModelManagerLocal::DebugOutput(const axVec3 &viewOrigin) {
 	axCMTestRandom random;
 	CM_TestPoints(random, points, cm_testStart, cm_testLength.GetFloat());
 	axTraceResult trace;
-	uint32_t t0 = sys->GetMilliseconds();
+	uint32_t t0 = axLib::sys->GetMilliseconds();
 	for (int i = 0; i < testTimes; i++) {
 		Translation(&trace, cm_testStart, points[i], &itm, boxAxis, contentMask, model, axVec3(0.0f, 0.0f, 0.0f),
 					axMat3::identity);
 	}
-	int t = static_cast<int>(sys->GetMilliseconds() - t0);
+	int t = static_cast<int>(axLib::sys->GetMilliseconds() - t0);
 	cm_translationStats.Add(t);
-	common->Printf("%s translations: %4u milliseconds, (min = %u, max = %u, av = %1.1f)\n", countText,
+	axLib::common->Printf("%s translations: %4u milliseconds, (min = %u, max = %u, av = %1.1f)\n", countText,
 				   static_cast<unsigned>(t), static_cast<unsigned>(cm_translationStats.min),
 				   static_cast<unsigned>(cm_translationStats.max),
 				   static_cast<float>(cm_translationStats.total) / cm_translationStats.runs);
@@ -299,15 +299,15 @@ void axCollisionModelManagerLocal::DebugOutput(const axVec3 &viewOrigin) {
 	if (cm_testRotation.GetBool()) {
 		axVec3 axis(random.Crandom(), random.Crandom(), random.Random());
 		axis.Normalize();
-		t0 = sys->GetMilliseconds();
+		t0 = axLib::sys->GetMilliseconds();
 		for (int i = 0; i < testTimes; i++) {
 			const axRotation rotation(points[i], axis, cm_testAngle.GetFloat());
 			Rotation(&trace, cm_testStart, rotation, &itm, boxAxis, contentMask, model, axVec3(0.0f, 0.0f, 0.0f),
 					 axMat3::identity);
 		}
-		t = static_cast<int>(sys->GetMilliseconds() - t0);
+		t = static_cast<int>(axLib::sys->GetMilliseconds() - t0);
 		cm_rotationStats.Add(t);
-		common->Printf("%s rotation: %4d milliseconds, (min = %d, max = %d, av = %1.1f)\n", countText, t,
+		axLib::common->Printf("%s rotation: %4d milliseconds, (min = %d, max = %d, av = %1.1f)\n", countText, t,
 					   cm_rotationStats.min, cm_rotationStats.max,
 					   static_cast<float>(cm_rotationStats.total) / cm_rotationStats.runs);
 	}

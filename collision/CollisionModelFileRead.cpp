@@ -323,20 +323,20 @@ bool axCollisionModelManagerLocal::LoadCollisionModelFile(const char *name, uint
 	}
 	axToken token;
 	if (!src.ReadToken(&token) || token != "CM") {
-		common->Warning("%s is not an CM file.", fileName.Text());
+		axLib::common->Warning("%s is not an CM file.", fileName.Text());
 		return false;
 	}
 	if (!src.ReadToken(&token) || token != "1.00") {
-		common->Warning("%s has version %s instead of %s", fileName.Text(), token.Text(), "1.00");
+		axLib::common->Warning("%s has version %s instead of %s", fileName.Text(), token.Text(), "1.00");
 		return false;
 	}
 	if (!src.ExpectTokenType(TOKEN_NUMBER, NUMBER_INTEGER, &token)) {
-		common->Warning("%s has no map file CRC", fileName.Text());
+		axLib::common->Warning("%s has no map file CRC", fileName.Text());
 		return false;
 	}
 	const uint32_t crc = token.UnsignedIntValue();
 	if (mapFileCRC && crc != mapFileCRC) {
-		common->Printf("%s is out of date\n", fileName.Text());
+		axLib::common->Printf("%s is out of date\n", fileName.Text());
 		return false;
 	}
 	const int firstModel = numModels;
@@ -350,7 +350,7 @@ bool axCollisionModelManagerLocal::LoadCollisionModelFile(const char *name, uint
 		}
 	}
 	if (!ok || src.HadError()) {
-		common->Warning("axCollisionModelManagerLocal::LoadCollisionModelFile: %s is damaged, line %d",
+		axLib::common->Warning("axCollisionModelManagerLocal::LoadCollisionModelFile: %s is damaged, line %d",
 						fileName.Text(), src.GetLineNum());
 		while (numModels > firstModel) {
 			numModels--;

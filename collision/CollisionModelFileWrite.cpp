@@ -130,10 +130,10 @@ void axCollisionModelManagerLocal::WriteCollisionModelsToFile(const char *filena
 															  uint32_t mapFileCRC) {
 	axStr name = filename;
 	name.SetFileExtension("cm");
-	common->Printf("writing %s\n", name.Text());
-	axFile *fp = fileSystem->OpenFileWrite(name.Text(), "fs_devpath");
+	axLib::common->Printf("writing %s\n", name.Text());
+	axFile *fp = axLib::fileSystem->OpenFileWrite(name.Text(), "fs_devpath");
 	if (!fp) {
-		common->Warning("axCollisionModelManagerLocal::WriteCollisionModelsToFile: Error opening file %s\n",
+		axLib::common->Warning("axCollisionModelManagerLocal::WriteCollisionModelsToFile: Error opening file %s\n",
 						name.Text());
 		return;
 	}
@@ -141,7 +141,7 @@ void axCollisionModelManagerLocal::WriteCollisionModelsToFile(const char *filena
 	for (int i = firstModel; i < lastModel; i++) {
 		CM_WriteCollisionModel(*this, fp, models[i]);
 	}
-	fileSystem->CloseFile(fp);
+	axLib::fileSystem->CloseFile(fp);
 }
 
 bool axCollisionModelManagerLocal::WriteCollisionModelForMapEntity(const axMapEntity *mapEnt, const char *filename,
@@ -155,17 +155,17 @@ bool axCollisionModelManagerLocal::WriteCollisionModelForMapEntity(const axMapEn
 	model->name = filename;
 	axStr name = filename;
 	name.SetFileExtension("cm");
-	common->Printf("writing %s\n", name.Text());
-	axFile *fp = fileSystem->OpenFileWrite(name.Text(), "fs_devpath");
+	axLib::common->Printf("writing %s\n", name.Text());
+	axFile *fp = axLib::fileSystem->OpenFileWrite(name.Text(), "fs_devpath");
 	if (!fp) {
-		common->Printf("axCollisionModelManagerLocal::WriteCollisionModelForMapEntity: Error opening file %s\n",
+		axLib::common->Printf("axCollisionModelManagerLocal::WriteCollisionModelForMapEntity: Error opening file %s\n",
 					   name.Text());
 		DeleteModel(model);
 		return false;
 	}
 	CM_WriteHeader(fp, 0);
 	CM_WriteCollisionModel(*this, fp, model);
-	fileSystem->CloseFile(fp);
+	axLib::fileSystem->CloseFile(fp);
 	if (testTraceModel) {
 		axTraceModel trm;
 		TraceModelFromModel(model, trm);

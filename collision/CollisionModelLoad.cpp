@@ -9,15 +9,15 @@
 
 void axCollisionModelManagerLocal::LoadMap(const axMapFile *mapFile) {
 	if (!mapFile) {
-		common->Error("axCollisionModelManagerLocal::LoadMap: NULL mapFile");
+		axLib::common->Error("axCollisionModelManagerLocal::LoadMap: NULL mapFile");
 	}
 	if (loaded) {
 		if (mapName.CompareNoCase(mapFile->GetName()) == 0) {
 			if (mapFile->GetFileTime() == mapFileTime) {
-				common->DevPrintf("Using loaded version\n");
+				axLib::common->DevPrintf("Using loaded version\n");
 				return;
 			}
-			common->DevPrintf("Reloading modified map\n");
+			axLib::common->DevPrintf("Reloading modified map\n");
 		}
 		FreeMap();
 	}
@@ -45,7 +45,7 @@ void axCollisionModelManagerLocal::LoadMap(const axMapFile *mapFile) {
 }
 
 void axCollisionModelManagerLocal::BuildModels(const axMapFile *mapFile) {
-	const uint32_t startTime = sys->GetMilliseconds();
+	const uint32_t startTime = axLib::sys->GetMilliseconds();
 	if (!LoadCollisionModelFile(mapFile->GetName(), mapFile->GetGeometryCRC())) {
 		if (!mapFile->GetNumEntities()) {
 			return;
@@ -53,7 +53,7 @@ void axCollisionModelManagerLocal::BuildModels(const axMapFile *mapFile) {
 		LoadProcBSP(mapFile->GetName());
 		for (int i = 0; i < mapFile->GetNumEntities(); i++) {
 			if (numModels >= CM_MAX_MODELS) {
-				common->Error("axCollisionModelManagerLocal::BuildModels: more than %d collision models",
+				axLib::common->Error("axCollisionModelManagerLocal::BuildModels: more than %d collision models",
 							  CM_MAX_MODELS);
 			}
 			models[numModels] = ModelFromMapEntity(mapFile->GetEntity(i));
@@ -66,13 +66,13 @@ void axCollisionModelManagerLocal::BuildModels(const axMapFile *mapFile) {
 		numProcNodes = 0;
 		WriteCollisionModelsToFile(mapFile->GetName(), 0, numModels, mapFile->GetGeometryCRC());
 	}
-	const uint32_t elapsed = sys->GetMilliseconds() - startTime;
+	const uint32_t elapsed = axLib::sys->GetMilliseconds() - startTime;
 	cmModel_t sums;
 	SumModelStatistics(&sums);
-	common->Printf("collision data:\n");
-	common->Printf("%6i models\n", numModels);
+	axLib::common->Printf("collision data:\n");
+	axLib::common->Printf("%6i models\n", numModels);
 	PrintModelStatistics(&sums);
-	common->Printf("%u msec to load collision data.\n", elapsed);
+	axLib::common->Printf("%u msec to load collision data.\n", elapsed);
 }
 
 // The "nodes" block of the compiled level: every positive child must name
@@ -120,12 +120,12 @@ void axCollisionModelManagerLocal::LoadProcBSP(const char *name) {
 	fileName.SetFileExtension("proc");
 	axLexer src(fileName.Text(), LEXER_NO_STRING_JOIN | LEXER_NO_DOLLAR_DIRECTIVES);
 	if (!src.IsLoaded()) {
-		common->Warning("axCollisionModelManagerLocal::LoadProcBSP: couldn't load %s", fileName.Text());
+		axLib::common->Warning("axCollisionModelManagerLocal::LoadProcBSP: couldn't load %s", fileName.Text());
 		return;
 	}
 	axToken token;
 	if (!src.ReadToken(&token) || token.CompareNoCase("mapProcFile003") != 0) {
-		common->Warning("axCollisionModelManagerLocal::LoadProcBSP: bad id '%s' instead of '%s'", token.Text(),
+		axLib::common->Warning("axCollisionModelManagerLocal::LoadProcBSP: bad id '%s' instead of '%s'", token.Text(),
 						"mapProcFile003");
 		return;
 	}
@@ -178,21 +178,21 @@ cmHandle_t axCollisionModelManagerLocal::LoadModel(const char *modelName, bool p
 		return handle;
 	}
 	if (numModels >= CM_MAX_MODELS) {
-		common->Error("axCollisionModelManagerLocal::LoadModel: no free slots\n");
+		axLib::common->Error("axCollisionModelManagerLocal::LoadModel: no free slots\n");
 	}
 	if (LoadCollisionModelFile(modelName, 0)) {
 		handle = FindModelByName(modelName);
 		if (handle >= 0) {
 			return handle;
 		}
-		common->Warning("axCollisionModelManagerLocal::LoadModel: collision file for '%s' contains different model",
+		axLib::common->Warning("axCollisionModelManagerLocal::LoadModel: collision file for '%s' contains different model",
 						modelName);
 	}
 	if (precache) {
 		return 0;
 	}
 	if (numModels >= CM_MAX_MODELS) {
-		common->Error("axCollisionModelManagerLocal::LoadModel: no free slots\n");
+		axLib::common->Error("axCollisionModelManagerLocal::LoadModel: no free slots\n");
 	}
 	models[numModels] = ModelFromRenderModel(modelName);
 	if (models[numModels]) {
@@ -202,21 +202,21 @@ cmHandle_t axCollisionModelManagerLocal::LoadModel(const char *modelName, bool p
 }
 
 void axCollisionModelManagerLocal::PrintModelStatistics(const cmModel_t *model) const {
-	common->Printf("%6i vertices (%zu KB)\n", model->numVertices,
+	axLib::common->Printf("%6i vertices (%zu KB)\n", model->numVertices,
 				   (static_cast<size_t>(model->numVertices) * CM_VERTEX_SIZE) >> 10);
-	common->Printf("%6i edges (%zu KB)\n", model->numEdges, (static_cast<size_t>(model->numEdges) * CM_EDGE_SIZE) >> 10);
-	common->Printf("%6i polygons (%i KB)\n", model->numPolygons, model->polygonMemory >> 10);
-	common->Printf("%6i brushes (%i KB)\n", model->numBrushes, model->brushMemory >> 10);
-	common->Printf("%6i nodes (%zu KB)\n", model->numNodes, (static_cast<size_t>(model->numNodes) * CM_NODE_SIZE) >> 10);
-	common->Printf("%6i polygon refs (%zu KB)\n", model->numPolygonRefs,
+	axLib::common->Printf("%6i edges (%zu KB)\n", model->numEdges, (static_cast<size_t>(model->numEdges) * CM_EDGE_SIZE) >> 10);
+	axLib::common->Printf("%6i polygons (%i KB)\n", model->numPolygons, model->polygonMemory >> 10);
+	axLib::common->Printf("%6i brushes (%i KB)\n", model->numBrushes, model->brushMemory >> 10);
+	axLib::common->Printf("%6i nodes (%zu KB)\n", model->numNodes, (static_cast<size_t>(model->numNodes) * CM_NODE_SIZE) >> 10);
+	axLib::common->Printf("%6i polygon refs (%zu KB)\n", model->numPolygonRefs,
 				   (static_cast<size_t>(model->numPolygonRefs) * CM_REF_SIZE) >> 10);
-	common->Printf("%6i brush refs (%zu KB)\n", model->numBrushRefs,
+	axLib::common->Printf("%6i brush refs (%zu KB)\n", model->numBrushRefs,
 				   (static_cast<size_t>(model->numBrushRefs) * CM_REF_SIZE) >> 10);
-	common->Printf("%6i internal edges\n", model->numInternalEdges);
-	common->Printf("%6i sharp edges\n", model->numSharpEdges);
-	common->Printf("%6i contained polygons removed\n", model->numRemovedPolys);
-	common->Printf("%6i polygons merged\n", model->numMergedPolys);
-	common->Printf("%6i KB total memory used\n", model->usedMemory >> 10);
+	axLib::common->Printf("%6i internal edges\n", model->numInternalEdges);
+	axLib::common->Printf("%6i sharp edges\n", model->numSharpEdges);
+	axLib::common->Printf("%6i contained polygons removed\n", model->numRemovedPolys);
+	axLib::common->Printf("%6i polygons merged\n", model->numMergedPolys);
+	axLib::common->Printf("%6i KB total memory used\n", model->usedMemory >> 10);
 }
 
 void axCollisionModelManagerLocal::SumModelStatistics(cmModel_t *sums) const {
@@ -248,11 +248,11 @@ void axCollisionModelManagerLocal::ModelInfo(cmHandle_t model) {
 		return;
 	}
 	if (static_cast<unsigned>(model) > CM_TRM_SLOT || model > maxModels) {
-		common->Printf("axCollisionModelManagerLocal::ModelInfo: invalid model handle\n");
+		axLib::common->Printf("axCollisionModelManagerLocal::ModelInfo: invalid model handle\n");
 		return;
 	}
 	if (!models || !models[model]) {
-		common->Printf("axCollisionModelManagerLocal::ModelInfo: invalid model\n");
+		axLib::common->Printf("axCollisionModelManagerLocal::ModelInfo: invalid model\n");
 		return;
 	}
 	PrintModelStatistics(models[model]);

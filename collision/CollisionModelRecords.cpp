@@ -386,7 +386,7 @@ void axCollisionModelManagerLocal::CreateTraceModelSlot() {
 	model->edges = static_cast<cmEdge_t *>(CM_Alloc((MAX_TRM_EDGES + 1) * sizeof(cmEdge_t)));
 	trmMaterial = declManager->FindMaterial("_tracemodel", false);
 	if (!trmMaterial) {
-		common->FatalError("_tracemodel material not found");
+		axLib::common->FatalError("_tracemodel material not found");
 	}
 	for (int i = 0; i < MAX_TRM_POLYS; i++) {
 		trmPolygons[i] = NewPolygonRef(model, MAX_TRM_POLYS);
@@ -514,7 +514,7 @@ static const cmModel_t *CM_AccessorModel(const axCollisionModelManagerLocal &man
 const char *axCollisionModelManagerLocal::GetModelName(cmHandle_t model) const {
 	const cmModel_t *m = CM_AccessorModel(*this, model);
 	if (!m) {
-		common->Printf("axCollisionModelManagerLocal::GetModelName: invalid model handle\n");
+		axLib::common->Printf("axCollisionModelManagerLocal::GetModelName: invalid model handle\n");
 		return "";
 	}
 	return m->name.Text();
@@ -523,7 +523,7 @@ const char *axCollisionModelManagerLocal::GetModelName(cmHandle_t model) const {
 bool axCollisionModelManagerLocal::GetModelBounds(cmHandle_t model, axBounds &bounds) const {
 	const cmModel_t *m = CM_AccessorModel(*this, model);
 	if (!m) {
-		common->Printf("axCollisionModelManagerLocal::GetModelBounds: invalid model handle\n");
+		axLib::common->Printf("axCollisionModelManagerLocal::GetModelBounds: invalid model handle\n");
 		return false;
 	}
 	bounds = m->bounds;
@@ -533,7 +533,7 @@ bool axCollisionModelManagerLocal::GetModelBounds(cmHandle_t model, axBounds &bo
 bool axCollisionModelManagerLocal::GetModelContents(cmHandle_t model, int &contents) const {
 	const cmModel_t *m = CM_AccessorModel(*this, model);
 	if (!m) {
-		common->Printf("axCollisionModelManagerLocal::GetModelContents: invalid model handle\n");
+		axLib::common->Printf("axCollisionModelManagerLocal::GetModelContents: invalid model handle\n");
 		return false;
 	}
 	contents = m->contents;
@@ -543,11 +543,11 @@ bool axCollisionModelManagerLocal::GetModelContents(cmHandle_t model, int &conte
 bool axCollisionModelManagerLocal::GetModelVertex(cmHandle_t model, int vertexNum, axVec3 &vertex) const {
 	const cmModel_t *m = CM_AccessorModel(*this, model);
 	if (!m) {
-		common->Printf("axCollisionModelManagerLocal::GetModelVertex: invalid model handle\n");
+		axLib::common->Printf("axCollisionModelManagerLocal::GetModelVertex: invalid model handle\n");
 		return false;
 	}
 	if (vertexNum < 0 || vertexNum >= m->numVertices) {
-		common->Printf("axCollisionModelManagerLocal::GetModelVertex: invalid vertex number\n");
+		axLib::common->Printf("axCollisionModelManagerLocal::GetModelVertex: invalid vertex number\n");
 		return false;
 	}
 	vertex = m->vertices[vertexNum].p;
@@ -557,12 +557,12 @@ bool axCollisionModelManagerLocal::GetModelVertex(cmHandle_t model, int vertexNu
 bool axCollisionModelManagerLocal::GetModelEdge(cmHandle_t model, int edgeNum, axVec3 &start, axVec3 &end) const {
 	const cmModel_t *m = CM_AccessorModel(*this, model);
 	if (!m) {
-		common->Printf("axCollisionModelManagerLocal::GetModelEdge: invalid model handle\n");
+		axLib::common->Printf("axCollisionModelManagerLocal::GetModelEdge: invalid model handle\n");
 		return false;
 	}
 	edgeNum = CM_Abs(edgeNum);
 	if (edgeNum >= m->numEdges) {
-		common->Printf("axCollisionModelManagerLocal::GetModelEdge: invalid edge number\n");
+		axLib::common->Printf("axCollisionModelManagerLocal::GetModelEdge: invalid edge number\n");
 		return false;
 	}
 	start = m->vertices[m->edges[edgeNum].vertexNum[0]].p;
@@ -576,7 +576,7 @@ bool axCollisionModelManagerLocal::GetModelPolygon(cmHandle_t model, int polygon
 	// The number comes from a contact, possibly a restored one: it is checked
 	// against the model's polygons rather than trusted.
 	if (!m || polygonNum < 0 || polygonNum >= m->polygonsByNumber.Num()) {
-		common->Printf("axCollisionModelManagerLocal::GetModelPolygon: invalid model handle\n");
+		axLib::common->Printf("axCollisionModelManagerLocal::GetModelPolygon: invalid model handle\n");
 		return false;
 	}
 	const cmPolygon_t *polygon = m->polygonsByNumber[polygonNum];
@@ -592,8 +592,8 @@ void axCollisionModelManagerLocal::ListModels() {
 	int totalMemory = 0;
 	for (int i = 0; i < numModels; i++) {
 		const cmModel_t *model = models[i];
-		common->Printf("%4d: %5d KB   %s\n", i, model->usedMemory >> 10, model->name.Text());
+		axLib::common->Printf("%4d: %5d KB   %s\n", i, model->usedMemory >> 10, model->name.Text());
 		totalMemory += model->usedMemory;
 	}
-	common->Printf("%4d KB in %d models\n", totalMemory >> 10, numModels);
+	axLib::common->Printf("%4d KB in %d models\n", totalMemory >> 10, numModels);
 }

@@ -48,11 +48,11 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 											   int contentMask, cmHandle_t model, const axVec3 &modelOrigin,
 											   const axMat3 &modelAxis) {
 	if (static_cast<unsigned>(model) > CM_TRM_SLOT || model > maxModels || !models) {
-		common->Printf("axCollisionModelManagerLocal::Rotation180: invalid model handle\n");
+		axLib::common->Printf("axCollisionModelManagerLocal::Rotation180: invalid model handle\n");
 		return;
 	}
 	if (!models[model]) {
-		common->Printf("axCollisionModelManagerLocal::Rotation180: invalid model\n");
+		axLib::common->Printf("axCollisionModelManagerLocal::Rotation180: invalid model\n");
 		return;
 	}
 	checkCount++;
@@ -270,7 +270,7 @@ void axCollisionModelManagerLocal::Rotation(axTraceResult *results, const axVec3
 	const float angle = rotation.angle;
 	if (angle == 0.0f) {
 		if (static_cast<unsigned>(model) > CM_TRM_SLOT || model > maxModels || !models || !models[model]) {
-			common->Printf("axCollisionModelManagerLocal::Rotation: invalid model handle\n");
+			axLib::common->Printf("axCollisionModelManagerLocal::Rotation: invalid model handle\n");
 			return;
 		}
 		ShapeContents(results, start, trm, trmAxis, contentMask, model, modelOrigin, modelAxis);

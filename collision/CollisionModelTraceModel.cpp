@@ -40,13 +40,13 @@ static bool CM_CopyTreePolygonsToTrace(int stamp, axTraceModel &trm, const cmNod
 
 bool axCollisionModelManagerLocal::TraceModelFromModel(cmModel_t *model, axTraceModel &trm) {
 	if (model->numVertices > MAX_TRM_VERTS) {
-		common->Printf("axCollisionModelManagerLocal::TrmFromModel: model %s has too many vertices.\n",
+		axLib::common->Printf("axCollisionModelManagerLocal::TrmFromModel: model %s has too many vertices.\n",
 					   model->name.Text());
 		PrintModelStatistics(model);
 		return false;
 	}
 	if (model->numEdges > MAX_TRM_EDGES + 1) {
-		common->Printf("axCollisionModelManagerLocal::TrmFromModel: model %s has too many edges.\n",
+		axLib::common->Printf("axCollisionModelManagerLocal::TrmFromModel: model %s has too many edges.\n",
 					   model->name.Text());
 		PrintModelStatistics(model);
 		return false;
@@ -58,7 +58,7 @@ bool axCollisionModelManagerLocal::TraceModelFromModel(cmModel_t *model, axTrace
 	trm.bounds.Clear();
 	checkCount++;
 	if (!CM_CopyTreePolygonsToTrace(checkCount, trm, model->node)) {
-		common->Printf("axCollisionModelManagerLocal::TrmFromModel: model %s has too many polygons.\n",
+		axLib::common->Printf("axCollisionModelManagerLocal::TrmFromModel: model %s has too many polygons.\n",
 					   model->name.Text());
 		PrintModelStatistics(model);
 		return false;
@@ -81,7 +81,7 @@ bool axCollisionModelManagerLocal::TraceModelFromModel(cmModel_t *model, axTrace
 	}
 	for (int i = 1; i <= trm.numEdges; i++) {
 		if (edgeIsUsed[i] != 2) {
-			common->Printf("axCollisionModelManagerLocal::TrmFromModel: model %s has dangling edges, the model has to "
+			axLib::common->Printf("axCollisionModelManagerLocal::TrmFromModel: model %s has dangling edges, the model has to "
 						   "be an enclosed hull.\n",
 						   model->name.Text());
 			PrintModelStatistics(model);
@@ -105,7 +105,7 @@ bool axCollisionModelManagerLocal::TraceModelFromModel(cmModel_t *model, axTrace
 bool axCollisionModelManagerLocal::TrmFromModel(const char *modelName, axTraceModel &trm) {
 	const cmHandle_t handle = LoadModel(modelName, false);
 	if (!handle) {
-		common->Printf("axCollisionModelManagerLocal::TrmFromModel: model %s not found.\n", modelName);
+		axLib::common->Printf("axCollisionModelManagerLocal::TrmFromModel: model %s not found.\n", modelName);
 		return false;
 	}
 	return TraceModelFromModel(models[handle], trm);

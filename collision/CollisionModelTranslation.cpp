@@ -162,11 +162,11 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 											   const axMat3 &modelAxis) {
 	std::memset(static_cast<void *>(results), 0, sizeof(*results));
 	if (static_cast<unsigned>(model) > CM_TRM_SLOT || model > maxModels || !models) {
-		common->Printf("axCollisionModelManagerLocal::Translation: invalid model handle\n");
+		axLib::common->Printf("axCollisionModelManagerLocal::Translation: invalid model handle\n");
 		return;
 	}
 	if (!models[model]) {
-		common->Printf("axCollisionModelManagerLocal::Translation: invalid model\n");
+		axLib::common->Printf("axCollisionModelManagerLocal::Translation: invalid model\n");
 		return;
 	}
 	if (start == end) {
@@ -234,7 +234,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		if (session && session->renderWorld) {
 			session->renderWorld->DebugArrow(axVec4(1.0f, 0.0f, 0.0f, 1.0f), start, end, 1, 0);
 		}
-		common->Printf("axCollisionModelManagerLocal::Translation: huge translation\n");
+		axLib::common->Printf("axCollisionModelManagerLocal::Translation: huge translation\n");
 		return;
 	}
 	sweep->pointTrace = false;
