@@ -115,8 +115,14 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 		v.rotationBounds = CM_RotationBoundsOfPoint(v.rotationOrigin, axis, sweep->start, sweep->end);
 		sweep->numEdges = sweep->numPolys = 0;
 		sweep->pointTrace = true;
-		sweep->extents = axVec3(chordError + 1.0f, chordError + 1.0f, chordError + 1.0f);
 		sweep->bounds = v.rotationBounds;
+		// The walk follows the chord from start to end: its extents must
+		// reach the whole arc, not only the chord's error.
+		for (int i = 0; i < 3; i++) {
+			const float lo = axMath::Fabs(sweep->bounds[0][i] - sweep->start[i]);
+			const float hi = axMath::Fabs(sweep->bounds[1][i] - sweep->start[i]);
+			sweep->extents[i] = (lo > hi ? lo : hi) + chordError + 1.0f;
+		}
 		sweep->guidePlane1.SetNormal(axis);
 		sweep->guidePlane1.FitThroughPoint(sweep->start);
 		sweep->guideDistance1 = 1.0f;
