@@ -30,10 +30,27 @@ private:
 
 	bool Ok() const { return !src.HadError(); }
 	bool Expect(const char *text) { return src.ExpectTokenString(text) && Ok(); }
-	bool ReadCount(int &count) {
-		count = src.ParseInt();
-		return Ok() && count >= 0 && count <= fileLength;
+	// A whole number, signed; a float or any other token refuses the file.
+	bool ReadInt(int &value) {
+		axToken token;
+		if (!src.ReadToken(&token)) {
+			return false;
+		}
+		bool negative = false;
+		if (token == "-") {
+			negative = true;
+			if (!src.ReadToken(&token)) {
+				return false;
+			}
+		}
+		if (token.type != TOKEN_NUMBER || !(token.subtype & NUMBER_INTEGER) || token.UnsignedIntValue() > 0x7fffffffu) {
+			return false;
+		}
+		value = static_cast<int>(token.UnsignedIntValue());
+		value = negative ? -value : value;
+		return Ok();
 	}
+	bool ReadCount(int &count) { return ReadInt(count) && count >= 0 && count <= fileLength; }
 	bool ReadVec3(axVec3 &v) { return src.Parse1DMatrix(3, v.ToFloatPtr()) && Ok(); }
 	bool ReadPlane(axPlane &plane) {
 		axVec3 normal;
@@ -114,14 +131,9 @@ bool axCMFileReader::ParseEdges() {
 		if (!Expect("(")) {
 			return false;
 		}
-		edge.vertexNum[0] = src.ParseInt();
-		edge.vertexNum[1] = src.ParseInt();
-		if (!Expect(")")) {
-			return false;
-		}
-		const int internal = src.ParseInt();
-		const int numUsers = src.ParseInt();
-		if (!Ok()) {
+		int internal, numUsers;
+		if (!ReadInt(edge.vertexNum[0]) || !ReadInt(edge.vertexNum[1]) || !Expect(")") || !ReadInt(internal) ||
+			!ReadInt(numUsers)) {
 			return false;
 		}
 		for (int v : edge.vertexNum) {
@@ -153,7 +165,10 @@ cmNode_t *axCMFileReader::ParseNodes(cmNode_t *parent, int depth) {
 	if (!Expect("(")) {
 		return nullptr;
 	}
-	const int planeType = src.ParseInt();
+	int planeType;
+	if (!ReadInt(planeType)) {
+		return nullptr;
+	}
 	node->planeDist = src.ParseFloat();
 	if (!Expect(")") || planeType < -1 || planeType > 2) {
 		return nullptr;
@@ -182,8 +197,8 @@ bool axCMFileReader::ParsePolygons() {
 	}
 	axToken token;
 	while (!src.CheckTokenString("}")) {
-		const int numEdges = src.ParseInt();
-		if (!Ok() || numEdges < 3 || numEdges > CM_MAX_POLYGON_EDGES) {
+		int numEdges;
+		if (!ReadInt(numEdges) || numEdges < 3 || numEdges > CM_MAX_POLYGON_EDGES) {
 			return false;
 		}
 		int edges[CM_MAX_POLYGON_EDGES];
@@ -191,9 +206,11 @@ bool axCMFileReader::ParsePolygons() {
 			return false;
 		}
 		for (int i = 0; i < numEdges; i++) {
-			edges[i] = src.ParseInt();
+			if (!ReadInt(edges[i])) {
+				return false;
+			}
 			const int e = CM_Abs(edges[i]);
-			if (!Ok() || e == 0 || e >= model->numEdges) {
+			if (e == 0 || e >= model->numEdges) {
 				return false;
 			}
 		}
