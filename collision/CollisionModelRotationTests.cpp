@@ -457,34 +457,14 @@ bool axCollisionModelManagerLocal::SweepPolygonRotation(cmSweep_t *sweep, cmPoly
 				CM_ShapeEdgeRotationVersusPolygonEdges(*this, sweep, poly, i);
 			}
 		}
-		for (int i = 0; i < poly->numEdges; i++) {
-			const int edgeNum = poly->edges[i];
-			cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
-			if (edge.checkCount == checkCount) {
-				continue;
-			}
-			edge.checkCount = checkCount;
-			if (edge.internal) {
-				continue;
-			}
-			for (int k = 0; k < 2; k++) {
-				const int vertexNum = edge.vertexNum[k ^ (edgeNum < 0 ? 1 : 0)];
-				cmVertex_t &v = model->vertices[vertexNum];
-				if (v.checkCount == checkCount) {
-					continue;
-				}
-				v.checkCount = checkCount;
-				if (!sweep->bounds.ContainsPoint(v.p)) {
-					continue;
-				}
-				for (int j = 0; j < sweep->numPolys; j++) {
-					if (sweep->polys[j].used) {
-						CM_ModelVertexRotationVersusShapePolygon(sweep, j, poly, vertexNum,
-																 sweep->rotationOriginCache[i + k]);
-					}
+		CM_ForEachPolygonModelVertex(sweep, poly, checkCount, [&](int vertexNum, int cacheIndex) {
+			for (int j = 0; j < sweep->numPolys; j++) {
+				if (sweep->polys[j].used) {
+					CM_ModelVertexRotationVersusShapePolygon(sweep, j, poly, vertexNum,
+															 sweep->rotationOriginCache[cacheIndex]);
 				}
 			}
-		}
+		});
 	}
 	return sweep->maxTan == 0.0f;
 }

@@ -95,6 +95,35 @@ inline const axVec3 &CM_PolygonFirstVertex(const cmModel_t *model, int edgeNum) 
 	return model->vertices[CM_EdgeFirstVertex(model->edges[CM_Abs(edgeNum)], edgeNum)].p;
 }
 
+// Each vertex of the polygon's external edges not met yet in this query and
+// inside the sweep bounds, once: f (vertex number, index of the polygon
+// edge entry's vertex cache, i or i + 1). Stamps the edges and vertices.
+template <class F> void CM_ForEachPolygonModelVertex(cmSweep_t *sweep, const cmPolygon_t *poly, int stamp, F &&f) {
+	cmModel_t *model = sweep->model;
+	for (int i = 0; i < poly->numEdges; i++) {
+		const int edgeNum = poly->edges[i];
+		cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
+		if (edge.checkCount == stamp) {
+			continue;
+		}
+		edge.checkCount = stamp;
+		if (edge.internal) {
+			continue;
+		}
+		for (int k = 0; k < 2; k++) {
+			const int vertexNum = edge.vertexNum[k ^ (edgeNum < 0 ? 1 : 0)];
+			cmVertex_t &v = model->vertices[vertexNum];
+			if (v.checkCount == stamp) {
+				continue;
+			}
+			v.checkCount = stamp;
+			if (sweep->bounds.ContainsPoint(v.p)) {
+				f(vertexNum, i + k);
+			}
+		}
+	}
+}
+
 // The fields every query starts its sweep record with.
 void CM_InitSweep(cmSweep_t *sweep);
 // Copies the trace model's shape into the sweep record.

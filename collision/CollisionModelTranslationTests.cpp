@@ -32,8 +32,29 @@ static void CM_SetPolygonContact(cmSweep_t *sweep, const cmPolygon_t *poly) {
 	sweep->trace.c.material = poly->material;
 }
 
+// The shape vertex meets the polygon at fraction f (clamped to 0).
+static void CM_ShapeVertexContact(cmSweep_t *sweep, const cmPolygon_t *poly, cmSweepVertex_t &v, int trmFeature,
+								  float f) {
+	if (f < 0.0f) {
+		f = 0.0f;
+	}
+	sweep->trace.fraction = f;
+	axContactInfo &c = sweep->trace.c;
+	c.normal = poly->plane.Normal();
+	c.dist = poly->plane.Dist();
+	CM_SetPolygonContact(sweep, poly);
+	c.type = CONTACT_TRMVERTEX;
+	c.modelFeature = CM_PolygonFeature(poly);
+	c.trmFeature = trmFeature;
+	c.point = v.p + f * (v.endp - v.p);
+	if (sweep->getContacts) {
+		CM_RecordContact(sweep);
+		v.used = 0;
+	}
+}
+
 static void CM_ShapeVertexVersusPolygon(cmSweep_t *sweep, const cmPolygon_t *poly, cmSweepVertex_t &v, int bitNum) {
-	float f = CM_PlaneCrossingFraction(poly->plane, v.p, v.endp);
+	const float f = CM_PlaneCrossingFraction(poly->plane, v.p, v.endp);
 	if (f >= sweep->trace.fraction) {
 		return;
 	}
@@ -50,27 +71,12 @@ static void CM_ShapeVertexVersusPolygon(cmSweep_t *sweep, const cmPolygon_t *pol
 			return;
 		}
 	}
-	if (f < 0.0f) {
-		f = 0.0f;
-	}
-	sweep->trace.fraction = f;
-	axContactInfo &c = sweep->trace.c;
-	c.normal = poly->plane.Normal();
-	c.dist = poly->plane.Dist();
-	CM_SetPolygonContact(sweep, poly);
-	c.type = CONTACT_TRMVERTEX;
-	c.modelFeature = CM_PolygonFeature(poly);
-	c.trmFeature = bitNum;
-	c.point = v.p + f * (v.endp - v.p);
-	if (sweep->getContacts) {
-		CM_RecordContact(sweep);
-		v.used = 0;
-	}
+	CM_ShapeVertexContact(sweep, poly, v, bitNum, f);
 }
 
 static void CM_PointVersusPolygon(axCollisionModelManagerLocal &manager, cmSweep_t *sweep, const cmPolygon_t *poly,
 								  cmSweepVertex_t &v) {
-	float f = CM_PlaneCrossingFraction(poly->plane, v.p, v.endp);
+	const float f = CM_PlaneCrossingFraction(poly->plane, v.p, v.endp);
 	if (f >= sweep->trace.fraction) {
 		return;
 	}
@@ -88,22 +94,7 @@ static void CM_PointVersusPolygon(axCollisionModelManagerLocal &manager, cmSweep
 			return;
 		}
 	}
-	if (f < 0.0f) {
-		f = 0.0f;
-	}
-	sweep->trace.fraction = f;
-	axContactInfo &c = sweep->trace.c;
-	c.normal = poly->plane.Normal();
-	c.dist = poly->plane.Dist();
-	CM_SetPolygonContact(sweep, poly);
-	c.type = CONTACT_TRMVERTEX;
-	c.modelFeature = CM_PolygonFeature(poly);
-	c.trmFeature = 0;
-	c.point = v.p + f * (v.endp - v.p);
-	if (sweep->getContacts) {
-		CM_RecordContact(sweep);
-		v.used = 0;
-	}
+	CM_ShapeVertexContact(sweep, poly, v, 0, f);
 }
 
 static void CM_ModelVertexVersusShapePolygon(cmSweep_t *sweep, int shapePolyNum, const cmPolygon_t *poly,
@@ -304,35 +295,15 @@ bool axCollisionModelManagerLocal::SweepPolygonTranslation(cmSweep_t *sweep, cmP
 				CM_ShapeEdgeVersusPolygonEdges(*this, sweep, poly, j);
 			}
 		}
-		for (int i = 0; i < poly->numEdges; i++) {
-			const int edgeNum = poly->edges[i];
-			cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
-			if (edge.checkCount == checkCount) {
-				continue;
-			}
-			edge.checkCount = checkCount;
-			if (edge.internal) {
-				continue;
-			}
-			for (int k = 0; k < 2; k++) {
-				const int vertexNum = edge.vertexNum[k ^ (edgeNum < 0 ? 1 : 0)];
-				cmVertex_t &v = model->vertices[vertexNum];
-				if (v.checkCount == checkCount) {
-					continue;
-				}
-				v.checkCount = checkCount;
-				if (!sweep->bounds.ContainsPoint(v.p)) {
-					continue;
-				}
-				const axVec3 endp = v.p - sweep->dir;
-				for (int j = 0; j < sweep->numPolys; j++) {
-					if (sweep->polys[j].used) {
-						CM_ModelVertexVersusShapePolygon(sweep, j, poly, vertexNum, endp,
-														 sweep->vertexPlueckerCache[i + k]);
-					}
+		CM_ForEachPolygonModelVertex(sweep, poly, checkCount, [&](int vertexNum, int cacheIndex) {
+			const axVec3 endp = model->vertices[vertexNum].p - sweep->dir;
+			for (int j = 0; j < sweep->numPolys; j++) {
+				if (sweep->polys[j].used) {
+					CM_ModelVertexVersusShapePolygon(sweep, j, poly, vertexNum, endp,
+													 sweep->vertexPlueckerCache[cacheIndex]);
 				}
 			}
-		}
+		});
 	}
 	if (sweep->trace.fraction < startFraction && !sweep->getContacts) {
 		const axVec3 e = sweep->start + sweep->trace.fraction * sweep->dir;
