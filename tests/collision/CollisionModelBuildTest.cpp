@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -224,6 +225,98 @@ TEST_F(CollisionModelBuild, AWallBrushInsideAnotherOfTheSameContentsLosesItsCove
 	for (int i = 1; i < model->numEdges; i++) {
 		EXPECT_EQ(2, model->edges[i].numUsers);
 	}
+}
+
+}
+
+namespace {
+
+class CollisionModelParts : public axCollisionTest {};
+
+TEST_F(CollisionModelParts, FiveBrushesInARowAreFiledUnderSplitsOnX) {
+	axMapFile source;
+	source.AddEntity(NewMapEntity("worldspawn"));
+	axMapEntity *row = NewMapEntity("func_static", "row");
+	for (int i = 0; i < 5; i++) {
+		AddBoxBrush(row, axBounds(axVec3(i * 128.0f, 0, 0), axVec3((i + 1) * 128.0f, 64, 64)), "textures/wall");
+	}
+	source.AddEntity(row);
+	LoadMap(source, "maps/row");
+	ASSERT_EQ(1, cm.NumModels());
+	const cmModel_t *model = cm.models[0];
+	ASSERT_EQ(0, model->node->planeType);
+	EXPECT_EQ(0.0f, std::fmod(model->node->planeDist, 128.0f));
+	EXPECT_GT(model->numNodes, 0);
+	// No brush straddles a split at a brush face.
+	EXPECT_EQ(5, model->numBrushRefs);
+}
+
+TEST_F(CollisionModelParts, VerticesSnapToNearIntegersAndEdgesAreSharedOnlyOppositely) {
+	axMapFile source;
+	LoadMap(source, "maps/none");
+	cm.BeginBuildState();
+	cmModel_t *model = axCollisionModelManagerLocal::NewModel();
+	model->maxVertices = model->maxEdges = 1;
+	model->vertices = static_cast<cmVertex_t *>(std::calloc(1, sizeof(cmVertex_t)));
+	model->edges = static_cast<cmEdge_t *>(std::calloc(1, sizeof(cmEdge_t)));
+	cm.ResetVertexEdgeHash(axBounds(axVec3(-256, -256, -256), axVec3(256, 256, 256)));
+	int v;
+	EXPECT_FALSE(cm.FindOrAddVertex(model, axVec3(0.005f, 10.02f, 3.0f), &v));
+	EXPECT_EQ(axVec3(0.0f, 10.02f, 3.0f), model->vertices[v].p);
+	int again;
+	EXPECT_TRUE(cm.FindOrAddVertex(model, axVec3(0.05f, 10.0f, 3.05f), &again));
+	EXPECT_EQ(v, again);
+	const axVec3 a(64, 0, 0), b(64, 64, 0);
+	int e1, e2, e3;
+	EXPECT_FALSE(cm.FindOrAddEdge(model, a, b, &e1, -1));
+	EXPECT_TRUE(cm.FindOrAddEdge(model, b, a, &e2, -1));
+	EXPECT_EQ(-e1, e2);
+	EXPECT_EQ(2, model->edges[e1].numUsers);
+	EXPECT_FALSE(cm.FindOrAddEdge(model, a, b, &e3, -1));
+	EXPECT_NE(e1, e3);
+	int degenerate;
+	EXPECT_TRUE(cm.FindOrAddEdge(model, a, a + axVec3(0.01f, 0, 0), &degenerate, -1));
+	EXPECT_EQ(0, degenerate);
+	cm.EndBuildState();
+	cm.DeleteModel(model);
+}
+
+TEST_F(CollisionModelParts, OnlyClosedHullsBecomeTraceModels) {
+	axMapFile source;
+	AddBoxRoomMap(source, false);
+	LoadMap(source);
+	axMapEntity *crate = NewMapEntity("func_static");
+	AddBoxBrush(crate, axBounds(axVec3(-16, -16, 0), axVec3(16, 16, 32)), "textures/wall");
+	ASSERT_TRUE(cm.WriteCollisionModelForMapEntity(crate, "models/open.ase"));
+	delete crate;
+	// Without one face the box is open.
+	std::string text = files.files["models/open.cm"].bytes;
+	const size_t polygons = text.find("\tpolygons");
+	const size_t first = text.find('\n', polygons) + 1;
+	text.erase(first, text.find('\n', first) + 1 - first);
+	files.AddFile("models/open.cm", text);
+	axTraceModel trm;
+	common->printed.clear();
+	EXPECT_FALSE(cm.TrmFromModel("models/open.ase", trm));
+	EXPECT_EQ(0u, common->printed.find("axCollisionModelManagerLocal::TrmFromModel: model models/open.ase has dangling "
+									   "edges, the model has to be an enclosed hull.\n"));
+	common->printed.clear();
+	EXPECT_FALSE(cm.TrmFromModel("models/missing.txt", trm));
+	EXPECT_EQ("axCollisionModelManagerLocal::TrmFromModel: model models/missing.txt not found.\n", common->printed);
+}
+
+TEST(CollisionModelUnloaded, WithoutAMapNothingLoadsAndQueriesRefuse) {
+	axCommonRecording common;
+	axCollisionModelManagerLocal &cm = collisionModelManagerLocal;
+	EXPECT_EQ(0, cm.LoadModel("models/crate.ase", false));
+	axTraceResult result;
+	cm.Translation(&result, axVec3(0, 0, 0), axVec3(1, 0, 0), nullptr, axMat3::identity, 1, 0, axVec3(0, 0, 0),
+				   axMat3::identity);
+	EXPECT_EQ(0.0f, result.fraction);
+	EXPECT_EQ(0, cm.Contents(axVec3(0, 0, 0), nullptr, axMat3::identity, 1, 0, axVec3(0, 0, 0), axMat3::identity));
+	cm.Rotation(&result, axVec3(0, 0, 0), axRotation(axVec3(0, 0, 0), axVec3(0, 0, 1), 0.0f), nullptr,
+				axMat3::identity, 1, 0, axVec3(0, 0, 0), axMat3::identity);
+	EXPECT_EQ(0.0f, result.fraction);
 }
 
 }
