@@ -9,8 +9,8 @@
 // The reader refuses a file at its first inconsistency: no count, index or
 // memory size it takes from the file is trusted.
 const int CM_MAX_NODE_DEPTH = 256;
-// A polygon or brush takes fewer bytes of text than this fraction of its
-// accounted size never.
+// Every polygon or brush takes at least a quarter of its accounted size in
+// text, so a larger memory total than this many bytes per file byte is false.
 const int CM_MEMORY_PER_FILE_BYTE = 4;
 
 namespace {

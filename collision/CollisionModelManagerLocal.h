@@ -152,8 +152,6 @@ public:
 	bool WriteCollisionModelForMapEntity(const axMapEntity *mapEnt, const char *filename,
 										 bool testTraceModel = true) override;
 
-	// The model of a valid handle (trace-model slot included), else null.
-	cmModel_t *ModelOf(cmHandle_t model) const;
 	int NumModels() const { return numModels; }
 
 	// Record operations (CollisionModelRecords.cpp).

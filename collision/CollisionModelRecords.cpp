@@ -17,13 +17,6 @@ static void *CM_Alloc(size_t size) {
 	return p;
 }
 
-cmModel_t *axCollisionModelManagerLocal::ModelOf(cmHandle_t model) const {
-	if (static_cast<unsigned>(model) > CM_TRM_SLOT || model > maxModels || !models) {
-		return nullptr;
-	}
-	return models[model];
-}
-
 cmModel_t *axCollisionModelManagerLocal::NewModel() {
 	cmModel_t *model = new cmModel_t();
 	model->name = "";
