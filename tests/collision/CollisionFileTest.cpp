@@ -1,6 +1,5 @@
 #include <functional>
 #include <random>
-#include <regex>
 #include <string>
 
 #include "lib/core/Exception.h"
@@ -11,6 +10,28 @@ namespace {
 
 const char *const CRATE = "models/crate.ase";
 const char *const CRATE_FILE = "models/crate.cm";
+
+struct damage_t {
+	const char *what;
+	std::function<std::string(const std::string &)> apply;
+};
+
+std::string ReplaceFirst(std::string text, const std::string &from, const std::string &to) {
+	const size_t at = text.find(from);
+	return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The first line after the marker that begins with the prefix, replaced.
+std::string ReplaceLine(std::string text, const std::string &marker, const std::string &prefix,
+						const std::string &line) {
+	const size_t at = text.find(prefix, text.find(marker));
+	if (at == std::string::npos) {
+		return text;
+	}
+	return text.replace(at, text.find('\n', at) - at, line);
+}
+
+const char *const POLYGON = "\t4 ( 1 2 3 4 ) ( 0 0 1 ) 0 ( 0 0 0 ) ( 1 1 1 ) \"textures/wall\"";
 
 class CollisionFile : public axCollisionTest {
 protected:
@@ -88,54 +109,53 @@ TEST_F(CollisionFile, UnnamedContentsBitsAreWrittenAsANumberAndReadBack) {
 	// Names are kept where every bit has one.
 	text = crateText;
 	text.replace(text.find("\"solid\""), 7, "\"solid,playerclip\"");
-	files.AddFile("models/clip.cm", std::regex_replace(text, std::regex("crate"), "clip"));
+	files.AddFile("models/clip.cm", ReplaceFirst(text, "models/crate.ase", "models/clip.ase"));
 	const cmHandle_t clip = cm.LoadModel("models/clip.ase", true);
 	ASSERT_EQ(3, clip);
 	cm.WriteCollisionModelsToFile("models/clip2", clip, clip + 1, 0);
 	EXPECT_NE(std::string::npos, files.files["models/clip2.cm"].bytes.find("\"solid,playerclip\"\n"));
 }
 
-struct damage_t {
-	const char *what;
-	std::function<std::string(const std::string &)> apply;
-};
-
-std::string ReplaceFirst(const std::string &text, const std::string &pattern, const std::string &with) {
-	return std::regex_replace(text, std::regex(pattern), with, std::regex_constants::format_first_only);
-}
-
 TEST_F(CollisionFile, DamagedFilesAreRefusedWhole) {
 	const damage_t damages[] = {
 		{ "a bad token between models", [](const std::string &t) { return t + "junk\n"; } },
-		{ "a misspelt section", [](const std::string &t) { return ReplaceFirst(t, "\tedges \\{", "\tedgez {"); } },
+		{ "a misspelt section", [](const std::string &t) { return ReplaceFirst(t, "\tedges {", "\tedgez {"); } },
 		{ "an edge vertex out of range",
-		  [](const std::string &t) { return ReplaceFirst(t, "/\\* 1 \\*/ \\( \\d+ \\d+ \\)", "/* 1 */ ( 0 8 )"); } },
+		  [](const std::string &t) { return ReplaceLine(t, "\tedges", "\t/* 1 */", "\t/* 1 */ ( 0 8 ) 0 2"); } },
 		{ "a negative edge vertex",
-		  [](const std::string &t) { return ReplaceFirst(t, "/\\* 1 \\*/ \\( \\d+ \\d+ \\)", "/* 1 */ ( -1 2 )"); } },
-		{ "a polygon edge out of range", [](const std::string &t) { return ReplaceFirst(t, "\t4 \\( -?\\d+", "\t4 ( 13"); } },
-		{ "a polygon using edge 0", [](const std::string &t) { return ReplaceFirst(t, "\t4 \\( -?\\d+", "\t4 ( 0"); } },
-		{ "a polygon of two edges", [](const std::string &t) { return ReplaceFirst(t, "\t4 \\( -?\\d+ -?\\d+ -?\\d+ -?\\d+ \\)", "\t2 ( 1 2 )"); } },
-		{ "a polygon of 65 edges", [](const std::string &t) { return ReplaceFirst(t, "\t4 \\(", "\t65 ("); } },
-		{ "a split on axis 3", [](const std::string &t) { return ReplaceFirst(t, "\t\\( -1 0 \\)", "\t( 3 0 )"); } },
+		  [](const std::string &t) { return ReplaceLine(t, "\tedges", "\t/* 1 */", "\t/* 1 */ ( -1 2 ) 0 2"); } },
+		{ "too many users",
+		  [](const std::string &t) { return ReplaceLine(t, "\tedges", "\t/* 1 */", "\t/* 1 */ ( 0 1 ) 0 70000"); } },
+		{ "an internal flag of 2",
+		  [](const std::string &t) { return ReplaceLine(t, "\tedges", "\t/* 1 */", "\t/* 1 */ ( 0 1 ) 2 2"); } },
+		{ "a polygon edge out of range",
+		  [](const std::string &t) { return ReplaceLine(t, "\tpolygons", "\t4 (", ReplaceFirst(POLYGON, "( 1", "( 13")); } },
+		{ "a polygon using edge 0",
+		  [](const std::string &t) { return ReplaceLine(t, "\tpolygons", "\t4 (", ReplaceFirst(POLYGON, "( 1", "( 0")); } },
+		{ "a polygon of two edges",
+		  [](const std::string &t) { return ReplaceLine(t, "\tpolygons", "\t4 (", ReplaceFirst(POLYGON, "4 ( 1 2 3 4", "2 ( 1 2")); } },
+		{ "a polygon of 65 edges", [](const std::string &t) { return ReplaceFirst(t, "\t4 (", "\t65 ("); } },
+		{ "a split on axis 3", [](const std::string &t) { return ReplaceFirst(t, "\t( -1 0 )", "\t( 3 0 )"); } },
 		{ "a node tree 300 deep",
 		  [](const std::string &t) {
 			  std::string nodes;
 			  for (int i = 0; i < 300; i++) {
 				  nodes += "\t( 0 1 )\n";
 			  }
-			  return ReplaceFirst(t, "\t\\( -1 0 \\)\n", nodes);
+			  return ReplaceFirst(t, "\t( -1 0 )\n", nodes);
 		  } },
-		{ "too many users", [](const std::string &t) { return ReplaceFirst(t, "(/\\* 1 \\*/ \\( \\d+ \\d+ \\) \\d+) \\d+", "$1 70000"); } },
-		{ "a negative count", [](const std::string &t) { return ReplaceFirst(t, "numVertices = \\*/ 8", "numVertices = */ -8"); } },
-		{ "a count beyond the file", [](const std::string &t) { return ReplaceFirst(t, "numVertices = \\*/ 8", "numVertices = */ 99999999"); } },
+		{ "a negative count", [](const std::string &t) { return ReplaceFirst(t, "numVertices = */ 8", "numVertices = */ -8"); } },
+		{ "a count beyond the file",
+		  [](const std::string &t) { return ReplaceFirst(t, "numVertices = */ 8", "numVertices = */ 99999999"); } },
 		{ "polygon memory beyond the file",
-		  [](const std::string &t) { return ReplaceFirst(t, "polygonMemory = \\*/ \\d+", "polygonMemory = */ 2000000000"); } },
-		{ "a brush of a billion planes", [](const std::string &t) { return ReplaceFirst(t, "\t6 \\{", "\t1000000000 {"); } },
+		  [](const std::string &t) { return ReplaceLine(t, "", "\tpolygons /*", "\tpolygons /* polygonMemory = */ 2000000000 {"); } },
+		{ "a brush of a billion planes", [](const std::string &t) { return ReplaceFirst(t, "\t6 {", "\t1000000000 {"); } },
 		{ "a cut in the middle", [](const std::string &t) { return t.substr(0, t.size() / 2); } },
-		{ "a model without nodes", [](const std::string &t) { return ReplaceFirst(t, "\tnodes \\{\n\t\\( -1 0 \\)\n\t\\}\n", ""); } },
+		{ "a model without nodes", [](const std::string &t) { return ReplaceFirst(t, "\tnodes {\n\t( -1 0 )\n\t}\n", ""); } },
 		{ "a second vertices section",
-		  [](const std::string &t) { return ReplaceFirst(t, "\tnodes \\{", "\tvertices { 0 }\n\tnodes {"); } },
-		{ "a float where a count stands", [](const std::string &t) { return ReplaceFirst(t, "numVertices = \\*/ 8", "numVertices = */ 8.5"); } },
+		  [](const std::string &t) { return ReplaceFirst(t, "\tnodes {", "\tvertices { 0 }\n\tnodes {"); } },
+		{ "a float where a count stands",
+		  [](const std::string &t) { return ReplaceFirst(t, "numVertices = */ 8", "numVertices = */ 8.5"); } },
 	};
 	for (const damage_t &damage : damages) {
 		const std::string text = damage.apply(crateText);
