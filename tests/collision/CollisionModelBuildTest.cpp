@@ -305,6 +305,29 @@ TEST_F(CollisionModelParts, OnlyClosedHullsBecomeTraceModels) {
 	EXPECT_EQ("axCollisionModelManagerLocal::TrmFromModel: model models/missing.txt not found.\n", common->printed);
 }
 
+TEST_F(CollisionModelParts, CoplanarFacesOfDifferentMaterialsStayApartOverAnInternalEdge) {
+	axMapFile source;
+	source.AddEntity(NewMapEntity("worldspawn"));
+	axMapEntity *pair = NewMapEntity("func_static", "pair");
+	AddBoxBrush(pair, axBounds(axVec3(0, 0, 0), axVec3(64, 64, 64)), "textures/wall");
+	AddBoxBrush(pair, axBounds(axVec3(64, 0, 0), axVec3(128, 64, 64)), "textures/trim");
+	source.AddEntity(pair);
+	LoadMap(source, "maps/twotone");
+	const cmModel_t *model = cm.models[0];
+	EXPECT_EQ(2, model->numRemovedPolys);
+	EXPECT_EQ(10, model->numPolygons);
+	EXPECT_EQ(0, model->numMergedPolys);
+	// The seam's four edges lie inside the surface.
+	EXPECT_EQ(4, model->numInternalEdges);
+	int internal = 0;
+	for (int i = 1; i < model->numEdges; i++) {
+		internal += model->edges[i].internal;
+		// An external edge's normal points out of both faces.
+		EXPECT_GT(model->edges[i].normal.Length(), 0.99f);
+	}
+	EXPECT_EQ(4, internal);
+}
+
 TEST(CollisionModelUnloaded, WithoutAMapNothingLoadsAndQueriesRefuse) {
 	axCommonRecording common;
 	axCollisionModelManagerLocal &cm = collisionModelManagerLocal;
