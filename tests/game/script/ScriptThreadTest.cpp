@@ -1,0 +1,171 @@
+#include <string>
+
+#include "framework/CVarSystem.h"
+#include "lib/text/CmdArgs.h"
+#include "tests/game/script/ScriptRunTest.h"
+
+namespace {
+
+using axScriptThreadTest = axScriptRunTest;
+
+TEST_F(axScriptThreadTest, WaitsWakeThroughTheEventQueueAtTheirTimes) {
+	Compile("float r, f;\nvoid halfSecond() {\nsys.wait(0.5);\nr = 1;\n}\n"
+			"void frame() {\nsys.waitFrame();\nf = 1;\n}\n");
+	gameLocal.time = 1000;
+	Start("halfSecond");
+	Start("frame");
+	RunUntil(1015);
+	EXPECT_EQ(Float("f"), 0.0f);
+	RunUntil(1016);
+	EXPECT_EQ(Float("f"), 1.0f);
+	RunUntil(1499);
+	EXPECT_EQ(Float("r"), 0.0f);
+	RunUntil(1500);
+	EXPECT_EQ(Float("r"), 1.0f);
+	// Both finished threads are removed when the queue is next serviced.
+	RunUntil(1516);
+	EXPECT_EQ(axThread::GetThreads().Num(), 0);
+}
+
+TEST_F(axScriptThreadTest, AWaitOfNothingPostsNothing) {
+	Compile("float r;\nvoid main() {\nsys.wait(0);\nr = 1;\n}\n");
+	gameLocal.time = 1000;
+	axThread *thread = Start("main");
+	EXPECT_EQ(axEvent::NumQueuedEvents(), 0);
+	RunUntil(2000);
+	EXPECT_EQ(Float("r"), 0.0f);
+	thread->DelayedStart(0);
+	RunUntil(2016);
+	EXPECT_EQ(Float("r"), 1.0f);
+}
+
+TEST_F(axScriptThreadTest, ManualControlRunsOnlyWhenItsOwnerSays) {
+	Compile("float r;\nvoid main() {\nsys.waitFrame();\nr = 1;\nsys.wait(1);\nr = 2;\n}\n");
+	gameLocal.time = 1000;
+	axThread *thread = new axThread(program.FindFunction("main"));
+	thread->ManualControl();
+	EXPECT_FALSE(thread->Execute());
+	EXPECT_EQ(thread->WaitingUntil(), 0);
+	EXPECT_EQ(axEvent::NumQueuedEvents(), 0);
+	EXPECT_FALSE(thread->Execute());
+	EXPECT_EQ(Float("r"), 1.0f);
+	EXPECT_EQ(thread->WaitingUntil(), 2000);
+	// Its wait lies ahead: it does not run.
+	EXPECT_FALSE(thread->Execute());
+	EXPECT_EQ(axEvent::NumQueuedEvents(), 0);
+	gameLocal.time = 2000;
+	EXPECT_TRUE(thread->Execute());
+	EXPECT_EQ(Float("r"), 2.0f);
+}
+
+TEST_F(axScriptThreadTest, ADelayedStartAtTimeZeroWaitsOneMillisecond) {
+	Compile("float r;\nvoid main() {\nr = 1;\n}\n");
+	axThread *thread = new axThread(program.FindFunction("main"));
+	thread->DelayedStart(0);
+	axEvent::ServiceEvents();
+	EXPECT_EQ(Float("r"), 0.0f);
+	RunUntil(1);
+	EXPECT_EQ(Float("r"), 1.0f);
+}
+
+TEST_F(axScriptThreadTest, NumbersStartAtOneAndSkipNumbersInUse) {
+	Compile("void main() {\nsys.wait(10);\n}\n");
+	axThread *first = Start("main");
+	axThread *second = Start("main");
+	EXPECT_EQ(first->GetThreadNum(), 1);
+	EXPECT_EQ(second->GetThreadNum(), 2);
+	axThread::Restart();
+	axThread *again = Start("main");
+	EXPECT_EQ(again->GetThreadNum(), 1);
+	axThread *taken = Start("main");
+	EXPECT_EQ(taken->GetThreadNum(), 2);
+	delete again;
+	EXPECT_EQ(Start("main")->GetThreadNum(), 3);
+}
+
+TEST_F(axScriptThreadTest, KillingByNameComparesTheGivenCharacters) {
+	Compile("void door_open() {\nsys.wait(10);\n}\nvoid door_close() {\nsys.wait(10);\n}\nvoid lift() {\nsys.wait(10);\n}\n");
+	for (const char *name : {"door*", "door"}) {
+		SCOPED_TRACE(name);
+		axThread *open = Start("door_open");
+		axThread *close = Start("door_close");
+		axThread *lift = Start("lift");
+		axThread::KillThread(name);
+		EXPECT_TRUE(open->GetInterpreter().threadDying);
+		EXPECT_TRUE(close->GetInterpreter().threadDying);
+		EXPECT_FALSE(lift->GetInterpreter().threadDying);
+		axThread::Restart();
+	}
+}
+
+TEST_F(axScriptThreadTest, AWaiterWakesWhenTheThreadIsDestroyedNotWhenItFinishes) {
+	Compile("float w, target;\nvoid worker() {\nsys.wait(0.1);\n}\n"
+			"void waiter() {\nsys.waitForThread(target);\nw = 1;\n}\n"
+			"void noWait() {\nsys.waitForThread(99);\nw = 2;\n}\n");
+	axThread *worker = Start("worker");
+	worker->ManualDelete();
+	SetFloat("target", static_cast<float>(worker->GetThreadNum()));
+	Start("waiter");
+	RunUntil(500);
+	EXPECT_TRUE(worker->GetInterpreter().threadDying);
+	EXPECT_EQ(Float("w"), 0.0f);
+	delete worker;
+	RunUntil(516);
+	EXPECT_EQ(Float("w"), 1.0f);
+	// A number that names no thread does not wait at all.
+	Start("noWait");
+	EXPECT_EQ(Float("w"), 2.0f);
+}
+
+TEST_F(axScriptThreadTest, WaitForHoldsTheThreadUntilTheEntityCallsBack) {
+	Compile("float r;\nvoid main() {\nsys.waitFor($mover);\nr = 1;\n}\n");
+	axScriptTestEntity *mover = Place(5, "mover");
+	Start("main");
+	EXPECT_EQ(Float("r"), 1.0f);
+	SetFloat("r", 0.0f);
+	mover->willCallBack = true;
+	axThread *thread = Start("main");
+	RunUntil(100);
+	EXPECT_EQ(Float("r"), 0.0f);
+	EXPECT_TRUE(thread->IsWaitingFor(mover));
+	axThread::ObjectMoveDone(thread->GetThreadNum(), mover);
+	RunUntil(116);
+	EXPECT_EQ(Float("r"), 1.0f);
+}
+
+TEST_F(axScriptThreadTest, ListThreadsNamesEveryThreadWhereItStands) {
+	Compile("void main() {\nsys.wait(1);\n}\n");
+	Start("main");
+	axThread::ListThreads_f(axCmdArgs());
+	EXPECT_EQ(common->printed, "  1: main                 : " + File() + "(2)\n1 active threads\n\n");
+}
+
+TEST_F(axScriptThreadTest, SysFunctionsAnswerFromTheGame) {
+	Compile("float r, t, q; entity e; string s;\nvoid main() {\n"
+			"e = sys.getEntity(\"*0\"); r = sys.random(0); t = sys.getTicsPerSecond(); q = sys.getFrameTime();\n"
+			"s = sys.getcvar(\"g_gravity\");\n}\n"
+			"void persist() {\nsys.setPersistantArg(\"k\", \"1 2 3\");\ns = sys.getPersistantString(\"k\");\n"
+			"r = sys.getPersistantFloat(\"missing\");\n}\n");
+	Place(0, "world");
+	EXPECT_EQ(RunError("main"), "");
+	const axVarDef *e = program.GetDef(&type_entity, "e", &def_namespace);
+	EXPECT_EQ(*e->value.intPtr, 1);
+	EXPECT_EQ(Float("r"), 0.0f);
+	EXPECT_EQ(Float("t"), 60.0f);
+	EXPECT_EQ(Float("q"), 0.016f);
+	EXPECT_EQ(String("s"), axLib::cvarSystem->GetCVarString("g_gravity"));
+	EXPECT_EQ(RunError("persist"), "");
+	EXPECT_EQ(String("s"), "1 2 3");
+	gameLocal.persistentLevelInfo.Clear();
+}
+
+TEST_F(axScriptThreadTest, SetcvarRefusesWhatTypingRefuses) {
+	Compile("void main() {\nsys.setcvar(\"g_version\", \"forged\");\nsys.setcvar(\"testScriptVar\", \"7\");\n}\n");
+	const std::string before = axLib::cvarSystem->GetCVarString("g_version");
+	EXPECT_EQ(RunError("main"), "");
+	EXPECT_EQ(axLib::cvarSystem->GetCVarString("g_version"), before);
+	EXPECT_EQ(common->printed, "g_version is read only.\n");
+	EXPECT_STREQ(axLib::cvarSystem->GetCVarString("testScriptVar"), "7");
+}
+
+} // namespace
