@@ -3,6 +3,9 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+
+#include "game/framework/SaveGame.h"
 
 const axEventDef EV_Test_DeleteCurrentThread("deleteCurrentThread");
 const axEventDef EV_Test_Frames("frames", "f");
@@ -34,6 +37,20 @@ void axScriptTestEntity::Event_SetCallback() {
 
 void axScriptTestEntity::Event_Value() {
 	axThread::ReturnFloat(static_cast<float>(entityNumber) + 0.5f);
+}
+
+void axScriptTestEntity::Save(axSaveGame *savefile) const {
+	savefile->WriteInt(entityNumber);
+	savefile->WriteString(name.Text());
+	savefile->WriteInt(framesRun);
+	scriptObject.Save(savefile);
+}
+
+void axScriptTestEntity::Restore(axRestoreGame *savefile) {
+	savefile->ReadInt(entityNumber);
+	savefile->ReadString(name);
+	savefile->ReadInt(framesRun);
+	scriptObject.Restore(savefile);
 }
 
 namespace {
@@ -81,7 +98,10 @@ std::string axScriptRunTest::CompileError(const std::string &text) {
 
 void axScriptRunTest::Compile(const std::string &text) {
 	const std::string error = CompileError(text);
-	ASSERT_EQ(error, "");
+	if (!error.empty()) {
+		// Nothing after a failed compile means anything.
+		throw std::runtime_error("the fixture did not compile: " + error);
+	}
 	program.FinishCompile();
 	common->Clear();
 }

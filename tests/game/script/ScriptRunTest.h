@@ -19,6 +19,8 @@ public:
 	void Event_Frames(float count);
 	void Event_SetCallback();
 	void Event_Value();
+	void Save(axSaveGame *savefile) const;
+	void Restore(axRestoreGame *savefile);
 
 	int framesRun = 0;
 	bool willCallBack = false;
