@@ -187,7 +187,7 @@ axThread::axThread() {
 axThread::axThread(axEntity *self, const axScriptFunction *func) {
 	Init();
 	SetThreadName(self ? self->GetName() : "");
-	interpreter.EnterObjectFunction(self, func, false);
+	EnterOrLeave([&] { interpreter.EnterObjectFunction(self, func, false); });
 	if (g_debugScript.GetBool()) {
 		gameLocal.Printf("%d: create thread (%d) '%s'\n", gameLocal.time, threadNum, threadName.Text());
 	}
@@ -196,7 +196,7 @@ axThread::axThread(axEntity *self, const axScriptFunction *func) {
 axThread::axThread(const axScriptFunction *func) {
 	Init();
 	SetThreadName(func ? func->Name() : "");
-	interpreter.EnterFunction(func, false);
+	EnterOrLeave([&] { interpreter.EnterFunction(func, false); });
 	if (g_debugScript.GetBool()) {
 		gameLocal.Printf("%d: create thread (%d) '%s'\n", gameLocal.time, threadNum, threadName.Text());
 	}
@@ -204,7 +204,7 @@ axThread::axThread(const axScriptFunction *func) {
 
 axThread::axThread(axInterpreter *source, const axScriptFunction *func, int args) {
 	Init();
-	interpreter.ThreadCall(source, func, args);
+	EnterOrLeave([&] { interpreter.ThreadCall(source, func, args); });
 	if (g_debugScript.GetBool()) {
 		gameLocal.Printf("%d: create thread (%d) '%s'\n", gameLocal.time, threadNum, threadName.Text());
 	}
@@ -213,9 +213,23 @@ axThread::axThread(axInterpreter *source, const axScriptFunction *func, int args
 axThread::axThread(axInterpreter *source, axEntity *self, const axScriptFunction *func, int args) {
 	Init();
 	SetThreadName(self ? self->GetName() : "");
-	interpreter.ThreadCall(source, func, args);
+	EnterOrLeave([&] { interpreter.ThreadCall(source, func, args); });
 	if (g_debugScript.GetBool()) {
 		gameLocal.Printf("%d: create thread (%d) '%s'\n", gameLocal.time, threadNum, threadName.Text());
+	}
+}
+
+template <class Enter>
+void axThread::EnterOrLeave(const Enter &enter) {
+	try {
+		enter();
+	} catch (...) {
+		// A thread that could not start is no thread: its memory goes with the error.
+		const int index = threadList.FindIndex(this);
+		if (index >= 0) {
+			threadList.RemoveIndex(index);
+		}
+		throw;
 	}
 }
 

@@ -91,6 +91,9 @@ private:
 	static axTraceResult trace;
 
 	void Init();
+	// Runs the interpreter's start; an error in it takes the thread out of the list.
+	template <class Enter>
+	void EnterOrLeave(const Enter &enter);
 	// Records a run in progress; EndRun frees a thread deleted meanwhile and
 	// tells whether it was.
 	static void BeginRun(axThread *thread);

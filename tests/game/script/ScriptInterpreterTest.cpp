@@ -165,7 +165,7 @@ TEST_F(axScriptInterpreterTest, SixtyFourFramesAndTwelveKilobytesAreTheLimits) {
 	}
 	Compile("void full() {\n" + locals + "}\nvoid over() {\n" + locals + "float one;\n}\n");
 	EXPECT_EQ(RunError("full"), "");
-	EXPECT_EQ(RunError("over"), File() + "(195): Thread 'over': EnterFuncton: locals stack overflow\n\n");
+	EXPECT_EQ(RunError("over"), File() + "(98): Thread 'over': EnterFuncton: locals stack overflow\n\n");
 }
 
 TEST_F(axScriptInterpreterTest, OpcodesTheCompilerReplacesAreBad) {
@@ -181,11 +181,12 @@ TEST_F(axScriptInterpreterTest, AStartFunctionWithParametersIsRefused) {
 	Compile("void main(float x) {\nx = 1;\n}\n");
 	const axScriptFunction *func = program.FindFunction("main");
 	try {
-		axThread thread(func);
+		new axThread(func);
 		ADD_FAILURE() << "entered";
 	} catch (const axException &err) {
-		EXPECT_EQ(std::string(err.GetError()), "Thread 'main': function 'main' entered without its parameters\n");
+		EXPECT_EQ(std::string(err.GetError()), File() + "(0): Thread 'main': function 'main' entered without its parameters\n");
 	}
+	EXPECT_EQ(axThread::GetThreads().Num(), 0);
 }
 
 TEST_F(axScriptInterpreterTest, EventsOnMissingEntitiesGiveNeutralResults) {

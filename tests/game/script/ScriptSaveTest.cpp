@@ -208,39 +208,90 @@ TEST_F(axScriptSaveTest, TheChecksumIsOfTheStatementEntriesAndFailsOnMovedLines)
 
 struct BadSave {
 	const char *what;
-	int offset;
-	int32_t value;
+	std::vector<int> ints;
 	std::string error;
 };
 
-// Values the restore takes from the file are held to the program and stacks.
+// Values the restore takes from the file are held to the program and the
+// stacks before any is used.
 TEST_F(axScriptSaveTest, CorruptScriptStateIsRefused) {
 	Compile(fixture);
-	gameLocal.time = 1000;
-	axThread *deep = Start("main");
-	const std::string saved = Save({deep});
-	// Past the object list: the file count, then the first changed global's index.
-	const size_t files = saved.find(std::string("\0\0\0\0", 4), saved.find("axThread") + 8);
-	ASSERT_NE(files, std::string::npos);
-	const BadSave cases[] = {
-		{"global index", 4, 296608, "script global 296608 beyond the global data (296608 bytes)"},
+	const int statements = program.NumStatements();
+	const int functions = program.NumFunctions();
+	const BadSave interpreters[] = {
+		{"call depth", {65}, "script call depth 65 out of range 0 to 64"},
+		{"negative call depth", {-1}, "script call depth -1 out of range 0 to 64"},
+		{"return statement", {1, statements}, "script statement " + std::to_string(statements)},
+		{"calling function", {1, 0, functions}, "script function " + std::to_string(functions)},
+		{"frame", {1, 0, -1, 12289}, "script frame 12289 out of range 0 to 12288"},
+		{"stack size", {0, 0, 12289}, "script stack size 12289 out of range 0 to 12288"},
+		{"frame above the stack", {1, 0, -1, 8, 1, 4, 0, 0, 0, 0}, "script frame 8 out of range 0 to 4"},
+		{"current function", {0, 0, 0, 0, 0, -2}, "script function -2"},
+		{"statement", {0, 0, 0, 0, 0, -1, statements}, "script statement " + std::to_string(statements)},
 	};
-	for (const BadSave &c : cases) {
+	for (const BadSave &c : interpreters) {
 		SCOPED_TRACE(c.what);
-		std::string bad = saved;
-		std::memcpy(&bad[files + static_cast<size_t>(c.offset)], &c.value, 4);
-		Shutdown();
-		axMemoryFile file("test.sav", bad);
-		axRestoreGame restore(&file);
-		restore.ReadBuildNumber();
+		axMemoryFile file("test.sav");
+		{
+			axSaveGame save(&file);
+			save.WriteObjectList();
+			for (int value : c.ints) {
+				save.WriteInt(value);
+			}
+			save.Write(std::string(64, '\0').data(), 64);
+			save.Close();
+		}
+		axMemoryFile in("test.sav", file.bytes);
+		axRestoreGame restore(&in);
 		restore.CreateObjects();
+		axInterpreter interpreter;
 		try {
-			program.Restore(&restore);
+			interpreter.Restore(&restore);
 			ADD_FAILURE() << "restored";
 		} catch (const axException &err) {
 			EXPECT_NE(std::string(err.GetError()).find(c.error), std::string::npos) << err.GetError();
 		}
-		restore.DeleteObjects();
+	}
+
+	// The program's global data and a thread's awaited entity.
+	gameLocal.time = 1000;
+	axThread *deep = Start("main");
+	const std::string saved = Save({deep});
+	const auto little = [](int value) {
+		std::string bytes(4, '\0');
+		for (int k = 0; k < 4; k++) {
+			bytes[static_cast<size_t>(k)] = static_cast<char>(static_cast<uint32_t>(value) >> (8 * k));
+		}
+		return bytes;
+	};
+	const axVarDef *g = program.GetDef(&type_float, "g", &def_namespace);
+	const int index = static_cast<int>(g->value.bytePtr - program.GlobalData());
+	const size_t pair = saved.find(little(index) + "\x42");
+	ASSERT_NE(pair, std::string::npos);
+	std::string bad = saved;
+	bad.replace(pair, 4, little(MAX_GLOBALS));
+	Shutdown();
+	bool matched;
+	try {
+		Load(bad, matched);
+		ADD_FAILURE() << "restored";
+	} catch (const axException &err) {
+		EXPECT_NE(std::string(err.GetError()).find("script global 296608 beyond the global data (296608 bytes)"),
+			std::string::npos)
+			<< err.GetError();
+	}
+	// The thread's number, its awaited thread (none), then its awaited entity.
+	const size_t waited = saved.find(little(1) + little(0) + little(MAX_GENTITIES - 1));
+	ASSERT_NE(waited, std::string::npos);
+	bad = saved;
+	bad.replace(waited + 8, 4, little(MAX_GENTITIES));
+	Shutdown();
+	try {
+		Load(bad, matched);
+		ADD_FAILURE() << "restored";
+	} catch (const axException &err) {
+		EXPECT_NE(std::string(err.GetError()).find("thread 1 waits for entity 4096"), std::string::npos)
+			<< err.GetError();
 	}
 }
 
