@@ -10,12 +10,14 @@
 const axEventDef EV_Test_DeleteCurrentThread("deleteCurrentThread");
 const axEventDef EV_Test_Frames("frames", "f");
 const axEventDef EV_Test_Value("value", nullptr, 'f');
+const axEventDef EV_Test_Shrink("shrink", nullptr, 'f');
 
 CLASS_DECLARATION(axEntity, axScriptTestEntity)
 	EVENT(EV_Test_DeleteCurrentThread, axScriptTestEntity::Event_DeleteCurrentThread)
 	EVENT(EV_Test_Frames, axScriptTestEntity::Event_Frames)
 	EVENT(EV_Thread_SetCallback, axScriptTestEntity::Event_SetCallback)
 	EVENT(EV_Test_Value, axScriptTestEntity::Event_Value)
+	EVENT(EV_Test_Shrink, axScriptTestEntity::Event_Shrink)
 END_CLASS
 
 void axScriptTestEntity::Event_DeleteCurrentThread() {
@@ -53,11 +55,17 @@ void axScriptTestEntity::Restore(axRestoreGame *savefile) {
 	scriptObject.Restore(savefile);
 }
 
+void axScriptTestEntity::Event_Shrink() {
+	scriptObject.SetType("tiny");
+	axThread::ReturnFloat(7.0f);
+}
+
 namespace {
 
 const char *const testEntityEvents = "scriptEvent void deleteCurrentThread();\n"
 									 "scriptEvent void frames(float count);\n"
-									 "scriptEvent float value();\n";
+									 "scriptEvent float value();\n"
+									 "scriptEvent float shrink();\n";
 
 std::string GameDefs() {
 	std::ifstream in(GAME_SCRIPT_DEFS, std::ios::binary);

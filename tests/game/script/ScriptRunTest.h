@@ -19,6 +19,7 @@ public:
 	void Event_Frames(float count);
 	void Event_SetCallback();
 	void Event_Value();
+	void Event_Shrink();
 	void Save(axSaveGame *savefile) const;
 	void Restore(axRestoreGame *savefile);
 
