@@ -168,6 +168,12 @@ TEST_F(axScriptInterpreterTest, SixtyFourFramesAndTwelveKilobytesAreTheLimits) {
 	EXPECT_EQ(RunError("over"), File() + "(98): Thread 'over': EnterFuncton: locals stack overflow\n\n");
 }
 
+TEST_F(axScriptInterpreterTest, AnErrorPrintsTheCallStackNewestFirst) {
+	Compile("void b() {\nsys.error(\"deep\");\n}\nvoid main() {\nb();\n}\n");
+	EXPECT_EQ(RunError("main"), File() + "(2): Thread 'main': deep\n");
+	EXPECT_EQ(common->printed, File() + " : b\n" + File() + " : main\n<NO FUNCTION>\n");
+}
+
 TEST_F(axScriptInterpreterTest, OpcodesTheCompilerReplacesAreBad) {
 	Compile("float r;\nvoid main() {\nr = 1;\n}\n");
 	const axScriptFunction *func = program.FindFunction("main");
