@@ -346,13 +346,9 @@ void axThread::ThreadCallback(const axThread *thread) {
 	}
 }
 
-void axThread::PostExecute(int delay) {
-	CancelEvents(&EV_Thread_Execute);
-	PostEventMS(&EV_Thread_Execute, delay);
-}
-
 void axThread::DelayedStart(int delay) {
-	PostExecute(gameLocal.time <= 0 ? delay + 1 : delay);
+	CancelEvents(&EV_Thread_Execute);
+	PostEventMS(&EV_Thread_Execute, gameLocal.time <= 0 ? delay + 1 : delay);
 }
 
 void axThread::ManualControl() {
@@ -389,10 +385,11 @@ bool axThread::Execute() {
 			PostEventMS(&EV_Remove, 0);
 		}
 	} else if (!manualControl) {
+		// The event that ran this is out of the queue: nothing to cancel.
 		if (waitingUntil > lastExecuteTime) {
-			PostExecute(waitingUntil - lastExecuteTime);
+			PostEventMS(&EV_Thread_Execute, waitingUntil - lastExecuteTime);
 		} else if (interpreter.MultiFrameEventInProgress()) {
-			PostExecute(USERCMD_MSEC);
+			PostEventMS(&EV_Thread_Execute, USERCMD_MSEC);
 		}
 	}
 	currentThread = oldThread;

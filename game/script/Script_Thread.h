@@ -98,8 +98,6 @@ private:
 	// tells whether it was.
 	static void BeginRun(axThread *thread);
 	static bool EndRun();
-	// Posts the execute event delay ms from now, cancelling any pending one.
-	void PostExecute(int delay);
 
 	axThread *waitingForThread = nullptr;
 	int waitingFor = MAX_GENTITIES - 1;
