@@ -166,7 +166,9 @@ TEST_F(axScriptSaveTest, ASaveIsTheTargetsBytesOnEveryHost) {
 	const std::string first = little(index);
 	const std::string second = little(index + 1);
 	EXPECT_NE(saved.find(first + "\x42" + second + "\x28"), std::string::npos);
-	EXPECT_EQ(MD4_BlockChecksum(saved.data(), static_cast<int>(saved.size())), 547487475u);
+	// The same on the big-endian build; it follows the definitions file, whose
+	// events number the definitions.
+	EXPECT_EQ(MD4_BlockChecksum(saved.data(), static_cast<int>(saved.size())), 1430071298u);
 }
 
 TEST_F(axScriptSaveTest, TheChecksumIsOfTheStatementEntriesAndFailsOnMovedLines) {
