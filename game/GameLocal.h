@@ -55,6 +55,9 @@ public:
 	// first free slot; false and none when there is no such entity class.
 	bool SpawnEntityDef(const axDict &args, axEntity **ent);
 	void SetCamera(axEntity *cam) { camera = cam; }
+	// Damage around the origin; no entity takes damage until entities apply
+	// damage definitions.
+	void RadiusDamage(const axVec3 &, axEntity *, axEntity *, axEntity *, axEntity *, const char *, float) {}
 	axEntity *GetCamera() const { return camera; }
 
 	// An entity's handle: its slot's spawn serial above its number; 0 for none.
@@ -75,6 +78,7 @@ public:
 	// Game time in milliseconds.
 	int time = 0;
 	axSoundWorld *gameSoundWorld = nullptr;
+	axRenderWorld *gameRenderWorld = nullptr;
 	// The one compiled script program, kept for the whole run.
 	axProgram program;
 	axClip clip;

@@ -8,7 +8,10 @@
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
+#include "lib/geometry/Bounds.h"
 #include "lib/math/Angles.h"
+#include "renderer/RenderWorld.h"
+#include "sound/SoundSystem.h"
 #include "lib/text/CmdArgs.h"
 #include "lib/math/Vector.h"
 
@@ -323,7 +326,7 @@ void axThread::Event_GetTraceBody() {
 	ReturnString("");
 }
 
-// Fades need a local player; there is none yet.
+// Fades act on the local player's view; without a local player nothing happens.
 void axThread::Event_FadeIn(const axVec3 &, float) {}
 void axThread::Event_FadeOut(const axVec3 &, float) {}
 void axThread::Event_FadeTo(const axVec3 &, float, float) {}
@@ -336,7 +339,9 @@ void axThread::Event_SetShaderParm(int parmnum, float value) {
 }
 
 void axThread::Event_Music(const char *text) {
-	declManager->FindSound(text);
+	if (gameLocal.gameSoundWorld) {
+		gameLocal.gameSoundWorld->PlayShaderDirectly(text, -1);
+	}
 }
 
 void axThread::Event_Warning(const char *text) {
@@ -404,8 +409,10 @@ void axThread::Event_StrToFloat(const char *string) {
 	ReturnFloat(static_cast<float>(std::atof(string)));
 }
 
-// No damage definitions are applied to entities yet.
-void axThread::Event_RadiusDamage(const axVec3 &, axEntity *, axEntity *, axEntity *, const char *, float) {}
+void axThread::Event_RadiusDamage(const axVec3 &origin, axEntity *inflictor, axEntity *attacker, axEntity *ignore,
+	const char *damageDefName, float dmgPower) {
+	gameLocal.RadiusDamage(origin, inflictor, attacker, ignore, ignore, damageDefName, dmgPower);
+}
 
 void axThread::Event_IsClient() {
 	ReturnFloat(gameLocal.isClient ? 1.0f : 0.0f);
@@ -427,12 +434,44 @@ void axThread::Event_CacheSoundShader(const char *soundName) {
 	declManager->FindSound(soundName);
 }
 
-// The game has no render world of its own yet to draw debug shapes into.
-void axThread::Event_DebugLine(const axVec3 &, const axVec3 &, const axVec3 &, float) {}
-void axThread::Event_DebugArrow(const axVec3 &, const axVec3 &, const axVec3 &, int, float) {}
-void axThread::Event_DebugCircle(const axVec3 &, const axVec3 &, const axVec3 &, float, int, float) {}
-void axThread::Event_DebugBounds(const axVec3 &, const axVec3 &, const axVec3 &, float) {}
-void axThread::Event_DrawText(const char *, const axVec3 &, float, const axVec3 &, int, float) {}
+// Debug shapes have no alpha and no depth test; lifetimes are seconds.
+void axThread::Event_DebugLine(const axVec3 &color, const axVec3 &start, const axVec3 &end, float lifetime) {
+	if (gameLocal.gameRenderWorld) {
+		gameLocal.gameRenderWorld->DebugLine(
+			axVec4(color.x, color.y, color.z, 0.0f), start, end, axMath::TruncateToInt(lifetime * 1000.0f), false);
+	}
+}
+
+void axThread::Event_DebugArrow(const axVec3 &color, const axVec3 &start, const axVec3 &end, int size, float lifetime) {
+	if (gameLocal.gameRenderWorld) {
+		gameLocal.gameRenderWorld->DebugArrow(
+			axVec4(color.x, color.y, color.z, 0.0f), start, end, size, axMath::TruncateToInt(lifetime * 1000.0f));
+	}
+}
+
+void axThread::Event_DebugCircle(const axVec3 &color, const axVec3 &origin, const axVec3 &dir, float radius,
+	int numSteps, float lifetime) {
+	if (gameLocal.gameRenderWorld) {
+		gameLocal.gameRenderWorld->DebugCircle(axVec4(color.x, color.y, color.z, 0.0f), origin, dir, radius, numSteps,
+			axMath::TruncateToInt(lifetime * 1000.0f), false);
+	}
+}
+
+void axThread::Event_DebugBounds(const axVec3 &color, const axVec3 &mins, const axVec3 &maxs, float lifetime) {
+	if (gameLocal.gameRenderWorld) {
+		gameLocal.gameRenderWorld->DebugBounds(axVec4(color.x, color.y, color.z, 0.0f), axBounds(mins, maxs),
+			axVec3::origin, axMath::TruncateToInt(lifetime * 1000.0f));
+	}
+}
+
+// Without a local player whose view the text faces, it faces along the axes.
+void axThread::Event_DrawText(const char *text, const axVec3 &origin, float scale, const axVec3 &color, int align,
+	float lifetime) {
+	if (gameLocal.gameRenderWorld) {
+		gameLocal.gameRenderWorld->DebugText(text, origin, scale, axVec4(color.x, color.y, color.z, 0.0f),
+			axMat3::identity, align, axMath::TruncateToInt(lifetime * 1000.0f), false);
+	}
+}
 
 void axThread::Event_InfluenceActive() {
 	ReturnInt(0);

@@ -1,4 +1,10 @@
+#include <cstdarg>
 #include <string>
+#include <vector>
+
+#include "lib/geometry/Bounds.h"
+#include "renderer/RenderWorld.h"
+#include "sound/SoundSystem.h"
 
 #include "framework/CVarSystem.h"
 #include "lib/text/CmdArgs.h"
@@ -7,6 +13,73 @@
 namespace {
 
 using axScriptThreadTest = axScriptRunTest;
+
+// Keeps what the game draws and plays, one line each.
+class RecordingWorlds : public axRenderWorld, public axSoundWorld {
+public:
+	void DebugLine(const axVec4 &c, const axVec3 &s, const axVec3 &e, int lifetime, bool depthTest) override {
+		Log("line %s %s %s %d %d", c.ToString(), s.ToString(), e.ToString(), lifetime, depthTest);
+	}
+	void DebugArrow(const axVec4 &c, const axVec3 &s, const axVec3 &e, int size, int lifetime) override {
+		Log("arrow %s %s %s %d %d", c.ToString(), s.ToString(), e.ToString(), size, lifetime);
+	}
+	void DebugCircle(const axVec4 &c, const axVec3 &o, const axVec3 &d, float radius, int steps, int lifetime,
+		bool depthTest) override {
+		Log("circle %s %s %s %g %d %d %d", c.ToString(), o.ToString(), d.ToString(), static_cast<double>(radius), steps,
+			lifetime, depthTest);
+	}
+	void DebugBounds(const axVec4 &c, const axBounds &b, const axVec3 &o, int lifetime) override {
+		Log("bounds %s %s %s %s %d", c.ToString(), b[0].ToString(), b[1].ToString(), o.ToString(), lifetime);
+	}
+	void DebugText(const char *text, const axVec3 &o, float scale, const axVec4 &c, const axMat3 &, int align,
+		int lifetime, bool depthTest) override {
+		Log("text %s %s %g %s %d %d %d", text, o.ToString(), static_cast<double>(scale), c.ToString(), align, lifetime,
+			depthTest);
+	}
+	axSoundEmitter *EmitterForIndex(int) override { return nullptr; }
+	void StopAllSounds() override {}
+	void WriteToSaveGame(axFile *) override {}
+	void ReadFromSaveGame(axFile *) override {}
+	void PlayShaderDirectly(const char *name, int channel) override { Log("play %s %d", name, channel); }
+
+	std::vector<std::string> log;
+
+private:
+	void Log(const char *fmt, ...) AX_PRINTF_LIKE(2, 3) {
+		char text[512];
+		va_list args;
+		va_start(args, fmt);
+		axStr::vsnPrintf(text, sizeof(text), fmt, args);
+		va_end(args);
+		log.push_back(text);
+	}
+};
+
+TEST_F(axScriptThreadTest, DebugDrawingAndMusicReachTheGamesWorlds) {
+	Compile("void main() {\n"
+			"sys.debugLine('1 0 0', '0 0 0', '1 2 3', 1.5);\n"
+			"sys.debugArrow('0 1 0', '0 0 0', '4 0 0', 2.9, 0.25);\n"
+			"sys.debugCircle('0 0 1', '1 1 1', '0 0 1', 8, 12.7, 2);\n"
+			"sys.debugBounds('1 1 1', '-1 -2 -3', '1 2 3', 0.001);\n"
+			"sys.drawText(\"hi\", '5 5 5', 0.5, '1 1 0', 1, 3);\n"
+			"sys.music(\"music/theme\");\n"
+			"}\n");
+	RecordingWorlds worlds;
+	gameLocal.gameRenderWorld = &worlds;
+	gameLocal.gameSoundWorld = &worlds;
+	EXPECT_EQ(RunError("main"), "");
+	gameLocal.gameRenderWorld = nullptr;
+	gameLocal.gameSoundWorld = nullptr;
+	const std::vector<std::string> expected = {
+		"line 1 0 0 0 0 0 0 1 2 3 1500 0",
+		"arrow 0 1 0 0 0 0 0 4 0 0 2 250",
+		"circle 0 0 1 0 1 1 1 0 0 1 8 12 2000 0",
+		"bounds 1 1 1 0 -1 -2 -3 1 2 3 0 0 0 1",
+		"text hi 5 5 5 0.5 1 1 0 0 1 3000 0",
+		"play music/theme -1",
+	};
+	EXPECT_EQ(worlds.log, expected);
+}
 
 TEST_F(axScriptThreadTest, WaitsWakeThroughTheEventQueueAtTheirTimes) {
 	Compile("float r, f;\nvoid halfSecond() {\nsys.wait(0.5);\nr = 1;\n}\n"
