@@ -88,6 +88,7 @@ void axScriptRunTest::SetUp() {
 void axScriptRunTest::TearDown() {
 	axThread::Restart();
 	program.FreeData();
+	axClipModel::ClearTraceModelCache();
 	for (axEntity *&ent : gameLocal.entities) {
 		delete ent;
 		ent = nullptr;

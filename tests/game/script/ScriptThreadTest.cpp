@@ -232,6 +232,41 @@ TEST_F(axScriptThreadTest, SysFunctionsAnswerFromTheGame) {
 	gameLocal.persistentLevelInfo.Clear();
 }
 
+TEST_F(axScriptThreadTest, TracesRandomsShaderParmsAndSpawnsAnswerAsTheGameHasThem) {
+	Compile("float f, p, r1, r2, zero; vector n; entity hit, made; string k;\nvoid main() {\n"
+			"f = sys.trace('0 0 0', '0 0 100', '0 0 0', '0 0 0', 1, $world);\n"
+			"p = sys.tracePoint('0 0 0', '0 0 100', 1, $world);\n"
+			"n = sys.getTraceNormal(); hit = sys.getTraceEntity();\n"
+			"f = f + sys.trace('0 0 0', '0 0 100', '-8 -8 -8', '8 8 8', 1, $world);\n"
+			"zero = sys.random(0); r1 = sys.random(1); r2 = sys.random(1);\n"
+			"sys.setShaderParm(11, 2.5);\n"
+			"sys.setSpawnArg(\"name\", \"crate\");\n"
+			"made = sys.spawn(\"axScriptTestEntity\");\n"
+			"k = sys.SpawnString(\"name\", \"gone\");\n"
+			"}\n");
+	Place(1, "world");
+	EXPECT_EQ(RunError("main"), "");
+	EXPECT_TRUE(common->warnings.empty());
+	EXPECT_EQ(Float("f"), 2.0f);
+	EXPECT_EQ(Float("p"), 1.0f);
+	const axVarDef *n = program.GetDef(&type_vector, "n", &def_namespace);
+	EXPECT_EQ(n->value.vectorPtr[0], 0.0f);
+	EXPECT_EQ(n->value.vectorPtr[2], 0.0f);
+	EXPECT_EQ(*program.GetDef(&type_entity, "hit", &def_namespace)->value.intPtr, 0);
+	EXPECT_EQ(Float("zero"), 0.0f);
+	EXPECT_NE(Float("r1"), Float("r2"));
+	EXPECT_LT(Float("r1"), 1.0f);
+	EXPECT_LT(Float("r2"), 1.0f);
+	EXPECT_EQ(gameLocal.globalShaderParms[11], 2.5f);
+	// The spawned entity takes the first free slot; its settings are used up.
+	const axEntity *made = gameLocal.entities[0];
+	ASSERT_NE(made, nullptr);
+	EXPECT_STREQ(made->GetName(), "crate");
+	EXPECT_EQ(*program.GetDef(&type_entity, "made", &def_namespace)->value.intPtr, 1);
+	EXPECT_EQ(String("k"), "gone");
+	gameLocal.globalShaderParms[11] = 0.0f;
+}
+
 TEST_F(axScriptThreadTest, SetcvarRefusesWhatTypingRefuses) {
 	Compile("void main() {\nsys.setcvar(\"g_version\", \"forged\");\nsys.setcvar(\"testScriptVar\", \"7\");\n}\n");
 	const std::string before = axLib::cvarSystem->GetCVarString("g_version");
