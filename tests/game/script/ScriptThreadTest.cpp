@@ -267,6 +267,29 @@ TEST_F(axScriptThreadTest, TracesRandomsShaderParmsAndSpawnsAnswerAsTheGameHasTh
 	gameLocal.globalShaderParms[11] = 0.0f;
 }
 
+TEST_F(axScriptThreadTest, AWaitingThreadDescribesItselfAndItsVariables) {
+	Compile("string g;\nvoid main() {\nfloat l; vector v;\nl = 2.5; v = '1 2 3'; g = \"hi\";\nsys.wait(0.5);\n}\n");
+	gameLocal.time = 1000;
+	axThread *thread = Start("main");
+	gameLocal.time = 1100;
+	axStr text;
+	const axInterpreter &in = thread->GetInterpreter();
+	ASSERT_TRUE(in.DescribeVariable("l", text, -1));
+	EXPECT_STREQ(text.Text(), "2.5");
+	ASSERT_TRUE(in.DescribeVariable("v", text, -1));
+	EXPECT_STREQ(text.Text(), "1,2,3");
+	ASSERT_TRUE(in.DescribeVariable("g", text, -1));
+	EXPECT_STREQ(text.Text(), "\"hi\"");
+	EXPECT_FALSE(in.DescribeVariable("missing", text, -1));
+	common->Clear();
+	thread->PrintInfo();
+	EXPECT_EQ(common->printed, "           1: 'main'\n        File: " + File() +
+			"(5)\n     Created: 1000 (100 ms ago)\n      Status: Paused since 1000 (100 ms)\n      Reason: Waiting "
+			"until 1500 (500 ms total wait time)\n Stack depth: 16 bytes, 20 max\n  Call depth: 1, 1 max\n  Call "
+			"Stack: " +
+			File() + " : main\n              <NO FUNCTION>\n\n");
+}
+
 TEST_F(axScriptThreadTest, SetcvarRefusesWhatTypingRefuses) {
 	Compile("void main() {\nsys.setcvar(\"g_version\", \"forged\");\nsys.setcvar(\"testScriptVar\", \"7\");\n}\n");
 	const std::string before = axLib::cvarSystem->GetCVarString("g_version");
