@@ -626,9 +626,11 @@ void axInterpreter::RunStatement(const axScriptStatement &st) {
 			value = LoadS(a);
 			break;
 		}
-		if (value != LoadS(top)) {
-			axStr::Copynz(AsS(top), value, MAX_STRING_LEN_SCRIPT);
-		}
+		// At most 127 characters and the terminator; the rest of the slot
+		// keeps what it held.
+		const size_t length = strnlen(value, MAX_STRING_LEN_SCRIPT - 1);
+		std::memmove(top, value, length);
+		top[length] = '\0';
 		localstackUsed += MAX_STRING_LEN_SCRIPT;
 		if (localstackUsed > maxLocalstackUsed) {
 			maxLocalstackUsed = localstackUsed;
