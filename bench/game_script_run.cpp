@@ -46,9 +46,13 @@ const char *const scriptSource = "float i, x, n, rounds;\n"
 								 "  i = 0; s = \"\";\n"
 								 "  while (i < n) { s = s + \"ab\"; if (sys.strLength(s) > 100) { s = \"\"; } i++; }\n"
 								 "}\n"
-								 "void sleeper() {\n"
-								 "  while (1) { sys.wait(x); rounds++; }\n"
-								 "}\n";
+								 "void sleep(float period) {\n"
+								 "  while (1) { sys.wait(period); rounds++; }\n"
+								 "}\n"
+								 "void sleeper1() { sleep(0.016); }\n"
+								 "void sleeper2() { sleep(0.032); }\n"
+								 "void sleeper3() { sleep(0.048); }\n"
+								 "void sleeper4() { sleep(0.064); }\n";
 
 const char *const luaSource = "function loop(n) local x = 0 local i = 0 while i < n do x = x + i * 0.5 i = i + 1 end "
 							  "return x end\n"
@@ -240,8 +244,9 @@ BENCHMARK(BM_CppBuild)->Unit(benchmark::kMillisecond);
 // Sleepers waiting 16 to 64 ms each, woken by the event queue over 10 s of game time.
 void BM_ThreadWakeups(benchmark::State &state) {
 	ScriptGame game;
-	game.SetFloat("x", 0.016f);
-	const axScriptFunction *func = gameLocal.program.FindFunction("sleeper");
+	const axScriptFunction *sleepers[4] = {gameLocal.program.FindFunction("sleeper1"),
+		gameLocal.program.FindFunction("sleeper2"), gameLocal.program.FindFunction("sleeper3"),
+		gameLocal.program.FindFunction("sleeper4")};
 	int64_t wakeups = 0;
 	for (auto _ : state) {
 		state.PauseTiming();
@@ -249,8 +254,7 @@ void BM_ThreadWakeups(benchmark::State &state) {
 		game.SetFloat("rounds", 0.0f);
 		gameLocal.time = 16;
 		for (int t = 0; t < SLEEPERS; t++) {
-			game.SetFloat("x", 0.016f * static_cast<float>(1 + t % 4));
-			(new axThread(func))->ExecuteNow();
+			(new axThread(sleepers[t % 4]))->ExecuteNow();
 		}
 		state.ResumeTiming();
 		for (int frame = 0; frame < 625; frame++) {
