@@ -356,26 +356,18 @@ void axThread::Event_StrLength(const char *string) {
 	ReturnInt(static_cast<int>(std::strlen(string)));
 }
 
-void axThread::Event_StrLeft(const char *string, int num) {
+// The count held to the string: 0 when negative, the whole length past it.
+static int CountWithin(const char *string, int num) {
 	const int len = static_cast<int>(std::strlen(string));
-	if (num < 0) {
-		ReturnString("");
-	} else if (num >= len) {
-		ReturnString(string);
-	} else {
-		ReturnString(axStr(string).Left(num).Text());
-	}
+	return num < 0 ? 0 : num > len ? len : num;
+}
+
+void axThread::Event_StrLeft(const char *string, int num) {
+	ReturnString(axStr(string).Left(CountWithin(string, num)).Text());
 }
 
 void axThread::Event_StrRight(const char *string, int num) {
-	const int len = static_cast<int>(std::strlen(string));
-	if (num < 0) {
-		ReturnString("");
-	} else if (num >= len) {
-		ReturnString(string);
-	} else {
-		ReturnString(string + len - num);
-	}
+	ReturnString(string + std::strlen(string) - CountWithin(string, num));
 }
 
 void axThread::Event_StrSkip(const char *string, int num) {
