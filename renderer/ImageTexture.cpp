@@ -418,6 +418,53 @@ void axImage::R_CreateCubeImage(const uint8_t *pic[6], int size, textureFilter_t
 	textureUpload->CheckErrors();
 }
 
+void axImage::R_Create3DImage(const uint8_t *pic, int width, int height, int picDepth, textureFilter_t newFilter,
+	bool newAllowDownSize, textureRepeat_t newRepeat, textureDepth_t newDepth) {
+	PurgeTexture(false);
+	filter = newFilter;
+	allowDownSize = newAllowDownSize;
+	repeat = newRepeat;
+	depth = newDepth;
+	RB_ResetTextureBindings();
+	if (!glConfig.isInitialized) {
+		return;
+	}
+	if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height) || !IsPowerOfTwo(picDepth)) {
+		axLib::common->Error("R_Create3DImage: not a power of 2 image");
+	}
+	GenerateTextureName();
+	internalFormat = SelectInternalFormat(&pic, 1, width, height * picDepth, depth);
+	uploadWidth = width;
+	uploadHeight = height;
+	uploadDepth = picDepth;
+	type = TT_3D;
+	Bind();
+	textureUpload->TexImage3D(GL_TEXTURE_3D, 0, internalFormat, width, height, picDepth, GL_RGBA, GL_UNSIGNED_BYTE,
+		pic);
+
+	const int bytes = width * height * picDepth * 4;
+	uint8_t *scaled = static_cast<uint8_t *>(R_StaticAlloc(bytes));
+	memcpy(scaled, pic, bytes);
+	for (int level = 1; width > 1 || height > 1 || picDepth > 1; level++) {
+		uint8_t *smaller = R_MipMap3D(scaled, width, height, picDepth, repeat != TR_REPEAT);
+		R_StaticFree(scaled);
+		scaled = smaller;
+		width = width > 1 ? width >> 1 : 1;
+		height = height > 1 ? height >> 1 : 1;
+		picDepth = picDepth > 1 ? picDepth >> 1 : 1;
+		textureUpload->TexImage3D(GL_TEXTURE_3D, level, internalFormat, width, height, picDepth, GL_RGBA,
+			GL_UNSIGNED_BYTE, scaled);
+	}
+	R_StaticFree(scaled);
+
+	SetFilter(GL_TEXTURE_3D, filter);
+	const int wrap = WrapMode(repeat);
+	textureUpload->TexParameterf(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, static_cast<float>(wrap));
+	textureUpload->TexParameterf(GL_TEXTURE_3D, GL_TEXTURE_WRAP_T, static_cast<float>(wrap));
+	textureUpload->TexParameterf(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, static_cast<float>(wrap));
+	textureUpload->CheckErrors();
+}
+
 void axImage::R_CreateDepthImage(int width, int height, textureFilter_t newFilter, bool newAllowDownSize,
 	textureRepeat_t newRepeat) {
 	PurgeTexture(false);
@@ -497,6 +544,42 @@ void axImage::GenerateShadowMapDepthCubeImage(int size, textureFilter_t newFilte
 			GL_UNSIGNED_BYTE, nullptr);
 	}
 	textureUpload->CheckErrors();
+}
+
+void axImage::UploadScratch(const uint8_t *pic, int columns, int rows) {
+	// Six stacked squares are the faces of a cube map.
+	const bool cube = rows == columns * 6;
+	const int textureType = cube ? TT_CUBIC : TT_2D;
+	if (type != textureType) {
+		type = textureType;
+		// Forces the full upload below.
+		uploadWidth = -1;
+	}
+	Bind();
+	const int target = cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+	const int faces = cube ? 6 : 1;
+	if (cube) {
+		rows /= 6;
+	}
+	const bool newSize = columns != uploadWidth || rows != uploadHeight;
+	if (newSize) {
+		uploadWidth = columns;
+		uploadHeight = rows;
+	}
+	for (int i = 0; i < faces; i++) {
+		const int faceTarget = cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + i : GL_TEXTURE_2D;
+		const uint8_t *face = pic + static_cast<size_t>(columns) * rows * 4 * i;
+		if (newSize) {
+			textureUpload->TexImage2D(faceTarget, 0, GL_RGB8, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, face);
+		} else {
+			textureUpload->TexSubImage2D(faceTarget, 0, 0, 0, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, face);
+		}
+	}
+	const int wrap = cube ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+	textureUpload->TexParameterf(target, GL_TEXTURE_MIN_FILTER, static_cast<float>(GL_LINEAR));
+	textureUpload->TexParameterf(target, GL_TEXTURE_MAG_FILTER, static_cast<float>(GL_LINEAR));
+	textureUpload->TexParameterf(target, GL_TEXTURE_WRAP_S, static_cast<float>(wrap));
+	textureUpload->TexParameterf(target, GL_TEXTURE_WRAP_T, static_cast<float>(wrap));
 }
 
 void axImage::UploadPaletteNormalMap(int width, int height, const uint8_t *rgba, int mipLevel) {

@@ -240,3 +240,48 @@ TEST_F(TextureUploadTest, WithTheRenderThreadLoadsAndPurgesWaitForItsFrame) {
 }
 
 }
+
+namespace {
+
+TEST_F(TextureUploadTest, ScratchUploadsReplaceThePixelsInPlaceOnceTheSizeStands) {
+	imageManager->Startup();
+	axImage *scratch = imageManager->scratchImage;
+	const std::vector<uint8_t> faces = Square(64, 9);
+	std::vector<uint8_t> stacked;
+	for (int i = 0; i < 6; i++) {
+		stacked.insert(stacked.end(), faces.begin(), faces.end());
+	}
+	scratch->UploadScratch(stacked.data(), 64, 384);
+	EXPECT_EQ(scratch->type, TT_CUBIC);
+	EXPECT_EQ(scratch->uploadWidth, 64);
+	EXPECT_EQ(scratch->uploadHeight, 64);
+	EXPECT_EQ(Pixels(scratch, 0, 5), faces);
+	EXPECT_EQ(Texture(scratch).subImageUploads, 0);
+	scratch->UploadScratch(stacked.data(), 64, 384);
+	EXPECT_EQ(Texture(scratch).subImageUploads, 6);
+
+	const std::vector<uint8_t> flat = Square(8, 255);
+	scratch->UploadScratch(flat.data(), 8, 8);
+	EXPECT_EQ(scratch->type, TT_2D);
+	EXPECT_EQ(Texture(scratch).parameters.at(GL_TEXTURE_WRAP_S), GL_REPEAT);
+}
+
+TEST_F(TextureUploadTest, AVolumeHasAMipChainInEveryDimension) {
+	const std::vector<uint8_t> pixels = Square(4, 255);
+	axImage *image = imageManager->AllocImage("volume");
+	image->R_Create3DImage(pixels.data(), 4, 2, 2, TF_LINEAR, false, TR_CLAMP, TD_HIGH_QUALITY);
+	EXPECT_EQ(image->type, TT_3D);
+	EXPECT_EQ(image->uploadDepth, 2);
+	const auto &levels = Texture(image).levels;
+	ASSERT_EQ(levels.size(), 3u);
+	EXPECT_EQ(levels[1].width, 2);
+	EXPECT_EQ(levels[1].height, 1);
+	EXPECT_EQ(levels[1].depth, 1);
+	EXPECT_EQ(levels[2].width, 1);
+	EXPECT_EQ(Texture(image).parameters.at(GL_TEXTURE_WRAP_R), GL_CLAMP_TO_EDGE);
+	EXPECT_EQ(image->StorageSize(), 4 * 2 * 2 * 4 * 4 / 3);
+	EXPECT_THROW(image->R_Create3DImage(pixels.data(), 4, 2, 3, TF_LINEAR, false, TR_CLAMP, TD_DEFAULT), axException);
+	EXPECT_EQ(recording->errors.back(), "R_Create3DImage: not a power of 2 image");
+}
+
+}
