@@ -546,42 +546,6 @@ void axImage::GenerateShadowMapDepthCubeImage(int size, textureFilter_t newFilte
 	textureUpload->CheckErrors();
 }
 
-void axImage::UploadScratch(const uint8_t *pic, int columns, int rows) {
-	// Six stacked squares are the faces of a cube map.
-	const bool cube = rows == columns * 6;
-	const int textureType = cube ? TT_CUBIC : TT_2D;
-	if (type != textureType) {
-		type = textureType;
-		// Forces the full upload below.
-		uploadWidth = -1;
-	}
-	Bind();
-	const int target = cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-	const int faces = cube ? 6 : 1;
-	if (cube) {
-		rows /= 6;
-	}
-	const bool newSize = columns != uploadWidth || rows != uploadHeight;
-	if (newSize) {
-		uploadWidth = columns;
-		uploadHeight = rows;
-	}
-	for (int i = 0; i < faces; i++) {
-		const int faceTarget = cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + i : GL_TEXTURE_2D;
-		const uint8_t *face = pic + static_cast<size_t>(columns) * rows * 4 * i;
-		if (newSize) {
-			textureUpload->TexImage2D(faceTarget, 0, GL_RGB8, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, face);
-		} else {
-			textureUpload->TexSubImage2D(faceTarget, 0, 0, 0, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, face);
-		}
-	}
-	const int wrap = cube ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-	textureUpload->TexParameterf(target, GL_TEXTURE_MIN_FILTER, static_cast<float>(GL_LINEAR));
-	textureUpload->TexParameterf(target, GL_TEXTURE_MAG_FILTER, static_cast<float>(GL_LINEAR));
-	textureUpload->TexParameterf(target, GL_TEXTURE_WRAP_S, static_cast<float>(wrap));
-	textureUpload->TexParameterf(target, GL_TEXTURE_WRAP_T, static_cast<float>(wrap));
-}
-
 void axImage::UploadPaletteNormalMap(int width, int height, const uint8_t *rgba, int mipLevel) {
 	// Rows are at least four bytes wide.
 	const int rowWidth = width < 4 ? 4 : width;

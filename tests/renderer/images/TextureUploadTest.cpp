@@ -243,29 +243,6 @@ TEST_F(TextureUploadTest, WithTheRenderThreadLoadsAndPurgesWaitForItsFrame) {
 
 namespace {
 
-TEST_F(TextureUploadTest, ScratchUploadsReplaceThePixelsInPlaceOnceTheSizeStands) {
-	imageManager->Startup();
-	axImage *scratch = imageManager->scratchImage;
-	const std::vector<uint8_t> faces = Square(64, 9);
-	std::vector<uint8_t> stacked;
-	for (int i = 0; i < 6; i++) {
-		stacked.insert(stacked.end(), faces.begin(), faces.end());
-	}
-	scratch->UploadScratch(stacked.data(), 64, 384);
-	EXPECT_EQ(scratch->type, TT_CUBIC);
-	EXPECT_EQ(scratch->uploadWidth, 64);
-	EXPECT_EQ(scratch->uploadHeight, 64);
-	EXPECT_EQ(Pixels(scratch, 0, 5), faces);
-	EXPECT_EQ(Texture(scratch).subImageUploads, 0);
-	scratch->UploadScratch(stacked.data(), 64, 384);
-	EXPECT_EQ(Texture(scratch).subImageUploads, 6);
-
-	const std::vector<uint8_t> flat = Square(8, 255);
-	scratch->UploadScratch(flat.data(), 8, 8);
-	EXPECT_EQ(scratch->type, TT_2D);
-	EXPECT_EQ(Texture(scratch).parameters.at(GL_TEXTURE_WRAP_S), GL_REPEAT);
-}
-
 TEST_F(TextureUploadTest, AVolumeHasAMipChainInEveryDimension) {
 	const std::vector<uint8_t> pixels = Square(4, 255);
 	axImage *image = imageManager->AllocImage("volume");
