@@ -74,13 +74,13 @@ static void CM_DebugDrawEdge(const cmDrawContext_t &ctx, int edgeNum) {
 	const axVec3 start = ctx.ToWorld(ctx.model->vertices[CM_EdgeFirstVertex(edge, edgeNum)].p);
 	const axVec3 end = ctx.ToWorld(ctx.model->vertices[CM_EdgeSecondVertex(edge, edgeNum)].p);
 	if (!edge.internal) {
-		ctx.world->DebugArrow(edge.numUsers > 2 ? colorBlue : cm_color, start, end, 1);
+		ctx.world->DebugArrow(edge.numUsers > 2 ? colorBlue : cm_color, start, end, 1, 0);
 	} else if (cm_drawInternal.GetBool()) {
-		ctx.world->DebugArrow(colorGreen, start, end, 1);
+		ctx.world->DebugArrow(colorGreen, start, end, 1, 0);
 	}
 	if (cm_drawNormals.GetBool()) {
 		const axVec3 mid = (start + end) * 0.5f;
-		ctx.world->DebugArrow(colorCyan, mid, mid + 5.0f * ctx.DirToWorld(edge.normal), 1);
+		ctx.world->DebugArrow(colorCyan, mid, mid + 5.0f * ctx.DirToWorld(edge.normal), 1, 0);
 	}
 }
 
@@ -99,14 +99,14 @@ static void CM_DebugDrawPolygon(const cmDrawContext_t &ctx, const cmPolygon_t *p
 		}
 		center *= 1.0f / p->numEdges;
 		const axVec3 c = ctx.ToWorld(center);
-		ctx.world->DebugArrow(colorMagenta, c, c + 5.0f * ctx.DirToWorld(p->plane.Normal()), 1);
+		ctx.world->DebugArrow(colorMagenta, c, c + 5.0f * ctx.DirToWorld(p->plane.Normal()), 1, 0);
 	}
 	if (cm_drawFilled.GetBool()) {
 		axFixedWinding winding;
 		for (int i = p->numEdges - 1; i >= 0; i--) {
 			winding.AddPoint(ctx.ToWorld(CM_PolygonFirstVertex(model, p->edges[i])));
 		}
-		ctx.world->DebugPolygon(cm_color, winding);
+		ctx.world->DebugPolygon(cm_color, winding, 0, false);
 		return;
 	}
 	for (int i = 0; i < p->numEdges; i++) {

@@ -9,17 +9,12 @@
 #include "renderer/Image.h"
 
 class axCmdArgs;
+struct axMemInfo;
 
 constexpr int IMAGE_HASH_SIZE = 1024;
 constexpr int MAX_SHADOW_MAP_IMAGES = 15;
 // Running background reads at most.
 constexpr int MAX_BACKGROUND_IMAGE_LOADS = 8;
-
-// The image part of the render system's memory report.
-struct imageMemInfo_t {
-	axStr filebase;
-	int imageAssetsTotal;
-};
 
 // A load the render thread runs at its next frame.
 struct imageLoadRequest_t {
@@ -53,7 +48,7 @@ public:
 	axImage *FindImage(const char *name);
 
 	// Creates the built-in images, applies the filters and registers the
-	// image commands; ReleaseAll frees every record.
+	// image commands; ReleaseAll frees every record and removes the commands.
 	void Startup();
 	void ReleaseAll();
 
@@ -80,8 +75,9 @@ public:
 	bool PopQueuedLoad(imageLoadRequest_t &entry);
 	axImage *PopQueuedPurge();
 
-	// Writes "<filebase>_images.txt" and stores the total in info.
-	void PrintMemInfo(imageMemInfo_t *info);
+	// Writes "<map name>_images.txt" below fs_savepath and stores the total
+	// in the report's image bytes.
+	void PrintMemInfo(axMemInfo *info);
 	// The offline-compression batch file: StartBuild empties its lines,
 	// AddDDSCommand adds one (not twice, ignoring case), FinishBuild writes
 	// "makedds.bat" (or, merging the existing file's lines, "makedds2.bat").
@@ -140,6 +136,8 @@ private:
 	static axStr NormalizeName(const char *name);
 	axImage *FindNormalized(const axStr &name) const;
 	void CreateBuiltinImages();
+	// Every record, its hash links and its queue entries.
+	void FreeImages();
 	void CreateShadowMapImages();
 };
 

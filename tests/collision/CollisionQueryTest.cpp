@@ -15,7 +15,11 @@ const int MASK_SOLID = 1;
 // Records the debug drawing the manager asks for.
 class axRecordingRenderWorld : public axRenderWorld {
 public:
+	void DebugLine(const axVec4 &, const axVec3 &, const axVec3 &, int, bool) override {}
 	void DebugArrow(const axVec4 &, const axVec3 &, const axVec3 &, int, int) override { arrows++; }
+	void DebugCircle(const axVec4 &, const axVec3 &, const axVec3 &, float, int, int, bool) override {}
+	void DebugBounds(const axVec4 &, const axBounds &, const axVec3 &, int) override {}
+	void DebugText(const char *, const axVec3 &, float, const axVec4 &, const axMat3 &, int, int, bool) override {}
 	void DebugPolygon(const axVec4 &, const axWinding &, int, bool) override { polygons++; }
 	int arrows = 0;
 	int polygons = 0;
