@@ -156,20 +156,7 @@ bool axCollisionModelManagerLocal::PolygonPositionTest(cmSweep_t *sweep, cmPolyg
 			}
 		}
 	}
-	for (int i = 0; i < poly->numEdges; i++) {
-		const int edgeNum = poly->edges[i];
-		cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
-		if (edge.checkCount != checkCount) {
-			edge.sideSet = 0;
-		}
-		sweep->edgePlueckerCache[i].FromLine(model->vertices[edge.vertexNum[0]].p,
-											 model->vertices[edge.vertexNum[1]].p);
-		cmVertex_t &v = model->vertices[CM_EdgeFirstVertex(edge, edgeNum)];
-		if (v.checkCount != checkCount) {
-			v.sideSet = 0;
-			v.checkCount = checkCount;
-		}
-	}
+	CM_CachePolygonEdges(sweep, poly, checkCount, [&](cmVertex_t &v, int) { v.checkCount = checkCount; });
 	int vertexSide[MAX_TRM_VERTS];
 	for (int j = 0; j < sweep->numVerts; j++) {
 		vertexSide[j] = poly->plane.Distance(sweep->vertices[j].p) < 0.0f ? -1 : 1;

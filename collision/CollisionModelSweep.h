@@ -95,6 +95,27 @@ inline const axVec3 &CM_PolygonFirstVertex(const cmModel_t *model, int edgeNum) 
 	return model->vertices[CM_EdgeFirstVertex(model->edges[CM_Abs(edgeNum)], edgeNum)].p;
 }
 
+// Fills the polygon's edge line cache and clears the side caches of its
+// edges and of the entries' first vertices not met yet in this query; f
+// gets each entry's first vertex and index.
+template <class F> void CM_CachePolygonEdges(cmSweep_t *sweep, const cmPolygon_t *poly, int stamp, F &&f) {
+	cmModel_t *model = sweep->model;
+	for (int i = 0; i < poly->numEdges; i++) {
+		const int edgeNum = poly->edges[i];
+		cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
+		if (edge.checkCount != stamp) {
+			edge.sideSet = 0;
+		}
+		sweep->edgePlueckerCache[i].FromLine(model->vertices[edge.vertexNum[0]].p,
+											 model->vertices[edge.vertexNum[1]].p);
+		cmVertex_t &v = model->vertices[CM_EdgeFirstVertex(edge, edgeNum)];
+		if (v.checkCount != stamp) {
+			v.sideSet = 0;
+		}
+		f(v, i);
+	}
+}
+
 // Each vertex of the polygon's external edges not met yet in this query and
 // inside the sweep bounds, once: f (vertex number, index of the polygon
 // edge entry's vertex cache, i or i + 1). Stamps the edges and vertices.

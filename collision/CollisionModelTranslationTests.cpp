@@ -270,20 +270,9 @@ bool axCollisionModelManagerLocal::SweepPolygonTranslation(cmSweep_t *sweep, cmP
 		if (side == CM_SIDE_BACK) {
 			return false;
 		}
-		for (int i = 0; i < poly->numEdges; i++) {
-			const int edgeNum = poly->edges[i];
-			cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
-			if (edge.checkCount != checkCount) {
-				edge.sideSet = 0;
-			}
-			sweep->edgePlueckerCache[i].FromLine(model->vertices[edge.vertexNum[0]].p,
-												 model->vertices[edge.vertexNum[1]].p);
-			cmVertex_t &v = model->vertices[CM_EdgeFirstVertex(edge, edgeNum)];
-			if (v.checkCount != checkCount) {
-				v.sideSet = 0;
-			}
+		CM_CachePolygonEdges(sweep, poly, checkCount, [&](const cmVertex_t &v, int i) {
 			CM_RayPluecker(sweep->vertexPlueckerCache[i], v.p, -sweep->dir);
-		}
+		});
 		sweep->vertexPlueckerCache[poly->numEdges] = sweep->vertexPlueckerCache[0];
 		for (int j = 0; j < sweep->numVerts; j++) {
 			if (sweep->vertices[j].used) {
