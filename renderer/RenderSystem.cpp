@@ -1,6 +1,9 @@
 #include "renderer/RenderSystem.h"
 
+#include <cstring>
+
 #include "framework/Common.h"
+#include "renderer/FrameCounters.h"
 #include "renderer/GLConfig.h"
 #include "renderer/ModelManager.h"
 #include "renderer/RenderInit.h"
@@ -32,6 +35,7 @@ public:
 	void BeginFrame(int, int) override {}
 	void EndFrame(int *frontEndMsec, int *backEndMsec) override {
 		R_HandOffFrame();
+		std::memset(&frameCounters, 0, sizeof(frameCounters));
 		if (frontEndMsec) {
 			*frontEndMsec = 0;
 		}

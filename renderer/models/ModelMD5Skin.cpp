@@ -2,6 +2,7 @@
 
 #include "framework/Common.h"
 #include "renderer/Alloca16.h"
+#include "renderer/FrameCounters.h"
 #include "renderer/Material.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderWorld.h"
@@ -23,8 +24,11 @@ void axMD5Mesh::SkinScaledVerts(axDrawVert *verts, const axJointMat *joints, flo
 }
 
 void axMD5Mesh::SkinSurface(const renderEntity_t *ent, const axJointMat *joints, modelSurface_t *surf) {
-	surf->material = material;
 	const deformInfo_t *deform = deformData;
+	frameCounters.deformedSurfaces++;
+	frameCounters.deformedVerts += deform->numOutputVerts;
+	frameCounters.deformedIndexes += deform->numIndexes;
+	surf->material = material;
 	srfTriangles_t *tri = surf->geometry;
 	if (tri && tri->numVerts == deform->numOutputVerts && tri->numIndexes == deform->numIndexes) {
 		R_FreeStaticTriSurfVertexCaches(tri);
@@ -121,6 +125,7 @@ axRenderModel *axRenderModelMD5::InstantiateDynamicModel(const renderEntity_t *e
 		delete cachedModel;
 		return nullptr;
 	}
+	frameCounters.md5Generated++;
 	axRenderModelStatic *staticModel = nullptr;
 	if (cachedModel) {
 		staticModel = static_cast<axRenderModelStatic *>(cachedModel);

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "lib/core/Exception.h"
 #include "lib/core/Heap.h"
 #include "lib/math/JointTransform.h"
+#include "renderer/FrameCounters.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/models/ModelMD5.h"
@@ -153,7 +155,11 @@ TEST_F(ModelMD5Test, BindPoseBoundsHoldTheFileSkinnedPositions) {
 }
 
 TEST_F(ModelMD5Test, SkinnedSnapshotMatchesAnIndependentSkinningAndIsReused) {
+	std::memset(&frameCounters, 0, sizeof(frameCounters));
 	axRenderModel *snapshot = model->InstantiateDynamicModel(&entity, nullptr, nullptr);
+	EXPECT_EQ(1, frameCounters.md5Generated);
+	EXPECT_EQ(2, frameCounters.deformedSurfaces);
+	EXPECT_EQ(9, frameCounters.deformedIndexes);
 	ASSERT_NE(nullptr, snapshot);
 	EXPECT_STREQ("_MD5_Snapshot_", snapshot->Name());
 	ASSERT_EQ(2, snapshot->NumSurfaces());

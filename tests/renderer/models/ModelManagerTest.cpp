@@ -73,6 +73,13 @@ TEST_F(ModelManagerTest, UnknownAndUnreadableFiles) {
 	EXPECT_TRUE(meshes->IsDefaultModel());
 	EXPECT_TRUE(Warned("unknown model type 'models/x.md5meshs'"));
 	EXPECT_EQ(before + 2, LoadedCount());
+
+	// Models of the classes still to come load as the box.
+	for (const char *name : {"models/w.md3", "particles/p.prt", "models/l.liquid"}) {
+		EXPECT_EQ(nullptr, renderModelManager->CheckModel(name)) << name;
+		EXPECT_TRUE(renderModelManager->FindModel(name)->IsDefaultModel()) << name;
+	}
+	EXPECT_EQ(before + 5, LoadedCount());
 }
 
 TEST_F(ModelManagerTest, AMissingMeshAppearsOnceItsFileExists) {

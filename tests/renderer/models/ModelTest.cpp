@@ -1,25 +1,10 @@
 #include "tests/renderer/models/ModelTest.h"
 
 #include "renderer/trisurf/TriSurf.h"
+#include "tests/support/DeclaredVariables.h"
 
 namespace {
-
-class ModelEnvironment : public testing::Environment {
-public:
-	void SetUp() override {
-		cmdSystem->Init();
-		cvarSystem->Init();
-		axLib::cvarSystem = cvarSystem;
-		axCVar::RegisterPending();
-	}
-	void TearDown() override {
-		cvarSystem->Shutdown();
-		cmdSystem->Shutdown();
-		axLib::cvarSystem = nullptr;
-	}
-};
-testing::Environment *const environment = testing::AddGlobalTestEnvironment(new ModelEnvironment);
-
+testing::Environment *const environment = testing::AddGlobalTestEnvironment(new axDeclaredVariablesEnvironment);
 }
 
 void ModelTest::SetUp() {
