@@ -7,6 +7,10 @@
 struct backEndState_t {
 	// Frames the back end has run, on whichever thread.
 	int frameCount;
+	// The view being drawn, if any, and its time in seconds; a cinematic
+	// reset while it is drawn starts playing at that time.
+	bool hasCurrentView;
+	float currentViewTime;
 };
 
 extern backEndState_t backEnd;
