@@ -3,14 +3,13 @@
 
 #include <cstdint>
 
+#include "renderer/Image.h"
+
 class axLexer;
 
 // Image programs: image names that are expressions of operations over image
 // files ("heightmap( textures/a.tga, 4 )"). The canonical text rebuilt from
 // the tokens is the image's name, so spacing does not matter.
-
-// Depth the three normal-map operations give their result.
-constexpr int TD_BUMP = 3;
 
 // Parses the name as a program and loads it; no pixels when a file is
 // missing. The time stamp starts at 0 and becomes the newest file's.
