@@ -25,14 +25,14 @@ bool axMegaTexture::InitFromMegaFile(const char *fileBase) {
 	name.StripFileExtension();
 	name.Append(".mega");
 
-	axFile *file = fileSystem->OpenFileRead(name.Text());
+	axFile *file = axLib::fileSystem->OpenFileRead(name.Text());
 	if (!file) {
 		axLib::common->Printf("axMegaTexture: failed to open %s\n", name.Text());
 		return false;
 	}
 	megaTextureHeader_t header = {};
 	const int read = file->Read(&header, sizeof(header));
-	fileSystem->CloseFile(file);
+	axLib::fileSystem->CloseFile(file);
 	if (read != static_cast<int>(sizeof(header)) || header.tileSize < 64 || header.tilesWide < 1 ||
 		header.tilesHigh < 1) {
 		axLib::common->Printf("axMegaTexture: bad header on %s\n", name.Text());
