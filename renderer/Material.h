@@ -327,6 +327,8 @@ private:
 	// Set both on the material and on the expression compiler, which stops at it.
 	void SetDefaulted();
 	bool ParsingDefaulted();
+	// The stages being built while parsing, else the material's own.
+	const shaderStage_t *ParsedStages() const;
 
 	void ParseMaterial(axLexer &src);
 	bool CheckSurfaceParm(const axToken &token);

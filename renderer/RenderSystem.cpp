@@ -5,28 +5,36 @@
 #include "framework/Common.h"
 #include "renderer/FrameCounters.h"
 #include "renderer/GLConfig.h"
+#include "renderer/ImageManager.h"
 #include "renderer/ModelManager.h"
 #include "renderer/RenderInit.h"
 #include "renderer/RenderThread.h"
 #include "renderer/trisurf/TriSurf.h"
 
+float ambientLightVector[3] = {0.5f, 0.115f, 0.8925f};
+
 // The renderer's least form: a window whose frames draw nothing yet; each
-// frame still goes through the back end and its buffer swap.
+// frame still goes through the back end and its buffer swap. The images
+// exist from Init on and get their textures once GL is up.
 class axRenderSystemLocal : public axRenderSystem {
 public:
 	void Init() override {
+		imageManager->Startup();
 		R_InitTriSurfData();
 		renderModelManager->Init();
 	}
 	void InitOpenGL() override {
 		if (!glConfig.isInitialized) {
 			R_InitOpenGL();
+			imageManager->ReloadAllImages();
 		}
 	}
 	void Shutdown() override {
 		renderModelManager->Shutdown();
 		R_ShutdownTriSurfData();
+		imageManager->PurgeAllImages();
 		R_ShutdownOpenGL();
+		imageManager->ReleaseAll();
 	}
 	bool IsOpenGLRunning() const override { return glConfig.isInitialized; }
 	bool IsFullScreen() const override { return glConfig.isFullscreen; }
@@ -50,8 +58,10 @@ public:
 	void DrawSmallChar(int, int, int, const axMaterial *) override {}
 	void DrawSmallStringExt(int, int, const char *, const float *, bool, const axMaterial *) override {}
 	void DrawBigStringExt(int, int, const char *, const float *, bool, const axMaterial *) override {}
-	// No images are loaded yet.
-	void PrintMemInfo(axMemInfo *info) override { renderModelManager->PrintMemInfo(info); }
+	void PrintMemInfo(axMemInfo *info) override {
+		imageManager->PrintMemInfo(info);
+		renderModelManager->PrintMemInfo(info);
+	}
 };
 
 static axRenderSystemLocal renderSystemLocal;

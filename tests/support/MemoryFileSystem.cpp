@@ -34,6 +34,20 @@ int axMemoryFile::Read(void *buffer, int len) {
 	return static_cast<int>(n);
 }
 
+int axMemoryFile::Seek(long offset, fsSeekOrigin_t origin) {
+	long target = offset;
+	if (origin == FS_FROM_CURRENT) {
+		target = static_cast<long>(position) + offset;
+	} else if (origin == FS_FROM_END) {
+		target = static_cast<long>(bytes.size()) - offset;
+	}
+	if (target < 0 || target > static_cast<long>(bytes.size())) {
+		return -1;
+	}
+	position = static_cast<size_t>(target);
+	return 0;
+}
+
 int axMemoryFile::Write(const void *buffer, int len) {
 	if (len <= 0) {
 		return 0;

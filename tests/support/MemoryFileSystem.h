@@ -22,6 +22,9 @@ public:
 	int Length() const override { return static_cast<int>(bytes.size()); }
 	int32_t Timestamp() const override { return timestamp; }
 	int Tell() const override { return static_cast<int>(position); }
+	// As the memory file kind seeks: FS_FROM_END counts back from the end;
+	// -1 for a position outside the bytes.
+	int Seek(long offset, fsSeekOrigin_t origin) override;
 	void Flush() override {}
 
 	std::string fullPath;

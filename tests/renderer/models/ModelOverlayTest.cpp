@@ -14,6 +14,10 @@ namespace {
 // projected on them with texture axes s = x / 10 and t = y / 10.
 class ModelOverlayTest : public ModelTest {
 protected:
+	// Overlays go only on materials that allow them.
+	void AddDeclFiles() override {
+		files.AddFile("materials/models.mtr", "models/skin\n{\n\tforceOverlays\n\tdiffusemap _default\n}\n");
+	}
 	void SetUp() override {
 		ModelTest::SetUp();
 		axes[0] = axPlane(0.1f, 0, 0, 0);

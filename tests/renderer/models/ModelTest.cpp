@@ -10,6 +10,7 @@ testing::Environment *const environment = testing::AddGlobalTestEnvironment(new 
 void ModelTest::SetUp() {
 	savedSession = session;
 	session = &quietSession;
+	AddDeclFiles();
 	declManager->Init();
 	R_InitTriSurfData();
 	renderModelManager->Init();

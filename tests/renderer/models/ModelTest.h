@@ -23,6 +23,8 @@ class ModelTest : public testing::Test {
 protected:
 	void SetUp() override;
 	void TearDown() override;
+	// Files the declarations are registered from.
+	virtual void AddDeclFiles() {}
 
 	// Runs a console command at once and gives back what it printed.
 	std::string Printed(const char *command);

@@ -1,0 +1,18 @@
+#ifndef VORN3_RENDERER_MATERIALPARSINGDATA_H
+#define VORN3_RENDERER_MATERIALPARSINGDATA_H
+
+#include "renderer/Material.h"
+#include "renderer/MaterialExpression.h"
+
+// The scratch area of one material parse: registers and ops at their
+// limits and every stage, copied into the material at exactly the used
+// size when the parse ends.
+struct mtrParsingData_t {
+	explicit mtrParsingData_t(const char *materialName) : compiler(materialName) {}
+
+	axExpressionCompiler compiler;
+	shaderStage_t parseStages[MAX_SHADER_STAGES] = {};
+	bool forceOverlays = false;
+};
+
+#endif
