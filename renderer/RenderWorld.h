@@ -82,4 +82,19 @@ struct renderLight_t {
 	axSoundEmitter *referenceSound;
 };
 
+// A world of entities and lights drawn from a view. Of its operations the
+// debug drawing exists so far: shapes the back end draws over the view for
+// the lifetime (milliseconds, 0 for one frame).
+class axRenderWorld {
+public:
+	virtual ~axRenderWorld() = default;
+
+	virtual void DebugLine(const axVec4 &color, const axVec3 &start, const axVec3 &end, int lifetime = 0,
+		bool depthTest = false) = 0;
+	// The bounds' twelve edges, moved by org.
+	virtual void DebugBounds(const axVec4 &color, const axBounds &bounds, const axVec3 &org, int lifetime = 0) = 0;
+	virtual void DebugText(const char *text, const axVec3 &origin, float scale, const axVec4 &color,
+		const axMat3 &viewAxis, int align = 1, int lifetime = 0, bool depthTest = false) = 0;
+};
+
 #endif

@@ -1,6 +1,8 @@
 #include <cstring>
 
 #include "framework/Common.h"
+#include "framework/Session.h"
+#include "lib/core/Color.h"
 #include "renderer/Alloca16.h"
 #include "renderer/FrameCounters.h"
 #include "renderer/Material.h"
@@ -102,7 +104,7 @@ int axMD5Mesh::DominantJoint(int a, int b, int c) const {
 	return joint;
 }
 
-axRenderModel *axRenderModelMD5::InstantiateDynamicModel(const renderEntity_t *ent, const viewDef_t *,
+axRenderModel *axRenderModelMD5::InstantiateDynamicModel(const renderEntity_t *ent, const viewDef_t *view,
 	axRenderModel *cachedModel) {
 	if (cachedModel && !r_useCachedDynamicModels.GetBool()) {
 		delete cachedModel;
@@ -134,11 +136,15 @@ axRenderModel *axRenderModelMD5::InstantiateDynamicModel(const renderEntity_t *e
 		staticModel->InitEmpty("_MD5_Snapshot_");
 	}
 	staticModel->bounds.Clear();
-	// The skeleton is drawn through the session's render world once that
-	// exists; "2" still shows the skeleton alone, so nothing else is built.
-	if (r_showSkel.GetInteger() > 1) {
-		staticModel->InitEmpty("_MD5_Snapshot_");
-		return staticModel;
+	if (r_showSkel.GetInteger()) {
+		if (view && (!r_skipSuppress.GetBool() || !ent->suppressSurfaceInView ||
+						ent->suppressSurfaceInView != view->renderView.viewID)) {
+			DrawSkeleton(ent, view);
+		}
+		if (r_showSkel.GetInteger() > 1) {
+			staticModel->InitEmpty("_MD5_Snapshot_");
+			return staticModel;
+		}
 	}
 	for (int i = 0; i < meshList.Num(); i++) {
 		axMD5Mesh *mesh = meshList[i];
@@ -165,6 +171,48 @@ axRenderModel *axRenderModelMD5::InstantiateDynamicModel(const renderEntity_t *e
 		staticModel->bounds.AddPoint(surf->geometry->bounds[1]);
 	}
 	return staticModel;
+}
+
+void axRenderModelMD5::DrawSkeleton(const renderEntity_t *ent, const viewDef_t *view) const {
+	axRenderWorld *world = session->rw;
+	if (!world) {
+		return;
+	}
+	const axJointMat *joint = ent->joints;
+	const axMD5Joint *md5Joint = jointList.Num() ? &jointList[0] : nullptr;
+	for (int i = 0; i < jointList.Num(); i++, joint++, md5Joint++) {
+		const axVec3 pos = ent->origin + joint->ToVec3() * ent->axis;
+		if (md5Joint->parent) {
+			const int parentNum = static_cast<int>(md5Joint->parent - &jointList[0]);
+			world->DebugLine(kColorWhite, ent->origin + ent->joints[parentNum].ToVec3() * ent->axis, pos);
+		}
+		const axMat3 axis = joint->ToMat3();
+		world->DebugLine(kColorRed, pos, pos + axis[0] * 2.0f * ent->axis);
+		world->DebugLine(kColorGreen, pos, pos + axis[1] * 2.0f * ent->axis);
+		world->DebugLine(kColorBlue, pos, pos + axis[2] * 2.0f * ent->axis);
+	}
+	axBounds bounds;
+	bounds.FromTransformedBounds(ent->bounds, axVec3(0, 0, 0), ent->axis);
+	world->DebugBounds(kColorMagenta, bounds, ent->origin);
+
+	if (r_jointNameScale.GetFloat() == 0.0f) {
+		return;
+	}
+	axBounds near = bounds;
+	for (int k = 0; k < 3; k++) {
+		near[0][k] -= 128.0f;
+		near[1][k] += 128.0f;
+	}
+	if (!near.ContainsPoint(view->renderView.vieworg - ent->origin)) {
+		return;
+	}
+	const axVec3 offset(0, 0, r_jointNameOffset.GetFloat());
+	joint = ent->joints;
+	for (int i = 0; i < jointList.Num(); i++, joint++) {
+		const axVec3 pos = ent->origin + joint->ToVec3() * ent->axis;
+		world->DebugText(jointList[i].name.Text(), pos + offset, r_jointNameScale.GetFloat(), kColorWhite,
+			view->renderView.viewaxis, 1);
+	}
 }
 
 int axRenderModelMD5::NearestJoint(int surfaceNum, int a, int b, int c) const {

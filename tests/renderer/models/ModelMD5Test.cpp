@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "renderer/FrameCounters.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderWorld.h"
+#include "renderer/ViewDef.h"
 #include "renderer/models/ModelMD5.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/renderer/models/ModelTest.h"
@@ -203,11 +205,54 @@ TEST_F(ModelMD5Test, MissingOrMismatchedJointsGiveNothing) {
 	EXPECT_EQ(nullptr, model->InstantiateDynamicModel(&fewer, nullptr, cached));
 	EXPECT_NE(std::string::npos, common->printed.find("different number of joints than model"));
 
+}
+
+// Keeps what the skeleton drawing sends to the session's world.
+class RecordingWorld : public axRenderWorld {
+public:
+	void DebugLine(const axVec4 &color, const axVec3 &, const axVec3 &, int, bool) override { lines.push_back(color); }
+	void DebugBounds(const axVec4 &, const axBounds &, const axVec3 &, int) override { bounds++; }
+	void DebugText(const char *text, const axVec3 &, float, const axVec4 &, const axMat3 &, int, int, bool) override {
+		texts.push_back(text);
+	}
+	std::vector<axVec4> lines;
+	int bounds = 0;
+	std::vector<std::string> texts;
+};
+
+TEST_F(ModelMD5Test, TheSkeletonIsDrawnThroughTheSessionWorld) {
+	RecordingWorld world;
+	quietSession.rw = &world;
+	viewDef_t view;
+	std::memset(static_cast<void *>(&view), 0, sizeof(view));
+	view.renderView.viewID = 1;
+	view.renderView.viewaxis.Identity();
+	view.renderView.vieworg = axVec3(1000, 0, 0);
+	entity.bounds = axBounds(axVec3(-10, -10, -10), axVec3(10, 10, 10));
+	cvarSystem->SetCVarInteger("r_showSkel", 1);
+	axRenderModel *snapshot = model->InstantiateDynamicModel(&entity, &view, nullptr);
+	EXPECT_EQ(2, snapshot->NumSurfaces());
+	// Three axes per joint and a line to each parent; no names from afar.
+	ASSERT_EQ(11u, world.lines.size());
+	EXPECT_EQ(2, std::count(world.lines.begin(), world.lines.end(), axVec4(1, 1, 1, 1)));
+	EXPECT_EQ(3, std::count(world.lines.begin(), world.lines.end(), axVec4(0, 0, 1, 1)));
+	EXPECT_EQ(1, world.bounds);
+	EXPECT_TRUE(world.texts.empty());
+
+	view.renderView.vieworg = axVec3(0, 0, 138);
+	model->InstantiateDynamicModel(&entity, &view, snapshot);
+	EXPECT_EQ((std::vector<std::string>{"origin", "Body", "Head"}), world.texts);
+
 	cvarSystem->SetCVarInteger("r_showSkel", 2);
-	axRenderModel *skeleton = model->InstantiateDynamicModel(&entity, nullptr, nullptr);
+	world.lines.clear();
+	model->InstantiateDynamicModel(&entity, nullptr, snapshot);
+	EXPECT_TRUE(world.lines.empty());
+	EXPECT_EQ(0, snapshot->NumSurfaces());
+	model->InstantiateDynamicModel(&entity, &view, snapshot);
+	EXPECT_EQ(11u, world.lines.size());
 	cvarSystem->SetCVarInteger("r_showSkel", 0);
-	EXPECT_EQ(0, skeleton->NumSurfaces());
-	delete skeleton;
+	quietSession.rw = nullptr;
+	delete snapshot;
 }
 
 TEST_F(ModelMD5Test, TheNearestJointIsTheHeaviestWeightOfTheFirstSourceVertex) {
