@@ -143,3 +143,36 @@ TEST_F(ModelDemoTest, DamagedRecordsAreRefused) {
 }
 
 }
+
+namespace {
+
+// Truncated and altered records read back or are refused, never crash.
+TEST_F(ModelDemoTest, DamagedBytesNeverBreakTheReader) {
+	const std::string good = Fixture();
+	uint32_t seed = 777;
+	auto next = [&seed]() {
+		seed = seed * 69069 + 1;
+		return (seed >> 8) & 0xffff;
+	};
+	int refused = 0;
+	for (int i = 0; i < 300; i++) {
+		std::string bytes = good;
+		if (i % 2) {
+			bytes.resize(44 + next() % (good.size() - 44));
+		} else {
+			for (int k = 0; k < 1 + static_cast<int>(next() % 3); k++) {
+				bytes[44 + next() % (bytes.size() - 44)] = static_cast<char>(next());
+			}
+		}
+		axRenderModelStatic *model = static_cast<axRenderModelStatic *>(renderModelManager->AllocModel());
+		try {
+			ReadBack(bytes, model);
+		} catch (const axException &) {
+			refused++;
+		}
+		renderModelManager->FreeModel(model);
+	}
+	EXPECT_GT(refused, 150);
+}
+
+}
