@@ -21,7 +21,8 @@ void axMD5Mesh::SkinScaledVerts(axDrawVert *verts, const axJointMat *joints, flo
 	axAlloca16Holder holder;
 	axVec4 *scaled = static_cast<axVec4 *>(
 		AOS4_Alloca16((weightTotal > 0 ? weightTotal : 1) * static_cast<int>(sizeof(axVec4)), holder));
-	SIMDProcessor->Mul(scaled[0].ToFloatPtr(), scale, weightVectors[0].ToFloatPtr(), weightTotal * 4);
+	SIMDProcessor->Mul(reinterpret_cast<float *>(scaled), scale, reinterpret_cast<const float *>(weightVectors),
+		weightTotal * 4);
 	SIMDProcessor->TransformVerts(verts, vertexUVs.Num(), joints, scaled, weightLinks, weightTotal);
 }
 
