@@ -185,16 +185,16 @@ void axRenderModelMD5::DrawSkeleton(const renderEntity_t *ent, const viewDef_t *
 		const axVec3 pos = ent->origin + joint->ToVec3() * ent->axis;
 		if (md5Joint->parent) {
 			const int parentNum = static_cast<int>(md5Joint->parent - &jointList[0]);
-			world->DebugLine(kColorWhite, ent->origin + ent->joints[parentNum].ToVec3() * ent->axis, pos);
+			world->DebugLine(kColorWhite, ent->origin + ent->joints[parentNum].ToVec3() * ent->axis, pos, 0, false);
 		}
 		const axMat3 axis = joint->ToMat3();
-		world->DebugLine(kColorRed, pos, pos + axis[0] * 2.0f * ent->axis);
-		world->DebugLine(kColorGreen, pos, pos + axis[1] * 2.0f * ent->axis);
-		world->DebugLine(kColorBlue, pos, pos + axis[2] * 2.0f * ent->axis);
+		world->DebugLine(kColorRed, pos, pos + axis[0] * 2.0f * ent->axis, 0, false);
+		world->DebugLine(kColorGreen, pos, pos + axis[1] * 2.0f * ent->axis, 0, false);
+		world->DebugLine(kColorBlue, pos, pos + axis[2] * 2.0f * ent->axis, 0, false);
 	}
 	axBounds bounds;
 	bounds.FromTransformedBounds(ent->bounds, axVec3(0, 0, 0), ent->axis);
-	world->DebugBounds(kColorMagenta, bounds, ent->origin);
+	world->DebugBounds(kColorMagenta, bounds, ent->origin, 0);
 
 	if (r_jointNameScale.GetFloat() == 0.0f) {
 		return;
@@ -212,7 +212,7 @@ void axRenderModelMD5::DrawSkeleton(const renderEntity_t *ent, const viewDef_t *
 	for (int i = 0; i < jointList.Num(); i++, joint++) {
 		const axVec3 pos = ent->origin + joint->ToVec3() * ent->axis;
 		world->DebugText(jointList[i].name.Text(), pos + offset, r_jointNameScale.GetFloat(), kColorWhite,
-			view->renderView.viewaxis, 1);
+			view->renderView.viewaxis, 1, 0, false);
 	}
 }
 

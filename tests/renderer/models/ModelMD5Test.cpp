@@ -211,6 +211,8 @@ TEST_F(ModelMD5Test, MissingOrMismatchedJointsGiveNothing) {
 class RecordingWorld : public axRenderWorld {
 public:
 	void DebugLine(const axVec4 &color, const axVec3 &, const axVec3 &, int, bool) override { lines.push_back(color); }
+	void DebugArrow(const axVec4 &, const axVec3 &, const axVec3 &, int, int) override {}
+	void DebugCircle(const axVec4 &, const axVec3 &, const axVec3 &, float, int, int, bool) override {}
 	void DebugBounds(const axVec4 &, const axBounds &, const axVec3 &, int) override { bounds++; }
 	void DebugText(const char *text, const axVec3 &, float, const axVec4 &, const axMat3 &, int, int, bool) override {
 		texts.push_back(text);
