@@ -308,8 +308,7 @@ void axMaterial::ParseStage(axLexer &src, int defaultRepeat) {
 	};
 	// A stage left before its end owns nothing: the material falls back to its default.
 	auto abandon = [&]() {
-		delete ts->cinematic;
-		ts->cinematic = nullptr;
+		ReleaseCinematic(*ts);
 		delete newStage.megaTexture;
 	};
 
@@ -353,7 +352,7 @@ void axMaterial::ParseStage(axLexer &src, int defaultRepeat) {
 				axLib::common->Warning("missing parameter for 'videoMap' keyword in material '%s'", GetName());
 				continue;
 			}
-			delete ts->cinematic;
+			ReleaseCinematic(*ts);
 			ts->cinematic = axCinematic::Create();
 			ts->cinematic->InitFromFile(token.Text(), loop);
 			if (glimpRenderThreadEnabled) {
@@ -366,7 +365,7 @@ void axMaterial::ParseStage(axLexer &src, int defaultRepeat) {
 				axLib::common->Warning("missing parameter for 'soundmap' keyword in material '%s'", GetName());
 				continue;
 			}
-			delete ts->cinematic;
+			ReleaseCinematic(*ts);
 			ts->cinematic = new axSndWindow();
 			ts->cinematic->InitFromFile(token.Text(), true);
 		} else if (Is(token, "ignoreAlphaTest")) {

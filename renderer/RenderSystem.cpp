@@ -3,6 +3,7 @@
 #include "framework/Common.h"
 #include "renderer/GLConfig.h"
 #include "renderer/ImageManager.h"
+#include "renderer/Material.h"
 #include "renderer/RenderInit.h"
 #include "renderer/RenderThread.h"
 
@@ -13,7 +14,10 @@ float ambientLightVector[3] = {0.5f, 0.115f, 0.8925f};
 // exist from Init on and get their textures once GL is up.
 class axRenderSystemLocal : public axRenderSystem {
 public:
-	void Init() override { imageManager->Startup(); }
+	void Init() override {
+		axMaterial::InstallParser();
+		imageManager->Startup();
+	}
 	void InitOpenGL() override {
 		if (!glConfig.isInitialized) {
 			R_InitOpenGL();
