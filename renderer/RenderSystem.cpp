@@ -33,7 +33,7 @@ public:
 	bool IsFullScreen() const override { return glConfig.isFullscreen; }
 	int GetScreenWidth() const override { return glConfig.windowWidth; }
 	int GetScreenHeight() const override { return glConfig.windowHeight; }
-	void BeginFrame(int, int) override {}
+	void BeginFrame(int, int) override { imageManager->CheckCvars(); }
 	void EndFrame(int *frontEndMsec, int *backEndMsec) override {
 		R_HandOffFrame();
 		if (frontEndMsec) {
