@@ -9,17 +9,12 @@
 #include "renderer/Image.h"
 
 class axCmdArgs;
+struct axMemInfo;
 
 constexpr int IMAGE_HASH_SIZE = 1024;
 constexpr int MAX_SHADOW_MAP_IMAGES = 15;
 // Running background reads at most.
 constexpr int MAX_BACKGROUND_IMAGE_LOADS = 8;
-
-// The image part of the render system's memory report.
-struct imageMemInfo_t {
-	axStr filebase;
-	int imageAssetsTotal;
-};
 
 // A load the render thread runs at its next frame.
 struct imageLoadRequest_t {
@@ -80,8 +75,9 @@ public:
 	bool PopQueuedLoad(imageLoadRequest_t &entry);
 	axImage *PopQueuedPurge();
 
-	// Writes "<filebase>_images.txt" and stores the total in info.
-	void PrintMemInfo(imageMemInfo_t *info);
+	// Writes "<map name>_images.txt" below fs_savepath and stores the total
+	// in the report's image bytes.
+	void PrintMemInfo(axMemInfo *info);
 	// The offline-compression batch file: StartBuild empties its lines,
 	// AddDDSCommand adds one (not twice, ignoring case), FinishBuild writes
 	// "makedds.bat" (or, merging the existing file's lines, "makedds2.bat").
