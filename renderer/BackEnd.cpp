@@ -1,6 +1,7 @@
 #include "renderer/BackEnd.h"
 
 #include "framework/Common.h"
+#include "lib/core/Lib.h"
 #include "platform/GLimp.h"
 #include "renderer/TextureUpload.h"
 
@@ -16,7 +17,7 @@ void GL_SelectTexture(int unit) {
 		return;
 	}
 	if (unit < 0 || unit >= glConfig.maxTextureUnits) {
-		common->Warning("GL_SelectTexture: unit = %i", unit);
+		axLib::common->Warning("GL_SelectTexture: unit = %i", unit);
 		return;
 	}
 	textureUpload->ActiveTextureUnit(unit);

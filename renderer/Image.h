@@ -9,7 +9,7 @@
 class axCinematic;
 
 // The texture enumerations images, materials and the back end share.
-enum textureType_t {
+enum textureType_t : int32_t {
 	TT_DISABLED = 0,
 	TT_2D = 1,
 	TT_3D = 2,
@@ -18,14 +18,14 @@ enum textureType_t {
 	TT_RECT = 4,
 };
 
-enum textureFilter_t {
+enum textureFilter_t : int32_t {
 	TF_LINEAR = 0,
 	TF_NEAREST = 1,
 	// The manager's mip-map filter (image_filter).
 	TF_DEFAULT = 2,
 };
 
-enum textureRepeat_t {
+enum textureRepeat_t : int32_t {
 	TR_REPEAT = 0,
 	TR_CLAMP = 1,
 	TR_CLAMP_TO_BORDER = 2,
@@ -34,7 +34,7 @@ enum textureRepeat_t {
 };
 
 // What the image is used for; it picks the internal format and the downsizing.
-enum textureDepth_t {
+enum textureDepth_t : int32_t {
 	TD_SPECULAR = 0,
 	TD_DIFFUSE = 1,
 	TD_DEFAULT = 2,
@@ -44,7 +44,7 @@ enum textureDepth_t {
 
 // A 2-D image, or a cube map from six files named by axis (_px, _nx, ...)
 // or by camera direction (_forward, _back, ...).
-enum cubeFiles_t {
+enum cubeFiles_t : int32_t {
 	CF_2D = 0,
 	CF_NATIVE = 1,
 	CF_CAMERA = 2,
