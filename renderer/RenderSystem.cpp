@@ -1,6 +1,7 @@
 #include "renderer/RenderSystem.h"
 
 #include "framework/Common.h"
+#include "renderer/Cinematic.h"
 #include "renderer/GLConfig.h"
 #include "renderer/ImageManager.h"
 #include "renderer/RenderInit.h"
@@ -13,7 +14,10 @@ float ambientLightVector[3] = {0.5f, 0.115f, 0.8925f};
 // exist from Init on and get their textures once GL is up.
 class axRenderSystemLocal : public axRenderSystem {
 public:
-	void Init() override { imageManager->Startup(); }
+	void Init() override {
+		imageManager->Startup();
+		R_StartCinematicDecoder();
+	}
 	void InitOpenGL() override {
 		if (!glConfig.isInitialized) {
 			R_InitOpenGL();
@@ -24,11 +28,14 @@ public:
 		imageManager->PurgeAllImages();
 		R_ShutdownOpenGL();
 		imageManager->ReleaseAll();
+		R_StopCinematicDecoder();
 	}
 	bool IsOpenGLRunning() const override { return glConfig.isInitialized; }
 	bool IsFullScreen() const override { return glConfig.isFullscreen; }
 	int GetScreenWidth() const override { return glConfig.windowWidth; }
 	int GetScreenHeight() const override { return glConfig.windowHeight; }
+	void BeginLevelLoad() override { imageManager->BeginLevelLoad(); }
+	void EndLevelLoad() override { imageManager->EndLevelLoad(); }
 	void BeginFrame(int, int) override {}
 	void EndFrame(int *frontEndMsec, int *backEndMsec) override {
 		R_HandOffFrame();
