@@ -66,12 +66,18 @@ void axTextureRecorder::GetTexImage(int target, int level, int format, int, void
 	}
 }
 
+// A level uploaded from RGBA pixels into a compressed format gives the
+// first bytes of those pixels, as many as its blocks take.
 void axTextureRecorder::GetCompressedTexImage(int target, int level, void *data) {
 	calls++;
 	const level_t *found = FindLevel(BoundTexture(target), target, level);
-	if (found) {
-		memcpy(data, found->pixels.data(), found->pixels.size());
+	if (!found) {
+		return;
 	}
+	const bool dxt1 = found->internalFormat == GL_COMPRESSED_RGB_S3TC_DXT1_EXT ||
+		found->internalFormat == GL_COMPRESSED_RGBA_S3TC_DXT1_EXT;
+	const size_t blocks = static_cast<size_t>((found->width + 3) / 4) * ((found->height + 3) / 4);
+	memcpy(data, found->pixels.data(), std::min(found->pixels.size(), blocks * (dxt1 ? 8 : 16)));
 }
 
 void axTextureRecorder::CopyTexImage2D(int target, int level, int internalFormat, int, int, int width,
