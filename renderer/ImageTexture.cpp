@@ -529,7 +529,32 @@ void axImage::UploadPaletteNormalMap(int width, int height, const uint8_t *rgba,
 	R_StaticFree(indexes);
 }
 
+// The most recently bound partially cached image goes to the head of the
+// manager's list; streaming purges from its tail.
+static void MoveToCacheHead(axImage *image) {
+	axImage &sentinel = imageManager->cacheLRU;
+	if (image->lruPrev && image->lruNext) {
+		image->lruPrev->lruNext = image->lruNext;
+		image->lruNext->lruPrev = image->lruPrev;
+	}
+	image->lruNext = sentinel.lruNext;
+	image->lruPrev = &sentinel;
+	sentinel.lruNext->lruPrev = image;
+	sentinel.lruNext = image;
+}
+
 void axImage::Bind(bool *loaded) {
+	if (partialImage) {
+		MoveToCacheHead(this);
+	}
+	if (textureId == -1 && partialImage) {
+		// The partial image stands in while the full file streams.
+		partialImage->Bind();
+		if (!backgroundReadActive) {
+			StartBackgroundImageLoad();
+		}
+		return;
+	}
 	if (textureId == -1) {
 		LoadImageData(true, true, false);
 		if (glimpRenderThreadEnabled) {
@@ -572,6 +597,16 @@ void axImage::Bind(bool *loaded) {
 }
 
 void axImage::BindFragment() {
+	if (partialImage) {
+		MoveToCacheHead(this);
+	}
+	if (textureId == -1 && partialImage) {
+		partialImage->BindFragment();
+		if (!backgroundReadActive) {
+			StartBackgroundImageLoad();
+		}
+		return;
+	}
 	if (textureId == -1) {
 		LoadImageData(true, true, false);
 		if (glimpRenderThreadEnabled) {
@@ -588,7 +623,10 @@ void axImage::BindFragment() {
 
 void axImage::PurgeTexture(bool queueIfThreaded) {
 	if (glimpRenderThreadEnabled && queueIfThreaded) {
-		imageManager->QueueImagePurge(this);
+		// On the queue once at most.
+		if (!purgeQueued) {
+			imageManager->QueueImagePurge(this);
+		}
 		return;
 	}
 	if (textureId != -1) {
