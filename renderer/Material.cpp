@@ -80,11 +80,6 @@ void axMaterial::ResetToDefaults() {
 }
 
 void axMaterial::ReleaseCinematic(textureStage_t &ts) {
-	// The render thread's image of the video outlives the stage: it must not
-	// keep decoding a freed player.
-	if (ts.image && ts.image->cinematic == ts.cinematic) {
-		ts.image->cinematic = nullptr;
-	}
 	delete ts.cinematic;
 	ts.cinematic = nullptr;
 }

@@ -333,7 +333,7 @@ private:
 	// Set both on the material and on the expression compiler, which stops at it.
 	void SetDefaulted();
 	bool ParsingDefaulted();
-	// Deletes the stage's video, unhooking the image that shows it.
+	// Deletes the stage's video.
 	static void ReleaseCinematic(textureStage_t &ts);
 	// The stages being built while parsing, else the material's own.
 	const shaderStage_t *ParsedStages() const;

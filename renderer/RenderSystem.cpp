@@ -1,6 +1,7 @@
 #include "renderer/RenderSystem.h"
 
 #include "framework/Common.h"
+#include "renderer/Cinematic.h"
 #include "renderer/GLConfig.h"
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
@@ -17,6 +18,7 @@ public:
 	void Init() override {
 		axMaterial::InstallParser();
 		imageManager->Startup();
+		R_StartCinematicDecoder();
 	}
 	void InitOpenGL() override {
 		if (!glConfig.isInitialized) {
@@ -28,11 +30,14 @@ public:
 		imageManager->PurgeAllImages();
 		R_ShutdownOpenGL();
 		imageManager->ReleaseAll();
+		R_StopCinematicDecoder();
 	}
 	bool IsOpenGLRunning() const override { return glConfig.isInitialized; }
 	bool IsFullScreen() const override { return glConfig.isFullscreen; }
 	int GetScreenWidth() const override { return glConfig.windowWidth; }
 	int GetScreenHeight() const override { return glConfig.windowHeight; }
+	void BeginLevelLoad() override { imageManager->BeginLevelLoad(); }
+	void EndLevelLoad() override { imageManager->EndLevelLoad(); }
 	void BeginFrame(int, int) override { imageManager->CheckCvars(); }
 	void EndFrame(int *frontEndMsec, int *backEndMsec) override {
 		R_HandOffFrame();
