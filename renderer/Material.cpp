@@ -1,21 +1,17 @@
 #include "renderer/Material.h"
 
-#include <cstring>
-#include <memory>
-
-#include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "gui/UserInterface.h"
 #include "lib/text/Lexer.h"
-#include "platform/GLimp.h"
 #include "renderer/BackEndCVars.h"
-#include "renderer/BackEndChoice.h"
 #include "renderer/Cinematic.h"
-#include "renderer/DrawStateBits.h"
-#include "renderer/ImageManager.h"
-#include "renderer/MaterialParsingData.h"
+#include "renderer/Image.h"
 #include "renderer/MegaTexture.h"
 #include "renderer/RenderMemory.h"
+
+// Everything here links without the rest of the renderer, as the
+// declaration manager makes materials in every build; the parse and the
+// image work live in MaterialParse.cpp and MaterialMedia.cpp.
 
 axMaterial::axMaterial() {
 	// The editor image name is set here only: it survives re-parses until
@@ -83,22 +79,9 @@ void axMaterial::ResetToDefaults() {
 	refCount = 0;
 }
 
-void axMaterial::SetDefaulted() {
-	materialFlags |= MF_DEFAULTED;
-	if (parsingData) {
-		parsingData->compiler.defaulted = true;
-	}
-}
-
-bool axMaterial::ParsingDefaulted() {
-	if (parsingData && parsingData->compiler.defaulted) {
-		materialFlags |= MF_DEFAULTED;
-	}
-	return IsDefaulted();
-}
-
-const shaderStage_t *axMaterial::ParsedStages() const {
-	return parsingData ? parsingData->parseStages : stages;
+void axMaterial::ReleaseCinematic(textureStage_t &ts) {
+	delete ts.cinematic;
+	ts.cinematic = nullptr;
 }
 
 bool axMaterial::SetDefaultText() {
@@ -122,8 +105,7 @@ size_t axMaterial::Size() const {
 void axMaterial::FreeData() {
 	if (stages) {
 		for (int i = 0; i < numStages; i++) {
-			delete stages[i].texture.cinematic;
-			stages[i].texture.cinematic = nullptr;
+			ReleaseCinematic(stages[i].texture);
 			if (stages[i].newStage) {
 				delete stages[i].newStage->megaTexture;
 				R_StaticFree(stages[i].newStage);
@@ -147,165 +129,18 @@ void axMaterial::FreeData() {
 	}
 }
 
+bool (axMaterial::*axMaterial::textParser)(const char *, int) = nullptr;
+
 bool axMaterial::Parse(const char *text, int textLength) {
+	if (textParser) {
+		return (this->*textParser)(text, textLength);
+	}
+	// No renderer to parse for: the material keeps its text and draws nothing.
 	axLexer src;
 	OpenBody(src, text, textLength);
 	ResetToDefaults();
-
-	std::unique_ptr<mtrParsingData_t> scratch = std::make_unique<mtrParsingData_t>(GetName());
-	parsingData = scratch.get();
-	ParseMaterial(src);
-	// Copying files for a build wants the editor image referenced too.
-	if (cvarSystem->GetCVarInteger("fs_copyFiles") && !editorImage) {
-		GetEditorImage();
-	}
-	DeriveValues();
-	FinishParse();
-	parsingData = nullptr;
-
-	if (IsDefaulted()) {
-		MakeDefault();
-		return false;
-	}
+	src.SkipBracedSection(false);
 	return true;
-}
-
-void axMaterial::DeriveValues() {
-	shaderStage_t *parseStages = parsingData->parseStages;
-	bool hasBump = false;
-	numAmbientStages = 0;
-	for (int i = 0; i < numStages; i++) {
-		numAmbientStages += parseStages[i].lighting == SL_AMBIENT;
-		hasBump |= parseStages[i].lighting == SL_BUMP;
-	}
-
-	hasSubview = sort == SS_SUBVIEW;
-	for (int i = 0; i < numStages; i++) {
-		hasSubview |= parseStages[i].texture.dynamic != DI_STATIC;
-	}
-
-	if (coverage == MC_BAD) {
-		if (!numStages) {
-			coverage = MC_TRANSLUCENT;
-		} else {
-			coverage = MC_OPAQUE;
-			bool lit = false;
-			for (int i = 0; i < numStages; i++) {
-				lit |= parseStages[i].lighting != SL_AMBIENT;
-			}
-			if (!lit) {
-				// A first pass that reads or adds to what is drawn below shows it through.
-				const int bits = parseStages[0].drawStateBits;
-				const int srcFactor = bits & GLS_SRCBLEND_BITS;
-				if ((bits & GLS_DSTBLEND_BITS) != GLS_DSTBLEND_ZERO || srcFactor == GLS_SRCBLEND_DST_COLOR ||
-					srcFactor == GLS_SRCBLEND_ONE_MINUS_DST_COLOR || srcFactor == GLS_SRCBLEND_DST_ALPHA ||
-					srcFactor == GLS_SRCBLEND_ONE_MINUS_DST_ALPHA) {
-					coverage = MC_TRANSLUCENT;
-				}
-			}
-		}
-	}
-
-	if (coverage == MC_TRANSLUCENT) {
-		materialFlags |= MF_NOSHADOWS;
-		editorAlpha = 0.5f;
-	} else {
-		contentFlags |= CONTENTS_OPAQUE;
-		editorAlpha = 1.0f;
-	}
-
-	if (sort == SS_BAD) {
-		if (TestMaterialFlag(MF_POLYGONOFFSET)) {
-			sort = SS_DECAL;
-		} else if (coverage == MC_TRANSLUCENT) {
-			sort = SS_MEDIUM;
-		} else {
-			sort = SS_OPAQUE;
-		}
-	}
-
-	// Drawing what was rendered so far makes a post-process pass.
-	const axImage *currentRender = imageManager->currentRenderImage;
-	for (int i = 0; i < numStages; i++) {
-		const shaderStage_t &stage = parseStages[i];
-		bool readsRender = stage.texture.image == currentRender;
-		if (stage.newStage) {
-			for (int j = 0; j < stage.newStage->numFragmentProgramImages; j++) {
-				readsRender |= stage.newStage->fragmentProgramImages[j] == currentRender;
-			}
-		}
-		if (readsRender) {
-			if (sort != SS_PORTAL_SKY) {
-				sort = SS_POST_PROCESS;
-				coverage = MC_TRANSLUCENT;
-			}
-			break;
-		}
-	}
-
-	if (sort != SS_POST_PROCESS) {
-		for (int i = 0; i < numStages; i++) {
-			shaderStage_t &stage = parseStages[i];
-			if (coverage == MC_TRANSLUCENT || stage.ignoreAlphaTest) {
-				stage.drawStateBits |= GLS_DEPTHMASK;
-			} else {
-				// Opaque and perforated passes match the depth laid down exactly.
-				stage.drawStateBits |= GLS_DEPTHMASK | GLS_DEPTHFUNC_EQUAL;
-			}
-		}
-	}
-
-	if (parsingData->forceOverlays) {
-		allowOverlays = true;
-	} else if (!IsDrawn() || coverage != MC_OPAQUE || (surfaceFlags & SURF_NOIMPACT)) {
-		allowOverlays = false;
-	}
-
-	if (hasBump && (r_noLight.GetInteger() || backEndIsARB)) {
-		for (int i = 0; i < numStages; i++) {
-			if (parseStages[i].lighting == SL_DIFFUSE) {
-				parseStages[i].lighting = SL_AMBIENT;
-				parseStages[i].drawStateBits = GLS_AMBIENT_STANDIN;
-				numAmbientStages++;
-				break;
-			}
-		}
-	}
-	if (hasBump && (backEndChoice == BE_ARB2 || backEndChoice == BE_GLSL)) {
-		for (int i = 0; i < numStages; i++) {
-			if (parseStages[i].lighting == SL_BUMP) {
-				parseStages[i].drawStateBits = GLS_AMBIENT_STANDIN;
-				numAmbientStages++;
-				break;
-			}
-		}
-	}
-}
-
-void axMaterial::FinishParse() {
-	const axExpressionCompiler &compiler = parsingData->compiler;
-	if (numStages) {
-		const int bytes = numStages * static_cast<int>(sizeof(shaderStage_t));
-		stages = static_cast<shaderStage_t *>(R_StaticAlloc(bytes));
-		std::memcpy(stages, parsingData->parseStages, bytes);
-	}
-	numOps = compiler.numOps;
-	if (numOps) {
-		const int bytes = numOps * static_cast<int>(sizeof(expOp_t));
-		ops = static_cast<expOp_t *>(R_StaticAlloc(bytes));
-		std::memcpy(ops, compiler.ops, bytes);
-	}
-	numRegisters = compiler.numRegisters;
-	const int registerBytes = numRegisters * static_cast<int>(sizeof(float));
-	expressionRegisters = static_cast<float *>(R_StaticAlloc(registerBytes));
-	std::memcpy(expressionRegisters, compiler.registers, registerBytes);
-
-	if (compiler.registersAreConstant) {
-		constantRegisters = static_cast<float *>(R_ClearedStaticAlloc(registerBytes));
-		const float zeroParms[MAX_ENTITY_SHADER_PARMS] = {};
-		R_EvaluateExpression(ops, numOps, expressionRegisters, numRegisters, constantRegisters, zeroParms, nullptr,
-			nullptr);
-	}
 }
 
 void axMaterial::Print() const {
@@ -339,11 +174,6 @@ const float *axMaterial::ConstantRegisters() const {
 	return r_useConstantMaterials.GetInteger() ? constantRegisters : nullptr;
 }
 
-void axMaterial::EvaluateRegisters(float *registers, const float shaderParms[MAX_ENTITY_SHADER_PARMS],
-	const renderView_t *view, axSoundEmitter *emitter) const {
-	R_EvaluateExpression(ops, numOps, expressionRegisters, numRegisters, registers, shaderParms, view, emitter);
-}
-
 const shaderStage_t *axMaterial::GetBumpStage() const {
 	for (int i = 0; i < numStages; i++) {
 		if (stages[i].lighting == SL_BUMP) {
@@ -374,14 +204,6 @@ int axMaterial::CinematicLength() const {
 	return numStages && stages[0].texture.cinematic ? stages[0].texture.cinematic->AnimationLength() : 0;
 }
 
-void axMaterial::UpdateCinematic(int time) const {
-	// With the render thread the image's upload decodes the frames.
-	if (glimpRenderThreadEnabled || !numStages || !stages[0].texture.cinematic) {
-		return;
-	}
-	stages[0].texture.cinematic->ImageForTime(time);
-}
-
 void axMaterial::ResetCinematicTime(int) const {
 	for (int i = 0; i < numStages; i++) {
 		if (stages[i].texture.cinematic) {
@@ -394,8 +216,7 @@ void axMaterial::CloseCinematic() const {
 	for (int i = 0; i < numStages; i++) {
 		if (stages[i].texture.cinematic) {
 			stages[i].texture.cinematic->Close();
-			delete stages[i].texture.cinematic;
-			stages[i].texture.cinematic = nullptr;
+			ReleaseCinematic(stages[i].texture);
 		}
 	}
 }
@@ -404,21 +225,6 @@ void axMaterial::SetImageClassifications(int tag) const {
 	for (int i = 0; i < numStages; i++) {
 		if (stages[i].texture.image) {
 			stages[i].texture.image->SetClassification(tag);
-		}
-	}
-}
-
-void axMaterial::ReloadImages(bool force) const {
-	for (int i = 0; i < numStages; i++) {
-		const newShaderStage_t *newStage = stages[i].newStage;
-		if (newStage) {
-			for (int j = 0; j < newStage->numFragmentProgramImages; j++) {
-				if (newStage->fragmentProgramImages[j]) {
-					newStage->fragmentProgramImages[j]->Reload(false, force);
-				}
-			}
-		} else if (stages[i].texture.image) {
-			stages[i].texture.image->Reload(false, force);
 		}
 	}
 }
@@ -436,25 +242,3 @@ void axMaterial::SetGui(const char *name) const {
 	gui = uiManager->FindGui(name, true, false, true);
 }
 
-axImage *axMaterial::GetEditorImage() const {
-	if (editorImage) {
-		return editorImage;
-	}
-	if (editorImageName.Length()) {
-		editorImage = imageManager->ImageFromFile(editorImageName.Text(), TF_DEFAULT, true, TR_REPEAT, TD_DEFAULT);
-	} else if (numStages) {
-		const shaderStage_t *parsed = ParsedStages();
-		int chosen = 0;
-		for (int i = 0; i < numStages; i++) {
-			if (parsed[i].lighting == SL_DIFFUSE) {
-				chosen = i;
-				break;
-			}
-		}
-		editorImage = parsed[chosen].texture.image;
-	}
-	if (!editorImage) {
-		editorImage = imageManager->defaultImage;
-	}
-	return editorImage;
-}

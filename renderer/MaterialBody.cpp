@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr auto Is = MaterialKeyword;
+
 struct infoParm_t {
 	const char *name;
 	bool clearSolid;
@@ -86,10 +88,6 @@ const sortName_t sortNames[] = {
 // literals or backslash joins to allow.
 const int STAGE_TEXT_LEXER_FLAGS = LEXER_ERRORS_AS_WARNINGS | LEXER_NO_STRING_JOIN | LEXER_RAW_BACKSLASH |
 	LEXER_PATH_NAMES;
-
-bool Is(const axToken &token, const char *keyword) {
-	return !axStr::CompareNoCase(token.Text(), keyword);
-}
 
 } // namespace
 

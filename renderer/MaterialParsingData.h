@@ -1,6 +1,7 @@
 #ifndef VORN3_RENDERER_MATERIALPARSINGDATA_H
 #define VORN3_RENDERER_MATERIALPARSINGDATA_H
 
+#include "lib/text/Token.h"
 #include "renderer/Material.h"
 #include "renderer/MaterialExpression.h"
 
@@ -14,5 +15,10 @@ struct mtrParsingData_t {
 	shaderStage_t parseStages[MAX_SHADER_STAGES] = {};
 	bool forceOverlays = false;
 };
+
+// Material keywords compare without case.
+inline bool MaterialKeyword(const axToken &token, const char *keyword) {
+	return !axStr::CompareNoCase(token.Text(), keyword);
+}
 
 #endif

@@ -21,9 +21,7 @@
 
 namespace {
 
-bool Is(const axToken &token, const char *keyword) {
-	return !axStr::CompareNoCase(token.Text(), keyword);
-}
+constexpr auto Is = MaterialKeyword;
 
 struct blendName_t {
 	const char *name;
@@ -90,6 +88,16 @@ bool ParseSamplingKeyword(const axToken &token, stageImageParms_t &parms) {
 		return false;
 	}
 	return true;
+}
+
+// The number 0 to limit - 1 that follows on the line, else -1.
+int ReadIndexOnLine(axLexer &src, int limit) {
+	axToken token;
+	if (!src.ReadTokenOnLine(&token) || token.type != TOKEN_NUMBER) {
+		return -1;
+	}
+	const int index = token.IntValue();
+	return index < limit ? index : -1;
 }
 
 // A keyword's name; the stage's closing brace is no name and stays to end it.
@@ -196,10 +204,8 @@ void axMaterial::MultiplyTextureMatrix(textureStage_t *ts, int registers[2][3]) 
 }
 
 void axMaterial::ParseVertexParm(axLexer &src, newShaderStage_t *newStage) {
-	axToken token;
-	src.ReadTokenOnLine(&token);
-	const int parm = token.IntValue();
-	if (token.type != TOKEN_NUMBER || parm < 0 || parm >= MAX_VERTEX_PARMS) {
+	const int parm = ReadIndexOnLine(src, MAX_VERTEX_PARMS);
+	if (parm < 0) {
 		axLib::common->Warning("bad vertexParm number\n");
 		SetDefaulted();
 		return;
@@ -208,6 +214,7 @@ void axMaterial::ParseVertexParm(axLexer &src, newShaderStage_t *newStage) {
 		newStage->numVertexParms = parm + 1;
 	}
 	int *v = newStage->vertexParms[parm];
+	axToken token;
 	v[0] = ParseExpression(src);
 	int given = 1;
 	while (given < 4) {
@@ -233,10 +240,8 @@ void axMaterial::ParseVertexParm(axLexer &src, newShaderStage_t *newStage) {
 }
 
 void axMaterial::ParseFragmentMap(axLexer &src, newShaderStage_t *newStage) {
-	axToken token;
-	src.ReadTokenOnLine(&token);
-	const int unit = token.IntValue();
-	if (token.type != TOKEN_NUMBER || unit < 0 || unit >= MAX_FRAGMENT_IMAGES) {
+	const int unit = ReadIndexOnLine(src, MAX_FRAGMENT_IMAGES);
+	if (unit < 0) {
 		axLib::common->Warning("bad fragmentMap number\n");
 		SetDefaulted();
 		return;
@@ -252,6 +257,7 @@ void axMaterial::ParseFragmentMap(axLexer &src, newShaderStage_t *newStage) {
 	parms.depth = unit == 1 ? TD_BUMP : TD_DEFAULT;
 	parms.cubeMap = CF_2D;
 	parms.allowDownSize = true;
+	axToken token;
 	while (src.ReadToken(&token)) {
 		if (Is(token, "cubeMap")) {
 			parms.cubeMap = CF_NATIVE;
@@ -308,8 +314,7 @@ void axMaterial::ParseStage(axLexer &src, int defaultRepeat) {
 	};
 	// A stage left before its end owns nothing: the material falls back to its default.
 	auto abandon = [&]() {
-		delete ts->cinematic;
-		ts->cinematic = nullptr;
+		ReleaseCinematic(*ts);
 		delete newStage.megaTexture;
 	};
 
@@ -353,7 +358,7 @@ void axMaterial::ParseStage(axLexer &src, int defaultRepeat) {
 				axLib::common->Warning("missing parameter for 'videoMap' keyword in material '%s'", GetName());
 				continue;
 			}
-			delete ts->cinematic;
+			ReleaseCinematic(*ts);
 			ts->cinematic = axCinematic::Create();
 			ts->cinematic->InitFromFile(token.Text(), loop);
 			if (glimpRenderThreadEnabled) {
@@ -366,7 +371,7 @@ void axMaterial::ParseStage(axLexer &src, int defaultRepeat) {
 				axLib::common->Warning("missing parameter for 'soundmap' keyword in material '%s'", GetName());
 				continue;
 			}
-			delete ts->cinematic;
+			ReleaseCinematic(*ts);
 			ts->cinematic = new axSndWindow();
 			ts->cinematic->InitFromFile(token.Text(), true);
 		} else if (Is(token, "ignoreAlphaTest")) {

@@ -19,7 +19,6 @@ TEST_F(DeclSkin, ParsesMappingsAndModels) {
 								  "\t\"*\" \"textures/black\"\n"
 								  "}\n"
 								  "skin skins/cut { textures/x\n");
-	files.AddFile("materials/blank.mtr", "textures/blank { }\n");
 	StartDecls();
 	const axDeclSkin *skin = Skin("skins/red");
 	EXPECT_EQ(skin->NumModelAssociations(), 2);
@@ -28,9 +27,8 @@ TEST_F(DeclSkin, ParsesMappingsAndModels) {
 	EXPECT_STREQ(skin->AssociatedModel(2), "");
 	EXPECT_NE(declManager->FindDeclWithoutParsing(DECL_MATERIAL, "textures/black", false), nullptr);
 	// A material without stages is never drawn, so it is never replaced.
-	const axMaterial *blank = declManager->FindMaterial("textures/blank");
-	EXPECT_EQ(skin->RemapMaterial(blank), blank);
-	EXPECT_EQ(skin->RemapMaterial(declManager->FindMaterial("textures/blue")), declManager->FindMaterial("textures/red"));
+	const axMaterial *blue = declManager->FindMaterial("textures/blue");
+	EXPECT_EQ(skin->RemapMaterial(blue), blue);
 	EXPECT_EQ(skin->RemapMaterial(nullptr), nullptr);
 
 	EXPECT_EQ(Skin("skins/cut")->GetState(), DS_DEFAULTED);

@@ -8,7 +8,6 @@
 #include "game/framework/GameCVars.h"
 #include "tests/framework/FrameworkTest.h"
 #include "tests/support/LeastScripts.h"
-#include "tests/support/RendererCVars.h"
 
 // The declaration manager started as start-up and the game start it, over
 // the files the test adds first; shut down again after the test.
@@ -21,8 +20,6 @@ protected:
 		cvarSystem->Register(&decl_show);
 		// Read by the game's script compile and its report when the game starts.
 		cvarSystem->Register(&g_disasm);
-		// Materials parse when a declaration names them.
-		RegisterMaterialCVars();
 		cvarSystem->Register(&developer);
 	}
 	void TearDown() override {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/CVarSystem.h"
+#include "platform/GLimp.h"
 #include "renderer/ARBPrograms.h"
 #include "renderer/BackEndCVars.h"
 #include "renderer/Cinematic.h"
@@ -241,6 +242,7 @@ TEST_F(MaterialTest, BadStageKeywordsDefaultTheMaterial) {
 	Define("textures/texgen", "{ { map _white texGen sideways } }");
 	Define("textures/unknown", "{ { map _white sparkle } }");
 	Define("textures/megaTexture", "{ { megaTexture world } }");
+	Define("textures/noTable", "{ { map _white red noTable[ time ] } }");
 	Define("textures/open", "{ { map _white");
 	Start();
 	EXPECT_EQ(Material("textures/texgen")->GetState(), DS_DEFAULTED);
@@ -249,7 +251,22 @@ TEST_F(MaterialTest, BadStageKeywordsDefaultTheMaterial) {
 	EXPECT_TRUE(Warned("unknown token 'sparkle' in material 'textures/unknown'"));
 	EXPECT_EQ(Material("textures/megaTexture")->GetState(), DS_DEFAULTED);
 	EXPECT_NE(common->printed.find("axMegaTexture: failed to open megaTextures/world.mega\n"), std::string::npos);
+	EXPECT_EQ(Material("textures/noTable")->GetState(), DS_DEFAULTED);
+	EXPECT_TRUE(Warned("Bad term 'noTable'"));
 	EXPECT_EQ(Material("textures/open")->GetState(), DS_DEFAULTED);
+}
+
+TEST_F(MaterialTest, ScrollSharesItsConstants) {
+	const axMaterial *material = Only("{ { map _white scroll time * 0.1, 0 } }");
+	const textureStage_t &ts = material->GetStage(0)->texture;
+	ASSERT_EQ(material->GetNumOps(), 1);
+	EXPECT_EQ(material->GetOps()[0].opType, OP_TYPE_MULTIPLY);
+	// The offset 0 and the matrix's 0 and 1 are the same registers.
+	EXPECT_EQ(ts.matrix[1][2], ts.matrix[0][1]);
+	EXPECT_EQ(ts.matrix[1][0], ts.matrix[0][1]);
+	EXPECT_EQ(ts.matrix[0][0], ts.matrix[1][1]);
+	EXPECT_EQ(ts.matrix[0][0], material->GetStage(0)->color[0]);
+	EXPECT_FLOAT_EQ(Evaluate(material, 5000)[ts.matrix[0][2]], 0.5f);
 }
 
 TEST_F(MaterialTest, ExpressionsEvaluateThroughTheMaterial) {
@@ -329,6 +346,17 @@ TEST_F(MaterialTest, SoundMapsDrawTheSoundSystemsOutput) {
 	EXPECT_EQ(wave->GetStage(0)->texture.cinematic, nullptr);
 	Material("textures/missing");
 	EXPECT_TRUE(Warned("missing parameter for 'soundmap' keyword in material 'textures/missing'"));
+}
+
+TEST_F(MaterialTest, WithTheRenderThreadAVideoGetsAnImageOfItsOwn) {
+	glimpRenderThreadEnabled = true;
+	const axMaterial *material = Only("{ { videomap loop video/intro.roq } }");
+	glimpRenderThreadEnabled = false;
+	const textureStage_t &ts = material->GetStage(0)->texture;
+	ASSERT_NE(ts.cinematic, nullptr);
+	ASSERT_NE(ts.image, nullptr);
+	EXPECT_STREQ(ts.image->imgName.Text(), "cinematic_temp");
+	EXPECT_EQ(ts.image->cinematic, ts.cinematic);
 }
 
 TEST_F(MaterialTest, AVideoMapWithoutANameWarns) {
