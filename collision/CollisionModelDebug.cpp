@@ -165,13 +165,13 @@ void axCollisionModelManagerLocal::DrawModel(cmHandle_t handle, const axVec3 &mo
 		std::sscanf(cm_drawColor.GetString(), "%f %f %f %f", &cm_color.x, &cm_color.y, &cm_color.z, &cm_color.w);
 		cm_drawColor.ClearModified();
 	}
-	if (!session || !session->renderWorld) {
+	if (!session || !session->rw) {
 		return;
 	}
 	checkCount++;
 	cmDrawContext_t ctx;
 	ctx.manager = this;
-	ctx.world = session->renderWorld;
+	ctx.world = session->rw;
 	ctx.model = models[handle];
 	ctx.origin = modelOrigin;
 	ctx.axis = modelAxis;

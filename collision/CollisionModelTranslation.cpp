@@ -231,8 +231,8 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		results->endAxis = trmAxis;
 		std::memset(static_cast<void *>(&results->c), 0, sizeof(results->c));
 		results->c.point = start;
-		if (session && session->renderWorld) {
-			session->renderWorld->DebugArrow(axVec4(1.0f, 0.0f, 0.0f, 1.0f), start, end, 1, 0);
+		if (session && session->rw) {
+			session->rw->DebugArrow(axVec4(1.0f, 0.0f, 0.0f, 1.0f), start, end, 1, 0);
 		}
 		axLib::common->Printf("axCollisionModelManagerLocal::Translation: huge translation\n");
 		return;

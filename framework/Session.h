@@ -26,8 +26,8 @@ public:
 	virtual bool IsMultiplayer() = 0;
 	virtual const char *GetCurrentMapName() = 0;
 
-	// The world the game draws into; none until the session makes it.
-	axRenderWorld *renderWorld = nullptr;
+	// The world the game is rendered into; null while none is loaded.
+	axRenderWorld *rw = nullptr;
 };
 
 extern axSession *session;

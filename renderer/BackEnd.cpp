@@ -3,11 +3,13 @@
 #include "framework/Common.h"
 #include "lib/core/Lib.h"
 #include "platform/GLimp.h"
+#include "renderer/ImageManager.h"
 #include "renderer/TextureUpload.h"
 
 backEndState_t backEnd;
 
 void RB_ExecuteBackEndCommands() {
+	imageManager->R_CompleteBackgroundImageLoad();
 	GLimp_SwapBuffers();
 	backEnd.frameCount++;
 }

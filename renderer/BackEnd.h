@@ -31,6 +31,10 @@ struct backEndState_t {
 	rbGLState_t glState;
 	// Frame-buffer copies into images.
 	int copyFrameBufferCount;
+	// The view being drawn, if any, and its time in seconds; a cinematic
+	// reset while it is drawn starts playing at that time.
+	bool hasCurrentView;
+	float currentViewTime;
 };
 
 extern backEndState_t backEnd;

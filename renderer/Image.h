@@ -91,6 +91,16 @@ public:
 	// Streams the full precompressed file behind a partial image.
 	void StartBackgroundImageLoad();
 
+	// DDS files under "dds/": the checks before one may stand for the source,
+	// then CheckPrecompressedImage reads, validates and uploads it (the whole
+	// file, whatever fullLoad says).
+	bool TryPrecompressedImage(bool fullLoad);
+	bool CheckPrecompressedImage(bool fullLoad);
+	// Uploads validated DDS bytes (magic and header first).
+	void UploadPrecompressedImage(const uint8_t *data, int length);
+	// Writes the texture as a DDS file, or the offline compressor's line.
+	void R_WritePrecompressedImage();
+
 	// Texture creation. Sizes must be powers of two; every call stores the
 	// settings first, so without GL the image keeps them for a later reload.
 	void R_CreateImage(const uint8_t *pic, int width, int height, textureFilter_t filter, bool allowDownSize,

@@ -2,6 +2,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
+#include "framework/FileSystem.h"
 #include "lib/core/Lib.h"
 #include "lib/hash/Md4.h"
 #include "platform/GLimp.h"
@@ -10,7 +11,9 @@
 #include "renderer/GLConfig.h"
 #include "renderer/GLDefs.h"
 #include "renderer/Image.h"
+#include "renderer/Cinematic.h"
 #include "renderer/ImageCVars.h"
+#include "renderer/ImageDDS.h"
 #include "renderer/ImageFiles.h"
 #include "renderer/ImageManager.h"
 #include "renderer/ImageProcess.h"
@@ -540,7 +543,32 @@ void axImage::UploadPaletteNormalMap(int width, int height, const uint8_t *rgba,
 	R_StaticFree(indexes);
 }
 
+// The most recently bound partially cached image goes to the head of the
+// manager's list; streaming purges from its tail.
+static void MoveToCacheHead(axImage *image) {
+	axImage &sentinel = imageManager->cacheLRU;
+	if (image->lruPrev && image->lruNext) {
+		image->lruPrev->lruNext = image->lruNext;
+		image->lruNext->lruPrev = image->lruPrev;
+	}
+	image->lruNext = sentinel.lruNext;
+	image->lruPrev = &sentinel;
+	sentinel.lruNext->lruPrev = image;
+	sentinel.lruNext = image;
+}
+
 void axImage::Bind(bool *loaded) {
+	if (partialImage) {
+		MoveToCacheHead(this);
+	}
+	if (textureId == -1 && partialImage) {
+		// The partial image stands in while the full file streams.
+		partialImage->Bind();
+		if (!backgroundReadActive) {
+			StartBackgroundImageLoad();
+		}
+		return;
+	}
 	if (textureId == -1) {
 		LoadImageData(true, true, false);
 		if (glimpRenderThreadEnabled) {
@@ -583,6 +611,16 @@ void axImage::Bind(bool *loaded) {
 }
 
 void axImage::BindFragment() {
+	if (partialImage) {
+		MoveToCacheHead(this);
+	}
+	if (textureId == -1 && partialImage) {
+		partialImage->BindFragment();
+		if (!backgroundReadActive) {
+			StartBackgroundImageLoad();
+		}
+		return;
+	}
 	if (textureId == -1) {
 		LoadImageData(true, true, false);
 		if (glimpRenderThreadEnabled) {
@@ -599,7 +637,10 @@ void axImage::BindFragment() {
 
 void axImage::PurgeTexture(bool queueIfThreaded) {
 	if (glimpRenderThreadEnabled && queueIfThreaded) {
-		imageManager->QueueImagePurge(this);
+		// On the queue once at most.
+		if (!purgeQueued) {
+			imageManager->QueueImagePurge(this);
+		}
 		return;
 	}
 	if (textureId != -1) {
@@ -609,10 +650,27 @@ void axImage::PurgeTexture(bool queueIfThreaded) {
 	RB_ResetTextureBindings();
 }
 
+// A partial image stands in while a large compressed file streams.
 bool axImage::WantsPartialImage() {
-	// A partial image stands in while a large compressed file streams; the
-	// GL in use takes no compressed textures, so every image loads whole.
-	return false;
+	if (!glConfig.hasTextureCompression || !image_useCache.GetBool() || !allowDownSize ||
+		image_cacheMinK.GetInteger() <= 0 || axLib::fileSystem->IsCopyingFiles()) {
+		return false;
+	}
+	axStr fileName;
+	ImageProgramToDDSName(imgName.Text(), fileName);
+	int32_t fileTime = -1;
+	axLib::fileSystem->ReadFile(fileName.Text(), nullptr, &fileTime);
+	if (fileTime == -1) {
+		return false;
+	}
+	timestamp = fileTime;
+	axFile *file = axLib::fileSystem->OpenFileRead(fileName.Text());
+	if (!file) {
+		return false;
+	}
+	const int length = file->Length();
+	axLib::fileSystem->CloseFile(file);
+	return length > image_cacheMinK.GetInteger() * 1024;
 }
 
 void axImage::LoadImageData(bool checkForPrecompressed, bool fromBackEnd, bool queueOnly) {
@@ -620,8 +678,25 @@ void axImage::LoadImageData(bool checkForPrecompressed, bool fromBackEnd, bool q
 		imageManager->QueueImageLoad(this, checkForPrecompressed, fromBackEnd);
 		return;
 	}
+	// On the render thread a video image shows the frame of its time.
+	if (glimpRenderThreadEnabled && cinematic) {
+		const cinFrame_t frame = cinematic->ImageForTime(cinematicTime);
+		if (textureId == -1) {
+			textureId = textureUpload->GenTexture();
+		}
+		if (frame.pixels) {
+			UploadScratch(frame.pixels, frame.width, frame.height);
+		}
+		return;
+	}
 	if (imageGenerator) {
 		imageGenerator(this);
+		return;
+	}
+	if (isPartialImage) {
+		if (!TryPrecompressedImage(false)) {
+			MakeDefault();
+		}
 		return;
 	}
 	if (cubeFiles != CF_2D) {
@@ -638,6 +713,9 @@ void axImage::LoadImageData(bool checkForPrecompressed, bool fromBackEnd, bool q
 		for (uint8_t *pic : pics) {
 			R_StaticFree(pic);
 		}
+		return;
+	}
+	if (checkForPrecompressed && image_usePrecompressedTextures.GetBool() && TryPrecompressedImage(true)) {
 		return;
 	}
 	uint8_t *pic = nullptr;
@@ -659,6 +737,7 @@ void axImage::LoadImageData(bool checkForPrecompressed, bool fromBackEnd, bool q
 	} holder = {pic};
 	R_CreateImage(pic, width, height, filter, allowDownSize, repeat, depth);
 	precompressedFile = false;
+	R_WritePrecompressedImage();
 }
 
 int axImage::StorageSize() const {

@@ -228,6 +228,9 @@ public:
 	void FreeData() override;
 	size_t Size() const override;
 	void Print() const override;
+	// Material texts are parsed once the renderer installs its parser, at
+	// its start-up; a program without the renderer keeps them unparsed.
+	static void InstallParser();
 	// The first stage's image name, else "_scratch".
 	const char *ImageName() const;
 
@@ -322,11 +325,18 @@ public:
 	axImage *GetEditorImage() const;
 
 private:
+	static bool (axMaterial::*textParser)(const char *text, int textLength);
+	bool ParseText(const char *text, int textLength);
+
 	void ResetToDefaults();
 	void CommonInit();
 	// Set both on the material and on the expression compiler, which stops at it.
 	void SetDefaulted();
 	bool ParsingDefaulted();
+	// Deletes the stage's video.
+	static void ReleaseCinematic(textureStage_t &ts);
+	// The stages being built while parsing, else the material's own.
+	const shaderStage_t *ParsedStages() const;
 
 	void ParseMaterial(axLexer &src);
 	bool CheckSurfaceParm(const axToken &token);

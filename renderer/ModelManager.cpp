@@ -57,7 +57,7 @@ private:
 axRenderModelManagerLocal localModelManager;
 
 // The models that a file of this extension loads as.
-enum modelClass_t { MODEL_STATIC, MODEL_MD5, MODEL_UNKNOWN };
+enum modelClass_t { MODEL_STATIC, MODEL_MD5, MODEL_LATER, MODEL_UNKNOWN };
 
 modelClass_t ClassForExtension(const axStr &extension) {
 	static const char *const staticExtensions[] = {"ase", "lwo", "flt", "ma", "obj", "dae"};
@@ -69,8 +69,13 @@ modelClass_t ClassForExtension(const axStr &extension) {
 	if (extension.CompareNoCase("md5mesh") == 0) {
 		return MODEL_MD5;
 	}
-	// "md3", "prt" and "liquid" models have no class yet and load as the
-	// default box, as do the formats only InitFromFile reads.
+	// Their model classes are not built yet: they cannot be loaded.
+	static const char *const laterExtensions[] = {"md3", "prt", "liquid"};
+	for (const char *candidate : laterExtensions) {
+		if (extension.CompareNoCase(candidate) == 0) {
+			return MODEL_LATER;
+		}
+	}
 	return MODEL_UNKNOWN;
 }
 
@@ -160,6 +165,14 @@ axRenderModel *axRenderModelManagerLocal::GetModel(const char *modelName, bool c
 		model = new axRenderModelMD5();
 		model->InitFromFile(modelName);
 		break;
+	case MODEL_LATER: {
+		axRenderModelStatic *box = new axRenderModelStatic();
+		box->InitEmpty(modelName);
+		axLib::common->Warning("Couldn't load model: '%s'", modelName);
+		box->BuildDefaultBox();
+		model = box;
+		break;
+	}
 	case MODEL_UNKNOWN:
 		if (extension.Length()) {
 			axLib::common->Warning("unknown model type '%s'", canonical.Text());

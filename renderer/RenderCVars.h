@@ -6,6 +6,9 @@
 // The renderer settings the model code reads.
 extern axCVar r_useCachedDynamicModels;
 extern axCVar r_showSkel;
+extern axCVar r_skipSuppress;
+extern axCVar r_jointNameScale;
+extern axCVar r_jointNameOffset;
 extern axCVar r_useDeferredTangents;
 extern axCVar r_skipOverlays;
 

@@ -6,6 +6,7 @@
 #include "platform/Input.h"
 #include "platform/RenderThread.h"
 #include "renderer/GLConfig.h"
+#include "renderer/TextureUploadGL.h"
 
 axGLConfig glConfig;
 
@@ -99,6 +100,7 @@ void R_InitOpenGL() {
 	glConfig.hasTexture3D = true;
 	glConfig.hasSharedPalette = false;
 	glConfig.isInitialized = true;
+	textureUpload = &textureUploadGL;
 }
 
 void R_ShutdownOpenGL() {
@@ -109,4 +111,5 @@ void R_ShutdownOpenGL() {
 	Sys_ShutdownInput();
 	GLimp_Shutdown();
 	glConfig.isInitialized = false;
+	textureUpload = &textureRecorder;
 }

@@ -1,8 +1,13 @@
 #include "renderer/RenderSystem.h"
 
+#include <cstring>
+
 #include "framework/Common.h"
+#include "renderer/Cinematic.h"
+#include "renderer/FrameCounters.h"
 #include "renderer/GLConfig.h"
 #include "renderer/ImageManager.h"
+#include "renderer/Material.h"
 #include "renderer/ModelManager.h"
 #include "renderer/RenderInit.h"
 #include "renderer/RenderThread.h"
@@ -16,7 +21,9 @@ float ambientLightVector[3] = {0.5f, 0.115f, 0.8925f};
 class axRenderSystemLocal : public axRenderSystem {
 public:
 	void Init() override {
+		axMaterial::InstallParser();
 		imageManager->Startup();
+		R_StartCinematicDecoder();
 		R_InitTriSurfData();
 		renderModelManager->Init();
 	}
@@ -32,14 +39,18 @@ public:
 		imageManager->PurgeAllImages();
 		R_ShutdownOpenGL();
 		imageManager->ReleaseAll();
+		R_StopCinematicDecoder();
 	}
 	bool IsOpenGLRunning() const override { return glConfig.isInitialized; }
 	bool IsFullScreen() const override { return glConfig.isFullscreen; }
 	int GetScreenWidth() const override { return glConfig.windowWidth; }
 	int GetScreenHeight() const override { return glConfig.windowHeight; }
+	void BeginLevelLoad() override { imageManager->BeginLevelLoad(); }
+	void EndLevelLoad() override { imageManager->EndLevelLoad(); }
 	void BeginFrame(int, int) override { imageManager->CheckCvars(); }
 	void EndFrame(int *frontEndMsec, int *backEndMsec) override {
 		R_HandOffFrame();
+		std::memset(&frameCounters, 0, sizeof(frameCounters));
 		if (frontEndMsec) {
 			*frontEndMsec = 0;
 		}

@@ -6,6 +6,7 @@
 #include "platform/RenderThread.h"
 #include "renderer/BackEnd.h"
 #include "renderer/GLConfig.h"
+#include "renderer/ImageBackgroundLoad.h"
 #include "renderer/ImageManager.h"
 
 namespace {
@@ -25,6 +26,7 @@ void R_HandOffFrame() {
 	}
 	// The previous frame must be finished before the next one goes over.
 	R_WaitRenderThreadDone();
+	R_ServiceBackgroundImageReads();
 	renderThreadDone = false;
 	Sys_StartRenderThread();
 	Sys_TriggerEvent(TRIGGER_EVENT_FRAME_READY);

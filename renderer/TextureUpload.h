@@ -32,6 +32,19 @@ public:
 	virtual void PrioritizeTexture(int texnum, float priority) = 0;
 	// Polls the error state after a texture was made.
 	virtual void CheckErrors() = 0;
+
+	// Precompressed levels, read-backs and screen copies.
+	virtual void CompressedTexImage2D(int target, int level, int internalFormat, int width, int height, int size,
+		const void *data) = 0;
+	// Level bytes of the bound texture as GL returns them (format and type
+	// name the layout; compressed levels through GetCompressedTexImage).
+	virtual void GetTexImage(int target, int level, int format, int type, void *pixels) = 0;
+	virtual void GetCompressedTexImage(int target, int level, void *data) = 0;
+	virtual void PixelStorePack(int alignment) = 0;
+	virtual void ReadBackBuffer() = 0;
+	virtual void CopyTexImage2D(int target, int level, int internalFormat, int x, int y, int width, int height) = 0;
+	virtual void CopyTexSubImage2D(int target, int level, int xOffset, int yOffset, int x, int y, int width,
+		int height) = 0;
 };
 
 // In use until a GL context uploads for real: keeps every texture's levels
@@ -73,6 +86,17 @@ public:
 	void TexParameterfv(int target, int name, const float *values) override;
 	void PrioritizeTexture(int texnum, float priority) override;
 	void CheckErrors() override {}
+	// Compressed levels keep their bytes as pixels; read-backs return the
+	// level's recorded bytes (as many as fit the level's size); screen copies
+	// record storage without pixels.
+	void CompressedTexImage2D(int target, int level, int internalFormat, int width, int height, int size,
+		const void *data) override;
+	void GetTexImage(int target, int level, int format, int type, void *pixels) override;
+	void GetCompressedTexImage(int target, int level, void *data) override;
+	void PixelStorePack(int) override {}
+	void ReadBackBuffer() override {}
+	void CopyTexImage2D(int target, int level, int internalFormat, int x, int y, int width, int height) override;
+	void CopyTexSubImage2D(int target, int, int, int, int, int, int, int) override;
 
 	// Null for a name never made or already deleted.
 	const texture_t *Texture(int texnum) const;

@@ -2,6 +2,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
+#include "renderer/Cinematic.h"
 
 static axCVar s_noSound("s_noSound", "0", CVAR_SOUND | CVAR_BOOL | CVAR_NOCHEAT, "");
 static axCVar s_numberOfSpeakers("s_numberOfSpeakers", "2", CVAR_SOUND | CVAR_ARCHIVE | CVAR_INTEGER,
@@ -20,6 +21,8 @@ public:
 	int GetSoundDecoderInfo(int, soundDecoderInfo_t &) override { return -1; }
 	void SetMute(bool mute) override { muted = mute; }
 	bool IsMuted() const override { return muted; }
+	// Nothing plays, so there is nothing to draw.
+	cinFrame_t OutputPicture(int, bool) override { return cinFrame_t{}; }
 
 private:
 	bool muted = false;

@@ -5,6 +5,7 @@
 
 class axFile;
 struct axMemInfo;
+struct cinFrame_t;
 
 // A source of sounds placed in a sound world, known there by its index.
 class axSoundEmitter {
@@ -66,6 +67,9 @@ public:
 	// Fills the record of the decoder at the index (start with 0) and returns
 	// the index to pass next, or -1 when there are no more.
 	virtual int GetSoundDecoderInfo(int index, soundDecoderInfo_t &info) = 0;
+	// The current output as a picture for the time in milliseconds: the
+	// waveform, or the other drawing.
+	virtual cinFrame_t OutputPicture(int milliseconds, bool waveform) = 0;
 };
 
 extern axSoundSystem *soundSystem;

@@ -80,6 +80,7 @@ private:
 	void Parse(axMD5Parse &parse);
 	void ReadJointEntry(axMD5Parse &parse, int index, axJointQuat &pose);
 	void ComputeBaseBounds(const axJointMat *joints);
+	void DrawSkeleton(const renderEntity_t *ent, const viewDef_t *view) const;
 
 	axList<axMD5Joint> jointList;
 	axList<axJointQuat> bindPose;

@@ -1,7 +1,10 @@
 #include <cstring>
 
 #include "framework/Common.h"
+#include "framework/Session.h"
+#include "lib/core/Color.h"
 #include "renderer/Alloca16.h"
+#include "renderer/FrameCounters.h"
 #include "renderer/Material.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderWorld.h"
@@ -18,13 +21,17 @@ void axMD5Mesh::SkinScaledVerts(axDrawVert *verts, const axJointMat *joints, flo
 	axAlloca16Holder holder;
 	axVec4 *scaled = static_cast<axVec4 *>(
 		AOS4_Alloca16((weightTotal > 0 ? weightTotal : 1) * static_cast<int>(sizeof(axVec4)), holder));
-	SIMDProcessor->Mul(scaled[0].ToFloatPtr(), scale, weightVectors[0].ToFloatPtr(), weightTotal * 4);
+	SIMDProcessor->Mul(reinterpret_cast<float *>(scaled), scale, reinterpret_cast<const float *>(weightVectors),
+		weightTotal * 4);
 	SIMDProcessor->TransformVerts(verts, vertexUVs.Num(), joints, scaled, weightLinks, weightTotal);
 }
 
 void axMD5Mesh::SkinSurface(const renderEntity_t *ent, const axJointMat *joints, modelSurface_t *surf) {
-	surf->material = material;
 	const deformInfo_t *deform = deformData;
+	frameCounters.deformedSurfaces++;
+	frameCounters.deformedVerts += deform->numOutputVerts;
+	frameCounters.deformedIndexes += deform->numIndexes;
+	surf->material = material;
 	srfTriangles_t *tri = surf->geometry;
 	if (tri && tri->numVerts == deform->numOutputVerts && tri->numIndexes == deform->numIndexes) {
 		R_FreeStaticTriSurfVertexCaches(tri);
@@ -98,7 +105,7 @@ int axMD5Mesh::DominantJoint(int a, int b, int c) const {
 	return joint;
 }
 
-axRenderModel *axRenderModelMD5::InstantiateDynamicModel(const renderEntity_t *ent, const viewDef_t *,
+axRenderModel *axRenderModelMD5::InstantiateDynamicModel(const renderEntity_t *ent, const viewDef_t *view,
 	axRenderModel *cachedModel) {
 	if (cachedModel && !r_useCachedDynamicModels.GetBool()) {
 		delete cachedModel;
@@ -121,6 +128,7 @@ axRenderModel *axRenderModelMD5::InstantiateDynamicModel(const renderEntity_t *e
 		delete cachedModel;
 		return nullptr;
 	}
+	frameCounters.md5Generated++;
 	axRenderModelStatic *staticModel = nullptr;
 	if (cachedModel) {
 		staticModel = static_cast<axRenderModelStatic *>(cachedModel);
@@ -129,11 +137,15 @@ axRenderModel *axRenderModelMD5::InstantiateDynamicModel(const renderEntity_t *e
 		staticModel->InitEmpty("_MD5_Snapshot_");
 	}
 	staticModel->bounds.Clear();
-	// The skeleton is drawn through the session's render world once that
-	// exists; "2" still shows the skeleton alone, so nothing else is built.
-	if (r_showSkel.GetInteger() > 1) {
-		staticModel->InitEmpty("_MD5_Snapshot_");
-		return staticModel;
+	if (r_showSkel.GetInteger()) {
+		if (view && (!r_skipSuppress.GetBool() || !ent->suppressSurfaceInView ||
+						ent->suppressSurfaceInView != view->renderView.viewID)) {
+			DrawSkeleton(ent, view);
+		}
+		if (r_showSkel.GetInteger() > 1) {
+			staticModel->InitEmpty("_MD5_Snapshot_");
+			return staticModel;
+		}
 	}
 	for (int i = 0; i < meshList.Num(); i++) {
 		axMD5Mesh *mesh = meshList[i];
@@ -160,6 +172,48 @@ axRenderModel *axRenderModelMD5::InstantiateDynamicModel(const renderEntity_t *e
 		staticModel->bounds.AddPoint(surf->geometry->bounds[1]);
 	}
 	return staticModel;
+}
+
+void axRenderModelMD5::DrawSkeleton(const renderEntity_t *ent, const viewDef_t *view) const {
+	axRenderWorld *world = session->rw;
+	if (!world) {
+		return;
+	}
+	const axJointMat *joint = ent->joints;
+	const axMD5Joint *md5Joint = jointList.Num() ? &jointList[0] : nullptr;
+	for (int i = 0; i < jointList.Num(); i++, joint++, md5Joint++) {
+		const axVec3 pos = ent->origin + joint->ToVec3() * ent->axis;
+		if (md5Joint->parent) {
+			const int parentNum = static_cast<int>(md5Joint->parent - &jointList[0]);
+			world->DebugLine(kColorWhite, ent->origin + ent->joints[parentNum].ToVec3() * ent->axis, pos, 0, false);
+		}
+		const axMat3 axis = joint->ToMat3();
+		world->DebugLine(kColorRed, pos, pos + axis[0] * 2.0f * ent->axis, 0, false);
+		world->DebugLine(kColorGreen, pos, pos + axis[1] * 2.0f * ent->axis, 0, false);
+		world->DebugLine(kColorBlue, pos, pos + axis[2] * 2.0f * ent->axis, 0, false);
+	}
+	axBounds bounds;
+	bounds.FromTransformedBounds(ent->bounds, axVec3(0, 0, 0), ent->axis);
+	world->DebugBounds(kColorMagenta, bounds, ent->origin, 0);
+
+	if (r_jointNameScale.GetFloat() == 0.0f) {
+		return;
+	}
+	axBounds near = bounds;
+	for (int k = 0; k < 3; k++) {
+		near[0][k] -= 128.0f;
+		near[1][k] += 128.0f;
+	}
+	if (!near.ContainsPoint(view->renderView.vieworg - ent->origin)) {
+		return;
+	}
+	const axVec3 offset(0, 0, r_jointNameOffset.GetFloat());
+	joint = ent->joints;
+	for (int i = 0; i < jointList.Num(); i++, joint++) {
+		const axVec3 pos = ent->origin + joint->ToVec3() * ent->axis;
+		world->DebugText(jointList[i].name.Text(), pos + offset, r_jointNameScale.GetFloat(), kColorWhite,
+			view->renderView.viewaxis, 1, 0, false);
+	}
 }
 
 int axRenderModelMD5::NearestJoint(int surfaceNum, int a, int b, int c) const {

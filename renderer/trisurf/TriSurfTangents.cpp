@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "renderer/Alloca16.h"
+#include "renderer/FrameCounters.h"
 #include "renderer/trisurf/TriSurf.h"
 
 namespace {
@@ -32,6 +33,7 @@ void R_DeriveTangents(srfTriangles_t *tri, bool allocFacePlanes) {
 	if (tri->tangentsCalculated) {
 		return;
 	}
+	frameCounters.tangentIndexes += tri->numIndexes;
 	axAlloca16Holder holder;
 	axPlane *planes = tri->facePlanes;
 	if (!planes && allocFacePlanes) {

@@ -158,10 +158,10 @@ TEST_F(CollisionQuery, StartEqualToEndIsAPositionTest) {
 TEST_F(CollisionQuery, TranslationsLongerThanTheLimitAreRefused) {
 	const axTraceModel trm = Box(1.0f);
 	axRecordingRenderWorld world;
-	session->renderWorld = &world;
+	session->rw = &world;
 	common->printed.clear();
 	const axTraceResult longer = Trace(axVec3(0, 0, 128), axVec3(4096.5f, 0, 128), &trm);
-	session->renderWorld = nullptr;
+	session->rw = nullptr;
 	EXPECT_EQ(0.0f, longer.fraction);
 	EXPECT_EQ(axVec3(0, 0, 128), longer.c.point);
 	EXPECT_EQ("axCollisionModelManagerLocal::Translation: huge translation\n", common->printed);
@@ -321,7 +321,7 @@ TEST_F(CollisionQuery, DrawModelDrawsEveryEdgeOnceOrFilledPolygons) {
 		cvarSystem->Register(cvar);
 	}
 	axRecordingRenderWorld world;
-	session->renderWorld = &world;
+	session->rw = &world;
 	cm.DrawModel(2, axVec3(0, 0, 0), axMat3::identity, axVec3(0, 0, 128), 0.0f);
 	EXPECT_EQ(12, world.arrows);
 	cvarSystem->SetCVarString("cm_drawFilled", "1");
@@ -333,7 +333,7 @@ TEST_F(CollisionQuery, DrawModelDrawsEveryEdgeOnceOrFilledPolygons) {
 	world.polygons = 0;
 	cm.DrawModel(2, axVec3(0, 0, 0), axMat3::identity, axVec3(0, 0, 128), 0.0f);
 	EXPECT_EQ(0, world.polygons);
-	session->renderWorld = nullptr;
+	session->rw = nullptr;
 }
 
 TEST(CollisionContentsNames, ConvertBothWays) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 
+#include "framework/DownloadJob.h"
 #include "lib/core/Lib.h"
 
 namespace {
@@ -32,6 +33,31 @@ int axMemoryFile::Read(void *buffer, int len) {
 	std::memcpy(buffer, bytes.data() + position, n);
 	position += n;
 	return static_cast<int>(n);
+}
+
+void axMemoryFileSystem::BackgroundDownload(downloadJob_t *job) {
+	backgroundJobs++;
+	bool read = false;
+	if (serveBackgroundReads && job->kind == DOWNLOAD_KIND_FILE && job->file) {
+		read = job->file->Seek(job->position, FS_FROM_START) == 0 &&
+			job->file->Read(job->buffer, job->length) == job->length;
+	}
+	job->state = read ? DOWNLOAD_STATE_DONE : DOWNLOAD_STATE_FAILED;
+	job->completed = true;
+}
+
+int axMemoryFile::Seek(long offset, fsSeekOrigin_t origin) {
+	long target = offset;
+	if (origin == FS_FROM_CURRENT) {
+		target = static_cast<long>(position) + offset;
+	} else if (origin == FS_FROM_END) {
+		target = static_cast<long>(bytes.size()) - offset;
+	}
+	if (target < 0 || target > static_cast<long>(bytes.size())) {
+		return -1;
+	}
+	position = static_cast<size_t>(target);
+	return 0;
 }
 
 int axMemoryFile::Write(const void *buffer, int len) {

@@ -14,26 +14,21 @@
 #include "lib/geometry/Winding.h"
 #include "renderer/FrameData.h"
 #include "renderer/trisurf/TriSurf.h"
+#include "tests/support/DeclaredVariables.h"
 #include "tests/support/RecordingCommon.h"
 
 namespace {
 
-// The variable and command systems come up once with every declared
-// variable, as at start-up; the declarations point into their records.
-class TriSurfEnvironment : public testing::Environment {
+// The triangle-surface storage stays up for the program, over the variables.
+class TriSurfEnvironment : public axDeclaredVariablesEnvironment {
 public:
 	void SetUp() override {
-		cmdSystem->Init();
-		cvarSystem->Init();
-		axLib::cvarSystem = cvarSystem;
-		axCVar::RegisterPending();
+		axDeclaredVariablesEnvironment::SetUp();
 		R_InitTriSurfData();
 	}
 	void TearDown() override {
 		R_ShutdownTriSurfData();
-		cvarSystem->Shutdown();
-		cmdSystem->Shutdown();
-		axLib::cvarSystem = nullptr;
+		axDeclaredVariablesEnvironment::TearDown();
 	}
 };
 testing::Environment *const environment = testing::AddGlobalTestEnvironment(new TriSurfEnvironment);
