@@ -443,7 +443,9 @@ void axImage::R_CreateDepthImage(int width, int height, textureFilter_t newFilte
 	uploadHeight = height;
 	Bind();
 	SetTexParameters();
-	textureUpload->TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, GL_DEPTH_COMPONENT24,
+	// The pixel format of depth storage is GL_DEPTH_COMPONENT; the sized
+	// one is refused there (GL_INVALID_ENUM) and leaves no storage.
+	textureUpload->TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, GL_DEPTH_COMPONENT,
 		GL_UNSIGNED_INT, nullptr);
 	textureUpload->CheckErrors();
 }
