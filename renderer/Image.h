@@ -50,7 +50,7 @@ enum cubeFiles_t : int32_t {
 	CF_CAMERA = 2,
 };
 
-// Names are cut to this many characters at most.
+// Image names are shorter.
 constexpr int MAX_IMAGE_NAME = 256;
 
 class axImage;

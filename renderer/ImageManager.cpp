@@ -47,7 +47,7 @@ axImageManager::axImageManager()
 	  numActiveBackgroundImageLoads(0), shadowMapImages() {}
 
 axImageManager::~axImageManager() {
-	ReleaseAll();
+	FreeImages();
 }
 
 axStr axImageManager::NormalizeName(const char *name) {
@@ -223,6 +223,14 @@ void axImageManager::Startup() {
 }
 
 void axImageManager::ReleaseAll() {
+	FreeImages();
+	// A later Startup (an engine reload) registers them again.
+	cmdSystem->RemoveCommand("reloadImages");
+	cmdSystem->RemoveCommand("listImages");
+	cmdSystem->RemoveCommand("combineCubeImages");
+}
+
+void axImageManager::FreeImages() {
 	for (int i = 0; i < images.Num(); i++) {
 		delete images[i];
 	}

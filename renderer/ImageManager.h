@@ -48,7 +48,7 @@ public:
 	axImage *FindImage(const char *name);
 
 	// Creates the built-in images, applies the filters and registers the
-	// image commands; ReleaseAll frees every record.
+	// image commands; ReleaseAll frees every record and removes the commands.
 	void Startup();
 	void ReleaseAll();
 
@@ -136,6 +136,8 @@ private:
 	static axStr NormalizeName(const char *name);
 	axImage *FindNormalized(const axStr &name) const;
 	void CreateBuiltinImages();
+	// Every record, its hash links and its queue entries.
+	void FreeImages();
 	void CreateShadowMapImages();
 };
 

@@ -12,7 +12,8 @@ class axLexer;
 // the tokens is the image's name, so spacing does not matter.
 
 // Parses the name as a program and loads it; no pixels when a file is
-// missing. The time stamp starts at 0 and becomes the newest file's.
+// missing. The time stamp starts at 0 and becomes the newest file's; the
+// normal-map operations set depth to TD_BUMP.
 void R_LoadProgramImage(const char *name, uint8_t **pic, int *width, int *height, int32_t *timestamp,
 	int *depth = nullptr);
 

@@ -421,6 +421,53 @@ void axImage::R_CreateCubeImage(const uint8_t *pic[6], int size, textureFilter_t
 	textureUpload->CheckErrors();
 }
 
+void axImage::R_Create3DImage(const uint8_t *pic, int width, int height, int picDepth, textureFilter_t newFilter,
+	bool newAllowDownSize, textureRepeat_t newRepeat, textureDepth_t newDepth) {
+	PurgeTexture(false);
+	filter = newFilter;
+	allowDownSize = newAllowDownSize;
+	repeat = newRepeat;
+	depth = newDepth;
+	RB_ResetTextureBindings();
+	if (!glConfig.isInitialized) {
+		return;
+	}
+	if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height) || !IsPowerOfTwo(picDepth)) {
+		axLib::common->Error("R_Create3DImage: not a power of 2 image");
+	}
+	GenerateTextureName();
+	internalFormat = SelectInternalFormat(&pic, 1, width, height * picDepth, depth);
+	uploadWidth = width;
+	uploadHeight = height;
+	uploadDepth = picDepth;
+	type = TT_3D;
+	Bind();
+	textureUpload->TexImage3D(GL_TEXTURE_3D, 0, internalFormat, width, height, picDepth, GL_RGBA, GL_UNSIGNED_BYTE,
+		pic);
+
+	const int bytes = width * height * picDepth * 4;
+	uint8_t *scaled = static_cast<uint8_t *>(R_StaticAlloc(bytes));
+	memcpy(scaled, pic, bytes);
+	for (int level = 1; width > 1 || height > 1 || picDepth > 1; level++) {
+		uint8_t *smaller = R_MipMap3D(scaled, width, height, picDepth, repeat != TR_REPEAT);
+		R_StaticFree(scaled);
+		scaled = smaller;
+		width = width > 1 ? width >> 1 : 1;
+		height = height > 1 ? height >> 1 : 1;
+		picDepth = picDepth > 1 ? picDepth >> 1 : 1;
+		textureUpload->TexImage3D(GL_TEXTURE_3D, level, internalFormat, width, height, picDepth, GL_RGBA,
+			GL_UNSIGNED_BYTE, scaled);
+	}
+	R_StaticFree(scaled);
+
+	SetFilter(GL_TEXTURE_3D, filter);
+	const int wrap = WrapMode(repeat);
+	textureUpload->TexParameterf(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, static_cast<float>(wrap));
+	textureUpload->TexParameterf(GL_TEXTURE_3D, GL_TEXTURE_WRAP_T, static_cast<float>(wrap));
+	textureUpload->TexParameterf(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, static_cast<float>(wrap));
+	textureUpload->CheckErrors();
+}
+
 void axImage::R_CreateDepthImage(int width, int height, textureFilter_t newFilter, bool newAllowDownSize,
 	textureRepeat_t newRepeat) {
 	PurgeTexture(false);

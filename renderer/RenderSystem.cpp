@@ -36,7 +36,7 @@ public:
 	int GetScreenHeight() const override { return glConfig.windowHeight; }
 	void BeginLevelLoad() override { imageManager->BeginLevelLoad(); }
 	void EndLevelLoad() override { imageManager->EndLevelLoad(); }
-	void BeginFrame(int, int) override {}
+	void BeginFrame(int, int) override { imageManager->CheckCvars(); }
 	void EndFrame(int *frontEndMsec, int *backEndMsec) override {
 		R_HandOffFrame();
 		if (frontEndMsec) {

@@ -204,3 +204,25 @@ TEST_F(ImageLookupTest, QueuesGiveTheirEntriesInOrder) {
 }
 
 }
+
+namespace {
+
+TEST_F(ImageLookupTest, ImagesLoadAtOnceOnlyOutsideALevelLoad) {
+	files.AddFile("a.tga", MakeTGA(MakeTestPicture(4, 4), 2, 24, false));
+	imageManager->insideLevelLoad = true;
+	axImage *image = imageManager->ImageFromFile("a", TF_DEFAULT, true, TR_REPEAT, TD_DIFFUSE);
+	EXPECT_EQ(image->textureId, -1);
+	EXPECT_TRUE(image->usedThisLevel);
+	EXPECT_FALSE(image->usedOutsideLevelLoad);
+
+	// Outside, a request that changes the settings loads the image again.
+	imageManager->insideLevelLoad = false;
+	imageManager->ImageFromFile("a", TF_DEFAULT, true, TR_REPEAT, TD_DIFFUSE);
+	EXPECT_EQ(image->textureId, -1);
+	imageManager->ImageFromFile("a", TF_DEFAULT, true, TR_REPEAT, TD_HIGH_QUALITY);
+	EXPECT_NE(image->textureId, -1);
+	EXPECT_EQ(image->internalFormat, GL_RGB8);
+	EXPECT_TRUE(image->usedOutsideLevelLoad);
+}
+
+}

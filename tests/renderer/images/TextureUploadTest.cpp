@@ -240,3 +240,25 @@ TEST_F(TextureUploadTest, WithTheRenderThreadLoadsAndPurgesWaitForItsFrame) {
 }
 
 }
+
+namespace {
+
+TEST_F(TextureUploadTest, AVolumeHasAMipChainInEveryDimension) {
+	const std::vector<uint8_t> pixels = Square(4, 255);
+	axImage *image = imageManager->AllocImage("volume");
+	image->R_Create3DImage(pixels.data(), 4, 2, 2, TF_LINEAR, false, TR_CLAMP, TD_HIGH_QUALITY);
+	EXPECT_EQ(image->type, TT_3D);
+	EXPECT_EQ(image->uploadDepth, 2);
+	const auto &levels = Texture(image).levels;
+	ASSERT_EQ(levels.size(), 3u);
+	EXPECT_EQ(levels[1].width, 2);
+	EXPECT_EQ(levels[1].height, 1);
+	EXPECT_EQ(levels[1].depth, 1);
+	EXPECT_EQ(levels[2].width, 1);
+	EXPECT_EQ(Texture(image).parameters.at(GL_TEXTURE_WRAP_R), GL_CLAMP_TO_EDGE);
+	EXPECT_EQ(image->StorageSize(), 4 * 2 * 2 * 4 * 4 / 3);
+	EXPECT_THROW(image->R_Create3DImage(pixels.data(), 4, 2, 3, TF_LINEAR, false, TR_CLAMP, TD_DEFAULT), axException);
+	EXPECT_EQ(recording->errors.back(), "R_Create3DImage: not a power of 2 image");
+}
+
+}
