@@ -1,9 +1,11 @@
 #include "renderer/RenderSystem.h"
 
+#include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "renderer/Cinematic.h"
 #include "renderer/GLConfig.h"
 #include "renderer/ImageManager.h"
+#include "renderer/MegaTexture.h"
 #include "renderer/RenderInit.h"
 #include "renderer/RenderThread.h"
 
@@ -17,6 +19,8 @@ public:
 	void Init() override {
 		imageManager->Startup();
 		R_StartCinematicDecoder();
+		cmdSystem->AddCommand("MakeMegaTexture", axMegaTexture::MakeMegaTexture_f, CMD_FL_RENDERER | CMD_FL_CHEAT,
+			"processes giant images");
 	}
 	void InitOpenGL() override {
 		if (!glConfig.isInitialized) {
@@ -29,6 +33,7 @@ public:
 		R_ShutdownOpenGL();
 		imageManager->ReleaseAll();
 		R_StopCinematicDecoder();
+		cmdSystem->RemoveCommand("MakeMegaTexture");
 	}
 	bool IsOpenGLRunning() const override { return glConfig.isInitialized; }
 	bool IsFullScreen() const override { return glConfig.isFullscreen; }
