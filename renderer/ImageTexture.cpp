@@ -335,6 +335,13 @@ void axImage::R_CreateImage(const uint8_t *pic, int width, int height, textureFi
 		const uint8_t clear[4] = {255, 255, 255, 0};
 		R_FillBorderTexels(scaled, scaledWidth, scaledHeight, clear);
 	}
+	// Debugging copies of file images, beside where their DDS file goes.
+	if (!imageGenerator &&
+		(depth == TD_BUMP ? image_writeNormalTGA.GetBool() : image_writeTGA.GetBool())) {
+		axStr fileName;
+		ImageProgramToDDSName(imgName.Text(), fileName, ".tga");
+		R_WriteTGA(fileName.Text(), scaled, scaledWidth, scaledHeight);
+	}
 	// The programmable back ends read a normal map's x from alpha.
 	if (!backEndIsARB && depth == TD_BUMP && image_useNormalCompression.GetInteger() != 1) {
 		for (int i = 0; i < scaledWidth * scaledHeight; i++) {
@@ -570,6 +577,11 @@ void axImage::UploadPaletteNormalMap(int width, int height, const uint8_t *rgba,
 			}
 			indexes[y * rowWidth + x] = index;
 		}
+	}
+	if (mipLevel == 0 && image_writeNormalTGAPalletized.GetBool()) {
+		axStr fileName;
+		ImageProgramToDDSName(imgName.Text(), fileName, "_pal.tga");
+		R_WritePaletteTGA(fileName.Text(), indexes, imageManager->normalPalette, rowWidth, height);
 	}
 	if (glConfig.hasSharedPalette) {
 		textureUpload->TexImage2D(GL_TEXTURE_2D, mipLevel, GL_COLOR_INDEX8_EXT, rowWidth, height, GL_COLOR_INDEX,
