@@ -172,8 +172,15 @@ public:
 	bool purgeQueued;
 
 private:
-	// Deletes the texture name and takes a new one for a creation path.
+	// Every creation frees the old texture and stores its settings first;
+	// false when there is no GL to make the new one.
+	bool BeginCreation(textureFilter_t newFilter, bool newAllowDownSize, textureRepeat_t newRepeat,
+		textureDepth_t newDepth);
+	// Takes a new texture name for a creation path.
 	void GenerateTextureName();
+	// An empty 2-D texture of the format (the shadow-map path's targets).
+	void CreateStorageImage(int width, int height, textureFilter_t newFilter, bool newAllowDownSize,
+		textureRepeat_t newRepeat, int newInternalFormat, int format, int dataType);
 };
 
 // Disables the enabled target of the back end's current unit and records

@@ -278,19 +278,24 @@ void axImage::SetTexParameters() {
 	textureUpload->TexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<float>(wrap));
 }
 
-void axImage::GenerateTextureName() {
-	textureId = textureUpload->GenTexture();
-}
-
-void axImage::R_CreateImage(const uint8_t *pic, int width, int height, textureFilter_t newFilter,
-	bool newAllowDownSize, textureRepeat_t newRepeat, textureDepth_t newDepth) {
+bool axImage::BeginCreation(textureFilter_t newFilter, bool newAllowDownSize, textureRepeat_t newRepeat,
+	textureDepth_t newDepth) {
 	PurgeTexture(false);
 	filter = newFilter;
 	allowDownSize = newAllowDownSize;
 	repeat = newRepeat;
 	depth = newDepth;
 	RB_ResetTextureBindings();
-	if (!glConfig.isInitialized) {
+	return glConfig.isInitialized;
+}
+
+void axImage::GenerateTextureName() {
+	textureId = textureUpload->GenTexture();
+}
+
+void axImage::R_CreateImage(const uint8_t *pic, int width, int height, textureFilter_t newFilter,
+	bool newAllowDownSize, textureRepeat_t newRepeat, textureDepth_t newDepth) {
+	if (!BeginCreation(newFilter, newAllowDownSize, newRepeat, newDepth)) {
 		return;
 	}
 	if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)) {
@@ -379,13 +384,8 @@ void axImage::R_CreateImage(const uint8_t *pic, int width, int height, textureFi
 
 void axImage::R_CreateCubeImage(const uint8_t *pic[6], int size, textureFilter_t newFilter, bool newAllowDownSize,
 	textureDepth_t newDepth) {
-	PurgeTexture(false);
-	filter = newFilter;
-	allowDownSize = newAllowDownSize;
-	depth = newDepth;
 	type = TT_CUBIC;
-	RB_ResetTextureBindings();
-	if (!glConfig.isInitialized) {
+	if (!BeginCreation(newFilter, newAllowDownSize, repeat, newDepth)) {
 		return;
 	}
 	if (!glConfig.hasCubeMap) {
@@ -430,13 +430,7 @@ void axImage::R_CreateCubeImage(const uint8_t *pic[6], int size, textureFilter_t
 
 void axImage::R_Create3DImage(const uint8_t *pic, int width, int height, int picDepth, textureFilter_t newFilter,
 	bool newAllowDownSize, textureRepeat_t newRepeat, textureDepth_t newDepth) {
-	PurgeTexture(false);
-	filter = newFilter;
-	allowDownSize = newAllowDownSize;
-	repeat = newRepeat;
-	depth = newDepth;
-	RB_ResetTextureBindings();
-	if (!glConfig.isInitialized) {
+	if (!BeginCreation(newFilter, newAllowDownSize, newRepeat, newDepth)) {
 		return;
 	}
 	if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height) || !IsPowerOfTwo(picDepth)) {
@@ -477,42 +471,20 @@ void axImage::R_Create3DImage(const uint8_t *pic, int width, int height, int pic
 
 void axImage::R_CreateDepthImage(int width, int height, textureFilter_t newFilter, bool newAllowDownSize,
 	textureRepeat_t newRepeat) {
-	PurgeTexture(false);
-	filter = newFilter;
-	allowDownSize = newAllowDownSize;
-	repeat = newRepeat;
-	depth = TD_HIGH_QUALITY;
-	RB_ResetTextureBindings();
-	if (!glConfig.isInitialized) {
-		return;
-	}
-	if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)) {
-		axLib::common->Error("R_CreateImage: not a power of 2 image");
-	}
-	GetDownsize(width, height);
-	GenerateTextureName();
-	type = TT_2D;
-	internalFormat = GL_DEPTH_COMPONENT24;
-	uploadWidth = width;
-	uploadHeight = height;
-	Bind();
-	SetTexParameters();
-	// The pixel format of depth storage is GL_DEPTH_COMPONENT; the sized
-	// one is refused there (GL_INVALID_ENUM) and leaves no storage.
-	textureUpload->TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, GL_DEPTH_COMPONENT,
-		GL_UNSIGNED_INT, nullptr);
-	textureUpload->CheckErrors();
+	// The pixel format of depth storage is GL_DEPTH_COMPONENT; the sized one
+	// is refused there (GL_INVALID_ENUM) and leaves no storage.
+	CreateStorageImage(width, height, newFilter, newAllowDownSize, newRepeat, GL_DEPTH_COMPONENT24,
+		GL_DEPTH_COMPONENT, GL_UNSIGNED_INT);
 }
 
 void axImage::R_CreateRenderTargetImage(int width, int height, textureFilter_t newFilter, bool newAllowDownSize,
 	textureRepeat_t newRepeat) {
-	PurgeTexture(false);
-	filter = newFilter;
-	allowDownSize = newAllowDownSize;
-	repeat = newRepeat;
-	depth = TD_HIGH_QUALITY;
-	RB_ResetTextureBindings();
-	if (!glConfig.isInitialized) {
+	CreateStorageImage(width, height, newFilter, newAllowDownSize, newRepeat, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
+}
+
+void axImage::CreateStorageImage(int width, int height, textureFilter_t newFilter, bool newAllowDownSize,
+	textureRepeat_t newRepeat, int newInternalFormat, int format, int dataType) {
+	if (!BeginCreation(newFilter, newAllowDownSize, newRepeat, TD_HIGH_QUALITY)) {
 		return;
 	}
 	if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)) {
@@ -521,22 +493,17 @@ void axImage::R_CreateRenderTargetImage(int width, int height, textureFilter_t n
 	GetDownsize(width, height);
 	GenerateTextureName();
 	type = TT_2D;
-	internalFormat = GL_RGBA;
+	internalFormat = newInternalFormat;
 	uploadWidth = width;
 	uploadHeight = height;
 	Bind();
 	SetTexParameters();
-	textureUpload->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+	textureUpload->TexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, format, dataType, nullptr);
 	textureUpload->CheckErrors();
 }
 
 void axImage::GenerateShadowMapDepthCubeImage(int size, textureFilter_t newFilter, bool newAllowDownSize) {
-	PurgeTexture(false);
-	filter = newFilter;
-	allowDownSize = newAllowDownSize;
-	depth = TD_HIGH_QUALITY;
-	RB_ResetTextureBindings();
-	if (!glConfig.isInitialized) {
+	if (!BeginCreation(newFilter, newAllowDownSize, repeat, TD_HIGH_QUALITY)) {
 		return;
 	}
 	if (!IsPowerOfTwo(size)) {
@@ -801,82 +768,48 @@ int axImage::StorageSize() const {
 	return static_cast<int>(texels * R_BitsForInternalFormat(internalFormat) / 8 * 4 / 3);
 }
 
-void axImage::Print() const {
-	axCommon &out = *axLib::common;
-	out.Printf("%s", precompressedFile ? "P" : imageGenerator ? "F" : " ");
-	switch (type) {
-	case TT_2D:
-		out.Printf(" ");
-		break;
-	case TT_3D:
-		out.Printf("3");
-		break;
-	case TT_CUBIC:
-		out.Printf("C");
-		break;
-	case TT_RECT:
-		out.Printf("R");
-		break;
-	default:
-		out.Printf("<BAD TYPE:%i>", type);
-		break;
-	}
-	out.Printf("%4i %4i ", uploadWidth, uploadHeight);
-	switch (filter) {
-	case TF_DEFAULT:
-		out.Printf("dflt ");
-		break;
-	case TF_LINEAR:
-		out.Printf("linr ");
-		break;
-	case TF_NEAREST:
-		out.Printf("nrst ");
-		break;
-	default:
-		out.Printf("<BAD FILTER:%i>", filter);
-		break;
-	}
-	static const struct {
-		int format;
-		const char *text;
-	} formats[] = {
-		{1, "I     "}, {2, "LA    "}, {3, "RGB   "}, {4, "RGBA  "}, {0, "      "}, {GL_ALPHA8, "A     "},
-		{GL_LUMINANCE8, "L     "}, {GL_LUMINANCE8_ALPHA8, "LA    "}, {GL_INTENSITY8, "I     "},
-		{GL_RGB8, "RGB8  "}, {GL_RGBA4, "RGBA4 "}, {GL_RGB5_A1, "RGB5_A1  "}, {GL_RGB5, "RGB5  "},
-		{GL_RGBA8, "RGBA8 "}, {GL_COLOR_INDEX, "CI    "}, {GL_COLOR_INDEX8_EXT, "CI8   "},
-		{GL_COMPRESSED_RGB_S3TC_DXT1_EXT, "DXT1  "}, {GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, "DXT1A "},
-		{GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, "DXT3  "}, {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, "DXT5  "},
-		{GL_COMPRESSED_RGB_ARB, "RGBC  "}, {GL_COMPRESSED_RGBA_ARB, "RGBAC "},
-	};
-	const char *formatText = nullptr;
-	for (const auto &f : formats) {
-		if (f.format == internalFormat) {
-			formatText = f.text;
-			break;
+namespace {
+
+struct listName_t {
+	int value;
+	const char *text;
+};
+
+// The column text of a value, or "<BAD what:value>".
+template <size_t N> void PrintListName(int value, const listName_t (&names)[N], const char *what) {
+	for (const listName_t &name : names) {
+		if (name.value == value) {
+			axLib::common->Printf("%s", name.text);
+			return;
 		}
 	}
-	if (formatText) {
-		out.Printf("%s", formatText);
-	} else {
-		out.Printf("<BAD FORMAT:%i>", internalFormat);
-	}
-	switch (repeat) {
-	case TR_REPEAT:
-		out.Printf("rept ");
-		break;
-	case TR_CLAMP:
-		out.Printf("clmp ");
-		break;
-	case TR_CLAMP_TO_ZERO:
-		out.Printf("zero ");
-		break;
-	case TR_CLAMP_TO_ZERO_ALPHA:
-		out.Printf("azro ");
-		break;
-	default:
-		out.Printf("<BAD REPEAT:%i>", repeat);
-		break;
-	}
-	out.Printf("%4ik ", StorageSize() / 1024);
-	out.Printf(" %s\n", imgName.Text());
+	axLib::common->Printf("<BAD %s:%i>", what, value);
+}
+
+const listName_t typeNames[] = {{TT_2D, " "}, {TT_3D, "3"}, {TT_CUBIC, "C"}, {TT_RECT, "R"}};
+const listName_t filterNames[] = {{TF_DEFAULT, "dflt "}, {TF_LINEAR, "linr "}, {TF_NEAREST, "nrst "}};
+// Clamp to border has no column text.
+const listName_t repeatNames[] = {
+	{TR_REPEAT, "rept "}, {TR_CLAMP, "clmp "}, {TR_CLAMP_TO_ZERO, "zero "}, {TR_CLAMP_TO_ZERO_ALPHA, "azro "}};
+const listName_t formatNames[] = {
+	{1, "I     "}, {2, "LA    "}, {3, "RGB   "}, {4, "RGBA  "}, {0, "      "}, {GL_ALPHA8, "A     "},
+	{GL_LUMINANCE8, "L     "}, {GL_LUMINANCE8_ALPHA8, "LA    "}, {GL_INTENSITY8, "I     "}, {GL_RGB8, "RGB8  "},
+	{GL_RGBA4, "RGBA4 "}, {GL_RGB5_A1, "RGB5_A1  "}, {GL_RGB5, "RGB5  "}, {GL_RGBA8, "RGBA8 "},
+	{GL_COLOR_INDEX, "CI    "}, {GL_COLOR_INDEX8_EXT, "CI8   "}, {GL_COMPRESSED_RGB_S3TC_DXT1_EXT, "DXT1  "},
+	{GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, "DXT1A "}, {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, "DXT3  "},
+	{GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, "DXT5  "}, {GL_COMPRESSED_RGB_ARB, "RGBC  "},
+	{GL_COMPRESSED_RGBA_ARB, "RGBAC "},
+};
+
+}
+
+void axImage::Print() const {
+	axLib::common->Printf("%s", precompressedFile ? "P" : imageGenerator ? "F" : " ");
+	PrintListName(type, typeNames, "TYPE");
+	axLib::common->Printf("%4i %4i ", uploadWidth, uploadHeight);
+	PrintListName(filter, filterNames, "FILTER");
+	PrintListName(internalFormat, formatNames, "FORMAT");
+	PrintListName(repeat, repeatNames, "REPEAT");
+	axLib::common->Printf("%4ik ", StorageSize() / 1024);
+	axLib::common->Printf(" %s\n", imgName.Text());
 }
