@@ -671,9 +671,7 @@ bool axImage::WantsPartialImage() {
 		return false;
 	}
 	axStr fileName;
-	ImageProgramToDDSName(imgName.Text(), fileName);
-	int32_t fileTime = -1;
-	axLib::fileSystem->ReadFile(fileName.Text(), nullptr, &fileTime);
+	const int32_t fileTime = R_PrecompressedFileTime(imgName.Text(), fileName);
 	if (fileTime == -1) {
 		return false;
 	}
