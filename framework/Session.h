@@ -1,6 +1,7 @@
 #ifndef VORN3_FRAMEWORK_SESSION_H
 #define VORN3_FRAMEWORK_SESSION_H
 
+class axRenderWorld;
 struct sysEvent_t;
 
 // The session: menus, map changes and the game loop.
@@ -24,6 +25,9 @@ public:
 	// True while the asynchronous network server or client is active.
 	virtual bool IsMultiplayer() = 0;
 	virtual const char *GetCurrentMapName() = 0;
+
+	// The world the game is rendered into; null while none is loaded.
+	axRenderWorld *rw = nullptr;
 };
 
 extern axSession *session;

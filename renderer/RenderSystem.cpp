@@ -1,13 +1,19 @@
 #include "renderer/RenderSystem.h"
 
+#include <cstring>
+
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "renderer/Cinematic.h"
+#include "renderer/FrameCounters.h"
 #include "renderer/GLConfig.h"
 #include "renderer/ImageManager.h"
+#include "renderer/Material.h"
 #include "renderer/MegaTexture.h"
+#include "renderer/ModelManager.h"
 #include "renderer/RenderInit.h"
 #include "renderer/RenderThread.h"
+#include "renderer/trisurf/TriSurf.h"
 
 float ambientLightVector[3] = {0.5f, 0.115f, 0.8925f};
 
@@ -17,8 +23,11 @@ float ambientLightVector[3] = {0.5f, 0.115f, 0.8925f};
 class axRenderSystemLocal : public axRenderSystem {
 public:
 	void Init() override {
+		axMaterial::InstallParser();
 		imageManager->Startup();
 		R_StartCinematicDecoder();
+		R_InitTriSurfData();
+		renderModelManager->Init();
 		cmdSystem->AddCommand("MakeMegaTexture", axMegaTexture::MakeMegaTexture_f, CMD_FL_RENDERER | CMD_FL_CHEAT,
 			"processes giant images");
 	}
@@ -29,6 +38,8 @@ public:
 		}
 	}
 	void Shutdown() override {
+		renderModelManager->Shutdown();
+		R_ShutdownTriSurfData();
 		imageManager->PurgeAllImages();
 		R_ShutdownOpenGL();
 		imageManager->ReleaseAll();
@@ -44,6 +55,7 @@ public:
 	void BeginFrame(int, int) override { imageManager->CheckCvars(); }
 	void EndFrame(int *frontEndMsec, int *backEndMsec) override {
 		R_HandOffFrame();
+		std::memset(&frameCounters, 0, sizeof(frameCounters));
 		if (frontEndMsec) {
 			*frontEndMsec = 0;
 		}
@@ -58,8 +70,10 @@ public:
 	void DrawSmallChar(int, int, int, const axMaterial *) override {}
 	void DrawSmallStringExt(int, int, const char *, const float *, bool, const axMaterial *) override {}
 	void DrawBigStringExt(int, int, const char *, const float *, bool, const axMaterial *) override {}
-	// No models are loaded yet.
-	void PrintMemInfo(axMemInfo *info) override { imageManager->PrintMemInfo(info); }
+	void PrintMemInfo(axMemInfo *info) override {
+		imageManager->PrintMemInfo(info);
+		renderModelManager->PrintMemInfo(info);
+	}
 };
 
 static axRenderSystemLocal renderSystemLocal;
