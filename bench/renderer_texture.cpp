@@ -91,7 +91,7 @@ void Started() {
 	cvarSystem->SetCVarInteger("r_multiSamples", 0);
 	cvarSystem->SetCVarBool("image_useCompression", false);
 	GLimp_InitMultithread();
-	renderSystem->Init();
+	imageManager->Startup();
 	renderSystem->InitOpenGL();
 }
 

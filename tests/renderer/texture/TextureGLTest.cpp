@@ -43,7 +43,7 @@ protected:
 		ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
 		cvarSystem->SetCVarInteger("r_multiSamples", 0);
 		GLimp_InitMultithread();
-		renderSystem->Init();
+		imageManager->Startup();
 		renderSystem->InitOpenGL();
 		ASSERT_TRUE(renderSystem->IsOpenGLRunning());
 		glPixelStorei(GL_PACK_ALIGNMENT, 1);
