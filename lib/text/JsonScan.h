@@ -6,12 +6,13 @@
 #include "lib/text/JsonValue.h"
 
 // The reader's fast path: scans the bytes of a document directly and builds
-// its tree, gathering each container's members and elements first so that
-// every container is allocated once at its final size. It takes only the
-// plain form of JSON and declines anything else (errors, comments, joined
-// strings, escapes it does not decode, numbers in other notations); the
-// reader then reads the whole text again with the lexer, which gives the
-// messages. What it accepts, it reads into the tree the lexer would build.
+// its tree in one arena, gathering each container's members and elements
+// first so that every container is allocated once at its final size. It
+// takes only the plain form of JSON and declines anything else (errors,
+// comments, joined strings, escapes it does not decode, numbers in other
+// notations); the reader then reads the whole text again with the lexer,
+// which gives the messages. What it accepts, it reads into the tree the
+// lexer would build.
 class axJsonScanner {
 public:
 	axJsonScanner(const char *start, const char *end);
@@ -35,6 +36,8 @@ private:
 	const char *p;
 	const char *const end;
 	int lines;
+	// The tree's payloads until the root takes it over.
+	JSONArena *arena;
 	// The pending elements and members of the open containers, innermost
 	// last; names are kept terminated in one buffer.
 	std::vector<JSONValue> elements;
@@ -51,8 +54,11 @@ private:
 	bool ReadValue(JSONValue &out, int depth);
 	bool ReadObject(JSONValue &out, int depth);
 	bool ReadArray(JSONValue &out, int depth);
-	// The decoded text of a string into text, from its opening quote.
-	bool ReadString();
+	// The decoded text of a string from its opening quote: in place when it
+	// holds no escape, otherwise in text.
+	bool ReadString(const char *&start, int &length);
+	// The escape at p into text.
+	bool ReadEscape();
 	bool ReadNumber(JSONValue &out);
 	bool ReadWord(const char *word, int length);
 	// Whether the byte after a number or a word ends it as the lexer would.
