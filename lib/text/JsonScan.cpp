@@ -193,9 +193,15 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 			return false;
 		}
 		Member member;
-		member.nameOffset = static_cast<int>(names.size());
-		names.insert(names.end(), name, name + length);
-		names.push_back('\0');
+		member.length = length;
+		// A name with escapes was decoded into text, which the next string reuses.
+		if (name == text.data()) {
+			member.name = nullptr;
+			member.nameOffset = static_cast<int>(names.size());
+			names.insert(names.end(), name, name + length);
+		} else {
+			member.name = name;
+		}
 		if (!SkipBlanks() || *p != ':') {
 			return false;
 		}
@@ -218,10 +224,9 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 	JSONObject *object = new (arena->Alloc(sizeof(JSONObject))) JSONObject;
 	object->Reserve(*arena, count);
 	for (size_t i = first; i < members.size(); i++) {
-		// A repeated name keeps its place and takes the last value.
-		JSONValue &member = object->Member(&names[static_cast<size_t>(members[i].nameOffset)]);
-		member.Free();
-		member = members[i].value;
+		const Member &member = members[i];
+		const char *name = member.name ? member.name : &names[static_cast<size_t>(member.nameOffset)];
+		object->AddReserved(name, member.length, member.value);
 	}
 	members.resize(first);
 	names.resize(firstName);

@@ -29,7 +29,10 @@ public:
 
 private:
 	struct Member {
+		// In the text, or in names from nameOffset on for a name with escapes.
+		const char *name;
 		int nameOffset;
+		int length;
 		JSONValue value;
 	};
 
@@ -39,7 +42,7 @@ private:
 	// The tree's payloads until the root takes it over.
 	JSONArena *arena;
 	// The pending elements and members of the open containers, innermost
-	// last; names are kept terminated in one buffer.
+	// last; names with escapes are kept decoded in one buffer.
 	std::vector<JSONValue> elements;
 	std::vector<Member> members;
 	std::vector<char> names;

@@ -32,10 +32,11 @@ JSONObject::JSONObject() : block(nullptr), blockSize(0), numSpare(0), tableBorro
 JSONObject::~JSONObject() {
 	for (int i = 0; i < keys.num; i++) {
 		Node *node = keys.nodes[i];
-		if (node >= block && node < block + blockSize) {
-			node->~Node();
-		} else {
+		if (node < block || node >= block + blockSize) {
 			delete node;
+		} else if (node->name.HeapAllocated()) {
+			// A node of the arena releases only a heap block of its name.
+			node->~Node();
 		}
 	}
 	if (!keys.borrowed) {
@@ -141,7 +142,7 @@ void JSONObject::Reserve(JSONArena &arena, int count) {
 	keys.nodes = arena.AllocArray<Node *>(count);
 	keys.size = count;
 	keys.borrowed = true;
-	int size = FIRST_TABLE_SIZE;
+	int size = 1;
 	while (size < count) {
 		size *= 2;
 	}
@@ -155,6 +156,25 @@ void JSONObject::Reserve(JSONArena &arena, int count) {
 	tableBorrowed = true;
 	members.tableSize = size;
 	members.tableSizeMask = size - 1;
+}
+
+void JSONObject::AddReserved(const char *name, int length, const JSONValue &value) {
+	axassert(numSpare > 0);
+	Node *node = new (&block[blockSize - numSpare]) Node;
+	node->name.Append(name, length);
+	const int hash = Hash(node->name.Text());
+	JSONValue *found = Find(node->name.Text(), hash);
+	if (found) {
+		found->Free();
+		*found = value;
+		node->~Node();
+		return;
+	}
+	numSpare--;
+	node->value = value;
+	Link(node, hash);
+	AppendKey(node);
+	members.numEntries++;
 }
 
 // ---------------------------------------------------------------------------
@@ -211,9 +231,13 @@ void JSONArray::Borrow(JSONValue *storage, int count) {
 void JSONValue::Clear() {
 	const void *payload;
 	switch (type) {
-	case JSON_OBJECT:
-		for (int i = 0; i < objectValue->keys.Num(); i++) {
-			objectValue->keys.NodeAt(i).value.Clear();
+	case JSON_OBJECT: {
+		JSONObject::Keys &keys = objectValue->keys;
+		for (int i = 0; i < keys.Num(); i++) {
+			JSONValue &member = keys.NodeAt(i).value;
+			if (member.HoldsPayload()) {
+				member.Clear();
+			}
 		}
 		payload = objectValue;
 		if (arena) {
@@ -222,9 +246,13 @@ void JSONValue::Clear() {
 			delete objectValue;
 		}
 		break;
-	case JSON_ARRAY:
-		for (int i = 0; i < arrayValue->Num(); i++) {
-			(*arrayValue)[i].Clear();
+	}
+	case JSON_ARRAY: {
+		JSONArray &array = *arrayValue;
+		for (int i = 0; i < array.Num(); i++) {
+			if (array[i].HoldsPayload()) {
+				array[i].Clear();
+			}
 		}
 		payload = arrayValue;
 		if (arena) {
@@ -233,12 +261,14 @@ void JSONValue::Clear() {
 			delete arrayValue;
 		}
 		break;
+	}
 	case JSON_STRING:
 		payload = stringValue;
-		if (arena) {
-			stringValue->~axStr();
-		} else {
+		if (!arena) {
 			delete stringValue;
+		} else if (stringValue->HeapAllocated()) {
+			// An arena's text releases only a heap block of its own.
+			stringValue->~axStr();
 		}
 		break;
 	default:

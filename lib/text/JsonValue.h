@@ -129,6 +129,7 @@ public:
 	static JSONValue nullValue;
 
 private:
+	bool HoldsPayload() const { return type == JSON_STRING || type == JSON_OBJECT || type == JSON_ARRAY; }
 	// The kind changes to t: the old payload is released first.
 	bool Retype(int t);
 	// The reader's steps from a token already read.
@@ -243,10 +244,14 @@ public:
 	JSONValue &Member(const char *key);
 	// Null when there is no such member.
 	JSONValue *Find(const char *key) const;
-	// Room for count more members, their list and the table taken from the
+	// Room for count members, their list and the table taken from the
 	// arena, for a reader that knows how many come. Only for an object
 	// without members.
 	void Reserve(JSONArena &arena, int count);
+	// A member the reader found after Reserve: the name is length bytes
+	// without a zero byte. A repeated name keeps its place and takes the
+	// last value, the earlier one released.
+	void AddReserved(const char *name, int length, const JSONValue &value);
 
 	// How the table's chains are chosen.
 	static int Hash(const char *key) { return axStr::SpreadHash(key); }
