@@ -375,9 +375,8 @@ bool axJsonScanner::ReadEscape() {
 }
 
 bool axJsonScanner::ReadNumber(JSONValue &out) {
-	// The lexer's reading of "-?digits(.digits)?(E-digits)?": a lower-case
-	// exponent, a plus sign, a leading zero before digits or a suffix take
-	// other routes there.
+	// The lexer's reading of "-?digits(.digits)?(E-digits|e[+-]?digits)?":
+	// a leading zero before digits or a suffix take other routes there.
 	const char *start = p;
 	const bool negative = p < end && *p == '-';
 	if (negative) {
@@ -419,12 +418,23 @@ bool axJsonScanner::ReadNumber(JSONValue &out) {
 		}
 		integer = false;
 	}
+	// The lexer reads an upper-case E apart from the number, and only as
+	// "E-digits"; a lower-case e belongs to the number, with an optional
+	// sign, except after a lone zero, which it reads as an octal number.
 	bool exponent = false;
-	if (p < end && *p == 'E') {
-		if (end - p < 3 || p[1] != '-') {
+	if (p < end && (*p == 'E' || *p == 'e')) {
+		const bool upper = *p == 'E';
+		if (!upper && integer && digitsEnd - digits == 1 && *digits == '0') {
 			return false;
 		}
-		p += 2;
+		p++;
+		bool negativePower = false;
+		if (p < end && (*p == '-' || (*p == '+' && !upper))) {
+			negativePower = *p == '-';
+			p++;
+		} else if (upper) {
+			return false;
+		}
 		const char *powerDigits = p;
 		int exponentValue = 0;
 		while (p < end && *p >= '0' && *p <= '9') {
@@ -434,8 +444,9 @@ bool axJsonScanner::ReadNumber(JSONValue &out) {
 		if (p == powerDigits) {
 			return false;
 		}
-		power -= exponentValue;
-		exponent = true;
+		power += negativePower ? -exponentValue : exponentValue;
+		exponent = upper;
+		integer = false;
 	}
 	if (!AtDelimiter()) {
 		return false;

@@ -143,7 +143,9 @@ TEST(JsonParse, TheScannerReadsAsTheLexerDoes) {
 		// Decimals exactly between two floats, just beside one, and too long for one double operation.
 		"[16777217.0, 16777217.000000001, 16777218.999999999, 8388609.5, 0.1, 0.7071068, 1.17549435E-38, "
 		"1.0E-45, 3.4028235677973366E-38, 9007199254740993.5, 340282356779733661637539395458142568448.0, "
-		"0.000000000000000000000000000001, 123456789012345678901.5]" };
+		"0.000000000000000000000000000001, 123456789012345678901.5]",
+		// Lower-case exponents, which belong to the number.
+		"[1e5, 2.5e-3, -1e+2, 0.5e1, 1.5e-45, 7e-1, 12e0000000000000000000003, 0.1e-22]" };
 	std::mt19937 random(20261228);
 	for (int i = 0; i < 200; i++) {
 		texts.push_back(RandomJsonDocument(random, false));
@@ -186,7 +188,11 @@ TEST(JsonParse, TheScannerTakesTheEscapesWritersUse) {
 		{ "[\"\\u12\"]", false },
 		{ "[\"\\x41\"]", false },
 		{ "[\"\\/\"]", false },
-		{ "[1e5]", false },
+		{ "[1e5, 2.5e-3, -1e+2, 0.5e1]", true },
+		{ "[0e5]", false },
+		{ "[1e]", false },
+		{ "[1E+5]", false },
+		{ "[1.5f]", false },
 	};
 	for (const auto &c : cases) {
 		axJsonScanner scanner(c.text, c.text + std::strlen(c.text));
@@ -213,8 +219,9 @@ TEST(JsonParse, DecimalsRoundAsStrtofRoundsThem) {
 		}
 		const size_t point = random() % digits.size() + 1;
 		std::string number = digits.substr(0, point) + "." + (point < digits.size() ? digits.substr(point) : "0");
+		const char *const exponents[] = { "E-", "e-", "e+", "e" };
 		if (random() % 3 == 0) {
-			number += "E-" + std::to_string(random() % 40);
+			number += exponents[random() % 4] + std::to_string(random() % 40);
 		}
 		numbers.push_back((random() % 2 ? "-" : "") + number);
 	}
