@@ -34,7 +34,7 @@ private:
 	static const size_t FIRST_CHUNK = 4096;
 	static const size_t LARGEST_CHUNK = 1 << 20;
 
-	struct Chunk {
+	struct alignas(ALIGN) Chunk {
 		Chunk *previous;
 	};
 	static_assert(sizeof(Chunk) % ALIGN == 0, "chunk headers keep the room after them aligned");

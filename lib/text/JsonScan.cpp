@@ -7,6 +7,7 @@
 
 #include "lib/math/Math.h"
 #include "lib/text/JsonArena.h"
+#include "lib/text/Utf8.h"
 
 namespace {
 
@@ -38,6 +39,20 @@ bool ExactFloat(uint64_t mantissa, int power, bool negative, float &out) {
 		}
 	}
 	out = static_cast<float>(negative ? -d : d);
+	return true;
+}
+
+// The scanner leaves longer numbers to the lexer.
+const int MAX_NUMBER_LENGTH = 63;
+
+// The number's text with a terminator, for the library's readers.
+bool Terminated(const char *start, const char *end, char (&number)[MAX_NUMBER_LENGTH + 1]) {
+	const size_t length = static_cast<size_t>(end - start);
+	if (length > static_cast<size_t>(MAX_NUMBER_LENGTH)) {
+		return false;
+	}
+	std::memcpy(number, start, length);
+	number[length] = '\0';
 	return true;
 }
 
@@ -350,21 +365,8 @@ bool axJsonScanner::ReadEscape() {
 			p += 6;
 			code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
 		}
-		if (code < 0x80) {
-			text.push_back(static_cast<char>(code));
-		} else if (code < 0x800) {
-			text.push_back(static_cast<char>(0xC0 | (code >> 6)));
-			text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-		} else if (code < 0x10000) {
-			text.push_back(static_cast<char>(0xE0 | (code >> 12)));
-			text.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-			text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-		} else {
-			text.push_back(static_cast<char>(0xF0 | (code >> 18)));
-			text.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-			text.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-			text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-		}
+		char bytes[4];
+		text.insert(text.end(), bytes, bytes + axUtf8::Encode(code, bytes));
 		return true;
 	}
 	default: return false;
@@ -461,13 +463,10 @@ bool axJsonScanner::ReadNumber(JSONValue &out) {
 			value = static_cast<long long>(mantissa);
 			value = negative ? -value : value;
 		} else {
-			char number[64];
-			const size_t length = static_cast<size_t>(p - start);
-			if (length >= sizeof(number)) {
+			char number[MAX_NUMBER_LENGTH + 1];
+			if (!Terminated(start, p, number)) {
 				return false;
 			}
-			std::memcpy(number, start, length);
-			number[length] = '\0';
 			value = std::strtoll(number, nullptr, 10);
 		}
 		out.intValue = value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value);
@@ -479,13 +478,10 @@ bool axJsonScanner::ReadNumber(JSONValue &out) {
 	// only strtof reads those exactly.
 	float value;
 	if (numDigits >= 19 || !ExactFloat(mantissa, power, negative, value)) {
-		char number[64];
-		const size_t length = static_cast<size_t>(p - start);
-		if (length >= sizeof(number)) {
+		char number[MAX_NUMBER_LENGTH + 1];
+		if (!Terminated(start, p, number)) {
 			return false;
 		}
-		std::memcpy(number, start, length);
-		number[length] = '\0';
 		value = std::strtof(number, nullptr);
 	}
 	out.floatValue = value;
