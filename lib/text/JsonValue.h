@@ -165,7 +165,7 @@ public:
 		return list[index];
 	}
 
-	// Grows by half once past four slots; returns the new element's index.
+	// Starts with four slots and grows by half; returns the new element's index.
 	int Append(const JSONValue &value);
 	// Exactly newNum slots; the new ones are null.
 	void SetNum(int newNum);
@@ -207,7 +207,7 @@ public:
 		int numEntries;
 		int tableSizeMask;
 	};
-	// The members in the order of their first insertion, indexed by name.
+	// The members in the order of their first insertion; an index gives the name.
 	class Keys {
 	public:
 		int Num() const { return num; }
