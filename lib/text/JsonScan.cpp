@@ -207,7 +207,9 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 		if (*p != '"' || !ReadString(name, length)) {
 			return false;
 		}
-		Member member;
+		const size_t index = members.size();
+		members.emplace_back();
+		Member &member = members.back();
 		member.length = length;
 		// A name with escapes was decoded into text, which the next string reuses.
 		if (name == text.data()) {
@@ -224,11 +226,15 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 		if (!SkipBlanks()) {
 			return false;
 		}
-		// Read apart: nested containers grow the pending lists.
-		if (!ReadValue(member.value, depth + 1)) {
+		if (IsContainer()) {
+			JSONValue value;
+			if (!ReadValue(value, depth + 1)) {
+				return false;
+			}
+			members[index].value = value;
+		} else if (!ReadValue(members.back().value, depth + 1)) {
 			return false;
 		}
-		members.push_back(member);
 		if (!NextItem('}', closed)) {
 			return false;
 		}
@@ -261,11 +267,18 @@ bool axJsonScanner::ReadArray(JSONValue &out, int depth) {
 		return false;
 	}
 	for (bool closed = *p == ']'; !closed;) {
-		JSONValue element;
-		if (!ReadValue(element, depth + 1)) {
-			return false;
+		if (IsContainer()) {
+			JSONValue element;
+			if (!ReadValue(element, depth + 1)) {
+				return false;
+			}
+			elements.push_back(element);
+		} else {
+			elements.emplace_back();
+			if (!ReadValue(elements.back(), depth + 1)) {
+				return false;
+			}
 		}
-		elements.push_back(element);
 		if (!NextItem(']', closed)) {
 			return false;
 		}

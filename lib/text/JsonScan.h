@@ -54,6 +54,10 @@ private:
 	// After a member or element: on the container's closing byte, or past
 	// the comma and the blanks after it.
 	bool NextItem(char close, bool &closed);
+	// A container is read apart, since reading it grows the pending lists;
+	// anything else is read in place, as a record written piece by piece
+	// and then copied whole makes the copy wait for the pieces.
+	bool IsContainer() const { return *p == '{' || *p == '['; }
 	bool ReadValue(JSONValue &out, int depth);
 	bool ReadObject(JSONValue &out, int depth);
 	bool ReadArray(JSONValue &out, int depth);
