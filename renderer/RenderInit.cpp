@@ -89,6 +89,15 @@ void R_InitOpenGL() {
 		}
 	}
 	Sys_InitInput();
+	// What every GL this renderer runs on offers; the driver's limits stay
+	// unknown (0) until they are queried.
+	glConfig.maxTextureUnits = MAX_TEXTURE_UNITS;
+	glConfig.maxAnisotropy = 1.0f;
+	glConfig.hasTextureCompression = false;
+	glConfig.hasLodBias = true;
+	glConfig.hasCubeMap = true;
+	glConfig.hasTexture3D = true;
+	glConfig.hasSharedPalette = false;
 	glConfig.isInitialized = true;
 }
 

@@ -46,4 +46,7 @@ public:
 
 extern axRenderSystem *renderSystem;
 
+// The direction the "_ambient" image's normals point to.
+extern float ambientLightVector[3];
+
 #endif

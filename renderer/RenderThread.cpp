@@ -6,6 +6,7 @@
 #include "platform/RenderThread.h"
 #include "renderer/BackEnd.h"
 #include "renderer/GLConfig.h"
+#include "renderer/ImageManager.h"
 
 namespace {
 
@@ -37,6 +38,9 @@ void R_RenderThreadFrame() {
 	if (renderThreadDone) {
 		return;
 	}
+	// The main thread waits for the frame to be taken, so it queues no
+	// image work meanwhile.
+	imageManager->RunDeferredImageWork();
 	Sys_TriggerEvent(TRIGGER_EVENT_FRAME_TAKEN);
 	RB_ExecuteBackEndCommands();
 	renderThreadDone = true;

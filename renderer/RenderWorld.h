@@ -67,4 +67,20 @@ struct renderLight_t {
 	axSoundEmitter *referenceSound;
 };
 
+class axBounds;
+
+// A world the renderer draws; the game reaches its debug drawing through the
+// game's render world. Lifetimes are in milliseconds.
+class axRenderWorld {
+public:
+	virtual ~axRenderWorld() = default;
+	virtual void DebugLine(const axVec4 &color, const axVec3 &start, const axVec3 &end, int lifetime, bool depthTest) = 0;
+	virtual void DebugArrow(const axVec4 &color, const axVec3 &start, const axVec3 &end, int size, int lifetime) = 0;
+	virtual void DebugCircle(const axVec4 &color, const axVec3 &origin, const axVec3 &dir, float radius, int numSteps,
+		int lifetime, bool depthTest) = 0;
+	virtual void DebugBounds(const axVec4 &color, const axBounds &bounds, const axVec3 &org, int lifetime) = 0;
+	virtual void DebugText(const char *text, const axVec3 &origin, float scale, const axVec4 &color,
+		const axMat3 &viewAxis, int align, int lifetime, bool depthTest) = 0;
+};
+
 #endif

@@ -41,6 +41,9 @@ public:
 	// The world's emitters and playing sounds, in a save game and back.
 	virtual void WriteToSaveGame(axFile *savefile) = 0;
 	virtual void ReadFromSaveGame(axFile *savefile) = 0;
+	// Plays a sound shader at the listener, without an emitter; a world that
+	// mixes nothing plays nothing.
+	virtual void PlayShaderDirectly(const char *, int) {}
 };
 
 // The sound system: its start, stop and the mixer updates of the asynchronous tic.
