@@ -58,12 +58,6 @@ void R_MegaLevelFillImage(axImage *image) {
 	image->R_CreateImage(data, MEGA_LEVEL_SIZE, MEGA_LEVEL_SIZE, TF_DEFAULT, false, TR_REPEAT, TD_HIGH_QUALITY);
 }
 
-axMegaTexture::~axMegaTexture() {
-	if (file) {
-		axLib::fileSystem->CloseFile(file);
-	}
-}
-
 bool axMegaTexture::InitFromMegaFile(const char *fileBase) {
 	axStr base(fileBase);
 	base.StripFileExtension();

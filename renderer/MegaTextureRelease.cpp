@@ -1,0 +1,10 @@
+#include "framework/FileSystem.h"
+#include "renderer/MegaTexture.h"
+
+// Apart from the rest of the mega texture, so that freeing a material links
+// without the image manager in programs that have no renderer.
+axMegaTexture::~axMegaTexture() {
+	if (file) {
+		axLib::fileSystem->CloseFile(file);
+	}
+}
