@@ -30,9 +30,12 @@ public:
 	}
 	bool IsMultiplayer() override { return axAsyncNetwork::IsActive(); }
 	const char *GetCurrentMapName() override { return ""; }
+	void TimeHitch(int msec) override { timeHitch += msec; }
 
 private:
 	int lastTic = -1;
+	// Milliseconds of stalls since the game tics last caught up.
+	int timeHitch = 0;
 };
 
 void axSessionLocal::Frame() {

@@ -4,9 +4,11 @@
 #include "lib/math/Mat3.h"
 #include "lib/math/Vector.h"
 
+class axBounds;
 class axMaterial;
 class axRenderModel;
 class axSoundEmitter;
+class axWinding;
 
 const int MAX_GLOBAL_SHADER_PARMS = 12;
 const int MAX_ENTITY_SHADER_PARMS = 12;
@@ -65,6 +67,42 @@ struct renderLight_t {
 	const axMaterial *shader;
 	float shaderParms[MAX_ENTITY_SHADER_PARMS];
 	axSoundEmitter *referenceSound;
+};
+
+// A portal leading out of an area: the two areas it joins, its polygon and
+// what blocks it (PS_BLOCK_ bits).
+struct exitPortal_t {
+	int areas[2];
+	const axWinding *w;
+	int blockingBits;
+	int portalHandle;
+};
+
+enum portalConnection_t {
+	PS_BLOCK_NONE = 0,
+	PS_BLOCK_VIEW = 1,
+	PS_BLOCK_LOCATION = 2,
+	PS_BLOCK_AIR = 4,
+	PS_BLOCK_ALL = (1 << 3) - 1,
+};
+
+// A world of areas joined by portals, with the entities and lights in it;
+// what is declared here are the area queries and the debug drawing the
+// sound worlds use.
+class axRenderWorld {
+public:
+	virtual ~axRenderWorld() = default;
+
+	// The area holding the point, -1 outside every area.
+	virtual int PointInArea(const axVec3 &point) const = 0;
+	virtual int NumPortalsInArea(int areaNum) = 0;
+	virtual exitPortal_t GetPortal(int areaNum, int portalNum) = 0;
+
+	// Debug drawing for one frame with lifetime 0.
+	virtual void DebugBounds(const axVec4 &color, const axBounds &bounds, const axVec3 &org, int lifetime) = 0;
+	virtual void DebugArrow(const axVec4 &color, const axVec3 &start, const axVec3 &end, int size, int lifetime) = 0;
+	virtual void DebugText(const char *text, const axVec3 &origin, float scale, const axVec4 &color,
+		const axMat3 &viewAxis, int align, int lifetime, bool depthTest) = 0;
 };
 
 #endif
