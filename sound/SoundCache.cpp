@@ -30,14 +30,14 @@ void NormaliseName(axStr &name) {
 
 int32_t axSoundSample::FileTimestamp() const {
 	int32_t stamp = -1;
-	fileSystem->ReadFile(name.Text(), nullptr, &stamp);
+	axLib::fileSystem->ReadFile(name.Text(), nullptr, &stamp);
 	for (const char *extension : { ".ogg", ".mp3" }) {
 		if (stamp != -1) {
 			break;
 		}
 		axStr other = name;
 		other.SetFileExtension(extension);
-		fileSystem->ReadFile(other.Text(), nullptr, &stamp);
+		axLib::fileSystem->ReadFile(other.Text(), nullptr, &stamp);
 	}
 	return stamp;
 }
@@ -89,12 +89,12 @@ void axSoundSample::MakeDefault() {
 	alGetError();
 	alGenBuffers(1, &alBuffer);
 	if (alGetError() != AL_NO_ERROR) {
-		common->Error("axSoundCache: error generating OpenAL hardware buffer");
+		axLib::common->Error("axSoundCache: error generating OpenAL hardware buffer");
 	}
 	alGetError();
 	alBufferData(alBuffer, AL_FORMAT_MONO16, nonCacheData, dataBytes, 44100);
 	if (alGetError() != AL_NO_ERROR) {
-		common->Warning("axSoundCache: error loading data into OpenAL hardware buffer");
+		axLib::common->Warning("axSoundCache: error loading data into OpenAL hardware buffer");
 		inALBuffer = false;
 	} else {
 		inALBuffer = true;
@@ -127,7 +127,7 @@ void axSoundSample::UploadPCM() {
 	alGetError();
 	alGenBuffers(1, &alBuffer);
 	if (alGetError() != AL_NO_ERROR) {
-		common->Error("axSoundCache: error generating OpenAL hardware buffer");
+		axLib::common->Error("axSoundCache: error generating OpenAL hardware buffer");
 	}
 	if (!alIsBuffer(alBuffer)) {
 		return;
@@ -136,7 +136,7 @@ void axSoundSample::UploadPCM() {
 	alBufferData(alBuffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, nonCacheData, dataBytes,
 		static_cast<ALsizei>(sampleRate));
 	if (alGetError() != AL_NO_ERROR) {
-		common->Warning("axSoundCache: error loading data into OpenAL hardware buffer");
+		axLib::common->Warning("axSoundCache: error loading data into OpenAL hardware buffer");
 		inALBuffer = false;
 	} else {
 		inALBuffer = true;
@@ -215,7 +215,7 @@ void axSoundSample::Reload(bool force) {
 			return;
 		}
 	}
-	common->Printf("reloading %s\n", name.Text());
+	axLib::common->Printf("reloading %s\n", name.Text());
 	Purge();
 	Load();
 }
@@ -296,7 +296,7 @@ void axSoundCache::BeginLevelLoad() {
 }
 
 void axSoundCache::EndLevelLoad() {
-	common->Printf("----- axSoundCache::EndLevelLoad -----\n");
+	axLib::common->Printf("----- axSoundCache::EndLevelLoad -----\n");
 	insideLevelLoad = false;
 	int referenced = 0, purged = 0;
 	for (int i = 0; i < samples.Num(); i++) {
@@ -311,9 +311,9 @@ void axSoundCache::EndLevelLoad() {
 			purged += sample->dataBytes;
 		}
 	}
-	common->Printf("%5ik referenced\n", referenced / 1024);
-	common->Printf("%5ik purged\n", purged / 1024);
-	common->Printf("----------------------------------------\n");
+	axLib::common->Printf("%5ik referenced\n", referenced / 1024);
+	axLib::common->Printf("%5ik purged\n", purged / 1024);
+	axLib::common->Printf("----------------------------------------\n");
 }
 
 void axSoundCache::ReloadSamples(bool force) {
@@ -323,7 +323,7 @@ void axSoundCache::ReloadSamples(bool force) {
 			continue;
 		}
 		if (force) {
-			common->Printf("reloading %s\n", sample->name.Text());
+			axLib::common->Printf("reloading %s\n", sample->name.Text());
 			sample->Purge();
 			sample->Load();
 		} else {
@@ -333,7 +333,7 @@ void axSoundCache::ReloadSamples(bool force) {
 }
 
 void axSoundCache::WriteMemoryReport(axMemInfo *info) const {
-	axFile *f = fileSystem->OpenFileWrite(axStr::FormatRotating("%s_sounds.txt", info->mapName.Text()), "fs_savepath");
+	axFile *f = axLib::fileSystem->OpenFileWrite(axStr::FormatRotating("%s_sounds.txt", info->mapName.Text()), "fs_savepath");
 	if (!f) {
 		return;
 	}
@@ -362,5 +362,5 @@ void axSoundCache::WriteMemoryReport(axMemInfo *info) const {
 	}
 	info->soundBytes += total;
 	f->Printf("\nTotal sound bytes allocated: %s\n", axStr::FormatNumber(total).Text());
-	fileSystem->CloseFile(f);
+	axLib::fileSystem->CloseFile(f);
 }

@@ -15,7 +15,7 @@ const char *FormatName(const axSoundSample *sample) {
 void ListSounds_f(const axCmdArgs &args) {
 	axSoundCache *cache = soundSystemLocal.soundCache;
 	if (!cache) {
-		common->Printf("No sound.\n");
+		axLib::common->Printf("No sound.\n");
 		return;
 	}
 	const char *filter = args.Argc() > 1 ? args.Argv(1) : nullptr;
@@ -26,7 +26,7 @@ void ListSounds_f(const axCmdArgs &args) {
 			continue;
 		}
 		const char *state = sample->isDefault ? "(DEFAULTED)" : sample->isPurged ? "(PURGED)" : "";
-		common->Printf("%s %dkHz %6dms %5dkB %4s %s%s\n", sample->channels == 2 ? "ST" : "  ",
+		axLib::common->Printf("%s %dkHz %6dms %5dkB %4s %s%s\n", sample->channels == 2 ? "ST" : "  ",
 			static_cast<int>(sample->sampleRate / 1000), sample->Length44k() / 44, sample->dataBytes / 1024,
 			FormatName(sample), sample->name.Text(), state);
 		total++;
@@ -37,9 +37,9 @@ void ListSounds_f(const axCmdArgs &args) {
 			}
 		}
 	}
-	common->Printf("%8d total sounds\n", total);
-	common->Printf("%8d total samples loaded\n", totalSamples);
-	common->Printf("%8d kB total system memory used\n", totalMemory / 1024);
+	axLib::common->Printf("%8d total sounds\n", total);
+	axLib::common->Printf("%8d total samples loaded\n", totalSamples);
+	axLib::common->Printf("%8d kB total system memory used\n", totalMemory / 1024);
 }
 
 void ListSoundDecoders_f(const axCmdArgs &) {
@@ -57,7 +57,7 @@ void ListSoundDecoders_f(const axCmdArgs &) {
 					}
 					const axSoundSample *sample = channel.decoder->GetSample();
 					if (pass == 0 && !sample && channel.startSample) {
-						common->Printf("%3d waiting %s: %s\n", waiting++, FormatName(channel.startSample),
+						axLib::common->Printf("%3d waiting %s: %s\n", waiting++, FormatName(channel.startSample),
 							channel.startSample->name.Text());
 					} else if (pass == 1 && sample) {
 						const int length = sample->Length44k() * sample->channels;
@@ -71,17 +71,17 @@ void ListSoundDecoders_f(const axCmdArgs &) {
 							percent = (channel.parms.soundShaderFlags & SSF_LOOPING) ? elapsed % length * 100 / length
 																					: 100;
 						}
-						common->Printf("%3d decoding %3d%% %s: %s\n", active++, percent, FormatName(sample),
+						axLib::common->Printf("%3d decoding %3d%% %s: %s\n", active++, percent, FormatName(sample),
 							sample->name.Text());
 					}
 				}
 			}
 		}
 	}
-	common->Printf("%d decoders\n", waiting + active);
-	common->Printf("%d waiting decoders\n", waiting);
-	common->Printf("%d active decoders\n", active);
-	common->Printf("%d kB decoder memory in %d blocks\n", axSampleDecoder::UsedBlockMemory() / 1024,
+	axLib::common->Printf("%d decoders\n", waiting + active);
+	axLib::common->Printf("%d waiting decoders\n", waiting);
+	axLib::common->Printf("%d active decoders\n", active);
+	axLib::common->Printf("%d kB decoder memory in %d blocks\n", axSampleDecoder::UsedBlockMemory() / 1024,
 		axSampleDecoder::UsedBlockCount());
 }
 
@@ -92,12 +92,12 @@ void ReloadSounds_f(const axCmdArgs &args) {
 	soundSystemLocal.SetMute(true);
 	soundSystemLocal.soundCache->ReloadSamples(args.Argc() == 2);
 	soundSystemLocal.SetMute(false);
-	common->Printf("sound: changed sounds reloaded\n");
+	axLib::common->Printf("sound: changed sounds reloaded\n");
 }
 
 void TestSound_f(const axCmdArgs &args) {
 	if (args.Argc() != 2) {
-		common->Printf("Usage: testSound <file>\n");
+		axLib::common->Printf("Usage: testSound <file>\n");
 		return;
 	}
 	if (axSoundWorld *world = soundSystemLocal.GetPlayingSoundWorld()) {

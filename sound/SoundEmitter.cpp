@@ -141,7 +141,7 @@ void axSoundEmitterLocal::Clear() {
 void axSoundEmitterLocal::UpdateEmitter(const axVec3 &newOrigin, int newListenerId,
 	const axSoundShaderParms *newParms) {
 	if (!newParms) {
-		common->Error("axSoundEmitterLocal::UpdateEmitter: NULL parms");
+		axLib::common->Error("axSoundEmitterLocal::UpdateEmitter: NULL parms");
 	}
 	origin = newOrigin;
 	listenerId = newListenerId;
@@ -159,7 +159,7 @@ int axSoundEmitterLocal::StartSound(const axSoundShader *shader, int channelNum,
 	}
 	const bool show = s_showStartSound.GetBool();
 	if (show) {
-		common->Printf("StartSound %ims (%i,%i,%s) = ", world ? world->gameTimeMs : 0, index, channelNum,
+		axLib::common->Printf("StartSound %ims (%i,%i,%s) = ", world ? world->gameTimeMs : 0, index, channelNum,
 			shader->GetName());
 	}
 	axSoundShaderParms merged;
@@ -172,7 +172,7 @@ int axSoundEmitterLocal::StartSound(const axSoundShader *shader, int channelNum,
 	const int count = shader->entryCount;
 	if (count == 0) {
 		if (show) {
-			common->Printf("no samples in sound shader\n");
+			axLib::common->Printf("no samples in sound shader\n");
 		}
 		return 0;
 	}
@@ -198,13 +198,13 @@ int axSoundEmitterLocal::StartSound(const axSoundShader *shader, int channelNum,
 		}
 		if (merged.soundShaderFlags & SSF_PLAY_ONCE) {
 			if (show) {
-				common->Printf("PLAY_ONCE not restarting\n");
+				axLib::common->Printf("PLAY_ONCE not restarting\n");
 			}
 			return 0;
 		}
 		if (channel.startTime44k == start) {
 			if (show) {
-				common->Printf("already started this frame\n");
+				axLib::common->Printf("already started this frame\n");
 			}
 			return 0;
 		}
@@ -215,7 +215,7 @@ int axSoundEmitterLocal::StartSound(const axSoundShader *shader, int channelNum,
 		for (axSoundChannel &channel : channels) {
 			if (channel.active && channel.shader && channel.channelId == channelNum) {
 				if (show) {
-					common->Printf("(override %s)", channel.shader->GetName());
+					axLib::common->Printf("(override %s)", channel.shader->GetName());
 				}
 				channel.Stop();
 				if (channel.startSample && channel.startSample->loadOnDemand) {
@@ -235,7 +235,7 @@ int axSoundEmitterLocal::StartSound(const axSoundShader *shader, int channelNum,
 	}
 	if (!chan) {
 		if (show) {
-			common->Printf("no channels available\n");
+			axLib::common->Printf("no channels available\n");
 		}
 		return 0;
 	}
@@ -247,7 +247,7 @@ int axSoundEmitterLocal::StartSound(const axSoundShader *shader, int channelNum,
 		start = StartTime(world);
 	}
 	if (show) {
-		common->Printf("'%s'\n", chan->startSample->name.Text());
+		axLib::common->Printf("'%s'\n", chan->startSample->name.Text());
 	}
 	chan->noSlowMotion = s_skipHelltimeFX.GetBool() ? true : !allowSlow;
 	chan->startTime44k = start;
@@ -276,10 +276,10 @@ int axSoundEmitterLocal::StartSound(const axSoundShader *shader, int channelNum,
 
 void axSoundEmitterLocal::ModifySound(int channelNum, const axSoundShaderParms *newParms) {
 	if (!newParms) {
-		common->Error("axSoundEmitterLocal::ModifySound: NULL parms");
+		axLib::common->Error("axSoundEmitterLocal::ModifySound: NULL parms");
 	}
 	if (s_showStartSound.GetBool()) {
-		common->Printf("ModifySound(%i,%i)\n", index, channelNum);
+		axLib::common->Printf("ModifySound(%i,%i)\n", index, channelNum);
 	}
 	for (axSoundChannel &channel : channels) {
 		if (!channel.active || (channelNum != SCHANNEL_ANY && channel.channelId != channelNum)) {
@@ -296,7 +296,7 @@ void axSoundEmitterLocal::ModifySound(int channelNum, const axSoundShaderParms *
 
 void axSoundEmitterLocal::StopSound(int channelNum) {
 	if (s_showStartSound.GetBool()) {
-		common->Printf("StopSound(%i,%i)\n", index, channelNum);
+		axLib::common->Printf("StopSound(%i,%i)\n", index, channelNum);
 	}
 	axCriticalSectionLock lock;
 	for (axSoundChannel &channel : channels) {
@@ -315,7 +315,7 @@ void axSoundEmitterLocal::StopSound(int channelNum) {
 
 void axSoundEmitterLocal::FadeSound(int channelNum, float to, float over) {
 	if (s_showStartSound.GetBool()) {
-		common->Printf("FadeSound(%i,%i,%f,%f )\n", index, channelNum, to, over);
+		axLib::common->Printf("FadeSound(%i,%i,%f,%f )\n", index, channelNum, to, over);
 	}
 	if (!world) {
 		return;
@@ -334,7 +334,7 @@ void axSoundEmitterLocal::FreeSound(bool immediate) {
 		return;
 	}
 	if (s_showStartSound.GetBool()) {
-		common->Printf("FreeSound (%i,%i)\n", index, immediate);
+		axLib::common->Printf("FreeSound (%i,%i)\n", index, immediate);
 	}
 	if (immediate) {
 		axCriticalSectionLock lock;

@@ -77,7 +77,7 @@ axStr axSoundShader::LocalizedName(const axStr &name) {
 		if (extension[0]) {
 			candidate.SetFileExtension(extension);
 		}
-		if (fileSystem->ReadFile(candidate.Text(), nullptr) > 0) {
+		if (axLib::fileSystem->ReadFile(candidate.Text(), nullptr) > 0) {
 			return candidate;
 		}
 	}
@@ -224,10 +224,10 @@ bool axSoundShader::CheckShakesAndOgg() const {
 			return;
 		}
 		if (sample->formatTag == WAVE_FORMAT_TAG_OGG) {
-			common->Warning("sound shader '%s' has shakes and uses OGG file '%s'", GetName(), sample->name.Text());
+			axLib::common->Warning("sound shader '%s' has shakes and uses OGG file '%s'", GetName(), sample->name.Text());
 			found = true;
 		} else if (sample->formatTag == WAVE_FORMAT_TAG_MP3) {
-			common->Warning("sound shader '%s' has shakes and uses MP3 file '%s'", GetName(), sample->name.Text());
+			axLib::common->Warning("sound shader '%s' has shakes and uses MP3 file '%s'", GetName(), sample->name.Text());
 			found = true;
 		}
 	};
@@ -241,19 +241,19 @@ bool axSoundShader::CheckShakesAndOgg() const {
 }
 
 void axSoundShader::List() const {
-	common->Printf("%4i: %s\n", Index(), GetName());
+	axLib::common->Printf("%4i: %s\n", Index(), GetName());
 	if (description.CompareNoCase("<no description>")) {
-		common->Printf("      description: %s\n", description.Text());
+		axLib::common->Printf("      description: %s\n", description.Text());
 	}
 	for (int i = 0; i < leadinCount; i++) {
 		if (const axSoundSample *sample = leadinSamples[i]) {
-			common->Printf("      %5dms %4dKb %s (LEADIN)\n", SoundSamplesToMs(sample->Length44k()),
+			axLib::common->Printf("      %5dms %4dKb %s (LEADIN)\n", SoundSamplesToMs(sample->Length44k()),
 				sample->dataBytes / 1024, sample->name.Text());
 		}
 	}
 	for (int i = 0; i < entryCount; i++) {
 		if (const axSoundSample *sample = entrySamples[i]) {
-			common->Printf("      %5dms %4dKb %s\n", SoundSamplesToMs(sample->Length44k()),
+			axLib::common->Printf("      %5dms %4dKb %s\n", SoundSamplesToMs(sample->Length44k()),
 				sample->dataBytes / 1024, sample->name.Text());
 		}
 	}

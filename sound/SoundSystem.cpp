@@ -29,7 +29,7 @@ constexpr int SOUND_TIME_WRAP = 0x70000000;
 constexpr int RING_SAMPLES = ROOM_SLICES_IN_BUFFER * MIXBUFFER_SAMPLES;
 
 void axSoundSystemLocal::Init() {
-	common->Printf("----- Initializing OpenAL AmigaOS4 for Vorn3 Vitreo 2023 -----\n");
+	axLib::common->Printf("----- Initializing OpenAL AmigaOS4 for Vorn3 Vitreo 2023 -----\n");
 	isInitialized = false;
 	muted = false;
 	shuttingDown = false;
@@ -51,11 +51,11 @@ void axSoundSystemLocal::Init() {
 	meterImage = nullptr;
 
 	if (s_noSound.GetBool()) {
-		common->Printf("Sound disabled with s_noSound 1 !\n");
+		axLib::common->Printf("Sound disabled with s_noSound 1 !\n");
 		alDevice = nullptr;
 		alContext = nullptr;
 	} else {
-		common->Printf("Setup OpenAL device and context\n");
+		axLib::common->Printf("Setup OpenAL device and context\n");
 		const char *name = s_device.GetString();
 		if (!name[0] || !axStr::CompareNoCase(name, "default")) {
 			name = nullptr;
@@ -64,7 +64,7 @@ void axSoundSystemLocal::Init() {
 		if (alDevice) {
 			alContext = alcCreateContext(alDevice, nullptr);
 			if (!alContext) {
-				common->Printf("OpenAL: failed to create context (0x%x), disabling sound\n", alcGetError(alDevice));
+				axLib::common->Printf("OpenAL: failed to create context (0x%x), disabling sound\n", alcGetError(alDevice));
 				alcCloseDevice(alDevice);
 				alDevice = nullptr;
 			}
@@ -74,16 +74,16 @@ void axSoundSystemLocal::Init() {
 			soundCache = new axSoundCache();
 			soundSampleFinder = FindCachedSample;
 			alcMakeContextCurrent(alContext);
-			common->Printf("OpenAL vendor: %s\n", alGetString(AL_VENDOR));
-			common->Printf("OpenAL renderer: %s\n", alGetString(AL_RENDERER));
-			common->Printf("OpenAL version: %s\n", alGetString(AL_VERSION));
+			axLib::common->Printf("OpenAL vendor: %s\n", alGetString(AL_VENDOR));
+			axLib::common->Printf("OpenAL renderer: %s\n", alGetString(AL_RENDERER));
+			axLib::common->Printf("OpenAL version: %s\n", alGetString(AL_VERSION));
 			LoadEFX();
 			CreateVoices();
 		}
 	}
 	SoundCommands_Register();
-	common->Printf("sound system initialized.\n");
-	common->Printf("--------------------------------------\n");
+	axLib::common->Printf("sound system initialized.\n");
+	axLib::common->Printf("--------------------------------------\n");
 }
 
 void axSoundSystemLocal::OpenDevice(const char *name) {
@@ -97,38 +97,38 @@ void axSoundSystemLocal::OpenDevice(const char *name) {
 		bool found = false;
 		if (list) {
 			for (const char *entry = list; *entry; entry += std::strlen(entry) + 1) {
-				common->Printf("OpenAL: found device '%s'", entry);
+				axLib::common->Printf("OpenAL: found device '%s'", entry);
 				if (name && !axStr::CompareNoCase(entry, name)) {
 					found = true;
-					common->Printf(" (ACTIVE)\n");
+					axLib::common->Printf(" (ACTIVE)\n");
 				} else {
-					common->Printf("\n");
+					axLib::common->Printf("\n");
 				}
 			}
 		}
 		if (name && !found) {
-			common->Printf("OpenAL: device %s not found, using default\n", name);
+			axLib::common->Printf("OpenAL: device %s not found, using default\n", name);
 			tryNamed = false;
 		}
 	}
 	if (tryNamed) {
 		alDevice = open(name);
 		if (!alDevice) {
-			common->Printf("OpenAL: failed to open device '%s' (0x%x), trying default...\n", name, alGetError());
+			axLib::common->Printf("OpenAL: failed to open device '%s' (0x%x), trying default...\n", name, alGetError());
 		}
 	}
 	if (!alDevice) {
 		alDevice = open(nullptr);
 	}
 	if (!alDevice) {
-		common->Printf("OpenAL: failed to open default device (0x%x), disabling sound\n", alGetError());
+		axLib::common->Printf("OpenAL: failed to open default device (0x%x), disabling sound\n", alGetError());
 		alContext = nullptr;
 	}
 }
 
 void axSoundSystemLocal::LoadEFX() {
 	if (alcIsExtensionPresent(alDevice, "ALC_EXT_EFX")) {
-		common->Printf("OpenAL: found EFX extension\n");
+		axLib::common->Printf("OpenAL: found EFX extension\n");
 		efxState = 1;
 #define AX_EFX_PROC(name, type) name = reinterpret_cast<type>(alGetProcAddress(#name))
 		AX_EFX_PROC(alGenEffects, LPALGENEFFECTS);
@@ -149,7 +149,7 @@ void axSoundSystemLocal::LoadEFX() {
 		AX_EFX_PROC(alAuxiliaryEffectSlotf, LPALAUXILIARYEFFECTSLOTF);
 #undef AX_EFX_PROC
 	} else {
-		common->Printf("OpenAL: EFX extension not found\n");
+		axLib::common->Printf("OpenAL: EFX extension not found\n");
 		efxState = 0;
 		s_useEAXReverb.SetBool(false);
 		alGenEffects = nullptr;
@@ -184,7 +184,7 @@ void axSoundSystemLocal::CreateVoices() {
 		alSourcef(handle, AL_ROLLOFF_FACTOR, 0.0f);
 		voiceCount++;
 	}
-	common->Printf("OpenAL: found %d hardware voices\n", voiceCount);
+	axLib::common->Printf("OpenAL: found %d hardware voices\n", voiceCount);
 	voiceCount -= SOUND_RESERVED_VOICES;
 	efxLoaded = false;
 	useEFXReverb = s_useEAXReverb.GetBool();
@@ -193,7 +193,7 @@ void axSoundSystemLocal::CreateVoices() {
 bool axSoundSystemLocal::InitHW() {
 	int speakers = s_numberOfSpeakers.GetInteger();
 	if (speakers != 2 && speakers != 6) {
-		common->Warning("invalid value for s_numberOfSpeakers. Use either 2 or 6");
+		axLib::common->Warning("invalid value for s_numberOfSpeakers. Use either 2 or 6");
 		speakers = 2;
 		s_numberOfSpeakers.SetInteger(2);
 	}
@@ -213,7 +213,7 @@ bool axSoundSystemLocal::ShutdownHW() {
 	}
 	shuttingDown = true;
 	Sys_Sleep(100);
-	common->Printf("Shutting down sound hardware\n");
+	axLib::common->Printf("Shutting down sound hardware\n");
 	isInitialized = false;
 	Mem_Free(meterImage);
 	meterImage = nullptr;
@@ -448,7 +448,7 @@ void axSoundSystemLocal::EndLevelLoad(const char *mapName) {
 		mapBase.SetFileExtension(".efx");
 		efxName += mapBase;
 		efxLoaded = efxDatabase.LoadFile(efxName.Text(), false);
-		common->Printf(efxLoaded ? "sound: found %s\n" : "sound: missing %s\n", efxName.Text());
+		axLib::common->Printf(efxLoaded ? "sound: found %s\n" : "sound: missing %s\n", efxName.Text());
 	}
 }
 

@@ -6,8 +6,8 @@
 class axSoundSystemNoDevice : public axSoundSystem {
 public:
 	void Init() override {
-		common->Printf("----- Initializing OpenAL AmigaOS4 for Vorn3 Vitreo 2023 -----\n");
-		common->Printf("OpenAL: failed to open default device (0x0), disabling sound\n");
+		axLib::common->Printf("----- Initializing OpenAL AmigaOS4 for Vorn3 Vitreo 2023 -----\n");
+		axLib::common->Printf("OpenAL: failed to open default device (0x0), disabling sound\n");
 	}
 	void Shutdown() override {}
 	bool InitHW() override { return false; }

@@ -142,7 +142,7 @@ axSoundEmitterLocal *axSoundWorldLocal::TakeEmitter() {
 		if (emitters[index]->freeState == EMITTER_FREE) {
 			emitter = emitters[index];
 			if (s_showStartSound.GetBool()) {
-				common->Printf("sound: recycling sound def %d\n", index);
+				axLib::common->Printf("sound: recycling sound def %d\n", index);
 			}
 			break;
 		}
@@ -151,7 +151,7 @@ axSoundEmitterLocal *axSoundWorldLocal::TakeEmitter() {
 		emitter = new axSoundEmitterLocal();
 		index = emitters.Append(emitter);
 		if (s_showStartSound.GetBool()) {
-			common->Printf("sound: appended new sound def %d\n", index);
+			axLib::common->Printf("sound: appended new sound def %d\n", index);
 		}
 	}
 	emitter->Clear();
@@ -164,7 +164,7 @@ axSoundEmitterLocal *axSoundWorldLocal::TakeEmitter() {
 axSoundEmitter *axSoundWorldLocal::AllocSoundEmitter() {
 	axSoundEmitterLocal *emitter = TakeEmitter();
 	if (s_showStartSound.GetBool()) {
-		common->Printf("AllocSoundEmitter = %i\n", emitter->index);
+		axLib::common->Printf("AllocSoundEmitter = %i\n", emitter->index);
 	}
 	return emitter;
 }
@@ -174,7 +174,7 @@ axSoundEmitter *axSoundWorldLocal::EmitterForIndex(int index) {
 		return nullptr;
 	}
 	if (index < 0 || index >= emitters.Num()) {
-		common->Error("axSoundWorldLocal::EmitterForIndex: %i > %i", index, emitters.Num());
+		axLib::common->Error("axSoundWorldLocal::EmitterForIndex: %i > %i", index, emitters.Num());
 	}
 	return emitters[index];
 }
@@ -287,7 +287,7 @@ void axSoundWorldLocal::DrawEmitter(axSoundEmitterLocal *emitter) {
 
 void axSoundWorldLocal::FadeSoundClasses(int soundClass, float to, float over) {
 	if (soundClass < 0 || soundClass >= SOUND_MAX_CLASSES) {
-		common->Error("axSoundWorldLocal::FadeSoundClasses: bad soundClass %i", soundClass);
+		axLib::common->Error("axSoundWorldLocal::FadeSoundClasses: bad soundClass %i", soundClass);
 	}
 	const int length = axSoundSystemLocal::MsToSamples(static_cast<int>(over * 1000.0f));
 	const int start = soundSystemLocal.CurrentSoundTime() + MIXBUFFER_SAMPLES;

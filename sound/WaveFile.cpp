@@ -24,7 +24,7 @@ uint16_t LittleHalf(const uint8_t *p) {
 }
 
 bool Exists(const axStr &name) {
-	return fileSystem->ReadFile(name.Text(), nullptr) != -1;
+	return axLib::fileSystem->ReadFile(name.Text(), nullptr) != -1;
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ int axWaveFile::Open(const char *fileName, waveFormat_t *formatOut) {
 		}
 	}
 
-	file = fileSystem->OpenFileRead(fileName);
+	file = axLib::fileSystem->OpenFileRead(fileName);
 	if (!file) {
 		return -1;
 	}
@@ -159,7 +159,7 @@ int axWaveFile::Seek(int offset) {
 
 int axWaveFile::Close() {
 	if (file) {
-		fileSystem->CloseFile(file);
+		axLib::fileSystem->CloseFile(file);
 		file = nullptr;
 	}
 	return 0;

@@ -58,6 +58,15 @@ void axMemoryFileSystem::AddFile(const std::string &relativePath, const std::str
 	files[relativePath] = { bytes, timestamp };
 }
 
+int axMemoryFile::Seek(long offset, fsSeekOrigin_t origin) {
+	const long size = static_cast<long>(bytes.size());
+	long target = origin == FS_FROM_START ? offset : origin == FS_FROM_END ? size - offset : static_cast<long>(position) + offset;
+	const int result = target < 0 || target > size ? -1 : 0;
+	target = target < 0 ? 0 : target > size ? size : target;
+	position = static_cast<size_t>(target);
+	return result;
+}
+
 void axMemoryFileSystem::AddOSFile(const std::string &OSPath, const std::string &bytes, int32_t timestamp) {
 	osFiles[OSPath] = { bytes, timestamp };
 }

@@ -22,6 +22,8 @@ public:
 	int Length() const override { return static_cast<int>(bytes.size()); }
 	int32_t Timestamp() const override { return timestamp; }
 	int Tell() const override { return static_cast<int>(position); }
+	// 0, or -1 for a position outside the bytes (the position is then held at the nearer end).
+	int Seek(long offset, fsSeekOrigin_t origin) override;
 	void Flush() override {}
 
 	std::string fullPath;
