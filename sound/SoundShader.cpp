@@ -7,7 +7,6 @@
 #include "framework/FileSystem.h"
 #include "lib/text/Token.h"
 #include "sound/SoundCache.h"
-#include "sound/SoundCVars.h"
 #include "sound/WaveFile.h"
 
 namespace {
@@ -93,10 +92,12 @@ bool axSoundShader::ParseShader(axLexer &src) {
 	leadinCount = 0;
 	entryCount = 0;
 
+	// Read by name: shaders are parsed wherever declarations are, also
+	// where the sound settings were never registered.
 	int limit = SOUND_MAX_LIST_WAVS;
-	if (!cvarSystem->GetCVarBool("com_makingBuild") && s_maxSoundsPerShader.GetInteger() > 0) {
-		limit = s_maxSoundsPerShader.GetInteger() < SOUND_MAX_LIST_WAVS ? s_maxSoundsPerShader.GetInteger()
-																	  : SOUND_MAX_LIST_WAVS;
+	const int maxSounds = cvarSystem->GetCVarInteger("s_maxSoundsPerShader");
+	if (!cvarSystem->GetCVarBool("com_makingBuild") && maxSounds > 0) {
+		limit = maxSounds < SOUND_MAX_LIST_WAVS ? maxSounds : SOUND_MAX_LIST_WAVS;
 	}
 	const soundSampleFinder_t findSample = soundSampleFinder;
 
