@@ -233,21 +233,23 @@ void axSoundWorldLocal::OutputToOpenAL(axSoundChannel &channel, const axVec3 &po
 }
 
 // A looping sound with a lead-in whose samples live only in OpenAL buffers:
-// the lead-in's buffer, then the first entry's again as each one plays out.
+// the lead-in's buffer, then the first entry's again and again, kept queued
+// two mix blocks ahead so the source never runs dry between updates.
 void axSoundWorldLocal::QueueBuffers(axSoundChannel &channel) {
 	const ALuint source = channel.source;
 	const axSoundSample *entry = FirstEntry(channel);
-	ALuint next = entry->alBuffer;
-	int toQueue;
+	const ALuint next = entry->alBuffer;
+	int queuedFrames = 0;
 	if (channel.restart) {
 		alSourcei(source, AL_BUFFER, 0);
 		const ALuint leadin = channel.startSample->alBuffer;
 		alSourceQueueBuffers(source, 1, &leadin);
-		toQueue = 2;
+		queuedFrames = channel.startSample->Length44k() / channel.startSample->channels;
+		// Counts the buffers played out, so the lead-in is known while it plays.
+		channel.streamPosition = 0;
 	} else {
-		ALint processed = 0;
+		ALint processed = 0, queued = 0;
 		alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
-		ALint queued = 0;
 		alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
 		if (processed > 0 && processed >= queued) {
 			channel.restart = true;
@@ -256,10 +258,19 @@ void axSoundWorldLocal::QueueBuffers(axSoundChannel &channel) {
 			ALuint done;
 			alSourceUnqueueBuffers(source, 1, &done);
 		}
-		toQueue = processed;
+		const bool leadinDone = channel.streamPosition > 0 || processed > 0;
+		channel.streamPosition += processed;
+		ALint offset = 0;
+		alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
+		// What is left of the buffer playing, and the whole of those after it.
+		const int entryFrames = entry->Length44k() / entry->channels;
+		const int playingFrames = leadinDone ? entryFrames : channel.startSample->Length44k() / channel.startSample->channels;
+		queuedFrames = queued - processed > 0 ? playingFrames - offset + (queued - processed - 1) * entryFrames : 0;
 	}
-	for (int i = 0; i < toQueue; i++) {
+	const int entryFrames = entry->Length44k() / entry->channels;
+	while (entryFrames > 0 && queuedFrames < 2 * MIXBUFFER_SAMPLES) {
 		alSourceQueueBuffers(source, 1, &next);
+		queuedFrames += entryFrames;
 	}
 }
 

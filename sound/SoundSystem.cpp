@@ -62,7 +62,7 @@ void axSoundSystemLocal::Init() {
 		}
 		OpenDevice(name);
 		if (alDevice) {
-			alContext = alcCreateContext(alDevice, nullptr);
+			alContext = alcCreateContext(alDevice, contextAttributes);
 			if (!alContext) {
 				axLib::common->Printf("OpenAL: failed to create context (0x%x), disabling sound\n", alcGetError(alDevice));
 				alcCloseDevice(alDevice);

@@ -100,8 +100,10 @@ public:
 	axList<axSoundWorldLocal *> worlds;
 	axEFXFile efxDatabase;
 	bool efxLoaded = false;
-	// The test seam of Init: null opens devices through alcOpenDevice.
+	// The test seam of Init: null opens devices through alcOpenDevice; a
+	// loopback device also needs the attributes of its format.
 	soundDeviceOpener_t deviceOpener = nullptr;
+	const ALCint *contextAttributes = nullptr;
 
 private:
 	void OpenDevice(const char *name);
