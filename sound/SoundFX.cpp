@@ -6,7 +6,7 @@ void SoundFX_LowpassFast::SetCutoff(float cutoff, float q) {
 	frequency = cutoff;
 	resonance = q;
 	const float piOverRate = 3.14159265358979323846f * (1.0f / 44100.0f);
-	const double c = 1.0 / std::tan(static_cast<double>(piOverRate * frequency));
+	const double c = 1.0 / static_cast<double>(std::tan(piOverRate * frequency));
 	const double r = resonance;
 	const double a = 1.0 / (r * c + c * c + 1.0);
 	a1 = static_cast<float>(a);

@@ -9,7 +9,7 @@ namespace {
 TEST(SoundFXTest, SlowMotionCutoffFollowsTheFormulas) {
 	SoundFX_LowpassFast filter;
 	filter.SetCutoff(15000.0f, 1.2f);
-	const double c = 1.0 / std::tan(static_cast<double>(3.14159265358979323846f * (1.0f / 44100.0f) * 15000.0f));
+	const double c = 1.0 / static_cast<double>(std::tan(3.14159265358979323846f * (1.0f / 44100.0f) * 15000.0f));
 	const double a = 1.0 / (1.2 * c + c * c + 1.0);
 	EXPECT_FLOAT_EQ(filter.GetA1(), static_cast<float>(a));
 	EXPECT_FLOAT_EQ(filter.GetA2(), static_cast<float>(2.0 * a));
