@@ -2,7 +2,8 @@
 
 #include "lib/core/Lib.h"
 
-int axRunBenchmarks(int argc, char **argv, const std::vector<axBenchRatio> &ratios, void (*started)()) {
+int axRunBenchmarks(int argc, char **argv, const std::vector<axBenchRatio> &ratios, void (*started)(),
+	void (*stopping)()) {
 	axLib::Init();
 	if (started) {
 		started();
@@ -12,6 +13,9 @@ int axRunBenchmarks(int argc, char **argv, const std::vector<axBenchRatio> &rati
 	benchmark::RunSpecifiedBenchmarks(&reporter);
 	reporter.PrintRatios(ratios);
 	benchmark::Shutdown();
+	if (stopping) {
+		stopping();
+	}
 	axLib::Shutdown();
 	return 0;
 }
