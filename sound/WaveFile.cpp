@@ -30,6 +30,7 @@ bool Exists(const axStr &name) {
 }  // namespace
 
 int axWaveFile::Open(const char *fileName, waveFormat_t *formatOut) {
+	Close();
 	if (!fileName || !fileName[0]) {
 		return -1;
 	}
@@ -50,6 +51,18 @@ int axWaveFile::Open(const char *fileName, waveFormat_t *formatOut) {
 	if (!file) {
 		return -1;
 	}
+	ownsFile = true;
+	return ReadWave(formatOut);
+}
+
+int axWaveFile::OpenFile(axFile *waveFile, waveFormat_t *formatOut) {
+	Close();
+	file = waveFile;
+	ownsFile = false;
+	return file ? ReadWave(formatOut) : -1;
+}
+
+int axWaveFile::ReadWave(waveFormat_t *formatOut) {
 	if (file->Length() <= 0 || !ReadRiffHeader()) {
 		Close();
 		return -1;
@@ -158,9 +171,10 @@ int axWaveFile::Seek(int offset) {
 }
 
 int axWaveFile::Close() {
-	if (file) {
+	if (file && ownsFile) {
 		axLib::fileSystem->CloseFile(file);
-		file = nullptr;
 	}
+	file = nullptr;
+	ownsFile = false;
 	return 0;
 }

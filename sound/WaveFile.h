@@ -35,6 +35,8 @@ public:
 
 	// 0 on success, -1 on failure (nothing is printed).
 	int Open(const char *fileName, waveFormat_t *format = nullptr);
+	// Reads a wave from a file the caller opened and keeps.
+	int OpenFile(axFile *waveFile, waveFormat_t *format = nullptr);
 	// Bytes read, -1 without an open file or buffer; PCM comes out in the
 	// machine's byte order.
 	int Read(void *buffer, int bytes, int *bytesRead = nullptr);
@@ -53,6 +55,7 @@ public:
 	int32_t GetTimestamp() const { return timestamp; }
 
 private:
+	int ReadWave(waveFormat_t *format);
 	bool ReadRiffHeader();
 	bool FindData();
 	// Reads chunk headers, skipping the bodies of others, until one with the identifier.
@@ -60,6 +63,8 @@ private:
 
 	waveFormat_t format = {};
 	axFile *file = nullptr;
+	// Opened here through the file system, and closed there again.
+	bool ownsFile = false;
 	uint32_t sampleCount = 0;
 	uint32_t dataSize = 0;
 	int32_t dataStart = 0;
