@@ -12,12 +12,14 @@
 namespace {
 
 // OpenAL Soft reads its configuration once: the null back end, exact 16-bit
-// output (no dither, no limiter) and more sources than the system takes.
+// output (no dither, no limiter) and the program's number of sources (more
+// than the system takes, unless the program is about running out of them).
 struct axOpenALConfig {
 	axOpenALConfig() {
 		path = "/tmp/vorn3-sound-test-" + std::to_string(getpid()) + ".conf";
 		if (FILE *f = std::fopen(path.c_str(), "w")) {
-			std::fputs("[general]\ndrivers = null\ndither = false\noutput-limiter = false\nsources = 300\n", f);
+			std::fprintf(f, "[general]\ndrivers = null\ndither = false\noutput-limiter = false\nsources = %d\n",
+				VORN3_OPENAL_SOURCES);
 			std::fclose(f);
 		}
 		setenv("ALSOFT_CONF", path.c_str(), 1);
