@@ -6,6 +6,7 @@
 #include "platform/Input.h"
 #include "platform/RenderThread.h"
 #include "renderer/GLConfig.h"
+#include "sound/SoundSystem.h"
 
 axGLConfig glConfig;
 
@@ -90,6 +91,8 @@ void R_InitOpenGL() {
 	}
 	Sys_InitInput();
 	glConfig.isInitialized = true;
+	// Mixing starts once there is a window to play for.
+	soundSystem->InitHW();
 }
 
 void R_ShutdownOpenGL() {
@@ -97,6 +100,7 @@ void R_ShutdownOpenGL() {
 	if (!glConfig.isInitialized) {
 		return;
 	}
+	soundSystem->ShutdownHW();
 	Sys_ShutdownInput();
 	GLimp_Shutdown();
 	glConfig.isInitialized = false;
