@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <queue>
 #include <vector>
 
@@ -13,13 +12,12 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
-#include "lib/geometry/Winding.h"
 #include "platform/Threads.h"
-#include "renderer/RenderWorld.h"
 #include "sound/SoundCVars.h"
 #include "sound/SoundShader.h"
 #include "sound/SoundSystemLocal.h"
 #include "sound/SoundTravel.h"
+#include "tests/support/CorridorWorld.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/WaveFileWriter.h"
 
@@ -65,16 +63,19 @@ BENCHMARK(BM_DbToScalePowf);
 
 // Areas in a square grid of 100-unit cells, each joined to its four
 // neighbours by a 60-unit opening in the middle of the shared wall.
-class axGridWorld : public axRenderWorld {
+class axGridWorld : public axPortalWorld {
 public:
-	explicit axGridWorld(int size) : size(size), portalsOf(static_cast<size_t>(size * size)) {
+	explicit axGridWorld(int size) : axPortalWorld(size * size), size(size) {
+		const axVec3 up(0, 0, 30);
 		for (int y = 0; y < size; y++) {
 			for (int x = 0; x < size; x++) {
 				if (x + 1 < size) {
-					Add(y * size + x, y * size + x + 1, axVec3(100.0f * (x + 1), 100.0f * y + 50.0f, 0), true);
+					AddPortal(y * size + x, y * size + x + 1, axVec3(100.0f * (x + 1), 100.0f * y + 50.0f, 0),
+						axVec3(0, 30, 0), up);
 				}
 				if (y + 1 < size) {
-					Add(y * size + x, (y + 1) * size + x, axVec3(100.0f * x + 50.0f, 100.0f * (y + 1), 0), false);
+					AddPortal(y * size + x, (y + 1) * size + x, axVec3(100.0f * x + 50.0f, 100.0f * (y + 1), 0),
+						axVec3(30, 0, 0), up);
 				}
 			}
 		}
@@ -83,37 +84,9 @@ public:
 		const int x = static_cast<int>(p.x / 100.0f), y = static_cast<int>(p.y / 100.0f);
 		return p.x < 0 || p.y < 0 || x >= size || y >= size ? -1 : y * size + x;
 	}
-	int NumPortalsInArea(int area) override { return static_cast<int>(portalsOf[static_cast<size_t>(area)].size()); }
-	exitPortal_t GetPortal(int area, int index) override {
-		return portalsOf[static_cast<size_t>(area)][static_cast<size_t>(index)];
-	}
-	void DebugBounds(const axVec4 &, const axBounds &, const axVec3 &, int) override {}
-	void DebugArrow(const axVec4 &, const axVec3 &, const axVec3 &, int, int) override {}
-	void DebugText(const char *, const axVec3 &, float, const axVec4 &, const axMat3 &, int, int, bool) override {}
-
-	int size;
-	std::vector<std::vector<exitPortal_t>> portalsOf;
-	std::vector<std::unique_ptr<axWinding>> windings;
-	// By handle.
-	std::vector<axVec3> centres;
-	std::vector<exitPortal_t> portals;
 
 private:
-	void Add(int a, int b, const axVec3 &centre, bool acrossX) {
-		auto w = std::make_unique<axWinding>();
-		const axVec3 side = acrossX ? axVec3(0, 30, 0) : axVec3(30, 0, 0);
-		const axVec3 up(0, 0, 30);
-		w->AddPoint(centre - side - up);
-		w->AddPoint(centre - side + up);
-		w->AddPoint(centre + side + up);
-		w->AddPoint(centre + side - up);
-		const exitPortal_t portal = { { a, b }, w.get(), 0, static_cast<int>(windings.size()) };
-		windings.push_back(std::move(w));
-		centres.push_back(centre);
-		portals.push_back(portal);
-		portalsOf[static_cast<size_t>(a)].push_back(portal);
-		portalsOf[static_cast<size_t>(b)].push_back(portal);
-	}
+	int size;
 };
 
 constexpr int GRID = 4;

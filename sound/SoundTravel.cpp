@@ -65,8 +65,14 @@ void FindPortalPath(const soundListener_t &listener, int depth, const soundPathS
 	if (distance >= location.distance) {
 		return;
 	}
+	// No way on is shorter than the straight line (doors only add); the
+	// margin covers the fast root's error, so no path that would win is cut.
+	const float straight = FastLength(point - listener.origin);
+	if (listener.doorDistanceAdd >= 0.0f && distance + 0.99f * straight >= location.distance) {
+		return;
+	}
 	if (area == listener.area) {
-		const float total = distance + FastLength(point - listener.origin);
+		const float total = distance + straight;
 		if (total < location.distance) {
 			location.distance = total;
 			location.heardFrom = point;
