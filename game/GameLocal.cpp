@@ -9,6 +9,7 @@
 #include "game/framework/Class.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/GameCommands.h"
+#include "game/script/Script_Thread.h"
 #include "lib/text/CmdArgs.h"
 
 axGameLocal gameLocal;
@@ -31,7 +32,11 @@ void axGameLocal::Init() {
 }
 
 void axGameLocal::Shutdown() {
+	// Threads outlive no game: their functions are freed next.
+	axThread::Restart();
 	program.FreeData();
+	// The trace models that script traces cached go with the game.
+	axClipModel::ClearTraceModelCache();
 	axEvent::Shutdown();
 	axClass::ShutdownClasses();
 	ShutdownGameConsoleCommands();
@@ -62,17 +67,62 @@ void axGameLocal::DPrintf(const char *fmt, ...) const {
 	axLib::common->Printf("%s", text);
 }
 
-// No script thread runs before the script interpreter comes, so warnings and
-// errors always go to the engine.
+// While a script thread runs, warnings and errors name its file, line and
+// thread.
 void axGameLocal::Warning(const char *fmt, ...) const {
 	FORMAT_GAME_TEXT(text, fmt);
+	if (const axThread *thread = axThread::CurrentThread()) {
+		thread->Warning("%s", text);
+		return;
+	}
 	axLib::common->Warning("%s", text);
+}
+
+void axGameLocal::DWarning(const char *fmt, ...) const {
+	if (!developer.GetBool()) {
+		return;
+	}
+	FORMAT_GAME_TEXT(text, fmt);
+	if (const axThread *thread = axThread::CurrentThread()) {
+		thread->Warning("%s", text);
+		return;
+	}
+	axLib::common->DevWarning("%s", text);
 }
 
 void axGameLocal::Error(const char *fmt, ...) const {
 	FORMAT_GAME_TEXT(text, fmt);
+	if (const axThread *thread = axThread::CurrentThread()) {
+		thread->Error("%s", text);
+	}
 	axLib::common->Error("%s", text);
 	__builtin_unreachable();
+}
+
+bool axGameLocal::SpawnEntityDef(const axDict &args, axEntity **ent) {
+	*ent = nullptr;
+	const char *classname = args.GetString("classname");
+	axTypeInfo *cls = axClass::FindType(args.GetString("spawnclass", classname));
+	if (!cls || !cls->IsType(axEntity::Type)) {
+		Warning("Could not spawn '%s'.  Class is not an entity class.", classname);
+		return false;
+	}
+	int slot = 0;
+	while (slot < MAX_GENTITIES && entities[slot]) {
+		slot++;
+	}
+	if (slot >= MAX_GENTITIES) {
+		Warning("no free entities");
+		return false;
+	}
+	axEntity *spawned = static_cast<axEntity *>(cls->CreateInstance());
+	spawned->entityNumber = slot;
+	spawned->spawnArgs = args;
+	spawned->name = args.GetString("name", axStr::FormatRotating("%s_%d", classname, slot));
+	entities[slot] = spawned;
+	spawnIds[slot]++;
+	*ent = spawned;
+	return true;
 }
 
 axPlayer *axGameLocal::GetLocalPlayer() const {

@@ -3,7 +3,11 @@
 
 #include "game/Game.h"
 #include "game/script/Script_Program.h"
+#include "game/physics/Clip.h"
+#include "lib/core/Dict.h"
 #include "lib/core/Lib.h"
+#include "lib/math/Random.h"
+#include "renderer/RenderWorld.h"
 
 class axEntity;
 class axPlayer;
@@ -13,6 +17,9 @@ class axCmdArgs;
 const int GENTITYNUM_BITS = 12;
 const int MAX_GENTITIES = 1 << GENTITYNUM_BITS;
 const int MAX_CLIENTS = 32;
+// A game frame: 60 a second, 16 ms each.
+const int USERCMD_HZ = 60;
+const int USERCMD_MSEC = 1000 / USERCMD_HZ;
 
 enum gameState_t {
 	GAMESTATE_UNINITIALIZED = 0,
@@ -34,6 +41,7 @@ public:
 	void Printf(const char *fmt, ...) const AX_PRINTF_LIKE(2, 3);
 	void DPrintf(const char *fmt, ...) const AX_PRINTF_LIKE(2, 3);
 	void Warning(const char *fmt, ...) const AX_PRINTF_LIKE(2, 3);
+	void DWarning(const char *fmt, ...) const AX_PRINTF_LIKE(2, 3);
 	[[noreturn]] void Error(const char *fmt, ...) const AX_PRINTF_LIKE(2, 3);
 
 	gameState_t GameState() const { return gamestate; }
@@ -43,6 +51,14 @@ public:
 	// allowed. Otherwise allowed unless a live player is required and missing.
 	bool CheatsOk(bool requirePlayer = true);
 	axEntity *FindEntity(const char *name) const;
+	// Spawns an entity of the game class the "classname" key names into the
+	// first free slot; false and none when there is no such entity class.
+	bool SpawnEntityDef(const axDict &args, axEntity **ent);
+	void SetCamera(axEntity *cam) { camera = cam; }
+	// Damage around the origin; no entity takes damage until entities apply
+	// damage definitions.
+	void RadiusDamage(const axVec3 &, axEntity *, axEntity *, axEntity *, axEntity *, const char *, float) {}
+	axEntity *GetCamera() const { return camera; }
 
 	// An entity's handle: its slot's spawn serial above its number; 0 for none.
 	int EntityHandle(const axEntity *ent) const;
@@ -62,8 +78,14 @@ public:
 	// Game time in milliseconds.
 	int time = 0;
 	axSoundWorld *gameSoundWorld = nullptr;
+	axRenderWorld *gameRenderWorld = nullptr;
 	// The one compiled script program, kept for the whole run.
 	axProgram program;
+	axClip clip;
+	axRandom random;
+	axDict persistentLevelInfo;
+	float globalShaderParms[MAX_GLOBAL_SHADER_PARMS] = {};
+	axEntity *camera = nullptr;
 	gameState_t gamestate = GAMESTATE_UNINITIALIZED;
 };
 

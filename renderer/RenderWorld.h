@@ -86,9 +86,10 @@ enum portalConnection_t {
 	PS_BLOCK_ALL = (1 << 3) - 1,
 };
 
-// A world of areas joined by portals, with the entities and lights in it;
-// what is declared here are the area queries and the debug drawing the
-// sound worlds use.
+// A world the renderer draws: areas joined by portals, with the entities and
+// lights in it. The sound worlds ask it for areas and portals; the game
+// reaches its debug drawing through the game's render world. Lifetimes are
+// in milliseconds.
 class axRenderWorld {
 public:
 	virtual ~axRenderWorld() = default;
@@ -98,9 +99,11 @@ public:
 	virtual int NumPortalsInArea(int areaNum) = 0;
 	virtual exitPortal_t GetPortal(int areaNum, int portalNum) = 0;
 
-	// Debug drawing for one frame with lifetime 0.
-	virtual void DebugBounds(const axVec4 &color, const axBounds &bounds, const axVec3 &org, int lifetime) = 0;
+	virtual void DebugLine(const axVec4 &color, const axVec3 &start, const axVec3 &end, int lifetime, bool depthTest) = 0;
 	virtual void DebugArrow(const axVec4 &color, const axVec3 &start, const axVec3 &end, int size, int lifetime) = 0;
+	virtual void DebugCircle(const axVec4 &color, const axVec3 &origin, const axVec3 &dir, float radius, int numSteps,
+		int lifetime, bool depthTest) = 0;
+	virtual void DebugBounds(const axVec4 &color, const axBounds &bounds, const axVec3 &org, int lifetime) = 0;
 	virtual void DebugText(const char *text, const axVec3 &origin, float scale, const axVec4 &color,
 		const axMat3 &viewAxis, int align, int lifetime, bool depthTest) = 0;
 };

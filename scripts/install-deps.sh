@@ -12,7 +12,7 @@ packages=(
 )
 if [ "${1:-}" = test ]; then
   packages+=(
-    googletest libbenchmark-dev rapidjson-dev clang libclang-rt-dev
+    googletest libbenchmark-dev rapidjson-dev liblua5.4-dev clang libclang-rt-dev
     g++-powerpc-linux-gnu qemu-user
     xvfb xauth tmux
     unzip python3 imagemagick

@@ -157,15 +157,17 @@ void axEvent::Schedule(axClass *obj, const axTypeInfo *type, int delay) {
 	time = gameLocal.time + delay;
 	eventNode.Remove();
 
-	// Equal times keep posting order.
-	axEvent *event = eventQueue.Next();
-	while (event && time >= event->time) {
-		event = event->eventNode.Next();
+	// Equal times keep posting order: the event goes after the last one due
+	// no later. Most posts are due after everything queued, so the search
+	// runs from the end.
+	axEvent *event = eventQueue.Prev();
+	while (event && event->time > time) {
+		event = event->eventNode.Prev();
 	}
 	if (event) {
-		eventNode.InsertBefore(event->eventNode);
+		eventNode.InsertAfter(event->eventNode);
 	} else {
-		eventNode.AddToEnd(eventQueue);
+		eventNode.AddToFront(eventQueue);
 	}
 }
 

@@ -2,7 +2,9 @@
 
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
+#include "game/Entity.h"
 #include "game/framework/Class.h"
+#include "game/script/Script_Thread.h"
 #include "lib/text/CmdArgs.h"
 
 // The commands that act on a loaded map: its player, its entities, its
@@ -12,6 +14,38 @@ static void Cmd_NeedsMap_f(const axCmdArgs &) {}
 
 static void Cmd_GameError_f(const axCmdArgs &) {
 	gameLocal.Error("game error");
+}
+
+// Numbers the functions the "script" command compiles.
+static int consoleFunctionCount = 0;
+
+// Runs one line of script as the body of a function of its own, in a thread
+// that is started at once and left to the script system.
+static void Cmd_Script_f(const axCmdArgs &args) {
+	if (!gameLocal.CheatsOk()) {
+		return;
+	}
+	const int n = consoleFunctionCount++;
+	const axStr funcname = axStr::FormatRotating("ConsoleFunction_%d", n);
+	const axStr script = axStr::FormatRotating("void %s() {%s;}\n", funcname.Text(), args.Args());
+	if (!gameLocal.program.CompileText("console", script.Text(), true)) {
+		return;
+	}
+	const axScriptFunction *func = gameLocal.program.FindFunction(funcname.Text());
+	if (!func) {
+		return;
+	}
+	for (const axEntity *ent : gameLocal.entities) {
+		if (ent) {
+			gameLocal.program.SetEntity(ent->GetName(), ent);
+		}
+	}
+	axThread *thread = new axThread(func);
+	thread->Execute();
+}
+
+static void Cmd_DisasmScript_f(const axCmdArgs &) {
+	gameLocal.program.DisassembleStatements();
 }
 
 static void ArgCompletion_DefFile(const axCmdArgs &args, argCompletionCallback_t callback) {
@@ -28,7 +62,7 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("testSaveGame", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "test a save game for a level");
 	cmdSystem->AddCommand("game_memory", axClass::DisplayInfo_f, CMD_FL_GAME, "displays game class info");
 	cmdSystem->AddCommand("listClasses", axClass::ListClasses_f, CMD_FL_GAME, "lists game classes");
-	cmdSystem->AddCommand("listThreads", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists script threads");
+	cmdSystem->AddCommand("listThreads", axThread::ListThreads_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists script threads");
 	cmdSystem->AddCommand("listEntities", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists game entities");
 	cmdSystem->AddCommand("listActiveEntities", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists active game entities");
 	cmdSystem->AddCommand("listMonsters", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists monsters");
@@ -79,7 +113,7 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("prevFrame", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "shows previous animation frame on test model");
 	cmdSystem->AddCommand("testBlend", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests animation blending");
 	cmdSystem->AddCommand("reloadScript", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "reloads scripts");
-	cmdSystem->AddCommand("script", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "executes a line of script");
+	cmdSystem->AddCommand("script", Cmd_Script_f, CMD_FL_GAME | CMD_FL_CHEAT, "executes a line of script");
 	cmdSystem->AddCommand("listCollisionModels", Cmd_NeedsMap_f, CMD_FL_GAME, "lists collision models");
 	cmdSystem->AddCommand("collisionModelInfo", Cmd_NeedsMap_f, CMD_FL_GAME, "shows collision model info");
 	cmdSystem->AddCommand("reexportmodels", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "reexports models", ArgCompletion_DefFile);
@@ -98,7 +132,7 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("saveParticles", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "saves all particle emitters to the .map file");
 	cmdSystem->AddCommand("clearLights", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "clears all lights");
 	cmdSystem->AddCommand("gameError", Cmd_GameError_f, CMD_FL_GAME | CMD_FL_CHEAT, "causes a game error");
-	cmdSystem->AddCommand("disasmScript", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "disassembles script");
+	cmdSystem->AddCommand("disasmScript", Cmd_DisasmScript_f, CMD_FL_GAME | CMD_FL_CHEAT, "disassembles script");
 	cmdSystem->AddCommand("recordViewNotes", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "record the current view position with notes");
 	cmdSystem->AddCommand("showViewNotes", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "show any view notes for the current map, successive calls will cycle to the next note");
 	cmdSystem->AddCommand("closeViewNotes", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "close the view showing any notes for this map");

@@ -1,6 +1,9 @@
 #include "game/physics/Clip.h"
 
+#include "game/GameLocal.h"
 #include "game/framework/SaveGame.h"
+
+#include <cstring>
 
 namespace {
 
@@ -98,4 +101,14 @@ void axClipModel::ClearTraceModelCache() {
 
 int axClipModel::NumCachedTraceModels() {
 	return traceModelCache.Num();
+}
+
+bool axClip::Translation(axTraceResult &results, const axVec3 &, const axVec3 &end, const axClipModel *,
+	const axMat3 &trmAxis, int, const axEntity *) {
+	std::memset(&results, 0, sizeof(results));
+	results.fraction = 1.0f;
+	results.endpos = end;
+	results.endAxis = trmAxis;
+	results.c.entityNum = MAX_GENTITIES - 1;
+	return false;
 }

@@ -3,6 +3,7 @@
 
 #include "lib/core/List.h"
 #include "lib/geometry/Bounds.h"
+#include "collision/CollisionModel.h"
 #include "lib/geometry/TraceModel.h"
 
 class axSaveGame;
@@ -38,6 +39,22 @@ public:
 
 private:
 	int traceModelIndex = -1;
+};
+
+class axEntity;
+
+// The clip world. Until the level's world collision model and the entities'
+// clip models are linked into it, every query finds nothing: a translation
+// runs its whole way.
+class axClip {
+public:
+	// Moves the clip model (a point when null) from start to end; true when
+	// something was hit.
+	bool Translation(axTraceResult &results, const axVec3 &start, const axVec3 &end, const axClipModel *mdl,
+		const axMat3 &trmAxis, int contentMask, const axEntity *passEntity);
+
+	// The clip model a query loads a trace model into for the moment.
+	axClipModel scratchClipModel;
 };
 
 #endif

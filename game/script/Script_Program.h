@@ -13,6 +13,10 @@ class axEntity;
 class axVarDef;
 class axVarDefName;
 class axScriptFunction;
+class axFile;
+class axSaveGame;
+class axRestoreGame;
+class axScriptWordMap;
 
 enum axScriptTypeKind : int32_t {
 	ev_void = 0,
@@ -146,6 +150,8 @@ public:
 	void BindFunction(axScriptFunction *func);
 	void StoreValue(const eval_t &value, bool constant);
 	void StoreString(const char *text, bool constant);
+	// The operand text of a disassembled statement.
+	void Describe(axFile *file, int instructionPointer) const;
 
 private:
 	friend class axVarDefName;
@@ -262,9 +268,19 @@ public:
 	void SetEntity(const char *name, const axEntity *ent);
 	void ReturnEntity(const axEntity *ent);
 
-	// Until the disassembly comes these print nothing.
-	void CompileStats() {}
-	void DisassembleStatements() {}
+	// The report of what the program holds, after every compile that is not
+	// console text.
+	void CompileStats();
+	// Writes every function's statements to "script/disasm.txt".
+	void DisassembleStatements();
+	void Disassemble(axFile *file, int instructionPointer) const;
+
+	// The script state of a saved game: the files compiled after start-up,
+	// the global bytes that differ from their start-up values, and a
+	// checksum of the statements.
+	void Save(axSaveGame *savefile) const;
+	bool Restore(axRestoreGame *savefile);
+	int32_t Checksum(bool oldSave) const;
 
 	int NumStatements() const { return numStatements; }
 	int NumFunctions() const { return numFunctions; }
@@ -295,6 +311,8 @@ private:
 	void ReturnToMark(const compileMark_t &mark);
 	void TruncateTo(int numTypes, int numDefs, int numFunctions, int numStatements, int numFiles);
 	[[noreturn]] static void LimitError(const char *fmt, int limit);
+	// Marks the numbers of every global definition in the global data.
+	void MarkGlobals(axScriptWordMap &map) const;
 	static int ConstantKey(const axVarDef *def);
 	void ReindexConstants();
 

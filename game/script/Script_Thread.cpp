@@ -1,5 +1,14 @@
 #include "game/script/Script_Thread.h"
 
+#include <cstdarg>
+#include <cstring>
+
+#include "game/Entity.h"
+#include "game/GameLocal.h"
+#include "game/framework/GameCVars.h"
+#include "game/framework/SaveGame.h"
+#include "lib/text/CmdArgs.h"
+
 // Defined in the order the thread class's start-up gives them.
 const axEventDef EV_Thread_Execute("<execute>");
 const axEventDef EV_Thread_SetCallback("<script_setcallback>", nullptr);
@@ -163,99 +172,389 @@ CLASS_DECLARATION(axClass, axThread)
 END_CLASS
 
 axList<axThread *> axThread::threadList;
+axThread *axThread::currentThread = nullptr;
+int axThread::threadIndex = 0;
+axTraceResult axThread::trace;
 
 axThread::axThread() {
+	Init();
+	axStr::Format(threadName, "thread_%d", threadNum);
+	if (g_debugScript.GetBool()) {
+		gameLocal.Printf("%d: create thread (%d) '%s'\n", gameLocal.time, threadNum, threadName.Text());
+	}
+}
+
+axThread::axThread(axEntity *self, const axScriptFunction *func) {
+	Init();
+	SetThreadName(self ? self->GetName() : "");
+	EnterOrLeave([&] { interpreter.EnterObjectFunction(self, func, false); });
+	if (g_debugScript.GetBool()) {
+		gameLocal.Printf("%d: create thread (%d) '%s'\n", gameLocal.time, threadNum, threadName.Text());
+	}
+}
+
+axThread::axThread(const axScriptFunction *func) {
+	Init();
+	SetThreadName(func ? func->Name() : "");
+	EnterOrLeave([&] { interpreter.EnterFunction(func, false); });
+	if (g_debugScript.GetBool()) {
+		gameLocal.Printf("%d: create thread (%d) '%s'\n", gameLocal.time, threadNum, threadName.Text());
+	}
+}
+
+axThread::axThread(axInterpreter *source, const axScriptFunction *func, int args) {
+	Init();
+	EnterOrLeave([&] { interpreter.ThreadCall(source, func, args); });
+	if (g_debugScript.GetBool()) {
+		gameLocal.Printf("%d: create thread (%d) '%s'\n", gameLocal.time, threadNum, threadName.Text());
+	}
+}
+
+axThread::axThread(axInterpreter *source, axEntity *self, const axScriptFunction *func, int args) {
+	Init();
+	SetThreadName(self ? self->GetName() : "");
+	EnterOrLeave([&] { interpreter.ThreadCall(source, func, args); });
+	if (g_debugScript.GetBool()) {
+		gameLocal.Printf("%d: create thread (%d) '%s'\n", gameLocal.time, threadNum, threadName.Text());
+	}
+}
+
+template <class Enter>
+void axThread::EnterOrLeave(const Enter &enter) {
+	try {
+		enter();
+	} catch (...) {
+		// A thread that could not start is no thread: its memory goes with the error.
+		const int index = threadList.FindIndex(this);
+		if (index >= 0) {
+			threadList.RemoveIndex(index);
+		}
+		throw;
+	}
+}
+
+void axThread::Init() {
+	do {
+		threadIndex++;
+		if (threadIndex == 0) {
+			threadIndex = 1;
+		}
+	} while (GetThread(threadIndex));
+	threadNum = threadIndex;
 	threadList.Append(this);
+	creationTime = gameLocal.time;
+	lastExecuteTime = 0;
+	manualControl = false;
+	ClearWaitFor();
+	interpreter.SetThread(this);
 }
 
 axThread::~axThread() {
+	if (g_debugScript.GetBool()) {
+		gameLocal.Printf("%d: end thread (%d) '%s'\n", gameLocal.time, threadNum, threadName.Text());
+	}
 	const int index = threadList.FindIndex(this);
 	if (index >= 0) {
 		threadList.RemoveIndex(index);
 	}
+	for (int i = 0; i < threadList.Num(); i++) {
+		threadList[i]->ThreadCallback(this);
+	}
+	if (currentThread == this) {
+		currentThread = nullptr;
+	}
+	// A run that is still in progress stops after its statement.
+	interpreter.threadDying = true;
+	interpreter.doneProcessing = true;
 }
 
-void axThread::Restart() {
-	while (threadList.Num() > 0) {
-		delete threadList[threadList.Num() - 1];
+axThread *axThread::GetThread(int num) {
+	for (int i = 0; i < threadList.Num(); i++) {
+		if (threadList[i]->threadNum == num) {
+			return threadList[i];
+		}
+	}
+	return nullptr;
+}
+
+void axThread::KillThread(int num) {
+	if (axThread *thread = GetThread(num)) {
+		thread->End();
 	}
 }
 
-void axThread::Event_Execute() {}
-void axThread::Event_Terminate(int) {}
-void axThread::Event_Pause() {}
-void axThread::Event_Wait(float) {}
-void axThread::Event_WaitFrame() {}
-void axThread::Event_WaitFor(axEntity *) {}
-void axThread::Event_WaitForThread(int) {}
-void axThread::Event_Print(const char *) {}
-void axThread::Event_Println(const char *) {}
-void axThread::Event_Say(const char *) {}
-void axThread::Event_Assert(float) {}
-void axThread::Event_Trigger(axEntity *) {}
-void axThread::Event_Setcvar(const char *, const char *) {}
-void axThread::Event_Getcvar(const char *) {}
-void axThread::Event_Random(float) {}
-void axThread::Event_GetTime() {}
-void axThread::Event_Killthread(const char *) {}
-void axThread::Event_Threadname(const char *) {}
-void axThread::Event_GetEntity(const char *) {}
-void axThread::Event_Spawn(const char *) {}
-void axThread::Event_CopySpawnArgs(axEntity *) {}
-void axThread::Event_SetSpawnArg(const char *, const char *) {}
-void axThread::Event_SpawnString(const char *, const char *) {}
-void axThread::Event_SpawnFloat(const char *, float) {}
-void axThread::Event_SpawnVector(const char *, const axVec3 &) {}
-void axThread::Event_ClearPersistantArgs() {}
-void axThread::Event_SetPersistantArg(const char *, const char *) {}
-void axThread::Event_GetPersistantString(const char *) {}
-void axThread::Event_GetPersistantFloat(const char *) {}
-void axThread::Event_GetPersistantVector(const char *) {}
-void axThread::Event_AngToForward(const axVec3 &) {}
-void axThread::Event_AngToRight(const axVec3 &) {}
-void axThread::Event_AngToUp(const axVec3 &) {}
-void axThread::Event_Sin(float) {}
-void axThread::Event_Cos(float) {}
-void axThread::Event_Sqrt(float) {}
-void axThread::Event_VecNormalize(const axVec3 &) {}
-void axThread::Event_VecLength(const axVec3 &) {}
-void axThread::Event_DotProduct(const axVec3 &, const axVec3 &) {}
-void axThread::Event_CrossProduct(const axVec3 &, const axVec3 &) {}
-void axThread::Event_VecToAngles(const axVec3 &) {}
-void axThread::Event_OnSignal(int, axEntity *, const char *) {}
-void axThread::Event_ClearSignalThread(int, axEntity *) {}
-void axThread::Event_SetCamera(axEntity *) {}
-void axThread::Event_FirstPerson() {}
-void axThread::Event_Trace(const axVec3 &, const axVec3 &, const axVec3 &, const axVec3 &, int, axEntity *) {}
-void axThread::Event_TracePoint(const axVec3 &, const axVec3 &, int, axEntity *) {}
-void axThread::Event_GetTraceFraction() {}
-void axThread::Event_GetTraceEndPos() {}
-void axThread::Event_GetTraceNormal() {}
-void axThread::Event_GetTraceEntity() {}
-void axThread::Event_GetTraceJoint() {}
-void axThread::Event_GetTraceBody() {}
-void axThread::Event_FadeIn(const axVec3 &, float) {}
-void axThread::Event_FadeOut(const axVec3 &, float) {}
-void axThread::Event_SetShaderParm(int, float) {}
-void axThread::Event_FadeTo(const axVec3 &, float, float) {}
-void axThread::Event_Music(const char *) {}
-void axThread::Event_Warning(const char *) {}
-void axThread::Event_Error(const char *) {}
-void axThread::Event_StrLength(const char *) {}
-void axThread::Event_StrLeft(const char *, int) {}
-void axThread::Event_StrRight(const char *, int) {}
-void axThread::Event_StrSkip(const char *, int) {}
-void axThread::Event_StrMid(const char *, int, int) {}
-void axThread::Event_StrToFloat(const char *) {}
-void axThread::Event_RadiusDamage(const axVec3 &, axEntity *, axEntity *, axEntity *, const char *, float) {}
-void axThread::Event_IsClient() {}
-void axThread::Event_IsMultiplayer() {}
-void axThread::Event_GetFrameTime() {}
-void axThread::Event_GetTicsPerSecond() {}
-void axThread::Event_CacheSoundShader(const char *) {}
-void axThread::Event_DebugLine(const axVec3 &, const axVec3 &, const axVec3 &, float) {}
-void axThread::Event_DebugArrow(const axVec3 &, const axVec3 &, const axVec3 &, int, float) {}
-void axThread::Event_DebugCircle(const axVec3 &, const axVec3 &, const axVec3 &, float, int, float) {}
-void axThread::Event_DebugBounds(const axVec3 &, const axVec3 &, const axVec3 &, float) {}
-void axThread::Event_DrawText(const char *, const axVec3 &, float, const axVec3 &, int, float) {}
-void axThread::Event_InfluenceActive() {}
+void axThread::KillThread(const char *name) {
+	const int star = axStr::FindChar(name, '*');
+	const int len = star >= 0 ? star : static_cast<int>(std::strlen(name));
+	for (int i = 0; i < threadList.Num(); i++) {
+		if (axStr::CompareN(threadList[i]->GetThreadName(), name, len) == 0) {
+			threadList[i]->End();
+		}
+	}
+}
+
+void axThread::ObjectMoveDone(int threadnum, const axEntity *ent) {
+	if (!threadnum) {
+		return;
+	}
+	if (axThread *thread = GetThread(threadnum)) {
+		thread->ObjectMoveDone(ent);
+	}
+}
+
+void axThread::Restart() {
+	threadIndex = 0;
+	currentThread = nullptr;
+	for (int i = threadList.Num() - 1; i >= 0; i--) {
+		if (i < threadList.Num()) {
+			delete threadList[i];
+		}
+	}
+	threadList.Clear();
+	std::memset(&trace, 0, sizeof(trace));
+	trace.c.entityNum = MAX_GENTITIES - 1;
+}
+
+void axThread::ClearWaitFor() {
+	waitingFor = MAX_GENTITIES - 1;
+	waitingForThread = nullptr;
+	waitingUntil = 0;
+}
+
+bool axThread::IsWaiting() const {
+	return waitingForThread || waitingFor != MAX_GENTITIES - 1 || (waitingUntil && waitingUntil > gameLocal.time);
+}
+
+bool axThread::IsWaitingFor(const axEntity *ent) const {
+	return ent && waitingFor == ent->entityNumber;
+}
+
+void axThread::ObjectMoveDone(const axEntity *ent) {
+	if (IsWaitingFor(ent)) {
+		ClearWaitFor();
+		DelayedStart(0);
+	}
+}
+
+void axThread::ThreadCallback(const axThread *thread) {
+	if (interpreter.threadDying) {
+		return;
+	}
+	if (thread == waitingForThread) {
+		ClearWaitFor();
+		DelayedStart(0);
+	}
+}
+
+void axThread::DelayedStart(int delay) {
+	CancelEvents(&EV_Thread_Execute);
+	PostEventMS(&EV_Thread_Execute, gameLocal.time <= 0 ? delay + 1 : delay);
+}
+
+void axThread::ManualControl() {
+	manualControl = true;
+	CancelEvents(&EV_Thread_Execute);
+}
+
+bool axThread::Execute() {
+	if (manualControl && waitingUntil > gameLocal.time) {
+		return false;
+	}
+	axThread *oldThread = currentThread;
+	currentThread = this;
+	lastExecuteTime = gameLocal.time;
+	ClearWaitFor();
+
+	BeginRun(this);
+	bool done;
+	try {
+		done = interpreter.Execute();
+	} catch (...) {
+		currentThread = oldThread;
+		EndRun();
+		throw;
+	}
+	if (EndRun()) {
+		// Deleted during its own run: it has left the list and woken its waiters.
+		currentThread = oldThread == this ? nullptr : oldThread;
+		return true;
+	}
+	if (done) {
+		End();
+		if (interpreter.terminateOnExit) {
+			PostEventMS(&EV_Remove, 0);
+		}
+	} else if (!manualControl) {
+		// The event that ran this is out of the queue: nothing to cancel.
+		if (waitingUntil > lastExecuteTime) {
+			PostEventMS(&EV_Thread_Execute, waitingUntil - lastExecuteTime);
+		} else if (interpreter.MultiFrameEventInProgress()) {
+			PostEventMS(&EV_Thread_Execute, USERCMD_MSEC);
+		}
+	}
+	currentThread = oldThread;
+	return done;
+}
+
+bool axThread::ExecuteNow() {
+	CancelEvents(&EV_Thread_Execute);
+	return Execute();
+}
+
+void axThread::Pause() {
+	ClearWaitFor();
+	interpreter.doneProcessing = true;
+}
+
+void axThread::WaitMS(int time) {
+	Pause();
+	waitingUntil = static_cast<int>(static_cast<uint32_t>(gameLocal.time) + static_cast<uint32_t>(time));
+}
+
+void axThread::WaitSec(float time) {
+	WaitMS(axMath::TruncateToInt(time * 1000.0f));
+}
+
+void axThread::WaitFrame() {
+	Pause();
+	if (!manualControl) {
+		waitingUntil = gameLocal.time + USERCMD_MSEC;
+	}
+}
+
+void axThread::End() {
+	ClearWaitFor();
+	interpreter.threadDying = true;
+	interpreter.doneProcessing = true;
+}
+
+void axThread::CallFunction(const axScriptFunction *func, bool clearStack) {
+	ClearWaitFor();
+	interpreter.EnterFunction(func, clearStack);
+}
+
+void axThread::CallFunction(axEntity *self, const axScriptFunction *func, bool clearStack) {
+	ClearWaitFor();
+	interpreter.EnterObjectFunction(self, func, clearStack);
+}
+
+bool axThread::BeginMultiFrameEvent(axEntity *ent, const axEventDef *event) {
+	if (!currentThread) {
+		gameLocal.Error("axThread::BeginMultiFrameEvent called without a current thread");
+	}
+	return currentThread->interpreter.BeginMultiFrameEvent(ent, event);
+}
+
+void axThread::EndMultiFrameEvent(axEntity *ent, const axEventDef *event) {
+	if (!currentThread) {
+		gameLocal.Error("axThread::EndMultiFrameEvent called without a current thread");
+	}
+	currentThread->interpreter.EndMultiFrameEvent(ent, event);
+}
+
+void axThread::ReturnFloat(float value) {
+	std::memcpy(gameLocal.program.returnDef->value.bytePtr, &value, sizeof(value));
+}
+
+void axThread::ReturnInt(int value) {
+	ReturnFloat(static_cast<float>(value));
+}
+
+void axThread::ReturnVector(const axVec3 &vec) {
+	std::memcpy(gameLocal.program.returnDef->value.bytePtr, &vec.x, TYPE_SIZE_VECTOR);
+}
+
+void axThread::ReturnEntity(const axEntity *ent) {
+	gameLocal.program.ReturnEntity(ent);
+}
+
+void axThread::ReturnString(const char *text) {
+	axStr::Copynz(gameLocal.program.returnStringDef->value.stringPtr, text, MAX_STRING_LEN_SCRIPT);
+}
+
+void axThread::Error(const char *fmt, ...) const {
+	char text[1024];
+	va_list args;
+	va_start(args, fmt);
+	axStr::vsnPrintf(text, sizeof(text), fmt, args);
+	va_end(args);
+	interpreter.Error("%s", text);
+}
+
+void axThread::Warning(const char *fmt, ...) const {
+	char text[1024];
+	va_list args;
+	va_start(args, fmt);
+	axStr::vsnPrintf(text, sizeof(text), fmt, args);
+	va_end(args);
+	interpreter.Warning("%s", text);
+}
+
+void axThread::PrintInfo() const {
+	gameLocal.Printf("%12i: '%s'\n        File: %s(%d)\n     Created: %d (%d ms ago)\n      Status: ", threadNum,
+		threadName.Text(), interpreter.CurrentFile(), interpreter.CurrentLine(), creationTime,
+		gameLocal.time - creationTime);
+	if (interpreter.threadDying) {
+		gameLocal.Printf("Dying\n");
+	} else if (interpreter.doneProcessing) {
+		gameLocal.Printf("Paused since %d (%d ms)\n      Reason: ", lastExecuteTime, gameLocal.time - lastExecuteTime);
+		const axEntity *ent = waitingFor >= 0 && waitingFor < MAX_GENTITIES ? gameLocal.entities[waitingFor] : nullptr;
+		if (waitingForThread) {
+			gameLocal.Printf("Waiting for thread #%3i '%s'\n", waitingForThread->GetThreadNum(),
+				waitingForThread->GetThreadName());
+		} else if (waitingFor != MAX_GENTITIES - 1 && ent) {
+			gameLocal.Printf("Waiting for entity #%3i '%s'\n", waitingFor, ent->GetName());
+		} else if (waitingUntil) {
+			gameLocal.Printf("Waiting until %d (%d ms total wait time)\n", waitingUntil, waitingUntil - lastExecuteTime);
+		} else {
+			gameLocal.Printf("None\n");
+		}
+	} else {
+		gameLocal.Printf("Processing\n");
+	}
+	interpreter.PrintInfo();
+	gameLocal.Printf("\n");
+}
+
+void axThread::ListThreads_f(const axCmdArgs &) {
+	for (int i = 0; i < threadList.Num(); i++) {
+		const axThread *thread = threadList[i];
+		gameLocal.Printf("%3i: %-20s : %s(%d)\n", thread->threadNum, thread->threadName.Text(),
+			thread->interpreter.CurrentFile(), thread->interpreter.CurrentLine());
+	}
+	gameLocal.Printf("%d active threads\n\n", threadList.Num());
+}
+
+void axThread::Save(axSaveGame *savefile) const {
+	savefile->WriteInt(threadNum);
+	savefile->WriteObject(waitingForThread);
+	savefile->WriteInt(waitingFor);
+	savefile->WriteInt(waitingUntil);
+	interpreter.Save(savefile);
+	savefile->WriteDict(&spawnArgs);
+	savefile->WriteString(threadName.Text());
+	savefile->WriteInt(lastExecuteTime);
+	savefile->WriteInt(creationTime);
+	savefile->WriteBool(manualControl);
+}
+
+void axThread::Restore(axRestoreGame *savefile) {
+	savefile->ReadInt(threadNum);
+	axClass *waited = nullptr;
+	savefile->ReadObject(waited);
+	if (waited && !waited->IsType(axThread::Type)) {
+		savefile->Error("thread %d waits for an object that is no thread", threadNum);
+	}
+	waitingForThread = static_cast<axThread *>(waited);
+	savefile->ReadInt(waitingFor);
+	if (waitingFor < 0 || waitingFor >= MAX_GENTITIES) {
+		savefile->Error("thread %d waits for entity %d", threadNum, waitingFor);
+	}
+	savefile->ReadInt(waitingUntil);
+	interpreter.Restore(savefile);
+	savefile->ReadDict(&spawnArgs);
+	savefile->ReadString(threadName);
+	savefile->ReadInt(lastExecuteTime);
+	savefile->ReadInt(creationTime);
+	savefile->ReadBool(manualControl);
+}

@@ -2,29 +2,113 @@
 #define VORN3_GAME_SCRIPT_SCRIPT_THREAD_H
 
 #include "game/framework/Class.h"
+#include "game/GameLocal.h"
+#include "game/script/Script_Interpreter.h"
+#include "lib/core/Dict.h"
 #include "lib/core/List.h"
+#include "collision/CollisionModel.h"
 
 class axEntity;
 class axVec3;
+class axCmdArgs;
 
 extern const axEventDef EV_Thread_Execute;
 extern const axEventDef EV_Thread_SetCallback;
 
-// A script thread; network clients still queue events for it. Its events are
-// the built-in functions scripts call through "sys"; their handlers do
-// nothing until the interpreter runs threads.
+// A script thread: runs one script function over as many game frames as it
+// needs, sleeping on the game's event queue between runs. Its events are the
+// built-in functions scripts call through "sys".
 class axThread : public axClass {
 public:
 	CLASS_PROTOTYPE(axThread);
 
 	axThread();
+	axThread(axEntity *self, const axScriptFunction *func);
+	explicit axThread(const axScriptFunction *func);
+	axThread(axInterpreter *source, const axScriptFunction *func, int args);
+	axThread(axInterpreter *source, axEntity *self, const axScriptFunction *func, int args);
 	~axThread() override;
 
-	// Ends and deletes every thread.
+	// A running thread's memory outlives a delete until its run returns.
+	static void *operator new(size_t size);
+	static void operator delete(void *ptr);
+
+	bool Execute();
+	bool ExecuteNow();
+	void DelayedStart(int delay);
+	void Pause();
+	void WaitMS(int time);
+	void WaitSec(float time);
+	void WaitFrame();
+	void End();
+	void ManualDelete() { interpreter.terminateOnExit = false; }
+	void ManualControl();
+	void SetThreadName(const char *name) { threadName = name; }
+	const char *GetThreadName() const { return threadName.Text(); }
+	int GetThreadNum() const { return threadNum; }
+	void CallFunction(const axScriptFunction *func, bool clearStack);
+	void CallFunction(axEntity *self, const axScriptFunction *func, bool clearStack);
+	void ClearWaitFor();
+	bool IsWaiting() const;
+	bool IsWaitingFor(const axEntity *ent) const;
+	void ObjectMoveDone(const axEntity *ent);
+	void ThreadCallback(const axThread *thread);
+	void EnableDebugInfo() { interpreter.debug = true; }
+	void DisableDebugInfo() { interpreter.debug = false; }
+	axInterpreter &GetInterpreter() { return interpreter; }
+	const axInterpreter &GetInterpreter() const { return interpreter; }
+	axDict &SpawnArgs() { return spawnArgs; }
+	int WaitingUntil() const { return waitingUntil; }
+
+	[[noreturn]] void Error(const char *fmt, ...) const AX_PRINTF_LIKE(2, 3);
+	void Warning(const char *fmt, ...) const AX_PRINTF_LIKE(2, 3);
+	void PrintInfo() const;
+
+	void Save(axSaveGame *savefile) const;
+	void Restore(axRestoreGame *savefile);
+
+	static axThread *CurrentThread() { return currentThread; }
+	static int CurrentThreadNum() { return currentThread ? currentThread->threadNum : 0; }
+	static axThread *GetThread(int num);
+	static void KillThread(int num);
+	static void KillThread(const char *name);
+	static void ObjectMoveDone(int threadnum, const axEntity *ent);
+	static bool BeginMultiFrameEvent(axEntity *ent, const axEventDef *event);
+	static void EndMultiFrameEvent(axEntity *ent, const axEventDef *event);
+	static void ReturnFloat(float value);
+	static void ReturnInt(int value);
+	static void ReturnVector(const axVec3 &vec);
+	static void ReturnEntity(const axEntity *ent);
+	static void ReturnString(const char *text);
 	static void Restart();
+	static void ListThreads_f(const axCmdArgs &args);
+	static const axList<axThread *> &GetThreads() { return threadList; }
 
 private:
 	static axList<axThread *> threadList;
+	static axThread *currentThread;
+	static int threadIndex;
+	static axTraceResult trace;
+
+	void Init();
+	// Runs the interpreter's start; an error in it takes the thread out of the list.
+	template <class Enter>
+	void EnterOrLeave(const Enter &enter);
+	// Records a run in progress; EndRun frees a thread deleted meanwhile and
+	// tells whether it was.
+	static void BeginRun(axThread *thread);
+	static bool EndRun();
+
+	axThread *waitingForThread = nullptr;
+	int waitingFor = MAX_GENTITIES - 1;
+	int waitingUntil = 0;
+	axInterpreter interpreter;
+	axDict spawnArgs;
+	int threadNum = 0;
+	axStr threadName;
+	int lastExecuteTime = 0;
+	int creationTime = 0;
+	bool manualControl = false;
 
 	void Event_Execute();
 	void Event_Terminate(int);

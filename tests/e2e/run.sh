@@ -293,6 +293,14 @@ scripts)
   expect_status 0
   expect_line "Initializing scripts"
   grep -aqE "^Compiled 'S/[^']*/script/vorn_main.script': [0-9]+ ms$" out.txt || fail "no compile line for the main script"
+  # A line of script runs in a thread of its own; one that waits stays listed.
+  run +set developer 1 +set net_allowCheats 1 +script "sys.println(2 + 3)" +quit
+  expect_status 0
+  expect_line "5"
+  run +set developer 1 +set net_allowCheats 1 +script "sys.wait(100)" +listThreads +quit
+  expect_status 0
+  expect_line "  1: ConsoleFunction_0    : console(1)"
+  expect_line "1 active threads"
   printf 'void main() {\n  x = 1;\n}\n' > B/base/script/vorn_main.script
   run +quit
   [ "$status" -ne 0 ] || fail "a script error exited 0"

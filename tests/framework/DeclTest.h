@@ -18,8 +18,9 @@ protected:
 	void SetUp() override {
 		axFrameworkTest::SetUp();
 		cvarSystem->Register(&decl_show);
-		// Read by the game's script compile when the game starts.
+		// Read by the game's script compile and its report when the game starts.
 		cvarSystem->Register(&g_disasm);
+		cvarSystem->Register(&developer);
 	}
 	void TearDown() override {
 		declManager->Shutdown();

@@ -42,8 +42,10 @@ public:
 	exitPortal_t GetPortal(int area, int index) override {
 		return portalsOf[static_cast<size_t>(area)][static_cast<size_t>(index)];
 	}
-	void DebugBounds(const axVec4 &, const axBounds &, const axVec3 &, int) override {}
+	void DebugLine(const axVec4 &, const axVec3 &, const axVec3 &, int, bool) override {}
 	void DebugArrow(const axVec4 &, const axVec3 &, const axVec3 &, int, int) override {}
+	void DebugCircle(const axVec4 &, const axVec3 &, const axVec3 &, float, int, int, bool) override {}
+	void DebugBounds(const axVec4 &, const axBounds &, const axVec3 &, int) override {}
 	void DebugText(const char *, const axVec3 &, float, const axVec4 &, const axMat3 &, int, int, bool) override {}
 
 	std::vector<std::vector<exitPortal_t>> portalsOf;
