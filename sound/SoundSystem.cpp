@@ -291,10 +291,13 @@ int axSoundSystemLocal::AsyncUpdateWrite(int now) {
 	if (!isInitialized || shuttingDown) {
 		return 0;
 	}
-	int mixTime = static_cast<int>((static_cast<int64_t>(static_cast<double>(now) * 44.1) + 4) & 0x7FFFFFF8);
-	// The clock went round its 31 bits since the last mix.
-	if (static_cast<int64_t>(lastMixTime) - mixTime > 0x40000000) {
-		WrapSoundTime(0, static_cast<int>(static_cast<int64_t>(mixTime) - lastMixTime));
+	// In 64 bits, and held below the wrap like the block ring's clock, so
+	// that start times ahead of it never pass 32 bits.
+	const int64_t samples = static_cast<int64_t>(static_cast<double>(now) * 44.1) + 4;
+	int mixTime = static_cast<int>(samples % SOUND_TIME_WRAP) & ~7;
+	// The clock went round since the last mix.
+	if (lastMixTime - mixTime > SOUND_TIME_WRAP / 2) {
+		WrapSoundTime(0, -SOUND_TIME_WRAP);
 	}
 	alcSuspendContext(alContext);
 	Mix(mixTime, mixBuffer);

@@ -147,21 +147,23 @@ TEST_F(SoundWorldTest, DirectPlaybackUsesChannelOneAndStopsEverything) {
 }
 
 TEST_F(SoundWorldTest, TheClockWrapMovesEveryTimeOfTheWorlds) {
-	axSoundEmitterLocal *emitter = Emitter();
-	const int before = 48696000 - 400;
+	constexpr int WRAP = 0x70000000;
+	// 42608802 ms is where the clock reaches the wrap (about 11.8 hours).
+	const int before = 42608802 - 400;
 	soundSystem->AsyncUpdateWrite(before);
+	axSoundEmitterLocal *emitter = Emitter();
 	emitter->StartSound(Shader("mono"), 1);
 	world->FadeSoundClasses(1, -10.0f, 1.0f);
 	const int start = emitter->channels[0].startTime44k;
-	const int fadeStart = world->classFades[1].fadeStart44kHz;
-	const int clock = soundSystemLocal.CurrentSoundTime();
+	const int fadeEnd = world->classFades[1].fadeEnd44kHz;
+	const int offset = soundSystemLocal.CurrentSoundTime() - start;
 	soundSystem->AsyncUpdateWrite(before + 800);
-	const int moved = soundSystemLocal.CurrentSoundTime() - clock;
 	EXPECT_LT(soundSystemLocal.CurrentSoundTime(), 100000);
-	EXPECT_EQ(emitter->channels[0].startTime44k - start, moved - 800 * 441 / 10);
-	EXPECT_EQ(world->classFades[1].fadeStart44kHz - fadeStart, moved - 800 * 441 / 10);
-	// What plays goes on: the channel still has its sound ahead of it.
-	world->PlaceListener(axVec3(), axMat3(), 1, 5000, "");
+	EXPECT_EQ(emitter->channels[0].startTime44k, start - WRAP);
+	EXPECT_EQ(world->classFades[1].fadeEnd44kHz, fadeEnd - WRAP);
+	// What plays goes on from where it was: 800 ms further on.
+	EXPECT_NEAR(soundSystemLocal.CurrentSoundTime() - emitter->channels[0].startTime44k - offset, 800 * 44.1, 8);
+	world->ForegroundPass(soundSystemLocal.CurrentSoundTime());
 	EXPECT_TRUE(emitter->channels[0].active);
 }
 
