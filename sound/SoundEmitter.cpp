@@ -126,6 +126,9 @@ void axSoundEmitterLocal::Clear() {
 		channel.ReleaseSource();
 		channel.ClearChannel();
 	}
+	for (axSlowMotionChannel &slow : slowChannels) {
+		slow.Reset();
+	}
 	freeState = EMITTER_FREE;
 	location.distance = 0.0f;
 	location.lastArea = -1;
@@ -250,6 +253,7 @@ int axSoundEmitterLocal::StartSound(const axSoundShader *shader, int channelNum,
 		axLib::common->Printf("'%s'\n", chan->startSample->name.Text());
 	}
 	chan->noSlowMotion = s_skipHelltimeFX.GetBool() ? true : !allowSlow;
+	slowChannels[chan - channels].Reset();
 	chan->startTime44k = start;
 	chan->parms = merged;
 	chan->restart = true;
@@ -364,15 +368,21 @@ void axSoundEmitterLocal::CheckFinished(int time) {
 	hasShakes = false;
 	bool anyActive = false;
 	if (playing) {
-		for (axSoundChannel &channel : channels) {
+		for (int c = 0; c < SOUND_MAX_CHANNELS; c++) {
+			axSoundChannel &channel = channels[c];
 			if (!channel.active || !channel.shader) {
 				continue;
 			}
 			if (!(channel.parms.soundShaderFlags & SSF_LOOPING)) {
 				const int length = channel.startSample ? channel.startSample->Length44k() : 0;
-				if (channel.startTime44k + length < time || channel.stopped) {
+				const axSlowMotionChannel &slow = slowChannels[c];
+				const bool slowed = world && world->slowMotion && slow.active;
+				if (slowed ? slow.currentSample >= length / 2
+						   : channel.startTime44k + length < time || channel.stopped) {
 					channel.Stop();
-					channel.ReleaseSource();
+					if (!slowed) {
+						channel.ReleaseSource();
+					}
 					if (channel.startSample && channel.startSample->loadOnDemand) {
 						channel.startSample->Purge();
 					}

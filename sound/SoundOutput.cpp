@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "framework/CVarSystem.h"
@@ -165,7 +166,7 @@ void axSoundWorldLocal::OutputChannel(axSoundEmitterLocal *emitter, axSoundChann
 	if (emitter->freeState != EMITTER_FREE) {
 		OutputToOpenAL(channel, position, global || omni, gain);
 	} else if (cvarSystem->GetCVarInteger("com_asyncSound") == 2) {
-		OutputToMixBuffer(channel, soundTime, numSpeakers, mixBuffer, position, global || omni, gain,
+		OutputToMixBuffer(channel, emitter->slowChannels[&channel - emitter->channels], soundTime, numSpeakers, mixBuffer, position, global || omni, gain,
 			distanceFactor);
 	}
 	activeChannels++;
@@ -318,15 +319,22 @@ void axSoundWorldLocal::StreamChannel(axSoundChannel &channel) {
 	}
 }
 
-void axSoundWorldLocal::OutputToMixBuffer(axSoundChannel &channel, int soundTime,
+void axSoundWorldLocal::OutputToMixBuffer(axSoundChannel &channel, axSlowMotionChannel &slow, int soundTime,
 	int numSpeakers, float *mixBuffer, const axVec3 &position, bool relative, float gain, float distanceFactor) {
 	const int offset = soundTime - channel.startTime44k;
 	const bool stereo = channel.startSample->channels == 2;
 	float samples[MIXBUFFER_SAMPLES * 2];
-	if (stereo) {
-		channel.GatherSamples(offset * 2, MIXBUFFER_SAMPLES * 2, samples);
+	if (!slowMotion || channel.noSlowMotion) {
+		slow.Reset();
+		if (stereo) {
+			channel.GatherSamples(offset * 2, MIXBUFFER_SAMPLES * 2, samples);
+		} else {
+			channel.GatherSamples(offset, MIXBUFFER_SAMPLES, samples);
+		}
+	} else if (stereo) {
+		std::fill(samples, samples + MIXBUFFER_SAMPLES * 2, 0.0f);
 	} else {
-		channel.GatherSamples(offset, MIXBUFFER_SAMPLES, samples);
+		slow.GatherSamples(channel, offset, MIXBUFFER_SAMPLES, samples);
 	}
 	float gains[SOUND_MAX_SPEAKERS];
 	if (relative) {
@@ -371,5 +379,60 @@ void axSoundWorldLocal::OutputToMixBuffer(axSoundChannel &channel, int soundTime
 	}
 	for (int s = 0; s < SOUND_MAX_SPEAKERS; s++) {
 		channel.lastSpeakerGains[s] = gains[s];
+	}
+}
+
+void axSlowMotionChannel::GatherSamples(const axSoundChannel &channel, int offset, int count, float *dest) {
+	active = true;
+	newOffset = offset >> 1;
+	const bool advancing = currentOffset < newOffset;
+	if (advancing) {
+		newSample = currentSample;
+		newFraction = currentFraction;
+	} else {
+		currentSample = newOffset;
+		currentFraction = 0.0f;
+		newSample = currentSample;
+		newFraction = 0.0f;
+	}
+	currentOffset = newOffset;
+
+	const axSoundWorldLocal *world = soundSystemLocal.playingWorld;
+	const float speed = world ? world->slowMotionSpeed : 1.0f;
+	// Never more than the block holds, whatever the speed.
+	int needed = static_cast<int>(static_cast<float>(count) * speed + 4.0f);
+	needed = needed < 2 ? 2 : needed > 2 * MIXBUFFER_SAMPLES ? 2 * MIXBUFFER_SAMPLES : needed;
+	float gathered[2 * MIXBUFFER_SAMPLES];
+	channel.GatherSamples(2 * newSample, needed, gathered);
+	const int kept = needed / 2;
+
+	float position = newFraction;
+	float in[MIXBUFFER_SAMPLES / 2 + 2];
+	float out[MIXBUFFER_SAMPLES / 2 + 2];
+	in[0] = history[0];
+	in[1] = history[1];
+	out[0] = history[2];
+	out[1] = history[3];
+	lowpass.SetCutoff(speed * 15000.0f, 1.2f);
+	const int halves = count / 2;
+	for (int i = 0; i < halves; i++) {
+		const int whole = static_cast<int>(position);
+		in[i + 2] = gathered[2 * (whole < kept ? whole : kept - 1)];
+		lowpass.FilterSample(in + i + 2, out + i + 2);
+		dest[2 * i] = out[i + 2];
+		dest[2 * i + 1] = out[i + 2];
+		position += speed;
+	}
+	history[0] = in[halves];
+	history[1] = in[halves + 1];
+	history[2] = out[halves];
+	history[3] = out[halves + 1];
+
+	const int steps = static_cast<int>(position);
+	newSample += steps;
+	newFraction = position - static_cast<float>(steps);
+	if (advancing) {
+		currentSample = newSample;
+		currentFraction = newFraction;
 	}
 }

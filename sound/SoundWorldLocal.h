@@ -63,6 +63,27 @@ public:
 	bool noSlowMotion = false;
 };
 
+// Where a channel's slowed sound has got to: half-rate sample positions with
+// a fraction, and the low-pass that smooths the stretched values.
+class axSlowMotionChannel {
+public:
+	void Reset() { *this = axSlowMotionChannel(); }
+	// count values of a mono channel at a sound-time offset, stretched by the
+	// playing world's slow-motion speed.
+	void GatherSamples(const axSoundChannel &channel, int offset, int count, float *dest);
+
+	bool active = false;
+	int newSample = 0;
+	float newFraction = 0.0f;
+	int newOffset = -10000;
+	int currentSample = 0;
+	float currentFraction = 0.0f;
+	int currentOffset = -10000;
+	SoundFX_LowpassFast lowpass;
+	// The filter's last two inputs and outputs, carried between blocks.
+	float history[4] = {};
+};
+
 enum axEmitterFreeState { EMITTER_ALIVE = 0, EMITTER_FINISHING = 1, EMITTER_FREE = 2 };
 
 class axSoundEmitterLocal : public axSoundEmitter {
@@ -100,6 +121,7 @@ public:
 	bool playing = false;
 	bool hasShakes = false;
 	axSoundChannel channels[SOUND_MAX_CHANNELS];
+	axSlowMotionChannel slowChannels[SOUND_MAX_CHANNELS];
 	int amplitudeTime = 0;
 	float amplitude = 0.0f;
 };
@@ -173,7 +195,7 @@ private:
 		float *mixBuffer);
 	void OutputToOpenAL(axSoundChannel &channel, const axVec3 &position,
 		bool relative, float gain);
-	void OutputToMixBuffer(axSoundChannel &channel, int soundTime, int numSpeakers,
+	void OutputToMixBuffer(axSoundChannel &channel, axSlowMotionChannel &slow, int soundTime, int numSpeakers,
 		float *mixBuffer, const axVec3 &position, bool relative, float gain, float distanceFactor);
 	void StreamChannel(axSoundChannel &channel);
 	void QueueBuffers(axSoundChannel &channel);

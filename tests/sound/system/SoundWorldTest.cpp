@@ -1,4 +1,6 @@
 #include "sound/SampleDecoder.h"
+#include "sound/SoundCache.h"
+#include "sound/WaveFile.h"
 #include "sound/SoundShader.h"
 #include "tests/sound/system/SoundSystemTest.h"
 #include "tests/support/WaveFileWriter.h"
@@ -179,6 +181,47 @@ TEST_F(SoundWorldTest, DecoderInfoWalksThePlayingChannels) {
 	EXPECT_EQ(info.num44kHzSamples, 88200);
 	EXPECT_EQ(soundSystem->GetSoundDecoderInfo(index, info), -1);
 	EXPECT_NE(Printed("listSoundDecoders").find("1 active decoders\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SoundWorldTest, SlowMotionStretchesAMonoSoundThroughTheLowPass) {
+	// A constant sound kept in memory, as when its upload failed.
+	axSoundSample sample;
+	sample.formatTag = WAVE_FORMAT_TAG_PCM;
+	sample.channels = 1;
+	sample.sampleRate = 44100;
+	sample.sampleCount = 20000;
+	sample.dataBytes = 40000;
+	sample.nonCacheData = static_cast<uint8_t *>(soundCacheAllocator.Alloc(sample.dataBytes));
+	int16_t *values = reinterpret_cast<int16_t *>(sample.nonCacheData);
+	for (int i = 0; i < sample.sampleCount; i++) {
+		values[i] = 1000;
+	}
+	axSoundChannel channel;
+	channel.startSample = &sample;
+	channel.Start();
+	world->SetSlowmo(true);
+	world->SetSlowmoSpeed(0.5f);
+	axSlowMotionChannel slow;
+	slow.Reset();
+	std::vector<float> out(MIXBUFFER_SAMPLES);
+	slow.GatherSamples(channel, 0, MIXBUFFER_SAMPLES, out.data());
+	// 4096 output values at half speed walk 2048 of the sound's half-rate values.
+	EXPECT_EQ(slow.currentSample, 2048);
+	EXPECT_EQ(slow.currentOffset, 0);
+	for (int i = 0; i < MIXBUFFER_SAMPLES; i += 2) {
+		ASSERT_EQ(out[static_cast<size_t>(i)], out[static_cast<size_t>(i) + 1]) << i;
+	}
+	EXPECT_NEAR(out[MIXBUFFER_SAMPLES - 1], 1000.0f, 1.0f);
+	// The next block goes on from there; going back starts again at the offset.
+	slow.GatherSamples(channel, MIXBUFFER_SAMPLES, MIXBUFFER_SAMPLES, out.data());
+	EXPECT_EQ(slow.currentSample, 4096);
+	slow.GatherSamples(channel, 0, MIXBUFFER_SAMPLES, out.data());
+	EXPECT_EQ(slow.currentSample, 0);
+	channel.Stop();
 }
 
 }  // namespace
