@@ -2,8 +2,7 @@
 
 #include "lib/core/Lib.h"
 
-int axRunBenchmarks(int argc, char **argv, const std::vector<axBenchRatio> &ratios, void (*started)(),
-	void (*stopping)()) {
+int axRunBenchmarks(int argc, char **argv, const std::vector<axBenchRatio> &ratios, void (*started)(), void (*stopping)()) {
 	axLib::Init();
 	if (started) {
 		started();

@@ -49,7 +49,7 @@ const std::vector<axBenchRatio> &SolverBenchRatios();
 
 // The entry of a benchmark program: starts the base library (then calls
 // started, when given), runs the registered benchmarks, prints the ratios of
-// the given pairs and stops the library again (calling stopping first).
+// the given pairs, calls stopping (when given) and stops the library again.
 int axRunBenchmarks(int argc, char **argv, const std::vector<axBenchRatio> &ratios, void (*started)() = nullptr,
 	void (*stopping)() = nullptr);
 

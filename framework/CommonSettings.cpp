@@ -15,7 +15,9 @@
 #include "lib/core/Str.h"
 #include "lib/simd/Simd.h"
 #include "platform/Input.h"
+#include "game/Game.h"
 #include "platform/Memory.h"
+#include "renderer/ImageManager.h"
 #include "renderer/RenderSystem.h"
 #include "sound/SoundSystem.h"
 
@@ -338,6 +340,18 @@ void ReloadLanguage_f(const axCmdArgs &) {
 	commonLocal.LoadLanguageDict();
 }
 
+void StartBuild_f(const axCmdArgs &) {
+	imageManager->StartBuild();
+}
+
+// Any argument merges the lines of the existing batch file.
+void FinishBuild_f(const axCmdArgs &args) {
+	if (game) {
+		game->CacheDictionaryMedia(nullptr);
+	}
+	imageManager->FinishBuild(args.Argc() > 1);
+}
+
 }
 
 void axCommonLocal::InitCommands() {
@@ -365,5 +379,7 @@ void axCommonLocal::InitCommands() {
 	cmdSystem->AddCommand("listDictValues", Dict_ListValues_f, CMD_FL_SYSTEM | CMD_FL_CHEAT,
 		"lists all values used by dictionaries");
 	cmdSystem->AddCommand("reloadLanguage", ReloadLanguage_f, CMD_FL_SYSTEM, "reload language dict");
+	cmdSystem->AddCommand("startBuild", StartBuild_f, CMD_FL_SYSTEM | CMD_FL_CHEAT, "prepares to make a build");
+	cmdSystem->AddCommand("finishBuild", FinishBuild_f, CMD_FL_SYSTEM | CMD_FL_CHEAT, "finishes the build process");
 	InitLocalizationCommands();
 }

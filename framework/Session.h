@@ -1,6 +1,7 @@
 #ifndef VORN3_FRAMEWORK_SESSION_H
 #define VORN3_FRAMEWORK_SESSION_H
 
+class axRenderWorld;
 struct sysEvent_t;
 
 // The session: menus, map changes and the game loop.
@@ -26,6 +27,9 @@ public:
 	virtual const char *GetCurrentMapName() = 0;
 	// Adds a stall (a sound loaded while it starts) to the frame's hitch time.
 	virtual void TimeHitch(int msec) = 0;
+
+	// The world the game is rendered into; null while none is loaded.
+	axRenderWorld *rw = nullptr;
 };
 
 extern axSession *session;

@@ -29,6 +29,16 @@ void *R_Alloca16Heap(int size, axAlloca16Holder &holder) {
 	return buffer;
 }
 
+void *R_AllocaHeap(int size, axAlloca16Holder &holder) {
+	holder.block = std::calloc(static_cast<size_t>(size > 0 ? size : 1), 1);
+	if (!holder.block) {
+		axLib::common->FatalError("AOS4_Alloca failed on %i bytes", size);
+	}
+	axLib::common->Printf("[AmigaOS4]: %p alloca on heap memory %p(%d bytes)\n", static_cast<void *>(&holder.block),
+		holder.block, size);
+	return holder.block;
+}
+
 void AOS4_FreeAlloca16(axAlloca16Holder &holder) {
 	if (!holder.block) {
 		return;

@@ -31,6 +31,8 @@ public:
 bool R_Alloca16OnStack(int size);
 // The heap path: a zero-filled block of size + 15 bytes kept by the holder.
 void *R_Alloca16Heap(int size, axAlloca16Holder &holder);
+// The same for a plain buffer, not aligned: a zero-filled block of size bytes.
+void *R_AllocaHeap(int size, axAlloca16Holder &holder);
 void AOS4_FreeAlloca16(axAlloca16Holder &holder);
 
 // A macro, so the stack buffer belongs to the caller's frame; size is
@@ -38,5 +40,8 @@ void AOS4_FreeAlloca16(axAlloca16Holder &holder);
 #define AOS4_Alloca16(size, holder)                                                                       \
 	(R_Alloca16OnStack(size) ? axWorkMemory::Align16(alloca(static_cast<size_t>(size) + 15))              \
 							 : R_Alloca16Heap((size), (holder)))
+
+#define AOS4_Alloca(size, holder) \
+	(R_Alloca16OnStack(size) ? alloca(static_cast<size_t>(size)) : R_AllocaHeap((size), (holder)))
 
 #endif

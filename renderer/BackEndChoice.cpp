@@ -1,3 +1,5 @@
 #include "renderer/BackEndChoice.h"
 
 bool backEndSelected = false;
+bool backEndIsARB = false;
+int backEndChoice = BE_NONE;

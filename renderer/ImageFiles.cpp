@@ -133,6 +133,17 @@ void R_LoadImageFile(const char *cname, uint8_t **pic, int *width, int *height, 
 	}
 }
 
+void R_CameraPicturesToCubeFaces(uint8_t *pics[6], int size) {
+	R_TransposePixels(pics[0], size);
+	R_TransposePixels(pics[1], size);
+	R_HorizontalFlip(pics[1], size, size);
+	R_VerticalFlip(pics[1], size, size);
+	R_VerticalFlip(pics[2], size, size);
+	R_HorizontalFlip(pics[3], size, size);
+	R_TransposePixels(pics[4], size);
+	R_TransposePixels(pics[5], size);
+}
+
 bool R_LoadCubeFaces(const char *baseName, int cubeLayout, uint8_t *pics[6], int *outSize, int32_t *timestamp) {
 	static const char *const cameraSides[6] = {"_forward.tga", "_back.tga", "_left.tga", "_right.tga", "_up.tga",
 		"_down.tga"};
@@ -190,15 +201,7 @@ bool R_LoadCubeFaces(const char *baseName, int cubeLayout, uint8_t *pics[6], int
 	}
 
 	if (pics && cubeLayout == 2) {
-		// Camera pictures turned into cube faces.
-		R_TransposePixels(pics[0], size);
-		R_TransposePixels(pics[1], size);
-		R_HorizontalFlip(pics[1], size, size);
-		R_VerticalFlip(pics[1], size, size);
-		R_VerticalFlip(pics[2], size, size);
-		R_HorizontalFlip(pics[3], size, size);
-		R_TransposePixels(pics[4], size);
-		R_TransposePixels(pics[5], size);
+		R_CameraPicturesToCubeFaces(pics, size);
 	}
 	if (outSize) {
 		*outSize = size;

@@ -19,6 +19,10 @@ void R_LoadImageFile(const char *name, uint8_t **pic, int *width, int *height, i
 // are not squares of one size; the faces loaded so far are freed then.
 bool R_LoadCubeFaces(const char *baseName, int cubeLayout, uint8_t *pics[6], int *size, int32_t *timestamp);
 
+// Turns six square camera pictures (forward, back, left, right, up, down)
+// into the cube map's faces in place.
+void R_CameraPicturesToCubeFaces(uint8_t *pics[6], int size);
+
 // Uncompressed 32-bit true colour below fs_savepath.
 void R_WriteTGA(const char *fileName, const uint8_t *data, int width, int height, bool flipVertical = false);
 // Uncompressed colour-mapped: 8-bit indexes into a 256-entry RGB palette.

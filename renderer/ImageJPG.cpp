@@ -1,30 +1,13 @@
 // JPEG files through libjpeg-turbo. Library errors jump back here and refuse
 // the file with a printed line; nothing of the library ends the program.
-#include <csetjmp>
-#include <cstdio>
 #include <cstring>
-
-#include <jpeglib.h>
 
 #include "framework/Common.h"
 #include "renderer/ImageReaders.h"
+#include "renderer/JpegErrorJump.h"
 #include "renderer/RenderMemory.h"
 
 namespace {
-
-struct jpegErrorJump_t {
-	jpeg_error_mgr manager;
-	jmp_buf jump;
-	char message[JMSG_LENGTH_MAX];
-};
-
-void JpegErrorExit(j_common_ptr info) {
-	jpegErrorJump_t *error = reinterpret_cast<jpegErrorJump_t *>(info->err);
-	info->err->format_message(info, error->message);
-	longjmp(error->jump, 1);
-}
-
-void JpegOutputMessage(j_common_ptr) {}
 
 // Only plain data lives across the jump; the pixels are freed on failure.
 bool DecodeJPG(const char *name, const uint8_t *bytes, unsigned long length, uint8_t **pic, int *width,
@@ -33,10 +16,7 @@ bool DecodeJPG(const char *name, const uint8_t *bytes, unsigned long length, uin
 	jpegErrorJump_t error;
 	uint8_t *volatile pixels = nullptr;
 
-	info.err = jpeg_std_error(&error.manager);
-	error.manager.error_exit = JpegErrorExit;
-	error.manager.output_message = JpegOutputMessage;
-	error.message[0] = '\0';
+	JpegUseErrorJump(info, error);
 	if (setjmp(error.jump)) {
 		jpeg_destroy_decompress(&info);
 		R_StaticFree(pixels);

@@ -3,17 +3,17 @@
 
 #include <cstdint>
 
+#include "renderer/Image.h"
+
 class axLexer;
 
 // Image programs: image names that are expressions of operations over image
 // files ("heightmap( textures/a.tga, 4 )"). The canonical text rebuilt from
 // the tokens is the image's name, so spacing does not matter.
 
-// Depth the three normal-map operations give their result.
-constexpr int TD_BUMP = 3;
-
 // Parses the name as a program and loads it; no pixels when a file is
-// missing. The time stamp starts at 0 and becomes the newest file's.
+// missing. The time stamp starts at 0 and becomes the newest file's; the
+// normal-map operations set depth to TD_BUMP.
 void R_LoadProgramImage(const char *name, uint8_t **pic, int *width, int *height, int32_t *timestamp,
 	int *depth = nullptr);
 

@@ -6,6 +6,7 @@
 #include "platform/Input.h"
 #include "platform/RenderThread.h"
 #include "renderer/GLConfig.h"
+#include "renderer/TextureUploadGL.h"
 #include "sound/SoundSystem.h"
 
 axGLConfig glConfig;
@@ -90,7 +91,17 @@ void R_InitOpenGL() {
 		}
 	}
 	Sys_InitInput();
+	// What every GL this renderer runs on offers; the driver's limits stay
+	// unknown (0) until they are queried.
+	glConfig.maxTextureUnits = MAX_TEXTURE_UNITS;
+	glConfig.maxAnisotropy = 1.0f;
+	glConfig.hasTextureCompression = false;
+	glConfig.hasLodBias = true;
+	glConfig.hasCubeMap = true;
+	glConfig.hasTexture3D = true;
+	glConfig.hasSharedPalette = false;
 	glConfig.isInitialized = true;
+	textureUpload = &textureUploadGL;
 	// Mixing starts once there is a window to play for.
 	soundSystem->InitHW();
 }
@@ -104,4 +115,5 @@ void R_ShutdownOpenGL() {
 	Sys_ShutdownInput();
 	GLimp_Shutdown();
 	glConfig.isInitialized = false;
+	textureUpload = &textureRecorder;
 }

@@ -24,6 +24,11 @@ public:
 	virtual int GetScreenWidth() const = 0;
 	virtual int GetScreenHeight() const = 0;
 
+	// Around a level's media requests: what the level does not use is freed
+	// at the end, what it uses is loaded then.
+	virtual void BeginLevelLoad() = 0;
+	virtual void EndLevelLoad() = 0;
+
 	virtual void BeginFrame(int windowWidth, int windowHeight) = 0;
 	// Ends the frame and presents it; the timings go out when asked for.
 	virtual void EndFrame(int *frontEndMsec, int *backEndMsec) = 0;
@@ -45,5 +50,8 @@ public:
 };
 
 extern axRenderSystem *renderSystem;
+
+// The direction the "_ambient" image's normals point to.
+extern float ambientLightVector[3];
 
 #endif

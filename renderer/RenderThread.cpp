@@ -6,6 +6,8 @@
 #include "platform/RenderThread.h"
 #include "renderer/BackEnd.h"
 #include "renderer/GLConfig.h"
+#include "renderer/ImageBackgroundLoad.h"
+#include "renderer/ImageManager.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ void R_HandOffFrame() {
 	}
 	// The previous frame must be finished before the next one goes over.
 	R_WaitRenderThreadDone();
+	R_ServiceBackgroundImageReads();
 	renderThreadDone = false;
 	Sys_StartRenderThread();
 	Sys_TriggerEvent(TRIGGER_EVENT_FRAME_READY);
@@ -37,6 +40,9 @@ void R_RenderThreadFrame() {
 	if (renderThreadDone) {
 		return;
 	}
+	// The main thread waits for the frame to be taken, so it queues no
+	// image work meanwhile.
+	imageManager->RunDeferredImageWork();
 	Sys_TriggerEvent(TRIGGER_EVENT_FRAME_TAKEN);
 	RB_ExecuteBackEndCommands();
 	renderThreadDone = true;

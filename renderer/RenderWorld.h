@@ -1,10 +1,13 @@
 #ifndef VORN3_RENDERER_RENDERWORLD_H
 #define VORN3_RENDERER_RENDERWORLD_H
 
+#include "lib/geometry/Bounds.h"
 #include "lib/math/Mat3.h"
 #include "lib/math/Vector.h"
 
 class axBounds;
+class axDeclSkin;
+class axJointMat;
 class axMaterial;
 class axRenderModel;
 class axSoundEmitter;
@@ -15,10 +18,22 @@ const int MAX_ENTITY_SHADER_PARMS = 12;
 
 // An entity of a render world as its owner describes it.
 struct renderEntity_t {
+	axRenderModel *hModel;
+	// The entity's bounds in its own space.
+	axBounds bounds;
+	// When non-zero the surfaces are not drawn in the view of that number.
+	int suppressSurfaceInView;
 	axVec3 origin;
 	axMat3 axis;
-	// Parameters 0 to 3 are the entity's colour.
+	// Replaces every surface's material; else the skin remaps them.
+	const axMaterial *overrideMaterial;
+	const axDeclSkin *overrideSkin;
+	// Parameters 0 to 3 are the entity's colour; 7 scales skinned meshes.
 	float shaderParms[MAX_ENTITY_SHADER_PARMS];
+	// The skeletal pose in the entity's space, 16-byte aligned, in the
+	// model's joint order.
+	int numJoints;
+	axJointMat *joints;
 };
 
 // A view of a render world: where it is drawn on the screen and from where.

@@ -15,7 +15,7 @@ if [ "${1:-}" = test ]; then
     googletest libbenchmark-dev rapidjson-dev liblua5.4-dev clang libclang-rt-dev
     g++-powerpc-linux-gnu qemu-user
     xvfb xauth tmux
-    unzip python3 imagemagick
+    unzip python3 imagemagick ffmpeg libavcodec-dev libavformat-dev libavutil-dev
   )
 fi
 

@@ -30,9 +30,9 @@ void HoldPeak(int &level, int &holdUntil, int value, int holdTime, int now) {
 
 }  // namespace
 
-axSoundMeterImage axSoundSystemLocal::MeterImage(int, bool waveform) {
+cinFrame_t axSoundSystemLocal::MeterImage(int, bool waveform) {
 	if (!isInitialized) {
-		return axSoundMeterImage{ 0, 0, nullptr, 0 };
+		return cinFrame_t{ 0, 0, nullptr, 0 };
 	}
 	axCriticalSectionLock lock;
 	if (!meterImage) {
@@ -45,7 +45,7 @@ axSoundMeterImage axSoundSystemLocal::MeterImage(int, bool waveform) {
 	} else {
 		DrawLevelMeter(now);
 	}
-	return axSoundMeterImage{ METER_IMAGE_WIDTH, METER_IMAGE_HEIGHT, meterImage, 0 };
+	return cinFrame_t{ METER_IMAGE_WIDTH, METER_IMAGE_HEIGHT, reinterpret_cast<const uint8_t *>(meterImage), 0 };
 }
 
 void axSoundSystemLocal::DrawLevelMeter(int now) {

@@ -11,6 +11,7 @@ class axFile;
 class axRenderWorld;
 class axSoundShader;
 struct axMemInfo;
+struct cinFrame_t;
 
 // Shader flags of a sound.
 enum axSoundShaderFlags : int {
@@ -109,15 +110,6 @@ public:
 	virtual void SetEnviroSuit(bool active) = 0;
 };
 
-// An image of the level meter or the waveform, 32-bit pixels in the
-// machine's word order.
-struct axSoundMeterImage {
-	int width;
-	int height;
-	const uint32_t *pixels;
-	int status;
-};
-
 // The sound system: the OpenAL device, the voices the worlds borrow, the
 // sample cache and the sound clock.
 class axSoundSystem {
@@ -136,7 +128,9 @@ public:
 	virtual int AsyncUpdateWrite(int msec) = 0;
 	// Silences every world while set.
 	virtual void SetMute(bool mute) = 0;
-	virtual axSoundMeterImage MeterImage(int msec, bool waveform) = 0;
+	// The level meter or the waveform of the last block: 256 x 128 pixels of
+	// 32-bit words in the machine's order.
+	virtual cinFrame_t MeterImage(int msec, bool waveform) = 0;
 	// Fills the record of the decoder after the index (start with -1) and
 	// returns the index to pass next, or -1 when there are no more.
 	virtual int GetSoundDecoderInfo(int index, soundDecoderInfo_t &info) = 0;

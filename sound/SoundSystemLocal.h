@@ -5,6 +5,7 @@
 #include <AL/alc.h>
 #include <AL/efx.h>
 
+#include "renderer/Cinematic.h"
 #include "sound/EFXFile.h"
 #include "sound/SoundCVars.h"
 #include "sound/SoundCache.h"
@@ -41,7 +42,7 @@ public:
 	int AsyncUpdate(int msec) override;
 	int AsyncUpdateWrite(int msec) override;
 	void SetMute(bool mute) override { muted = mute; }
-	axSoundMeterImage MeterImage(int msec, bool waveform) override;
+	cinFrame_t MeterImage(int msec, bool waveform) override;
 	int GetSoundDecoderInfo(int index, soundDecoderInfo_t &info) override;
 	axSoundWorld *AllocSoundWorld(axRenderWorld *renderWorld) override;
 	void SetPlayingSoundWorld(axSoundWorld *world) override;

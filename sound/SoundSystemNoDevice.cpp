@@ -1,4 +1,5 @@
 #include "framework/Common.h"
+#include "renderer/Cinematic.h"
 #include "sound/SoundSystem.h"
 
 // The self-contained build has no OpenAL: its sound system opens no device,
@@ -15,7 +16,7 @@ public:
 	int AsyncUpdate(int) override { return 0; }
 	int AsyncUpdateWrite(int) override { return 0; }
 	void SetMute(bool) override {}
-	axSoundMeterImage MeterImage(int, bool) override { return axSoundMeterImage{ 0, 0, nullptr, 0 }; }
+	cinFrame_t MeterImage(int, bool) override { return cinFrame_t{ 0, 0, nullptr, 0 }; }
 	int GetSoundDecoderInfo(int, soundDecoderInfo_t &) override { return -1; }
 	axSoundWorld *AllocSoundWorld(axRenderWorld *) override { return nullptr; }
 	void SetPlayingSoundWorld(axSoundWorld *) override {}

@@ -1,6 +1,7 @@
 #include "lib/core/BlockPool.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "lib/core/Heap.h"
 
@@ -25,6 +26,7 @@ struct axBlockPool::node_t {
 // Base blocks are chained through their first bytes, ahead of the first header.
 struct axBlockPool::baseBlock_t {
 	baseBlock_t *next;
+	int32_t bytes;
 };
 
 namespace {
@@ -58,14 +60,18 @@ void axBlockPool::Shutdown() {
 	root = nullptr;
 	freeNodes = nullptr;
 	numAllocs = numFrees = numUsedBlocks = usedBytes = numBaseBlocks = numFreeBlocks = 0;
+	baseBlockMemory = freeBlockMemory = 0;
 }
 
 axBlockPool::header_t *axBlockPool::NewBaseBlock(int payload) {
 	const int total = BASE_PREFIX + HEADER_SIZE + payload + HEADER_SIZE;
 	baseBlock_t *base = static_cast<baseBlock_t *>(Mem_AllocAligned(total));
+	static_assert(sizeof(baseBlock_t) <= BASE_PREFIX, "the base-block link fits ahead of the first header");
 	base->next = baseBlocks;
+	base->bytes = total;
 	baseBlocks = base;
 	numBaseBlocks++;
+	baseBlockMemory += total;
 	header_t *first = reinterpret_cast<header_t *>(reinterpret_cast<unsigned char *>(base) + BASE_PREFIX);
 	first->size = payload;
 	first->prevSize = -1;
@@ -151,6 +157,7 @@ void axBlockPool::InsertFree(header_t *block) {
 	block->node = node;
 	root = InsertNode(root, node);
 	numFreeBlocks++;
+	freeBlockMemory += block->size;
 }
 
 void axBlockPool::RemoveFree(header_t *block) {
@@ -165,6 +172,7 @@ void axBlockPool::RemoveFree(header_t *block) {
 	node->left = freeNodes;
 	freeNodes = node;
 	numFreeBlocks--;
+	freeBlockMemory -= block->size;
 }
 
 axBlockPool::header_t *axBlockPool::BestFit(int bytes) const {
@@ -196,7 +204,7 @@ void axBlockPool::SplitOff(header_t *block, int bytes) {
 }
 
 void *axBlockPool::Alloc(int bytes) {
-	if (bytes < 1) {
+	if (bytes < 1 || bytes > MAX_BLOCK_SIZE) {
 		return nullptr;
 	}
 	bytes = (bytes + 15) & ~15;
@@ -237,4 +245,76 @@ void axBlockPool::Free(void *pointer) {
 	}
 	reinterpret_cast<header_t *>(Payload(block) + block->size)->prevSize = block->size;
 	InsertFree(block);
+}
+
+axBlockPool::header_t *axBlockPool::NextOf(header_t *block) const {
+	return reinterpret_cast<header_t *>(Payload(block) + block->size);
+}
+
+void *axBlockPool::Resize(void *pointer, int bytes) {
+	if (!pointer) {
+		return Alloc(bytes);
+	}
+	if (bytes < 1) {
+		Free(pointer);
+		return nullptr;
+	}
+	if (bytes > MAX_BLOCK_SIZE) {
+		return nullptr;
+	}
+	bytes = (bytes + 15) & ~15;
+	header_t *block = reinterpret_cast<header_t *>(static_cast<unsigned char *>(pointer) - HEADER_SIZE);
+	usedBytes -= block->size;
+	// A free successor joins the block first, when it makes room or the
+	// block shrinks, so no two free blocks end up side by side.
+	header_t *next = NextOf(block);
+	if (next->node && (block->size >= bytes || block->size + HEADER_SIZE + next->size >= bytes)) {
+		RemoveFree(next);
+		block->size += HEADER_SIZE + next->size;
+		NextOf(block)->prevSize = block->size;
+	} else if (block->size < bytes) {
+		usedBytes += block->size;
+		void *moved = Alloc(bytes);
+		std::memcpy(moved, pointer, static_cast<size_t>(block->size));
+		Free(pointer);
+		// A move is one resize, not an allocation and a free.
+		numAllocs--;
+		numFrees--;
+		return moved;
+	}
+	SplitOff(block, bytes);
+	usedBytes += block->size;
+	return pointer;
+}
+
+// The first block of the base block is free and reaches its sentinel.
+bool axBlockPool::SpansBaseBlock(const baseBlock_t *base) {
+	const header_t *first = reinterpret_cast<const header_t *>(reinterpret_cast<const unsigned char *>(base) + BASE_PREFIX);
+	return first->node && reinterpret_cast<const header_t *>(Payload(const_cast<header_t *>(first)) + first->size)->size == 0;
+}
+
+int axBlockPool::GetNumEmptyBaseBlocks() const {
+	int count = 0;
+	for (const baseBlock_t *base = baseBlocks; base; base = base->next) {
+		count += SpansBaseBlock(base) ? 1 : 0;
+	}
+	return count;
+}
+
+int axBlockPool::FreeEmptyBaseBlocks() {
+	int count = 0;
+	for (baseBlock_t **link = &baseBlocks; *link;) {
+		baseBlock_t *base = *link;
+		if (!SpansBaseBlock(base)) {
+			link = &base->next;
+			continue;
+		}
+		RemoveFree(reinterpret_cast<header_t *>(reinterpret_cast<unsigned char *>(base) + BASE_PREFIX));
+		*link = base->next;
+		numBaseBlocks--;
+		baseBlockMemory -= base->bytes;
+		Mem_FreeAligned(base);
+		count++;
+	}
+	return count;
 }

@@ -8,10 +8,12 @@
 // aligned and follows a 16-byte header; a block is split only when the rest
 // holds a header and at least minBlockSize bytes; a freed block merges with
 // its free neighbours. Free blocks are kept in a size-ordered balanced tree
-// (a treap), so the best fit is found in logarithmic time.
+// (a treap), so the best fit is found in logarithmic time. Requests beyond
+// MAX_BLOCK_SIZE are refused with null.
 class axBlockPool {
 public:
 	static const int HEADER_SIZE = 16;
+	static const int MAX_BLOCK_SIZE = 0x7fff0000;
 
 	axBlockPool(int baseBlockSize = 16384, int minBlockSize = 256);
 	~axBlockPool() { Shutdown(); }
@@ -26,6 +28,17 @@ public:
 	// A block of at least bytes bytes; null for fewer than 1.
 	void *Alloc(int bytes);
 	void Free(void *block);
+	// The block grown or shrunk to bytes, its contents kept: in place when its
+	// free successor makes room, else moved. Null block: Alloc; bytes below 1:
+	// Free and null.
+	void *Resize(void *block, int bytes);
+	// Gives every base block that holds nothing back to the heap; the count.
+	int FreeEmptyBaseBlocks();
+	// Base blocks that hold nothing.
+	int GetNumEmptyBaseBlocks() const;
+	// Bytes of all base blocks, headers included, and the free payload bytes.
+	int GetBaseBlockMemory() const { return baseBlockMemory; }
+	int GetFreeBlockMemory() const { return freeBlockMemory; }
 
 	int GetNumAllocs() const { return numAllocs; }
 	int GetNumFrees() const { return numFrees; }
@@ -45,6 +58,8 @@ private:
 	node_t *NewNode();
 	header_t *BestFit(int bytes) const;
 	void SplitOff(header_t *block, int bytes);
+	header_t *NextOf(header_t *block) const;
+	static bool SpansBaseBlock(const baseBlock_t *base);
 
 	static node_t *Merge(node_t *a, node_t *b);
 	node_t *InsertNode(node_t *root, node_t *node);
@@ -62,6 +77,8 @@ private:
 	int usedBytes = 0;
 	int numBaseBlocks = 0;
 	int numFreeBlocks = 0;
+	int baseBlockMemory = 0;
+	int freeBlockMemory = 0;
 };
 
 #endif

@@ -7,6 +7,7 @@
 
 #include "framework/FileSystem.h"
 #include "framework/KeyInput.h"
+#include "renderer/ImageManager.h"
 #include "tests/framework/EngineTest.h"
 #include "tests/support/GameTree.h"
 
@@ -115,4 +116,17 @@ TEST_F(CommonConfigTest, WriteConfigAddsTheExtensionAndStaysBelowTheConfiguratio
 		EXPECT_EQ(printed.rfind("writeConfig: invalid file name ", 0), 0u) << name << ": " << printed;
 	}
 	EXPECT_EQ(Written("../up.cfg"), "<missing>");
+}
+
+TEST_F(CommonConfigTest, TheBuildCommandsCollectAndWriteTheCompressionBatchFile) {
+	Run("startBuild");
+	imageManager->AddDDSCommand("compress a\n");
+	Run("finishBuild");
+	EXPECT_EQ(Written("makedds.bat"), "compress a\r\n@echo Finished compressing 1 of 1.  100.0 percent done.\r\n");
+	// An argument reads every line of the existing file into the second one.
+	Run("finishBuild merge");
+	EXPECT_EQ(Written("makedds2.bat"),
+		"compress a\r\n@echo Finished compressing 1 of 2.  50.0 percent done.\r\n"
+		"@echo Finished compressing 1 of 1.  100.0 percent done.\r\n"
+		"@echo Finished compressing 2 of 2.  100.0 percent done.\r\n");
 }

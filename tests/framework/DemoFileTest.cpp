@@ -6,22 +6,12 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "tests/framework/CompressorTestData.h"
+#include "tests/support/DeclaredVariables.h"
 #include "tests/support/RecordingCommon.h"
 
 namespace {
 
-// The variable system comes up once, with the declared variables, and
-// stays up: the declarations point into its records.
-class axDemoEnvironment : public testing::Environment {
-public:
-	void SetUp() override {
-		cmdSystem->Init();
-		cvarSystem->Init();
-		axLib::cvarSystem = cvarSystem;
-		axCVar::RegisterPending();
-	}
-};
-testing::Environment *const demoEnvironment = testing::AddGlobalTestEnvironment(new axDemoEnvironment);
+testing::Environment *const demoEnvironment = testing::AddGlobalTestEnvironment(new axDeclaredVariablesEnvironment);
 
 // Demos over a file system in memory, with the demo variables at their defaults.
 class DemoFileTest : public testing::Test {

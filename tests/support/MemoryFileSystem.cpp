@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 
+#include "framework/DownloadJob.h"
 #include "lib/core/Lib.h"
 
 namespace {
@@ -34,6 +35,31 @@ int axMemoryFile::Read(void *buffer, int len) {
 	return static_cast<int>(n);
 }
 
+void axMemoryFileSystem::BackgroundDownload(downloadJob_t *job) {
+	backgroundJobs++;
+	bool read = false;
+	if (serveBackgroundReads && job->kind == DOWNLOAD_KIND_FILE && job->file) {
+		read = job->file->Seek(job->position, FS_FROM_START) == 0 &&
+			job->file->Read(job->buffer, job->length) == job->length;
+	}
+	job->state = read ? DOWNLOAD_STATE_DONE : DOWNLOAD_STATE_FAILED;
+	job->completed = true;
+}
+
+int axMemoryFile::Seek(long offset, fsSeekOrigin_t origin) {
+	long target = offset;
+	if (origin == FS_FROM_CURRENT) {
+		target = static_cast<long>(position) + offset;
+	} else if (origin == FS_FROM_END) {
+		target = static_cast<long>(bytes.size()) - offset;
+	}
+	if (target < 0 || target > static_cast<long>(bytes.size())) {
+		return -1;
+	}
+	position = static_cast<size_t>(target);
+	return 0;
+}
+
 int axMemoryFile::Write(const void *buffer, int len) {
 	if (len <= 0) {
 		return 0;
@@ -56,15 +82,6 @@ axMemoryFileSystem::~axMemoryFileSystem() {
 
 void axMemoryFileSystem::AddFile(const std::string &relativePath, const std::string &bytes, int32_t timestamp) {
 	files[relativePath] = { bytes, timestamp };
-}
-
-int axMemoryFile::Seek(long offset, fsSeekOrigin_t origin) {
-	const long size = static_cast<long>(bytes.size());
-	long target = origin == FS_FROM_START ? offset : origin == FS_FROM_END ? size - offset : static_cast<long>(position) + offset;
-	const int result = target < 0 || target > size ? -1 : 0;
-	target = target < 0 ? 0 : target > size ? size : target;
-	position = static_cast<size_t>(target);
-	return result;
 }
 
 void axMemoryFileSystem::AddOSFile(const std::string &OSPath, const std::string &bytes, int32_t timestamp) {

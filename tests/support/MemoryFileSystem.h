@@ -22,7 +22,8 @@ public:
 	int Length() const override { return static_cast<int>(bytes.size()); }
 	int32_t Timestamp() const override { return timestamp; }
 	int Tell() const override { return static_cast<int>(position); }
-	// 0, or -1 for a position outside the bytes (the position is then held at the nearer end).
+	// As the memory file kind seeks: FS_FROM_END counts back from the end;
+	// -1 for a position outside the bytes.
 	int Seek(long offset, fsSeekOrigin_t origin) override;
 	void Flush() override {}
 
@@ -123,10 +124,9 @@ public:
 	}
 	int FilenameCompare(const char *a, const char *b) const override { return axStr::ComparePath(a, b) ? 1 : 0; }
 	void StartBackgroundDownloadThread() override {}
-	void BackgroundDownload(downloadJob_t *job) override {
-		job->state = DOWNLOAD_STATE_FAILED;
-		job->completed = true;
-	}
+	// Fails at once, or with serveBackgroundReads reads a file job's bytes
+	// at once.
+	void BackgroundDownload(downloadJob_t *job) override;
 	axFile *MakeTemporaryFile() override { return nullptr; }
 	int ValidateDownloadPak(int, char path[1024]) override {
 		path[0] = '\0';
@@ -155,6 +155,9 @@ public:
 	int openFiles = 0;
 	// When set, no file can be created.
 	bool refuseWrites = false;
+	bool serveBackgroundReads = false;
+	// Background jobs handed over.
+	int backgroundJobs = 0;
 	// The base-path variable of every game file opened for writing.
 	std::vector<std::string> writeBasePaths;
 	// Directory listings asked for.

@@ -1,6 +1,7 @@
 #ifndef VORN3_TESTS_SUPPORT_NULLSOUND_H
 #define VORN3_TESTS_SUPPORT_NULLSOUND_H
 
+#include "renderer/Cinematic.h"
 #include "sound/SoundSystem.h"
 
 // An emitter and a world that do nothing; tests derive from them to answer
@@ -36,6 +37,28 @@ public:
 	void SetSlowmo(bool) override {}
 	void SetSlowmoSpeed(float) override {}
 	void SetEnviroSuit(bool) override {}
+};
+
+// A sound system without a device.
+class axNullSoundSystem : public axSoundSystem {
+public:
+	void Init() override {}
+	void Shutdown() override {}
+	bool InitHW() override { return false; }
+	bool ShutdownHW() override { return false; }
+	int AsyncUpdate(int) override { return 0; }
+	int AsyncUpdateWrite(int) override { return 0; }
+	void SetMute(bool) override {}
+	cinFrame_t MeterImage(int, bool) override { return cinFrame_t{}; }
+	int GetSoundDecoderInfo(int, soundDecoderInfo_t &) override { return -1; }
+	axSoundWorld *AllocSoundWorld(axRenderWorld *) override { return nullptr; }
+	void SetPlayingSoundWorld(axSoundWorld *) override {}
+	axSoundWorld *GetPlayingSoundWorld() override { return nullptr; }
+	void BeginLevelLoad() override {}
+	void EndLevelLoad(const char *) override {}
+	int AsyncMix(int, float *) override { return 0; }
+	void PrintMemInfo(axMemInfo *) override {}
+	int GetEFXState() override { return -1; }
 };
 
 #endif

@@ -21,6 +21,8 @@ public:
 	bool IsFullScreen() const override { return false; }
 	int GetScreenWidth() const override { return SCREEN_WIDTH; }
 	int GetScreenHeight() const override { return SCREEN_HEIGHT; }
+	void BeginLevelLoad() override {}
+	void EndLevelLoad() override {}
 	void BeginFrame(int, int) override { frames++; }
 	void EndFrame(int *, int *) override {}
 	void SetColor(const axVec4 &c) override { SetColor4(c.x, c.y, c.z, c.w); }

@@ -1,0 +1,3 @@
+#include "renderer/FrameCounters.h"
+
+frameCounters_t frameCounters;

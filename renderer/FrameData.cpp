@@ -1,0 +1,3 @@
+#include "renderer/FrameData.h"
+
+frameMemorySet_t *frameData = nullptr;

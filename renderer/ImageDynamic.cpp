@@ -1,0 +1,138 @@
+// Images whose pixels change while the game runs: raw pixels from videos
+// and tools, and copies of the screen. A new size or type replaces the
+// texture; the same size only replaces its pixels.
+#include "framework/CVarSystem.h"
+#include "renderer/BackEnd.h"
+#include "renderer/BackEndChoice.h"
+#include "renderer/GLDefs.h"
+#include "renderer/Image.h"
+#include "renderer/RenderMemory.h"
+#include "renderer/TextureUpload.h"
+
+namespace {
+
+int PowerOfTwoAbove(int size) {
+	int power = 1;
+	while (power < size) {
+		power <<= 1;
+	}
+	return power;
+}
+
+void LinearClamped(int target, int wrap) {
+	textureUpload->TexParameterf(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+	textureUpload->TexParameterf(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+	textureUpload->TexParameterf(target, GL_TEXTURE_WRAP_S, static_cast<float>(wrap));
+	textureUpload->TexParameterf(target, GL_TEXTURE_WRAP_T, static_cast<float>(wrap));
+}
+
+} // namespace
+
+void axImage::UploadScratch(const uint8_t *pic, int columns, int rows) {
+	// Six stacked faces make a cube map.
+	if (rows == columns * 6) {
+		if (type != TT_CUBIC) {
+			type = TT_CUBIC;
+			uploadWidth = -1;
+		}
+		Bind();
+		rows /= 6;
+		const int faceBytes = columns * rows * 4;
+		const bool resized = columns != uploadWidth || rows != uploadHeight;
+		if (resized) {
+			uploadWidth = columns;
+			uploadHeight = rows;
+		}
+		for (int i = 0; i < 6; i++) {
+			if (resized) {
+				textureUpload->TexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, GL_RGB8, columns, rows, GL_RGBA,
+					GL_UNSIGNED_BYTE, pic + faceBytes * i);
+			} else {
+				textureUpload->TexSubImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, 0, 0, columns, rows, GL_RGBA,
+					GL_UNSIGNED_BYTE, pic + faceBytes * i);
+			}
+		}
+		LinearClamped(GL_TEXTURE_CUBE_MAP, GL_CLAMP_TO_EDGE);
+		return;
+	}
+	if (type != TT_2D) {
+		type = TT_2D;
+		uploadWidth = -1;
+	}
+	Bind();
+	if (columns != uploadWidth || rows != uploadHeight) {
+		uploadWidth = columns;
+		uploadHeight = rows;
+		textureUpload->TexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, pic);
+	} else {
+		textureUpload->TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, pic);
+	}
+	LinearClamped(GL_TEXTURE_2D, GL_REPEAT);
+}
+
+void axImage::CopyFramebuffer(int x, int y, int imageWidth, int imageHeight, bool useOversizedBuffer) {
+	Bind();
+	if (axLib::cvarSystem->GetCVarBool("g_lowresFullscreenFX")) {
+		imageWidth = 512;
+		imageHeight = 512;
+	}
+	int potWidth = PowerOfTwoAbove(imageWidth);
+	int potHeight = PowerOfTwoAbove(imageHeight);
+	GetDownsize(imageWidth, imageHeight);
+	GetDownsize(potWidth, potHeight);
+	textureUpload->ReadBackBuffer();
+
+	const bool replace = useOversizedBuffer ? (uploadWidth < potWidth || uploadHeight < potHeight)
+											: (uploadWidth != potWidth || uploadHeight != potHeight);
+	bool copied = false;
+	if (replace) {
+		uploadWidth = potWidth;
+		uploadHeight = potHeight;
+		if (potWidth == imageWidth && potHeight == imageHeight) {
+			textureUpload->CopyTexImage2D(GL_TEXTURE_2D, 0, backEndSelected ? GL_RGBA : GL_RGB8, x, y, imageWidth,
+				imageHeight);
+			copied = true;
+		} else {
+			uint8_t *zeros = static_cast<uint8_t *>(R_ClearedStaticAlloc(potWidth * potHeight * 4));
+			textureUpload->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, potWidth, potHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+				zeros);
+			R_StaticFree(zeros);
+		}
+	}
+	if (!copied) {
+		textureUpload->CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, imageWidth, imageHeight);
+		// The last column and row once more, so filtering at the edge sees
+		// the picture and not the unused part.
+		if (potWidth > imageWidth) {
+			textureUpload->CopyTexSubImage2D(GL_TEXTURE_2D, 0, imageWidth, 0, x + imageWidth - 1, y, 1,
+				imageHeight);
+		}
+		if (potHeight > imageHeight) {
+			textureUpload->CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, imageHeight, x, y + imageHeight - 1, imageWidth,
+				1);
+		}
+	}
+	LinearClamped(GL_TEXTURE_2D, GL_CLAMP_TO_EDGE);
+	backEnd.copyFrameBufferCount++;
+}
+
+void axImage::CopyDepthbuffer(int x, int y, int imageWidth, int imageHeight) {
+	Bind();
+	int potWidth = PowerOfTwoAbove(imageWidth);
+	int potHeight = PowerOfTwoAbove(imageHeight);
+	GetDownsize(imageWidth, imageHeight);
+	GetDownsize(potWidth, potHeight);
+	if (uploadWidth != potWidth || uploadHeight != potHeight) {
+		uploadWidth = potWidth;
+		uploadHeight = potHeight;
+		if (potWidth == imageWidth && potHeight == imageHeight) {
+			textureUpload->CopyTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, x, y, imageWidth, imageHeight);
+		} else {
+			textureUpload->TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, potWidth, potHeight,
+				GL_DEPTH_COMPONENT24, GL_UNSIGNED_INT, nullptr);
+		}
+	}
+	textureUpload->CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, imageWidth, imageHeight);
+	textureUpload->TexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+	textureUpload->TexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}

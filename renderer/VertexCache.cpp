@@ -1,0 +1,5 @@
+#include "renderer/VertexCache.h"
+
+axVertexCache vertexCache;
+
+void axVertexCache::Free(vertCache_t *) {}

@@ -1,0 +1,144 @@
+#include <cstring>
+
+#include "framework/CVarSystem.h"
+#include "framework/Common.h"
+#include "framework/DeclManager.h"
+#include "framework/DemoFile.h"
+#include "renderer/Material.h"
+#include "renderer/models/ModelStatic.h"
+#include "renderer/trisurf/TriSurf.h"
+
+// Read by the converters of the imported formats on every call.
+axCVar r_mergeModelSurfaces("r_mergeModelSurfaces", "1", CVAR_BOOL | CVAR_RENDERER,
+	"combine model surfaces with the same material");
+axCVar r_slopVertex("r_slopVertex", "0.01", CVAR_RENDERER, "merge xyz coordinates this far apart");
+axCVar r_slopTexCoord("r_slopTexCoord", "0.001", CVAR_RENDERER, "merge texture coordinates this far apart");
+axCVar r_slopNormal("r_slopNormal", "0.02", CVAR_RENDERER, "merge normals that dot less than this");
+
+const int DC_DEFINE_MODEL = 11;
+
+namespace {
+
+// The file types a static model is read from, in the order they are tried.
+// No reader of these formats exists yet, so each one fails to the default box.
+const char *const staticModelExtensions[] = {
+	"ase", "lwo", "flt", "ma", "md5meshs", "obj", "dae", "psk", "iqm", "smd", "gltf", "glb",
+};
+
+[[noreturn]] void DemoRecordError(const char *modelName, const char *what, int count) {
+	axLib::Error("axRenderModelStatic::ReadFromDemoFile: model '%s' has %s %i", modelName, what, count);
+}
+
+}
+
+void axRenderModelStatic::InitFromFile(const char *fileName) {
+	InitEmpty(fileName);
+	axStr extension;
+	name.ExtractFileExtension(extension);
+	bool known = false;
+	for (const char *candidate : staticModelExtensions) {
+		if (extension.CompareNoCase(candidate) == 0) {
+			known = true;
+			break;
+		}
+	}
+	if (known) {
+		reloadable = true;
+	} else {
+		axLib::common->Warning("axRenderModelStatic::InitFromFile: unknown type for model: '%s'", name.Text());
+	}
+	axLib::common->Warning("Couldn't load model: '%s'", name.Text());
+	BuildDefaultBox();
+}
+
+void axRenderModelStatic::WriteToDemoFile(axDemoFile *f) {
+	f->WriteInt(DC_DEFINE_MODEL);
+	f->WriteHashString(Name());
+	const int numLoaded = NumLoadedSurfaces();
+	f->WriteInt(numLoaded);
+	for (int i = 0; i < numLoaded; i++) {
+		const modelSurface_t &surf = surfaces[i];
+		f->WriteHashString(surf.material->GetName());
+		const srfTriangles_t *tri = surf.geometry;
+		f->WriteInt(tri->numIndexes);
+		for (int j = 0; j < tri->numIndexes; j++) {
+			f->WriteInt(tri->indexes[j]);
+		}
+		f->WriteInt(tri->numVerts);
+		for (int j = 0; j < tri->numVerts; j++) {
+			const axDrawVert &v = tri->verts[j];
+			f->WriteVec3(v.xyz);
+			f->WriteVec2(v.st);
+			f->WriteVec3(v.normal);
+			f->WriteVec3(v.tangents[0]);
+			f->WriteVec3(v.tangents[1]);
+			for (int k = 0; k < 4; k++) {
+				f->WriteUnsignedChar(v.color[k]);
+			}
+		}
+	}
+}
+
+// Every count is checked against the data actually present: a surface's
+// arrays are allocated only once they have been read whole.
+void axRenderModelStatic::ReadFromDemoFile(axDemoFile *f) {
+	PurgeModel();
+	InitEmpty(f->ReadHashString());
+	int numSurfaces = 0;
+	f->ReadInt(numSurfaces);
+	if (numSurfaces < 0) {
+		DemoRecordError(name.Text(), "a surface count of", numSurfaces);
+	}
+	axList<int> indexes;
+	axList<axDrawVert> verts;
+	indexes.SetGranularity(1024);
+	verts.SetGranularity(1024);
+	for (int i = 0; i < numSurfaces; i++) {
+		const axMaterial *material = declManager->FindMaterial(f->ReadHashString(), true);
+		int numIndexes = -1;
+		if (f->ReadInt(numIndexes) != 4 || numIndexes < 0) {
+			DemoRecordError(name.Text(), "an index count of", numIndexes);
+		}
+		indexes.SetNum(0);
+		for (int j = 0; j < numIndexes; j++) {
+			int index;
+			if (f->ReadInt(index) != 4) {
+				DemoRecordError(name.Text(), "indexes past the demo's end, count", numIndexes);
+			}
+			indexes.Append(index);
+		}
+		int numVerts = -1;
+		if (f->ReadInt(numVerts) != 4 || numVerts < 0) {
+			DemoRecordError(name.Text(), "a vertex count of", numVerts);
+		}
+		verts.SetNum(0);
+		for (int j = 0; j < numVerts; j++) {
+			axDrawVert v;
+			int read = f->ReadVec3(v.xyz);
+			read += f->ReadVec2(v.st);
+			read += f->ReadVec3(v.normal);
+			read += f->ReadVec3(v.tangents[0]);
+			read += f->ReadVec3(v.tangents[1]);
+			for (int k = 0; k < 4; k++) {
+				read += f->ReadUnsignedChar(v.color[k]);
+			}
+			if (read != 60) {
+				DemoRecordError(name.Text(), "vertices past the demo's end, count", numVerts);
+			}
+			verts.Append(v);
+		}
+		srfTriangles_t *tri = R_AllocStaticTriSurf();
+		tri->numIndexes = numIndexes;
+		tri->numVerts = numVerts;
+		R_AllocStaticTriSurfIndexes(tri, numIndexes);
+		R_AllocStaticTriSurfVerts(tri, numVerts);
+		if (numIndexes) {
+			std::memcpy(tri->indexes, &indexes[0], static_cast<size_t>(numIndexes) * sizeof(int));
+		}
+		if (numVerts) {
+			std::memcpy(static_cast<void *>(tri->verts), &verts[0], static_cast<size_t>(numVerts) * sizeof(axDrawVert));
+		}
+		AddSurface({i, material, tri});
+	}
+	FinishSurfaces();
+}

@@ -1,0 +1,10 @@
+#ifndef VORN3_RENDERER_TRISURF_TRISURFLOCAL_H
+#define VORN3_RENDERER_TRISURF_TRISURFLOCAL_H
+
+#include "framework/CVarSystem.h"
+
+// Between the storage and the builders of the triangle-surface library.
+extern axCVar r_useSilRemap;
+void R_FreeSilEdgeHash();
+
+#endif
