@@ -4,6 +4,8 @@
 #include "framework/DeclManager.h"
 #include "lib/geometry/Bounds.h"
 #include "platform/Threads.h"
+#include "renderer/Cinematic.h"
+#include "renderer/Material.h"
 #include "renderer/RenderWorld.h"
 #include "sound/SoundCache.h"
 #include "sound/SoundShader.h"
@@ -253,6 +255,13 @@ void axSoundWorldLocal::ForegroundPass(int current44kHz) {
 				(emitter->location.distance < emitter->location.maxDistance || s_drawSounds.GetInteger() > 1)) {
 				DrawEmitter(emitter);
 			}
+		}
+	}
+	// The level meter's GUI background shows the sound system's picture.
+	if (s_showLevelMeter.GetBool()) {
+		const axMaterial *meter = declManager->FindMaterial("guis/assets/soundmeter/audiobg", false);
+		if (meter && meter->GetNumStages() && !meter->GetStage(0)->texture.cinematic) {
+			const_cast<shaderStage_t *>(meter->GetStage(0))->texture.cinematic = new axSndWindow();
 		}
 	}
 }
