@@ -84,6 +84,9 @@
 #ifndef GL_RGB
 #define GL_RGB 0x1907
 #endif
+#ifndef GL_DEPTH_COMPONENT
+#define GL_DEPTH_COMPONENT 0x1902
+#endif
 #ifndef GL_ALPHA
 #define GL_ALPHA 0x1906
 #endif

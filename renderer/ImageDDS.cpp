@@ -181,6 +181,13 @@ void ImageProgramToDDSName(const char *imageName, axStr &fileName, const char *e
 	fileName += extension;
 }
 
+int32_t R_PrecompressedFileTime(const char *imageName, axStr &fileName) {
+	ImageProgramToDDSName(imageName, fileName);
+	int32_t fileTime = -1;
+	axLib::fileSystem->ReadFile(fileName.Text(), nullptr, &fileTime);
+	return fileTime;
+}
+
 bool axImage::TryPrecompressedImage(bool fullLoad) {
 	if (!glConfig.isInitialized || !glConfig.hasTextureCompression || axLib::fileSystem->IsCopyingFiles()) {
 		return false;
@@ -197,9 +204,7 @@ bool axImage::TryPrecompressedImage(bool fullLoad) {
 
 bool axImage::CheckPrecompressedImage(bool) {
 	axStr fileName;
-	ImageProgramToDDSName(imgName.Text(), fileName);
-	int32_t fileTime = -1;
-	axLib::fileSystem->ReadFile(fileName.Text(), nullptr, &fileTime);
+	const int32_t fileTime = R_PrecompressedFileTime(imgName.Text(), fileName);
 	if (fileTime == -1) {
 		return false;
 	}

@@ -33,5 +33,8 @@ constexpr uint32_t DDPF_NORMAL_PALETTE = 0x10000000;
 // separators and the characters a path may not hold mapped, then the
 // extension (another one names the debugging files beside it).
 void ImageProgramToDDSName(const char *imageName, axStr &fileName, const char *extension = ".dds");
+// The time of an image's DDS file, -1 when there is none; its name goes to
+// fileName.
+int32_t R_PrecompressedFileTime(const char *imageName, axStr &fileName);
 
 #endif

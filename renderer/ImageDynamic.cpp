@@ -129,7 +129,7 @@ void axImage::CopyDepthbuffer(int x, int y, int imageWidth, int imageHeight) {
 			textureUpload->CopyTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, x, y, imageWidth, imageHeight);
 		} else {
 			textureUpload->TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, potWidth, potHeight,
-				GL_DEPTH_COMPONENT24, GL_UNSIGNED_INT, nullptr);
+				GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
 		}
 	}
 	textureUpload->CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, imageWidth, imageHeight);

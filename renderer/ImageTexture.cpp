@@ -340,6 +340,13 @@ void axImage::R_CreateImage(const uint8_t *pic, int width, int height, textureFi
 		const uint8_t clear[4] = {255, 255, 255, 0};
 		R_FillBorderTexels(scaled, scaledWidth, scaledHeight, clear);
 	}
+	// Debugging copies of file images, beside where their DDS file goes.
+	if (!imageGenerator &&
+		(depth == TD_BUMP ? image_writeNormalTGA.GetBool() : image_writeTGA.GetBool())) {
+		axStr fileName;
+		ImageProgramToDDSName(imgName.Text(), fileName, ".tga");
+		R_WriteTGA(fileName.Text(), scaled, scaledWidth, scaledHeight);
+	}
 	// The programmable back ends read a normal map's x from alpha.
 	if (!backEndIsARB && depth == TD_BUMP && image_useNormalCompression.GetInteger() != 1) {
 		for (int i = 0; i < scaledWidth * scaledHeight; i++) {
@@ -464,8 +471,10 @@ void axImage::R_Create3DImage(const uint8_t *pic, int width, int height, int pic
 
 void axImage::R_CreateDepthImage(int width, int height, textureFilter_t newFilter, bool newAllowDownSize,
 	textureRepeat_t newRepeat) {
+	// The pixel format of depth storage is GL_DEPTH_COMPONENT; the sized one
+	// is refused there (GL_INVALID_ENUM) and leaves no storage.
 	CreateStorageImage(width, height, newFilter, newAllowDownSize, newRepeat, GL_DEPTH_COMPONENT24,
-		GL_DEPTH_COMPONENT24, GL_UNSIGNED_INT);
+		GL_DEPTH_COMPONENT, GL_UNSIGNED_INT);
 }
 
 void axImage::R_CreateRenderTargetImage(int width, int height, textureFilter_t newFilter, bool newAllowDownSize,
@@ -535,6 +544,11 @@ void axImage::UploadPaletteNormalMap(int width, int height, const uint8_t *rgba,
 			}
 			indexes[y * rowWidth + x] = index;
 		}
+	}
+	if (mipLevel == 0 && image_writeNormalTGAPalletized.GetBool()) {
+		axStr fileName;
+		ImageProgramToDDSName(imgName.Text(), fileName, "_pal.tga");
+		R_WritePaletteTGA(fileName.Text(), indexes, imageManager->normalPalette, rowWidth, height);
 	}
 	if (glConfig.hasSharedPalette) {
 		textureUpload->TexImage2D(GL_TEXTURE_2D, mipLevel, GL_COLOR_INDEX8_EXT, rowWidth, height, GL_COLOR_INDEX,
@@ -657,9 +671,7 @@ bool axImage::WantsPartialImage() {
 		return false;
 	}
 	axStr fileName;
-	ImageProgramToDDSName(imgName.Text(), fileName);
-	int32_t fileTime = -1;
-	axLib::fileSystem->ReadFile(fileName.Text(), nullptr, &fileTime);
+	const int32_t fileTime = R_PrecompressedFileTime(imgName.Text(), fileName);
 	if (fileTime == -1) {
 		return false;
 	}

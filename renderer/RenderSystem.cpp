@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "renderer/Cinematic.h"
 #include "renderer/FrameCounters.h"
 #include "renderer/GLConfig.h"
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
+#include "renderer/MegaTexture.h"
 #include "renderer/ModelManager.h"
 #include "renderer/RenderInit.h"
 #include "renderer/RenderThread.h"
@@ -26,6 +28,8 @@ public:
 		R_StartCinematicDecoder();
 		R_InitTriSurfData();
 		renderModelManager->Init();
+		cmdSystem->AddCommand("MakeMegaTexture", axMegaTexture::MakeMegaTexture_f, CMD_FL_RENDERER | CMD_FL_CHEAT,
+			"processes giant images");
 	}
 	void InitOpenGL() override {
 		if (!glConfig.isInitialized) {
@@ -40,6 +44,7 @@ public:
 		R_ShutdownOpenGL();
 		imageManager->ReleaseAll();
 		R_StopCinematicDecoder();
+		cmdSystem->RemoveCommand("MakeMegaTexture");
 	}
 	bool IsOpenGLRunning() const override { return glConfig.isInitialized; }
 	bool IsFullScreen() const override { return glConfig.isFullscreen; }

@@ -9,6 +9,7 @@ class axBounds;
 class axDeclSkin;
 class axJointMat;
 class axMaterial;
+class axWinding;
 class axRenderModel;
 class axSoundEmitter;
 class axWinding;
@@ -121,6 +122,10 @@ public:
 	virtual void DebugBounds(const axVec4 &color, const axBounds &bounds, const axVec3 &org, int lifetime) = 0;
 	virtual void DebugText(const char *text, const axVec3 &origin, float scale, const axVec4 &color,
 		const axMat3 &viewAxis, int align, int lifetime, bool depthTest) = 0;
+	// Until the render world draws polygons, this draws nothing.
+	virtual void DebugPolygon(const axVec4 &color, const axWinding &winding, int lifeTime, bool depthTest) {
+		(void)color, (void)winding, (void)lifeTime, (void)depthTest;
+	}
 };
 
 #endif

@@ -45,6 +45,8 @@ public:
 	virtual void CopyTexImage2D(int target, int level, int internalFormat, int x, int y, int width, int height) = 0;
 	virtual void CopyTexSubImage2D(int target, int level, int xOffset, int yOffset, int x, int y, int width,
 		int height) = 0;
+	// A local parameter of the bound vertex program (the mega texture's).
+	virtual void VertexProgramLocal(int index, const float values[4]) = 0;
 };
 
 // In use until a GL context uploads for real: keeps every texture's levels
@@ -97,6 +99,10 @@ public:
 	void ReadBackBuffer() override {}
 	void CopyTexImage2D(int target, int level, int internalFormat, int x, int y, int width, int height) override;
 	void CopyTexSubImage2D(int target, int, int, int, int, int, int, int) override;
+	void VertexProgramLocal(int index, const float values[4]) override {
+		calls++;
+		programLocals[index] = {values[0], values[1], values[2], values[3]};
+	}
 
 	// Null for a name never made or already deleted.
 	const texture_t *Texture(int texnum) const;
@@ -109,6 +115,7 @@ public:
 	// Per unit and target, the bound name.
 	std::map<int, int> bound[8];
 	std::map<int, bool> enabled[8];
+	std::map<int, std::vector<float>> programLocals;
 
 private:
 	texture_t *BoundTexture(int target);

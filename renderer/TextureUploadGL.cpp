@@ -103,6 +103,10 @@ void axTextureUploadGL::CopyTexSubImage2D(int target, int level, int xOffset, in
 	glCopyTexSubImage2D(target, level, xOffset, yOffset, x, y, width, height);
 }
 
+void axTextureUploadGL::VertexProgramLocal(int index, const float values[4]) {
+	glProgramLocalParameter4fvARB(GL_VERTEX_PROGRAM_ARB, index, values);
+}
+
 void GL_CheckErrors() {
 	for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
 		const char *name;

@@ -32,6 +32,7 @@ public:
 	void CopyTexImage2D(int target, int level, int internalFormat, int x, int y, int width, int height) override;
 	void CopyTexSubImage2D(int target, int level, int xOffset, int yOffset, int x, int y, int width,
 		int height) override;
+	void VertexProgramLocal(int index, const float values[4]) override;
 };
 
 extern axTextureUploadGL textureUploadGL;

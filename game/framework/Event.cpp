@@ -31,14 +31,14 @@ void PackEventTrace(const axTraceResult &trace, axPackedTrace &packed) {
 	packed.modelFeature = trace.c.modelFeature;
 	packed.trmFeature = trace.c.trmFeature;
 	packed.entityNum = trace.c.entityNum;
-	packed.id = trace.c.id;
+	packed.id = trace.c.clipIdentifier;
 }
 
 void UnpackEventTrace(const axPackedTrace &packed, axTraceResult &trace) {
 	trace.fraction = packed.fraction;
 	std::memcpy(trace.endpos.ToFloatPtr(), packed.endpos, sizeof(packed.endpos));
 	std::memcpy(trace.endAxis.ToFloatPtr(), packed.endAxis, sizeof(packed.endAxis));
-	trace.c.type = static_cast<contactType_t>(packed.type);
+	trace.c.type = static_cast<axContactType>(packed.type);
 	std::memcpy(trace.c.point.ToFloatPtr(), packed.point, sizeof(packed.point));
 	std::memcpy(trace.c.normal.ToFloatPtr(), packed.normal, sizeof(packed.normal));
 	trace.c.dist = packed.dist;
@@ -47,7 +47,7 @@ void UnpackEventTrace(const axPackedTrace &packed, axTraceResult &trace) {
 	trace.c.modelFeature = packed.modelFeature;
 	trace.c.trmFeature = packed.trmFeature;
 	trace.c.entityNum = packed.entityNum;
-	trace.c.id = packed.id;
+	trace.c.clipIdentifier = packed.id;
 }
 
 // 't' and 'e' also take a 'd' of 0: no trace, no entity.

@@ -1,10 +1,14 @@
 #include "game/framework/GameCommands.h"
 
+#include <cstdlib>
+
+#include "collision/CollisionModelManager.h"
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
 #include "game/Entity.h"
 #include "game/framework/Class.h"
 #include "game/script/Script_Thread.h"
+#include "lib/core/Str.h"
 #include "lib/text/CmdArgs.h"
 
 // The commands that act on a loaded map: its player, its entities, its
@@ -18,6 +22,26 @@ static void Cmd_GameError_f(const axCmdArgs &) {
 
 // Numbers the functions the "script" command compiles.
 static int consoleFunctionCount = 0;
+
+static void Cmd_ListCollisionModels_f(const axCmdArgs &) {
+	if (!gameLocal.CheatsOk(false)) {
+		return;
+	}
+	collisionModelManager->ListModels();
+}
+
+static void Cmd_CollisionModelInfo_f(const axCmdArgs &args) {
+	if (!gameLocal.CheatsOk(false)) {
+		return;
+	}
+	if (args.Argc() < 2) {
+		gameLocal.Printf("usage: collisionModelInfo <modelNum>\n"
+						 "use 'all' instead of the model number for accumulated info\n");
+		return;
+	}
+	const char *value = args.Argv(1);
+	collisionModelManager->ModelInfo(!axStr::CompareNoCase(value, "all") ? -1 : atoi(value));
+}
 
 // Runs one line of script as the body of a function of its own, in a thread
 // that is started at once and left to the script system.
@@ -114,8 +138,8 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("testBlend", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests animation blending");
 	cmdSystem->AddCommand("reloadScript", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "reloads scripts");
 	cmdSystem->AddCommand("script", Cmd_Script_f, CMD_FL_GAME | CMD_FL_CHEAT, "executes a line of script");
-	cmdSystem->AddCommand("listCollisionModels", Cmd_NeedsMap_f, CMD_FL_GAME, "lists collision models");
-	cmdSystem->AddCommand("collisionModelInfo", Cmd_NeedsMap_f, CMD_FL_GAME, "shows collision model info");
+	cmdSystem->AddCommand("listCollisionModels", Cmd_ListCollisionModels_f, CMD_FL_GAME, "lists collision models");
+	cmdSystem->AddCommand("collisionModelInfo", Cmd_CollisionModelInfo_f, CMD_FL_GAME, "shows collision model info");
 	cmdSystem->AddCommand("reexportmodels", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "reexports models", ArgCompletion_DefFile);
 	cmdSystem->AddCommand("reloadanims", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "reloads animations");
 	cmdSystem->AddCommand("listAnims", Cmd_NeedsMap_f, CMD_FL_GAME, "lists all animations");

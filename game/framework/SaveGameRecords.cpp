@@ -159,7 +159,7 @@ void axSaveGame::WriteContactInfo(const axContactInfo &contactInfo) {
 	WriteInt(contactInfo.modelFeature);
 	WriteInt(contactInfo.trmFeature);
 	WriteInt(contactInfo.entityNum);
-	WriteInt(contactInfo.id);
+	WriteInt(contactInfo.clipIdentifier);
 }
 
 void axRestoreGame::ReadContactInfo(axContactInfo &contactInfo) {
@@ -168,7 +168,7 @@ void axRestoreGame::ReadContactInfo(axContactInfo &contactInfo) {
 	if (type < CONTACT_NONE || type > CONTACT_TRMVERTEX) {
 		Error("axRestoreGame::ReadContactInfo: invalid contact type %d", type);
 	}
-	contactInfo.type = static_cast<contactType_t>(type);
+	contactInfo.type = static_cast<axContactType>(type);
 	ReadVec3(contactInfo.point);
 	ReadVec3(contactInfo.normal);
 	ReadFloat(contactInfo.dist);
@@ -177,7 +177,7 @@ void axRestoreGame::ReadContactInfo(axContactInfo &contactInfo) {
 	ReadInt(contactInfo.modelFeature);
 	ReadInt(contactInfo.trmFeature);
 	ReadInt(contactInfo.entityNum);
-	ReadInt(contactInfo.id);
+	ReadInt(contactInfo.clipIdentifier);
 }
 
 void axSaveGame::WriteTrace(const axTraceResult &trace) {

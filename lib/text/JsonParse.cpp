@@ -179,11 +179,6 @@ bool JSONValue::ParseArrayBody(axLexer &lexer, int depth) {
 				lexer.Error("Parse JSONArray: Expect ',' or ']' but found '%s'\n", token.Text());
 				return false;
 			}
-			// Short arrays, the most common, start with room for four.
-			if (array.NumAllocated() == 0) {
-				array.Resize(4);
-			}
-			axGrowForAppend(array, 33);
 			array.Append(JSONValue());
 			if (!array[array.Num() - 1].ParseValueFrom(lexer, token, depth + 1)) {
 				lexer.Error("Parse JSONArray: Expect value but found '%s'\n", token.Text());
@@ -213,6 +208,7 @@ bool JSONValue::ParseValueFrom(axLexer &lexer, const axToken &token, int depth) 
 	case TOKEN_STRING:
 		type = JSON_STRING;
 		stringValue = new axStr(static_cast<const axStr &>(token));
+		arena = nullptr;
 		return true;
 	case TOKEN_LITERAL:
 	case TOKEN_NAME:

@@ -3,10 +3,86 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "lib/math/Math.h"
+#include "lib/text/JsonArena.h"
+#include "lib/text/Utf8.h"
 
-axJsonScanner::axJsonScanner(const char *start, const char *end) : p(start), end(end), lines(0) {}
+namespace {
+
+// The powers of ten a double holds exactly.
+const double exactPowers[] = { 1e0,	 1e1,  1e2,	 1e3,  1e4,	 1e5,  1e6,	 1e7,  1e8,	 1e9,  1e10, 1e11,
+							   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+const int MAX_EXACT_POWER = 22;
+
+// mantissa × 10^power rounded to a float as strtof rounds it, when one
+// double operation on exact operands gives it: the double is then the
+// correctly rounded value, and rounding it again to a float gives the
+// float nearest the decimal unless the double lies exactly halfway between
+// two floats, or outside the normal floats. False for those.
+bool ExactFloat(uint64_t mantissa, int power, bool negative, float &out) {
+	if (mantissa > (uint64_t(1) << 53) || power < -MAX_EXACT_POWER || power > MAX_EXACT_POWER) {
+		return false;
+	}
+	double d = static_cast<double>(mantissa);
+	if (mantissa != 0) {
+		d = power < 0 ? d / exactPowers[-power] : d * exactPowers[power];
+		if (d < 1.1754943508222875e-38 || d > 3.4028234663852886e38) {
+			return false;
+		}
+		uint64_t bits;
+		std::memcpy(&bits, &d, sizeof(bits));
+		// The 29 bits a float's significand lacks: exactly a half is a tie.
+		if ((bits & ((uint64_t(1) << 29) - 1)) == uint64_t(1) << 28) {
+			return false;
+		}
+	}
+	out = static_cast<float>(negative ? -d : d);
+	return true;
+}
+
+// The scanner leaves longer numbers to the lexer.
+const int MAX_NUMBER_LENGTH = 63;
+
+// The number's text with a terminator, for the library's readers.
+bool Terminated(const char *start, const char *end, char (&number)[MAX_NUMBER_LENGTH + 1]) {
+	const size_t length = static_cast<size_t>(end - start);
+	if (length > static_cast<size_t>(MAX_NUMBER_LENGTH)) {
+		return false;
+	}
+	std::memcpy(number, start, length);
+	number[length] = '\0';
+	return true;
+}
+
+int HexDigit(char c) {
+	if (c >= '0' && c <= '9') {
+		return c - '0';
+	}
+	c = static_cast<char>(c | 0x20);
+	return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// Four hexadecimal digits at p, before end.
+bool HexUnit(const char *p, const char *end, uint32_t &unit) {
+	if (end - p < 4) {
+		return false;
+	}
+	unit = 0;
+	for (int i = 0; i < 4; i++) {
+		const int digit = HexDigit(p[i]);
+		if (digit < 0) {
+			return false;
+		}
+		unit = unit * 16 + static_cast<uint32_t>(digit);
+	}
+	return true;
+}
+
+}
+
+axJsonScanner::axJsonScanner(const char *start, const char *end) : p(start), end(end), lines(0), arena(nullptr) {}
 
 axJsonScanner::~axJsonScanner() {
 	// Whatever a declined scan left pending.
@@ -16,6 +92,7 @@ axJsonScanner::~axJsonScanner() {
 	for (Member &member : members) {
 		member.value.Free();
 	}
+	delete arena;
 }
 
 bool axJsonScanner::SkipBlanks() {
@@ -45,10 +122,13 @@ bool axJsonScanner::ReadRoot(JSONValue &value) {
 	if (!SkipBlanks() || (*p != '{' && *p != '[')) {
 		return false;
 	}
+	arena = new JSONArena;
 	JSONValue built;
 	if (!ReadValue(built, 0)) {
 		return false;
 	}
+	arena->root = built.type == JSON_OBJECT ? static_cast<const void *>(built.objectValue) : built.arrayValue;
+	arena = nullptr;
 	value = built;
 	return true;
 }
@@ -57,16 +137,18 @@ bool axJsonScanner::ReadValue(JSONValue &out, int depth) {
 	switch (*p) {
 	case '{': return ReadObject(out, depth);
 	case '[': return ReadArray(out, depth);
-	case '"':
-		if (!ReadString()) {
+	case '"': {
+		const char *start;
+		int length;
+		if (!ReadString(start, length)) {
 			return false;
 		}
 		out.type = JSON_STRING;
-		out.stringValue = new axStr;
-		if (!text.empty()) {
-			out.stringValue->Append(text.data(), static_cast<int>(text.size()));
-		}
+		out.stringValue = new (arena->Alloc(sizeof(axStr))) axStr;
+		out.arena = arena;
+		out.stringValue->Append(start, length);
 		return true;
+	}
 	case 't':
 		if (!ReadWord("true", 4)) {
 			return false;
@@ -120,13 +202,23 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 		return false;
 	}
 	for (bool closed = *p == '}'; !closed;) {
-		if (*p != '"' || !ReadString()) {
+		const char *name;
+		int length;
+		if (*p != '"' || !ReadString(name, length)) {
 			return false;
 		}
-		Member member;
-		member.nameOffset = static_cast<int>(names.size());
-		names.insert(names.end(), text.begin(), text.end());
-		names.push_back('\0');
+		const size_t index = members.size();
+		members.emplace_back();
+		Member &member = members.back();
+		member.length = length;
+		// A name with escapes was decoded into text, which the next string reuses.
+		if (name == text.data()) {
+			member.name = nullptr;
+			member.nameOffset = static_cast<int>(names.size());
+			names.insert(names.end(), name, name + length);
+		} else {
+			member.name = name;
+		}
 		if (!SkipBlanks() || *p != ':') {
 			return false;
 		}
@@ -134,11 +226,15 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 		if (!SkipBlanks()) {
 			return false;
 		}
-		// Read apart: nested containers grow the pending lists.
-		if (!ReadValue(member.value, depth + 1)) {
+		if (IsContainer()) {
+			JSONValue value;
+			if (!ReadValue(value, depth + 1)) {
+				return false;
+			}
+			members[index].value = value;
+		} else if (!ReadValue(members.back().value, depth + 1)) {
 			return false;
 		}
-		members.push_back(member);
 		if (!NextItem('}', closed)) {
 			return false;
 		}
@@ -146,18 +242,18 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 	p++;
 
 	const int count = static_cast<int>(members.size() - first);
-	JSONObject &object = out.ObjectRef();
-	if (count > 0) {
-		object.Reserve(count);
-		for (size_t i = first; i < members.size(); i++) {
-			// A repeated name keeps its place and takes the last value.
-			JSONValue &member = object.Member(&names[static_cast<size_t>(members[i].nameOffset)]);
-			member.Free();
-			member = members[i].value;
-		}
+	JSONObject *object = new (arena->Alloc(sizeof(JSONObject))) JSONObject;
+	object->Reserve(*arena, count);
+	for (size_t i = first; i < members.size(); i++) {
+		const Member &member = members[i];
+		const char *name = member.name ? member.name : &names[static_cast<size_t>(member.nameOffset)];
+		object->AddReserved(name, member.length, member.value);
 	}
 	members.resize(first);
 	names.resize(firstName);
+	out.type = JSON_OBJECT;
+	out.objectValue = object;
+	out.arena = arena;
 	return true;
 }
 
@@ -171,11 +267,18 @@ bool axJsonScanner::ReadArray(JSONValue &out, int depth) {
 		return false;
 	}
 	for (bool closed = *p == ']'; !closed;) {
-		JSONValue element;
-		if (!ReadValue(element, depth + 1)) {
-			return false;
+		if (IsContainer()) {
+			JSONValue element;
+			if (!ReadValue(element, depth + 1)) {
+				return false;
+			}
+			elements.push_back(element);
+		} else {
+			elements.emplace_back();
+			if (!ReadValue(elements.back(), depth + 1)) {
+				return false;
+			}
 		}
-		elements.push_back(element);
 		if (!NextItem(']', closed)) {
 			return false;
 		}
@@ -183,55 +286,53 @@ bool axJsonScanner::ReadArray(JSONValue &out, int depth) {
 	p++;
 
 	const int count = static_cast<int>(elements.size() - first);
-	JSONArray &array = out.ArrayRef();
+	JSONArray *array = new (arena->Alloc(sizeof(JSONArray))) JSONArray;
 	if (count > 0) {
-		array.Resize(count < 4 ? 4 : count);
-		for (size_t i = first; i < elements.size(); i++) {
-			array.Append(elements[i]);
-		}
+		JSONValue *storage = arena->AllocArray<JSONValue>(count);
+		std::memcpy(static_cast<void *>(storage), &elements[first], sizeof(JSONValue) * static_cast<size_t>(count));
+		array->Borrow(storage, count);
 	}
 	elements.resize(first);
+	out.type = JSON_ARRAY;
+	out.arrayValue = array;
+	out.arena = arena;
 	return true;
 }
 
-bool axJsonScanner::ReadString() {
-	text.clear();
+bool axJsonScanner::ReadString(const char *&start, int &length) {
 	p++;
+	start = p;
+	bool escaped = false;
 	for (;;) {
-		const char *start = p;
+		const char *run = p;
 		while (p < end && *p != '"' && *p != '\\' && *p != '\n' && *p != '\0') {
 			p++;
 		}
-		text.insert(text.end(), start, p);
 		if (p >= end || *p == '\n' || *p == '\0') {
 			return false;
 		}
+		if (escaped) {
+			text.insert(text.end(), run, p);
+		}
 		if (*p == '"') {
-			p++;
 			break;
 		}
-		// The escapes of single characters; the lexer reads the others.
-		if (end - p < 2) {
+		if (!escaped) {
+			// From the first escape on the text is decoded apart.
+			escaped = true;
+			text.assign(start, p);
+		}
+		if (!ReadEscape()) {
 			return false;
 		}
-		char c;
-		switch (p[1]) {
-		case '\\': c = '\\'; break;
-		case '"': c = '"'; break;
-		case '\'': c = '\''; break;
-		case '?': c = '?'; break;
-		case 'a': c = '\a'; break;
-		case 'b': c = '\b'; break;
-		case 'f': c = '\f'; break;
-		case 'n': c = '\n'; break;
-		case 'r': c = '\r'; break;
-		case 't': c = '\t'; break;
-		case 'v': c = '\v'; break;
-		default: return false;
-		}
-		text.push_back(c);
-		p += 2;
 	}
+	if (escaped) {
+		start = text.data();
+		length = static_cast<int>(text.size());
+	} else {
+		length = static_cast<int>(p - start);
+	}
+	p++;
 	// The lexer joins a string that follows after blanks.
 	const char *after = p;
 	const int savedLines = lines;
@@ -243,18 +344,75 @@ bool axJsonScanner::ReadString() {
 	return true;
 }
 
+bool axJsonScanner::ReadEscape() {
+	if (end - p < 2) {
+		return false;
+	}
+	char c;
+	switch (p[1]) {
+	case '\\': c = '\\'; break;
+	case '"': c = '"'; break;
+	case '\'': c = '\''; break;
+	case '?': c = '?'; break;
+	case 'a': c = '\a'; break;
+	case 'b': c = '\b'; break;
+	case 'f': c = '\f'; break;
+	case 'n': c = '\n'; break;
+	case 'r': c = '\r'; break;
+	case 't': c = '\t'; break;
+	case 'v': c = '\v'; break;
+	case 'u': {
+		// UTF-8 of a code point, a surrogate pair joined; a zero byte, a
+		// broken pair and the other escapes are the lexer's.
+		uint32_t code;
+		if (!HexUnit(p + 2, end, code) || code == 0 || (code >= 0xDC00 && code <= 0xDFFF)) {
+			return false;
+		}
+		p += 6;
+		if (code >= 0xD800 && code <= 0xDBFF) {
+			uint32_t low;
+			if (end - p < 2 || p[0] != '\\' || p[1] != 'u' || !HexUnit(p + 2, end, low) || low < 0xDC00 ||
+				low > 0xDFFF) {
+				return false;
+			}
+			p += 6;
+			code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+		}
+		char bytes[4];
+		text.insert(text.end(), bytes, bytes + axUtf8::Encode(code, bytes));
+		return true;
+	}
+	default: return false;
+	}
+	text.push_back(c);
+	p += 2;
+	return true;
+}
+
 bool axJsonScanner::ReadNumber(JSONValue &out) {
-	// The lexer's reading of "-?digits(.digits)?(E-digits)?": a lower-case
-	// exponent, a plus sign, a leading zero before digits or a suffix take
-	// other routes there.
+	// The lexer's reading of "-?digits(.digits)?(E-digits|e[+-]?digits)?":
+	// a leading zero before digits or a suffix take other routes there.
 	const char *start = p;
-	if (p < end && *p == '-') {
+	const bool negative = p < end && *p == '-';
+	if (negative) {
 		p++;
 	}
+	// The significant digits as far as 19 of them fit, and the power of ten
+	// that scales them.
+	uint64_t mantissa = 0;
+	int numDigits = 0;
+	int power = 0;
 	const char *digits = p;
 	while (p < end && *p >= '0' && *p <= '9') {
+		if (numDigits < 19) {
+			mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+			numDigits += mantissa != 0;
+		} else {
+			power++;
+		}
 		p++;
 	}
+	const char *digitsEnd = p;
 	if (p == digits || (*digits == '0' && p - digits > 1)) {
 		return false;
 	}
@@ -263,6 +421,11 @@ bool axJsonScanner::ReadNumber(JSONValue &out) {
 		p++;
 		const char *fraction = p;
 		while (p < end && *p >= '0' && *p <= '9') {
+			if (numDigits < 19) {
+				mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+				numDigits += mantissa != 0;
+				power--;
+			}
 			p++;
 		}
 		if (p == fraction) {
@@ -270,52 +433,72 @@ bool axJsonScanner::ReadNumber(JSONValue &out) {
 		}
 		integer = false;
 	}
+	// The lexer reads an upper-case E apart from the number, and only as
+	// "E-digits"; a lower-case e belongs to the number, with an optional
+	// sign, except after a lone zero, which it reads as an octal number.
 	bool exponent = false;
-	if (p < end && *p == 'E') {
-		if (end - p < 3 || p[1] != '-') {
+	if (p < end && (*p == 'E' || *p == 'e')) {
+		const bool upper = *p == 'E';
+		if (!upper && integer && digitsEnd - digits == 1 && *digits == '0') {
 			return false;
 		}
-		p += 2;
-		const char *power = p;
+		p++;
+		bool negativePower = false;
+		if (p < end && (*p == '-' || (*p == '+' && !upper))) {
+			negativePower = *p == '-';
+			p++;
+		} else if (upper) {
+			return false;
+		}
+		const char *powerDigits = p;
+		int exponentValue = 0;
 		while (p < end && *p >= '0' && *p <= '9') {
+			exponentValue = exponentValue < 10000 ? exponentValue * 10 + (*p - '0') : exponentValue;
 			p++;
 		}
-		if (p == power) {
+		if (p == powerDigits) {
 			return false;
 		}
-		exponent = true;
+		power += negativePower ? -exponentValue : exponentValue;
+		exponent = upper;
+		integer = false;
 	}
 	if (!AtDelimiter()) {
 		return false;
 	}
 
-	const size_t length = static_cast<size_t>(p - start);
-	char number[64];
-	if (length >= sizeof(number)) {
-		return false;
-	}
-	std::memcpy(number, start, length);
-	number[length] = '\0';
 	out.type = JSON_NUMBER;
 	if (integer && !exponent) {
 		// As a "%d" scan reads it, saturated at the 32-bit range; past
 		// eighteen digits the sum could overflow, so strtoll takes those.
 		long long value = 0;
-		if (p - digits <= 18) {
-			for (const char *d = digits; d < p; d++) {
-				value = value * 10 + (*d - '0');
-			}
-			value = *start == '-' ? -value : value;
+		if (digitsEnd - digits <= 18) {
+			value = static_cast<long long>(mantissa);
+			value = negative ? -value : value;
 		} else {
+			char number[MAX_NUMBER_LENGTH + 1];
+			if (!Terminated(start, p, number)) {
+				return false;
+			}
 			value = std::strtoll(number, nullptr, 10);
 		}
 		out.intValue = value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value);
 		out.floatValue = static_cast<float>(out.intValue);
 		out.numberFormat = JSON_NUMBER_INT;
-	} else {
-		out.floatValue = std::strtof(number, nullptr);
-		out.intValue = axMath::TruncateToInt(out.floatValue);
-		out.numberFormat = exponent ? JSON_NUMBER_EXP : JSON_NUMBER_FLOAT;
+		return true;
 	}
+	// Past 19 significant digits the dropped ones could still round, so
+	// only strtof reads those exactly.
+	float value;
+	if (numDigits >= 19 || !ExactFloat(mantissa, power, negative, value)) {
+		char number[MAX_NUMBER_LENGTH + 1];
+		if (!Terminated(start, p, number)) {
+			return false;
+		}
+		value = std::strtof(number, nullptr);
+	}
+	out.floatValue = value;
+	out.intValue = axMath::TruncateToInt(out.floatValue);
+	out.numberFormat = exponent ? JSON_NUMBER_EXP : JSON_NUMBER_FLOAT;
 	return true;
 }

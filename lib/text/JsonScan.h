@@ -6,12 +6,13 @@
 #include "lib/text/JsonValue.h"
 
 // The reader's fast path: scans the bytes of a document directly and builds
-// its tree, gathering each container's members and elements first so that
-// every container is allocated once at its final size. It takes only the
-// plain form of JSON and declines anything else (errors, comments, joined
-// strings, escapes it does not decode, numbers in other notations); the
-// reader then reads the whole text again with the lexer, which gives the
-// messages. What it accepts, it reads into the tree the lexer would build.
+// its tree in one arena, gathering each container's members and elements
+// first so that every container is allocated once at its final size. It
+// takes only the plain form of JSON and declines anything else (errors,
+// comments, joined strings, escapes it does not decode, numbers in other
+// notations); the reader then reads the whole text again with the lexer,
+// which gives the messages. What it accepts, it reads into the tree the
+// lexer would build.
 class axJsonScanner {
 public:
 	axJsonScanner(const char *start, const char *end);
@@ -28,15 +29,20 @@ public:
 
 private:
 	struct Member {
+		// In the text, or in names from nameOffset on for a name with escapes.
+		const char *name;
 		int nameOffset;
+		int length;
 		JSONValue value;
 	};
 
 	const char *p;
 	const char *const end;
 	int lines;
+	// The tree's payloads until the root takes it over.
+	JSONArena *arena;
 	// The pending elements and members of the open containers, innermost
-	// last; names are kept terminated in one buffer.
+	// last; names with escapes are kept decoded in one buffer.
 	std::vector<JSONValue> elements;
 	std::vector<Member> members;
 	std::vector<char> names;
@@ -48,11 +54,18 @@ private:
 	// After a member or element: on the container's closing byte, or past
 	// the comma and the blanks after it.
 	bool NextItem(char close, bool &closed);
+	// A container is read apart, since reading it grows the pending lists;
+	// anything else is read in place, as a record written piece by piece
+	// and then copied whole makes the copy wait for the pieces.
+	bool IsContainer() const { return *p == '{' || *p == '['; }
 	bool ReadValue(JSONValue &out, int depth);
 	bool ReadObject(JSONValue &out, int depth);
 	bool ReadArray(JSONValue &out, int depth);
-	// The decoded text of a string into text, from its opening quote.
-	bool ReadString();
+	// The decoded text of a string from its opening quote: in place when it
+	// holds no escape, otherwise in text.
+	bool ReadString(const char *&start, int &length);
+	// The escape at p into text.
+	bool ReadEscape();
 	bool ReadNumber(JSONValue &out);
 	bool ReadWord(const char *word, int length);
 	// Whether the byte after a number or a word ends it as the lexer would.

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
+
+#include "lib/text/JsonArena.h"
 
 JSONValue JSONValue::nullValue;
 
@@ -19,25 +22,29 @@ const JSONObject emptyObject;
 // Objects
 // ---------------------------------------------------------------------------
 
-JSONObject::JSONObject() : keys(16), block(nullptr), blockSize(0), numSpare(0) {
+JSONObject::JSONObject() : block(nullptr), blockSize(0), numSpare(0), tableBorrowed(false) {
 	members.heads = nullptr;
 	members.tableSize = 0;
 	members.numEntries = 0;
 	members.tableSizeMask = -1;
-	members.allNodes = nullptr;
 }
 
 JSONObject::~JSONObject() {
-	Node *node = members.allNodes;
-	while (node) {
-		Node *next = node->nextInObject;
+	for (int i = 0; i < keys.num; i++) {
+		Node *node = keys.nodes[i];
 		if (node < block || node >= block + blockSize) {
 			delete node;
+		} else if (node->name.HeapAllocated()) {
+			// A node of the arena releases only a heap block of its name.
+			node->~Node();
 		}
-		node = next;
 	}
-	delete[] block;
-	delete[] members.heads;
+	if (!keys.borrowed) {
+		delete[] keys.nodes;
+	}
+	if (!tableBorrowed) {
+		delete[] members.heads;
+	}
 }
 
 JSONValue *JSONObject::Find(const char *key) const {
@@ -71,13 +78,34 @@ void JSONObject::Link(Node *node, int hash) {
 
 void JSONObject::Grow() {
 	const int size = members.tableSize ? members.tableSize * 2 : FIRST_TABLE_SIZE;
-	delete[] members.heads;
+	if (!tableBorrowed) {
+		delete[] members.heads;
+	}
 	members.heads = new Node *[size]();
+	tableBorrowed = false;
 	members.tableSize = size;
 	members.tableSizeMask = size - 1;
-	for (Node *node = members.allNodes; node; node = node->nextInObject) {
-		Link(node, Hash(node->name.Text()));
+	for (int i = 0; i < keys.num; i++) {
+		Link(keys.nodes[i], Hash(keys.nodes[i]->name.Text()));
 	}
+}
+
+void JSONObject::AppendKey(Node *node) {
+	if (keys.num == keys.size) {
+		// Most objects are small: the list starts with room for four.
+		const int size = keys.size < 4 ? 4 : keys.size * 2;
+		Node **nodes = new Node *[size];
+		for (int i = 0; i < keys.num; i++) {
+			nodes[i] = keys.nodes[i];
+		}
+		if (!keys.borrowed) {
+			delete[] keys.nodes;
+		}
+		keys.nodes = nodes;
+		keys.size = size;
+		keys.borrowed = false;
+	}
+	keys.nodes[keys.num++] = node;
 }
 
 JSONValue &JSONObject::Member(const char *key) {
@@ -89,38 +117,111 @@ JSONValue &JSONObject::Member(const char *key) {
 	if (members.numEntries >= members.tableSize) {
 		Grow();
 	}
-	// Absent from the table, so absent from keys as well. Most objects are
-	// small: the list starts with room for four.
-	if (keys.NumAllocated() == 0) {
-		keys.Resize(4);
-	}
-	axGrowForAppend(keys, 33);
-	keys.Append(key);
+	// Absent from the table, so absent from keys as well.
 	Node *node;
 	if (numSpare > 0) {
-		node = &block[blockSize - numSpare--];
+		node = new (&block[blockSize - numSpare--]) Node;
 	} else {
 		node = new Node;
 	}
 	node->name = key;
 	Link(node, hash);
-	node->nextInObject = members.allNodes;
-	members.allNodes = node;
+	AppendKey(node);
 	members.numEntries++;
 	return node->value;
 }
 
-void JSONObject::Reserve(int count) {
-	// One block per object: later members come one by one.
-	if (block || count <= 0) {
+void JSONObject::Reserve(JSONArena &arena, int count) {
+	if (keys.num > 0 || count <= 0) {
 		return;
 	}
-	block = new Node[count];
+	// Constructed one by one as members come.
+	block = arena.AllocArray<Node>(count);
 	blockSize = count;
 	numSpare = count;
-	if (keys.NumAllocated() < keys.Num() + count) {
-		keys.Resize(keys.Num() + count);
+	keys.nodes = arena.AllocArray<Node *>(count);
+	keys.size = count;
+	keys.borrowed = true;
+	int size = 1;
+	while (size < count) {
+		size *= 2;
 	}
+	if (!tableBorrowed) {
+		delete[] members.heads;
+	}
+	members.heads = arena.AllocArray<Node *>(size);
+	for (int i = 0; i < size; i++) {
+		members.heads[i] = nullptr;
+	}
+	tableBorrowed = true;
+	members.tableSize = size;
+	members.tableSizeMask = size - 1;
+}
+
+void JSONObject::AddReserved(const char *name, int length, const JSONValue &value) {
+	axassert(numSpare > 0);
+	Node *node = new (&block[blockSize - numSpare]) Node;
+	node->name.Append(name, length);
+	const int hash = Hash(node->name.Text());
+	JSONValue *found = Find(node->name.Text(), hash);
+	if (found) {
+		found->Free();
+		*found = value;
+		node->~Node();
+		return;
+	}
+	numSpare--;
+	node->value = value;
+	Link(node, hash);
+	AppendKey(node);
+	members.numEntries++;
+}
+
+// ---------------------------------------------------------------------------
+// Arrays
+// ---------------------------------------------------------------------------
+
+void JSONArray::Resize(int newSize) {
+	JSONValue *old = list;
+	list = newSize > 0 ? new JSONValue[newSize] : nullptr;
+	if (num > newSize) {
+		num = newSize;
+	}
+	for (int i = 0; i < num; i++) {
+		list[i] = old[i];
+	}
+	if (!borrowed) {
+		delete[] old;
+	}
+	borrowed = false;
+	size = newSize;
+}
+
+int JSONArray::Append(const JSONValue &value) {
+	if (num == size) {
+		// The value may be one of ours, which growing moves.
+		const JSONValue copy = value;
+		Resize(size < 4 ? 4 : size + size / 2);
+		list[num] = copy;
+	} else {
+		list[num] = value;
+	}
+	return num++;
+}
+
+void JSONArray::SetNum(int newNum) {
+	Resize(newNum);
+	num = newNum > 0 ? newNum : 0;
+}
+
+void JSONArray::Borrow(JSONValue *storage, int count) {
+	if (!borrowed) {
+		delete[] list;
+	}
+	list = storage;
+	num = count;
+	size = count;
+	borrowed = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -128,24 +229,53 @@ void JSONObject::Reserve(int count) {
 // ---------------------------------------------------------------------------
 
 void JSONValue::Clear() {
+	const void *payload;
 	switch (type) {
-	case JSON_OBJECT:
-		for (JSONObject::Node *node = objectValue->members.allNodes; node; node = node->nextInObject) {
-			node->value.Clear();
+	case JSON_OBJECT: {
+		JSONObject::Keys &keys = objectValue->keys;
+		for (int i = 0; i < keys.Num(); i++) {
+			JSONValue &member = keys.NodeAt(i).value;
+			if (member.HoldsPayload()) {
+				member.Clear();
+			}
 		}
-		delete objectValue;
-		break;
-	case JSON_ARRAY:
-		for (int i = 0; i < arrayValue->Num(); i++) {
-			(*arrayValue)[i].Clear();
+		payload = objectValue;
+		if (arena) {
+			objectValue->~JSONObject();
+		} else {
+			delete objectValue;
 		}
-		delete arrayValue;
 		break;
+	}
+	case JSON_ARRAY: {
+		JSONArray &array = *arrayValue;
+		for (int i = 0; i < array.Num(); i++) {
+			if (array[i].HoldsPayload()) {
+				array[i].Clear();
+			}
+		}
+		payload = arrayValue;
+		if (arena) {
+			arrayValue->~JSONArray();
+		} else {
+			delete arrayValue;
+		}
+		break;
+	}
 	case JSON_STRING:
-		delete stringValue;
+		payload = stringValue;
+		if (!arena) {
+			delete stringValue;
+		} else if (stringValue->HeapAllocated()) {
+			// An arena's text releases only a heap block of its own.
+			stringValue->~axStr();
+		}
 		break;
 	default:
-		break;
+		return;
+	}
+	if (arena && arena->root == payload) {
+		delete arena;
 	}
 }
 
@@ -161,6 +291,7 @@ bool JSONValue::Retype(int t) {
 	}
 	Clear();
 	type = t;
+	arena = nullptr;
 	return true;
 }
 
@@ -251,11 +382,14 @@ const JSONObject &JSONValue::GetObject() const {
 }
 
 axStrList JSONValue::GetKeys() const {
-	if (type == JSON_OBJECT) {
-		return objectValue->keys;
-	}
 	axStrList keys(16);
-	if (type == JSON_ARRAY || type == JSON_STRING) {
+	if (type == JSON_OBJECT) {
+		const JSONObject::Keys &names = objectValue->keys;
+		keys.SetNum(names.Num());
+		for (int i = 0; i < names.Num(); i++) {
+			keys[i] = names[i];
+		}
+	} else if (type == JSON_ARRAY || type == JSON_STRING) {
 		const int count = Size();
 		for (int i = 0; i < count; i++) {
 			char text[16];
@@ -315,7 +449,7 @@ float &JSONValue::FloatRef() {
 
 JSONArray &JSONValue::ArrayRef() {
 	if (Retype(JSON_ARRAY)) {
-		arrayValue = new JSONArray(16);
+		arrayValue = new JSONArray;
 	}
 	return *arrayValue;
 }

@@ -25,30 +25,38 @@ const int JSON_NUMBER_FLOAT = 2;
 const int JSON_NUMBER_EXP = 4;
 const int JSON_NUMBER_GENERAL = 6;
 
-// Elements by value: growing the list moves the records, never their payloads.
-typedef axList<JSONValue> JSONArray;
+class JSONArena;
+class JSONArray;
 
 // Receives the writer's text piece by piece.
 typedef void (*JSONWriteFunc)(void *context, const char *text, int length);
 
 // One node of a JSON tree: a kind and a payload it owns. Values have no
 // destructor and no copy logic: a copied record takes the payload over, and
-// exactly one holder releases it with Clear (or Free for a root). The const
-// getters never change the tree and answer a neutral value for another kind;
-// the Ref accessors turn the value into the kind asked for.
+// exactly one holder releases it with Clear (or Free for a root). A tree
+// the reader built keeps its payloads in one arena that its root releases:
+// a subtree moved out of such a tree lives only as long as the tree. The
+// const getters never change the tree and answer a neutral value for another
+// kind; the Ref accessors turn the value into the kind asked for.
 class JSONValue {
 public:
 	int32_t type;
 	union {
-		axStr *stringValue;
+		struct {
+			union {
+				axStr *stringValue;
+				JSONObject *objectValue;
+				JSONArray *arrayValue;
+			};
+			// Where the payload lives: null for one allocated on its own.
+			JSONArena *arena;
+		};
 		bool boolValue;
 		struct {
 			int32_t numberFormat;
 			float floatValue;
 			int32_t intValue;
 		};
-		JSONObject *objectValue;
-		JSONArray *arrayValue;
 	};
 
 	JSONValue() : type(JSON_NULL) { boolValue = false; }
@@ -121,6 +129,7 @@ public:
 	static JSONValue nullValue;
 
 private:
+	bool HoldsPayload() const { return type == JSON_STRING || type == JSON_OBJECT || type == JSON_ARRAY; }
 	// The kind changes to t: the old payload is released first.
 	bool Retype(int t);
 	// The reader's steps from a token already read.
@@ -131,12 +140,55 @@ private:
 	static const JSONValue &Null();
 };
 
+// The elements of an array by value: growing moves the records, never their
+// payloads. The storage of an array the reader built belongs to the tree's
+// arena; growing it afterwards moves the elements to storage of their own.
+class JSONArray {
+public:
+	JSONArray() : list(nullptr), num(0), size(0), borrowed(false) {}
+	~JSONArray() {
+		if (!borrowed) {
+			delete[] list;
+		}
+	}
+	JSONArray(const JSONArray &) = delete;
+	JSONArray &operator=(const JSONArray &) = delete;
+
+	int Num() const { return num; }
+	int NumAllocated() const { return size; }
+	const JSONValue &operator[](int index) const {
+		axassert(index >= 0 && index < num);
+		return list[index];
+	}
+	JSONValue &operator[](int index) {
+		axassert(index >= 0 && index < num);
+		return list[index];
+	}
+
+	// Starts with four slots and grows by half; returns the new element's index.
+	int Append(const JSONValue &value);
+	// Exactly newNum slots; the new ones are null.
+	void SetNum(int newNum);
+	// Takes count elements in storage it never frees.
+	void Borrow(JSONValue *storage, int count);
+
+private:
+	JSONValue *list;
+	int num;
+	int size;
+	bool borrowed;
+
+	void Resize(int newSize);
+};
+
 // The members of an object: names in the order of their first insertion,
 // and the values in a table of chains, each chain sorted by name. The table
 // is allocated with the first member and doubles as members come, so small
 // objects stay small and large ones keep short chains. A name is listed in
-// keys exactly when the table holds it; members are never removed.
-// Destruction frees the names and nodes but not the member values'
+// keys exactly when the table holds it; members are never removed, and a
+// member stays where it is while others come. The first members of an
+// object the reader built, their list and their table live in the tree's
+// arena. Destruction frees the names and nodes but not the member values'
 // payloads, which JSONValue::Clear releases first.
 class JSONObject {
 public:
@@ -145,9 +197,8 @@ public:
 	struct Node {
 		axStr name;
 		JSONValue value;
-		// The next node of the chain, and of the object's list of all nodes.
+		// The next node of the chain.
 		Node *next;
-		Node *nextInObject;
 	};
 	struct Table {
 		// Null with tableSize 0 until the first member.
@@ -155,11 +206,33 @@ public:
 		int tableSize;
 		int numEntries;
 		int tableSizeMask;
-		// Every node, newest first, so that releasing walks no empty chains.
-		Node *allNodes;
+	};
+	// The members in the order of their first insertion; an index gives the name.
+	class Keys {
+	public:
+		int Num() const { return num; }
+		const axStr &operator[](int index) const {
+			axassert(index >= 0 && index < num);
+			return nodes[index]->name;
+		}
+		const Node &NodeAt(int index) const {
+			axassert(index >= 0 && index < num);
+			return *nodes[index];
+		}
+		Node &NodeAt(int index) {
+			axassert(index >= 0 && index < num);
+			return *nodes[index];
+		}
+
+	private:
+		friend class JSONObject;
+		Node **nodes = nullptr;
+		int num = 0;
+		int size = 0;
+		bool borrowed = false;
 	};
 
-	axStrList keys;
+	Keys keys;
 	Table members;
 
 	JSONObject();
@@ -171,9 +244,14 @@ public:
 	JSONValue &Member(const char *key);
 	// Null when there is no such member.
 	JSONValue *Find(const char *key) const;
-	// Room for count more members, taken in one allocation, for a reader
-	// that knows how many come.
-	void Reserve(int count);
+	// Room for count members, their list and the table taken from the
+	// arena, for a reader that knows how many come. Only for an object
+	// without members.
+	void Reserve(JSONArena &arena, int count);
+	// A member the reader found after Reserve: the name is length bytes
+	// without a zero byte. A repeated name keeps its place and takes the
+	// last value, the earlier one released.
+	void AddReserved(const char *name, int length, const JSONValue &value);
 
 	// How the table's chains are chosen.
 	static int Hash(const char *key) { return axStr::SpreadHash(key); }
@@ -181,14 +259,16 @@ public:
 private:
 	// Find with the name's hash known.
 	JSONValue *Find(const char *key, int hash) const;
-	// The nodes of Reserve's allocation, the last numSpare of them unused.
+	// The nodes of Reserve's block, the last numSpare of them unused.
 	Node *block;
 	int blockSize;
 	int numSpare;
+	bool tableBorrowed;
 
 	// Links the node into its chain before the first greater name.
 	void Link(Node *node, int hash);
 	void Grow();
+	void AppendKey(Node *node);
 };
 
 #endif

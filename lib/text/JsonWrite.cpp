@@ -132,9 +132,9 @@ public:
 	void WriteObject(const JSONObject &object, int indent) {
 		WriteContainer("{", "}", object.keys.Num(), indent, [&](int i, int child) {
 			const char *name = object.keys[i].Text();
-			// A name ends at its first zero byte, as the table compares names.
+			// A name ends at its first zero byte, as the table holds names.
 			WriteString(name, static_cast<int>(std::strlen(name)), "\":", 2);
-			WriteValue(*object.Find(name), child);
+			WriteValue(object.keys.NodeAt(i).value, child);
 		});
 	}
 

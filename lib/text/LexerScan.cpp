@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/Common.h"
+#include "lib/text/Utf8.h"
 
 namespace {
 
@@ -222,26 +223,7 @@ int axLexer::ReadUnicodeEscape(axToken *out) {
 		code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
 	}
 	char bytes[4];
-	int n;
-	if (code < 0x80) {
-		bytes[0] = static_cast<char>(code);
-		n = 1;
-	} else if (code < 0x800) {
-		bytes[0] = static_cast<char>(0xC0 | (code >> 6));
-		bytes[1] = static_cast<char>(0x80 | (code & 0x3F));
-		n = 2;
-	} else if (code < 0x10000) {
-		bytes[0] = static_cast<char>(0xE0 | (code >> 12));
-		bytes[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-		bytes[2] = static_cast<char>(0x80 | (code & 0x3F));
-		n = 3;
-	} else {
-		bytes[0] = static_cast<char>(0xF0 | (code >> 18));
-		bytes[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-		bytes[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-		bytes[3] = static_cast<char>(0x80 | (code & 0x3F));
-		n = 4;
-	}
+	const int n = axUtf8::Encode(code, bytes);
 	out->AppendText(bytes, n);
 	scriptP = p;
 	return 1;

@@ -285,6 +285,14 @@ GLimp_ActivateContext
 Shutting down OpenGL subsystem'
   [ "$order" = "$expected" ] || fail "render thread lines out of order: $order"
   ;;
+collision)
+  # No map is loaded: the collision model manager holds no model.
+  run +set developer 1 +listCollisionModels +collisionModelInfo +collisionModelInfo all +quit
+  expect_status 0
+  expect_line "   0 KB in 0 models"
+  expect_line "usage: collisionModelInfo <modelNum>"
+  expect_line "use 'all' instead of the model number for accumulated info"
+  ;;
 scripts)
   # The game's two scripts as loose files in the base directory.
   mkdir -p B/base/script

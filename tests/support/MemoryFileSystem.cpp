@@ -14,7 +14,9 @@ class axMemoryWriteFile : public axMemoryFile {
 public:
 	axMemoryWriteFile(std::string path, std::map<std::string, axMemoryFileSystem::File> &into)
 		: axMemoryFile(path), into(into) {}
-	~axMemoryWriteFile() override { into[fullPath] = { bytes, timestamp }; }
+	~axMemoryWriteFile() override { Flush(); }
+	// What is written so far can be read by name from then on.
+	void Flush() override { into[fullPath] = { bytes, timestamp }; }
 
 private:
 	std::map<std::string, axMemoryFileSystem::File> &into;
@@ -53,7 +55,7 @@ int axMemoryFile::Seek(long offset, fsSeekOrigin_t origin) {
 	} else if (origin == FS_FROM_END) {
 		target = static_cast<long>(bytes.size()) - offset;
 	}
-	if (target < 0 || target > static_cast<long>(bytes.size())) {
+	if (target < 0) {
 		return -1;
 	}
 	position = static_cast<size_t>(target);

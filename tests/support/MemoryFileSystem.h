@@ -22,8 +22,9 @@ public:
 	int Length() const override { return static_cast<int>(bytes.size()); }
 	int32_t Timestamp() const override { return timestamp; }
 	int Tell() const override { return static_cast<int>(position); }
-	// As the memory file kind seeks: FS_FROM_END counts back from the end;
-	// -1 for a position outside the bytes.
+	// As the disk file kind seeks: FS_FROM_END counts back from the end, a
+	// position past the end reads nothing and writes there extend the bytes;
+	// -1 for a position before the start.
 	int Seek(long offset, fsSeekOrigin_t origin) override;
 	void Flush() override {}
 

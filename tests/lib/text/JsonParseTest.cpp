@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "lib/core/Exception.h"
+#include "lib/text/JsonScan.h"
 #include "lib/text/Lexer.h"
 #include "tests/support/JsonDocuments.h"
 #include "tests/support/MemoryFileSystem.h"
@@ -131,7 +133,19 @@ TEST(JsonParse, TheScannerReadsAsTheLexerDoes) {
 	std::vector<std::string> texts = { "{}", "[]", "{\"a\":1,\"a\":[2]}", "[-5, 2.75, -0.5, 0, -0, 0.0]",
 		"[1E-5, 1.25E-12, 99999999999, -99999999999, 2147483648, 123456789012345678901234]",
 		"{\"n\": null, \"t\": true, \"f\": false}\n\n  [1]", "[\"tab\\tq\\\"\\\\\\n\", \"\xc3\xa9\"]",
-		"\r\n\t{\"a\" :\n{ \"b\" : [ [ ], { } ] } }\n", "[\"a\"\n\"b\"]", "[1,2,]", "[\"\\u0041\"]" };
+		"\r\n\t{\"a\" :\n{ \"b\" : [ [ ], { } ] } }\n", "[\"a\"\n\"b\"]", "[1,2,]", "[\"\\u0041\"]",
+		// Escapes of one to four UTF-8 bytes, a pair joined, and a zero byte the lexer reads.
+		"[\"\\u00e9\\u4E2D\\ud83d\\ude00 \\u007f\\u0800\", \"a\\u0000b\"]",
+		"{\"\\u00e9t\\u00e9\": 1, \"x\": 2, \"\\u00e9t\\u00e9\": [3], \"q\\\"\": {}}",
+		// Names and texts too long for a string's own buffer, a long name repeated.
+		"{\"a member name of thirty bytes\": \"a text of more than twenty bytes\", \"b\": 1, "
+		"\"a member name of thirty bytes\": [\"another text of more than twenty\"]}",
+		// Decimals exactly between two floats, just beside one, and too long for one double operation.
+		"[16777217.0, 16777217.000000001, 16777218.999999999, 8388609.5, 0.1, 0.7071068, 1.17549435E-38, "
+		"1.0E-45, 3.4028235677973366E-38, 9007199254740993.5, 340282356779733661637539395458142568448.0, "
+		"0.000000000000000000000000000001, 123456789012345678901.5]",
+		// Lower-case exponents, which belong to the number.
+		"[1e5, 2.5e-3, -1e+2, 0.5e1, 1.5e-45, 7e-1, 12e0000000000000000000003, 0.1e-22]" };
 	std::mt19937 random(20261228);
 	for (int i = 0; i < 200; i++) {
 		texts.push_back(RandomJsonDocument(random, false));
@@ -155,6 +169,92 @@ TEST(JsonParse, TheScannerReadsAsTheLexerDoes) {
 		b.Free();
 	}
 	EXPECT_TRUE(common->warnings.empty());
+}
+
+// What the scanner takes and what it leaves to the lexer, which reads the
+// same trees and gives the messages.
+TEST(JsonParse, TheScannerTakesTheEscapesWritersUse) {
+	const struct {
+		const char *text;
+		bool taken;
+	} cases[] = {
+		{ "[\"\\u00e9\\u4E2D\\ud83d\\ude00\\t\\\"\"]", true },
+		{ "{\"\\u00e9\": \"a text longer than twenty bytes\"}", true },
+		{ "[0.7071068, -0.25, 1E-5, 123456789012345678901.5]", true },
+		{ "[\"\\u0000\"]", false },
+		{ "[\"\\ud83d\"]", false },
+		{ "[\"\\ud83d\\u0041\"]", false },
+		{ "[\"\\ude00\"]", false },
+		{ "[\"\\u12\"]", false },
+		{ "[\"\\x41\"]", false },
+		{ "[\"\\/\"]", false },
+		{ "[1e5, 2.5e-3, -1e+2, 0.5e1]", true },
+		{ "[0e5]", false },
+		{ "[1e]", false },
+		{ "[1E+5]", false },
+		{ "[1.5f]", false },
+	};
+	for (const auto &c : cases) {
+		axJsonScanner scanner(c.text, c.text + std::strlen(c.text));
+		JSONValue root;
+		EXPECT_EQ(c.taken, scanner.ReadRoot(root)) << c.text;
+		EXPECT_EQ(c.taken, !root.IsNull()) << c.text;
+		root.Free();
+	}
+}
+
+// Decimals round to the float strtof gives, also beside and exactly on a
+// midpoint between two floats, where rounding through a double would go
+// wrong.
+TEST(JsonParse, DecimalsRoundAsStrtofRoundsThem) {
+	std::mt19937 random(20261228);
+	std::vector<std::string> numbers;
+	char text[64];
+	for (int i = 0; i < 4000; i++) {
+		// A mantissa of up to 19 digits with the point anywhere, maybe scaled down.
+		std::string digits = std::to_string(random() % 9 + 1);
+		const int length = static_cast<int>(random() % 19);
+		for (int d = 0; d < length; d++) {
+			digits += static_cast<char>('0' + random() % 10);
+		}
+		const size_t point = random() % digits.size() + 1;
+		std::string number = digits.substr(0, point) + "." + (point < digits.size() ? digits.substr(point) : "0");
+		const char *const exponents[] = { "E-", "e-", "e+", "e" };
+		if (random() % 3 == 0) {
+			number += exponents[random() % 4] + std::to_string(random() % 40);
+		}
+		numbers.push_back((random() % 2 ? "-" : "") + number);
+	}
+	for (int i = 0; i < 4000; i++) {
+		// The midpoint between two floats from 1 to 2^20, to 16 digits: the
+		// nearest double is the midpoint itself, though the decimal lies to
+		// one side of it.
+		const float f = std::ldexp(1.0f + static_cast<float>(random() % (1u << 23)) / (1 << 23), random() % 20);
+		const double mid = (static_cast<double>(f) + static_cast<double>(std::nextafter(f, 1e30f))) / 2;
+		std::snprintf(text, sizeof(text), "%.16g", mid);
+		numbers.push_back(text);
+	}
+	for (int i = 0; i < 1000; i++) {
+		// From 2^23 on the midpoints are exact short decimals.
+		const float f = static_cast<float>((1u << 23) + random() % (7u << 23));
+		const double mid = (static_cast<double>(f) + static_cast<double>(std::nextafter(f, 1e30f))) / 2;
+		std::snprintf(text, sizeof(text), "%.1f", mid);
+		numbers.push_back(text);
+	}
+	std::string document = "[";
+	for (size_t i = 0; i < numbers.size(); i++) {
+		document += (i ? "," : "") + numbers[i];
+	}
+	document += "]";
+	JSONValue root;
+	ASSERT_TRUE(root.ParseMemory(document.data(), static_cast<int>(document.size())));
+	ASSERT_EQ(static_cast<int>(numbers.size()), root.Size());
+	for (size_t i = 0; i < numbers.size(); i++) {
+		const float expected = std::strtof(numbers[i].c_str(), nullptr);
+		const float read = root.GetElement(static_cast<int>(i)).GetFloat();
+		EXPECT_EQ(0, std::memcmp(&expected, &read, sizeof(float))) << numbers[i];
+	}
+	root.Free();
 }
 
 TEST(JsonParse, ErrorsAbandonTheReadAndReleaseWhatWasBuilt) {

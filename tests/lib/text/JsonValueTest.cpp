@@ -105,6 +105,45 @@ TEST(JsonValue, ElementRefGrowsTheArrayToExactlyTheIndex) {
 	EXPECT_STREQ("two", tree.root.GetElement(1).GetString());
 }
 
+// A tree the reader built lives in one arena; changing it afterwards moves
+// what grows to storage of its own, and releasing the root releases all.
+TEST(JsonValue, ReadTreesStayChangeable) {
+	JSONValue root;
+	const char *text = "{\"a\": [1, 2, 3], \"s\": \"short\", \"o\": {\"x\": 1}, \"long name of more than twenty\": 5}";
+	ASSERT_TRUE(root.ParseMemory(text, static_cast<int>(std::strlen(text))));
+
+	// Elements past the array's end, and a long text in place of a short one.
+	root.MemberRef("a").ElementRef(40).StringRef() = "a text longer than the inline buffer of a string";
+	EXPECT_EQ(41, root.GetMember("a").Size());
+	EXPECT_EQ(3, root.GetMember("a").GetElement(2).GetInt());
+	root.MemberRef("s").StringRef() += " and now a good deal longer than before";
+	EXPECT_STREQ("short and now a good deal longer than before", root.GetMember("s").GetString());
+
+	// Members past the reserved ones grow the list and the table.
+	JSONValue &inner = root.MemberRef("o");
+	for (int i = 0; i < 100; i++) {
+		inner.MemberRef(("member " + std::to_string(i)).c_str()).IntRef() = i;
+	}
+	EXPECT_EQ(101, inner.Size());
+	EXPECT_EQ(1, inner.GetMember("x").GetInt());
+	EXPECT_EQ(99, inner.GetMember("member 99").GetInt());
+	EXPECT_STREQ("member 0", inner.GetObject().keys[1].Text());
+	EXPECT_EQ(5, root.GetMember("long name of more than twenty").GetInt());
+
+	// A read subtree replaced by one built apart.
+	JSONValue built;
+	built.MemberRef("new").ElementRef(2).BoolRef() = true;
+	root.MemberRef("a").Free();
+	root.MemberRef("a") = built;
+	EXPECT_TRUE(root.GetMember("a").GetMember("new").GetElement(2).GetBool());
+
+	// The root moved to another holder still releases the arena.
+	JSONValue moved = root;
+	root = JSONValue();
+	EXPECT_EQ(4, moved.Size());
+	moved.Free();
+}
+
 TEST(JsonValue, CharRefPadsWithZeroCharacters) {
 	JSONValue value;
 	char &c = value.CharRef(3);

@@ -324,3 +324,26 @@ TEST_F(PrecompressedTest, OfflineCompressionWritesTheCompressorsLineInstead) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ImageDDSTest, DebuggingPicturesGoBesideTheDDSFile) {
+	files.AddFile("textures/a.tga", MakeTGA(MakeTestPicture(4, 4), 2, 24, false));
+	files.AddFile("textures/a_local.tga", MakeTGA(MakeTestPicture(4, 4), 2, 24, false));
+	cvarSystem->SetCVarBool("image_writeTGA", true);
+	cvarSystem->SetCVarBool("image_writeNormalTGAPalletized", true);
+	cvarSystem->SetCVarInteger("image_useNormalCompression", 1);
+	glConfig.hasSharedPalette = true;
+	imageManager->BuildNormalPalette();
+	imageManager->ImageFromFile("textures/a", TF_DEFAULT, true, TR_REPEAT, TD_DEFAULT);
+	imageManager->ImageFromFile("textures/a_local", TF_DEFAULT, true, TR_REPEAT, TD_BUMP);
+	ASSERT_EQ(files.files.count("dds/textures/a.tga"), 1u);
+	EXPECT_EQ(files.files["dds/textures/a.tga"].bytes.size(), 18u + 4 * 4 * 4);
+	// Normal maps only with image_writeNormalTGA; their palette form always.
+	EXPECT_EQ(files.files.count("dds/textures/a_local.tga"), 0u);
+	ASSERT_EQ(files.files.count("dds/textures/a_local_pal.tga"), 1u);
+	EXPECT_EQ(files.files["dds/textures/a_local_pal.tga"].bytes.size(), 18u + 768 + 4 * 4);
+	glConfig.hasSharedPalette = false;
+}
+
+} // namespace

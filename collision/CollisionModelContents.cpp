@@ -1,0 +1,368 @@
+#include <cstring>
+
+#include "collision/CollisionModelSweep.h"
+#include "framework/Common.h"
+
+static bool CM_TrmIsPoint(const axTraceModel *trm) {
+	return !trm || (trm->bounds[1][0] - trm->bounds[0][0] <= 0.0f && trm->bounds[1][1] - trm->bounds[0][1] <= 0.0f &&
+					trm->bounds[1][2] - trm->bounds[0][2] <= 0.0f);
+}
+
+int axCollisionModelManagerLocal::ModelPointContents(const axVec3 &p, const cmModel_t *model) {
+	const cmNode_t *node = model->node;
+	if (!node) {
+		return 0;
+	}
+	while (node->planeType != -1) {
+		node = p[node->planeType] > node->planeDist ? node->children[0] : node->children[1];
+	}
+	for (const cmBrushRef_t *ref = node->brushes; ref; ref = ref->next) {
+		const cmBrush_t *brush = ref->brush;
+		bool outside = false;
+		for (int i = 0; i < 3; i++) {
+			if (p[i] < brush->bounds[0][i] || p[i] > brush->bounds[1][i]) {
+				outside = true;
+				break;
+			}
+		}
+		if (outside) {
+			continue;
+		}
+		int i;
+		for (i = 0; i < brush->numPlanes; i++) {
+			if (brush->planes[i].Distance(p) >= 0.0f) {
+				break;
+			}
+		}
+		if (i == brush->numPlanes) {
+			return brush->contents;
+		}
+	}
+	return 0;
+}
+
+int axCollisionModelManagerLocal::TransformedModelPointContents(const axVec3 &p, cmModel_t *model,
+																const axVec3 &origin, const axMat3 &axis) const {
+	axVec3 local = p - origin;
+	if (CM_IsRotated(axis)) {
+		local *= axis.Transpose();
+	}
+	return ModelPointContents(local, model);
+}
+
+bool axCollisionModelManagerLocal::BrushPositionTest(cmSweep_t *sweep, cmBrush_t *brush) {
+	if (brush->checkCount == checkCount) {
+		return false;
+	}
+	brush->checkCount = checkCount;
+	if (!(brush->contents & sweep->contents) || CM_BoundsDisjointStrict(brush->bounds, sweep->bounds)) {
+		return false;
+	}
+	const int numVerts = sweep->pointTrace ? 1 : sweep->numVerts;
+	for (int j = 0; j < numVerts; j++) {
+		const axVec3 &p = sweep->vertices[j].p;
+		int bestPlane = 0;
+		float bestDist = -1e31f;
+		int i;
+		for (i = 0; i < brush->numPlanes; i++) {
+			const float d = brush->planes[i].Distance(p);
+			if (d >= 0.0f) {
+				break;
+			}
+			if (d > bestDist) {
+				bestDist = d;
+				bestPlane = i;
+			}
+		}
+		if (i < brush->numPlanes) {
+			continue;
+		}
+		sweep->trace.fraction = 0.0f;
+		axContactInfo &c = sweep->trace.c;
+		c.type = CONTACT_TRMVERTEX;
+		if (brush->numPlanes) {
+			c.normal = brush->planes[bestPlane].Normal();
+			c.dist = brush->planes[bestPlane].Dist();
+		}
+		c.contents = brush->contents;
+		c.material = brush->material;
+		c.point = p;
+		c.modelFeature = 0;
+		c.trmFeature = j;
+		return true;
+	}
+	return false;
+}
+
+bool axCollisionModelManagerLocal::PolygonPositionTest(cmSweep_t *sweep, cmPolygon_t *poly) {
+	if (poly->checkCount == checkCount) {
+		return false;
+	}
+	poly->checkCount = checkCount;
+	if (!(poly->contents & sweep->contents) || CM_BoundsDisjointStrict(poly->bounds, sweep->bounds)) {
+		return false;
+	}
+	cmModel_t *model = sweep->model;
+	const int side = CM_BoundsPlaneSide(sweep->bounds, poly->plane, CM_PLANESIDE_EPSILON);
+	if (side == CM_SIDE_FRONT) {
+		if (model->isConvex) {
+			sweep->quickExit = true;
+			return true;
+		}
+		return false;
+	}
+	if (side == CM_SIDE_BACK) {
+		return false;
+	}
+	axContactInfo &c = sweep->trace.c;
+	if (sweep->isConvex) {
+		for (int i = 0; i < poly->numEdges; i++) {
+			cmEdge_t &edge = model->edges[CM_Abs(poly->edges[i])];
+			if (edge.checkCount == checkCount) {
+				continue;
+			}
+			for (int k = 0; k < 2; k++) {
+				const int vertexNum = edge.vertexNum[k];
+				const cmVertex_t &v = model->vertices[vertexNum];
+				if (v.checkCount == checkCount) {
+					continue;
+				}
+				int bestPoly = 0;
+				float bestDist = -1e31f;
+				int j;
+				for (j = 0; j < sweep->numPolys; j++) {
+					const float d = sweep->polys[j].plane.Distance(v.p);
+					if (d >= 0.0f) {
+						break;
+					}
+					if (d > bestDist) {
+						bestDist = d;
+						bestPoly = j;
+					}
+				}
+				if (j < sweep->numPolys || !sweep->numPolys) {
+					continue;
+				}
+				sweep->trace.fraction = 0.0f;
+				c.type = CONTACT_MODELVERTEX;
+				c.normal = -sweep->polys[bestPoly].plane.Normal();
+				c.dist = sweep->polys[bestPoly].plane.d;
+				c.contents = poly->contents;
+				c.material = poly->material;
+				c.point = v.p;
+				c.modelFeature = vertexNum;
+				c.trmFeature = 0;
+				return true;
+			}
+		}
+	}
+	CM_CachePolygonEdges(sweep, poly, checkCount, [&](cmVertex_t &v, int) { v.checkCount = checkCount; });
+	int vertexSide[MAX_TRM_VERTS];
+	for (int j = 0; j < sweep->numVerts; j++) {
+		vertexSide[j] = poly->plane.Distance(sweep->vertices[j].p) < 0.0f ? -1 : 1;
+	}
+	for (int j = 1; j <= sweep->numEdges; j++) {
+		const cmSweepEdge_t &shapeEdge = sweep->edges[j];
+		const int v0 = shapeEdge.vertexNum[0];
+		const int v1 = shapeEdge.vertexNum[1];
+		if (vertexSide[v0] == vertexSide[v1]) {
+			continue;
+		}
+		const uint32_t m = vertexSide[v0] < 0 ? 1u : 0u;
+		const int bitNum = CM_CacheBit(j);
+		const uint32_t bit = 1u << bitNum;
+		int k;
+		for (k = 0; k < poly->numEdges; k++) {
+			const int polyEdgeNum = poly->edges[k];
+			cmEdge_t &edge = model->edges[CM_Abs(polyEdgeNum)];
+			if (!(edge.sideSet & bit)) {
+				edge.sideSet |= bit;
+				edge.side = (edge.side & ~bit) | (CM_SideBit(sweep->edgePlueckerCache[k], shapeEdge.pl) << bitNum);
+			}
+			if (m ^ (polyEdgeNum < 0 ? 1u : 0u) ^ ((edge.side >> bitNum) & 1u)) {
+				break;
+			}
+		}
+		if (k < poly->numEdges) {
+			continue;
+		}
+		sweep->trace.fraction = 0.0f;
+		c.type = CONTACT_EDGE;
+		c.normal = poly->plane.Normal();
+		c.dist = poly->plane.Dist();
+		c.contents = poly->contents;
+		c.material = poly->material;
+		c.point = sweep->vertices[m ? v0 : v1].p;
+		c.modelFeature = CM_PolygonFeature(poly);
+		c.trmFeature = j;
+		return true;
+	}
+	for (int k = 0; k < poly->numEdges; k++) {
+		const int polyEdgeNum = poly->edges[k];
+		cmEdge_t &edge = model->edges[CM_Abs(polyEdgeNum)];
+		if (edge.checkCount == checkCount) {
+			continue;
+		}
+		edge.checkCount = checkCount;
+		cmVertex_t &ev0 = model->vertices[edge.vertexNum[0]];
+		cmVertex_t &ev1 = model->vertices[edge.vertexNum[1]];
+		for (int l = 0; l < sweep->numPolys; l++) {
+			const cmSweepPolygon_t &shapePoly = sweep->polys[l];
+			const int polyBitNum = CM_CacheBit(l);
+			const uint32_t polyBit = 1u << polyBitNum;
+			for (cmVertex_t *v : { &ev0, &ev1 }) {
+				if (!(v->sideSet & polyBit)) {
+					v->sideSet |= polyBit;
+					const uint32_t behind = shapePoly.plane.Distance(v->p) < 0.0f ? 1u : 0u;
+					v->side = (v->side & ~polyBit) | (behind << polyBitNum);
+				}
+			}
+			const uint32_t n = (ev0.side >> polyBitNum) & 1u;
+			if (n == ((ev1.side >> polyBitNum) & 1u)) {
+				continue;
+			}
+			int a;
+			for (a = 0; a < shapePoly.numEdges; a++) {
+				const int shapeEdgeNum = shapePoly.edges[a];
+				const cmSweepEdge_t &E = sweep->edges[CM_Abs(shapeEdgeNum)];
+				const int bitNum = CM_CacheBit(CM_Abs(shapeEdgeNum));
+				const uint32_t bit = 1u << bitNum;
+				if (!(edge.sideSet & bit)) {
+					edge.sideSet |= bit;
+					edge.side = (edge.side & ~bit) | (CM_SideBit(sweep->edgePlueckerCache[k], E.pl) << bitNum);
+				}
+				if (n ^ (shapeEdgeNum < 0 ? 1u : 0u) ^ ((edge.side >> bitNum) & 1u)) {
+					break;
+				}
+			}
+			if (a < shapePoly.numEdges) {
+				continue;
+			}
+			sweep->trace.fraction = 0.0f;
+			c.type = CONTACT_EDGE;
+			c.normal = -shapePoly.plane.Normal();
+			c.dist = shapePoly.plane.d;
+			c.contents = poly->contents;
+			c.material = poly->material;
+			c.point = n ? ev0.p : ev1.p;
+			c.modelFeature = polyEdgeNum;
+			c.trmFeature = l;
+			return true;
+		}
+	}
+	return false;
+}
+
+int axCollisionModelManagerLocal::ShapeContents(axTraceResult *results, const axVec3 &start,
+												const axTraceModel *trm, const axMat3 &trmAxis, int contentMask,
+												cmHandle_t model, const axVec3 &modelOrigin,
+												const axMat3 &modelAxis) {
+	cmModel_t *cmodel = models[model];
+	if (CM_TrmIsPoint(trm)) {
+		const int contents = TransformedModelPointContents(start, cmodel, modelOrigin, modelAxis);
+		results->c.contents = contents;
+		results->fraction = contents == 0 ? 1.0f : 0.0f;
+		results->endpos = start;
+		results->endAxis = trmAxis;
+		return contents;
+	}
+	checkCount++;
+	cmSweep_t sweep;
+	CM_InitSweep(&sweep);
+	sweep.positionTest = true;
+	sweep.contents = contentMask;
+	sweep.model = cmodel;
+	sweep.start = sweep.end = start - modelOrigin;
+	sweep.dir.Zero();
+	const bool modelRotated = CM_IsRotated(modelAxis);
+	const axMat3 invModelAxis = modelAxis.Transpose();
+	const bool trmRotated = CM_IsRotated(trmAxis);
+	CM_SetupSweepShape(&sweep, trm);
+	for (int i = 0; i < sweep.numVerts; i++) {
+		axVec3 &p = sweep.vertices[i].p;
+		if (trmRotated) {
+			p *= trmAxis;
+		}
+		p += sweep.start;
+		if (modelRotated) {
+			p *= invModelAxis;
+		}
+	}
+	axVec3 offset = trm->offset;
+	if (trmRotated) {
+		offset *= trmAxis;
+	}
+	sweep.start += offset;
+	sweep.end += offset;
+	if (modelRotated) {
+		sweep.start *= invModelAxis;
+		sweep.end *= invModelAxis;
+	}
+	sweep.size.Clear();
+	for (int i = 0; i < sweep.numVerts; i++) {
+		sweep.size.AddPoint(sweep.vertices[i].p - sweep.start);
+	}
+	for (int i = 1; i <= sweep.numEdges; i++) {
+		cmSweepEdge_t &edge = sweep.edges[i];
+		edge.start = sweep.vertices[edge.vertexNum[0]].p;
+		edge.end = sweep.vertices[edge.vertexNum[1]].p;
+		edge.pl.FromLine(edge.start, edge.end);
+	}
+	for (int i = 0; i < sweep.numPolys; i++) {
+		cmSweepPolygon_t &poly = sweep.polys[i];
+		axVec3 normal = poly.plane.Normal();
+		if (trmRotated) {
+			normal *= trmAxis;
+		}
+		if (modelRotated) {
+			normal *= invModelAxis;
+		}
+		poly.plane.SetNormal(normal);
+		if (poly.numEdges > 0) {
+			poly.plane.FitThroughPoint(sweep.edges[CM_Abs(poly.edges[0])].start);
+		}
+	}
+	for (int i = 0; i < 3; i++) {
+		sweep.bounds[0][i] = sweep.start[i] + sweep.size[0][i] - CM_BOUNDS_MARGIN;
+		sweep.bounds[1][i] = sweep.start[i] + sweep.size[1][i] + CM_BOUNDS_MARGIN;
+		const float lo = axMath::Fabs(sweep.size[0][i]);
+		const float hi = axMath::Fabs(sweep.size[1][i]);
+		sweep.extents[i] = (lo > hi ? lo : hi) + CM_BOUNDS_MARGIN;
+	}
+	TraceSweepThroughModel(&sweep);
+	*results = sweep.trace;
+	results->fraction = results->c.contents == 0 ? 1.0f : 0.0f;
+	results->endpos = start;
+	results->endAxis = trmAxis;
+	return results->c.contents;
+}
+
+int axCollisionModelManagerLocal::Contents(const axVec3 &start, const axTraceModel *trm, const axMat3 &trmAxis,
+										   int contentMask, cmHandle_t model, const axVec3 &modelOrigin,
+										   const axMat3 &modelAxis) {
+	if (model < 0 || model > maxModels || model > CM_TRM_SLOT) {
+		axLib::common->Printf("axCollisionModelManagerLocal::Contents: invalid model handle\n");
+		return 0;
+	}
+	if (!models || !models[model]) {
+		axLib::common->Printf("axCollisionModelManagerLocal::Contents: invalid model\n");
+		return 0;
+	}
+	axTraceResult results;
+	return ShapeContents(&results, start, trm, trmAxis, contentMask, model, modelOrigin, modelAxis);
+}
+
+int axCollisionModelManagerLocal::Contacts(axContactInfo *contactList, int maxContactCount, const axVec3 &start,
+										   const axVec3 &dir, float depth, const axTraceModel *trm,
+										   const axMat3 &trmAxis, int contentMask, cmHandle_t model,
+										   const axVec3 &modelOrigin, const axMat3 &modelAxis) {
+	contacts = contactList;
+	maxContacts = maxContactCount;
+	getContacts = true;
+	numContacts = 0;
+	axTraceResult results;
+	Translation(&results, start, start + depth * dir, trm, trmAxis, contentMask, model, modelOrigin, modelAxis);
+	getContacts = false;
+	maxContacts = 0;
+	return numContacts;
+}

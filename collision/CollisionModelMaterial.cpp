@@ -1,0 +1,18 @@
+#include "collision/CollisionModelManagerLocal.h"
+#include "renderer/Material.h"
+
+int CM_MaterialContents(const axMaterial *material) {
+	return material->GetContentFlags();
+}
+
+bool CM_MaterialIsTwoSided(const axMaterial *material) {
+	return material->GetCullType() == CT_TWO_SIDED || material->ShouldCreateBackSides();
+}
+
+bool CM_MaterialIsCollisionHull(const axMaterial *material) {
+	return (material->GetSurfaceFlags() & SURF_COLLISION) != 0;
+}
+
+const char *CM_MaterialName(const axMaterial *material) {
+	return material->GetName();
+}

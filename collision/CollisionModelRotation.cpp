@@ -1,0 +1,312 @@
+#include <cstring>
+
+#include "collision/CollisionModelSweep.h"
+#include "framework/Common.h"
+
+// A point turned by the rotation about its origin.
+inline axVec3 CM_Rotate(const axVec3 &p, const axRotation &rotation) {
+	return (p - rotation.origin) * rotation.ToMat3() + rotation.origin;
+}
+
+// Bounds of the arc a point sweeps from start to end about the axis.
+static axBounds CM_RotationBoundsOfPoint(const axVec3 &origin, const axVec3 &axis, const axVec3 &start,
+										 const axVec3 &end) {
+	const axVec3 c1 = (start - origin).Cross(axis);
+	const axVec3 c2 = (end - origin).Cross(axis);
+	const float radiusSqr = (start - origin).LengthSqr();
+	axBounds bounds;
+	for (int i = 0; i < 3; i++) {
+		const float lo = start[i] < end[i] ? start[i] : end[i];
+		const float hi = start[i] > end[i] ? start[i] : end[i];
+		if ((c1[i] > 0.0f && c2[i] < 0.0f) || (c1[i] < 0.0f && c2[i] > 0.0f)) {
+			const float reach = axMath::Sqrt(radiusSqr * (1.0f - axis[i] * axis[i]));
+			if ((start[i] + end[i]) * 0.5f - origin[i] > 0.0f) {
+				bounds[0][i] = lo;
+				bounds[1][i] = origin[i] + reach;
+			} else {
+				bounds[0][i] = origin[i] - reach;
+				bounds[1][i] = hi;
+			}
+		} else {
+			bounds[0][i] = lo;
+			bounds[1][i] = hi;
+		}
+		bounds[0][i] -= CM_BOUNDS_MARGIN;
+		bounds[1][i] += CM_BOUNDS_MARGIN;
+	}
+	return bounds;
+}
+
+static cmSweep_t &CM_RotationSweep() {
+	static cmSweep_t *sweep = new cmSweep_t();
+	return *sweep;
+}
+
+void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axVec3 &rotationOrigin,
+											   const axVec3 &rotationAxis, float startAngle, float endAngle,
+											   const axVec3 &start, const axTraceModel *trm, const axMat3 &trmAxis,
+											   int contentMask, cmHandle_t model, const axVec3 &modelOrigin,
+											   const axMat3 &modelAxis) {
+	if (static_cast<unsigned>(model) > CM_TRM_SLOT || model > maxModels || !models) {
+		axLib::common->Printf("axCollisionModelManagerLocal::Rotation180: invalid model handle\n");
+		return;
+	}
+	if (!models[model]) {
+		axLib::common->Printf("axCollisionModelManagerLocal::Rotation180: invalid model\n");
+		return;
+	}
+	checkCount++;
+	cmSweep_t *sweep = &CM_RotationSweep();
+	CM_InitSweep(sweep);
+	sweep->contents = contentMask;
+	sweep->rotation = true;
+	float angle = endAngle - startAngle;
+	angle = angle > 180.0f ? 180.0f : angle < -180.0f ? -180.0f : angle;
+	sweep->angle = angle;
+	const float initialTan = axMath::Fabs(axMath::Tan(angle * (axMath::PI / 360.0f)));
+	sweep->maxTan = initialTan;
+	sweep->model = models[model];
+	sweep->start = start - modelOrigin;
+	sweep->axis = rotationAxis;
+	const axVec3 o = rotationOrigin - modelOrigin;
+	sweep->origin = o - ((sweep->axis * o) - (sweep->axis * sweep->start)) * sweep->axis;
+	sweep->radius = (sweep->start - sweep->origin).Length();
+	const float radiusSqr = sweep->radius * sweep->radius;
+	const float chordError =
+		radiusSqr > CM_ARC_STEP_SQUARED ? sweep->radius - axMath::Sqrt(radiusSqr - CM_ARC_STEP_SQUARED) : sweep->radius;
+	const bool modelRotated = CM_IsRotated(modelAxis);
+	const axMat3 invModelAxis = modelAxis.Transpose();
+	if (modelRotated) {
+		sweep->axis *= invModelAxis;
+		sweep->origin *= invModelAxis;
+	}
+	const axVec3 &axis = sweep->axis;
+	if (axis.x == 0.0f && axis.y == 0.0f) {
+		sweep->axisFrame[0] = axVec3(1.0f, 0.0f, 0.0f);
+		sweep->axisFrame[1] = axVec3(0.0f, axis.z, 0.0f);
+	} else {
+		const float r = axMath::Sqrt(axis.x * axis.x + axis.y * axis.y);
+		sweep->axisFrame[0] = axVec3(-axis.y / r, axis.x / r, 0.0f);
+		sweep->axisFrame[1] = axVec3(-axis.x * axis.z / r, -axis.y * axis.z / r, r);
+	}
+	sweep->axisFrame[2] = axis;
+	// The frame's vectors are its columns.
+	sweep->axisFrame.TransposeSelf();
+	const axRotation startRotation(sweep->origin, axis, startAngle);
+	const axRotation endRotation(sweep->origin, axis, endAngle);
+	const bool trmRotated = CM_IsRotated(trmAxis);
+
+	if (!trm || (trm->bounds[1][0] - trm->bounds[0][0] <= 0.0f && trm->bounds[1][1] - trm->bounds[0][1] <= 0.0f &&
+				 trm->bounds[1][2] - trm->bounds[0][2] <= 0.0f)) {
+		if (modelRotated) {
+			sweep->start *= invModelAxis;
+		}
+		sweep->end = sweep->start;
+		if (startAngle != 0.0f) {
+			sweep->start = CM_Rotate(sweep->start, startRotation);
+		}
+		sweep->end = CM_Rotate(sweep->end, endRotation);
+		cmSweepVertex_t &v = sweep->vertices[0];
+		sweep->numVerts = 1;
+		v.used = 1;
+		v.p = sweep->start;
+		v.endp = sweep->end;
+		v.rotationOrigin = sweep->origin + axis * (axis * (v.p - sweep->origin));
+		v.rotationBounds = CM_RotationBoundsOfPoint(v.rotationOrigin, axis, sweep->start, sweep->end);
+		sweep->numEdges = sweep->numPolys = 0;
+		sweep->pointTrace = true;
+		sweep->bounds = v.rotationBounds;
+		// The walk follows the chord from start to end: its extents must
+		// reach the whole arc, not only the chord's error.
+		for (int i = 0; i < 3; i++) {
+			const float lo = axMath::Fabs(sweep->bounds[0][i] - sweep->start[i]);
+			const float hi = axMath::Fabs(sweep->bounds[1][i] - sweep->start[i]);
+			sweep->extents[i] = (lo > hi ? lo : hi) + chordError + 1.0f;
+		}
+		sweep->guidePlane1.SetNormal(axis);
+		sweep->guidePlane1.FitThroughPoint(sweep->start);
+		sweep->guideDistance1 = 1.0f;
+	} else {
+		sweep->pointTrace = false;
+		CM_SetupSweepShape(sweep, trm);
+		for (int i = 0; i < sweep->numVerts; i++) {
+			cmSweepVertex_t &v = sweep->vertices[i];
+			if (trmRotated) {
+				v.p *= trmAxis;
+			}
+			v.p += sweep->start;
+			if (modelRotated) {
+				v.p *= invModelAxis;
+			}
+			v.endp = v.p;
+			if (startAngle != 0.0f) {
+				v.p = CM_Rotate(v.p, startRotation);
+			}
+			v.endp = CM_Rotate(v.endp, endRotation);
+		}
+		axVec3 offset = trm->offset;
+		if (trmRotated) {
+			offset *= trmAxis;
+		}
+		sweep->start += offset;
+		if (modelRotated) {
+			sweep->start *= invModelAxis;
+		}
+		sweep->end = sweep->start;
+		if (startAngle != 0.0f) {
+			sweep->start = CM_Rotate(sweep->start, startRotation);
+		}
+		sweep->end = CM_Rotate(sweep->end, endRotation);
+		for (int i = 0; i < sweep->numVerts; i++) {
+			cmSweepVertex_t &v = sweep->vertices[i];
+			v.rotationOrigin = sweep->origin + axis * (axis * (v.p - sweep->origin));
+			v.rotationBounds = CM_RotationBoundsOfPoint(v.rotationOrigin, axis, v.p, v.endp);
+			v.used = (v.p - v.rotationOrigin).LengthSqr() > CM_AXIS_DISTANCE_SQUARED;
+		}
+		for (int i = 1; i <= sweep->numEdges; i++) {
+			cmSweepEdge_t &edge = sweep->edges[i];
+			const cmSweepVertex_t &v0 = sweep->vertices[edge.vertexNum[0]];
+			const cmSweepVertex_t &v1 = sweep->vertices[edge.vertexNum[1]];
+			edge.used = v0.used || v1.used;
+			edge.start = v0.p;
+			edge.end = v1.p;
+			edge.pl.FromLine(edge.start, edge.end);
+			edge.axisFramePl.FromLine((edge.start - sweep->origin) * sweep->axisFrame,
+									  (edge.end - sweep->origin) * sweep->axisFrame);
+			edge.rotationBounds = v0.rotationBounds;
+			edge.rotationBounds.AddBounds(v1.rotationBounds);
+			edge.axisSide = 0;
+			edge.bitNum = static_cast<uint16_t>(i);
+		}
+		sweep->bounds.Clear();
+		for (int i = 0; i < sweep->numPolys; i++) {
+			cmSweepPolygon_t &poly = sweep->polys[i];
+			axVec3 normal = poly.plane.Normal();
+			if (trmRotated) {
+				normal *= trmAxis;
+			}
+			if (modelRotated) {
+				normal *= invModelAxis;
+			}
+			if (startAngle != 0.0f) {
+				normal *= startRotation.ToMat3();
+			}
+			poly.plane.SetNormal(normal);
+			poly.used = 1;
+			poly.rotationBounds.Clear();
+			if (poly.numEdges > 0) {
+				poly.plane.FitThroughPoint(sweep->edges[CM_Abs(poly.edges[0])].start);
+			}
+			for (int j = 0; j < poly.numEdges; j++) {
+				poly.rotationBounds.AddBounds(sweep->edges[CM_Abs(poly.edges[j])].rotationBounds);
+			}
+			sweep->bounds.AddBounds(poly.rotationBounds);
+		}
+		for (int i = 0; i < 3; i++) {
+			sweep->size[0][i] = sweep->bounds[0][i] - sweep->start[i];
+			sweep->size[1][i] = sweep->bounds[1][i] - sweep->start[i];
+			const float lo = axMath::Fabs(sweep->size[0][i]);
+			const float hi = axMath::Fabs(sweep->size[1][i]);
+			sweep->extents[i] = (lo > hi ? lo : hi) + chordError + 1.0f;
+		}
+		if (sweep->isConvex) {
+			if (sweep->start == sweep->origin) {
+				sweep->axisIntersectsTrm = true;
+			} else {
+				axPluecker axisRay;
+				CM_RayPluecker(axisRay, sweep->origin, axis);
+				for (int i = 0; i < sweep->numPolys && !sweep->axisIntersectsTrm; i++) {
+					const cmSweepPolygon_t &poly = sweep->polys[i];
+					if (poly.plane.Normal() * axis > 0.0f) {
+						continue;
+					}
+					int j;
+					for (j = 0; j < poly.numEdges; j++) {
+						const int edgeNum = poly.edges[j];
+						cmSweepEdge_t &edge = sweep->edges[CM_Abs(edgeNum)];
+						if (!(edge.axisSide & 2)) {
+							edge.axisSide = static_cast<uint16_t>(2 | CM_SideBit(edge.pl, axisRay));
+						}
+						if (((edgeNum < 0) ? 1 : 0) ^ (edge.axisSide & 1)) {
+							break;
+						}
+					}
+					if (j == poly.numEdges) {
+						sweep->axisIntersectsTrm = true;
+					}
+				}
+			}
+		}
+		sweep->guidePlane1.SetNormal(axis);
+		sweep->guidePlane1.FitThroughPoint(sweep->start);
+		float maxDist = 0.0f;
+		for (int i = 0; i < sweep->numVerts; i++) {
+			const float d = axMath::Fabs(axis * (sweep->vertices[i].p - sweep->start));
+			if (d > maxDist) {
+				maxDist = d;
+			}
+		}
+		sweep->guideDistance1 = 1.0f + maxDist;
+		sweep->inverseRotation = axRotation(sweep->origin, axis, -angle);
+	}
+	TraceSweepThroughModel(sweep);
+
+	*results = sweep->trace;
+	results->endpos = start;
+	float fraction;
+	if (sweep->maxTan == initialTan) {
+		fraction = 1.0f;
+	} else {
+		fraction = axMath::Fabs(2.0f * axMath::ATan(sweep->maxTan) * axMath::RAD2DEG / angle);
+	}
+	results->fraction = fraction;
+	const float reached = fraction == 1.0f ? endAngle : startAngle + (endAngle - startAngle) * fraction;
+	const axRotation endRot(rotationOrigin, rotationAxis, reached);
+	results->endpos = CM_Rotate(start, endRot);
+	results->endAxis = sweep->pointTrace ? axMat3::identity : trmAxis * endRot.ToMat3();
+	if (fraction < 1.0f) {
+		CM_ContactToWorld(results->c, modelOrigin, modelAxis, modelRotated);
+	}
+}
+
+void axCollisionModelManagerLocal::Rotation(axTraceResult *results, const axVec3 &start, const axRotation &rotation,
+											const axTraceModel *trm, const axMat3 &trmAxis, int contentMask,
+											cmHandle_t model, const axVec3 &modelOrigin, const axMat3 &modelAxis) {
+	std::memset(static_cast<void *>(results), 0, sizeof(*results));
+	const float angle = rotation.angle;
+	if (angle == 0.0f) {
+		if (static_cast<unsigned>(model) > CM_TRM_SLOT || model > maxModels || !models || !models[model]) {
+			axLib::common->Printf("axCollisionModelManagerLocal::Rotation: invalid model handle\n");
+			return;
+		}
+		ShapeContents(results, start, trm, trmAxis, contentMask, model, modelOrigin, modelAxis);
+		return;
+	}
+	if (angle > -180.0f && angle < 180.0f) {
+		Rotation180(results, rotation.origin, rotation.vec, 0.0f, angle, start, trm, trmAxis, contentMask, model,
+					modelOrigin, modelAxis);
+		return;
+	}
+	float step, limit;
+	if (angle >= 360.0f) {
+		step = 120.0f;
+		limit = 361.0f;
+	} else if (angle <= -360.0f) {
+		step = -120.0f;
+		limit = 361.0f;
+	} else {
+		step = angle * 0.5f;
+		limit = axMath::Fabs(angle) + 1.0f;
+	}
+	float s = 0.0f;
+	for (float a = step; axMath::Fabs(a) < limit; a += step) {
+		Rotation180(results, rotation.origin, rotation.vec, s, a, start, trm, trmAxis, contentMask, model,
+					modelOrigin, modelAxis);
+		if (results->fraction < 1.0f) {
+			results->fraction = (s + step * results->fraction) / angle;
+			return;
+		}
+		s = a;
+	}
+	results->fraction = 1.0f;
+}

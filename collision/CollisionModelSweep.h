@@ -1,0 +1,159 @@
+#ifndef VORN3_COLLISION_COLLISIONMODELSWEEP_H
+#define VORN3_COLLISION_COLLISIONMODELSWEEP_H
+
+#include "collision/CollisionModelManagerLocal.h"
+
+// Shared pieces of the translation, rotation and position tests.
+
+// Rotated means any component differs from the identity's.
+inline bool CM_IsRotated(const axMat3 &axis) {
+	for (int i = 0; i < 3; i++) {
+		for (int j = 0; j < 3; j++) {
+			if (axis[i][j] != axMat3::identity[i][j]) {
+				return true;
+			}
+		}
+	}
+	return false;
+}
+
+// The ray from start along dir as a Pluecker line.
+inline void CM_RayPluecker(axPluecker &pl, const axVec3 &start, const axVec3 &dir) {
+	pl[0] = start.x * dir.y - start.y * dir.x;
+	pl[1] = start.x * dir.z - start.z * dir.x;
+	pl[2] = -dir.x;
+	pl[3] = start.y * dir.z - start.z * dir.y;
+	pl[4] = -dir.z;
+	pl[5] = dir.y;
+}
+
+// 1 when the permuted product is negative (sign bit set, -0 included).
+inline uint32_t CM_SideBit(const axPluecker &a, const axPluecker &b) {
+	return axMath::FloatSignBitSet(a.PermutedInnerProduct(b)) ? 1u : 0u;
+}
+
+// The bit of a shape feature in the 32-bit side caches. Shape edges are
+// numbered 1 to 32; bit 0 belongs to no edge, so edge 32 takes it.
+inline int CM_CacheBit(int featureNum) {
+	return featureNum & 31;
+}
+
+enum { CM_SIDE_FRONT = 0, CM_SIDE_BACK = 1, CM_SIDE_CROSS = 2 };
+
+// The side of a bounds against a plane by its centre and projected radius.
+inline int CM_BoundsPlaneSide(const axBounds &bounds, const axPlane &plane, float epsilon) {
+	const axVec3 center = (bounds[0] + bounds[1]) * 0.5f;
+	const axVec3 half = bounds[1] - center;
+	const float r = axMath::Fabs(half.x * plane.a) + axMath::Fabs(half.y * plane.b) + axMath::Fabs(half.z * plane.c);
+	const float m = plane.Distance(center);
+	if (m - r > epsilon) {
+		return CM_SIDE_FRONT;
+	}
+	if (m + r < -epsilon) {
+		return CM_SIDE_BACK;
+	}
+	return CM_SIDE_CROSS;
+}
+
+// Disjoint on some axis; touching counts as overlapping.
+inline bool CM_BoundsDisjoint(const axBounds &a, const axBounds &b) {
+	for (int i = 0; i < 3; i++) {
+		if (a[0][i] > b[1][i] || a[1][i] < b[0][i]) {
+			return true;
+		}
+	}
+	return false;
+}
+
+// Disjoint or touching on some axis.
+inline bool CM_BoundsDisjointStrict(const axBounds &a, const axBounds &b) {
+	for (int i = 0; i < 3; i++) {
+		if (a[0][i] >= b[1][i] || a[1][i] <= b[0][i]) {
+			return true;
+		}
+	}
+	return false;
+}
+
+// The distance of the bounds from the plane: 0 when they straddle it,
+// else that of the nearest corner.
+inline float CM_BoundsPlaneDistance(const axBounds &bounds, const axPlane &plane) {
+	const axVec3 center = (bounds[0] + bounds[1]) * 0.5f;
+	const axVec3 half = bounds[1] - center;
+	const float d1 = plane.Distance(center);
+	const float d2 = axMath::Fabs(half.x * plane.a) + axMath::Fabs(half.y * plane.b) + axMath::Fabs(half.z * plane.c);
+	if (d1 - d2 > 0.0f) {
+		return d1 - d2;
+	}
+	if (d1 + d2 < 0.0f) {
+		return d1 + d2;
+	}
+	return 0.0f;
+}
+
+inline const axVec3 &CM_PolygonFirstVertex(const cmModel_t *model, int edgeNum) {
+	return model->vertices[CM_EdgeFirstVertex(model->edges[CM_Abs(edgeNum)], edgeNum)].p;
+}
+
+// Fills the polygon's edge line cache and clears the side caches of its
+// edges and of the entries' first vertices not met yet in this query; f
+// gets each entry's first vertex and index.
+template <class F> void CM_CachePolygonEdges(cmSweep_t *sweep, const cmPolygon_t *poly, int stamp, F &&f) {
+	cmModel_t *model = sweep->model;
+	for (int i = 0; i < poly->numEdges; i++) {
+		const int edgeNum = poly->edges[i];
+		cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
+		if (edge.checkCount != stamp) {
+			edge.sideSet = 0;
+		}
+		sweep->edgePlueckerCache[i].FromLine(model->vertices[edge.vertexNum[0]].p,
+											 model->vertices[edge.vertexNum[1]].p);
+		cmVertex_t &v = model->vertices[CM_EdgeFirstVertex(edge, edgeNum)];
+		if (v.checkCount != stamp) {
+			v.sideSet = 0;
+		}
+		f(v, i);
+	}
+}
+
+// Each vertex of the polygon's external edges not met yet in this query and
+// inside the sweep bounds, once: f (vertex number, index of the polygon
+// edge entry's vertex cache, i or i + 1). Stamps the edges and vertices.
+template <class F> void CM_ForEachPolygonModelVertex(cmSweep_t *sweep, const cmPolygon_t *poly, int stamp, F &&f) {
+	cmModel_t *model = sweep->model;
+	for (int i = 0; i < poly->numEdges; i++) {
+		const int edgeNum = poly->edges[i];
+		cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
+		if (edge.checkCount == stamp) {
+			continue;
+		}
+		edge.checkCount = stamp;
+		if (edge.internal) {
+			continue;
+		}
+		for (int k = 0; k < 2; k++) {
+			const int vertexNum = edge.vertexNum[k ^ (edgeNum < 0 ? 1 : 0)];
+			cmVertex_t &v = model->vertices[vertexNum];
+			if (v.checkCount == stamp) {
+				continue;
+			}
+			v.checkCount = stamp;
+			if (sweep->bounds.ContainsPoint(v.p)) {
+				f(vertexNum, i + k);
+			}
+		}
+	}
+}
+
+// The fields every query starts its sweep record with.
+void CM_InitSweep(cmSweep_t *sweep);
+// Copies the trace model's shape into the sweep record.
+void CM_SetupSweepShape(cmSweep_t *sweep, const axTraceModel *trm);
+// Moves the trace's contact from model space to world space.
+void CM_ContactToWorld(axContactInfo &c, const axVec3 &modelOrigin, const axMat3 &modelAxis, bool modelRotated);
+// The polygon's number as contacts carry it.
+inline int CM_PolygonFeature(const cmPolygon_t *p) {
+	return p->number;
+}
+
+#endif

@@ -1,0 +1,372 @@
+#include <cstring>
+
+#include "collision/CollisionModelSweep.h"
+#include "framework/Common.h"
+#include "framework/Session.h"
+#include "renderer/RenderWorld.h"
+
+const float CM_MAX_TRANSLATION_SQUARED = CM_MAX_TRANSLATION * CM_MAX_TRANSLATION;
+
+void CM_InitSweep(cmSweep_t *sweep) {
+	std::memset(static_cast<void *>(&sweep->trace), 0, sizeof(sweep->trace));
+	sweep->trace.fraction = 1.0f;
+	sweep->rotation = false;
+	sweep->pointTrace = false;
+	sweep->positionTest = false;
+	sweep->isConvex = true;
+	sweep->axisIntersectsTrm = false;
+	sweep->getContacts = false;
+	sweep->quickExit = false;
+	sweep->contacts = nullptr;
+	sweep->maxContacts = 0;
+	sweep->numContacts = 0;
+	sweep->numVerts = sweep->numEdges = sweep->numPolys = 0;
+}
+
+void CM_SetupSweepShape(cmSweep_t *sweep, const axTraceModel *trm) {
+	sweep->numVerts = trm->numVerts;
+	for (int i = 0; i < trm->numVerts; i++) {
+		sweep->vertices[i].p = trm->verts[i];
+		sweep->vertices[i].used = 0;
+	}
+	sweep->numEdges = trm->numEdges;
+	for (int i = 1; i <= trm->numEdges; i++) {
+		sweep->edges[i].vertexNum[0] = trm->edges[i].v[0];
+		sweep->edges[i].vertexNum[1] = trm->edges[i].v[1];
+		sweep->edges[i].used = 0;
+	}
+	sweep->numPolys = trm->numPolys;
+	for (int i = 0; i < trm->numPolys; i++) {
+		cmSweepPolygon_t &poly = sweep->polys[i];
+		poly.plane.SetNormal(trm->polys[i].normal);
+		poly.numEdges = trm->polys[i].numEdges;
+		for (int j = 0; j < poly.numEdges && j < MAX_TRM_POLYEDGES; j++) {
+			poly.edges[j] = trm->polys[i].edges[j];
+		}
+		poly.used = 0;
+	}
+	sweep->isConvex = trm->isConvex;
+}
+
+void CM_ContactToWorld(axContactInfo &c, const axVec3 &modelOrigin, const axMat3 &modelAxis, bool modelRotated) {
+	if (modelRotated) {
+		c.normal *= modelAxis;
+		c.point *= modelAxis;
+	}
+	c.point += modelOrigin;
+	c.dist += modelOrigin * c.normal;
+}
+
+static void CM_SetupGuidePlanes(cmSweep_t *sweep) {
+	axVec3 u = sweep->dir;
+	u.Normalize();
+	axVec3 a;
+	if (u.x == 0.0f && u.y == 0.0f) {
+		a = axVec3(1.0f, 0.0f, 0.0f);
+	} else {
+		a = axVec3(-u.y, u.x, 0.0f) * (1.0f / axMath::Sqrt(u.x * u.x + u.y * u.y));
+	}
+	sweep->guidePlane1.SetNormal(a);
+	sweep->guidePlane1.FitThroughPoint(sweep->start);
+	sweep->guidePlane2.SetNormal(a.Cross(u));
+	sweep->guidePlane2.FitThroughPoint(sweep->start);
+}
+
+static bool CM_TestNodeFeatures(axCollisionModelManagerLocal &manager, cmSweep_t *sweep, cmNode_t *node) {
+	if (sweep->positionTest) {
+		if (sweep->trace.fraction == 0.0f) {
+			return true;
+		}
+		for (cmBrushRef_t *ref = node->brushes; ref; ref = ref->next) {
+			if (manager.BrushPositionTest(sweep, ref->brush)) {
+				return true;
+			}
+		}
+		if (!sweep->pointTrace) {
+			for (cmPolygonRef_t *ref = node->polygons; ref; ref = ref->next) {
+				if (manager.PolygonPositionTest(sweep, ref->polygon)) {
+					return true;
+				}
+			}
+		}
+		return false;
+	}
+	for (cmPolygonRef_t *ref = node->polygons; ref; ref = ref->next) {
+		const bool stop = sweep->rotation ? manager.SweepPolygonRotation(sweep, ref->polygon)
+										  : manager.SweepPolygonTranslation(sweep, ref->polygon);
+		if (stop) {
+			return true;
+		}
+	}
+	return false;
+}
+
+static void CM_WalkNodeTree(axCollisionModelManagerLocal &manager, cmSweep_t *sweep, cmNode_t *node, float p1f,
+							float p2f, const axVec3 &p1, const axVec3 &p2) {
+	if (!node || sweep->quickExit || sweep->trace.fraction <= p1f) {
+		return;
+	}
+	if (node->polygons || (sweep->positionTest && node->brushes)) {
+		CM_TestNodeFeatures(manager, sweep, node);
+	}
+	if ((sweep->positionTest && sweep->trace.fraction == 0.0f) || node->planeType == -1) {
+		return;
+	}
+	const int axis = node->planeType;
+	const float t1 = p1[axis] - node->planeDist;
+	const float t2 = p2[axis] - node->planeDist;
+	const float offset = sweep->extents[axis];
+	if (t1 >= offset && t2 >= offset) {
+		CM_WalkNodeTree(manager, sweep, node->children[0], p1f, p2f, p1, p2);
+		return;
+	}
+	if (t1 < -offset && t2 < -offset) {
+		CM_WalkNodeTree(manager, sweep, node->children[1], p1f, p2f, p1, p2);
+		return;
+	}
+	int side;
+	float frac, frac2;
+	if (t1 < t2) {
+		side = 1;
+		frac = (t1 - offset) / (t1 - t2);
+		frac2 = (t1 + offset) / (t1 - t2);
+	} else if (t1 > t2) {
+		side = 0;
+		frac = (t1 + offset) / (t1 - t2);
+		frac2 = (t1 - offset) / (t1 - t2);
+	} else {
+		side = 0;
+		frac = 1.0f;
+		frac2 = 0.0f;
+	}
+	frac = frac < 0.0f ? 0.0f : frac > 1.0f ? 1.0f : frac;
+	frac2 = frac2 < 0.0f ? 0.0f : frac2 > 1.0f ? 1.0f : frac2;
+	// The near side first.
+	CM_WalkNodeTree(manager, sweep, node->children[side], p1f, p1f + (p2f - p1f) * frac, p1, p1 + frac * (p2 - p1));
+	CM_WalkNodeTree(manager, sweep, node->children[side ^ 1], p1f + (p2f - p1f) * frac2, p2f, p1 + frac2 * (p2 - p1),
+					p2);
+}
+
+void axCollisionModelManagerLocal::TraceSweepThroughModel(cmSweep_t *sweep) {
+	CM_WalkNodeTree(*this, sweep, sweep->model->node, 0.0f, 1.0f, sweep->start, sweep->end);
+}
+
+static cmSweep_t &CM_TranslationSweep() {
+	static cmSweep_t *sweep = new cmSweep_t();
+	return *sweep;
+}
+
+void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axVec3 &start, const axVec3 &end,
+											   const axTraceModel *trm, const axMat3 &trmAxis, int contentMask,
+											   cmHandle_t model, const axVec3 &modelOrigin,
+											   const axMat3 &modelAxis) {
+	std::memset(static_cast<void *>(results), 0, sizeof(*results));
+	if (static_cast<unsigned>(model) > CM_TRM_SLOT || model > maxModels || !models) {
+		axLib::common->Printf("axCollisionModelManagerLocal::Translation: invalid model handle\n");
+		return;
+	}
+	if (!models[model]) {
+		axLib::common->Printf("axCollisionModelManagerLocal::Translation: invalid model\n");
+		return;
+	}
+	if (start == end) {
+		ShapeContents(results, start, trm, trmAxis, contentMask, model, modelOrigin, modelAxis);
+		return;
+	}
+	checkCount++;
+	cmSweep_t *sweep = &CM_TranslationSweep();
+	CM_InitSweep(sweep);
+	sweep->contents = contentMask;
+	sweep->getContacts = getContacts;
+	sweep->contacts = contacts;
+	sweep->maxContacts = maxContacts;
+	sweep->model = models[model];
+	sweep->start = start - modelOrigin;
+	sweep->end = end - modelOrigin;
+	sweep->dir = end - start;
+	const bool modelRotated = CM_IsRotated(modelAxis);
+	const axMat3 invModelAxis = modelAxis.Transpose();
+
+	if (!trm || (trm->bounds[1][0] - trm->bounds[0][0] <= 0.0f && trm->bounds[1][1] - trm->bounds[0][1] <= 0.0f &&
+				 trm->bounds[1][2] - trm->bounds[0][2] <= 0.0f)) {
+		if (modelRotated) {
+			sweep->start *= invModelAxis;
+			sweep->end *= invModelAxis;
+			sweep->dir *= invModelAxis;
+		}
+		for (int i = 0; i < 3; i++) {
+			if (sweep->start[i] < sweep->end[i]) {
+				sweep->bounds[0][i] = sweep->start[i] - CM_BOUNDS_MARGIN;
+				sweep->bounds[1][i] = sweep->end[i] + CM_BOUNDS_MARGIN;
+			} else {
+				sweep->bounds[0][i] = sweep->end[i] - CM_BOUNDS_MARGIN;
+				sweep->bounds[1][i] = sweep->start[i] + CM_BOUNDS_MARGIN;
+			}
+		}
+		sweep->extents = axVec3(CM_BOUNDS_MARGIN, CM_BOUNDS_MARGIN, CM_BOUNDS_MARGIN);
+		sweep->size.Zero();
+		CM_SetupGuidePlanes(sweep);
+		sweep->guideDistance1 = sweep->guideDistance2 = 1.0f;
+		sweep->numVerts = 1;
+		sweep->vertices[0].used = 1;
+		sweep->vertices[0].p = sweep->start;
+		sweep->vertices[0].endp = sweep->start + sweep->dir;
+		CM_RayPluecker(sweep->vertices[0].pl, sweep->start, sweep->dir);
+		sweep->numEdges = sweep->numPolys = 0;
+		sweep->pointTrace = true;
+		TraceSweepThroughModel(sweep);
+		*results = sweep->trace;
+		results->endpos = start + results->fraction * (end - start);
+		results->endAxis = axMat3::identity;
+		if (results->fraction < 1.0f) {
+			CM_ContactToWorld(results->c, modelOrigin, modelAxis, modelRotated);
+		}
+		numContacts = sweep->numContacts;
+		return;
+	}
+
+	if (sweep->dir * sweep->dir > CM_MAX_TRANSLATION_SQUARED) {
+		results->fraction = 0.0f;
+		results->endpos = start;
+		results->endAxis = trmAxis;
+		std::memset(static_cast<void *>(&results->c), 0, sizeof(results->c));
+		results->c.point = start;
+		if (session && session->rw) {
+			session->rw->DebugArrow(axVec4(1.0f, 0.0f, 0.0f, 1.0f), start, end, 1, 0);
+		}
+		axLib::common->Printf("axCollisionModelManagerLocal::Translation: huge translation\n");
+		return;
+	}
+	sweep->pointTrace = false;
+	sweep->size.Clear();
+	CM_SetupSweepShape(sweep, trm);
+	const bool trmRotated = CM_IsRotated(trmAxis);
+	for (int i = 0; i < sweep->numVerts; i++) {
+		axVec3 &p = sweep->vertices[i].p;
+		if (trmRotated) {
+			p *= trmAxis;
+		}
+		p += sweep->start;
+		if (modelRotated) {
+			p *= invModelAxis;
+		}
+	}
+	axVec3 offset = trm->offset;
+	if (trmRotated) {
+		offset *= trmAxis;
+	}
+	sweep->start += offset;
+	sweep->end += offset;
+	if (modelRotated) {
+		sweep->start *= invModelAxis;
+		sweep->end *= invModelAxis;
+		sweep->dir *= invModelAxis;
+	}
+	for (int i = 0; i < sweep->numPolys; i++) {
+		axVec3 normal = sweep->polys[i].plane.Normal();
+		if (trmRotated) {
+			normal *= trmAxis;
+		}
+		if (modelRotated) {
+			normal *= invModelAxis;
+		}
+		sweep->polys[i].plane.SetNormal(normal);
+	}
+	for (int i = 0; i < sweep->numPolys; i++) {
+		cmSweepPolygon_t &poly = sweep->polys[i];
+		const float dot = poly.plane.Normal() * sweep->dir;
+		if (dot > 0.0f || (!sweep->isConvex && dot == 0.0f)) {
+			poly.used = 1;
+			for (int j = 0; j < poly.numEdges; j++) {
+				cmSweepEdge_t &edge = sweep->edges[CM_Abs(poly.edges[j])];
+				edge.used = 1;
+				sweep->vertices[edge.vertexNum[0]].used = 1;
+				sweep->vertices[edge.vertexNum[1]].used = 1;
+			}
+		}
+	}
+	for (int i = 0; i < sweep->numVerts; i++) {
+		cmSweepVertex_t &v = sweep->vertices[i];
+		if (!v.used) {
+			continue;
+		}
+		sweep->size.AddPoint(v.p - sweep->start);
+		v.endp = v.p + sweep->dir;
+		CM_RayPluecker(v.pl, v.p, sweep->dir);
+	}
+	for (int i = 1; i <= sweep->numEdges; i++) {
+		cmSweepEdge_t &edge = sweep->edges[i];
+		if (!edge.used) {
+			continue;
+		}
+		edge.start = sweep->vertices[edge.vertexNum[0]].p;
+		edge.end = sweep->vertices[edge.vertexNum[1]].p;
+		edge.pl.FromLine(edge.start, edge.end);
+		const axVec3 d = edge.start - edge.end;
+		const axVec3 &D = sweep->dir;
+		edge.cross = axVec3(d.x * D.y - d.y * D.x, d.x * D.z - d.z * D.x, d.y * D.z - d.z * D.y);
+		edge.bitNum = static_cast<uint16_t>(i);
+	}
+	for (int i = 0; i < sweep->numPolys; i++) {
+		cmSweepPolygon_t &poly = sweep->polys[i];
+		if (poly.used && poly.numEdges > 0) {
+			poly.plane.FitThroughPoint(sweep->edges[CM_Abs(poly.edges[0])].start);
+		}
+	}
+	for (int i = 0; i < 3; i++) {
+		if (sweep->start[i] < sweep->end[i]) {
+			sweep->bounds[0][i] = sweep->start[i] + sweep->size[0][i] - CM_BOUNDS_MARGIN;
+			sweep->bounds[1][i] = sweep->end[i] + sweep->size[1][i] + CM_BOUNDS_MARGIN;
+		} else {
+			sweep->bounds[0][i] = sweep->end[i] + sweep->size[0][i] - CM_BOUNDS_MARGIN;
+			sweep->bounds[1][i] = sweep->start[i] + sweep->size[1][i] + CM_BOUNDS_MARGIN;
+		}
+		const float lo = axMath::Fabs(sweep->size[0][i]);
+		const float hi = axMath::Fabs(sweep->size[1][i]);
+		sweep->extents[i] = (lo > hi ? lo : hi) + CM_BOUNDS_MARGIN;
+	}
+	CM_SetupGuidePlanes(sweep);
+	sweep->guideDistance1 = sweep->guideDistance2 = 0.0f;
+	for (int i = 0; i < sweep->numVerts; i++) {
+		if (!sweep->vertices[i].used) {
+			continue;
+		}
+		const float d1 = axMath::Fabs(sweep->guidePlane1.Distance(sweep->vertices[i].p));
+		const float d2 = axMath::Fabs(sweep->guidePlane2.Distance(sweep->vertices[i].p));
+		if (d1 > sweep->guideDistance1) {
+			sweep->guideDistance1 = d1;
+		}
+		if (d2 > sweep->guideDistance2) {
+			sweep->guideDistance2 = d2;
+		}
+	}
+	sweep->guideDistance1 += CM_BOUNDS_MARGIN;
+	sweep->guideDistance2 += CM_BOUNDS_MARGIN;
+	TraceSweepThroughModel(sweep);
+
+	if (sweep->getContacts) {
+		for (int i = 0; i < sweep->numContacts; i++) {
+			axContactInfo &c = sweep->contacts[i];
+			if (modelRotated) {
+				c.normal *= modelAxis;
+				c.point *= modelAxis;
+			}
+			if (modelOrigin != axVec3(0.0f, 0.0f, 0.0f)) {
+				c.point += modelOrigin;
+				c.dist += modelOrigin * c.normal;
+			}
+		}
+		numContacts = sweep->numContacts;
+		return;
+	}
+	*results = sweep->trace;
+	results->endpos = start + results->fraction * (end - start);
+	results->endAxis = trmAxis;
+	if (results->fraction < 1.0f) {
+		if (results->fraction > 0.0f && results->endpos == start) {
+			results->fraction = 0.0f;
+		}
+		CM_ContactToWorld(results->c, modelOrigin, modelAxis, modelRotated);
+	}
+	numContacts = sweep->numContacts;
+}

@@ -1,0 +1,310 @@
+#include "collision/CollisionModelSweep.h"
+
+const float CM_FLOAT_EPSILON = 1.1920929e-7f;
+
+// The fraction where the movement from start to end comes within the clip
+// margin of the plane; 1 when it does not approach it.
+static float CM_PlaneCrossingFraction(const axPlane &plane, const axVec3 &start, const axVec3 &end) {
+	const float d2 = plane.Distance(end);
+	if (!axMath::FloatSignBitSet(d2 - CM_CLIP_MARGIN)) {
+		return 1.0f;
+	}
+	const float d1 = plane.Distance(start);
+	if (axMath::FloatSignBitSet(d1)) {
+		return 1.0f;
+	}
+	if (d1 - d2 <= 0.0f) {
+		return 1.0f;
+	}
+	return (d1 - CM_CLIP_MARGIN) / (d1 - d2);
+}
+
+// Keeps the contact and, while gathering, copies it and looks on.
+static void CM_RecordContact(cmSweep_t *sweep) {
+	if (sweep->numContacts < sweep->maxContacts) {
+		sweep->contacts[sweep->numContacts++] = sweep->trace.c;
+		sweep->trace.fraction = 1.0f;
+	}
+}
+
+static void CM_SetPolygonContact(cmSweep_t *sweep, const cmPolygon_t *poly) {
+	sweep->trace.c.contents = poly->contents;
+	sweep->trace.c.material = poly->material;
+}
+
+// The shape vertex meets the polygon at fraction f (clamped to 0).
+static void CM_ShapeVertexContact(cmSweep_t *sweep, const cmPolygon_t *poly, cmSweepVertex_t &v, int trmFeature,
+								  float f) {
+	if (f < 0.0f) {
+		f = 0.0f;
+	}
+	sweep->trace.fraction = f;
+	axContactInfo &c = sweep->trace.c;
+	c.normal = poly->plane.Normal();
+	c.dist = poly->plane.Dist();
+	CM_SetPolygonContact(sweep, poly);
+	c.type = CONTACT_TRMVERTEX;
+	c.modelFeature = CM_PolygonFeature(poly);
+	c.trmFeature = trmFeature;
+	c.point = v.p + f * (v.endp - v.p);
+	if (sweep->getContacts) {
+		CM_RecordContact(sweep);
+		v.used = 0;
+	}
+}
+
+static void CM_ShapeVertexVersusPolygon(cmSweep_t *sweep, const cmPolygon_t *poly, cmSweepVertex_t &v, int bitNum) {
+	const float f = CM_PlaneCrossingFraction(poly->plane, v.p, v.endp);
+	if (f >= sweep->trace.fraction) {
+		return;
+	}
+	cmModel_t *model = sweep->model;
+	const uint32_t bit = 1u << bitNum;
+	for (int i = 0; i < poly->numEdges; i++) {
+		const int edgeNum = poly->edges[i];
+		cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
+		if (!(edge.sideSet & bit)) {
+			edge.sideSet |= bit;
+			edge.side = (edge.side & ~bit) | (CM_SideBit(sweep->edgePlueckerCache[i], v.pl) << bitNum);
+		}
+		if (((edgeNum < 0) ? 1u : 0u) ^ ((edge.side >> bitNum) & 1u)) {
+			return;
+		}
+	}
+	CM_ShapeVertexContact(sweep, poly, v, bitNum, f);
+}
+
+static void CM_PointVersusPolygon(axCollisionModelManagerLocal &manager, cmSweep_t *sweep, const cmPolygon_t *poly,
+								  cmSweepVertex_t &v) {
+	const float f = CM_PlaneCrossingFraction(poly->plane, v.p, v.endp);
+	if (f >= sweep->trace.fraction) {
+		return;
+	}
+	cmModel_t *model = sweep->model;
+	for (int i = 0; i < poly->numEdges; i++) {
+		const int edgeNum = poly->edges[i];
+		cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
+		if (edge.checkCount != manager.checkCount) {
+			edge.checkCount = manager.checkCount;
+			axPluecker pl;
+			pl.FromLine(model->vertices[edge.vertexNum[0]].p, model->vertices[edge.vertexNum[1]].p);
+			edge.side = CM_SideBit(pl, v.pl);
+		}
+		if (((edgeNum < 0) ? 1u : 0u) ^ (edge.side & 1u)) {
+			return;
+		}
+	}
+	CM_ShapeVertexContact(sweep, poly, v, 0, f);
+}
+
+static void CM_ModelVertexVersusShapePolygon(cmSweep_t *sweep, int shapePolyNum, const cmPolygon_t *poly,
+											 int vertexNum, const axVec3 &endp, const axPluecker &vertexRay) {
+	const cmSweepPolygon_t &shapePoly = sweep->polys[shapePolyNum];
+	cmVertex_t &v = sweep->model->vertices[vertexNum];
+	float f = CM_PlaneCrossingFraction(shapePoly.plane, v.p, endp);
+	if (f >= sweep->trace.fraction) {
+		return;
+	}
+	for (int i = 0; i < shapePoly.numEdges; i++) {
+		const int edgeNum = shapePoly.edges[i];
+		const cmSweepEdge_t &edge = sweep->edges[CM_Abs(edgeNum)];
+		const int bitNum = CM_CacheBit(edge.bitNum);
+		const uint32_t bit = 1u << bitNum;
+		if (!(v.sideSet & bit)) {
+			v.sideSet |= bit;
+			v.side = (v.side & ~bit) | (CM_SideBit(vertexRay, edge.pl) << bitNum);
+		}
+		if (((edgeNum < 0) ? 1u : 0u) ^ ((v.side >> bitNum) & 1u)) {
+			return;
+		}
+	}
+	if (f < 0.0f) {
+		f = 0.0f;
+	}
+	sweep->trace.fraction = f;
+	axContactInfo &c = sweep->trace.c;
+	c.normal = -shapePoly.plane.Normal();
+	c.dist = -shapePoly.plane.Dist();
+	CM_SetPolygonContact(sweep, poly);
+	c.type = CONTACT_MODELVERTEX;
+	c.modelFeature = vertexNum;
+	c.trmFeature = shapePolyNum;
+	c.point = v.p + f * (endp - v.p);
+	if (sweep->getContacts) {
+		CM_RecordContact(sweep);
+	}
+}
+
+static void CM_ShapeEdgeVersusPolygonEdges(axCollisionModelManagerLocal &manager, cmSweep_t *sweep,
+										   const cmPolygon_t *poly, int shapeEdgeNum) {
+	cmModel_t *model = sweep->model;
+	const cmSweepEdge_t &E = sweep->edges[shapeEdgeNum];
+	const int eBitNum = CM_CacheBit(E.bitNum);
+	const uint32_t eBit = 1u << eBitNum;
+	for (int i = 0; i < poly->numEdges; i++) {
+		const int edgeNum = poly->edges[i];
+		cmEdge_t &edge = model->edges[CM_Abs(edgeNum)];
+		if (edge.checkCount == manager.checkCount || edge.internal) {
+			continue;
+		}
+		uint32_t bits[2];
+		for (int k = 0; k < 2; k++) {
+			const int vn = E.vertexNum[k];
+			const uint32_t bit = 1u << vn;
+			if (!(edge.sideSet & bit)) {
+				edge.sideSet |= bit;
+				edge.side = (edge.side & ~bit) |
+							(CM_SideBit(sweep->edgePlueckerCache[i], sweep->vertices[vn].pl) << vn);
+			}
+			bits[k] = (edge.side >> vn) & 1u;
+		}
+		if (bits[0] == bits[1]) {
+			continue;
+		}
+		cmVertex_t &first = model->vertices[CM_EdgeFirstVertex(edge, edgeNum)];
+		cmVertex_t &second = model->vertices[CM_EdgeSecondVertex(edge, edgeNum)];
+		cmVertex_t *ends[2] = { &first, &second };
+		for (int k = 0; k < 2; k++) {
+			cmVertex_t &v = *ends[k];
+			if (!(v.sideSet & eBit)) {
+				v.sideSet |= eBit;
+				v.side = (v.side & ~eBit) | (CM_SideBit(sweep->vertexPlueckerCache[i + k], E.pl) << eBitNum);
+			}
+			bits[k] = (v.side >> eBitNum) & 1u;
+		}
+		if (bits[0] == bits[1]) {
+			continue;
+		}
+		const axPluecker &q = sweep->edgePlueckerCache[i];
+		const axVec3 &cr = E.cross;
+		float den = q[2] * cr[2] + q[4] * cr[0] + q[5] * cr[1];
+		if (den == 0.0f) {
+			continue;
+		}
+		float num = q.PermutedInnerProduct(E.pl);
+		const float f1 = num == 0.0f ? 0.0f : -num / den;
+		if (f1 < 0.0f) {
+			continue;
+		}
+		const axVec3 &mv0 = model->vertices[edge.vertexNum[0]].p;
+		const axVec3 &mv1 = model->vertices[edge.vertexNum[1]].p;
+		const axVec3 a = mv0 + edge.normal * CM_CLIP_MARGIN;
+		const axVec3 b = mv1 + edge.normal * CM_CLIP_MARGIN;
+		axPluecker q2;
+		q2.FromLine(a, b);
+		den = q2[2] * cr[2] + q2[4] * cr[0] + q2[5] * cr[1];
+		if (den == 0.0f) {
+			continue;
+		}
+		num = q2.PermutedInnerProduct(E.pl);
+		float f2 = num == 0.0f ? 0.0f : -num / den;
+		if (f2 > 1.0f || f1 < f2) {
+			continue;
+		}
+		if (f2 < 0.0f) {
+			f2 = 0.0f;
+		}
+		if (f2 >= sweep->trace.fraction) {
+			continue;
+		}
+		sweep->trace.fraction = f2;
+		axContactInfo &c = sweep->trace.c;
+		c.normal = (mv1 - mv0).Cross(E.end - E.start);
+		c.normal.Normalize();
+		c.dist = c.normal * mv0;
+		if (c.normal * E.start - c.dist < 0.0f) {
+			c.normal = -c.normal;
+			c.dist = -c.dist;
+		}
+		CM_SetPolygonContact(sweep, poly);
+		c.type = CONTACT_EDGE;
+		c.modelFeature = edgeNum;
+		c.trmFeature = shapeEdgeNum;
+		const axVec3 m(cr[2], -cr[1], cr[0]);
+		const float d1 = m * mv0 - m * E.start;
+		const float d2 = m * mv1 - m * E.start;
+		if (axMath::Fabs(d1 - d2) <= CM_FLOAT_EPSILON) {
+			c.point = mv0;
+		} else {
+			c.point = mv0 + (d1 / (d1 - d2)) * (mv1 - mv0);
+		}
+		if (sweep->getContacts) {
+			CM_RecordContact(sweep);
+		}
+	}
+}
+
+bool axCollisionModelManagerLocal::SweepPolygonTranslation(cmSweep_t *sweep, cmPolygon_t *poly) {
+	if (poly->checkCount == checkCount) {
+		return false;
+	}
+	poly->checkCount = checkCount;
+	if (!(poly->contents & sweep->contents)) {
+		return false;
+	}
+	if (CM_BoundsDisjoint(sweep->bounds, poly->bounds)) {
+		return false;
+	}
+	if (poly->plane.Normal() * sweep->dir > 0.0f) {
+		return false;
+	}
+	if (axMath::Fabs(CM_BoundsPlaneDistance(poly->bounds, sweep->guidePlane1)) > sweep->guideDistance1) {
+		return false;
+	}
+	if (axMath::Fabs(CM_BoundsPlaneDistance(poly->bounds, sweep->guidePlane2)) > sweep->guideDistance2) {
+		return false;
+	}
+	const float startFraction = sweep->trace.fraction;
+	cmModel_t *model = sweep->model;
+	if (sweep->pointTrace) {
+		CM_PointVersusPolygon(*this, sweep, poly, sweep->vertices[0]);
+	} else {
+		const int side = CM_BoundsPlaneSide(sweep->bounds, poly->plane, CM_PLANESIDE_EPSILON);
+		if (side == CM_SIDE_FRONT) {
+			if (model->isConvex) {
+				sweep->quickExit = true;
+				return true;
+			}
+			return false;
+		}
+		if (side == CM_SIDE_BACK) {
+			return false;
+		}
+		CM_CachePolygonEdges(sweep, poly, checkCount, [&](const cmVertex_t &v, int i) {
+			CM_RayPluecker(sweep->vertexPlueckerCache[i], v.p, -sweep->dir);
+		});
+		sweep->vertexPlueckerCache[poly->numEdges] = sweep->vertexPlueckerCache[0];
+		for (int j = 0; j < sweep->numVerts; j++) {
+			if (sweep->vertices[j].used) {
+				CM_ShapeVertexVersusPolygon(sweep, poly, sweep->vertices[j], j);
+			}
+		}
+		for (int j = 1; j <= sweep->numEdges; j++) {
+			if (sweep->edges[j].used) {
+				CM_ShapeEdgeVersusPolygonEdges(*this, sweep, poly, j);
+			}
+		}
+		CM_ForEachPolygonModelVertex(sweep, poly, checkCount, [&](int vertexNum, int cacheIndex) {
+			const axVec3 endp = model->vertices[vertexNum].p - sweep->dir;
+			for (int j = 0; j < sweep->numPolys; j++) {
+				if (sweep->polys[j].used) {
+					CM_ModelVertexVersusShapePolygon(sweep, j, poly, vertexNum, endp,
+													 sweep->vertexPlueckerCache[cacheIndex]);
+				}
+			}
+		});
+	}
+	if (sweep->trace.fraction < startFraction && !sweep->getContacts) {
+		const axVec3 e = sweep->start + sweep->trace.fraction * sweep->dir;
+		for (int i = 0; i < 3; i++) {
+			if (sweep->start[i] < e[i]) {
+				sweep->bounds[0][i] = sweep->start[i] + sweep->size[0][i] - CM_BOUNDS_MARGIN;
+				sweep->bounds[1][i] = e[i] + sweep->size[1][i] + CM_BOUNDS_MARGIN;
+			} else {
+				sweep->bounds[0][i] = e[i] + sweep->size[0][i] - CM_BOUNDS_MARGIN;
+				sweep->bounds[1][i] = sweep->start[i] + sweep->size[1][i] + CM_BOUNDS_MARGIN;
+			}
+		}
+	}
+	return sweep->trace.fraction == 0.0f;
+}

@@ -1,0 +1,50 @@
+#ifndef VORN3_LIB_TEXT_JSONARENA_H
+#define VORN3_LIB_TEXT_JSONARENA_H
+
+#include <cstddef>
+
+// The blocks a tree read from text takes its payloads from: bump allocation
+// from chunks that grow as the tree does, all released at once with the
+// root instead of one heap call per string, node and element array.
+class JSONArena {
+public:
+	JSONArena() = default;
+	~JSONArena();
+	JSONArena(const JSONArena &) = delete;
+	JSONArena &operator=(const JSONArena &) = delete;
+
+	// Uninitialised room for bytes, aligned for any payload record.
+	void *Alloc(size_t bytes) {
+		bytes = (bytes + ALIGN - 1) & ~(ALIGN - 1);
+		if (bytes > static_cast<size_t>(end - next)) {
+			return AllocChunk(bytes);
+		}
+		void *block = next;
+		next += bytes;
+		return block;
+	}
+	template <class T> T *AllocArray(int count) { return static_cast<T *>(Alloc(sizeof(T) * static_cast<size_t>(count))); }
+
+	// The payload of the value that owns the arena: releasing that payload
+	// releases the arena too.
+	const void *root = nullptr;
+
+private:
+	static const size_t ALIGN = 8;
+	static const size_t FIRST_CHUNK = 4096;
+	static const size_t LARGEST_CHUNK = 1 << 20;
+
+	struct alignas(ALIGN) Chunk {
+		Chunk *previous;
+	};
+	static_assert(sizeof(Chunk) % ALIGN == 0, "chunk headers keep the room after them aligned");
+
+	Chunk *chunks = nullptr;
+	char *next = nullptr;
+	char *end = nullptr;
+	size_t chunkSize = FIRST_CHUNK;
+
+	void *AllocChunk(size_t bytes);
+};
+
+#endif

@@ -1,0 +1,353 @@
+#include <cmath>
+#include <string>
+
+#include "collision/CollisionModelCVars.h"
+#include "lib/geometry/TraceModel.h"
+#include "lib/math/Angles.h"
+#include "renderer/RenderWorld.h"
+#include "tests/support/QuietSession.h"
+#include "tests/collision/CollisionTest.h"
+
+namespace {
+
+const int MASK_SOLID = 1;
+
+// Records the debug drawing the manager asks for.
+class axRecordingRenderWorld : public axRenderWorld {
+public:
+	int PointInArea(const axVec3 &) const override { return -1; }
+	int NumPortalsInArea(int) override { return 0; }
+	exitPortal_t GetPortal(int, int) override { return exitPortal_t{}; }
+	void DebugLine(const axVec4 &, const axVec3 &, const axVec3 &, int, bool) override {}
+	void DebugArrow(const axVec4 &, const axVec3 &, const axVec3 &, int, int) override { arrows++; }
+	void DebugCircle(const axVec4 &, const axVec3 &, const axVec3 &, float, int, int, bool) override {}
+	void DebugBounds(const axVec4 &, const axBounds &, const axVec3 &, int) override {}
+	void DebugText(const char *, const axVec3 &, float, const axVec4 &, const axMat3 &, int, int, bool) override {}
+	void DebugPolygon(const axVec4 &, const axWinding &, int, bool) override { polygons++; }
+	int arrows = 0;
+	int polygons = 0;
+};
+
+// A cube of the half size.
+axTraceModel Box(float half) {
+	axTraceModel trm;
+	trm.SetupBox(axBounds(axVec3(-half, -half, -half), axVec3(half, half, half)));
+	return trm;
+}
+
+class CollisionQuery : public axCollisionTest {
+protected:
+	void SetUp() override {
+		axCollisionTest::SetUp();
+		session = &quietSession;
+		axMapFile source;
+		AddBoxRoomMap(source);
+		LoadMap(source);
+	}
+
+	axTraceResult Trace(const axVec3 &start, const axVec3 &end, const axTraceModel *trm, cmHandle_t model = 0,
+						const axMat3 &modelAxis = axMat3::identity, const axMat3 &trmAxis = axMat3::identity) {
+		axTraceResult result;
+		cm.Translation(&result, start, end, trm, trmAxis, MASK_SOLID, model, axVec3(0.0f, 0.0f, 0.0f), modelAxis);
+		return result;
+	}
+
+	axQuietSession quietSession;
+};
+
+struct translationCase_t {
+	const char *what;
+	axVec3 start;
+	axVec3 end;
+	// Half size of a box trace model; 0 for a point.
+	float box;
+	float fraction;
+	axVec3 normal;
+	axContactType type;
+};
+
+TEST_F(CollisionQuery, TranslationsAgainstTheRoomStopAtTheClipMargin) {
+	const translationCase_t cases[] = {
+		{ "point down to the floor", axVec3(100, 0, 128), axVec3(100, 0, -100), 0, 127.75f / 228.0f, axVec3(0, 0, 1),
+		  CONTACT_TRMVERTEX },
+		{ "point to the +x wall", axVec3(0, 0, 128), axVec3(300, 0, 128), 0, 255.75f / 300.0f, axVec3(-1, 0, 0),
+		  CONTACT_TRMVERTEX },
+		{ "point up to the ceiling", axVec3(10, 20, 30), axVec3(10, 20, 400), 0, 225.75f / 370.0f, axVec3(0, 0, -1),
+		  CONTACT_TRMVERTEX },
+		{ "point in free space", axVec3(0, 0, 128), axVec3(0, 50, 200), 0, 1.0f, axVec3(0, 0, 0), CONTACT_NONE },
+		{ "box down to the floor", axVec3(0, 0, 100), axVec3(0, 0, -50), 16, 83.75f / 150.0f, axVec3(0, 0, 1),
+		  CONTACT_TRMVERTEX },
+		{ "box to the -y wall", axVec3(0, 0, 128), axVec3(0, -400, 128), 16, 239.75f / 400.0f, axVec3(0, 1, 0),
+		  CONTACT_TRMVERTEX },
+		{ "box in free space", axVec3(0, 0, 128), axVec3(100, 100, 150), 16, 1.0f, axVec3(0, 0, 0), CONTACT_NONE },
+	};
+	for (const translationCase_t &c : cases) {
+		const axTraceModel trm = Box(c.box);
+		const axTraceResult result = Trace(c.start, c.end, c.box > 0.0f ? &trm : nullptr);
+		EXPECT_NEAR(c.fraction, result.fraction, 1e-5f) << c.what;
+		EXPECT_EQ(c.type, result.c.type) << c.what;
+		if (c.fraction < 1.0f) {
+			EXPECT_NEAR(c.normal.x, result.c.normal.x, 1e-5f) << c.what;
+			EXPECT_NEAR(c.normal.y, result.c.normal.y, 1e-5f) << c.what;
+			EXPECT_NEAR(c.normal.z, result.c.normal.z, 1e-5f) << c.what;
+			EXPECT_EQ(1, result.c.contents) << c.what;
+			EXPECT_NE(nullptr, result.c.material) << c.what;
+		}
+		const axVec3 endpos = c.start + result.fraction * (c.end - c.start);
+		EXPECT_TRUE(endpos.Compare(result.endpos, 1e-3f)) << c.what;
+	}
+}
+
+TEST_F(CollisionQuery, TranslationsAgainstARotatedModelComeBackInWorldSpace) {
+	const float angle = 30.0f;
+	const axMat3 axis = axAngles(0.0f, angle, 0.0f).ToMat3();
+	const float c = std::cos(angle * axMath::DEG2RAD);
+	const float s = std::sin(angle * axMath::DEG2RAD);
+	// The pillar's face with normal (cos, sin, 0) turned in world space.
+	const axVec3 faceNormal = axVec3(1, 0, 0) * axis;
+	ASSERT_NEAR(c, faceNormal.x, 1e-5f);
+	ASSERT_NEAR(s, faceNormal.y, 1e-5f);
+	const axVec3 start(100.0f, 5.0f, 32.0f);
+	const axVec3 end(0.0f, 5.0f, 32.0f);
+	const axTraceResult point = Trace(start, end, nullptr, 1, axis);
+	const float hitX = (32.25f - 5.0f * s) / c;
+	EXPECT_NEAR((100.0f - hitX) / 100.0f, point.fraction, 1e-4f);
+	EXPECT_NEAR(c, point.c.normal.x, 1e-5f);
+	EXPECT_NEAR(s, point.c.normal.y, 1e-5f);
+	EXPECT_NEAR(32.0f, point.c.dist, 1e-3f);
+	EXPECT_EQ(CONTACT_TRMVERTEX, point.c.type);
+
+	// A thin box: its nearest vertex leads.
+	axTraceModel trm;
+	trm.SetupBox(axBounds(axVec3(-1, -1, -1), axVec3(1, 1, 1)));
+	const axTraceResult box = Trace(start, end, &trm, 1, axis);
+	EXPECT_LT(box.fraction, point.fraction);
+	EXPECT_GT(box.fraction, point.fraction - 0.03f);
+	EXPECT_NEAR(c, box.c.normal.x, 1e-4f);
+	EXPECT_NEAR(s, box.c.normal.y, 1e-4f);
+	// The contact stops the clip margin in front of the face's plane.
+	EXPECT_NEAR(box.c.dist + CM_CLIP_MARGIN, box.c.normal * box.c.point, 1e-2f);
+}
+
+TEST_F(CollisionQuery, EdgeAgainstEdgeContactsReportBothEdges) {
+	// A long thin box turned 45 degrees about y leads with an edge along y
+	// that is longer than the pillar's face: it meets the face's two side
+	// edges before anything else.
+	axTraceModel trm;
+	trm.SetupBox(axBounds(axVec3(-1, -40, -1), axVec3(1, 40, 1)));
+	const axMat3 axis = axAngles(45.0f, 0.0f, 0.0f).ToMat3();
+	const axVec3 start(100, 0, 32);
+	const axTraceResult result = Trace(start, axVec3(0, 0, 32), &trm, 1, axMat3::identity, axis);
+	EXPECT_LT(result.fraction, 1.0f);
+	EXPECT_GT(result.fraction, 0.0f);
+	EXPECT_EQ(CONTACT_EDGE, result.c.type);
+	EXPECT_NEAR(1.0f, std::fabs(result.c.normal.x), 1e-4f);
+	EXPECT_NEAR(32.0f, std::fabs(result.c.point.y), 1e-3f);
+	EXPECT_NE(0, result.c.modelFeature);
+	EXPECT_GE(result.c.trmFeature, 1);
+	// The normal faces the moving edge.
+	EXPECT_GE(result.c.normal * result.endpos - result.c.dist, 0.0f);
+}
+
+TEST_F(CollisionQuery, StartEqualToEndIsAPositionTest) {
+	const axTraceModel trm = Box(16.0f);
+	const axTraceResult free = Trace(axVec3(0, 0, 128), axVec3(0, 0, 128), &trm);
+	EXPECT_EQ(1.0f, free.fraction);
+	const axTraceResult stuck = Trace(axVec3(0, 0, 8), axVec3(0, 0, 8), &trm);
+	EXPECT_EQ(0.0f, stuck.fraction);
+	EXPECT_EQ(axVec3(0, 0, 8), stuck.endpos);
+}
+
+TEST_F(CollisionQuery, TranslationsLongerThanTheLimitAreRefused) {
+	const axTraceModel trm = Box(1.0f);
+	axRecordingRenderWorld world;
+	session->rw = &world;
+	common->printed.clear();
+	const axTraceResult longer = Trace(axVec3(0, 0, 128), axVec3(4096.5f, 0, 128), &trm);
+	session->rw = nullptr;
+	EXPECT_EQ(0.0f, longer.fraction);
+	EXPECT_EQ(axVec3(0, 0, 128), longer.c.point);
+	EXPECT_EQ("axCollisionModelManagerLocal::Translation: huge translation\n", common->printed);
+	EXPECT_EQ(1, world.arrows);
+	const axTraceResult exact = Trace(axVec3(-2000, 0, 128), axVec3(2096, 0, 128), &trm, 1);
+	EXPECT_GT(exact.fraction, 0.0f);
+	const axTraceResult point = Trace(axVec3(0, 0, 128), axVec3(5000, 0, 128), nullptr, 1);
+	EXPECT_EQ(1.0f, point.fraction);
+}
+
+TEST_F(CollisionQuery, InvalidHandlesGiveFractionZeroAndTheirLine) {
+	for (cmHandle_t handle : { -1, 2049, 5 }) {
+		common->printed.clear();
+		const axTraceResult result = Trace(axVec3(0, 0, 128), axVec3(10, 0, 128), nullptr, handle);
+		EXPECT_EQ(0.0f, result.fraction);
+		EXPECT_NE(std::string::npos, common->printed.find("axCollisionModelManagerLocal::Translation: invalid model"));
+	}
+}
+
+TEST_F(CollisionQuery, ContentsOfPointsAndBoxes) {
+	const axMat3 &I = axMat3::identity;
+	const axVec3 origin(0, 0, 0);
+	EXPECT_EQ(1, cm.Contents(axVec3(0, 0, -32), nullptr, I, MASK_SOLID, 0, origin, I));
+	EXPECT_EQ(0, cm.Contents(axVec3(0, 0, 128), nullptr, I, MASK_SOLID, 0, origin, I));
+	// On the floor's plane is outside it.
+	EXPECT_EQ(0, cm.Contents(axVec3(10, 10, 0), nullptr, I, MASK_SOLID, 0, origin, I));
+	// A point ignores the mask.
+	EXPECT_EQ(1, cm.Contents(axVec3(0, 0, -32), nullptr, I, 0x4, 0, origin, I));
+	const axTraceModel trm = Box(16.0f);
+	EXPECT_EQ(1, cm.Contents(axVec3(0, 0, 8), &trm, I, MASK_SOLID, 0, origin, I));
+	EXPECT_EQ(0, cm.Contents(axVec3(0, 0, 8), &trm, I, 0x4, 0, origin, I));
+	EXPECT_EQ(0, cm.Contents(axVec3(0, 0, 128), &trm, I, MASK_SOLID, 0, origin, I));
+	// A rotated model answers for the point in its own coordinates.
+	const axMat3 axis = axAngles(0.0f, 45.0f, 0.0f).ToMat3();
+	EXPECT_EQ(1, cm.Contents(axVec3(40, 0, 32), nullptr, I, MASK_SOLID, 1, origin, axis));
+	EXPECT_EQ(0, cm.Contents(axVec3(40, 0, 32), nullptr, I, MASK_SOLID, 1, origin, I));
+	common->printed.clear();
+	EXPECT_EQ(0, cm.Contents(axVec3(0, 0, 0), nullptr, I, MASK_SOLID, 7, origin, I));
+	EXPECT_EQ("axCollisionModelManagerLocal::Contents: invalid model\n", common->printed);
+}
+
+TEST_F(CollisionQuery, ContactsOfABoxOnTheFloor) {
+	const axTraceModel trm = Box(16.0f);
+	axContactInfo contacts[16];
+	const axMat3 &I = axMat3::identity;
+	const int n = cm.Contacts(contacts, 16, axVec3(0, 0, 16.1f), axVec3(0, 0, -1), 1.0f, &trm, I, MASK_SOLID, 0,
+							  axVec3(0, 0, 0), I);
+	EXPECT_EQ(4, n);
+	for (int i = 0; i < n; i++) {
+		EXPECT_EQ(CONTACT_TRMVERTEX, contacts[i].type);
+		EXPECT_NEAR(1.0f, contacts[i].normal.z, 1e-5f);
+		// Already within the clip margin: the contacts are where it stands.
+		EXPECT_NEAR(0.1f, contacts[i].point.z, 1e-3f);
+	}
+	EXPECT_EQ(0, cm.Contacts(contacts, 0, axVec3(0, 0, 16.1f), axVec3(0, 0, -1), 1.0f, &trm, I, MASK_SOLID, 0,
+							 axVec3(0, 0, 0), I));
+	EXPECT_EQ(0, cm.Contacts(contacts, 16, axVec3(0, 0, 16.1f), axVec3(0, 0, -1), 0.0f, &trm, I, MASK_SOLID, 0,
+							 axVec3(0, 0, 0), I));
+}
+
+struct rotationCase_t {
+	float angle;
+	// The first step's share of the whole angle.
+	float steps;
+};
+
+TEST_F(CollisionQuery, RotationsSplitIntoStepsOfAtMost180Degrees) {
+	// A point 300 from the room's vertical axis at 45 degrees meets a wall
+	// when it has turned to acos(255.75 / 300) from an axis.
+	const float radius = 300.0f;
+	const axVec3 start(radius * std::sqrt(0.5f), radius * std::sqrt(0.5f), 128.0f);
+	const float hitTurn = 45.0f - std::acos(255.75f / radius) * axMath::RAD2DEG;
+	for (float angle : { 179.0f, 180.0f, 360.0f, 720.0f, -179.0f, -720.0f }) {
+		axTraceResult result;
+		const axRotation rotation(axVec3(0, 0, 128), axVec3(0, 0, 1), angle);
+		cm.Rotation(&result, start, rotation, nullptr, axMat3::identity, MASK_SOLID, 0, axVec3(0, 0, 0),
+					axMat3::identity);
+		EXPECT_NEAR(hitTurn / std::fabs(angle), result.fraction, 2e-5f) << angle;
+		const float reach = std::fmax(std::fabs(result.endpos.x), std::fabs(result.endpos.y));
+		EXPECT_NEAR(255.75f, reach, 0.05f) << angle;
+		EXPECT_EQ(CONTACT_TRMVERTEX, result.c.type) << angle;
+	}
+}
+
+TEST_F(CollisionQuery, FreeRotationsTurnTheWholeAngle) {
+	const axTraceModel trm = Box(8.0f);
+	const axVec3 start(100.0f, 0.0f, 128.0f);
+	for (float angle : { 90.0f, 179.0f, 180.0f, 360.0f, 720.0f }) {
+		axTraceResult result;
+		const axRotation rotation(axVec3(0, 0, 128), axVec3(0, 0, 1), angle);
+		cm.Rotation(&result, start, rotation, &trm, axMat3::identity, MASK_SOLID, 0, axVec3(0, 0, 0),
+					axMat3::identity);
+		EXPECT_EQ(1.0f, result.fraction) << angle;
+		const axVec3 expected = (start - rotation.origin) * rotation.ToMat3() + rotation.origin;
+		EXPECT_TRUE(expected.Compare(result.endpos, 1e-2f)) << angle;
+		EXPECT_TRUE(result.endAxis.Compare(rotation.ToMat3(), 1e-5f)) << angle;
+	}
+	// A box turning a full circle through the pillar stops before it.
+	axTraceResult result;
+	const axRotation rotation(axVec3(50, 50, 40), axVec3(0, 0, 1), 360.0f);
+	cm.Rotation(&result, axVec3(0, 50, 40), rotation, &trm, axMat3::identity, MASK_SOLID, 1, axVec3(0, 0, 0),
+				axMat3::identity);
+	EXPECT_LT(result.fraction, 1.0f);
+	EXPECT_GT(result.fraction, 0.0f);
+	EXPECT_EQ(0, cm.Contents(result.endpos, &trm, result.endAxis, MASK_SOLID, 1, axVec3(0, 0, 0), axMat3::identity));
+}
+
+TEST_F(CollisionQuery, TraceModelSlotTakesAConvexBox) {
+	const axTraceModel trm = Box(8.0f);
+	EXPECT_EQ(CM_TRM_SLOT, cm.SetupTrmModel(trm, nullptr));
+	const cmModel_t *slot = cm.models[CM_TRM_SLOT];
+	int polygons = 0;
+	for (const cmPolygonRef_t *ref = slot->node->polygons; ref; ref = ref->next) {
+		polygons++;
+	}
+	EXPECT_EQ(6, polygons);
+	EXPECT_EQ(cm.trmPolygons[5], slot->node->polygons);
+	ASSERT_NE(nullptr, slot->node->brushes);
+	EXPECT_EQ(6, slot->node->brushes->brush->numPlanes);
+	// The slot is traced against like any model.
+	const axTraceResult result = Trace(axVec3(50, 0, 0), axVec3(0, 0, 0), nullptr, CM_TRM_SLOT);
+	EXPECT_NEAR((50.0f - 8.25f) / 50.0f, result.fraction, 1e-5f);
+	axTraceModel none;
+	EXPECT_EQ(CM_TRM_SLOT, cm.SetupTrmModel(none, nullptr));
+	EXPECT_EQ(nullptr, slot->node->polygons);
+	EXPECT_EQ(nullptr, slot->node->brushes);
+}
+
+TEST_F(CollisionQuery, CollisionTestPrintsItsTimingsEveryFrame) {
+	for (axCVar *cvar : { &cm_testCollision, &cm_testRotation, &cm_testModel, &cm_testTimes, &cm_testRandomMany,
+						  &cm_testOrigin, &cm_testReset, &cm_testBox, &cm_testBoxRotation, &cm_testWalk,
+						  &cm_testLength, &cm_testRadius, &cm_testAngle }) {
+		cvarSystem->Register(cvar);
+	}
+	cvarSystem->SetCVarString("cm_testTimes", "20");
+	common->printed.clear();
+	cm.DebugOutput(axVec3(0, 0, 128));
+	EXPECT_EQ("", common->printed);
+	cvarSystem->SetCVarString("cm_testCollision", "1");
+	for (int frame = 0; frame < 2; frame++) {
+		common->printed.clear();
+		cm.DebugOutput(axVec3(0, 0, 128));
+		EXPECT_NE(std::string::npos, common->printed.find("  20 translations: ")) << common->printed;
+		EXPECT_NE(std::string::npos, common->printed.find("  20 rotation: ")) << common->printed;
+	}
+	EXPECT_STREQ("0.00 0.00 128.00", cm_testOrigin.GetString());
+	cvarSystem->SetCVarString("cm_testTimes", "20000");
+	cvarSystem->SetCVarString("cm_testRotation", "0");
+	common->printed.clear();
+	cm.DebugOutput(axVec3(0, 0, 128));
+	EXPECT_EQ(0u, common->printed.find(" 20K translations: ")) << common->printed;
+}
+
+TEST_F(CollisionQuery, DrawModelDrawsEveryEdgeOnceOrFilledPolygons) {
+	for (axCVar *cvar : { &cm_drawMask, &cm_drawColor, &cm_drawFilled, &cm_drawInternal, &cm_drawNormals,
+						  &cm_backFaceCull }) {
+		cvarSystem->Register(cvar);
+	}
+	axRecordingRenderWorld world;
+	session->rw = &world;
+	cm.DrawModel(2, axVec3(0, 0, 0), axMat3::identity, axVec3(0, 0, 128), 0.0f);
+	EXPECT_EQ(12, world.arrows);
+	cvarSystem->SetCVarString("cm_drawFilled", "1");
+	world.arrows = 0;
+	cm.DrawModel(2, axVec3(0, 0, 0), axMat3::identity, axVec3(0, 0, 128), 0.0f);
+	EXPECT_EQ(0, world.arrows);
+	EXPECT_EQ(6, world.polygons);
+	cvarSystem->SetCVarString("cm_drawMask", "water");
+	world.polygons = 0;
+	cm.DrawModel(2, axVec3(0, 0, 0), axMat3::identity, axVec3(0, 0, 128), 0.0f);
+	EXPECT_EQ(0, world.polygons);
+	session->rw = nullptr;
+}
+
+TEST(CollisionContentsNames, ConvertBothWays) {
+	axCommonRecording common;
+	EXPECT_STREQ("solid,playerclip", ContentsToString(0x9));
+	EXPECT_EQ(0x9, ContentsFromString("solid,playerclip"));
+	EXPECT_EQ(0x9, ContentsFromString("SOLID , PLAYERCLIP"));
+	EXPECT_STREQ("", ContentsToString(0x200));
+	EXPECT_EQ(0, ContentsFromString(""));
+	EXPECT_EQ(0, ContentsFromString("none,nothing"));
+	EXPECT_EQ(0x8000, ContentsFromString("flashlight_trigger"));
+}
+
+}

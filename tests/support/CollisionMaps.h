@@ -1,0 +1,36 @@
+#ifndef VORN3_TESTS_SUPPORT_COLLISIONMAPS_H
+#define VORN3_TESTS_SUPPORT_COLLISIONMAPS_H
+
+#include <string>
+
+#include "lib/geometry/Bounds.h"
+
+class axMapEntity;
+class axMapFile;
+
+// Level sources for the collision tests, built in memory and written with
+// axMapFile::Write.
+
+// The material file the collision fixtures declare: the trace-model
+// material and solid wall, water and clip materials.
+extern const char *const COLLISION_MATERIALS_PATH;
+extern const char *const COLLISION_MATERIALS;
+
+// A brush of six axial sides, every side of the material.
+void AddBoxBrush(axMapEntity *entity, const axBounds &bounds, const char *material);
+
+// An entity of the class, with the name when one is given.
+axMapEntity *NewMapEntity(const char *classname, const char *name = nullptr);
+
+// A closed room: six walls of the thickness around the interior.
+void AddBoxRoom(axMapEntity *entity, const axBounds &interior, float thickness, const char *material);
+
+// The box room from -256 to 256 (64 thick walls, floor at 0 to 256 high),
+// plus a func_static "pillar": a 64 cube brush standing on the floor at the
+// centre, and, with withCube, a func_static "cube" of one lone brush.
+void AddBoxRoomMap(axMapFile &map, bool withCube = true);
+
+// Writes the map under the name and parses it back into out.
+bool WriteAndParseMap(axMapFile &map, const char *name, axMapFile &out);
+
+#endif
