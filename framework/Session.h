@@ -25,6 +25,8 @@ public:
 	// True while the asynchronous network server or client is active.
 	virtual bool IsMultiplayer() = 0;
 	virtual const char *GetCurrentMapName() = 0;
+	// Adds a stall (a sound loaded while it starts) to the frame's hitch time.
+	virtual void TimeHitch(int msec) = 0;
 
 	// The world the game is rendered into; null while none is loaded.
 	axRenderWorld *rw = nullptr;

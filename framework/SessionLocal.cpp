@@ -8,14 +8,25 @@
 #include "platform/Input.h"
 #include "platform/Threads.h"
 #include "renderer/RenderSystem.h"
+#include "sound/SoundSystem.h"
 
 // The session's least form: no menu and no game, so a frame only waits for
 // its tic and draws the console over an empty screen; events go to the
 // console first, and key presses it leaves to their bindings.
 class axSessionLocal : public axSession {
 public:
-	void Init() override {}
-	void Shutdown() override {}
+	// The menu's sound world, heard while no game plays.
+	void Init() override {
+		menuSoundWorld = soundSystem->AllocSoundWorld(nullptr);
+		soundSystem->SetPlayingSoundWorld(menuSoundWorld);
+	}
+	void Shutdown() override {
+		if (soundSystem->GetPlayingSoundWorld() == menuSoundWorld) {
+			soundSystem->SetPlayingSoundWorld(nullptr);
+		}
+		delete menuSoundWorld;
+		menuSoundWorld = nullptr;
+	}
 	void StartMenu(bool) override {}
 	void Frame() override;
 	void RunGuiFrameEvents() override {}
@@ -30,9 +41,13 @@ public:
 	}
 	bool IsMultiplayer() override { return axAsyncNetwork::IsActive(); }
 	const char *GetCurrentMapName() override { return ""; }
+	void TimeHitch(int msec) override { timeHitch += msec; }
 
 private:
 	int lastTic = -1;
+	axSoundWorld *menuSoundWorld = nullptr;
+	// Milliseconds of stalls since the game tics last caught up.
+	int timeHitch = 0;
 };
 
 void axSessionLocal::Frame() {

@@ -26,5 +26,5 @@ bool axSndWindow::InitFromFile(const char *name, bool) {
 }
 
 cinFrame_t axSndWindow::ImageForTime(int milliseconds) {
-	return soundSystem->OutputPicture(milliseconds, showWaveform);
+	return soundSystem->MeterImage(milliseconds, showWaveform);
 }

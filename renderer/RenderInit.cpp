@@ -7,6 +7,7 @@
 #include "platform/RenderThread.h"
 #include "renderer/GLConfig.h"
 #include "renderer/TextureUploadGL.h"
+#include "sound/SoundSystem.h"
 
 axGLConfig glConfig;
 
@@ -101,6 +102,8 @@ void R_InitOpenGL() {
 	glConfig.hasSharedPalette = false;
 	glConfig.isInitialized = true;
 	textureUpload = &textureUploadGL;
+	// Mixing starts once there is a window to play for.
+	soundSystem->InitHW();
 }
 
 void R_ShutdownOpenGL() {
@@ -108,6 +111,7 @@ void R_ShutdownOpenGL() {
 	if (!glConfig.isInitialized) {
 		return;
 	}
+	soundSystem->ShutdownHW();
 	Sys_ShutdownInput();
 	GLimp_Shutdown();
 	glConfig.isInitialized = false;

@@ -5,12 +5,14 @@
 #include "lib/math/Mat3.h"
 #include "lib/math/Vector.h"
 
+class axBounds;
 class axDeclSkin;
 class axJointMat;
 class axMaterial;
 class axWinding;
 class axRenderModel;
 class axSoundEmitter;
+class axWinding;
 
 const int MAX_GLOBAL_SHADER_PARMS = 12;
 const int MAX_ENTITY_SHADER_PARMS = 12;
@@ -83,13 +85,36 @@ struct renderLight_t {
 	axSoundEmitter *referenceSound;
 };
 
-class axBounds;
+// A portal leading out of an area: the two areas it joins, its polygon and
+// what blocks it (PS_BLOCK_ bits).
+struct exitPortal_t {
+	int areas[2];
+	const axWinding *w;
+	int blockingBits;
+	int portalHandle;
+};
 
-// A world the renderer draws; the game reaches its debug drawing through the
-// game's render world. Lifetimes are in milliseconds.
+enum portalConnection_t {
+	PS_BLOCK_NONE = 0,
+	PS_BLOCK_VIEW = 1,
+	PS_BLOCK_LOCATION = 2,
+	PS_BLOCK_AIR = 4,
+	PS_BLOCK_ALL = (1 << 3) - 1,
+};
+
+// A world the renderer draws: areas joined by portals, with the entities and
+// lights in it. The sound worlds ask it for areas and portals; the game
+// reaches its debug drawing through the game's render world. Lifetimes are
+// in milliseconds.
 class axRenderWorld {
 public:
 	virtual ~axRenderWorld() = default;
+
+	// The area holding the point, -1 outside every area.
+	virtual int PointInArea(const axVec3 &point) const = 0;
+	virtual int NumPortalsInArea(int areaNum) = 0;
+	virtual exitPortal_t GetPortal(int areaNum, int portalNum) = 0;
+
 	virtual void DebugLine(const axVec4 &color, const axVec3 &start, const axVec3 &end, int lifetime, bool depthTest) = 0;
 	virtual void DebugArrow(const axVec4 &color, const axVec3 &start, const axVec3 &end, int size, int lifetime) = 0;
 	virtual void DebugCircle(const axVec4 &color, const axVec3 &origin, const axVec3 &dir, float radius, int numSteps,

@@ -15,6 +15,9 @@ const int MASK_SOLID = 1;
 // Records the debug drawing the manager asks for.
 class axRecordingRenderWorld : public axRenderWorld {
 public:
+	int PointInArea(const axVec3 &) const override { return -1; }
+	int NumPortalsInArea(int) override { return 0; }
+	exitPortal_t GetPortal(int, int) override { return exitPortal_t{}; }
 	void DebugLine(const axVec4 &, const axVec3 &, const axVec3 &, int, bool) override {}
 	void DebugArrow(const axVec4 &, const axVec3 &, const axVec3 &, int, int) override { arrows++; }
 	void DebugCircle(const axVec4 &, const axVec3 &, const axVec3 &, float, int, int, bool) override {}

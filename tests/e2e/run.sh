@@ -140,6 +140,21 @@ reload)
   expect_line "after_reload "
   [ "$(grep -ac "ReloadEngine end" out.txt)" -eq 1 ] || fail "the engine was not reloaded exactly once"
   ;;
+sound)
+  # Under a virtual X server the window starts the sound hardware; OpenAL
+  # Soft's wave writer records what the menu's sound world plays, and
+  # testSound plays a generated tone there.
+  mkdir -p B/base/sound
+  python3 "$support/wave_tone.py" write B/base/sound/tone.wav 440 1 || fail "no tone written"
+  printf '[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n[wave]\nfile = %s\n' "$tree/out.wav" > alsoft.conf
+  env -u SDL_VIDEODRIVER ALSOFT_CONF="$tree/alsoft.conf" XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 \
+    timeout 60 "$support/with-xvfb.sh" "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C \
+    < <(sleep 2; echo 'testSound sound/tone.wav'; sleep 3; echo quit) > out.txt 2>&1
+  status=$?
+  expect_status 0
+  expect_line "OpenAL: found device 'Wave File Writer'"
+  python3 "$support/wave_tone.py" check out.wav 440 >> out.txt || fail "the tone is not in the written file"
+  ;;
 loop)
   # A variable that runs itself: each run of the buffer ends, and the lines
   # typed after it run.

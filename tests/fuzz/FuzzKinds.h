@@ -60,6 +60,16 @@ public:
 	int Length() const override { return static_cast<int>(bytes.size()); }
 	int32_t Timestamp() const override { return 0; }
 	int Tell() const override { return static_cast<int>(position); }
+	int Seek(long offset, fsSeekOrigin_t origin) override {
+		const long size = static_cast<long>(bytes.size());
+		const long target = origin == FS_FROM_START ? offset : origin == FS_FROM_END ? size - offset
+																		 : static_cast<long>(position) + offset;
+		if (target < 0 || target > size) {
+			return -1;
+		}
+		position = static_cast<size_t>(target);
+		return 0;
+	}
 	void Flush() override {}
 
 	std::string bytes;

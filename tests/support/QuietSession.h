@@ -18,6 +18,7 @@ public:
 	bool ProcessEvent(const sysEvent_t *) override { return false; }
 	bool IsMultiplayer() override { return false; }
 	const char *GetCurrentMapName() override { return ""; }
+	void TimeHitch(int) override {}
 };
 
 #endif

@@ -18,6 +18,7 @@
 #include "sound/SoundSystem.h"
 #include "tests/game/GameTest.h"
 #include "tests/support/MemoryFileSystem.h"
+#include "tests/support/NullSound.h"
 
 namespace {
 
@@ -94,14 +95,14 @@ public:
 	axTraceResult trace = {};
 };
 
-class TestEmitter : public axSoundEmitter {
+class TestEmitter : public axNullSoundEmitter {
 public:
 	int Index() const override { return 3; }
 	float CurrentAmplitude() override { return 0.0f; }
 };
 
 // A sound world whose state is three bytes, with one emitter.
-class TestSoundWorld : public axSoundWorld {
+class TestSoundWorld : public axNullSoundWorld {
 public:
 	axSoundEmitter *EmitterForIndex(int index) override { return index == 3 ? &emitter : nullptr; }
 	void StopAllSounds() override { stopped = true; }

@@ -5,6 +5,7 @@
 #include "lib/geometry/Bounds.h"
 #include "renderer/RenderWorld.h"
 #include "sound/SoundSystem.h"
+#include "tests/support/NullSound.h"
 
 #include "framework/CVarSystem.h"
 #include "lib/text/CmdArgs.h"
@@ -15,8 +16,11 @@ namespace {
 using axScriptThreadTest = axScriptRunTest;
 
 // Keeps what the game draws and plays, one line each.
-class RecordingWorlds : public axRenderWorld, public axSoundWorld {
+class RecordingWorlds : public axRenderWorld, public axNullSoundWorld {
 public:
+	int PointInArea(const axVec3 &) const override { return -1; }
+	int NumPortalsInArea(int) override { return 0; }
+	exitPortal_t GetPortal(int, int) override { return exitPortal_t{}; }
 	void DebugLine(const axVec4 &c, const axVec3 &s, const axVec3 &e, int lifetime, bool depthTest) override {
 		Log("line %s %s %s %d %d", c.ToString(), s.ToString(), e.ToString(), lifetime, depthTest);
 	}

@@ -18,6 +18,7 @@
 #include "renderer/Cinematic.h"
 #include "sound/SoundSystem.h"
 #include "tests/support/MemoryFileSystem.h"
+#include "tests/support/NullSound.h"
 #include "tests/support/RecordingCommon.h"
 #include "tests/support/RoqWriter.h"
 
@@ -75,18 +76,9 @@ int DueAt30(int frame) {
 }
 
 // Records what the waveform source asks of the sound system.
-class axPictureSoundSystem : public axSoundSystem {
+class axPictureSoundSystem : public axNullSoundSystem {
 public:
-	void Init() override {}
-	void Shutdown() override {}
-	void AsyncUpdate(int) override {}
-	void AsyncUpdateWrite(int) override {}
-	axSoundWorld *GetPlayingSoundWorld() override { return nullptr; }
-	void PrintMemInfo(axMemInfo *) override {}
-	void SetMute(bool) override {}
-	bool IsMuted() const override { return false; }
-	int GetSoundDecoderInfo(int, soundDecoderInfo_t &) override { return -1; }
-	cinFrame_t OutputPicture(int milliseconds, bool waveform) override {
+	cinFrame_t MeterImage(int milliseconds, bool waveform) override {
 		lastTime = milliseconds;
 		lastWaveform = waveform;
 		return cinFrame_t{64, 32, picture, 1};

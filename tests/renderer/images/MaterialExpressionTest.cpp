@@ -9,10 +9,11 @@
 #include "renderer/RenderWorld.h"
 #include "sound/SoundSystem.h"
 #include "tests/renderer/images/ImageTest.h"
+#include "tests/support/NullSound.h"
 
 namespace {
 
-class axSteadyEmitter : public axSoundEmitter {
+class axSteadyEmitter : public axNullSoundEmitter {
 public:
 	int Index() const override { return 1; }
 	float CurrentAmplitude() override { return 0.75f; }

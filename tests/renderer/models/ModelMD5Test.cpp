@@ -210,6 +210,9 @@ TEST_F(ModelMD5Test, MissingOrMismatchedJointsGiveNothing) {
 // Keeps what the skeleton drawing sends to the session's world.
 class RecordingWorld : public axRenderWorld {
 public:
+	int PointInArea(const axVec3 &) const override { return -1; }
+	int NumPortalsInArea(int) override { return 0; }
+	exitPortal_t GetPortal(int, int) override { return exitPortal_t{}; }
 	void DebugLine(const axVec4 &color, const axVec3 &, const axVec3 &, int, bool) override { lines.push_back(color); }
 	void DebugArrow(const axVec4 &, const axVec3 &, const axVec3 &, int, int) override {}
 	void DebugCircle(const axVec4 &, const axVec3 &, const axVec3 &, float, int, int, bool) override {}

@@ -1,0 +1,31 @@
+#ifndef VORN3_SOUND_SAMPLEDECODER_H
+#define VORN3_SOUND_SAMPLEDECODER_H
+
+#include <cstdint>
+
+class axSoundSample;
+
+// Turns a stretch of a cached sample into 44.1 kHz float values for the
+// channels; this build decodes PCM kept in memory.
+class axSampleDecoder {
+public:
+	virtual ~axSampleDecoder() = default;
+
+	// Writes count values from the 44.1 kHz position offset; what the sample
+	// cannot give is silence.
+	virtual void Decode(axSoundSample *sample, int offset, int count, float *dest) = 0;
+	virtual void ClearDecoder() = 0;
+	virtual axSoundSample *GetSample() const = 0;
+	virtual int GetLastDecodeTime() const = 0;
+
+	static void Init();
+	static void Shutdown();
+	static axSampleDecoder *Alloc();
+	static void Free(axSampleDecoder *decoder);
+	static int UsedBlockCount();
+	static int UsedBlockMemory();
+	// Decoders handed out and not yet given back.
+	static int NumInUse();
+};
+
+#endif

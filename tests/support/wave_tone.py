@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""Writes a sine tone as a 16-bit mono 44.1 kHz wave file, or checks that a
+16-bit wave file holds a tone of a frequency:
+  wave_tone.py write <file> <hz> <seconds>
+  wave_tone.py check <file> <hz>"""
+import math
+import struct
+import sys
+import wave
+
+
+def read_pcm16(path):
+    """Channels, rate and the 16-bit values of a RIFF wave, plain or extensible."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
+        sys.exit("%s: not a RIFF wave" % path)
+    pos, channels, rate, bits, values = 12, 0, 0, 0, None
+    while pos + 8 <= len(data):
+        chunk, size = data[pos:pos + 4], struct.unpack("<I", data[pos + 4:pos + 8])[0]
+        body = data[pos + 8:pos + 8 + size]
+        if chunk == b"fmt ":
+            _, channels, rate, _, _, bits = struct.unpack("<HHIIHH", body[:16])
+        elif chunk == b"data":
+            values = struct.unpack("<%dh" % (len(body) // 2), body[:len(body) // 2 * 2])
+        pos += 8 + size + (size & 1)
+    if bits != 16 or values is None:
+        sys.exit("%s: %d-bit samples or no data" % (path, bits))
+    return channels, rate, values
+
+
+def write(path, hz, seconds):
+    frames = int(44100 * seconds)
+    with wave.open(path, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(44100)
+        out.writeframes(b"".join(struct.pack("<h", int(round(12000 * math.sin(2 * math.pi * hz * i / 44100))))
+                                 for i in range(frames)))
+
+
+def check(path, hz):
+    channels, rate, values = read_pcm16(path)
+    left = values[::channels]
+    loud = [i for i, v in enumerate(left) if abs(v) > 1000]
+    if len(loud) < rate // 4:
+        sys.exit("%s: no tone (%d loud frames of %d)" % (path, len(loud), len(left)))
+    span = left[loud[0]:loud[-1]]
+    crossings = sum(1 for a, b in zip(span, span[1:]) if a < 0 <= b)
+    found = crossings * rate / len(span)
+    if abs(found - hz) > hz * 0.02:
+        sys.exit("%s: a tone of %.1f Hz, not %s Hz" % (path, found, hz))
+    print("%s: %.1f Hz over %.2f s" % (path, found, len(span) / rate))
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "write":
+        write(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]))
+    else:
+        check(sys.argv[2], float(sys.argv[3]))
