@@ -6,7 +6,8 @@
 class axSoundSample;
 
 // Turns a stretch of a cached sample into 44.1 kHz float values for the
-// channels; this build decodes PCM kept in memory.
+// channels: PCM in memory, or an Ogg Vorbis or MP3 file image whose stream
+// the decoder keeps open between calls.
 class axSampleDecoder {
 public:
 	virtual ~axSampleDecoder() = default;
@@ -22,6 +23,9 @@ public:
 	static void Shutdown();
 	static axSampleDecoder *Alloc();
 	static void Free(axSampleDecoder *decoder);
+	// Closes the streams every decoder holds over the sample's data, before
+	// that data is freed.
+	static void ForgetSample(const axSoundSample *sample);
 	static int UsedBlockCount();
 	static int UsedBlockMemory();
 	// Decoders handed out and not yet given back.

@@ -1,6 +1,7 @@
 #include "sound/SoundCache.h"
 
 #include <AL/al.h>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -9,6 +10,8 @@
 #include "framework/DeclManager.h"
 #include "framework/File.h"
 #include "framework/FileSystem.h"
+#include "platform/Threads.h"
+#include "sound/SampleDecoder.h"
 #include "sound/SoundSystemLocal.h"
 #include "sound/WaveFile.h"
 
@@ -56,6 +59,9 @@ bool axSoundSample::FetchData(int offset, const uint8_t *&data, int &position, i
 }
 
 void axSoundSample::Purge() {
+	// Decoders keep compressed streams open over the data freed here.
+	axCriticalSectionLock lock(1);
+	axSampleDecoder::ForgetSample(this);
 	isPurged = true;
 	alGetError();
 	alDeleteBuffers(1, &alBuffer);
@@ -143,6 +149,57 @@ void axSoundSample::UploadPCM() {
 	}
 }
 
+// A short compressed sample goes into an OpenAL buffer as PCM, with the
+// minimum and maximum of every block of it for the level meter.
+void axSoundSample::DecodeAtLoad() {
+	alGetError();
+	alGenBuffers(1, &alBuffer);
+	if (alGetError() != AL_NO_ERROR) {
+		axLib::common->Error("axSoundCache: error generating OpenAL hardware buffer");
+	}
+	if (!alIsBuffer(alBuffer)) {
+		return;
+	}
+	axSampleDecoder *decoder = axSampleDecoder::Alloc();
+	const int n = Length44k();
+	float *decoded = static_cast<float *>(soundCacheAllocator.Alloc((n + 1) * 4));
+	decoder->Decode(this, 0, n, decoded);
+	const int c = channels;
+	const int step = sampleRate == 11025 ? 4 : sampleRate == 22050 ? 2 : 1;
+	int16_t *pcm = reinterpret_cast<int16_t *>(decoded);
+	// In place: value k * c + ch never lies past the float it comes from.
+	for (int k = 0; k < sampleCount / c; k++) {
+		for (int ch = 0; ch < c; ch++) {
+			const float v = decoded[(k * step) * c + ch];
+			pcm[k * c + ch] = v < -32768.0f ? -32768 : v > 32767.0f ? 32767 : static_cast<int16_t>(v);
+		}
+	}
+	alGetError();
+	alBufferData(alBuffer, c == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm, sampleCount * 2,
+		static_cast<ALsizei>(sampleRate));
+	if (alGetError() != AL_NO_ERROR) {
+		axLib::common->Warning("axSoundCache: error loading data into OpenAL hardware buffer");
+		inALBuffer = false;
+	} else {
+		const int block = static_cast<int>(sampleRate * 512 / 44100);
+		soundCacheAllocator.Free(amplitudeBlocks);
+		amplitudeBlocks = static_cast<int16_t *>(soundCacheAllocator.Alloc((sampleCount / block + 1) * 4));
+		for (int p = 0; p < sampleCount; p += block) {
+			int16_t low = 32767, high = -32768;
+			const int end = p + block < sampleCount ? p + block : sampleCount;
+			for (int i = p; i < end; i++) {
+				low = pcm[i] < low ? pcm[i] : low;
+				high = pcm[i] > high ? pcm[i] : high;
+			}
+			amplitudeBlocks[(p / block) * 2] = low;
+			amplitudeBlocks[(p / block) * 2 + 1] = high;
+		}
+		inALBuffer = true;
+	}
+	soundCacheAllocator.Free(decoded);
+	axSampleDecoder::Free(decoder);
+}
+
 void axSoundSample::Load() {
 	inALBuffer = false;
 	isDefault = false;
@@ -160,7 +217,8 @@ void axSoundSample::Load() {
 		return;
 	}
 	// The mixer takes mono and stereo only.
-	if (format.formatTag != WAVE_FORMAT_TAG_PCM || format.bitsPerSample != 16 ||
+	if ((format.formatTag != WAVE_FORMAT_TAG_PCM && format.formatTag != WAVE_FORMAT_TAG_OGG &&
+			format.formatTag != WAVE_FORMAT_TAG_MP3) || format.bitsPerSample != 16 ||
 		(format.samplesPerSec != 44100 && format.samplesPerSec != 22050 && format.samplesPerSec != 11025) ||
 		(format.channels != 1 && format.channels != 2)) {
 		reader.Close();
@@ -194,7 +252,12 @@ void axSoundSample::Load() {
 		return;
 	}
 	HalveRate();
-	UploadPCM();
+	if (formatTag == WAVE_FORMAT_TAG_PCM) {
+		UploadPCM();
+	} else if (sampleCount < s_decompressionLimit.GetInteger() * static_cast<int64_t>(sampleRate) &&
+		Length44k() < INT32_MAX / 4 - 1) {
+		DecodeAtLoad();
+	}
 	if (inALBuffer) {
 		soundCacheAllocator.Free(nonCacheData);
 		nonCacheData = nullptr;

@@ -59,6 +59,7 @@ public:
 private:
 	void HalveRate();
 	void UploadPCM();
+	void DecodeAtLoad();
 };
 
 // Every sample the program asked for by file name; entries keep their index

@@ -144,11 +144,18 @@ bool axWaveFile::FindData() {
 }
 
 int axWaveFile::Read(void *buffer, int bytes, int *bytesRead) {
+	if (oggStream) {
+		return ReadOGG(buffer, bytes, bytesRead);
+	}
+	if (mp3Stream) {
+		return ReadMP3(buffer, bytes, bytesRead);
+	}
 	if (!file || !buffer || bytes < 0) {
 		return -1;
 	}
 	const int got = file->Read(buffer, bytes);
-	if (SwapIsBigEndian()) {
+	// Compressed files kept for the decoders are bytes, not values.
+	if (SwapIsBigEndian() && format.formatTag == WAVE_FORMAT_TAG_PCM) {
 		int16_t *values = static_cast<int16_t *>(buffer);
 		for (int i = 0; i < got / 2; i++) {
 			values[i] = SwapLittleShort(values[i]);
@@ -171,6 +178,14 @@ int axWaveFile::Seek(int offset) {
 }
 
 int axWaveFile::Close() {
+	if (oggStream) {
+		CloseOGG();
+	}
+	if (mp3Stream) {
+		CloseMP3();
+	}
+	isOgg = false;
+	isMp3 = false;
 	if (file && ownsFile) {
 		axLib::fileSystem->CloseFile(file);
 	}

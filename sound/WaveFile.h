@@ -4,6 +4,8 @@
 #include <cstdint>
 
 class axFile;
+class axMp3Stream;
+struct stb_vorbis;
 
 // Format tags of a sound: what the sample cache keeps and how it plays it.
 enum : uint16_t {
@@ -44,10 +46,16 @@ public:
 	int Seek(int offset);
 	int Close();
 
-	// The compressed kinds are decoded by the sample decoders, which this
-	// build does not have: they never open.
-	int OpenOGG(const char *, waveFormat_t *) { return -1; }
-	int OpenMP3(const char *, waveFormat_t *) { return -1; }
+	// The compressed kinds: with s_realTimeDecoding set, the format tag says
+	// Ogg Vorbis or MP3 and Read gives the file's own bytes for the sample
+	// decoders; otherwise they are read as 16-bit PCM. The self-contained
+	// build has no codecs: they never open.
+	int OpenOGG(const char *fileName, waveFormat_t *format);
+	int ReadOGG(void *buffer, int bytes, int *bytesRead = nullptr);
+	int CloseOGG();
+	int OpenMP3(const char *fileName, waveFormat_t *format);
+	int ReadMP3(void *buffer, int bytes, int *bytesRead = nullptr);
+	int CloseMP3();
 
 	// Number of 16-bit values in the data, the data's size in bytes.
 	uint32_t GetSampleCount() const { return sampleCount; }
@@ -69,6 +77,13 @@ private:
 	uint32_t dataSize = 0;
 	int32_t dataStart = 0;
 	int32_t timestamp = 0;
+
+	stb_vorbis *oggStream = nullptr;
+	uint8_t *oggImage = nullptr;
+	bool isOgg = false;
+	axMp3Stream *mp3Stream = nullptr;
+	uint8_t *mp3Image = nullptr;
+	bool isMp3 = false;
 };
 
 #endif

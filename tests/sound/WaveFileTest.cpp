@@ -116,18 +116,13 @@ TEST_F(WaveFileOpenTest, RefusesFilesThatAreNoWaves) {
 	EXPECT_EQ(reader.Seek(0), -1);
 }
 
-TEST_F(WaveFileOpenTest, PrefersOggThenWaveThenMp3AndOpensTheNameItself) {
-	// Compressed files do not open in this build: choosing them fails.
-	files.AddFile("sound/x.ogg", "OggS");
-	files.AddFile("sound/x.wav", MakeWaveFile(Values(4)));
-	axWaveFile reader;
-	EXPECT_EQ(reader.Open("sound/x.wav"), -1);
+// Which of ".ogg", ".wav" and ".mp3" is chosen: tests/sound/system.
+TEST_F(WaveFileOpenTest, OpensTheNameItselfWhenAWaveExists) {
 	files.AddFile("sound/y", MakeWaveFile(Values(4)));
-	files.AddFile("sound/y.wav", MakeWaveFile(Values(4)));
+	files.AddFile("sound/y.wav", MakeWaveFile(Values(5)));
+	axWaveFile reader;
 	EXPECT_EQ(reader.Open("sound/y"), 0);
-	reader.Close();
-	files.AddFile("sound/z.mp3", "ID3");
-	EXPECT_EQ(reader.Open("sound/z"), -1);
+	EXPECT_EQ(reader.GetSampleCount(), 4u);
 }
 
 TEST_F(WaveFileOpenTest, ReadsOddByteCountsAndSeeksWithinTheData) {
