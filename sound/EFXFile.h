@@ -3,14 +3,38 @@
 
 #include <cstdint>
 
-// The level's reverb database. This build reads no reverb files: every load
-// finds nothing, so no effect is ever selected.
+#include "lib/core/List.h"
+#include "lib/core/Str.h"
+
+class axLexer;
+
+// One named room reverb: an OpenAL EAX-reverb effect.
+struct axEFXEffect {
+	axStr name;
+	uint32_t effect = 0;
+};
+
+// The level's reverb database, read from its "efxs/<map>.efx" file.
 class axEFXFile {
 public:
-	bool LoadFile(const char *, bool) { return false; }
-	void Clear() {}
-	// The effect for an area number or name, 0 when there is none.
-	uint32_t FindEffect(const char *) const { return 0; }
+	axEFXFile() { effects.SetGranularity(16); }
+	~axEFXFile();
+	axEFXFile(const axEFXFile &) = delete;
+	axEFXFile &operator=(const axEFXFile &) = delete;
+
+	// True when the file was read to its end; blocks with errors are
+	// dropped and the rest still read.
+	bool LoadFile(const char *fileName, bool OSPath);
+	void Clear();
+	// The first effect of the name, with case.
+	bool FindEffect(const char *name, uint32_t &effect) const;
+	int NumEffects() const { return effects.Num(); }
+
+private:
+	bool ReadEffect(axLexer &src, axEFXEffect *effect);
+	static void FreeEffect(axEFXEffect *effect);
+
+	axList<axEFXEffect *> effects;
 };
 
 #endif

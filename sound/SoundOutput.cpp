@@ -77,14 +77,11 @@ void axSoundWorldLocal::OutputPass(int soundTime, int numSpeakers, float *mixBuf
 			reverbSlotGain = s_alReverbGain.GetFloat();
 			system.alAuxiliaryEffectSlotf(reverbSlot, AL_EFFECTSLOT_GAIN, reverbSlotGain);
 		}
-		uint32_t effect = system.efxDatabase.FindEffect(axStr::FormatRotating("%d", listenerArea));
-		if (!effect) {
-			effect = system.efxDatabase.FindEffect(listenerAreaName.Text());
-		}
-		if (!effect) {
-			effect = system.efxDatabase.FindEffect("default");
-		}
-		if (effect && effect != reverbEffect) {
+		uint32_t effect = 0;
+		const bool found = system.efxDatabase.FindEffect(axStr::FormatRotating("%d", listenerArea), effect) ||
+			system.efxDatabase.FindEffect(listenerAreaName.Text(), effect) ||
+			system.efxDatabase.FindEffect("default", effect);
+		if (found && effect != reverbEffect) {
 			reverbEffect = effect;
 			system.alAuxiliaryEffectSloti(reverbSlot, AL_EFFECTSLOT_EFFECT, static_cast<ALint>(effect));
 		}
