@@ -27,6 +27,8 @@ public:
 	virtual const char *GetCurrentMapName() = 0;
 	// Adds a stall (a sound loaded while it starts) to the frame's hitch time.
 	virtual void TimeHitch(int msec) = 0;
+	// The version of the save game being read.
+	virtual int GetSaveGameVersion() = 0;
 
 	// The world the game is rendered into; null while none is loaded.
 	axRenderWorld *rw = nullptr;

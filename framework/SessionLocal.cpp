@@ -42,12 +42,15 @@ public:
 	bool IsMultiplayer() override { return axAsyncNetwork::IsActive(); }
 	const char *GetCurrentMapName() override { return ""; }
 	void TimeHitch(int msec) override { timeHitch += msec; }
+	int GetSaveGameVersion() override { return saveGameVersion; }
 
 private:
 	int lastTic = -1;
 	axSoundWorld *menuSoundWorld = nullptr;
 	// Milliseconds of stalls since the game tics last caught up.
 	int timeHitch = 0;
+	// The session writes this version and reads 16 and 17.
+	int saveGameVersion = 17;
 };
 
 void axSessionLocal::Frame() {

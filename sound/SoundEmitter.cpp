@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "framework/Common.h"
+#include "framework/DemoFile.h"
 #include "framework/Session.h"
 #include "platform/Threads.h"
 #include "sound/SampleDecoder.h"
@@ -141,10 +142,25 @@ void axSoundEmitterLocal::Clear() {
 	parms = axSoundShaderParms{};
 }
 
+axDemoFile *axSoundEmitterLocal::DemoCommand(int code) const {
+	axDemoFile *demo = world ? world->demoWriter : nullptr;
+	if (demo) {
+		demo->WriteInt(DEMO_RECORD_SOUND);
+		demo->WriteInt(code);
+		demo->WriteInt(index);
+	}
+	return demo;
+}
+
 void axSoundEmitterLocal::UpdateEmitter(const axVec3 &newOrigin, int newListenerId,
 	const axSoundShaderParms *newParms) {
 	if (!newParms) {
 		axLib::common->Error("axSoundEmitterLocal::UpdateEmitter: NULL parms");
+	}
+	if (axDemoFile *demo = DemoCommand(SCMD_UPDATE)) {
+		demo->WriteVec3(newOrigin);
+		demo->WriteInt(newListenerId);
+		axSoundWorldLocal::WriteToSaveGameSoundShaderParms(demo, *newParms);
 	}
 	origin = newOrigin;
 	listenerId = newListenerId;
@@ -159,6 +175,12 @@ int axSoundEmitterLocal::StartSound(const axSoundShader *shader, int channelNum,
 	bool allowSlow) {
 	if (!shader) {
 		return 0;
+	}
+	if (axDemoFile *demo = DemoCommand(SCMD_START)) {
+		demo->WriteHashString(shader->GetName());
+		demo->WriteInt(channelNum);
+		demo->WriteFloat(diversity);
+		demo->WriteInt(shaderFlags);
 	}
 	const bool show = s_showStartSound.GetBool();
 	if (show) {
@@ -282,6 +304,10 @@ void axSoundEmitterLocal::ModifySound(int channelNum, const axSoundShaderParms *
 	if (!newParms) {
 		axLib::common->Error("axSoundEmitterLocal::ModifySound: NULL parms");
 	}
+	if (axDemoFile *demo = DemoCommand(SCMD_MODIFY)) {
+		demo->WriteInt(channelNum);
+		axSoundWorldLocal::WriteToSaveGameSoundShaderParms(demo, *newParms);
+	}
 	if (s_showStartSound.GetBool()) {
 		axLib::common->Printf("ModifySound(%i,%i)\n", index, channelNum);
 	}
@@ -299,6 +325,9 @@ void axSoundEmitterLocal::ModifySound(int channelNum, const axSoundShaderParms *
 }
 
 void axSoundEmitterLocal::StopSound(int channelNum) {
+	if (axDemoFile *demo = DemoCommand(SCMD_STOP)) {
+		demo->WriteInt(channelNum);
+	}
 	if (s_showStartSound.GetBool()) {
 		axLib::common->Printf("StopSound(%i,%i)\n", index, channelNum);
 	}
@@ -318,6 +347,11 @@ void axSoundEmitterLocal::StopSound(int channelNum) {
 }
 
 void axSoundEmitterLocal::FadeSound(int channelNum, float to, float over) {
+	if (axDemoFile *demo = DemoCommand(SCMD_FADE)) {
+		demo->WriteInt(channelNum);
+		demo->WriteFloat(to);
+		demo->WriteFloat(over);
+	}
 	if (s_showStartSound.GetBool()) {
 		axLib::common->Printf("FadeSound(%i,%i,%f,%f )\n", index, channelNum, to, over);
 	}
@@ -334,6 +368,9 @@ void axSoundEmitterLocal::FadeSound(int channelNum, float to, float over) {
 }
 
 void axSoundEmitterLocal::FreeSound(bool immediate) {
+	if (axDemoFile *demo = DemoCommand(SCMD_FREE)) {
+		demo->WriteInt(immediate ? 1 : 0);
+	}
 	if (freeState != EMITTER_ALIVE) {
 		return;
 	}

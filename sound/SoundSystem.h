@@ -7,6 +7,7 @@
 #include "lib/math/Mat3.h"
 #include "lib/math/Vector.h"
 
+class axDemoFile;
 class axFile;
 class axRenderWorld;
 class axSoundShader;
@@ -105,6 +106,11 @@ public:
 	// The world's emitters and playing sounds, in a save game and back.
 	virtual void WriteToSaveGame(axFile *savefile) = 0;
 	virtual void ReadFromSaveGame(axFile *savefile) = 0;
+	// A demo starts with the world's state and records every change made
+	// through the world and its emitters; playback feeds the commands back.
+	virtual void StartWritingDemo(axDemoFile *demo) = 0;
+	virtual void StopWritingDemo() = 0;
+	virtual void ProcessDemoCommand(axDemoFile *demo) = 0;
 	virtual void SetSlowmo(bool active) = 0;
 	virtual void SetSlowmoSpeed(float speed) = 0;
 	virtual void SetEnviroSuit(bool active) = 0;

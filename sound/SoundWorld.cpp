@@ -2,6 +2,7 @@
 
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
+#include "framework/DemoFile.h"
 #include "lib/geometry/Bounds.h"
 #include "platform/Threads.h"
 #include "renderer/Cinematic.h"
@@ -165,6 +166,11 @@ axSoundEmitterLocal *axSoundWorldLocal::TakeEmitter() {
 
 axSoundEmitter *axSoundWorldLocal::AllocSoundEmitter() {
 	axSoundEmitterLocal *emitter = TakeEmitter();
+	if (demoWriter) {
+		demoWriter->WriteInt(DEMO_RECORD_SOUND);
+		demoWriter->WriteInt(SCMD_ALLOC_EMITTER);
+		demoWriter->WriteInt(emitter->index);
+	}
 	if (s_showStartSound.GetBool()) {
 		axLib::common->Printf("AllocSoundEmitter = %i\n", emitter->index);
 	}
@@ -214,6 +220,14 @@ void axSoundWorldLocal::PlaceListener(const axVec3 &origin, const axMat3 &axis, 
 	const axStr &areaName) {
 	if (!soundSystemLocal.IsInitialized() || IsPaused()) {
 		return;
+	}
+	if (demoWriter) {
+		demoWriter->WriteInt(DEMO_RECORD_SOUND);
+		demoWriter->WriteInt(SCMD_PLACE_LISTENER);
+		demoWriter->WriteVec3(origin);
+		demoWriter->WriteMat3(axis);
+		demoWriter->WriteInt(id);
+		demoWriter->WriteInt(gameTime);
 	}
 	const int current44kHz = soundSystemLocal.CurrentSoundTime();
 	if (gameTime > gameTimeMs + 500) {
@@ -354,8 +368,6 @@ void axSoundWorldLocal::UnPause() {
 
 // The world's save record is written with the save games of a later build;
 // this one keeps none, so nothing is written or read.
-void axSoundWorldLocal::WriteToSaveGame(axFile *) {}
-void axSoundWorldLocal::ReadFromSaveGame(axFile *) {}
 
 float axSoundWorldLocal::CurrentShakeAmplitudeForPosition(int, const axVec3 &position) {
 	if (s_constantAmplitude.GetFloat() >= 0.0f) {

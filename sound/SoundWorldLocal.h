@@ -8,6 +8,7 @@
 #include "sound/SoundSystem.h"
 #include "sound/SoundTravel.h"
 
+class axDemoFile;
 class axSampleDecoder;
 class axSoundSample;
 class axSoundWorldLocal;
@@ -16,6 +17,20 @@ constexpr int SOUND_MAX_CHANNELS = 8;
 // The mix block: the lead time of starts and fades and the unit of the output.
 constexpr int MIXBUFFER_SAMPLES = 8192;
 constexpr int SOUND_MAX_SPEAKERS = 6;
+
+// The demo's record kind of sound commands, and the commands.
+constexpr int DEMO_RECORD_SOUND = 2;
+enum axSoundDemoCommand {
+	SCMD_STATE = 0,
+	SCMD_PLACE_LISTENER = 1,
+	SCMD_ALLOC_EMITTER = 2,
+	SCMD_FREE = 3,
+	SCMD_UPDATE = 4,
+	SCMD_START = 5,
+	SCMD_MODIFY = 6,
+	SCMD_STOP = 7,
+	SCMD_FADE = 8,
+};
 
 // A level that moves linearly between two sound times, in dB.
 struct axSoundFade {
@@ -107,6 +122,9 @@ public:
 	void LocateEmitter(const axVec3 &listenerPosition, int listenerArea, axRenderWorld *renderWorld);
 	void PauseSources();
 	void ResumeSources();
+	// Writes the command's head (record kind, code, emitter index) into the
+	// world's demo and returns it; null when no demo is written.
+	axDemoFile *DemoCommand(int code) const;
 
 	static void MergeParms(const axSoundShaderParms &base, const axSoundShaderParms *overrides,
 		axSoundShaderParms &out);
@@ -144,7 +162,15 @@ public:
 	void UnPause() override;
 	bool IsPaused() override { return pauseTime44k >= 0; }
 	void WriteToSaveGame(axFile *savefile) override;
+	// A damaged or forged file raises the world's error.
 	void ReadFromSaveGame(axFile *savefile) override;
+	void StartWritingDemo(axDemoFile *demo) override;
+	void StopWritingDemo() override;
+	void ProcessDemoCommand(axDemoFile *demo) override;
+	static void WriteToSaveGameSoundChannel(axFile *file, const axSoundChannel &channel);
+	static void ReadFromSaveGameSoundChannel(axFile *file, axSoundChannel &channel);
+	static void WriteToSaveGameSoundShaderParms(axFile *file, const axSoundShaderParms &parms);
+	static void ReadFromSaveGameSoundShaderParms(axFile *file, axSoundShaderParms &parms);
 	void SetSlowmo(bool active) override { slowMotion = active; }
 	void SetSlowmoSpeed(float speed) override { slowMotionSpeed = speed; }
 	void SetEnviroSuit(bool active) override { suitFilterOn = active; }
@@ -166,6 +192,8 @@ public:
 	int ActiveChannels() const { return activeChannels; }
 
 	axRenderWorld *renderWorld = nullptr;
+	// Every change is recorded into it while a demo is written.
+	axDemoFile *demoWriter = nullptr;
 	axMat3 listenerAxis;
 	axVec3 listenerPosition;
 	int listenerId = 0;

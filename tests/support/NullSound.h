@@ -34,6 +34,9 @@ public:
 	bool IsPaused() override { return false; }
 	void WriteToSaveGame(axFile *) override {}
 	void ReadFromSaveGame(axFile *) override {}
+	void StartWritingDemo(axDemoFile *) override {}
+	void StopWritingDemo() override {}
+	void ProcessDemoCommand(axDemoFile *) override {}
 	void SetSlowmo(bool) override {}
 	void SetSlowmoSpeed(float) override {}
 	void SetEnviroSuit(bool) override {}

@@ -19,6 +19,9 @@ public:
 	bool IsMultiplayer() override { return false; }
 	const char *GetCurrentMapName() override { return ""; }
 	void TimeHitch(int) override {}
+	int GetSaveGameVersion() override { return saveGameVersion; }
+
+	int saveGameVersion = 17;
 };
 
 #endif
