@@ -167,7 +167,10 @@ void axSoundEmitterLocal::UpdateEmitter(const axVec3 &newOrigin, int newListener
 	parms = *newParms;
 }
 
-static int StartTime(const axSoundWorldLocal *) {
+static int StartTime(const axSoundWorldLocal *world) {
+	if (world && world->IsCapturing()) {
+		return world->captureTime44k + MIXBUFFER_SAMPLES;
+	}
 	return soundSystemLocal.CurrentSoundTime() + MIXBUFFER_SAMPLES;
 }
 

@@ -160,7 +160,11 @@ void axSoundWorldLocal::OutputChannel(axSoundEmitterLocal *emitter, axSoundChann
 		return;
 	}
 	channel.lastGain = gain;
-	if (emitter->freeState != EMITTER_FREE) {
+	// Nothing played through OpenAL reaches the capture files.
+	if (IsCapturing()) {
+		OutputToMixBuffer(channel, emitter->slowChannels[&channel - emitter->channels], soundTime, numSpeakers,
+			mixBuffer, position, global || omni, gain, distanceFactor);
+	} else if (emitter->freeState != EMITTER_FREE) {
 		OutputToOpenAL(channel, position, global || omni, gain);
 	} else if (cvarSystem->GetCVarInteger("com_asyncSound") == 2) {
 		OutputToMixBuffer(channel, emitter->slowChannels[&channel - emitter->channels], soundTime, numSpeakers, mixBuffer, position, global || omni, gain,

@@ -111,6 +111,9 @@ public:
 	virtual void StartWritingDemo(axDemoFile *demo) = 0;
 	virtual void StopWritingDemo() = 0;
 	virtual void ProcessDemoCommand(axDemoFile *demo) = 0;
+	// Writes the world's sound into files beside a captured video.
+	virtual void AVIOpen(const char *path, const char *name) = 0;
+	virtual void AVIClose() = 0;
 	virtual void SetSlowmo(bool active) = 0;
 	virtual void SetSlowmoSpeed(float speed) = 0;
 	virtual void SetEnviroSuit(bool active) = 0;

@@ -96,6 +96,7 @@ void axSoundWorldLocal::Init(axRenderWorld *world) {
 }
 
 axSoundWorldLocal::~axSoundWorldLocal() {
+	AVIClose();
 	axCriticalSectionLock lock;
 	soundSystemLocal.WorldDestroyed(this);
 	for (int i = 0; i < emitters.Num(); i++) {
@@ -125,6 +126,7 @@ axSoundWorldLocal::~axSoundWorldLocal() {
 
 void axSoundWorldLocal::ClearAllSoundEmitters() {
 	axCriticalSectionLock lock;
+	AVIClose();
 	for (int i = 0; i < emitters.Num(); i++) {
 		emitters[i]->Clear();
 	}
@@ -229,13 +231,15 @@ void axSoundWorldLocal::PlaceListener(const axVec3 &origin, const axMat3 &axis, 
 		demoWriter->WriteInt(id);
 		demoWriter->WriteInt(gameTime);
 	}
-	const int current44kHz = soundSystemLocal.CurrentSoundTime();
+	const int current44kHz = IsCapturing() ? captureTime44k : soundSystemLocal.CurrentSoundTime();
 	if (gameTime > gameTimeMs + 500) {
 		ShiftStartTimes(static_cast<int>(static_cast<float>(gameTimeMs - gameTime) * 44.100002f));
 	}
 	gameTimeMs = gameTime;
 	// Held in 64 bits, so long games do not overflow the conversion.
-	gameTime44k = static_cast<int>(static_cast<int64_t>(static_cast<double>(gameTime) * 44.100002f) % 0x70000000);
+	// A captured video runs slower than the clock: its sound follows game time.
+	const float rate = IsCapturing() ? 45.937504f : 44.100002f;
+	gameTime44k = static_cast<int>(static_cast<int64_t>(static_cast<double>(gameTime) * rate) % 0x70000000);
 	listenerId = id;
 	listenerOrigin = origin;
 	listenerPosition = origin * SOUND_METRES_PER_UNIT;
@@ -254,6 +258,9 @@ void axSoundWorldLocal::PlaceListener(const axVec3 &origin, const axMat3 &axis, 
 }
 
 void axSoundWorldLocal::ForegroundPass(int current44kHz) {
+	if (IsCapturing()) {
+		current44kHz = captureTime44k;
+	}
 	{
 		axCriticalSectionLock lock;
 		for (int i = 1; i < emitters.Num(); i++) {
@@ -277,6 +284,9 @@ void axSoundWorldLocal::ForegroundPass(int current44kHz) {
 		if (meter && meter->GetNumStages() && !meter->GetStage(0)->texture.cinematic) {
 			const_cast<shaderStage_t *>(meter->GetStage(0))->texture.cinematic = new axSndWindow();
 		}
+	}
+	if (IsCapturing() && gameTime44k - captureTime44k > MIXBUFFER_SAMPLES - 1) {
+		WriteCaptureBlock();
 	}
 }
 

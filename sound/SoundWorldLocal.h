@@ -184,7 +184,12 @@ public:
 	void ShiftStartTimes(int offset);
 	// Moves every time of the world by the offset: the sound clock wrapped.
 	void ShiftSoundTime(int offset);
-	bool IsCapturing() const { return false; }
+	// Capture of the world's sound beside a video, into files below the path.
+	void AVIOpen(const char *path, const char *name) override;
+	void AVIClose() override;
+	bool IsCapturing() const { return captureFiles[0] != nullptr; }
+	// One mix block of capture at captureTime44k, every channel mixed in software.
+	void WriteCaptureBlock();
 
 	// Brings the channels onto OpenAL sources for the block at the time.
 	void OutputPass(int soundTime, int numSpeakers, float *mixBuffer);
@@ -210,6 +215,10 @@ public:
 	int gameTime44k = 0;
 	int pauseTime44k = -1;
 	int captureTime44k = 0;
+	axFile *captureFiles[SOUND_MAX_SPEAKERS] = {};
+	axStr captureDirectory;
+	axStr captureName;
+	int captureSpeakers = 2;
 	axList<axSoundEmitterLocal *> emitters;
 	axSoundFade classFades[SOUND_MAX_CLASSES];
 	axSoundEmitterLocal *directEmitter = nullptr;
@@ -219,6 +228,7 @@ public:
 
 private:
 	void DrawEmitter(axSoundEmitterLocal *emitter);
+	void JoinCaptureFiles();
 	void OutputChannel(axSoundEmitterLocal *emitter, axSoundChannel &channel, int soundTime, int numSpeakers,
 		float *mixBuffer);
 	void OutputToOpenAL(axSoundChannel &channel, const axVec3 &position,

@@ -37,6 +37,8 @@ public:
 	void StartWritingDemo(axDemoFile *) override {}
 	void StopWritingDemo() override {}
 	void ProcessDemoCommand(axDemoFile *) override {}
+	void AVIOpen(const char *, const char *) override {}
+	void AVIClose() override {}
 	void SetSlowmo(bool) override {}
 	void SetSlowmoSpeed(float) override {}
 	void SetEnviroSuit(bool) override {}
