@@ -10,6 +10,7 @@
 #include "lib/simd/Simd.h"
 #include "platform/Threads.h"
 #include "sound/Mp3Stream.h"
+#include "sound/OggStream.h"
 #include "sound/SoundCVars.h"
 #include "sound/SoundCache.h"
 #include "sound/SoundSystemLocal.h"
@@ -46,7 +47,7 @@ private:
 	// Next position of the open stream, in values at the sample's own rate.
 	int lastSampleOffset = 0;
 	int lastDecodeTime = 0;
-	stb_vorbis *oggStream = nullptr;
+	axOggStream ogg;
 	axMp3Stream *mp3Stream = nullptr;
 };
 
@@ -131,9 +132,7 @@ int axSampleDecoderLocal::DecodeOGG(axSoundSample *sample, int offset, int count
 			failed = true;
 			return 0;
 		}
-		int error = 0;
-		oggStream = stb_vorbis_open_memory(sample->nonCacheData, sample->dataBytes, &error, nullptr);
-		if (!oggStream) {
+		if (!ogg.Open(sample->nonCacheData, sample->dataBytes)) {
 			failed = true;
 			return 0;
 		}
@@ -148,8 +147,8 @@ int axSampleDecoderLocal::DecodeOGG(axSoundSample *sample, int offset, int count
 	const int shift = RateShift(sample);
 	const int own = offset >> shift;
 	if (own != lastSampleOffset) {
-		if (!stb_vorbis_seek(oggStream, static_cast<unsigned int>(own / channels))) {
-			stb_vorbis_get_error(oggStream);
+		if (!stb_vorbis_seek(ogg.stream, static_cast<unsigned int>(own / channels))) {
+			stb_vorbis_get_error(ogg.stream);
 			failed = true;
 			return 0;
 		}
@@ -167,9 +166,9 @@ int axSampleDecoderLocal::DecodeOGG(axSoundSample *sample, int offset, int count
 			produced += n;
 			break;
 		}
-		int got = stb_vorbis_get_samples_float(oggStream, channels, buffers, asked);
+		int got = stb_vorbis_get_samples_float(ogg.stream, channels, buffers, asked);
 		if (got == 0) {
-			const int error = stb_vorbis_get_error(oggStream);
+			const int error = stb_vorbis_get_error(ogg.stream);
 			if (error != VORBIS__no_error || frames > 4) {
 				failed = true;
 				lastSampleOffset += produced;
@@ -269,10 +268,7 @@ int axSampleDecoderLocal::DecodeMP3(axSoundSample *sample, int offset, int count
 
 void axSampleDecoderLocal::ClearDecoder() {
 	axCriticalSectionLock lock(1);
-	if (oggStream) {
-		stb_vorbis_close(oggStream);
-		oggStream = nullptr;
-	}
+	ogg.Close();
 	delete mp3Stream;
 	mp3Stream = nullptr;
 	Reset();

@@ -144,7 +144,7 @@ bool axWaveFile::FindData() {
 }
 
 int axWaveFile::Read(void *buffer, int bytes, int *bytesRead) {
-	if (oggStream) {
+	if (ogg.stream) {
 		return ReadOGG(buffer, bytes, bytesRead);
 	}
 	if (mp3Stream) {
@@ -178,7 +178,7 @@ int axWaveFile::Seek(int offset) {
 }
 
 int axWaveFile::Close() {
-	if (oggStream) {
+	if (ogg.stream) {
 		CloseOGG();
 	}
 	if (mp3Stream) {

@@ -3,9 +3,10 @@
 
 #include <cstdint>
 
+#include "sound/OggStream.h"
+
 class axFile;
 class axMp3Stream;
-struct stb_vorbis;
 
 // Format tags of a sound: what the sample cache keeps and how it plays it.
 enum : uint16_t {
@@ -78,7 +79,7 @@ private:
 	int32_t dataStart = 0;
 	int32_t timestamp = 0;
 
-	stb_vorbis *oggStream = nullptr;
+	axOggStream ogg;
 	uint8_t *oggImage = nullptr;
 	bool isOgg = false;
 	axMp3Stream *mp3Stream = nullptr;

@@ -52,19 +52,17 @@ int axWaveFile::OpenOGG(const char *fileName, waveFormat_t *formatOut) {
 	ownsFile = true;
 	axCriticalSectionLock lock(1);
 	oggImage = ReadImage(file);
-	int error = 0;
-	oggStream = oggImage ? stb_vorbis_open_memory(oggImage, file->Length(), &error, nullptr) : nullptr;
-	if (!oggStream) {
+	if (!ogg.Open(oggImage, file->Length())) {
 		Mem_Free(oggImage);
 		oggImage = nullptr;
 		Close();
 		return -1;
 	}
 	timestamp = file->Timestamp();
-	const stb_vorbis_info info = stb_vorbis_get_info(oggStream);
-	const unsigned int frames = stb_vorbis_stream_length_in_samples(oggStream);
+	const stb_vorbis_info info = stb_vorbis_get_info(ogg.stream);
+	const unsigned int frames = stb_vorbis_stream_length_in_samples(ogg.stream);
 	if (frames == 0) {
-		stb_vorbis_get_error(oggStream);
+		stb_vorbis_get_error(ogg.stream);
 	}
 	const int64_t values = static_cast<int64_t>(frames) * info.channels;
 	if (info.channels <= 0 || !CountFits(values, info.sample_rate)) {
@@ -96,13 +94,13 @@ int axWaveFile::OpenOGG(const char *fileName, waveFormat_t *formatOut) {
 }
 
 int axWaveFile::ReadOGG(void *buffer, int bytes, int *bytesRead) {
-	if (!oggStream || !buffer || bytes < 0) {
+	if (!ogg.stream || !buffer || bytes < 0) {
 		return -1;
 	}
 	axCriticalSectionLock lock(1);
-	const int values = stb_vorbis_get_samples_short_interleaved(oggStream, format.channels, static_cast<short *>(buffer),
+	const int values = stb_vorbis_get_samples_short_interleaved(ogg.stream, format.channels, static_cast<short *>(buffer),
 		bytes / 2);
-	if (stb_vorbis_get_error(oggStream) != VORBIS__no_error && values == 0) {
+	if (stb_vorbis_get_error(ogg.stream) != VORBIS__no_error && values == 0) {
 		return -1;
 	}
 	const int got = values * format.channels * 2;
@@ -113,14 +111,13 @@ int axWaveFile::ReadOGG(void *buffer, int bytes, int *bytesRead) {
 }
 
 int axWaveFile::CloseOGG() {
-	if (!oggStream) {
+	if (!ogg.stream) {
 		return -1;
 	}
 	{
 		axCriticalSectionLock lock(1);
-		stb_vorbis_close(oggStream);
+		ogg.Close();
 	}
-	oggStream = nullptr;
 	Mem_Free(oggImage);
 	oggImage = nullptr;
 	if (file && ownsFile) {

@@ -1,5 +1,6 @@
 #include <AL/efx.h>
 #include <cmath>
+#include <random>
 
 #include "framework/Common.h"
 #include "sound/SoundCVars.h"
@@ -99,6 +100,25 @@ TEST_F(EFXFileTest, BadBlocksAreDroppedAndTheRestKept) {
 	EXPECT_NE(all.find("EOF without closing brace"), std::string::npos) << all;
 	uint32_t effect = 0;
 	EXPECT_FALSE(Database().FindEffect("last", effect));
+}
+
+TEST_F(EFXFileTest, MutatedReverbFilesAreReadSafely) {
+	StartSound(true);
+	const std::string text = "Version 1\nreverb \"a b\" {\n \"environment size\" 7.5\n room -100\n"
+		" \"reflections pan\" 1 2 3\n flags 0x3f\n}\nreverb c {\n \"decay time\" 2\n}\n";
+	std::mt19937 random(30);
+	const char pieces[] = "{}\"/*- 0123456789x\n";
+	for (int round = 0; round < 1000; round++) {
+		std::string mutated = text;
+		for (int c = 0; c < 3; c++) {
+			mutated[random() % mutated.size()] = pieces[random() % (sizeof(pieces) - 1)];
+		}
+		if (random() % 3 == 0) {
+			mutated.resize(random() % mutated.size());
+		}
+		Load(mutated.c_str());
+	}
+	Database().Clear();
 }
 
 TEST_F(EFXFileTest, TheWorldPicksTheAreaNumberThenItsNameThenDefault) {

@@ -1,6 +1,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <random>
 
 #include "framework/Common.h"
 #include "lib/core/Heap.h"
@@ -192,6 +193,31 @@ TEST_F(SampleDecoderTest, PurgingClosesTheStreamsOverTheSample) {
 	ASSERT_EQ(decoder->GetSample(), sample);
 	sample->Purge();
 	EXPECT_EQ(decoder->GetSample(), nullptr);
+}
+
+// Damaged images load as the default tone or decode to what they hold.
+TEST_F(SampleDecoderTest, MutatedCompressedFilesAreReadSafely) {
+	const std::string ogg = MakeOggFile(Tone(6000, 2, 22050), 2, 22050);
+	const std::string mp3 = MakeMp3File(Tone(6000, 1, 22050), 1, 22050);
+	StartCompressed();
+	std::mt19937 random(30);
+	for (int round = 0; round < 120; round++) {
+		const bool isOgg = round % 2 == 0;
+		std::string mutated = isOgg ? ogg : mp3;
+		for (int c = 0; c < 4; c++) {
+			mutated[random() % mutated.size()] = static_cast<char>(random());
+		}
+		if (random() % 3 == 0) {
+			mutated.resize(random() % mutated.size());
+		}
+		const std::string name = "sound/m" + std::to_string(round) + (isOgg ? ".ogg" : ".mp3");
+		files.AddFile(name, mutated);
+		axSoundSample *sample = Find(name.c_str());
+		Decode(sample, 0, 8192);
+		Decode(sample, 20000, 8192);
+		Decode(sample, 4096, 100);
+		sample->Purge();
+	}
 }
 
 // ---- loading compressed samples

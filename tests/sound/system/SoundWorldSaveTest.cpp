@@ -1,4 +1,5 @@
 #include <cstring>
+#include <random>
 
 #include "framework/Common.h"
 #include "framework/DemoFile.h"
@@ -209,6 +210,30 @@ TEST_F(SoundWorldSaveTest, DamagedAndForgedSavesAreRefused) {
 	// The intact save still restores.
 	Restore(other, bytes);
 	EXPECT_EQ(other->emitters.Num(), 4);
+}
+
+// Damaged saves either restore or raise the world's error: never more.
+TEST_F(SoundWorldSaveTest, MutatedSavesAreReadSafely) {
+	Populate();
+	world->AllocSoundEmitter()->StartSound(declManager->FindSound("pick"), 1, 0.5f);
+	const std::string bytes = Save(world);
+	other = NewWorld();
+	std::mt19937 random(30);
+	for (int round = 0; round < 1500; round++) {
+		std::string mutated = bytes;
+		const int changes = 1 + static_cast<int>(random() % 4);
+		for (int c = 0; c < changes; c++) {
+			const size_t at = random() % mutated.size();
+			mutated[at] = static_cast<char>(random() % 3 == 0 ? 0xFF : random());
+		}
+		if (random() % 4 == 0) {
+			mutated.resize(random() % mutated.size());
+		}
+		try {
+			Restore(other, mutated);
+		} catch (const axException &) {
+		}
+	}
 }
 
 // ---- demos
