@@ -1,22 +1,32 @@
 // The sound system against the obvious alternatives: its decibel table
 // beside powf, its portal search beside a plain Dijkstra over the portals,
-// and its output pass beside a loop setting the same source parameters.
+// its output pass beside a loop setting the same source parameters, its
+// decoders beside libvorbisfile and bare libmpg123, and the world's save and
+// restore beside a memcpy of the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <mpg123.h>
 #include <queue>
 #include <vector>
+#include <vorbis/vorbisfile.h>
 
 #include "bench/BenchRatios.h"
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
+#include "framework/DeclManager.h"
+#include "framework/File.h"
 #include "platform/Threads.h"
+#include "sound/SampleDecoder.h"
+#include "sound/SoundCache.h"
 #include "sound/SoundCVars.h"
 #include "sound/SoundShader.h"
 #include "sound/SoundSystemLocal.h"
 #include "sound/SoundTravel.h"
+#include "tests/support/CompressedSoundWriter.h"
 #include "tests/support/CorridorWorld.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/WaveFileWriter.h"
@@ -220,6 +230,171 @@ void BM_OutputPassPlainLoop(benchmark::State &state) {
 }
 BENCHMARK(BM_OutputPassPlainLoop);
 
+// ---- decoders
+
+constexpr int DECODED_SECONDS = 10;
+constexpr int DECODED_VALUES = DECODED_SECONDS * 44100;
+
+std::string &OggImage() {
+	static std::string image = MakeOggFile(MakeTone(DECODED_VALUES, 440.0f, 8000.0f), 1, 44100);
+	return image;
+}
+
+std::string &Mp3Image() {
+	static std::string image = MakeMp3File(MakeTone(DECODED_VALUES, 440.0f, 8000.0f), 1, 44100);
+	return image;
+}
+
+// The whole sample decoded from its start in the mixer's 8192-value blocks.
+void DecodeWhole(benchmark::State &state, const char *name) {
+	axSoundSample *sample = soundSystemLocal.soundCache->FindSample(name, false);
+	axSampleDecoder *decoder = axSampleDecoder::Alloc();
+	std::vector<float> block(MIXBUFFER_SAMPLES);
+	for (auto _ : state) {
+		decoder->ClearDecoder();
+		for (int offset = 0; offset < DECODED_VALUES; offset += MIXBUFFER_SAMPLES) {
+			decoder->Decode(sample, offset, MIXBUFFER_SAMPLES, block.data());
+		}
+		benchmark::DoNotOptimize(block.data());
+	}
+	axSampleDecoder::Free(decoder);
+	state.SetItemsProcessed(state.iterations() * DECODED_VALUES);
+}
+
+void BM_DecodeOgg(benchmark::State &state) {
+	DecodeWhole(state, "sound/long.ogg");
+}
+BENCHMARK(BM_DecodeOgg);
+
+struct memoryReader_t {
+	const std::string *image;
+	size_t position;
+};
+
+size_t ReadMemory(void *buffer, size_t size, size_t count, void *source) {
+	memoryReader_t *reader = static_cast<memoryReader_t *>(source);
+	const size_t left = reader->image->size() - reader->position;
+	const size_t bytes = size * count < left ? size * count : left;
+	std::memcpy(buffer, reader->image->data() + reader->position, bytes);
+	reader->position += bytes;
+	return size ? bytes / size : 0;
+}
+
+void BM_DecodeOggVorbisfile(benchmark::State &state) {
+	const std::string &image = OggImage();
+	for (auto _ : state) {
+		memoryReader_t reader = { &image, 0 };
+		OggVorbis_File file;
+		ov_open_callbacks(&reader, &file, nullptr, 0, ov_callbacks{ ReadMemory, nullptr, nullptr, nullptr });
+		float **pcm = nullptr;
+		int section = 0;
+		while (ov_read_float(&file, &pcm, 4096, &section) > 0) {
+			benchmark::DoNotOptimize(pcm);
+		}
+		ov_clear(&file);
+	}
+	state.SetItemsProcessed(state.iterations() * DECODED_VALUES);
+}
+BENCHMARK(BM_DecodeOggVorbisfile);
+
+void BM_DecodeMp3(benchmark::State &state) {
+	DecodeWhole(state, "sound/long.mp3");
+}
+BENCHMARK(BM_DecodeMp3);
+
+void BM_DecodeMp3Mpg123(benchmark::State &state) {
+	const std::string &image = Mp3Image();
+	std::vector<int16_t> block(MIXBUFFER_SAMPLES);
+	for (auto _ : state) {
+		mpg123_handle *handle = mpg123_new(nullptr, nullptr);
+		mpg123_open_feed(handle);
+		mpg123_feed(handle, reinterpret_cast<const unsigned char *>(image.data()), image.size());
+		size_t done = 0;
+		for (;;) {
+			const int result = mpg123_read(handle, block.data(), block.size() * 2, &done);
+			if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
+				break;
+			}
+		}
+		benchmark::DoNotOptimize(block.data());
+		mpg123_delete(handle);
+	}
+	state.SetItemsProcessed(state.iterations() * DECODED_VALUES);
+}
+BENCHMARK(BM_DecodeMp3Mpg123);
+
+// ---- save and restore
+
+constexpr int SAVED_EMITTERS = 4096;
+
+struct axSaveBench {
+	axSaveBench() {
+		world = static_cast<axSoundWorldLocal *>(soundSystem->AllocSoundWorld(nullptr));
+		shader.parameters = axSoundShaderParms{ 1.0f, 30.0f, 0.0f, 0.0f, SSF_LOOPING, 0 };
+		shader.entrySamples[0] = soundSystemLocal.soundCache->FindSample("sound/tone.wav", false);
+		shader.entryCount = 1;
+		const axSoundShaderParms parms = {};
+		for (int i = 0; i < SAVED_EMITTERS; i++) {
+			axSoundEmitter *emitter = world->AllocSoundEmitter();
+			emitter->UpdateEmitter(axVec3(static_cast<float>(i), 0, 0), 2, &parms);
+			emitter->StartSound(&shader, 1 + i % 8);
+		}
+		// A shader made here has no declaration name to save: only the
+		// channel records are written.
+		for (int e = 1; e < world->emitters.Num(); e++) {
+			for (axSoundChannel &channel : world->emitters[e]->channels) {
+				channel.shader = nullptr;
+			}
+		}
+		axFile_Memory file("save");
+		world->WriteToSaveGame(&file);
+		bytes.assign(file.GetDataPtr(), static_cast<size_t>(file.Length()));
+		restored = static_cast<axSoundWorldLocal *>(soundSystem->AllocSoundWorld(nullptr));
+	}
+	axSoundShader shader;
+	axSoundWorldLocal *world;
+	axSoundWorldLocal *restored;
+	std::string bytes;
+};
+
+axSaveBench &SaveBench() {
+	static axSaveBench bench;
+	return bench;
+}
+
+void BM_SaveWorld(benchmark::State &state) {
+	axSaveBench &bench = SaveBench();
+	axFile_Memory file("save");
+	for (auto _ : state) {
+		file.Clear(false);
+		bench.world->WriteToSaveGame(&file);
+		benchmark::DoNotOptimize(file.GetDataPtr());
+	}
+	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bench.bytes.size()));
+}
+BENCHMARK(BM_SaveWorld);
+
+void BM_RestoreWorld(benchmark::State &state) {
+	axSaveBench &bench = SaveBench();
+	for (auto _ : state) {
+		axFile_Memory file("save", static_cast<const char *>(bench.bytes.data()), static_cast<int>(bench.bytes.size()));
+		bench.restored->ReadFromSaveGame(&file);
+	}
+	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bench.bytes.size()));
+}
+BENCHMARK(BM_RestoreWorld);
+
+void BM_SaveWorldMemcpy(benchmark::State &state) {
+	axSaveBench &bench = SaveBench();
+	std::vector<char> copy(bench.bytes.size());
+	for (auto _ : state) {
+		std::memcpy(copy.data(), bench.bytes.data(), copy.size());
+		benchmark::DoNotOptimize(copy.data());
+	}
+	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bench.bytes.size()));
+}
+BENCHMARK(BM_SaveWorldMemcpy);
+
 // The sound system on OpenAL Soft's null device, over one generated tone.
 void StartSound() {
 	setenv("ALSOFT_DRIVERS", "null", 1);
@@ -230,11 +405,15 @@ void StartSound() {
 	cvarSystem->Init();
 	for (axCVar *cvar : { &s_noSound, &s_device, &s_quadraticFalloff, &s_useOcclusion, &s_volume,
 			 &s_playDefaultSound, &s_singleEmitter, &s_numberOfSpeakers, &s_slowAttenuate, &s_useEAXReverb,
-			 &s_doorDistanceAdd, &s_skipHelltimeFX, &s_showStartSound, &s_drawSounds, &s_alReverbGain }) {
+			 &s_doorDistanceAdd, &s_skipHelltimeFX, &s_showStartSound, &s_drawSounds, &s_alReverbGain,
+			 &s_realTimeDecoding, &s_decompressionLimit }) {
 		cvarSystem->Register(cvar);
 	}
 	static axMemoryFileSystem files;
 	files.AddFile("sound/tone.wav", MakeWaveFile(MakeTone(44100, 440.0f, 8000.0f)));
+	// Longer than the decompression limit: decoded while they play.
+	files.AddFile("sound/long.ogg", OggImage());
+	files.AddFile("sound/long.mp3", Mp3Image());
 	soundSystem->Init();
 	soundSystem->InitHW();
 }
@@ -242,6 +421,8 @@ void StartSound() {
 void StopSound() {
 	soundSystem->SetPlayingSoundWorld(nullptr);
 	delete OutputBench().world;
+	delete SaveBench().world;
+	delete SaveBench().restored;
 	soundSystem->Shutdown();
 	cvarSystem->Shutdown();
 	cmdSystem->Shutdown();
@@ -255,6 +436,10 @@ int main(int argc, char **argv) {
 			{ "BM_DbToScale", "BM_DbToScalePowf" },
 			{ "BM_FindPortalPath", "BM_FindPortalPathDijkstra" },
 			{ "BM_OutputPass", "BM_OutputPassPlainLoop" },
+			{ "BM_DecodeOgg", "BM_DecodeOggVorbisfile" },
+			{ "BM_DecodeMp3", "BM_DecodeMp3Mpg123" },
+			{ "BM_SaveWorld", "BM_SaveWorldMemcpy" },
+			{ "BM_RestoreWorld", "BM_SaveWorldMemcpy" },
 		},
 		StartSound, StopSound);
 }
