@@ -129,13 +129,18 @@ void axSoundSample::HalveRate() {
 	sampleRate >>= 1;
 }
 
-void axSoundSample::UploadPCM() {
+// False when OpenAL gave no buffer: the data then stays in memory.
+bool axSoundSample::GenerateBuffer() {
 	alGetError();
 	alGenBuffers(1, &alBuffer);
 	if (alGetError() != AL_NO_ERROR) {
 		axLib::common->Error("axSoundCache: error generating OpenAL hardware buffer");
 	}
-	if (!alIsBuffer(alBuffer)) {
+	return alIsBuffer(alBuffer);
+}
+
+void axSoundSample::UploadPCM() {
+	if (!GenerateBuffer()) {
 		return;
 	}
 	alGetError();
@@ -152,12 +157,7 @@ void axSoundSample::UploadPCM() {
 // A short compressed sample goes into an OpenAL buffer as PCM, with the
 // minimum and maximum of every block of it for the level meter.
 void axSoundSample::DecodeAtLoad() {
-	alGetError();
-	alGenBuffers(1, &alBuffer);
-	if (alGetError() != AL_NO_ERROR) {
-		axLib::common->Error("axSoundCache: error generating OpenAL hardware buffer");
-	}
-	if (!alIsBuffer(alBuffer)) {
+	if (!GenerateBuffer()) {
 		return;
 	}
 	axSampleDecoder *decoder = axSampleDecoder::Alloc();

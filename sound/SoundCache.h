@@ -58,6 +58,7 @@ public:
 
 private:
 	void HalveRate();
+	bool GenerateBuffer();
 	void UploadPCM();
 	void DecodeAtLoad();
 };

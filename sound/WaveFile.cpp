@@ -186,10 +186,14 @@ int axWaveFile::Close() {
 	}
 	isOgg = false;
 	isMp3 = false;
+	CloseOwnFile();
+	return 0;
+}
+
+void axWaveFile::CloseOwnFile() {
 	if (file && ownsFile) {
 		axLib::fileSystem->CloseFile(file);
 	}
 	file = nullptr;
 	ownsFile = false;
-	return 0;
 }

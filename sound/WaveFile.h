@@ -69,6 +69,8 @@ private:
 	bool FindData();
 	// Reads chunk headers, skipping the bodies of others, until one with the identifier.
 	bool FindChunk(uint32_t id, uint32_t &size);
+	void CloseOwnFile();
+	bool ReopenForDecoders(const char *fileName, uint16_t formatTag);
 
 	waveFormat_t format = {};
 	axFile *file = nullptr;

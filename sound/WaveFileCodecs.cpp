@@ -42,6 +42,19 @@ bool CountFits(int64_t values, uint32_t rate) {
 
 }  // namespace
 
+// The compressed file itself, read as it is by the sample cache for the
+// decoders that play it.
+bool axWaveFile::ReopenForDecoders(const char *fileName, uint16_t formatTag) {
+	format.formatTag = formatTag;
+	file = axLib::fileSystem->OpenFileRead(fileName);
+	if (!file) {
+		return false;
+	}
+	ownsFile = true;
+	dataSize = static_cast<uint32_t>(file->Length());
+	return true;
+}
+
 int axWaveFile::OpenOGG(const char *fileName, waveFormat_t *formatOut) {
 	Close();
 	format = {};
@@ -76,13 +89,9 @@ int axWaveFile::OpenOGG(const char *fileName, waveFormat_t *formatOut) {
 	sampleCount = static_cast<uint32_t>(values);
 	if (s_realTimeDecoding.GetBool()) {
 		CloseOGG();
-		format.formatTag = WAVE_FORMAT_TAG_OGG;
-		file = axLib::fileSystem->OpenFileRead(fileName);
-		if (!file) {
+		if (!ReopenForDecoders(fileName, WAVE_FORMAT_TAG_OGG)) {
 			return -1;
 		}
-		ownsFile = true;
-		dataSize = static_cast<uint32_t>(file->Length());
 	} else {
 		dataSize = sampleCount * 2;
 	}
@@ -120,11 +129,7 @@ int axWaveFile::CloseOGG() {
 	}
 	Mem_Free(oggImage);
 	oggImage = nullptr;
-	if (file && ownsFile) {
-		axLib::fileSystem->CloseFile(file);
-	}
-	file = nullptr;
-	ownsFile = false;
+	CloseOwnFile();
 	return 0;
 }
 
@@ -184,13 +189,9 @@ int axWaveFile::OpenMP3(const char *fileName, waveFormat_t *formatOut) {
 	sampleCount = static_cast<uint32_t>(values);
 	if (s_realTimeDecoding.GetBool()) {
 		CloseMP3();
-		format.formatTag = WAVE_FORMAT_TAG_MP3;
-		file = axLib::fileSystem->OpenFileRead(fileName);
-		if (!file) {
+		if (!ReopenForDecoders(fileName, WAVE_FORMAT_TAG_MP3)) {
 			return -1;
 		}
-		ownsFile = true;
-		dataSize = static_cast<uint32_t>(file->Length());
 	} else {
 		format.formatTag = WAVE_FORMAT_TAG_PCM;
 		dataSize = sampleCount * 2;
@@ -241,10 +242,6 @@ int axWaveFile::CloseMP3() {
 	mp3Stream = nullptr;
 	Mem_Free(mp3Image);
 	mp3Image = nullptr;
-	if (file && ownsFile) {
-		axLib::fileSystem->CloseFile(file);
-	}
-	file = nullptr;
-	ownsFile = false;
+	CloseOwnFile();
 	return 0;
 }
