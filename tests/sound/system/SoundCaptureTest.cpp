@@ -113,6 +113,23 @@ TEST_F(SoundCaptureTest, ThreeBlocksHoldTheTonePlayed) {
 	EXPECT_GT(loudest, 500);
 }
 
+TEST_F(SoundCaptureTest, FailuresLeaveTheSystemUnmutedAndTheFilesClosed) {
+	Start(2);
+	files.refuseWrites = true;
+	world->AVIOpen("capture/", "none");
+	EXPECT_FALSE(world->IsCapturing());
+	EXPECT_FALSE(soundSystemLocal.muted);
+	files.refuseWrites = false;
+	world->AVIOpen("capture/", "late");
+	ASSERT_TRUE(world->IsCapturing());
+	files.refuseWrites = true;
+	EXPECT_THROW(world->AVIClose(), axException);
+	EXPECT_EQ(common->errors.back(), "Couldn't write capture/late.wav");
+	EXPECT_FALSE(world->IsCapturing());
+	EXPECT_FALSE(soundSystemLocal.muted);
+	EXPECT_EQ(files.openFiles, 0);
+}
+
 TEST_F(SoundCaptureTest, SixSpeakersLeaveSixRawFiles) {
 	Start(6);
 	world->AVIOpen("capture/", "surround");
