@@ -10,6 +10,7 @@
 #include "platform/Threads.h"
 #include "sound/SampleDecoder.h"
 #include "sound/SoundCache.h"
+#include "sound/SoundSaveRecords.h"
 #include "sound/SoundShader.h"
 #include "sound/SoundSystemLocal.h"
 #include "sound/SoundWorldLocal.h"
@@ -18,119 +19,6 @@ namespace {
 
 // Save games of older versions carry no slow-motion and suit fields.
 constexpr int SAVEGAME_VERSION_SLOWMO = 17;
-// File names are never longer.
-constexpr int MAX_SAVED_NAME = 1024;
-
-// The typed reads of a restore: every value must be in the file.
-class axSaveReader {
-public:
-	explicit axSaveReader(axFile *file) : file(file) {}
-
-	int Int() {
-		int value = 0;
-		Check(file->ReadInt(value), 4);
-		return value;
-	}
-	float Float() {
-		float value = 0.0f;
-		Check(file->ReadFloat(value), 4);
-		return value;
-	}
-	bool Bool() {
-		bool value = false;
-		Check(file->ReadBool(value), 1);
-		return value;
-	}
-	axVec3 Vec3() {
-		axVec3 value;
-		Check(file->ReadVec3(value), 12);
-		return value;
-	}
-	axMat3 Mat3() {
-		axMat3 value;
-		Check(file->ReadMat3(value), 36);
-		return value;
-	}
-	void Raw(void *out, int bytes) { Check(file->Read(out, bytes), bytes); }
-	axStr String() {
-		const int length = Int();
-		if (length < 0 || length > MAX_SAVED_NAME || (file->Length() > 0 && length > file->Length() - file->Tell())) {
-			Fail("bad string length", length);
-			return axStr();
-		}
-		char text[MAX_SAVED_NAME + 1];
-		Raw(text, length);
-		text[length] = '\0';
-		return axStr(text);
-	}
-	// Bytes left when the file knows its length, else -1.
-	int Left() const { return file->Length() > 0 ? file->Length() - file->Tell() : -1; }
-
-	// Raises the world's error: the restore is abandoned.
-	void Fail(const char *what, int value = 0) {
-		axLib::common->Error("axSoundWorldLocal::ReadFromSaveGame: %s %d", what, value);
-	}
-
-private:
-	void Check(int got, int wanted) {
-		if (got != wanted) {
-			Fail("truncated at", file->Tell());
-		}
-	}
-	axFile *file;
-};
-
-void ReadParms(axSaveReader &in, axSoundShaderParms &parms) {
-	parms.minDistance = in.Float();
-	parms.maxDistance = in.Float();
-	parms.volume = in.Float();
-	parms.shakes = in.Float();
-	parms.soundShaderFlags = in.Int();
-	parms.soundClass = in.Int();
-}
-
-void ReadChannel(axSaveReader &in, axSoundChannel &channel) {
-	channel.active = in.Bool();
-	uint8_t pad[3];
-	in.Raw(pad, 3);
-	channel.startTime44k = in.Int();
-	channel.gameStartTime44k = in.Int();
-	ReadParms(in, channel.parms);
-	in.Int();
-	channel.channelId = in.Int();
-	in.Int();
-	in.Int();
-	channel.startSample = nullptr;
-	channel.shader = nullptr;
-	channel.diversity = in.Float();
-	channel.lastGain = in.Float();
-	for (float &gain : channel.lastSpeakerGains) {
-		gain = in.Float();
-	}
-	channel.fade.fadeStart44kHz = in.Int();
-	channel.fade.fadeEnd44kHz = in.Int();
-	channel.fade.fadeStartVolume = in.Float();
-	channel.fade.fadeEndVolume = in.Float();
-}
-
-// The raw float as the target stores it: big-endian on every host.
-void WriteBigEndianFloat(axFile *file, float value) {
-	uint32_t bits;
-	std::memcpy(&bits, &value, 4);
-	const uint8_t bytes[4] = { static_cast<uint8_t>(bits >> 24), static_cast<uint8_t>(bits >> 16),
-		static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits) };
-	file->Write(bytes, 4);
-}
-
-float ReadBigEndianFloat(axSaveReader &in) {
-	uint8_t bytes[4];
-	in.Raw(bytes, 4);
-	const uint32_t bits = static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
-		static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
-	float value;
-	std::memcpy(&value, &bits, 4);
-	return value;
-}
 
 int SaveGameVersion() {
 	return session ? session->GetSaveGameVersion() : SAVEGAME_VERSION_SLOWMO;
@@ -138,47 +26,6 @@ int SaveGameVersion() {
 
 }  // namespace
 
-void axSoundWorldLocal::WriteToSaveGameSoundShaderParms(axFile *file, const axSoundShaderParms &parms) {
-	file->WriteFloat(parms.minDistance);
-	file->WriteFloat(parms.maxDistance);
-	file->WriteFloat(parms.volume);
-	file->WriteFloat(parms.shakes);
-	file->WriteInt(parms.soundShaderFlags);
-	file->WriteInt(parms.soundClass);
-}
-
-void axSoundWorldLocal::ReadFromSaveGameSoundShaderParms(axFile *file, axSoundShaderParms &parms) {
-	axSaveReader in(file);
-	ReadParms(in, parms);
-}
-
-void axSoundWorldLocal::WriteToSaveGameSoundChannel(axFile *file, const axSoundChannel &channel) {
-	file->WriteBool(channel.active);
-	file->WriteUnsignedChar(0);
-	file->WriteUnsignedChar(0);
-	file->WriteUnsignedChar(0);
-	file->WriteInt(channel.startTime44k);
-	file->WriteInt(channel.gameStartTime44k);
-	WriteToSaveGameSoundShaderParms(file, channel.parms);
-	file->WriteInt(0);
-	file->WriteInt(channel.channelId);
-	file->WriteInt(0);
-	file->WriteInt(0);
-	file->WriteFloat(channel.diversity);
-	file->WriteFloat(channel.lastGain);
-	for (float gain : channel.lastSpeakerGains) {
-		file->WriteFloat(gain);
-	}
-	file->WriteInt(channel.fade.fadeStart44kHz);
-	file->WriteInt(channel.fade.fadeEnd44kHz);
-	file->WriteFloat(channel.fade.fadeStartVolume);
-	file->WriteFloat(channel.fade.fadeEndVolume);
-}
-
-void axSoundWorldLocal::ReadFromSaveGameSoundChannel(axFile *file, axSoundChannel &channel) {
-	axSaveReader in(file);
-	ReadChannel(in, channel);
-}
 
 void axSoundWorldLocal::WriteToSaveGame(axFile *file) {
 	file->WriteVec3(listenerOrigin);
