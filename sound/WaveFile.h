@@ -70,6 +70,7 @@ private:
 	// Reads chunk headers, skipping the bodies of others, until one with the identifier.
 	bool FindChunk(uint32_t id, uint32_t &size);
 	void CloseOwnFile();
+	bool OpenAfresh(const char *fileName);
 	bool ReopenForDecoders(const char *fileName, uint16_t formatTag);
 
 	waveFormat_t format = {};

@@ -42,6 +42,15 @@ bool CountFits(int64_t values, uint32_t rate) {
 
 }  // namespace
 
+// Nothing of an earlier file left, this one opened.
+bool axWaveFile::OpenAfresh(const char *fileName) {
+	Close();
+	format = {};
+	file = axLib::fileSystem->OpenFileRead(fileName);
+	ownsFile = file != nullptr;
+	return ownsFile;
+}
+
 // The compressed file itself, read as it is by the sample cache for the
 // decoders that play it.
 bool axWaveFile::ReopenForDecoders(const char *fileName, uint16_t formatTag) {
@@ -56,13 +65,9 @@ bool axWaveFile::ReopenForDecoders(const char *fileName, uint16_t formatTag) {
 }
 
 int axWaveFile::OpenOGG(const char *fileName, waveFormat_t *formatOut) {
-	Close();
-	format = {};
-	file = axLib::fileSystem->OpenFileRead(fileName);
-	if (!file) {
+	if (!OpenAfresh(fileName)) {
 		return -1;
 	}
-	ownsFile = true;
 	axCriticalSectionLock lock(1);
 	oggImage = ReadImage(file);
 	if (!ogg.Open(oggImage, file->Length())) {
@@ -134,13 +139,9 @@ int axWaveFile::CloseOGG() {
 }
 
 int axWaveFile::OpenMP3(const char *fileName, waveFormat_t *formatOut) {
-	Close();
-	format = {};
-	file = axLib::fileSystem->OpenFileRead(fileName);
-	if (!file) {
+	if (!OpenAfresh(fileName)) {
 		return -1;
 	}
-	ownsFile = true;
 	axCriticalSectionLock lock(1);
 	mp3Image = ReadImage(file);
 	if (!mp3Image) {
