@@ -2,9 +2,12 @@
 #define VORN3_RENDERER_BACKEND_H
 
 // The back end: runs a frame's commands on the thread that holds the GL
-// context. A frame draws nothing yet and ends in its buffer swap.
+// context.
 
 #include "renderer/GLConfig.h"
+
+struct renderCommand_t;
+struct copyRenderCommand_t;
 
 // What one texture unit has bound, as far as the back end knows; -1 is
 // unknown, so the next bind goes to GL.
@@ -39,7 +42,13 @@ struct backEndState_t {
 
 extern backEndState_t backEnd;
 
-void RB_ExecuteBackEndCommands();
+// Runs a frame's list; null or a lone RC_NOP runs nothing at all. With a buffer,
+// the rectangle (x, y, width, height) is read into it as RGBA before the
+// list's swap, or after the list when it has none.
+void RB_ExecuteBackEndCommands(const renderCommand_t *cmds, const int *readbackRect = nullptr,
+	unsigned char *readbackBuffer = nullptr);
+void RB_CopyRenderCommand(const copyRenderCommand_t *cmd);
+void RB_SwapBuffers();
 // Makes a texture unit the active one ("GL_SelectTexture: unit = %i" for a
 // unit the GL does not have).
 void GL_SelectTexture(int unit);

@@ -5,6 +5,7 @@
 #include "platform/GLimp.h"
 #include "platform/Input.h"
 #include "platform/RenderThread.h"
+#include "renderer/FrameData.h"
 #include "renderer/GLConfig.h"
 #include "renderer/TextureUploadGL.h"
 #include "sound/SoundSystem.h"
@@ -102,6 +103,7 @@ void R_InitOpenGL() {
 	glConfig.hasSharedPalette = false;
 	glConfig.isInitialized = true;
 	textureUpload = &textureUploadGL;
+	R_InitFrameData();
 	// Mixing starts once there is a window to play for.
 	soundSystem->InitHW();
 }
@@ -112,6 +114,7 @@ void R_ShutdownOpenGL() {
 		return;
 	}
 	soundSystem->ShutdownHW();
+	R_ShutdownFrameData();
 	Sys_ShutdownInput();
 	GLimp_Shutdown();
 	glConfig.isInitialized = false;
