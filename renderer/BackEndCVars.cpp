@@ -19,3 +19,7 @@ axCVar r_showOverDraw("r_showOverDraw", "0", CVAR_RENDERER | CVAR_INTEGER | CVAR
 	axCmdSystem::CompleteIntegerRange<0, 3>);
 axCVar r_debugRenderToTexture("r_debugRenderToTexture", "0", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC,
 	"1 = print the counts of the commands of each frame");
+axCVar r_useStateCaching("r_useStateCaching", "1", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
+	"avoid redundant state changes in GL_*() calls");
+axCVar r_useScissor("r_useScissor", "1", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
+	"scissor clip as portals and lights are processed");

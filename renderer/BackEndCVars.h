@@ -15,5 +15,7 @@ extern axCVar r_skipCopyTexture;
 extern axCVar r_singleArea;
 extern axCVar r_showOverDraw;
 extern axCVar r_debugRenderToTexture;
+extern axCVar r_useStateCaching;
+extern axCVar r_useScissor;
 
 #endif

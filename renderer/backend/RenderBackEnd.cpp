@@ -62,6 +62,7 @@ void RB_ExecuteBackEndCommands(const renderCommand_t *cmds, const int *readbackR
 		TakePendingReadback();
 		return;
 	}
+	GL_ResetDefaultState();
 	imageManager->R_CompleteBackgroundImageLoad();
 	for (const renderCommand_t *cmd = cmds; cmd; cmd = cmd->next) {
 		switch (cmd->commandId) {
