@@ -8,6 +8,8 @@
 #include "renderer/FrameData.h"
 #include "renderer/GLConfig.h"
 #include "renderer/TextureUploadGL.h"
+#include "renderer/backend/GLProbe.h"
+#include "renderer/frontend/BackEndSelect.h"
 #include "sound/SoundSystem.h"
 
 axGLConfig glConfig;
@@ -92,20 +94,14 @@ void R_InitOpenGL() {
 		}
 	}
 	Sys_InitInput();
-	// What every GL this renderer runs on offers; the driver's limits stay
-	// unknown (0) until they are queried.
-	glConfig.maxTextureUnits = MAX_TEXTURE_UNITS;
-	glConfig.maxAnisotropy = 1.0f;
-	glConfig.hasTextureCompression = false;
-	glConfig.hasLodBias = true;
-	glConfig.hasCubeMap = true;
-	glConfig.hasTexture3D = true;
-	glConfig.hasSharedPalette = false;
-	glConfig.isInitialized = true;
-	textureUpload = &textureUploadGL;
-	R_InitFrameData();
 	// Mixing starts once there is a window to play for.
 	soundSystem->InitHW();
+	R_ProbeGLConfig();
+	R_ARB2_Init();
+	textureUpload = &textureUploadGL;
+	r_renderer.SetModified();
+	SetbackEndRenderer();
+	R_InitFrameData();
 }
 
 void R_ShutdownOpenGL() {
@@ -118,5 +114,7 @@ void R_ShutdownOpenGL() {
 	Sys_ShutdownInput();
 	GLimp_Shutdown();
 	glConfig.isInitialized = false;
+	// The strings belonged to the context.
+	glConfig.vendorText = glConfig.rendererText = glConfig.versionText = glConfig.extensionText = nullptr;
 	textureUpload = &textureRecorder;
 }

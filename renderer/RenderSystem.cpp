@@ -11,6 +11,7 @@
 #include "renderer/MegaTexture.h"
 #include "renderer/ModelManager.h"
 #include "renderer/RenderInit.h"
+#include "renderer/backend/GfxInfo.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/trisurf/TriSurf.h"
 
@@ -25,6 +26,7 @@ void axRenderSystemLocal::Init() {
 	renderModelManager->Init();
 	cmdSystem->AddCommand("MakeMegaTexture", axMegaTexture::MakeMegaTexture_f, CMD_FL_RENDERER | CMD_FL_CHEAT,
 		"processes giant images");
+	cmdSystem->AddCommand("gfxInfo", R_GfxInfo_f, CMD_FL_RENDERER, "show graphics info");
 }
 
 void axRenderSystemLocal::InitOpenGL() {
@@ -46,6 +48,7 @@ void axRenderSystemLocal::Shutdown() {
 	imageManager->ReleaseAll();
 	R_StopCinematicDecoder();
 	cmdSystem->RemoveCommand("MakeMegaTexture");
+	cmdSystem->RemoveCommand("gfxInfo");
 }
 
 bool axRenderSystemLocal::IsOpenGLRunning() const {

@@ -17,6 +17,7 @@
 #include "renderer/RenderMemory.h"
 #include "renderer/RenderThread.h"
 #include "renderer/backend/ReadPixels.h"
+#include "renderer/frontend/BackEndSelect.h"
 #include "renderer/frontend/RenderCommands.h"
 
 #ifndef GL_FRONT
@@ -31,6 +32,7 @@ void axRenderSystemLocal::BeginFrame(int windowWidth, int windowHeight) {
 		return;
 	}
 	imageManager->CheckCvars();
+	SetbackEndRenderer();
 	if (forcedViewSize[0] != 0) {
 		windowWidth = forcedViewSize[0];
 		windowHeight = forcedViewSize[1];

@@ -267,6 +267,16 @@ window)
   # The GL layer's static start-up made its settings file and option files.
   grep -aqx "LIBGL_NOPSA 1" X/palvex/Vitreo/vitreo.cfg || fail "no GL layer settings file"
   [ "$(cat X/palvex/Vitreo/LIBGL_MIPMAP)" = 3 ] || fail "no GL layer option file"
+  # The driver's strings and extensions, and the back end chosen from them.
+  windowed +set r_multiSamples 0 +gfxInfo +quit
+  expect_status 0
+  grep -aq "^OpenGL renderer: .*llvmpipe" out.txt || fail "no llvmpipe renderer line"
+  expect_line "...using GL_ARB_multitexture"
+  expect_line "X..GL_EXT_shared_texture_palette not found"
+  expect_line "using ARB2 AmigaOS4 renderSystem"
+  grep -aq "^GL_RENDERER: .*llvmpipe" out.txt || fail "gfxInfo names no llvmpipe"
+  expect_line "ARB path ENABLED"
+  expect_line "ARB2 path ENABLED (ACTIVE)"
   windowed +set r_multithread 1 +quit
   expect_status 0
   expect_line "Enable multi-threading rendering"

@@ -1,0 +1,12 @@
+#ifndef VORN3_RENDERER_BACKEND_GLPROBE_H
+#define VORN3_RENDERER_BACKEND_GLPROBE_H
+
+// Fills the GL configuration from the current context's strings, limits
+// and extensions, logging each extension as used or not found.
+void R_ProbeGLConfig();
+// The stencil operations of shadow drawing: the wrapping ones when the
+// driver has them.
+extern int stencilIncrOp;
+extern int stencilDecrOp;
+
+#endif
