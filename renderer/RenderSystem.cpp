@@ -12,6 +12,7 @@
 #include "renderer/ModelManager.h"
 #include "renderer/RenderInit.h"
 #include "renderer/backend/GfxInfo.h"
+#include "renderer/backend/ScreenShot.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/trisurf/TriSurf.h"
 
@@ -27,6 +28,7 @@ void axRenderSystemLocal::Init() {
 	cmdSystem->AddCommand("MakeMegaTexture", axMegaTexture::MakeMegaTexture_f, CMD_FL_RENDERER | CMD_FL_CHEAT,
 		"processes giant images");
 	cmdSystem->AddCommand("gfxInfo", R_GfxInfo_f, CMD_FL_RENDERER, "show graphics info");
+	cmdSystem->AddCommand("screenshot", R_ScreenShot_f, CMD_FL_RENDERER, "takes a screenshot");
 }
 
 void axRenderSystemLocal::InitOpenGL() {
@@ -49,6 +51,7 @@ void axRenderSystemLocal::Shutdown() {
 	R_StopCinematicDecoder();
 	cmdSystem->RemoveCommand("MakeMegaTexture");
 	cmdSystem->RemoveCommand("gfxInfo");
+	cmdSystem->RemoveCommand("screenshot");
 }
 
 bool axRenderSystemLocal::IsOpenGLRunning() const {

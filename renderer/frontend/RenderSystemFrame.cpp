@@ -75,6 +75,14 @@ void axRenderSystemLocal::EndFrame(int *frontEndMsec, int *backEndMsec) {
 	if (!glConfig.isInitialized) {
 		return;
 	}
+	if (captureBuffer) {
+		const int *rect = captureRect;
+		unsigned char *buffer = captureBuffer;
+		captureRect = nullptr;
+		captureBuffer = nullptr;
+		EndFrameRect(rect, buffer, frontEndMsec, backEndMsec);
+		return;
+	}
 	FinishFrameCommands(frontEndMsec, backEndMsec);
 	if (glimpRenderThreadEnabled) {
 		R_HandOffFrameToRenderThread(nullptr, nullptr);
@@ -94,9 +102,13 @@ void axRenderSystemLocal::EndFrameReadback(unsigned char *rgba, int *frontEndMse
 	if (!glConfig.isInitialized) {
 		return;
 	}
-	FinishFrameCommands(frontEndMsec, backEndMsec);
 	const renderCrop_t &crop = CurrentCrop();
 	const int rect[4] = {crop.x, crop.y, crop.width, crop.height};
+	EndFrameRect(rect, rgba, frontEndMsec, backEndMsec);
+}
+
+void axRenderSystemLocal::EndFrameRect(const int *rect, unsigned char *rgba, int *frontEndMsec, int *backEndMsec) {
+	FinishFrameCommands(frontEndMsec, backEndMsec);
 	if (glimpRenderThreadEnabled) {
 		R_HandOffFrameToRenderThread(rect, rgba);
 	} else {

@@ -49,6 +49,14 @@ public:
 	// The GL configuration's size, put back at the end of the frame.
 	int32_t savedVidWidth = 0;
 	int32_t savedVidHeight = 0;
+	// Set while a screenshot redraws the screen.
+	bool screenshotActive = false;
+	// Pixel offset of the viewport, for the tiles of a large capture.
+	int32_t viewportShift[2] = {0, 0};
+	// A capture of the next frame: EndFrame reads this rectangle into the
+	// buffer (RGBA) before the frame's swap, then clears both.
+	const int *captureRect = nullptr;
+	unsigned char *captureBuffer = nullptr;
 
 private:
 	// The end of a frame up to the swap command, common to both endings.
@@ -56,6 +64,8 @@ private:
 	// Runs the current list on this thread unless it is empty or skipped,
 	// then starts a new one.
 	void ExecuteCommandsInline();
+	// Ends the frame reading the rectangle into rgba before the swap.
+	void EndFrameRect(const int *rect, unsigned char *rgba, int *frontEndMsec, int *backEndMsec);
 };
 
 extern axRenderSystemLocal renderSystemLocal;

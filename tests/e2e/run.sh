@@ -277,6 +277,27 @@ window)
   grep -aq "^GL_RENDERER: .*llvmpipe" out.txt || fail "gfxInfo names no llvmpipe"
   expect_line "ARB path ENABLED"
   expect_line "ARB2 path ENABLED (ACTIVE)"
+  # Screenshots of a frame cleared blue, the same with the render thread;
+  # numbers skip the files that exist, and bad sizes are refused.
+  windowed +set r_multiSamples 0 +set r_clear "0 0 1" +screenshot +screenshot 300 7 +screenshot 0 5 +screenshot 30000 30000 +quit
+  expect_status 0
+  expect_line "Wrote screenshots/shot00001.tga"
+  expect_line "Wrote screenshots/shot00002.tga"
+  expect_line "screenshot: bad size 0 x 5"
+  expect_line "screenshot: bad size 30000 x 30000"
+  windowed +set r_multiSamples 0 +set r_multithread 1 +set r_clear "0 0 1" +screenshot +quit
+  expect_status 0
+  expect_line "Wrote screenshots/shot00003.tga"
+  shots=$(find S -name 'shot0000*.tga' | sort)
+  python3 - $shots <<'PY' || fail "the screenshots are not the window's blue frame"
+import sys
+first, small, threaded = (open(name, 'rb').read() for name in sys.argv[1:])
+width, height = first[12] | first[13] << 8, first[14] | first[15] << 8
+assert (first[2], first[16]) == (2, 24) and len(first) == 18 + width * height * 3, first[:18]
+assert first[18:] == b'\xff\x00\x00' * (width * height)
+assert small[12:16] == bytes([44, 1, 7, 0]) and small[18:] == b'\xff\x00\x00' * (300 * 7)
+assert threaded == first
+PY
   windowed +set r_multithread 1 +quit
   expect_status 0
   expect_line "Enable multi-threading rendering"
