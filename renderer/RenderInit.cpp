@@ -9,6 +9,7 @@
 #include "renderer/GLConfig.h"
 #include "renderer/TextureUploadGL.h"
 #include "renderer/backend/GLProbe.h"
+#include "renderer/backend/GammaRamp.h"
 #include "renderer/frontend/BackEndSelect.h"
 #include "sound/SoundSystem.h"
 
@@ -102,6 +103,7 @@ void R_InitOpenGL() {
 	r_renderer.SetModified();
 	SetbackEndRenderer();
 	R_InitFrameData();
+	R_StartGammaSettings();
 }
 
 void R_ShutdownOpenGL() {

@@ -16,6 +16,7 @@
 #include "renderer/ImageManager.h"
 #include "renderer/RenderMemory.h"
 #include "renderer/RenderThread.h"
+#include "renderer/backend/GammaRamp.h"
 #include "renderer/backend/ReadPixels.h"
 #include "renderer/frontend/BackEndSelect.h"
 #include "renderer/frontend/RenderCommands.h"
@@ -31,7 +32,6 @@ void axRenderSystemLocal::BeginFrame(int windowWidth, int windowHeight) {
 	if (!glConfig.isInitialized) {
 		return;
 	}
-	imageManager->CheckCvars();
 	SetbackEndRenderer();
 	if (forcedViewSize[0] != 0) {
 		windowWidth = forcedViewSize[0];
@@ -60,6 +60,7 @@ void axRenderSystemLocal::FinishFrameCommands(int *frontEndMsec, int *backEndMse
 		*backEndMsec = 0;
 	}
 	std::memset(&frameCounters, 0, sizeof(frameCounters));
+	R_CheckGammaSettings();
 	auto *cmd = R_AppendRenderCommand(sizeof(renderCommand_t));
 	cmd->commandId = RC_SWAP_BUFFERS;
 }
