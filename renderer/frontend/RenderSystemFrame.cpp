@@ -1,8 +1,6 @@
 // The frame cycle: the command list of a frame, its crops and captures.
 #include "renderer/frontend/RenderSystemLocal.h"
 
-#include <cstring>
-
 #include "framework/Common.h"
 #include "framework/EventLoop.h"
 #include "platform/GLimp.h"
@@ -19,6 +17,7 @@
 #include "renderer/backend/GammaRamp.h"
 #include "renderer/backend/ReadPixels.h"
 #include "renderer/frontend/BackEndSelect.h"
+#include "renderer/frontend/FrameReport.h"
 #include "renderer/frontend/RenderCommands.h"
 
 #ifndef GL_FRONT
@@ -59,7 +58,7 @@ void axRenderSystemLocal::FinishFrameCommands(int *frontEndMsec, int *backEndMse
 	if (backEndMsec) {
 		*backEndMsec = 0;
 	}
-	std::memset(&frameCounters, 0, sizeof(frameCounters));
+	R_ReportFrameCounters();
 	R_CheckGammaSettings();
 	auto *cmd = R_AppendRenderCommand(sizeof(renderCommand_t));
 	cmd->commandId = RC_SWAP_BUFFERS;

@@ -3,10 +3,12 @@
 #include <cstdint>
 
 #include "framework/CVarSystem.h"
+#include "framework/Common.h"
 #include "platform/GLimp.h"
 #include "renderer/FrameCounters.h"
 #include "renderer/FrameData.h"
 #include "renderer/RenderMemory.h"
+#include "renderer/frontend/FrameReport.h"
 #include "renderer/frontend/RenderCommands.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/support/DeclaredVariables.h"
@@ -194,6 +196,26 @@ TEST_F(FrameMemoryTest, StaticAllocationsAreCountedEvenWhenEmpty) {
 	EXPECT_EQ(1, frameCounters.freeCount);
 	EXPECT_EQ(40, staticAllocCount);
 	EXPECT_TRUE(common->printed.empty());
+}
+
+TEST_F(FrameMemoryTest, TheReportPrintsWhatItsSettingsAskForAndClearsTheCounters) {
+	axCommon *const saved = ::common;
+	::common = &*common;
+	R_FrameAlloc(100);
+	frameCounters.allocCount = 3;
+	frameCounters.freeCount = 2;
+	cvarSystem->SetCVarBool("r_showMemory", true);
+	cvarSystem->SetCVarBool("r_showAlloc", true);
+	R_ReportFrameCounters();
+	// The high-water mark is the one from before the count.
+	EXPECT_EQ(common->printed, "alloc:3 free:2\nframeData: 144 (0)\n");
+	EXPECT_EQ(0, frameCounters.allocCount);
+	common->Clear();
+	cvarSystem->SetCVarBool("r_showAlloc", false);
+	R_ReportFrameCounters();
+	EXPECT_EQ(common->printed, "frameData: 144 (144)\n");
+	cvarSystem->SetCVarBool("r_showMemory", false);
+	::common = saved;
 }
 
 }
