@@ -11,8 +11,10 @@
 #include "renderer/MegaTexture.h"
 #include "renderer/ModelManager.h"
 #include "renderer/RenderInit.h"
+#include "renderer/backend/GLProbe.h"
 #include "renderer/backend/GfxInfo.h"
 #include "renderer/backend/ScreenShot.h"
+#include "renderer/backend/VidRestart.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/trisurf/TriSurf.h"
 
@@ -29,12 +31,14 @@ void axRenderSystemLocal::Init() {
 		"processes giant images");
 	cmdSystem->AddCommand("gfxInfo", R_GfxInfo_f, CMD_FL_RENDERER, "show graphics info");
 	cmdSystem->AddCommand("screenshot", R_ScreenShot_f, CMD_FL_RENDERER, "takes a screenshot");
+	cmdSystem->AddCommand("vid_restart", R_RestartVideo, CMD_FL_RENDERER, "restarts renderSystem");
 }
 
 void axRenderSystemLocal::InitOpenGL() {
 	if (!glConfig.isInitialized) {
 		R_InitOpenGL();
 		imageManager->ReloadAllImages();
+		R_ReportGLError();
 	}
 }
 
@@ -52,6 +56,7 @@ void axRenderSystemLocal::Shutdown() {
 	cmdSystem->RemoveCommand("MakeMegaTexture");
 	cmdSystem->RemoveCommand("gfxInfo");
 	cmdSystem->RemoveCommand("screenshot");
+	cmdSystem->RemoveCommand("vid_restart");
 }
 
 bool axRenderSystemLocal::IsOpenGLRunning() const {

@@ -118,3 +118,10 @@ void R_ProbeGLConfig() {
 	glConfig.versionNumber = static_cast<float>(std::atof(glConfig.versionText));
 	CheckExtensions();
 }
+
+void R_ReportGLError() {
+	const GLenum error = glGetError();
+	if (error != GL_NO_ERROR) {
+		common->Printf("glGetError() = 0x%x\n", error);
+	}
+}

@@ -288,6 +288,16 @@ window)
   windowed +set r_multiSamples 0 +set r_multithread 1 +set r_clear "0 0 1" +screenshot +quit
   expect_status 0
   expect_line "Wrote screenshots/shot00003.tga"
+  # A full restart makes the context anew, on either thread, and frames
+  # still capture; a partial one keeps it.
+  for thread in 0 1; do
+    windowed +set r_multiSamples 0 +set r_multithread $thread +set r_clear "0 0 1" +vid_restart +vid_restart partial \
+      +screenshot after_restart_$thread.tga +quit
+    expect_status 0
+    [ "$(grep -ac -- '----- Initializing OpenGL -----' out.txt)" = 2 ] || fail "vid_restart made no second context"
+    expect_line "Wrote after_restart_$thread.tga"
+  done
+  cmp -s "$(find S -name after_restart_0.tga)" "$(find S -name after_restart_1.tga)" || fail "the restarts' captures differ"
   shots=$(find S -name 'shot0000*.tga' | sort)
   python3 - $shots <<'PY' || fail "the screenshots are not the window's blue frame"
 import sys
