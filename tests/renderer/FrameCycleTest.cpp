@@ -14,6 +14,7 @@
 #include "renderer/RenderThread.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "tests/framework/EngineTest.h"
+#include "tests/renderer/RendererWindow.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"
 
@@ -26,14 +27,8 @@ protected:
 	void SetUp() override {
 		saved = common;
 		common = &*recorded;
-		XInitThreads();
-		ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-		cvarSystem->SetCVarBool("r_multithread", GetParam());
-		cvarSystem->SetCVarInteger("r_multiSamples", 0);
 		cvarSystem->SetCVarString("r_clear", "0 0 1");
-		GLimp_InitMultithread();
-		renderSystem->InitOpenGL();
-		ASSERT_TRUE(renderSystem->IsOpenGLRunning());
+		ASSERT_NO_FATAL_FAILURE(StartRendererWindow(GetParam()));
 	}
 	void TearDown() override {
 		renderSystem->Shutdown();

@@ -13,6 +13,7 @@
 #include "renderer/Material.h"
 #include "renderer/RenderSystem.h"
 #include "tests/framework/EngineTest.h"
+#include "tests/renderer/RendererWindow.h"
 #include "tests/support/RecordingCommon.h"
 
 namespace {
@@ -24,13 +25,7 @@ protected:
 	void SetUp() override {
 		saved = common;
 		common = &*recorded;
-		XInitThreads();
-		ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-		cvarSystem->SetCVarBool("r_multithread", false);
-		cvarSystem->SetCVarInteger("r_multiSamples", 0);
-		GLimp_InitMultithread();
-		renderSystem->InitOpenGL();
-		ASSERT_TRUE(renderSystem->IsOpenGLRunning());
+		ASSERT_NO_FATAL_FAILURE(StartRendererWindow(false));
 		GL_ResetDefaultState();
 	}
 	void TearDown() override {

@@ -11,23 +11,12 @@
 #include "renderer/frontend/FrameReport.h"
 #include "renderer/frontend/RenderCommands.h"
 #include "renderer/trisurf/TriSurf.h"
-#include "tests/support/DeclaredVariables.h"
 #include "tests/support/RecordingCommon.h"
+#include "tests/support/TriSurfEnvironment.h"
 
 namespace {
 
-class FrameMemoryEnvironment : public axDeclaredVariablesEnvironment {
-public:
-	void SetUp() override {
-		axDeclaredVariablesEnvironment::SetUp();
-		R_InitTriSurfData();
-	}
-	void TearDown() override {
-		R_ShutdownTriSurfData();
-		axDeclaredVariablesEnvironment::TearDown();
-	}
-};
-testing::Environment *const environment = testing::AddGlobalTestEnvironment(new FrameMemoryEnvironment);
+testing::Environment *const environment = testing::AddGlobalTestEnvironment(new axTriSurfEnvironment);
 
 class FrameMemoryTest : public testing::Test {
 protected:
