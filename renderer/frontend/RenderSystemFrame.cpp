@@ -1,6 +1,7 @@
 // The frame cycle: the command list of a frame, its crops and captures.
 #include "renderer/frontend/RenderSystemLocal.h"
 
+#include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "framework/EventLoop.h"
 #include "platform/GLimp.h"
@@ -12,6 +13,7 @@
 #include "renderer/GLDefs.h"
 #include "renderer/ImageFiles.h"
 #include "renderer/ImageManager.h"
+#include "renderer/RenderCVars.h"
 #include "renderer/RenderMemory.h"
 #include "renderer/RenderThread.h"
 #include "renderer/backend/GammaRamp.h"
@@ -27,10 +29,33 @@
 #define GL_BACK 0x0405
 #endif
 
+static axCVar r_screenFraction("r_screenFraction", "100", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC,
+	"for testing fill rate, the resolution of the entire screen can be changed");
+
+namespace {
+
+// A locked scene draws unscissored; the setting comes back when unlocked.
+void FollowLockedSurfaces() {
+	static bool scissorBeforeLock = true;
+	if (!r_lockSurfaces.IsModified()) {
+		return;
+	}
+	r_lockSurfaces.ClearModified();
+	if (r_lockSurfaces.GetBool()) {
+		scissorBeforeLock = r_useScissor.GetBool();
+		r_useScissor.SetBool(false);
+	} else {
+		r_useScissor.SetBool(scissorBeforeLock);
+	}
+}
+
+}
+
 void axRenderSystemLocal::BeginFrame(int windowWidth, int windowHeight) {
 	if (!glConfig.isInitialized) {
 		return;
 	}
+	FollowLockedSurfaces();
 	SetbackEndRenderer();
 	if (forcedViewSize[0] != 0) {
 		windowWidth = forcedViewSize[0];
@@ -42,6 +67,11 @@ void axRenderSystemLocal::BeginFrame(int windowWidth, int windowHeight) {
 	savedVidHeight = glConfig.windowHeight;
 	glConfig.windowWidth = windowWidth;
 	glConfig.windowHeight = windowHeight;
+	const int fraction = r_screenFraction.GetInteger();
+	if (fraction != 100) {
+		CropRenderSize(static_cast<int>(fraction * SCREEN_WIDTH * 0.01f), static_cast<int>(fraction * SCREEN_HEIGHT * 0.01f),
+			false, false);
+	}
 	guiNestingDepth = 0;
 	frameNumber++;
 	frameTimeSeconds = static_cast<float>(eventLoop->Milliseconds()) * 0.001f;

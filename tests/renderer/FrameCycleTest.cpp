@@ -142,6 +142,23 @@ TEST_P(FrameCycleTest, CropsFollowTheVirtualScreenAndTheStackHoldsEight) {
 	renderSystem->EndFrame(nullptr, nullptr);
 }
 
+TEST_P(FrameCycleTest, AScreenFractionCropsEveryFrameAndALockTurnsTheScissorOff) {
+	cvarSystem->SetCVarInteger("r_screenFraction", 50);
+	renderSystem->BeginFrame(glConfig.windowWidth, glConfig.windowHeight);
+	EXPECT_EQ(renderSystemLocal.currentRenderCrop, 1);
+	EXPECT_EQ(renderSystemLocal.CurrentCrop().width, 320);
+	EXPECT_EQ(renderSystemLocal.CurrentCrop().height, 240);
+	renderSystem->EndFrame(nullptr, nullptr);
+	cvarSystem->SetCVarInteger("r_screenFraction", 100);
+	for (const bool lock : {true, false}) {
+		cvarSystem->SetCVarBool("r_lockSurfaces", lock);
+		renderSystem->BeginFrame(glConfig.windowWidth, glConfig.windowHeight);
+		EXPECT_EQ(renderSystemLocal.currentRenderCrop, 0);
+		EXPECT_EQ(cvarSystem->GetCVarBool("r_useScissor"), !lock);
+		renderSystem->EndFrame(nullptr, nullptr);
+	}
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, FrameCycleTest, testing::Values(false, true),
 	[](const testing::TestParamInfo<bool> &info) { return info.param ? "RenderThread" : "MainThread"; });
 
