@@ -8,12 +8,6 @@
 
 backEndState_t backEnd;
 
-void RB_ExecuteBackEndCommands() {
-	imageManager->R_CompleteBackgroundImageLoad();
-	GLimp_SwapBuffers();
-	backEnd.frameCount++;
-}
-
 void GL_SelectTexture(int unit) {
 	if (backEnd.glState.currentUnit == unit) {
 		return;

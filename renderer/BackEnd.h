@@ -2,9 +2,14 @@
 #define VORN3_RENDERER_BACKEND_H
 
 // The back end: runs a frame's commands on the thread that holds the GL
-// context. A frame draws nothing yet and ends in its buffer swap.
+// context.
+
+#include <cstdint>
 
 #include "renderer/GLConfig.h"
+
+struct renderCommand_t;
+struct copyRenderCommand_t;
 
 // What one texture unit has bound, as far as the back end knows; -1 is
 // unknown, so the next bind goes to GL.
@@ -22,6 +27,12 @@ struct rbGLState_t {
 	rbTextureUnit_t tmu[MAX_TEXTURE_UNITS];
 	// The active texture unit.
 	int currentUnit;
+	// The material cull type last set (cullType_t).
+	int faceCulling;
+	// The last state-bit word GL_State applied.
+	uint32_t stateBits;
+	// The next GL_State applies every field whatever the cache says.
+	bool forceState;
 };
 
 struct backEndState_t {
@@ -39,10 +50,25 @@ struct backEndState_t {
 
 extern backEndState_t backEnd;
 
-void RB_ExecuteBackEndCommands();
+// Runs a frame's list; null or a lone RC_NOP runs nothing at all. With a buffer,
+// the rectangle (x, y, width, height) is read into it as RGBA before the
+// list's swap, or after the list when it has none.
+void RB_ExecuteBackEndCommands(const renderCommand_t *cmds, const int *readbackRect = nullptr,
+	unsigned char *readbackBuffer = nullptr);
+void RB_CopyRenderCommand(const copyRenderCommand_t *cmd);
+void RB_SwapBuffers();
 // Makes a texture unit the active one ("GL_SelectTexture: unit = %i" for a
 // unit the GL does not have).
 void GL_SelectTexture(int unit);
+// Every GL state change of the back end goes through these caches, which
+// skip calls whose value is already current.
+void GL_State(uint32_t stateBits);
+void GL_ForceFullState();
+void GL_TexEnv(int env);
+// A material cull type: front-sided, back-sided or two-sided.
+void GL_SetCullMode(int cullType);
+// The state every command list starts from.
+void GL_ResetDefaultState();
 // Sets every bound name of every unit to -1: creating a texture changes the
 // binding behind the cache.
 void RB_ResetTextureBindings();

@@ -35,7 +35,20 @@ constexpr int GLS_BLUEMASK = 0x800;
 constexpr int GLS_ALPHAMASK = 0x1000;
 constexpr int GLS_COLORMASK = GLS_REDMASK | GLS_GREENMASK | GLS_BLUEMASK;
 
+// Polygons drawn as lines.
+constexpr int GLS_POLYMODE_LINE = 0x2000;
+
+// The depth function, bits 16 and 17: clear is GL_LEQUAL; EQUAL wins when
+// both are set.
+constexpr int GLS_DEPTHFUNC_ALWAYS = 0x10000;
 constexpr int GLS_DEPTHFUNC_EQUAL = 0x20000;
+constexpr int GLS_DEPTHFUNC_BITS = 0x30000;
+
+// The alpha test, bits 28 to 30; another combination leaves it as it was.
+constexpr int GLS_ATEST_EQ_ONE = 0x10000000;
+constexpr int GLS_ATEST_LT_HALF = 0x20000000;
+constexpr int GLS_ATEST_GE_HALF = 0x40000000;
+constexpr int GLS_ATEST_BITS = 0x70000000;
 
 // The draw state of an interaction stage that is also drawn as a plain
 // pass, for back ends that draw lit materials that way.

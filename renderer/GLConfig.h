@@ -4,14 +4,24 @@
 // Texture units the back end keeps state for.
 constexpr int MAX_TEXTURE_UNITS = 8;
 
-// The GL configuration the whole back end reads: the driver's limits and
-// capabilities, and the window's pixel format and size as the platform
-// opened them. Zero until a context exists.
+// The GL configuration the whole back end reads: the driver's strings,
+// limits and capabilities, and the window's pixel format and size as the
+// platform opened them. Zero until a context exists.
 struct axGLConfig {
+	const char *rendererText;
+	const char *vendorText;
+	const char *versionText;
+	// Every extension test searches it for the name as a plain substring.
+	const char *extensionText;
+	// The version string's leading number.
+	float versionNumber;
+
 	// GL_MAX_TEXTURE_SIZE; 0 while unknown, which limits nothing.
 	int maxTextureSize;
 	// At most MAX_TEXTURE_UNITS.
 	int maxTextureUnits;
+	int maxTextureCoords;
+	int maxTextureImageUnits;
 	// 1 without anisotropic filtering.
 	float maxAnisotropy;
 
@@ -19,23 +29,45 @@ struct axGLConfig {
 	int depthBits;
 	int stencilBits;
 
+	bool hasMultitexture;
+	bool hasTextureCompression;
+	bool hasAnisotropicFilter;
+	bool hasLodBias;
+	bool hasEnvAdd;
+	bool hasEnvCombine;
+	bool hasCubeMap;
+	bool hasEnvDot3;
+	bool hasTexture3D;
+	// GL_EXT_shared_texture_palette, for 8-bit normal maps.
+	bool hasSharedPalette;
+	bool hasVertexBufferObject;
+	bool hasVertexProgram;
+	bool hasFragmentProgram;
+	bool hasTwoSidedStencil;
+	bool hasNonPowerOfTwo;
+	bool hasDepthBoundsTest;
+
 	int windowWidth;
 	int windowHeight;
 	// Display refresh in Hz; the platform stores 0 (unknown).
 	int refreshRate;
 	bool isFullscreen;
 
-	bool hasTextureCompression;
-	bool hasAnisotropicFilter;
-	bool hasLodBias;
-	bool hasCubeMap;
-	bool hasTexture3D;
-	// GL_EXT_shared_texture_palette, for 8-bit normal maps.
-	bool hasSharedPalette;
-	// GL_ARB_fragment_program is there.
-	bool ARBFragmentProgramAvailable;
+	// The ARB2 path's programs can run: vertex and fragment programs exist.
+	bool allowArb2Path;
+	bool hasGLSL;
+	bool allowGlslPath;
 	// A GL context exists and the record is valid.
 	bool isInitialized;
+	// Nothing sets these yet: no window here needs an opaque alpha
+	// channel, and no framebuffer objects are made.
+	bool fillWindowAlpha;
+	bool hasFramebufferObject;
+	int maxColorAttachments;
+
+	// What materials test for their fragment-program condition; follows
+	// hasFragmentProgram.
+	bool ARBFragmentProgramAvailable;
 };
 
 extern axGLConfig glConfig;

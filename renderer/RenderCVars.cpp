@@ -16,3 +16,5 @@ axCVar r_jointNameOffset("r_jointNameOffset", "0.5", CVAR_RENDERER | CVAR_FLOAT 
 axCVar r_useDeferredTangents("r_useDeferredTangents", "1", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
 	"defer tangents calculations after deform");
 axCVar r_skipOverlays("r_skipOverlays", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "skip overlay surfaces");
+axCVar r_lockSurfaces("r_lockSurfaces", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
+	"allow moving the view point without changing the composition of the scene, including culling");

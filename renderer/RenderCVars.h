@@ -3,7 +3,7 @@
 
 #include "framework/CVarSystem.h"
 
-// The renderer settings the model code reads.
+// The renderer settings the model code and the frame cycle read.
 extern axCVar r_useCachedDynamicModels;
 extern axCVar r_showSkel;
 extern axCVar r_skipSuppress;
@@ -11,5 +11,6 @@ extern axCVar r_jointNameScale;
 extern axCVar r_jointNameOffset;
 extern axCVar r_useDeferredTangents;
 extern axCVar r_skipOverlays;
+extern axCVar r_lockSurfaces;
 
 #endif

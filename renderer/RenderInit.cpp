@@ -5,8 +5,12 @@
 #include "platform/GLimp.h"
 #include "platform/Input.h"
 #include "platform/RenderThread.h"
+#include "renderer/FrameData.h"
 #include "renderer/GLConfig.h"
 #include "renderer/TextureUploadGL.h"
+#include "renderer/backend/GLProbe.h"
+#include "renderer/backend/GammaRamp.h"
+#include "renderer/frontend/BackEndSelect.h"
 #include "sound/SoundSystem.h"
 
 axGLConfig glConfig;
@@ -91,19 +95,15 @@ void R_InitOpenGL() {
 		}
 	}
 	Sys_InitInput();
-	// What every GL this renderer runs on offers; the driver's limits stay
-	// unknown (0) until they are queried.
-	glConfig.maxTextureUnits = MAX_TEXTURE_UNITS;
-	glConfig.maxAnisotropy = 1.0f;
-	glConfig.hasTextureCompression = false;
-	glConfig.hasLodBias = true;
-	glConfig.hasCubeMap = true;
-	glConfig.hasTexture3D = true;
-	glConfig.hasSharedPalette = false;
-	glConfig.isInitialized = true;
-	textureUpload = &textureUploadGL;
 	// Mixing starts once there is a window to play for.
 	soundSystem->InitHW();
+	R_ProbeGLConfig();
+	R_ARB2_Init();
+	textureUpload = &textureUploadGL;
+	r_renderer.SetModified();
+	SetbackEndRenderer();
+	R_InitFrameData();
+	R_StartGammaSettings();
 }
 
 void R_ShutdownOpenGL() {
@@ -112,8 +112,11 @@ void R_ShutdownOpenGL() {
 		return;
 	}
 	soundSystem->ShutdownHW();
+	R_ShutdownFrameData();
 	Sys_ShutdownInput();
 	GLimp_Shutdown();
 	glConfig.isInitialized = false;
+	// The strings belonged to the context.
+	glConfig.vendorText = glConfig.rendererText = glConfig.versionText = glConfig.extensionText = nullptr;
 	textureUpload = &textureRecorder;
 }

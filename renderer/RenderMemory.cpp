@@ -2,8 +2,21 @@
 
 #include "framework/Common.h"
 #include "lib/core/Heap.h"
+#include "renderer/FrameCounters.h"
+
+int32_t staticAllocCount = 0;
+
+namespace {
+
+void CountAlloc(int bytes) {
+	frameCounters.allocCount++;
+	staticAllocCount += bytes;
+}
+
+}
 
 void *R_StaticAlloc(int bytes) {
+	CountAlloc(bytes);
 	void *block = bytes > 0 ? Mem_Alloc(bytes) : nullptr;
 	if (!block && bytes != 0) {
 		axLib::common->FatalError("R_StaticAlloc failed on %i bytes", bytes);
@@ -12,6 +25,7 @@ void *R_StaticAlloc(int bytes) {
 }
 
 void *R_ClearedStaticAlloc(int bytes) {
+	CountAlloc(bytes);
 	void *block = bytes > 0 ? Mem_AllocZeroed(bytes) : nullptr;
 	if (!block && bytes != 0) {
 		axLib::common->FatalError("R_StaticAlloc failed on %i bytes", bytes);
@@ -20,5 +34,6 @@ void *R_ClearedStaticAlloc(int bytes) {
 }
 
 void R_StaticFree(void *block) {
+	frameCounters.freeCount++;
 	Mem_Free(block);
 }

@@ -32,6 +32,17 @@ public:
 	virtual void BeginFrame(int windowWidth, int windowHeight) = 0;
 	// Ends the frame and presents it; the timings go out when asked for.
 	virtual void EndFrame(int *frontEndMsec, int *backEndMsec) = 0;
+	// Pushes a crop of the window that the following views and 2-D drawing
+	// are scaled into; sizes are in the 640 x 480 virtual screen unless
+	// forced. Errors on bad sizes and on a full stack.
+	virtual void CropRenderSize(int width, int height, bool makePowerOfTwo = false, bool forceDimensions = false) = 0;
+	// Copies the current crop's pixels into the named image.
+	virtual void CaptureRenderToImage(const char *imageName) = 0;
+	// Draws what is queued and writes the current crop as a TGA file.
+	virtual void CaptureRenderToFile(const char *fileName, bool fixAlpha = false) = 0;
+	virtual void UnCrop() = 0;
+	// Ends the frame and reads the current crop into rgba (4 bytes a pixel).
+	virtual void EndFrameReadback(unsigned char *rgba, int *frontEndMsec, int *backEndMsec) = 0;
 	// The colour of the 2-D drawing that follows.
 	virtual void SetColor(const axVec4 &rgba) = 0;
 	virtual void SetColor4(float r, float g, float b, float a) = 0;

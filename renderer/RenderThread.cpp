@@ -5,32 +5,45 @@
 #include "platform/GLimp.h"
 #include "platform/RenderThread.h"
 #include "renderer/BackEnd.h"
-#include "renderer/GLConfig.h"
+#include "renderer/BackEndCVars.h"
+#include "renderer/FrameData.h"
 #include "renderer/ImageBackgroundLoad.h"
 #include "renderer/ImageManager.h"
+#include "renderer/RenderCVars.h"
+#include "renderer/frontend/RenderCommands.h"
 
 namespace {
 
 // False from the hand-off of a frame until the back end has run it.
 std::atomic<bool> renderThreadDone{true};
+// What the render thread takes; written only before the frame-ready event.
+// The list's head, not its set: under r_lockSurfaces the set is not
+// toggled, and the main thread's new list leaves the handed-over one intact.
+const renderCommand_t *publishedCommands = nullptr;
+const int *readbackRect = nullptr;
+unsigned char *readbackBuffer = nullptr;
 
 }
 
-void R_HandOffFrame() {
-	if (!glConfig.isInitialized) {
-		return;
-	}
-	if (!glimpRenderThreadEnabled) {
-		RB_ExecuteBackEndCommands();
-		return;
-	}
-	// The previous frame must be finished before the next one goes over.
+void R_HandOffFrameToRenderThread(const int *rect, unsigned char *buffer) {
+	// The previous frame's set is the one the toggle below makes current.
 	R_WaitRenderThreadDone();
 	R_ServiceBackgroundImageReads();
+	publishedCommands = frameData->commandHead;
+	readbackRect = rect;
+	readbackBuffer = buffer;
 	renderThreadDone = false;
 	Sys_StartRenderThread();
 	Sys_TriggerEvent(TRIGGER_EVENT_FRAME_READY);
 	Sys_WaitForEvent(TRIGGER_EVENT_FRAME_TAKEN);
+	if (buffer) {
+		R_WaitRenderThreadDone();
+	}
+	if (r_lockSurfaces.GetBool()) {
+		R_ResetCommandList();
+	} else {
+		R_ToggleFrameData();
+	}
 }
 
 void R_RenderThreadFrame() {
@@ -44,7 +57,9 @@ void R_RenderThreadFrame() {
 	// image work meanwhile.
 	imageManager->RunDeferredImageWork();
 	Sys_TriggerEvent(TRIGGER_EVENT_FRAME_TAKEN);
-	RB_ExecuteBackEndCommands();
+	RB_ExecuteBackEndCommands(r_skipBackEnd.GetBool() ? nullptr : publishedCommands, readbackRect, readbackBuffer);
+	readbackBuffer = nullptr;
+	readbackRect = nullptr;
 	renderThreadDone = true;
 	Sys_TriggerEvent(TRIGGER_EVENT_BACKEND_DONE);
 }

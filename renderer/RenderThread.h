@@ -2,11 +2,13 @@
 #define VORN3_RENDERER_RENDERTHREAD_H
 
 // The hand-off of one frame between the main thread, which builds it, and
-// the back end, which runs it with the GL context: inline on the main thread
-// or, with r_multithread set at start-up, on the render thread.
+// the render thread, which runs it with the GL context (r_multithread set
+// at start-up). The main thread builds the next frame in the other
+// frame-memory set meanwhile.
 
-// Main thread: runs the finished frame or hands it to the render thread.
-void R_HandOffFrame();
+// Main thread: hands the current set over and moves on to the other. With
+// a buffer, returns once the rectangle's pixels (4 bytes each, RGBA) are in it.
+void R_HandOffFrameToRenderThread(const int *rect, unsigned char *buffer);
 // Render thread: waits for a handed-over frame, runs it, marks it done.
 // Returns after every hand-off signal, even one that carries no frame.
 void R_RenderThreadFrame();

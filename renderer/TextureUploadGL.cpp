@@ -22,6 +22,7 @@ void axTextureUploadGL::DeleteTexture(int texnum) {
 
 void axTextureUploadGL::ActiveTextureUnit(int unit) {
 	glActiveTexture(GL_TEXTURE0 + unit);
+	glClientActiveTexture(GL_TEXTURE0 + unit);
 }
 
 void axTextureUploadGL::EnableTarget(int target, bool enable) {

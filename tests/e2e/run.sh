@@ -267,6 +267,47 @@ window)
   # The GL layer's static start-up made its settings file and option files.
   grep -aqx "LIBGL_NOPSA 1" X/palvex/Vitreo/vitreo.cfg || fail "no GL layer settings file"
   [ "$(cat X/palvex/Vitreo/LIBGL_MIPMAP)" = 3 ] || fail "no GL layer option file"
+  # The driver's strings and extensions, and the back end chosen from them.
+  windowed +set r_multiSamples 0 +gfxInfo +quit
+  expect_status 0
+  grep -aq "^OpenGL renderer: .*llvmpipe" out.txt || fail "no llvmpipe renderer line"
+  expect_line "...using GL_ARB_multitexture"
+  expect_line "X..GL_EXT_shared_texture_palette not found"
+  expect_line "using ARB2 AmigaOS4 renderSystem"
+  grep -aq "^GL_RENDERER: .*llvmpipe" out.txt || fail "gfxInfo names no llvmpipe"
+  expect_line "ARB path ENABLED"
+  expect_line "ARB2 path ENABLED (ACTIVE)"
+  # Screenshots of a frame cleared blue, the same with the render thread;
+  # numbers skip the files that exist, and bad sizes are refused.
+  windowed +set r_multiSamples 0 +set r_clear "0 0 1" +screenshot +screenshot 300 7 +screenshot 0 5 +screenshot 30000 30000 +quit
+  expect_status 0
+  expect_line "Wrote screenshots/shot00001.tga"
+  expect_line "Wrote screenshots/shot00002.tga"
+  expect_line "screenshot: bad size 0 x 5"
+  expect_line "screenshot: bad size 30000 x 30000"
+  windowed +set r_multiSamples 0 +set r_multithread 1 +set r_clear "0 0 1" +screenshot +quit
+  expect_status 0
+  expect_line "Wrote screenshots/shot00003.tga"
+  # A full restart makes the context anew, on either thread, and frames
+  # still capture; a partial one keeps it.
+  for thread in 0 1; do
+    windowed +set r_multiSamples 0 +set r_multithread $thread +set r_clear "0 0 1" +vid_restart +vid_restart partial \
+      +screenshot after_restart_$thread.tga +quit
+    expect_status 0
+    [ "$(grep -ac -- '----- Initializing OpenGL -----' out.txt)" = 2 ] || fail "vid_restart made no second context"
+    expect_line "Wrote after_restart_$thread.tga"
+  done
+  cmp -s "$(find S -name after_restart_0.tga)" "$(find S -name after_restart_1.tga)" || fail "the restarts' captures differ"
+  shots=$(find S -name 'shot0000*.tga' | sort)
+  python3 - $shots <<'PY' || fail "the screenshots are not the window's blue frame"
+import sys
+first, small, threaded = (open(name, 'rb').read() for name in sys.argv[1:])
+width, height = first[12] | first[13] << 8, first[14] | first[15] << 8
+assert (first[2], first[16]) == (2, 24) and len(first) == 18 + width * height * 3, first[:18]
+assert first[18:] == b'\xff\x00\x00' * (width * height)
+assert small[12:16] == bytes([44, 1, 7, 0]) and small[18:] == b'\xff\x00\x00' * (300 * 7)
+assert threaded == first
+PY
   windowed +set r_multithread 1 +quit
   expect_status 0
   expect_line "Enable multi-threading rendering"

@@ -14,6 +14,7 @@
 #include "renderer/GLConfig.h"
 #include "renderer/RenderSystem.h"
 #include "tests/framework/EngineTest.h"
+#include "tests/renderer/RendererWindow.h"
 #include "tests/support/RecordingCommon.h"
 
 namespace {
@@ -23,13 +24,7 @@ namespace {
 class RenderThreadTest : public axEngineTest {
 protected:
 	void Start(bool multithread) {
-		XInitThreads();
-		ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-		cvarSystem->SetCVarBool("r_multithread", multithread);
-		cvarSystem->SetCVarInteger("r_multiSamples", 0);
-		GLimp_InitMultithread();
-		renderSystem->InitOpenGL();
-		ASSERT_TRUE(renderSystem->IsOpenGLRunning());
+		ASSERT_NO_FATAL_FAILURE(StartRendererWindow(multithread));
 		backEnd.frameCount = 0;
 		recorded->Clear();
 	}

@@ -25,6 +25,11 @@ public:
 	void EndLevelLoad() override {}
 	void BeginFrame(int, int) override { frames++; }
 	void EndFrame(int *, int *) override {}
+	void CropRenderSize(int, int, bool, bool) override {}
+	void CaptureRenderToImage(const char *) override {}
+	void CaptureRenderToFile(const char *, bool) override {}
+	void UnCrop() override {}
+	void EndFrameReadback(unsigned char *, int *, int *) override {}
 	void SetColor(const axVec4 &c) override { SetColor4(c.x, c.y, c.z, c.w); }
 	void SetColor4(float r, float g, float b, float a) override {
 		calls.push_back(axStr::FormatRotating("color %g %g %g %g", r, g, b, a));

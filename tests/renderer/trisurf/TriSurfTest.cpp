@@ -14,24 +14,12 @@
 #include "lib/geometry/Winding.h"
 #include "renderer/FrameData.h"
 #include "renderer/trisurf/TriSurf.h"
-#include "tests/support/DeclaredVariables.h"
 #include "tests/support/RecordingCommon.h"
+#include "tests/support/TriSurfEnvironment.h"
 
 namespace {
 
-// The triangle-surface storage stays up for the program, over the variables.
-class TriSurfEnvironment : public axDeclaredVariablesEnvironment {
-public:
-	void SetUp() override {
-		axDeclaredVariablesEnvironment::SetUp();
-		R_InitTriSurfData();
-	}
-	void TearDown() override {
-		R_ShutdownTriSurfData();
-		axDeclaredVariablesEnvironment::TearDown();
-	}
-};
-testing::Environment *const environment = testing::AddGlobalTestEnvironment(new TriSurfEnvironment);
+testing::Environment *const environment = testing::AddGlobalTestEnvironment(new axTriSurfEnvironment);
 
 class TriSurfTest : public testing::Test {
 protected:

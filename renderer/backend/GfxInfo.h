@@ -1,0 +1,9 @@
+#ifndef VORN3_RENDERER_BACKEND_GFXINFO_H
+#define VORN3_RENDERER_BACKEND_GFXINFO_H
+
+class axCmdArgs;
+
+// "gfxInfo": the GL configuration and the back end in use.
+void R_GfxInfo_f(const axCmdArgs &args);
+
+#endif

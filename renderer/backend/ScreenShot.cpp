@@ -1,0 +1,166 @@
+#include "renderer/backend/ScreenShot.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
+#include "framework/Common.h"
+#include "framework/Console.h"
+#include "framework/FileSystem.h"
+#include "framework/Session.h"
+#include "lib/text/CmdArgs.h"
+#include "renderer/GLConfig.h"
+#include "renderer/RenderMemory.h"
+#include "renderer/frontend/RenderSystemLocal.h"
+
+namespace {
+
+// Shared by every numbered capture; it only grows.
+int lastScreenshotNumber = 0;
+constexpr int MAX_SCREENSHOT_NUMBER = 99999;
+
+// Redraws the screen once per window-sized tile, each read before its
+// swap, into a w x h RGB image with rows of w pixels.
+void ReadTiledPixels(int width, int height, unsigned char *rgb) {
+	const int tileWidth = glConfig.windowWidth;
+	const int tileHeight = glConfig.windowHeight;
+	std::vector<unsigned char> tile(static_cast<size_t>(tileWidth) * tileHeight * 4);
+	renderSystemLocal.forcedViewSize[0] = width;
+	renderSystemLocal.forcedViewSize[1] = height;
+	cvarSystem->SetCVarBool("r_useScissor", false);
+	for (int x = 0; x < width; x += tileWidth) {
+		for (int y = 0; y < height; y += tileHeight) {
+			const int w = width - x < tileWidth ? width - x : tileWidth;
+			const int h = height - y < tileHeight ? height - y : tileHeight;
+			const int rect[4] = {0, 0, w, h};
+			renderSystemLocal.viewportShift[0] = -x;
+			renderSystemLocal.viewportShift[1] = -y;
+			renderSystemLocal.captureRect = rect;
+			renderSystemLocal.captureBuffer = tile.data();
+			session->UpdateScreen(false);
+			// A redraw that drew no frame leaves the tile as it was.
+			renderSystemLocal.captureRect = nullptr;
+			renderSystemLocal.captureBuffer = nullptr;
+			for (int row = 0; row < h; row++) {
+				const unsigned char *from = tile.data() + static_cast<size_t>(row) * w * 4;
+				unsigned char *to = rgb + (static_cast<size_t>(y + row) * width + x) * 3;
+				for (int i = 0; i < w; i++) {
+					to[i * 3 + 0] = from[i * 4 + 0];
+					to[i * 3 + 1] = from[i * 4 + 1];
+					to[i * 3 + 2] = from[i * 4 + 2];
+				}
+			}
+		}
+	}
+	renderSystemLocal.viewportShift[0] = renderSystemLocal.viewportShift[1] = 0;
+	renderSystemLocal.forcedViewSize[0] = renderSystemLocal.forcedViewSize[1] = 0;
+	cvarSystem->SetCVarBool("r_useScissor", true);
+}
+
+}
+
+bool R_TakeScreenshot(int width, int height, const char *fileName, int blends) {
+	// The 16-bit accumulator of a blend is the largest buffer.
+	const int64_t pixels = static_cast<int64_t>(width) * height;
+	if (width <= 0 || height <= 0 || 18 + pixels * 3 * 2 > INT_MAX) {
+		common->Printf("screenshot: bad size %i x %i\n", width, height);
+		return false;
+	}
+	renderSystemLocal.screenshotActive = true;
+	const int bytes = static_cast<int>(pixels * 3);
+	auto *buffer = static_cast<unsigned char *>(R_StaticAlloc(18 + bytes));
+	std::memset(buffer, 0, 18);
+	unsigned char *rgb = buffer + 18;
+	if (blends <= 1) {
+		ReadTiledPixels(width, height, rgb);
+	} else {
+		std::vector<uint16_t> sum(static_cast<size_t>(bytes), 0);
+		for (int i = 0; i < blends; i++) {
+			ReadTiledPixels(width, height, rgb);
+			for (int j = 0; j < bytes; j++) {
+				sum[j] = static_cast<uint16_t>(sum[j] + rgb[j]);
+			}
+		}
+		for (int j = 0; j < bytes; j++) {
+			rgb[j] = static_cast<unsigned char>(sum[j] / blends);
+		}
+	}
+	buffer[2] = 2;
+	buffer[12] = static_cast<unsigned char>(width & 255);
+	buffer[13] = static_cast<unsigned char>(width >> 8);
+	buffer[14] = static_cast<unsigned char>(height & 255);
+	buffer[15] = static_cast<unsigned char>(height >> 8);
+	buffer[16] = 24;
+	for (int j = 0; j < bytes; j += 3) {
+		const unsigned char red = rgb[j];
+		rgb[j] = rgb[j + 2];
+		rgb[j + 2] = red;
+	}
+	fileSystem->WriteFile(fileName, buffer, 18 + bytes, std::strstr(fileName, "viewnote") ? "fs_cdpath" : "fs_savepath");
+	R_StaticFree(buffer);
+	renderSystemLocal.screenshotActive = false;
+	return true;
+}
+
+bool R_ScreenshotFilename(const char *base, char *fileName, int size) {
+	const bool wasRestricted = cvarSystem->GetCVarBool("fs_restrict");
+	cvarSystem->SetCVarBool("fs_restrict", false);
+	bool found = false;
+	while (lastScreenshotNumber < MAX_SCREENSHOT_NUMBER) {
+		lastScreenshotNumber++;
+		const int n = lastScreenshotNumber;
+		std::snprintf(fileName, size, "%s%i%i%i%i%i.tga", base, n / 10000, n / 1000 % 10, n / 100 % 10, n / 10 % 10,
+			n % 10);
+		if (lastScreenshotNumber == MAX_SCREENSHOT_NUMBER) {
+			break;
+		}
+		if (fileSystem->ReadFile(fileName, nullptr) <= 0) {
+			found = true;
+			break;
+		}
+	}
+	cvarSystem->SetCVarBool("fs_restrict", wasRestricted);
+	return found;
+}
+
+void R_ScreenShot_f(const axCmdArgs &args) {
+	char fileName[1024];
+	int width = glConfig.windowWidth;
+	int height = glConfig.windowHeight;
+	int blends = 1;
+	bool named = false;
+	switch (args.Argc()) {
+	case 1:
+		break;
+	case 2:
+		std::snprintf(fileName, sizeof(fileName), "%s", args.Argv(1));
+		named = true;
+		break;
+	case 3:
+		width = std::atoi(args.Argv(1));
+		height = std::atoi(args.Argv(2));
+		break;
+	case 4:
+		width = std::atoi(args.Argv(1));
+		height = std::atoi(args.Argv(2));
+		blends = std::atoi(args.Argv(3));
+		blends = blends < 1 ? 1 : blends > 256 ? 256 : blends;
+		break;
+	default:
+		common->Printf("usage: screenshot\n       screenshot <filename>\n       screenshot <width> <height>\n       "
+					   "screenshot <width> <height> <blends>\n");
+		return;
+	}
+	if (!named && !R_ScreenshotFilename("screenshots/shot", fileName, sizeof(fileName))) {
+		return;
+	}
+	console->Close();
+	if (R_TakeScreenshot(width, height, fileName, blends)) {
+		common->Printf("Wrote %s\n", fileName);
+	}
+}

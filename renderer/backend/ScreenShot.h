@@ -1,0 +1,16 @@
+#ifndef VORN3_RENDERER_BACKEND_SCREENSHOT_H
+#define VORN3_RENDERER_BACKEND_SCREENSHOT_H
+
+class axCmdArgs;
+
+// Redraws the screen and writes width x height pixels, averaged over the
+// blend count of redraws, as a TGA file. False, with a message, for sizes
+// of 0 or less or whose buffers would not fit an int.
+bool R_TakeScreenshot(int width, int height, const char *fileName, int blends);
+// The next free "base" + five digits + ".tga"; false once the numbers are
+// used up.
+bool R_ScreenshotFilename(const char *base, char *fileName, int size);
+// "screenshot [name | width height [blends]]".
+void R_ScreenShot_f(const axCmdArgs &args);
+
+#endif

@@ -1,0 +1,143 @@
+#include "renderer/FrameData.h"
+
+#include <cstddef>
+
+#include "framework/Common.h"
+#include "lib/core/Heap.h"
+#include "lib/simd/Simd.h"
+#include "platform/GLimp.h"
+#include "renderer/RenderCVars.h"
+#include "renderer/frontend/RenderCommands.h"
+#include "renderer/trisurf/TriSurf.h"
+
+namespace {
+
+constexpr size_t BLOCK_ALLOC_BYTES = offsetof(frameMemoryBlock_t, base) + MEMORY_BLOCK_SIZE;
+
+frameMemoryBlock_t *NewBlock() {
+	auto *block = static_cast<frameMemoryBlock_t *>(Mem_Alloc(static_cast<int>(BLOCK_ALLOC_BYTES)));
+	if (block) {
+		block->next = nullptr;
+		block->size = MEMORY_BLOCK_SIZE;
+		block->used = 0;
+	}
+	return block;
+}
+
+void FreeSets() {
+	for (frameMemorySet_t *&set : frameDataSets) {
+		if (!set) {
+			continue;
+		}
+		R_FreeDeferredTriSurfs(set);
+		for (frameMemoryBlock_t *block = set->firstBlock; block;) {
+			frameMemoryBlock_t *next = block->next;
+			Mem_Free(block);
+			block = next;
+		}
+		delete set;
+		set = nullptr;
+	}
+	frameData = nullptr;
+}
+
+int UsedBytes(const frameMemorySet_t *set) {
+	int total = 0;
+	for (const frameMemoryBlock_t *block = set->firstBlock; block; block = block->next) {
+		total += block->used;
+		if (block == set->currentBlock) {
+			break;
+		}
+	}
+	return total;
+}
+
+}
+
+void R_InitFrameData() {
+	FreeSets();
+	for (frameMemorySet_t *&set : frameDataSets) {
+		set = new frameMemorySet_t();
+		set->firstBlock = set->currentBlock = NewBlock();
+		if (!set->firstBlock) {
+			axLib::common->FatalError("R_InitFrameData: Mem_Alloc() failed");
+		}
+	}
+	frameData = frameDataSets[0];
+	frameDataToggle = 0;
+	R_ToggleFrameDataUnlessLocked();
+}
+
+void R_ShutdownFrameData() {
+	FreeSets();
+}
+
+void R_ToggleFrameData() {
+	if (glimpRenderThreadEnabled) {
+		frameDataToggle++;
+		frameData = frameDataSets[frameDataToggle & 1];
+	}
+	R_FreeDeferredTriSurfs(frameData);
+	if (frameData->firstBlock) {
+		const int used = UsedBytes(frameData);
+		if (used > frameData->highWaterBytes) {
+			frameData->highWaterBytes = used;
+		}
+		frameData->currentBlock = frameData->firstBlock;
+		for (frameMemoryBlock_t *block = frameData->firstBlock; block; block = block->next) {
+			block->used = 0;
+		}
+	} else {
+		if (frameData->highWaterBytes < 0) {
+			frameData->highWaterBytes = 0;
+		}
+		frameData->currentBlock = nullptr;
+	}
+	R_ResetCommandList();
+}
+
+void R_ToggleFrameDataUnlessLocked() {
+	if (!r_lockSurfaces.GetBool()) {
+		R_ToggleFrameData();
+	}
+}
+
+int R_FrameMemoryInUse() {
+	const int used = UsedBytes(frameData);
+	if (used > frameData->highWaterBytes) {
+		frameData->highWaterBytes = used;
+	}
+	return used;
+}
+
+void *R_FrameAlloc(int bytes) {
+	// Offsets stay multiples of 16; every request takes 1 to 16 bytes more.
+	const int n = (bytes + 16) & ~15;
+	frameMemoryBlock_t *block = frameData->currentBlock;
+	if (block->size - block->used >= n) {
+		void *result = block->base + block->used;
+		block->used += n;
+		return result;
+	}
+	frameMemoryBlock_t *next = block->next;
+	if (!next) {
+		next = NewBlock();
+		if (!next) {
+			axLib::common->FatalError("R_FrameAlloc: Mem_Alloc() failed");
+		}
+		block->next = next;
+	}
+	if (next->size < n) {
+		axLib::common->FatalError("R_FrameAlloc of %i exceeded MEMORY_BLOCK_SIZE", n);
+	}
+	// What is left at the end of the previous block stays unused this frame.
+	frameData->currentBlock = next;
+	next->used = n;
+	return next->base;
+}
+
+void *R_ClearedFrameAlloc(int bytes) {
+	void *result = R_FrameAlloc(bytes);
+	SIMDProcessor->Memset(result, 0, bytes);
+	return result;
+}

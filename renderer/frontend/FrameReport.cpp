@@ -1,0 +1,52 @@
+#include "renderer/frontend/FrameReport.h"
+
+#include <cstring>
+
+#include "framework/CVarSystem.h"
+#include "framework/Common.h"
+#include "renderer/FrameCounters.h"
+#include "renderer/FrameData.h"
+
+static axCVar r_showDynamic("r_showDynamic", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
+	"report stats on dynamic surface generation");
+static axCVar r_showCull("r_showCull", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "report sphere and box culling stats");
+static axCVar r_showAlloc("r_showAlloc", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "report alloc/free counts");
+static axCVar r_showInteractions("r_showInteractions", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
+	"report interaction generation activity");
+static axCVar r_showDefs("r_showDefs", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
+	"report the number of modeDefs and lightDefs in view");
+static axCVar r_showUpdates("r_showUpdates", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
+	"report entity and light updates and ref counts");
+static axCVar r_showMemory("r_showMemory", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "print frame memory utilization");
+
+void R_ReportFrameCounters() {
+	const frameCounters_t &c = frameCounters;
+	if (r_showDynamic.GetBool()) {
+		common->Printf("callback:%i md5:%i dfrmVerts:%i dfrmTris:%i tangTris:%i guis:%i\n", c.entityDefCallbacks,
+			c.md5Generated, c.deformedVerts, c.deformedIndexes / 3, c.tangentIndexes / 3, c.guiSurfs);
+	}
+	if (r_showCull.GetBool()) {
+		common->Printf("%i sin %i sclip  %i sout %i bin %i bout\n", c.sphereCullIn, c.sphereCullClip, c.sphereCullOut,
+			c.boxCullIn, c.boxCullOut);
+	}
+	if (r_showAlloc.GetBool()) {
+		common->Printf("alloc:%i free:%i\n", c.allocCount, c.freeCount);
+	}
+	if (r_showInteractions.GetBool()) {
+		common->Printf("createInteractions:%i createLightTris:%i createShadowVolumes:%i\n", c.createInteractions,
+			c.createLightTris, c.createShadowVolumes);
+	}
+	if (r_showDefs.GetBool()) {
+		common->Printf("viewEntities:%i  shadowEntities:%i  viewLights:%i\n", c.visibleViewEntities,
+			c.shadowViewEntities, c.viewLights);
+	}
+	if (r_showUpdates.GetBool()) {
+		common->Printf("entityUpdates:%i  entityRefs:%i  lightUpdates:%i  lightRefs:%i\n", c.entityUpdates,
+			c.entityReferences, c.lightUpdates, c.lightReferences);
+	}
+	if (r_showMemory.GetBool()) {
+		const int highWater = frameData ? frameData->highWaterBytes : 0;
+		common->Printf("frameData: %i (%i)\n", frameData ? R_FrameMemoryInUse() : 0, highWater);
+	}
+	std::memset(&frameCounters, 0, sizeof(frameCounters));
+}

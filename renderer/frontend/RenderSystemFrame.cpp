@@ -1,0 +1,238 @@
+// The frame cycle: the command list of a frame, its crops and captures.
+#include "renderer/frontend/RenderSystemLocal.h"
+
+#include "framework/CVarSystem.h"
+#include "framework/Common.h"
+#include "framework/EventLoop.h"
+#include "platform/GLimp.h"
+#include "renderer/BackEnd.h"
+#include "renderer/BackEndCVars.h"
+#include "renderer/FrameCounters.h"
+#include "renderer/FrameData.h"
+#include "renderer/GLConfig.h"
+#include "renderer/GLDefs.h"
+#include "renderer/ImageFiles.h"
+#include "renderer/ImageManager.h"
+#include "renderer/RenderCVars.h"
+#include "renderer/RenderMemory.h"
+#include "renderer/RenderThread.h"
+#include "renderer/backend/GammaRamp.h"
+#include "renderer/backend/ReadPixels.h"
+#include "renderer/frontend/BackEndSelect.h"
+#include "renderer/frontend/FrameReport.h"
+#include "renderer/frontend/RenderCommands.h"
+
+#ifndef GL_FRONT
+#define GL_FRONT 0x0404
+#endif
+#ifndef GL_BACK
+#define GL_BACK 0x0405
+#endif
+
+static axCVar r_screenFraction("r_screenFraction", "100", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC,
+	"for testing fill rate, the resolution of the entire screen can be changed");
+
+namespace {
+
+// A locked scene draws unscissored; the setting comes back when unlocked.
+void FollowLockedSurfaces() {
+	static bool scissorBeforeLock = true;
+	if (!r_lockSurfaces.IsModified()) {
+		return;
+	}
+	r_lockSurfaces.ClearModified();
+	if (r_lockSurfaces.GetBool()) {
+		scissorBeforeLock = r_useScissor.GetBool();
+		r_useScissor.SetBool(false);
+	} else {
+		r_useScissor.SetBool(scissorBeforeLock);
+	}
+}
+
+}
+
+void axRenderSystemLocal::BeginFrame(int windowWidth, int windowHeight) {
+	if (!glConfig.isInitialized) {
+		return;
+	}
+	FollowLockedSurfaces();
+	SetbackEndRenderer();
+	if (forcedViewSize[0] != 0) {
+		windowWidth = forcedViewSize[0];
+		windowHeight = forcedViewSize[1];
+	}
+	cropStack[0] = {0, 0, windowWidth, windowHeight};
+	currentRenderCrop = 0;
+	savedVidWidth = glConfig.windowWidth;
+	savedVidHeight = glConfig.windowHeight;
+	glConfig.windowWidth = windowWidth;
+	glConfig.windowHeight = windowHeight;
+	const int fraction = r_screenFraction.GetInteger();
+	if (fraction != 100) {
+		CropRenderSize(static_cast<int>(fraction * SCREEN_WIDTH * 0.01f), static_cast<int>(fraction * SCREEN_HEIGHT * 0.01f),
+			false, false);
+	}
+	guiNestingDepth = 0;
+	frameNumber++;
+	frameTimeSeconds = static_cast<float>(eventLoop->Milliseconds()) * 0.001f;
+	auto *cmd = static_cast<setBufferCommand_t *>(R_AppendRenderCommand(sizeof(setBufferCommand_t)));
+	cmd->commandId = RC_SET_BUFFER;
+	cmd->buffer = r_frontBuffer.GetBool() ? GL_FRONT : GL_BACK;
+	cmd->frameNumber = frameNumber;
+}
+
+void axRenderSystemLocal::FinishFrameCommands(int *frontEndMsec, int *backEndMsec) {
+	if (frontEndMsec) {
+		*frontEndMsec = frameCounters.frontEndMsec;
+	}
+	if (backEndMsec) {
+		*backEndMsec = 0;
+	}
+	R_ReportFrameCounters();
+	R_CheckGammaSettings();
+	auto *cmd = R_AppendRenderCommand(sizeof(renderCommand_t));
+	cmd->commandId = RC_SWAP_BUFFERS;
+}
+
+void axRenderSystemLocal::ExecuteCommandsInline() {
+	if (!r_skipBackEnd.GetBool()) {
+		RB_ExecuteBackEndCommands(frameData->commandHead);
+	}
+	R_ResetCommandList();
+}
+
+void axRenderSystemLocal::EndFrame(int *frontEndMsec, int *backEndMsec) {
+	if (!glConfig.isInitialized) {
+		return;
+	}
+	if (captureBuffer) {
+		const int *rect = captureRect;
+		unsigned char *buffer = captureBuffer;
+		captureRect = nullptr;
+		captureBuffer = nullptr;
+		EndFrameRect(rect, buffer, frontEndMsec, backEndMsec);
+		return;
+	}
+	FinishFrameCommands(frontEndMsec, backEndMsec);
+	if (glimpRenderThreadEnabled) {
+		R_HandOffFrameToRenderThread(nullptr, nullptr);
+	} else {
+		ExecuteCommandsInline();
+		R_ToggleFrameDataUnlessLocked();
+	}
+	glConfig.windowWidth = savedVidWidth;
+	glConfig.windowHeight = savedVidHeight;
+}
+
+void axRenderSystemLocal::EndFrameReadback(unsigned char *rgba, int *frontEndMsec, int *backEndMsec) {
+	if (!rgba) {
+		EndFrame(frontEndMsec, backEndMsec);
+		return;
+	}
+	if (!glConfig.isInitialized) {
+		return;
+	}
+	const renderCrop_t &crop = CurrentCrop();
+	const int rect[4] = {crop.x, crop.y, crop.width, crop.height};
+	EndFrameRect(rect, rgba, frontEndMsec, backEndMsec);
+}
+
+void axRenderSystemLocal::EndFrameRect(const int *rect, unsigned char *rgba, int *frontEndMsec, int *backEndMsec) {
+	FinishFrameCommands(frontEndMsec, backEndMsec);
+	if (glimpRenderThreadEnabled) {
+		R_HandOffFrameToRenderThread(rect, rgba);
+	} else {
+		// Read before the list's swap: the buffer is undefined after it.
+		if (!r_skipBackEnd.GetBool()) {
+			RB_ExecuteBackEndCommands(frameData->commandHead, rect, rgba);
+		}
+		R_ResetCommandList();
+		R_ToggleFrameDataUnlessLocked();
+	}
+	// Put back as EndFrame does, so the next frame saves the window's size.
+	glConfig.windowWidth = savedVidWidth;
+	glConfig.windowHeight = savedVidHeight;
+}
+
+void axRenderSystemLocal::CropRenderSize(int width, int height, bool makePowerOfTwo, bool forceDimensions) {
+	if (!glConfig.isInitialized) {
+		return;
+	}
+	if (width < 1 || height < 1) {
+		common->Error("CropRenderSize: bad sizes");
+	}
+	if (!forceDimensions) {
+		const axScreenRect viewport = R_ViewportForRect(CurrentCrop(), 0, 0, width, height);
+		width = viewport.x2 - viewport.x1 + 1;
+		height = viewport.y2 - viewport.y1 + 1;
+	}
+	if (makePowerOfTwo) {
+		width = R_PowerOfTwoCropSize(width);
+		height = R_PowerOfTwoCropSize(height);
+	}
+	while (width > glConfig.windowWidth) {
+		width >>= 1;
+	}
+	while (height > glConfig.windowHeight) {
+		height >>= 1;
+	}
+	if (currentRenderCrop == MAX_RENDER_CROPS - 1) {
+		common->Error("axRenderSystemLocal::CropRenderSize: currentRenderCrop == MAX_RENDER_CROPS");
+	}
+	currentRenderCrop++;
+	cropStack[currentRenderCrop] = {0, 0, width, height};
+}
+
+void axRenderSystemLocal::UnCrop() {
+	if (!glConfig.isInitialized) {
+		return;
+	}
+	if (currentRenderCrop < 1) {
+		common->Error("axRenderSystemLocal::UnCrop: currentRenderCrop < 1");
+	}
+	currentRenderCrop--;
+}
+
+void axRenderSystemLocal::CaptureRenderToImage(const char *imageName) {
+	if (!glConfig.isInitialized) {
+		return;
+	}
+	axImage *image = imageManager->ImageFromFile(imageName, TF_DEFAULT, true, TR_REPEAT, TD_DEFAULT);
+	const renderCrop_t &crop = CurrentCrop();
+	auto *cmd = static_cast<copyRenderCommand_t *>(R_AppendRenderCommand(sizeof(copyRenderCommand_t)));
+	cmd->commandId = RC_COPY_RENDER;
+	cmd->x = crop.x;
+	cmd->y = crop.y;
+	cmd->imageWidth = crop.width;
+	cmd->imageHeight = crop.height;
+	cmd->image = image;
+}
+
+void axRenderSystemLocal::CaptureRenderToFile(const char *fileName, bool) {
+	if (!glConfig.isInitialized) {
+		return;
+	}
+	const renderCrop_t crop = CurrentCrop();
+	const int rect[4] = {crop.x, crop.y, crop.width, crop.height};
+	const int count = crop.width * crop.height;
+	// The render thread reads 4 bytes a pixel, this thread 3; rows are packed.
+	const int bytesPerPixel = glimpRenderThreadEnabled ? 4 : 3;
+	auto *pixels = static_cast<unsigned char *>(R_StaticAlloc(count * bytesPerPixel));
+	if (glimpRenderThreadEnabled) {
+		R_HandOffFrameToRenderThread(rect, pixels);
+	} else {
+		ExecuteCommandsInline();
+		RB_ReadPixelsRGB(rect, pixels);
+	}
+	auto *rgba = static_cast<unsigned char *>(R_StaticAlloc(count * 4));
+	for (int i = 0; i < count; i++) {
+		const unsigned char *from = pixels + i * bytesPerPixel;
+		rgba[i * 4 + 0] = from[0];
+		rgba[i * 4 + 1] = from[1];
+		rgba[i * 4 + 2] = from[2];
+		rgba[i * 4 + 3] = 255;
+	}
+	R_WriteTGA(fileName, rgba, crop.width, crop.height, true);
+	R_StaticFree(rgba);
+	R_StaticFree(pixels);
+}

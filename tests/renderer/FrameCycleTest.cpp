@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <GL/glx.h>
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/CVarSystem.h"
+#include "platform/GLimp.h"
+#include "renderer/BackEnd.h"
+#include "renderer/GLConfig.h"
+#include "renderer/RenderSystem.h"
+#include "renderer/RenderThread.h"
+#include "renderer/frontend/RenderSystemLocal.h"
+#include "tests/framework/EngineTest.h"
+#include "tests/renderer/RendererWindow.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/RecordingCommon.h"
+
+namespace {
+
+// Frames of the renderer in a window of the virtual X server, cleared blue
+// by the set-buffer command, read back by the captures.
+class FrameCycleTest : public axEngineTest, public testing::WithParamInterface<bool> {
+protected:
+	void SetUp() override {
+		saved = common;
+		common = &*recorded;
+		cvarSystem->SetCVarString("r_clear", "0 0 1");
+		ASSERT_NO_FATAL_FAILURE(StartRendererWindow(GetParam()));
+	}
+	void TearDown() override {
+		renderSystem->Shutdown();
+		cvarSystem->SetCVarString("r_clear", "2");
+		common = saved;
+	}
+
+	// The TGA's size and whether every pixel is opaque blue.
+	void ExpectBlueTGA(const std::string &name, int width, int height) {
+		ASSERT_EQ(files.files.count(name), 1u) << name;
+		const std::string &tga = files.files[name].bytes;
+		ASSERT_EQ(tga.size(), 18u + width * height * 4u);
+		EXPECT_EQ(static_cast<uint8_t>(tga[12]) | static_cast<uint8_t>(tga[13]) << 8, width);
+		EXPECT_EQ(static_cast<uint8_t>(tga[14]) | static_cast<uint8_t>(tga[15]) << 8, height);
+		int blue = 0;
+		for (size_t i = 18; i < tga.size(); i += 4) {
+			// Stored as blue, green, red, alpha.
+			blue += tga[i] == '\xff' && tga[i + 1] == 0 && tga[i + 2] == 0 && tga[i + 3] == '\xff';
+		}
+		EXPECT_EQ(blue, width * height) << name;
+	}
+
+	axMemoryFileSystem files;
+	axCommonRecording recorded;
+	axCommon *saved = nullptr;
+};
+
+TEST_P(FrameCycleTest, CapturesReadTheClearedFrameAtEveryCropWidth) {
+	for (int width : {640, 637, 301, 2}) {
+		SCOPED_TRACE(width);
+		renderSystem->BeginFrame(glConfig.windowWidth, glConfig.windowHeight);
+		renderSystem->CropRenderSize(width, 113, false, true);
+		const std::string name = "shots/crop" + std::to_string(width) + ".tga";
+		renderSystem->CaptureRenderToFile(name.c_str());
+		renderSystem->UnCrop();
+		renderSystem->EndFrame(nullptr, nullptr);
+		ExpectBlueTGA(name, width, 113);
+	}
+	EXPECT_TRUE(recorded->errors.empty());
+}
+
+TEST_P(FrameCycleTest, AReadbackEndsTheFrameWithItsPixelsAndTheWindowsSize) {
+	for (int frame = 0; frame < 3; frame++) {
+		renderSystem->BeginFrame(glConfig.windowWidth, glConfig.windowHeight);
+		renderSystem->CropRenderSize(211, 97, false, true);
+		std::vector<uint8_t> rgba(211 * 97 * 4, 0x55);
+		renderSystem->EndFrameReadback(rgba.data(), nullptr, nullptr);
+		EXPECT_EQ(glConfig.windowWidth, 640);
+		EXPECT_EQ(glConfig.windowHeight, 480);
+		int blue = 0;
+		for (size_t i = 0; i < rgba.size(); i += 4) {
+			blue += rgba[i] == 0 && rgba[i + 1] == 0 && rgba[i + 2] == 255;
+		}
+		EXPECT_EQ(blue, 211 * 97) << frame;
+	}
+	R_WaitRenderThreadDone();
+	EXPECT_EQ(backEnd.frameCount, renderSystemLocal.frameNumber);
+}
+
+TEST_P(FrameCycleTest, CropsFollowTheVirtualScreenAndTheStackHoldsEight) {
+	renderSystem->BeginFrame(glConfig.windowWidth, glConfig.windowHeight);
+	struct cropCase_t {
+		int width;
+		int height;
+		bool powerOfTwo;
+		int croppedWidth;
+		int croppedHeight;
+	} cases[] = {
+		{300, 200, true, 256, 128},
+		{320, 240, false, 320, 240},
+		{640, 480, false, 640, 480},
+		{1280, 960, false, 640, 480},
+	};
+	for (const cropCase_t &c : cases) {
+		renderSystem->CropRenderSize(c.width, c.height, c.powerOfTwo, false);
+		EXPECT_EQ(renderSystemLocal.CurrentCrop().width, c.croppedWidth) << c.width;
+		EXPECT_EQ(renderSystemLocal.CurrentCrop().height, c.croppedHeight) << c.width;
+		renderSystem->UnCrop();
+	}
+	for (int i = 1; i < MAX_RENDER_CROPS; i++) {
+		renderSystem->CropRenderSize(640, 480, false, false);
+	}
+	const struct {
+		bool push;
+		const char *error;
+	} refused[] = {
+		{true, "axRenderSystemLocal::CropRenderSize: currentRenderCrop == MAX_RENDER_CROPS"},
+		{false, "axRenderSystemLocal::UnCrop: currentRenderCrop < 1"},
+	};
+	for (const auto &r : refused) {
+		if (!r.push) {
+			for (int i = 1; i < MAX_RENDER_CROPS; i++) {
+				renderSystem->UnCrop();
+			}
+		}
+		try {
+			r.push ? renderSystem->CropRenderSize(640, 480, false, false) : renderSystem->UnCrop();
+			ADD_FAILURE() << r.error;
+		} catch (const axException &e) {
+			EXPECT_STREQ(e.GetError(), r.error);
+		}
+	}
+	for (const int bad : {0, -3}) {
+		try {
+			renderSystem->CropRenderSize(bad, 10, false, false);
+			ADD_FAILURE();
+		} catch (const axException &e) {
+			EXPECT_STREQ(e.GetError(), "CropRenderSize: bad sizes");
+		}
+	}
+	renderSystem->EndFrame(nullptr, nullptr);
+}
+
+TEST_P(FrameCycleTest, AScreenFractionCropsEveryFrameAndALockTurnsTheScissorOff) {
+	cvarSystem->SetCVarInteger("r_screenFraction", 50);
+	renderSystem->BeginFrame(glConfig.windowWidth, glConfig.windowHeight);
+	EXPECT_EQ(renderSystemLocal.currentRenderCrop, 1);
+	EXPECT_EQ(renderSystemLocal.CurrentCrop().width, 320);
+	EXPECT_EQ(renderSystemLocal.CurrentCrop().height, 240);
+	renderSystem->EndFrame(nullptr, nullptr);
+	cvarSystem->SetCVarInteger("r_screenFraction", 100);
+	for (const bool lock : {true, false}) {
+		cvarSystem->SetCVarBool("r_lockSurfaces", lock);
+		renderSystem->BeginFrame(glConfig.windowWidth, glConfig.windowHeight);
+		EXPECT_EQ(renderSystemLocal.currentRenderCrop, 0);
+		EXPECT_EQ(cvarSystem->GetCVarBool("r_useScissor"), !lock);
+		renderSystem->EndFrame(nullptr, nullptr);
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, FrameCycleTest, testing::Values(false, true),
+	[](const testing::TestParamInfo<bool> &info) { return info.param ? "RenderThread" : "MainThread"; });
+
+}

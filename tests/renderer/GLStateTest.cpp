@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <GL/glx.h>
+#include <SDL.h>
+
+#include "framework/CVarSystem.h"
+#include "lib/core/Exception.h"
+#include "platform/GLimp.h"
+#include "renderer/BackEnd.h"
+#include "renderer/DrawStateBits.h"
+#include "renderer/GLConfig.h"
+#include "renderer/Material.h"
+#include "renderer/RenderSystem.h"
+#include "tests/framework/EngineTest.h"
+#include "tests/renderer/RendererWindow.h"
+#include "tests/support/RecordingCommon.h"
+
+namespace {
+
+// The cache is seen through GL itself: a value changed behind its back
+// stays changed exactly when the cache skips the call.
+class GLStateTest : public axEngineTest {
+protected:
+	void SetUp() override {
+		saved = common;
+		common = &*recorded;
+		ASSERT_NO_FATAL_FAILURE(StartRendererWindow(false));
+		GL_ResetDefaultState();
+	}
+	void TearDown() override {
+		renderSystem->Shutdown();
+		common = saved;
+	}
+	static GLint Get(GLenum name) {
+		GLint value = 0;
+		glGetIntegerv(name, &value);
+		return value;
+	}
+	axCommonRecording recorded;
+	axCommon *saved = nullptr;
+};
+
+TEST_F(GLStateTest, TheFirstWordAfterAResetAppliesEveryFieldAndARepeatNone) {
+	GL_State(0);
+	EXPECT_EQ(Get(GL_DEPTH_FUNC), GL_LEQUAL) << "the reset's GL_ALWAYS stayed";
+	EXPECT_EQ(Get(GL_BLEND_SRC), GL_ONE);
+	EXPECT_EQ(Get(GL_BLEND_DST), GL_ZERO);
+	glDepthFunc(GL_GREATER);
+	GL_State(0);
+	EXPECT_EQ(Get(GL_DEPTH_FUNC), GL_GREATER) << "a repeated word went to GL";
+	GL_ForceFullState();
+	GL_State(0);
+	EXPECT_EQ(Get(GL_DEPTH_FUNC), GL_LEQUAL);
+	cvarSystem->SetCVarBool("r_useStateCaching", false);
+	glDepthFunc(GL_GREATER);
+	GL_State(0);
+	EXPECT_EQ(Get(GL_DEPTH_FUNC), GL_LEQUAL);
+	cvarSystem->SetCVarBool("r_useStateCaching", true);
+	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GLStateTest, EachFieldOfTheWordReachesGL) {
+	GL_State(0);
+	const struct {
+		uint32_t bits;
+		GLenum name;
+		GLint value;
+	} cases[] = {
+		{GLS_DEPTHFUNC_EQUAL | GLS_DEPTHFUNC_ALWAYS, GL_DEPTH_FUNC, GL_EQUAL},
+		{GLS_DEPTHFUNC_ALWAYS, GL_DEPTH_FUNC, GL_ALWAYS},
+		{GLS_SRCBLEND_SRC_ALPHA | GLS_DSTBLEND_ONE_MINUS_SRC_ALPHA, GL_BLEND_DST, GL_ONE_MINUS_SRC_ALPHA},
+		{GLS_SRCBLEND_DST_COLOR, GL_BLEND_SRC, GL_DST_COLOR},
+		{GLS_DEPTHMASK, GL_DEPTH_WRITEMASK, GL_FALSE},
+		{GLS_ATEST_GE_HALF, GL_ALPHA_TEST_FUNC, GL_GEQUAL},
+		{GLS_ATEST_LT_HALF, GL_ALPHA_TEST_FUNC, GL_LESS},
+		{GLS_ATEST_EQ_ONE, GL_ALPHA_TEST_FUNC, GL_EQUAL},
+		{GLS_POLYMODE_LINE, GL_POLYGON_MODE, GL_LINE},
+	};
+	for (const auto &c : cases) {
+		GL_State(c.bits);
+		EXPECT_EQ(Get(c.name), c.value) << std::hex << c.bits;
+	}
+	GL_State(GLS_REDMASK | GLS_ALPHAMASK);
+	GLboolean mask[4];
+	glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+	EXPECT_EQ(mask[0], GL_FALSE);
+	EXPECT_EQ(mask[1], GL_TRUE);
+	EXPECT_EQ(mask[2], GL_TRUE);
+	EXPECT_EQ(mask[3], GL_FALSE);
+	EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+}
+
+TEST_F(GLStateTest, InvalidBlendFieldsAndEnvironmentsAreErrors) {
+	const struct {
+		uint32_t bits;
+		const char *error;
+	} cases[] = {
+		{0x2, "GL_State: invalid src blend state bits\n"},
+		{0xA, "GL_State: invalid src blend state bits\n"},
+		{0x10, "GL_State: invalid dst blend state bits\n"},
+		{0x90, "GL_State: invalid dst blend state bits\n"},
+	};
+	for (const auto &c : cases) {
+		GL_ForceFullState();
+		try {
+			GL_State(c.bits);
+			ADD_FAILURE() << c.bits;
+		} catch (const axException &e) {
+			EXPECT_STREQ(e.GetError(), c.error);
+		}
+	}
+	try {
+		GL_TexEnv(GL_BLEND + 1);
+		ADD_FAILURE();
+	} catch (const axException &e) {
+		EXPECT_EQ(std::string(e.GetError()), "GL_TexEnv: invalid env '" + std::to_string(GL_BLEND + 1) + "' passed\n");
+	}
+}
+
+TEST_F(GLStateTest, CullModesAndTextureUnitsSkipWhatIsCurrent) {
+	GL_SetCullMode(CT_TWO_SIDED);
+	EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+	GL_SetCullMode(CT_FRONT_SIDED);
+	EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+	EXPECT_EQ(Get(GL_CULL_FACE_MODE), GL_FRONT);
+	GL_SetCullMode(CT_BACK_SIDED);
+	EXPECT_EQ(Get(GL_CULL_FACE_MODE), GL_BACK);
+	glCullFace(GL_FRONT);
+	GL_SetCullMode(CT_BACK_SIDED);
+	EXPECT_EQ(Get(GL_CULL_FACE_MODE), GL_FRONT);
+
+	EXPECT_EQ(Get(GL_ACTIVE_TEXTURE), GL_TEXTURE0) << "the reset leaves unit 0 active";
+	GL_SelectTexture(3);
+	EXPECT_EQ(Get(GL_ACTIVE_TEXTURE), GL_TEXTURE0 + 3);
+	EXPECT_EQ(Get(GL_CLIENT_ACTIVE_TEXTURE), GL_TEXTURE0 + 3);
+	// Mesa has more image units than the cache's eight entries.
+	for (int refused : {MAX_TEXTURE_UNITS, -1}) {
+		GL_SelectTexture(refused);
+		EXPECT_EQ(backEnd.glState.currentUnit, 3);
+	}
+	EXPECT_EQ(Get(GL_ACTIVE_TEXTURE), GL_TEXTURE0 + 3);
+	GL_SelectTexture(0);
+	GLint env = 0;
+	glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+	EXPECT_EQ(env, GL_MODULATE);
+	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}
