@@ -1,0 +1,27 @@
+#include "tools/dmap/Dmap.h"
+
+dmapState_t dmapState;
+
+void dmapState_t::Reset() {
+	baseName[0] = '\0';
+	mapFile = nullptr;
+	planes.ClearPlanes();
+	numEntities = 0;
+	entities = nullptr;
+	currentEntity = 0;
+	lights.Clear();
+	verbose = false;
+	noOptimize = false;
+	verboseEntities = false;
+	noCurves = false;
+	carve = false;
+	noTJunc = false;
+	noFlood = false;
+	noClipSides = false;
+	noLightCarve = false;
+	shadowOptLevel = 0;
+	drawBounds.Clear();
+	drawFlag = false;
+	totalShadowTriangles = 0;
+	totalShadowVerts = 0;
+}
