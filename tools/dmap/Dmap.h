@@ -29,6 +29,11 @@ private:
 	axHashIndex hash{1024, 1024};
 };
 
+// The content bit of area-portal materials and brushes.
+constexpr int CONTENTS_AREAPORTAL_FLAG = 0x100000;
+// Whether the material (null for sides the compiler made) separates areas.
+bool IsAreaPortalMaterial(const axMaterial *material);
+
 constexpr float DMAP_DIST_EPSILON = 0.01f;
 constexpr float DMAP_NORMAL_EPSILON = 0.00001f;
 
@@ -217,5 +222,22 @@ bspNode_t *NewBspNode();
 void DumpBspBrush(const bspBrush_t *brush);
 void DebugDrawBspBrushes(const bspBrush_t *brushes);
 void WriteBrushListAsMap(const char *name, const bspBrush_t *brushes);
+
+// Face BSP.
+bspFace_t *CollectStructuralFaces(const dmapPrimitive_t *primitives);
+bspTree_t *FaceBSP(bspFace_t *faces);
+int ChooseSplitPlane(const bspNode_t *node, bspFace_t *faces);
+void SplitFaceNode_r(bspNode_t *node, bspFace_t *faces);
+void DeleteNodePortals_r(bspNode_t *node);
+void DeleteNodes_r(bspNode_t *node);
+void DeleteBspTree(bspTree_t *tree);
+
+// Tree portals.
+bspPortal_t *NewTreePortal();
+void DeleteTreePortal(bspPortal_t *portal);
+void AddPortalToNode(bspPortal_t *portal, bspNode_t *front, bspNode_t *back);
+void RemovePortalFromNode(bspPortal_t *portal, bspNode_t *node);
+void MakeTreePortals(bspTree_t *tree);
+bspSide_t *FindSideForPortal(const bspPortal_t *portal);
 
 #endif

@@ -1,4 +1,7 @@
+#include "renderer/Material.h"
 #include "tools/dmap/Dmap.h"
+
+static_assert(CONTENTS_AREAPORTAL_FLAG == CONTENTS_AREAPORTAL, "the compiler reads the materials' area-portal bit");
 
 dmapState_t dmapState;
 
@@ -24,4 +27,8 @@ void dmapState_t::Reset() {
 	drawFlag = false;
 	totalShadowTriangles = 0;
 	totalShadowVerts = 0;
+}
+
+bool IsAreaPortalMaterial(const axMaterial *material) {
+	return material != nullptr && (material->GetContentFlags() & CONTENTS_AREAPORTAL) != 0;
 }
