@@ -240,4 +240,17 @@ void RemovePortalFromNode(bspPortal_t *portal, bspNode_t *node);
 void MakeTreePortals(bspTree_t *tree);
 bspSide_t *FindSideForPortal(const bspPortal_t *portal);
 
+// Brushes into the tree's leaves.
+int FilterBspBrushIntoNode(bspBrush_t *brush, bspNode_t *node);
+void FilterBrushesIntoTree(dmapEntity_t *e);
+
+// Entity flood, outside fill and areas.
+constexpr int MAX_INTER_AREA_PORTALS = 1024;
+extern int numInterAreaPortals;
+extern interAreaPortal_t interAreaPortals[MAX_INTER_AREA_PORTALS];
+bool FloodEntities(bspTree_t *tree);
+void FillOutside(dmapEntity_t *e);
+bool Portal_EntityFlood(const bspPortal_t *p);
+void FloodAreas(dmapEntity_t *e);
+
 #endif
