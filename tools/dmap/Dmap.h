@@ -8,11 +8,11 @@
 #include "lib/geometry/Winding.h"
 #include "lib/math/Plane.h"
 #include "lib/math/Vector.h"
+#include "renderer/RenderLightLocal.h"
 
 class axMapFile;
 class axMapEntity;
 class axMaterial;
-struct dmapLight_t;
 struct srfTriangles_t;
 
 // Planes of one compilation, stored in opposite pairs: plane n xor 1 faces
@@ -143,6 +143,12 @@ struct bspFace_t {
 	axWinding *winding;
 };
 
+struct dmapLight_t {
+	axRenderLightLocal def;
+	char name[256];
+	srfTriangles_t *shadowTris;
+};
+
 struct dmapState_t {
 	char baseName[1024];
 	axMapFile *mapFile;
@@ -177,6 +183,17 @@ extern dmapState_t dmapState;
 inline int FindFloatPlane(const axPlane &plane, bool *fixedDegeneracies = nullptr) {
 	return dmapState.planes.FindMapPlane(plane, fixedDegeneracies);
 }
+
+// Map loading: false when the source cannot be read.
+constexpr int MAX_BUILD_SIDES = 300;
+bool LoadDMapFile(const char *filename);
+// The loader's scratch brush, kept from the load until the release.
+extern bspBrush_t *buildBrush;
+// Frees the compile data: the scratch brush, every entity's tree,
+// primitives and areas, the entity array and the lights.
+void ReleaseDmapData();
+// Whether surfaces of the material must stay apart from others.
+bool IsDiscreteMaterial(const axMaterial *material);
 
 // Leak trace and debug drawing.
 void LeakFile(bspTree_t *tree);

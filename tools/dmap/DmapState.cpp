@@ -32,3 +32,8 @@ void dmapState_t::Reset() {
 bool IsAreaPortalMaterial(const axMaterial *material) {
 	return material != nullptr && (material->GetContentFlags() & CONTENTS_AREAPORTAL) != 0;
 }
+
+bool IsDiscreteMaterial(const axMaterial *material) {
+	return material->GlobalGui() != nullptr || material->GetEntityGui() != 0 || material->Deform() != DFRM_NONE ||
+		   material->GetSort() == SS_SUBVIEW || (material->GetSurfaceFlags() & SURF_DISCRETE) != 0;
+}

@@ -1,0 +1,81 @@
+#ifndef VORN3_TESTS_TOOLS_DMAP_DMAPMAPTEST_H
+#define VORN3_TESTS_TOOLS_DMAP_DMAPMAPTEST_H
+
+#include "framework/DeclManager.h"
+#include "lib/text/MapEntity.h"
+#include "lib/text/MapFile.h"
+#include "renderer/BackEndCVars.h"
+#include "renderer/ImageCVars.h"
+#include "renderer/ImageManager.h"
+#include "renderer/Material.h"
+#include "renderer/trisurf/TriSurf.h"
+#include "tests/framework/FrameworkTest.h"
+#include "tests/support/CollisionMaps.h"
+#include "tools/dmap/Dmap.h"
+
+extern axCVar decl_show;
+
+// The compiler's materials: a solid wall with one opaque stage, a see-through grate and
+// the area portal.
+inline constexpr const char *DMAP_MATERIALS_PATH = "materials/dmap.mtr";
+inline constexpr const char *DMAP_MATERIALS = "textures/dmap/wall\n{\n\t{\n\t\tmap textures/dmap/wall.tga\n\t}\n}\n"
+											 "textures/dmap/grate\n{\n\ttranslucent\n}\n"
+											 "textures/editor/areaportal\n{\n\tareaportal\n\tnoshadows\n}\n";
+
+// Level sources written into the memory file system, the declaration
+// manager over the compiler's materials, and the compile data released
+// after every test.
+class axDmapMapTest : public axFrameworkTest {
+protected:
+	void SetUp() override {
+		axFrameworkTest::SetUp();
+		dmapState.Reset();
+		cvarSystem->Register(&decl_show);
+		axCVar *const cvars[] = {&r_noLight, &r_useConstantMaterials, &image_filter, &image_anisotropy, &image_lodbias,
+			&image_downSize, &image_forceDownSize, &image_roundDown, &image_colorMipLevels, &image_preload,
+			&image_useCompression, &image_useAllFormats, &image_useNormalCompression, &image_usePrecompressedTextures,
+			&image_writePrecompressedTextures, &image_writeNormalTGA, &image_writeNormalTGAPalletized, &image_writeTGA,
+			&image_useOfflineCompression, &image_cacheMinK, &image_cacheMegs, &image_useCache,
+			&image_showBackgroundLoads, &image_downSizeSpecular, &image_downSizeBump, &image_downSizeSpecularLimit,
+			&image_downSizeBumpLimit, &image_ignoreHighQuality, &image_downSizeLimit};
+		for (axCVar *cvar : cvars) {
+			cvarSystem->Register(cvar);
+		}
+		// As the render system's start-up does; images are only named.
+		axMaterial::InstallParser();
+		image_preload.SetBool(false);
+		imageManager->Startup();
+		files.AddFile(DMAP_MATERIALS_PATH, DMAP_MATERIALS);
+		declManager->Init();
+		R_InitTriSurfData();
+	}
+	void TearDown() override {
+		ReleaseDmapData();
+		delete dmapState.mapFile;
+		dmapState.Reset();
+		R_ShutdownTriSurfData();
+		declManager->Shutdown();
+		imageManager->ReleaseAll();
+		axFrameworkTest::TearDown();
+	}
+
+	// Writes the map as "<name>.map".
+	void WriteMap(axMapFile &map, const char *name) { ASSERT_TRUE(map.Write(name, "map")); }
+
+	// The one-room level: world walls around (-256 -256 0)-(256 256 256),
+	// a player start and a named light inside.
+	static void AddOneRoom(axMapFile &map) {
+		axMapEntity *world = NewMapEntity("worldspawn");
+		AddBoxRoom(world, axBounds(axVec3(-256, -256, 0), axVec3(256, 256, 256)), 16, "textures/dmap/wall");
+		map.AddEntity(world);
+		axMapEntity *start = NewMapEntity("info_player_start");
+		start->epairs.Set("origin", "0 0 64");
+		map.AddEntity(start);
+		axMapEntity *light = NewMapEntity("light", "light_1");
+		light->epairs.Set("origin", "0 0 128");
+		light->epairs.Set("light_radius", "200 200 200");
+		map.AddEntity(light);
+	}
+};
+
+#endif
