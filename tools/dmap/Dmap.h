@@ -72,9 +72,25 @@ struct dmapTri_t {
 	struct optVertex_t *optVerts[3];
 };
 
+constexpr int MAX_GROUP_LIGHTS = 16;
+
+// The triangles of one area sharing plane, material, merge group, texture
+// vectors and (after light carving) lights.
 struct triGroup_t {
 	triGroup_t *next;
+	axBounds bounds;
+	bool smoothed;
+	int planeNum;
+	int areaNum;
+	const axMaterial *material;
+	int numGroupLights;
+	struct dmapLight_t *groupLights[MAX_GROUP_LIGHTS];
+	const void *mergeGroup;
+	axVec4 texVec[2];
+	bool surfaceEmitted;
 	dmapTri_t *triList;
+	dmapTri_t *regeneratedTris;
+	axVec3 axis[2];
 };
 
 struct dmapArea_t {
@@ -194,6 +210,17 @@ extern bspBrush_t *buildBrush;
 void ReleaseDmapData();
 // Whether surfaces of the material must stay apart from others.
 bool IsDiscreteMaterial(const axMaterial *material);
+
+// Surfaces from brush sides.
+// A material casts shadows unless "noShadows" without "forceShadows".
+bool MaterialCastsShadows(const axMaterial *material);
+void ClipSidesByTree(dmapEntity_t *e);
+void PutPrimitivesInAreas(dmapEntity_t *e);
+// The one area the winding lies in; -1 for none, -2 for several.
+int AreaOfWindingInTree(const axWinding *w, const bspNode_t *node);
+dmapTri_t *TriListForSide(const bspSide_t *side, const axWinding *w);
+void AddTrisToAreaGroups(dmapEntity_t *e, dmapTri_t *tris, int planeNum, int area, const axVec4 texVec[2]);
+void TextureVectorsOfTri(axVec4 texVec[2], const dmapTri_t *tri);
 
 // Leak trace and debug drawing.
 void LeakFile(bspTree_t *tree);

@@ -37,3 +37,7 @@ bool IsDiscreteMaterial(const axMaterial *material) {
 	return material->GlobalGui() != nullptr || material->GetEntityGui() != 0 || material->Deform() != DFRM_NONE ||
 		   material->GetSort() == SS_SUBVIEW || (material->GetSurfaceFlags() & SURF_DISCRETE) != 0;
 }
+
+bool MaterialCastsShadows(const axMaterial *material) {
+	return material->ForceShadows() || !material->NoShadows();
+}
