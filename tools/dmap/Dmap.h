@@ -10,6 +10,7 @@
 #include "lib/math/Vector.h"
 #include "renderer/RenderLightLocal.h"
 
+class axFile;
 class axMapFile;
 class axMapEntity;
 class axMaterial;
@@ -221,6 +222,14 @@ int AreaOfWindingInTree(const axWinding *w, const bspNode_t *node);
 dmapTri_t *TriListForSide(const bspSide_t *side, const axWinding *w);
 void AddTrisToAreaGroups(dmapEntity_t *e, dmapTri_t *tris, int planeNum, int area, const axVec4 texVec[2]);
 void TextureVectorsOfTri(axVec4 texVec[2], const dmapTri_t *tri);
+
+// The "proc" file.
+constexpr const char *PROC_FILE_ID = "mapProcFile003";
+void WriteProcNumber(axFile *f, float v);
+void WriteProcVector(axFile *f, int count, const float *values);
+int CountAreaSurfaces(const dmapArea_t *area);
+srfTriangles_t *BuildSharedVertexSurface(const dmapTri_t *tris);
+void WriteOutputFile();
 
 // Leak trace and debug drawing.
 void LeakFile(bspTree_t *tree);

@@ -29,7 +29,11 @@ class axDmapMapTest : public axFrameworkTest {
 protected:
 	void SetUp() override {
 		axFrameworkTest::SetUp();
+		// As the command leaves the options before it reads its own.
 		dmapState.Reset();
+		dmapState.shadowOptLevel = 1;
+		dmapState.noLightCarve = true;
+		dmapState.carve = true;
 		cvarSystem->Register(&decl_show);
 		axCVar *const cvars[] = {&r_noLight, &r_useConstantMaterials, &image_filter, &image_anisotropy, &image_lodbias,
 			&image_downSize, &image_forceDownSize, &image_roundDown, &image_colorMipLevels, &image_preload,
@@ -75,6 +79,37 @@ protected:
 		light->epairs.Set("origin", "0 0 128");
 		light->epairs.Set("light_radius", "200 200 200");
 		map.AddEntity(light);
+	}
+
+	// Two rooms either side of x = 0 joined by a doorway that an area-portal
+	// brush fills; a player start in the first room.
+	static void AddTwoRooms(axMapFile &map) {
+		axMapEntity *world = NewMapEntity("worldspawn");
+		AddBoxRoom(world, axBounds(axVec3(-256, -256, 0), axVec3(256, 256, 256)), 16, "textures/dmap/wall");
+		AddBoxBrush(world, axBounds(axVec3(-8, -256, 0), axVec3(8, -32, 256)), "textures/dmap/wall");
+		AddBoxBrush(world, axBounds(axVec3(-8, 32, 0), axVec3(8, 256, 256)), "textures/dmap/wall");
+		AddBoxBrush(world, axBounds(axVec3(-8, -32, 128), axVec3(8, 32, 256)), "textures/dmap/wall");
+		AddBoxBrush(world, axBounds(axVec3(-8, -32, 0), axVec3(8, 32, 128)), "textures/editor/areaportal");
+		map.AddEntity(world);
+		axMapEntity *start = NewMapEntity("info_player_start");
+		start->epairs.Set("origin", "-128 0 64");
+		map.AddEntity(start);
+	}
+
+	// Loads the map and runs every stage of the world's compile that the
+	// "proc" file needs.
+	void CompileWorld(const char *name) {
+		axStr::Copynz(dmapState.baseName, name, sizeof(dmapState.baseName));
+		ASSERT_TRUE(LoadDMapFile(name));
+		dmapEntity_t *world = &dmapState.entities[0];
+		world->tree = FaceBSP(CollectStructuralFaces(world->primitives));
+		MakeTreePortals(world->tree);
+		FilterBrushesIntoTree(world);
+		ASSERT_TRUE(FloodEntities(world->tree));
+		FillOutside(world);
+		ClipSidesByTree(world);
+		FloodAreas(world);
+		PutPrimitivesInAreas(world);
 	}
 };
 

@@ -10,16 +10,7 @@ protected:
 		axMapFile map;
 		AddOneRoom(map);
 		WriteMap(map, "maps/room");
-		ASSERT_TRUE(LoadDMapFile("maps/room"));
-		dmapEntity_t *world = &dmapState.entities[0];
-		world->tree = FaceBSP(CollectStructuralFaces(world->primitives));
-		MakeTreePortals(world->tree);
-		FilterBrushesIntoTree(world);
-		ASSERT_TRUE(FloodEntities(world->tree));
-		FillOutside(world);
-		ClipSidesByTree(world);
-		FloodAreas(world);
-		PutPrimitivesInAreas(world);
+		CompileWorld("maps/room");
 	}
 	static int CountTris(const triGroup_t *g) { return TriListLength(g->triList); }
 };
