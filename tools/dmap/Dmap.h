@@ -69,7 +69,7 @@ struct dmapTri_t {
 	const void *mergeGroup;
 	int planeNum;
 	axDrawVert v[3];
-	const struct hashVert_t *hashVerts[3];
+	struct hashVertex_t *hashVerts[3];
 	struct optVertex_t *optVerts[3];
 };
 
@@ -222,6 +222,23 @@ int AreaOfWindingInTree(const axWinding *w, const bspNode_t *node);
 dmapTri_t *TriListForSide(const bspSide_t *side, const axWinding *w);
 void AddTrisToAreaGroups(dmapEntity_t *e, dmapTri_t *tris, int planeNum, int area, const axVec4 texVec[2]);
 void TextureVectorsOfTri(axVec4 texVec[2], const dmapTri_t *tri);
+
+// T-junction fixing over a 1/32 snapping grid.
+struct hashVertex_t {
+	hashVertex_t *next;
+	axVec3 v;
+	int iv[3];
+};
+void FixAreaGroupsTjunctions(triGroup_t *groups);
+void FixAreaGroupsTjunctionsIfEnabled(triGroup_t *groups);
+void FixAllAreasTjunctions(dmapEntity_t *e);
+void FixGlobalTjunctions(dmapEntity_t *e);
+void ClearHashVertices();
+int GroupListTriCount(const triGroup_t *groups);
+void HashGroupListVertices(triGroup_t *groups);
+// Snaps p onto the grid vertex it merges into.
+hashVertex_t *FindHashVertex(axVec3 &p);
+dmapTri_t *SplitTriAtHashVertices(const dmapTri_t *tri);
 
 // The "proc" file.
 constexpr const char *PROC_FILE_ID = "mapProcFile003";
