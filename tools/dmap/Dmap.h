@@ -10,7 +10,9 @@
 #include "lib/math/Vector.h"
 #include "renderer/RenderLightLocal.h"
 
+class axDict;
 class axFile;
+class axMat3;
 class axMapFile;
 class axMapEntity;
 class axMaterial;
@@ -222,6 +224,8 @@ int AreaOfWindingInTree(const axWinding *w, const bspNode_t *node);
 dmapTri_t *TriListForSide(const bspSide_t *side, const axWinding *w);
 void AddTrisToAreaGroups(dmapEntity_t *e, dmapTri_t *tris, int planeNum, int area, const axVec4 texVec[2]);
 void TextureVectorsOfTri(axVec4 texVec[2], const dmapTri_t *tri);
+// Where a func_static stands: "rotation", else the yaw of "angle", and "origin".
+void EntityModelPlacement(const axDict &keys, axMat3 &axis, axVec3 &origin);
 
 // T-junction fixing over a 1/32 snapping grid.
 struct hashVertex_t {

@@ -157,13 +157,8 @@ void InlineEntity(dmapEntity_t *e, const axDict &keys) {
 	axLib::common->Printf("inlining %s.\n", keys.GetString("name"));
 
 	axMat3 axis;
-	if (keys.FindKey("rotation") != nullptr) {
-		keys.GetMatrix("rotation", "1 0 0 0 1 0 0 0 1", axis);
-	} else {
-		const float angle = keys.GetFloat("angle");
-		axis = angle == 0.0f ? axMat3::identity : axAngles(0.0f, angle, 0.0f).ToMat3();
-	}
-	const axVec3 origin = keys.GetVector("origin");
+	axVec3 origin;
+	EntityModelPlacement(keys, axis, origin);
 
 	for (int i = 0; i < model->NumSurfaces(); i++) {
 		const modelSurface_t *surface = model->Surface(i);
@@ -203,6 +198,16 @@ void InlineStaticModels(dmapEntity_t *e) {
 }
 
 } // namespace
+
+void EntityModelPlacement(const axDict &keys, axMat3 &axis, axVec3 &origin) {
+	if (keys.FindKey("rotation") != nullptr) {
+		keys.GetMatrix("rotation", "1 0 0 0 1 0 0 0 1", axis);
+	} else {
+		const float angle = keys.GetFloat("angle");
+		axis = angle == 0.0f ? axMat3::identity : axAngles(0.0f, angle, 0.0f).ToMat3();
+	}
+	origin = keys.GetVector("origin");
+}
 
 void ClipSidesByTree(dmapEntity_t *e) {
 	axLib::common->Printf("----- ClipSidesByTree -----\n");

@@ -4,7 +4,6 @@
 #include "framework/Common.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Lib.h"
-#include "lib/math/Angles.h"
 #include "lib/math/Mat3.h"
 #include "lib/text/MapEntity.h"
 #include "renderer/Material.h"
@@ -153,13 +152,8 @@ void SplitGroupTris(triGroup_t *group) {
 void HashModelVertices(const axDict &keys) {
 	axRenderModel *model = renderModelManager->FindModel(keys.GetString("model"));
 	axMat3 axis;
-	if (keys.FindKey("rotation") != nullptr) {
-		keys.GetMatrix("rotation", "1 0 0 0 1 0 0 0 1", axis);
-	} else {
-		const float angle = keys.GetFloat("angle");
-		axis = angle == 0.0f ? axMat3::identity : axAngles(0.0f, angle, 0.0f).ToMat3();
-	}
-	const axVec3 origin = keys.GetVector("origin");
+	axVec3 origin;
+	EntityModelPlacement(keys, axis, origin);
 	for (int i = 0; i < model->NumSurfaces(); i++) {
 		const srfTriangles_t *tri = model->Surface(i)->geometry;
 		if (tri == nullptr) {

@@ -4,13 +4,12 @@
 #include "framework/DeclManager.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"
-#include "renderer/BackEndCVars.h"
-#include "renderer/ImageCVars.h"
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/framework/FrameworkTest.h"
 #include "tests/support/CollisionMaps.h"
+#include "tests/support/MaterialCVars.h"
 #include "tools/dmap/Dmap.h"
 
 extern axCVar decl_show;
@@ -35,16 +34,7 @@ protected:
 		dmapState.noLightCarve = true;
 		dmapState.carve = true;
 		cvarSystem->Register(&decl_show);
-		axCVar *const cvars[] = {&r_noLight, &r_useConstantMaterials, &image_filter, &image_anisotropy, &image_lodbias,
-			&image_downSize, &image_forceDownSize, &image_roundDown, &image_colorMipLevels, &image_preload,
-			&image_useCompression, &image_useAllFormats, &image_useNormalCompression, &image_usePrecompressedTextures,
-			&image_writePrecompressedTextures, &image_writeNormalTGA, &image_writeNormalTGAPalletized, &image_writeTGA,
-			&image_useOfflineCompression, &image_cacheMinK, &image_cacheMegs, &image_useCache,
-			&image_showBackgroundLoads, &image_downSizeSpecular, &image_downSizeBump, &image_downSizeSpecularLimit,
-			&image_downSizeBumpLimit, &image_ignoreHighQuality, &image_downSizeLimit};
-		for (axCVar *cvar : cvars) {
-			cvarSystem->Register(cvar);
-		}
+		RegisterMaterialCVars();
 		// As the render system's start-up does; images are only named.
 		axMaterial::InstallParser();
 		image_preload.SetBool(false);
