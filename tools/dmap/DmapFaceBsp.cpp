@@ -3,7 +3,7 @@
 #include "framework/Common.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Lib.h"
-#include "platform/Threads.h"
+#include "platform/Sys.h"
 #include "tools/dmap/Dmap.h"
 
 namespace {
@@ -171,7 +171,7 @@ void SplitFaceNode_r(bspNode_t *node, bspFace_t *faces) {
 }
 
 bspTree_t *FaceBSP(bspFace_t *faces) {
-	const int start = static_cast<int>(Sys_Milliseconds());
+	const uint32_t start = axLib::sys->GetMilliseconds();
 	axLib::common->Printf("--- FaceBSP ---\n");
 
 	bspTree_t *tree = NewBspTree();
@@ -189,8 +189,8 @@ bspTree_t *FaceBSP(bspFace_t *faces) {
 	c_faceLeafs = 0;
 	SplitFaceNode_r(tree->headNode, faces);
 	axLib::common->Printf("%5i leafs\n", c_faceLeafs);
-	const int end = static_cast<int>(Sys_Milliseconds());
-	axLib::common->Printf("%5.1f seconds faceBsp\n", (end - start) * 0.001);
+	const uint32_t elapsed = axLib::sys->GetMilliseconds() - start;
+	axLib::common->Printf("%5.1f seconds faceBsp\n", elapsed * 0.001);
 	return tree;
 }
 

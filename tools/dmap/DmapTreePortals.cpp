@@ -76,7 +76,7 @@ void CutNodePortals_r(bspNode_t *node) {
 		if (side == -1) {
 			axLib::common->Error("CutNodePortals_r: mislinked portal");
 		}
-		next = p->next[side];
+		next = p->next[side == 1 ? 1 : 0];
 		w = w->Clip(side == 0 ? p->plane : -p->plane, CLIP_EPSILON, false);
 	}
 	if (w == nullptr) {
@@ -112,7 +112,7 @@ void SplitNodePortals(bspNode_t *node) {
 			axLib::common->Error("SplitNodePortals: mislinked portal");
 		}
 		bspNode_t *other = p->nodes[!side];
-		next = p->next[side];
+		next = p->next[side == 1 ? 1 : 0];
 		RemovePortalFromNode(p, p->nodes[0]);
 		RemovePortalFromNode(p, p->nodes[1]);
 
