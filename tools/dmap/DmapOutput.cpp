@@ -347,7 +347,8 @@ void ReleaseDmapData() {
 			Mem_Free(prim);
 		}
 		e.primitives = nullptr;
-		for (int j = 0; j < e.numAreas; j++) {
+		// A compile stopped between the area count and the areas has none.
+		for (int j = 0; e.areas != nullptr && j < e.numAreas; j++) {
 			for (triGroup_t *group = e.areas[j].groups, *next; group != nullptr; group = next) {
 				next = group->next;
 				DeleteTriList(group->triList);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "framework/File.h"
+#include "lib/core/Exception.h"
 #include "renderer/trisurf/TriSurf.h"
 
 #include "tests/tools/dmap/DmapMapTest.h"
@@ -92,6 +93,39 @@ TEST_F(DmapOutputTest, TwoRoomsJoinedByAPortalWriteBothAreasThePortalAndTheNodes
 	EXPECT_GE(Count(proc.substr(nodes), " -1"), 1);
 	EXPECT_GE(Count(proc.substr(nodes), " -2"), 1);
 	EXPECT_EQ(proc.find("areaportal\""), std::string::npos) << "the portal material draws nothing";
+}
+
+TEST_F(DmapOutputTest, AFullInterAreaPortalTableStopsTheCompile) {
+	// A corridor of 1026 rooms, each joined to the next by a portal.
+	constexpr int ROOMS = MAX_INTER_AREA_PORTALS + 2;
+	constexpr float STEP = 32.0f;
+	const float length = ROOMS * STEP;
+	axMapFile map;
+	axMapEntity *world = NewMapEntity("worldspawn");
+	AddBoxRoom(world, axBounds(axVec3(0, 0, 0), axVec3(length, 16, 16)), 8, "textures/dmap/wall");
+	for (int i = 1; i < ROOMS; i++) {
+		AddBoxBrush(world, axBounds(axVec3(i * STEP - 2, 0, 0), axVec3(i * STEP + 2, 16, 16)),
+					"textures/editor/areaportal");
+	}
+	map.AddEntity(world);
+	axMapEntity *start = NewMapEntity("info_player_start");
+	start->epairs.Set("origin", "16 8 8");
+	map.AddEntity(start);
+	WriteMap(map, "maps/corridor");
+
+	axStr::Copynz(dmapState.baseName, "maps/corridor", sizeof(dmapState.baseName));
+	ASSERT_TRUE(LoadDMapFile("maps/corridor"));
+	dmapEntity_t *e = &dmapState.entities[0];
+	e->tree = FaceBSP(CollectStructuralFaces(e->primitives));
+	MakeTreePortals(e->tree);
+	FilterBrushesIntoTree(e);
+	ASSERT_TRUE(FloodEntities(e->tree));
+	FillOutside(e);
+	ClipSidesByTree(e);
+	EXPECT_THROW(FloodAreas(e), axException);
+	ASSERT_EQ(common->errors.size(), 1u);
+	EXPECT_EQ(common->errors[0], "MAX_INTER_AREA_PORTALS");
+	EXPECT_EQ(numInterAreaPortals, MAX_INTER_AREA_PORTALS);
 }
 
 } // namespace
