@@ -1,13 +1,16 @@
 #include "renderer/RenderInit.h"
 
 #include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "platform/GLimp.h"
 #include "platform/Input.h"
 #include "platform/RenderThread.h"
+#include "renderer/ARBPrograms.h"
 #include "renderer/FrameData.h"
 #include "renderer/GLConfig.h"
 #include "renderer/TextureUploadGL.h"
+#include "renderer/backend/ARBProgramDriverGL.h"
 #include "renderer/backend/GLProbe.h"
 #include "renderer/backend/GammaRamp.h"
 #include "renderer/frontend/BackEndSelect.h"
@@ -99,6 +102,10 @@ void R_InitOpenGL() {
 	soundSystem->InitHW();
 	R_ProbeGLConfig();
 	R_ARB2_Init();
+	arbProgramDriver = &arbProgramDriverGL;
+	cmdSystem->AddCommand("reloadARBprograms", [](const axCmdArgs &) { R_ReloadARBPrograms(); }, CMD_FL_RENDERER,
+		"reloads ARB programs");
+	R_ReloadARBPrograms();
 	textureUpload = &textureUploadGL;
 	r_renderer.SetModified();
 	SetbackEndRenderer();
@@ -111,6 +118,8 @@ void R_ShutdownOpenGL() {
 	if (!glConfig.isInitialized) {
 		return;
 	}
+	cmdSystem->RemoveCommand("reloadARBprograms");
+	arbProgramDriver = nullptr;
 	soundSystem->ShutdownHW();
 	R_ShutdownFrameData();
 	Sys_ShutdownInput();
