@@ -9,6 +9,8 @@ class axVertexCache {
 public:
 	// Releases a static block; the caller clears its handle.
 	void Free(vertCache_t *block);
+	// One frame's copy of the data; null while there is no room for it.
+	vertCache_t *AllocFrameTemp(const void *data, int bytes);
 };
 
 extern axVertexCache vertexCache;
