@@ -14,7 +14,8 @@ constexpr int SIDE_NEIGHBOURS[6][4] = {
 };
 
 axPlane PlaneThrough(const axVec3 &a, const axVec3 &b, const axVec3 &c) {
-	axPlane plane;
+	// Degenerate corners leave a plane that has every point on it.
+	axPlane plane(0.0f, 0.0f, 0.0f, 0.0f);
 	plane.FromPoints(a, b, c);
 	return plane;
 }
