@@ -1,6 +1,7 @@
 #include "renderer/RenderInit.h"
 
 #include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "platform/GLimp.h"
 #include "platform/Input.h"
@@ -18,7 +19,7 @@
 axGLConfig glConfig;
 
 static axCVar r_fullscreen("r_fullscreen", "0", CVAR_RENDERER | CVAR_ARCHIVE | CVAR_BOOL | CVAR_STATIC,
-	"0 = windowed, 1 = full screen");
+	"0 = windowed, 1 = full screen", axCmdSystem::CompleteBoolean);
 static axCVar r_mode("r_mode", "3", CVAR_RENDERER | CVAR_ARCHIVE | CVAR_INTEGER | CVAR_STATIC, "video mode number");
 static axCVar r_customWidth("r_customWidth", "720", CVAR_RENDERER | CVAR_ARCHIVE | CVAR_INTEGER | CVAR_STATIC,
 	"custom screen width. set r_mode to -1 to activate");
@@ -30,7 +31,7 @@ static axCVar r_swapInterval("r_swapInterval", "1", CVAR_RENDERER | CVAR_ARCHIVE
 	"changes the GL swap interval");
 // Read once at start-up (GLimp_InitMultithread); later changes wait for a restart.
 static axCVar r_multithread("r_multithread", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
-	"run the renderer's back end on a thread of its own");
+	"run the renderer's back end on a thread of its own", axCmdSystem::CompleteBoolean);
 
 namespace {
 
