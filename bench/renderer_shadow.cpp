@@ -13,7 +13,7 @@
 #include "lib/simd/Simd.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/shadow/InteractionCull.h"
-#include "renderer/shadow/ShadowCVars.h"
+#include "renderer/RenderCVars.h"
 #include "renderer/shadow/ShadowVolume.h"
 #include "renderer/trisurf/TriSurf.h"
 

@@ -7,9 +7,7 @@
 #include "lib/core/Lib.h"
 #include "framework/FileSystem.h"
 #include "renderer/GLConfig.h"
-
-static axCVar r_splitShaders("r_splitShaders", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
-	"Splits vertex/fragment shaders into seperate vertex and fragment shaders");
+#include "renderer/RenderCVars.h"
 
 axARBProgramDriver *arbProgramDriver = nullptr;
 

@@ -10,7 +10,9 @@
 #include "renderer/FrameData.h"
 #include "renderer/GLConfig.h"
 #include "renderer/TextureUploadGL.h"
+#include "renderer/VertexCache.h"
 #include "renderer/backend/ARBProgramDriverGL.h"
+#include "renderer/backend/VertexBufferGL.h"
 #include "renderer/backend/GLProbe.h"
 #include "renderer/backend/GammaRamp.h"
 #include "renderer/frontend/BackEndSelect.h"
@@ -19,7 +21,7 @@
 axGLConfig glConfig;
 
 static axCVar r_fullscreen("r_fullscreen", "0", CVAR_RENDERER | CVAR_ARCHIVE | CVAR_BOOL | CVAR_STATIC,
-	"0 = windowed, 1 = full screen");
+	"0 = windowed, 1 = full screen", axCmdSystem::CompleteBoolean);
 static axCVar r_mode("r_mode", "3", CVAR_RENDERER | CVAR_ARCHIVE | CVAR_INTEGER | CVAR_STATIC, "video mode number");
 static axCVar r_customWidth("r_customWidth", "720", CVAR_RENDERER | CVAR_ARCHIVE | CVAR_INTEGER | CVAR_STATIC,
 	"custom screen width. set r_mode to -1 to activate");
@@ -31,7 +33,7 @@ static axCVar r_swapInterval("r_swapInterval", "1", CVAR_RENDERER | CVAR_ARCHIVE
 	"changes the GL swap interval");
 // Read once at start-up (GLimp_InitMultithread); later changes wait for a restart.
 static axCVar r_multithread("r_multithread", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
-	"run the renderer's back end on a thread of its own");
+	"run the renderer's back end on a thread of its own", axCmdSystem::CompleteBoolean);
 
 namespace {
 
@@ -107,9 +109,18 @@ void R_InitOpenGL() {
 		"reloads ARB programs");
 	R_ReloadARBPrograms();
 	textureUpload = &textureUploadGL;
+	vertexBufferCalls = &vertexBufferGL;
+	vertexCache.Init();
 	r_renderer.SetModified();
 	SetbackEndRenderer();
 	R_InitFrameData();
+	if (glimpRenderThreadEnabled) {
+		// The render thread's first frame finds the other set ready.
+		const int other = vertexCache.OtherTempIndex();
+		vertexCache.UploadFrameBuffer(other);
+		vertexCache.ReleaseFrameBuffers(other);
+		vertexCache.EndFrame();
+	}
 	R_StartGammaSettings();
 }
 
@@ -128,4 +139,5 @@ void R_ShutdownOpenGL() {
 	// The strings belonged to the context.
 	glConfig.vendorText = glConfig.rendererText = glConfig.versionText = glConfig.extensionText = nullptr;
 	textureUpload = &textureRecorder;
+	vertexBufferCalls = nullptr;
 }

@@ -8,16 +8,12 @@
 #include "lib/geometry/DrawVert.h"
 #include "renderer/FrameData.h"
 #include "renderer/Material.h"
+#include "renderer/RenderCVars.h"
 #include "renderer/VertexCache.h"
 #include "renderer/ViewDef.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/shadow/LocalSpace.h"
 #include "renderer/trisurf/TriSurf.h"
-
-axCVar r_skipDeforms("r_skipDeforms", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
-	"leave all deform materials in their original state");
-static axCVar r_flareSize("r_flareSize", "1", CVAR_RENDERER | CVAR_FLOAT | CVAR_STATIC,
-	"scale the flare deforms from the material def");
 
 namespace {
 

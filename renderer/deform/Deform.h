@@ -1,8 +1,6 @@
 #ifndef VORN3_RENDERER_DEFORM_DEFORM_H
 #define VORN3_RENDERER_DEFORM_DEFORM_H
 
-#include "framework/CVarSystem.h"
-
 struct axDrawVert;
 struct drawSurface_t;
 struct srfTriangles_t;
@@ -11,8 +9,6 @@ struct viewDef_t;
 // Surface deforms: for one view, a frame-memory copy of a draw surface's
 // geometry turned to face the viewer, pushed or wobbled as its material
 // asks. The source geometry is never changed.
-
-extern axCVar r_skipDeforms;
 
 // The deformed geometry of the draw surface in the view: a cleared frame
 // record with no vertices of its own, the new vertices (frame memory) in

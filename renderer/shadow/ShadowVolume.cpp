@@ -9,7 +9,7 @@
 #include "renderer/RenderLightLocal.h"
 #include "renderer/shadow/InteractionCull.h"
 #include "renderer/shadow/LocalSpace.h"
-#include "renderer/shadow/ShadowCVars.h"
+#include "renderer/RenderCVars.h"
 #include "renderer/shadow/ShadowOptimizer.h"
 #include "renderer/trisurf/TriSurf.h"
 

@@ -1,5 +1,5 @@
 #include "renderer/shadow/InteractionCull.h"
-#include "renderer/shadow/ShadowCVars.h"
+#include "renderer/RenderCVars.h"
 #include "renderer/shadow/ShadowVolume.h"
 #include "renderer/trisurf/TriSurf.h"
 

@@ -6,7 +6,7 @@
 #include "framework/CVarSystem.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/shadow/InteractionCull.h"
-#include "renderer/shadow/ShadowCVars.h"
+#include "renderer/RenderCVars.h"
 #include "renderer/shadow/ShadowOptimizer.h"
 #include "renderer/shadow/ShadowVolume.h"
 #include "renderer/trisurf/TriSurf.h"
