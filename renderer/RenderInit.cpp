@@ -9,12 +9,14 @@
 #include "renderer/ARBPrograms.h"
 #include "renderer/FrameData.h"
 #include "renderer/GLConfig.h"
+#include "renderer/RenderCVars.h"
 #include "renderer/TextureUploadGL.h"
 #include "renderer/VertexCache.h"
 #include "renderer/backend/ARBProgramDriverGL.h"
 #include "renderer/backend/VertexBufferGL.h"
 #include "renderer/backend/GLProbe.h"
 #include "renderer/backend/GammaRamp.h"
+#include "renderer/backend/VidModes.h"
 #include "renderer/frontend/BackEndSelect.h"
 #include "sound/SoundSystem.h"
 
@@ -37,28 +39,12 @@ static axCVar r_multithread("r_multithread", "0", CVAR_RENDERER | CVAR_BOOL | CV
 
 namespace {
 
-struct vidMode_t {
-	int width;
-	int height;
-};
-
-// Indexed by r_mode.
-constexpr vidMode_t vidModes[] = {
-	{320, 240}, {400, 300}, {512, 384}, {640, 480}, {720, 405}, {720, 480}, {720, 576}, {800, 600},
-	{960, 540}, {960, 600}, {960, 720}, {1024, 576}, {1024, 640}, {1024, 768}, {1152, 864}, {1280, 720},
-	{1280, 768}, {1280, 960}, {1280, 1024}, {1366, 768}, {1440, 810}, {1440, 900}, {1400, 1050}, {1440, 1080},
-	{1600, 900}, {1600, 1000}, {1680, 1050}, {1600, 1200}, {1920, 1080}, {1920, 1200}, {1920, 1440}, {2048, 1152},
-	{2560, 1600}, {3200, 2400}, {3840, 2160}, {4096, 2304}, {2880, 1800}, {2560, 1440},
-};
-constexpr int NUM_VID_MODES = sizeof(vidModes) / sizeof(vidModes[0]);
-static_assert(NUM_VID_MODES == 38, "r_mode 0 to 37");
-
 // Any other r_mode keeps the size of the previous start.
 void ChooseWindowSize() {
 	const int mode = r_mode.GetInteger();
 	if (mode >= 0 && mode < NUM_VID_MODES) {
-		glConfig.windowWidth = vidModes[mode].width;
-		glConfig.windowHeight = vidModes[mode].height;
+		glConfig.windowWidth = r_vidModes[mode].width;
+		glConfig.windowHeight = r_vidModes[mode].height;
 	} else if (mode == -1) {
 		glConfig.windowWidth = r_customWidth.GetInteger();
 		glConfig.windowHeight = r_customHeight.GetInteger();
@@ -94,6 +80,7 @@ void R_InitOpenGL() {
 		// Once more in the plainest window before giving up.
 		r_mode.SetInteger(3);
 		r_fullscreen.SetBool(false);
+		r_displayRefresh.SetInteger(0);
 		r_multiSamples.SetInteger(0);
 		if (!OpenWindow()) {
 			common->FatalError("Unable to initialize OpenGL");
