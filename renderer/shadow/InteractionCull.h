@@ -4,7 +4,9 @@
 #include "lib/geometry/Bounds.h"
 #include "lib/math/Plane.h"
 
+class axMaterial;
 class axRenderLightLocal;
+struct renderEntity_t;
 struct srfTriangles_t;
 
 // The marker of cull bits that says every vertex is inside the light.
@@ -32,6 +34,13 @@ void R_CalcInteractionFacing(const float modelMatrix[16], srfTriangles_t *tri, c
 void R_CalcLightCullBits(const float modelMatrix[16], const srfTriangles_t *tri, const axRenderLightLocal *light,
 	interactionCullInfo_t &cullInfo);
 void R_FreeCullInfo(interactionCullInfo_t &cullInfo);
+
+// The triangles of the surface the light reaches (and faces, unless back
+// faces are lit too), sharing its vertices; null when none is left.
+srfTriangles_t *R_BuildLitTriangles(const float modelMatrix[16], const renderEntity_t &entity, srfTriangles_t *tri,
+	const axRenderLightLocal *light, const axMaterial *material, interactionCullInfo_t &cullInfo);
+// Whether anything of the triangle lies inside the planes the bits name.
+bool R_ClipTriToLightPlanes(const axVec3 &a, const axVec3 &b, const axVec3 &c, int planeBits, const axPlane planes[6]);
 
 // The least and greatest distance of the box's corners from the plane.
 float R_BoundsMinDistance(const axBounds &bounds, const axPlane &plane);
