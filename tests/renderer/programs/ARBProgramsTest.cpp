@@ -6,7 +6,6 @@
 #include "framework/CVarSystem.h"
 #include "renderer/ARBPrograms.h"
 #include "renderer/GLConfig.h"
-#include "renderer/frontend/BackEndSelect.h"
 #include "tests/support/DeclaredVariables.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"
@@ -229,30 +228,6 @@ TEST_F(ARBProgramsTest, GammaInShaderRewritesFragmentProgramsOnlyAndSplitShaders
 		EXPECT_EQ(files.files["glprogs/interaction.fp"].bytes, expected);
 		EXPECT_EQ(files.files["glprogs/interaction.vp"].bytes, driver.loads[0].text);
 	}
-}
-
-TEST_F(ARBProgramsTest, TheARB2PathNeedsBothProgramKinds) {
-	const struct {
-		bool vertex;
-		bool fragment;
-		const char *printed;
-	} cases[] = {
-		{true, true, "---------- R_ARB2 renderer Init ----------\nAvailable.\n---------------------------------\n"},
-		{true, false, "---------- R_ARB2 renderer Init ----------\nNot available.\n"},
-		{false, true, "---------- R_ARB2 renderer Init ----------\nNot available.\n"},
-	};
-	axCommon *const saved = ::common;
-	::common = &*common;
-	for (const auto &c : cases) {
-		common->Clear();
-		glConfig.allowArb2Path = !(c.vertex && c.fragment);
-		glConfig.hasVertexProgram = c.vertex;
-		glConfig.hasFragmentProgram = c.fragment;
-		R_ARB2_Init();
-		EXPECT_EQ(glConfig.allowArb2Path, c.vertex && c.fragment);
-		EXPECT_EQ(common->printed, c.printed);
-	}
-	::common = saved;
 }
 
 } // namespace

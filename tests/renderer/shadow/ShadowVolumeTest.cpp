@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "framework/CVarSystem.h"
@@ -68,6 +70,33 @@ void ExpectWellFormed(const srfTriangles_t *shadow) {
 	EXPECT_TRUE(shadow->bounds.IsCleared());
 }
 
+// A closed volume: every edge one triangle runs along, another runs back.
+// Edges are told apart by their end points' positions where the volume has
+// vertices of its own (clipping gives each clipped triangle its own).
+void ExpectClosed(const srfTriangles_t *shadow) {
+	std::vector<int> key(shadow->numVerts);
+	std::map<std::vector<long>, int> positions;
+	for (int v = 0; v < shadow->numVerts; v++) {
+		key[v] = v;
+		if (shadow->shadowVertexes) {
+			const axVec4 &p = shadow->shadowVertexes[v];
+			const std::vector<long> at = {std::lround(p.x * 1000), std::lround(p.y * 1000), std::lround(p.z * 1000)};
+			key[v] = positions.emplace(at, v).first->second;
+		}
+	}
+	std::map<std::pair<int, int>, int> edges;
+	for (int i = 0; i < shadow->numIndexes; i += 3) {
+		for (int k = 0; k < 3; k++) {
+			edges[std::make_pair(key[shadow->indexes[i + k]], key[shadow->indexes[i + (k + 1) % 3]])]++;
+		}
+	}
+	for (const auto &edge : edges) {
+		const auto back = edges.find(std::make_pair(edge.first.second, edge.first.first));
+		EXPECT_TRUE(back != edges.end() && back->second == edge.second)
+			<< "edge " << edge.first.first << "-" << edge.first.second << " is open";
+	}
+}
+
 class ShadowVolumeTest : public testing::Test {
 protected:
 	void SetUp() override { r_shadows.SetBool(true); }
@@ -108,6 +137,7 @@ TEST_F(ShadowVolumeTest, TurboVolumesOfABoxLitFromOutside) {
 	EXPECT_EQ(shadow->numShadowIndexesNoFrontCaps, shadow->numIndexes);
 	EXPECT_EQ(shadow->numIndexes, 4 * 6 + 10 * 6);
 	EXPECT_EQ(shadow->shadowCapPlaneBits, 64);
+	ExpectClosed(shadow);
 	// Each silhouette quad joins an edge (even entries) to its far side (odd).
 	for (int q = 0; q < shadow->numShadowIndexesNoCaps; q += 6) {
 		int odd = 0;
@@ -168,6 +198,7 @@ TEST_F(ShadowVolumeTest, APreciseVolumeOfABoxInsideAPointLight) {
 	// The cube lies in the -x frustum alone: the eight corners and their
 	// projections, ten front caps, as many rear caps, four quads.
 	EXPECT_EQ(shadow->shadowCapPlaneBits, 1 << 1);
+	ExpectClosed(shadow);
 	EXPECT_EQ(shadow->numVerts, 16);
 	EXPECT_EQ(shadow->numShadowIndexesNoCaps, 4 * 6);
 	EXPECT_EQ(shadow->numShadowIndexesNoFrontCaps - shadow->numShadowIndexesNoCaps, 10 * 3);
@@ -218,6 +249,7 @@ TEST_F(ShadowVolumeTest, APreciseVolumeClipsToTheLightAndAddsQuadsAlongTheCut) {
 		cutQuad |= allOnCut;
 	}
 	EXPECT_TRUE(cutQuad) << "no silhouette quad along the clipped edge";
+	ExpectClosed(shadow);
 	light.castFrustums[0].addClipSilhouettes = false;
 	const srfTriangles_t *without = Build(Quad(20, 5, 0, true), light, SG_STATIC);
 	ASSERT_NO_FATAL_FAILURE(ExpectWellFormed(without));
@@ -251,6 +283,7 @@ TEST_F(ShadowVolumeTest, TheOfflineKindTakesTheOptimisersVolume) {
 	const srfTriangles_t *shadow = Build(Cleaned(MakeCube()), light, SG_OFFLINE);
 	ASSERT_NO_FATAL_FAILURE(ExpectWellFormed(shadow));
 	EXPECT_EQ(shadow->numIndexes, 84);
+	ExpectClosed(shadow);
 	EXPECT_EQ(shadow->numShadowIndexesNoCaps, 24);
 	EXPECT_EQ(shadow->numShadowIndexesNoFrontCaps, 54);
 }
