@@ -20,7 +20,6 @@
 #include "renderer/frontend/BackEndSelect.h"
 #include "sound/SoundSystem.h"
 
-axGLConfig glConfig;
 
 static axCVar r_fullscreen("r_fullscreen", "0", CVAR_RENDERER | CVAR_ARCHIVE | CVAR_BOOL | CVAR_STATIC,
 	"0 = windowed, 1 = full screen", axCmdSystem::CompleteBoolean);
