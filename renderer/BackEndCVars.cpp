@@ -23,3 +23,6 @@ axCVar r_useStateCaching("r_useStateCaching", "1", CVAR_RENDERER | CVAR_BOOL | C
 	"avoid redundant state changes in GL_*() calls", axCmdSystem::CompleteBoolean);
 axCVar r_useScissor("r_useScissor", "1", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
 	"scissor clip as portals and lights are processed", axCmdSystem::CompleteBoolean);
+axCVar r_fillWindowAlphaChan("r_fillWindowAlphaChan", "-1", CVAR_SYSTEM | CVAR_NOCHEAT | CVAR_ARCHIVE | CVAR_STATIC,
+	"Make sure alpha channel of windows default framebuffer is completely opaque at the end of each frame. Needed at "
+	"least when using Wayland.\n 1: do this, 0: don't do it, -1: let palvex decide (default)");

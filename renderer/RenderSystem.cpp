@@ -2,7 +2,9 @@
 
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
+#include "platform/GLimp.h"
 #include "platform/RenderThread.h"
+#include "renderer/BackEnd.h"
 #include "renderer/Cinematic.h"
 #include "renderer/DefaultMaterials.h"
 #include "renderer/FrameData.h"
@@ -11,6 +13,7 @@
 #include "renderer/Material.h"
 #include "renderer/MegaTexture.h"
 #include "renderer/ModelManager.h"
+#include "renderer/RenderCVars.h"
 #include "renderer/RenderInit.h"
 #include "renderer/VertexCache.h"
 #include "renderer/backend/GLProbe.h"
@@ -83,11 +86,17 @@ int axRenderSystemLocal::GetScreenHeight() const {
 }
 
 void axRenderSystemLocal::BeginLevelLoad() {
+	renderModelManager->BeginLevelLoad();
 	imageManager->BeginLevelLoad();
 }
 
 void axRenderSystemLocal::EndLevelLoad() {
+	renderModelManager->EndLevelLoad();
 	imageManager->EndLevelLoad();
+	// The render thread holds the context: the grid is left to r_showImages.
+	if (r_forceLoadImages.GetBool() && glConfig.isInitialized && !glimpRenderThreadEnabled) {
+		RB_DrawImageGrid();
+	}
 }
 
 void axRenderSystemLocal::PrintMemInfo(axMemInfo *info) {

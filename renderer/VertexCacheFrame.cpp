@@ -112,11 +112,12 @@ void axVertexCache::EndFrame() {
 			tempBytesThisFrame[set] / 1024, tempOverflow ? "(OVERFLOW)" : "", staticAllocCountThisFrame,
 			staticAllocBytesThisFrame / 1024, usedCount, usedBytes / 1024, staticBlockCount, staticBytes / 1024);
 	}
+	// Heap copies bind nothing.
 	if (!heapOnly) {
 		UnbindIndex(GL_ARRAY_BUFFER);
 		UnbindIndex(GL_ELEMENT_ARRAY_BUFFER);
 	}
-	if (!renderThread) {
+	if (!renderThread && !heapOnly) {
 		vertexBufferCalls->BindBuffer(GL_ARRAY_BUFFER, 0);
 		vertexBufferCalls->BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 	}
