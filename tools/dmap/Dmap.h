@@ -244,6 +244,14 @@ void HashGroupListVertices(triGroup_t *groups);
 hashVertex_t *FindHashVertex(axVec3 &p);
 dmapTri_t *SplitTriAtHashVertices(const dmapTri_t *tri);
 
+// Triangle optimiser: each group rebuilt with the fewest triangles covering
+// the same surface.
+void OptimizeEntity(dmapEntity_t *e);
+void OptimizeAreaGroups(triGroup_t *groups);
+void OptimizeTriGroup(triGroup_t *group);
+// Frees the groups and their triangles.
+void FreeTriGroupList(triGroup_t *groups);
+
 // The "proc" file.
 constexpr const char *PROC_FILE_ID = "mapProcFile003";
 void WriteProcNumber(axFile *f, float v);

@@ -152,7 +152,9 @@ bool CompileEntity(dmapEntity_t &e, bool floodFill) {
 	ClipSidesByTree(&e);
 	FloodAreas(&e);
 	PutPrimitivesInAreas(&e);
-	if (!dmapState.noTJunc) {
+	if (!dmapState.noOptimize) {
+		OptimizeEntity(&e);
+	} else if (!dmapState.noTJunc) {
 		FixAllAreasTjunctions(&e);
 	}
 	FixGlobalTjunctions(&e);
