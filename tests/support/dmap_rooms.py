@@ -18,6 +18,7 @@ THICK = 16
 def materials():
     return ("_tracemodel\n{\n}\n"
             "textures/dmap/wall\n{\n\t{\n\t\tmap textures/dmap/wall.tga\n\t}\n}\n"
+            "lights/defaultPointLight\n{\n\t{\n\t\tmap lights/point.tga\n\t}\n}\n"
             "textures/editor/areaportal\n{\n\tareaportal\n\tnoshadows\n}\n")
 
 

@@ -152,6 +152,7 @@ bool CompileEntity(dmapEntity_t &e, bool floodFill) {
 	ClipSidesByTree(&e);
 	FloodAreas(&e);
 	PutPrimitivesInAreas(&e);
+	ProcessEntityLights(&e);
 	if (!dmapState.noOptimize) {
 		OptimizeEntity(&e);
 	} else if (!dmapState.noTJunc) {

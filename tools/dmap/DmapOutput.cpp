@@ -358,6 +358,10 @@ void ReleaseDmapData() {
 	dmapState.entities = nullptr;
 	dmapState.numEntities = 0;
 	for (int i = 0; i < dmapState.lights.Num(); i++) {
+		// A compile stopped before the "proc" file still holds its shadows.
+		if (dmapState.lights[i]->shadowTris != nullptr) {
+			R_FreeStaticTriSurf(dmapState.lights[i]->shadowTris);
+		}
 		R_ReleaseLightDefDerived(&dmapState.lights[i]->def);
 		delete dmapState.lights[i];
 	}
