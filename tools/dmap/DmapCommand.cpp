@@ -27,63 +27,52 @@ struct dmapRunOptions_t {
 	bool noAAS = false;
 };
 
+struct dmapOption_t {
+	const char *word;
+	const char *message; // null: accepted silently
+	void (*apply)(dmapRunOptions_t &run);
+};
+
+// In the order they are compared; "shadowOpt" also reads the next argument.
+const dmapOption_t DMAP_OPTIONS[] = {
+	{"glview", nullptr, [](dmapRunOptions_t &) {}},
+	{"v", "verbose = true\n", [](dmapRunOptions_t &) { dmapState.verbose = true; }},
+	{"draw", "drawflag = true\n", [](dmapRunOptions_t &) { dmapState.drawFlag = true; }},
+	{"noFlood", "noFlood = true\n", [](dmapRunOptions_t &) { dmapState.noFlood = true; }},
+	{"noLightCarve", "noLightCarve = true\n", [](dmapRunOptions_t &) { dmapState.noLightCarve = true; }},
+	{"lightCarve", "noLightCarve = false\n", [](dmapRunOptions_t &) { dmapState.noLightCarve = false; }},
+	{"noOpt", "noOptimize = true\n", [](dmapRunOptions_t &) { dmapState.noOptimize = true; }},
+	{"verboseentities", "verboseentities = true\n", [](dmapRunOptions_t &) { dmapState.verboseEntities = true; }},
+	{"noCurves", "noCurves = true\n", [](dmapRunOptions_t &) { dmapState.noCurves = true; }},
+	{"noModels", "noModels = true\n", [](dmapRunOptions_t &) {}},
+	{"noClipSides", "noClipSides = true\n", [](dmapRunOptions_t &) { dmapState.noClipSides = true; }},
+	{"noCarve", "noCarve = true\n", [](dmapRunOptions_t &) { dmapState.carve = false; }},
+	{"shadowOpt", nullptr, [](dmapRunOptions_t &) {}},
+	{"noTjunc", "noTJunc = true\nforcing noOptimize = true\n",
+		[](dmapRunOptions_t &) { dmapState.noTJunc = dmapState.noOptimize = true; }},
+	{"noCM", "noCM = true\n", [](dmapRunOptions_t &run) { run.noCM = true; }},
+	{"noAAS", "noAAS = true\n", [](dmapRunOptions_t &run) { run.noAAS = true; }},
+	{"editorOutput", nullptr, [](dmapRunOptions_t &) {}},
+};
+
 // Applies the option word (its leading '-' already dropped); false when it
 // is no option, so that it names the map. *i moves past a consumed value.
 bool ApplyOption(const char *word, const axCmdArgs &args, int *i, dmapRunOptions_t &run) {
-	auto is = [word](const char *option) { return axStr::CompareNoCase(word, option) == 0; };
-	axCommon *common = axLib::common;
-	if (is("glview") || is("editorOutput")) {
-	} else if (is("v")) {
-		common->Printf("verbose = true\n");
-		dmapState.verbose = true;
-	} else if (is("draw")) {
-		common->Printf("drawflag = true\n");
-		dmapState.drawFlag = true;
-	} else if (is("noFlood")) {
-		common->Printf("noFlood = true\n");
-		dmapState.noFlood = true;
-	} else if (is("noLightCarve")) {
-		common->Printf("noLightCarve = true\n");
-		dmapState.noLightCarve = true;
-	} else if (is("lightCarve")) {
-		common->Printf("noLightCarve = false\n");
-		dmapState.noLightCarve = false;
-	} else if (is("noOpt")) {
-		common->Printf("noOptimize = true\n");
-		dmapState.noOptimize = true;
-	} else if (is("verboseentities")) {
-		common->Printf("verboseentities = true\n");
-		dmapState.verboseEntities = true;
-	} else if (is("noCurves")) {
-		common->Printf("noCurves = true\n");
-		dmapState.noCurves = true;
-	} else if (is("noModels")) {
-		common->Printf("noModels = true\n");
-	} else if (is("noClipSides")) {
-		common->Printf("noClipSides = true\n");
-		dmapState.noClipSides = true;
-	} else if (is("noCarve")) {
-		common->Printf("noCarve = true\n");
-		dmapState.carve = false;
-	} else if (is("shadowOpt")) {
-		++*i;
-		dmapState.shadowOptLevel = std::atoi(args.Argv(*i));
-		common->Printf("shadowOpt = %i\n", dmapState.shadowOptLevel);
-	} else if (is("noTjunc")) {
-		common->Printf("noTJunc = true\n");
-		common->Printf("forcing noOptimize = true\n");
-		dmapState.noTJunc = true;
-		dmapState.noOptimize = true;
-	} else if (is("noCM")) {
-		common->Printf("noCM = true\n");
-		run.noCM = true;
-	} else if (is("noAAS")) {
-		common->Printf("noAAS = true\n");
-		run.noAAS = true;
-	} else {
-		return false;
+	for (const dmapOption_t &option : DMAP_OPTIONS) {
+		if (axStr::CompareNoCase(word, option.word) != 0) {
+			continue;
+		}
+		if (axStr::Compare(option.word, "shadowOpt") == 0) {
+			++*i;
+			dmapState.shadowOptLevel = std::atoi(args.Argv(*i));
+			axLib::common->Printf("shadowOpt = %i\n", dmapState.shadowOptLevel);
+		} else if (option.message != nullptr) {
+			axLib::common->Printf("%s", option.message);
+		}
+		option.apply(run);
+		return true;
 	}
-	return true;
+	return false;
 }
 
 // The full name ("maps/..." with forward slashes), or an Error when the

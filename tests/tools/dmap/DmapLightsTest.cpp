@@ -17,6 +17,14 @@ protected:
 		AddBoxBrush(map.GetEntity(0), axBounds(axVec3(-32, -32, 0), axVec3(32, 32, 64)), "textures/dmap/lit");
 		WriteMap(map, name);
 	}
+	// The pillar room's world up to the light stage, which then only carves.
+	dmapEntity_t *CompileForCarvingOnly() {
+		WritePillarRoom("maps/pillar");
+		CompileWorld("maps/pillar");
+		dmapState.shadowOptLevel = 0;
+		dmapState.noLightCarve = false;
+		return &dmapState.entities[0];
+	}
 	bool Printed(const std::string &text) { return common->printed.find(text) != std::string::npos; }
 	static dmapTri_t *Tri(const axVec3 &a, const axVec3 &b, const axVec3 &c) {
 		dmapTri_t *tri = NewTri();
@@ -115,11 +123,7 @@ TEST_F(DmapLightsTest, OptimisedShadowIsWrittenAsPrelightModel) {
 }
 
 TEST_F(DmapLightsTest, CarvingListsTheLightOnTheGroupsItReaches) {
-	WritePillarRoom("maps/pillar");
-	CompileWorld("maps/pillar");
-	dmapState.shadowOptLevel = 0;
-	dmapState.noLightCarve = false;
-	dmapEntity_t *world = &dmapState.entities[0];
+	dmapEntity_t *world = CompileForCarvingOnly();
 	int unlitBefore = 0;
 	EXPECT_EQ(LitGroups(&unlitBefore), 0);
 	ProcessEntityLights(world);
@@ -132,11 +136,7 @@ TEST_F(DmapLightsTest, CarvingListsTheLightOnTheGroupsItReaches) {
 }
 
 TEST_F(DmapLightsTest, SeventeenthLightOnAGroupStopsTheCompile) {
-	WritePillarRoom("maps/pillar");
-	CompileWorld("maps/pillar");
-	dmapState.shadowOptLevel = 0;
-	dmapState.noLightCarve = false;
-	dmapEntity_t *world = &dmapState.entities[0];
+	dmapEntity_t *world = CompileForCarvingOnly();
 	for (int i = 0; i < world->numAreas; i++) {
 		for (triGroup_t *g = world->areas[i].groups; g != nullptr; g = g->next) {
 			g->numGroupLights = MAX_GROUP_LIGHTS;
