@@ -10,8 +10,8 @@
 #include "renderer/shadow/InteractionCull.h"
 #include "renderer/shadow/LocalSpace.h"
 #include "renderer/RenderCVars.h"
-#include "renderer/shadow/ShadowOptimizer.h"
 #include "renderer/trisurf/TriSurf.h"
+#include "tools/dmap/DmapShadowVolume.h"
 
 namespace {
 
@@ -176,8 +176,8 @@ void ProjectVerts(int first, const axVec3 &origin, const axPlane &farPlane) {
 void OptimizeFrustum(int firstVert, int firstIndex, int numCapIndexes, const axVec3 &origin,
 	const axPlane &farPlane) {
 	ProjectVerts(firstVert, origin, farPlane);
-	optimizedShadow_t opt = R_OptimizeShadowOccluders(tables.verts, tables.indexes + firstIndex, numCapIndexes,
-		farPlane, origin);
+	optShadowVolume_t opt;
+	BuildOptimizedShadowVolume(opt, tables.verts, tables.indexes + firstIndex, numCapIndexes, farPlane, origin);
 	tables.numVerts = firstVert;
 	tables.numIndexes = firstIndex;
 	if (firstIndex + opt.totalIndexes > MAX_SHADOW_INDEXES || firstVert + opt.numVerts > MAX_SHADOW_VERTS) {
@@ -441,7 +441,9 @@ bool R_ClipShadowTriangle(const axVec3 &a, const axVec3 &b, const axVec3 &c, int
 
 srfTriangles_t *R_CreateShadowVolume(const float modelMatrix[16], srfTriangles_t *tri,
 	const axRenderLightLocal *light, shadowGen_t kind, interactionCullInfo_t &cullInfo) {
-	if (!r_shadows.GetBool() || !tri->silEdges || !tri->indexes || !tri->verts) {
+	// The map compiler's volumes go into the level file: what they hold
+	// must not follow the compiling player's display setting.
+	if ((!r_shadows.GetBool() && kind != SG_OFFLINE) || !tri->silEdges || !tri->indexes || !tri->verts) {
 		return nullptr;
 	}
 	if (tri->numIndexes < 0) {
