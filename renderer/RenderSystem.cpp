@@ -16,6 +16,7 @@
 #include "renderer/backend/ScreenShot.h"
 #include "renderer/backend/VidRestart.h"
 #include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/gui/GuiModel.h"
 #include "renderer/trisurf/TriSurf.h"
 
 float ambientLightVector[3] = {0.5f, 0.115f, 0.8925f};
@@ -32,6 +33,7 @@ void axRenderSystemLocal::Init() {
 	cmdSystem->AddCommand("gfxInfo", R_GfxInfo_f, CMD_FL_RENDERER, "show graphics info");
 	cmdSystem->AddCommand("screenshot", R_ScreenShot_f, CMD_FL_RENDERER, "takes a screenshot");
 	cmdSystem->AddCommand("vid_restart", R_RestartVideo, CMD_FL_RENDERER, "restarts renderSystem");
+	R_InitGuiModels();
 }
 
 void axRenderSystemLocal::InitOpenGL() {
@@ -57,6 +59,7 @@ void axRenderSystemLocal::Shutdown() {
 	cmdSystem->RemoveCommand("gfxInfo");
 	cmdSystem->RemoveCommand("screenshot");
 	cmdSystem->RemoveCommand("vid_restart");
+	R_ShutdownGuiModels();
 }
 
 bool axRenderSystemLocal::IsOpenGLRunning() const {

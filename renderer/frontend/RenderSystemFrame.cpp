@@ -21,6 +21,7 @@
 #include "renderer/frontend/BackEndSelect.h"
 #include "renderer/frontend/FrameReport.h"
 #include "renderer/frontend/RenderCommands.h"
+#include "renderer/gui/GuiModel.h"
 
 #ifndef GL_FRONT
 #define GL_FRONT 0x0404
@@ -73,6 +74,7 @@ void axRenderSystemLocal::BeginFrame(int windowWidth, int windowHeight) {
 			false, false);
 	}
 	guiNestingDepth = 0;
+	guiDrawModel->Clear();
 	frameNumber++;
 	frameTimeSeconds = static_cast<float>(eventLoop->Milliseconds()) * 0.001f;
 	auto *cmd = static_cast<setBufferCommand_t *>(R_AppendRenderCommand(sizeof(setBufferCommand_t)));

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lib/core/Str.h"
+#include "renderer/GLConfig.h"
+#include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/gui/GuiModel.h"
+#include "tests/renderer/materials/MaterialTest.h"
+
+namespace {
+
+class GuiModelTest : public MaterialTest {
+protected:
+	void SetUp() override {
+		MaterialTest::SetUp();
+		Define("gui/a", "{ { map _white } }");
+		Define("gui/b", "{ { map _black } }");
+		Define("textures/bigchars", "{ { map _white } }");
+		Start();
+		a = Material("gui/a");
+		b = Material("gui/b");
+		chars = Material("textures/bigchars");
+		glConfig.isInitialized = true;
+		R_InitGuiModels();
+		model = renderSystemLocal.guiDrawModel;
+	}
+	void TearDown() override {
+		R_ShutdownGuiModels();
+		glConfig.isInitialized = false;
+		MaterialTest::TearDown();
+	}
+
+	// The batch's quads as "x y s t" per vertex, in index order.
+	std::vector<std::string> Corners(const guiDrawBatch_t &batch) const {
+		std::vector<std::string> out;
+		for (int i = 0; i < batch.numIndexes; i++) {
+			const axDrawVert &v = model->Verts()[batch.firstVert + model->Indexes()[batch.firstIndex + i]];
+			out.push_back(axStr::FormatRotating("%g %g %g %g", v.xyz.x, v.xyz.y, v.st.x, v.st.y));
+		}
+		return out;
+	}
+
+	const axMaterial *a = nullptr;
+	const axMaterial *b = nullptr;
+	const axMaterial *chars = nullptr;
+	axGuiModel *model = nullptr;
+};
+
+TEST_F(GuiModelTest, APictureBecomesAQuadOfTwoTrianglesFacingTheViewer) {
+	model->DrawStretchPic(10, 20, 100, 50, 0, 0, 1, 1, a);
+	ASSERT_EQ(model->Batches().Num(), 1);
+	const guiDrawBatch_t &batch = model->Batches()[0];
+	EXPECT_EQ(batch.material, a);
+	EXPECT_EQ(batch.numVerts, 4);
+	EXPECT_EQ(batch.numIndexes, 6);
+	const std::vector<std::string> expected = {
+		"10 70 0 1", "10 20 0 0", "110 70 1 1", "110 70 1 1", "10 20 0 0", "110 20 1 0",
+	};
+	EXPECT_EQ(Corners(batch), expected);
+	for (int i = 0; i < 4; i++) {
+		const axDrawVert &v = model->Verts()[i];
+		EXPECT_EQ(v.xyz.z, 0.0f);
+		EXPECT_EQ(v.normal, axVec3(0, 0, 1));
+		EXPECT_EQ(v.tangents[0], axVec3(1, 0, 0));
+		EXPECT_EQ(v.tangents[1], axVec3(0, 1, 0));
+	}
+
+	// A second picture of the same material joins the batch, its indexes
+	// relative to the batch's first vertex.
+	model->DrawStretchPic(0, 0, 10, 10, 0, 0, 1, 1, a);
+	ASSERT_EQ(model->Batches().Num(), 1);
+	EXPECT_EQ(model->Indexes()[6], 7);
+}
+
+TEST_F(GuiModelTest, PicturesAreClippedToTheVirtualScreenWithTheirTextureCoordinates) {
+	struct Case {
+		float x, y, w, h;
+		std::vector<std::string> corners;
+	};
+	const Case cases[] = {
+		{ -20, -10, 10, 10, {} },
+		{ 600, 0, 80, 40, { "600 40 0 1", "600 0 0 0", "640 40 0.5 1", "640 40 0.5 1", "600 0 0 0", "640 0 0.5 0" } },
+		{ -50, 440, 100, 80, { "0 480 0.5 0.5", "0 440 0.5 0", "50 480 1 0.5", "50 480 1 0.5", "0 440 0.5 0", "50 440 1 0" } },
+		{ 0, 0, 0, 10, {} },
+	};
+	for (const Case &c : cases) {
+		model->Clear();
+		model->DrawStretchPic(c.x, c.y, c.w, c.h, 0, 0, 1, 1, a);
+		ASSERT_EQ(model->Batches().Num(), 1);
+		EXPECT_EQ(Corners(model->Batches()[0]), c.corners) << c.x << " " << c.y;
+		if (c.corners.empty()) {
+			// Nothing drawn leaves the current batch as it was.
+			EXPECT_EQ(model->Batches()[0].material, renderSystemLocal.fallbackMaterial);
+		}
+	}
+}
+
+TEST_F(GuiModelTest, ColoursAndMaterialsStartBatchesOnlyAfterGeometry) {
+	model->SetColor(1, 0, 0, 1);
+	model->SetColor(1, 0, 0, 1);
+	ASSERT_EQ(model->Batches().Num(), 1);
+	EXPECT_EQ(model->Batches()[0].color[1], 0.0f);
+
+	model->DrawStretchPic(0, 0, 10, 10, 0, 0, 1, 1, a);
+	model->SetColor(1, 0, 0, 1);
+	EXPECT_EQ(model->Batches().Num(), 1);
+	model->SetColor(0, 1, 0, 1);
+	ASSERT_EQ(model->Batches().Num(), 2);
+	// The new batch keeps the material and takes the colour.
+	EXPECT_EQ(model->Batches()[1].material, a);
+	EXPECT_EQ(model->Batches()[1].color[1], 1.0f);
+	EXPECT_EQ(model->Batches()[1].firstVert, 4);
+	EXPECT_EQ(model->Batches()[1].firstIndex, 6);
+
+	model->DrawStretchPic(0, 0, 10, 10, 0, 0, 1, 1, b);
+	EXPECT_EQ(model->Batches().Num(), 2);
+	EXPECT_EQ(model->Batches()[1].material, b);
+	model->DrawStretchPic(0, 0, 10, 10, 0, 0, 1, 1, a);
+	EXPECT_EQ(model->Batches().Num(), 3);
+
+	// Without GL nothing changes.
+	glConfig.isInitialized = false;
+	model->SetColor(0, 0, 1, 1);
+	model->DrawStretchPic(0, 0, 10, 10, 0, 0, 1, 1, b);
+	glConfig.isInitialized = true;
+	EXPECT_EQ(model->Batches().Num(), 3);
+	EXPECT_EQ(model->Verts().Num(), 12);
+}
+
+TEST_F(GuiModelTest, TrianglesAndVertexListsJoinTheBatchClippedWhenAsked) {
+	model->DrawStretchTri(axVec2(0, 0), axVec2(10, 0), axVec2(0, 10), axVec2(0, 0), axVec2(1, 0), axVec2(0, 1), a);
+	ASSERT_EQ(model->Indexes().Num(), 3);
+	EXPECT_EQ(model->Indexes()[0], 1);
+	EXPECT_EQ(model->Indexes()[1], 0);
+	EXPECT_EQ(model->Indexes()[2], 2);
+
+	axDrawVert verts[3] = {};
+	verts[0].xyz.Set(0, 0, 0);
+	verts[1].xyz.Set(20, 0, 0);
+	verts[1].st.Set(1, 0);
+	verts[2].xyz.Set(0, 20, 0);
+	verts[2].st.Set(0, 1);
+	const int32_t tri[3] = { 0, 1, 2 };
+	model->DrawStretchPicVerts(verts, 3, tri, 3, a, false, 0, 0, 0, 0);
+	EXPECT_EQ(model->Verts().Num(), 6);
+	EXPECT_EQ(model->Indexes()[3], 3);
+
+	// Clipped to x <= 10: a quadrilateral as a fan of two triangles.
+	model->DrawStretchPicVerts(verts, 3, tri, 3, a, true, 0, 0, 10, 20);
+	EXPECT_EQ(model->Verts().Num(), 10);
+	EXPECT_EQ(model->Indexes().Num(), 12);
+	for (int i = 6; i < 10; i++) {
+		EXPECT_LE(model->Verts()[i].xyz.x, 10.0f);
+		EXPECT_NEAR(model->Verts()[i].st.x, model->Verts()[i].xyz.x / 20.0f, 1e-6f);
+	}
+	// Wholly outside: nothing.
+	model->DrawStretchPicVerts(verts, 3, tri, 3, a, true, 100, 100, 200, 200);
+	EXPECT_EQ(model->Verts().Num(), 10);
+	// Missing pieces: nothing.
+	model->DrawStretchPicVerts(verts, 0, tri, 3, a, false, 0, 0, 0, 0);
+	model->DrawStretchPicVerts(verts, 3, tri, 3, nullptr, false, 0, 0, 0, 0);
+	EXPECT_EQ(model->Verts().Num(), 10);
+}
+
+TEST_F(GuiModelTest, CharactersComeFromTheirCellsAndEscapesChangeTheColour) {
+	renderSystemLocal.DrawSmallChar(8, 16, 'A', chars);
+	renderSystemLocal.DrawSmallChar(8, -17, 'A', chars);
+	renderSystemLocal.DrawSmallChar(8, 16, ' ', chars);
+	ASSERT_EQ(model->Verts().Num(), 4);
+	// 'A' is 0x41: row 4, column 1.
+	EXPECT_EQ(Corners(model->Batches()[0])[1], "8 16 0.0625 0.25");
+	EXPECT_EQ(Corners(model->Batches()[0])[5], "16 16 0.125 0.25");
+
+	model->Clear();
+	const float white[4] = { 1, 1, 1, 0.5f };
+	renderSystemLocal.DrawBigStringExt(0, 0, "^1A^ B", white, false, chars);
+	// A in colour 1; "^ " is no escape: "^" is drawn, the space skipped, B
+	// still in colour 1. Nothing was drawn before the escape, so the first
+	// batch takes its colour; the closing white starts an empty batch.
+	const axList<guiDrawBatch_t> &batches = model->Batches();
+	ASSERT_EQ(batches.Num(), 2);
+	const axVec4 &red = axStr::ColorForIndex('1');
+	EXPECT_EQ(batches[0].numVerts, 12);
+	EXPECT_EQ(batches[0].color[0], red.x);
+	EXPECT_EQ(batches[0].color[1], red.y);
+	EXPECT_EQ(batches[0].color[3], 0.5f);
+	EXPECT_EQ(batches[1].numVerts, 0);
+	EXPECT_EQ(batches[1].color[1], 1.0f);
+	// x advances by 16 over the drawn "^" and the space.
+	EXPECT_EQ(model->Verts()[8].xyz.x, 48.0f);
+
+	model->Clear();
+	renderSystemLocal.DrawSmallStringExt(0, 0, "^2AB", white, true, chars);
+	ASSERT_EQ(model->Batches().Num(), 2);
+	EXPECT_EQ(model->Batches()[0].color[3], 0.5f);
+	EXPECT_EQ(model->Batches()[0].numVerts, 8);
+	EXPECT_EQ(model->Verts()[4].xyz.x, 8.0f);
+}
+
+}  // namespace
