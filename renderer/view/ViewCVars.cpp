@@ -1,0 +1,19 @@
+#include "renderer/view/ViewCVars.h"
+
+#include "framework/CmdSystem.h"
+
+axCVar r_znear("r_znear", "3", CVAR_RENDERER | CVAR_FLOAT | CVAR_STATIC, "near Z clip plane distance", 0.001f, 200.0f);
+axCVar r_jitter("r_jitter", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
+	"randomly subpixel jitter the projection matrix");
+axCVar r_useInfiniteFarZ("r_useInfiniteFarZ", "1", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
+	"use the no-far-clip-plane trick");
+axCVar r_useCulling("r_useCulling", "2", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC,
+	"0 = none, 1 = sphere, 2 = sphere + box", 0, 2, axCmdSystem::CompleteIntegerRange<0, 2>);
+axCVar r_useDepthBoundsTest("r_useDepthBoundsTest", "1", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
+	"use depth bounds test to reduce shadow fill");
+axCVar r_useShadowMapping("r_useShadowMapping", "0", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC | CVAR_ARCHIVE,
+	"use shadow mapping instead of stencil shadows");
+axCVar r_useFrustumFarDistance("r_useFrustumFarDistance", "0", CVAR_RENDERER | CVAR_FLOAT | CVAR_STATIC,
+	"if != 0 force the view frustum far distance to this distance");
+axCVar r_subviewOnly("r_subviewOnly", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
+	"1 = don't render main view, allowing subviews to be debugged");
