@@ -7,6 +7,7 @@
 #include "lib/geometry/DrawVert.h"
 #include "lib/math/Vector.h"
 
+class axDemoFile;
 class axMaterial;
 
 // One run of triangles drawn with one material and colour. Index values are
@@ -42,6 +43,13 @@ public:
 		const axMaterial *material, bool clip, float minX, float minY, float maxX, float maxY);
 	void DrawStretchTri(const axVec2 &p1, const axVec2 &p2, const axVec2 &p3, const axVec2 &t1, const axVec2 &t2,
 		const axVec2 &t3, const axMaterial *material);
+
+	// The model's vertices, indexes and batches; materials go by name.
+	void WriteToDemo(axDemoFile *demo) const;
+	// Reads what WriteToDemo wrote. Counts, ranges and indexes are checked:
+	// a bad model is dropped, the model left empty, with an Error naming
+	// the demo. The current batch stays as it was.
+	void ReadFromDemo(axDemoFile *demo);
 
 	const axList<guiDrawBatch_t> &Batches() const { return batches; }
 	const axList<int32_t> &Indexes() const { return indexes; }

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/CommonLocal.h"
+#include "framework/DemoFile.h"
+#include "lib/core/Exception.h"
 #include "lib/core/Str.h"
 #include "renderer/GLConfig.h"
 #include "renderer/frontend/RenderSystemLocal.h"
@@ -23,6 +26,9 @@ protected:
 		b = Material("gui/b");
 		chars = Material("textures/bigchars");
 		glConfig.isInitialized = true;
+		cvarSystem->SetCVarInteger("com_compressDemos", 0);
+		cvarSystem->SetCVarBool("com_preloadDemos", true);
+		cvarSystem->SetCVarBool("com_logDemos", false);
 		R_InitGuiModels();
 		model = renderSystemLocal.guiDrawModel;
 	}
@@ -197,6 +203,95 @@ TEST_F(GuiModelTest, CharactersComeFromTheirCellsAndEscapesChangeTheColour) {
 	EXPECT_EQ(model->Batches()[0].color[3], 0.5f);
 	EXPECT_EQ(model->Batches()[0].numVerts, 8);
 	EXPECT_EQ(model->Verts()[4].xyz.x, 8.0f);
+}
+
+// The little-endian bytes of a demo record, assembled independently.
+std::string Int(int32_t v) {
+	std::string out(4, '\0');
+	for (int i = 0; i < 4; i++) {
+		out[i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xff);
+	}
+	return out;
+}
+
+TEST_F(GuiModelTest, TheModelGoesThroughADemoAndBack) {
+	model->SetColor(0.5f, 0.25f, 1, 1);
+	model->DrawStretchPic(10, 20, 30, 40, 0, 0, 1, 1, a);
+	model->DrawStretchPic(10, 20, 30, 40, 0, 0, 1, 1, b);
+	{
+		axDemoFile demo;
+		ASSERT_TRUE(demo.OpenForWriting("demos/gui.demo"));
+		model->WriteToDemo(&demo);
+	}
+	const std::string written = files.files["demos/gui.demo"].bytes;
+	// Eight vertices of 14 floats and 4 bytes, 12 indexes, two batches.
+	// After the header and its compression scheme (none).
+	EXPECT_EQ(written.substr(36, 4), Int(0));
+	EXPECT_EQ(written.substr(40, 4), Int(8));
+	EXPECT_EQ(written.substr(44 + 8 * 60, 4), Int(12));
+
+	files.AddFile("demos/read.demo", written);
+	axGuiModel *copy = renderSystemLocal.demoGuiDrawModel;
+	axDemoFile demo;
+	ASSERT_TRUE(demo.OpenForReading("demos/read.demo"));
+	copy->ReadFromDemo(&demo);
+	ASSERT_EQ(copy->Batches().Num(), 2);
+	EXPECT_EQ(copy->Batches()[0].material, a);
+	EXPECT_EQ(copy->Batches()[1].material, b);
+	EXPECT_EQ(copy->Batches()[1].color[1], 0.25f);
+	EXPECT_EQ(copy->Batches()[1].firstVert, 4);
+	EXPECT_EQ(Corners(model->Batches()[1]).size(), 6u);
+	ASSERT_EQ(copy->Verts().Num(), 8);
+	EXPECT_EQ(copy->Verts()[5].xyz, model->Verts()[5].xyz);
+	EXPECT_EQ(copy->Verts()[5].normal, axVec3(0, 0, 1));
+	EXPECT_EQ(copy->Indexes()[7], model->Indexes()[7]);
+}
+
+TEST_F(GuiModelTest, ADamagedDemoModelIsRefusedAndLeftEmpty) {
+	// The header and its compression scheme, none.
+	const std::string header = std::string("Vorn3 1.5.6 Vitreo AmigaOS4 RDEMO\0\0\0", 36) + Int(0);
+	const std::string vertex = std::string(14 * 4, '\0') + std::string(4, '\0');
+	auto batch = [](int32_t firstVert, int32_t numVerts, int32_t firstIndex, int32_t numIndexes) {
+		return Int(0) + std::string(16, '\0') + Int(firstVert) + Int(numVerts) + Int(firstIndex) + Int(numIndexes) +
+			Int(-1) + Int(5) + "gui/a";
+	};
+	const std::string oneQuad = Int(4) + vertex + vertex + vertex + vertex;
+	const std::string goodIndexes = Int(6) + Int(0) + Int(1) + Int(2) + Int(2) + Int(3) + Int(0);
+	const struct {
+		const char *name;
+		std::string body;
+	} cases[] = {
+		{ "negative vertex count", Int(-1) },
+		{ "huge index count", Int(0) + Int(0x7fffffff) },
+		{ "vertices beyond the list", oneQuad + goodIndexes + Int(1) + batch(2, 4, 0, 6) },
+		{ "indexes beyond the list", oneQuad + goodIndexes + Int(1) + batch(0, 4, 3, 6) },
+		{ "index beyond its batch", oneQuad + goodIndexes + Int(1) + batch(0, 3, 0, 6) },
+		{ "negative index", oneQuad + Int(3) + Int(0) + Int(-1) + Int(2) + Int(1) + batch(0, 4, 0, 3) },
+	};
+	for (const auto &c : cases) {
+		files.AddFile("demos/bad.demo", header + c.body);
+		axDemoFile demo;
+		ASSERT_TRUE(demo.OpenForReading("demos/bad.demo"));
+		axGuiModel *copy = renderSystemLocal.demoGuiDrawModel;
+		// Each case is an error of its own, not a run of errors.
+		com_errorBurst = 0;
+		com_errorSeen = false;
+		bool refused = false;
+		try {
+			copy->ReadFromDemo(&demo);
+		} catch (const axException &) {
+			refused = true;
+		}
+		EXPECT_TRUE(refused) << c.name;
+		EXPECT_EQ(copy->Verts().Num(), 0) << c.name;
+		EXPECT_EQ(copy->Batches().Num(), 1) << c.name;
+	}
+	// The same record with sound ranges reads.
+	files.AddFile("demos/good.demo", header + oneQuad + goodIndexes + Int(1) + batch(0, 4, 0, 6));
+	axDemoFile demo;
+	ASSERT_TRUE(demo.OpenForReading("demos/good.demo"));
+	renderSystemLocal.demoGuiDrawModel->ReadFromDemo(&demo);
+	EXPECT_EQ(renderSystemLocal.demoGuiDrawModel->Batches()[0].material, a);
 }
 
 }  // namespace
