@@ -23,3 +23,7 @@ axCVar r_showSurfaces("r_showSurfaces", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_ST
 	"report each queued view with its number of draw surfaces");
 axCVar r_materialOverride("r_materialOverride", "", CVAR_RENDERER | CVAR_STATIC, "overrides all materials",
 	axCmdSystem::CompleteDeclName<DECL_MATERIAL>);
+axCVar r_useVertexBuffers("r_useVertexBuffers", "1", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC,
+	"use ARB_vertex_buffer_object for vertexes", 0, 1, axCmdSystem::CompleteIntegerRange<0, 1>);
+axCVar r_useIndexBuffers("r_useIndexBuffers", "0", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC | CVAR_ARCHIVE,
+	"use ARB_vertex_buffer_object for indexes", 0, 1, axCmdSystem::CompleteIntegerRange<0, 1>);

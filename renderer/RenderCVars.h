@@ -14,5 +14,7 @@ extern axCVar r_skipOverlays;
 extern axCVar r_lockSurfaces;
 extern axCVar r_showSurfaces;
 extern axCVar r_materialOverride;
+extern axCVar r_useVertexBuffers;
+extern axCVar r_useIndexBuffers;
 
 #endif

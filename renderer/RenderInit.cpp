@@ -8,6 +8,8 @@
 #include "renderer/FrameData.h"
 #include "renderer/GLConfig.h"
 #include "renderer/TextureUploadGL.h"
+#include "renderer/VertexCache.h"
+#include "renderer/backend/VertexBufferGL.h"
 #include "renderer/backend/GLProbe.h"
 #include "renderer/backend/GammaRamp.h"
 #include "renderer/frontend/BackEndSelect.h"
@@ -100,9 +102,18 @@ void R_InitOpenGL() {
 	R_ProbeGLConfig();
 	R_ARB2_Init();
 	textureUpload = &textureUploadGL;
+	vertexBufferCalls = &vertexBufferGL;
+	vertexCache.Init();
 	r_renderer.SetModified();
 	SetbackEndRenderer();
 	R_InitFrameData();
+	if (glimpRenderThreadEnabled) {
+		// The render thread's first frame finds the other set ready.
+		const int other = vertexCache.OtherTempIndex();
+		vertexCache.UploadFrameBuffer(other);
+		vertexCache.ReleaseFrameBuffers(other);
+		vertexCache.EndFrame();
+	}
 	R_StartGammaSettings();
 }
 
@@ -119,4 +130,5 @@ void R_ShutdownOpenGL() {
 	// The strings belonged to the context.
 	glConfig.vendorText = glConfig.rendererText = glConfig.versionText = glConfig.extensionText = nullptr;
 	textureUpload = &textureRecorder;
+	vertexBufferCalls = nullptr;
 }

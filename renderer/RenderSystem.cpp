@@ -11,6 +11,7 @@
 #include "renderer/MegaTexture.h"
 #include "renderer/ModelManager.h"
 #include "renderer/RenderInit.h"
+#include "renderer/VertexCache.h"
 #include "renderer/backend/GLProbe.h"
 #include "renderer/backend/GfxInfo.h"
 #include "renderer/backend/ScreenShot.h"
@@ -54,6 +55,7 @@ void axRenderSystemLocal::Shutdown() {
 	Sys_StopRenderThread();
 	renderModelManager->Shutdown();
 	R_ShutdownFrameData();
+	vertexCache.Shutdown();
 	R_ShutdownTriSurfData();
 	imageManager->PurgeAllImages();
 	R_ShutdownOpenGL();
