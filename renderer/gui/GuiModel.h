@@ -44,6 +44,12 @@ public:
 	void DrawStretchTri(const axVec2 &p1, const axVec2 &p2, const axVec2 &p3, const axVec2 &t1, const axVec2 &t2,
 		const axVec2 &t3, const axMaterial *material);
 
+	// Queues the batches as a view of the whole 640 x 480 virtual screen in
+	// the current crop; nothing when nothing was drawn.
+	void EmitFullScreen();
+	// Adds the batches to the current view, placed by the model matrix.
+	void EmitToCurrentView(const float modelMatrix[16], bool weaponDepth);
+
 	// The model's vertices, indexes and batches; materials go by name.
 	void WriteToDemo(axDemoFile *demo) const;
 	// Reads what WriteToDemo wrote. Counts, ranges and indexes are checked:
@@ -62,6 +68,9 @@ private:
 	axList<axDrawVert> verts;
 
 	void SetMaterial(const axMaterial *material);
+	// One batch as a draw surface of the current view.
+	void EmitSurface(const guiDrawBatch_t &batch, const float modelMatrix[16], const float modelViewMatrix[16],
+		bool weaponDepth);
 	// Appends a vertex of the virtual screen: z 0, facing the viewer.
 	void AppendVert(float x, float y, float s, float t);
 };

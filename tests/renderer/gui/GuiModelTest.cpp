@@ -7,12 +7,27 @@
 #include "framework/DemoFile.h"
 #include "lib/core/Exception.h"
 #include "lib/core/Str.h"
+#include "renderer/FrameData.h"
 #include "renderer/GLConfig.h"
+#include "renderer/VertexCache.h"
+#include "renderer/ViewDef.h"
+#include "renderer/frontend/RenderCommands.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/gui/GuiModel.h"
+#include "renderer/trisurf/TriSurf.h"
 #include "tests/renderer/materials/MaterialTest.h"
 
 namespace {
+
+// Buffer calls of a GL that keeps nothing: the cache keeps heap copies.
+class axNoBuffers : public axVertexBufferCalls {
+public:
+	uint32_t GenBuffer() override { return 1; }
+	void DeleteBuffer(uint32_t) override {}
+	void BindBuffer(uint32_t, uint32_t) override {}
+	void BufferData(uint32_t, int, const void *, uint32_t) override {}
+	void BufferSubData(uint32_t, int, int, const void *) override {}
+};
 
 class GuiModelTest : public MaterialTest {
 protected:
@@ -33,6 +48,11 @@ protected:
 		model = renderSystemLocal.guiDrawModel;
 	}
 	void TearDown() override {
+		if (frameData) {
+			vertexCache.Shutdown();
+			vertexBufferCalls = nullptr;
+			R_ShutdownFrameData();
+		}
 		R_ShutdownGuiModels();
 		glConfig.isInitialized = false;
 		MaterialTest::TearDown();
@@ -203,6 +223,52 @@ TEST_F(GuiModelTest, CharactersComeFromTheirCellsAndEscapesChangeTheColour) {
 	EXPECT_EQ(model->Batches()[0].color[3], 0.5f);
 	EXPECT_EQ(model->Batches()[0].numVerts, 8);
 	EXPECT_EQ(model->Verts()[4].xyz.x, 8.0f);
+}
+
+TEST_F(GuiModelTest, TheBatchesAreQueuedAsAFullScreenViewOfTheVirtualScreen) {
+	R_InitFrameData();
+	static axNoBuffers noBuffers;
+	vertexBufferCalls = &noBuffers;
+	vertexCache.Init();
+	renderSystemLocal.cropStack[0] = { 0, 0, 800, 600 };
+	renderSystemLocal.currentRenderCrop = 0;
+
+	// Nothing drawn, nothing queued.
+	model->EmitFullScreen();
+	EXPECT_TRUE(R_CommandListIsEmpty(frameData->commandHead));
+
+	model->SetColor(1, 0.5f, 0.25f, 1);
+	model->DrawStretchPic(0, 0, 320, 240, 0, 0, 1, 1, a);
+	model->SetColor(0, 1, 0, 1);
+	model->DrawStretchPic(320, 240, 320, 240, 0, 0, 1, 1, b);
+	model->SetColor(1, 1, 1, 1);
+	model->EmitFullScreen();
+	ASSERT_FALSE(R_CommandListIsEmpty(frameData->commandHead));
+	const auto *cmd = static_cast<const drawViewCommand_t *>(frameData->commandHead->next);
+	ASSERT_EQ(cmd->commandId, RC_DRAW_VIEW);
+	const viewDef_t *view = cmd->view;
+	EXPECT_EQ(renderSystemLocal.currentView, nullptr);
+	EXPECT_EQ(view->renderView.width, 640);
+	EXPECT_EQ(view->viewport.x2, 799);
+	EXPECT_EQ(view->viewport.y2, 599);
+	EXPECT_EQ(view->scissor.x2, 799);
+	EXPECT_EQ(view->renderWorld, nullptr);
+	EXPECT_EQ(view->entityList, nullptr);
+	// The empty closing batch adds nothing.
+	ASSERT_EQ(view->drawSurfaceCount, 2);
+	const drawSurface_t *first = view->drawSurfaces[0];
+	EXPECT_EQ(first->material, a);
+	EXPECT_EQ(first->surface->numVerts, 4);
+	EXPECT_EQ(first->surface->numIndexes, 6);
+	EXPECT_NE(first->surface->ambientCache, nullptr);
+	EXPECT_EQ(first->entity->modelViewMatrix[15], 1.0f);
+	EXPECT_LT(first->sortKey, view->drawSurfaces[1]->sortKey);
+	EXPECT_EQ(view->drawSurfaces[1]->surface->verts[0].xyz, axVec3(320, 240, 0));
+
+	// The projection takes the virtual corners to the clip corners.
+	const float *p = view->projection;
+	EXPECT_FLOAT_EQ(640 * p[0] + p[12], 1.0f);
+	EXPECT_FLOAT_EQ(480 * p[5] + p[13], -1.0f);
 }
 
 // The little-endian bytes of a demo record, assembled independently.
