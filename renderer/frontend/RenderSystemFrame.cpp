@@ -85,6 +85,8 @@ void axRenderSystemLocal::BeginFrame(int windowWidth, int windowHeight) {
 }
 
 void axRenderSystemLocal::FinishFrameCommands(int *frontEndMsec, int *backEndMsec) {
+	guiDrawModel->EmitFullScreen();
+	guiDrawModel->Clear();
 	if (frontEndMsec) {
 		*frontEndMsec = frameCounters.frontEndMsec;
 	}

@@ -17,3 +17,11 @@ axCVar r_useFrustumFarDistance("r_useFrustumFarDistance", "0", CVAR_RENDERER | C
 	"if != 0 force the view frustum far distance to this distance");
 axCVar r_subviewOnly("r_subviewOnly", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
 	"1 = don't render main view, allowing subviews to be debugged");
+axCVar r_offsetfactor("r_offsetfactor", "0", CVAR_RENDERER | CVAR_FLOAT | CVAR_STATIC, "polygon offset parameter");
+axCVar r_offsetunits("r_offsetunits", "-600", CVAR_RENDERER | CVAR_FLOAT | CVAR_STATIC, "polygon offset parameter");
+axCVar r_singleTriangle("r_singleTriangle", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
+	"only draw a single triangle per primitive");
+axCVar r_skipRender("r_skipRender", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
+	"skip 3D rendering, but pass 2D");
+axCVar r_lightScale("r_lightScale", "2", CVAR_RENDERER | CVAR_FLOAT | CVAR_STATIC,
+	"all light intensities are multiplied by this");

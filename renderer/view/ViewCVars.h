@@ -12,5 +12,11 @@ extern axCVar r_useDepthBoundsTest;
 extern axCVar r_useShadowMapping;
 extern axCVar r_useFrustumFarDistance;
 extern axCVar r_subviewOnly;
+// And those of the view's drawing.
+extern axCVar r_offsetfactor;
+extern axCVar r_offsetunits;
+extern axCVar r_singleTriangle;
+extern axCVar r_skipRender;
+extern axCVar r_lightScale;
 
 #endif
