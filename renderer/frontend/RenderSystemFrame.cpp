@@ -84,9 +84,13 @@ void axRenderSystemLocal::BeginFrame(int windowWidth, int windowHeight) {
 	cmd->frameNumber = frameNumber;
 }
 
-void axRenderSystemLocal::FinishFrameCommands(int *frontEndMsec, int *backEndMsec) {
+void axRenderSystemLocal::EmitGuiModel() {
 	guiDrawModel->EmitFullScreen();
 	guiDrawModel->Clear();
+}
+
+void axRenderSystemLocal::FinishFrameCommands(int *frontEndMsec, int *backEndMsec) {
+	EmitGuiModel();
 	if (frontEndMsec) {
 		*frontEndMsec = frameCounters.frontEndMsec;
 	}
@@ -165,6 +169,7 @@ void axRenderSystemLocal::CropRenderSize(int width, int height, bool makePowerOf
 	if (!glConfig.isInitialized) {
 		return;
 	}
+	EmitGuiModel();
 	if (width < 1 || height < 1) {
 		common->Error("CropRenderSize: bad sizes");
 	}
@@ -197,6 +202,7 @@ void axRenderSystemLocal::UnCrop() {
 	if (currentRenderCrop < 1) {
 		common->Error("axRenderSystemLocal::UnCrop: currentRenderCrop < 1");
 	}
+	EmitGuiModel();
 	currentRenderCrop--;
 }
 
@@ -204,6 +210,7 @@ void axRenderSystemLocal::CaptureRenderToImage(const char *imageName) {
 	if (!glConfig.isInitialized) {
 		return;
 	}
+	EmitGuiModel();
 	axImage *image = imageManager->ImageFromFile(imageName, TF_DEFAULT, true, TR_REPEAT, TD_DEFAULT);
 	const renderCrop_t &crop = CurrentCrop();
 	auto *cmd = static_cast<copyRenderCommand_t *>(R_AppendRenderCommand(sizeof(copyRenderCommand_t)));
@@ -213,6 +220,7 @@ void axRenderSystemLocal::CaptureRenderToImage(const char *imageName) {
 	cmd->imageWidth = crop.width;
 	cmd->imageHeight = crop.height;
 	cmd->image = image;
+	guiDrawModel->Clear();
 }
 
 void axRenderSystemLocal::CaptureRenderToFile(const char *fileName, bool) {
@@ -220,6 +228,7 @@ void axRenderSystemLocal::CaptureRenderToFile(const char *fileName, bool) {
 		return;
 	}
 	const renderCrop_t crop = CurrentCrop();
+	EmitGuiModel();
 	const int rect[4] = {crop.x, crop.y, crop.width, crop.height};
 	const int count = crop.width * crop.height;
 	// The render thread reads 4 bytes a pixel, this thread 3; rows are packed.

@@ -89,6 +89,8 @@ public:
 	unsigned char *captureBuffer = nullptr;
 
 private:
+	// The 2-D drawing so far as a full-screen view beneath what follows.
+	void EmitGuiModel();
 	// The end of a frame up to the swap command, common to both endings.
 	void FinishFrameCommands(int *frontEndMsec, int *backEndMsec);
 	// Runs the current list on this thread unless it is empty or skipped,

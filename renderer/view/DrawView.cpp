@@ -32,8 +32,6 @@ constexpr int UNLIT_DIFFUSE_MARKER = 9000;
 constexpr int BLEND_ZERO_ONE = 0x21;
 constexpr int BLEND_ONE_ONE = 0x20;
 constexpr int BLEND_ALPHA = 0x65;
-// Texture translations beyond this lose precision when scrolled for long.
-constexpr float MAX_TEXTURE_TRANSLATION = 40.0f;
 
 bool Is3D(const viewDef_t *view) {
 	return view->entityList != nullptr;
@@ -279,25 +277,6 @@ void RB_ForEachDrawSurf(drawSurface_t *const *surfs, int numSurfs, drawSurfPass_
 		SetSurfaceScissor(surf);
 		pass(surf);
 		backEndView.currentSpace = surf->entity;
-	}
-}
-
-void RB_StageTextureMatrix(const float *registers, const int matrix[2][3], float out[16]) {
-	for (int i = 0; i < 16; i++) {
-		out[i] = 0.0f;
-	}
-	out[0] = registers[matrix[0][0]];
-	out[4] = registers[matrix[0][1]];
-	out[12] = registers[matrix[0][2]];
-	out[1] = registers[matrix[1][0]];
-	out[5] = registers[matrix[1][1]];
-	out[13] = registers[matrix[1][2]];
-	out[10] = 1.0f;
-	out[15] = 1.0f;
-	for (int i = 12; i <= 13; i++) {
-		if (out[i] < -MAX_TEXTURE_TRANSLATION || out[i] > MAX_TEXTURE_TRANSLATION) {
-			out[i] -= std::trunc(out[i]);
-		}
 	}
 }
 

@@ -86,6 +86,17 @@ TEST_F(GuiDrawGLTest, PicturesTakeTheirColourOverTheClearedFrame) {
 	EXPECT_EQ(Pixel(rgba, 100, 400), 0x0000ffu);
 }
 
+TEST_F(GuiDrawGLTest, TwoDViewsDrawUnderSkipRender) {
+	const axMaterial *white = declManager->FindMaterial("_white");
+	cvarSystem->SetCVarBool("r_skipRender", true);
+	const std::vector<unsigned char> rgba = Frame([&] {
+		renderSystem->SetColor4(1, 1, 1, 1);
+		renderSystem->DrawStretchPic(0, 0, 640, 480, 0, 0, 1, 1, white);
+	});
+	cvarSystem->SetCVarBool("r_skipRender", false);
+	EXPECT_EQ(Pixel(rgba, 320, 240), 0xffffffu);
+}
+
 TEST_F(GuiDrawGLTest, ConsoleTextShowsInTheBigCharsFont) {
 	const axMaterial *font = declManager->FindMaterial("textures/bigchars");
 	const float yellow[4] = { 1, 1, 0, 1 };
