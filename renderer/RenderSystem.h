@@ -4,6 +4,7 @@
 class axDrawVert;
 class axMaterial;
 class axVec2;
+class axVec3;
 class axVec4;
 struct axMemInfo;
 
@@ -66,6 +67,9 @@ public:
 		const axMaterial *material) = 0;
 	virtual void DrawBigStringExt(int x, int y, const char *text, const float *color, bool forceColor,
 		const axMaterial *material) = 0;
+	// The point through the current view (or the last primary one): x and y
+	// from -1 to 1, the depth from 0 to 1.
+	virtual void GlobalToNormalizedDeviceCoordinates(const axVec3 &global, axVec3 &ndc) = 0;
 	// Adds the image and model totals to the memory report.
 	virtual void PrintMemInfo(axMemInfo *info) = 0;
 };

@@ -46,6 +46,8 @@ public:
 		const axMaterial *material) override;
 	void DrawBigStringExt(int x, int y, const char *text, const float *color, bool forceColor,
 		const axMaterial *material) override;
+	// view/RenderSystemView.cpp.
+	void GlobalToNormalizedDeviceCoordinates(const axVec3 &global, axVec3 &ndc) override;
 	void PrintMemInfo(axMemInfo *info) override;
 
 	// The "_default" material new GUI batches start with.

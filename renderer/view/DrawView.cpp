@@ -274,8 +274,12 @@ void RB_ForEachDrawSurf(drawSurface_t *const *surfs, int numSurfs, drawSurfPass_
 		if (surf->entity != backEndView.currentSpace) {
 			glLoadMatrixf(surf->entity->modelViewMatrix);
 		}
+		const bool hacked = BeginDepthHacks(surf->entity);
 		SetSurfaceScissor(surf);
 		pass(surf);
+		if (hacked) {
+			EndDepthHack();
+		}
 		backEndView.currentSpace = surf->entity;
 	}
 }

@@ -60,6 +60,7 @@ public:
 	void DrawBigStringExt(int x, int y, const char *text, const float *, bool forceColor, const axMaterial *) override {
 		calls.push_back(axStr::FormatRotating("big %d %d %s%s", x, y, text, forceColor ? " forced" : ""));
 	}
+	void GlobalToNormalizedDeviceCoordinates(const axVec3 &, axVec3 &ndc) override { ndc.Zero(); }
 	void PrintMemInfo(axMemInfo *) override {}
 
 	// The calls that begin with the prefix.

@@ -292,6 +292,27 @@ TEST_F(ViewSetupTest, RenderingAViewQueuesItWithItsSurfacesSorted) {
 	EXPECT_EQ(R_CompareDrawSurfaces(&surfaces[0], &surfaces[1]), 1);
 }
 
+TEST_F(ViewSetupTest, GlobalPointsGoToDeviceCoordinatesThroughTheCurrentView) {
+	axVec3 ndc(5, 5, 5);
+	renderSystemLocal.GlobalToNormalizedDeviceCoordinates(axVec3(1, 2, 3), ndc);
+	EXPECT_EQ(ndc, axVec3(0, 0, 0));
+
+	R_BuildWorldToEyeMatrix(&view);
+	R_BuildProjectionMatrix(&view);
+	renderSystemLocal.primaryView = &view;
+	// Straight ahead at the near plane: the centre at depth 0.
+	renderSystemLocal.GlobalToNormalizedDeviceCoordinates(axVec3(103, 200, 50), ndc);
+	EXPECT_NEAR(ndc.x, 0.0f, 1e-6f);
+	EXPECT_NEAR(ndc.y, 0.0f, 1e-6f);
+	EXPECT_NEAR(ndc.z, 0.0f, 1e-3f);
+	// Up and to the left at 45 degrees: the top-left corner, far away.
+	renderSystemLocal.GlobalToNormalizedDeviceCoordinates(axVec3(1100, 1200, 1050), ndc);
+	EXPECT_NEAR(ndc.x, -1.0f, 1e-5f);
+	EXPECT_NEAR(ndc.y, 1.0f, 1e-5f);
+	EXPECT_GT(ndc.z, 0.99f);
+	renderSystemLocal.primaryView = nullptr;
+}
+
 TEST_F(ViewSetupTest, AFrustumFarDistanceSettingScalesTheVolume) {
 	cvarSystem->SetCVarString("r_useFrustumFarDistance", "1024");
 	view.renderView.fovX = 60.0f;
