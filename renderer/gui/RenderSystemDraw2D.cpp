@@ -8,6 +8,17 @@ namespace {
 
 constexpr float CHAR_CELL = 0.0625f;
 
+// One 16 x 16 cell of the font drawn width wide and 16 high.
+void DrawChar(axRenderSystem *renderer, int x, int y, int ch, int width, const axMaterial *material) {
+	ch &= 255;
+	if (ch == ' ' || y < -16) {
+		return;
+	}
+	const float column = (ch & 15) * CHAR_CELL;
+	const float row = (ch >> 4) * CHAR_CELL;
+	renderer->DrawStretchPic(x, y, width, 16, column, row, column + CHAR_CELL, row + CHAR_CELL, material);
+}
+
 // A text of one character size; colour escapes change the colour unless
 // forceColor.
 void DrawStringExt(int x, int y, const char *text, const float *setColor, bool forceColor, int advance,
@@ -61,23 +72,11 @@ void axRenderSystemLocal::DrawStretchTri(const axVec2 &p1, const axVec2 &p2, con
 }
 
 void axRenderSystemLocal::DrawSmallChar(int x, int y, int ch, const axMaterial *material) {
-	ch &= 255;
-	if (ch == ' ' || y < -16) {
-		return;
-	}
-	const float column = (ch & 15) * CHAR_CELL;
-	const float row = (ch >> 4) * CHAR_CELL;
-	DrawStretchPic(x, y, 8, 16, column, row, column + CHAR_CELL, row + CHAR_CELL, material);
+	DrawChar(this, x, y, ch, 8, material);
 }
 
 void axRenderSystemLocal::DrawBigChar(int x, int y, int ch, const axMaterial *material) {
-	ch &= 255;
-	if (ch == ' ' || y < -16) {
-		return;
-	}
-	const float column = (ch & 15) * CHAR_CELL;
-	const float row = (ch >> 4) * CHAR_CELL;
-	DrawStretchPic(x, y, 16, 16, column, row, column + CHAR_CELL, row + CHAR_CELL, material);
+	DrawChar(this, x, y, ch, 16, material);
 }
 
 void axRenderSystemLocal::DrawSmallStringExt(int x, int y, const char *text, const float *color, bool forceColor,
