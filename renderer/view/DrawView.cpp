@@ -9,7 +9,9 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
+#include "platform/GLimp.h"
 #include "renderer/BackEnd.h"
+#include "renderer/Cinematic.h"
 #include "renderer/BackEndCVars.h"
 #include "renderer/DrawStateBits.h"
 #include "renderer/GLConfig.h"
@@ -95,14 +97,32 @@ void SetArraysFromCache(const srfTriangles_t *tri) {
 }
 
 void BindStageImage(const textureStage_t &texture) {
-	if (texture.cinematic) {
-		// Cinematic frames reach their image through the image manager's
-		// frame updates; until then the stage shows black.
-		imageManager->blackImage->Bind();
+	if (!texture.cinematic) {
+		if (texture.image) {
+			texture.image->Bind();
+		}
 		return;
 	}
-	if (texture.image) {
-		texture.image->Bind();
+	if (r_skipDynamicTextures.GetBool()) {
+		imageManager->defaultImage->Bind();
+		return;
+	}
+	const viewDef_t *view = backEndView.viewDef;
+	const int milliseconds = static_cast<int>(1000.0f * (view->timeSeconds + view->renderView.shaderParms[11]));
+	if (glimpRenderThreadEnabled) {
+		// The render thread decodes no video: the frame comes with the
+		// image's next update, shown black until it is ready.
+		if (texture.image) {
+			texture.image->Bind();
+			texture.image->cinematicTime = milliseconds;
+		}
+		return;
+	}
+	const cinFrame_t frame = texture.cinematic->ImageForTime(milliseconds);
+	if (frame.pixels) {
+		imageManager->cinematicImage->UploadScratch(frame.pixels, frame.width, frame.height);
+	} else {
+		imageManager->blackImage->Bind();
 	}
 }
 

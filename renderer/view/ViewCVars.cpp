@@ -25,3 +25,5 @@ axCVar r_skipRender("r_skipRender", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC
 	"skip 3D rendering, but pass 2D");
 axCVar r_lightScale("r_lightScale", "2", CVAR_RENDERER | CVAR_FLOAT | CVAR_STATIC,
 	"all light intensities are multiplied by this");
+axCVar r_skipDynamicTextures("r_skipDynamicTextures", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
+	"don't dynamically create textures");

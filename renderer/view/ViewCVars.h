@@ -18,5 +18,6 @@ extern axCVar r_offsetunits;
 extern axCVar r_singleTriangle;
 extern axCVar r_skipRender;
 extern axCVar r_lightScale;
+extern axCVar r_skipDynamicTextures;
 
 #endif
