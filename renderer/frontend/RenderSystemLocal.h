@@ -50,8 +50,6 @@ public:
 	void GlobalToNormalizedDeviceCoordinates(const axVec3 &global, axVec3 &ndc) override;
 	void PrintMemInfo(axMemInfo *info) override;
 
-	// The "_default" material new GUI batches start with.
-	const axMaterial *fallbackMaterial = nullptr;
 	// What 2-D drawing collects, and what demo playback fills; made by Init.
 	axGuiModel *guiDrawModel = nullptr;
 	axGuiModel *demoGuiDrawModel = nullptr;
@@ -71,6 +69,9 @@ public:
 	// The last primary view: its parameters and its definition.
 	renderView_t primaryViewParameters = {};
 	viewDef_t *primaryView = nullptr;
+	// "_default": what new GUI batches and surfaces without a material
+	// draw with.
+	const axMaterial *fallbackMaterial = nullptr;
 	// The view the front end is processing; null between views.
 	viewDef_t *currentView = nullptr;
 	// Cleared, with an identity model matrix from Init on.

@@ -23,7 +23,7 @@
 #include "renderer/frontend/RenderCommands.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/trisurf/TriSurf.h"
-#include "renderer/view/ViewCVars.h"
+#include "renderer/RenderCVars.h"
 
 rbViewState_t backEndView;
 

@@ -3,7 +3,7 @@
 #include "lib/math/Math.h"
 #include "renderer/FrameCounters.h"
 #include "renderer/frontend/RenderSystemLocal.h"
-#include "renderer/view/ViewCVars.h"
+#include "renderer/RenderCVars.h"
 #include "renderer/view/ViewTransforms.h"
 
 bool R_SphereCullModelBounds(const axBounds &bounds, const float modelMatrix[16], int numPlanes,

@@ -11,7 +11,7 @@
 #include "renderer/frontend/RenderCommands.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/view/MatrixHelpers.h"
-#include "renderer/view/ViewCVars.h"
+#include "renderer/RenderCVars.h"
 
 namespace {
 
