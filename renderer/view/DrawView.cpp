@@ -20,6 +20,7 @@
 #include "renderer/Material.h"
 #include "renderer/VertexCache.h"
 #include "renderer/ViewDef.h"
+#include "renderer/frontend/BackEndSelect.h"
 #include "renderer/frontend/RenderCommands.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/trisurf/TriSurf.h"
@@ -245,8 +246,7 @@ void DrawViewPasses() {
 	const viewDef_t *view = backEndView.viewDef;
 	backEndView.depthFunc = GLS_DEPTHFUNC_EQUAL;
 	RB_BeginViewDrawing();
-	backEndView.lightScale = r_lightScale.GetFloat();
-	backEndView.overBright = 1.0f;
+	RB_ComputeLightScale();
 	if (Is3D(view)) {
 		GL_State(0);
 		glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -280,6 +280,31 @@ void RB_BeginViewDrawing() {
 	}
 	backEnd.glState.faceCulling = -1;
 	GL_SetCullMode(CT_FRONT_SIDED);
+}
+
+void RB_ComputeLightScale() {
+	const float scale = r_lightScale.GetFloat();
+	float maxValue = 1.0f;
+	for (const visibleLight_t *vLight = backEndView.viewDef->lightList; vLight; vLight = vLight->next) {
+		if (!vLight->litLocal && !vLight->litGlobal && !vLight->litTranslucent) {
+			continue;
+		}
+		const axMaterial *material = vLight->material;
+		for (int i = 0; i < material->GetNumStages(); i++) {
+			const shaderStage_t *stage = material->GetStage(i);
+			for (int c = 0; c < 3; c++) {
+				maxValue = std::max(maxValue, scale * vLight->registers[stage->color[c]]);
+			}
+		}
+	}
+	backEndView.maxLightValue = maxValue;
+	if (maxValue <= backEndLightLimit) {
+		backEndView.lightScale = scale;
+		backEndView.overBright = 1.0f;
+	} else {
+		backEndView.overBright = maxValue / backEndLightLimit;
+		backEndView.lightScale = scale * backEndLightLimit / maxValue;
+	}
 }
 
 void RB_DrawIndexedSurface(const srfTriangles_t *tri) {

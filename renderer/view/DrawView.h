@@ -17,6 +17,8 @@ struct rbViewState_t {
 	axScreenRect currentScissor;
 	float lightScale;
 	float overBright;
+	// The brightest light stage colour of the view, times r_lightScale.
+	float maxLightValue;
 	// GLS_ depth function of the stage passes over the depth pre-pass.
 	int depthFunc;
 };
@@ -29,6 +31,9 @@ typedef void (*drawSurfPass_t)(const drawSurface_t *surf);
 void RB_DrawView(const drawViewCommand_t *cmd);
 // Viewport, projection and scissor; depth and stencil cleared for 3-D views.
 void RB_BeginViewDrawing();
+// lightScale and overBright: lights brighter than the back end's limit are
+// scaled down and the frame multiplied up afterwards.
+void RB_ComputeLightScale();
 void RB_DrawIndexedSurface(const srfTriangles_t *tri);
 // Loads each surface's matrices and scissor, with the depth hacks, around
 // the pass function.

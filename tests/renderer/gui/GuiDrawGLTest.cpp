@@ -16,7 +16,10 @@
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
 #include "renderer/RenderSystem.h"
+#include "renderer/ViewDef.h"
+#include "renderer/frontend/BackEndSelect.h"
 #include "renderer/gui/GuiModel.h"
+#include "renderer/view/DrawView.h"
 #include "tests/framework/EngineTest.h"
 #include "tests/renderer/RendererWindow.h"
 #include "tests/support/MemoryFileSystem.h"
@@ -114,6 +117,40 @@ TEST_F(GuiDrawGLTest, ConsoleTextShowsInTheBigCharsFont) {
 	EXPECT_EQ(lit, 4);
 	EXPECT_EQ(clear, 4);
 	EXPECT_EQ(Pixel(rgba, 200, 200), 0x0000ffu);
+}
+
+TEST_F(GuiDrawGLTest, LightsBrighterThanTheLimitAreScaledDownAndTheFrameUp) {
+	const axMaterial *light = declManager->FindMaterial("_white");
+	ASSERT_GT(light->GetNumStages(), 0);
+	std::vector<float> registers(light->GetNumRegisters(), 3.0f);
+	drawSurface_t lit = {};
+	visibleLight_t vLight = {};
+	vLight.material = light;
+	vLight.registers = registers.data();
+	vLight.litGlobal = &lit;
+	viewDef_t view = {};
+	view.lightList = &vLight;
+	backEndView.viewDef = &view;
+	const float savedLimit = backEndLightLimit;
+
+	backEndLightLimit = 999.0f;
+	RB_ComputeLightScale();
+	EXPECT_EQ(backEndView.maxLightValue, 6.0f);
+	EXPECT_EQ(backEndView.lightScale, 2.0f);
+	EXPECT_EQ(backEndView.overBright, 1.0f);
+
+	backEndLightLimit = 1.0f;
+	RB_ComputeLightScale();
+	EXPECT_FLOAT_EQ(backEndView.overBright, 6.0f);
+	EXPECT_FLOAT_EQ(backEndView.lightScale, 2.0f / 6.0f);
+
+	// A light that lights nothing counts for nothing.
+	vLight.litGlobal = nullptr;
+	RB_ComputeLightScale();
+	EXPECT_EQ(backEndView.maxLightValue, 1.0f);
+	EXPECT_EQ(backEndView.overBright, 1.0f);
+	backEndLightLimit = savedLimit;
+	backEndView.viewDef = nullptr;
 }
 
 }  // namespace
