@@ -22,6 +22,7 @@
 #include "renderer/backend/ScreenShot.h"
 #include "renderer/backend/VidRestart.h"
 #include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/gui/GuiModel.h"
 #include "renderer/trisurf/TriSurf.h"
 
 float ambientLightVector[3] = {0.5f, 0.115f, 0.8925f};
@@ -31,6 +32,7 @@ void axRenderSystemLocal::Init() {
 	common->Printf("------- Initializing renderSystem --------\n");
 	viewNumber = 1;
 	R_InitCommands();
+	R_InitGuiModels();
 	axMaterial::InstallParser();
 	R_InitTriSurfData();
 	imageManager->Startup();
@@ -67,6 +69,7 @@ void axRenderSystemLocal::Shutdown() {
 	imageManager->ReleaseAll();
 	R_StopCinematicDecoder();
 	R_ShutdownCommands();
+	R_ShutdownGuiModels();
 }
 
 bool axRenderSystemLocal::IsOpenGLRunning() const {

@@ -6,22 +6,7 @@
 #include "framework/Common.h"
 #include "lib/core/Heap.h"
 #include "lib/simd/Simd.h"
-
-#ifndef GL_ARRAY_BUFFER
-#define GL_ARRAY_BUFFER 0x8892
-#endif
-#ifndef GL_ELEMENT_ARRAY_BUFFER
-#define GL_ELEMENT_ARRAY_BUFFER 0x8893
-#endif
-#ifndef GL_STREAM_DRAW
-#define GL_STREAM_DRAW 0x88E0
-#endif
-#ifndef GL_STATIC_DRAW
-#define GL_STATIC_DRAW 0x88E4
-#endif
-#ifndef GL_DYNAMIC_DRAW
-#define GL_DYNAMIC_DRAW 0x88E8
-#endif
+#include "renderer/GLDefs.h"
 
 axCVar r_showVertexCache("r_showVertexCache", "0", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC, "show vertex cache");
 axCVar r_vertexBufferMegs("r_vertexBufferMegs", "32", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC | CVAR_ARCHIVE,

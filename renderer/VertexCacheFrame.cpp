@@ -9,18 +9,9 @@
 #include "lib/core/Heap.h"
 #include "platform/GLimp.h"
 #include "renderer/GLConfig.h"
+#include "renderer/GLDefs.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/frontend/RenderSystemLocal.h"
-
-#ifndef GL_ARRAY_BUFFER
-#define GL_ARRAY_BUFFER 0x8892
-#endif
-#ifndef GL_ELEMENT_ARRAY_BUFFER
-#define GL_ELEMENT_ARRAY_BUFFER 0x8893
-#endif
-#ifndef GL_STREAM_DRAW
-#define GL_STREAM_DRAW 0x88E0
-#endif
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "renderer/backend/ClearColor.h"
 #include "renderer/backend/ReadPixels.h"
 #include "renderer/frontend/RenderCommands.h"
+#include "renderer/view/DrawView.h"
 
 namespace {
 
@@ -190,8 +191,10 @@ void RB_ExecuteBackEndCommands(const renderCommand_t *cmds, const int *readbackR
 		case RC_SWAP_BUFFERS:
 			RB_SwapBuffers();
 			break;
+		case RC_DRAW_VIEW:
+			RB_DrawView(static_cast<const drawViewCommand_t *>(cmd));
+			break;
 		default:
-			// Views are queued only once the draw-surface core exists.
 			common->Error("RB_ExecuteBackEndCommands: bad commandId");
 		}
 	}

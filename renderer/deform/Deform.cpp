@@ -12,7 +12,7 @@
 #include "renderer/VertexCache.h"
 #include "renderer/ViewDef.h"
 #include "renderer/frontend/RenderSystemLocal.h"
-#include "renderer/shadow/LocalSpace.h"
+#include "renderer/view/ViewTransforms.h"
 #include "renderer/trisurf/TriSurf.h"
 
 namespace {

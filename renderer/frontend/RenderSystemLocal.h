@@ -7,6 +7,8 @@
 #include "renderer/ViewDef.h"
 #include "renderer/frontend/RenderCrop.h"
 
+class axGuiModel;
+
 // The render system: start and stop (RenderSystem.cpp) and the frame cycle
 // with its crops and captures (frontend/RenderSystemFrame.cpp). Frame and
 // crop operations do nothing while the GL context is down.
@@ -28,14 +30,29 @@ public:
 	void CaptureRenderToFile(const char *fileName, bool fixAlpha) override;
 	void UnCrop() override;
 	void EndFrameReadback(unsigned char *rgba, int *frontEndMsec, int *backEndMsec) override;
-	// Without GL the 2-D drawing draws nothing.
-	void SetColor(const axVec4 &) override {}
-	void SetColor4(float, float, float, float) override {}
-	void DrawStretchPic(float, float, float, float, float, float, float, float, const axMaterial *) override {}
-	void DrawSmallChar(int, int, int, const axMaterial *) override {}
-	void DrawSmallStringExt(int, int, const char *, const float *, bool, const axMaterial *) override {}
-	void DrawBigStringExt(int, int, const char *, const float *, bool, const axMaterial *) override {}
+	// 2-D drawing goes into guiDrawModel (gui/RenderSystemDraw2D.cpp); without
+	// GL it draws nothing.
+	void SetColor(const axVec4 &rgba) override;
+	void SetColor4(float r, float g, float b, float a) override;
+	void DrawStretchPic(float x, float y, float w, float h, float s1, float t1, float s2, float t2,
+		const axMaterial *material) override;
+	void DrawStretchPicVerts(const axDrawVert *verts, int numVerts, const int *indexes, int numIndexes,
+		const axMaterial *material, bool clip, float minX, float minY, float maxX, float maxY) override;
+	void DrawStretchTri(const axVec2 &p1, const axVec2 &p2, const axVec2 &p3, const axVec2 &t1, const axVec2 &t2,
+		const axVec2 &t3, const axMaterial *material) override;
+	void DrawSmallChar(int x, int y, int ch, const axMaterial *material) override;
+	void DrawBigChar(int x, int y, int ch, const axMaterial *material) override;
+	void DrawSmallStringExt(int x, int y, const char *text, const float *color, bool forceColor,
+		const axMaterial *material) override;
+	void DrawBigStringExt(int x, int y, const char *text, const float *color, bool forceColor,
+		const axMaterial *material) override;
+	// view/RenderSystemView.cpp.
+	void GlobalToNormalizedDeviceCoordinates(const axVec3 &global, axVec3 &ndc) override;
 	void PrintMemInfo(axMemInfo *info) override;
+
+	// What 2-D drawing collects, and what demo playback fills; made by Init.
+	axGuiModel *guiDrawModel = nullptr;
+	axGuiModel *demoGuiDrawModel = nullptr;
 
 	const renderCrop_t &CurrentCrop() const { return cropStack[currentRenderCrop]; }
 
@@ -75,6 +92,8 @@ public:
 	unsigned char *captureBuffer = nullptr;
 
 private:
+	// The 2-D drawing so far as a full-screen view beneath what follows.
+	void EmitGuiModel();
 	// The end of a frame up to the swap command, common to both endings.
 	void FinishFrameCommands(int *frontEndMsec, int *backEndMsec);
 	// Runs the current list on this thread unless it is empty or skipped,

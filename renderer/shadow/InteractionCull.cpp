@@ -6,7 +6,7 @@
 #include "lib/simd/Simd.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/RenderMemory.h"
-#include "renderer/shadow/LocalSpace.h"
+#include "renderer/view/ViewTransforms.h"
 #include "renderer/trisurf/TriSurf.h"
 
 float R_BoundsMinDistance(const axBounds &bounds, const axPlane &plane) {

@@ -8,7 +8,7 @@
 #include "renderer/FrameCounters.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/shadow/InteractionCull.h"
-#include "renderer/shadow/LocalSpace.h"
+#include "renderer/view/ViewTransforms.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tools/dmap/DmapShadowVolume.h"
