@@ -29,7 +29,7 @@ uint32_t boundElementBuffer = 0;
 
 uint32_t *RememberedBinding(uint32_t target, const char *routine) {
 	if (target != GL_ARRAY_BUFFER && target != GL_ELEMENT_ARRAY_BUFFER) {
-		common->FatalError("%s : unknown buffer target : %i\n", routine, static_cast<int>(target));
+		axLib::common->FatalError("%s : unknown buffer target : %i\n", routine, static_cast<int>(target));
 	}
 	return target == GL_ARRAY_BUFFER ? &boundArrayBuffer : &boundElementBuffer;
 }
@@ -119,7 +119,7 @@ void axVertexCache::RefillHeaders(vertCache_t *list, bool staticHeaders) {
 
 void axVertexCache::Alloc(const void *data, int size, vertCache_t **handle, bool indexBuffer) {
 	if (size <= 0) {
-		common->Error("axVertexCache::Alloc: size = %i\n", size);
+		axLib::common->Error("axVertexCache::Alloc: size = %i\n", size);
 	}
 	*handle = nullptr;
 	const uint32_t target = indexBuffer ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
@@ -175,7 +175,7 @@ void axVertexCache::Alloc(const void *data, int size, vertCache_t **handle, bool
 
 void *axVertexCache::Position(vertCache_t *block) {
 	if (!block || block->tag == VC_FREE) {
-		common->FatalError("axVertexCache::Position: bad vertCache_t");
+		axLib::common->FatalError("axVertexCache::Position: bad vertCache_t");
 	}
 	if (renderThread && block->vbo == VERTCACHE_NO_NAME) {
 		block->vbo = vertexBufferCalls->GenBuffer();
@@ -185,10 +185,10 @@ void *axVertexCache::Position(vertCache_t *block) {
 	}
 	if (r_showVertexCache.GetInteger() == 2) {
 		if (block->tag == VC_TEMP) {
-			common->Printf("GL_ARRAY_BUFFER_ARB = %i + %zd (%i bytes)\n", static_cast<int>(block->vbo),
+			axLib::common->Printf("GL_ARRAY_BUFFER_ARB = %i + %zd (%i bytes)\n", static_cast<int>(block->vbo),
 				static_cast<size_t>(block->offset), block->size);
 		} else {
-			common->Printf("GL_ARRAY_BUFFER_ARB = %i (%i bytes)\n", static_cast<int>(block->vbo), block->size);
+			axLib::common->Printf("GL_ARRAY_BUFFER_ARB = %i (%i bytes)\n", static_cast<int>(block->vbo), block->size);
 		}
 	}
 	const uint32_t target = block->isIndex ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
@@ -202,13 +202,13 @@ void *axVertexCache::Position(vertCache_t *block) {
 
 void axVertexCache::Touch(vertCache_t *block) {
 	if (!block) {
-		common->Error("axVertexCache Touch: NULL pointer");
+		axLib::common->Error("axVertexCache Touch: NULL pointer");
 	}
 	if (block->tag == VC_FREE) {
-		common->FatalError("axVertexCache Touch: freed pointer");
+		axLib::common->FatalError("axVertexCache Touch: freed pointer");
 	}
 	if (block->tag == VC_TEMP) {
-		common->FatalError("axVertexCache Touch: temporary pointer");
+		axLib::common->FatalError("axVertexCache Touch: temporary pointer");
 	}
 	block->frameUsed = currentFrame;
 	MoveToHead(block, &staticBlocks[block->isIndex ? 1 : 0]);
@@ -219,10 +219,10 @@ void axVertexCache::Free(vertCache_t *block) {
 		return;
 	}
 	if (block->tag == VC_FREE) {
-		common->FatalError("axVertexCache Free: freed pointer");
+		axLib::common->FatalError("axVertexCache Free: freed pointer");
 	}
 	if (block->tag == VC_TEMP) {
-		common->FatalError("axVertexCache Free: temporary pointer");
+		axLib::common->FatalError("axVertexCache Free: temporary pointer");
 	}
 	block->owner = nullptr;
 	MoveToHead(block, &deferredFree[vertexCacheFrameSet]);
@@ -230,7 +230,7 @@ void axVertexCache::Free(vertCache_t *block) {
 
 vertCache_t *axVertexCache::AllocFrameTemp(const void *data, int size) {
 	if (size <= 0) {
-		common->Error("axVertexCache::AllocFrameTemp: size = %i\n", size);
+		axLib::common->Error("axVertexCache::AllocFrameTemp: size = %i\n", size);
 	}
 	const int set = vertexCacheFrameSet;
 	if (tempBytesThisFrame[set] + size > frameBytes) {

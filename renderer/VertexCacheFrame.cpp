@@ -42,11 +42,11 @@ void axVertexCache::Init() {
 	renderThread = glimpRenderThreadEnabled;
 	heapOnly = false;
 	if (r_useVertexBuffers.GetBool() && glConfig.hasVertexBufferObject) {
-		common->Printf("using ARB_vertex_buffer_object memory (FAST)\n");
+		axLib::common->Printf("using ARB_vertex_buffer_object memory (FAST)\n");
 	} else {
 		heapOnly = true;
 		r_useIndexBuffers.SetBool(false);
-		common->Printf("WARNING: vertex array range in virtual memory (SLOW)\n");
+		axLib::common->Printf("WARNING: vertex array range in virtual memory (SLOW)\n");
 	}
 	InitLists();
 	frameBytes = 0x200000;
@@ -99,7 +99,7 @@ void axVertexCache::EndFrame() {
 				usedBytes += block->size;
 			}
 		}
-		common->Printf("vertex dynamic:%i=%ik%s, static alloc:%i=%ik used:%i=%ik total:%i=%ik\n", tempCountThisFrame,
+		axLib::common->Printf("vertex dynamic:%i=%ik%s, static alloc:%i=%ik used:%i=%ik total:%i=%ik\n", tempCountThisFrame,
 			tempBytesThisFrame[set] / 1024, tempOverflow ? "(OVERFLOW)" : "", staticAllocCountThisFrame,
 			staticAllocBytesThisFrame / 1024, usedCount, usedBytes / 1024, staticBlockCount, staticBytes / 1024);
 	}
@@ -126,7 +126,7 @@ void axVertexCache::EndFrame() {
 	vertCache_t *deferred = &deferredFree[next];
 	while (deferred->next != deferred) {
 		if (!deferred->next) {
-			common->Error("axVertexCache Free: NULL pointer");
+			axLib::common->Error("axVertexCache Free: NULL pointer");
 		}
 		ReleaseBlock(deferred->next);
 	}
@@ -182,12 +182,12 @@ void axVertexCache::ReleaseFrameBuffers(int index) {
 }
 
 void axVertexCache::List() const {
-	common->Printf("%i megs working set\n", r_vertexBufferMegs.GetInteger());
-	common->Printf("%i dynamic temp buffers of %ik\n", 2, frameBytes / 1024);
-	common->Printf("%5i active static headers\n", CountBlocks(&staticBlocks[0]) + CountBlocks(&staticBlocks[1]));
-	common->Printf("%5i free static headers\n", CountBlocks(&freeStaticHeaders[0]) + CountBlocks(&freeStaticHeaders[1]));
-	common->Printf("%5i free dynamic headers\n", CountBlocks(&freeTempHeaders));
-	common->Printf(heapOnly ? "Vertex cache is in virtual memory (SLOW)\n"
+	axLib::common->Printf("%i megs working set\n", r_vertexBufferMegs.GetInteger());
+	axLib::common->Printf("%i dynamic temp buffers of %ik\n", 2, frameBytes / 1024);
+	axLib::common->Printf("%5i active static headers\n", CountBlocks(&staticBlocks[0]) + CountBlocks(&staticBlocks[1]));
+	axLib::common->Printf("%5i free static headers\n", CountBlocks(&freeStaticHeaders[0]) + CountBlocks(&freeStaticHeaders[1]));
+	axLib::common->Printf("%5i free dynamic headers\n", CountBlocks(&freeTempHeaders));
+	axLib::common->Printf(heapOnly ? "Vertex cache is in virtual memory (SLOW)\n"
 							: "Vertex cache is in ARB_vertex_buffer_object memory (FAST).\n");
-	common->Printf(r_useIndexBuffers.GetBool() ? "Index buffers are accelerated.\n" : "Index buffers are not used.\n");
+	axLib::common->Printf(r_useIndexBuffers.GetBool() ? "Index buffers are accelerated.\n" : "Index buffers are not used.\n");
 }
