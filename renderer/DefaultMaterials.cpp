@@ -7,7 +7,7 @@
 void R_InitDefaultMaterials() {
 	renderSystemLocal.fallbackMaterial = declManager->FindMaterial("_default", false);
 	if (!renderSystemLocal.fallbackMaterial) {
-		common->FatalError("_default material not found");
+		axLib::common->FatalError("_default material not found");
 	}
 	// Loaded now, so that the first light that names no material finds them.
 	declManager->FindMaterial("_default");

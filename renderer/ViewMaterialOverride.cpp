@@ -1,5 +1,5 @@
-// The view's material override lives apart from the entity remap: it reads
-// the render system's primary view, which model code must not pull in.
+// Apart from the entity remapping, which the model code uses without the
+// render system.
 #include "renderer/RemapMaterial.h"
 
 #include "framework/DeclManager.h"

@@ -101,9 +101,9 @@ const char *R_ModeChoiceValues() {
 }
 
 void R_ListModes_f(const axCmdArgs &) {
-	common->Printf("\n");
+	axLib::common->Printf("\n");
 	for (const axVidMode &mode : r_vidModes) {
-		common->Printf("%s\n", mode.description);
+		axLib::common->Printf("%s\n", mode.description);
 	}
-	common->Printf("\n");
+	axLib::common->Printf("\n");
 }

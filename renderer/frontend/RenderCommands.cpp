@@ -20,7 +20,7 @@ void R_QueueDrawView(viewDef_t *view) {
 	cmd->view = view;
 	frameCounters.viewsCount++;
 	if (r_showSurfaces.GetBool()) {
-		common->Printf("view:%p surfs:%i\n", static_cast<void *>(view), view->drawSurfaceCount);
+		axLib::common->Printf("view:%p surfs:%i\n", static_cast<void *>(view), view->drawSurfaceCount);
 	}
 }
 
