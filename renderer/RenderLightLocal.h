@@ -1,10 +1,14 @@
 #ifndef VORN3_RENDERER_RENDERLIGHTLOCAL_H
 #define VORN3_RENDERER_RENDERLIGHTLOCAL_H
 
+#include <cstdint>
+
 #include "lib/math/Plane.h"
 #include "lib/math/Vector.h"
 #include "renderer/RenderWorld.h"
 
+class axRenderWorldLocal;
+struct areaRef_t;
 struct srfTriangles_t;
 
 // A light definition with the volume the renderer derives from its
@@ -12,13 +16,24 @@ struct srfTriangles_t;
 class axRenderLightLocal {
 public:
 	renderLight_t parms{};
-	const axMaterial *lightShader = nullptr;
+	// Set by the first update that changes the light's shape or placement.
+	bool lightHasMoved = false;
+	axRenderWorldLocal *world = nullptr;
+	int32_t index = 0;
+	// The area of the shadow origin, else of the origin; -1 outside.
+	int32_t areaNum = -1;
+	int32_t lastModifiedFrameNum = 0;
+	bool archived = false;
+	const axMaterial *lightMaterial = nullptr;
 	// Where shadows fall from, in world space.
 	axVec3 globalLightOrigin{0.0f, 0.0f, 0.0f};
 	// Planes facing out of the light volume: their back sides enclose it.
 	axPlane frustum[6]{};
 	// The volume's closed hull, whose bounds enclose it.
 	srfTriangles_t *frustumTris = nullptr;
+	int32_t viewNumber = 0;
+	// The chain of the light's area references (ownerNext).
+	areaRef_t *lightRefs = nullptr;
 };
 
 // Derives the light's material, shadow origin, frustum and frustum

@@ -40,6 +40,8 @@ public:
 
 	// Incremented by every BeginFrame; sent with each set-buffer command.
 	int32_t frameNumber = 0;
+	// Stamps the areas and definitions one view or one area push reached.
+	int32_t viewNumber = 0;
 	float frameTimeSeconds = 0.0f;
 	// Replaces the window size given to BeginFrame while its width is set.
 	int32_t forcedViewSize[2] = {0, 0};
