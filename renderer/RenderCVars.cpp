@@ -1,6 +1,7 @@
 #include "renderer/RenderCVars.h"
 
 #include "framework/CmdSystem.h"
+#include "framework/DeclManager.h"
 
 axCVar r_useCachedDynamicModels("r_useCachedDynamicModels", "1", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
 	"cache snapshots of dynamic models");
@@ -18,3 +19,7 @@ axCVar r_useDeferredTangents("r_useDeferredTangents", "1", CVAR_RENDERER | CVAR_
 axCVar r_skipOverlays("r_skipOverlays", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "skip overlay surfaces");
 axCVar r_lockSurfaces("r_lockSurfaces", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
 	"allow moving the view point without changing the composition of the scene, including culling");
+axCVar r_showSurfaces("r_showSurfaces", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
+	"report each queued view with its number of draw surfaces");
+axCVar r_materialOverride("r_materialOverride", "", CVAR_RENDERER | CVAR_STATIC, "overrides all materials",
+	axCmdSystem::CompleteDeclName<DECL_MATERIAL>);

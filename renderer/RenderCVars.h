@@ -12,5 +12,7 @@ extern axCVar r_jointNameOffset;
 extern axCVar r_useDeferredTangents;
 extern axCVar r_skipOverlays;
 extern axCVar r_lockSurfaces;
+extern axCVar r_showSurfaces;
+extern axCVar r_materialOverride;
 
 #endif

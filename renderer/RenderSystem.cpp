@@ -22,6 +22,10 @@ float ambientLightVector[3] = {0.5f, 0.115f, 0.8925f};
 
 // The images exist from Init on and get their textures once GL is up.
 void axRenderSystemLocal::Init() {
+	viewNumber = 1;
+	identityViewEntity.modelMatrix[0] = 1.0f;
+	identityViewEntity.modelMatrix[5] = 1.0f;
+	identityViewEntity.modelMatrix[10] = 1.0f;
 	axMaterial::InstallParser();
 	imageManager->Startup();
 	R_StartCinematicDecoder();
