@@ -7,8 +7,11 @@
 #include "lib/math/Vector.h"
 #include "renderer/RenderWorld.h"
 
+class axImage;
 class axRenderWorldLocal;
+class axWinding;
 struct areaRef_t;
+struct interAreaPortal_t;
 struct srfTriangles_t;
 
 // A light definition with the volume the renderer derives from its
@@ -25,19 +28,28 @@ public:
 	int32_t lastModifiedFrameNum = 0;
 	bool archived = false;
 	const axMaterial *lightMaterial = nullptr;
+	const axImage *falloffImage = nullptr;
+	// From the axis and origin, translation in elements 12 to 14.
+	float modelMatrix[16]{};
+	// World-space texture planes s, t, q and the falloff plane.
+	axPlane lightProject[4]{};
 	// Where shadows fall from, in world space.
 	axVec3 globalLightOrigin{0.0f, 0.0f, 0.0f};
 	// Planes facing out of the light volume: their back sides enclose it.
 	axPlane frustum[6]{};
 	// The volume's closed hull, whose bounds enclose it.
 	srfTriangles_t *frustumTris = nullptr;
+	// The faces of the volume, one per frustum plane.
+	axWinding *frustumWindings[6]{};
 	int32_t viewNumber = 0;
 	// The chain of the light's area references (ownerNext).
 	areaRef_t *lightRefs = nullptr;
+	// The portals whose fog light this is (nextFogged).
+	interAreaPortal_t *foggedPortals = nullptr;
 };
 
-// Derives the light's material, shadow origin, frustum and frustum
-// triangles from its parameters. A point or parallel light's volume is the
+// The map compiler's light volume: derives the light's material, shadow
+// origin, frustum and frustum triangles from its parameters. A point or parallel light's volume is the
 // box of its radius about its origin along its axis.
 void R_ComputeLightDefVolume(axRenderLightLocal *light);
 // Frees what R_ComputeLightDefVolume derived.

@@ -44,6 +44,21 @@ public:
 	// world. False when the file is missing or its header is wrong; a bad
 	// file is an Error and leaves the empty world.
 	virtual bool InitFromMap(const char *mapName) = 0;
+
+	// Definitions are kept by handle, 0 to 10000: the add operations take
+	// the lowest free handle, the update operations create a definition at
+	// the handle they are given or change the one there. The world copies
+	// the record. Free and get with a bad or empty handle print a message
+	// and do nothing; updates with one are an Error.
+	virtual int AddEntityDef(const renderEntity_t *re) = 0;
+	virtual void UpdateEntityDef(int entityHandle, const renderEntity_t *re) = 0;
+	virtual void FreeEntityDef(int entityHandle) = 0;
+	// The definition's own copy, until it is freed.
+	virtual const renderEntity_t *GetRenderEntity(int entityHandle) const = 0;
+	virtual int AddLightDef(const renderLight_t *rlight) = 0;
+	virtual void UpdateLightDef(int lightHandle, const renderLight_t *rlight) = 0;
+	virtual void FreeLightDef(int lightHandle) = 0;
+	virtual const renderLight_t *GetRenderLight(int lightHandle) const = 0;
 	// Whether an entity in the area shows the portal sky.
 	virtual bool CheckAreaForFlaggedEntity(int areaNum) const = 0;
 

@@ -121,3 +121,13 @@ void axRenderWorldLocal::LinkVolumeToAreas_r(axRenderEntityLocal *def, axRenderL
 		}
 	}
 }
+
+void axRenderWorldLocal::UnlinkRefs(areaRef_t *&chain) {
+	while (chain != nullptr) {
+		areaRef_t *ref = chain;
+		chain = ref->ownerNext;
+		ref->areaNext->areaPrev = ref->areaPrev;
+		ref->areaPrev->areaNext = ref->areaNext;
+		areaReferencePool.Free(ref);
+	}
+}

@@ -10,48 +10,24 @@
 #include "renderer/world/RenderEntityLocal.h"
 #include "renderer/world/RenderWorldLocal.h"
 
-namespace {
-
-// The most corners a light volume may have.
-constexpr int MAX_LIGHT_VOLUME_POINTS = 40;
-
-// Takes every reference of the chain out of its area's list and back to
-// the pool.
-void UnlinkRefs(axRenderWorldLocal *world, areaRef_t *&chain) {
-	while (chain != nullptr) {
-		areaRef_t *ref = chain;
-		chain = ref->ownerNext;
-		ref->areaNext->areaPrev = ref->areaPrev;
-		ref->areaPrev->areaNext = ref->areaNext;
-		world->areaReferencePool.Free(ref);
-	}
-}
-
-} // namespace
-
 void R_FreeEntityDerived(axRenderEntityLocal *def, bool, bool keepCachedModel) {
 	R_ClearEntityDynamicModel(def);
 	if (!keepCachedModel) {
 		delete def->cachedDynamicModel;
 		def->cachedDynamicModel = nullptr;
 	}
-	UnlinkRefs(def->world, def->entityRefs);
+	def->world->UnlinkRefs(def->entityRefs);
 }
 
 void R_ClearEntityDynamicModel(axRenderEntityLocal *def) {
 	def->dynamicModel = nullptr;
 }
 
-void R_FreeLightDerived(axRenderLightLocal *light) {
-	UnlinkRefs(light->world, light->lightRefs);
-	R_ReleaseLightDefDerived(light);
-}
-
 void R_LinkEntityDefToAreas(axRenderEntityLocal *def) {
 	if (def->parms.hModel == nullptr) {
 		def->parms.hModel = renderModelManager->DefaultModel();
 	}
-	def->referenceBounds = def->parms.hModel->Bounds(&def->parms);
+	def->referenceBounds = def->parms.callback != nullptr ? def->parms.bounds : def->parms.hModel->Bounds(&def->parms);
 	if (def->referenceBounds[0].x > def->referenceBounds[1].x) {
 		return;
 	}
@@ -65,22 +41,4 @@ void R_LinkEntityDefToAreas(axRenderEntityLocal *def) {
 	}
 	renderSystemLocal.viewNumber++;
 	def->world->LinkVolumeToAreas(def, nullptr, 8, corners);
-}
-
-void R_CreateLightRefs(axRenderLightLocal *light) {
-	const srfTriangles_t *tri = light->frustumTris;
-	if (tri->numVerts > MAX_LIGHT_VOLUME_POINTS) {
-		axLib::common->Error("R_CreateLightRefs: %i points in frustumTris!", tri->numVerts);
-	}
-	axVec3 points[MAX_LIGHT_VOLUME_POINTS];
-	for (int i = 0; i < tri->numVerts; i++) {
-		points[i] = tri->verts[i].xyz;
-	}
-	axRenderWorldLocal *world = light->world;
-	light->areaNum = world->PointInArea(light->globalLightOrigin);
-	if (light->areaNum == -1) {
-		light->areaNum = world->PointInArea(light->parms.origin);
-	}
-	renderSystemLocal.viewNumber++;
-	world->LinkVolumeToAreas(nullptr, light, tri->numVerts, points);
 }

@@ -4,7 +4,6 @@
 #include "renderer/world/ModelMatrix.h"
 
 class axRenderEntityLocal;
-class axRenderLightLocal;
 
 // What a world derives from its entity definitions, freed whenever a
 // definition changes or goes.
@@ -17,9 +16,5 @@ void R_ClearEntityDynamicModel(axRenderEntityLocal *def);
 // Links the entity into every area its reference bounds reach.
 void R_LinkEntityDefToAreas(axRenderEntityLocal *def);
 
-// Unlinks the light from every area and frees its volume.
-void R_FreeLightDerived(axRenderLightLocal *light);
-// Links the light into every area its volume reaches.
-void R_CreateLightRefs(axRenderLightLocal *light);
 
 #endif

@@ -15,7 +15,8 @@ class axRenderEntityLocal;
 class axRenderLightLocal;
 
 // A render world: the areas, portals and area tree of one "proc" level
-// (WorldLoad.cpp, LevelFile.cpp), the area queries (AreaQueries.cpp) and
+// (WorldLoad.cpp, LevelFile.cpp), its entity and light definitions
+// (RenderWorld.cpp), the area queries (AreaQueries.cpp) and
 // references (AreaReferences.cpp) and the portal connections
 // (PortalConnections.cpp).
 class axRenderWorldLocal : public axRenderWorld {
@@ -26,6 +27,14 @@ public:
 	axRenderWorldLocal &operator=(const axRenderWorldLocal &) = delete;
 
 	bool InitFromMap(const char *name) override;
+	int AddEntityDef(const renderEntity_t *re) override;
+	void UpdateEntityDef(int entityHandle, const renderEntity_t *re) override;
+	void FreeEntityDef(int entityHandle) override;
+	const renderEntity_t *GetRenderEntity(int entityHandle) const override;
+	int AddLightDef(const renderLight_t *rlight) override;
+	void UpdateLightDef(int lightHandle, const renderLight_t *rlight) override;
+	void FreeLightDef(int lightHandle) override;
+	const renderLight_t *GetRenderLight(int lightHandle) const override;
 	bool CheckAreaForFlaggedEntity(int areaNum) const override;
 
 	int NumPortals() const override { return numInterAreaPortals; }
@@ -39,9 +48,6 @@ public:
 	int BoundsInAreas(const axBounds &bounds, int *areas, int maxAreas) const override;
 	int NumPortalsInArea(int areaNum) override;
 	exitPortal_t GetPortal(int areaNum, int portalNum) override;
-
-	void FreeEntityDef(int handle);
-	void FreeLightDef(int handle);
 
 	// Nothing draws debug geometry yet: the queued lines, shapes and texts
 	// are dropped.
@@ -69,6 +75,9 @@ public:
 	void ResetConnections();
 
 	void AddEntityRefToArea(axRenderEntityLocal *def, area_t *area);
+	// Takes every reference of an owner's chain out of its area and back to
+	// the pool.
+	void UnlinkRefs(areaRef_t *&chain);
 	void AddLightRefToArea(axRenderLightLocal *light, area_t *area);
 	// Links the definition into every area the volume of the points
 	// reaches; the caller has advanced the render system's view number.

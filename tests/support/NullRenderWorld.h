@@ -8,6 +8,14 @@
 class axNullRenderWorld : public axRenderWorld {
 public:
 	bool InitFromMap(const char *) override { return true; }
+	int AddEntityDef(const renderEntity_t *) override { return 0; }
+	void UpdateEntityDef(int, const renderEntity_t *) override {}
+	void FreeEntityDef(int) override {}
+	const renderEntity_t *GetRenderEntity(int) const override { return nullptr; }
+	int AddLightDef(const renderLight_t *) override { return 0; }
+	void UpdateLightDef(int, const renderLight_t *) override {}
+	void FreeLightDef(int) override {}
+	const renderLight_t *GetRenderLight(int) const override { return nullptr; }
 	bool CheckAreaForFlaggedEntity(int) const override { return false; }
 	int NumPortals() const override { return 0; }
 	int FindPortal(const axBounds &) const override { return 0; }
