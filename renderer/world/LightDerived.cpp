@@ -13,6 +13,8 @@
 #include "renderer/world/ModelMatrix.h"
 #include "renderer/world/RenderWorldLocal.h"
 
+static axCVar r_useLightPortalFlow("r_useLightPortalFlow", "1", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
+	"use a more precise area reference determination");
 static axCVar r_speedHackShadow("r_speedHackShadow", "0.90", CVAR_RENDERER | CVAR_FLOAT | CVAR_ARCHIVE | CVAR_STATIC,
 	"[AmigaOS4] Force add shadow on renderer for speedup engine, default is 1", 0.0f, 3.0f);
 
@@ -35,6 +37,12 @@ axPlane PlaneToWorld(const axPlane &local, const axMat3 &axis, const axVec3 &ori
 }
 
 } // namespace
+
+bool R_LightCastsShadows(const axMaterial *material) {
+	return material->ForceShadows() ||
+		   (!material->IsFogLight() && !material->IsBlendLight() && !material->IsAmbientLight() &&
+			   !material->NoShadows());
+}
 
 void R_BuildLightProjection(axPlane lightProject[4], const axVec3 &origin, const axVec3 &target,
 	const axVec3 &rightVector, const axVec3 &upVector, const axVec3 &start, const axVec3 &stop) {
@@ -166,7 +174,12 @@ void R_CreateLightRefs(axRenderLightLocal *light) {
 		light->areaNum = world->PointInArea(light->parms.origin);
 	}
 	renderSystemLocal.viewNumber++;
-	world->LinkVolumeToAreas(nullptr, light, tri->numVerts, points);
+	if (light->parms.prelightModel != nullptr && r_useLightPortalFlow.GetBool() &&
+		R_LightCastsShadows(light->lightMaterial)) {
+		world->FlowLightIntoAreas(light);
+	} else {
+		world->LinkVolumeToAreas(nullptr, light, tri->numVerts, points);
+	}
 }
 
 void R_LinkFogPortals(axRenderLightLocal *light) {

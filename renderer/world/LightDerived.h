@@ -4,6 +4,7 @@
 #include "lib/math/Plane.h"
 #include "lib/math/Vector.h"
 
+class axMaterial;
 class axRenderLightLocal;
 
 // What a world derives from its light definitions.
@@ -18,6 +19,9 @@ void R_BuildLightProjection(axPlane lightProject[4], const axVec3 &origin, const
 void R_LightFrustumFromProjection(const axPlane lightProject[4], axPlane frustum[6]);
 // Links the light into every area its volume reaches.
 void R_CreateLightRefs(axRenderLightLocal *light);
+// Whether a light of the material casts shadows: "forceShadows", or none
+// of fog, blend and ambient light and no "noShadows".
+bool R_LightCastsShadows(const axMaterial *material);
 // A fog light owns the portals inside its volume.
 void R_LinkFogPortals(axRenderLightLocal *light);
 // Unlinks the light from its areas and portals and frees its volume.

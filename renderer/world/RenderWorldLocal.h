@@ -13,12 +13,13 @@
 class axLexer;
 class axRenderEntityLocal;
 class axRenderLightLocal;
+struct flowStack_t;
 
 // A render world: the areas, portals and area tree of one "proc" level
 // (WorldLoad.cpp, LevelFile.cpp), its entity and light definitions
 // (RenderWorld.cpp), the area queries (AreaQueries.cpp) and
 // references (AreaReferences.cpp) and the portal connections
-// (PortalConnections.cpp).
+// (PortalConnections.cpp) and the flow through them (PortalFlow.cpp).
 class axRenderWorldLocal : public axRenderWorld {
 public:
 	axRenderWorldLocal();
@@ -74,6 +75,10 @@ public:
 	// Every area and kind flooded anew, the portals opened.
 	void ResetConnections();
 
+	// Links a light into every area its volume reaches through portals,
+	// open or closed.
+	void FlowLightIntoAreas(axRenderLightLocal *light);
+
 	void AddEntityRefToArea(axRenderEntityLocal *def, area_t *area);
 	// Takes every reference of an owner's chain out of its area and back to
 	// the pool.
@@ -102,6 +107,8 @@ public:
 	axFixedAlloc<areaRef_t, 1024> areaReferencePool;
 
 private:
+	void FloodLightArea_r(axRenderLightLocal *light, int areaNum, const flowStack_t *level,
+		const flowStack_t *root);
 	// FreeWorld's work; the reference kind still linked into an area, or null.
 	const char *FreeWorldData();
 	void LinkVolumeToAreas_r(axRenderEntityLocal *def, axRenderLightLocal *light, const axVec3 &centre, float radius,

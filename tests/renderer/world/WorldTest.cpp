@@ -30,7 +30,7 @@ std::string TwoRoomProc() {
 	return ProcFile(AreaModel(0, -128.0f) + AreaModel(1, 128.0f) +
 					"interAreaPortals { /* numAreas = */ 2 /* numIAP = */ 1\n"
 					"/* interAreaPortal format is: numPoints positiveSideArea negativeSideArea ( point) ... */\n"
-					"/* iap 0 */ 4 0 1 ( 0 -32 0 ) ( 0 -32 128 ) ( 0 32 128 ) ( 0 32 0 )\n}\n\n"
+					"/* iap 0 */ 4 1 0 ( 0 -32 0 ) ( 0 -32 128 ) ( 0 32 128 ) ( 0 32 0 )\n}\n\n"
 					"nodes { /* numNodes = */ 1\n"
 					"/* node format is: ( planeVector ) positiveChild negativeChild */\n"
 					"/* node 0 */ ( 1 0 0 0 ) -2 -1\n}\n\n");

@@ -12,7 +12,8 @@
 #include "tests/support/RecordingCommon.h"
 
 // A "proc" level of two rooms either side of x = 0, area 0 below and area 1
-// above, joined by a doorway portal in the plane x = 0.
+// above, joined by a doorway portal in the plane x = 0 whose polygon faces
+// area 1 (its positive side).
 std::string TwoRoomProc();
 // The header and the blocks given.
 std::string ProcFile(const std::string &blocks);
