@@ -41,7 +41,10 @@ public:
 	srfTriangles_t *frustumTris = nullptr;
 	// The faces of the volume, one per frustum plane.
 	axWinding *frustumWindings[6]{};
+	// The view number of the last view that added the light, and its light
+	// in that view.
 	int32_t viewNumber = 0;
+	struct visibleLight_t *visibleLight = nullptr;
 	// The chain of the light's area references (ownerNext).
 	areaRef_t *lightRefs = nullptr;
 	// The portals whose fog light this is (nextFogged).

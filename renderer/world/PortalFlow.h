@@ -10,6 +10,7 @@ class axFixedWinding;
 class axWinding;
 class axVec3;
 struct areaPortal_t;
+struct viewDef_t;
 
 // A portal level holds at most this many edge planes and the portal's own.
 constexpr int MAX_PORTAL_PLANES = 20;
@@ -30,6 +31,8 @@ struct flowStack_t {
 // the winding has more points than w holds.
 bool R_ClipPortalToLevels(const areaPortal_t *p, const flowStack_t *level, const flowStack_t *root,
 	axFixedWinding &w);
+// The view's pixel rectangle of the world-space winding, grown by one.
+axScreenRect R_ScreenRectOfWinding(const viewDef_t *view, const axWinding &w);
 // The planes from origin through up to MAX_PORTAL_PLANES edges of w.
 void R_FlowPlanesFromWinding(const axVec3 &origin, const axWinding &w, flowStack_t *level);
 

@@ -26,7 +26,10 @@ public:
 	axRenderModel *cachedDynamicModel = nullptr;
 	// In entity space.
 	axBounds referenceBounds{axVec3(0.0f, 0.0f, 0.0f), axVec3(0.0f, 0.0f, 0.0f)};
+	// The view number of the last view that added the entity, and its
+	// entity in that view.
 	int32_t viewNumber = 0;
+	struct visibleEntity_t *visibleEntity = nullptr;
 	// The chain of the entity's area references (ownerNext).
 	areaRef_t *entityRefs = nullptr;
 	// An area model that shows the portal sky.

@@ -75,6 +75,13 @@ public:
 	// Every area and kind flooded anew, the portals opened.
 	void ResetConnections();
 
+	// Collects the current view's entities and lights, flowing from the
+	// view's area through open portals, and the areas' screen rectangles.
+	void FindVisibleDefs();
+	// Whether the portal lies beyond the fog light that owns it.
+	bool PortalBeyondFog(const areaPortal_t *p) const;
+	bool CullLightByFlowPlanes(const axRenderLightLocal *light, const flowStack_t *level) const;
+
 	// Links a light into every area its volume reaches through portals,
 	// open or closed.
 	void FlowLightIntoAreas(axRenderLightLocal *light);
@@ -105,8 +112,14 @@ public:
 	axList<axRenderLightLocal *> lightDefs;
 
 	axFixedAlloc<areaRef_t, 1024> areaReferencePool;
+	// The area r_singleArea last reported entering.
+	int32_t lastPrintedArea = 0;
 
 private:
+	void FloodViewArea_r(const axVec3 &origin, int areaNum, const flowStack_t *level);
+	void AddAreaDefs(int areaNum, const flowStack_t *level);
+	void AddAreaEntities(int areaNum, const flowStack_t *level);
+	void AddAreaLights(int areaNum, const flowStack_t *level);
 	void FloodLightArea_r(axRenderLightLocal *light, int areaNum, const flowStack_t *level,
 		const flowStack_t *root);
 	// FreeWorld's work; the reference kind still linked into an area, or null.
