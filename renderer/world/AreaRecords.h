@@ -56,6 +56,12 @@ struct area_t {
 	areaRef_t lightRefs;
 };
 
+// One area of a list of area numbers.
+struct areaListEntry_t {
+	areaListEntry_t *next;
+	int32_t areaNum;
+};
+
 // A node of the area tree. A child > 0 is a later node, 0 solid space, and
 // c < 0 the leaf of area -1 - c.
 struct areaNode_t {

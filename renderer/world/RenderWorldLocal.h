@@ -10,6 +10,7 @@
 #include "renderer/trisurf/FixedAlloc.h"
 #include "renderer/world/AreaRecords.h"
 
+class axFrustum;
 class axLexer;
 class axRenderEntityLocal;
 class axRenderLightLocal;
@@ -82,6 +83,10 @@ public:
 	bool PortalBeyondFog(const areaPortal_t *p) const;
 	bool CullLightByFlowPlanes(const axRenderLightLocal *light, const flowStack_t *level) const;
 
+	// Adds to the list every area the frustum reaches through portals from
+	// the areas listed; the grown list. Its entries come from areaNumberPool.
+	areaListEntry_t *CollectFrustumAreas(const axFrustum &frustum, areaListEntry_t *list);
+
 	// Links a light into every area its volume reaches through portals,
 	// open or closed.
 	void FlowLightIntoAreas(axRenderLightLocal *light);
@@ -112,10 +117,13 @@ public:
 	axList<axRenderLightLocal *> lightDefs;
 
 	axFixedAlloc<areaRef_t, 1024> areaReferencePool;
+	axFixedAlloc<areaListEntry_t, 1024> areaNumberPool;
 	// The area r_singleArea last reported entering.
 	int32_t lastPrintedArea = 0;
 
 private:
+	void CollectFrustumAreas_r(const axFrustum &frustum, int areaNum, const axBounds &bounds,
+		areaListEntry_t *&list);
 	void FloodViewArea_r(const axVec3 &origin, int areaNum, const flowStack_t *level);
 	void AddAreaDefs(int areaNum, const flowStack_t *level);
 	void AddAreaEntities(int areaNum, const flowStack_t *level);

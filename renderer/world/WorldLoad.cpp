@@ -262,6 +262,7 @@ const char *axRenderWorldLocal::FreeWorldData() {
 	// A reference left linked points into the freed areas: it dies with the
 	// pool.
 	areaReferencePool.Shutdown();
+	areaNumberPool.Shutdown();
 	mapName = "<FREED>";
 	return remaining;
 }

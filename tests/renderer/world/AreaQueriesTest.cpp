@@ -2,6 +2,7 @@
 #include <string>
 
 #include "lib/core/Exception.h"
+#include "lib/geometry/Frustum.h"
 #include "renderer/ModelManager.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/world/EntityDerived.h"
@@ -147,4 +148,28 @@ TEST_F(AreaQueriesTest, EntitiesLinkByTheirModelsBoundsWhereTheyStand) {
 	R_LinkEntityDefToAreas(def);
 	EXPECT_EQ("2", AreasOf(def));
 	Free(def);
+}
+
+TEST_F(AreaQueriesTest, FrustumsCollectTheAreasTheyReachThroughPortals) {
+	axFrustum frustum;
+	frustum.origin.Set(-50, 0, 64);
+	frustum.axis.Identity();
+	frustum.SetSize(1.0f, 400.0f, 40.0f, 40.0f);
+	areaListEntry_t start{nullptr, 0};
+	std::string reached;
+	for (const areaListEntry_t *e = world->CollectFrustumAreas(frustum, &start); e != nullptr; e = e->next) {
+		reached += std::to_string(e->areaNum);
+	}
+	EXPECT_EQ("210", reached);
+
+	// Turned away from the doorways it reaches nothing more.
+	frustum.axis = axMat3(axVec3(-1, 0, 0), axVec3(0, -1, 0), axVec3(0, 0, 1));
+	EXPECT_EQ(&start, world->CollectFrustumAreas(frustum, &start));
+	// Too short to reach the second doorway.
+	frustum.axis.Identity();
+	frustum.SetSize(1.0f, 80.0f, 8.0f, 8.0f);
+	const areaListEntry_t *list = world->CollectFrustumAreas(frustum, &start);
+	ASSERT_NE(&start, list);
+	EXPECT_EQ(1, list->areaNum);
+	EXPECT_EQ(&start, list->next);
 }
