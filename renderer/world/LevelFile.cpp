@@ -1,4 +1,5 @@
 #include "framework/DeclManager.h"
+#include "lib/core/List.h"
 #include "lib/geometry/Winding.h"
 #include "lib/text/Lexer.h"
 #include "lib/text/Token.h"
@@ -17,6 +18,10 @@ constexpr int VERT_TEXT = 17;
 constexpr int POINT_TEXT = 7;
 constexpr int INDEX_TEXT = 2;
 constexpr int RECORD_TEXT = 8;
+
+// The walks over the area tree recurse: a tree deeper than a compiled
+// level's ever is refused.
+constexpr int MAX_AREA_NODE_DEPTH = 1024;
 
 // A count of the file: no less than 0 and no more items than the file has
 // room for, so a forged count can't make the reader allocate beyond what
@@ -210,16 +215,32 @@ void R_ParseNodes(axRenderWorldLocal *world, axLexer *src, int fileLength) {
 	}
 	world->nodes = static_cast<areaNode_t *>(R_ClearedStaticAlloc(numNodes * static_cast<int>(sizeof(areaNode_t))));
 	world->numAreaNodes = numNodes;
+	// The depth of each node below the root; -1 for a node no parent names
+	// yet.
+	axList<int> depth(1024);
+	depth.SetNum(numNodes);
+	for (int i = 0; i < numNodes; i++) {
+		depth[i] = i == 0 ? 0 : -1;
+	}
 	for (int i = 0; i < numNodes; i++) {
 		areaNode_t &node = world->nodes[i];
 		src->Parse1DMatrix(4, node.plane.ToFloatPtr());
 		for (int32_t &child : node.children) {
 			child = src->ParseInt();
-			// Nodes come in preorder: a child node follows its parent, so no
-			// walk can come back to a node.
-			if (child > 0 && (child <= i || child >= numNodes)) {
+			if (child <= 0) {
+				continue;
+			}
+			// Nodes come in preorder, each named by one parent before it: no
+			// walk can come back to a node or reach it twice, and a walk is
+			// at most MAX_AREA_NODE_DEPTH deep.
+			if (child <= i || child >= numNodes || depth[child] != -1) {
 				src->Error("R_ParseNodes: node %i has the bad child %i", i, child);
 			}
+			if (depth[i] == -1 || depth[i] >= MAX_AREA_NODE_DEPTH) {
+				src->Error("R_ParseNodes: node %i lies outside the tree or deeper than %i", child,
+					MAX_AREA_NODE_DEPTH);
+			}
+			depth[child] = depth[i] + 1;
 		}
 	}
 	src->ExpectTokenString("}");

@@ -5,15 +5,13 @@
 
 namespace {
 
-// A portal closer than this to the flow's origin is passed without clipping.
-constexpr float PORTAL_NEAR = 1.0f;
-// A portal this far behind the origin still counts as in front of it.
-constexpr float PORTAL_BEHIND = -0.1f;
 // Edges whose plane normal is shorter than this before normalising give no
 // plane.
 constexpr float MIN_EDGE_NORMAL = 0.01f;
 
-bool PortalInChain(const flowStack_t *level, const areaPortal_t *p) {
+} // namespace
+
+bool R_PortalInChain(const flowStack_t *level, const areaPortal_t *p) {
 	for (; level != nullptr; level = level->next) {
 		if (level->portal == p) {
 			return true;
@@ -21,8 +19,6 @@ bool PortalInChain(const flowStack_t *level, const areaPortal_t *p) {
 	}
 	return false;
 }
-
-} // namespace
 
 bool R_ClipPortalToLevels(const areaPortal_t *p, const flowStack_t *level, const flowStack_t *root,
 	axFixedWinding &w) {
@@ -70,10 +66,13 @@ void axRenderWorldLocal::FlowLightIntoAreas(axRenderLightLocal *light) {
 void axRenderWorldLocal::FloodLightArea_r(axRenderLightLocal *light, int areaNum, const flowStack_t *level,
 	const flowStack_t *root) {
 	AddLightRefToArea(light, &areas[areaNum]);
+	if (level->depth >= MAX_PORTAL_FLOW_DEPTH) {
+		return;
+	}
 	// Blocking bits don't stop light.
 	for (const areaPortal_t *p = areas[areaNum].portals; p != nullptr; p = p->next) {
 		const float d = p->plane.Distance(light->globalLightOrigin);
-		if (d < PORTAL_BEHIND || PortalInChain(level, p)) {
+		if (d < PORTAL_BEHIND || R_PortalInChain(level, p)) {
 			continue;
 		}
 		flowStack_t next;
@@ -89,6 +88,7 @@ void axRenderWorldLocal::FloodLightArea_r(axRenderLightLocal *light, int areaNum
 		}
 		next.portal = p;
 		next.next = level;
+		next.depth = level->depth + 1;
 		// The flow goes on through clipped portals whatever back end is in
 		// use: lights with precomputed shadows must reach every area they
 		// light.

@@ -35,8 +35,6 @@ static axCVar r_noLight("r_noLight", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATI
 
 namespace {
 
-constexpr float PORTAL_NEAR = 1.0f;
-constexpr float PORTAL_BEHIND = -0.1f;
 // Light faces are clipped by the flow planes with this epsilon.
 constexpr float LIGHT_CLIP_EPSILON = 0.1f;
 // Screen coordinates stay inside what a rectangle's 16-bit corners hold.
@@ -296,20 +294,16 @@ void axRenderWorldLocal::FloodViewArea_r(const axVec3 &origin, int areaNum, cons
 	} else {
 		RectUnion(areaRect, level->rect);
 	}
+	if (level->depth >= MAX_PORTAL_FLOW_DEPTH) {
+		return;
+	}
 
 	for (const areaPortal_t *p = areas[areaNum].portals; p != nullptr; p = p->next) {
 		if (p->pair->blockFlags & PS_BLOCK_VIEW) {
 			continue;
 		}
 		const float d = p->plane.Distance(origin);
-		if (d < PORTAL_BEHIND) {
-			continue;
-		}
-		bool inChain = false;
-		for (const flowStack_t *check = level; check != nullptr && !inChain; check = check->next) {
-			inChain = check->portal == p;
-		}
-		if (inChain) {
+		if (d < PORTAL_BEHIND || R_PortalInChain(level, p)) {
 			continue;
 		}
 		flowStack_t next;
@@ -327,6 +321,7 @@ void axRenderWorldLocal::FloodViewArea_r(const axVec3 &origin, int areaNum, cons
 		}
 		next.portal = p;
 		next.next = level;
+		next.depth = level->depth + 1;
 		FloodViewArea_r(origin, p->intoArea, &next);
 	}
 }

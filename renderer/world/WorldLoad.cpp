@@ -124,21 +124,26 @@ void axRenderWorldLocal::CheckNodes(const axStr &fileName) const {
 }
 
 int axRenderWorldLocal::CommonChildrenArea_r(areaNode_t *node) {
-	int nums[2];
-	for (int i = 0; i < 2; i++) {
-		const int child = node->children[i];
-		nums[i] = child > 0 ? CommonChildrenArea_r(&nodes[child]) : -1 - child;
+	// Children follow their parents, so from the last node back every
+	// child's value is known before its parent needs it; no recursion.
+	const int first = static_cast<int>(node - nodes);
+	for (int n = numAreaNodes - 1; n >= first; n--) {
+		int nums[2];
+		for (int i = 0; i < 2; i++) {
+			const int child = nodes[n].children[i];
+			nums[i] = child > 0 ? nodes[child].commonChildrenArea : -1 - child;
+		}
+		int common;
+		if (nums[0] == -1) {
+			common = nums[1];
+		} else if (nums[1] == -1 || nums[0] == nums[1]) {
+			common = nums[0];
+		} else {
+			common = -2;
+		}
+		nodes[n].commonChildrenArea = common;
 	}
-	int common;
-	if (nums[0] == -1) {
-		common = nums[1];
-	} else if (nums[1] == -1 || nums[0] == nums[1]) {
-		common = nums[0];
-	} else {
-		common = -2;
-	}
-	node->commonChildrenArea = common;
-	return common;
+	return node->commonChildrenArea;
 }
 
 void axRenderWorldLocal::ClearWorld() {

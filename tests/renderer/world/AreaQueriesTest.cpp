@@ -20,25 +20,6 @@ std::string ThreeAreaProc() {
 					"nodes { 2\n( 1 0 0 -100 ) -3 1\n( 1 0 0 0 ) -2 -1\n}\n");
 }
 
-std::string ErrorOf(const std::function<void()> &call) {
-	try {
-		call();
-	} catch (const axException &e) {
-		return e.GetError();
-	}
-	return std::string();
-}
-
-// The areas the entity is linked into, in its chain's order: the last
-// reached first.
-std::string AreasOf(const axRenderEntityLocal *def) {
-	std::string areas;
-	for (const areaRef_t *ref = def->entityRefs; ref != nullptr; ref = ref->ownerNext) {
-		areas += std::to_string(ref->area->areaNum);
-	}
-	return areas;
-}
-
 } // namespace
 
 class AreaQueriesTest : public WorldTest {
@@ -118,10 +99,10 @@ TEST_F(AreaQueriesTest, VolumesLinkIntoTheAreasTheyReachOnce) {
 	const axVec3 across[2] = {axVec3(-10, 0, 0), axVec3(110, 0, 0)};
 	renderSystemLocal.viewNumber++;
 	world->LinkVolumeToAreas(def, nullptr, 2, across);
-	EXPECT_EQ("012", AreasOf(def));
+	EXPECT_EQ("012", AreasOf(def->entityRefs));
 	// Without a new view number the areas count as reached.
 	world->LinkVolumeToAreas(def, nullptr, 2, across);
-	EXPECT_EQ("012", AreasOf(def));
+	EXPECT_EQ("012", AreasOf(def->entityRefs));
 	Free(def);
 
 	// Points on a plane count in front of it.
@@ -129,7 +110,7 @@ TEST_F(AreaQueriesTest, VolumesLinkIntoTheAreasTheyReachOnce) {
 	const axVec3 onPlane[2] = {axVec3(0, -5, 0), axVec3(0, 5, 0)};
 	renderSystemLocal.viewNumber++;
 	world->LinkVolumeToAreas(def, nullptr, 2, onPlane);
-	EXPECT_EQ("1", AreasOf(def));
+	EXPECT_EQ("1", AreasOf(def->entityRefs));
 	EXPECT_EQ(def, world->areas[1].entityRefs.areaPrev->entity);
 	Free(def);
 	EXPECT_EQ(&world->areas[1].entityRefs, world->areas[1].entityRefs.areaNext->areaNext);
@@ -139,14 +120,14 @@ TEST_F(AreaQueriesTest, EntitiesLinkByTheirModelsBoundsWhereTheyStand) {
 	axRenderEntityLocal *def = Def();
 	def->parms.hModel = renderModelManager->DefaultModel();
 	R_LinkEntityDefToAreas(def);
-	EXPECT_EQ("01", AreasOf(def));
+	EXPECT_EQ("01", AreasOf(def->entityRefs));
 	R_FreeEntityDerived(def, false, false);
 	EXPECT_EQ(nullptr, def->entityRefs);
 
 	def->parms.origin.Set(130, 0, 0);
 	R_AxisToModelMatrix(def->parms.axis, def->parms.origin, def->modelMatrix);
 	R_LinkEntityDefToAreas(def);
-	EXPECT_EQ("2", AreasOf(def));
+	EXPECT_EQ("2", AreasOf(def->entityRefs));
 	Free(def);
 }
 

@@ -15,25 +15,12 @@
 
 namespace {
 
-std::string ErrorOf(const std::function<void()> &call) {
-	try {
-		call();
-	} catch (const axException &e) {
-		return e.GetError();
-	}
-	return std::string();
-}
-
 bool KeepCallback(renderEntity_t *, const renderView_t *) {
 	return false;
 }
 
 int CountRefs(const areaRef_t *chain) {
-	int count = 0;
-	for (; chain != nullptr; chain = chain->ownerNext) {
-		count++;
-	}
-	return count;
+	return static_cast<int>(AreasOf(chain).size());
 }
 
 } // namespace
@@ -48,11 +35,7 @@ protected:
 		std::memset(static_cast<void *>(&entity), 0, sizeof(entity));
 		entity.hModel = renderModelManager->DefaultModel();
 		entity.axis.Identity();
-		std::memset(static_cast<void *>(&light), 0, sizeof(light));
-		light.axis.Identity();
-		light.pointLight = true;
-		light.origin.Set(-100, 0, 64);
-		light.lightRadius.Set(300, 300, 300);
+		light = PointLight(axVec3(-100, 0, 64), 300);
 		savedChoice = backEndChoice;
 	}
 	void TearDown() override {

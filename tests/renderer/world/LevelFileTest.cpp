@@ -166,6 +166,16 @@ std::string Replaced(std::string text, const std::string &from, const std::strin
 	return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
+// The good level with a chain of nodes of the depth.
+std::string DeepTree(const std::string &good, int depth) {
+	std::string nodes = "nodes { " + std::to_string(depth + 1) + "\n";
+	for (int i = 0; i < depth; i++) {
+		nodes += "( 1 0 0 " + std::to_string(-i) + " ) " + std::to_string(i + 1) + " -1\n";
+	}
+	nodes += "( 1 0 0 0 ) -2 -1\n}\n";
+	return good.substr(0, good.find("nodes {")) + nodes;
+}
+
 } // namespace
 
 // Every count, index, area and child of the file is checked: a bad one is
@@ -189,6 +199,11 @@ TEST_F(LevelFileTest, ForgedAndTruncatedFilesAreRefused) {
 		{"loop", Replaced(good, "0 ) -2 -1", "0 ) 0 1"), "R_ParseNodes: node 0 has the bad child 1"},
 		{"treearea", Replaced(good, "0 ) -2 -1", "0 ) -3 -1"), "node 0 names area 2 of 2"},
 		{"twice", good + "nodes { 1 ( 1 0 0 0 ) -1 -1 }\n", "R_ParseNodes: a second node block"},
+		{"shared", Replaced(good, "numNodes = */ 1\n", "numNodes = */ 2\n( 0 1 0 0 ) 1 1\n"),
+			"R_ParseNodes: node 0 has the bad child 1"},
+		{"orphan", Replaced(good, "numNodes = */ 1\n", "numNodes = */ 3\n( 0 1 0 0 ) -1 -2\n( 0 1 0 0 ) 2 -1\n"),
+			"R_ParseNodes: node 2 lies outside the tree"},
+		{"deep", DeepTree(good, 1100), "deeper than 1024"},
 		{"caps", ProcFile(AreaModel(0, 0) + "shadowModel { \"s\" 3 3 0 3 0 ( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) 0 1 2 }"),
 			"noCaps 3, noFrontCaps 0 and numIndexes 3 out of order"},
 		{"frontcaps", ProcFile(AreaModel(0, 0) + "shadowModel { \"s\" 3 0 6 3 0 ( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) 0 1 2 }"),
@@ -230,4 +245,8 @@ TEST_F(LevelFileTest, ForgedAndTruncatedFilesAreRefused) {
 	EXPECT_GT(lexerErrors, cuts * 3 / 4);
 	EXPECT_EQ("", Load("cut", good));
 	EXPECT_EQ(2, world->NumAreas());
+	// A deep tree that stays within the limit loads, and its areas answer.
+	EXPECT_EQ("", Load("deep", DeepTree(good, 1000)));
+	EXPECT_EQ(1, world->PointInArea(axVec3(1500, 0, 0)));
+	EXPECT_EQ(0, world->PointInArea(axVec3(500, 0, 0)));
 }

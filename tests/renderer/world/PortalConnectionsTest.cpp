@@ -4,19 +4,6 @@
 #include "lib/core/Exception.h"
 #include "tests/renderer/world/WorldTest.h"
 
-namespace {
-
-std::string ErrorOf(const std::function<void()> &call) {
-	try {
-		call();
-	} catch (const axException &e) {
-		return e.GetError();
-	}
-	return std::string();
-}
-
-} // namespace
-
 class PortalConnectionsTest : public WorldTest {
 protected:
 	void SetUp() override {

@@ -8,29 +8,12 @@
 #include "renderer/world/PortalFlow.h"
 #include "tests/renderer/world/WorldTest.h"
 
-namespace {
-
-// The areas the light is linked into, last linked first.
-std::string AreasOf(const axRenderLightLocal *light) {
-	std::string areas;
-	for (const areaRef_t *ref = light->lightRefs; ref != nullptr; ref = ref->ownerNext) {
-		areas += std::to_string(ref->area->areaNum);
-	}
-	return areas;
-}
-
-} // namespace
-
 class PortalFlowTest : public WorldTest {
 protected:
 	void SetUp() override {
 		WorldTest::SetUp();
 		ASSERT_EQ("", Load("two", TwoRoomProc()));
-		std::memset(static_cast<void *>(&light), 0, sizeof(light));
-		light.axis.Identity();
-		light.pointLight = true;
-		light.origin.Set(-100, 0, 64);
-		light.lightRadius.Set(300, 300, 300);
+		light = PointLight(axVec3(-100, 0, 64), 300);
 		light.prelightModel = renderModelManager->DefaultModel();
 		savedSelected = backEndSelected;
 	}
@@ -49,31 +32,31 @@ protected:
 TEST_F(PortalFlowTest, LightsWithPrecomputedShadowsFlowThroughPortals) {
 	world->SetPortalState(1, PS_BLOCK_ALL);
 	backEndSelected = true;
-	EXPECT_EQ("10", AreasOf(Add()));
+	EXPECT_EQ("10", AreasOf(Add()->lightRefs));
 
 	// A light whose volume ends before the doorway stays in its room.
 	light.lightRadius.Set(50, 50, 50);
-	EXPECT_EQ("0", AreasOf(Add()));
+	EXPECT_EQ("0", AreasOf(Add()->lightRefs));
 
 	// Past the far side of a portal's plane the flow does not go back.
 	light.origin.Set(100, 0, 64);
 	light.lightRadius.Set(300, 300, 300);
-	EXPECT_EQ("01", AreasOf(Add()));
+	EXPECT_EQ("01", AreasOf(Add()->lightRefs));
 }
 
 // A light beside the doorway passes it without clipping.
 TEST_F(PortalFlowTest, APortalCloserThanOneUnitPassesUnclipped) {
 	light.origin.Set(-0.5f, 0, 64);
 	light.lightRadius.Set(4, 4, 4);
-	EXPECT_EQ("10", AreasOf(Add()));
+	EXPECT_EQ("10", AreasOf(Add()->lightRefs));
 	// Behind a portal's plane by 0.05 it still counts in front: from area 1
 	// the flow passes into area 0 and through the other side of the same
 	// portal back into area 1, which it links twice.
 	light.origin.Set(0.05f, 0, 64);
-	EXPECT_EQ("101", AreasOf(Add()));
+	EXPECT_EQ("101", AreasOf(Add()->lightRefs));
 	// By 0.2 it doesn't.
 	light.origin.Set(0.2f, 0, 64);
-	EXPECT_EQ("01", AreasOf(Add()));
+	EXPECT_EQ("01", AreasOf(Add()->lightRefs));
 }
 
 TEST_F(PortalFlowTest, AWindingGivesAtMostTwentyEdgePlanes) {

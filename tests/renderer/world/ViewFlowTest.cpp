@@ -140,12 +140,7 @@ TEST_F(ViewFlowTest, ADoorwayHalfAUnitAwayPassesUnclipped) {
 }
 
 TEST_F(ViewFlowTest, AShadowingLightBehindAClosedDoorIsLeftOut) {
-	renderLight_t light;
-	std::memset(static_cast<void *>(&light), 0, sizeof(light));
-	light.axis.Identity();
-	light.pointLight = true;
-	light.origin.Set(128, 0, 64);
-	light.lightRadius.Set(100, 100, 100);
+	renderLight_t light = PointLight(axVec3(128, 0, 64), 100);
 	world->AddLightDef(&light);
 	Flow(axVec3(-200, 0, 64));
 	EXPECT_EQ(1, CountLights(view));

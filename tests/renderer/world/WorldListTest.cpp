@@ -9,19 +9,6 @@
 #include "renderer/world/RenderEntityLocal.h"
 #include "tests/renderer/world/WorldTest.h"
 
-namespace {
-
-// The areas of an owner's chain, last linked first.
-std::string AreasOf(const areaRef_t *chain) {
-	std::string areas;
-	for (; chain != nullptr; chain = chain->ownerNext) {
-		areas += std::to_string(chain->area->areaNum);
-	}
-	return areas;
-}
-
-} // namespace
-
 // A world of the render system's list with the two-room level, an entity
 // standing in both rooms and a light.
 class WorldListTest : public WorldTest {
@@ -36,12 +23,7 @@ protected:
 		entity.hModel = renderModelManager->DefaultModel();
 		entity.axis.Identity();
 		entityHandle = listed->AddEntityDef(&entity);
-		renderLight_t light;
-		std::memset(static_cast<void *>(&light), 0, sizeof(light));
-		light.axis.Identity();
-		light.pointLight = true;
-		light.origin.Set(-100, 0, 64);
-		light.lightRadius.Set(50, 50, 50);
+		const renderLight_t light = PointLight(axVec3(-100, 0, 64), 50);
 		lightHandle = listed->AddLightDef(&light);
 	}
 	void TearDown() override {

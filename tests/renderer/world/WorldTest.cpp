@@ -1,5 +1,7 @@
 #include "tests/renderer/world/WorldTest.h"
 
+#include <cstring>
+
 #include "framework/DeclManager.h"
 #include "lib/core/Exception.h"
 #include "lib/core/Str.h"
@@ -34,6 +36,33 @@ std::string TwoRoomProc() {
 					"nodes { /* numNodes = */ 1\n"
 					"/* node format is: ( planeVector ) positiveChild negativeChild */\n"
 					"/* node 0 */ ( 1 0 0 0 ) -2 -1\n}\n\n");
+}
+
+std::string ErrorOf(const std::function<void()> &call) {
+	try {
+		call();
+	} catch (const axException &e) {
+		return e.GetError();
+	}
+	return std::string();
+}
+
+std::string AreasOf(const areaRef_t *chain) {
+	std::string areas;
+	for (; chain != nullptr; chain = chain->ownerNext) {
+		areas += std::to_string(chain->area->areaNum);
+	}
+	return areas;
+}
+
+renderLight_t PointLight(const axVec3 &origin, float radius) {
+	renderLight_t light;
+	std::memset(static_cast<void *>(&light), 0, sizeof(light));
+	light.axis.Identity();
+	light.pointLight = true;
+	light.origin = origin;
+	light.lightRadius.Set(radius, radius, radius);
+	return light;
 }
 
 void WorldTest::SetUp() {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "framework/Session.h"
@@ -19,6 +20,13 @@ std::string TwoRoomProc();
 std::string ProcFile(const std::string &blocks);
 // A model block "_area<n>" of one triangle about the point.
 std::string AreaModel(int area, float x);
+
+// The error the call raises, empty when none.
+std::string ErrorOf(const std::function<void()> &call);
+// The areas of a definition's reference chain, the last linked first.
+std::string AreasOf(const areaRef_t *chain);
+// A point light of the radius, cleared otherwise.
+renderLight_t PointLight(const axVec3 &origin, float radius);
 
 // The renderer's model side over a file system in memory, and one world.
 class WorldTest : public testing::Test {
