@@ -61,6 +61,9 @@ public:
 	// The last primary view: its parameters and its definition.
 	renderView_t primaryViewParameters = {};
 	viewDef_t *primaryView = nullptr;
+	// "_default": what new GUI batches and surfaces without a material
+	// draw with.
+	const axMaterial *fallbackMaterial = nullptr;
 	// The view the front end is processing; null between views.
 	viewDef_t *currentView = nullptr;
 	// Cleared, with an identity model matrix from Init on.

@@ -2,13 +2,11 @@
 #include "framework/Common.h"
 #include "lib/core/Lib.h"
 #include "renderer/FrameCounters.h"
+#include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/world/RenderEntityLocal.h"
 #include "renderer/world/RenderWorldLocal.h"
-
-static axCVar r_useNodeCommonChildren("r_useNodeCommonChildren", "1", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
-	"stop pushing reference bounds early when possible");
 
 void axRenderWorldLocal::AddEntityRefToArea(axRenderEntityLocal *def, area_t *area) {
 	if (def == nullptr) {

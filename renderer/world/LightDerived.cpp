@@ -1,3 +1,4 @@
+#include "renderer/RenderCVars.h"
 #include "renderer/world/LightDerived.h"
 
 #include "framework/CVarSystem.h"
@@ -13,8 +14,6 @@
 #include "renderer/world/ModelMatrix.h"
 #include "renderer/world/RenderWorldLocal.h"
 
-static axCVar r_useLightPortalFlow("r_useLightPortalFlow", "1", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
-	"use a more precise area reference determination");
 static axCVar r_speedHackShadow("r_speedHackShadow", "0.90", CVAR_RENDERER | CVAR_FLOAT | CVAR_ARCHIVE | CVAR_STATIC,
 	"[AmigaOS4] Force add shadow on renderer for speedup engine, default is 1", 0.0f, 3.0f);
 

@@ -2,6 +2,7 @@
 #include "framework/Common.h"
 #include "lib/core/Lib.h"
 #include "renderer/FrameCounters.h"
+#include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/world/EntityDerived.h"
@@ -9,9 +10,6 @@
 #include "renderer/world/ParmsCompare.h"
 #include "renderer/world/RenderEntityLocal.h"
 #include "renderer/world/RenderWorldLocal.h"
-
-static axCVar r_skipUpdates("r_skipUpdates", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
-	"1 = don't accept any entity or light updates, making everything static");
 
 namespace {
 

@@ -18,18 +18,8 @@
 #include "renderer/world/RenderEntityLocal.h"
 #include "renderer/world/RenderWorldLocal.h"
 
-static axCVar r_usePortals("r_usePortals", "1", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
-	" 1 = use portals to perform area culling, otherwise draw everything");
 static axCVar r_singleArea("r_singleArea", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
 	"only draw the portal area the view is actually in");
-static axCVar r_singleEntity("r_singleEntity", "-1", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC,
-	"suppress all but one entity");
-static axCVar r_singleLight("r_singleLight", "-1", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC,
-	"suppress all but one light");
-static axCVar r_useEntityCulling("r_useEntityCulling", "1", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
-	"0 = none, 1 = box");
-static axCVar r_useLightCulling("r_useLightCulling", "3", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC,
-	"0 = none, 1 = box, 2 = exact clip of polyhedron faces, 3 = also areas", 0, 3);
 static axCVar r_noLight("r_noLight", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
 	"lighting disable hack");
 
