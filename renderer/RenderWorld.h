@@ -81,6 +81,9 @@ public:
 	virtual int NumPortalsInArea(int areaNum) = 0;
 	virtual exitPortal_t GetPortal(int areaNum, int portalNum) = 0;
 
+	// Frees and rebuilds the derived data of every world ("regenerateWorld").
+	virtual void RegenerateWorld() = 0;
+
 	virtual void DebugLine(const axVec4 &color, const axVec3 &start, const axVec3 &end, int lifetime, bool depthTest) = 0;
 	virtual void DebugArrow(const axVec4 &color, const axVec3 &start, const axVec3 &end, int size, int lifetime) = 0;
 	virtual void DebugCircle(const axVec4 &color, const axVec3 &origin, const axVec3 &dir, float radius, int numSteps,

@@ -1,6 +1,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "lib/core/Lib.h"
+#include "lib/text/CmdArgs.h"
 #include "renderer/FrameCounters.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"
@@ -10,6 +11,7 @@
 #include "renderer/world/ParmsCompare.h"
 #include "renderer/world/RenderEntityLocal.h"
 #include "renderer/world/RenderWorldLocal.h"
+#include "renderer/world/WorldCommands.h"
 
 namespace {
 
@@ -201,4 +203,8 @@ const renderLight_t *axRenderWorldLocal::GetRenderLight(int lightHandle) const {
 		return nullptr;
 	}
 	return &light->parms;
+}
+
+void axRenderWorldLocal::RegenerateWorld() {
+	R_RegenerateWorld_f(axCmdArgs());
 }

@@ -50,6 +50,7 @@ public:
 	int BoundsInAreas(const axBounds &bounds, int *areas, int maxAreas) const override;
 	int NumPortalsInArea(int areaNum) override;
 	exitPortal_t GetPortal(int areaNum, int portalNum) override;
+	void RegenerateWorld() override;
 
 	// Nothing draws debug geometry yet: the queued lines, shapes and texts
 	// are dropped.

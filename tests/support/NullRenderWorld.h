@@ -27,6 +27,7 @@ public:
 	int BoundsInAreas(const axBounds &, int *, int) const override { return 0; }
 	int NumPortalsInArea(int) override { return 0; }
 	exitPortal_t GetPortal(int, int) override { return exitPortal_t{}; }
+	void RegenerateWorld() override {}
 	void DebugLine(const axVec4 &, const axVec3 &, const axVec3 &, int, bool) override {}
 	void DebugArrow(const axVec4 &, const axVec3 &, const axVec3 &, int, int) override {}
 	void DebugCircle(const axVec4 &, const axVec3 &, const axVec3 &, float, int, int, bool) override {}

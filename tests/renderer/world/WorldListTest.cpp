@@ -2,11 +2,13 @@
 #include <string>
 
 #include "lib/core/Exception.h"
+#include "lib/text/CmdArgs.h"
 #include "renderer/ModelManager.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/RenderWorldDerived.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/world/RenderEntityLocal.h"
+#include "renderer/world/WorldCommands.h"
 #include "tests/renderer/world/WorldTest.h"
 
 // A world of the render system's list with the two-room level, an entity
@@ -27,6 +29,7 @@ protected:
 		lightHandle = listed->AddLightDef(&light);
 	}
 	void TearDown() override {
+		renderSystemLocal.mainWorld = nullptr;
 		renderSystemLocal.FreeRenderWorld(listed);
 		WorldTest::TearDown();
 	}
@@ -70,4 +73,40 @@ TEST_F(WorldListTest, FreeingTheMainWorldForgetsIt) {
 	EXPECT_EQ(count - 1, renderSystemLocal.worldList.Num());
 	renderSystemLocal.FreeRenderWorld(nullptr);
 	EXPECT_EQ(count - 1, renderSystemLocal.worldList.Num());
+}
+
+TEST_F(WorldListTest, RegenerateWorldRebuildsEveryWorld) {
+	common->Clear();
+	listed->RegenerateWorld();
+	EXPECT_EQ(0u, common->printed.find("Regenerated world, staticAllocCount = "));
+	EXPECT_EQ("0", AreasOf(Entity(0)->entityRefs));
+	EXPECT_EQ("01", AreasOf(Entity(entityHandle)->entityRefs));
+	EXPECT_NE(nullptr, Light()->frustumTris);
+}
+
+TEST_F(WorldListTest, TheMainWorldsListingsAndLightModulation) {
+	common->Clear();
+	R_ListRenderEntityDefs_f(axCmdArgs("listRenderEntityDefs", false));
+	R_ModulateLights_f(axCmdArgs("modulateLights 0.5 0.5 0.5", false));
+	EXPECT_EQ("", common->printed) << "no main world";
+
+	renderSystemLocal.mainWorld = listed;
+	listed->FreeEntityDef(1);
+	R_ListRenderEntityDefs_f(axCmdArgs("listRenderEntityDefs", false));
+	EXPECT_EQ("   0:   0 intr  1 refs _area0\n   1: FREED\n   2:   0 intr  2 refs _DEFAULT\ntotal active: 2\n",
+		common->printed);
+
+	common->Clear();
+	listed->lightDefs[lightHandle]->parms.shaderParms[1] = 1.0f;
+	R_ModulateLights_f(axCmdArgs("modulateLights 0.5 0.5 0.5", false));
+	EXPECT_EQ("modulated 1 lights\n", common->printed);
+	EXPECT_EQ(0.5f, Light()->parms.shaderParms[1]);
+	common->Clear();
+	R_ModulateLights_f(axCmdArgs("modulateLights 1 1", false));
+	EXPECT_EQ("usage: modulateLights <redFloat> <greenFloat> <blueFloat>\n", common->printed);
+
+	common->Clear();
+	R_ListRenderLightDefs_f(axCmdArgs("listRenderLightDefs", false));
+	EXPECT_EQ("   0:   0 intr  1 refs lights/defaultpointlight\n1 lightDefs, 0 interactions, 1 areaRefs\n",
+		common->printed);
 }
