@@ -6,11 +6,13 @@
 #include "platform/GLimp.h"
 #include "platform/Input.h"
 #include "platform/RenderThread.h"
+#include "renderer/ARBPrograms.h"
 #include "renderer/FrameData.h"
 #include "renderer/GLConfig.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/TextureUploadGL.h"
 #include "renderer/VertexCache.h"
+#include "renderer/backend/ARBProgramDriverGL.h"
 #include "renderer/backend/VertexBufferGL.h"
 #include "renderer/backend/GLProbe.h"
 #include "renderer/backend/GammaRamp.h"
@@ -18,7 +20,6 @@
 #include "renderer/frontend/BackEndSelect.h"
 #include "sound/SoundSystem.h"
 
-axGLConfig glConfig;
 
 static axCVar r_fullscreen("r_fullscreen", "0", CVAR_RENDERER | CVAR_ARCHIVE | CVAR_BOOL | CVAR_STATIC,
 	"0 = windowed, 1 = full screen", axCmdSystem::CompleteBoolean);
@@ -89,6 +90,10 @@ void R_InitOpenGL() {
 	soundSystem->InitHW();
 	R_ProbeGLConfig();
 	R_ARB2_Init();
+	arbProgramDriver = &arbProgramDriverGL;
+	cmdSystem->AddCommand("reloadARBprograms", [](const axCmdArgs &) { R_ReloadARBPrograms(); }, CMD_FL_RENDERER,
+		"reloads ARB programs");
+	R_ReloadARBPrograms();
 	textureUpload = &textureUploadGL;
 	vertexBufferCalls = &vertexBufferGL;
 	vertexCache.Init();
@@ -110,6 +115,8 @@ void R_ShutdownOpenGL() {
 	if (!glConfig.isInitialized) {
 		return;
 	}
+	cmdSystem->RemoveCommand("reloadARBprograms");
+	arbProgramDriver = nullptr;
 	soundSystem->ShutdownHW();
 	R_ShutdownFrameData();
 	Sys_ShutdownInput();

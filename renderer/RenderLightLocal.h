@@ -6,6 +6,7 @@
 #include "lib/math/Plane.h"
 #include "lib/math/Vector.h"
 #include "renderer/RenderWorld.h"
+#include "renderer/shadow/CastFrustum.h"
 
 class axImage;
 class axRenderWorldLocal;
@@ -49,11 +50,15 @@ public:
 	areaRef_t *lightRefs = nullptr;
 	// The portals whose fog light this is (nextFogged).
 	interAreaPortal_t *foggedPortals = nullptr;
+	// The frustums shadow volumes are built in (R_BuildShadowFrustums).
+	int numCastFrustums = 0;
+	castFrustum_t castFrustums[MAX_CAST_FRUSTUMS]{};
 };
 
 // The map compiler's light volume: derives the light's material, shadow
-// origin, frustum and frustum triangles from its parameters. A point or parallel light's volume is the
-// box of its radius about its origin along its axis.
+// origin, frustum and frustum triangles from its parameters. A point or
+// parallel light's volume is the box of its radius about its origin along
+// its axis.
 void R_ComputeLightDefVolume(axRenderLightLocal *light);
 // Frees what R_ComputeLightDefVolume derived.
 void R_ReleaseLightDefDerived(axRenderLightLocal *light);

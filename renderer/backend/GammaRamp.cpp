@@ -6,6 +6,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "platform/GLimp.h"
+#include "renderer/ARBPrograms.h"
 #include "renderer/ImageManager.h"
 
 static axCVar r_brightness("r_brightness", "0.942864", CVAR_RENDERER | CVAR_FLOAT | CVAR_STATIC | CVAR_ARCHIVE,
@@ -59,6 +60,8 @@ void R_CheckGammaSettings() {
 			common->Printf("Will apply r_gamma and r_brightness in hardware (possibly on all screens)\n");
 			R_BuildGammaRamp();
 		}
+		// The fragment programs gain or lose their gamma block.
+		R_ReloadARBPrograms();
 	}
 }
 

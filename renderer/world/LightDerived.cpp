@@ -10,6 +10,7 @@
 #include "renderer/Material.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/shadow/ShadowVolume.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "renderer/world/ModelMatrix.h"
 #include "renderer/world/RenderWorldLocal.h"
@@ -156,6 +157,7 @@ void R_DeriveLightParms(axRenderLightLocal *light) {
 		w = nullptr;
 	}
 	light->frustumTris = R_PolytopeSurface(6, light->frustum, light->frustumWindings);
+	R_BuildShadowFrustums(light);
 }
 
 void R_CreateLightRefs(axRenderLightLocal *light) {
