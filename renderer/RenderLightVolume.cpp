@@ -17,7 +17,7 @@ constexpr int BOX_INDEXES[36] = {
 
 void R_ComputeLightDefVolume(axRenderLightLocal *light) {
 	const renderLight_t &parms = light->parms;
-	light->lightShader = parms.shader != nullptr
+	light->lightMaterial = parms.shader != nullptr
 							 ? parms.shader
 							 : declManager->FindMaterial(parms.pointLight ? "lights/defaultPointLight"
 																		  : "lights/defaultProjectedLight");

@@ -5,6 +5,7 @@ class axDrawVert;
 class axMaterial;
 class axVec2;
 class axVec3;
+class axRenderWorld;
 class axVec4;
 struct axMemInfo;
 
@@ -26,6 +27,11 @@ public:
 	virtual bool IsFullScreen() const = 0;
 	virtual int GetScreenWidth() const = 0;
 	virtual int GetScreenHeight() const = 0;
+
+	// A new world without a level, kept in the world list until freed.
+	virtual axRenderWorld *AllocRenderWorld() = 0;
+	// Frees the world and its definitions; null changes nothing.
+	virtual void FreeRenderWorld(axRenderWorld *world) = 0;
 
 	// Around a level's media requests: what the level does not use is freed
 	// at the end, what it uses is loaded then.

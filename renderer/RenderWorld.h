@@ -40,10 +40,49 @@ class axRenderWorld {
 public:
 	virtual ~axRenderWorld() = default;
 
+	// Loads the map's "proc" file; an empty name gives the empty one-area
+	// world. False when the file is missing or its header is wrong; a bad
+	// file is an Error and leaves the empty world.
+	virtual bool InitFromMap(const char *mapName) = 0;
+
+	// Definitions are kept by handle, 0 to 10000: the add operations take
+	// the lowest free handle, the update operations create a definition at
+	// the handle they are given or change the one there. The world copies
+	// the record. Free and get with a bad or empty handle print a message
+	// and do nothing; updates with one are an Error.
+	virtual int AddEntityDef(const renderEntity_t *re) = 0;
+	virtual void UpdateEntityDef(int entityHandle, const renderEntity_t *re) = 0;
+	virtual void FreeEntityDef(int entityHandle) = 0;
+	// The definition's own copy, until it is freed.
+	virtual const renderEntity_t *GetRenderEntity(int entityHandle) const = 0;
+	virtual int AddLightDef(const renderLight_t *rlight) = 0;
+	virtual void UpdateLightDef(int lightHandle, const renderLight_t *rlight) = 0;
+	virtual void FreeLightDef(int lightHandle) = 0;
+	virtual const renderLight_t *GetRenderLight(int lightHandle) const = 0;
+	// Whether an entity in the area shows the portal sky.
+	virtual bool CheckAreaForFlaggedEntity(int areaNum) const = 0;
+
+	// Portals are numbered from 1 in file order; 0 is no portal.
+	virtual int NumPortals() const = 0;
+	// The first portal whose polygon's bounds touch the bounds, else 0.
+	virtual int FindPortal(const axBounds &bounds) const = 0;
+	// PS_BLOCK_ bits; the connections they break are flooded again.
+	virtual void SetPortalState(int portal, int blockingBits) = 0;
+	virtual int GetPortalState(int portal) = 0;
+	// Connected for one PS_BLOCK_ bit (1, 2 or 4); an area -1 never is.
+	virtual bool AreasAreConnected(int areaNum1, int areaNum2, portalConnection_t connection) = 0;
+
+	virtual int NumAreas() const = 0;
 	// The area holding the point, -1 outside every area.
 	virtual int PointInArea(const axVec3 &point) const = 0;
+	// Up to maxAreas areas the bounds touch, in the order the tree reaches
+	// them; the count.
+	virtual int BoundsInAreas(const axBounds &bounds, int *areas, int maxAreas) const = 0;
 	virtual int NumPortalsInArea(int areaNum) = 0;
 	virtual exitPortal_t GetPortal(int areaNum, int portalNum) = 0;
+
+	// Frees and rebuilds the derived data of every world ("regenerateWorld").
+	virtual void RegenerateWorld() = 0;
 
 	virtual void DebugLine(const axVec4 &color, const axVec3 &start, const axVec3 &end, int lifetime, bool depthTest) = 0;
 	virtual void DebugArrow(const axVec4 &color, const axVec3 &start, const axVec3 &end, int size, int lifetime) = 0;

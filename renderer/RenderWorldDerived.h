@@ -3,14 +3,15 @@
 
 class axRenderModel;
 
-// The data render worlds derive from their entity and light definitions.
-// No render world exists yet, so none of these finds anything to do.
+// What the render system's worlds derive from their definitions, thrown
+// away and rebuilt around model reloads and level changes.
 
 // Frees the derived data of every entity that shows the model.
 void R_CheckForEntityDefsUsingModel(axRenderModel *model);
 // Frees the derived data of every definition of every world.
 void R_FreeDerivedData();
-// Re-creates the area references of every definition of every world.
+// Links every entity again and derives every light anew: area entities
+// into their own area only.
 void R_RebuildWorldReferences();
 
 #endif

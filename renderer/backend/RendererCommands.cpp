@@ -7,6 +7,7 @@
 #include "renderer/backend/ScreenShot.h"
 #include "renderer/backend/VidModes.h"
 #include "renderer/backend/VidRestart.h"
+#include "renderer/world/WorldCommands.h"
 
 namespace {
 
@@ -25,6 +26,10 @@ const rendererCommand_t rendererCommands[] = {
 	{"gfxInfo", R_GfxInfo_f, CMD_FL_RENDERER, "show graphics info"},
 	{"vid_restart", R_RestartVideo, CMD_FL_RENDERER, "restarts renderSystem"},
 	{"listModes", R_ListModes_f, CMD_FL_RENDERER, "lists all video modes"},
+	{"regenerateWorld", R_RegenerateWorld_f, CMD_FL_RENDERER, "regenerates all interactions"},
+	{"modulateLights", R_ModulateLights_f, CMD_FL_RENDERER | CMD_FL_CHEAT, "modifies shader parms on all lights"},
+	{"listRenderEntityDefs", R_ListRenderEntityDefs_f, CMD_FL_RENDERER, "lists the entity defs"},
+	{"listRenderLightDefs", R_ListRenderLightDefs_f, CMD_FL_RENDERER, "lists the light defs"},
 };
 
 }

@@ -3,11 +3,13 @@
 
 #include <cstdint>
 
+#include "lib/core/List.h"
 #include "renderer/RenderSystem.h"
 #include "renderer/ViewDef.h"
 #include "renderer/frontend/RenderCrop.h"
 
 class axGuiModel;
+class axRenderWorldLocal;
 
 // The render system: start and stop (RenderSystem.cpp) and the frame cycle
 // with its crops and captures (frontend/RenderSystemFrame.cpp). Frame and
@@ -21,6 +23,8 @@ public:
 	bool IsFullScreen() const override;
 	int GetScreenWidth() const override;
 	int GetScreenHeight() const override;
+	axRenderWorld *AllocRenderWorld() override;
+	void FreeRenderWorld(axRenderWorld *world) override;
 	void BeginLevelLoad() override;
 	void EndLevelLoad() override;
 	void BeginFrame(int windowWidth, int windowHeight) override;
@@ -66,6 +70,10 @@ public:
 	int32_t forcedViewSize[2] = {0, 0};
 	// Reset at the start of every view: the draw-surface sort tie-break.
 	float sortBias = 0.0f;
+	// Every world AllocRenderWorld made, and the world of the last primary
+	// view (null once freed).
+	axList<axRenderWorldLocal *> worldList;
+	axRenderWorldLocal *mainWorld = nullptr;
 	// The last primary view: its parameters and its definition.
 	renderView_t primaryViewParameters = {};
 	viewDef_t *primaryView = nullptr;

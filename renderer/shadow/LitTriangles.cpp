@@ -53,7 +53,7 @@ bool R_ClipTriToLightPlanes(const axVec3 &a, const axVec3 &b, const axVec3 &c, i
 srfTriangles_t *R_BuildLitTriangles(const float modelMatrix[16], const renderEntity_t &entity, srfTriangles_t *tri,
 	const axRenderLightLocal *light, const axMaterial *material, interactionCullInfo_t &cullInfo) {
 	frameCounters.createLightTris++;
-	const axMaterial *lightShader = light->lightShader;
+	const axMaterial *lightShader = light->lightMaterial;
 	const bool includeBackFaces = r_lightAllBackFaces.GetBool() ||
 								  (lightShader && (lightShader->IsFogLight() || lightShader->IsAmbientLight() ||
 													  lightShader->IsBlendLight())) ||

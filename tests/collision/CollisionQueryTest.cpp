@@ -4,7 +4,7 @@
 #include "collision/CollisionModelCVars.h"
 #include "lib/geometry/TraceModel.h"
 #include "lib/math/Angles.h"
-#include "renderer/RenderWorld.h"
+#include "tests/support/NullRenderWorld.h"
 #include "tests/support/QuietSession.h"
 #include "tests/collision/CollisionTest.h"
 
@@ -13,16 +13,9 @@ namespace {
 const int MASK_SOLID = 1;
 
 // Records the debug drawing the manager asks for.
-class axRecordingRenderWorld : public axRenderWorld {
+class axRecordingRenderWorld : public axNullRenderWorld {
 public:
-	int PointInArea(const axVec3 &) const override { return -1; }
-	int NumPortalsInArea(int) override { return 0; }
-	exitPortal_t GetPortal(int, int) override { return exitPortal_t{}; }
-	void DebugLine(const axVec4 &, const axVec3 &, const axVec3 &, int, bool) override {}
 	void DebugArrow(const axVec4 &, const axVec3 &, const axVec3 &, int, int) override { arrows++; }
-	void DebugCircle(const axVec4 &, const axVec3 &, const axVec3 &, float, int, int, bool) override {}
-	void DebugBounds(const axVec4 &, const axBounds &, const axVec3 &, int) override {}
-	void DebugText(const char *, const axVec3 &, float, const axVec4 &, const axMat3 &, int, int, bool) override {}
 	void DebugPolygon(const axVec4 &, const axWinding &, int, bool) override { polygons++; }
 	int arrows = 0;
 	int polygons = 0;

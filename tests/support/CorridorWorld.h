@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "lib/geometry/Winding.h"
-#include "renderer/RenderWorld.h"
+#include "tests/support/NullRenderWorld.h"
 
 // A render world of areas and the portals between them, answering the area
 // queries; what lies in which area is the kind's.
-class axPortalWorld : public axRenderWorld {
+class axPortalWorld : public axNullRenderWorld {
 public:
 	explicit axPortalWorld(int numAreas) : portalsOf(static_cast<size_t>(numAreas)) {}
 
@@ -42,11 +42,6 @@ public:
 	exitPortal_t GetPortal(int area, int index) override {
 		return portalsOf[static_cast<size_t>(area)][static_cast<size_t>(index)];
 	}
-	void DebugLine(const axVec4 &, const axVec3 &, const axVec3 &, int, bool) override {}
-	void DebugArrow(const axVec4 &, const axVec3 &, const axVec3 &, int, int) override {}
-	void DebugCircle(const axVec4 &, const axVec3 &, const axVec3 &, float, int, int, bool) override {}
-	void DebugBounds(const axVec4 &, const axBounds &, const axVec3 &, int) override {}
-	void DebugText(const char *, const axVec3 &, float, const axVec4 &, const axMat3 &, int, int, bool) override {}
 
 	std::vector<std::vector<exitPortal_t>> portalsOf;
 	// By handle.

@@ -22,6 +22,8 @@ public:
 	bool IsFullScreen() const override { return false; }
 	int GetScreenWidth() const override { return SCREEN_WIDTH; }
 	int GetScreenHeight() const override { return SCREEN_HEIGHT; }
+	axRenderWorld *AllocRenderWorld() override { return nullptr; }
+	void FreeRenderWorld(axRenderWorld *) override {}
 	void BeginLevelLoad() override {}
 	void EndLevelLoad() override {}
 	void BeginFrame(int, int) override { frames++; }

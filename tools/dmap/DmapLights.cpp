@@ -22,14 +22,14 @@ bool BoundsOverlap(const axBounds &a, const axBounds &b) {
 }
 
 bool LightMaterialIs(const dmapLight_t *light, bool (axMaterial::*query)() const) {
-	return light->def.lightShader != nullptr && (light->def.lightShader->*query)();
+	return light->def.lightMaterial != nullptr && (light->def.lightMaterial->*query)();
 }
 
 bool LightCastsShadows(const dmapLight_t *light) {
 	if (light->def.parms.noShadows) {
 		return false;
 	}
-	const axMaterial *material = light->def.lightShader;
+	const axMaterial *material = light->def.lightMaterial;
 	if (material == nullptr || material->ForceShadows()) {
 		return true;
 	}

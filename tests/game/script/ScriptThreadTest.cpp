@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "lib/geometry/Bounds.h"
-#include "renderer/RenderWorld.h"
+#include "tests/support/NullRenderWorld.h"
 #include "sound/SoundSystem.h"
 #include "tests/support/NullSound.h"
 
@@ -16,11 +16,8 @@ namespace {
 using axScriptThreadTest = axScriptRunTest;
 
 // Keeps what the game draws and plays, one line each.
-class RecordingWorlds : public axRenderWorld, public axNullSoundWorld {
+class RecordingWorlds : public axNullRenderWorld, public axNullSoundWorld {
 public:
-	int PointInArea(const axVec3 &) const override { return -1; }
-	int NumPortalsInArea(int) override { return 0; }
-	exitPortal_t GetPortal(int, int) override { return exitPortal_t{}; }
 	void DebugLine(const axVec4 &c, const axVec3 &s, const axVec3 &e, int lifetime, bool depthTest) override {
 		Log("line %s %s %s %d %d", c.ToString(), s.ToString(), e.ToString(), lifetime, depthTest);
 	}

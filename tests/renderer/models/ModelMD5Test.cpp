@@ -15,7 +15,7 @@
 #include "lib/math/JointTransform.h"
 #include "renderer/FrameCounters.h"
 #include "renderer/RenderCVars.h"
-#include "renderer/RenderWorld.h"
+#include "tests/support/NullRenderWorld.h"
 #include "renderer/ViewDef.h"
 #include "renderer/models/ModelMD5.h"
 #include "renderer/trisurf/TriSurf.h"
@@ -208,14 +208,9 @@ TEST_F(ModelMD5Test, MissingOrMismatchedJointsGiveNothing) {
 }
 
 // Keeps what the skeleton drawing sends to the session's world.
-class RecordingWorld : public axRenderWorld {
+class RecordingWorld : public axNullRenderWorld {
 public:
-	int PointInArea(const axVec3 &) const override { return -1; }
-	int NumPortalsInArea(int) override { return 0; }
-	exitPortal_t GetPortal(int, int) override { return exitPortal_t{}; }
 	void DebugLine(const axVec4 &color, const axVec3 &, const axVec3 &, int, bool) override { lines.push_back(color); }
-	void DebugArrow(const axVec4 &, const axVec3 &, const axVec3 &, int, int) override {}
-	void DebugCircle(const axVec4 &, const axVec3 &, const axVec3 &, float, int, int, bool) override {}
 	void DebugBounds(const axVec4 &, const axBounds &, const axVec3 &, int) override { bounds++; }
 	void DebugText(const char *text, const axVec3 &, float, const axVec4 &, const axMat3 &, int, int, bool) override {
 		texts.push_back(text);

@@ -1,0 +1,39 @@
+#ifndef VORN3_RENDERER_WORLD_RENDERENTITYLOCAL_H
+#define VORN3_RENDERER_WORLD_RENDERENTITYLOCAL_H
+
+#include <cstdint>
+
+#include "lib/geometry/Bounds.h"
+#include "renderer/RenderWorld.h"
+
+class axRenderWorldLocal;
+struct areaRef_t;
+
+// An entity definition of a render world: the caller's record and what the
+// world derives from it.
+class axRenderEntityLocal {
+public:
+	renderEntity_t parms{};
+	// From the axis and origin of parms, translation in elements 12 to 14.
+	float modelMatrix[16]{};
+	axRenderWorldLocal *world = nullptr;
+	int32_t index = 0;
+	int32_t lastModifiedFrameNum = 0;
+	// Written into the demo being recorded.
+	bool archived = false;
+	axRenderModel *dynamicModel = nullptr;
+	int32_t dynamicModelFrameNum = 0;
+	axRenderModel *cachedDynamicModel = nullptr;
+	// In entity space.
+	axBounds referenceBounds{axVec3(0.0f, 0.0f, 0.0f), axVec3(0.0f, 0.0f, 0.0f)};
+	// The view number of the last view that added the entity, and its
+	// entity in that view.
+	int32_t viewNumber = 0;
+	struct visibleEntity_t *visibleEntity = nullptr;
+	// The chain of the entity's area references (ownerNext).
+	areaRef_t *entityRefs = nullptr;
+	// An area model that shows the portal sky.
+	bool hasPortalSkySurface = false;
+};
+
+#endif

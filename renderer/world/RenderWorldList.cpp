@@ -1,0 +1,20 @@
+#include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/world/RenderWorldLocal.h"
+
+axRenderWorld *axRenderSystemLocal::AllocRenderWorld() {
+	axRenderWorldLocal *world = new axRenderWorldLocal;
+	worldList.Append(world);
+	return world;
+}
+
+void axRenderSystemLocal::FreeRenderWorld(axRenderWorld *world) {
+	if (world == nullptr) {
+		return;
+	}
+	if (world == mainWorld) {
+		mainWorld = nullptr;
+	}
+	axRenderWorldLocal *local = static_cast<axRenderWorldLocal *>(world);
+	worldList.RemoveIndex(worldList.FindIndex(local));
+	delete local;
+}

@@ -1,0 +1,152 @@
+#ifndef VORN3_RENDERER_WORLD_RENDERWORLDLOCAL_H
+#define VORN3_RENDERER_WORLD_RENDERWORLDLOCAL_H
+
+#include <cstdint>
+
+#include "lib/core/List.h"
+#include "lib/core/Str.h"
+#include "renderer/RenderWorld.h"
+#include "renderer/frontend/ScreenRect.h"
+#include "renderer/trisurf/FixedAlloc.h"
+#include "renderer/world/AreaRecords.h"
+
+class axFrustum;
+class axLexer;
+class axRenderEntityLocal;
+class axRenderLightLocal;
+struct flowStack_t;
+
+// A render world: the areas, portals and area tree of one "proc" level
+// (WorldLoad.cpp, LevelFile.cpp), its entity and light definitions
+// (RenderWorld.cpp), the area queries (AreaQueries.cpp) and
+// references (AreaReferences.cpp) and the portal connections
+// (PortalConnections.cpp) and the flow through them (PortalFlow.cpp).
+class axRenderWorldLocal : public axRenderWorld {
+public:
+	axRenderWorldLocal();
+	~axRenderWorldLocal() override;
+	axRenderWorldLocal(const axRenderWorldLocal &) = delete;
+	axRenderWorldLocal &operator=(const axRenderWorldLocal &) = delete;
+
+	bool InitFromMap(const char *name) override;
+	int AddEntityDef(const renderEntity_t *re) override;
+	void UpdateEntityDef(int entityHandle, const renderEntity_t *re) override;
+	void FreeEntityDef(int entityHandle) override;
+	const renderEntity_t *GetRenderEntity(int entityHandle) const override;
+	int AddLightDef(const renderLight_t *rlight) override;
+	void UpdateLightDef(int lightHandle, const renderLight_t *rlight) override;
+	void FreeLightDef(int lightHandle) override;
+	const renderLight_t *GetRenderLight(int lightHandle) const override;
+	bool CheckAreaForFlaggedEntity(int areaNum) const override;
+
+	int NumPortals() const override { return numInterAreaPortals; }
+	int FindPortal(const axBounds &bounds) const override;
+	void SetPortalState(int portal, int blockingBits) override;
+	int GetPortalState(int portal) override;
+	bool AreasAreConnected(int areaNum1, int areaNum2, portalConnection_t connection) override;
+
+	int NumAreas() const override { return numPortalAreas; }
+	int PointInArea(const axVec3 &point) const override;
+	int BoundsInAreas(const axBounds &bounds, int *areas, int maxAreas) const override;
+	int NumPortalsInArea(int areaNum) override;
+	exitPortal_t GetPortal(int areaNum, int portalNum) override;
+	void RegenerateWorld() override;
+
+	// Nothing draws debug geometry yet: the queued lines, shapes and texts
+	// are dropped.
+	void DebugLine(const axVec4 &, const axVec3 &, const axVec3 &, int, bool) override {}
+	void DebugArrow(const axVec4 &, const axVec3 &, const axVec3 &, int, int) override {}
+	void DebugCircle(const axVec4 &, const axVec3 &, const axVec3 &, float, int, int, bool) override {}
+	void DebugBounds(const axVec4 &, const axBounds &, const axVec3 &, int) override {}
+	void DebugText(const char *, const axVec3 &, float, const axVec4 &, const axMat3 &, int, int, bool) override {}
+
+	// Frees the level data and every definition; an Error when references
+	// are still linked into an area, after everything was freed.
+	void FreeWorld();
+	// The empty world: one area, one node holding every point.
+	void ClearWorld();
+	// Frees the interaction table and every definition.
+	void FreeDefs();
+	// Fills commonChildrenArea below the node; its value.
+	int CommonChildrenArea_r(areaNode_t *node);
+	// The static entity of every area, linked into that area only.
+	void AddWorldModelEntities();
+
+	// Stamps every area reachable from the area for one connection kind.
+	void FloodConnectedAreas(area_t *area, int portalAttributeIndex);
+	// Every area and kind flooded anew, the portals opened.
+	void ResetConnections();
+
+	// Collects the current view's entities and lights, flowing from the
+	// view's area through open portals, and the areas' screen rectangles.
+	void FindVisibleDefs();
+	// Whether the portal lies beyond the fog light that owns it.
+	bool PortalBeyondFog(const areaPortal_t *p) const;
+	bool CullLightByFlowPlanes(const axRenderLightLocal *light, const flowStack_t *level) const;
+
+	// Adds to the list every area the frustum reaches through portals from
+	// the areas listed; the grown list. Its entries come from areaNumberPool.
+	areaListEntry_t *CollectFrustumAreas(const axFrustum &frustum, areaListEntry_t *list);
+
+	// Links a light into every area its volume reaches through portals,
+	// open or closed.
+	void FlowLightIntoAreas(axRenderLightLocal *light);
+
+	void AddEntityRefToArea(axRenderEntityLocal *def, area_t *area);
+	// Takes every reference of an owner's chain out of its area and back to
+	// the pool.
+	void UnlinkRefs(areaRef_t *&chain);
+	void AddLightRefToArea(axRenderLightLocal *light, area_t *area);
+	// Links the definition into every area the volume of the points
+	// reaches; the caller has advanced the render system's view number.
+	void LinkVolumeToAreas(axRenderEntityLocal *def, axRenderLightLocal *light, int numPoints, const axVec3 *points);
+
+	axStr mapName;
+	int32_t mapTimestamp = -1;
+
+	areaNode_t *nodes = nullptr;
+	int32_t numAreaNodes = 0;
+	area_t *areas = nullptr;
+	int32_t numPortalAreas = 0;
+	int32_t connectionCounter = 0;
+	axScreenRect *areaScreenRects = nullptr;
+	interAreaPortal_t *portalPairs = nullptr;
+	int32_t numInterAreaPortals = 0;
+
+	axList<axRenderModel *> worldModels;
+	axList<axRenderEntityLocal *> entityDefs;
+	axList<axRenderLightLocal *> lightDefs;
+
+	axFixedAlloc<areaRef_t, 1024> areaReferencePool;
+	axFixedAlloc<areaListEntry_t, 1024> areaNumberPool;
+	// The area r_singleArea last reported entering.
+	int32_t lastPrintedArea = 0;
+
+private:
+	void CollectFrustumAreas_r(const axFrustum &frustum, int areaNum, const axBounds &bounds,
+		areaListEntry_t *&list);
+	void FloodViewArea_r(const axVec3 &origin, int areaNum, const flowStack_t *level);
+	void AddAreaDefs(int areaNum, const flowStack_t *level);
+	void AddAreaEntities(int areaNum, const flowStack_t *level);
+	void AddAreaLights(int areaNum, const flowStack_t *level);
+	void FloodLightArea_r(axRenderLightLocal *light, int areaNum, const flowStack_t *level,
+		const flowStack_t *root);
+	// FreeWorld's work; the reference kind still linked into an area, or null.
+	const char *FreeWorldData();
+	void LinkVolumeToAreas_r(axRenderEntityLocal *def, axRenderLightLocal *light, const axVec3 &centre, float radius,
+		int numPoints, const axVec3 *points, int nodeNum);
+	// The whole load; Errors leave the world half loaded.
+	bool LoadProcFile(const char *name, const axStr &fileName, int32_t timestamp, int fileLength);
+	// Checks the tree against the areas read: an Error naming the file.
+	void CheckNodes(const axStr &fileName) const;
+};
+
+// The block readers of the "proc" file, each called after its keyword.
+// Every count and index is checked against the file; a bad one is a lexer
+// error. fileLength bounds the counts.
+axRenderModel *R_ParseModel(axRenderWorldLocal *world, axLexer *src, int fileLength);
+axRenderModel *R_ParseShadowModel(axRenderWorldLocal *world, axLexer *src, int fileLength);
+void R_ParseInterAreaPortals(axRenderWorldLocal *world, axLexer *src, int fileLength);
+void R_ParseNodes(axRenderWorldLocal *world, axLexer *src, int fileLength);
+
+#endif
