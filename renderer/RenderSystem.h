@@ -2,6 +2,7 @@
 #define VORN3_RENDERER_RENDERSYSTEM_H
 
 class axMaterial;
+class axRenderWorld;
 class axVec4;
 struct axMemInfo;
 
@@ -23,6 +24,11 @@ public:
 	virtual bool IsFullScreen() const = 0;
 	virtual int GetScreenWidth() const = 0;
 	virtual int GetScreenHeight() const = 0;
+
+	// A new, empty world, freed with FreeRenderWorld; null while this
+	// renderer has no world to give.
+	virtual axRenderWorld *AllocRenderWorld() = 0;
+	virtual void FreeRenderWorld(axRenderWorld *world) = 0;
 
 	// Around a level's media requests: what the level does not use is freed
 	// at the end, what it uses is loaded then.

@@ -110,6 +110,12 @@ class axRenderWorld {
 public:
 	virtual ~axRenderWorld() = default;
 
+	// Loads the level compiled into "<mapName>.proc"; false when it cannot.
+	virtual bool InitFromMap(const char *mapName) = 0;
+	// Makes every light's interactions with the level's entities at once.
+	virtual void GenerateAllInteractions() = 0;
+	virtual void RenderScene(const renderView_t *renderView) = 0;
+
 	// The area holding the point, -1 outside every area.
 	virtual int PointInArea(const axVec3 &point) const = 0;
 	virtual int NumPortalsInArea(int areaNum) = 0;

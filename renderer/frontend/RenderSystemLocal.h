@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "renderer/RenderSystem.h"
+#include "renderer/RenderWorld.h"
 #include "renderer/frontend/RenderCrop.h"
 
 // The render system: start and stop (RenderSystem.cpp) and the frame cycle
@@ -18,6 +19,9 @@ public:
 	bool IsFullScreen() const override;
 	int GetScreenWidth() const override;
 	int GetScreenHeight() const override;
+	// The level loader brings the world kind; until then none is made.
+	axRenderWorld *AllocRenderWorld() override { return nullptr; }
+	void FreeRenderWorld(axRenderWorld *world) override { delete world; }
 	void BeginLevelLoad() override;
 	void EndLevelLoad() override;
 	void BeginFrame(int windowWidth, int windowHeight) override;

@@ -17,6 +17,9 @@ class axRecordingRenderWorld : public axRenderWorld {
 public:
 	int PointInArea(const axVec3 &) const override { return -1; }
 	int NumPortalsInArea(int) override { return 0; }
+	bool InitFromMap(const char *) override { return false; }
+	void GenerateAllInteractions() override {}
+	void RenderScene(const renderView_t *) override {}
 	exitPortal_t GetPortal(int, int) override { return exitPortal_t{}; }
 	void DebugLine(const axVec4 &, const axVec3 &, const axVec3 &, int, bool) override {}
 	void DebugArrow(const axVec4 &, const axVec3 &, const axVec3 &, int, int) override { arrows++; }

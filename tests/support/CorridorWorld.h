@@ -43,6 +43,9 @@ public:
 		return portalsOf[static_cast<size_t>(area)][static_cast<size_t>(index)];
 	}
 	void DebugLine(const axVec4 &, const axVec3 &, const axVec3 &, int, bool) override {}
+	bool InitFromMap(const char *) override { return false; }
+	void GenerateAllInteractions() override {}
+	void RenderScene(const renderView_t *) override {}
 	void DebugArrow(const axVec4 &, const axVec3 &, const axVec3 &, int, int) override {}
 	void DebugCircle(const axVec4 &, const axVec3 &, const axVec3 &, float, int, int, bool) override {}
 	void DebugBounds(const axVec4 &, const axBounds &, const axVec3 &, int) override {}

@@ -20,6 +20,9 @@ class RecordingWorlds : public axRenderWorld, public axNullSoundWorld {
 public:
 	int PointInArea(const axVec3 &) const override { return -1; }
 	int NumPortalsInArea(int) override { return 0; }
+	bool InitFromMap(const char *) override { return false; }
+	void GenerateAllInteractions() override {}
+	void RenderScene(const renderView_t *) override {}
 	exitPortal_t GetPortal(int, int) override { return exitPortal_t{}; }
 	void DebugLine(const axVec4 &c, const axVec3 &s, const axVec3 &e, int lifetime, bool depthTest) override {
 		Log("line %s %s %s %d %d", c.ToString(), s.ToString(), e.ToString(), lifetime, depthTest);
