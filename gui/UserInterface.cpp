@@ -2,6 +2,7 @@
 
 #include "framework/FileSystem.h"
 #include "lib/core/Dict.h"
+#include "lib/core/Lib.h"
 #include "lib/core/List.h"
 #include "lib/core/Str.h"
 
@@ -50,7 +51,7 @@ public:
 	void BeginLevelLoad() override {}
 	void EndLevelLoad() override {}
 	void Reload(bool) override {}
-	bool CheckGui(const char *name) const override { return fileSystem->ReadFile(name, nullptr) > 0; }
+	bool CheckGui(const char *name) const override { return axLib::fileSystem->ReadFile(name, nullptr) > 0; }
 	axUserInterface *FindGui(const char *name, bool autoLoad, bool needUnique, bool forceNotUnique) override {
 		const bool unique = needUnique && !forceNotUnique;
 		for (int i = 0; i < guis.Num() && !unique; i++) {
