@@ -16,6 +16,7 @@
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderMemory.h"
 #include "renderer/RenderThread.h"
+#include "renderer/VertexCache.h"
 #include "renderer/backend/GammaRamp.h"
 #include "renderer/backend/ReadPixels.h"
 #include "renderer/frontend/BackEndSelect.h"
@@ -119,6 +120,7 @@ void axRenderSystemLocal::EndFrame(int *frontEndMsec, int *backEndMsec) {
 	} else {
 		ExecuteCommandsInline();
 		R_ToggleFrameDataUnlessLocked();
+		vertexCache.EndFrame();
 	}
 	glConfig.windowWidth = savedVidWidth;
 	glConfig.windowHeight = savedVidHeight;
@@ -148,6 +150,7 @@ void axRenderSystemLocal::EndFrameRect(const int *rect, unsigned char *rgba, int
 		}
 		R_ResetCommandList();
 		R_ToggleFrameDataUnlessLocked();
+		vertexCache.EndFrame();
 	}
 	// Put back as EndFrame does, so the next frame saves the window's size.
 	glConfig.windowWidth = savedVidWidth;

@@ -5,6 +5,7 @@
 
 #include "renderer/RenderSystem.h"
 #include "renderer/RenderWorld.h"
+#include "renderer/ViewDef.h"
 #include "renderer/frontend/RenderCrop.h"
 
 // The render system: start and stop (RenderSystem.cpp) and the frame cycle
@@ -44,9 +45,24 @@ public:
 
 	// Incremented by every BeginFrame; sent with each set-buffer command.
 	int32_t frameNumber = 0;
+	// 1 after Init, then one more per view rendered and per vid_restart: the
+	// front end's stamp.
+	int32_t viewNumber = 0;
 	float frameTimeSeconds = 0.0f;
 	// Replaces the window size given to BeginFrame while its width is set.
 	int32_t forcedViewSize[2] = {0, 0};
+	// Reset at the start of every view: the draw-surface sort tie-break.
+	float sortBias = 0.0f;
+	// The last primary view: its parameters and its definition.
+	renderView_t primaryViewParameters = {};
+	viewDef_t *primaryView = nullptr;
+	// "_default": what new GUI batches and surfaces without a material
+	// draw with.
+	const axMaterial *fallbackMaterial = nullptr;
+	// The view the front end is processing; null between views.
+	viewDef_t *currentView = nullptr;
+	// Cleared, with an identity model matrix from Init on.
+	visibleEntity_t identityViewEntity = {};
 	renderCrop_t cropStack[MAX_RENDER_CROPS] = {};
 	int32_t currentRenderCrop = 0;
 	int32_t guiNestingDepth = 0;
