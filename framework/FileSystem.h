@@ -124,6 +124,9 @@ public:
 		const char *basePath = "fs_savepath") = 0;
 	// Removes the file below the development and save paths.
 	virtual void RemoveFile(const char *relativePath) = 0;
+	// Moves the file below the base path to the other name, replacing a file
+	// there in one step; false when it cannot, and then both are as before.
+	virtual bool RenameFile(const char *fromPath, const char *toPath, const char *basePath = "fs_savepath") = 0;
 	// Null when the file is not found.
 	virtual axFile *OpenFileRead(const char *relativePath, bool allowCopyFiles = true, const char *gamedir = nullptr) = 0;
 	// Searches as the flags say; foundInPak, when given, receives the pak.

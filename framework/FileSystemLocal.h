@@ -161,6 +161,7 @@ public:
 	void FreeFile(void *buffer) override;
 	int WriteFile(const char *relativePath, const void *buffer, int size, const char *basePath) override;
 	void RemoveFile(const char *relativePath) override;
+	bool RenameFile(const char *fromPath, const char *toPath, const char *basePath) override;
 	axFile *OpenFileRead(const char *relativePath, bool allowCopyFiles, const char *gamedir) override;
 	axFile *OpenFileReadFlags(const char *relativePath, int searchFlags, pakArchive_t **foundInPak,
 		bool allowCopyFiles, const char *gamedir) override;

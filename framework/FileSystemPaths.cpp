@@ -315,6 +315,19 @@ void axFileSystemLocal::RemoveFile(const char *relativePath) {
 	ClearDirCache();
 }
 
+bool axFileSystemLocal::RenameFile(const char *fromPath, const char *toPath, const char *basePath) {
+	RequireInitialized();
+	const char *from = CheckedPath(fromPath);
+	const char *to = CheckedPath(toPath);
+	if (!from || !to) {
+		return false;
+	}
+	const axStr fromOSPath = BuildOSPath(WriteBase(basePath), gameFolder.Text(), from);
+	const axStr toOSPath = BuildOSPath(WriteBase(basePath), gameFolder.Text(), to);
+	ClearDirCache();
+	return std::rename(fromOSPath.Text(), toOSPath.Text()) == 0;
+}
+
 namespace {
 
 // Writes the whole buffer to a new file at the OS path; false when the

@@ -32,6 +32,13 @@ void axGameLocal::Init() {
 }
 
 void axGameLocal::Shutdown() {
+	MapShutdown();
+	// The string pools go with the library, before the game object.
+	serverInfo.Clear();
+	for (int i = 0; i < MAX_CLIENTS; i++) {
+		userInfo[i].Clear();
+		persistentPlayerInfo[i].Clear();
+	}
 	// Threads outlive no game: their functions are freed next.
 	axThread::Restart();
 	program.FreeData();

@@ -1,12 +1,16 @@
 #ifndef VORN3_GAME_GAMELOCAL_H
 #define VORN3_GAME_GAMELOCAL_H
 
+#include <memory>
+
+#include "framework/UsercmdGen.h"
 #include "game/Game.h"
 #include "game/script/Script_Program.h"
 #include "game/physics/Clip.h"
 #include "lib/core/Dict.h"
 #include "lib/core/Lib.h"
 #include "lib/math/Random.h"
+#include "lib/text/MapFile.h"
 #include "renderer/RenderWorld.h"
 
 class axEntity;
@@ -37,6 +41,22 @@ public:
 	void Init() override;
 	void Shutdown() override;
 	void CacheDictionaryMedia(const axDict *dict) override;
+	void SetServerInfo(const axDict &serverInfo) override;
+	void SetUserInfo(int clientNum, const axDict &userInfo, bool isClient, bool canModify) override;
+	const axDict &GetPersistentPlayerInfo(int clientNum) override;
+	void SetPersistentPlayerInfo(int clientNum, const axDict &playerInfo) override;
+	void InitFromNewMap(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld, bool isServer,
+		bool isClient, int randomSeed) override;
+	bool InitFromSaveGame(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld,
+		axFile *saveGameFile) override;
+	void SaveGame(axFile *saveGameFile) override;
+	void MapShutdown() override;
+	void SpawnPlayer(int clientNum) override;
+	axGameFrameResult RunFrame(const axUsercmd *clientCmds) override;
+	bool Draw(int clientNum) override;
+	int HandleESC(axUserInterface **gui) override;
+	const char *HandleGuiCommands(const char *menuCommand) override;
+	void GetMapLoadingGUI(char gui[1024]) override;
 
 	void Printf(const char *fmt, ...) const AX_PRINTF_LIKE(2, 3);
 	void DPrintf(const char *fmt, ...) const AX_PRINTF_LIKE(2, 3);
@@ -87,6 +107,19 @@ public:
 	float globalShaderParms[MAX_GLOBAL_SHADER_PARMS] = {};
 	axEntity *camera = nullptr;
 	gameState_t gamestate = GAMESTATE_UNINITIALIZED;
+
+	axDict serverInfo;
+	axDict userInfo[MAX_CLIENTS];
+	axDict persistentPlayerInfo[MAX_CLIENTS];
+	axUsercmd usercmds[MAX_CLIENTS] = {};
+	// The level's file name with ".map", and its source; none without a map.
+	axStr mapFileName;
+	std::unique_ptr<axMapFile> mapFile;
+
+private:
+	// Loads the level source and its collision models; the common error when
+	// the source cannot be read.
+	void LoadMap(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld, int randomSeed);
 };
 
 extern axGameLocal gameLocal;

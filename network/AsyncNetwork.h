@@ -11,6 +11,12 @@ public:
 	bool IsActive() const { return active; }
 	void SetActive(bool on) { active = on; }
 	void Shutdown() { active = false; }
+	void DisconnectFromServer() { active = false; }
+	// Refreshes the clock and the pending messages during long loads; no
+	// connection exists to refresh yet.
+	void PacifierUpdate() {}
+	// This client's number on its server.
+	int GetLocalClientNum() const { return clientNum; }
 
 	// Figures of the connection; they count only once the client is in a
 	// game, which this client never is yet: rates and prediction -1, the
@@ -25,6 +31,7 @@ public:
 
 private:
 	bool active = false;
+	int clientNum = 0;
 };
 
 // The asynchronous server; active once its port is open.
@@ -35,6 +42,11 @@ public:
 	void InitPort() { active = true; }
 	// Drops every client.
 	void StopServer() { active = false; }
+	// No slot holds a client yet.
+	bool IsClientInGame(int) const { return false; }
+	// Refreshes the clock and sends pending fragments during long loads;
+	// there are no clients to serve yet.
+	void PacifierUpdate() {}
 
 	// Figures over the client slots; no slot holds a client yet, so the
 	// totals are 0, the per-slot rates -1 and the compressions 0.

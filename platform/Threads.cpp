@@ -168,6 +168,10 @@ const char *Sys_GetThreadName(int *index) {
 	return "main";
 }
 
+uint32_t Sys_MainThreadId() {
+	return state.mainThreadId;
+}
+
 bool Sys_IsMainThread() {
 	if (!state.ready) {
 		return true;

@@ -67,6 +67,8 @@ void Sys_DestroyThread(sysThreadInfo_t &info);
 // table position, or -1, goes through index when given.
 const char *Sys_GetThreadName(int *index = nullptr);
 bool Sys_IsMainThread();
+// The identifier of the thread that started the threads.
+uint32_t Sys_MainThreadId();
 
 uint32_t Sys_Milliseconds();
 void Sys_Sleep(int msec);

@@ -84,6 +84,12 @@ public:
 	// Frees and rebuilds the derived data of every world ("regenerateWorld").
 	virtual void RegenerateWorld() = 0;
 
+	// Makes every light's interactions with the level's entities at once,
+	// after a map load.
+	virtual void GenerateAllInteractions() = 0;
+	// Renders the caller's view of the world.
+	virtual void RenderScene(const renderView_t *renderView) = 0;
+
 	virtual void DebugLine(const axVec4 &color, const axVec3 &start, const axVec3 &end, int lifetime, bool depthTest) = 0;
 	virtual void DebugArrow(const axVec4 &color, const axVec3 &start, const axVec3 &end, int size, int lifetime) = 0;
 	virtual void DebugCircle(const axVec4 &color, const axVec3 &origin, const axVec3 &dir, float radius, int numSteps,

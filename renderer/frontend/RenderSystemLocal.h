@@ -5,6 +5,7 @@
 
 #include "lib/core/List.h"
 #include "renderer/RenderSystem.h"
+#include "renderer/RenderWorld.h"
 #include "renderer/ViewDef.h"
 #include "renderer/frontend/RenderCrop.h"
 

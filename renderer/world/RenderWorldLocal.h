@@ -51,6 +51,10 @@ public:
 	int NumPortalsInArea(int areaNum) override;
 	exitPortal_t GetPortal(int areaNum, int portalNum) override;
 	void RegenerateWorld() override;
+	// Interactions and the scene entry are not built yet: a loaded level
+	// makes none and a view of it draws nothing.
+	void GenerateAllInteractions() override {}
+	void RenderScene(const renderView_t *) override {}
 
 	// Nothing draws debug geometry yet: the queued lines, shapes and texts
 	// are dropped.

@@ -360,6 +360,19 @@ TEST_F(FileSystemTest, WritesGoBelowTheSavePathAndTheGameDirectory) {
 	EXPECT_STREQ("", path);
 }
 
+TEST_F(FileSystemTest, ARenameReplacesTheOtherFileInOneStepOrChangesNothing) {
+	Start();
+	fileSystem->WriteFile("saves/old.save", "old", 3);
+	fileSystem->WriteFile("saves/old.save.tmp", "newer", 5);
+	EXPECT_TRUE(fileSystem->RenameFile("saves/old.save.tmp", "saves/old.save"));
+	EXPECT_EQ("newer", Read("saves/old.save"));
+	EXPECT_EQ("<missing>", Read("saves/old.save.tmp"));
+	// A missing source or an unsafe name leaves both sides as they were.
+	EXPECT_FALSE(fileSystem->RenameFile("saves/none.tmp", "saves/old.save"));
+	EXPECT_FALSE(fileSystem->RenameFile("saves/old.save", "../outside.save"));
+	EXPECT_EQ("newer", Read("saves/old.save"));
+}
+
 TEST_F(FileSystemTest, CaseTolerantOpeningFindsTheNameAsWrittenOnDisk) {
 	WriteTreeFile(Base("maps/MixedCase.Txt"), "mixed");
 	Start();

@@ -5,6 +5,7 @@
 #include "lib/text/CmdArgs.h"
 #include "tests/framework/InputTest.h"
 #include "tests/support/MemoryFileSystem.h"
+#include "tests/support/QuietSession.h"
 
 namespace {
 
@@ -171,6 +172,15 @@ TEST_F(KeyInputTest, ACommandBindingRunsAndAButtonBindingWaitsForTheGenerator) {
 }
 
 TEST_F(KeyInputTest, AKeyPressedInTheWindowRunsItsBinding) {
+	// A session in a running level runs the bindings of pressed keys.
+	class axPlayingSession : public axQuietSession {
+	public:
+		bool ProcessEvent(const sysEvent_t *event) override {
+			return event->type == SE_KEY && event->value2 && axKeyInput::ExecuteBinding(event->value);
+		}
+	} playing;
+	axSession *const engineSession = session;
+	session = &playing;
 	Run("bind k set e2e_window 5");
 	PushKey('k', true);
 	PushKey('k', false);
@@ -182,6 +192,7 @@ TEST_F(KeyInputTest, AKeyPressedInTheWindowRunsItsBinding) {
 	PushKey('k', false);
 	eventLoop->RunEventLoop(true);
 	EXPECT_STREQ(cvarSystem->GetCVarString("e2e_window"), "");
+	session = engineSession;
 }
 
 TEST_F(KeyInputTest, KeysForBindingListsLocalisedNamesInLowerCase) {

@@ -95,6 +95,16 @@ public:
 	int GetOSMask() override { return -1; }
 	int WriteFile(const char *relativePath, const void *buffer, int size, const char *basePath = "fs_savepath") override;
 	void RemoveFile(const char *relativePath) override { files.erase(relativePath); }
+	bool RenameFile(const char *fromPath, const char *toPath, const char *) override {
+		auto found = files.find(fromPath);
+		if (found == files.end()) {
+			return false;
+		}
+		File data = found->second;
+		files.erase(found);
+		files[toPath] = data;
+		return true;
+	}
 	axFile *OpenFileReadFlags(const char *relativePath, int, pakArchive_t **foundInPak = nullptr,
 		bool allowCopyFiles = true, const char *gamedir = nullptr) override {
 		if (foundInPak) {

@@ -28,6 +28,8 @@ public:
 	int NumPortalsInArea(int) override { return 0; }
 	exitPortal_t GetPortal(int, int) override { return exitPortal_t{}; }
 	void RegenerateWorld() override {}
+	void GenerateAllInteractions() override {}
+	void RenderScene(const renderView_t *) override {}
 	void DebugLine(const axVec4 &, const axVec3 &, const axVec3 &, int, bool) override {}
 	void DebugArrow(const axVec4 &, const axVec3 &, const axVec3 &, int, int) override {}
 	void DebugCircle(const axVec4 &, const axVec3 &, const axVec3 &, float, int, int, bool) override {}

@@ -9,17 +9,27 @@ class axQuietSession : public axSession {
 public:
 	void Init() override {}
 	void Shutdown() override {}
-	void StartMenu(bool) override {}
-	void Frame() override {}
-	void RunGuiFrameEvents() override {}
+	void Stop() override {}
 	void UpdateScreen(bool) override {}
 	void PacifierUpdate() override {}
-	void Stop() override {}
-	bool ProcessEvent(const sysEvent_t *) override { return false; }
+	void Frame() override {}
 	bool IsMultiplayer() override { return false; }
-	const char *GetCurrentMapName() override { return ""; }
+	bool ProcessEvent(const sysEvent_t *) override { return false; }
+	void StartMenu(bool) override {}
+	void SetGUI(axUserInterface *, HandleGuiCommand_t) override {}
+	void RunGuiFrameEvents() override {}
+	const char *MessageBox(msgBoxType_t, const char *, const char *, bool, const char *, const char *,
+		bool) override {
+		return nullptr;
+	}
+	void StopMessageBox() override {}
+	void DownloadProgressBox(downloadJob_t *, const char *, int, int) override {}
+	void SetPlayingSoundWorld() override {}
 	void TimeHitch(int) override {}
+	const char *GetCurrentMapName() override { return ""; }
 	int GetSaveGameVersion() override { return saveGameVersion; }
+	void DrawFrameNow(unsigned char *, bool) override {}
+	void ExitMenu() override {}
 
 	int saveGameVersion = 17;
 };

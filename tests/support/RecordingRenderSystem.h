@@ -7,6 +7,7 @@
 #include "lib/core/Str.h"
 #include "lib/math/Vector.h"
 #include "renderer/RenderSystem.h"
+#include "renderer/RenderWorld.h"
 
 // A renderer that keeps every 2-D drawing call as a line of text:
 // "color r g b a", "pic x y w h s1 t1 s2 t2", "verts numVerts numIndexes",
@@ -23,7 +24,7 @@ public:
 	int GetScreenWidth() const override { return SCREEN_WIDTH; }
 	int GetScreenHeight() const override { return SCREEN_HEIGHT; }
 	axRenderWorld *AllocRenderWorld() override { return nullptr; }
-	void FreeRenderWorld(axRenderWorld *) override {}
+	void FreeRenderWorld(axRenderWorld *world) override { delete world; }
 	void BeginLevelLoad() override {}
 	void EndLevelLoad() override {}
 	void BeginFrame(int, int) override { frames++; }

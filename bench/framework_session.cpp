@@ -1,0 +1,150 @@
+// The session's frame with the least game running a level, beside the bare
+// frame of the common object, and the map change of that level split by
+// its stages.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include "bench/BenchRatios.h"
+#include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
+#include "framework/CommonLocal.h"
+#include "framework/ConsoleLocal.h"
+#include "framework/DeclManager.h"
+#include "framework/KeyInput.h"
+#include "framework/SessionLocal.h"
+#include "game/GameLocal.h"
+#include "gui/UserInterface.h"
+#include "lib/core/Lib.h"
+#include "lib/text/MapFile.h"
+#include "platform/Sys.h"
+#include "platform/Threads.h"
+#include "tests/support/CollisionMaps.h"
+#include "tests/support/LeastScripts.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/QuietSession.h"
+#include "tests/support/SessionServices.h"
+
+namespace {
+
+axWorldRenderSystem worlds;
+axMutingSoundSystem sounds;
+
+// The engine's services as start-up leaves them, over the box room in memory.
+void StartSession(axMemoryFileSystem &files) {
+	SDL_Init(SDL_INIT_TIMER);
+	Sys_InitThreads();
+	cmdSystem->Init();
+	cvarSystem->Init();
+	axCVar::RegisterPending();
+	fileSystem = &files;
+	renderSystem = &worlds;
+	soundSystem = &sounds;
+	files.AddFile(LEAST_SCRIPT_DEFS_PATH, LEAST_SCRIPT_DEFS);
+	files.AddFile(LEAST_SCRIPT_MAIN_PATH, LEAST_SCRIPT_MAIN);
+	files.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
+	axMapFile map;
+	AddBoxRoomMap(map);
+	map.Write("maps/room", "map");
+	files.AddFile("maps/room.proc", "mapProcFile003\n");
+	declManager->Init();
+	axKeyInput::Init();
+	consoleLocal.Init();
+	consoleLocal.LoadGraphics();
+	usercmdGen->InitForNewMap();
+	gameLocal.Init();
+	cvarSystem->SetCVarString("com_wipeSeconds", "0");
+	com_ticNumber = 0;
+	session = sessionLocal;
+	sessLocal.Init();
+}
+
+// Everything that holds pooled strings lets go of them before the library stops.
+void StopSession() {
+	sessLocal.Shutdown();
+	gameLocal.Shutdown();
+	uiManager->Shutdown();
+	consoleLocal.Shutdown();
+	declManager->Shutdown();
+	cvarSystem->MoveCVarsToDict(0);
+}
+
+void LoadRoom() {
+	com_ticNumber = 0;
+	sessLocal.frameTicNumber = 0;
+	sessLocal.BeginNewGame("room", true);
+}
+
+// One tic's frame of a running level: the game frame, its logs and the screen.
+void BM_SessionFrame(benchmark::State &state) {
+	LoadRoom();
+	for (auto _ : state) {
+		com_ticNumber = com_ticNumber + 1;
+		sessLocal.Frame();
+		sessLocal.UpdateScreen(false);
+	}
+	state.counters["tics"] = static_cast<double>(sessLocal.logIndex);
+}
+BENCHMARK(BM_SessionFrame);
+
+// The common object's frame around a session that does nothing.
+void BM_CommonFrameBare(benchmark::State &state) {
+	axQuietSession quiet;
+	session = &quiet;
+	for (auto _ : state) {
+		common->Frame();
+	}
+	session = sessionLocal;
+}
+BENCHMARK(BM_CommonFrameBare);
+
+// The whole change to the level, its fades and loading screen included.
+void BM_MapChange(benchmark::State &state) {
+	for (auto _ : state) {
+		// A fresh load each time, not a reload of the same map.
+		sessLocal.loadedMapPath.Empty();
+		LoadRoom();
+	}
+}
+BENCHMARK(BM_MapChange)->Unit(benchmark::kMicrosecond);
+
+// Its stages: the render world's level, the game's level (source and
+// collision models), and the game's ten first frames.
+void BM_MapStageRenderWorld(benchmark::State &state) {
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(sessLocal.renderWorld->InitFromMap("maps/room"));
+	}
+}
+BENCHMARK(BM_MapStageRenderWorld)->Unit(benchmark::kMicrosecond);
+
+void BM_MapStageGameLevel(benchmark::State &state) {
+	sessLocal.UnloadMap();
+	for (auto _ : state) {
+		gameLocal.InitFromNewMap("maps/room.map", sessLocal.renderWorld, sessLocal.soundWorld, false, false, 0);
+		state.PauseTiming();
+		gameLocal.MapShutdown();
+		state.ResumeTiming();
+	}
+}
+BENCHMARK(BM_MapStageGameLevel)->Unit(benchmark::kMicrosecond);
+
+void BM_MapStageFirstFrames(benchmark::State &state) {
+	gameLocal.InitFromNewMap("maps/room.map", sessLocal.renderWorld, sessLocal.soundWorld, false, false, 0);
+	for (auto _ : state) {
+		for (int i = 0; i < 10; i++) {
+			benchmark::DoNotOptimize(gameLocal.RunFrame(sessLocal.spawnData.usercmds));
+		}
+	}
+	gameLocal.MapShutdown();
+}
+BENCHMARK(BM_MapStageFirstFrames)->Unit(benchmark::kMicrosecond);
+
+}
+
+int main(int argc, char **argv) {
+	axLib::common = common;
+	axLib::sys = sys;
+	axMemoryFileSystem files;
+	StartSession(files);
+	return axRunBenchmarks(argc, argv, { { "BM_SessionFrame", "BM_CommonFrameBare" } }, nullptr, StopSession);
+}

@@ -1,0 +1,179 @@
+// The level's life in the game: start from the level source or from a save,
+// the frames that run it, and its end.
+#include "collision/CollisionModelManager.h"
+#include "framework/Common.h"
+#include "game/GameLocal.h"
+#include "game/framework/Event.h"
+#include "game/framework/SaveGame.h"
+#include "lib/core/Exception.h"
+
+namespace {
+
+// A client number the session passes, kept inside the client slots.
+bool ValidClient(int clientNum) {
+	return clientNum >= 0 && clientNum < MAX_CLIENTS;
+}
+
+}
+
+void axGameLocal::SetServerInfo(const axDict &info) {
+	serverInfo = info;
+}
+
+void axGameLocal::SetUserInfo(int clientNum, const axDict &info, bool, bool) {
+	if (ValidClient(clientNum)) {
+		userInfo[clientNum] = info;
+	}
+}
+
+// Until players exist a client keeps the health it came with, full when none.
+const axDict &axGameLocal::GetPersistentPlayerInfo(int clientNum) {
+	static const axDict none;
+	if (!ValidClient(clientNum)) {
+		return none;
+	}
+	axDict &info = persistentPlayerInfo[clientNum];
+	if (!info.FindKey("health")) {
+		info.SetInt("health", 100);
+	}
+	return info;
+}
+
+void axGameLocal::SetPersistentPlayerInfo(int clientNum, const axDict &playerInfo) {
+	if (ValidClient(clientNum)) {
+		persistentPlayerInfo[clientNum] = playerInfo;
+	}
+}
+
+void axGameLocal::LoadMap(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld, int randomSeed) {
+	gamestate = GAMESTATE_STARTUP;
+	gameRenderWorld = renderWorld;
+	gameSoundWorld = soundWorld;
+	mapFileName = mapName;
+	mapFile = std::make_unique<axMapFile>();
+	if (!mapFile->Parse(mapName)) {
+		mapFile.reset();
+		MapShutdown();
+		Error("Couldn't load %s", mapName);
+	}
+	collisionModelManager->LoadMap(mapFile.get());
+	random.SetSeed(randomSeed);
+	time = 0;
+	framenum = 0;
+	for (axUsercmd &cmd : usercmds) {
+		cmd = axUsercmd{};
+	}
+}
+
+void axGameLocal::InitFromNewMap(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld,
+	bool isServer, bool isClient, int randomSeed) {
+	if (gamestate == GAMESTATE_ACTIVE) {
+		MapShutdown();
+	}
+	isMultiplayer = isServer || isClient;
+	this->isClient = isClient;
+	LoadMap(mapName, renderWorld, soundWorld, randomSeed);
+	gamestate = GAMESTATE_ACTIVE;
+}
+
+// The game's part of a save: the build number, the object list, the clock,
+// the event queue, then the objects' own state.
+void axGameLocal::SaveGame(axFile *saveGameFile) {
+	axSaveGame savegame(saveGameFile);
+	savegame.WriteBuildNumber();
+	savegame.WriteObjectList();
+	savegame.WriteString(mapFileName.Text());
+	savegame.WriteInt(time);
+	savegame.WriteInt(framenum);
+	savegame.WriteInt(random.GetSeed());
+	axEvent::Save(&savegame);
+	savegame.Close();
+}
+
+bool axGameLocal::InitFromSaveGame(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld,
+	axFile *saveGameFile) {
+	if (gamestate == GAMESTATE_ACTIVE) {
+		MapShutdown();
+	}
+	isMultiplayer = false;
+	isClient = false;
+	try {
+		axRestoreGame savegame(saveGameFile);
+		savegame.ReadBuildNumber();
+		savegame.CreateObjects();
+		axStr savedMap;
+		savegame.ReadString(savedMap);
+		if (savedMap.CompareNoCase(mapName) != 0) {
+			savegame.Error("axGameLocal::InitFromSaveGame: the save is of %s, not %s", savedMap.Text(), mapName);
+		}
+		int savedTime, savedFrame, seed;
+		savegame.ReadInt(savedTime);
+		savegame.ReadInt(savedFrame);
+		savegame.ReadInt(seed);
+		LoadMap(mapName, renderWorld, soundWorld, seed);
+		time = savedTime;
+		framenum = savedFrame;
+		axEvent::Restore(&savegame);
+		savegame.RestoreObjects();
+	} catch (axException &) {
+		// The session starts the level afresh instead.
+		MapShutdown();
+		return false;
+	}
+	gamestate = GAMESTATE_ACTIVE;
+	return true;
+}
+
+void axGameLocal::MapShutdown() {
+	if (gamestate == GAMESTATE_ACTIVE || gamestate == GAMESTATE_STARTUP) {
+		gamestate = GAMESTATE_SHUTDOWN;
+		axEvent::ClearEventList();
+		collisionModelManager->FreeMap();
+	}
+	mapFile.reset();
+	mapFileName.Empty();
+	gameRenderWorld = nullptr;
+	gameSoundWorld = nullptr;
+	if (gamestate != GAMESTATE_UNINITIALIZED) {
+		gamestate = GAMESTATE_NOMAP;
+	}
+}
+
+// No player entity exists yet: the client keeps its persistent info.
+void axGameLocal::SpawnPlayer(int clientNum) {
+	GetPersistentPlayerInfo(clientNum);
+}
+
+axGameFrameResult axGameLocal::RunFrame(const axUsercmd *clientCmds) {
+	axGameFrameResult result = {};
+	if (clientCmds) {
+		for (int i = 0; i < MAX_CLIENTS; i++) {
+			usercmds[i] = clientCmds[i];
+		}
+	}
+	if (gamestate != GAMESTATE_ACTIVE) {
+		return result;
+	}
+	framenum++;
+	time += USERCMD_MSEC;
+	axEvent::ServiceEvents();
+	result.health = GetPersistentPlayerInfo(localClientNum).GetInt("health");
+	return result;
+}
+
+// Without a player there is no view to draw.
+bool axGameLocal::Draw(int) {
+	return false;
+}
+
+// Without a game GUI escape opens the main menu.
+int axGameLocal::HandleESC(axUserInterface **) {
+	return 1;
+}
+
+// No game GUI takes commands: the one in front closes.
+const char *axGameLocal::HandleGuiCommands(const char *) {
+	return nullptr;
+}
+
+void axGameLocal::GetMapLoadingGUI(char[1024]) {}

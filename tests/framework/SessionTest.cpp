@@ -1,0 +1,292 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "framework/CommonLocal.h"
+#include "framework/ConsoleLocal.h"
+#include "framework/SessionCVars.h"
+#include "framework/SessionLocal.h"
+#include "game/GameLocal.h"
+#include "gui/UserInterface.h"
+#include "lib/core/Exception.h"
+#include "lib/text/MapFile.h"
+#include "sound/SoundSystem.h"
+#include "tests/framework/ConsoleTest.h"
+#include "tests/support/CollisionMaps.h"
+#include "tests/support/LeastScripts.h"
+#include "tests/support/SessionServices.h"
+
+namespace {
+
+// Files in memory whose writes of one name stop half way, as on a full disk.
+class axRefusingFileSystem : public axMemoryFileSystem {
+public:
+	int WriteFile(const char *relativePath, const void *buffer, int size, const char *basePath) override {
+		if (!refused.empty() && std::strstr(relativePath, refused.c_str())) {
+			return axMemoryFileSystem::WriteFile(relativePath, buffer, size / 2, basePath);
+		}
+		return axMemoryFileSystem::WriteFile(relativePath, buffer, size, basePath);
+	}
+	std::string refused;
+};
+
+// The session over the engine's console, declarations, game and collision
+// manager, a renderer and sounds that record, and files in memory holding
+// a box room "maps/room" with its "proc" header.
+class SessionTest : public axConsoleTest {
+protected:
+	void SetUp() override {
+		axConsoleTest::SetUp();
+		fileSystem = &refusing;
+		renderSystem = &worlds;
+		engineSound = soundSystem;
+		soundSystem = &sounds;
+		engineSession = session;
+		session = sessionLocal;
+		consoleLocal.Init();
+		consoleLocal.LoadGraphics();
+		refusing.AddFile(LEAST_SCRIPT_DEFS_PATH, LEAST_SCRIPT_DEFS);
+		refusing.AddFile(LEAST_SCRIPT_MAIN_PATH, LEAST_SCRIPT_MAIN);
+		refusing.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
+		axMapFile map;
+		AddBoxRoomMap(map);
+		ASSERT_TRUE(map.Write("maps/room", "map"));
+		refusing.AddFile("maps/room.proc", "mapProcFile003\n");
+		// The declarations come from these files.
+		declManager->Shutdown();
+		declManager->Init();
+		gameLocal.Init();
+		com_ticNumber = 0;
+		cvarSystem->SetCVarString("com_wipeSeconds", "0");
+		sessLocal.Init();
+	}
+	void TearDown() override {
+		sessLocal.Shutdown();
+		gameLocal.Shutdown();
+		uiManager->Shutdown();
+		// The variable system outlives the string pools: its copy goes now.
+		cvarSystem->MoveCVarsToDict(0);
+		consoleLocal.Shutdown();
+		com_ticNumber = 0;
+		session = engineSession;
+		soundSystem = engineSound;
+		fileSystem = &files;
+		axConsoleTest::TearDown();
+	}
+
+	// Runs the console line and returns what it printed.
+	std::string Run(const char *line) {
+		return Captured([line] {
+			try {
+				cmdSystem->BufferCommandText(CMD_EXEC_NOW, line);
+			} catch (axException &) {
+				common->Printf("<raised>\n");
+			}
+		});
+	}
+	// One session frame at the tic count, without waiting.
+	void FrameAt(int tic) {
+		com_ticNumber = tic;
+		sessLocal.Frame();
+	}
+	// Back to tic 0, where a map change skips the loading screen's second of
+	// real tics (no tic timer runs here).
+	void RestartClock() {
+		com_ticNumber = 0;
+		sessLocal.frameTicNumber = 0;
+	}
+	axProcWorld &World() { return *static_cast<axProcWorld *>(sessLocal.renderWorld); }
+	std::string SaveBytes(const char *name) {
+		void *buffer = nullptr;
+		const int length = fileSystem->ReadFile(name, &buffer);
+		if (length < 0) {
+			return "<none>";
+		}
+		std::string bytes(static_cast<const char *>(buffer), static_cast<size_t>(length));
+		fileSystem->FreeFile(buffer);
+		return bytes;
+	}
+
+	axRefusingFileSystem refusing;
+	axWorldRenderSystem worlds;
+	axMutingSoundSystem sounds;
+	axSoundSystem *engineSound = nullptr;
+	axSession *engineSession = nullptr;
+};
+
+TEST_F(SessionTest, TheMapCommandLoadsTheLevelIntoTheWorldAndTheGame) {
+	const std::string printed = Run("map room");
+	EXPECT_NE(printed.find("Map: room\n"), std::string::npos) << printed;
+	EXPECT_TRUE(sessLocal.mapRunning);
+	EXPECT_FALSE(sessLocal.loadingMap);
+	EXPECT_STREQ(sessLocal.GetCurrentMapName(), "maps/room");
+	EXPECT_EQ(World().loaded, "maps/room");
+	EXPECT_EQ(gameLocal.GameState(), GAMESTATE_ACTIVE);
+	EXPECT_STREQ(gameLocal.mapFileName.Text(), "maps/room.map");
+	EXPECT_EQ(worlds.levelLoads, 0);
+	// A console start is a developer start: no autosave.
+	EXPECT_STREQ(sessLocal.spawnData.serverInfo.GetString("devmap"), "1");
+	EXPECT_EQ(SaveBytes("savegames/_3AutoSave__0_room.save"), "<none>");
+	// The level's ten first frames ran.
+	EXPECT_EQ(gameLocal.framenum, 10);
+	EXPECT_FALSE(sounds.muted);
+	EXPECT_EQ(sounds.playing, sessLocal.soundWorld);
+}
+
+TEST_F(SessionTest, EachDueTicRunsOneGameFrameAndIsLogged) {
+	Run("map room");
+	ASSERT_TRUE(sessLocal.mapRunning);
+	EXPECT_EQ(sessLocal.logIndex, 0);
+	const int frames = gameLocal.framenum;
+	FrameAt(1);
+	EXPECT_EQ(sessLocal.logIndex, 1);
+	FrameAt(5);
+	EXPECT_EQ(sessLocal.logIndex, 5);
+	EXPECT_EQ(gameLocal.framenum, frames + 5);
+	// More than ten tics behind: ten run.
+	FrameAt(30);
+	EXPECT_EQ(sessLocal.logIndex, 15);
+	// The player's state is sampled at the first tic of every thirty.
+	EXPECT_EQ(sessLocal.statsLogCount, 1);
+	EXPECT_EQ(sessLocal.statsLog[0].health, 100);
+}
+
+TEST_F(SessionTest, AHitchSkipsTheWholeTicsItLasted) {
+	Run("map room");
+	ASSERT_TRUE(sessLocal.mapRunning);
+	for (int hitch : { 40, 47 }) {
+		const int before = sessLocal.logIndex;
+		const int tic = com_ticNumber + 5;
+		sessLocal.TimeHitch(hitch);
+		FrameAt(tic);
+		EXPECT_EQ(sessLocal.logIndex - before, 3) << hitch;
+		EXPECT_EQ(sessLocal.hitchMsec, 0);
+	}
+}
+
+TEST_F(SessionTest, AGuiInFrontRunsNoTicsAndBuildsNoBacklog) {
+	Run("map room");
+	sessLocal.SetGUI(sessLocal.msgBoxGui, nullptr);
+	FrameAt(4);
+	EXPECT_EQ(sessLocal.logIndex, 0);
+	sessLocal.SetGUI(nullptr, nullptr);
+	FrameAt(5);
+	EXPECT_EQ(sessLocal.logIndex, 1);
+}
+
+TEST_F(SessionTest, AMapWhoseLevelDoesNotLoadLeavesNoMapAndTheSoundOn) {
+	refusing.AddFile("maps/broken.map", SaveBytes("maps/room.map"));
+	refusing.AddFile("maps/broken.proc", "notAProcFile\n");
+	Run("map room");
+	bool raised = false;
+	const std::string printed = Captured([&] {
+		try {
+			cmdSystem->BufferCommandText(CMD_EXEC_NOW, "map broken");
+		} catch (axException &) {
+			raised = true;
+		}
+	});
+	EXPECT_TRUE(raised) << printed;
+	EXPECT_FALSE(sessLocal.mapRunning);
+	EXPECT_FALSE(sessLocal.loadingMap);
+	EXPECT_STREQ(sessLocal.GetCurrentMapName(), "");
+	EXPECT_EQ(worlds.levelLoads, 0);
+	EXPECT_FALSE(sounds.muted);
+	EXPECT_NE(gameLocal.GameState(), GAMESTATE_ACTIVE);
+	// The same map loads afresh afterwards.
+	Run("map room");
+	EXPECT_TRUE(sessLocal.mapRunning);
+	EXPECT_EQ(worlds.levelLoads, 0);
+}
+
+TEST_F(SessionTest, ASavedGameLoadsBackThroughTheGamesRestore) {
+	Run("map room");
+	FrameAt(7);
+	const int savedTime = gameLocal.time;
+	const std::string printed = Run("saveGame x");
+	EXPECT_NE(printed.find("Saved x\n"), std::string::npos) << printed;
+	const std::string saved = SaveBytes("savegames/x.save");
+	ASSERT_NE(saved, "<none>");
+	EXPECT_EQ(saved.compare(4, 27, SESSION_GAME_VERSION), 0);
+	EXPECT_NE(SaveBytes("savegames/x.txt"), "<none>");
+	EXPECT_EQ(SaveBytes("savegames/x.save.tmp"), "<none>");
+	EXPECT_TRUE(sessLocal.runOneTicNext);
+
+	FrameAt(20);
+	ASSERT_NE(gameLocal.time, savedTime);
+	RestartClock();
+	const std::string loaded = Run("loadGame x");
+	EXPECT_TRUE(sessLocal.mapRunning) << loaded;
+	EXPECT_EQ(gameLocal.time, savedTime);
+	EXPECT_EQ(sessLocal.GetSaveGameVersion(), SESSION_SAVEGAME_VERSION);
+	EXPECT_FALSE(sessLocal.restoringSave);
+	EXPECT_EQ(sessLocal.restoreFile, nullptr);
+}
+
+TEST_F(SessionTest, ASaveThatFailsPartWayKeepsTheOldOneLoadable) {
+	Run("map room");
+	FrameAt(3);
+	const int savedTime = gameLocal.time;
+	Run("saveGame x");
+	const std::string old = SaveBytes("savegames/x.save");
+	const std::string oldDescription = SaveBytes("savegames/x.txt");
+	FrameAt(12);
+	refusing.refused = "x.save";
+	const std::string printed = Run("saveGame x");
+	EXPECT_NE(printed.find("Failed to write save file 'savegames/x.save'"), std::string::npos) << printed;
+	EXPECT_EQ(printed.find("Saved x"), std::string::npos);
+	EXPECT_EQ(SaveBytes("savegames/x.save"), old);
+	EXPECT_EQ(SaveBytes("savegames/x.txt"), oldDescription);
+	EXPECT_EQ(SaveBytes("savegames/x.save.tmp"), "<none>");
+	refusing.refused.clear();
+	RestartClock();
+	Run("loadGame x");
+	EXPECT_TRUE(sessLocal.mapRunning);
+	EXPECT_EQ(gameLocal.time, savedTime);
+}
+
+TEST_F(SessionTest, ADamagedHeaderIsRefusedBeforeAnythingChanges) {
+	Run("map room");
+	Run("saveGame x");
+	const std::string good = SaveBytes("savegames/x.save");
+	FrameAt(9);
+	const int time = gameLocal.time;
+	// Cut inside the persistent dictionaries; then a dictionary string that never ends.
+	const size_t dicts = 4 + 27 + 4 + 4 + 4;
+	std::string endless = good.substr(0, dicts + 4);
+	endless.append(2000, 'k');
+	for (const std::string &damaged : { good.substr(0, dicts + 6), endless, good.substr(0, 33) }) {
+		refusing.AddFile("savegames/bad.save", damaged);
+		bool ok = true;
+		const std::string printed = Captured([&] { ok = sessLocal.LoadGame("bad"); });
+		EXPECT_FALSE(ok);
+		EXPECT_EQ(printed.find("ERROR"), std::string::npos) << printed;
+		EXPECT_TRUE(sessLocal.mapRunning);
+		EXPECT_EQ(gameLocal.time, time);
+		EXPECT_EQ(sessLocal.restoreFile, nullptr);
+		EXPECT_FALSE(sessLocal.restoringSave);
+	}
+}
+
+TEST_F(SessionTest, SaveNamesAreCleanedIntoFileNames) {
+	const struct {
+		const char *name;
+		const char *file;
+	} cases[] = {
+		{ "My Save: 1.5", "My_Save__1" },
+		{ "^3AutoSave:^0 room", "AutoSave__room" },
+		{ "a\"b\\c@d", "a_b_c_d" },
+	};
+	for (const auto &c : cases) {
+		axStr name = c.name;
+		axSessionLocal::CleanSaveName(name);
+		EXPECT_STREQ(name.Text(), c.file) << c.name;
+	}
+}
+
+TEST_F(SessionTest, WithoutAMapNothingIsSaved) {
+	EXPECT_EQ(Run("saveGame x"), "Not playing a game.\n");
+	EXPECT_EQ(SaveBytes("savegames/x.save"), "<none>");
+}
+
+}

@@ -1,0 +1,65 @@
+#ifndef VORN3_TESTS_SUPPORT_SESSIONSERVICES_H
+#define VORN3_TESTS_SUPPORT_SESSIONSERVICES_H
+
+#include <cstring>
+#include <string>
+
+#include "framework/FileSystem.h"
+#include "tests/support/NullRenderWorld.h"
+#include "tests/support/NullSound.h"
+#include "tests/support/RecordingRenderSystem.h"
+
+// The render and sound services a session runs a level with, without a
+// window or a device.
+
+// A world that holds a level when its "proc" file begins with the header.
+class axProcWorld : public axNullRenderWorld {
+public:
+	bool InitFromMap(const char *mapName) override {
+		loaded.clear();
+		void *buffer = nullptr;
+		const std::string proc = std::string(mapName) + ".proc";
+		if (fileSystem->ReadFile(proc.c_str(), &buffer) <= 0) {
+			return false;
+		}
+		const bool ok = std::strncmp(static_cast<const char *>(buffer), "mapProcFile003", 14) == 0;
+		fileSystem->FreeFile(buffer);
+		if (ok) {
+			loaded = mapName;
+		}
+		return ok;
+	}
+
+	std::string loaded;
+};
+
+class axWorldRenderSystem : public axRecordingRenderSystem {
+public:
+	// Errors drop back to the frame only while a window is up.
+	bool IsOpenGLRunning() const override { return true; }
+	axRenderWorld *AllocRenderWorld() override { return new axProcWorld; }
+	// The level loads it began and ended.
+	void BeginLevelLoad() override { levelLoads++; }
+	void EndLevelLoad() override { levelLoads--; }
+	int levelLoads = 0;
+};
+
+class axPausingSoundWorld : public axNullSoundWorld {
+public:
+	void Pause() override { paused = true; }
+	void UnPause() override { paused = false; }
+	bool IsPaused() override { return paused; }
+	bool paused = false;
+};
+
+class axMutingSoundSystem : public axNullSoundSystem {
+public:
+	axSoundWorld *AllocSoundWorld(axRenderWorld *) override { return new axPausingSoundWorld; }
+	void SetPlayingSoundWorld(axSoundWorld *world) override { playing = world; }
+	axSoundWorld *GetPlayingSoundWorld() override { return playing; }
+	void SetMute(bool on) override { muted = on; }
+	axSoundWorld *playing = nullptr;
+	bool muted = false;
+};
+
+#endif
