@@ -1,8 +1,10 @@
 #ifndef VORN3_RENDERER_RENDERSYSTEM_H
 #define VORN3_RENDERER_RENDERSYSTEM_H
 
+class axDrawVert;
 class axMaterial;
 class axVec4;
+struct axGuiFont;
 struct axMemInfo;
 
 // Virtual 2-D screen of every 2-D drawing.
@@ -28,6 +30,8 @@ public:
 	// at the end, what it uses is loaded then.
 	virtual void BeginLevelLoad() = 0;
 	virtual void EndLevelLoad() = 0;
+	// Loads a font's three glyph files into the record; false when one is missing.
+	virtual bool RegisterFont(const char *fontName, axGuiFont &out) = 0;
 
 	virtual void BeginFrame(int windowWidth, int windowHeight) = 0;
 	// Ends the frame and presents it; the timings go out when asked for.
@@ -46,6 +50,10 @@ public:
 	// The colour of the 2-D drawing that follows.
 	virtual void SetColor(const axVec4 &rgba) = 0;
 	virtual void SetColor4(float r, float g, float b, float a) = 0;
+	// Indexed 2-D triangles in virtual screen units; with clip they are cut
+	// to the rectangle from (minX, minY) to (maxX, maxY).
+	virtual void DrawStretchPicVerts(const axDrawVert *verts, int numVerts, const int *indexes, int numIndexes,
+		const axMaterial *material, bool clip, float minX, float minY, float maxX, float maxY) = 0;
 	virtual void DrawStretchPic(float x, float y, float w, float h, float s1, float t1, float s2, float t2,
 		const axMaterial *material) = 0;
 	// One 8 x 16 character of the font material.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "renderer/Font.h"
 #include "renderer/RenderSystem.h"
 #include "renderer/frontend/RenderCrop.h"
 
@@ -20,6 +21,7 @@ public:
 	int GetScreenHeight() const override;
 	void BeginLevelLoad() override;
 	void EndLevelLoad() override;
+	bool RegisterFont(const char *fontName, axGuiFont &out) override { return R_RegisterFont(fontName, out); }
 	void BeginFrame(int windowWidth, int windowHeight) override;
 	void EndFrame(int *frontEndMsec, int *backEndMsec) override;
 	void CropRenderSize(int width, int height, bool makePowerOfTwo, bool forceDimensions) override;
@@ -30,6 +32,8 @@ public:
 	// Without GL the 2-D drawing draws nothing.
 	void SetColor(const axVec4 &) override {}
 	void SetColor4(float, float, float, float) override {}
+	void DrawStretchPicVerts(const axDrawVert *, int, const int *, int, const axMaterial *, bool, float, float, float,
+		float) override {}
 	void DrawStretchPic(float, float, float, float, float, float, float, float, const axMaterial *) override {}
 	void DrawSmallChar(int, int, int, const axMaterial *) override {}
 	void DrawSmallStringExt(int, int, const char *, const float *, bool, const axMaterial *) override {}

@@ -9,7 +9,7 @@
 #include "renderer/RenderSystem.h"
 
 // A renderer that keeps every 2-D drawing call as a line of text:
-// "color r g b a", "pic x y w h s1 t1 s2 t2", "char x y c", "small x y text"
+// "color r g b a", "verts n m" (clipped marked), "pic x y w h s1 t1 s2 t2", "char x y c", "small x y text"
 // and "big x y text" (numbers with up to two decimals, forced colours marked
 // " forced"). Frames are counted.
 class axRecordingRenderSystem : public axRenderSystem {
@@ -23,6 +23,8 @@ public:
 	int GetScreenHeight() const override { return SCREEN_HEIGHT; }
 	void BeginLevelLoad() override {}
 	void EndLevelLoad() override {}
+	// No font files are read here.
+	bool RegisterFont(const char *, axGuiFont &) override { return false; }
 	void BeginFrame(int, int) override { frames++; }
 	void EndFrame(int *, int *) override {}
 	void CropRenderSize(int, int, bool, bool) override {}
@@ -33,6 +35,10 @@ public:
 	void SetColor(const axVec4 &c) override { SetColor4(c.x, c.y, c.z, c.w); }
 	void SetColor4(float r, float g, float b, float a) override {
 		calls.push_back(axStr::FormatRotating("color %g %g %g %g", r, g, b, a));
+	}
+	void DrawStretchPicVerts(const axDrawVert *, int numVerts, const int *, int numIndexes, const axMaterial *,
+		bool clip, float, float, float, float) override {
+		calls.push_back(axStr::FormatRotating("verts %d %d%s", numVerts, numIndexes, clip ? " clipped" : ""));
 	}
 	void DrawStretchPic(float x, float y, float w, float h, float s1, float t1, float s2, float t2,
 		const axMaterial *) override {
