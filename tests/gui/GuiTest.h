@@ -9,6 +9,7 @@
 #include "gui/Window.h"
 #include "tests/renderer/materials/MaterialTest.h"
 #include "tests/support/GlyphFileWriter.h"
+#include "platform/Input.h"
 #include "tests/support/GuiRenderSystem.h"
 
 // GUIs loaded from files the test writes, over the declaration manager, a
