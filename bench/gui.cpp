@@ -127,8 +127,9 @@ void BM_PlainQuads(benchmark::State &state) {
 				verts[v].xyz = axVec3(xs[v], ys[v], 0);
 				verts[v].st = axVec2(xs[v] / 640.0f, ys[v] / 480.0f);
 			}
-			counter.SetColor4(1, 1, 1, 1);
-			counter.DrawStretchPicVerts(verts, 4, indexes, 6, nullptr, false, 0, 0, 640, 480);
+			// Through the interface, as the drawing context calls it.
+			renderSystem->SetColor4(1, 1, 1, 1);
+			renderSystem->DrawStretchPicVerts(verts, 4, indexes, 6, nullptr, false, 0, 0, 640, 480);
 		}
 	}
 	state.SetItemsProcessed(counter.quads);
@@ -161,20 +162,22 @@ void BM_RegisterRefresh(benchmark::State &state) {
 }
 BENCHMARK(BM_RegisterRefresh);
 
-// The same arithmetic written out.
+// The same arithmetic written out, its constants read as the registers are.
 void BM_PlainArithmetic(benchmark::State &state) {
-	volatile float sink = 0.0f;
+	float k[13] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+	benchmark::DoNotOptimize(k);
 	int time = 0;
 	float f[9];
 	for (auto _ : state) {
+		benchmark::DoNotOptimize(k);
 		const float t = static_cast<float>(time++);
 		for (int i = 0; i < 8; i++) {
-			f[i] = t * (i + 0.5f) + (1 * (2 - 3 / (4 + 5 * (6 - 7 / (8 + 9 * (10 - 11.0f / 12))))));
+			f[i] = t * (k[i] + 0.5f) +
+				(k[1] * (k[2] - k[3] / (k[4] + k[5] * (k[6] - k[7] / (k[8] + k[9] * (k[10] - k[11] / k[12]))))));
 		}
-		f[8] = (t + 1) * ((t + 2) * ((t + 3) * (t + 4)));
-		sink = f[0] + f[8];
+		f[8] = (t + k[1]) * ((t + k[2]) * ((t + k[3]) * (t + k[4])));
+		benchmark::DoNotOptimize(f);
 	}
-	benchmark::DoNotOptimize(sink);
 }
 BENCHMARK(BM_PlainArithmetic);
 

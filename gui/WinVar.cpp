@@ -66,9 +66,10 @@ const char *axWinVar::BoundText(const char *defaultText, bool fromInit) const {
 	return stateDict->GetString(key, defaultText);
 }
 
-void axWinVar::WriteState(const char *text) const {
+void axWinVar::WriteState() const {
+	// Unbound variables (most of them) never format their values.
 	if (stateDict) {
-		stateDict->Set(StateKey(), text);
+		stateDict->Set(StateKey(), ToString());
 	}
 }
 
@@ -111,7 +112,7 @@ void axWinBool::Init(const char *text, axWindow *window) {
 }
 void axWinBool::Set(const char *text) {
 	data = atoi(text) != 0;
-	WriteState(ToString());
+	WriteState();
 }
 void axWinBool::Update() {
 	if (const char *value = BoundText("0", false)) {
@@ -120,7 +121,7 @@ void axWinBool::Update() {
 }
 void axWinBool::Assign(bool value) {
 	data = value;
-	WriteState(ToString());
+	WriteState();
 }
 
 // Int.
@@ -132,7 +133,7 @@ void axWinInt::Init(const char *text, axWindow *window) {
 }
 void axWinInt::Set(const char *text) {
 	data = atoi(text);
-	WriteState(ToString());
+	WriteState();
 }
 void axWinInt::Update() {
 	if (const char *value = BoundText("0", false)) {
@@ -142,7 +143,7 @@ void axWinInt::Update() {
 const char *axWinInt::ToString() const { return axStr::FormatRotating("%i", data); }
 void axWinInt::Assign(int value) {
 	data = value;
-	WriteState(ToString());
+	WriteState();
 }
 
 // Float.
@@ -154,7 +155,7 @@ void axWinFloat::Init(const char *text, axWindow *window) {
 }
 void axWinFloat::Set(const char *text) {
 	data = static_cast<float>(atof(text));
-	WriteState(ToString());
+	WriteState();
 }
 void axWinFloat::Update() {
 	if (const char *value = BoundText("0", false)) {
@@ -164,7 +165,7 @@ void axWinFloat::Update() {
 const char *axWinFloat::ToString() const { return axStr::FormatRotating("%f", data); }
 void axWinFloat::Assign(float value) {
 	data = value;
-	WriteState(ToString());
+	WriteState();
 }
 
 // Vec2.
@@ -176,7 +177,7 @@ void axWinVec2::Init(const char *text, axWindow *window) {
 }
 void axWinVec2::Set(const char *text) {
 	ScanFloats(text, data.ToFloatPtr(), 2);
-	WriteState(ToString());
+	WriteState();
 }
 void axWinVec2::Update() {
 	if (const char *value = BoundText("0 0", false)) {
@@ -185,7 +186,7 @@ void axWinVec2::Update() {
 }
 void axWinVec2::Assign(const axVec2 &value) {
 	data = value;
-	WriteState(ToString());
+	WriteState();
 }
 
 // Vec4.
@@ -197,7 +198,7 @@ void axWinVec4::Init(const char *text, axWindow *window) {
 }
 void axWinVec4::Set(const char *text) {
 	ScanFloats(text, data.ToFloatPtr(), 4);
-	WriteState(ToString());
+	WriteState();
 }
 void axWinVec4::Update() {
 	if (const char *value = BoundText("0 0 0 0", false)) {
@@ -206,7 +207,7 @@ void axWinVec4::Update() {
 }
 void axWinVec4::Assign(const axVec4 &value) {
 	data = value;
-	WriteState(ToString());
+	WriteState();
 }
 
 // Rectangle.
@@ -218,7 +219,7 @@ void axWinRectangle::Init(const char *text, axWindow *window) {
 }
 void axWinRectangle::Set(const char *text) {
 	ScanFloats(text, data.ToFloatPtr(), 4);
-	WriteState(ToString());
+	WriteState();
 }
 void axWinRectangle::Update() {
 	if (const char *value = BoundText("0 0 0 0", false)) {
@@ -228,7 +229,7 @@ void axWinRectangle::Update() {
 const char *axWinRectangle::ToString() const { return ToVec4().ToString(2); }
 void axWinRectangle::Assign(const axRectangle &value) {
 	data = value;
-	WriteState(ToString());
+	WriteState();
 }
 
 // String.
@@ -240,7 +241,7 @@ void axWinStr::Init(const char *text, axWindow *window) {
 }
 void axWinStr::Set(const char *text) {
 	data = text;
-	WriteState(data.Text());
+	WriteState();
 }
 void axWinStr::Update() {
 	if (const char *value = BoundText("", false)) {
@@ -259,7 +260,7 @@ void axWinBackground::Init(const char *text, axWindow *window) {
 }
 void axWinBackground::Set(const char *text) {
 	own = text;
-	WriteState(own.Text());
+	WriteState();
 	UpdateMaterial();
 }
 void axWinBackground::Update() {

@@ -48,7 +48,7 @@ protected:
 	// the key or the default; null when nothing is to change.
 	const char *BoundText(const char *defaultText, bool fromInit) const;
 	// Writes the value's text to the bound key.
-	void WriteState(const char *text) const;
+	void WriteState() const;
 
 	axDict *stateDict = nullptr;
 	char *name = nullptr;

@@ -146,22 +146,36 @@ void axWindow::SetDC(axGuiDrawContext *context) {
 	}
 }
 
-axDrawEntry *axWindow::FindChildByName(const char *childName) {
-	for (int i = 0; i < drawWindows.Num(); i++) {
-		axDrawEntry &entry = drawWindows[i];
+namespace {
+
+// Names equal without regard to case have equal lengths: the length test
+// spares most comparisons of a large tree.
+bool SameName(const axStr &name, const char *other, int otherLength) {
+	return name.Length() == otherLength && !name.CompareNoCase(other);
+}
+
+axDrawEntry *FindChildIn(axList<axDrawEntry> &entries, const char *childName, int length) {
+	for (int i = 0; i < entries.Num(); i++) {
+		axDrawEntry &entry = entries[i];
 		if (entry.win) {
-			if (!entry.win->name.CompareNoCase(childName)) {
+			if (SameName(entry.win->name, childName, length)) {
 				return &entry;
 			}
-			if (axDrawEntry *found = entry.win->FindChildByName(childName)) {
+			if (axDrawEntry *found = FindChildIn(entry.win->drawWindows, childName, length)) {
 				return found;
 			}
 		}
-		if (entry.simp && !entry.simp->name.CompareNoCase(childName)) {
+		if (entry.simp && SameName(entry.simp->name, childName, length)) {
 			return &entry;
 		}
 	}
 	return nullptr;
+}
+
+} // namespace
+
+axDrawEntry *axWindow::FindChildByName(const char *childName) {
+	return FindChildIn(drawWindows, childName, static_cast<int>(strlen(childName)));
 }
 
 axDrawEntry *axWindow::FindWindowByName(const char *windowName) {
