@@ -1,34 +1,61 @@
 #!/usr/bin/env bash
-# Builds the decompressor fuzz targets and the wave reader's ("Wave") with
-# clang and libFuzzer under AddressSanitizer and runs each, seeded with the
-# compressed round-trip cases or generated wave files, for FUZZ_SECONDS
-# (default 180) seconds, FUZZ_JOBS (default 3) at a time.
-#   fuzz.sh [kind ...]   only the named kinds (LZSS, LZW, Wave, ...)
+# Builds the fuzz targets with clang and libFuzzer under AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs each for FUZZ_SECONDS (default 180)
+# seconds, FUZZ_JOBS (default 3) at a time, seeded by the project's own
+# generators:
+#   - the decompressors (None ... LZW), over the compressed round-trip cases;
+#   - the wave reader (Wave) over generated wave files, the Ogg Vorbis and
+#     MP3 streams (Ogg, Mp3) over encoded tones: small projects of their own
+#     in tests/fuzz;
+#   - the sound world's readers (Efx, SoundRestore, SoundDemo), over the
+#     engine's libraries built with VORN3_FUZZ in build/fuzz-engine.
+#   fuzz.sh [kind ...]   only the named kinds
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${VORN3_BUILD_DIR:-$root/build}/fuzz
+base=${VORN3_BUILD_DIR:-$root/build}
+build=$base/fuzz
+engine=$base/fuzz-engine
 seconds=${FUZZ_SECONDS:-180}
 jobs=${FUZZ_JOBS:-3}
 kinds=("$@")
-[ ${#kinds[@]} -eq 0 ] && kinds=(None BitStream RunLength RunLength_ZeroBased Huffman Arithmetic LZSS LZSS_WordAligned LZW Wave)
+[ ${#kinds[@]} -eq 0 ] && kinds=(None BitStream RunLength RunLength_ZeroBased Huffman Arithmetic LZSS LZSS_WordAligned LZW
+  Wave Ogg Mp3 Efx SoundRestore SoundDemo)
 
 "$root/scripts/install-deps.sh" test
 
-CXX=clang++ cmake -S "$root/tests/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-targets=(compressor_fuzz_seeds wave_fuzz_seeds)
-target() { if [ "$1" = Wave ]; then echo fuzz_wave_reader; else echo "fuzz_decompress_$1"; fi; }
-for kind in "${kinds[@]}"; do targets+=("$(target "$kind")"); done
-cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+is_engine() { case $1 in Efx|SoundRestore|SoundDemo) return 0 ;; *) return 1 ;; esac; }
+target() {
+  case $1 in
+    Wave) echo fuzz_wave_reader ;;
+    Ogg|Mp3) echo "fuzz_codec_$1" ;;
+    Efx|SoundRestore|SoundDemo) echo "fuzz_sound_$1" ;;
+    *) echo "fuzz_decompress_$1" ;;
+  esac
+}
+small=(compressor_fuzz_seeds wave_fuzz_seeds codec_fuzz_seeds)
+large=(sound_fuzz_seeds)
+for kind in "${kinds[@]}"; do
+  if is_engine "$kind"; then large+=("$(target "$kind")"); else small+=("$(target "$kind")"); fi
+done
+CC=clang CXX=clang++ cmake -S "$root/tests/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j "$jobs" --target "${small[@]}"
+if [ ${#large[@]} -gt 1 ]; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$engine" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVORN3_SANITIZE=ON -DVORN3_FUZZ=ON -DVORN3_TESTS=ON
+  cmake --build "$engine" -j "$jobs" --target "${large[@]}"
+fi
 
 run() {
-  local kind=$1 corpus=$build/corpus/$1
+  local kind=$1 corpus=$build/corpus/$1 dir=$build
+  is_engine "$kind" && dir=$engine/tests/fuzz/engine
   mkdir -p "$corpus"
-  if [ "$kind" = Wave ]; then
-    "$build/wave_fuzz_seeds" "$corpus"
-  else
-    "$build/compressor_fuzz_seeds" "$kind" "$corpus"
-  fi
-  if "$build/$(target "$kind")" -max_total_time="$seconds" -rss_limit_mb=4096 \
+  case $kind in
+    Wave) "$build/wave_fuzz_seeds" "$corpus" ;;
+    Ogg|Mp3) "$build/codec_fuzz_seeds" "$kind" "$corpus" ;;
+    Efx|SoundRestore|SoundDemo) "$dir/sound_fuzz_seeds" "$kind" "$corpus" >/dev/null ;;
+    *) "$build/compressor_fuzz_seeds" "$kind" "$corpus" ;;
+  esac
+  if ASAN_OPTIONS=detect_leaks=0 "$dir/$(target "$kind")" -max_total_time="$seconds" -rss_limit_mb=4096 \
       -artifact_prefix="$build/crash-$kind-" "$corpus" >"$build/$kind.log" 2>&1; then
     echo "$kind: $(grep -c . "$build/$kind.log") log lines, $(ls "$corpus" | wc -l) inputs, no failure"
   else

@@ -204,10 +204,9 @@ int axSoundEmitterLocal::StartSound(const axSoundShader *shader, int channelNum,
 		}
 		return 0;
 	}
-	int choice = static_cast<int>(diversity * static_cast<float>(count));
-	if (choice < 0 || choice >= count) {
-		choice = 0;
-	}
+	// Out of range (a demo's NaN included) picks the first entry.
+	const float scaled = diversity * static_cast<float>(count);
+	int choice = scaled >= 0.0f && scaled < static_cast<float>(count) ? static_cast<int>(scaled) : 0;
 	auto sampleFor = [shader](int n) {
 		return n < shader->leadinCount && shader->leadinSamples[n] ? shader->leadinSamples[n] : shader->entrySamples[n];
 	};
@@ -362,7 +361,7 @@ void axSoundEmitterLocal::FadeSound(int channelNum, float to, float over) {
 		return;
 	}
 	const int start = StartTime(world);
-	const int length = axSoundSystemLocal::MsToSamples(static_cast<int>(over * 1000.0f));
+	const int length = axSoundSystemLocal::MsToSamples(axMath::TruncateToInt(over * 1000.0f));
 	for (axSoundChannel &channel : channels) {
 		if (channel.active && (channelNum == SCHANNEL_ANY || channel.channelId == channelNum)) {
 			channel.fade.Start(to, start, length);

@@ -55,7 +55,10 @@ public:
 
 	int CurrentSoundTime() const;
 	float DbToScale(float db) const;
-	static int MsToSamples(int ms) { return ms * 44; }
+	// Held to what 32 bits of samples count, for lengths from demos and saves.
+	static int MsToSamples(int ms) {
+		return ms > INT32_MAX / 44 ? INT32_MAX / 44 * 44 : ms < INT32_MIN / 44 ? INT32_MIN / 44 * 44 : ms * 44;
+	}
 	static int SamplesToMs(int samples) { return SoundSamplesToMs(samples); }
 	ALuint AllocVoice(axSoundChannel *owner, bool looping, bool stereo);
 	void FreeVoice(ALuint handle);

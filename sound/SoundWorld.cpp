@@ -19,19 +19,20 @@ float axSoundFade::FadeDbAt44kHz(int time) const {
 		return fadeEndVolume;
 	}
 	if (time > fadeStart44kHz) {
-		return fadeStartVolume + (fadeEndVolume - fadeStartVolume) * static_cast<float>(time - fadeStart44kHz) /
-			static_cast<float>(fadeEnd44kHz - fadeStart44kHz);
+		return fadeStartVolume + (fadeEndVolume - fadeStartVolume) *
+			static_cast<float>(static_cast<int64_t>(time) - fadeStart44kHz) /
+			static_cast<float>(static_cast<int64_t>(fadeEnd44kHz) - fadeStart44kHz);
 	}
 	return fadeStartVolume;
 }
 
 bool axSoundFade::Start(float to, int start, int length) {
-	if (fadeEndVolume == to && fadeEnd44kHz - fadeStart44kHz == length) {
+	if (fadeEndVolume == to && static_cast<int64_t>(fadeEnd44kHz) - fadeStart44kHz == length) {
 		return false;
 	}
 	fadeStartVolume = FadeDbAt44kHz(start);
 	fadeStart44kHz = start;
-	fadeEnd44kHz = start + length;
+	fadeEnd44kHz = SoundTimeAdd(start, length);
 	fadeEndVolume = to;
 	return true;
 }
@@ -193,7 +194,7 @@ void axSoundWorldLocal::ShiftStartTimes(int offset) {
 	for (int e = 0; e < emitters.Num(); e++) {
 		for (axSoundChannel &channel : emitters[e]->channels) {
 			if (channel.active) {
-				channel.startTime44k += offset;
+				channel.startTime44k = SoundTimeAdd(channel.startTime44k, offset);
 			}
 		}
 	}
@@ -202,19 +203,19 @@ void axSoundWorldLocal::ShiftStartTimes(int offset) {
 void axSoundWorldLocal::ShiftSoundTime(int offset) {
 	for (int e = 0; e < emitters.Num(); e++) {
 		axSoundEmitterLocal *emitter = emitters[e];
-		emitter->amplitudeTime += offset;
+		emitter->amplitudeTime = SoundTimeAdd(emitter->amplitudeTime, offset);
 		for (axSoundChannel &channel : emitter->channels) {
-			channel.startTime44k += offset;
-			channel.fade.fadeStart44kHz += offset;
-			channel.fade.fadeEnd44kHz += offset;
+			channel.startTime44k = SoundTimeAdd(channel.startTime44k, offset);
+			channel.fade.fadeStart44kHz = SoundTimeAdd(channel.fade.fadeStart44kHz, offset);
+			channel.fade.fadeEnd44kHz = SoundTimeAdd(channel.fade.fadeEnd44kHz, offset);
 		}
 	}
 	for (axSoundFade &fade : classFades) {
-		fade.fadeStart44kHz += offset;
-		fade.fadeEnd44kHz += offset;
+		fade.fadeStart44kHz = SoundTimeAdd(fade.fadeStart44kHz, offset);
+		fade.fadeEnd44kHz = SoundTimeAdd(fade.fadeEnd44kHz, offset);
 	}
 	if (pauseTime44k >= 0) {
-		pauseTime44k += offset;
+		pauseTime44k = SoundTimeAdd(pauseTime44k, offset);
 	}
 }
 
@@ -322,7 +323,7 @@ void axSoundWorldLocal::FadeSoundClasses(int soundClass, float to, float over) {
 	if (soundClass < 0 || soundClass >= SOUND_MAX_CLASSES) {
 		axLib::common->Error("axSoundWorldLocal::FadeSoundClasses: bad soundClass %i", soundClass);
 	}
-	const int length = axSoundSystemLocal::MsToSamples(static_cast<int>(over * 1000.0f));
+	const int length = axSoundSystemLocal::MsToSamples(axMath::TruncateToInt(over * 1000.0f));
 	const int start = soundSystemLocal.CurrentSoundTime() + MIXBUFFER_SAMPLES;
 	classFades[soundClass].Start(to, start, length);
 }

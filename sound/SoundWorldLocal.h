@@ -32,6 +32,15 @@ enum axSoundDemoCommand {
 	SCMD_FADE = 8,
 };
 
+// Sound times run round the 32-bit clock: moved with wrapping arithmetic,
+// as the target's integers do, whatever times a save or demo brings.
+inline int SoundTimeAdd(int a, int b) {
+	return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+inline int SoundTimeSub(int a, int b) {
+	return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
 // A level that moves linearly between two sound times, in dB.
 struct axSoundFade {
 	int fadeStart44kHz = 0;

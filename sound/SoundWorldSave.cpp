@@ -87,7 +87,7 @@ void axSoundWorldLocal::ReadFromSaveGame(axFile *file) {
 	const int savedSoundTime = in.Int();
 	const int now = soundSystemLocal.CurrentSoundTime();
 	pauseTime44k = now;
-	const int offset = now - savedSoundTime;
+	const int offset = SoundTimeSub(now, savedSoundTime);
 	PlaceListener(origin, axis, id, gameTime, "Undefined");
 
 	const int count = in.Int();
@@ -144,11 +144,11 @@ void axSoundWorldLocal::ReadFromSaveGame(axFile *file) {
 			channel.startSample =
 				soundSystemLocal.soundCache ? soundSystemLocal.soundCache->FindSample(sampleName.Text(), false) : nullptr;
 			channel.restart = channel.active;
-			channel.streamPosition = ((savedSoundTime - channel.startTime44k) + 7) & ~7;
-			channel.startTime44k += offset;
+			channel.streamPosition = SoundTimeAdd(SoundTimeSub(savedSoundTime, channel.startTime44k), 7) & ~7;
+			channel.startTime44k = SoundTimeAdd(channel.startTime44k, offset);
 			if (channel.fade.fadeStart44kHz != 0) {
-				channel.fade.fadeStart44kHz += offset;
-				channel.fade.fadeEnd44kHz += offset;
+				channel.fade.fadeStart44kHz = SoundTimeAdd(channel.fade.fadeStart44kHz, offset);
+				channel.fade.fadeEnd44kHz = SoundTimeAdd(channel.fade.fadeEnd44kHz, offset);
 			}
 		}
 	}

@@ -5,6 +5,7 @@
 
 #include "framework/Common.h"
 #include "lib/core/Heap.h"
+#include "sound/OggStream.h"
 #include "sound/SampleDecoder.h"
 #include "sound/SoundCVars.h"
 #include "sound/SoundCache.h"
@@ -183,6 +184,34 @@ TEST_F(SampleDecoderTest, LengthsThatLeaveInt32AreRefused) {
 	files.AddFile("sound/huge.ogg", image);
 	StartCompressed();
 	EXPECT_TRUE(Find("sound/huge.ogg")->isDefault);
+}
+
+// The decoder would allocate and terminate the strings by these lengths:
+// any one past the comment packet, or a packet cut inside them, is refused.
+TEST_F(SampleDecoderTest, CommentLengthsPastTheirPacketAreRefused) {
+	const std::string good = MakeOggFile(Tone(4096, 1, 11025), 1, 11025);
+	const size_t comments = good.find("\x03vorbis");
+	ASSERT_NE(comments, std::string::npos);
+	const uint32_t vendor = static_cast<uint8_t>(good[comments + 7]) | static_cast<uint8_t>(good[comments + 8]) << 8;
+	const size_t count = comments + 11 + vendor;
+	struct forgery_t { size_t at; uint32_t value; };
+	const forgery_t forgeries[] = {
+		{ comments + 7, 0xFFFFFFFFu }, { comments + 7, 0x7FFFFFF8u }, { comments + 7, 100000 },
+		{ count, 0xFFFFFFFFu }, { count, 0x40000000u }, { count, 1000 },
+	};
+	for (const forgery_t &forgery : forgeries) {
+		std::string image = good;
+		for (int b = 0; b < 4; b++) {
+			image[forgery.at + b] = static_cast<char>(forgery.value >> (8 * b));
+		}
+		axOggStream ogg;
+		EXPECT_FALSE(ogg.Open(reinterpret_cast<const uint8_t *>(image.data()), static_cast<int>(image.size())))
+			<< forgery.at << " " << forgery.value;
+	}
+	axOggStream ogg;
+	EXPECT_FALSE(ogg.Open(reinterpret_cast<const uint8_t *>(good.data()), static_cast<int>(count + 2)));
+	ASSERT_TRUE(ogg.Open(reinterpret_cast<const uint8_t *>(good.data()), static_cast<int>(good.size())));
+	ogg.Close();
 }
 
 TEST_F(SampleDecoderTest, PurgingClosesTheStreamsOverTheSample) {

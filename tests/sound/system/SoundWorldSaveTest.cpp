@@ -1,3 +1,5 @@
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -210,6 +212,36 @@ TEST_F(SoundWorldSaveTest, DamagedAndForgedSavesAreRefused) {
 	// The intact save still restores.
 	Restore(other, bytes);
 	EXPECT_EQ(other->emitters.Num(), 4);
+}
+
+// Times from a save and lengths from a demo are whatever the file says:
+// they move round the 32-bit clock and never overflow (the sanitiser run
+// fails on an overflow or a NaN conversion).
+TEST_F(SoundWorldSaveTest, ForgedTimesAndLengthsStayDefined) {
+	Populate();
+	std::string bytes = Save(world);
+	const size_t channel0 = HEADER_BYTES + 4 + 4 + 12 + 4 + PARMS_BYTES + 8;
+	PutWord(bytes, HEADER_BYTES - 8, INT32_MIN + 5);
+	PutWord(bytes, channel0 + 4, INT32_MAX - 3);
+	other = NewWorld();
+	Restore(other, bytes);
+	const int now = soundSystemLocal.CurrentSoundTime();
+	const axSoundChannel &channel = other->emitters[2]->channels[0];
+	EXPECT_EQ(channel.streamPosition, 16);
+	EXPECT_EQ(static_cast<uint32_t>(channel.startTime44k),
+		static_cast<uint32_t>(INT32_MAX - 3) + static_cast<uint32_t>(now) - static_cast<uint32_t>(INT32_MIN + 5));
+
+	axSoundEmitter *emitter = other->AllocSoundEmitter();
+	emitter->StartSound(declManager->FindSound("pick"), 1, std::nanf(""));
+	const axSoundChannel &picked = static_cast<axSoundEmitterLocal *>(emitter)->channels[0];
+	ASSERT_TRUE(picked.active);
+	EXPECT_EQ(picked.startSample->name, "sound/tone.wav");
+	for (float over : { std::nanf(""), 1e30f, -1e30f, 3e6f }) {
+		emitter->FadeSound(1, -10.0f, over);
+		other->FadeSoundClasses(0, -10.0f, over);
+	}
+	other->UnPause();
+	Update(2000);
 }
 
 // Damaged saves either restore or raise the world's error: never more.
