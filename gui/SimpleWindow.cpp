@@ -31,8 +31,9 @@ void CopyVar(axWinStr &to, const axWinStr &from) {
 	to.Set(from.Text());
 }
 
-// The rotation and shear of a window about its pivot.
-bool WindowTransform(float rotate, const axVec2 &shear, axMat3 &out) {
+} // namespace
+
+bool GUI_WindowTransform(float rotate, const axVec2 &shear, axMat3 &out) {
 	out.Identity();
 	if (rotate != 0.0f) {
 		axRotation rotation(axVec3(0, 0, 0), axVec3(0, 0, 1), rotate);
@@ -47,10 +48,6 @@ bool WindowTransform(float rotate, const axVec2 &shear, axMat3 &out) {
 	}
 	return !out.IsIdentity(0.000001f);
 }
-
-} // namespace
-
-bool GUI_WindowTransform(float rotate, const axVec2 &shear, axMat3 &out) { return WindowTransform(rotate, shear, out); }
 
 axSimpleWindow::axSimpleWindow(axWindow *win)
 	: name(win->name), gui(win->gui), dc(win->dc), flags(win->flags), drawRect(win->drawRect),
@@ -126,7 +123,7 @@ void axSimpleWindow::CalcClientRect(float xofs, float yofs) {
 
 void axSimpleWindow::SetupTransform(float x, float y) {
 	axMat3 matrix;
-	if (WindowTransform(rotate, shear.Value(), matrix)) {
+	if (GUI_WindowTransform(rotate, shear.Value(), matrix)) {
 		dc->SetTransform(axVec3(drawOrigin.x + x, drawOrigin.y + y, 0.0f), matrix);
 	}
 }

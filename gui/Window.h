@@ -180,8 +180,6 @@ public:
 	int IndexOfChild(axWindow *child) const;
 	axWindow *ChildAt(int index) const { return drawWindows[index].win; }
 	int ChildCount() const { return drawWindows.Num(); }
-	int FullChildCount() const { return children.Num(); }
-	axWindow *FullChild(int index) const { return children[index]; }
 	void ToLocalPoint(axVec2 &p) const;
 	void ToScreenPoint(axVec2 &p) const;
 	void SetupFromState();
@@ -197,7 +195,6 @@ public:
 	void ParseString(axParser *src, axStr &out);
 	void ParseVec4Text(axParser *src, axVec4 &out);
 	void BeginDefinition(const char *windowName);
-	static bool NestingExceeded(axParser *src);
 
 	// Expressions and registers.
 	int ParseExpression(axParser *src, axWinVar *var = nullptr);

@@ -6,8 +6,6 @@
 #include "lib/math/Math.h"
 #include "renderer/Material.h"
 
-bool GUI_WindowTransform(float rotate, const axVec2 &shear, axMat3 &out);
-
 void axWindow::DrawOverlayText(const char *overlay, float scale, const axRectangle &r) {
 	dc->DrawTextInRect(overlay, scale, 0, axGuiDrawContext::colorWhite, r, false, -1);
 }

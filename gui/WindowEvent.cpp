@@ -130,15 +130,9 @@ void axWindow::TabFocus(bool backwards) {
 	const int d = backwards ? -1 : 1;
 	axWindow *list = focused->parent;
 	axWindow *from = focused;
+	// Not among the entries: forwards starts at the first, backwards goes up.
 	int index = list->IndexOfChild(from);
-	if (index < 0) {
-		if (backwards) {
-			index = -1;
-		} else {
-			index = -1;
-		}
-	}
-	index += d;
+	index = index < 0 ? (backwards ? -2 : 0) : index + d;
 	// Bounded by the tree: every step enters or leaves one entry list.
 	for (int guard = 0; guard < 1 << 20; guard++) {
 		if (index < 0 || index >= list->drawWindows.Num()) {

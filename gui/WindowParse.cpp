@@ -97,8 +97,6 @@ axGuiNesting::~axGuiNesting() { nestingDepth--; }
 
 bool axGuiNesting::Ok() const { return !nestingFailed; }
 
-bool axWindow::NestingExceeded(axParser *) { return nestingFailed; }
-
 void axWindow::ParseString(axParser *src, axStr &out) {
 	axToken token;
 	if (src->ReadToken(&token)) {

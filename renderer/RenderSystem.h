@@ -50,12 +50,12 @@ public:
 	// The colour of the 2-D drawing that follows.
 	virtual void SetColor(const axVec4 &rgba) = 0;
 	virtual void SetColor4(float r, float g, float b, float a) = 0;
-	// Indexed 2-D triangles in virtual screen units; with clip they are cut
-	// to the rectangle from (minX, minY) to (maxX, maxY).
-	virtual void DrawStretchPicVerts(const axDrawVert *verts, int numVerts, const int *indexes, int numIndexes,
-		const axMaterial *material, bool clip, float minX, float minY, float maxX, float maxY) = 0;
 	virtual void DrawStretchPic(float x, float y, float w, float h, float s1, float t1, float s2, float t2,
 		const axMaterial *material) = 0;
+	// Triangles of the virtual screen; with clip, cut to the rectangle.
+	virtual void DrawStretchPicVerts(const axDrawVert *verts, int numVerts, const int *indexes, int numIndexes,
+		const axMaterial *material, bool clip = false, float minX = 0.0f, float minY = 0.0f,
+		float maxX = SCREEN_WIDTH, float maxY = SCREEN_HEIGHT) = 0;
 	// One 8 x 16 character of the font material.
 	virtual void DrawSmallChar(int x, int y, int ch, const axMaterial *material) = 0;
 	// Texts of 8-wide (small) or 16-wide (big) characters; without forceColor
