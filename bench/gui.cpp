@@ -190,19 +190,8 @@ int main(int argc, char **argv) {
 	files.AddFile("guis/registers.gui", registerGui);
 	const int sizes[3] = {12, 24, 48};
 	for (int i = 0; i < 3; i++) {
-		axGlyphFileWriter writer;
-		glyphMetrics_t glyph;
-		glyph.advance = 8 << i;
-		glyph.height = 12 << i;
-		glyph.top = 10 << i;
-		glyph.imageWidth = 8 << i;
-		glyph.imageHeight = 12 << i;
-		glyph.s2 = 1.0f;
-		glyph.t2 = 1.0f;
-		glyph.image = "glyphs.tga";
-		writer.SetAll(glyph);
-		writer.SetGlyphScale(4.0f / static_cast<float>(1 << i));
-		files.AddFile(std::string("fonts/english/fontImage_") + std::to_string(sizes[i]) + ".dat", writer.Bytes());
+		files.AddFile(std::string("fonts/english/fontImage_") + std::to_string(sizes[i]) + ".dat",
+			UniformGlyphFile(i, 4.0f / static_cast<float>(1 << i)));
 	}
 	return axRunBenchmarks(argc, argv,
 		{{"BM_GuiParse", "BM_LexerTokens"}, {"BM_GuiRedraw", "BM_PlainQuads"},

@@ -246,21 +246,26 @@ const int quadIndexes[6] = {3, 0, 2, 2, 0, 1};
 
 } // namespace
 
+bool axGuiDrawContext::TransformVerts(axDrawVert verts[4]) const {
+	if (matrix.IsIdentity(0.000001f)) {
+		return false;
+	}
+	for (int i = 0; i < 4; i++) {
+		// The position as a row vector times the matrix, about the origin.
+		const axVec3 p = verts[i].xyz - origin;
+		verts[i].xyz = axVec3(p.x * matrix[0][0] + p.y * matrix[1][0] + p.z * matrix[2][0],
+						   p.x * matrix[0][1] + p.y * matrix[1][1] + p.z * matrix[2][1],
+						   p.x * matrix[0][2] + p.y * matrix[1][2] + p.z * matrix[2][2]) +
+			origin;
+	}
+	return true;
+}
+
 void axGuiDrawContext::DrawQuad(float x, float y, float w, float h, float s1, float t1, float s2, float t2,
 	const axMaterial *material) {
 	axDrawVert verts[4];
 	QuadVerts(verts, x, y, w, h, s1, t1, s2, t2);
-	bool transformed = false;
-	if (!matrix.IsIdentity(0.000001f)) {
-		for (int i = 0; i < 4; i++) {
-			const axVec3 p = verts[i].xyz - origin;
-			verts[i].xyz = axVec3(p.x * matrix[0][0] + p.y * matrix[1][0] + p.z * matrix[2][0],
-							   p.x * matrix[0][1] + p.y * matrix[1][1] + p.z * matrix[2][1],
-							   p.x * matrix[0][2] + p.y * matrix[1][2] + p.z * matrix[2][2]) +
-				origin;
-		}
-		transformed = true;
-	}
+	const bool transformed = TransformVerts(verts);
 	renderSystem->DrawStretchPicVerts(verts, 4, quadIndexes, 6, material, transformed, 0.0f, 0.0f, SCREEN_WIDTH,
 		SCREEN_HEIGHT);
 }
@@ -269,15 +274,7 @@ void axGuiDrawContext::DrawQuadRotated(float x, float y, float w, float h, float
 	const axMaterial *material, float angle) {
 	axDrawVert verts[4];
 	QuadVerts(verts, x, y, w, h, s1, t1, s2, t2);
-	if (!matrix.IsIdentity(0.000001f)) {
-		for (int i = 0; i < 4; i++) {
-			const axVec3 p = verts[i].xyz - origin;
-			verts[i].xyz = axVec3(p.x * matrix[0][0] + p.y * matrix[1][0] + p.z * matrix[2][0],
-							   p.x * matrix[0][1] + p.y * matrix[1][1] + p.z * matrix[2][1],
-							   p.x * matrix[0][2] + p.y * matrix[1][2] + p.z * matrix[2][2]) +
-				origin;
-		}
-	}
+	TransformVerts(verts);
 	const float cx = x + w * 0.5f;
 	const float cy = y + h * 0.5f;
 	const float c = cosf(angle);
@@ -348,27 +345,29 @@ void axGuiDrawContext::DrawMaterialRotated(float x, float y, float w, float h, c
 	DrawQuadRotated(x, y, w, h, s1, t1, s2, t2, material, angle);
 }
 
-void axGuiDrawContext::DrawFilledRect(float x, float y, float w, float h, const axVec4 &color) {
+bool axGuiDrawContext::PlaceRect(float &x, float &y, float &w, float &h, const axVec4 &color) {
 	if (color.w == 0.0f) {
-		return;
+		return false;
 	}
 	renderSystem->SetColor(color);
 	if (ClipToStack(&x, &y, &w, &h)) {
-		return;
+		return false;
 	}
 	ScaleToScreen(&x, &y, &w, &h);
+	return true;
+}
+
+void axGuiDrawContext::DrawFilledRect(float x, float y, float w, float h, const axVec4 &color) {
+	if (!PlaceRect(x, y, w, h, color)) {
+		return;
+	}
 	DrawQuad(x, y, w, h, 0.0f, 0.0f, 0.0f, 0.0f, whiteMaterial);
 }
 
 void axGuiDrawContext::DrawRect(float x, float y, float w, float h, float size, const axVec4 &color) {
-	if (color.w == 0.0f) {
+	if (!PlaceRect(x, y, w, h, color)) {
 		return;
 	}
-	renderSystem->SetColor(color);
-	if (ClipToStack(&x, &y, &w, &h)) {
-		return;
-	}
-	ScaleToScreen(&x, &y, &w, &h);
 	DrawQuad(x, y, size, h, 0, 0, 0, 0, whiteMaterial);
 	DrawQuad(x + w - size, y, size, h, 0, 0, 0, 0, whiteMaterial);
 	DrawQuad(x, y, w, size, 0, 0, 0, 0, whiteMaterial);

@@ -9,6 +9,7 @@
 #include "renderer/Font.h"
 
 class axCVar;
+class axDrawVert;
 class axMaterial;
 
 extern axCVar gui_smallFontLimit;
@@ -94,6 +95,11 @@ public:
 
 private:
 	static void FreeFonts();
+	// Sets the colour and clips and scales the rectangle; false when
+	// nothing of it is to be drawn.
+	bool PlaceRect(float &x, float &y, float &w, float &h, const axVec4 &color);
+	// Applies the transform unless it is the identity; true when it did.
+	bool TransformVerts(axDrawVert verts[4]) const;
 
 	const axMaterial *cursorMaterials[2] = {};
 	const axMaterial *scrollBarMaterials[SCROLLBAR_COUNT] = {};

@@ -4,8 +4,9 @@
 #include "gui/GuiDrawContext.h"
 #include "gui/UserInterfaceLocal.h"
 #include "gui/Window.h"
+#include "gui/WindowShared.h"
 #include "lib/core/Dict.h"
-#include "lib/math/Rotation.h"
+#include "lib/math/Mat3.h"
 #include "renderer/Material.h"
 
 namespace {
@@ -32,22 +33,6 @@ void CopyVar(axWinStr &to, const axWinStr &from) {
 }
 
 } // namespace
-
-bool GUI_WindowTransform(float rotate, const axVec2 &shear, axMat3 &out) {
-	out.Identity();
-	if (rotate != 0.0f) {
-		axRotation rotation(axVec3(0, 0, 0), axVec3(0, 0, 1), rotate);
-		out = rotation.ToMat3();
-	}
-	if (shear.x != 0.0f || shear.y != 0.0f) {
-		axMat3 s;
-		s.Identity();
-		s[0][1] = shear.x;
-		s[1][0] = shear.y;
-		out = out * s;
-	}
-	return !out.IsIdentity(0.000001f);
-}
 
 axSimpleWindow::axSimpleWindow(axWindow *win)
 	: name(win->name), gui(win->gui), dc(win->dc), flags(win->flags), drawRect(win->drawRect),
@@ -104,42 +89,13 @@ void axSimpleWindow::CalcClientRect(float xofs, float yofs) {
 	}
 	drawRect.x += xofs;
 	drawRect.y += yofs;
-	clientRect = drawRect;
-	if (r.h > 0.0f && r.w > 0.0f) {
-		if ((flags & WINDOW_BORDER) && borderSize != 0.0f) {
-			clientRect.x += borderSize;
-			clientRect.y += borderSize;
-			clientRect.w -= borderSize;
-			clientRect.h -= borderSize;
-		}
-		textRect = clientRect;
-		textRect.x += 2.0f + textAlignx;
-		textRect.y += 2.0f + textAligny;
-		textRect.w -= 2.0f;
-		textRect.h -= 2.0f;
-	}
-	drawOrigin = axVec2(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
+	GUI_ClientRects(r, flags, borderSize, textAlignx, textAligny, drawRect, clientRect, textRect, drawOrigin);
 }
 
 void axSimpleWindow::SetupTransform(float x, float y) {
 	axMat3 matrix;
 	if (GUI_WindowTransform(rotate, shear.Value(), matrix)) {
 		dc->SetTransform(axVec3(drawOrigin.x + x, drawOrigin.y + y, 0.0f), matrix);
-	}
-}
-
-void axSimpleWindow::DrawBackground(const axRectangle &r) {
-	if (backColor.w() > 0.0f) {
-		dc->DrawFilledRect(r.x, r.y, r.w, r.h, backColor.Value());
-	}
-	if (backgroundMaterial && matColor.w() > 0.0f) {
-		float scalex = matScalex;
-		float scaley = matScaley;
-		if (flags & WINDOW_NATURALMATSCALE) {
-			scalex = r.w / static_cast<float>(backgroundMaterial->GetImageWidth());
-			scaley = r.h / static_cast<float>(backgroundMaterial->GetImageHeight());
-		}
-		dc->DrawMaterial(r.x, r.y, r.w, r.h, backgroundMaterial, matColor.Value(), scalex, scaley);
 	}
 }
 
@@ -156,19 +112,13 @@ void axSimpleWindow::Redraw(float x, float y) {
 	if (flags & WINDOW_NOCLIP) {
 		dc->clippingEnabled = false;
 	}
-	DrawBackground(drawRect);
+	GUI_DrawBackground(dc, drawRect, flags, backColor.Value(), backgroundMaterial, matColor.Value(), matScalex,
+		matScaley);
 	if ((flags & WINDOW_BORDER) && borderSize != 0.0f) {
 		dc->DrawRect(drawRect.x, drawRect.y, drawRect.w, drawRect.h, borderSize, borderColor.Value());
 	}
-	const bool wrap = !(flags & WINDOW_NOWRAP);
-	if (textShadow) {
-		axStr shadowText(text.Text());
-		axStr::RemoveColors(&shadowText[0]);
-		axRectangle shadowRect = textRect;
-		shadowRect.Offset(textShadow, textShadow);
-		dc->DrawTextInRect(shadowText.Text(), textScale, textAlign, axGuiDrawContext::colorBlack, shadowRect, wrap, -1);
-	}
-	dc->DrawTextInRect(text.Text(), textScale, textAlign, foreColor.Value(), textRect, wrap, -1);
+	GUI_DrawWindowText(dc, text.Text(), textScale, textAlign, foreColor.Value(), textRect, textShadow,
+		!(flags & WINDOW_NOWRAP));
 	axMat3 identity;
 	identity.Identity();
 	dc->SetTransform(axVec3(0, 0, 0), identity);

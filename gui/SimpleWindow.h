@@ -10,12 +10,7 @@
 class axGuiDrawContext;
 class axMaterial;
 class axUserInterfaceLocal;
-class axMat3;
 class axWindow;
-
-// The rotation (degrees) and shear of a window as a matrix; false when it
-// is the identity, so nothing need be set.
-bool GUI_WindowTransform(float rotate, const axVec2 &shear, axMat3 &out);
 
 // The light form of a window that only draws: no scripts, children,
 // expressions or events.
@@ -68,7 +63,6 @@ public:
 private:
 	void CalcClientRect(float xofs, float yofs);
 	void SetupTransform(float x, float y);
-	void DrawBackground(const axRectangle &r);
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include "gui/GuiDrawContext.h"
 #include "gui/SimpleWindow.h"
 #include "gui/UserInterfaceLocal.h"
+#include "gui/WindowShared.h"
 #include "renderer/Material.h"
 
 axCVar gui_debug("gui_debug", "0", CVAR_GUI | CVAR_BOOL, "");
@@ -406,21 +407,7 @@ void axWindow::CalcClientRect(float xofs, float yofs) {
 		drawRect.x += xofs;
 		drawRect.y += yofs;
 	}
-	clientRect = drawRect;
-	if (r.h > 0.0f && r.w > 0.0f) {
-		if ((flags & WINDOW_BORDER) && borderSize != 0.0f) {
-			clientRect.x += borderSize;
-			clientRect.y += borderSize;
-			clientRect.w -= borderSize;
-			clientRect.h -= borderSize;
-		}
-		textRect = clientRect;
-		textRect.x += 2.0f + textAlignx;
-		textRect.y += 2.0f + textAligny;
-		textRect.w -= 2.0f;
-		textRect.h -= 2.0f;
-	}
-	drawOrigin = axVec2(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
+	GUI_ClientRects(r, flags, borderSize, textAlignx, textAligny, drawRect, clientRect, textRect, drawOrigin);
 }
 
 size_t axWindow::Allocated() {

@@ -321,6 +321,9 @@ private:
 	void ParseChild(axWindow *win, axParser *src, bool rebuild);
 	const char *HandleKey(const sysEvent_t *event, bool *updateVisuals);
 	const char *EndEvent();
+	// Visible, taking events and under the point.
+	bool Hit(float x, float y) const;
+	void EndCapture();
 	void TabFocus(bool backwards);
 	void DrawOverlayText(const char *text, float scale, const axRectangle &r);
 };

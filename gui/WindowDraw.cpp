@@ -3,6 +3,7 @@
 #include "gui/SimpleWindow.h"
 #include "gui/UserInterfaceLocal.h"
 #include "gui/Window.h"
+#include "gui/WindowShared.h"
 #include "lib/math/Math.h"
 #include "renderer/Material.h"
 
@@ -119,18 +120,7 @@ void axWindow::SetupTransform(float x, float y) {
 }
 
 void axWindow::DrawBackground(const axRectangle &r) {
-	if (backColor.w() != 0.0f) {
-		dc->DrawFilledRect(r.x, r.y, r.w, r.h, backColor.Value());
-	}
-	if (backgroundMaterial && matColor.w() != 0.0f) {
-		float scalex = matScalex;
-		float scaley = matScaley;
-		if (flags & WINDOW_NATURALMATSCALE) {
-			scalex = r.w / static_cast<float>(backgroundMaterial->GetImageWidth());
-			scaley = r.h / static_cast<float>(backgroundMaterial->GetImageHeight());
-		}
-		dc->DrawMaterial(r.x, r.y, r.w, r.h, backgroundMaterial, matColor.Value(), scalex, scaley);
-	}
+	GUI_DrawBackground(dc, r, flags, backColor.Value(), backgroundMaterial, matColor.Value(), matScalex, matScaley);
 }
 
 void axWindow::DrawBorder(const axRectangle &r) {
@@ -146,15 +136,8 @@ void axWindow::Draw(int, float, float) {
 	if (text.Length() == 0) {
 		return;
 	}
-	const bool wrap = !(flags & WINDOW_NOWRAP);
-	if (textShadow) {
-		axStr shadowText(text.Text());
-		axStr::RemoveColors(&shadowText[0]);
-		axRectangle shadowRect = textRect;
-		shadowRect.Offset(textShadow, textShadow);
-		dc->DrawTextInRect(shadowText.Text(), textScale, textAlign, axGuiDrawContext::colorBlack, shadowRect, wrap, -1);
-	}
-	dc->DrawTextInRect(text.Text(), textScale, textAlign, foreColor.Value(), textRect, wrap, -1);
+	GUI_DrawWindowText(dc, text.Text(), textScale, textAlign, foreColor.Value(), textRect, textShadow,
+		!(flags & WINDOW_NOWRAP));
 	if (gui_edit.GetInteger()) {
 		const axRectangle &r = rect.Value();
 		dc->clippingEnabled = false;

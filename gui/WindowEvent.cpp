@@ -6,6 +6,23 @@
 #include "gui/Window.h"
 #include "platform/Input.h"
 
+namespace {
+
+// The command text a child returns for the event, or null when it is empty.
+const char *ChildResult(axWindow *child, const sysEvent_t *event, bool *updateVisuals) {
+	const char *result = child->HandleEvent(event, updateVisuals);
+	return result && *result ? result : nullptr;
+}
+
+} // namespace
+
+bool axWindow::Hit(float x, float y) const { return visible && RectContains(drawRect, x, y) && !noEvents; }
+
+void axWindow::EndCapture() {
+	capturingChild->LoseCapture();
+	capturingChild = nullptr;
+}
+
 const char *axWindow::EndEvent() {
 	axStr &returned = gui->ReturnedCommands();
 	axStr &pending = gui->PendingCommands();
@@ -173,13 +190,12 @@ const char *axWindow::HandleKey(const sysEvent_t *event, bool *) {
 	switch (event->value) {
 	case K_MOUSE1:
 		if (!pressed && isDesktop && capturingChild) {
-			capturingChild->LoseCapture();
-			capturingChild = nullptr;
+			EndCapture();
 			return "";
 		}
 		for (int i = children.Num() - 1; i >= 0; i--) {
 			axWindow *child = children[i];
-			if (!child->visible || !child->RectContains(child->drawRect, cx, cy) || child->noEvents) {
+			if (!child->Hit(cx, cy)) {
 				continue;
 			}
 			if (pressed) {
@@ -191,8 +207,7 @@ const char *axWindow::HandleKey(const sysEvent_t *event, bool *) {
 			}
 			if (child->RectContains(child->clientRect, cx, cy)) {
 				SetFocus(child);
-				const char *childRet = child->HandleEvent(event, nullptr);
-				if (childRet && *childRet) {
+				if (const char *childRet = ChildResult(child, event, nullptr)) {
 					return childRet;
 				}
 				if (child->flags & WINDOW_MODAL) {
@@ -214,13 +229,12 @@ const char *axWindow::HandleKey(const sysEvent_t *event, bool *) {
 		break;
 	case K_MOUSE2:
 		if (!pressed && isDesktop && capturingChild) {
-			capturingChild->LoseCapture();
-			capturingChild = nullptr;
+			EndCapture();
 			return "";
 		}
 		for (int i = children.Num() - 1; i >= 0; i--) {
 			axWindow *child = children[i];
-			if (!child->visible || !child->RectContains(child->drawRect, cx, cy) || child->noEvents) {
+			if (!child->Hit(cx, cy)) {
 				continue;
 			}
 			if (pressed) {
@@ -232,8 +246,7 @@ const char *axWindow::HandleKey(const sysEvent_t *event, bool *) {
 					(!gui_edit.GetInteger() && (child->flags & WINDOW_MOVABLE))) {
 					SetCapture(child);
 				}
-				const char *childRet = child->HandleEvent(event, nullptr);
-				if (childRet && *childRet) {
+				if (const char *childRet = ChildResult(child, event, nullptr)) {
 					return childRet;
 				}
 				if (child->flags & WINDOW_MODAL) {
@@ -259,8 +272,7 @@ const char *axWindow::HandleKey(const sysEvent_t *event, bool *) {
 		break;
 	case K_TAB:
 		if (pressed && isDesktop && focusChild) {
-			const char *childRet = focusChild->HandleEvent(event, nullptr);
-			if (childRet && *childRet) {
+			if (const char *childRet = ChildResult(focusChild, event, nullptr)) {
 				return childRet;
 			}
 			TabFocus(axKeyInput::IsDown(K_SHIFT));
@@ -269,8 +281,7 @@ const char *axWindow::HandleKey(const sysEvent_t *event, bool *) {
 	case K_ESCAPE:
 		if (pressed) {
 			if (isDesktop && focusChild) {
-				const char *childRet = focusChild->HandleEvent(event, nullptr);
-				if (childRet && *childRet) {
+				if (const char *childRet = ChildResult(focusChild, event, nullptr)) {
 					return childRet;
 				}
 			}
@@ -279,8 +290,7 @@ const char *axWindow::HandleKey(const sysEvent_t *event, bool *) {
 		break;
 	case K_ENTER:
 		if (isDesktop && focusChild) {
-			const char *childRet = focusChild->HandleEvent(event, nullptr);
-			if (childRet && *childRet) {
+			if (const char *childRet = ChildResult(focusChild, event, nullptr)) {
 				return childRet;
 			}
 		}
@@ -290,8 +300,7 @@ const char *axWindow::HandleKey(const sysEvent_t *event, bool *) {
 		break;
 	default:
 		if (isDesktop && focusChild) {
-			const char *childRet = focusChild->HandleEvent(event, nullptr);
-			if (childRet && *childRet) {
+			if (const char *childRet = ChildResult(focusChild, event, nullptr)) {
 				return childRet;
 			}
 		}
@@ -333,8 +342,7 @@ const char *axWindow::HandleEvent(const sysEvent_t *event, bool *updateVisuals) 
 			}
 		} else if (event->type == SE_CHAR) {
 			if ((flags & WINDOW_DESKTOP) && focusChild) {
-				const char *childRet = focusChild->HandleEvent(event, updateVisuals);
-				if (childRet && *childRet) {
+				if (const char *childRet = ChildResult(focusChild, event, updateVisuals)) {
 					return childRet;
 				}
 			}

@@ -50,3 +50,19 @@ std::string axGlyphFileWriter::Bytes() const {
 	PutFloat(out, 20480, glyphScale);
 	return out;
 }
+
+std::string UniformGlyphFile(int size, float glyphScale) {
+	axGlyphFileWriter writer;
+	glyphMetrics_t glyph;
+	glyph.advance = 8 << size;
+	glyph.height = 12 << size;
+	glyph.top = 10 << size;
+	glyph.imageWidth = 8 << size;
+	glyph.imageHeight = 12 << size;
+	glyph.s2 = 1.0f;
+	glyph.t2 = 1.0f;
+	glyph.image = "glyphs.tga";
+	writer.SetAll(glyph);
+	writer.SetGlyphScale(glyphScale);
+	return writer.Bytes();
+}

@@ -29,4 +29,9 @@ private:
 	float glyphScale = 1.0f;
 };
 
+// The test font's glyph file of one size: every glyph 8, 16 or 32 wide and
+// 12, 24 or 48 high (size 0, 1 or 2), rising 10, 20 or 40, over the whole
+// of "glyphs.tga".
+std::string UniformGlyphFile(int size, float glyphScale);
+
 #endif
