@@ -85,8 +85,11 @@ void axWindow::RunTimeLine() {
 			RunScriptList(ev->event);
 		}
 	}
+	// Queued once: the desktop's end step would return the text it kept
+	// beside the queued copy, and the command would run twice.
 	if (gui->IsActive()) {
 		gui->PendingCommands() += cmd;
+		cmd.Empty();
 	}
 }
 

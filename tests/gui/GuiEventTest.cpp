@@ -129,8 +129,8 @@ TEST_F(GuiTest, ActivationAndPendingCommands) {
 	// Scripts queue their commands on the window, not in the activation text.
 	EXPECT_STREQ(gui->Activate(true, 0), "");
 	EXPECT_STREQ(gui->GetDesktop()->GetCommand(), "up");
-	// The desktop's own time line leaves its text on the window and queues it.
+	// The desktop's own time line queues its text once.
 	sysEvent_t motion = Mouse(-2000, -2000);
-	EXPECT_STREQ(gui->HandleEvent(&motion, 100), "timed ; timed");
+	EXPECT_STREQ(gui->HandleEvent(&motion, 100), " ; timed");
 	EXPECT_STREQ(gui->HandleEvent(&motion, 200), "");
 }
