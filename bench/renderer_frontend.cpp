@@ -1,6 +1,9 @@
 // Frame memory: a frame's worth of small allocations and of command appends
-// beside malloc and free of the same sizes.
+// beside malloc and free of the same sizes. The vertex cache (heap copies,
+// as without buffer objects): a frame of static blocks made and freed and
+// of temporary slices, beside malloc, memcpy and free of the same data.
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "bench/BenchRatios.h"
@@ -8,6 +11,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "renderer/FrameData.h"
+#include "renderer/VertexCache.h"
 #include "renderer/frontend/RenderCommands.h"
 #include "renderer/trisurf/TriSurf.h"
 
@@ -76,6 +80,75 @@ void BM_MallocCommandList(benchmark::State &state) {
 }
 BENCHMARK(BM_MallocCommandList);
 
+// Vertex data of a frame's surfaces: 64 to 960 vertices of 60 bytes.
+const int VERTEX_BLOCKS_PER_FRAME = 256;
+int VertexBytes(int i) {
+	return 60 * (64 + (i & 15) * 56);
+}
+const std::vector<unsigned char> &VertexData() {
+	static const std::vector<unsigned char> data(VertexBytes(15), 7);
+	return data;
+}
+
+void BM_VertexCacheStaticFrame(benchmark::State &state) {
+	std::vector<vertCache_t *> handles(VERTEX_BLOCKS_PER_FRAME);
+	for (auto _ : state) {
+		for (int i = 0; i < VERTEX_BLOCKS_PER_FRAME; i++) {
+			vertexCache.Alloc(VertexData().data(), VertexBytes(i), &handles[i]);
+		}
+		for (vertCache_t *block : handles) {
+			vertexCache.Free(block);
+		}
+		vertexCache.EndFrame();
+	}
+	state.SetItemsProcessed(state.iterations() * VERTEX_BLOCKS_PER_FRAME);
+}
+BENCHMARK(BM_VertexCacheStaticFrame);
+
+void BM_VertexCacheTempFrame(benchmark::State &state) {
+	for (auto _ : state) {
+		for (int i = 0; i < VERTEX_BLOCKS_PER_FRAME; i++) {
+			benchmark::DoNotOptimize(vertexCache.AllocFrameTemp(VertexData().data(), VertexBytes(i) / 16));
+		}
+		vertexCache.EndFrame();
+	}
+	state.SetItemsProcessed(state.iterations() * VERTEX_BLOCKS_PER_FRAME);
+}
+BENCHMARK(BM_VertexCacheTempFrame);
+
+// The obvious alternative: a heap copy of each surface's data per frame.
+void BM_MallocCopyFrame(benchmark::State &state) {
+	std::vector<void *> blocks(VERTEX_BLOCKS_PER_FRAME);
+	for (auto _ : state) {
+		for (int i = 0; i < VERTEX_BLOCKS_PER_FRAME; i++) {
+			blocks[i] = std::malloc(VertexBytes(i));
+			std::memcpy(blocks[i], VertexData().data(), VertexBytes(i));
+			benchmark::DoNotOptimize(blocks[i]);
+		}
+		for (void *block : blocks) {
+			std::free(block);
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * VERTEX_BLOCKS_PER_FRAME);
+}
+BENCHMARK(BM_MallocCopyFrame);
+
+void BM_MallocCopyTempFrame(benchmark::State &state) {
+	std::vector<void *> blocks(VERTEX_BLOCKS_PER_FRAME);
+	for (auto _ : state) {
+		for (int i = 0; i < VERTEX_BLOCKS_PER_FRAME; i++) {
+			blocks[i] = std::malloc(VertexBytes(i) / 16);
+			std::memcpy(blocks[i], VertexData().data(), VertexBytes(i) / 16);
+			benchmark::DoNotOptimize(blocks[i]);
+		}
+		for (void *block : blocks) {
+			std::free(block);
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * VERTEX_BLOCKS_PER_FRAME);
+}
+BENCHMARK(BM_MallocCopyTempFrame);
+
 void Start() {
 	cmdSystem->Init();
 	cvarSystem->Init();
@@ -83,9 +156,13 @@ void Start() {
 	axCVar::RegisterPending();
 	R_InitTriSurfData();
 	R_InitFrameData();
+	// No GL here: the cache keeps heap copies.
+	cvarSystem->SetCVarInteger("r_useVertexBuffers", 0);
+	vertexCache.Init();
 }
 
 void Stop() {
+	vertexCache.Shutdown();
 	R_ShutdownFrameData();
 	R_ShutdownTriSurfData();
 }
@@ -95,5 +172,6 @@ void Stop() {
 int main(int argc, char **argv) {
 	axLib::common = common;
 	return axRunBenchmarks(argc, argv,
-		{{"BM_FrameAlloc", "BM_MallocFree"}, {"BM_AppendRenderCommand", "BM_MallocCommandList"}}, Start, Stop);
+		{{"BM_FrameAlloc", "BM_MallocFree"}, {"BM_AppendRenderCommand", "BM_MallocCommandList"},
+			{"BM_VertexCacheStaticFrame", "BM_MallocCopyFrame"}, {"BM_VertexCacheTempFrame", "BM_MallocCopyTempFrame"}}, Start, Stop);
 }

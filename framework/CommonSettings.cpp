@@ -20,6 +20,7 @@
 #include "renderer/ImageManager.h"
 #include "renderer/RenderSystem.h"
 #include "sound/SoundSystem.h"
+#include "tools/dmap/DmapCommand.h"
 
 
 namespace {
@@ -352,6 +353,10 @@ void FinishBuild_f(const axCmdArgs &args) {
 	imageManager->FinishBuild(args.Argc() > 1);
 }
 
+void CompleteMapName(const axCmdArgs &args, argCompletionCallback_t callback) {
+	cmdSystem->ArgCompletionFolderExtension(args, callback, "maps/", true, ".map", nullptr);
+}
+
 }
 
 void axCommonLocal::InitCommands() {
@@ -382,4 +387,6 @@ void axCommonLocal::InitCommands() {
 	cmdSystem->AddCommand("startBuild", StartBuild_f, CMD_FL_SYSTEM | CMD_FL_CHEAT, "prepares to make a build");
 	cmdSystem->AddCommand("finishBuild", FinishBuild_f, CMD_FL_SYSTEM | CMD_FL_CHEAT, "finishes the build process");
 	InitLocalizationCommands();
+
+	cmdSystem->AddCommand("dmap", Dmap_f, CMD_FL_TOOL, "compiles a map", CompleteMapName);
 }

@@ -336,8 +336,8 @@ void axDeclParticle::ComputeStageBounds(axParticleStage *stage) {
 	entity.origin.Zero();
 	entity.axis = axMat3::identity;
 	renderView_t view{};
-	view.vieworg.Zero();
-	view.viewaxis = axMat3::identity;
+	view.viewOrigin.Zero();
+	view.viewAxis = axMat3::identity;
 	particleEval_t g;
 	g.entity = &entity;
 	g.view = &view;

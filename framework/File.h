@@ -212,12 +212,25 @@ inline int axFile::ReadString(axStr &text) {
 	if (length < 0 || (Length() > 0 && length > Length() - Tell())) {
 		return 0;
 	}
-	text.EnsureAlloced(length + 1, false);
+	// Read in pieces: where the file cannot tell its length (a compressed
+	// demo stream), a damaged length costs no more than the data there is.
+	constexpr int PIECE = 1 << 16;
+	text.EnsureAlloced((length < PIECE ? length : PIECE) + 1, false);
 	text.CapLength(0);
-	for (int i = 0; i < length; i++) {
-		text.Append(' ');
+	int got = 0;
+	while (got < length) {
+		const int piece = length - got < PIECE ? length - got : PIECE;
+		for (int i = 0; i < piece; i++) {
+			text.Append(' ');
+		}
+		const int read = Read(&text[got], piece);
+		if (read != piece) {
+			text.CapLength(got + (read > 0 ? read : 0));
+			return read < 0 && got == 0 ? read : got + (read > 0 ? read : 0);
+		}
+		got += piece;
 	}
-	return Read(&text[0], length);
+	return got;
 }
 
 inline int axFile::ReadFloats(float *values, int count) {

@@ -217,7 +217,7 @@ int axParticleStage::BuildQuads(particleEval_t *g, const axVec3 &origin, axDrawV
 		const float trailTime = orientationParms[1] != 0.0f ? orientationParms[1] : 0.5f;
 		const float height = 1.0f / static_cast<float>(trails + 1);
 		const float width = size.ValueAt(g->frac);
-		const axVec3 forward = ToEntitySpace(g->entity, g->view->viewaxis[0]);
+		const axVec3 forward = ToEntitySpace(g->entity, g->view->viewAxis[0]);
 
 		const float savedAge = g->age;
 		const uint32_t savedRandom = g->random;
@@ -291,8 +291,8 @@ int axParticleStage::BuildQuads(particleEval_t *g, const axVec3 &origin, axDrawV
 		upDir.Set(1.0f, 0.0f, 0.0f);
 		break;
 	default:
-		leftDir = ToEntitySpace(g->entity, g->view->viewaxis[1]);
-		upDir = ToEntitySpace(g->entity, g->view->viewaxis[2]);
+		leftDir = ToEntitySpace(g->entity, g->view->viewAxis[1]);
+		upDir = ToEntitySpace(g->entity, g->view->viewAxis[2]);
 		break;
 	}
 	const axVec3 left = width * (c * leftDir + s * upDir);

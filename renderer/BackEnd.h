@@ -56,7 +56,14 @@ extern backEndState_t backEnd;
 void RB_ExecuteBackEndCommands(const renderCommand_t *cmds, const int *readbackRect = nullptr,
 	unsigned char *readbackBuffer = nullptr);
 void RB_CopyRenderCommand(const copyRenderCommand_t *cmd);
+// r_showImages and the alpha fill first; then the swap unless r_frontBuffer.
 void RB_SwapBuffers();
+// 2-D drawing over the whole window in the 640 x 480 virtual screen, y
+// downward, alpha blended without depth or stencil tests.
+void RB_Begin2D();
+// Every loaded image in a grid of 20 by 15 tiles (r_showImages 2: each
+// scaled by its uploaded size / 512), timed.
+void RB_DrawImageGrid();
 // Makes a texture unit the active one ("GL_SelectTexture: unit = %i" for a
 // unit the GL does not have).
 void GL_SelectTexture(int unit);

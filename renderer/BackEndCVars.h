@@ -17,5 +17,6 @@ extern axCVar r_showOverDraw;
 extern axCVar r_debugRenderToTexture;
 extern axCVar r_useStateCaching;
 extern axCVar r_useScissor;
+extern axCVar r_fillWindowAlphaChan;
 
 #endif

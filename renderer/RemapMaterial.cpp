@@ -1,13 +1,34 @@
+#include "renderer/RemapMaterial.h"
+
+#include "framework/DeclManager.h"
 #include "framework/DeclSkin.h"
-#include "renderer/ViewDef.h"
+#include "renderer/Material.h"
+#include "renderer/RenderCVars.h"
+#include "renderer/frontend/RenderSystemLocal.h"
 
 const axMaterial *R_RemapMaterialForEntity(const axMaterial *material, const axDeclSkin *skin,
 	const axMaterial *overrideMaterial) {
+	if (!material || !material->IsDrawn()) {
+		return material;
+	}
 	if (overrideMaterial) {
-		return overrideMaterial;
+		return material->Deform() != DFRM_NONE ? nullptr : overrideMaterial;
 	}
-	if (skin) {
-		return skin->RemapMaterial(material);
+	return skin ? skin->RemapMaterial(material) : material;
+}
+
+bool R_ApplyViewMaterialOverride(const axMaterial *&material) {
+	if (!material || !material->IsDrawn()) {
+		return false;
 	}
-	return material;
+	if (renderSystemLocal.primaryViewParameters.viewMaterial) {
+		material = renderSystemLocal.primaryViewParameters.viewMaterial;
+		return true;
+	}
+	const char *name = r_materialOverride.GetString();
+	if (name[0] != '\0') {
+		material = declManager->FindMaterial(name);
+		return true;
+	}
+	return false;
 }

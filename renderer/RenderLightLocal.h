@@ -4,6 +4,7 @@
 #include "lib/math/Plane.h"
 #include "lib/math/Vector.h"
 #include "renderer/RenderWorld.h"
+#include "renderer/shadow/CastFrustum.h"
 
 struct srfTriangles_t;
 
@@ -19,6 +20,9 @@ public:
 	axPlane frustum[6]{};
 	// The volume's closed hull, whose bounds enclose it.
 	srfTriangles_t *frustumTris = nullptr;
+	// The frustums shadow volumes are built in (R_BuildShadowFrustums).
+	int numCastFrustums = 0;
+	castFrustum_t castFrustums[MAX_CAST_FRUSTUMS]{};
 };
 
 // Derives the light's material, shadow origin, frustum and frustum

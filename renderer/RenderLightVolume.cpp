@@ -1,5 +1,6 @@
 #include "framework/DeclManager.h"
 #include "renderer/RenderLightLocal.h"
+#include "renderer/shadow/ShadowVolume.h"
 #include "renderer/trisurf/TriSurf.h"
 
 namespace {
@@ -48,6 +49,7 @@ void R_ComputeLightDefVolume(axRenderLightLocal *light) {
 	}
 	R_BoundTriSurf(tri);
 	light->frustumTris = tri;
+	R_BuildShadowFrustums(light);
 }
 
 void R_ReleaseLightDefDerived(axRenderLightLocal *light) {

@@ -2,36 +2,50 @@
 
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
+#include "platform/GLimp.h"
 #include "platform/RenderThread.h"
+#include "renderer/BackEnd.h"
 #include "renderer/Cinematic.h"
+#include "renderer/DefaultMaterials.h"
 #include "renderer/FrameData.h"
 #include "renderer/GLConfig.h"
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
 #include "renderer/MegaTexture.h"
 #include "renderer/ModelManager.h"
+#include "renderer/RenderCVars.h"
 #include "renderer/RenderInit.h"
+#include "renderer/VertexCache.h"
 #include "renderer/backend/GLProbe.h"
 #include "renderer/backend/GfxInfo.h"
+#include "renderer/backend/RendererCommands.h"
 #include "renderer/backend/ScreenShot.h"
 #include "renderer/backend/VidRestart.h"
 #include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/gui/GuiModel.h"
 #include "renderer/trisurf/TriSurf.h"
 
 float ambientLightVector[3] = {0.5f, 0.115f, 0.8925f};
 
 // The images exist from Init on and get their textures once GL is up.
 void axRenderSystemLocal::Init() {
+	common->Printf("------- Initializing renderSystem --------\n");
+	viewNumber = 1;
+	R_InitCommands();
+	R_InitGuiModels();
 	axMaterial::InstallParser();
+	R_InitTriSurfData();
 	imageManager->Startup();
 	R_StartCinematicDecoder();
-	R_InitTriSurfData();
+	R_InitDefaultMaterials();
 	renderModelManager->Init();
-	cmdSystem->AddCommand("MakeMegaTexture", axMegaTexture::MakeMegaTexture_f, CMD_FL_RENDERER | CMD_FL_CHEAT,
-		"processes giant images");
-	cmdSystem->AddCommand("gfxInfo", R_GfxInfo_f, CMD_FL_RENDERER, "show graphics info");
-	cmdSystem->AddCommand("screenshot", R_ScreenShot_f, CMD_FL_RENDERER, "takes a screenshot");
-	cmdSystem->AddCommand("vid_restart", R_RestartVideo, CMD_FL_RENDERER, "restarts renderSystem");
+	identityViewEntity.modelMatrix[0] = 1.0f;
+	identityViewEntity.modelMatrix[5] = 1.0f;
+	identityViewEntity.modelMatrix[10] = 1.0f;
+	savedVidWidth = 0;
+	savedVidHeight = 0;
+	common->Printf("renderSystem initialized.\n");
+	common->Printf("--------------------------------------\n");
 }
 
 void axRenderSystemLocal::InitOpenGL() {
@@ -48,15 +62,14 @@ void axRenderSystemLocal::Shutdown() {
 	Sys_StopRenderThread();
 	renderModelManager->Shutdown();
 	R_ShutdownFrameData();
+	vertexCache.Shutdown();
 	R_ShutdownTriSurfData();
 	imageManager->PurgeAllImages();
 	R_ShutdownOpenGL();
 	imageManager->ReleaseAll();
 	R_StopCinematicDecoder();
-	cmdSystem->RemoveCommand("MakeMegaTexture");
-	cmdSystem->RemoveCommand("gfxInfo");
-	cmdSystem->RemoveCommand("screenshot");
-	cmdSystem->RemoveCommand("vid_restart");
+	R_ShutdownCommands();
+	R_ShutdownGuiModels();
 }
 
 bool axRenderSystemLocal::IsOpenGLRunning() const {
@@ -76,11 +89,17 @@ int axRenderSystemLocal::GetScreenHeight() const {
 }
 
 void axRenderSystemLocal::BeginLevelLoad() {
+	renderModelManager->BeginLevelLoad();
 	imageManager->BeginLevelLoad();
 }
 
 void axRenderSystemLocal::EndLevelLoad() {
+	renderModelManager->EndLevelLoad();
 	imageManager->EndLevelLoad();
+	// The render thread holds the context: the grid is left to r_showImages.
+	if (r_forceLoadImages.GetBool() && glConfig.isInitialized && !glimpRenderThreadEnabled) {
+		RB_DrawImageGrid();
+	}
 }
 
 void axRenderSystemLocal::PrintMemInfo(axMemInfo *info) {

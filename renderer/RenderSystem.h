@@ -3,6 +3,8 @@
 
 class axDrawVert;
 class axMaterial;
+class axVec2;
+class axVec3;
 class axVec4;
 struct axGuiFont;
 struct axMemInfo;
@@ -56,14 +58,21 @@ public:
 	virtual void DrawStretchPicVerts(const axDrawVert *verts, int numVerts, const int *indexes, int numIndexes,
 		const axMaterial *material, bool clip = false, float minX = 0.0f, float minY = 0.0f,
 		float maxX = SCREEN_WIDTH, float maxY = SCREEN_HEIGHT) = 0;
-	// One 8 x 16 character of the font material.
+	virtual void DrawStretchTri(const axVec2 &p1, const axVec2 &p2, const axVec2 &p3, const axVec2 &t1,
+		const axVec2 &t2, const axVec2 &t3, const axMaterial *material) = 0;
+	// One 8 x 16 character of the font material (16 x 16 cells of 256 bytes).
 	virtual void DrawSmallChar(int x, int y, int ch, const axMaterial *material) = 0;
+	// One 16 x 16 character.
+	virtual void DrawBigChar(int x, int y, int ch, const axMaterial *material) = 0;
 	// Texts of 8-wide (small) or 16-wide (big) characters; without forceColor
 	// the text's colour escapes change the colour.
 	virtual void DrawSmallStringExt(int x, int y, const char *text, const float *color, bool forceColor,
 		const axMaterial *material) = 0;
 	virtual void DrawBigStringExt(int x, int y, const char *text, const float *color, bool forceColor,
 		const axMaterial *material) = 0;
+	// The point through the current view (or the last primary one): x and y
+	// from -1 to 1, the depth from 0 to 1.
+	virtual void GlobalToNormalizedDeviceCoordinates(const axVec3 &global, axVec3 &ndc) = 0;
 	// Adds the image and model totals to the memory report.
 	virtual void PrintMemInfo(axMemInfo *info) = 0;
 };

@@ -10,6 +10,7 @@
 #include "renderer/ImageBackgroundLoad.h"
 #include "renderer/ImageManager.h"
 #include "renderer/RenderCVars.h"
+#include "renderer/VertexCache.h"
 #include "renderer/frontend/RenderCommands.h"
 
 namespace {
@@ -20,6 +21,8 @@ std::atomic<bool> renderThreadDone{true};
 // The list's head, not its set: under r_lockSurfaces the set is not
 // toggled, and the main thread's new list leaves the handed-over one intact.
 const renderCommand_t *publishedCommands = nullptr;
+// The vertex cache's temporary set the frame filled.
+int publishedVertexFrame = 0;
 const int *readbackRect = nullptr;
 unsigned char *readbackBuffer = nullptr;
 
@@ -30,6 +33,7 @@ void R_HandOffFrameToRenderThread(const int *rect, unsigned char *buffer) {
 	R_WaitRenderThreadDone();
 	R_ServiceBackgroundImageReads();
 	publishedCommands = frameData->commandHead;
+	publishedVertexFrame = vertexCache.tempIndex;
 	readbackRect = rect;
 	readbackBuffer = buffer;
 	renderThreadDone = false;
@@ -44,6 +48,7 @@ void R_HandOffFrameToRenderThread(const int *rect, unsigned char *buffer) {
 	} else {
 		R_ToggleFrameData();
 	}
+	vertexCache.EndFrame();
 }
 
 void R_RenderThreadFrame() {
@@ -57,7 +62,9 @@ void R_RenderThreadFrame() {
 	// image work meanwhile.
 	imageManager->RunDeferredImageWork();
 	Sys_TriggerEvent(TRIGGER_EVENT_FRAME_TAKEN);
+	vertexCache.UploadFrameBuffer(publishedVertexFrame);
 	RB_ExecuteBackEndCommands(r_skipBackEnd.GetBool() ? nullptr : publishedCommands, readbackRect, readbackBuffer);
+	vertexCache.ReleaseFrameBuffers(publishedVertexFrame);
 	readbackBuffer = nullptr;
 	readbackRect = nullptr;
 	renderThreadDone = true;

@@ -4,6 +4,7 @@
 #include "lib/geometry/Bounds.h"
 #include "lib/math/Mat3.h"
 #include "lib/math/Vector.h"
+#include "renderer/RenderParms.h"
 
 class axBounds;
 class axDeclSkin;
@@ -13,77 +14,6 @@ class axWinding;
 class axRenderModel;
 class axSoundEmitter;
 class axWinding;
-
-const int MAX_GLOBAL_SHADER_PARMS = 12;
-const int MAX_ENTITY_SHADER_PARMS = 12;
-
-// An entity of a render world as its owner describes it.
-struct renderEntity_t {
-	axRenderModel *hModel;
-	// The entity's bounds in its own space.
-	axBounds bounds;
-	// When non-zero the surfaces are not drawn in the view of that number.
-	int suppressSurfaceInView;
-	axVec3 origin;
-	axMat3 axis;
-	// Replaces every surface's material; else the skin remaps them.
-	const axMaterial *overrideMaterial;
-	const axDeclSkin *overrideSkin;
-	// Parameters 0 to 3 are the entity's colour; 7 scales skinned meshes.
-	float shaderParms[MAX_ENTITY_SHADER_PARMS];
-	// The skeletal pose in the entity's space, 16-byte aligned, in the
-	// model's joint order.
-	int numJoints;
-	axJointMat *joints;
-};
-
-// A view of a render world: where it is drawn on the screen and from where.
-struct renderView_t {
-	// Numbers the view for its subviews' and mirrors' bookkeeping.
-	int viewID;
-	// The rectangle on the 640x480 virtual screen.
-	int x, y, width, height;
-	float fov_x, fov_y;
-	axVec3 vieworg;
-	axMat3 viewaxis;
-	// Pulls the near plane in for views close to walls.
-	bool cramZNear;
-	// Draws even when nothing in the view changed.
-	bool forceUpdate;
-	// Time in milliseconds for shader effects and animated materials.
-	int time;
-	float shaderParms[MAX_GLOBAL_SHADER_PARMS];
-	const axMaterial *globalMaterial;
-};
-
-// A light as the game hands it to a render world.
-struct renderLight_t {
-	axMat3 axis;
-	axVec3 origin;
-	// The light is left out of the view with the first number, and drawn
-	// only in the view with the second (0 for every view).
-	int suppressLightInViewID;
-	int allowLightInViewID;
-	bool noShadows;
-	bool noSpecular;
-	bool pointLight;
-	bool parallel;
-	// A point light's extent and the centre its shadows fall from.
-	axVec3 lightRadius;
-	axVec3 lightCenter;
-	// A projected light's frustum.
-	axVec3 target;
-	axVec3 right;
-	axVec3 up;
-	axVec3 start;
-	axVec3 end;
-	// Shadow geometry precomputed by the map compiler, or null.
-	axRenderModel *prelightModel;
-	int lightId;
-	const axMaterial *shader;
-	float shaderParms[MAX_ENTITY_SHADER_PARMS];
-	axSoundEmitter *referenceSound;
-};
 
 // A portal leading out of an area: the two areas it joins, its polygon and
 // what blocks it (PS_BLOCK_ bits).

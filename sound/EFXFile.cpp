@@ -219,6 +219,7 @@ bool axEFXFile::LoadFile(const char *fileName, bool OSPath) {
 		return false;
 	}
 	while (!src.AtEnd()) {
+		const char *blockStart = src.ReadPosition();
 		axEFXEffect *effect = new axEFXEffect();
 		alGetError();
 		system.alGenEffects(1, &effect->effect);
@@ -234,6 +235,11 @@ bool axEFXFile::LoadFile(const char *fileName, bool OSPath) {
 		}
 		if (!ReadEffect(src, effect)) {
 			FreeEffect(effect);
+			// A byte the lexer cannot read stops it where it stands: the
+			// rest of the file is lost, not read again for ever.
+			if (src.ReadPosition() == blockStart) {
+				return false;
+			}
 			continue;
 		}
 		effects.Append(effect);

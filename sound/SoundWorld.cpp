@@ -234,7 +234,7 @@ void axSoundWorldLocal::PlaceListener(const axVec3 &origin, const axMat3 &axis, 
 	}
 	const int current44kHz = IsCapturing() ? captureTime44k : soundSystemLocal.CurrentSoundTime();
 	if (gameTime > gameTimeMs + 500) {
-		ShiftStartTimes(static_cast<int>(static_cast<float>(gameTimeMs - gameTime) * 44.100002f));
+		ShiftStartTimes(axMath::TruncateToInt(static_cast<float>(static_cast<int64_t>(gameTimeMs) - gameTime) * 44.100002f));
 	}
 	gameTimeMs = gameTime;
 	// Held in 64 bits, so long games do not overflow the conversion.

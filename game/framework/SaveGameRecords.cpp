@@ -33,8 +33,8 @@ void axRestoreGame::ReadSoundEmitter(axSoundEmitter *&emitter) {
 void axSaveGame::WriteRenderLight(const renderLight_t &light) {
 	WriteMat3(light.axis);
 	WriteVec3(light.origin);
-	WriteInt(light.suppressLightInViewID);
-	WriteInt(light.allowLightInViewID);
+	WriteInt(light.suppressLightInView);
+	WriteInt(light.allowLightInView);
 	WriteBool(light.noShadows);
 	WriteBool(light.noSpecular);
 	WriteBool(light.pointLight);
@@ -46,19 +46,19 @@ void axSaveGame::WriteRenderLight(const renderLight_t &light) {
 	WriteVec3(light.up);
 	WriteVec3(light.start);
 	WriteVec3(light.end);
-	WriteInt(light.lightId);
+	WriteInt(light.lightNumber);
 	WriteMaterial(light.shader);
 	for (float parm : light.shaderParms) {
 		WriteFloat(parm);
 	}
-	WriteSoundEmitter(light.referenceSound);
+	WriteSoundEmitter(light.soundEmitter);
 }
 
 void axRestoreGame::ReadRenderLight(renderLight_t &light) {
 	ReadMat3(light.axis);
 	ReadVec3(light.origin);
-	ReadInt(light.suppressLightInViewID);
-	ReadInt(light.allowLightInViewID);
+	ReadInt(light.suppressLightInView);
+	ReadInt(light.allowLightInView);
 	ReadBool(light.noShadows);
 	ReadBool(light.noSpecular);
 	ReadBool(light.pointLight);
@@ -71,25 +71,25 @@ void axRestoreGame::ReadRenderLight(renderLight_t &light) {
 	ReadVec3(light.start);
 	ReadVec3(light.end);
 	light.prelightModel = nullptr;
-	ReadInt(light.lightId);
+	ReadInt(light.lightNumber);
 	ReadMaterial(light.shader);
 	for (float &parm : light.shaderParms) {
 		ReadFloat(parm);
 	}
-	ReadSoundEmitter(light.referenceSound);
+	ReadSoundEmitter(light.soundEmitter);
 }
 
 void axSaveGame::WriteRenderView(const renderView_t &view) {
-	WriteInt(view.viewID);
+	WriteInt(view.viewId);
 	WriteInt(view.x);
 	WriteInt(view.y);
 	WriteInt(view.width);
 	WriteInt(view.height);
-	WriteFloat(view.fov_x);
-	WriteFloat(view.fov_y);
-	WriteVec3(view.vieworg);
-	WriteMat3(view.viewaxis);
-	WriteBool(view.cramZNear);
+	WriteFloat(view.fovX);
+	WriteFloat(view.fovY);
+	WriteVec3(view.viewOrigin);
+	WriteMat3(view.viewAxis);
+	WriteBool(view.quarterNearPlane);
 	WriteInt(view.time);
 	for (float parm : view.shaderParms) {
 		WriteFloat(parm);
@@ -97,16 +97,16 @@ void axSaveGame::WriteRenderView(const renderView_t &view) {
 }
 
 void axRestoreGame::ReadRenderView(renderView_t &view) {
-	ReadInt(view.viewID);
+	ReadInt(view.viewId);
 	ReadInt(view.x);
 	ReadInt(view.y);
 	ReadInt(view.width);
 	ReadInt(view.height);
-	ReadFloat(view.fov_x);
-	ReadFloat(view.fov_y);
-	ReadVec3(view.vieworg);
-	ReadMat3(view.viewaxis);
-	ReadBool(view.cramZNear);
+	ReadFloat(view.fovX);
+	ReadFloat(view.fovY);
+	ReadVec3(view.viewOrigin);
+	ReadMat3(view.viewAxis);
+	ReadBool(view.quarterNearPlane);
 	ReadInt(view.time);
 	for (float &parm : view.shaderParms) {
 		ReadFloat(parm);

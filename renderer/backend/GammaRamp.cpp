@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "platform/GLimp.h"
+#include "renderer/ARBPrograms.h"
 #include "renderer/ImageManager.h"
 
 static axCVar r_brightness("r_brightness", "0.942864", CVAR_RENDERER | CVAR_FLOAT | CVAR_STATIC | CVAR_ARCHIVE,
@@ -12,7 +14,7 @@ static axCVar r_brightness("r_brightness", "0.942864", CVAR_RENDERER | CVAR_FLOA
 static axCVar r_gamma("r_gamma", "1.2", CVAR_RENDERER | CVAR_FLOAT | CVAR_STATIC | CVAR_ARCHIVE,
 	"changes gamma tables", 0.5f, 3.0f);
 static axCVar r_gammaInShader("r_gammaInShader", "1", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC | CVAR_ARCHIVE,
-	"Set gamma and brightness in shaders instead using hardware gamma");
+	"Set gamma and brightness in shaders instead using hardware gamma", axCmdSystem::CompleteBoolean);
 
 void R_GammaRamp(float brightness, float gamma, uint16_t ramp[256]) {
 	for (int i = 0; i < 256; i++) {
@@ -58,6 +60,8 @@ void R_CheckGammaSettings() {
 			common->Printf("Will apply r_gamma and r_brightness in hardware (possibly on all screens)\n");
 			R_BuildGammaRamp();
 		}
+		// The fragment programs gain or lose their gamma block.
+		R_ReloadARBPrograms();
 	}
 }
 

@@ -2,9 +2,11 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
+#include "platform/Sys.h"
 #include "renderer/BackEndChoice.h"
 #include "renderer/BackEndCVars.h"
 #include "renderer/GLConfig.h"
+#include "renderer/VertexCache.h"
 
 void R_GfxInfo_f(const axCmdArgs &) {
 	common->Printf("\nGL_VENDOR: %s\n", glConfig.vendorText ? glConfig.vendorText : "");
@@ -24,6 +26,7 @@ void R_GfxInfo_f(const axCmdArgs &) {
 	} else {
 		common->Printf("N/A\n");
 	}
+	common->Printf("CPU: %s\n", sys->GetProcessorString());
 	common->Printf("ARB path ENABLED%s\n", backEndChoice == BE_ARB ? " (ACTIVE)" : "");
 	if (backEndChoice == BE_GLSL) {
 		if (glConfig.allowGlslPath) {
@@ -44,4 +47,5 @@ void R_GfxInfo_f(const axCmdArgs &) {
 	} else {
 		common->Printf("Two sided stencil not available\n");
 	}
+	common->Printf(vertexCache.IsFast() ? "Vertex cache is FAST\n" : "Vertex cache is SLOW\n");
 }

@@ -1,16 +1,23 @@
 // The command list run on the thread that holds the GL context.
+#define GL_GLEXT_PROTOTYPES
 #include "renderer/BackEnd.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include "framework/Common.h"
 #include "platform/GLimp.h"
+#include "platform/Threads.h"
 #include "renderer/BackEndCVars.h"
+#include "renderer/DrawStateBits.h"
 #include "renderer/Image.h"
 #include "renderer/ImageManager.h"
+#include "renderer/Material.h"
+#include "renderer/RenderCVars.h"
 #include "renderer/backend/ClearColor.h"
 #include "renderer/backend/ReadPixels.h"
 #include "renderer/frontend/RenderCommands.h"
+#include "renderer/view/DrawView.h"
 
 namespace {
 
@@ -45,7 +52,114 @@ void RB_CopyRenderCommand(const copyRenderCommand_t *cmd) {
 	}
 }
 
+namespace {
+
+// An additive black quad of alpha 1: the colours stay, the window's alpha
+// becomes opaque. Calls GL directly; the state cache is not told. Culling,
+// depth and stencil tests, which would reject the quad after a view, are
+// off while it is drawn.
+void FillWindowAlpha() {
+	const GLenum enables[] = {GL_BLEND, GL_SCISSOR_TEST, GL_TEXTURE_2D, GL_CULL_FACE, GL_DEPTH_TEST, GL_STENCIL_TEST};
+	bool wasEnabled[6];
+	for (int i = 0; i < 6; i++) {
+		wasEnabled[i] = glIsEnabled(enables[i]);
+		if (i == 0) {
+			glEnable(GL_BLEND);
+		} else {
+			glDisable(enables[i]);
+		}
+	}
+	glDisable(GL_VERTEX_PROGRAM_ARB);
+	glDisable(GL_FRAGMENT_PROGRAM_ARB);
+	glBlendEquation(GL_FUNC_ADD);
+	glBlendFunc(GL_ONE, GL_ONE);
+	glMatrixMode(GL_MODELVIEW);
+	glPushMatrix();
+	glLoadIdentity();
+	glMatrixMode(GL_PROJECTION);
+	glPushMatrix();
+	glLoadIdentity();
+	glOrtho(0, 1, 0, 1, -1, 1);
+	glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+	glBegin(GL_QUADS);
+	glVertex2f(0.0f, 0.0f);
+	glVertex2f(0.0f, 1.0f);
+	glVertex2f(1.0f, 1.0f);
+	glVertex2f(1.0f, 0.0f);
+	glEnd();
+	glPopMatrix();
+	glMatrixMode(GL_MODELVIEW);
+	glPopMatrix();
+	glBlendEquation(GL_FUNC_ADD);
+	for (int i = 0; i < 6; i++) {
+		if (wasEnabled[i]) {
+			glEnable(enables[i]);
+		} else {
+			glDisable(enables[i]);
+		}
+	}
+}
+
+}
+
+void RB_Begin2D() {
+	glViewport(0, 0, glConfig.windowWidth, glConfig.windowHeight);
+	if (r_useScissor.GetBool()) {
+		glScissor(0, 0, glConfig.windowWidth, glConfig.windowHeight);
+	}
+	glMatrixMode(GL_PROJECTION);
+	glLoadIdentity();
+	glOrtho(0, 640, 480, 0, 0, 1);
+	glMatrixMode(GL_MODELVIEW);
+	glLoadIdentity();
+	GL_State(GLS_DEPTHFUNC_ALWAYS | GLS_SRCBLEND_SRC_ALPHA | GLS_DSTBLEND_ONE_MINUS_SRC_ALPHA);
+	GL_SetCullMode(CT_TWO_SIDED);
+	glDisable(GL_DEPTH_TEST);
+	glDisable(GL_STENCIL_TEST);
+}
+
+void RB_DrawImageGrid() {
+	RB_Begin2D();
+	glFinish();
+	const uint32_t start = Sys_Milliseconds();
+	const axList<axImage *> &images = imageManager->images;
+	for (int i = 0; i < images.Num(); i++) {
+		axImage *image = images[i];
+		if (image->textureId == -1) {
+			continue;
+		}
+		float w = static_cast<float>(glConfig.windowWidth / 20);
+		float h = static_cast<float>(glConfig.windowHeight / 15);
+		const float x = static_cast<float>(i % 20) * w;
+		const float y = static_cast<float>(i / 20) * h;
+		if (r_showImages.GetInteger() == 2) {
+			w *= image->uploadWidth / 512.0f;
+			h *= image->uploadHeight / 512.0f;
+		}
+		image->Bind();
+		glBegin(GL_QUADS);
+		glTexCoord2f(0.0f, 0.0f);
+		glVertex2f(x, y);
+		glTexCoord2f(1.0f, 0.0f);
+		glVertex2f(x + w, y);
+		glTexCoord2f(1.0f, 1.0f);
+		glVertex2f(x + w, y + h);
+		glTexCoord2f(0.0f, 1.0f);
+		glVertex2f(x, y + h);
+		glEnd();
+	}
+	glFinish();
+	common->Printf("%i msec to draw all images\n", static_cast<int>(Sys_Milliseconds() - start));
+}
+
 void RB_SwapBuffers() {
+	if (r_showImages.GetInteger() != 0) {
+		RB_DrawImageGrid();
+	}
+	const int fill = r_fillWindowAlphaChan.GetInteger();
+	if (fill == 1 || (fill == -1 && glConfig.fillWindowAlpha)) {
+		FillWindowAlpha();
+	}
 	TakePendingReadback();
 	if (r_finish.GetBool()) {
 		glFinish();
@@ -77,8 +191,10 @@ void RB_ExecuteBackEndCommands(const renderCommand_t *cmds, const int *readbackR
 		case RC_SWAP_BUFFERS:
 			RB_SwapBuffers();
 			break;
+		case RC_DRAW_VIEW:
+			RB_DrawView(static_cast<const drawViewCommand_t *>(cmd));
+			break;
 		default:
-			// Views are queued only once the draw-surface core exists.
 			common->Error("RB_ExecuteBackEndCommands: bad commandId");
 		}
 	}

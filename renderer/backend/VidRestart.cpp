@@ -11,7 +11,9 @@
 #include "renderer/GLConfig.h"
 #include "renderer/ImageManager.h"
 #include "renderer/RenderInit.h"
+#include "renderer/VertexCache.h"
 #include "renderer/backend/GLProbe.h"
+#include "renderer/frontend/RenderSystemLocal.h"
 #include "sound/SoundSystem.h"
 
 void R_RestartVideo(const axCmdArgs &args) {
@@ -35,6 +37,7 @@ void R_RestartVideo(const axCmdArgs &args) {
 	}
 	R_ToggleFrameDataUnlessLocked();
 	R_ToggleFrameDataUnlessLocked();
+	vertexCache.PurgeAll();
 	if (full) {
 		// The frame memory goes with the context and comes back with it.
 		imageManager->PurgeAllImages();
@@ -47,6 +50,9 @@ void R_RestartVideo(const axCmdArgs &args) {
 		cvarSystem->SetCVarBool("r_fullscreen", fullscreen);
 		imageManager->ReloadAllImages();
 	}
+	// Stamps of the old views must not match the new ones.
+	renderSystemLocal.viewNumber++;
+	renderSystemLocal.currentView = nullptr;
 	R_ReportGLError();
 	soundSystem->SetMute(false);
 }

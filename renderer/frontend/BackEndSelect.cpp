@@ -15,7 +15,15 @@ axCVar r_renderer("r_renderer", "arb2", CVAR_RENDERER | CVAR_ARCHIVE | CVAR_STAT
 	"hardware specific renderer path to use", rendererValues, axCmdSystem::CompleteStringList<rendererValues>);
 
 void R_ARB2_Init() {
-	glConfig.allowArb2Path = glConfig.hasVertexProgram && glConfig.hasFragmentProgram;
+	glConfig.allowArb2Path = false;
+	common->Printf("---------- R_ARB2 renderer Init ----------\n");
+	if (!glConfig.hasVertexProgram || !glConfig.hasFragmentProgram) {
+		common->Printf("Not available.\n");
+		return;
+	}
+	common->Printf("Available.\n");
+	common->Printf("---------------------------------\n");
+	glConfig.allowArb2Path = true;
 }
 
 void SetbackEndRenderer() {

@@ -3,21 +3,22 @@
 #include <cstring>
 
 #include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "renderer/FrameCounters.h"
 #include "renderer/FrameData.h"
 
 static axCVar r_showDynamic("r_showDynamic", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
-	"report stats on dynamic surface generation");
-static axCVar r_showCull("r_showCull", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "report sphere and box culling stats");
-static axCVar r_showAlloc("r_showAlloc", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "report alloc/free counts");
+	"report stats on dynamic surface generation", axCmdSystem::CompleteBoolean);
+static axCVar r_showCull("r_showCull", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "report sphere and box culling stats", axCmdSystem::CompleteBoolean);
+static axCVar r_showAlloc("r_showAlloc", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "report alloc/free counts", axCmdSystem::CompleteBoolean);
 static axCVar r_showInteractions("r_showInteractions", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
-	"report interaction generation activity");
+	"report interaction generation activity", axCmdSystem::CompleteBoolean);
 static axCVar r_showDefs("r_showDefs", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
-	"report the number of modeDefs and lightDefs in view");
+	"report the number of modeDefs and lightDefs in view", axCmdSystem::CompleteBoolean);
 static axCVar r_showUpdates("r_showUpdates", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
-	"report entity and light updates and ref counts");
-static axCVar r_showMemory("r_showMemory", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "print frame memory utilization");
+	"report entity and light updates and ref counts", axCmdSystem::CompleteBoolean);
+static axCVar r_showMemory("r_showMemory", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "print frame memory utilization", axCmdSystem::CompleteBoolean);
 
 void R_ReportFrameCounters() {
 	const frameCounters_t &c = frameCounters;

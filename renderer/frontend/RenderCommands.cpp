@@ -1,6 +1,10 @@
 #include "renderer/frontend/RenderCommands.h"
 
+#include "framework/Common.h"
+#include "renderer/FrameCounters.h"
 #include "renderer/FrameData.h"
+#include "renderer/RenderCVars.h"
+#include "renderer/ViewDef.h"
 
 renderCommand_t *R_AppendRenderCommand(int bytes) {
 	auto *cmd = static_cast<renderCommand_t *>(R_FrameAlloc(bytes));
@@ -8,6 +12,16 @@ renderCommand_t *R_AppendRenderCommand(int bytes) {
 	frameData->commandTail->next = cmd;
 	frameData->commandTail = cmd;
 	return cmd;
+}
+
+void R_QueueDrawView(viewDef_t *view) {
+	auto *cmd = static_cast<drawViewCommand_t *>(R_AppendRenderCommand(sizeof(drawViewCommand_t)));
+	cmd->commandId = RC_DRAW_VIEW;
+	cmd->view = view;
+	frameCounters.viewsCount++;
+	if (r_showSurfaces.GetBool()) {
+		common->Printf("view:%p surfs:%i\n", static_cast<void *>(view), view->drawSurfaceCount);
+	}
 }
 
 void R_ResetCommandList() {

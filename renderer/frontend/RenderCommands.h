@@ -44,6 +44,8 @@ struct copyRenderCommand_t : renderCommand_t {
 // A new node of the given record size at the current list's tail; the
 // caller writes its number and payload.
 renderCommand_t *R_AppendRenderCommand(int bytes);
+// Queues the view for drawing and counts it; r_showSurfaces reports it.
+void R_QueueDrawView(viewDef_t *view);
 // Starts the current set's list anew with a lone RC_NOP.
 void R_ResetCommandList();
 // A lone RC_NOP: nothing for the back end to run.

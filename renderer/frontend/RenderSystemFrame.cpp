@@ -16,11 +16,13 @@
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderMemory.h"
 #include "renderer/RenderThread.h"
+#include "renderer/VertexCache.h"
 #include "renderer/backend/GammaRamp.h"
 #include "renderer/backend/ReadPixels.h"
 #include "renderer/frontend/BackEndSelect.h"
 #include "renderer/frontend/FrameReport.h"
 #include "renderer/frontend/RenderCommands.h"
+#include "renderer/gui/GuiModel.h"
 
 #ifndef GL_FRONT
 #define GL_FRONT 0x0404
@@ -73,6 +75,7 @@ void axRenderSystemLocal::BeginFrame(int windowWidth, int windowHeight) {
 			false, false);
 	}
 	guiNestingDepth = 0;
+	guiDrawModel->Clear();
 	frameNumber++;
 	frameTimeSeconds = static_cast<float>(eventLoop->Milliseconds()) * 0.001f;
 	auto *cmd = static_cast<setBufferCommand_t *>(R_AppendRenderCommand(sizeof(setBufferCommand_t)));
@@ -81,7 +84,13 @@ void axRenderSystemLocal::BeginFrame(int windowWidth, int windowHeight) {
 	cmd->frameNumber = frameNumber;
 }
 
+void axRenderSystemLocal::EmitGuiModel() {
+	guiDrawModel->EmitFullScreen();
+	guiDrawModel->Clear();
+}
+
 void axRenderSystemLocal::FinishFrameCommands(int *frontEndMsec, int *backEndMsec) {
+	EmitGuiModel();
 	if (frontEndMsec) {
 		*frontEndMsec = frameCounters.frontEndMsec;
 	}
@@ -119,6 +128,7 @@ void axRenderSystemLocal::EndFrame(int *frontEndMsec, int *backEndMsec) {
 	} else {
 		ExecuteCommandsInline();
 		R_ToggleFrameDataUnlessLocked();
+		vertexCache.EndFrame();
 	}
 	glConfig.windowWidth = savedVidWidth;
 	glConfig.windowHeight = savedVidHeight;
@@ -148,6 +158,7 @@ void axRenderSystemLocal::EndFrameRect(const int *rect, unsigned char *rgba, int
 		}
 		R_ResetCommandList();
 		R_ToggleFrameDataUnlessLocked();
+		vertexCache.EndFrame();
 	}
 	// Put back as EndFrame does, so the next frame saves the window's size.
 	glConfig.windowWidth = savedVidWidth;
@@ -158,6 +169,7 @@ void axRenderSystemLocal::CropRenderSize(int width, int height, bool makePowerOf
 	if (!glConfig.isInitialized) {
 		return;
 	}
+	EmitGuiModel();
 	if (width < 1 || height < 1) {
 		common->Error("CropRenderSize: bad sizes");
 	}
@@ -190,6 +202,7 @@ void axRenderSystemLocal::UnCrop() {
 	if (currentRenderCrop < 1) {
 		common->Error("axRenderSystemLocal::UnCrop: currentRenderCrop < 1");
 	}
+	EmitGuiModel();
 	currentRenderCrop--;
 }
 
@@ -197,6 +210,7 @@ void axRenderSystemLocal::CaptureRenderToImage(const char *imageName) {
 	if (!glConfig.isInitialized) {
 		return;
 	}
+	EmitGuiModel();
 	axImage *image = imageManager->ImageFromFile(imageName, TF_DEFAULT, true, TR_REPEAT, TD_DEFAULT);
 	const renderCrop_t &crop = CurrentCrop();
 	auto *cmd = static_cast<copyRenderCommand_t *>(R_AppendRenderCommand(sizeof(copyRenderCommand_t)));
@@ -206,6 +220,7 @@ void axRenderSystemLocal::CaptureRenderToImage(const char *imageName) {
 	cmd->imageWidth = crop.width;
 	cmd->imageHeight = crop.height;
 	cmd->image = image;
+	guiDrawModel->Clear();
 }
 
 void axRenderSystemLocal::CaptureRenderToFile(const char *fileName, bool) {
@@ -213,6 +228,7 @@ void axRenderSystemLocal::CaptureRenderToFile(const char *fileName, bool) {
 		return;
 	}
 	const renderCrop_t crop = CurrentCrop();
+	EmitGuiModel();
 	const int rect[4] = {crop.x, crop.y, crop.width, crop.height};
 	const int count = crop.width * crop.height;
 	// The render thread reads 4 bytes a pixel, this thread 3; rows are packed.

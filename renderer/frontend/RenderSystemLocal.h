@@ -5,7 +5,10 @@
 
 #include "renderer/Font.h"
 #include "renderer/RenderSystem.h"
+#include "renderer/ViewDef.h"
 #include "renderer/frontend/RenderCrop.h"
+
+class axGuiModel;
 
 // The render system: start and stop (RenderSystem.cpp) and the frame cycle
 // with its crops and captures (frontend/RenderSystemFrame.cpp). Frame and
@@ -29,24 +32,52 @@ public:
 	void CaptureRenderToFile(const char *fileName, bool fixAlpha) override;
 	void UnCrop() override;
 	void EndFrameReadback(unsigned char *rgba, int *frontEndMsec, int *backEndMsec) override;
-	// Without GL the 2-D drawing draws nothing.
-	void SetColor(const axVec4 &) override {}
-	void SetColor4(float, float, float, float) override {}
-	void DrawStretchPicVerts(const axDrawVert *, int, const int *, int, const axMaterial *, bool, float, float, float,
-		float) override {}
-	void DrawStretchPic(float, float, float, float, float, float, float, float, const axMaterial *) override {}
-	void DrawSmallChar(int, int, int, const axMaterial *) override {}
-	void DrawSmallStringExt(int, int, const char *, const float *, bool, const axMaterial *) override {}
-	void DrawBigStringExt(int, int, const char *, const float *, bool, const axMaterial *) override {}
+	// 2-D drawing goes into guiDrawModel (gui/RenderSystemDraw2D.cpp); without
+	// GL it draws nothing.
+	void SetColor(const axVec4 &rgba) override;
+	void SetColor4(float r, float g, float b, float a) override;
+	void DrawStretchPic(float x, float y, float w, float h, float s1, float t1, float s2, float t2,
+		const axMaterial *material) override;
+	void DrawStretchPicVerts(const axDrawVert *verts, int numVerts, const int *indexes, int numIndexes,
+		const axMaterial *material, bool clip, float minX, float minY, float maxX, float maxY) override;
+	void DrawStretchTri(const axVec2 &p1, const axVec2 &p2, const axVec2 &p3, const axVec2 &t1, const axVec2 &t2,
+		const axVec2 &t3, const axMaterial *material) override;
+	void DrawSmallChar(int x, int y, int ch, const axMaterial *material) override;
+	void DrawBigChar(int x, int y, int ch, const axMaterial *material) override;
+	void DrawSmallStringExt(int x, int y, const char *text, const float *color, bool forceColor,
+		const axMaterial *material) override;
+	void DrawBigStringExt(int x, int y, const char *text, const float *color, bool forceColor,
+		const axMaterial *material) override;
+	// view/RenderSystemView.cpp.
+	void GlobalToNormalizedDeviceCoordinates(const axVec3 &global, axVec3 &ndc) override;
 	void PrintMemInfo(axMemInfo *info) override;
+
+	// What 2-D drawing collects, and what demo playback fills; made by Init.
+	axGuiModel *guiDrawModel = nullptr;
+	axGuiModel *demoGuiDrawModel = nullptr;
 
 	const renderCrop_t &CurrentCrop() const { return cropStack[currentRenderCrop]; }
 
 	// Incremented by every BeginFrame; sent with each set-buffer command.
 	int32_t frameNumber = 0;
+	// 1 after Init, then one more per view rendered and per vid_restart: the
+	// front end's stamp.
+	int32_t viewNumber = 0;
 	float frameTimeSeconds = 0.0f;
 	// Replaces the window size given to BeginFrame while its width is set.
 	int32_t forcedViewSize[2] = {0, 0};
+	// Reset at the start of every view: the draw-surface sort tie-break.
+	float sortBias = 0.0f;
+	// The last primary view: its parameters and its definition.
+	renderView_t primaryViewParameters = {};
+	viewDef_t *primaryView = nullptr;
+	// "_default": what new GUI batches and surfaces without a material
+	// draw with.
+	const axMaterial *fallbackMaterial = nullptr;
+	// The view the front end is processing; null between views.
+	viewDef_t *currentView = nullptr;
+	// Cleared, with an identity model matrix from Init on.
+	visibleEntity_t identityViewEntity = {};
 	renderCrop_t cropStack[MAX_RENDER_CROPS] = {};
 	int32_t currentRenderCrop = 0;
 	int32_t guiNestingDepth = 0;
@@ -63,6 +94,8 @@ public:
 	unsigned char *captureBuffer = nullptr;
 
 private:
+	// The 2-D drawing so far as a full-screen view beneath what follows.
+	void EmitGuiModel();
 	// The end of a frame up to the swap command, common to both endings.
 	void FinishFrameCommands(int *frontEndMsec, int *backEndMsec);
 	// Runs the current list on this thread unless it is empty or skipped,

@@ -6,6 +6,7 @@
 #include "renderer/Alloca16.h"
 #include "renderer/FrameCounters.h"
 #include "renderer/Material.h"
+#include "renderer/RemapMaterial.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/ViewDef.h"
@@ -139,7 +140,7 @@ axRenderModel *axRenderModelMD5::InstantiateDynamicModel(const renderEntity_t *e
 	staticModel->bounds.Clear();
 	if (r_showSkel.GetInteger()) {
 		if (view && (!r_skipSuppress.GetBool() || !ent->suppressSurfaceInView ||
-						ent->suppressSurfaceInView != view->renderView.viewID)) {
+						ent->suppressSurfaceInView != view->renderView.viewId)) {
 			DrawSkeleton(ent, view);
 		}
 		if (r_showSkel.GetInteger() > 1) {
@@ -204,7 +205,7 @@ void axRenderModelMD5::DrawSkeleton(const renderEntity_t *ent, const viewDef_t *
 		near[0][k] -= 128.0f;
 		near[1][k] += 128.0f;
 	}
-	if (!near.ContainsPoint(view->renderView.vieworg - ent->origin)) {
+	if (!near.ContainsPoint(view->renderView.viewOrigin - ent->origin)) {
 		return;
 	}
 	const axVec3 offset(0, 0, r_jointNameOffset.GetFloat());
@@ -212,7 +213,7 @@ void axRenderModelMD5::DrawSkeleton(const renderEntity_t *ent, const viewDef_t *
 	for (int i = 0; i < jointList.Num(); i++, joint++) {
 		const axVec3 pos = ent->origin + joint->ToVec3() * ent->axis;
 		world->DebugText(jointList[i].name.Text(), pos + offset, r_jointNameScale.GetFloat(), kColorWhite,
-			view->renderView.viewaxis, 1, 0, false);
+			view->renderView.viewAxis, 1, 0, false);
 	}
 }
 

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "lib/core/HashIndex.h"
 #include "lib/math/Math.h"
@@ -11,7 +12,7 @@
 #include "renderer/trisurf/TriSurfLocal.h"
 
 axCVar r_useSilRemap("r_useSilRemap", "1", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
-	"consider verts with the same XYZ, but different ST the same for shadows");
+	"consider verts with the same XYZ, but different ST the same for shadows", axCmdSystem::CompleteBoolean);
 
 namespace {
 

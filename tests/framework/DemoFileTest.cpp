@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "framework/DemoFile.h"
 #include "lib/core/Dict.h"
 #include "lib/core/Exception.h"
@@ -115,6 +117,25 @@ TEST_F(DemoFileTest, HashStringsAreStoredOnce) {
 	EXPECT_STREQ(demo.ReadHashString(), "a");
 	EXPECT_STREQ(demo.ReadHashString(), "b");
 	EXPECT_STREQ(demo.ReadHashString(), "a");
+}
+
+// A compressed stream cannot tell its length: a forged string length reads
+// what is there and stops, without sizing a string by the claim.
+TEST_F(DemoFileTest, ForgedStringLengthInACompressedDemoReadsWhatIsThere) {
+	SetScheme(1);
+	{
+		axDemoFile demo;
+		ASSERT_TRUE(demo.OpenForWriting("demos/forged.demo"));
+		demo.WriteInt(-1);
+		demo.WriteInt(0x7FFFFFF0);
+		demo.Write("abc", 3);
+	}
+	axDemoFile demo;
+	ASSERT_TRUE(demo.OpenForReading("demos/forged.demo"));
+	const char *text = demo.ReadHashString();
+	ASSERT_NE(text, nullptr);
+	EXPECT_EQ(std::string(text).substr(0, 3), "abc");
+	EXPECT_LT(std::strlen(text), 1u << 16);
 }
 
 TEST_F(DemoFileTest, BadStringIndexClosesTheDemo) {

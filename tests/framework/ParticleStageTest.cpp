@@ -19,8 +19,8 @@ protected:
 		stage.ApplyDefaults();
 		entity.origin.Zero();
 		entity.axis = axMat3::identity;
-		view.vieworg.Zero();
-		view.viewaxis = axMat3::identity;
+		view.viewOrigin.Zero();
+		view.viewAxis = axMat3::identity;
 		g.entity = &entity;
 		g.view = &view;
 	}

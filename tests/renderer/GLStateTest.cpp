@@ -148,3 +148,60 @@ TEST_F(GLStateTest, CullModesAndTextureUnitsSkipWhatIsCurrent) {
 }
 
 }
+
+namespace {
+
+TEST_F(GLStateTest, TwoDimensionalDrawingCoversTheWindowInTheVirtualScreen) {
+	glEnable(GL_STENCIL_TEST);
+	RB_Begin2D();
+	GLint viewport[4] = {};
+	glGetIntegerv(GL_VIEWPORT, viewport);
+	EXPECT_EQ(0, viewport[0]);
+	EXPECT_EQ(0, viewport[1]);
+	EXPECT_EQ(glConfig.windowWidth, viewport[2]);
+	EXPECT_EQ(glConfig.windowHeight, viewport[3]);
+	GLfloat projection[16] = {};
+	glGetFloatv(GL_PROJECTION_MATRIX, projection);
+	// (0, 0) is the top left corner, (640, 480) the bottom right.
+	EXPECT_FLOAT_EQ(2.0f / 640.0f, projection[0]);
+	EXPECT_FLOAT_EQ(-2.0f / 480.0f, projection[5]);
+	EXPECT_FLOAT_EQ(-1.0f, projection[12]);
+	EXPECT_FLOAT_EQ(1.0f, projection[13]);
+	EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+	EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+	EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+	EXPECT_EQ(Get(GL_BLEND_SRC), GL_SRC_ALPHA);
+	EXPECT_EQ(Get(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
+	EXPECT_EQ(Get(GL_DEPTH_FUNC), GL_ALWAYS);
+	EXPECT_EQ(0x10065u, backEnd.glState.stateBits);
+	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GLStateTest, TheAlphaFillLeavesTheColoursAndTheEnables) {
+	cvarSystem->SetCVarInteger("r_fillWindowAlphaChan", 1);
+	cvarSystem->SetCVarBool("r_frontBuffer", true);
+	glDisable(GL_SCISSOR_TEST);
+	glClearColor(0.2f, 0.4f, 0.6f, 0.0f);
+	glClear(GL_COLOR_BUFFER_BIT);
+	glEnable(GL_SCISSOR_TEST);
+	glDisable(GL_BLEND);
+	// As a view leaves them: the quad is drawn all the same.
+	glEnable(GL_CULL_FACE);
+	glCullFace(GL_BACK);
+	RB_SwapBuffers();
+	cvarSystem->SetCVarBool("r_frontBuffer", false);
+	cvarSystem->SetCVarInteger("r_fillWindowAlphaChan", -1);
+	unsigned char pixel[4] = {};
+	glPixelStorei(GL_PACK_ALIGNMENT, 1);
+	glReadPixels(3, 3, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+	EXPECT_EQ(51, pixel[0]);
+	EXPECT_EQ(102, pixel[1]);
+	EXPECT_EQ(153, pixel[2]);
+	EXPECT_EQ(255, pixel[3]);
+	EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+	EXPECT_FALSE(glIsEnabled(GL_BLEND));
+	EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include "framework/CVarSystem.h"
 #include "platform/GLimp.h"
 #include "renderer/RenderSystem.h"
+#include "renderer/gui/GuiModel.h"
 
 // Opens the renderer's window in the virtual X server, without
 // multisampling, the render-thread switch read as start-up reads it.
@@ -18,6 +19,8 @@ inline void StartRendererWindow(bool multithread) {
 	cvarSystem->SetCVarBool("r_multithread", multithread);
 	cvarSystem->SetCVarInteger("r_multiSamples", 0);
 	GLimp_InitMultithread();
+	// The 2-D drawing of each frame goes into the GUI model Init makes.
+	R_InitGuiModels();
 	renderSystem->InitOpenGL();
 	ASSERT_TRUE(renderSystem->IsOpenGLRunning());
 }

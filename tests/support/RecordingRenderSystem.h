@@ -9,7 +9,8 @@
 #include "renderer/RenderSystem.h"
 
 // A renderer that keeps every 2-D drawing call as a line of text:
-// "color r g b a", "verts n m" (clipped marked), "pic x y w h s1 t1 s2 t2", "char x y c", "small x y text"
+// "color r g b a", "pic x y w h s1 t1 s2 t2", "verts numVerts numIndexes",
+// "tri x1 y1 x2 y2 x3 y3", "char x y c", "bigchar x y c", "small x y text"
 // and "big x y text" (numbers with up to two decimals, forced colours marked
 // " forced"). Frames are counted.
 class axRecordingRenderSystem : public axRenderSystem {
@@ -36,16 +37,23 @@ public:
 	void SetColor4(float r, float g, float b, float a) override {
 		calls.push_back(axStr::FormatRotating("color %g %g %g %g", r, g, b, a));
 	}
-	void DrawStretchPicVerts(const axDrawVert *, int numVerts, const int *, int numIndexes, const axMaterial *,
-		bool clip, float, float, float, float) override {
-		calls.push_back(axStr::FormatRotating("verts %d %d%s", numVerts, numIndexes, clip ? " clipped" : ""));
-	}
 	void DrawStretchPic(float x, float y, float w, float h, float s1, float t1, float s2, float t2,
 		const axMaterial *) override {
 		calls.push_back(axStr::FormatRotating("pic %g %g %g %g %g %g %g %g", x, y, w, h, s1, t1, s2, t2));
 	}
+	void DrawStretchPicVerts(const axDrawVert *, int numVerts, const int *, int numIndexes, const axMaterial *, bool,
+		float, float, float, float) override {
+		calls.push_back(axStr::FormatRotating("verts %d %d", numVerts, numIndexes));
+	}
+	void DrawStretchTri(const axVec2 &p1, const axVec2 &p2, const axVec2 &p3, const axVec2 &, const axVec2 &,
+		const axVec2 &, const axMaterial *) override {
+		calls.push_back(axStr::FormatRotating("tri %g %g %g %g %g %g", p1.x, p1.y, p2.x, p2.y, p3.x, p3.y));
+	}
 	void DrawSmallChar(int x, int y, int ch, const axMaterial *) override {
 		calls.push_back(axStr::FormatRotating("char %d %d %c", x, y, ch));
+	}
+	void DrawBigChar(int x, int y, int ch, const axMaterial *) override {
+		calls.push_back(axStr::FormatRotating("bigchar %d %d %c", x, y, ch));
 	}
 	void DrawSmallStringExt(int x, int y, const char *text, const float *, bool forceColor,
 		const axMaterial *) override {
@@ -54,6 +62,7 @@ public:
 	void DrawBigStringExt(int x, int y, const char *text, const float *, bool forceColor, const axMaterial *) override {
 		calls.push_back(axStr::FormatRotating("big %d %d %s%s", x, y, text, forceColor ? " forced" : ""));
 	}
+	void GlobalToNormalizedDeviceCoordinates(const axVec3 &, axVec3 &ndc) override { ndc.Zero(); }
 	void PrintMemInfo(axMemInfo *) override {}
 
 	// The calls that begin with the prefix.

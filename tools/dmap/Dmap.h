@@ -244,6 +244,21 @@ void HashGroupListVertices(triGroup_t *groups);
 hashVertex_t *FindHashVertex(axVec3 &p);
 dmapTri_t *SplitTriAtHashVertices(const dmapTri_t *tri);
 
+// Triangle optimiser: each group rebuilt with the fewest triangles covering
+// the same surface.
+void OptimizeEntity(dmapEntity_t *e);
+void OptimizeAreaGroups(triGroup_t *groups);
+void OptimizeTriGroup(triGroup_t *group);
+// Frees the groups and their triangles.
+void FreeTriGroupList(triGroup_t *groups);
+
+// Light shadows and carving.
+// The light's optimised shadow of the groups, which are optimised in place;
+// null when they hold no triangles or nothing casts a shadow.
+srfTriangles_t *CreateLightShadow(triGroup_t *groups, dmapLight_t *light);
+void ProcessEntityLights(dmapEntity_t *e);
+void SplitTriByLightVolume(const dmapLight_t *light, const dmapTri_t *tri, dmapTri_t **inside, dmapTri_t **outside);
+
 // The "proc" file.
 constexpr const char *PROC_FILE_ID = "mapProcFile003";
 void WriteProcNumber(axFile *f, float v);

@@ -349,11 +349,7 @@ void ReleaseDmapData() {
 		e.primitives = nullptr;
 		// A compile stopped between the area count and the areas has none.
 		for (int j = 0; e.areas != nullptr && j < e.numAreas; j++) {
-			for (triGroup_t *group = e.areas[j].groups, *next; group != nullptr; group = next) {
-				next = group->next;
-				DeleteTriList(group->triList);
-				Mem_Free(group);
-			}
+			FreeTriGroupList(e.areas[j].groups);
 		}
 		Mem_Free(e.areas);
 		e.areas = nullptr;
@@ -362,6 +358,10 @@ void ReleaseDmapData() {
 	dmapState.entities = nullptr;
 	dmapState.numEntities = 0;
 	for (int i = 0; i < dmapState.lights.Num(); i++) {
+		// A compile stopped before the "proc" file still holds its shadows.
+		if (dmapState.lights[i]->shadowTris != nullptr) {
+			R_FreeStaticTriSurf(dmapState.lights[i]->shadowTris);
+		}
 		R_ReleaseLightDefDerived(&dmapState.lights[i]->def);
 		delete dmapState.lights[i];
 	}

@@ -225,7 +225,7 @@ protected:
 		holder->light.lightRadius = axVec3(300, 300, 200);
 		holder->light.shader = decls.FindMaterial("lights/round", true);
 		holder->light.shaderParms[3] = 0.25f;
-		holder->light.referenceSound = gameLocal.gameSoundWorld ? gameLocal.gameSoundWorld->EmitterForIndex(3) : nullptr;
+		holder->light.soundEmitter = gameLocal.gameSoundWorld ? gameLocal.gameSoundWorld->EmitterForIndex(3) : nullptr;
 		holder->trace.fraction = 0.75f;
 		holder->trace.c.material = decls.FindMaterial("textures/metal", true);
 
@@ -304,7 +304,7 @@ TEST_F(RestoreGameTest, ObjectsReferencesAndEventsComeBack) {
 	ASSERT_NE(holder->light.shader, nullptr);
 	EXPECT_STREQ(holder->light.shader->GetName(), "lights/round");
 	EXPECT_EQ(holder->light.shaderParms[3], 0.25f);
-	EXPECT_EQ(holder->light.referenceSound, &sound.emitter);
+	EXPECT_EQ(holder->light.soundEmitter, &sound.emitter);
 	EXPECT_EQ(holder->light.prelightModel, nullptr);
 	EXPECT_EQ(holder->trace.fraction, 0.75f);
 	ASSERT_NE(holder->trace.c.material, nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
@@ -8,6 +9,7 @@
 #include "renderer/FrameCounters.h"
 #include "renderer/FrameData.h"
 #include "renderer/RenderMemory.h"
+#include "renderer/ViewDef.h"
 #include "renderer/frontend/FrameReport.h"
 #include "renderer/frontend/RenderCommands.h"
 #include "renderer/trisurf/TriSurf.h"
@@ -146,6 +148,33 @@ TEST_F(FrameMemoryTest, AfterEveryToggleTheListIsALoneNop) {
 		EXPECT_EQ(frameData->commandHead, frameData->commandTail);
 		EXPECT_TRUE(R_CommandListIsEmpty(frameData->commandHead));
 	}
+}
+
+TEST_F(FrameMemoryTest, AQueuedViewIsADrawCommandAtTheTailAndIsCounted) {
+	axCommon *const saved = ::common;
+	::common = &*common;
+	frameCounters.viewsCount = 0;
+	auto *view = static_cast<viewDef_t *>(R_ClearedFrameAlloc(sizeof(viewDef_t)));
+	view->drawSurfaceCount = 7;
+	R_QueueDrawView(view);
+	cvarSystem->SetCVarBool("r_showSurfaces", true);
+	R_QueueDrawView(view);
+	cvarSystem->SetCVarBool("r_showSurfaces", false);
+	::common = saved;
+
+	const auto *first = static_cast<const drawViewCommand_t *>(frameData->commandHead->next);
+	ASSERT_NE(nullptr, first);
+	EXPECT_EQ(RC_DRAW_VIEW, first->commandId);
+	EXPECT_EQ(view, first->view);
+	const auto *second = static_cast<const drawViewCommand_t *>(first->next);
+	ASSERT_EQ(frameData->commandTail, second);
+	EXPECT_EQ(RC_DRAW_VIEW, second->commandId);
+	EXPECT_EQ(nullptr, second->next);
+	EXPECT_EQ(2, frameCounters.viewsCount);
+	char expected[64];
+	snprintf(expected, sizeof(expected), "view:%p surfs:7\n", static_cast<void *>(view));
+	EXPECT_EQ(expected, common->printed);
+	frameCounters.viewsCount = 0;
 }
 
 TEST_F(FrameMemoryTest, ALockedSceneKeepsItsMemory) {

@@ -230,9 +230,9 @@ TEST_F(ModelMD5Test, TheSkeletonIsDrawnThroughTheSessionWorld) {
 	quietSession.rw = &world;
 	viewDef_t view;
 	std::memset(static_cast<void *>(&view), 0, sizeof(view));
-	view.renderView.viewID = 1;
-	view.renderView.viewaxis.Identity();
-	view.renderView.vieworg = axVec3(1000, 0, 0);
+	view.renderView.viewId = 1;
+	view.renderView.viewAxis.Identity();
+	view.renderView.viewOrigin = axVec3(1000, 0, 0);
 	entity.bounds = axBounds(axVec3(-10, -10, -10), axVec3(10, 10, 10));
 	cvarSystem->SetCVarInteger("r_showSkel", 1);
 	axRenderModel *snapshot = model->InstantiateDynamicModel(&entity, &view, nullptr);
@@ -244,7 +244,7 @@ TEST_F(ModelMD5Test, TheSkeletonIsDrawnThroughTheSessionWorld) {
 	EXPECT_EQ(1, world.bounds);
 	EXPECT_TRUE(world.texts.empty());
 
-	view.renderView.vieworg = axVec3(0, 0, 138);
+	view.renderView.viewOrigin = axVec3(0, 0, 138);
 	model->InstantiateDynamicModel(&entity, &view, snapshot);
 	EXPECT_EQ((std::vector<std::string>{"origin", "Body", "Head"}), world.texts);
 

@@ -102,6 +102,17 @@ TEST_F(EFXFileTest, BadBlocksAreDroppedAndTheRestKept) {
 	EXPECT_FALSE(Database().FindEffect("last", effect));
 }
 
+// The lexer stops at a byte it cannot read: the blocks before it are kept,
+// the load ends there instead of retrying it for ever.
+TEST_F(EFXFileTest, AnUnreadableByteEndsTheLoad) {
+	StartSound(true);
+	EXPECT_FALSE(Load("Version 1\xe9"));
+	EXPECT_FALSE(Load("Version 1\nreverb kept {\n room -100\n}\nreverb cut {\n room \xe9 0\n}\n\xe9\nreverb lost {\n}\n"));
+	uint32_t effect = 0;
+	EXPECT_TRUE(Database().FindEffect("kept", effect));
+	EXPECT_FALSE(Database().FindEffect("lost", effect));
+}
+
 TEST_F(EFXFileTest, MutatedReverbFilesAreReadSafely) {
 	StartSound(true);
 	const std::string text = "Version 1\nreverb \"a b\" {\n \"environment size\" 7.5\n room -100\n"

@@ -14,11 +14,15 @@
 
 extern axCVar decl_show;
 
-// The compiler's materials: a solid wall with one opaque stage, a see-through grate and
-// the area portal.
+// The compiler's materials: the collision map's trace model material, a
+// solid wall with one opaque stage, a lit surface, a see-through grate, the
+// lights' default material and the area portal.
 inline constexpr const char *DMAP_MATERIALS_PATH = "materials/dmap.mtr";
-inline constexpr const char *DMAP_MATERIALS = "textures/dmap/wall\n{\n\t{\n\t\tmap textures/dmap/wall.tga\n\t}\n}\n"
+inline constexpr const char *DMAP_MATERIALS = "_tracemodel\n{\n}\n"
+											 "textures/dmap/wall\n{\n\t{\n\t\tmap textures/dmap/wall.tga\n\t}\n}\n"
+											 "textures/dmap/lit\n{\n\tdiffusemap textures/dmap/lit.tga\n}\n"
 											 "textures/dmap/grate\n{\n\ttranslucent\n}\n"
+											 "lights/defaultPointLight\n{\n\t{\n\t\tmap lights/point.tga\n\t}\n}\n"
 											 "textures/editor/areaportal\n{\n\tareaportal\n\tnoshadows\n}\n";
 
 // Level sources written into the memory file system, the declaration

@@ -1,0 +1,97 @@
+#ifndef VORN3_RENDERER_SHADOW_SHADOWSCISSOR_H
+#define VORN3_RENDERER_SHADOW_SHADOWSCISSOR_H
+
+#include "lib/geometry/Bounds.h"
+#include "lib/math/Vector.h"
+#include "renderer/frontend/ScreenRect.h"
+
+// The screen rectangle of the shadow one entity casts from one light: the
+// bounds of the light's box intersected with the entity box's shadow, both
+// convex polyhedra in homogeneous coordinates. Everything lives in small
+// fixed lists on the stack; the topology of the box and of its shadow for
+// each of the 64 sets of lit faces is kept in templates built on first use.
+
+// A list of at most N entries; an append past N is refused and remembered.
+template <class T, int N>
+struct scissorList_t {
+	int num = 0;
+	bool overflowed = false;
+	T items[N];
+
+	bool Append(const T &item) {
+		if (num == N) {
+			overflowed = true;
+			return false;
+		}
+		items[num++] = item;
+		return true;
+	}
+	T &operator[](int i) { return items[i]; }
+	const T &operator[](int i) const { return items[i]; }
+};
+
+using scissorIndexes_t = scissorList_t<int, 4>;
+
+struct scissorPolygon_t {
+	scissorIndexes_t vi;
+	// The polygon across edge k (vertex k to k + 1), -1 for none.
+	scissorIndexes_t ni;
+	// Positive side outside.
+	axVec4 plane;
+};
+
+struct scissorEdge_t {
+	int vi[2];
+	int pi[2];
+};
+
+// Every point R_PolyhedronShadowScissor can produce: 30 from the shadow's
+// edges and 24 from the light box's.
+constexpr int MAX_SCISSOR_SEGMENT_POINTS = 54;
+using scissorSegments_t = scissorList_t<axVec4, MAX_SCISSOR_SEGMENT_POINTS>;
+
+struct scissorPolyhedron_t {
+	scissorList_t<axVec4, 16> v;
+	scissorList_t<scissorPolygon_t, 9> p;
+	scissorList_t<scissorEdge_t, 15> e;
+
+	bool Overflowed() const { return v.overflowed || p.overflowed || e.overflowed; }
+};
+
+axVec4 R_HomogeneousDirection(const axVec4 &a, const axVec4 &b);
+axVec4 R_HomogeneousPlane(const axVec4 &a, const axVec4 &b, const axVec4 &c);
+scissorIndexes_t R_IntQuad(int a, int b, int c, int d);
+axVec3 R_HomogeneousToPoint(const axVec4 &p);
+
+void R_LinkPolyhedronEdges(scissorPolyhedron_t &polyhedron);
+scissorPolyhedron_t R_BoxPolyhedron(const axBounds &bounds);
+// The occluder extruded away from the light (w 1) to infinity, closed by the
+// occluder's faces that the light sees. Empty when the light sees none.
+scissorPolyhedron_t R_ShadowPolyhedron(const scissorPolyhedron_t &occluder, const axVec4 &light);
+// The parts of the segments (pairs of points) behind every plane.
+void R_ClipSegmentsToPolyhedron(const scissorPolyhedron_t &polyhedron, const scissorSegments_t &in,
+	scissorSegments_t &out);
+
+// What the scissor needs of a light, an entity and a view, in world space;
+// matrices with the translation in elements 12 to 14.
+struct shadowScissorInput_t {
+	// The light's frustum-triangle bounds and where its shadows fall from.
+	axBounds lightBounds;
+	axVec3 lightOrigin;
+	// The entity's reference bounds and model matrix.
+	axBounds referenceBounds;
+	const float *modelMatrix;
+	// The view's world-to-eye and projection matrices and its viewport.
+	const float *worldViewMatrix;
+	const float *projectionMatrix;
+	axScreenRect viewport;
+	// The view light's scissor, which also stands in where the shadow
+	// reaches behind the eye.
+	axScreenRect lightScissor;
+};
+
+// The shadow's pixel rectangle cut by the light's scissor. segments, when
+// given, receives the clipped segments the rectangle bounds.
+axScreenRect R_ShadowScissorRect(const shadowScissorInput_t &in, scissorSegments_t *segments = nullptr);
+
+#endif

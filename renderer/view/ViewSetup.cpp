@@ -1,0 +1,172 @@
+#include "renderer/view/ViewSetup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "lib/math/Math.h"
+#include "renderer/BackEndChoice.h"
+#include "renderer/ViewDef.h"
+#include "renderer/frontend/RenderCommands.h"
+#include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/view/MatrixHelpers.h"
+#include "renderer/RenderCVars.h"
+
+namespace {
+
+// The engine's axes (x forward, y left, z up) to GL's eye axes.
+const float flipMatrix[16] = { 0, 0, -1, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1 };
+
+// Where the frustum volume ends, as the infinite projection has no far plane.
+constexpr float FRUSTUM_FAR_DISTANCE = 262144.0f;
+// The far plane of a finite projection.
+constexpr float FINITE_FAR_Z = 131072.0f;
+
+// The projection jitter's own generator, apart from every other random
+// stream so that jittering changes no other results.
+float JitterRandom() {
+	static uint32_t seed = 0;
+	seed = 69069u * seed + 1u;
+	return static_cast<float>(seed & 0x7fff) / 32768.0f;
+}
+
+float NearDistance(const viewDef_t *view) {
+	float zNear = r_znear.GetFloat();
+	if (view->renderView.quarterNearPlane) {
+		zNear *= 0.25f;
+	}
+	return zNear;
+}
+
+float HalfAngleTan(float fovDegrees) {
+	return std::tan(fovDegrees * axMath::PI / 360.0f);
+}
+
+}  // namespace
+
+void R_BuildWorldToEyeMatrix(viewDef_t *view) {
+	visibleEntity_t &world = view->worldEntity;
+	std::memset(static_cast<void *>(&world), 0, sizeof(world));
+	world.modelMatrix[0] = world.modelMatrix[5] = world.modelMatrix[10] = 1.0f;
+
+	const axMat3 &axis = view->renderView.viewAxis;
+	const axVec3 &origin = view->renderView.viewOrigin;
+	float viewer[16];
+	for (int i = 0; i < 3; i++) {
+		viewer[i * 4 + 0] = axis[0][i];
+		viewer[i * 4 + 1] = axis[1][i];
+		viewer[i * 4 + 2] = axis[2][i];
+		viewer[i * 4 + 3] = 0.0f;
+	}
+	viewer[12] = -(origin * axis[0]);
+	viewer[13] = -(origin * axis[1]);
+	viewer[14] = -(origin * axis[2]);
+	viewer[15] = 1.0f;
+	R_MatrixMultiply(viewer, flipMatrix, world.modelViewMatrix);
+}
+
+void R_BuildProjectionMatrix(viewDef_t *view) {
+	float jitterX = 0.0f;
+	float jitterY = 0.0f;
+	if (r_jitter.GetBool()) {
+		jitterX = JitterRandom();
+		jitterY = JitterRandom();
+	}
+	const float zNear = NearDistance(view);
+	const float yMax = zNear * HalfAngleTan(view->renderView.fovY);
+	const float xMax = zNear * HalfAngleTan(view->renderView.fovX);
+	const float width = 2.0f * xMax;
+	const float height = 2.0f * yMax;
+	const float viewWidth = view->viewport.x2 - view->viewport.x1 + 1;
+	const float viewHeight = view->viewport.y2 - view->viewport.y1 + 1;
+
+	float *p = view->projection;
+	std::memset(p, 0, 16 * sizeof(float));
+	p[0] = 2.0f * zNear / width;
+	p[5] = 2.0f * zNear / height;
+	p[8] = 2.0f * jitterX / viewWidth;
+	p[9] = 2.0f * jitterY / viewHeight;
+	p[11] = -1.0f;
+	if (!backEndSelected || r_useInfiniteFarZ.GetBool()) {
+		// Depth approaches 0.999 without a far plane: nothing is too far.
+		p[10] = -0.999f;
+		p[14] = -2.0f * zNear;
+	} else {
+		p[10] = -(FINITE_FAR_Z + zNear) / (FINITE_FAR_Z - zNear);
+		p[14] = -(zNear * 2.0f * FINITE_FAR_Z) / (FINITE_FAR_Z - zNear);
+	}
+}
+
+void R_BuildViewFrustum(viewDef_t *view) {
+	const renderView_t &rv = view->renderView;
+	const float xAngle = rv.fovX * axMath::PI / 360.0f;
+	const float yAngle = rv.fovY * axMath::PI / 360.0f;
+	const float sx = std::sin(xAngle), cx = std::cos(xAngle);
+	const float sy = std::sin(yAngle), cy = std::cos(yAngle);
+	const axVec3 &forward = rv.viewAxis[0];
+	const axVec3 &left = rv.viewAxis[1];
+	const axVec3 &up = rv.viewAxis[2];
+
+	const axVec3 normals[5] = {
+		-(forward * sx + left * cx),
+		-(forward * sx - left * cx),
+		-(forward * sy + up * cy),
+		-(forward * sy - up * cy),
+		-forward,
+	};
+	for (int i = 0; i < 5; i++) {
+		view->frustumPlanes[i] = axPlane(normals[i].x, normals[i].y, normals[i].z, -(normals[i] * rv.viewOrigin));
+	}
+
+	axFrustum &volume = view->frustumVolume;
+	volume.origin = rv.viewOrigin;
+	volume.axis = rv.viewAxis;
+	volume.SetSize(NearDistance(view), FRUSTUM_FAR_DISTANCE, std::tan(xAngle) * FRUSTUM_FAR_DISTANCE,
+		std::tan(yAngle) * FRUSTUM_FAR_DISTANCE);
+}
+
+int R_CompareDrawSurfaces(const drawSurface_t *a, const drawSurface_t *b) {
+	if (a->sortKey < b->sortKey) {
+		return -1;
+	}
+	return a->sortKey > b->sortKey ? 1 : 0;
+}
+
+void R_RenderOneView(viewDef_t *view) {
+	if (view->renderView.width <= 0 || view->renderView.height <= 0) {
+		return;
+	}
+	renderSystemLocal.viewNumber++;
+	renderSystemLocal.sortBias = 0.0f;
+	viewDef_t *const outerView = renderSystemLocal.currentView;
+	renderSystemLocal.currentView = view;
+
+	R_BuildWorldToEyeMatrix(view);
+	R_BuildViewFrustum(view);
+	R_BuildProjectionMatrix(view);
+
+	if (r_useShadowMapping.GetInteger() != 0) {
+		float projection[16];
+		float modelView[16];
+		R_MatrixTranspose(view->projection, projection);
+		R_MatrixTranspose(view->worldEntity.modelViewMatrix, modelView);
+		R_MatrixMultiply(projection, modelView, view->worldEntity.mvpMatrix);
+	}
+
+	const float farDistance = r_useFrustumFarDistance.GetFloat();
+	if (farDistance > 0.0f) {
+		axFrustum &volume = view->frustumVolume;
+		const float scale = farDistance / volume.dFar;
+		volume.dFar = farDistance;
+		volume.invFar = 1.0f / farDistance;
+		volume.dLeft *= scale;
+		volume.dUp *= scale;
+	}
+
+	std::sort(view->drawSurfaces, view->drawSurfaces + view->drawSurfaceCount,
+		[](const drawSurface_t *a, const drawSurface_t *b) { return R_CompareDrawSurfaces(a, b) < 0; });
+
+	R_QueueDrawView(view);
+	renderSystemLocal.currentView = outerView;
+}

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
+#include "lib/text/CmdArgs.h"
+#include "renderer/RenderSystem.h"
+#include "renderer/backend/RendererCommands.h"
+#include "tests/support/DeclaredVariables.h"
+
+namespace {
+
+testing::Environment *const environment = testing::AddGlobalTestEnvironment(new axDeclaredVariablesEnvironment);
+
+// Links the whole renderer in, with r_screenFraction.
+axRenderSystem *const *const renderer = &renderSystem;
+
+TEST(RendererCommandsTest, ViewSizeStepsByTenBetweenTenAndAHundred) {
+	ASSERT_NE(nullptr, *renderer);
+	struct step_t {
+		int from;
+		bool up;
+		int to;
+	};
+	const step_t steps[] = {{95, true, 100}, {100, true, 100}, {90, true, 100}, {40, true, 50}, {15, false, 10},
+		{20, false, 10}, {10, false, 10}, {55, false, 45}};
+	const axCmdArgs args;
+	for (const step_t &s : steps) {
+		cvarSystem->SetCVarInteger("r_screenFraction", s.from);
+		s.up ? R_SizeUp_f(args) : R_SizeDown_f(args);
+		EXPECT_EQ(s.to, cvarSystem->GetCVarInteger("r_screenFraction")) << s.from << (s.up ? " up" : " down");
+	}
+	cvarSystem->SetCVarInteger("r_screenFraction", 100);
+}
+
+TEST(RendererCommandsTest, TheCommandsComeAndGoTogether) {
+	R_InitCommands();
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "sizeDown");
+	EXPECT_EQ(90, cvarSystem->GetCVarInteger("r_screenFraction"));
+	R_ShutdownCommands();
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "sizeDown");
+	EXPECT_EQ(90, cvarSystem->GetCVarInteger("r_screenFraction"));
+	cvarSystem->SetCVarInteger("r_screenFraction", 100);
+}
+
+} // namespace

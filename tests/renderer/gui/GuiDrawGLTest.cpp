@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <GL/glx.h>
+#include <SDL.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/CVarSystem.h"
+#include "framework/DeclManager.h"
+#include "platform/GLimp.h"
+#include "renderer/GLConfig.h"
+#include "renderer/ImageManager.h"
+#include "renderer/Material.h"
+#include "renderer/RenderSystem.h"
+#include "renderer/ViewDef.h"
+#include "renderer/frontend/BackEndSelect.h"
+#include "renderer/gui/GuiModel.h"
+#include "renderer/view/DrawView.h"
+#include "tests/framework/EngineTest.h"
+#include "tests/renderer/RendererWindow.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/RecordingCommon.h"
+
+namespace {
+
+// 2-D drawing through the GUI model and the back end's stage passes into a
+// window of the virtual X server, read back after the frame.
+class GuiDrawGLTest : public axEngineTest {
+protected:
+	void SetUp() override {
+		saved = common;
+		common = &*recorded;
+		axLib::cvarSystem = cvarSystem;
+		std::ifstream font(VORN3_SOURCE_DIR "/data/base/textures/bigchars.tga", std::ios::binary);
+		std::stringstream bytes;
+		bytes << font.rdbuf();
+		ASSERT_GT(bytes.str().size(), 18u);
+		files.AddFile("textures/bigchars.tga", bytes.str());
+		cvarSystem->SetCVarString("r_clear", "0 0 1");
+		axMaterial::InstallParser();
+		declManager->Init();
+		imageManager->Startup();
+		ASSERT_NO_FATAL_FAILURE(StartRendererWindow(false));
+	}
+	void TearDown() override {
+		renderSystem->Shutdown();
+		declManager->Shutdown();
+		cvarSystem->SetCVarString("r_clear", "2");
+		common = saved;
+	}
+
+	// One frame of the drawing, read back as RGBA rows bottom to top.
+	template <class Draw> std::vector<unsigned char> Frame(Draw draw) {
+		renderSystem->BeginFrame(glConfig.windowWidth, glConfig.windowHeight);
+		draw();
+		std::vector<unsigned char> rgba(static_cast<size_t>(glConfig.windowWidth) * glConfig.windowHeight * 4);
+		renderSystem->EndFrameReadback(rgba.data(), nullptr, nullptr);
+		return rgba;
+	}
+	// The pixel under the virtual screen point, as 0xRRGGBB.
+	static unsigned int Pixel(const std::vector<unsigned char> &rgba, float x, float y) {
+		const int px = static_cast<int>(x * glConfig.windowWidth / SCREEN_WIDTH);
+		const int py = glConfig.windowHeight - 1 - static_cast<int>(y * glConfig.windowHeight / SCREEN_HEIGHT);
+		const unsigned char *p = &rgba[(static_cast<size_t>(py) * glConfig.windowWidth + px) * 4];
+		return static_cast<unsigned int>(p[0]) << 16 | p[1] << 8 | p[2];
+	}
+
+	axMemoryFileSystem files;
+	axCommonRecording recorded;
+	axCommon *saved = nullptr;
+};
+
+TEST_F(GuiDrawGLTest, PicturesTakeTheirColourOverTheClearedFrame) {
+	const axMaterial *white = declManager->FindMaterial("_white");
+	const std::vector<unsigned char> rgba = Frame([&] {
+		renderSystem->SetColor4(1, 0, 0, 1);
+		renderSystem->DrawStretchPic(0, 0, 320, 240, 0, 0, 1, 1, white);
+		renderSystem->SetColor4(0, 1, 0, 1);
+		renderSystem->DrawStretchPic(320, 240, 320, 240, 0, 0, 1, 1, white);
+	});
+	EXPECT_EQ(Pixel(rgba, 100, 100), 0xff0000u);
+	EXPECT_EQ(Pixel(rgba, 500, 400), 0x00ff00u);
+	// Untouched: the clear colour.
+	EXPECT_EQ(Pixel(rgba, 500, 100), 0x0000ffu);
+	EXPECT_EQ(Pixel(rgba, 100, 400), 0x0000ffu);
+}
+
+TEST_F(GuiDrawGLTest, TwoDViewsDrawUnderSkipRender) {
+	const axMaterial *white = declManager->FindMaterial("_white");
+	cvarSystem->SetCVarBool("r_skipRender", true);
+	const std::vector<unsigned char> rgba = Frame([&] {
+		renderSystem->SetColor4(1, 1, 1, 1);
+		renderSystem->DrawStretchPic(0, 0, 640, 480, 0, 0, 1, 1, white);
+	});
+	cvarSystem->SetCVarBool("r_skipRender", false);
+	EXPECT_EQ(Pixel(rgba, 320, 240), 0xffffffu);
+}
+
+TEST_F(GuiDrawGLTest, ConsoleTextShowsInTheBigCharsFont) {
+	const axMaterial *font = declManager->FindMaterial("textures/bigchars");
+	const float yellow[4] = { 1, 1, 0, 1 };
+	const std::vector<unsigned char> rgba = Frame([&] {
+		renderSystem->DrawBigStringExt(0, 0, "IIII", yellow, true, font);
+	});
+	// The I's stem runs down the middle of each 16 x 16 cell; beside it
+	// the frame stays clear.
+	int lit = 0;
+	int clear = 0;
+	for (int cell = 0; cell < 4; cell++) {
+		lit += Pixel(rgba, cell * 16 + 8.5f, 8) == 0xffff00u;
+		clear += Pixel(rgba, cell * 16 + 1, 8) == 0x0000ffu;
+	}
+	EXPECT_EQ(lit, 4);
+	EXPECT_EQ(clear, 4);
+	EXPECT_EQ(Pixel(rgba, 200, 200), 0x0000ffu);
+}
+
+TEST_F(GuiDrawGLTest, LightsBrighterThanTheLimitAreScaledDownAndTheFrameUp) {
+	const axMaterial *light = declManager->FindMaterial("_white");
+	ASSERT_GT(light->GetNumStages(), 0);
+	std::vector<float> registers(light->GetNumRegisters(), 3.0f);
+	drawSurface_t lit = {};
+	visibleLight_t vLight = {};
+	vLight.material = light;
+	vLight.registers = registers.data();
+	vLight.litGlobal = &lit;
+	viewDef_t view = {};
+	view.lightList = &vLight;
+	backEndView.viewDef = &view;
+	const float savedLimit = backEndLightLimit;
+
+	backEndLightLimit = 999.0f;
+	RB_ComputeLightScale();
+	EXPECT_EQ(backEndView.maxLightValue, 6.0f);
+	EXPECT_EQ(backEndView.lightScale, 2.0f);
+	EXPECT_EQ(backEndView.overBright, 1.0f);
+
+	backEndLightLimit = 1.0f;
+	RB_ComputeLightScale();
+	EXPECT_FLOAT_EQ(backEndView.overBright, 6.0f);
+	EXPECT_FLOAT_EQ(backEndView.lightScale, 2.0f / 6.0f);
+
+	// A light that lights nothing counts for nothing.
+	vLight.litGlobal = nullptr;
+	RB_ComputeLightScale();
+	EXPECT_EQ(backEndView.maxLightValue, 1.0f);
+	EXPECT_EQ(backEndView.overBright, 1.0f);
+	backEndLightLimit = savedLimit;
+	backEndView.viewDef = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "lib/core/Exception.h"
+#include "lib/core/Heap.h"
+#include "tools/dmap/DmapOptimize.h"
+
+#include "tests/tools/dmap/DmapTest.h"
+
+namespace {
+
+// Groups on the floor plane z = 0 (facing up); its projection maps world
+// (x, y) to (x, -y), so front faces run clockwise seen from above.
+class DmapOptimizeTest : public axDmapTest {
+protected:
+	void SetUp() override {
+		axDmapTest::SetUp();
+		dmapState.noTJunc = true;
+		floor = FindFloatPlane(axPlane(axVec3(0, 0, 1), 0));
+	}
+	void TearDown() override {
+		FreeTriGroupList(groups);
+		axDmapTest::TearDown();
+	}
+
+	static axDrawVert Corner(float x, float y, float z = 0) {
+		axDrawVert v = {};
+		v.xyz = axVec3(x, y, z);
+		v.st = axVec2(x, y);
+		v.normal = axVec3(0, 0, 1);
+		return v;
+	}
+	triGroup_t *Group() {
+		triGroup_t *group = static_cast<triGroup_t *>(Mem_AllocZeroed(sizeof(triGroup_t)));
+		group->planeNum = floor;
+		group->next = groups;
+		groups = group;
+		return group;
+	}
+	static void AddTri(triGroup_t *group, const axDrawVert &a, const axDrawVert &b, const axDrawVert &c) {
+		dmapTri_t *tri = NewTri();
+		tri->v[0] = a;
+		tri->v[1] = b;
+		tri->v[2] = c;
+		tri->planeNum = group->planeNum;
+		tri->next = group->triList;
+		group->triList = tri;
+	}
+	static float Area(const triGroup_t *group) {
+		float area = 0;
+		for (const dmapTri_t *tri = group->triList; tri != nullptr; tri = tri->next) {
+			area += TriArea(tri);
+		}
+		return area;
+	}
+	bool Printed(const std::string &text) { return common->printed.find(text) != std::string::npos; }
+
+	int floor = 0;
+	triGroup_t *groups = nullptr;
+};
+
+TEST_F(DmapOptimizeTest, StripOfFourTrianglesBecomesTwo) {
+	triGroup_t *group = Group();
+	const axDrawVert a = Corner(0, 0), b = Corner(1, 0), c = Corner(2, 0);
+	const axDrawVert d = Corner(0, 1), e = Corner(1, 1), f = Corner(2, 1);
+	AddTri(group, a, d, e);
+	AddTri(group, a, e, b);
+	AddTri(group, b, e, f);
+	AddTri(group, b, f, c);
+	OptimizeAreaGroups(groups);
+	EXPECT_TRUE(Printed("----- OptimizeAreaGroups Results -----\n     4 tris in\n"
+						"     2 tris after edge removal optimization\n     2 tris after final t junction fixing\n"))
+		<< common->printed;
+	ASSERT_EQ(TriListLength(group->triList), 2);
+	EXPECT_FLOAT_EQ(Area(group), 2.0f);
+	for (const dmapTri_t *tri = group->triList; tri != nullptr; tri = tri->next) {
+		EXPECT_EQ(tri->planeNum, floor);
+		for (const axDrawVert &v : tri->v) {
+			EXPECT_NE(v.xyz.x, 1.0f) << "a middle vertex survived";
+		}
+	}
+}
+
+TEST_F(DmapOptimizeTest, FloorGroupProjectsAlongX) {
+	triGroup_t *group = Group();
+	AddTri(group, Corner(0, 0), Corner(0, 1), Corner(1, 0));
+	OptimizeTriGroup(group);
+	EXPECT_EQ(group->axis[0], axVec3(1, 0, 0));
+	EXPECT_EQ(group->axis[1], axVec3(0, -1, 0));
+	EXPECT_EQ(TriListLength(group->triList), 1);
+}
+
+TEST_F(DmapOptimizeTest, BackwardsInputAddsNoEdgesAndIsLost) {
+	triGroup_t *group = Group();
+	AddTri(group, Corner(0, 0), Corner(1, 0), Corner(0, 1));
+	OptimizeTriGroup(group);
+	EXPECT_TRUE(Printed("WARNING: backwards triangle in input!\n"));
+	EXPECT_EQ(group->triList, nullptr);
+}
+
+TEST_F(DmapOptimizeTest, CornersAtOnePositionKeepTheFirstAttributes) {
+	triGroup_t *group = Group();
+	axDrawVert other = Corner(1, 1);
+	other.st = axVec2(5, 5);
+	// The list is pushed at the head: the second tri added is met first.
+	AddTri(group, Corner(0, 0), Corner(0, 1), other);
+	AddTri(group, Corner(0, 0), Corner(1, 1), Corner(1, 0));
+	OptimizeTriGroup(group);
+	int seen = 0;
+	for (const dmapTri_t *tri = group->triList; tri != nullptr; tri = tri->next) {
+		for (const axDrawVert &v : tri->v) {
+			if (v.xyz == axVec3(1, 1, 0)) {
+				EXPECT_EQ(v.st, axVec2(1, 1));
+				seen++;
+			}
+		}
+	}
+	EXPECT_GT(seen, 0);
+}
+
+TEST_F(DmapOptimizeTest, VerboseCountsTheExteriorEdgesTwice) {
+	dmapState.verbose = true;
+	triGroup_t *group = Group();
+	AddTri(group, Corner(0, 0), Corner(0, 1), Corner(1, 1));
+	AddTri(group, Corner(0, 0), Corner(1, 1), Corner(1, 0));
+	OptimizeTriGroup(group);
+	EXPECT_TRUE(Printed("----\n     2 original tris\n     5 original edges\n     5 edges after splits\n"
+						"     4 original vertexes\n     4 vertexes after splits\n"))
+		<< common->printed;
+	EXPECT_TRUE(Printed("     1 original interior edges\n     4 original exterior edges\n"
+						"     4 original exterior edges\n     4 optimized exterior edges\n     4 verts kept\n"
+						"     0 verts freed\n"))
+		<< common->printed;
+	EXPECT_TRUE(Printed("     2 tris out\n"));
+}
+
+TEST_F(DmapOptimizeTest, CrossingInputEdgesSplitAtOneNewVertex) {
+	triGroup_t *group = Group();
+	group->axis[0] = axVec3(1, 0, 0);
+	group->axis[1] = axVec3(0, -1, 0);
+	numOptVerts = 0;
+	numOptEdges = 0;
+	optBounds.Clear();
+	const optInputEdge_t edges[2] = {
+		{LookupOptVertex(Corner(0, 0), group), LookupOptVertex(Corner(2, 2), group)},
+		{LookupOptVertex(Corner(0, 2), group), LookupOptVertex(Corner(2, 0), group)},
+	};
+	SplitCrossingEdges(group, edges, 2);
+	EXPECT_EQ(numOptVerts, 5);
+	EXPECT_EQ(numOptEdges, 4);
+	EXPECT_EQ(optVerts[4].v.xyz, axVec3(1, 1, 0));
+	EXPECT_EQ(optVerts[4].v.st, axVec2(1, 1));
+	EXPECT_FALSE(Printed("duplicated optEdge"));
+}
+
+TEST_F(DmapOptimizeTest, VertexNearlyOnItsNeighboursLineIsRemoved) {
+	const struct {
+		float offset;
+		bool removed;
+	} cases[] = {{0.05f, true}, {0.2f, false}};
+	triGroup_t *group = Group();
+	group->axis[0] = axVec3(1, 0, 0);
+	group->axis[1] = axVec3(0, -1, 0);
+	for (const auto &c : cases) {
+		numOptVerts = 0;
+		numOptEdges = 0;
+		optVertex_t *a = LookupOptVertex(Corner(0, 0), group);
+		optVertex_t *v = LookupOptVertex(Corner(1, c.offset), group);
+		optVertex_t *b = LookupOptVertex(Corner(2, 0), group);
+		optIsland_t island = {group, nullptr, nullptr, nullptr};
+		AddOptEdgeOnce(a, v);
+		AddOptEdgeOnce(v, b);
+		for (int i = 0; i < numOptEdges; i++) {
+			optEdges[i].islandLink = island.edges;
+			island.edges = &optEdges[i];
+		}
+		RemoveIfColinear(v, &island);
+		EXPECT_EQ(v->edges == nullptr, c.removed) << c.offset;
+		ASSERT_NE(island.edges, nullptr);
+		if (c.removed) {
+			EXPECT_TRUE(EdgeEndsAt(island.edges, a) && EdgeEndsAt(island.edges, b));
+			EXPECT_EQ(island.edges->islandLink, nullptr);
+		}
+	}
+}
+
+TEST_F(DmapOptimizeTest, FullVertexTableStopsTheRun) {
+	triGroup_t *group = Group();
+	group->axis[0] = axVec3(1, 0, 0);
+	group->axis[1] = axVec3(0, -1, 0);
+	numOptVerts = MAX_OPT_VERTEXES;
+	EXPECT_THROW(LookupOptVertex(Corner(12345, 678), group), axException);
+	EXPECT_EQ(common->errors.back(), "MAX_OPT_VERTEXES");
+	numOptVerts = 0;
+}
+
+} // namespace
