@@ -1,57 +1,78 @@
 #ifndef VORN3_GUI_USERINTERFACE_H
 #define VORN3_GUI_USERINTERFACE_H
 
+#include <cstdint>
+
 class axDict;
+class axFile;
 struct sysEvent_t;
 
-// One user interface, made and owned by the manager. Its window tree is not
-// read yet: it is known by its file name and its state dictionary.
+// One loaded GUI: its window tree, its state dictionary, the cursor and the
+// command text its events return.
 class axUserInterface {
 public:
 	virtual ~axUserInterface() = default;
-	virtual const char *Name() const = 0;
-	// Asked for as unique: never handed out to another caller.
-	virtual bool IsUniqued() const = 0;
 
-	// The command text the scripts produced for the event; empty for none.
+	virtual const char *Name() const = 0;
+	virtual const char *Comment() const = 0;
+	virtual bool IsInteractive() const = 0;
+	virtual bool IsUniqued() const = 0;
+	virtual void SetUniqued(bool set) = 0;
+	// Loads the window tree from the file; false (with a default "Invalid
+	// GUI" desktop) when it cannot be read.
+	virtual bool InitFromFile(const char *qpath, bool rebuild = true) = 0;
+	// The command text of the event, commands separated by " ; "; valid
+	// until the next call.
 	virtual const char *HandleEvent(const sysEvent_t *event, int time, bool *updateVisuals = nullptr) = 0;
 	virtual void HandleNamedEvent(const char *eventName) = 0;
 	virtual void Redraw(int time) = 0;
-	// Runs the onActivate or onDeactivate scripts; returns the command they produced.
-	virtual const char *Activate(bool activate, int time) = 0;
+	virtual void DrawCursor() = 0;
 	virtual const axDict &State() const = 0;
+	virtual void DeleteStateVar(const char *varName) = 0;
 	virtual void SetStateString(const char *varName, const char *value) = 0;
 	virtual void SetStateBool(const char *varName, bool value) = 0;
 	virtual void SetStateInt(const char *varName, int value) = 0;
 	virtual void SetStateFloat(const char *varName, float value) = 0;
-	virtual void DeleteStateVar(const char *varName) = 0;
-	// Re-evaluates the interface after its state changed.
+	virtual const char *GetStateString(const char *varName, const char *defaultString = "") const = 0;
+	virtual bool GetStateBool(const char *varName, const char *defaultString = "0") const = 0;
+	virtual int GetStateInt(const char *varName, const char *defaultString = "0") const = 0;
+	virtual float GetStateFloat(const char *varName, const char *defaultString = "0") const = 0;
+	// After the owner changed state keys: variables re-read them and
+	// registers are evaluated again.
 	virtual void StateChanged(int time, bool redraw = false) = 0;
-	// In the 640 x 480 virtual screen.
-	virtual void SetCursor(float x, float y) = 0;
-	// Refreshes the key names that bind windows show.
+	virtual const char *Activate(bool activate, int time) = 0;
+	virtual void Trigger(int time) = 0;
 	virtual void SetKeyBindingNames() = 0;
+	virtual void SetCursor(float x, float y) = 0;
+	virtual float CursorX() = 0;
+	virtual float CursorY() = 0;
 };
 
-// The user-interface manager.
+// The user-interface manager: the cache of loaded GUIs by file name.
 class axUserInterfaceManager {
 public:
 	virtual ~axUserInterfaceManager() = default;
 
 	virtual void Init() = 0;
 	virtual void Shutdown() = 0;
-	// The level-load bracket of the interfaces in use.
+	virtual void Touch(const char *name) = 0;
+	virtual void WritePrecacheCommands(axFile *f) = 0;
+	virtual void SetSize(float width, float height) = 0;
 	virtual void BeginLevelLoad() = 0;
 	virtual void EndLevelLoad() = 0;
-	// Reloads the interfaces whose files changed, or all of them.
+	// Rebuilds the cached GUIs whose files changed, or all of them.
 	virtual void Reload(bool all) = 0;
-	// Whether the interface file exists.
-	virtual bool CheckGui(const char *name) const = 0;
-	// The interface of the file name: a shared one already made unless a
-	// unique one is needed (and not forced shared), else a new one when
-	// autoLoad is set, else null.
-	virtual axUserInterface *FindGui(const char *name, bool autoLoad = false, bool needUnique = false,
+	virtual void ListGuis() const = 0;
+	virtual bool CheckGui(const char *qpath) const = 0;
+	// A new, empty GUI outside the cache.
+	virtual axUserInterface *Alloc() const = 0;
+	virtual void DeAlloc(axUserInterface *gui) = 0;
+	// The cached GUI of the file: a non-interactive one is shared unless
+	// needUnique; an interactive one only with forceNotUnique. Otherwise a
+	// new one is loaded when autoLoad is set, else null.
+	virtual axUserInterface *FindGui(const char *qpath, bool autoLoad = false, bool needUnique = false,
 		bool forceNotUnique = false) = 0;
+	virtual axUserInterface *FindDemoGui(const char *qpath) = 0;
 };
 
 extern axUserInterfaceManager *uiManager;

@@ -82,6 +82,7 @@ enum materialFlags_t {
 // Draw order; any other number may be written in a material.
 enum materialSort_t {
 	SS_SUBVIEW = -3,
+	SS_GUI = -2,
 	SS_BAD = -1,
 	SS_OPAQUE = 0,
 	SS_PORTAL_SKY = 1,
@@ -260,6 +261,7 @@ public:
 
 	const decalInfo_t &GetDecalInfo() const { return decalInfo; }
 	float GetSort() const { return sort; }
+	void SetSort(float value) const { sort = value; }
 	materialCoverage_t Coverage() const { return coverage; }
 	cullType_t GetCullType() const { return cullType; }
 	bool ShouldCreateBackSides() const { return shouldCreateBackSides; }
@@ -373,7 +375,8 @@ private:
 	int surfaceFlags;
 	int materialFlags;
 	decalInfo_t decalInfo;
-	float sort;
+	// The GUI gives its materials the GUI sort after parsing.
+	mutable float sort;
 	deform_t deform;
 	int deformRegisters[4];
 	const axDecl *deformDecl;

@@ -7,6 +7,7 @@ class axVec2;
 class axVec3;
 class axRenderWorld;
 class axVec4;
+struct axGuiFont;
 struct axMemInfo;
 
 // Virtual 2-D screen of every 2-D drawing.
@@ -37,6 +38,8 @@ public:
 	// at the end, what it uses is loaded then.
 	virtual void BeginLevelLoad() = 0;
 	virtual void EndLevelLoad() = 0;
+	// Loads a font's three glyph files into the record; false when one is missing.
+	virtual bool RegisterFont(const char *fontName, axGuiFont &out) = 0;
 
 	virtual void BeginFrame(int windowWidth, int windowHeight) = 0;
 	// Ends the frame and presents it; the timings go out when asked for.

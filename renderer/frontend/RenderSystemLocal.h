@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "lib/core/List.h"
+#include "renderer/Font.h"
 #include "renderer/RenderSystem.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/ViewDef.h"
@@ -28,6 +29,7 @@ public:
 	void FreeRenderWorld(axRenderWorld *world) override;
 	void BeginLevelLoad() override;
 	void EndLevelLoad() override;
+	bool RegisterFont(const char *fontName, axGuiFont &out) override { return R_RegisterFont(fontName, out); }
 	void BeginFrame(int windowWidth, int windowHeight) override;
 	void EndFrame(int *frontEndMsec, int *backEndMsec) override;
 	void CropRenderSize(int width, int height, bool makePowerOfTwo, bool forceDimensions) override;

@@ -48,6 +48,7 @@ protected:
 		refusing.AddFile(LEAST_SCRIPT_DEFS_PATH, LEAST_SCRIPT_DEFS);
 		refusing.AddFile(LEAST_SCRIPT_MAIN_PATH, LEAST_SCRIPT_MAIN);
 		refusing.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
+		refusing.AddFile("guis/msg.gui", "windowDef Desktop { rect 0, 0, 640, 480 menugui 1 }");
 		axMapFile map;
 		AddBoxRoomMap(map);
 		ASSERT_TRUE(map.Write("maps/room", "map"));

@@ -27,6 +27,8 @@ public:
 	void FreeRenderWorld(axRenderWorld *world) override { delete world; }
 	void BeginLevelLoad() override {}
 	void EndLevelLoad() override {}
+	// No font files are read here.
+	bool RegisterFont(const char *, axGuiFont &) override { return false; }
 	void BeginFrame(int, int) override { frames++; }
 	void EndFrame(int *, int *) override {}
 	void CropRenderSize(int, int, bool, bool) override {}

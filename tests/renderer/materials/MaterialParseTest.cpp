@@ -176,6 +176,8 @@ TEST_F(MaterialTest, GuiSurfaces) {
 	Define("textures/entity", "{ guisurf entity2 }");
 	Define("textures/screen", "{ guisurf guis/screen.gui }");
 	Define("textures/screen2", "{ guisurf guis/screen.gui }");
+	files.AddFile("guis/screen.gui", "windowDef Desktop { rect 0, 0, 640, 480 }");
+	files.AddFile("guis/other.gui", "windowDef Desktop { rect 0, 0, 640, 480 }");
 	Start();
 	const axMaterial *entity = Material("textures/entity");
 	EXPECT_EQ(entity->GetEntityGui(), 2);
@@ -187,6 +189,7 @@ TEST_F(MaterialTest, GuiSurfaces) {
 	EXPECT_EQ(Material("textures/screen2")->GlobalGui(), gui);
 	Material("textures/screen2")->SetGui("guis/other.gui");
 	EXPECT_STREQ(Material("textures/screen2")->GlobalGui()->Name(), "guis/other.gui");
+	uiManager->Shutdown();
 }
 
 TEST_F(MaterialTest, SurfaceParametersSetContentsAndTypes) {

@@ -1,0 +1,217 @@
+// GUI parsing, redrawing and register refreshes over a generated 2,000-window
+// GUI, beside the lexer's token rate on its text, a plain loop emitting the
+// same quads, and a plain loop of the same arithmetic.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/BenchRatios.h"
+#include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
+#include "framework/Common.h"
+#include "framework/DeclManager.h"
+#include "gui/GuiDrawContext.h"
+#include "gui/UserInterfaceLocal.h"
+#include "gui/Window.h"
+#include "lib/core/Lib.h"
+#include "lib/geometry/DrawVert.h"
+#include "lib/text/Lexer.h"
+#include "renderer/Material.h"
+#include "renderer/RenderSystem.h"
+#include "tests/support/GlyphFileWriter.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/RecordingRenderSystem.h"
+
+namespace {
+
+// Counts the quads and nothing else, so the drawing cost is the GUI's own.
+class axCountingRenderSystem : public axRecordingRenderSystem {
+public:
+	bool RegisterFont(const char *fontName, axGuiFont &out) override { return R_RegisterFont(fontName, out); }
+	void SetColor4(float, float, float, float) override { colors++; }
+	void DrawStretchPicVerts(const axDrawVert *verts, int, const int *, int, const axMaterial *, bool, float,
+		float, float, float) override {
+		quads++;
+		sum += verts[0].xyz.x;
+	}
+	int64_t quads = 0;
+	int64_t colors = 0;
+	float sum = 0.0f;
+};
+
+axCountingRenderSystem counter;
+
+const std::string &GuiText() {
+	static std::string text;
+	if (text.empty()) {
+		text = "windowDef Desktop {\n\trect 0, 0, 640, 480\n\tbackcolor 0, 0, 0, 1\n";
+		for (int i = 0; i < 2000; i++) {
+			const std::string n = std::to_string(i);
+			const std::string x = std::to_string(i % 40 * 16);
+			const std::string y = std::to_string(i / 40 * 9);
+			if (i % 4 == 0) {
+				text += "\twindowDef Button" + n + " {\n\t\trect " + x + ", " + y + ", 15, 8\n\t\tbackcolor 0.2, 0.2, "
+						"0.3, 1\n\t\tforecolor 1, 1, 1, 1\n\t\ttext \"button " + n +
+						"\"\n\t\ttextscale 0.2\n\t\tonMouseEnter { set \"backcolor\" \"0.4 0.4 0.6 1\" ; }\n"
+						"\t\tonAction { set \"cmd\" \"play " + n + "\" ; }\n\t}\n";
+			} else {
+				text += "\twindowDef Label" + n + " {\n\t\trect " + x + ", " + y + ", 15, 8\n\t\tbordersize 1\n"
+						"\t\tbordercolor 1, 1, 1, 0.5\n\t\ttext \"" + n + "\"\n\t\ttextscale 0.2\n\t}\n";
+			}
+		}
+		text += "}\n";
+	}
+	return text;
+}
+
+axUserInterfaceLocal *LoadGui(const char *name) {
+	axUserInterfaceLocal *gui = new axUserInterfaceLocal();
+	gui->InitFromFile(name);
+	return gui;
+}
+
+void BM_GuiParse(benchmark::State &state) {
+	for (auto _ : state) {
+		axUserInterfaceLocal *gui = LoadGui("guis/bench.gui");
+		uiManager->DeAlloc(gui);
+	}
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * GuiText().size()));
+}
+BENCHMARK(BM_GuiParse)->Unit(benchmark::kMillisecond);
+
+void BM_LexerTokens(benchmark::State &state) {
+	const std::string &text = GuiText();
+	int64_t tokens = 0;
+	for (auto _ : state) {
+		axLexer src(text.c_str(), static_cast<int>(text.size()), "bench",
+			LEXER_ERRORS_AS_WARNINGS | LEXER_NO_STRING_JOIN | LEXER_BACKSLASH_JOIN | LEXER_LONG_LITERALS);
+		axToken token;
+		while (src.ReadToken(&token)) {
+			tokens++;
+		}
+	}
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+	benchmark::DoNotOptimize(tokens);
+}
+BENCHMARK(BM_LexerTokens)->Unit(benchmark::kMillisecond);
+
+int64_t quadsPerRedraw = 0;
+
+void BM_GuiRedraw(benchmark::State &state) {
+	axUserInterfaceLocal *gui = LoadGui("guis/bench.gui");
+	int time = 0;
+	counter.quads = 0;
+	for (auto _ : state) {
+		gui->Redraw(time += 16);
+	}
+	quadsPerRedraw = counter.quads / static_cast<int64_t>(state.iterations());
+	state.SetItemsProcessed(counter.quads);
+	uiManager->DeAlloc(gui);
+}
+BENCHMARK(BM_GuiRedraw)->Unit(benchmark::kMillisecond);
+
+// The same number of quads built and handed over by a plain loop.
+void BM_PlainQuads(benchmark::State &state) {
+	const int64_t count = quadsPerRedraw ? quadsPerRedraw : 10000;
+	static const int indexes[6] = {3, 0, 2, 2, 0, 1};
+	counter.quads = 0;
+	for (auto _ : state) {
+		for (int64_t i = 0; i < count; i++) {
+			axDrawVert verts[4];
+			const float x = static_cast<float>(i % 640);
+			const float y = static_cast<float>(i % 480);
+			const float xs[4] = {x, x + 8, x + 8, x};
+			const float ys[4] = {y, y, y + 8, y + 8};
+			for (int v = 0; v < 4; v++) {
+				verts[v] = axDrawVert();
+				verts[v].xyz = axVec3(xs[v], ys[v], 0);
+				verts[v].st = axVec2(xs[v] / 640.0f, ys[v] / 480.0f);
+			}
+			// Through the interface, as the drawing context calls it.
+			renderSystem->SetColor4(1, 1, 1, 1);
+			renderSystem->DrawStretchPicVerts(verts, 4, indexes, 6, nullptr, false, 0, 0, 640, 480);
+		}
+	}
+	state.SetItemsProcessed(counter.quads);
+}
+BENCHMARK(BM_PlainQuads)->Unit(benchmark::kMillisecond);
+
+// A window of 100 ops: a chain of products and sums over the time.
+const char *const registerGui = "windowDef Desktop { rect 0, 0, 640, 480 "
+								"float f0 time * 0.5 + 1 * 2 - 3 / 4 + 5 * 6 - 7 / 8 + 9 * 10 - 11 / 12 "
+								"float f1 time * 1.5 + 1 * 2 - 3 / 4 + 5 * 6 - 7 / 8 + 9 * 10 - 11 / 12 "
+								"float f2 time * 2.5 + 1 * 2 - 3 / 4 + 5 * 6 - 7 / 8 + 9 * 10 - 11 / 12 "
+								"float f3 time * 3.5 + 1 * 2 - 3 / 4 + 5 * 6 - 7 / 8 + 9 * 10 - 11 / 12 "
+								"float f4 time * 4.5 + 1 * 2 - 3 / 4 + 5 * 6 - 7 / 8 + 9 * 10 - 11 / 12 "
+								"float f5 time * 5.5 + 1 * 2 - 3 / 4 + 5 * 6 - 7 / 8 + 9 * 10 - 11 / 12 "
+								"float f6 time * 6.5 + 1 * 2 - 3 / 4 + 5 * 6 - 7 / 8 + 9 * 10 - 11 / 12 "
+								"float f7 time * 7.5 + 1 * 2 - 3 / 4 + 5 * 6 - 7 / 8 + 9 * 10 - 11 / 12 "
+								"float f8 (time + 1) * (time + 2) * (time + 3) * (time + 4) "
+								"}";
+
+void BM_RegisterRefresh(benchmark::State &state) {
+	axUserInterfaceLocal *gui = LoadGui("guis/registers.gui");
+	axWindow *desktop = gui->GetDesktop();
+	int time = 0;
+	for (auto _ : state) {
+		gui->SetTime(time++);
+		benchmark::DoNotOptimize(desktop->RefreshRegisters(-1, true));
+	}
+	state.counters["ops"] = desktop->NumOps();
+	uiManager->DeAlloc(gui);
+}
+BENCHMARK(BM_RegisterRefresh);
+
+// The same arithmetic written out, its constants read as the registers are.
+void BM_PlainArithmetic(benchmark::State &state) {
+	float k[13] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+	benchmark::DoNotOptimize(k);
+	int time = 0;
+	float f[9];
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(k);
+		const float t = static_cast<float>(time++);
+		for (int i = 0; i < 8; i++) {
+			f[i] = t * (k[i] + 0.5f) +
+				(k[1] * (k[2] - k[3] / (k[4] + k[5] * (k[6] - k[7] / (k[8] + k[9] * (k[10] - k[11] / k[12]))))));
+		}
+		f[8] = (t + k[1]) * ((t + k[2]) * ((t + k[3]) * (t + k[4])));
+		benchmark::DoNotOptimize(f);
+	}
+}
+BENCHMARK(BM_PlainArithmetic);
+
+} // namespace
+
+int main(int argc, char **argv) {
+	axLib::common = common;
+	axMemoryFileSystem files;
+	files.AddFile("guis/bench.gui", GuiText());
+	files.AddFile("guis/registers.gui", registerGui);
+	const int sizes[3] = {12, 24, 48};
+	for (int i = 0; i < 3; i++) {
+		files.AddFile(std::string("fonts/english/fontImage_") + std::to_string(sizes[i]) + ".dat",
+			UniformGlyphFile(i, 4.0f / static_cast<float>(1 << i)));
+	}
+	return axRunBenchmarks(argc, argv,
+		{{"BM_GuiParse", "BM_LexerTokens"}, {"BM_GuiRedraw", "BM_PlainQuads"},
+			{"BM_RegisterRefresh", "BM_PlainArithmetic"}},
+		[] {
+			axLib::cvarSystem = cvarSystem;
+			cmdSystem->Init();
+			cvarSystem->Init();
+			axCVar *const cvars[] = {&gui_debug, &gui_edit, &gui_smallFontLimit, &gui_mediumFontLimit};
+			for (axCVar *cvar : cvars) {
+				cvarSystem->Register(cvar);
+			}
+			declManager->Init();
+			renderSystem = &counter;
+			uiManager->Init();
+		},
+		[] {
+			uiManager->Shutdown();
+			declManager->Shutdown();
+			cvarSystem->Shutdown();
+			cmdSystem->Shutdown();
+		});
+}

@@ -1,0 +1,62 @@
+#ifndef VORN3_GUI_REGISTERTABLE_H
+#define VORN3_GUI_REGISTERTABLE_H
+
+#include <cstdint>
+
+#include "lib/core/HashIndex.h"
+#include "lib/core/List.h"
+#include "lib/core/Str.h"
+// The same register and op limits as the materials' expressions.
+#include "renderer/MaterialExpression.h"
+
+class axParser;
+class axWinVar;
+class axWindow;
+
+// One window variable driven by expression results: the registers that
+// hold its components.
+class axRegister {
+public:
+	enum REGTYPE { VEC4 = 0, FLOAT, BOOL, INT, STRING, VEC2, VEC3, RECTANGLE, NUMTYPES };
+	static const int REGCOUNT[NUMTYPES];
+
+	axRegister(const char *name, int type);
+
+	void SetToRegs(float *registers) const;
+	void GetFromRegs(const float *registers);
+
+	bool enabled;
+	int16_t type;
+	axStr name;
+	int regCount;
+	uint16_t regs[4];
+	axWinVar *var = nullptr;
+};
+
+// The registers of one window, found by name.
+class axRegisterTable {
+public:
+	axRegisterTable();
+	~axRegisterTable();
+	axRegisterTable(const axRegisterTable &) = delete;
+	axRegisterTable &operator=(const axRegisterTable &) = delete;
+
+	// Adds the register or re-points an existing one, reading its
+	// expressions (or, for a string, its text) from the parser.
+	void AddRegister(const char *name, int type, axParser *src, axWindow *win, axWinVar *var);
+	axRegister *FindRegister(const char *name) const;
+	void SetToRegs(float *registers) const;
+	void GetFromRegs(const float *registers);
+	void Reset();
+	int Num() const { return regs.Num(); }
+	axRegister *operator[](int i) const { return regs[i]; }
+
+	// Sum of the lower-cased characters times their position plus 119.
+	static int NameKey(const char *name);
+
+private:
+	axList<axRegister *> regs;
+	axHashIndex regHash;
+};
+
+#endif

@@ -1,0 +1,29 @@
+#ifndef VORN3_GUI_WINDOWKINDS_H
+#define VORN3_GUI_WINDOWKINDS_H
+
+#include "gui/Window.h"
+
+// The window kinds a definition may name. Their own keywords, drawing and
+// event handling come with the kinds' own work; until then they parse,
+// draw and route events as plain windows.
+#define AX_GUI_WINDOW_KIND(kind)                                                                              \
+	class kind : public axWindow {                                                                            \
+	public:                                                                                                   \
+		kind(axGuiDrawContext *dc, axUserInterfaceLocal *gui) : axWindow(dc, gui) {}                         \
+	};
+
+AX_GUI_WINDOW_KIND(axEditWindow)
+AX_GUI_WINDOW_KIND(axChoiceWindow)
+AX_GUI_WINDOW_KIND(axSliderWindow)
+AX_GUI_WINDOW_KIND(axMarkerWindow)
+AX_GUI_WINDOW_KIND(axBindWindow)
+AX_GUI_WINDOW_KIND(axListWindow)
+AX_GUI_WINDOW_KIND(axFieldWindow)
+AX_GUI_WINDOW_KIND(axRenderWindow)
+AX_GUI_WINDOW_KIND(axGameSSDWindow)
+AX_GUI_WINDOW_KIND(axGameBearShootWindow)
+AX_GUI_WINDOW_KIND(axGameBustOutWindow)
+
+#undef AX_GUI_WINDOW_KIND
+
+#endif

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/KeyInput.h"
+#include "gui/GuiDrawContext.h"
+#include "tests/gui/GuiTest.h"
+
+namespace {
+
+const char *const nestedGui = R"(windowDef Desktop { rect 0, 0, 640, 480
+	windowDef Outer { rect 100, 100, 200, 200
+		onAction { set "cmd" "outer" ; }
+		windowDef Inner { rect 10, 10, 50, 50 onAction { set "cmd" "inner" ; } }
+	}
+	windowDef A { rect 400, 0, 50, 50 onMouseEnter { set "cmd" "enterA" ; } onMouseExit { set "cmd" "exitA" ; } }
+	windowDef B { rect 460, 0, 50, 50 onMouseEnter { set "cmd" "enterB" ; } onMouseExit { set "cmd" "exitB" ; } }
+})";
+
+} // namespace
+
+TEST_F(GuiTest, AClickRunsTheInnermostAction) {
+	axUserInterfaceLocal *gui = Load(nestedGui);
+	ASSERT_NE(gui, nullptr);
+	gui->SetCursor(120, 120);
+	sysEvent_t press = Key(K_MOUSE1, true);
+	EXPECT_STREQ(gui->HandleEvent(&press, 10), "inner");
+	gui->SetCursor(250, 250);
+	EXPECT_STREQ(gui->HandleEvent(&press, 20), "outer");
+	EXPECT_EQ(gui->GetDesktop()->focusChild, Win(gui, "Outer"));
+}
+
+TEST_F(GuiTest, MovingBetweenSiblingsExitsBeforeItEnters) {
+	axUserInterfaceLocal *gui = Load(nestedGui);
+	ASSERT_NE(gui, nullptr);
+	gui->SetCursor(400, 10);
+	sysEvent_t still = Mouse(0, 0);
+	EXPECT_STREQ(gui->HandleEvent(&still, 10), "enterA");
+	sysEvent_t right = Mouse(70, 0);
+	EXPECT_STREQ(gui->HandleEvent(&right, 20), "exitA ; enterB");
+	// Motion is not clamped above, only below.
+	sysEvent_t far = Mouse(-2000, 5000);
+	gui->HandleEvent(&far, 30);
+	EXPECT_EQ(gui->CursorX(), 0.0f);
+	EXPECT_EQ(gui->CursorY(), 5010.0f);
+}
+
+TEST_F(GuiTest, TheKeyBindTargetTakesOnlyTheNextPress) {
+	axUserInterfaceLocal *gui = Load(nestedGui);
+	ASSERT_NE(gui, nullptr);
+	axWindow *inner = Win(gui, "Inner");
+	gui->SetKeyBindTarget(inner);
+	gui->SetCursor(250, 250);
+	sysEvent_t release = Key(K_MOUSE1, false);
+	gui->HandleEvent(&release, 10);
+	EXPECT_EQ(gui->KeyBindTarget(), inner);
+	sysEvent_t press = Key(K_MOUSE1, true);
+	// The press goes to the target alone, whatever lies under the cursor.
+	EXPECT_STREQ(gui->HandleEvent(&press, 20), "inner");
+	EXPECT_EQ(gui->KeyBindTarget(), nullptr);
+	EXPECT_STREQ(gui->HandleEvent(&press, 30), "outer");
+}
+
+TEST_F(GuiTest, FreedWindowsLeaveNoReferenceBehind) {
+	axUserInterfaceLocal *gui = Load(nestedGui);
+	ASSERT_NE(gui, nullptr);
+	axWindow *inner = Win(gui, "Inner");
+	gui->GetDesktop()->SetFocus(inner);
+	gui->GetDesktop()->SetCapture(inner);
+	gui->SetKeyBindTarget(inner);
+	inner->RefreshRegisters(-1, true);
+	ASSERT_TRUE(gui->InitFromFile("guis/test.gui"));
+	EXPECT_EQ(gui->KeyBindTarget(), nullptr);
+	EXPECT_NE(axWindow::lastEvaluatedWindow, inner);
+	// The next key and motion reach the new tree only.
+	gui->SetCursor(120, 120);
+	sysEvent_t key = Key('a', true);
+	EXPECT_STREQ(gui->HandleEvent(&key, 10), "");
+	sysEvent_t motion = Mouse(1, 1);
+	gui->HandleEvent(&motion, 20);
+
+	// A re-opened definition frees the children of the window it re-reads.
+	axUserInterfaceLocal *reopened = Load(R"(windowDef D {
+		windowDef W { onAction { } windowDef C { onAction { } } }
+		windowDef W { rect 1, 1, 1, 1 }
+	})",
+		"guis/reopen.gui");
+	ASSERT_NE(reopened, nullptr);
+	sysEvent_t tab = Key(K_TAB, true);
+	reopened->HandleEvent(&tab, 10);
+}
+
+TEST_F(GuiTest, ACaptureEndsAtTheRelease) {
+	axUserInterfaceLocal *gui = Load(nestedGui);
+	ASSERT_NE(gui, nullptr);
+	axWindow *outer = Win(gui, "Outer");
+	gui->GetDesktop()->SetCapture(outer);
+	gui->SetCursor(120, 120);
+	sysEvent_t release = Key(K_MOUSE1, false);
+	EXPECT_STREQ(gui->HandleEvent(&release, 10), "");
+	EXPECT_EQ(gui->GetDesktop()->capturingChild, nullptr);
+	EXPECT_FALSE(outer->GetFlags() & WINDOW_CAPTURE);
+}
+
+TEST_F(GuiTest, TabMovesTheFocusInDrawOrder) {
+	axUserInterfaceLocal *gui = Load(R"(windowDef Desktop { rect 0, 0, 640, 480
+		windowDef One { onAction { } }
+		windowDef Hidden { visible 0 onAction { } }
+		windowDef Plain { rect 0, 0, 1, 1 }
+		windowDef Two { onAction { } }
+	})");
+	ASSERT_NE(gui, nullptr);
+	axWindow *desktop = gui->GetDesktop();
+	desktop->SetFocus(Win(gui, "One"));
+	sysEvent_t tab = Key(K_TAB, true);
+	gui->HandleEvent(&tab, 10);
+	EXPECT_EQ(desktop->focusChild, Win(gui, "Two"));
+	// Nothing wraps past the last.
+	gui->HandleEvent(&tab, 20);
+	EXPECT_EQ(desktop->focusChild, Win(gui, "Two"));
+}
+
+TEST_F(GuiTest, ActivationAndPendingCommands) {
+	axUserInterfaceLocal *gui = Load(R"(windowDef Desktop { rect 0, 0, 640, 480
+		onActivate { set "cmd" "up" ; }
+		onTime 0 { set "cmd" "timed" ; }
+	})");
+	ASSERT_NE(gui, nullptr);
+	// Scripts queue their commands on the window, not in the activation text.
+	EXPECT_STREQ(gui->Activate(true, 0), "");
+	EXPECT_STREQ(gui->GetDesktop()->GetCommand(), "up");
+	// The desktop's own time line queues its text once.
+	sysEvent_t motion = Mouse(-2000, -2000);
+	EXPECT_STREQ(gui->HandleEvent(&motion, 100), " ; timed");
+	EXPECT_STREQ(gui->HandleEvent(&motion, 200), "");
+}
