@@ -16,7 +16,16 @@
 #include "renderer/models/ModelStatic.h"
 #include "renderer/trisurf/TriSurf.h"
 
+renderWorldHooks_t renderWorldHooks = {};
+
 namespace {
+
+// The entities showing the model drop what they derived from it.
+void ForgetModelInWorlds(axRenderModel *model) {
+	if (renderWorldHooks.checkForEntityDefsUsingModel) {
+		renderWorldHooks.checkForEntityDefsUsingModel(model);
+	}
+}
 
 class axRenderModelManagerLocal : public axRenderModelManager {
 public:
@@ -224,7 +233,7 @@ void axRenderModelManagerLocal::FreeModel(axRenderModel *model) {
 	if (model == spriteModel) {
 		axLib::Error("axRenderModelManager::FreeModel: can't free the sprite model");
 	}
-	R_CheckForEntityDefsUsingModel(model);
+	ForgetModelInWorlds(model);
 	delete model;
 }
 
@@ -234,7 +243,7 @@ void axRenderModelManagerLocal::BeginLevelLoad() {
 	for (int i = 0; i < models.Num(); i++) {
 		axRenderModel *model = models[i];
 		if (purgeAll && model->IsReloadable()) {
-			R_CheckForEntityDefsUsingModel(model);
+			ForgetModelInWorlds(model);
 			model->PurgeModel();
 		}
 		model->SetLevelLoadReferenced(false);
@@ -253,7 +262,7 @@ void axRenderModelManagerLocal::EndLevelLoad() {
 		axRenderModel *model = models[i];
 		if (!model->IsLevelLoadReferenced() && model->IsLoaded() && model->IsReloadable()) {
 			purgeCount++;
-			R_CheckForEntityDefsUsingModel(model);
+			ForgetModelInWorlds(model);
 			model->PurgeModel();
 		} else {
 			keepCount++;
@@ -280,7 +289,9 @@ void axRenderModelManagerLocal::EndLevelLoad() {
 
 void axRenderModelManagerLocal::ReloadModels(bool forceAll) {
 	axLib::common->Printf(forceAll ? "Reloading all model files...\n" : "Checking for changed model files...\n");
-	R_FreeDerivedData();
+	if (renderWorldHooks.freeDerivedData) {
+		renderWorldHooks.freeDerivedData();
+	}
 	for (int i = 1; i < models.Num(); i++) {
 		axRenderModel *model = models[i];
 		if (!model->IsReloadable()) {
@@ -296,7 +307,9 @@ void axRenderModelManagerLocal::ReloadModels(bool forceAll) {
 		axLib::common->DevPrintf("reloading %s.\n", model->Name());
 		model->LoadModel();
 	}
-	R_RebuildWorldReferences();
+	if (renderWorldHooks.rebuildWorldReferences) {
+		renderWorldHooks.rebuildWorldReferences();
+	}
 }
 
 void axRenderModelManagerLocal::WritePrecacheCommands(axFile *f) {

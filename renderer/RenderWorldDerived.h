@@ -14,4 +14,14 @@ void R_FreeDerivedData();
 // into their own area only.
 void R_RebuildWorldReferences();
 
+// The model manager reaches the worlds through these, set when the first
+// world is made: nothing derives from a model before, and the model code
+// builds and runs without the worlds and the frame cycle behind them.
+struct renderWorldHooks_t {
+	void (*checkForEntityDefsUsingModel)(axRenderModel *model);
+	void (*freeDerivedData)();
+	void (*rebuildWorldReferences)();
+};
+extern renderWorldHooks_t renderWorldHooks;
+
 #endif

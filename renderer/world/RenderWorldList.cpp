@@ -1,7 +1,9 @@
+#include "renderer/RenderWorldDerived.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/world/RenderWorldLocal.h"
 
 axRenderWorld *axRenderSystemLocal::AllocRenderWorld() {
+	renderWorldHooks = { R_CheckForEntityDefsUsingModel, R_FreeDerivedData, R_RebuildWorldReferences };
 	axRenderWorldLocal *world = new axRenderWorldLocal;
 	worldList.Append(world);
 	return world;
