@@ -363,6 +363,24 @@ dmap)
   [ -e S/brask/maps/leaky.proc ] && fail "a leaking map wrote its proc file"
   [ -e S/brask/maps/leaky.cm ] && fail "a leaking map wrote its cm file"
   ;;
+session)
+  # A level compiled by "dmap" loads under a virtual X server: the session
+  # changes to it, runs its tics and draws frames until "quit".
+  mkdir -p B/base/maps B/base/materials
+  python3 "$support/dmap_rooms.py" B/base/maps/rooms.map 2 || fail "no map written"
+  python3 -c "import sys; sys.path.insert(0, '$support'); import dmap_rooms; print(dmap_rooms.materials(), end='')" \
+    > B/base/materials/dmap.mtr || fail "no materials written"
+  run +set net_allowCheats 1 +dmap rooms +quit
+  expect_status 0
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
+    +map rooms +wait 20 +screenshot +quit > out.txt 2>&1
+  status=$?
+  expect_status 0
+  expect_line "----- Map Initialization -----"
+  expect_line "Wrote screenshots/shot00001.tga"
+  grep -aq "couldn't load" out.txt && fail "the level did not load"
+  ;;
 scripts)
   # The game's two scripts as loose files in the base directory.
   mkdir -p B/base/script
