@@ -26,33 +26,6 @@ constexpr float LIGHT_CLIP_EPSILON = 0.1f;
 // Screen coordinates stay inside what a rectangle's 16-bit corners hold.
 constexpr float MAX_SCREEN_COORD = 32000.0f;
 
-// The rectangle operations of the flow. The rectangles are pixel bounds,
-// inclusive; empty when a minimum exceeds its maximum.
-void RectClear(axScreenRect &r) {
-	r.x1 = r.y1 = 32000;
-	r.x2 = r.y2 = -32000;
-	r.zmin = 0.0f;
-	r.zmax = 1.0f;
-}
-
-bool RectIsEmpty(const axScreenRect &r) {
-	return r.x1 > r.x2 || r.y1 > r.y2;
-}
-
-void RectUnion(axScreenRect &r, const axScreenRect &o) {
-	r.x1 = o.x1 < r.x1 ? o.x1 : r.x1;
-	r.y1 = o.y1 < r.y1 ? o.y1 : r.y1;
-	r.x2 = o.x2 > r.x2 ? o.x2 : r.x2;
-	r.y2 = o.y2 > r.y2 ? o.y2 : r.y2;
-}
-
-void RectIntersect(axScreenRect &r, const axScreenRect &o) {
-	r.x1 = o.x1 > r.x1 ? o.x1 : r.x1;
-	r.y1 = o.y1 > r.y1 ? o.y1 : r.y1;
-	r.x2 = o.x2 < r.x2 ? o.x2 : r.x2;
-	r.y2 = o.y2 < r.y2 ? o.y2 : r.y2;
-}
-
 int16_t ScreenCoord(float v) {
 	if (!(v > -MAX_SCREEN_COORD)) {
 		return static_cast<int16_t>(-MAX_SCREEN_COORD);
@@ -68,7 +41,7 @@ visibleEntity_t *ViewEntityForDef(viewDef_t *view, axRenderEntityLocal *def) {
 	def->viewNumber = renderSystemLocal.viewNumber;
 	visibleEntity_t *vEntity = static_cast<visibleEntity_t *>(R_ClearedFrameAlloc(sizeof(visibleEntity_t)));
 	vEntity->definition = def;
-	RectClear(vEntity->scissor);
+	vEntity->scissor.Clear();
 	std::memcpy(vEntity->modelMatrix, def->modelMatrix, sizeof(vEntity->modelMatrix));
 	vEntity->next = view->entityList;
 	view->entityList = vEntity;
@@ -84,7 +57,7 @@ visibleLight_t *ViewLightForDef(viewDef_t *view, axRenderLightLocal *light) {
 	light->viewNumber = renderSystemLocal.viewNumber;
 	visibleLight_t *vLight = static_cast<visibleLight_t *>(R_ClearedFrameAlloc(sizeof(visibleLight_t)));
 	vLight->definition = light;
-	RectClear(vLight->scissor);
+	vLight->scissor.Clear();
 	vLight->lightOrigin = light->globalLightOrigin;
 	vLight->material = light->lightMaterial;
 	vLight->volumeSurface = light->frustumTris;
@@ -121,7 +94,7 @@ bool CullBoxByPlanes(const axBounds &bounds, const float *m, int numPlanes, cons
 
 axScreenRect R_ScreenRectOfWinding(const viewDef_t *view, const axWinding &w) {
 	axScreenRect rect;
-	RectClear(rect);
+	rect.Clear();
 	// The world's points go to the eye and on through the projection.
 	const float *m = view->worldEntity.modelViewMatrix;
 	const float *p = view->projection;
@@ -238,7 +211,7 @@ void axRenderWorldLocal::AddAreaEntities(int areaNum, const flowStack_t *level) 
 			CullBoxByPlanes(def->referenceBounds, def->modelMatrix, level->numPlanes, level->planes)) {
 			continue;
 		}
-		RectUnion(ViewEntityForDef(view, def)->scissor, level->rect);
+		ViewEntityForDef(view, def)->scissor.Union(level->rect);
 	}
 }
 
@@ -260,7 +233,7 @@ void axRenderWorldLocal::AddAreaLights(int areaNum, const flowStack_t *level) {
 		if (CullLightByFlowPlanes(light, level)) {
 			continue;
 		}
-		RectUnion(ViewLightForDef(view, light)->scissor, level->rect);
+		ViewLightForDef(view, light)->scissor.Union(level->rect);
 	}
 }
 
@@ -275,10 +248,10 @@ void axRenderWorldLocal::AddAreaDefs(int areaNum, const flowStack_t *level) {
 void axRenderWorldLocal::FloodViewArea_r(const axVec3 &origin, int areaNum, const flowStack_t *level) {
 	AddAreaDefs(areaNum, level);
 	axScreenRect &areaRect = areaScreenRects[areaNum];
-	if (RectIsEmpty(areaRect)) {
+	if (areaRect.IsEmpty()) {
 		areaRect = level->rect;
 	} else {
-		RectUnion(areaRect, level->rect);
+		areaRect.Union(level->rect);
 	}
 	if (level->depth >= MAX_PORTAL_FLOW_DEPTH) {
 		return;
@@ -301,7 +274,7 @@ void axRenderWorldLocal::FloodViewArea_r(const axVec3 &origin, int areaNum, cons
 				continue;
 			}
 			next.rect = R_ScreenRectOfWinding(renderSystemLocal.currentView, w);
-			RectIntersect(next.rect, level->rect);
+			next.rect.Intersect(level->rect);
 			R_FlowPlanesFromWinding(origin, w, &next);
 			next.planes[next.numPlanes++] = p->plane;
 		}
@@ -370,7 +343,7 @@ void axRenderWorldLocal::FindVisibleDefs() {
 		return;
 	}
 	for (int i = 0; i < numPortalAreas; i++) {
-		RectClear(areaScreenRects[i]);
+		areaScreenRects[i].Clear();
 	}
 	FloodViewArea_r(view->renderView.viewOrigin, view->originArea, &root);
 }
