@@ -3,6 +3,7 @@
 
 #include "gui/BindWindow.h"
 #include "gui/FieldWindow.h"
+#include "gui/RenderWindow.h"
 #include "gui/Window.h"
 
 // The window kinds a definition may name. Their own keywords, drawing and
@@ -19,7 +20,6 @@ AX_GUI_WINDOW_KIND(axChoiceWindow)
 AX_GUI_WINDOW_KIND(axSliderWindow)
 AX_GUI_WINDOW_KIND(axMarkerWindow)
 AX_GUI_WINDOW_KIND(axListWindow)
-AX_GUI_WINDOW_KIND(axRenderWindow)
 AX_GUI_WINDOW_KIND(axGameSSDWindow)
 AX_GUI_WINDOW_KIND(axGameBearShootWindow)
 AX_GUI_WINDOW_KIND(axGameBustOutWindow)
