@@ -3,6 +3,7 @@
 
 #include "gui/BindWindow.h"
 #include "gui/FieldWindow.h"
+#include "gui/MarkerWindow.h"
 #include "gui/RenderWindow.h"
 #include "gui/Window.h"
 
@@ -18,7 +19,6 @@
 AX_GUI_WINDOW_KIND(axEditWindow)
 AX_GUI_WINDOW_KIND(axChoiceWindow)
 AX_GUI_WINDOW_KIND(axSliderWindow)
-AX_GUI_WINDOW_KIND(axMarkerWindow)
 AX_GUI_WINDOW_KIND(axListWindow)
 AX_GUI_WINDOW_KIND(axGameSSDWindow)
 AX_GUI_WINDOW_KIND(axGameBearShootWindow)
