@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "framework/KeyInput.h"
 #include "gui/BindWindow.h"
+#include "lib/text/LangDict.h"
 #include "tests/gui/KindTest.h"
 
 namespace {
@@ -108,4 +111,14 @@ TEST_F(KindTest, BindCommandsAreCutToTheSharedBuffer) {
 	sysEvent_t escape = Press(K_ESCAPE);
 	const std::string command = gui->HandleEvent(&escape, 20);
 	EXPECT_EQ(command, "clearbind \"" + longName.substr(0, 255 - 11));
+}
+
+TEST_F(KindTest, TheShippedEnglishTextsPromptForAKeyAndMarkUnboundCommands) {
+	std::ifstream file(VORN3_SOURCE_DIR "/data/base/strings/english.lang", std::ios::binary);
+	ASSERT_TRUE(file.good());
+	files.AddFile("strings/english.lang", std::string(std::istreambuf_iterator<char>(file), {}));
+	axLangDict lang;
+	ASSERT_TRUE(lang.Load("strings/english.lang"));
+	EXPECT_STREQ(lang.GetString("#str_07000"), "Press a key...");
+	EXPECT_STREQ(lang.GetString("#str_07001"), "???");
 }
