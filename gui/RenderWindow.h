@@ -22,7 +22,6 @@ public:
 	bool ParseInternalVar(const char *name, axParser *src) override;
 
 	// Read by the tests.
-	const renderView_t &View() const { return view; }
 	const renderEntity_t &ModelEntity() const { return worldEntity; }
 	axRenderWorld *World() const { return world; }
 

@@ -65,3 +65,14 @@ TEST_F(KindTest, FieldWindowDrawsATextNothingOfFitsFromItsStart) {
 	Redraw(gui, 100);
 	EXPECT_EQ(narrow->FirstVisibleChar(), 0);
 }
+
+TEST_F(KindTest, AFocusedFieldDrawsItsCursor) {
+	axUserInterfaceLocal *gui = Load(fieldGui);
+	ASSERT_NE(gui, nullptr);
+	gui->SetStateString("line", "abc");
+	gui->SetStateString("cur", "1");
+	EXPECT_EQ(Redraw(gui, 100).substr(0, 3), "abc");
+	// Fields take no focus of their own; the game gives it.
+	Win(gui, "Plain")->SetFlag(WINDOW_FOCUS);
+	EXPECT_EQ(Redraw(gui, 200).substr(0, 4), "ab_c");
+}
