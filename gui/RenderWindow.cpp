@@ -69,6 +69,16 @@ axWinVar *axRenderWindow::GetWinVarByName(const char *varName, bool fixup, axDra
 		{"viewOffset", &viewOffset}, {"needsRender", &needsRender}};
 	for (const auto &entry : own) {
 		if (!axStr::CompareNoCase(varName, entry.name)) {
+			// As for the base's variables: a script's assignment outlives
+			// the expression the definition gave.
+			if (fixup && varName[0] != '$') {
+				if (axRegister *reg = regList.FindRegister(varName)) {
+					reg->enabled = false;
+				}
+			}
+			if (owner) {
+				*owner = parent ? parent->FindWindowByName(GetName()) : nullptr;
+			}
 			return entry.var;
 		}
 	}

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/KeyInput.h"
 #include "game/GameEdit.h"
 #include "gui/RenderWindow.h"
 #include "renderer/ModelManager.h"
@@ -244,4 +245,21 @@ TEST_F(RenderWindowTest, WithoutAModelTheWindowWarnsAndRendersTheLightOnly) {
 	EXPECT_EQ(world->views.size(), 1u);
 	EXPECT_EQ(world->updatedHandle, -2);
 	EXPECT_EQ(r->ModelEntity().hModel, nullptr);
+}
+
+// As with the base's variables, one that a script sets no longer follows
+// the definition's expression (here the time).
+TEST_F(RenderWindowTest, AVariableAScriptSetsNoLongerFollowsItsExpression) {
+	axRenderWindow *r = LoadRender("rect 0, 0, 640, 480 model \"models/sample.md5mesh\" lightOrigin time * 1, 20, 30, 1 "
+								   "onAction { set \"lightOrigin\" \"1 2 3 1\" ; }");
+	ASSERT_NE(r, nullptr);
+	gui->StateChanged(50);
+	gui->Redraw(60);
+	EXPECT_EQ(static_cast<axRecordingWorld *>(r->World())->light_.origin, axVec3(0, 20, 30));
+	gui->SetCursor(100, 100);
+	sysEvent_t click{SE_KEY, K_MOUSE1, 1, 0, nullptr};
+	gui->HandleEvent(&click, 100);
+	gui->StateChanged(200);
+	gui->Redraw(300);
+	EXPECT_EQ(static_cast<axRecordingWorld *>(r->World())->light_.origin, axVec3(1, 2, 3));
 }
