@@ -12,6 +12,7 @@
 
 class axCVar;
 class axDict;
+class axFile;
 class axGuiDrawContext;
 class axMaterial;
 class axParser;
@@ -147,6 +148,16 @@ public:
 	virtual void StateChanged(bool redraw);
 	virtual void RunNamedEvent(const char *eventName);
 	virtual bool ParseInternalVar(const char *name, axParser *src);
+	// The window's record and, in draw order, its subtree's. Reading goes
+	// into a tree loaded from the same definition and answers false for a
+	// stream that does not fit it (short, forged, or of another tree).
+	virtual void WriteToSaveGame(axFile *savefile);
+	virtual bool ReadFromSaveGame(axFile *savefile);
+
+	// A 4-byte big-endian length (characters before the first zero) and the
+	// characters without terminator; the kinds' own records use them too.
+	static void WriteSaveGameString(const char *string, axFile *savefile);
+	static bool ReadSaveGameString(axStr &string, axFile *savefile);
 
 	// Construction and tree.
 	void CleanUp();
