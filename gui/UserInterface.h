@@ -42,6 +42,11 @@ public:
 	virtual void StateChanged(int time, bool redraw = false) = 0;
 	virtual const char *Activate(bool activate, int time) = 0;
 	virtual void Trigger(int time) = 0;
+	// The state, the interface's fields and the window tree, big-endian.
+	// Restoring goes into the same GUI loaded again and answers false for a
+	// stream that does not fit it.
+	virtual bool WriteToSaveGame(axFile *savefile) const = 0;
+	virtual bool ReadFromSaveGame(axFile *savefile) = 0;
 	virtual void SetKeyBindingNames() = 0;
 	virtual void SetCursor(float x, float y) = 0;
 	virtual float CursorX() = 0;

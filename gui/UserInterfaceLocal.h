@@ -41,6 +41,8 @@ public:
 	void StateChanged(int time, bool redraw = false) override;
 	const char *Activate(bool activate, int time) override;
 	void Trigger(int time) override;
+	bool WriteToSaveGame(axFile *savefile) const override;
+	bool ReadFromSaveGame(axFile *savefile) override;
 	void SetKeyBindingNames() override;
 	void SetCursor(float x, float y) override {
 		cursorX = x;

@@ -193,28 +193,28 @@ namespace {
 
 int OwnVariableCode(axWindow *w, const axWinVar *var) {
 	if (var == &w->rect) {
-		return 260;
+		return TRANSITION_TARGET_RECT;
 	}
 	if (var == &w->backColor) {
-		return 292;
+		return TRANSITION_TARGET_BACKCOLOR;
 	}
 	if (var == &w->matColor) {
-		return 324;
+		return TRANSITION_TARGET_MATCOLOR;
 	}
 	if (var == &w->foreColor) {
-		return 356;
+		return TRANSITION_TARGET_FORECOLOR;
 	}
 	if (var == &w->hoverColor) {
-		return 388;
+		return TRANSITION_TARGET_HOVERCOLOR;
 	}
 	if (var == &w->borderColor) {
-		return 420;
+		return TRANSITION_TARGET_BORDERCOLOR;
 	}
 	if (var == &w->textScale) {
-		return 452;
+		return TRANSITION_TARGET_TEXTSCALE;
 	}
 	if (var == &w->rotate) {
-		return 472;
+		return TRANSITION_TARGET_ROTATE;
 	}
 	return -1;
 }

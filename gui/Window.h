@@ -52,6 +52,19 @@ constexpr uint32_t WINDOW_SCALETO43 = 0x20000000;
 // GUIs come in downloaded paks, and their recursion would overflow the stack.
 constexpr int MAX_GUI_NESTING = 256;
 
+// The codes a saved transition names its target variable by, the same for
+// full and simple windows (a simple window has no hover colour).
+enum axTransitionTarget : int {
+	TRANSITION_TARGET_RECT = 260,
+	TRANSITION_TARGET_BACKCOLOR = 292,
+	TRANSITION_TARGET_MATCOLOR = 324,
+	TRANSITION_TARGET_FORECOLOR = 356,
+	TRANSITION_TARGET_HOVERCOLOR = 388,
+	TRANSITION_TARGET_BORDERCOLOR = 420,
+	TRANSITION_TARGET_TEXTSCALE = 452,
+	TRANSITION_TARGET_ROTATE = 472,
+};
+
 // A child in drawing order: a full window or a simple one.
 struct axDrawEntry {
 	axWindow *win = nullptr;
@@ -158,6 +171,16 @@ public:
 	// characters without terminator; the kinds' own records use them too.
 	static void WriteSaveGameString(const char *string, axFile *savefile);
 	static bool ReadSaveGameString(axStr &string, axFile *savefile);
+	// A transition by its target's code and owner name, -1 alone when the
+	// target cannot be named again; reading leaves the owner's name in a
+	// placeholder until FixupTransitions, false when the file ends first.
+	void WriteSaveGameTransition(const axWindowTransition &trans, axFile *savefile);
+	bool ReadSaveGameTransition(axWindowTransition &trans, axFile *savefile);
+	// Points restored transitions of the subtree at their variables, and
+	// drops those whose owner or variable is gone.
+	void FixupTransitions();
+	// The built-in variable of a target code, null for none.
+	axWinVar *VariableOfCode(int code);
 
 	// Construction and tree.
 	void CleanUp();
@@ -324,6 +347,8 @@ public:
 
 private:
 	void CommonInit();
+	// The window's record and subtree, without the desktop's fix-up.
+	bool ReadRecord(axFile *savefile);
 	void PushTemporaryMarks();
 	void PopTemporaryMarks();
 	int ParseExpressionLevel(axParser *src, int level, axWinVar *var, int component);
