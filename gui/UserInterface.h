@@ -5,6 +5,7 @@
 
 class axDict;
 class axFile;
+class axListGUI;
 struct sysEvent_t;
 
 // One loaded GUI: its window tree, its state dictionary, the cursor and the
@@ -78,6 +79,8 @@ public:
 	virtual axUserInterface *FindGui(const char *qpath, bool autoLoad = false, bool needUnique = false,
 		bool forceNotUnique = false) = 0;
 	virtual axUserInterface *FindDemoGui(const char *qpath) = 0;
+	virtual axListGUI *AllocListGUI() const = 0;
+	virtual void FreeListGUI(axListGUI *listgui) = 0;
 };
 
 extern axUserInterfaceManager *uiManager;

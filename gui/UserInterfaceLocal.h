@@ -108,6 +108,8 @@ public:
 	axUserInterface *FindGui(const char *qpath, bool autoLoad = false, bool needUnique = false,
 		bool forceNotUnique = false) override;
 	axUserInterface *FindDemoGui(const char *qpath) override;
+	axListGUI *AllocListGUI() const override;
+	void FreeListGUI(axListGUI *listgui) override;
 
 	axGuiDrawContext *GetDC() { return &dc; }
 	const axRectangle &ScreenRect() const { return screenRect; }
