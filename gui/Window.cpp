@@ -104,13 +104,7 @@ void axWindow::CleanUp() {
 		delete timeLineEvents[i];
 	}
 	timeLineEvents.Clear();
-	for (int i = 0; i < ops.Num(); i++) {
-		if (ops[i].b == -2) {
-			delete[] reinterpret_cast<char *>(ops[i].a);
-		}
-	}
-	ops.Clear();
-	expressionRegisters.Clear();
+	ClearOps();
 	updateVars.Clear();
 	transitions.Clear();
 	for (int i = 0; i < SCRIPT_COUNT; i++) {
@@ -120,6 +114,16 @@ void axWindow::CleanUp() {
 	delete[] savedTemporaryMarks;
 	savedTemporaryMarks = nullptr;
 	CommonInit();
+}
+
+void axWindow::ClearOps() {
+	for (int i = 0; i < ops.Num(); i++) {
+		if (ops[i].b == -2) {
+			delete[] reinterpret_cast<char *>(ops[i].a);
+		}
+	}
+	ops.Clear();
+	expressionRegisters.Clear();
 }
 
 void axWindow::ForgetWindows(axWindow *freed) {

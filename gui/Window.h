@@ -264,6 +264,14 @@ public:
 	int NumDefinedVars() const { return definedVars.Num(); }
 	axWinVar *DefinedVar(int i) const { return definedVars[i]; }
 
+	// Editing tools' operations; the running system never calls them.
+	// The topmost window under the point, looking only below `below` when
+	// it is a child; null outside this window or when this is `below`.
+	axWindow *WindowAtPoint(float x, float y, axWindow *below);
+	void ApplyDefaults();
+	// Rebuilds the settings from a key/value per setting.
+	bool ReparseFromDict(const axDict *dict);
+
 	// Tree queries and fix-ups.
 	void ResolveParameters();
 	bool IsInteractive();
@@ -347,6 +355,8 @@ public:
 
 private:
 	void CommonInit();
+	// The op list (with the names it copied) and the expression registers.
+	void ClearOps();
 	// The window's record and subtree, without the desktop's fix-up.
 	bool ReadRecord(axFile *savefile);
 	void PushTemporaryMarks();
