@@ -195,12 +195,16 @@ void BM_GuiSaveRestore(benchmark::State &state) {
 	axUserInterfaceLocal *gui = LoadGui("guis/save.gui");
 	axUserInterfaceLocal *copy = LoadGui("guis/save.gui");
 	gui->Redraw(16);
+	// The buffer is kept from one save to the next, as the file system's
+	// growth is not the GUI's cost.
+	axFile_Memory out("save");
+	axFile_Memory in("restore");
 	for (auto _ : state) {
-		axFile_Memory file("save");
-		gui->WriteToSaveGame(&file);
-		file.MakeReadOnly();
-		savedBytes = static_cast<size_t>(file.Length());
-		if (!copy->ReadFromSaveGame(&file)) {
+		out.Clear(false);
+		gui->WriteToSaveGame(&out);
+		savedBytes = static_cast<size_t>(out.Length());
+		in.SetData(out.GetDataPtr(), out.Length());
+		if (!copy->ReadFromSaveGame(&in)) {
 			state.SkipWithError("restore refused");
 			break;
 		}
