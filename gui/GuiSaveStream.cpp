@@ -4,6 +4,7 @@
 
 #include "framework/File.h"
 #include "gui/GuiRect.h"
+#include "lib/core/Assert.h"
 #include "lib/core/Str.h"
 #include "lib/core/Swap.h"
 #include "lib/math/Vector.h"
@@ -157,4 +158,93 @@ bool GuiRestoreChars(axFile *file, axStr &text, int32_t length) {
 		length -= n;
 	}
 	return true;
+}
+
+void axGuiSaveBlock::PutInt(int32_t value) {
+	const uint32_t u = static_cast<uint32_t>(value);
+	axassert(used + 4 <= CAPACITY);
+	bytes[used] = static_cast<uint8_t>(u >> 24);
+	bytes[used + 1] = static_cast<uint8_t>(u >> 16);
+	bytes[used + 2] = static_cast<uint8_t>(u >> 8);
+	bytes[used + 3] = static_cast<uint8_t>(u);
+	used += 4;
+}
+
+void axGuiSaveBlock::PutFloat(float value) {
+	int32_t bits;
+	std::memcpy(&bits, &value, 4);
+	PutInt(bits);
+}
+
+void axGuiSaveBlock::PutByte(uint8_t value) {
+	axassert(used < CAPACITY);
+	bytes[used++] = value;
+}
+
+void axGuiSaveBlock::PutVec2(const axVec2 &v) {
+	PutFloat(v.x);
+	PutFloat(v.y);
+}
+
+void axGuiSaveBlock::PutVec4(const axVec4 &v) {
+	PutFloat(v.x);
+	PutFloat(v.y);
+	PutFloat(v.z);
+	PutFloat(v.w);
+}
+
+void axGuiSaveBlock::PutRect(const axRectangle &r) {
+	PutFloat(r.x);
+	PutFloat(r.y);
+	PutFloat(r.w);
+	PutFloat(r.h);
+}
+
+void axGuiSaveBlock::Write(axFile *file) const {
+	file->Write(bytes, used);
+}
+
+bool axGuiSaveBlock::Read(axFile *file, int size) {
+	axassert(size <= CAPACITY);
+	used = 0;
+	return file->Read(bytes, size) == size;
+}
+
+int32_t axGuiSaveBlock::GetInt() {
+	axassert(used + 4 <= CAPACITY);
+	const uint32_t u = static_cast<uint32_t>(bytes[used]) << 24 | static_cast<uint32_t>(bytes[used + 1]) << 16 |
+		static_cast<uint32_t>(bytes[used + 2]) << 8 | bytes[used + 3];
+	used += 4;
+	return static_cast<int32_t>(u);
+}
+
+float axGuiSaveBlock::GetFloat() {
+	const int32_t bits = GetInt();
+	float value;
+	std::memcpy(&value, &bits, 4);
+	return value;
+}
+
+uint8_t axGuiSaveBlock::GetByte() {
+	axassert(used < CAPACITY);
+	return bytes[used++];
+}
+
+axVec2 axGuiSaveBlock::GetVec2() {
+	const float x = GetFloat();
+	return axVec2(x, GetFloat());
+}
+
+axVec4 axGuiSaveBlock::GetVec4() {
+	const float x = GetFloat();
+	const float y = GetFloat();
+	const float z = GetFloat();
+	return axVec4(x, y, z, GetFloat());
+}
+
+axRectangle axGuiSaveBlock::GetRect() {
+	const float x = GetFloat();
+	const float y = GetFloat();
+	const float w = GetFloat();
+	return axRectangle(x, y, w, GetFloat());
 }

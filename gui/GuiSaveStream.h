@@ -36,4 +36,32 @@ bool GuiRestoreRect(axFile *file, axRectangle &r);
 // what a file of known length still holds (nothing is read then).
 bool GuiRestoreChars(axFile *file, axStr &text, int32_t length);
 
+// A record's fixed-size fields gathered for one write, or taken from one
+// read, in the same big-endian forms.
+class axGuiSaveBlock {
+public:
+	static constexpr int CAPACITY = 128;
+
+	void PutInt(int32_t value);
+	void PutFloat(float value);
+	void PutByte(uint8_t value);
+	void PutVec2(const axVec2 &v);
+	void PutVec4(const axVec4 &v);
+	void PutRect(const axRectangle &r);
+	void Write(axFile *file) const;
+
+	// Reads size bytes; false when the file holds fewer.
+	bool Read(axFile *file, int size);
+	int32_t GetInt();
+	float GetFloat();
+	uint8_t GetByte();
+	axVec2 GetVec2();
+	axVec4 GetVec4();
+	axRectangle GetRect();
+
+private:
+	uint8_t bytes[CAPACITY];
+	int used = 0;
+};
+
 #endif

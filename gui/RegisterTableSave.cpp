@@ -41,9 +41,9 @@ bool axRegisterTable::ReadFromSaveGame(axFile *savefile) {
 				return false;
 			}
 		}
-		// The type picks how the shared registers are read; an index
-		// indexes them.
-		if (type != reg->type || regCount != reg->regCount) {
+		// The type picks how the shared registers are read (a string
+		// register that takes part ends the program); an index indexes them.
+		if (type != reg->type || regCount != reg->regCount || (enabled && type == axRegister::STRING)) {
 			return false;
 		}
 		for (int j = 0; j < 4; j++) {

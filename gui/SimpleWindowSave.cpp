@@ -6,6 +6,13 @@
 #include "gui/Window.h"
 #include "renderer/Material.h"
 
+namespace {
+
+// The record's fields before its variables.
+constexpr int SIMPLE_FIXED_BYTES = 92;
+
+} // namespace
+
 axWinVar *axSimpleWindow::VariableOfCode(int code) {
 	switch (code) {
 	case TRANSITION_TARGET_RECT: return &rect;
@@ -20,19 +27,21 @@ axWinVar *axSimpleWindow::VariableOfCode(int code) {
 }
 
 void axSimpleWindow::WriteToSaveGame(axFile *savefile) {
-	GuiSaveInt(savefile, static_cast<int32_t>(flags));
-	GuiSaveRect(savefile, drawRect);
-	GuiSaveRect(savefile, clientRect);
-	GuiSaveRect(savefile, textRect);
-	GuiSaveVec2(savefile, drawOrigin);
-	GuiSaveInt(savefile, fontNum);
-	GuiSaveFloat(savefile, matScalex);
-	GuiSaveFloat(savefile, matScaley);
-	GuiSaveFloat(savefile, borderSize);
-	GuiSaveInt(savefile, textAlign);
-	GuiSaveFloat(savefile, textAlignx);
-	GuiSaveFloat(savefile, textAligny);
-	GuiSaveInt(savefile, textShadow);
+	axGuiSaveBlock block;
+	block.PutInt(static_cast<int32_t>(flags));
+	block.PutRect(drawRect);
+	block.PutRect(clientRect);
+	block.PutRect(textRect);
+	block.PutVec2(drawOrigin);
+	block.PutInt(fontNum);
+	block.PutFloat(matScalex);
+	block.PutFloat(matScaley);
+	block.PutFloat(borderSize);
+	block.PutInt(textAlign);
+	block.PutFloat(textAlignx);
+	block.PutFloat(textAligny);
+	block.PutInt(textShadow);
+	block.Write(savefile);
 	const axWinVar *vars[] = { &text, &visible, &rect, &backColor, &matColor, &foreColor, &borderColor, &textScale,
 		&rotate, &shear, &backGroundName };
 	for (const axWinVar *var : vars) {
@@ -43,19 +52,23 @@ void axSimpleWindow::WriteToSaveGame(axFile *savefile) {
 }
 
 bool axSimpleWindow::ReadFromSaveGame(axFile *savefile) {
-	int32_t f, font, align, shadow;
-	if (!GuiRestoreInt(savefile, f) || !GuiRestoreRect(savefile, drawRect) || !GuiRestoreRect(savefile, clientRect) ||
-		!GuiRestoreRect(savefile, textRect) || !GuiRestoreVec2(savefile, drawOrigin) || !GuiRestoreInt(savefile, font) ||
-		!GuiRestoreFloat(savefile, matScalex) || !GuiRestoreFloat(savefile, matScaley) ||
-		!GuiRestoreFloat(savefile, borderSize) || !GuiRestoreInt(savefile, align) ||
-		!GuiRestoreFloat(savefile, textAlignx) || !GuiRestoreFloat(savefile, textAligny) ||
-		!GuiRestoreInt(savefile, shadow)) {
+	axGuiSaveBlock block;
+	if (!block.Read(savefile, SIMPLE_FIXED_BYTES)) {
 		return false;
 	}
-	flags = static_cast<uint32_t>(f);
-	fontNum = font;
-	textAlign = align;
-	textShadow = shadow;
+	flags = static_cast<uint32_t>(block.GetInt());
+	drawRect = block.GetRect();
+	clientRect = block.GetRect();
+	textRect = block.GetRect();
+	drawOrigin = block.GetVec2();
+	fontNum = block.GetInt();
+	matScalex = block.GetFloat();
+	matScaley = block.GetFloat();
+	borderSize = block.GetFloat();
+	textAlign = block.GetInt();
+	textAlignx = block.GetFloat();
+	textAligny = block.GetFloat();
+	textShadow = block.GetInt();
 	axWinVar *vars[] = { &text, &visible, &rect, &backColor, &matColor, &foreColor, &borderColor, &textScale, &rotate,
 		&shear, &backGroundName };
 	for (axWinVar *var : vars) {

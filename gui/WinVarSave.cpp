@@ -1,86 +1,139 @@
+#include "framework/File.h"
 #include "gui/GuiSaveStream.h"
 #include "gui/WinVar.h"
 
+// Each form goes in one write: the evaluate byte and the value (for texts,
+// the length; the characters follow).
+
 namespace {
 
-// A variable text's save form: a length of 0 or less keeps the current text.
-bool RestoreVarText(axFile *file, axStr &text) {
-	int32_t len;
-	if (!GuiRestoreInt(file, len)) {
+void SaveVarText(axFile *file, bool evaluate, const axStr &text) {
+	axGuiSaveBlock block;
+	block.PutByte(evaluate);
+	block.PutInt(text.Length());
+	block.Write(file);
+	file->Write(text.Text(), text.Length());
+}
+
+// A length of 0 or less keeps the current text.
+bool RestoreVarText(axFile *file, bool &evaluate, axStr &text) {
+	axGuiSaveBlock block;
+	if (!block.Read(file, 5)) {
 		return false;
 	}
+	evaluate = block.GetByte() != 0;
+	const int32_t len = block.GetInt();
 	return len <= 0 || GuiRestoreChars(file, text, len);
 }
 
 } // namespace
 
 void axWinBool::WriteToSaveGame(axFile *savefile) const {
-	GuiSaveByte(savefile, evaluate);
-	GuiSaveByte(savefile, data);
+	const uint8_t bytes[2] = { evaluate, data };
+	savefile->Write(bytes, 2);
 }
 bool axWinBool::ReadFromSaveGame(axFile *savefile) {
-	return GuiRestoreBool(savefile, evaluate) && GuiRestoreBool(savefile, data);
+	uint8_t bytes[2];
+	if (savefile->Read(bytes, 2) != 2) {
+		return false;
+	}
+	evaluate = bytes[0] != 0;
+	data = bytes[1] != 0;
+	return true;
 }
 
 void axWinInt::WriteToSaveGame(axFile *savefile) const {
-	GuiSaveByte(savefile, evaluate);
-	GuiSaveInt(savefile, data);
+	axGuiSaveBlock block;
+	block.PutByte(evaluate);
+	block.PutInt(data);
+	block.Write(savefile);
 }
 bool axWinInt::ReadFromSaveGame(axFile *savefile) {
-	int32_t v;
-	if (!GuiRestoreBool(savefile, evaluate) || !GuiRestoreInt(savefile, v)) {
+	axGuiSaveBlock block;
+	if (!block.Read(savefile, 5)) {
 		return false;
 	}
-	data = v;
+	evaluate = block.GetByte() != 0;
+	data = block.GetInt();
 	return true;
 }
 
 void axWinFloat::WriteToSaveGame(axFile *savefile) const {
-	GuiSaveByte(savefile, evaluate);
-	GuiSaveFloat(savefile, data);
+	axGuiSaveBlock block;
+	block.PutByte(evaluate);
+	block.PutFloat(data);
+	block.Write(savefile);
 }
 bool axWinFloat::ReadFromSaveGame(axFile *savefile) {
-	return GuiRestoreBool(savefile, evaluate) && GuiRestoreFloat(savefile, data);
+	axGuiSaveBlock block;
+	if (!block.Read(savefile, 5)) {
+		return false;
+	}
+	evaluate = block.GetByte() != 0;
+	data = block.GetFloat();
+	return true;
 }
 
 void axWinVec2::WriteToSaveGame(axFile *savefile) const {
-	GuiSaveByte(savefile, evaluate);
-	GuiSaveVec2(savefile, data);
+	axGuiSaveBlock block;
+	block.PutByte(evaluate);
+	block.PutVec2(data);
+	block.Write(savefile);
 }
 bool axWinVec2::ReadFromSaveGame(axFile *savefile) {
-	return GuiRestoreBool(savefile, evaluate) && GuiRestoreVec2(savefile, data);
+	axGuiSaveBlock block;
+	if (!block.Read(savefile, 9)) {
+		return false;
+	}
+	evaluate = block.GetByte() != 0;
+	data = block.GetVec2();
+	return true;
 }
 
 void axWinVec4::WriteToSaveGame(axFile *savefile) const {
-	GuiSaveByte(savefile, evaluate);
-	GuiSaveVec4(savefile, data);
+	axGuiSaveBlock block;
+	block.PutByte(evaluate);
+	block.PutVec4(data);
+	block.Write(savefile);
 }
 bool axWinVec4::ReadFromSaveGame(axFile *savefile) {
-	return GuiRestoreBool(savefile, evaluate) && GuiRestoreVec4(savefile, data);
+	axGuiSaveBlock block;
+	if (!block.Read(savefile, 17)) {
+		return false;
+	}
+	evaluate = block.GetByte() != 0;
+	data = block.GetVec4();
+	return true;
 }
 
 void axWinRectangle::WriteToSaveGame(axFile *savefile) const {
-	GuiSaveByte(savefile, evaluate);
-	GuiSaveRect(savefile, data);
+	axGuiSaveBlock block;
+	block.PutByte(evaluate);
+	block.PutRect(data);
+	block.Write(savefile);
 }
 bool axWinRectangle::ReadFromSaveGame(axFile *savefile) {
-	return GuiRestoreBool(savefile, evaluate) && GuiRestoreRect(savefile, data);
+	axGuiSaveBlock block;
+	if (!block.Read(savefile, 17)) {
+		return false;
+	}
+	evaluate = block.GetByte() != 0;
+	data = block.GetRect();
+	return true;
 }
 
 void axWinStr::WriteToSaveGame(axFile *savefile) const {
-	GuiSaveByte(savefile, evaluate);
-	GuiSaveText(savefile, data.Text(), data.Length());
+	SaveVarText(savefile, evaluate, data);
 }
 bool axWinStr::ReadFromSaveGame(axFile *savefile) {
-	return GuiRestoreBool(savefile, evaluate) && RestoreVarText(savefile, data);
+	return RestoreVarText(savefile, evaluate, data);
 }
 
 void axWinBackground::WriteToSaveGame(axFile *savefile) const {
-	GuiSaveByte(savefile, evaluate);
-	GuiSaveText(savefile, own.Text(), own.Length());
+	SaveVarText(savefile, evaluate, own);
 }
 bool axWinBackground::ReadFromSaveGame(axFile *savefile) {
-	if (!GuiRestoreBool(savefile, evaluate) || !RestoreVarText(savefile, own)) {
+	if (!RestoreVarText(savefile, evaluate, own)) {
 		return false;
 	}
 	UpdateMaterial();

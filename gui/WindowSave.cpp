@@ -8,6 +8,10 @@
 
 namespace {
 
+// Rows 2 to 19 of a window's record: the fields between its command and
+// its name.
+constexpr int WINDOW_FIXED_BYTES = 112;
+
 // Saves before this version lack the window's hideCursor.
 constexpr int SAVEGAME_VERSION_HIDECURSOR = 17;
 
@@ -194,29 +198,31 @@ void axWindow::FixupTransitions() {
 
 void axWindow::WriteToSaveGame(axFile *savefile) {
 	WriteSaveGameString(cmd.Text(), savefile);
-	GuiSaveFloat(savefile, actualX);
-	GuiSaveFloat(savefile, actualY);
-	GuiSaveInt(savefile, childID);
-	GuiSaveInt(savefile, static_cast<int32_t>(flags));
-	GuiSaveInt(savefile, lastTimeRun);
-	GuiSaveRect(savefile, drawRect);
-	GuiSaveRect(savefile, clientRect);
-	GuiSaveVec2(savefile, drawOrigin);
-	GuiSaveByte(savefile, fontNum);
-	GuiSaveInt(savefile, timeLine);
-	GuiSaveFloat(savefile, offsetX);
-	GuiSaveFloat(savefile, offsetY);
-	GuiSaveByte(savefile, cursorKind);
-	GuiSaveFloat(savefile, forceAspectWidth);
-	GuiSaveFloat(savefile, forceAspectHeight);
-	GuiSaveFloat(savefile, matScalex);
-	GuiSaveFloat(savefile, matScaley);
-	GuiSaveFloat(savefile, borderSize);
-	GuiSaveByte(savefile, static_cast<uint8_t>(textAlign));
-	GuiSaveFloat(savefile, textAlignx);
-	GuiSaveFloat(savefile, textAligny);
-	GuiSaveByte(savefile, static_cast<uint8_t>(textShadow));
-	GuiSaveVec2(savefile, shear);
+	axGuiSaveBlock block;
+	block.PutFloat(actualX);
+	block.PutFloat(actualY);
+	block.PutInt(childID);
+	block.PutInt(static_cast<int32_t>(flags));
+	block.PutInt(lastTimeRun);
+	block.PutRect(drawRect);
+	block.PutRect(clientRect);
+	block.PutVec2(drawOrigin);
+	block.PutByte(fontNum);
+	block.PutInt(timeLine);
+	block.PutFloat(offsetX);
+	block.PutFloat(offsetY);
+	block.PutByte(cursorKind);
+	block.PutFloat(forceAspectWidth);
+	block.PutFloat(forceAspectHeight);
+	block.PutFloat(matScalex);
+	block.PutFloat(matScaley);
+	block.PutFloat(borderSize);
+	block.PutByte(static_cast<uint8_t>(textAlign));
+	block.PutFloat(textAlignx);
+	block.PutFloat(textAligny);
+	block.PutByte(static_cast<uint8_t>(textShadow));
+	block.PutVec2(shear);
+	block.Write(savefile);
 	WriteSaveGameString(name.Text(), savefile);
 	WriteSaveGameString(comment.Text(), savefile);
 
@@ -297,32 +303,38 @@ bool axWindow::ReadFromSaveGame(axFile *savefile) {
 bool axWindow::ReadRecord(axFile *savefile) {
 	ReleaseTransitions(transitions);
 
-	int32_t id, f, last, time;
-	uint8_t font, cursor, align, shadow;
-	if (!ReadSaveGameString(cmd, savefile) || !GuiRestoreFloat(savefile, actualX) ||
-		!GuiRestoreFloat(savefile, actualY) || !GuiRestoreInt(savefile, id) || !GuiRestoreInt(savefile, f) ||
-		!GuiRestoreInt(savefile, last) || !GuiRestoreRect(savefile, drawRect) ||
-		!GuiRestoreRect(savefile, clientRect) || !GuiRestoreVec2(savefile, drawOrigin) ||
-		!GuiRestoreByte(savefile, font) || !GuiRestoreInt(savefile, time) || !GuiRestoreFloat(savefile, offsetX) ||
-		!GuiRestoreFloat(savefile, offsetY) || !GuiRestoreByte(savefile, cursor) ||
-		!GuiRestoreFloat(savefile, forceAspectWidth) || !GuiRestoreFloat(savefile, forceAspectHeight) ||
-		!GuiRestoreFloat(savefile, matScalex) || !GuiRestoreFloat(savefile, matScaley) ||
-		!GuiRestoreFloat(savefile, borderSize) || !GuiRestoreByte(savefile, align) ||
-		!GuiRestoreFloat(savefile, textAlignx) || !GuiRestoreFloat(savefile, textAligny) ||
-		!GuiRestoreByte(savefile, shadow) || !GuiRestoreVec2(savefile, shear) || !ReadSaveGameString(name, savefile) ||
-		!ReadSaveGameString(comment, savefile)) {
+	axGuiSaveBlock block;
+	if (!ReadSaveGameString(cmd, savefile) || !block.Read(savefile, WINDOW_FIXED_BYTES)) {
 		return false;
 	}
+	actualX = block.GetFloat();
+	actualY = block.GetFloat();
+	childID = block.GetInt();
 	// The desktop flag says which window fixes transitions up; the tree
 	// decides it, not the stream.
-	childID = id;
-	flags = (static_cast<uint32_t>(f) & ~WINDOW_DESKTOP) | (flags & WINDOW_DESKTOP);
-	lastTimeRun = last;
-	fontNum = font;
-	timeLine = time;
-	cursorKind = cursor;
-	textAlign = static_cast<signed char>(align);
-	textShadow = static_cast<signed char>(shadow);
+	flags = (static_cast<uint32_t>(block.GetInt()) & ~WINDOW_DESKTOP) | (flags & WINDOW_DESKTOP);
+	lastTimeRun = block.GetInt();
+	drawRect = block.GetRect();
+	clientRect = block.GetRect();
+	drawOrigin = block.GetVec2();
+	fontNum = block.GetByte();
+	timeLine = block.GetInt();
+	offsetX = block.GetFloat();
+	offsetY = block.GetFloat();
+	cursorKind = block.GetByte();
+	forceAspectWidth = block.GetFloat();
+	forceAspectHeight = block.GetFloat();
+	matScalex = block.GetFloat();
+	matScaley = block.GetFloat();
+	borderSize = block.GetFloat();
+	textAlign = static_cast<signed char>(block.GetByte());
+	textAlignx = block.GetFloat();
+	textAligny = block.GetFloat();
+	textShadow = static_cast<signed char>(block.GetByte());
+	shear = block.GetVec2();
+	if (!ReadSaveGameString(name, savefile) || !ReadSaveGameString(comment, savefile)) {
+		return false;
+	}
 
 	axWinVar *builtIns[] = { &noTime, &visible, &rect, &backColor, &matColor, &foreColor, &hoverColor,
 		&borderColor, &textScale, &noEvents, &rotate, &text, &backGroundName };

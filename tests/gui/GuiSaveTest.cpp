@@ -301,6 +301,8 @@ TEST_F(GuiSaveTest, ForgedStreamsAreRefused) {
 		{"register index 4096", forged(reg + 7, {0x10, 0}), ""},
 		{"register index 65535", forged(reg + 13, {0xff, 0xff}), ""},
 		{"register of another name", forged(reg + 19, {'x'}), ""},
+		// The text's register follows the rectangle's name and variable.
+		{"string register enabled", forged(reg + 15 + 8 + 17, {1}), ""},
 	};
 	for (const forgeCase_t &c : cases) {
 		SCOPED_TRACE(c.what);
