@@ -8,7 +8,11 @@
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
 #include "renderer/RenderCVars.h"
+#include "renderer/FrameData.h"
 #include "renderer/RenderLightLocal.h"
+#include "renderer/VertexCache.h"
+#include "renderer/ViewDef.h"
+#include "renderer/frontend/BackEndSelect.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/interaction/Interaction.h"
 #include "renderer/models/ModelStatic.h"
@@ -309,4 +313,98 @@ TEST_F(InteractionTest, MemoryReportCountsEveryKind) {
 	EXPECT_NE(std::string::npos, common->printed.find("   18 indexes     8 verts in     1 light tris\n"))
 		<< "three faces of the cube face the light";
 	renderSystemLocal.mainWorld = nullptr;
+}
+
+// One view of the level by hand: the light and the entity visible in it,
+// every plane far away, no culling or shadow scissors.
+class InteractionViewTest : public InteractionTest {
+protected:
+	void SetUp() override {
+		InteractionTest::SetUp();
+		R_InitFrameData();
+		vertexCache.Init();
+		savedPrograms = backEndUsesPrograms;
+		backEndUsesPrograms = true;
+		r_shadows.SetBool(true);
+		r_useInteractionCulling.SetBool(false);
+		r_useInteractionScissors.SetInteger(0);
+		renderSystemLocal.viewNumber = 7;
+		view.renderView.viewId = 3;
+		view.renderView.viewOrigin = axVec3(-100, -200, 64);
+		for (axPlane &plane : view.frustumPlanes) {
+			plane = axPlane(1, 0, 0, -1.0e6f);
+		}
+		view.viewport = {0, 0, 639, 479, 0.0f, 1.0f};
+		renderSystemLocal.currentView = &view;
+	}
+	void TearDown() override {
+		renderSystemLocal.currentView = nullptr;
+		r_useInteractionCulling.SetBool(true);
+		r_useInteractionScissors.SetInteger(2);
+		backEndUsesPrograms = savedPrograms;
+		vertexCache.Shutdown();
+		R_ShutdownFrameData();
+		InteractionTest::TearDown();
+	}
+	// The interaction of a cube with the light, both made visible.
+	axInteraction *Visible(const axVec3 &at, int suppressShadowInView = 0) {
+		const int e = AddCubes(at, 16, {"textures/lit"});
+		axRenderEntityLocal *edef = world->entityDefs[e];
+		edef->parms.suppressShadowInView = suppressShadowInView;
+		const int l = world->AddLightDef(&light);
+		axRenderLightLocal *ldef = world->lightDefs[l];
+		vLight.definition = ldef;
+		vLight.scissor = {0, 0, 639, 479, 0.0f, 1.0f};
+		ldef->visibleLight = &vLight;
+		ldef->viewNumber = renderSystemLocal.viewNumber;
+		vEntity.definition = edef;
+		vEntity.scissor = vLight.scissor;
+		std::memcpy(vEntity.modelMatrix, edef->modelMatrix, sizeof(vEntity.modelMatrix));
+		edef->visibleEntity = &vEntity;
+		edef->viewNumber = renderSystemLocal.viewNumber;
+		edef->parms.hModel->Surface(0)->geometry->ambientViewCount = renderSystemLocal.viewNumber;
+		return axInteraction::AllocAndLink(edef, ldef);
+	}
+	static int Count(const drawSurface_t *list) {
+		int n = 0;
+		for (; list != nullptr; list = list->nextOnLight) {
+			n++;
+		}
+		return n;
+	}
+
+	viewDef_t view = {};
+	visibleLight_t vLight = {};
+	visibleEntity_t vEntity = {};
+	bool savedPrograms = false;
+};
+
+TEST_F(InteractionViewTest, AddingToTheViewLinksTheLitSurfaceAndTheShadow) {
+	axInteraction *inter = Visible(axVec3(-80, 0, 0));
+	inter->AddToView();
+	ASSERT_EQ(1, inter->numSurfaces);
+	ASSERT_EQ(1, Count(vLight.litGlobal));
+	EXPECT_EQ(vLight.litGlobal->surface, inter->surfaces[0].lightTris);
+	EXPECT_EQ(vLight.litGlobal->entity, &vEntity);
+	EXPECT_NE(nullptr, inter->surfaces[0].lightTris->ambientCache);
+	ASSERT_EQ(1, Count(vLight.shadowsGlobal));
+	EXPECT_EQ(nullptr, vLight.shadowsGlobal->material);
+	EXPECT_EQ(0, vLight.shadowsGlobal->flags) << "the eye is far from the cube";
+	EXPECT_NE(nullptr, inter->surfaces[0].shadowTris->shadowCache);
+	EXPECT_EQ(0, Count(vLight.litLocal) + Count(vLight.litTranslucent) + Count(vLight.shadowsLocal));
+}
+
+TEST_F(InteractionViewTest, TheEyeNearTheCasterIsInsideItsShadow) {
+	view.renderView.viewOrigin = axVec3(-72, 8, 20);
+	axInteraction *inter = Visible(axVec3(-80, 0, 0));
+	inter->AddToView();
+	ASSERT_EQ(1, Count(vLight.shadowsGlobal));
+	EXPECT_EQ(DSF_VIEW_INSIDE_SHADOW, vLight.shadowsGlobal->flags);
+}
+
+TEST_F(InteractionViewTest, AShadowSuppressedInThisViewIsLeftOut) {
+	axInteraction *inter = Visible(axVec3(-80, 0, 0), 3);
+	inter->AddToView();
+	EXPECT_EQ(1, Count(vLight.litGlobal));
+	EXPECT_EQ(0, Count(vLight.shadowsGlobal));
 }
