@@ -12,6 +12,7 @@
 #include "renderer/RenderLightLocal.h"
 #include "renderer/VertexCache.h"
 #include "renderer/ViewDef.h"
+#include "renderer/BackEndChoice.h"
 #include "renderer/frontend/BackEndSelect.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/interaction/Interaction.h"
@@ -407,4 +408,31 @@ TEST_F(InteractionViewTest, AShadowSuppressedInThisViewIsLeftOut) {
 	inter->AddToView();
 	EXPECT_EQ(1, Count(vLight.litGlobal));
 	EXPECT_EQ(0, Count(vLight.shadowsGlobal));
+}
+
+TEST_F(InteractionTest, SwitchingBetweenBackEndsWithAndWithoutProgramsFreesTheMainWorldsInteractions) {
+	const int e = AddCubes(axVec3(-80, 0, 0), 16, {"textures/lit"});
+	const int l = world->AddLightDef(&light);
+	world->GatherLightInteractions(world->lightDefs[l]);
+	ASSERT_NE(nullptr, world->entityDefs[e]->firstInteraction);
+	renderSystemLocal.mainWorld = world;
+	const bool savedPrograms = backEndUsesPrograms;
+	const int savedChoice = backEndChoice;
+	backEndUsesPrograms = true;
+	glConfig.allowArb2Path = true;
+	// Another back end with programs keeps them.
+	r_renderer.SetString("arb2");
+	r_renderer.SetModified();
+	SetbackEndRenderer();
+	EXPECT_NE(nullptr, world->entityDefs[e]->firstInteraction);
+	r_renderer.SetString("arb");
+	r_renderer.SetModified();
+	SetbackEndRenderer();
+	EXPECT_EQ(nullptr, world->entityDefs[e]->firstInteraction);
+	EXPECT_EQ(0, world->interactionPool.GetAllocCount());
+	renderSystemLocal.mainWorld = nullptr;
+	backEndUsesPrograms = savedPrograms;
+	backEndChoice = savedChoice;
+	glConfig.allowArb2Path = false;
+	r_renderer.SetString("arb2");
 }
