@@ -436,3 +436,29 @@ TEST_F(InteractionTest, SwitchingBetweenBackEndsWithAndWithoutProgramsFreesTheMa
 	glConfig.allowArb2Path = false;
 	r_renderer.SetString("arb2");
 }
+
+TEST_F(InteractionViewTest, TheInteractionFrustumCullsViewsThatLookAway) {
+	r_useInteractionCulling.SetBool(true);
+	axInteraction *inter = Visible(axVec3(-80, 0, 0));
+	// The light at (-100, 0, 64) shines down on the cube: its shadow runs
+	// down and away from the light.
+	axFrustum toward;
+	toward.origin = axVec3(-80, -300, 10);
+	toward.axis = axMat3(axVec3(0, 1, 0), axVec3(-1, 0, 0), axVec3(0, 0, 1));
+	toward.SetSize(1, 1000, 500, 500);
+	EXPECT_FALSE(inter->IsOutsideView(toward));
+	EXPECT_EQ(FRUSTUM_VALID, inter->frustumState);
+	axFrustum away = toward;
+	away.axis = axMat3(axVec3(0, -1, 0), axVec3(1, 0, 0), axVec3(0, 0, 1));
+	away.SetSize(1, 100, 50, 50);
+	EXPECT_TRUE(inter->IsOutsideView(away));
+
+	// A light inside the entity's box casts no frustum: never culled.
+	light.origin = axVec3(-72, 8, 8);
+	axInteraction *inside = Visible(axVec3(-80, 0, 0));
+	EXPECT_FALSE(inside->IsOutsideView(away));
+	EXPECT_EQ(FRUSTUM_INVALID, inside->frustumState);
+
+	r_useInteractionCulling.SetBool(false);
+	EXPECT_FALSE(inter->IsOutsideView(away));
+}
