@@ -462,3 +462,27 @@ TEST_F(InteractionViewTest, TheInteractionFrustumCullsViewsThatLookAway) {
 	r_useInteractionCulling.SetBool(false);
 	EXPECT_FALSE(inter->IsOutsideView(away));
 }
+
+TEST_F(InteractionViewTest, GatheringInAViewGivesShadowCastersViewRecordsAndSkipsSuppressedOnes) {
+	const int caster = AddCubes(axVec3(-80, 0, 0), 16, {"textures/lit"});
+	const int suppressed = AddCubes(axVec3(-60, 20, 0), 16, {"textures/lit"});
+	world->entityDefs[suppressed]->parms.suppressShadowForLight = 9;
+	light.lightNumber = 9;
+	const int l = world->AddLightDef(&light);
+	world->GatherLightInteractions(world->lightDefs[l]);
+
+	axRenderEntityLocal *casterDef = world->entityDefs[caster];
+	ASSERT_NE(nullptr, Between(caster, l));
+	EXPECT_EQ(renderSystemLocal.viewNumber, casterDef->viewNumber) << "a view record for its shadow";
+	bool listed = false;
+	for (const visibleEntity_t *v = view.entityList; v != nullptr; v = v->next) {
+		listed = listed || v->definition == casterDef;
+	}
+	EXPECT_TRUE(listed);
+	EXPECT_EQ(nullptr, Between(suppressed, l));
+
+	r_skipSuppress.SetBool(true);
+	world->GatherLightInteractions(world->lightDefs[l]);
+	EXPECT_NE(nullptr, Between(suppressed, l));
+	r_skipSuppress.SetBool(false);
+}
