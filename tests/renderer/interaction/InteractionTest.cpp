@@ -486,3 +486,39 @@ TEST_F(InteractionViewTest, GatheringInAViewGivesShadowCastersViewRecordsAndSkip
 	EXPECT_NE(nullptr, Between(suppressed, l));
 	r_skipSuppress.SetBool(false);
 }
+
+TEST_F(InteractionViewTest, ShadowScissorsNarrowToThePortalAreasTheShadowReaches) {
+	r_useInteractionCulling.SetBool(true);
+	axInteraction *inter = Visible(axVec3(-80, 0, 0));
+	view.renderWorld = world;
+	view.frustumVolume.origin = axVec3(-80, -300, 10);
+	view.frustumVolume.axis = axMat3(axVec3(0, 1, 0), axVec3(-1, 0, 0), axVec3(0, 0, 1));
+	view.frustumVolume.SetSize(1, 1000, 500, 500);
+	world->areaScreenRects[0] = {100, 100, 300, 200, 0.0f, 1.0f};
+	world->areaScreenRects[1] = {400, 300, 500, 400, 0.0f, 1.0f};
+
+	// Without the frustum built, or with the setting 0, the light's scissor.
+	EXPECT_TRUE(inter->ShadowScissorRect(view.frustumVolume).Equals(vLight.scissor));
+	ASSERT_FALSE(inter->IsOutsideView(view.frustumVolume));
+	r_useInteractionScissors.SetInteger(0);
+	EXPECT_TRUE(inter->ShadowScissorRect(view.frustumVolume).Equals(vLight.scissor));
+
+	r_useInteractionScissors.SetInteger(2);
+	const axScreenRect rect = inter->ShadowScissorRect(view.frustumVolume);
+	EXPECT_EQ(FRUSTUM_VALIDAREAS, inter->frustumState);
+	ASSERT_NE(nullptr, inter->frustumAreas);
+	// Within the union of the areas' rectangles.
+	EXPECT_GE(rect.x1, 100);
+	EXPECT_GE(rect.y1, 100);
+	EXPECT_LE(rect.x2, 500);
+	EXPECT_LE(rect.y2, 400);
+	EXPECT_GT(world->areaNumberPool.GetAllocCount(), 0);
+
+	// An empty portal rectangle stands as it is.
+	world->areaScreenRects[0].Clear();
+	world->areaScreenRects[1].Clear();
+	EXPECT_TRUE(inter->ShadowScissorRect(view.frustumVolume).IsEmpty());
+
+	inter->UnlinkAndFree();
+	EXPECT_EQ(0, world->areaNumberPool.GetAllocCount()) << "the area list goes back to the pool";
+}
