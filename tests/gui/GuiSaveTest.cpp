@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/File.h"
+#include "game/framework/SaveGame.h"
 #include "gui/SimpleWindow.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/support/QuietSession.h"
@@ -313,4 +314,36 @@ TEST_F(GuiSaveTest, ForgedStreamsAreRefused) {
 	// The table's registers kept their indexes.
 	EXPECT_EQ(b->GetDesktop()->RegList()[0]->regs[0], a->GetDesktop()->RegList()[0]->regs[0]);
 	EXPECT_TRUE(Restore(b, good));
+}
+
+TEST_F(GuiSaveTest, TheGameSaveCarriesAGuiByNameAndItsState) {
+	axUserInterfaceLocal *gui = Load("windowDef D { rect 0, 0, 64, 32 text \"hi\" }", "guis/saved.gui");
+	ASSERT_NE(gui, nullptr);
+	gui->SetStateString("score", "12");
+	axFile_Memory out("game.save");
+	{
+		axSaveGame save(&out);
+		save.WriteUserInterface(gui, true);
+		save.WriteUserInterface(nullptr, false);
+	}
+	const std::string own = SaveBytes(gui);
+	const std::string bytes(out.GetDataPtr(), static_cast<size_t>(out.Length()));
+	// Name, unique flag, the GUI's own state, then four zero bytes for no GUI.
+	std::string head;
+	head.append("\x0e\0\0\0guis/saved.gui\x01", 19);
+	ASSERT_GE(bytes.size(), head.size() + own.size() + 4);
+	EXPECT_EQ(bytes.substr(0, head.size()), head);
+	EXPECT_EQ(bytes.substr(head.size(), own.size()), own);
+	EXPECT_EQ(bytes.substr(head.size() + own.size(), 4), std::string(4, '\0'));
+
+	axFile_Memory in("game.save", bytes.data(), static_cast<int>(bytes.size()));
+	axRestoreGame restore(&in);
+	axUserInterface *back = nullptr;
+	restore.ReadUserInterface(back);
+	ASSERT_NE(back, nullptr);
+	EXPECT_NE(back, gui);
+	EXPECT_STREQ(back->GetStateString("score"), "12");
+	axUserInterface *none = gui;
+	restore.ReadUserInterface(none);
+	EXPECT_EQ(none, nullptr);
 }
