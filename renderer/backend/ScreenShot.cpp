@@ -17,6 +17,7 @@
 #include "renderer/GLConfig.h"
 #include "renderer/RenderMemory.h"
 #include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/world/RenderWorldLocal.h"
 
 namespace {
 
@@ -24,9 +25,22 @@ namespace {
 int lastScreenshotNumber = 0;
 constexpr int MAX_SCREENSHOT_NUMBER = 99999;
 
-// Redraws the screen once per window-sized tile, each read before its
-// swap, into a w x h RGB image with rows of w pixels.
-void ReadTiledPixels(int width, int height, unsigned char *rgb) {
+// One redraw: the view in the main world, or the session's screen.
+void Redraw(const renderView_t *ref) {
+	if (!ref) {
+		session->UpdateScreen(false);
+		return;
+	}
+	renderSystemLocal.BeginFrame(glConfig.windowWidth, glConfig.windowHeight);
+	if (renderSystemLocal.mainWorld) {
+		renderSystemLocal.mainWorld->RenderScene(ref);
+	}
+	renderSystemLocal.EndFrame(nullptr, nullptr);
+}
+
+// Redraws once per window-sized tile, each read before its swap, into a
+// w x h RGB image with rows of w pixels.
+void ReadTiledPixels(int width, int height, unsigned char *rgb, const renderView_t *ref) {
 	const int tileWidth = glConfig.windowWidth;
 	const int tileHeight = glConfig.windowHeight;
 	std::vector<unsigned char> tile(static_cast<size_t>(tileWidth) * tileHeight * 4);
@@ -42,7 +56,7 @@ void ReadTiledPixels(int width, int height, unsigned char *rgb) {
 			renderSystemLocal.viewportShift[1] = -y;
 			renderSystemLocal.captureRect = rect;
 			renderSystemLocal.captureBuffer = tile.data();
-			session->UpdateScreen(false);
+			Redraw(ref);
 			// A redraw that drew no frame leaves the tile as it was.
 			renderSystemLocal.captureRect = nullptr;
 			renderSystemLocal.captureBuffer = nullptr;
@@ -64,7 +78,7 @@ void ReadTiledPixels(int width, int height, unsigned char *rgb) {
 
 }
 
-bool R_TakeScreenshot(int width, int height, const char *fileName, int blends) {
+bool R_TakeScreenshot(int width, int height, const char *fileName, int blends, const renderView_t *ref) {
 	// The 16-bit accumulator of a blend is the largest buffer.
 	const int64_t pixels = static_cast<int64_t>(width) * height;
 	if (width <= 0 || height <= 0 || 18 + pixels * 3 * 2 > INT_MAX) {
@@ -77,11 +91,13 @@ bool R_TakeScreenshot(int width, int height, const char *fileName, int blends) {
 	std::memset(buffer, 0, 18);
 	unsigned char *rgb = buffer + 18;
 	if (blends <= 1) {
-		ReadTiledPixels(width, height, rgb);
+		ReadTiledPixels(width, height, rgb, ref);
 	} else {
 		std::vector<uint16_t> sum(static_cast<size_t>(bytes), 0);
+		// Each redraw shifts the projection by a fraction of a pixel.
+		cvarSystem->SetCVarBool("r_jitter", true);
 		for (int i = 0; i < blends; i++) {
-			ReadTiledPixels(width, height, rgb);
+			ReadTiledPixels(width, height, rgb, ref);
 			for (int j = 0; j < bytes; j++) {
 				sum[j] = static_cast<uint16_t>(sum[j] + rgb[j]);
 			}
@@ -89,6 +105,7 @@ bool R_TakeScreenshot(int width, int height, const char *fileName, int blends) {
 		for (int j = 0; j < bytes; j++) {
 			rgb[j] = static_cast<unsigned char>(sum[j] / blends);
 		}
+		cvarSystem->SetCVarBool("r_jitter", false);
 	}
 	buffer[2] = 2;
 	buffer[12] = static_cast<unsigned char>(width & 255);
@@ -105,6 +122,11 @@ bool R_TakeScreenshot(int width, int height, const char *fileName, int blends) {
 	R_StaticFree(buffer);
 	renderSystemLocal.screenshotActive = false;
 	return true;
+}
+
+void axRenderSystemLocal::TakeScreenshot(int width, int height, const char *fileName, int blends,
+	const renderView_t *ref) {
+	R_TakeScreenshot(width, height, fileName, blends, ref);
 }
 
 bool R_ScreenshotFilename(const char *base, char *fileName, int size) {
@@ -160,7 +182,7 @@ void R_ScreenShot_f(const axCmdArgs &args) {
 		return;
 	}
 	console->Close();
-	if (R_TakeScreenshot(width, height, fileName, blends)) {
+	if (R_TakeScreenshot(width, height, fileName, blends, nullptr)) {
 		common->Printf("Wrote %s\n", fileName);
 	}
 }
