@@ -61,6 +61,8 @@ void axRenderSystemLocal::InitOpenGL() {
 	if (!glConfig.isInitialized) {
 		R_InitOpenGL();
 		imageManager->ReloadAllImages();
+		// Where the framebuffers are made; this GL makes none.
+		cmdSystem->AddCommand("listFramebuffers", R_ListFramebuffers_f, CMD_FL_RENDERER, "lists framebuffers");
 		R_ReportGLError();
 	}
 }
