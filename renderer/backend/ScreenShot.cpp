@@ -38,15 +38,37 @@ void Redraw(const renderView_t *ref) {
 	renderSystemLocal.EndFrame(nullptr, nullptr);
 }
 
+// The render system's capture state for the length of a tiled read; put
+// back however the read ends, as an error abandons its redraw.
+struct tiledCapture_t {
+	tiledCapture_t(int width, int height) {
+		renderSystemLocal.forcedViewSize[0] = width;
+		renderSystemLocal.forcedViewSize[1] = height;
+		cvarSystem->SetCVarBool("r_useScissor", false);
+	}
+	~tiledCapture_t() {
+		renderSystemLocal.captureRect = nullptr;
+		renderSystemLocal.captureBuffer = nullptr;
+		renderSystemLocal.viewportShift[0] = renderSystemLocal.viewportShift[1] = 0;
+		renderSystemLocal.forcedViewSize[0] = renderSystemLocal.forcedViewSize[1] = 0;
+		cvarSystem->SetCVarBool("r_useScissor", true);
+		glConfig.windowWidth = windowWidth;
+		glConfig.windowHeight = windowHeight;
+	}
+	tiledCapture_t(const tiledCapture_t &) = delete;
+	tiledCapture_t &operator=(const tiledCapture_t &) = delete;
+
+	const int windowWidth = glConfig.windowWidth;
+	const int windowHeight = glConfig.windowHeight;
+};
+
 // Redraws once per window-sized tile, each read before its swap, into a
 // w x h RGB image with rows of w pixels.
 void ReadTiledPixels(int width, int height, unsigned char *rgb, const renderView_t *ref) {
-	const int tileWidth = glConfig.windowWidth;
-	const int tileHeight = glConfig.windowHeight;
+	const tiledCapture_t capture(width, height);
+	const int tileWidth = capture.windowWidth;
+	const int tileHeight = capture.windowHeight;
 	std::vector<unsigned char> tile(static_cast<size_t>(tileWidth) * tileHeight * 4);
-	renderSystemLocal.forcedViewSize[0] = width;
-	renderSystemLocal.forcedViewSize[1] = height;
-	cvarSystem->SetCVarBool("r_useScissor", false);
 	for (int x = 0; x < width; x += tileWidth) {
 		for (int y = 0; y < height; y += tileHeight) {
 			const int w = width - x < tileWidth ? width - x : tileWidth;
@@ -71,23 +93,41 @@ void ReadTiledPixels(int width, int height, unsigned char *rgb, const renderView
 			}
 		}
 	}
-	renderSystemLocal.viewportShift[0] = renderSystemLocal.viewportShift[1] = 0;
-	renderSystemLocal.forcedViewSize[0] = renderSystemLocal.forcedViewSize[1] = 0;
-	cvarSystem->SetCVarBool("r_useScissor", true);
 }
+
+// The capture's file buffer, and the flags a capture sets, released
+// however it ends.
+struct screenshotScope_t {
+	explicit screenshotScope_t(int size) : buffer(static_cast<unsigned char *>(R_StaticAlloc(size))) {
+		renderSystemLocal.screenshotActive = true;
+	}
+	~screenshotScope_t() {
+		R_StaticFree(buffer);
+		renderSystemLocal.screenshotActive = false;
+		if (jittered) {
+			cvarSystem->SetCVarBool("r_jitter", false);
+		}
+	}
+	screenshotScope_t(const screenshotScope_t &) = delete;
+	screenshotScope_t &operator=(const screenshotScope_t &) = delete;
+
+	unsigned char *const buffer;
+	bool jittered = false;
+};
 
 }
 
 bool R_TakeScreenshot(int width, int height, const char *fileName, int blends, const renderView_t *ref) {
-	// The 16-bit accumulator of a blend is the largest buffer.
+	// The 16-bit accumulator of a blend is the largest buffer; the file
+	// holds 16-bit sizes.
 	const int64_t pixels = static_cast<int64_t>(width) * height;
-	if (width <= 0 || height <= 0 || 18 + pixels * 3 * 2 > INT_MAX) {
+	if (width <= 0 || height <= 0 || width > 65535 || height > 65535 || 18 + pixels * 3 * 2 > INT_MAX) {
 		common->Printf("screenshot: bad size %i x %i\n", width, height);
 		return false;
 	}
-	renderSystemLocal.screenshotActive = true;
 	const int bytes = static_cast<int>(pixels * 3);
-	auto *buffer = static_cast<unsigned char *>(R_StaticAlloc(18 + bytes));
+	screenshotScope_t scope(18 + bytes);
+	unsigned char *buffer = scope.buffer;
 	std::memset(buffer, 0, 18);
 	unsigned char *rgb = buffer + 18;
 	if (blends <= 1) {
@@ -96,6 +136,7 @@ bool R_TakeScreenshot(int width, int height, const char *fileName, int blends, c
 		std::vector<uint16_t> sum(static_cast<size_t>(bytes), 0);
 		// Each redraw shifts the projection by a fraction of a pixel.
 		cvarSystem->SetCVarBool("r_jitter", true);
+		scope.jittered = true;
 		for (int i = 0; i < blends; i++) {
 			ReadTiledPixels(width, height, rgb, ref);
 			for (int j = 0; j < bytes; j++) {
@@ -105,7 +146,6 @@ bool R_TakeScreenshot(int width, int height, const char *fileName, int blends, c
 		for (int j = 0; j < bytes; j++) {
 			rgb[j] = static_cast<unsigned char>(sum[j] / blends);
 		}
-		cvarSystem->SetCVarBool("r_jitter", false);
 	}
 	buffer[2] = 2;
 	buffer[12] = static_cast<unsigned char>(width & 255);
@@ -118,9 +158,7 @@ bool R_TakeScreenshot(int width, int height, const char *fileName, int blends, c
 		rgb[j] = rgb[j + 2];
 		rgb[j + 2] = red;
 	}
-	fileSystem->WriteFile(fileName, buffer, 18 + bytes, std::strstr(fileName, "viewnote") ? "fs_cdpath" : "fs_savepath");
-	R_StaticFree(buffer);
-	renderSystemLocal.screenshotActive = false;
+	axLib::fileSystem->WriteFile(fileName, buffer, 18 + bytes, std::strstr(fileName, "viewnote") ? "fs_cdpath" : "fs_savepath");
 	return true;
 }
 
@@ -141,7 +179,7 @@ bool R_ScreenshotFilename(const char *base, char *fileName, int size) {
 		if (lastScreenshotNumber == MAX_SCREENSHOT_NUMBER) {
 			break;
 		}
-		if (fileSystem->ReadFile(fileName, nullptr) <= 0) {
+		if (axLib::fileSystem->ReadFile(fileName, nullptr) <= 0) {
 			found = true;
 			break;
 		}
