@@ -10,21 +10,15 @@
 #include "renderer/backend/Benchmark.h"
 #include "renderer/backend/EnvShot.h"
 #include "renderer/frontend/RenderSystemLocal.h"
-#include "tests/framework/EngineTest.h"
 #include "tests/renderer/RendererWindow.h"
-#include "tests/support/MemoryFileSystem.h"
-#include "tests/support/RecordingCommon.h"
 
 namespace {
 
 // Captures of a view in a 640 x 480 window cleared blue, on either thread.
-class ScreenShotTest : public axEngineTest, public testing::WithParamInterface<bool> {
+class ScreenShotTest : public axBlueWindowTest {
 protected:
 	void SetUp() override {
-		saved = common;
-		common = &*recorded;
-		cvarSystem->SetCVarString("r_clear", "0 0 1");
-		ASSERT_NO_FATAL_FAILURE(StartRendererWindow(GetParam()));
+		axBlueWindowTest::SetUp();
 		primary.renderView.width = SCREEN_WIDTH;
 		primary.renderView.height = SCREEN_HEIGHT;
 		primary.renderView.fovX = primary.renderView.fovY = 60.0f;
@@ -33,31 +27,10 @@ protected:
 	}
 	void TearDown() override {
 		renderSystemLocal.primaryView = nullptr;
-		renderSystem->Shutdown();
-		cvarSystem->SetCVarString("r_clear", "2");
-		common = saved;
-	}
-
-	// A 24-bit TGA of the size, every pixel blue.
-	void ExpectBlueTGA(const std::string &name, int width, int height) {
-		ASSERT_EQ(files.files.count(name), 1u) << name;
-		const std::string &tga = files.files[name].bytes;
-		ASSERT_EQ(tga.size(), 18u + width * height * 3u) << name;
-		EXPECT_EQ(std::string("\0\0\2", 3), tga.substr(0, 3));
-		EXPECT_EQ(static_cast<uint8_t>(tga[12]) | static_cast<uint8_t>(tga[13]) << 8, width);
-		EXPECT_EQ(static_cast<uint8_t>(tga[14]) | static_cast<uint8_t>(tga[15]) << 8, height);
-		EXPECT_EQ(24, tga[16]);
-		int blue = 0;
-		for (size_t i = 18; i < tga.size(); i += 3) {
-			blue += tga[i] == '\xff' && tga[i + 1] == 0 && tga[i + 2] == 0;
-		}
-		EXPECT_EQ(blue, width * height) << name;
+		axBlueWindowTest::TearDown();
 	}
 
 	viewDef_t primary{};
-	axMemoryFileSystem files;
-	axCommonRecording recorded;
-	axCommon *saved = nullptr;
 };
 
 TEST_P(ScreenShotTest, AViewIsCapturedInWindowSizedTilesAtAnySize) {
@@ -71,7 +44,7 @@ TEST_P(ScreenShotTest, AViewIsCapturedInWindowSizedTilesAtAnySize) {
 	for (const auto &c : cases) {
 		const std::string name = "shots/view" + std::to_string(c.width) + ".tga";
 		renderSystem->TakeScreenshot(c.width, c.height, name.c_str(), c.blends, &renderSystemLocal.primaryViewParameters);
-		ExpectBlueTGA(name, c.width, c.height);
+		ExpectBlueTGA(name, c.width, c.height, 3);
 	}
 	EXPECT_FALSE(cvarSystem->GetCVarBool("r_jitter"));
 	EXPECT_TRUE(cvarSystem->GetCVarBool("r_useScissor"));
@@ -100,14 +73,14 @@ TEST_P(ScreenShotTest, ACaptureAbandonedByAnErrorLeavesNothingSet) {
 	EXPECT_EQ(640, glConfig.windowWidth);
 	EXPECT_EQ(480, glConfig.windowHeight);
 	renderSystem->TakeScreenshot(64, 48, "shots/after.tga", 1, &renderSystemLocal.primaryViewParameters);
-	ExpectBlueTGA("shots/after.tga", 64, 48);
+	ExpectBlueTGA("shots/after.tga", 64, 48, 3);
 }
 
 TEST_P(ScreenShotTest, AnEnvironmentShotWritesTheSixFacesOfThePrimaryView) {
 	recorded->printed.clear();
 	R_EnvShot_f(axCmdArgs("envshot room 96 2", false));
 	for (const cubeFace_t &face : cubeFaces) {
-		ExpectBlueTGA(std::string("env/room") + face.suffix, 96, 96);
+		ExpectBlueTGA(std::string("env/room") + face.suffix, 96, 96, 3);
 	}
 	// The render thread's start is reported as well.
 	EXPECT_NE(std::string::npos, recorded->printed.find("Wrote env/room_nz.tga, etc\n")) << recorded->printed;
