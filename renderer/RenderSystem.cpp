@@ -5,6 +5,7 @@
 #include "platform/GLimp.h"
 #include "platform/RenderThread.h"
 #include "renderer/BackEnd.h"
+#include "renderer/BackEndChoice.h"
 #include "renderer/Cinematic.h"
 #include "renderer/DefaultMaterials.h"
 #include "renderer/FrameCounters.h"
@@ -17,7 +18,6 @@
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderInit.h"
 #include "renderer/VertexCache.h"
-#include "renderer/BackEndChoice.h"
 #include "renderer/backend/GLProbe.h"
 #include "renderer/backend/GammaRamp.h"
 #include "renderer/backend/GfxInfo.h"
@@ -71,6 +71,9 @@ void axRenderSystemLocal::Shutdown() {
 	// The render thread may still read the frame memory, and the surfaces
 	// the models free wait in it.
 	Sys_StopRenderThread();
+	// The test video is the render system's own.
+	delete testVideoRef;
+	testVideoRef = nullptr;
 	renderModelManager->Shutdown();
 	R_ShutdownFrameData();
 	vertexCache.Shutdown();
@@ -81,8 +84,6 @@ void axRenderSystemLocal::Shutdown() {
 	R_StopCinematicDecoder();
 	R_ShutdownCommands();
 	R_ShutdownGuiModels();
-	// The test video is the render system's own.
-	delete testVideoRef;
 	ResetState();
 }
 
