@@ -5,6 +5,7 @@
 #include "framework/Common.h"
 #include "framework/Session.h"
 #include "lib/text/CmdArgs.h"
+#include "renderer/Cinematic.h"
 #include "renderer/GLDefs.h"
 #include "renderer/ImageCVars.h"
 #include "renderer/RenderSystem.h"
@@ -14,7 +15,9 @@
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "tests/renderer/images/ImageManagerTest.h"
 #include "tests/support/ImageFileWriter.h"
+#include "tests/support/NullSound.h"
 #include "tests/support/QuietSession.h"
+#include "tests/support/RoqWriter.h"
 
 namespace {
 
@@ -22,10 +25,19 @@ namespace {
 // redraws.
 class MediaCommandsTest : public ImageManagerTest {
 protected:
+	class axPlayedSounds : public axNullSoundWorld {
+	public:
+		void PlayShaderDirectly(const char *name, int channel) override {
+			played.push_back(std::string(name) + " " + std::to_string(channel));
+		}
+		std::vector<std::string> played;
+	};
 	class axCountingSession : public axQuietSession {
 	public:
 		void UpdateScreen(bool outOfSequence) override { redraws += outOfSequence; }
+		axSoundWorld *MenuSoundWorld() override { return &menuSounds; }
 		int redraws = 0;
+		axPlayedSounds menuSounds;
 	};
 
 	void SetUp() override {
@@ -154,6 +166,37 @@ TEST_F(MediaCommandsTest, AVideoWithoutPicturesIsDroppedSilently) {
 		EXPECT_EQ(nullptr, renderSystemLocal.testImageRef) << line;
 		EXPECT_EQ(nullptr, renderSystemLocal.testVideoRef) << line;
 	}
+}
+
+TEST_F(MediaCommandsTest, AVideoLoopsOverTheFramesWithItsCompanionSound) {
+	axRoqWriter writer(30);
+	writer.Info(16, 16);
+	std::vector<roqCell2_t> cells2(1, roqCell2_t{90, 90, 90, 90, 128, 128});
+	writer.Codebook(cells2, std::vector<roqCell4_t>(1, roqCell4_t{0, 0, 0, 0}));
+	for (int k = 0; k < 15; k++) {
+		writer.Frame(RoqCellFrame(16, 16, [](int, int) { return 0; }));
+	}
+	files.AddFile("video/clip.roq", writer.bytes);
+	R_StartCinematicDecoder();
+	renderSystemLocal.primaryViewParameters.time = 2500;
+	const struct {
+		const char *line;
+		const char *sound;
+	} cases[] = {{"testVideo clip.roq", "clip.wav -1"}, {"testVideo clip.roq sound/other.ogg", "sound/other.wav -1"}};
+	for (const auto &c : cases) {
+		counting.menuSounds.played.clear();
+		const std::string printed = Run(R_TestVideo_f, c.line);
+		// The player gives every file the same length.
+		EXPECT_EQ("16 x 16 images\n100.0 seconds of video\n", printed);
+		ASSERT_NE(nullptr, renderSystemLocal.testVideoRef) << c.line;
+		EXPECT_EQ(imageManager->FindImage("_scratch"), renderSystemLocal.testImageRef);
+		EXPECT_EQ(2.5f, renderSystemLocal.testVideoStartTime);
+		EXPECT_EQ(std::vector<std::string>{c.sound}, counting.menuSounds.played) << c.line;
+	}
+	R_TestImage_f(axCmdArgs());
+	EXPECT_EQ(nullptr, renderSystemLocal.testVideoRef);
+	renderSystemLocal.primaryViewParameters = {};
+	R_StopCinematicDecoder();
 }
 
 TEST_F(MediaCommandsTest, EnvironmentCommandsCheckTheirArguments) {
