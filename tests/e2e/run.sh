@@ -268,8 +268,14 @@ window)
   grep -aqx "LIBGL_NOPSA 1" X/palvex/Vitreo/vitreo.cfg || fail "no GL layer settings file"
   [ "$(cat X/palvex/Vitreo/LIBGL_MIPMAP)" = 3 ] || fail "no GL layer option file"
   # The driver's strings and extensions, and the back end chosen from them.
-  windowed +set r_multiSamples 0 +gfxInfo +quit
+  windowed +set r_multiSamples 0 +gfxInfo +listFramebuffers +envshot +envshot base +benchmark +reportImageDuplication +quit
   expect_status 0
+  expect_line "GL_EXT_framebuffer_object is not available."
+  expect_line "USAGE: envshot <basename> [size] [blends]"
+  expect_line "No primary view."
+  expect_line "No primaryView for benchmarking"
+  expect_line "Images with duplicated contents:"
+  grep -aqE "^[0-9]+ / [0-9]+ collisions$" out.txt || fail "no image duplication summary"
   grep -aq "^OpenGL renderer: .*llvmpipe" out.txt || fail "no llvmpipe renderer line"
   expect_line "...using GL_ARB_multitexture"
   expect_line "X..GL_EXT_shared_texture_palette not found"
