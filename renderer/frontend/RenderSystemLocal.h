@@ -80,6 +80,11 @@ public:
 	// The last primary view: its parameters and its definition.
 	renderView_t primaryViewParameters = {};
 	viewDef_t *primaryView = nullptr;
+	// r_lockSurfaces: the last view rendered unlocked, and the real camera's
+	// view while locked, whose camera the back end draws the locked
+	// surfaces from.
+	viewDef_t unlockedView = {};
+	viewDef_t lockedCameraView = {};
 	// "_default": what new GUI batches and surfaces without a material
 	// draw with.
 	const axMaterial *fallbackMaterial = nullptr;

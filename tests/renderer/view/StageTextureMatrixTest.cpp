@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "renderer/view/DrawView.h"
+#include "renderer/view/StageTexture.h"
 
 namespace {
 
