@@ -89,6 +89,8 @@ public:
 	virtual void GenerateAllInteractions() = 0;
 	// Renders the caller's view of the world.
 	virtual void RenderScene(const renderView_t *renderView) = 0;
+	// Makes the view the primary one without rendering it.
+	virtual void SetRenderView(const renderView_t *renderView) = 0;
 
 	virtual void DebugLine(const axVec4 &color, const axVec3 &start, const axVec3 &end, int lifetime, bool depthTest) = 0;
 	virtual void DebugArrow(const axVec4 &color, const axVec3 &start, const axVec3 &end, int size, int lifetime) = 0;

@@ -80,9 +80,8 @@ public:
 	// The last primary view: its parameters and its definition.
 	renderView_t primaryViewParameters = {};
 	viewDef_t *primaryView = nullptr;
-	// r_lockSurfaces: the last view rendered unlocked, and the real camera's
-	// view while locked, whose camera the back end draws the locked
-	// surfaces from.
+	// r_lockSurfaces: the last view rendered unlocked, whose surfaces a
+	// locked scene keeps drawing, and the real camera's view beside it.
 	viewDef_t unlockedView = {};
 	viewDef_t lockedCameraView = {};
 	// "_default": what new GUI batches and surfaces without a material

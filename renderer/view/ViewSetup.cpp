@@ -10,6 +10,7 @@
 #include "renderer/ViewDef.h"
 #include "renderer/frontend/RenderCommands.h"
 #include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/scene/ViewCollection.h"
 #include "renderer/view/MatrixHelpers.h"
 #include "renderer/RenderCVars.h"
 
@@ -154,6 +155,10 @@ void R_RenderOneView(viewDef_t *view) {
 		R_MatrixMultiply(projection, modelView, view->worldEntity.mvpMatrix);
 	}
 
+	if (view->renderWorld != nullptr) {
+		R_FindViewDefs(view);
+	}
+
 	const float farDistance = r_useFrustumFarDistance.GetFloat();
 	if (farDistance > 0.0f) {
 		axFrustum &volume = view->frustumVolume;
@@ -162,6 +167,12 @@ void R_RenderOneView(viewDef_t *view) {
 		volume.invFar = 1.0f / farDistance;
 		volume.dLeft *= scale;
 		volume.dUp *= scale;
+	}
+
+	if (view->renderWorld != nullptr) {
+		R_AddLightSurfaces();
+		R_AddEntitySurfaces();
+		R_TrimViewLights();
 	}
 
 	std::sort(view->drawSurfaces, view->drawSurfaces + view->drawSurfaceCount,

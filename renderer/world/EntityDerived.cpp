@@ -21,6 +21,7 @@ void R_FreeEntityDerived(axRenderEntityLocal *def, bool, bool keepCachedModel) {
 
 void R_ClearEntityDynamicModel(axRenderEntityLocal *def) {
 	def->dynamicModel = nullptr;
+	def->dynamicModelFrameNum = -1;
 }
 
 void R_LinkEntityDefToAreas(axRenderEntityLocal *def) {

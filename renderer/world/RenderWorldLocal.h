@@ -51,10 +51,12 @@ public:
 	int NumPortalsInArea(int areaNum) override;
 	exitPortal_t GetPortal(int areaNum, int portalNum) override;
 	void RegenerateWorld() override;
-	// Interactions and the scene entry are not built yet: a loaded level
-	// makes none and a view of it draws nothing.
+	// Interactions are not built yet: a loaded level makes none.
 	void GenerateAllInteractions() override {}
-	void RenderScene(const renderView_t *) override {}
+	// The caller's camera as one view of the world (scene/RenderScene.cpp).
+	void RenderScene(const renderView_t *renderView) override;
+	// Stores the view as the primary one without rendering it.
+	void SetRenderView(const renderView_t *renderView) override;
 
 	// Nothing draws debug geometry yet: the queued lines, shapes and texts
 	// are dropped.
