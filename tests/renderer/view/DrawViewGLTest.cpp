@@ -19,6 +19,7 @@
 #include "renderer/ViewDef.h"
 #include "renderer/frontend/BackEndSelect.h"
 #include "renderer/frontend/RenderCommands.h"
+#include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/view/DrawInteraction.h"
 #include "renderer/view/DrawView.h"
 #include "renderer/view/DrawViewPasses.h"
@@ -51,6 +52,8 @@ protected:
 			" { blend bumpmap map _white } { blend diffusemap map _white } }\n"
 			"textures/blackDiffuse { { blend bumpmap map _flat } { blend diffusemap map _white rgb 0 }"
 			" { blend specularmap map _white } }\n"
+			"textures/perforatedOff { { if 0 map _white alphaTest 0.5 } { blend add map _white } }\n"
+			"textures/perforatedClear { { map _white alphaTest 0.5 alpha 0 } }\n"
 			"lights/plain { { map _white } }\n");
 		axMaterial::InstallParser();
 		declManager->Init();
@@ -277,6 +280,103 @@ TEST_F(DrawViewGLTest, OverbrightThreeMultipliesTwiceThenByOneAndAHalf) {
 	EXPECT_NEAR(p[1], 192, 2);
 	backEnd.overBright = 1.0f;
 }
+
+// The depth the pre-pass left at the view-plane point.
+float DepthAt(float x, float y) {
+	float depth = 0.0f;
+	glReadPixels(static_cast<int>((x + 1.0f) * 0.5f * glConfig.windowWidth),
+		static_cast<int>((y + 1.0f) * 0.5f * glConfig.windowHeight), 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+	return depth;
+}
+
+TEST_F(DrawViewGLTest, PerforatedSurfacesFillDepthOnlyWhereTheirAlphaTestPasses) {
+	// Every alpha-tested stage disabled: filled as an opaque surface.
+	Draw({ Surface(Quad(-0.5f, -0.5f, 0.5f, 0.5f, -2.0f), "textures/perforatedOff") });
+	EXPECT_LT(DepthAt(0.0f, 0.0f), 1.0f);
+	// An enabled stage of alpha 0 counts as drawn and leaves no depth.
+	Draw({ Surface(Quad(-0.5f, -0.5f, 0.5f, 0.5f, -2.0f), "textures/perforatedClear") });
+	EXPECT_EQ(DepthAt(0.0f, 0.0f), 1.0f);
+}
+
+TEST_F(DrawViewGLTest, LockedSurfacesAreSeenFromTheRealCamera) {
+	viewDef_t &real = renderSystemLocal.lockedCameraView;
+	const viewDef_t savedReal = real;
+	real = view;
+	real.projection[14] = -3.0f;
+	real.worldEntity.modelViewMatrix[14] = -7.0f;
+	visibleEntity_t moved = space;
+	moved.modelMatrix[12] = 2.0f;
+	view.entityList = &moved;
+	drawSurface_t *red = Surface(Quad(-0.5f, -0.5f, 0.5f, 0.5f, -2.0f), "textures/red");
+	renderSystemLocal.primaryView = &view;
+	cvarSystem->SetCVarBool("r_lockSurfaces", true);
+	cvarSystem->SetCVarBool("r_skipRender", true);
+	Draw({ red });
+	cvarSystem->SetCVarBool("r_skipRender", false);
+	cvarSystem->SetCVarBool("r_lockSurfaces", false);
+	renderSystemLocal.primaryView = nullptr;
+	EXPECT_EQ(view.projection[14], -3.0f);
+	EXPECT_EQ(view.worldEntity.modelViewMatrix[14], -7.0f);
+	// The view's own lists stay, their matrices follow the new camera.
+	EXPECT_EQ(view.drawSurfaceCount, 1);
+	EXPECT_EQ(moved.modelViewMatrix[12], 2.0f);
+	EXPECT_EQ(moved.modelViewMatrix[14], -7.0f);
+	real = savedReal;
+}
+
+// One shadow volume under r_useExternalShadows and the eye's position: the
+// indexes each draw takes and the draws (two when depth-fail counting).
+struct shadowCase_t {
+	int useExternal;
+	bool viewInside;
+	bool eyeInsideLight;
+	int capBits;
+	int eyeShadowBits;
+	int indexes;
+	int draws;
+};
+
+class StencilShadows : public DrawViewGLTest, public testing::WithParamInterface<shadowCase_t> {};
+
+TEST_P(StencilShadows, TheCapsAreLeftOutWhereTheEyeCannotBe) {
+	const shadowCase_t &c = GetParam();
+	std::vector<int> indexes;
+	for (int i = 0; i < 12; i++) {
+		indexes.push_back(i % 4);
+	}
+	srfTriangles_t *tri = MakeSurface({ axVec3(0, 0, -2), axVec3(1, 0, -2), axVec3(1, 1, -2), axVec3(0, 1, -2) }, indexes);
+	surfaces.push_back(tri);
+	const shadowCache_t volume[4] = { axVec4(0, 0, -2, 1), axVec4(1, 0, -2, 1), axVec4(1, 1, -2, 1),
+		axVec4(0, 1, -2, 0) };
+	vertexCache.Alloc(volume, sizeof(volume), &tri->shadowCache);
+	tri->numShadowIndexesNoFrontCaps = 9;
+	tri->numShadowIndexesNoCaps = 6;
+	tri->shadowCapPlaneBits = c.capBits;
+	drawSurface_t *surf = Surface(tri, "textures/red");
+	surf->flags = c.viewInside ? DSF_VIEW_INSIDE_SHADOW : 0;
+	visibleLight_t vLight = {};
+	vLight.eyeInsideLight = c.eyeInsideLight;
+	vLight.eyeShadowPlaneBits = c.eyeShadowBits;
+	backEnd.viewDef = &view;
+	backEnd.vLight = &vLight;
+	backEnd.currentSpace = &space;
+	backEnd.pc = backEndCounters_t();
+	cvarSystem->SetCVarInteger("r_useExternalShadows", c.useExternal);
+	cvarSystem->SetCVarBool("r_useHalvardsReverse", false);
+	RB_T_StencilShadow(surf);
+	cvarSystem->SetCVarInteger("r_useExternalShadows", 1);
+	cvarSystem->SetCVarBool("r_useHalvardsReverse", true);
+	vertexCache.Free(tri->shadowCache);
+	tri->shadowCache = nullptr;
+	EXPECT_EQ(backEnd.pc.shadowElements, c.draws);
+	EXPECT_EQ(backEnd.pc.shadowIndexes, c.indexes * c.draws);
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, StencilShadows,
+	testing::Values(shadowCase_t{ 0, false, false, 0, 0, 12, 2 }, shadowCase_t{ 2, false, false, 0, 0, 6, 2 },
+		shadowCase_t{ 1, false, false, 0, 0, 6, 1 }, shadowCase_t{ 1, true, true, 0, 0, 12, 2 },
+		shadowCase_t{ 1, true, false, 0x40, 0, 12, 2 }, shadowCase_t{ 1, true, false, 1, 2, 6, 1 },
+		shadowCase_t{ 1, true, false, 1, 1, 9, 1 }));
 
 // The interactions one surface gives under one light stage.
 struct interactionCase_t {
