@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -13,24 +12,12 @@
 #include "renderer/RenderSystem.h"
 #include "renderer/RenderWorld.h"
 #include "tests/renderer/RendererWindow.h"
-#include "tests/support/ImageFileWriter.h"
+#include "tests/renderer/view/LevelCapture.h"
 #include "tests/tools/dmap/DmapMapTest.h"
 
 namespace {
 
 const unsigned int WALL_COLOUR = 0x8c6e3cu;
-// llvmpipe's filtering of a one-colour image rounds within this.
-const int TOLERANCE = 3;
-
-std::string SolidTGA(unsigned int colour) {
-	axTestPicture picture;
-	picture.width = picture.height = 8;
-	for (int i = 0; i < 64; i++) {
-		picture.rgba.insert(picture.rgba.end(), { static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
-													static_cast<uint8_t>(colour), 255 });
-	}
-	return MakeTGA(picture, 2, 24, false);
-}
 
 // The two rooms compiled by the map compiler, drawn from inside the first
 // under the virtual X server, with a point light the test adds (the "proc"
@@ -103,13 +90,8 @@ TEST_F(CompiledRoomCaptureTest, TheRoomFillsTheViewFromInside) {
 	// Walls, floor and ceiling all round: no pixel of the grid shows the clear colour.
 	for (int gy = 1; gy < 8; gy++) {
 		for (int gx = 1; gx < 8; gx++) {
-			const int px = gx * glConfig.windowWidth / 8;
-			const int py = gy * glConfig.windowHeight / 8;
-			const unsigned char *p = &rgba[(static_cast<size_t>(py) * glConfig.windowWidth + px) * 4];
-			const unsigned int want[3] = { WALL_COLOUR >> 16 & 255, WALL_COLOUR >> 8 & 255, WALL_COLOUR & 255 };
-			for (int c = 0; c < 3; c++) {
-				EXPECT_NEAR(p[c], want[c], TOLERANCE) << gx << " " << gy << " channel " << c;
-			}
+			const unsigned int got = CapturedPixel(rgba, gx / 8.0f, gy / 8.0f);
+			EXPECT_TRUE(NearColour(got, WALL_COLOUR)) << gx << " " << gy << ": " << std::hex << got;
 		}
 	}
 }

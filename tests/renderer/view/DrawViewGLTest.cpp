@@ -206,11 +206,13 @@ TEST_F(DrawViewGLTest, CountersTellSharedArraysAndSingleTriangleDrawsOne) {
 	RB_DrawIndexedSurface(tri);
 	cvarSystem->SetCVarBool("r_singleTriangle", false);
 	RB_DrawShadowIndexedSurface(tri, 3);
-	EXPECT_EQ(backEnd.pc.drawElements, 2);
-	EXPECT_EQ(backEnd.pc.drawIndexes, 12);
-	EXPECT_EQ(backEnd.pc.drawVertexes, 8);
-	EXPECT_EQ(backEnd.pc.drawRefIndexes, 6);
-	EXPECT_EQ(backEnd.pc.drawRefVertexes, 4);
+	// Without an ambient cache: drawn immediately, counted the same.
+	RB_DrawSurfaceFromCache(&shared);
+	EXPECT_EQ(backEnd.pc.drawElements, 3);
+	EXPECT_EQ(backEnd.pc.drawIndexes, 18);
+	EXPECT_EQ(backEnd.pc.drawVertexes, 12);
+	EXPECT_EQ(backEnd.pc.drawRefIndexes, 12);
+	EXPECT_EQ(backEnd.pc.drawRefVertexes, 8);
 	EXPECT_EQ(backEnd.pc.shadowElements, 1);
 	EXPECT_EQ(backEnd.pc.shadowIndexes, 3);
 	EXPECT_EQ(backEnd.pc.shadowVertexes, 4);

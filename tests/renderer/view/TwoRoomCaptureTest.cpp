@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,7 @@
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/framework/EngineTest.h"
 #include "tests/renderer/RendererWindow.h"
-#include "tests/support/ImageFileWriter.h"
+#include "tests/renderer/view/LevelCapture.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/QuietSession.h"
 #include "tests/support/RecordingCommon.h"
@@ -31,8 +30,6 @@ namespace {
 const unsigned int ROOM0_COLOUR = 0xc83c28u;
 const unsigned int ROOM1_COLOUR = 0x28b450u;
 const unsigned int CLEAR_COLOUR = 0x0000ffu;
-// llvmpipe's filtering of a one-colour image rounds within this.
-const int TOLERANCE = 3;
 
 // A quad "( x y z s t nx ny nz )" x 4 in the plane of constant x, with
 // the indexes of its two triangles offset by base.
@@ -59,16 +56,6 @@ std::string TwoRoomLevel() {
 		   "model { \"_area1\" 1\n{ \"textures/room1\" 4 6\n" + room1 + room1Indexes + "\n}\n}\n\n"
 		   "interAreaPortals { 2 1\n4 1 0 ( 0 -32 0 ) ( 0 -32 128 ) ( 0 32 128 ) ( 0 32 0 )\n}\n\n"
 		   "nodes { 1\n( 1 0 0 0 ) -2 -1\n}\n";
-}
-
-std::string SolidTGA(unsigned int colour) {
-	axTestPicture picture;
-	picture.width = picture.height = 8;
-	for (int i = 0; i < 64; i++) {
-		picture.rgba.insert(picture.rgba.end(), { static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
-													static_cast<uint8_t>(colour), 255 });
-	}
-	return MakeTGA(picture, 2, 24, false);
 }
 
 // A generated two-room level under the virtual X server, seen from room 0
@@ -124,23 +111,6 @@ protected:
 		renderSystem->EndFrameReadback(rgba.data(), nullptr, nullptr);
 		return rgba;
 	}
-	// The pixel at the fraction of the window's width and height (from the
-	// top left), as 0xRRGGBB.
-	static unsigned int Pixel(const std::vector<unsigned char> &rgba, float fx, float fy) {
-		const int px = static_cast<int>(fx * glConfig.windowWidth);
-		const int py = glConfig.windowHeight - 1 - static_cast<int>(fy * glConfig.windowHeight);
-		const unsigned char *p = &rgba[(static_cast<size_t>(py) * glConfig.windowWidth + px) * 4];
-		return static_cast<unsigned int>(p[0]) << 16 | p[1] << 8 | p[2];
-	}
-	static bool Near(unsigned int got, unsigned int want) {
-		for (int shift = 0; shift <= 16; shift += 8) {
-			if (std::abs(static_cast<int>((got >> shift) & 255) - static_cast<int>((want >> shift) & 255)) > TOLERANCE) {
-				return false;
-			}
-		}
-		return true;
-	}
-
 	axMemoryFileSystem files;
 	axCommonRecording recorded;
 	axCommon *saved = nullptr;
@@ -168,14 +138,14 @@ const probe_t PROBES[] = {
 TEST_F(TwoRoomCaptureTest, EachRoomShowsItsStageColourAndAClosedDoorHidesTheFarRoom) {
 	const std::vector<unsigned char> open = Capture();
 	for (const probe_t &probe : PROBES) {
-		const unsigned int got = Pixel(open, probe.x, probe.y);
-		EXPECT_TRUE(Near(got, probe.open)) << probe.x << " " << probe.y << ": " << std::hex << got;
+		const unsigned int got = CapturedPixel(open, probe.x, probe.y);
+		EXPECT_TRUE(NearColour(got, probe.open)) << probe.x << " " << probe.y << ": " << std::hex << got;
 	}
 	world->SetPortalState(1, PS_BLOCK_VIEW);
 	const std::vector<unsigned char> closed = Capture();
 	for (const probe_t &probe : PROBES) {
-		const unsigned int got = Pixel(closed, probe.x, probe.y);
-		EXPECT_TRUE(Near(got, probe.closed)) << probe.x << " " << probe.y << ": " << std::hex << got;
+		const unsigned int got = CapturedPixel(closed, probe.x, probe.y);
+		EXPECT_TRUE(NearColour(got, probe.closed)) << probe.x << " " << probe.y << ": " << std::hex << got;
 	}
 	// Only the view is blocked: the rooms still connect for the game.
 	EXPECT_TRUE(world->AreasAreConnected(0, 1, PS_BLOCK_LOCATION));
