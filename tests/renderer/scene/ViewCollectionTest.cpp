@@ -5,6 +5,8 @@
 #include "renderer/FrameCounters.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/ViewDef.h"
+#include "renderer/interaction/Interaction.h"
+#include "renderer/frontend/BackEndSelect.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/world/RenderEntityLocal.h"
 #include "tests/renderer/scene/SceneTest.h"
@@ -118,4 +120,34 @@ TEST_F(ViewCollectionTest, EntitiesAreRecordedOncePerViewAndCountedWhenSeen) {
 	// The frustum reaches no further than the far room.
 	EXPECT_LT(view->frustumVolume.dFar, 400.0f);
 	EXPECT_GT(view->frustumVolume.dFar, 320.0f);
+}
+
+TEST_F(ViewCollectionTest, ALightsColourChangeKeepsItsInteractionsAndAMoveDropsThem) {
+	// In front of the near room's triangle, which faces the viewer.
+	renderLight_t parms = PointLight(axVec3(-150, 20, 20), 100);
+	parms.shader = declManager->FindMaterial("lights/plain");
+	parms.shaderParms[0] = parms.shaderParms[1] = parms.shaderParms[2] = 1.0f;
+	const int handle = world->AddLightDef(&parms);
+	const renderView_t rv = ViewFrom(axVec3(-200, 0, 64));
+	// The program path: no per-frame specular coordinates.
+	backEndUsesPrograms = true;
+	world->RenderScene(&rv);
+	backEndUsesPrograms = false;
+	const axRenderLightLocal *light = world->lightDefs[handle];
+	const axInteraction *interaction = light->firstInteraction;
+	ASSERT_NE(interaction, nullptr);
+	ASSERT_NE(QueuedView()->lightList, nullptr);
+	const visibleLight_t *vLight = QueuedView()->lightList;
+	EXPECT_TRUE(vLight->litLocal != nullptr || vLight->litGlobal != nullptr);
+
+	parms.shaderParms[0] = 0.25f;
+	world->UpdateLightDef(handle, &parms);
+	EXPECT_EQ(light->firstInteraction, interaction);
+	EXPECT_EQ(light->parms.shaderParms[0], 0.25f);
+	world->RenderScene(&rv);
+	EXPECT_EQ(light->firstInteraction, interaction);
+
+	parms.origin.Set(-160, 20, 20);
+	world->UpdateLightDef(handle, &parms);
+	EXPECT_EQ(light->firstInteraction, nullptr);
 }
