@@ -6,6 +6,7 @@
 #include "renderer/RenderLightLocal.h"
 #include "renderer/ViewDef.h"
 #include "renderer/interaction/Interaction.h"
+#include "renderer/models/Model.h"
 #include "renderer/frontend/BackEndSelect.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/world/RenderEntityLocal.h"
@@ -150,4 +151,38 @@ TEST_F(ViewCollectionTest, ALightsColourChangeKeepsItsInteractionsAndAMoveDropsT
 	parms.origin.Set(-160, 20, 20);
 	world->UpdateLightDef(handle, &parms);
 	EXPECT_EQ(light->firstInteraction, nullptr);
+}
+
+namespace {
+
+axRenderModel *callbackModel = nullptr;
+
+bool SetModel(renderEntity_t *ent, const renderView_t *view) {
+	ent->hModel = view != nullptr ? callbackModel : nullptr;
+	return false;
+}
+
+} // namespace
+
+TEST_F(ViewCollectionTest, CallbacksGiveTheModelWhenAViewNeedsIt) {
+	callbackModel = world->worldModels[0];
+	renderEntity_t parms = *world->GetRenderEntity(0);
+	parms.hModel = nullptr;
+	parms.callback = SetModel;
+	parms.bounds = callbackModel->Bounds();
+	const int handle = world->AddEntityDef(&parms);
+	frameCounters = {};
+	const renderView_t rv = ViewFrom(axVec3(-200, 0, 64));
+	world->RenderScene(&rv);
+	EXPECT_EQ(frameCounters.entityDefCallbacks, 1);
+	EXPECT_EQ(world->entityDefs[handle]->parms.hModel, callbackModel);
+	// The area's own entity and the callback's both show the near room.
+	EXPECT_EQ(RoomsDrawn(QueuedView()), "100");
+
+	// Issued at once without a view, the callback gives no model: an error.
+	cvarSystem->SetCVarBool("r_useEntityCallbacks", false);
+	parms.origin.x += 1.0f;
+	EXPECT_EQ(ErrorOf([&] { world->UpdateEntityDef(handle, &parms); }),
+		"R_IssueEntityDefCallback: dynamic entity callback didn't set model");
+	cvarSystem->SetCVarBool("r_useEntityCallbacks", true);
 }
