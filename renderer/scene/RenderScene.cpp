@@ -3,6 +3,7 @@
 #include "framework/Common.h"
 #include "lib/core/Lib.h"
 #include "platform/Threads.h"
+#include "renderer/scene/ViewCollection.h"
 #include "renderer/FrameCounters.h"
 #include "renderer/FrameData.h"
 #include "renderer/GLConfig.h"
@@ -79,6 +80,9 @@ void axRenderWorldLocal::RenderScene(const renderView_t *renderView) {
 
 	R_RenderOneView(view);
 
+	if (R_RenderDemoBeingWritten()) {
+		WriteViewRecord(renderView);
+	}
 	frameCounters.frontEndMsec += static_cast<int32_t>(Sys_Milliseconds() - startTime);
 	renderSystemLocal.guiDrawModel->Clear();
 }

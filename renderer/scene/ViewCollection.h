@@ -57,6 +57,10 @@ void R_BuildSpecularTexCoords(drawSurface_t *surf, const axVec3 &lightOrigin, co
 void R_BuildSkyboxTexCoords(drawSurface_t *surf, const axVec3 &viewOrigin);
 void R_BuildWobbleSkyTexCoords(drawSurface_t *surf, const axVec3 &viewOrigin);
 
+// The session's render demo being recorded, or null.
+class axDemoFile;
+axDemoFile *R_RenderDemoBeingWritten();
+
 // What a draw surface needs once its registers are set: its deforms and its
 // sky coordinates. Surfaces show no GUIs yet.
 void R_FinishDrawSurf(drawSurface_t *surf);

@@ -17,13 +17,14 @@
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/models/Model.h"
 #include "renderer/models/ModelOverlay.h"
-#include "renderer/scene/InteractionCalls.h"
 #include "renderer/scene/ViewCollection.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "renderer/view/DrawSurfaces.h"
 #include "renderer/view/ViewCulling.h"
 #include "renderer/view/ViewTransforms.h"
+#include "renderer/RenderLightLocal.h"
 #include "renderer/deform/Deform.h"
+#include "renderer/interaction/Interaction.h"
 #include "renderer/world/EntityDerived.h"
 #include "renderer/world/RenderEntityLocal.h"
 
@@ -134,6 +135,17 @@ void AddModelSurfaces(viewDef_t *view, visibleEntity_t *vEntity, axRenderModel *
 		}
 		R_AddDrawSurf(tri, vEntity, &def->parms, material, vEntity->scissor);
 		tri->ambientViewCount = renderSystemLocal.viewNumber;
+	}
+}
+
+// The lit and shadow surfaces of the entity's interactions with the lights
+// of this view; empty interactions sit at the end of the list.
+void AddInteractionsToView(const axRenderEntityLocal *def) {
+	for (axInteraction *inter = def->firstInteraction; inter != nullptr && !inter->IsEmpty();
+		 inter = inter->entityNext) {
+		if (inter->lightDef->viewNumber == renderSystemLocal.viewNumber) {
+			inter->AddToView();
+		}
 	}
 }
 
@@ -259,7 +271,7 @@ void R_AddEntitySurfaces() {
 			}
 		}
 		if (!view->xraySubview || def->parms.xrayMode == 2) {
-			R_AddEntityInteractionsToView(def);
+			AddInteractionsToView(def);
 		}
 	}
 }

@@ -19,7 +19,6 @@
 #include "renderer/frontend/BackEndSelect.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/models/Model.h"
-#include "renderer/scene/InteractionCalls.h"
 #include "renderer/scene/ViewCollection.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "renderer/view/ViewCulling.h"
@@ -339,7 +338,7 @@ void R_AddLightSurfaces() {
 			}
 		}
 
-		R_GatherLightInteractions(view->renderWorld, vLight);
+		view->renderWorld->GatherLightInteractions(light);
 		frameCounters.viewLights++;
 
 		bool volumeReady = true;

@@ -11,6 +11,7 @@
 #include "renderer/frontend/RenderCommands.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/scene/ViewCollection.h"
+#include "renderer/world/RenderWorldLocal.h"
 #include "renderer/view/MatrixHelpers.h"
 #include "renderer/RenderCVars.h"
 
@@ -178,6 +179,9 @@ void R_RenderOneView(viewDef_t *view) {
 	std::sort(view->drawSurfaces, view->drawSurfaces + view->drawSurfaceCount,
 		[](const drawSurface_t *a, const drawSurface_t *b) { return R_CompareDrawSurfaces(a, b) < 0; });
 
+	if (view->renderWorld != nullptr && R_RenderDemoBeingWritten()) {
+		view->renderWorld->WriteVisibleDefRecords(view);
+	}
 	R_QueueDrawView(view);
 	renderSystemLocal.currentView = outerView;
 }

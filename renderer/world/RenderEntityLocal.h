@@ -35,6 +35,8 @@ public:
 	int32_t visibleCount = 0;
 	// The chain of the entity's area references (ownerNext).
 	areaRef_t *entityRefs = nullptr;
+	class axInteraction *firstInteraction = nullptr;
+	class axInteraction *lastInteraction = nullptr;
 	// An area model that shows the portal sky.
 	bool hasPortalSkySurface = false;
 };

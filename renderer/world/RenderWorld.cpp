@@ -5,7 +5,9 @@
 #include "renderer/FrameCounters.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"
+#include "renderer/RenderMemory.h"
 #include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/scene/ViewCollection.h"
 #include "renderer/world/EntityDerived.h"
 #include "renderer/world/LightDerived.h"
 #include "renderer/world/ParmsCompare.h"
@@ -21,6 +23,15 @@ constexpr unsigned MAX_DEF_HANDLE = 10000;
 template <class T> int LowestFreeHandle(axList<T *> &defs) {
 	const int free = defs.FindIndex(nullptr);
 	return free != -1 ? free : defs.Append(nullptr);
+}
+
+// A table without a cell for the new slot is dropped; the interactions stay.
+void CheckInteractionTable(axRenderWorldLocal *world, int slots, int tableSlots) {
+	if (world->interactionTable != nullptr && slots > tableSlots) {
+		axLib::common->Printf("axRenderWorldLocal::ResizeInteractionTable: overflowed interactionTableWidth, dumping\n");
+		R_StaticFree(world->interactionTable);
+		world->interactionTable = nullptr;
+	}
 }
 
 // What of a light an update must equal for it to keep the light's derived
@@ -46,6 +57,7 @@ axRenderWorldLocal::~axRenderWorldLocal() {
 
 int axRenderWorldLocal::AddEntityDef(const renderEntity_t *re) {
 	const int handle = LowestFreeHandle(entityDefs);
+	CheckInteractionTable(this, entityDefs.Num(), interactionTableWidth);
 	UpdateEntityDef(handle, re);
 	return handle;
 }
@@ -92,6 +104,13 @@ void axRenderWorldLocal::UpdateEntityDef(int entityHandle, const renderEntity_t 
 	def->parms = *re;
 	R_AxisToModelMatrix(def->parms.axis, def->parms.origin, def->modelMatrix);
 	def->lastModifiedFrameNum = renderSystemLocal.frameNumber;
+	if (R_RenderDemoBeingWritten() && def->archived) {
+		WriteFreeEntityRecord(entityHandle);
+		def->archived = false;
+	}
+	if (!r_useEntityCallbacks.GetBool() && def->parms.callback != nullptr) {
+		R_IssueEntityDefCallback(def);
+	}
 	R_LinkEntityDefToAreas(def);
 }
 
@@ -109,6 +128,9 @@ void axRenderWorldLocal::FreeEntityDef(int entityHandle) {
 	// The GUIs are the caller's.
 	for (axUserInterface *&gui : def->parms.gui) {
 		gui = nullptr;
+	}
+	if (R_RenderDemoBeingWritten() && def->archived) {
+		WriteFreeEntityRecord(entityHandle);
 	}
 	delete def;
 	entityDefs[entityHandle] = nullptr;
@@ -130,6 +152,7 @@ const renderEntity_t *axRenderWorldLocal::GetRenderEntity(int entityHandle) cons
 
 int axRenderWorldLocal::AddLightDef(const renderLight_t *rlight) {
 	const int handle = LowestFreeHandle(lightDefs);
+	CheckInteractionTable(this, lightDefs.Num(), interactionTableHeight);
 	UpdateLightDef(handle, rlight);
 	return handle;
 }
@@ -166,6 +189,10 @@ void axRenderWorldLocal::UpdateLightDef(int lightHandle, const renderLight_t *rl
 
 	light->parms = *rlight;
 	light->lastModifiedFrameNum = renderSystemLocal.frameNumber;
+	if (R_RenderDemoBeingWritten() && light->archived) {
+		WriteFreeLightRecord(lightHandle);
+		light->archived = false;
+	}
 	if (light->lightHasMoved) {
 		light->parms.prelightModel = nullptr;
 	}
@@ -188,6 +215,9 @@ void axRenderWorldLocal::FreeLightDef(int lightHandle) {
 		return;
 	}
 	R_FreeLightDerived(light);
+	if (R_RenderDemoBeingWritten() && light->archived) {
+		WriteFreeLightRecord(lightHandle);
+	}
 	delete light;
 	lightDefs[lightHandle] = nullptr;
 }

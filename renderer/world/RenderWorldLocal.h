@@ -7,14 +7,17 @@
 #include "lib/core/Str.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/frontend/ScreenRect.h"
+#include "renderer/interaction/Interaction.h"
 #include "renderer/trisurf/FixedAlloc.h"
 #include "renderer/world/AreaRecords.h"
 
+class axDemoFile;
 class axFrustum;
 class axLexer;
 class axRenderEntityLocal;
 class axRenderLightLocal;
 struct flowStack_t;
+struct viewDef_t;
 
 // A render world: the areas, portals and area tree of one "proc" level
 // (WorldLoad.cpp, LevelFile.cpp), its entity and light definitions
@@ -51,12 +54,28 @@ public:
 	int NumPortalsInArea(int areaNum) override;
 	exitPortal_t GetPortal(int areaNum, int portalNum) override;
 	void RegenerateWorld() override;
-	// Interactions are not built yet: a loaded level makes none.
-	void GenerateAllInteractions() override {}
+	void GenerateAllInteractions() override;
 	// The caller's camera as one view of the world (scene/RenderScene.cpp).
 	void RenderScene(const renderView_t *renderView) override;
 	// Stores the view as the primary one without rendering it.
 	void SetRenderView(const renderView_t *renderView) override;
+	// The map, the closed portals, and every definition again when next
+	// seen (scene/RenderDemoWrite.cpp).
+	void StartWritingDemo(axDemoFile *demo) override;
+	void StopWritingDemo() override;
+
+	// Render records into the session's demo; each does nothing unless this
+	// is the session's world. Their callers check that a demo is recorded.
+	void WriteLoadMapRecord();
+	void WritePortalStateRecord(int portal, int blockingBits);
+	void WriteViewRecord(const renderView_t *view);
+	void WriteEntityDefRecord(int handle, const renderEntity_t *ent);
+	void WriteFreeEntityRecord(int handle);
+	void WriteLightDefRecord(int handle, const renderLight_t *light);
+	void WriteFreeLightRecord(int handle);
+	// The update records of the view's definitions not written since they
+	// last changed.
+	void WriteVisibleDefRecords(const viewDef_t *view);
 
 	// Nothing draws debug geometry yet: the queued lines, shapes and texts
 	// are dropped.
@@ -94,6 +113,12 @@ public:
 	// the areas listed; the grown list. Its entries come from areaNumberPool.
 	areaListEntry_t *CollectFrustumAreas(const axFrustum &frustum, areaListEntry_t *list);
 
+	// Finds or makes the interactions of the light with every entity in
+	// its areas; the current view's, when one is current.
+	void GatherLightInteractions(axRenderLightLocal *light);
+	// Unlinks and frees every entity's interactions.
+	void FreeInteractions();
+
 	// Links a light into every area its volume reaches through portals,
 	// open or closed.
 	void FlowLightIntoAreas(axRenderLightLocal *light);
@@ -124,7 +149,13 @@ public:
 	axList<axRenderLightLocal *> lightDefs;
 
 	axFixedAlloc<areaRef_t, 1024> areaReferencePool;
+	axFixedAlloc<axInteraction, 256> interactionPool;
 	axFixedAlloc<areaListEntry_t, 1024> areaNumberPool;
+	// Light index x interactionTableWidth + entity index; null when absent.
+	axInteraction **interactionTable = nullptr;
+	int32_t interactionTableWidth = 0;
+	int32_t interactionTableHeight = 0;
+	bool generateAllInteractionsCalled = false;
 	// The area r_singleArea last reported entering.
 	int32_t lastPrintedArea = 0;
 
@@ -137,6 +168,8 @@ private:
 	void AddAreaLights(int areaNum, const flowStack_t *level);
 	void FloodLightArea_r(axRenderLightLocal *light, int areaNum, const flowStack_t *level,
 		const flowStack_t *root);
+	// The session's demo being written, when this is the session's world.
+	axDemoFile *DemoForWriting() const;
 	// FreeWorld's work; the reference kind still linked into an area, or null.
 	const char *FreeWorldData();
 	void LinkVolumeToAreas_r(axRenderEntityLocal *def, axRenderLightLocal *light, const axVec3 &centre, float radius,

@@ -15,7 +15,7 @@
 
 void SceneTest::SetUp() {
 	files.AddFile("materials/scene.mtr",
-		"textures/room0 { { map _white } }\n"
+		"textures/room0 { { map _white } diffusemap _white }\n"
 		"textures/room1 { { map _black } }\n"
 		"lights/plain { { map _white } }\n"
 		"lights/none { }\n"

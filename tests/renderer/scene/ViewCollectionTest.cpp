@@ -5,6 +5,9 @@
 #include "renderer/FrameCounters.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/ViewDef.h"
+#include "renderer/interaction/Interaction.h"
+#include "renderer/models/Model.h"
+#include "renderer/frontend/BackEndSelect.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/world/RenderEntityLocal.h"
 #include "tests/renderer/scene/SceneTest.h"
@@ -118,4 +121,68 @@ TEST_F(ViewCollectionTest, EntitiesAreRecordedOncePerViewAndCountedWhenSeen) {
 	// The frustum reaches no further than the far room.
 	EXPECT_LT(view->frustumVolume.dFar, 400.0f);
 	EXPECT_GT(view->frustumVolume.dFar, 320.0f);
+}
+
+TEST_F(ViewCollectionTest, ALightsColourChangeKeepsItsInteractionsAndAMoveDropsThem) {
+	// In front of the near room's triangle, which faces the viewer.
+	renderLight_t parms = PointLight(axVec3(-150, 20, 20), 100);
+	parms.shader = declManager->FindMaterial("lights/plain");
+	parms.shaderParms[0] = parms.shaderParms[1] = parms.shaderParms[2] = 1.0f;
+	const int handle = world->AddLightDef(&parms);
+	const renderView_t rv = ViewFrom(axVec3(-200, 0, 64));
+	// The program path: no per-frame specular coordinates.
+	backEndUsesPrograms = true;
+	world->RenderScene(&rv);
+	backEndUsesPrograms = false;
+	const axRenderLightLocal *light = world->lightDefs[handle];
+	const axInteraction *interaction = light->firstInteraction;
+	ASSERT_NE(interaction, nullptr);
+	ASSERT_NE(QueuedView()->lightList, nullptr);
+	const visibleLight_t *vLight = QueuedView()->lightList;
+	EXPECT_TRUE(vLight->litLocal != nullptr || vLight->litGlobal != nullptr);
+
+	parms.shaderParms[0] = 0.25f;
+	world->UpdateLightDef(handle, &parms);
+	EXPECT_EQ(light->firstInteraction, interaction);
+	EXPECT_EQ(light->parms.shaderParms[0], 0.25f);
+	world->RenderScene(&rv);
+	EXPECT_EQ(light->firstInteraction, interaction);
+
+	parms.origin.Set(-160, 20, 20);
+	world->UpdateLightDef(handle, &parms);
+	EXPECT_EQ(light->firstInteraction, nullptr);
+}
+
+namespace {
+
+axRenderModel *callbackModel = nullptr;
+
+bool SetModel(renderEntity_t *ent, const renderView_t *view) {
+	ent->hModel = view != nullptr ? callbackModel : nullptr;
+	return false;
+}
+
+} // namespace
+
+TEST_F(ViewCollectionTest, CallbacksGiveTheModelWhenAViewNeedsIt) {
+	callbackModel = world->worldModels[0];
+	renderEntity_t parms = *world->GetRenderEntity(0);
+	parms.hModel = nullptr;
+	parms.callback = SetModel;
+	parms.bounds = callbackModel->Bounds();
+	const int handle = world->AddEntityDef(&parms);
+	frameCounters = {};
+	const renderView_t rv = ViewFrom(axVec3(-200, 0, 64));
+	world->RenderScene(&rv);
+	EXPECT_EQ(frameCounters.entityDefCallbacks, 1);
+	EXPECT_EQ(world->entityDefs[handle]->parms.hModel, callbackModel);
+	// The area's own entity and the callback's both show the near room.
+	EXPECT_EQ(RoomsDrawn(QueuedView()), "100");
+
+	// Issued at once without a view, the callback gives no model: an error.
+	cvarSystem->SetCVarBool("r_useEntityCallbacks", false);
+	parms.origin.x += 1.0f;
+	EXPECT_EQ(ErrorOf([&] { world->UpdateEntityDef(handle, &parms); }),
+		"R_IssueEntityDefCallback: dynamic entity callback didn't set model");
+	cvarSystem->SetCVarBool("r_useEntityCallbacks", true);
 }
