@@ -24,6 +24,52 @@ axInteraction **R_InteractionTableCell(const axRenderWorldLocal *world, int ligh
 	return &world->interactionTable[lightIndex * world->interactionTableWidth + entityIndex];
 }
 
+namespace {
+
+// The two lists an interaction is in, the light's and the entity's, each
+// kept through its own link pair and its definition's first and last.
+template <axInteraction *axInteraction::*next, axInteraction *axInteraction::*prev, class Def>
+void PushFront(axInteraction *inter, Def *def) {
+	inter->*prev = nullptr;
+	inter->*next = def->firstInteraction;
+	if (def->firstInteraction != nullptr) {
+		def->firstInteraction->*prev = inter;
+	} else {
+		def->lastInteraction = inter;
+	}
+	def->firstInteraction = inter;
+}
+
+template <axInteraction *axInteraction::*next, axInteraction *axInteraction::*prev, class Def>
+void PushBack(axInteraction *inter, Def *def) {
+	inter->*next = nullptr;
+	inter->*prev = def->lastInteraction;
+	if (def->lastInteraction != nullptr) {
+		def->lastInteraction->*next = inter;
+	} else {
+		def->firstInteraction = inter;
+	}
+	def->lastInteraction = inter;
+}
+
+template <axInteraction *axInteraction::*next, axInteraction *axInteraction::*prev, class Def>
+void Unlink(axInteraction *inter, Def *def) {
+	if (inter->*prev != nullptr) {
+		(inter->*prev)->*next = inter->*next;
+	} else {
+		def->firstInteraction = inter->*next;
+	}
+	if (inter->*next != nullptr) {
+		(inter->*next)->*prev = inter->*prev;
+	} else {
+		def->lastInteraction = inter->*prev;
+	}
+	inter->*next = nullptr;
+	inter->*prev = nullptr;
+}
+
+} // namespace
+
 axInteraction *axInteraction::AllocAndLink(axRenderEntityLocal *edef, axRenderLightLocal *ldef) {
 	if (edef == nullptr || ldef == nullptr) {
 		axLib::common->Error("axInteraction::AllocAndLink: NULL parm");
@@ -34,24 +80,8 @@ axInteraction *axInteraction::AllocAndLink(axRenderEntityLocal *edef, axRenderLi
 	inter->entityDef = edef;
 	inter->lightDef = ldef;
 	inter->numSurfaces = -1;
-
-	inter->lightPrev = nullptr;
-	inter->lightNext = ldef->firstInteraction;
-	if (ldef->firstInteraction != nullptr) {
-		ldef->firstInteraction->lightPrev = inter;
-	} else {
-		ldef->lastInteraction = inter;
-	}
-	ldef->firstInteraction = inter;
-
-	inter->entityPrev = nullptr;
-	inter->entityNext = edef->firstInteraction;
-	if (edef->firstInteraction != nullptr) {
-		edef->firstInteraction->entityPrev = inter;
-	} else {
-		edef->lastInteraction = inter;
-	}
-	edef->firstInteraction = inter;
+	PushFront<&axInteraction::lightNext, &axInteraction::lightPrev>(inter, ldef);
+	PushFront<&axInteraction::entityNext, &axInteraction::entityPrev>(inter, edef);
 
 	if (axInteraction **cell = TableCell(inter)) {
 		if (*cell != nullptr) {
@@ -100,51 +130,16 @@ void axInteraction::ReleaseSurfaces() {
 }
 
 void axInteraction::UnlinkLists() {
-	if (lightPrev != nullptr) {
-		lightPrev->lightNext = lightNext;
-	} else {
-		lightDef->firstInteraction = lightNext;
-	}
-	if (lightNext != nullptr) {
-		lightNext->lightPrev = lightPrev;
-	} else {
-		lightDef->lastInteraction = lightPrev;
-	}
-	lightNext = lightPrev = nullptr;
-
-	if (entityPrev != nullptr) {
-		entityPrev->entityNext = entityNext;
-	} else {
-		entityDef->firstInteraction = entityNext;
-	}
-	if (entityNext != nullptr) {
-		entityNext->entityPrev = entityPrev;
-	} else {
-		entityDef->lastInteraction = entityPrev;
-	}
-	entityNext = entityPrev = nullptr;
+	Unlink<&axInteraction::lightNext, &axInteraction::lightPrev>(this, lightDef);
+	Unlink<&axInteraction::entityNext, &axInteraction::entityPrev>(this, entityDef);
 }
 
 void axInteraction::MarkEmpty() {
 	numSurfaces = 0;
 	UnlinkLists();
-
 	// Walks stop at the first empty interaction: empty ones go last.
-	entityPrev = entityDef->lastInteraction;
-	if (entityDef->lastInteraction != nullptr) {
-		entityDef->lastInteraction->entityNext = this;
-	} else {
-		entityDef->firstInteraction = this;
-	}
-	entityDef->lastInteraction = this;
-
-	lightPrev = lightDef->lastInteraction;
-	if (lightDef->lastInteraction != nullptr) {
-		lightDef->lastInteraction->lightNext = this;
-	} else {
-		lightDef->firstInteraction = this;
-	}
-	lightDef->lastInteraction = this;
+	PushBack<&axInteraction::entityNext, &axInteraction::entityPrev>(this, entityDef);
+	PushBack<&axInteraction::lightNext, &axInteraction::lightPrev>(this, lightDef);
 }
 
 int axInteraction::SurfaceMemory() const {

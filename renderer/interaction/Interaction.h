@@ -24,7 +24,7 @@ struct surfaceInteraction_t {
 	// Shares the ambient surface's vertices; LIGHT_TRIS_DEFERRED or null.
 	srfTriangles_t *lightTris;
 	srfTriangles_t *shadowTris;
-	const srfTriangles_t *ambientTris;
+	srfTriangles_t *ambientTris;
 	// Remapped for the entity.
 	const axMaterial *shader;
 	// Kept only while the lit triangles are deferred.

@@ -108,7 +108,7 @@ void axInteraction::AddToView() {
 
 	for (int i = 0; i < numSurfaces; i++) {
 		surfaceInteraction_t &sint = surfaces[i];
-		srfTriangles_t *ambient = const_cast<srfTriangles_t *>(sint.ambientTris);
+		srfTriangles_t *ambient = sint.ambientTris;
 		if (ambient == nullptr) {
 			continue;
 		}

@@ -8,7 +8,12 @@
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
 #include "renderer/RenderCVars.h"
+#include "renderer/FrameData.h"
 #include "renderer/RenderLightLocal.h"
+#include "renderer/VertexCache.h"
+#include "renderer/ViewDef.h"
+#include "renderer/BackEndChoice.h"
+#include "renderer/frontend/BackEndSelect.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/interaction/Interaction.h"
 #include "renderer/models/ModelStatic.h"
@@ -309,4 +314,211 @@ TEST_F(InteractionTest, MemoryReportCountsEveryKind) {
 	EXPECT_NE(std::string::npos, common->printed.find("   18 indexes     8 verts in     1 light tris\n"))
 		<< "three faces of the cube face the light";
 	renderSystemLocal.mainWorld = nullptr;
+}
+
+// One view of the level by hand: the light and the entity visible in it,
+// every plane far away, no culling or shadow scissors.
+class InteractionViewTest : public InteractionTest {
+protected:
+	void SetUp() override {
+		InteractionTest::SetUp();
+		R_InitFrameData();
+		vertexCache.Init();
+		savedPrograms = backEndUsesPrograms;
+		backEndUsesPrograms = true;
+		r_shadows.SetBool(true);
+		r_useInteractionCulling.SetBool(false);
+		r_useInteractionScissors.SetInteger(0);
+		renderSystemLocal.viewNumber = 7;
+		view.renderView.viewId = 3;
+		view.renderView.viewOrigin = axVec3(-100, -200, 64);
+		for (axPlane &plane : view.frustumPlanes) {
+			plane = axPlane(1, 0, 0, -1.0e6f);
+		}
+		view.viewport = {0, 0, 639, 479, 0.0f, 1.0f};
+		renderSystemLocal.currentView = &view;
+	}
+	void TearDown() override {
+		renderSystemLocal.currentView = nullptr;
+		r_useInteractionCulling.SetBool(true);
+		r_useInteractionScissors.SetInteger(2);
+		backEndUsesPrograms = savedPrograms;
+		vertexCache.Shutdown();
+		R_ShutdownFrameData();
+		InteractionTest::TearDown();
+	}
+	// The interaction of a cube with the light, both made visible.
+	axInteraction *Visible(const axVec3 &at, int suppressShadowInView = 0) {
+		const int e = AddCubes(at, 16, {"textures/lit"});
+		axRenderEntityLocal *edef = world->entityDefs[e];
+		edef->parms.suppressShadowInView = suppressShadowInView;
+		const int l = world->AddLightDef(&light);
+		axRenderLightLocal *ldef = world->lightDefs[l];
+		vLight.definition = ldef;
+		vLight.scissor = {0, 0, 639, 479, 0.0f, 1.0f};
+		ldef->visibleLight = &vLight;
+		ldef->viewNumber = renderSystemLocal.viewNumber;
+		vEntity.definition = edef;
+		vEntity.scissor = vLight.scissor;
+		std::memcpy(vEntity.modelMatrix, edef->modelMatrix, sizeof(vEntity.modelMatrix));
+		edef->visibleEntity = &vEntity;
+		edef->viewNumber = renderSystemLocal.viewNumber;
+		edef->parms.hModel->Surface(0)->geometry->ambientViewCount = renderSystemLocal.viewNumber;
+		return axInteraction::AllocAndLink(edef, ldef);
+	}
+	static int Count(const drawSurface_t *list) {
+		int n = 0;
+		for (; list != nullptr; list = list->nextOnLight) {
+			n++;
+		}
+		return n;
+	}
+
+	viewDef_t view = {};
+	visibleLight_t vLight = {};
+	visibleEntity_t vEntity = {};
+	bool savedPrograms = false;
+};
+
+TEST_F(InteractionViewTest, AddingToTheViewLinksTheLitSurfaceAndTheShadow) {
+	axInteraction *inter = Visible(axVec3(-80, 0, 0));
+	inter->AddToView();
+	ASSERT_EQ(1, inter->numSurfaces);
+	ASSERT_EQ(1, Count(vLight.litGlobal));
+	EXPECT_EQ(vLight.litGlobal->surface, inter->surfaces[0].lightTris);
+	EXPECT_EQ(vLight.litGlobal->entity, &vEntity);
+	EXPECT_NE(nullptr, inter->surfaces[0].lightTris->ambientCache);
+	ASSERT_EQ(1, Count(vLight.shadowsGlobal));
+	EXPECT_EQ(nullptr, vLight.shadowsGlobal->material);
+	EXPECT_EQ(0, vLight.shadowsGlobal->flags) << "the eye is far from the cube";
+	EXPECT_NE(nullptr, inter->surfaces[0].shadowTris->shadowCache);
+	EXPECT_EQ(0, Count(vLight.litLocal) + Count(vLight.litTranslucent) + Count(vLight.shadowsLocal));
+}
+
+TEST_F(InteractionViewTest, TheEyeNearTheCasterIsInsideItsShadow) {
+	view.renderView.viewOrigin = axVec3(-72, 8, 20);
+	axInteraction *inter = Visible(axVec3(-80, 0, 0));
+	inter->AddToView();
+	ASSERT_EQ(1, Count(vLight.shadowsGlobal));
+	EXPECT_EQ(DSF_VIEW_INSIDE_SHADOW, vLight.shadowsGlobal->flags);
+}
+
+TEST_F(InteractionViewTest, AShadowSuppressedInThisViewIsLeftOut) {
+	axInteraction *inter = Visible(axVec3(-80, 0, 0), 3);
+	inter->AddToView();
+	EXPECT_EQ(1, Count(vLight.litGlobal));
+	EXPECT_EQ(0, Count(vLight.shadowsGlobal));
+}
+
+TEST_F(InteractionTest, SwitchingBetweenBackEndsWithAndWithoutProgramsFreesTheMainWorldsInteractions) {
+	const int e = AddCubes(axVec3(-80, 0, 0), 16, {"textures/lit"});
+	const int l = world->AddLightDef(&light);
+	world->GatherLightInteractions(world->lightDefs[l]);
+	ASSERT_NE(nullptr, world->entityDefs[e]->firstInteraction);
+	renderSystemLocal.mainWorld = world;
+	const bool savedPrograms = backEndUsesPrograms;
+	const int savedChoice = backEndChoice;
+	backEndUsesPrograms = true;
+	glConfig.allowArb2Path = true;
+	// Another back end with programs keeps them.
+	r_renderer.SetString("arb2");
+	r_renderer.SetModified();
+	SetbackEndRenderer();
+	EXPECT_NE(nullptr, world->entityDefs[e]->firstInteraction);
+	r_renderer.SetString("arb");
+	r_renderer.SetModified();
+	SetbackEndRenderer();
+	EXPECT_EQ(nullptr, world->entityDefs[e]->firstInteraction);
+	EXPECT_EQ(0, world->interactionPool.GetAllocCount());
+	renderSystemLocal.mainWorld = nullptr;
+	backEndUsesPrograms = savedPrograms;
+	backEndChoice = savedChoice;
+	glConfig.allowArb2Path = false;
+	r_renderer.SetString("arb2");
+}
+
+TEST_F(InteractionViewTest, TheInteractionFrustumCullsViewsThatLookAway) {
+	r_useInteractionCulling.SetBool(true);
+	axInteraction *inter = Visible(axVec3(-80, 0, 0));
+	// The light at (-100, 0, 64) shines down on the cube: its shadow runs
+	// down and away from the light.
+	axFrustum toward;
+	toward.origin = axVec3(-80, -300, 10);
+	toward.axis = axMat3(axVec3(0, 1, 0), axVec3(-1, 0, 0), axVec3(0, 0, 1));
+	toward.SetSize(1, 1000, 500, 500);
+	EXPECT_FALSE(inter->IsOutsideView(toward));
+	EXPECT_EQ(FRUSTUM_VALID, inter->frustumState);
+	axFrustum away = toward;
+	away.axis = axMat3(axVec3(0, -1, 0), axVec3(1, 0, 0), axVec3(0, 0, 1));
+	away.SetSize(1, 100, 50, 50);
+	EXPECT_TRUE(inter->IsOutsideView(away));
+
+	// A light inside the entity's box casts no frustum: never culled.
+	light.origin = axVec3(-72, 8, 8);
+	axInteraction *inside = Visible(axVec3(-80, 0, 0));
+	EXPECT_FALSE(inside->IsOutsideView(away));
+	EXPECT_EQ(FRUSTUM_INVALID, inside->frustumState);
+
+	r_useInteractionCulling.SetBool(false);
+	EXPECT_FALSE(inter->IsOutsideView(away));
+}
+
+TEST_F(InteractionViewTest, GatheringInAViewGivesShadowCastersViewRecordsAndSkipsSuppressedOnes) {
+	const int caster = AddCubes(axVec3(-80, 0, 0), 16, {"textures/lit"});
+	const int suppressed = AddCubes(axVec3(-60, 20, 0), 16, {"textures/lit"});
+	world->entityDefs[suppressed]->parms.suppressShadowForLight = 9;
+	light.lightNumber = 9;
+	const int l = world->AddLightDef(&light);
+	world->GatherLightInteractions(world->lightDefs[l]);
+
+	axRenderEntityLocal *casterDef = world->entityDefs[caster];
+	ASSERT_NE(nullptr, Between(caster, l));
+	EXPECT_EQ(renderSystemLocal.viewNumber, casterDef->viewNumber) << "a view record for its shadow";
+	bool listed = false;
+	for (const visibleEntity_t *v = view.entityList; v != nullptr; v = v->next) {
+		listed = listed || v->definition == casterDef;
+	}
+	EXPECT_TRUE(listed);
+	EXPECT_EQ(nullptr, Between(suppressed, l));
+
+	r_skipSuppress.SetBool(true);
+	world->GatherLightInteractions(world->lightDefs[l]);
+	EXPECT_NE(nullptr, Between(suppressed, l));
+	r_skipSuppress.SetBool(false);
+}
+
+TEST_F(InteractionViewTest, ShadowScissorsNarrowToThePortalAreasTheShadowReaches) {
+	r_useInteractionCulling.SetBool(true);
+	axInteraction *inter = Visible(axVec3(-80, 0, 0));
+	view.renderWorld = world;
+	view.frustumVolume.origin = axVec3(-80, -300, 10);
+	view.frustumVolume.axis = axMat3(axVec3(0, 1, 0), axVec3(-1, 0, 0), axVec3(0, 0, 1));
+	view.frustumVolume.SetSize(1, 1000, 500, 500);
+	world->areaScreenRects[0] = {100, 100, 300, 200, 0.0f, 1.0f};
+	world->areaScreenRects[1] = {400, 300, 500, 400, 0.0f, 1.0f};
+
+	// Without the frustum built, or with the setting 0, the light's scissor.
+	EXPECT_TRUE(inter->ShadowScissorRect(view.frustumVolume).Equals(vLight.scissor));
+	ASSERT_FALSE(inter->IsOutsideView(view.frustumVolume));
+	r_useInteractionScissors.SetInteger(0);
+	EXPECT_TRUE(inter->ShadowScissorRect(view.frustumVolume).Equals(vLight.scissor));
+
+	r_useInteractionScissors.SetInteger(2);
+	const axScreenRect rect = inter->ShadowScissorRect(view.frustumVolume);
+	EXPECT_EQ(FRUSTUM_VALIDAREAS, inter->frustumState);
+	ASSERT_NE(nullptr, inter->frustumAreas);
+	// Within the union of the areas' rectangles.
+	EXPECT_GE(rect.x1, 100);
+	EXPECT_GE(rect.y1, 100);
+	EXPECT_LE(rect.x2, 500);
+	EXPECT_LE(rect.y2, 400);
+	EXPECT_GT(world->areaNumberPool.GetAllocCount(), 0);
+
+	// An empty portal rectangle stands as it is.
+	world->areaScreenRects[0].Clear();
+	world->areaScreenRects[1].Clear();
+	EXPECT_TRUE(inter->ShadowScissorRect(view.frustumVolume).IsEmpty());
+
+	inter->UnlinkAndFree();
+	EXPECT_EQ(0, world->areaNumberPool.GetAllocCount()) << "the area list goes back to the pool";
 }
