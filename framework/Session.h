@@ -1,6 +1,7 @@
 #ifndef VORN3_FRAMEWORK_SESSION_H
 #define VORN3_FRAMEWORK_SESSION_H
 
+class axDemoFile;
 class axRenderWorld;
 class axSoundWorld;
 class axUserInterface;
@@ -66,6 +67,9 @@ public:
 	virtual void ExitMenu() = 0;
 	// The sounds of the menus; null without one.
 	virtual axSoundWorld *MenuSoundWorld() { return nullptr; }
+	// The render demo being recorded, null unless one is; the renderer
+	// writes its records into it.
+	virtual axDemoFile *RenderDemoBeingWritten() { return nullptr; }
 
 	// The world the game is rendered into; null while none is loaded.
 	axRenderWorld *rw = nullptr;
