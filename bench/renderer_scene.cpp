@@ -29,6 +29,7 @@
 #include "renderer/trisurf/TriSurf.h"
 #include "renderer/world/RenderWorldLocal.h"
 #include "tests/support/MemoryFileSystem.h"
+#include "tests/support/NoVertexBuffers.h"
 
 namespace {
 
@@ -86,16 +87,6 @@ std::string RoomsProc() {
 	}
 	return text + "}\n";
 }
-
-// A GL that keeps nothing: the cache keeps heap copies.
-class axNoVertexBuffers : public axVertexBufferCalls {
-public:
-	uint32_t GenBuffer() override { return 1; }
-	void DeleteBuffer(uint32_t) override {}
-	void BindBuffer(uint32_t, uint32_t) override {}
-	void BufferData(uint32_t, int, const void *, uint32_t) override {}
-	void BufferSubData(uint32_t, int, int, const void *) override {}
-};
 
 axMemoryFileSystem *files = nullptr;
 axNoVertexBuffers noBuffers;

@@ -4,20 +4,10 @@
 #include <string>
 
 #include "renderer/RenderParms.h"
-#include "renderer/VertexCache.h"
+#include "tests/support/NoVertexBuffers.h"
 #include "tests/renderer/world/WorldTest.h"
 
 struct viewDef_t;
-
-// A GL that keeps nothing: the vertex cache keeps heap copies.
-class axNoVertexBuffers : public axVertexBufferCalls {
-public:
-	uint32_t GenBuffer() override { return 1; }
-	void DeleteBuffer(uint32_t) override {}
-	void BindBuffer(uint32_t, uint32_t) override {}
-	void BufferData(uint32_t, int, const void *, uint32_t) override {}
-	void BufferSubData(uint32_t, int, int, const void *) override {}
-};
 
 // The two-room level in a world ready for views: frame memory, the vertex
 // cache, the GUI models and a GL context that counts as started. Room 0's

@@ -1,0 +1,17 @@
+#ifndef VORN3_TESTS_SUPPORT_NOVERTEXBUFFERS_H
+#define VORN3_TESTS_SUPPORT_NOVERTEXBUFFERS_H
+
+#include "renderer/VertexCache.h"
+
+// The buffer calls of a GL that keeps nothing: the vertex cache keeps heap
+// copies, so front-end code runs without a window.
+class axNoVertexBuffers : public axVertexBufferCalls {
+public:
+	uint32_t GenBuffer() override { return 1; }
+	void DeleteBuffer(uint32_t) override {}
+	void BindBuffer(uint32_t, uint32_t) override {}
+	void BufferData(uint32_t, int, const void *, uint32_t) override {}
+	void BufferSubData(uint32_t, int, int, const void *) override {}
+};
+
+#endif
