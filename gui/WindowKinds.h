@@ -1,6 +1,9 @@
 #ifndef VORN3_GUI_WINDOWKINDS_H
 #define VORN3_GUI_WINDOWKINDS_H
 
+#include "gui/EditWindow.h"
+#include "gui/ListWindow.h"
+#include "gui/SliderWindow.h"
 #include "gui/Window.h"
 
 // The window kinds a definition may name. Their own keywords, drawing and
@@ -12,12 +15,9 @@
 		kind(axGuiDrawContext *dc, axUserInterfaceLocal *gui) : axWindow(dc, gui) {}                         \
 	};
 
-AX_GUI_WINDOW_KIND(axEditWindow)
 AX_GUI_WINDOW_KIND(axChoiceWindow)
-AX_GUI_WINDOW_KIND(axSliderWindow)
 AX_GUI_WINDOW_KIND(axMarkerWindow)
 AX_GUI_WINDOW_KIND(axBindWindow)
-AX_GUI_WINDOW_KIND(axListWindow)
 AX_GUI_WINDOW_KIND(axFieldWindow)
 AX_GUI_WINDOW_KIND(axRenderWindow)
 AX_GUI_WINDOW_KIND(axGameSSDWindow)
