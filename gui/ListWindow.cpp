@@ -53,6 +53,19 @@ float AlignIn(float start, float span, float size, int align) {
 	return start;
 }
 
+// The number as "%i" writes it, without the formatter's cost.
+void AppendDecimal(axStr &text, int number) {
+	char digits[12];
+	int n = 0;
+	do {
+		digits[n++] = static_cast<char>('0' + number % 10);
+		number /= 10;
+	} while (number > 0);
+	while (n > 0) {
+		text += digits[--n];
+	}
+}
+
 } // namespace
 
 axListWindow::axListWindow(axGuiDrawContext *context, axUserInterfaceLocal *ui)
@@ -185,18 +198,33 @@ int axListWindow::FirstSelected() const { return selection.Num() ? selection[0] 
 bool axListWindow::IsSelected(int row) const { return selection.FindIndex(row) >= 0; }
 
 void axListWindow::UpdateList() {
-	items.Clear();
 	const axDict &state = gui->StateDict();
+	// Rows are copied over the ones held: a list read again each state
+	// change neither regrows nor reallocates its texts.
+	axStr key(listName);
+	key += "_item_";
+	const int prefixLength = key.Length();
+	int count = 0;
 	for (int i = 0; i < MAX_LIST_ITEMS; i++) {
-		const axKeyValue *row = state.FindKey(axStr::FormatRotating("%s_item_%i", listName.Text(), i));
+		key.CapLength(prefixLength);
+		AppendDecimal(key, i);
+		const axKeyValue *row = state.FindKey(key.Text());
 		if (!row) {
 			break;
 		}
-		if (row->GetValue().Length()) {
+		if (!row->GetValue().Length()) {
+			continue;
+		}
+		if (count < items.Num()) {
+			items[count] = row->GetValue();
+		} else {
 			items.Append(row->GetValue());
 		}
+		count++;
 	}
-	const int count = items.Num();
+	if (count < items.Num()) {
+		items.SetNum(count);
+	}
 	const int fit = static_cast<int>(textRect.h / static_cast<float>(RowHeight()));
 	if (fit <= count) {
 		scroller->SetRange(0.0f, static_cast<float>(count - fit + 1), 1.0f);
