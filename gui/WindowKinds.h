@@ -1,6 +1,7 @@
 #ifndef VORN3_GUI_WINDOWKINDS_H
 #define VORN3_GUI_WINDOWKINDS_H
 
+#include "gui/ChoiceWindow.h"
 #include "gui/Window.h"
 
 // The window kinds a definition may name. Their own keywords, drawing and
@@ -13,7 +14,6 @@
 	};
 
 AX_GUI_WINDOW_KIND(axEditWindow)
-AX_GUI_WINDOW_KIND(axChoiceWindow)
 AX_GUI_WINDOW_KIND(axSliderWindow)
 AX_GUI_WINDOW_KIND(axMarkerWindow)
 AX_GUI_WINDOW_KIND(axBindWindow)
