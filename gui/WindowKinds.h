@@ -2,6 +2,7 @@
 #define VORN3_GUI_WINDOWKINDS_H
 
 #include "gui/ChoiceWindow.h"
+#include "gui/SliderWindow.h"
 #include "gui/Window.h"
 
 // The window kinds a definition may name. Their own keywords, drawing and
@@ -14,7 +15,6 @@
 	};
 
 AX_GUI_WINDOW_KIND(axEditWindow)
-AX_GUI_WINDOW_KIND(axSliderWindow)
 AX_GUI_WINDOW_KIND(axMarkerWindow)
 AX_GUI_WINDOW_KIND(axBindWindow)
 AX_GUI_WINDOW_KIND(axListWindow)
