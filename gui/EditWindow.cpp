@@ -8,6 +8,7 @@
 #include "framework/FileSystem.h"
 #include "lib/core/Lib.h"
 #include "framework/KeyInput.h"
+#include "gui/CvarGroupEvent.h"
 #include "gui/GuiDrawContext.h"
 #include "gui/SliderWindow.h"
 #include "gui/UserInterfaceLocal.h"
@@ -258,16 +259,9 @@ void axEditWindow::Activate(bool activate, axStr &act) {
 }
 
 void axEditWindow::RunNamedEvent(const char *eventName) {
-	static const char readPrefix[] = "cvar read ";
-	static const char writePrefix[] = "cvar write ";
-	if (!strncmp(eventName, readPrefix, sizeof(readPrefix) - 1)) {
-		if (!strcmp(eventName + sizeof(readPrefix) - 1, cvarGroup.Text())) {
-			SyncCvar(true, true);
-		}
-	} else if (!strncmp(eventName, writePrefix, sizeof(writePrefix) - 1)) {
-		if (!strcmp(eventName + sizeof(writePrefix) - 1, cvarGroup.Text())) {
-			SyncCvar(false, true);
-		}
+	const cvarGroupEvent_t event = GUI_CvarGroupEvent(eventName, cvarGroup.Text());
+	if (event != CVAR_EVENT_NONE) {
+		SyncCvar(event == CVAR_EVENT_READ, true);
 	}
 }
 

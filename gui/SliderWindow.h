@@ -3,39 +3,65 @@
 
 #include "gui/Window.h"
 
-// The slider's scroll-bar role as the edit and list windows use it: a value
-// between limits that tells its buddy window of changes.
+class axCVar;
+
+// A thumb on a horizontal or vertical track for a value between two
+// limits: a setting bound to a console variable through the state key of
+// its name, or the scroll bar of an edit or list window, which it informs
+// as its buddy instead.
 class axSliderWindow : public axWindow {
 public:
-	axSliderWindow(axGuiDrawContext *dc, axUserInterfaceLocal *gui) : axWindow(dc, gui) {}
+	explicit axSliderWindow(axUserInterfaceLocal *gui);
+	axSliderWindow(axGuiDrawContext *dc, axUserInterfaceLocal *gui);
 
-	void SetupScrollbar(const char *winName, const axRectangle &r, const axVec4 &fore, const axVec4 &mat,
-		const char *, const char *, bool isVertical, bool isScrollbar) {
-		BeginDefinition(winName);
-		rect.Assign(r);
-		foreColor.Assign(fore);
-		matColor.Assign(mat);
-		vertical = isVertical;
-		scrollbar = isScrollbar;
-		flags |= WINDOW_HOLDCAPTURE;
-	}
-	void SetRange(float lowValue, float highValue, float step) {
-		low = lowValue;
-		high = highValue;
-		stepSize = step;
-	}
+	axWinVar *GetWinVarByName(const char *name, bool fixup = false, axDrawEntry **owner = nullptr) override;
+	const char *HandleEvent(const sysEvent_t *event, bool *updateVisuals) override;
+	void PostParse() override;
+	void Activate(bool activate, axStr &act) override;
+	void Draw(int time, float x, float y) override;
+	void DrawBackground(const axRectangle &drawRect) override;
+	const char *RouteMouseCoords(float xd, float yd) override;
+	void SetBuddy(axWindow *buddy) override { this->buddy = buddy; }
+	void RunNamedEvent(const char *eventName) override;
+	bool ParseInternalVar(const char *name, axParser *src) override;
+
+	// The scroll-bar role, set up by the owner after its own parse.
+	void SetupScrollbar(const char *name, const axRectangle &rect, const axVec4 &foreColor, const axVec4 &matColor,
+		const char *background, const char *thumbShader, bool vertical, bool scrollbar);
+	void SetRange(float low, float high, float step);
 	void SetValue(float v) { value.Assign(v); }
 	float GetValue() const { return value; }
 	float GetHigh() const { return high; }
-	void SetBuddy(axWindow *w) override { buddy = w; }
+	float GetLow() const { return low; }
+	const axRectangle &ThumbRect() const { return thumbRect; }
+	const axCVar *BoundCvar() const { return boundCvar; }
+
+private:
+	void ResetState();
+	void InitCvar();
+	void SyncCvar(bool read, bool force);
+	// Hands a changed value on: to the buddy, or through the state key to
+	// the console variable.
+	void NotifyChange();
+	void TakeThumbSize();
 
 	axWinFloat value;
 	float low = 0.0f;
 	float high = 100.0f;
+	float thumbWidth = 0.0f;
+	float thumbHeight = 0.0f;
 	float stepSize = 1.0f;
+	axRectangle thumbRect;
+	const axMaterial *thumbMaterial = nullptr;
 	bool vertical = false;
+	bool verticalFlip = false;
 	bool scrollbar = false;
 	axWindow *buddy = nullptr;
+	axStr thumbShader;
+	axWinStr cvar;
+	axCVar *boundCvar = nullptr;
+	axWinBool liveUpdate;
+	axWinStr cvarGroup;
 };
 
 #endif

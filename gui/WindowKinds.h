@@ -1,6 +1,7 @@
 #ifndef VORN3_GUI_WINDOWKINDS_H
 #define VORN3_GUI_WINDOWKINDS_H
 
+#include "gui/ChoiceWindow.h"
 #include "gui/EditWindow.h"
 #include "gui/ListWindow.h"
 #include "gui/SliderWindow.h"
@@ -15,7 +16,6 @@
 		kind(axGuiDrawContext *dc, axUserInterfaceLocal *gui) : axWindow(dc, gui) {}                         \
 	};
 
-AX_GUI_WINDOW_KIND(axChoiceWindow)
 AX_GUI_WINDOW_KIND(axMarkerWindow)
 AX_GUI_WINDOW_KIND(axBindWindow)
 AX_GUI_WINDOW_KIND(axFieldWindow)

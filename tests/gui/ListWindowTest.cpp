@@ -88,10 +88,10 @@ TEST_F(ListWindowTest, RowsRunToTheFirstMissingKey) {
 	gui->DeleteStateVar("files_item_1");
 	gui->StateChanged(0);
 	EXPECT_EQ(Items(list), (std::vector<std::string>{"a"}));
-	// The scroll bar is the last child, with the list as its buddy.
+	// The scroll bar is the last child.
 	ASSERT_EQ(list->ChildCount(), 1);
 	EXPECT_EQ(list->ChildAt(0), list->scroller);
-	EXPECT_EQ(list->scroller->buddy, list);
+	EXPECT_EQ(list->scroller->GetParent(), list);
 	EXPECT_TRUE(list->GetFlags() & WINDOW_CANFOCUS);
 }
 
@@ -317,15 +317,21 @@ TEST_F(ListWindowTest, ATopRowOutsideTheRowsIsClampedBeforeDrawing) {
 	axListWindow *list = List("");
 	ASSERT_NE(list, nullptr);
 	Rows({"zero", "one", "two"});
-	// The scroll bar steps below its low end, and its buddy follows.
-	for (float value : {-1.0f, 7.0f}) {
-		list->scroller->SetValue(value);
-		list->BuddyNotify(list->scroller);
-		recorder.Clear();
-		list->Draw(0, 0, 0);
-		EXPECT_EQ(list->topRow, value < 0 ? 0 : 2) << value;
-		EXPECT_FALSE(recorder.quads.empty()) << value;
-	}
+	// Two pages up on the scroll bar, above its thumb, before a draw limits it.
+	gui->SetCursor(199, -10);
+	sysEvent_t page = Key(K_MOUSE2, true);
+	list->scroller->HandleEvent(&page, nullptr);
+	list->scroller->HandleEvent(&page, nullptr);
+	EXPECT_LT(list->topRow, 0);
+	recorder.Clear();
+	list->Draw(0, 0, 0);
+	EXPECT_EQ(list->topRow, 0);
+	EXPECT_FALSE(recorder.quads.empty());
+	// And past the last row.
+	list->scroller->SetValue(7.0f);
+	list->BuddyNotify(list->scroller);
+	list->Draw(0, 0, 0);
+	EXPECT_EQ(list->topRow, 2);
 }
 
 TEST_F(ListWindowTest, RowsOfAFontWithoutHeightAreOneUnitHigh) {
