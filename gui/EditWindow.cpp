@@ -4,7 +4,6 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
 #include "framework/FileSystem.h"
 #include "lib/core/Lib.h"
 #include "framework/KeyInput.h"
@@ -12,9 +11,9 @@
 #include "gui/GuiDrawContext.h"
 #include "gui/SliderWindow.h"
 #include "gui/UserInterfaceLocal.h"
+#include "gui/WindowScrollBar.h"
 #include "lib/text/Parser.h"
 #include "platform/Input.h"
-#include "renderer/Material.h"
 
 namespace {
 
@@ -151,24 +150,7 @@ void axEditWindow::SyncCvar(bool read, bool force) {
 }
 
 void axEditWindow::CreateScrollBar(bool horizontal) {
-	const axMaterial *bar =
-		declManager->FindMaterial(horizontal ? "guis/assets/scrollbarh.tga" : "guis/assets/scrollbarv.tga");
-	bar->SetSort(-2.0f);
-	axRectangle barRect;
-	if (horizontal) {
-		scrollBarSize = static_cast<float>(bar->GetImageHeight());
-		barRect = axRectangle(0, clientRect.h - scrollBarSize, clientRect.w, scrollBarSize);
-	} else {
-		scrollBarSize = static_cast<float>(bar->GetImageWidth());
-		barRect = axRectangle(clientRect.w - scrollBarSize, 0, scrollBarSize, clientRect.h);
-	}
-	scroller->SetupScrollbar(horizontal ? "_scrollerWinH" : "_scrollerWinV", barRect, foreColor.Value(),
-		matColor.Value(), bar->GetName(), "guis/assets/scrollbar_thumb.tga", !horizontal, true);
-	// A definition read again keeps the bar it has.
-	if (children.FindIndex(scroller) < 0) {
-		AttachChild(scroller, nullptr);
-	}
-	scroller->SetBuddy(this);
+	scrollBarSize = GUI_SetupScrollBar(this, scroller, horizontal);
 }
 
 void axEditWindow::KeepCursorInView() {

@@ -9,6 +9,7 @@
 #include "gui/GuiDrawContext.h"
 #include "gui/SliderWindow.h"
 #include "gui/UserInterfaceLocal.h"
+#include "gui/WindowScrollBar.h"
 #include "lib/text/Lexer.h"
 #include "lib/text/Parser.h"
 #include "platform/Input.h"
@@ -153,24 +154,7 @@ void axListWindow::BuildTabs() {
 }
 
 void axListWindow::CreateScrollBar(bool horizontalBar) {
-	const axMaterial *bar =
-		declManager->FindMaterial(horizontalBar ? "guis/assets/scrollbarh.tga" : "guis/assets/scrollbarv.tga");
-	bar->SetSort(-2.0f);
-	axRectangle barRect;
-	if (horizontalBar) {
-		scrollBarSize = static_cast<float>(bar->GetImageHeight());
-		barRect = axRectangle(0, clientRect.h - scrollBarSize, clientRect.w, scrollBarSize);
-	} else {
-		scrollBarSize = static_cast<float>(bar->GetImageWidth());
-		barRect = axRectangle(clientRect.w - scrollBarSize, 0, scrollBarSize, clientRect.h);
-	}
-	scroller->SetupScrollbar(horizontalBar ? "_scrollerWinH" : "_scrollerWinV", barRect, foreColor.Value(),
-		matColor.Value(), bar->GetName(), "guis/assets/scrollbar_thumb.tga", !horizontalBar, true);
-	// A definition read again keeps the bar it has.
-	if (children.FindIndex(scroller) < 0) {
-		AttachChild(scroller, nullptr);
-	}
-	scroller->SetBuddy(this);
+	scrollBarSize = GUI_SetupScrollBar(this, scroller, horizontalBar);
 }
 
 int axListWindow::RowHeight() {

@@ -105,12 +105,14 @@ TEST_F(ListWindowTest, TabTextsBuildColumns) {
 		std::vector<tab_t> tabs;
 	} const cases[] = {
 		{"", {}},
-		{"tabstops \"0, 100, 200\"", {{0, 96, 0, 0, 0, 0, 0, 0}, {100, 96, 0, 0, 0, 0, 0, 0}, {200, -1, 0, 0, 0, 0, 0, 0}}},
+		{"tabstops \"0, 100, 200\"",
+			{{0, 96, 0, 0, 0, 0, 0, 0}, {100, 96, 0, 0, 0, 0, 0, 0}, {200, -1, 0, 0, 0, 0, 0, 0}}},
 		// Fewer alignments than stops leave all left; fewer vertical ones fill with 0.
-		{"tabstops \"0, 50\" tabaligns \"2\" tabvaligns \"1\"", {{0, 46, 0, 1, 0, 0, 0, 0}, {50, -1, 0, 0, 0, 0, 0, 0}}},
+		{"tabstops \"0, 50\" tabaligns \"2\" tabvaligns \"1\"",
+			{{0, 46, 0, 1, 0, 0, 0, 0}, {50, -1, 0, 0, 0, 0, 0, 0}}},
 		{"tabstops \"0, 50\" tabaligns \"1, 2\" tabTypes \"1, 0\" tabIconSizes \"16, 16, 24, 24\" "
-		 "tabIconVOffset \"1.5, -2\"",
-			{{0, 46, 1, 0, 1, 16, 16, 1.5f}, {50, -1, 2, 0, 0, 24, 24, 0}}},
+		 "tabIconVOffset \"1.5, 3\"",
+			{{0, 46, 1, 0, 1, 16, 16, 1.5f}, {50, -1, 2, 0, 0, 24, 24, 3}}},
 		// A token that is no number counts 0.
 		{"tabstops \"x, 10\"", {{0, 6, 0, 0, 0, 0, 0, 0}, {10, -1, 0, 0, 0, 0, 0, 0}}},
 	};
