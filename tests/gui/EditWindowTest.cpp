@@ -350,3 +350,38 @@ TEST_F(EditWindowTest, WrappedTextScrollsToTheCursorLine) {
 	sysEvent_t down = Key(K_DOWNARROW, true);
 	gui->HandleEvent(&down, 400);
 }
+
+TEST_F(EditWindowTest, DrawingFollowsFocusHoverAndTheConsoleVariable) {
+	ui_name.SetString("live");
+	axEditWindow *edit = Field("cvar \"ui_name\" forecolor 0, 1, 0, 1 hovercolor 1, 0, 0, 1");
+	ASSERT_NE(edit, nullptr);
+	struct {
+		bool focused;
+		float cursorX;
+		axVec4 color;
+	} const cases[] = {
+		{true, 500, axVec4(1, 0, 0, 1)},
+		{false, 500, axVec4(0, 1, 0, 1)},
+		{false, 10, axVec4(1, 0, 0, 1)},
+	};
+	for (const auto &c : cases) {
+		if (c.focused) {
+			edit->SetFlag(WINDOW_FOCUS);
+		} else {
+			edit->ClearFlag(WINDOW_FOCUS);
+		}
+		edit->hovered = true;
+		gui->SetCursor(c.cursorX, 10);
+		recorder.Clear();
+		edit->Draw(0, 0, 0);
+		// Live update: each draw reads the console variable.
+		EXPECT_STREQ(edit->text.Text(), "live");
+		ASSERT_FALSE(recorder.quads.empty());
+		EXPECT_EQ(recorder.quads[0].color, c.color) << c.focused << " " << c.cursorX;
+		// Out of the window the hover flag goes.
+		EXPECT_EQ(edit->hovered, c.cursorX < 300) << c.cursorX;
+	}
+	ui_name.SetString("next");
+	edit->Draw(0, 0, 0);
+	EXPECT_STREQ(edit->text.Text(), "next");
+}

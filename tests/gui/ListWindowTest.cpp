@@ -351,3 +351,39 @@ TEST_F(ListWindowTest, RowsOfAFontWithoutHeightAreOneUnitHigh) {
 	list->Draw(0, 0, 0);
 	EXPECT_EQ(list->FirstSelected(), 2);
 }
+
+TEST_F(ListWindowTest, SelectedAndHoveredRowsStandOut) {
+	axListWindow *list = List("bordercolor 0, 0, 1, 0.5 forecolor 0, 1, 0, 1 hovercolor 1, 0, 0, 1 "
+							  "onAction { set \"text\" \"acted\" ; }");
+	ASSERT_NE(list, nullptr);
+	Rows({"zero", "one", "two"});
+	gui->GetDesktop()->SetFocus(list);
+	// A key press is followed by a click, which runs onAction.
+	Press(K_DOWNARROW, 100);
+	EXPECT_STREQ(list->text.Text(), "acted");
+	EXPECT_EQ(list->FirstSelected(), 1);
+	list->hovered = true;
+	gui->SetCursor(50, 2 + 2 * 24 + 10);
+	recorder.Clear();
+	list->Draw(0, 0, 0);
+	std::vector<std::string> seen;
+	for (const recordedQuad_t &quad : recorder.quads) {
+		if (quad.color == axVec4(0, 0, 1, 0.5f)) {
+			seen.push_back(axStr::FormatRotating("fill %g %g %g %g", quad.X(), quad.Y(), quad.W(), quad.H()));
+		} else if (quad.color == axVec4(0, 0, 1, 1)) {
+			seen.push_back("outline");
+		}
+	}
+	// The fill below the row's top, then its outline at full alpha in four edges.
+	ASSERT_EQ(seen.size(), 5u);
+	EXPECT_EQ(seen[0], axStr::FormatRotating("fill 2 %g %g 24", 2.0f + 24 + 3, list->textRect.w));
+	// Row two lies under the cursor: hover colour, the others the fore colour.
+	int hoverGlyphs = 0;
+	int foreGlyphs = 0;
+	for (const recordedQuad_t &quad : recorder.quads) {
+		hoverGlyphs += quad.color == axVec4(1, 0, 0, 1);
+		foreGlyphs += quad.color == axVec4(0, 1, 0, 1);
+	}
+	EXPECT_EQ(hoverGlyphs, 3);
+	EXPECT_EQ(foreGlyphs, 7);
+}
