@@ -111,10 +111,10 @@ void axEditWindow::PostParse() {
 		void *buffer = nullptr;
 		if (axLib::fileSystem->ReadFile(sourceFile.Text(), &buffer) >= 0 && buffer) {
 			text.Set(static_cast<const char *>(buffer));
+			axLib::fileSystem->FreeFile(buffer);
 		} else {
 			text.Set("");
 		}
-		axLib::fileSystem->FreeFile(buffer);
 	}
 	InitCvar();
 	CreateScrollBar(false);
@@ -352,7 +352,8 @@ const char *axEditWindow::HandleChar(const sysEvent_t *event, bool *updateVisual
 		RunEventScript(ON_ESC);
 		return cmd.Text();
 	}
-	if (readonly) {
+	// A text longer than the buffer would be cut by any edit: it is only viewed.
+	if (readonly || text.Length() > MAX_EDIT_LENGTH) {
 		return "";
 	}
 	if (key == K_BACKSPACE || key == 8) {
@@ -408,7 +409,7 @@ const char *axEditWindow::HandleKeyPress(int key, bool *updateVisuals, const cha
 	const int numLines = lineStarts.Num();
 	switch (key) {
 	case K_DEL:
-		if (!readonly && cursorIndex >= 0 && cursorIndex < len) {
+		if (!readonly && text.Length() <= MAX_EDIT_LENGTH && cursorIndex >= 0 && cursorIndex < len) {
 			memmove(editBuffer + cursorIndex, editBuffer + cursorIndex + 1, static_cast<size_t>(len - cursorIndex));
 			StoreText(editBuffer);
 		}

@@ -75,6 +75,8 @@ protected:
 } // namespace
 
 TEST_F(EditWindowTest, KeywordsAndDefaults) {
+	// Typing replaces characters from the start, until INS switches to insert mode.
+	EXPECT_TRUE(uiManagerLocal.GetDC()->overstrike);
 	struct {
 		const char *keywords;
 		int maxChars;
@@ -312,6 +314,9 @@ TEST_F(EditWindowTest, NothingIsWrittenPastTheWorkingBuffer) {
 		{false, 5000, 5000, 5000},
 		{true, 4095, 4095, 4095},
 		{true, 5000, 6000, 5000},
+		// A text the buffer cannot hold is not edited at all, so nothing of it is cut.
+		{true, 5000, 100, 5000},
+		{false, 5000, 100, 5000},
 		{true, 4094, 4094, 4095},
 		{false, 4094, 4094, 4095},
 	};
@@ -325,7 +330,17 @@ TEST_F(EditWindowTest, NothingIsWrittenPastTheWorkingBuffer) {
 		gui->HandleEvent(&typed, 100);
 		EXPECT_EQ(edit->text.Length(), c.expectLength) << c.textLength << " " << c.cursor;
 		EXPECT_LE(edit->cursorIndex, edit->text.Length());
+		const size_t typedAt = c.expectLength > c.textLength ? static_cast<size_t>(c.cursor) : std::string::npos;
+		EXPECT_EQ(std::string(edit->text.Text()).find('y'), typedAt);
 	}
+	// Nor does DEL cut it.
+	axEditWindow *edit = Field("maxchars 8000");
+	ASSERT_NE(edit, nullptr);
+	edit->text.Set(std::string(5000, 'x').c_str());
+	edit->cursorIndex = 10;
+	sysEvent_t del = Key(K_DEL, true);
+	gui->HandleEvent(&del, 200);
+	EXPECT_EQ(edit->text.Length(), 5000);
 }
 
 TEST_F(EditWindowTest, WrappedTextScrollsToTheCursorLine) {
