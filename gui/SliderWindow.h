@@ -21,7 +21,7 @@ public:
 	void Draw(int time, float x, float y) override;
 	void DrawBackground(const axRectangle &drawRect) override;
 	const char *RouteMouseCoords(float xd, float yd) override;
-	void SetBuddy(axWindow *buddy) override { this->buddy = buddy; }
+	void SetBuddy(axWindow *window) override { buddy = window; }
 	void RunNamedEvent(const char *eventName) override;
 	bool ParseInternalVar(const char *name, axParser *src) override;
 
@@ -32,7 +32,6 @@ public:
 	void SetValue(float v) { value.Assign(v); }
 	float GetValue() const { return value; }
 	float GetHigh() const { return high; }
-	float GetLow() const { return low; }
 	const axRectangle &ThumbRect() const { return thumbRect; }
 	const axCVar *BoundCvar() const { return boundCvar; }
 
