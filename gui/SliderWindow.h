@@ -35,6 +35,9 @@ public:
 	const axRectangle &ThumbRect() const { return thumbRect; }
 	const axCVar *BoundCvar() const { return boundCvar; }
 
+	// The window told of changes in the scroll-bar role; read by its owner's tests.
+	axWindow *buddy = nullptr;
+
 private:
 	void ResetState();
 	void InitCvar();
@@ -55,7 +58,6 @@ private:
 	bool vertical = false;
 	bool verticalFlip = false;
 	bool scrollbar = false;
-	axWindow *buddy = nullptr;
 	axStr thumbShader;
 	axWinStr cvar;
 	axCVar *boundCvar = nullptr;
