@@ -337,14 +337,8 @@ void axChoiceWindow::Draw(int, float, float) {
 }
 
 void axChoiceWindow::RunNamedEvent(const char *eventName) {
-	switch (GUI_CvarGroupEvent(eventName, updateGroup.Text())) {
-	case CVAR_EVENT_READ:
-		SyncCvar(true, true);
-		break;
-	case CVAR_EVENT_WRITE:
-		SyncCvar(false, true);
-		break;
-	case CVAR_EVENT_NONE:
-		break;
+	const cvarGroupEvent_t event = GUI_CvarGroupEvent(eventName, updateGroup.Text());
+	if (event != CVAR_EVENT_NONE) {
+		SyncCvar(event == CVAR_EVENT_READ, true);
 	}
 }

@@ -1,7 +1,5 @@
 #include "gui/SliderWindow.h"
 
-#include <cstdlib>
-
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
@@ -9,21 +7,10 @@
 #include "gui/CvarGroupEvent.h"
 #include "gui/GuiDrawContext.h"
 #include "gui/UserInterfaceLocal.h"
+#include "gui/WindowShared.h"
 #include "lib/text/Parser.h"
 #include "platform/Input.h"
 #include "renderer/Material.h"
-
-namespace {
-
-const axMaterial *FindGuiMaterial(const char *materialName) {
-	const axMaterial *material = declManager->FindMaterial(materialName, true);
-	if (material) {
-		material->SetSort(SS_GUI);
-	}
-	return material;
-}
-
-} // namespace
 
 axSliderWindow::axSliderWindow(axUserInterfaceLocal *ui) : axWindow(ui) { ResetState(); }
 
@@ -100,7 +87,7 @@ void axSliderWindow::TakeThumbSize() {
 void axSliderWindow::PostParse() {
 	axWindow::PostParse();
 	value.Assign(0.0f);
-	thumbMaterial = FindGuiMaterial(thumbShader.Text());
+	thumbMaterial = GUI_FindMaterial(thumbShader.Text());
 	TakeThumbSize();
 	flags |= WINDOW_CANFOCUS | WINDOW_HOLDCAPTURE;
 	InitCvar();
@@ -112,9 +99,9 @@ void axSliderWindow::SetupScrollbar(const char *windowName, const axRectangle &r
 	rect.Assign(r);
 	foreColor.Assign(fore);
 	matColor.Assign(mat);
-	thumbMaterial = FindGuiMaterial(thumb);
+	thumbMaterial = GUI_FindMaterial(thumb);
 	TakeThumbSize();
-	backgroundMaterial = FindGuiMaterial(background);
+	backgroundMaterial = GUI_FindMaterial(background);
 	vertical = isVertical;
 	scrollbar = isScrollbar;
 	flags |= WINDOW_HOLDCAPTURE;
@@ -300,14 +287,8 @@ void axSliderWindow::DrawBackground(const axRectangle &r) {
 }
 
 void axSliderWindow::RunNamedEvent(const char *eventName) {
-	switch (GUI_CvarGroupEvent(eventName, cvarGroup.Text())) {
-	case CVAR_EVENT_READ:
-		SyncCvar(true, true);
-		break;
-	case CVAR_EVENT_WRITE:
-		SyncCvar(false, true);
-		break;
-	case CVAR_EVENT_NONE:
-		break;
+	const cvarGroupEvent_t event = GUI_CvarGroupEvent(eventName, cvarGroup.Text());
+	if (event != CVAR_EVENT_NONE) {
+		SyncCvar(event == CVAR_EVENT_READ, true);
 	}
 }

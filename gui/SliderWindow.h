@@ -21,7 +21,7 @@ public:
 	void Draw(int time, float x, float y) override;
 	void DrawBackground(const axRectangle &drawRect) override;
 	const char *RouteMouseCoords(float xd, float yd) override;
-	void SetBuddy(axWindow *buddy) override { this->buddy = buddy; }
+	void SetBuddy(axWindow *window) override { buddy = window; }
 	void RunNamedEvent(const char *eventName) override;
 	bool ParseInternalVar(const char *name, axParser *src) override;
 
@@ -32,9 +32,11 @@ public:
 	void SetValue(float v) { value.Assign(v); }
 	float GetValue() const { return value; }
 	float GetHigh() const { return high; }
-	float GetLow() const { return low; }
 	const axRectangle &ThumbRect() const { return thumbRect; }
 	const axCVar *BoundCvar() const { return boundCvar; }
+
+	// The window told of changes in the scroll-bar role; read by its owner's tests.
+	axWindow *buddy = nullptr;
 
 private:
 	void ResetState();
@@ -56,7 +58,6 @@ private:
 	bool vertical = false;
 	bool verticalFlip = false;
 	bool scrollbar = false;
-	axWindow *buddy = nullptr;
 	axStr thumbShader;
 	axWinStr cvar;
 	axCVar *boundCvar = nullptr;

@@ -129,6 +129,10 @@ TEST_F(GuiChoiceTest, IndexChoicesFollowTheKeysTable) {
 	r_detail.SetString("1");
 	gui->Redraw(time += 20);
 	EXPECT_EQ(choice->CurrentChoice(), 1);
+	// And on activation.
+	r_detail.SetString("0");
+	gui->Activate(true, time += 20);
+	EXPECT_EQ(choice->CurrentChoice(), 0);
 	EXPECT_EQ(Warnings(), "");
 }
 
