@@ -1,14 +1,12 @@
 #include "gui/WindowScrollBar.h"
 
-#include "framework/DeclManager.h"
 #include "gui/SliderWindow.h"
 #include "gui/Window.h"
+#include "gui/WindowShared.h"
 #include "renderer/Material.h"
 
 float GUI_SetupScrollBar(axWindow *owner, axSliderWindow *scroller, bool horizontal) {
-	const axMaterial *bar =
-		declManager->FindMaterial(horizontal ? "guis/assets/scrollbarh.tga" : "guis/assets/scrollbarv.tga");
-	bar->SetSort(-2.0f);
+	const axMaterial *bar = GUI_FindMaterial(horizontal ? "guis/assets/scrollbarh.tga" : "guis/assets/scrollbarv.tga");
 	const axRectangle &client = owner->clientRect;
 	float size;
 	axRectangle barRect;

@@ -94,11 +94,12 @@ TEST_F(EditWindowTest, KeywordsAndDefaults) {
 		EXPECT_EQ(edit->maxChars, c.maxChars) << c.keywords;
 		EXPECT_EQ(edit->cursorIndex, c.keywords[0] == 'r' ? -1 : c.cursor) << c.keywords;
 		EXPECT_EQ((edit->GetFlags() & WINDOW_CANFOCUS) != 0, c.canFocus);
-		// The scroll bar is the last child.
+		// The scroll bar is the last child, with the window as its buddy.
 		ASSERT_EQ(edit->ChildCount(), 1);
 		EXPECT_EQ(edit->ChildAt(0), edit->scroller);
 		EXPECT_STREQ(edit->scroller->GetName(), "_scrollerWinV");
 		EXPECT_EQ(edit->scroller->GetParent(), edit);
+		EXPECT_EQ(edit->scroller->buddy, edit);
 	}
 }
 

@@ -88,10 +88,11 @@ TEST_F(ListWindowTest, RowsRunToTheFirstMissingKey) {
 	gui->DeleteStateVar("files_item_1");
 	gui->StateChanged(0);
 	EXPECT_EQ(Items(list), (std::vector<std::string>{"a"}));
-	// The scroll bar is the last child.
+	// The scroll bar is the last child, with the window as its buddy.
 	ASSERT_EQ(list->ChildCount(), 1);
 	EXPECT_EQ(list->ChildAt(0), list->scroller);
 	EXPECT_EQ(list->scroller->GetParent(), list);
+	EXPECT_EQ(list->scroller->buddy, list);
 	EXPECT_TRUE(list->GetFlags() & WINDOW_CANFOCUS);
 }
 
