@@ -421,6 +421,7 @@ for image in ("scrollbarv", "scrollbarh", "scrollbar_thumb"):
     data = pak.read("guis/assets/%s.tga" % image)
     assert data[2] == 2 and data[12] | data[13] << 8 == 16 and data[14] | data[15] << 8 == 16, image
 PY
+  ;;
 testgui)
   # "testGUI" shows a GUI of the game tree under a virtual X server: the
   # desktop's and a child's colours and the child's text are in the frame,
