@@ -4,6 +4,7 @@
 #include "framework/CmdSystem.h"
 #include "renderer/MegaTexture.h"
 #include "renderer/backend/GfxInfo.h"
+#include "renderer/interaction/Interaction.h"
 #include "renderer/backend/ScreenShot.h"
 #include "renderer/backend/VidModes.h"
 #include "renderer/backend/VidRestart.h"
@@ -30,6 +31,7 @@ const rendererCommand_t rendererCommands[] = {
 	{"modulateLights", R_ModulateLights_f, CMD_FL_RENDERER | CMD_FL_CHEAT, "modifies shader parms on all lights"},
 	{"listRenderEntityDefs", R_ListRenderEntityDefs_f, CMD_FL_RENDERER, "lists the entity defs"},
 	{"listRenderLightDefs", R_ListRenderLightDefs_f, CMD_FL_RENDERER, "lists the light defs"},
+	{"showInteractionMemory", R_ShowInteractionMemory_f, CMD_FL_RENDERER, "shows memory used by interactions"},
 };
 
 }
