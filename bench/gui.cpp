@@ -1,11 +1,14 @@
 // GUI parsing, redrawing and register refreshes over a generated 2,000-window
 // GUI, beside the lexer's token rate on its text, a plain loop emitting the
 // same quads, and a plain loop of the same arithmetic; save and restore of a
-// 1,000-window GUI beside a memcpy of its bytes.
+// 1,000-window GUI beside a memcpy of its bytes; a list window's update and
+// draw of 1,024 rows beside the same lookups in a std::unordered_map.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bench/BenchRatios.h"
@@ -15,6 +18,7 @@
 #include "framework/DeclManager.h"
 #include "framework/File.h"
 #include "gui/GuiDrawContext.h"
+#include "gui/ListWindow.h"
 #include "gui/UserInterfaceLocal.h"
 #include "gui/Window.h"
 #include "lib/core/Lib.h"
@@ -44,6 +48,8 @@ public:
 };
 
 axCountingRenderSystem counter;
+// Fonts are found in the language's directory.
+axCVar sys_lang("sys_lang", "english", CVAR_SYSTEM, "");
 
 std::string MakeGuiText(int windows) {
 	std::string text = "windowDef Desktop {\n\trect 0, 0, 640, 480\n\tbackcolor 0, 0, 0, 1\n";
@@ -229,6 +235,57 @@ void BM_SaveMemcpy(benchmark::State &state) {
 }
 BENCHMARK(BM_SaveMemcpy)->Unit(benchmark::kMicrosecond);
 
+constexpr int LIST_ROWS = axListWindow::MAX_LIST_ITEMS;
+
+const char *const listGui = "windowDef Desktop { rect 0, 0, 640, 480 "
+							"listDef Files { rect 0, 0, 640, 480 textscale 0.2 listname \"files\" "
+							"tabstops \"0, 300\" } }";
+
+std::string RowText(int i) { return "file" + std::to_string(i) + ".txt\t" + std::to_string(i * 17) + " bytes"; }
+
+void BM_ListUpdateDraw(benchmark::State &state) {
+	axUserInterfaceLocal *gui = LoadGui("guis/list.gui");
+	for (int i = 0; i < LIST_ROWS; i++) {
+		gui->SetStateString(axStr::FormatRotating("files_item_%i", i), RowText(i).c_str());
+	}
+	axListWindow *list = dynamic_cast<axListWindow *>(gui->GetDesktop()->FindWindowByName("Files")->win);
+	counter.quads = 0;
+	for (auto _ : state) {
+		list->UpdateList();
+		list->Draw(0, 0, 0);
+	}
+	state.counters["rows"] = list->items.Num();
+	state.counters["quads"] = static_cast<double>(counter.quads) / static_cast<double>(state.iterations());
+	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * LIST_ROWS);
+	uiManager->DeAlloc(gui);
+}
+BENCHMARK(BM_ListUpdateDraw)->Unit(benchmark::kMicrosecond);
+
+// The same keys formatted and looked up, the rows copied out.
+void BM_UnorderedMapLookups(benchmark::State &state) {
+	std::unordered_map<std::string, std::string> rows;
+	for (int i = 0; i < LIST_ROWS; i++) {
+		rows["files_item_" + std::to_string(i)] = RowText(i);
+	}
+	std::vector<std::string> items;
+	items.reserve(LIST_ROWS);
+	char key[64];
+	for (auto _ : state) {
+		items.clear();
+		for (int i = 0; i < LIST_ROWS; i++) {
+			std::snprintf(key, sizeof(key), "files_item_%i", i);
+			const auto found = rows.find(key);
+			if (found == rows.end()) {
+				break;
+			}
+			items.push_back(found->second);
+		}
+		benchmark::DoNotOptimize(items.data());
+	}
+	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * LIST_ROWS);
+}
+BENCHMARK(BM_UnorderedMapLookups)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -236,6 +293,7 @@ int main(int argc, char **argv) {
 	axMemoryFileSystem files;
 	files.AddFile("guis/bench.gui", GuiText());
 	files.AddFile("guis/registers.gui", registerGui);
+	files.AddFile("guis/list.gui", listGui);
 	files.AddFile("guis/save.gui", MakeGuiText(1000));
 	const int sizes[3] = {12, 24, 48};
 	for (int i = 0; i < 3; i++) {
@@ -244,12 +302,13 @@ int main(int argc, char **argv) {
 	}
 	return axRunBenchmarks(argc, argv,
 		{{"BM_GuiParse", "BM_LexerTokens"}, {"BM_GuiRedraw", "BM_PlainQuads"},
-			{"BM_RegisterRefresh", "BM_PlainArithmetic"}, {"BM_GuiSaveRestore", "BM_SaveMemcpy"}},
+			{"BM_RegisterRefresh", "BM_PlainArithmetic"}, {"BM_GuiSaveRestore", "BM_SaveMemcpy"},
+			{"BM_ListUpdateDraw", "BM_UnorderedMapLookups"}},
 		[] {
 			axLib::cvarSystem = cvarSystem;
 			cmdSystem->Init();
 			cvarSystem->Init();
-			axCVar *const cvars[] = {&gui_debug, &gui_edit, &gui_smallFontLimit, &gui_mediumFontLimit};
+			axCVar *const cvars[] = {&gui_debug, &gui_edit, &gui_smallFontLimit, &gui_mediumFontLimit, &sys_lang};
 			for (axCVar *cvar : cvars) {
 				cvarSystem->Register(cvar);
 			}

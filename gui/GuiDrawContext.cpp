@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "framework/DeclManager.h"
+#include "gui/WindowShared.h"
 #include "lib/geometry/DrawVert.h"
 #include "renderer/Material.h"
 #include "renderer/RenderSystem.h"
@@ -18,14 +18,6 @@ axVec4 axGuiDrawContext::colorBlack;
 axVec4 axGuiDrawContext::colorNone;
 
 namespace {
-
-const axMaterial *GuiMaterial(const char *name) {
-	const axMaterial *material = declManager->FindMaterial(name, true);
-	if (material) {
-		material->SetSort(SS_GUI);
-	}
-	return material;
-}
 
 const char *const scrollBarNames[axGuiDrawContext::SCROLLBAR_COUNT] = {
 	"ui/assets/scrollbarh.tga",
@@ -48,7 +40,7 @@ void axGuiDrawContext::Init() {
 	virtualHeight = SCREEN_HEIGHT;
 	xScale = 1.0f;
 	yScale = 1.0f;
-	whiteMaterial = GuiMaterial("guis/assets/white.tga");
+	whiteMaterial = GUI_FindMaterial("guis/assets/white.tga");
 	LoadFonts();
 	activeFont = fonts.Num() ? fonts[0] : nullptr;
 	sizeFont = activeFont ? &activeFont->small : nullptr;
@@ -61,10 +53,10 @@ void axGuiDrawContext::Init() {
 	colorWhite = axVec4(1, 1, 1, 1);
 	colorBlack = axVec4(0, 0, 0, 1);
 	colorNone = axVec4(0, 0, 0, 0);
-	cursorMaterials[CURSOR_ARROW] = GuiMaterial("ui/assets/guicursor_arrow.tga");
-	cursorMaterials[CURSOR_HAND] = GuiMaterial("ui/assets/guicursor_hand.tga");
+	cursorMaterials[CURSOR_ARROW] = GUI_FindMaterial("ui/assets/guicursor_arrow.tga");
+	cursorMaterials[CURSOR_HAND] = GUI_FindMaterial("ui/assets/guicursor_hand.tga");
 	for (int i = 0; i < SCROLLBAR_COUNT; i++) {
-		scrollBarMaterials[i] = GuiMaterial(scrollBarNames[i]);
+		scrollBarMaterials[i] = GUI_FindMaterial(scrollBarNames[i]);
 	}
 	cursor = CURSOR_ARROW;
 	clippingEnabled = true;

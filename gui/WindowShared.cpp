@@ -1,5 +1,6 @@
 #include "gui/WindowShared.h"
 
+#include "framework/DeclManager.h"
 #include "gui/GuiDrawContext.h"
 #include "gui/Window.h"
 #include "lib/math/Mat3.h"
@@ -67,4 +68,12 @@ void GUI_DrawWindowText(axGuiDrawContext *dc, const char *text, float scale, int
 		dc->DrawTextInRect(shadowText.Text(), scale, align, axGuiDrawContext::colorBlack, shadowRect, wrap, -1);
 	}
 	dc->DrawTextInRect(text, scale, align, color, textRect, wrap, -1);
+}
+
+const axMaterial *GUI_FindMaterial(const char *name) {
+	const axMaterial *material = declManager->FindMaterial(name, true);
+	if (material) {
+		material->SetSort(SS_GUI);
+	}
+	return material;
 }

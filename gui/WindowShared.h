@@ -27,6 +27,10 @@ void GUI_ClientRects(const axRectangle &rect, uint32_t flags, float borderSize, 
 void GUI_DrawBackground(axGuiDrawContext *dc, const axRectangle &r, uint32_t flags, const axVec4 &backColor,
 	const axMaterial *material, const axVec4 &matColor, float matScalex, float matScaley);
 
+// The material of the name (a default one when it is missing), sorted as
+// the GUIs' 2-D drawing is.
+const axMaterial *GUI_FindMaterial(const char *name);
+
 // The text, under its black shadow (colour escapes removed) when it has one.
 void GUI_DrawWindowText(axGuiDrawContext *dc, const char *text, float scale, int align, const axVec4 &color,
 	const axRectangle &textRect, int shadow, bool wrap);

@@ -157,10 +157,12 @@ windowDef Desktop {
 		"    window Inner full flags 0 rect 0 0 10 10\n"
 		"      reg rect type 7\n"
 		"      onMouseEnter { }\n"
-		"  edit Field full flags 0 rect 0 0 1 1\n"
+		"  edit Field full flags 800 rect 0 0 1 1\n"
 		"    reg rect type 7\n"
-		"  list Rows full flags 0 rect 0 0 1 1\n"
+		"    window _scrollerWinV full flags 4000 rect 1 0 0 1\n"
+		"  list Rows full flags 800 rect 0 0 1 1\n"
 		"    reg rect type 7\n"
+		"    window _scrollerWinV full flags 4000 rect 1 0 0 1\n"
 		"  gameSSD Game full flags 0 rect 0 0 1 1\n"
 		"    reg rect type 7\n");
 	EXPECT_TRUE(gui->IsInteractive());

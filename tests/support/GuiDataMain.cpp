@@ -1,6 +1,7 @@
 // Makes the GUI's shipped data: the "fonts/english" glyph files with their
 // images, drawn from stb_easy_font's segments, and the drawing context's
-// assets (white, cursors, scroll-bar pieces). Usage: gui_data <out folder>.
+// assets (white, cursors, scroll-bar pieces) and the scroll bars of the
+// edit and list windows. Usage: gui_data <out folder>.
 
 #include <cstdio>
 #include <cstdlib>
@@ -127,10 +128,15 @@ int main(int argc, char **argv) {
 	Write(out + "/ui/assets/guicursor_arrow.tga", Shape(32, [](int x, int y) { return x <= y / 2 + 1 && y < 24; }));
 	Write(out + "/ui/assets/guicursor_hand.tga",
 		Shape(32, [](int x, int y) { return (x >= 8 && x < 14 && y < 16) || (x >= 8 && x < 24 && y >= 12 && y < 28); }));
-	const auto track = [](int, int) { return true; };
-	Write(out + "/ui/assets/scrollbarh.tga", Shape(16, track, 96));
-	Write(out + "/ui/assets/scrollbarv.tga", Shape(16, track, 96));
-	Write(out + "/ui/assets/scrollbar_thumb.tga", Shape(16, [](int x, int y) { return x > 1 && x < 14 && y > 1 && y < 14; }, 192));
+	// The drawing context's scroll-bar pieces sit under "ui", the edit and
+	// list windows' scroll bars under "guis": the same images.
+	const std::string track = Shape(16, [](int, int) { return true; }, 96);
+	const std::string thumb = Shape(16, [](int x, int y) { return x > 1 && x < 14 && y > 1 && y < 14; }, 192);
+	for (const char *folder : {"/ui/assets/", "/guis/assets/"}) {
+		Write(out + folder + "scrollbarh.tga", track);
+		Write(out + folder + "scrollbarv.tga", track);
+		Write(out + folder + "scrollbar_thumb.tga", thumb);
+	}
 	Write(out + "/ui/assets/scrollbar_right.tga", Shape(16, [](int x, int y) { return x > 3 && x - 3 < 8 - abs(y - 8); }));
 	Write(out + "/ui/assets/scrollbar_left.tga", Shape(16, [](int x, int y) { return x < 12 && 12 - x < 8 - abs(y - 8); }));
 	Write(out + "/ui/assets/scrollbar_up.tga", Shape(16, [](int x, int y) { return y < 12 && 12 - y < 8 - abs(x - 8); }));

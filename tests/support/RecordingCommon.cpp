@@ -68,6 +68,9 @@ void axRecordingCommon::Clear() {
 	errors.clear();
 	fatalErrors.clear();
 	refreshOnPrint.clear();
+	if (languageDict) {
+		languageDict->Clear();
+	}
 }
 
 axRecordingCommon &TestCommon() {
@@ -76,6 +79,8 @@ axRecordingCommon &TestCommon() {
 }
 
 const axLangDict *axRecordingCommon::GetLanguageDict() {
-	static const axLangDict empty;
-	return &empty;
+	if (!languageDict) {
+		languageDict = new axLangDict();
+	}
+	return languageDict;
 }

@@ -40,7 +40,7 @@ public:
 	const char *BindingForKey(const char *) override { return nullptr; }
 	int ButtonState(int) override { return 0; }
 	int KeyState(int) override { return 0; }
-	// No language is loaded: every key is its own text.
+	// The language table a test fills; empty, every key is its own text.
 	const axLangDict *GetLanguageDict() override;
 	bool SetCallback(int, callback_t, void *) override { return false; }
 	bool GetAdditionalFunction(int, additionalFunction_t *, void **) override { return false; }
@@ -64,6 +64,8 @@ public:
 	std::vector<std::string> fatalErrors;
 	// Every SetRefreshOnPrint value, in order.
 	std::vector<bool> refreshOnPrint;
+	// Created on first use, emptied by Clear.
+	axLangDict *languageDict = nullptr;
 };
 
 // The recording common object of the test program, installed as

@@ -29,7 +29,8 @@ public:
 			out[0] = '\0';
 		}
 	}
-	sysEvent_t MakeMouseButtonEvent(int, bool) override { return {}; }
+	// Mouse button 1 is the key K_MOUSE1 (187), as on the platform.
+	sysEvent_t MakeMouseButtonEvent(int button, bool down) override { return {SE_KEY, button + 186, down, 0, nullptr}; }
 	sysEvent_t MakeMouseMoveEvent(int, int) override { return {}; }
 	sysEvent_t MakeJoystickAxisEvent(int, int) override { return {}; }
 	void OpenURL(const char *, bool) override {}
