@@ -1,15 +1,19 @@
 // GUI parsing, redrawing and register refreshes over a generated 2,000-window
 // GUI, beside the lexer's token rate on its text, a plain loop emitting the
-// same quads, and a plain loop of the same arithmetic.
+// same quads, and a plain loop of the same arithmetic; save and restore of a
+// 1,000-window GUI beside a memcpy of its bytes.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench/BenchRatios.h"
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
+#include "framework/File.h"
 #include "gui/GuiDrawContext.h"
 #include "gui/UserInterfaceLocal.h"
 #include "gui/Window.h"
@@ -41,11 +45,10 @@ public:
 
 axCountingRenderSystem counter;
 
-const std::string &GuiText() {
-	static std::string text;
-	if (text.empty()) {
-		text = "windowDef Desktop {\n\trect 0, 0, 640, 480\n\tbackcolor 0, 0, 0, 1\n";
-		for (int i = 0; i < 2000; i++) {
+std::string MakeGuiText(int windows) {
+	std::string text = "windowDef Desktop {\n\trect 0, 0, 640, 480\n\tbackcolor 0, 0, 0, 1\n";
+	{
+		for (int i = 0; i < windows; i++) {
 			const std::string n = std::to_string(i);
 			const std::string x = std::to_string(i % 40 * 16);
 			const std::string y = std::to_string(i / 40 * 9);
@@ -61,6 +64,11 @@ const std::string &GuiText() {
 		}
 		text += "}\n";
 	}
+	return text;
+}
+
+const std::string &GuiText() {
+	static const std::string text = MakeGuiText(2000);
 	return text;
 }
 
@@ -181,6 +189,46 @@ void BM_PlainArithmetic(benchmark::State &state) {
 }
 BENCHMARK(BM_PlainArithmetic);
 
+size_t savedBytes = 0;
+
+void BM_GuiSaveRestore(benchmark::State &state) {
+	axUserInterfaceLocal *gui = LoadGui("guis/save.gui");
+	axUserInterfaceLocal *copy = LoadGui("guis/save.gui");
+	gui->Redraw(16);
+	// The buffer is kept from one save to the next, as the file system's
+	// growth is not the GUI's cost.
+	axFile_Memory out("save");
+	axFile_Memory in("restore");
+	for (auto _ : state) {
+		out.Clear(false);
+		gui->WriteToSaveGame(&out);
+		savedBytes = static_cast<size_t>(out.Length());
+		in.SetData(out.GetDataPtr(), out.Length());
+		if (!copy->ReadFromSaveGame(&in)) {
+			state.SkipWithError("restore refused");
+			break;
+		}
+	}
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * savedBytes));
+	uiManager->DeAlloc(copy);
+	uiManager->DeAlloc(gui);
+}
+BENCHMARK(BM_GuiSaveRestore)->Unit(benchmark::kMicrosecond);
+
+// The same bytes copied out and back.
+void BM_SaveMemcpy(benchmark::State &state) {
+	const size_t size = savedBytes ? savedBytes : 200000;
+	std::vector<char> tree(size, 1), stream(size);
+	for (auto _ : state) {
+		std::memcpy(stream.data(), tree.data(), size);
+		benchmark::ClobberMemory();
+		std::memcpy(tree.data(), stream.data(), size);
+		benchmark::ClobberMemory();
+	}
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_SaveMemcpy)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -188,6 +236,7 @@ int main(int argc, char **argv) {
 	axMemoryFileSystem files;
 	files.AddFile("guis/bench.gui", GuiText());
 	files.AddFile("guis/registers.gui", registerGui);
+	files.AddFile("guis/save.gui", MakeGuiText(1000));
 	const int sizes[3] = {12, 24, 48};
 	for (int i = 0; i < 3; i++) {
 		files.AddFile(std::string("fonts/english/fontImage_") + std::to_string(sizes[i]) + ".dat",
@@ -195,7 +244,7 @@ int main(int argc, char **argv) {
 	}
 	return axRunBenchmarks(argc, argv,
 		{{"BM_GuiParse", "BM_LexerTokens"}, {"BM_GuiRedraw", "BM_PlainQuads"},
-			{"BM_RegisterRefresh", "BM_PlainArithmetic"}},
+			{"BM_RegisterRefresh", "BM_PlainArithmetic"}, {"BM_GuiSaveRestore", "BM_SaveMemcpy"}},
 		[] {
 			axLib::cvarSystem = cvarSystem;
 			cmdSystem->Init();

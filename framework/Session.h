@@ -2,6 +2,7 @@
 #define VORN3_FRAMEWORK_SESSION_H
 
 class axRenderWorld;
+class axSoundWorld;
 class axUserInterface;
 struct downloadJob_t;
 struct sysEvent_t;
@@ -63,6 +64,8 @@ public:
 	virtual void DrawFrameNow(unsigned char *buffer, bool outOfSequence) = 0;
 	// Takes any GUI away and gives the screen and the sounds to the game.
 	virtual void ExitMenu() = 0;
+	// The sounds of the menus; null without one.
+	virtual axSoundWorld *MenuSoundWorld() { return nullptr; }
 
 	// The world the game is rendered into; null while none is loaded.
 	axRenderWorld *rw = nullptr;

@@ -84,6 +84,7 @@ public:
 	int GetSaveGameVersion() override { return restoringSave ? restoreVersion : SESSION_SAVEGAME_VERSION; }
 	void DrawFrameNow(unsigned char *buffer, bool outOfSequence) override;
 	void ExitMenu() override;
+	axSoundWorld *MenuSoundWorld() override { return menuSoundWorld; }
 
 	// Back to the start values of the fields that a run changes.
 	void Clear();

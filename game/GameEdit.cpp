@@ -1,7 +1,9 @@
 #include "game/GameEdit.h"
 
 #include "lib/core/Dict.h"
+#include "renderer/ModelManager.h"
 #include "renderer/RenderWorld.h"
+#include "renderer/models/Model.h"
 
 namespace {
 axGameEdit gameEditLocal;
@@ -22,3 +24,26 @@ void axGameEdit::ParseSpawnArgsToRenderLight(const axDict *args, renderLight_t *
 	}
 	renderLight->shaderParms[3] = 1.0f;
 }
+
+void axGameEdit::ParseSpawnArgsToRenderEntity(const axDict *args, renderEntity_t *renderEntity) {
+	*renderEntity = renderEntity_t{};
+	const char *modelName = args->GetString("model", "");
+	if (modelName[0]) {
+		renderEntity->hModel = renderModelManager->FindModel(modelName);
+	}
+	if (renderEntity->hModel) {
+		renderEntity->bounds = renderEntity->hModel->Bounds(renderEntity);
+	} else {
+		renderEntity->bounds.Zero();
+	}
+	args->GetVector("origin", "0 0 0", renderEntity->origin);
+	renderEntity->axis.Identity();
+}
+
+const axMD5Anim *axGameEdit::ANIM_GetAnimFromEntityDef(const char *, const char *) { return nullptr; }
+
+int axGameEdit::ANIM_GetLength(const axMD5Anim *) { return 0; }
+
+// The lookups above hand out no animation, so there is nothing to pose.
+void axGameEdit::ANIM_CreateAnimFrame(const axRenderModel *, const axMD5Anim *, int, axJointMat *, int, const axVec3 &,
+	bool) {}

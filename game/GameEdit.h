@@ -2,6 +2,11 @@
 #define VORN3_GAME_GAMEEDIT_H
 
 class axDict;
+class axJointMat;
+class axMD5Anim;
+class axRenderModel;
+class axVec3;
+struct renderEntity_t;
 struct renderLight_t;
 
 // What the game offers editors and tools outside a running game.
@@ -11,6 +16,17 @@ public:
 	// A point light from a light entity's "origin", "light_radius" (default
 	// "300 300 300") and "_color".
 	virtual void ParseSpawnArgsToRenderLight(const axDict *args, renderLight_t *renderLight);
+	// A model entity from its "model" (none when empty) and "origin", with
+	// the identity axis.
+	virtual void ParseSpawnArgsToRenderEntity(const axDict *args, renderEntity_t *renderEntity);
+
+	// Animations of entity classes. Without the animation code no class
+	// has one: lookups give null and lengths 0.
+	virtual const axMD5Anim *ANIM_GetAnimFromEntityDef(const char *classname, const char *animname);
+	virtual int ANIM_GetLength(const axMD5Anim *anim);
+	// Poses the joints at the time of the animation (none can be found yet).
+	virtual void ANIM_CreateAnimFrame(const axRenderModel *model, const axMD5Anim *anim, int numJoints,
+		axJointMat *frame, int time, const axVec3 &offset, bool removeOriginOffset);
 };
 
 extern axGameEdit *gameEdit;

@@ -84,6 +84,8 @@ public:
 	int TextHeight(const char *text, float scale, int limit);
 	int MaxGlyphWidth(float scale);
 	int MaxGlyphHeight(float scale);
+	float AspectOffsetX() const { return aspectOffsetX; }
+	float AspectOffsetY() const { return aspectOffsetY; }
 	static int NumFonts() { return fonts.Num(); }
 	static const axGuiFont *FontAt(int index) { return fonts[index]; }
 

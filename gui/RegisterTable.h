@@ -9,6 +9,7 @@
 // The same register and op limits as the materials' expressions.
 #include "renderer/MaterialExpression.h"
 
+class axFile;
 class axParser;
 class axWinVar;
 class axWindow;
@@ -49,6 +50,11 @@ public:
 	void GetFromRegs(const float *registers);
 	void Reset();
 	int Num() const { return regs.Num(); }
+	// Restoring fills the existing registers and answers false for a stream
+	// of other registers: another count, type, component count or name, or
+	// a register index beyond the shared array.
+	void WriteToSaveGame(axFile *savefile) const;
+	bool ReadFromSaveGame(axFile *savefile);
 	axRegister *operator[](int i) const { return regs[i]; }
 
 	// Sum of the lower-cased characters times their position plus 119.

@@ -155,19 +155,19 @@ axWinVar *axSimpleWindow::GetWinVarByName(const char *varName) {
 int axSimpleWindow::TargetCode(const axWinVar *var, void **owner) {
 	int code = -1;
 	if (var == &rect) {
-		code = 260;
+		code = TRANSITION_TARGET_RECT;
 	} else if (var == &backColor) {
-		code = 292;
+		code = TRANSITION_TARGET_BACKCOLOR;
 	} else if (var == &matColor) {
-		code = 324;
+		code = TRANSITION_TARGET_MATCOLOR;
 	} else if (var == &foreColor) {
-		code = 356;
+		code = TRANSITION_TARGET_FORECOLOR;
 	} else if (var == &borderColor) {
-		code = 420;
+		code = TRANSITION_TARGET_BORDERCOLOR;
 	} else if (var == &textScale) {
-		code = 452;
+		code = TRANSITION_TARGET_TEXTSCALE;
 	} else if (var == &rotate) {
-		code = 472;
+		code = TRANSITION_TARGET_ROTATE;
 	}
 	if (code != -1) {
 		*owner = this;

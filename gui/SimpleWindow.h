@@ -7,6 +7,7 @@
 #include "gui/WinVar.h"
 #include "lib/core/Str.h"
 
+class axFile;
 class axGuiDrawContext;
 class axMaterial;
 class axUserInterfaceLocal;
@@ -27,6 +28,9 @@ public:
 	// The transition code of one of its variables (and this window as
 	// owner), else -1.
 	int TargetCode(const axWinVar *var, void **owner);
+	axWinVar *VariableOfCode(int code);
+	virtual void WriteToSaveGame(axFile *savefile);
+	virtual bool ReadFromSaveGame(axFile *savefile);
 	size_t Size() const;
 
 	axStr name;

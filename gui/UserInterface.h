@@ -5,6 +5,7 @@
 
 class axDict;
 class axFile;
+class axListGUI;
 struct sysEvent_t;
 
 // One loaded GUI: its window tree, its state dictionary, the cursor and the
@@ -42,6 +43,11 @@ public:
 	virtual void StateChanged(int time, bool redraw = false) = 0;
 	virtual const char *Activate(bool activate, int time) = 0;
 	virtual void Trigger(int time) = 0;
+	// The state, the interface's fields and the window tree, big-endian.
+	// Restoring goes into the same GUI loaded again and answers false for a
+	// stream that does not fit it.
+	virtual bool WriteToSaveGame(axFile *savefile) const = 0;
+	virtual bool ReadFromSaveGame(axFile *savefile) = 0;
 	virtual void SetKeyBindingNames() = 0;
 	virtual void SetCursor(float x, float y) = 0;
 	virtual float CursorX() = 0;
@@ -73,6 +79,8 @@ public:
 	virtual axUserInterface *FindGui(const char *qpath, bool autoLoad = false, bool needUnique = false,
 		bool forceNotUnique = false) = 0;
 	virtual axUserInterface *FindDemoGui(const char *qpath) = 0;
+	virtual axListGUI *AllocListGUI() const = 0;
+	virtual void FreeListGUI(axListGUI *listgui) = 0;
 };
 
 extern axUserInterfaceManager *uiManager;

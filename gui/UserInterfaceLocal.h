@@ -41,6 +41,8 @@ public:
 	void StateChanged(int time, bool redraw = false) override;
 	const char *Activate(bool activate, int time) override;
 	void Trigger(int time) override;
+	bool WriteToSaveGame(axFile *savefile) const override;
+	bool ReadFromSaveGame(axFile *savefile) override;
 	void SetKeyBindingNames() override;
 	void SetCursor(float x, float y) override {
 		cursorX = x;
@@ -106,6 +108,8 @@ public:
 	axUserInterface *FindGui(const char *qpath, bool autoLoad = false, bool needUnique = false,
 		bool forceNotUnique = false) override;
 	axUserInterface *FindDemoGui(const char *qpath) override;
+	axListGUI *AllocListGUI() const override;
+	void FreeListGUI(axListGUI *listgui) override;
 
 	axGuiDrawContext *GetDC() { return &dc; }
 	const axRectangle &ScreenRect() const { return screenRect; }

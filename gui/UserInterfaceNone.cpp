@@ -18,6 +18,8 @@ public:
 	void DeAlloc(axUserInterface *) override {}
 	axUserInterface *FindGui(const char *, bool, bool, bool) override { return nullptr; }
 	axUserInterface *FindDemoGui(const char *) override { return nullptr; }
+	axListGUI *AllocListGUI() const override { return nullptr; }
+	void FreeListGUI(axListGUI *) override {}
 };
 
 static axUserInterfaceManagerNone uiManagerNone;

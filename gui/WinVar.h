@@ -7,6 +7,7 @@
 #include "lib/math/Vector.h"
 
 class axDict;
+class axFile;
 class axMaterial;
 class axWindow;
 
@@ -32,6 +33,11 @@ public:
 	virtual const char *ToString() const = 0;
 	virtual size_t Size() const;
 	virtual float GetFloat() const = 0;
+	// The save form: the evaluate flag as one byte, then the value
+	// big-endian. Reading writes nothing to the state and answers false
+	// when the file ends first.
+	virtual void WriteToSaveGame(axFile *savefile) const = 0;
+	virtual bool ReadFromSaveGame(axFile *savefile) = 0;
 
 	// The state key, the "*" indirection resolved ("" when it cannot be).
 	const char *StateKey() const;
@@ -60,6 +66,8 @@ public:
 	void Init(const char *text, axWindow *window) override;
 	void Set(const char *text) override;
 	void Update() override;
+	void WriteToSaveGame(axFile *savefile) const override;
+	bool ReadFromSaveGame(axFile *savefile) override;
 	const char *ToString() const override { return data ? "1" : "0"; }
 	float GetFloat() const override { return data ? 1.0f : 0.0f; }
 	void Assign(bool value);
@@ -74,6 +82,8 @@ public:
 	void Init(const char *text, axWindow *window) override;
 	void Set(const char *text) override;
 	void Update() override;
+	void WriteToSaveGame(axFile *savefile) const override;
+	bool ReadFromSaveGame(axFile *savefile) override;
 	const char *ToString() const override;
 	// Integers take no part in expressions' first-component reads.
 	float GetFloat() const override { return 0.0f; }
@@ -89,6 +99,8 @@ public:
 	void Init(const char *text, axWindow *window) override;
 	void Set(const char *text) override;
 	void Update() override;
+	void WriteToSaveGame(axFile *savefile) const override;
+	bool ReadFromSaveGame(axFile *savefile) override;
 	const char *ToString() const override;
 	float GetFloat() const override { return data; }
 	void Assign(float value);
@@ -103,6 +115,8 @@ public:
 	void Init(const char *text, axWindow *window) override;
 	void Set(const char *text) override;
 	void Update() override;
+	void WriteToSaveGame(axFile *savefile) const override;
+	bool ReadFromSaveGame(axFile *savefile) override;
 	const char *ToString() const override { return data.ToString(2); }
 	float GetFloat() const override { return data.x; }
 	void Assign(const axVec2 &value);
@@ -117,6 +131,8 @@ public:
 	void Init(const char *text, axWindow *window) override;
 	void Set(const char *text) override;
 	void Update() override;
+	void WriteToSaveGame(axFile *savefile) const override;
+	bool ReadFromSaveGame(axFile *savefile) override;
 	const char *ToString() const override { return data.ToString(2); }
 	float GetFloat() const override { return data.x; }
 	void Assign(const axVec4 &value);
@@ -133,6 +149,8 @@ public:
 	void Init(const char *text, axWindow *window) override;
 	void Set(const char *text) override;
 	void Update() override;
+	void WriteToSaveGame(axFile *savefile) const override;
+	bool ReadFromSaveGame(axFile *savefile) override;
 	const char *ToString() const override;
 	float GetFloat() const override { return data.x; }
 	void Assign(const axRectangle &value);
@@ -149,6 +167,8 @@ public:
 	void Init(const char *text, axWindow *window) override;
 	void Set(const char *text) override;
 	void Update() override;
+	void WriteToSaveGame(axFile *savefile) const override;
+	bool ReadFromSaveGame(axFile *savefile) override;
 	const char *ToString() const override { return data.Text(); }
 	size_t Size() const override;
 	float GetFloat() const override { return data.Length() ? 1.0f : 0.0f; }
@@ -166,6 +186,8 @@ public:
 	void Init(const char *text, axWindow *window) override;
 	void Set(const char *text) override;
 	void Update() override;
+	void WriteToSaveGame(axFile *savefile) const override;
+	bool ReadFromSaveGame(axFile *savefile) override;
 	const char *ToString() const override { return own.Text(); }
 	size_t Size() const override;
 	const char *Text() const { return own.Text(); }

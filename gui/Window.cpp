@@ -104,13 +104,7 @@ void axWindow::CleanUp() {
 		delete timeLineEvents[i];
 	}
 	timeLineEvents.Clear();
-	for (int i = 0; i < ops.Num(); i++) {
-		if (ops[i].b == -2) {
-			delete[] reinterpret_cast<char *>(ops[i].a);
-		}
-	}
-	ops.Clear();
-	expressionRegisters.Clear();
+	ClearOps();
 	updateVars.Clear();
 	transitions.Clear();
 	for (int i = 0; i < SCRIPT_COUNT; i++) {
@@ -120,6 +114,16 @@ void axWindow::CleanUp() {
 	delete[] savedTemporaryMarks;
 	savedTemporaryMarks = nullptr;
 	CommonInit();
+}
+
+void axWindow::ClearOps() {
+	for (int i = 0; i < ops.Num(); i++) {
+		if (ops[i].b == -2) {
+			delete[] reinterpret_cast<char *>(ops[i].a);
+		}
+	}
+	ops.Clear();
+	expressionRegisters.Clear();
 }
 
 void axWindow::ForgetWindows(axWindow *freed) {
@@ -193,28 +197,28 @@ namespace {
 
 int OwnVariableCode(axWindow *w, const axWinVar *var) {
 	if (var == &w->rect) {
-		return 260;
+		return TRANSITION_TARGET_RECT;
 	}
 	if (var == &w->backColor) {
-		return 292;
+		return TRANSITION_TARGET_BACKCOLOR;
 	}
 	if (var == &w->matColor) {
-		return 324;
+		return TRANSITION_TARGET_MATCOLOR;
 	}
 	if (var == &w->foreColor) {
-		return 356;
+		return TRANSITION_TARGET_FORECOLOR;
 	}
 	if (var == &w->hoverColor) {
-		return 388;
+		return TRANSITION_TARGET_HOVERCOLOR;
 	}
 	if (var == &w->borderColor) {
-		return 420;
+		return TRANSITION_TARGET_BORDERCOLOR;
 	}
 	if (var == &w->textScale) {
-		return 452;
+		return TRANSITION_TARGET_TEXTSCALE;
 	}
 	if (var == &w->rotate) {
-		return 472;
+		return TRANSITION_TARGET_ROTATE;
 	}
 	return -1;
 }

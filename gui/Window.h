@@ -12,6 +12,7 @@
 
 class axCVar;
 class axDict;
+class axFile;
 class axGuiDrawContext;
 class axMaterial;
 class axParser;
@@ -50,6 +51,19 @@ constexpr uint32_t WINDOW_SCALETO43 = 0x20000000;
 // Deeper window definitions, script blocks or expressions end the parse:
 // GUIs come in downloaded paks, and their recursion would overflow the stack.
 constexpr int MAX_GUI_NESTING = 256;
+
+// The codes a saved transition names its target variable by, the same for
+// full and simple windows (a simple window has no hover colour).
+enum axTransitionTarget : int {
+	TRANSITION_TARGET_RECT = 260,
+	TRANSITION_TARGET_BACKCOLOR = 292,
+	TRANSITION_TARGET_MATCOLOR = 324,
+	TRANSITION_TARGET_FORECOLOR = 356,
+	TRANSITION_TARGET_HOVERCOLOR = 388,
+	TRANSITION_TARGET_BORDERCOLOR = 420,
+	TRANSITION_TARGET_TEXTSCALE = 452,
+	TRANSITION_TARGET_ROTATE = 472,
+};
 
 // A child in drawing order: a full window or a simple one.
 struct axDrawEntry {
@@ -147,6 +161,26 @@ public:
 	virtual void StateChanged(bool redraw);
 	virtual void RunNamedEvent(const char *eventName);
 	virtual bool ParseInternalVar(const char *name, axParser *src);
+	// The window's record and, in draw order, its subtree's. Reading goes
+	// into a tree loaded from the same definition and answers false for a
+	// stream that does not fit it (short, forged, or of another tree).
+	virtual void WriteToSaveGame(axFile *savefile);
+	virtual bool ReadFromSaveGame(axFile *savefile);
+
+	// A 4-byte big-endian length (characters before the first zero) and the
+	// characters without terminator; the kinds' own records use them too.
+	static void WriteSaveGameString(const char *string, axFile *savefile);
+	static bool ReadSaveGameString(axStr &string, axFile *savefile);
+	// A transition by its target's code and owner name, -1 alone when the
+	// target cannot be named again; reading leaves the owner's name in a
+	// placeholder until FixupTransitions, false when the file ends first.
+	void WriteSaveGameTransition(const axWindowTransition &trans, axFile *savefile);
+	bool ReadSaveGameTransition(axWindowTransition &trans, axFile *savefile);
+	// Points restored transitions of the subtree at their variables, and
+	// drops those whose owner or variable is gone.
+	void FixupTransitions();
+	// The built-in variable of a target code, null for none.
+	axWinVar *VariableOfCode(int code);
 
 	// Construction and tree.
 	void CleanUp();
@@ -229,6 +263,14 @@ public:
 	axWindowScriptList *Script(int n) const { return scripts[n]; }
 	int NumDefinedVars() const { return definedVars.Num(); }
 	axWinVar *DefinedVar(int i) const { return definedVars[i]; }
+
+	// Editing tools' operations; the running system never calls them.
+	// The topmost window under the point, looking only below `below` when
+	// it is a child; null outside this window or when this is `below`.
+	axWindow *WindowAtPoint(float x, float y, axWindow *below);
+	void ApplyDefaults();
+	// Rebuilds the settings from a key/value per setting.
+	bool ReparseFromDict(const axDict *dict);
 
 	// Tree queries and fix-ups.
 	void ResolveParameters();
@@ -313,6 +355,10 @@ public:
 
 private:
 	void CommonInit();
+	// The op list (with the names it copied) and the expression registers.
+	void ClearOps();
+	// The window's record and subtree, without the desktop's fix-up.
+	bool ReadRecord(axFile *savefile);
 	void PushTemporaryMarks();
 	void PopTemporaryMarks();
 	int ParseExpressionLevel(axParser *src, int level, axWinVar *var, int component);

@@ -1,7 +1,11 @@
 #ifndef VORN3_GUI_WINDOWKINDS_H
 #define VORN3_GUI_WINDOWKINDS_H
 
+#include "gui/BindWindow.h"
 #include "gui/ChoiceWindow.h"
+#include "gui/FieldWindow.h"
+#include "gui/MarkerWindow.h"
+#include "gui/RenderWindow.h"
 #include "gui/SliderWindow.h"
 #include "gui/Window.h"
 
@@ -15,11 +19,7 @@
 	};
 
 AX_GUI_WINDOW_KIND(axEditWindow)
-AX_GUI_WINDOW_KIND(axMarkerWindow)
-AX_GUI_WINDOW_KIND(axBindWindow)
 AX_GUI_WINDOW_KIND(axListWindow)
-AX_GUI_WINDOW_KIND(axFieldWindow)
-AX_GUI_WINDOW_KIND(axRenderWindow)
 AX_GUI_WINDOW_KIND(axGameSSDWindow)
 AX_GUI_WINDOW_KIND(axGameBearShootWindow)
 AX_GUI_WINDOW_KIND(axGameBustOutWindow)

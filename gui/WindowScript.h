@@ -4,6 +4,7 @@
 #include "lib/core/List.h"
 #include "lib/math/Vector.h"
 
+class axFile;
 class axParser;
 class axWinVar;
 class axWindow;
@@ -29,6 +30,9 @@ public:
 	bool Parse(axParser *src);
 	void ResolveParameters(axWindow *win);
 	void Run(axWindow *win);
+	// Its branches, its condition register and the variables it owns.
+	void WriteToSaveGame(axFile *savefile) const;
+	bool ReadFromSaveGame(axFile *savefile);
 
 	int conditionReg = -1;
 	axWindowScriptList *ifList = nullptr;
@@ -49,6 +53,9 @@ public:
 	axWindowScript *operator[](int i) const { return list[i]; }
 	void Run(axWindow *win);
 	void ResolveParameters(axWindow *win);
+	// Each statement in order, no count: read into the same statements.
+	void WriteToSaveGame(axFile *savefile) const;
+	bool ReadFromSaveGame(axFile *savefile);
 
 private:
 	axList<axWindowScript *> list;

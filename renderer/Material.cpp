@@ -77,6 +77,7 @@ void axMaterial::ResetToDefaults() {
 	suppressInSubview = false;
 	portalSky = false;
 	refCount = 0;
+	surfaceArea = 0.0f;
 }
 
 void axMaterial::ReleaseCinematic(textureStage_t &ts) {

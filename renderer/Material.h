@@ -320,6 +320,10 @@ public:
 	void ReloadImages(bool force) const;
 	void AddReference();
 	int GetReferenceCount() const { return refCount; }
+	// The area of the model triangles drawn with the material, for the
+	// surface-area report.
+	void AddToSurfaceArea(float area) const { surfaceArea += area; }
+	float GetSurfaceArea() const { return surfaceArea; }
 
 	// The shared GUI of the name becomes the surface's GUI.
 	void SetGui(const char *name) const;
@@ -405,6 +409,7 @@ private:
 	bool suppressInSubview;
 	bool portalSky;
 	int refCount;
+	mutable float surfaceArea;
 };
 
 #endif

@@ -2,6 +2,10 @@
 
 #include "framework/CmdSystem.h"
 #include "framework/DeclManager.h"
+#include "renderer/view/ClipSpaceClip.h"
+
+// The smallest normal float.
+const float r_divisionGuard = 1.1754944e-38f;
 
 axCVar r_useCachedDynamicModels("r_useCachedDynamicModels", "1", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
 	"cache snapshots of dynamic models", axCmdSystem::CompleteBoolean);

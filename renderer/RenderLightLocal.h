@@ -48,6 +48,8 @@ public:
 	struct visibleLight_t *visibleLight = nullptr;
 	// The chain of the light's area references (ownerNext).
 	areaRef_t *lightRefs = nullptr;
+	class axInteraction *firstInteraction = nullptr;
+	class axInteraction *lastInteraction = nullptr;
 	// The portals whose fog light this is (nextFogged).
 	interAreaPortal_t *foggedPortals = nullptr;
 	// The frustums shadow volumes are built in (R_BuildShadowFrustums).

@@ -5,8 +5,10 @@
 #include "platform/GLimp.h"
 #include "platform/RenderThread.h"
 #include "renderer/BackEnd.h"
+#include "renderer/BackEndChoice.h"
 #include "renderer/Cinematic.h"
 #include "renderer/DefaultMaterials.h"
+#include "renderer/FrameCounters.h"
 #include "renderer/FrameData.h"
 #include "renderer/GLConfig.h"
 #include "renderer/ImageManager.h"
@@ -17,10 +19,12 @@
 #include "renderer/RenderInit.h"
 #include "renderer/VertexCache.h"
 #include "renderer/backend/GLProbe.h"
+#include "renderer/backend/GammaRamp.h"
 #include "renderer/backend/GfxInfo.h"
 #include "renderer/backend/RendererCommands.h"
 #include "renderer/backend/ScreenShot.h"
 #include "renderer/backend/VidRestart.h"
+#include "renderer/frontend/BackEndSelect.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/gui/GuiModel.h"
 #include "renderer/trisurf/TriSurf.h"
@@ -31,12 +35,17 @@ float ambientLightVector[3] = {0.5f, 0.115f, 0.8925f};
 void axRenderSystemLocal::Init() {
 	common->Printf("------- Initializing renderSystem --------\n");
 	viewNumber = 1;
+	ambientLightVector[0] = 0.5f;
+	ambientLightVector[1] = 0.115f;
+	ambientLightVector[2] = 0.8925f;
+	backEnd = {};
 	R_InitCommands();
 	R_InitGuiModels();
 	axMaterial::InstallParser();
 	R_InitTriSurfData();
 	imageManager->Startup();
 	R_StartCinematicDecoder();
+	R_ApplyHardwareGamma();
 	R_InitDefaultMaterials();
 	renderModelManager->Init();
 	identityViewEntity.modelMatrix[0] = 1.0f;
@@ -52,6 +61,8 @@ void axRenderSystemLocal::InitOpenGL() {
 	if (!glConfig.isInitialized) {
 		R_InitOpenGL();
 		imageManager->ReloadAllImages();
+		// Where the framebuffers are made; this GL makes none.
+		cmdSystem->AddCommand("listFramebuffers", R_ListFramebuffers_f, CMD_FL_RENDERER, "lists framebuffers");
 		R_ReportGLError();
 	}
 }
@@ -60,6 +71,9 @@ void axRenderSystemLocal::Shutdown() {
 	// The render thread may still read the frame memory, and the surfaces
 	// the models free wait in it.
 	Sys_StopRenderThread();
+	// The test video is the render system's own.
+	delete testVideoRef;
+	testVideoRef = nullptr;
 	renderModelManager->Shutdown();
 	R_ShutdownFrameData();
 	vertexCache.Shutdown();
@@ -70,6 +84,46 @@ void axRenderSystemLocal::Shutdown() {
 	R_StopCinematicDecoder();
 	R_ShutdownCommands();
 	R_ShutdownGuiModels();
+	ResetState();
+}
+
+axRenderSystemLocal::~axRenderSystemLocal() {
+	worldList.Clear();
+}
+
+void axRenderSystemLocal::ResetState() {
+	screenshotActive = false;
+	frameNumber = 0;
+	viewNumber = 0;
+	frameTimeSeconds = 0.0f;
+	forcedViewSize[0] = forcedViewSize[1] = 0;
+	viewportShift[0] = viewportShift[1] = 0;
+	backEndChoice = BE_NONE;
+	backEndUsesPrograms = false;
+	backEndLightLimit = 1.0f;
+	sortBias = 0.0f;
+	worldList.Clear();
+	worldList.SetGranularity(16);
+	mainWorld = nullptr;
+	primaryViewParameters = {};
+	primaryView = nullptr;
+	fallbackMaterial = nullptr;
+	testImageRef = nullptr;
+	testVideoRef = nullptr;
+	testVideoStartTime = 0.0f;
+	currentView = nullptr;
+	frameCounters = {};
+	identityViewEntity = {};
+	stencilIncrOp = stencilDecrOp = 0;
+	for (renderCrop_t &crop : cropStack) {
+		crop = {};
+	}
+	currentRenderCrop = 0;
+	guiNestingDepth = 0;
+	guiDrawModel = demoGuiDrawModel = nullptr;
+	savedVidWidth = savedVidHeight = 0;
+	captureRect = nullptr;
+	captureBuffer = nullptr;
 }
 
 bool axRenderSystemLocal::IsOpenGLRunning() const {
@@ -100,6 +154,21 @@ void axRenderSystemLocal::EndLevelLoad() {
 	if (r_forceLoadImages.GetBool() && glConfig.isInitialized && !glimpRenderThreadEnabled) {
 		RB_DrawImageGrid();
 	}
+}
+
+void axRenderSystemLocal::GetGLSettings(int *width, int *height) {
+	*width = glConfig.windowWidth;
+	*height = glConfig.windowHeight;
+}
+
+bool axRenderSystemLocal::UploadImage(const char *imageName, const unsigned char *data, int width, int height) {
+	axImage *image = imageManager->FindImage(imageName);
+	if (!image) {
+		return false;
+	}
+	image->UploadScratch(data, width, height);
+	image->SetTexParameters();
+	return true;
 }
 
 void axRenderSystemLocal::PrintMemInfo(axMemInfo *info) {

@@ -9,6 +9,7 @@ class axRenderWorld;
 class axVec4;
 struct axGuiFont;
 struct axMemInfo;
+struct renderView_t;
 
 // Virtual 2-D screen of every 2-D drawing.
 constexpr int SCREEN_WIDTH = 640;
@@ -79,8 +80,18 @@ public:
 	// The point through the current view (or the last primary one): x and y
 	// from -1 to 1, the depth from 0 to 1.
 	virtual void GlobalToNormalizedDeviceCoordinates(const axVec3 &global, axVec3 &ndc) = 0;
+	// The GL configuration's current width and height.
+	virtual void GetGLSettings(int *width, int *height) = 0;
 	// Adds the image and model totals to the memory report.
 	virtual void PrintMemInfo(axMemInfo *info) = 0;
+	// Redraws width x height pixels (in window-sized tiles), averaged over
+	// blends redraws, into a TGA file: the session's screen, or the view
+	// rendered in the main world when one is given.
+	virtual void TakeScreenshot(int width, int height, const char *fileName, int blends,
+		const renderView_t *ref = nullptr) = 0;
+	// The pixels (RGBA) become the named image's contents, a cube map when
+	// height is six times width; false when there is no such image.
+	virtual bool UploadImage(const char *imageName, const unsigned char *data, int width, int height) = 0;
 };
 
 extern axRenderSystem *renderSystem;

@@ -17,6 +17,7 @@ class axMat3;
 class axMaterial;
 class axTraceModel;
 class axTypeInfo;
+class axUserInterface;
 class axUsercmd;
 class axVec2;
 class axVec3;
@@ -72,6 +73,8 @@ public:
 	void WriteStaticObject(const axClass &obj);
 	void WriteDict(const axDict *dict);
 	void WriteMaterial(const axMaterial *material);
+	// A GUI as its name, the caller's unique flag and the GUI's own state.
+	void WriteUserInterface(const axUserInterface *ui, bool unique);
 	void WriteBuildNumber() { WriteInt(SAVEGAME_BUILD_NUMBER); }
 	void WriteSoundCommands();
 
@@ -140,6 +143,9 @@ public:
 	void ReadStaticObject(axClass &obj);
 	void ReadDict(axDict *dict);
 	void ReadMaterial(const axMaterial *&material);
+	// The GUI by name from the GUI manager, its state read back into it; a
+	// GUI the manager cannot give leaves its state in the stream.
+	void ReadUserInterface(axUserInterface *&ui);
 	void ReadBuildNumber() { ReadInt(buildNumber); }
 	int GetBuildNumber() const { return buildNumber; }
 	void ReadSoundCommands();

@@ -2,41 +2,69 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
+#include "framework/Common.h"
+#include "renderer/GLConfig.h"
 #include "renderer/MegaTexture.h"
+#include "renderer/backend/Benchmark.h"
+#include "renderer/backend/EnvShot.h"
 #include "renderer/backend/GfxInfo.h"
+#include "renderer/backend/MediaReports.h"
 #include "renderer/backend/ScreenShot.h"
+#include "renderer/backend/TestMedia.h"
 #include "renderer/backend/VidModes.h"
 #include "renderer/backend/VidRestart.h"
+#include "renderer/interaction/Interaction.h"
 #include "renderer/world/WorldCommands.h"
 
 namespace {
+
+void CompleteImageFile(const axCmdArgs &args, argCompletionCallback_t callback) {
+	cmdSystem->ArgCompletionFolderExtension(args, callback, "/", false, ".tga", ".dds", ".jpg", ".pcx", nullptr);
+}
+
+void CompleteVideoFile(const axCmdArgs &args, argCompletionCallback_t callback) {
+	cmdSystem->ArgCompletionFolderExtension(args, callback, "video/", false, ".roq", nullptr);
+}
 
 struct rendererCommand_t {
 	const char *name;
 	cmdFunction_t function;
 	int32_t flags;
 	const char *help;
+	completionFunc_t completion;
 };
 
 const rendererCommand_t rendererCommands[] = {
-	{"MakeMegaTexture", axMegaTexture::MakeMegaTexture_f, CMD_FL_RENDERER | CMD_FL_CHEAT, "processes giant images"},
-	{"sizeUp", R_SizeUp_f, CMD_FL_RENDERER, "makes the rendered view larger"},
-	{"sizeDown", R_SizeDown_f, CMD_FL_RENDERER, "makes the rendered view smaller"},
-	{"screenshot", R_ScreenShot_f, CMD_FL_RENDERER, "takes a screenshot"},
-	{"gfxInfo", R_GfxInfo_f, CMD_FL_RENDERER, "show graphics info"},
-	{"vid_restart", R_RestartVideo, CMD_FL_RENDERER, "restarts renderSystem"},
-	{"listModes", R_ListModes_f, CMD_FL_RENDERER, "lists all video modes"},
-	{"regenerateWorld", R_RegenerateWorld_f, CMD_FL_RENDERER, "regenerates all interactions"},
-	{"modulateLights", R_ModulateLights_f, CMD_FL_RENDERER | CMD_FL_CHEAT, "modifies shader parms on all lights"},
-	{"listRenderEntityDefs", R_ListRenderEntityDefs_f, CMD_FL_RENDERER, "lists the entity defs"},
-	{"listRenderLightDefs", R_ListRenderLightDefs_f, CMD_FL_RENDERER, "lists the light defs"},
+	{"MakeMegaTexture", axMegaTexture::MakeMegaTexture_f, CMD_FL_RENDERER | CMD_FL_CHEAT, "processes giant images", nullptr},
+	{"sizeUp", R_SizeUp_f, CMD_FL_RENDERER, "makes the rendered view larger", nullptr},
+	{"sizeDown", R_SizeDown_f, CMD_FL_RENDERER, "makes the rendered view smaller", nullptr},
+	{"screenshot", R_ScreenShot_f, CMD_FL_RENDERER, "takes a screenshot", nullptr},
+	{"envshot", R_EnvShot_f, CMD_FL_RENDERER, "takes an environment shot", nullptr},
+	{"makeAmbientMap", R_MakeAmbientMap_f, CMD_FL_RENDERER | CMD_FL_CHEAT, "makes an ambient map", nullptr},
+	{"benchmark", R_Benchmark_f, CMD_FL_RENDERER, "benchmark", nullptr},
+	{"gfxInfo", R_GfxInfo_f, CMD_FL_RENDERER, "show graphics info", nullptr},
+	{"modulateLights", R_ModulateLights_f, CMD_FL_RENDERER | CMD_FL_CHEAT, "modifies shader parms on all lights", nullptr},
+	{"testImage", R_TestImage_f, CMD_FL_RENDERER | CMD_FL_CHEAT, "displays the given image centered on screen",
+		CompleteImageFile},
+	{"testVideo", R_TestVideo_f, CMD_FL_RENDERER | CMD_FL_CHEAT, "displays the given cinematic",
+		CompleteVideoFile},
+	{"reportSurfaceAreas", R_ReportSurfaceAreas_f, CMD_FL_RENDERER, "lists all used materials sorted by surface area",
+		nullptr},
+	{"reportImageDuplication", R_ReportImageDuplication_f, CMD_FL_RENDERER,
+		"checks all referenced images for duplications", nullptr},
+	{"regenerateWorld", R_RegenerateWorld_f, CMD_FL_RENDERER, "regenerates all interactions", nullptr},
+	{"showInteractionMemory", R_ShowInteractionMemory_f, CMD_FL_RENDERER, "shows memory used by interactions", nullptr},
+	{"vid_restart", R_RestartVideo, CMD_FL_RENDERER, "restarts renderSystem", nullptr},
+	{"listRenderEntityDefs", R_ListRenderEntityDefs_f, CMD_FL_RENDERER, "lists the entity defs", nullptr},
+	{"listRenderLightDefs", R_ListRenderLightDefs_f, CMD_FL_RENDERER, "lists the light defs", nullptr},
+	{"listModes", R_ListModes_f, CMD_FL_RENDERER, "lists all video modes", nullptr},
 };
 
 }
 
 void R_InitCommands() {
 	for (const rendererCommand_t &c : rendererCommands) {
-		cmdSystem->AddCommand(c.name, c.function, c.flags, c.help);
+		cmdSystem->AddCommand(c.name, c.function, c.flags, c.help, c.completion);
 	}
 }
 
@@ -54,4 +82,10 @@ void R_SizeUp_f(const axCmdArgs &) {
 void R_SizeDown_f(const axCmdArgs &) {
 	const int fraction = cvarSystem->GetCVarInteger("r_screenFraction");
 	cvarSystem->SetCVarInteger("r_screenFraction", fraction < 20 ? 10 : fraction - 10);
+}
+
+void R_ListFramebuffers_f(const axCmdArgs &) {
+	if (!glConfig.hasFramebufferObject) {
+		common->Printf("GL_EXT_framebuffer_object is not available.\n");
+	}
 }

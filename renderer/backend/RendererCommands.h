@@ -12,4 +12,7 @@ void R_ShutdownCommands();
 void R_SizeUp_f(const axCmdArgs &args);
 void R_SizeDown_f(const axCmdArgs &args);
 
+// Framebuffers are not made on this GL: says so.
+void R_ListFramebuffers_f(const axCmdArgs &args);
+
 #endif

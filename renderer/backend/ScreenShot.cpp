@@ -17,6 +17,7 @@
 #include "renderer/GLConfig.h"
 #include "renderer/RenderMemory.h"
 #include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/world/RenderWorldLocal.h"
 
 namespace {
 
@@ -24,15 +25,50 @@ namespace {
 int lastScreenshotNumber = 0;
 constexpr int MAX_SCREENSHOT_NUMBER = 99999;
 
-// Redraws the screen once per window-sized tile, each read before its
-// swap, into a w x h RGB image with rows of w pixels.
-void ReadTiledPixels(int width, int height, unsigned char *rgb) {
-	const int tileWidth = glConfig.windowWidth;
-	const int tileHeight = glConfig.windowHeight;
+// One redraw: the view in the main world, or the session's screen.
+void Redraw(const renderView_t *ref) {
+	if (!ref) {
+		session->UpdateScreen(false);
+		return;
+	}
+	renderSystemLocal.BeginFrame(glConfig.windowWidth, glConfig.windowHeight);
+	if (renderSystemLocal.mainWorld) {
+		renderSystemLocal.mainWorld->RenderScene(ref);
+	}
+	renderSystemLocal.EndFrame(nullptr, nullptr);
+}
+
+// The render system's capture state for the length of a tiled read; put
+// back however the read ends, as an error abandons its redraw.
+struct tiledCapture_t {
+	tiledCapture_t(int width, int height) {
+		renderSystemLocal.forcedViewSize[0] = width;
+		renderSystemLocal.forcedViewSize[1] = height;
+		cvarSystem->SetCVarBool("r_useScissor", false);
+	}
+	~tiledCapture_t() {
+		renderSystemLocal.captureRect = nullptr;
+		renderSystemLocal.captureBuffer = nullptr;
+		renderSystemLocal.viewportShift[0] = renderSystemLocal.viewportShift[1] = 0;
+		renderSystemLocal.forcedViewSize[0] = renderSystemLocal.forcedViewSize[1] = 0;
+		cvarSystem->SetCVarBool("r_useScissor", true);
+		glConfig.windowWidth = windowWidth;
+		glConfig.windowHeight = windowHeight;
+	}
+	tiledCapture_t(const tiledCapture_t &) = delete;
+	tiledCapture_t &operator=(const tiledCapture_t &) = delete;
+
+	const int windowWidth = glConfig.windowWidth;
+	const int windowHeight = glConfig.windowHeight;
+};
+
+// Redraws once per window-sized tile, each read before its swap, into a
+// w x h RGB image with rows of w pixels.
+void ReadTiledPixels(int width, int height, unsigned char *rgb, const renderView_t *ref) {
+	const tiledCapture_t capture(width, height);
+	const int tileWidth = capture.windowWidth;
+	const int tileHeight = capture.windowHeight;
 	std::vector<unsigned char> tile(static_cast<size_t>(tileWidth) * tileHeight * 4);
-	renderSystemLocal.forcedViewSize[0] = width;
-	renderSystemLocal.forcedViewSize[1] = height;
-	cvarSystem->SetCVarBool("r_useScissor", false);
 	for (int x = 0; x < width; x += tileWidth) {
 		for (int y = 0; y < height; y += tileHeight) {
 			const int w = width - x < tileWidth ? width - x : tileWidth;
@@ -42,7 +78,7 @@ void ReadTiledPixels(int width, int height, unsigned char *rgb) {
 			renderSystemLocal.viewportShift[1] = -y;
 			renderSystemLocal.captureRect = rect;
 			renderSystemLocal.captureBuffer = tile.data();
-			session->UpdateScreen(false);
+			Redraw(ref);
 			// A redraw that drew no frame leaves the tile as it was.
 			renderSystemLocal.captureRect = nullptr;
 			renderSystemLocal.captureBuffer = nullptr;
@@ -57,31 +93,52 @@ void ReadTiledPixels(int width, int height, unsigned char *rgb) {
 			}
 		}
 	}
-	renderSystemLocal.viewportShift[0] = renderSystemLocal.viewportShift[1] = 0;
-	renderSystemLocal.forcedViewSize[0] = renderSystemLocal.forcedViewSize[1] = 0;
-	cvarSystem->SetCVarBool("r_useScissor", true);
 }
+
+// The capture's file buffer, and the flags a capture sets, released
+// however it ends.
+struct screenshotScope_t {
+	explicit screenshotScope_t(int size) : buffer(static_cast<unsigned char *>(R_StaticAlloc(size))) {
+		renderSystemLocal.screenshotActive = true;
+	}
+	~screenshotScope_t() {
+		R_StaticFree(buffer);
+		renderSystemLocal.screenshotActive = false;
+		if (jittered) {
+			cvarSystem->SetCVarBool("r_jitter", false);
+		}
+	}
+	screenshotScope_t(const screenshotScope_t &) = delete;
+	screenshotScope_t &operator=(const screenshotScope_t &) = delete;
+
+	unsigned char *const buffer;
+	bool jittered = false;
+};
 
 }
 
-bool R_TakeScreenshot(int width, int height, const char *fileName, int blends) {
-	// The 16-bit accumulator of a blend is the largest buffer.
+bool R_TakeScreenshot(int width, int height, const char *fileName, int blends, const renderView_t *ref) {
+	// The 16-bit accumulator of a blend is the largest buffer; the file
+	// holds 16-bit sizes.
 	const int64_t pixels = static_cast<int64_t>(width) * height;
-	if (width <= 0 || height <= 0 || 18 + pixels * 3 * 2 > INT_MAX) {
+	if (width <= 0 || height <= 0 || width > 65535 || height > 65535 || 18 + pixels * 3 * 2 > INT_MAX) {
 		common->Printf("screenshot: bad size %i x %i\n", width, height);
 		return false;
 	}
-	renderSystemLocal.screenshotActive = true;
 	const int bytes = static_cast<int>(pixels * 3);
-	auto *buffer = static_cast<unsigned char *>(R_StaticAlloc(18 + bytes));
+	screenshotScope_t scope(18 + bytes);
+	unsigned char *buffer = scope.buffer;
 	std::memset(buffer, 0, 18);
 	unsigned char *rgb = buffer + 18;
 	if (blends <= 1) {
-		ReadTiledPixels(width, height, rgb);
+		ReadTiledPixels(width, height, rgb, ref);
 	} else {
 		std::vector<uint16_t> sum(static_cast<size_t>(bytes), 0);
+		// Each redraw shifts the projection by a fraction of a pixel.
+		cvarSystem->SetCVarBool("r_jitter", true);
+		scope.jittered = true;
 		for (int i = 0; i < blends; i++) {
-			ReadTiledPixels(width, height, rgb);
+			ReadTiledPixels(width, height, rgb, ref);
 			for (int j = 0; j < bytes; j++) {
 				sum[j] = static_cast<uint16_t>(sum[j] + rgb[j]);
 			}
@@ -101,10 +158,13 @@ bool R_TakeScreenshot(int width, int height, const char *fileName, int blends) {
 		rgb[j] = rgb[j + 2];
 		rgb[j + 2] = red;
 	}
-	fileSystem->WriteFile(fileName, buffer, 18 + bytes, std::strstr(fileName, "viewnote") ? "fs_cdpath" : "fs_savepath");
-	R_StaticFree(buffer);
-	renderSystemLocal.screenshotActive = false;
+	axLib::fileSystem->WriteFile(fileName, buffer, 18 + bytes, std::strstr(fileName, "viewnote") ? "fs_cdpath" : "fs_savepath");
 	return true;
+}
+
+void axRenderSystemLocal::TakeScreenshot(int width, int height, const char *fileName, int blends,
+	const renderView_t *ref) {
+	R_TakeScreenshot(width, height, fileName, blends, ref);
 }
 
 bool R_ScreenshotFilename(const char *base, char *fileName, int size) {
@@ -119,7 +179,7 @@ bool R_ScreenshotFilename(const char *base, char *fileName, int size) {
 		if (lastScreenshotNumber == MAX_SCREENSHOT_NUMBER) {
 			break;
 		}
-		if (fileSystem->ReadFile(fileName, nullptr) <= 0) {
+		if (axLib::fileSystem->ReadFile(fileName, nullptr) <= 0) {
 			found = true;
 			break;
 		}
@@ -160,7 +220,7 @@ void R_ScreenShot_f(const axCmdArgs &args) {
 		return;
 	}
 	console->Close();
-	if (R_TakeScreenshot(width, height, fileName, blends)) {
+	if (R_TakeScreenshot(width, height, fileName, blends, nullptr)) {
 		common->Printf("Wrote %s\n", fileName);
 	}
 }

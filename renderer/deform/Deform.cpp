@@ -10,6 +10,7 @@
 #include "renderer/Material.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/VertexCache.h"
+#include "renderer/deform/ParticleDeform.h"
 #include "renderer/ViewDef.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/view/ViewTransforms.h"
@@ -325,6 +326,10 @@ srfTriangles_t *R_DeformedSurface(const drawSurface_t *drawSurf, const viewDef_t
 
 void R_DeformDrawSurf(drawSurface_t *drawSurf) {
 	if (drawSurf->material == nullptr || r_skipDeforms.GetBool() || drawSurf->material->Deform() > DFRM_TURB) {
+		return;
+	}
+	if (drawSurf->material->Deform() == DFRM_PARTICLE || drawSurf->material->Deform() == DFRM_PARTICLE2) {
+		R_ParticleDeform(drawSurf, drawSurf->material->Deform() == DFRM_PARTICLE);
 		return;
 	}
 	axDrawVert *verts = nullptr;

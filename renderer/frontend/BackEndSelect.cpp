@@ -6,6 +6,9 @@
 #include "lib/core/Str.h"
 #include "renderer/BackEndChoice.h"
 #include "renderer/GLConfig.h"
+#include "renderer/VertexCache.h"
+#include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/world/RenderWorldLocal.h"
 
 bool backEndUsesPrograms = false;
 float backEndLightLimit = 1.0f;
@@ -44,7 +47,15 @@ void SetbackEndRenderer() {
 	static const char *const messages[] = {"using ARB AmigaOS4 renderSystem\n", "using ARB2 AmigaOS4 renderSystem\n",
 		"using GLSL AmigaOS4 renderSystem\n"};
 	common->Printf("%s", messages[backEndChoice]);
+	const bool usedPrograms = backEndUsesPrograms;
 	backEndUsesPrograms = backEndChoice != BE_ARB;
+	// Cached vertices and lit surfaces were made for the other kind.
+	if (backEndUsesPrograms != usedPrograms) {
+		vertexCache.PurgeAll();
+		if (renderSystemLocal.mainWorld != nullptr) {
+			renderSystemLocal.mainWorld->FreeInteractions();
+		}
+	}
 	backEndLightLimit = backEndChoice == BE_ARB ? 1.0f : 999.0f;
 	backEndSelected = true;
 	backEndIsARB = backEndChoice == BE_ARB;

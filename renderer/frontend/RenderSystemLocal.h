@@ -10,7 +10,9 @@
 #include "renderer/ViewDef.h"
 #include "renderer/frontend/RenderCrop.h"
 
+class axCinematic;
 class axGuiModel;
+class axImage;
 class axRenderWorldLocal;
 
 // The render system: start and stop (RenderSystem.cpp) and the frame cycle
@@ -18,6 +20,9 @@ class axRenderWorldLocal;
 // crop operations do nothing while the GL context is down.
 class axRenderSystemLocal : public axRenderSystem {
 public:
+	axRenderSystemLocal() { ResetState(); }
+	~axRenderSystemLocal() override;
+
 	void Init() override;
 	void InitOpenGL() override;
 	void Shutdown() override;
@@ -55,7 +60,15 @@ public:
 		const axMaterial *material) override;
 	// view/RenderSystemView.cpp.
 	void GlobalToNormalizedDeviceCoordinates(const axVec3 &global, axVec3 &ndc) override;
+	void GetGLSettings(int *width, int *height) override;
 	void PrintMemInfo(axMemInfo *info) override;
+	// backend/ScreenShot.cpp.
+	void TakeScreenshot(int width, int height, const char *fileName, int blends, const renderView_t *ref) override;
+	bool UploadImage(const char *imageName, const unsigned char *data, int width, int height) override;
+
+	// Back to the empty state of program start: no back end chosen, no
+	// worlds, views, counters or GUI models.
+	void ResetState();
 
 	// What 2-D drawing collects, and what demo playback fills; made by Init.
 	axGuiModel *guiDrawModel = nullptr;
@@ -83,6 +96,11 @@ public:
 	// "_default": what new GUI batches and surfaces without a material
 	// draw with.
 	const axMaterial *fallbackMaterial = nullptr;
+	// What testImage and testVideo show over the frame, and the video's
+	// start in seconds.
+	axImage *testImageRef = nullptr;
+	axCinematic *testVideoRef = nullptr;
+	float testVideoStartTime = 0.0f;
 	// The view the front end is processing; null between views.
 	viewDef_t *currentView = nullptr;
 	// Cleared, with an identity model matrix from Init on.

@@ -4,6 +4,7 @@
 
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
+#include "lib/geometry/Winding.h"
 #include "lib/math/Math.h"
 #include "renderer/Material.h"
 #include "renderer/VertexCache.h"
@@ -96,6 +97,13 @@ void axRenderModelStatic::FinishSurfaces() {
 	for (int i = 0; i < surfaces.Num(); i++) {
 		R_CleanupTriangles(surfaces[i].geometry, surfaces[i].geometry->generateNormals, true,
 			surfaces[i].material->UseUnsmoothedTangents());
+	}
+	for (int i = 0; i < surfaces.Num(); i++) {
+		const srfTriangles_t *tri = surfaces[i].geometry;
+		for (int j = 0; j + 2 < tri->numIndexes; j += 3) {
+			surfaces[i].material->AddToSurfaceArea(axWinding::TriangleArea(tri->verts[tri->indexes[j]].xyz,
+				tri->verts[tri->indexes[j + 1]].xyz, tri->verts[tri->indexes[j + 2]].xyz));
+		}
 	}
 	bounds.Clear();
 	for (int i = 0; i < surfaces.Num(); i++) {

@@ -93,5 +93,9 @@ struct shadowScissorInput_t {
 // The shadow's pixel rectangle cut by the light's scissor. segments, when
 // given, receives the clipped segments the rectangle bounds.
 axScreenRect R_ShadowScissorRect(const shadowScissorInput_t &in, scissorSegments_t *segments = nullptr);
+// The same for the entity's shadow from the light in the view; the light
+// has its frustum triangles and its record in the view.
+axScreenRect R_PolyhedronShadowScissor(const class axRenderLightLocal *light, const class axRenderEntityLocal *entity,
+	const struct viewDef_t *view);
 
 #endif

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-const float r_divisionGuard = 1.1754944e-38f;
-
 namespace {
 
 // The fraction of the way from a to b where g crosses zero, ga and gb the

@@ -5,12 +5,16 @@
 #include "renderer/ModelManager.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/interaction/Interaction.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "renderer/world/RenderEntityLocal.h"
 #include "renderer/world/RenderWorldLocal.h"
 
 void R_FreeEntityDerived(axRenderEntityLocal *def, bool, bool keepCachedModel) {
+	while (def->firstInteraction != nullptr) {
+		def->firstInteraction->UnlinkAndFree();
+	}
 	R_ClearEntityDynamicModel(def);
 	if (!keepCachedModel) {
 		delete def->cachedDynamicModel;
@@ -20,6 +24,10 @@ void R_FreeEntityDerived(axRenderEntityLocal *def, bool, bool keepCachedModel) {
 }
 
 void R_ClearEntityDynamicModel(axRenderEntityLocal *def) {
+	// Empty interactions sit at the end and hold no surfaces.
+	for (axInteraction *inter = def->firstInteraction; inter != nullptr && !inter->IsEmpty(); inter = inter->entityNext) {
+		inter->ReleaseSurfaces();
+	}
 	def->dynamicModel = nullptr;
 }
 

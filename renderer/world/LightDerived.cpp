@@ -9,6 +9,7 @@
 #include "renderer/BackEndChoice.h"
 #include "renderer/Material.h"
 #include "renderer/RenderLightLocal.h"
+#include "renderer/interaction/Interaction.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/shadow/ShadowVolume.h"
 #include "renderer/trisurf/TriSurf.h"
@@ -218,6 +219,9 @@ void R_FreeLightDerived(axRenderLightLocal *light) {
 		pair->fogLight = nullptr;
 	}
 	light->foggedPortals = nullptr;
+	while (light->firstInteraction != nullptr) {
+		light->firstInteraction->UnlinkAndFree();
+	}
 	if (light->world != nullptr) {
 		light->world->UnlinkRefs(light->lightRefs);
 	}

@@ -32,6 +32,8 @@ public:
 	struct visibleEntity_t *visibleEntity = nullptr;
 	// The chain of the entity's area references (ownerNext).
 	areaRef_t *entityRefs = nullptr;
+	class axInteraction *firstInteraction = nullptr;
+	class axInteraction *lastInteraction = nullptr;
 	// An area model that shows the portal sky.
 	bool hasPortalSkySurface = false;
 };

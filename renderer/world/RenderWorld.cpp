@@ -5,6 +5,7 @@
 #include "renderer/FrameCounters.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"
+#include "renderer/RenderMemory.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/world/EntityDerived.h"
 #include "renderer/world/LightDerived.h"
@@ -21,6 +22,15 @@ constexpr unsigned MAX_DEF_HANDLE = 10000;
 template <class T> int LowestFreeHandle(axList<T *> &defs) {
 	const int free = defs.FindIndex(nullptr);
 	return free != -1 ? free : defs.Append(nullptr);
+}
+
+// A table without a cell for the new slot is dropped; the interactions stay.
+void CheckInteractionTable(axRenderWorldLocal *world, int slots, int tableSlots) {
+	if (world->interactionTable != nullptr && slots > tableSlots) {
+		axLib::common->Printf("axRenderWorldLocal::ResizeInteractionTable: overflowed interactionTableWidth, dumping\n");
+		R_StaticFree(world->interactionTable);
+		world->interactionTable = nullptr;
+	}
 }
 
 // What of a light an update must equal for it to keep the light's derived
@@ -46,6 +56,7 @@ axRenderWorldLocal::~axRenderWorldLocal() {
 
 int axRenderWorldLocal::AddEntityDef(const renderEntity_t *re) {
 	const int handle = LowestFreeHandle(entityDefs);
+	CheckInteractionTable(this, entityDefs.Num(), interactionTableWidth);
 	UpdateEntityDef(handle, re);
 	return handle;
 }
@@ -130,6 +141,7 @@ const renderEntity_t *axRenderWorldLocal::GetRenderEntity(int entityHandle) cons
 
 int axRenderWorldLocal::AddLightDef(const renderLight_t *rlight) {
 	const int handle = LowestFreeHandle(lightDefs);
+	CheckInteractionTable(this, lightDefs.Num(), interactionTableHeight);
 	UpdateLightDef(handle, rlight);
 	return handle;
 }

@@ -7,6 +7,7 @@
 #include "lib/core/Str.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/frontend/ScreenRect.h"
+#include "renderer/interaction/Interaction.h"
 #include "renderer/trisurf/FixedAlloc.h"
 #include "renderer/world/AreaRecords.h"
 
@@ -51,9 +52,8 @@ public:
 	int NumPortalsInArea(int areaNum) override;
 	exitPortal_t GetPortal(int areaNum, int portalNum) override;
 	void RegenerateWorld() override;
-	// Interactions and the scene entry are not built yet: a loaded level
-	// makes none and a view of it draws nothing.
-	void GenerateAllInteractions() override {}
+	void GenerateAllInteractions() override;
+	// The scene entry is not built yet: a view of the world draws nothing.
 	void RenderScene(const renderView_t *) override {}
 
 	// Nothing draws debug geometry yet: the queued lines, shapes and texts
@@ -92,6 +92,12 @@ public:
 	// the areas listed; the grown list. Its entries come from areaNumberPool.
 	areaListEntry_t *CollectFrustumAreas(const axFrustum &frustum, areaListEntry_t *list);
 
+	// Finds or makes the interactions of the light with every entity in
+	// its areas; the current view's, when one is current.
+	void GatherLightInteractions(axRenderLightLocal *light);
+	// Unlinks and frees every entity's interactions.
+	void FreeInteractions();
+
 	// Links a light into every area its volume reaches through portals,
 	// open or closed.
 	void FlowLightIntoAreas(axRenderLightLocal *light);
@@ -122,7 +128,13 @@ public:
 	axList<axRenderLightLocal *> lightDefs;
 
 	axFixedAlloc<areaRef_t, 1024> areaReferencePool;
+	axFixedAlloc<axInteraction, 256> interactionPool;
 	axFixedAlloc<areaListEntry_t, 1024> areaNumberPool;
+	// Light index x interactionTableWidth + entity index; null when absent.
+	axInteraction **interactionTable = nullptr;
+	int32_t interactionTableWidth = 0;
+	int32_t interactionTableHeight = 0;
+	bool generateAllInteractionsCalled = false;
 	// The area r_singleArea last reported entering.
 	int32_t lastPrintedArea = 0;
 

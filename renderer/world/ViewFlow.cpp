@@ -21,8 +21,6 @@
 
 namespace {
 
-// Light faces are clipped by the flow planes with this epsilon.
-constexpr float LIGHT_CLIP_EPSILON = 0.1f;
 // Screen coordinates stay inside what a rectangle's 16-bit corners hold.
 constexpr float MAX_SCREEN_COORD = 32000.0f;
 

@@ -211,6 +211,9 @@ bool axRenderWorldLocal::CheckAreaForFlaggedEntity(int areaNum) const {
 }
 
 void axRenderWorldLocal::FreeDefs() {
+	generateAllInteractionsCalled = false;
+	R_StaticFree(interactionTable);
+	interactionTable = nullptr;
 	for (int i = 0; i < lightDefs.Num(); i++) {
 		axRenderLightLocal *light = lightDefs[i];
 		if (light != nullptr && light->world == this) {

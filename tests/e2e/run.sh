@@ -268,8 +268,14 @@ window)
   grep -aqx "LIBGL_NOPSA 1" X/palvex/Vitreo/vitreo.cfg || fail "no GL layer settings file"
   [ "$(cat X/palvex/Vitreo/LIBGL_MIPMAP)" = 3 ] || fail "no GL layer option file"
   # The driver's strings and extensions, and the back end chosen from them.
-  windowed +set r_multiSamples 0 +gfxInfo +quit
+  windowed +set r_multiSamples 0 +gfxInfo +listFramebuffers +envshot +envshot base +benchmark +reportImageDuplication +quit
   expect_status 0
+  expect_line "GL_EXT_framebuffer_object is not available."
+  expect_line "USAGE: envshot <basename> [size] [blends]"
+  expect_line "No primary view."
+  expect_line "No primaryView for benchmarking"
+  expect_line "Images with duplicated contents:"
+  grep -aqE "^[0-9]+ / [0-9]+ collisions$" out.txt || fail "no image duplication summary"
   grep -aq "^OpenGL renderer: .*llvmpipe" out.txt || fail "no llvmpipe renderer line"
   expect_line "...using GL_ARB_multitexture"
   expect_line "X..GL_EXT_shared_texture_palette not found"
@@ -421,6 +427,52 @@ for image in ("scrollbarv", "scrollbarh", "scrollbar_thumb"):
     data = pak.read("guis/assets/%s.tga" % image)
     assert data[2] == 2 and data[12] | data[13] << 8 == 16 and data[14] | data[15] << 8 == 16, image
 PY
+  ;;
+testgui)
+  # "testGUI" shows a GUI of the game tree under a virtual X server: the
+  # desktop's and a child's colours and the child's text are in the frame,
+  # and a reload after the file changed rebuilds it.
+  mkdir -p B/base/guis
+  cat > B/base/guis/fixture.gui <<'GUI'
+windowDef Desktop {
+	rect 0, 0, 640, 480
+	backcolor 0, 0, 1, 1
+	windowDef Red { rect 100, 100, 200, 100 backcolor 1, 0, 0, 1 }
+	windowDef Label { rect 100, 300, 400, 100 backcolor 0, 0, 0, 1 forecolor 1, 1, 1, 1 text "HHHH" textscale 1 }
+}
+GUI
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
+    +testGUI guis/fixture.gui +wait 5 +screenshot +quit > out.txt 2>&1
+  status=$?
+  expect_status 0
+  expect_line "Wrote screenshots/shot00001.tga"
+  python3 - "$(find S -name shot00001.tga)" <<'PY' || fail "the capture does not show the GUI"
+import sys
+tga = open(sys.argv[1], 'rb').read()
+width, height = tga[12] | tga[13] << 8, tga[14] | tga[15] << 8
+top_down = tga[17] & 0x20
+def pixel(x, y):
+    px, py = int(x * width / 640), int(y * height / 480)
+    row = py if top_down else height - 1 - py
+    b, g, r = tga[18 + (row * width + px) * 3:][:3]
+    return r, g, b
+assert pixel(50, 240) == (0, 0, 255), pixel(50, 240)
+assert pixel(200, 150) == (255, 0, 0), pixel(200, 150)
+assert pixel(600, 240) == (0, 0, 255), pixel(600, 240)
+lit = sum(1 for x in range(100, 500, 2) for y in range(300, 400, 2) if min(pixel(x, y)) > 128)
+assert lit > 20, lit
+dark = sum(1 for x in range(100, 500, 2) for y in range(300, 400, 2) if max(pixel(x, y)) < 64)
+assert dark > lit, (dark, lit)
+PY
+  # The file touched while it is shown: "reloadGuis" rebuilds it.
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
+    +testGUI guis/fixture.gui < <(sleep 3; touch -d '+2 seconds' B/base/guis/fixture.gui; echo reloadGuis; sleep 1; echo quit) \
+    > out.txt 2>&1
+  status=$?
+  expect_status 0
+  expect_line "reloading guis/fixture.gui."
   ;;
 scripts)
   # The game's two scripts as loose files in the base directory.

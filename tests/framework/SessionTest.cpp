@@ -4,6 +4,7 @@
 
 #include "framework/CommonLocal.h"
 #include "framework/ConsoleLocal.h"
+#include "framework/EventLoop.h"
 #include "framework/SessionCVars.h"
 #include "framework/SessionLocal.h"
 #include "game/GameLocal.h"
@@ -14,6 +15,7 @@
 #include "tests/framework/ConsoleTest.h"
 #include "tests/support/CollisionMaps.h"
 #include "tests/support/LeastScripts.h"
+#include "tests/support/SdlEvents.h"
 #include "tests/support/SessionServices.h"
 
 namespace {
@@ -290,4 +292,23 @@ TEST_F(SessionTest, WithoutAMapNothingIsSaved) {
 	EXPECT_EQ(SaveBytes("savegames/x.save"), "<none>");
 }
 
+}
+
+TEST_F(SessionTest, TestGuiPrintsWhatTheClickedWindowReturns) {
+	refusing.AddFile("guis/nested.gui", R"(windowDef Desktop { rect 0, 0, 640, 480
+		windowDef Outer { rect 100, 100, 200, 200 onAction { set "cmd" "outer" ; }
+			windowDef Inner { rect 50, 50, 50, 50 onAction { set "cmd" "inner" ; } }
+		}
+	})");
+	Run("testGUI guis/nested.gui");
+	ASSERT_NE(sessLocal.testGui, nullptr);
+	sessLocal.testGui->SetCursor(0, 0);
+	// The media library's events, as a window delivers them.
+	axSdlEvents::MouseMotion(170, 170);
+	axSdlEvents::MouseButton(SDL_BUTTON_LEFT, true);
+	axSdlEvents::MouseButton(SDL_BUTTON_LEFT, false);
+	const std::string printed = Captured([] { eventLoop->RunEventLoop(true); });
+	EXPECT_FLOAT_EQ(sessLocal.testGui->CursorX(), 170.0f);
+	EXPECT_NE(printed.find("testGui event returned: 'inner'\n"), std::string::npos) << printed;
+	EXPECT_EQ(printed.find("'outer'"), std::string::npos) << printed;
 }

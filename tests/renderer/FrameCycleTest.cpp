@@ -13,48 +13,13 @@
 #include "renderer/RenderSystem.h"
 #include "renderer/RenderThread.h"
 #include "renderer/frontend/RenderSystemLocal.h"
-#include "tests/framework/EngineTest.h"
 #include "tests/renderer/RendererWindow.h"
-#include "tests/support/MemoryFileSystem.h"
-#include "tests/support/RecordingCommon.h"
 
 namespace {
 
 // Frames of the renderer in a window of the virtual X server, cleared blue
 // by the set-buffer command, read back by the captures.
-class FrameCycleTest : public axEngineTest, public testing::WithParamInterface<bool> {
-protected:
-	void SetUp() override {
-		saved = common;
-		common = &*recorded;
-		cvarSystem->SetCVarString("r_clear", "0 0 1");
-		ASSERT_NO_FATAL_FAILURE(StartRendererWindow(GetParam()));
-	}
-	void TearDown() override {
-		renderSystem->Shutdown();
-		cvarSystem->SetCVarString("r_clear", "2");
-		common = saved;
-	}
-
-	// The TGA's size and whether every pixel is opaque blue.
-	void ExpectBlueTGA(const std::string &name, int width, int height) {
-		ASSERT_EQ(files.files.count(name), 1u) << name;
-		const std::string &tga = files.files[name].bytes;
-		ASSERT_EQ(tga.size(), 18u + width * height * 4u);
-		EXPECT_EQ(static_cast<uint8_t>(tga[12]) | static_cast<uint8_t>(tga[13]) << 8, width);
-		EXPECT_EQ(static_cast<uint8_t>(tga[14]) | static_cast<uint8_t>(tga[15]) << 8, height);
-		int blue = 0;
-		for (size_t i = 18; i < tga.size(); i += 4) {
-			// Stored as blue, green, red, alpha.
-			blue += tga[i] == '\xff' && tga[i + 1] == 0 && tga[i + 2] == 0 && tga[i + 3] == '\xff';
-		}
-		EXPECT_EQ(blue, width * height) << name;
-	}
-
-	axMemoryFileSystem files;
-	axCommonRecording recorded;
-	axCommon *saved = nullptr;
-};
+using FrameCycleTest = axBlueWindowTest;
 
 TEST_P(FrameCycleTest, CapturesReadTheClearedFrameAtEveryCropWidth) {
 	for (int width : {640, 637, 301, 2}) {
@@ -65,7 +30,7 @@ TEST_P(FrameCycleTest, CapturesReadTheClearedFrameAtEveryCropWidth) {
 		renderSystem->CaptureRenderToFile(name.c_str());
 		renderSystem->UnCrop();
 		renderSystem->EndFrame(nullptr, nullptr);
-		ExpectBlueTGA(name, width, 113);
+		ExpectBlueTGA(name, width, 113, 4);
 	}
 	EXPECT_TRUE(recorded->errors.empty());
 }

@@ -66,7 +66,10 @@ public:
 		calls.push_back(axStr::FormatRotating("big %d %d %s%s", x, y, text, forceColor ? " forced" : ""));
 	}
 	void GlobalToNormalizedDeviceCoordinates(const axVec3 &, axVec3 &ndc) override { ndc.Zero(); }
+	void GetGLSettings(int *width, int *height) override { *width = *height = 0; }
 	void PrintMemInfo(axMemInfo *) override {}
+	void TakeScreenshot(int, int, const char *, int, const renderView_t *) override {}
+	bool UploadImage(const char *, const unsigned char *, int, int) override { return false; }
 
 	// The calls that begin with the prefix.
 	std::vector<std::string> Calls(const std::string &prefix) const {

@@ -2,10 +2,12 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
+#include "framework/Common.h"
 #include "lib/text/CmdArgs.h"
 #include "renderer/RenderSystem.h"
 #include "renderer/backend/RendererCommands.h"
 #include "tests/support/DeclaredVariables.h"
+#include "tests/support/RecordingCommon.h"
 
 namespace {
 
@@ -40,6 +42,34 @@ TEST(RendererCommandsTest, TheCommandsComeAndGoTogether) {
 	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "sizeDown");
 	EXPECT_EQ(90, cvarSystem->GetCVarInteger("r_screenFraction"));
 	cvarSystem->SetCVarInteger("r_screenFraction", 100);
+}
+
+TEST(RendererCommandsTest, CommandsWithoutAViewOrFramebuffersSaySo) {
+	axCommonRecording recording;
+	axCommon *saved = common;
+	common = &*recording;
+	R_InitCommands();
+	const struct {
+		const char *line;
+		const char *printed;
+	} cases[] = {
+		{"benchmark", "No primaryView for benchmarking\n"},
+		{"envshot base", "No primary view.\n"},
+		{"envshot", "USAGE: envshot <basename> [size] [blends]\n"},
+		{"makeAmbientMap", "USAGE: ambientshot <basename> [size]\n"},
+		{"reportImageDuplication", "Images with duplicated contents:\n0 / 0 collisions\n"},
+		{"testImage", ""},
+	};
+	for (const auto &c : cases) {
+		recording->printed.clear();
+		cmdSystem->BufferCommandText(CMD_EXEC_NOW, c.line);
+		EXPECT_EQ(c.printed, recording->printed) << c.line;
+	}
+	recording->printed.clear();
+	R_ListFramebuffers_f(axCmdArgs());
+	EXPECT_EQ("GL_EXT_framebuffer_object is not available.\n", recording->printed);
+	R_ShutdownCommands();
+	common = saved;
 }
 
 } // namespace

@@ -115,6 +115,17 @@ TEST_F(ModelDemoTest, ARecordHoldsTheLoadedSurfacesAndReadsBack) {
 	renderModelManager->FreeModel(model);
 }
 
+TEST_F(ModelDemoTest, FinishedSurfacesAddTheirAreaToTheirMaterial) {
+	const axMaterial *material = declManager->FindMaterial("textures/demo");
+	const float before = material->GetSurfaceArea();
+	axRenderModelStatic *copy = static_cast<axRenderModelStatic *>(renderModelManager->AllocModel());
+	ReadBack(Fixture(), copy);
+	EXPECT_FLOAT_EQ(before + 0.5f, material->GetSurfaceArea());
+	ReadBack(Fixture(), copy);
+	EXPECT_FLOAT_EQ(before + 1.0f, material->GetSurfaceArea());
+	renderModelManager->FreeModel(copy);
+}
+
 TEST_F(ModelDemoTest, DamagedRecordsAreRefused) {
 	const std::string good = Fixture();
 	const size_t surfaceCount = 36 + 4 + 4 + 4 + 4 + 15;

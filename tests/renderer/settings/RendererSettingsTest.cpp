@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "framework/CmdSystem.h"
 #include "lib/text/CmdArgs.h"
 #include "renderer/RenderSystem.h"
+#include "renderer/view/ClipSpaceClip.h"
 #include "tests/support/DeclaredVariables.h"
 
 namespace {
@@ -389,6 +391,11 @@ TEST(RendererSettingsTest, ASettingDefinedOnceTheSystemRunsIsRegisteredAtOnce) {
 	ASSERT_NE(nullptr, found);
 	EXPECT_EQ(7, found->GetInteger());
 	EXPECT_EQ(7, late.GetInteger());
+}
+
+TEST(RendererSettingsTest, TheClipDivisionGuardIsTheSmallestNormalFloat) {
+	EXPECT_EQ(std::numeric_limits<float>::min(), r_divisionGuard);
+	EXPECT_EQ(1.1754944e-38f, r_divisionGuard);
 }
 
 } // namespace

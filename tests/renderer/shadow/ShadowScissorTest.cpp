@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "renderer/RenderLightLocal.h"
+#include "renderer/ViewDef.h"
 #include "renderer/shadow/ShadowScissor.h"
+#include "renderer/trisurf/TriSurf.h"
+#include "renderer/world/RenderEntityLocal.h"
 
 namespace {
 
@@ -131,3 +137,24 @@ TEST(ShadowScissorTest, HomogeneousHelpers) {
 }
 
 } // namespace
+
+TEST(ShadowScissorTest, TheEntityFormReadsTheDefinitionsAndTheView) {
+	axRenderLightLocal light;
+	srfTriangles_t lightTris = {};
+	lightTris.bounds = axBounds(axVec3(-10, -10, -10), axVec3(10, 10, 10));
+	light.frustumTris = &lightTris;
+	visibleLight_t vLight = {};
+	vLight.scissor = Rect(0, 0, 99, 99);
+	light.visibleLight = &vLight;
+	axRenderEntityLocal entity;
+	entity.referenceBounds = axBounds(axVec3(2, -1, -1), axVec3(3, 1, 1));
+	std::memcpy(entity.modelMatrix, IDENTITY, sizeof(IDENTITY));
+	viewDef_t view = {};
+	const float tenth[16] = {0.1f, 0, 0, 0, 0, 0.1f, 0, 0, 0, 0, 0.1f, 0, 0, 0, 0, 1};
+	std::memcpy(view.worldEntity.modelViewMatrix, tenth, sizeof(tenth));
+	std::memcpy(view.projection, IDENTITY, sizeof(IDENTITY));
+	view.viewport = Rect(0, 0, 99, 99);
+	// As the input form of the shadow that reaches away along x.
+	ExpectRect(R_PolyhedronShadowScissor(&light, &entity, &view), 59, 24, 99, 76);
+	light.frustumTris = nullptr;
+}

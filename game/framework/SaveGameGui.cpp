@@ -1,0 +1,35 @@
+#include "framework/File.h"
+#include "game/GameLocal.h"
+#include "game/framework/SaveGame.h"
+#include "gui/UserInterface.h"
+
+void axSaveGame::WriteUserInterface(const axUserInterface *ui, bool unique) {
+	if (!ui) {
+		WriteString("");
+		return;
+	}
+	WriteString(ui->Name());
+	WriteBool(unique);
+	if (!ui->WriteToSaveGame(file)) {
+		gameLocal.Error("axSaveGame::WriteUserInterface: ui failed to write properly\n");
+	}
+}
+
+void axRestoreGame::ReadUserInterface(axUserInterface *&ui) {
+	axStr name;
+	ReadString(name);
+	if (!name.Length()) {
+		ui = nullptr;
+		return;
+	}
+	bool unique;
+	ReadBool(unique);
+	ui = uiManager->FindGui(name.Text(), true, unique);
+	if (!ui) {
+		return;
+	}
+	if (!ui->ReadFromSaveGame(file)) {
+		Error("axSaveGame::ReadUserInterface: ui failed to read properly\n");
+	}
+	ui->StateChanged(gameLocal.time);
+}
