@@ -83,7 +83,7 @@ TEST_F(GuiChoiceTest, ChoiceAndValueTextsSplitIntoEntriesTable) {
 }
 
 TEST_F(GuiChoiceTest, OnlyEntriesEndedBySemicolonsAreLocalised) {
-	axLangDict &dict = *TestCommon().languageDict;
+	axLangDict &dict = TestCommon().LanguageDict();
 	dict.AddKeyVal("#str_07000", "Off");
 	dict.AddKeyVal("#str_07001", "On");
 	EXPECT_EQ(Entries(Choice("choices \"#str_07000;#str_07001\"")->ChoiceList()), "Off|#str_07001");

@@ -78,9 +78,11 @@ axRecordingCommon &TestCommon() {
 	return common;
 }
 
-const axLangDict *axRecordingCommon::GetLanguageDict() {
+const axLangDict *axRecordingCommon::GetLanguageDict() { return &LanguageDict(); }
+
+axLangDict &axRecordingCommon::LanguageDict() {
 	if (!languageDict) {
 		languageDict = new axLangDict();
 	}
-	return languageDict;
+	return *languageDict;
 }

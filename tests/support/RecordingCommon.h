@@ -64,7 +64,10 @@ public:
 	std::vector<std::string> fatalErrors;
 	// Every SetRefreshOnPrint value, in order.
 	std::vector<bool> refreshOnPrint;
-	// Created on first use, emptied by Clear.
+	// The table GetLanguageDict gives, for a test to fill; emptied by Clear.
+	axLangDict &LanguageDict();
+
+private:
 	axLangDict *languageDict = nullptr;
 };
 
