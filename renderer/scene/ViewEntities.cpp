@@ -139,10 +139,13 @@ void AddModelSurfaces(viewDef_t *view, visibleEntity_t *vEntity, axRenderModel *
 }
 
 // The lit and shadow surfaces of the entity's interactions with the lights
-// of this view; empty interactions sit at the end of the list.
+// of this view; empty interactions sit at the end of the list. Building an
+// interaction's surfaces can find it empty and move it to the end, so the
+// next one is taken before it is added.
 void AddInteractionsToView(const axRenderEntityLocal *def) {
-	for (axInteraction *inter = def->firstInteraction; inter != nullptr && !inter->IsEmpty();
-		 inter = inter->entityNext) {
+	axInteraction *next;
+	for (axInteraction *inter = def->firstInteraction; inter != nullptr && !inter->IsEmpty(); inter = next) {
+		next = inter->entityNext;
 		if (inter->lightDef->viewNumber == renderSystemLocal.viewNumber) {
 			inter->AddToView();
 		}
