@@ -1,6 +1,7 @@
 #ifndef VORN3_FRAMEWORK_SESSION_H
 #define VORN3_FRAMEWORK_SESSION_H
 
+class axDemoFile;
 class axRenderWorld;
 class axUserInterface;
 struct downloadJob_t;
@@ -63,6 +64,9 @@ public:
 	virtual void DrawFrameNow(unsigned char *buffer, bool outOfSequence) = 0;
 	// Takes any GUI away and gives the screen and the sounds to the game.
 	virtual void ExitMenu() = 0;
+	// The render demo being recorded, null unless one is; the renderer
+	// writes its records into it.
+	virtual axDemoFile *RenderDemoBeingWritten() { return nullptr; }
 
 	// The world the game is rendered into; null while none is loaded.
 	axRenderWorld *rw = nullptr;

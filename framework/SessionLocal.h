@@ -132,6 +132,7 @@ public:
 	// The map's display name: its mapDef's "name", translated, else the map name.
 	static axStr MapDisplayName(const char *mapName);
 
+	axDemoFile *RenderDemoBeingWritten() override { return recordDemo; }
 	void StopPlayingRenderDemo();
 	void StopRecordingRenderDemo();
 	void AdvanceRenderDemo(bool singleFrameOnly);

@@ -54,6 +54,10 @@ public:
 	virtual const char *HandleGuiCommands(const char *menuCommand) = 0;
 	// May replace the loading screen's name (1024 characters).
 	virtual void GetMapLoadingGUI(char gui[1024]) = 0;
+	// The renderer says which time group it draws next.
+	virtual void SelectTimeGroup(int timeGroup) = 0;
+	// The game time of the group in milliseconds.
+	virtual int GetTime(int timeGroup) const = 0;
 };
 
 // The game object.

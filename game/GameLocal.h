@@ -57,6 +57,9 @@ public:
 	int HandleESC(axUserInterface **gui) override;
 	const char *HandleGuiCommands(const char *menuCommand) override;
 	void GetMapLoadingGUI(char gui[1024]) override;
+	// One time runs every group.
+	void SelectTimeGroup(int) override {}
+	int GetTime(int) const override { return time; }
 
 	void Printf(const char *fmt, ...) const AX_PRINTF_LIKE(2, 3);
 	void DPrintf(const char *fmt, ...) const AX_PRINTF_LIKE(2, 3);

@@ -7,9 +7,31 @@
 #include <cstdint>
 
 #include "renderer/GLConfig.h"
+#include "renderer/frontend/ScreenRect.h"
 
 struct renderCommand_t;
 struct copyRenderCommand_t;
+struct viewDef_t;
+struct visibleEntity_t;
+struct visibleLight_t;
+
+// What the back end drew since the counters were last reported.
+struct backEndCounters_t {
+	int32_t surfacesDrawn;
+	int32_t drawElements;
+	int32_t drawIndexes;
+	int32_t drawVertexes;
+	// Of those, the indexes and vertexes shared with an ambient surface.
+	int32_t drawRefIndexes;
+	int32_t drawRefVertexes;
+	int32_t shadowElements;
+	int32_t shadowIndexes;
+	int32_t shadowVertexes;
+	// Indexes drawn from index buffers.
+	int32_t vboIndexes;
+	// The brightest light stage colour of the last view, times r_lightScale.
+	float maxLightValue;
+};
 
 // What one texture unit has bound, as far as the back end knows; -1 is
 // unknown, so the next bind goes to GL.
@@ -39,6 +61,27 @@ struct backEndState_t {
 	// Frames the back end has run, on whichever thread; images record it
 	// when they are bound.
 	int frameCount;
+	// The view being drawn; set by each draw-view command.
+	const viewDef_t *viewDef;
+	backEndCounters_t pc;
+	// The space whose model-view matrix is loaded; null at a pass's start.
+	const visibleEntity_t *currentSpace;
+	// The scissor last set, relative to the viewport.
+	axScreenRect currentScissor;
+	// The light whose passes are being drawn.
+	const visibleLight_t *vLight;
+	// GLS_ depth function of the light and stage passes over the depth
+	// pre-pass.
+	int depthFunc;
+	// The current light stage's texture matrix and colour.
+	float lightTextureMatrix[16];
+	float lightColor[4];
+	// Lights brighter than the back end's limit are scaled down by
+	// lightScale and the frame multiplied up by overBright afterwards.
+	float lightScale;
+	float overBright;
+	// The view's pixels are in the current-render image.
+	bool currentRenderCopied;
 	rbGLState_t glState;
 	// Frame-buffer copies into images.
 	int copyFrameBufferCount;

@@ -8,6 +8,7 @@
 
 class axBounds;
 class axDeclSkin;
+class axDemoFile;
 class axJointMat;
 class axMaterial;
 class axWinding;
@@ -89,6 +90,11 @@ public:
 	virtual void GenerateAllInteractions() = 0;
 	// Renders the caller's view of the world.
 	virtual void RenderScene(const renderView_t *renderView) = 0;
+	// Makes the view the primary one without rendering it.
+	virtual void SetRenderView(const renderView_t *renderView) = 0;
+	// The session starts recording a render demo into the file, and stops.
+	virtual void StartWritingDemo(axDemoFile *demo) = 0;
+	virtual void StopWritingDemo() = 0;
 
 	virtual void DebugLine(const axVec4 &color, const axVec3 &start, const axVec3 &end, int lifetime, bool depthTest) = 0;
 	virtual void DebugArrow(const axVec4 &color, const axVec3 &start, const axVec3 &end, int size, int lifetime) = 0;

@@ -10,6 +10,7 @@
 #include "renderer/BackEndCVars.h"
 #include "renderer/DrawStateBits.h"
 #include "renderer/Material.h"
+#include "renderer/ViewDef.h"
 
 namespace {
 
@@ -135,7 +136,9 @@ void GL_SetCullMode(int cullType) {
 		if (cache.faceCulling == CT_TWO_SIDED) {
 			glEnable(GL_CULL_FACE);
 		}
-		glCullFace(cullType == CT_FRONT_SIDED ? GL_FRONT : GL_BACK);
+		// A mirror reverses the winding.
+		const bool mirrored = backEnd.viewDef && backEnd.viewDef->mirrored;
+		glCullFace((cullType == CT_FRONT_SIDED) != mirrored ? GL_FRONT : GL_BACK);
 	}
 	cache.faceCulling = cullType;
 }

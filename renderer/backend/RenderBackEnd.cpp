@@ -176,6 +176,8 @@ void RB_ExecuteBackEndCommands(const renderCommand_t *cmds, const int *readbackR
 		TakePendingReadback();
 		return;
 	}
+	// No view of this list is drawn yet: nothing is mirrored.
+	backEnd.viewDef = nullptr;
 	GL_ResetDefaultState();
 	imageManager->R_CompleteBackgroundImageLoad();
 	for (const renderCommand_t *cmd = cmds; cmd; cmd = cmd->next) {

@@ -6,7 +6,10 @@
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "renderer/FrameCounters.h"
+#include "renderer/BackEnd.h"
 #include "renderer/FrameData.h"
+#include "renderer/ImageManager.h"
+#include "renderer/RenderCVars.h"
 
 static axCVar r_showDynamic("r_showDynamic", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
 	"report stats on dynamic surface generation", axCmdSystem::CompleteBoolean);
@@ -22,6 +25,20 @@ static axCVar r_showMemory("r_showMemory", "0", CVAR_RENDERER | CVAR_BOOL | CVAR
 
 void R_ReportFrameCounters() {
 	const frameCounters_t &c = frameCounters;
+	const backEndCounters_t &pc = backEnd.pc;
+	if (r_showPrimitives.GetInteger() != 0) {
+		const float megaBytes = imageManager->UsedImageBytes() / (1024.0f * 1024.0f);
+		if (r_showPrimitives.GetInteger() > 1) {
+			common->Printf("v:%i ds:%i t:%i/%i v:%i/%i st:%i sv:%i image:%5.1f MB\n", c.viewsCount,
+				pc.drawElements + pc.shadowElements, pc.drawIndexes / 3, (pc.drawIndexes - pc.drawRefIndexes) / 3,
+				pc.drawVertexes, pc.drawVertexes - pc.drawRefVertexes, pc.shadowIndexes / 3, pc.shadowVertexes,
+				megaBytes);
+		} else {
+			common->Printf("views:%i draws:%i tris:%i (shdw:%i) (vbo:%i) image:%5.1f MB\n", c.viewsCount,
+				pc.drawElements + pc.shadowElements, (pc.shadowIndexes + pc.drawIndexes) / 3, pc.shadowIndexes / 3,
+				pc.vboIndexes / 3, megaBytes);
+		}
+	}
 	if (r_showDynamic.GetBool()) {
 		common->Printf("callback:%i md5:%i dfrmVerts:%i dfrmTris:%i tangTris:%i guis:%i\n", c.entityDefCallbacks,
 			c.md5Generated, c.deformedVerts, c.deformedIndexes / 3, c.tangentIndexes / 3, c.guiSurfs);
@@ -49,5 +66,9 @@ void R_ReportFrameCounters() {
 		const int highWater = frameData ? frameData->highWaterBytes : 0;
 		common->Printf("frameData: %i (%i)\n", frameData ? R_FrameMemoryInUse() : 0, highWater);
 	}
+	if (r_showLightScale.GetBool()) {
+		common->Printf("lightScale: %f\n", backEnd.lightScale);
+	}
 	std::memset(&frameCounters, 0, sizeof(frameCounters));
+	std::memset(&backEnd.pc, 0, sizeof(backEnd.pc));
 }

@@ -80,6 +80,10 @@ public:
 	// The last primary view: its parameters and its definition.
 	renderView_t primaryViewParameters = {};
 	viewDef_t *primaryView = nullptr;
+	// r_lockSurfaces: the last view rendered unlocked, whose surfaces a
+	// locked scene keeps drawing, and the real camera's view beside it.
+	viewDef_t unlockedView = {};
+	viewDef_t lockedCameraView = {};
 	// "_default": what new GUI batches and surfaces without a material
 	// draw with.
 	const axMaterial *fallbackMaterial = nullptr;

@@ -8,6 +8,7 @@
 #include "renderer/MaterialExpression.h"
 #include "renderer/ViewDef.h"
 #include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/scene/ViewCollection.h"
 #include "renderer/trisurf/TriSurf.h"
 
 namespace {
@@ -70,6 +71,7 @@ void R_AddDrawSurf(const srfTriangles_t *tri, const visibleEntity_t *space, cons
 
 	if (const float *constant = material->ConstantRegisters()) {
 		surf->registers = constant;
+		R_FinishDrawSurf(surf);
 		return;
 	}
 	auto *registers = static_cast<float *>(R_FrameAlloc(material->GetNumRegisters() * static_cast<int>(sizeof(float))));
@@ -81,4 +83,5 @@ void R_AddDrawSurf(const srfTriangles_t *tri, const visibleEntity_t *space, cons
 		material->EvaluateRegisters(registers, renderEntity->shaderParms, &view->renderView, renderEntity->soundEmitter);
 	}
 	surf->registers = registers;
+	R_FinishDrawSurf(surf);
 }

@@ -1,29 +1,14 @@
 #ifndef VORN3_RENDERER_VIEW_DRAWVIEW_H
 #define VORN3_RENDERER_VIEW_DRAWVIEW_H
 
-#include "renderer/frontend/ScreenRect.h"
+// What every back-end pass shares: drawing one surface from the vertex
+// cache, the depth hacks, the walk over a view's surfaces and the start of
+// a view. The back end's per-view state lives in backEnd (renderer/BackEnd.h).
 
 struct drawSurface_t;
 struct drawViewCommand_t;
 struct srfTriangles_t;
 struct visibleEntity_t;
-struct viewDef_t;
-
-// What the back end keeps while it draws one view.
-struct rbViewState_t {
-	const viewDef_t *viewDef;
-	// The space whose model-view matrix is loaded; null at a pass's start.
-	const visibleEntity_t *currentSpace;
-	axScreenRect currentScissor;
-	float lightScale;
-	float overBright;
-	// The brightest light stage colour of the view, times r_lightScale.
-	float maxLightValue;
-	// GLS_ depth function of the stage passes over the depth pre-pass.
-	int depthFunc;
-};
-
-extern rbViewState_t backEndView;
 
 typedef void (*drawSurfPass_t)(const drawSurface_t *surf);
 
@@ -34,12 +19,31 @@ void RB_BeginViewDrawing();
 // lightScale and overBright: lights brighter than the back end's limit are
 // scaled down and the frame multiplied up afterwards.
 void RB_ComputeLightScale();
+
+// The whole surface from its index array or index buffer, counted in the
+// back end's statistics.
 void RB_DrawIndexedSurface(const srfTriangles_t *tri);
+// The first numIndexes indexes of a shadow volume, in the shadow counters.
+void RB_DrawShadowIndexedSurface(const srfTriangles_t *tri, int numIndexes);
+// Without the vertex cache: glBegin and glEnd.
+void RB_DrawTrianglesImmediate(const srfTriangles_t *tri);
+// Positions and texture coordinates from the ambient cache, else immediate.
+void RB_DrawSurfaceFromCache(const srfTriangles_t *tri);
+void RB_T_DrawSurfaceFromCache(const drawSurface_t *surf);
+
+void RB_BeginWeaponDepthHack();
+void RB_BeginModelDepthHack(float depth);
+void RB_EndDepthHack();
+// The depth hacks of a space (weapon, then model); true when one was applied.
+bool RB_BeginSpaceDepthHacks(const visibleEntity_t *space);
+// The surface's scissor when r_useScissor is set and it differs from the
+// current one.
+void RB_SetSurfaceScissor(const drawSurface_t *surf);
+
 // Loads each surface's matrices and scissor, with the depth hacks, around
 // the pass function.
 void RB_ForEachDrawSurf(drawSurface_t *const *surfs, int numSurfs, drawSurfPass_t pass);
-// A stage's 2 x 3 texture matrix as a GL matrix; far translations keep
-// only their fraction.
-void RB_StageTextureMatrix(const float *registers, const int matrix[2][3], float out[16]);
+// The same over a chain linked through nextOnLight.
+void RB_ForEachDrawSurfInChain(const drawSurface_t *chain, drawSurfPass_t pass);
 
 #endif

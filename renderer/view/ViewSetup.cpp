@@ -10,6 +10,8 @@
 #include "renderer/ViewDef.h"
 #include "renderer/frontend/RenderCommands.h"
 #include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/scene/ViewCollection.h"
+#include "renderer/world/RenderWorldLocal.h"
 #include "renderer/view/MatrixHelpers.h"
 #include "renderer/RenderCVars.h"
 
@@ -154,6 +156,10 @@ void R_RenderOneView(viewDef_t *view) {
 		R_MatrixMultiply(projection, modelView, view->worldEntity.mvpMatrix);
 	}
 
+	if (view->renderWorld != nullptr) {
+		R_FindViewDefs(view);
+	}
+
 	const float farDistance = r_useFrustumFarDistance.GetFloat();
 	if (farDistance > 0.0f) {
 		axFrustum &volume = view->frustumVolume;
@@ -164,9 +170,18 @@ void R_RenderOneView(viewDef_t *view) {
 		volume.dUp *= scale;
 	}
 
+	if (view->renderWorld != nullptr) {
+		R_AddLightSurfaces();
+		R_AddEntitySurfaces();
+		R_TrimViewLights();
+	}
+
 	std::sort(view->drawSurfaces, view->drawSurfaces + view->drawSurfaceCount,
 		[](const drawSurface_t *a, const drawSurface_t *b) { return R_CompareDrawSurfaces(a, b) < 0; });
 
+	if (view->renderWorld != nullptr && R_RenderDemoBeingWritten()) {
+		view->renderWorld->WriteVisibleDefRecords(view);
+	}
 	R_QueueDrawView(view);
 	renderSystemLocal.currentView = outerView;
 }

@@ -29,6 +29,7 @@ void R_ClearEntityDynamicModel(axRenderEntityLocal *def) {
 		inter->ReleaseSurfaces();
 	}
 	def->dynamicModel = nullptr;
+	def->dynamicModelFrameNum = -1;
 }
 
 void R_LinkEntityDefToAreas(axRenderEntityLocal *def) {

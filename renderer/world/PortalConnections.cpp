@@ -1,6 +1,7 @@
 #include "framework/Common.h"
 #include "lib/core/Lib.h"
 #include "lib/geometry/Winding.h"
+#include "renderer/scene/ViewCollection.h"
 #include "renderer/world/RenderWorldLocal.h"
 
 void axRenderWorldLocal::FloodConnectedAreas(area_t *area, int portalAttributeIndex) {
@@ -67,6 +68,9 @@ void axRenderWorldLocal::SetPortalState(int portal, int blockingBits) {
 		return;
 	}
 	pair.blockFlags = blockingBits;
+	if (R_RenderDemoBeingWritten()) {
+		WritePortalStateRecord(portal, blockingBits);
+	}
 	for (int kind = 0; kind < NUM_PORTAL_ATTRIBUTES; kind++) {
 		if ((old ^ blockingBits) & (1 << kind)) {
 			connectionCounter++;

@@ -21,8 +21,9 @@ public:
 	int32_t lastModifiedFrameNum = 0;
 	// Written into the demo being recorded.
 	bool archived = false;
+	// The model instantiated for the frame numbered, -1 for none.
 	axRenderModel *dynamicModel = nullptr;
-	int32_t dynamicModelFrameNum = 0;
+	int32_t dynamicModelFrameNum = -1;
 	axRenderModel *cachedDynamicModel = nullptr;
 	// In entity space.
 	axBounds referenceBounds{axVec3(0.0f, 0.0f, 0.0f), axVec3(0.0f, 0.0f, 0.0f)};
@@ -30,6 +31,8 @@ public:
 	// entity in that view.
 	int32_t viewNumber = 0;
 	struct visibleEntity_t *visibleEntity = nullptr;
+	// The view number of the last view one of its surfaces was drawn in.
+	int32_t visibleCount = 0;
 	// The chain of the entity's area references (ownerNext).
 	areaRef_t *entityRefs = nullptr;
 	class axInteraction *firstInteraction = nullptr;

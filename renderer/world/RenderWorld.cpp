@@ -7,6 +7,7 @@
 #include "renderer/RenderLightLocal.h"
 #include "renderer/RenderMemory.h"
 #include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/scene/ViewCollection.h"
 #include "renderer/world/EntityDerived.h"
 #include "renderer/world/LightDerived.h"
 #include "renderer/world/ParmsCompare.h"
@@ -103,6 +104,13 @@ void axRenderWorldLocal::UpdateEntityDef(int entityHandle, const renderEntity_t 
 	def->parms = *re;
 	R_AxisToModelMatrix(def->parms.axis, def->parms.origin, def->modelMatrix);
 	def->lastModifiedFrameNum = renderSystemLocal.frameNumber;
+	if (R_RenderDemoBeingWritten() && def->archived) {
+		WriteFreeEntityRecord(entityHandle);
+		def->archived = false;
+	}
+	if (!r_useEntityCallbacks.GetBool() && def->parms.callback != nullptr) {
+		R_IssueEntityDefCallback(def);
+	}
 	R_LinkEntityDefToAreas(def);
 }
 
@@ -120,6 +128,9 @@ void axRenderWorldLocal::FreeEntityDef(int entityHandle) {
 	// The GUIs are the caller's.
 	for (axUserInterface *&gui : def->parms.gui) {
 		gui = nullptr;
+	}
+	if (R_RenderDemoBeingWritten() && def->archived) {
+		WriteFreeEntityRecord(entityHandle);
 	}
 	delete def;
 	entityDefs[entityHandle] = nullptr;
@@ -178,6 +189,10 @@ void axRenderWorldLocal::UpdateLightDef(int lightHandle, const renderLight_t *rl
 
 	light->parms = *rlight;
 	light->lastModifiedFrameNum = renderSystemLocal.frameNumber;
+	if (R_RenderDemoBeingWritten() && light->archived) {
+		WriteFreeLightRecord(lightHandle);
+		light->archived = false;
+	}
 	if (light->lightHasMoved) {
 		light->parms.prelightModel = nullptr;
 	}
@@ -200,6 +215,9 @@ void axRenderWorldLocal::FreeLightDef(int lightHandle) {
 		return;
 	}
 	R_FreeLightDerived(light);
+	if (R_RenderDemoBeingWritten() && light->archived) {
+		WriteFreeLightRecord(lightHandle);
+	}
 	delete light;
 	lightDefs[lightHandle] = nullptr;
 }

@@ -11,11 +11,13 @@
 #include "renderer/trisurf/FixedAlloc.h"
 #include "renderer/world/AreaRecords.h"
 
+class axDemoFile;
 class axFrustum;
 class axLexer;
 class axRenderEntityLocal;
 class axRenderLightLocal;
 struct flowStack_t;
+struct viewDef_t;
 
 // A render world: the areas, portals and area tree of one "proc" level
 // (WorldLoad.cpp, LevelFile.cpp), its entity and light definitions
@@ -53,8 +55,27 @@ public:
 	exitPortal_t GetPortal(int areaNum, int portalNum) override;
 	void RegenerateWorld() override;
 	void GenerateAllInteractions() override;
-	// The scene entry is not built yet: a view of the world draws nothing.
-	void RenderScene(const renderView_t *) override {}
+	// The caller's camera as one view of the world (scene/RenderScene.cpp).
+	void RenderScene(const renderView_t *renderView) override;
+	// Stores the view as the primary one without rendering it.
+	void SetRenderView(const renderView_t *renderView) override;
+	// The map, the closed portals, and every definition again when next
+	// seen (scene/RenderDemoWrite.cpp).
+	void StartWritingDemo(axDemoFile *demo) override;
+	void StopWritingDemo() override;
+
+	// Render records into the session's demo; each does nothing unless this
+	// is the session's world. Their callers check that a demo is recorded.
+	void WriteLoadMapRecord();
+	void WritePortalStateRecord(int portal, int blockingBits);
+	void WriteViewRecord(const renderView_t *view);
+	void WriteEntityDefRecord(int handle, const renderEntity_t *ent);
+	void WriteFreeEntityRecord(int handle);
+	void WriteLightDefRecord(int handle, const renderLight_t *light);
+	void WriteFreeLightRecord(int handle);
+	// The update records of the view's definitions not written since they
+	// last changed.
+	void WriteVisibleDefRecords(const viewDef_t *view);
 
 	// Nothing draws debug geometry yet: the queued lines, shapes and texts
 	// are dropped.
@@ -147,6 +168,8 @@ private:
 	void AddAreaLights(int areaNum, const flowStack_t *level);
 	void FloodLightArea_r(axRenderLightLocal *light, int areaNum, const flowStack_t *level,
 		const flowStack_t *root);
+	// The session's demo being written, when this is the session's world.
+	axDemoFile *DemoForWriting() const;
 	// FreeWorld's work; the reference kind still linked into an area, or null.
 	const char *FreeWorldData();
 	void LinkVolumeToAreas_r(axRenderEntityLocal *def, axRenderLightLocal *light, const axVec3 &centre, float radius,

@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "lib/core/Lib.h"
@@ -13,7 +11,9 @@
 #include "renderer/RenderLightLocal.h"
 #include "renderer/ViewDef.h"
 #include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/scene/ViewCollection.h"
 #include "renderer/trisurf/TriSurf.h"
+#include "renderer/view/ViewCulling.h"
 #include "renderer/world/LightDerived.h"
 #include "renderer/world/PortalFlow.h"
 #include "renderer/world/RenderEntityLocal.h"
@@ -29,63 +29,6 @@ int16_t ScreenCoord(float v) {
 		return static_cast<int16_t>(-MAX_SCREEN_COORD);
 	}
 	return static_cast<int16_t>(v < MAX_SCREEN_COORD ? v : MAX_SCREEN_COORD);
-}
-
-// The view's entity of the definition, made on first use.
-visibleEntity_t *ViewEntityForDef(viewDef_t *view, axRenderEntityLocal *def) {
-	if (def->viewNumber == renderSystemLocal.viewNumber) {
-		return def->visibleEntity;
-	}
-	def->viewNumber = renderSystemLocal.viewNumber;
-	visibleEntity_t *vEntity = static_cast<visibleEntity_t *>(R_ClearedFrameAlloc(sizeof(visibleEntity_t)));
-	vEntity->definition = def;
-	vEntity->scissor.Clear();
-	std::memcpy(vEntity->modelMatrix, def->modelMatrix, sizeof(vEntity->modelMatrix));
-	vEntity->next = view->entityList;
-	view->entityList = vEntity;
-	def->visibleEntity = vEntity;
-	return vEntity;
-}
-
-// The view's light of the definition, made on first use.
-visibleLight_t *ViewLightForDef(viewDef_t *view, axRenderLightLocal *light) {
-	if (light->viewNumber == renderSystemLocal.viewNumber) {
-		return light->visibleLight;
-	}
-	light->viewNumber = renderSystemLocal.viewNumber;
-	visibleLight_t *vLight = static_cast<visibleLight_t *>(R_ClearedFrameAlloc(sizeof(visibleLight_t)));
-	vLight->definition = light;
-	vLight->scissor.Clear();
-	vLight->lightOrigin = light->globalLightOrigin;
-	vLight->material = light->lightMaterial;
-	vLight->volumeSurface = light->frustumTris;
-	vLight->next = view->lightList;
-	view->lightList = vLight;
-	light->visibleLight = vLight;
-	return vLight;
-}
-
-// Whether every corner of the bounds under the model matrix lies in front
-// of one of the planes.
-bool CullBoxByPlanes(const axBounds &bounds, const float *m, int numPlanes, const axPlane *planes) {
-	axVec3 corners[8];
-	for (int k = 0; k < 8; k++) {
-		const axVec3 p(bounds[k & 1].x, bounds[(k >> 1) & 1].y, bounds[(k >> 2) & 1].z);
-		corners[k].Set(p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12], p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13],
-			p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14]);
-	}
-	for (int i = 0; i < numPlanes; i++) {
-		int front = 0;
-		while (front < 8 && planes[i].Distance(corners[front]) > 0.0f) {
-			front++;
-		}
-		if (front == 8) {
-			frameCounters.boxCullOut++;
-			return true;
-		}
-	}
-	frameCounters.boxCullIn++;
-	return false;
 }
 
 } // namespace
@@ -206,10 +149,10 @@ void axRenderWorldLocal::AddAreaEntities(int areaNum, const flowStack_t *level) 
 			}
 		}
 		if (r_useEntityCulling.GetBool() &&
-			CullBoxByPlanes(def->referenceBounds, def->modelMatrix, level->numPlanes, level->planes)) {
+			R_CullModelBounds(def->referenceBounds, def->modelMatrix, level->numPlanes, level->planes)) {
 			continue;
 		}
-		ViewEntityForDef(view, def)->scissor.Union(level->rect);
+		R_GetViewEntity(def)->scissor.Union(level->rect);
 	}
 }
 
@@ -231,7 +174,7 @@ void axRenderWorldLocal::AddAreaLights(int areaNum, const flowStack_t *level) {
 		if (CullLightByFlowPlanes(light, level)) {
 			continue;
 		}
-		ViewLightForDef(view, light)->scissor.Union(level->rect);
+		R_GetViewLight(light)->scissor.Union(level->rect);
 	}
 }
 

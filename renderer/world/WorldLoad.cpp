@@ -4,6 +4,7 @@
 #include "lib/geometry/Winding.h"
 #include "lib/text/Lexer.h"
 #include "lib/text/Token.h"
+#include "renderer/scene/ViewCollection.h"
 #include "renderer/Material.h"
 #include "renderer/ModelManager.h"
 #include "renderer/RenderMemory.h"
@@ -76,6 +77,9 @@ bool axRenderWorldLocal::LoadProcFile(const char *name, const axStr &fileName, i
 	}
 	mapName = name;
 	mapTimestamp = timestamp;
+	if (R_RenderDemoBeingWritten()) {
+		WriteLoadMapRecord();
+	}
 
 	axToken token;
 	if (!src.ReadToken(&token) || token.CompareNoCase(PROC_FILE_ID) != 0) {

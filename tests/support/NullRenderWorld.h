@@ -30,6 +30,9 @@ public:
 	void RegenerateWorld() override {}
 	void GenerateAllInteractions() override {}
 	void RenderScene(const renderView_t *) override {}
+	void SetRenderView(const renderView_t *) override {}
+	void StartWritingDemo(axDemoFile *) override {}
+	void StopWritingDemo() override {}
 	void DebugLine(const axVec4 &, const axVec3 &, const axVec3 &, int, bool) override {}
 	void DebugArrow(const axVec4 &, const axVec3 &, const axVec3 &, int, int) override {}
 	void DebugCircle(const axVec4 &, const axVec3 &, const axVec3 &, float, int, int, bool) override {}

@@ -19,6 +19,7 @@
 #include "renderer/ViewDef.h"
 #include "renderer/frontend/BackEndSelect.h"
 #include "renderer/gui/GuiModel.h"
+#include "renderer/BackEnd.h"
 #include "renderer/view/DrawView.h"
 #include "tests/framework/EngineTest.h"
 #include "tests/renderer/RendererWindow.h"
@@ -130,27 +131,27 @@ TEST_F(GuiDrawGLTest, LightsBrighterThanTheLimitAreScaledDownAndTheFrameUp) {
 	vLight.litGlobal = &lit;
 	viewDef_t view = {};
 	view.lightList = &vLight;
-	backEndView.viewDef = &view;
+	backEnd.viewDef = &view;
 	const float savedLimit = backEndLightLimit;
 
 	backEndLightLimit = 999.0f;
 	RB_ComputeLightScale();
-	EXPECT_EQ(backEndView.maxLightValue, 6.0f);
-	EXPECT_EQ(backEndView.lightScale, 2.0f);
-	EXPECT_EQ(backEndView.overBright, 1.0f);
+	EXPECT_EQ(backEnd.pc.maxLightValue, 6.0f);
+	EXPECT_EQ(backEnd.lightScale, 2.0f);
+	EXPECT_EQ(backEnd.overBright, 1.0f);
 
 	backEndLightLimit = 1.0f;
 	RB_ComputeLightScale();
-	EXPECT_FLOAT_EQ(backEndView.overBright, 6.0f);
-	EXPECT_FLOAT_EQ(backEndView.lightScale, 2.0f / 6.0f);
+	EXPECT_FLOAT_EQ(backEnd.overBright, 6.0f);
+	EXPECT_FLOAT_EQ(backEnd.lightScale, 2.0f / 6.0f);
 
 	// A light that lights nothing counts for nothing.
 	vLight.litGlobal = nullptr;
 	RB_ComputeLightScale();
-	EXPECT_EQ(backEndView.maxLightValue, 1.0f);
-	EXPECT_EQ(backEndView.overBright, 1.0f);
+	EXPECT_EQ(backEnd.pc.maxLightValue, 1.0f);
+	EXPECT_EQ(backEnd.overBright, 1.0f);
 	backEndLightLimit = savedLimit;
-	backEndView.viewDef = nullptr;
+	backEnd.viewDef = nullptr;
 }
 
 }  // namespace

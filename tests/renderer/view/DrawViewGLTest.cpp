@@ -1,0 +1,443 @@
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <GL/glx.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <list>
+#include <vector>
+
+#include "framework/CVarSystem.h"
+#include "framework/DeclManager.h"
+#include "renderer/BackEnd.h"
+#include "renderer/GLConfig.h"
+#include "renderer/ImageManager.h"
+#include "renderer/Material.h"
+#include "renderer/RenderSystem.h"
+#include "renderer/VertexCache.h"
+#include "renderer/ViewDef.h"
+#include "renderer/frontend/BackEndSelect.h"
+#include "renderer/frontend/RenderCommands.h"
+#include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/view/DrawInteraction.h"
+#include "renderer/view/DrawView.h"
+#include "renderer/view/DrawViewPasses.h"
+#include "tests/framework/EngineTest.h"
+#include "tests/renderer/RendererWindow.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/RecordingCommon.h"
+#include "tests/support/TriSurfShapes.h"
+
+namespace {
+
+// Views built by hand, their surfaces drawn by the back end into a window
+// of the virtual X server and read back. The eye sits at the origin looking
+// down -z; world space is eye space.
+class DrawViewGLTest : public axEngineTest {
+protected:
+	void SetUp() override {
+		saved = common;
+		common = &*recorded;
+		axLib::cvarSystem = cvarSystem;
+		files.AddFile("materials/draw.mtr",
+			"textures/red { { map _white color 1, 0, 0, 1 } }\n"
+			"textures/green { { map _white color 0, 1, 0, 1 } }\n"
+			"textures/addNothing { translucent { blend add map _white rgb 0 } }\n"
+			"textures/blendNothing { translucent { blend blend map _white alpha 0 } }\n"
+			"textures/post { sort postProcess { map _white } }\n"
+			"textures/bumpDiffuseDiffuse { { blend bumpmap map _flat } { blend diffusemap map _white }"
+			" { blend diffusemap map _white } }\n"
+			"textures/bumpDiffuseBumpDiffuse { { blend bumpmap map _flat } { blend diffusemap map _white }"
+			" { blend bumpmap map _white } { blend diffusemap map _white } }\n"
+			"textures/blackDiffuse { { blend bumpmap map _flat } { blend diffusemap map _white rgb 0 }"
+			" { blend specularmap map _white } }\n"
+			"textures/perforatedOff { { if 0 map _white alphaTest 0.5 } { blend add map _white } }\n"
+			"textures/perforatedClear { { map _white alphaTest 0.5 alpha 0 } }\n"
+			"lights/plain { { map _white } }\n");
+		axMaterial::InstallParser();
+		declManager->Init();
+		imageManager->Startup();
+		ASSERT_NO_FATAL_FAILURE(StartRendererWindow(false));
+		R_InitTriSurfData();
+		space.modelMatrix[0] = space.modelMatrix[5] = space.modelMatrix[10] = space.modelMatrix[15] = 1.0f;
+		std::copy(space.modelMatrix, space.modelMatrix + 16, space.modelViewMatrix);
+		BuildView();
+	}
+	void TearDown() override {
+		for (srfTriangles_t *tri : surfaces) {
+			vertexCache.Free(tri->ambientCache);
+			R_FreeStaticTriSurfImmediate(tri);
+		}
+		R_ShutdownTriSurfData();
+		backEnd.viewDef = nullptr;
+		renderSystem->Shutdown();
+		declManager->Shutdown();
+		common = saved;
+	}
+
+	// A 90-degree perspective over the whole window, near 1, far 100.
+	void BuildView() {
+		view = viewDef_t();
+		const float n = 1.0f;
+		const float f = 100.0f;
+		view.projection[0] = 1.0f;
+		view.projection[5] = 1.0f;
+		view.projection[10] = -(f + n) / (f - n);
+		view.projection[11] = -1.0f;
+		view.projection[14] = -2.0f * f * n / (f - n);
+		view.worldEntity = space;
+		view.entityList = &space;
+		view.viewport = { 0, 0, static_cast<int16_t>(glConfig.windowWidth - 1),
+			static_cast<int16_t>(glConfig.windowHeight - 1), 0.0f, 1.0f };
+		view.scissor = view.viewport;
+	}
+
+	// A rectangle at depth z facing the eye, x and y in view-plane units at
+	// z = -1, wound as the engine's front faces are.
+	srfTriangles_t *Quad(float x1, float y1, float x2, float y2, float z) {
+		const float d = -z;
+		srfTriangles_t *tri = MakeSurface({ axVec3(x1 * d, y2 * d, z), axVec3(x2 * d, y2 * d, z),
+			axVec3(x2 * d, y1 * d, z), axVec3(x1 * d, y1 * d, z) }, { 0, 1, 2, 0, 2, 3 });
+		vertexCache.Alloc(tri->verts, tri->numVerts * static_cast<int>(sizeof(axDrawVert)), &tri->ambientCache);
+		surfaces.push_back(tri);
+		return tri;
+	}
+	drawSurface_t *Surface(srfTriangles_t *tri, const char *material) {
+		const axMaterial *decl = declManager->FindMaterial(material);
+		EXPECT_FALSE(decl->IsDefaulted()) << material;
+		registers.emplace_back(decl->GetNumRegisters());
+		renderView_t parms = {};
+		const float shaderParms[MAX_ENTITY_SHADER_PARMS] = { 1, 1, 1, 1 };
+		decl->EvaluateRegisters(registers.back().data(), shaderParms, &parms);
+		drawSurface_t surf = {};
+		surf.surface = tri;
+		surf.entity = &space;
+		surf.material = decl;
+		surf.registers = registers.back().data();
+		surf.scissor = view.scissor;
+		records.push_back(surf);
+		return &records.back();
+	}
+	void Draw(std::vector<drawSurface_t *> surfs) {
+		list = surfs;
+		view.drawSurfaces = list.data();
+		view.drawSurfaceCount = static_cast<int>(list.size());
+		GL_ResetDefaultState();
+		glClearColor(0, 0, 1, 1);
+		glClear(GL_COLOR_BUFFER_BIT);
+		drawViewCommand_t cmd = {};
+		cmd.commandId = RC_DRAW_VIEW;
+		cmd.view = &view;
+		RB_DrawView(&cmd);
+	}
+	// The pixel under the view-plane point (x, y at z = -1), as 0xRRGGBB.
+	static unsigned int Pixel(float x, float y) {
+		const int px = static_cast<int>((x + 1.0f) * 0.5f * glConfig.windowWidth);
+		const int py = static_cast<int>((y + 1.0f) * 0.5f * glConfig.windowHeight);
+		unsigned char p[4];
+		glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+		return static_cast<unsigned int>(p[0]) << 16 | p[1] << 8 | p[2];
+	}
+
+	axMemoryFileSystem files;
+	axCommonRecording recorded;
+	axCommon *saved = nullptr;
+	visibleEntity_t space = {};
+	viewDef_t view;
+	std::vector<srfTriangles_t *> surfaces;
+	std::list<std::vector<float>> registers;
+	std::list<drawSurface_t> records;
+	std::vector<drawSurface_t *> list;
+};
+
+TEST_F(DrawViewGLTest, NearerSurfacesHideFartherOnesAndEachShowsItsStageColour) {
+	drawSurface_t *far = Surface(Quad(-0.5f, -0.5f, 0.5f, 0.5f, -10.0f), "textures/green");
+	drawSurface_t *near = Surface(Quad(-0.5f, -0.5f, 0.0f, 0.5f, -2.0f), "textures/red");
+	// Far first: the depth pre-pass decides, not the order.
+	Draw({ far, near });
+	EXPECT_EQ(Pixel(-0.25f, 0.0f), 0xff0000u);
+	EXPECT_EQ(Pixel(0.25f, 0.0f), 0x00ff00u);
+	EXPECT_EQ(Pixel(0.75f, 0.75f), 0x0000ffu);
+	EXPECT_EQ(backEnd.pc.surfacesDrawn, 2);
+}
+
+TEST_F(DrawViewGLTest, SkipRenderLeavesThreeDViewsUndrawn) {
+	drawSurface_t *red = Surface(Quad(-0.5f, -0.5f, 0.5f, 0.5f, -2.0f), "textures/red");
+	cvarSystem->SetCVarBool("r_skipRender", true);
+	Draw({ red });
+	cvarSystem->SetCVarBool("r_skipRender", false);
+	EXPECT_EQ(Pixel(0.0f, 0.0f), 0x0000ffu);
+}
+
+TEST_F(DrawViewGLTest, StagesThatChangeNothingDrawNothing) {
+	drawSurface_t *green = Surface(Quad(-1.0f, -1.0f, 1.0f, 1.0f, -10.0f), "textures/green");
+	drawSurface_t *add = Surface(Quad(-0.5f, -0.5f, 0.5f, 0.5f, -2.0f), "textures/addNothing");
+	drawSurface_t *blend = Surface(Quad(-0.5f, -0.5f, 0.5f, 0.5f, -2.0f), "textures/blendNothing");
+	backEnd.pc = backEndCounters_t();
+	Draw({ green, add, blend });
+	// The green surface twice (depth, stage); the translucent ones never.
+	EXPECT_EQ(backEnd.pc.drawElements, 2);
+	EXPECT_EQ(Pixel(0.0f, 0.0f), 0x00ff00u);
+}
+
+TEST_F(DrawViewGLTest, ThePostProcessPassStopsUnderSkipPostProcess) {
+	drawSurface_t *post = Surface(Quad(-0.5f, -0.5f, 0.5f, 0.5f, -2.0f), "textures/post");
+	drawSurface_t *surfs[] = { post };
+	backEnd.viewDef = &view;
+	cvarSystem->SetCVarBool("r_skipPostProcess", true);
+	EXPECT_EQ(RB_DrawStagePasses(surfs, 1), 0);
+	cvarSystem->SetCVarBool("r_skipPostProcess", false);
+	EXPECT_EQ(RB_DrawStagePasses(surfs, 1), 1);
+	EXPECT_TRUE(backEnd.currentRenderCopied);
+}
+
+TEST_F(DrawViewGLTest, CountersTellSharedArraysAndSingleTriangleDrawsOne) {
+	srfTriangles_t *tri = Quad(-0.5f, -0.5f, 0.5f, 0.5f, -2.0f);
+	srfTriangles_t shared = *tri;
+	shared.ambientSurface = tri;
+	shared.ambientCache = nullptr;
+	shared.indexCache = nullptr;
+	backEnd.pc = backEndCounters_t();
+	glVertexPointer(3, GL_FLOAT, sizeof(axDrawVert), tri->verts);
+	glTexCoordPointer(2, GL_FLOAT, sizeof(axDrawVert), &tri->verts[0].st);
+	RB_DrawIndexedSurface(&shared);
+	cvarSystem->SetCVarBool("r_singleTriangle", true);
+	RB_DrawIndexedSurface(tri);
+	cvarSystem->SetCVarBool("r_singleTriangle", false);
+	RB_DrawShadowIndexedSurface(tri, 3);
+	// Without an ambient cache: drawn immediately, counted the same.
+	RB_DrawSurfaceFromCache(&shared);
+	EXPECT_EQ(backEnd.pc.drawElements, 3);
+	EXPECT_EQ(backEnd.pc.drawIndexes, 18);
+	EXPECT_EQ(backEnd.pc.drawVertexes, 12);
+	EXPECT_EQ(backEnd.pc.drawRefIndexes, 12);
+	EXPECT_EQ(backEnd.pc.drawRefVertexes, 8);
+	EXPECT_EQ(backEnd.pc.shadowElements, 1);
+	EXPECT_EQ(backEnd.pc.shadowIndexes, 3);
+	EXPECT_EQ(backEnd.pc.shadowVertexes, 4);
+	EXPECT_EQ(backEnd.pc.vboIndexes, 0);
+}
+
+TEST_F(DrawViewGLTest, BothDepthHacksEndWithTheViewsProjectionAndFullRange) {
+	backEnd.viewDef = &view;
+	visibleEntity_t hacked = space;
+	hacked.weaponDepth = true;
+	hacked.depthOffset = 0.5f;
+	ASSERT_TRUE(RB_BeginSpaceDepthHacks(&hacked));
+	float range[2];
+	float projection[16];
+	glGetFloatv(GL_DEPTH_RANGE, range);
+	glGetFloatv(GL_PROJECTION_MATRIX, projection);
+	// The model hack comes second and wins.
+	EXPECT_EQ(range[1], 1.0f);
+	EXPECT_FLOAT_EQ(projection[14], view.projection[14] - 0.5f);
+	RB_EndDepthHack();
+	glGetFloatv(GL_DEPTH_RANGE, range);
+	glGetFloatv(GL_PROJECTION_MATRIX, projection);
+	EXPECT_EQ(range[0], 0.0f);
+	EXPECT_EQ(range[1], 1.0f);
+	EXPECT_FLOAT_EQ(projection[14], view.projection[14]);
+
+	hacked.depthOffset = 0.0f;
+	ASSERT_TRUE(RB_BeginSpaceDepthHacks(&hacked));
+	glGetFloatv(GL_DEPTH_RANGE, range);
+	glGetFloatv(GL_PROJECTION_MATRIX, projection);
+	EXPECT_EQ(range[1], 0.5f);
+	EXPECT_FLOAT_EQ(projection[14], view.projection[14] * 0.25f);
+	RB_EndDepthHack();
+	EXPECT_FALSE(RB_BeginSpaceDepthHacks(&space));
+}
+
+TEST_F(DrawViewGLTest, ThreeDViewsClearTheStencilToItsMiddleAndMirrorsCullTheOtherFace) {
+	backEnd.viewDef = &view;
+	RB_BeginViewDrawing();
+	GLint clear = -1;
+	glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &clear);
+	ASSERT_GT(glConfig.stencilBits, 0);
+	EXPECT_EQ(clear, 1 << (glConfig.stencilBits - 1));
+	GLint face = 0;
+	glGetIntegerv(GL_CULL_FACE_MODE, &face);
+	EXPECT_EQ(face, GL_FRONT);
+	view.mirrored = true;
+	RB_BeginViewDrawing();
+	glGetIntegerv(GL_CULL_FACE_MODE, &face);
+	EXPECT_EQ(face, GL_BACK);
+	GL_SetCullMode(CT_BACK_SIDED);
+	glGetIntegerv(GL_CULL_FACE_MODE, &face);
+	EXPECT_EQ(face, GL_FRONT);
+}
+
+TEST_F(DrawViewGLTest, OverbrightThreeMultipliesTwiceThenByOneAndAHalf) {
+	backEnd.viewDef = &view;
+	GL_ResetDefaultState();
+	glClearColor(0.25f, 0.25f, 0.25f, 1.0f);
+	glClear(GL_COLOR_BUFFER_BIT);
+	backEnd.overBright = 3.0f;
+	RB_ApplyOverbright();
+	unsigned char p[4];
+	glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+	// 64 x 2 x 1.5
+	EXPECT_NEAR(p[0], 192, 2);
+	EXPECT_NEAR(p[1], 192, 2);
+	backEnd.overBright = 1.0f;
+}
+
+// The depth the pre-pass left at the view-plane point.
+float DepthAt(float x, float y) {
+	float depth = 0.0f;
+	glReadPixels(static_cast<int>((x + 1.0f) * 0.5f * glConfig.windowWidth),
+		static_cast<int>((y + 1.0f) * 0.5f * glConfig.windowHeight), 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+	return depth;
+}
+
+TEST_F(DrawViewGLTest, PerforatedSurfacesFillDepthOnlyWhereTheirAlphaTestPasses) {
+	// Every alpha-tested stage disabled: filled as an opaque surface.
+	Draw({ Surface(Quad(-0.5f, -0.5f, 0.5f, 0.5f, -2.0f), "textures/perforatedOff") });
+	EXPECT_LT(DepthAt(0.0f, 0.0f), 1.0f);
+	// An enabled stage of alpha 0 counts as drawn and leaves no depth.
+	Draw({ Surface(Quad(-0.5f, -0.5f, 0.5f, 0.5f, -2.0f), "textures/perforatedClear") });
+	EXPECT_EQ(DepthAt(0.0f, 0.0f), 1.0f);
+}
+
+TEST_F(DrawViewGLTest, LockedSurfacesAreSeenFromTheRealCamera) {
+	viewDef_t &real = renderSystemLocal.lockedCameraView;
+	const viewDef_t savedReal = real;
+	real = view;
+	real.projection[14] = -3.0f;
+	real.worldEntity.modelViewMatrix[14] = -7.0f;
+	visibleEntity_t moved = space;
+	moved.modelMatrix[12] = 2.0f;
+	view.entityList = &moved;
+	drawSurface_t *red = Surface(Quad(-0.5f, -0.5f, 0.5f, 0.5f, -2.0f), "textures/red");
+	renderSystemLocal.primaryView = &view;
+	cvarSystem->SetCVarBool("r_lockSurfaces", true);
+	cvarSystem->SetCVarBool("r_skipRender", true);
+	Draw({ red });
+	cvarSystem->SetCVarBool("r_skipRender", false);
+	cvarSystem->SetCVarBool("r_lockSurfaces", false);
+	renderSystemLocal.primaryView = nullptr;
+	EXPECT_EQ(view.projection[14], -3.0f);
+	EXPECT_EQ(view.worldEntity.modelViewMatrix[14], -7.0f);
+	// The view's own lists stay, their matrices follow the new camera.
+	EXPECT_EQ(view.drawSurfaceCount, 1);
+	EXPECT_EQ(moved.modelViewMatrix[12], 2.0f);
+	EXPECT_EQ(moved.modelViewMatrix[14], -7.0f);
+	real = savedReal;
+}
+
+// One shadow volume under r_useExternalShadows and the eye's position: the
+// indexes each draw takes and the draws (two when depth-fail counting).
+struct shadowCase_t {
+	int useExternal;
+	bool viewInside;
+	bool eyeInsideLight;
+	int capBits;
+	int eyeShadowBits;
+	int indexes;
+	int draws;
+};
+
+class StencilShadows : public DrawViewGLTest, public testing::WithParamInterface<shadowCase_t> {};
+
+TEST_P(StencilShadows, TheCapsAreLeftOutWhereTheEyeCannotBe) {
+	const shadowCase_t &c = GetParam();
+	std::vector<int> indexes;
+	for (int i = 0; i < 12; i++) {
+		indexes.push_back(i % 4);
+	}
+	srfTriangles_t *tri = MakeSurface({ axVec3(0, 0, -2), axVec3(1, 0, -2), axVec3(1, 1, -2), axVec3(0, 1, -2) }, indexes);
+	surfaces.push_back(tri);
+	const shadowCache_t volume[4] = { axVec4(0, 0, -2, 1), axVec4(1, 0, -2, 1), axVec4(1, 1, -2, 1),
+		axVec4(0, 1, -2, 0) };
+	vertexCache.Alloc(volume, sizeof(volume), &tri->shadowCache);
+	tri->numShadowIndexesNoFrontCaps = 9;
+	tri->numShadowIndexesNoCaps = 6;
+	tri->shadowCapPlaneBits = c.capBits;
+	drawSurface_t *surf = Surface(tri, "textures/red");
+	surf->flags = c.viewInside ? DSF_VIEW_INSIDE_SHADOW : 0;
+	visibleLight_t vLight = {};
+	vLight.eyeInsideLight = c.eyeInsideLight;
+	vLight.eyeShadowPlaneBits = c.eyeShadowBits;
+	backEnd.viewDef = &view;
+	backEnd.vLight = &vLight;
+	backEnd.currentSpace = &space;
+	backEnd.pc = backEndCounters_t();
+	cvarSystem->SetCVarInteger("r_useExternalShadows", c.useExternal);
+	cvarSystem->SetCVarBool("r_useHalvardsReverse", false);
+	RB_T_StencilShadow(surf);
+	cvarSystem->SetCVarInteger("r_useExternalShadows", 1);
+	cvarSystem->SetCVarBool("r_useHalvardsReverse", true);
+	vertexCache.Free(tri->shadowCache);
+	tri->shadowCache = nullptr;
+	EXPECT_EQ(backEnd.pc.shadowElements, c.draws);
+	EXPECT_EQ(backEnd.pc.shadowIndexes, c.indexes * c.draws);
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, StencilShadows,
+	testing::Values(shadowCase_t{ 0, false, false, 0, 0, 12, 2 }, shadowCase_t{ 2, false, false, 0, 0, 6, 2 },
+		shadowCase_t{ 1, false, false, 0, 0, 6, 1 }, shadowCase_t{ 1, true, true, 0, 0, 12, 2 },
+		shadowCase_t{ 1, true, false, 0x40, 0, 12, 2 }, shadowCase_t{ 1, true, false, 1, 2, 6, 1 },
+		shadowCase_t{ 1, true, false, 1, 1, 9, 1 }));
+
+// The interactions one surface gives under one light stage.
+struct interactionCase_t {
+	const char *material;
+	int interactions;
+	bool sameBump;
+};
+
+std::vector<rbInteraction_t> drawn;
+
+class SurfaceInteractions : public DrawViewGLTest, public testing::WithParamInterface<interactionCase_t> {};
+
+TEST_P(SurfaceInteractions, EveryBumpMapAndSecondMapStartsOne) {
+	const interactionCase_t &c = GetParam();
+	drawSurface_t *surf = Surface(Quad(-0.5f, -0.5f, 0.5f, 0.5f, -2.0f), c.material);
+	const axMaterial *light = declManager->FindMaterial("lights/plain");
+	std::vector<float> lightRegisters(light->GetNumRegisters());
+	renderView_t parms = {};
+	const float shaderParms[MAX_ENTITY_SHADER_PARMS] = { 1, 1, 1, 1 };
+	light->EvaluateRegisters(lightRegisters.data(), shaderParms, &parms);
+	visibleLight_t vLight = {};
+	vLight.material = light;
+	vLight.registers = lightRegisters.data();
+	vLight.falloffImage = imageManager->noFalloffImage;
+	backEnd.viewDef = &view;
+	backEnd.vLight = &vLight;
+	backEnd.lightScale = 2.0f;
+	backEnd.currentSpace = nullptr;
+	drawn.clear();
+	RB_BuildSurfaceInteractions(surf, [](const rbInteraction_t *din) { drawn.push_back(*din); });
+	ASSERT_EQ(static_cast<int>(drawn.size()), c.interactions);
+	if (c.interactions == 2) {
+		EXPECT_EQ(drawn[0].bumpImage == drawn[1].bumpImage, c.sameBump);
+		EXPECT_EQ(drawn[0].diffuseColor[0], 2.0f);
+	}
+	for (const rbInteraction_t &din : drawn) {
+		EXPECT_EQ(din.specularImage, imageManager->blackImage);
+		EXPECT_EQ(din.localViewOrigin[3], 1.0f);
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Materials, SurfaceInteractions,
+	testing::Values(interactionCase_t{ "textures/bumpDiffuseDiffuse", 2, true },
+		interactionCase_t{ "textures/bumpDiffuseBumpDiffuse", 2, false },
+		interactionCase_t{ "textures/red", 0, false }));
+
+TEST_F(DrawViewGLTest, ABlackDiffuseColourDrawsNothingWhateverTheSpecular) {
+	drawSurface_t *surf = Surface(Quad(-0.5f, -0.5f, 0.5f, 0.5f, -2.0f), "textures/blackDiffuse");
+	const axMaterial *light = declManager->FindMaterial("lights/plain");
+	std::vector<float> lightRegisters(light->GetNumRegisters(), 1.0f);
+	visibleLight_t vLight = {};
+	vLight.material = light;
+	vLight.registers = lightRegisters.data();
+	backEnd.viewDef = &view;
+	backEnd.vLight = &vLight;
+	backEnd.lightScale = 1.0f;
+	drawn.clear();
+	RB_BuildSurfaceInteractions(surf, [](const rbInteraction_t *din) { drawn.push_back(*din); });
+	EXPECT_TRUE(drawn.empty());
+}
+
+}  // namespace
