@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/CVarSystem.h"
+#include "framework/DeclManager.h"
+#include "framework/FileSystem.h"
+#include "framework/Session.h"
+#include "renderer/GLConfig.h"
+#include "renderer/ImageManager.h"
+#include "renderer/Material.h"
+#include "renderer/ModelManager.h"
+#include "renderer/RenderSystem.h"
+#include "renderer/RenderWorld.h"
+#include "renderer/trisurf/TriSurf.h"
+#include "tests/framework/EngineTest.h"
+#include "tests/renderer/RendererWindow.h"
+#include "tests/renderer/view/LevelCapture.h"
+#include "tests/support/ImageFileWriter.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/QuietSession.h"
+#include "tests/support/RecordingCommon.h"
+
+namespace {
+
+// The floor is the square z = 0, x and y from -256 to 256, in a level of
+// one area; the light hangs over its centre and reaches its edges.
+const float FLOOR_HALF = 256.0f;
+const float LIGHT_HEIGHT = 64.0f;
+// The light's colour: each channel of the floor keeps its ratio.
+const float LIGHT_COLOUR[3] = { 0.4f, 0.2f, 0.1f };
+
+std::string OneRoomLevel() {
+	return "mapProcFile003\n\n"
+		   "model { \"_area0\" 1\n{ \"textures/floor\" 4 6\n"
+		   "( -256 -256 0 0 0 0 0 1 ) ( 256 -256 0 1 0 0 0 1 ) ( 256 256 0 1 1 0 0 1 ) ( -256 256 0 0 1 0 0 1 )\n"
+		   "0 2 1 0 3 2\n}\n}\n\n"
+		   "nodes { 1\n( 0 0 1 1000 ) -1 -1\n}\n";
+}
+
+// A light image white at its centre, falling linearly to black at the
+// rim of the inscribed circle.
+std::string RadialTGA() {
+	axTestPicture picture;
+	picture.width = picture.height = 64;
+	for (int y = 0; y < 64; y++) {
+		for (int x = 0; x < 64; x++) {
+			const float dx = (x + 0.5f - 32.0f) / 32.0f;
+			const float dy = (y + 0.5f - 32.0f) / 32.0f;
+			const float v = std::fmax(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+			const uint8_t c = static_cast<uint8_t>(v * 255.0f + 0.5f);
+			picture.rgba.insert(picture.rgba.end(), { c, c, c, 255 });
+		}
+	}
+	return MakeTGA(picture, 2, 24, false);
+}
+
+std::string ShippedProgram(const char *name) {
+	std::ifstream in(std::string(VORN3_GLPROGS_DIR) + "/" + name, std::ios::binary);
+	std::stringstream text;
+	text << in.rdbuf();
+	return text.str();
+}
+
+// The floor seen from above under the virtual X server, lit only by the
+// interaction pass: it has no ambient stage.
+class LitFloorCaptureTest : public axEngineTest {
+protected:
+	void SetUp() override {
+		saved = common;
+		common = &*recorded;
+		savedSession = session;
+		session = &quietSession;
+		axLib::cvarSystem = cvarSystem;
+		cvarSystem->SetCVarString("r_clear", "0 0 0");
+		files.AddFile("glprogs/interaction.vfp", ShippedProgram("interaction.vfp"));
+		files.AddFile("glprogs/shadow.vp", ShippedProgram("shadow.vp"));
+		files.AddFile("textures/floor_local.tga", SolidTGA(0x8080ffu));
+		files.AddFile("textures/floor_d.tga", SolidTGA(0xffffffu));
+		files.AddFile("lights/radial.tga", RadialTGA());
+		files.AddFile("materials/floor.mtr",
+			"textures/floor { bumpmap textures/floor_local.tga diffusemap textures/floor_d.tga }\n"
+			"lights/defaultPointLight { lightFalloffImage _noFalloff { map lights/radial.tga colored zeroClamp } }\n");
+		files.AddFile("maps/floor.proc", OneRoomLevel());
+		axMaterial::InstallParser();
+		declManager->Init();
+		imageManager->Startup();
+		ASSERT_NO_FATAL_FAILURE(StartRendererWindow(false));
+		R_InitTriSurfData();
+		renderModelManager->Init();
+		world = renderSystem->AllocRenderWorld();
+		ASSERT_TRUE(world->InitFromMap("maps/floor.map"));
+	}
+	void TearDown() override {
+		if (world) {
+			renderSystem->FreeRenderWorld(world);
+		}
+		renderModelManager->Shutdown();
+		renderSystem->Shutdown();
+		R_ShutdownTriSurfData();
+		declManager->Shutdown();
+		cvarSystem->SetCVarString("r_clear", "2");
+		session = savedSession;
+		common = saved;
+	}
+
+	void AddLight() {
+		renderLight_t light = {};
+		light.axis.Identity();
+		light.origin.Set(0.0f, 0.0f, LIGHT_HEIGHT);
+		light.pointLight = true;
+		light.lightRadius.Set(FLOOR_HALF, FLOOR_HALF, FLOOR_HALF);
+		light.shader = declManager->FindMaterial("lights/defaultPointLight");
+		for (int i = 0; i < 3; i++) {
+			light.shaderParms[i] = LIGHT_COLOUR[i];
+		}
+		light.shaderParms[3] = 1.0f;
+		world->AddLightDef(&light);
+	}
+
+	// The view from above the centre looking straight down, +x to the
+	// right of the window, the floor filling it.
+	std::vector<unsigned char> Capture() {
+		renderView_t view = {};
+		view.width = 640;
+		view.height = 480;
+		view.fovX = 90.0f;
+		view.fovY = 73.739795f;
+		view.viewOrigin.Set(0.0f, 0.0f, FLOOR_HALF);
+		view.viewAxis[0].Set(0.0f, 0.0f, -1.0f);
+		view.viewAxis[1].Set(-1.0f, 0.0f, 0.0f);
+		view.viewAxis[2].Set(0.0f, 1.0f, 0.0f);
+		renderSystem->BeginFrame(glConfig.windowWidth, glConfig.windowHeight);
+		world->RenderScene(&view);
+		std::vector<unsigned char> rgba(static_cast<size_t>(glConfig.windowWidth) * glConfig.windowHeight * 4);
+		renderSystem->EndFrameReadback(rgba.data(), nullptr, nullptr);
+		return rgba;
+	}
+	axMemoryFileSystem files;
+	axCommonRecording recorded;
+	axCommon *saved = nullptr;
+	axQuietSession quietSession;
+	axSession *savedSession = nullptr;
+	axRenderWorld *world = nullptr;
+};
+
+unsigned int Channel(unsigned int colour, int index) {
+	return (colour >> (16 - 8 * index)) & 255;
+}
+
+TEST_F(LitFloorCaptureTest, APointLightsColourFallsOffFromBelowItToTheRimOfItsImage) {
+	const std::vector<unsigned char> dark = Capture();
+	EXPECT_TRUE(NearColour(CapturedPixel(dark, 0.5f, 0.5f), 0)) << "unlit, the floor stays black";
+
+	AddLight();
+	const std::vector<unsigned char> lit = Capture();
+	// From the centre outwards along +x: 0, 64, 128 and 240 units away.
+	const float fractions[] = { 0.5f, 0.625f, 0.75f, 0.97f };
+	unsigned int red[4];
+	for (int i = 0; i < 4; i++) {
+		const unsigned int got = CapturedPixel(lit, fractions[i], 0.5f);
+		red[i] = Channel(got, 0);
+		if (i == 0) {
+			EXPECT_GT(red[i], 80u) << std::hex << got;
+			// The light's colour: green about half of red, blue a quarter,
+			// bent only by the gamma applied in the shader.
+			EXPECT_LT(Channel(got, 1), red[i]) << std::hex << got;
+			EXPECT_LT(Channel(got, 2), Channel(got, 1)) << std::hex << got;
+		} else {
+			EXPECT_LT(red[i], red[i - 1]) << fractions[i] << ": " << std::hex << got;
+		}
+	}
+	EXPECT_LE(red[3], 12u) << "past the rim of the light image";
+	// Symmetric about the light.
+	const int mirrored = static_cast<int>(Channel(CapturedPixel(lit, 0.25f, 0.5f), 0));
+	EXPECT_NEAR(mirrored, static_cast<int>(red[2]), CAPTURE_TOLERANCE);
+}
+
+}  // namespace
