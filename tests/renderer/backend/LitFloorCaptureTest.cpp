@@ -17,6 +17,7 @@
 #include "renderer/ModelManager.h"
 #include "renderer/RenderSystem.h"
 #include "renderer/RenderWorld.h"
+#include "renderer/models/ModelStatic.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/framework/EngineTest.h"
 #include "tests/renderer/RendererWindow.h"
@@ -25,6 +26,7 @@
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/QuietSession.h"
 #include "tests/support/RecordingCommon.h"
+#include "tests/support/TriSurfShapes.h"
 
 namespace {
 
@@ -85,6 +87,7 @@ protected:
 		files.AddFile("lights/radial.tga", RadialTGA());
 		files.AddFile("materials/floor.mtr",
 			"textures/floor { bumpmap textures/floor_local.tga diffusemap textures/floor_d.tga }\n"
+			"textures/box { diffusemap _white }\n"
 			"lights/defaultPointLight { lightFalloffImage _noFalloff { map lights/radial.tga colored zeroClamp } }\n");
 		files.AddFile("maps/floor.proc", OneRoomLevel());
 		axMaterial::InstallParser();
@@ -100,6 +103,7 @@ protected:
 		if (world) {
 			renderSystem->FreeRenderWorld(world);
 		}
+		delete box;
 		renderModelManager->Shutdown();
 		renderSystem->Shutdown();
 		R_ShutdownTriSurfData();
@@ -121,6 +125,23 @@ protected:
 		}
 		light.shaderParms[3] = 1.0f;
 		world->AddLightDef(&light);
+	}
+
+	// A cube of 16 units with its near lower edge at (56, -8, 24): its
+	// shadow falls on the floor from about x = 90 to x = 190 around y = 0.
+	void AddBox() {
+		box = new axRenderModelStatic;
+		box->InitEmpty("box");
+		srfTriangles_t *tri = MakeCube();
+		for (int i = 0; i < tri->numVerts; i++) {
+			tri->verts[i].xyz = axVec3(56.0f, -8.0f, 24.0f) + tri->verts[i].xyz * 16.0f;
+		}
+		box->AddSurface({ 0, declManager->FindMaterial("textures/box"), tri });
+		box->FinishSurfaces();
+		renderEntity_t entity = {};
+		entity.hModel = box;
+		entity.axis.Identity();
+		world->AddEntityDef(&entity);
 	}
 
 	// The view from above the centre looking straight down, +x to the
@@ -147,6 +168,7 @@ protected:
 	axQuietSession quietSession;
 	axSession *savedSession = nullptr;
 	axRenderWorld *world = nullptr;
+	axRenderModelStatic *box = nullptr;
 };
 
 unsigned int Channel(unsigned int colour, int index) {
@@ -180,5 +202,35 @@ TEST_F(LitFloorCaptureTest, APointLightsColourFallsOffFromBelowItToTheRimOfItsIm
 	const int mirrored = static_cast<int>(Channel(CapturedPixel(lit, 0.25f, 0.5f), 0));
 	EXPECT_NEAR(mirrored, static_cast<int>(red[2]), CAPTURE_TOLERANCE);
 }
+
+// Whether shadows are on, and whether the floor beyond the box is darker
+// than the point as far from the light on the other side.
+struct shadowCase_t {
+	bool shadows;
+	bool darker;
+};
+
+class LitFloorShadowTest : public LitFloorCaptureTest, public ::testing::WithParamInterface<shadowCase_t> {};
+
+TEST_P(LitFloorShadowTest, ABoxBetweenLightAndFloorDarkensItOnlyWithShadowsOn) {
+	cvarSystem->SetCVarBool("r_shadows", GetParam().shadows);
+	AddLight();
+	AddBox();
+	const std::vector<unsigned char> lit = Capture();
+	cvarSystem->SetCVarBool("r_shadows", false);
+	// 140 units from the light along +x (behind the box) and along -x.
+	const int behind = static_cast<int>(Channel(CapturedPixel(lit, 0.5f + 140.0f / 512.0f, 0.5f), 0));
+	const int open = static_cast<int>(Channel(CapturedPixel(lit, 0.5f - 140.0f / 512.0f, 0.5f), 0));
+	EXPECT_GT(open, 20);
+	if (GetParam().darker) {
+		EXPECT_LT(behind, open / 4);
+	} else {
+		EXPECT_NEAR(behind, open, CAPTURE_TOLERANCE);
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Shadows, LitFloorShadowTest,
+	::testing::Values(shadowCase_t{ true, true }, shadowCase_t{ false, false }),
+	[](const ::testing::TestParamInfo<shadowCase_t> &info) { return info.param.shadows ? "On" : "Off"; });
 
 }  // namespace
