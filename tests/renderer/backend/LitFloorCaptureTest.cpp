@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -17,6 +21,9 @@
 #include "renderer/ModelManager.h"
 #include "renderer/RenderSystem.h"
 #include "renderer/RenderWorld.h"
+#include "renderer/ViewDef.h"
+#include "renderer/backend/ARB2Interaction.h"
+#include "renderer/view/DrawInteraction.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/framework/EngineTest.h"
@@ -232,5 +239,67 @@ TEST_P(LitFloorShadowTest, ABoxBetweenLightAndFloorDarkensItOnlyWithShadowsOn) {
 INSTANTIATE_TEST_SUITE_P(Shadows, LitFloorShadowTest,
 	::testing::Values(shadowCase_t{ true, true }, shadowCase_t{ false, false }),
 	[](const ::testing::TestParamInfo<shadowCase_t> &info) { return info.param.shadows ? "On" : "Off"; });
+
+// The vertex parameters 16 and 17 each vertex-colour mode gives: colour =
+// vertex colour x 16 + 17. Any other mode leaves what was there.
+struct vertexColourCase_t {
+	int32_t vertexColor;
+	float modulate;
+	float add;
+};
+
+class ARB2InteractionParmTest : public LitFloorCaptureTest, public ::testing::WithParamInterface<vertexColourCase_t> {
+protected:
+	// One interaction of a surface without triangles, on the unit images.
+	void DrawOne(int32_t vertexColor) {
+		static srfTriangles_t empty;
+		static drawSurface_t surf;
+		surf.surface = &empty;
+		rbInteraction_t din = {};
+		din.surf = &surf;
+		din.lightImage = din.lightFalloffImage = din.bumpImage = din.diffuseImage = din.specularImage =
+			imageManager->whiteImage;
+		din.vertexColor = vertexColor;
+		din.diffuseColor.Set(0.25f, 0.5f, 0.75f, 1.0f);
+		RB_ARB2_DrawInteraction(&din);
+	}
+	static axVec4 Parm(GLenum target, GLuint index) {
+		axVec4 v;
+		glGetProgramEnvParameterfvARB(target, index, v.ToFloatPtr());
+		return v;
+	}
+};
+
+TEST_P(ARB2InteractionParmTest, EachVertexColourModeSetsItsModulateAndAddVectors) {
+	const float sentinel[4] = { 7, 7, 7, 7 };
+	glProgramEnvParameter4fvARB(GL_VERTEX_PROGRAM_ARB, 16, sentinel);
+	glProgramEnvParameter4fvARB(GL_VERTEX_PROGRAM_ARB, 17, sentinel);
+	DrawOne(GetParam().vertexColor);
+	const axVec4 modulate = Parm(GL_VERTEX_PROGRAM_ARB, 16);
+	const axVec4 add = Parm(GL_VERTEX_PROGRAM_ARB, 17);
+	for (int c = 0; c < 4; c++) {
+		EXPECT_EQ(GetParam().modulate, modulate[c]);
+		EXPECT_EQ(GetParam().add, add[c]);
+	}
+	EXPECT_EQ(0.5f, Parm(GL_FRAGMENT_PROGRAM_ARB, 0)[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ARB2InteractionParmTest,
+	::testing::Values(vertexColourCase_t{ SVC_IGNORE, 0, 1 }, vertexColourCase_t{ SVC_MODULATE, 1, 0 },
+		vertexColourCase_t{ SVC_INVERSE_MODULATE, -1, 1 }, vertexColourCase_t{ 3, 7, 7 }));
+
+TEST_F(LitFloorCaptureTest, GammaInShaderGivesTheFragmentProgramBrightnessAndInverseGamma) {
+	cvarSystem->SetCVarFloat("r_brightness", 1.5f);
+	cvarSystem->SetCVarFloat("r_gamma", 2.0f);
+	AddLight();
+	Capture();
+	float parm[4];
+	glGetProgramEnvParameterfvARB(GL_FRAGMENT_PROGRAM_ARB, 4, parm);
+	EXPECT_EQ(1.5f, parm[0]);
+	EXPECT_EQ(1.5f, parm[2]);
+	EXPECT_EQ(0.5f, parm[3]);
+	cvarSystem->SetCVarFloat("r_brightness", 0.942864f);
+	cvarSystem->SetCVarFloat("r_gamma", 1.2f);
+}
 
 }  // namespace
