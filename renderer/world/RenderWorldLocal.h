@@ -105,6 +105,9 @@ public:
 	// Collects the current view's entities and lights, flowing from the
 	// view's area through open portals, and the areas' screen rectangles.
 	void FindVisibleDefs();
+	// Outlines in GL the portals of the areas the current view reached
+	// (ShowPortals.cpp, with GL only).
+	void ShowPortals();
 	// Whether the portal lies beyond the fog light that owns it.
 	bool PortalBeyondFog(const areaPortal_t *p) const;
 	bool CullLightByFlowPlanes(const axRenderLightLocal *light, const flowStack_t *level) const;

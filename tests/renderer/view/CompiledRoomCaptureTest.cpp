@@ -7,11 +7,7 @@
 
 #include "framework/CVarSystem.h"
 #include "platform/Threads.h"
-#include "renderer/GLConfig.h"
-#include "renderer/ModelManager.h"
-#include "renderer/RenderSystem.h"
 #include "renderer/RenderWorld.h"
-#include "tests/renderer/RendererWindow.h"
 #include "tests/renderer/view/LevelCapture.h"
 #include "tests/tools/dmap/DmapMapTest.h"
 
@@ -41,17 +37,10 @@ protected:
 		WriteMap(map, "maps/tworooms");
 		CompileWorld("maps/tworooms");
 		WriteOutputFile();
-		ASSERT_NO_FATAL_FAILURE(StartRendererWindow(false));
-		renderModelManager->Init();
-		world = renderSystem->AllocRenderWorld();
-		ASSERT_TRUE(world->InitFromMap("maps/tworooms.map"));
+		ASSERT_NO_FATAL_FAILURE(OpenLevelWindow("maps/tworooms.map", world));
 	}
 	void TearDown() override {
-		if (world) {
-			renderSystem->FreeRenderWorld(world);
-		}
-		renderModelManager->Shutdown();
-		renderSystem->Shutdown();
+		CloseLevelWindow(world);
 		cvarSystem->SetCVarString("r_clear", "2");
 		session = savedSession;
 		axDmapMapTest::TearDown();
@@ -72,20 +61,9 @@ TEST_F(CompiledRoomCaptureTest, TheRoomFillsTheViewFromInside) {
 	light.shaderParms[0] = light.shaderParms[1] = light.shaderParms[2] = light.shaderParms[3] = 1.0f;
 	ASSERT_GE(world->AddLightDef(&light), 0);
 
-	renderView_t view = {};
-	view.width = 640;
-	view.height = 480;
-	view.fovX = 90.0f;
-	view.fovY = 73.739795f;
-	view.viewOrigin.Set(-128.0f, 0.0f, 64.0f);
 	// Facing the first room's outer wall: -x.
-	view.viewAxis[0].Set(-1.0f, 0.0f, 0.0f);
-	view.viewAxis[1].Set(0.0f, -1.0f, 0.0f);
-	view.viewAxis[2].Set(0.0f, 0.0f, 1.0f);
-	renderSystem->BeginFrame(glConfig.windowWidth, glConfig.windowHeight);
-	world->RenderScene(&view);
-	std::vector<unsigned char> rgba(static_cast<size_t>(glConfig.windowWidth) * glConfig.windowHeight * 4);
-	renderSystem->EndFrameReadback(rgba.data(), nullptr, nullptr);
+	const axMat3 axis(axVec3(-1.0f, 0.0f, 0.0f), axVec3(0.0f, -1.0f, 0.0f), axVec3(0.0f, 0.0f, 1.0f));
+	const std::vector<unsigned char> rgba = CaptureLevelView(world, LevelView(axVec3(-128.0f, 0.0f, 64.0f), axis));
 
 	// Walls, floor and ceiling all round: no pixel of the grid shows the clear colour.
 	for (int gy = 1; gy < 8; gy++) {

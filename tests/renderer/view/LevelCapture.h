@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "renderer/GLConfig.h"
+#include "renderer/ModelManager.h"
+#include "renderer/RenderSystem.h"
+#include "renderer/RenderWorld.h"
+#include "tests/renderer/RendererWindow.h"
 #include "tests/support/ImageFileWriter.h"
 
 // What the captures of rendered levels share.
@@ -43,6 +47,46 @@ inline bool NearColour(unsigned int got, unsigned int want) {
 		}
 	}
 	return true;
+}
+
+// The window, the model manager and a world loaded from the map's "proc"
+// file; the world is null when the window did not open.
+inline void OpenLevelWindow(const char *mapName, axRenderWorld *&world) {
+	ASSERT_NO_FATAL_FAILURE(StartRendererWindow(false));
+	renderModelManager->Init();
+	world = renderSystem->AllocRenderWorld();
+	ASSERT_TRUE(world->InitFromMap(mapName));
+}
+
+inline void CloseLevelWindow(axRenderWorld *&world) {
+	if (world) {
+		renderSystem->FreeRenderWorld(world);
+		world = nullptr;
+	}
+	renderModelManager->Shutdown();
+	renderSystem->Shutdown();
+}
+
+// A 640 x 480 view of 90 by 73.74 degrees (a 4:3 window) from the origin
+// along the axis.
+inline renderView_t LevelView(const axVec3 &origin, const axMat3 &axis) {
+	renderView_t view = {};
+	view.width = 640;
+	view.height = 480;
+	view.fovX = 90.0f;
+	view.fovY = 73.739795f;
+	view.viewOrigin = origin;
+	view.viewAxis = axis;
+	return view;
+}
+
+// One frame of the world's view, read back before the frame's swap.
+inline std::vector<unsigned char> CaptureLevelView(axRenderWorld *world, const renderView_t &view) {
+	renderSystem->BeginFrame(glConfig.windowWidth, glConfig.windowHeight);
+	world->RenderScene(&view);
+	std::vector<unsigned char> rgba(static_cast<size_t>(glConfig.windowWidth) * glConfig.windowHeight * 4);
+	renderSystem->EndFrameReadback(rgba.data(), nullptr, nullptr);
+	return rgba;
 }
 
 #endif

@@ -9,15 +9,11 @@
 #include "framework/DeclManager.h"
 #include "framework/Session.h"
 #include "lib/core/Str.h"
-#include "renderer/GLConfig.h"
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
-#include "renderer/ModelManager.h"
-#include "renderer/RenderSystem.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/framework/EngineTest.h"
-#include "tests/renderer/RendererWindow.h"
 #include "tests/renderer/view/LevelCapture.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/QuietSession.h"
@@ -77,18 +73,11 @@ protected:
 		axMaterial::InstallParser();
 		declManager->Init();
 		imageManager->Startup();
-		ASSERT_NO_FATAL_FAILURE(StartRendererWindow(false));
 		R_InitTriSurfData();
-		renderModelManager->Init();
-		world = renderSystem->AllocRenderWorld();
-		ASSERT_TRUE(world->InitFromMap("maps/rooms.map"));
+		ASSERT_NO_FATAL_FAILURE(OpenLevelWindow("maps/rooms.map", world));
 	}
 	void TearDown() override {
-		if (world) {
-			renderSystem->FreeRenderWorld(world);
-		}
-		renderModelManager->Shutdown();
-		renderSystem->Shutdown();
+		CloseLevelWindow(world);
 		R_ShutdownTriSurfData();
 		declManager->Shutdown();
 		cvarSystem->SetCVarString("r_clear", "2");
@@ -96,21 +85,13 @@ protected:
 		common = saved;
 	}
 
-	// The frame of the view from the eye looking along +x.
+	// The frame of the view from room 0 looking along +x.
 	std::vector<unsigned char> Capture() {
-		renderView_t view = {};
-		view.width = 640;
-		view.height = 480;
-		view.fovX = 90.0f;
-		view.fovY = 73.739795f;
-		view.viewOrigin.Set(-128.0f, 0.0f, 64.0f);
-		view.viewAxis.Identity();
-		renderSystem->BeginFrame(glConfig.windowWidth, glConfig.windowHeight);
-		world->RenderScene(&view);
-		std::vector<unsigned char> rgba(static_cast<size_t>(glConfig.windowWidth) * glConfig.windowHeight * 4);
-		renderSystem->EndFrameReadback(rgba.data(), nullptr, nullptr);
-		return rgba;
+		axMat3 axis;
+		axis.Identity();
+		return CaptureLevelView(world, LevelView(axVec3(-128.0f, 0.0f, 64.0f), axis));
 	}
+
 	axMemoryFileSystem files;
 	axCommonRecording recorded;
 	axCommon *saved = nullptr;

@@ -1,0 +1,230 @@
+// The front end of one view of a generated level of rooms in a row, seen
+// from the first room down the row through open doorways: portal flow,
+// light and entity collection, interactions and the sort. Beside it the
+// portal flow alone, and the same view with portals off, where every area
+// is collected whole. The counters are those r_showPrimitives reports.
+#include <cstring>
+#include <string>
+
+#include "bench/BenchRatios.h"
+#include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
+#include "framework/Common.h"
+#include "framework/DeclManager.h"
+#include "framework/Session.h"
+#include "lib/core/Lib.h"
+#include "lib/core/Str.h"
+#include "renderer/FrameData.h"
+#include "renderer/GLConfig.h"
+#include "renderer/ImageCVars.h"
+#include "renderer/ImageManager.h"
+#include "renderer/Material.h"
+#include "renderer/ModelManager.h"
+#include "renderer/VertexCache.h"
+#include "renderer/ViewDef.h"
+#include "renderer/frontend/BackEndSelect.h"
+#include "renderer/frontend/RenderCommands.h"
+#include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/gui/GuiModel.h"
+#include "renderer/trisurf/TriSurf.h"
+#include "renderer/world/RenderWorldLocal.h"
+#include "tests/support/MemoryFileSystem.h"
+
+namespace {
+
+constexpr int ROOMS = 16;
+constexpr float ROOM_LENGTH = 256.0f;
+
+// A quad of the material in the model text: four corners, two triangles.
+std::string Quad(const char *material, const axVec3 corners[4]) {
+	axStr text;
+	axStr::Format(text, "{ \"%s\" 4 6\n", material);
+	for (int i = 0; i < 4; i++) {
+		axStr vert;
+		axStr::Format(vert, "( %g %g %g %d %d 0 0 1 ) ", static_cast<double>(corners[i].x),
+			static_cast<double>(corners[i].y), static_cast<double>(corners[i].z), i & 1, i >> 1);
+		text += vert;
+	}
+	text += "\n0 1 2 2 1 3\n}\n";
+	return text.Text();
+}
+
+// Room i spans x from i * 256 - 128 to i * 256 + 128; its floor, ceiling and
+// side walls, each its own surface. Doorways in the planes between them.
+std::string RoomsProc() {
+	std::string text = "mapProcFile003\n\n";
+	for (int i = 0; i < ROOMS; i++) {
+		const float x0 = i * ROOM_LENGTH - 128.0f;
+		const float x1 = x0 + ROOM_LENGTH;
+		const axVec3 floor[4] = {axVec3(x0, -128, 0), axVec3(x1, -128, 0), axVec3(x0, 128, 0), axVec3(x1, 128, 0)};
+		const axVec3 ceiling[4] = {axVec3(x0, 128, 192), axVec3(x1, 128, 192), axVec3(x0, -128, 192), axVec3(x1, -128, 192)};
+		const axVec3 left[4] = {axVec3(x0, 128, 0), axVec3(x1, 128, 0), axVec3(x0, 128, 192), axVec3(x1, 128, 192)};
+		const axVec3 right[4] = {axVec3(x1, -128, 0), axVec3(x0, -128, 0), axVec3(x1, -128, 192), axVec3(x0, -128, 192)};
+		axStr head;
+		axStr::Format(head, "model { \"_area%i\" 4\n", i);
+		text += head.Text() + Quad("textures/floor", floor) + Quad("textures/ceiling", ceiling) +
+				Quad("textures/wall", left) + Quad("textures/wall", right) + "}\n\n";
+	}
+	axStr portals;
+	axStr::Format(portals, "interAreaPortals { %i %i\n", ROOMS, ROOMS - 1);
+	text += portals.Text();
+	for (int i = 0; i + 1 < ROOMS; i++) {
+		const float b = i * ROOM_LENGTH + 128.0f;
+		axStr p;
+		axStr::Format(p, "4 %i %i ( %g -48 0 ) ( %g -48 128 ) ( %g 48 128 ) ( %g 48 0 )\n", i + 1, i,
+			static_cast<double>(b), static_cast<double>(b), static_cast<double>(b), static_cast<double>(b));
+		text += p.Text();
+	}
+	axStr nodes;
+	axStr::Format(nodes, "}\n\nnodes { %i\n", ROOMS - 1);
+	text += nodes.Text();
+	for (int i = 0; i + 1 < ROOMS; i++) {
+		const int positive = i + 2 < ROOMS ? i + 1 : -ROOMS;
+		axStr n;
+		axStr::Format(n, "( 1 0 0 %g ) %i %i\n", static_cast<double>(-(i * ROOM_LENGTH + 128.0f)), positive, -1 - i);
+		text += n.Text();
+	}
+	return text + "}\n";
+}
+
+// A GL that keeps nothing: the cache keeps heap copies.
+class axNoVertexBuffers : public axVertexBufferCalls {
+public:
+	uint32_t GenBuffer() override { return 1; }
+	void DeleteBuffer(uint32_t) override {}
+	void BindBuffer(uint32_t, uint32_t) override {}
+	void BufferData(uint32_t, int, const void *, uint32_t) override {}
+	void BufferSubData(uint32_t, int, int, const void *) override {}
+};
+
+axMemoryFileSystem *files = nullptr;
+axNoVertexBuffers noBuffers;
+axRenderWorldLocal *world = nullptr;
+
+renderView_t ViewDownTheRow() {
+	renderView_t view;
+	std::memset(static_cast<void *>(&view), 0, sizeof(view));
+	view.width = 640;
+	view.height = 480;
+	view.fovX = 90.0f;
+	view.fovY = 73.74f;
+	view.viewOrigin.Set(-100, 0, 64);
+	view.viewAxis.Identity();
+	return view;
+}
+
+// The counts of the last view, as r_showPrimitives gives them.
+void CountView(benchmark::State &state) {
+	const viewDef_t *view = renderSystemLocal.primaryView;
+	int indexes = 0;
+	for (int i = 0; i < view->drawSurfaceCount; i++) {
+		indexes += view->drawSurfaces[i]->surface->numIndexes;
+	}
+	int lights = 0;
+	for (const visibleLight_t *v = view->lightList; v != nullptr; v = v->next) {
+		lights++;
+	}
+	state.counters["draws"] = view->drawSurfaceCount;
+	state.counters["tris"] = indexes / 3;
+	state.counters["lights"] = lights;
+}
+
+void RenderViews(benchmark::State &state, bool portals) {
+	cvarSystem->SetCVarBool("r_usePortals", portals);
+	const renderView_t view = ViewDownTheRow();
+	for (auto _ : state) {
+		world->RenderScene(&view);
+		benchmark::DoNotOptimize(renderSystemLocal.primaryView);
+		CountView(state);
+		R_ToggleFrameData();
+	}
+	cvarSystem->SetCVarBool("r_usePortals", true);
+	state.SetItemsProcessed(state.iterations());
+}
+
+void BM_RenderSceneFrontEnd(benchmark::State &state) {
+	RenderViews(state, true);
+}
+BENCHMARK(BM_RenderSceneFrontEnd);
+
+void BM_RenderSceneWithoutPortals(benchmark::State &state) {
+	RenderViews(state, false);
+}
+BENCHMARK(BM_RenderSceneWithoutPortals);
+
+// The portal flow of the same view alone.
+void BM_PortalFlowOnly(benchmark::State &state) {
+	const renderView_t rv = ViewDownTheRow();
+	world->RenderScene(&rv);
+	viewDef_t *view = renderSystemLocal.primaryView;
+	for (auto _ : state) {
+		renderSystemLocal.currentView = view;
+		world->FindVisibleDefs();
+		renderSystemLocal.currentView = nullptr;
+		benchmark::DoNotOptimize(view->entityList);
+	}
+	R_ToggleFrameData();
+	state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PortalFlowOnly);
+
+void Start() {
+	cmdSystem->Init();
+	cvarSystem->Init();
+	axLib::cvarSystem = cvarSystem;
+	axCVar::RegisterPending();
+	files = new axMemoryFileSystem;
+	files->AddFile("materials/bench.mtr",
+		"textures/floor { { map _white } diffusemap _white }\n"
+		"textures/ceiling { { map _black } diffusemap _white }\n"
+		"textures/wall { { map _white } diffusemap _white }\n"
+		"lights/plain { { map _white } }\n");
+	files->AddFile("maps/rooms.proc", RoomsProc(), 1);
+	axMaterial::InstallParser();
+	image_preload.SetBool(false);
+	imageManager->Startup();
+	declManager->Init();
+	R_InitTriSurfData();
+	renderModelManager->Init();
+	R_InitFrameData();
+	vertexBufferCalls = &noBuffers;
+	vertexCache.Init();
+	R_InitGuiModels();
+	glConfig.isInitialized = true;
+	backEndUsesPrograms = true;
+	renderSystemLocal.cropStack[0] = {0, 0, 640, 480};
+	world = new axRenderWorldLocal;
+	world->InitFromMap("maps/rooms.map");
+	for (int i = 0; i < ROOMS; i++) {
+		renderLight_t light;
+		std::memset(static_cast<void *>(&light), 0, sizeof(light));
+		light.axis.Identity();
+		light.pointLight = true;
+		light.origin.Set(i * ROOM_LENGTH, 0, 96);
+		light.lightRadius.Set(200, 200, 200);
+		light.shader = declManager->FindMaterial("lights/plain");
+		light.shaderParms[0] = light.shaderParms[1] = light.shaderParms[2] = 1.0f;
+		world->AddLightDef(&light);
+	}
+}
+
+void Stop() {
+	vertexCache.Shutdown();
+	delete world;
+	R_ShutdownFrameData();
+	R_ShutdownGuiModels();
+	renderModelManager->Shutdown();
+	R_ShutdownTriSurfData();
+	declManager->Shutdown();
+	imageManager->ReleaseAll();
+	delete files;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+	axLib::common = common;
+	return axRunBenchmarks(argc, argv,
+		{{"BM_RenderSceneFrontEnd", "BM_RenderSceneWithoutPortals"}, {"BM_PortalFlowOnly", "BM_RenderSceneFrontEnd"}},
+		Start, Stop);
+}
