@@ -15,11 +15,8 @@
 #include "framework/DeclManager.h"
 #include "framework/FileSystem.h"
 #include "framework/Session.h"
-#include "renderer/GLConfig.h"
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
-#include "renderer/ModelManager.h"
-#include "renderer/RenderSystem.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/ViewDef.h"
 #include "renderer/backend/ARB2Interaction.h"
@@ -27,7 +24,6 @@
 #include "renderer/models/ModelStatic.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/framework/EngineTest.h"
-#include "tests/renderer/RendererWindow.h"
 #include "tests/renderer/view/LevelCapture.h"
 #include "tests/support/ImageFileWriter.h"
 #include "tests/support/MemoryFileSystem.h"
@@ -100,19 +96,17 @@ protected:
 		axMaterial::InstallParser();
 		declManager->Init();
 		imageManager->Startup();
-		ASSERT_NO_FATAL_FAILURE(StartRendererWindow(false));
 		R_InitTriSurfData();
-		renderModelManager->Init();
-		world = renderSystem->AllocRenderWorld();
-		ASSERT_TRUE(world->InitFromMap("maps/floor.map"));
+		ASSERT_NO_FATAL_FAILURE(OpenLevelWindow("maps/floor.map", world));
 	}
 	void TearDown() override {
-		if (world) {
-			renderSystem->FreeRenderWorld(world);
+		if (box) {
+			// The box goes before the window: shutting the renderer down
+			// frees every triangle surface.
+			world->FreeEntityDef(boxHandle);
+			delete box;
 		}
-		delete box;
-		renderModelManager->Shutdown();
-		renderSystem->Shutdown();
+		CloseLevelWindow(world);
 		R_ShutdownTriSurfData();
 		declManager->Shutdown();
 		cvarSystem->SetCVarString("r_clear", "2");
@@ -148,27 +142,19 @@ protected:
 		renderEntity_t entity = {};
 		entity.hModel = box;
 		entity.axis.Identity();
-		world->AddEntityDef(&entity);
+		boxHandle = world->AddEntityDef(&entity);
 	}
 
 	// The view from above the centre looking straight down, +x to the
 	// right of the window, the floor filling it.
 	std::vector<unsigned char> Capture() {
-		renderView_t view = {};
-		view.width = 640;
-		view.height = 480;
-		view.fovX = 90.0f;
-		view.fovY = 73.739795f;
-		view.viewOrigin.Set(0.0f, 0.0f, FLOOR_HALF);
-		view.viewAxis[0].Set(0.0f, 0.0f, -1.0f);
-		view.viewAxis[1].Set(-1.0f, 0.0f, 0.0f);
-		view.viewAxis[2].Set(0.0f, 1.0f, 0.0f);
-		renderSystem->BeginFrame(glConfig.windowWidth, glConfig.windowHeight);
-		world->RenderScene(&view);
-		std::vector<unsigned char> rgba(static_cast<size_t>(glConfig.windowWidth) * glConfig.windowHeight * 4);
-		renderSystem->EndFrameReadback(rgba.data(), nullptr, nullptr);
-		return rgba;
+		axMat3 axis;
+		axis[0].Set(0.0f, 0.0f, -1.0f);
+		axis[1].Set(-1.0f, 0.0f, 0.0f);
+		axis[2].Set(0.0f, 1.0f, 0.0f);
+		return CaptureLevelView(world, LevelView(axVec3(0.0f, 0.0f, FLOOR_HALF), axis));
 	}
+
 	axMemoryFileSystem files;
 	axCommonRecording recorded;
 	axCommon *saved = nullptr;
@@ -176,6 +162,7 @@ protected:
 	axSession *savedSession = nullptr;
 	axRenderWorld *world = nullptr;
 	axRenderModelStatic *box = nullptr;
+	int boxHandle = -1;
 };
 
 unsigned int Channel(unsigned int colour, int index) {
