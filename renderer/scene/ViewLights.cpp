@@ -8,7 +8,6 @@
 #include "lib/geometry/Box.h"
 #include "lib/geometry/Winding.h"
 #include "lib/math/Random.h"
-#include "platform/GLimp.h"
 #include "renderer/FrameCounters.h"
 #include "renderer/FrameData.h"
 #include "renderer/Material.h"
@@ -21,6 +20,7 @@
 #include "renderer/models/Model.h"
 #include "renderer/scene/ViewCollection.h"
 #include "renderer/trisurf/TriSurf.h"
+#include "renderer/view/DrawSurfaces.h"
 #include "renderer/view/ViewCulling.h"
 #include "renderer/view/ViewTransforms.h"
 #include "renderer/world/LightDerived.h"
@@ -266,13 +266,7 @@ void R_AddLightSurfToList(drawSurface_t **list, const srfTriangles_t *tri, const
 	}
 	auto *surf = static_cast<drawSurface_t *>(R_ClearedFrameAlloc(sizeof(drawSurface_t)));
 	surf->callerSurface = tri;
-	if (glimpRenderThreadEnabled) {
-		auto *copy = static_cast<srfTriangles_t *>(R_FrameAlloc(sizeof(srfTriangles_t)));
-		*copy = *tri;
-		surf->surface = copy;
-	} else {
-		surf->surface = tri;
-	}
+	surf->surface = R_FrameSurface(tri);
 	surf->entity = space;
 	surf->material = material;
 	surf->scissor = scissor;

@@ -47,20 +47,22 @@ void ReferenceColorParms(const renderEntity_t *renderEntity, const renderView_t 
 
 }  // namespace
 
+const srfTriangles_t *R_FrameSurface(const srfTriangles_t *tri) {
+	if (!glimpRenderThreadEnabled) {
+		return tri;
+	}
+	auto *copy = static_cast<srfTriangles_t *>(R_FrameAlloc(sizeof(srfTriangles_t)));
+	*copy = *tri;
+	return copy;
+}
+
 void R_AddDrawSurf(const srfTriangles_t *tri, const visibleEntity_t *space, const renderEntity_t *renderEntity,
 	const axMaterial *material, const axScreenRect &scissor) {
 	viewDef_t *view = renderSystemLocal.currentView;
 	auto *surf = static_cast<drawSurface_t *>(R_FrameAlloc(sizeof(drawSurface_t)));
 	std::memset(static_cast<void *>(surf), 0, sizeof(*surf));
 	surf->callerSurface = tri;
-	if (glimpRenderThreadEnabled) {
-		// The back end draws the frame while the main thread changes the record.
-		auto *copy = static_cast<srfTriangles_t *>(R_FrameAlloc(sizeof(srfTriangles_t)));
-		*copy = *tri;
-		surf->surface = copy;
-	} else {
-		surf->surface = tri;
-	}
+	surf->surface = R_FrameSurface(tri);
 	surf->entity = space;
 	surf->material = material;
 	surf->scissor = scissor;

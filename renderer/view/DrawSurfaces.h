@@ -17,4 +17,9 @@ constexpr int INITIAL_DRAWSURFS = 16384;
 void R_AddDrawSurf(const srfTriangles_t *tri, const visibleEntity_t *space, const renderEntity_t *renderEntity,
 	const axMaterial *material, const axScreenRect &scissor);
 
+// The triangles a draw surface of this frame points at: under the render
+// thread a copy in frame memory, as the back end draws the frame while the
+// main thread changes the record.
+const srfTriangles_t *R_FrameSurface(const srfTriangles_t *tri);
+
 #endif

@@ -14,7 +14,8 @@
 namespace {
 
 // Every kind of record a tree holds: a simple window, timed and named
-// scripts, a register driven by time, defined variables, nested windows.
+// scripts, a register driven by time, defined variables, nested windows,
+// and a window of every kind.
 const char *const SAVE_FIXTURE = R"(windowDef Desktop {
 	rect 0, 0, 640, 480
 	backcolor 0, 0, 0, 1
@@ -35,6 +36,14 @@ const char *const SAVE_FIXTURE = R"(windowDef Desktop {
 		windowDef Inner { rect 5, 5, 10, 10 onAction { set "cmd" "inner" ; } }
 	}
 	windowDef S { rect 200, 200, 50, 50 backcolor 0, 0, 1, 1 text "simple" }
+	editDef E { rect 0, 300, 100, 20 text "typed" maxchars 32 }
+	listDef L { rect 100, 300, 100, 60 tabstops 0, 50 }
+	choiceDef C { rect 200, 300, 100, 20 choices "a;b;c" values "1;2;3" }
+	sliderDef R { rect 300, 300, 100, 20 low 0 high 3 step 1 cvar "r_skipGuiShaders" }
+	bindDef B { rect 400, 300, 100, 20 bind "attack" }
+	fieldDef F { rect 500, 300, 100, 20 text "field" }
+	renderDef V { rect 0, 400, 100, 60 }
+	markerDef M { rect 100, 400, 100, 60 }
 })";
 
 std::string SaveBytes(axUserInterfaceLocal *gui) {

@@ -1,0 +1,17 @@
+#ifndef VORN3_RENDERER_BACKEND_ARB2INTERACTION_H
+#define VORN3_RENDERER_BACKEND_ARB2INTERACTION_H
+
+// The ARB2 interaction programs: lit surfaces of backEnd.vLight drawn
+// additively, one draw per interaction. The light loop itself is
+// RB_ARB2_DrawInteractions (renderer/view/InteractionPaths.h).
+
+struct drawSurface_t;
+struct rbInteraction_t;
+
+// A chain of lit surfaces linked through nextOnLight. Programs, attribute
+// arrays and units 0 and 6 are set once for the whole chain.
+void RB_ARB2_CreateDrawInteractions(const drawSurface_t *chain);
+// One interaction: program parameters and units 1 to 5, then the draw.
+void RB_ARB2_DrawInteraction(const rbInteraction_t *din);
+
+#endif

@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/CVarSystem.h"
+#include "framework/DeclManager.h"
+#include "framework/FileSystem.h"
+#include "framework/Session.h"
+#include "renderer/ImageManager.h"
+#include "renderer/Material.h"
+#include "renderer/RenderWorld.h"
+#include "renderer/ViewDef.h"
+#include "renderer/backend/ARB2Interaction.h"
+#include "renderer/view/DrawInteraction.h"
+#include "renderer/models/ModelStatic.h"
+#include "renderer/trisurf/TriSurf.h"
+#include "tests/framework/EngineTest.h"
+#include "tests/renderer/view/LevelCapture.h"
+#include "tests/support/ImageFileWriter.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/QuietSession.h"
+#include "tests/support/RecordingCommon.h"
+#include "tests/support/TriSurfShapes.h"
+
+namespace {
+
+// The floor is the square z = 0, x and y from -256 to 256, in a level of
+// one area; the light hangs over its centre and reaches its edges.
+const float FLOOR_HALF = 256.0f;
+const float LIGHT_HEIGHT = 64.0f;
+// The light's colour: each channel of the floor keeps its ratio.
+const float LIGHT_COLOUR[3] = { 0.4f, 0.2f, 0.1f };
+
+std::string OneRoomLevel() {
+	return "mapProcFile003\n\n"
+		   "model { \"_area0\" 1\n{ \"textures/floor\" 4 6\n"
+		   "( -256 -256 0 0 0 0 0 1 ) ( 256 -256 0 1 0 0 0 1 ) ( 256 256 0 1 1 0 0 1 ) ( -256 256 0 0 1 0 0 1 )\n"
+		   "0 2 1 0 3 2\n}\n}\n\n"
+		   "nodes { 1\n( 0 0 1 1000 ) -1 -1\n}\n";
+}
+
+// A light image white at its centre, falling linearly to black at the
+// rim of the inscribed circle.
+std::string RadialTGA() {
+	axTestPicture picture;
+	picture.width = picture.height = 64;
+	for (int y = 0; y < 64; y++) {
+		for (int x = 0; x < 64; x++) {
+			const float dx = (x + 0.5f - 32.0f) / 32.0f;
+			const float dy = (y + 0.5f - 32.0f) / 32.0f;
+			const float v = std::fmax(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+			const uint8_t c = static_cast<uint8_t>(v * 255.0f + 0.5f);
+			picture.rgba.insert(picture.rgba.end(), { c, c, c, 255 });
+		}
+	}
+	return MakeTGA(picture, 2, 24, false);
+}
+
+std::string ShippedProgram(const char *name) {
+	std::ifstream in(std::string(VORN3_GLPROGS_DIR) + "/" + name, std::ios::binary);
+	std::stringstream text;
+	text << in.rdbuf();
+	return text.str();
+}
+
+// The floor seen from above under the virtual X server, lit only by the
+// interaction pass: it has no ambient stage.
+class LitFloorCaptureTest : public axEngineTest {
+protected:
+	void SetUp() override {
+		saved = common;
+		common = &*recorded;
+		savedSession = session;
+		session = &quietSession;
+		axLib::cvarSystem = cvarSystem;
+		cvarSystem->SetCVarString("r_clear", "0 0 0");
+		files.AddFile("glprogs/interaction.vfp", ShippedProgram("interaction.vfp"));
+		files.AddFile("glprogs/shadow.vp", ShippedProgram("shadow.vp"));
+		files.AddFile("textures/floor_local.tga", SolidTGA(0x8080ffu));
+		files.AddFile("textures/floor_d.tga", SolidTGA(0xffffffu));
+		files.AddFile("lights/radial.tga", RadialTGA());
+		files.AddFile("materials/floor.mtr",
+			"textures/floor { bumpmap textures/floor_local.tga diffusemap textures/floor_d.tga }\n"
+			"textures/box { diffusemap _white }\n"
+			"lights/defaultPointLight { lightFalloffImage _noFalloff { map lights/radial.tga colored zeroClamp } }\n");
+		files.AddFile("maps/floor.proc", OneRoomLevel());
+		axMaterial::InstallParser();
+		declManager->Init();
+		imageManager->Startup();
+		R_InitTriSurfData();
+		ASSERT_NO_FATAL_FAILURE(OpenLevelWindow("maps/floor.map", world));
+	}
+	void TearDown() override {
+		if (box) {
+			// The box goes before the window: shutting the renderer down
+			// frees every triangle surface.
+			world->FreeEntityDef(boxHandle);
+			delete box;
+		}
+		CloseLevelWindow(world);
+		R_ShutdownTriSurfData();
+		declManager->Shutdown();
+		cvarSystem->SetCVarString("r_clear", "2");
+		session = savedSession;
+		common = saved;
+	}
+
+	void AddLight() {
+		renderLight_t light = {};
+		light.axis.Identity();
+		light.origin.Set(0.0f, 0.0f, LIGHT_HEIGHT);
+		light.pointLight = true;
+		light.lightRadius.Set(FLOOR_HALF, FLOOR_HALF, FLOOR_HALF);
+		light.shader = declManager->FindMaterial("lights/defaultPointLight");
+		for (int i = 0; i < 3; i++) {
+			light.shaderParms[i] = LIGHT_COLOUR[i];
+		}
+		light.shaderParms[3] = 1.0f;
+		world->AddLightDef(&light);
+	}
+
+	// A cube of 16 units with its near lower edge at (56, -8, 24): its
+	// shadow falls on the floor from about x = 90 to x = 190 around y = 0.
+	void AddBox() {
+		box = new axRenderModelStatic;
+		box->InitEmpty("box");
+		srfTriangles_t *tri = MakeCube();
+		for (int i = 0; i < tri->numVerts; i++) {
+			tri->verts[i].xyz = axVec3(56.0f, -8.0f, 24.0f) + tri->verts[i].xyz * 16.0f;
+		}
+		box->AddSurface({ 0, declManager->FindMaterial("textures/box"), tri });
+		box->FinishSurfaces();
+		renderEntity_t entity = {};
+		entity.hModel = box;
+		entity.axis.Identity();
+		boxHandle = world->AddEntityDef(&entity);
+	}
+
+	// The view from above the centre looking straight down, +x to the
+	// right of the window, the floor filling it.
+	std::vector<unsigned char> Capture() {
+		axMat3 axis;
+		axis[0].Set(0.0f, 0.0f, -1.0f);
+		axis[1].Set(-1.0f, 0.0f, 0.0f);
+		axis[2].Set(0.0f, 1.0f, 0.0f);
+		return CaptureLevelView(world, LevelView(axVec3(0.0f, 0.0f, FLOOR_HALF), axis));
+	}
+
+	axMemoryFileSystem files;
+	axCommonRecording recorded;
+	axCommon *saved = nullptr;
+	axQuietSession quietSession;
+	axSession *savedSession = nullptr;
+	axRenderWorld *world = nullptr;
+	axRenderModelStatic *box = nullptr;
+	int boxHandle = -1;
+};
+
+unsigned int Channel(unsigned int colour, int index) {
+	return (colour >> (16 - 8 * index)) & 255;
+}
+
+TEST_F(LitFloorCaptureTest, APointLightsColourFallsOffFromBelowItToTheRimOfItsImage) {
+	const std::vector<unsigned char> dark = Capture();
+	EXPECT_TRUE(NearColour(CapturedPixel(dark, 0.5f, 0.5f), 0)) << "unlit, the floor stays black";
+
+	AddLight();
+	const std::vector<unsigned char> lit = Capture();
+	// From the centre outwards along +x: 0, 64, 128 and 240 units away.
+	const float fractions[] = { 0.5f, 0.625f, 0.75f, 0.97f };
+	unsigned int red[4];
+	for (int i = 0; i < 4; i++) {
+		const unsigned int got = CapturedPixel(lit, fractions[i], 0.5f);
+		red[i] = Channel(got, 0);
+		if (i == 0) {
+			EXPECT_GT(red[i], 80u) << std::hex << got;
+			// The light's colour: green about half of red, blue a quarter,
+			// bent only by the gamma applied in the shader.
+			EXPECT_LT(Channel(got, 1), red[i]) << std::hex << got;
+			EXPECT_LT(Channel(got, 2), Channel(got, 1)) << std::hex << got;
+		} else {
+			EXPECT_LT(red[i], red[i - 1]) << fractions[i] << ": " << std::hex << got;
+		}
+	}
+	EXPECT_LE(red[3], 12u) << "past the rim of the light image";
+	// Symmetric about the light.
+	const int mirrored = static_cast<int>(Channel(CapturedPixel(lit, 0.25f, 0.5f), 0));
+	EXPECT_NEAR(mirrored, static_cast<int>(red[2]), CAPTURE_TOLERANCE);
+}
+
+// Whether shadows are on, and whether the floor beyond the box is darker
+// than the point as far from the light on the other side.
+struct shadowCase_t {
+	bool shadows;
+	bool darker;
+};
+
+class LitFloorShadowTest : public LitFloorCaptureTest, public ::testing::WithParamInterface<shadowCase_t> {};
+
+TEST_P(LitFloorShadowTest, ABoxBetweenLightAndFloorDarkensItOnlyWithShadowsOn) {
+	cvarSystem->SetCVarBool("r_shadows", GetParam().shadows);
+	AddLight();
+	AddBox();
+	const std::vector<unsigned char> lit = Capture();
+	cvarSystem->SetCVarBool("r_shadows", false);
+	// 140 units from the light along +x (behind the box) and along -x.
+	const int behind = static_cast<int>(Channel(CapturedPixel(lit, 0.5f + 140.0f / 512.0f, 0.5f), 0));
+	const int open = static_cast<int>(Channel(CapturedPixel(lit, 0.5f - 140.0f / 512.0f, 0.5f), 0));
+	EXPECT_GT(open, 20);
+	if (GetParam().darker) {
+		EXPECT_LT(behind, open / 4);
+	} else {
+		EXPECT_NEAR(behind, open, CAPTURE_TOLERANCE);
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Shadows, LitFloorShadowTest,
+	::testing::Values(shadowCase_t{ true, true }, shadowCase_t{ false, false }),
+	[](const ::testing::TestParamInfo<shadowCase_t> &info) { return info.param.shadows ? "On" : "Off"; });
+
+// The vertex parameters 16 and 17 each vertex-colour mode gives: colour =
+// vertex colour x 16 + 17. Any other mode leaves what was there.
+struct vertexColourCase_t {
+	int32_t vertexColor;
+	float modulate;
+	float add;
+};
+
+class ARB2InteractionParmTest : public LitFloorCaptureTest, public ::testing::WithParamInterface<vertexColourCase_t> {
+protected:
+	// One interaction of a surface without triangles, on the unit images.
+	void DrawOne(int32_t vertexColor) {
+		static srfTriangles_t empty;
+		static drawSurface_t surf;
+		surf.surface = &empty;
+		rbInteraction_t din = {};
+		din.surf = &surf;
+		din.lightImage = din.lightFalloffImage = din.bumpImage = din.diffuseImage = din.specularImage =
+			imageManager->whiteImage;
+		din.vertexColor = vertexColor;
+		din.diffuseColor.Set(0.25f, 0.5f, 0.75f, 1.0f);
+		RB_ARB2_DrawInteraction(&din);
+	}
+	static axVec4 Parm(GLenum target, GLuint index) {
+		axVec4 v;
+		glGetProgramEnvParameterfvARB(target, index, v.ToFloatPtr());
+		return v;
+	}
+};
+
+TEST_P(ARB2InteractionParmTest, EachVertexColourModeSetsItsModulateAndAddVectors) {
+	const float sentinel[4] = { 7, 7, 7, 7 };
+	glProgramEnvParameter4fvARB(GL_VERTEX_PROGRAM_ARB, 16, sentinel);
+	glProgramEnvParameter4fvARB(GL_VERTEX_PROGRAM_ARB, 17, sentinel);
+	DrawOne(GetParam().vertexColor);
+	const axVec4 modulate = Parm(GL_VERTEX_PROGRAM_ARB, 16);
+	const axVec4 add = Parm(GL_VERTEX_PROGRAM_ARB, 17);
+	for (int c = 0; c < 4; c++) {
+		EXPECT_EQ(GetParam().modulate, modulate[c]);
+		EXPECT_EQ(GetParam().add, add[c]);
+	}
+	EXPECT_EQ(0.5f, Parm(GL_FRAGMENT_PROGRAM_ARB, 0)[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ARB2InteractionParmTest,
+	::testing::Values(vertexColourCase_t{ SVC_IGNORE, 0, 1 }, vertexColourCase_t{ SVC_MODULATE, 1, 0 },
+		vertexColourCase_t{ SVC_INVERSE_MODULATE, -1, 1 }, vertexColourCase_t{ 3, 7, 7 }));
+
+TEST_F(LitFloorCaptureTest, GammaInShaderGivesTheFragmentProgramBrightnessAndInverseGamma) {
+	cvarSystem->SetCVarFloat("r_brightness", 1.5f);
+	cvarSystem->SetCVarFloat("r_gamma", 2.0f);
+	AddLight();
+	Capture();
+	float parm[4];
+	glGetProgramEnvParameterfvARB(GL_FRAGMENT_PROGRAM_ARB, 4, parm);
+	EXPECT_EQ(1.5f, parm[0]);
+	EXPECT_EQ(1.5f, parm[2]);
+	EXPECT_EQ(0.5f, parm[3]);
+	cvarSystem->SetCVarFloat("r_brightness", 0.942864f);
+	cvarSystem->SetCVarFloat("r_gamma", 1.2f);
+}
+
+}  // namespace
