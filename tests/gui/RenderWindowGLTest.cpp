@@ -65,17 +65,12 @@ public:
 // A GUI whose render window covers the top right quarter of the screen,
 // drawn through the renderer into a window of the virtual X server and
 // read back before the frame's swap.
-class RenderWindowGLTest : public axEngineTest {
+class RenderWindowGLTest : public axCaptureTest {
 protected:
 	void SetUp() override {
-		saved = common;
-		common = &*recorded;
-		savedSession = session;
-		session = &quietSession;
+		StartCapture("0 0 1");
 		savedGameEdit = gameEdit;
 		gameEdit = &stillEdit;
-		axLib::cvarSystem = cvarSystem;
-		cvarSystem->SetCVarString("r_clear", "0 0 1");
 		cvarSystem->SetCVarBool("r_scaleMenusTo43", false);
 		const int sizes[3] = {12, 24, 48};
 		for (int i = 0; i < 3; i++) {
@@ -102,10 +97,8 @@ protected:
 		renderSystem->Shutdown();
 		R_ShutdownTriSurfData();
 		declManager->Shutdown();
-		cvarSystem->SetCVarString("r_clear", "2");
 		gameEdit = savedGameEdit;
-		session = savedSession;
-		common = saved;
+		EndCapture();
 	}
 
 	// One frame of the GUI at the time.
@@ -117,11 +110,6 @@ protected:
 		return rgba;
 	}
 
-	axMemoryFileSystem files;
-	axCommonRecording recorded;
-	axCommon *saved = nullptr;
-	axQuietSession quietSession;
-	axSession *savedSession = nullptr;
 	axStillGameEdit stillEdit;
 	axGameEdit *savedGameEdit = nullptr;
 };

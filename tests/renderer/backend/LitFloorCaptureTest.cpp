@@ -74,15 +74,10 @@ std::string ShippedProgram(const char *name) {
 
 // The floor seen from above under the virtual X server, lit only by the
 // interaction pass: it has no ambient stage.
-class LitFloorCaptureTest : public axEngineTest {
+class LitFloorCaptureTest : public axCaptureTest {
 protected:
 	void SetUp() override {
-		saved = common;
-		common = &*recorded;
-		savedSession = session;
-		session = &quietSession;
-		axLib::cvarSystem = cvarSystem;
-		cvarSystem->SetCVarString("r_clear", "0 0 0");
+		StartCapture("0 0 0");
 		files.AddFile("glprogs/interaction.vfp", ShippedProgram("interaction.vfp"));
 		files.AddFile("glprogs/shadow.vp", ShippedProgram("shadow.vp"));
 		files.AddFile("textures/floor_local.tga", SolidTGA(0x8080ffu));
@@ -109,9 +104,7 @@ protected:
 		CloseLevelWindow(world);
 		R_ShutdownTriSurfData();
 		declManager->Shutdown();
-		cvarSystem->SetCVarString("r_clear", "2");
-		session = savedSession;
-		common = saved;
+		EndCapture();
 	}
 
 	void AddLight() {
@@ -155,11 +148,6 @@ protected:
 		return CaptureLevelView(world, LevelView(axVec3(0.0f, 0.0f, FLOOR_HALF), axis));
 	}
 
-	axMemoryFileSystem files;
-	axCommonRecording recorded;
-	axCommon *saved = nullptr;
-	axQuietSession quietSession;
-	axSession *savedSession = nullptr;
 	axRenderWorld *world = nullptr;
 	axRenderModelStatic *box = nullptr;
 	int boxHandle = -1;

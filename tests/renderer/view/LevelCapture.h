@@ -6,12 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "framework/CVarSystem.h"
+#include "framework/Session.h"
 #include "renderer/GLConfig.h"
 #include "renderer/ModelManager.h"
 #include "renderer/RenderSystem.h"
 #include "renderer/RenderWorld.h"
+#include "tests/framework/EngineTest.h"
 #include "tests/renderer/RendererWindow.h"
 #include "tests/support/ImageFileWriter.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/QuietSession.h"
+#include "tests/support/RecordingCommon.h"
 
 // What the captures of rendered levels share.
 
@@ -88,5 +94,31 @@ inline std::vector<unsigned char> CaptureLevelView(axRenderWorld *world, const r
 	renderSystem->EndFrameReadback(rgba.data(), nullptr, nullptr);
 	return rgba;
 }
+
+// A capture's engine: the test's file system, its recording common and a
+// quiet session in place of the globals from StartCapture to EndCapture,
+// frames cleared to the colour ("r g b") in between.
+class axCaptureTest : public axEngineTest {
+protected:
+	void StartCapture(const char *clearColour) {
+		saved = common;
+		common = &*recorded;
+		savedSession = session;
+		session = &quietSession;
+		axLib::cvarSystem = cvarSystem;
+		cvarSystem->SetCVarString("r_clear", clearColour);
+	}
+	void EndCapture() {
+		cvarSystem->SetCVarString("r_clear", "2");
+		session = savedSession;
+		common = saved;
+	}
+
+	axMemoryFileSystem files;
+	axCommonRecording recorded;
+	axCommon *saved = nullptr;
+	axQuietSession quietSession;
+	axSession *savedSession = nullptr;
+};
 
 #endif

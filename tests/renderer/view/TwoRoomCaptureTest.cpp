@@ -56,15 +56,10 @@ std::string TwoRoomLevel() {
 
 // A generated two-room level under the virtual X server, seen from room 0
 // looking through the doorway, read back before the frame's swap.
-class TwoRoomCaptureTest : public axEngineTest {
+class TwoRoomCaptureTest : public axCaptureTest {
 protected:
 	void SetUp() override {
-		saved = common;
-		common = &*recorded;
-		savedSession = session;
-		session = &quietSession;
-		axLib::cvarSystem = cvarSystem;
-		cvarSystem->SetCVarString("r_clear", "0 0 1");
+		StartCapture("0 0 1");
 		files.AddFile("textures/room0.tga", SolidTGA(ROOM0_COLOUR));
 		files.AddFile("textures/room1.tga", SolidTGA(ROOM1_COLOUR));
 		files.AddFile("materials/rooms.mtr", "textures/room0 { twoSided { map textures/room0.tga } }\n"
@@ -80,9 +75,7 @@ protected:
 		CloseLevelWindow(world);
 		R_ShutdownTriSurfData();
 		declManager->Shutdown();
-		cvarSystem->SetCVarString("r_clear", "2");
-		session = savedSession;
-		common = saved;
+		EndCapture();
 	}
 
 	// The frame of the view from room 0 looking along +x.
@@ -92,11 +85,6 @@ protected:
 		return CaptureLevelView(world, LevelView(axVec3(-128.0f, 0.0f, 64.0f), axis));
 	}
 
-	axMemoryFileSystem files;
-	axCommonRecording recorded;
-	axCommon *saved = nullptr;
-	axQuietSession quietSession;
-	axSession *savedSession = nullptr;
 	axRenderWorld *world = nullptr;
 };
 
