@@ -21,6 +21,13 @@ fi
 # thread per core: the tests share the machine.
 DISPLAY=:$display LP_NUM_THREADS=0 "$@"
 status=$?
+# A server slow to end on TERM under load is killed, so that the command's
+# result never waits on it.
 kill "$server" 2> /dev/null
+for _ in $(seq 50); do
+  kill -0 "$server" 2> /dev/null || break
+  sleep 0.1
+done
+kill -KILL "$server" 2> /dev/null
 wait "$server" 2> /dev/null
 exit $status
