@@ -65,6 +65,48 @@ double SqrtThree(double) {
 	return std::sqrt(3.0);
 }
 
+// The cosine and the sine of a third of the angle of (x, y), by the float
+// functions in both precisions: the double ones of the cross-built C library
+// use instructions the emulated PowerPC lacks. The double roots built on
+// them are polished afterwards.
+void CosSinOfThird(float y, float x, float &cs, float &sn) {
+	const float theta = std::atan2(y, x) / 3.0f;
+	cs = std::cos(theta);
+	sn = std::sin(theta);
+}
+void CosSinOfThird(double y, double x, double &cs, double &sn) {
+	float c;
+	float s;
+	CosSinOfThird(static_cast<float>(y), static_cast<float>(x), c, s);
+	cs = c;
+	sn = s;
+}
+
+// Newton's method on the monic cubic from each root, kept only while it
+// brings the value down; the float roots are the closed form's as they are.
+void PolishCubicRoots(const float *, float *, int) {}
+void PolishCubicRoots(const double *c, double *roots, int count) {
+	auto value = [c](double x) { return ((x + c[2]) * x + c[1]) * x + c[0]; };
+	for (int i = 0; i < count; i++) {
+		double x = roots[i];
+		double fx = value(x);
+		for (int step = 0; step < 8 && fx != 0.0; step++) {
+			const double slope = (3.0 * x + 2.0 * c[2]) * x + c[1];
+			if (slope == 0.0) {
+				break;
+			}
+			const double next = x - fx / slope;
+			const double fnext = value(next);
+			if (!(std::fabs(fnext) < std::fabs(fx))) {
+				break;
+			}
+			x = next;
+			fx = fnext;
+		}
+		roots[i] = x;
+	}
+}
+
 float Magnitude(const axComplex &z) {
 	return z.Abs();
 }
@@ -133,7 +175,9 @@ template <class Complex, class Real> int LaguerreSteps(const Complex *coef, int 
 		if ((abp > abm ? abp : abm) > 0) {
 			dx = m / gp;
 		} else {
-			const Real angle = static_cast<Real>(i);
+			// A step of the polynomial's scale in a direction of its own,
+			// by the float functions in both precisions.
+			const float angle = static_cast<float>(i);
 			dx = Complex(std::cos(angle), std::sin(angle)) * (1 + abx);
 		}
 		const Complex x1 = x - dx;
@@ -234,12 +278,14 @@ template <class T> int CubicRoots(const T *c, T *roots) {
 		return 3;
 	}
 	const T r = SquareRoot(-p / 3);
-	const T theta = std::atan2(SquareRoot(-d), static_cast<T>(-0.5) * q) / 3;
-	const T cs = std::cos(theta);
-	const T sn = SqrtThree(theta) * std::sin(theta);
+	T cs;
+	T sn;
+	CosSinOfThird(SquareRoot(-d), static_cast<T>(-0.5) * q, cs, sn);
+	sn *= SqrtThree(sn);
 	roots[0] = 2 * r * cs - s;
 	roots[1] = -r * (cs + sn) - s;
 	roots[2] = r * (sn - cs) - s;
+	PolishCubicRoots(c, roots, 3);
 	return 3;
 }
 
