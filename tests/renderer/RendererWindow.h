@@ -7,6 +7,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "framework/CVarSystem.h"
@@ -31,6 +34,18 @@ inline void StartRendererWindow(bool multithread) {
 	renderSystem->InitOpenGL();
 	ASSERT_TRUE(renderSystem->IsOpenGLRunning());
 }
+
+#ifdef VORN3_GLPROGS_DIR
+// Every ARB program the game ships, under "glprogs/" in the test's files.
+inline void AddShippedPrograms(axMemoryFileSystem &files) {
+	for (const auto &entry : std::filesystem::directory_iterator(VORN3_GLPROGS_DIR)) {
+		std::ifstream in(entry.path(), std::ios::binary);
+		std::stringstream text;
+		text << in.rdbuf();
+		files.AddFile("glprogs/" + entry.path().filename().string(), text.str());
+	}
+}
+#endif
 
 // Frames of the renderer's window cleared blue by the set-buffer command,
 // on the main thread (false) or the render thread (true); what the

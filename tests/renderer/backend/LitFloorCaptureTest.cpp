@@ -6,8 +6,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,14 +38,6 @@ const float LIGHT_HEIGHT = 64.0f;
 // The light's colour: each channel of the floor keeps its ratio.
 const float LIGHT_COLOUR[3] = { 0.4f, 0.2f, 0.1f };
 
-std::string OneRoomLevel() {
-	return "mapProcFile003\n\n"
-		   "model { \"_area0\" 1\n{ \"textures/floor\" 4 6\n"
-		   "( -256 -256 0 0 0 0 0 1 ) ( 256 -256 0 1 0 0 0 1 ) ( 256 256 0 1 1 0 0 1 ) ( -256 256 0 0 1 0 0 1 )\n"
-		   "0 2 1 0 3 2\n}\n}\n\n"
-		   "nodes { 1\n( 0 0 1 1000 ) -1 -1\n}\n";
-}
-
 // A light image white at its centre, falling linearly to black at the
 // rim of the inscribed circle.
 std::string RadialTGA() {
@@ -65,21 +55,13 @@ std::string RadialTGA() {
 	return MakeTGA(picture, 2, 24, false);
 }
 
-std::string ShippedProgram(const char *name) {
-	std::ifstream in(std::string(VORN3_GLPROGS_DIR) + "/" + name, std::ios::binary);
-	std::stringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
-
 // The floor seen from above under the virtual X server, lit only by the
 // interaction pass: it has no ambient stage.
 class LitFloorCaptureTest : public axCaptureTest {
 protected:
 	void SetUp() override {
 		StartCapture("0 0 0");
-		files.AddFile("glprogs/interaction.vfp", ShippedProgram("interaction.vfp"));
-		files.AddFile("glprogs/shadow.vp", ShippedProgram("shadow.vp"));
+		AddShippedPrograms(files);
 		files.AddFile("textures/floor_local.tga", SolidTGA(0x8080ffu));
 		files.AddFile("textures/floor_d.tga", SolidTGA(0xffffffu));
 		files.AddFile("lights/radial.tga", RadialTGA());
@@ -87,7 +69,7 @@ protected:
 			"textures/floor { bumpmap textures/floor_local.tga diffusemap textures/floor_d.tga }\n"
 			"textures/box { diffusemap _white }\n"
 			"lights/defaultPointLight { lightFalloffImage _noFalloff { map lights/radial.tga colored zeroClamp } }\n");
-		files.AddFile("maps/floor.proc", OneRoomLevel());
+		files.AddFile("maps/floor.proc", OneRoomLevel("textures/floor"));
 		axMaterial::InstallParser();
 		declManager->Init();
 		imageManager->Startup();
@@ -157,7 +139,18 @@ unsigned int Channel(unsigned int colour, int index) {
 	return (colour >> (16 - 8 * index)) & 255;
 }
 
-TEST_F(LitFloorCaptureTest, APointLightsColourFallsOffFromBelowItToTheRimOfItsImage) {
+// The interaction programs, or with r_testARBProgram the programs that work
+// the light out for each pixel: the same light either way.
+class LitFloorProgramTest : public LitFloorCaptureTest, public ::testing::WithParamInterface<bool> {
+protected:
+	void TearDown() override {
+		cvarSystem->SetCVarBool("r_testARBProgram", false);
+		LitFloorCaptureTest::TearDown();
+	}
+};
+
+TEST_P(LitFloorProgramTest, APointLightsColourFallsOffFromBelowItToTheRimOfItsImage) {
+	cvarSystem->SetCVarBool("r_testARBProgram", GetParam());
 	const std::vector<unsigned char> dark = Capture();
 	EXPECT_TRUE(NearColour(CapturedPixel(dark, 0.5f, 0.5f), 0)) << "unlit, the floor stays black";
 
@@ -184,6 +177,9 @@ TEST_F(LitFloorCaptureTest, APointLightsColourFallsOffFromBelowItToTheRimOfItsIm
 	const int mirrored = static_cast<int>(Channel(CapturedPixel(lit, 0.25f, 0.5f), 0));
 	EXPECT_NEAR(mirrored, static_cast<int>(red[2]), CAPTURE_TOLERANCE);
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, LitFloorProgramTest, ::testing::Values(false, true),
+	[](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Test" : "Interaction"; });
 
 // Whether shadows are on, and whether the floor beyond the box is darker
 // than the point as far from the light on the other side.
