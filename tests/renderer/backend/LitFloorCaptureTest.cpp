@@ -5,6 +5,7 @@
 #include <GL/glext.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -181,21 +182,31 @@ TEST_P(LitFloorProgramTest, APointLightsColourFallsOffFromBelowItToTheRimOfItsIm
 INSTANTIATE_TEST_SUITE_P(Programs, LitFloorProgramTest, ::testing::Values(false, true),
 	[](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Test" : "Interaction"; });
 
-// Whether shadows are on, and whether the floor beyond the box is darker
-// than the point as far from the light on the other side.
+// Whether shadows are on, whether the shadow vertex program projects them,
+// and whether the floor beyond the box is darker than the point as far from
+// the light on the other side.
 struct shadowCase_t {
+	const char *name;
 	bool shadows;
+	bool vertexProgram;
 	bool darker;
 };
 
-class LitFloorShadowTest : public LitFloorCaptureTest, public ::testing::WithParamInterface<shadowCase_t> {};
+class LitFloorShadowTest : public LitFloorCaptureTest, public ::testing::WithParamInterface<shadowCase_t> {
+protected:
+	void TearDown() override {
+		cvarSystem->SetCVarBool("r_shadows", false);
+		cvarSystem->SetCVarBool("r_useShadowVertexProgram", true);
+		LitFloorCaptureTest::TearDown();
+	}
+};
 
 TEST_P(LitFloorShadowTest, ABoxBetweenLightAndFloorDarkensItOnlyWithShadowsOn) {
 	cvarSystem->SetCVarBool("r_shadows", GetParam().shadows);
+	cvarSystem->SetCVarBool("r_useShadowVertexProgram", GetParam().vertexProgram);
 	AddLight();
 	AddBox();
 	const std::vector<unsigned char> lit = Capture();
-	cvarSystem->SetCVarBool("r_shadows", false);
 	// 140 units from the light along +x (behind the box) and along -x.
 	const int behind = static_cast<int>(Channel(CapturedPixel(lit, 0.5f + 140.0f / 512.0f, 0.5f), 0));
 	const int open = static_cast<int>(Channel(CapturedPixel(lit, 0.5f - 140.0f / 512.0f, 0.5f), 0));
@@ -208,8 +219,31 @@ TEST_P(LitFloorShadowTest, ABoxBetweenLightAndFloorDarkensItOnlyWithShadowsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shadows, LitFloorShadowTest,
-	::testing::Values(shadowCase_t{ true, true }, shadowCase_t{ false, false }),
-	[](const ::testing::TestParamInfo<shadowCase_t> &info) { return info.param.shadows ? "On" : "Off"; });
+	::testing::Values(shadowCase_t{ "On", true, true, true },
+		shadowCase_t{ "OnWithoutTheVertexProgram", true, false, true }, shadowCase_t{ "Off", false, true, false }),
+	[](const ::testing::TestParamInfo<shadowCase_t> &info) { return info.param.name; });
+
+TEST_F(LitFloorShadowTest, TheShadowFallsInTheSamePlaceWithAndWithoutTheVertexProgram) {
+	cvarSystem->SetCVarBool("r_shadows", true);
+	AddLight();
+	AddBox();
+	const std::vector<unsigned char> projected = Capture();
+	cvarSystem->SetCVarBool("r_useShadowVertexProgram", false);
+	const std::vector<unsigned char> unprojected = Capture();
+	// Every pixel of the two frames alike, but for a few along the
+	// shadow's edges; and there is a shadow.
+	int differing = 0;
+	int dark = 0;
+	const int pixels = glConfig.windowWidth * glConfig.windowHeight;
+	for (int i = 0; i < pixels; i++) {
+		differing += std::abs(projected[i * 4] - unprojected[i * 4]) > 8;
+	}
+	for (float x = 0.5f + 100.0f / 512.0f; x < 0.5f + 180.0f / 512.0f; x += 4.0f / 512.0f) {
+		dark += Channel(CapturedPixel(unprojected, x, 0.5f), 0) < 8;
+	}
+	EXPECT_LE(differing, pixels / 200);
+	EXPECT_GT(dark, 10);
+}
 
 // The vertex parameters 16 and 17 each vertex-colour mode gives: colour =
 // vertex colour x 16 + 17. Any other mode leaves what was there.
