@@ -65,7 +65,9 @@ void R_InitFrameData() {
 	}
 	frameData = frameDataSets[0];
 	frameDataToggle = 0;
-	R_ToggleFrameDataUnlessLocked();
+	// New sets hold no locked scene to keep: the reset always makes the
+	// first command list.
+	R_ToggleFrameData();
 }
 
 void R_ShutdownFrameData() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
 #include "framework/DeclManager.h"
 #include "framework/FileSystem.h"
 #include "framework/Session.h"
@@ -177,6 +178,22 @@ TEST_P(LitFloorProgramTest, APointLightsColourFallsOffFromBelowItToTheRimOfItsIm
 	// Symmetric about the light.
 	const int mirrored = static_cast<int>(Channel(CapturedPixel(lit, 0.25f, 0.5f), 0));
 	EXPECT_NEAR(mirrored, static_cast<int>(red[2]), CAPTURE_TOLERANCE);
+}
+
+TEST_F(LitFloorCaptureTest, ALockSetBeforeARestartKeepsTheFirstViewAfterIt) {
+	cvarSystem->SetCVarBool("r_lockSurfaces", true);
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "vid_restart");
+	AddLight();
+	// The first view after the restart is the one locked, and drawn.
+	const std::vector<unsigned char> first = Capture();
+	const std::vector<unsigned char> second = Capture();
+	cvarSystem->SetCVarBool("r_lockSurfaces", false);
+	const std::vector<unsigned char> unlocked = Capture();
+	const unsigned int centre = CapturedPixel(unlocked, 0.5f, 0.5f);
+	EXPECT_GT(Channel(centre, 0), 80u) << std::hex << centre;
+	EXPECT_TRUE(NearColour(CapturedPixel(first, 0.5f, 0.5f), centre)) << std::hex << CapturedPixel(first, 0.5f, 0.5f);
+	EXPECT_TRUE(NearColour(CapturedPixel(second, 0.5f, 0.5f), centre)) << std::hex << CapturedPixel(second, 0.5f, 0.5f);
+	EXPECT_TRUE(recorded->errors.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, LitFloorProgramTest, ::testing::Values(false, true),
