@@ -187,6 +187,16 @@ TEST_F(FrameMemoryTest, NewSetsMadeWhileLockedStartTheirCommandLists) {
 	EXPECT_EQ(frameData->commandTail, cmd);
 }
 
+TEST_F(FrameMemoryTest, NewSetsMadeWhileLockedStartTheirCommandLists) {
+	cvarSystem->SetCVarBool("r_lockSurfaces", true);
+	R_InitFrameData();
+	ASSERT_NE(nullptr, frameData->commandHead);
+	EXPECT_TRUE(R_CommandListIsEmpty(frameData->commandHead));
+	renderCommand_t *cmd = R_AppendRenderCommand(sizeof(renderCommand_t));
+	EXPECT_EQ(frameData->commandHead->next, cmd);
+	EXPECT_EQ(frameData->commandTail, cmd);
+}
+
 TEST_F(FrameMemoryTest, ALockedSceneKeepsItsMemory) {
 	R_FrameAlloc(100);
 	const int used = R_FrameMemoryInUse();
