@@ -9,6 +9,8 @@
 #include "platform/Threads.h"
 #include "renderer/RenderWorld.h"
 #include "tests/renderer/view/LevelCapture.h"
+#include "tests/support/CollisionMaps.h"
+#include "tests/support/ShippedData.h"
 #include "tests/tools/dmap/DmapMapTest.h"
 
 namespace {
@@ -72,6 +74,96 @@ TEST_F(CompiledRoomCaptureTest, TheRoomFillsTheViewFromInside) {
 			EXPECT_TRUE(NearColour(got, WALL_COLOUR)) << gx << " " << gy << ": " << std::hex << got;
 		}
 	}
+}
+
+// One room whose every side is lit by the interaction pass, compiled by the
+// map compiler, under the shipped default light materials and their image.
+class CompiledLitRoomCaptureTest : public axDmapMapTest {
+protected:
+	static void SetUpTestSuite() {
+		SDL_Init(SDL_INIT_TIMER);
+		Sys_InitThreads();
+	}
+	void SetUp() override {
+		axDmapMapTest::SetUp();
+		axCVar::RegisterPending();
+		savedSession = session;
+		session = &quietSession;
+		cvarSystem->SetCVarString("r_clear", "0 0 1");
+		// The shipped materials take the place of the compiler's stand-in light.
+		declManager->Shutdown();
+		files.AddFile(DMAP_MATERIALS_PATH, "_tracemodel\n{\n}\ntextures/dmap/lit\n{\n\tdiffusemap textures/dmap/lit.tga\n}\n");
+		files.AddFile("materials/default.mtr", ShippedSourceFile("materials/default.mtr"));
+		files.AddFile("lights/radial.tga", ShippedGeneratedFile("lights/radial.tga"));
+		files.AddFile("glprogs/interaction.vfp", ShippedSourceFile("glprogs/interaction.vfp"));
+		files.AddFile("glprogs/shadow.vp", ShippedSourceFile("glprogs/shadow.vp"));
+		files.AddFile("textures/dmap/lit.tga", SolidTGA(0xffffffu));
+		declManager->Init();
+		axMapFile map;
+		axMapEntity *worldspawn = NewMapEntity("worldspawn");
+		AddBoxRoom(worldspawn, axBounds(axVec3(-256, -256, 0), axVec3(256, 256, 256)), 16, "textures/dmap/lit");
+		map.AddEntity(worldspawn);
+		axMapEntity *start = NewMapEntity("info_player_start");
+		start->epairs.Set("origin", "0 0 64");
+		map.AddEntity(start);
+		WriteMap(map, "maps/litroom");
+		CompileWorld("maps/litroom");
+		WriteOutputFile();
+		ASSERT_NO_FATAL_FAILURE(OpenLevelWindow("maps/litroom.map", world));
+	}
+	void TearDown() override {
+		CloseLevelWindow(world);
+		cvarSystem->SetCVarString("r_clear", "2");
+		session = savedSession;
+		axDmapMapTest::TearDown();
+	}
+
+	axQuietSession quietSession;
+	axSession *savedSession = nullptr;
+	axRenderWorld *world = nullptr;
+};
+
+unsigned int Channel(unsigned int colour, int index) {
+	return (colour >> (16 - 8 * index)) & 255;
+}
+
+TEST_F(CompiledLitRoomCaptureTest, ARedLightWithoutAMaterialMakesTheFloorRedFadingWithDistance) {
+	// High over the floor, so that the angle of its light changes little
+	// across the view and the fade is the light image's.
+	renderLight_t light;
+	std::memset(static_cast<void *>(&light), 0, sizeof(light));
+	light.axis.Identity();
+	light.pointLight = true;
+	light.origin.Set(0.0f, 0.0f, 200.0f);
+	light.lightRadius.Set(256.0f, 256.0f, 256.0f);
+	light.shaderParms[0] = 0.4f;
+	light.shaderParms[3] = 1.0f;
+	ASSERT_GE(world->AddLightDef(&light), 0);
+
+	// Looking straight down from above the light, +x to the right.
+	axMat3 axis;
+	axis[0].Set(0.0f, 0.0f, -1.0f);
+	axis[1].Set(-1.0f, 0.0f, 0.0f);
+	axis[2].Set(0.0f, 1.0f, 0.0f);
+	const std::vector<unsigned char> rgba = CaptureLevelView(world, LevelView(axVec3(0.0f, 0.0f, 240.0f), axis));
+
+	// From below the light outwards along +x: 0, 60, 120 and 180 units away.
+	const float fractions[] = { 0.5f, 0.625f, 0.75f, 0.875f };
+	unsigned int red[4];
+	for (int i = 0; i < 4; i++) {
+		const unsigned int got = CapturedPixel(rgba, fractions[i], 0.5f);
+		red[i] = Channel(got, 0);
+		EXPECT_LE(Channel(got, 1), static_cast<unsigned int>(CAPTURE_TOLERANCE)) << fractions[i] << ": " << std::hex << got;
+		EXPECT_LE(Channel(got, 2), static_cast<unsigned int>(CAPTURE_TOLERANCE)) << fractions[i] << ": " << std::hex << got;
+		if (i == 0) {
+			EXPECT_GT(red[i], 80u) << std::hex << got;
+		} else {
+			EXPECT_LT(red[i], red[i - 1]) << fractions[i] << ": " << std::hex << got;
+		}
+	}
+	// Half way to the light's radius the image has halved it; the angle
+	// alone would leave nine tenths.
+	EXPECT_LT(red[2], red[0] * 7 / 10);
 }
 
 }  // namespace
