@@ -41,6 +41,8 @@ start-up)
     expect_line "$line"
   done
   grep -aq "^pid: [0-9]" out.txt || fail "no pid line"
+  # The shipped configuration runs without a line the console does not know.
+  grep -a "Unknown command" out.txt && fail "a shipped configuration file runs an unknown command"
   [ "$(grep -ac "qualifies for" out.txt)" -eq 2 ] || fail "a first run classifies the machine twice"
   [ -f C/brask/config.spec ] || fail "config.spec was not created"
   grep -aq $'^seta com_machineSpec "3"\r$' C/brask/vorn3.cfg || fail "the first run did not save the classification"
