@@ -392,7 +392,7 @@ session)
 screen)
   # What the session leaves on screen over a running level, under a virtual
   # X server, driven by the program with a hand on the mouse (tests/gui/user).
-  # A level compiled by "dmap" is saved once, and the save's player is made dead.
+  # A level compiled by "dmap" is saved once, and the save's player made dead.
   mkdir -p B/base/maps B/base/materials
   python3 "$support/dmap_rooms.py" B/base/maps/rooms.map 2 || fail "no map written"
   python3 -c "import sys; sys.path.insert(0, '$support'); import dmap_rooms; print(dmap_rooms.materials(), end='')" \
@@ -404,9 +404,11 @@ screen)
       "$vorn3" 0 0 +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 "$@" > out.txt 2>&1
     status=$?
   }
-  driven +map rooms +wait 5 +saveGame alive +quit
+  # Without a name the save takes the quick save's English name.
+  driven +map rooms +wait 5 +saveGame +quit
   expect_status 0
-  python3 - "$(find S -name alive.save)" <<'PY' || fail "no save to make dead"
+  expect_line "QuickSave"
+  python3 - "$(find S -name QuickSave.save)" <<'PY' || fail "no quick save to make dead"
 import os, sys
 save = open(sys.argv[1], 'rb').read()
 assert b'health\x00100\x00' in save

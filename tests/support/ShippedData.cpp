@@ -12,8 +12,12 @@ std::string ReadWhole(const std::string &path) {
 
 }  // namespace
 
+std::string ProjectSourceDirectory() {
+	return VORN3_PROJECT_SOURCE_DIR;
+}
+
 std::string ShippedSourceFile(const std::string &path) {
-	return ReadWhole(VORN3_DATA_SOURCE_DIR "/" + path);
+	return ReadWhole(ProjectSourceDirectory() + "/data/base/" + path);
 }
 
 std::string ShippedGeneratedFile(const std::string &path) {

@@ -9,4 +9,7 @@
 std::string ShippedSourceFile(const std::string &path);
 std::string ShippedGeneratedFile(const std::string &path);
 
+// The repository's top directory, for tests that read the sources.
+std::string ProjectSourceDirectory();
+
 #endif
