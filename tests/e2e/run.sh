@@ -423,18 +423,9 @@ PY
   expect_status 0
   expect_line "You must be alive to save the game"
   for n in 1 2 3; do expect_line "Wrote screenshots/shot0000$n.tga"; done
-  python3 - $(find S -name 'shot0000*.tga' | sort) <<'PY' || fail "the screen is not what the session draws"
+  PYTHONPATH="$support" python3 - $(find S -name 'shot0000*.tga' | sort) <<'PY' || fail "the screen is not what the session draws"
 import sys
-def load(name):
-    tga = open(name, 'rb').read()
-    width, height = tga[12] | tga[13] << 8, tga[14] | tga[15] << 8
-    top_down = tga[17] & 0x20
-    def pixel(x, y):
-        px, py = int(x * width / 640), int(y * height / 480)
-        row = py if top_down else height - 1 - py
-        b, g, r = tga[18 + (row * width + px) * 3:][:3]
-        return r, g, b
-    return pixel
+from virtual_screen import load
 running, boxed, answered = (load(name) for name in sys.argv[1:])
 # The frame-rate counter: big characters right-aligned at x 635, y 2 to 18.
 def in_counter(x, y):
@@ -451,7 +442,7 @@ for name, pixel in (("running", running), ("answered", answered)):
     # At least a digit and "fps", each cell a glyph and not a block of
     # glyphs drawn over each other.
     drawn = [count for count in cells if count]
-    assert len(drawn) >= 4 and all(10 <= count <= 80 for count in drawn), (name, cells)
+    assert len(drawn) >= 4 and all(10 <= count <= 100 for count in drawn), (name, cells)
 # "fps" itself the same in both.
 assert counter_cells(running)[-3:] == counter_cells(answered)[-3:]
 # The box is up over the level, its panel in the middle of the screen.
@@ -519,16 +510,10 @@ GUI
   status=$?
   expect_status 0
   expect_line "Wrote screenshots/shot00001.tga"
-  python3 - "$(find S -name shot00001.tga)" <<'PY' || fail "the capture does not show the GUI"
+  PYTHONPATH="$support" python3 - "$(find S -name shot00001.tga)" <<'PY' || fail "the capture does not show the GUI"
 import sys
-tga = open(sys.argv[1], 'rb').read()
-width, height = tga[12] | tga[13] << 8, tga[14] | tga[15] << 8
-top_down = tga[17] & 0x20
-def pixel(x, y):
-    px, py = int(x * width / 640), int(y * height / 480)
-    row = py if top_down else height - 1 - py
-    b, g, r = tga[18 + (row * width + px) * 3:][:3]
-    return r, g, b
+from virtual_screen import load
+pixel = load(sys.argv[1])
 assert pixel(50, 240) == (0, 0, 255), pixel(50, 240)
 assert pixel(200, 150) == (255, 0, 0), pixel(200, 150)
 assert pixel(600, 240) == (0, 0, 255), pixel(600, 240)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -9,7 +10,6 @@
 #include "platform/Threads.h"
 #include "renderer/RenderWorld.h"
 #include "tests/renderer/view/LevelCapture.h"
-#include "tests/support/CollisionMaps.h"
 #include "tests/support/ShippedData.h"
 #include "tests/tools/dmap/DmapMapTest.h"
 
@@ -17,10 +17,9 @@ namespace {
 
 const unsigned int WALL_COLOUR = 0x8c6e3cu;
 
-// The two rooms compiled by the map compiler, drawn from inside the first
-// under the virtual X server, with a point light the test adds (the "proc"
-// file carries none).
-class CompiledRoomCaptureTest : public axDmapMapTest {
+// A level compiled by the map compiler and opened under the virtual X
+// server, the renderer's settings at their defaults as start-up leaves them.
+class axCompiledCaptureTest : public axDmapMapTest {
 protected:
 	static void SetUpTestSuite() {
 		SDL_Init(SDL_INIT_TIMER);
@@ -28,29 +27,45 @@ protected:
 	}
 	void SetUp() override {
 		axDmapMapTest::SetUp();
-		// The renderer's settings at their defaults, as start-up leaves them.
 		axCVar::RegisterPending();
 		savedSession = session;
 		session = &quietSession;
 		cvarSystem->SetCVarString("r_clear", "0 0 1");
-		files.AddFile("textures/dmap/wall.tga", SolidTGA(WALL_COLOUR));
-		axMapFile map;
-		AddTwoRooms(map);
-		WriteMap(map, "maps/tworooms");
-		CompileWorld("maps/tworooms");
-		WriteOutputFile();
-		ASSERT_NO_FATAL_FAILURE(OpenLevelWindow("maps/tworooms.map", world));
 	}
 	void TearDown() override {
+		// The compile's lights hold triangle surfaces, which the renderer's
+		// shutdown would free under them.
+		ReleaseDmapData();
 		CloseLevelWindow(world);
 		cvarSystem->SetCVarString("r_clear", "2");
 		session = savedSession;
 		axDmapMapTest::TearDown();
 	}
 
+	// Compiles the map as "<name>.map" and loads its world.
+	void CompileAndOpen(axMapFile &map, const std::string &name) {
+		WriteMap(map, name.c_str());
+		CompileWorld(name.c_str());
+		WriteOutputFile();
+		ASSERT_NO_FATAL_FAILURE(OpenLevelWindow((name + ".map").c_str(), world));
+	}
+
 	axQuietSession quietSession;
 	axSession *savedSession = nullptr;
 	axRenderWorld *world = nullptr;
+};
+
+// The two rooms, drawn from inside the first with a point light the test
+// adds (the "proc" file carries none).
+class CompiledRoomCaptureTest : public axCompiledCaptureTest {
+protected:
+	void SetUp() override {
+		axCompiledCaptureTest::SetUp();
+		files.AddFile("textures/dmap/wall.tga", SolidTGA(WALL_COLOUR));
+		axMapFile map;
+		AddTwoRooms(map);
+		ASSERT_NO_FATAL_FAILURE(CompileAndOpen(map, "maps/tworooms"));
+	}
 };
 
 TEST_F(CompiledRoomCaptureTest, TheRoomFillsTheViewFromInside) {
@@ -76,20 +91,12 @@ TEST_F(CompiledRoomCaptureTest, TheRoomFillsTheViewFromInside) {
 	}
 }
 
-// One room whose every side is lit by the interaction pass, compiled by the
-// map compiler, under the shipped default light materials and their image.
-class CompiledLitRoomCaptureTest : public axDmapMapTest {
+// One room whose every side is lit by the interaction pass, under the
+// shipped default light materials and their image.
+class CompiledLitRoomCaptureTest : public axCompiledCaptureTest {
 protected:
-	static void SetUpTestSuite() {
-		SDL_Init(SDL_INIT_TIMER);
-		Sys_InitThreads();
-	}
 	void SetUp() override {
-		axDmapMapTest::SetUp();
-		axCVar::RegisterPending();
-		savedSession = session;
-		session = &quietSession;
-		cvarSystem->SetCVarString("r_clear", "0 0 1");
+		axCompiledCaptureTest::SetUp();
 		// The shipped materials take the place of the compiler's stand-in light.
 		declManager->Shutdown();
 		files.AddFile(DMAP_MATERIALS_PATH, "_tracemodel\n{\n}\ntextures/dmap/lit\n{\n\tdiffusemap textures/dmap/lit.tga\n}\n");
@@ -100,27 +107,9 @@ protected:
 		files.AddFile("textures/dmap/lit.tga", SolidTGA(0xffffffu));
 		declManager->Init();
 		axMapFile map;
-		axMapEntity *worldspawn = NewMapEntity("worldspawn");
-		AddBoxRoom(worldspawn, axBounds(axVec3(-256, -256, 0), axVec3(256, 256, 256)), 16, "textures/dmap/lit");
-		map.AddEntity(worldspawn);
-		axMapEntity *start = NewMapEntity("info_player_start");
-		start->epairs.Set("origin", "0 0 64");
-		map.AddEntity(start);
-		WriteMap(map, "maps/litroom");
-		CompileWorld("maps/litroom");
-		WriteOutputFile();
-		ASSERT_NO_FATAL_FAILURE(OpenLevelWindow("maps/litroom.map", world));
+		AddOneRoom(map, "textures/dmap/lit");
+		ASSERT_NO_FATAL_FAILURE(CompileAndOpen(map, "maps/litroom"));
 	}
-	void TearDown() override {
-		CloseLevelWindow(world);
-		cvarSystem->SetCVarString("r_clear", "2");
-		session = savedSession;
-		axDmapMapTest::TearDown();
-	}
-
-	axQuietSession quietSession;
-	axSession *savedSession = nullptr;
-	axRenderWorld *world = nullptr;
 };
 
 unsigned int Channel(unsigned int colour, int index) {
