@@ -378,6 +378,9 @@ TEST(CollisionContentsNames, ConvertBothWays) {
 	EXPECT_EQ(0, ContentsFromString(""));
 	EXPECT_EQ(0, ContentsFromString("none,nothing"));
 	EXPECT_EQ(0x8000, ContentsFromString("flashlight_trigger"));
+	// What no token can hold ends the names.
+	EXPECT_EQ(0x1, ContentsFromString("solid,\x7fwater"));
+	EXPECT_EQ(0, ContentsFromString("s\x7flid"));
 }
 
 }
