@@ -41,6 +41,8 @@ start-up)
     expect_line "$line"
   done
   grep -aq "^pid: [0-9]" out.txt || fail "no pid line"
+  # The shipped configuration runs without a line the console does not know.
+  grep -a "Unknown command" out.txt && fail "a shipped configuration file runs an unknown command"
   [ "$(grep -ac "qualifies for" out.txt)" -eq 2 ] || fail "a first run classifies the machine twice"
   [ -f C/brask/config.spec ] || fail "config.spec was not created"
   grep -aq $'^seta com_machineSpec "3"\r$' C/brask/vorn3.cfg || fail "the first run did not save the classification"
@@ -435,6 +437,67 @@ session)
   expect_line "Wrote screenshots/shot00001.tga"
   grep -aq "couldn't load" out.txt && fail "the level did not load"
   ;;
+screen)
+  # What the session leaves on screen over a running level, under a virtual
+  # X server, driven by the program with a hand on the mouse (tests/gui/user).
+  # A level compiled by "dmap" is saved once, and the save's player made dead.
+  mkdir -p B/base/maps B/base/materials
+  python3 "$support/dmap_rooms.py" B/base/maps/rooms.map 2 || fail "no map written"
+  python3 -c "import sys; sys.path.insert(0, '$support'); import dmap_rooms; print(dmap_rooms.materials(), end='')" \
+    > B/base/materials/dmap.mtr || fail "no materials written"
+  timeout 150 "$(dirname "$vorn3")/vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C \
+    +set net_serverDedicated 1 +set net_allowCheats 1 +dmap rooms +quit > out.txt 2>&1 || fail "the level did not compile"
+  driven() {
+    env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+      "$vorn3" 0 0 +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 "$@" > out.txt 2>&1
+    status=$?
+  }
+  # Without a name the save takes the quick save's English name.
+  driven +map rooms +wait 5 +saveGame +quit
+  expect_status 0
+  expect_line "QuickSave"
+  python3 - "$(find S -name QuickSave.save)" <<'PY' || fail "no quick save to make dead"
+import os, sys
+save = open(sys.argv[1], 'rb').read()
+assert b'health\x00100\x00' in save
+dead = save.replace(b'health\x00100\x00', b'health\x00-10\x00')
+open(os.path.join(os.path.dirname(sys.argv[1]), 'dead.save'), 'wb').write(dead)
+PY
+  # The map change closes the console. With the frame rate shown, the frame
+  # is captured once the level runs, while the message box that saving a
+  # dead player raises waits on its button, and after "userClick" pressed it.
+  driven +set com_showFPS 1 +set com_wipeSeconds 0 +loadGame dead +wait 10 +screenshot \
+    +saveGame +wait 10 +screenshot +userClick 320 299 +wait 10 +screenshot +quit
+  expect_status 0
+  expect_line "You must be alive to save the game"
+  for n in 1 2 3; do expect_line "Wrote screenshots/shot0000$n.tga"; done
+  PYTHONPATH="$support" python3 - $(find S -name 'shot0000*.tga' | sort) <<'PY' || fail "the screen is not what the session draws"
+import sys
+from virtual_screen import load
+running, boxed, answered = (load(name) for name in sys.argv[1:])
+# The frame-rate counter: big characters right-aligned at x 635, y 2 to 18.
+def in_counter(x, y):
+    return x >= 635 - 16 * 8 and y < 20
+def counter_cells(pixel):
+    return [[max(pixel(x0 + x + 0.5, 2 + y + 0.5)) > 128 for y in range(16) for x in range(16)]
+            for x0 in range(635 - 16 * 8, 635, 16)]
+def lit_beside_counter(pixel):
+    return [(x, y) for x in range(0, 640, 4) for y in range(0, 480, 4) if not in_counter(x, y) and max(pixel(x, y)) > 8]
+for name, pixel in (("running", running), ("answered", answered)):
+    lit = lit_beside_counter(pixel)
+    assert not lit, (name, "lit beside the counter", lit[:5])
+    cells = [sum(cell) for cell in counter_cells(pixel)]
+    # At least a digit and "fps", each cell a glyph and not a block of
+    # glyphs drawn over each other.
+    drawn = [count for count in cells if count]
+    assert len(drawn) >= 4 and all(10 <= count <= 100 for count in drawn), (name, cells)
+# "fps" itself the same in both.
+assert counter_cells(running)[-3:] == counter_cells(answered)[-3:]
+# The box is up over the level, its panel in the middle of the screen.
+r, g, b = boxed(320, 200)
+assert b > 30 and b > r + 10, (r, g, b)
+PY
+  ;;
 gui)
   # As a user would: "testGUI" on a GUI whose choice is bound to com_showFPS,
   # the mouse moved onto the choice and clicked (pushed by the driver, see
@@ -495,16 +558,10 @@ GUI
   status=$?
   expect_status 0
   expect_line "Wrote screenshots/shot00001.tga"
-  python3 - "$(find S -name shot00001.tga)" <<'PY' || fail "the capture does not show the GUI"
+  PYTHONPATH="$support" python3 - "$(find S -name shot00001.tga)" <<'PY' || fail "the capture does not show the GUI"
 import sys
-tga = open(sys.argv[1], 'rb').read()
-width, height = tga[12] | tga[13] << 8, tga[14] | tga[15] << 8
-top_down = tga[17] & 0x20
-def pixel(x, y):
-    px, py = int(x * width / 640), int(y * height / 480)
-    row = py if top_down else height - 1 - py
-    b, g, r = tga[18 + (row * width + px) * 3:][:3]
-    return r, g, b
+from virtual_screen import load
+pixel = load(sys.argv[1])
 assert pixel(50, 240) == (0, 0, 255), pixel(50, 240)
 assert pixel(200, 150) == (255, 0, 0), pixel(200, 150)
 assert pixel(600, 240) == (0, 0, 255), pixel(600, 240)

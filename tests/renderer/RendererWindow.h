@@ -8,8 +8,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "framework/CVarSystem.h"
@@ -20,6 +18,7 @@
 #include "tests/framework/EngineTest.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"
+#include "tests/support/ShippedData.h"
 
 // Opens the renderer's window in the virtual X server, without
 // multisampling, the render-thread switch read as start-up reads it.
@@ -35,17 +34,13 @@ inline void StartRendererWindow(bool multithread) {
 	ASSERT_TRUE(renderSystem->IsOpenGLRunning());
 }
 
-#ifdef VORN3_GLPROGS_DIR
 // Every ARB program the game ships, under "glprogs/" in the test's files.
 inline void AddShippedPrograms(axMemoryFileSystem &files) {
-	for (const auto &entry : std::filesystem::directory_iterator(VORN3_GLPROGS_DIR)) {
-		std::ifstream in(entry.path(), std::ios::binary);
-		std::stringstream text;
-		text << in.rdbuf();
-		files.AddFile("glprogs/" + entry.path().filename().string(), text.str());
+	for (const auto &entry : std::filesystem::directory_iterator(ProjectSourceDirectory() + "/data/base/glprogs")) {
+		const std::string path = "glprogs/" + entry.path().filename().string();
+		files.AddFile(path, ShippedSourceFile(path));
 	}
 }
-#endif
 
 // Frames of the renderer's window cleared blue by the set-buffer command,
 // on the main thread (false) or the render thread (true); what the
