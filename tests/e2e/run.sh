@@ -20,6 +20,14 @@ run() {
   timeout 150 "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set net_serverDedicated 1 "$@" > out.txt 2>&1
   status=$?
 }
+# Runs vorn3 in a GL window under a virtual X server of depth 24, with
+# Mesa's GL. The GL driver unloads itself at exit with blocks it keeps, so
+# leaks are not checked here (the headless cases check them).
+windowed() {
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 60 "$support/with-xvfb.sh" \
+    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set developer 1 "$@" > out.txt 2>&1
+  status=$?
+}
 expect_line() { grep -aqxF -- "$1" out.txt || fail "no line '$1'"; }
 expect_status() { [ "$status" -eq "$1" ] || fail "exit code $status, expected $1"; }
 
@@ -252,14 +260,6 @@ terminal)
   expect_line "shutdown terminal support"
   ;;
 window)
-  # The GL window under a virtual X server of depth 24, with Mesa's GL. The
-  # GL driver unloads itself at exit with blocks it keeps, so leaks are not
-  # checked here (the headless cases check them).
-  windowed() {
-    env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 60 "$support/with-xvfb.sh" \
-      "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set developer 1 "$@" > out.txt 2>&1
-    status=$?
-  }
   windowed +quit
   expect_status 0
   expect_line "Disable multi-threading rendering"
@@ -340,19 +340,14 @@ renderer)
   # Under a virtual X server: every program the renderer loads ships with
   # the game; settings that once ended the program are drawn or clamped;
   # a GUI from a pak larger than a frame-memory block is drawn.
-  drawn() {
-    env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
-      "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 "$@" > out.txt 2>&1
-    status=$?
-  }
-  drawn +quit
+  windowed +set r_multiSamples 0 +quit
   expect_status 0
   [ "$(grep -ac '^Loading external shader ARB2 == glprogs/' out.txt)" = 13 ] || fail "not every program was loaded"
   grep -aqE '^: (File|!!ARB|END) not found$|GL_PROGRAM_ERROR' out.txt && fail "a program failed to load"
-  drawn +set r_lockSurfaces 1 +screenshot +vid_restart +screenshot +quit
+  windowed +set r_multiSamples 0 +set r_lockSurfaces 1 +screenshot +vid_restart +screenshot +quit
   expect_status 0
   expect_line "Wrote screenshots/shot00002.tga"
-  drawn +set r_screenFraction 0 +screenshot +quit
+  windowed +set r_multiSamples 0 +set r_screenFraction 0 +screenshot +quit
   expect_status 0
   expect_line "r_screenFraction 0 is out of range, set to 1"
   expect_line "Wrote screenshots/shot00003.tga"
@@ -366,19 +361,13 @@ lines.append("}")
 with zipfile.ZipFile(sys.argv[1], "w") as pak:
     pak.writestr("guis/many.gui", "\n".join(lines) + "\n")
 PY
-  drawn +testGUI guis/many.gui +wait 3 +screenshot +quit
+  windowed +set r_multiSamples 0 +testGUI guis/many.gui +wait 3 +screenshot +quit
   expect_status 0
   expect_line "Wrote screenshots/shot00004.tga"
-  python3 - "$(find S -name shot00004.tga)" <<'PY' || fail "the capture does not show the GUI's windows"
+  PYTHONPATH="$support" python3 - "$(find S -name shot00004.tga)" <<'PY' || fail "the capture does not show the GUI's windows"
 import sys
-tga = open(sys.argv[1], 'rb').read()
-width, height = tga[12] | tga[13] << 8, tga[14] | tga[15] << 8
-top_down = tga[17] & 0x20
-def pixel(x, y):
-    px, py = int(x * width / 640), int(y * height / 480)
-    row = py if top_down else height - 1 - py
-    b, g, r = tga[18 + (row * width + px) * 3:][:3]
-    return r, g, b
+from virtual_screen import load
+pixel = load(sys.argv[1])
 for x, y in ((3, 2), (320, 200), (597, 397)):
     assert pixel(x, y) == (255, 0, 0), (x, y, pixel(x, y))
 assert pixel(320, 440) == (0, 0, 255), pixel(320, 440)
