@@ -57,6 +57,66 @@ start-up)
   run +quit
   expect_status 0
   grep -aq "qualifies for" out.txt && fail "a second run classified the machine again"
+  [ -e C/Vitreo ] && fail "a dedicated server made the GL layer's files"
+  # Every "+" line runs, however many, the closing +quit too.
+  lines=()
+  for i in $(seq 40); do lines+=(+echo "line$i"); done
+  run "${lines[@]}" +quit
+  expect_status 0
+  expect_line "line1 "
+  expect_line "line40 "
+  ;;
+paths)
+  # Without the variables the save and configuration paths are their
+  # defaults below the home directory, never the directory started in.
+  mkdir -p H
+  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$tree/H" timeout 150 "$vorn3" +set fs_basepath B \
+    +set net_serverDedicated 1 +quit > out.txt 2>&1
+  status=$?
+  expect_status 0
+  [ -f H/.config/palvex/brask/vorn3.cfg ] || fail "vorn3.cfg is not below \$HOME/.config/palvex"
+  [ -f H/.config/palvex/brask/config.spec ] || fail "config.spec is not below \$HOME/.config/palvex"
+  extra=$(ls -A | grep -avxE 'B|S|C|H|out.txt')
+  [ -z "$extra" ] || fail "made in the working directory: $extra"
+  ;;
+hostile)
+  # Hostile paks in base/ at start-up: an addon.conf declaring INT_MAX bytes,
+  # a configuration declaring a gibibyte over a mebibyte of deflated data,
+  # and an honest 64 MiB configuration; "exec" of each answers at once.
+  python3 - B/base/pak001.pk4 <<'PY' || fail "no hostile pak written"
+import struct, sys, zipfile
+path = sys.argv[1]
+with zipfile.ZipFile(path, 'w') as pak:
+    pak.writestr('addon.conf', 'x')
+    pak.writestr(zipfile.ZipInfo('bomb.cfg'), bytes(1 << 20), zipfile.ZIP_DEFLATED, 9)
+    pak.writestr(zipfile.ZipInfo('big.cfg'), b'\n' * (64 << 20), zipfile.ZIP_DEFLATED, 9)
+data = bytearray(open(path, 'rb').read())
+def declare(name, size):
+    for signature, offset in ((b'PK\x03\x04', 22), (b'PK\x01\x02', 24)):
+        at = data.find(signature)
+        while at >= 0:
+            name_at = at + (30 if signature == b'PK\x03\x04' else 46)
+            if data[name_at:name_at + len(name)] == name.encode():
+                struct.pack_into('<I', data, at + offset, size)
+            at = data.find(signature, at + 4)
+declare('addon.conf', 0x7fffffff)
+declare('bomb.cfg', 1 << 30)
+open(path, 'wb').write(data)
+PY
+  # Two links back to their own folder, under a directory tree listing.
+  mkdir -p B/base/loops
+  printf 'x' > B/base/loops/file.txt
+  ln -s . B/base/loops/again
+  ln -s . B/base/loops/more
+  run +exec bomb.cfg +exec big.cfg +dirtree loops +quit
+  expect_status 0
+  pak="B/base/pak001.pk4"
+  expect_line "pak $pak: member 'addon.conf' refused: it is larger than a file can be"
+  expect_line "pak $pak: member 'bomb.cfg' refused: it declares more bytes than its data can hold"
+  expect_line "couldn't exec bomb.cfg"
+  expect_line "couldn't exec big.cfg: its 67108864 bytes do not fit the command buffer"
+  expect_line "loops/file.txt"
+  expect_line "1 files"
   ;;
 stdin)
   # The last line has no line end; it runs all the same.
@@ -173,6 +233,14 @@ loop)
   expect_status 0
   expect_line "alive "
   grep -aq "more than 65536 commands, the rest waits" out.txt || fail "no message about the endless commands"
+  # A configuration file that executes itself at its end, after an
+  # unterminated quote: refused, and "quit" from standard input ends the program.
+  mkdir -p C/brask && printf 'echo "unterminated\nexec autoexec.cfg' > C/brask/autoexec.cfg
+  printf 'echo alive\nquit\n' > in.txt
+  run < in.txt
+  expect_status 0
+  expect_line "couldn't exec autoexec.cfg: it is already being executed"
+  expect_line "alive "
   ;;
 timescale)
   # Scaled tics run ahead of the tic count's schedule; the main loop still
@@ -266,9 +334,11 @@ window)
   expect_line "Using 8 color bits, 24 depth, 8 stencil display"
   grep -aq "Couldn't set GL mode" out.txt && fail "the first mode was refused"
   grep -aq "Render thread" out.txt && fail "a render thread started without r_multithread"
-  # The GL layer's static start-up made its settings file and option files.
-  grep -aqx "LIBGL_NOPSA 1" X/palvex/Vitreo/vitreo.cfg || fail "no GL layer settings file"
-  [ "$(cat X/palvex/Vitreo/LIBGL_MIPMAP)" = 3 ] || fail "no GL layer option file"
+  # The GL layer's start-up made its settings file and option files below
+  # the configuration path in use.
+  grep -aqx "LIBGL_NOPSA 1" C/Vitreo/vitreo.cfg || fail "no GL layer settings file"
+  [ "$(cat C/Vitreo/LIBGL_MIPMAP)" = 3 ] || fail "no GL layer option file"
+  [ -e X/palvex/Vitreo ] && fail "the GL layer's files ignored fs_configpath"
   # The driver's strings and extensions, and the back end chosen from them.
   windowed +set r_multiSamples 0 +gfxInfo +listFramebuffers +envshot +envshot base +benchmark +reportImageDuplication +quit
   expect_status 0
