@@ -8,8 +8,8 @@
 
 #include "lib/core/BitMsgDelta.h"
 #include "lib/core/Dict.h"
-#include "lib/core/Lib.h"
 #include "tests/fuzz/engine/DeltaFuzzInput.h"
+#include "tests/fuzz/engine/FuzzedEngine.h"
 #include "tests/support/RecordingCommon.h"
 
 namespace {
@@ -41,9 +41,8 @@ void ReadField(const axBitMsgDelta &delta, uint8_t field) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-	axLib::common = &TestCommon();
-	axLib::Init();
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+	StartFuzzedEngine(argc, argv);
 	return 0;
 }
 

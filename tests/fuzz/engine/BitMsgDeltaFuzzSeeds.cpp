@@ -10,8 +10,8 @@
 #include "lib/core/Dict.h"
 #include "lib/core/Lib.h"
 #include "tests/fuzz/engine/DeltaFuzzInput.h"
+#include "tests/fuzz/engine/FuzzedEngine.h"
 #include "tests/support/MsgBuffer.h"
-#include "tests/support/RecordingCommon.h"
 
 namespace {
 
@@ -58,24 +58,15 @@ std::string Input(uint8_t first, const std::vector<uint8_t> &fields, const axBit
 	return bytes;
 }
 
-void WriteSeed(const std::string &directory, const std::string &name, const std::string &bytes) {
-	const std::string path = directory + "/" + name;
-	if (FILE *f = std::fopen(path.c_str(), "wb")) {
-		std::fwrite(bytes.data(), 1, bytes.size(), f);
-		std::fclose(f);
-	}
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
-	if (argc != 2) {
-		std::fprintf(stderr, "usage: %s folder\n", argv[0]);
+	if (argc != 3) {
+		std::fprintf(stderr, "usage: %s BitMsgDelta folder\n", argv[0]);
 		return 1;
 	}
-	axLib::common = &TestCommon();
-	axLib::Init();
-	const std::string directory = argv[1];
+	const std::string directory = argv[2];
+	StartFuzzedEngine(&argc, &argv);
 
 	// A snapshot of every kind: bits of 8, a delta of 32, a string, 33 bytes,
 	// a dictionary and the three counters.
@@ -96,8 +87,8 @@ int main(int argc, char **argv) {
 		WriteField(writer, field, 1);
 	}
 	for (uint8_t size = 0; size < sizeof(deltaFuzzNewBaseSizes) / sizeof(deltaFuzzNewBaseSizes[0]); size++) {
-		WriteSeed(directory, "first" + std::to_string(size), Input(size, fields, nullptr, first));
-		WriteSeed(directory, "second" + std::to_string(size), Input(size, fields, &firstBase, second));
+		WriteFuzzSeed(directory, ("first" + std::to_string(size)).c_str(), Input(size, fields, nullptr, first));
+		WriteFuzzSeed(directory, ("second" + std::to_string(size)).c_str(), Input(size, fields, &firstBase, second));
 	}
 
 	// A dictionary of 60 pairs, 1672 bytes in full.
@@ -108,7 +99,7 @@ int main(int argc, char **argv) {
 		}
 		Msg dictDelta;
 		dictDelta.WriteDeltaDict(many, nullptr);
-		WriteSeed(directory, "outgrown", Input(0, { DELTA_FUZZ_DICT }, nullptr, dictDelta));
+		WriteFuzzSeed(directory, "outgrown", Input(0, { DELTA_FUZZ_DICT }, nullptr, dictDelta));
 	}
 	axLib::Shutdown();
 	return 0;
