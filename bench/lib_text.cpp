@@ -353,13 +353,16 @@ std::string AdjacentStrings(int n) {
 	return text;
 }
 
+// The lexer's first token of the text.
+void ReadFirstToken(const std::string &text) {
+	axLexer lex(text.data(), static_cast<int>(text.size()), "bench");
+	axToken token;
+	lex.ReadToken(&token);
+	benchmark::DoNotOptimize(token.Length());
+}
+
 void BM_LexerStringJoin(benchmark::State &state) {
-	Doubling(state, AdjacentStrings, [](const std::string &text) {
-		axLexer lex(text.data(), static_cast<int>(text.size()), "bench");
-		axToken token;
-		lex.ReadToken(&token);
-		benchmark::DoNotOptimize(token.Length());
-	});
+	Doubling(state, AdjacentStrings, ReadFirstToken);
 }
 DOUBLING(BM_LexerStringJoin, 1 << 14, 1 << 18);
 
@@ -394,12 +397,7 @@ void BM_LexerEscapes(benchmark::State &state) {
 			}
 			return text + "\"";
 		},
-		[](const std::string &text) {
-			axLexer lex(text.data(), static_cast<int>(text.size()), "bench");
-			axToken token;
-			lex.ReadToken(&token);
-			benchmark::DoNotOptimize(token.Length());
-		});
+		ReadFirstToken);
 }
 DOUBLING(BM_LexerEscapes, 1 << 15, 1 << 19);
 
@@ -452,21 +450,26 @@ std::string NestedBlocks(int n) {
 	return text + "}\n";
 }
 
+// The section rebuilt from its tokens, and copied exactly, each indented.
+void ReadBracedSection(const std::string &text) {
+	axParser parser(text.data(), static_cast<int>(text.size()), "bench");
+	axStr out;
+	benchmark::DoNotOptimize(parser.ParseBracedSection(out, 0));
+}
+
+void ReadBracedSectionExact(const std::string &text) {
+	axLexer lex(text.data(), static_cast<int>(text.size()), "bench");
+	axStr out;
+	benchmark::DoNotOptimize(lex.ParseBracedSectionExact(out, 0));
+}
+
 void BM_BracedSection(benchmark::State &state) {
-	Doubling(state, NestedBlocks, [](const std::string &text) {
-		axParser parser(text.data(), static_cast<int>(text.size()), "bench");
-		axStr out;
-		benchmark::DoNotOptimize(parser.ParseBracedSection(out, 0));
-	});
+	Doubling(state, NestedBlocks, ReadBracedSection);
 }
 DOUBLING(BM_BracedSection, 1 << 10, 1 << 14);
 
 void BM_BracedSectionExact(benchmark::State &state) {
-	Doubling(state, NestedBlocks, [](const std::string &text) {
-		axLexer lex(text.data(), static_cast<int>(text.size()), "bench");
-		axStr out;
-		benchmark::DoNotOptimize(lex.ParseBracedSectionExact(out, 0));
-	});
+	Doubling(state, NestedBlocks, ReadBracedSectionExact);
 }
 DOUBLING(BM_BracedSectionExact, 1 << 10, 1 << 14);
 
@@ -484,20 +487,12 @@ std::string DeepBraces(int n) {
 }
 
 void BM_DeepBracedSection(benchmark::State &state) {
-	Doubling(state, DeepBraces, [](const std::string &text) {
-		axParser parser(text.data(), static_cast<int>(text.size()), "bench");
-		axStr out;
-		benchmark::DoNotOptimize(parser.ParseBracedSection(out, 0));
-	});
+	Doubling(state, DeepBraces, ReadBracedSection);
 }
 DOUBLING(BM_DeepBracedSection, 1 << 10, 1 << 14);
 
 void BM_DeepBracedSectionExact(benchmark::State &state) {
-	Doubling(state, DeepBraces, [](const std::string &text) {
-		axLexer lex(text.data(), static_cast<int>(text.size()), "bench");
-		axStr out;
-		benchmark::DoNotOptimize(lex.ParseBracedSectionExact(out, 0));
-	});
+	Doubling(state, DeepBraces, ReadBracedSectionExact);
 }
 DOUBLING(BM_DeepBracedSectionExact, 1 << 10, 1 << 14);
 
