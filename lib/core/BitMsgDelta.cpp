@@ -252,7 +252,7 @@ void axBitMsgDelta::ReadDict(axDict &dict) const {
 			changed = true;
 		}
 	}
-	if (NewBaseTakesBytes(DictBytes(dict))) {
+	if (newBase && NewBaseTakesBytes(DictBytes(dict))) {
 		newBase->WriteDeltaDict(dict, nullptr);
 	}
 }
