@@ -5,7 +5,7 @@
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
 #include "game/DeclModelDef.h"
-#include "game/Entity.h"
+#include "game/entities/Entity.h"
 #include "game/framework/Class.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/GameCommands.h"

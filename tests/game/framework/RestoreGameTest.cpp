@@ -7,7 +7,7 @@
 
 #include "collision/CollisionModel.h"
 #include "framework/UsercmdGen.h"
-#include "game/Entity.h"
+#include "game/entities/Entity.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
 #include "lib/core/Dict.h"

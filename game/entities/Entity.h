@@ -1,5 +1,5 @@
-#ifndef VORN3_GAME_ENTITY_H
-#define VORN3_GAME_ENTITY_H
+#ifndef VORN3_GAME_ENTITIES_ENTITY_H
+#define VORN3_GAME_ENTITIES_ENTITY_H
 
 #include "game/framework/Class.h"
 #include "game/script/Script_ScriptObject.h"

@@ -1,4 +1,4 @@
-#include "game/Entity.h"
+#include "game/entities/Entity.h"
 
 #include "game/script/Script_Thread.h"
 
