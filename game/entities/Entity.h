@@ -2,6 +2,7 @@
 #define VORN3_GAME_ENTITIES_ENTITY_H
 
 #include "game/framework/Class.h"
+#include "game/physics/Physics_Static.h"
 #include "game/script/Script_ScriptObject.h"
 #include "lib/core/Dict.h"
 #include "lib/core/List.h"
@@ -11,9 +12,14 @@ class axThread;
 class axScriptFunction;
 
 extern const axEventDef EV_Activate;
+extern const axEventDef EV_ReachedPos;
+extern const axEventDef EV_ReachedAng;
+extern const axEventDef EV_TeamBlocked;
+extern const axEventDef EV_PartBlocked;
 
 const int NUM_SIGNALS = 10;
 const int SIG_TRIGGER = 2;
+const int SIG_BLOCKED = 5;
 
 // A script function bound to an entity's signal, with the thread that bound it.
 struct signal_t {
@@ -22,12 +28,15 @@ struct signal_t {
 };
 
 // The base class of all entities: its slot number, name, spawn arguments and
-// health, its script object and signal bindings, and the two steps that
-// rebuild its visuals after a load.
+// health, its script object and signal bindings, its physics, and the two
+// steps that rebuild its visuals after a load.
 class axEntity : public axClass {
 	CLASS_PROTOTYPE(axEntity);
 
 public:
+	axEntity();
+	~axEntity() override;
+
 	int entityNumber = 0;
 	axStr name;
 	axDict spawnArgs;
@@ -49,8 +58,45 @@ public:
 	// Entities without GUIs have nothing to trigger.
 	virtual void TriggerGuis() {}
 
+	// The physics object becomes current, or the default static physics
+	// with none; the default's clip model goes when another takes over.
+	void SetPhysics(axPhysics *phys);
+	axPhysics *GetPhysics() const { return physics; }
+	// Runs the physics of the bind team this entity masters for the frame;
+	// false when a member was blocked and the team moved back.
+	bool RunPhysics();
+	// Updates the visuals after the physics moved the entity.
+	void UpdateFromPhysics(bool moveBack);
+	// The bind master's world position; false with zero and the identity
+	// when unbound.
+	bool GetMasterPosition(axVec3 &masterOrigin, axMat3 &masterAxis) const;
+	void ActivatePhysics(axEntity *ent);
+	void AddContactEntity(axEntity *ent);
+	void RemoveContactEntity(axEntity *ent);
+	virtual void ApplyImpulse(axEntity *ent, int id, const axVec3 &point, const axVec3 &impulse);
+	// No damage is applied until damage definitions are.
+	virtual void Damage(axEntity *inflictor, axEntity *attacker, const axVec3 &dir, const char *damageDefName,
+		float damageScale, int location) {
+		(void)inflictor, (void)attacker, (void)dir, (void)damageDefName, (void)damageScale, (void)location;
+	}
+
+	// The bind team: the master runs the physics of itself and every member
+	// along teamChain.
+	axEntity *bindMaster = nullptr;
+	bool bindOrientated = false;
+	axEntity *teamMaster = nullptr;
+	axEntity *teamChain = nullptr;
+	struct entityFlags_s {
+		// Collides with the other members of its bind team.
+		bool solidForTeam = false;
+		// Updates its visuals after every physics run.
+		bool forcePhysicsUpdate = false;
+	} fl;
+
 private:
 	axList<signal_t> signals[NUM_SIGNALS];
+	axPhysics_Static defaultPhysicsObj;
+	axPhysics *physics;
 };
 
 // The entity class whose view a cinematic shows.

@@ -214,7 +214,7 @@ protected:
 		holder->trm.SetupBox(16.0f);
 		holder->clip = new axClipModel;
 		holder->clip->LoadModel(holder->trm);
-		holder->clip->contents = 5;
+		holder->clip->SetContents(5);
 		holder->winding.SetNumPoints(3);
 		holder->winding[2] = axVec5(axVec3(1, 2, 3), axVec2(4, 5));
 		holder->cmd.angles[1] = -300;
@@ -289,7 +289,7 @@ TEST_F(RestoreGameTest, ObjectsReferencesAndEventsComeBack) {
 	box.SetupBox(16.0f);
 	EXPECT_TRUE(holder->trm == box);
 	ASSERT_NE(holder->clip, nullptr);
-	EXPECT_EQ(holder->clip->contents, 5);
+	EXPECT_EQ(holder->clip->GetContents(), 5);
 	ASSERT_NE(holder->clip->GetTraceModel(), nullptr);
 	EXPECT_TRUE(*holder->clip->GetTraceModel() == box);
 	EXPECT_EQ(holder->winding.GetNumPoints(), 3);
