@@ -42,8 +42,6 @@ void axGameLocal::Shutdown() {
 	// Threads outlive no game: their functions are freed next.
 	axThread::Restart();
 	program.FreeData();
-	// The trace models that script traces cached go with the game.
-	axClipModel::ClearTraceModelCache();
 	axEvent::Shutdown();
 	axClass::ShutdownClasses();
 	ShutdownGameConsoleCommands();

@@ -154,10 +154,11 @@ void axGameLocal::MapShutdown() {
 			delete ent;
 			ent = nullptr;
 		}
-		clip.Shutdown();
-		axClipModel::ClearTraceModelCache();
 		collisionModelManager->FreeMap();
 	}
+	// Also the box a script traced without a level gives its cache entry back.
+	clip.Shutdown();
+	axClipModel::ClearTraceModelCache();
 	mapFile.reset();
 	mapFileName.Empty();
 	gameRenderWorld = nullptr;
