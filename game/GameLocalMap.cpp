@@ -88,6 +88,10 @@ void axGameLocal::SpawnWorld() {
 	}
 	axDict args = mapFile->GetEntity(0)->epairs;
 	args.SetInt("spawn_entnum", ENTITYNUM_WORLD);
+	// Until entity definitions name the classes, "worldspawn" is the world's.
+	if (!args.FindKey("spawnclass") && !axStr::CompareNoCase(args.GetString("classname"), "worldspawn")) {
+		args.Set("spawnclass", "axWorldspawn");
+	}
 	axEntity *ent;
 	if (!SpawnEntityDef(args, &ent) || !entities[ENTITYNUM_WORLD] ||
 		!entities[ENTITYNUM_WORLD]->IsType(axWorldspawn::Type)) {
