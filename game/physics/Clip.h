@@ -101,6 +101,11 @@ public:
 	// Where a caller loads a box of its own for a query.
 	axClipModel scratchClipModel;
 
+	// The default box is loaded, and both owned clip models give their
+	// trace models back, around a rebuild of the trace-model cache.
+	void LoadDefaultClipModel();
+	void FreeOwnedClipModels();
+
 	// Candidate lists and internal queries hold this many clip models.
 	static const int MAX_CANDIDATES = 4096;
 

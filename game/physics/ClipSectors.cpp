@@ -137,9 +137,7 @@ void axClip::Init() {
 	gameLocal.Printf("map bounds are (%1.1f, %1.1f, %1.1f)\n", size[0], size[1], size[2]);
 	gameLocal.Printf("max clip sector is (%1.1f, %1.1f, %1.1f)\n", maxSector[0], maxSector[1], maxSector[2]);
 
-	axTraceModel trm;
-	trm.SetupBox(axBounds(axVec3(-8.0f, -8.0f, -8.0f), axVec3(8.0f, 8.0f, 8.0f)));
-	defaultClipModel.LoadModel(trm);
+	LoadDefaultClipModel();
 
 	numTranslations = numRotations = numMotions = numRenderModelTraces = numContents = numContacts = 0;
 }
@@ -149,9 +147,19 @@ void axClip::Shutdown() {
 	clipSectors = nullptr;
 	numClipSectors = 0;
 	// Their references go before the cache is cleared.
+	FreeOwnedClipModels();
+	clipLinkPool.Shutdown();
+}
+
+void axClip::LoadDefaultClipModel() {
+	axTraceModel trm;
+	trm.SetupBox(axBounds(axVec3(-8.0f, -8.0f, -8.0f), axVec3(8.0f, 8.0f, 8.0f)));
+	defaultClipModel.LoadModel(trm);
+}
+
+void axClip::FreeOwnedClipModels() {
 	defaultClipModel.FreeModel();
 	scratchClipModel.FreeModel();
-	clipLinkPool.Shutdown();
 }
 
 void axClip::LinkClipModel(axClipModel *clipModel) {

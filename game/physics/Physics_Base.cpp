@@ -54,9 +54,13 @@ void axPhysics_Base::Restore(axRestoreGame *savefile) {
 	savefile->ReadInt(num);
 	// A contact record is at least its ten fields.
 	savefile->CheckCount(num, 40, "axPhysics_Base::Restore");
-	contacts.SetNum(num);
+	// Appended once read whole: a refused record leaves no contact to clear.
+	contacts.Clear();
+	contacts.Resize(num);
 	for (int i = 0; i < num; i++) {
-		savefile->ReadContactInfo(contacts[i]);
+		axContactInfo contact;
+		savefile->ReadContactInfo(contact);
+		contacts.Append(contact);
 	}
 	savefile->ReadInt(num);
 	savefile->CheckCount(num, 4, "axPhysics_Base::Restore");

@@ -98,8 +98,19 @@ void axClipModel::SaveTraceModels(axSaveGame *savefile) {
 	}
 }
 
-// Counts start at 0: each restored clip model adds its reference.
+// Counts start at 0: each restored clip model adds its reference. The clip
+// world's own boxes give theirs back first and take them again in the
+// restored cache, also when the load is refused.
 void axClipModel::RestoreTraceModels(axRestoreGame *savefile) {
+	struct ownBoxes_t {
+		const bool hadDefault = gameLocal.clip.DefaultClipModel()->IsTraceModel();
+		ownBoxes_t() { gameLocal.clip.FreeOwnedClipModels(); }
+		~ownBoxes_t() {
+			if (hadDefault) {
+				gameLocal.clip.LoadDefaultClipModel();
+			}
+		}
+	} ownBoxes;
 	ClearTraceModelCache();
 	int num;
 	savefile->ReadInt(num);
