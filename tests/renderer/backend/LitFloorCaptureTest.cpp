@@ -4,10 +4,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,10 +22,10 @@
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/framework/EngineTest.h"
 #include "tests/renderer/view/LevelCapture.h"
-#include "tests/support/ImageFileWriter.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/QuietSession.h"
 #include "tests/support/RecordingCommon.h"
+#include "tests/support/ShippedData.h"
 #include "tests/support/TriSurfShapes.h"
 
 namespace {
@@ -48,45 +45,22 @@ std::string OneRoomLevel() {
 		   "nodes { 1\n( 0 0 1 1000 ) -1 -1\n}\n";
 }
 
-// A light image white at its centre, falling linearly to black at the
-// rim of the inscribed circle.
-std::string RadialTGA() {
-	axTestPicture picture;
-	picture.width = picture.height = 64;
-	for (int y = 0; y < 64; y++) {
-		for (int x = 0; x < 64; x++) {
-			const float dx = (x + 0.5f - 32.0f) / 32.0f;
-			const float dy = (y + 0.5f - 32.0f) / 32.0f;
-			const float v = std::fmax(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
-			const uint8_t c = static_cast<uint8_t>(v * 255.0f + 0.5f);
-			picture.rgba.insert(picture.rgba.end(), { c, c, c, 255 });
-		}
-	}
-	return MakeTGA(picture, 2, 24, false);
-}
-
-std::string ShippedProgram(const char *name) {
-	std::ifstream in(std::string(VORN3_GLPROGS_DIR) + "/" + name, std::ios::binary);
-	std::stringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
-
 // The floor seen from above under the virtual X server, lit only by the
 // interaction pass: it has no ambient stage.
 class LitFloorCaptureTest : public axCaptureTest {
 protected:
 	void SetUp() override {
 		StartCapture("0 0 0");
-		files.AddFile("glprogs/interaction.vfp", ShippedProgram("interaction.vfp"));
-		files.AddFile("glprogs/shadow.vp", ShippedProgram("shadow.vp"));
+		files.AddFile("glprogs/interaction.vfp", ShippedSourceFile("glprogs/interaction.vfp"));
+		files.AddFile("glprogs/shadow.vp", ShippedSourceFile("glprogs/shadow.vp"));
 		files.AddFile("textures/floor_local.tga", SolidTGA(0x8080ffu));
 		files.AddFile("textures/floor_d.tga", SolidTGA(0xffffffu));
-		files.AddFile("lights/radial.tga", RadialTGA());
+		// The shipped default light and its image.
+		files.AddFile("lights/radial.tga", ShippedGeneratedFile("lights/radial.tga"));
+		files.AddFile("materials/default.mtr", ShippedSourceFile("materials/default.mtr"));
 		files.AddFile("materials/floor.mtr",
 			"textures/floor { bumpmap textures/floor_local.tga diffusemap textures/floor_d.tga }\n"
-			"textures/box { diffusemap _white }\n"
-			"lights/defaultPointLight { lightFalloffImage _noFalloff { map lights/radial.tga colored zeroClamp } }\n");
+			"textures/box { diffusemap _white }\n");
 		files.AddFile("maps/floor.proc", OneRoomLevel());
 		axMaterial::InstallParser();
 		declManager->Init();
