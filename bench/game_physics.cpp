@@ -108,6 +108,13 @@ std::vector<axBounds> Queries(int count, float size) {
 	return queries;
 }
 
+// Query bounds widened as the clip world widens them.
+axBounds Widened(axBounds b) {
+	b[0] -= axClipModel::linkMargin;
+	b[1] += axClipModel::linkMargin;
+	return b;
+}
+
 bool Overlap(const axBounds &a, const axBounds &b) {
 	return !(a[0].x > b[1].x || a[0].y > b[1].y || a[0].z > b[1].z || a[1].x < b[0].x || a[1].y < b[0].y ||
 		a[1].z < b[0].z);
@@ -137,9 +144,7 @@ void BM_PlainTouch(benchmark::State &state) {
 	std::vector<axClipModel *> list(axClip::MAX_CANDIDATES);
 	size_t i = 0;
 	for (auto _ : state) {
-		axBounds q = queries[i++ & 1023];
-		q[0] -= axClipModel::linkMargin;
-		q[1] += axClipModel::linkMargin;
+		const axBounds q = Widened(queries[i++ & 1023]);
 		int count = 0;
 		for (const auto &model : c.models) {
 			if (model->IsEnabled() && (model->GetContents() & -1) && Overlap(model->GetAbsBounds(), q)) {
@@ -157,9 +162,7 @@ void BM_DbvtTouch(benchmark::State &state) {
 	std::vector<axClipModel *> list(axClip::MAX_CANDIDATES);
 	size_t i = 0;
 	for (auto _ : state) {
-		axBounds q = queries[i++ & 1023];
-		q[0] -= axClipModel::linkMargin;
-		q[1] += axClipModel::linkMargin;
+		const axBounds q = Widened(queries[i++ & 1023]);
 		collect_t collect;
 		collect.list = list.data();
 		c.tree.collideTV(c.tree.m_root, Volume(q), collect);
@@ -227,10 +230,9 @@ void BM_PlainBoxTrace(benchmark::State &state) {
 	size_t i = 0;
 	for (auto _ : state) {
 		const move_t &m = moves[i++ & 1023];
-		axBounds b;
-		b.FromBoundsTranslation(trm.bounds, m.start, axMat3::identity, m.end - m.start);
-		b[0] -= axClipModel::linkMargin;
-		b[1] += axClipModel::linkMargin;
+		axBounds swept;
+		swept.FromBoundsTranslation(trm.bounds, m.start, axMat3::identity, m.end - m.start);
+		const axBounds b = Widened(swept);
 		int count = 0;
 		for (const auto &model : c.models) {
 			if (Overlap(model->GetAbsBounds(), b)) {
@@ -253,10 +255,9 @@ void BM_DbvtBoxTrace(benchmark::State &state) {
 	size_t i = 0;
 	for (auto _ : state) {
 		const move_t &m = moves[i++ & 1023];
-		axBounds b;
-		b.FromBoundsTranslation(trm.bounds, m.start, axMat3::identity, m.end - m.start);
-		b[0] -= axClipModel::linkMargin;
-		b[1] += axClipModel::linkMargin;
+		axBounds swept;
+		swept.FromBoundsTranslation(trm.bounds, m.start, axMat3::identity, m.end - m.start);
+		const axBounds b = Widened(swept);
 		collect_t collect;
 		collect.list = list.data();
 		c.tree.collideTV(c.tree.m_root, Volume(b), collect);
@@ -285,10 +286,7 @@ void BM_DbvtUpdate(benchmark::State &state) {
 	float step = 1.0f;
 	for (auto _ : state) {
 		for (size_t j = 0; j < c.leaves.size(); j++) {
-			axBounds b = crate + c.origins[j] + axVec3(step, 0, 0);
-			b[0] -= axClipModel::linkMargin;
-			b[1] += axClipModel::linkMargin;
-			btDbvtVolume volume = Volume(b);
+			btDbvtVolume volume = Volume(Widened(crate + c.origins[j] + axVec3(step, 0, 0)));
 			c.tree.update(c.leaves[j], volume);
 		}
 		step = -step;

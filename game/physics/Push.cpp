@@ -64,6 +64,29 @@ int CrushLocation(int id) {
 	return id < 0 ? ~id : -1;
 }
 
+// A blocked entity: a projectile explodes and a crushed one is damaged, and
+// the push goes on; otherwise it may gib, and the results name it.
+bool StopsPusher(axTraceResult &results, const axTraceResult &pushResults, axEntity *check,
+	const axClipModel *clipModel, int flags, bool moveableItems) {
+	if (check->IsType(axProjectile::Type)) {
+		check->ProcessEvent(&EV_Explode);
+		return false;
+	}
+	if (flags & PUSH_CRUSH) {
+		check->Damage(clipModel->GetEntity(), clipModel->GetEntity(), axVec3::origin, "damage_crush", 1.0f,
+			CrushLocation(pushResults.c.clipIdentifier));
+		return false;
+	}
+	GibBlocker(check, moveableItems);
+	results = pushResults;
+	results.fraction = 0.0f;
+	results.endAxis = clipModel->GetAxis();
+	results.endpos = clipModel->GetOrigin();
+	results.c.entityNum = check->entityNumber;
+	results.c.clipIdentifier = 0;
+	return true;
+}
+
 }
 
 void axPush::ClipEntityTranslation(axTraceResult &trace, const axEntity *ent, const axClipModel *clipModel,
@@ -266,6 +289,11 @@ int axPush::DiscardEntities(axEntity *entityList[], int numEntities, int flags, 
 	return num;
 }
 
+int axPush::EntitiesInTheWay(axEntity *entityList[], const axBounds &pushBounds, int flags, axEntity *pusher) {
+	const int num = gameLocal.clip.EntitiesTouchingBounds(pushBounds, -1, entityList, axClip::MAX_CANDIDATES);
+	return DiscardEntities(entityList, num, flags, pusher);
+}
+
 void axPush::SetEntitiesClip(axEntity *entityList[], int num, bool enable) {
 	for (int i = 0; i < num; i++) {
 		if (enable) {
@@ -297,8 +325,7 @@ float axPush::ClipTranslationalPush(
 	clipModel->Disable();
 
 	axEntity *entityList[axClip::MAX_CANDIDATES];
-	int listedEntities = gameLocal.clip.EntitiesTouchingBounds(pushBounds, -1, entityList, axClip::MAX_CANDIDATES);
-	listedEntities = DiscardEntities(entityList, listedEntities, flags, pusher);
+	const int listedEntities = EntitiesInTheWay(entityList, pushBounds, flags, pusher);
 
 	axVec3 targetOrigin = newOrigin;
 	axVec3 move = translation;
@@ -335,23 +362,7 @@ float axPush::ClipTranslationalPush(
 			check->ApplyImpulse(clipModel->GetEntity(), clipModel->GetId(), clipModel->GetOrigin(),
 				(flags & PUSH_APPLY_IMPULSE) ? mass * impulse : axVec3::origin);
 			totalMass += mass;
-		} else if (result == PUSHRESULT_BLOCKED) {
-			if (check->IsType(axProjectile::Type)) {
-				check->ProcessEvent(&EV_Explode);
-				continue;
-			}
-			if (flags & PUSH_CRUSH) {
-				check->Damage(clipModel->GetEntity(), clipModel->GetEntity(), axVec3::origin, "damage_crush", 1.0f,
-					CrushLocation(pushResults.c.clipIdentifier));
-				continue;
-			}
-			GibBlocker(check, true);
-			results = pushResults;
-			results.fraction = 0.0f;
-			results.endAxis = clipModel->GetAxis();
-			results.endpos = clipModel->GetOrigin();
-			results.c.entityNum = check->entityNumber;
-			results.c.clipIdentifier = 0;
+		} else if (result == PUSHRESULT_BLOCKED && StopsPusher(results, pushResults, check, clipModel, flags, true)) {
 			if (!wasEnabled) {
 				clipModel->Disable();
 			}
@@ -380,8 +391,7 @@ float axPush::ClipRotationalPush(
 	clipModel->Disable();
 
 	axEntity *entityList[axClip::MAX_CANDIDATES];
-	int listedEntities = gameLocal.clip.EntitiesTouchingBounds(pushBounds, -1, entityList, axClip::MAX_CANDIDATES);
-	listedEntities = DiscardEntities(entityList, listedEntities, flags, pusher);
+	const int listedEntities = EntitiesInTheWay(entityList, pushBounds, flags, pusher);
 
 	axRotation clipRotation = rotation;
 	axMat3 targetAxis = newAxis;
@@ -415,23 +425,7 @@ float axPush::ClipRotationalPush(
 			clipModel->Link(gameLocal.clip, clipModel->GetEntity(), clipModel->GetId(), clipModel->GetOrigin(), oldAxis);
 			check->ApplyImpulse(clipModel->GetEntity(), clipModel->GetId(), clipModel->GetOrigin(), axVec3::origin);
 			totalMass += check->GetPhysics()->GetMass();
-		} else if (result == PUSHRESULT_BLOCKED) {
-			if (check->IsType(axProjectile::Type)) {
-				check->ProcessEvent(&EV_Explode);
-				continue;
-			}
-			if (flags & PUSH_CRUSH) {
-				check->Damage(clipModel->GetEntity(), clipModel->GetEntity(), axVec3::origin, "damage_crush", 1.0f,
-					CrushLocation(pushResults.c.clipIdentifier));
-				continue;
-			}
-			GibBlocker(check, false);
-			results = pushResults;
-			results.fraction = 0.0f;
-			results.endAxis = clipModel->GetAxis();
-			results.endpos = clipModel->GetOrigin();
-			results.c.entityNum = check->entityNumber;
-			results.c.clipIdentifier = 0;
+		} else if (result == PUSHRESULT_BLOCKED && StopsPusher(results, pushResults, check, clipModel, flags, false)) {
 			if (!wasEnabled) {
 				clipModel->Disable();
 			}

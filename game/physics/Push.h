@@ -2,6 +2,7 @@
 #define VORN3_GAME_PHYSICS_PUSH_H
 
 #include "collision/CollisionModel.h"
+#include "lib/geometry/Bounds.h"
 #include "lib/math/Angles.h"
 #include "lib/math/Mat3.h"
 #include "lib/math/Rotation.h"
@@ -64,6 +65,8 @@ private:
 	axPushResult TryRotatePushEntity(axTraceResult &results, axEntity *check, axClipModel *clipModel, int flags,
 		const axMat3 &newAxis, const axRotation &rotation);
 	int DiscardEntities(axEntity *entityList[], int numEntities, int flags, axEntity *pusher);
+	// The entities the swept bounds touch that the flags let be pushed.
+	int EntitiesInTheWay(axEntity *entityList[], const axBounds &pushBounds, int flags, axEntity *pusher);
 	bool RotateEntityToAxial(axEntity *ent, axVec3 rotationPoint);
 	void ClipEntityTranslation(axTraceResult &trace, const axEntity *ent, const axClipModel *clipModel,
 		axClipModel *skip, const axVec3 &translation) const;

@@ -5,6 +5,7 @@
 
 #include "game/framework/SaveGame.h"
 #include "game/physics/Physics_StaticMulti.h"
+#include "tests/game/SaveStreams.h"
 #include "tests/game/physics/PhysicsTest.h"
 #include "tests/game/physics/TestPhysics.h"
 #include "tests/support/MemoryFileSystem.h"
@@ -48,41 +49,12 @@ protected:
 		axPhysicsTest::TearDown();
 	}
 
-	std::string Save() {
-		axMemoryFile file("test.sav");
-		axSaveGame save(&file);
-		save.WriteBuildNumber();
-		for (axClass *obj : objects) {
-			save.AddObject(obj);
-		}
-		save.WriteObjectList();
-		axEvent::Save(&save);
-		save.Close();
-		return file.bytes;
-	}
+	std::string Save() { return SaveObjects(objects); }
 	void Load(const std::string &bytes) {
-		axMemoryFile file("test.sav", bytes);
-		axRestoreGame restore(&file);
-		restore.ReadBuildNumber();
-		restore.CreateObjects();
-		axEvent::Restore(&restore);
-		restore.RestoreObjects();
-		for (int i = 1; i < restore.NumObjects(); i++) {
-			objects.push_back(restore.GetObject(i));
-		}
-		EXPECT_EQ(file.Tell(), file.Length());
+		const std::vector<axClass *> loaded = LoadObjects(bytes);
+		objects.insert(objects.end(), loaded.begin(), loaded.end());
 	}
-	// A stream made by hand after the build number, without what Close adds.
-	static std::string Forged(const std::function<void(axSaveGame &)> &write) {
-		axMemoryFile file("test.sav");
-		axSaveGame save(&file);
-		save.WriteBuildNumber();
-		write(save);
-		const size_t size = file.bytes.size();
-		save.Close();
-		file.bytes.resize(size);
-		return file.bytes;
-	}
+	static std::string Forged(const std::function<void(axSaveGame &)> &write) { return ForgedSave(write); }
 	void ExpectRefused(const std::string &bytes, const std::string &message) {
 		common->Clear();
 		EXPECT_THROW(Load(bytes), axException);
