@@ -20,6 +20,14 @@ run() {
   timeout 150 "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set net_serverDedicated 1 "$@" > out.txt 2>&1
   status=$?
 }
+# Runs vorn3 in a GL window under a virtual X server of depth 24, with
+# Mesa's GL. The GL driver unloads itself at exit with blocks it keeps, so
+# leaks are not checked here (the headless cases check them).
+windowed() {
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 60 "$support/with-xvfb.sh" \
+    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set developer 1 "$@" > out.txt 2>&1
+  status=$?
+}
 expect_line() { grep -aqxF -- "$1" out.txt || fail "no line '$1'"; }
 expect_status() { [ "$status" -eq "$1" ] || fail "exit code $status, expected $1"; }
 # The two rooms compiled by "dmap", then vorn3 in a window under a virtual X
@@ -333,14 +341,6 @@ terminal)
   expect_line "shutdown terminal support"
   ;;
 window)
-  # The GL window under a virtual X server of depth 24, with Mesa's GL. The
-  # GL driver unloads itself at exit with blocks it keeps, so leaks are not
-  # checked here (the headless cases check them).
-  windowed() {
-    env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 60 "$support/with-xvfb.sh" \
-      "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set developer 1 "$@" > out.txt 2>&1
-    status=$?
-  }
   windowed +quit
   expect_status 0
   expect_line "Disable multi-threading rendering"
@@ -418,6 +418,43 @@ GLimp_ActivateContext
 [Morrow]: Render thread shutdown -> render_thread
 Shutting down OpenGL subsystem'
   [ "$order" = "$expected" ] || fail "render thread lines out of order: $order"
+  ;;
+renderer)
+  # Under a virtual X server: every program the renderer loads ships with
+  # the game; settings that once ended the program are drawn or clamped;
+  # a GUI from a pak larger than a frame-memory block is drawn.
+  windowed +set r_multiSamples 0 +quit
+  expect_status 0
+  [ "$(grep -ac '^Loading external shader ARB2 == glprogs/' out.txt)" = 13 ] || fail "not every program was loaded"
+  grep -aqE '^: (File|!!ARB|END) not found$|GL_PROGRAM_ERROR' out.txt && fail "a program failed to load"
+  windowed +set r_multiSamples 0 +set r_lockSurfaces 1 +screenshot +vid_restart +screenshot +quit
+  expect_status 0
+  expect_line "Wrote screenshots/shot00002.tga"
+  windowed +set r_multiSamples 0 +set r_screenFraction 0 +screenshot +quit
+  expect_status 0
+  expect_line "r_screenFraction 0 is out of range, set to 1"
+  expect_line "Wrote screenshots/shot00003.tga"
+  # 10,000 windows: their vertices take 2.4 MB of frame memory.
+  python3 - B/base/pak001.pk4 <<'PY' || fail "no GUI pak written"
+import sys, zipfile
+lines = ["windowDef Desktop {", "\trect 0, 0, 640, 480", "\tbackcolor 0, 0, 1, 1"]
+for i in range(10000):
+    lines.append("\twindowDef W%d { rect %d, %d, 6, 4 backcolor 1, 0, 0, 1 }" % (i, i % 100 * 6, i // 100 * 4))
+lines.append("}")
+with zipfile.ZipFile(sys.argv[1], "w") as pak:
+    pak.writestr("guis/many.gui", "\n".join(lines) + "\n")
+PY
+  windowed +set r_multiSamples 0 +testGUI guis/many.gui +wait 3 +screenshot +quit
+  expect_status 0
+  expect_line "Wrote screenshots/shot00004.tga"
+  PYTHONPATH="$support" python3 - "$(find S -name shot00004.tga)" <<'PY' || fail "the capture does not show the GUI's windows"
+import sys
+from virtual_screen import load
+pixel = load(sys.argv[1])
+for x, y in ((3, 2), (320, 200), (597, 397)):
+    assert pixel(x, y) == (255, 0, 0), (x, y, pixel(x, y))
+assert pixel(320, 440) == (0, 0, 255), pixel(320, 440)
+PY
   ;;
 collision)
   # No map is loaded: the collision model manager holds no model.
