@@ -251,6 +251,11 @@ public:
 	axVarDef *GetDef(const axTypeDef *type, const char *name, const axVarDef *scope) const;
 
 	axScriptFunction &AllocFunction(axVarDef *def);
+	// The compiler announces every change of a function record or a type it
+	// did not make itself (a prototype it defines, a shared signature it
+	// names, an object class it adds a function to).
+	void ChangingFunction(axScriptFunction *func);
+	void ChangingType(axTypeDef *type);
 	axScriptStatement *AllocStatement();
 	uint8_t *ReserveGlobals(int bytes);
 
@@ -301,14 +306,25 @@ public:
 	axVarDef *returnStringDef = nullptr;
 
 private:
-	// What a console compile changes, so that a failed one is taken back.
+	// Where a console compile started, and what it changed of the records it
+	// found there, each copied before its first change, so that a failed one
+	// is taken back whole at the cost of what it compiled.
+	struct typeCopy_t {
+		axTypeDef *type;
+		axVarDef *def;
+		axList<const axScriptFunction *> functions;
+	};
 	struct compileMark_t {
 		int numFunctions, numStatements, numTypes, numDefs, numFiles, numVariables;
+		axList<int> functionIndices;
 		axList<axScriptFunction> functions;
-		axList<axList<const axScriptFunction *>> tables;
+		axList<typeCopy_t> types;
 	};
 	void TakeMark(compileMark_t &mark) const;
 	void ReturnToMark(const compileMark_t &mark);
+	bool MadeSinceMark(const axTypeDef *type) const;
+	// Refuses a function declared from the definition on that has no body.
+	void CheckDefined(int firstDef) const;
 	void TruncateTo(int numTypes, int numDefs, int numFunctions, int numStatements, int numFiles);
 	[[noreturn]] static void LimitError(const char *fmt, int limit);
 	// Marks the numbers of every global definition in the global data.
@@ -342,6 +358,8 @@ private:
 	int top_types = 0;
 	int top_defs = 0;
 	int top_files = 0;
+	// The mark of the console compile under way; none otherwise.
+	compileMark_t *consoleMark = nullptr;
 };
 
 #endif
