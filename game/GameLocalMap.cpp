@@ -5,6 +5,7 @@
 #include "game/GameLocal.h"
 #include "game/framework/Event.h"
 #include "game/framework/SaveGame.h"
+#include "game/script/Script_Thread.h"
 #include "lib/core/Exception.h"
 
 namespace {
@@ -76,12 +77,18 @@ void axGameLocal::InitFromNewMap(const char *mapName, axRenderWorld *renderWorld
 	gamestate = GAMESTATE_ACTIVE;
 }
 
-// The game's part of a save: the build number, the object list, the clock,
-// the event queue, then the objects' own state.
+// The game's part of a save: the build number, the object list (every
+// script thread), the script program, the clock, the event queue, then the
+// objects' own state.
 void axGameLocal::SaveGame(axFile *saveGameFile) {
 	axSaveGame savegame(saveGameFile);
 	savegame.WriteBuildNumber();
+	const axList<axThread *> threads = axThread::GetThreads();
+	for (int i = 0; i < threads.Num(); i++) {
+		savegame.AddObject(threads[i]);
+	}
 	savegame.WriteObjectList();
+	program.Save(&savegame);
 	savegame.WriteString(mapFileName.Text());
 	savegame.WriteInt(time);
 	savegame.WriteInt(framenum);
@@ -101,6 +108,12 @@ bool axGameLocal::InitFromSaveGame(const char *mapName, axRenderWorld *renderWor
 		axRestoreGame savegame(saveGameFile);
 		savegame.ReadBuildNumber();
 		savegame.CreateObjects();
+		// The level's scripts as the save knew them, before any object reads its state.
+		if (!program.Restore(&savegame)) {
+			savegame.DeleteObjects();
+			MapShutdown();
+			return false;
+		}
 		axStr savedMap;
 		savegame.ReadString(savedMap);
 		if (savedMap.CompareNoCase(mapName) != 0) {
@@ -130,6 +143,9 @@ void axGameLocal::MapShutdown() {
 		axEvent::ClearEventList();
 		collisionModelManager->FreeMap();
 	}
+	// Every thread ends and the level's scripts go, so that the next level
+	// or a restore starts from the start-up scripts.
+	program.Restart();
 	mapFile.reset();
 	mapFileName.Empty();
 	gameRenderWorld = nullptr;

@@ -554,7 +554,9 @@ bool axProgram::CompileText(const char *source, const char *text, bool console) 
 		}
 		gameLocal.Error("%s\n", err.GetError());
 	}
-	if (!console) {
+	if (console) {
+		consoleTexts.Append(text);
+	} else {
 		CompileStats();
 	}
 	return true;
@@ -567,6 +569,7 @@ void axProgram::CompileFile(const char *file) {
 	}
 	const bool result = CompileText(file, static_cast<const char *>(buffer), false);
 	axLib::fileSystem->FreeFile(buffer);
+	laterFiles.Append(file);
 	if (g_disasm.GetBool()) {
 		DisassembleStatements();
 	}
@@ -605,6 +608,8 @@ void axProgram::FinishCompile() {
 	top_types = types.Num();
 	top_defs = varDefs.Num();
 	top_files = fileList.Num();
+	laterFiles.Clear();
+	consoleTexts.Clear();
 	numVariableDefaults = numVariables;
 	std::memcpy(variableDefaults, variables, static_cast<size_t>(numVariables));
 }
@@ -622,6 +627,8 @@ void axProgram::Startup(const char *defaultScript) {
 void axProgram::Restart() {
 	axThread::Restart();
 	TruncateTo(top_types, top_defs, top_functions, top_statements, top_files);
+	laterFiles.Clear();
+	consoleTexts.Clear();
 	numVariables = numVariableDefaults;
 	std::memcpy(variables, variableDefaults, static_cast<size_t>(numVariableDefaults));
 }
@@ -654,6 +661,8 @@ void axProgram::FreeData() {
 	}
 	filename = "";
 	fileList.Clear();
+	laterFiles.Clear();
+	consoleTexts.Clear();
 	numStatements = 0;
 	numFunctions = 0;
 	top_functions = 0;

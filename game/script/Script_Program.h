@@ -214,6 +214,9 @@ extern axTypeDef type_void, type_scriptevent, type_namespace, type_string, type_
 extern axVarDef def_void, def_scriptevent, def_namespace, def_string, def_float, def_vector, def_entity, def_field,
 	def_function, def_virtualfunction, def_pointer, def_object, def_jumpoffset, def_argsize, def_boolean;
 
+// The source name of script text typed at the console.
+const char *const SCRIPT_CONSOLE_SOURCE = "console";
+
 const int MAX_GLOBALS = 296608;
 const int MAX_FUNCS = 3072;
 const int MAX_STATEMENTS = 81920;
@@ -280,9 +283,9 @@ public:
 	void DisassembleStatements();
 	void Disassemble(axFile *file, int instructionPointer) const;
 
-	// The script state of a saved game: the files compiled after start-up,
-	// the global bytes that differ from their start-up values, and a
-	// checksum of the statements.
+	// The script state of a saved game: the files and the console texts
+	// compiled after start-up, the global bytes that differ from their
+	// start-up values, and a checksum of the statements.
 	void Save(axSaveGame *savefile) const;
 	bool Restore(axRestoreGame *savefile);
 	int32_t Checksum(bool oldSave) const;
@@ -333,6 +336,11 @@ private:
 	void ReindexConstants();
 
 	axStrList fileList;
+	// What compiled after start-up, in order, so that a save can compile it
+	// again: the files by name (not those they include) and the console
+	// texts whole.
+	axStrList laterFiles;
+	axStrList consoleTexts;
 	axStr filename;
 	int filenum = 0;
 	int numVariables = 0;
