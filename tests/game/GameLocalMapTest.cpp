@@ -14,14 +14,14 @@
 
 namespace {
 
-// The game started over a level without entities, its scripts from memory.
+// The game started over a level of only its world entity, its scripts from memory.
 class GameLocalMapTest : public testing::Test {
 protected:
 	void SetUp() override {
 		fs.AddFile(LEAST_SCRIPT_DEFS_PATH, std::string(LEAST_SCRIPT_DEFS) + "scriptEvent void println(string text);\n");
 		fs.AddFile(LEAST_SCRIPT_MAIN_PATH, LEAST_SCRIPT_MAIN);
 		fs.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
-		fs.AddFile("maps/test.map", "Version 2\n");
+		fs.AddFile("maps/test.map", "Version 2\n{\n\"classname\" \"worldspawn\"\n}\n");
 		declManager->Init();
 		game->Init();
 		developer.SetBool(true);
