@@ -9,6 +9,7 @@
 #include "platform/Threads.h"
 #include "renderer/RenderWorld.h"
 #include "tests/renderer/view/LevelCapture.h"
+#include "tests/support/SdlTimer.h"
 #include "tests/tools/dmap/DmapMapTest.h"
 
 namespace {
@@ -21,7 +22,7 @@ const unsigned int WALL_COLOUR = 0x8c6e3cu;
 class CompiledRoomCaptureTest : public axDmapMapTest {
 protected:
 	static void SetUpTestSuite() {
-		SDL_Init(SDL_INIT_TIMER);
+		StartSdlTimer();
 		Sys_InitThreads();
 	}
 	void SetUp() override {
