@@ -119,7 +119,6 @@ void Start() {
 	axLib::cvarSystem = cvarSystem;
 	axCVar::RegisterPending();
 	R_InitTriSurfData();
-	r_shadows.SetBool(true);
 	model = Torus();
 	light = Light();
 }

@@ -8,35 +8,34 @@ static bool CM_TrmIsPoint(const axTraceModel *trm) {
 					trm->bounds[1][2] - trm->bounds[0][2] <= 0.0f);
 }
 
+static bool CM_BrushContainsPoint(const cmBrush_t *brush, const axVec3 &p) {
+	for (int i = 0; i < 3; i++) {
+		if (p[i] < brush->bounds[0][i] || p[i] > brush->bounds[1][i]) {
+			return false;
+		}
+	}
+	for (int i = 0; i < brush->numPlanes; i++) {
+		if (brush->planes[i].Distance(p) >= 0.0f) {
+			return false;
+		}
+	}
+	return true;
+}
+
 int axCollisionModelManagerLocal::ModelPointContents(const axVec3 &p, const cmModel_t *model) {
+	// A brush that straddles every split below a node is filed at that node
+	// and at no leaf under it: every node on the way down counts.
 	const cmNode_t *node = model->node;
-	if (!node) {
-		return 0;
-	}
-	while (node->planeType != -1) {
+	while (node) {
+		for (const cmBrushRef_t *ref = node->brushes; ref; ref = ref->next) {
+			if (CM_BrushContainsPoint(ref->brush, p)) {
+				return ref->brush->contents;
+			}
+		}
+		if (node->planeType == -1) {
+			break;
+		}
 		node = p[node->planeType] > node->planeDist ? node->children[0] : node->children[1];
-	}
-	for (const cmBrushRef_t *ref = node->brushes; ref; ref = ref->next) {
-		const cmBrush_t *brush = ref->brush;
-		bool outside = false;
-		for (int i = 0; i < 3; i++) {
-			if (p[i] < brush->bounds[0][i] || p[i] > brush->bounds[1][i]) {
-				outside = true;
-				break;
-			}
-		}
-		if (outside) {
-			continue;
-		}
-		int i;
-		for (i = 0; i < brush->numPlanes; i++) {
-			if (brush->planes[i].Distance(p) >= 0.0f) {
-				break;
-			}
-		}
-		if (i == brush->numPlanes) {
-			return brush->contents;
-		}
 	}
 	return 0;
 }

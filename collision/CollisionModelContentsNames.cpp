@@ -12,7 +12,9 @@ const int cm_contentsFlagByIndex[] = { -1,	   0x1,	   0x2,	   0x4,	   0x8,	   0x
 									   0x80,   0x100,  0x400,  0x1000, 0x2000, 0x4000, 0x8000, 0 };
 
 int ContentsFromString(const char *string) {
-	axLexer src(string, static_cast<int>(std::strlen(string)), "ContentsFromString");
+	// Text from a file: a character no name holds ends the names, as
+	// unknown names are ignored, instead of failing the file's load.
+	axLexer src(string, static_cast<int>(std::strlen(string)), "ContentsFromString", LEXER_QUIET_ERRORS);
 	axToken token;
 	int contents = 0;
 	while (src.ReadToken(&token)) {

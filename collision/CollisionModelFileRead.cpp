@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -51,15 +52,24 @@ private:
 		return Ok();
 	}
 	bool ReadCount(int &count) { return ReadInt(count) && count >= 0 && count <= fileLength; }
-	bool ReadVec3(axVec3 &v) { return src.Parse1DMatrix(3, v.ToFloatPtr()) && Ok(); }
+	// Numbers beyond the float range read as infinite: they refuse the file.
+	bool ReadFloat(float &value) {
+		value = src.ParseFloat();
+		return Ok() && std::isfinite(value);
+	}
+	bool ReadVec3(axVec3 &v) {
+		return src.Parse1DMatrix(3, v.ToFloatPtr()) && Ok() && std::isfinite(v.x) && std::isfinite(v.y) &&
+			   std::isfinite(v.z);
+	}
 	bool ReadPlane(axPlane &plane) {
 		axVec3 normal;
-		if (!ReadVec3(normal)) {
+		float dist;
+		if (!ReadVec3(normal) || !ReadFloat(dist)) {
 			return false;
 		}
 		plane.SetNormal(normal);
-		plane.SetDist(src.ParseFloat());
-		return Ok();
+		plane.SetDist(dist);
+		return true;
 	}
 	bool ReadBounds(axBounds &bounds) { return ReadVec3(bounds[0]) && ReadVec3(bounds[1]); }
 	// The optional memory total of a section header: room for every record
@@ -166,10 +176,9 @@ cmNode_t *axCMFileReader::ParseNodes(cmNode_t *parent, int depth) {
 		return nullptr;
 	}
 	int planeType;
-	if (!ReadInt(planeType)) {
+	if (!ReadInt(planeType) || !ReadFloat(node->planeDist)) {
 		return nullptr;
 	}
-	node->planeDist = src.ParseFloat();
 	if (!Expect(")") || planeType < -1 || planeType > 2) {
 		return nullptr;
 	}
@@ -339,16 +348,17 @@ bool axCollisionModelManagerLocal::LoadCollisionModelFile(const char *name, uint
 		return false;
 	}
 	axToken token;
+	// Every refusal is printed: the caller builds the models afresh instead.
 	if (!src.ReadToken(&token) || token != "CM") {
-		axLib::common->Warning("%s is not an CM file.", fileName.Text());
+		axLib::common->Printf("%s is not an CM file.\n", fileName.Text());
 		return false;
 	}
 	if (!src.ReadToken(&token) || token != "1.00") {
-		axLib::common->Warning("%s has version %s instead of %s", fileName.Text(), token.Text(), "1.00");
+		axLib::common->Printf("%s has version %s instead of %s\n", fileName.Text(), token.Text(), "1.00");
 		return false;
 	}
 	if (!src.ExpectTokenType(TOKEN_NUMBER, NUMBER_INTEGER, &token)) {
-		axLib::common->Warning("%s has no map file CRC", fileName.Text());
+		axLib::common->Printf("%s has no map file CRC\n", fileName.Text());
 		return false;
 	}
 	const uint32_t crc = token.UnsignedIntValue();
@@ -367,8 +377,8 @@ bool axCollisionModelManagerLocal::LoadCollisionModelFile(const char *name, uint
 		}
 	}
 	if (!ok || src.HadError()) {
-		axLib::common->Warning("axCollisionModelManagerLocal::LoadCollisionModelFile: %s is damaged, line %d",
-						fileName.Text(), src.GetLineNum());
+		axLib::common->Printf("axCollisionModelManagerLocal::LoadCollisionModelFile: %s is damaged, line %d\n",
+							  fileName.Text(), src.GetLineNum());
 		while (numModels > firstModel) {
 			numModels--;
 			DeleteModel(models[numModels]);

@@ -7,8 +7,10 @@
 #   - the wave reader (Wave) over generated wave files, the Ogg Vorbis and
 #     MP3 streams (Ogg, Mp3) over encoded tones: small projects of their own
 #     in tests/fuzz;
-#   - the sound world's readers (Efx, SoundRestore, SoundDemo), over the
-#     engine's libraries built with VORN3_FUZZ in build/fuzz-engine.
+#   - the sound world's readers (Efx, SoundRestore, SoundDemo) and the
+#     collision manager's (CollisionFile, a model's "cm" file; MapPatch, a
+#     level source with patches), over the engine's libraries built with
+#     VORN3_FUZZ in build/fuzz-engine.
 #   fuzz.sh [kind ...]   only the named kinds
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,27 +21,35 @@ seconds=${FUZZ_SECONDS:-180}
 jobs=${FUZZ_JOBS:-3}
 kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(None BitStream RunLength RunLength_ZeroBased Huffman Arithmetic LZSS LZSS_WordAligned LZW
-  Wave Ogg Mp3 Efx SoundRestore SoundDemo)
+  Wave Ogg Mp3 Efx SoundRestore SoundDemo CollisionFile MapPatch)
 
 "$root/scripts/install-deps.sh" test
 
-is_engine() { case $1 in Efx|SoundRestore|SoundDemo) return 0 ;; *) return 1 ;; esac; }
+is_engine() { case $1 in Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch) return 0 ;; *) return 1 ;; esac; }
 target() {
   case $1 in
     Wave) echo fuzz_wave_reader ;;
     Ogg|Mp3) echo "fuzz_codec_$1" ;;
     Efx|SoundRestore|SoundDemo) echo "fuzz_sound_$1" ;;
+    CollisionFile|MapPatch) echo "fuzz_collision_$1" ;;
     *) echo "fuzz_decompress_$1" ;;
   esac
 }
+# The engine kinds' seed writers.
+seeds() { case $1 in CollisionFile|MapPatch) echo collision_fuzz_seeds ;; *) echo sound_fuzz_seeds ;; esac; }
 small=(compressor_fuzz_seeds wave_fuzz_seeds codec_fuzz_seeds)
-large=(sound_fuzz_seeds)
+large=()
 for kind in "${kinds[@]}"; do
-  if is_engine "$kind"; then large+=("$(target "$kind")"); else small+=("$(target "$kind")"); fi
+  if is_engine "$kind"; then
+    case " ${large[*]} " in *" $(seeds "$kind") "*) ;; *) large+=("$(seeds "$kind")") ;; esac
+    large+=("$(target "$kind")")
+  else
+    small+=("$(target "$kind")")
+  fi
 done
 CC=clang CXX=clang++ cmake -S "$root/tests/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$jobs" --target "${small[@]}"
-if [ ${#large[@]} -gt 1 ]; then
+if [ ${#large[@]} -gt 0 ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$engine" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVORN3_SANITIZE=ON -DVORN3_FUZZ=ON -DVORN3_TESTS=ON
   cmake --build "$engine" -j "$jobs" --target "${large[@]}"
@@ -52,7 +62,7 @@ run() {
   case $kind in
     Wave) "$build/wave_fuzz_seeds" "$corpus" ;;
     Ogg|Mp3) "$build/codec_fuzz_seeds" "$kind" "$corpus" ;;
-    Efx|SoundRestore|SoundDemo) "$dir/sound_fuzz_seeds" "$kind" "$corpus" >/dev/null ;;
+    Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch) "$dir/$(seeds "$kind")" "$kind" "$corpus" >/dev/null ;;
     *) "$build/compressor_fuzz_seeds" "$kind" "$corpus" ;;
   esac
   if ASAN_OPTIONS=detect_leaks=0 "$dir/$(target "$kind")" -max_total_time="$seconds" -rss_limit_mb=4096 \

@@ -1,6 +1,7 @@
 #include "lib/geometry/Surface_Patch.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "framework/Common.h"
 
@@ -153,8 +154,27 @@ axVec3 axSurface_Patch::ProjectPointOntoLine(const axVec3 &point, const axVec3 &
 	return start + dir * ((point - start) * dir);
 }
 
+namespace {
+
+// Columns (or rows) of a fixed tessellation of a control grid this wide, in
+// 64 bits so that no count from a file overflows it.
+int64_t ExplicitSize(int controlSize, int subdivisions) {
+	return static_cast<int64_t>(std::max(subdivisions, 0)) * ((controlSize - 1) / 2) + 1;
+}
+
+}
+
+bool axSurface_Patch::ExplicitSubdivisionsFit(int horzSubdivisions, int vertSubdivisions) const {
+	return ExplicitSize(width, horzSubdivisions) <= std::max(width, MAX_DIMENSION) &&
+		   ExplicitSize(height, vertSubdivisions) <= std::max(height, MAX_DIMENSION);
+}
+
 void axSurface_Patch::SubdivideExplicit(int horzSubdivisions, int vertSubdivisions, bool genNormals,
 										bool removeLinear) {
+	if (!ExplicitSubdivisionsFit(horzSubdivisions, vertSubdivisions)) {
+		axLib::common->FatalError("axSurface_Patch::SubdivideExplicit: %d x %d subdivisions of a %d x %d patch",
+								  horzSubdivisions, vertSubdivisions, width, height);
+	}
 	const int horz = std::max(horzSubdivisions, 0);
 	const int vert = std::max(vertSubdivisions, 0);
 	const int outWidth = horz * ((width - 1) / 2) + 1;

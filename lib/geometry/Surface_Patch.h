@@ -31,8 +31,13 @@ public:
 	// Never shrinks either dimension.
 	void GrowExpanded(int newHeight, int newWidth);
 
+	// Whether the fixed tessellation with these counts stays within
+	// MAX_DIMENSION columns and rows, or within the control grid's own where
+	// that is larger; counts from a file are checked with it first.
+	bool ExplicitSubdivisionsFit(int horzSubdivisions, int vertSubdivisions) const;
 	// Fixed tessellation: every block into horzSubdivisions x
-	// vertSubdivisions quads (0 samples each block once at its start).
+	// vertSubdivisions quads (0 samples each block once at its start);
+	// counts that do not fit are fatal.
 	void SubdivideExplicit(int horzSubdivisions, int vertSubdivisions, bool genNormals, bool removeLinear = false);
 	// Halves spans until their midpoints lie within the errors of the curve
 	// and no edge is longer than maxLength (0: no limit); the grid stops

@@ -1,5 +1,6 @@
 #include "lib/text/MapBrush.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "framework/File.h"
@@ -156,6 +157,12 @@ axMapBrush *axMapBrush::Parse(axLexer &src, const axVec3 &origin, bool newFormat
 				return nullptr;
 			}
 			side->plane = axPlane(numbers[0], numbers[1], numbers[2], numbers[3]);
+			// A side without a direction bounds nothing; one too short to
+			// normalise would come out infinite where it is used.
+			if (side->plane.Normal().LengthSqr() < FLT_MIN) {
+				src.Error("axMapBrush::Parse: brush side plane has a zero-length normal");
+				return nullptr;
+			}
 		} else {
 			axVec3 points[3];
 			if (!ReadPoints(src, origin, points)) {

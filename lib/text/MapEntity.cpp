@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "framework/Common.h"
 #include "framework/File.h"
 #include "lib/text/Lexer.h"
 #include "lib/text/MapBrush.h"
@@ -59,7 +60,19 @@ axMapEntity *axMapEntity::Parse(axLexer &src, bool worldSpawn, float version) {
 				const bool newFormat = token.CompareNoCase("brushDef2") == 0 || token.CompareNoCase("brushDef3") == 0;
 				primitive = axMapBrush::Parse(src, origin, newFormat, version);
 			} else if (token.CompareNoCaseN("patch", 5) == 0) {
-				primitive = axMapPatch::Parse(src, origin, token.CompareNoCase("patchDef3") == 0, version);
+				const int line = src.GetLineNum();
+				axMapPatch *patch = axMapPatch::Parse(src, origin, token.CompareNoCase("patchDef3") == 0, version);
+				// Subdivisions finer than any tessellation would take all memory
+				// and time where the patch is built: the rest of the map reads on.
+				if (patch && patch->GetExplicitlySubdivided() &&
+					!patch->ExplicitSubdivisionsFit(patch->GetHorzSubdivisions(), patch->GetVertSubdivisions())) {
+					axLib::common->Printf("file %s, line %d: patch with %d x %d subdivisions of %d x %d refused\n",
+										  src.GetFileName(), line, patch->GetHorzSubdivisions(),
+										  patch->GetVertSubdivisions(), patch->GetWidth(), patch->GetHeight());
+					delete patch;
+					continue;
+				}
+				primitive = patch;
 			} else {
 				// The oldest syntax has no keyword: this is the first side's "(".
 				src.unreadToken(&token);

@@ -24,7 +24,8 @@ public:
 	// Reads one braced entity; null at the end of the text (no report) and
 	// on a failure the lexer's flags let return. An "origin" pair moves the
 	// primitives after it; after "classname" "worldspawn" they are read at
-	// the origin again.
+	// the origin again. A patch whose explicit subdivisions no tessellation
+	// takes is left out, with its file and line printed.
 	static axMapEntity *Parse(axLexer &src, bool worldSpawn = false, float version = CURRENT_MAP_VERSION);
 	bool Write(axFile *fp, int entityNum) const;
 

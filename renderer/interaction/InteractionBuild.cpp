@@ -80,7 +80,11 @@ void axInteraction::BuildSurfaces(axRenderModel *model) {
 			generated = true;
 		}
 		if (shadows && SurfaceCastsShadows(material) && tri->silEdges != nullptr) {
-			sint.shadowTris = R_CreateShadowVolume(entityDef->modelMatrix, tri, lightDef, shadowKind, sint.cullInfo);
+			// No volumes at all while the display's shadows are off.
+			if (r_shadows.GetBool()) {
+				sint.shadowTris =
+					R_CreateShadowVolume(entityDef->modelMatrix, tri, lightDef, shadowKind, sint.cullInfo);
+			}
 			generated = true;
 			// Caps may only be left out where nothing can be seen through the
 			// surface or the surface itself may vanish from the view.

@@ -441,9 +441,7 @@ bool R_ClipShadowTriangle(const axVec3 &a, const axVec3 &b, const axVec3 &c, int
 
 srfTriangles_t *R_CreateShadowVolume(const float modelMatrix[16], srfTriangles_t *tri,
 	const axRenderLightLocal *light, shadowGen_t kind, interactionCullInfo_t &cullInfo) {
-	// The map compiler's volumes go into the level file: what they hold
-	// must not follow the compiling player's display setting.
-	if ((!r_shadows.GetBool() && kind != SG_OFFLINE) || !tri->silEdges || !tri->indexes || !tri->verts) {
+	if (!tri->silEdges || !tri->indexes || !tri->verts) {
 		return nullptr;
 	}
 	if (tri->numIndexes < 0) {

@@ -30,6 +30,8 @@ constexpr int MAX_CLIP_SIL_EDGES = 2048;
 constexpr float SHADOW_CLIP_EPSILON = 0.1f;
 
 // Null when the surface casts nothing, or the working tables overflow.
+// Built whatever "r_shadows" says: the map compiler's static volumes go into
+// the level file, so the display's callers check the setting themselves.
 srfTriangles_t *R_CreateShadowVolume(const float modelMatrix[16], srfTriangles_t *tri,
 	const axRenderLightLocal *light, shadowGen_t kind, interactionCullInfo_t &cullInfo);
 

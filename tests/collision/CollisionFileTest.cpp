@@ -85,8 +85,13 @@ TEST_F(CollisionFile, HeaderVersionAndCrcAreChecked) {
 	text.replace(text.find("\"1.00\""), 6, "\"1.0\"");
 	common->Clear();
 	EXPECT_EQ(0, LoadCrate(text));
-	ASSERT_EQ(1u, common->warnings.size());
-	EXPECT_EQ("models/crate.cm has version 1.0 instead of 1.00", common->warnings[0]);
+	EXPECT_EQ("models/crate.cm has version 1.0 instead of 1.00\n", common->printed);
+	common->Clear();
+	EXPECT_EQ(0, LoadCrate("CMX \"1.00\"\n0\n"));
+	EXPECT_EQ("models/crate.cm is not an CM file.\n", common->printed);
+	common->Clear();
+	EXPECT_EQ(0, LoadCrate("CM \"1.00\"\n\"0\"\n"));
+	EXPECT_EQ("models/crate.cm has no map file CRC\n", common->printed);
 
 	text = crateText;
 	text.replace(text.find("\n0\n"), 3, "\n12345\n");
@@ -156,6 +161,19 @@ TEST_F(CollisionFile, DamagedFilesAreRefusedWhole) {
 		  [](const std::string &t) { return ReplaceFirst(t, "\tnodes {", "\tvertices { 0 }\n\tnodes {"); } },
 		{ "a float where a count stands",
 		  [](const std::string &t) { return ReplaceFirst(t, "numVertices = */ 8", "numVertices = */ 8.5"); } },
+		// Numbers beyond the float range, which read as infinite.
+		{ "a vertex at 1e39", [](const std::string &t) { return ReplaceFirst(t, "( -16 -16 0 )", "( -1e39 -16 0 )"); } },
+		{ "a split at 1e39", [](const std::string &t) { return ReplaceFirst(t, "\t( -1 0 )", "\t( -1 1e39 )"); } },
+		{ "a polygon normal of 1e39",
+		  [](const std::string &t) { return ReplaceFirst(t, "( 0 0 1 ) 32 (", "( 0 0 1e39 ) 32 ("); } },
+		{ "a polygon plane at 1e39",
+		  [](const std::string &t) { return ReplaceFirst(t, "( 0 0 1 ) 32 (", "( 0 0 1 ) 1e39 ("); } },
+		{ "polygon bounds to 1e39",
+		  [](const std::string &t) { return ReplaceFirst(t, "( 16 16 32 ) \"textures", "( 16 16 1e39 ) \"textures"); } },
+		{ "a brush plane at -1e39",
+		  [](const std::string &t) { return ReplaceFirst(t, "\t\t( 0 0 1 ) 32", "\t\t( 0 0 1 ) -1e39"); } },
+		{ "brush bounds from 1e39",
+		  [](const std::string &t) { return ReplaceFirst(t, "( 16 16 32 ) \"solid\"", "( 1e39 16 32 ) \"solid\""); } },
 	};
 	for (const damage_t &damage : damages) {
 		const std::string text = damage.apply(crateText);
@@ -164,6 +182,11 @@ TEST_F(CollisionFile, DamagedFilesAreRefusedWhole) {
 		EXPECT_EQ(2, cm.NumModels()) << damage.what;
 		EXPECT_EQ(nullptr, cm.models[2]) << damage.what;
 	}
+	// The refusal names the file and the line it stopped at.
+	common->Clear();
+	EXPECT_EQ(0, LoadCrate(ReplaceFirst(crateText, "( -16 -16 0 )", "( -1e39 -16 0 )")));
+	EXPECT_EQ("axCollisionModelManagerLocal::LoadCollisionModelFile: models/crate.cm is damaged, line 7\n",
+			  common->printed);
 	// Undamaged, it loads.
 	EXPECT_EQ(2, LoadCrate(crateText));
 }
@@ -173,6 +196,8 @@ TEST_F(CollisionFile, ADamagedMapFileIsBuiltFromTheMapInstead) {
 	files.files["maps/room.cm"].bytes += "junk\n";
 	common->printed.clear();
 	cm.LoadMap(&map);
+	EXPECT_NE(std::string::npos, common->printed.find("LoadCollisionModelFile: maps/room.cm is damaged, line "))
+		<< common->printed;
 	EXPECT_NE(std::string::npos, common->printed.find("writing maps/room.cm\n"));
 	EXPECT_EQ(2, cm.NumModels());
 }

@@ -103,6 +103,26 @@ TEST_F(CollisionModelBuild, LoneCubeBrushOfAnEntityHasEightVerticesTwelveEdgesAn
 	}
 }
 
+TEST_F(CollisionModelBuild, APatchSubdividedBeyondAnyTessellationIsRefusedAndTheRestBuilt) {
+	axMapFile source;
+	AddBoxRoomMap(source, false);
+	axMapEntity *floor = NewMapEntity("func_static", "patches");
+	AddFlatPatch(floor, axVec3(0, 0, 16), 64, "textures/wall", 100000);
+	AddFlatPatch(floor, axVec3(0, 0, 32), 64, "textures/wall", 2);
+	source.AddEntity(floor);
+	LoadMap(source);
+	const std::string &text = files.files["maps/room.map"].bytes;
+	const std::string line = std::to_string(1 + std::count(text.begin(), text.begin() + text.find("patchDef3"), '\n'));
+	EXPECT_NE(std::string::npos, common->printed.find("file maps/room.map, line " + line +
+													  ": patch with 100000 x 100000 subdivisions of 3 x 3 refused\n"))
+		<< common->printed;
+	ASSERT_EQ(3, cm.NumModels());
+	EXPECT_STREQ("patches", cm.GetModelName(2));
+	// The other patch's triangles, merged into one square.
+	ASSERT_EQ(1, cm.models[2]->numPolygons);
+	EXPECT_EQ(axBounds(axVec3(0, 0, 32), axVec3(64, 64, 32)), cm.models[2]->polygonsByNumber[0]->bounds);
+}
+
 TEST_F(CollisionModelBuild, AccessorsRefuseInvalidHandlesAndNumbers) {
 	axMapFile source;
 	AddBoxRoomMap(source);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "collision/CollisionModelCVars.h"
@@ -199,6 +200,42 @@ TEST_F(CollisionQuery, ContentsOfPointsAndBoxes) {
 	EXPECT_EQ("axCollisionModelManagerLocal::Contents: invalid model\n", common->printed);
 }
 
+using CollisionPointContents = axCollisionTest;
+
+// Tiles inlaid in a floor split the tree while the floor straddles every
+// split, so the floor is filed at the root alone: every point inside it
+// still reads solid, as a box there does.
+TEST_F(CollisionPointContents, PointsInsideABrushFiledAboveTheLeavesReadItsContents) {
+	axMapFile source;
+	axMapEntity *world = NewMapEntity("worldspawn");
+	AddBoxBrush(world, axBounds(axVec3(-320, -320, -64), axVec3(320, 320, 0)), "textures/wall");
+	for (const float x : { -280.0f, -200.0f, -40.0f, 120.0f, 240.0f }) {
+		AddBoxBrush(world, axBounds(axVec3(x, x, -64), axVec3(x + 48, x + 48, 0)), "textures/trim");
+	}
+	source.AddEntity(world);
+	LoadMap(source);
+	const cmNode_t *root = cm.models[0]->node;
+	ASSERT_NE(root->planeType, -1);
+	ASSERT_NE(root->brushes, nullptr) << "the floor is filed at the root";
+
+	std::mt19937 random(7);
+	std::uniform_real_distribution<float> across(-319.0f, 319.0f);
+	std::uniform_real_distribution<float> down(-63.0f, -1.0f);
+	axTraceModel box;
+	box.SetupBox(axBounds(axVec3(-0.5f, -0.5f, -0.5f), axVec3(0.5f, 0.5f, 0.5f)));
+	const axMat3 &I = axMat3::identity;
+	int empty = 0;
+	int emptyBoxes = 0;
+	for (int i = 0; i < 2000; i++) {
+		const axVec3 p(across(random), across(random), down(random));
+		empty += cm.Contents(p, nullptr, I, MASK_SOLID, 0, axVec3(0, 0, 0), I) == 0;
+		emptyBoxes += cm.Contents(p, &box, I, MASK_SOLID, 0, axVec3(0, 0, 0), I) == 0;
+	}
+	EXPECT_EQ(0, empty);
+	EXPECT_EQ(0, emptyBoxes);
+	EXPECT_EQ(0, cm.Contents(axVec3(0, 0, 8), nullptr, I, MASK_SOLID, 0, axVec3(0, 0, 0), I));
+}
+
 TEST_F(CollisionQuery, ContactsOfABoxOnTheFloor) {
 	const axTraceModel trm = Box(16.0f);
 	axContactInfo contacts[16];
@@ -341,6 +378,9 @@ TEST(CollisionContentsNames, ConvertBothWays) {
 	EXPECT_EQ(0, ContentsFromString(""));
 	EXPECT_EQ(0, ContentsFromString("none,nothing"));
 	EXPECT_EQ(0x8000, ContentsFromString("flashlight_trigger"));
+	// What no token can hold ends the names.
+	EXPECT_EQ(0x1, ContentsFromString("solid,\x7fwater"));
+	EXPECT_EQ(0, ContentsFromString("s\x7flid"));
 }
 
 }

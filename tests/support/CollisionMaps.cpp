@@ -3,6 +3,7 @@
 #include "lib/text/MapBrush.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"
+#include "lib/text/MapPatch.h"
 
 const char *const COLLISION_MATERIALS_PATH = "materials/collision.mtr";
 const char *const COLLISION_MATERIALS = "_tracemodel\n{\n}\n"
@@ -25,6 +26,23 @@ void AddBoxBrush(axMapEntity *entity, const axBounds &bounds, const char *materi
 		}
 	}
 	entity->AddPrimitive(brush);
+}
+
+void AddFlatPatch(axMapEntity *entity, const axVec3 &corner, float size, const char *material, int subdivisions) {
+	axMapPatch *patch = new axMapPatch(3, 3);
+	patch->SetSize(3, 3);
+	for (int row = 0; row < 3; row++) {
+		for (int column = 0; column < 3; column++) {
+			axDrawVert &v = (*patch)[row * 3 + column];
+			v.xyz = corner + axVec3(column * size * 0.5f, row * size * 0.5f, 0.0f);
+			v.st.Set(column * 0.5f, row * 0.5f);
+		}
+	}
+	patch->SetMaterial(material);
+	patch->SetHorzSubdivisions(subdivisions);
+	patch->SetVertSubdivisions(subdivisions);
+	patch->SetExplicitlySubdivided(true);
+	entity->AddPrimitive(patch);
 }
 
 axMapEntity *NewMapEntity(const char *classname, const char *name) {

@@ -19,6 +19,10 @@ extern const char *const COLLISION_MATERIALS;
 // A brush of six axial sides, every side of the material.
 void AddBoxBrush(axMapEntity *entity, const axBounds &bounds, const char *material);
 
+// A flat patch of one 3 x 3 block over the square from the corner to the
+// corner plus size on x and y, explicitly subdivided on both axes.
+void AddFlatPatch(axMapEntity *entity, const axVec3 &corner, float size, const char *material, int subdivisions);
+
 // An entity of the class, with the name when one is given.
 axMapEntity *NewMapEntity(const char *classname, const char *name = nullptr);
 

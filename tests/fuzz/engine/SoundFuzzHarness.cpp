@@ -1,11 +1,6 @@
 #include "tests/fuzz/engine/SoundFuzzHarness.h"
 
-#include <gtest/gtest.h>
-
-#include "lib/core/Lib.h"
 #include "sound/SoundCVars.h"
-#include "tests/support/RecordingCommon.h"
-#include "tests/support/RecordingSys.h"
 #include "tests/support/WaveFileWriter.h"
 
 void axSoundFuzzHarness::Start() {
@@ -32,11 +27,4 @@ std::string axSoundFuzzHarness::Contents(const char *relativePath) {
 	std::string bytes(static_cast<const char *>(buffer), static_cast<size_t>(length));
 	files.FreeFile(buffer);
 	return bytes;
-}
-
-void StartFuzzedEngine(int *argc, char ***argv) {
-	testing::InitGoogleTest(argc, *argv);
-	axLib::common = &TestCommon();
-	axLib::sys = &TestSys();
-	axLib::Init();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sound/SoundWorldLocal.h"
+#include "tests/fuzz/engine/FuzzedEngine.h"
 #include "tests/sound/system/SoundSystemTest.h"
 
 // The sound system on OpenAL's loopback device over a file system in memory,
@@ -18,8 +19,5 @@ public:
 	std::string Contents(const char *relativePath);
 	axMemoryFileSystem &Files() { return files; }
 };
-
-// The base library with the recording services, once per process.
-void StartFuzzedEngine(int *argc, char ***argv);
 
 #endif

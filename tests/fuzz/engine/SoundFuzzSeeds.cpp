@@ -11,14 +11,6 @@
 
 namespace {
 
-void WriteSeed(const std::string &directory, const char *name, const std::string &bytes) {
-	const std::string path = directory + "/" + name;
-	if (FILE *f = std::fopen(path.c_str(), "wb")) {
-		std::fwrite(bytes.data(), 1, bytes.size(), f);
-		std::fclose(f);
-	}
-}
-
 // A world of a free emitter, one playing "tone" on channel 2 faded and
 // modified, one playing "pick", the listener placed.
 axSoundWorldLocal *Populate(axSoundFuzzHarness &harness) {
@@ -48,19 +40,19 @@ int main(int argc, char **argv) {
 	axSoundFuzzHarness harness;
 	harness.Start();
 	if (kind == "Efx") {
-		WriteSeed(directory, "rooms.efx", "Version 1\nreverb \"a b\" {\n \"environment size\" 7.5\n room -100\n"
+		WriteFuzzSeed(directory, "rooms.efx", "Version 1\nreverb \"a b\" {\n \"environment size\" 7.5\n room -100\n"
 			" \"reflections pan\" 1 2 3\n flags 0x3f\n \"decay time\" 2\n environment 3\n}\n"
 			"reverb default {\n room -10000\n reverb 2000\n \"air absorption hf\" -500\n}\n");
-		WriteSeed(directory, "empty.efx", "Version 1\n");
+		WriteFuzzSeed(directory, "empty.efx", "Version 1\n");
 	} else if (kind == "SoundRestore") {
 		axSoundWorldLocal *world = Populate(harness);
 		axFile_Memory file("save");
 		world->WriteToSaveGame(&file);
-		WriteSeed(directory, "world.save", std::string(file.GetDataPtr(), static_cast<size_t>(file.Length())));
+		WriteFuzzSeed(directory, "world.save", std::string(file.GetDataPtr(), static_cast<size_t>(file.Length())));
 		world->Pause();
 		axFile_Memory paused("save");
 		world->WriteToSaveGame(&paused);
-		WriteSeed(directory, "paused.save", std::string(paused.GetDataPtr(), static_cast<size_t>(paused.Length())));
+		WriteFuzzSeed(directory, "paused.save", std::string(paused.GetDataPtr(), static_cast<size_t>(paused.Length())));
 		soundSystem->SetPlayingSoundWorld(nullptr);
 		delete world;
 	} else if (kind == "SoundDemo") {
@@ -82,7 +74,7 @@ int main(int argc, char **argv) {
 		fresh->FreeSound(true);
 		world->StopWritingDemo();
 		demo.Close();
-		WriteSeed(directory, "sound.demo", harness.Contents("demos/seed.demo"));
+		WriteFuzzSeed(directory, "sound.demo", harness.Contents("demos/seed.demo"));
 		soundSystem->SetPlayingSoundWorld(nullptr);
 		delete world;
 	} else {

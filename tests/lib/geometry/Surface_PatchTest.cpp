@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "tests/support/RecordingCommon.h"
 
 namespace {
@@ -119,6 +121,26 @@ TEST(SurfacePatch, SubdivideExplicit) {
 	EXPECT_EQ(p.GetWidth(), 2);
 	EXPECT_EQ(p.GetHeight(), 2);
 	EXPECT_EQ(p.GetNumIndexes(), 6);
+}
+
+TEST(SurfacePatch, ExplicitSubdivisionsStayWithinTheLargestGrid) {
+	axCommonRecording common;
+	const axPatchView p = Bump(0);
+	EXPECT_TRUE(p.ExplicitSubdivisionsFit(256, 256));
+	EXPECT_TRUE(p.ExplicitSubdivisionsFit(-5, 0));
+	EXPECT_FALSE(p.ExplicitSubdivisionsFit(257, 1));
+	EXPECT_FALSE(p.ExplicitSubdivisionsFit(1, 100000));
+	EXPECT_FALSE(p.ExplicitSubdivisionsFit(INT32_MAX, INT32_MAX));
+	// Never refused where it makes no more columns than the control grid.
+	axPatchView wide(401, 3);
+	wide.SetSize(401, 3);
+	EXPECT_TRUE(wide.ExplicitSubdivisionsFit(2, 2));
+	EXPECT_FALSE(wide.ExplicitSubdivisionsFit(3, 2));
+
+	axPatchView fine = Bump(40);
+	EXPECT_THROW(fine.SubdivideExplicit(100000, 100000, true), axRecordedFatalError);
+	EXPECT_EQ(common->fatalErrors.back(),
+			  "axSurface_Patch::SubdivideExplicit: 100000 x 100000 subdivisions of a 3 x 3 patch");
 }
 
 TEST(SurfacePatch, Normals) {

@@ -196,6 +196,12 @@ TEST(MapBrush, RefusedBlocks) {
 		{ "{\n ( 0 0 1 0 ) ( ( 1 0 0 ) ( 0 1 0 ) )\n a\n }\n}\n", "axMapBrush::Parse: unable to read brush side material" },
 		{ "{\n ( 0 0 1 0 ) ( ( 1 0 0 ) ( 0 1 0 ) ) a\n", "axMapBrush::Parse: unexpected EOF" },
 		{ "{\n \"key\" \"value\"", "axMapBrush::Parse: unexpected EOF" },
+		{ "{\n ( 0 0 1 0 ) ( ( 1 0 0 ) ( 0 1 0 ) ) a\n ( 0 0 0 8 ) ( ( 1 0 0 ) ( 0 1 0 ) ) a\n }\n}\n",
+		  "axMapBrush::Parse: brush side plane has a zero-length normal" },
+		{ "{\n ( 0 -0 0 0 ) ( ( 1 0 0 ) ( 0 1 0 ) ) a\n }\n}\n",
+		  "axMapBrush::Parse: brush side plane has a zero-length normal" },
+		{ "{\n ( 1e-30 0 0 0 ) ( ( 1 0 0 ) ( 0 1 0 ) ) a\n }\n}\n",
+		  "axMapBrush::Parse: brush side plane has a zero-length normal" },
 	};
 	for (const axRefusedCase &c : cases) {
 		axCommonRecording common;
@@ -226,6 +232,10 @@ TEST(MapBrush, RefusedBlocks) {
 	EXPECT_FALSE(ParseBrush("{\n ( 0 0 1 1e39 ) ( ( 1 0 0 ) ( 0 1 0 ) ) a\n }\n}\n", true, 2.0f, axVec3(0.0f, 0.0f, 0.0f),
 							LEXER_ERRORS_AS_WARNINGS));
 	EXPECT_EQ("file test.map, line 2: axMapBrush::Parse: unable to read brush side plane definition", common->warnings.back());
+	EXPECT_FALSE(ParseBrush("{\n ( 0 0 1 0 ) ( ( 1 0 0 ) ( 0 1 0 ) ) a\n ( 0 0 0 8 ) ( ( 1 0 0 ) ( 0 1 0 ) ) a\n }\n}\n",
+							true, 2.0f, axVec3(0.0f, 0.0f, 0.0f), LEXER_ERRORS_AS_WARNINGS));
+	EXPECT_EQ("file test.map, line 3: axMapBrush::Parse: brush side plane has a zero-length normal",
+			  common->warnings.back());
 	const char *noMaterial = "( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 )\nstone 16 8 90 0.5 0.5\n}\n";
 	axLexer src2(noMaterial, static_cast<int>(std::strlen(noMaterial)), "test.map", MAP_FLAGS | LEXER_ERRORS_AS_WARNINGS);
 	EXPECT_EQ(nullptr, axMapBrush::ParseTarn(src2, axVec3(0.0f, 0.0f, 0.0f)));

@@ -112,6 +112,62 @@ TEST(MapEntity, KeywordsChooseTheSyntax) {
 	EXPECT_EQ(0u, entity->GetGeometryCRC());
 }
 
+// A patch block of the header numbers with a flat grid of width x height
+// control points, as the third line of an entity.
+std::string PatchEntity(const char *keyword, const char *header, int width, int height) {
+	std::string text = std::string("{\n{\n ") + keyword + "\n {\n m\n ( " + header + " )\n (\n";
+	for (int i = 0; i < width; i++) {
+		text += "  (";
+		for (int j = 0; j < height; j++) {
+			text += " ( " + std::to_string(i) + " " + std::to_string(j) + " 0 0 0 )";
+		}
+		text += " )\n";
+	}
+	return text + " )\n }\n}\n{\n brushDef3\n {\n  ( 0 0 1 0 ) ( ( 1 0 0 ) ( 0 1 0 ) ) a\n }\n}\n}\n";
+}
+
+TEST(MapEntity, PatchesSubdividedFinerThanAnyTessellationAreRefusedAlone) {
+	struct axSubdivisionCase {
+		const char *keyword;
+		const char *header;
+		int width;
+		int height;
+		bool kept;
+	};
+	// At most 257 columns and rows, or the control grid's own where larger.
+	const axSubdivisionCase cases[] = {
+		{ "patchDef3", "3 3 100000 100000 0 0 0", 3, 3, false },
+		{ "patchDef3", "3 3 1000 1000 0 0 0", 3, 3, false },
+		{ "patchDef3", "3 3 1e39 2 0 0 0", 3, 3, false },
+		{ "patchDef3", "3 3 257 1 0 0 0", 3, 3, false },
+		{ "patchDef3", "3 3 2 257 0 0 0", 3, 3, false },
+		{ "patchDef3", "3 3 256 256 0 0 0", 3, 3, true },
+		{ "patchDef3", "5 3 128 2 0 0 0", 5, 3, true },
+		{ "patchDef3", "5 3 129 2 0 0 0", 5, 3, false },
+		{ "patchDef3", "3 3 -100000 -1 0 0 0", 3, 3, true },
+		{ "patchDef3", "301 3 2 2 0 0 0", 301, 3, true },
+		{ "patchDef3", "301 3 3 2 0 0 0", 301, 3, false },
+		{ "patchDef2", "301 3 0 0 0", 301, 3, true },
+	};
+	for (const axSubdivisionCase &c : cases) {
+		axCommonRecording common;
+		const std::string text = PatchEntity(c.keyword, c.header, c.width, c.height);
+		const std::unique_ptr<axMapEntity> entity = ParseEntity(text.c_str());
+		ASSERT_TRUE(entity) << c.header;
+		ASSERT_EQ(c.kept ? 2 : 1, entity->GetNumPrimitives()) << c.header;
+		EXPECT_EQ(axMapPrimitive::TYPE_BRUSH, entity->GetPrimitive(entity->GetNumPrimitives() - 1)->GetType());
+		if (c.kept) {
+			EXPECT_EQ("", common->printed) << c.header;
+		} else {
+			EXPECT_EQ(0u, common->printed.find("file test.map, line 3: patch with ")) << common->printed;
+			EXPECT_NE(std::string::npos, common->printed.find(" refused\n")) << common->printed;
+		}
+	}
+	axCommonRecording common;
+	ParseEntity(PatchEntity("patchDef3", "3 3 100000 7 0 0 0", 3, 3).c_str());
+	EXPECT_EQ("file test.map, line 3: patch with 100000 x 7 subdivisions of 3 x 3 refused\n", common->printed);
+}
+
 TEST(MapEntity, EndsAndRefusals) {
 	{
 		axCommonRecording common;

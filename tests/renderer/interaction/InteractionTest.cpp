@@ -278,6 +278,15 @@ TEST_F(InteractionTest, ShadowsFollowTheSettingsAndTheModelWidth) {
 	ASSERT_NE(nullptr, wideInter->surfaces[0].shadowTris);
 	EXPECT_NE(nullptr, wideInter->surfaces[0].shadowTris->shadowVertexes);
 
+	// With the display's shadows off, neither kind builds a volume.
+	r_shadows.SetBool(false);
+	for (const int e : { small, wide }) {
+		axInteraction *off = axInteraction::AllocAndLink(world->entityDefs[e], world->lightDefs[l]);
+		off->BuildSurfaces(world->entityDefs[e]->parms.hModel);
+		EXPECT_EQ(nullptr, off->surfaces[0].shadowTris);
+	}
+	r_shadows.SetBool(true);
+
 	// No shadows from a light that has none.
 	light.noShadows = true;
 	const int quiet = world->AddLightDef(&light);

@@ -98,13 +98,11 @@ void ExpectClosed(const srfTriangles_t *shadow) {
 
 class ShadowVolumeTest : public testing::Test {
 protected:
-	void SetUp() override { r_shadows.SetBool(true); }
 	void TearDown() override {
 		R_FreeCullInfo(cullInfo);
 		for (srfTriangles_t *tri : made) {
 			R_FreeStaticTriSurf(tri);
 		}
-		r_shadows.SetBool(false);
 		r_useTurboShadow.SetBool(true);
 		r_useShadowProjectedCull.SetBool(true);
 		R_PurgeTriSurfData(nullptr);
@@ -178,11 +176,11 @@ TEST_F(ShadowVolumeTest, TurboOpenEdgesMakeQuadsWheneverTheirTriangleCasts) {
 	EXPECT_EQ(Build(Quad(1, 1, 0, false), light, SG_DYNAMIC), nullptr);
 }
 
-TEST_F(ShadowVolumeTest, NothingWithoutShadowsOrSilhouettes) {
+TEST_F(ShadowVolumeTest, BuiltWhateverTheDisplaySettingButNothingWithoutSilhouettes) {
 	const axRenderLightLocal light = PointLight(axVec3(5, 0.5f, 0.5f), axVec3(20, 20, 20));
+	// The map compiler's static volumes go into the level file.
 	r_shadows.SetBool(false);
-	EXPECT_EQ(Build(Cleaned(MakeCube()), light, SG_STATIC), nullptr);
-	r_shadows.SetBool(true);
+	EXPECT_NE(Build(Cleaned(MakeCube()), light, SG_STATIC), nullptr);
 	srfTriangles_t *bare = MakeCube();
 	R_BoundTriSurf(bare);
 	EXPECT_EQ(Build(bare, light, SG_STATIC), nullptr);

@@ -2,6 +2,7 @@
 
 #include "framework/CommonLocal.h"
 #include "lib/core/Exception.h"
+#include "renderer/RenderCVars.h"
 
 #include "tests/tools/dmap/DmapMapTest.h"
 
@@ -111,15 +112,21 @@ TEST_F(DmapLightsTest, CompileOptionsChooseShadowsAndCarving) {
 	}
 }
 
-TEST_F(DmapLightsTest, OptimisedShadowIsWrittenAsPrelightModel) {
+// The level file holds the static shadows whatever the compiling player's
+// display shows.
+TEST_F(DmapLightsTest, StaticShadowIsWrittenAsPrelightModelWithTheDisplaysShadowsOff) {
 	commonLocal.InitCommands();
 	WritePillarRoom("maps/pillar");
-	Run("dmap noCM noAAS shadowOpt 3 pillar\n");
-	EXPECT_EQ(common->errors, std::vector<std::string>{}) << common->printed;
-	EXPECT_TRUE(Printed("----- CreateLightShadow ")) << common->printed;
-	const std::string &proc = files.files["maps/pillar.proc"].bytes;
-	EXPECT_NE(proc.find("shadowModel { /* name = */ \"_prelight_light_1\""), std::string::npos) << proc;
-	EXPECT_FALSE(Printed("\n0 total shadow triangles\n")) << common->printed;
+	r_shadows.SetBool(false);
+	for (const char *line : { "dmap noCM noAAS pillar\n", "dmap noCM noAAS shadowOpt 3 pillar\n" }) {
+		common->Clear();
+		Run(line);
+		EXPECT_EQ(common->errors, std::vector<std::string>{}) << common->printed;
+		EXPECT_TRUE(Printed("----- CreateLightShadow ")) << line << common->printed;
+		const std::string &proc = files.files["maps/pillar.proc"].bytes;
+		EXPECT_NE(proc.find("shadowModel { /* name = */ \"_prelight_light_1\""), std::string::npos) << line << proc;
+		EXPECT_FALSE(Printed("\n0 total shadow triangles\n")) << line << common->printed;
+	}
 }
 
 TEST_F(DmapLightsTest, CarvingListsTheLightOnTheGroupsItReaches) {

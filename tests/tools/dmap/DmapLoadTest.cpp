@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <string>
+
 #include "lib/core/Exception.h"
 #include "lib/text/MapBrush.h"
 #include "renderer/Material.h"
@@ -61,6 +64,33 @@ TEST_F(DmapLoadTest, OneRoomLoadsItsBrushesAndLight) {
 	ASSERT_NE(light->def.frustumTris, nullptr);
 	EXPECT_EQ(light->def.frustumTris->bounds, axBounds(axVec3(-200, -200, -72), axVec3(200, 200, 328)));
 	EXPECT_EQ(light->def.frustum[0].Distance(axVec3(201, 0, 128)) > 0.0f, true);
+}
+
+TEST_F(DmapLoadTest, APatchSubdividedBeyondAnyTessellationIsRefusedAndTheRestLoads) {
+	axMapFile map;
+	AddOneRoom(map);
+	AddFlatPatch(map.GetEntity(0), axVec3(0, 0, 16), 64, "textures/dmap/wall", 100000);
+	AddFlatPatch(map.GetEntity(0), axVec3(0, 0, 32), 64, "textures/dmap/wall", 2);
+	WriteMap(map, "maps/patches");
+	ASSERT_TRUE(LoadDMapFile("maps/patches"));
+	const std::string &text = files.files["maps/patches.map"].bytes;
+	const std::string line = std::to_string(1 + std::count(text.begin(), text.begin() + text.find("patchDef3"), '\n'));
+	EXPECT_NE(common->printed.find("file maps/patches.map, line " + line +
+								   ": patch with 100000 x 100000 subdivisions of 3 x 3 refused\n"),
+			  std::string::npos)
+		<< common->printed;
+	EXPECT_NE(common->printed.find("    6 total world brushes\n    1 total world triSurfs\n    1 patches\n"),
+			  std::string::npos)
+		<< common->printed;
+	// The other patch: 2 x 2 quads.
+	EXPECT_EQ(PrimitiveCount(dmapState.entities[0]), 7);
+	int tris = 0;
+	for (const dmapPrimitive_t *p = dmapState.entities[0].primitives; p != nullptr; p = p->next) {
+		for (const dmapTri_t *tri = p->tris; tri != nullptr; tri = tri->next) {
+			tris++;
+		}
+	}
+	EXPECT_EQ(tris, 8);
 }
 
 TEST_F(DmapLoadTest, DuplicatePlanesAreDroppedMirroredPlanesDropTheBrush) {
