@@ -94,16 +94,23 @@ void BM_GuiParse(benchmark::State &state) {
 }
 BENCHMARK(BM_GuiParse)->Unit(benchmark::kMillisecond);
 
+// The tokens of the text, read with the lexer flags of a GUI load.
+int64_t LexTokens(const std::string &text) {
+	axLexer src(text.c_str(), static_cast<int>(text.size()), "bench",
+		LEXER_ERRORS_AS_WARNINGS | LEXER_NO_STRING_JOIN | LEXER_BACKSLASH_JOIN | LEXER_LONG_LITERALS);
+	axToken token;
+	int64_t tokens = 0;
+	while (src.ReadToken(&token)) {
+		tokens++;
+	}
+	return tokens;
+}
+
 void BM_LexerTokens(benchmark::State &state) {
 	const std::string &text = GuiText();
 	int64_t tokens = 0;
 	for (auto _ : state) {
-		axLexer src(text.c_str(), static_cast<int>(text.size()), "bench",
-			LEXER_ERRORS_AS_WARNINGS | LEXER_NO_STRING_JOIN | LEXER_BACKSLASH_JOIN | LEXER_LONG_LITERALS);
-		axToken token;
-		while (src.ReadToken(&token)) {
-			tokens++;
-		}
+		tokens += LexTokens(text);
 	}
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 	benchmark::DoNotOptimize(tokens);
@@ -319,12 +326,7 @@ void BM_LexerTokensDoubling(benchmark::State &state) {
 	const std::string text = MakeGuiText(static_cast<int>(state.range(0)));
 	int64_t tokens = 0;
 	for (auto _ : state) {
-		axLexer src(text.c_str(), static_cast<int>(text.size()), "bench",
-			LEXER_ERRORS_AS_WARNINGS | LEXER_NO_STRING_JOIN | LEXER_BACKSLASH_JOIN | LEXER_LONG_LITERALS);
-		axToken token;
-		while (src.ReadToken(&token)) {
-			tokens++;
-		}
+		tokens += LexTokens(text);
 	}
 	benchmark::DoNotOptimize(tokens);
 	state.SetComplexityN(state.range(0));
