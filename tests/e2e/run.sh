@@ -30,6 +30,19 @@ windowed() {
 }
 expect_line() { grep -aqxF -- "$1" out.txt || fail "no line '$1'"; }
 expect_status() { [ "$status" -eq "$1" ] || fail "exit code $status, expected $1"; }
+# The two rooms compiled by "dmap", then vorn3 in a window under a virtual X
+# server with the arguments; output in out.txt.
+rooms_in_window() {
+  mkdir -p B/base/maps B/base/materials
+  python3 "$support/dmap_rooms.py" B/base/maps/rooms.map 2 || fail "no map written"
+  python3 -c "import sys; sys.path.insert(0, '$support'); import dmap_rooms; print(dmap_rooms.materials(), end='')" \
+    > B/base/materials/dmap.mtr || fail "no materials written"
+  run +set net_allowCheats 1 +dmap rooms +quit
+  expect_status 0
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 "$@" > out.txt 2>&1
+  status=$?
+}
 
 case $case_name in
 help)
@@ -481,20 +494,33 @@ dmap)
 session)
   # A level compiled by "dmap" loads under a virtual X server: the session
   # changes to it, runs its tics and draws frames until "quit".
-  mkdir -p B/base/maps B/base/materials
-  python3 "$support/dmap_rooms.py" B/base/maps/rooms.map 2 || fail "no map written"
-  python3 -c "import sys; sys.path.insert(0, '$support'); import dmap_rooms; print(dmap_rooms.materials(), end='')" \
-    > B/base/materials/dmap.mtr || fail "no materials written"
-  run +set net_allowCheats 1 +dmap rooms +quit
-  expect_status 0
-  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
-    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
-    +map rooms +wait 20 +screenshot +quit > out.txt 2>&1
-  status=$?
+  rooms_in_window \
+    +map rooms +wait 20 +screenshot +quit
   expect_status 0
   expect_line "----- Map Initialization -----"
   expect_line "Wrote screenshots/shot00001.tga"
   grep -aq "couldn't load" out.txt && fail "the level did not load"
+  ;;
+trace)
+  # Traces in the rooms compiled by "dmap" stop at the floor and name the
+  # world entity. The level loads in a window under a virtual X server; "map"
+  # turns developer off, and a line of script needs it or a player. A pass
+  # entity is spawned first: "trace" refuses none.
+  rooms_in_window \
+    +set developer 1 +set net_allowCheats 1 +map rooms +set developer 1 \
+    +script "sys.println(sys.trace('256 256 250', '256 256 -10', '0 0 0', '0 0 0', 1, sys.spawn(\"axEntity\")))" \
+    +script "sys.println(sys.getTraceEntity() == sys.getEntity(\"*4094\"))" \
+    +script "sys.println(sys.getTraceEntity() != \$null_entity)" \
+    +script "sys.println(sys.trace('256 256 -8', '256 256 -8', '0 0 0', '0 0 0', 1, sys.getEntity(\"*0\")))" \
+    +quit
+  expect_status 0
+  expect_line "max clip sector is (33.5, 34.0, 36.0)"
+  lines=$(sed -n '/^0 interaction take/,/^writing to:/p' out.txt | grep -avE '^(0 interaction take|writing to:|Non-portable)')
+  [ "$(echo "$lines" | wc -l)" -eq 4 ] || fail "four printed lines expected: $lines"
+  fraction=$(echo "$lines" | sed -n 1p)
+  awk -v f="$fraction" 'BEGIN { d = f - 0.9615; if (d < 0) d = -d; exit !(d <= 0.001) }' || fail "fraction $fraction"
+  [ "$(echo "$lines" | sed -n 2,3p | paste -sd' ')" = "1 1" ] || fail "the trace did not name the world entity: $lines"
+  [ "$(echo "$lines" | sed -n 4p)" = "0" ] || fail "a trace inside the floor went on: $lines"
   ;;
 screen)
   # What the session leaves on screen over a running level, under a virtual
