@@ -157,7 +157,9 @@ public:
 	int Parse2DMatrix(int y, int x, float *m);
 	int Parse3DMatrix(int z, int y, int x, float *m);
 
-	// Raw text; the results point at the text of out.
+	// Raw text; the results point at the text of out. With tabs of 0 or
+	// more a braced section's lines are indented by their nesting depth,
+	// with at most 64 tabs.
 	const char *ReadRestOfLine(axStr &out);
 	const char *ParseBracedSectionExact(axStr &out, int tabs = -1);
 	const char *ParseBracedSection(axStr &out);
