@@ -150,12 +150,12 @@ bool axGltfModel::Parse(axLexer &lexer, int readLevel, const char *name) {
 	if (readLevel > 2 && ReadAnimations() > 0) {
 		SetPartRead(GLTF_PART_ANIMATIONS);
 	}
-	return CheckIndexes(name);
+	return CheckIndexes(name, readLevel);
 }
 
 // Every index the document gives names an element of its list, so that no
-// consumer reads outside one.
-bool axGltfModel::CheckIndexes(const char *name) const {
+// consumer reads outside one; skins are named only by loads that read them.
+bool axGltfModel::CheckIndexes(const char *name, int readLevel) const {
 	if (!InRange(name, "default scene", scene, scenes.Num())) {
 		return false;
 	}
@@ -168,7 +168,7 @@ bool axGltfModel::CheckIndexes(const char *name) const {
 		const gltfNode_t &node = nodes[i];
 		if (!AllInRange(name, "node child", node.children, nodes.Num()) ||
 			!NoneOrInRange(name, "node mesh", node.mesh, meshes.Num()) ||
-			(HasPartRead(GLTF_PART_SKINS) && !NoneOrInRange(name, "node skin", node.skin, skins.Num()))) {
+			(readLevel > 1 && !NoneOrInRange(name, "node skin", node.skin, skins.Num()))) {
 			return false;
 		}
 	}

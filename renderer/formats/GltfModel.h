@@ -258,7 +258,7 @@ public:
 	int partsRead;
 
 private:
-	bool CheckIndexes(const char *name) const;
+	bool CheckIndexes(const char *name, int readLevel) const;
 	void FreeDocument();
 };
 
