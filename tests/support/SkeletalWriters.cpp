@@ -94,14 +94,14 @@ axQuat Conjugate(const axQuat &q) {
 	return q.Inverse();
 }
 
-// x, then y, then z in radians, whose quaternion is q (up to its sign).
+// x, then y, then z in radians, whose quaternion is q (up to its sign); in
+// single precision, which the big-endian build's emulator runs.
 axVec3 EulerOf(const axQuat &q) {
-	const double x = q.x, y = q.y, z = q.z, w = q.w;
-	const double roll = std::atan2(2.0 * (w * x + y * z), 1.0 - 2.0 * (x * x + y * y));
-	const double sinPitch = std::max(-1.0, std::min(1.0, 2.0 * (w * y - z * x)));
-	const double pitch = std::asin(sinPitch);
-	const double yaw = std::atan2(2.0 * (w * z + x * y), 1.0 - 2.0 * (y * y + z * z));
-	return axVec3(static_cast<float>(roll), static_cast<float>(pitch), static_cast<float>(yaw));
+	const float x = q.x, y = q.y, z = q.z, w = q.w;
+	const float roll = std::atan2(2.0f * (w * x + y * z), 1.0f - 2.0f * (x * x + y * y));
+	const float pitch = std::asin(std::max(-1.0f, std::min(1.0f, 2.0f * (w * y - z * x))));
+	const float yaw = std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (y * y + z * z));
+	return axVec3(roll, pitch, yaw);
 }
 
 void PskBone(axLittleBytes &out, const axSkeletalFigure &figure, int j, const axSkeletalFigure::pose_t &local) {
