@@ -1,0 +1,200 @@
+#include "port/system/AhiMixer.h"
+
+#include <algorithm>
+
+namespace aos {
+
+void axAhiMixer::Open(const mixerSetup_t &setup, audioCtrl_t *owner) {
+	std::lock_guard<std::mutex> guard(lock);
+	voices.assign(setup.channels, voice_t());
+	sounds.assign(setup.sounds, sound_t());
+	audio = owner;
+	player = setup.player;
+	mixFrequency = setup.mixFrequency;
+	// A frequency of 0 calls the player once per second.
+	const uint64_t frequency = setup.playerFrequency ? setup.playerFrequency : 0x10000;
+	playerPeriod = static_cast<uint32_t>(std::max<uint64_t>(1, (uint64_t(mixFrequency) << 16) / frequency));
+	untilPlayer = 0;
+	channelInfo = nullptr;
+	playing = false;
+}
+
+void axAhiMixer::SetVolume(uint16_t channel, int32_t volume, int32_t pan) {
+	std::lock_guard<std::mutex> guard(lock);
+	if (channel < voices.size()) {
+		voices[channel].volume = volume;
+		voices[channel].pan = std::clamp(pan, 0, 0x10000);
+	}
+}
+
+void axAhiMixer::SetFrequency(uint16_t channel, uint32_t frequency) {
+	std::lock_guard<std::mutex> guard(lock);
+	if (channel < voices.size()) {
+		voices[channel].frequency = frequency;
+	}
+}
+
+void axAhiMixer::StartRange(voice_t &voice, const range_t &range) {
+	voice.current = range;
+	voice.position = 0;
+}
+
+void axAhiMixer::SetSound(uint16_t channel, uint16_t sound, uint32_t offset, int32_t length, bool immediate) {
+	std::lock_guard<std::mutex> guard(lock);
+	if (channel >= voices.size()) {
+		return;
+	}
+	range_t range;
+	range.sound = sound;
+	range.offset = offset;
+	if (sound < sounds.size() && sounds[sound].loaded) {
+		const uint32_t frames = sounds[sound].info.frames;
+		range.offset = std::min(offset, frames);
+		// Length 0 is the rest of the sound; a range never leaves it.
+		const uint32_t rest = frames - range.offset;
+		range.length = length <= 0 ? rest : std::min<uint32_t>(length, rest);
+	} else {
+		range.sound = AHI_SILENCE;
+	}
+	voice_t &voice = voices[channel];
+	if (immediate || voice.current.sound == AHI_SILENCE) {
+		StartRange(voice, range);
+		voice.hasQueued = false;
+	} else {
+		voice.queued = range;
+		voice.hasQueued = true;
+	}
+}
+
+bool axAhiMixer::LoadSound(uint16_t sound, const sampleInfo_t &info) {
+	std::lock_guard<std::mutex> guard(lock);
+	if (sound >= sounds.size() || !info.address || info.format > AHI_STEREO_16) {
+		return false;
+	}
+	sounds[sound].info = info;
+	sounds[sound].loaded = true;
+	return true;
+}
+
+void axAhiMixer::UnloadSound(uint16_t sound) {
+	std::lock_guard<std::mutex> guard(lock);
+	if (sound >= sounds.size()) {
+		return;
+	}
+	sounds[sound].loaded = false;
+	for (voice_t &voice : voices) {
+		if (voice.current.sound == sound) {
+			voice.current = range_t();
+		}
+		if (voice.queued.sound == sound) {
+			voice.hasQueued = false;
+		}
+	}
+}
+
+void axAhiMixer::SetChannelInfo(channelInfo_t *effect) {
+	std::lock_guard<std::mutex> guard(lock);
+	channelInfo = effect;
+}
+
+void axAhiMixer::SetPlaying(bool on) {
+	std::lock_guard<std::mutex> guard(lock);
+	playing = on;
+}
+
+bool axAhiMixer::Playing() const {
+	std::lock_guard<std::mutex> guard(lock);
+	return playing;
+}
+
+uint32_t axAhiMixer::PlayerPeriod() const {
+	std::lock_guard<std::mutex> guard(lock);
+	return playerPeriod;
+}
+
+int32_t axAhiMixer::Sample(const sound_t &sound, uint32_t frame, int side) const {
+	switch (sound.info.format) {
+	case AHI_MONO_8:
+		return static_cast<const int8_t *>(sound.info.address)[frame] * 256;
+	case AHI_MONO_16:
+		return static_cast<const int16_t *>(sound.info.address)[frame];
+	case AHI_STEREO_8:
+		return static_cast<const int8_t *>(sound.info.address)[frame * 2 + side] * 256;
+	default:
+		return static_cast<const int16_t *>(sound.info.address)[frame * 2 + side];
+	}
+}
+
+void axAhiMixer::MixBlock(int16_t *stereo, uint32_t frames) {
+	std::vector<int32_t> &sum = scratch;
+	sum.assign(size_t(frames) * 2, 0);
+	for (voice_t &voice : voices) {
+		const uint64_t step = mixFrequency ? (uint64_t(voice.frequency) << 32) / mixFrequency : 0;
+		const int64_t left = int64_t(voice.volume) * (0x10000 - voice.pan) >> 16;
+		const int64_t right = int64_t(voice.volume) * voice.pan >> 16;
+		for (uint32_t i = 0; i < frames; i++) {
+			if (voice.current.sound == AHI_SILENCE || voice.current.length == 0) {
+				break;
+			}
+			const sound_t &sound = sounds[voice.current.sound];
+			const uint32_t frame = voice.current.offset + static_cast<uint32_t>(voice.position >> 32);
+			sum[i * 2] += static_cast<int32_t>(Sample(sound, frame, 0) * left >> 16);
+			sum[i * 2 + 1] += static_cast<int32_t>(Sample(sound, frame, 1) * right >> 16);
+			voice.position += step;
+			if ((voice.position >> 32) >= voice.current.length) {
+				const uint64_t over = voice.position - (uint64_t(voice.current.length) << 32);
+				if (voice.hasQueued) {
+					StartRange(voice, voice.queued);
+					voice.hasQueued = false;
+				}
+				voice.position = voice.current.length ? over % (uint64_t(voice.current.length) << 32) : 0;
+			}
+		}
+	}
+	// Every voice at full volume together does not clip.
+	const int32_t share = voices.empty() ? 1 : static_cast<int32_t>(voices.size());
+	for (size_t i = 0; i < sum.size(); i++) {
+		stereo[i] = static_cast<int16_t>(std::clamp(sum[i] / share, -32768, 32767));
+	}
+	if (channelInfo) {
+		for (uint16_t c = 0; c < channelInfo->channels && c < voices.size(); c++) {
+			channelInfo->offsets[c] = voices[c].current.offset + static_cast<uint32_t>(voices[c].position >> 32);
+		}
+	}
+}
+
+void axAhiMixer::Render(int16_t *stereo, uint32_t frames) {
+	while (frames > 0) {
+		hook_t *call = nullptr;
+		channelInfo_t *info = nullptr;
+		uint32_t block;
+		{
+			std::lock_guard<std::mutex> guard(lock);
+			if (!playing) {
+				std::fill(stereo, stereo + size_t(frames) * 2, int16_t(0));
+				return;
+			}
+			if (untilPlayer == 0) {
+				call = player;
+				untilPlayer = playerPeriod;
+			}
+		}
+		if (call && call->entry) {
+			call->entry(call, audio, nullptr);
+		}
+		{
+			std::lock_guard<std::mutex> guard(lock);
+			block = std::min(frames, untilPlayer);
+			MixBlock(stereo, block);
+			untilPlayer -= block;
+			info = channelInfo;
+		}
+		if (info && info->hook && info->hook->entry) {
+			info->hook->entry(info->hook, audio, info);
+		}
+		stereo += size_t(block) * 2;
+		frames -= block;
+	}
+}
+
+}

@@ -1,0 +1,77 @@
+#include "port/system/record/RecordState.h"
+
+namespace aos::record {
+
+namespace {
+
+uint32_t joyPorts[4];
+
+void GetSysTime(timeVal_t *time) {
+	Note("GetSysTime");
+	TimeOfDay(time);
+}
+
+uint32_t ReadEClock(eClockVal_t *value) {
+	const uint64_t ticks = ClockMicros() * (ECLOCK_FREQUENCY / 1000000);
+	value->high = static_cast<uint32_t>(ticks >> 32) - EClockHighOffset();
+	value->low = static_cast<uint32_t>(ticks);
+	Note("ReadEClock", {value->high, value->low});
+	return ECLOCK_FREQUENCY;
+}
+
+int32_t RawKeyConvert(const inputEvent_t *event, char *buffer, int32_t size, const keyMap_t *map) {
+	Note("RawKeyConvert", {event->inputClass, event->code, event->qualifier, size, map ? 1 : 0});
+	if (event->inputClass != INPUT_CLASS_RAWKEY) {
+		return 0;
+	}
+	const char character = UsKeyCharacter(event->code);
+	if (!character) {
+		return 0;
+	}
+	if (size < 1) {
+		return -1;
+	}
+	buffer[0] = character;
+	return 1;
+}
+
+uint32_t ReadJoyPort(uint32_t port) {
+	const uint32_t state = port < 4 ? joyPorts[port] : 0;
+	Note("ReadJoyPort", {port, state});
+	return state;
+}
+
+}
+
+timerIFace_t timerInterface = [] {
+	timerIFace_t t{};
+	t.GetSysTime = GetSysTime;
+	t.ReadEClock = ReadEClock;
+	return t;
+}();
+
+consoleIFace_t consoleInterface = [] {
+	consoleIFace_t c{};
+	c.RawKeyConvert = RawKeyConvert;
+	return c;
+}();
+
+lowLevelIFace_t lowLevelInterface = [] {
+	lowLevelIFace_t l{};
+	l.ReadJoyPort = ReadJoyPort;
+	return l;
+}();
+
+void SetJoyPort(uint32_t port, uint32_t state) {
+	if (port < 4) {
+		joyPorts[port] = state;
+	}
+}
+
+void ResetJoyPorts() {
+	for (uint32_t &state : joyPorts) {
+		state = 0;
+	}
+}
+
+}
