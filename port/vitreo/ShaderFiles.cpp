@@ -46,10 +46,12 @@ char *readShaderFile(const char *path) {
 	if (std::fseek(file, 0, SEEK_END) == 0) {
 		size = std::ftell(file);
 	}
-	// A file without a size (a directory) or one that reads short gives none.
+	// A file without a size, one that reads short or longer, and one that
+	// cannot be read at all (a directory) give none.
 	if (size >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
 		text = static_cast<char *>(aos::IExec->AllocVecTags(static_cast<uint64_t>(size) + 1, nullptr));
-		if (text && std::fread(text, 1, static_cast<size_t>(size), file) != static_cast<size_t>(size)) {
+		if (text && (std::fread(text, 1, static_cast<size_t>(size), file) != static_cast<size_t>(size) ||
+						std::fgetc(file) != EOF || std::ferror(file))) {
 			aos::IExec->FreeVec(text);
 			text = nullptr;
 		}
