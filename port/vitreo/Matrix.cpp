@@ -29,20 +29,6 @@ vec3_t Normalised(const vec3_t &v) {
 	return {v.x * scale, v.y * scale, v.z * scale};
 }
 
-// Sines, cosines and tangents in double, rounded once to single: the
-// host's and the target's libraries then agree on every bit.
-float Sin(float radians) {
-	return static_cast<float>(std::sin(static_cast<double>(radians)));
-}
-
-float Cos(float radians) {
-	return static_cast<float>(std::cos(static_cast<double>(radians)));
-}
-
-float Tan(float radians) {
-	return static_cast<float>(std::tan(static_cast<double>(radians)));
-}
-
 void Zero(LibMatrix *m) {
 	std::memset(m->m, 0, sizeof(m->m));
 }
@@ -91,7 +77,7 @@ void matrixRotate(LibMatrix *m, float angle, float x, float y, float z) {
 	y /= length;
 	z /= length;
 	const float radians = angle * 0.017453294f;
-	const float s = Sin(radians), c = Cos(radians), k = 1.0f - c;
+	const float s = std::sin(radians), c = std::cos(radians), k = 1.0f - c;
 	LibMatrix rotation;
 	Zero(&rotation);
 	rotation.m[0][0] = x * x * k + c;
@@ -128,7 +114,7 @@ void matrixPerspective(LibMatrix *m, float fovy, float aspect, float nearZ, floa
 	if (nearZ <= 0.0f || farZ <= 0.0f) {
 		return;
 	}
-	const float h = Tan(fovy * 0.008726647f) * nearZ;
+	const float h = std::tan(fovy * 0.008726647f) * nearZ;
 	const float w = h * aspect;
 	const float depth = farZ - nearZ;
 	if (2.0f * w <= 0.0f || 2.0f * h <= 0.0f || depth <= 0.0f) {
