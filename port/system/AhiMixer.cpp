@@ -1,6 +1,7 @@
 #include "port/system/AhiMixer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace aos {
 
@@ -194,6 +195,56 @@ void axAhiMixer::Render(int16_t *stereo, uint32_t frames) {
 		}
 		stereo += size_t(block) * 2;
 		frames -= block;
+	}
+}
+
+void axAhiMixer::Play(const tag_t *tags) {
+	const uint16_t channel = static_cast<uint16_t>(TagValue(tags, AHI_TAG_PLAY_BEGIN_CHANNEL, 0));
+	if (const tag_t *frequency = FindTag(tags, AHI_TAG_PLAY_FREQUENCY)) {
+		SetFrequency(channel, static_cast<uint32_t>(frequency->data));
+	}
+	SetVolume(channel, static_cast<int32_t>(TagValue(tags, AHI_TAG_PLAY_VOLUME, 0x10000)),
+		static_cast<int32_t>(TagValue(tags, AHI_TAG_PLAY_PAN, 0x8000)));
+	if (const tag_t *sound = FindTag(tags, AHI_TAG_PLAY_SOUND)) {
+		SetSound(channel, static_cast<uint16_t>(sound->data), 0, 0, true);
+	}
+}
+
+bool axAhiMixer::SetEffect(void *effect) {
+	if (!effect) {
+		return false;
+	}
+	const uint32_t type = *static_cast<uint32_t *>(effect);
+	if ((type & ~AHI_EFFECT_CANCEL) == AHI_EFFECT_CHANNEL_INFO) {
+		SetChannelInfo(type & AHI_EFFECT_CANCEL ? nullptr : static_cast<channelInfo_t *>(effect));
+	}
+	return true;
+}
+
+uint32_t SampleFrameBytes(uint32_t format) {
+	switch (format) {
+	case AHI_MONO_8:
+		return 1;
+	case AHI_MONO_16:
+	case AHI_STEREO_8:
+		return 2;
+	default:
+		return 4;
+	}
+}
+
+void FillAudioAttributes(const tag_t *tags, uint32_t maxPlaySamples, uint32_t modeId, const char *modeName) {
+	const uint32_t bufferLength = static_cast<uint32_t>(TagValue(tags, AHI_TAG_BUFFER_LENGTH, 0));
+	for (const tag_t *item = tags; item && item->tag != TAG_DONE; item++) {
+		if (item->tag == AHI_TAG_MAX_PLAY_SAMPLES) {
+			*reinterpret_cast<uint32_t *>(item->data) = maxPlaySamples;
+		} else if (item->tag == AHI_TAG_QUERY_MODE_ID) {
+			*reinterpret_cast<uint32_t *>(item->data) = modeId;
+		} else if (item->tag == AHI_TAG_MODE_NAME && bufferLength > 0) {
+			char *name = reinterpret_cast<char *>(item->data);
+			std::strncpy(name, modeName, bufferLength - 1);
+			name[bufferLength - 1] = '\0';
+		}
 	}
 }
 

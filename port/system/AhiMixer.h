@@ -38,6 +38,10 @@ public:
 	void SetPlaying(bool playing);
 	bool Playing() const;
 
+	// AHI_Play's tags on their channel, and the effects the mixer knows.
+	void Play(const tag_t *tags);
+	bool SetEffect(void *effect);
+
 	// Mixes frames of interleaved left and right samples; a stopped mixer
 	// gives silence and runs no player.
 	void Render(int16_t *stereo, uint32_t frames);
@@ -81,6 +85,15 @@ private:
 	channelInfo_t *channelInfo = nullptr;
 	bool playing = false;
 };
+
+}
+
+namespace aos {
+
+// Bytes of one sample frame of the format.
+uint32_t SampleFrameBytes(uint32_t format);
+// Fills the answers AHI_GetAudioAttrs' tags ask for.
+void FillAudioAttributes(const tag_t *tags, uint32_t maxPlaySamples, uint32_t modeId, const char *modeName);
 
 }
 

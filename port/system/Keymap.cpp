@@ -1,5 +1,7 @@
 #include "port/system/Keymap.h"
 
+#include "port/system/Console.h"
+
 namespace aos {
 
 namespace {
@@ -39,6 +41,21 @@ char UsKeyCharacter(uint16_t code) {
 		}
 	}
 	return 0;
+}
+
+int32_t ConvertRawKey(const inputEvent_t *event, char *buffer, int32_t size) {
+	if (event->inputClass != INPUT_CLASS_RAWKEY) {
+		return 0;
+	}
+	const char character = UsKeyCharacter(event->code);
+	if (!character) {
+		return 0;
+	}
+	if (size < 1) {
+		return -1;
+	}
+	buffer[0] = character;
+	return 1;
 }
 
 }

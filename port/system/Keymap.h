@@ -37,6 +37,11 @@ constexpr uint16_t RAWKEY_RELEASE = 0x80;
 // gives none and for every release.
 char UsKeyCharacter(uint16_t code);
 
+struct inputEvent_t;
+// The console device's conversion of a raw-key event: the character into
+// the buffer and its count, 0 for none, -1 for no room.
+int32_t ConvertRawKey(const inputEvent_t *event, char *buffer, int32_t size);
+
 }
 
 #endif

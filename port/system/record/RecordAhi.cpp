@@ -120,14 +120,10 @@ void SetSound(uint16_t channel, uint16_t sound, uint32_t offset, int32_t length,
 
 uint32_t SetEffect(void *effect, audioCtrl_t *control) {
 	const uint32_t type = effect ? *static_cast<uint32_t *>(effect) : 0;
-	if (Note("AHI_SetEffect", {type}) || !control || !effect) {
+	if (Note("AHI_SetEffect", {type}) || !control) {
 		return 1;
 	}
-	if ((type & ~AHI_EFFECT_CANCEL) == AHI_EFFECT_CHANNEL_INFO) {
-		static_cast<audio_t *>(control)->mixer.SetChannelInfo(
-			type & AHI_EFFECT_CANCEL ? nullptr : static_cast<channelInfo_t *>(effect));
-	}
-	return 0;
+	return static_cast<audio_t *>(control)->mixer.SetEffect(effect) ? 0 : 1;
 }
 
 uint32_t LoadSound(uint16_t sound, uint32_t kind, const sampleInfo_t *info, audioCtrl_t *control) {
@@ -152,18 +148,7 @@ bool GetAudioAttrs(uint32_t modeId, audioCtrl_t *, const tag_t *tags) {
 		return false;
 	}
 	const ahiScript_t &script = State().script;
-	const uint32_t bufferLength = static_cast<uint32_t>(TagValue(tags, AHI_TAG_BUFFER_LENGTH, 0));
-	for (const tag_t *item = tags; item && item->tag != TAG_DONE; item++) {
-		if (item->tag == AHI_TAG_MAX_PLAY_SAMPLES) {
-			*reinterpret_cast<uint32_t *>(item->data) = script.maxPlaySamples;
-		} else if (item->tag == AHI_TAG_QUERY_MODE_ID) {
-			*reinterpret_cast<uint32_t *>(item->data) = script.modeId;
-		} else if (item->tag == AHI_TAG_MODE_NAME && bufferLength > 0) {
-			char *name = reinterpret_cast<char *>(item->data);
-			std::strncpy(name, script.modeName.c_str(), bufferLength - 1);
-			name[bufferLength - 1] = '\0';
-		}
-	}
+	FillAudioAttributes(tags, script.maxPlaySamples, script.modeId, script.modeName.c_str());
 	return true;
 }
 
@@ -203,32 +188,14 @@ void FreeAudioRequest(audioModeRequester_t *request) {
 
 void Play(audioCtrl_t *control, const tag_t *tags) {
 	Note("AHI_Play", {}, tags);
-	if (!control) {
-		return;
-	}
-	axAhiMixer &mixer = static_cast<audio_t *>(control)->mixer;
-	const uint16_t channel = static_cast<uint16_t>(TagValue(tags, AHI_TAG_PLAY_BEGIN_CHANNEL, 0));
-	if (const tag_t *frequency = FindTag(tags, AHI_TAG_PLAY_FREQUENCY)) {
-		mixer.SetFrequency(channel, static_cast<uint32_t>(frequency->data));
-	}
-	mixer.SetVolume(channel, static_cast<int32_t>(TagValue(tags, AHI_TAG_PLAY_VOLUME, 0x10000)),
-		static_cast<int32_t>(TagValue(tags, AHI_TAG_PLAY_PAN, 0x8000)));
-	if (const tag_t *sound = FindTag(tags, AHI_TAG_PLAY_SOUND)) {
-		mixer.SetSound(channel, static_cast<uint16_t>(sound->data), 0, 0, true);
+	if (control) {
+		static_cast<audio_t *>(control)->mixer.Play(tags);
 	}
 }
 
 uint32_t SampleFrameSize(uint32_t format) {
 	Note("AHI_SampleFrameSize", {format});
-	switch (format) {
-	case AHI_MONO_8:
-		return 1;
-	case AHI_MONO_16:
-	case AHI_STEREO_8:
-		return 2;
-	default:
-		return 4;
-	}
+	return SampleFrameBytes(format);
 }
 
 }

@@ -21,18 +21,7 @@ uint32_t ReadEClock(eClockVal_t *value) {
 
 int32_t RawKeyConvert(const inputEvent_t *event, char *buffer, int32_t size, const keyMap_t *map) {
 	Note("RawKeyConvert", {event->inputClass, event->code, event->qualifier, size, map ? 1 : 0});
-	if (event->inputClass != INPUT_CLASS_RAWKEY) {
-		return 0;
-	}
-	const char character = UsKeyCharacter(event->code);
-	if (!character) {
-		return 0;
-	}
-	if (size < 1) {
-		return -1;
-	}
-	buffer[0] = character;
-	return 1;
+	return ConvertRawKey(event, buffer, size);
 }
 
 uint32_t ReadJoyPort(uint32_t port) {
