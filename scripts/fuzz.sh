@@ -5,8 +5,9 @@
 # generators:
 #   - the decompressors (None ... LZW), over the compressed round-trip cases;
 #   - the wave reader (Wave) over generated wave files, the Ogg Vorbis and
-#     MP3 streams (Ogg, Mp3) over encoded tones: small projects of their own
-#     in tests/fuzz;
+#     MP3 streams (Ogg, Mp3) over encoded tones, the wrapper library's module
+#     reader and player (Mod) over generated modules: small projects of their
+#     own in tests/fuzz;
 #   - the sound world's readers (Efx, SoundRestore, SoundDemo) and the
 #     collision manager's (CollisionFile, a model's "cm" file; MapPatch, a
 #     level source with patches), over the engine's libraries built with
@@ -21,7 +22,7 @@ seconds=${FUZZ_SECONDS:-180}
 jobs=${FUZZ_JOBS:-3}
 kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(None BitStream RunLength RunLength_ZeroBased Huffman Arithmetic LZSS LZSS_WordAligned LZW
-  Wave Ogg Mp3 Efx SoundRestore SoundDemo CollisionFile MapPatch)
+  Wave Ogg Mp3 Mod Efx SoundRestore SoundDemo CollisionFile MapPatch)
 
 "$root/scripts/install-deps.sh" test
 
@@ -30,6 +31,7 @@ target() {
   case $1 in
     Wave) echo fuzz_wave_reader ;;
     Ogg|Mp3) echo "fuzz_codec_$1" ;;
+    Mod) echo fuzz_mod_loader ;;
     Efx|SoundRestore|SoundDemo) echo "fuzz_sound_$1" ;;
     CollisionFile|MapPatch) echo "fuzz_collision_$1" ;;
     *) echo "fuzz_decompress_$1" ;;
@@ -37,7 +39,7 @@ target() {
 }
 # The engine kinds' seed writers.
 seeds() { case $1 in CollisionFile|MapPatch) echo collision_fuzz_seeds ;; *) echo sound_fuzz_seeds ;; esac; }
-small=(compressor_fuzz_seeds wave_fuzz_seeds codec_fuzz_seeds)
+small=(compressor_fuzz_seeds wave_fuzz_seeds codec_fuzz_seeds mod_fuzz_seeds)
 large=()
 for kind in "${kinds[@]}"; do
   if is_engine "$kind"; then
@@ -62,6 +64,7 @@ run() {
   case $kind in
     Wave) "$build/wave_fuzz_seeds" "$corpus" ;;
     Ogg|Mp3) "$build/codec_fuzz_seeds" "$kind" "$corpus" ;;
+    Mod) "$build/mod_fuzz_seeds" "$corpus" ;;
     Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch) "$dir/$(seeds "$kind")" "$kind" "$corpus" >/dev/null ;;
     *) "$build/compressor_fuzz_seeds" "$kind" "$corpus" ;;
   esac
