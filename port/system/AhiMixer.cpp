@@ -113,37 +113,69 @@ uint32_t axAhiMixer::PlayerPeriod() const {
 	return playerPeriod;
 }
 
-int32_t axAhiMixer::Sample(const sound_t &sound, uint32_t frame, int side) const {
-	switch (sound.info.format) {
-	case AHI_MONO_8:
-		return static_cast<const int8_t *>(sound.info.address)[frame] * 256;
-	case AHI_MONO_16:
-		return static_cast<const int16_t *>(sound.info.address)[frame];
-	case AHI_STEREO_8:
-		return static_cast<const int8_t *>(sound.info.address)[frame * 2 + side] * 256;
-	default:
-		return static_cast<const int16_t *>(sound.info.address)[frame * 2 + side];
+namespace {
+
+// One voice's frames of a sound of the format, from the position on by the
+// step, added to the left and right sums with their gains.
+template <typename Sample, int channels>
+uint64_t AddFrames(const void *address, uint32_t offset, uint64_t position, uint64_t step, uint32_t frames,
+	int64_t left, int64_t right, int32_t *sum) {
+	const Sample *samples = static_cast<const Sample *>(address);
+	constexpr int scale = sizeof(Sample) == 1 ? 256 : 1;
+	for (uint32_t i = 0; i < frames; i++) {
+		const uint32_t frame = offset + static_cast<uint32_t>(position >> 32);
+		const int32_t first = samples[frame * channels] * scale;
+		const int32_t second = channels == 2 ? samples[frame * channels + 1] * scale : first;
+		sum[i * 2] += static_cast<int32_t>(first * left >> 16);
+		sum[i * 2 + 1] += static_cast<int32_t>(second * right >> 16);
+		position += step;
 	}
+	return position;
+}
+
 }
 
 void axAhiMixer::MixBlock(int16_t *stereo, uint32_t frames) {
 	std::vector<int32_t> &sum = scratch;
 	sum.assign(size_t(frames) * 2, 0);
+	// Every voice at full volume together does not clip.
+	const int64_t share = voices.empty() ? 1 : static_cast<int64_t>(voices.size());
 	for (voice_t &voice : voices) {
 		const uint64_t step = mixFrequency ? (uint64_t(voice.frequency) << 32) / mixFrequency : 0;
-		const int64_t left = int64_t(voice.volume) * (0x10000 - voice.pan) >> 16;
-		const int64_t right = int64_t(voice.volume) * voice.pan >> 16;
-		for (uint32_t i = 0; i < frames; i++) {
-			if (voice.current.sound == AHI_SILENCE || voice.current.length == 0) {
+		const int64_t left = (int64_t(voice.volume) * (0x10000 - voice.pan) >> 16) / share;
+		const int64_t right = (int64_t(voice.volume) * voice.pan >> 16) / share;
+		uint32_t done = 0;
+		while (done < frames && voice.current.sound != AHI_SILENCE && voice.current.length > 0) {
+			const uint64_t end = uint64_t(voice.current.length) << 32;
+			// Frames until the range ends, or the rest of the block.
+			uint64_t run = frames - done;
+			if (step > 0) {
+				run = std::min<uint64_t>(run, (end - voice.position + step - 1) / step);
+			}
+			const sampleInfo_t &info = sounds[voice.current.sound].info;
+			int32_t *into = &sum[size_t(done) * 2];
+			const uint32_t count = static_cast<uint32_t>(run);
+			switch (info.format) {
+			case AHI_MONO_8:
+				voice.position = AddFrames<int8_t, 1>(info.address, voice.current.offset, voice.position, step, count,
+					left, right, into);
+				break;
+			case AHI_MONO_16:
+				voice.position = AddFrames<int16_t, 1>(info.address, voice.current.offset, voice.position, step,
+					count, left, right, into);
+				break;
+			case AHI_STEREO_8:
+				voice.position = AddFrames<int8_t, 2>(info.address, voice.current.offset, voice.position, step,
+					count, left, right, into);
+				break;
+			default:
+				voice.position = AddFrames<int16_t, 2>(info.address, voice.current.offset, voice.position, step,
+					count, left, right, into);
 				break;
 			}
-			const sound_t &sound = sounds[voice.current.sound];
-			const uint32_t frame = voice.current.offset + static_cast<uint32_t>(voice.position >> 32);
-			sum[i * 2] += static_cast<int32_t>(Sample(sound, frame, 0) * left >> 16);
-			sum[i * 2 + 1] += static_cast<int32_t>(Sample(sound, frame, 1) * right >> 16);
-			voice.position += step;
-			if ((voice.position >> 32) >= voice.current.length) {
-				const uint64_t over = voice.position - (uint64_t(voice.current.length) << 32);
+			done += count;
+			if (voice.position >= end) {
+				const uint64_t over = voice.position - end;
 				if (voice.hasQueued) {
 					StartRange(voice, voice.queued);
 					voice.hasQueued = false;
@@ -152,10 +184,8 @@ void axAhiMixer::MixBlock(int16_t *stereo, uint32_t frames) {
 			}
 		}
 	}
-	// Every voice at full volume together does not clip.
-	const int32_t share = voices.empty() ? 1 : static_cast<int32_t>(voices.size());
 	for (size_t i = 0; i < sum.size(); i++) {
-		stereo[i] = static_cast<int16_t>(std::clamp(sum[i] / share, -32768, 32767));
+		stereo[i] = static_cast<int16_t>(std::clamp(sum[i], -32768, 32767));
 	}
 	if (channelInfo) {
 		for (uint16_t c = 0; c < channelInfo->channels && c < voices.size(); c++) {

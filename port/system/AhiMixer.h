@@ -71,7 +71,6 @@ private:
 
 	void MixBlock(int16_t *stereo, uint32_t frames);
 	void StartRange(voice_t &voice, const range_t &range);
-	int32_t Sample(const sound_t &sound, uint32_t frame, int side) const;
 
 	mutable std::mutex lock;
 	std::vector<voice_t> voices;

@@ -130,6 +130,7 @@ void RunPlayerTicks(int ticks);
 void StartPlayerThread();
 void StopPlayerThread();
 const std::vector<int16_t> &Mixed();
+void ClearMixed();
 
 cpuInfo_t &CpuInfo();
 void SetPrefsDirectory(const std::string &directory);

@@ -256,6 +256,11 @@ const std::vector<int16_t> &Mixed() {
 	return State().mixed;
 }
 
+void ClearMixed() {
+	std::lock_guard<std::mutex> guard(State().mixedLock);
+	State().mixed.clear();
+}
+
 void ResetAhi() {
 	ahiState_t &state = State();
 	JoinPlayer();
