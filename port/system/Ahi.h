@@ -119,6 +119,14 @@ struct ahiIFace_t : interface_t {
 	uint32_t (*AHI_SampleFrameSize)(uint32_t format);
 };
 
+// The entries, for a back end filling a record with its functions of the
+// same names (AOS_INTERFACE).
+#define AOS_AHI_ENTRIES(ENTRY) ENTRY(AHI_AllocAudio) ENTRY(AHI_FreeAudio) ENTRY(AHI_ControlAudio) ENTRY(AHI_SetVol) \
+	ENTRY(AHI_SetFreq) ENTRY(AHI_SetSound) ENTRY(AHI_SetEffect) ENTRY(AHI_LoadSound) ENTRY(AHI_UnloadSound) \
+	ENTRY(AHI_GetAudioAttrs) ENTRY(AHI_AllocAudioRequest) ENTRY(AHI_AudioRequest) ENTRY(AHI_FreeAudioRequest) \
+	ENTRY(AHI_Play) ENTRY(AHI_SampleFrameSize)
+
+
 }
 
 #endif

@@ -30,6 +30,11 @@ struct aslIFace_t : interface_t {
 	void (*FreeAslRequest)(screenModeRequester_t *request);
 };
 
+// The entries, for a back end filling a record with its functions of the
+// same names (AOS_INTERFACE).
+#define AOS_ASL_ENTRIES(ENTRY) ENTRY(AllocAslRequest) ENTRY(AslRequest) ENTRY(FreeAslRequest)
+
+
 }
 
 #endif

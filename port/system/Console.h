@@ -24,6 +24,11 @@ struct consoleIFace_t : interface_t {
 	int32_t (*RawKeyConvert)(const inputEvent_t *event, char *buffer, int32_t size, const keyMap_t *map);
 };
 
+// The entries, for a back end filling a record with its functions of the
+// same names (AOS_INTERFACE).
+#define AOS_CONSOLE_ENTRIES(ENTRY) ENTRY(RawKeyConvert)
+
+
 }
 
 #endif

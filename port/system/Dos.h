@@ -23,6 +23,11 @@ struct dosIFace_t : interface_t {
 	bool (*PrefsPath)(const char *name, char *path, int32_t size);
 };
 
+// The entries, for a back end filling a record with its functions of the
+// same names (AOS_INTERFACE).
+#define AOS_DOS_ENTRIES(ENTRY) ENTRY(PutStr) ENTRY(VPrintf) ENTRY(IoErr) ENTRY(PrefsPath)
+
+
 extern dosIFace_t *IDOS;
 
 }

@@ -84,6 +84,14 @@ struct execIFace_t : interface_t {
 	void (*GetCPUInfo)(cpuInfo_t *info);
 };
 
+// The entries, for a back end filling a record with its functions of the
+// same names (AOS_INTERFACE).
+#define AOS_EXEC_ENTRIES(ENTRY) ENTRY(OpenLibrary) ENTRY(CloseLibrary) ENTRY(GetInterface) ENTRY(DropInterface) \
+	ENTRY(CreateMsgPort) ENTRY(DeleteMsgPort) ENTRY(PutMsg) ENTRY(GetMsg) ENTRY(ReplyMsg) ENTRY(CreateIORequest) \
+	ENTRY(DeleteIORequest) ENTRY(OpenDevice) ENTRY(CloseDevice) ENTRY(FindTask) ENTRY(Signal) ENTRY(SetSignal) \
+	ENTRY(Wait) ENTRY(AllocVecTags) ENTRY(FreeVec) ENTRY(GetCPUInfo)
+
+
 extern execIFace_t *IExec;
 
 }

@@ -86,6 +86,19 @@ struct gles2IFace_t : interface_t {
 	void (*glViewport)(glInt_t x, glInt_t y, glSize_t width, glSize_t height);
 };
 
+// The entries, for a back end filling a record with its functions of the
+// same names (AOS_INTERFACE).
+#define AOS_GLES2_ENTRIES(ENTRY) ENTRY(CreateContextTags) ENTRY(DestroyContext) ENTRY(MakeCurrent) ENTRY(SetBitmap) \
+	ENTRY(SwapBuffers) ENTRY(GetProcAddress) ENTRY(glActiveTexture) ENTRY(glAttachShader) ENTRY(glBindBuffer) \
+	ENTRY(glBufferData) ENTRY(glClear) ENTRY(glClearColor) ENTRY(glCompileShader) ENTRY(glCreateProgram) \
+	ENTRY(glCreateShader) ENTRY(glDeleteBuffers) ENTRY(glDeleteProgram) ENTRY(glDeleteShader) ENTRY(glDisable) \
+	ENTRY(glDrawArrays) ENTRY(glEnable) ENTRY(glEnableVertexAttribArray) ENTRY(glFinish) ENTRY(glGenBuffers) \
+	ENTRY(glGetAttribLocation) ENTRY(glGetError) ENTRY(glGetProgramInfoLog) ENTRY(glGetProgramiv) \
+	ENTRY(glGetShaderInfoLog) ENTRY(glGetShaderiv) ENTRY(glGetString) ENTRY(glGetUniformLocation) ENTRY(glLinkProgram) \
+	ENTRY(glReadPixels) ENTRY(glShaderSource) ENTRY(glUniform4f) ENTRY(glUniformMatrix4fv) ENTRY(glUseProgram) \
+	ENTRY(glVertexAttribPointer) ENTRY(glViewport)
+
+
 }
 
 #endif

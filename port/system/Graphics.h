@@ -83,6 +83,13 @@ struct graphicsIFace_t : interface_t {
 	void (*WaitBOVP)(viewPort_t *view);
 };
 
+// The entries, for a back end filling a record with its functions of the
+// same names (AOS_INTERFACE).
+#define AOS_GRAPHICS_ENTRIES(ENTRY) ENTRY(AllocBitMap) ENTRY(FreeBitMap) ENTRY(InitRastPort) ENTRY(SetAPen) \
+	ENTRY(SetBPen) ENTRY(SetDrMd) ENTRY(Move) ENTRY(Text) ENTRY(BltBitMapRastPort) ENTRY(BestModeID) \
+	ENTRY(FindDisplayInfo) ENTRY(GetDisplayInfoData) ENTRY(WaitBOVP)
+
+
 }
 
 #endif

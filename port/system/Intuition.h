@@ -109,6 +109,12 @@ struct intuitionIFace_t : interface_t {
 	void (*SetWindowPointer)(window_t *window, const pointerImage_t *image);
 };
 
+// The entries, for a back end filling a record with its functions of the
+// same names (AOS_INTERFACE).
+#define AOS_INTUITION_ENTRIES(ENTRY) ENTRY(LockPubScreen) ENTRY(UnlockPubScreen) ENTRY(OpenScreenTagList) \
+	ENTRY(CloseScreen) ENTRY(OpenWindowTagList) ENTRY(CloseWindow) ENTRY(ActivateWindow) ENTRY(SetWindowPointer)
+
+
 }
 
 #endif

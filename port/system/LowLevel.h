@@ -31,6 +31,11 @@ struct lowLevelIFace_t : interface_t {
 	uint32_t (*ReadJoyPort)(uint32_t port);
 };
 
+// The entries, for a back end filling a record with its functions of the
+// same names (AOS_INTERFACE).
+#define AOS_LOWLEVEL_ENTRIES(ENTRY) ENTRY(ReadJoyPort)
+
+
 }
 
 #endif

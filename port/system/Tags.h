@@ -31,6 +31,16 @@ struct interface_t {
 	library_t *library;
 };
 
+// A record of an interface filled from the functions its entries list
+// names: AOS_INTERFACE(execIFace_t, AOS_EXEC_ENTRIES).
+#define AOS_FILL_ENTRY(name) iface.name = name;
+#define AOS_INTERFACE(type, ENTRIES) \
+	[] { \
+		type iface{}; \
+		ENTRIES(AOS_FILL_ENTRY) \
+		return iface; \
+	}()
+
 }
 
 #endif

@@ -1,9 +1,13 @@
 #include "port/system/Tasks.h"
 
+#include <cstring>
+
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
+
+#include "port/system/Ahi.h"
 
 namespace aos {
 
@@ -122,6 +126,27 @@ void ReplyPortMessage(message_t *message) {
 	if (message && message->replyPort) {
 		PutPortMessage(message->replyPort, message);
 	}
+}
+
+namespace {
+
+union requestStorage_t {
+	ioRequest_t request;
+	ahiRequest_t ahi;
+};
+
+}
+
+ioRequest_t *NewRequest(msgPort_t *replyPort, uint32_t size) {
+	requestStorage_t *storage = new requestStorage_t;
+	std::memset(storage, 0, sizeof(*storage));
+	storage->request.message.replyPort = replyPort;
+	storage->request.message.length = size;
+	return &storage->request;
+}
+
+void DisposeRequest(ioRequest_t *request) {
+	delete reinterpret_cast<requestStorage_t *>(request);
 }
 
 }

@@ -23,6 +23,10 @@ message_t *TakePortMessage(msgPort_t *port);
 // Back to the message's reply port; a message without one is dropped.
 void ReplyPortMessage(message_t *message);
 
+// A cleared request with room for any device's, replying to the port.
+ioRequest_t *NewRequest(msgPort_t *replyPort, uint32_t size);
+void DisposeRequest(ioRequest_t *request);
+
 }
 
 #endif

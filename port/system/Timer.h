@@ -21,6 +21,11 @@ struct timerIFace_t : interface_t {
 	uint32_t (*ReadEClock)(eClockVal_t *value);
 };
 
+// The entries, for a back end filling a record with its functions of the
+// same names (AOS_INTERFACE).
+#define AOS_TIMER_ENTRIES(ENTRY) ENTRY(GetSysTime) ENTRY(ReadEClock)
+
+
 }
 
 #endif

@@ -1,18 +1,15 @@
-#include "port/vitreo/Input.h"
-#include "port/vitreo/LibClock.h"
-#include "port/vitreo/LibOptions.h"
-#include "port/vitreo/LibPrint.h"
 #include "port/vitreo/LibTimers.h"
 #include "port/vitreo/MainLoopParts.h"
-#include "port/vitreo/NativeWindow.h"
 
 namespace vitreo {
 
 namespace {
 
-const loopKind_t eglLoop = {&ESanimate, &_initEGLtimer, &egldebug,
-	"EGL: %4d frames rendered in %1.4f seconds -> FPS=%3.4f\n", "EGL Frame msec : %.2f", "EGL FPS: %.2f",
-	" quitEgl=", &quitEgl};
+void Start() {}
+
+bool Running() {
+	return quitEgl == 0;
+}
 
 void TakeMessage(LibContext *context, const aos::windowMessage_t &message, bool *resized) {
 	int button, state;
@@ -42,13 +39,23 @@ void TakeMessage(LibContext *context, const aos::windowMessage_t &message, bool 
 	}
 }
 
-// The frame sequence; the first form also runs the timers, and each form
-// reports, overlays and blits only in its own pacing.
-void Frame(LibContext *context, loopStats_t &stats, bool firstForm) {
-	const float delta = frameDelta();
+void Moved(LibContext *context) {
+	if (context->mouse) {
+		context->mouse(context, mouseX, mouseY);
+	}
+	if (context->motion) {
+		context->motion(context, mouseX, mouseY);
+	}
+}
+
+void TimedFrame(LibContext *context) {
 	if (context->draw) {
 		context->draw(context);
 	}
+}
+
+void FrameCalls(LibContext *context, float delta) {
+	TimedFrame(context);
 	if (context->reshape) {
 		context->reshape(context, surfaceWidth, surfaceHeight);
 	} else {
@@ -57,61 +64,17 @@ void Frame(LibContext *context, loopStats_t &stats, bool firstForm) {
 	if (context->update) {
 		context->update(context, delta);
 	}
-	if (firstForm) {
-		idleStep();
-	}
-	finishFrame(eglLoop, stats, delta, _initEGLtimer == (firstForm ? 1 : 0));
 }
+
+const loopKind_t eglLoop = {&ESanimate, &_initEGLtimer, &egldebug, "1/ _initEGLtimer is == %d  // ESanimate == %d \n",
+	"2/ _initEGLtimer is == %d  // ESanimate == %d \n", "EGL: %4d frames rendered in %1.4f seconds -> FPS=%3.4f\n",
+	"EGL Frame msec : %.2f", "EGL FPS: %.2f", " quitEgl=", &quitEgl, Start, Running, TakeMessage, Moved, TimedFrame,
+	FrameCalls, idleStep, idleStep};
 
 }
 
 void runEglMainLoop(LibContext *context) {
-	if (!startLoop()) {
-		endLoop(eglLoop, false);
-	}
-	if (!ogles_context) {
-		endLoop(eglLoop, false);
-	}
-	defaultReshape(contextWidth, contextHeight);
-	loopStats_t stats;
-	do {
-		pollJoystick(context);
-		bool resized = false;
-		takeWindowMessages([&](const aos::windowMessage_t &message) { TakeMessage(context, message, &resized); });
-		if (mouseMoved) {
-			if (context->mouse) {
-				context->mouse(context, mouseX, mouseY);
-			}
-			if (context->motion) {
-				context->motion(context, mouseX, mouseY);
-			}
-		}
-		if (resized) {
-			applyResize();
-		}
-		if (ESanimate == 1 && _initEGLtimer == 1) {
-			if (egldebug) {
-				printAndFlush("1/ _initEGLtimer is == %d  // ESanimate == %d \n", 1, 1);
-			}
-			stats.frameStart = elapsedEClockSeconds();
-			ESanimate = 0;
-			if (context->draw) {
-				context->draw(context);
-			}
-		} else {
-			Frame(context, stats, true);
-			if (ESanimate == 1 && _initEGLtimer == 0) {
-				if (egldebug) {
-					printAndFlush("2/ _initEGLtimer is == %d  // ESanimate == %d \n", 0, 1);
-				}
-				stats.frameStart = elapsedEClockSeconds();
-				Frame(context, stats, false);
-			}
-		}
-		waitVerticalBlank();
-		idleStep();
-	} while (quitEgl == 0);
-	endLoop(eglLoop, true);
+	runMainLoop(eglLoop, context);
 }
 
 }

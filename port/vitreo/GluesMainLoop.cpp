@@ -1,20 +1,12 @@
 #include <initializer_list>
 
 #include "port/vitreo/Glues.h"
-#include "port/vitreo/Input.h"
-#include "port/vitreo/LibClock.h"
-#include "port/vitreo/LibOptions.h"
-#include "port/vitreo/LibPrint.h"
 #include "port/vitreo/MainLoopParts.h"
 #include "port/vitreo/NativeWindow.h"
 
 namespace vitreo {
 
 namespace {
-
-const loopKind_t gluesLoop = {&animate, &_initGLUtimer, &gludebug,
-	"GLUes: %4d frames rendered in %1.4f seconds -> FPS=%3.4f\n", "GLUes Frame msec : %.2f", "FPS on GLUes: %.2f",
-	" quitGlues=", &quitGlues};
 
 // The GLUT loop's own input state.
 struct gluInput_t {
@@ -154,61 +146,37 @@ void TakeMessage(LibContext *context, const aos::windowMessage_t &message, bool 
 	}
 }
 
-void Frame(LibContext *context, loopStats_t &stats, bool firstForm) {
-	const float delta = frameDelta();
-	Display(context);
-	finishFrame(gluesLoop, stats, delta, _initGLUtimer == (firstForm ? 1 : 0));
+void Start() {
+	gluesLoopActive = 1;
+	input = gluInput_t();
 }
+
+bool Running() {
+	return quitGlues == 0 && gluesLoopActive == 1;
+}
+
+void Moved(LibContext *context) {
+	if (context->gluMotion) {
+		context->gluMotion(context, mouseX, mouseY);
+	}
+	if (context->gluPassiveMotion) {
+		context->gluPassiveMotion(context, mouseX, mouseY);
+	}
+}
+
+void FrameCalls(LibContext *context, float) {
+	Display(context);
+}
+
+const loopKind_t gluesLoop = {&animate, &_initGLUtimer, &gludebug, "11/ _initGLUtimer is == %d  // animate == %d \n",
+	"22/ _initGLUtimer is == %d // animate == %d \n", "GLUes: %4d frames rendered in %1.4f seconds -> FPS=%3.4f\n",
+	"GLUes Frame msec : %.2f", "FPS on GLUes: %.2f", " quitGlues=", &quitGlues, Start, Running, TakeMessage, Moved,
+	Display, FrameCalls, nullptr, processGluTimers};
 
 }
 
 void runGluesMainLoop(LibContext *context) {
-	if (!startLoop()) {
-		endLoop(gluesLoop, false);
-	}
-	if (!ogles_context) {
-		endLoop(gluesLoop, false);
-	}
-	defaultReshape(contextWidth, contextHeight);
-	gluesLoopActive = 1;
-	input = gluInput_t();
-	loopStats_t stats;
-	do {
-		pollJoystick(context);
-		bool resized = false;
-		takeWindowMessages([&](const aos::windowMessage_t &message) { TakeMessage(context, message, &resized); });
-		if (mouseMoved) {
-			if (context->gluMotion) {
-				context->gluMotion(context, mouseX, mouseY);
-			}
-			if (context->gluPassiveMotion) {
-				context->gluPassiveMotion(context, mouseX, mouseY);
-			}
-		}
-		if (resized) {
-			applyResize();
-		}
-		if (animate == 1 && _initGLUtimer == 1) {
-			if (gludebug) {
-				printAndFlush("11/ _initGLUtimer is == %d  // animate == %d \n", 1, 1);
-			}
-			stats.frameStart = elapsedEClockSeconds();
-			animate = 0;
-			Display(context);
-		} else {
-			Frame(context, stats, true);
-			if (animate == 1 && _initGLUtimer == 0) {
-				if (gludebug) {
-					printAndFlush("22/ _initGLUtimer is == %d // animate == %d \n", 0, 1);
-				}
-				stats.frameStart = elapsedEClockSeconds();
-				Frame(context, stats, false);
-			}
-		}
-		waitVerticalBlank();
-		processGluTimers();
-	} while (quitGlues == 0 && gluesLoopActive == 1);
-	endLoop(gluesLoop, true);
+	runMainLoop(gluesLoop, context);
 }
 
 }

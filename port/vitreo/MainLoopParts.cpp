@@ -39,24 +39,6 @@ const buttonCode_t buttonCodes[] = {
 
 }
 
-bool startLoop() {
-	startTime = wallClockMicros();
-	return IOGLES2 != nullptr;
-}
-
-bool windowPortSignalled() {
-	aos::msgPort_t *port = loopWindowPort();
-	if (!port) {
-		return false;
-	}
-	const uint32_t mask = 1u << port->signalBit;
-	return (aos::IExec->SetSignal(0, mask) & mask) != 0;
-}
-
-aos::msgPort_t *loopWindowPort() {
-	return windowEGL ? windowEGL->userPort : nullptr;
-}
-
 bool takeButton(const aos::windowMessage_t &message, int16_t debug, int *button, int *state) {
 	for (const buttonCode_t &entry : buttonCodes) {
 		if (entry.code != message.code) {
@@ -82,7 +64,47 @@ void takeRawKey(uint16_t code) {
 	}
 }
 
-void applyResize() {
+void setSurfaceViewport() {
+	IOGLES2->glViewport(0, 0, surfaceWidth, surfaceHeight);
+}
+
+namespace {
+
+struct loopStats_t {
+	int32_t frames = 0;
+	float seconds = 0.0f;
+	// E-clock seconds when the frame began.
+	double frameStart = 0.0;
+};
+
+aos::msgPort_t *LoopWindowPort() {
+	return windowEGL ? windowEGL->userPort : nullptr;
+}
+
+// Whether the window port's signal came; it is cleared.
+bool WindowPortSignalled() {
+	aos::msgPort_t *port = LoopWindowPort();
+	if (!port) {
+		return false;
+	}
+	const uint32_t mask = 1u << port->signalBit;
+	return (aos::IExec->SetSignal(0, mask) & mask) != 0;
+}
+
+// Takes the window's messages if its port's signal came, each handed to
+// the loop, then replied.
+void TakeWindowMessages(const loopKind_t &kind, LibContext *context, bool *resized) {
+	if (!WindowPortSignalled()) {
+		return;
+	}
+	while (aos::message_t *message = aos::IExec->GetMsg(LoopWindowPort())) {
+		kind.takeMessage(context, *reinterpret_cast<aos::windowMessage_t *>(message), resized);
+		aos::IExec->ReplyMsg(message);
+	}
+}
+
+// The new window size, the render bitmap made again for it, the reshape.
+void ApplyResize() {
 	surfaceWidth = clampWindowSide(windowEGL->innerWidth);
 	surfaceHeight = clampWindowSide(windowEGL->innerHeight);
 	if (FullScreenActivated == 0) {
@@ -94,18 +116,17 @@ void applyResize() {
 	defaultReshape(surfaceWidth, surfaceHeight);
 }
 
-float frameDelta() {
+// Step 1 of a frame: seconds of the time of day since the last frame.
+float FrameDelta() {
 	const uint64_t now = wallClockMicros();
 	const float delta = static_cast<float>((now - startTime) * 0.000001);
 	startTime = now;
 	return delta;
 }
 
-void setSurfaceViewport() {
-	IOGLES2->glViewport(0, 0, surfaceWidth, surfaceHeight);
-}
-
-void finishFrame(const loopKind_t &kind, loopStats_t &stats, float delta, bool reportingForm) {
+// Steps 6 to 10 of a frame: statistics, finish, present, the two-second
+// report, the overlay and the blit, the last three only in the loop's form.
+void FinishFrame(const loopKind_t &kind, loopStats_t &stats, float delta, bool reportingForm) {
 	stats.seconds += delta;
 	stats.frames += 1;
 	IOGLES2->glFinish();
@@ -131,13 +152,15 @@ void finishFrame(const loopKind_t &kind, loopStats_t &stats, float delta, bool r
 		static_cast<int16_t>(surfaceWidth), static_cast<int16_t>(surfaceHeight), aos::MINTERM_COPY);
 }
 
-void waitVerticalBlank() {
+// Waits for the bottom of the window screen's viewport.
+void WaitVerticalBlank() {
 	if (windowEGL && windowEGL->screen && IGraphics) {
 		IGraphics->WaitBOVP(&windowEGL->screen->viewPort);
 	}
 }
 
-void endLoop(const loopKind_t &kind, bool destroyContext) {
+// The teardown after the loop, with or without a context to destroy.
+[[noreturn]] void EndLoop(const loopKind_t &kind, bool destroyContext) {
 	if (*kind.debug) {
 		printAndFlush("%s%d\n", kind.quitLabel, *kind.quit);
 	}
@@ -169,6 +192,61 @@ void endLoop(const loopKind_t &kind, bool destroyContext) {
 	fullScreenFromCall = 0;
 	closeSystemLibraries();
 	std::exit(0);
+}
+
+
+// The frame sequence; the first form also runs its step 5, and each form
+// reports, overlays and blits only in its own pacing.
+void Frame(const loopKind_t &kind, LibContext *context, loopStats_t &stats, bool firstForm) {
+	const float delta = FrameDelta();
+	kind.frameCalls(context, delta);
+	if (firstForm && kind.firstFormStep) {
+		kind.firstFormStep();
+	}
+	FinishFrame(kind, stats, delta, *kind.timerPaced == (firstForm ? 1 : 0));
+}
+
+}
+
+void runMainLoop(const loopKind_t &kind, LibContext *context) {
+	startTime = wallClockMicros();
+	if (!IOGLES2 || !ogles_context) {
+		EndLoop(kind, false);
+	}
+	defaultReshape(contextWidth, contextHeight);
+	kind.start();
+	loopStats_t stats;
+	do {
+		pollJoystick(context);
+		bool resized = false;
+		TakeWindowMessages(kind, context, &resized);
+		if (mouseMoved) {
+			kind.moved(context);
+		}
+		if (resized) {
+			ApplyResize();
+		}
+		if (*kind.redraw == 1 && *kind.timerPaced == 1) {
+			if (*kind.debug) {
+				printAndFlush(kind.timedLine, 1, 1);
+			}
+			stats.frameStart = elapsedEClockSeconds();
+			*kind.redraw = 0;
+			kind.timedFrame(context);
+		} else {
+			Frame(kind, context, stats, true);
+			if (*kind.redraw == 1 && *kind.timerPaced == 0) {
+				if (*kind.debug) {
+					printAndFlush(kind.secondLine, 0, 1);
+				}
+				stats.frameStart = elapsedEClockSeconds();
+				Frame(kind, context, stats, false);
+			}
+		}
+		WaitVerticalBlank();
+		kind.passEnd();
+	} while (kind.running());
+	EndLoop(kind, true);
 }
 
 }

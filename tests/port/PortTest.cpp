@@ -17,6 +17,7 @@
 #include "port/vitreo/LibTimers.h"
 #include "port/vitreo/MainLoops.h"
 #include "port/vitreo/NativeWindow.h"
+#include "port/vitreo/SystemLibraries.h"
 #include "tests/support/GameTree.h"
 
 using namespace vitreo;
@@ -199,6 +200,16 @@ void axPortTest::SetUp() {
 
 void axPortTest::TearDown() {
 	RemoveTree(prefsDirectory);
+}
+
+void axPortLibrariesTest::SetUp() {
+	axPortTest::SetUp();
+	Captured([] { openSystemLibraries(); });
+}
+
+void axPortLibrariesTest::TearDown() {
+	closeSystemLibraries();
+	axPortTest::TearDown();
 }
 
 std::vector<std::vector<int64_t>> ArgsOf(const std::string &name) {

@@ -44,6 +44,13 @@ protected:
 	std::string prefsDirectory;
 };
 
+// The same with the system libraries open during the test.
+class axPortLibrariesTest : public axPortTest {
+protected:
+	void SetUp() override;
+	void TearDown() override;
+};
+
 // The arguments of each recorded call of the name.
 std::vector<std::vector<int64_t>> ArgsOf(const std::string &name);
 // The value of the tag in a recorded call, or the fallback.

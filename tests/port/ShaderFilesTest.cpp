@@ -14,16 +14,8 @@ namespace record = aos::record;
 
 namespace {
 
-class ShaderFilesTest : public axPortTest {
+class ShaderFilesTest : public axPortLibrariesTest {
 protected:
-	void SetUp() override {
-		axPortTest::SetUp();
-		Captured([] { openSystemLibraries(); });
-	}
-	void TearDown() override {
-		closeSystemLibraries();
-		axPortTest::TearDown();
-	}
 	std::string Path(const char *name) { return prefsDirectory + "/" + name; }
 };
 

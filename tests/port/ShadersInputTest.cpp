@@ -12,17 +12,7 @@ namespace record = aos::record;
 
 namespace {
 
-class ShadersInputTest : public axPortTest {
-protected:
-	void SetUp() override {
-		axPortTest::SetUp();
-		Captured([] { openSystemLibraries(); });
-	}
-	void TearDown() override {
-		closeSystemLibraries();
-		axPortTest::TearDown();
-	}
-};
+class ShadersInputTest : public axPortLibrariesTest {};
 
 TEST_F(ShadersInputTest, AProgramLinksFromTwoCompiledShadersWhichItKeeps) {
 	gludebug = 1;

@@ -36,7 +36,7 @@ axAhiMixer *Mixer(audioCtrl_t *control) {
 	return control ? &static_cast<liveAudio_t *>(control)->mixer : nullptr;
 }
 
-audioCtrl_t *AllocAudio(const tag_t *tags) {
+audioCtrl_t *AHI_AllocAudio(const tag_t *tags) {
 	if (openAudio || (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)) {
 		return nullptr;
 	}
@@ -69,7 +69,7 @@ audioCtrl_t *AllocAudio(const tag_t *tags) {
 	return audio;
 }
 
-void FreeAudio(audioCtrl_t *control) {
+void AHI_FreeAudio(audioCtrl_t *control) {
 	if (!control || control != openAudio) {
 		return;
 	}
@@ -78,7 +78,7 @@ void FreeAudio(audioCtrl_t *control) {
 	delete static_cast<liveAudio_t *>(control);
 }
 
-uint32_t ControlAudio(audioCtrl_t *control, const tag_t *tags) {
+uint32_t AHI_ControlAudio(audioCtrl_t *control, const tag_t *tags) {
 	liveAudio_t *audio = static_cast<liveAudio_t *>(control);
 	if (!audio) {
 		return 1;
@@ -97,63 +97,67 @@ uint32_t ControlAudio(audioCtrl_t *control, const tag_t *tags) {
 	return 0;
 }
 
-void SetVol(uint16_t channel, int32_t volume, int32_t pan, audioCtrl_t *control, uint32_t) {
+void AHI_SetVol(uint16_t channel, int32_t volume, int32_t pan, audioCtrl_t *control, uint32_t) {
 	if (axAhiMixer *mixer = Mixer(control)) {
 		mixer->SetVolume(channel, volume, pan);
 	}
 }
 
-void SetFreq(uint16_t channel, uint32_t frequency, audioCtrl_t *control, uint32_t) {
+void AHI_SetFreq(uint16_t channel, uint32_t frequency, audioCtrl_t *control, uint32_t) {
 	if (axAhiMixer *mixer = Mixer(control)) {
 		mixer->SetFrequency(channel, frequency);
 	}
 }
 
-void SetSound(uint16_t channel, uint16_t sound, uint32_t offset, int32_t length, audioCtrl_t *control, uint32_t flags) {
+void AHI_SetSound(uint16_t channel, uint16_t sound, uint32_t offset, int32_t length, audioCtrl_t *control, uint32_t flags) {
 	if (axAhiMixer *mixer = Mixer(control)) {
 		mixer->SetSound(channel, sound, offset, length, flags & AHI_IMMEDIATE);
 	}
 }
 
-uint32_t SetEffect(void *effect, audioCtrl_t *control) {
+uint32_t AHI_SetEffect(void *effect, audioCtrl_t *control) {
 	axAhiMixer *mixer = Mixer(control);
 	return mixer && mixer->SetEffect(effect) ? 0 : 1;
 }
 
-uint32_t LoadSound(uint16_t sound, uint32_t, const sampleInfo_t *info, audioCtrl_t *control) {
+uint32_t AHI_LoadSound(uint16_t sound, uint32_t, const sampleInfo_t *info, audioCtrl_t *control) {
 	axAhiMixer *mixer = Mixer(control);
 	return mixer && info && mixer->LoadSound(sound, *info) ? 0 : 1;
 }
 
-void UnloadSound(uint16_t sound, audioCtrl_t *control) {
+void AHI_UnloadSound(uint16_t sound, audioCtrl_t *control) {
 	if (axAhiMixer *mixer = Mixer(control)) {
 		mixer->UnloadSound(sound);
 	}
 }
 
-bool GetAudioAttrs(uint32_t, audioCtrl_t *, const tag_t *tags) {
+bool AHI_GetAudioAttrs(uint32_t, audioCtrl_t *, const tag_t *tags) {
 	char name[64];
 	const char *driver = SDL_AudioDriverName(name, sizeof(name));
 	FillAudioAttributes(tags, PLAY_SAMPLES, AHI_DEFAULT_MODE, driver ? driver : "SDL");
 	return true;
 }
 
-audioModeRequester_t *AllocAudioRequest(const tag_t *) {
+audioModeRequester_t *AHI_AllocAudioRequest(const tag_t *) {
 	return new audioModeRequester_t{};
 }
 
 // The requester chooses AHI's default mode without asking.
-bool AudioRequest(audioModeRequester_t *request, const tag_t *) {
+bool AHI_AudioRequest(audioModeRequester_t *request, const tag_t *) {
 	request->modeId = AHI_DEFAULT_MODE;
 	request->mixFrequency = 44100;
 	return true;
 }
 
-void FreeAudioRequest(audioModeRequester_t *request) {
+void AHI_FreeAudioRequest(audioModeRequester_t *request) {
 	delete request;
 }
 
-void Play(audioCtrl_t *control, const tag_t *tags) {
+uint32_t AHI_SampleFrameSize(uint32_t format) {
+	return SampleFrameBytes(format);
+}
+
+void AHI_Play(audioCtrl_t *control, const tag_t *tags) {
 	if (axAhiMixer *mixer = Mixer(control)) {
 		mixer->Play(tags);
 	}
@@ -161,24 +165,6 @@ void Play(audioCtrl_t *control, const tag_t *tags) {
 
 }
 
-ahiIFace_t ahiInterface = [] {
-	ahiIFace_t a{};
-	a.AHI_AllocAudio = AllocAudio;
-	a.AHI_FreeAudio = FreeAudio;
-	a.AHI_ControlAudio = ControlAudio;
-	a.AHI_SetVol = SetVol;
-	a.AHI_SetFreq = SetFreq;
-	a.AHI_SetSound = SetSound;
-	a.AHI_SetEffect = SetEffect;
-	a.AHI_LoadSound = LoadSound;
-	a.AHI_UnloadSound = UnloadSound;
-	a.AHI_GetAudioAttrs = GetAudioAttrs;
-	a.AHI_AllocAudioRequest = AllocAudioRequest;
-	a.AHI_AudioRequest = AudioRequest;
-	a.AHI_FreeAudioRequest = FreeAudioRequest;
-	a.AHI_Play = Play;
-	a.AHI_SampleFrameSize = SampleFrameBytes;
-	return a;
-}();
+ahiIFace_t ahiInterface = AOS_INTERFACE(ahiIFace_t, AOS_AHI_ENTRIES);
 
 }

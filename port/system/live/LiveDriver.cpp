@@ -190,50 +190,7 @@ void *GetProcAddress(const char *name) {
 
 }
 
-gles2IFace_t gles2Interface = [] {
-	gles2IFace_t g{};
-	g.CreateContextTags = CreateContextTags;
-	g.DestroyContext = DestroyContext;
-	g.MakeCurrent = MakeCurrent;
-	g.SetBitmap = SetBitmap;
-	g.SwapBuffers = SwapBuffers;
-	g.GetProcAddress = GetProcAddress;
-	g.glActiveTexture = glActiveTexture;
-	g.glAttachShader = glAttachShader;
-	g.glBindBuffer = glBindBuffer;
-	g.glBufferData = glBufferData;
-	g.glClear = glClear;
-	g.glClearColor = glClearColor;
-	g.glCompileShader = glCompileShader;
-	g.glCreateProgram = glCreateProgram;
-	g.glCreateShader = glCreateShader;
-	g.glDeleteBuffers = glDeleteBuffers;
-	g.glDeleteProgram = glDeleteProgram;
-	g.glDeleteShader = glDeleteShader;
-	g.glDisable = glDisable;
-	g.glDrawArrays = glDrawArrays;
-	g.glEnable = glEnable;
-	g.glEnableVertexAttribArray = glEnableVertexAttribArray;
-	g.glFinish = glFinish;
-	g.glGenBuffers = glGenBuffers;
-	g.glGetAttribLocation = glGetAttribLocation;
-	g.glGetError = glGetError;
-	g.glGetProgramInfoLog = glGetProgramInfoLog;
-	g.glGetProgramiv = glGetProgramiv;
-	g.glGetShaderInfoLog = glGetShaderInfoLog;
-	g.glGetShaderiv = glGetShaderiv;
-	g.glGetString = glGetString;
-	g.glGetUniformLocation = glGetUniformLocation;
-	g.glLinkProgram = glLinkProgram;
-	g.glReadPixels = glReadPixels;
-	g.glShaderSource = glShaderSource;
-	g.glUniform4f = glUniform4f;
-	g.glUniformMatrix4fv = glUniformMatrix4fv;
-	g.glUseProgram = glUseProgram;
-	g.glVertexAttribPointer = glVertexAttribPointer;
-	g.glViewport = glViewport;
-	return g;
-}();
+gles2IFace_t gles2Interface = AOS_INTERFACE(gles2IFace_t, AOS_GLES2_ENTRIES);
 
 }
 

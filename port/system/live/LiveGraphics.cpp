@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "port/system/BitMaps.h"
 #include "port/system/live/LiveState.h"
 
 namespace aos::live {
@@ -17,20 +18,11 @@ bitMap_t *AllocBitMap(uint32_t width, uint32_t height, uint32_t depth, uint32_t,
 	if (width == 0 || height == 0 || width > 8192 || height > 8192) {
 		return nullptr;
 	}
-	bitMap_t *map = new bitMap_t{};
-	map->width = static_cast<int32_t>(width);
-	map->height = static_cast<int32_t>(height);
-	map->depth = static_cast<int32_t>(depth ? depth : 24);
-	map->wordsPerRow = static_cast<int32_t>(width);
-	map->pixels = new uint32_t[size_t(width) * height]();
-	return map;
+	return NewBitMap(width, height, depth ? depth : 24);
 }
 
 void FreeBitMap(bitMap_t *map) {
-	if (map) {
-		delete[] map->pixels;
-		delete map;
-	}
+	DeleteBitMap(map);
 }
 
 void InitRastPort(rastPort_t *port) {
@@ -68,19 +60,7 @@ void BltBitMapRastPort(const bitMap_t *source, int16_t sourceX, int16_t sourceY,
 	if (!source || !destination || !destination->bitMap) {
 		return;
 	}
-	bitMap_t *target = destination->bitMap;
-	for (int y = 0; y < height; y++) {
-		const int sy = sourceY + y, ty = destinationY + y;
-		if (sy < 0 || sy >= source->height || ty < 0 || ty >= target->height) {
-			continue;
-		}
-		const int from = std::max({0, -(sourceX + 0), -(destinationX + 0)});
-		const int to = std::min({int(width), source->width - sourceX, target->width - destinationX});
-		if (to > from) {
-			std::memcpy(&target->pixels[ty * target->wordsPerRow + destinationX + from],
-				&source->pixels[sy * source->wordsPerRow + sourceX + from], size_t(to - from) * 4);
-		}
-	}
+	CopyBitMap(source, sourceX, sourceY, destination->bitMap, destinationX, destinationY, width, height);
 	if (window_t *window = WindowOfRastPort(destination)) {
 		ShowWindowPixels(window, destinationX, destinationY, width, height);
 	}
@@ -132,22 +112,6 @@ void WaitBOVP(viewPort_t *) {
 
 }
 
-graphicsIFace_t graphicsInterface = [] {
-	graphicsIFace_t g{};
-	g.AllocBitMap = AllocBitMap;
-	g.FreeBitMap = FreeBitMap;
-	g.InitRastPort = InitRastPort;
-	g.SetAPen = SetAPen;
-	g.SetBPen = SetBPen;
-	g.SetDrMd = SetDrMd;
-	g.Move = Move;
-	g.Text = Text;
-	g.BltBitMapRastPort = BltBitMapRastPort;
-	g.BestModeID = BestModeID;
-	g.FindDisplayInfo = FindDisplayInfo;
-	g.GetDisplayInfoData = GetDisplayInfoData;
-	g.WaitBOVP = WaitBOVP;
-	return g;
-}();
+graphicsIFace_t graphicsInterface = AOS_INTERFACE(graphicsIFace_t, AOS_GRAPHICS_ENTRIES);
 
 }

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "port/system/BitMaps.h"
 #include "port/system/Tasks.h"
 #include "port/system/live/LiveState.h"
 
@@ -42,23 +43,6 @@ struct displayState_t {
 displayState_t &State() {
 	static displayState_t &state = *new displayState_t;
 	return state;
-}
-
-bitMap_t *NewBitMap(uint32_t width, uint32_t height, uint32_t depth) {
-	bitMap_t *map = new bitMap_t{};
-	map->width = static_cast<int32_t>(width);
-	map->height = static_cast<int32_t>(height);
-	map->depth = static_cast<int32_t>(depth);
-	map->wordsPerRow = static_cast<int32_t>(width);
-	map->pixels = new uint32_t[size_t(width) * height]();
-	return map;
-}
-
-void DeleteBitMap(bitMap_t *map) {
-	if (map) {
-		delete[] map->pixels;
-		delete map;
-	}
 }
 
 liveWindow_t *FindWindow(const window_t *window) {
@@ -457,25 +441,8 @@ void ShowWindowPixels(window_t *window, int x, int y, int width, int height) {
 	XFlush(display);
 }
 
-intuitionIFace_t intuitionInterface = [] {
-	intuitionIFace_t i{};
-	i.LockPubScreen = LockPubScreen;
-	i.UnlockPubScreen = UnlockPubScreen;
-	i.OpenScreenTagList = OpenScreenTagList;
-	i.CloseScreen = CloseScreen;
-	i.OpenWindowTagList = OpenWindowTagList;
-	i.CloseWindow = CloseWindow;
-	i.ActivateWindow = ActivateWindow;
-	i.SetWindowPointer = SetWindowPointer;
-	return i;
-}();
+intuitionIFace_t intuitionInterface = AOS_INTERFACE(intuitionIFace_t, AOS_INTUITION_ENTRIES);
 
-aslIFace_t aslInterface = [] {
-	aslIFace_t a{};
-	a.AllocAslRequest = AllocAslRequest;
-	a.AslRequest = AslRequest;
-	a.FreeAslRequest = FreeAslRequest;
-	return a;
-}();
+aslIFace_t aslInterface = AOS_INTERFACE(aslIFace_t, AOS_ASL_ENTRIES);
 
 }

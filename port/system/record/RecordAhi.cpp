@@ -49,7 +49,7 @@ std::vector<int64_t> TagArgs(const tag_t *tags) {
 	return args;
 }
 
-audioCtrl_t *AllocAudio(const tag_t *tags) {
+audioCtrl_t *AHI_AllocAudio(const tag_t *tags) {
 	if (Note("AHI_AllocAudio", {}, tags)) {
 		return nullptr;
 	}
@@ -67,7 +67,7 @@ audioCtrl_t *AllocAudio(const tag_t *tags) {
 	return audio;
 }
 
-void FreeAudio(audioCtrl_t *control) {
+void AHI_FreeAudio(audioCtrl_t *control) {
 	Note("AHI_FreeAudio", {Address(control)});
 	audio_t *audio = static_cast<audio_t *>(control);
 	if (!State().audios.count(audio)) {
@@ -82,7 +82,7 @@ void FreeAudio(audioCtrl_t *control) {
 	delete audio;
 }
 
-uint32_t ControlAudio(audioCtrl_t *control, const tag_t *tags) {
+uint32_t AHI_ControlAudio(audioCtrl_t *control, const tag_t *tags) {
 	if (Note("AHI_ControlAudio", {}, tags) || !control) {
 		return 1;
 	}
@@ -97,28 +97,28 @@ uint32_t ControlAudio(audioCtrl_t *control, const tag_t *tags) {
 	return 0;
 }
 
-void SetVol(uint16_t channel, int32_t volume, int32_t pan, audioCtrl_t *control, uint32_t flags) {
+void AHI_SetVol(uint16_t channel, int32_t volume, int32_t pan, audioCtrl_t *control, uint32_t flags) {
 	Note("AHI_SetVol", {channel, volume, pan, flags});
 	if (control) {
 		static_cast<audio_t *>(control)->mixer.SetVolume(channel, volume, pan);
 	}
 }
 
-void SetFreq(uint16_t channel, uint32_t frequency, audioCtrl_t *control, uint32_t flags) {
+void AHI_SetFreq(uint16_t channel, uint32_t frequency, audioCtrl_t *control, uint32_t flags) {
 	Note("AHI_SetFreq", {channel, frequency, flags});
 	if (control) {
 		static_cast<audio_t *>(control)->mixer.SetFrequency(channel, frequency);
 	}
 }
 
-void SetSound(uint16_t channel, uint16_t sound, uint32_t offset, int32_t length, audioCtrl_t *control, uint32_t flags) {
+void AHI_SetSound(uint16_t channel, uint16_t sound, uint32_t offset, int32_t length, audioCtrl_t *control, uint32_t flags) {
 	Note("AHI_SetSound", {channel, sound, offset, length, flags});
 	if (control) {
 		static_cast<audio_t *>(control)->mixer.SetSound(channel, sound, offset, length, flags & AHI_IMMEDIATE);
 	}
 }
 
-uint32_t SetEffect(void *effect, audioCtrl_t *control) {
+uint32_t AHI_SetEffect(void *effect, audioCtrl_t *control) {
 	const uint32_t type = effect ? *static_cast<uint32_t *>(effect) : 0;
 	if (Note("AHI_SetEffect", {type}) || !control) {
 		return 1;
@@ -126,7 +126,7 @@ uint32_t SetEffect(void *effect, audioCtrl_t *control) {
 	return static_cast<audio_t *>(control)->mixer.SetEffect(effect) ? 0 : 1;
 }
 
-uint32_t LoadSound(uint16_t sound, uint32_t kind, const sampleInfo_t *info, audioCtrl_t *control) {
+uint32_t AHI_LoadSound(uint16_t sound, uint32_t kind, const sampleInfo_t *info, audioCtrl_t *control) {
 	if (Note("AHI_LoadSound", {sound, kind, info->format, info->frames}) || !control ||
 		!static_cast<audio_t *>(control)->mixer.LoadSound(sound, *info)) {
 		return 1;
@@ -135,7 +135,7 @@ uint32_t LoadSound(uint16_t sound, uint32_t kind, const sampleInfo_t *info, audi
 	return 0;
 }
 
-void UnloadSound(uint16_t sound, audioCtrl_t *control) {
+void AHI_UnloadSound(uint16_t sound, audioCtrl_t *control) {
 	Note("AHI_UnloadSound", {sound});
 	if (control) {
 		static_cast<audio_t *>(control)->mixer.UnloadSound(sound);
@@ -143,7 +143,7 @@ void UnloadSound(uint16_t sound, audioCtrl_t *control) {
 	}
 }
 
-bool GetAudioAttrs(uint32_t modeId, audioCtrl_t *, const tag_t *tags) {
+bool AHI_GetAudioAttrs(uint32_t modeId, audioCtrl_t *, const tag_t *tags) {
 	if (Note("AHI_GetAudioAttrs", {modeId}, tags)) {
 		return false;
 	}
@@ -152,7 +152,7 @@ bool GetAudioAttrs(uint32_t modeId, audioCtrl_t *, const tag_t *tags) {
 	return true;
 }
 
-audioModeRequester_t *AllocAudioRequest(const tag_t *tags) {
+audioModeRequester_t *AHI_AllocAudioRequest(const tag_t *tags) {
 	if (Note("AHI_AllocAudioRequest", {}, tags)) {
 		return nullptr;
 	}
@@ -161,7 +161,7 @@ audioModeRequester_t *AllocAudioRequest(const tag_t *tags) {
 	return State().requesters.back().get();
 }
 
-bool AudioRequest(audioModeRequester_t *request, const tag_t *tags) {
+bool AHI_AudioRequest(audioModeRequester_t *request, const tag_t *tags) {
 	const tag_t *filter = reinterpret_cast<const tag_t *>(TagValue(tags, AHI_TAG_REQUEST_FILTER, 0));
 	Note("AHI_AudioRequest", TagArgs(filter), tags);
 	const audioModeScript_t &script = AudioModeRequester();
@@ -174,7 +174,7 @@ bool AudioRequest(audioModeRequester_t *request, const tag_t *tags) {
 	return true;
 }
 
-void FreeAudioRequest(audioModeRequester_t *request) {
+void AHI_FreeAudioRequest(audioModeRequester_t *request) {
 	Note("AHI_FreeAudioRequest", {Address(request)});
 	auto &requesters = State().requesters;
 	for (auto it = requesters.begin(); it != requesters.end(); ++it) {
@@ -186,39 +186,21 @@ void FreeAudioRequest(audioModeRequester_t *request) {
 	}
 }
 
-void Play(audioCtrl_t *control, const tag_t *tags) {
+void AHI_Play(audioCtrl_t *control, const tag_t *tags) {
 	Note("AHI_Play", {}, tags);
 	if (control) {
 		static_cast<audio_t *>(control)->mixer.Play(tags);
 	}
 }
 
-uint32_t SampleFrameSize(uint32_t format) {
+uint32_t AHI_SampleFrameSize(uint32_t format) {
 	Note("AHI_SampleFrameSize", {format});
 	return SampleFrameBytes(format);
 }
 
 }
 
-ahiIFace_t ahiInterface = [] {
-	ahiIFace_t a{};
-	a.AHI_AllocAudio = AllocAudio;
-	a.AHI_FreeAudio = FreeAudio;
-	a.AHI_ControlAudio = ControlAudio;
-	a.AHI_SetVol = SetVol;
-	a.AHI_SetFreq = SetFreq;
-	a.AHI_SetSound = SetSound;
-	a.AHI_SetEffect = SetEffect;
-	a.AHI_LoadSound = LoadSound;
-	a.AHI_UnloadSound = UnloadSound;
-	a.AHI_GetAudioAttrs = GetAudioAttrs;
-	a.AHI_AllocAudioRequest = AllocAudioRequest;
-	a.AHI_AudioRequest = AudioRequest;
-	a.AHI_FreeAudioRequest = FreeAudioRequest;
-	a.AHI_Play = Play;
-	a.AHI_SampleFrameSize = SampleFrameSize;
-	return a;
-}();
+ahiIFace_t ahiInterface = AOS_INTERFACE(ahiIFace_t, AOS_AHI_ENTRIES);
 
 ahiScript_t &Ahi() {
 	return State().script;

@@ -32,24 +32,11 @@ uint32_t ReadJoyPort(uint32_t port) {
 
 }
 
-timerIFace_t timerInterface = [] {
-	timerIFace_t t{};
-	t.GetSysTime = GetSysTime;
-	t.ReadEClock = ReadEClock;
-	return t;
-}();
+timerIFace_t timerInterface = AOS_INTERFACE(timerIFace_t, AOS_TIMER_ENTRIES);
 
-consoleIFace_t consoleInterface = [] {
-	consoleIFace_t c{};
-	c.RawKeyConvert = RawKeyConvert;
-	return c;
-}();
+consoleIFace_t consoleInterface = AOS_INTERFACE(consoleIFace_t, AOS_CONSOLE_ENTRIES);
 
-lowLevelIFace_t lowLevelInterface = [] {
-	lowLevelIFace_t l{};
-	l.ReadJoyPort = ReadJoyPort;
-	return l;
-}();
+lowLevelIFace_t lowLevelInterface = AOS_INTERFACE(lowLevelIFace_t, AOS_LOWLEVEL_ENTRIES);
 
 void SetJoyPort(uint32_t port, uint32_t state) {
 	if (port < 4) {

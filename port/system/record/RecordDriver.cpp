@@ -86,42 +86,42 @@ void *GetProcAddress(const char *name) {
 	return name ? &entry : nullptr;
 }
 
-void ActiveTexture(glEnum_t texture) {
+void glActiveTexture(glEnum_t texture) {
 	Note("glActiveTexture", {texture});
 }
 
-void AttachShader(glUint_t program, glUint_t shader) {
+void glAttachShader(glUint_t program, glUint_t shader) {
 	Note("glAttachShader", {program, shader});
 }
 
-void BindBuffer(glEnum_t target, glUint_t buffer) {
+void glBindBuffer(glEnum_t target, glUint_t buffer) {
 	Note("glBindBuffer", {target, buffer});
 }
 
-void BufferData(glEnum_t target, glSizeiPtr_t size, const void *, glEnum_t usage) {
+void glBufferData(glEnum_t target, glSizeiPtr_t size, const void *, glEnum_t usage) {
 	Note("glBufferData", {target, static_cast<int64_t>(size), usage});
 }
 
-void Clear(glBitfield_t mask) {
+void glClear(glBitfield_t mask) {
 	Note("glClear", {mask});
 }
 
-void ClearColor(glFloat_t red, glFloat_t green, glFloat_t blue, glFloat_t alpha) {
+void glClearColor(glFloat_t red, glFloat_t green, glFloat_t blue, glFloat_t alpha) {
 	Note("glClearColor", {Milli(red), Milli(green), Milli(blue), Milli(alpha)});
 }
 
-void CompileShader(glUint_t shader) {
+void glCompileShader(glUint_t shader) {
 	Note("glCompileShader", {shader});
 }
 
-glUint_t CreateProgram() {
+glUint_t glCreateProgram() {
 	if (Note("glCreateProgram")) {
 		return 0;
 	}
 	return State().script.nextName++;
 }
 
-glUint_t CreateShader(glEnum_t type) {
+glUint_t glCreateShader(glEnum_t type) {
 	if (Note("glCreateShader", {type})) {
 		return 0;
 	}
@@ -130,51 +130,51 @@ glUint_t CreateShader(glEnum_t type) {
 	return name;
 }
 
-void DeleteBuffers(glSize_t count, const glUint_t *buffers) {
+void glDeleteBuffers(glSize_t count, const glUint_t *buffers) {
 	Note("glDeleteBuffers", {count, count > 0 ? buffers[0] : 0});
 }
 
-void DeleteProgram(glUint_t program) {
+void glDeleteProgram(glUint_t program) {
 	Note("glDeleteProgram", {program});
 }
 
-void DeleteShader(glUint_t shader) {
+void glDeleteShader(glUint_t shader) {
 	Note("glDeleteShader", {shader});
 }
 
-void Disable(glEnum_t capability) {
+void glDisable(glEnum_t capability) {
 	Note("glDisable", {capability});
 }
 
-void DrawArrays(glEnum_t mode, glInt_t first, glSize_t count) {
+void glDrawArrays(glEnum_t mode, glInt_t first, glSize_t count) {
 	Note("glDrawArrays", {mode, first, count});
 }
 
-void Enable(glEnum_t capability) {
+void glEnable(glEnum_t capability) {
 	Note("glEnable", {capability});
 }
 
-void EnableVertexAttribArray(glUint_t index) {
+void glEnableVertexAttribArray(glUint_t index) {
 	Note("glEnableVertexAttribArray", {index});
 }
 
-void Finish() {
+void glFinish() {
 	Note("glFinish");
 }
 
-void GenBuffers(glSize_t count, glUint_t *buffers) {
+void glGenBuffers(glSize_t count, glUint_t *buffers) {
 	const bool fails = Note("glGenBuffers", {count});
 	for (glSize_t i = 0; i < count; i++) {
 		buffers[i] = fails ? 0 : State().script.nextName++;
 	}
 }
 
-glInt_t GetAttribLocation(glUint_t program, const glChar_t *name) {
+glInt_t glGetAttribLocation(glUint_t program, const glChar_t *name) {
 	Note("glGetAttribLocation", {program}, nullptr, name ? name : "");
 	return 0;
 }
 
-glEnum_t GetError() {
+glEnum_t glGetError() {
 	driverScript_t &script = State().script;
 	glEnum_t error = script.stickyError;
 	if (!script.errors.empty()) {
@@ -204,12 +204,12 @@ glInt_t LogLength(const std::string &text, glInt_t scripted) {
 	return text.empty() ? 0 : static_cast<glInt_t>(text.size() + 1);
 }
 
-void GetProgramInfoLog(glUint_t program, glSize_t size, glSize_t *length, glChar_t *log) {
+void glGetProgramInfoLog(glUint_t program, glSize_t size, glSize_t *length, glChar_t *log) {
 	Note("glGetProgramInfoLog", {program, size});
 	CopyLog(State().script.programLog, size, length, log);
 }
 
-void GetProgramiv(glUint_t program, glEnum_t name, glInt_t *value) {
+void glGetProgramiv(glUint_t program, glEnum_t name, glInt_t *value) {
 	const driverScript_t &script = State().script;
 	if (name == GL_LINK_STATUS) {
 		*value = script.linkStatus;
@@ -219,12 +219,12 @@ void GetProgramiv(glUint_t program, glEnum_t name, glInt_t *value) {
 	Note("glGetProgramiv", {program, name, *value});
 }
 
-void GetShaderInfoLog(glUint_t shader, glSize_t size, glSize_t *length, glChar_t *log) {
+void glGetShaderInfoLog(glUint_t shader, glSize_t size, glSize_t *length, glChar_t *log) {
 	Note("glGetShaderInfoLog", {shader, size});
 	CopyLog(State().script.shaderLog[State().shaderTypes[shader]], size, length, log);
 }
 
-void GetShaderiv(glUint_t shader, glEnum_t name, glInt_t *value) {
+void glGetShaderiv(glUint_t shader, glEnum_t name, glInt_t *value) {
 	driverScript_t &script = State().script;
 	const glEnum_t type = State().shaderTypes[shader];
 	if (name == GL_COMPILE_STATUS) {
@@ -237,27 +237,27 @@ void GetShaderiv(glUint_t shader, glEnum_t name, glInt_t *value) {
 	Note("glGetShaderiv", {shader, name, *value});
 }
 
-const uint8_t *GetString(glEnum_t name) {
+const uint8_t *glGetString(glEnum_t name) {
 	const driverScript_t &script = State().script;
 	const auto it = script.strings.find(name);
 	Note("glGetString", {name});
 	return it == script.strings.end() ? nullptr : reinterpret_cast<const uint8_t *>(it->second.c_str());
 }
 
-glInt_t GetUniformLocation(glUint_t program, const glChar_t *name) {
+glInt_t glGetUniformLocation(glUint_t program, const glChar_t *name) {
 	Note("glGetUniformLocation", {program}, nullptr, name ? name : "");
 	return 0;
 }
 
-void LinkProgram(glUint_t program) {
+void glLinkProgram(glUint_t program) {
 	Note("glLinkProgram", {program});
 }
 
-void ReadPixels(glInt_t x, glInt_t y, glSize_t width, glSize_t height, glEnum_t format, glEnum_t type, void *) {
+void glReadPixels(glInt_t x, glInt_t y, glSize_t width, glSize_t height, glEnum_t format, glEnum_t type, void *) {
 	Note("glReadPixels", {x, y, width, height, format, type});
 }
 
-void ShaderSource(glUint_t shader, glSize_t count, const glChar_t *const *sources, const glInt_t *lengths) {
+void glShaderSource(glUint_t shader, glSize_t count, const glChar_t *const *sources, const glInt_t *lengths) {
 	std::string text;
 	for (glSize_t i = 0; i < count; i++) {
 		text += lengths && lengths[i] >= 0 ? std::string(sources[i], lengths[i]) : std::string(sources[i]);
@@ -265,11 +265,11 @@ void ShaderSource(glUint_t shader, glSize_t count, const glChar_t *const *source
 	Note("glShaderSource", {shader, count, lengths ? 1 : 0}, nullptr, text);
 }
 
-void Uniform4f(glInt_t location, glFloat_t x, glFloat_t y, glFloat_t z, glFloat_t w) {
+void glUniform4f(glInt_t location, glFloat_t x, glFloat_t y, glFloat_t z, glFloat_t w) {
 	Note("glUniform4f", {location, Milli(x), Milli(y), Milli(z), Milli(w)});
 }
 
-void UniformMatrix4fv(glInt_t location, glSize_t count, glBoolean_t transpose, const glFloat_t *value) {
+void glUniformMatrix4fv(glInt_t location, glSize_t count, glBoolean_t transpose, const glFloat_t *value) {
 	std::vector<int64_t> args = {location, count, transpose};
 	for (int i = 0; i < 16 && count > 0; i++) {
 		args.push_back(Milli(value[i]));
@@ -277,65 +277,22 @@ void UniformMatrix4fv(glInt_t location, glSize_t count, glBoolean_t transpose, c
 	Note("glUniformMatrix4fv", args);
 }
 
-void UseProgram(glUint_t program) {
+void glUseProgram(glUint_t program) {
 	Note("glUseProgram", {program});
 }
 
-void VertexAttribPointer(glUint_t index, glInt_t size, glEnum_t type, glBoolean_t normalized, glSize_t stride,
+void glVertexAttribPointer(glUint_t index, glInt_t size, glEnum_t type, glBoolean_t normalized, glSize_t stride,
 	const void *pointer) {
 	Note("glVertexAttribPointer", {index, size, type, normalized, stride, Address(pointer)});
 }
 
-void Viewport(glInt_t x, glInt_t y, glSize_t width, glSize_t height) {
+void glViewport(glInt_t x, glInt_t y, glSize_t width, glSize_t height) {
 	Note("glViewport", {x, y, width, height});
 }
 
 }
 
-gles2IFace_t gles2Interface = [] {
-	gles2IFace_t g{};
-	g.CreateContextTags = CreateContextTags;
-	g.DestroyContext = DestroyContext;
-	g.MakeCurrent = MakeCurrent;
-	g.SetBitmap = SetBitmap;
-	g.SwapBuffers = SwapBuffers;
-	g.GetProcAddress = GetProcAddress;
-	g.glActiveTexture = ActiveTexture;
-	g.glAttachShader = AttachShader;
-	g.glBindBuffer = BindBuffer;
-	g.glBufferData = BufferData;
-	g.glClear = Clear;
-	g.glClearColor = ClearColor;
-	g.glCompileShader = CompileShader;
-	g.glCreateProgram = CreateProgram;
-	g.glCreateShader = CreateShader;
-	g.glDeleteBuffers = DeleteBuffers;
-	g.glDeleteProgram = DeleteProgram;
-	g.glDeleteShader = DeleteShader;
-	g.glDisable = Disable;
-	g.glDrawArrays = DrawArrays;
-	g.glEnable = Enable;
-	g.glEnableVertexAttribArray = EnableVertexAttribArray;
-	g.glFinish = Finish;
-	g.glGenBuffers = GenBuffers;
-	g.glGetAttribLocation = GetAttribLocation;
-	g.glGetError = GetError;
-	g.glGetProgramInfoLog = GetProgramInfoLog;
-	g.glGetProgramiv = GetProgramiv;
-	g.glGetShaderInfoLog = GetShaderInfoLog;
-	g.glGetShaderiv = GetShaderiv;
-	g.glGetString = GetString;
-	g.glGetUniformLocation = GetUniformLocation;
-	g.glLinkProgram = LinkProgram;
-	g.glReadPixels = ReadPixels;
-	g.glShaderSource = ShaderSource;
-	g.glUniform4f = Uniform4f;
-	g.glUniformMatrix4fv = UniformMatrix4fv;
-	g.glUseProgram = UseProgram;
-	g.glVertexAttribPointer = VertexAttribPointer;
-	g.glViewport = Viewport;
-	return g;
-}();
+gles2IFace_t gles2Interface = AOS_INTERFACE(gles2IFace_t, AOS_GLES2_ENTRIES);
 
 driverScript_t &Driver() {
 	return State().script;

@@ -140,29 +140,19 @@ void ReplyMsg(message_t *message) {
 	}
 }
 
-// Room for the largest request of any device.
-union requestStorage_t {
-	ioRequest_t request;
-	ahiRequest_t ahi;
-};
-
 ioRequest_t *CreateIORequest(msgPort_t *replyPort, uint32_t size) {
 	if (Note("CreateIORequest", {size}) || !replyPort) {
 		return nullptr;
 	}
-	requestStorage_t *storage = new requestStorage_t;
-	std::memset(storage, 0, sizeof(*storage));
-	storage->request.message.replyPort = replyPort;
-	storage->request.message.length = size;
 	Opened("I/O request", 1);
-	return &storage->request;
+	return NewRequest(replyPort, size);
 }
 
 void DeleteIORequest(ioRequest_t *request) {
 	Note("DeleteIORequest", {Address(request)});
 	if (request) {
 		Opened("I/O request", -1);
-		delete reinterpret_cast<requestStorage_t *>(request);
+		DisposeRequest(request);
 	}
 }
 
@@ -238,30 +228,7 @@ void GetCPUInfo(cpuInfo_t *info) {
 	*info = CpuInfo();
 }
 
-execIFace_t execInterface = [] {
-	execIFace_t e{};
-	e.OpenLibrary = OpenLibrary;
-	e.CloseLibrary = CloseLibrary;
-	e.GetInterface = GetInterface;
-	e.DropInterface = DropInterface;
-	e.CreateMsgPort = CreateMsgPort;
-	e.DeleteMsgPort = DeleteMsgPort;
-	e.PutMsg = PutMsg;
-	e.GetMsg = GetMsg;
-	e.ReplyMsg = ReplyMsg;
-	e.CreateIORequest = CreateIORequest;
-	e.DeleteIORequest = DeleteIORequest;
-	e.OpenDevice = OpenDevice;
-	e.CloseDevice = CloseDevice;
-	e.FindTask = FindTask;
-	e.Signal = Signal;
-	e.SetSignal = SetSignal;
-	e.Wait = Wait;
-	e.AllocVecTags = AllocVecTags;
-	e.FreeVec = FreeVec;
-	e.GetCPUInfo = GetCPUInfo;
-	return e;
-}();
+execIFace_t execInterface = AOS_INTERFACE(execIFace_t, AOS_EXEC_ENTRIES);
 
 int32_t lastIoErr;
 
@@ -291,14 +258,7 @@ bool PrefsPath(const char *name, char *path, int32_t size) {
 	return true;
 }
 
-dosIFace_t dosInterface = [] {
-	dosIFace_t d{};
-	d.PutStr = PutStr;
-	d.VPrintf = VPrintf;
-	d.IoErr = IoErr;
-	d.PrefsPath = PrefsPath;
-	return d;
-}();
+dosIFace_t dosInterface = AOS_INTERFACE(dosIFace_t, AOS_DOS_ENTRIES);
 
 }
 

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <set>
 
+#include "port/system/BitMaps.h"
 #include "port/system/Tasks.h"
 #include "port/system/record/RecordState.h"
 
@@ -36,21 +37,16 @@ intuitionState_t &State() {
 // A size no machine of the target's would allocate.
 constexpr uint32_t LARGEST_SIDE = 8192;
 
-bitMap_t *NewBitMap(uint32_t width, uint32_t height, uint32_t depth) {
-	bitMap_t *map = new bitMap_t{};
-	map->width = static_cast<int32_t>(width);
-	map->height = static_cast<int32_t>(height);
-	map->depth = static_cast<int32_t>(depth);
-	map->wordsPerRow = static_cast<int32_t>(width);
-	map->pixels = new uint32_t[size_t(width) * height]();
+// Bitmaps the back end keeps track of, so that a reset frees them all.
+bitMap_t *NewTrackedBitMap(uint32_t width, uint32_t height, uint32_t depth) {
+	bitMap_t *map = NewBitMap(width, height, depth);
 	State().bitMaps.insert(map);
 	return map;
 }
 
-void DeleteBitMap(bitMap_t *map) {
+void DeleteTrackedBitMap(bitMap_t *map) {
 	State().bitMaps.erase(map);
-	delete[] map->pixels;
-	delete map;
+	DeleteBitMap(map);
 }
 
 const displayMode_t *FindMode(uint32_t id) {
@@ -137,7 +133,7 @@ window_t *OpenWindowTagList(const tag_t *tags) {
 	}
 	window.userPort = port;
 	std::lock_guard<std::mutex> guard(State().lock);
-	record->bitMap = NewBitMap(window.width, window.height, 24);
+	record->bitMap = NewTrackedBitMap(window.width, window.height, 24);
 	record->rastPort.bitMap = record->bitMap;
 	window.rastPort = &record->rastPort;
 	window_t *opened = &record->window;
@@ -156,7 +152,7 @@ void CloseWindow(window_t *window) {
 	}
 	DropMessages(window->userPort);
 	DisposePort(window->userPort);
-	DeleteBitMap((*it)->bitMap);
+	DeleteTrackedBitMap((*it)->bitMap);
 	windows.erase(it);
 	Opened("window", -1);
 }
@@ -180,14 +176,14 @@ bitMap_t *AllocBitMap(uint32_t width, uint32_t height, uint32_t depth, uint32_t 
 	}
 	std::lock_guard<std::mutex> guard(State().lock);
 	Opened("bitmap", 1);
-	return NewBitMap(width, height, depth);
+	return NewTrackedBitMap(width, height, depth);
 }
 
 void FreeBitMap(bitMap_t *map) {
 	Note("FreeBitMap", {Address(map)});
 	std::lock_guard<std::mutex> guard(State().lock);
 	if (map && State().bitMaps.count(map)) {
-		DeleteBitMap(map);
+		DeleteTrackedBitMap(map);
 		Opened("bitmap", -1);
 	}
 }
@@ -232,19 +228,7 @@ void BltBitMapRastPort(const bitMap_t *source, int16_t sourceX, int16_t sourceY,
 	if (!source || !destination || !destination->bitMap) {
 		return;
 	}
-	bitMap_t *target = destination->bitMap;
-	for (int y = 0; y < height; y++) {
-		const int sy = sourceY + y, ty = destinationY + y;
-		if (sy < 0 || sy >= source->height || ty < 0 || ty >= target->height) {
-			continue;
-		}
-		for (int x = 0; x < width; x++) {
-			const int sx = sourceX + x, tx = destinationX + x;
-			if (sx >= 0 && sx < source->width && tx >= 0 && tx < target->width) {
-				target->pixels[ty * target->wordsPerRow + tx] = source->pixels[sy * source->wordsPerRow + sx];
-			}
-		}
-	}
+	CopyBitMap(source, sourceX, sourceY, destination->bitMap, destinationX, destinationY, width, height);
 }
 
 uint32_t BestModeID(const tag_t *tags) {
@@ -340,44 +324,11 @@ void FreeAslRequest(screenModeRequester_t *request) {
 
 }
 
-intuitionIFace_t intuitionInterface = [] {
-	intuitionIFace_t i{};
-	i.LockPubScreen = LockPubScreen;
-	i.UnlockPubScreen = UnlockPubScreen;
-	i.OpenScreenTagList = OpenScreenTagList;
-	i.CloseScreen = CloseScreen;
-	i.OpenWindowTagList = OpenWindowTagList;
-	i.CloseWindow = CloseWindow;
-	i.ActivateWindow = ActivateWindow;
-	i.SetWindowPointer = SetWindowPointer;
-	return i;
-}();
+intuitionIFace_t intuitionInterface = AOS_INTERFACE(intuitionIFace_t, AOS_INTUITION_ENTRIES);
 
-graphicsIFace_t graphicsInterface = [] {
-	graphicsIFace_t g{};
-	g.AllocBitMap = AllocBitMap;
-	g.FreeBitMap = FreeBitMap;
-	g.InitRastPort = InitRastPort;
-	g.SetAPen = SetAPen;
-	g.SetBPen = SetBPen;
-	g.SetDrMd = SetDrMd;
-	g.Move = Move;
-	g.Text = Text;
-	g.BltBitMapRastPort = BltBitMapRastPort;
-	g.BestModeID = BestModeID;
-	g.FindDisplayInfo = FindDisplayInfo;
-	g.GetDisplayInfoData = GetDisplayInfoData;
-	g.WaitBOVP = WaitBOVP;
-	return g;
-}();
+graphicsIFace_t graphicsInterface = AOS_INTERFACE(graphicsIFace_t, AOS_GRAPHICS_ENTRIES);
 
-aslIFace_t aslInterface = [] {
-	aslIFace_t a{};
-	a.AllocAslRequest = AllocAslRequest;
-	a.AslRequest = AslRequest;
-	a.FreeAslRequest = FreeAslRequest;
-	return a;
-}();
+aslIFace_t aslInterface = AOS_INTERFACE(aslIFace_t, AOS_ASL_ENTRIES);
 
 void ResetIntuition() {
 	intuitionState_t &state = State();
@@ -389,7 +340,7 @@ void ResetIntuition() {
 	state.windows.clear();
 	state.screens.clear();
 	for (bitMap_t *map : std::set<bitMap_t *>(state.bitMaps)) {
-		DeleteBitMap(map);
+		DeleteTrackedBitMap(map);
 	}
 	for (message_t *message : state.posted) {
 		delete reinterpret_cast<windowMessage_t *>(message);
