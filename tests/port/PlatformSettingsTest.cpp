@@ -12,11 +12,14 @@ namespace {
 // The platform layer and the library over one file in VitreoPath's directory.
 class PlatformSettingsTest : public axPortTest {
 protected:
+	void TearDown() override {
+		SetVitreoBase("");
+		axPortTest::TearDown();
+	}
 	void SetUp() override {
 		axPortTest::SetUp();
-		setenv("XDG_CONFIG_HOME", prefsDirectory.c_str(), 1);
-		mkdir((prefsDirectory + "/palvex").c_str(), 0777);
-		mkdir((prefsDirectory + "/palvex/Vitreo").c_str(), 0777);
+		SetVitreoBase(prefsDirectory.c_str());
+		mkdir((prefsDirectory + "/Vitreo").c_str(), 0777);
 		char directory[1024];
 		ASSERT_TRUE(VitreoPath("", directory, sizeof(directory)));
 		aos::record::SetPrefsDirectory(directory);

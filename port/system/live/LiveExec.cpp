@@ -6,6 +6,7 @@
 
 #include "platform/CPUInfo.h"
 #include "platform/GLLayerOptions.h"
+#include "platform/Paths.h"
 #include "port/system/Tasks.h"
 #include "port/system/live/LiveState.h"
 
@@ -182,8 +183,16 @@ int32_t IoErr() {
 	return 0;
 }
 
-// The platform layer's directory of the GL layer's settings.
+// The platform layer's directory of the GL layer's settings, below the
+// configuration path the engine starts with when nothing has set one.
 bool PrefsPath(const char *name, char *path, int32_t size) {
+	if (!VitreoPath("", path, size)) {
+		axStr configuration;
+		if (!Sys_GetPath(SYS_PATH_CONFIG, configuration)) {
+			return false;
+		}
+		SetVitreoBase(configuration.Text());
+	}
 	return VitreoPath(name ? name : "", path, size);
 }
 
