@@ -59,7 +59,6 @@ struct execIFace_t : interface_t {
 
 	msgPort_t *(*CreateMsgPort)();
 	void (*DeleteMsgPort)(msgPort_t *port);
-	void (*PutMsg)(msgPort_t *port, message_t *message);
 	message_t *(*GetMsg)(msgPort_t *port);
 	void (*ReplyMsg)(message_t *message);
 
@@ -87,7 +86,7 @@ struct execIFace_t : interface_t {
 // The entries, for a back end filling a record with its functions of the
 // same names (AOS_INTERFACE).
 #define AOS_EXEC_ENTRIES(ENTRY) ENTRY(OpenLibrary) ENTRY(CloseLibrary) ENTRY(GetInterface) ENTRY(DropInterface) \
-	ENTRY(CreateMsgPort) ENTRY(DeleteMsgPort) ENTRY(PutMsg) ENTRY(GetMsg) ENTRY(ReplyMsg) ENTRY(CreateIORequest) \
+	ENTRY(CreateMsgPort) ENTRY(DeleteMsgPort) ENTRY(GetMsg) ENTRY(ReplyMsg) ENTRY(CreateIORequest) \
 	ENTRY(DeleteIORequest) ENTRY(OpenDevice) ENTRY(CloseDevice) ENTRY(FindTask) ENTRY(Signal) ENTRY(SetSignal) \
 	ENTRY(Wait) ENTRY(AllocVecTags) ENTRY(FreeVec) ENTRY(GetCPUInfo)
 

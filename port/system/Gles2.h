@@ -48,7 +48,6 @@ struct gles2IFace_t : interface_t {
 	void (*SwapBuffers)();
 	void *(*GetProcAddress)(const char *name);
 
-	void (*glActiveTexture)(glEnum_t texture);
 	void (*glAttachShader)(glUint_t program, glUint_t shader);
 	void (*glBindBuffer)(glEnum_t target, glUint_t buffer);
 	void (*glBufferData)(glEnum_t target, glSizeiPtr_t size, const void *data, glEnum_t usage);
@@ -57,12 +56,9 @@ struct gles2IFace_t : interface_t {
 	void (*glCompileShader)(glUint_t shader);
 	glUint_t (*glCreateProgram)();
 	glUint_t (*glCreateShader)(glEnum_t type);
-	void (*glDeleteBuffers)(glSize_t count, const glUint_t *buffers);
 	void (*glDeleteProgram)(glUint_t program);
 	void (*glDeleteShader)(glUint_t shader);
-	void (*glDisable)(glEnum_t capability);
 	void (*glDrawArrays)(glEnum_t mode, glInt_t first, glSize_t count);
-	void (*glEnable)(glEnum_t capability);
 	void (*glEnableVertexAttribArray)(glUint_t index);
 	void (*glFinish)();
 	void (*glGenBuffers)(glSize_t count, glUint_t *buffers);
@@ -75,8 +71,6 @@ struct gles2IFace_t : interface_t {
 	const uint8_t *(*glGetString)(glEnum_t name);
 	glInt_t (*glGetUniformLocation)(glUint_t program, const glChar_t *name);
 	void (*glLinkProgram)(glUint_t program);
-	void (*glReadPixels)(glInt_t x, glInt_t y, glSize_t width, glSize_t height, glEnum_t format, glEnum_t type,
-		void *pixels);
 	void (*glShaderSource)(glUint_t shader, glSize_t count, const glChar_t *const *sources, const glInt_t *lengths);
 	void (*glUniform4f)(glInt_t location, glFloat_t x, glFloat_t y, glFloat_t z, glFloat_t w);
 	void (*glUniformMatrix4fv)(glInt_t location, glSize_t count, glBoolean_t transpose, const glFloat_t *value);
@@ -89,15 +83,13 @@ struct gles2IFace_t : interface_t {
 // The entries, for a back end filling a record with its functions of the
 // same names (AOS_INTERFACE).
 #define AOS_GLES2_ENTRIES(ENTRY) ENTRY(CreateContextTags) ENTRY(DestroyContext) ENTRY(MakeCurrent) ENTRY(SetBitmap) \
-	ENTRY(SwapBuffers) ENTRY(GetProcAddress) ENTRY(glActiveTexture) ENTRY(glAttachShader) ENTRY(glBindBuffer) \
-	ENTRY(glBufferData) ENTRY(glClear) ENTRY(glClearColor) ENTRY(glCompileShader) ENTRY(glCreateProgram) \
-	ENTRY(glCreateShader) ENTRY(glDeleteBuffers) ENTRY(glDeleteProgram) ENTRY(glDeleteShader) ENTRY(glDisable) \
-	ENTRY(glDrawArrays) ENTRY(glEnable) ENTRY(glEnableVertexAttribArray) ENTRY(glFinish) ENTRY(glGenBuffers) \
-	ENTRY(glGetAttribLocation) ENTRY(glGetError) ENTRY(glGetProgramInfoLog) ENTRY(glGetProgramiv) \
+	ENTRY(SwapBuffers) ENTRY(GetProcAddress) ENTRY(glAttachShader) ENTRY(glBindBuffer) ENTRY(glBufferData) \
+	ENTRY(glClear) ENTRY(glClearColor) ENTRY(glCompileShader) ENTRY(glCreateProgram) ENTRY(glCreateShader) \
+	ENTRY(glDeleteProgram) ENTRY(glDeleteShader) ENTRY(glDrawArrays) ENTRY(glEnableVertexAttribArray) ENTRY(glFinish) \
+	ENTRY(glGenBuffers) ENTRY(glGetAttribLocation) ENTRY(glGetError) ENTRY(glGetProgramInfoLog) ENTRY(glGetProgramiv) \
 	ENTRY(glGetShaderInfoLog) ENTRY(glGetShaderiv) ENTRY(glGetString) ENTRY(glGetUniformLocation) ENTRY(glLinkProgram) \
-	ENTRY(glReadPixels) ENTRY(glShaderSource) ENTRY(glUniform4f) ENTRY(glUniformMatrix4fv) ENTRY(glUseProgram) \
-	ENTRY(glVertexAttribPointer) ENTRY(glViewport)
-
+	ENTRY(glShaderSource) ENTRY(glUniform4f) ENTRY(glUniformMatrix4fv) ENTRY(glUseProgram) ENTRY(glVertexAttribPointer) \
+	ENTRY(glViewport)
 
 }
 

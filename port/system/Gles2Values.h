@@ -15,10 +15,7 @@ constexpr glEnum_t GL_INVALID_ENUM = 0x0500;
 constexpr glEnum_t GL_INVALID_VALUE = 0x0501;
 constexpr glEnum_t GL_INVALID_OPERATION = 0x0502;
 constexpr glEnum_t GL_OUT_OF_MEMORY = 0x0505;
-constexpr glEnum_t GL_DEPTH_TEST = 0x0B71;
-constexpr glEnum_t GL_UNSIGNED_BYTE = 0x1401;
 constexpr glEnum_t GL_FLOAT = 0x1406;
-constexpr glEnum_t GL_RGBA = 0x1908;
 constexpr glEnum_t GL_VENDOR = 0x1F00;
 constexpr glEnum_t GL_RENDERER = 0x1F01;
 constexpr glEnum_t GL_VERSION = 0x1F02;
@@ -31,10 +28,8 @@ constexpr glEnum_t GL_COMPILE_STATUS = 0x8B81;
 constexpr glEnum_t GL_LINK_STATUS = 0x8B82;
 constexpr glEnum_t GL_INFO_LOG_LENGTH = 0x8B84;
 constexpr glEnum_t GL_SHADING_LANGUAGE_VERSION = 0x8B8C;
-constexpr glBitfield_t GL_DEPTH_BUFFER_BIT = 0x00000100;
 constexpr glBitfield_t GL_COLOR_BUFFER_BIT = 0x00004000;
 constexpr glBoolean_t GL_FALSE = 0;
-constexpr glBoolean_t GL_TRUE = 1;
 
 }
 

@@ -81,10 +81,6 @@ void DeleteMsgPort(msgPort_t *port) {
 	DisposePort(port);
 }
 
-void PutMsg(msgPort_t *port, message_t *message) {
-	PutPortMessage(port, message);
-}
-
 message_t *GetMsg(msgPort_t *port) {
 	return port ? TakePortMessage(port) : nullptr;
 }

@@ -51,9 +51,6 @@ uint64_t ClockMicros();
 void SetClock(uint64_t micros);
 void AdvanceClock(uint64_t micros);
 constexpr uint32_t ECLOCK_FREQUENCY = 1000000;
-// The E-clock counter's high word also counts back so many times
-// 2^32 ticks from the true time; zero normally.
-void SetEClockHighOffset(uint32_t high);
 
 // The requesters: chosen (with what) or not, and the IoErr after a refusal.
 struct screenModeScript_t {
@@ -71,19 +68,16 @@ struct audioModeScript_t {
 };
 audioModeScript_t &AudioModeRequester();
 
-// The display database: the "Workbench" screen and the modes BestModeID
-// picks from (the smallest that holds the size and depth).
+// The display database: the modes BestModeID picks from (the smallest that
+// holds the size and depth). The "Workbench" screen is 1024 x 768.
 struct displayMode_t {
 	uint32_t id;
 	std::string name;
 	int16_t width, height;
 	uint16_t depth;
 };
-void SetWorkbenchSize(int32_t width, int32_t height);
 std::vector<displayMode_t> &DisplayModes();
 
-// Windows open now, the last opened last.
-std::vector<window_t *> OpenWindows();
 // Queues a message at the window's port and raises its signal.
 void PostWindowMessage(window_t *window, uint32_t messageClass, uint16_t code, int16_t x, int16_t y);
 int RepliedMessages();

@@ -13,7 +13,7 @@ void GetSysTime(timeVal_t *time) {
 
 uint32_t ReadEClock(eClockVal_t *value) {
 	const uint64_t ticks = ClockMicros() * (ECLOCK_FREQUENCY / 1000000);
-	value->high = static_cast<uint32_t>(ticks >> 32) - EClockHighOffset();
+	value->high = static_cast<uint32_t>(ticks >> 32);
 	value->low = static_cast<uint32_t>(ticks);
 	Note("ReadEClock", {value->high, value->low});
 	return ECLOCK_FREQUENCY;

@@ -86,10 +86,6 @@ void *GetProcAddress(const char *name) {
 	return name ? &entry : nullptr;
 }
 
-void glActiveTexture(glEnum_t texture) {
-	Note("glActiveTexture", {texture});
-}
-
 void glAttachShader(glUint_t program, glUint_t shader) {
 	Note("glAttachShader", {program, shader});
 }
@@ -130,10 +126,6 @@ glUint_t glCreateShader(glEnum_t type) {
 	return name;
 }
 
-void glDeleteBuffers(glSize_t count, const glUint_t *buffers) {
-	Note("glDeleteBuffers", {count, count > 0 ? buffers[0] : 0});
-}
-
 void glDeleteProgram(glUint_t program) {
 	Note("glDeleteProgram", {program});
 }
@@ -142,16 +134,8 @@ void glDeleteShader(glUint_t shader) {
 	Note("glDeleteShader", {shader});
 }
 
-void glDisable(glEnum_t capability) {
-	Note("glDisable", {capability});
-}
-
 void glDrawArrays(glEnum_t mode, glInt_t first, glSize_t count) {
 	Note("glDrawArrays", {mode, first, count});
-}
-
-void glEnable(glEnum_t capability) {
-	Note("glEnable", {capability});
 }
 
 void glEnableVertexAttribArray(glUint_t index) {
@@ -251,10 +235,6 @@ glInt_t glGetUniformLocation(glUint_t program, const glChar_t *name) {
 
 void glLinkProgram(glUint_t program) {
 	Note("glLinkProgram", {program});
-}
-
-void glReadPixels(glInt_t x, glInt_t y, glSize_t width, glSize_t height, glEnum_t format, glEnum_t type, void *) {
-	Note("glReadPixels", {x, y, width, height, format, type});
 }
 
 void glShaderSource(glUint_t shader, glSize_t count, const glChar_t *const *sources, const glInt_t *lengths) {

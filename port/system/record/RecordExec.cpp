@@ -122,11 +122,6 @@ void DeleteMsgPort(msgPort_t *port) {
 	}
 }
 
-void PutMsg(msgPort_t *port, message_t *message) {
-	Note("PutMsg", {Address(port)});
-	PutPortMessage(port, message);
-}
-
 message_t *GetMsg(msgPort_t *port) {
 	message_t *message = port ? TakePortMessage(port) : nullptr;
 	Note("GetMsg", {Address(port), message ? 1 : 0});

@@ -361,24 +361,8 @@ void ResetIntuition() {
 	};
 }
 
-void SetWorkbenchSize(int32_t width, int32_t height) {
-	std::lock_guard<std::mutex> guard(State().lock);
-	State().workbench.width = width;
-	State().workbench.height = height;
-	State().workbench.viewPort = viewPort_t{width, height};
-}
-
 std::vector<displayMode_t> &DisplayModes() {
 	return State().modes;
-}
-
-std::vector<window_t *> OpenWindows() {
-	std::lock_guard<std::mutex> guard(State().lock);
-	std::vector<window_t *> open;
-	for (auto &record : State().windows) {
-		open.push_back(&record->window);
-	}
-	return open;
 }
 
 void PostWindowMessage(window_t *window, uint32_t messageClass, uint16_t code, int16_t x, int16_t y) {

@@ -21,7 +21,6 @@ bool Note(const std::string &name, std::vector<int64_t> args = {}, const tag_t *
 // Whether the operation's next call fails, counting it.
 bool Fails(const std::string &operation);
 void Opened(const std::string &name, int change);
-uint32_t EClockHighOffset();
 void SetIoErr(int32_t code);
 // A window message the back end posted comes back to it; false for others.
 bool ReplyWindowMessage(message_t *message);

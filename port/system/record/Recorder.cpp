@@ -14,7 +14,6 @@ struct recorder_t {
 	std::map<std::string, bool> failingAlways;
 	std::map<std::string, int> open;
 	uint64_t clock = 1000000000;
-	uint32_t eClockHighOffset = 0;
 	screenModeScript_t screenMode;
 	audioModeScript_t audioMode;
 	cpuInfo_t cpu{};
@@ -56,7 +55,6 @@ void Reset() {
 		state.failingAlways.clear();
 		state.open.clear();
 		state.clock = 1000000000;
-		state.eClockHighOffset = 0;
 		state.screenMode = screenModeScript_t();
 		state.audioMode = audioModeScript_t();
 		state.cpu = cpuInfo_t{};
@@ -166,18 +164,6 @@ void AdvanceClock(uint64_t micros) {
 	recorder_t &state = State();
 	std::lock_guard<std::mutex> guard(state.lock);
 	state.clock += micros;
-}
-
-void SetEClockHighOffset(uint32_t high) {
-	recorder_t &state = State();
-	std::lock_guard<std::mutex> guard(state.lock);
-	state.eClockHighOffset = high;
-}
-
-uint32_t EClockHighOffset() {
-	recorder_t &state = State();
-	std::lock_guard<std::mutex> guard(state.lock);
-	return state.eClockHighOffset;
 }
 
 screenModeScript_t &ScreenModeRequester() {
