@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "port/vitreo/AhiEngine.h"
+#include "port/vitreo/Egl.h"
 #include "port/vitreo/Glues.h"
 #include "port/vitreo/LibOptions.h"
 #include "port/vitreo/LibTimers.h"
@@ -89,6 +90,17 @@ TEST_F(MainLoopTest, ACloseMessageEndsTheProgramAfterThePassWithZero) {
 	EXPECT_EQ(result.status, 0);
 	EXPECT_EQ(result.out, "draw\ndraw\nexit: replies 1 windows 0 contexts 0 bitmaps 0 screens 0 intuition 0 texts 0 "
 						  "blits 1\n");
+}
+
+void DestroyTheSurface(LibContext *) {
+	std::printf("draw\n");
+	eglDestroySurface(const_cast<char *>(eglDisplayHandle), const_cast<char *>(eglSurfaceHandle));
+}
+
+TEST_F(MainLoopTest, DestroyingTheSurfaceEndsTheLoopAfterItsPass) {
+	const axPortExit result = Run([] { loopContext.draw = DestroyTheSurface; });
+	EXPECT_EQ(result.status, 0);
+	EXPECT_EQ(result.out.substr(0, 16), "draw\ndraw\nexit: ");
 }
 
 void SlowDraw(LibContext *) {
