@@ -5,8 +5,9 @@
 # generators:
 #   - the decompressors (None ... LZW), over the compressed round-trip cases;
 #   - the wave reader (Wave) over generated wave files, the Ogg Vorbis and
-#     MP3 streams (Ogg, Mp3) over encoded tones: small projects of their own
-#     in tests/fuzz;
+#     MP3 streams (Ogg, Mp3) over encoded tones, the wrapper library's module
+#     reader and player (Mod) over generated modules: small projects of their
+#     own in tests/fuzz;
 #   - the sound world's readers (Efx, SoundRestore, SoundDemo), the
 #     collision manager's (CollisionFile, a model's "cm" file; MapPatch, a
 #     level source with patches) and the delta reads of bit messages
@@ -22,7 +23,7 @@ seconds=${FUZZ_SECONDS:-180}
 jobs=${FUZZ_JOBS:-3}
 kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(None BitStream RunLength RunLength_ZeroBased Huffman Arithmetic LZSS LZSS_WordAligned LZW
-  Wave Ogg Mp3 Efx SoundRestore SoundDemo CollisionFile MapPatch BitMsgDelta)
+  Wave Ogg Mp3 Mod Efx SoundRestore SoundDemo CollisionFile MapPatch BitMsgDelta)
 
 "$root/scripts/install-deps.sh" test
 
@@ -31,6 +32,7 @@ target() {
   case $1 in
     Wave) echo fuzz_wave_reader ;;
     Ogg|Mp3) echo "fuzz_codec_$1" ;;
+    Mod) echo fuzz_mod_loader ;;
     Efx|SoundRestore|SoundDemo) echo "fuzz_sound_$1" ;;
     CollisionFile|MapPatch) echo "fuzz_collision_$1" ;;
     BitMsgDelta) echo "fuzz_lib_$1" ;;
@@ -45,7 +47,7 @@ seeds() {
     *) echo sound_fuzz_seeds ;;
   esac
 }
-small=(compressor_fuzz_seeds wave_fuzz_seeds codec_fuzz_seeds)
+small=(compressor_fuzz_seeds wave_fuzz_seeds codec_fuzz_seeds mod_fuzz_seeds)
 large=()
 for kind in "${kinds[@]}"; do
   if is_engine "$kind"; then
@@ -70,6 +72,7 @@ run() {
   case $kind in
     Wave) "$build/wave_fuzz_seeds" "$corpus" ;;
     Ogg|Mp3) "$build/codec_fuzz_seeds" "$kind" "$corpus" ;;
+    Mod) "$build/mod_fuzz_seeds" "$corpus" ;;
     Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta) "$dir/$(seeds "$kind")" "$kind" "$corpus" >/dev/null ;;
     *) "$build/compressor_fuzz_seeds" "$kind" "$corpus" ;;
   esac

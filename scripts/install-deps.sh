@@ -8,7 +8,7 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   libsdl1.2-dev libopenal-dev libjpeg62-turbo-dev libpng-dev zlib1g-dev libminizip-dev
   libcurl4-openssl-dev libstb-dev libirrlicht-dev libmpg123-dev
-  libgl-dev libgl1-mesa-dri libx11-dev
+  libgl-dev libgl1-mesa-dri libx11-dev libegl-dev libgles-dev
 )
 if [ "${1:-}" = test ]; then
   packages+=(
