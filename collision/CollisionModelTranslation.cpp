@@ -186,10 +186,18 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		return;
 	}
 	// A move that starts in solid goes nowhere: the answer is the position
-	// test's at the start. Gathering contacts of a shape that rests in solid
-	// still looks along the move.
-	if (!getContacts &&
-		(ShapeContents(results, start, trm, trmAxis, contentMask, model, modelOrigin, modelAxis) & contentMask)) {
+	// test's at the start. A shape only touching at the start (placed on a
+	// floor, along an edge) is not held: the test takes it shrunk by a
+	// little. Gathering contacts of a shape that rests in solid still looks
+	// along the move.
+	axTraceModel shrunk;
+	if (!point) {
+		shrunk = *trm;
+		shrunk.Shrink(CM_START_SOLID_DEPTH);
+	}
+	if (!getContacts && (ShapeContents(results, start, point ? trm : &shrunk, trmAxis, contentMask, model, modelOrigin,
+							  modelAxis) &
+							contentMask)) {
 		results->fraction = 0.0f;
 		if (point) {
 			results->endAxis = axMat3::identity;

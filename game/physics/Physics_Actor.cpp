@@ -1,4 +1,176 @@
 #include "game/physics/Physics_Actor.h"
 
+#include "game/GameLocal.h"
+#include "game/entities/Entity.h"
+#include "game/framework/SaveGame.h"
+#include "game/physics/Clip.h"
+
 CLASS_DECLARATION(axPhysics_Base, axPhysics_Actor)
 END_CLASS
+
+axPhysics_Actor::axPhysics_Actor()
+	: clipModel(nullptr), mass(100.0f), invMass(1.0f / 100.0f), masterEntity(nullptr), masterYaw(0.0f),
+	  masterDeltaYaw(0.0f), groundEntityPtr(0) {
+	clipModelAxis = AxisForGravity();
+}
+
+axPhysics_Actor::~axPhysics_Actor() {
+	delete clipModel;
+	clipModel = nullptr;
+}
+
+void axPhysics_Actor::Save(axSaveGame *savefile) const {
+	savefile->WriteClipModel(clipModel);
+	savefile->WriteMat3(clipModelAxis);
+	savefile->WriteFloat(mass);
+	savefile->WriteFloat(invMass);
+	savefile->WriteObject(masterEntity);
+	savefile->WriteFloat(masterYaw);
+	savefile->WriteFloat(masterDeltaYaw);
+	savefile->WriteInt(groundEntityPtr);
+}
+
+void axPhysics_Actor::Restore(axRestoreGame *savefile) {
+	savefile->ReadClipModel(clipModel);
+	savefile->ReadMat3(clipModelAxis);
+	savefile->ReadFloat(mass);
+	savefile->ReadFloat(invMass);
+	axClass *obj;
+	savefile->ReadObject(obj);
+	if (obj && !obj->IsType(axEntity::Type)) {
+		savefile->Error("axPhysics_Actor::Restore: '%s' is not an entity", obj->GetClassname());
+	}
+	masterEntity = static_cast<axEntity *>(obj);
+	savefile->ReadFloat(masterYaw);
+	savefile->ReadFloat(masterDeltaYaw);
+	savefile->ReadInt(groundEntityPtr);
+}
+
+void axPhysics_Actor::LinkAt(const axVec3 &origin, const axMat3 &axis) {
+	clipModel->Link(gameLocal.clip, self, 0, origin, axis);
+}
+
+void axPhysics_Actor::SetClipModel(axClipModel *model, int, bool freeOld, float) {
+	if (clipModel && clipModel != model && freeOld) {
+		delete clipModel;
+	}
+	clipModel = model;
+	if (clipModel) {
+		LinkAt(clipModel->GetOrigin(), clipModelAxis);
+	}
+}
+
+void axPhysics_Actor::SetMass(float newMass, int) {
+	mass = newMass;
+	invMass = 1.0f / newMass;
+}
+
+void axPhysics_Actor::SetContents(int contents, int) {
+	clipModel->SetContents(contents);
+}
+
+int axPhysics_Actor::GetContents(int) const {
+	return clipModel->GetContents();
+}
+
+const axBounds &axPhysics_Actor::GetBounds(int) const {
+	return clipModel->GetBounds();
+}
+
+const axBounds &axPhysics_Actor::GetAbsBounds(int) const {
+	return clipModel->GetAbsBounds();
+}
+
+const axVec3 &axPhysics_Actor::GetOrigin(int) const {
+	return clipModel->GetOrigin();
+}
+
+const axMat3 &axPhysics_Actor::GetAxis(int) const {
+	return clipModel->GetAxis();
+}
+
+axMat3 axPhysics_Actor::AxisForGravity() const {
+	const axVec3 &g = gravityNormal;
+	if (g.z == -1.0f || g == axVec3::origin) {
+		return axMat3::identity;
+	}
+	axMat3 axis;
+	axis[2] = -g;
+	const float d = g.x * g.x + g.y * g.y;
+	if (d == 0.0f) {
+		axis[0].Set(1.0f, 0.0f, 0.0f);
+	} else {
+		axis[0] = axVec3(g.y, -g.x, 0.0f) * (1.0f / axMath::Sqrt(d));
+	}
+	axis[1] = axis[2].Cross(axis[0]);
+	return axis;
+}
+
+void axPhysics_Actor::SetClipModelAxis() {
+	clipModelAxis = AxisForGravity();
+	if (clipModel) {
+		LinkAt(clipModel->GetOrigin(), clipModelAxis);
+	}
+}
+
+void axPhysics_Actor::SetGravity(const axVec3 &newGravity) {
+	if (newGravity == gravityVector) {
+		return;
+	}
+	axPhysics_Base::SetGravity(newGravity);
+	SetClipModelAxis();
+}
+
+void axPhysics_Actor::ClipTranslation(axTraceResult &results, const axVec3 &translation, const axClipModel *model) const {
+	const axVec3 &start = clipModel->GetOrigin();
+	if (model) {
+		gameLocal.clip.TranslationModel(results, start, start + translation, clipModel, clipModel->GetAxis(), clipMask,
+			model->Handle(), model->GetOrigin(), model->GetAxis());
+	} else {
+		gameLocal.clip.Translation(results, start, start + translation, clipModel, clipModel->GetAxis(), clipMask, self);
+	}
+}
+
+void axPhysics_Actor::ClipRotation(axTraceResult &results, const axRotation &rotation, const axClipModel *model) const {
+	if (model) {
+		gameLocal.clip.RotationModel(results, clipModel->GetOrigin(), rotation, clipModel, clipModel->GetAxis(), clipMask,
+			model->Handle(), model->GetOrigin(), model->GetAxis());
+	} else {
+		gameLocal.clip.Rotation(results, clipModel->GetOrigin(), rotation, clipModel, clipModel->GetAxis(), clipMask, self);
+	}
+}
+
+int axPhysics_Actor::ClipContents(const axClipModel *model) const {
+	if (model) {
+		return gameLocal.clip.ContentsModel(clipModel->GetOrigin(), clipModel, clipModel->GetAxis(), -1,
+			model->Handle(), model->GetOrigin(), model->GetAxis());
+	}
+	return gameLocal.clip.Contents(clipModel->GetOrigin(), clipModel, clipModel->GetAxis(), -1, nullptr);
+}
+
+void axPhysics_Actor::DisableClip() {
+	clipModel->Disable();
+}
+
+void axPhysics_Actor::EnableClip() {
+	clipModel->Enable();
+}
+
+void axPhysics_Actor::UnlinkClip() {
+	clipModel->Unlink();
+}
+
+void axPhysics_Actor::LinkClip() {
+	LinkAt(clipModel->GetOrigin(), clipModel->GetAxis());
+}
+
+bool axPhysics_Actor::EvaluateContacts() {
+	ClearContacts();
+	GatherGroundContacts(clipModel);
+	RegisterWithContactEntities();
+	return contacts.Num() != 0;
+}
+
+axEntity *axPhysics_Actor::GetGroundEntity() const {
+	return gameLocal.EntityFromHandle(groundEntityPtr);
+}

@@ -171,6 +171,8 @@ TEST_F(CollisionQuery, MovesThatStartInSolidGoNowhere) {
 		EXPECT_EQ(c.start, result.endpos) << c.what;
 		EXPECT_EQ(1, result.c.contents) << c.what;
 	}
+	// A box placed on the pillar across its edge only touches it and goes.
+	EXPECT_EQ(1.0f, Trace(axVec3(30, 0, 72), axVec3(60, 0, 72), &trm, 1).fraction);
 	// Only the mask's contents hold a move; a model placed elsewhere is asked where it stands.
 	axTraceResult result;
 	cm.Translation(&result, axVec3(100, 0, -32), axVec3(100, 0, -200), nullptr, axMat3::identity, 4, 0,
