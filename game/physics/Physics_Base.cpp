@@ -7,6 +7,7 @@
 #include "game/entities/Entity.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
+#include "game/physics/Force.h"
 #include "renderer/RenderWorld.h"
 
 CLASS_DECLARATION(axPhysics, axPhysics_Base)
@@ -20,6 +21,7 @@ axPhysics_Base::~axPhysics_Base() {
 	if (self && self->GetPhysics() == this) {
 		self->SetPhysics(nullptr);
 	}
+	axForce::DeletePhysics(this);
 	ClearContacts();
 	contacts.Clear();
 	contactEntities.Clear();

@@ -7,6 +7,7 @@
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
+#include "game/physics/Force.h"
 #include "game/physics/PhysicsSnapshot.h"
 #include "lib/math/Quat.h"
 #include "renderer/Material.h"
@@ -97,6 +98,7 @@ axPhysics_Static::~axPhysics_Static() {
 	if (self && self->GetPhysics() == this) {
 		self->SetPhysics(nullptr);
 	}
+	axForce::DeletePhysics(this);
 	delete clipModel;
 }
 
