@@ -7,15 +7,10 @@
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
 #include "game/physics/Physics_Monster.h"
+#include "game/physics/Physics_Player.h"
 
 CLASS_DECLARATION(axForce, axForce_Field)
 END_CLASS
-
-// The player's kind is only known by name here: its class comes with the player's movement.
-static bool IsPlayerPhysics(const axPhysics *phys) {
-	const axTypeInfo *player = axClass::FindType("axPhysics_Player");
-	return player && phys->IsType(*player);
-}
 
 axForce_Field::~axForce_Field() {
 	delete clipModel;
@@ -89,7 +84,7 @@ void axForce_Field::Evaluate(int) {
 		}
 		axPhysics *physics = entity->GetPhysics();
 		if (playerOnly) {
-			if (!IsPlayerPhysics(physics)) {
+			if (!physics->IsType(axPhysics_Player::Type)) {
 				continue;
 			}
 		} else if (monsterOnly && !physics->IsType(axPhysics_Monster::Type)) {

@@ -10,6 +10,8 @@ class axMovementTest : public axPhysicsTest {
 protected:
 	void SetUp() override {
 		axPhysicsTest::SetUp();
+		// The ladder and water surfaces need the material bodies read.
+		axMaterial::InstallParser();
 		decls.AddDeclFile(MOVEMENT_MATERIALS_PATH, MOVEMENT_MATERIALS);
 		axMapFile source;
 		AddMovementRoomMap(source);
