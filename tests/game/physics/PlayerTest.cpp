@@ -193,3 +193,55 @@ TEST_F(PlayerTest, ImpulsesPushesAndStepsOfNoTime) {
 }
 
 }
+
+#include "game/entities/Moveable.h"
+#include "game/physics/Physics_RigidBody.h"
+
+namespace {
+
+// Walking into a moveable: the speed of the tic that pushes it, over that of
+// the same tic with the box gone, is the factor of its mass.
+TEST_F(PlayerTest, PushingMoveablesSlowsThePlayerByTheirMass) {
+	axMoveable *crate = Spawn<axMoveable>(2, "crate");
+	auto box = std::make_unique<axPhysics_RigidBody>();
+	box->SetSelf(crate);
+	box->SetClipBox(axBounds(axVec3(-8, -8, 0), axVec3(8, 8, 16)), 1.0f);
+	box->SetContents(CONTENTS_SOLID);
+	// Stopped by bodies: the player's box is in its way.
+	box->SetClipMask(CONTENTS_SOLID | CONTENTS_BODY);
+	box->SetOrigin(axVec3(-300 + 16 + 8 + 1, 0, 0.25f));
+	crate->SetPhysics(box.get());
+	const struct {
+		float mass;
+		float factor;
+	} cases[] = { { 19.0f, 1.0f }, { 495.0f, 0.5f }, { 970.0f, 0.0f }, { 1020.0f, 1.0f - 1000.0f / 950.0f } };
+	phys->SetOrigin(axVec3(-300, 0, 0.25f));
+	Run(2);
+	for (const auto &c : cases) {
+		box->SetMass(c.mass);
+		phys->SetLinearVelocity(axVec3(140, 0, 0));
+		phys->SaveState();
+		box->SaveState();
+		Run(1, 127);
+		const float pushed = phys->GetLinearVelocity().x;
+		phys->RestoreState();
+		box->RestoreState();
+		box->DisableClip();
+		Run(1, 127);
+		const float free = phys->GetLinearVelocity().x;
+		box->EnableClip();
+		phys->RestoreState();
+		box->RestoreState();
+		if (c.factor >= 0.0f) {
+			EXPECT_NEAR(pushed / free, c.factor, 1e-3f) << c.mass;
+		} else {
+			// The push turns the speed back by the factor; the slide's end
+			// then drops a speed that points against the one it began with.
+			EXPECT_LE(pushed, 0.0f);
+			EXPECT_GE(pushed / free, c.factor - 1e-3f);
+		}
+	}
+	crate->SetPhysics(nullptr);
+}
+
+}

@@ -8,6 +8,7 @@
 #include "game/entities/Moveable.h"
 #include "game/entities/Player.h"
 #include "game/entities/Projectile.h"
+#include "game/physics/Physics_Monster.h"
 #include "game/physics/Push.h"
 #include "tests/game/physics/PhysicsTest.h"
 #include "tests/game/physics/TestPhysics.h"
@@ -280,6 +281,34 @@ TEST_F(PushTest, ATurningDoorTurnsTheBoxInItsWayOrStopsAtWhatHoldsIt) {
 		}
 		gameLocal.push.InitSavingPushedEntityPositions();
 	}
+}
+
+// An actor riding a turning platform turns with it, stays upright and has
+// its view turned by the platform's yaw.
+TEST_F(PushTest, AnActorOnATurningPlatformTurnsItsView) {
+	Body(1, "platform", axBounds(axVec3(-64, -64, -8), axVec3(64, 64, 0)), axVec3(-150, 150, 8), 0.0f);
+	axActor *rider = Spawn<axActor>(2, "rider");
+	axPhysics_Monster monster;
+	monster.SetSelf(rider);
+	monster.SetClipBox(axBounds(axVec3(-16, -16, 0), axVec3(16, 16, 68)), 1.0f);
+	monster.SetContents(CONTENTS_SOLID);
+	monster.SetClipMask(CONTENTS_SOLID);
+	monster.SetOrigin(axVec3(-120, 150, 8.1f));
+	rider->SetPhysics(&monster);
+	ASSERT_TRUE(monster.EvaluateContacts());
+	ASSERT_TRUE(monster.IsGroundClipModel(1, 0));
+	axTestBoxPhysics *p = static_cast<axTestBoxPhysics *>(gameLocal.entities[1]->GetPhysics());
+	const axMat3 turned = axRotation(axVec3::origin, axVec3(0, 0, 1), 90).ToMat3();
+	axVec3 newOrigin = p->origin;
+	axMat3 newAxis = turned;
+	axTraceResult results;
+	gameLocal.push.ClipPush(results, gameLocal.entities[1], 0, p->origin, p->axis, newOrigin, newAxis);
+	EXPECT_EQ(results.fraction, 1.0f);
+	EXPECT_NEAR(rider->GetDeltaViewAngles().yaw, turned[0].ToYaw(), 1e-3f);
+	EXPECT_EQ(monster.GetAxis(), axMat3::identity);
+	const axVec3 expected = (axVec3(-120, 150, 8.1f) - p->origin) * turned + p->origin;
+	EXPECT_TRUE(monster.GetOrigin().Compare(axVec3(expected.x, expected.y, 8.1f), 0.5f)) << monster.GetOrigin().ToString();
+	rider->SetPhysics(nullptr);
 }
 
 // A pusher's shape is its physics' clip model 0; without one nothing is pushed.
