@@ -10,13 +10,21 @@ class axMovementTest : public axPhysicsTest {
 protected:
 	void SetUp() override {
 		axPhysicsTest::SetUp();
+#ifdef VORN3_MATERIAL_PARSER
 		// The ladder and water surfaces need the material bodies read.
 		axMaterial::InstallParser();
+#endif
 		decls.AddDeclFile(MOVEMENT_MATERIALS_PATH, MOVEMENT_MATERIALS);
 		axMapFile source;
 		AddMovementRoomMap(source);
 		LoadLevel(source, "maps/movement");
 		Spawn<axWorldspawn>(ENTITYNUM_WORLD, "world");
+	}
+	// Without the renderer's material parser (the big-endian build) the
+	// ladder and water materials are plain solid walls.
+	static bool SurfacesParsed() {
+		const axMaterial *ladder = declManager->FindMaterial("textures/ladder", false);
+		return ladder && (ladder->GetSurfaceFlags() & SURF_LADDER);
 	}
 	// Advances the clock by one tic and evaluates the physics over it.
 	bool Tic(axPhysics *phys, int msec = 16) {

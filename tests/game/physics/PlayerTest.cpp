@@ -143,6 +143,9 @@ TEST_F(PlayerTest, DeadPlayersSlowByTwenty) {
 }
 
 TEST_F(PlayerTest, ALadderHoldsThePlayerAndCapsTheClimb) {
+	if (!SurfacesParsed()) {
+		GTEST_SKIP() << "material bodies are not read without the renderer";
+	}
 	phys->SetOrigin(axVec3(479.5f, 160, 100));
 	Run(1);
 	ASSERT_TRUE(phys->OnLadder());
@@ -154,6 +157,9 @@ TEST_F(PlayerTest, ALadderHoldsThePlayerAndCapsTheClimb) {
 }
 
 TEST_F(PlayerTest, WaistDeepWaterIsLevelTwo) {
+	if (!SurfacesParsed()) {
+		GTEST_SKIP() << "material bodies are not read without the renderer";
+	}
 	phys->SetOrigin(axVec3(400, -192, 0));
 	Run(1);
 	EXPECT_EQ(phys->GetWaterLevel(), WATERLEVEL_WAIST);
