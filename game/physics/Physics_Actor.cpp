@@ -4,6 +4,7 @@
 #include "game/entities/Entity.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
+#include "game/physics/Physics_Static.h"
 
 CLASS_DECLARATION(axPhysics_Base, axPhysics_Actor)
 END_CLASS
@@ -122,30 +123,15 @@ void axPhysics_Actor::SetGravity(const axVec3 &newGravity) {
 }
 
 void axPhysics_Actor::ClipTranslation(axTraceResult &results, const axVec3 &translation, const axClipModel *model) const {
-	const axVec3 &start = clipModel->GetOrigin();
-	if (model) {
-		gameLocal.clip.TranslationModel(results, start, start + translation, clipModel, clipModel->GetAxis(), clipMask,
-			model->Handle(), model->GetOrigin(), model->GetAxis());
-	} else {
-		gameLocal.clip.Translation(results, start, start + translation, clipModel, clipModel->GetAxis(), clipMask, self);
-	}
+	TraceClipModel(results, clipModel, translation, model);
 }
 
 void axPhysics_Actor::ClipRotation(axTraceResult &results, const axRotation &rotation, const axClipModel *model) const {
-	if (model) {
-		gameLocal.clip.RotationModel(results, clipModel->GetOrigin(), rotation, clipModel, clipModel->GetAxis(), clipMask,
-			model->Handle(), model->GetOrigin(), model->GetAxis());
-	} else {
-		gameLocal.clip.Rotation(results, clipModel->GetOrigin(), rotation, clipModel, clipModel->GetAxis(), clipMask, self);
-	}
+	RotateClipModel(results, clipModel, rotation, model);
 }
 
 int axPhysics_Actor::ClipContents(const axClipModel *model) const {
-	if (model) {
-		return gameLocal.clip.ContentsModel(clipModel->GetOrigin(), clipModel, clipModel->GetAxis(), -1,
-			model->Handle(), model->GetOrigin(), model->GetAxis());
-	}
-	return gameLocal.clip.Contents(clipModel->GetOrigin(), clipModel, clipModel->GetAxis(), -1, nullptr);
+	return ClipModelContents(clipModel, model);
 }
 
 void axPhysics_Actor::DisableClip() {
@@ -173,4 +159,33 @@ bool axPhysics_Actor::EvaluateContacts() {
 
 axEntity *axPhysics_Actor::GetGroundEntity() const {
 	return gameLocal.EntityFromHandle(groundEntityPtr);
+}
+
+axVec3 axPhysics_Actor::MasterToWorld(const axVec3 &localOrigin) const {
+	return masterEntity ? axStaticPhysics::MasterPosition(self).ToWorld(localOrigin) : localOrigin;
+}
+
+void axPhysics_Actor::BindToMaster(axEntity *master, const axVec3 &origin, axVec3 &localOrigin) {
+	if (!masterEntity) {
+		masterEntity = master;
+		const axMasterTransform m = axStaticPhysics::MasterPosition(self);
+		localOrigin = m.ToLocal(origin);
+		masterYaw = m.axis[0].ToYaw();
+	}
+	ClearContacts();
+}
+
+void axPhysics_Actor::FollowMaster(axVec3 &origin, const axVec3 &localOrigin) {
+	const axMasterTransform m = axStaticPhysics::MasterPosition(self);
+	origin = m.ToWorld(localOrigin);
+	LinkAt(origin, clipModel->GetAxis());
+	const float yaw = m.axis[0].ToYaw();
+	masterDeltaYaw = yaw - masterYaw;
+	masterYaw = yaw;
+}
+
+void axPhysics_Actor::RotateOrigin(const axRotation &rotation, axVec3 &origin, axVec3 &localOrigin) {
+	origin = (origin - rotation.origin) * rotation.ToMat3() + rotation.origin;
+	localOrigin = masterEntity ? axStaticPhysics::MasterPosition(self).ToLocal(origin) : origin;
+	LinkAt(origin, clipModel->GetAxis() * rotation.ToMat3());
 }

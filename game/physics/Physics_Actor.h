@@ -56,6 +56,14 @@ protected:
 
 	// Links the clip model under the owner at the origin with the axis.
 	void LinkAt(const axVec3 &origin, const axMat3 &axis);
+	// The world origin of a master-relative one while bound; itself otherwise.
+	axVec3 MasterToWorld(const axVec3 &localOrigin) const;
+	// Binds to the master, keeping the origin as the local one; contacts go.
+	void BindToMaster(axEntity *master, const axVec3 &origin, axVec3 &localOrigin);
+	// Places the origin where the master carries the local one and notes the master's turn.
+	void FollowMaster(axVec3 &origin, const axVec3 &localOrigin);
+	// Turns the origin, keeps the local one and links the turned clip model.
+	void RotateOrigin(const axRotation &rotation, axVec3 &origin, axVec3 &localOrigin);
 	// The axis the gravity normal gives.
 	axMat3 AxisForGravity() const;
 };

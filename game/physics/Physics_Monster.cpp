@@ -205,18 +205,11 @@ bool axPhysics_Monster::Evaluate(int timeStepMSec, int) {
 	const axVec3 oldOrigin = current.origin;
 
 	if (masterEntity) {
-		axVec3 masterOrigin;
-		axMat3 masterAxis;
-		self->GetMasterPosition(masterOrigin, masterAxis);
-		current.origin = masterOrigin + current.localOrigin * masterAxis;
-		LinkAtOrigin();
+		FollowMaster(current.origin, current.localOrigin);
 		// A step of no time places the monster and keeps its velocity.
 		if (timeStep > 0.0f) {
 			current.velocity = (current.origin - oldOrigin) / timeStep;
 		}
-		const float yaw = masterAxis[0].ToYaw();
-		masterDeltaYaw = yaw - masterYaw;
-		masterYaw = yaw;
 		return true;
 	}
 	if (current.atRest >= 0) {
@@ -312,14 +305,7 @@ void axPhysics_Monster::RestoreState() {
 
 void axPhysics_Monster::SetOrigin(const axVec3 &newOrigin, int) {
 	current.localOrigin = newOrigin;
-	if (masterEntity) {
-		axVec3 masterOrigin;
-		axMat3 masterAxis;
-		self->GetMasterPosition(masterOrigin, masterAxis);
-		current.origin = masterOrigin + newOrigin * masterAxis;
-	} else {
-		current.origin = newOrigin;
-	}
+	current.origin = MasterToWorld(newOrigin);
 	LinkAtOrigin();
 	Activate();
 }
@@ -337,16 +323,7 @@ void axPhysics_Monster::Translate(const axVec3 &translation, int) {
 }
 
 void axPhysics_Monster::Rotate(const axRotation &rotation, int) {
-	current.origin = (current.origin - rotation.origin) * rotation.ToMat3() + rotation.origin;
-	if (masterEntity) {
-		axVec3 masterOrigin;
-		axMat3 masterAxis;
-		self->GetMasterPosition(masterOrigin, masterAxis);
-		current.localOrigin = (current.origin - masterOrigin) * masterAxis.Transpose();
-	} else {
-		current.localOrigin = current.origin;
-	}
-	LinkAt(current.origin, clipModel->GetAxis() * rotation.ToMat3());
+	RotateOrigin(rotation, current.origin, current.localOrigin);
 	Activate();
 }
 
@@ -357,15 +334,7 @@ void axPhysics_Monster::SetLinearVelocity(const axVec3 &newLinearVelocity, int) 
 
 void axPhysics_Monster::SetMaster(axEntity *master, bool) {
 	if (master) {
-		if (!masterEntity) {
-			masterEntity = master;
-			axVec3 masterOrigin;
-			axMat3 masterAxis;
-			self->GetMasterPosition(masterOrigin, masterAxis);
-			current.localOrigin = (current.origin - masterOrigin) * masterAxis.Transpose();
-			masterYaw = masterAxis[0].ToYaw();
-		}
-		ClearContacts();
+		BindToMaster(master, current.origin, current.localOrigin);
 	} else if (masterEntity) {
 		masterEntity = nullptr;
 		Activate();

@@ -155,14 +155,7 @@ void axPhysics_Player::RestoreState() {
 
 void axPhysics_Player::SetOrigin(const axVec3 &newOrigin, int) {
 	current.localOrigin = newOrigin;
-	if (masterEntity) {
-		axVec3 masterOrigin;
-		axMat3 masterAxis;
-		self->GetMasterPosition(masterOrigin, masterAxis);
-		current.origin = masterOrigin + newOrigin * masterAxis;
-	} else {
-		current.origin = newOrigin;
-	}
+	current.origin = MasterToWorld(newOrigin);
 	LinkAtOrigin();
 }
 
@@ -177,29 +170,12 @@ void axPhysics_Player::Translate(const axVec3 &translation, int) {
 }
 
 void axPhysics_Player::Rotate(const axRotation &rotation, int) {
-	current.origin = (current.origin - rotation.origin) * rotation.ToMat3() + rotation.origin;
-	if (masterEntity) {
-		axVec3 masterOrigin;
-		axMat3 masterAxis;
-		self->GetMasterPosition(masterOrigin, masterAxis);
-		current.localOrigin = (current.origin - masterOrigin) * masterAxis.Transpose();
-	} else {
-		current.localOrigin = current.origin;
-	}
-	LinkAt(current.origin, clipModel->GetAxis() * rotation.ToMat3());
+	RotateOrigin(rotation, current.origin, current.localOrigin);
 }
 
 void axPhysics_Player::SetMaster(axEntity *master, bool) {
 	if (master) {
-		if (!masterEntity) {
-			masterEntity = master;
-			axVec3 masterOrigin;
-			axMat3 masterAxis;
-			self->GetMasterPosition(masterOrigin, masterAxis);
-			current.localOrigin = (current.origin - masterOrigin) * masterAxis.Transpose();
-			masterYaw = masterAxis[0].ToYaw();
-		}
-		ClearContacts();
+		BindToMaster(master, current.origin, current.localOrigin);
 	} else {
 		masterEntity = nullptr;
 	}

@@ -749,18 +749,11 @@ bool axPhysics_Player::Evaluate(int timeStepMSec, int) {
 	const axVec3 oldOrigin = current.origin;
 	clipModel->Unlink();
 	if (masterEntity) {
-		axVec3 masterOrigin;
-		axMat3 masterAxis;
-		self->GetMasterPosition(masterOrigin, masterAxis);
-		current.origin = masterOrigin + current.localOrigin * masterAxis;
-		LinkAtOrigin();
+		FollowMaster(current.origin, current.localOrigin);
 		// A step of no time places the player and keeps its velocity.
 		if (timeStepMSec > 0) {
 			current.velocity = (current.origin - oldOrigin) * (999.99994f / timeStepMSec);
 		}
-		const float yaw = masterAxis[0].ToYaw();
-		masterDeltaYaw = yaw - masterYaw;
-		masterYaw = yaw;
 		return true;
 	}
 	WakeContactEntities();

@@ -332,33 +332,16 @@ const axVec3 &axPhysics_RigidBody::GetAngularVelocity(int) const {
 	return curAngularVelocity;
 }
 
-void axPhysics_RigidBody::ClipTranslation(axTraceResult &results, const axVec3 &translation,
-	const axClipModel *model) const {
-	const axVec3 &start = clipModel->GetOrigin();
-	if (model) {
-		gameLocal.clip.TranslationModel(results, start, start + translation, clipModel, clipModel->GetAxis(), clipMask,
-			model->Handle(), model->GetOrigin(), model->GetAxis());
-	} else {
-		gameLocal.clip.Translation(results, start, start + translation, clipModel, clipModel->GetAxis(), clipMask, self);
-	}
+void axPhysics_RigidBody::ClipTranslation(axTraceResult &results, const axVec3 &translation, const axClipModel *model) const {
+	TraceClipModel(results, clipModel, translation, model);
 }
 
-void axPhysics_RigidBody::ClipRotation(axTraceResult &results, const axRotation &rotation,
-	const axClipModel *model) const {
-	if (model) {
-		gameLocal.clip.RotationModel(results, clipModel->GetOrigin(), rotation, clipModel, clipModel->GetAxis(), clipMask,
-			model->Handle(), model->GetOrigin(), model->GetAxis());
-	} else {
-		gameLocal.clip.Rotation(results, clipModel->GetOrigin(), rotation, clipModel, clipModel->GetAxis(), clipMask, self);
-	}
+void axPhysics_RigidBody::ClipRotation(axTraceResult &results, const axRotation &rotation, const axClipModel *model) const {
+	RotateClipModel(results, clipModel, rotation, model);
 }
 
 int axPhysics_RigidBody::ClipContents(const axClipModel *model) const {
-	if (model) {
-		return gameLocal.clip.ContentsModel(clipModel->GetOrigin(), clipModel, clipModel->GetAxis(), -1,
-			model->Handle(), model->GetOrigin(), model->GetAxis());
-	}
-	return gameLocal.clip.Contents(clipModel->GetOrigin(), clipModel, clipModel->GetAxis(), -1, nullptr);
+	return ClipModelContents(clipModel, model);
 }
 
 void axPhysics_RigidBody::DisableClip() {
