@@ -189,3 +189,16 @@ void axPhysics_Actor::RotateOrigin(const axRotation &rotation, axVec3 &origin, a
 	localOrigin = masterEntity ? axStaticPhysics::MasterPosition(self).ToLocal(origin) : origin;
 	LinkAt(origin, clipModel->GetAxis() * rotation.ToMat3());
 }
+
+int axPhysics_Actor::GetTime() const {
+	return gameLocal.time;
+}
+
+axImpactInfo axPhysics_Actor::GetImpactInfo(int, const axVec3 &) const {
+	axImpactInfo info;
+	info.invMass = invMass;
+	info.invInertiaTensor.Zero();
+	info.position.Zero();
+	info.velocity = GetLinearVelocity();
+	return info;
+}

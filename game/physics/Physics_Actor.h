@@ -26,6 +26,9 @@ public:
 	const axBounds &GetBounds(int id = -1) const override;
 	const axBounds &GetAbsBounds(int id = -1) const override;
 	bool IsPushable() const override { return masterEntity == nullptr; }
+	int GetTime() const override;
+	// The inverse mass and the velocity; a character does not turn.
+	axImpactInfo GetImpactInfo(int id, const axVec3 &point) const override;
 	const axVec3 &GetOrigin(int id = 0) const override;
 	const axMat3 &GetAxis(int id = 0) const override;
 	void SetGravity(const axVec3 &newGravity) override;

@@ -265,19 +265,6 @@ bool axPhysics_Monster::Evaluate(int timeStepMSec, int) {
 	return current.origin != oldOrigin;
 }
 
-int axPhysics_Monster::GetTime() const {
-	return gameLocal.time;
-}
-
-axImpactInfo axPhysics_Monster::GetImpactInfo(int, const axVec3 &) const {
-	axImpactInfo info;
-	info.invMass = invMass;
-	info.invInertiaTensor.Zero();
-	info.position.Zero();
-	info.velocity = current.velocity;
-	return info;
-}
-
 void axPhysics_Monster::ApplyImpulse(int, const axVec3 &, const axVec3 &impulse) {
 	if (noImpact) {
 		return;

@@ -35,8 +35,6 @@ public:
 
 	bool Evaluate(int timeStepMSec, int endTimeMSec) override;
 	void UpdateTime(int) override {}
-	int GetTime() const override;
-	axImpactInfo GetImpactInfo(int id, const axVec3 &point) const override;
 	void ApplyImpulse(int id, const axVec3 &point, const axVec3 &impulse) override;
 	void Activate() override;
 	void PutToRest() override;

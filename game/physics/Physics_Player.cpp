@@ -128,19 +128,6 @@ void axPhysics_Player::SetKnockBack(int knockBackTime) {
 	current.movementTime = knockBackTime;
 }
 
-int axPhysics_Player::GetTime() const {
-	return gameLocal.time;
-}
-
-axImpactInfo axPhysics_Player::GetImpactInfo(int, const axVec3 &) const {
-	axImpactInfo info;
-	info.invMass = invMass;
-	info.invInertiaTensor.Zero();
-	info.position.Zero();
-	info.velocity = current.velocity;
-	return info;
-}
-
 void axPhysics_Player::ApplyImpulse(int, const axVec3 &, const axVec3 &impulse) {
 	if (current.movementType != PM_NOCLIP) {
 		current.velocity += impulse * invMass;
