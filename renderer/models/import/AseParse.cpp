@@ -105,9 +105,10 @@ private:
 	}
 	// A count: never negative, and never more entries than the text could hold.
 	int ReadCount(const char *keyword) {
+		const axStr name = keyword;
 		const int count = ReadInt();
 		if (count < 0 || count > length) {
-			axLib::Error("bad count %i for %s", count, keyword);
+			axLib::Error("bad count %i for %s", count, name.Text());
 		}
 		return count;
 	}
