@@ -89,7 +89,7 @@ bool axRenderModelStatic::ImportFLTHeightmap(const char *fileName) {
 			}
 		}
 	}
-	if (left > right || top > bottom) {
+	if (left >= size) {
 		axLib::common->Printf("ImportFLTHeightmap: %s has no height above 1.0\n", fileName);
 		return false;
 	}
