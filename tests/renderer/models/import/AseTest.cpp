@@ -98,9 +98,9 @@ TEST_F(AseTest, UnknownTopLevelTokensArePrintedAndPassedOver) {
 	common->Clear();
 	aseHolder_t ase = Parse("*LIGHTOBJECT {\n*NODE_NAME \"lamp\"\n}\n" + Object(triangle));
 	EXPECT_EQ(1, ase->objects.Num());
-	EXPECT_TRUE(Printed("Unknown token '*LIGHTOBJECT'\n"));
-	EXPECT_TRUE(Printed("Unknown token '{'\n"));
-	EXPECT_TRUE(Printed("Unknown token '\"lamp\"'\n"));
+	EXPECT_TRUE(Reported("Unknown token '*LIGHTOBJECT'\n"));
+	EXPECT_TRUE(Reported("Unknown token '{'\n"));
+	EXPECT_TRUE(Reported("Unknown token '\"lamp\"'\n"));
 	// A token past the buffer is cut, not written beyond it.
 	aseHolder_t longName = Parse("*GEOMOBJECT {\n*NODE_NAME " + std::string(3000, 'n') + "\n}\n");
 	EXPECT_EQ(127u, std::string(longName->objects[0]->name).size());

@@ -60,7 +60,7 @@ TEST_F(FltTest, MissingSamplesAreZeroAndTheCropKeepsTheRise) {
 TEST_F(FltTest, FlatGridsFailStripsAndEqualSamples) {
 	axRenderModel *flat = Load("models/flat.flt", WriteFLT({1, 1, 0.5f, -9999}));
 	EXPECT_TRUE(flat->IsDefaultModel());
-	EXPECT_TRUE(Printed("ImportFLTHeightmap: models/flat.flt has no height above 1.0"));
+	EXPECT_TRUE(Reported("ImportFLTHeightmap: models/flat.flt has no height above 1.0"));
 	EXPECT_TRUE(Load("models/tiny.flt", "abc")->IsDefaultModel());
 
 	axRenderModel *strip = Load("models/strip.flt", WriteFLT({5, 0, 0, 5, 0, 0, 5, 0, 0}));

@@ -38,7 +38,7 @@ int ImportTest::NumTris(const axRenderModel *model) {
 	return total;
 }
 
-bool ImportTest::Printed(const std::string &part) const {
+bool ImportTest::Reported(const std::string &part) const {
 	return TestCommon().printed.find(part) != std::string::npos || Warned(part);
 }
 

@@ -24,7 +24,7 @@ protected:
 	static int NumVerts(const axRenderModel *model);
 	static int NumTris(const axRenderModel *model);
 	// Everything printed or warned since the test began.
-	bool Printed(const std::string &part) const;
+	bool Reported(const std::string &part) const;
 };
 
 // The bounds of a model as (minimum, maximum).

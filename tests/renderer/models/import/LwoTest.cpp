@@ -195,7 +195,7 @@ TEST_F(LwoTest, MalformedFilesAreRefusedNamingTheChunk) {
 		common->Clear();
 		EXPECT_EQ(nullptr, Read(c.chunks)) << c.chunk;
 		EXPECT_EQ(c.chunk, FailedChunk());
-		EXPECT_TRUE(Printed(std::string("LWO_ReadObject: 'models/test.lwo' refused in chunk '") + c.chunk + "' at byte "))
+		EXPECT_TRUE(Reported(std::string("LWO_ReadObject: 'models/test.lwo' refused in chunk '") + c.chunk + "' at byte "))
 			<< c.chunk;
 	}
 	// A tag index equal to the tag count fails when the surfaces are resolved.

@@ -129,7 +129,7 @@ TEST_F(MayaTest, MalformedScenesAreRefusedWithTheirMessage) {
 	}
 	axRenderModel *model = Load("models/quad.ma", Mesh("f 4 0 1 2 0"));
 	EXPECT_TRUE(model->IsDefaultModel());
-	EXPECT_TRUE(Printed("Maya Loader 'models/quad.ma': Face is not a triangle."));
+	EXPECT_TRUE(Reported("Maya Loader 'models/quad.ma': Face is not a triangle."));
 }
 
 TEST_F(MayaTest, TheConverterKeepsColoursOutsideTheListAndTheDefaultForOutsideMaterials) {

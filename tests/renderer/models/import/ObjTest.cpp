@@ -138,7 +138,7 @@ TEST_F(ObjTest, TheWriterWritesWhatTheReaderReadsBack) {
 	files.refuseWrites = true;
 	common->Clear();
 	R_WriteOBJ(one.get(), "models/refused.obj");
-	EXPECT_TRUE(Printed("R_WriteOBJ: couldn't open models/refused.obj"));
+	EXPECT_TRUE(Reported("R_WriteOBJ: couldn't open models/refused.obj"));
 	EXPECT_EQ(0u, files.files.count("models/refused.obj"));
 }
 
