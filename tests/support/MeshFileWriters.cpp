@@ -31,12 +31,16 @@ void AddBox(meshDescription_t &mesh, meshObject_t &object, const axVec3 &center,
 		{{-1, 1, 1}, {-1, 1, -1}, {1, 1, -1}, {1, 1, 1}},
 	};
 	static const float st[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+	// Each face repeats the texture two rows below the last, so no two faces
+	// share a texture coordinate at a corner.
+	float row = 0.0f;
 	for (const auto &face : faces) {
 		const int n = static_cast<int>(mesh.positions.size());
 		for (int i = 0; i < 4; i++) {
 			mesh.positions.push_back(center + axVec3(face[i][0], face[i][1], face[i][2]) * half);
-			mesh.texCoords.push_back(axVec2(st[i][0], st[i][1]));
+			mesh.texCoords.push_back(axVec2(st[i][0], st[i][1] + row));
 		}
+		row += 2.0f;
 		for (int k : {0, 1, 2, 0, 2, 3}) {
 			object.corners.push_back(n + k);
 		}
@@ -178,7 +182,7 @@ std::string WriteASE(const meshDescription_t &mesh) {
 		out += "\t\t}\n\t\t*MESH_FACE_LIST {\n";
 		for (int f = 0; f < numFaces; f++) {
 			const int *c = &object.corners[f * 3];
-			out += Format("\t\t\t*MESH_FACE %d:\tA: %d B: %d C: %d AB: 1 BC: 1 CA: 1\t*MESH_SMOOTHING 1\t*MESH_MTLID 0\n",
+			out += Format("\t\t\t*MESH_FACE %d:\tA: %d B: %d C: %d AB: 1 BC: 1 CA: 1\t*MESH_SMOOTHING 0\t*MESH_MTLID 0\n",
 				f, c[0], c[2], c[1]);
 		}
 		out += Format("\t\t}\n\t\t*MESH_NUMTVERTEX %d\n\t\t*MESH_TVERTLIST {\n", static_cast<int>(mesh.texCoords.size()));
@@ -344,7 +348,9 @@ std::string WriteLWOB(const meshDescription_t &mesh) {
 	for (const std::string &material : mesh.materials) {
 		names += LwoString(material);
 	}
-	std::string chunks = LwoPoints(mesh) + LwoChunk("SRFS", names);
+	// An old layer: its number, flags and name.
+	std::string chunks = LwoChunk("LAYR", std::string("\0\1\0\0", 4) + LwoString("layer"));
+	chunks += LwoPoints(mesh) + LwoChunk("SRFS", names);
 	std::string polygons;
 	for (const meshObject_t &object : mesh.objects) {
 		for (size_t c = 0; c + 2 < object.corners.size(); c += 3) {
