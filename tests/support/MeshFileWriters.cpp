@@ -1,5 +1,6 @@
 #include "tests/support/MeshFileWriters.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -51,9 +52,10 @@ void AddBox(meshDescription_t &mesh, meshObject_t &object, const axVec3 &center,
 // from outside).
 axVec3 FaceNormal(const meshDescription_t &mesh, const int *c) {
 	const axVec3 &a = mesh.positions[c[0]];
-	axVec3 n = (mesh.positions[c[2]] - a).Cross(mesh.positions[c[1]] - a);
-	n.Normalize();
-	return n;
+	// Unit length without the math library's tables: the model data
+	// generator runs without the engine.
+	const axVec3 n = (mesh.positions[c[2]] - a).Cross(mesh.positions[c[1]] - a);
+	return n * (1.0f / std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z));
 }
 
 }  // namespace
