@@ -266,6 +266,15 @@ std::string LwoForm(const char *type, const std::string &chunks) {
 
 namespace {
 
+// A LightWave index: two bytes below 0xFF00, else 0xFF and three bytes.
+void AppendIndex(std::string &out, int value) {
+	if (value < 0xFF00) {
+		AppendBigU2(out, value);
+	} else {
+		AppendBigU4(out, 0xFF000000u | static_cast<unsigned int>(value));
+	}
+}
+
 // LightWave stores (x, y, z) as (x, z, y).
 std::string LwoPoints(const meshDescription_t &mesh) {
 	std::string points;
@@ -319,7 +328,7 @@ std::string WriteLWO2(const meshDescription_t &mesh) {
 	AppendBigU2(uv, 2);
 	uv += LwoString("txuv");
 	for (size_t i = 0; i < mesh.texCoords.size(); i++) {
-		AppendBigU2(uv, static_cast<int>(i));
+		AppendIndex(uv, static_cast<int>(i));
 		AppendBigF4(uv, mesh.texCoords[i].x);
 		AppendBigF4(uv, 1.0f - mesh.texCoords[i].y);
 	}
@@ -331,10 +340,10 @@ std::string WriteLWO2(const meshDescription_t &mesh) {
 		for (size_t c = 0; c + 2 < object.corners.size(); c += 3) {
 			AppendBigU2(polygons, 3);
 			for (int k = 0; k < 3; k++) {
-				AppendBigU2(polygons, object.corners[c + k]);
+				AppendIndex(polygons, object.corners[c + k]);
 			}
-			AppendBigU2(surfaceTags, polygon++);
-			AppendBigU2(surfaceTags, object.material);
+			AppendIndex(surfaceTags, polygon++);
+			AppendIndex(surfaceTags, object.material);
 		}
 	}
 	chunks += LwoChunk("POLS", polygons);

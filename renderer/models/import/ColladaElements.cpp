@@ -2,8 +2,10 @@
 // the file system, and the routines on the reader's current node.
 #include <irrlicht/irrXML.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <string>
 
 #include "framework/Common.h"
 #include "framework/FileSystem.h"
@@ -11,24 +13,48 @@
 #include "renderer/models/import/ColladaParser.h"
 
 // The document's bytes through the file system, with the file's timestamp.
+// irrXML scans for the end of a tag, an attribute's '=' or quotes and a
+// comment's closing '>' without looking for the end of its buffer: the bytes
+// are followed by a tail that holds every character it may look for, so a
+// cut or malformed document ends inside the tail as text.
 class axColladaFileSource : public irr::io::IFileReadCallBack {
 public:
-	explicit axColladaFileSource(const char *fileName) : file(axLib::fileSystem->OpenFileRead(fileName, true, nullptr)) {
-		if (file) {
-			length = file->Length();
-			timestamp = file->Timestamp();
+	explicit axColladaFileSource(const char *fileName) {
+		axFile *file = axLib::fileSystem->OpenFileRead(fileName, true, nullptr);
+		if (!file) {
+			return;
 		}
-	}
-	~axColladaFileSource() override {
-		if (file) {
-			axLib::fileSystem->CloseFile(file);
+		timestamp = file->Timestamp();
+		const int length = file->Length();
+		bytes.resize(length > 0 ? static_cast<size_t>(length) : 0);
+		if (length > 0 && file->Read(&bytes[0], length) != length) {
+			bytes.clear();
 		}
+		axLib::fileSystem->CloseFile(file);
+		if (bytes.empty()) {
+			return;
+		}
+		// A comment closes on as many '>' as it met '<'.
+		size_t opens = 1;
+		for (char c : bytes) {
+			opens += c == '<';
+		}
+		for (int i = 0; i < 16; i++) {
+			bytes += "\n =\"\"'' />";
+		}
+		bytes.append(opens, '>');
+		bytes += "\n";
 	}
-	int read(void *buffer, int sizeToRead) override { return file ? file->Read(buffer, sizeToRead) : 0; }
-	long getSize() const override { return length; }
+	int read(void *buffer, int sizeToRead) override {
+		const size_t n = std::min(bytes.size() - position, static_cast<size_t>(sizeToRead > 0 ? sizeToRead : 0));
+		std::memcpy(buffer, bytes.data() + position, n);
+		position += n;
+		return static_cast<int>(n);
+	}
+	long getSize() const override { return static_cast<long>(bytes.size()); }
 
-	axFile *file;
-	long length = 0;
+	std::string bytes;
+	size_t position = 0;
 	int32_t timestamp = -1;
 };
 
