@@ -163,6 +163,26 @@ TEST_F(ColladaTest, NodesTransformsAndTheScene) {
 	}
 }
 
+TEST_F(ColladaTest, ARecordReplacedUnderItsNameStaysWithTheNodesThatHoldIt) {
+	auto document = Read(std::string(header) +
+						 "<library_nodes><node id=\"top\"><node id=\"twin\" name=\"first\"/></node>"
+						 "<node id=\"twin\" name=\"second\"/></library_nodes></COLLADA>");
+	EXPECT_STREQ("second", (*document->nodeLibrary.Get("twin"))->name.Text());
+	EXPECT_STREQ("first", (*document->nodeLibrary.Get("top"))->children[0]->name.Text());
+}
+
+// irrXML looks for a tag's end past its buffer: documents cut inside a tag,
+// an attribute or a comment end as text.
+TEST_F(ColladaTest, DocumentsCutInsideATagReadAsFarAsTheyGo) {
+	for (const char *text : {"<COLLADA version=\"1.4.1\"><asset name=\"Y\" tf", "<COLLADA><asset a=\"", "<COLLADA x",
+			 "<COLLADA><!-- <<<", "<COLLADA></asset", "<!DOCTYPE x", "<COLLADA><asset><unit meter='1"}) {
+		try {
+			Read(text);
+		} catch (const axException &) {
+		}
+	}
+}
+
 TEST_F(ColladaTest, MalformedDocumentsAreRefusedWithTheirMessage) {
 	const std::string v = "<input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/>";
 	std::string deep = std::string(header) + "<library_nodes>";

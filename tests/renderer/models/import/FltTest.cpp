@@ -1,4 +1,5 @@
 // FLT heightmaps: the mesh of the part above 1.0 and the grey preview.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,10 @@ TEST_F(FltTest, FlatGridsFailStripsAndEqualSamples) {
 	ASSERT_EQ(3, tri->numVerts);
 	EXPECT_EQ(0, tri->numIndexes);
 	EXPECT_EQ(axVec2(0, 0), tri->verts[2].st);
+
+	// Samples beyond any integer give grey values held to the range.
+	axRenderModel *wild = Load("models/wild.flt", WriteFLT({2, 1e30f, -1e30f, std::nanf("")}));
+	EXPECT_FALSE(wild->IsDefaultModel());
 
 	axRenderModel *even = Load("models/even.flt", WriteFLT({3, 3, 3, 3}));
 	EXPECT_FALSE(even->IsDefaultModel());

@@ -103,6 +103,12 @@ TEST_F(MayaTest, TransformsApplyThroughTheirParents) {
 	EXPECT_EQ(nullptr, ma->transforms.Get("late") ? (*ma->transforms.Get("late"))->parent : nullptr);
 	// (1, 2, 3) moved by (1, 0, 0), in the engine's axes (2, -3, 2), scaled and moved.
 	EXPECT_EQ(axVec3(14, -6, 4), ma->objects[0]->mesh.vertexes[0]);
+	// A transform replaced under its name stays the parent of those made before.
+	mayaHolder_t replaced = Parse("createNode transform -n \"root\";\n\tsetAttr \".t\" -type \"double3\" 10 0 0;\n"
+								  "createNode transform -n \"arm\" -p \"root\";\n"
+								  "createNode transform -n \"root\";\n\tsetAttr \".t\" -type \"double3\" 99 0 0;\n"
+								  "createNode mesh -n \"shape\" -p \"arm\";\n\tsetAttr -s 1 \".vt[0]\" 0 0 0;\n");
+	EXPECT_EQ(axVec3(10, 0, 0), replaced->objects[0]->mesh.vertexes[0]);
 }
 
 TEST_F(MayaTest, MalformedScenesAreRefusedWithTheirMessage) {
