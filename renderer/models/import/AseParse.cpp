@@ -9,6 +9,7 @@
 #include "lib/core/Str.h"
 #include "lib/math/Math.h"
 #include "renderer/models/import/AseModel.h"
+#include "renderer/models/import/ImportFile.h"
 
 namespace {
 
@@ -491,16 +492,6 @@ private:
 	int declared[4] = {0, 0, 0, 0};
 };
 
-// The file system's buffer, freed when the parse ends either way.
-struct aseText_t {
-	void *data = nullptr;
-	~aseText_t() {
-		if (data) {
-			axLib::fileSystem->FreeFile(data);
-		}
-	}
-};
-
 }  // namespace
 
 axAseObject *ASE_NewObject() {
@@ -532,13 +523,12 @@ axAseModel *ASE_Parse(const char *text, bool verbose) {
 }
 
 axAseModel *ASE_Load(const char *fileName) {
-	aseText_t text;
-	int32_t timeStamp = 0;
-	if (axLib::fileSystem->ReadFile(fileName, &text.data, &timeStamp) < 0 || !text.data) {
+	const importFile_t file(fileName);
+	if (file.length < 0 || !file.data) {
 		return nullptr;
 	}
-	axAseModel *model = ASE_Parse(static_cast<const char *>(text.data), false);
-	model->timeStamp = timeStamp;
+	axAseModel *model = ASE_Parse(file.Text(), false);
+	model->timeStamp = file.timeStamp;
 	return model;
 }
 

@@ -25,16 +25,8 @@ bool axRenderModelStatic::ConvertASEToModelSurfaces(const axAseModel *ase) {
 	timestamp = ase->timeStamp;
 	axImportSurfaceBuilder builder(*this, {"ConvertASEToModelSurfaces", "ASE"});
 	axList<int> mergeTo;
-	if (ase->materials.Num() == 0) {
-		const int surface = builder.AddDefaultSurface();
-		for (int i = 0; i < ase->objects.Num(); i++) {
-			mergeTo.Append(surface);
-		}
-	} else {
-		for (int i = 0; i < ase->objects.Num(); i++) {
-			mergeTo.Append(builder.SurfaceFor(ObjectMaterial(ase, ase->objects[i])));
-		}
-	}
+	builder.MergeTable(ase->objects.Num(), ase->materials.Num() > 0,
+		[ase](int i) { return ObjectMaterial(ase, ase->objects[i]); }, mergeTo);
 	axList<int> positionRemap, texCoordRemap, positions, texCoords;
 	axList<axVec3> normals;
 	axList<importColor_t> colors;

@@ -23,16 +23,8 @@ bool axRenderModelStatic::ConvertMAToModelSurfaces(const axMayaModel *ma) {
 	timestamp = ma->timeStamp;
 	axImportSurfaceBuilder builder(*this, {"ConvertMAToModelSurfaces", "MA"});
 	axList<int> mergeTo;
-	if (ma->materials.Num() == 0) {
-		const int surface = builder.AddDefaultSurface();
-		for (int i = 0; i < ma->objects.Num(); i++) {
-			mergeTo.Append(surface);
-		}
-	} else {
-		for (int i = 0; i < ma->objects.Num(); i++) {
-			mergeTo.Append(builder.SurfaceFor(ObjectMaterial(ma, ma->objects[i])));
-		}
-	}
+	builder.MergeTable(ma->objects.Num(), ma->materials.Num() > 0,
+		[ma](int i) { return ObjectMaterial(ma, ma->objects[i]); }, mergeTo);
 	axList<int> positionRemap, texCoordRemap, positions, texCoords;
 	axList<axVec3> normals;
 	axList<importColor_t> colors;

@@ -12,9 +12,8 @@ bool axRenderModelStatic::ConvertOBJToModelSurfaces(const axObjModel *obj) {
 	timestamp = obj->timeStamp;
 	axImportSurfaceBuilder builder(*this, {"ConvertOBJToModelSurfaces", "OBJ"});
 	axList<int> mergeTo;
-	for (int i = 0; i < obj->objects.Num(); i++) {
-		mergeTo.Append(builder.SurfaceFor(declManager->FindMaterial(obj->objects[i]->material.Text(), true)));
-	}
+	builder.MergeTable(obj->objects.Num(), true,
+		[obj](int i) { return declManager->FindMaterial(obj->objects[i]->material.Text(), true); }, mergeTo);
 	axList<int> positionRemap, texCoordRemap, corners;
 	axList<axVec3> normals;
 	for (int i = 0; i < obj->objects.Num(); i++) {

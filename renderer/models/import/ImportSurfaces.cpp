@@ -66,10 +66,15 @@ float axImportSurfaceBuilder::NormalThreshold() const {
 	return 1.0f - r_slopNormal.GetFloat();
 }
 
-int axImportSurfaceBuilder::AddDefaultSurface() {
-	const int index = model.NumSurfaces();
-	model.AddSurface({0, declManager->FindMaterial("_default"), nullptr});
-	return index;
+void axImportSurfaceBuilder::MergeTable(int numObjects, bool withMaterials,
+	const std::function<const axMaterial *(int)> &materialOf, axList<int> &mergeTo) {
+	const int shared = model.NumSurfaces();
+	if (!withMaterials) {
+		model.AddSurface({0, declManager->FindMaterial("_default"), nullptr});
+	}
+	for (int i = 0; i < numObjects; i++) {
+		mergeTo.Append(withMaterials ? SurfaceFor(materialOf(i)) : shared);
+	}
 }
 
 int axImportSurfaceBuilder::SurfaceFor(const axMaterial *material) {
@@ -85,42 +90,40 @@ int axImportSurfaceBuilder::SurfaceFor(const axMaterial *material) {
 	return index;
 }
 
-void axImportSurfaceBuilder::WeldPositions(const axVec3 *positions, int count, axList<int> &remap) {
+namespace {
+
+// Each vector's earlier representative within epsilon, over a grid around
+// the vectors' bounds widened by 64 epsilon; the identity on a fast load.
+template <class vecType, int dimension>
+void Weld(axVectorWeldGrid<vecType, dimension> &grid, bool fastLoad, const vecType *list, int count, float epsilon,
+	axList<int> &remap) {
 	remap.SetGranularity(1);
 	remap.SetNum(count);
-	if (model.fastLoad || count <= 0) {
+	if (fastLoad || count <= 0) {
 		for (int i = 0; i < count; i++) {
 			remap[i] = i;
 		}
 		return;
 	}
-	const float epsilon = r_slopVertex.GetFloat();
-	axVec3 mins, maxs;
-	SIMDProcessor->MinMax(mins, maxs, positions, count);
-	const axVec3 widen(64.0f * epsilon, 64.0f * epsilon, 64.0f * epsilon);
-	positionGrid.Init(mins - widen, maxs + widen);
+	vecType mins, maxs, widen;
+	SIMDProcessor->MinMax(mins, maxs, list, count);
+	for (int k = 0; k < dimension; k++) {
+		widen[k] = 64.0f * epsilon;
+	}
+	grid.Init(mins - widen, maxs + widen);
 	for (int i = 0; i < count; i++) {
-		remap[i] = positionGrid.FindOrAddVector(positions, i, epsilon);
+		remap[i] = grid.FindOrAddVector(list, i, epsilon);
 	}
 }
 
+}  // namespace
+
+void axImportSurfaceBuilder::WeldPositions(const axVec3 *positions, int count, axList<int> &remap) {
+	Weld(positionGrid, model.fastLoad, positions, count, r_slopVertex.GetFloat(), remap);
+}
+
 void axImportSurfaceBuilder::WeldTexCoords(const axVec2 *texCoords, int count, axList<int> &remap) {
-	remap.SetGranularity(1);
-	remap.SetNum(count);
-	if (model.fastLoad || count <= 0) {
-		for (int i = 0; i < count; i++) {
-			remap[i] = i;
-		}
-		return;
-	}
-	const float epsilon = r_slopTexCoord.GetFloat();
-	axVec2 mins, maxs;
-	SIMDProcessor->MinMax(mins, maxs, texCoords, count);
-	const axVec2 widen(64.0f * epsilon, 64.0f * epsilon);
-	texCoordGrid.Init(mins - widen, maxs + widen);
-	for (int i = 0; i < count; i++) {
-		remap[i] = texCoordGrid.FindOrAddVector(texCoords, i, epsilon);
-	}
+	Weld(texCoordGrid, model.fastLoad, texCoords, count, r_slopTexCoord.GetFloat(), remap);
 }
 
 srfTriangles_t *axImportSurfaceBuilder::Collapse(const importObject_t &object, const int *positionRemap,

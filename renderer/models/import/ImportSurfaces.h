@@ -2,6 +2,7 @@
 #define VORN3_RENDERER_MODELS_IMPORT_IMPORTSURFACES_H
 
 #include <cstdint>
+#include <functional>
 
 #include "lib/core/List.h"
 #include "lib/math/Vector.h"
@@ -57,8 +58,10 @@ public:
 	// a new one for every object when merging is off or the material must
 	// stay apart, else the first of the same material.
 	int SurfaceFor(const axMaterial *material);
-	// One surface of the default material that every object goes into.
-	int AddDefaultSurface();
+	// The surface of each object: SurfaceFor its material, or, for a record
+	// without materials, one surface of the default material for all.
+	void MergeTable(int numObjects, bool withMaterials, const std::function<const axMaterial *(int)> &materialOf,
+		axList<int> &mergeTo);
 
 	// Remaps to the earlier representative within the slop (identity on a
 	// fast load); the lists are the remap's storage.

@@ -159,20 +159,46 @@ bool ReadChunks(axFile *fp, uint32_t formSize, const failure_t &failure, uint32_
 	}
 }
 
-}  // namespace
-
-axLwoObject *LWO_ReadObject(const char *fileName, unsigned int *failId, int *failPos) {
-	openFile_t file{axLib::fileSystem->OpenFileRead(fileName, true, nullptr)};
+// The file opened and its form header read; null, the refusal printed,
+// when the header is not whole or the file is no IFF form.
+axFile *OpenForm(openFile_t &file, const char *fileName, const failure_t &failure, uint32_t &formSize,
+	uint32_t &type) {
+	file.fp = axLib::fileSystem->OpenFileRead(fileName, true, nullptr);
 	if (!file.fp) {
 		return nullptr;
 	}
-	const failure_t failure{fileName, failId, failPos};
-	uint32_t id, formSize, type;
+	uint32_t id;
 	if (!ReadFormHeader(file.fp, id, formSize, type)) {
 		return failure.Refuse(0, 0);
 	}
 	if (id != ID_FORM) {
 		return failure.AtHeader();
+	}
+	return file.fp;
+}
+
+// What a layer's geometry gives once its chunks are read: bounds, normals,
+// the polygons of each point, surfaces and, for the new form, the points'
+// and corners' vertex maps.
+bool FinishLayer(axLwoLayer *layer, axLwoObject *object, bool withVMaps) {
+	LWO_PointBounds(layer->points, layer->bounds);
+	LWO_PolygonNormals(layer->points, layer->polygons);
+	if (!LWO_PointPolygons(layer->points, layer->polygons) ||
+		!LWO_ResolvePolySurfaces(layer->polygons, object->tags, &object->surfaces, &object->numSurfaces)) {
+		return false;
+	}
+	LWO_VertexNormals(layer->points, layer->polygons);
+	return !withVMaps || (LWO_PointVMaps(layer->points, layer->vmaps) && LWO_PolyVMaps(layer->polygons, layer->vmaps));
+}
+
+}  // namespace
+
+axLwoObject *LWO_ReadObject(const char *fileName, unsigned int *failId, int *failPos) {
+	openFile_t file{nullptr};
+	const failure_t failure{fileName, failId, failPos};
+	uint32_t id = 0, formSize, type;
+	if (!OpenForm(file, fileName, failure, formSize, type)) {
+		return nullptr;
 	}
 	if (type != ID_LWO2) {
 		if (type == ID_LWOB) {
@@ -257,14 +283,7 @@ axLwoObject *LWO_ReadObject(const char *fileName, unsigned int *failId, int *fai
 		obj->numLayers = 1;
 	}
 	for (axLwoLayer *l = obj->layers; l; l = l->next) {
-		LWO_PointBounds(l->points, l->bounds);
-		LWO_PolygonNormals(l->points, l->polygons);
-		if (!LWO_PointPolygons(l->points, l->polygons) ||
-			!LWO_ResolvePolySurfaces(l->polygons, obj->tags, &obj->surfaces, &obj->numSurfaces)) {
-			return failure.AfterClose(id);
-		}
-		LWO_VertexNormals(l->points, l->polygons);
-		if (!LWO_PointVMaps(l->points, l->vmaps) || !LWO_PolyVMaps(l->polygons, l->vmaps)) {
+		if (!FinishLayer(l, obj, true)) {
 			return failure.AfterClose(id);
 		}
 	}
@@ -272,16 +291,13 @@ axLwoObject *LWO_ReadObject(const char *fileName, unsigned int *failId, int *fai
 }
 
 axLwoObject *LWO_ReadOldObject(const char *fileName, unsigned int *failId, int *failPos) {
-	openFile_t file{axLib::fileSystem->OpenFileRead(fileName, true, nullptr)};
-	if (!file.fp) {
+	openFile_t file{nullptr};
+	const failure_t failure{fileName, failId, failPos};
+	uint32_t id = 0, formSize, type;
+	if (!OpenForm(file, fileName, failure, formSize, type)) {
 		return nullptr;
 	}
-	const failure_t failure{fileName, failId, failPos};
-	uint32_t id, formSize, type;
-	if (!ReadFormHeader(file.fp, id, formSize, type)) {
-		return failure.Refuse(0, 0);
-	}
-	if (id != ID_FORM || type != ID_LWOB) {
+	if (type != ID_LWOB) {
 		return failure.AtHeader();
 	}
 	objectHolder_t object(static_cast<axLwoObject *>(Mem_AllocZeroed(sizeof(axLwoObject))));
@@ -314,13 +330,9 @@ axLwoObject *LWO_ReadOldObject(const char *fileName, unsigned int *failId, int *
 		return nullptr;
 	}
 	file.Close();
-	LWO_PointBounds(layer->points, layer->bounds);
-	LWO_PolygonNormals(layer->points, layer->polygons);
-	if (!LWO_PointPolygons(layer->points, layer->polygons) ||
-		!LWO_ResolvePolySurfaces(layer->polygons, obj->tags, &obj->surfaces, &obj->numSurfaces)) {
+	if (!FinishLayer(layer, obj, false)) {
 		return failure.AfterClose(id);
 	}
-	LWO_VertexNormals(layer->points, layer->polygons);
 	return object.release();
 }
 

@@ -8,6 +8,7 @@
 #include "lib/core/Heap.h"
 #include "lib/math/Math.h"
 #include "lib/text/Parser.h"
+#include "renderer/models/import/ImportFile.h"
 #include "renderer/models/import/MayaModel.h"
 
 namespace {
@@ -616,16 +617,6 @@ private:
 	std::unique_ptr<axMayaModel, modelDeleter_t> model;
 };
 
-// The file system's buffer, freed when the parse ends either way.
-struct mayaText_t {
-	void *data = nullptr;
-	~mayaText_t() {
-		if (data) {
-			axLib::fileSystem->FreeFile(data);
-		}
-	}
-};
-
 }  // namespace
 
 axMayaModel *MA_Parse(const char *text, const char *fileName, bool verbose) {
@@ -633,14 +624,13 @@ axMayaModel *MA_Parse(const char *text, const char *fileName, bool verbose) {
 }
 
 axMayaModel *MA_Load(const char *fileName) {
-	mayaText_t text;
-	int32_t timeStamp = 0;
-	if (axLib::fileSystem->ReadFile(fileName, &text.data, &timeStamp) < 0 || !text.data) {
+	const importFile_t file(fileName);
+	if (file.length < 0 || !file.data) {
 		return nullptr;
 	}
 	try {
-		axMayaModel *model = MA_Parse(static_cast<const char *>(text.data), fileName, false);
-		model->timeStamp = timeStamp;
+		axMayaModel *model = MA_Parse(file.Text(), fileName, false);
+		model->timeStamp = file.timeStamp;
 		return model;
 	} catch (const axException &e) {
 		axLib::common->Warning("%s", e.GetError());

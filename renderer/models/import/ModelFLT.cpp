@@ -10,19 +10,10 @@
 #include "renderer/ImageFiles.h"
 #include "renderer/RenderMemory.h"
 #include "renderer/models/ModelStatic.h"
+#include "renderer/models/import/ImportFile.h"
 #include "renderer/trisurf/TriSurf.h"
 
 namespace {
-
-// The file system's buffer, freed when the load ends either way.
-struct heightBuffer_t {
-	void *data = nullptr;
-	~heightBuffer_t() {
-		if (data) {
-			axLib::fileSystem->FreeFile(data);
-		}
-	}
-};
 
 // A grey pixel per sample, the lowest black and the highest white; equal
 // samples are all black.
@@ -48,14 +39,14 @@ void WritePreview(const char *fileName, const float *samples, int numSamples, in
 // A square grid of big-endian heights: the part rising above 1.0 becomes one
 // regular mesh, and the whole grid a grey preview image.
 bool axRenderModelStatic::ImportFLTHeightmap(const char *fileName) {
-	heightBuffer_t buffer;
-	const int length = axLib::fileSystem->ReadFile(fileName, &buffer.data, nullptr);
-	if (length <= 0 || !buffer.data) {
+	const importFile_t file(fileName);
+	if (!file.Read()) {
 		return false;
 	}
+	const int length = file.length;
 	const int size = axMath::TruncateToInt(std::sqrt(length * 0.25f));
 	const int numSamples = length / 4;
-	float *samples = static_cast<float *>(buffer.data);
+	float *samples = static_cast<float *>(file.data);
 	float min = 9999999.0f, max = -9999999.0f;
 	for (int i = 0; i < numSamples; i++) {
 		// Swapped as bits: a swapped float need not be a number.

@@ -6,6 +6,7 @@
 #include "framework/FileSystem.h"
 #include "lib/text/Lexer.h"
 #include "renderer/models/ModelStatic.h"
+#include "renderer/models/import/ImportFile.h"
 #include "renderer/models/import/ImportSurfaces.h"
 #include "renderer/models/import/ObjModel.h"
 
@@ -223,16 +224,6 @@ private:
 	bool rawPositions = false;
 };
 
-// The file system's buffer, freed when the parse ends either way.
-struct fileBuffer_t {
-	void *data = nullptr;
-	~fileBuffer_t() {
-		if (data) {
-			axLib::fileSystem->FreeFile(data);
-		}
-	}
-};
-
 }  // namespace
 
 axObjModel *axRenderModelStatic::ParseOBJ(const char *fileName, const char *text, int length) {
@@ -240,14 +231,12 @@ axObjModel *axRenderModelStatic::ParseOBJ(const char *fileName, const char *text
 }
 
 axObjModel *LoadOBJFile(const char *fileName) {
-	fileBuffer_t buffer;
-	int32_t timeStamp = 0;
-	const int length = axLib::fileSystem->ReadFile(fileName, &buffer.data, &timeStamp);
-	if (length <= 0 || !buffer.data) {
+	const importFile_t file(fileName);
+	if (!file.Read()) {
 		return nullptr;
 	}
-	axObjModel *model = axRenderModelStatic::ParseOBJ(fileName, static_cast<const char *>(buffer.data), length);
-	model->timeStamp = timeStamp;
+	axObjModel *model = axRenderModelStatic::ParseOBJ(fileName, file.Text(), file.length);
+	model->timeStamp = file.timeStamp;
 	return model;
 }
 
