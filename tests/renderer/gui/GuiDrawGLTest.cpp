@@ -90,6 +90,32 @@ TEST_F(GuiDrawGLTest, PicturesTakeTheirColourOverTheClearedFrame) {
 	EXPECT_EQ(Pixel(rgba, 100, 400), 0x0000ffu);
 }
 
+TEST_F(GuiDrawGLTest, AHundredThousandPicturesOutgrowAFrameBlockAndAllShow) {
+	// One batch whose indexes (2.4 MB) and vertices (24 MB) each take more
+	// than a frame-memory block.
+	const axMaterial *white = declManager->FindMaterial("_white");
+	constexpr int COLUMNS = 400;
+	constexpr int ROWS = 250;
+	const float w = static_cast<float>(SCREEN_WIDTH) / COLUMNS;
+	const float h = static_cast<float>(SCREEN_HEIGHT) / ROWS;
+	for (int frame = 0; frame < 2; frame++) {
+		const std::vector<unsigned char> rgba = Frame([&] {
+			renderSystem->SetColor4(1, 0, 0, 1);
+			for (int y = 0; y < ROWS; y++) {
+				for (int x = 0; x < COLUMNS; x++) {
+					renderSystem->DrawStretchPic(x * w, y * h, w, h, 0, 0, 1, 1, white);
+				}
+			}
+		});
+		for (const float x : { 1.0f, 320.0f, 639.0f }) {
+			for (const float y : { 1.0f, 240.0f, 479.0f }) {
+				EXPECT_EQ(Pixel(rgba, x, y), 0xff0000u) << frame << ": " << x << ", " << y;
+			}
+		}
+	}
+	EXPECT_TRUE(recorded->errors.empty());
+}
+
 TEST_F(GuiDrawGLTest, TwoDViewsDrawUnderSkipRender) {
 	const axMaterial *white = declManager->FindMaterial("_white");
 	cvarSystem->SetCVarBool("r_skipRender", true);
