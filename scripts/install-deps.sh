@@ -16,7 +16,7 @@ if [ "${1:-}" = test ]; then
     g++-powerpc-linux-gnu qemu-user
     xvfb xauth tmux
     unzip python3 imagemagick ffmpeg libavcodec-dev libavformat-dev libavutil-dev
-    libbullet-dev libvorbis-dev libmp3lame-dev
+    libbullet-dev libvorbis-dev libmp3lame-dev libassimp-dev assimp-utils
   )
 fi
 
