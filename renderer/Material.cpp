@@ -81,6 +81,14 @@ void axMaterial::ResetToDefaults() {
 }
 
 void axMaterial::ReleaseCinematic(textureStage_t &ts) {
+	if (ts.image != nullptr && ts.cinematic != nullptr && ts.image->cinematic == ts.cinematic) {
+		// The render thread plays the video through the image: the link goes
+		// once the frame it draws is done.
+		if (backEndFence) {
+			backEndFence();
+		}
+		ts.image->cinematic = nullptr;
+	}
 	delete ts.cinematic;
 	ts.cinematic = nullptr;
 }
@@ -104,6 +112,10 @@ size_t axMaterial::Size() const {
 }
 
 void axMaterial::FreeData() {
+	// The back end may be drawing the stages on the render thread.
+	if (backEndFence) {
+		backEndFence();
+	}
 	if (stages) {
 		for (int i = 0; i < numStages; i++) {
 			ReleaseCinematic(stages[i].texture);
@@ -131,6 +143,7 @@ void axMaterial::FreeData() {
 }
 
 bool (axMaterial::*axMaterial::textParser)(const char *, int) = nullptr;
+void (*axMaterial::backEndFence)() = nullptr;
 
 bool axMaterial::Parse(const char *text, int textLength) {
 	if (textParser) {

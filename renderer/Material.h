@@ -332,6 +332,10 @@ public:
 
 private:
 	static bool (axMaterial::*textParser)(const char *text, int textLength);
+	// Installed with the parser: returns once the back end has finished the
+	// frame it may be drawing on the render thread, before stages and
+	// videos are freed.
+	static void (*backEndFence)();
 	bool ParseText(const char *text, int textLength);
 
 	void ResetToDefaults();

@@ -14,9 +14,11 @@
 #include "renderer/Material.h"
 #include "renderer/MaterialParsingData.h"
 #include "renderer/RenderMemory.h"
+#include "renderer/RenderThread.h"
 
 void axMaterial::InstallParser() {
 	textParser = &axMaterial::ParseText;
+	backEndFence = R_WaitRenderThreadDone;
 }
 
 void axMaterial::SetDefaulted() {

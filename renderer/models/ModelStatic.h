@@ -62,6 +62,9 @@ public:
 	bool DeleteSurfaceByNumber(int number);
 	void DeleteNegativeSurfaces();
 
+	// The procedural models bound their snapshots by what they built.
+	void SetBounds(const axBounds &b) { bounds = b; }
+
 	// The overlay code counts the overlay surfaces it appended.
 	void SetOverlaySurfaceCount(int count) { overlaySurfaceCount = count; }
 	int GetOverlaySurfaceCount() const { return overlaySurfaceCount; }

@@ -272,6 +272,9 @@ void R_AddEntitySurfaces() {
 		axRenderEntityLocal *def = vEntity->definition;
 		if (r_useEntityScissors.GetBool()) {
 			vEntity->scissor.Intersect(R_EntityScreenRect(vEntity));
+			if (r_showEntityScissors.GetBool()) {
+				R_DrawScreenRectDebug(vEntity->scissor, def->index);
+			}
 		}
 		if (game != nullptr) {
 			game->SelectTimeGroup(def->parms.timeScaleGroup);
