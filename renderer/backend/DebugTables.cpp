@@ -27,14 +27,15 @@ void CopyWinding(axWinding &to, const axWinding &from) {
 	}
 }
 
-// Keeps, in order, the entries living past the time; moves them with move.
+// Keeps, in order, the entries living up to the time or later (a lifetime
+// of 0 lasts until a clear with a later time); moves them with move.
 template <class Entry, class Move> int Compact(Entry *entries, int count, int time, Move move) {
 	if (time == 0) {
 		return 0;
 	}
 	int kept = 0;
 	for (int i = 0; i < count; i++) {
-		if (entries[i].lifeTime > time) {
+		if (entries[i].lifeTime >= time) {
 			if (kept != i) {
 				move(entries[kept], entries[i]);
 			}

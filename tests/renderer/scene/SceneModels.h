@@ -68,6 +68,16 @@ inline sceneSurface_t SceneWall(const char *material, const axVec3 &centre, floa
 		{0, 1, 2, 0, 2, 3}};
 }
 
+// A square of side 2 x half about the point in the plane z = point.z,
+// facing +z, with st 0 to 1 (s along x, t along y).
+inline sceneSurface_t SceneFloor(const char *material, const axVec3 &centre, float half) {
+	const axVec3 c = centre;
+	return {material,
+		{{c + axVec3(-half, -half, 0), 0, 0}, {c + axVec3(-half, half, 0), 0, 1}, {c + axVec3(half, half, 0), 1, 1},
+			{c + axVec3(half, -half, 0), 1, 0}},
+		{0, 1, 2, 0, 2, 3}};
+}
+
 inline renderEntity_t SceneEntity(axRenderModel *model, const axVec3 &origin) {
 	renderEntity_t ent;
 	std::memset(static_cast<void *>(&ent), 0, sizeof(ent));
