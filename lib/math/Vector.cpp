@@ -98,7 +98,7 @@ void axVec3::OrthogonalBasis(axVec3 &left, axVec3 &up) const {
 		const float l = y * y + z * z;
 		const float s = axMath::InvSqrt(l);
 		up.Set(0.0f, z * s, -y * s);
-		left.Set(l * s, -x * up.z, x * up.y);
+		left.Set(l * s, x * up.z, -x * up.y);
 	} else {
 		const float l = x * x + y * y;
 		const float s = axMath::InvSqrt(l);
