@@ -13,7 +13,7 @@
 #include "lib/core/Color.h"
 #include "lib/geometry/Winding.h"
 #include "lib/text/CmdArgs.h"
-#include "lib/text/MapPatch.h"
+#include "lib/text/MapBrush.h"
 #include "platform/Threads.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/models/Model.h"
@@ -37,23 +37,26 @@ std::string DataFile(const char *name) {
 	return text.str();
 }
 
-// A 64-unit screen lying on the floor of the room's middle, facing up, its
-// texture running 0 to 1 across it.
-void AddScreenPatch(axMapEntity *world) {
-	axMapPatch *patch = new axMapPatch(3, 3);
-	patch->SetSize(3, 3);
-	for (int row = 0; row < 3; row++) {
-		for (int column = 0; column < 3; column++) {
-			axDrawVert &v = (*patch)[row * 3 + column];
-			v.xyz.Set(-32.0f + 32.0f * row, -32.0f + 32.0f * column, 1.0f);
-			v.st.Set(column * 0.5f, row * 0.5f);
+// A 64-unit block 8 high on the floor of the room's middle, its top the
+// screen, the screen's texture running 0 to 1 across it (s along y, t
+// along x, as an editor lays a GUI upright).
+void AddScreenBrush(axMapEntity *world) {
+	axMapBrush *brush = new axMapBrush();
+	const axBounds bounds(axVec3(-32, -32, 0), axVec3(32, 32, 8));
+	for (int axis = 0; axis < 3; axis++) {
+		for (int side = 0; side < 2; side++) {
+			axVec3 normal(0.0f, 0.0f, 0.0f);
+			normal[axis] = side ? 1.0f : -1.0f;
+			axMapBrushSide *brushSide = new axMapBrushSide();
+			brushSide->SetPlane(axPlane(normal, side ? bounds[1][axis] : -bounds[0][axis]));
+			const bool top = axis == 2 && side == 1;
+			brushSide->SetMaterial(top ? "textures/vorn/screen" : "textures/dmap/wall");
+			const axVec3 texMat[2] = {axVec3(1.0f / 64.0f, 0.0f, 0.5f), axVec3(0.0f, 1.0f / 64.0f, 0.5f)};
+			brushSide->SetTextureMatrix(texMat);
+			brush->AddSide(brushSide);
 		}
 	}
-	patch->SetMaterial("textures/vorn/screen");
-	patch->SetHorzSubdivisions(2);
-	patch->SetVertSubdivisions(2);
-	patch->SetExplicitlySubdivided(true);
-	world->AddPrimitive(patch);
+	world->AddPrimitive(brush);
 }
 
 // The one-room level compiled by the map compiler, with the effects' data
@@ -91,7 +94,7 @@ protected:
 
 		axMapFile map;
 		AddOneRoom(map);
-		AddScreenPatch(map.GetEntity(0));
+		AddScreenBrush(map.GetEntity(0));
 		WriteMap(map, "maps/effects");
 		CompileWorld("maps/effects");
 		WriteOutputFile();
@@ -158,7 +161,7 @@ int Count(const std::vector<unsigned char> &rgba, bool (*match)(unsigned int)) {
 
 TEST_F(EffectsCaptureTest, TheScreenShowsItsGuiOverItsRectangle) {
 	const std::vector<unsigned char> rgba = CaptureLevelView(world, Down(100));
-	// The 64-unit screen 63 below the eye covers the middle of the view;
+	// The 64-unit screen 56 below the eye covers the middle of the view;
 	// its GUI's text runs across the middle, so the probes stay off it.
 	for (const float f : {0.42f, 0.58f}) {
 		const unsigned int got = CapturedPixel(rgba, f, 0.4f);
