@@ -438,6 +438,14 @@ void axImageManager::RunDeferredImageWork() {
 	uploadQueue.Clear();
 }
 
+void axImageManager::DropCinematic(const axCinematic *cinematic) {
+	for (int i = 0; i < images.Num(); i++) {
+		if (images[i]->cinematic == cinematic) {
+			images[i]->cinematic = nullptr;
+		}
+	}
+}
+
 void axImageManager::QueueImageUpload(axImage *image, const unsigned char *data, int width, int height) {
 	auto *upload = new imageUploadRequest_t;
 	upload->image = image;

@@ -79,6 +79,8 @@ public:
 	// Drains the purge queue, then the load queue, then the uploads; the
 	// render thread.
 	void RunDeferredImageWork();
+	// Every image showing the video lets go of it.
+	void DropCinematic(const axCinematic *cinematic);
 	// Copies the pixels for an upload as the scratch contents of the image
 	// at the render thread's next frame; the main thread.
 	void QueueImageUpload(axImage *image, const unsigned char *data, int width, int height);

@@ -81,15 +81,11 @@ void axMaterial::ResetToDefaults() {
 }
 
 void axMaterial::ReleaseCinematic(textureStage_t &ts) {
-	if (ts.image != nullptr && ts.cinematic != nullptr && ts.image->cinematic == ts.cinematic) {
-		// The render thread plays the video through the image: the link goes
-		// once the frame it draws is done.
-		if (backEndFence) {
-			backEndFence();
-		}
-		ts.image->cinematic = nullptr;
+	if (ts.cinematic != nullptr && releaseVideo) {
+		releaseVideo(ts.cinematic);
+	} else {
+		delete ts.cinematic;
 	}
-	delete ts.cinematic;
 	ts.cinematic = nullptr;
 }
 
@@ -144,6 +140,7 @@ void axMaterial::FreeData() {
 
 bool (axMaterial::*axMaterial::textParser)(const char *, int) = nullptr;
 void (*axMaterial::backEndFence)() = nullptr;
+void (*axMaterial::releaseVideo)(axCinematic *) = nullptr;
 
 bool axMaterial::Parse(const char *text, int textLength) {
 	if (textParser) {
