@@ -61,6 +61,18 @@ void axCmdSystemLocal::Exec_f(const axCmdArgs &args) {
 	}
 	axStr fileName = args.Argv(1);
 	fileName.DefaultFileExtension(".cfg");
+	// A file that executes itself, directly or through others, would
+	// refill the buffer for ever.
+	if (cmdSystemLocal.IsExecuting(fileName.Text())) {
+		common->Printf("couldn't exec %s: it is already being executed\n", args.Argv(1));
+		return;
+	}
+	// Text the buffer cannot hold is not read at all.
+	const int length = axLib::fileSystem->ReadFile(fileName.Text(), nullptr);
+	if (length >= MAX_CMD_BUFFER) {
+		common->Printf("couldn't exec %s: its %d bytes do not fit the command buffer\n", args.Argv(1), length);
+		return;
+	}
 	void *buffer = nullptr;
 	axLib::fileSystem->ReadFile(fileName.Text(), &buffer);
 	if (!buffer) {
@@ -70,7 +82,7 @@ void axCmdSystemLocal::Exec_f(const axCmdArgs &args) {
 	common->Printf("execing %s\n", args.Argv(1));
 	// In front of the buffer: the file runs before whatever followed the
 	// exec line, and a file it executes runs completely first.
-	cmdSystemLocal.InsertText(static_cast<const char *>(buffer));
+	cmdSystemLocal.InsertFileText(fileName.Text(), static_cast<const char *>(buffer));
 	axLib::fileSystem->FreeFile(buffer);
 }
 

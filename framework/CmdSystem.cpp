@@ -20,6 +20,12 @@ const int EXEC_TOKENIZED_LINE_LENGTH = sizeof(EXEC_TOKENIZED_LINE) - 1;
 // The marker as the buffer run sees it: without the newlines.
 const char *const EXEC_TOKENIZED = EXEC_TOKENIZED_LINE + 1;
 const int EXEC_TOKENIZED_LENGTH = EXEC_TOKENIZED_LINE_LENGTH - 2;
+// The line after an executed file's text, which ends its execution; the
+// newline in front ends the file's last line.
+const char EXEC_FILE_END_LINE[] = "\n\0_execFileEnd\n";
+const int EXEC_FILE_END_LINE_LENGTH = sizeof(EXEC_FILE_END_LINE) - 1;
+const char *const EXEC_FILE_END = EXEC_FILE_END_LINE + 1;
+const int EXEC_FILE_END_LENGTH = EXEC_FILE_END_LINE_LENGTH - 2;
 
 } // namespace
 
@@ -45,6 +51,7 @@ void axCmdSystemLocal::Init() {
 	textStart = 0;
 	textLength = 0;
 	waitFrames = 0;
+	executingFiles.Clear();
 }
 
 void axCmdSystemLocal::FreeCommands() {
@@ -60,6 +67,7 @@ void axCmdSystemLocal::Shutdown() {
 	completionKey.Empty();
 	completionResults.Clear();
 	queuedArgs.Clear();
+	executingFiles.Clear();
 	reloadArgs = axCmdArgs();
 }
 
@@ -117,22 +125,44 @@ void axCmdSystemLocal::ArgCompletion(const char *cmdString, argCompletionCallbac
 }
 
 bool axCmdSystemLocal::InsertText(const char *text) {
+	return InsertLines(text, "\n", 1);
+}
+
+bool axCmdSystemLocal::InsertLines(const char *text, const char *tail, int tailLength) {
 	const int length = static_cast<int>(std::strlen(text));
-	if (length + 1 + textLength > MAX_CMD_BUFFER) {
+	const int inserted = length + tailLength;
+	if (inserted + textLength > MAX_CMD_BUFFER) {
 		axLib::common->Printf("axCmdSystemLocal::InsertText: buffer overflow\n");
 		return false;
 	}
 	// Into the room that run lines left in front when it is enough, else the
 	// waiting text moves back once.
-	if (textStart < length + 1) {
-		std::memmove(textBuffer + length + 1, textBuffer + textStart, static_cast<size_t>(textLength));
-		textStart = length + 1;
+	if (textStart < inserted) {
+		std::memmove(textBuffer + inserted, textBuffer + textStart, static_cast<size_t>(textLength));
+		textStart = inserted;
 	}
-	textStart -= length + 1;
+	textStart -= inserted;
 	std::memcpy(textBuffer + textStart, text, static_cast<size_t>(length));
-	textBuffer[textStart + length] = '\n';
-	textLength += length + 1;
+	std::memcpy(textBuffer + textStart + length, tail, static_cast<size_t>(tailLength));
+	textLength += inserted;
 	return true;
+}
+
+bool axCmdSystemLocal::InsertFileText(const char *fileName, const char *text) {
+	if (!InsertLines(text, EXEC_FILE_END_LINE, EXEC_FILE_END_LINE_LENGTH)) {
+		return false;
+	}
+	executingFiles.Append(fileName);
+	return true;
+}
+
+bool axCmdSystemLocal::IsExecuting(const char *fileName) const {
+	for (int i = 0; i < executingFiles.Num(); i++) {
+		if (!executingFiles[i].CompareNoCase(fileName)) {
+			return true;
+		}
+	}
+	return false;
 }
 
 bool axCmdSystemLocal::AppendText(const char *text) {
@@ -221,7 +251,13 @@ void axCmdSystemLocal::ExecuteCommandBuffer() {
 				break;
 			}
 		}
-		if (end == EXEC_TOKENIZED_LENGTH && std::memcmp(line, EXEC_TOKENIZED, EXEC_TOKENIZED_LENGTH) == 0) {
+		const bool fileEnd = end == EXEC_FILE_END_LENGTH && std::memcmp(line, EXEC_FILE_END, EXEC_FILE_END_LENGTH) == 0;
+		if (fileEnd) {
+			args = axCmdArgs();
+			if (executingFiles.Num() > 0) {
+				executingFiles.RemoveIndex(executingFiles.Num() - 1);
+			}
+		} else if (end == EXEC_TOKENIZED_LENGTH && std::memcmp(line, EXEC_TOKENIZED, EXEC_TOKENIZED_LENGTH) == 0) {
 			if (queuedArgs.Num() > 0) {
 				args = queuedArgs[0];
 				queuedArgs.RemoveIndex(0);

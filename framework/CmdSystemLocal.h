@@ -74,11 +74,19 @@ private:
 	axStrList completionResults;
 	axList<axCmdArgs> queuedArgs;
 	axCmdArgs reloadArgs;
+	// The files whose text is in the buffer, innermost last; each one's
+	// text ends with a marker line that takes it off.
+	axStrList executingFiles;
 
 	void ExecuteArgs(const axCmdArgs &args);
 	// Both print their overflow message and leave the buffer as it was when
 	// the text does not fit.
 	bool InsertText(const char *text);
+	// The text and then the tail bytes, in front of the waiting text.
+	bool InsertLines(const char *text, const char *tail, int tailLength);
+	// A file's text in front of the waiting text, executing until its end.
+	bool InsertFileText(const char *fileName, const char *text);
+	bool IsExecuting(const char *fileName) const;
 	bool AppendText(const char *text);
 	bool AppendBytes(const char *text, int length);
 	void ListCommands(const axCmdArgs &args, int32_t flagMask) const;

@@ -28,8 +28,7 @@
 #include "renderer/RenderSystem.h"
 #include "sound/SoundSystem.h"
 
-int com_commandLineCount = 0;
-axCmdArgs com_commandLines[MAX_COMMAND_LINES];
+axList<axCmdArgs> com_commandLines;
 
 axCommonLocal commonLocal;
 axCommon *common = &commonLocal;
@@ -45,27 +44,17 @@ axCommonLocal::axCommonLocal()
 // ---- the command line
 
 void axCommonLocal::SplitCommandLine(int argc, const char *const *argv) {
-	com_commandLineCount = 0;
+	com_commandLines.Clear();
 	for (int i = 0; i < argc; i++) {
-		if (argv[i][0] == '+') {
-			// Further lines than the table holds are dropped.
-			if (com_commandLineCount == MAX_COMMAND_LINES) {
-				break;
-			}
-			com_commandLines[com_commandLineCount] = axCmdArgs();
-			com_commandLines[com_commandLineCount++].AppendArg(argv[i] + 1);
-		} else {
-			if (com_commandLineCount == 0) {
-				com_commandLines[0] = axCmdArgs();
-				com_commandLineCount = 1;
-			}
-			com_commandLines[com_commandLineCount - 1].AppendArg(argv[i]);
+		if (argv[i][0] == '+' || com_commandLines.Num() == 0) {
+			com_commandLines.Append(axCmdArgs());
 		}
+		com_commandLines[com_commandLines.Num() - 1].AppendArg(argv[i][0] == '+' ? argv[i] + 1 : argv[i]);
 	}
 }
 
 void axCommonLocal::ApplyStartupVariable(const char *match, bool once) {
-	for (int i = 0; i < com_commandLineCount; i++) {
+	for (int i = 0; i < com_commandLines.Num(); i++) {
 		const axCmdArgs &line = com_commandLines[i];
 		if (axStr::Compare(line.Argv(0), "set") != 0) {
 			continue;
@@ -76,18 +65,14 @@ void axCommonLocal::ApplyStartupVariable(const char *match, bool once) {
 		}
 		cvarSystem->SetCVarString(name, line.Argv(2));
 		if (once) {
-			for (int j = i + 1; j < com_commandLineCount; j++) {
-				com_commandLines[j - 1] = com_commandLines[j];
-			}
-			com_commandLineCount--;
-			i--;
+			com_commandLines.RemoveIndex(i--);
 		}
 	}
 }
 
 bool axCommonLocal::QueueCommandLine() {
 	bool added = false;
-	for (int i = 0; i < com_commandLineCount; i++) {
+	for (int i = 0; i < com_commandLines.Num(); i++) {
 		const axCmdArgs &line = com_commandLines[i];
 		if (line.Argc() == 0) {
 			continue;
@@ -101,7 +86,7 @@ bool axCommonLocal::QueueCommandLine() {
 }
 
 bool axCommonLocal::TakeSafeStartFlag() {
-	for (int i = 0; i < com_commandLineCount; i++) {
+	for (int i = 0; i < com_commandLines.Num(); i++) {
 		const char *word = com_commandLines[i].Argv(0);
 		if (!axStr::CompareNoCase(word, "safe") || !axStr::CompareNoCase(word, "cvar_restart")) {
 			com_commandLines[i] = axCmdArgs();
@@ -119,7 +104,7 @@ void axCommonLocal::ApplyToolCommandLine() {
 		{"materialEditor", EDITOR_MATERIAL}};
 	static const char *const windowedTools[] = {"renderbump", "editor", "guieditor", "debugger", "dmap",
 		"materialEditor"};
-	for (int i = 0; i < com_commandLineCount; i++) {
+	for (int i = 0; i < com_commandLines.Num(); i++) {
 		const char *word = com_commandLines[i].Argv(0);
 		for (const auto &tool : tools) {
 			if (!axStr::CompareNoCase(word, tool.name)) {
@@ -240,16 +225,43 @@ void axCommonLocal::Init(int argc, const char *const *argv) {
 		}
 		PrintWarnings();
 		console->ClearNotifyLines();
-		com_commandLineCount = 0;
+		com_commandLines.Clear();
 		console->LoadHistory();
 		isFullyInitialized = true;
 
-		asyncTimerId = Sys_AddTimer(COM_TIC_MSEC, AsyncTimerCallback, nullptr);
-		if (!asyncTimerId) {
-			Sys_Error("Error while starting the async timer: %s", Sys_LastErrorText());
-		}
+		StartAsyncTimer();
 	} catch (axException &) {
 		Sys_Error("Error during initialization");
+	}
+}
+
+namespace {
+
+void StopAsyncTimerAtExit() {
+	commonLocal.StopAsyncTimer();
+}
+
+}
+
+void axCommonLocal::StartAsyncTimer() {
+	asyncTimerId = Sys_AddTimer(COM_TIC_MSEC, AsyncTimerCallback, nullptr);
+	if (!asyncTimerId) {
+		Sys_Error("Error while starting the async timer: %s", Sys_LastErrorText());
+	}
+	// An exit that does not come through Shutdown (Xlib exits when the X
+	// connection dies) stops the timer before the objects its tics reach
+	// are destroyed: a handler registered now runs before their destructors.
+	static bool stopsAtExit = false;
+	if (!stopsAtExit) {
+		stopsAtExit = true;
+		std::atexit(StopAsyncTimerAtExit);
+	}
+}
+
+void axCommonLocal::StopAsyncTimer() {
+	if (asyncTimerId) {
+		Sys_RemoveTimer(asyncTimerId);
+		asyncTimerId = nullptr;
 	}
 }
 
@@ -421,10 +433,7 @@ void axCommonLocal::ShutdownSubsystems(bool reloading) {
 
 void axCommonLocal::Shutdown() {
 	isShuttingDown = true;
-	if (asyncTimerId) {
-		Sys_RemoveTimer(asyncTimerId);
-		asyncTimerId = nullptr;
-	}
+	StopAsyncTimer();
 	axAsyncNetwork::server.StopServer();
 	axAsyncNetwork::client.Shutdown();
 	// Settings changed in the frame that quits have had no next frame to

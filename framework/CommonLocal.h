@@ -13,10 +13,8 @@ class axSession;
 // The engine's session, which the common object installs.
 extern axSession *const sessionLocal;
 
-// The command line cut at each "+" into console command lines.
-constexpr int MAX_COMMAND_LINES = 32;
-extern int com_commandLineCount;
-extern axCmdArgs com_commandLines[MAX_COMMAND_LINES];
+// The command line cut at each "+" into console command lines, as many as it holds.
+extern axList<axCmdArgs> com_commandLines;
 
 // Print buffers hold this many bytes; one print is at most one less.
 constexpr int MAX_PRINT_MSG = 4096;
@@ -111,6 +109,9 @@ public:
 
 	// The platform timer's entry; runs on the timer thread.
 	static uint32_t AsyncTimerCallback(uint32_t interval, void *parm);
+	// The timer that runs the tics; it stops at Shutdown or at any exit.
+	void StartAsyncTimer();
+	void StopAsyncTimer();
 	// The tics due at the platform time now, by the tic schedule.
 	void RunDueTics(int32_t now);
 	// Milliseconds the timer waits at the platform time now for the next tic.

@@ -82,17 +82,23 @@ sysEvent_t axEventLoop::ReadJournalEvent() {
 		(event.type == SE_CONSOLE && event.dataLength == 0)) {
 		common->FatalError("Error reading from journal file");
 	}
-	if (event.dataLength) {
-		event.data = Mem_AllocZeroed(event.dataLength);
-		if (journalFile->Read(event.data, event.dataLength) != event.dataLength) {
-			Mem_Free(event.data);
+	// Only a console line carries data. A forged block on any other record
+	// is passed over, never held: the empty event that ends a pass, or an
+	// event whose handler leaves by an error, would lose it.
+	if (event.type != SE_CONSOLE) {
+		if (event.dataLength && journalFile->Seek(event.dataLength, FS_FROM_CURRENT) != 0) {
 			common->FatalError("Error reading from journal file");
 		}
-		if (event.type == SE_CONSOLE) {
-			// A console line is text; its end must be inside the block.
-			static_cast<char *>(event.data)[event.dataLength - 1] = '\0';
-		}
+		event.dataLength = 0;
+		return event;
 	}
+	event.data = Mem_AllocZeroed(event.dataLength);
+	if (journalFile->Read(event.data, event.dataLength) != event.dataLength) {
+		Mem_Free(event.data);
+		common->FatalError("Error reading from journal file");
+	}
+	// A console line is text; its end must be inside the block.
+	static_cast<char *>(event.data)[event.dataLength - 1] = '\0';
 	return event;
 }
 

@@ -31,11 +31,13 @@ bool axFileSystemLocal::ReadBinaryConfChecksums() {
 			if (!file) {
 				continue;
 			}
-			const int length = file->Length() > 0 ? file->Length() : 0;
-			char *text = static_cast<char *>(Mem_Alloc(length + 1));
-			const int read = file->Read(text, length);
-			text[read > 0 ? read : 0] = '\0';
-			axLexer lexer(text, read > 0 ? read : 0, file->GetFullPath());
+			int length = 0;
+			char *text = ReadWholeFile(file, length);
+			if (!text) {
+				CloseFile(file);
+				continue;
+			}
+			axLexer lexer(text, length, file->GetFullPath());
 			axToken token;
 			while (lexer.ReadToken(&token)) {
 				// A sign is a token of its own, which IsNumeric takes for a number.

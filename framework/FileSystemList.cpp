@@ -4,6 +4,7 @@
 #include "framework/Common.h"
 #include "framework/FileSystemLocal.h"
 #include "lib/core/SafePath.h"
+#include "platform/FileLinks.h"
 #include "platform/Files.h"
 
 bool axDEntry::MatchesQuery(const char *queryDirectory, const char *queryExtension) const {
@@ -84,8 +85,27 @@ int axFileSystemLocal::AppendUniqueName(const char *name, axStrList &list, axHas
 	return index;
 }
 
+namespace {
+
+// Whether the OS path, whose last relativeLength characters are the
+// game-relative part, passes through a symbolic link in that part.
+bool BehindLink(const axStr &osPath, int relativeLength) {
+	axStr part = osPath;
+	for (int end = osPath.Length(); end > osPath.Length() - relativeLength; end--) {
+		if (end == osPath.Length() || osPath[end] == '/') {
+			part.CapLength(end);
+			if (Sys_IsSymbolicLink(part.Text())) {
+				return true;
+			}
+		}
+	}
+	return false;
+}
+
+}
+
 int axFileSystemLocal::CollectFiles(const char *relativePath, const axStrList &extensions, axStrList &list,
-	axHashIndex &hashIndex, bool fullRelativePath, const char *gamedir) {
+	axHashIndex &hashIndex, bool fullRelativePath, const char *gamedir, bool throughLinks) {
 	RequireInitialized();
 	if (!extensions.Num() || !relativePath) {
 		return 0;
@@ -99,6 +119,9 @@ int axFileSystemLocal::CollectFiles(const char *relativePath, const axStrList &e
 				continue;
 			}
 			const axStr osPath = BuildOSPath(link->dir->path.Text(), link->dir->gamedir.Text(), relativePath);
+			if (!throughLinks && BehindLink(osPath, relativeLength)) {
+				continue;
+			}
 			for (int e = 0; e < extensions.Num(); e++) {
 				axStrList names;
 				ListOSDirectory(osPath.Text(), extensions[e].Text(), names);
@@ -162,14 +185,16 @@ int axFileSystemLocal::CollectFilesTree(const char *relativePath, const axStrLis
 	axHashIndex folderHash(1024, 128);
 	axStrList directoriesOnly;
 	directoriesOnly.Append("/");
-	CollectFiles(relativePath, directoriesOnly, folders, folderHash, true, gamedir);
+	// A walk never goes through a link, as removal never does, so links
+	// back up the tree cannot make it endless.
+	CollectFiles(relativePath, directoriesOnly, folders, folderHash, true, gamedir, false);
 	for (int i = 0; i < folders.Num(); i++) {
 		if (folders[i][0] == '.' || !folders[i].CompareNoCase(relativePath)) {
 			continue;
 		}
 		CollectFilesTree(folders[i].Text(), extensions, list, hashIndex, gamedir);
 	}
-	return CollectFiles(relativePath, extensions, list, hashIndex, true, gamedir);
+	return CollectFiles(relativePath, extensions, list, hashIndex, true, gamedir, false);
 }
 
 namespace {
@@ -197,7 +222,7 @@ axFileListing *axFileSystemLocal::ListFiles(const char *relativePath, const char
 	axHashIndex hashIndex(4096, 4096);
 	axStrList extensions;
 	SplitExtensionList(extension ? extension : "", extensions);
-	CollectFiles(path, extensions, listing->files, hashIndex, fullRelativePath, gamedir);
+	CollectFiles(path, extensions, listing->files, hashIndex, fullRelativePath, gamedir, true);
 	if (sort) {
 		SortListing(*listing);
 	}

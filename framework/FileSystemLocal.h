@@ -33,6 +33,8 @@ constexpr int FILE_HASH_SIZE = 1024;
 constexpr int MAX_OSPATH = 1024;
 constexpr int MAX_GAME_OS = 6;
 constexpr int MAX_CACHED_DIRS = 6;
+// The longest file read whole: its buffer with the terminator still fits an int.
+constexpr int MAX_FILE_LENGTH = 0x7ffffffe;
 // The number under which "binary.conf" names this system.
 constexpr int LOCAL_OS_NUMBER = 2;
 
@@ -223,6 +225,11 @@ public:
 	addonManifest_t *ParseAddonDef(const char *text, int length);
 	void MarkAddonDependencies(pakArchive_t *pak);
 
+	// The whole content of a file at its start, in a new buffer with one
+	// zero byte after it (freed with Mem_Free), or null when its length is
+	// out of bounds or the read comes short or damaged.
+	char *ReadWholeFile(axFile *file, int &length);
+
 	// OS files.
 	FILE *OpenOSFileAnyCase(const char *osPath, const char *mode, axStr *name);
 	// On success the path's file-name part becomes the name found on disk.
@@ -278,8 +285,10 @@ private:
 	void CopyLooseFile(const gameDir_t &dir, const char *relativePath, const char *foundOSPath);
 	void SplitExtensionList(const char *extension, axStrList &list) const;
 	int AppendUniqueName(const char *name, axStrList &list, axHashIndex &hashIndex) const;
+	// Without throughLinks a loose directory reached through a symbolic link
+	// adds nothing.
 	int CollectFiles(const char *relativePath, const axStrList &extensions, axStrList &list, axHashIndex &hashIndex,
-		bool fullRelativePath, const char *gamedir);
+		bool fullRelativePath, const char *gamedir, bool throughLinks);
 	int CollectFilesTree(const char *relativePath, const axStrList &extensions, axStrList &list,
 		axHashIndex &hashIndex, const char *gamedir);
 	void AddCommands();

@@ -26,6 +26,29 @@ void NormaliseMemberName(axStr &name) {
 	}
 }
 
+// Deflate codes at best 258 bytes in two bits.
+constexpr uint64_t MAX_INFLATE_RATIO = 1032;
+
+// Why the member is not taken, or null. A declared size is bounded by what
+// the archive's bytes can inflate to, so that no size allocates more than
+// the data behind it could fill, and a whole read's terminator always fits.
+const char *MemberRefusal(const zipMemberInfo_t &info, long archiveLength) {
+	if (std::strstr(info.name, "..")) {
+		return "its name leaves the game directory";
+	}
+	if (info.compressedSize > static_cast<uint64_t>(archiveLength)) {
+		return "its data runs past the end of the archive";
+	}
+	if (info.uncompressedSize > static_cast<uint64_t>(MAX_FILE_LENGTH)) {
+		return "it is larger than a file can be";
+	}
+	const uint64_t most = info.stored ? info.compressedSize : info.compressedSize * MAX_INFLATE_RATIO;
+	if (info.uncompressedSize > most) {
+		return "it declares more bytes than its data can hold";
+	}
+	return nullptr;
+}
+
 }
 
 pakArchive_t *axFileSystemLocal::LoadPak(const char *osPath) {
@@ -73,8 +96,8 @@ pakArchive_t *axFileSystemLocal::LoadPak(const char *osPath) {
 		if (info->uncompressedSize) {
 			crcs.Append(info->crc);
 		}
-		if (std::strstr(info->name, "..") || info->uncompressedSize > static_cast<uint64_t>(INT_MAX)) {
-			common->Warning("pak %s: member '%s' refused", osPath, info->name);
+		if (const char *refusal = MemberRefusal(*info, fileLength)) {
+			common->Printf("pak %s: member '%s' refused: %s\n", osPath, info->name, refusal);
 			continue;
 		}
 		pakEntry_t entry;
@@ -92,13 +115,10 @@ pakArchive_t *axFileSystemLocal::LoadPak(const char *osPath) {
 	if (const pakEntry_t *conf = FindPakEntry(pak, "addon.conf", pakLookup_t("addon.conf"))) {
 		pak->addon = true;
 		if (axFile_InZip *file = OpenFileInPak(pak, *conf, "addon.conf")) {
-			const int length = file->Length();
-			if (length > 0) {
-				char *text = static_cast<char *>(Mem_Alloc(length + 1));
-				if (file->Read(text, length) == length) {
-					text[length] = '\0';
-					pak->addonInfo = ParseAddonDef(text, length);
-				}
+			int length = 0;
+			char *text = file->Length() > 0 ? ReadWholeFile(file, length) : nullptr;
+			if (text) {
+				pak->addonInfo = ParseAddonDef(text, length);
 				Mem_Free(text);
 			}
 			CloseFile(file);
@@ -113,7 +133,7 @@ axFile_InZip *axFileSystemLocal::OpenFileInPak(pakArchive_t *pak, const pakEntry
 	file->name = relativePath;
 	file->fullPath = pak->pakFilename + "/" + relativePath;
 	if (!file->Open(pak->pakFilename.Text(), entry.zipPos)) {
-		common->Warning("pak %s: member '%s' is damaged", pak->pakFilename.Text(), entry.name.Text());
+		common->Printf("pak %s: member '%s' is damaged\n", pak->pakFilename.Text(), entry.name.Text());
 		delete file;
 		return nullptr;
 	}
@@ -126,18 +146,19 @@ int axFileSystemLocal::AddZipFile(const char *relativePath, int checksum) {
 	const char *slash = path ? std::strchr(path, '/') : nullptr;
 	if (!IsSafeRelativePath(path) || !slash || slash == path || std::strchr(slash + 1, '/') ||
 		std::strchr(path, '\\') || !axStr::HasExtension(path, ".pk4")) {
-		common->Warning("AddZipFile %s failed\n", relativePath ? relativePath : "");
+		common->Printf("AddZipFile %s failed: only a .pk4 directly in a game directory is added\n",
+			relativePath ? relativePath : "");
 		return 0;
 	}
 	axStr fullPath = fs_savepath.GetString();
 	fullPath.AppendPath(path);
 	pakArchive_t *pak = LoadPak(fullPath.Text());
 	if (!pak) {
-		common->Warning("AddZipFile %s failed\n", relativePath);
+		common->Printf("AddZipFile %s failed: not a readable .pk4\n", relativePath);
 		return 0;
 	}
 	if (static_cast<int>(pak->checksum) != checksum) {
-		common->Warning("AddZipFile %s failed: checksum 0x%x, expected 0x%x\n", relativePath, pak->checksum, checksum);
+		common->Printf("AddZipFile %s failed: checksum 0x%x, expected 0x%x\n", relativePath, pak->checksum, checksum);
 		FreePak(pak);
 		return 0;
 	}
@@ -152,12 +173,9 @@ int axFileSystemLocal::AddZipFile(const char *relativePath, int checksum) {
 }
 
 int axFileSystemLocal::GetFileChecksum(axFile *file) {
-	file->Seek(0, FS_FROM_END);
-	const int length = file->Tell();
-	file->Seek(0, FS_FROM_START);
-	char *data = static_cast<char *>(Mem_Alloc(length + 1));
-	if (file->Read(data, length) < length) {
-		Mem_Free(data);
+	int length = 0;
+	char *data = ReadWholeFile(file, length);
+	if (!data) {
 		common->FatalError("Short read in axFileSystemLocal::GetFileChecksum()\n");
 	}
 	const int checksum = static_cast<int>(MD4_BlockChecksum(data, length));

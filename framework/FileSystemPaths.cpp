@@ -369,12 +369,10 @@ void axFileSystemLocal::CopyFile(const char *fromOSPath, const char *toOSPath) {
 
 void axFileSystemLocal::CopyFile(axFile *source, const char *toOSPath) {
 	common->Printf("copy %s to %s\n", source->GetName(), toOSPath);
-	source->Seek(0, FS_FROM_END);
-	const int length = source->Tell();
-	source->Seek(0, FS_FROM_START);
-	char *data = static_cast<char *>(Mem_Alloc(length + 1));
-	if (source->Read(data, length) != length) {
-		Mem_Free(data);
+	source->Rewind();
+	int length = 0;
+	char *data = ReadWholeFile(source, length);
+	if (!data) {
 		common->FatalError("Short read in axFileSystemLocal::CopyFile()\n");
 	}
 	WriteCopy(*this, toOSPath, data, length, "Short write in axFileSystemLocal::CopyFile()\n");

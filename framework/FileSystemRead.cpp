@@ -244,7 +244,7 @@ int axFileSystemLocal::ReadFile(const char *relativePath, void **buffer, int32_t
 		}
 		return -1;
 	}
-	const int length = file->Length();
+	int length = file->Length();
 	if (timestamp) {
 		*timestamp = file->Timestamp();
 	}
@@ -252,12 +252,9 @@ int axFileSystemLocal::ReadFile(const char *relativePath, void **buffer, int32_t
 		CloseFile(file);
 		return length;
 	}
-	char *data = static_cast<char *>(Mem_Alloc(length + 1));
-	const int got = file->Read(data, length);
+	char *data = ReadWholeFile(file, length);
 	CloseFile(file);
-	// A short, negative or damaged read fails the whole read.
-	if (got != length) {
-		Mem_Free(data);
+	if (!data) {
 		if (isConfig) {
 			RecordJournaledConfig(relativePath, nullptr, -1);
 		}
@@ -265,7 +262,6 @@ int axFileSystemLocal::ReadFile(const char *relativePath, void **buffer, int32_t
 	}
 	loadCount++;
 	loadStack++;
-	data[length] = '\0';
 	*buffer = data;
 	if (isConfig) {
 		RecordJournaledConfig(relativePath, data, length);
@@ -377,13 +373,29 @@ void axFileSystemLocal::FindMapScreenshot(const char *mapPath, char *buffer, int
 		axStr::Copynz(buffer, "guis/assets/splash/pdtempa", bufferLength);
 		return;
 	}
-	const int length = file->Length();
-	char *data = static_cast<char *>(Mem_Alloc(length + 1));
-	const int got = file->Read(data, length);
+	int length = 0;
+	char *data = ReadWholeFile(file, length);
 	CloseFile(file);
 	axStr::snPrintf(buffer, bufferLength, "guis/assets/splash/addon/%s.tga", mapName.Text());
-	if (got == length) {
+	if (data) {
 		WriteFile(buffer, data, length, "fs_savepath");
+		Mem_Free(data);
 	}
-	Mem_Free(data);
+}
+
+char *axFileSystemLocal::ReadWholeFile(axFile *file, int &length) {
+	length = file->Length();
+	if (length < 0 || length > MAX_FILE_LENGTH) {
+		common->Printf("%s: a length of %d bytes cannot be read whole\n", file->GetFullPath(), length);
+		return nullptr;
+	}
+	char *data = static_cast<char *>(Mem_Alloc(length + 1));
+	// A short, negative or damaged read fails the whole read.
+	if (file->Read(data, length) != length) {
+		common->Printf("%s: the data is damaged or shorter than its length\n", file->GetFullPath());
+		Mem_Free(data);
+		return nullptr;
+	}
+	data[length] = '\0';
+	return data;
 }

@@ -83,7 +83,7 @@ void axFileSystemLocal::RemoveBelowGameFolder(const char *relativePath, int mode
 		return;
 	}
 	if (!IsSafeRelativePath(relativePath)) {
-		axLib::common->Warning("refusing to remove \"%s\"", relativePath);
+		axLib::common->Printf("refusing to remove \"%s\": the path leaves the game directory\n", relativePath);
 		return;
 	}
 	const char *base = fs_devpath.GetString()[0] ? fs_devpath.GetString() : fs_savepath.GetString();

@@ -213,7 +213,7 @@ void axSessionLocal::LoadMapLevel(const axStr &mapName, const axStr &mapPath, bo
 			restoringSave = false;
 			fileSystem->CloseFile(restoreFile);
 			restoreFile = nullptr;
-			common->Warning("WARNING: Loading savegame failed, will restart the map with the player persistent data!");
+			common->Printf("WARNING: Loading savegame failed, will restart the map with the player persistent data!\n");
 		}
 	}
 	const bool restored = restoringSave && restoreFile;

@@ -108,7 +108,12 @@ void axSessionLocal::CleanSaveName(axStr &name) {
 		axStr::RemoveColors(&text[0]);
 	}
 	name = text.Text();
-	name.StripFileExtension();
+	// Only the last component's extension: a dot in a directory name
+	// ("../../x") must not cut the name there.
+	const int dot = name.FindLastChar('.');
+	if (dot >= 0 && !std::strpbrk(name.Text() + dot, "/\\")) {
+		name.CapLength(dot);
+	}
 	for (int i = 0; i < name.Length(); i++) {
 		const unsigned char c = static_cast<unsigned char>(name[i]);
 		if (c >= 0x80 || c == ' ' || std::strchr(replaced, c)) {
@@ -193,7 +198,7 @@ bool axSessionLocal::WriteSaveFiles(const char *saveName, bool autosave, const a
 	const axStr tempSave = Temporary(savePath);
 	const int saved = fileSystem->WriteFile(tempSave.Text(), save.GetDataPtr(), save.Length());
 	if (saved < 0) {
-		common->Warning("Failed to open save file '%s'\n", savePath.Text());
+		common->Printf("Failed to open save file '%s'\n", savePath.Text());
 		return false;
 	}
 	if (saved != save.Length()) {
@@ -222,7 +227,7 @@ bool axSessionLocal::WriteSaveFiles(const char *saveName, bool autosave, const a
 	const axStr tempDescription = Temporary(descriptionPath);
 	if (fileSystem->WriteFile(tempDescription.Text(), description.Text(), description.Length()) !=
 		description.Length()) {
-		common->Warning("Failed to open description file '%s'\n", descriptionPath.Text());
+		common->Printf("Failed to open description file '%s'\n", descriptionPath.Text());
 		RemoveTemporary(savePath);
 		RemoveTemporary(previewPath);
 		RemoveTemporary(descriptionPath);
@@ -273,7 +278,7 @@ bool axSessionLocal::LoadGame(const char *saveName) {
 	const char *gameFolder = cvarSystem->GetCVarString("fs_game");
 	restoreFile = fileSystem->OpenFileRead(fileName.Text(), true, gameFolder[0] ? gameFolder : nullptr);
 	if (!restoreFile) {
-		common->Warning("Couldn't open savegame file %s", fileName.Text());
+		common->Printf("Couldn't open savegame file %s\n", fileName.Text());
 		return false;
 	}
 	restoringSave = true;
@@ -304,7 +309,7 @@ bool axSessionLocal::LoadGame(const char *saveName) {
 bool axSessionLocal::RestoreSave(const char *fileName) {
 	axStr gameVersion;
 	if (!ReadHeaderString(restoreFile, gameVersion) || gameVersion.Compare(SESSION_GAME_VERSION) != 0) {
-		common->Warning("Attempted to load an invalid savegame: %s", fileName);
+		common->Printf("Attempted to load an invalid savegame: %s\n", fileName);
 		return false;
 	}
 	// The header is read whole before anything changes: a damaged one is refused as a wrong version is.
@@ -319,7 +324,7 @@ bool axSessionLocal::RestoreSave(const char *fileName) {
 		spawnData.persistentInfo[i] = persistentInfo[i];
 	}
 	if (restoreVersion != SESSION_SAVEGAME_VERSION && restoreVersion != SESSION_SAVEGAME_VERSION_OLDEST) {
-		common->Warning("Savegame Version mismatch: aborting loadgame and starting level with persistent data");
+		common->Printf("Savegame Version mismatch: aborting loadgame and starting level with persistent data\n");
 		restoringSave = false;
 		fileSystem->CloseFile(restoreFile);
 		restoreFile = nullptr;

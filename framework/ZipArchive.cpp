@@ -40,6 +40,8 @@ bool Zip_GetMemberInfo(void *archive, zipMemberInfo_t &info) {
 	info.name[sizeof(info.name) - 1] = '\0';
 	info.crc = static_cast<uint32_t>(fileInfo.crc);
 	info.uncompressedSize = fileInfo.uncompressed_size;
+	info.compressedSize = fileInfo.compressed_size;
+	info.stored = fileInfo.compression_method == 0;
 	info.position = unzGetOffset64(archive);
 	return true;
 }

@@ -16,6 +16,9 @@ struct zipMemberInfo_t {
 	char name[MAX_ZIPPED_FILE_NAME];
 	uint32_t crc;
 	uint64_t uncompressedSize;
+	uint64_t compressedSize;
+	// Stored without compression: the member's bytes are its data.
+	bool stored;
 	// The member's record in the central directory.
 	uint64_t position;
 };

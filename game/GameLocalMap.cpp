@@ -3,7 +3,9 @@
 #include "collision/CollisionModelManager.h"
 #include "framework/Common.h"
 #include "game/GameLocal.h"
+#include "game/entities/Worldspawn.h"
 #include "game/framework/Event.h"
+#include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "lib/core/Exception.h"
 
@@ -57,8 +59,11 @@ void axGameLocal::LoadMap(const char *mapName, axRenderWorld *renderWorld, axSou
 		Error("Couldn't load %s", mapName);
 	}
 	collisionModelManager->LoadMap(mapFile.get());
+	clip.Init();
+	gravity.Set(0.0f, 0.0f, -g_gravity.GetFloat());
 	random.SetSeed(randomSeed);
 	time = 0;
+	previousTime = 0;
 	framenum = 0;
 	for (axUsercmd &cmd : usercmds) {
 		cmd = axUsercmd{};
@@ -73,7 +78,25 @@ void axGameLocal::InitFromNewMap(const char *mapName, axRenderWorld *renderWorld
 	isMultiplayer = isServer || isClient;
 	this->isClient = isClient;
 	LoadMap(mapName, renderWorld, soundWorld, randomSeed);
+	SpawnWorld();
 	gamestate = GAMESTATE_ACTIVE;
+}
+
+void axGameLocal::SpawnWorld() {
+	if (mapFile->GetNumEntities() == 0) {
+		Error("...no entities");
+	}
+	axDict args = mapFile->GetEntity(0)->epairs;
+	args.SetInt("spawn_entnum", ENTITYNUM_WORLD);
+	// Until entity definitions name the classes, "worldspawn" is the world's.
+	if (!args.FindKey("spawnclass") && !axStr::CompareNoCase(args.GetString("classname"), "worldspawn")) {
+		args.Set("spawnclass", "axWorldspawn");
+	}
+	axEntity *ent;
+	if (!SpawnEntityDef(args, &ent) || !entities[ENTITYNUM_WORLD] ||
+		!entities[ENTITYNUM_WORLD]->IsType(axWorldspawn::Type)) {
+		Error("Problem spawning world entity");
+	}
 }
 
 // The game's part of a save: the build number, the object list, the clock,
@@ -111,7 +134,9 @@ bool axGameLocal::InitFromSaveGame(const char *mapName, axRenderWorld *renderWor
 		savegame.ReadInt(savedFrame);
 		savegame.ReadInt(seed);
 		LoadMap(mapName, renderWorld, soundWorld, seed);
+		SpawnWorld();
 		time = savedTime;
+		previousTime = savedTime - USERCMD_MSEC;
 		framenum = savedFrame;
 		axEvent::Restore(&savegame);
 		savegame.RestoreObjects();
@@ -128,8 +153,16 @@ void axGameLocal::MapShutdown() {
 	if (gamestate == GAMESTATE_ACTIVE || gamestate == GAMESTATE_STARTUP) {
 		gamestate = GAMESTATE_SHUTDOWN;
 		axEvent::ClearEventList();
+		// The entities' clip models leave the clip world before it goes.
+		for (axEntity *&ent : entities) {
+			delete ent;
+			ent = nullptr;
+		}
 		collisionModelManager->FreeMap();
 	}
+	// Also the box a script traced without a level gives its cache entry back.
+	clip.Shutdown();
+	axClipModel::ClearTraceModelCache();
 	mapFile.reset();
 	mapFileName.Empty();
 	gameRenderWorld = nullptr;
@@ -155,6 +188,7 @@ axGameFrameResult axGameLocal::RunFrame(const axUsercmd *clientCmds) {
 		return result;
 	}
 	framenum++;
+	previousTime = time;
 	time += USERCMD_MSEC;
 	axEvent::ServiceEvents();
 	result.health = GetPersistentPlayerInfo(localClientNum).GetInt("health");

@@ -15,6 +15,11 @@ class axMaterial;
 extern axCVar gui_smallFontLimit;
 extern axCVar gui_mediumFontLimit;
 
+// Text at this scale already stands far taller than the virtual screen;
+// larger scales from a GUI are held to it before glyph measures become
+// integers.
+constexpr float MAX_TEXT_SCALE = 64.0f;
+
 // The GUI's immediate-mode drawing in a virtual 640 x 480 screen: rectangles,
 // materials, text and the cursor become textured quads for the render system,
 // clipped by a stack of rectangles and optionally transformed.

@@ -58,7 +58,8 @@ void GLLayer_SetOption(int option, int value) {
 	}
 }
 
-void GLLayer_Init() {
+void GLLayer_Init(const char *configPath) {
+	SetVitreoBase(configPath);
 	ResetLayer();
 	initialyzeENV_gl4es();
 	if (options.LIBGL_NOPSA == 1) {
@@ -76,4 +77,14 @@ void GLLayer_Init() {
 
 void GLLayer_Shutdown() {
 	shutdownENV_gl4es();
+}
+
+void GLLayer_Start(const char *configPath) {
+	static bool started = false;
+	if (started) {
+		return;
+	}
+	started = true;
+	GLLayer_Init(configPath);
+	std::atexit(GLLayer_Shutdown);
 }

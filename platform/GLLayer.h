@@ -17,9 +17,13 @@ struct glLayerState_t {
 
 extern glLayerState_t glLayer;
 
-// The layer's start-up and shutdown, around the settings module's steps.
-void GLLayer_Init();
+// The layer's start-up, with its files below the configuration path (none
+// when it is empty), and its shutdown, around the settings module's steps.
+void GLLayer_Init(const char *configPath);
 void GLLayer_Shutdown();
+// The window's first GL start brings the layer up, over the configuration
+// path in use; it goes down when the program exits. Later calls do nothing.
+void GLLayer_Start(const char *configPath);
 // The layer behaves as if the option's variable had held the number when
 // it read its environment.
 void GLLayer_SetOption(int option, int value);

@@ -5,7 +5,6 @@
 
 #include "lib/core/Str.h"
 #include "platform/GLLayer.h"
-#include "platform/Paths.h"
 
 eglOptions_t options;
 
@@ -159,12 +158,21 @@ const char *LayerOptionName(int option) {
 	return layerOptions[option].name;
 }
 
+namespace {
+
+char vitreoBase[1024];
+
+}
+
+void SetVitreoBase(const char *configPath) {
+	axStr::Copynz(vitreoBase, configPath ? configPath : "", sizeof(vitreoBase));
+}
+
 bool VitreoPath(const char *name, char *path, int size) {
-	axStr base;
-	if (!Sys_GetPath(SYS_PATH_CONFIG, base)) {
+	if (!vitreoBase[0]) {
 		return false;
 	}
-	const int length = std::snprintf(path, size, "%s/Vitreo%s%s", base.Text(), name[0] ? "/" : "", name);
+	const int length = std::snprintf(path, size, "%s/Vitreo%s%s", vitreoBase, name[0] ? "/" : "", name);
 	return length >= 0 && length < size;
 }
 

@@ -64,7 +64,10 @@ void exportOption(int option, exportMode_t mode);
 // as the settings file lists it.
 void exportOptions(exportMode_t mode);
 
-// "<configuration path>/Vitreo/<name>"; false when the path does not fit.
+// The configuration path the layer's files go below; empty for none.
+void SetVitreoBase(const char *configPath);
+// "<configuration path>/Vitreo/<name>"; false without a configuration path
+// or when the path does not fit.
 bool VitreoPath(const char *name, char *path, int size);
 // Replaces the option file of that name with the text; a file that cannot
 // be written is skipped.

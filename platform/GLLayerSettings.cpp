@@ -7,7 +7,6 @@
 
 #include "platform/Files.h"
 #include "platform/GLLayerOptions.h"
-#include "platform/Paths.h"
 
 int16_t eglDebugFlag;
 int32_t envApplyPending;

@@ -5,8 +5,8 @@
 
 // The GL layer's settings file "vitreo.cfg" in the "Vitreo" directory below
 // the configuration path, and the layer's start-up and shutdown steps over
-// it. The layer drives these from its static start-up and shutdown; the
-// engine never calls them.
+// it. The layer drives these from its start-up and shutdown; the engine
+// never calls them.
 
 // Set when the file's egldebug is 1 and never cleared: the traces print.
 extern int16_t eglDebugFlag;

@@ -5,6 +5,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
+#include "platform/GLLayer.h"
 #include "platform/Terminal.h"
 
 static axCVar sys_videoRam("sys_videoRam", "0", CVAR_SYSTEM | CVAR_ARCHIVE | CVAR_INTEGER | CVAR_STATIC,
@@ -58,6 +59,7 @@ glimpModeAttempt_t GLimp_ModeAttempt(int attempt) {
 
 bool GLimp_Init(const glimpParms_t &parms, glimpConfig_t &config) {
 	common->Printf("Initializing Brask3 OpenGL subsystem\n");
+	GLLayer_Start(cvarSystem->GetCVarString("fs_configpath"));
 	Uint32 flags = SDL_OPENGL;
 	if (parms.fullScreen) {
 		flags |= SDL_FULLSCREEN;

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <pwd.h>
 #include <unistd.h>
 
 #include "framework/Common.h"
@@ -19,14 +20,31 @@ void Sys_SetExecutablePath(const char *argv0) {
 
 namespace {
 
-void XdgPath(const char *variable, const char *fallback, axStr &path) {
+// The user's home directory: $HOME, else the password database's entry.
+const char *HomeDirectory() {
+	const char *home = std::getenv("HOME");
+	if (home && home[0]) {
+		return home;
+	}
+	const passwd *entry = getpwuid(getuid());
+	return entry && entry->pw_dir && entry->pw_dir[0] ? entry->pw_dir : nullptr;
+}
+
+// "palvex" below the directory the variable names. The variable counts only
+// when it holds an absolute path; otherwise its default below the home
+// directory applies, so nothing lands where the program was started.
+bool XdgPath(const char *variable, const char *homeDefault, axStr &path) {
 	char text[1024];
-	if (const char *home = std::getenv(variable)) {
-		axStr::snPrintf(text, sizeof(text), "%s/palvex", home);
+	const char *value = std::getenv(variable);
+	if (value && value[0] == '/') {
+		axStr::snPrintf(text, sizeof(text), "%s/palvex", value);
+	} else if (const char *home = HomeDirectory()) {
+		axStr::snPrintf(text, sizeof(text), "%s/%s/palvex", home, homeDefault);
 	} else {
-		axStr::Copynz(text, fallback, sizeof(text));
+		return false;
 	}
 	path = text;
+	return true;
 }
 
 bool IsDirectory(const axStr &base, const char *name) {
@@ -41,11 +59,9 @@ bool Sys_GetPath(sysPathKind kind, axStr &path) {
 	path.Empty();
 	switch (kind) {
 	case SYS_PATH_CONFIG:
-		XdgPath("XDG_CONFIG_HOME", "Vorn3-Configs", path);
-		return true;
+		return XdgPath("XDG_CONFIG_HOME", ".config", path);
 	case SYS_PATH_SAVE:
-		XdgPath("XDG_DATA_HOME", "Vorn3-Saves", path);
-		return true;
+		return XdgPath("XDG_DATA_HOME", ".local/share", path);
 	case SYS_PATH_EXECUTABLE: {
 		// The executable itself, so that stripping its file name leaves its directory.
 		char text[1024];

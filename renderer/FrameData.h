@@ -6,12 +6,16 @@
 struct srfTriangles_t;
 struct renderCommand_t;
 
-// The data capacity of one frame-memory block.
+// The data capacity of a frame-memory block; a larger request gets a block
+// of its own size.
 constexpr int MEMORY_BLOCK_SIZE = 0x100000;
+// The largest frame request: 1 GB, far past any frame's need.
+constexpr int FRAME_ALLOC_MAX = 0x40000000;
 
-// One heap allocation: this header, then MEMORY_BLOCK_SIZE bytes of data.
+// One heap allocation: this header, then size bytes of data.
 struct frameMemoryBlock_t {
 	frameMemoryBlock_t *next;
+	// MEMORY_BLOCK_SIZE, or the rounded request the block was made for.
 	int32_t size;
 	// Bytes handed out from this block in the current frame.
 	int32_t used;

@@ -5,7 +5,7 @@
 #include "collision/CollisionModelManager.h"
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
-#include "game/Entity.h"
+#include "game/entities/Entity.h"
 #include "game/framework/Class.h"
 #include "game/script/Script_Thread.h"
 #include "lib/core/Str.h"

@@ -4,7 +4,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/FileSystem.h"
-#include "game/Entity.h"
+#include "game/entities/Entity.h"
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Compiler.h"

@@ -122,6 +122,13 @@ void RB_ARB2_DrawInteraction(const rbInteraction_t *din) {
 	RB_DrawIndexedSurface(din->surf->surface);
 }
 
+void RB_ARB2_SetGammaParm() {
+	ReadGammaSettings();
+	if (gammaInShader) {
+		SetFragmentParm(4, gammaParm);
+	}
+}
+
 void RB_ARB2_CreateDrawInteractions(const drawSurface_t *chain) {
 	ReadGammaSettings();
 	GL_State(GLS_SRCBLEND_ONE | GLS_DSTBLEND_ONE | GLS_DEPTHMASK | backEnd.depthFunc);

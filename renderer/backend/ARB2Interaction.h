@@ -13,5 +13,9 @@ struct rbInteraction_t;
 void RB_ARB2_CreateDrawInteractions(const drawSurface_t *chain);
 // One interaction: program parameters and units 1 to 5, then the draw.
 void RB_ARB2_DrawInteraction(const rbInteraction_t *din);
+// Fragment parameter 4, which the gamma correction appended to every
+// fragment program reads, for programs drawn outside the interactions;
+// nothing while gamma is not applied in shaders.
+void RB_ARB2_SetGammaParm();
 
 #endif

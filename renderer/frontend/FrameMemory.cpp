@@ -12,13 +12,14 @@
 
 namespace {
 
-constexpr size_t BLOCK_ALLOC_BYTES = offsetof(frameMemoryBlock_t, base) + MEMORY_BLOCK_SIZE;
-
-frameMemoryBlock_t *NewBlock() {
-	auto *block = static_cast<frameMemoryBlock_t *>(Mem_Alloc(static_cast<int>(BLOCK_ALLOC_BYTES)));
+// A block holds at least MEMORY_BLOCK_SIZE bytes; a larger request gets a
+// block of its own size.
+frameMemoryBlock_t *NewBlock(int size) {
+	const size_t bytes = offsetof(frameMemoryBlock_t, base) + static_cast<size_t>(size);
+	auto *block = static_cast<frameMemoryBlock_t *>(Mem_Alloc(static_cast<int>(bytes)));
 	if (block) {
 		block->next = nullptr;
-		block->size = MEMORY_BLOCK_SIZE;
+		block->size = size;
 		block->used = 0;
 	}
 	return block;
@@ -58,14 +59,16 @@ void R_InitFrameData() {
 	FreeSets();
 	for (frameMemorySet_t *&set : frameDataSets) {
 		set = new frameMemorySet_t();
-		set->firstBlock = set->currentBlock = NewBlock();
+		set->firstBlock = set->currentBlock = NewBlock(MEMORY_BLOCK_SIZE);
 		if (!set->firstBlock) {
 			axLib::common->FatalError("R_InitFrameData: Mem_Alloc() failed");
 		}
 	}
 	frameData = frameDataSets[0];
 	frameDataToggle = 0;
-	R_ToggleFrameDataUnlessLocked();
+	// New sets hold no locked scene to keep: the reset always makes the
+	// first command list.
+	R_ToggleFrameData();
 }
 
 void R_ShutdownFrameData() {
@@ -111,6 +114,9 @@ int R_FrameMemoryInUse() {
 }
 
 void *R_FrameAlloc(int bytes) {
+	if (bytes < 0 || bytes > FRAME_ALLOC_MAX) {
+		axLib::common->FatalError("R_FrameAlloc of %i bytes", bytes);
+	}
 	// Offsets stay multiples of 16; every request takes 1 to 16 bytes more.
 	const int n = (bytes + 16) & ~15;
 	frameMemoryBlock_t *block = frameData->currentBlock;
@@ -120,15 +126,23 @@ void *R_FrameAlloc(int bytes) {
 		return result;
 	}
 	frameMemoryBlock_t *next = block->next;
-	if (!next) {
-		next = NewBlock();
-		if (!next) {
+	if (!next || next->size < n) {
+		// A request larger than the next block gets a block of its own,
+		// kept for later frames like every other. It replaces a smaller one
+		// of its kind (blocks past the current one hold nothing of this
+		// frame), so a growing request does not pile blocks up.
+		frameMemoryBlock_t *added = NewBlock(n > MEMORY_BLOCK_SIZE ? n : MEMORY_BLOCK_SIZE);
+		if (!added) {
 			axLib::common->FatalError("R_FrameAlloc: Mem_Alloc() failed");
 		}
-		block->next = next;
-	}
-	if (next->size < n) {
-		axLib::common->FatalError("R_FrameAlloc of %i exceeded MEMORY_BLOCK_SIZE", n);
+		if (next && next->size > MEMORY_BLOCK_SIZE) {
+			added->next = next->next;
+			Mem_Free(next);
+		} else {
+			added->next = next;
+		}
+		block->next = added;
+		next = added;
 	}
 	// What is left at the end of the previous block stays unused this frame.
 	frameData->currentBlock = next;

@@ -51,6 +51,19 @@ void FollowLockedSurfaces() {
 	}
 }
 
+// The percentage of the window a frame renders in: 1 to 100, since a crop
+// cannot be empty nor larger than the window.
+int ScreenFraction() {
+	const int fraction = r_screenFraction.GetInteger();
+	if (fraction >= 1 && fraction <= 100) {
+		return fraction;
+	}
+	const int clamped = fraction < 1 ? 1 : 100;
+	common->Printf("r_screenFraction %i is out of range, set to %i\n", fraction, clamped);
+	r_screenFraction.SetInteger(clamped);
+	return clamped;
+}
+
 }
 
 void axRenderSystemLocal::BeginFrame(int windowWidth, int windowHeight) {
@@ -69,7 +82,7 @@ void axRenderSystemLocal::BeginFrame(int windowWidth, int windowHeight) {
 	savedVidHeight = glConfig.windowHeight;
 	glConfig.windowWidth = windowWidth;
 	glConfig.windowHeight = windowHeight;
-	const int fraction = r_screenFraction.GetInteger();
+	const int fraction = ScreenFraction();
 	if (fraction != 100) {
 		CropRenderSize(static_cast<int>(fraction * SCREEN_WIDTH * 0.01f), static_cast<int>(fraction * SCREEN_HEIGHT * 0.01f),
 			false, false);

@@ -16,7 +16,7 @@ constexpr float GUI_CLIP_EPSILON = 0.1f;
 
 }  // namespace
 
-axGuiModel::axGuiModel() : currentBatch(nullptr), batches(16), indexes(1000), verts(1000) {}
+axGuiModel::axGuiModel() : currentBatch(nullptr), batches(16), indexes(LIST_STEP), verts(LIST_STEP) {}
 
 void axGuiModel::Clear() {
 	batches.SetNum(0);
@@ -78,8 +78,14 @@ void axGuiModel::AppendVert(float x, float y, float s, float t) {
 	v.normal.Set(0.0f, 0.0f, 1.0f);
 	v.tangents[0].Set(1.0f, 0.0f, 0.0f);
 	v.tangents[1].Set(0.0f, 1.0f, 0.0f);
+	axGrowForAppend(verts, LIST_STEP);
 	verts.Append(v);
 	currentBatch->numVerts++;
+}
+
+void axGuiModel::AppendIndex(int32_t index) {
+	axGrowForAppend(indexes, LIST_STEP);
+	indexes.Append(index);
 }
 
 void axGuiModel::DrawStretchPic(float x, float y, float w, float h, float s1, float t1, float s2, float t2,
@@ -117,7 +123,7 @@ void axGuiModel::DrawStretchPic(float x, float y, float w, float h, float s1, fl
 	AppendVert(x, y + h, s1, t2);
 	static const int32_t quad[6] = { 3, 0, 2, 2, 0, 1 };
 	for (int32_t index : quad) {
-		indexes.Append(first + index);
+		AppendIndex(first + index);
 	}
 	currentBatch->numIndexes += 6;
 }
@@ -132,10 +138,11 @@ void axGuiModel::DrawStretchPicVerts(const axDrawVert *dverts, int numVerts, con
 	if (!clip) {
 		const int32_t offset = verts.Num() - currentBatch->firstVert;
 		for (int i = 0; i < numVerts; i++) {
+			axGrowForAppend(verts, LIST_STEP);
 			verts.Append(dverts[i]);
 		}
 		for (int i = 0; i < numIndexes; i++) {
-			indexes.Append(dindexes[i] + offset);
+			AppendIndex(dindexes[i] + offset);
 		}
 		currentBatch->numVerts += numVerts;
 		currentBatch->numIndexes += numIndexes;
@@ -180,9 +187,9 @@ void axGuiModel::DrawStretchPicVerts(const axDrawVert *dverts, int numVerts, con
 			AppendVert(polygon[j].x, polygon[j].y, polygon[j].s, polygon[j].t);
 		}
 		for (int j = 2; j < n; j++) {
-			indexes.Append(first);
-			indexes.Append(first + j - 1);
-			indexes.Append(first + j);
+			AppendIndex(first);
+			AppendIndex(first + j - 1);
+			AppendIndex(first + j);
 			currentBatch->numIndexes += 3;
 		}
 	}
@@ -198,9 +205,9 @@ void axGuiModel::DrawStretchTri(const axVec2 &p1, const axVec2 &p2, const axVec2
 	AppendVert(p1.x, p1.y, t1.x, t1.y);
 	AppendVert(p2.x, p2.y, t2.x, t2.y);
 	AppendVert(p3.x, p3.y, t3.x, t3.y);
-	indexes.Append(first + 1);
-	indexes.Append(first + 0);
-	indexes.Append(first + 2);
+	AppendIndex(first + 1);
+	AppendIndex(first + 0);
+	AppendIndex(first + 2);
 	currentBatch->numIndexes += 3;
 }
 

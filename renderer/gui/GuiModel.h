@@ -73,6 +73,10 @@ private:
 		bool weaponDepth);
 	// Appends a vertex of the virtual screen: z 0, facing the viewer.
 	void AppendVert(float x, float y, float s, float t);
+	// Past their first step the lists grow by half, so that a GUI of many
+	// windows fills them in linear time.
+	void AppendIndex(int32_t index);
+	static constexpr int LIST_STEP = 1000;
 };
 
 // Makes the render system's GUI and demo GUI models, each cleared; and

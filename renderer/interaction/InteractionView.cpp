@@ -162,7 +162,12 @@ void axInteraction::AddToView() {
 			R_CullModelBounds(shadow->bounds, vEntity->modelMatrix, 5, view->frustumPlanes)) {
 			continue;
 		}
-		if (shadow->shadowVertexes == nullptr) {
+		// A volume without vertices of its own indexes the surface's
+		// projected pairs.
+		const bool projectedHere = shadow->shadowVertexes == nullptr && !R_ShadowsUseVertexProgram();
+		if (projectedHere) {
+			shadow->shadowCache = R_BuildLightProjectedShadowCache(ambient, localLightOrigin);
+		} else if (shadow->shadowVertexes == nullptr) {
 			if (ambient->shadowCache == nullptr) {
 				R_BuildProjectedShadowCache(ambient);
 			}
@@ -173,7 +178,9 @@ void axInteraction::AddToView() {
 		if (shadow->shadowCache == nullptr) {
 			continue;
 		}
-		vertexCache.Touch(shadow->shadowCache);
+		if (!projectedHere) {
+			vertexCache.Touch(shadow->shadowCache);
+		}
 		if (r_useIndexBuffers.GetBool()) {
 			EnsureIndexCache(shadow);
 		}

@@ -61,9 +61,11 @@ void axRenderWorldLocal::RenderScene(const renderView_t *renderView) {
 	view->renderWorld = this;
 	view->mirrored = IsMirrored(renderView->viewAxis);
 
-	if (!r_lockSurfaces.GetBool()) {
+	// A lock set before any view of this world was kept locks the first.
+	if (!r_lockSurfaces.GetBool() || renderSystemLocal.unlockedView.renderWorld != this) {
 		renderSystemLocal.unlockedView = *view;
-	} else {
+	}
+	if (r_lockSurfaces.GetBool()) {
 		// Culling and surfaces stay those of the frame the lock began at;
 		// the real camera is kept for the back end.
 		viewDef_t &scratch = renderSystemLocal.lockedCameraView;

@@ -6,6 +6,7 @@
 #include "lib/math/Math.h"
 #include "lib/simd/Simd.h"
 #include "renderer/Material.h"
+#include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/VertexCache.h"
 #include "renderer/ViewDef.h"
@@ -66,6 +67,24 @@ void R_BuildProjectedShadowCache(srfTriangles_t *tri) {
 	axVec4 *cache = AX_WORK_ARRAY(scope, axVec4, tri->numVerts * 2);
 	SIMDProcessor->CreateVertexProgramShadowCache(cache, tri->verts, tri->numVerts);
 	vertexCache.Alloc(cache, tri->numVerts * 2 * static_cast<int>(sizeof(axVec4)), &tri->shadowCache);
+}
+
+bool R_ShadowsUseVertexProgram() {
+	return backEndUsesPrograms && r_useShadowVertexProgram.GetBool();
+}
+
+vertCache_t *R_BuildLightProjectedShadowCache(const srfTriangles_t *tri, const axVec3 &localLightOrigin) {
+	if (!tri->verts || tri->numVerts <= 0) {
+		return nullptr;
+	}
+	axWorkScope scope;
+	axVec4 *cache = AX_WORK_ARRAY(scope, axVec4, tri->numVerts * 2);
+	// Every vertex in order, so each keeps its pair where the projected
+	// cache has it.
+	int *remap = AX_WORK_INTS(scope, tri->numVerts);
+	SIMDProcessor->Memset(remap, 0, tri->numVerts * static_cast<int>(sizeof(int)));
+	const int count = SIMDProcessor->CreateShadowCache(cache, remap, localLightOrigin, tri->verts, tri->numVerts);
+	return vertexCache.AllocFrameTemp(cache, count * static_cast<int>(sizeof(axVec4)));
 }
 
 void R_BuildSpecularTexCoords(drawSurface_t *surf, const axVec3 &lightOrigin, const axVec3 &viewOrigin) {

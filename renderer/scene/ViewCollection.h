@@ -15,6 +15,7 @@ class axRenderLightLocal;
 class axRenderModel;
 struct drawSurface_t;
 struct srfTriangles_t;
+struct vertCache_t;
 struct viewDef_t;
 struct visibleEntity_t;
 struct visibleLight_t;
@@ -51,7 +52,15 @@ axRenderModel *R_EntityDefDynamicModel(axRenderEntityLocal *def);
 bool R_EnsureAmbientCache(srfTriangles_t *tri, bool needsLighting);
 bool R_BuildLightVectorCache(const axRenderEntityLocal *def, const axRenderLightLocal *light, srfTriangles_t *tri);
 void R_UploadShadowVertexes(srfTriangles_t *tri);
+// The pairs of each vertex, w 1 and w 0, that the shadow vertex program
+// pushes away from the light; shared by every light of the surface.
 void R_BuildProjectedShadowCache(srfTriangles_t *tri);
+// Whether the back end draws shadow volumes through that program.
+bool R_ShadowsUseVertexProgram();
+// The same pairs with the w 0 twin already pushed away from the light (in
+// the surface's space), for drawing without the program; in this frame's
+// temporary space, null when it is full.
+vertCache_t *R_BuildLightProjectedShadowCache(const srfTriangles_t *tri, const axVec3 &localLightOrigin);
 // Frame-temporary texture coordinates of a draw surface.
 void R_BuildSpecularTexCoords(drawSurface_t *surf, const axVec3 &lightOrigin, const axVec3 &viewOrigin);
 void R_BuildSkyboxTexCoords(drawSurface_t *surf, const axVec3 &viewOrigin);

@@ -14,6 +14,7 @@
 #include "renderer/RenderCVars.h"
 #include "renderer/VertexCache.h"
 #include "renderer/ViewDef.h"
+#include "renderer/backend/ARB2Interaction.h"
 #include "renderer/view/DrawViewPasses.h"
 #include "renderer/view/MatrixHelpers.h"
 #include "renderer/view/StageTexture.h"
@@ -39,11 +40,13 @@ void BindPrograms(int vertexProgram, int fragmentProgram) {
 	glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, fragmentProgram);
 	glEnable(GL_VERTEX_PROGRAM_ARB);
 	glEnable(GL_FRAGMENT_PROGRAM_ARB);
+	RB_ARB2_SetGammaParm();
 }
 
 void PrepareGlassWarp() {
 	glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, FPROG_GLASSWARP);
 	glEnable(GL_FRAGMENT_PROGRAM_ARB);
+	RB_ARB2_SetGammaParm();
 	GL_SelectTexture(2);
 	imageManager->scratchImage->Bind();
 	GL_SelectTexture(1);
@@ -52,13 +55,11 @@ void PrepareGlassWarp() {
 	GL_SelectTexture(0);
 }
 
-void FinishGlassWarp(const shaderStage_t *stage, const drawSurface_t *surf) {
+void FinishGlassWarp() {
 	GL_SelectTexture(2);
 	GL_UnbindCurrentTexture();
+	// Unit 1 keeps its identity texture matrix: the stage's is unit 0's.
 	GL_SelectTexture(1);
-	if (stage->texture.hasMatrix) {
-		RB_LoadStageTextureMatrix(surf->registers, stage->texture);
-	}
 	glDisable(GL_TEXTURE_GEN_S);
 	glDisable(GL_TEXTURE_GEN_T);
 	glDisable(GL_TEXTURE_GEN_Q);
@@ -230,7 +231,7 @@ void RB_FinishStageTexturing(const shaderStage_t *stage, const drawSurface_t *su
 		break;
 	case TG_GLASSWARP:
 		if (ProgramPath()) {
-			FinishGlassWarp(stage, surf);
+			FinishGlassWarp();
 		}
 		break;
 	case TG_REFLECT_CUBE:

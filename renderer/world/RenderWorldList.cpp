@@ -16,6 +16,10 @@ void axRenderSystemLocal::FreeRenderWorld(axRenderWorld *world) {
 	if (world == mainWorld) {
 		mainWorld = nullptr;
 	}
+	if (world == unlockedView.renderWorld) {
+		// A locked scene of this world is gone with it.
+		unlockedView.renderWorld = nullptr;
+	}
 	axRenderWorldLocal *local = static_cast<axRenderWorldLocal *>(world);
 	worldList.RemoveIndex(worldList.FindIndex(local));
 	delete local;

@@ -20,8 +20,29 @@ run() {
   timeout 150 "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set net_serverDedicated 1 "$@" > out.txt 2>&1
   status=$?
 }
+# Runs vorn3 in a GL window under a virtual X server of depth 24, with
+# Mesa's GL. The GL driver unloads itself at exit with blocks it keeps, so
+# leaks are not checked here (the headless cases check them).
+windowed() {
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 60 "$support/with-xvfb.sh" \
+    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set developer 1 "$@" > out.txt 2>&1
+  status=$?
+}
 expect_line() { grep -aqxF -- "$1" out.txt || fail "no line '$1'"; }
 expect_status() { [ "$status" -eq "$1" ] || fail "exit code $status, expected $1"; }
+# The two rooms compiled by "dmap", then vorn3 in a window under a virtual X
+# server with the arguments; output in out.txt.
+rooms_in_window() {
+  mkdir -p B/base/maps B/base/materials
+  python3 "$support/dmap_rooms.py" B/base/maps/rooms.map 2 || fail "no map written"
+  python3 -c "import sys; sys.path.insert(0, '$support'); import dmap_rooms; print(dmap_rooms.materials(), end='')" \
+    > B/base/materials/dmap.mtr || fail "no materials written"
+  run +set net_allowCheats 1 +dmap rooms +quit
+  expect_status 0
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 "$@" > out.txt 2>&1
+  status=$?
+}
 
 case $case_name in
 help)
@@ -41,12 +62,74 @@ start-up)
     expect_line "$line"
   done
   grep -aq "^pid: [0-9]" out.txt || fail "no pid line"
+  # The shipped configuration runs without a line the console does not know.
+  grep -a "Unknown command" out.txt && fail "a shipped configuration file runs an unknown command"
   [ "$(grep -ac "qualifies for" out.txt)" -eq 2 ] || fail "a first run classifies the machine twice"
   [ -f C/brask/config.spec ] || fail "config.spec was not created"
   grep -aq $'^seta com_machineSpec "3"\r$' C/brask/vorn3.cfg || fail "the first run did not save the classification"
   run +quit
   expect_status 0
   grep -aq "qualifies for" out.txt && fail "a second run classified the machine again"
+  [ -e C/Vitreo ] && fail "a dedicated server made the GL layer's files"
+  # Every "+" line runs, however many, the closing +quit too.
+  lines=()
+  for i in $(seq 40); do lines+=(+echo "line$i"); done
+  run "${lines[@]}" +quit
+  expect_status 0
+  expect_line "line1 "
+  expect_line "line40 "
+  ;;
+paths)
+  # Without the variables the save and configuration paths are their
+  # defaults below the home directory, never the directory started in.
+  mkdir -p H
+  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$tree/H" timeout 150 "$vorn3" +set fs_basepath B \
+    +set net_serverDedicated 1 +quit > out.txt 2>&1
+  status=$?
+  expect_status 0
+  [ -f H/.config/palvex/brask/vorn3.cfg ] || fail "vorn3.cfg is not below \$HOME/.config/palvex"
+  [ -f H/.config/palvex/brask/config.spec ] || fail "config.spec is not below \$HOME/.config/palvex"
+  extra=$(ls -A | grep -avxE 'B|S|C|H|out.txt')
+  [ -z "$extra" ] || fail "made in the working directory: $extra"
+  ;;
+hostile)
+  # Hostile paks in base/ at start-up: an addon.conf declaring INT_MAX bytes,
+  # a configuration declaring a gibibyte over a mebibyte of deflated data,
+  # and an honest 64 MiB configuration; "exec" of each answers at once.
+  python3 - B/base/pak001.pk4 <<'PY' || fail "no hostile pak written"
+import struct, sys, zipfile
+path = sys.argv[1]
+with zipfile.ZipFile(path, 'w') as pak:
+    pak.writestr('addon.conf', 'x')
+    pak.writestr(zipfile.ZipInfo('bomb.cfg'), bytes(1 << 20), zipfile.ZIP_DEFLATED, 9)
+    pak.writestr(zipfile.ZipInfo('big.cfg'), b'\n' * (64 << 20), zipfile.ZIP_DEFLATED, 9)
+data = bytearray(open(path, 'rb').read())
+def declare(name, size):
+    for signature, offset in ((b'PK\x03\x04', 22), (b'PK\x01\x02', 24)):
+        at = data.find(signature)
+        while at >= 0:
+            name_at = at + (30 if signature == b'PK\x03\x04' else 46)
+            if data[name_at:name_at + len(name)] == name.encode():
+                struct.pack_into('<I', data, at + offset, size)
+            at = data.find(signature, at + 4)
+declare('addon.conf', 0x7fffffff)
+declare('bomb.cfg', 1 << 30)
+open(path, 'wb').write(data)
+PY
+  # Two links back to their own folder, under a directory tree listing.
+  mkdir -p B/base/loops
+  printf 'x' > B/base/loops/file.txt
+  ln -s . B/base/loops/again
+  ln -s . B/base/loops/more
+  run +exec bomb.cfg +exec big.cfg +dirtree loops +quit
+  expect_status 0
+  pak="B/base/pak001.pk4"
+  expect_line "pak $pak: member 'addon.conf' refused: it is larger than a file can be"
+  expect_line "pak $pak: member 'bomb.cfg' refused: it declares more bytes than its data can hold"
+  expect_line "couldn't exec bomb.cfg"
+  expect_line "couldn't exec big.cfg: its 67108864 bytes do not fit the command buffer"
+  expect_line "loops/file.txt"
+  expect_line "1 files"
   ;;
 stdin)
   # The last line has no line end; it runs all the same.
@@ -163,6 +246,14 @@ loop)
   expect_status 0
   expect_line "alive "
   grep -aq "more than 65536 commands, the rest waits" out.txt || fail "no message about the endless commands"
+  # A configuration file that executes itself at its end, after an
+  # unterminated quote: refused, and "quit" from standard input ends the program.
+  mkdir -p C/brask && printf 'echo "unterminated\nexec autoexec.cfg' > C/brask/autoexec.cfg
+  printf 'echo alive\nquit\n' > in.txt
+  run < in.txt
+  expect_status 0
+  expect_line "couldn't exec autoexec.cfg: it is already being executed"
+  expect_line "alive "
   ;;
 timescale)
   # Scaled tics run ahead of the tic count's schedule; the main loop still
@@ -250,23 +341,17 @@ terminal)
   expect_line "shutdown terminal support"
   ;;
 window)
-  # The GL window under a virtual X server of depth 24, with Mesa's GL. The
-  # GL driver unloads itself at exit with blocks it keeps, so leaks are not
-  # checked here (the headless cases check them).
-  windowed() {
-    env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 60 "$support/with-xvfb.sh" \
-      "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set developer 1 "$@" > out.txt 2>&1
-    status=$?
-  }
   windowed +quit
   expect_status 0
   expect_line "Disable multi-threading rendering"
   expect_line "Using 8 color bits, 24 depth, 8 stencil display"
   grep -aq "Couldn't set GL mode" out.txt && fail "the first mode was refused"
   grep -aq "Render thread" out.txt && fail "a render thread started without r_multithread"
-  # The GL layer's static start-up made its settings file and option files.
-  grep -aqx "LIBGL_NOPSA 1" X/palvex/Vitreo/vitreo.cfg || fail "no GL layer settings file"
-  [ "$(cat X/palvex/Vitreo/LIBGL_MIPMAP)" = 3 ] || fail "no GL layer option file"
+  # The GL layer's start-up made its settings file and option files below
+  # the configuration path in use.
+  grep -aqx "LIBGL_NOPSA 1" C/Vitreo/vitreo.cfg || fail "no GL layer settings file"
+  [ "$(cat C/Vitreo/LIBGL_MIPMAP)" = 3 ] || fail "no GL layer option file"
+  [ -e X/palvex/Vitreo ] && fail "the GL layer's files ignored fs_configpath"
   # The driver's strings and extensions, and the back end chosen from them.
   windowed +set r_multiSamples 0 +gfxInfo +listFramebuffers +envshot +envshot base +benchmark +reportImageDuplication +quit
   expect_status 0
@@ -334,6 +419,43 @@ GLimp_ActivateContext
 Shutting down OpenGL subsystem'
   [ "$order" = "$expected" ] || fail "render thread lines out of order: $order"
   ;;
+renderer)
+  # Under a virtual X server: every program the renderer loads ships with
+  # the game; settings that once ended the program are drawn or clamped;
+  # a GUI from a pak larger than a frame-memory block is drawn.
+  windowed +set r_multiSamples 0 +quit
+  expect_status 0
+  [ "$(grep -ac '^Loading external shader ARB2 == glprogs/' out.txt)" = 13 ] || fail "not every program was loaded"
+  grep -aqE '^: (File|!!ARB|END) not found$|GL_PROGRAM_ERROR' out.txt && fail "a program failed to load"
+  windowed +set r_multiSamples 0 +set r_lockSurfaces 1 +screenshot +vid_restart +screenshot +quit
+  expect_status 0
+  expect_line "Wrote screenshots/shot00002.tga"
+  windowed +set r_multiSamples 0 +set r_screenFraction 0 +screenshot +quit
+  expect_status 0
+  expect_line "r_screenFraction 0 is out of range, set to 1"
+  expect_line "Wrote screenshots/shot00003.tga"
+  # 10,000 windows: their vertices take 2.4 MB of frame memory.
+  python3 - B/base/pak001.pk4 <<'PY' || fail "no GUI pak written"
+import sys, zipfile
+lines = ["windowDef Desktop {", "\trect 0, 0, 640, 480", "\tbackcolor 0, 0, 1, 1"]
+for i in range(10000):
+    lines.append("\twindowDef W%d { rect %d, %d, 6, 4 backcolor 1, 0, 0, 1 }" % (i, i % 100 * 6, i // 100 * 4))
+lines.append("}")
+with zipfile.ZipFile(sys.argv[1], "w") as pak:
+    pak.writestr("guis/many.gui", "\n".join(lines) + "\n")
+PY
+  windowed +set r_multiSamples 0 +testGUI guis/many.gui +wait 3 +screenshot +quit
+  expect_status 0
+  expect_line "Wrote screenshots/shot00004.tga"
+  PYTHONPATH="$support" python3 - "$(find S -name shot00004.tga)" <<'PY' || fail "the capture does not show the GUI's windows"
+import sys
+from virtual_screen import load
+pixel = load(sys.argv[1])
+for x, y in ((3, 2), (320, 200), (597, 397)):
+    assert pixel(x, y) == (255, 0, 0), (x, y, pixel(x, y))
+assert pixel(320, 440) == (0, 0, 255), pixel(320, 440)
+PY
+  ;;
 collision)
   # No map is loaded: the collision model manager holds no model.
   run +set developer 1 +listCollisionModels +collisionModelInfo +collisionModelInfo all +quit
@@ -372,20 +494,94 @@ dmap)
 session)
   # A level compiled by "dmap" loads under a virtual X server: the session
   # changes to it, runs its tics and draws frames until "quit".
-  mkdir -p B/base/maps B/base/materials
-  python3 "$support/dmap_rooms.py" B/base/maps/rooms.map 2 || fail "no map written"
-  python3 -c "import sys; sys.path.insert(0, '$support'); import dmap_rooms; print(dmap_rooms.materials(), end='')" \
-    > B/base/materials/dmap.mtr || fail "no materials written"
-  run +set net_allowCheats 1 +dmap rooms +quit
-  expect_status 0
-  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
-    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
-    +map rooms +wait 20 +screenshot +quit > out.txt 2>&1
-  status=$?
+  rooms_in_window \
+    +map rooms +wait 20 +screenshot +quit
   expect_status 0
   expect_line "----- Map Initialization -----"
   expect_line "Wrote screenshots/shot00001.tga"
   grep -aq "couldn't load" out.txt && fail "the level did not load"
+  ;;
+trace)
+  # Traces in the rooms compiled by "dmap" stop at the floor and name the
+  # world entity. The level loads in a window under a virtual X server; "map"
+  # turns developer off, and a line of script needs it or a player. A pass
+  # entity is spawned first: "trace" refuses none.
+  rooms_in_window \
+    +set developer 1 +set net_allowCheats 1 +map rooms +set developer 1 \
+    +script "sys.println(sys.trace('256 256 250', '256 256 -10', '0 0 0', '0 0 0', 1, sys.spawn(\"axEntity\")))" \
+    +script "sys.println(sys.getTraceEntity() == sys.getEntity(\"*4094\"))" \
+    +script "sys.println(sys.getTraceEntity() != \$null_entity)" \
+    +script "sys.println(sys.trace('256 256 -8', '256 256 -8', '0 0 0', '0 0 0', 1, sys.getEntity(\"*0\")))" \
+    +quit
+  expect_status 0
+  expect_line "max clip sector is (33.5, 34.0, 36.0)"
+  lines=$(sed -n '/^0 interaction take/,/^writing to:/p' out.txt | grep -avE '^(0 interaction take|writing to:|Non-portable)')
+  [ "$(echo "$lines" | wc -l)" -eq 4 ] || fail "four printed lines expected: $lines"
+  fraction=$(echo "$lines" | sed -n 1p)
+  awk -v f="$fraction" 'BEGIN { d = f - 0.9615; if (d < 0) d = -d; exit !(d <= 0.001) }' || fail "fraction $fraction"
+  [ "$(echo "$lines" | sed -n 2,3p | paste -sd' ')" = "1 1" ] || fail "the trace did not name the world entity: $lines"
+  [ "$(echo "$lines" | sed -n 4p)" = "0" ] || fail "a trace inside the floor went on: $lines"
+  ;;
+screen)
+  # What the session leaves on screen over a running level, under a virtual
+  # X server, driven by the program with a hand on the mouse (tests/gui/user).
+  # A level compiled by "dmap" is saved once, and the save's player made dead.
+  mkdir -p B/base/maps B/base/materials
+  python3 "$support/dmap_rooms.py" B/base/maps/rooms.map 2 || fail "no map written"
+  python3 -c "import sys; sys.path.insert(0, '$support'); import dmap_rooms; print(dmap_rooms.materials(), end='')" \
+    > B/base/materials/dmap.mtr || fail "no materials written"
+  timeout 150 "$(dirname "$vorn3")/vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C \
+    +set net_serverDedicated 1 +set net_allowCheats 1 +dmap rooms +quit > out.txt 2>&1 || fail "the level did not compile"
+  driven() {
+    env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+      "$vorn3" 0 0 +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 "$@" > out.txt 2>&1
+    status=$?
+  }
+  # Without a name the save takes the quick save's English name.
+  driven +map rooms +wait 5 +saveGame +quit
+  expect_status 0
+  expect_line "QuickSave"
+  python3 - "$(find S -name QuickSave.save)" <<'PY' || fail "no quick save to make dead"
+import os, sys
+save = open(sys.argv[1], 'rb').read()
+assert b'health\x00100\x00' in save
+dead = save.replace(b'health\x00100\x00', b'health\x00-10\x00')
+open(os.path.join(os.path.dirname(sys.argv[1]), 'dead.save'), 'wb').write(dead)
+PY
+  # The map change closes the console. With the frame rate shown, the frame
+  # is captured once the level runs, while the message box that saving a
+  # dead player raises waits on its button, and after "userClick" pressed it.
+  driven +set com_showFPS 1 +set com_wipeSeconds 0 +loadGame dead +wait 10 +screenshot \
+    +saveGame +wait 10 +screenshot +userClick 320 299 +wait 10 +screenshot +quit
+  expect_status 0
+  expect_line "You must be alive to save the game"
+  for n in 1 2 3; do expect_line "Wrote screenshots/shot0000$n.tga"; done
+  PYTHONPATH="$support" python3 - $(find S -name 'shot0000*.tga' | sort) <<'PY' || fail "the screen is not what the session draws"
+import sys
+from virtual_screen import load
+running, boxed, answered = (load(name) for name in sys.argv[1:])
+# The frame-rate counter: big characters right-aligned at x 635, y 2 to 18.
+def in_counter(x, y):
+    return x >= 635 - 16 * 8 and y < 20
+def counter_cells(pixel):
+    return [[max(pixel(x0 + x + 0.5, 2 + y + 0.5)) > 128 for y in range(16) for x in range(16)]
+            for x0 in range(635 - 16 * 8, 635, 16)]
+def lit_beside_counter(pixel):
+    return [(x, y) for x in range(0, 640, 4) for y in range(0, 480, 4) if not in_counter(x, y) and max(pixel(x, y)) > 8]
+for name, pixel in (("running", running), ("answered", answered)):
+    lit = lit_beside_counter(pixel)
+    assert not lit, (name, "lit beside the counter", lit[:5])
+    cells = [sum(cell) for cell in counter_cells(pixel)]
+    # At least a digit and "fps", each cell a glyph and not a block of
+    # glyphs drawn over each other.
+    drawn = [count for count in cells if count]
+    assert len(drawn) >= 4 and all(10 <= count <= 100 for count in drawn), (name, cells)
+# "fps" itself the same in both.
+assert counter_cells(running)[-3:] == counter_cells(answered)[-3:]
+# The box is up over the level, its panel in the middle of the screen.
+r, g, b = boxed(320, 200)
+assert b > 30 and b > r + 10, (r, g, b)
+PY
   ;;
 gui)
   # As a user would: "testGUI" on a GUI whose choice is bound to com_showFPS,
@@ -447,16 +643,10 @@ GUI
   status=$?
   expect_status 0
   expect_line "Wrote screenshots/shot00001.tga"
-  python3 - "$(find S -name shot00001.tga)" <<'PY' || fail "the capture does not show the GUI"
+  PYTHONPATH="$support" python3 - "$(find S -name shot00001.tga)" <<'PY' || fail "the capture does not show the GUI"
 import sys
-tga = open(sys.argv[1], 'rb').read()
-width, height = tga[12] | tga[13] << 8, tga[14] | tga[15] << 8
-top_down = tga[17] & 0x20
-def pixel(x, y):
-    px, py = int(x * width / 640), int(y * height / 480)
-    row = py if top_down else height - 1 - py
-    b, g, r = tga[18 + (row * width + px) * 3:][:3]
-    return r, g, b
+from virtual_screen import load
+pixel = load(sys.argv[1])
 assert pixel(50, 240) == (0, 0, 255), pixel(50, 240)
 assert pixel(200, 150) == (255, 0, 0), pixel(200, 150)
 assert pixel(600, 240) == (0, 0, 255), pixel(600, 240)

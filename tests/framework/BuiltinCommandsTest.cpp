@@ -16,7 +16,8 @@ TEST_F(BuiltinCommands, ExecRunsAFileBeforeTheRestAndNestedFilesFirst) {
 	files.AddFile("inner.cfg", "echo two\n");
 	Run("exec outer\necho four\n");
 	EXPECT_EQ(common->printed, "execing outer\none \nexecing inner.cfg\ntwo \nthree \nfour \n");
-	EXPECT_EQ(files.gameOpens, (std::vector<std::string>{"outer.cfg", "inner.cfg"}));
+	// Each file's length is asked for before its text is read.
+	EXPECT_EQ(files.gameOpens, (std::vector<std::string>{"outer.cfg", "outer.cfg", "inner.cfg", "inner.cfg"}));
 
 	common->Clear();
 	Run("exec missing\nexec\nexec a b\n");
@@ -26,9 +27,35 @@ TEST_F(BuiltinCommands, ExecRunsAFileBeforeTheRestAndNestedFilesFirst) {
 }
 
 TEST_F(BuiltinCommands, ExecOfAFileThatDoesNotFitLeavesTheBufferAsItWas) {
+	// Room for the text, not for the text and the rest of the buffer.
+	files.AddFile("full.cfg", std::string(65530, '\n'));
+	Run("exec full\necho after\n");
+	EXPECT_EQ(common->printed, "execing full\naxCmdSystemLocal::InsertText: buffer overflow\nafter \n");
+	// More than the buffer can ever hold is refused before it is read.
+	common->Clear();
 	files.AddFile("huge.cfg", std::string(70000, '\n'));
 	Run("exec huge\necho after\n");
-	EXPECT_EQ(common->printed, "execing huge\naxCmdSystemLocal::InsertText: buffer overflow\nafter \n");
+	EXPECT_EQ(common->printed, "couldn't exec huge: its 70000 bytes do not fit the command buffer\nafter \n");
+}
+
+TEST_F(BuiltinCommands, AFileIsNotExecutedAgainWhileItIsBeingExecuted) {
+	files.AddFile("self.cfg", "echo open\nexec self.cfg");
+	files.AddFile("a.cfg", "echo a\nexec b\necho a_end\n");
+	files.AddFile("b.cfg", "echo b\nexec A.cfg\n");
+	files.AddFile("twice.cfg", "echo twice\n");
+	Run("exec self\necho after\n");
+	EXPECT_EQ(common->printed, "execing self\nopen \ncouldn't exec self.cfg: it is already being executed\nafter \n");
+	common->Clear();
+	Run("exec a\nexec twice\nexec twice\n");
+	EXPECT_EQ(common->printed, "execing a\na \nexecing b\nb \ncouldn't exec A.cfg: it is already being executed\na_end \n"
+							   "execing twice\ntwice \nexecing twice\ntwice \n");
+	// A file that waits a frame is still being executed in the next one.
+	common->Clear();
+	files.AddFile("waits.cfg", "wait\nexec waits\n");
+	Run("exec waits\n");
+	cmdSystem->ExecuteCommandBuffer();
+	Run("exec waits\n");
+	EXPECT_EQ(common->printed, "execing waits\ncouldn't exec waits: it is already being executed\nexecing waits\n");
 }
 
 TEST_F(BuiltinCommands, VstrAppendsTheValueAfterTheWaitingText) {

@@ -1,3 +1,5 @@
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "framework/CVarSystem.h"
@@ -28,17 +30,26 @@ void Split(std::vector<const char *> args) {
 
 TEST_F(CommonTest, TheCommandLineSplitsAtEachPlus) {
 	Split({"-x", "+set", "a", "1", "+map", "two words"});
-	ASSERT_EQ(com_commandLineCount, 3);
+	ASSERT_EQ(com_commandLines.Num(), 3);
 	EXPECT_EQ(Line(0), (std::vector<std::string>{"-x"}));
 	EXPECT_EQ(Line(1), (std::vector<std::string>{"set", "a", "1"}));
 	EXPECT_EQ(Line(2), (std::vector<std::string>{"map", "two words"}));
 
+	// Every line is taken, however many: the last one too.
+	std::vector<std::string> words;
+	for (int i = 0; i < 100; i++) {
+		words.push_back("+echo");
+		words.push_back(std::to_string(i));
+	}
+	words.push_back("+quit");
 	std::vector<const char *> many;
-	for (int i = 0; i < 40; i++) {
-		many.push_back("+echo");
+	for (const std::string &word : words) {
+		many.push_back(word.c_str());
 	}
 	Split(many);
-	EXPECT_EQ(com_commandLineCount, MAX_COMMAND_LINES);
+	ASSERT_EQ(com_commandLines.Num(), 101);
+	EXPECT_EQ(Line(99), (std::vector<std::string>{"echo", "99"}));
+	EXPECT_EQ(Line(100), (std::vector<std::string>{"quit"}));
 }
 
 TEST_F(CommonTest, StartupVariablesComeOnlyFromSetLines) {
@@ -46,13 +57,13 @@ TEST_F(CommonTest, StartupVariablesComeOnlyFromSetLines) {
 	commonLocal.ApplyStartupVariable("e2e_c", true);
 	EXPECT_STREQ(cvarSystem->GetCVarString("E2E_C"), "3");
 	EXPECT_STREQ(cvarSystem->GetCVarString("e2e_a"), "");
-	EXPECT_EQ(com_commandLineCount, 3);
+	EXPECT_EQ(com_commandLines.Num(), 3);
 
 	commonLocal.ApplyStartupVariable(nullptr, false);
 	EXPECT_STREQ(cvarSystem->GetCVarString("e2e_a"), "1");
 	EXPECT_STREQ(cvarSystem->GetCVarString("e2e_b"), "");
 	EXPECT_STREQ(cvarSystem->GetCVarString("e2e_d"), "");
-	EXPECT_EQ(com_commandLineCount, 3);
+	EXPECT_EQ(com_commandLines.Num(), 3);
 }
 
 TEST_F(CommonTest, OnlyLinesThatAreNotSetsCountAsCommands) {
@@ -131,6 +142,32 @@ TEST_F(CommonTest, TheTimerWaitsAtMostOneTic) {
 	}
 	cvarSystem->SetCVarString("timescale", "1");
 	cvarSystem->SetCVarBool("com_preciseTic", true);
+}
+
+TEST_F(CommonTest, AnExitOutsideShutdownStopsTheTimerBeforeTheObjectsGo) {
+	// Xlib exits from inside the program when the X connection dies; the
+	// timer's tics must not reach objects that the exit destroys.
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(
+		{
+			// Registered before the timer starts, so it runs after the
+			// timer's own handler, as the static objects' destructors do.
+			std::atexit([] {
+				const int32_t tics = com_ticNumber;
+				SDL_Delay(100);
+				std::_Exit(com_ticNumber == tics ? 0 : 3);
+			});
+			commonLocal.StartAsyncTimer();
+			const int32_t started = com_ticNumber;
+			for (int i = 0; com_ticNumber == started; i++) {
+				if (i == 5000) {
+					std::_Exit(4);
+				}
+				SDL_Delay(1);
+			}
+			std::exit(1);
+		},
+		testing::ExitedWithCode(0), "");
 }
 
 TEST_F(CommonTest, ARedirectFlushesWhenTheNextPrintWouldNotFit) {

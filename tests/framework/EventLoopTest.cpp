@@ -173,6 +173,29 @@ TEST_F(JournalTest, ALengthBeyondTheFileIsAnErrorNotAnAllocation) {
 	EXPECT_EXIT(eventLoop->GetRealEvent(), testing::ExitedWithCode(1), "");
 }
 
+TEST_F(JournalTest, OnlyAConsoleLineKeepsTheDataOfItsRecord) {
+	// Forged blocks on records that carry none: the empty event that ends
+	// a pass used to return its block to no one.
+	const auto record = [](int32_t type, int32_t length) {
+		const int32_t words[5] = {type, 0, 0, length, 0};
+		return std::string(reinterpret_cast<const char *>(words), sizeof(words));
+	};
+	const std::string block(17, 'x');
+	Replay({SE_KEY, 'a', 1, 17, 0}, block + record(SE_NONE, 17) + block + record(SE_CONSOLE, 3) + std::string("ab\0", 3));
+	for (int type : {SE_KEY, SE_NONE}) {
+		sysEvent_t event = eventLoop->GetRealEvent();
+		EXPECT_EQ(event.type, type);
+		EXPECT_EQ(event.dataLength, 0);
+		EXPECT_EQ(event.data, nullptr);
+		Mem_Free(event.data);
+	}
+	// The records after them are read in step.
+	sysEvent_t line = eventLoop->GetRealEvent();
+	EXPECT_EQ(line.type, SE_CONSOLE);
+	EXPECT_STREQ(static_cast<const char *>(line.data), "ab");
+	Mem_Free(line.data);
+}
+
 TEST_F(JournalTest, TheLevelIsFixedWhenTheLoopStarts) {
 	eventLoop->Init();
 	ASSERT_EQ(eventLoop->JournalLevel(), 0);

@@ -74,6 +74,14 @@ TEST_P(FileSystemRemoveCases, RemovesWhatItShould) {
 INSTANTIATE_TEST_SUITE_P(Cases, FileSystemRemoveCases, testing::ValuesIn(removeCases),
 	[](const testing::TestParamInfo<removeCase_t> &info) { return std::string(info.param.name); });
 
+TEST_F(FileSystemRemoveTest, APathOutOfTheGameIsRefusedAloud) {
+	Lay("dev", tree);
+	recording->Clear();
+	EXPECT_EQ(Removing(&axFileSystem::RemoveDir, "gen/../.."), "");
+	EXPECT_EQ(recording->printed, "refusing to remove \"gen/../..\": the path leaves the game directory\n");
+	EXPECT_TRUE(recording->warnings.empty());
+}
+
 TEST_F(FileSystemRemoveTest, LogsEveryDirectoryTriedDepthFirst) {
 	Lay("dev", { "gen/a/b/deep.txt" });
 	const std::string gen = Path(Game("dev") + "/gen");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -254,7 +256,12 @@ TEST_F(FileSystemTest, DamagedMembersAreRefusedWhileThePakKeepsTheOthers) {
 	WriteZip(pak, {{"good.txt", "good"}, {"maps/../../escape.txt", "escaped"}, {"huge.bin", "x", false, false, false,
 		0x80000000LL}, {"broken.txt", "broken", false, true}, {"crc.txt", std::string(100, 'c'), true, false, true},
 		{"last.txt", "last"}}, 60000);
-	Start();
+	const std::string started = Captured([] { fileSystem->Init(); });
+	EXPECT_NE(std::string::npos,
+		started.find("pak " + pak + ": member 'maps/../../escape.txt' refused: its name leaves the game directory\n"));
+	EXPECT_NE(std::string::npos, started.find("pak " + pak + ": member 'huge.bin' refused: it is larger than a file can be\n"));
+	EXPECT_EQ("pak " + pak + ": member 'broken.txt' is damaged\n", Captured([] { Read("broken.txt"); }));
+	EXPECT_EQ(pak + "/crc.txt: the data is damaged or shorter than its length\n", Captured([] { Read("crc.txt"); }));
 	const pakArchive_t *loaded = Pak(pak);
 	ASSERT_NE(nullptr, loaded);
 	EXPECT_EQ(60000, loaded->fileCount);
@@ -269,6 +276,57 @@ TEST_F(FileSystemTest, DamagedMembersAreRefusedWhileThePakKeepsTheOthers) {
 	char hex[16];
 	std::snprintf(hex, sizeof(hex), "%08x\n", loaded->checksum);
 	EXPECT_EQ(Shell("python3 " SUPPORT_DIR "/pak_checksum.py " + Quoted(pak)), hex);
+}
+
+TEST_F(FileSystemTest, MembersDeclaringMoreThanTheirArchiveCanHoldAreRefused) {
+	const std::string pak = Base("pak000.pk4");
+	const std::string zeros(1 << 20, '\0');
+	WriteZip(pak, {
+		// Accepted by a check for more than INT_MAX, its terminator did not fit an int.
+		{"addon.conf", "x", false, false, false, 0x7fffffff},
+		// A mebibyte's deflated data declared as a gibibyte: inflated without bound before.
+		{"bomb.cfg", zeros, true, false, false, 1LL << 30},
+		{"lie.bin", "x", false, false, false, 0x7ffffff0},
+		{"stored.bin", "abc", false, false, false, 4},
+		// Deflate's best ratio is near 1032:1, so an honest member stays.
+		{"dense.bin", zeros, true},
+		{"plain.txt", "plain"},
+	});
+	const std::string started = Captured([] { fileSystem->Init(); });
+	for (const char *name : {"addon.conf", "lie.bin"}) {
+		EXPECT_NE(std::string::npos, started.find("pak " + pak + ": member '" + name + "' refused: it "))
+			<< name << "\n" << started;
+	}
+	for (const char *name : {"bomb.cfg", "stored.bin"}) {
+		EXPECT_NE(std::string::npos,
+			started.find("pak " + pak + ": member '" + name + "' refused: it declares more bytes than its data can hold\n"))
+			<< name << "\n" << started;
+	}
+	const pakArchive_t *loaded = Pak(pak);
+	ASSERT_NE(nullptr, loaded);
+	EXPECT_FALSE(loaded->addon);
+	EXPECT_EQ(2, loaded->entries.Num());
+	for (const char *name : {"addon.conf", "bomb.cfg", "lie.bin", "stored.bin"}) {
+		EXPECT_EQ("<missing>", Read(name)) << name;
+	}
+	EXPECT_EQ(zeros, Read("dense.bin"));
+	EXPECT_EQ("plain", Read("plain.txt"));
+}
+
+TEST_F(FileSystemTest, TreeListingsNeverWalkThroughALink) {
+	WriteTreeFile(Base("maps/top.map"), "top");
+	WriteTreeFile(Base("maps/real/deep.map"), "deep");
+	WriteTreeFile(root + "/outside/far.map", "far");
+	// Two links back to their own folder made 2^40 paths; a third leads out.
+	for (const char *name : {"again", "more"}) {
+		ASSERT_EQ(0, symlink(Base("maps").c_str(), Base("maps/" + std::string(name)).c_str())) << name;
+	}
+	ASSERT_EQ(0, symlink((root + "/outside").c_str(), Base("maps/real/out").c_str()));
+	Start();
+	EXPECT_EQ((std::set<std::string>{"maps/real/deep.map", "maps/top.map"}), ListedTree("maps", ".map"));
+	// A listing of one directory still names the links in it.
+	EXPECT_EQ((std::set<std::string>{"again", "more", "real"}), Listed("maps", "/"));
+	EXPECT_EQ((std::set<std::string>{"far.map"}), Listed("maps/real/out", ".map"));
 }
 
 TEST_F(FileSystemTest, ArchiveMembersSeekByRestartingAndSkipping) {
@@ -403,7 +461,11 @@ TEST_F(FileSystemTest, AddZipFileAppendsOnlyTheAskedPakDirectlyInAGameDirectory)
 	} refused[] = {{"brask/download.pk4", checksum ^ 1}, {"brask/sub/deep.pk4", 0}, {"top.pk4", 0},
 		{"brask/../top.pk4", 0}, {"brask/missing.pk4", 0}, {"brask/download.zip", checksum}};
 	for (const auto &r : refused) {
-		EXPECT_EQ(0, fileSystem->AddZipFile(r.path, r.checksum)) << r.path;
+		int added = -1;
+		const std::string printed = Captured([&] { added = fileSystem->AddZipFile(r.path, r.checksum); });
+		EXPECT_EQ(0, added) << r.path;
+		EXPECT_EQ(0u, printed.find("AddZipFile " + std::string(r.path) + " failed: ")) << printed;
+		EXPECT_EQ(1, std::count(printed.begin(), printed.end(), '\n')) << printed;
 	}
 	EXPECT_EQ(before, Chain().size());
 	EXPECT_EQ(checksum, fileSystem->AddZipFile("brask/download.pk4", checksum));

@@ -271,6 +271,36 @@ TEST_F(SessionTest, ADamagedHeaderIsRefusedBeforeAnythingChanges) {
 	}
 }
 
+TEST_F(SessionTest, EveryRefusedLoadSaysWhy) {
+	Run("map room");
+	Run("saveGame x");
+	const std::string good = SaveBytes("savegames/x.save");
+	std::string otherVersion = good;
+	otherVersion[31] = 99;
+	std::string damagedState = good.substr(0, good.size() - 8);
+	const struct {
+		const char *name;
+		std::string bytes;
+		const char *line;
+	} cases[] = {
+		{ "empty", "", "Attempted to load an invalid savegame: savegames/empty.save\n" },
+		{ "garbage", "this is no save at all", "Attempted to load an invalid savegame: savegames/garbage.save\n" },
+		{ "version", otherVersion,
+			"Savegame Version mismatch: aborting loadgame and starting level with persistent data\n" },
+		{ "state", damagedState,
+			"WARNING: Loading savegame failed, will restart the map with the player persistent data!\n" },
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.name);
+		refusing.AddFile(std::string("savegames/") + c.name + ".save", c.bytes);
+		RestartClock();
+		const std::string printed = Run((std::string("loadGame ") + c.name).c_str());
+		EXPECT_NE(printed.find(c.line), std::string::npos) << printed;
+		EXPECT_TRUE(sessLocal.mapRunning);
+	}
+	EXPECT_EQ(Run("loadGame none"), "Couldn't open savegame file savegames/none.save\n");
+}
+
 TEST_F(SessionTest, SaveNamesAreCleanedIntoFileNames) {
 	const struct {
 		const char *name;
@@ -279,6 +309,10 @@ TEST_F(SessionTest, SaveNamesAreCleanedIntoFileNames) {
 		{ "My Save: 1.5", "My_Save__1" },
 		{ "^3AutoSave:^0 room", "AutoSave__room" },
 		{ "a\"b\\c@d", "a_b_c_d" },
+		// Only the last component's extension goes: no cut inside "..".
+		{ "../../../escape", "_________escape" },
+		{ "dir.v2/name.save", "dir_v2_name" },
+		{ "dir.v2/name", "dir_v2_name" },
 	};
 	for (const auto &c : cases) {
 		axStr name = c.name;

@@ -21,8 +21,8 @@ class GLLayerSettingsTest : public testing::Test {
 protected:
 	void SetUp() override {
 		root = MakeTempDirectory("vorn3-vitreo");
-		setenv("XDG_CONFIG_HOME", root.c_str(), 1);
-		vitreo = root + "/palvex/Vitreo/";
+		SetVitreoBase(root.c_str());
+		vitreo = root + "/Vitreo/";
 		for (int option = 0; option < LAYER_OPTIONS; option++) {
 			unsetenv(LayerOptionName(option));
 		}
@@ -33,7 +33,7 @@ protected:
 	}
 	void TearDown() override {
 		RemoveTree(root);
-		unsetenv("XDG_CONFIG_HOME");
+		SetVitreoBase("");
 	}
 
 	std::string Read(const std::string &name) const {
@@ -284,7 +284,7 @@ TEST_F(GLLayerSettingsTest, LayerStartUpLoadsReadsItsEnvironmentAndApplies) {
 	setenv("LIBGL_FPS", "0", 1);
 
 	testing::internal::CaptureStdout();
-	GLLayer_Init();
+	GLLayer_Init(root.c_str());
 	EXPECT_EQ(testing::internal::GetCapturedStdout(), "LIBGL: Initialising Vitreo GL layer\n");
 	EXPECT_FALSE(std::filesystem::exists(archive)) << "LIBGL_NOPSA 1 keeps the shader archive";
 	EXPECT_EQ(layerMessagesOn, 0);
@@ -298,7 +298,20 @@ TEST_F(GLLayerSettingsTest, LayerStartUpLoadsReadsItsEnvironmentAndApplies) {
 	// With the default LIBGL_NOBANNER 1 the layer stays quiet.
 	WriteSettings("bpp 1\n");
 	testing::internal::CaptureStdout();
-	GLLayer_Init();
+	GLLayer_Init(root.c_str());
 	GLLayer_Shutdown();
 	EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(GLLayerSettingsTest, WithoutAConfigurationPathTheLayerWritesNoFile) {
+	// Started in the tree, the layer leaves nothing there or anywhere else
+	// it could name.
+	const std::filesystem::path previous = std::filesystem::current_path();
+	std::filesystem::current_path(root);
+	GLLayer_Init("");
+	GLLayer_Shutdown();
+	std::filesystem::current_path(previous);
+	EXPECT_TRUE(std::filesystem::is_empty(root));
+	char path[64];
+	EXPECT_FALSE(VitreoPath("vitreo.cfg", path, sizeof(path)));
 }

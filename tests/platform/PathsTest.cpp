@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <pwd.h>
 #include <string>
 #include <unistd.h>
 
@@ -39,12 +40,36 @@ TEST(Paths, ConfigAndSavePathsFollowTheXdgVariables) {
 	EXPECT_TRUE(Sys_GetPath(SYS_PATH_SAVE, path));
 	EXPECT_STREQ(path.Text(), "/home/u/.local/share/palvex");
 
+	// Unset, empty or relative, a variable gives way to its default below
+	// the home directory: nothing lands where the program was started.
+	const char *savedHome = std::getenv("HOME");
+	const std::string home = savedHome ? savedHome : "";
+	setenv("HOME", "/home/v", 1);
+	for (const char *value : {static_cast<const char *>(nullptr), "", "relative"}) {
+		SCOPED_TRACE(value ? value : "unset");
+		if (value) {
+			setenv("XDG_CONFIG_HOME", value, 1);
+			setenv("XDG_DATA_HOME", value, 1);
+		} else {
+			unsetenv("XDG_CONFIG_HOME");
+			unsetenv("XDG_DATA_HOME");
+		}
+		EXPECT_TRUE(Sys_GetPath(SYS_PATH_CONFIG, path));
+		EXPECT_STREQ(path.Text(), "/home/v/.config/palvex");
+		EXPECT_TRUE(Sys_GetPath(SYS_PATH_SAVE, path));
+		EXPECT_STREQ(path.Text(), "/home/v/.local/share/palvex");
+	}
+	// Without HOME the user's entry in the password database names the home.
+	unsetenv("HOME");
+	const passwd *entry = getpwuid(getuid());
+	ASSERT_NE(entry, nullptr);
+	EXPECT_TRUE(Sys_GetPath(SYS_PATH_CONFIG, path));
+	EXPECT_EQ(std::string(path.Text()), std::string(entry->pw_dir) + "/.config/palvex");
 	unsetenv("XDG_CONFIG_HOME");
 	unsetenv("XDG_DATA_HOME");
-	EXPECT_TRUE(Sys_GetPath(SYS_PATH_CONFIG, path));
-	EXPECT_STREQ(path.Text(), "Vorn3-Configs");
-	EXPECT_TRUE(Sys_GetPath(SYS_PATH_SAVE, path));
-	EXPECT_STREQ(path.Text(), "Vorn3-Saves");
+	if (savedHome) {
+		setenv("HOME", home.c_str(), 1);
+	}
 }
 
 TEST(Paths, TheExecutablePathIsTheProgramItself) {

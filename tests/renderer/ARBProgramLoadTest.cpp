@@ -4,9 +4,9 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <fstream>
-#include <sstream>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
@@ -20,13 +20,6 @@
 
 namespace {
 
-std::string ShippedProgram(const char *name) {
-	std::ifstream in(std::string(VORN3_GLPROGS_DIR) + "/" + name, std::ios::binary);
-	std::stringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
-
 // The shipped programs loaded by Mesa, as GL start-up and a change of
 // r_gammaInShader load them.
 class ARBProgramLoadTest : public axEngineTest, public testing::WithParamInterface<bool> {
@@ -34,11 +27,7 @@ protected:
 	void SetUp() override {
 		saved = common;
 		common = &*recorded;
-		for (const char *name : {"interaction.vfp", "shadow.vp"}) {
-			const std::string text = ShippedProgram(name);
-			ASSERT_FALSE(text.empty()) << name;
-			files.AddFile(std::string("glprogs/") + name, text);
-		}
+		AddShippedPrograms(files);
 		cvarSystem->SetCVarBool("r_gammaInShader", GetParam());
 		ASSERT_NO_FATAL_FAILURE(StartRendererWindow(false));
 	}
@@ -47,33 +36,49 @@ protected:
 		cvarSystem->SetCVarBool("r_gammaInShader", true);
 		common = saved;
 	}
-	static void ExpectLoaded(const std::string &printed, const char *name, int count) {
-		const std::string loaded = std::string("Loading external shader ARB2 == glprogs/") + name + "\n\n";
+	static int Count(const std::string &printed, const std::string &text) {
 		int found = 0;
-		for (size_t at = printed.find(loaded); at != std::string::npos; at = printed.find(loaded, at + 1)) {
+		for (size_t at = printed.find(text); at != std::string::npos; at = printed.find(text, at + 1)) {
 			found++;
 		}
-		EXPECT_EQ(found, count) << name << "\n" << printed;
+		return found;
 	}
 	axMemoryFileSystem files;
 	axCommonRecording recorded;
 	axCommon *saved = nullptr;
 };
 
-TEST_P(ARBProgramLoadTest, TheShippedProgramsLoadAtStartAndOnReload) {
+TEST_P(ARBProgramLoadTest, EveryProgramOfTheTableShipsAndLoadsAtStartAndOnReload) {
 	EXPECT_TRUE(glConfig.allowArb2Path);
 	EXPECT_NE(recorded->printed.find("---------- R_ARB2 renderer Init ----------\nAvailable.\n"), std::string::npos);
+	std::vector<const arbProgram_t *> rows;
+	std::map<std::string, int> rowsOfName;
+	for (const arbProgram_t *row = R_ARBProgramRow(0); row && row->name[0]; row = R_ARBProgramRow(int(rows.size()))) {
+		rows.push_back(row);
+		rowsOfName[row->name]++;
+	}
+	EXPECT_EQ(rows.size(), 13u);
 	for (int round = 0; round < 2; round++) {
 		const std::string &printed = recorded->printed;
+		for (const char *refusal : {": File not found\n", ": !!ARB not found\n", ": END not found\n"}) {
+			EXPECT_EQ(printed.find(refusal), std::string::npos) << refusal << printed;
+		}
 		EXPECT_EQ(printed.find("GL_PROGRAM_ERROR"), std::string::npos) << printed;
-		ExpectLoaded(printed, "interaction.vfp", 2);
-		ExpectLoaded(printed, "shadow.vp", 1);
-		for (int ident : {VPROG_INTERACTION, FPROG_INTERACTION, VPROG_STENCIL_SHADOW}) {
-			EXPECT_TRUE(glIsProgramARB(ident)) << ident;
+		// Each row's name once, followed by the empty line of a load that
+		// succeeded.
+		for (const auto &[name, count] : rowsOfName) {
+			EXPECT_EQ(Count(printed, "Loading external shader ARB2 == glprogs/" + name + "\n\n"), count) << name;
+		}
+		for (const arbProgram_t *row : rows) {
+			glBindProgramARB(row->target, row->ident);
+			GLint length = 0;
+			glGetProgramivARB(row->target, GL_PROGRAM_LENGTH_ARB, &length);
+			EXPECT_GT(length, 0) << row->name;
+			GLint native = 0;
+			glGetProgramivARB(row->target, GL_PROGRAM_UNDER_NATIVE_LIMITS_ARB, &native);
+			EXPECT_EQ(native, 1) << row->name;
 		}
 		EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-		// The other table rows name programs this game does not ship.
-		EXPECT_NE(printed.find("glprogs/environment.vfp\n: File not found\n"), std::string::npos);
 		recorded->Clear();
 		cmdSystem->BufferCommandText(CMD_EXEC_NOW, "reloadARBprograms");
 	}

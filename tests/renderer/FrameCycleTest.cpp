@@ -124,6 +124,30 @@ TEST_P(FrameCycleTest, AScreenFractionCropsEveryFrameAndALockTurnsTheScissorOff)
 	}
 }
 
+TEST_P(FrameCycleTest, AScreenFractionOutOfRangeIsClampedWithAMessage) {
+	struct fractionCase_t {
+		int fraction;
+		int clamped;
+		int cropWidth;
+	};
+	// 1 % of the 640 virtual units is 6 of them, 6 pixels of the window.
+	for (const fractionCase_t &c : {fractionCase_t{ 0, 1, 6 }, fractionCase_t{ -5, 1, 6 },
+			 fractionCase_t{ 100000, 100, 640 }}) {
+		recorded->Clear();
+		cvarSystem->SetCVarInteger("r_screenFraction", c.fraction);
+		renderSystem->BeginFrame(glConfig.windowWidth, glConfig.windowHeight);
+		EXPECT_EQ(renderSystemLocal.CurrentCrop().width, c.cropWidth) << c.fraction;
+		std::vector<uint8_t> rgba(static_cast<size_t>(c.cropWidth) * renderSystemLocal.CurrentCrop().height * 4);
+		renderSystem->EndFrameReadback(rgba.data(), nullptr, nullptr);
+		EXPECT_EQ(rgba[2], 255) << c.fraction;
+		EXPECT_EQ(cvarSystem->GetCVarInteger("r_screenFraction"), c.clamped);
+		EXPECT_NE(recorded->printed.find("r_screenFraction " + std::to_string(c.fraction) + " is out of range, set to " +
+										 std::to_string(c.clamped) + "\n"), std::string::npos);
+		EXPECT_TRUE(recorded->errors.empty()) << c.fraction;
+	}
+	cvarSystem->SetCVarInteger("r_screenFraction", 100);
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, FrameCycleTest, testing::Values(false, true),
 	[](const testing::TestParamInfo<bool> &info) { return info.param ? "RenderThread" : "MainThread"; });
 

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "framework/CVarSystem.h"
@@ -17,6 +18,7 @@
 #include "tests/framework/EngineTest.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"
+#include "tests/support/ShippedData.h"
 
 // Opens the renderer's window in the virtual X server, without
 // multisampling, the render-thread switch read as start-up reads it.
@@ -30,6 +32,14 @@ inline void StartRendererWindow(bool multithread) {
 	R_InitGuiModels();
 	renderSystem->InitOpenGL();
 	ASSERT_TRUE(renderSystem->IsOpenGLRunning());
+}
+
+// Every ARB program the game ships, under "glprogs/" in the test's files.
+inline void AddShippedPrograms(axMemoryFileSystem &files) {
+	for (const auto &entry : std::filesystem::directory_iterator(ProjectSourceDirectory() + "/data/base/glprogs")) {
+		const std::string path = "glprogs/" + entry.path().filename().string();
+		files.AddFile(path, ShippedSourceFile(path));
+	}
 }
 
 // Frames of the renderer's window cleared blue by the set-buffer command,

@@ -7,9 +7,11 @@
 #include "lib/text/CmdArgs.h"
 #include "renderer/GLConfig.h"
 #include "renderer/RenderSystem.h"
+#include "renderer/RenderWorld.h"
 #include "renderer/backend/Benchmark.h"
 #include "renderer/backend/EnvShot.h"
 #include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/world/RenderWorldLocal.h"
 #include "tests/renderer/RendererWindow.h"
 
 namespace {
@@ -56,11 +58,13 @@ TEST_P(ScreenShotTest, AViewIsCapturedInWindowSizedTilesAtAnySize) {
 }
 
 TEST_P(ScreenShotTest, ACaptureAbandonedByAnErrorLeavesNothingSet) {
-	// A crop of no size is an error in every redraw's BeginFrame.
-	cvarSystem->SetCVarInteger("r_screenFraction", 0);
-	EXPECT_THROW(renderSystem->TakeScreenshot(700, 500, "shots/abandoned.tga", 2, &renderSystemLocal.primaryViewParameters),
-		axException);
-	cvarSystem->SetCVarInteger("r_screenFraction", 100);
+	// A view without a field of view is an error in the redraw's scene.
+	axRenderWorld *world = renderSystem->AllocRenderWorld();
+	renderSystemLocal.mainWorld = static_cast<axRenderWorldLocal *>(world);
+	renderView_t blind = renderSystemLocal.primaryViewParameters;
+	blind.fovX = 0.0f;
+	EXPECT_THROW(renderSystem->TakeScreenshot(700, 500, "shots/abandoned.tga", 2, &blind), axException);
+	renderSystem->FreeRenderWorld(world);
 	EXPECT_EQ(1u, recorded->errors.size());
 	EXPECT_EQ(0u, files.files.count("shots/abandoned.tga"));
 	EXPECT_FALSE(renderSystemLocal.screenshotActive);

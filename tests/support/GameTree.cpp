@@ -19,14 +19,16 @@ void RemoveTree(const std::string &directory) {
 	}
 }
 
-void WriteTreeFile(const std::string &path, const std::string &bytes) {
+bool WriteTreeFile(const std::string &path, const std::string &bytes) {
 	for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
 		mkdir(path.substr(0, slash).c_str(), 0777);
 	}
-	if (FILE *file = std::fopen(path.c_str(), "wb")) {
-		std::fwrite(bytes.data(), 1, bytes.size(), file);
-		std::fclose(file);
+	FILE *file = std::fopen(path.c_str(), "wb");
+	if (!file) {
+		return false;
 	}
+	const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+	return std::fclose(file) == 0 && written;
 }
 
 void WriteDefaultConfig(const std::string &basePath) {

@@ -245,7 +245,8 @@ TEST_F(axScriptThreadTest, TracesRandomsShaderParmsAndSpawnsAnswerAsTheGameHasTh
 			"made = sys.spawn(\"axScriptTestEntity\");\n"
 			"k = sys.SpawnString(\"name\", \"gone\");\n"
 			"}\n");
-	Place(1, "world");
+	// The world passes itself: without a level nothing else is traced.
+	Place(ENTITYNUM_WORLD, "world");
 	EXPECT_EQ(RunError("main"), "");
 	EXPECT_TRUE(common->warnings.empty());
 	EXPECT_EQ(Float("f"), 2.0f);

@@ -4,14 +4,13 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <cmath>
+#include <cstdlib>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
 #include "framework/DeclManager.h"
 #include "framework/FileSystem.h"
 #include "framework/Session.h"
@@ -25,10 +24,10 @@
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/framework/EngineTest.h"
 #include "tests/renderer/view/LevelCapture.h"
-#include "tests/support/ImageFileWriter.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/QuietSession.h"
 #include "tests/support/RecordingCommon.h"
+#include "tests/support/ShippedData.h"
 #include "tests/support/TriSurfShapes.h"
 
 namespace {
@@ -40,54 +39,22 @@ const float LIGHT_HEIGHT = 64.0f;
 // The light's colour: each channel of the floor keeps its ratio.
 const float LIGHT_COLOUR[3] = { 0.4f, 0.2f, 0.1f };
 
-std::string OneRoomLevel() {
-	return "mapProcFile003\n\n"
-		   "model { \"_area0\" 1\n{ \"textures/floor\" 4 6\n"
-		   "( -256 -256 0 0 0 0 0 1 ) ( 256 -256 0 1 0 0 0 1 ) ( 256 256 0 1 1 0 0 1 ) ( -256 256 0 0 1 0 0 1 )\n"
-		   "0 2 1 0 3 2\n}\n}\n\n"
-		   "nodes { 1\n( 0 0 1 1000 ) -1 -1\n}\n";
-}
-
-// A light image white at its centre, falling linearly to black at the
-// rim of the inscribed circle.
-std::string RadialTGA() {
-	axTestPicture picture;
-	picture.width = picture.height = 64;
-	for (int y = 0; y < 64; y++) {
-		for (int x = 0; x < 64; x++) {
-			const float dx = (x + 0.5f - 32.0f) / 32.0f;
-			const float dy = (y + 0.5f - 32.0f) / 32.0f;
-			const float v = std::fmax(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
-			const uint8_t c = static_cast<uint8_t>(v * 255.0f + 0.5f);
-			picture.rgba.insert(picture.rgba.end(), { c, c, c, 255 });
-		}
-	}
-	return MakeTGA(picture, 2, 24, false);
-}
-
-std::string ShippedProgram(const char *name) {
-	std::ifstream in(std::string(VORN3_GLPROGS_DIR) + "/" + name, std::ios::binary);
-	std::stringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
-
 // The floor seen from above under the virtual X server, lit only by the
 // interaction pass: it has no ambient stage.
 class LitFloorCaptureTest : public axCaptureTest {
 protected:
 	void SetUp() override {
 		StartCapture("0 0 0");
-		files.AddFile("glprogs/interaction.vfp", ShippedProgram("interaction.vfp"));
-		files.AddFile("glprogs/shadow.vp", ShippedProgram("shadow.vp"));
+		AddShippedPrograms(files);
 		files.AddFile("textures/floor_local.tga", SolidTGA(0x8080ffu));
 		files.AddFile("textures/floor_d.tga", SolidTGA(0xffffffu));
-		files.AddFile("lights/radial.tga", RadialTGA());
+		// The shipped default light and its image.
+		files.AddFile("lights/radial.tga", ShippedGeneratedFile("lights/radial.tga"));
+		files.AddFile("materials/default.mtr", ShippedSourceFile("materials/default.mtr"));
 		files.AddFile("materials/floor.mtr",
 			"textures/floor { bumpmap textures/floor_local.tga diffusemap textures/floor_d.tga }\n"
-			"textures/box { diffusemap _white }\n"
-			"lights/defaultPointLight { lightFalloffImage _noFalloff { map lights/radial.tga colored zeroClamp } }\n");
-		files.AddFile("maps/floor.proc", OneRoomLevel());
+			"textures/box { diffusemap _white }\n");
+		files.AddFile("maps/floor.proc", OneRoomLevel("textures/floor"));
 		axMaterial::InstallParser();
 		declManager->Init();
 		imageManager->Startup();
@@ -157,7 +124,18 @@ unsigned int Channel(unsigned int colour, int index) {
 	return (colour >> (16 - 8 * index)) & 255;
 }
 
-TEST_F(LitFloorCaptureTest, APointLightsColourFallsOffFromBelowItToTheRimOfItsImage) {
+// The interaction programs, or with r_testARBProgram the programs that work
+// the light out for each pixel: the same light either way.
+class LitFloorProgramTest : public LitFloorCaptureTest, public ::testing::WithParamInterface<bool> {
+protected:
+	void TearDown() override {
+		cvarSystem->SetCVarBool("r_testARBProgram", false);
+		LitFloorCaptureTest::TearDown();
+	}
+};
+
+TEST_P(LitFloorProgramTest, APointLightsColourFallsOffFromBelowItToTheRimOfItsImage) {
+	cvarSystem->SetCVarBool("r_testARBProgram", GetParam());
 	const std::vector<unsigned char> dark = Capture();
 	EXPECT_TRUE(NearColour(CapturedPixel(dark, 0.5f, 0.5f), 0)) << "unlit, the floor stays black";
 
@@ -185,21 +163,50 @@ TEST_F(LitFloorCaptureTest, APointLightsColourFallsOffFromBelowItToTheRimOfItsIm
 	EXPECT_NEAR(mirrored, static_cast<int>(red[2]), CAPTURE_TOLERANCE);
 }
 
-// Whether shadows are on, and whether the floor beyond the box is darker
-// than the point as far from the light on the other side.
+TEST_F(LitFloorCaptureTest, ALockSetBeforeARestartKeepsTheFirstViewAfterIt) {
+	cvarSystem->SetCVarBool("r_lockSurfaces", true);
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "vid_restart");
+	AddLight();
+	// The first view after the restart is the one locked, and drawn.
+	const std::vector<unsigned char> first = Capture();
+	const std::vector<unsigned char> second = Capture();
+	cvarSystem->SetCVarBool("r_lockSurfaces", false);
+	const std::vector<unsigned char> unlocked = Capture();
+	const unsigned int centre = CapturedPixel(unlocked, 0.5f, 0.5f);
+	EXPECT_GT(Channel(centre, 0), 80u) << std::hex << centre;
+	EXPECT_TRUE(NearColour(CapturedPixel(first, 0.5f, 0.5f), centre)) << std::hex << CapturedPixel(first, 0.5f, 0.5f);
+	EXPECT_TRUE(NearColour(CapturedPixel(second, 0.5f, 0.5f), centre)) << std::hex << CapturedPixel(second, 0.5f, 0.5f);
+	EXPECT_TRUE(recorded->errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, LitFloorProgramTest, ::testing::Values(false, true),
+	[](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Test" : "Interaction"; });
+
+// Whether shadows are on, whether the shadow vertex program projects them,
+// and whether the floor beyond the box is darker than the point as far from
+// the light on the other side.
 struct shadowCase_t {
+	const char *name;
 	bool shadows;
+	bool vertexProgram;
 	bool darker;
 };
 
-class LitFloorShadowTest : public LitFloorCaptureTest, public ::testing::WithParamInterface<shadowCase_t> {};
+class LitFloorShadowTest : public LitFloorCaptureTest, public ::testing::WithParamInterface<shadowCase_t> {
+protected:
+	void TearDown() override {
+		cvarSystem->SetCVarBool("r_shadows", false);
+		cvarSystem->SetCVarBool("r_useShadowVertexProgram", true);
+		LitFloorCaptureTest::TearDown();
+	}
+};
 
 TEST_P(LitFloorShadowTest, ABoxBetweenLightAndFloorDarkensItOnlyWithShadowsOn) {
 	cvarSystem->SetCVarBool("r_shadows", GetParam().shadows);
+	cvarSystem->SetCVarBool("r_useShadowVertexProgram", GetParam().vertexProgram);
 	AddLight();
 	AddBox();
 	const std::vector<unsigned char> lit = Capture();
-	cvarSystem->SetCVarBool("r_shadows", false);
 	// 140 units from the light along +x (behind the box) and along -x.
 	const int behind = static_cast<int>(Channel(CapturedPixel(lit, 0.5f + 140.0f / 512.0f, 0.5f), 0));
 	const int open = static_cast<int>(Channel(CapturedPixel(lit, 0.5f - 140.0f / 512.0f, 0.5f), 0));
@@ -212,8 +219,31 @@ TEST_P(LitFloorShadowTest, ABoxBetweenLightAndFloorDarkensItOnlyWithShadowsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shadows, LitFloorShadowTest,
-	::testing::Values(shadowCase_t{ true, true }, shadowCase_t{ false, false }),
-	[](const ::testing::TestParamInfo<shadowCase_t> &info) { return info.param.shadows ? "On" : "Off"; });
+	::testing::Values(shadowCase_t{ "On", true, true, true },
+		shadowCase_t{ "OnWithoutTheVertexProgram", true, false, true }, shadowCase_t{ "Off", false, true, false }),
+	[](const ::testing::TestParamInfo<shadowCase_t> &info) { return info.param.name; });
+
+TEST_F(LitFloorShadowTest, TheShadowFallsInTheSamePlaceWithAndWithoutTheVertexProgram) {
+	cvarSystem->SetCVarBool("r_shadows", true);
+	AddLight();
+	AddBox();
+	const std::vector<unsigned char> projected = Capture();
+	cvarSystem->SetCVarBool("r_useShadowVertexProgram", false);
+	const std::vector<unsigned char> unprojected = Capture();
+	// Every pixel of the two frames alike, but for a few along the
+	// shadow's edges; and there is a shadow.
+	int differing = 0;
+	int dark = 0;
+	const int pixels = glConfig.windowWidth * glConfig.windowHeight;
+	for (int i = 0; i < pixels; i++) {
+		differing += std::abs(projected[i * 4] - unprojected[i * 4]) > 8;
+	}
+	for (float x = 0.5f + 100.0f / 512.0f; x < 0.5f + 180.0f / 512.0f; x += 4.0f / 512.0f) {
+		dark += Channel(CapturedPixel(unprojected, x, 0.5f), 0) < 8;
+	}
+	EXPECT_LE(differing, pixels / 200);
+	EXPECT_GT(dark, 10);
+}
 
 // The vertex parameters 16 and 17 each vertex-colour mode gives: colour =
 // vertex colour x 16 + 17. Any other mode leaves what was there.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
@@ -56,18 +57,51 @@ TEST_F(FrameMemoryTest, RequestsAreRoundedUpPastTheNextMultipleOf16) {
 	}
 }
 
-TEST_F(FrameMemoryTest, TheLargestRequestFillsABlockAndOneByteMoreIsFatal) {
+TEST_F(FrameMemoryTest, TheLargestRequestFillsABlockAndALargerOneGetsABlockOfItsOwn) {
 	unsigned char *whole = static_cast<unsigned char *>(R_FrameAlloc(MEMORY_BLOCK_SIZE - 1));
 	EXPECT_EQ(frameData->firstBlock->next, frameData->currentBlock);
 	EXPECT_EQ(whole, frameData->currentBlock->base);
 	EXPECT_EQ(MEMORY_BLOCK_SIZE, Used());
 	whole[MEMORY_BLOCK_SIZE - 1] = 1;
+	// A GUI of 100,000 windows asks this for its indexes.
 	for (bool cleared : {false, true}) {
+		const frameMemoryBlock_t *before = frameData->currentBlock;
+		unsigned char *big = static_cast<unsigned char *>(cleared ? R_ClearedFrameAlloc(2400000) : R_FrameAlloc(2400000));
+		EXPECT_EQ(before->next, frameData->currentBlock);
+		EXPECT_EQ(big, frameData->currentBlock->base);
+		EXPECT_EQ(2400016, frameData->currentBlock->size);
+		EXPECT_EQ(2400016, Used());
+		big[2399999] = 1;
+		if (cleared) {
+			EXPECT_EQ(0, big[0]);
+		}
+	}
+	EXPECT_EQ(4, Blocks(frameData));
+	EXPECT_EQ("", common->printed);
+}
+
+TEST_F(FrameMemoryTest, AGrowingRequestReplacesItsOwnBlockAndLeavesTheOthers) {
+	for (int bytes : {2 * MEMORY_BLOCK_SIZE, 3 * MEMORY_BLOCK_SIZE, MEMORY_BLOCK_SIZE / 2, 3 * MEMORY_BLOCK_SIZE}) {
+		R_FrameAlloc(MEMORY_BLOCK_SIZE - 100);
+		R_FrameAlloc(bytes);
+		R_FrameAlloc(MEMORY_BLOCK_SIZE - 100);
+		R_ToggleFrameData();
+	}
+	// A first block, the largest request's block, one more for the last
+	// request of each frame.
+	EXPECT_EQ(3, Blocks(frameData));
+	EXPECT_EQ(MEMORY_BLOCK_SIZE, frameData->firstBlock->size);
+	EXPECT_EQ(3 * MEMORY_BLOCK_SIZE + 16, frameData->firstBlock->next->size);
+	EXPECT_EQ(MEMORY_BLOCK_SIZE, frameData->firstBlock->next->next->size);
+}
+
+TEST_F(FrameMemoryTest, RequestsBelowZeroOrAboveAGigabyteAreFatal) {
+	for (int bytes : {-1, FRAME_ALLOC_MAX + 1}) {
 		try {
-			cleared ? R_ClearedFrameAlloc(MEMORY_BLOCK_SIZE) : R_FrameAlloc(MEMORY_BLOCK_SIZE);
-			ADD_FAILURE();
+			R_FrameAlloc(bytes);
+			ADD_FAILURE() << bytes;
 		} catch (const axRecordedFatalError &e) {
-			EXPECT_STREQ("R_FrameAlloc of 1048592 exceeded MEMORY_BLOCK_SIZE", e.GetError());
+			EXPECT_EQ("R_FrameAlloc of " + std::to_string(bytes) + " bytes", std::string(e.GetError()));
 		}
 	}
 }
@@ -175,6 +209,16 @@ TEST_F(FrameMemoryTest, AQueuedViewIsADrawCommandAtTheTailAndIsCounted) {
 	snprintf(expected, sizeof(expected), "view:%p surfs:7\n", static_cast<void *>(view));
 	EXPECT_EQ(expected, common->printed);
 	frameCounters.viewsCount = 0;
+}
+
+TEST_F(FrameMemoryTest, NewSetsMadeWhileLockedStartTheirCommandLists) {
+	cvarSystem->SetCVarBool("r_lockSurfaces", true);
+	R_InitFrameData();
+	ASSERT_NE(nullptr, frameData->commandHead);
+	EXPECT_TRUE(R_CommandListIsEmpty(frameData->commandHead));
+	renderCommand_t *cmd = R_AppendRenderCommand(sizeof(renderCommand_t));
+	EXPECT_EQ(frameData->commandHead->next, cmd);
+	EXPECT_EQ(frameData->commandTail, cmd);
 }
 
 TEST_F(FrameMemoryTest, ALockedSceneKeepsItsMemory) {

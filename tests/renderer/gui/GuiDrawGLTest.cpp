@@ -4,8 +4,7 @@
 #include <GL/glx.h>
 #include <SDL.h>
 
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "tests/renderer/RendererWindow.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"
+#include "tests/support/ShippedData.h"
 
 namespace {
 
@@ -36,11 +36,11 @@ protected:
 		saved = common;
 		common = &*recorded;
 		axLib::cvarSystem = cvarSystem;
-		std::ifstream font(VORN3_SOURCE_DIR "/data/base/textures/bigchars.tga", std::ios::binary);
-		std::stringstream bytes;
-		bytes << font.rdbuf();
-		ASSERT_GT(bytes.str().size(), 18u);
-		files.AddFile("textures/bigchars.tga", bytes.str());
+		const std::string font = ShippedSourceFile("textures/bigchars.tga");
+		ASSERT_GT(font.size(), 18u);
+		files.AddFile("textures/bigchars.tga", font);
+		// The session's white, black fill and fades as they ship.
+		files.AddFile("materials/session.mtr", ShippedSourceFile("materials/session.mtr"));
 		cvarSystem->SetCVarString("r_clear", "0 0 1");
 		axMaterial::InstallParser();
 		declManager->Init();
@@ -90,6 +90,32 @@ TEST_F(GuiDrawGLTest, PicturesTakeTheirColourOverTheClearedFrame) {
 	EXPECT_EQ(Pixel(rgba, 100, 400), 0x0000ffu);
 }
 
+TEST_F(GuiDrawGLTest, AHundredThousandPicturesOutgrowAFrameBlockAndAllShow) {
+	// One batch whose indexes (2.4 MB) and vertices (24 MB) each take more
+	// than a frame-memory block.
+	const axMaterial *white = declManager->FindMaterial("_white");
+	constexpr int COLUMNS = 400;
+	constexpr int ROWS = 250;
+	const float w = static_cast<float>(SCREEN_WIDTH) / COLUMNS;
+	const float h = static_cast<float>(SCREEN_HEIGHT) / ROWS;
+	for (int frame = 0; frame < 2; frame++) {
+		const std::vector<unsigned char> rgba = Frame([&] {
+			renderSystem->SetColor4(1, 0, 0, 1);
+			for (int y = 0; y < ROWS; y++) {
+				for (int x = 0; x < COLUMNS; x++) {
+					renderSystem->DrawStretchPic(x * w, y * h, w, h, 0, 0, 1, 1, white);
+				}
+			}
+		});
+		for (const float x : { 1.0f, 320.0f, 639.0f }) {
+			for (const float y : { 1.0f, 240.0f, 479.0f }) {
+				EXPECT_EQ(Pixel(rgba, x, y), 0xff0000u) << frame << ": " << x << ", " << y;
+			}
+		}
+	}
+	EXPECT_TRUE(recorded->errors.empty());
+}
+
 TEST_F(GuiDrawGLTest, TwoDViewsDrawUnderSkipRender) {
 	const axMaterial *white = declManager->FindMaterial("_white");
 	cvarSystem->SetCVarBool("r_skipRender", true);
@@ -119,6 +145,81 @@ TEST_F(GuiDrawGLTest, ConsoleTextShowsInTheBigCharsFont) {
 	EXPECT_EQ(clear, 4);
 	EXPECT_EQ(Pixel(rgba, 200, 200), 0x0000ffu);
 }
+
+// Each channel within llvmpipe's rounding of a blend.
+bool Near(unsigned int got, unsigned int want) {
+	for (int shift = 0; shift <= 16; shift += 8) {
+		if (std::abs(static_cast<int>((got >> shift) & 255) - static_cast<int>((want >> shift) & 255)) > 2) {
+			return false;
+		}
+	}
+	return true;
+}
+
+TEST_F(GuiDrawGLTest, TheSessionsBlackFillHidesWhatWasDrawnBefore) {
+	const axMaterial *white = declManager->FindMaterial("_white");
+	const axMaterial *font = declManager->FindMaterial("textures/bigchars");
+	const float yellow[4] = { 1, 1, 0, 1 };
+	const std::vector<unsigned char> rgba = Frame([&] {
+		renderSystem->DrawBigStringExt(0, 0, "IIII", yellow, true, font);
+		renderSystem->SetColor4(1, 0, 0, 1);
+		renderSystem->DrawStretchPic(320, 240, 320, 240, 0, 0, 1, 1, white);
+		renderSystem->SetColor4(0, 0, 0, 1);
+		renderSystem->DrawStretchPic(0, 0, 640, 480, 0, 0, 1, 1, white);
+	});
+	for (float y = 4; y < 480; y += 40) {
+		for (float x = 4; x < 640; x += 40) {
+			ASSERT_EQ(Pixel(rgba, x, y), 0u) << x << " " << y;
+		}
+	}
+	for (int cell = 0; cell < 4; cell++) {
+		EXPECT_EQ(Pixel(rgba, cell * 16 + 8.5f, 8), 0u) << cell;
+	}
+}
+
+// A fade's material and value, and the colours it leaves at the top and
+// the bottom of a screen that was white, with a capture of red over green
+// in "_scratch".
+struct wipeCase_t {
+	const char *material;
+	float fade;
+	unsigned int top;
+	unsigned int bottom;
+};
+
+class SessionWipeTest : public GuiDrawGLTest, public ::testing::WithParamInterface<wipeCase_t> {};
+
+TEST_P(SessionWipeTest, TheFadeCoversTheScreenByItsAlpha) {
+	const axMaterial *white = declManager->FindMaterial("_white");
+	// As a map change captures the old screen: cropped, drawn, copied.
+	Frame([&] {
+		renderSystem->CropRenderSize(640, 480, true);
+		renderSystem->SetColor4(1, 0, 0, 1);
+		renderSystem->DrawStretchPic(0, 0, 640, 240, 0, 0, 1, 1, white);
+		renderSystem->SetColor4(0, 1, 0, 1);
+		renderSystem->DrawStretchPic(0, 240, 640, 240, 0, 0, 1, 1, white);
+		renderSystem->CaptureRenderToImage("_scratch");
+		renderSystem->UnCrop();
+	});
+	const axMaterial *wipe = declManager->FindMaterial(GetParam().material, false);
+	ASSERT_NE(wipe, nullptr);
+	const std::vector<unsigned char> rgba = Frame([&] {
+		renderSystem->SetColor4(1, 1, 1, 1);
+		renderSystem->DrawStretchPic(0, 0, 640, 480, 0, 0, 1, 1, white);
+		renderSystem->SetColor4(1, 1, 1, GetParam().fade);
+		renderSystem->DrawStretchPic(0, 0, 640, 480, 0, 0, 1, 1, wipe);
+	});
+	EXPECT_PRED2(Near, Pixel(rgba, 320, 120), GetParam().top) << std::hex << Pixel(rgba, 320, 120);
+	EXPECT_PRED2(Near, Pixel(rgba, 320, 360), GetParam().bottom) << std::hex << Pixel(rgba, 320, 360);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fades, SessionWipeTest,
+	::testing::Values(wipeCase_t{ "wipeMaterial", 0.0f, 0xffffffu, 0xffffffu },
+		wipeCase_t{ "wipeMaterial", 0.5f, 0x808080u, 0x808080u }, wipeCase_t{ "wipeMaterial", 1.0f, 0, 0 },
+		// A held fade runs past its end and stays black.
+		wipeCase_t{ "wipeMaterial", 1.5f, 0, 0 }, wipeCase_t{ "wipe2Material", 0.0f, 0xff0000u, 0x00ff00u },
+		wipeCase_t{ "wipe2Material", 0.5f, 0xff8080u, 0x80ff80u },
+		wipeCase_t{ "wipe2Material", 1.0f, 0xffffffu, 0xffffffu }));
 
 TEST_F(GuiDrawGLTest, LightsBrighterThanTheLimitAreScaledDownAndTheFrameUp) {
 	const axMaterial *light = declManager->FindMaterial("_white");

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "framework/Common.h"
 #include "renderer/DefaultMaterials.h"
+#include "renderer/Image.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "tests/renderer/materials/MaterialTest.h"
 #include "tests/support/RecordingCommon.h"
+#include "tests/support/ShippedData.h"
 
 namespace {
 
@@ -29,11 +29,9 @@ protected:
 };
 
 TEST_F(DefaultMaterialsTest, TheGamesOwnMaterialsGiveTheFallbackAndTheDefaultLights) {
-	std::ifstream file(VORN3_SOURCE_DIR "/data/base/materials/default.mtr");
-	ASSERT_TRUE(file.good());
-	std::stringstream text;
-	text << file.rdbuf();
-	files.AddFile("materials/default.mtr", text.str());
+	const std::string text = ShippedSourceFile("materials/default.mtr");
+	ASSERT_FALSE(text.empty());
+	files.AddFile("materials/default.mtr", text);
 	Start();
 	R_InitDefaultMaterials();
 	ASSERT_NE(nullptr, renderSystemLocal.fallbackMaterial);
@@ -45,7 +43,16 @@ TEST_F(DefaultMaterialsTest, TheGamesOwnMaterialsGiveTheFallbackAndTheDefaultLig
 		ASSERT_NE(nullptr, material) << light;
 		EXPECT_FALSE(material->IsImplicit()) << light;
 		EXPECT_NE(DS_DEFAULTED, material->GetState()) << light;
-		EXPECT_NE(nullptr, material->LightFalloffImage()) << light;
+		ASSERT_NE(nullptr, material->LightFalloffImage()) << light;
+		EXPECT_STREQ("_noFalloff", material->LightFalloffImage()->imgName.Text()) << light;
+		// The light's colour and the image it fades by.
+		ASSERT_EQ(1, material->GetNumStages()) << light;
+		const shaderStage_t *stage = material->GetStage(0);
+		for (int c = 0; c < 3; c++) {
+			EXPECT_EQ(EXP_REG_PARM0 + c, stage->color[c]) << light << " channel " << c;
+		}
+		ASSERT_NE(nullptr, stage->texture.image) << light;
+		EXPECT_STREQ("lights/radial", stage->texture.image->imgName.Text()) << light;
 	}
 	EXPECT_TRUE(recording->fatalErrors.empty());
 }

@@ -55,6 +55,16 @@ inline bool NearColour(unsigned int got, unsigned int want) {
 	return true;
 }
 
+// A level of one area: the square z = 0, x and y from -256 to 256, of the
+// material, facing up, its texture coordinates 0 to 1 along x and y.
+inline std::string OneRoomLevel(const char *material) {
+	return std::string("mapProcFile003\n\nmodel { \"_area0\" 1\n{ \"") + material +
+		   "\" 4 6\n"
+		   "( -256 -256 0 0 0 0 0 1 ) ( 256 -256 0 1 0 0 0 1 ) ( 256 256 0 1 1 0 0 1 ) ( -256 256 0 0 1 0 0 1 )\n"
+		   "0 2 1 0 3 2\n}\n}\n\n"
+		   "nodes { 1\n( 0 0 1 1000 ) -1 -1\n}\n";
+}
+
 // The window, the model manager and a world loaded from the map's "proc"
 // file; the world is null when the window did not open.
 inline void OpenLevelWindow(const char *mapName, axRenderWorld *&world) {

@@ -60,11 +60,11 @@ protected:
 	// Writes the map as "<name>.map".
 	void WriteMap(axMapFile &map, const char *name) { ASSERT_TRUE(map.Write(name, "map")); }
 
-	// The one-room level: world walls around (-256 -256 0)-(256 256 256),
-	// a player start and a named light inside.
-	static void AddOneRoom(axMapFile &map) {
+	// The one-room level: world walls of the material around
+	// (-256 -256 0)-(256 256 256), a player start and a named light inside.
+	static void AddOneRoom(axMapFile &map, const char *material = "textures/dmap/wall") {
 		axMapEntity *world = NewMapEntity("worldspawn");
-		AddBoxRoom(world, axBounds(axVec3(-256, -256, 0), axVec3(256, 256, 256)), 16, "textures/dmap/wall");
+		AddBoxRoom(world, axBounds(axVec3(-256, -256, 0), axVec3(256, 256, 256)), 16, material);
 		map.AddEntity(world);
 		axMapEntity *start = NewMapEntity("info_player_start");
 		start->epairs.Set("origin", "0 0 64");
