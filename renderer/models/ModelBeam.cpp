@@ -24,10 +24,16 @@ axVec3 LocalBeamEnd(const renderEntity_t *ent) {
 
 }  // namespace
 
-void R_ShaderParmColor(const renderEntity_t *ent, unsigned char color[4]) {
+void R_FinishQuadSnapshot(axRenderModelStatic *snapshot, srfTriangles_t *tri, const renderEntity_t *ent) {
+	unsigned char color[4];
 	for (int k = 0; k < 4; k++) {
 		color[k] = static_cast<unsigned char>(axMath::TruncateToInt(ent->shaderParms[k] * 255.0f) & 255);
 	}
+	for (int i = 0; i < 4; i++) {
+		std::memcpy(tri->verts[i].color, color, 4);
+	}
+	R_BoundTriSurf(tri);
+	snapshot->SetBounds(tri->bounds);
 }
 
 axBounds axRenderModelBeam::Bounds(const renderEntity_t *ent) const {
@@ -86,12 +92,6 @@ axRenderModel *axRenderModelBeam::InstantiateDynamicModel(const renderEntity_t *
 	tri->verts[1].xyz = -minor;
 	tri->verts[2].xyz = target + minor;
 	tri->verts[3].xyz = target - minor;
-	unsigned char color[4];
-	R_ShaderParmColor(ent, color);
-	for (int i = 0; i < 4; i++) {
-		std::memcpy(tri->verts[i].color, color, 4);
-	}
-	R_BoundTriSurf(tri);
-	snapshot->SetBounds(tri->bounds);
+	R_FinishQuadSnapshot(snapshot, tri, ent);
 	return snapshot;
 }

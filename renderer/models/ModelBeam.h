@@ -3,9 +3,10 @@
 
 #include "renderer/models/ModelStatic.h"
 
-// The vertex colour of a beam or sprite: shader parameters 0 to 3, each
-// times 255 truncated, of which the low 8 bits are kept (2.0 gives 254).
-void R_ShaderParmColor(const renderEntity_t *ent, unsigned char color[4]);
+// The end of a beam's or sprite's snapshot: its four vertices coloured by
+// shader parameters 0 to 3, each times 255 truncated, of which the low 8
+// bits are kept (2.0 gives 254), and the model bounded by its triangles.
+void R_FinishQuadSnapshot(axRenderModelStatic *snapshot, srfTriangles_t *tri, const renderEntity_t *ent);
 
 // A quad from the entity's origin to the world point in its shader
 // parameters 8 to 10, parameter 11 wide (0: two units), turned about its

@@ -66,12 +66,6 @@ axRenderModel *axRenderModelSprite::InstantiateDynamicModel(const renderEntity_t
 	tri->verts[1].xyz.Set(0.0f, -w, h);
 	tri->verts[2].xyz.Set(0.0f, -w, -h);
 	tri->verts[3].xyz.Set(0.0f, w, -h);
-	unsigned char color[4];
-	R_ShaderParmColor(ent, color);
-	for (int i = 0; i < 4; i++) {
-		std::memcpy(tri->verts[i].color, color, 4);
-	}
-	R_BoundTriSurf(tri);
-	snapshot->SetBounds(tri->bounds);
+	R_FinishQuadSnapshot(snapshot, tri, ent);
 	return snapshot;
 }

@@ -14,10 +14,17 @@
 
 namespace {
 
+// Lines of the debug line width in world space.
 void BeginTables() {
 	RB_DebugWorldSetup();
 	RB_DebugNoTexture();
+	glLineWidth(std::clamp(static_cast<float>(r_debugLineWidth.GetInteger()), 1.0f, 10.0f));
 	GL_State(GLS_POLYMODE_LINE);
+}
+
+void EndTables() {
+	glLineWidth(1.0f);
+	GL_State(GLS_DEPTHFUNC_ALWAYS);
 }
 
 // Entries of one depth kind: first those without the test (drawn over
@@ -40,8 +47,6 @@ void StrokeSegment(const axVec3 &start, const axVec3 &end, void *) {
 
 void RB_ShowDebugLines() {
 	BeginTables();
-	const float width = std::clamp(static_cast<float>(r_debugLineWidth.GetInteger()), 1.0f, 10.0f);
-	glLineWidth(width);
 	const rbDebugLine_t *lines = RB_DebugLines();
 	const int count = RB_NumDebugLines();
 	InDepthOrder([lines, count](bool depthTest) {
@@ -56,14 +61,11 @@ void RB_ShowDebugLines() {
 		}
 		glEnd();
 	});
-	glLineWidth(1.0f);
-	GL_State(GLS_DEPTHFUNC_ALWAYS);
+	EndTables();
 }
 
 void RB_ShowDebugText() {
 	BeginTables();
-	const float width = std::clamp(static_cast<float>(r_debugLineWidth.GetInteger()), 1.0f, 10.0f);
-	glLineWidth(width);
 	const rbDebugText_t *texts = RB_DebugText();
 	const int count = RB_NumDebugText();
 	InDepthOrder([texts, count](bool depthTest) {
@@ -78,8 +80,7 @@ void RB_ShowDebugText() {
 		}
 		glEnd();
 	});
-	glLineWidth(1.0f);
-	GL_State(GLS_DEPTHFUNC_ALWAYS);
+	EndTables();
 }
 
 void RB_ShowDebugPolygons() {

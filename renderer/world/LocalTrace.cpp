@@ -1,5 +1,6 @@
 #include "renderer/world/LocalTrace.h"
 
+#include "lib/geometry/Bounds.h"
 #include "lib/math/Plane.h"
 #include "lib/simd/Simd.h"
 #include "renderer/Alloca16.h"
@@ -50,6 +51,14 @@ localTraceResult_t R_TraceLocalTriangles(const axVec3 &start, const axVec3 &end,
 	hit.indexes[0] = hit.indexes[1] = hit.indexes[2] = 0;
 	const axVec3 delta = end - start;
 	if (delta.LengthSqr() == 0.0f || tri->numVerts <= 0 || tri->numIndexes < 3) {
+		return hit;
+	}
+	// A hit lies on a triangle's plane within the radius of the triangle:
+	// inside the surface's bounds grown by the radius.
+	axBounds grown = tri->bounds;
+	grown[0] -= axVec3(radius, radius, radius);
+	grown[1] += axVec3(radius, radius, radius);
+	if (!grown.LineIntersection(start, end)) {
 		return hit;
 	}
 	axVec3 dir = delta;

@@ -42,6 +42,22 @@ void ClearTrace(renderTraceResult_t &trace) {
 	trace.jointNumber = 0;
 }
 
+// The material the entity draws the surface with; null for a surface
+// without triangles or material, or one the entity drops.
+const axMaterial *TracedMaterial(const axRenderEntityLocal *def, const modelSurface_t *surf) {
+	if (surf->material == nullptr || surf->geometry == nullptr) {
+		return nullptr;
+	}
+	return R_RemapMaterialForEntity(surf->material, def->parms.overrideSkin, def->parms.overrideMaterial);
+}
+
+// Both ends of the segment in the entity's space.
+void SegmentToLocal(const axRenderEntityLocal *def, const axVec3 &start, const axVec3 &end, axVec3 &localStart,
+	axVec3 &localEnd) {
+	R_GlobalPointToLocal(def->modelMatrix, start, localStart);
+	R_GlobalPointToLocal(def->modelMatrix, end, localEnd);
+}
+
 // A closer local hit becomes the world result.
 void TakeLocalHit(renderTraceResult_t &trace, const localTraceResult_t &local, const axRenderEntityLocal *def,
 	const axRenderModel *model, int surfaceNum, const axMaterial *material) {
@@ -79,14 +95,12 @@ bool axRenderWorldLocal::ModelTrace(renderTraceResult_t &trace, int entityHandle
 		return false;
 	}
 	axVec3 localStart, localEnd;
-	R_GlobalPointToLocal(def->modelMatrix, start, localStart);
-	R_GlobalPointToLocal(def->modelMatrix, end, localEnd);
+	SegmentToLocal(def, start, end, localStart, localEnd);
 
 	// A model with IK-clip surfaces is traced through those alone.
 	bool ikClip = false;
 	for (int i = 0; i < model->NumSurfaces(); i++) {
-		const axMaterial *material =
-			R_RemapMaterialForEntity(model->Surface(i)->material, def->parms.overrideSkin, def->parms.overrideMaterial);
+		const axMaterial *material = TracedMaterial(def, model->Surface(i));
 		if (material != nullptr && (material->GetContentFlags() & CONTENTS_IKCLIP) != 0) {
 			ikClip = true;
 			break;
@@ -94,11 +108,7 @@ bool axRenderWorldLocal::ModelTrace(renderTraceResult_t &trace, int entityHandle
 	}
 	for (int i = 0; i < model->NumSurfaces(); i++) {
 		const modelSurface_t *surf = model->Surface(i);
-		if (surf->material == nullptr || surf->geometry == nullptr) {
-			continue;
-		}
-		const axMaterial *material =
-			R_RemapMaterialForEntity(surf->material, def->parms.overrideSkin, def->parms.overrideMaterial);
+		const axMaterial *material = TracedMaterial(def, surf);
 		if (material == nullptr) {
 			continue;
 		}
@@ -151,13 +161,11 @@ bool axRenderWorldLocal::Trace(renderTraceResult_t &trace, const axVec3 &start, 
 				continue;
 			}
 			axVec3 localStart, localEnd;
-			R_GlobalPointToLocal(def->modelMatrix, start, localStart);
-			R_GlobalPointToLocal(def->modelMatrix, end, localEnd);
+			SegmentToLocal(def, start, end, localStart, localEnd);
 			for (int i = 0; i < model->NumSurfaces(); i++) {
 				const modelSurface_t *surf = model->Surface(i);
-				const axMaterial *material =
-					R_RemapMaterialForEntity(surf->material, def->parms.overrideSkin, def->parms.overrideMaterial);
-				if (material == nullptr || surf->geometry == nullptr) {
+				const axMaterial *material = TracedMaterial(def, surf);
+				if (material == nullptr) {
 					continue;
 				}
 				if (skipPlayer && axStr::Compare(material->GetName(), "muzzlesmokepuff") == 0) {
@@ -263,15 +271,10 @@ guiHit_t axRenderWorldLocal::GuiTrace(int entityHandle, const axVec3 &start, con
 		return hit;
 	}
 	axVec3 localStart, localEnd;
-	R_GlobalPointToLocal(def->modelMatrix, start, localStart);
-	R_GlobalPointToLocal(def->modelMatrix, end, localEnd);
+	SegmentToLocal(def, start, end, localStart, localEnd);
 	for (int i = 0; i < model->NumSurfaces(); i++) {
 		const modelSurface_t *surf = model->Surface(i);
-		if (surf->geometry == nullptr || surf->material == nullptr) {
-			continue;
-		}
-		const axMaterial *material =
-			R_RemapMaterialForEntity(surf->material, def->parms.overrideSkin, def->parms.overrideMaterial);
+		const axMaterial *material = TracedMaterial(def, surf);
 		if (material == nullptr || (material->GetEntityGui() == 0 && material->GlobalGui() == nullptr)) {
 			continue;
 		}

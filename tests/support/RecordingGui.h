@@ -39,6 +39,8 @@ public:
 	void StateChanged(int, bool) override {}
 	const char *Activate(bool, int) override { return ""; }
 	void Trigger(int) override {}
+	void ReadFromDemoFile(axDemoFile *) override {}
+	void WriteToDemoFile(axDemoFile *) const override {}
 	bool WriteToSaveGame(axFile *) const override { return true; }
 	bool ReadFromSaveGame(axFile *) override { return true; }
 	void SetKeyBindingNames() override {}
