@@ -61,8 +61,7 @@ TEST_F(DebugDrawTest, EveryShapeIsDrawnAsItsSegments) {
 	viewDef_t view = {};
 	view.renderView.fovX = view.renderView.fovY = 90.0f;
 	view.renderView.viewAxis.Identity();
-	view.viewport = {0, 0, 639, 479};
-	axScreenRect rect = {10, 10, 100, 100};
+	view.viewport = {0, 0, 639, 479, 0.0f, 1.0f};
 
 	struct shapeCase_t {
 		const char *what;
@@ -125,11 +124,10 @@ TEST_F(DebugDrawTest, EveryShapeIsDrawnAsItsSegments) {
 		{"a screen rectangle",
 			[](axSegmentWorld &w, const void *a) {
 				const auto *v = static_cast<const viewDef_t *>(a);
-				w.DebugScreenRect(kColorRed, axScreenRect{10, 10, 100, 100}, v);
+				w.DebugScreenRect(kColorRed, axScreenRect{10, 10, 100, 100, 0.0f, 1.0f}, v);
 			},
 			&view, 4},
 	};
-	(void)rect;
 	for (const shapeCase_t &c : cases) {
 		shapes.segments.clear();
 		c.draw(shapes, c.arg);
