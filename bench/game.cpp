@@ -241,6 +241,11 @@ int main(int argc, char **argv) {
 		{"BM_ScriptCompile/3000", "BM_ScriptTokens/3000"},
 		// Four times the text: near 4 when linear, near 16 when quadratic.
 		{"BM_ScriptCompile/3000", "BM_ScriptCompile/750"},
+		// Twice the constants: near 2 when linear.
+		{"BM_ScriptConstants/40000", "BM_ScriptConstants/20000"},
+		// A console line in a program of 29 times the functions: near 1
+		// when a line costs what it compiles.
+		{"BM_ScriptConsoleLine/2900", "BM_ScriptConsoleLine/100"},
 	};
 	const std::vector<axBenchRatio> physics = PhysicsRatios();
 	ratios.insert(ratios.end(), physics.begin(), physics.end());

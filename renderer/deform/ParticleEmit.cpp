@@ -13,7 +13,7 @@ namespace {
 
 // The generator state a cycle's particles start from: the cycle's low five
 // bits above the entity's seed.
-uint32_t CycleSeed(int32_t cycle, int32_t seed) {
+uint32_t CycleSeed(int64_t cycle, int32_t seed) {
 	return ((static_cast<uint32_t>(cycle) * 1024u) & 0x7c00u) ^ static_cast<uint32_t>(seed);
 }
 
@@ -45,10 +45,12 @@ int R_EmitParticleStage(const axParticleStage *stage, const renderEntity_t *enti
 		return 0;
 	}
 	const int particleVerts = 4 * quadsPerParticle;
-	const int32_t stageAge = axMath::TruncateToInt(static_cast<float>(view->time) +
+	// Times from the text and the entity saturate to the milliseconds an
+	// int holds; the ages and cycles built from them are counted wider.
+	const int64_t stageAge = axMath::TruncateToInt(static_cast<float>(view->time) +
 												 entity->shaderParms[4] * 1000.0f - stage->timeOffset * 1000.0f);
 	const int32_t seed = axMath::TruncateToInt(entity->shaderParms[5] * 32767.0f);
-	const int32_t stageCycle = stageAge / stage->cycleMs;
+	const int64_t stageCycle = stageAge / stage->cycleMs;
 	uint32_t stepping = CycleSeed(stageCycle, seed);
 	uint32_t steppingPrev = CycleSeed(stageCycle - 1, seed);
 	const float stopTime = entity->shaderParms[8];
@@ -60,10 +62,10 @@ int R_EmitParticleStage(const axParticleStage *stage, const renderEntity_t *enti
 	for (int index = 0; index < count; index++) {
 		Step(stepping);
 		Step(steppingPrev);
-		const int32_t bunch = axMath::TruncateToInt(stage->time * stage->bunching * 1000.0f *
+		const int64_t bunch = axMath::TruncateToInt(stage->time * stage->bunching * 1000.0f *
 													static_cast<float>(index) / static_cast<float>(count));
-		const int32_t particleAge = stageAge - bunch;
-		const int32_t particleCycle = particleAge / stage->cycleMs;
+		const int64_t particleAge = stageAge - bunch;
+		const int64_t particleCycle = particleAge / stage->cycleMs;
 		if (particleCycle < 0) {
 			continue;
 		}
@@ -71,7 +73,7 @@ int R_EmitParticleStage(const axParticleStage *stage, const renderEntity_t *enti
 			continue;
 		}
 		g.random = particleCycle == stageCycle ? stepping : steppingPrev;
-		const int32_t inCycle = particleAge - particleCycle * stage->cycleMs;
+		const int64_t inCycle = particleAge - particleCycle * stage->cycleMs;
 		if (stopTime != 0.0f && static_cast<float>(view->time - inCycle) >= stopTime * 1000.0f) {
 			continue;
 		}
