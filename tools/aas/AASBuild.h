@@ -45,7 +45,7 @@ public:
 	// The AAS contents of material contents flags.
 	static int ContentsToAAS(int contents);
 
-private:
+protected:
 	const axAASSettings *aasSettings;
 };
 

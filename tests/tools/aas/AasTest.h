@@ -19,10 +19,11 @@
 extern axCVar decl_show;
 
 // The materials of the compiler's tests beside the shipped navigation ones:
-// the slice's floor and wall and a water, player clip and see-through
-// material.
+// the slice's floor and wall, the room levels' wall and a water, player
+// clip and see-through material.
 inline constexpr const char *AAS_TEST_MATERIALS = "textures/slice/floor\n{\n}\n"
 												  "textures/slice/wall\n{\n}\n"
+												  "textures/bench/wall\n{\n}\n"
 												  "textures/aas/water\n{\n\twater\n}\n"
 												  "textures/aas/clip\n{\n\tplayerclip\n}\n"
 												  "textures/aas/glass\n{\n\tnonsolid\n}\n";
