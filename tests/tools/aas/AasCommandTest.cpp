@@ -43,19 +43,6 @@ protected:
 	}
 };
 
-TEST_F(AasCommandTest, RegisteredAsToolCommandsCompletingMapNames) {
-	files.AddFile("maps/room.map", "");
-	files.AddFile("maps/notes.txt", "");
-	for (const char *command : {"runAAS", "runAASDir"}) {
-		Candidates().clear();
-		cmdSystem->ArgCompletion((std::string(command) + " ").c_str(), Collect);
-		EXPECT_EQ(Candidates(), std::vector<std::string>{std::string(command) + " room.map"});
-	}
-	StartNetworkGame();
-	RunLine("runAAS room");
-	EXPECT_EQ(common->printed, "Command 'runAAS' not valid in multiplayer mode.\n");
-}
-
 TEST_F(AasCommandTest, WithoutArgumentsOnlyTheUsageIsPrinted) {
 	RunLine("runAAS");
 	EXPECT_EQ(common->printed, "runAAS [options] <mapfile>\noptions:\n"

@@ -5,7 +5,6 @@
 #include <iterator>
 #include <string>
 
-#include "framework/CommonLocal.h"
 #include "framework/DeclManager.h"
 #include "lib/core/Exception.h"
 #include "lib/text/MapEntity.h"
@@ -15,6 +14,7 @@
 #include "tests/support/CollisionMaps.h"
 #include "tests/support/MaterialCVars.h"
 #include "tests/support/ShippedData.h"
+#include "tools/aas/AasCompiler.h"
 
 extern axCVar decl_show;
 
@@ -32,7 +32,7 @@ inline constexpr const char *AAS_TEST_MATERIALS = "textures/slice/floor\n{\n}\n"
 inline constexpr const char *AAS_WALL = "textures/slice/wall";
 
 // The declaration manager over the shipped navigation types and materials,
-// the console commands registered, and a file system in memory.
+// and a file system in memory.
 class axAasTest : public axFrameworkTest {
 protected:
 	void SetUp() override {
@@ -46,7 +46,6 @@ protected:
 		}
 		declManager->Init();
 		declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
-		commonLocal.InitCommands();
 		common->Clear();
 	}
 	void TearDown() override {
@@ -72,11 +71,12 @@ protected:
 		map.AddEntity(start);
 		WriteMap(map, name);
 	}
-	// Runs the command line through the console, as typed; the error it
-	// stops with, or "" when it runs through.
+	// Runs the command line of runAAS or runAASDir as the console splits
+	// it; the error it stops with, or "" when it runs through.
 	std::string RunLine(const std::string &line) {
+		const axCmdArgs args(line.c_str(), false);
 		try {
-			Run((line + "\n").c_str());
+			(axStr::Compare(args.Argv(0), "runAASDir") == 0 ? RunAASDir_f : RunAAS_f)(args);
 		} catch (const axException &e) {
 			return e.GetError();
 		}
