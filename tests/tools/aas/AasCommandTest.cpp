@@ -8,8 +8,6 @@
 
 namespace {
 
-const char *const SEPARATOR = "=======================================================\n";
-
 class AasCommandTest : public axAasTest {
 protected:
 	// The declarations again, with the navigation types of the text.
@@ -88,7 +86,7 @@ TEST_F(AasCommandTest, OptionsArePrintedAndSetForEveryType) {
 	}
 	// Printed before each type's build, after its definition was read.
 	const size_t firstOption = common->printed.find("usePatches = true\n");
-	const size_t separator = common->printed.find(SEPARATOR);
+	const size_t separator = common->printed.find(TYPE_SEPARATOR);
 	const size_t secondOption = common->printed.find("usePatches = true\n", separator);
 	EXPECT_LT(firstOption, common->printed.find("[Brush Load]"));
 	EXPECT_LT(separator, secondOption);
@@ -124,7 +122,7 @@ TEST_F(AasCommandTest, NavigationTypesOfTheDefinitions) {
 		common->Clear();
 		EXPECT_EQ(RunLine("runAAS room"), c.error) << c.name;
 		EXPECT_EQ(Count("[Brush Load]\n"), c.builds) << c.name;
-		EXPECT_EQ(Count(SEPARATOR), c.separators) << c.name;
+		EXPECT_EQ(Count(TYPE_SEPARATOR), c.separators) << c.name;
 		EXPECT_TRUE(Printed(c.printed)) << c.name << ": " << common->printed;
 	}
 }
@@ -144,7 +142,7 @@ TEST_F(AasCommandTest, ATypeNoEntityUsesBuildsNothing) {
 	WriteMap(map, "maps/big");
 	common->Clear();
 	EXPECT_EQ(RunLine("runAAS big"), "");
-	EXPECT_EQ(common->printed.find("no entities in map that use aas48\n" + std::string(SEPARATOR) + "[Brush Load]\n"),
+	EXPECT_EQ(common->printed.find("no entities in map that use aas48\n" + std::string(TYPE_SEPARATOR) + "[Brush Load]\n"),
 		0u)
 		<< common->printed;
 	EXPECT_EQ(Count("[Brush Load]\n"), 1u);
@@ -206,7 +204,7 @@ TEST_F(AasCommandTest, AFolderBuildsMapByMapAndTypeByType) {
 	at.push_back(common->printed.find(b7, at.back() + 1));
 	EXPECT_EQ(at.back() == std::string::npos, false) << common->printed;
 	EXPECT_EQ(Count("[Brush Load]\n"), 4u);
-	EXPECT_EQ(Count(SEPARATOR), 3u);
+	EXPECT_EQ(Count(TYPE_SEPARATOR), 3u);
 	common->Clear();
 	EXPECT_EQ(RunLine("runAASDir none"), "");
 	EXPECT_EQ(common->printed, "");

@@ -6,23 +6,6 @@
 
 namespace {
 
-// A count in the compiler's six-wide form.
-std::string Count6(int n) {
-	return axStr::FormatRotating("%6d", n);
-}
-
-// Every stage line of one navigation type's build of the slice.
-std::string SliceBuild(int brushes, int splits, int nodes, int solid, int outside, int inside) {
-	return "[Brush Load]\n" + Count6(brushes) + " brushes\n[Brush Merge]\n" + Count6(brushes) +
-		   " original brushes\n\r     0 brushes merged\n[Brush BSP]\n" + Count6(brushes) +
-		   " brushes\n\r    24 grid cells\n\r     0 %\r   100 %\n\r" + Count6(splits) + " splits\n[Portalize BSP]\n" +
-		   Count6(nodes) + " nodes\n\r" + Count6(nodes) + " nodes portalized\n[Remove Outside]\n" + Count6(solid) +
-		   " solid leaf nodes\n" + Count6(outside) + " outside leaf nodes\n" + Count6(inside) +
-		   " inside leaf nodes\n     0 seconds to create AAS\n";
-}
-
-const char *const SEPARATOR = "=======================================================\n";
-
 class AasSliceTest : public axAasTest {};
 
 TEST_F(AasSliceTest, BothTypesOfTheSliceToTheOutsideRemoval) {
@@ -30,7 +13,7 @@ TEST_F(AasSliceTest, BothTypesOfTheSliceToTheOutsideRemoval) {
 	EXPECT_EQ(RunLine("runAAS slice"), "");
 	// The human type walks through the doorway into room B; the large one
 	// stays in room A, whose other leaves become solid.
-	EXPECT_EQ(common->printed, SliceBuild(15, 58, 117, 42, 0, 17) + SEPARATOR + SliceBuild(15, 51, 103, 37, 11, 4));
+	EXPECT_EQ(common->printed, BuildLines(15, 58, 117, 42, 0, 17) + TYPE_SEPARATOR + BuildLines(15, 51, 103, 37, 11, 4));
 	// No navigation file is written yet.
 	EXPECT_FALSE(files.files.count("maps/slice.aas48"));
 }
@@ -68,7 +51,7 @@ TEST_F(AasSliceTest, AHoleInAWallLeaksWithItsTrace) {
 	EXPECT_EQ(RunLine("runAAS slice_leak"), "");
 	const std::string leak = "[Remove Outside]\nWARNING: reached outside from entity 1 (info_player_start)\n"
 							 "writing maps/slice_leak.lin...\nmaps/slice_leak has no outside\n";
-	EXPECT_NE(common->printed.find(leak + SEPARATOR), std::string::npos) << common->printed;
+	EXPECT_NE(common->printed.find(leak + TYPE_SEPARATOR), std::string::npos) << common->printed;
 	EXPECT_EQ(common->printed.substr(common->printed.size() - leak.size()), leak);
 	EXPECT_FALSE(Printed("seconds to create AAS"));
 	const std::string &lin = files.files["maps/slice_leak.lin"].bytes;

@@ -28,18 +28,37 @@ inline constexpr const char *AAS_TEST_MATERIALS = "textures/slice/floor\n{\n}\n"
 												  "textures/aas/clip\n{\n\tplayerclip\n}\n"
 												  "textures/aas/glass\n{\n\tnonsolid\n}\n";
 
+// Every stage line of one navigation type's build of a level whose brushes
+// all stay apart through the merge; with a brush map its opening line.
+inline std::string BuildLines(int brushes, int splits, int nodes, int solid, int outside, int inside,
+	const char *brushMap = nullptr) {
+	auto count = [](int n) { return std::string(axStr::FormatRotating("%6d", n)); };
+	return "[Brush Load]\n" + count(brushes) + " brushes\n[Brush Merge]\n" + count(brushes) +
+		   " original brushes\n\r     0 brushes merged\n" + (brushMap ? std::string("writing ") + brushMap + "...\n" : "") +
+		   "[Brush BSP]\n" + count(brushes) + " brushes\n\r    24 grid cells\n\r     0 %\r   100 %\n\r" + count(splits) +
+		   " splits\n[Portalize BSP]\n" + count(nodes) + " nodes\n\r" + count(nodes) +
+		   " nodes portalized\n[Remove Outside]\n" + count(solid) + " solid leaf nodes\n" + count(outside) +
+		   " outside leaf nodes\n" + count(inside) + " inside leaf nodes\n     0 seconds to create AAS\n";
+}
+
+inline constexpr const char *TYPE_SEPARATOR = "=======================================================\n";
+
 // A level's material name for solid brushes.
 inline constexpr const char *AAS_WALL = "textures/slice/wall";
 
 // The declaration manager over the shipped navigation types and materials,
-// and a file system in memory.
+// and a file system in memory. Materials read their contents through the
+// renderer's parser on the host; the big-endian build has no renderer to
+// parse for, and every material there is solid.
 class axAasTest : public axFrameworkTest {
 protected:
 	void SetUp() override {
 		axFrameworkTest::SetUp();
 		cvarSystem->Register(&decl_show);
+#if AAS_TEST_MATERIAL_CONTENTS
 		RegisterMaterialCVars();
 		axMaterial::InstallParser();
+#endif
 		files.AddFile("materials/aas_test.mtr", AAS_TEST_MATERIALS);
 		for (const char *shipped : {"materials/aas.mtr", "materials/editor.mtr", "def/aas.def"}) {
 			files.AddFile(shipped, ShippedSourceFile(shipped));

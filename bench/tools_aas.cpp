@@ -1,0 +1,488 @@
+// The navigation compiler over the generated levels of the map compiler's
+// benchmark: its brush BSP beside dmap's face BSP on the same map, the
+// growth of every stage from 16 to 1024 rooms, the indexed brush merge
+// beside the walk from the head, the navigation file's reading and writing
+// beside strtod over its numbers, and point and trace queries beside a
+// linear scan of the area bounds.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/BenchRatios.h"
+#include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
+#include "framework/Common.h"
+#include "framework/DeclManager.h"
+#include "game/ai/AASFileLocal.h"
+#include "lib/core/Lib.h"
+#include "lib/text/MapFile.h"
+#include "renderer/ImageManager.h"
+#include "renderer/Material.h"
+#include "renderer/trisurf/TriSurf.h"
+#include "tests/support/MaterialCVars.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/RecordingCommon.h"
+#include "tests/support/RoomMaps.h"
+#include "tests/support/ShippedData.h"
+#include "tools/aas/AASBuild.h"
+#include "tools/aas/Brush.h"
+#include "tools/aas/BrushBSP.h"
+#include "tools/dmap/Dmap.h"
+
+extern axCVar decl_show;
+
+namespace {
+
+std::string MapName(int rooms) {
+	return "maps/rooms" + std::to_string(rooms);
+}
+
+void WriteRooms(int rooms) {
+	static std::vector<int> written;
+	for (int n : written) {
+		if (n == rooms) {
+			return;
+		}
+	}
+	axMapFile map;
+	AddRooms(map, rooms);
+	map.Write(MapName(rooms).c_str(), "map");
+	written.push_back(rooms);
+}
+
+// The loader with the human type's settings, as a build sets them.
+class axBenchBuild : public axAASBuild {
+public:
+	axBenchBuild() { aasSettings = &settings; }
+	axAASSettings settings;
+};
+
+// One level's brushes through the stages up to the given one (0 load, 1
+// merge, 2 expansion, 3 brush BSP, 4 portals, 5 outside removal); the
+// stage's time goes to the benchmark.
+void RunAasStages(benchmark::State &state, int lastStage) {
+	const int rooms = static_cast<int>(state.range(0));
+	WriteRooms(rooms);
+	axStrList starts;
+	starts.Append("info_player_start");
+	for (auto _ : state) {
+		state.PauseTiming();
+		axMapFile map;
+		map.Parse(MapName(rooms).c_str());
+		axBenchBuild build;
+		axBrushList list;
+		std::unique_ptr<axBrushBSP> bsp(new axBrushBSP());
+		const std::function<void()> stages[] = {
+			[&] { list = build.LoadBrushes(&map, list); },
+			[&] { list.Merge(BrushMergeAllowed); },
+			[&] {
+				for (axBrush *b = list.Head(); b; b = b->next) {
+					b->ExpandForAxialBox(build.settings.boundingBoxes[0]);
+				}
+			},
+			[&] {
+				bsp->Build(list, AREACONTENTS_SOLID, ChopAllowed, MergeAllowed);
+				list = axBrushList();
+			},
+			[&] { bsp->Portalize(); },
+			[&] {
+				if (!bsp->RemoveOutside(&map, AREACONTENTS_SOLID, starts)) {
+					axLib::Error("the generated level leaked");
+				}
+			},
+		};
+		for (int i = 0; i <= lastStage; i++) {
+			if (i == lastStage) {
+				state.ResumeTiming();
+			}
+			stages[i]();
+		}
+		state.PauseTiming();
+		list.Free();
+		bsp.reset();
+		TestCommon().Clear();
+		state.ResumeTiming();
+	}
+	state.SetComplexityN(rooms);
+}
+
+void BM_AasLoad(benchmark::State &state) {
+	RunAasStages(state, 0);
+}
+void BM_AasMerge(benchmark::State &state) {
+	RunAasStages(state, 1);
+}
+void BM_AasExpand(benchmark::State &state) {
+	RunAasStages(state, 2);
+}
+void BM_AasBrushBSP(benchmark::State &state) {
+	RunAasStages(state, 3);
+}
+void BM_AasPortalize(benchmark::State &state) {
+	RunAasStages(state, 4);
+}
+void BM_AasRemoveOutside(benchmark::State &state) {
+	RunAasStages(state, 5);
+}
+
+// The merge as it was: a walk from the head again after every merge.
+void BM_AasMergeFromTheHead(benchmark::State &state) {
+	const int rooms = static_cast<int>(state.range(0));
+	WriteRooms(rooms);
+	for (auto _ : state) {
+		state.PauseTiming();
+		axMapFile map;
+		map.Parse(MapName(rooms).c_str());
+		axBenchBuild build;
+		axBrushList list = build.LoadBrushes(&map, axBrushList());
+		axPlaneSet planeSet;
+		list.NumberSidePlanes(planeSet);
+		state.ResumeTiming();
+		for (axBrush *b1 = list.Head(); b1; b1 = b1->next) {
+			for (axBrush *b2 = list.Head(); b2;) {
+				bool apart = false;
+				for (int i = 0; i < 3; i++) {
+					apart |= b1->bounds[0][i] > b2->bounds[1][i] + 0.1f || b1->bounds[1][i] < b2->bounds[0][i] - 0.1f;
+				}
+				if (b2 != b1 && BrushMergeAllowed(b1, b2) && !apart && b1->MergeWith(b2)) {
+					list.Delete(b2);
+					b2 = list.Head();
+					continue;
+				}
+				b2 = b2->next;
+			}
+		}
+		state.PauseTiming();
+		list.Free();
+		state.ResumeTiming();
+	}
+	state.SetComplexityN(rooms);
+}
+
+// The brush BSP, its portals and its flood beside dmap's face BSP, portals
+// and flood on the same level, each from its loaded brushes.
+void BM_AasBrushBSPPortalsFlood(benchmark::State &state) {
+	const int rooms = static_cast<int>(state.range(0));
+	WriteRooms(rooms);
+	axStrList starts;
+	starts.Append("info_player_start");
+	for (auto _ : state) {
+		state.PauseTiming();
+		axMapFile map;
+		map.Parse(MapName(rooms).c_str());
+		axBenchBuild build;
+		axBrushList list = build.LoadBrushes(&map, axBrushList());
+		std::unique_ptr<axBrushBSP> bsp(new axBrushBSP());
+		state.ResumeTiming();
+		bsp->Build(list, AREACONTENTS_SOLID, ChopAllowed, MergeAllowed);
+		bsp->Portalize();
+		bsp->RemoveOutside(&map, AREACONTENTS_SOLID, starts);
+		state.PauseTiming();
+		bsp.reset();
+		TestCommon().Clear();
+		state.ResumeTiming();
+	}
+}
+
+void BM_DmapFaceBSPPortalsFlood(benchmark::State &state) {
+	const int rooms = static_cast<int>(state.range(0));
+	WriteRooms(rooms);
+	const std::string name = MapName(rooms);
+	for (auto _ : state) {
+		state.PauseTiming();
+		dmapState.Reset();
+		dmapState.noLightCarve = true;
+		axStr::Copynz(dmapState.baseName, name.c_str(), sizeof(dmapState.baseName));
+		LoadDMapFile(name.c_str());
+		dmapEntity_t *world = &dmapState.entities[0];
+		state.ResumeTiming();
+		world->tree = FaceBSP(CollectStructuralFaces(world->primitives));
+		MakeTreePortals(world->tree);
+		FilterBrushesIntoTree(world);
+		FloodEntities(world->tree);
+		FillOutside(world);
+		state.PauseTiming();
+		ReleaseDmapData();
+		delete dmapState.mapFile;
+		dmapState.mapFile = nullptr;
+		dmapState.planes.ClearPlanes();
+		TestCommon().Clear();
+		state.ResumeTiming();
+	}
+}
+
+// A navigation file of a floor of size x size areas, each 64 units square
+// with its floor face, under a plane tree that halves the longer side: every
+// list holds numbers for the reader. Faces name only the areas their 16-bit
+// fields can hold.
+void BuildFloorGrid(axAASFileLocal &file, int size) {
+	file.Clear();
+	file.planeList.FindOrAddPlane(axPlane(0, 0, 1, 0), 0.00001f, 0.01f);
+	std::vector<int> xPlanes(size + 1), yPlanes(size + 1);
+	for (int k = 0; k <= size; k++) {
+		xPlanes[k] = file.planeList.FindOrAddPlane(axPlane(1, 0, 0, -64.0f * k), 0.00001f, 0.01f);
+		yPlanes[k] = file.planeList.FindOrAddPlane(axPlane(0, 1, 0, -64.0f * k), 0.00001f, 0.01f);
+	}
+	auto vertex = [size](int i, int j) { return i * (size + 1) + j; };
+	for (int i = 0; i <= size; i++) {
+		for (int j = 0; j <= size; j++) {
+			file.vertices.Append(axVec3(64.0f * i, 64.0f * j, 0.0f));
+		}
+	}
+	// Edge 1 + 2 (i (size + 1) + j) runs along x from corner (i, j), the
+	// next one along y.
+	file.edges.Append(aasEdge_t{{0, 0}});
+	for (int i = 0; i <= size; i++) {
+		for (int j = 0; j <= size; j++) {
+			file.edges.Append(aasEdge_t{{vertex(i, j), i < size ? vertex(i + 1, j) : vertex(i, j)}});
+			file.edges.Append(aasEdge_t{{vertex(i, j), j < size ? vertex(i, j + 1) : vertex(i, j)}});
+		}
+	}
+	auto alongX = [&](int i, int j) { return 1 + 2 * vertex(i, j); };
+	auto alongY = [&](int i, int j) { return 2 + 2 * vertex(i, j); };
+	file.faces.Append(aasFace_t{});
+	file.areas.Append(aasArea_t{});
+	for (int i = 0; i < size; i++) {
+		for (int j = 0; j < size; j++) {
+			const int areaNum = file.areas.Num();
+			aasFace_t face = {0, FACE_FLAG_FLOOR, 4, file.edgeIndex.Num(),
+				{static_cast<int16_t>(areaNum <= INT16_MAX ? areaNum : 0), 0}};
+			file.edgeIndex.Append(alongX(i, j));
+			file.edgeIndex.Append(alongY(i + 1, j));
+			file.edgeIndex.Append(-alongX(i, j + 1));
+			file.edgeIndex.Append(-alongY(i, j));
+			file.faceIndex.Append(file.faces.Append(face));
+			aasArea_t area = {};
+			area.firstFace = file.faceIndex.Num() - 1;
+			area.numFaces = 1;
+			area.flags = AREA_FLOOR | AREA_REACHABLE_WALK;
+			file.areas.Append(area);
+		}
+	}
+	file.nodes.Append(aasNode_t{});
+	std::function<int(int, int, int, int)> split = [&](int i0, int i1, int j0, int j1) -> int {
+		if (i1 - i0 == 1 && j1 - j0 == 1) {
+			return -(1 + i0 * size + j0);
+		}
+		const bool onX = i1 - i0 >= j1 - j0;
+		const int mid = onX ? (i0 + i1) / 2 : (j0 + j1) / 2;
+		const int n = file.nodes.Num();
+		file.nodes.Append(aasNode_t{static_cast<uint16_t>(onX ? xPlanes[mid] : yPlanes[mid]), {0, 0}});
+		const int front = onX ? split(mid, i1, j0, j1) : split(i0, i1, mid, j1);
+		const int back = onX ? split(i0, mid, j0, j1) : split(i0, i1, j0, mid);
+		file.nodes[n].children[0] = front;
+		file.nodes[n].children[1] = back;
+		return n;
+	};
+	split(0, size, 0, size);
+	file.DeleteClusters();
+}
+
+// 316 x 316: about 10^5 areas.
+constexpr int FILE_GRID = 316;
+
+void BM_AASFileWrite(benchmark::State &state) {
+	axAASFileLocal file;
+	BuildFloorGrid(file, FILE_GRID);
+	for (auto _ : state) {
+		file.Write("maps/grid.aas48", 0);
+		TestCommon().Clear();
+	}
+}
+
+void BM_AASFileLoad(benchmark::State &state) {
+	{
+		axAASFileLocal file;
+		BuildFloorGrid(file, FILE_GRID);
+		file.Write("maps/grid.aas48", 0);
+	}
+	for (auto _ : state) {
+		axAASFileLocal file;
+		benchmark::DoNotOptimize(file.Load("maps/grid.aas48", 0));
+		TestCommon().Clear();
+	}
+}
+
+// strtod over every number of the same file, which any reader must do.
+void BM_StrtodOverTheFile(benchmark::State &state) {
+	std::string text;
+	{
+		axAASFileLocal file;
+		BuildFloorGrid(file, FILE_GRID);
+		file.Write("maps/grid.aas48", 0);
+		void *buffer = nullptr;
+		const int length = axLib::fileSystem->ReadFile("maps/grid.aas48", &buffer);
+		text.assign(static_cast<const char *>(buffer), length);
+		axLib::fileSystem->FreeFile(buffer);
+	}
+	for (auto _ : state) {
+		double sum = 0.0;
+		for (const char *p = text.c_str(); *p;) {
+			if ((*p >= '0' && *p <= '9') || *p == '-') {
+				char *end;
+				sum += std::strtod(p, &end);
+				p = end > p ? end : p + 1;
+			} else {
+				p++;
+			}
+		}
+		benchmark::DoNotOptimize(sum);
+	}
+}
+
+// 64 x 64 areas.
+constexpr int QUERY_GRID = 64;
+
+struct queries_t {
+	axAASFileLocal file;
+	std::vector<axVec3> points;
+	queries_t() {
+		BuildFloorGrid(file, QUERY_GRID);
+		file.FinishAreas();
+		std::mt19937 random(1);
+		std::uniform_real_distribution<float> xy(1.0f, 64.0f * QUERY_GRID - 300.0f);
+		for (int i = 0; i < 1024; i++) {
+			points.push_back(axVec3(xy(random), xy(random), 0.0f));
+		}
+	}
+};
+
+queries_t &Queries() {
+	static queries_t queries;
+	return queries;
+}
+
+void BM_AASPointAreaNum(benchmark::State &state) {
+	const queries_t &q = Queries();
+	size_t i = 0;
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(q.file.PointAreaNum(q.points[i++ & 1023]));
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+
+void BM_AreaBoundsScanForPoint(benchmark::State &state) {
+	const queries_t &q = Queries();
+	size_t i = 0;
+	for (auto _ : state) {
+		const axVec3 &p = q.points[i++ & 1023];
+		int found = 0;
+		for (int a = 1; a < q.file.areas.Num() && !found; a++) {
+			if (q.file.areas[a].bounds.ContainsPoint(p)) {
+				found = a;
+			}
+		}
+		benchmark::DoNotOptimize(found);
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+
+// Traces over four or five areas, with the areas they cross recorded.
+void BM_AASTrace(benchmark::State &state) {
+	const queries_t &q = Queries();
+	int areas[32];
+	size_t i = 0;
+	for (auto _ : state) {
+		const axVec3 &p = q.points[i++ & 1023];
+		aasTrace_t trace;
+		trace.maxAreas = 32;
+		trace.areas = areas;
+		benchmark::DoNotOptimize(q.file.Trace(trace, p, p + axVec3(256, 0, 0)));
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+
+void BM_AreaBoundsScanForTrace(benchmark::State &state) {
+	const queries_t &q = Queries();
+	size_t i = 0;
+	for (auto _ : state) {
+		const axVec3 &p = q.points[i++ & 1023];
+		int crossed = 0;
+		for (int a = 1; a < q.file.areas.Num(); a++) {
+			crossed += q.file.areas[a].bounds.LineIntersection(p, p + axVec3(256, 0, 0));
+		}
+		benchmark::DoNotOptimize(crossed);
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+
+void Doublings(benchmark::internal::Benchmark *b) {
+	for (int rooms = 16; rooms <= 1024; rooms *= 2) {
+		b->Arg(rooms);
+	}
+	b->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
+}
+
+BENCHMARK(BM_AasLoad)->Apply(Doublings);
+BENCHMARK(BM_AasMerge)->Apply(Doublings);
+BENCHMARK(BM_AasExpand)->Apply(Doublings);
+BENCHMARK(BM_AasBrushBSP)->Apply(Doublings);
+BENCHMARK(BM_AasPortalize)->Apply(Doublings);
+BENCHMARK(BM_AasRemoveOutside)->Apply(Doublings);
+BENCHMARK(BM_AasMergeFromTheHead)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
+BENCHMARK(BM_AasBrushBSPPortalsFlood)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DmapFaceBSPPortalsFlood)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AASFileWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AASFileLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StrtodOverTheFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AASPointAreaNum);
+BENCHMARK(BM_AreaBoundsScanForPoint);
+BENCHMARK(BM_AASTrace);
+BENCHMARK(BM_AreaBoundsScanForTrace);
+
+std::vector<axBenchRatio> Ratios() {
+	std::vector<axBenchRatio> ratios;
+	for (const char *n : {"16", "64", "256"}) {
+		ratios.push_back({std::string("BM_AasBrushBSPPortalsFlood/") + n + "/iterations:3",
+			std::string("BM_DmapFaceBSPPortalsFlood/") + n + "/iterations:3"});
+		ratios.push_back({std::string("BM_AasMerge/") + n + "/iterations:1",
+			std::string("BM_AasMergeFromTheHead/") + n + "/iterations:1"});
+	}
+	ratios.push_back({"BM_AASFileLoad/iterations:3", "BM_StrtodOverTheFile/iterations:3"});
+	ratios.push_back({"BM_AASFileWrite/iterations:3", "BM_StrtodOverTheFile/iterations:3"});
+	ratios.push_back({"BM_AASPointAreaNum", "BM_AreaBoundsScanForPoint"});
+	ratios.push_back({"BM_AASTrace", "BM_AreaBoundsScanForTrace"});
+	return ratios;
+}
+
+axMemoryFileSystem *files = nullptr;
+
+void Start() {
+	cmdSystem->Init();
+	cvarSystem->Init();
+	cvarSystem->Register(&decl_show);
+	RegisterMaterialCVars();
+	axMaterial::InstallParser();
+	image_preload.SetBool(false);
+	imageManager->Startup();
+	files->AddFile(ROOM_MATERIALS_PATH, ROOM_MATERIALS);
+	files->AddFile("def/aas.def", ShippedSourceFile("def/aas.def"));
+	declManager->Init();
+	declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
+	R_InitTriSurfData();
+}
+
+void Stop() {
+	R_ShutdownTriSurfData();
+	declManager->Shutdown();
+	imageManager->ReleaseAll();
+	cvarSystem->Shutdown();
+	cmdSystem->Shutdown();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+	common = &TestCommon();
+	axLib::common = common;
+	axLib::sys = sys;
+	axLib::cvarSystem = cvarSystem;
+	axMemoryFileSystem memoryFiles;
+	files = &memoryFiles;
+	return axRunBenchmarks(argc, argv, Ratios(), Start, Stop);
+}
