@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "game/ai/AASFile.h"
-#include "tests/support/RoomMaps.h"
 #include "tests/tools/aas/AasTest.h"
 #include "tools/aas/AASBuild.h"
 #include "tools/aas/Brush.h"
@@ -459,10 +458,11 @@ void FloodRecursively(axBrushBSPNode *node, int contents, int distance) {
 }
 
 TEST_F(AasBrushBSPTest, TheFloodGivesTheDistancesOfTheRecursion) {
+	AddWalledLevel("maps/walled");
 	axMapFile source;
-	AddRooms(source, 16);
-	BuildLevel(source, "maps/rooms16");
-	const axVec3 start(128, 128, 33);
+	ASSERT_TRUE(source.Parse("maps/walled.map"));
+	BuildLevel(source, "maps/level");
+	const axVec3 start(64, 256, 1);
 	std::map<const axBrushBSPNode *, int> flooded;
 	ASSERT_TRUE(bsp.FloodFromPoint(start, AREACONTENTS_SOLID));
 	std::vector<axBrushBSPNode *> nodes = {bsp.outside};
@@ -473,9 +473,7 @@ TEST_F(AasBrushBSPTest, TheFloodGivesTheDistancesOfTheRecursion) {
 		reached += n->occupied != 0;
 		n->occupied = 0;
 	}
-	// Without material contents (the big-endian build) the portals close
-	// the first room.
-	EXPECT_GT(reached, 5);
+	EXPECT_GT(reached, 10);
 	axBrushBSPNode *leaf = bsp.root;
 	while (!leaf->IsLeaf()) {
 		leaf = leaf->children[leaf->plane.Distance(start) >= 0.0f ? 0 : 1];

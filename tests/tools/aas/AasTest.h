@@ -90,6 +90,25 @@ protected:
 		map.AddEntity(start);
 		WriteMap(map, name);
 	}
+	// Two rooms of solid walls joined by a 64-wide doorway, with a pillar
+	// and two steps, and a player start at (64 256 0): every material solid
+	// on both builds.
+	void AddWalledLevel(const char *name) {
+		axMapFile map;
+		axMapEntity *world = NewMapEntity("worldspawn");
+		AddBoxRoom(world, axBounds(axVec3(0, 0, 0), axVec3(1040, 512, 256)), 16, AAS_WALL);
+		AddBoxBrush(world, axBounds(axVec3(512, 0, 0), axVec3(528, 224, 256)), AAS_WALL);
+		AddBoxBrush(world, axBounds(axVec3(512, 288, 0), axVec3(528, 512, 256)), AAS_WALL);
+		AddBoxBrush(world, axBounds(axVec3(512, 224, 128), axVec3(528, 288, 256)), AAS_WALL);
+		AddBoxBrush(world, axBounds(axVec3(320, 232, 0), axVec3(368, 280, 256)), AAS_WALL);
+		AddBoxBrush(world, axBounds(axVec3(784, 192, 0), axVec3(816, 320, 16)), AAS_WALL);
+		AddBoxBrush(world, axBounds(axVec3(816, 192, 0), axVec3(848, 320, 32)), AAS_WALL);
+		map.AddEntity(world);
+		axMapEntity *start = NewMapEntity("info_player_start");
+		start->epairs.Set("origin", "64 256 0");
+		map.AddEntity(start);
+		WriteMap(map, name);
+	}
 	// Runs the command line of runAAS or runAASDir as the console splits
 	// it; the error it stops with, or "" when it runs through.
 	std::string RunLine(const std::string &line) {
