@@ -14,46 +14,20 @@
 #include <vector>
 
 #include "bench/BenchRatios.h"
-#include "framework/CVarSystem.h"
-#include "framework/CmdSystem.h"
+#include "bench/CompilerBench.h"
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
 #include "game/ai/AASFileLocal.h"
 #include "lib/core/Lib.h"
 #include "lib/text/MapFile.h"
-#include "renderer/ImageManager.h"
-#include "renderer/Material.h"
-#include "renderer/trisurf/TriSurf.h"
-#include "tests/support/MaterialCVars.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"
-#include "tests/support/RoomMaps.h"
-#include "tests/support/ShippedData.h"
 #include "tools/aas/AASBuild.h"
 #include "tools/aas/Brush.h"
 #include "tools/aas/BrushBSP.h"
+#include "tests/tools/aas/MergeFromTheHead.h"
 #include "tools/dmap/Dmap.h"
 
-extern axCVar decl_show;
-
 namespace {
-
-std::string MapName(int rooms) {
-	return "maps/rooms" + std::to_string(rooms);
-}
-
-void WriteRooms(int rooms) {
-	static std::vector<int> written;
-	for (int n : written) {
-		if (n == rooms) {
-			return;
-		}
-	}
-	axMapFile map;
-	AddRooms(map, rooms);
-	map.Write(MapName(rooms).c_str(), "map");
-	written.push_back(rooms);
-}
 
 // The loader with the human type's settings, as a build sets them.
 class axBenchBuild : public axAASBuild {
@@ -67,13 +41,13 @@ public:
 // stage's time goes to the benchmark.
 void RunAasStages(benchmark::State &state, int lastStage) {
 	const int rooms = static_cast<int>(state.range(0));
-	WriteRooms(rooms);
+	WriteRoomMap(rooms);
 	axStrList starts;
 	starts.Append("info_player_start");
 	for (auto _ : state) {
 		state.PauseTiming();
 		axMapFile map;
-		map.Parse(MapName(rooms).c_str());
+		map.Parse(RoomMapName(rooms).c_str());
 		axBenchBuild build;
 		axBrushList list;
 		std::unique_ptr<axBrushBSP> bsp(new axBrushBSP());
@@ -111,52 +85,18 @@ void RunAasStages(benchmark::State &state, int lastStage) {
 	state.SetComplexityN(rooms);
 }
 
-void BM_AasLoad(benchmark::State &state) {
-	RunAasStages(state, 0);
-}
-void BM_AasMerge(benchmark::State &state) {
-	RunAasStages(state, 1);
-}
-void BM_AasExpand(benchmark::State &state) {
-	RunAasStages(state, 2);
-}
-void BM_AasBrushBSP(benchmark::State &state) {
-	RunAasStages(state, 3);
-}
-void BM_AasPortalize(benchmark::State &state) {
-	RunAasStages(state, 4);
-}
-void BM_AasRemoveOutside(benchmark::State &state) {
-	RunAasStages(state, 5);
-}
-
 // The merge as it was: a walk from the head again after every merge.
 void BM_AasMergeFromTheHead(benchmark::State &state) {
 	const int rooms = static_cast<int>(state.range(0));
-	WriteRooms(rooms);
+	WriteRoomMap(rooms);
 	for (auto _ : state) {
 		state.PauseTiming();
 		axMapFile map;
-		map.Parse(MapName(rooms).c_str());
+		map.Parse(RoomMapName(rooms).c_str());
 		axBenchBuild build;
 		axBrushList list = build.LoadBrushes(&map, axBrushList());
-		axPlaneSet planeSet;
-		list.NumberSidePlanes(planeSet);
 		state.ResumeTiming();
-		for (axBrush *b1 = list.Head(); b1; b1 = b1->next) {
-			for (axBrush *b2 = list.Head(); b2;) {
-				bool apart = false;
-				for (int i = 0; i < 3; i++) {
-					apart |= b1->bounds[0][i] > b2->bounds[1][i] + 0.1f || b1->bounds[1][i] < b2->bounds[0][i] - 0.1f;
-				}
-				if (b2 != b1 && BrushMergeAllowed(b1, b2) && !apart && b1->MergeWith(b2)) {
-					list.Delete(b2);
-					b2 = list.Head();
-					continue;
-				}
-				b2 = b2->next;
-			}
-		}
+		MergeFromTheHead(list);
 		state.PauseTiming();
 		list.Free();
 		state.ResumeTiming();
@@ -168,13 +108,13 @@ void BM_AasMergeFromTheHead(benchmark::State &state) {
 // and flood on the same level, each from its loaded brushes.
 void BM_AasBrushBSPPortalsFlood(benchmark::State &state) {
 	const int rooms = static_cast<int>(state.range(0));
-	WriteRooms(rooms);
+	WriteRoomMap(rooms);
 	axStrList starts;
 	starts.Append("info_player_start");
 	for (auto _ : state) {
 		state.PauseTiming();
 		axMapFile map;
-		map.Parse(MapName(rooms).c_str());
+		map.Parse(RoomMapName(rooms).c_str());
 		axBenchBuild build;
 		axBrushList list = build.LoadBrushes(&map, axBrushList());
 		std::unique_ptr<axBrushBSP> bsp(new axBrushBSP());
@@ -191,8 +131,8 @@ void BM_AasBrushBSPPortalsFlood(benchmark::State &state) {
 
 void BM_DmapFaceBSPPortalsFlood(benchmark::State &state) {
 	const int rooms = static_cast<int>(state.range(0));
-	WriteRooms(rooms);
-	const std::string name = MapName(rooms);
+	WriteRoomMap(rooms);
+	const std::string name = RoomMapName(rooms);
 	for (auto _ : state) {
 		state.PauseTiming();
 		dmapState.Reset();
@@ -418,12 +358,12 @@ void Doublings(benchmark::internal::Benchmark *b) {
 	b->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
 }
 
-BENCHMARK(BM_AasLoad)->Apply(Doublings);
-BENCHMARK(BM_AasMerge)->Apply(Doublings);
-BENCHMARK(BM_AasExpand)->Apply(Doublings);
-BENCHMARK(BM_AasBrushBSP)->Apply(Doublings);
-BENCHMARK(BM_AasPortalize)->Apply(Doublings);
-BENCHMARK(BM_AasRemoveOutside)->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, load, 0)->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, merge, 1)->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, expand, 2)->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, brushBSP, 3)->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, portalize, 4)->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, removeOutside, 5)->Apply(Doublings);
 BENCHMARK(BM_AasMergeFromTheHead)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
 BENCHMARK(BM_AasBrushBSPPortalsFlood)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DmapFaceBSPPortalsFlood)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -438,51 +378,20 @@ BENCHMARK(BM_AreaBoundsScanForTrace);
 std::vector<axBenchRatio> Ratios() {
 	std::vector<axBenchRatio> ratios;
 	for (const char *n : {"16", "64", "256"}) {
-		ratios.push_back({std::string("BM_AasBrushBSPPortalsFlood/") + n + "/iterations:3",
-			std::string("BM_DmapFaceBSPPortalsFlood/") + n + "/iterations:3"});
-		ratios.push_back({std::string("BM_AasMerge/") + n + "/iterations:1",
-			std::string("BM_AasMergeFromTheHead/") + n + "/iterations:1"});
+		ratios.push_back({std::string("BM_AasBrushBSPPortalsFlood/") + n,
+			std::string("BM_DmapFaceBSPPortalsFlood/") + n});
+		ratios.push_back({std::string("RunAasStages/merge/") + n,
+			std::string("BM_AasMergeFromTheHead/") + n});
 	}
-	ratios.push_back({"BM_AASFileLoad/iterations:3", "BM_StrtodOverTheFile/iterations:3"});
-	ratios.push_back({"BM_AASFileWrite/iterations:3", "BM_StrtodOverTheFile/iterations:3"});
+	ratios.push_back({"BM_AASFileLoad", "BM_StrtodOverTheFile"});
+	ratios.push_back({"BM_AASFileWrite", "BM_StrtodOverTheFile"});
 	ratios.push_back({"BM_AASPointAreaNum", "BM_AreaBoundsScanForPoint"});
 	ratios.push_back({"BM_AASTrace", "BM_AreaBoundsScanForTrace"});
 	return ratios;
 }
 
-axMemoryFileSystem *files = nullptr;
-
-void Start() {
-	cmdSystem->Init();
-	cvarSystem->Init();
-	cvarSystem->Register(&decl_show);
-	RegisterMaterialCVars();
-	axMaterial::InstallParser();
-	image_preload.SetBool(false);
-	imageManager->Startup();
-	files->AddFile(ROOM_MATERIALS_PATH, ROOM_MATERIALS);
-	files->AddFile("def/aas.def", ShippedSourceFile("def/aas.def"));
-	declManager->Init();
-	declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
-	R_InitTriSurfData();
-}
-
-void Stop() {
-	R_ShutdownTriSurfData();
-	declManager->Shutdown();
-	imageManager->ReleaseAll();
-	cvarSystem->Shutdown();
-	cmdSystem->Shutdown();
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
-	common = &TestCommon();
-	axLib::common = common;
-	axLib::sys = sys;
-	axLib::cvarSystem = cvarSystem;
-	axMemoryFileSystem memoryFiles;
-	files = &memoryFiles;
-	return axRunBenchmarks(argc, argv, Ratios(), Start, Stop);
+	return RunCompilerBenchmarks(argc, argv, Ratios());
 }

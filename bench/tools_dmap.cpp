@@ -8,34 +8,21 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "bench/BenchRatios.h"
-#include "framework/CVarSystem.h"
-#include "framework/CmdSystem.h"
+#include "bench/CompilerBench.h"
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Lib.h"
-#include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"
 #include "platform/Sys.h"
-#include "renderer/ImageManager.h"
-#include "renderer/Material.h"
-#include "renderer/trisurf/TriSurf.h"
-#include "tests/support/CollisionMaps.h"
-#include "tests/support/MaterialCVars.h"
-#include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"
-#include "tests/support/RoomMaps.h"
 #include "tools/dmap/Dmap.h"
 #include "tools/dmap/DmapCommand.h"
-
-extern axCVar decl_show;
 
 namespace {
 
@@ -55,23 +42,6 @@ void *CountingAlloc(size_t bytes) {
 void CountingFree(void *block) {
 	heapInUse -= static_cast<int64_t>(malloc_usable_size(block));
 	std::free(block);
-}
-
-std::string MapName(int rooms) {
-	return "maps/rooms" + std::to_string(rooms);
-}
-
-void WriteRooms(int rooms) {
-	static std::vector<int> written;
-	for (int n : written) {
-		if (n == rooms) {
-			return;
-		}
-	}
-	axMapFile map;
-	AddRooms(map, rooms);
-	map.Write(MapName(rooms).c_str(), "map");
-	written.push_back(rooms);
 }
 
 void ResetOptions() {
@@ -117,8 +87,8 @@ double Milliseconds(std::chrono::steady_clock::time_point since) {
 // what the compile held before it.
 void BM_DmapStages(benchmark::State &state) {
 	const int rooms = static_cast<int>(state.range(0));
-	WriteRooms(rooms);
-	const std::string name = MapName(rooms);
+	WriteRoomMap(rooms);
+	const std::string name = RoomMapName(rooms);
 	std::vector<double> ms(Stages().size() + 1, 0.0);
 	std::vector<double> peakKB(Stages().size() + 1, 0.0);
 	for (auto _ : state) {
@@ -156,8 +126,8 @@ void BM_DmapStages(benchmark::State &state) {
 
 void RunDmap(benchmark::State &state, const char *options) {
 	const int rooms = static_cast<int>(state.range(0));
-	WriteRooms(rooms);
-	const std::string line = std::string("dmap noCM noAAS ") + options + " " + MapName(rooms);
+	WriteRoomMap(rooms);
+	const std::string line = std::string("dmap noCM noAAS ") + options + " " + RoomMapName(rooms);
 	const axCmdArgs args(line.c_str(), false);
 	for (auto _ : state) {
 		heapPeak = heapInUse;
@@ -180,8 +150,8 @@ void BM_DmapNoOpt(benchmark::State &state) {
 // Only reading the source, which every compile starts with.
 void BM_ParseMap(benchmark::State &state) {
 	const int rooms = static_cast<int>(state.range(0));
-	WriteRooms(rooms);
-	const std::string name = MapName(rooms);
+	WriteRoomMap(rooms);
+	const std::string name = RoomMapName(rooms);
 	for (auto _ : state) {
 		axMapFile map;
 		benchmark::DoNotOptimize(map.Parse(name.c_str()));
@@ -207,38 +177,10 @@ std::vector<axBenchRatio> Ratios() {
 	return ratios;
 }
 
-axMemoryFileSystem *files = nullptr;
-
-void Start() {
-	Mem_SetSystemAllocator({CountingAlloc, CountingFree});
-	cmdSystem->Init();
-	cvarSystem->Init();
-	cvarSystem->Register(&decl_show);
-	RegisterMaterialCVars();
-	axMaterial::InstallParser();
-	image_preload.SetBool(false);
-	imageManager->Startup();
-	files->AddFile(ROOM_MATERIALS_PATH, ROOM_MATERIALS);
-	declManager->Init();
-	R_InitTriSurfData();
-}
-
-void Stop() {
-	R_ShutdownTriSurfData();
-	declManager->Shutdown();
-	imageManager->ReleaseAll();
-	cvarSystem->Shutdown();
-	cmdSystem->Shutdown();
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
-	common = &TestCommon();
-	axLib::common = common;
-	axLib::sys = sys;
-	axLib::cvarSystem = cvarSystem;
-	axMemoryFileSystem memoryFiles;
-	files = &memoryFiles;
-	return axRunBenchmarks(argc, argv, Ratios(), Start, Stop);
+	return RunCompilerBenchmarks(argc, argv, Ratios(), [](axMemoryFileSystem &) {
+		Mem_SetSystemAllocator({CountingAlloc, CountingFree});
+	});
 }

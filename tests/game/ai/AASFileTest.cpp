@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/ai/AASFileManager.h"
+#include "lib/core/Exception.h"
 #include "tests/game/ai/TwoRoomAAS.h"
 
 namespace {
@@ -200,6 +201,18 @@ TEST_F(AASFileTest, WrittenAndLoadedAgainIsEqualWithReachabilitiesReversed) {
 	// Twice reversed is the order of the hand-written file.
 	ASSERT_TRUE(again.Write("maps/twice.aas48", TWO_ROOM_CRC));
 	EXPECT_EQ(files.files["maps/twice.aas48"].bytes, TWO_ROOM_AAS);
+}
+
+TEST_F(AASFileTest, AFileThatCannotBeOpenedForWritingIsAnError) {
+	axAASFileLocal file;
+	files.refuseWrites = true;
+	try {
+		file.Write("maps/none.aas48", 0);
+		ADD_FAILURE();
+	} catch (const axException &e) {
+		EXPECT_STREQ(e.GetError(), "Error opening maps/none.aas48");
+	}
+	EXPECT_EQ(files.writeBasePaths, std::vector<std::string>{"fs_devpath"});
 }
 
 TEST_F(AASFileTest, HeaderAndFormatCases) {

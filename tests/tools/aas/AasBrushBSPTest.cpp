@@ -11,19 +11,6 @@
 
 namespace {
 
-// The loader with the settings it reads set, as a build sets them.
-class axTestBuild : public axAASBuild {
-public:
-	explicit axTestBuild(const axAASSettings &settings) { aasSettings = &settings; }
-};
-
-axBrush *Box(const axVec3 &mins, const axVec3 &maxs, int contents = AREACONTENTS_SOLID) {
-	axBrush *b = new axBrush();
-	EXPECT_TRUE(b->FromBounds(axBounds(mins, maxs)));
-	b->contents = contents;
-	return b;
-}
-
 // A leaf inside six portals to the outside node around the bounds.
 axBrushBSPNode *BoxLeaf(const axBounds &bounds, axBrushBSPNode *outside) {
 	axBrushBSPNode *leaf = new axBrushBSPNode();
@@ -106,6 +93,15 @@ protected:
 			start->epairs.Set("origin", axStr::FormatRotating("%g 128 0", i * 512.0f + 128));
 			map.AddEntity(start);
 		}
+	}
+
+	std::string RunPortalize() {
+		try {
+			bsp.Portalize();
+		} catch (const axException &e) {
+			return e.GetError();
+		}
+		return "";
 	}
 
 	axAASSettings settings;
@@ -289,6 +285,19 @@ TEST_F(AasBrushBSPTest, AnEmptyListIsOneEmptyLeafThatCannotBePortalized) {
 	} catch (const axException &e) {
 		EXPECT_STREQ(e.GetError(), "empty BSP tree");
 	}
+}
+
+TEST_F(AasBrushBSPTest, NodesBeyondTheWorldLimitAreReported) {
+	axBrushList list;
+	axBrush *huge = new axBrush();
+	ASSERT_TRUE(huge->FromBounds(axBounds(axVec3(-8, -8, -8), axVec3(131060, 8, 8))));
+	huge->contents = AREACONTENTS_SOLID;
+	list.AddToTail(huge);
+	// The tree stays inside the limit, its boundary 32 units around it not.
+	bsp.Build(list, AREACONTENTS_SOLID, ChopAllowed, MergeAllowed);
+	common->Clear();
+	EXPECT_EQ(RunPortalize(), "");
+	EXPECT_TRUE(Printed("WARNING: node with unbounded volume\n")) << common->printed.substr(0, 200);
 }
 
 TEST_F(AasBrushBSPTest, SplitPlanesByScore) {

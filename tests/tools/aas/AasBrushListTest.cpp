@@ -4,18 +4,12 @@
 #include "game/ai/AASFile.h"
 #include "tests/support/RoomMaps.h"
 #include "tests/tools/aas/AasTest.h"
+#include "tests/tools/aas/MergeFromTheHead.h"
 #include "tools/aas/AASBuild.h"
 #include "tools/aas/Brush.h"
 #include "tools/aas/BrushList.h"
 
 namespace {
-
-axBrush *Box(const axVec3 &mins, const axVec3 &maxs, int contents = AREACONTENTS_SOLID) {
-	axBrush *b = new axBrush();
-	EXPECT_TRUE(b->FromBounds(axBounds(mins, maxs)));
-	b->contents = contents;
-	return b;
-}
 
 std::vector<axBounds> BoundsOf(const axBrushList &list) {
 	std::vector<axBounds> bounds;
@@ -24,35 +18,6 @@ std::vector<axBounds> BoundsOf(const axBrushList &list) {
 	}
 	return bounds;
 }
-
-// The merge as a walk from the head after every merge, without the index.
-int PlainMerge(axBrushList &list) {
-	axPlaneSet planeSet;
-	list.NumberSidePlanes(planeSet);
-	int merges = 0;
-	for (axBrush *b1 = list.Head(); b1; b1 = b1->next) {
-		for (axBrush *b2 = list.Head(); b2;) {
-			bool apart = false;
-			for (int i = 0; i < 3; i++) {
-				apart |= b1->bounds[0][i] > b2->bounds[1][i] + 0.1f || b1->bounds[1][i] < b2->bounds[0][i] - 0.1f;
-			}
-			if (b2 != b1 && BrushMergeAllowed(b1, b2) && !apart && b1->MergeWith(b2)) {
-				list.Delete(b2);
-				merges++;
-				b2 = list.Head();
-				continue;
-			}
-			b2 = b2->next;
-		}
-	}
-	return merges;
-}
-
-// The loader with the settings it reads set, as a build sets them.
-class axTestBuild : public axAASBuild {
-public:
-	explicit axTestBuild(const axAASSettings &settings) { aasSettings = &settings; }
-};
 
 class AasBrushListTest : public axAasTest {
 protected:
@@ -194,7 +159,7 @@ TEST_F(AasBrushListTest, TheIndexedMergeMergesAsTheWalkFromTheHead) {
 	axBrushList walked = build.LoadBrushes(&parsed, axBrushList());
 	ASSERT_GT(list.Num(), 300);
 	list.Merge(BrushMergeAllowed);
-	const int merges = PlainMerge(walked);
+	const int merges = MergeFromTheHead(walked);
 	EXPECT_GT(merges, 0);
 	EXPECT_EQ(list.Num(), walked.Num());
 	const axBrush *b = walked.Head();

@@ -10,11 +10,6 @@
 
 namespace {
 
-class axTestBuild : public axAASBuild {
-public:
-	explicit axTestBuild(const axAASSettings &settings) { aasSettings = &settings; }
-};
-
 class AasBrushLoadTest : public axAasTest {
 protected:
 	void TearDown() override {

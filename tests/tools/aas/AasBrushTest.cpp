@@ -143,6 +143,22 @@ TEST_F(AasBrushTest, SplitCasesOfACube) {
 	EXPECT_EQ(cube->Split(axPlane(0, 1, 0, 5), 0, nullptr, nullptr), axPlane::SIDE_CROSS);
 }
 
+TEST_F(AasBrushTest, ACutBeyondTheWorldLimitLeavesTheBrushWholeWithAWarning) {
+	axBrush huge;
+	huge.primitiveNum = 2;
+	huge.entityNum = 1;
+	// Its windings reach past the limit, so it does not count as bounded.
+	EXPECT_FALSE(huge.FromBounds(axBounds(axVec3(-200000, -8, -8), axVec3(200000, 8, 8))));
+	axBrush *front;
+	axBrush *back;
+	EXPECT_EQ(huge.Split(axPlane(0, 1, 0, 0), 0, &front, &back), axPlane::SIDE_BACK);
+	std::unique_ptr<axBrush> keepFront(front), keepBack(back);
+	EXPECT_EQ(front, nullptr);
+	ASSERT_NE(back, nullptr);
+	EXPECT_EQ(common->printed, "WARNING: brush 2 on entity 1 is unbounded( -200000.00 -8.00 -8.00 )-( 200000.00 8.00 "
+							   "8.00 )-( 400000.00 16.00 16.00 )\n");
+}
+
 TEST_F(AasBrushTest, ExpandForAxialBoxMovesThePlanesOut) {
 	auto cube = Box(axVec3(-8, -8, -8), axVec3(8, 8, 8));
 	ASSERT_TRUE(cube->ExpandForAxialBox(axBounds(axVec3(-16, -16, 0), axVec3(16, 16, 72))));

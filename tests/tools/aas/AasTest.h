@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/DeclManager.h"
+#include "game/ai/AASFile.h"
 #include "lib/core/Exception.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"
@@ -14,7 +15,9 @@
 #include "tests/support/CollisionMaps.h"
 #include "tests/support/MaterialCVars.h"
 #include "tests/support/ShippedData.h"
+#include "tools/aas/AASBuild.h"
 #include "tools/aas/AasCompiler.h"
+#include "tools/aas/Brush.h"
 
 extern axCVar decl_show;
 
@@ -45,6 +48,20 @@ inline constexpr const char *TYPE_SEPARATOR = "=================================
 
 // A level's material name for solid brushes.
 inline constexpr const char *AAS_WALL = "textures/slice/wall";
+
+// The loader with the settings it reads set, as a build sets them.
+class axTestBuild : public axAASBuild {
+public:
+	explicit axTestBuild(const axAASSettings &settings) { aasSettings = &settings; }
+};
+
+// A brush of the box with the AAS contents, its windings built.
+inline axBrush *Box(const axVec3 &mins, const axVec3 &maxs, int contents = AREACONTENTS_SOLID) {
+	axBrush *b = new axBrush();
+	EXPECT_TRUE(b->FromBounds(axBounds(mins, maxs)));
+	b->contents = contents;
+	return b;
+}
 
 // The declaration manager over the shipped navigation types and materials,
 // and a file system in memory. Materials read their contents through the
