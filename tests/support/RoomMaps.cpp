@@ -60,12 +60,14 @@ void AddRooms(axMapFile &map, int rooms) {
 		const int j = n / cols;
 		const float x = i * PITCH;
 		const float y = j * PITCH;
-		// Floors and ceilings tile the grid: each reaches the next room's
-		// floor, the last ones cover the outer walls.
-		const float x1 = x + ROOM + (exists(i + 1, j) ? 0.0f : THICK);
-		const float y1 = y + ROOM + (exists(i, j + 1) ? 0.0f : THICK);
-		AddBoxBrush(world, axBounds(axVec3(x - THICK, y - THICK, -THICK), axVec3(x1, y1, 0)), WALL);
-		AddBoxBrush(world, axBounds(axVec3(x - THICK, y - THICK, HEIGHT), axVec3(x1, y1, HEIGHT + THICK)), WALL);
+		// Floor and ceiling each in two halves that share a face: brushes the
+		// compilers merge again, one room at a time.
+		const float half = x + ROOM * 0.5f;
+		for (const float z : {-THICK, HEIGHT}) {
+			AddBoxBrush(world, axBounds(axVec3(x - THICK, y - THICK, z), axVec3(half, y + ROOM + THICK, z + THICK)), WALL);
+			AddBoxBrush(world, axBounds(axVec3(half, y - THICK, z), axVec3(x + ROOM + THICK, y + ROOM + THICK, z + THICK)),
+				WALL);
+		}
 		if (i == 0) {
 			AddWall(world, 0, x - THICK, y, false);
 		}

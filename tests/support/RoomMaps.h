@@ -11,7 +11,7 @@ extern const char *const ROOM_MATERIALS;
 // N rooms of 256 x 256 x 128 in rows of ceil(sqrt(N)), walls 16 thick: each
 // row a corridor of 64-wide doorways that area portals fill, the rows joined
 // through their first rooms; a player start in the first room and a light
-// in every room.
+// in every room. Each floor and ceiling is two brushes sharing a face.
 void AddRooms(axMapFile &map, int rooms);
 
 #endif

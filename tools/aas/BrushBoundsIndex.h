@@ -23,6 +23,7 @@ public:
 	// After the brush's bounds grew.
 	void Update(axBrush *brush);
 	void Remove(axBrush *brush);
+	bool Contains(const axBrush *brush) const { return positions.count(brush) != 0; }
 
 private:
 	struct cellRange_t {

@@ -162,11 +162,15 @@ void axBrushList::Merge(brushMergeAllowed_t mergeAllowed) {
 	NumberSidePlanes(planeSet);
 
 	// A walk from the head would meet the same candidates in the same order:
-	// the index only leaves out those whose bounds lie apart.
+	// the index only leaves out those whose bounds lie apart. Brushes merged
+	// away leave the index at once and the list in one sweep at the end.
 	axBrushBoundsIndex index(*this);
 	std::vector<axBrush *> candidates;
 	int numMerges = 0;
 	for (axBrush *b1 = head; b1; b1 = b1->next) {
+		if (!index.Contains(b1)) {
+			continue;
+		}
 		bool merged = true;
 		while (merged) {
 			merged = false;
@@ -177,7 +181,6 @@ void axBrushList::Merge(brushMergeAllowed_t mergeAllowed) {
 				}
 				if (b1->MergeWith(b2)) {
 					index.Remove(b2);
-					Delete(b2);
 					index.Update(b1);
 					numMerges++;
 					PrintProgress("\r%6d", numMerges);
@@ -187,6 +190,16 @@ void axBrushList::Merge(brushMergeAllowed_t mergeAllowed) {
 			}
 		}
 	}
+	axBrushList kept;
+	for (axBrush *b = head, *next; b; b = next) {
+		next = b->next;
+		if (index.Contains(b)) {
+			kept.AddToTail(b);
+		} else {
+			delete b;
+		}
+	}
+	*this = kept;
 	common->Printf("\r%6d brushes merged\n", numMerges);
 }
 
