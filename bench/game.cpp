@@ -14,6 +14,7 @@
 #include "game/GameLocal.h"
 #include "game/framework/Class.h"
 #include "game/framework/SaveGame.h"
+#include "platform/Sys.h"
 
 namespace {
 
@@ -220,22 +221,33 @@ BENCHMARK(BM_SaveObjectsFlat)->Arg(1000)->Arg(4000);
 
 }
 
+std::vector<axBenchRatio> PhysicsRatios();
+void PhysicsBenchShutdown();
+
 int main(int argc, char **argv) {
 	// The engine's own common object prints nothing before its variables are up.
 	axLib::common = common;
 	axLib::cvarSystem = cvarSystem;
-	return axRunBenchmarks(argc, argv,
-		{
-			{"BM_EventQueue", "BM_EventQueueStdMultimap"},
-			{"BM_SaveObjects/1000", "BM_SaveObjectsFlat/1000"},
-			{"BM_SaveObjects/4000", "BM_SaveObjectsFlat/4000"},
-			// Four times the objects: near 4 when linear, near 16 when quadratic.
-			{"BM_SaveObjects/4000", "BM_SaveObjects/1000"},
-			{"BM_LoadObjects/4000", "BM_LoadObjects/1000"},
-			{"BM_ScriptCompile/3000", "BM_ScriptByteScan/3000"},
-			{"BM_ScriptCompile/3000", "BM_ScriptTokens/3000"},
-			// Four times the text: near 4 when linear, near 16 when quadratic.
-			{"BM_ScriptCompile/3000", "BM_ScriptCompile/750"},
-		},
-		axCVar::RegisterPending);
+	// The collision model manager times its map loads.
+	axLib::sys = sys;
+	std::vector<axBenchRatio> ratios = {
+		{"BM_EventQueue", "BM_EventQueueStdMultimap"},
+		{"BM_SaveObjects/1000", "BM_SaveObjectsFlat/1000"},
+		{"BM_SaveObjects/4000", "BM_SaveObjectsFlat/4000"},
+		// Four times the objects: near 4 when linear, near 16 when quadratic.
+		{"BM_SaveObjects/4000", "BM_SaveObjects/1000"},
+		{"BM_LoadObjects/4000", "BM_LoadObjects/1000"},
+		{"BM_ScriptCompile/3000", "BM_ScriptByteScan/3000"},
+		{"BM_ScriptCompile/3000", "BM_ScriptTokens/3000"},
+		// Four times the text: near 4 when linear, near 16 when quadratic.
+		{"BM_ScriptCompile/3000", "BM_ScriptCompile/750"},
+		// Twice the constants: near 2 when linear.
+		{"BM_ScriptConstants/40000", "BM_ScriptConstants/20000"},
+		// A console line in a program of 29 times the functions: near 1
+		// when a line costs what it compiles.
+		{"BM_ScriptConsoleLine/2900", "BM_ScriptConsoleLine/100"},
+	};
+	const std::vector<axBenchRatio> physics = PhysicsRatios();
+	ratios.insert(ratios.end(), physics.begin(), physics.end());
+	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, PhysicsBenchShutdown);
 }

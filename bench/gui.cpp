@@ -2,7 +2,8 @@
 // GUI, beside the lexer's token rate on its text, a plain loop emitting the
 // same quads, and a plain loop of the same arithmetic; save and restore of a
 // 1,000-window GUI beside a memcpy of its bytes; a list window's update and
-// draw of 1,024 rows beside the same lookups in a std::unordered_map.
+// draw of 1,024 rows beside the same lookups in a std::unordered_map; the
+// parse of GUIs whose window count doubles beside the lexer on their text.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -93,16 +94,23 @@ void BM_GuiParse(benchmark::State &state) {
 }
 BENCHMARK(BM_GuiParse)->Unit(benchmark::kMillisecond);
 
+// The tokens of the text, read with the lexer flags of a GUI load.
+int64_t LexTokens(const std::string &text) {
+	axLexer src(text.c_str(), static_cast<int>(text.size()), "bench",
+		LEXER_ERRORS_AS_WARNINGS | LEXER_NO_STRING_JOIN | LEXER_BACKSLASH_JOIN | LEXER_LONG_LITERALS);
+	axToken token;
+	int64_t tokens = 0;
+	while (src.ReadToken(&token)) {
+		tokens++;
+	}
+	return tokens;
+}
+
 void BM_LexerTokens(benchmark::State &state) {
 	const std::string &text = GuiText();
 	int64_t tokens = 0;
 	for (auto _ : state) {
-		axLexer src(text.c_str(), static_cast<int>(text.size()), "bench",
-			LEXER_ERRORS_AS_WARNINGS | LEXER_NO_STRING_JOIN | LEXER_BACKSLASH_JOIN | LEXER_LONG_LITERALS);
-		axToken token;
-		while (src.ReadToken(&token)) {
-			tokens++;
-		}
+		tokens += LexTokens(text);
 	}
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 	benchmark::DoNotOptimize(tokens);
@@ -286,6 +294,45 @@ void BM_UnorderedMapLookups(benchmark::State &state) {
 }
 BENCHMARK(BM_UnorderedMapLookups)->Unit(benchmark::kMicrosecond);
 
+// ---------------------------------------------------------------------------
+// Inputs that double: each time should double with them (the fitted
+// complexity is N).
+// ---------------------------------------------------------------------------
+
+constexpr int DOUBLING_FROM = 10000;
+constexpr int DOUBLING_TO = 80000;
+
+void DoublingWindows(benchmark::internal::Benchmark *bench) {
+	for (int windows = DOUBLING_FROM; windows <= DOUBLING_TO; windows *= 2) {
+		bench->Arg(windows);
+	}
+}
+
+#define DOUBLING(name) BENCHMARK(name)->Apply(DoublingWindows)->Complexity(benchmark::oN)
+
+std::string DoublingName(int64_t windows) { return "guis/doubling" + std::to_string(windows) + ".gui"; }
+
+void BM_GuiParseDoubling(benchmark::State &state) {
+	const std::string name = DoublingName(state.range(0));
+	for (auto _ : state) {
+		axUserInterfaceLocal *gui = LoadGui(name.c_str());
+		uiManager->DeAlloc(gui);
+	}
+	state.SetComplexityN(state.range(0));
+}
+DOUBLING(BM_GuiParseDoubling)->Unit(benchmark::kMillisecond);
+
+void BM_LexerTokensDoubling(benchmark::State &state) {
+	const std::string text = MakeGuiText(static_cast<int>(state.range(0)));
+	int64_t tokens = 0;
+	for (auto _ : state) {
+		tokens += LexTokens(text);
+	}
+	benchmark::DoNotOptimize(tokens);
+	state.SetComplexityN(state.range(0));
+}
+DOUBLING(BM_LexerTokensDoubling)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -295,6 +342,9 @@ int main(int argc, char **argv) {
 	files.AddFile("guis/registers.gui", registerGui);
 	files.AddFile("guis/list.gui", listGui);
 	files.AddFile("guis/save.gui", MakeGuiText(1000));
+	for (int windows = DOUBLING_FROM; windows <= DOUBLING_TO; windows *= 2) {
+		files.AddFile(DoublingName(windows), MakeGuiText(windows));
+	}
 	const int sizes[3] = {12, 24, 48};
 	for (int i = 0; i < 3; i++) {
 		files.AddFile(std::string("fonts/english/fontImage_") + std::to_string(sizes[i]) + ".dat",
@@ -303,7 +353,11 @@ int main(int argc, char **argv) {
 	return axRunBenchmarks(argc, argv,
 		{{"BM_GuiParse", "BM_LexerTokens"}, {"BM_GuiRedraw", "BM_PlainQuads"},
 			{"BM_RegisterRefresh", "BM_PlainArithmetic"}, {"BM_GuiSaveRestore", "BM_SaveMemcpy"},
-			{"BM_ListUpdateDraw", "BM_UnorderedMapLookups"}},
+			{"BM_ListUpdateDraw", "BM_UnorderedMapLookups"},
+			{"BM_GuiParseDoubling/10000", "BM_LexerTokensDoubling/10000"},
+			{"BM_GuiParseDoubling/20000", "BM_LexerTokensDoubling/20000"},
+			{"BM_GuiParseDoubling/40000", "BM_LexerTokensDoubling/40000"},
+			{"BM_GuiParseDoubling/80000", "BM_LexerTokensDoubling/80000"}},
 		[] {
 			axLib::cvarSystem = cvarSystem;
 			cmdSystem->Init();

@@ -5,7 +5,7 @@
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
 #include "game/DeclModelDef.h"
-#include "game/Entity.h"
+#include "game/entities/Player.h"
 #include "game/framework/Class.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/GameCommands.h"
@@ -42,8 +42,6 @@ void axGameLocal::Shutdown() {
 	// Threads outlive no game: their functions are freed next.
 	axThread::Restart();
 	program.FreeData();
-	// The trace models that script traces cached go with the game.
-	axClipModel::ClearTraceModelCache();
 	axEvent::Shutdown();
 	axClass::ShutdownClasses();
 	ShutdownGameConsoleCommands();
@@ -114,13 +112,23 @@ bool axGameLocal::SpawnEntityDef(const axDict &args, axEntity **ent) {
 		Warning("Could not spawn '%s'.  Class is not an entity class.", classname);
 		return false;
 	}
+	// "spawn_entnum" places the world and the clients; the rest take the
+	// first free slot below the world's.
 	int slot = 0;
-	while (slot < MAX_GENTITIES && entities[slot]) {
-		slot++;
-	}
-	if (slot >= MAX_GENTITIES) {
-		Warning("no free entities");
-		return false;
+	if (args.FindKey("spawn_entnum")) {
+		slot = args.GetInt("spawn_entnum");
+		if (slot < 0 || slot >= ENTITYNUM_NONE || entities[slot]) {
+			Warning("entity slot %d is not free", slot);
+			return false;
+		}
+	} else {
+		while (slot < ENTITYNUM_WORLD && entities[slot]) {
+			slot++;
+		}
+		if (slot >= ENTITYNUM_WORLD) {
+			Warning("no free entities");
+			return false;
+		}
 	}
 	axEntity *spawned = static_cast<axEntity *>(cls->CreateInstance());
 	spawned->entityNumber = slot;
@@ -133,7 +141,11 @@ bool axGameLocal::SpawnEntityDef(const axDict &args, axEntity **ent) {
 }
 
 axPlayer *axGameLocal::GetLocalPlayer() const {
-	return nullptr;
+	if (localClientNum < 0 || localClientNum >= MAX_CLIENTS) {
+		return nullptr;
+	}
+	axEntity *ent = entities[localClientNum];
+	return ent && ent->IsType(axPlayer::Type) ? static_cast<axPlayer *>(ent) : nullptr;
 }
 
 bool axGameLocal::CheatsOk(bool requirePlayer) {

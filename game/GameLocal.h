@@ -7,6 +7,7 @@
 #include "game/Game.h"
 #include "game/script/Script_Program.h"
 #include "game/physics/Clip.h"
+#include "game/physics/Push.h"
 #include "lib/core/Dict.h"
 #include "lib/core/Lib.h"
 #include "lib/math/Random.h"
@@ -20,6 +21,9 @@ class axCmdArgs;
 
 const int GENTITYNUM_BITS = 12;
 const int MAX_GENTITIES = 1 << GENTITYNUM_BITS;
+// The world entity's slot, and the entity number of nothing hit.
+const int ENTITYNUM_WORLD = MAX_GENTITIES - 2;
+const int ENTITYNUM_NONE = MAX_GENTITIES - 1;
 const int MAX_CLIENTS = 32;
 // A game frame: 60 a second, 16 ms each.
 const int USERCMD_HZ = 60;
@@ -83,6 +87,9 @@ public:
 	void RadiusDamage(const axVec3 &, axEntity *, axEntity *, axEntity *, axEntity *, const char *, float) {}
 	axEntity *GetCamera() const { return camera; }
 
+	// The world's gravity vector.
+	const axVec3 &GetGravity() const { return gravity; }
+
 	// An entity's handle: its slot's spawn serial above its number; 0 for none.
 	int EntityHandle(const axEntity *ent) const;
 	// The entity of a handle while its slot still holds it; otherwise none.
@@ -98,13 +105,17 @@ public:
 	bool isMultiplayer = false;
 	bool isClient = false;
 	int framenum = 0;
-	// Game time in milliseconds.
+	// Game time in milliseconds, and that of the frame before.
 	int time = 0;
+	int previousTime = 0;
 	axSoundWorld *gameSoundWorld = nullptr;
 	axRenderWorld *gameRenderWorld = nullptr;
 	// The one compiled script program, kept for the whole run.
 	axProgram program;
 	axClip clip;
+	// Moves what stands in a mover's way; beside the clip world.
+	axPush push;
+	axVec3 gravity = axVec3(0.0f, 0.0f, -1066.0f);
 	axRandom random;
 	axDict persistentLevelInfo;
 	float globalShaderParms[MAX_GLOBAL_SHADER_PARMS] = {};
@@ -123,6 +134,8 @@ private:
 	// Loads the level source and its collision models; the common error when
 	// the source cannot be read.
 	void LoadMap(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld, int randomSeed);
+	// The level's first map entity becomes the world entity.
+	void SpawnWorld();
 };
 
 extern axGameLocal gameLocal;

@@ -3,8 +3,11 @@
 #include "collision/CollisionModelManager.h"
 #include "framework/Common.h"
 #include "game/GameLocal.h"
+#include "game/entities/Worldspawn.h"
 #include "game/framework/Event.h"
+#include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
+#include "game/script/Script_Thread.h"
 #include "lib/core/Exception.h"
 
 namespace {
@@ -57,8 +60,11 @@ void axGameLocal::LoadMap(const char *mapName, axRenderWorld *renderWorld, axSou
 		Error("Couldn't load %s", mapName);
 	}
 	collisionModelManager->LoadMap(mapFile.get());
+	clip.Init();
+	gravity.Set(0.0f, 0.0f, -g_gravity.GetFloat());
 	random.SetSeed(randomSeed);
 	time = 0;
+	previousTime = 0;
 	framenum = 0;
 	for (axUsercmd &cmd : usercmds) {
 		cmd = axUsercmd{};
@@ -73,15 +79,39 @@ void axGameLocal::InitFromNewMap(const char *mapName, axRenderWorld *renderWorld
 	isMultiplayer = isServer || isClient;
 	this->isClient = isClient;
 	LoadMap(mapName, renderWorld, soundWorld, randomSeed);
+	SpawnWorld();
 	gamestate = GAMESTATE_ACTIVE;
 }
 
-// The game's part of a save: the build number, the object list, the clock,
-// the event queue, then the objects' own state.
+void axGameLocal::SpawnWorld() {
+	if (mapFile->GetNumEntities() == 0) {
+		Error("...no entities");
+	}
+	axDict args = mapFile->GetEntity(0)->epairs;
+	args.SetInt("spawn_entnum", ENTITYNUM_WORLD);
+	// Until entity definitions name the classes, "worldspawn" is the world's.
+	if (!args.FindKey("spawnclass") && !axStr::CompareNoCase(args.GetString("classname"), "worldspawn")) {
+		args.Set("spawnclass", "axWorldspawn");
+	}
+	axEntity *ent;
+	if (!SpawnEntityDef(args, &ent) || !entities[ENTITYNUM_WORLD] ||
+		!entities[ENTITYNUM_WORLD]->IsType(axWorldspawn::Type)) {
+		Error("Problem spawning world entity");
+	}
+}
+
+// The game's part of a save: the build number, the object list (every
+// script thread), the script program, the clock, the event queue, then the
+// objects' own state.
 void axGameLocal::SaveGame(axFile *saveGameFile) {
 	axSaveGame savegame(saveGameFile);
 	savegame.WriteBuildNumber();
+	const axList<axThread *> threads = axThread::GetThreads();
+	for (int i = 0; i < threads.Num(); i++) {
+		savegame.AddObject(threads[i]);
+	}
 	savegame.WriteObjectList();
+	program.Save(&savegame);
 	savegame.WriteString(mapFileName.Text());
 	savegame.WriteInt(time);
 	savegame.WriteInt(framenum);
@@ -101,6 +131,12 @@ bool axGameLocal::InitFromSaveGame(const char *mapName, axRenderWorld *renderWor
 		axRestoreGame savegame(saveGameFile);
 		savegame.ReadBuildNumber();
 		savegame.CreateObjects();
+		// The level's scripts as the save knew them, before any object reads its state.
+		if (!program.Restore(&savegame)) {
+			savegame.DeleteObjects();
+			MapShutdown();
+			return false;
+		}
 		axStr savedMap;
 		savegame.ReadString(savedMap);
 		if (savedMap.CompareNoCase(mapName) != 0) {
@@ -111,7 +147,9 @@ bool axGameLocal::InitFromSaveGame(const char *mapName, axRenderWorld *renderWor
 		savegame.ReadInt(savedFrame);
 		savegame.ReadInt(seed);
 		LoadMap(mapName, renderWorld, soundWorld, seed);
+		SpawnWorld();
 		time = savedTime;
+		previousTime = savedTime - USERCMD_MSEC;
 		framenum = savedFrame;
 		axEvent::Restore(&savegame);
 		savegame.RestoreObjects();
@@ -128,8 +166,19 @@ void axGameLocal::MapShutdown() {
 	if (gamestate == GAMESTATE_ACTIVE || gamestate == GAMESTATE_STARTUP) {
 		gamestate = GAMESTATE_SHUTDOWN;
 		axEvent::ClearEventList();
+		// The entities' clip models leave the clip world before it goes.
+		for (axEntity *&ent : entities) {
+			delete ent;
+			ent = nullptr;
+		}
 		collisionModelManager->FreeMap();
 	}
+	// Every thread ends and the level's scripts go, so that the next level
+	// or a restore starts from the start-up scripts.
+	program.Restart();
+	// Also the box a script traced without a level gives its cache entry back.
+	clip.Shutdown();
+	axClipModel::ClearTraceModelCache();
 	mapFile.reset();
 	mapFileName.Empty();
 	gameRenderWorld = nullptr;
@@ -155,6 +204,7 @@ axGameFrameResult axGameLocal::RunFrame(const axUsercmd *clientCmds) {
 		return result;
 	}
 	framenum++;
+	previousTime = time;
 	time += USERCMD_MSEC;
 	axEvent::ServiceEvents();
 	result.health = GetPersistentPlayerInfo(localClientNum).GetInt("health");

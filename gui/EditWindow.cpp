@@ -12,6 +12,7 @@
 #include "gui/SliderWindow.h"
 #include "gui/UserInterfaceLocal.h"
 #include "gui/WindowScrollBar.h"
+#include "lib/math/Math.h"
 #include "lib/text/Parser.h"
 #include "platform/Input.h"
 
@@ -183,7 +184,7 @@ void axEditWindow::KeepCursorInView() {
 		}
 		const int maxWidth = dc->MaxGlyphWidth(textScale);
 		const int left = cursorX - maxWidth;
-		const int right = static_cast<int>(cursorX - textRect.w + maxWidth);
+		const int right = axMath::TruncateToInt(static_cast<float>(cursorX) - textRect.w + static_cast<float>(maxWidth));
 		if (left < scrollOffset) {
 			scrollOffset = left - maxWidth * 6;
 		}
@@ -201,7 +202,7 @@ void axEditWindow::KeepCursorInView() {
 	layout.w -= scrollBarSize;
 	dc->DrawTextInRect(text.Text(), textScale, textAlign, foreColor.Value(), layout, true,
 		(flags & WINDOW_FOCUS) ? cursorIndex : -1, true, &lineStarts, 0);
-	const int fit = static_cast<int>(textRect.h / static_cast<float>(dc->MaxGlyphHeight(textScale) + 5));
+	const int fit = axMath::TruncateToInt(textRect.h / static_cast<float>(dc->MaxGlyphHeight(textScale) + 5));
 	const int n = lineStarts.Num();
 	if (n >= fit) {
 		scroller->SetRange(0.0f, static_cast<float>(n + 1 - fit), 1.0f);
@@ -219,10 +220,10 @@ void axEditWindow::KeepCursorInView() {
 	for (int i = 1; i < n && cursorIndex >= lineStarts[i]; i++) {
 		cursorLine = i;
 	}
-	const int top = static_cast<int>(scroller->GetValue());
+	const int top = axMath::TruncateToInt(scroller->GetValue());
 	if (top > cursorLine) {
 		scroller->SetValue(static_cast<float>(cursorLine));
-	} else if (top + fit <= cursorLine) {
+	} else if (static_cast<int64_t>(top) + fit <= cursorLine) {
 		scroller->SetValue(static_cast<float>(cursorLine - fit + 1));
 	}
 }

@@ -15,6 +15,11 @@ class axMaterial;
 extern axCVar gui_smallFontLimit;
 extern axCVar gui_mediumFontLimit;
 
+// Text at this scale already stands far taller than the virtual screen;
+// larger scales from a GUI are held to it before glyph measures become
+// integers.
+constexpr float MAX_TEXT_SCALE = 64.0f;
+
 // The GUI's immediate-mode drawing in a virtual 640 x 480 screen: rectangles,
 // materials, text and the cursor become textured quads for the render system,
 // clipped by a stack of rectangles and optionally transformed.
@@ -26,7 +31,6 @@ public:
 	static constexpr int TEXT_LINE_BUFFER = 1024;
 
 	axGuiDrawContext();
-	~axGuiDrawContext();
 	axGuiDrawContext(const axGuiDrawContext &) = delete;
 	axGuiDrawContext &operator=(const axGuiDrawContext &) = delete;
 
@@ -125,7 +129,15 @@ private:
 	float aspectOffsetX = 0.0f;
 	float aspectOffsetY = 0.0f;
 
+	// Every context draws with the same fonts: the manager's Shutdown frees
+	// them, and a run that ends without it (an error during start-up) frees
+	// them through the owner defined after the list, which static
+	// destruction ends before the list.
+	struct fontOwner_t {
+		~fontOwner_t();
+	};
 	static axList<axGuiFont *> fonts;
+	static fontOwner_t fontOwner;
 };
 
 #endif

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 
 #include "framework/CVarSystem.h"
@@ -10,6 +11,9 @@ axCVar gui_smallFontLimit("gui_smallFontLimit", "0.30", CVAR_GUI | CVAR_ARCHIVE,
 axCVar gui_mediumFontLimit("gui_mediumFontLimit", "0.60", CVAR_GUI | CVAR_ARCHIVE, "");
 
 axList<axGuiFont *> axGuiDrawContext::fonts(16);
+axGuiDrawContext::fontOwner_t axGuiDrawContext::fontOwner;
+
+axGuiDrawContext::fontOwner_t::~fontOwner_t() { FreeFonts(); }
 
 namespace {
 
@@ -18,6 +22,31 @@ bool IsColorEscape(const char *text) { return text[0] == '^' && (text[1] & ~0x20
 
 // Cursors blink on for 16 tics and off for 16.
 bool CursorBlinksOn() { return (com_ticNumber & 16) == 0; }
+
+float TextScale(float scale) {
+	if (scale > MAX_TEXT_SCALE) {
+		return MAX_TEXT_SCALE;
+	}
+	if (scale < -MAX_TEXT_SCALE) {
+		return -MAX_TEXT_SCALE;
+	}
+	return std::isnan(scale) ? 0.0f : scale;
+}
+
+// A measure in virtual units as an integer, held far enough inside the int
+// range that callers may add a line's worth of them (a font's own glyph
+// sizes are not bounded).
+constexpr int MAX_TEXT_MEASURE = 1 << 20;
+
+int MeasureToInt(float units) {
+	if (units > static_cast<float>(MAX_TEXT_MEASURE)) {
+		return MAX_TEXT_MEASURE;
+	}
+	if (units < -static_cast<float>(MAX_TEXT_MEASURE)) {
+		return -MAX_TEXT_MEASURE;
+	}
+	return axMath::TruncateToInt(units);
+}
 
 } // namespace
 
@@ -87,6 +116,7 @@ void axGuiDrawContext::SelectFontSize(float scale) {
 }
 
 void axGuiDrawContext::DrawTextCursor(float x, float y, float scale) {
+	scale = TextScale(scale);
 	SelectFontSize(scale);
 	if (!sizeFont) {
 		return;
@@ -116,6 +146,7 @@ int axGuiDrawContext::DrawTextAt(float x, float y, float scale, const axVec4 &co
 	if (!text || color.w == 0.0f) {
 		return 0;
 	}
+	scale = TextScale(scale);
 	SelectFontSize(scale);
 	if (!sizeFont) {
 		return 0;
@@ -168,6 +199,7 @@ int axGuiDrawContext::DrawTextAt(float x, float y, float scale, const axVec4 &co
 
 int axGuiDrawContext::DrawTextInRect(const char *text, float scale, int align, const axVec4 &color,
 	const axRectangle &rect, bool wrap, int cursorPos, bool measureOnly, axList<int> *lineStarts, int limit) {
+	scale = TextScale(scale);
 	const int step = MaxGlyphWidth(scale) + 1;
 	const int lineHeight = MaxGlyphHeight(scale);
 	if (!measureOnly && (!text || !text[0])) {
@@ -175,14 +207,14 @@ int axGuiDrawContext::DrawTextInRect(const char *text, float scale, int align, c
 			renderSystem->SetColor(color);
 			DrawTextCursorBlinking(rect.x, rect.y + lineHeight, scale);
 		}
-		return step > 0 ? static_cast<int>(rect.w / step) : 0;
+		return step > 0 ? axMath::TruncateToInt(rect.w / static_cast<float>(step)) : 0;
 	}
 	float y = rect.y + lineHeight;
 	if (lineStarts) {
 		lineStarts->Append(0);
 	}
 	if (!text || !sizeFont) {
-		return step > 0 ? static_cast<int>(rect.w / step) : 0;
+		return step > 0 ? axMath::TruncateToInt(rect.w / static_cast<float>(step)) : 0;
 	}
 	const float glyphScale = scale * sizeFont->glyphScale;
 	char buffer[TEXT_LINE_BUFFER];
@@ -207,7 +239,7 @@ int axGuiDrawContext::DrawTextInRect(const char *text, float scale, int align, c
 						after++;
 					}
 				}
-				breakWidth = static_cast<int>(width);
+				breakWidth = MeasureToInt(width);
 				resume = after;
 				breakIndex = n;
 				break;
@@ -216,7 +248,7 @@ int axGuiDrawContext::DrawTextInRect(const char *text, float scale, int align, c
 			if (width > rect.w || n >= TEXT_LINE_BUFFER - 1) {
 				if (n > 0 && breakIndex == 0) {
 					breakIndex = n;
-					breakWidth = static_cast<int>(width);
+					breakWidth = MeasureToInt(width);
 					resume = read;
 				}
 				overflow = true;
@@ -225,7 +257,7 @@ int axGuiDrawContext::DrawTextInRect(const char *text, float scale, int align, c
 			if (wrap && (c == ' ' || c == '\t')) {
 				breakIndex = n;
 				resume = read + 1;
-				breakWidth = static_cast<int>(width);
+				breakWidth = MeasureToInt(width);
 			}
 			buffer[n] = c;
 			const bool escapePart = c == '^' || (n > 0 && buffer[n - 1] == '^');
@@ -276,18 +308,20 @@ int axGuiDrawContext::DrawTextInRect(const char *text, float scale, int align, c
 			lineStarts->Append(static_cast<int>(resume - text));
 		}
 	}
-	return step > 0 ? static_cast<int>(rect.w / step) : 0;
+	return step > 0 ? axMath::TruncateToInt(rect.w / static_cast<float>(step)) : 0;
 }
 
 int axGuiDrawContext::GlyphWidth(int c, float scale) {
+	scale = TextScale(scale);
 	SelectFontSize(scale);
 	if (!sizeFont) {
 		return 0;
 	}
-	return axMath::TruncateToInt(sizeFont->glyphs[c & 255].advance * scale * sizeFont->glyphScale);
+	return MeasureToInt(sizeFont->glyphs[c & 255].advance * scale * sizeFont->glyphScale);
 }
 
 int axGuiDrawContext::TextWidth(const char *text, float scale, int limit) {
+	scale = TextScale(scale);
 	SelectFontSize(scale);
 	if (!text || !sizeFont) {
 		return 0;
@@ -304,10 +338,11 @@ int axGuiDrawContext::TextWidth(const char *text, float scale, int limit) {
 		}
 		width += sizeFont->glyphs[static_cast<unsigned char>(text[i])].advance;
 	}
-	return axMath::TruncateToInt(width * scale * sizeFont->glyphScale);
+	return MeasureToInt(width * scale * sizeFont->glyphScale);
 }
 
 int axGuiDrawContext::TextHeight(const char *text, float scale, int limit) {
+	scale = TextScale(scale);
 	SelectFontSize(scale);
 	if (!text || !text[0] || !sizeFont) {
 		return 0;
@@ -328,21 +363,23 @@ int axGuiDrawContext::TextHeight(const char *text, float scale, int limit) {
 		}
 		counted++;
 	}
-	return axMath::TruncateToInt(height * scale * sizeFont->glyphScale);
+	return MeasureToInt(height * scale * sizeFont->glyphScale);
 }
 
 int axGuiDrawContext::MaxGlyphWidth(float scale) {
+	scale = TextScale(scale);
 	SelectFontSize(scale);
 	if (!activeFont || !sizeFont) {
 		return 0;
 	}
-	return axMath::TruncateToInt(activeFont->maxWidth * scale * sizeFont->glyphScale);
+	return MeasureToInt(activeFont->maxWidth * scale * sizeFont->glyphScale);
 }
 
 int axGuiDrawContext::MaxGlyphHeight(float scale) {
+	scale = TextScale(scale);
 	SelectFontSize(scale);
 	if (!activeFont || !sizeFont) {
 		return 0;
 	}
-	return axMath::TruncateToInt(activeFont->maxHeight * scale * sizeFont->glyphScale);
+	return MeasureToInt(activeFont->maxHeight * scale * sizeFont->glyphScale);
 }

@@ -10,6 +10,7 @@
 #include "gui/SliderWindow.h"
 #include "gui/UserInterfaceLocal.h"
 #include "gui/WindowScrollBar.h"
+#include "lib/math/Math.h"
 #include "lib/text/Lexer.h"
 #include "lib/text/Parser.h"
 #include "platform/Input.h"
@@ -209,7 +210,7 @@ void axListWindow::UpdateList() {
 	if (count < items.Num()) {
 		items.SetNum(count);
 	}
-	const int fit = static_cast<int>(textRect.h / static_cast<float>(RowHeight()));
+	const int fit = axMath::TruncateToInt(textRect.h / static_cast<float>(RowHeight()));
 	if (fit <= count) {
 		scroller->SetRange(0.0f, static_cast<float>(count - fit + 1), 1.0f);
 	} else {
@@ -224,7 +225,7 @@ void axListWindow::UpdateList() {
 		value = 0.0f;
 	}
 	scroller->SetValue(value);
-	topRow = static_cast<int>(value);
+	topRow = axMath::TruncateToInt(value);
 	lastClickTime = 0;
 	lastTypeTime = 0;
 	typedPrefix.Empty();
@@ -239,7 +240,7 @@ void axListWindow::Activate(bool activate, axStr &act) {
 	}
 }
 
-void axListWindow::BuddyNotify(axWindow *) { topRow = static_cast<int>(scroller->GetValue()); }
+void axListWindow::BuddyNotify(axWindow *) { topRow = axMath::TruncateToInt(scroller->GetValue()); }
 
 void axListWindow::ClampTopRow() {
 	if (topRow > items.Num() - 1) {
@@ -329,7 +330,7 @@ const char *axListWindow::HandleEvent(const sysEvent_t *event, bool *updateVisua
 	// Kept apart: the click passed on below reuses the GUI's returned text.
 	returned = axWindow::HandleEvent(event, updateVisuals);
 	const int lineHeight = RowHeight();
-	const int visible = static_cast<int>(textRect.h / static_cast<float>(lineHeight));
+	const int visible = axMath::TruncateToInt(textRect.h / static_cast<float>(lineHeight));
 	const int count = items.Num();
 	const bool ctrl = axKeyInput::IsDown(K_CTRL);
 	int key = 0;
@@ -343,9 +344,11 @@ const char *axListWindow::HandleEvent(const sysEvent_t *event, bool *updateVisua
 				return returned.Text();
 			}
 			if (Contains(gui->CursorX(), gui->CursorY())) {
-				const int row =
-					static_cast<int>((gui->CursorY() - actualY - 3) / static_cast<float>(lineHeight)) + topRow;
-				if (row < 0 || row >= count) {
+				const int64_t under = static_cast<int64_t>(topRow) +
+					axMath::TruncateToInt((gui->CursorY() - actualY - 3) / static_cast<float>(lineHeight));
+				// A click beside the rows, however far, selects the last.
+				const int row = under >= 0 && under < count ? static_cast<int>(under) : -1;
+				if (row < 0) {
 					SelectOnly(count - 1);
 				} else if (multipleSel && ctrl) {
 					if (IsSelected(row)) {

@@ -4,6 +4,7 @@
 
 #include "framework/Common.h"
 #include "gui/Window.h"
+#include "lib/math/Math.h"
 #include "lib/text/LangDict.h"
 #include "lib/text/Parser.h"
 
@@ -78,7 +79,7 @@ void axRegister::GetFromRegs(const float *registers) {
 		static_cast<axWinBool *>(var)->Assign(v[0] != 0.0f);
 		break;
 	case INT:
-		static_cast<axWinInt *>(var)->Assign(static_cast<int>(v[0]));
+		static_cast<axWinInt *>(var)->Assign(axMath::TruncateToInt(v[0]));
 		break;
 	case VEC2:
 		static_cast<axWinVec2 *>(var)->Assign(axVec2(v[0], v[1]));

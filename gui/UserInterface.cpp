@@ -32,6 +32,7 @@ axUserInterfaceLocal::~axUserInterfaceLocal() {
 	axWindow *tree = desktop;
 	desktop = nullptr;
 	delete tree;
+	uiManagerLocal.ForgetDemoGui(this);
 }
 
 void axUserInterfaceLocal::ForgetWindow(const axWindow *w) {
@@ -277,10 +278,12 @@ void axUserInterfaceManagerLocal::Shutdown() {
 		delete guis[i];
 	}
 	guis.Clear();
-	for (int i = 0; i < demoGuis.Num(); i++) {
-		delete demoGuis[i];
-	}
+	// Taken out first: each deletion would take its GUI out of the list.
+	axList<axUserInterfaceLocal *> demos = demoGuis;
 	demoGuis.Clear();
+	for (int i = 0; i < demos.Num(); i++) {
+		delete demos[i];
+	}
 	dc.Shutdown();
 }
 
@@ -288,6 +291,16 @@ void axUserInterfaceManagerLocal::AddToCache(axUserInterfaceLocal *gui) {
 	if (guis.FindIndex(gui) < 0) {
 		guis.Append(gui);
 	}
+}
+
+void axUserInterfaceManagerLocal::AddDemoGui(axUserInterfaceLocal *gui) {
+	if (demoGuis.FindIndex(gui) < 0) {
+		demoGuis.Append(gui);
+	}
+}
+
+void axUserInterfaceManagerLocal::ForgetDemoGui(axUserInterfaceLocal *gui) {
+	demoGuis.RemoveIndex(demoGuis.FindIndex(gui));
 }
 
 void axUserInterfaceManagerLocal::Touch(const char *name) {

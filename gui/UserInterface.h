@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+class axDemoFile;
 class axDict;
 class axFile;
 class axListGUI;
@@ -43,6 +44,11 @@ public:
 	virtual void StateChanged(int time, bool redraw = false) = 0;
 	virtual const char *Activate(bool activate, int time) = 0;
 	virtual void Trigger(int time) = 0;
+	// The state and the cursor through the demo's typed operations. A GUI
+	// read from a demo takes its name from the state and is kept among the
+	// demo GUIs until it is deleted or the manager shuts down.
+	virtual void ReadFromDemoFile(axDemoFile *demo) = 0;
+	virtual void WriteToDemoFile(axDemoFile *demo) const = 0;
 	// The state, the interface's fields and the window tree, big-endian.
 	// Restoring goes into the same GUI loaded again and answers false for a
 	// stream that does not fit it.
@@ -78,6 +84,7 @@ public:
 	// new one is loaded when autoLoad is set, else null.
 	virtual axUserInterface *FindGui(const char *qpath, bool autoLoad = false, bool needUnique = false,
 		bool forceNotUnique = false) = 0;
+	// The first GUI read from a demo under the name.
 	virtual axUserInterface *FindDemoGui(const char *qpath) = 0;
 	virtual axListGUI *AllocListGUI() const = 0;
 	virtual void FreeListGUI(axListGUI *listgui) = 0;

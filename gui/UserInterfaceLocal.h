@@ -41,6 +41,8 @@ public:
 	void StateChanged(int time, bool redraw = false) override;
 	const char *Activate(bool activate, int time) override;
 	void Trigger(int time) override;
+	void ReadFromDemoFile(axDemoFile *demo) override;
+	void WriteToDemoFile(axDemoFile *demo) const override;
 	bool WriteToSaveGame(axFile *savefile) const override;
 	bool ReadFromSaveGame(axFile *savefile) override;
 	void SetKeyBindingNames() override;
@@ -116,6 +118,11 @@ public:
 	// Puts a freshly loaded GUI into the cache unless it is there.
 	void AddToCache(axUserInterfaceLocal *gui);
 	int NumGuis() const { return guis.Num(); }
+	// Keeps a GUI read from a demo, once.
+	void AddDemoGui(axUserInterfaceLocal *gui);
+	// A demo GUI its holder deletes leaves the list.
+	void ForgetDemoGui(axUserInterfaceLocal *gui);
+	int NumDemoGuis() const { return demoGuis.Num(); }
 
 private:
 	axRectangle screenRect;

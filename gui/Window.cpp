@@ -7,6 +7,7 @@
 #include "gui/GuiDrawContext.h"
 #include "gui/SimpleWindow.h"
 #include "gui/UserInterfaceLocal.h"
+#include "gui/WindowNames.h"
 #include "gui/WindowShared.h"
 #include "renderer/Material.h"
 
@@ -90,6 +91,12 @@ void axWindow::CleanUp() {
 		delete namedEvents[i];
 	}
 	namedEvents.Clear();
+	// No index may keep the places of the entries that go.
+	if (drawWindows.Num() > 0) {
+		ForgetNames();
+	}
+	delete names;
+	names = nullptr;
 	drawWindows.Clear();
 	for (int i = 0; i < children.Num(); i++) {
 		delete children[i];
@@ -149,38 +156,6 @@ void axWindow::SetDC(axGuiDrawContext *context) {
 	for (int i = 0; i < children.Num(); i++) {
 		children[i]->SetDC(context);
 	}
-}
-
-namespace {
-
-// Names equal without regard to case have equal lengths: the length test
-// spares most comparisons of a large tree.
-bool SameName(const axStr &name, const char *other, int otherLength) {
-	return name.Length() == otherLength && !name.CompareNoCase(other);
-}
-
-axDrawEntry *FindChildIn(axList<axDrawEntry> &entries, const char *childName, int length) {
-	for (int i = 0; i < entries.Num(); i++) {
-		axDrawEntry &entry = entries[i];
-		if (entry.win) {
-			if (SameName(entry.win->name, childName, length)) {
-				return &entry;
-			}
-			if (axDrawEntry *found = FindChildIn(entry.win->drawWindows, childName, length)) {
-				return found;
-			}
-		}
-		if (entry.simp && SameName(entry.simp->name, childName, length)) {
-			return &entry;
-		}
-	}
-	return nullptr;
-}
-
-} // namespace
-
-axDrawEntry *axWindow::FindChildByName(const char *childName) {
-	return FindChildIn(drawWindows, childName, static_cast<int>(strlen(childName)));
 }
 
 axDrawEntry *axWindow::FindWindowByName(const char *windowName) {
@@ -317,15 +292,16 @@ float axWindow::MaxCharWidth() {
 }
 
 void axWindow::AttachChild(axWindow *child, axWindow *before) {
-	child->childID = children.Append(child);
+	child->childID = GUI_AppendDoubling(children, child);
 	child->parent = this;
 	axDrawEntry entry;
 	entry.win = child;
 	const int at = before ? IndexOfChild(before) : -1;
 	if (at < 0) {
-		drawWindows.Append(entry);
+		AppendDrawEntry(entry);
 	} else {
 		drawWindows.Insert(entry, at);
+		RenumberDrawEntries(at);
 	}
 }
 
@@ -338,6 +314,7 @@ void axWindow::DetachChild(axWindow *child) {
 	const int entry = IndexOfChild(child);
 	if (entry >= 0) {
 		drawWindows.RemoveIndex(entry);
+		RenumberDrawEntries(entry);
 	}
 }
 
@@ -435,6 +412,9 @@ size_t axWindow::Allocated() {
 		if (drawWindows[i].simp) {
 			size += drawWindows[i].simp->Size();
 		}
+	}
+	if (names) {
+		size += sizeof(*names) + names->Allocated();
 	}
 	return size + ops.Allocated() + expressionRegisters.Allocated() + children.Allocated() + drawWindows.Allocated();
 }

@@ -19,6 +19,7 @@ class axParser;
 class axSimpleWindow;
 class axUserInterfaceLocal;
 class axWindow;
+class axWindowNames;
 struct sysEvent_t;
 
 extern axCVar gui_debug;
@@ -70,6 +71,15 @@ struct axDrawEntry {
 	axWindow *win = nullptr;
 	axSimpleWindow *simp = nullptr;
 };
+
+// Appends to one of the tree's lists. Their step of 16 would copy a long
+// list once per 16 items, so a full list doubles instead.
+template <class T> int GUI_AppendDoubling(axList<T> &list, const T &item) {
+	if (list.Num() == list.NumAllocated() && list.Num() >= list.GetGranularity()) {
+		list.Resize(list.Num() * 2);
+	}
+	return list.Append(item);
+}
 
 struct axTimedScript {
 	int time = 0;
@@ -195,6 +205,7 @@ public:
 	axWindow *GetDesktop();
 	const char *GetName() const { return name.Text(); }
 	const char *GetComment() const { return comment.Text(); }
+	// The first entry of the name in the subtree, depth first in draw order.
 	axDrawEntry *FindChildByName(const char *name);
 	axDrawEntry *FindWindowByName(const char *name);
 	int FindVariableOwner(const axWinVar *var, void **owner);
@@ -209,6 +220,9 @@ public:
 	void SelectOwnFont();
 	float MaxCharHeight();
 	float MaxCharWidth();
+	// Every entry goes into the draw list through here, so the name indexes
+	// of the window and its ancestors stay right.
+	void AppendDrawEntry(const axDrawEntry &entry);
 	void AttachChild(axWindow *child, axWindow *before);
 	void DetachChild(axWindow *child);
 	int IndexOfChild(axWindow *child) const;
@@ -330,6 +344,8 @@ public:
 	axRectangle textRect;
 	const axMaterial *backgroundMaterial = nullptr;
 	axWindow *parent = nullptr;
+	// This window's place in its parent's draw list.
+	int drawIndex = 0;
 	axList<axWindow *> children;
 	axList<axDrawEntry> drawWindows;
 	axWindow *focusChild = nullptr;
@@ -354,7 +370,15 @@ public:
 	static bool actionUpRun;
 
 private:
+	// Built at the first search of the subtree, null until then.
+	axWindowNames *names = nullptr;
+
 	void CommonInit();
+	// Drops the name indexes of the window and its ancestors, built again
+	// at their next search.
+	void ForgetNames();
+	// After an entry was inserted or removed at `from`.
+	void RenumberDrawEntries(int from);
 	// The op list (with the names it copied) and the expression registers.
 	void ClearOps();
 	// The window's record and subtree, without the desktop's fix-up.

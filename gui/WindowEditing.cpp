@@ -55,6 +55,9 @@ bool axWindow::ReparseFromDict(const axDict *dict) {
 		const axKeyValue *kv = dict->GetKeyVal(i);
 		if (!kv->GetKey().CompareNoCase("name")) {
 			name = kv->GetValue();
+			if (parent) {
+				parent->ForgetNames();
+			}
 			continue;
 		}
 		axParser src(kv->GetValue().Text(), kv->GetValue().Length(), "reparse",

@@ -374,15 +374,15 @@ bool axWindow::Parse(axParser *src, bool rebuild) {
 				axDrawEntry draw;
 				if (simple) {
 					draw.simp = new axSimpleWindow(win);
-					drawWindows.Append(draw);
+					AppendDrawEntry(draw);
 					delete win;
 				} else {
-					win->childID = children.Append(win);
+					win->childID = GUI_AppendDoubling(children, win);
 					if (win->flags & WINDOW_CANFOCUS) {
 						SetFocus(win);
 					}
 					draw.win = win;
-					drawWindows.Append(draw);
+					AppendDrawEntry(draw);
 				}
 			}
 		} else if (token == "editDef" || token == "choiceDef" || token == "sliderDef" || token == "markerDef" ||
@@ -414,10 +414,10 @@ bool axWindow::Parse(axParser *src, bool rebuild) {
 			}
 			ParseChild(win, src, rebuild);
 			win->parent = this;
-			win->childID = children.Append(win);
+			win->childID = GUI_AppendDoubling(children, win);
 			axDrawEntry draw;
 			draw.win = win;
-			drawWindows.Append(draw);
+			AppendDrawEntry(draw);
 		} else if (token == "onNamedEvent") {
 			if (!src->ReadToken(&token)) {
 				src->Error("Expected event name");

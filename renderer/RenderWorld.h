@@ -25,6 +25,17 @@ struct exitPortal_t {
 	int portalHandle;
 };
 
+// What a trace against the drawn triangles hit.
+struct renderTraceResult_t {
+	// 1 when nothing was hit.
+	float fraction;
+	axVec3 point;
+	axVec3 normal;
+	const axMaterial *material;
+	const renderEntity_t *entity;
+	int jointNumber;
+};
+
 enum portalConnection_t {
 	PS_BLOCK_NONE = 0,
 	PS_BLOCK_VIEW = 1,
@@ -81,6 +92,17 @@ public:
 	virtual int BoundsInAreas(const axBounds &bounds, int *areas, int maxAreas) const = 0;
 	virtual int NumPortalsInArea(int areaNum) = 0;
 	virtual exitPortal_t GetPortal(int areaNum, int portalNum) = 0;
+
+	// Traces the segment, widened by the radius, against one entity's drawn
+	// triangles; false with fraction 1 for a miss or a bad handle. Until the
+	// world traces its models, nothing is hit.
+	virtual bool ModelTrace(renderTraceResult_t &trace, int entityHandle, const axVec3 &start, const axVec3 &end,
+		float radius) {
+		(void)entityHandle, (void)start, (void)end, (void)radius;
+		trace = renderTraceResult_t{};
+		trace.fraction = 1.0f;
+		return false;
+	}
 
 	// Frees and rebuilds the derived data of every world ("regenerateWorld").
 	virtual void RegenerateWorld() = 0;

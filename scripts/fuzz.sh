@@ -7,10 +7,11 @@
 #   - the wave reader (Wave) over generated wave files, the Ogg Vorbis and
 #     MP3 streams (Ogg, Mp3) over encoded tones: small projects of their own
 #     in tests/fuzz;
-#   - the sound world's readers (Efx, SoundRestore, SoundDemo) and the
+#   - the sound world's readers (Efx, SoundRestore, SoundDemo), the
 #     collision manager's (CollisionFile, a model's "cm" file; MapPatch, a
-#     level source with patches) and the navigation file reader (AASFile),
-#     over the engine's libraries built with VORN3_FUZZ in build/fuzz-engine.
+#     level source with patches), the delta reads of bit messages
+#     (BitMsgDelta) and the navigation file reader (AASFile), over the
+#     engine's libraries built with VORN3_FUZZ in build/fuzz-engine.
 #   fuzz.sh [kind ...]   only the named kinds
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,24 +22,30 @@ seconds=${FUZZ_SECONDS:-180}
 jobs=${FUZZ_JOBS:-3}
 kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(None BitStream RunLength RunLength_ZeroBased Huffman Arithmetic LZSS LZSS_WordAligned LZW
-  Wave Ogg Mp3 Efx SoundRestore SoundDemo CollisionFile MapPatch AASFile)
+  Wave Ogg Mp3 Efx SoundRestore SoundDemo CollisionFile MapPatch BitMsgDelta AASFile)
 
 "$root/scripts/install-deps.sh" test
 
-is_engine() { case $1 in Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|AASFile) return 0 ;; *) return 1 ;; esac; }
+is_engine() { case $1 in Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile) return 0 ;; *) return 1 ;; esac; }
 target() {
   case $1 in
     Wave) echo fuzz_wave_reader ;;
     Ogg|Mp3) echo "fuzz_codec_$1" ;;
     Efx|SoundRestore|SoundDemo) echo "fuzz_sound_$1" ;;
     CollisionFile|MapPatch) echo "fuzz_collision_$1" ;;
+    BitMsgDelta) echo "fuzz_lib_$1" ;;
     AASFile) echo "fuzz_aas_$1" ;;
     *) echo "fuzz_decompress_$1" ;;
   esac
 }
 # The engine kinds' seed writers.
 seeds() {
-  case $1 in CollisionFile|MapPatch) echo collision_fuzz_seeds ;; AASFile) echo aas_fuzz_seeds ;; *) echo sound_fuzz_seeds ;; esac
+  case $1 in
+    CollisionFile|MapPatch) echo collision_fuzz_seeds ;;
+    BitMsgDelta) echo bitmsg_delta_fuzz_seeds ;;
+    AASFile) echo aas_fuzz_seeds ;;
+    *) echo sound_fuzz_seeds ;;
+  esac
 }
 small=(compressor_fuzz_seeds wave_fuzz_seeds codec_fuzz_seeds)
 large=()
@@ -65,7 +72,7 @@ run() {
   case $kind in
     Wave) "$build/wave_fuzz_seeds" "$corpus" ;;
     Ogg|Mp3) "$build/codec_fuzz_seeds" "$kind" "$corpus" ;;
-    Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|AASFile) "$dir/$(seeds "$kind")" "$kind" "$corpus" >/dev/null ;;
+    Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile) "$dir/$(seeds "$kind")" "$kind" "$corpus" >/dev/null ;;
     *) "$build/compressor_fuzz_seeds" "$kind" "$corpus" ;;
   esac
   if ASAN_OPTIONS=detect_leaks=0 "$dir/$(target "$kind")" -max_total_time="$seconds" -rss_limit_mb=4096 \

@@ -1,4 +1,4 @@
-#include "game/Entity.h"
+#include "game/entities/Entity.h"
 #include "game/GameLocal.h"
 #include "game/framework/Class.h"
 #include "game/framework/GameCVars.h"

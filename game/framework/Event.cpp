@@ -1,7 +1,7 @@
 #include "game/framework/Event.h"
 
 #include "framework/DeclManager.h"
-#include "game/Entity.h"
+#include "game/entities/Entity.h"
 #include "game/GameLocal.h"
 #include "game/framework/Class.h"
 #include "game/framework/EventData.h"

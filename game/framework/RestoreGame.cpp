@@ -1,7 +1,7 @@
 #include <cstdarg>
 
 #include "framework/File.h"
-#include "game/Entity.h"
+#include "game/entities/Entity.h"
 #include "game/GameLocal.h"
 #include "game/framework/Class.h"
 #include "game/framework/SaveGame.h"

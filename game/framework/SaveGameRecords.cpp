@@ -176,7 +176,13 @@ void axRestoreGame::ReadContactInfo(axContactInfo &contactInfo) {
 	ReadMaterial(contactInfo.material);
 	ReadInt(contactInfo.modelFeature);
 	ReadInt(contactInfo.trmFeature);
-	ReadInt(contactInfo.entityNum);
+	// It indexes the entity table: a bad one is not even kept.
+	int entityNum;
+	ReadInt(entityNum);
+	if (entityNum < 0 || entityNum >= MAX_GENTITIES) {
+		Error("axRestoreGame::ReadContactInfo: invalid entity number %d", entityNum);
+	}
+	contactInfo.entityNum = entityNum;
 	ReadInt(contactInfo.clipIdentifier);
 }
 

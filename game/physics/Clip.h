@@ -1,60 +1,154 @@
 #ifndef VORN3_GAME_PHYSICS_CLIP_H
 #define VORN3_GAME_PHYSICS_CLIP_H
 
-#include "lib/core/List.h"
-#include "lib/geometry/Bounds.h"
-#include "collision/CollisionModel.h"
-#include "lib/geometry/TraceModel.h"
-
-class axSaveGame;
-class axRestoreGame;
-
-// A collision shape placed in the clip world. Clip models built from the
-// same trace model share one entry of a cache, which a save game carries
-// once ahead of every object.
-class axClipModel {
-public:
-	axClipModel() = default;
-	~axClipModel();
-
-	axClipModel(const axClipModel &) = delete;
-	axClipModel &operator=(const axClipModel &) = delete;
-
-	// Gives the clip model the shape of the trace model, shared through the cache.
-	void LoadModel(const axTraceModel &trm);
-	// The cached trace model, or null without one.
-	const axTraceModel *GetTraceModel() const;
-
-	void Save(axSaveGame *savefile) const;
-	void Restore(axRestoreGame *savefile);
-
-	static void SaveTraceModels(axSaveGame *savefile);
-	static void RestoreTraceModels(axRestoreGame *savefile);
-	static void ClearTraceModelCache();
-	static int NumCachedTraceModels();
-
-	bool enabled = true;
-	int contents = 0;
-	axBounds bounds;
-
-private:
-	int traceModelIndex = -1;
-};
+#include "game/physics/ClipModel.h"
+#include "lib/geometry/Winding.h"
+#include "lib/math/Rotation.h"
 
 class axEntity;
 
-// The clip world. Until the level's world collision model and the entities'
-// clip models are linked into it, every query finds nothing: a translation
-// runs its whole way.
+// A node of the clip world's fixed sector tree; leaves have axis -1 and
+// hold the links of the clip models whose bounds reach into them.
+struct clipSector_t {
+	int axis;
+	float dist;
+	// [0] the side at or above dist, [1] the side at or below it.
+	clipSector_t *children[2];
+	clipLink_t *clipLinks;
+};
+
+// One clip model in one leaf.
+struct clipLink_t {
+	axClipModel *clipModel;
+	clipSector_t *sector;
+	clipLink_t *prevInSector;
+	clipLink_t *nextInSector;
+	clipLink_t *nextLink;
+};
+
+// The game's clip world: the level's world collision model and every linked
+// clip model, found through a binary tree of sectors built over the world's
+// bounds. Queries ask the world first, then the clip models the moving
+// shape's bounds reach; the nearest hit wins, named by entity number
+// (ENTITYNUM_WORLD for the world) and clip-model identifier.
 class axClip {
+	friend class axClipModel;
+
 public:
-	// Moves the clip model (a point when null) from start to end; true when
-	// something was hit.
+	axClip();
+	~axClip();
+
+	axClip(const axClip &) = delete;
+	axClip &operator=(const axClip &) = delete;
+
+	// Builds the tree over the loaded world model; the level's collision map
+	// must be loaded.
+	void Init();
+	// After every linked clip model is gone.
+	void Shutdown();
+
+	// The moving shape is the trace model of mdl, or a point without one.
+	// True when something was hit.
 	bool Translation(axTraceResult &results, const axVec3 &start, const axVec3 &end, const axClipModel *mdl,
 		const axMat3 &trmAxis, int contentMask, const axEntity *passEntity);
+	bool Rotation(axTraceResult &results, const axVec3 &start, const axRotation &rotation, const axClipModel *mdl,
+		const axMat3 &trmAxis, int contentMask, const axEntity *passEntity);
+	// A translation followed by a rotation about the translation's end.
+	bool Motion(axTraceResult &results, const axVec3 &start, const axVec3 &end, const axRotation &rotation,
+		const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity);
+	int Contacts(axContactInfo *contacts, int maxContacts, const axVec3 &start, const axVec6 &dir, float depth,
+		const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity);
+	int Contents(const axVec3 &start, const axClipModel *mdl, const axMat3 &trmAxis, int contentMask,
+		const axEntity *passEntity);
+	// Against the clip models alone, without the world.
+	void TranslationEntities(axTraceResult &results, const axVec3 &start, const axVec3 &end, const axClipModel *mdl,
+		const axMat3 &trmAxis, int contentMask, const axEntity *passEntity);
 
-	// The clip model a query loads a trace model into for the moment.
+	// The same questions against one collision model placed at an origin and axis.
+	void TranslationModel(axTraceResult &results, const axVec3 &start, const axVec3 &end, const axClipModel *mdl,
+		const axMat3 &trmAxis, int contentMask, cmHandle_t model, const axVec3 &modelOrigin, const axMat3 &modelAxis);
+	void RotationModel(axTraceResult &results, const axVec3 &start, const axRotation &rotation,
+		const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, cmHandle_t model, const axVec3 &modelOrigin,
+		const axMat3 &modelAxis);
+	int ContactsModel(axContactInfo *contacts, int maxContacts, const axVec3 &start, const axVec6 &dir, float depth,
+		const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, cmHandle_t model, const axVec3 &modelOrigin,
+		const axMat3 &modelAxis);
+	int ContentsModel(const axVec3 &start, const axClipModel *mdl, const axMat3 &trmAxis, int contentMask,
+		cmHandle_t model, const axVec3 &modelOrigin, const axMat3 &modelAxis);
+
+	// The exact trace against a render-model clip model; it stores the hit
+	// joint in the clip model's identifier as its one's complement.
+	bool TraceRenderModel(axTraceResult &trace, const axVec3 &start, const axVec3 &end, float radius,
+		const axMat3 &axis, axClipModel *touch) const;
+
+	// Every enabled clip model of the contents whose bounds touch, once each.
+	int ClipModelsTouchingBounds(const axBounds &bounds, int contentMask, axClipModel **clipModelList, int maxCount);
+	// The distinct entities owning them.
+	int EntitiesTouchingBounds(const axBounds &bounds, int contentMask, axEntity **entityList, int maxCount);
+
+	// The world-space points of the model feature a contact names.
+	bool GetModelContactFeature(const axContactInfo &contact, const axClipModel *clipModel,
+		axFixedWinding &winding) const;
+	bool DrawModelContactFeature(const axContactInfo &contact, const axClipModel *clipModel, int lifetime) const;
+	void DrawClipModels(const axVec3 &eye, float radius, const axEntity *passEntity);
+	// Prints the query counters and sets them to 0.
+	void PrintStatistics();
+
+	const axBounds &GetWorldBounds() const { return worldBounds; }
+	// The 16-unit box handed out for static physics without a shape.
+	axClipModel *DefaultClipModel() { return &defaultClipModel; }
+
+	// Where a caller loads a box of its own for a query.
 	axClipModel scratchClipModel;
+
+	// The default box is loaded, and both owned clip models give their
+	// trace models back, around a rebuild of the trace-model cache.
+	void LoadDefaultClipModel();
+	void FreeOwnedClipModels();
+
+	// Candidate lists and internal queries hold this many clip models.
+	static const int MAX_CANDIDATES = 4096;
+
+private:
+	int numClipSectors;
+	clipSector_t *clipSectors;
+	axBounds worldBounds;
+	axClipModel defaultClipModel;
+	unsigned int touchCount;
+
+	int numTranslations;
+	int numRotations;
+	int numMotions;
+	int numRenderModelTraces;
+	int numContents;
+	int numContacts;
+
+	// Links a clip model whose absolute bounds are set into every leaf they reach.
+	void LinkClipModel(axClipModel *clipModel);
+	clipSector_t *CreateClipSectors_r(int depth, const axBounds &bounds, axVec3 &maxSector);
+	void ClipModelsTouchingBounds_r(const clipSector_t *node, struct clipModelQuery_t &parms) const;
+	// The clip models the bounds touch, with the pass entity's own set to none.
+	int GetTraceClipModels(const axBounds &bounds, int contentMask, const axEntity *passEntity,
+		axClipModel **clipModelList);
+	// A refused huge translation, true; false when the move is short enough.
+	bool TestHugeTranslation(axTraceResult &results, const axClipModel *mdl, const axVec3 &start,
+		const axVec3 &end, const axMat3 &trmAxis) const;
+	// The translation of a point or shape against the candidates, the
+	// nearest replacing the result; the world hit already shortened it.
+	void TraceCandidates(axTraceResult &results, axClipModel **clipModelList, int num, const axVec3 &start,
+		const axVec3 &end, const axTraceModel *trm, const axMat3 &trmAxis, int contentMask, float radius);
+	void RotateCandidates(axTraceResult &results, axClipModel **clipModelList, int num, const axVec3 &start,
+		const axRotation &rotation, const axTraceModel *trm, const axMat3 &trmAxis, int contentMask);
+	// The world's answer to a translation or rotation, true when it stops the
+	// move at once.
+	bool TranslateWorld(axTraceResult &results, const axVec3 &start, const axVec3 &end, const axTraceModel *trm,
+		const axMat3 &trmAxis, int contentMask);
+	bool RotateWorld(axTraceResult &results, const axVec3 &start, const axRotation &rotation,
+		const axTraceModel *trm, const axMat3 &trmAxis, int contentMask);
 };
+
+// The cached trace model of a clip model; none for none. A clip model
+// without one is a game error.
+const axTraceModel *TraceModelForClipModel(const axClipModel *mdl);
 
 #endif

@@ -5,7 +5,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "game/Entity.h"
+#include "game/entities/Entity.h"
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"

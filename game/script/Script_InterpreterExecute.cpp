@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "game/Entity.h"
+#include "game/entities/Entity.h"
 #include "game/GameLocal.h"
 #include "game/script/Script_Interpreter.h"
 #include "game/script/Script_Opcodes.h"

@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "game/Entity.h"
+#include "game/entities/Entity.h"
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"

@@ -4,7 +4,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/DeclManager.h"
-#include "game/Entity.h"
+#include "game/entities/Entity.h"
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"

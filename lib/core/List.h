@@ -47,6 +47,9 @@ public:
 	// Exactly newSize slots; 0 or less frees everything.
 	void Resize(int newSize);
 	void SetNum(int newNum);
+	// With resize false the storage only grows, to a multiple of the
+	// granularity, and is kept when the count shrinks.
+	void SetNum(int newNum, bool resize);
 	// Trims the allocation to the next multiple of the new step.
 	void SetGranularity(int newGranularity);
 	void Clear();
@@ -112,6 +115,18 @@ template <class T> void axList<T>::Resize(int newSize) {
 
 template <class T> void axList<T>::SetNum(int newNum) {
 	Resize(newNum);
+	num = newNum > 0 ? newNum : 0;
+}
+
+template <class T> void axList<T>::SetNum(int newNum, bool resize) {
+	if (resize) {
+		SetNum(newNum);
+		return;
+	}
+	if (newNum > size) {
+		const int step = granularity > 0 ? granularity : 16;
+		Resize((newNum + step - 1) / step * step);
+	}
 	num = newNum > 0 ? newNum : 0;
 }
 

@@ -21,15 +21,28 @@ run() {
   status=$?
 }
 # Runs vorn3 in a GL window under a virtual X server of depth 24, with
-# Mesa's GL. The GL driver unloads itself at exit with blocks it keeps, so
-# leaks are not checked here (the headless cases check them).
-windowed() {
-  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 60 "$support/with-xvfb.sh" \
-    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set developer 1 "$@" > out.txt 2>&1
+# Mesa's GL, and the temporary paths. The GL driver unloads itself at exit
+# with blocks it keeps, so leaks are not checked here (the headless cases
+# check them).
+in_window() {
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C "$@" > out.txt 2>&1
   status=$?
 }
+windowed() { in_window +set developer 1 "$@"; }
 expect_line() { grep -aqxF -- "$1" out.txt || fail "no line '$1'"; }
 expect_status() { [ "$status" -eq "$1" ] || fail "exit code $status, expected $1"; }
+# The two rooms compiled by "dmap", then vorn3 in a window under a virtual X
+# server with the arguments; output in out.txt.
+rooms_in_window() {
+  mkdir -p B/base/maps B/base/materials
+  python3 "$support/dmap_rooms.py" B/base/maps/rooms.map 2 || fail "no map written"
+  python3 -c "import sys; sys.path.insert(0, '$support'); import dmap_rooms; print(dmap_rooms.materials(), end='')" \
+    > B/base/materials/dmap.mtr || fail "no materials written"
+  run +set net_allowCheats 1 +dmap rooms +quit
+  expect_status 0
+  in_window +set r_multiSamples 0 "$@"
+}
 
 case $case_name in
 help)
@@ -503,20 +516,32 @@ aas)
 session)
   # A level compiled by "dmap" loads under a virtual X server: the session
   # changes to it, runs its tics and draws frames until "quit".
-  mkdir -p B/base/maps B/base/materials
-  python3 "$support/dmap_rooms.py" B/base/maps/rooms.map 2 || fail "no map written"
-  python3 -c "import sys; sys.path.insert(0, '$support'); import dmap_rooms; print(dmap_rooms.materials(), end='')" \
-    > B/base/materials/dmap.mtr || fail "no materials written"
-  run +set net_allowCheats 1 +dmap rooms +quit
-  expect_status 0
-  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
-    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
-    +map rooms +wait 20 +screenshot +quit > out.txt 2>&1
-  status=$?
+  rooms_in_window +map rooms +wait 20 +screenshot +quit
   expect_status 0
   expect_line "----- Map Initialization -----"
   expect_line "Wrote screenshots/shot00001.tga"
   grep -aq "couldn't load" out.txt && fail "the level did not load"
+  ;;
+trace)
+  # Traces in the rooms compiled by "dmap" stop at the floor and name the
+  # world entity. The level loads in a window under a virtual X server; "map"
+  # turns developer off, and a line of script needs it or a player. A pass
+  # entity is spawned first: "trace" refuses none.
+  rooms_in_window \
+    +set developer 1 +set net_allowCheats 1 +map rooms +set developer 1 \
+    +script "sys.println(sys.trace('256 256 250', '256 256 -10', '0 0 0', '0 0 0', 1, sys.spawn(\"axEntity\")))" \
+    +script "sys.println(sys.getTraceEntity() == sys.getEntity(\"*4094\"))" \
+    +script "sys.println(sys.getTraceEntity() != \$null_entity)" \
+    +script "sys.println(sys.trace('256 256 -8', '256 256 -8', '0 0 0', '0 0 0', 1, sys.getEntity(\"*0\")))" \
+    +quit
+  expect_status 0
+  expect_line "max clip sector is (33.5, 34.0, 36.0)"
+  lines=$(sed -n '/^0 interaction take/,/^writing to:/p' out.txt | grep -avE '^(0 interaction take|writing to:|Non-portable)')
+  [ "$(echo "$lines" | wc -l)" -eq 4 ] || fail "four printed lines expected: $lines"
+  fraction=$(echo "$lines" | sed -n 1p)
+  awk -v f="$fraction" 'BEGIN { d = f - 0.9615; if (d < 0) d = -d; exit !(d <= 0.001) }' || fail "fraction $fraction"
+  [ "$(echo "$lines" | sed -n 2,3p | paste -sd' ')" = "1 1" ] || fail "the trace did not name the world entity: $lines"
+  [ "$(echo "$lines" | sed -n 4p)" = "0" ] || fail "a trace inside the floor went on: $lines"
   ;;
 screen)
   # What the session leaves on screen over a running level, under a virtual
@@ -667,7 +692,7 @@ scripts)
   run +quit
   expect_status 0
   expect_line "Initializing scripts"
-  grep -aqE "^Compiled 'S/[^']*/script/vorn_main.script': [0-9]+ ms$" out.txt || fail "no compile line for the main script"
+  grep -aqE "^Compiled 'script/vorn_main.script': [0-9]+ ms$" out.txt || fail "no compile line for the main script"
   # A line of script runs in a thread of its own; one that waits stays listed.
   run +set developer 1 +set net_allowCheats 1 +script "sys.println(2 + 3)" +quit
   expect_status 0
@@ -676,10 +701,42 @@ scripts)
   expect_status 0
   expect_line "  1: ConsoleFunction_0    : console(1)"
   expect_line "1 active threads"
+  # A typo in a line prints its error and the game goes on; the definitions
+  # file is looked for where it is, under paths in capitals too.
+  run +set developer 1 +set net_allowCheats 1 +script "sys.println(5 @ 3)" +script 'sys.println("x' \
+    +script "sys.println(2 + 4)" +quit
+  expect_status 0
+  expect_line "Error: unknown punctuation @"
+  expect_line "Error: newline inside string"
+  expect_line "6"
+  grep -aq "Non-portable" out.txt && fail "a line looked for the definitions file beside itself"
   printf 'void main() {\n  x = 1;\n}\n' > B/base/script/vorn_main.script
   run +quit
   [ "$status" -ne 0 ] || fail "a script error exited 0"
   grep -aqF 'Error: file script/vorn_main.script, line 2: Unknown value "x"' out.txt || fail "no compile error line"
+  # Under a window the error ends the program with its code too.
+  in_window +set r_multiSamples 0 +quit
+  expect_status 1
+  expect_line "Sys_Error: Error during initialization"
+  ;;
+save)
+  # A level compiled by "dmap", a line of script that waits, a save, and a
+  # later run that loads it: the thread goes on from where it waited.
+  rooms_in_window +devmap rooms +script 'sys.println("waiting"); sys.wait(2); sys.println("resumed")' +saveGame waiting +quit
+  expect_status 0
+  expect_line "waiting"
+  expect_line "Saved waiting"
+  grep -aq "FindIndex failed" out.txt && fail "the save left out an object"
+  grep -aq "^resumed" out.txt && fail "the thread ended before the save"
+  # "quit" once the thread has gone on, or after half a minute.
+  in_window +set r_multiSamples 0 +loadGame waiting +listThreads < <(
+    for _ in $(seq 150); do grep -aq '^resumed' out.txt 2> /dev/null && break; sleep 0.2; done
+    echo quit)
+  expect_status 0
+  expect_line "  1: ConsoleFunction_0    : console(1)"
+  expect_line "resumed"
+  grep -aq "^waiting" out.txt && fail "the thread started again instead of going on"
+  grep -aq "Loading savegame failed" out.txt && fail "the save did not load"
   ;;
 *)
   echo "unknown case $case_name"; exit 2 ;;

@@ -11,6 +11,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/CommonLocal.h"
 #include "platform/Threads.h"
+#include "tests/support/SdlTimer.h"
 
 // The engine's common object with the variable and command systems up, as
 // start-up leaves them before the services start. They come up once per
@@ -21,7 +22,7 @@ protected:
 		static bool started = false;
 		if (!started) {
 			started = true;
-			SDL_Init(SDL_INIT_TIMER);
+			StartSdlTimer();
 			Sys_InitThreads();
 			cmdSystem->Init();
 			cvarSystem->Init();

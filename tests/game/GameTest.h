@@ -23,6 +23,12 @@ public:
 	const axMaterial *FindMaterial(const char *name, bool makeDefault) {
 		return declManager->FindMaterial(name, makeDefault);
 	}
+	// Adds a declaration file and reads the declarations again.
+	void AddDeclFile(const std::string &path, const std::string &text) {
+		files.AddFile(path, text);
+		declManager->Shutdown();
+		declManager->Init();
+	}
 
 private:
 	axMemoryFileSystem files;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/Common.h"
+#include "framework/KeyInput.h"
 #include "gui/GuiDrawContext.h"
 #include "tests/gui/GuiTest.h"
 
@@ -201,4 +202,46 @@ TEST_F(GuiTest, SkipGuiShadersTable) {
 	gui->Redraw(time + 100);
 	EXPECT_EQ(Quads(recorder), "0 0 640 480 st 0 0 0 0\n12 12.5 2.8 4.2 st 0 0 1 1\n");
 	EXPECT_STREQ(Win(gui, "Label")->text.Text(), "y");
+}
+
+// Text scales and rectangles far beyond the screen are held before they
+// become integers: drawing and clicking such windows overflows nothing, and
+// a huge scale draws as the largest one.
+TEST_F(GuiTest, HugeTextScalesAndRectanglesTable) {
+	struct hugeCase_t {
+		const char *kind;
+		const char *window;
+	} const cases[] = {
+		{"simple", "windowDef W { rect 0, 0, 1e30, 1e30 text \"hi\" textscale %s }"},
+		{"full", "windowDef W { rect 0, 0, 100, 20 text \"hi\" textscale %s onAction { } }"},
+		{"edit", "editDef W { rect 0, 0, 1e30, 20 text \"hello\" textscale %s }"},
+		{"wrapped edit", "editDef W { rect 0, 0, 100, 1e30 wrap 1 text \"hello there\" textscale %s }"},
+		{"list", "listDef W { rect 0, 0, 100, 1e30 listname \"rows\" textscale %s }"},
+		{"field", "fieldDef W { rect 0, 0, 1e30, 20 text \"hello\" textscale %s }"},
+	};
+	axGuiDrawContext &dc = *uiManagerLocal.GetDC();
+	EXPECT_EQ(dc.MaxGlyphWidth(1e30f), dc.MaxGlyphWidth(MAX_TEXT_SCALE));
+	EXPECT_EQ(dc.MaxGlyphHeight(-1e30f), dc.MaxGlyphHeight(-MAX_TEXT_SCALE));
+	EXPECT_EQ(dc.TextWidth("abc", 1e30f, 0), dc.TextWidth("abc", MAX_TEXT_SCALE, 0));
+	int n = 0;
+	for (const hugeCase_t &c : cases) {
+		SCOPED_TRACE(c.kind);
+		std::string drawn[2];
+		const char *const scales[2] = {"1e30", "64"};
+		for (int i = 0; i < 2; i++) {
+			const std::string text = std::string("windowDef D { rect 0, 0, 640, 480 ") +
+				axStr::FormatRotating(c.window, scales[i]) + " }";
+			axUserInterfaceLocal *gui = Load(text.c_str(), axStr::FormatRotating("guis/huge%i.gui", n++));
+			ASSERT_NE(gui, nullptr);
+			gui->SetStateString("rows_item_0", "row");
+			gui->StateChanged(0);
+			gui->SetCursor(10, 10);
+			const sysEvent_t press = Key(K_MOUSE1, true);
+			gui->HandleEvent(&press, 0);
+			recorder.Clear();
+			gui->Redraw(16);
+			drawn[i] = Quads(recorder);
+		}
+		EXPECT_EQ(drawn[0], drawn[1]);
+	}
 }

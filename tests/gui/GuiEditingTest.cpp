@@ -62,6 +62,8 @@ TEST_F(GuiTest, ReparseFromDictRebuildsFromDefaults) {
 	dict.Set("counter", "7");
 	ASSERT_TRUE(w->ReparseFromDict(&dict));
 	EXPECT_STREQ(w->GetName(), "Renamed");
+	EXPECT_EQ(Win(gui, "Renamed"), w);
+	EXPECT_EQ(Win(gui, "W"), nullptr);
 	EXPECT_STREQ(w->rect.ToString(), "10 20 30 40");
 	EXPECT_STREQ(w->text.Text(), "new");
 	EXPECT_STREQ(w->backColor.ToString(), "0 0 0 0");

@@ -78,6 +78,46 @@ TEST_F(GuiTest, RectanglesTable) {
 	EXPECT_EQ(z->drawOrigin.y, 12.0f);
 }
 
+// Names are found as a depth-first walk in draw order finds them, also after
+// a window read again in place grew and after the tree was edited.
+TEST_F(GuiTest, NamesAreFoundInDrawOrderAsTheTreeChanges) {
+	axUserInterfaceLocal *gui = Load(R"(windowDef D { rect 0, 0, 640, 480
+		windowDef A { windowDef a0 { onAction { } } }
+		windowDef B { windowDef z { onAction { } } windowDef s { rect 1, 1, 1, 1 } }
+		windowDef A { windowDef z { onAction { } } }
+		windowDef s { onAction { } }
+		windowDef s { onAction { } }
+	})");
+	ASSERT_NE(gui, nullptr);
+	axWindow *d = gui->GetDesktop();
+	axWindow *a = d->children[0];
+	axWindow *b = d->children[1];
+	const auto parentOf = [d](const char *name) -> axWindow * {
+		axDrawEntry *entry = d->FindChildByName(name);
+		return !entry ? nullptr : entry->win ? entry->win->parent : d;
+	};
+	// A's second definition read it again, and its new z comes before B's.
+	EXPECT_EQ(a->drawWindows.Num(), 2);
+	EXPECT_EQ(parentOf("Z"), a);
+	// B's simple s is met first, so each later "s" made a window of its own.
+	EXPECT_EQ(d->drawWindows.Num(), 4);
+	ASSERT_NE(d->FindChildByName("s"), nullptr);
+	EXPECT_EQ(d->FindChildByName("s")->simp, b->drawWindows[1].simp);
+	EXPECT_EQ(a->FindChildByName("a0")->win, a->children[0]);
+	EXPECT_EQ(a->FindChildByName("s"), nullptr);
+
+	d->DetachChild(a);
+	EXPECT_EQ(parentOf("z"), b);
+	EXPECT_EQ(parentOf("a0"), nullptr);
+	d->AttachChild(a, b);
+	EXPECT_EQ(parentOf("z"), a);
+	d->DetachChild(a);
+	d->AttachChild(a, nullptr);
+	EXPECT_EQ(parentOf("z"), b);
+	EXPECT_EQ(parentOf("a0"), a);
+	EXPECT_EQ(parentOf("nowhere"), nullptr);
+}
+
 // A plain window's "bind" is a variable of its own, named as the key it stores.
 TEST_F(GuiTest, KeyBindingNamesGoUnderTheBindVariablesKey) {
 	axUserInterfaceLocal *gui = Load(R"(windowDef D { rect 0, 0, 640, 480

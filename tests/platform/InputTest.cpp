@@ -13,6 +13,7 @@
 #include "platform/Input.h"
 #include "platform/Threads.h"
 #include "tests/support/SdlEvents.h"
+#include "tests/support/SdlTimer.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ protected:
 		if (!started) {
 			started = true;
 			setenv("SDL_VIDEODRIVER", "dummy", 1);
-			SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);
+			StartSdlTimer(SDL_INIT_VIDEO);
 			Sys_InitThreads();
 			cmdSystem->Init();
 			cvarSystem->Init();

@@ -1,6 +1,11 @@
 #ifndef VORN3_TESTS_SUPPORT_NULLRENDERWORLD_H
 #define VORN3_TESTS_SUPPORT_NULLRENDERWORLD_H
 
+#include <map>
+#include <string>
+#include <vector>
+
+#include "renderer/RenderParms.h"
 #include "renderer/RenderWorld.h"
 
 // A render world without level or definitions that draws nothing; tests
@@ -38,6 +43,53 @@ public:
 	void DebugCircle(const axVec4 &, const axVec3 &, const axVec3 &, float, int, int, bool) override {}
 	void DebugBounds(const axVec4 &, const axBounds &, const axVec3 &, int) override {}
 	void DebugText(const char *, const axVec3 &, float, const axVec4 &, const axMat3 &, int, int, bool) override {}
+};
+
+// A render world whose entities and model-trace hits come from tables the
+// test fills, and which records the debug drawing it is asked for.
+class axTableRenderWorld : public axNullRenderWorld {
+public:
+	struct debugLine_t {
+		axVec4 color;
+		axVec3 start;
+		axVec3 end;
+	};
+
+	const renderEntity_t *GetRenderEntity(int handle) const override {
+		const auto found = entities.find(handle);
+		return found == entities.end() ? nullptr : &found->second;
+	}
+	bool ModelTrace(renderTraceResult_t &trace, int handle, const axVec3 &, const axVec3 &, float) override {
+		modelTraces.push_back(handle);
+		const auto found = hits.find(handle);
+		if (found == hits.end()) {
+			trace = renderTraceResult_t{};
+			trace.fraction = 1.0f;
+			return false;
+		}
+		trace = found->second;
+		return true;
+	}
+	void DebugLine(const axVec4 &color, const axVec3 &start, const axVec3 &end, int, bool) override {
+		lines.push_back({color, start, end});
+	}
+	void DebugArrow(const axVec4 &color, const axVec3 &start, const axVec3 &end, int, int) override {
+		arrows.push_back({color, start, end});
+	}
+	void DebugBounds(const axVec4 &color, const axBounds &b, const axVec3 &org, int) override {
+		bounds.push_back({color, b[0] + org, b[1] + org});
+	}
+	void DebugText(const char *text, const axVec3 &, float, const axVec4 &, const axMat3 &, int, int, bool) override {
+		texts.push_back(text);
+	}
+
+	std::map<int, renderEntity_t> entities;
+	std::map<int, renderTraceResult_t> hits;
+	std::vector<int> modelTraces;
+	std::vector<debugLine_t> lines;
+	std::vector<debugLine_t> arrows;
+	std::vector<debugLine_t> bounds;
+	std::vector<std::string> texts;
 };
 
 #endif

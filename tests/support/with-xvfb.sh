@@ -18,8 +18,10 @@ if [ -z "${display:-}" ]; then
   exit 1
 fi
 # Mesa's software rasteriser draws on the calling thread instead of one
-# thread per core: the tests share the machine.
-DISPLAY=:$display LP_NUM_THREADS=0 "$@"
+# thread per core: the tests share the machine. Without its shader cache
+# Mesa starts no thread of its own either (so none runs beside the leak
+# check at exit), and a run neither reads nor writes the home directory.
+DISPLAY=:$display LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true "$@"
 status=$?
 # A server slow to end on TERM under load is killed, so that the command's
 # result never waits on it.

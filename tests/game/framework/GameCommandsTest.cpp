@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Entity.h"
+#include "game/entities/Entity.h"
 #include "game/framework/GameCommands.h"
 #include "tests/game/GameTest.h"
 #include "tests/support/LeastScripts.h"

@@ -7,7 +7,7 @@
 
 #include "collision/CollisionModel.h"
 #include "framework/UsercmdGen.h"
-#include "game/Entity.h"
+#include "game/entities/Entity.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
 #include "lib/core/Dict.h"
@@ -17,6 +17,7 @@
 #include "renderer/RenderWorld.h"
 #include "sound/SoundSystem.h"
 #include "tests/game/GameTest.h"
+#include "tests/game/SaveStreams.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/NullSound.h"
 
@@ -144,36 +145,8 @@ protected:
 		return static_cast<T *>(axClass::CreateInstanceByName(classname));
 	}
 
-	// A save of the objects and the event queue, as the game writes one.
-	std::string Save(const std::vector<axClass *> &objects) {
-		axMemoryFile file("test.sav");
-		axSaveGame save(&file);
-		save.WriteBuildNumber();
-		for (axClass *obj : objects) {
-			save.AddObject(obj);
-		}
-		save.WriteObjectList();
-		axEvent::Save(&save);
-		save.Close();
-		return file.bytes;
-	}
-
-	// Loads the save; the objects belong to the caller afterwards.
-	std::vector<axClass *> Load(const std::string &bytes) {
-		axMemoryFile file("test.sav", bytes);
-		axRestoreGame restore(&file);
-		restore.ReadBuildNumber();
-		EXPECT_EQ(restore.GetBuildNumber(), 1305);
-		restore.CreateObjects();
-		axEvent::Restore(&restore);
-		restore.RestoreObjects();
-		std::vector<axClass *> objects;
-		for (int i = 1; i < restore.NumObjects(); i++) {
-			objects.push_back(restore.GetObject(i));
-		}
-		EXPECT_EQ(file.Tell(), file.Length());
-		return objects;
-	}
+	std::string Save(const std::vector<axClass *> &objects) { return SaveObjects(objects); }
+	std::vector<axClass *> Load(const std::string &bytes) { return LoadObjects(bytes); }
 
 	// The load fails with the message, and every object it made is gone.
 	void ExpectRefused(const std::string &bytes, const std::string &message) {
@@ -187,19 +160,7 @@ protected:
 		EXPECT_EQ(axEvent::NumQueuedEvents(), 0);
 	}
 
-	// A stream made by hand: the build number, then the writer calls.
-	std::string Forged(const std::function<void(axSaveGame &)> &write) {
-		axMemoryFile file("test.sav");
-		{
-			axSaveGame save(&file);
-			save.WriteBuildNumber();
-			write(save);
-			const size_t size = file.bytes.size();
-			save.Close();
-			file.bytes.resize(size);
-		}
-		return file.bytes;
-	}
+	std::string Forged(const std::function<void(axSaveGame &)> &write) { return ForgedSave(write); }
 
 	// A holder, two parts that refer to each other and to it, and an echo,
 	// with an event of every argument kind queued.
@@ -214,7 +175,7 @@ protected:
 		holder->trm.SetupBox(16.0f);
 		holder->clip = new axClipModel;
 		holder->clip->LoadModel(holder->trm);
-		holder->clip->contents = 5;
+		holder->clip->SetContents(5);
 		holder->winding.SetNumPoints(3);
 		holder->winding[2] = axVec5(axVec3(1, 2, 3), axVec2(4, 5));
 		holder->cmd.angles[1] = -300;
@@ -289,7 +250,7 @@ TEST_F(RestoreGameTest, ObjectsReferencesAndEventsComeBack) {
 	box.SetupBox(16.0f);
 	EXPECT_TRUE(holder->trm == box);
 	ASSERT_NE(holder->clip, nullptr);
-	EXPECT_EQ(holder->clip->contents, 5);
+	EXPECT_EQ(holder->clip->GetContents(), 5);
 	ASSERT_NE(holder->clip->GetTraceModel(), nullptr);
 	EXPECT_TRUE(*holder->clip->GetTraceModel() == box);
 	EXPECT_EQ(holder->winding.GetNumPoints(), 3);

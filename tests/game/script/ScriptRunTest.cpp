@@ -88,11 +88,13 @@ void axScriptRunTest::SetUp() {
 void axScriptRunTest::TearDown() {
 	axThread::Restart();
 	program.FreeData();
-	axClipModel::ClearTraceModelCache();
 	for (axEntity *&ent : gameLocal.entities) {
 		delete ent;
 		ent = nullptr;
 	}
+	// The box of a trace is given back before the cache goes.
+	gameLocal.clip.Shutdown();
+	axClipModel::ClearTraceModelCache();
 	axGameTest::TearDown();
 }
 

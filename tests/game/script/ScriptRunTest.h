@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/Entity.h"
+#include "game/entities/Entity.h"
 #include "game/GameLocal.h"
 #include "game/script/Script_Thread.h"
 #include "tests/game/GameTest.h"

@@ -245,7 +245,8 @@ TEST_F(axScriptThreadTest, TracesRandomsShaderParmsAndSpawnsAnswerAsTheGameHasTh
 			"made = sys.spawn(\"axScriptTestEntity\");\n"
 			"k = sys.SpawnString(\"name\", \"gone\");\n"
 			"}\n");
-	Place(1, "world");
+	// The world passes itself: without a level nothing else is traced.
+	Place(ENTITYNUM_WORLD, "world");
 	EXPECT_EQ(RunError("main"), "");
 	EXPECT_TRUE(common->warnings.empty());
 	EXPECT_EQ(Float("f"), 2.0f);
@@ -288,7 +289,7 @@ TEST_F(axScriptThreadTest, AWaitingThreadDescribesItselfAndItsVariables) {
 			"(5)\n     Created: 1000 (100 ms ago)\n      Status: Paused since 1000 (100 ms)\n      Reason: Waiting "
 			"until 1500 (500 ms total wait time)\n Stack depth: 16 bytes, 20 max\n  Call depth: 1, 1 max\n  Call "
 			"Stack: " +
-			File() + " : main\n              <NO FUNCTION>\n\n");
+			std::string(12 - File().size(), ' ') + File() + " : main\n              <NO FUNCTION>\n\n");
 }
 
 TEST_F(axScriptThreadTest, SetcvarRefusesWhatTypingRefuses) {

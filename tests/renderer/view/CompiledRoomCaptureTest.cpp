@@ -10,6 +10,7 @@
 #include "platform/Threads.h"
 #include "renderer/RenderWorld.h"
 #include "tests/renderer/view/LevelCapture.h"
+#include "tests/support/SdlTimer.h"
 #include "tests/support/ShippedData.h"
 #include "tests/tools/dmap/DmapMapTest.h"
 
@@ -22,7 +23,7 @@ const unsigned int WALL_COLOUR = 0x8c6e3cu;
 class axCompiledCaptureTest : public axDmapMapTest {
 protected:
 	static void SetUpTestSuite() {
-		SDL_Init(SDL_INIT_TIMER);
+		StartSdlTimer();
 		Sys_InitThreads();
 	}
 	void SetUp() override {

@@ -1,4 +1,4 @@
-#include "game/Entity.h"
+#include "game/entities/Entity.h"
 
 #include "game/script/Script_Thread.h"
 
@@ -6,6 +6,17 @@ const axEventDef EV_Activate("activate", "e");
 
 CLASS_DECLARATION(axClass, axEntity)
 END_CLASS
+
+axEntity::axEntity() : physics(&defaultPhysicsObj) {
+	defaultPhysicsObj.SetSelf(this);
+}
+
+// The default physics goes with the entity, and no physics object switches
+// back to it on the way.
+axEntity::~axEntity() {
+	physics = nullptr;
+	defaultPhysicsObj.SetSelf(nullptr);
+}
 
 CLASS_DECLARATION(axEntity, axCamera)
 END_CLASS

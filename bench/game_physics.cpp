@@ -1,0 +1,374 @@
+// The clip world's sector tree beside a plain loop over the clip models'
+// bounds and Bullet's dynamic AABB tree on the same boxes: touch queries,
+// box traces through the candidates and relinks; and the spline time of an
+// arc length beside a chord-sum walk of the same tolerance.
+#include <benchmark/benchmark.h>
+
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/BenchRatios.h"
+#include "collision/CollisionModelManager.h"
+#include "framework/DeclManager.h"
+#include "game/GameLocal.h"
+#include "game/entities/Entity.h"
+#include "game/physics/SplineArcLength.h"
+#include "lib/geometry/Curve_CatmullRomSpline.h"
+#include "lib/text/MapEntity.h"
+#include "lib/text/MapFile.h"
+#include "renderer/Material.h"
+#include "tests/support/CollisionMaps.h"
+#include "tests/support/MemoryFileSystem.h"
+
+namespace {
+
+const float WORLD = 4096.0f;
+const axBounds crate(axVec3(-8, -8, -8), axVec3(8, 8, 8));
+
+// A level 4096 wide and its clip models, the same boxes in a Bullet tree.
+struct benchClip_t {
+	axMemoryFileSystem files;
+	axMapFile map;
+	axEntity *owner = nullptr;
+	std::vector<std::unique_ptr<axClipModel>> models;
+	std::vector<axVec3> origins;
+	btDbvt tree;
+	std::vector<btDbvtNode *> leaves;
+};
+
+benchClip_t *current = nullptr;
+int currentCount = 0;
+
+void FreeClip() {
+	if (!current) {
+		return;
+	}
+	current->models.clear();
+	delete current->owner;
+	gameLocal.clip.Shutdown();
+	axClipModel::ClearTraceModelCache();
+	collisionModelManager->FreeMap();
+	declManager->Shutdown();
+	delete current;
+	current = nullptr;
+}
+
+btDbvtVolume Volume(const axBounds &b) {
+	return btDbvtVolume::FromMM(btVector3(b[0].x, b[0].y, b[0].z), btVector3(b[1].x, b[1].y, b[1].z));
+}
+
+benchClip_t &Clip(int count) {
+	if (current && currentCount == count) {
+		return *current;
+	}
+	FreeClip();
+	current = new benchClip_t();
+	currentCount = count;
+	benchClip_t &c = *current;
+	c.files.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
+	declManager->Init();
+	axMapFile source;
+	axMapEntity *world = NewMapEntity("worldspawn");
+	AddBoxBrush(world, axBounds(axVec3(0, 0, -16), axVec3(WORLD, WORLD, 0)), "textures/wall");
+	AddBoxBrush(world, axBounds(axVec3(0, 0, 512), axVec3(WORLD, WORLD, 528)), "textures/wall");
+	source.AddEntity(world);
+	WriteAndParseMap(source, "maps/bench", c.map);
+	collisionModelManager->LoadMap(&c.map);
+	gameLocal.clip.Init();
+	c.owner = new axEntity;
+	c.owner->entityNumber = 1;
+	std::mt19937 random(11);
+	std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+	axTraceModel trm;
+	trm.SetupBox(crate);
+	for (int i = 0; i < count; i++) {
+		const axVec3 origin(unit(random) * WORLD, unit(random) * WORLD, 8.0f + unit(random) * 400.0f);
+		c.models.push_back(std::make_unique<axClipModel>(trm));
+		c.models.back()->SetContents(CONTENTS_SOLID);
+		c.models.back()->Link(gameLocal.clip, c.owner, i, origin, axMat3::identity);
+		c.origins.push_back(origin);
+		c.leaves.push_back(c.tree.insert(Volume(c.models.back()->GetAbsBounds()), c.models.back().get()));
+	}
+	return c;
+}
+
+std::vector<axBounds> Queries(int count, float size) {
+	std::mt19937 random(13);
+	std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+	std::vector<axBounds> queries(count);
+	for (axBounds &q : queries) {
+		const axVec3 at(unit(random) * WORLD, unit(random) * WORLD, unit(random) * 400.0f);
+		q = axBounds(at - axVec3(size, size, size), at + axVec3(size, size, size));
+	}
+	return queries;
+}
+
+// Query bounds widened as the clip world widens them.
+axBounds Widened(axBounds b) {
+	b[0] -= axClipModel::linkMargin;
+	b[1] += axClipModel::linkMargin;
+	return b;
+}
+
+bool Overlap(const axBounds &a, const axBounds &b) {
+	return !(a[0].x > b[1].x || a[0].y > b[1].y || a[0].z > b[1].z || a[1].x < b[0].x || a[1].y < b[0].y ||
+		a[1].z < b[0].z);
+}
+
+struct collect_t : btDbvt::ICollide {
+	axClipModel **list = nullptr;
+	int count = 0;
+	void Process(const btDbvtNode *leaf) override { list[count++] = static_cast<axClipModel *>(leaf->data); }
+};
+
+void BM_ClipTouch(benchmark::State &state) {
+	Clip(static_cast<int>(state.range(0)));
+	const std::vector<axBounds> queries = Queries(1024, 64.0f);
+	std::vector<axClipModel *> list(axClip::MAX_CANDIDATES);
+	size_t i = 0;
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(
+			gameLocal.clip.ClipModelsTouchingBounds(queries[i++ & 1023], -1, list.data(), axClip::MAX_CANDIDATES));
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+
+void BM_PlainTouch(benchmark::State &state) {
+	benchClip_t &c = Clip(static_cast<int>(state.range(0)));
+	const std::vector<axBounds> queries = Queries(1024, 64.0f);
+	std::vector<axClipModel *> list(axClip::MAX_CANDIDATES);
+	size_t i = 0;
+	for (auto _ : state) {
+		const axBounds q = Widened(queries[i++ & 1023]);
+		int count = 0;
+		for (const auto &model : c.models) {
+			if (model->IsEnabled() && (model->GetContents() & -1) && Overlap(model->GetAbsBounds(), q)) {
+				list[count++] = model.get();
+			}
+		}
+		benchmark::DoNotOptimize(count);
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+
+void BM_DbvtTouch(benchmark::State &state) {
+	benchClip_t &c = Clip(static_cast<int>(state.range(0)));
+	const std::vector<axBounds> queries = Queries(1024, 64.0f);
+	std::vector<axClipModel *> list(axClip::MAX_CANDIDATES);
+	size_t i = 0;
+	for (auto _ : state) {
+		const axBounds q = Widened(queries[i++ & 1023]);
+		collect_t collect;
+		collect.list = list.data();
+		c.tree.collideTV(c.tree.m_root, Volume(q), collect);
+		benchmark::DoNotOptimize(collect.count);
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+
+// Box traces 256 long against the clip models alone: the candidates, each
+// traced by the collision model manager; the three differ in how they find them.
+struct move_t {
+	axVec3 start;
+	axVec3 end;
+};
+
+std::vector<move_t> Moves() {
+	std::mt19937 random(17);
+	std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+	std::vector<move_t> moves(1024);
+	for (move_t &m : moves) {
+		m.start = axVec3(unit(random) * WORLD, unit(random) * WORLD, 50.0f + unit(random) * 300.0f);
+		axVec3 dir(unit(random) - 0.5f, unit(random) - 0.5f, unit(random) - 0.5f);
+		dir.Normalize();
+		m.end = m.start + dir * 256.0f;
+	}
+	return moves;
+}
+
+// The nearest hit of the candidates, as the clip world keeps it.
+void TraceList(axTraceResult &results, axClipModel **list, int count, const move_t &m, const axTraceModel *trm) {
+	results.fraction = 1.0f;
+	for (int j = 0; j < count; j++) {
+		axTraceResult trace;
+		collisionModelManager->Translation(&trace, m.start, m.end, trm, axMat3::identity, CONTENTS_SOLID,
+			list[j]->Handle(), list[j]->GetOrigin(), list[j]->GetAxis());
+		if (trace.fraction < results.fraction) {
+			results = trace;
+		}
+	}
+}
+
+void BM_ClipBoxTrace(benchmark::State &state) {
+	Clip(static_cast<int>(state.range(0)));
+	const std::vector<move_t> moves = Moves();
+	axClipModel &box = gameLocal.clip.scratchClipModel;
+	axTraceModel trm;
+	trm.SetupBox(crate);
+	box.LoadModel(trm);
+	size_t i = 0;
+	for (auto _ : state) {
+		const move_t &m = moves[i++ & 1023];
+		axTraceResult results;
+		gameLocal.clip.TranslationEntities(results, m.start, m.end, &box, axMat3::identity, CONTENTS_SOLID, nullptr);
+		benchmark::DoNotOptimize(results.fraction);
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+
+void BM_PlainBoxTrace(benchmark::State &state) {
+	benchClip_t &c = Clip(static_cast<int>(state.range(0)));
+	const std::vector<move_t> moves = Moves();
+	axTraceModel trm;
+	trm.SetupBox(crate);
+	std::vector<axClipModel *> list(axClip::MAX_CANDIDATES);
+	size_t i = 0;
+	for (auto _ : state) {
+		const move_t &m = moves[i++ & 1023];
+		axBounds swept;
+		swept.FromBoundsTranslation(trm.bounds, m.start, axMat3::identity, m.end - m.start);
+		const axBounds b = Widened(swept);
+		int count = 0;
+		for (const auto &model : c.models) {
+			if (Overlap(model->GetAbsBounds(), b)) {
+				list[count++] = model.get();
+			}
+		}
+		axTraceResult results;
+		TraceList(results, list.data(), count, m, &trm);
+		benchmark::DoNotOptimize(results.fraction);
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+
+void BM_DbvtBoxTrace(benchmark::State &state) {
+	benchClip_t &c = Clip(static_cast<int>(state.range(0)));
+	const std::vector<move_t> moves = Moves();
+	axTraceModel trm;
+	trm.SetupBox(crate);
+	std::vector<axClipModel *> list(axClip::MAX_CANDIDATES);
+	size_t i = 0;
+	for (auto _ : state) {
+		const move_t &m = moves[i++ & 1023];
+		axBounds swept;
+		swept.FromBoundsTranslation(trm.bounds, m.start, axMat3::identity, m.end - m.start);
+		const axBounds b = Widened(swept);
+		collect_t collect;
+		collect.list = list.data();
+		c.tree.collideTV(c.tree.m_root, Volume(b), collect);
+		axTraceResult results;
+		TraceList(results, list.data(), collect.count, m, &trm);
+		benchmark::DoNotOptimize(results.fraction);
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+
+// Every clip model moved a little and linked again.
+void BM_ClipRelink(benchmark::State &state) {
+	benchClip_t &c = Clip(static_cast<int>(state.range(0)));
+	float step = 1.0f;
+	for (auto _ : state) {
+		for (size_t j = 0; j < c.models.size(); j++) {
+			c.models[j]->Link(gameLocal.clip, c.owner, static_cast<int>(j), c.origins[j] + axVec3(step, 0, 0), axMat3::identity);
+		}
+		step = -step;
+	}
+	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(c.models.size()));
+}
+
+void BM_DbvtUpdate(benchmark::State &state) {
+	benchClip_t &c = Clip(static_cast<int>(state.range(0)));
+	float step = 1.0f;
+	for (auto _ : state) {
+		for (size_t j = 0; j < c.leaves.size(); j++) {
+			btDbvtVolume volume = Volume(Widened(crate + c.origins[j] + axVec3(step, 0, 0)));
+			c.tree.update(c.leaves[j], volume);
+		}
+		step = -step;
+	}
+	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(c.leaves.size()));
+}
+
+void ClipArgs(benchmark::internal::Benchmark *b) {
+	b->Arg(100)->Arg(1000)->Arg(4000);
+}
+
+BENCHMARK(BM_ClipTouch)->Apply(ClipArgs);
+BENCHMARK(BM_PlainTouch)->Apply(ClipArgs);
+BENCHMARK(BM_DbvtTouch)->Apply(ClipArgs);
+BENCHMARK(BM_ClipBoxTrace)->Apply(ClipArgs);
+BENCHMARK(BM_PlainBoxTrace)->Apply(ClipArgs);
+BENCHMARK(BM_DbvtBoxTrace)->Apply(ClipArgs);
+BENCHMARK(BM_ClipRelink)->Apply(ClipArgs);
+BENCHMARK(BM_DbvtUpdate)->Apply(ClipArgs);
+
+// A gently winding path of 16 knots, about 8,000 long.
+axCurve_CatmullRomSpline<axVec3> Path() {
+	axCurve_CatmullRomSpline<axVec3> path;
+	for (int i = 0; i < 16; i++) {
+		path.AddValue(1000.0f * i, axVec3(500.0f * i, 200.0f * std::sin(0.7f * i), 50.0f * std::cos(0.3f * i)));
+	}
+	return path;
+}
+
+const float TOLERANCE = 0.05f;
+const float LENGTHS[4] = {700.0f, 2900.0f, 5100.0f, 7300.0f};
+
+void BM_TimeAtArcLength(benchmark::State &state) {
+	const axCurve_CatmullRomSpline<axVec3> path = Path();
+	size_t i = 0;
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(TimeAtArcLength(path, LENGTHS[i++ & 3], TOLERANCE));
+	}
+}
+
+// The walk from the first knot in steps whose chords are no longer than the
+// tolerance, summing them until the length is reached.
+void BM_ChordSumWalk(benchmark::State &state) {
+	const axCurve_CatmullRomSpline<axVec3> path = Path();
+	// The path moves at most about 0.6 units a millisecond.
+	const float dt = TOLERANCE / 0.6f;
+	const float end = path.GetTime(path.GetNumValues() - 1);
+	size_t i = 0;
+	for (auto _ : state) {
+		const float length = LENGTHS[i++ & 3];
+		float sum = 0.0f;
+		float t = 0.0f;
+		axVec3 last = path.GetCurrentValue(0.0f);
+		while (sum < length && t < end) {
+			t += dt;
+			const axVec3 next = path.GetCurrentValue(t);
+			sum += (next - last).Length();
+			last = next;
+		}
+		benchmark::DoNotOptimize(t);
+	}
+}
+
+BENCHMARK(BM_TimeAtArcLength);
+BENCHMARK(BM_ChordSumWalk);
+
+}
+
+std::vector<axBenchRatio> PhysicsRatios() {
+	std::vector<axBenchRatio> ratios;
+	for (const char *n : {"100", "1000", "4000"}) {
+		const std::string a(n);
+		ratios.push_back({"BM_ClipTouch/" + a, "BM_PlainTouch/" + a});
+		ratios.push_back({"BM_ClipTouch/" + a, "BM_DbvtTouch/" + a});
+		ratios.push_back({"BM_ClipBoxTrace/" + a, "BM_PlainBoxTrace/" + a});
+		ratios.push_back({"BM_ClipBoxTrace/" + a, "BM_DbvtBoxTrace/" + a});
+		ratios.push_back({"BM_ClipRelink/" + a, "BM_DbvtUpdate/" + a});
+	}
+	ratios.push_back({"BM_TimeAtArcLength", "BM_ChordSumWalk"});
+	return ratios;
+}
+
+void PhysicsBenchShutdown() {
+	FreeClip();
+}

@@ -1,0 +1,24 @@
+#ifndef VORN3_GAME_ENTITIES_AFENTITY_H
+#define VORN3_GAME_ENTITIES_AFENTITY_H
+
+#include "game/entities/AnimatedEntity.h"
+
+// Gibs an entity; the argument names the damage definition.
+extern const axEventDef EV_Gib;
+
+// An entity with an articulated figure.
+class axAFEntity_Base : public axAnimatedEntity {
+	CLASS_PROTOTYPE(axAFEntity_Base);
+
+public:
+	// Whether its figure is active: no entity has a figure before
+	// articulated figures exist.
+	bool IsActiveAF() const { return false; }
+};
+
+// An articulated-figure entity that can be gibbed.
+class axAFEntity_Gibbable : public axAFEntity_Base {
+	CLASS_PROTOTYPE(axAFEntity_Gibbable);
+};
+
+#endif

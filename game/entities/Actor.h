@@ -1,0 +1,20 @@
+#ifndef VORN3_GAME_ENTITIES_ACTOR_H
+#define VORN3_GAME_ENTITIES_ACTOR_H
+
+#include "game/entities/AFEntity.h"
+#include "lib/math/Angles.h"
+
+// A character: what movers need of it so far is the offset of its view
+// angles, which a turning floor turns.
+class axActor : public axAFEntity_Gibbable {
+	CLASS_PROTOTYPE(axActor);
+
+public:
+	const axAngles &GetDeltaViewAngles() const { return deltaViewAngles; }
+	void SetDeltaViewAngles(const axAngles &delta) { deltaViewAngles = delta; }
+
+private:
+	axAngles deltaViewAngles = axAngles(0.0f, 0.0f, 0.0f);
+};
+
+#endif

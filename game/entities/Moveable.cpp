@@ -1,0 +1,4 @@
+#include "game/entities/Moveable.h"
+
+CLASS_DECLARATION(axEntity, axMoveable)
+END_CLASS

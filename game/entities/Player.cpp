@@ -1,0 +1,4 @@
+#include "game/entities/Player.h"
+
+CLASS_DECLARATION(axActor, axPlayer)
+END_CLASS

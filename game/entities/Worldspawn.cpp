@@ -1,0 +1,4 @@
+#include "game/entities/Worldspawn.h"
+
+CLASS_DECLARATION(axEntity, axWorldspawn)
+END_CLASS

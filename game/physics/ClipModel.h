@@ -1,0 +1,129 @@
+#ifndef VORN3_GAME_PHYSICS_CLIPMODEL_H
+#define VORN3_GAME_PHYSICS_CLIPMODEL_H
+
+#include "collision/CollisionModel.h"
+#include "lib/geometry/Bounds.h"
+#include "lib/geometry/TraceModel.h"
+#include "lib/math/Mat3.h"
+#include "lib/math/Vector.h"
+
+class axClip;
+class axEntity;
+class axMaterial;
+class axSaveGame;
+class axRestoreGame;
+struct clipLink_t;
+
+// One stored trace model of the program-wide cache, with its mass
+// properties at density 1.
+struct traceModelCacheEntry_t {
+	axTraceModel trm;
+	int refCount;
+	float volume;
+	axVec3 centerOfMass;
+	axMat3 inertiaTensor;
+};
+
+// The collision shape of one body of an entity, placed in the clip world:
+// a collision model loaded by name, a trace model shared through the
+// trace-model cache, or the exact triangles of a render entity.
+class axClipModel {
+	friend class axClip;
+
+public:
+	axClipModel();
+	explicit axClipModel(const char *name);
+	explicit axClipModel(const axTraceModel &trm);
+	explicit axClipModel(int renderModelHandle);
+	// A further reference to the same shape, unlinked.
+	explicit axClipModel(const axClipModel *model);
+	~axClipModel();
+
+	axClipModel(const axClipModel &) = delete;
+	axClipModel &operator=(const axClipModel &) = delete;
+
+	// False, with point bounds at the origin, when the manager has no such model.
+	bool LoadModel(const char *name);
+	void LoadModel(const axTraceModel &trm);
+	void LoadModel(int renderModelHandle);
+
+	void Save(axSaveGame *savefile) const;
+	void Restore(axRestoreGame *savefile);
+
+	void Link(axClip &clp);
+	void Link(axClip &clp, axEntity *ent, int newId, const axVec3 &newOrigin, const axMat3 &newAxis,
+		int renderModelHandle = -1);
+	void Unlink();
+	// Unlinks; the caller links at the new place.
+	void SetPosition(const axVec3 &newOrigin, const axMat3 &newAxis);
+	void Enable() { enabled = true; }
+	void Disable() { enabled = false; }
+	void SetMaterial(const axMaterial *m) { material = m; }
+	const axMaterial *GetMaterial() const { return material; }
+	void SetContents(int newContents) { contents = newContents; }
+	int GetContents() const { return contents; }
+	void SetEntity(axEntity *newEntity) { entity = newEntity; }
+	axEntity *GetEntity() const { return entity; }
+	void SetId(int newId) { id = newId; }
+	int GetId() const { return id; }
+	void SetOwner(axEntity *newOwner) { owner = newOwner; }
+	axEntity *GetOwner() const { return owner; }
+	const axBounds &GetBounds() const { return bounds; }
+	const axBounds &GetAbsBounds() const { return absBounds; }
+	const axVec3 &GetOrigin() const { return origin; }
+	const axMat3 &GetAxis() const { return axis; }
+	bool IsTraceModel() const { return traceModelIndex != -1; }
+	bool IsRenderModel() const { return renderModelHandle != -1; }
+	bool IsLinked() const { return clipLinks != nullptr; }
+	bool IsEnabled() const { return enabled; }
+	// The collision handle the queries trace against: the named model, the
+	// manager's trace-model slot, or 0 (with a warning) for neither.
+	cmHandle_t Handle() const;
+	const axTraceModel *GetTraceModel() const;
+	void GetMassProperties(float density, float &mass, axVec3 &centerOfMass, axMat3 &inertiaTensor) const;
+
+	// Nonzero when the manager has a collision model of that name.
+	static cmHandle_t CheckModel(const char *name);
+
+	// The trace-model cache.
+	static int AllocTraceModel(const axTraceModel &trm);
+	static void FreeTraceModel(int traceModelIndex);
+	static const axTraceModel *GetCachedTraceModel(int traceModelIndex);
+	static int GetTraceModelHashKey(const axTraceModel &trm);
+	static void ClearTraceModelCache();
+	static int TraceModelCacheSize();
+	static int NumCachedTraceModels();
+	// The reference count of an entry, -1 for an index outside the cache.
+	static int TraceModelRefCount(int traceModelIndex);
+	static void SaveTraceModels(axSaveGame *savefile);
+	static void RestoreTraceModels(axRestoreGame *savefile);
+
+	// The margin every link and touch query widens bounds by.
+	static const axVec3 linkMargin;
+
+private:
+	bool enabled;
+	axEntity *entity;
+	int id;
+	axEntity *owner;
+	axVec3 origin;
+	axMat3 axis;
+	axBounds bounds;
+	axBounds absBounds;
+	const axMaterial *material;
+	int contents;
+	cmHandle_t collisionModelHandle;
+	int traceModelIndex;
+	int renderModelHandle;
+	clipLink_t *clipLinks;
+	// Stamp of the last touch query that collected this clip model; it wraps
+	// as an unsigned count in a long level.
+	unsigned int touchCount;
+
+	void Init();
+	static traceModelCacheEntry_t *CachedEntry(int traceModelIndex);
+	// Gives the trace-model reference back, if any.
+	void FreeModel();
+};
+
+#endif

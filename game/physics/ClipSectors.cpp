@@ -1,0 +1,311 @@
+// The clip world's sector tree: built once per level over the world model's
+// bounds, with the clip models linked into every leaf their bounds reach,
+// and the touch queries that collect them.
+#include "game/physics/Clip.h"
+
+#include <cstring>
+
+#include "collision/CollisionModelManager.h"
+#include "game/GameLocal.h"
+#include "game/entities/Entity.h"
+#include "game/physics/Physics.h"
+
+namespace {
+
+const int MAX_SECTOR_DEPTH = 12;
+const int MAX_SECTORS = (1 << (MAX_SECTOR_DEPTH + 1)) - 1;
+
+// The pool of link records: blocks of 1024 with a free list through them,
+// released only when the clip world shuts down or the program ends.
+class axClipLinkPool {
+public:
+	~axClipLinkPool() { Shutdown(); }
+
+	clipLink_t *Alloc() {
+		if (!free) {
+			block_t *block = new block_t;
+			block->next = blocks;
+			blocks = block;
+			for (element_t &element : block->elements) {
+				element.next = free;
+				free = &element;
+			}
+			total += BLOCK_SIZE;
+		}
+		element_t *element = free;
+		free = element->next;
+		element->next = nullptr;
+		active++;
+		return &element->link;
+	}
+	void Free(clipLink_t *link) {
+		element_t *element = reinterpret_cast<element_t *>(link);
+		element->next = free;
+		free = element;
+		active--;
+	}
+	void Shutdown() {
+		while (blocks) {
+			block_t *next = blocks->next;
+			delete blocks;
+			blocks = next;
+		}
+		free = nullptr;
+		total = 0;
+		active = 0;
+	}
+
+private:
+	static const int BLOCK_SIZE = 1024;
+	struct element_t {
+		clipLink_t link;
+		element_t *next;
+	};
+	struct block_t {
+		element_t elements[BLOCK_SIZE];
+		block_t *next;
+	};
+	block_t *blocks = nullptr;
+	element_t *free = nullptr;
+	int total = 0;
+	int active = 0;
+};
+
+axClipLinkPool clipLinkPool;
+
+}
+
+struct clipModelQuery_t {
+	axBounds bounds;
+	int contentMask;
+	axClipModel **list;
+	int count;
+	int maxCount;
+	unsigned int touchCount;
+};
+
+axClip::axClip()
+	: numClipSectors(0), clipSectors(nullptr), worldBounds(axBounds::zero), touchCount(~0u), numTranslations(0),
+	  numRotations(0), numMotions(0), numRenderModelTraces(0), numContents(0), numContacts(0) {}
+
+axClip::~axClip() {
+	delete[] clipSectors;
+}
+
+clipSector_t *axClip::CreateClipSectors_r(int depth, const axBounds &bounds, axVec3 &maxSector) {
+	clipSector_t *anode = &clipSectors[numClipSectors++];
+	if (depth == MAX_SECTOR_DEPTH) {
+		anode->axis = -1;
+		anode->children[0] = anode->children[1] = nullptr;
+		for (int i = 0; i < 3; i++) {
+			if (bounds[1][i] - bounds[0][i] > maxSector[i]) {
+				maxSector[i] = bounds[1][i] - bounds[0][i];
+			}
+		}
+		return anode;
+	}
+	const axVec3 size = bounds[1] - bounds[0];
+	if (size[0] >= size[1] && size[0] >= size[2]) {
+		anode->axis = 0;
+	} else if (size[1] >= size[2]) {
+		anode->axis = 1;
+	} else {
+		anode->axis = 2;
+	}
+	anode->dist = 0.5f * (bounds[1][anode->axis] + bounds[0][anode->axis]);
+	axBounds front = bounds;
+	axBounds back = bounds;
+	front[0][anode->axis] = back[1][anode->axis] = anode->dist;
+	anode->children[0] = CreateClipSectors_r(depth + 1, front, maxSector);
+	anode->children[1] = CreateClipSectors_r(depth + 1, back, maxSector);
+	return anode;
+}
+
+void axClip::Init() {
+	delete[] clipSectors;
+	clipSectors = new clipSector_t[MAX_SECTORS];
+	std::memset(clipSectors, 0, MAX_SECTORS * sizeof(clipSector_t));
+	numClipSectors = 0;
+	touchCount = ~0u;
+
+	const cmHandle_t h = collisionModelManager->LoadModel("worldMap", false);
+	collisionModelManager->GetModelBounds(h, worldBounds);
+	axVec3 maxSector = axVec3::origin;
+	CreateClipSectors_r(0, worldBounds, maxSector);
+
+	const axVec3 size = worldBounds[1] - worldBounds[0];
+	gameLocal.Printf("map bounds are (%1.1f, %1.1f, %1.1f)\n", size[0], size[1], size[2]);
+	gameLocal.Printf("max clip sector is (%1.1f, %1.1f, %1.1f)\n", maxSector[0], maxSector[1], maxSector[2]);
+
+	LoadDefaultClipModel();
+
+	numTranslations = numRotations = numMotions = numRenderModelTraces = numContents = numContacts = 0;
+}
+
+void axClip::Shutdown() {
+	delete[] clipSectors;
+	clipSectors = nullptr;
+	numClipSectors = 0;
+	// Their references go before the cache is cleared.
+	FreeOwnedClipModels();
+	clipLinkPool.Shutdown();
+}
+
+void axClip::LoadDefaultClipModel() {
+	axTraceModel trm;
+	trm.SetupBox(axBounds(axVec3(-8.0f, -8.0f, -8.0f), axVec3(8.0f, 8.0f, 8.0f)));
+	defaultClipModel.LoadModel(trm);
+}
+
+void axClip::FreeOwnedClipModels() {
+	defaultClipModel.FreeModel();
+	scratchClipModel.FreeModel();
+}
+
+void axClip::LinkClipModel(axClipModel *clipModel) {
+	if (!clipSectors) {
+		return;
+	}
+	const axBounds &b = clipModel->absBounds;
+	clipSector_t *node = clipSectors;
+	// The clip model goes into every leaf its bounds reach: a node it
+	// straddles sends it down the front side first, then on down the back.
+	clipSector_t *pending[MAX_SECTOR_DEPTH + 1];
+	int numPending = 0;
+	for (;;) {
+		while (node->axis != -1) {
+			if (b[0][node->axis] > node->dist) {
+				node = node->children[0];
+			} else if (b[1][node->axis] < node->dist) {
+				node = node->children[1];
+			} else {
+				pending[numPending++] = node->children[1];
+				node = node->children[0];
+			}
+		}
+		clipLink_t *link = clipLinkPool.Alloc();
+		link->clipModel = clipModel;
+		link->sector = node;
+		link->nextInSector = node->clipLinks;
+		link->prevInSector = nullptr;
+		if (node->clipLinks) {
+			node->clipLinks->prevInSector = link;
+		}
+		node->clipLinks = link;
+		link->nextLink = clipModel->clipLinks;
+		clipModel->clipLinks = link;
+		if (!numPending) {
+			return;
+		}
+		node = pending[--numPending];
+	}
+}
+
+void axClipModel::Unlink() {
+	for (clipLink_t *link = clipLinks; link; link = clipLinks) {
+		clipLinks = link->nextLink;
+		if (link->prevInSector) {
+			link->prevInSector->nextInSector = link->nextInSector;
+		} else {
+			link->sector->clipLinks = link->nextInSector;
+		}
+		if (link->nextInSector) {
+			link->nextInSector->prevInSector = link->prevInSector;
+		}
+		clipLinkPool.Free(link);
+	}
+}
+
+void axClip::ClipModelsTouchingBounds_r(const clipSector_t *node, clipModelQuery_t &parms) const {
+	while (node->axis != -1) {
+		if (parms.bounds[0][node->axis] > node->dist) {
+			node = node->children[0];
+		} else if (parms.bounds[1][node->axis] < node->dist) {
+			node = node->children[1];
+		} else {
+			ClipModelsTouchingBounds_r(node->children[0], parms);
+			node = node->children[1];
+		}
+	}
+	for (const clipLink_t *link = node->clipLinks; link; link = link->nextInSector) {
+		axClipModel *check = link->clipModel;
+		if (!check->enabled || check->touchCount == parms.touchCount || !(check->contents & parms.contentMask)) {
+			continue;
+		}
+		const axBounds &a = check->absBounds;
+		const axBounds &q = parms.bounds;
+		if (a[0][0] > q[1][0] || a[0][1] > q[1][1] || a[0][2] > q[1][2] || a[1][0] < q[0][0] ||
+			a[1][1] < q[0][1] || a[1][2] < q[0][2]) {
+			continue;
+		}
+		if (parms.count >= parms.maxCount) {
+			gameLocal.Warning("axClip::ClipModelsTouchingBounds_r: max count");
+			return;
+		}
+		check->touchCount = parms.touchCount;
+		parms.list[parms.count++] = check;
+	}
+}
+
+int axClip::ClipModelsTouchingBounds(
+	const axBounds &bounds, int contentMask, axClipModel **clipModelList, int maxCount) {
+	if (bounds[0][0] > bounds[1][0] || bounds[0][1] > bounds[1][1] || bounds[0][2] > bounds[1][2]) {
+		return 0;
+	}
+	// Without a level there is no tree to search.
+	if (!clipSectors) {
+		return 0;
+	}
+	clipModelQuery_t parms;
+	parms.bounds[0] = bounds[0] - axClipModel::linkMargin;
+	parms.bounds[1] = bounds[1] + axClipModel::linkMargin;
+	parms.contentMask = contentMask;
+	parms.list = clipModelList;
+	parms.count = 0;
+	parms.maxCount = maxCount;
+	parms.touchCount = ++touchCount;
+	ClipModelsTouchingBounds_r(clipSectors, parms);
+	return parms.count;
+}
+
+int axClip::EntitiesTouchingBounds(const axBounds &bounds, int contentMask, axEntity **entityList, int maxCount) {
+	axClipModel *clipModelList[MAX_CANDIDATES];
+	const int count = ClipModelsTouchingBounds(bounds, contentMask, clipModelList, MAX_CANDIDATES);
+	int entCount = 0;
+	for (int i = 0; i < count; i++) {
+		axEntity *ent = clipModelList[i]->entity;
+		int j = 0;
+		while (j < entCount && entityList[j] != ent) {
+			j++;
+		}
+		if (j < entCount) {
+			continue;
+		}
+		if (entCount >= maxCount) {
+			gameLocal.Warning("axClip::EntitiesTouchingBounds: max count");
+			return entCount;
+		}
+		entityList[entCount++] = ent;
+	}
+	return entCount;
+}
+
+int axClip::GetTraceClipModels(
+	const axBounds &bounds, int contentMask, const axEntity *passEntity, axClipModel **clipModelList) {
+	const int num = ClipModelsTouchingBounds(bounds, contentMask, clipModelList, MAX_CANDIDATES);
+	if (!passEntity) {
+		return num;
+	}
+	const axEntity *passOwner = nullptr;
+	if (passEntity->GetPhysics()->GetNumClipModels() > 0) {
+		passOwner = passEntity->GetPhysics()->GetClipModel()->GetOwner();
+	}
+	for (int i = 0; i < num; i++) {
+		const axClipModel *cm = clipModelList[i];
+		if (cm->entity == passEntity || cm->entity == passOwner ||
+			(cm->owner && (cm->owner == passEntity || cm->owner == passOwner))) {
+			clipModelList[i] = nullptr;
+		}
+	}
+	return num;
+}

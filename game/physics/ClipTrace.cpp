@@ -1,0 +1,364 @@
+// Traces through the clip world: translations, rotations and motions of a
+// point or a clip model's trace model against the world and the entities,
+// and the same questions against one collision model.
+#include "game/physics/Clip.h"
+
+#include <cstring>
+
+#include "collision/CollisionModelManager.h"
+#include "game/GameLocal.h"
+#include "game/entities/Entity.h"
+#include "renderer/Material.h"
+#include "renderer/RenderWorld.h"
+
+namespace {
+
+const float MAX_TRANSLATION_SQR = 4096.0f * 4096.0f;
+
+// A result that went its whole way.
+void ClearResult(axTraceResult &results, const axVec3 &endpos, const axMat3 &endAxis) {
+	std::memset(static_cast<void *>(&results), 0, sizeof(results));
+	results.fraction = 1.0f;
+	results.endpos = endpos;
+	results.endAxis = endAxis;
+}
+
+}
+
+const axTraceModel *TraceModelForClipModel(const axClipModel *mdl) {
+	if (!mdl) {
+		return nullptr;
+	}
+	if (!mdl->IsTraceModel()) {
+		if (mdl->GetEntity()) {
+			gameLocal.Error("TraceModelForClipModel: clip model %d on '%s' is not a trace model\n", mdl->GetId(),
+				mdl->GetEntity()->GetName());
+		}
+		gameLocal.Error("TraceModelForClipModel: clip model %d is not a trace model\n", mdl->GetId());
+	}
+	return mdl->GetTraceModel();
+}
+
+bool axClip::TestHugeTranslation(axTraceResult &results, const axClipModel *mdl, const axVec3 &start,
+	const axVec3 &end, const axMat3 &trmAxis) const {
+	if (!mdl || (end - start).LengthSqr() <= MAX_TRANSLATION_SQR) {
+		return false;
+	}
+	std::memset(static_cast<void *>(&results), 0, sizeof(results));
+	results.fraction = 0.0f;
+	results.endpos = start;
+	results.endAxis = trmAxis;
+	results.c.point = start;
+	results.c.entityNum = ENTITYNUM_WORLD;
+	if (const axEntity *ent = mdl->GetEntity()) {
+		gameLocal.Printf("huge translation for clip model %d on entity %d '%s'\n", mdl->GetId(), ent->entityNumber,
+			ent->GetName());
+	} else {
+		gameLocal.Printf("huge translation for clip model %d\n", mdl->GetId());
+	}
+	return true;
+}
+
+bool axClip::TranslateWorld(axTraceResult &results, const axVec3 &start, const axVec3 &end, const axTraceModel *trm,
+	const axMat3 &trmAxis, int contentMask) {
+	numTranslations++;
+	collisionModelManager->Translation(
+		&results, start, end, trm, trmAxis, contentMask, 0, axVec3::origin, axMat3::identity);
+	results.c.entityNum = results.fraction != 1.0f ? ENTITYNUM_WORLD : ENTITYNUM_NONE;
+	return results.fraction == 0.0f;
+}
+
+bool axClip::RotateWorld(axTraceResult &results, const axVec3 &start, const axRotation &rotation,
+	const axTraceModel *trm, const axMat3 &trmAxis, int contentMask) {
+	numRotations++;
+	collisionModelManager->Rotation(
+		&results, start, rotation, trm, trmAxis, contentMask, 0, axVec3::origin, axMat3::identity);
+	results.c.entityNum = results.fraction != 1.0f ? ENTITYNUM_WORLD : ENTITYNUM_NONE;
+	return results.fraction == 0.0f;
+}
+
+void axClip::TraceCandidates(axTraceResult &results, axClipModel **clipModelList, int num, const axVec3 &start,
+	const axVec3 &end, const axTraceModel *trm, const axMat3 &trmAxis, int contentMask, float radius) {
+	for (int i = 0; i < num; i++) {
+		axClipModel *touch = clipModelList[i];
+		if (!touch) {
+			continue;
+		}
+		axTraceResult trace;
+		if (touch->IsRenderModel()) {
+			numRenderModelTraces++;
+			TraceRenderModel(trace, start, end, radius, trmAxis, touch);
+		} else {
+			// Handle 0 is the world: a clip model with neither a collision
+			// model nor a trace model must not take the world's hits.
+			const cmHandle_t handle = touch->Handle();
+			if (!handle) {
+				continue;
+			}
+			numTranslations++;
+			collisionModelManager->Translation(
+				&trace, start, end, trm, trmAxis, contentMask, handle, touch->origin, touch->axis);
+		}
+		if (trace.fraction < results.fraction) {
+			results = trace;
+			results.c.entityNum = touch->entity->entityNumber;
+			results.c.clipIdentifier = touch->id;
+			if (results.fraction == 0.0f) {
+				break;
+			}
+		}
+	}
+}
+
+void axClip::RotateCandidates(axTraceResult &results, axClipModel **clipModelList, int num, const axVec3 &start,
+	const axRotation &rotation, const axTraceModel *trm, const axMat3 &trmAxis, int contentMask) {
+	for (int i = 0; i < num; i++) {
+		axClipModel *touch = clipModelList[i];
+		// No rotational traces against render models.
+		if (!touch || touch->IsRenderModel()) {
+			continue;
+		}
+		const cmHandle_t handle = touch->Handle();
+		if (!handle) {
+			continue;
+		}
+		numRotations++;
+		axTraceResult trace;
+		collisionModelManager->Rotation(
+			&trace, start, rotation, trm, trmAxis, contentMask, handle, touch->origin, touch->axis);
+		if (trace.fraction < results.fraction) {
+			results = trace;
+			results.c.entityNum = touch->entity->entityNumber;
+			results.c.clipIdentifier = touch->id;
+			if (results.fraction == 0.0f) {
+				break;
+			}
+		}
+	}
+}
+
+void axClip::TranslationEntities(axTraceResult &results, const axVec3 &start, const axVec3 &end,
+	const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity) {
+	if (TestHugeTranslation(results, mdl, start, end, trmAxis)) {
+		return;
+	}
+	const axTraceModel *trm = TraceModelForClipModel(mdl);
+	results.fraction = 1.0f;
+	results.endpos = end;
+	results.endAxis = trmAxis;
+	axBounds traceBounds;
+	float radius;
+	if (!trm) {
+		traceBounds.FromPointTranslation(start, end - start);
+		radius = 0.0f;
+	} else {
+		traceBounds.FromBoundsTranslation(trm->bounds, start, trmAxis, end - start);
+		radius = trm->bounds.GetRadius();
+	}
+	axClipModel *clipModelList[MAX_CANDIDATES];
+	const int num = GetTraceClipModels(traceBounds, contentMask, passEntity, clipModelList);
+	TraceCandidates(results, clipModelList, num, start, end, trm, trmAxis, contentMask, radius);
+}
+
+bool axClip::Translation(axTraceResult &results, const axVec3 &start, const axVec3 &end, const axClipModel *mdl,
+	const axMat3 &trmAxis, int contentMask, const axEntity *passEntity) {
+	if (TestHugeTranslation(results, mdl, start, end, trmAxis)) {
+		return true;
+	}
+	const axTraceModel *trm = TraceModelForClipModel(mdl);
+	if (!passEntity || passEntity->entityNumber != ENTITYNUM_WORLD) {
+		if (TranslateWorld(results, start, end, trm, trmAxis, contentMask)) {
+			return true;
+		}
+	} else {
+		ClearResult(results, end, trmAxis);
+	}
+	// Only the part of the move the world allows is searched.
+	axBounds traceBounds;
+	float radius;
+	if (!trm) {
+		traceBounds.FromPointTranslation(start, results.endpos - start);
+		radius = 0.0f;
+	} else {
+		traceBounds.FromBoundsTranslation(trm->bounds, start, trmAxis, results.endpos - start);
+		radius = trm->bounds.GetRadius();
+	}
+	axClipModel *clipModelList[MAX_CANDIDATES];
+	const int num = GetTraceClipModels(traceBounds, contentMask, passEntity, clipModelList);
+	TraceCandidates(results, clipModelList, num, start, end, trm, trmAxis, contentMask, radius);
+	return results.fraction < 1.0f;
+}
+
+bool axClip::Rotation(axTraceResult &results, const axVec3 &start, const axRotation &rotation,
+	const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity) {
+	const axTraceModel *trm = TraceModelForClipModel(mdl);
+	if (!passEntity || passEntity->entityNumber != ENTITYNUM_WORLD) {
+		if (RotateWorld(results, start, rotation, trm, trmAxis, contentMask)) {
+			return true;
+		}
+	} else {
+		ClearResult(results, start, trmAxis * rotation.ToMat3());
+	}
+	axBounds traceBounds;
+	if (!trm) {
+		traceBounds.FromPointRotation(start, rotation);
+	} else {
+		traceBounds.FromBoundsRotation(trm->bounds, start, trmAxis, rotation);
+	}
+	axClipModel *clipModelList[MAX_CANDIDATES];
+	const int num = GetTraceClipModels(traceBounds, contentMask, passEntity, clipModelList);
+	RotateCandidates(results, clipModelList, num, start, rotation, trm, trmAxis, contentMask);
+	return results.fraction < 1.0f;
+}
+
+bool axClip::Motion(axTraceResult &results, const axVec3 &start, const axVec3 &end, const axRotation &rotation,
+	const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, const axEntity *passEntity) {
+	// Counted once whatever its parts count.
+	numMotions++;
+	if (TestHugeTranslation(results, mdl, start, end, trmAxis)) {
+		return true;
+	}
+	if (mdl && rotation.angle != 0.0f && rotation.vec != axVec3::origin) {
+		// A rotation alone.
+		if (start == end) {
+			return Rotation(results, start, rotation, mdl, trmAxis, contentMask, passEntity);
+		}
+	} else if (start != end) {
+		// A translation alone.
+		return Translation(results, start, end, mdl, trmAxis, contentMask, passEntity);
+	} else {
+		ClearResult(results, start, trmAxis);
+		return false;
+	}
+
+	const axTraceModel *trm = TraceModelForClipModel(mdl);
+	const bool againstWorld = !passEntity || passEntity->entityNumber != ENTITYNUM_WORLD;
+	axClipModel *clipModelList[MAX_CANDIDATES];
+	int num = -1;
+
+	axTraceResult translationalTrace;
+	if (againstWorld) {
+		TranslateWorld(translationalTrace, start, end, trm, trmAxis, contentMask);
+	} else {
+		ClearResult(translationalTrace, end, trmAxis);
+	}
+	if (translationalTrace.fraction != 0.0f) {
+		axBounds traceBounds;
+		traceBounds.FromBoundsRotation(trm->bounds, start, trmAxis, rotation);
+		const axVec3 dir = translationalTrace.endpos - start;
+		for (int i = 0; i < 3; i++) {
+			if (dir[i] < 0.0f) {
+				traceBounds[0][i] += dir[i];
+			} else {
+				traceBounds[1][i] += dir[i];
+			}
+		}
+		num = GetTraceClipModels(traceBounds, contentMask, passEntity, clipModelList);
+		TraceCandidates(translationalTrace, clipModelList, num, start, end, trm, trmAxis, contentMask,
+			trm->bounds.GetRadius());
+	}
+
+	axTraceResult rotationalTrace;
+	const axVec3 endPosition = translationalTrace.endpos;
+	axRotation endRotation = rotation;
+	endRotation.origin = rotation.origin + endPosition - start;
+	if (againstWorld) {
+		RotateWorld(rotationalTrace, endPosition, endRotation, trm, trmAxis, contentMask);
+	} else {
+		ClearResult(rotationalTrace, endPosition, trmAxis * endRotation.ToMat3());
+	}
+	if (rotationalTrace.fraction != 0.0f) {
+		if (num == -1) {
+			axBounds traceBounds;
+			traceBounds.FromBoundsRotation(trm->bounds, endPosition, trmAxis, endRotation);
+			num = GetTraceClipModels(traceBounds, contentMask, passEntity, clipModelList);
+		}
+		RotateCandidates(rotationalTrace, clipModelList, num, endPosition, endRotation, trm, trmAxis, contentMask);
+	}
+
+	if (rotationalTrace.fraction < 1.0f) {
+		results = rotationalTrace;
+	} else {
+		results = translationalTrace;
+		results.endAxis = rotationalTrace.endAxis;
+	}
+	results.fraction = translationalTrace.fraction > rotationalTrace.fraction ? translationalTrace.fraction
+																				: rotationalTrace.fraction;
+	return translationalTrace.fraction < 1.0f || rotationalTrace.fraction < 1.0f;
+}
+
+// Handle 0 is the world's: as the handle of a clip model it means the clip
+// model has no shape, and nothing is hit.
+void axClip::TranslationModel(axTraceResult &results, const axVec3 &start, const axVec3 &end, const axClipModel *mdl,
+	const axMat3 &trmAxis, int contentMask, cmHandle_t model, const axVec3 &modelOrigin, const axMat3 &modelAxis) {
+	const axTraceModel *trm = TraceModelForClipModel(mdl);
+	if (!model) {
+		ClearResult(results, end, trmAxis);
+		return;
+	}
+	numTranslations++;
+	collisionModelManager->Translation(&results, start, end, trm, trmAxis, contentMask, model, modelOrigin, modelAxis);
+}
+
+void axClip::RotationModel(axTraceResult &results, const axVec3 &start, const axRotation &rotation,
+	const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, cmHandle_t model, const axVec3 &modelOrigin,
+	const axMat3 &modelAxis) {
+	const axTraceModel *trm = TraceModelForClipModel(mdl);
+	if (!model) {
+		ClearResult(results, start, trmAxis * rotation.ToMat3());
+		return;
+	}
+	numRotations++;
+	collisionModelManager->Rotation(&results, start, rotation, trm, trmAxis, contentMask, model, modelOrigin, modelAxis);
+}
+
+int axClip::ContactsModel(axContactInfo *contacts, int maxContacts, const axVec3 &start, const axVec6 &dir,
+	float depth, const axClipModel *mdl, const axMat3 &trmAxis, int contentMask, cmHandle_t model,
+	const axVec3 &modelOrigin, const axMat3 &modelAxis) {
+	const axTraceModel *trm = TraceModelForClipModel(mdl);
+	if (!model) {
+		return 0;
+	}
+	numContacts++;
+	return collisionModelManager->Contacts(contacts, maxContacts, start, axVec3(dir[0], dir[1], dir[2]), depth, trm,
+		trmAxis, contentMask, model, modelOrigin, modelAxis);
+}
+
+int axClip::ContentsModel(const axVec3 &start, const axClipModel *mdl, const axMat3 &trmAxis, int contentMask,
+	cmHandle_t model, const axVec3 &modelOrigin, const axMat3 &modelAxis) {
+	const axTraceModel *trm = TraceModelForClipModel(mdl);
+	if (!model) {
+		return 0;
+	}
+	numContents++;
+	return collisionModelManager->Contents(start, trm, trmAxis, contentMask, model, modelOrigin, modelAxis);
+}
+
+bool axClip::TraceRenderModel(axTraceResult &trace, const axVec3 &start, const axVec3 &end, float radius,
+	const axMat3 &axis, axClipModel *touch) const {
+	trace.fraction = 1.0f;
+	axBounds bounds = touch->absBounds;
+	bounds[0] -= axVec3(radius, radius, radius);
+	bounds[1] += axVec3(radius, radius, radius);
+	if (!bounds.LineIntersection(start, end) || !gameLocal.gameRenderWorld) {
+		return false;
+	}
+	renderTraceResult_t modelTrace;
+	if (!gameLocal.gameRenderWorld->ModelTrace(modelTrace, touch->renderModelHandle, start, end, radius)) {
+		return false;
+	}
+	std::memset(static_cast<void *>(&trace.c), 0, sizeof(trace.c));
+	trace.fraction = modelTrace.fraction;
+	trace.endpos = modelTrace.point;
+	trace.endAxis = axis;
+	trace.c.normal = modelTrace.normal;
+	trace.c.dist = modelTrace.point * modelTrace.normal;
+	trace.c.point = modelTrace.point;
+	trace.c.type = CONTACT_TRMVERTEX;
+	trace.c.modelFeature = 0;
+	trace.c.trmFeature = 0;
+	trace.c.material = modelTrace.material;
+	trace.c.contents = modelTrace.material ? modelTrace.material->GetContentFlags() : 0;
+	touch->id = ~modelTrace.jointNumber;
+	return true;
+}

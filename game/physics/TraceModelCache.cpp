@@ -1,0 +1,132 @@
+// The program-wide cache of trace models: clip models with equal trace
+// models share one entry and its mass properties. Entries stay when their
+// count falls to 0, to be found again; only a clear empties the cache.
+#include "game/physics/ClipModel.h"
+
+#include <cstring>
+#include <memory>
+
+#include "game/GameLocal.h"
+#include "game/framework/SaveGame.h"
+#include "lib/core/HashIndex.h"
+#include "lib/core/List.h"
+
+namespace {
+
+axList<traceModelCacheEntry_t *> traceModelCache(16);
+axHashIndex traceModelHash(1024, 1024);
+
+int FloatBits(float f) {
+	int bits;
+	std::memcpy(&bits, &f, sizeof(bits));
+	return bits;
+}
+
+}
+
+traceModelCacheEntry_t *axClipModel::CachedEntry(int traceModelIndex) {
+	return traceModelCache[traceModelIndex];
+}
+
+int axClipModel::GetTraceModelHashKey(const axTraceModel &trm) {
+	const axVec3 &v = trm.bounds[0];
+	return (trm.type << 8) ^ (trm.numVerts << 4) ^ (trm.numEdges << 2) ^ (trm.numPolys << 0) ^ FloatBits(v.x) ^
+		FloatBits(v.y) ^ FloatBits(v.z);
+}
+
+int axClipModel::AllocTraceModel(const axTraceModel &trm) {
+	const int hashKey = GetTraceModelHashKey(trm);
+	for (int i = traceModelHash.First(hashKey); i >= 0; i = traceModelHash.Next(i)) {
+		if (traceModelCache[i]->trm == trm) {
+			traceModelCache[i]->refCount++;
+			return i;
+		}
+	}
+	traceModelCacheEntry_t *entry = new traceModelCacheEntry_t;
+	entry->trm = trm;
+	entry->trm.GetMassProperties(1.0f, entry->volume, entry->centerOfMass, entry->inertiaTensor);
+	entry->refCount = 1;
+	const int traceModelIndex = traceModelCache.Append(entry);
+	traceModelHash.Add(hashKey, traceModelIndex);
+	return traceModelIndex;
+}
+
+void axClipModel::FreeTraceModel(int traceModelIndex) {
+	if (traceModelIndex < 0 || traceModelIndex >= traceModelCache.Num() ||
+		traceModelCache[traceModelIndex]->refCount <= 0) {
+		gameLocal.Warning("axClipModel::FreeTraceModel: tried to free uncached trace model");
+		return;
+	}
+	traceModelCache[traceModelIndex]->refCount--;
+}
+
+const axTraceModel *axClipModel::GetCachedTraceModel(int traceModelIndex) {
+	return &traceModelCache[traceModelIndex]->trm;
+}
+
+int axClipModel::TraceModelRefCount(int traceModelIndex) {
+	if (traceModelIndex < 0 || traceModelIndex >= traceModelCache.Num()) {
+		return -1;
+	}
+	return traceModelCache[traceModelIndex]->refCount;
+}
+
+void axClipModel::ClearTraceModelCache() {
+	for (int i = 0; i < traceModelCache.Num(); i++) {
+		delete traceModelCache[i];
+	}
+	traceModelCache.Clear();
+	traceModelHash.Free();
+}
+
+int axClipModel::TraceModelCacheSize() {
+	return traceModelCache.Num() * static_cast<int>(sizeof(axTraceModel));
+}
+
+int axClipModel::NumCachedTraceModels() {
+	return traceModelCache.Num();
+}
+
+void axClipModel::SaveTraceModels(axSaveGame *savefile) {
+	savefile->WriteInt(traceModelCache.Num());
+	for (int i = 0; i < traceModelCache.Num(); i++) {
+		const traceModelCacheEntry_t *entry = traceModelCache[i];
+		savefile->WriteTraceModel(entry->trm);
+		savefile->WriteFloat(entry->volume);
+		savefile->WriteVec3(entry->centerOfMass);
+		savefile->WriteMat3(entry->inertiaTensor);
+	}
+}
+
+// Counts start at 0: each restored clip model adds its reference. The clip
+// world's own boxes give theirs back first and take them again in the
+// restored cache, also when the load is refused.
+void axClipModel::RestoreTraceModels(axRestoreGame *savefile) {
+	struct ownBoxes_t {
+		const bool hadDefault = gameLocal.clip.DefaultClipModel()->IsTraceModel();
+		ownBoxes_t() { gameLocal.clip.FreeOwnedClipModels(); }
+		~ownBoxes_t() {
+			if (hadDefault) {
+				gameLocal.clip.LoadDefaultClipModel();
+			}
+		}
+	} ownBoxes;
+	ClearTraceModelCache();
+	int num;
+	savefile->ReadInt(num);
+	// Each entry is its trace model, the volume, the centre of mass and the tensor.
+	savefile->CheckCount(num, SAVEGAME_TRACEMODEL_SIZE + 4 + 12 + 36, "axClipModel::RestoreTraceModels");
+	traceModelCache.Resize(num);
+	for (int i = 0; i < num; i++) {
+		// Appended once whole, so a damaged record leaves a cache of sound entries.
+		std::unique_ptr<traceModelCacheEntry_t> entry(new traceModelCacheEntry_t);
+		entry->trm = axTraceModel();
+		entry->refCount = 0;
+		savefile->ReadTraceModel(entry->trm);
+		savefile->ReadFloat(entry->volume);
+		savefile->ReadVec3(entry->centerOfMass);
+		savefile->ReadMat3(entry->inertiaTensor);
+		const int hashKey = GetTraceModelHashKey(entry->trm);
+		traceModelHash.Add(hashKey, traceModelCache.Append(entry.release()));
+	}
+}

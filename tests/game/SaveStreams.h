@@ -1,0 +1,60 @@
+#ifndef VORN3_TESTS_GAME_SAVESTREAMS_H
+#define VORN3_TESTS_GAME_SAVESTREAMS_H
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/framework/Class.h"
+#include "game/framework/SaveGame.h"
+#include "tests/support/MemoryFileSystem.h"
+
+// A save of the objects and the event queue, as the game writes one.
+inline std::string SaveObjects(const std::vector<axClass *> &objects) {
+	axMemoryFile file("test.sav");
+	axSaveGame save(&file);
+	save.WriteBuildNumber();
+	for (axClass *obj : objects) {
+		save.AddObject(obj);
+	}
+	save.WriteObjectList();
+	axEvent::Save(&save);
+	save.Close();
+	return file.bytes;
+}
+
+// Loads a save, read to its end; the objects belong to the caller afterwards.
+inline std::vector<axClass *> LoadObjects(const std::string &bytes) {
+	axMemoryFile file("test.sav", bytes);
+	axRestoreGame restore(&file);
+	restore.ReadBuildNumber();
+	EXPECT_EQ(restore.GetBuildNumber(), 1305);
+	restore.CreateObjects();
+	axEvent::Restore(&restore);
+	restore.RestoreObjects();
+	std::vector<axClass *> objects;
+	for (int i = 1; i < restore.NumObjects(); i++) {
+		objects.push_back(restore.GetObject(i));
+	}
+	EXPECT_EQ(file.Tell(), file.Length());
+	return objects;
+}
+
+// A stream made by hand: the build number, then the writer calls, without
+// what Close adds.
+inline std::string ForgedSave(const std::function<void(axSaveGame &)> &write) {
+	axMemoryFile file("test.sav");
+	{
+		axSaveGame save(&file);
+		save.WriteBuildNumber();
+		write(save);
+		const size_t size = file.bytes.size();
+		save.Close();
+		file.bytes.resize(size);
+	}
+	return file.bytes;
+}
+
+#endif

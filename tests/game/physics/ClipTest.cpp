@@ -1,0 +1,361 @@
+#include <memory>
+#include <vector>
+
+#include "game/GameLocal.h"
+#include "game/entities/Worldspawn.h"
+#include "tests/game/physics/PhysicsTest.h"
+#include "tests/support/NullRenderWorld.h"
+
+namespace {
+
+const axBounds unitBox(axVec3(-8, -8, -8), axVec3(8, 8, 8));
+
+class ClipTest : public axPhysicsTest {
+protected:
+	// The statistics line, and the counters set to 0.
+	std::string Statistics() {
+		common->Clear();
+		gameLocal.clip.PrintStatistics();
+		return common->printed;
+	}
+	axClipModel *Point(axEntity *ent, const axVec3 &origin) {
+		axTraceModel trm;
+		trm.SetupBox(unitBox);
+		scratch.push_back(std::make_unique<axClipModel>(trm));
+		scratch.back()->SetEntity(ent);
+		scratch.back()->SetPosition(origin, axMat3::identity);
+		return scratch.back().get();
+	}
+	std::vector<std::unique_ptr<axClipModel>> scratch;
+
+	void TearDown() override {
+		scratch.clear();
+		axPhysicsTest::TearDown();
+	}
+};
+
+TEST_F(ClipTest, TheTreeOfALongWorldEndsInLeavesOfOneSize) {
+	axMapFile source;
+	axMapEntity *world = NewMapEntity("worldspawn");
+	AddBoxBrush(world, axBounds(axVec3(-2048, -512, -512), axVec3(-2032, -496, -496)), "textures/wall");
+	AddBoxBrush(world, axBounds(axVec3(2032, 496, 496), axVec3(2048, 512, 512)), "textures/wall");
+	source.AddEntity(world);
+	common->Clear();
+	LoadLevel(source);
+	EXPECT_NE(common->printed.find("map bounds are (4096.0, 1024.0, 1024.0)\n"), std::string::npos) << common->printed;
+	EXPECT_NE(common->printed.find("max clip sector is (64.0, 128.0, 128.0)\n"), std::string::npos);
+}
+
+TEST_F(ClipTest, TouchQueriesListEachClipModelOnceAndDropWhatDoesNotFit) {
+	LoadRoom();
+	axEntity *ent = Spawn(1, "crate");
+	// Across the root's split plane at x = 0 and over many leaves.
+	std::unique_ptr<axClipModel> wide(LinkedBox(ent, axBounds(axVec3(-200, -8, 0), axVec3(200, 8, 16)), axVec3::origin));
+	std::unique_ptr<axClipModel> onPlane(LinkedBox(ent, axBounds(axVec3(-17, -8, 0), axVec3(-1, 8, 16)), axVec3::origin));
+	axClipModel *list[8];
+	for (int pass = 0; pass < 2; pass++) {
+		SCOPED_TRACE(pass);
+		const int n = gameLocal.clip.ClipModelsTouchingBounds(
+			axBounds(axVec3(-250, -250, 0), axVec3(250, 250, 100)), -1, list, 8);
+		ASSERT_EQ(n, 2);
+		EXPECT_TRUE((list[0] == wide.get() && list[1] == onPlane.get()) ||
+			(list[1] == wide.get() && list[0] == onPlane.get()));
+	}
+	// From the far side of the plane, within the link margin.
+	EXPECT_EQ(gameLocal.clip.ClipModelsTouchingBounds(axBounds(axVec3(0, 0, 0), axVec3(0, 0, 0)), CONTENTS_SOLID, list, 8), 2);
+	EXPECT_EQ(gameLocal.clip.ClipModelsTouchingBounds(axBounds(axVec3(0, 0, 0), axVec3(0, 0, 0)), CONTENTS_WATER, list, 8), 0);
+	// Inverted bounds touch nothing; two clip models of one entity are one entity.
+	EXPECT_EQ(gameLocal.clip.ClipModelsTouchingBounds(axBounds(axVec3(1, 0, 0), axVec3(0, 0, 0)), -1, list, 8), 0);
+	axEntity *entities[4];
+	EXPECT_EQ(gameLocal.clip.EntitiesTouchingBounds(axBounds(axVec3(-250, -250, 0), axVec3(250, 250, 100)), -1, entities, 4), 1);
+	EXPECT_EQ(entities[0], ent);
+
+	common->Clear();
+	EXPECT_EQ(gameLocal.clip.ClipModelsTouchingBounds(axBounds(axVec3(-5, -5, 0), axVec3(5, 5, 5)), -1, list, 0), 0);
+	EXPECT_FALSE(common->warnings.empty());
+	EXPECT_EQ(common->warnings[0], "axClip::ClipModelsTouchingBounds_r: max count");
+}
+
+TEST_F(ClipTest, The4097thCandidateIsDropped) {
+	LoadRoom();
+	axEntity *ent = Spawn(1, "crate");
+	std::vector<std::unique_ptr<axClipModel>> models;
+	for (int i = 0; i < 4097; i++) {
+		models.emplace_back(LinkedBox(ent, axBounds(axVec3(10, 10, 10), axVec3(12, 12, 12)), axVec3::origin));
+	}
+	std::vector<axClipModel *> list(4096);
+	common->Clear();
+	EXPECT_EQ(gameLocal.clip.ClipModelsTouchingBounds(axBounds(axVec3(11, 11, 11)), -1, list.data(), 4096), 4096);
+	EXPECT_EQ(common->warnings, std::vector<std::string>{"axClip::ClipModelsTouchingBounds_r: max count"});
+	// The world's nearest hit and the candidates' together: one query each.
+	axTraceResult tr;
+	EXPECT_TRUE(gameLocal.clip.Translation(tr, axVec3(11, 11, 100), axVec3(11, 11, -10), nullptr, axMat3::identity,
+		CONTENTS_SOLID, nullptr));
+	EXPECT_EQ(tr.c.entityNum, 1);
+}
+
+TEST_F(ClipTest, TheWorldIsAskedFirstAndNamedByItsNumber) {
+	LoadRoom();
+	axWorldspawn *world = Spawn<axWorldspawn>(ENTITYNUM_WORLD, "world");
+	axEntity *crate = Spawn(1, "crate");
+	std::unique_ptr<axClipModel> box(LinkedBox(crate, unitBox, axVec3(0, 0, 100)));
+	axTraceResult tr;
+	Statistics();
+
+	// Down onto the floor: 200 of 210 units, less the collision epsilon; the
+	// box is above the start and not in the way.
+	EXPECT_TRUE(gameLocal.clip.Translation(tr, axVec3(0, 0, 80), axVec3(0, 0, -130), nullptr, axMat3::identity,
+		CONTENTS_SOLID, nullptr));
+	EXPECT_NEAR(tr.fraction, 80.0f / 210.0f, 0.002f);
+	EXPECT_EQ(tr.c.entityNum, ENTITYNUM_WORLD);
+	EXPECT_EQ(Statistics(), "t = 1  , r = 0  , m = 0  , render = 0  , contents = 0  , contacts = 0  \n");
+
+	// A free trace names nothing; one starting in solid stops at once without the entities.
+	EXPECT_FALSE(gameLocal.clip.Translation(tr, axVec3(0, 0, 50), axVec3(0, 0, 60), nullptr, axMat3::identity,
+		CONTENTS_SOLID, nullptr));
+	EXPECT_EQ(tr.c.entityNum, ENTITYNUM_NONE);
+	EXPECT_TRUE(gameLocal.clip.Translation(tr, axVec3(0, 0, -32), axVec3(0, 0, -32), Point(nullptr, axVec3::origin),
+		axMat3::identity, CONTENTS_SOLID, nullptr));
+	EXPECT_EQ(tr.fraction, 0.0f);
+	EXPECT_EQ(tr.c.entityNum, ENTITYNUM_WORLD);
+	Statistics();
+
+	// The world as pass entity: only the entities are traced.
+	EXPECT_FALSE(gameLocal.clip.Translation(tr, axVec3(50, 50, 50), axVec3(50, 50, -200), nullptr, axMat3::identity,
+		CONTENTS_SOLID, world));
+	EXPECT_EQ(tr.fraction, 1.0f);
+	EXPECT_EQ(tr.c.entityNum, 0);
+	EXPECT_EQ(tr.endpos, axVec3(50, 50, -200));
+	EXPECT_TRUE(gameLocal.clip.Translation(tr, axVec3(0, 0, 200), axVec3(0, 0, -200), nullptr, axMat3::identity,
+		CONTENTS_SOLID, world));
+	EXPECT_EQ(tr.c.entityNum, 1);
+	EXPECT_EQ(Statistics(), "t = 1  , r = 0  , m = 0  , render = 0  , contents = 0  , contacts = 0  \n");
+
+	// A box whose top is flush with the floor is hit at the floor's fraction:
+	// the world, found first, stays.
+	std::unique_ptr<axClipModel> flat(LinkedBox(crate, axBounds(axVec3(-8, -8, -8), axVec3(8, 8, 0)), axVec3(100, 0, 0)));
+	EXPECT_TRUE(gameLocal.clip.Translation(tr, axVec3(100, 0, 80), axVec3(100, 0, -130), nullptr, axMat3::identity,
+		CONTENTS_SOLID, nullptr));
+	EXPECT_EQ(tr.c.entityNum, ENTITYNUM_WORLD);
+}
+
+TEST_F(ClipTest, AProjectilePassesThroughItsLauncherAndItsSiblings) {
+	LoadRoom();
+	axEntity *launcher = Spawn(1, "launcher");
+	axEntity *sibling = Spawn(2, "sibling");
+	axEntity *shot = Spawn(3, "shot");
+	axEntity *other = Spawn(4, "other");
+	GiveBox(launcher, unitBox, axVec3(0, 0, 100));
+	GiveBox(sibling, unitBox, axVec3(0, 0, 60));
+	GiveBox(shot, unitBox, axVec3(0, 0, 150));
+	sibling->GetPhysics()->GetClipModel()->SetOwner(launcher);
+	shot->GetPhysics()->GetClipModel()->SetOwner(launcher);
+	axTraceResult tr;
+	EXPECT_TRUE(gameLocal.clip.Translation(tr, axVec3(0, 0, 140), axVec3(0, 0, -10), nullptr, axMat3::identity,
+		CONTENTS_SOLID, shot));
+	EXPECT_EQ(tr.c.entityNum, ENTITYNUM_WORLD);
+	GiveBox(other, unitBox, axVec3(0, 0, 30));
+	EXPECT_TRUE(gameLocal.clip.Translation(tr, axVec3(0, 0, 140), axVec3(0, 0, -10), nullptr, axMat3::identity,
+		CONTENTS_SOLID, shot));
+	EXPECT_EQ(tr.c.entityNum, 4);
+	// The launcher's own trace skips what it owns.
+	EXPECT_TRUE(gameLocal.clip.Translation(tr, axVec3(0, 0, 90), axVec3(0, 0, 20), nullptr, axMat3::identity,
+		CONTENTS_SOLID, launcher));
+	EXPECT_EQ(tr.c.entityNum, 4);
+}
+
+TEST_F(ClipTest, AHugeTranslationOfAShapeIsRefusedAndAPointIsTraced) {
+	LoadRoom();
+	axEntity *crate = Spawn(1, "crate");
+	axTraceResult tr;
+	const axVec3 start(0, 0, 100);
+	const axVec3 end(4097, 0, 100);
+	struct Case {
+		axClipModel *mdl;
+		const char *printed;
+	};
+	const Case cases[] = {
+		{Point(crate, start), "huge translation for clip model 0 on entity 1 'crate'\n"},
+		{Point(nullptr, start), "huge translation for clip model 0\n"},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.printed);
+		common->Clear();
+		EXPECT_TRUE(gameLocal.clip.Translation(tr, start, end, c.mdl, axMat3::identity, CONTENTS_SOLID, nullptr));
+		EXPECT_EQ(common->printed, c.printed);
+		EXPECT_EQ(tr.fraction, 0.0f);
+		EXPECT_EQ(tr.endpos, start);
+		EXPECT_EQ(tr.c.point, start);
+		EXPECT_EQ(tr.c.entityNum, ENTITYNUM_WORLD);
+		EXPECT_TRUE(gameLocal.clip.Motion(tr, start, end, axRotation(start, axVec3(0, 0, 1), 10), c.mdl,
+			axMat3::identity, CONTENTS_SOLID, nullptr));
+		EXPECT_EQ(tr.fraction, 0.0f);
+	}
+	common->Clear();
+	EXPECT_TRUE(gameLocal.clip.Translation(tr, start, end, nullptr, axMat3::identity, CONTENTS_SOLID, nullptr));
+	EXPECT_NEAR(tr.endpos.x, 256.0f, 0.5f);
+	EXPECT_EQ(common->printed, "");
+}
+
+TEST_F(ClipTest, AMotionBlockedInItsTranslationTurnsFreely) {
+	LoadRoom();
+	axTraceResult tr;
+	// A roll keeps the box's extent along x, so the wall does not stop it.
+	const axRotation turn(axVec3(0, 0, 100), axVec3(1, 0, 0), 45);
+	axClipModel *box = Point(nullptr, axVec3::origin);
+	Statistics();
+	EXPECT_TRUE(gameLocal.clip.Motion(tr, axVec3(0, 0, 100), axVec3(400, 0, 100), turn, box, axMat3::identity,
+		CONTENTS_SOLID, nullptr));
+	EXPECT_EQ(tr.fraction, 1.0f);
+	EXPECT_NEAR(tr.endpos.x, 248.0f, 0.5f);
+	EXPECT_TRUE(tr.endAxis.Compare(turn.ToMat3(), 1e-5f));
+	EXPECT_LT(tr.c.normal.x, -0.9f);
+	// A motion counts itself, its parts theirs.
+	EXPECT_EQ(Statistics(), "t = 1  , r = 1  , m = 1  , render = 0  , contents = 0  , contacts = 0  \n");
+	// Without a move it is free and no hit.
+	EXPECT_FALSE(gameLocal.clip.Motion(tr, axVec3(0, 0, 100), axVec3(0, 0, 100), axRotation(axVec3::origin, axVec3(0, 0, 1), 0), box,
+		axMat3::identity, CONTENTS_SOLID, nullptr));
+	EXPECT_EQ(tr.fraction, 1.0f);
+	// A rotation alone runs as one.
+	EXPECT_FALSE(gameLocal.clip.Motion(tr, axVec3(0, 0, 100), axVec3(0, 0, 100), turn, box, axMat3::identity,
+		CONTENTS_SOLID, nullptr));
+	EXPECT_EQ(Statistics(), "t = 0  , r = 1  , m = 2  , render = 0  , contents = 0  , contacts = 0  \n");
+}
+
+TEST_F(ClipTest, ContentsAddOnlyNewBitsOfTheMask) {
+	LoadRoom();
+	axEntity *a = Spawn(1, "triggerA");
+	axEntity *b = Spawn(2, "triggerB");
+	std::unique_ptr<axClipModel> first(LinkedBox(a, unitBox, axVec3(0, 0, 100), 0, CONTENTS_TRIGGER));
+	std::unique_ptr<axClipModel> second(LinkedBox(b, unitBox, axVec3(0, 0, 100), 0, CONTENTS_TRIGGER));
+	Statistics();
+	EXPECT_EQ(gameLocal.clip.Contents(axVec3(0, 0, 100), nullptr, axMat3::identity, CONTENTS_TRIGGER | CONTENTS_SOLID, nullptr),
+		CONTENTS_TRIGGER);
+	EXPECT_EQ(Statistics(), "t = 0  , r = 0  , m = 0  , render = 0  , contents = 2  , contacts = 0  \n");
+	EXPECT_EQ(gameLocal.clip.Contents(axVec3(0, 0, 100), nullptr, axMat3::identity, CONTENTS_SOLID, nullptr), 0);
+	EXPECT_EQ(gameLocal.clip.Contents(axVec3(0, 0, -32), nullptr, axMat3::identity, CONTENTS_SOLID, nullptr), CONTENTS_SOLID);
+	// The rotated box is placed before its candidates are found.
+	const axMat3 turned = axRotation(axVec3::origin, axVec3(0, 0, 1), 30).ToMat3();
+	EXPECT_EQ(gameLocal.clip.Contents(axVec3(0, 0, 90), Point(nullptr, axVec3::origin), turned, CONTENTS_TRIGGER, nullptr),
+		CONTENTS_TRIGGER);
+}
+
+TEST_F(ClipTest, ARenderModelHitNamesItsJointAndOnlyTranslationsLookAtIt) {
+	LoadRoom();
+	axTableRenderWorld renderWorld;
+	gameLocal.gameRenderWorld = &renderWorld;
+	renderEntity_t re = {};
+	re.bounds = unitBox;
+	renderWorld.entities[7] = re;
+	renderTraceResult_t hit = {};
+	hit.fraction = 0.5f;
+	hit.point = axVec3(0, 0, 108);
+	hit.normal = axVec3(0, 0, 1);
+	hit.jointNumber = 5;
+	renderWorld.hits[7] = hit;
+
+	axEntity *body = Spawn(1, "body");
+	axClipModel model(7);
+	EXPECT_EQ(model.GetContents(), CONTENTS_RENDERMODEL);
+	model.Link(gameLocal.clip, body, 0, axVec3(0, 0, 100), axMat3::identity);
+	EXPECT_EQ(model.GetBounds(), unitBox);
+	axTraceResult tr;
+	Statistics();
+	EXPECT_TRUE(gameLocal.clip.Translation(tr, axVec3(0, 0, 200), axVec3(0, 0, 16), nullptr, axMat3::identity,
+		CONTENTS_RENDERMODEL, nullptr));
+	EXPECT_EQ(tr.fraction, 0.5f);
+	EXPECT_EQ(tr.c.entityNum, 1);
+	EXPECT_EQ(tr.c.clipIdentifier, ~5);
+	EXPECT_EQ(tr.c.type, CONTACT_TRMVERTEX);
+	EXPECT_EQ(tr.c.dist, 108.0f);
+	EXPECT_EQ(Statistics(), "t = 1  , r = 0  , m = 0  , render = 1  , contents = 0  , contacts = 0  \n");
+	// A segment beside its bounds is not traced.
+	EXPECT_FALSE(gameLocal.clip.Translation(tr, axVec3(100, 0, 200), axVec3(100, 0, 16), nullptr, axMat3::identity,
+		CONTENTS_RENDERMODEL, nullptr));
+	EXPECT_EQ(renderWorld.modelTraces.size(), 1u);
+	EXPECT_FALSE(gameLocal.clip.Rotation(tr, axVec3(0, 0, 120), axRotation(axVec3(0, 0, 100), axVec3(1, 0, 0), 90),
+		nullptr, axMat3::identity, CONTENTS_RENDERMODEL, nullptr));
+	axContactInfo contacts[4];
+	EXPECT_EQ(gameLocal.clip.Contacts(contacts, 4, axVec3(0, 0, 108), axVec6(0, 0, -1, 0, 0, 0), 1.0f, nullptr,
+		axMat3::identity, CONTENTS_RENDERMODEL, nullptr), 0);
+	EXPECT_EQ(renderWorld.modelTraces.size(), 1u);
+
+	// Debug drawing shows it as cyan bounds.
+	gameLocal.clip.DrawClipModels(axVec3(0, 0, 100), 50, nullptr);
+	ASSERT_EQ(renderWorld.bounds.size(), 1u);
+	EXPECT_EQ(renderWorld.bounds[0].color, axVec4(0, 1, 1, 1));
+	axFixedWinding w;
+	EXPECT_TRUE(gameLocal.clip.GetModelContactFeature(tr.c, &model, w));
+	ASSERT_EQ(w.GetNumPoints(), 1);
+}
+
+// Handle 0 is the world's: a clip model without a shape answers it, and
+// would take the world's hits, contacts and contents at its own origin.
+TEST_F(ClipTest, AClipModelWithoutAShapeTakesNothingOfTheWorld) {
+	LoadRoom();
+	axEntity *ghost = Spawn(1, "ghost");
+	axClipModel missing("models/none");
+	missing.Link(gameLocal.clip, ghost, 0, axVec3(0, 0, 100), axMat3::identity);
+	axTraceResult tr;
+	EXPECT_TRUE(gameLocal.clip.Translation(tr, axVec3(0, 0, 102), axVec3(0, 0, -50), nullptr, axMat3::identity,
+		CONTENTS_SOLID, nullptr));
+	EXPECT_EQ(tr.c.entityNum, ENTITYNUM_WORLD);
+	EXPECT_GT(tr.fraction, 0.5f);
+	EXPECT_EQ(gameLocal.clip.Contents(axVec3(0, 0, 99), nullptr, axMat3::identity, CONTENTS_SOLID, nullptr), 0);
+	axContactInfo contacts[4];
+	EXPECT_EQ(gameLocal.clip.Contacts(contacts, 4, axVec3(0, 0, 100), axVec6(0, 0, -1, 0, 0, 0), 1.0f, nullptr,
+		axMat3::identity, CONTENTS_SOLID, nullptr), 0);
+	EXPECT_FALSE(gameLocal.clip.Rotation(tr, axVec3(0, 0, 101), axRotation(axVec3(0, 0, 100), axVec3(1, 0, 0), 90),
+		nullptr, axMat3::identity, CONTENTS_SOLID, nullptr));
+	gameLocal.clip.TranslationModel(tr, axVec3(0, 0, 102), axVec3(0, 0, -50), nullptr, axMat3::identity, CONTENTS_SOLID,
+		missing.Handle(), missing.GetOrigin(), missing.GetAxis());
+	EXPECT_EQ(tr.fraction, 1.0f);
+	axContactInfo feature = {};
+	feature.type = CONTACT_TRMVERTEX;
+	axFixedWinding w;
+	EXPECT_TRUE(gameLocal.clip.GetModelContactFeature(feature, &missing, w));
+	EXPECT_EQ(w.GetNumPoints(), 0);
+}
+
+TEST_F(ClipTest, ContactsNameTheWorldAndTheEntitiesTheyTouch) {
+	LoadRoom();
+	axEntity *crate = Spawn(1, "crate");
+	// A plate flush with the floor, half under the box.
+	std::unique_ptr<axClipModel> plate(LinkedBox(crate, axBounds(axVec3(-8, -8, -8), axVec3(8, 8, 0)), axVec3(20, 0, 0), 3));
+	axClipModel *mover = Point(nullptr, axVec3::origin);
+	axContactInfo contacts[16];
+	const int n = gameLocal.clip.Contacts(contacts, 16, axVec3(8, 0, 8.1f), axVec6(0, 0, -1, 0, 0, 0), 1.0f, mover,
+		axMat3::identity, CONTENTS_SOLID, nullptr);
+	ASSERT_GT(n, 0);
+	bool world = false, entity = false;
+	for (int i = 0; i < n; i++) {
+		if (contacts[i].entityNum == ENTITYNUM_WORLD) {
+			world = true;
+			EXPECT_EQ(contacts[i].clipIdentifier, 0);
+		} else {
+			entity = true;
+			EXPECT_EQ(contacts[i].entityNum, 1);
+			EXPECT_EQ(contacts[i].clipIdentifier, 3);
+		}
+	}
+	EXPECT_TRUE(world);
+	EXPECT_TRUE(entity);
+	// The maximum is kept.
+	EXPECT_EQ(gameLocal.clip.Contacts(contacts, 1, axVec3(8, 0, 8.1f), axVec6(0, 0, -1, 0, 0, 0), 1.0f, mover,
+		axMat3::identity, CONTENTS_SOLID, nullptr), 1);
+
+	// A contact's feature is drawn in cyan with its material's name.
+	axTableRenderWorld renderWorld;
+	gameLocal.gameRenderWorld = &renderWorld;
+	for (int i = 0; i < n; i++) {
+		if (contacts[i].entityNum == ENTITYNUM_WORLD) {
+			EXPECT_TRUE(gameLocal.clip.DrawModelContactFeature(contacts[i], nullptr, 100));
+			break;
+		}
+	}
+	ASSERT_FALSE(renderWorld.lines.empty());
+	EXPECT_EQ(renderWorld.lines[0].color, axVec4(0, 1, 1, 1));
+	ASSERT_EQ(renderWorld.texts.size(), 1u);
+}
+
+}
