@@ -493,6 +493,36 @@ TEST_F(AasBrushBSPTest, TheFloodGivesTheDistancesOfTheRecursion) {
 	}
 }
 
+TEST_F(AasBrushBSPTest, PruningJoinsSolidSiblingsWithTheirPortals) {
+	AddWalledLevel("maps/walled");
+	axMapFile source;
+	ASSERT_TRUE(source.Parse("maps/walled.map"));
+	BuildLevel(source, "maps/level");
+	starts.Append("info_player_start");
+	ASSERT_TRUE(bsp.RemoveOutside(&map, AREACONTENTS_SOLID, starts));
+	common->Clear();
+	bsp.Prune(AREACONTENTS_SOLID);
+	EXPECT_GT(bsp.numPrunedSplits, 0);
+	EXPECT_EQ(common->printed,
+		std::string("[Prune BSP]\n") + axStr::FormatRotating("%6d", bsp.numPrunedSplits) + " splits pruned\n");
+	// No split is left below which both sides are solid, and every portal
+	// still lies between two nodes that list it.
+	std::function<void(axBrushBSPNode *)> check = [&](axBrushBSPNode *node) {
+		if (node->IsLeaf()) {
+			for (axBrushBSPPortal *p = node->portals; p; p = p->NextOf(node)) {
+				EXPECT_TRUE(p->nodes[0] == node || p->nodes[1] == node);
+				EXPECT_NE(p->Across(node), node);
+			}
+			return;
+		}
+		EXPECT_FALSE(node->children[0]->contents & node->children[1]->contents & AREACONTENTS_SOLID);
+		EXPECT_EQ(NumPortals(node), 0);
+		check(node->children[0]);
+		check(node->children[1]);
+	};
+	check(bsp.root);
+}
+
 TEST_F(AasBrushBSPTest, TheLeakWalkEndsWhereNoNodeIsNearer) {
 	axMapFile source;
 	AddRowOfRooms(source, 1, {});
