@@ -36,10 +36,10 @@ public:
 	axAASSettings settings;
 };
 
-// One level's brushes through the stages up to the given one (0 load, 1
-// merge, 2 expansion, 3 brush BSP, 4 portals, 5 outside removal); the
-// stage's time goes to the benchmark.
-void RunAasStages(benchmark::State &state, int lastStage) {
+// One level's brushes through the stages up to the last one (0 load, 1
+// merge, 2 expansion, 3 brush BSP, 4 portals, 5 outside removal); the time
+// from the first timed stage on goes to the benchmark.
+void RunAasStages(benchmark::State &state, int firstTimed, int lastStage) {
 	const int rooms = static_cast<int>(state.range(0));
 	WriteRoomMap(rooms);
 	axStrList starts;
@@ -71,7 +71,7 @@ void RunAasStages(benchmark::State &state, int lastStage) {
 			},
 		};
 		for (int i = 0; i <= lastStage; i++) {
-			if (i == lastStage) {
+			if (i == firstTimed) {
 				state.ResumeTiming();
 			}
 			stages[i]();
@@ -104,31 +104,8 @@ void BM_AasMergeFromTheHead(benchmark::State &state) {
 	state.SetComplexityN(rooms);
 }
 
-// The brush BSP, its portals and its flood beside dmap's face BSP, portals
+// Beside the brush BSP, its portals and its flood: dmap's face BSP, portals
 // and flood on the same level, each from its loaded brushes.
-void BM_AasBrushBSPPortalsFlood(benchmark::State &state) {
-	const int rooms = static_cast<int>(state.range(0));
-	WriteRoomMap(rooms);
-	axStrList starts;
-	starts.Append("info_player_start");
-	for (auto _ : state) {
-		state.PauseTiming();
-		axMapFile map;
-		map.Parse(RoomMapName(rooms).c_str());
-		axBenchBuild build;
-		axBrushList list = build.LoadBrushes(&map, axBrushList());
-		std::unique_ptr<axBrushBSP> bsp(new axBrushBSP());
-		state.ResumeTiming();
-		bsp->Build(list, AREACONTENTS_SOLID, ChopAllowed, MergeAllowed);
-		bsp->Portalize();
-		bsp->RemoveOutside(&map, AREACONTENTS_SOLID, starts);
-		state.PauseTiming();
-		bsp.reset();
-		TestCommon().Clear();
-		state.ResumeTiming();
-	}
-}
-
 void BM_DmapFaceBSPPortalsFlood(benchmark::State &state) {
 	const int rooms = static_cast<int>(state.range(0));
 	WriteRoomMap(rooms);
@@ -358,14 +335,19 @@ void Doublings(benchmark::internal::Benchmark *b) {
 	b->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
 }
 
-BENCHMARK_CAPTURE(RunAasStages, load, 0)->Apply(Doublings);
-BENCHMARK_CAPTURE(RunAasStages, merge, 1)->Apply(Doublings);
-BENCHMARK_CAPTURE(RunAasStages, expand, 2)->Apply(Doublings);
-BENCHMARK_CAPTURE(RunAasStages, brushBSP, 3)->Apply(Doublings);
-BENCHMARK_CAPTURE(RunAasStages, portalize, 4)->Apply(Doublings);
-BENCHMARK_CAPTURE(RunAasStages, removeOutside, 5)->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, load, 0, 0)->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, merge, 1, 1)->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, expand, 2, 2)->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, brushBSP, 3, 3)->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, portalize, 4, 4)->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, removeOutside, 5, 5)->Apply(Doublings);
 BENCHMARK(BM_AasMergeFromTheHead)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
-BENCHMARK(BM_AasBrushBSPPortalsFlood)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(RunAasStages, brushBSPPortalsFlood, 3, 5)
+	->Arg(16)
+	->Arg(64)
+	->Arg(256)
+	->Unit(benchmark::kMillisecond)
+	->Iterations(3);
 BENCHMARK(BM_DmapFaceBSPPortalsFlood)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AASFileWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AASFileLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -378,7 +360,7 @@ BENCHMARK(BM_AreaBoundsScanForTrace);
 std::vector<axBenchRatio> Ratios() {
 	std::vector<axBenchRatio> ratios;
 	for (const char *n : {"16", "64", "256"}) {
-		ratios.push_back({std::string("BM_AasBrushBSPPortalsFlood/") + n,
+		ratios.push_back({std::string("RunAasStages/brushBSPPortalsFlood/") + n,
 			std::string("BM_DmapFaceBSPPortalsFlood/") + n});
 		ratios.push_back({std::string("RunAasStages/merge/") + n,
 			std::string("BM_AasMergeFromTheHead/") + n});
