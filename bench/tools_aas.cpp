@@ -75,6 +75,9 @@ void RunAasStages(benchmark::State &state, int firstTimed, int lastStage) {
 				state.ResumeTiming();
 			}
 			stages[i]();
+			if (i == 1) {
+				state.counters["mergedBrushes"] = list.Num();
+			}
 		}
 		state.PauseTiming();
 		list.Free();
