@@ -685,6 +685,38 @@ PY
   expect_status 0
   expect_line "reloading guis/fixture.gui."
   ;;
+models)
+  # The shipped cube of the base pak, printed, agrees with assimp's report of
+  # the same file after the OBJ axis rule (x, -z, y).
+  run +touchModel models/vorn/cube.obj +printModel models/vorn/cube.obj +quit
+  expect_status 0
+  grep -aqF " 0:    24    12 textures/vorn/cube" out.txt || fail "no surface line for the cube"
+  bounds=$(grep -a "^bounds: " out.txt) || fail "no bounds line"
+  python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read("models/vorn/cube.obj"))' \
+    B/base/pak000.pk4 > cube.obj
+  assimp info cube.obj > assimp.txt 2>&1 || fail "assimp cannot read the shipped cube"
+  python3 - "$bounds" assimp.txt <<'PY' || fail "the printed model differs from assimp's report"
+import re, sys
+ours = [float(v) for v in re.findall(r"-?\d+\.\d+", sys.argv[1])]
+report = open(sys.argv[2]).read()
+assert re.search(r"^Vertices:\s+24$", report, re.M) and re.search(r"^Faces:\s+12$", report, re.M), report
+lo = [float(v) for v in re.search(r"Minimum point\s+\(([^)]*)\)", report).group(1).split()]
+hi = [float(v) for v in re.search(r"Maximum point\s+\(([^)]*)\)", report).group(1).split()]
+turned = [(x, -z, y) for x, y, z in (lo, hi)]
+mins = [min(a, b) for a, b in zip(*turned)]
+maxs = [max(a, b) for a, b in zip(*turned)]
+assert all(abs(a - b) < 1e-4 for a, b in zip(ours, mins + maxs)), (ours, mins, maxs)
+PY
+  # The five models in render windows: the cube alike from every format, the
+  # terrain rising.
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
+    +testGUI guis/vorn_models.gui +wait 30 +screenshot +quit > out.txt 2>&1
+  status=$?
+  expect_status 0
+  expect_line "Wrote screenshots/shot00001.tga"
+  python3 "$support/model_windows.py" "$(find S -name shot00001.tga)" || fail "the render windows differ"
+  ;;
 scripts)
   # The game's two scripts as loose files in the base directory.
   mkdir -p B/base/script
