@@ -1,5 +1,8 @@
 #include "renderer/formats/GltfExtract.h"
 
+#include "renderer/models/import/ImportSurfaces.h"
+#include "renderer/models/import/ObjModel.h"
+
 void gltfVertexMap_t::Start(int capacity) {
 	int size = 1024;
 	while (size < capacity && size < (1 << 20)) {
@@ -45,6 +48,24 @@ struct drawVertSink_t {
 	void AddIndex(int index) { indexes->Append(index); }
 };
 
+struct objSink_t {
+	axObjModel &obj;
+	axObjObject *object = nullptr;
+
+	void Begin(const char *material, int, int) {
+		object = new axObjObject;
+		obj.objects.Append(object);
+		object->material = material;
+	}
+	int AddVertex(const axDrawVert &vert) {
+		R_ImportAppend(object->texcoords, vert.st);
+		R_ImportAppend(object->normals, vert.normal);
+		R_ImportAppend(object->vertexes, vert.xyz);
+		return object->vertexes.Num() - 1;
+	}
+	void AddIndex(int index) { R_ImportAppend(object->indexes, index); }
+};
+
 }
 
 int R_ExtractGLTFMesh(const axGltfModel &model, axList<axList<axDrawVert>> &vertexLists,
@@ -52,4 +73,9 @@ int R_ExtractGLTFMesh(const axGltfModel &model, axList<axList<axDrawVert>> &vert
 	drawVertSink_t sink{vertexLists, indexLists, materialNames};
 	const int extracted = R_WalkGLTFMesh<gltfVertexMap_t>(model, sink);
 	return extracted > 0 ? extracted : 0;
+}
+
+bool R_ExtractGLTFMeshToOBJ(const axGltfModel &model, axObjModel &obj) {
+	objSink_t sink{obj};
+	return R_WalkGLTFMesh<gltfVertexMap_t>(model, sink) >= 0;
 }

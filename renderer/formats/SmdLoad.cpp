@@ -3,6 +3,8 @@
 #include "lib/text/Token.h"
 #include "platform/Sys.h"
 #include "renderer/formats/SmdModel.h"
+#include "renderer/models/import/ImportSurfaces.h"
+#include "renderer/models/import/ObjModel.h"
 
 namespace {
 
@@ -116,4 +118,33 @@ void axSmdModel::Print() const {
 	axLib::sys->DebugPrintf("%s", separator);
 	axLib::sys->DebugPrintf("triangle num: %d\n", triangles.Num());
 	axLib::sys->DebugPrintf("%s", separator);
+}
+
+// Vertexes are not shared; the indexes first, third, second name the file's
+// third, first and second vertex lines.
+bool R_ExtractSMDToOBJ(const axSmdModel &smd, axObjModel &obj) {
+	if (!smd.HasTriangles()) {
+		axLib::common->Warning("No triangles in smd");
+		return false;
+	}
+	axList<axList<const smdTriangle_t *>> groups;
+	axList<axStr> names;
+	smd.GroupTrianglesByMaterial(groups, names);
+	for (int g = 0; g < groups.Num(); g++) {
+		axObjObject *object = new axObjObject;
+		obj.objects.Append(object);
+		object->material = names[g];
+		for (int t = 0; t < groups[g].Num(); t++) {
+			const int first = object->vertexes.Num();
+			for (const smdVertex_t &v : groups[g][t]->vertexes) {
+				R_ImportAppend(object->vertexes, v.position);
+				R_ImportAppend(object->texcoords, axVec2(v.s, v.t));
+				R_ImportAppend(object->normals, v.normal);
+			}
+			for (int k : {0, 2, 1}) {
+				R_ImportAppend(object->indexes, first + k);
+			}
+		}
+	}
+	return true;
 }
