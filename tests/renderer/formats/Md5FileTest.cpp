@@ -7,7 +7,7 @@
 #include "renderer/formats/Md5JointTransform.h"
 #include "renderer/formats/Md5MeshFile.h"
 #include "tests/renderer/formats/FormatsTest.h"
-#include "tests/support/SkeletalFigure.h"
+#include "tests/support/SkeletalWriters.h"
 
 namespace {
 
@@ -220,16 +220,12 @@ TEST_F(Md5FileTest, FrameBoundsEqualTheFiguresOwnSkinning) {
 	const axSkeletalFigure figure = VornFigure();
 	axMd5MeshFile mesh;
 	ASSERT_TRUE(ParseText(mesh, WriteMd5Mesh(figure.ToMd5())));
+	files.AddFile("models/walk.md5anim", WriteMd5Anim(figure));
 	axMd5AnimFile anim;
-	anim.frames.SetNum(static_cast<int>(figure.frames.size()));
-	for (int f = 0; f < anim.frames.Num(); f++) {
-		anim.frames[f].joints.SetNum(static_cast<int>(figure.joints.size()));
-		for (int j = 0; j < anim.frames[f].joints.Num(); j++) {
-			const axSkeletalFigure::pose_t &pose = figure.frames[f][j];
-			anim.frames[f].joints[j].origin = pose.t;
-			anim.frames[f].joints[j].orientation.Set(pose.q.x, pose.q.y, pose.q.z);
-		}
-	}
+	ASSERT_TRUE(anim.Parse("models/walk.md5anim"));
+	ASSERT_EQ(25, anim.frames.Num());
+	ASSERT_EQ(22, anim.frames[3].joints.Num());
+	anim.bounds.Clear();
 	anim.ComputeBounds(mesh);
 	ASSERT_EQ(25, anim.bounds.Num());
 	for (int f : {0, 6, 13, 24}) {
