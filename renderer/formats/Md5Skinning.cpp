@@ -31,13 +31,17 @@ void R_Md5BuildJointTransforms(const axList<axMd5Joint> &joints, axList<axMd5Joi
 			t.worldOrigin = joint.origin;
 			t.worldAxis = rotation;
 		} else {
+			// The world pair is the joint's own: composing the local pair back
+			// with the parent's would give it too, but with the rounding of
+			// every generation doubled, so that a chain of 30 joints skinned
+			// its tip a radius off.
 			const axMd5JointTransform &p = transforms[joint.parent];
 			t.parentTransform = &p;
 			const axVec3 delta = joint.origin - p.worldOrigin;
 			t.localOrigin.Set(delta * p.worldAxis[0], delta * p.worldAxis[1], delta * p.worldAxis[2]);
 			t.localAxis = rotation * p.worldAxis.Transpose();
-			t.worldOrigin = p.worldOrigin + t.localOrigin * p.worldAxis;
-			t.worldAxis = t.localAxis * p.worldAxis;
+			t.worldOrigin = joint.origin;
+			t.worldAxis = rotation;
 		}
 		t.skinOrigin = t.worldOrigin;
 		t.skinAxis = t.worldAxis;

@@ -270,6 +270,26 @@ TEST_F(Md5FileTest, BindPoseVertexesAndBoundsEqualTheFiguresOwnSkinning) {
 	EXPECT_TRUE(bounds[0].Compare(axVec3(0, 0, 0)) && bounds[1].Compare(axVec3(0, 0, 0)));
 }
 
+TEST_F(Md5FileTest, DeepChainsKeepTheirJointsModelSpaceFrames) {
+	// A chain of 100 joints, each turned 3 degrees more than its parent.
+	const axSkeletalFigure figure = GeneratedFigure(5000, 100, 1);
+	axMd5MeshFile mesh;
+	ASSERT_TRUE(ParseText(mesh, WriteMd5Mesh(figure.ToMd5())));
+	axList<axMd5JointTransform> transforms;
+	mesh.BuildJointTransforms(transforms);
+	for (int i = 0; i < transforms.Num(); i++) {
+		EXPECT_TRUE(transforms[i].worldAxis.Compare(mesh.joints[i].orientation.ToMat3(), 1e-5f)) << i;
+		const axVec3 back = transforms[i - (i > 0)].worldOrigin + transforms[i].localOrigin * transforms[i - (i > 0)].worldAxis;
+		EXPECT_TRUE(i == 0 || back.Compare(mesh.joints[i].origin, 1e-3f)) << i;
+	}
+	axList<axList<axDrawVert>> verts;
+	mesh.BuildDrawVerts(verts);
+	const std::vector<axVec3> positions = figure.BindPositions(0);
+	for (int i = 0; i < verts[0].Num(); i += 97) {
+		EXPECT_TRUE(verts[0][i].xyz.Compare(positions[i], 1e-3f)) << i;
+	}
+}
+
 TEST(Md5WeightsTest, NormalisingMakesTheSumOne) {
 	const struct {
 		std::vector<float> in;
