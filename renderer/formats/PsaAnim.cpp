@@ -43,33 +43,16 @@ void axPsaAnim::Clear() {
 	bones.Clear();
 	animInfos.Clear();
 	keys.Clear();
-	if (file) {
-		axLib::fileSystem->CloseFile(file);
-		file = nullptr;
-	}
-	chunkFlags = 0;
-	std::memset(&header, 0, sizeof(header));
+	PSK_CloseChunks(file, chunkFlags, header);
 }
 
 bool axPsaAnim::Load(const char *path) {
 	Clear();
-	file = axLib::fileSystem->OpenFileRead(path);
-	if (!file) {
-		axLib::common->Warning("Load psa file fail: %s", path);
+	if (!PSK_ReadChunks(file, header, path, "Load psa file fail: %s", [this] { return ReadChunk(); })) {
+		Clear();
 		return false;
 	}
-	for (;;) {
-		const int read = PSK_ReadChunkHeader(file, header);
-		if (read == 0) {
-			axLib::fileSystem->CloseFile(file);
-			file = nullptr;
-			return true;
-		}
-		if (read < 0 || !ReadChunk()) {
-			Clear();
-			return false;
-		}
-	}
+	return true;
 }
 
 bool axPsaAnim::ReadChunk() {

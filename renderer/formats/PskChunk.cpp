@@ -5,6 +5,15 @@
 
 #include "framework/Common.h"
 
+void PSK_CloseChunks(axFile *&file, uint32_t &chunkFlags, pskChunkHeader_t &header) {
+	if (file) {
+		axLib::fileSystem->CloseFile(file);
+		file = nullptr;
+	}
+	chunkFlags = 0;
+	std::memset(&header, 0, sizeof(header));
+}
+
 int PSK_ReadChunkHeader(axFile *file, pskChunkHeader_t &header) {
 	const int remaining = file->Length() - file->Tell();
 	if (remaining == 0) {

@@ -84,37 +84,17 @@ void axPskModel::Clear() {
 	colors.Clear();
 	morphInfos.Clear();
 	morphDeltas.Clear();
-	if (file) {
-		axLib::fileSystem->CloseFile(file);
-		file = nullptr;
-	}
-	chunkFlags = 0;
-	std::memset(&header, 0, sizeof(header));
+	PSK_CloseChunks(file, chunkFlags, header);
 }
 
 bool axPskModel::Load(const char *path) {
 	Clear();
-	file = axLib::fileSystem->OpenFileRead(path);
-	if (!file) {
-		axLib::common->Warning("Load psk file fail: %s", path);
+	if (!PSK_ReadChunks(file, header, path, "Load psk file fail: %s", [this] { return ReadChunk(); }) ||
+		!CheckIndexes(path)) {
+		Clear();
 		return false;
 	}
-	for (;;) {
-		const int read = PSK_ReadChunkHeader(file, header);
-		if (read == 0) {
-			axLib::fileSystem->CloseFile(file);
-			file = nullptr;
-			if (!CheckIndexes(path)) {
-				Clear();
-				return false;
-			}
-			return true;
-		}
-		if (read < 0 || !ReadChunk()) {
-			Clear();
-			return false;
-		}
-	}
+	return true;
 }
 
 // One chunk by its identifier; false fails the load.

@@ -695,35 +695,13 @@ models)
   python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read("models/vorn/cube.obj"))' \
     B/base/pak000.pk4 > cube.obj
   assimp info cube.obj > assimp.txt 2>&1 || fail "assimp cannot read the shipped cube"
-  python3 - "$bounds" assimp.txt <<'PY' || fail "the printed model differs from assimp's report"
-import re, sys
-ours = [float(v) for v in re.findall(r"-?\d+\.\d+", sys.argv[1])]
-report = open(sys.argv[2]).read()
-assert re.search(r"^Vertices:\s+24$", report, re.M) and re.search(r"^Faces:\s+12$", report, re.M), report
-lo = [float(v) for v in re.search(r"Minimum point\s+\(([^)]*)\)", report).group(1).split()]
-hi = [float(v) for v in re.search(r"Maximum point\s+\(([^)]*)\)", report).group(1).split()]
-turned = [(x, -z, y) for x, y, z in (lo, hi)]
-mins = [min(a, b) for a, b in zip(*turned)]
-maxs = [max(a, b) for a, b in zip(*turned)]
-assert all(abs(a - b) < 1e-4 for a, b in zip(ours, mins + maxs)), (ours, mins, maxs)
-PY
+  python3 "$support/assimp_bounds.py" "$bounds" assimp.txt 12 24 || fail "the printed model differs from assimp's report"
   # The shipped Collada cube: its faces, and its bounds after the Z_UP rule
   # (x, -z, y), are those of the OBJ cube printed above.
   python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read("models/vorn/cube.dae"))' \
     B/base/pak000.pk4 > cube.dae
   assimp info cube.dae > assimp.txt 2>&1 || fail "assimp cannot read the shipped Collada cube"
-  python3 - "$bounds" assimp.txt <<'PY' || fail "assimp's report of the Collada cube differs from the printed model"
-import re, sys
-ours = [float(v) for v in re.findall(r"-?\d+\.\d+", sys.argv[1])]
-report = open(sys.argv[2]).read()
-assert re.search(r"^Faces:\s+12$", report, re.M), report
-lo = [float(v) for v in re.search(r"Minimum point\s+\(([^)]*)\)", report).group(1).split()]
-hi = [float(v) for v in re.search(r"Maximum point\s+\(([^)]*)\)", report).group(1).split()]
-turned = [(x, -z, y) for x, y, z in (lo, hi)]
-mins = [min(a, b) for a, b in zip(*turned)]
-maxs = [max(a, b) for a, b in zip(*turned)]
-assert all(abs(a - b) < 1e-4 for a, b in zip(ours, mins + maxs)), (ours, mins, maxs)
-PY
+  python3 "$support/assimp_bounds.py" "$bounds" assimp.txt 12 || fail "assimp's report of the Collada cube differs from the printed model"
   # The six models in render windows: the cube alike from every format, the
   # terrain rising.
   env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
@@ -756,18 +734,7 @@ skeletal)
   grep -aqE "^ 1: +[0-9]+ +48 models/monsters/vorn/vorn_eyes$" out.txt || fail "no eyes surface line"
   bounds=$(grep -a "^bounds: " out.txt) || fail "no bounds line"
   assimp info B/base/models/vorn/figure.iqm > assimp.txt 2>&1 || fail "assimp cannot read the IQM figure"
-  python3 - "$bounds" assimp.txt <<'PY' || fail "the printed IQM figure differs from assimp's report"
-import re, sys
-ours = [float(v) for v in re.findall(r"-?\d+\.\d+", sys.argv[1])]
-report = open(sys.argv[2]).read()
-assert re.search(r"^Faces:\s+264$", report, re.M), report
-lo = [float(v) for v in re.search(r"Minimum point\s+\(([^)]*)\)", report).group(1).split()]
-hi = [float(v) for v in re.search(r"Maximum point\s+\(([^)]*)\)", report).group(1).split()]
-turned = [(x, -z, y) for x, y, z in (lo, hi)]
-mins = [min(a, b) for a, b in zip(*turned)]
-maxs = [max(a, b) for a, b in zip(*turned)]
-assert all(abs(a - b) < 1e-4 for a, b in zip(ours, mins + maxs)), (ours, mins, maxs)
-PY
+  python3 "$support/assimp_bounds.py" "$bounds" assimp.txt 264 || fail "the printed IQM figure differs from assimp's report"
   # The figure's two materials over the shipped cube's lit tile.
   mkdir -p B/base/materials
   for material in vorn vorn_eyes; do

@@ -3,21 +3,10 @@
 terrain window shows a rise. Usage: model_windows.py <capture.tga>"""
 import sys
 
-
-def read(path):
-    tga = open(path, 'rb').read()
-    width, height = tga[12] | tga[13] << 8, tga[14] | tga[15] << 8
-    top_down = tga[17] & 0x20
-    depth = tga[16] // 8
-
-    def pixel(x, y):
-        row = y if top_down else height - 1 - y
-        b, g, r = tga[18 + (row * width + x) * depth:][:3]
-        return r, g, b
-    return width, height, pixel
+from virtual_screen import read_capture
 
 
-width, height, pixel = read(sys.argv[1])
+width, height, pixel = read_capture(sys.argv[1])
 sx, sy = width / 640.0, height / 480.0
 background = pixel(int(5 * sx), int(5 * sy))
 

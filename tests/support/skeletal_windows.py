@@ -6,6 +6,8 @@ format in a render window of its own.
       and its lit side is brighter than its shadowed side"""
 import sys
 
+from virtual_screen import read_capture
+
 MODELS = ["figure.md5meshs", "figure.glb", "figure.gltf", "figure_embedded.gltf",
           "figure.iqm", "figure_v1.iqm", "figure.smd", "figure.psk"]
 WIDTH, HEIGHT = 150, 220
@@ -30,15 +32,7 @@ def write_gui(path):
 
 
 def check(path):
-    tga = open(path, 'rb').read()
-    width, height = tga[12] | tga[13] << 8, tga[14] | tga[15] << 8
-    top_down = tga[17] & 0x20
-    depth = tga[16] // 8
-
-    def pixel(x, y):
-        row = y if top_down else height - 1 - y
-        b, g, r = tga[18 + (row * width + x) * depth:][:3]
-        return r, g, b
+    width, height, pixel = read_capture(path)
     sx, sy = width / 640.0, height / 480.0
     background = pixel(int(5 * sx), int(5 * sy))
     figures = []
