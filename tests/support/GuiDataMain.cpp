@@ -196,9 +196,9 @@ std::string ArcadeLevel(int level) {
 			}
 			const uint8_t *c = rowColours[(row - 2) % 6];
 			uint8_t alpha = 255;
-			if (row == 2 && (column == 1 || column == 7)) {
+			if (row == 2 && (column == 0 || column == 8)) {
 				alpha = 64;
-			} else if (row == 3 && (column == 2 || column == 6)) {
+			} else if (row == 3 && (column == 1 || column == 7)) {
 				alpha = 192;
 			}
 			Plot(picture, column, row, c[0], c[1], c[2], alpha);
