@@ -20,6 +20,9 @@ void GUI_PrecacheArcade(const char *const *materials, int numMaterials, const ch
 inline int32_t GUI_WrapAdd(int32_t a, int32_t b) {
 	return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
+inline int32_t GUI_WrapSub(int32_t a, int32_t b) {
+	return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
 
 // A request flag of an arcade window by its GUI name.
 struct axArcadeFlag {

@@ -146,7 +146,7 @@ void axGameBearShootWindow::StepBear(int time) {
 
 	float t;
 	if (bearShrinking) {
-		t = static_cast<float>(GUI_WrapAdd(time, -shrinkStart));
+		t = static_cast<float>(GUI_WrapSub(time, shrinkStart));
 	} else {
 		if (bearSize == 0.0f || (!(bear->position.x > 650.0f) && !startShrink)) {
 			return;

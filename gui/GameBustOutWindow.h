@@ -52,6 +52,8 @@ public:
 	void ScoreChanged();
 	void DropAllPowerUps();
 	void DropAllBalls();
+	// Deletes the sprites flagged removed, and every reference to them.
+	void DeleteRemovedSprites();
 
 	// The channel of the next bounce or brick sound, shared by every
 	// brick-breaker window: 1, 2, 3, then 1 again.
@@ -92,8 +94,6 @@ private:
 
 	void SetupGame();
 	void PlayBounceSound(const char *shader);
-	// Deletes the sprites flagged removed, and every reference to them.
-	void DeleteRemovedSprites();
 	void DeleteSprites();
 
 	const axArcadeFlag flags[NUM_FLAGS] = {{"gamerunning", &gamerunning}, {"onFire", &onFire},

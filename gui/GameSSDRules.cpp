@@ -31,7 +31,7 @@ float RandomSpan(float low, float high) {
 
 // A spawn's next time: the minimum and a random part of the span.
 int32_t NextSpawn(int32_t clock, int32_t spawnMin, int32_t spawnMax) {
-	return GUI_WrapAdd(GUI_WrapAdd(clock, spawnMin), SSDRandom::RandomInt(GUI_WrapAdd(spawnMax, -spawnMin)));
+	return GUI_WrapAdd(GUI_WrapAdd(clock, spawnMin), SSDRandom::RandomInt(GUI_WrapSub(spawnMax, spawnMin)));
 }
 
 } // namespace
@@ -240,7 +240,7 @@ void axGameSSDWindow::Explode(SSDEntity *entity, float scale, int duration, int 
 }
 
 void axGameSSDWindow::ShootAsteroid(SSDAsteroid *asteroid, int) {
-	asteroid->health = GUI_WrapAdd(asteroid->health, -records.Weapon(run.weapon).damage);
+	asteroid->health = GUI_WrapSub(asteroid->health, records.Weapon(run.weapon).damage);
 	if (asteroid->health > 0) {
 		Explode(asteroid, 0.5f, 200, 0, false, false);
 		return;
@@ -256,7 +256,7 @@ void axGameSSDWindow::ShootAstronaut(SSDAstronaut *astronaut, int key) {
 	if (key != K_MOUSE1) {
 		return;
 	}
-	astronaut->health = GUI_WrapAdd(astronaut->health, -records.Weapon(run.weapon).damage);
+	astronaut->health = GUI_WrapSub(astronaut->health, records.Weapon(run.weapon).damage);
 	if (astronaut->health > 0) {
 		Explode(astronaut, 0.5f, 200, 0, false, false);
 		return;
@@ -342,7 +342,7 @@ void axGameSSDWindow::AddPoints(const SSDEntity *entity, int points) {
 }
 
 void axGameSSDWindow::DamagePlayer(int amount) {
-	run.health = GUI_WrapAdd(run.health, -amount);
+	run.health = GUI_WrapSub(run.health, amount);
 	gui->SetStateString("player_health", axStr::FormatRotating("%i", run.health));
 	gui->HandleNamedEvent("playerDamage");
 	if (run.health <= 0) {
@@ -404,6 +404,6 @@ void axGameSSDWindow::PublishState() {
 		axStr::FormatRotating("%i/%i", tally.astronautsSaved, records.Level(run.level).rescuesNeeded));
 	if (superBlasterEnd != 0) {
 		gui->SetStateString("super_blaster_time",
-			axStr::FormatRotating("%.2f", static_cast<float>(GUI_WrapAdd(superBlasterEnd, -gameClock)) * 0.001f));
+			axStr::FormatRotating("%.2f", static_cast<float>(GUI_WrapSub(superBlasterEnd, gameClock)) * 0.001f));
 	}
 }

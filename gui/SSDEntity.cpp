@@ -57,7 +57,7 @@ void SSDEntity::SetMaterial(const char *name) {
 void SSDEntity::Tick() {
 	clock = window->gameClock;
 	if (lastClock != 0) {
-		step = GUI_WrapAdd(clock, -lastClock);
+		step = GUI_WrapSub(clock, lastClock);
 		Advance();
 	}
 	lastClock = clock;

@@ -195,7 +195,7 @@ void SSDExplosion::Advance() {
 		}
 		position.z = anchor->position.z - 50.0f;
 	}
-	const float t = static_cast<float>(GUI_WrapAdd(clock, -startClock)) / static_cast<float>(duration);
+	const float t = static_cast<float>(GUI_WrapSub(clock, startClock)) / static_cast<float>(duration);
 	size = finalSize * t;
 	if (endClock < clock) {
 		expired = true;
@@ -275,7 +275,7 @@ void SSDPoints::Init(axGameSSDWindow *w, const SSDEntity *source, int points, in
 }
 
 void SSDPoints::Advance() {
-	const float t = static_cast<float>(GUI_WrapAdd(clock, -startClock)) / static_cast<float>(duration);
+	const float t = static_cast<float>(GUI_WrapSub(clock, startClock)) / static_cast<float>(duration);
 	position.Lerp(startPosition, endPosition, t);
 	textColor.Lerp(startColor, endColor, t);
 	if (endClock < clock) {

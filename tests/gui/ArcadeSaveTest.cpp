@@ -234,6 +234,17 @@ TEST_F(ArcadeSaveTest, TurretRecordsCutShortOrForgedAreRefused) {
 	EXPECT_EQ(game->bear, nullptr);
 	game->onFire.Assign(true);
 	Frames(10);
+	// Floats that are no numbers move and draw nothing wrong.
+	const size_t firstSprite = count + 4 + 4 + std::strlen("game/bearshoot/turret");
+	for (const uint8_t bits : {0x7f, 0xff}) {
+		std::string odd = good;
+		for (size_t at = firstSprite; at < firstSprite + 8; at += 4) {
+			odd = Patched(odd, at, {bits, 0xc0, 0, 0});
+		}
+		odd = Patched(odd, firstSprite + 9 + 16, {0x7f, 0x80, 0, 0});
+		ASSERT_TRUE(Restore(game, odd));
+		Frames(5);
+	}
 	ASSERT_TRUE(Restore(game, good));
 	EXPECT_EQ(Bytes(game), good);
 }

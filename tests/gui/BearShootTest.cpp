@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/CVarSystem.h"
@@ -172,14 +173,16 @@ TEST_F(BearShootTest, AHitRespawnsTheTargetTwoSecondsLater) {
 	EXPECT_TRUE(Raised("DisableFireButton"));
 	EXPECT_STREQ(gui->GetStateString("player_score"), "1");
 	int enabledAt = -1;
-	bool groaned = false;
 	for (int t = 48; t <= 2200 && enabledAt < 0; t += 16) {
 		Frame(t);
-		groaned = groaned || Raised("arcade_beargroan");
 		if (Raised("EnableFireButton")) {
 			enabledAt = t;
 		}
 	}
+	// The broken helicopter fell past 264 and groaned on channel 1.
+	const std::vector<std::string> played = Played();
+	EXPECT_NE(std::find(played.begin(), played.end(), "arcade_balloonpop@-1"), played.end());
+	EXPECT_NE(std::find(played.begin(), played.end(), "arcade_beargroan@1"), played.end());
 	// Shrinking 0.0005 of its size per ms from 32: gone after 2000 ms.
 	EXPECT_EQ(enabledAt, 32 + 2000 + 16);
 	EXPECT_EQ(game->helicopter->position.y, 100 + 0.0f * game->helicopter->velocity.y * 0.016f);
@@ -319,4 +322,24 @@ TEST_F(BearShootTest, TheFlagsAreKeywordsAndVariablesOfAnyCase) {
 	EXPECT_EQ(w->GetWinVarByName("onfire"), &w->onFire);
 	EXPECT_EQ(w->GetWinVarByName("OnNewGame"), &w->onNewGame);
 	EXPECT_EQ(w->GetWinVarByName("ONCONTINUE"), &w->onContinue);
+}
+
+TEST_F(BearShootTest, AWindowOfNoSizeAndExtremeForcesPlay) {
+	axGameBearShootWindow *w = LoadGame<axGameBearShootWindow>("gameBearShootDef", "", "0, 0, 0, 0");
+	ASSERT_NE(w, nullptr);
+	game = w;
+	NewGame();
+	for (const float force : {3e38f, -3e38f, 0.0f}) {
+		bearTurretForce.SetFloat(force);
+		bearTurretAngle.SetFloat(force);
+		game->onFire.Assign(true);
+		Frames(50);
+	}
+	game->shrinkStart = INT32_MIN;
+	game->bearShrinking = true;
+	game->hits = INT32_MAX;
+	game->level = INT32_MAX;
+	game->ScoreChanged();
+	Frames(3);
+	EXPECT_TRUE(static_cast<bool>(game->gamerunning));
 }

@@ -619,3 +619,39 @@ TEST_F(SSDTest, ZeroSizesAndNoWeaponsPlayWithoutAFault) {
 	EXPECT_GT(game->run.tally.shots, 0);
 	EXPECT_LE(game->entities.Num(), 280);
 }
+
+TEST_F(SSDTest, ExtremeNumbersOfADefinitionPlayWithoutAFault) {
+	axGameSSDWindow *w = LoadGame<axGameSSDWindow>("gameSSDDef",
+		"levelcount 1 weaponCount 1 leveldata01 \"3e38 -2147483648\" "
+		"asteroiddata01 \"3e38 -3e38 3e38 -3e38 3e38 -3e38 -2147483648 2147483647 -2147483648 -2147483648 2147483647\" "
+		"astronautdata01 \"-3e38 3e38 3e38 -3e38 2147483647 -2147483648 2147483647 2147483647 -2147483648\" "
+		"powerupdata01 \"3e38 3e38 -3e38 -3e38 -2147483648 -2147483648\" "
+		"weapondata01 \"3e38 -2147483648 2147483647\"");
+	ASSERT_NE(w, nullptr);
+	EXPECT_EQ(w->records.Asteroid(0).spawnMin, INT32_MIN);
+	game = w;
+	Begin();
+	for (int i = 0; i < 100; i++) {
+		Cursor(static_cast<float>(i * 13 % 640), static_cast<float>(i * 11 % 480));
+		Frame();
+		Click();
+		game->run.running = true;
+	}
+	game->gameClock = INT32_MAX - 8;
+	game->superBlasterEnd = INT32_MIN;
+	Frames(3);
+	game->run.tally.hits = INT32_MAX;
+	game->run.tally.shots = 1;
+	game->FinishLevel();
+	EXPECT_FALSE(game->run.running);
+}
+
+TEST_F(SSDTest, AWindowOfNoSizePlays) {
+	axGameSSDWindow *w = LoadGame<axGameSSDWindow>("gameSSDDef", SSD_BODY, "0, 0, 0, 0");
+	ASSERT_NE(w, nullptr);
+	game = w;
+	Begin();
+	Frames(100);
+	EXPECT_TRUE(game->run.running);
+	EXPECT_EQ(game->gameClock, 16 * 101);
+}
