@@ -21,6 +21,7 @@
 #include "lib/math/Math.h"
 #include "tests/support/ImageFileWriter.h"
 #include "tests/support/MemoryFileSystem.h"
+#include "tests/support/SSDSlots.h"
 
 namespace {
 
@@ -178,12 +179,6 @@ void BM_LevelCopy(benchmark::State &state) {
 }
 BENCHMARK(BM_LevelCopy)->Unit(benchmark::kNanosecond);
 
-template <class Pool> void ReleasePool(Pool &pool) {
-	for (auto &entry : pool.entries) {
-		entry.allocated = false;
-	}
-}
-
 void BM_SSDFrame(benchmark::State &state) {
 	axUserInterfaceLocal *gui;
 	axGameSSDWindow *game = LoadGame<axGameSSDWindow>("guis/ssd.gui", gui);
@@ -215,12 +210,7 @@ void BM_SSDFrame(benchmark::State &state) {
 	state.counters["entities"] = game->entities.Num();
 	state.counters["quads"] = static_cast<double>(guiBenchCounter.quads) / static_cast<double>(state.iterations());
 	uiManager->DeAlloc(gui);
-	ReleasePool(ssdAsteroids);
-	ReleasePool(ssdAstronauts);
-	ReleasePool(ssdExplosions);
-	ReleasePool(ssdPoints);
-	ReleasePool(ssdProjectiles);
-	ReleasePool(ssdPowerups);
+	ReleaseAllSSDSlots();
 }
 BENCHMARK(BM_SSDFrame)->Unit(benchmark::kMicrosecond);
 

@@ -14,7 +14,9 @@
 #include "gui/GameSSDWindow.h"
 #include "gui/SSDPools.h"
 #include "tests/gui/ArcadeTest.h"
+#include "tests/gui/GuiSaveBytes.h"
 #include "tests/support/ImageFileWriter.h"
+#include "tests/support/SSDSlots.h"
 
 namespace {
 
@@ -36,50 +38,11 @@ bool Restore(axWindow *w, const std::string &bytes) {
 	return w->ReadFromSaveGame(&file);
 }
 
-void PutInt(std::string &out, int32_t v) {
-	const uint32_t u = static_cast<uint32_t>(v);
-	const char b[4] = {static_cast<char>(u >> 24), static_cast<char>(u >> 16), static_cast<char>(u >> 8),
-		static_cast<char>(u)};
-	out.append(b, 4);
-}
-
-void PutFloat(std::string &out, float f) {
-	int32_t v;
-	std::memcpy(&v, &f, 4);
-	PutInt(out, v);
-}
-
-void PutFloats(std::string &out, std::initializer_list<float> fs) {
-	for (float f : fs) {
-		PutFloat(out, f);
-	}
-}
-
-void PutText(std::string &out, const char *text) {
-	PutInt(out, static_cast<int32_t>(std::strlen(text)));
-	out += text;
-}
-
 std::string Patched(std::string s, size_t at, std::initializer_list<uint8_t> bytes) {
 	for (uint8_t b : bytes) {
 		s[at++] = static_cast<char>(b);
 	}
 	return s;
-}
-
-template <class Pool> void ReleasePool(Pool &pool) {
-	for (auto &entry : pool.entries) {
-		entry.allocated = false;
-	}
-}
-
-void ReleaseAllSlots() {
-	ReleasePool(ssdAsteroids);
-	ReleasePool(ssdAstronauts);
-	ReleasePool(ssdExplosions);
-	ReleasePool(ssdPoints);
-	ReleasePool(ssdProjectiles);
-	ReleasePool(ssdPowerups);
 }
 
 const char *const SSD_SAVE_BODY = R"(
@@ -99,10 +62,10 @@ class ArcadeSaveTest : public ArcadeTest {
 protected:
 	void SetUp() override {
 		ArcadeTest::SetUp();
-		ReleaseAllSlots();
+		ReleaseAllSSDSlots();
 	}
 	void TearDown() override {
-		ReleaseAllSlots();
+		ReleaseAllSSDSlots();
 		ArcadeTest::TearDown();
 	}
 	// Two GUIs of one definition, frames drawn in both at one time.

@@ -8,6 +8,7 @@
 #include "gui/SSDPools.h"
 #include "renderer/Material.h"
 #include "tests/gui/ArcadeTest.h"
+#include "tests/support/SSDSlots.h"
 
 namespace {
 
@@ -27,12 +28,6 @@ const char *const SSD_BODY = R"(
 		weapondata02 "4000 5 32"
 )";
 
-template <class Pool> void ReleasePool(Pool &pool) {
-	for (auto &entry : pool.entries) {
-		entry.allocated = false;
-	}
-}
-
 // The draws the program's sequence makes after its first `skip`.
 int DrawAfter(int skip) {
 	uint32_t seed = 0;
@@ -48,22 +43,13 @@ class SSDTest : public ArcadeTest {
 protected:
 	void SetUp() override {
 		ArcadeTest::SetUp();
-		ReleaseAll();
+		ReleaseAllSSDSlots();
 		game = LoadGame<axGameSSDWindow>("gameSSDDef", SSD_BODY);
 		ASSERT_NE(game, nullptr);
 	}
 	void TearDown() override {
-		ReleaseAll();
+		ReleaseAllSSDSlots();
 		ArcadeTest::TearDown();
-	}
-	// The pools outlive every window: each test starts them empty.
-	static void ReleaseAll() {
-		ReleasePool(ssdAsteroids);
-		ReleasePool(ssdAstronauts);
-		ReleasePool(ssdExplosions);
-		ReleasePool(ssdPoints);
-		ReleasePool(ssdProjectiles);
-		ReleasePool(ssdPowerups);
 	}
 	void Begin() {
 		game->beginLevel.Assign(true);
