@@ -223,6 +223,17 @@ BENCHMARK(BM_SaveObjectsFlat)->Arg(1000)->Arg(4000);
 
 std::vector<axBenchRatio> PhysicsRatios();
 void PhysicsBenchShutdown();
+std::vector<axBenchRatio> MovementRatios();
+void MovementBenchShutdown();
+
+namespace {
+
+void GameBenchShutdown() {
+	PhysicsBenchShutdown();
+	MovementBenchShutdown();
+}
+
+}
 
 int main(int argc, char **argv) {
 	// The engine's own common object prints nothing before its variables are up.
@@ -241,8 +252,15 @@ int main(int argc, char **argv) {
 		{"BM_ScriptCompile/3000", "BM_ScriptTokens/3000"},
 		// Four times the text: near 4 when linear, near 16 when quadratic.
 		{"BM_ScriptCompile/3000", "BM_ScriptCompile/750"},
+		// Twice the constants: near 2 when linear.
+		{"BM_ScriptConstants/40000", "BM_ScriptConstants/20000"},
+		// A console line in a program of 29 times the functions: near 1
+		// when a line costs what it compiles.
+		{"BM_ScriptConsoleLine/2900", "BM_ScriptConsoleLine/100"},
 	};
 	const std::vector<axBenchRatio> physics = PhysicsRatios();
 	ratios.insert(ratios.end(), physics.begin(), physics.end());
-	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, PhysicsBenchShutdown);
+	const std::vector<axBenchRatio> movement = MovementRatios();
+	ratios.insert(ratios.end(), movement.begin(), movement.end());
+	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, GameBenchShutdown);
 }

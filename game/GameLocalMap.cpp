@@ -7,6 +7,7 @@
 #include "game/framework/Event.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
+#include "game/script/Script_Thread.h"
 #include "lib/core/Exception.h"
 
 namespace {
@@ -99,12 +100,18 @@ void axGameLocal::SpawnWorld() {
 	}
 }
 
-// The game's part of a save: the build number, the object list, the clock,
-// the event queue, then the objects' own state.
+// The game's part of a save: the build number, the object list (every
+// script thread), the script program, the clock, the event queue, then the
+// objects' own state.
 void axGameLocal::SaveGame(axFile *saveGameFile) {
 	axSaveGame savegame(saveGameFile);
 	savegame.WriteBuildNumber();
+	const axList<axThread *> threads = axThread::GetThreads();
+	for (int i = 0; i < threads.Num(); i++) {
+		savegame.AddObject(threads[i]);
+	}
 	savegame.WriteObjectList();
+	program.Save(&savegame);
 	savegame.WriteString(mapFileName.Text());
 	savegame.WriteInt(time);
 	savegame.WriteInt(framenum);
@@ -124,6 +131,12 @@ bool axGameLocal::InitFromSaveGame(const char *mapName, axRenderWorld *renderWor
 		axRestoreGame savegame(saveGameFile);
 		savegame.ReadBuildNumber();
 		savegame.CreateObjects();
+		// The level's scripts as the save knew them, before any object reads its state.
+		if (!program.Restore(&savegame)) {
+			savegame.DeleteObjects();
+			MapShutdown();
+			return false;
+		}
 		axStr savedMap;
 		savegame.ReadString(savedMap);
 		if (savedMap.CompareNoCase(mapName) != 0) {
@@ -160,6 +173,9 @@ void axGameLocal::MapShutdown() {
 		}
 		collisionModelManager->FreeMap();
 	}
+	// Every thread ends and the level's scripts go, so that the next level
+	// or a restore starts from the start-up scripts.
+	program.Restart();
 	// Also the box a script traced without a level gives its cache entry back.
 	clip.Shutdown();
 	axClipModel::ClearTraceModelCache();

@@ -33,8 +33,6 @@ const char *const scrollBarNames[axGuiDrawContext::SCROLLBAR_COUNT] = {
 
 axGuiDrawContext::axGuiDrawContext() : clipRects(16), origin(0.0f, 0.0f, 0.0f) { matrix.Identity(); }
 
-axGuiDrawContext::~axGuiDrawContext() { FreeFonts(); }
-
 void axGuiDrawContext::Init() {
 	virtualWidth = SCREEN_WIDTH;
 	virtualHeight = SCREEN_HEIGHT;

@@ -31,7 +31,6 @@ public:
 	static constexpr int TEXT_LINE_BUFFER = 1024;
 
 	axGuiDrawContext();
-	~axGuiDrawContext();
 	axGuiDrawContext(const axGuiDrawContext &) = delete;
 	axGuiDrawContext &operator=(const axGuiDrawContext &) = delete;
 
@@ -131,7 +130,15 @@ private:
 	float aspectOffsetX = 0.0f;
 	float aspectOffsetY = 0.0f;
 
+	// Every context draws with the same fonts: the manager's Shutdown frees
+	// them, and a run that ends without it (an error during start-up) frees
+	// them through the owner defined after the list, which static
+	// destruction ends before the list.
+	struct fontOwner_t {
+		~fontOwner_t();
+	};
 	static axList<axGuiFont *> fonts;
+	static fontOwner_t fontOwner;
 };
 
 #endif

@@ -11,6 +11,9 @@ axCVar gui_smallFontLimit("gui_smallFontLimit", "0.30", CVAR_GUI | CVAR_ARCHIVE,
 axCVar gui_mediumFontLimit("gui_mediumFontLimit", "0.60", CVAR_GUI | CVAR_ARCHIVE, "");
 
 axList<axGuiFont *> axGuiDrawContext::fonts(16);
+axGuiDrawContext::fontOwner_t axGuiDrawContext::fontOwner;
+
+axGuiDrawContext::fontOwner_t::~fontOwner_t() { FreeFonts(); }
 
 namespace {
 

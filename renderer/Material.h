@@ -339,6 +339,9 @@ private:
 	// Set both on the material and on the expression compiler, which stops at it.
 	void SetDefaulted();
 	bool ParsingDefaulted();
+	// The image program that follows; one nested too deep defaults the
+	// material and gives the default image's name.
+	const char *ReadImageProgram(axLexer &src);
 	// Deletes the stage's video.
 	static void ReleaseCinematic(textureStage_t &ts);
 	// The stages being built while parsing, else the material's own.

@@ -11,6 +11,7 @@
 #include "renderer/BackEndChoice.h"
 #include "renderer/DrawStateBits.h"
 #include "renderer/ImageManager.h"
+#include "renderer/ImageProgram.h"
 #include "renderer/Material.h"
 #include "renderer/MaterialParsingData.h"
 #include "renderer/RenderMemory.h"
@@ -24,6 +25,15 @@ void axMaterial::SetDefaulted() {
 	if (parsingData) {
 		parsingData->compiler.defaulted = true;
 	}
+}
+
+const char *axMaterial::ReadImageProgram(axLexer &src) {
+	const char *program = SkipImageProgram(src);
+	if (!program) {
+		SetDefaulted();
+		return "_default";
+	}
+	return program;
 }
 
 bool axMaterial::ParsingDefaulted() {

@@ -168,7 +168,19 @@ axRenderModel *axRenderModelManagerLocal::GetModel(const char *modelName, bool c
 	switch (ClassForExtension(extension)) {
 	case MODEL_STATIC:
 		model = new axRenderModelStatic();
-		model->InitFromFile(modelName);
+		// A file refused by an error leaves its default box in the list for a
+		// create request, so that a repaired file is read again on reload.
+		try {
+			model->InitFromFile(modelName);
+		} catch (...) {
+			if (createIfNotFound) {
+				model->SetLevelLoadReferenced(true);
+				AddModel(model);
+			} else {
+				delete model;
+			}
+			throw;
+		}
 		break;
 	case MODEL_MD5:
 		model = new axRenderModelMD5();

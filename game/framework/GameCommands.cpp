@@ -49,10 +49,13 @@ static void Cmd_Script_f(const axCmdArgs &args) {
 	if (!gameLocal.CheatsOk()) {
 		return;
 	}
-	const int n = consoleFunctionCount++;
-	const axStr funcname = axStr::FormatRotating("ConsoleFunction_%d", n);
+	// A restored game holds the functions of the lines typed before its save.
+	axStr funcname;
+	do {
+		axStr::Format(funcname, "ConsoleFunction_%d", consoleFunctionCount++);
+	} while (gameLocal.program.GetDefList(funcname.Text()));
 	const axStr script = axStr::FormatRotating("void %s() {%s;}\n", funcname.Text(), args.Args());
-	if (!gameLocal.program.CompileText("console", script.Text(), true)) {
+	if (!gameLocal.program.CompileText(SCRIPT_CONSOLE_SOURCE, script.Text(), true)) {
 		return;
 	}
 	const axScriptFunction *func = gameLocal.program.FindFunction(funcname.Text());

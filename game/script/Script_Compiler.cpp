@@ -62,7 +62,7 @@ void axCompiler::CompileSource(const char *text, const char *filename, bool isCo
 	nesting = 0;
 	eof = false;
 	try {
-		parser.SetFlags(LEXER_LONG_LITERALS);
+		parser.SetFlags(LEXER_LONG_LITERALS | LEXER_THROW_ERRORS);
 		parser.loadMemory(text, static_cast<int>(std::strlen(text)), filename);
 
 		axToken pushed;
@@ -88,24 +88,29 @@ void axCompiler::CompileSource(const char *text, const char *filename, bool isCo
 			CompileDeclaration();
 		}
 		scope = &def_namespace;
+	} catch (const axLexerError &err) {
+		// Malformed text the lexer found fails as the compiler's own errors
+		// do, at the lexer's file and line.
+		Fail(err.GetError(), err.GetFile(), err.GetLine());
 	} catch (const axException &err) {
-		// The lexer reports malformed text through the engine's error; that
-		// too only fails this compile.
-		char message[1024];
-		if (console) {
-			axStr::snPrintf(message, sizeof(message), "Error: %s\n", err.GetError());
-		} else {
-			axStr::snPrintf(message, sizeof(message), "Error: file %s, line %d: %s\n",
-				program->GetFilename(currentFileNumber), currentLineNumber, err.GetError());
-		}
-		parser.FreeSource(false);
-		throw axCompileError(message);
+		Fail(err.GetError(), program->GetFilename(currentFileNumber), currentLineNumber);
 	}
 	parser.FreeSource(false);
 	if (!console) {
 		const uint32_t now = axLib::sys ? axLib::sys->GetMilliseconds() : 0;
 		gameLocal.Printf("Compiled '%s': %u ms\n", filename, now - start);
 	}
+}
+
+void axCompiler::Fail(const char *error, const char *file, int line) {
+	char message[1024];
+	if (console) {
+		axStr::snPrintf(message, sizeof(message), "Error: %s\n", error);
+	} else {
+		axStr::snPrintf(message, sizeof(message), "Error: file %s, line %d: %s\n", file, line, error);
+	}
+	parser.FreeSource(false);
+	throw axCompileError(message);
 }
 
 void axCompiler::Advance() {

@@ -54,6 +54,9 @@ private:
 	[[noreturn]] void Error(const char *fmt, ...) AX_PRINTF_LIKE(2, 3);
 	[[noreturn]] void ErrorExpected(const char *text);
 	[[noreturn]] void ErrorNotAName();
+	// Ends the compile with the error as the program reports it: with the
+	// file and line, unless console text.
+	[[noreturn]] void Fail(const char *error, const char *file, int line);
 	void Advance();
 	void ReadVectorLiteral();
 	bool CheckToken(const char *text) const { return token.type != TOKEN_STRING && axStr::Compare(token.Text(), text) == 0; }

@@ -193,11 +193,14 @@ void axCompiler::CompileFunction(axTypeDef *returnType, const char *name) {
 		if (func->firstStatement) {
 			Error("%s redeclared", def->QualifiedName().Text());
 		}
+		program->ChangingFunction(func);
 	} else {
 		def = program->AllocDef(type, name, scope, true);
+		program->ChangingType(type);
 		type->def = def;
 		func = &program->AllocFunction(def);
 		if (scope->Type()->Inherits(&type_object)) {
+			program->ChangingType(scope->Type());
 			scope->Type()->AddObjectFunction(func);
 		}
 	}

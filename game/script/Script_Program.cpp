@@ -10,6 +10,20 @@
 #include "game/script/Script_Compiler.h"
 #include "game/script/Script_Thread.h"
 
+namespace {
+
+// The lists of types, names, definitions and constants take an entry for
+// every one of them in every script: past a few hundred entries they grow by
+// half their size, so that many distinct constants cost linear memory.
+const int RECORD_LIST_GROWTH_FROM = 256;
+
+template <class T> int AppendRecord(axList<T> &list, const T &record) {
+	axGrowForAppend(list, RECORD_LIST_GROWTH_FROM);
+	return list.Append(record);
+}
+
+} // namespace
+
 axProgram::axProgram() : typeHash(4096, 1024), varDefNameHash(1024, 1024), constantHash(16384, 1024) {
 	FreeData();
 }
@@ -26,13 +40,13 @@ void axProgram::LimitError(const char *fmt, int limit) {
 
 axTypeDef *axProgram::AllocType(axScriptTypeKind kind, axVarDef *def, const char *name, int size, axTypeDef *aux) {
 	axTypeDef *type = new axTypeDef(kind, def, name, size, aux);
-	typeHash.Add(ScriptNameHashKey(type->Name()), types.Append(type));
+	typeHash.Add(ScriptNameHashKey(type->Name()), AppendRecord(types, type));
 	return type;
 }
 
 axTypeDef *axProgram::AllocType(const axTypeDef &type) {
 	axTypeDef *copy = new axTypeDef(type);
-	typeHash.Add(ScriptNameHashKey(copy->Name()), types.Append(copy));
+	typeHash.Add(ScriptNameHashKey(copy->Name()), AppendRecord(types, copy));
 	return copy;
 }
 
@@ -64,7 +78,7 @@ void axProgram::LinkDefName(axVarDef *def, const char *name) {
 		}
 	}
 	axVarDefName *record = new axVarDefName(name);
-	const int index = varDefNames.Append(record);
+	const int index = AppendRecord(varDefNames, record);
 	varDefNameHash.Add(key, index);
 	record->Link(def);
 }
@@ -83,7 +97,7 @@ axVarDef *axProgram::NewVarDef(axTypeDef *type, const char *name, axVarDef *scop
 	axVarDef *def = new axVarDef(type);
 	def->scope = scope;
 	def->numUsers = 1;
-	def->num = varDefs.Append(def);
+	def->num = AppendRecord(varDefs, def);
 	LinkDefName(def, name);
 	return def;
 }
@@ -230,7 +244,7 @@ int axProgram::ConstantKey(const axVarDef *def) {
 }
 
 void axProgram::IndexConstant(axVarDef *def) {
-	constantHash.Add(ConstantKey(def), constants.Append(def));
+	constantHash.Add(ConstantKey(def), AppendRecord(constants, def));
 }
 
 void axProgram::ReindexConstants() {
@@ -393,26 +407,20 @@ void axProgram::ReturnEntity(const axEntity *ent) {
 	std::memcpy(returnDef->value.intPtr, &value, sizeof(value));
 }
 
+// Sources are named by their game paths, as the file list keeps them.
 int axProgram::FileNumber(const char *name) {
 	if (axStr::Compare(filename.Text(), name) == 0) {
 		return filenum;
 	}
-	axStr relative;
-	if (axLib::fileSystem) {
-		relative = axLib::fileSystem->OSPathToRelativePath(name);
-	}
-	if (relative.Length() == 0) {
-		relative = name;
-	}
 	int index = -1;
 	for (int i = 0; i < fileList.Num(); i++) {
-		if (axStr::Compare(fileList[i].Text(), relative.Text()) == 0) {
+		if (axStr::Compare(fileList[i].Text(), name) == 0) {
 			index = i;
 			break;
 		}
 	}
 	if (index < 0) {
-		index = fileList.Append(relative);
+		index = fileList.Append(name);
 	}
 	filenum = index;
 	filename = name;
@@ -426,14 +434,37 @@ void axProgram::TakeMark(compileMark_t &mark) const {
 	mark.numDefs = varDefs.Num();
 	mark.numFiles = fileList.Num();
 	mark.numVariables = numVariables;
-	mark.functions.SetNum(0);
-	for (int i = 0; i < numFunctions; i++) {
-		mark.functions.Append(functions[i]);
+}
+
+bool axProgram::MadeSinceMark(const axTypeDef *type) const {
+	for (int i = consoleMark->numTypes; i < types.Num(); i++) {
+		if (types[i] == type) {
+			return true;
+		}
 	}
-	mark.tables.SetNum(0);
-	for (int i = 0; i < types.Num(); i++) {
-		mark.tables.Append(types[i]->functions);
+	return false;
+}
+
+void axProgram::ChangingFunction(axScriptFunction *func) {
+	const int index = static_cast<int>(func - functions);
+	if (!consoleMark || index < 0 || index >= consoleMark->numFunctions ||
+		consoleMark->functionIndices.FindIndex(index) >= 0) {
+		return;
 	}
+	consoleMark->functionIndices.Append(index);
+	consoleMark->functions.Append(*func);
+}
+
+void axProgram::ChangingType(axTypeDef *type) {
+	if (!consoleMark || MadeSinceMark(type)) {
+		return;
+	}
+	for (int i = 0; i < consoleMark->types.Num(); i++) {
+		if (consoleMark->types[i].type == type) {
+			return;
+		}
+	}
+	consoleMark->types.Append({type, type->def, type->functions});
 }
 
 void axProgram::TruncateTo(int numTypesKept, int numDefsKept, int numFunctionsKept, int numStatementsKept, int numFilesKept) {
@@ -463,11 +494,12 @@ void axProgram::TruncateTo(int numTypesKept, int numDefsKept, int numFunctionsKe
 // records too, so that no function points into statements that are gone.
 void axProgram::ReturnToMark(const compileMark_t &mark) {
 	TruncateTo(mark.numTypes, mark.numDefs, mark.numFunctions, mark.numStatements, mark.numFiles);
-	for (int i = 0; i < mark.numFunctions; i++) {
-		functions[i] = mark.functions[i];
+	for (int i = 0; i < mark.functionIndices.Num(); i++) {
+		functions[mark.functionIndices[i]] = mark.functions[i];
 	}
-	for (int i = 0; i < mark.numTypes; i++) {
-		types[i]->functions = mark.tables[i];
+	for (int i = 0; i < mark.types.Num(); i++) {
+		mark.types[i].type->def = mark.types[i].def;
+		mark.types[i].type->functions = mark.types[i].functions;
 	}
 	if (numVariables > mark.numVariables) {
 		std::memset(&variables[mark.numVariables], 0,
@@ -476,34 +508,44 @@ void axProgram::ReturnToMark(const compileMark_t &mark) {
 	numVariables = mark.numVariables;
 }
 
+void axProgram::CheckDefined(int firstDef) const {
+	axStr name;
+	for (int i = firstDef; i < varDefs.Num(); i++) {
+		const axVarDef *def = varDefs[i];
+		if (def->Kind() != ev_function) {
+			continue;
+		}
+		if (def->scope->Kind() != ev_namespace && !def->scope->Type()->Inherits(&type_object)) {
+			continue;
+		}
+		const axScriptFunction *func = def->value.functionPtr;
+		if (!func->eventdef && func->firstStatement == 0) {
+			char message[1024];
+			axStr::snPrintf(message, sizeof(message), "function %s was not defined\n", def->QualifiedName(name));
+			throw axCompileError(message);
+		}
+	}
+}
+
 bool axProgram::CompileText(const char *source, const char *text, bool console) {
 	compileMark_t mark;
 	if (console) {
 		TakeMark(mark);
 	}
+	// Only while this text compiles.
+	struct markInUse_t {
+		compileMark_t *&slot;
+		~markInUse_t() { slot = nullptr; }
+	} inUse{consoleMark};
+	consoleMark = console ? &mark : nullptr;
+
 	axCompiler compiler(this);
-	const char *devPath = axLib::fileSystem ? axLib::fileSystem->RelativePathToOSPath(source, "fs_devpath") : source;
-	FileNumber(devPath);
-	// The current file name changes while included files are read.
-	const axStr sourceName = filename;
+	FileNumber(source);
 	try {
-		compiler.CompileSource(text, sourceName.Text(), console);
-		axStr name;
-		for (int i = 0; i < varDefs.Num(); i++) {
-			const axVarDef *def = varDefs[i];
-			if (def->Kind() != ev_function) {
-				continue;
-			}
-			if (def->scope->Kind() != ev_namespace && !def->scope->Type()->Inherits(&type_object)) {
-				continue;
-			}
-			const axScriptFunction *func = def->value.functionPtr;
-			if (!func->eventdef && func->firstStatement == 0) {
-				char message[1024];
-				axStr::snPrintf(message, sizeof(message), "function %s was not defined\n", def->QualifiedName(name));
-				throw axCompileError(message);
-			}
-		}
+		compiler.CompileSource(text, source, console);
+		// Everything older was checked when it compiled: a console line is
+		// checked for what it declared.
+		CheckDefined(console ? mark.numDefs : 0);
 	} catch (const axCompileError &err) {
 		if (console) {
 			ReturnToMark(mark);
@@ -512,7 +554,9 @@ bool axProgram::CompileText(const char *source, const char *text, bool console) 
 		}
 		gameLocal.Error("%s\n", err.GetError());
 	}
-	if (!console) {
+	if (console) {
+		consoleTexts.Append(text);
+	} else {
 		CompileStats();
 	}
 	return true;
@@ -525,6 +569,7 @@ void axProgram::CompileFile(const char *file) {
 	}
 	const bool result = CompileText(file, static_cast<const char *>(buffer), false);
 	axLib::fileSystem->FreeFile(buffer);
+	laterFiles.Append(file);
 	if (g_disasm.GetBool()) {
 		DisassembleStatements();
 	}
@@ -563,6 +608,8 @@ void axProgram::FinishCompile() {
 	top_types = types.Num();
 	top_defs = varDefs.Num();
 	top_files = fileList.Num();
+	laterFiles.Clear();
+	consoleTexts.Clear();
 	numVariableDefaults = numVariables;
 	std::memcpy(variableDefaults, variables, static_cast<size_t>(numVariables));
 }
@@ -580,6 +627,8 @@ void axProgram::Startup(const char *defaultScript) {
 void axProgram::Restart() {
 	axThread::Restart();
 	TruncateTo(top_types, top_defs, top_functions, top_statements, top_files);
+	laterFiles.Clear();
+	consoleTexts.Clear();
 	numVariables = numVariableDefaults;
 	std::memcpy(variables, variableDefaults, static_cast<size_t>(numVariableDefaults));
 }
@@ -612,6 +661,8 @@ void axProgram::FreeData() {
 	}
 	filename = "";
 	fileList.Clear();
+	laterFiles.Clear();
+	consoleTexts.Clear();
 	numStatements = 0;
 	numFunctions = 0;
 	top_functions = 0;

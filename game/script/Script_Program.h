@@ -214,6 +214,9 @@ extern axTypeDef type_void, type_scriptevent, type_namespace, type_string, type_
 extern axVarDef def_void, def_scriptevent, def_namespace, def_string, def_float, def_vector, def_entity, def_field,
 	def_function, def_virtualfunction, def_pointer, def_object, def_jumpoffset, def_argsize, def_boolean;
 
+// The source name of script text typed at the console.
+const char *const SCRIPT_CONSOLE_SOURCE = "console";
+
 const int MAX_GLOBALS = 296608;
 const int MAX_FUNCS = 3072;
 const int MAX_STATEMENTS = 81920;
@@ -251,6 +254,11 @@ public:
 	axVarDef *GetDef(const axTypeDef *type, const char *name, const axVarDef *scope) const;
 
 	axScriptFunction &AllocFunction(axVarDef *def);
+	// The compiler announces every change of a function record or a type it
+	// did not make itself (a prototype it defines, a shared signature it
+	// names, an object class it adds a function to).
+	void ChangingFunction(axScriptFunction *func);
+	void ChangingType(axTypeDef *type);
 	axScriptStatement *AllocStatement();
 	uint8_t *ReserveGlobals(int bytes);
 
@@ -275,9 +283,9 @@ public:
 	void DisassembleStatements();
 	void Disassemble(axFile *file, int instructionPointer) const;
 
-	// The script state of a saved game: the files compiled after start-up,
-	// the global bytes that differ from their start-up values, and a
-	// checksum of the statements.
+	// The script state of a saved game: the files and the console texts
+	// compiled after start-up, the global bytes that differ from their
+	// start-up values, and a checksum of the statements.
 	void Save(axSaveGame *savefile) const;
 	bool Restore(axRestoreGame *savefile);
 	int32_t Checksum(bool oldSave) const;
@@ -301,14 +309,25 @@ public:
 	axVarDef *returnStringDef = nullptr;
 
 private:
-	// What a console compile changes, so that a failed one is taken back.
+	// Where a console compile started, and what it changed of the records it
+	// found there, each copied before its first change, so that a failed one
+	// is taken back whole at the cost of what it compiled.
+	struct typeCopy_t {
+		axTypeDef *type;
+		axVarDef *def;
+		axList<const axScriptFunction *> functions;
+	};
 	struct compileMark_t {
 		int numFunctions, numStatements, numTypes, numDefs, numFiles, numVariables;
+		axList<int> functionIndices;
 		axList<axScriptFunction> functions;
-		axList<axList<const axScriptFunction *>> tables;
+		axList<typeCopy_t> types;
 	};
 	void TakeMark(compileMark_t &mark) const;
 	void ReturnToMark(const compileMark_t &mark);
+	bool MadeSinceMark(const axTypeDef *type) const;
+	// Refuses a function declared from the definition on that has no body.
+	void CheckDefined(int firstDef) const;
 	void TruncateTo(int numTypes, int numDefs, int numFunctions, int numStatements, int numFiles);
 	[[noreturn]] static void LimitError(const char *fmt, int limit);
 	// Marks the numbers of every global definition in the global data.
@@ -317,6 +336,11 @@ private:
 	void ReindexConstants();
 
 	axStrList fileList;
+	// What compiled after start-up, in order, so that a save can compile it
+	// again: the files by name (not those they include) and the console
+	// texts whole.
+	axStrList laterFiles;
+	axStrList consoleTexts;
 	axStr filename;
 	int filenum = 0;
 	int numVariables = 0;
@@ -342,6 +366,8 @@ private:
 	int top_types = 0;
 	int top_defs = 0;
 	int top_files = 0;
+	// The mark of the console compile under way; none otherwise.
+	compileMark_t *consoleMark = nullptr;
 };
 
 #endif

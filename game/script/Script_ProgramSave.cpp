@@ -33,9 +33,11 @@ void axProgram::MarkGlobals(axScriptWordMap &map) const {
 }
 
 void axProgram::Save(axSaveGame *savefile) const {
-	savefile->WriteInt(fileList.Num() - top_files);
-	for (int i = top_files; i < fileList.Num(); i++) {
-		savefile->WriteString(fileList[i].Text());
+	for (const axStrList *sources : {&laterFiles, &consoleTexts}) {
+		savefile->WriteInt(sources->Num());
+		for (int i = 0; i < sources->Num(); i++) {
+			savefile->WriteString((*sources)[i].Text());
+		}
 	}
 
 	// Both images in the target's order, so the changed bytes are the same on every host.
@@ -60,13 +62,21 @@ void axProgram::Save(axSaveGame *savefile) const {
 }
 
 bool axProgram::Restore(axRestoreGame *savefile) {
+	// In the order they compiled in: a text that compiles otherwise now
+	// fails the checksum.
 	int num;
 	savefile->ReadInt(num);
 	savefile->CheckCount(num, 4, "script files");
+	axStr source;
 	for (int i = 0; i < num; i++) {
-		axStr scriptname;
-		savefile->ReadString(scriptname);
-		CompileFile(scriptname.Text());
+		savefile->ReadString(source);
+		CompileFile(source.Text());
+	}
+	savefile->ReadInt(num);
+	savefile->CheckCount(num, 4, "console scripts");
+	for (int i = 0; i < num; i++) {
+		savefile->ReadString(source);
+		CompileText(SCRIPT_CONSOLE_SOURCE, source.Text(), true);
 	}
 
 	axScriptWordMap map(MAX_GLOBALS);
@@ -94,7 +104,8 @@ bool axProgram::Restore(axRestoreGame *savefile) {
 	int savedChecksum;
 	savefile->ReadInt(savedChecksum);
 	if (savedChecksum != Checksum(savefile->GetBuildNumber() < SAVEGAME_BUILD_NUMBER)) {
-		gameLocal.Warning("WARNING: Real Script checksum didn't match the one from the savegame!");
+		// The load is refused for it: the player is told.
+		gameLocal.Printf("WARNING: Real Script checksum didn't match the one from the savegame!\n");
 		return false;
 	}
 	return true;

@@ -369,6 +369,11 @@ int axLexer::GetLastWhiteSpace(axStr &out) const {
 // Reporting
 // ---------------------------------------------------------------------------
 
+axLexerError::axLexerError(const char *message, const char *fileName, int lineNumber)
+	: axException(message), line(lineNumber) {
+	axStr::Copynz(file, fileName ? fileName : "", sizeof(file));
+}
+
 void axLexer::Error(const char *fmt, ...) {
 	va_list args;
 	va_start(args, fmt);
@@ -390,6 +395,9 @@ void axLexer::VError(const char *fmt, va_list args) {
 	}
 	char text[1024];
 	axStr::vsnPrintf(text, sizeof(text), fmt, args);
+	if (flags & LEXER_THROW_ERRORS) {
+		throw axLexerError(text, filename.Text(), line);
+	}
 	if (flags & LEXER_ERRORS_AS_WARNINGS) {
 		axLib::common->Warning("file %s, line %d: %s", filename.Text(), line, text);
 	} else {

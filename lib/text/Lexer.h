@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdint>
 
+#include "lib/core/Exception.h"
 #include "lib/core/Lib.h"
 #include "lib/core/Str.h"
 #include "lib/text/Token.h"
@@ -26,6 +27,27 @@ const int LEXER_WORDS_ONLY = 0x2000;
 // "\uXXXX" in strings, surrogate pairs included, is decoded to UTF-8 (the
 // JSON reader's strings).
 const int LEXER_UNICODE_ESCAPES = 0x4000;
+// Errors are thrown to the caller as axLexerError instead of raising the
+// engine's error, which would stop the running game before the caller could
+// report them as its own (the script compiler).
+const int LEXER_THROW_ERRORS = 0x8000;
+
+// A lexer's error under LEXER_THROW_ERRORS: the message, and the file and
+// line the lexer stood at. The texts live in fixed arrays, as the base
+// exception's, and longer ones are cut.
+class axLexerError : public axException {
+public:
+	static const int MAX_FILE_LEN = 256;
+
+	axLexerError(const char *message, const char *fileName, int lineNumber);
+
+	const char *GetFile() const { return file; }
+	int GetLine() const { return line; }
+
+private:
+	char file[MAX_FILE_LEN];
+	int line;
+};
 
 // One entry of a punctuation table; a table ends with an entry whose text is null.
 struct axPunctuation {
@@ -135,7 +157,9 @@ public:
 	int Parse2DMatrix(int y, int x, float *m);
 	int Parse3DMatrix(int z, int y, int x, float *m);
 
-	// Raw text; the results point at the text of out.
+	// Raw text; the results point at the text of out. With tabs of 0 or
+	// more a braced section's lines are indented by their nesting depth,
+	// with at most 64 tabs.
 	const char *ReadRestOfLine(axStr &out);
 	const char *ParseBracedSectionExact(axStr &out, int tabs = -1);
 	const char *ParseBracedSection(axStr &out);

@@ -1,8 +1,11 @@
 #include "renderer/deform/ParticleDeform.h"
 
+#include <cstdint>
+
 #include "framework/DeclParticle.h"
 #include "lib/core/WorkMemory.h"
 #include "lib/geometry/Winding.h"
+#include "lib/math/Math.h"
 #include "lib/math/Random.h"
 #include "renderer/FrameData.h"
 #include "renderer/Material.h"
@@ -96,9 +99,11 @@ srfTriangles_t *StageSurface(const drawSurface_t *drawSurf, const viewDef_t *vie
 	g.origin.Zero();
 	g.axis = axMat3::identity;
 
-	const int stageAge = static_cast<int>(static_cast<float>(view->renderView.time) + entity->shaderParms[4] * 1000.0f -
-										  stage->timeOffset * 1000.0f);
-	const int stageCycle = stageAge / stage->cycleMs;
+	// Times from the text saturate to the milliseconds an int holds, and the
+	// ages and cycles built from them are counted wider.
+	const int64_t stageAge = axMath::TruncateToInt(static_cast<float>(view->renderView.time) +
+		entity->shaderParms[4] * 1000.0f - stage->timeOffset * 1000.0f);
+	const int64_t stageCycle = stageAge / stage->cycleMs;
 	const int diversity = static_cast<int>(entity->shaderParms[5] * 32767.0f);
 	uint32_t stepping = static_cast<uint32_t>(((stageCycle & 31) << 10) ^ diversity);
 	uint32_t steppingPrev = static_cast<uint32_t>((((stageCycle - 1) & 31) << 10) ^ diversity);
@@ -106,10 +111,10 @@ srfTriangles_t *StageSurface(const drawSurface_t *drawSurf, const viewDef_t *vie
 	for (int index = 0; index < count; index++) {
 		RandomInt(stepping);
 		RandomInt(steppingPrev);
-		const int bunch = static_cast<int>(stage->time * stage->bunching * 1000.0f * static_cast<float>(index) /
-										   static_cast<float>(count));
-		const int particleAge = stageAge - bunch;
-		const int particleCycle = particleAge / stage->cycleMs;
+		const int64_t bunch = axMath::TruncateToInt(stage->time * stage->bunching * 1000.0f * static_cast<float>(index) /
+			static_cast<float>(count));
+		const int64_t particleAge = stageAge - bunch;
+		const int64_t particleCycle = particleAge / stage->cycleMs;
 		if (particleCycle < 0) {
 			continue;
 		}
@@ -117,7 +122,7 @@ srfTriangles_t *StageSurface(const drawSurface_t *drawSurf, const viewDef_t *vie
 			continue;
 		}
 		g.random = particleCycle == stageCycle ? stepping : steppingPrev;
-		const int inCycle = particleAge - particleCycle * stage->cycleMs;
+		const int inCycle = static_cast<int>(particleAge - particleCycle * stage->cycleMs);
 		if (entity->shaderParms[8] != 0.0f &&
 			entity->shaderParms[8] * 1000.0f <= static_cast<float>(view->renderView.time - inCycle)) {
 			continue;

@@ -21,13 +21,15 @@ run() {
   status=$?
 }
 # Runs vorn3 in a GL window under a virtual X server of depth 24, with
-# Mesa's GL. The GL driver unloads itself at exit with blocks it keeps, so
-# leaks are not checked here (the headless cases check them).
-windowed() {
-  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 60 "$support/with-xvfb.sh" \
-    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set developer 1 "$@" > out.txt 2>&1
+# Mesa's GL, and the temporary paths. The GL driver unloads itself at exit
+# with blocks it keeps, so leaks are not checked here (the headless cases
+# check them).
+in_window() {
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C "$@" > out.txt 2>&1
   status=$?
 }
+windowed() { in_window +set developer 1 "$@"; }
 expect_line() { grep -aqxF -- "$1" out.txt || fail "no line '$1'"; }
 expect_status() { [ "$status" -eq "$1" ] || fail "exit code $status, expected $1"; }
 # The two rooms compiled by "dmap", then vorn3 in a window under a virtual X
@@ -39,9 +41,7 @@ rooms_in_window() {
     > B/base/materials/dmap.mtr || fail "no materials written"
   run +set net_allowCheats 1 +dmap rooms +quit
   expect_status 0
-  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
-    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 "$@" > out.txt 2>&1
-  status=$?
+  in_window +set r_multiSamples 0 "$@"
 }
 
 case $case_name in
@@ -494,8 +494,7 @@ dmap)
 session)
   # A level compiled by "dmap" loads under a virtual X server: the session
   # changes to it, runs its tics and draws frames until "quit".
-  rooms_in_window \
-    +map rooms +wait 20 +screenshot +quit
+  rooms_in_window +map rooms +wait 20 +screenshot +quit
   expect_status 0
   expect_line "----- Map Initialization -----"
   expect_line "Wrote screenshots/shot00001.tga"
@@ -664,6 +663,38 @@ PY
   expect_status 0
   expect_line "reloading guis/fixture.gui."
   ;;
+models)
+  # The shipped cube of the base pak, printed, agrees with assimp's report of
+  # the same file after the OBJ axis rule (x, -z, y).
+  run +touchModel models/vorn/cube.obj +printModel models/vorn/cube.obj +quit
+  expect_status 0
+  grep -aqF " 0:    24    12 textures/vorn/cube" out.txt || fail "no surface line for the cube"
+  bounds=$(grep -a "^bounds: " out.txt) || fail "no bounds line"
+  python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read("models/vorn/cube.obj"))' \
+    B/base/pak000.pk4 > cube.obj
+  assimp info cube.obj > assimp.txt 2>&1 || fail "assimp cannot read the shipped cube"
+  python3 - "$bounds" assimp.txt <<'PY' || fail "the printed model differs from assimp's report"
+import re, sys
+ours = [float(v) for v in re.findall(r"-?\d+\.\d+", sys.argv[1])]
+report = open(sys.argv[2]).read()
+assert re.search(r"^Vertices:\s+24$", report, re.M) and re.search(r"^Faces:\s+12$", report, re.M), report
+lo = [float(v) for v in re.search(r"Minimum point\s+\(([^)]*)\)", report).group(1).split()]
+hi = [float(v) for v in re.search(r"Maximum point\s+\(([^)]*)\)", report).group(1).split()]
+turned = [(x, -z, y) for x, y, z in (lo, hi)]
+mins = [min(a, b) for a, b in zip(*turned)]
+maxs = [max(a, b) for a, b in zip(*turned)]
+assert all(abs(a - b) < 1e-4 for a, b in zip(ours, mins + maxs)), (ours, mins, maxs)
+PY
+  # The five models in render windows: the cube alike from every format, the
+  # terrain rising.
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
+    +testGUI guis/vorn_models.gui +wait 30 +screenshot +quit > out.txt 2>&1
+  status=$?
+  expect_status 0
+  expect_line "Wrote screenshots/shot00001.tga"
+  python3 "$support/model_windows.py" "$(find S -name shot00001.tga)" || fail "the render windows differ"
+  ;;
 scripts)
   # The game's two scripts as loose files in the base directory.
   mkdir -p B/base/script
@@ -671,7 +702,7 @@ scripts)
   run +quit
   expect_status 0
   expect_line "Initializing scripts"
-  grep -aqE "^Compiled 'S/[^']*/script/vorn_main.script': [0-9]+ ms$" out.txt || fail "no compile line for the main script"
+  grep -aqE "^Compiled 'script/vorn_main.script': [0-9]+ ms$" out.txt || fail "no compile line for the main script"
   # A line of script runs in a thread of its own; one that waits stays listed.
   run +set developer 1 +set net_allowCheats 1 +script "sys.println(2 + 3)" +quit
   expect_status 0
@@ -680,10 +711,42 @@ scripts)
   expect_status 0
   expect_line "  1: ConsoleFunction_0    : console(1)"
   expect_line "1 active threads"
+  # A typo in a line prints its error and the game goes on; the definitions
+  # file is looked for where it is, under paths in capitals too.
+  run +set developer 1 +set net_allowCheats 1 +script "sys.println(5 @ 3)" +script 'sys.println("x' \
+    +script "sys.println(2 + 4)" +quit
+  expect_status 0
+  expect_line "Error: unknown punctuation @"
+  expect_line "Error: newline inside string"
+  expect_line "6"
+  grep -aq "Non-portable" out.txt && fail "a line looked for the definitions file beside itself"
   printf 'void main() {\n  x = 1;\n}\n' > B/base/script/vorn_main.script
   run +quit
   [ "$status" -ne 0 ] || fail "a script error exited 0"
   grep -aqF 'Error: file script/vorn_main.script, line 2: Unknown value "x"' out.txt || fail "no compile error line"
+  # Under a window the error ends the program with its code too.
+  in_window +set r_multiSamples 0 +quit
+  expect_status 1
+  expect_line "Sys_Error: Error during initialization"
+  ;;
+save)
+  # A level compiled by "dmap", a line of script that waits, a save, and a
+  # later run that loads it: the thread goes on from where it waited.
+  rooms_in_window +devmap rooms +script 'sys.println("waiting"); sys.wait(2); sys.println("resumed")' +saveGame waiting +quit
+  expect_status 0
+  expect_line "waiting"
+  expect_line "Saved waiting"
+  grep -aq "FindIndex failed" out.txt && fail "the save left out an object"
+  grep -aq "^resumed" out.txt && fail "the thread ended before the save"
+  # "quit" once the thread has gone on, or after half a minute.
+  in_window +set r_multiSamples 0 +loadGame waiting +listThreads < <(
+    for _ in $(seq 150); do grep -aq '^resumed' out.txt 2> /dev/null && break; sleep 0.2; done
+    echo quit)
+  expect_status 0
+  expect_line "  1: ConsoleFunction_0    : console(1)"
+  expect_line "resumed"
+  grep -aq "^waiting" out.txt && fail "the thread started again instead of going on"
+  grep -aq "Loading savegame failed" out.txt && fail "the save did not load"
   ;;
 arcade-bustout|arcade-ssd|arcade-bearshoot)
   # The arcade GUIs of the shipped pak played as a user would, through the

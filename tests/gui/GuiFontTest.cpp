@@ -65,3 +65,16 @@ TEST_F(GuiTest, FontsAreFoundByNameAndStayWhereTheyAre) {
 	dc.SelectFont(7);
 	EXPECT_EQ(dc.MaxGlyphWidth(1.0f), 16);
 }
+
+TEST_F(GuiTest, AContextThatGoesLeavesTheFontsToTheOthers) {
+	axGuiDrawContext &dc = *uiManagerLocal.GetDC();
+	ASSERT_EQ(axGuiDrawContext::NumFonts(), 1);
+	const axGuiFont *font = axGuiDrawContext::FontAt(0);
+	{
+		axGuiDrawContext other;
+	}
+	ASSERT_EQ(axGuiDrawContext::NumFonts(), 1);
+	EXPECT_EQ(axGuiDrawContext::FontAt(0), font);
+	dc.SelectFont(0);
+	EXPECT_EQ(dc.MaxGlyphWidth(1.0f), 16);
+}

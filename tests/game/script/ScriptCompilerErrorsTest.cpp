@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "tests/game/script/ScriptTest.h"
 
@@ -64,7 +65,7 @@ TEST_F(axScriptCompilerErrorsTest, MalformedTextsGiveTheirMessages) {
 		{"scriptEvent void wait(float t, float u);",
 			"Too many parameters for event definition.  Internal definition has 1 parameters."},
 		{"void f() { float x; x = x ^ 1; }", "Unknown punctuation '^'"},
-		{"void f() { float x; x = x @ 1; }", "file fs_devpath/base/console, line 1: unknown punctuation @"},
+		{"void f() { float x; x = x @ 1; }", "unknown punctuation @"},
 		{"vector v = '1 - a';", "expected a number following '-' but found 'a' in vector '1 - a'"},
 		{"vector v = '1 a 3';", "vector '1 a 3' is not in the form of 'x y z'.  expected float value, found 'a'"},
 		{"vector v = '1 2';", "Couldn't read vector. '1 2' is not in the form of 'x y z'"},
@@ -80,7 +81,18 @@ TEST_F(axScriptCompilerErrorsTest, MalformedTextsGiveTheirMessages) {
 
 TEST_F(axScriptCompilerErrorsTest, AFileErrorNamesFileAndLine) {
 	const std::string error = CompileFileError("float x;\n\nvoid f() {\n x = y;\n}\n");
-	EXPECT_EQ(error, "Error: file fs_devpath/base/test.script, line 4: Unknown value \"y\"\n\n");
+	EXPECT_EQ(error, "Error: file test.script, line 4: Unknown value \"y\"\n\n");
+}
+
+TEST_F(axScriptCompilerErrorsTest, ErrorsOfTheLexerAndTheCompilerNameTheGamePath) {
+	EXPECT_EQ(CompileFileError("float x;\nvoid f() {\n x = 1 @ 2;\n}\n"),
+		"Error: file test.script, line 3: unknown punctuation @\n\n");
+	EXPECT_EQ(CompileFileError("float y;\n\nstring s = \"a\\q\";\n"),
+		"Error: file test.script, line 3: unknown escape char\n\n");
+	// A console line has no folder to look beside for the definitions file.
+	fs.gameOpens.clear();
+	EXPECT_EQ(CompileError("void h() {}"), "");
+	EXPECT_EQ(fs.gameOpens, std::vector<std::string>{"script/vorn_defs.script"});
 }
 
 TEST_F(axScriptCompilerErrorsTest, APrototypeWithoutBodyFailsTheCompile) {
@@ -142,6 +154,18 @@ TEST_F(axScriptCompilerErrorsTest, AFailedConsoleTextIsTakenBackWhole) {
 	// The same text without its fault compiles afterwards.
 	EXPECT_EQ(CompileError("float y = 2; object p {}; void o::n() { x = 2; }"), "");
 	EXPECT_EQ(o->FunctionCount(), 2);
+
+	// A prototype a failed file left behind, defined by a failed console text,
+	// is a prototype again.
+	EXPECT_NE(CompileFileError("void q(float a);"), "");
+	const axScriptFunction *q = program->GetDef(nullptr, "q", &def_namespace)->value.functionPtr;
+	EXPECT_NE(CompileError("void q(float a) { x = a; } void g() { x = z; }"), "");
+	EXPECT_EQ(q->firstStatement, 0);
+	EXPECT_EQ(q->parmSize.Num(), 0);
+	EXPECT_EQ(q->locals, 0);
+	EXPECT_EQ(CompileError("void q(float a) { x = a; }"), "");
+	EXPECT_EQ(program->FindFunction("q"), q);
+	EXPECT_EQ(q->parmSize.Num(), 1);
 }
 
 } // namespace

@@ -12,7 +12,8 @@ TEST_F(axScriptDisassembleTest, TheListingShowsEveryFunctionButEvents) {
 			"  sys.wait(g);\n}\n");
 	program.DisassembleStatements();
 	ASSERT_EQ(fs.files.count("script/disasm.txt"), 1u);
-	const std::string f = File();
+	// Listing lines put the file name right-aligned in 20 characters.
+	const std::string f = std::string(20 - File().size(), ' ') + File();
 	const std::string g = std::to_string(program.GetDef(&type_float, "g", &def_namespace)->num);
 	const std::string t = std::to_string(program.GetDef(&type_string, "t", &def_namespace)->num);
 	// The file's text lines end in a carriage return and a line feed.

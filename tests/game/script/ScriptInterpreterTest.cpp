@@ -171,7 +171,9 @@ TEST_F(axScriptInterpreterTest, SixtyFourFramesAndTwelveKilobytesAreTheLimits) {
 TEST_F(axScriptInterpreterTest, AnErrorPrintsTheCallStackNewestFirst) {
 	Compile("void b() {\nsys.error(\"deep\");\n}\nvoid main() {\nb();\n}\n");
 	EXPECT_EQ(RunError("main"), File() + "(2): Thread 'main': deep\n");
-	EXPECT_EQ(common->printed, File() + " : b\n" + File() + " : main\n<NO FUNCTION>\n");
+	// Call-stack lines put the file name right-aligned in 12 characters.
+	const std::string file = std::string(12 - File().size(), ' ') + File();
+	EXPECT_EQ(common->printed, file + " : b\n" + file + " : main\n<NO FUNCTION>\n");
 }
 
 TEST_F(axScriptInterpreterTest, OpcodesTheCompilerReplacesAreBad) {

@@ -35,7 +35,7 @@ TEST_F(axScriptProgramTest, GlobalDataHoldsExactlyItsLimit) {
 	}
 	program->BeginCompile();
 	EXPECT_EQ(CompileFileError(text + "float one_more;\n"),
-		"Error: file fs_devpath/base/test.script, line " + std::to_string(rest / TYPE_SIZE_STRING + 1) +
+		"Error: file test.script, line " + std::to_string(rest / TYPE_SIZE_STRING + 1) +
 			": Exceeded global memory size (296608 bytes)\n\n");
 }
 

@@ -140,6 +140,31 @@ TEST_F(axScriptSaveTest, ThreadsObjectsAndGlobalsRunOnAfterARestore) {
 	EXPECT_EQ(Float("r"), 18.0f + 5.0f + 4.0f);
 }
 
+TEST_F(axScriptSaveTest, LevelFilesAndConsoleLinesCompileAgainOnARestore) {
+	Compile(fixture);
+	fs.AddFile("maps/level.script", "float level;\nvoid levelMain() {\n level = 3;\n sys.wait(2);\n level = 4;\n}\n");
+	program.CompileFile("maps/level.script");
+	ASSERT_TRUE(program.CompileText(SCRIPT_CONSOLE_SOURCE, "void ConsoleFunction_0() {sys.wait(1); g = 7;}\n", true));
+	gameLocal.time = 1000;
+	axThread *level = Start("levelMain");
+	axThread *console = Start("ConsoleFunction_0");
+	const std::string saved = Save({level, console});
+	Shutdown();
+	EXPECT_EQ(program.FindFunction("ConsoleFunction_0"), nullptr);
+
+	bool matched = false;
+	const std::vector<axClass *> objects = Load(saved, matched);
+	ASSERT_TRUE(matched);
+	ASSERT_EQ(objects.size(), 2u);
+	EXPECT_EQ(Float("level"), 3.0f);
+	EXPECT_EQ(Save(objects), saved);
+	RunUntil(2100);
+	EXPECT_EQ(Float("g"), 7.0f);
+	EXPECT_EQ(Float("level"), 3.0f);
+	RunUntil(3100);
+	EXPECT_EQ(Float("level"), 4.0f);
+}
+
 TEST_F(axScriptSaveTest, ASaveIsTheTargetsBytesOnEveryHost) {
 	Compile(fixture);
 	axScriptTestEntity *box = Place(2, "box");
@@ -168,7 +193,7 @@ TEST_F(axScriptSaveTest, ASaveIsTheTargetsBytesOnEveryHost) {
 	EXPECT_NE(saved.find(first + "\x42" + second + "\x28"), std::string::npos);
 	// The same on the big-endian build; it follows the definitions file, whose
 	// events number the definitions.
-	EXPECT_EQ(MD4_BlockChecksum(saved.data(), static_cast<int>(saved.size())), 1430071298u);
+	EXPECT_EQ(MD4_BlockChecksum(saved.data(), static_cast<int>(saved.size())), 124091331u);
 }
 
 TEST_F(axScriptSaveTest, TheChecksumIsOfTheStatementEntriesAndFailsOnMovedLines) {
@@ -204,8 +229,8 @@ TEST_F(axScriptSaveTest, TheChecksumIsOfTheStatementEntriesAndFailsOnMovedLines)
 	bool matched = true;
 	Load(saved, matched);
 	EXPECT_FALSE(matched);
-	ASSERT_EQ(common->warnings.size(), 1u);
-	EXPECT_EQ(common->warnings[0], "WARNING: Real Script checksum didn't match the one from the savegame!");
+	EXPECT_NE(common->printed.find("WARNING: Real Script checksum didn't match the one from the savegame!\n"),
+		std::string::npos);
 }
 
 struct BadSave {

@@ -289,7 +289,7 @@ TEST_F(axScriptThreadTest, AWaitingThreadDescribesItselfAndItsVariables) {
 			"(5)\n     Created: 1000 (100 ms ago)\n      Status: Paused since 1000 (100 ms)\n      Reason: Waiting "
 			"until 1500 (500 ms total wait time)\n Stack depth: 16 bytes, 20 max\n  Call depth: 1, 1 max\n  Call "
 			"Stack: " +
-			File() + " : main\n              <NO FUNCTION>\n\n");
+			std::string(12 - File().size(), ' ') + File() + " : main\n              <NO FUNCTION>\n\n");
 }
 
 TEST_F(axScriptThreadTest, SetcvarRefusesWhatTypingRefuses) {

@@ -252,6 +252,22 @@ TEST(Lexer, ErrorsAbandonTheOperationUnlessQuietedOrDemoted) {
 		EXPECT_TRUE(common->warnings.empty());
 	}
 	{
+		// Thrown to the caller, past the engine's error, with where it stood.
+		axLexer lex("x\n\"\\q\"", 7, "script/doc.script", LEXER_THROW_ERRORS);
+		axToken t;
+		ASSERT_TRUE(lex.ReadToken(&t));
+		try {
+			lex.ReadToken(&t);
+			ADD_FAILURE() << "no error was thrown";
+		} catch (const axLexerError &err) {
+			EXPECT_STREQ(err.GetError(), "unknown escape char");
+			EXPECT_STREQ(err.GetFile(), "script/doc.script");
+			EXPECT_EQ(err.GetLine(), 2);
+		}
+		EXPECT_TRUE(lex.HadError());
+		EXPECT_TRUE(common->errors.empty());
+	}
+	{
 		// Messages longer than the report buffer are cut, not overrun.
 		axLexer lex("x", 1, "doc", LEXER_ERRORS_AS_WARNINGS);
 		const std::string longText(3000, 'm');

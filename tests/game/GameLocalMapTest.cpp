@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/CmdSystem.h"
+#include "framework/DeclManager.h"
+#include "game/GameLocal.h"
+#include "game/framework/GameCVars.h"
+#include "game/script/Script_Thread.h"
+#include "tests/support/CollisionMaps.h"
+#include "tests/support/LeastScripts.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/RecordingCommon.h"
+
+namespace {
+
+// The game started over a level of only its world entity, its scripts from memory.
+class GameLocalMapTest : public testing::Test {
+protected:
+	void SetUp() override {
+		fs.AddFile(LEAST_SCRIPT_DEFS_PATH, std::string(LEAST_SCRIPT_DEFS) + "scriptEvent void println(string text);\n");
+		fs.AddFile(LEAST_SCRIPT_MAIN_PATH, LEAST_SCRIPT_MAIN);
+		fs.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
+		fs.AddFile("maps/test.map", "Version 2\n{\n\"classname\" \"worldspawn\"\n}\n");
+		declManager->Init();
+		game->Init();
+		developer.SetBool(true);
+		game->InitFromNewMap("maps/test.map", nullptr, nullptr, false, false, 0);
+	}
+	void TearDown() override {
+		developer.SetBool(false);
+		game->Shutdown();
+		declManager->Shutdown();
+	}
+	// Game frames until the game time reaches the time.
+	void RunUntil(int time) {
+		while (gameLocal.time < time) {
+			game->RunFrame(nullptr);
+		}
+	}
+
+	axCommonRecording common;
+	axMemoryFileSystem fs;
+};
+
+TEST_F(GameLocalMapTest, AThreadWaitingInASaveResumesAfterTheLoad) {
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "script sys.wait(1); sys.println(7)");
+	RunUntil(500);
+	ASSERT_EQ(axThread::GetThreads().Num(), 1);
+	axMemoryFile save("test.save");
+	game->SaveGame(&save);
+	game->MapShutdown();
+	EXPECT_EQ(axThread::GetThreads().Num(), 0);
+
+	common->Clear();
+	axMemoryFile load("test.save", save.bytes);
+	ASSERT_TRUE(game->InitFromSaveGame("maps/test.map", nullptr, nullptr, &load));
+	EXPECT_EQ(load.Tell(), load.Length());
+	ASSERT_EQ(axThread::GetThreads().Num(), 1);
+	RunUntil(990);
+	EXPECT_EQ(common->printed.find("7\n"), std::string::npos);
+	RunUntil(1100);
+	EXPECT_NE(common->printed.find("7\n"), std::string::npos) << common->printed;
+	EXPECT_EQ(axThread::GetThreads().Num(), 0);
+	// Lines typed after the load compile beside those the save brought back.
+	common->Clear();
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "script sys.println(8)");
+	EXPECT_EQ(common->printed, "8\n");
+}
+
+} // namespace
