@@ -26,12 +26,12 @@ int32_t Bonus(int32_t percent) { return percent > 50 ? static_cast<int32_t>((sta
 
 // The random whole of a span of floats, drawn only for a span of at least 1.
 float RandomSpan(float low, float high) {
-	return low + static_cast<float>(SSDRandom::RandomInt(axMath::TruncateToInt(high - low)));
+	return low + static_cast<float>(ssdRandom.RandomInt(axMath::TruncateToInt(high - low)));
 }
 
 // A spawn's next time: the minimum and a random part of the span.
 int32_t NextSpawn(int32_t clock, int32_t spawnMin, int32_t spawnMax) {
-	return GUI_WrapAdd(GUI_WrapAdd(clock, spawnMin), SSDRandom::RandomInt(GUI_WrapSub(spawnMax, spawnMin)));
+	return GUI_WrapAdd(GUI_WrapAdd(clock, spawnMin), ssdRandom.RandomInt(GUI_WrapSub(spawnMax, spawnMin)));
 }
 
 } // namespace
@@ -172,11 +172,11 @@ void axGameSSDWindow::SpawnAsteroid() {
 	}
 	const SSDAsteroidRecord &rec = records.Asteroid(run.level);
 	const float margin = 2.0f * records.Level(run.level).spawnMargin;
-	const float x = -320.0f - margin + static_cast<float>(SSDRandom::RandomInt(axMath::TruncateToInt(640.0f + margin)));
-	const float y = -240.0f - margin + static_cast<float>(SSDRandom::RandomInt(axMath::TruncateToInt(480.0f + margin)));
+	const float x = -320.0f - margin + static_cast<float>(ssdRandom.RandomInt(axMath::TruncateToInt(640.0f + margin)));
+	const float y = -240.0f - margin + static_cast<float>(ssdRandom.RandomInt(axMath::TruncateToInt(480.0f + margin)));
 	const float speed = RandomSpan(rec.speedMin, rec.speedMax);
 	const float size = RandomSpan(rec.sizeMin, rec.sizeMax);
-	const float spin = rec.spinMin + (rec.spinMax - rec.spinMin) * SSDRandom::RandomFloat();
+	const float spin = rec.spinMin + (rec.spinMax - rec.spinMin) * ssdRandom.RandomFloat();
 	List(ssdAsteroids.Allocate(this, axVec3(x, y, SPAWN_DEPTH), axVec2(size, size), speed, spin, rec.health));
 	tally.nextAsteroidAt = NextSpawn(gameClock, rec.spawnMin, rec.spawnMax);
 }
@@ -187,10 +187,10 @@ void axGameSSDWindow::SpawnAstronaut() {
 		return;
 	}
 	const SSDAstronautRecord &rec = records.Astronaut(run.level);
-	const int rx = SSDRandom::Draw();
-	const int ry = SSDRandom::Draw();
+	const int rx = ssdRandom.Draw();
+	const int ry = ssdRandom.Draw();
 	const float speed = RandomSpan(rec.speedMin, rec.speedMax);
-	const float spin = rec.spinMin + (rec.spinMax - rec.spinMin) * SSDRandom::RandomFloat();
+	const float spin = rec.spinMin + (rec.spinMax - rec.spinMin) * ssdRandom.RandomFloat();
 	const axVec3 at(static_cast<float>(rx % 640 - 320), static_cast<float>(ry % 480 - 240), SPAWN_DEPTH);
 	List(ssdAstronauts.Allocate(this, at, speed, spin, rec.health));
 	tally.nextAstronautAt = NextSpawn(gameClock, rec.spawnMin, rec.spawnMax);
@@ -203,7 +203,7 @@ void axGameSSDWindow::SpawnPowerup() {
 	}
 	const SSDPowerupRecord &rec = records.Powerup(run.level);
 	const float speed = RandomSpan(rec.speedMin, rec.speedMax);
-	const float spin = rec.spinMin + (rec.spinMax - rec.spinMin) * SSDRandom::RandomFloat();
+	const float spin = rec.spinMin + (rec.spinMax - rec.spinMin) * ssdRandom.RandomFloat();
 	List(ssdPowerups.Allocate(this, speed, spin));
 	tally.nextPowerupAt = NextSpawn(gameClock, rec.spawnMin, rec.spawnMax);
 }

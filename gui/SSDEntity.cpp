@@ -17,7 +17,7 @@ axVec3 ProjectToScreen(const axVec3 &p) {
 
 axVec3 ScreenToPlayfield(const axVec3 &p) { return axVec3(p.x - 320.0f, 240.0f - p.y, p.z); }
 
-uint32_t SSDRandom::seed = 0;
+SSDRandom ssdRandom;
 
 int SSDRandom::Draw() {
 	seed = seed * 69069u + 1u;

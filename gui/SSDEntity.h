@@ -25,17 +25,19 @@ axVec3 ScreenToPlayfield(const axVec3 &point);
 // The program never reseeds it.
 class SSDRandom {
 public:
-	static int Draw();
+	int Draw();
 	// A draw modulo n; 0 without a draw for n 0.
-	static int RandomInt(int n);
+	int RandomInt(int n);
 	// A draw over 32768.
-	static float RandomFloat();
+	float RandomFloat();
 	// Back to the seed the program starts with; for tests only.
-	static void ResetSeed() { seed = 0; }
+	void ResetSeed() { seed = 0; }
 
 private:
-	static uint32_t seed;
+	uint32_t seed = 0;
 };
+
+extern SSDRandom ssdRandom;
 
 enum SSDKind : int32_t {
 	SSD_ENTITY = 0,

@@ -62,7 +62,7 @@ void SSDAsteroid::Init(axGameSSDWindow *w, const axVec3 &at, const axVec2 &exten
 	SetMaterial("game/SSD/asteroid");
 	SetSize(extent);
 	SetRadius(extent.x > extent.y ? extent.x : extent.y, 0.3f);
-	SetAngle(static_cast<float>(SSDRandom::RandomInt(360)));
+	SetAngle(static_cast<float>(ssdRandom.RandomInt(360)));
 	SetPosition(at);
 	health = hits;
 }
@@ -83,7 +83,7 @@ void SSDAstronaut::Init(axGameSSDWindow *w, const axVec3 &at, float speed, float
 	kind = SSD_ASTRONAUT;
 	SetMotion(axVec3(0, 0, -speed), turns);
 	SetMaterial("game/SSD/astronaut");
-	SetAngle(static_cast<float>(SSDRandom::RandomInt(360)));
+	SetAngle(static_cast<float>(ssdRandom.RandomInt(360)));
 	SetSize(axVec2(256, 256));
 	SetRadius(256, 0.3f);
 	SetPosition(at);
@@ -105,13 +105,13 @@ void SSDPowerup::Init(axGameSSDWindow *w, float speed, float turns) {
 	SetWindow(w);
 	SetMotion(axVec3(0, 0, -speed), turns);
 	opened = 0;
-	const float x = static_cast<float>(SSDRandom::RandomInt(640) - 320);
-	const float y = static_cast<float>(SSDRandom::RandomInt(480) - 240);
+	const float x = static_cast<float>(ssdRandom.RandomInt(640) - 320);
+	const float y = static_cast<float>(ssdRandom.RandomInt(480) - 240);
 	SetPosition(axVec3(x, y, SPAWN_DEPTH));
 	SetSize(axVec2(200, 200));
 	SetRadius(200, 0.3f);
 	kind = SSD_POWERUP;
-	effect = SSDRandom::RandomInt(7);
+	effect = ssdRandom.RandomInt(7);
 	if (effect == POWERUP_EFFECT_COUNT) {
 		// The seventh draw is a second chance of health.
 		effect = POWERUP_EFFECT_HEALTH;
@@ -147,7 +147,7 @@ void SSDPowerup::Apply() {
 	case POWERUP_EFFECT_SUPERBLASTER: window->StartSuperBlaster(); break;
 	case POWERUP_EFFECT_NUKE: window->Nuke(); break;
 	case POWERUP_EFFECT_RESCUE: window->RescueAll(); break;
-	case POWERUP_EFFECT_BONUSPOINTS: window->AddPoints(this, (SSDRandom::RandomInt(5) + 1) * 100); break;
+	case POWERUP_EFFECT_BONUSPOINTS: window->AddPoints(this, (ssdRandom.RandomInt(5) + 1) * 100); break;
 	case POWERUP_EFFECT_DAMAGE:
 		window->DamagePlayer(10);
 		window->PlayArcadeSound("arcade_explode");

@@ -376,7 +376,7 @@ TEST_F(ArcadeSSDSaveTest, ThreeExplosionsRunOnAsTheSavedOnes) {
 	const char *const keys[] = {"player_score", "player_health", "player_accuracy", "target_info", "level_complete"};
 	std::vector<std::string> frames;
 	std::vector<std::string> states;
-	SSDRandom::ResetSeed();
+	ssdRandom.ResetSeed();
 	for (int i = 0; i < 80; i++) {
 		FrameBoth();
 		frames.push_back(Bytes(a));
@@ -389,7 +389,7 @@ TEST_F(ArcadeSSDSaveTest, ThreeExplosionsRunOnAsTheSavedOnes) {
 	a->ClearRun();
 	ASSERT_TRUE(Restore(b, saved));
 	EXPECT_EQ(Bytes(b).substr(BaseBytes(b).size()), saved.substr(BaseBytes(a).size()));
-	SSDRandom::ResetSeed();
+	ssdRandom.ResetSeed();
 	for (int i = 0; i < 80; i++) {
 		SCOPED_TRACE(i);
 		time += 16;

@@ -21,7 +21,7 @@ void ArcadeTest::SetUp() {
 	session = &arcadeSession;
 	savedSoundSystem = soundSystem;
 	soundSystem = &sounds;
-	SSDRandom::ResetSeed();
+	ssdRandom.ResetSeed();
 	axGameBustOutWindow::bounceChannel = 1;
 }
 

@@ -208,7 +208,7 @@ TEST_F(SSDTest, AFullPoolListsNothingAndDrawsNothing) {
 	}
 	// Eight angles drawn; the ninth allocation draws none.
 	EXPECT_EQ(ssdAstronauts.Allocate(game, axVec3(0, 0, 0), 1.0f, 0.0f, 1), nullptr);
-	EXPECT_EQ(SSDRandom::Draw(), DrawAfter(8));
+	EXPECT_EQ(ssdRandom.Draw(), DrawAfter(8));
 	// A spawn from the full pool lists nothing; its own draws still happen.
 	Begin();
 	EXPECT_EQ(Listed(SSD_ASTRONAUT), 0);
@@ -222,7 +222,7 @@ TEST_F(SSDTest, TheSeventhEffectIsASecondChanceOfHealth) {
 		k++;
 	}
 	for (int i = 0; i < k - 2; i++) {
-		SSDRandom::Draw();
+		ssdRandom.Draw();
 	}
 	SSDPowerup *p = ssdPowerups.Allocate(game, 10.0f, 0.0f);
 	ASSERT_NE(p, nullptr);
