@@ -78,6 +78,8 @@ public:
 	bool LoadOBJ(const char *fileName);
 	bool LoadDAE(const char *fileName);
 	bool ImportFLTHeightmap(const char *fileName);
+	// The procedural models bound their snapshots by what they built.
+	void SetBounds(const axBounds &b) { bounds = b; }
 
 	// The overlay code counts the overlay surfaces it appended.
 	void SetOverlaySurfaceCount(int count) { overlaySurfaceCount = count; }
