@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench/BenchRatios.h"
+#include "bench/ModelBench.h"
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
@@ -182,22 +183,6 @@ void BM_ExtractLinear(benchmark::State &state) {
 BENCHMARK(BM_ExtractHashed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtractLinear)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void Start() {
-	cmdSystem->Init();
-	cvarSystem->Init();
-	axLib::cvarSystem = cvarSystem;
-	axCVar::RegisterPending();
-	declManager->Init();
-	R_InitTriSurfData();
-	renderModelManager->Init();
-}
-
-void Stop() {
-	renderModelManager->Shutdown();
-	R_ShutdownTriSurfData();
-	declManager->Shutdown();
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -210,7 +195,7 @@ int main(int argc, char **argv) {
 		{{"BM_LoadGLTF", "BM_AssimpGLTF"}, {"BM_LoadGLB", "BM_AssimpGLB"}, {"BM_LoadIQM", "BM_AssimpIQM"},
 			{"BM_LoadSMD", "BM_AssimpSMD"}, {"BM_LoadMD5Meshs", "BM_AssimpMD5Mesh"}, {"BM_LoadPSK", "BM_LoadIQM"},
 			{"BM_ExtractHashed", "BM_ExtractLinear"}},
-		Start, Stop);
+		R_StartModelBench, R_StopModelBench);
 	std::system(("rm -rf " + diskFolder).c_str());
 	return result;
 }
