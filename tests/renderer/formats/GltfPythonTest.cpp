@@ -5,6 +5,9 @@
 #include <fstream>
 #include <string>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "renderer/formats/GltfModel.h"
 #include "tests/renderer/formats/FormatsTest.h"
 #include "tests/support/SkeletalWriters.h"
@@ -13,8 +16,14 @@ namespace {
 
 // "nodes meshes accessors skins animations" of the document, or "invalid".
 std::string PythonCounts(const std::string &json) {
-	const std::string path = testing::TempDir() + "python_gltf.json";
-	std::ofstream(path, std::ios::binary) << json;
+	// ctest runs every case of this file at once: each document gets a file of its own
+	std::string path = testing::TempDir() + "python_gltf_XXXXXX";
+	const int fd = mkstemp(&path[0]);
+	if (fd < 0) {
+		return "mkstemp failed";
+	}
+	close(fd);
+	std::ofstream(path, std::ios::binary | std::ios::trunc) << json;
 	const std::string command = "python3 -c 'import json, sys\n"
 								"try:\n d = json.load(open(sys.argv[1]))\n"
 								"except ValueError:\n print(\"invalid\"); sys.exit(0)\n"
@@ -29,6 +38,7 @@ std::string PythonCounts(const std::string &json) {
 	if (pipe) {
 		pclose(pipe);
 	}
+	unlink(path.c_str());
 	return out;
 }
 
