@@ -175,7 +175,7 @@ template <class VertexMap> void Extract(benchmark::State &state) {
 }
 
 void BM_ExtractHashed(benchmark::State &state) {
-	Extract<gltfVertexMap_t>(state);
+	Extract<axVertexMap>(state);
 }
 void BM_ExtractLinear(benchmark::State &state) {
 	Extract<linearVertexMap_t>(state);
