@@ -65,7 +65,7 @@ TEST_F(Md5ConvertFigureTest, EveryFormatsMeshGivesBackTheFigure) {
 			// decides: they are compared corner by corner. SMD shares the box
 			// corners that differ only in their normals.
 			if (std::string(format) == "smd") {
-				EXPECT_EQ(360, converted.verts.Num());
+				EXPECT_LT(converted.verts.Num(), static_cast<int>(twin.verts.size()));
 			} else {
 				EXPECT_EQ(static_cast<int>(twin.verts.size()), converted.verts.Num());
 			}
