@@ -4,7 +4,7 @@
 
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
-#include "game/DeclModelDef.h"
+#include "game/anim/DeclModelDef.h"
 #include "game/entities/Player.h"
 #include "game/framework/Class.h"
 #include "game/framework/GameCVars.h"

@@ -20,6 +20,9 @@ extern const axEventDef EV_PartBlocked;
 // Think flags: what an active entity runs each frame.
 const int TH_THINK = 1;
 const int TH_PHYSICS = 2;
+const int THINK_ANIMATE = 4;
+// The render entity changed and goes to the render world at the next Present.
+const int THINK_VISUALS = 8;
 
 const int NUM_SIGNALS = 10;
 const int SIG_TRIGGER = 2;
