@@ -43,6 +43,27 @@ void axAnimTest::ReloadDecls() {
 	declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
 }
 
+void axAnimTest::AddFigureFiles() {
+	files.AddFile(FIGURE_MESH, WriteMd5Mesh(TestMesh()));
+	const struct {
+		const char *name;
+		int frames, rate;
+	} anims[] = {{"idle", 10, 24}, {"walk", 25, 24}, {"walk_b", 25, 24}, {"walk_c", 25, 24},
+		{"walk_slow", 13, 12}, {"walk_fast", 25, 48}, {"run", 16, 24}};
+	for (const auto &a : anims) {
+		files.AddFile(std::string("models/test/") + a.name + ".md5anim",
+			WriteMd5Anim(TestAnim(a.frames, a.rate, 63, WavyValue)));
+	}
+}
+
+const axDeclModelDef *axAnimTest::Figure() {
+	AddFigureFiles();
+	files.AddFile("def/figure.def", FIGURE_DEF);
+	ReloadDecls();
+	common->Clear();
+	return ModelDef("figure");
+}
+
 const axDeclModelDef *axAnimTest::ModelDef(const char *name) {
 	return static_cast<const axDeclModelDef *>(declManager->FindType(DECL_MODELDEF, name, false));
 }

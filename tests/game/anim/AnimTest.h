@@ -22,6 +22,12 @@ protected:
 	void SetUp() override;
 	void TearDown() override;
 
+	// The test figure's mesh and animation files. Lengths: 25 frames at 24 a
+	// second and 13 at 12 are both 1000 ms; run has 16 frames (625 ms), idle
+	// 10 (375 ms).
+	void AddFigureFiles();
+	// The files and the figure's definition "figure", read.
+	const axDeclModelDef *Figure();
 	// Reads the declaration files again after files were added.
 	void ReloadDecls();
 	const axDeclModelDef *ModelDef(const char *name);
@@ -50,6 +56,26 @@ enum {
 	TJ_KNEE_RIGHT,
 	TJ_COUNT
 };
+
+#define FIGURE_MESH "models/test/figure.md5mesh"
+// The figure's definition: channels torso, legs, eyelids and head, an offset
+// of (1 2 3), and the anims idle (1), walk (2: random start, anim_turn),
+// walk2 (3: three synced files), walk10 (4) and run (5).
+#define FIGURE_DEF                                                                                               \
+	"model figure {\n"                                                                                          \
+	"\tmesh " FIGURE_MESH "\n"                                                                                 \
+	"\tchannel torso ( *spine -*neck )\n"                                                                      \
+	"\tchannel legs ( *hips -*spine )\n"                                                                       \
+	"\tchannel eyelids ( eyelid_left eyelid_right eyelid_left )\n"                                             \
+	"\tchannel head ( *neck )\n"                                                                               \
+	"\toffset ( 1 2 3 )\n"                                                                                     \
+	"\tanim idle models/test/idle.md5anim\n"                                                                   \
+	"\tanim walk models/test/walk.md5anim { random_cycle_start\n frame 3 footstep\n anim_turn }\n"             \
+	"\tanim walk2 models/test/walk_b.md5anim, models/test/walk_c.md5anim, models/test/walk_slow.md5anim {\n"   \
+	"\t\tprevent_idle_override ai_no_turn }\n"                                                                 \
+	"\tanim walk10 models/test/walk.md5anim { }\n"                                                             \
+	"\tanim run models/test/run.md5anim\n"                                                                     \
+	"}\n"
 
 // The skeleton with one triangle on the origin and one on the head.
 axMd5Desc TestMesh();

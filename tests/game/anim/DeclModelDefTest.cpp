@@ -14,23 +14,11 @@
 
 namespace {
 
-const char *const MESH = "models/test/figure.md5mesh";
-
 class DeclModelDefTest : public axAnimTest {
 protected:
 	void SetUp() override {
 		axAnimTest::SetUp();
-		files.AddFile(MESH, WriteMd5Mesh(TestMesh()));
-		// Lengths: 25 frames at 24 a second and 13 at 12 are both 1000 ms.
-		const struct {
-			const char *name;
-			int frames, rate;
-		} anims[] = {{"idle", 10, 24}, {"walk", 25, 24}, {"walk_b", 25, 24}, {"walk_c", 25, 24},
-			{"walk_slow", 13, 12}, {"walk_fast", 25, 48}, {"run", 16, 24}};
-		for (const auto &a : anims) {
-			files.AddFile(std::string("models/test/") + a.name + ".md5anim",
-				WriteMd5Anim(TestAnim(a.frames, a.rate, 63, WavyValue)));
-		}
+		AddFigureFiles();
 	}
 	// Parses the declarations of one file and gives back the named one.
 	const axDeclModelDef *Parse(const std::string &text, const char *name) {
@@ -45,20 +33,8 @@ protected:
 	}
 };
 
-const std::string figure = std::string("model figure {\n"
-									   "\tmesh ") + MESH + "\n"
-	"\tchannel torso ( *spine -*neck )\n"
-	"\tchannel legs ( *hips -*spine )\n"
-	"\tchannel eyelids ( eyelid_left eyelid_right eyelid_left )\n"
-	"\tchannel head ( *neck )\n"
-	"\toffset ( 1 2 3 )\n"
-	"\tanim idle models/test/idle.md5anim\n"
-	"\tanim walk models/test/walk.md5anim { random_cycle_start\n frame 3 footstep\n anim_turn }\n"
-	"\tanim walk2 models/test/walk_b.md5anim, models/test/walk_c.md5anim, models/test/walk_slow.md5anim {\n"
-	"\t\tprevent_idle_override ai_no_turn }\n"
-	"\tanim walk10 models/test/walk.md5anim { }\n"
-	"\tanim run models/test/run.md5anim\n"
-	"}\n";
+const char *const MESH = FIGURE_MESH;
+const std::string figure = FIGURE_DEF;
 
 TEST_F(DeclModelDefTest, AFigureGetsItsMeshChannelsAndNamedAnimations) {
 	const axDeclModelDef *def = Parse(figure, "figure");
