@@ -12,17 +12,13 @@
 
 namespace {
 
-// The joints between the modified ones are concatenated with their parents
-// in runs; each modified joint j is placed by apply(j) instead. A modifier on
-// the root is applied by applyRoot to its parent-relative form.
-template <class ApplyRoot, class Apply>
+// The joints below the root are concatenated with their parents in runs
+// between the modified ones; each modified joint j is placed by apply(mod, j)
+// instead. The root, already in model space, is the caller's.
+template <class Apply>
 void WalkModifiedJoints(axJointMat *jointList, int numJoints, const int *parents, const int *modJoints,
-	int numMods, ApplyRoot applyRoot, Apply apply) {
-	int mod = 0;
-	if (numMods && modJoints[0] == 0) {
-		applyRoot(0);
-		mod = 1;
-	}
+	int numMods, Apply apply) {
+	int mod = numMods && modJoints[0] == 0 ? 1 : 0;
 	int first = 1;
 	for (; mod < numMods && modJoints[mod] < numJoints; mod++) {
 		const int j = modJoints[mod];
@@ -200,17 +196,13 @@ void axAnimator::TransformJoints(axJointMat *jointList, int num, const axList<ax
 	for (int i = 0; i < mods.Num(); i++) {
 		modJoints[i] = mods[i]->jointNum;
 	}
-	const int *parents = modelDef->JointParents();
-	WalkModifiedJoints(
-		jointList, num, parents, modJoints, mods.Num(),
-		[&](int) {
-			ApplyRootMod(*mods[0], jointList[0]);
-			jointList[0].SetTranslation(jointList[0].ToVec3() + modelDef->GetOffset());
-		},
-		[&](int mod, int j) { ApplyJointMod(*mods[mod], jointList[j], jointList[parents[j]]); });
-	if (!mods.Num() || mods[0]->jointNum != 0) {
-		jointList[0].SetTranslation(jointList[0].ToVec3() + modelDef->GetOffset());
+	if (mods.Num() && mods[0]->jointNum == 0) {
+		ApplyRootMod(*mods[0], jointList[0]);
 	}
+	jointList[0].SetTranslation(jointList[0].ToVec3() + modelDef->GetOffset());
+	const int *parents = modelDef->JointParents();
+	WalkModifiedJoints(jointList, num, parents, modJoints, mods.Num(),
+		[&](int mod, int j) { ApplyJointMod(*mods[mod], jointList[j], jointList[parents[j]]); });
 }
 
 bool axAnimator::CreateFrame(int currentTime, bool force) {
@@ -401,12 +393,12 @@ void axAnimator::FinishAFPose(int animNum, const axBounds &bounds, int time) {
 	axJointMat *jointList = AX_WORK_ARRAY(scope, axJointMat, num);
 	SIMDProcessor->ConvertJointQuatsToJointMats(jointList, pose, num);
 	const int *parents = modelDef->JointParents();
-	WalkModifiedJoints(
-		jointList, num, parents, AFPoseJoints.Ptr(), AFPoseJoints.Num(),
-		[&](int) { ApplyAFPoseMod(AFPoseJointMods[0], jointList[0], nullptr); },
-		[&](int mod, int j) {
-			ApplyAFPoseMod(AFPoseJointMods[AFPoseJoints[mod]], jointList[j], &jointList[parents[j]]);
-		});
+	if (AFPoseJoints.Num() && AFPoseJoints[0] == 0) {
+		ApplyAFPoseMod(AFPoseJointMods[0], jointList[0], nullptr);
+	}
+	WalkModifiedJoints(jointList, num, parents, AFPoseJoints.Ptr(), AFPoseJoints.Num(), [&](int mod, int j) {
+		ApplyAFPoseMod(AFPoseJointMods[AFPoseJoints[mod]], jointList[j], &jointList[parents[j]]);
+	});
 	SIMDProcessor->UntransformJoints(jointList, parents, 1, num - 1);
 	SIMDProcessor->ConvertJointMatsToJointQuats(AFPoseJointFrame.Ptr(), jointList, num);
 
