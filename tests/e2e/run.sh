@@ -836,6 +836,126 @@ save)
   grep -aq "^waiting" out.txt && fail "the thread started again instead of going on"
   grep -aq "Loading savegame failed" out.txt && fail "the save did not load"
   ;;
+arcade-bustout|arcade-ssd|arcade-bearshoot)
+  # The arcade GUIs of the shipped pak played as a user would, through the
+  # driver's script of frames, mouse and console (see tests/gui/user), the
+  # captures read by pixels and the state keys printed by the driver.
+  # Runs the script s.txt on +testGUI of the GUI; output in out.txt.
+  played() {
+    env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 150 "$support/with-xvfb.sh" \
+      "$vorn3" --script s.txt +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
+      +testGUI "guis/arcade/$1.gui" > out.txt 2>&1
+    status=$?
+    expect_status 0
+  }
+  # The value of a state key at the n-th print of the state.
+  state() { grep -a "^state $1=" out.txt | sed -n "${2}p" | cut -d= -f2-; }
+  click() { printf 'move %s %s\nframes 3\nbutton 1 down\nframes 1\nbutton 1 up\nframes 1\n' "$1" "$2"; }
+  export PYTHONPATH="$support"
+  case $case_name in
+  arcade-bustout)
+    # New game, the paddle under the cursor, then a launch: the ball breaks
+    # the brick the rules predict from the paddle's place, and the capture
+    # is taken once that brick has faded and before the ball falls.
+    x=200
+    read -r hit row column fall < <(python3 - B/base/pak000.pk4 $x <<'PY'
+import sys, zipfile
+from arcade_predict import bustout_first_brick
+step, row, column, _, fall = bustout_first_brick(zipfile.ZipFile(sys.argv[1]).read('guis/assets/bustout/level1.tga'), int(sys.argv[2]))
+print(step, row, column, fall)
+PY
+)
+    [ -n "$fall" ] || fail "no prediction"
+    wait=$((hit + 30))
+    [ $((wait + 6)) -lt "$fall" ] || fail "the ball falls before the brick has faded"
+    { click 36 11; printf 'move %s 452\nframes 10\nscreenshot\nframes 3\n' $x
+      printf 'button 1 down\nframes %s\nbutton 1 up\nscreenshot\nframes 3\nstate guis/arcade/bustout.gui\n' $((wait - 4)); } > s.txt
+    played bustout
+    [ "$(grep -ac '^Wrote screenshots/shot' out.txt)" -eq 2 ] || fail "two captures expected"
+    [ "$(state player_score 1)" = 100 ] || fail "player_score $(state player_score 1), expected 100"
+    [ "$(state balls_remaining 1)" = 3 ] || fail "balls_remaining $(state balls_remaining 1), expected 3"
+    python3 - B/base/pak000.pk4 S/brask/screenshots/shot00001.tga S/brask/screenshots/shot00002.tga $x $row $column <<'PY' || fail "the captures do not show the rules' board"
+import sys, zipfile
+from arcade_predict import bustout_bricks
+from virtual_screen import load
+bricks = bustout_bricks(zipfile.ZipFile(sys.argv[1]).read('guis/assets/bustout/level1.tga'))
+before, after = load(sys.argv[2]), load(sys.argv[3])
+x, row, column = int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6])
+near = lambda p, q: all(abs(a - b) <= 8 for a, b in zip(p, q))
+for r, c, left, top, right, bottom, rgba in bricks:
+    centre = ((left + right) / 2, (top + bottom) / 2)
+    assert near(before(*centre), rgba[:3]), (r, c, before(*centre), rgba)
+    if (r, c) == (row, column):
+        assert near(after(*centre), (0, 0, 0)), ("the broken brick still shows", after(*centre))
+    else:
+        assert near(after(*centre), rgba[:3]), (r, c, after(*centre), rgba)
+# The paddle's colour under the cursor's x, 48 either side, and not beyond.
+for dx in (-44, -20, 0, 20, 44):
+    for y in (442, 452, 462):
+        assert near(before(x + dx, y), (255, 0, 255)), (dx, y, before(x + dx, y))
+assert not near(before(x - 56, 452), (255, 0, 255)) and not near(before(x + 56, 452), (255, 0, 255))
+PY
+    ;;
+  arcade-ssd)
+    # "Begin" spawns the first asteroid where seed 0 puts it; the crosshair
+    # moved onto it and a click destroy it for its points.
+    read -r ax ay points < <(python3 - <<'PY'
+from arcade_predict import ssd_first_asteroid
+x, y, radius, points = ssd_first_asteroid((0, 3), (40, 60, 100, 120, 0, 1, 2500, 3500, 1, 10, 50), 8)
+assert radius > 4, radius
+print(round(x), round(y), points)
+PY
+)
+    [ -n "$points" ] || fail "no prediction"
+    { printf 'move %s %s\nframes 5\nscreenshot\nframes 3\nstate guis/arcade/ssd.gui\n' "$ax" "$ay"; click 320 464
+      printf 'move %s %s\nframes 3\nstate guis/arcade/ssd.gui\nbutton 1 down\nframes 1\nbutton 1 up\nframes 4\n' "$ax" "$ay"
+      printf 'screenshot\nframes 3\nstate guis/arcade/ssd.gui\n'; } > s.txt
+    played ssd
+    [ "$(state player_score 2)" = 0 ] || fail "a score before the shot: $(state player_score 2)"
+    [ "$(state target_info 2)" != "No Target" ] || fail "the asteroid is not under the crosshair"
+    [ "$(state player_score 3)" = "$points" ] || fail "player_score $(state player_score 3), expected $points"
+    [ "$(state player_accuracy 3)" = "100%" ] || fail "player_accuracy $(state player_accuracy 3), expected 100%"
+    python3 - S/brask/screenshots/shot00001.tga S/brask/screenshots/shot00002.tga "$ax" "$ay" <<'PY' || fail "the captures do not show the game"
+import sys
+from virtual_screen import load
+before, after = load(sys.argv[1]), load(sys.argv[2])
+x, y = int(sys.argv[3]), int(sys.argv[4])
+near = lambda p, q: all(abs(a - b) <= 24 for a, b in zip(p, q))
+# Before "Begin": nothing of the entities' or the crosshair's colours.
+game = [(150, 100, 60), (60, 200, 255), (255, 160, 0), (0, 255, 0)]
+for px in range(0, 640, 4):
+    for py in range(20, 430, 4):
+        assert not any(near(before(px, py), c) for c in game), (px, py, before(px, py))
+assert near(after(x, y), (0, 255, 0)), ("no crosshair at the cursor", after(x, y))
+PY
+    ;;
+  arcade-bearshoot)
+    # New game, the turret turned by the console, then "Fire": the button
+    # hides while the bear flies above the ground and returns once it has
+    # shrunk; the clock counts down.
+    { click 55 459; printf 'state guis/arcade/bearshoot.gui\nconsole bearTurretAngle 45\nframes 3\n'; click 155 459
+      printf 'frames 30\nscreenshot\nframes 3\nstate guis/arcade/bearshoot.gui\nframes 260\nscreenshot\nframes 3\n'
+      printf 'state guis/arcade/bearshoot.gui\n'; } > s.txt
+    played bearshoot
+    python3 - "$(state time_remaining 1)" "$(state time_remaining 2)" "$(state time_remaining 3)" <<'PY' || fail "the clock does not count down"
+import sys
+a, b, c = map(float, sys.argv[1:])
+assert 60 >= a > b > c > 0, (a, b, c)
+PY
+    python3 - S/brask/screenshots/shot00001.tga S/brask/screenshots/shot00002.tga <<'PY' || fail "the captures do not show the game"
+import sys
+from virtual_screen import load
+flying, landed = load(sys.argv[1]), load(sys.argv[2])
+near = lambda p, q: all(abs(a - b) <= 12 for a, b in zip(p, q))
+fire = (178, 25, 25)
+assert not near(flying(195, 468), fire), ("the fire button still shows", flying(195, 468))
+bear = [(x, y) for x in range(0, 640, 2) for y in range(20, 380, 2) if near(flying(x, y), (200, 120, 40))]
+assert len(bear) > 10, ("no bear above the ground", len(bear))
+assert near(landed(195, 468), fire), ("the fire button did not return", landed(195, 468))
+PY
+    ;;
+  esac
+  ;;
 *)
   echo "unknown case $case_name"; exit 2 ;;
 esac
