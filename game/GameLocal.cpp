@@ -4,6 +4,7 @@
 
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
+#include "game/anim/AnimManager.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/entities/Player.h"
 #include "game/framework/Class.h"
@@ -44,6 +45,7 @@ void axGameLocal::Shutdown() {
 	axThread::Restart();
 	program.FreeData();
 	axForce::ClearForceList();
+	animManager.Shutdown();
 	axEvent::Shutdown();
 	axClass::ShutdownClasses();
 	ShutdownGameConsoleCommands();

@@ -5,6 +5,7 @@
 #include "collision/CollisionModelManager.h"
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
+#include "game/anim/AnimManager.h"
 #include "game/entities/Entity.h"
 #include "game/framework/Class.h"
 #include "game/script/Script_Thread.h"
@@ -73,6 +74,14 @@ static void Cmd_Script_f(const axCmdArgs &args) {
 
 static void Cmd_DisasmScript_f(const axCmdArgs &) {
 	gameLocal.program.DisassembleStatements();
+}
+
+// Refused for a local player without cheats; a game without one reloads.
+static void Cmd_ReloadAnims_f(const axCmdArgs &) {
+	if (gameLocal.GetLocalPlayer() && !gameLocal.CheatsOk(false)) {
+		return;
+	}
+	animManager.ReloadAll();
 }
 
 static void ArgCompletion_DefFile(const axCmdArgs &args, argCompletionCallback_t callback) {
@@ -144,7 +153,7 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("listCollisionModels", Cmd_ListCollisionModels_f, CMD_FL_GAME, "lists collision models");
 	cmdSystem->AddCommand("collisionModelInfo", Cmd_CollisionModelInfo_f, CMD_FL_GAME, "shows collision model info");
 	cmdSystem->AddCommand("reexportmodels", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "reexports models", ArgCompletion_DefFile);
-	cmdSystem->AddCommand("reloadanims", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "reloads animations");
+	cmdSystem->AddCommand("reloadanims", Cmd_ReloadAnims_f, CMD_FL_GAME | CMD_FL_CHEAT, "reloads animations");
 	cmdSystem->AddCommand("listAnims", Cmd_NeedsMap_f, CMD_FL_GAME, "lists all animations");
 	cmdSystem->AddCommand("aasStats", Cmd_NeedsMap_f, CMD_FL_GAME, "shows AAS stats");
 	cmdSystem->AddCommand("testDamage", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a damage def", axCmdSystem::CompleteDeclName<DECL_ENTITYDEF>);

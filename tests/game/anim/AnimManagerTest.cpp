@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/CmdSystem.h"
 #include "game/anim/AnimManager.h"
+#include "game/framework/GameCommands.h"
 #include "game/anim/MD5Anim.h"
 #include "lib/core/Exception.h"
 #include "tests/game/anim/AnimTest.h"
@@ -91,6 +93,12 @@ TEST_F(AnimManagerTest, PurgeDropsUnreferencedAnimationsAndReloadUpdatesInPlace)
 	EXPECT_EQ(animManager.GetAnim("models/a/kept.md5anim"), kept);
 	EXPECT_EQ(kept->FrameRate(), 12);
 	EXPECT_EQ(kept->RefCount(), 1);
+	// The console command reloads too; without a local player no cheat gate applies.
+	files.AddFile("models/a/kept.md5anim", WriteMd5Anim(TestAnim(3, 30, 7, WavyValue)));
+	InitGameConsoleCommands();
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "reloadanims");
+	ShutdownGameConsoleCommands();
+	EXPECT_EQ(kept->FrameRate(), 30);
 	kept->Release();
 
 	animManager.Shutdown();
