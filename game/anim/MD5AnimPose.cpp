@@ -62,12 +62,7 @@ void axMD5Anim::TimeToFrame(int time, int cycleLimit, axFrameBlend &frame) const
 }
 
 void axMD5Anim::FrameToBlend(int frameNum, axFrameBlend &frame) const {
-	int index = frameNum - 1;
-	if (index < 0) {
-		index = 0;
-	} else if (index > numFrames - 1) {
-		index = numFrames - 1;
-	}
+	const int index = frameNum < 1 ? 0 : frameNum > numFrames ? numFrames - 1 : frameNum - 1;
 	frame = {0, index, index, 1.0f, 0.0f};
 }
 

@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -126,7 +127,7 @@ TEST_F(MD5AnimTest, TimesFallOnFramesAndPassesAsTheFileRateSays) {
 		EXPECT_NEAR(frame.backLerp, c.backLerp, 1e-6) << c.time;
 		EXPECT_NEAR(frame.frontLerp, 1.0f - c.backLerp, 1e-6) << c.time;
 	}
-	const int frameNumbers[][2] = {{0, 0}, {-3, 0}, {5, 4}, {30, 29}, {31, 29}};
+	const int frameNumbers[][2] = {{0, 0}, {-3, 0}, {INT_MIN, 0}, {5, 4}, {30, 29}, {31, 29}, {INT_MAX, 29}};
 	for (const auto &n : frameNumbers) {
 		axFrameBlend frame;
 		anim->FrameToBlend(n[0], frame);
