@@ -12,9 +12,11 @@
 #     collision manager's (CollisionFile, a model's "cm" file; MapPatch, a
 #     level source with patches), the delta reads of bit messages
 #     (BitMsgDelta), the imported model formats' (ObjModel, AseModel,
-#     LwoModel, MaModel, FltModel, DaeModel), the navigation file reader
-#     (AASFile) and the MD5 animation loader (MD5Anim), over the engine's
-#     libraries built with VORN3_FUZZ in build/fuzz-engine.
+#     LwoModel, MaModel, FltModel, DaeModel), the skeletal formats' (PskModel,
+#     PsaModel, IqmModel, SmdModel, GltfModel, GlbModel, Md5meshsModel,
+#     Md5animModel), the navigation file reader (AASFile) and the MD5
+#     animation loader (MD5Anim), over the engine's libraries built with
+#     VORN3_FUZZ in build/fuzz-engine.
 #   fuzz.sh [kind ...]   only the named kinds
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,7 +28,8 @@ jobs=${FUZZ_JOBS:-3}
 kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(None BitStream RunLength RunLength_ZeroBased Huffman Arithmetic LZSS LZSS_WordAligned LZW
   Wave Ogg Mp3 Mod Efx SoundRestore SoundDemo CollisionFile MapPatch BitMsgDelta
-  ObjModel AseModel LwoModel MaModel FltModel DaeModel AASFile MD5Anim)
+  ObjModel AseModel LwoModel MaModel FltModel DaeModel
+  PskModel PsaModel IqmModel SmdModel GltfModel GlbModel Md5meshsModel Md5animModel AASFile MD5Anim)
 
 "$root/scripts/install-deps.sh" test
 

@@ -695,19 +695,14 @@ models)
   python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read("models/vorn/cube.obj"))' \
     B/base/pak000.pk4 > cube.obj
   assimp info cube.obj > assimp.txt 2>&1 || fail "assimp cannot read the shipped cube"
-  python3 - "$bounds" assimp.txt <<'PY' || fail "the printed model differs from assimp's report"
-import re, sys
-ours = [float(v) for v in re.findall(r"-?\d+\.\d+", sys.argv[1])]
-report = open(sys.argv[2]).read()
-assert re.search(r"^Vertices:\s+24$", report, re.M) and re.search(r"^Faces:\s+12$", report, re.M), report
-lo = [float(v) for v in re.search(r"Minimum point\s+\(([^)]*)\)", report).group(1).split()]
-hi = [float(v) for v in re.search(r"Maximum point\s+\(([^)]*)\)", report).group(1).split()]
-turned = [(x, -z, y) for x, y, z in (lo, hi)]
-mins = [min(a, b) for a, b in zip(*turned)]
-maxs = [max(a, b) for a, b in zip(*turned)]
-assert all(abs(a - b) < 1e-4 for a, b in zip(ours, mins + maxs)), (ours, mins, maxs)
-PY
-  # The five models in render windows: the cube alike from every format, the
+  python3 "$support/assimp_bounds.py" "$bounds" assimp.txt 12 24 || fail "the printed model differs from assimp's report"
+  # The shipped Collada cube: its faces, and its bounds after the Z_UP rule
+  # (x, -z, y), are those of the OBJ cube printed above.
+  python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read("models/vorn/cube.dae"))' \
+    B/base/pak000.pk4 > cube.dae
+  assimp info cube.dae > assimp.txt 2>&1 || fail "assimp cannot read the shipped Collada cube"
+  python3 "$support/assimp_bounds.py" "$bounds" assimp.txt 12 || fail "assimp's report of the Collada cube differs from the printed model"
+  # The six models in render windows: the cube alike from every format, the
   # terrain rising.
   env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
     "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
@@ -716,6 +711,43 @@ PY
   expect_status 0
   expect_line "Wrote screenshots/shot00001.tga"
   python3 "$support/model_windows.py" "$(find S -name shot00001.tga)" || fail "the render windows differ"
+  ;;
+skeletal)
+  # The figure "vorn" written in every skeletal format into the game tree:
+  # each loads as a static model, none is the default box, the IQM model's
+  # printed bounds and triangles are assimp's after the IQM axis rule
+  # (x, y, z) to (x, z, -y), and each shows the md5mesh twin's figure in a
+  # render window of its own.
+  mkdir -p B/base/models/vorn B/base/guis
+  "${VORN3_SKELETAL_FIXTURES:?}" B/base/models/vorn || fail "no fixtures written"
+  touches=()
+  for model in figure.md5meshs figure.psk figure.iqm figure_v1.iqm figure.smd figure.gltf figure_embedded.gltf figure.glb; do
+    touches+=(+touchModel "models/vorn/$model")
+  done
+  run "${touches[@]}" +listModels +quit
+  expect_status 0
+  [ "$(grep -ac 'models/vorn/figure' out.txt)" -ge 8 ] || fail "the figures are not listed"
+  grep -a "models/vorn/figure" out.txt | grep -aq "DEFAULTED" && fail "a figure is the default box"
+  run +touchModel models/vorn/figure.iqm +printModel models/vorn/figure.iqm +quit
+  expect_status 0
+  grep -aqE "^ 0: +[0-9]+ +216 models/monsters/vorn/vorn$" out.txt || fail "no body surface line"
+  grep -aqE "^ 1: +[0-9]+ +48 models/monsters/vorn/vorn_eyes$" out.txt || fail "no eyes surface line"
+  bounds=$(grep -a "^bounds: " out.txt) || fail "no bounds line"
+  assimp info B/base/models/vorn/figure.iqm > assimp.txt 2>&1 || fail "assimp cannot read the IQM figure"
+  python3 "$support/assimp_bounds.py" "$bounds" assimp.txt 264 || fail "the printed IQM figure differs from assimp's report"
+  # The figure's two materials over the shipped cube's lit tile.
+  mkdir -p B/base/materials
+  for material in vorn vorn_eyes; do
+    printf 'models/monsters/vorn/%s\n{\n\tdiffusemap textures/vorn/cube.tga\n}\n' "$material"
+  done > B/base/materials/vorn_figure.mtr
+  python3 "$support/skeletal_windows.py" gui B/base/guis/skeletal.gui
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
+    +testGUI guis/skeletal.gui +wait 30 +screenshot +quit > out.txt 2>&1
+  status=$?
+  expect_status 0
+  expect_line "Wrote screenshots/shot00001.tga"
+  python3 "$support/skeletal_windows.py" check "$(find S -name shot00001.tga)" || fail "a figure differs from its twin"
   ;;
 effects)
   # The shipped smoke in the render window of the shipped effects GUI: its

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "tests/support/ImageFileWriter.h"
+#include "lib/math/Mat3.h"
 
 namespace axVornFigure {
 
@@ -14,18 +14,7 @@ const double PI = 3.14159265358979323846;
 
 struct vec3 {
 	double x, y, z;
-	double operator[](int i) const { return i == 0 ? x : i == 1 ? y : z; }
 };
-
-vec3 operator+(const vec3 &a, const vec3 &b) {
-	return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-vec3 operator-(const vec3 &a, const vec3 &b) {
-	return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-vec3 operator*(const vec3 &a, double s) {
-	return {a.x * s, a.y * s, a.z * s};
-}
 
 // Rows are a joint's axes in its parent's space, as the engine's joints
 // hold them: a point p of the joint's space lies at p * m.
@@ -102,15 +91,6 @@ void ToQuat(const mat3 &a, float out[3]) {
 	}
 }
 
-mat3 FromQuat(const float q[3]) {
-	const double x = q[0], y = q[1], z = q[2];
-	const double w = std::sqrt(std::fabs(1.0 - x * x - y * y - z * z));
-	const double x2 = x + x, y2 = y + y, z2 = z + z;
-	const double xx = x * x2, xy = x * y2, xz = x * z2, yy = y * y2, yz = y * z2, zz = z * z2;
-	const double wx = w * x2, wy = w * y2, wz = w * z2;
-	return {{{1 - yy - zz, xy - wz, xz + wy}, {xy + wz, 1 - xx - zz, yz - wx}, {xz - wy, yz + wx, 1 - xx - yy}}};
-}
-
 enum {
 	ORIGIN,
 	HIPS,
@@ -136,200 +116,87 @@ enum {
 	FOOT_RIGHT,
 };
 
-struct joint_t {
-	const char *name;
-	int parent;
-	vec3 pos;
-};
+const int NUM_JOINTS = 22;
 
-const joint_t joints[NUM_JOINTS] = {
-	{"origin", -1, {0, 0, 0}},
-	{"hips", ORIGIN, {0, 0, 38}},
-	{"spine", HIPS, {0, 0, 44}},
-	{"chest", SPINE, {0, 0, 52}},
-	{"neck", CHEST, {0, 0, 59}},
-	{"head", NECK, {0, 0, 64}},
-	{"eye_left", HEAD, {5.3, 2.3, 67}},
-	{"eye_right", HEAD, {5.3, -2.3, 67}},
-	{"eyelid_left", HEAD, {5.0, 2.3, 68.5}},
-	{"eyelid_right", HEAD, {5.0, -2.3, 68.5}},
-	{"shoulder_left", CHEST, {0, 11, 58}},
-	{"elbow_left", SHOULDER_LEFT, {0, 11, 45}},
-	{"hand_left", ELBOW_LEFT, {0, 11, 34.5}},
-	{"shoulder_right", CHEST, {0, -11, 58}},
-	{"elbow_right", SHOULDER_RIGHT, {0, -11, 45}},
-	{"hand_right", ELBOW_RIGHT, {0, -11, 34.5}},
-	{"thigh_left", HIPS, {0, 4.5, 35}},
-	{"knee_left", THIGH_LEFT, {0, 4.5, 19}},
-	{"foot_left", KNEE_LEFT, {0, 4.5, 3}},
-	{"thigh_right", HIPS, {0, -4.5, 35}},
-	{"knee_right", THIGH_RIGHT, {0, -4.5, 19}},
-	{"foot_right", KNEE_RIGHT, {0, -4.5, 3}},
-};
-
-// A bone's box: a square section turned 45 degrees (corners forward, back
-// and to the sides, r from the centre) from z0 to z1. A ring named by blend
-// weighs half on the neighbouring joint, so the knees and elbows bend
-// smoothly.
-struct box_t {
-	int joint;
-	double z0, z1;
-	double cx, cy, r;
-	int blendBottom, blendTop;
-};
-
-const box_t boxes[] = {
-	{HIPS, 33, 43, 0, 0, 8.5, -1, -1},
-	{SPINE, 43, 51, 0, 0, 7.5, -1, -1},
-	{CHEST, 51, 60, 0, 0, 9.5, -1, -1},
-	{NECK, 59, 64.5, 0, 0, 3, -1, -1},
-	{HEAD, 63.5, 72, 0.5, 0, 5.5, -1, -1},
-	{EYE_LEFT, 66, 68, 5.3, 2.3, 1.0, -1, -1},
-	{EYE_RIGHT, 66, 68, 5.3, -2.3, 1.0, -1, -1},
-	{EYELID_LEFT, 68, 69, 5.0, 2.3, 1.3, -1, -1},
-	{EYELID_RIGHT, 68, 69, 5.0, -2.3, 1.3, -1, -1},
-	{SHOULDER_LEFT, 45, 58, 0, 11, 2.6, ELBOW_LEFT, -1},
-	{ELBOW_LEFT, 34.5, 45, 0, 11, 2.2, -1, SHOULDER_LEFT},
-	{HAND_LEFT, 29, 34.5, 0, 11, 2.0, -1, -1},
-	{SHOULDER_RIGHT, 45, 58, 0, -11, 2.6, ELBOW_RIGHT, -1},
-	{ELBOW_RIGHT, 34.5, 45, 0, -11, 2.2, -1, SHOULDER_RIGHT},
-	{HAND_RIGHT, 29, 34.5, 0, -11, 2.0, -1, -1},
-	{THIGH_LEFT, 19, 35, 0, 4.5, 3.6, KNEE_LEFT, -1},
-	{KNEE_LEFT, 3, 19, 0, 4.5, 3.0, -1, THIGH_LEFT},
-	{FOOT_LEFT, 0, 3, 1.5, 4.5, 3.2, -1, -1},
-	{THIGH_RIGHT, 19, 35, 0, -4.5, 3.6, KNEE_RIGHT, -1},
-	{KNEE_RIGHT, 3, 19, 0, -4.5, 3.0, -1, THIGH_RIGHT},
-	{FOOT_RIGHT, 0, 3, 1.5, -4.5, 3.2, -1, -1},
-};
-
-// The weights of one vertex: its own joint, or half of it and half of another.
-void AddVertex(axMd5Desc::mesh_t &mesh, const vec3 &pos, int joint, int blend, float s, float t) {
-	axMd5Desc::vert_t vert = {{s, t}, static_cast<int>(mesh.weights.size()), blend < 0 ? 1 : 2};
-	const auto weight = [&](int j, float bias) {
-		const vec3 local = pos - joints[j].pos;
-		mesh.weights.push_back({j, bias,
-			{static_cast<float>(local.x), static_cast<float>(local.y), static_cast<float>(local.z)}});
-	};
-	if (blend < 0) {
-		weight(joint, 1.0f);
-	} else {
-		weight(joint, 0.5f);
-		weight(blend, 0.5f);
-	}
-	mesh.verts.push_back(vert);
-}
-
-// A face of four corners counter-clockwise seen from outside; the engine's
-// triangles face the side from which (c - a) x (b - a) points.
-void AddFace(axMd5Desc::mesh_t &mesh, const vec3 corners[4], const int joint, const int blends[4]) {
-	const int first = static_cast<int>(mesh.verts.size());
-	const float st[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-	for (int i = 0; i < 4; i++) {
-		AddVertex(mesh, corners[i], joint, blends[i], st[i][0], st[i][1]);
-	}
-	mesh.tris.insert(mesh.tris.end(), {first, first + 2, first + 1, first, first + 3, first + 2});
-}
-
-void AddBox(axMd5Desc::mesh_t &mesh, const box_t &box) {
-	// Ring corners counter-clockwise seen from above: front, left, back, right.
-	const double dx[4] = {box.r, 0, -box.r, 0};
-	const double dy[4] = {0, box.r, 0, -box.r};
-	vec3 low[4], high[4];
-	for (int i = 0; i < 4; i++) {
-		low[i] = {box.cx + dx[i], box.cy + dy[i], box.z0};
-		high[i] = {box.cx + dx[i], box.cy + dy[i], box.z1};
-	}
-	for (int i = 0; i < 4; i++) {
-		const int n = (i + 1) % 4;
-		const vec3 side[4] = {low[i], low[n], high[n], high[i]};
-		const int blends[4] = {box.blendBottom, box.blendBottom, box.blendTop, box.blendTop};
-		AddFace(mesh, side, box.joint, blends);
-	}
-	const vec3 top[4] = {high[0], high[1], high[2], high[3]};
-	const int topBlends[4] = {box.blendTop, box.blendTop, box.blendTop, box.blendTop};
-	AddFace(mesh, top, box.joint, topBlends);
-	const vec3 bottom[4] = {low[3], low[2], low[1], low[0]};
-	const int bottomBlends[4] = {box.blendBottom, box.blendBottom, box.blendBottom, box.blendBottom};
-	AddFace(mesh, bottom, box.joint, bottomBlends);
-}
-
-// One frame's pose: each joint's turn and offset from its parent.
+// One frame's pose, said as if every joint's bind frame were the model's:
+// each joint's turn within its parent's and its offset from its parent in
+// model units.
 struct pose_t {
 	mat3 axis[NUM_JOINTS];
 	vec3 offset[NUM_JOINTS];
 };
 
-pose_t RestPose() {
+mat3 Matrix(const axQuat &q) {
+	const axMat3 m = q.ToMat3();
+	mat3 out;
+	for (int i = 0; i < 3; i++) {
+		for (int j = 0; j < 3; j++) {
+			out.m[i][j] = m[i][j];
+		}
+	}
+	return out;
+}
+
+mat3 Transpose(const mat3 &a) {
+	mat3 r;
+	for (int i = 0; i < 3; i++) {
+		for (int j = 0; j < 3; j++) {
+			r.m[i][j] = a.m[j][i];
+		}
+	}
+	return r;
+}
+
+pose_t RestPose(const axSkeletalFigure &figure) {
 	pose_t pose;
 	for (int j = 0; j < NUM_JOINTS; j++) {
+		const axSkeletalFigure::joint_t &joint = figure.joints[static_cast<size_t>(j)];
+		axVec3 offset = joint.origin;
+		if (joint.parent >= 0) {
+			offset -= figure.joints[static_cast<size_t>(joint.parent)].origin;
+		}
 		pose.axis[j] = identity;
-		pose.offset[j] = joints[j].parent < 0 ? joints[j].pos : joints[j].pos - joints[joints[j].parent].pos;
+		pose.offset[j] = {offset.x, offset.y, offset.z};
 	}
 	return pose;
 }
 
-// The model-space corners of every vertex of the mesh in the pose.
-void SkinnedBounds(const axMd5Desc::mesh_t &mesh, const pose_t &pose, axMd5AnimDesc::bounds_t &out) {
-	mat3 axis[NUM_JOINTS];
-	vec3 origin[NUM_JOINTS];
+// The figure's local poses for the pose: a joint's model frame is its bind
+// frame turned by its own turn and its parents', so its local turn is
+// bind × turn × the parent's bind⁻¹, whatever the parents' turns.
+std::vector<axSkeletalFigure::pose_t> LocalPoses(const axSkeletalFigure &figure, const pose_t &pose) {
+	std::vector<axSkeletalFigure::pose_t> local(figure.joints.size());
 	for (int j = 0; j < NUM_JOINTS; j++) {
-		const int p = joints[j].parent;
-		axis[j] = p < 0 ? pose.axis[j] : pose.axis[j] * axis[p];
-		origin[j] = p < 0 ? pose.offset[j] : origin[p] + pose.offset[j] * axis[p];
-	}
-	for (int c = 0; c < 3; c++) {
-		out.mins[c] = 1e30f;
-		out.maxs[c] = -1e30f;
-	}
-	for (const axMd5Desc::vert_t &v : mesh.verts) {
-		vec3 pos = {0, 0, 0};
-		for (int w = 0; w < v.numWeights; w++) {
-			const axMd5Desc::weight_t &weight = mesh.weights[static_cast<size_t>(v.firstWeight + w)];
-			const vec3 local = {weight.pos[0], weight.pos[1], weight.pos[2]};
-			pos = pos + (local * axis[weight.joint] + origin[weight.joint]) * weight.bias;
+		const axSkeletalFigure::joint_t &joint = figure.joints[static_cast<size_t>(j)];
+		mat3 axis = Matrix(joint.orientation) * pose.axis[j];
+		vec3 offset = pose.offset[j];
+		if (joint.parent >= 0) {
+			const mat3 parent = Transpose(Matrix(figure.joints[static_cast<size_t>(joint.parent)].orientation));
+			axis = axis * parent;
+			offset = offset * parent;
 		}
-		for (int c = 0; c < 3; c++) {
-			out.mins[c] = std::min(out.mins[c], static_cast<float>(pos[c]));
-			out.maxs[c] = std::max(out.maxs[c], static_cast<float>(pos[c]));
-		}
+		float q[3];
+		ToQuat(axis, q);
+		axSkeletalFigure::pose_t &out = local[static_cast<size_t>(j)];
+		out.q = axCQuat(q[0], q[1], q[2]).ToQuat();
+		out.t.Set(static_cast<float>(offset.x), static_cast<float>(offset.y), static_cast<float>(offset.z));
 	}
+	return local;
 }
 
-// An animation: the bits each joint animates and its pose at a time of
-// its length (0 to 1).
-axMd5AnimDesc MakeAnim(const axMd5Desc::mesh_t &mesh, int numFrames, int frameRate, const int bits[NUM_JOINTS],
-	const std::function<void(double t, pose_t &pose)> &pose) {
-	axMd5AnimDesc desc;
-	desc.frameRate = frameRate;
-	const pose_t rest = RestPose();
-	for (int j = 0; j < NUM_JOINTS; j++) {
-		const vec3 &p = rest.offset[j];
-		desc.joints.push_back({joints[j].name, joints[j].parent, bits[j], 0,
-			{static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)}, {0, 0, 0}});
-	}
-	AssignMd5AnimComponents(desc);
+// An animation of the figure: the bits each joint animates and its pose at
+// a time of its length (0 to 1).
+axMd5AnimDesc MakeAnim(const axSkeletalFigure &figure, int numFrames, int frameRate, const std::vector<int> &bits,
+	const std::function<void(double t, pose_t &pose)> &posed) {
+	axSkeletalFigure anim = figure;
+	anim.frameRate = frameRate;
+	anim.frames.clear();
 	for (int f = 0; f < numFrames; f++) {
-		pose_t frame = rest;
-		pose(static_cast<double>(f) / (numFrames - 1), frame);
-		std::vector<float> values;
-		for (int j = 0; j < NUM_JOINTS; j++) {
-			float q[3];
-			ToQuat(frame.axis[j], q);
-			// The frame keeps what the file stores: floats, w rebuilt.
-			frame.axis[j] = FromQuat(q);
-			const double v[6] = {frame.offset[j].x, frame.offset[j].y, frame.offset[j].z, q[0], q[1], q[2]};
-			for (int c = 0; c < 6; c++) {
-				if (bits[j] & (1 << c)) {
-					values.push_back(static_cast<float>(v[c]));
-				}
-			}
-		}
-		desc.frames.push_back(values);
-		axMd5AnimDesc::bounds_t b;
-		SkinnedBounds(mesh, frame, b);
-		desc.bounds.push_back(b);
+		pose_t pose = RestPose(figure);
+		posed(static_cast<double>(f) / (numFrames - 1), pose);
+		anim.frames.push_back(LocalPoses(figure, pose));
 	}
-	return desc;
+	return anim.ToMd5Anim(bits);
 }
 
 const int T = 1 | 2 | 4;
@@ -379,63 +246,62 @@ void Death(double t, double hipsDrop, pose_t &pose) {
 
 }  // namespace
 
-axMd5Desc Mesh() {
-	axMd5Desc desc;
-	for (const joint_t &j : joints) {
-		desc.joints.push_back({j.name, j.parent, {static_cast<float>(j.pos.x), static_cast<float>(j.pos.y),
-			static_cast<float>(j.pos.z)}, {0, 0, 0}});
-	}
-	axMd5Desc::mesh_t mesh;
-	mesh.shader = MATERIAL;
-	for (const box_t &box : boxes) {
-		AddBox(mesh, box);
-	}
-	desc.meshes.push_back(mesh);
-	return desc;
-}
-
-std::vector<anim_t> Anims() {
-	const axMd5Desc::mesh_t mesh = Mesh().meshes[0];
-	int idleBits[NUM_JOINTS] = {};
+std::vector<anim_t> Anims(const axSkeletalFigure &figure) {
+	std::vector<int> idleBits(NUM_JOINTS);
 	idleBits[CHEST] = Q;
 	idleBits[HEAD] = Q;
-	int gaitBits[NUM_JOINTS] = {};
-	gaitBits[ORIGIN] = 1;
-	gaitBits[HIPS] = 4 | Q;
+	std::vector<int> walkBits(NUM_JOINTS);
+	walkBits[ORIGIN] = 1;
+	walkBits[HIPS] = 4;
+	for (int j : {THIGH_LEFT, THIGH_RIGHT, KNEE_LEFT, KNEE_RIGHT, SHOULDER_LEFT, SHOULDER_RIGHT, ELBOW_LEFT,
+			 ELBOW_RIGHT}) {
+		walkBits[j] = Q;
+	}
+	std::vector<int> runBits(NUM_JOINTS);
+	runBits[ORIGIN] = 1;
+	runBits[HIPS] = 4 | Q;
 	for (int j : {SPINE, CHEST, HEAD, THIGH_LEFT, THIGH_RIGHT, KNEE_LEFT, KNEE_RIGHT, FOOT_LEFT, FOOT_RIGHT,
 			 SHOULDER_LEFT, SHOULDER_RIGHT, ELBOW_LEFT, ELBOW_RIGHT}) {
-		gaitBits[j] = Q;
+		runBits[j] = Q;
 	}
-	int painBits[NUM_JOINTS] = {};
+	std::vector<int> painBits(NUM_JOINTS);
 	for (int j : {CHEST, NECK, HEAD, SHOULDER_LEFT, SHOULDER_RIGHT}) {
 		painBits[j] = Q;
 	}
-	int deathBits[NUM_JOINTS] = {};
+	std::vector<int> deathBits(NUM_JOINTS);
 	deathBits[HIPS] = T | Q;
 	for (int j : {HEAD, THIGH_LEFT, THIGH_RIGHT, KNEE_LEFT, KNEE_RIGHT, SHOULDER_LEFT, SHOULDER_RIGHT}) {
 		deathBits[j] = Q;
 	}
 
 	// The fall lowers the hips until the lowest corner of the last pose
-	// touches the floor.
-	pose_t fallen = RestPose();
+	// touches the floor; the root's plate stays there.
+	pose_t fallen = RestPose(figure);
 	Death(1.0, 0.0, fallen);
-	axMd5AnimDesc::bounds_t lying;
-	SkinnedBounds(mesh, fallen, lying);
-	const double hipsDrop = lying.mins[2];
+	const std::vector<axSkeletalFigure::joint_t> lying = figure.Posed(LocalPoses(figure, fallen));
+	double hipsDrop = 1e30;
+	for (size_t m = 0; m < figure.meshes.size(); m++) {
+		const std::vector<axVec3> points = figure.Positions(static_cast<int>(m), lying);
+		for (size_t v = 0; v < points.size(); v++) {
+			if (figure.meshes[m].verts[v].weights[0].joint != ORIGIN) {
+				hipsDrop = std::min(hipsDrop, static_cast<double>(points[v].z));
+			}
+		}
+	}
 
 	std::vector<anim_t> anims;
-	// 2 s, 1 s, 0.6 s, 0.5 s and 1.5 s at these frame counts and rates.
-	anims.push_back({"idle", MakeAnim(mesh, 49, 24, idleBits, [](double t, pose_t &pose) {
+	// 2 s, 1 s, 0.6 s, 0.5 s and 1.5 s at these frame counts and rates;
+	// the walk is the figure's own.
+	anims.push_back({"idle", MakeAnim(figure, 49, 24, idleBits, [](double t, pose_t &pose) {
 		const double phase = 2.0 * PI * t;
 		pose.axis[CHEST] = Turn(LATERAL, 2.5 * std::sin(phase));
 		pose.axis[HEAD] = Turn(UP, 12.0 * std::sin(phase)) * Turn(LATERAL, 3.0 * std::sin(2.0 * phase));
 	})});
-	anims.push_back(
-		{"walk", MakeAnim(mesh, 25, 24, gaitBits, [](double t, pose_t &pose) { Gait(t, 64.0, 1.0, 3.0, pose); })});
-	anims.push_back(
-		{"run", MakeAnim(mesh, 16, 25, gaitBits, [](double t, pose_t &pose) { Gait(t, 96.0, 1.5, 12.0, pose); })});
-	anims.push_back({"pain", MakeAnim(mesh, 13, 24, painBits, [](double t, pose_t &pose) {
+	anims.push_back({"walk", figure.ToMd5Anim(walkBits)});
+	anims.push_back({"run", MakeAnim(figure, 16, 25, runBits, [](double t, pose_t &pose) {
+		Gait(t, 96.0, 1.5, 12.0, pose);
+	})});
+	anims.push_back({"pain", MakeAnim(figure, 13, 24, painBits, [](double t, pose_t &pose) {
 		const double w = std::sin(PI * t);
 		pose.axis[CHEST] = Turn(LATERAL, -18.0 * w);
 		pose.axis[NECK] = Turn(LATERAL, -8.0 * w);
@@ -443,27 +309,9 @@ std::vector<anim_t> Anims() {
 		pose.axis[SHOULDER_LEFT] = Turn(FORWARD, 20.0 * w);
 		pose.axis[SHOULDER_RIGHT] = Turn(FORWARD, -20.0 * w);
 	})});
-	anims.push_back({"death", MakeAnim(mesh, 37, 24, deathBits,
+	anims.push_back({"death", MakeAnim(figure, 37, 24, deathBits,
 								  [hipsDrop](double t, pose_t &pose) { Death(t, hipsDrop, pose); })});
 	return anims;
-}
-
-std::string Texture() {
-	axTestPicture picture;
-	picture.width = picture.height = 64;
-	for (int y = 0; y < 64; y++) {
-		for (int x = 0; x < 64; x++) {
-			// A light hide with darker seams along the faces' edges and a few spots.
-			const bool seam = x < 3 || y < 3 || x >= 61 || y >= 61;
-			const int dx = (x % 16) - 8, dy = (y % 16) - 8;
-			const bool spot = dx * dx + dy * dy < 6;
-			const uint8_t r = seam ? 110 : spot ? 150 : 214;
-			const uint8_t g = seam ? 96 : spot ? 128 : 196;
-			const uint8_t b = seam ? 80 : spot ? 104 : 164;
-			picture.rgba.insert(picture.rgba.end(), {r, g, b, 255});
-		}
-	}
-	return MakeTGA(picture, 2, 32, true);
 }
 
 }  // namespace axVornFigure

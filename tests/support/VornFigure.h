@@ -1,33 +1,22 @@
 #ifndef VORN3_TESTS_SUPPORT_VORNFIGURE_H
 #define VORN3_TESTS_SUPPORT_VORNFIGURE_H
 
-#include <string>
 #include <vector>
 
 #include "tests/support/Md5AnimWriter.h"
-#include "tests/support/Md5MeshWriter.h"
+#include "tests/support/SkeletalFigure.h"
 
-// The vorn, the game's own walking figure: 22 joints stored parents first,
-// a box per bone (turned 45 degrees about the vertical, so that two faces
-// look forward) with rigid weights and blended ones at the knees and
-// elbows, about 72 units tall, facing +x.
+// The vorn's animations, posed over the figure that VornFigure() describes.
 namespace axVornFigure {
-
-const int NUM_JOINTS = 22;
-const char *const MATERIAL = "models/monsters/vorn/vorn";
-
-axMd5Desc Mesh();
 
 struct anim_t {
 	// The file's base name: idle, walk, run, pain, death.
 	const char *name;
 	axMd5AnimDesc desc;
 };
-// The five animations; each frame's bounds come from skinning the mesh.
-std::vector<anim_t> Anims();
-
-// The figure's texture as a TGA file.
-std::string Texture();
+// The five animations; the walk is the figure's own frames, and each
+// frame's bounds come from skinning the figure.
+std::vector<anim_t> Anims(const axSkeletalFigure &figure);
 
 }  // namespace axVornFigure
 

@@ -13,7 +13,7 @@ int main(int argc, char **argv) {
 	}
 	const std::string directory = argv[2];
 	StartFuzzedEngine(&argc, &argv);
-	for (const axVornFigure::anim_t &anim : axVornFigure::Anims()) {
+	for (const axVornFigure::anim_t &anim : axVornFigure::Anims(VornFigure())) {
 		WriteFuzzSeed(directory, (std::string(anim.name) + ".md5anim").c_str(), WriteMd5Anim(anim.desc));
 	}
 	return 0;

@@ -18,8 +18,8 @@ class VornFigureTest : public axAnimTest {
 protected:
 	void SetUp() override {
 		axAnimTest::SetUp();
-		files.AddFile("models/md5/monsters/vorn/vorn.md5mesh", WriteMd5Mesh(axVornFigure::Mesh()));
-		for (const axVornFigure::anim_t &anim : axVornFigure::Anims()) {
+		files.AddFile("models/md5/monsters/vorn/vorn.md5mesh", WriteMd5Mesh(figure.ToMd5()));
+		for (const axVornFigure::anim_t &anim : anims) {
 			files.AddFile(std::string("models/md5/monsters/vorn/") + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
 		}
 		const std::string def = ShippedSourceFile("def/monster_vorn.def");
@@ -34,28 +34,29 @@ protected:
 		const int *joints = vorn->GetChannelJoints(channel);
 		return std::vector<int>(joints, joints + vorn->NumJointsOnChannel(channel));
 	}
+	const axSkeletalFigure figure = VornFigure();
+	const std::vector<axVornFigure::anim_t> anims = axVornFigure::Anims(figure);
 	const axDeclModelDef *vorn = nullptr;
 };
 
-TEST_F(VornFigureTest, TheSkeletonStandsParentsFirstAndAboutSeventyTwoTall) {
+TEST_F(VornFigureTest, TheSkeletonStandsParentsFirstAndAboutSeventyTall) {
 	const char *names[] = {"origin", "hips", "spine", "chest", "neck", "head", "eye_left", "eye_right", "eyelid_left",
 		"eyelid_right", "shoulder_left", "elbow_left", "hand_left", "shoulder_right", "elbow_right", "hand_right",
 		"thigh_left", "knee_left", "foot_left", "thigh_right", "knee_right", "foot_right"};
-	ASSERT_EQ(vorn->NumJoints(), axVornFigure::NUM_JOINTS);
-	for (int j = 0; j < axVornFigure::NUM_JOINTS; j++) {
+	ASSERT_EQ(vorn->NumJoints(), 22);
+	for (int j = 0; j < 22; j++) {
 		EXPECT_STREQ(vorn->GetJointName(j), names[j]);
 		EXPECT_LT(vorn->GetJoint(j)->parentNum, j);
 	}
 	const axBounds bounds = vorn->ModelHandle()->Bounds(nullptr);
 	EXPECT_NEAR(bounds[0].z, 0.0f, 1e-4);
-	EXPECT_NEAR(bounds[1].z, 72.0f, 1e-4);
-	// Knees and elbows bend smoothly: their rings weigh on two joints.
+	EXPECT_NEAR(bounds[1].z, 70.0f, 1e-4);
+	// Knees and elbows bend smoothly: the corners above them weigh on two joints.
 	int blended = 0;
-	const axMd5Desc mesh = axVornFigure::Mesh();
-	for (const axMd5Desc::vert_t &v : mesh.meshes[0].verts) {
-		blended += v.numWeights == 2;
+	for (const axSkeletalFigure::vert_t &v : figure.meshes[0].verts) {
+		blended += v.weights.size() == 2;
 	}
-	EXPECT_EQ(blended, 4 * 2 * (4 * 2 + 4));
+	EXPECT_EQ(blended, 4 * 12);
 
 	const std::vector<int> eyelids = {8, 9};
 	const std::vector<int> head = {4, 5, 6, 7};
@@ -87,7 +88,7 @@ TEST_F(VornFigureTest, TheFiveAnimationsLoopMoveAndFallAsTheyShould) {
 	}
 	// Idle moves the chest and the head alone.
 	const axMD5Anim *idle = vorn->GetAnim(1)->MD5Anim(0);
-	for (int j = 0; j < axVornFigure::NUM_JOINTS; j++) {
+	for (int j = 0; j < 22; j++) {
 		EXPECT_EQ(idle->JointInfo()[j].animBits != 0, j == 3 || j == 5) << j;
 	}
 	// Death ends lying on the ground.
@@ -96,7 +97,6 @@ TEST_F(VornFigureTest, TheFiveAnimationsLoopMoveAndFallAsTheyShould) {
 	EXPECT_NEAR(lying[0].z, 0.0f, 1e-3);
 	EXPECT_LT(lying[1].z, 25.0f);
 	// The loops end where they start, one stride on.
-	const std::vector<axVornFigure::anim_t> anims = axVornFigure::Anims();
 	for (int i = 0; i < 3; i++) {
 		const axMd5AnimDesc &desc = anims[static_cast<size_t>(i)].desc;
 		const axMd5AnimDesc::bounds_t &first = desc.bounds.front();
@@ -113,7 +113,6 @@ TEST_F(VornFigureTest, EachFramesBoundsAreTheEnginesOwnSkinningOfIt) {
 	axAnimator animator;
 	axRenderModel *model = animator.SetModel("monster_vorn");
 	ASSERT_NE(model, nullptr);
-	const std::vector<axVornFigure::anim_t> anims = axVornFigure::Anims();
 	int time = 0;
 	for (int num = 1; num <= 5; num++) {
 		const axMd5AnimDesc &desc = anims[static_cast<size_t>(num - 1)].desc;
