@@ -8,6 +8,7 @@
 #include "lib/core/List.h"
 #include "lib/core/Str.h"
 
+class axAnimator;
 class axThread;
 class axScriptFunction;
 
@@ -64,6 +65,8 @@ public:
 	void Signal(int signalnum);
 	// Entities without GUIs have nothing to trigger.
 	virtual void TriggerGuis() {}
+	// The animator posing the entity's skeletal model; none for most entities.
+	virtual axAnimator *GetAnimator() { return nullptr; }
 
 	// The physics object becomes current, or the default static physics
 	// with none; the default's clip model goes when another takes over.

@@ -2,9 +2,11 @@
 #include <string>
 
 #include "framework/CmdSystem.h"
+#include "game/GameLocal.h"
 #include "game/anim/AnimManager.h"
-#include "game/framework/GameCommands.h"
 #include "game/anim/MD5Anim.h"
+#include "game/entities/AnimatedEntity.h"
+#include "game/framework/GameCommands.h"
 #include "lib/core/Exception.h"
 #include "tests/game/anim/AnimTest.h"
 
@@ -111,6 +113,42 @@ TEST_F(AnimManagerTest, PurgeDropsUnreferencedAnimationsAndReloadUpdatesInPlace)
 	ASSERT_GT(common->printed.size(), summary.size() + names.size());
 	EXPECT_EQ(common->printed.substr(common->printed.size() - names.size()), names);
 	EXPECT_EQ(std::count(common->printed.begin(), common->printed.end(), '\n'), 3);
+}
+
+TEST_F(AnimManagerTest, ListAnimsShowsTheCacheAndTheAnimatorsOrTheAnimsOfADefinitionsModel) {
+	ASSERT_NE(Figure(), nullptr);
+	files.AddFile("def/monsters.def", "entityDef monster_figure {\n\t\"model\" \"figure\"\n}\n"
+									  "entityDef monster_plain {\n\t\"model\" \"models/plain.lwo\"\n}\n");
+	ReloadDecls();
+	axAnimatedEntity posed;
+	ASSERT_NE(posed.GetAnimator()->SetModel("figure"), nullptr);
+	axEntity plain;
+	gameLocal.entities[20] = &posed;
+	gameLocal.entities[21] = &plain;
+	InitGameConsoleCommands();
+	const struct {
+		const char *command;
+		std::string printed;
+	} cases[] = {
+		{"listAnims monster_figure", "----------------\n\nidle\nwalk\nwalk2\nwalk10\nrun\n6 anims\n"},
+		{"listAnims monster_plain", "----------------\n0 anims\n"},
+		{"listAnims monster_none", "Entitydef 'monster_none' not found\n"},
+	};
+	for (const auto &c : cases) {
+		common->printed.clear();
+		cmdSystem->BufferCommandText(CMD_EXEC_NOW, c.command);
+		EXPECT_EQ(common->printed, c.printed) << c.command;
+	}
+	common->printed.clear();
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "listAnims");
+	EXPECT_NE(common->printed.find(" :  1 refs : models/test/run.md5anim\n"), std::string::npos) << common->printed;
+	const std::string animators =
+		std::to_string(posed.GetAnimator()->Allocated()) + " memory used in 1 entity animators\n";
+	ASSERT_GT(common->printed.size(), animators.size());
+	EXPECT_EQ(common->printed.substr(common->printed.size() - animators.size()), animators);
+	ShutdownGameConsoleCommands();
+	gameLocal.entities[20] = nullptr;
+	gameLocal.entities[21] = nullptr;
 }
 
 }  // namespace
