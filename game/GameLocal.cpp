@@ -4,7 +4,8 @@
 
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
-#include "game/DeclModelDef.h"
+#include "game/anim/AnimManager.h"
+#include "game/anim/DeclModelDef.h"
 #include "game/entities/Player.h"
 #include "game/framework/Class.h"
 #include "game/framework/GameCVars.h"
@@ -44,6 +45,7 @@ void axGameLocal::Shutdown() {
 	axThread::Restart();
 	program.FreeData();
 	axForce::ClearForceList();
+	animManager.Shutdown();
 	axEvent::Shutdown();
 	axClass::ShutdownClasses();
 	ShutdownGameConsoleCommands();

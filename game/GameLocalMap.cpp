@@ -3,6 +3,7 @@
 #include "collision/CollisionModelManager.h"
 #include "framework/Common.h"
 #include "game/GameLocal.h"
+#include "game/anim/AnimManager.h"
 #include "game/entities/Worldspawn.h"
 #include "game/framework/Event.h"
 #include "game/framework/GameCVars.h"
@@ -76,6 +77,8 @@ void axGameLocal::InitFromNewMap(const char *mapName, axRenderWorld *renderWorld
 	if (gamestate == GAMESTATE_ACTIVE) {
 		MapShutdown();
 	}
+	// The animations no definition holds any more go with the old level.
+	animManager.PurgeUnused();
 	isMultiplayer = isServer || isClient;
 	this->isClient = isClient;
 	LoadMap(mapName, renderWorld, soundWorld, randomSeed);
@@ -125,6 +128,7 @@ bool axGameLocal::InitFromSaveGame(const char *mapName, axRenderWorld *renderWor
 	if (gamestate == GAMESTATE_ACTIVE) {
 		MapShutdown();
 	}
+	animManager.PurgeUnused();
 	isMultiplayer = false;
 	isClient = false;
 	try {

@@ -8,6 +8,7 @@
 #include "lib/core/List.h"
 #include "lib/core/Str.h"
 
+class axAnimator;
 class axThread;
 class axScriptFunction;
 
@@ -20,6 +21,9 @@ extern const axEventDef EV_PartBlocked;
 // Think flags: what an active entity runs each frame.
 const int TH_THINK = 1;
 const int TH_PHYSICS = 2;
+const int THINK_ANIMATE = 4;
+// The render entity changed and goes to the render world at the next Present.
+const int THINK_VISUALS = 8;
 
 const int NUM_SIGNALS = 10;
 const int SIG_TRIGGER = 2;
@@ -61,6 +65,8 @@ public:
 	void Signal(int signalnum);
 	// Entities without GUIs have nothing to trigger.
 	virtual void TriggerGuis() {}
+	// The animator posing the entity's skeletal model; none for most entities.
+	virtual axAnimator *GetAnimator() { return nullptr; }
 
 	// The physics object becomes current, or the default static physics
 	// with none; the default's clip model goes when another takes over.
