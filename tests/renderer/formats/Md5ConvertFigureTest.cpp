@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "game/anim/MD5Anim.h"
 #include "renderer/formats/Md5JointTransform.h"
 #include "tests/renderer/formats/Md5ConvertTest.h"
 #include "tests/support/SkeletalFigure.h"
@@ -16,20 +17,26 @@ bool SameRotation(const axQuat &a, const axQuat &b) {
 	return a.Compare(b, 1e-4f) || a.Compare(-b, 1e-4f);
 }
 
-// The model-space joints a frame of the record poses along the record's parents.
-std::vector<axSkeletalFigure::joint_t> PosedFrame(const axMd5AnimFile &anim, int f) {
-	std::vector<axSkeletalFigure::joint_t> posed(anim.joints.Num());
-	for (int j = 0; j < anim.joints.Num(); j++) {
-		const axMd5JointFrame &local = anim.frames[f].joints[j];
-		const axQuat q = local.orientation.ToQuat();
-		const int p = anim.joints[j].parent;
-		posed[j].parent = p;
+// The model-space joints of a frame as the engine's loader poses it.
+std::vector<axSkeletalFigure::joint_t> PosedFrame(const axMD5Anim &anim, int f) {
+	const int numJoints = anim.NumJoints();
+	std::vector<axJointQuat> local(numJoints);
+	std::vector<int> index(numJoints);
+	for (int j = 0; j < numJoints; j++) {
+		index[j] = j;
+	}
+	axFrameBlend blend;
+	anim.FrameToBlend(f + 1, blend);
+	anim.BlendedPose(blend, local.data(), index.data(), numJoints);
+	std::vector<axSkeletalFigure::joint_t> posed(numJoints);
+	for (int j = 0; j < numJoints; j++) {
+		const int p = anim.JointInfo()[j].parentNum;
 		if (p < 0) {
-			posed[j].origin = local.origin;
-			posed[j].orientation = q;
+			posed[j].origin = local[j].t;
+			posed[j].orientation = local[j].q;
 		} else {
-			posed[j].origin = posed[p].origin + local.origin * posed[p].orientation.ToMat3();
-			posed[j].orientation = q * posed[p].orientation;
+			posed[j].origin = posed[p].origin + local[j].t * posed[p].orientation.ToMat3();
+			posed[j].orientation = local[j].q * posed[p].orientation;
 		}
 	}
 	return posed;
@@ -93,13 +100,13 @@ TEST_F(Md5ConvertFigureTest, EveryFormatsWalkWrittenAndReadBackPosesTheFiguresWa
 		ASSERT_TRUE(Convert(format, mesh, converted));
 		const std::string path = std::string("models/vorn/") + format + "/walk.md5anim";
 		ASSERT_TRUE(converted.Write(path.c_str()));
-		axMd5AnimFile anim;
-		ASSERT_TRUE(anim.Parse(path.c_str()));
-		EXPECT_EQ(figure.frameRate, anim.frameRate);
+		axMD5Anim anim;
+		ASSERT_TRUE(anim.LoadAnim(path.c_str()));
+		EXPECT_EQ(figure.frameRate, anim.FrameRate());
 		// IQM frames hold 16 bits a channel: a 64-unit stride is kept to 5e-4.
 		const float tolerance = std::string(format) == "iqm" ? 1e-3f : 1e-4f;
-		ASSERT_EQ(static_cast<int>(figure.frames.size()), anim.frames.Num());
-		for (int f = 0; f < anim.frames.Num(); f++) {
+		ASSERT_EQ(static_cast<int>(figure.frames.size()), anim.NumFrames());
+		for (int f = 0; f < anim.NumFrames(); f++) {
 			const std::vector<axSkeletalFigure::joint_t> twin = figure.Posed(figure.frames[f]);
 			const std::vector<axSkeletalFigure::joint_t> posed = PosedFrame(anim, f);
 			for (size_t j = 0; j < twin.size(); j++) {
@@ -108,7 +115,7 @@ TEST_F(Md5ConvertFigureTest, EveryFormatsWalkWrittenAndReadBackPosesTheFiguresWa
 			}
 			axVec3 mins, maxs;
 			figure.FrameBounds(f, mins, maxs);
-			EXPECT_TRUE(anim.bounds[f][0].Compare(mins, 1e-3f) && anim.bounds[f][1].Compare(maxs, 1e-3f)) << f;
+			EXPECT_TRUE(converted.bounds[f][0].Compare(mins, 1e-3f) && converted.bounds[f][1].Compare(maxs, 1e-3f)) << f;
 		}
 	}
 }
