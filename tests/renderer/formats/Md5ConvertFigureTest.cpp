@@ -10,7 +10,7 @@ namespace {
 
 class Md5ConvertFigureTest : public Md5ConvertTest {
 protected:
-	void SetUp() override { AddFigureFixtures(); }
+	void SetUp() override { AddFixtures(VornFigure()); }
 };
 
 bool SameRotation(const axQuat &a, const axQuat &b) {

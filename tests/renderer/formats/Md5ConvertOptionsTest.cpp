@@ -5,7 +5,6 @@
 #include "lib/math/Angles.h"
 #include "renderer/formats/Md5ConvertCommon.h"
 #include "tests/renderer/formats/Md5ConvertTest.h"
-#include "tests/support/SkeletalWriters.h"
 
 namespace {
 
@@ -15,9 +14,7 @@ protected:
 	void SetUp() override {
 		axSkeletalFigure figure = VornFigure();
 		figure.joints[0].name = "root";
-		for (const auto &file : SkeletalFixtures(figure)) {
-			files.AddFile("models/vorn/" + file.first, file.second);
-		}
+		AddFixtures(figure);
 	}
 };
 

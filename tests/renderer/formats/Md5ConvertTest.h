@@ -3,33 +3,30 @@
 
 #include <string>
 
-#include "renderer/formats/Md5AnimFile.h"
-#include "renderer/formats/Md5MeshFile.h"
 #include "tests/renderer/formats/FormatsTest.h"
+#include "tests/support/SkeletalConversions.h"
+#include "tests/support/SkeletalWriters.h"
 
-// The conversion options of one call.
-struct md5TestOptions_t {
-	int flags = 0;
-	const axVec3 *offset = nullptr;
-	const axMat3 *rotation = nullptr;
-	float scale = -1.0f;
-};
+typedef axSkeletalConvertOptions md5TestOptions_t;
 
-// A fixture in every source format, converted as the drivers convert it.
+// A figure's fixtures under models/vorn/, converted as the drivers convert them.
 class Md5ConvertTest : public FormatsTest {
 protected:
-	// The vorn figure's fixtures under models/vorn/.
-	void AddFigureFixtures();
-	// The mesh of "psk", "iqm", "iqm_v1", "gltf", "gltf_embedded", "glb" or
-	// "smd" from its file under models/vorn/.
-	bool ConvertMesh(const std::string &format, axMd5MeshFile &mesh, const md5TestOptions_t &options = {});
-	// The mesh and the walk of "psa" (with the PSK), "iqm", "gltf", "glb" or
-	// "smd" (walk.smd).
+	void AddFixtures(const axSkeletalFigure &figure) {
+		for (const auto &file : SkeletalFixtures(figure)) {
+			files.AddFile("models/vorn/" + file.first, file.second);
+		}
+	}
+	// The mesh of "psk", "iqm", "iqm_v1", "gltf", "gltf_embedded", "glb" or "smd".
+	bool ConvertMesh(const std::string &format, axMd5MeshFile &mesh, const md5TestOptions_t &options = {}) {
+		return ConvertSkeletalFiles(format, FigureMeshPath("models/vorn", format), "", mesh, nullptr, options);
+	}
+	// The mesh and the walk of "psa" (with the PSK), "iqm", "gltf", "glb" or "smd".
 	bool Convert(const std::string &format, axMd5MeshFile &mesh, axMd5AnimFile &anim,
-		const md5TestOptions_t &options = {});
-	// Both, from the files at the paths given.
-	bool ConvertFiles(const std::string &format, const std::string &meshPath, const std::string &animPath,
-		axMd5MeshFile &mesh, axMd5AnimFile *anim, const md5TestOptions_t &options = {});
+		const md5TestOptions_t &options = {}) {
+		return ConvertSkeletalFiles(format, FigureMeshPath("models/vorn", format),
+			FigureAnimPath("models/vorn", format), mesh, &anim, options);
+	}
 };
 
 #endif

@@ -1,4 +1,4 @@
-#include "tests/renderer/formats/Md5ConvertTest.h"
+#include "tests/support/SkeletalConversions.h"
 
 #include "renderer/formats/GltfModel.h"
 #include "renderer/formats/GltfToMd5.h"
@@ -8,16 +8,9 @@
 #include "renderer/formats/PskToMd5.h"
 #include "renderer/formats/SmdModel.h"
 #include "renderer/formats/SmdToMd5.h"
-#include "tests/support/SkeletalWriters.h"
 
-void Md5ConvertTest::AddFigureFixtures() {
-	for (const auto &file : SkeletalFixtures(VornFigure())) {
-		files.AddFile("models/vorn/" + file.first, file.second);
-	}
-}
-
-bool Md5ConvertTest::ConvertFiles(const std::string &format, const std::string &meshPath,
-	const std::string &animPath, axMd5MeshFile &mesh, axMd5AnimFile *anim, const md5TestOptions_t &o) {
+bool ConvertSkeletalFiles(const std::string &format, const std::string &meshPath, const std::string &animPath,
+	axMd5MeshFile &mesh, axMd5AnimFile *anim, const axSkeletalConvertOptions &o) {
 	if (format == "psk" || format == "psa") {
 		axPskModel psk;
 		if (!psk.Load(meshPath.c_str()) || !R_LoadPSK(psk, mesh, o.flags, o.offset, o.rotation, o.scale)) {
@@ -58,29 +51,19 @@ bool Md5ConvertTest::ConvertFiles(const std::string &format, const std::string &
 	return !anim || GLTF_ConvertMd5AnimByName(gltf, *anim, mesh, "walk", o.flags, o.offset, o.rotation, o.scale);
 }
 
-namespace {
-
-std::string MeshPath(const std::string &format) {
+std::string FigureMeshPath(const std::string &folder, const std::string &format) {
 	if (format == "psk" || format == "psa") {
-		return "models/vorn/figure.psk";
+		return folder + "/figure.psk";
 	}
 	if (format == "iqm_v1") {
-		return "models/vorn/figure_v1.iqm";
+		return folder + "/figure_v1.iqm";
 	}
 	if (format == "gltf_embedded") {
-		return "models/vorn/figure_embedded.gltf";
+		return folder + "/figure_embedded.gltf";
 	}
-	return "models/vorn/figure." + format;
+	return folder + "/figure." + format;
 }
 
-}
-
-bool Md5ConvertTest::ConvertMesh(const std::string &format, axMd5MeshFile &mesh, const md5TestOptions_t &options) {
-	return ConvertFiles(format, MeshPath(format), "", mesh, nullptr, options);
-}
-
-bool Md5ConvertTest::Convert(const std::string &format, axMd5MeshFile &mesh, axMd5AnimFile &anim,
-	const md5TestOptions_t &options) {
-	const std::string animPath = format == "psa" ? "models/vorn/walk.psa" : "models/vorn/walk.smd";
-	return ConvertFiles(format, MeshPath(format), animPath, mesh, &anim, options);
+std::string FigureAnimPath(const std::string &folder, const std::string &format) {
+	return folder + (format == "psa" ? "/walk.psa" : "/walk.smd");
 }
