@@ -143,20 +143,17 @@ bool AddVertex(const primitiveViews_t &views, const axMd5ConvertOptions &options
 	mesh.verts.Append(vert);
 	float sum = 0.0f;
 	for (int j = 0; j < used; j++) {
-		axMd5Weight weight;
-		weight.joint = joints[j] + options.FirstJoint();
-		weight.bias = weights[j];
-		if (used == 1 && weights[j] != 1.0f) {
+		const int joint = joints[j] + options.FirstJoint();
+		float bias = weights[j];
+		if (used == 1 && bias != 1.0f) {
 			axLib::common->Warning("wedge '%d' only 1 bone '%s' but weight is not 1 '%f'", v,
-				file.joints[weight.joint].name.Text(), weights[j]);
-			weight.bias = 1.0f;
+				file.joints[joint].name.Text(), bias);
+			bias = 1.0f;
 		}
-		sum += weight.bias;
-		weight.position = R_Md5WeightPosition(transforms[weight.joint], p);
-		axGrowForAppend(mesh.weights, 1024);
-		mesh.weights.Append(weight);
+		sum += bias;
+		R_Md5AppendWeight(mesh, transforms, joint, bias, p);
 	}
-	if (sum < 1.0f - 1.1920929e-07f) {
+	if (R_Md5WeightSumShort(sum)) {
 		axLib::common->Warning("Vertex '%d' weight sum is less than 1.0: %f", v, sum);
 	}
 	return true;

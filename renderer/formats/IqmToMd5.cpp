@@ -47,22 +47,18 @@ bool AddVertex(const axIqmModel &model, const axMd5ConvertOptions &options,
 	float sum = 0.0f;
 	for (int k = 0; k < numUsed; k++) {
 		const int index = indexes.v[used[k]];
-		axMd5Weight weight;
-		weight.joint = index + options.FirstJoint();
-		weight.bias = bytes.v[used[k]] * (1.0f / 255.0f);
+		float bias = bytes.v[used[k]] * (1.0f / 255.0f);
 		if (numUsed == 1) {
-			weight.bias = 1.0f;
+			bias = 1.0f;
 			if (bytes.v[used[k]] != 255) {
 				axLib::common->Warning("Vertex '%d' only 1 bone '%s' but weight is not 1 '%u'", v,
 					TextOrEmpty(model, model.joints[index].name), static_cast<unsigned>(bytes.v[used[k]]));
 			}
 		}
-		sum += weight.bias;
-		weight.position = R_Md5WeightPosition(transforms[weight.joint], p);
-		axGrowForAppend(mesh.weights, 1024);
-		mesh.weights.Append(weight);
+		sum += bias;
+		R_Md5AppendWeight(mesh, transforms, index + options.FirstJoint(), bias, p);
 	}
-	if (sum < 1.0f - 1.1920929e-07f) {
+	if (R_Md5WeightSumShort(sum)) {
 		axLib::common->Warning("Vertex '%d' weight sum is less than 1.0: %f", v, sum);
 	}
 	return true;
@@ -107,22 +103,7 @@ bool IQM_ConvertMd5Mesh(const axIqmModel &model, axMd5MeshFile &mesh, int flags,
 		const int j = k + options.FirstJoint();
 		axMd5Joint &joint = mesh.joints[j];
 		joint.name = TextOrEmpty(model, source.name);
-		if (source.parent < 0) {
-			if (options.AddOrigin()) {
-				joint.parent = 0;
-			} else if (!rootSeen) {
-				joint.parent = -1;
-				if (options.RenameOrigin()) {
-					joint.name = "origin";
-				}
-			} else {
-				axLib::common->Warning("Has more root bone: %d", k);
-				joint.parent = 0;
-			}
-			rootSeen = true;
-		} else {
-			joint.parent = source.parent + options.FirstJoint();
-		}
+		options.SetParent(joint, k, source.parent < 0 ? -1 : source.parent, rootSeen);
 		axVec3 t(source.translate[0], source.translate[1], source.translate[2]);
 		axQuat q(source.rotate[0], source.rotate[1], source.rotate[2], source.rotate[3]);
 		if (source.parent < 0) {

@@ -97,6 +97,35 @@ void axMd5ConvertOptions::StoreJoint(axList<axMd5Joint> &joints, int index, axVe
 	}
 }
 
+void axMd5ConvertOptions::SetParent(axMd5Joint &joint, int source, int sourceParent, bool &rootSeen) const {
+	if (sourceParent >= 0) {
+		joint.parent = sourceParent + FirstJoint();
+		return;
+	}
+	if (AddOrigin()) {
+		joint.parent = 0;
+	} else if (!rootSeen) {
+		joint.parent = -1;
+		if (RenameOrigin()) {
+			joint.name = "origin";
+		}
+	} else {
+		axLib::common->Warning("Has more root bone: %d", source);
+		joint.parent = 0;
+	}
+	rootSeen = true;
+}
+
+void R_Md5AppendWeight(axMd5Mesh &mesh, const axList<axMd5JointTransform> &transforms, int joint, float bias,
+	const axVec3 &p) {
+	axMd5Weight weight;
+	weight.joint = joint;
+	weight.bias = bias;
+	weight.position = R_Md5WeightPosition(transforms[joint], p);
+	axGrowForAppend(mesh.weights, 1024);
+	mesh.weights.Append(weight);
+}
+
 axVec3 R_Md5WeightPosition(const axMd5JointTransform &joint, const axVec3 &p) {
 	const axVec3 d = p - joint.worldOrigin;
 	return axVec3(d * joint.worldAxis[0], d * joint.worldAxis[1], d * joint.worldAxis[2]);

@@ -50,6 +50,11 @@ public:
 	// md5 orientation) into the joint, scaled and carried into model space
 	// through its parent, which must already be stored.
 	void StoreJoint(axList<axMd5Joint> &joints, int index, axVec3 t, const axQuat &q) const;
+	// The joint of source joint `source` with the source's parent: a root
+	// hangs from the "origin" joint under the add-origin flag; otherwise the
+	// first root keeps -1 (named "origin" under the rename flag) and each
+	// later one, reported, hangs from joint 0. rootSeen tracks the first.
+	void SetParent(axMd5Joint &joint, int source, int sourceParent, bool &rootSeen) const;
 	// Whether an animation takes the joint of this parent as a root.
 	bool IsAnimRoot(int parent) const { return parent == (AddOrigin() ? 0 : -1); }
 
@@ -61,6 +66,13 @@ public:
 
 // A model-space point in the joint's frame: (p - origin) × its axis transposed.
 axVec3 R_Md5WeightPosition(const axMd5JointTransform &joint, const axVec3 &p);
+// Appends a weight of the joint placing model-space point p.
+void R_Md5AppendWeight(axMd5Mesh &mesh, const axList<axMd5JointTransform> &transforms, int joint, float bias,
+	const axVec3 &p);
+// Whether a vertex's biases sum to less than 1 by more than a float's epsilon.
+inline bool R_Md5WeightSumShort(float sum) {
+	return 1.0f - 1.1920929e-07f > sum;
+}
 
 // A source frame rate truncated; one below 1 or not finite is written as 24.
 int R_Md5FrameRate(float rate);

@@ -135,20 +135,16 @@ bool R_LoadPSK(const axPskModel &psk, axMd5MeshFile &mesh, int flags, const axVe
 					float sum = 0.0f;
 					for (int k = 0; k < count; k++) {
 						const pskWeight_t &raw = psk.weights[pointWeights[first + k]];
-						axMd5Weight weight;
-						weight.joint = raw.boneIndex + options.FirstJoint();
-						weight.bias = raw.weight;
-						if (count == 1 && raw.weight != 1.0f) {
+						float bias = raw.weight;
+						if (count == 1 && bias != 1.0f) {
 							axLib::common->Warning("wedge '%d' only 1 bone '%s' but weight is not 1 '%f'", w,
-								psk.bones[raw.boneIndex].name, raw.weight);
-							weight.bias = 1.0f;
+								psk.bones[raw.boneIndex].name, bias);
+							bias = 1.0f;
 						}
-						sum += weight.bias;
-						weight.position = R_Md5WeightPosition(transforms[weight.joint], p);
-						axGrowForAppend(out.weights, 1024);
-						out.weights.Append(weight);
+						sum += bias;
+						R_Md5AppendWeight(out, transforms, raw.boneIndex + options.FirstJoint(), bias, p);
 					}
-					if (1.0f - 1.1920929e-07f > sum) {
+					if (R_Md5WeightSumShort(sum)) {
 						axLib::common->Warning("wedge '%d' weight sum is less than 1.0: %f", w, sum);
 					}
 				}

@@ -76,22 +76,7 @@ void ConvertNodes(const axSmdModel &smd, const axMd5ConvertOptions &options, axL
 		const int j = i + options.FirstJoint();
 		axMd5Joint &joint = joints[j];
 		joint.name = node.name;
-		if (node.parent == -1) {
-			if (options.AddOrigin()) {
-				joint.parent = 0;
-			} else if (!rootSeen) {
-				joint.parent = -1;
-				if (options.RenameOrigin()) {
-					joint.name = "origin";
-				}
-			} else {
-				axLib::common->Warning("Has more root bone: %d", i);
-				joint.parent = 0;
-			}
-			rootSeen = true;
-		} else {
-			joint.parent = node.parent + options.FirstJoint();
-		}
+		options.SetParent(joint, i, node.parent, rootSeen);
 		axVec3 t = poses[i].position;
 		axQuat q = SMD_RotationToQuat(poses[i].rotation.x, poses[i].rotation.y, poses[i].rotation.z);
 		if (node.parent < 0) {
@@ -105,14 +90,7 @@ void ConvertNodes(const axSmdModel &smd, const axMd5ConvertOptions &options, axL
 int AddWeights(const axSmdModel &smd, const axMd5ConvertOptions &options,
 	const axList<axMd5JointTransform> &transforms, const smdVertex_t &v, axMd5Mesh &mesh) {
 	const axVec3 p = options.Point(v.position);
-	const auto append = [&](int bone, float bias) {
-		axMd5Weight weight;
-		weight.joint = bone + options.FirstJoint();
-		weight.bias = bias;
-		weight.position = R_Md5WeightPosition(transforms[weight.joint], p);
-		axGrowForAppend(mesh.weights, 1024);
-		mesh.weights.Append(weight);
-	};
+	const auto append = [&](int bone, float bias) { R_Md5AppendWeight(mesh, transforms, bone + options.FirstJoint(), bias, p); };
 	if (v.weights.Num() == 0) {
 		axLib::common->Warning("vertex weight num is zero in triangle");
 		append(v.node, 1.0f);
@@ -129,7 +107,7 @@ int AddWeights(const axSmdModel &smd, const axMd5ConvertOptions &options,
 		sum += bias;
 		append(v.weights[k].node, bias);
 	}
-	if (1.0f - 1.1920929e-07f > sum) {
+	if (R_Md5WeightSumShort(sum)) {
 		axLib::common->Warning("weight sum is less than 1.0: %f", sum);
 	}
 	return v.weights.Num();

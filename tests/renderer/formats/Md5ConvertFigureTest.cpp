@@ -17,8 +17,8 @@ bool SameRotation(const axQuat &a, const axQuat &b) {
 	return a.Compare(b, 1e-4f) || a.Compare(-b, 1e-4f);
 }
 
-// The model-space joints of a frame as the engine's loader poses it.
-std::vector<axSkeletalFigure::joint_t> PosedFrame(const axMD5Anim &anim, int f) {
+// A frame's local poses as the engine's loader gives them.
+std::vector<axSkeletalFigure::pose_t> LoadedFrame(const axMD5Anim &anim, int f) {
 	const int numJoints = anim.NumJoints();
 	std::vector<axJointQuat> local(numJoints);
 	std::vector<int> index(numJoints);
@@ -28,18 +28,11 @@ std::vector<axSkeletalFigure::joint_t> PosedFrame(const axMD5Anim &anim, int f) 
 	axFrameBlend blend;
 	anim.FrameToBlend(f + 1, blend);
 	anim.BlendedPose(blend, local.data(), index.data(), numJoints);
-	std::vector<axSkeletalFigure::joint_t> posed(numJoints);
+	std::vector<axSkeletalFigure::pose_t> poses(numJoints);
 	for (int j = 0; j < numJoints; j++) {
-		const int p = anim.JointInfo()[j].parentNum;
-		if (p < 0) {
-			posed[j].origin = local[j].t;
-			posed[j].orientation = local[j].q;
-		} else {
-			posed[j].origin = posed[p].origin + local[j].t * posed[p].orientation.ToMat3();
-			posed[j].orientation = local[j].q * posed[p].orientation;
-		}
+		poses[j] = {local[j].t, local[j].q};
 	}
-	return posed;
+	return poses;
 }
 
 const char *const meshFormats[] = {"psk", "iqm", "iqm_v1", "gltf", "gltf_embedded", "glb", "smd"};
@@ -108,7 +101,7 @@ TEST_F(Md5ConvertFigureTest, EveryFormatsWalkWrittenAndReadBackPosesTheFiguresWa
 		ASSERT_EQ(static_cast<int>(figure.frames.size()), anim.NumFrames());
 		for (int f = 0; f < anim.NumFrames(); f++) {
 			const std::vector<axSkeletalFigure::joint_t> twin = figure.Posed(figure.frames[f]);
-			const std::vector<axSkeletalFigure::joint_t> posed = PosedFrame(anim, f);
+			const std::vector<axSkeletalFigure::joint_t> posed = figure.Posed(LoadedFrame(anim, f));
 			for (size_t j = 0; j < twin.size(); j++) {
 				EXPECT_TRUE(posed[j].origin.Compare(twin[j].origin, tolerance)) << f << " " << j;
 				EXPECT_TRUE(SameRotation(posed[j].orientation, twin[j].orientation)) << f << " " << j;
