@@ -135,3 +135,19 @@ TEST_F(SmdToMd5Test, FramesTooShortForTheirNodesAreRefused) {
 	EXPECT_FALSE(Anim(std::string(nodes) + "skeleton\nend\n"));
 	EXPECT_TRUE(Warned("No frames in smd"));
 }
+
+TEST_F(SmdToMd5Test, ALaterRootHangsFromJointZeroUnlessAnOriginIsAdded) {
+	const std::string twoRoots =
+		Model(oneTriangle, "version 1\nnodes\n0 \"root\" -1\n1 \"arm\" 0\n2 \"hand\" -1\nend\n");
+	ASSERT_TRUE(Mesh(twoRoots));
+	EXPECT_TRUE(Warned("Has more root bone: 2"));
+	EXPECT_EQ(0, mesh.joints[2].parent);
+	axSmdModel smd;
+	ASSERT_TRUE(Load(smd, twoRoots));
+	TestCommon().Clear();
+	mesh.Clear();
+	ASSERT_TRUE(R_ConvertSMDToMD5Mesh(smd, mesh, MD5CONVERT_ADD_ORIGIN | MD5CONVERT_RENAME_ORIGIN, nullptr, nullptr, -1));
+	EXPECT_FALSE(Warned("Has more root bone"));
+	EXPECT_EQ(0, mesh.joints[3].parent);
+	EXPECT_STREQ("root", mesh.joints[1].name.Text());
+}
