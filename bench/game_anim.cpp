@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "bench/BenchRatios.h"
-#include "framework/CVarSystem.h"
-#include "framework/CmdSystem.h"
+#include "bench/ModelBench.h"
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
 #include "game/anim/AnimManager.h"
 #include "game/anim/Animator.h"
 #include "game/anim/MD5Anim.h"
 #include "lib/text/Lexer.h"
-#include "renderer/ModelManager.h"
-#include "renderer/trisurf/TriSurf.h"
 #include "tests/support/Md5AnimWriter.h"
 #include "tests/support/Md5MeshWriter.h"
 #include "tests/support/MemoryFileSystem.h"
@@ -245,10 +241,6 @@ void BM_GameFrameAnimators(benchmark::State &state) {
 BENCHMARK(BM_GameFrameAnimators)->Unit(benchmark::kMicrosecond);
 
 void Start() {
-	cmdSystem->Init();
-	cvarSystem->Init();
-	axLib::cvarSystem = cvarSystem;
-	axCVar::RegisterPending();
 	files->AddFile("models/bench/figure.md5mesh", WriteMd5Mesh(Skeleton()));
 	for (int i = 0; i < 3; i++) {
 		files->AddFile("models/bench/motion" + std::to_string(i) + ".md5anim",
@@ -263,17 +255,14 @@ void Start() {
 									"\tanim two models/bench/motion1.md5anim\n"
 									"\tanim three models/bench/motion2.md5anim\n"
 									"}\n");
-	declManager->Init();
+	R_StartModelBench();
 	declManager->RegisterDeclType("model", DECL_MODELDEF, axDeclAllocatorOf<axDeclModelDef>);
 	declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
-	R_InitTriSurfData();
-	renderModelManager->Init();
 }
 
+// The definitions hold the animations, so they go before the cache.
 void Stop() {
-	renderModelManager->Shutdown();
-	R_ShutdownTriSurfData();
-	declManager->Shutdown();
+	R_StopModelBench();
 	animManager.Shutdown();
 }
 

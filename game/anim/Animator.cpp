@@ -216,39 +216,39 @@ void axAnimator::PushBlends(int channel, int currentTime, int blendTime) {
 	ForceUpdate();
 }
 
-void axAnimator::PlayAnim(int channel, int animNum, int currentTime, int blendTime) {
-	CheckChannel(channel, "PlayAnim");
+axAnimBlend *axAnimator::NewBlend(int channel, int animNum, int currentTime, int blendTime, const char *caller) {
+	CheckChannel(channel, caller);
 	if (!GetAnim(animNum)) {
-		return;
+		return nullptr;
 	}
 	PushBlends(channel, currentTime, blendTime);
-	channels[channel][0].PlayAnim(modelDef, animNum, currentTime, blendTime);
+	return &channels[channel][0];
+}
+
+void axAnimator::WakeEntity() {
 	if (entity) {
 		entity->BecomeActive(THINK_ANIMATE);
+	}
+}
+
+void axAnimator::PlayAnim(int channel, int animNum, int currentTime, int blendTime) {
+	if (axAnimBlend *blend = NewBlend(channel, animNum, currentTime, blendTime, "PlayAnim")) {
+		blend->PlayAnim(modelDef, animNum, currentTime, blendTime);
+		WakeEntity();
 	}
 }
 
 void axAnimator::CycleAnim(int channel, int animNum, int currentTime, int blendTime) {
-	CheckChannel(channel, "CycleAnim");
-	if (!GetAnim(animNum)) {
-		return;
-	}
-	PushBlends(channel, currentTime, blendTime);
-	channels[channel][0].CycleAnim(modelDef, animNum, currentTime, blendTime);
-	if (entity) {
-		entity->BecomeActive(THINK_ANIMATE);
+	if (axAnimBlend *blend = NewBlend(channel, animNum, currentTime, blendTime, "CycleAnim")) {
+		blend->CycleAnim(modelDef, animNum, currentTime, blendTime);
+		WakeEntity();
 	}
 }
 
 void axAnimator::SetFrame(int channel, int animNum, int frame, int currentTime, int blendTime) {
-	CheckChannel(channel, "SetFrame");
-	if (!GetAnim(animNum)) {
-		return;
-	}
-	PushBlends(channel, currentTime, blendTime);
-	channels[channel][0].SetFrame(modelDef, animNum, frame, currentTime, blendTime);
-	if (entity) {
-		entity->BecomeActive(THINK_ANIMATE);
+	if (axAnimBlend *blend = NewBlend(channel, animNum, currentTime, blendTime, "SetFrame")) {
+		blend->SetFrame(modelDef, animNum, frame, currentTime, blendTime);
+		WakeEntity();
 	}
 }
 
@@ -267,9 +267,7 @@ void axAnimator::SyncToChannel(int channel, int fromChannel, int currentTime, in
 	to.FadeTo(weight, currentTime - 1, blendTime);
 	// The copy must not run the frame commands a second time.
 	to.allowFrameCommands = false;
-	if (entity) {
-		entity->BecomeActive(THINK_ANIMATE);
-	}
+	WakeEntity();
 }
 
 void axAnimator::Clear(int channel, int currentTime, int clearTime) {

@@ -137,6 +137,11 @@ public:
 private:
 	void FreeData();
 	void PushBlends(int channel, int currentTime, int blendTime);
+	// The channel's newest blend after the others moved down, or null for an
+	// anim the definition lacks.
+	axAnimBlend *NewBlend(int channel, int animNum, int currentTime, int blendTime, const char *caller);
+	// The entity thinks its animation in the next frames.
+	void WakeEntity();
 	bool AFPoseActive(int currentTime) const { return AFPoseJoints.Num() && currentTime <= AFPoseTime; }
 	// The joints taken again from the definition's rest pose, as a new model does.
 	void BuildRestPose();

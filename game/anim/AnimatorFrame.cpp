@@ -289,9 +289,7 @@ void axAnimator::SetJointPos(int joint, int kind, const axVec3 &pos) {
 	axJointMod &mod = JointModFor(joint);
 	mod.pos = pos;
 	mod.posKind = kind;
-	if (entity) {
-		entity->BecomeActive(THINK_ANIMATE);
-	}
+	WakeEntity();
 	ForceUpdate();
 }
 
@@ -302,9 +300,7 @@ void axAnimator::SetJointAxis(int joint, int kind, const axMat3 &mat) {
 	axJointMod &mod = JointModFor(joint);
 	mod.axis = mat;
 	mod.axisKind = kind;
-	if (entity) {
-		entity->BecomeActive(THINK_ANIMATE);
-	}
+	WakeEntity();
 	ForceUpdate();
 }
 

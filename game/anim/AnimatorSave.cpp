@@ -4,7 +4,7 @@
 #include "lib/core/Heap.h"
 
 void axAnimator::Save(axSaveGame *savefile) const {
-	savefile->WriteString(modelDef ? modelDef->GetName() : "");
+	savefile->WriteModelDef(modelDef);
 	savefile->WriteObject(entity);
 	savefile->WriteInt(jointMods.Num());
 	for (int i = 0; i < jointMods.Num(); i++) {
@@ -67,11 +67,7 @@ void CheckJointOrder(axRestoreGame *savefile, int joint, int previous, int numJo
 
 void axAnimator::Restore(axRestoreGame *savefile) {
 	FreeData();
-	axStr name;
-	savefile->ReadString(name);
-	modelDef = name.Length() ?
-				   static_cast<const axDeclModelDef *>(declManager->FindType(DECL_MODELDEF, name.Text(), false)) :
-				   nullptr;
+	savefile->ReadModelDef(modelDef);
 	const int defJoints = modelDef ? modelDef->NumJoints() : 0;
 	axClass *owner;
 	savefile->ReadObject(owner);

@@ -1,6 +1,8 @@
 #include <cstdarg>
 
+#include "framework/DeclManager.h"
 #include "framework/File.h"
+#include "game/anim/DeclModelDef.h"
 #include "game/entities/Entity.h"
 #include "game/GameLocal.h"
 #include "game/framework/Class.h"
@@ -209,6 +211,14 @@ void axRestoreGame::ReadMaterial(const axMaterial *&material) {
 	axStr name;
 	ReadString(name);
 	material = name.Length() ? declManager->FindMaterial(name.Text()) : nullptr;
+}
+
+void axRestoreGame::ReadModelDef(const axDeclModelDef *&modelDef) {
+	axStr name;
+	ReadString(name);
+	modelDef =
+		name.Length() ? static_cast<const axDeclModelDef *>(declManager->FindType(DECL_MODELDEF, name.Text(), false)) :
+						nullptr;
 }
 
 void axRestoreGame::ReadSoundCommands() {

@@ -13,6 +13,7 @@
 #include "lib/math/Angles.h"
 #include "lib/math/Mat3.h"
 #include "lib/math/Vector.h"
+#include "game/anim/DeclModelDef.h"
 #include "renderer/Material.h"
 #include "sound/SoundSystem.h"
 
@@ -152,6 +153,10 @@ void axSaveGame::WriteDict(const axDict *dict) {
 
 void axSaveGame::WriteMaterial(const axMaterial *material) {
 	WriteString(material ? material->GetName() : "");
+}
+
+void axSaveGame::WriteModelDef(const axDeclModelDef *modelDef) {
+	WriteString(modelDef ? modelDef->GetName() : "");
 }
 
 void axSaveGame::WriteSoundCommands() {

@@ -11,6 +11,7 @@ class axAngles;
 class axBounds;
 class axClass;
 class axClipModel;
+class axDeclModelDef;
 class axDict;
 class axFile;
 class axMat3;
@@ -73,6 +74,7 @@ public:
 	void WriteStaticObject(const axClass &obj);
 	void WriteDict(const axDict *dict);
 	void WriteMaterial(const axMaterial *material);
+	void WriteModelDef(const axDeclModelDef *modelDef);
 	// A GUI as its name, the caller's unique flag and the GUI's own state.
 	void WriteUserInterface(const axUserInterface *ui, bool unique);
 	void WriteBuildNumber() { WriteInt(SAVEGAME_BUILD_NUMBER); }
@@ -143,6 +145,8 @@ public:
 	void ReadStaticObject(axClass &obj);
 	void ReadDict(axDict *dict);
 	void ReadMaterial(const axMaterial *&material);
+	// The definition of that name, or null: no default is made.
+	void ReadModelDef(const axDeclModelDef *&modelDef);
 	// The GUI by name from the GUI manager, its state read back into it; a
 	// GUI the manager cannot give leaves its state in the stream.
 	void ReadUserInterface(axUserInterface *&ui);

@@ -12,6 +12,14 @@ namespace {
 
 const double PI = 3.14159265358979323846;
 
+// Sines in single precision: the big-endian build's emulator has no double one.
+double Sin(double a) {
+	return std::sin(static_cast<float>(a));
+}
+double Cos(double a) {
+	return std::cos(static_cast<float>(a));
+}
+
 struct vec3 {
 	double x, y, z;
 };
@@ -42,7 +50,7 @@ mat3 operator*(const mat3 &a, const mat3 &b) {
 // Turns points by the angle (degrees, right-handed) about a unit axis.
 mat3 Turn(const vec3 &axis, double degrees) {
 	const double a = degrees * PI / 180.0;
-	const double c = std::cos(a), s = std::sin(a), t = 1.0 - c;
+	const double c = Cos(a), s = Sin(a), t = 1.0 - c;
 	// The rows are the turned unit axes.
 	const mat3 column = {{{t * axis.x * axis.x + c, t * axis.x * axis.y - s * axis.z, t * axis.x * axis.z + s * axis.y},
 		{t * axis.x * axis.y + s * axis.z, t * axis.y * axis.y + c, t * axis.y * axis.z - s * axis.x},
@@ -206,17 +214,17 @@ const int Q = 8 | 16 | 32;
 // arms swing against them and the body bobs as the root moves on.
 void Gait(double t, double stride, double swing, double lean, pose_t &pose) {
 	const double phase = 2.0 * PI * t;
-	const double s = std::sin(phase);
+	const double s = Sin(phase);
 	pose.offset[ORIGIN] = {stride * t, 0, 0};
-	pose.offset[HIPS].z += 1.2 * swing * std::cos(2.0 * phase);
+	pose.offset[HIPS].z += 1.2 * swing * Cos(2.0 * phase);
 	pose.axis[HIPS] = Turn(UP, 4.0 * swing * s);
 	pose.axis[SPINE] = Turn(LATERAL, lean);
 	pose.axis[CHEST] = Turn(UP, -5.0 * swing * s);
 	pose.axis[HEAD] = Turn(UP, 4.0 * swing * s);
 	pose.axis[THIGH_LEFT] = Turn(LATERAL, -28.0 * swing * s);
 	pose.axis[THIGH_RIGHT] = Turn(LATERAL, 28.0 * swing * s);
-	pose.axis[KNEE_LEFT] = Turn(LATERAL, 5.0 + 35.0 * swing * (1.0 - std::cos(phase)) / 2.0);
-	pose.axis[KNEE_RIGHT] = Turn(LATERAL, 5.0 + 35.0 * swing * (1.0 + std::cos(phase)) / 2.0);
+	pose.axis[KNEE_LEFT] = Turn(LATERAL, 5.0 + 35.0 * swing * (1.0 - Cos(phase)) / 2.0);
+	pose.axis[KNEE_RIGHT] = Turn(LATERAL, 5.0 + 35.0 * swing * (1.0 + Cos(phase)) / 2.0);
 	pose.axis[FOOT_LEFT] = Turn(LATERAL, -10.0 * s);
 	pose.axis[FOOT_RIGHT] = Turn(LATERAL, 10.0 * s);
 	pose.axis[SHOULDER_LEFT] = Turn(LATERAL, 22.0 * swing * s);
@@ -294,15 +302,15 @@ std::vector<anim_t> Anims(const axSkeletalFigure &figure) {
 	// the walk is the figure's own.
 	anims.push_back({"idle", MakeAnim(figure, 49, 24, idleBits, [](double t, pose_t &pose) {
 		const double phase = 2.0 * PI * t;
-		pose.axis[CHEST] = Turn(LATERAL, 2.5 * std::sin(phase));
-		pose.axis[HEAD] = Turn(UP, 12.0 * std::sin(phase)) * Turn(LATERAL, 3.0 * std::sin(2.0 * phase));
+		pose.axis[CHEST] = Turn(LATERAL, 2.5 * Sin(phase));
+		pose.axis[HEAD] = Turn(UP, 12.0 * Sin(phase)) * Turn(LATERAL, 3.0 * Sin(2.0 * phase));
 	})});
 	anims.push_back({"walk", figure.ToMd5Anim(walkBits)});
 	anims.push_back({"run", MakeAnim(figure, 16, 25, runBits, [](double t, pose_t &pose) {
 		Gait(t, 96.0, 1.5, 12.0, pose);
 	})});
 	anims.push_back({"pain", MakeAnim(figure, 13, 24, painBits, [](double t, pose_t &pose) {
-		const double w = std::sin(PI * t);
+		const double w = Sin(PI * t);
 		pose.axis[CHEST] = Turn(LATERAL, -18.0 * w);
 		pose.axis[NECK] = Turn(LATERAL, -8.0 * w);
 		pose.axis[HEAD] = Turn(LATERAL, -22.0 * w);

@@ -196,7 +196,7 @@ TEST_F(AnimBlendTest, PosesMixByTheirWeightsIntoTheRunningMean) {
 
 	// Bounds: moved by the root unless the game takes the movement.
 	const axMD5Anim *md5 = def->GetAnim(RUN)->MD5Anim(0);
-	axBounds own, root;
+	axBounds own;
 	md5->BoundsAt(own, 300, 1);
 	axVec3 origin;
 	md5->OriginAt(origin, 300, 1);

@@ -66,8 +66,10 @@ void Slerp(const double a[4], const double b[4], double f, double out[4]) {
 	double s0 = 1.0 - f, s1 = f;
 	if (cosom < 0.999999) {
 		const double omega = std::acos(cosom);
-		s0 = std::sin((1.0 - f) * omega) / std::sin(omega);
-		s1 = std::sin(f * omega) / std::sin(omega);
+		// Single-precision sines: the big-endian build's emulator has no double one.
+		const float sinOmega = std::sin(static_cast<float>(omega));
+		s0 = std::sin(static_cast<float>((1.0 - f) * omega)) / sinOmega;
+		s1 = std::sin(static_cast<float>(f * omega)) / sinOmega;
 	}
 	for (int i = 0; i < 4; i++) {
 		out[i] = a[i] * s0 + b[i] * s1 * sign;
