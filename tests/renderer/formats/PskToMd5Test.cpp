@@ -200,3 +200,24 @@ TEST_F(PskToMd5Test, ShortKeysOrBonesAndEmptyAnimationsAreRefused) {
 		EXPECT_TRUE(Printed(c.message)) << c.name << TestCommon().printed;
 	}
 }
+
+TEST_F(PskToMd5Test, TheFirstBoneIsMirroredInTheAnimationAsInTheMeshUnderAnAddedOrigin) {
+	// A first bone turned about x, its keys holding the same turn.
+	psk.bones[0].orientation[0] = 0.8f;
+	psk.bones[0].orientation[1] = 0.6f;
+	psa.bones = psk.bones;
+	for (int f = 0; f < 2; f++) {
+		psa.keys[3 * f].orientation[0] = 0.6f;
+		psa.keys[3 * f].orientation[3] = 0.8f;
+	}
+	for (int flags : {0, MD5CONVERT_ADD_ORIGIN}) {
+		mesh.Clear();
+		ASSERT_TRUE(Mesh(flags));
+		ASSERT_TRUE(Anim(flags));
+		const int root = flags ? 1 : 0;
+		axQuat bind = mesh.joints[root].orientation;
+		bind = bind.w < 0.0f ? -bind : bind;
+		EXPECT_TRUE(anim.frames[0].joints[root].orientation.Compare(axCQuat(bind.x, bind.y, bind.z), 1e-5f)) << flags;
+		EXPECT_TRUE(anim.frames[1].joints[root + 1].orientation.Compare(anim.baseFrame[root + 1].orientation, 1e-5f));
+	}
+}
