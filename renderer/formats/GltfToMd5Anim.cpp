@@ -35,9 +35,16 @@ bool GLTF_ConvertMd5Anim(const axGltfModel &model, axMd5AnimFile &anim, const ax
 		axLib::common->Printf("Animation '%s' has no sampler\n", name);
 		return false;
 	}
-	const int input = source.samplers[0].input;
-	const int numFrames = input >= 0 && input < model.accessors.Num() ? model.accessors[input].count : 0;
+	// The times are not read, but their accessor must lie inside its buffer:
+	// its count alone would size the frames.
+	gltfAccessorView_t times;
+	times.Bind(&model, source.samplers[0].input, 4);
+	const int numFrames = times.accessor ? times.accessor->count : 0;
 	if (!R_Md5AnimHasFrames(name, numFrames)) {
+		return false;
+	}
+	if (!times.data) {
+		axLib::common->Printf("Animation '%s' has no key times\n", name);
 		return false;
 	}
 	const axMd5ConvertOptions options(flags, offset, rotation, scale);

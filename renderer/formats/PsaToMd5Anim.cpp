@@ -6,9 +6,11 @@
 
 namespace {
 
-// The first animation's bones and keys inside the PSA's lists.
+// The first animation's bones and keys inside the PSA's lists. A frame
+// counts as one key at least, so that a count of frames without any data
+// behind it makes no frames.
 bool KeysInside(const axPsaAnim &psa, const psaAnimInfo_t &info) {
-	const long long needs = static_cast<long long>(info.numRawFrames) * info.totalBones;
+	const long long needs = static_cast<long long>(info.numRawFrames) * (info.totalBones > 1 ? info.totalBones : 1);
 	if (info.totalBones < 0 || info.totalBones > psa.bones.Num() || needs > psa.keys.Num()) {
 		axLib::common->Printf("PSA animation '%s' has %d keys, needs %lld\n", info.action, psa.keys.Num(), needs);
 		return false;

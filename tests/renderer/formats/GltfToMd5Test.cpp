@@ -234,6 +234,8 @@ TEST_F(GltfToMd5Test, DamagedAnimationsAreRefusedOrReadAsTheDefaults) {
 		{"no sampler", [](axGltfModel &m) { m.animations[0].samplers.Clear(); }, false,
 			"Animation 'Wave' has no sampler", {}},
 		{"no frames", [](axGltfModel &m) { m.accessors[4].count = 0; }, false, "Animation 'Wave' has no frames", {}},
+		{"times past their bytes", [](axGltfModel &m) { m.accessors[4].count = 0x7fffffff; }, false,
+			"Animation 'Wave' has no key times", {}},
 		{"a sampler outside", [](axGltfModel &m) { m.animations[0].channels[0].sampler = 1; }, true,
 			"Channel 0 of animation 'Wave' is out of range", {0, 0, 0}},
 		{"a node outside", [](axGltfModel &m) { m.animations[0].channels[0].node = -1; }, true,

@@ -189,6 +189,12 @@ TEST_F(PskToMd5Test, ShortKeysOrBonesAndEmptyAnimationsAreRefused) {
 		{"bones", [](axPsaAnim &p) { p.bones.SetNum(2); }, "PSA animation 'walk' has 6 keys, needs 6"},
 		{"frames", [](axPsaAnim &p) { p.animInfos[0].numRawFrames = 0; }, "Animation 'walk' has no frames"},
 		{"huge", [](axPsaAnim &p) { p.animInfos[0].numRawFrames = 0x7fffffff; }, "needs 6442450941"},
+		{"frames without bones",
+			[](axPsaAnim &p) {
+				p.animInfos[0].totalBones = 0;
+				p.animInfos[0].numRawFrames = 0x7fffffff;
+			},
+			"PSA animation 'walk' has 6 keys, needs 2147483647"},
 		{"animations", [](axPsaAnim &p) { p.animInfos.SetNum(0); }, "Animation '' has no frames"},
 	};
 	for (const auto &c : cases) {
