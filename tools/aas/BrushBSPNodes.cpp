@@ -123,8 +123,7 @@ bool axBrushBSPNode::Split(const axPlane &splitPlane, int splitPlaneNum) {
 				pieces[i]->AddToNode(p->nodes[0], halves[i]);
 			}
 		}
-		p->RemoveFromNode(p->nodes[0]);
-		p->RemoveFromNode(p->nodes[1]);
+		p->RemoveFromNodes();
 		delete p;
 	}
 
@@ -313,8 +312,7 @@ bool axBrushBSP::TryMergeLeaves(axBrushBSPPortal *portal, int side) {
 	for (axBrushBSPPortal *p = kept->portals, *next; p; p = next) {
 		next = p->NextOf(kept);
 		if (p->Across(kept) == merged) {
-			p->RemoveFromNode(p->nodes[0]);
-			p->RemoveFromNode(p->nodes[1]);
+			p->RemoveFromNodes();
 			delete p;
 		}
 	}
@@ -322,8 +320,7 @@ bool axBrushBSP::TryMergeLeaves(axBrushBSPPortal *portal, int side) {
 		axBrushBSPPortal *p = merged->portals;
 		const int mergedSide = p->SideOf(merged);
 		axBrushBSPNode *other = p->nodes[mergedSide ^ 1];
-		p->RemoveFromNode(p->nodes[0]);
-		p->RemoveFromNode(p->nodes[1]);
+		p->RemoveFromNodes();
 		if (mergedSide == 0) {
 			p->AddToNode(kept, other);
 		} else {

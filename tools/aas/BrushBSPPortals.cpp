@@ -116,8 +116,7 @@ void axBrushBSP::SplitNodePortals(axBrushBSPNode *node) {
 		}
 		next = p->next[side];
 		axBrushBSPNode *other = p->nodes[side ^ 1];
-		p->RemoveFromNode(p->nodes[0]);
-		p->RemoveFromNode(p->nodes[1]);
+		p->RemoveFromNodes();
 
 		axWinding *pieces[2];
 		p->winding->Split(node->plane, 0.001f, &pieces[0], &pieces[1]);
