@@ -29,30 +29,19 @@ struct edgePair_t {
 	axVec3 to;
 };
 
-// The best edge pair of a rule: lowest first, a longer one within 1 unit.
-struct candidate_t {
-	bool found = false;
-	axVec3 start;
-	axVec3 end;
-	float height = 99999.0f;
-	float length = 0.0f;
-	axVec3 normal;
-	int edgeNum = 0;
-
-	void Offer(const axVec3 &s, const axVec3 &e, float h, float l, const axVec3 &n, int edge) {
-		if (h < height || (h < height + 1.0f && l > length)) {
-			found = true;
-			start = s;
-			end = e;
-			height = h;
-			length = l;
-			normal = n;
-			edgeNum = edge;
-		}
-	}
-};
-
 } // namespace
+
+void aasReachCandidate_t::Offer(const axVec3 &s, const axVec3 &e, float h, float l, const axVec3 &n, int edge) {
+	if (h < height || (h < height + 1.0f && l > length)) {
+		found = true;
+		start = s;
+		end = e;
+		height = h;
+		length = l;
+		normal = n;
+		edgeNum = edge;
+	}
+}
 
 uint16_t ClampTravelTime(float time) {
 	if (!(time > 0.0f)) {
@@ -329,8 +318,8 @@ bool axAASReach::Reachability_AreaToArea(int area1num, int area2num) {
 
 	// The lowest pair of area 1's floor edges (and, in water, the edges of
 	// its surface) lying along area 2's floor edges.
-	candidate_t floor;
-	candidate_t water;
+	aasReachCandidate_t floor;
+	aasReachCandidate_t water;
 	for (int i = 0; i < area1.numFaces; i++) {
 		const int faceNum = file->faceIndex[area1.firstFace + i];
 		const aasFace_t &face = file->faces[std::abs(faceNum)];

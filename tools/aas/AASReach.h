@@ -9,6 +9,20 @@ class axAASFileLocal;
 class axMapFile;
 class axReachability;
 
+// The best pair of edges of one kind (floor, or a water surface) between
+// two areas: the lowest, or a longer one less than 1 unit higher.
+struct aasReachCandidate_t {
+	bool found = false;
+	axVec3 start;
+	axVec3 end;
+	float height = 99999.0f;
+	float length = 0.0f;
+	axVec3 normal;
+	int edgeNum = 0;
+
+	void Offer(const axVec3 &s, const axVec3 &e, float h, float l, const axVec3 &n, int edge);
+};
+
 // How a creature of a navigation file's box gets from area to area: across
 // shared floor edges, up and down steps, over barriers, out of water, off
 // ledges, swimming and flying. Each way is a reachability on its area.
