@@ -25,7 +25,7 @@ public:
 	bool CheckPortals();
 	void ResetAreaClusters();
 
-private:
+protected:
 	axAASFileLocal *file;
 	bool floodByReachOnly;
 	// The portal of each area, 0 for none, while clusters grow.
