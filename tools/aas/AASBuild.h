@@ -147,7 +147,8 @@ protected:
 	axList<axLedge> ledgeList;
 	axBrushMap *ledgeMap;
 
-	// While ledges are collected: the list's ledges by the cells they reach.
+	// While ledges are collected: the list's ledges by the cells they reach,
+	// made by the first edge that looks.
 	std::unique_ptr<axLedgeLookup> ledgeLookup;
 
 	// While a tree is stored.

@@ -45,9 +45,9 @@ void axAASBuild::OpenLedgeMap(const axStr &fileName, const axStr &suffix) {
 void axAASBuild::SubdivideLedges(axBrushBSP &bsp) {
 	numLedgeSubdivisions = 0;
 	ledgeList.Clear();
+	ledgeLookup.reset();
 	axLib::common->Printf("[Ledge Subdivision]\n");
 	bsp.root->ClearFlagSubtree(NODE_VISITED);
-	ledgeLookup.reset(new axLedgeLookup());
 	CollectLedges_r(bsp.root, bsp.root);
 	ledgeLookup.reset();
 	bsp.root->ClearFlagSubtree(NODE_VISITED);
@@ -137,6 +137,12 @@ bool axAASBuild::EdgeHasDrop_r(axBrushBSPNode *node, const axWinding &strip, con
 void axAASBuild::MergeOrAppendLedge(const axVec3 &start, const axVec3 &end, axBrushBSPNode *leaf) {
 	// Only ledges near the edge can take it; they are tried in list order,
 	// as a walk of the whole list would.
+	if (!ledgeLookup) {
+		ledgeLookup.reset(new axLedgeLookup());
+		for (int i = 0; i < ledgeList.Num(); i++) {
+			ledgeLookup->Append(ledgeList[i]);
+		}
+	}
 	std::vector<int> candidates;
 	ledgeLookup->Candidates(start, end, candidates);
 	int taker = -1;
