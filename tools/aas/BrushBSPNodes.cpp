@@ -263,6 +263,10 @@ axBrushBSP::~axBrushBSP() {
 }
 
 void axBrushBSP::DetachSharedChildren_r(axBrushBSPNode *node) {
+	// A node whose split the leaf merge undid names its leaf twice.
+	if (node->children[1] == node->children[0]) {
+		node->children[1] = nullptr;
+	}
 	for (axBrushBSPNode *&child : node->children) {
 		if (!child) {
 			continue;
