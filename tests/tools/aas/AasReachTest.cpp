@@ -9,36 +9,11 @@
 #include "game/ai/AASFileLocal.h"
 #include "tests/support/RoomMaps.h"
 #include "tests/tools/aas/AasTest.h"
+#include "tests/tools/aas/PairLoopReach.h"
 #include "tools/aas/AASCluster.h"
 #include "tools/aas/AASReach.h"
 
 namespace {
-
-// The rules of a build with the pair rule over every pair of walking areas,
-// as written before the bounds grid found the candidates: what the grid
-// must match.
-class axPairLoopReach : public axAASReach {
-public:
-	void Build(axAASFileLocal &aasFile) {
-		file = &aasFile;
-		file->DeleteReachabilities();
-		FlagReachableAreas(file);
-		auto walks = [this](int i) { return (file->areas[i].flags & AREA_REACHABLE_WALK) != 0; };
-		for (int i = 1; i < file->areas.Num(); i++) {
-			if (walks(i)) {
-				Reachability_SharedFloorEdge(i);
-			}
-		}
-		for (int i = 1; i < file->areas.Num(); i++) {
-			for (int j = 0; walks(i) && j < file->areas.Num(); j++) {
-				if (j != i && walks(j) && !HasReachability(i, j)) {
-					Reachability_AreaToArea(i, j);
-				}
-			}
-		}
-		file->LinkReversedReachabilities();
-	}
-};
 
 class AasReachTest : public axAasTest {
 protected:
@@ -203,6 +178,13 @@ TEST_F(AasReachTest, TheBoundsGridFindsThePairsOfThePairLoop) {
 	axMapFile map;
 	AddRooms(map, 64);
 	AddRoomBlocks(map, 64);
+	// A start in every room: where materials have no contents of their own
+	// (the big-endian build) the area portals close the doorways.
+	for (int n = 0; n < 64; n++) {
+		axMapEntity *start = NewMapEntity("info_player_deathmatch");
+		start->epairs.Set("origin", axStr::FormatRotating("%d %d 1", (n % 8) * 272 + 64, (n / 8) * 272 + 200));
+		map.AddEntity(start);
+	}
 	WriteMap(map, "maps/rooms64");
 	files.AddFile(ROOM_MATERIALS_PATH, ROOM_MATERIALS);
 	settings.FromDict("aas48", gameEdit->FindEntityDefDict("aas48", false));
