@@ -22,7 +22,7 @@ constexpr int NODE_VISITED = 0x40000000;
 
 // A convex polygon between two nodes: the front node on the front side of
 // its plane, the back node behind it. Each node's portals are chained
-// through the link of the slot that names the node.
+// both ways through the links of the slot that names the node.
 class axBrushBSPPortal {
 public:
 	axBrushBSPPortal();
@@ -52,6 +52,7 @@ public:
 	axWinding *winding;
 	axBrushBSPNode *nodes[2];
 	axBrushBSPPortal *next[2];
+	axBrushBSPPortal *prev[2];
 	int flags;
 	int faceNum;
 };

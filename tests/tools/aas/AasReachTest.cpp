@@ -1,6 +1,8 @@
 // Reachabilities of compiled rooms: a floor and a block beside it, one room
 // per height, and of files made here by hand.
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +22,8 @@ protected:
 	// A room 256 x 256 x 256 whose far half (x 128-256) is a block of the
 	// height, a player start on the near half; built for the human type
 	// (maxStepHeight 18, maxBarrierHeight 32, maxFallHeight 100), its areas
-	// beside the block's edge found.
-	void BuildBlockRoom(float height) {
+	// beside the block's edge found. Unoptimized, faces keep their edges.
+	void BuildBlockRoom(float height, bool optimize = true) {
 		axMapFile map;
 		axMapEntity *world = NewMapEntity("worldspawn");
 		AddBoxRoom(world, axBounds(axVec3(0, 0, 0), axVec3(256, 256, 256)), 16, AAS_WALL);
@@ -32,6 +34,7 @@ protected:
 		map.AddEntity(start);
 		WriteMap(map, "maps/block");
 		settings.FromDict("aas48", gameEdit->FindEntityDefDict("aas48", false));
+		settings.noOptimize = !optimize;
 		build.reset(new axAASBuild());
 		ASSERT_TRUE(build->Build("maps/block", &settings));
 		file = build->GetFile();
@@ -107,6 +110,42 @@ TEST_F(AasReachTest, CrouchingFallingAndTheTimesOfTheSettings) {
 	file->settings.maxFallHeight = 100;
 	Reach();
 	EXPECT_EQ(Links(high, low), links_t{});
+}
+
+TEST_F(AasReachTest, AWaterJumpOutOfTheSurfaceNamesTheFloorsEdge) {
+	BuildBlockRoom(30, false);
+	// The floor area under water: its top, a surface facing up, lies along
+	// the block's top edge, and so does its own floor's edge below.
+	file->areas[low].contents |= AREACONTENTS_WATER;
+	file->areas[low].flags |= AREA_LIQUID;
+	Reach();
+	ASSERT_EQ(Links(low, high), (links_t{{TRAVEL_WATERJUMP, 100}}));
+	int floorEdge = 0;
+	const aasArea_t &area = file->areas[low];
+	for (int i = 0; i < area.numFaces; i++) {
+		const aasFace_t &face = file->faces[std::abs(file->faceIndex[area.firstFace + i])];
+		for (int j = 0; (face.flags & FACE_FLAG_FLOOR) && j < face.numEdges; j++) {
+			const int edgeNum = std::abs(file->edgeIndex[face.firstEdge + j]);
+			const axVec3 &v0 = file->vertices[file->edges[edgeNum].vertexNum[0]];
+			const axVec3 &v1 = file->vertices[file->edges[edgeNum].vertexNum[1]];
+			if (std::fabs(v0.x - 112.0f) < 0.5f && std::fabs(v1.x - 112.0f) < 0.5f) {
+				floorEdge = edgeNum;
+			}
+		}
+	}
+	ASSERT_GT(floorEdge, 0);
+	const axReachability *jump = file->areas[low].reach;
+	while (jump->toAreaNum != high) {
+		jump = jump->next;
+	}
+	EXPECT_EQ(jump->edgeNum, floorEdge);
+	// Out of the surface and 15 over the block's edge.
+	EXPECT_NEAR(jump->end.x, 112.0f + 15.0f, 0.01f);
+	EXPECT_NEAR(jump->end.z, 30.0f, 0.01f);
+	// A crouching area takes neither the jump nor the barrier.
+	file->areas[high].flags |= AREA_CROUCH;
+	Reach();
+	EXPECT_EQ(Links(low, high), links_t{});
 }
 
 TEST_F(AasReachTest, TravelTimesAreClampedAndWithoutGravityNothingFalls) {

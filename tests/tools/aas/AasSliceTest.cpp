@@ -103,7 +103,15 @@ TEST_F(AasSliceTest, TheHumanTypeWalksStepsClustersTheRoomsAndFallsOffTheLedge) 
 	EXPECT_EQ(RunLine("runAAS slice"), "");
 	const std::unique_ptr<axAASFile> file = Load("maps/slice.aas48");
 	ASSERT_TRUE(file);
-	const int start = file->PointAreaNum(axVec3(64, 256, 1));
+	axMapFile map;
+	ASSERT_TRUE(map.Parse("maps/slice.map"));
+	const axMapEntity *player = nullptr;
+	for (int i = 0; i < map.GetNumEntities() && !player; i++) {
+		const axMapEntity *entity = map.GetEntity(i);
+		player = std::strcmp(entity->epairs.GetString("classname"), "info_player_start") == 0 ? entity : nullptr;
+	}
+	ASSERT_TRUE(player);
+	const int start = file->PointAreaNum(player->epairs.GetVector("origin") + axVec3(0, 0, 1));
 	ASSERT_GT(start, 0);
 	EXPECT_TRUE(file->areas[start].flags & AREA_FLOOR);
 	EXPECT_EQ(file->PointAreaNum(axVec3(344, 256, 128)), 0);
