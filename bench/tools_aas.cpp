@@ -234,7 +234,9 @@ struct storedLevel_t {
 };
 
 storedLevel_t &StoredLevel(int rooms) {
-	static std::map<int, storedLevel_t> levels;
+	// Held to the end of the process: destroyed at exit, the trees would
+	// print through services the run has already shut down.
+	static std::map<int, storedLevel_t> &levels = *new std::map<int, storedLevel_t>();
 	storedLevel_t &level = levels[rooms];
 	if (!level.stages) {
 		WriteRoomMap(rooms, true);
