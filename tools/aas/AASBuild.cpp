@@ -81,6 +81,17 @@ struct pendingBrushes_t {
 	~pendingBrushes_t() { list.Free(); }
 };
 
+// The level source of the map name, whose file time and geometry CRC the
+// build needs to its end.
+std::unique_ptr<axMapFile> LoadMapFile(axStr &name) {
+	name.SetFileExtension("map");
+	std::unique_ptr<axMapFile> mapFile(new axMapFile());
+	if (!mapFile->Parse(name.Text(), false, false)) {
+		axLib::common->Error("Couldn't load map file: '%s'", name.Text());
+	}
+	return mapFile;
+}
+
 } // namespace
 
 bool axAASBuild::Build(const axStr &fileName, const axAASSettings *settings) {
@@ -94,11 +105,7 @@ bool axAASBuild::Build(const axStr &fileName, const axAASSettings *settings) {
 	aasSettings = settings;
 
 	axStr name = fileName;
-	name.SetFileExtension("map");
-	std::unique_ptr<axMapFile> mapFile(new axMapFile());
-	if (!mapFile->Parse(name.Text(), false, false)) {
-		common->Error("Couldn't load map file: '%s'", name.Text());
-	}
+	const std::unique_ptr<axMapFile> mapFile = LoadMapFile(name);
 	if (!FindEntityClasses(mapFile.get(), entityClassNames)) {
 		common->Printf("no entities in map that use %s\n", settings->fileExtension.Text());
 		return true;
@@ -176,11 +183,7 @@ bool axAASBuild::BuildReachability(const axStr &fileName, const axAASSettings *s
 	aasSettings = settings;
 
 	axStr name = fileName;
-	name.SetFileExtension("map");
-	std::unique_ptr<axMapFile> mapFile(new axMapFile());
-	if (!mapFile->Parse(name.Text(), false, false)) {
-		common->Error("Couldn't load map file: '%s'", name.Text());
-	}
+	const std::unique_ptr<axMapFile> mapFile = LoadMapFile(name);
 	delete file;
 	file = new axAASFileLocal();
 	name.SetFileExtension(settings->fileExtension.Text());

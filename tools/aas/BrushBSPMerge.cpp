@@ -7,6 +7,7 @@
 #include "tools/aas/BrushBSP.h"
 #include "tools/aas/BrushBSPPointSet.h"
 #include "tools/aas/BrushMap.h"
+#include "tools/aas/PortalFlood.h"
 
 namespace {
 
@@ -198,13 +199,6 @@ void axBrushBSP::MeltLeafPortals(axBrushBSPNode *node, int skipContents, axBrush
 
 void axBrushBSP::MeltFlood_r(axBrushBSPNode *node, int skipContents, const axBounds &bounds,
 	axBrushBSPPointSet &pointSet) {
-	// Depth first as a recursion would go, with the portal each node is at
-	// kept on a stack of its own.
-	struct floodFrame_t {
-		axBrushBSPNode *node;
-		axBrushBSPPortal *portal;
-	};
-	axList<floodFrame_t> stack(64);
 	auto enter = [&](axBrushBSPNode *n) {
 		n->flags |= NODE_VISITED;
 		for (const axBrushBSPPortal *p = n->portals; p; p = p->NextOf(n)) {
@@ -218,26 +212,18 @@ void axBrushBSP::MeltFlood_r(axBrushBSPNode *node, int skipContents, const axBou
 				}
 			}
 		}
-		stack.Append({n, n->portals});
 	};
 	enter(node);
-	while (stack.Num() > 0) {
-		floodFrame_t &frame = stack[stack.Num() - 1];
-		axBrushBSPPortal *p = frame.portal;
-		if (!p) {
-			stack.RemoveIndex(stack.Num() - 1);
-			continue;
-		}
-		axBrushBSPNode *from = frame.node;
-		frame.portal = p->NextOf(from);
-		axBrushBSPNode *other = p->Across(from);
+	FloodPortalsDepthFirst(node, 64, [&](axBrushBSPNode *, const axBrushBSPPortal *p, axBrushBSPNode *other) {
 		if ((other->flags & NODE_VISITED) || (other->contents & skipContents)) {
-			continue;
+			return false;
 		}
 		axBounds portalBounds;
 		p->winding->GetBounds(portalBounds);
-		if (portalBounds.IntersectsBounds(bounds)) {
-			enter(other);
+		if (!portalBounds.IntersectsBounds(bounds)) {
+			return false;
 		}
-	}
+		enter(other);
+		return true;
+	});
 }

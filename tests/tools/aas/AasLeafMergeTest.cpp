@@ -18,10 +18,7 @@ protected:
 	void Fresh() {
 		tree.reset(new axBrushBSP());
 		solid = new axBrushBSPNode();
-		solid->contents = AREACONTENTS_SOLID;
-		tree->outside = solid;
-		tree->treeBounds = axBounds(axVec3(0, 0, 0), axVec3(100, 100, 100));
-		tree->root = BoxLeaf(tree->treeBounds, solid);
+		BoxLeafTree(*tree, axBounds(axVec3(0, 0, 0), axVec3(100, 100, 100)), solid);
 	}
 	// The leaves below the root, a shared one once per parent.
 	int Leaves() {

@@ -20,11 +20,8 @@ protected:
 		walls.clear();
 		axBrushBSP &bsp = *tree;
 		solid = new axBrushBSPNode();
-		solid->contents = AREACONTENTS_SOLID;
 		other->contents = AREACONTENTS_SOLID;
-		bsp.outside = solid;
-		bsp.treeBounds = axBounds(axVec3(0, 0, 0), axVec3(100, 100, 100));
-		bsp.root = BoxLeaf(bsp.treeBounds, solid);
+		BoxLeafTree(bsp, axBounds(axVec3(0, 0, 0), axVec3(100, 100, 100)), solid);
 		// A solid leaf of its own beyond every wall, as a tree's solid
 		// leaves are convex.
 		while (axBrushBSPPortal *p = bsp.root->portals ? FirstTo(bsp.root, solid) : nullptr) {

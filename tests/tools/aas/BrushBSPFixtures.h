@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "game/ai/AASFile.h"
 #include "tools/aas/BrushBSP.h"
 
 // A leaf inside six portals to the outside node around the bounds.
@@ -28,6 +29,14 @@ inline axBrushBSPNode *BoxLeaf(const axBounds &bounds, axBrushBSPNode *outside) 
 		}
 	}
 	return leaf;
+}
+
+// A tree of one box leaf of the bounds inside the solid node.
+inline void BoxLeafTree(axBrushBSP &tree, const axBounds &bounds, axBrushBSPNode *solid) {
+	solid->contents = AREACONTENTS_SOLID;
+	tree.outside = solid;
+	tree.treeBounds = bounds;
+	tree.root = BoxLeaf(bounds, solid);
 }
 
 inline int NumPortals(const axBrushBSPNode *node) {
