@@ -16,6 +16,7 @@
 #include "lib/core/Lib.h"
 #include "lib/core/List.h"
 #include "lib/core/Str.h"
+#include "lib/text/Parser.h"
 
 namespace {
 
@@ -292,6 +293,27 @@ void BM_DictDistinctKeys(benchmark::State &state) {
 	state.SetComplexityN(n);
 }
 DOUBLING(BM_DictDistinctKeys, 1 << 12, 1 << 16);
+
+// A dictionary parsed from the text of many distinct keys, then freed; only
+// the freeing is timed.
+void BM_DictParsedFree(benchmark::State &state) {
+	const int n = static_cast<int>(state.range(0));
+	std::string text = "{\n";
+	for (int i = 0; i < n; i++) {
+		text += "\"key" + std::to_string(i) + "\" \"value" + std::to_string(i) + "\"\n";
+	}
+	text += "}\n";
+	for (auto _ : state) {
+		state.PauseTiming();
+		axDict *dict = new axDict;
+		axParser parser(text.data(), static_cast<int>(text.size()), "bench", LEXER_NO_STRING_JOIN);
+		dict->Parse(parser);
+		state.ResumeTiming();
+		delete dict;
+	}
+	state.SetComplexityN(n);
+}
+DOUBLING(BM_DictParsedFree, 1 << 12, 1 << 16);
 
 // Many dictionaries, each with a value of its own, then all freed: every
 // free of a pooled string.

@@ -324,6 +324,69 @@ void BM_ReadRestOfLine(benchmark::State &state) {
 }
 DOUBLING(BM_ReadRestOfLine, 1 << 16, 1 << 20);
 
+// Short words apart by control bytes after a backslash, read by the parser
+// as the rest of the line.
+void BM_ParserRestOfLine(benchmark::State &state) {
+	Doubling(
+		state,
+		[](int n) {
+			std::string text = "\\";
+			while (static_cast<int>(text.size()) < n) {
+				text += "ab\x01";
+			}
+			return text + "\n";
+		},
+		[](const std::string &text) {
+			axParser parser(text.data(), static_cast<int>(text.size()), "bench");
+			axStr line;
+			benchmark::DoNotOptimize(parser.ParseRestOfLine(line));
+		});
+}
+DOUBLING(BM_ParserRestOfLine, 1 << 16, 1 << 20);
+
+// Adjacent strings, each "ab", that make one token.
+std::string AdjacentStrings(int n) {
+	std::string text;
+	for (int i = 0; i < n; i++) {
+		text += "\"ab\" ";
+	}
+	return text;
+}
+
+// The lexer's first token of the text.
+void ReadFirstToken(const std::string &text) {
+	axLexer lex(text.data(), static_cast<int>(text.size()), "bench");
+	axToken token;
+	lex.ReadToken(&token);
+	benchmark::DoNotOptimize(token.Length());
+}
+
+void BM_LexerStringJoin(benchmark::State &state) {
+	Doubling(state, AdjacentStrings, ReadFirstToken);
+}
+DOUBLING(BM_LexerStringJoin, 1 << 14, 1 << 18);
+
+// A define of one such string used many times in a row: the parser joins
+// the expansions.
+void BM_ParserDefineStringJoin(benchmark::State &state) {
+	Doubling(
+		state,
+		[](int n) {
+			std::string text = "#define S \"ab\"\n";
+			for (int i = 0; i < n; i++) {
+				text += "S ";
+			}
+			return text;
+		},
+		[](const std::string &text) {
+			axParser parser(text.data(), static_cast<int>(text.size()), "bench");
+			axToken token;
+			parser.ReadToken(&token);
+			benchmark::DoNotOptimize(token.Length());
+		});
+}
+DOUBLING(BM_ParserDefineStringJoin, 1 << 14, 1 << 18);
+
 void BM_LexerEscapes(benchmark::State &state) {
 	Doubling(
 		state,
@@ -334,12 +397,7 @@ void BM_LexerEscapes(benchmark::State &state) {
 			}
 			return text + "\"";
 		},
-		[](const std::string &text) {
-			axLexer lex(text.data(), static_cast<int>(text.size()), "bench");
-			axToken token;
-			lex.ReadToken(&token);
-			benchmark::DoNotOptimize(token.Length());
-		});
+		ReadFirstToken);
 }
 DOUBLING(BM_LexerEscapes, 1 << 15, 1 << 19);
 
@@ -392,23 +450,51 @@ std::string NestedBlocks(int n) {
 	return text + "}\n";
 }
 
+// The section rebuilt from its tokens, and copied exactly, each indented.
+void ReadBracedSection(const std::string &text) {
+	axParser parser(text.data(), static_cast<int>(text.size()), "bench");
+	axStr out;
+	benchmark::DoNotOptimize(parser.ParseBracedSection(out, 0));
+}
+
+void ReadBracedSectionExact(const std::string &text) {
+	axLexer lex(text.data(), static_cast<int>(text.size()), "bench");
+	axStr out;
+	benchmark::DoNotOptimize(lex.ParseBracedSectionExact(out, 0));
+}
+
 void BM_BracedSection(benchmark::State &state) {
-	Doubling(state, NestedBlocks, [](const std::string &text) {
-		axParser parser(text.data(), static_cast<int>(text.size()), "bench");
-		axStr out;
-		benchmark::DoNotOptimize(parser.ParseBracedSection(out, 0));
-	});
+	Doubling(state, NestedBlocks, ReadBracedSection);
 }
 DOUBLING(BM_BracedSection, 1 << 10, 1 << 14);
 
 void BM_BracedSectionExact(benchmark::State &state) {
-	Doubling(state, NestedBlocks, [](const std::string &text) {
-		axLexer lex(text.data(), static_cast<int>(text.size()), "bench");
-		axStr out;
-		benchmark::DoNotOptimize(lex.ParseBracedSectionExact(out, 0));
-	});
+	Doubling(state, NestedBlocks, ReadBracedSectionExact);
 }
 DOUBLING(BM_BracedSectionExact, 1 << 10, 1 << 14);
+
+// Braces nested as deep as the text is long, one to a line: what is written
+// stays linear in the text however deep the nesting goes.
+std::string DeepBraces(int n) {
+	std::string text;
+	for (int i = 0; i < n / 4; i++) {
+		text += "{ a\n";
+	}
+	for (int i = 0; i < n / 4; i++) {
+		text += "}\n";
+	}
+	return text;
+}
+
+void BM_DeepBracedSection(benchmark::State &state) {
+	Doubling(state, DeepBraces, ReadBracedSection);
+}
+DOUBLING(BM_DeepBracedSection, 1 << 10, 1 << 14);
+
+void BM_DeepBracedSectionExact(benchmark::State &state) {
+	Doubling(state, DeepBraces, ReadBracedSectionExact);
+}
+DOUBLING(BM_DeepBracedSectionExact, 1 << 10, 1 << 14);
 
 // Defines each expanding to two uses of the one before: the work doubles
 // with every define until the source's budget of added tokens ends it.

@@ -6,6 +6,7 @@
 #include "framework/FileSystem.h"
 #include "lib/core/Heap.h"
 #include "lib/hash/Md5.h"
+#include "lib/text/ParseDepth.h"
 
 namespace {
 
@@ -109,18 +110,21 @@ void axDeclLocal::ParseOnDemand() {
 		generatedText = declObject->SetDefaultText();
 	}
 	manager.indent++;
-	if (compressedText) {
+	// A parse that reaches another declaration (an entityDef's parent) nests
+	// one level deeper.
+	const axParseDepth nesting(GetFileName(), GetLineNum());
+	if (compressedText && !nesting.Refused()) {
 		// Parsed before the parse, so that a declaration reached again from
 		// inside its own parse is not parsed twice.
 		declState = DS_PARSED;
 		axScopedBlock text(textLength + 1);
 		GetText(text.Get());
 		declObject->Parse(text.Get(), textLength);
-		if (generatedText) {
-			FreeText();
-		}
 	} else {
 		MakeDefault();
+	}
+	if (generatedText) {
+		FreeText();
 	}
 	manager.indent--;
 }

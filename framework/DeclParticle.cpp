@@ -5,6 +5,7 @@
 #include "framework/Common.h"
 #include "framework/DeclTable.h"
 #include "framework/DeclTextFile.h"
+#include "lib/math/Math.h"
 #include "renderer/Material.h"
 #include "renderer/RenderWorld.h"
 
@@ -324,11 +325,11 @@ axParticleStage *axDeclParticle::ReadStage(axLexer &src) {
 			src.Error("unknown token %s\n", token.Text());
 		}
 	}
-	stage->cycleMs = static_cast<int>((stage->time + stage->deadTime) * 1000.0f);
+	stage->cycleMs = axMath::TruncateToInt((stage->time + stage->deadTime) * 1000.0f);
 	return stage;
 }
 
-void axDeclParticle::ComputeStageBounds(axParticleStage *stage) {
+void axDeclParticle::ComputeStageBounds(axParticleStage *stage) const {
 	stage->bounds.Clear();
 
 	// Sampled in the entity's own space, seen along the axes.
@@ -344,7 +345,13 @@ void axDeclParticle::ComputeStageBounds(axParticleStage *stage) {
 	g.origin.Zero();
 	g.axis = axMat3::identity;
 
-	const int life = static_cast<int>(stage->time * 1000.0f);
+	float sampledTime = stage->time;
+	if (sampledTime > MAX_BOUNDS_SECONDS) {
+		axLib::common->Printf("particle %s: a stage's time of %g seconds is sampled for its bounds over the first %d\n",
+			GetName(), stage->time, MAX_BOUNDS_SECONDS);
+		sampledTime = MAX_BOUNDS_SECONDS;
+	}
+	const int life = axMath::TruncateToInt(sampledTime * 1000.0f);
 	for (uint32_t seed = 0; seed < 1000 && life > 0; seed++) {
 		g.random = seed;
 		g.seed = seed;

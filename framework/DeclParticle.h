@@ -127,7 +127,10 @@ public:
 	void ReadParmLine(axLexer &src, float parms[4]);
 	void ReadParmLineN(axLexer &src, float *parms, int maxParms);
 	void ReadParticleParm(axLexer &src, axParticleParm &parm);
-	static void ComputeStageBounds(axParticleStage *stage);
+	// Samples the origins over the first MAX_BOUNDS_SECONDS of the stage's
+	// time at most, so that a long time cannot stall the parse.
+	static constexpr int MAX_BOUNDS_SECONDS = 60;
+	void ComputeStageBounds(axParticleStage *stage) const;
 	void EmitStage(axFile *f, const axParticleStage *stage) const;
 	void EmitParticleParm(axFile *f, const axParticleParm &parm, const char *name) const;
 

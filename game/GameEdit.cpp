@@ -2,6 +2,7 @@
 
 #include "framework/DeclManager.h"
 #include "game/DeclModelDef.h"
+#include "game/GameLocal.h"
 #include "game/entities/Entity.h"
 #include "game/entities/SoundRef.h"
 #include "lib/core/Dict.h"
@@ -123,6 +124,10 @@ void axGameEdit::ParseSpawnArgsToRefSound(const axDict *args, axSoundRef *refSou
 	if (shader[0]) {
 		refSound->shader = declManager->FindSound(shader);
 	}
+}
+
+const axDict *axGameEdit::FindEntityDefDict(const char *name, bool makeDefault) const {
+	return gameLocal.FindEntityDefDict(name, makeDefault);
 }
 
 const axMD5Anim *axGameEdit::ANIM_GetAnimFromEntityDef(const char *, const char *) { return nullptr; }

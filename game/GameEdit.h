@@ -23,6 +23,9 @@ public:
 	// diversity, flags, class and shader. Nothing is registered.
 	virtual void ParseSpawnArgsToRenderEntity(const axDict *args, renderEntity_t *renderEntity);
 	virtual void ParseSpawnArgsToRefSound(const axDict *args, axSoundRef *refSound);
+	// The pairs of an entity definition, or null. A network game tries the
+	// definition "<name>_mp" first.
+	virtual const axDict *FindEntityDefDict(const char *name, bool makeDefault = true) const;
 
 	// Animations of entity classes. Without the animation code no class
 	// has one: lookups give null and lengths 0.

@@ -172,6 +172,9 @@ public:
 	bool purgeQueued;
 
 private:
+	// The precompressed file, the cube faces or the image program, then the
+	// texture; the default image when there are no pixels.
+	void LoadImageFiles(bool checkForPrecompressed);
 	// Every creation frees the old texture and stores its settings first;
 	// false when there is no GL to make the new one.
 	bool BeginCreation(textureFilter_t newFilter, bool newAllowDownSize, textureRepeat_t newRepeat,

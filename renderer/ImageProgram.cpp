@@ -7,6 +7,7 @@
 #include "lib/core/Str.h"
 #include "lib/math/Math.h"
 #include "lib/text/Lexer.h"
+#include "lib/text/ParseDepth.h"
 #include "renderer/BackEndChoice.h"
 #include "renderer/ImageFiles.h"
 #include "renderer/ImageProcess.h"
@@ -20,6 +21,8 @@ constexpr int PROGRAM_LEXER_FLAGS = 0x9c;
 
 // One program is parsed at a time.
 char parseBuffer[PROGRAM_TEXT_SIZE];
+// Whether the program being parsed nested too deep.
+bool programRefused = false;
 
 void AppendToken(const axToken &token) {
 	if (parseBuffer[0]) {
@@ -182,6 +185,11 @@ bool ParseTwoInputs(axLexer &src, uint8_t **pic, int *width, int *height, int32_
 } // namespace
 
 bool ParseImageProgramTerm(axLexer &src, uint8_t **pic, int *width, int *height, int32_t *timestamp, int *depth) {
+	const axParseDepth nesting(src);
+	if (nesting.Refused()) {
+		programRefused = true;
+		return false;
+	}
 	axToken token;
 	src.ReadToken(&token);
 	AppendToken(token);
@@ -341,7 +349,12 @@ void R_LoadProgramImage(const char *name, uint8_t **pic, int *width, int *height
 	}
 	int w = 0;
 	int h = 0;
+	programRefused = false;
 	ParseImageProgramTerm(src, pic, &w, &h, timestamp, depth);
+	if (programRefused && pic) {
+		R_StaticFree(*pic);
+		*pic = nullptr;
+	}
 	if (width) {
 		*width = w;
 	}
@@ -353,6 +366,7 @@ void R_LoadProgramImage(const char *name, uint8_t **pic, int *width, int *height
 
 const char *SkipImageProgram(axLexer &src) {
 	parseBuffer[0] = '\0';
+	programRefused = false;
 	ParseImageProgramTerm(src, nullptr, nullptr, nullptr, nullptr, nullptr);
-	return parseBuffer;
+	return programRefused ? nullptr : parseBuffer;
 }

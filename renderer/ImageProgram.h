@@ -12,13 +12,14 @@ class axLexer;
 // the tokens is the image's name, so spacing does not matter.
 
 // Parses the name as a program and loads it; no pixels when a file is
-// missing. The time stamp starts at 0 and becomes the newest file's; the
-// normal-map operations set depth to TD_BUMP.
+// missing or the program nests too deep. The time stamp starts at 0 and
+// becomes the newest file's; the normal-map operations set depth to TD_BUMP.
 void R_LoadProgramImage(const char *name, uint8_t **pic, int *width, int *height, int32_t *timestamp,
 	int *depth = nullptr);
 
 // Reads one program from a material's lexer without loading anything; the
-// canonical text stays valid until the next program is parsed.
+// canonical text stays valid until the next program is parsed. Null when the
+// program nests too deep: the refusal is printed and the material defaults.
 const char *SkipImageProgram(axLexer &src);
 
 // The recursive parser; pic and timestamp both null parse only.

@@ -3,6 +3,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "framework/FileSystem.h"
+#include "lib/core/Exception.h"
 #include "lib/core/Lib.h"
 #include "lib/hash/Md4.h"
 #include "platform/GLimp.h"
@@ -705,6 +706,18 @@ void axImage::LoadImageData(bool checkForPrecompressed, bool fromBackEnd, bool q
 		imageGenerator(this);
 		return;
 	}
+	// A file refused with an error leaves the default image, as a missing
+	// one does, and the error goes on to its handler: otherwise every later
+	// bind would read the file and raise the error again.
+	try {
+		LoadImageFiles(checkForPrecompressed);
+	} catch (const axException &) {
+		MakeDefault();
+		throw;
+	}
+}
+
+void axImage::LoadImageFiles(bool checkForPrecompressed) {
 	if (isPartialImage) {
 		if (!TryPrecompressedImage(false)) {
 			MakeDefault();

@@ -332,6 +332,12 @@ public:
 
 private:
 	static bool (axMaterial::*textParser)(const char *text, int textLength);
+	// Installed with the parser: returns once the back end has finished the
+	// frame it may be drawing on the render thread, before stages are
+	// freed; and frees a stage's video once the back end and the images are
+	// done with it.
+	static void (*backEndFence)();
+	static void (*releaseVideo)(axCinematic *video);
 	bool ParseText(const char *text, int textLength);
 
 	void ResetToDefaults();
@@ -339,6 +345,9 @@ private:
 	// Set both on the material and on the expression compiler, which stops at it.
 	void SetDefaulted();
 	bool ParsingDefaulted();
+	// The image program that follows; one nested too deep defaults the
+	// material and gives the default image's name.
+	const char *ReadImageProgram(axLexer &src);
 	// Deletes the stage's video.
 	static void ReleaseCinematic(textureStage_t &ts);
 	// The stages being built while parsing, else the material's own.

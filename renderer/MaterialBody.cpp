@@ -9,7 +9,6 @@
 #include "gui/UserInterface.h"
 #include "lib/text/Lexer.h"
 #include "renderer/ImageManager.h"
-#include "renderer/ImageProgram.h"
 #include "renderer/Material.h"
 #include "renderer/MaterialParsingData.h"
 
@@ -263,7 +262,7 @@ void axMaterial::ParseMaterial(axLexer &src) {
 			sort = SS_SUBVIEW;
 			coverage = MC_OPAQUE;
 		} else if (Is(token, "lightFalloffImage")) {
-			const char *program = SkipImageProgram(src);
+			const char *program = ReadImageProgram(src);
 			lightFalloffImage = imageManager->ImageFromFile(program, TF_DEFAULT, false, TR_CLAMP, TD_DEFAULT);
 		} else if (Is(token, "guisurf")) {
 			if (!src.ReadTokenOnLine(&token)) {
@@ -291,7 +290,7 @@ void axMaterial::ParseMaterial(axLexer &src) {
 		} else if (Is(token, "diffusemap") || Is(token, "specularmap") || Is(token, "bumpmap")) {
 			axStr keyword(token);
 			keyword.ToLower();
-			const char *program = SkipImageProgram(src);
+			const char *program = ReadImageProgram(src);
 			ParseShorthandStage(keyword.Text(), keyword.Text(), program, defaultRepeat);
 		} else if (Is(token, "DECAL_MACRO")) {
 			polygonOffset = 1.0f;

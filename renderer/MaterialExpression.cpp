@@ -6,8 +6,10 @@
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
 #include "framework/DeclTable.h"
+#include "lib/core/List.h"
 #include "lib/math/Math.h"
 #include "lib/text/Lexer.h"
+#include "lib/text/ParseDepth.h"
 #include "renderer/GLConfig.h"
 #include "renderer/RenderWorld.h"
 #include "sound/SoundSystem.h"
@@ -94,45 +96,75 @@ int axExpressionCompiler::EmitOp(int a, int b, expOpType_t opType) {
 }
 
 int axExpressionCompiler::ParseExpression(axLexer &src) {
+	// Parentheses and table indexes nest through here.
+	const axParseDepth nesting(src);
+	if (nesting.Refused()) {
+		defaulted = true;
+		return 0;
+	}
 	return ParseOperatorLevel(src, 4);
 }
 
-int axExpressionCompiler::ParseAndEmitOp(axLexer &src, int a, expOpType_t opType, int priority) {
-	const int b = ParseOperatorLevel(src, priority);
-	return EmitOp(a, b, opType);
+namespace {
+
+struct operator_t {
+	int priority;
+	const char *text;
+	expOpType_t opType;
+};
+
+const operator_t operators[] = {
+	{1, "*", OP_TYPE_MULTIPLY}, {1, "/", OP_TYPE_DIVIDE}, {1, "%", OP_TYPE_MOD},
+	{2, "+", OP_TYPE_ADD}, {2, "-", OP_TYPE_SUBTRACT},
+	{3, ">", OP_TYPE_GT}, {3, ">=", OP_TYPE_GE}, {3, "<", OP_TYPE_LT}, {3, "<=", OP_TYPE_LE},
+	{3, "==", OP_TYPE_EQ}, {3, "!=", OP_TYPE_NE},
+	{4, "&&", OP_TYPE_AND}, {4, "||", OP_TYPE_OR},
+};
+
+const operator_t *FindOperator(const axToken &token, int priority) {
+	for (const operator_t &op : operators) {
+		if (op.priority == priority && token == op.text) {
+			return &op;
+		}
+	}
+	return nullptr;
 }
 
+} // namespace
+
+// A run of operators of one priority groups from the right (a - b - c is
+// a - (b - c)): its operands are read in a loop and the ops emitted from the
+// last one back, so a long run takes no stack.
 int axExpressionCompiler::ParseOperatorLevel(axLexer &src, int priority) {
 	if (priority == 0) {
 		return ParseTerm(src);
 	}
-	const int a = ParseOperatorLevel(src, priority - 1);
+	struct pending_t {
+		int a;
+		expOpType_t opType;
+	};
+	axList<pending_t> pending;
+	int b = ParseOperatorLevel(src, priority - 1);
 	if (defaulted) {
 		return 0;
 	}
 	axToken token;
-	if (!src.ReadToken(&token)) {
-		return a;
-	}
-	struct operator_t {
-		int priority;
-		const char *text;
-		expOpType_t opType;
-	};
-	static const operator_t operators[] = {
-		{1, "*", OP_TYPE_MULTIPLY}, {1, "/", OP_TYPE_DIVIDE}, {1, "%", OP_TYPE_MOD},
-		{2, "+", OP_TYPE_ADD}, {2, "-", OP_TYPE_SUBTRACT},
-		{3, ">", OP_TYPE_GT}, {3, ">=", OP_TYPE_GE}, {3, "<", OP_TYPE_LT}, {3, "<=", OP_TYPE_LE},
-		{3, "==", OP_TYPE_EQ}, {3, "!=", OP_TYPE_NE},
-		{4, "&&", OP_TYPE_AND}, {4, "||", OP_TYPE_OR},
-	};
-	for (const operator_t &op : operators) {
-		if (op.priority == priority && token == op.text) {
-			return ParseAndEmitOp(src, a, op.opType, priority);
+	while (src.ReadToken(&token)) {
+		const operator_t *op = FindOperator(token, priority);
+		if (!op) {
+			src.unreadToken(&token);
+			break;
+		}
+		pending.Append({b, op->opType});
+		b = ParseOperatorLevel(src, priority - 1);
+		if (defaulted) {
+			return 0;
 		}
 	}
-	src.unreadToken(&token);
-	return a;
+	for (int i = pending.Num() - 1; i >= 0; i--) {
+		b = EmitOp(pending[i].a, b, pending[i].opType);
+	}
+	return b;
 }
 
 int axExpressionCompiler::ParseTerm(axLexer &src) {

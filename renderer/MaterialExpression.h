@@ -77,7 +77,6 @@ public:
 
 private:
 	int ParseOperatorLevel(axLexer &src, int priority);
-	int ParseAndEmitOp(axLexer &src, int a, expOpType_t opType, int priority);
 	int ParseTerm(axLexer &src);
 
 	const char *materialName;

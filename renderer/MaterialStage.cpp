@@ -13,7 +13,6 @@
 #include "renderer/DrawStateBits.h"
 #include "renderer/ImageCVars.h"
 #include "renderer/ImageManager.h"
-#include "renderer/ImageProgram.h"
 #include "renderer/Material.h"
 #include "renderer/MaterialParsingData.h"
 #include "renderer/MegaTexture.h"
@@ -268,7 +267,7 @@ void axMaterial::ParseFragmentMap(axLexer &src, newShaderStage_t *newStage) {
 			break;
 		}
 	}
-	const char *program = SkipImageProgram(src);
+	const char *program = ReadImageProgram(src);
 	axImage *image =
 		imageManager->ImageFromFile(program, parms.filter, parms.allowDownSize, parms.repeat, parms.depth, parms.cubeMap);
 	newStage->fragmentProgramImages[unit] = image ? image : imageManager->defaultImage;
@@ -333,7 +332,7 @@ void axMaterial::ParseStage(axLexer &src, int defaultRepeat) {
 			ParseBlend(src, ss);
 		} else if (Is(token, "map") || Is(token, "cubeMap") || Is(token, "cameraCubeMap")) {
 			parms.cubeMap = Is(token, "map") ? CF_2D : Is(token, "cubeMap") ? CF_NATIVE : CF_CAMERA;
-			axStr::Copynz(parms.imageName, SkipImageProgram(src), sizeof(parms.imageName));
+			axStr::Copynz(parms.imageName, ReadImageProgram(src), sizeof(parms.imageName));
 		} else if (Is(token, "remoteRenderMap") || Is(token, "mirrorRenderMap") || Is(token, "xrayRenderMap")) {
 			const bool remote = Is(token, "remoteRenderMap");
 			ts->dynamic = remote ? DI_REMOTE_RENDER : Is(token, "mirrorRenderMap") ? DI_MIRROR_RENDER : DI_XRAY_RENDER;

@@ -48,6 +48,11 @@ uint8_t levelFillColor[4];
 
 } // namespace
 
+bool R_MegaHeaderIsSound(const megaTextureHeader_t &header) {
+	return header.tileSize >= 64 && header.tilesWide >= 1 && header.tilesWide <= MAX_MEGA_TILES_A_SIDE &&
+		header.tilesHigh >= 1 && header.tilesHigh <= MAX_MEGA_TILES_A_SIDE;
+}
+
 void R_MegaLevelFillImage(axImage *image) {
 	axAlloca16Holder holder;
 	const int bytes = MEGA_LEVEL_SIZE * MEGA_LEVEL_SIZE * 4;
@@ -74,26 +79,22 @@ bool axMegaTexture::InitFromMegaFile(const char *fileBase) {
 	}
 	header = megaTextureHeader_t();
 	const bool whole = file->Read(&header, sizeof(header)) == static_cast<int>(sizeof(header));
-	if (!whole || header.tileSize < 64 || header.tilesWide < 1 || header.tilesHigh < 1) {
+	if (!whole || !R_MegaHeaderIsSound(header)) {
 		axLib::common->Printf("axMegaTexture: bad header on %s\n", name.Text());
 		return false;
 	}
 
 	numLevels = 0;
 	memset(levels, 0, sizeof(levels));
-	int64_t firstTile = 1;
+	// At most 8192 tiles a side: the levels end within their records, and
+	// the tile numbers stay below 90 million.
+	int firstTile = 1;
 	int columns = header.tilesWide;
 	int rows = header.tilesHigh;
 	for (int i = 0;; i++) {
-		// More levels than there are records: a level-0 side above 8192 tiles.
-		if (i == MAX_MEGA_LEVELS || firstTile > INT_MAX) {
-			axLib::common->Printf("axMegaTexture: bad header on %s\n", name.Text());
-			numLevels = 0;
-			return false;
-		}
 		axTextureLevel &level = levels[i];
 		level.megaTexture = this;
-		level.firstTile = static_cast<int>(firstTile);
+		level.firstTile = firstTile;
 		level.tileColumns = columns;
 		level.tileRows = rows;
 		level.params[0] = -1.0f;
@@ -114,7 +115,7 @@ bool axMegaTexture::InitFromMegaFile(const char *fileBase) {
 		if (columns <= 4 && rows <= 4) {
 			break;
 		}
-		firstTile += static_cast<int64_t>(columns) * rows;
+		firstTile += columns * rows;
 		columns = (columns + 1) / 2;
 		rows = (rows + 1) / 2;
 	}

@@ -27,6 +27,15 @@ struct megaTextureHeader_t {
 };
 static_assert(sizeof(megaTextureHeader_t) == 12, "the header's bytes are a file format");
 
+// The most tiles a side of level 0 may have: the level records end where its
+// halvings reach 4 tiles.
+constexpr int MAX_MEGA_TILES_A_SIDE = 4 << (MAX_MEGA_LEVELS - 1);
+
+// Whether a header read from a tile file can be used: tiles of 64 pixels or
+// more, and 1 to MAX_MEGA_TILES_A_SIDE tiles a side, checked before any
+// arithmetic on them.
+bool R_MegaHeaderIsSound(const megaTextureHeader_t &header);
+
 // One mip level of a mega texture: a 512 x 512 texture holding the 4 x 4
 // tiles around the view, each slot the global tile congruent to it modulo 4.
 class axTextureLevel {

@@ -342,8 +342,7 @@ void axMegaTexture::WriteMegaPreview(const char *fileName) {
 	common->Printf("Creating %s.\n", previewName.Text());
 
 	megaTextureHeader_t header = {};
-	if (file->Read(&header, sizeof(header)) != static_cast<int>(sizeof(header)) || header.tileSize < 64 ||
-		header.tilesWide < 1 || header.tilesHigh < 1) {
+	if (file->Read(&header, sizeof(header)) != static_cast<int>(sizeof(header)) || !R_MegaHeaderIsSound(header)) {
 		common->Printf("axMegaTexture: bad header on %s\n", fileName);
 		axLib::fileSystem->CloseFile(file);
 		return;

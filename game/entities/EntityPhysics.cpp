@@ -101,7 +101,14 @@ void axEntity::ConvertLocalToWorldTransform(axVec3 &offset, axMat3 &axis) {
 }
 
 void axEntity::UpdateFromPhysics(bool moveBack) {
-	(void)moveBack;
+	// A bound actor's view turns with the yaw its master gave it.
+	if (bindMaster && IsType(axActor::Type) && physics->IsType(axPhysics_Actor::Type)) {
+		axActor *actor = static_cast<axActor *>(this);
+		const float yaw = static_cast<const axPhysics_Actor *>(physics)->GetMasterDeltaYaw();
+		axAngles delta = actor->GetDeltaViewAngles();
+		delta.yaw += moveBack ? -yaw : yaw;
+		actor->SetDeltaViewAngles(delta);
+	}
 	UpdateVisuals();
 }
 

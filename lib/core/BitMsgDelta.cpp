@@ -1,5 +1,7 @@
 #include "lib/core/BitMsgDelta.h"
 
+#include <cstring>
+
 #include "framework/Common.h"
 #include "lib/core/Dict.h"
 
@@ -21,10 +23,21 @@ int ReadCounterOf(const axBitMsg &msg, int oldValue, int width) {
 	}
 }
 
+// The bytes of the dictionary's delta against no base: every pair as two
+// terminated strings, then the two empty strings that end the sections.
+int64_t DictBytes(const axDict &dict) {
+	int64_t bytes = 2;
+	for (int i = 0; i < dict.GetNumKeyVals(); i++) {
+		const axKeyValue *kv = dict.GetKeyVal(i);
+		bytes += kv->GetKey().Length() + 1 + kv->GetValue().Length() + 1;
+	}
+	return bytes;
+}
+
 }
 
 axBitMsgDelta::axBitMsgDelta()
-	: base(nullptr), newBase(nullptr), writeDelta(nullptr), readDelta(nullptr), changed(false) {}
+	: base(nullptr), newBase(nullptr), writeDelta(nullptr), readDelta(nullptr), changed(false), refused(false) {}
 
 void axBitMsgDelta::Init(const axBitMsg *base_, axBitMsg *newBase_, axBitMsg *delta) {
 	base = base_;
@@ -32,6 +45,7 @@ void axBitMsgDelta::Init(const axBitMsg *base_, axBitMsg *newBase_, axBitMsg *de
 	writeDelta = delta;
 	readDelta = delta;
 	changed = false;
+	refused = false;
 }
 
 void axBitMsgDelta::Init(const axBitMsg *base_, axBitMsg *newBase_, const axBitMsg *delta) {
@@ -40,6 +54,7 @@ void axBitMsgDelta::Init(const axBitMsg *base_, axBitMsg *newBase_, const axBitM
 	writeDelta = nullptr;
 	readDelta = delta;
 	changed = false;
+	refused = false;
 }
 
 void axBitMsgDelta::CheckDataLength(const char *function, int length) const {
@@ -47,6 +62,28 @@ void axBitMsgDelta::CheckDataLength(const char *function, int length) const {
 		axLib::common->Error("axBitMsgDelta::%s: bad length %i (at most %i with a base)", function, length,
 			MAX_DATA_BUFFER);
 	}
+}
+
+// A delta comes from a peer, so what it makes of the new base is checked
+// against the room there rather than left to the message's fatal overflow.
+bool axBitMsgDelta::NewBaseTakes(bool fits) const {
+	if (!newBase || refused) {
+		return false;
+	}
+	if (!fits) {
+		refused = true;
+		axLib::common->Printf("axBitMsgDelta: the delta does not fit its new base of %i bytes\n",
+			newBase->GetMaxSize());
+	}
+	return fits;
+}
+
+bool axBitMsgDelta::NewBaseTakesBits(int numBits) const {
+	return NewBaseTakes(newBase && (numBits < 0 ? -numBits : numBits) <= newBase->GetRemainingWriteBits());
+}
+
+bool axBitMsgDelta::NewBaseTakesBytes(int64_t bytes) const {
+	return NewBaseTakes(newBase && newBase->GetSize() + bytes <= newBase->GetMaxSize());
 }
 
 // Without a base every field goes out in full. With one, a change bit goes
@@ -153,7 +190,7 @@ int axBitMsgDelta::ReadBits(int numBits) const {
 	if (FieldFollows()) {
 		value = readDelta->ReadBits(numBits);
 	}
-	if (newBase) {
+	if (NewBaseTakesBits(numBits)) {
 		newBase->WriteBits(value, numBits);
 	}
 	return value;
@@ -164,7 +201,7 @@ int axBitMsgDelta::ReadDelta(int oldValue, int numBits) const {
 	if (FieldFollows()) {
 		value = readDelta->ReadDelta(oldValue, numBits);
 	}
-	if (newBase) {
+	if (NewBaseTakesBits(numBits)) {
 		newBase->WriteBits(value, numBits);
 	}
 	return value;
@@ -180,8 +217,9 @@ void axBitMsgDelta::ReadString(char *buffer, int bufferSize) const {
 	} else if (bufferSize > 0) {
 		axStr::Copynz(buffer, baseText, bufferSize);
 	}
-	if (newBase) {
-		newBase->WriteString(bufferSize > 0 ? buffer : "", -1, true);
+	const char *text = bufferSize > 0 ? buffer : "";
+	if (NewBaseTakesBytes(static_cast<int64_t>(std::strlen(text)) + 1)) {
+		newBase->WriteString(text, -1, true);
 	}
 }
 
@@ -196,7 +234,7 @@ void axBitMsgDelta::ReadData(void *data, int length) const {
 	} else if (length > 0) {
 		std::memcpy(data, baseData, static_cast<size_t>(length));
 	}
-	if (newBase) {
+	if (NewBaseTakesBytes(length)) {
 		newBase->WriteData(data, length);
 	}
 }
@@ -214,7 +252,7 @@ void axBitMsgDelta::ReadDict(axDict &dict) const {
 			changed = true;
 		}
 	}
-	if (newBase) {
+	if (newBase && NewBaseTakesBytes(DictBytes(dict))) {
 		newBase->WriteDeltaDict(dict, nullptr);
 	}
 }
@@ -224,7 +262,7 @@ int axBitMsgDelta::ReadCounter(int oldValue, int width) const {
 	if (FieldFollows()) {
 		value = ReadCounterOf(*readDelta, oldValue, width);
 	}
-	if (newBase) {
+	if (NewBaseTakesBits(width)) {
 		newBase->WriteBits(value, width);
 	}
 	return value;

@@ -1,6 +1,8 @@
 #ifndef VORN3_LIB_CORE_BITMSGDELTA_H
 #define VORN3_LIB_CORE_BITMSGDELTA_H
 
+#include <cstdint>
+
 #include "lib/core/BitMsg.h"
 
 class axDict;
@@ -23,6 +25,10 @@ public:
 
 	// Whether a field was sent as changed (always after one without a base).
 	bool HasChanged() const { return changed; }
+	// Whether a read found no room in the new base for a field: the delta is
+	// a bad message, which the caller drops. From then on reads leave the new
+	// base as it is.
+	bool IsRefused() const { return refused; }
 
 	void WriteBits(int value, int numBits);
 	void WriteDelta(int oldValue, int newValue, int numBits);
@@ -51,12 +57,19 @@ private:
 	axBitMsg *writeDelta;
 	const axBitMsg *readDelta;
 	mutable bool changed;
+	mutable bool refused;
 
 	bool SendField(bool sameAsBase);
 	bool FieldFollows() const;
 	void WriteCounter(int oldValue, int newValue, int width);
 	int ReadCounter(int oldValue, int width) const;
 	void CheckDataLength(const char *function, int length) const;
+	// Whether the new base is there and has room for a field of numBits bits,
+	// or of bytes bytes from the next byte boundary; the first field without
+	// room refuses the delta.
+	bool NewBaseTakesBits(int numBits) const;
+	bool NewBaseTakesBytes(int64_t bytes) const;
+	bool NewBaseTakes(bool fits) const;
 };
 
 #endif

@@ -34,7 +34,9 @@ public:
 	// All complex roots sorted by ascending real part; returns their number
 	// (a negative degree as it is).
 	int GetRoots(axComplex *roots) const;
-	// The real roots; returns their number.
+	// The real roots; returns their number. Quartics and the higher degrees
+	// are solved in double precision, the higher degrees by the same
+	// Laguerre iteration as the complex roots.
 	int GetRoots(float *roots) const;
 
 	// Refines x towards a root of the polynomial of the given degree with

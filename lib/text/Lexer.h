@@ -157,7 +157,9 @@ public:
 	int Parse2DMatrix(int y, int x, float *m);
 	int Parse3DMatrix(int z, int y, int x, float *m);
 
-	// Raw text; the results point at the text of out.
+	// Raw text; the results point at the text of out. With tabs of 0 or
+	// more a braced section's lines are indented by their nesting depth,
+	// with at most 64 tabs.
 	const char *ReadRestOfLine(axStr &out);
 	const char *ParseBracedSectionExact(axStr &out, int tabs = -1);
 	const char *ParseBracedSection(axStr &out);
@@ -175,6 +177,9 @@ public:
 	void VError(const char *fmt, va_list args) AX_PRINTF_LIKE(2, 0);
 	void VWarning(const char *fmt, va_list args) AX_PRINTF_LIKE(2, 0);
 	bool HadError() const { return hadError; }
+	// The text of the latest error, without the file and line; a reader that
+	// refuses its input after errors made warnings can still say why.
+	const char *GetLastError() const { return lastError.Text(); }
 
 	const char *GetFileName() const { return filename.Text(); }
 	int GetFileTime() const { return fileTime; }
@@ -234,6 +239,7 @@ private:
 	axToken token;
 	axLexer *next;
 	bool hadError;
+	axStr lastError;
 
 	void Init(int flags);
 	void CreatePunctuationTable(const axPunctuation *table);

@@ -1,5 +1,7 @@
 #include "lib/text/Lexer.h"
 
+#include <algorithm>
+
 #include "lib/text/TokenReading.h"
 
 int axLexer::ExpectTokenString(const char *string) {
@@ -144,8 +146,9 @@ const char *axLexer::ParseBracedSectionExact(axStr &out, int tabs) {
 			continue;
 		}
 		if (skipping && indent > 0) {
-			text.GrowBy(indent);
-			for (int i = 0; i < indent; i++) {
+			const int tabCount = std::min(indent, axTokenReading::MAX_SECTION_INDENT);
+			text.GrowBy(tabCount);
+			for (int i = 0; i < tabCount; i++) {
 				text.Append('\t');
 			}
 		}

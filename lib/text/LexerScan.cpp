@@ -245,6 +245,8 @@ int axLexer::ReadString(axToken *out, int quote) {
 			p++;
 		}
 		if (p > start) {
+			// Room grows by doubling: a long run of joined strings stays linear.
+			out->GrowBy(static_cast<int>(p - start));
 			out->AppendText(start, static_cast<int>(p - start));
 		}
 		scriptP = p;

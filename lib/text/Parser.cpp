@@ -280,6 +280,8 @@ int axParser::ReadToken(axToken *token) {
 			UnreadSourceToken(&next);
 			break;
 		}
+		// Room grows by doubling: a long run of strings stays linear.
+		token->GrowBy(next.Length());
 		token->Append(next);
 		if (SourceFlags() & LEXER_NO_STRING_JOIN) {
 			break;

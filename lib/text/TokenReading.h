@@ -10,6 +10,10 @@
 // pushes the token back.
 namespace axTokenReading {
 
+// Lines of a section rebuilt with indentation take at most this many tabs,
+// so that deep nesting writes no more than the text is long times this.
+constexpr int MAX_SECTION_INDENT = 64;
+
 template <class Reader> int ExpectTokenString(Reader &r, const char *string) {
 	axToken token;
 	if (!r.ReadToken(&token)) {
@@ -245,7 +249,7 @@ template <class Reader> const char *ParseBracedSection(Reader &r, axStr &out, in
 		}
 		if (indent && token.linesCrossed > 0) {
 			const int count = token[0] == '}' && tabs > 0 ? tabs - 1 : tabs;
-			for (int i = 0; i < count; i++) {
+			for (int i = 0; i < count && i < MAX_SECTION_INDENT; i++) {
 				add("\t", 1);
 			}
 		}
@@ -281,6 +285,8 @@ template <class Reader, class Refuse> const char *ParseRestOfLine(Reader &r, axS
 			refuse(token);
 			break;
 		}
+		// Room grows by doubling: a line of many tokens stays linear.
+		out.GrowBy(token.Length() + 1);
 		if (out.Length() > 0) {
 			out += " ";
 		}

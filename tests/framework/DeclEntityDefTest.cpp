@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "framework/DeclEntityDef.h"
 #include "tests/framework/DeclTest.h"
 
@@ -50,6 +52,29 @@ TEST_F(DeclEntityDef, MapDefinitionsParseAsEntityDefinitions) {
 	const auto *map = Find<axDeclEntityDef>(DECL_MAPDEF, "game/one");
 	EXPECT_STREQ(map->dict.GetString("name"), "One");
 	EXPECT_STREQ(map->dict.GetString("size"), "2");
+}
+
+// A chain of parents deeper than the parsers nest: the entityDef one past
+// the limit is refused with its file and line and defaults, the ones above
+// it keep their own pairs, and the stack holds.
+TEST_F(DeclEntityDef, AnInheritanceChainDeeperThanTheLimitIsRefused) {
+	std::string text;
+	for (int i = 0; i < 15000; i++) {
+		const std::string n = std::to_string(i);
+		text += "entityDef chain_" + n + " { \"inherit\" \"chain_" + std::to_string(i + 1) + "\" \"k" + n + "\" \"" + n +
+			"\" }\n";
+	}
+	files.AddFile("def/chain.def", text);
+	StartDecls();
+	common->printed.clear();
+	const axDict &first = Dict("chain_0");
+	// chain_128's text starts where chain_127's ends, on line 128.
+	EXPECT_EQ(common->printed, "file def/chain.def, line 128: nested more than 128 levels deep\n");
+	EXPECT_STREQ(first.GetString("k0"), "0");
+	EXPECT_STREQ(first.GetString("k127"), "127");
+	EXPECT_EQ(first.FindKey("k128"), nullptr);
+	EXPECT_STREQ(first.GetString("DEFAULTED"), "1");
+	EXPECT_STREQ(Dict("chain_128").GetString("DEFAULTED"), "1");
 }
 
 } // namespace

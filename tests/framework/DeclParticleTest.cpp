@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,23 @@ TEST_F(DeclParticle, BoundsHoldTheParticlesAndTheirSize) {
 	const axBounds &bounds = Particle("box")->bounds;
 	EXPECT_NEAR(bounds[0].x, -22.0f, 0.1f);
 	EXPECT_NEAR(bounds[1].z, 42.0f, 0.1f);
+}
+
+// A stage of a very long time: its bounds are sampled over the first minute
+// with a message, and its cycle saturates instead of overflowing.
+TEST_F(DeclParticle, ALongTimeIsSampledOverItsFirstMinute) {
+	files.AddFile("particles/p.prt", "particle endless { { time 3000000 speed 2 } }\n"
+									 "particle minute { { time 60 speed 2 } }\n");
+	StartDecls();
+	common->printed.clear();
+	const axDeclParticle *endless = Particle("endless");
+	EXPECT_EQ(common->printed,
+		"particle endless: a stage's time of 3e+06 seconds is sampled for its bounds over the first 60\n");
+	EXPECT_EQ(endless->stages[0]->cycleMs, INT32_MAX);
+	EXPECT_GT(endless->bounds.GetVolume(), 0.0f);
+	common->printed.clear();
+	EXPECT_EQ(Particle("minute")->stages[0]->cycleMs, 60000);
+	EXPECT_EQ(common->printed, "");
 }
 
 TEST_F(DeclParticle, CustomPathNames) {

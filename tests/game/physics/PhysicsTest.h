@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "collision/CollisionModelManager.h"
+#include "lib/core/BitMsg.h"
+#include "lib/core/BitMsgDelta.h"
 #include "game/entities/Entity.h"
 #include "game/physics/Clip.h"
 #include "lib/text/MapEntity.h"
@@ -46,13 +48,15 @@ protected:
 		LoadLevel(source);
 	}
 
-	// An entity of the class in the slot, named.
+	// An entity of the class in the slot, named, its render entity placed
+	// where its physics is, as a spawn leaves it.
 	template <class T = axEntity> T *Spawn(int slot, const char *name) {
 		T *ent = new T;
 		ent->entityNumber = slot;
 		ent->name = name;
 		gameLocal.entities[slot] = ent;
 		gameLocal.spawnIds[slot]++;
+		ent->UpdateVisuals();
 		return ent;
 	}
 	// A box clip model linked for the entity at the origin.
@@ -73,6 +77,34 @@ protected:
 	}
 
 	axMapFile map;
+};
+// Snapshot bytes of a write, read back from them against the same base.
+struct Snapshot {
+	uint8_t baseBytes[1024] = {};
+	uint8_t newBytes[1024] = {};
+	uint8_t deltaBytes[1024] = {};
+	uint8_t readBytes[1024] = {};
+	axBitMsg base, next, delta, read;
+
+	Snapshot() {
+		base.Init(baseBytes, sizeof(baseBytes));
+		next.Init(newBytes, sizeof(newBytes));
+		delta.Init(deltaBytes, sizeof(deltaBytes));
+		read.Init(readBytes, sizeof(readBytes));
+	}
+	template <class P> void Write(const P &phys) {
+		axBitMsgDelta msg;
+		msg.Init(nullptr, &next, &delta);
+		phys.WriteToSnapshot(msg);
+	}
+	template <class P> void Read(P &phys) {
+		delta.BeginReading();
+		axBitMsgDelta msg;
+		msg.Init(nullptr, &read, static_cast<const axBitMsg *>(&delta));
+		phys.ReadFromSnapshot(msg);
+	}
+	int BitsWritten() const { return delta.GetNumBitsWritten(); }
+	int BitsRead() const { return delta.GetNumBitsRead(); }
 };
 
 #endif

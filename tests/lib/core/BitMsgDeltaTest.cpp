@@ -301,4 +301,99 @@ TEST(BitMsgDelta, UnchangedDictionaryKeepsEarlierChanges) {
 	EXPECT_STREQ(got.GetString("k"), "v");
 }
 
+// A delta read into a new base too small for one of its fields: the field
+// before it lands, the delta is refused with a message, and nothing is fatal.
+struct refusedField_t {
+	const char *label;
+	// The field as the peer writes it without a base, and as it is read.
+	void (*write)(axBitMsg &delta);
+	void (*read)(const axBitMsgDelta &delta);
+	// The bytes the field takes in the new base.
+	int bytes;
+};
+
+class RefusedDelta : public testing::TestWithParam<refusedField_t> {};
+
+TEST_P(RefusedDelta, IsABadMessageAndNeverFatal) {
+	const refusedField_t &field = GetParam();
+	axCommonRecording common;
+	Msg packet;
+	packet.WriteBits(7, 8);
+	field.write(packet);
+	for (const int room : { field.bytes, field.bytes - 1 }) {
+		SCOPED_TRACE(room);
+		common->Clear();
+		std::vector<unsigned char> bytes(static_cast<size_t>(1 + room));
+		axBitMsg newBase;
+		newBase.Init(bytes.data(), static_cast<int>(bytes.size()));
+		newBase.BeginWriting();
+		packet.BeginReading();
+		axBitMsgDelta reader;
+		reader.Init(nullptr, &newBase, static_cast<const axBitMsg *>(&packet));
+		EXPECT_EQ(reader.ReadBits(8), 7);
+		field.read(reader);
+		EXPECT_EQ(reader.IsRefused(), room < field.bytes);
+		EXPECT_EQ(newBase.GetSize(), room < field.bytes ? 1 : 1 + field.bytes);
+		EXPECT_EQ(common->printed, room < field.bytes ? "axBitMsgDelta: the delta does not fit its new base of " +
+			std::to_string(1 + room) + " bytes\n" : "");
+		EXPECT_TRUE(common->fatalErrors.empty());
+	}
+}
+
+axDict ManyPairs() {
+	axDict dict;
+	for (int i = 0; i < 60; i++) {
+		dict.Set(("key_" + std::to_string(i)).c_str(), "a value of twenty...");
+	}
+	return dict;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, RefusedDelta,
+	testing::Values(
+		refusedField_t{ "Dictionary", [](axBitMsg &d) { d.WriteDeltaDict(ManyPairs(), nullptr); },
+			[](const axBitMsgDelta &d) {
+				axDict dict;
+				d.ReadDict(dict);
+				EXPECT_EQ(dict.GetNumKeyVals(), 60);
+			},
+			2 + 10 * 6 + 50 * 7 + 60 * 21 },
+		refusedField_t{ "String", [](axBitMsg &d) { d.WriteString(std::string(99, 's').c_str()); },
+			[](const axBitMsgDelta &d) {
+				char text[128];
+				d.ReadString(text, sizeof(text));
+			},
+			100 },
+		refusedField_t{ "Data", [](axBitMsg &d) { d.WriteData(std::string(64, 'd').data(), 64); },
+			[](const axBitMsgDelta &d) {
+				unsigned char data[64];
+				d.ReadData(data, sizeof(data));
+			},
+			64 },
+		refusedField_t{ "Bits", [](axBitMsg &d) { d.WriteBits(-1, 32); }, [](const axBitMsgDelta &d) { d.ReadBits(32); },
+			4 },
+		refusedField_t{ "Delta", [](axBitMsg &d) { d.WriteDelta(0, 5, 16); },
+			[](const axBitMsgDelta &d) { EXPECT_EQ(d.ReadDelta(0, 16), 5); }, 2 },
+		refusedField_t{ "Counter", [](axBitMsg &d) { d.WriteDeltaShortCounter(0, 300); },
+			[](const axBitMsgDelta &d) { EXPECT_EQ(d.ReadDeltaShortCounter(0), 300); }, 2 }),
+	[](const testing::TestParamInfo<refusedField_t> &info) { return std::string(info.param.label); });
+
+// Once refused, later fields still read but leave the new base alone.
+TEST(BitMsgDelta, ARefusedDeltaWritesNoMoreOfTheNewBase) {
+	axCommonRecording common;
+	Msg packet;
+	packet.WriteString("longer than the base");
+	packet.WriteBits(3, 8);
+	packet.BeginReading();
+	axMsgBuffer<4> newBase;
+	axBitMsgDelta reader;
+	reader.Init(nullptr, &newBase, static_cast<const axBitMsg *>(&packet));
+	char text[64];
+	reader.ReadString(text, sizeof(text));
+	EXPECT_STREQ(text, "longer than the base");
+	EXPECT_EQ(reader.ReadBits(8), 3);
+	EXPECT_TRUE(reader.IsRefused());
+	EXPECT_EQ(newBase.GetSize(), 0);
+	EXPECT_EQ(common->printed, "axBitMsgDelta: the delta does not fit its new base of 4 bytes\n");
+}
+
 }

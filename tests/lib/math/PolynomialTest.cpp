@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -200,6 +203,140 @@ TEST(Polynomial, HighDegreesKeepRealRootsPolishedNearlyReal) {
 	ExpectRoots(TimesSquarePlus(FromRoots({ -5, -2.75f, -1.25f, -0.25f }), 4.0f), { -5, -2.75f, -1.25f, -0.25f }, 1e-3f);
 	ExpectRoots(TimesSquarePlus(FromRoots({ 3.75f, 4.5f, 5 }), 2.75f), { 3.75f, 4.5f, 5 }, 1e-3f);
 	ExpectRoots(TimesSquarePlus(FromRoots({ -2.25f, 0.5f, 3, 3.5f, 4 }), 1.25f), { -2.25f, 0.5f, 3, 3.5f, 4 }, 1e-3f);
+}
+
+// A polynomial given by its real roots and complex pairs (real part,
+// imaginary part), expanded in double precision and held in float.
+struct rootSet_t {
+	std::vector<double> real;
+	std::vector<std::pair<double, double>> pairs;
+};
+
+axPolynomial Expand(const rootSet_t &set) {
+	std::vector<double> c = { 1.0 };
+	auto times = [&c](const std::vector<double> &factor) {
+		std::vector<double> next(c.size() + factor.size() - 1, 0.0);
+		for (size_t i = 0; i < c.size(); i++) {
+			for (size_t j = 0; j < factor.size(); j++) {
+				next[i + j] += c[i] * factor[j];
+			}
+		}
+		c = next;
+	};
+	for (const double r : set.real) {
+		times({ -r, 1.0 });
+	}
+	for (const auto &pair : set.pairs) {
+		times({ pair.first * pair.first + pair.second * pair.second, -2.0 * pair.first, 1.0 });
+	}
+	axPolynomial p;
+	p.Resize(static_cast<int>(c.size()) - 1);
+	for (size_t i = 0; i < c.size(); i++) {
+		p[static_cast<int>(i)] = static_cast<float>(c[i]);
+	}
+	return p;
+}
+
+// The real roots of the float polynomial in double precision: Newton's
+// method on its coefficients from each root it was made with. The roots are
+// apart and the pairs well off the axis, so the count is the set's.
+std::vector<double> RootsInDouble(const axPolynomial &p, const rootSet_t &set) {
+	std::vector<double> roots;
+	for (double x : set.real) {
+		for (int step = 0; step < 100; step++) {
+			double value = 0.0;
+			double slope = 0.0;
+			for (int i = p.GetDegree(); i >= 0; i--) {
+				slope = slope * x + value;
+				value = value * x + p[i];
+			}
+			const double next = x - value / slope;
+			if (next == x) {
+				break;
+			}
+			x = next;
+		}
+		roots.push_back(x);
+	}
+	std::sort(roots.begin(), roots.end());
+	return roots;
+}
+
+void ExpectRootsAsInDouble(const rootSet_t &set) {
+	const axPolynomial p = Expand(set);
+	const std::vector<double> expected = RootsInDouble(p, set);
+	std::vector<float> roots = RealRoots(p);
+	std::sort(roots.begin(), roots.end());
+	ASSERT_EQ(roots.size(), expected.size()) << "degree " << p.GetDegree();
+	for (size_t i = 0; i < roots.size(); i++) {
+		EXPECT_NEAR(roots[i], expected[i], 1e-4 * (1.0 + std::fabs(expected[i]))) << "root " << i;
+	}
+}
+
+// Degrees 5 to 8 whose real roots sit near complex pairs: in float a real
+// root kept an imaginary part of 1e-4 and was lost.
+TEST(Polynomial, HighDegreesFindEveryRealRootNearComplexPairs) {
+	const rootSet_t sets[] = {
+		{ { 3.625 }, { { 1.875, 1.0 }, { 4.125, 0.25 } } },
+		{ { 4.375 }, { { 1.0, 3.0 }, { 3.625, 0.75 } } },
+		{ { -3.875 }, { { -2.0, 3.0 }, { -4.125, 0.25 } } },
+		{ { -2.625 }, { { -2.375, 0.5 }, { -0.625, 2.0 }, { -2.125, 2.25 } } },
+		{ { -4.0 }, { { -3.0, 0.75 }, { -4.875, 2.75 }, { -0.5, 1.25 } } },
+		{ { -3.0, -0.375 }, { { -4.625, 1.0 }, { -2.0, 1.75 }, { -0.25, 0.25 } } },
+		{ { 0.875, 2.75 }, { { 1.5, 0.25 }, { 3.25, 1.75 }, { 1.875, 0.75 } } },
+		{ { -2.25, -1.875, 0.25, 3.5 }, { { -1.75, 0.25 } } },
+		{ { -4.5, -2.375, -2.125 }, { { -2.0, 2.5 } } },
+		{ { 1.25, 2.875, 3.625, 3.875, 4.75 }, { { 0.75, 0.25 } } },
+	};
+	for (const rootSet_t &set : sets) {
+		SCOPED_TRACE(testing::Message() << "roots from " << set.real[0]);
+		ExpectRootsAsInDouble(set);
+	}
+}
+
+// Hundreds of such polynomials: real roots on a grid an eighth apart, at
+// least a quarter from each other, pairs a quarter to three off the axis.
+TEST(Polynomial, HighDegreeSweepMatchesDoublePrecision) {
+	uint32_t seed = 12345;
+	auto next = [&seed](uint32_t range) {
+		seed = seed * 1664525u + 1013904223u;
+		return (seed >> 8) % range;
+	};
+	for (int t = 0; t < 600; t++) {
+		const int n = 5 + static_cast<int>(next(4));
+		int realCount = 1 + static_cast<int>(next(static_cast<uint32_t>(n)));
+		if ((n - realCount) % 2) {
+			realCount--;
+		}
+		rootSet_t set;
+		while (static_cast<int>(set.real.size()) < realCount) {
+			const double r = (static_cast<int>(next(81)) - 40) * 0.125;
+			if (std::none_of(set.real.begin(), set.real.end(), [r](double s) { return std::fabs(s - r) < 0.25; })) {
+				set.real.push_back(r);
+			}
+		}
+		while (static_cast<int>(set.real.size() + 2 * set.pairs.size()) < n) {
+			set.pairs.push_back({ (static_cast<int>(next(81)) - 40) * 0.125, (1 + static_cast<int>(next(12))) * 0.25 });
+		}
+		SCOPED_TRACE(t);
+		ExpectRootsAsInDouble(set);
+	}
+}
+
+// Quartics whose complex pair lies midway between their two real roots:
+// nearly biquadratic, where float rounding made R squared positive and
+// gave four real roots.
+TEST(Polynomial, QuarticsWithAPairBetweenTwoRealRoots) {
+	const rootSet_t sets[] = {
+		{ { -4.0, -2.25 }, { { -3.125, 0.5 } } },
+		{ { 1.0, 3.0 }, { { 2.0, 0.5 } } },
+		{ { -1.5, -0.5 }, { { -1.0, 2.0 } } },
+		{ { 2.5, 7.5 }, { { 5.0, 0.125 } } },
+	};
+	for (const rootSet_t &set : sets) {
+		SCOPED_TRACE(testing::Message() << "roots " << set.real[0] << ", " << set.real[1]);
+		ExpectRootsAsInDouble(set);
+	}
 }
 
 }

@@ -248,15 +248,16 @@ TEST_F(LexerRead, BracedSections) {
 	Load("{ a { b");
 	EXPECT_STREQ("{ a { b", lex.ParseBracedSectionExact(out));
 	EXPECT_EQ(std::vector<std::string>{ "file read, line 1: missing closing brace" }, common->warnings);
-	// Unbalanced braces over many lines: every line indented to its depth.
+	// Unbalanced braces over many lines: every line indented to its depth,
+	// with at most 64 tabs.
 	std::string open(300, '{');
 	for (int i = 0; i < 300; i++) {
 		open += "\n  1";
 	}
 	Load(open.c_str());
 	const std::string section = lex.ParseBracedSectionExact(out, 0);
-	EXPECT_EQ(300u + 300u * (1 + 299 + 1), section.size());
-	EXPECT_EQ("\n" + std::string(299, '\t') + "1", section.substr(section.size() - 301));
+	EXPECT_EQ(300u + 300u * (1 + 64 + 1), section.size());
+	EXPECT_EQ("\n" + std::string(64, '\t') + "1", section.substr(section.size() - 66));
 	EXPECT_EQ(std::vector<std::string>{ "file read, line 1: missing closing brace" }, common->warnings);
 }
 

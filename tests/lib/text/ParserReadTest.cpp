@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -140,6 +141,59 @@ TEST_F(ParserRead, BracedSections) {
 	Load("{ a");
 	EXPECT_STREQ("{a ", parser.ParseBracedSection(out));
 	EXPECT_EQ(std::vector<std::string>{ "file read, line 1: missing closing brace" }, common->warnings);
+}
+
+// A section nested 100 deep, one brace and one name to a line: the lines
+// below the 64th level keep 64 tabs, in both forms.
+TEST_F(ParserRead, BracedSectionsIndentAtMost64Tabs) {
+	std::string text;
+	for (int i = 0; i < 100; i++) {
+		text += "{ a\n";
+	}
+	for (int i = 0; i < 100; i++) {
+		text += "}\n";
+	}
+	axStr out;
+	Load(text);
+	const std::string rebuilt = parser.ParseBracedSection(out, 0);
+	// The rebuilt form counts the tabs before the line's own brace, one less
+	// for a closing one.
+	auto tabs = [](int count) { return std::string(static_cast<size_t>(std::min(std::max(count, 0), 64)), '\t'); };
+	std::string expected = "{a ";
+	for (int depth = 1; depth < 100; depth++) {
+		expected += "\r\n" + tabs(depth - 1) + "{ a ";
+	}
+	for (int depth = 99; depth >= 0; depth--) {
+		expected += "\r\n" + tabs(depth - 1) + "} ";
+	}
+	EXPECT_EQ(expected, rebuilt);
+
+	Load(text);
+	const std::string exact = parser.ParseBracedSectionExact(out, 0);
+	expected = "{ a";
+	for (int depth = 1; depth < 100; depth++) {
+		expected += "\n" + tabs(depth) + "{ a";
+	}
+	for (int depth = 98; depth >= -1; depth--) {
+		expected += "\n" + tabs(depth) + "}";
+	}
+	EXPECT_EQ(expected, exact);
+	EXPECT_TRUE(common->warnings.empty());
+}
+
+// A megabyte line of short words apart by control bytes after a backslash
+// comes back whole, its words one blank apart, and the next line stays.
+TEST_F(ParserRead, RestOfAMegabyteLine) {
+	std::string text = "\\";
+	std::string expected = "\\";
+	while (text.size() < (1u << 20)) {
+		text += "ab\x01";
+		expected += " ab";
+	}
+	Load(text + "\nnext");
+	axStr rest;
+	EXPECT_EQ(expected, parser.ParseRestOfLine(rest));
+	EXPECT_EQ("next", Next());
 }
 
 TEST_F(ParserRead, TextSinceTheMarker) {

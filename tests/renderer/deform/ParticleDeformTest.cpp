@@ -132,4 +132,13 @@ TEST_F(ParticleDeformTest, ALimitedStageStopsAfterItsCycles) {
 	EXPECT_TRUE(Emit("textures/area", Strip(64, 2), 1500).empty());
 }
 
+// A stage of a time of millions of seconds, bunched: the milliseconds
+// saturate instead of overflowing, and only the first particle has started.
+TEST_F(ParticleDeformTest, AVeryLongTimeSaturates) {
+	StartParticle("count 5 time 3000000 bunching 1 fadeIn 0 size 4");
+	const std::vector<emitted_t> out = Emit("textures/area", Strip(64, 2), 500);
+	ASSERT_EQ(1u, out.size());
+	EXPECT_EQ(4 * out[0].stage->QuadsPerParticle(), out[0].numVerts);
+}
+
 } // namespace

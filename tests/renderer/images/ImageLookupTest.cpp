@@ -118,6 +118,22 @@ TEST_F(ImageLookupTest, APreloadedFileIsUploadedAndAMissingOneDefaulted) {
 	EXPECT_EQ(recording->warnings.back(), "Couldn't load cube image: env/none");
 }
 
+// A file its reader refuses with an error: the error goes on, and the
+// record is the default image, so that no later bind reads the file again.
+TEST_F(ImageLookupTest, AFileRefusedWithAnErrorLeavesTheDefaultImage) {
+	std::string cut = MakeTGA(MakeTestPicture(8, 4), 2, 32, true);
+	cut.resize(cut.size() - 1);
+	files.AddFile("textures/cut.tga", cut);
+	EXPECT_THROW(imageManager->ImageFromFile("textures/cut", TF_DEFAULT, false, TR_REPEAT, TD_DEFAULT), axException);
+	EXPECT_EQ(recording->errors, std::vector<std::string>{"LoadTGA( textures/cut.tga ): incomplete file\n"});
+	axImage *image = imageManager->FindImage("textures/cut");
+	ASSERT_NE(image, nullptr);
+	EXPECT_TRUE(image->isDefaulted);
+	EXPECT_EQ(image->uploadWidth, 16);
+	EXPECT_EQ(image->uploadHeight, 16);
+	EXPECT_NE(image->textureId, -1);
+}
+
 TEST_F(ImageLookupTest, TheNormalPaletteMapsItsEnds) {
 	imageManager->BuildNormalPalette();
 	EXPECT_EQ(imageManager->normalValueToIndex[0], 0);

@@ -103,4 +103,28 @@ TEST_F(ImageProgramTest, AMissingFileGivesNoPixelsButParsesAlone) {
 	EXPECT_TRUE(ParseImageProgramTerm(src, nullptr, nullptr, nullptr, nullptr, nullptr));
 }
 
+// Programs nested past the parsers' limit give no pixels, the first input's
+// freed, and are refused with their name and line; a program read from a
+// material gives no text.
+TEST_F(ImageProgramTest, NestingPastTheLimitIsRefused) {
+	AddUniform("a.tga", 4, 1, 2, 3, 4);
+	std::string deep;
+	for (int i = 0; i < 200; i++) {
+		deep += "invertColor(";
+	}
+	deep += "a.tga";
+	for (int i = 0; i < 200; i++) {
+		deep += ")";
+	}
+	const std::string program = "add(a.tga, " + deep + ")";
+	recording->Clear();
+	EXPECT_TRUE(Run(program.c_str()).empty());
+	EXPECT_EQ(recording->printed, "file " + program + ", line 1: nested more than 128 levels deep\n");
+
+	recording->Clear();
+	axLexer src(deep.c_str(), static_cast<int>(deep.size()), "material", DECL_LEXER_FLAGS);
+	EXPECT_EQ(SkipImageProgram(src), nullptr);
+	EXPECT_EQ(recording->printed, "file material, line 1: nested more than 128 levels deep\n");
+}
+
 } // namespace

@@ -81,7 +81,9 @@ TEST_F(MegaTextureTest, LevelsFollowTheHeader) {
 }
 
 TEST_F(MegaTextureTest, BadHeadersAndMissingFilesAreRefused) {
+	// Sides past 8192 tiles are refused before any arithmetic on them.
 	for (const std::string &file : {MegaFile(32, 4, 4, 0), MegaFile(128, 0, 4, 0), MegaFile(128, 4, -1, 0),
+			 MegaFile(128, 0x7fffffff, 1, 0), MegaFile(128, 1, 0x7fffffff, 0), MegaFile(128, 8193, 8192, 0),
 			 std::string(8, '\0')}) {
 		recording->Clear();
 		Init(file, false);

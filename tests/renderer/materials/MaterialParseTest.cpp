@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "gui/UserInterface.h"
 #include "renderer/BackEndCVars.h"
 #include "renderer/BackEndChoice.h"
@@ -303,6 +305,38 @@ TEST_F(MaterialTest, AnUnknownKeywordDefaultsTheMaterial) {
 	EXPECT_TRUE(Warned("unknown general material parameter 'shiny' in 'textures/test'"));
 	EXPECT_FALSE(material->IsDefaulted());
 	EXPECT_EQ(material->GetStage(0)->texture.image, imageManager->defaultImage);
+}
+
+// Text nested deeper than the parsers go, each 20000 deep: parentheses,
+// table indexes and an image program default their material with the file
+// and line; a long run of operators is no nesting and stays.
+TEST_F(MaterialTest, NestingDeeperThanTheLimitDefaultsTheMaterial) {
+	auto repeat = [](const std::string &piece, int count) {
+		std::string text;
+		for (int i = 0; i < count; i++) {
+			text += piece;
+		}
+		return text;
+	};
+	DefineTable("t1", "{ 0, 1 }");
+	Define("textures/parentheses", ("{ { map _white rgb " + repeat("(", 20000) + "1" + repeat(")", 20000) + " } }").c_str());
+	Define("textures/tables", ("{ { map _white rgb " + repeat("t1[", 20000) + "0" + repeat("]", 20000) + " } }").c_str());
+	Define("textures/program",
+		("{ { map " + repeat("heightmap(", 20000) + "a.tga" + repeat(", 1)", 20000) + " } }").c_str());
+	Define("textures/run", ("{ { map _white rgb parm0" + repeat(" + parm1", 2000) + " } }").c_str());
+	Start();
+	common->printed.clear();
+	const char *const refused[] = { "textures/parentheses", "textures/tables", "textures/program" };
+	for (int i = 0; i < 3; i++) {
+		SCOPED_TRACE(refused[i]);
+		EXPECT_EQ(Material(refused[i])->GetState(), DS_DEFAULTED);
+		const std::string message =
+			"file materials/test.mtr, line " + std::to_string(i + 1) + ": nested more than 128 levels deep\n";
+		EXPECT_NE(common->printed.find(message), std::string::npos) << common->printed;
+	}
+	const axMaterial *run = Material("textures/run");
+	EXPECT_EQ(run->GetState(), DS_PARSED);
+	EXPECT_EQ(run->GetNumStages(), 1);
 }
 
 TEST_F(MaterialTest, AMaterialNobodyWroteDrawsTheImageOfItsName) {

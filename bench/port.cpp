@@ -1,0 +1,257 @@
+// The wrapper library over the recording back end: its AHI mixer (four
+// 8-bit voices at 44.1 kHz stereo) beside a plain nearest-sample loop, the
+// whole module player per second of audio beside the mixer alone, and the
+// matrix functions beside axMat4 and axMat3.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/BenchRatios.h"
+#include "lib/math/Mat3.h"
+#include "lib/math/Mat4.h"
+#include "port/system/AhiMixer.h"
+#include "port/system/record/Record.h"
+#include "port/vitreo/AhiEngine.h"
+#include "port/vitreo/Matrix.h"
+#include "tests/support/GameTree.h"
+#include "tests/support/ModFileWriter.h"
+
+namespace {
+
+constexpr uint32_t RATE = 44100;
+
+// ---- the mixer
+
+struct voiceSetup_t {
+	uint32_t frequency;
+	int32_t volume, pan;
+};
+
+const voiceSetup_t voiceSetups[4] = {{8287, 0x10000, 0x10000}, {4143, 0xC000, 0}, {16574, 0x8000, 0}, {11025, 0x4000, 0x10000}};
+
+std::vector<int8_t> Sound(int voice) {
+	return voice % 2 ? SawSample(64, 32) : SquareSample(32, 64);
+}
+
+void BM_AhiMixerSecond(benchmark::State &state) {
+	std::vector<int8_t> sounds[4];
+	aos::axAhiMixer mixer;
+	aos::audioCtrl_t audio{};
+	mixer.Open({4, 4, RATE, nullptr, 50 << 16}, &audio);
+	for (uint16_t v = 0; v < 4; v++) {
+		sounds[v] = Sound(v);
+		mixer.LoadSound(v, {aos::AHI_MONO_8, sounds[v].data(), static_cast<uint32_t>(sounds[v].size())});
+		mixer.SetFrequency(v, voiceSetups[v].frequency);
+		mixer.SetVolume(v, voiceSetups[v].volume, voiceSetups[v].pan);
+		mixer.SetSound(v, v, 0, 0, true);
+	}
+	mixer.SetPlaying(true);
+	std::vector<int16_t> out(RATE * 2);
+	for (auto _ : state) {
+		mixer.Render(out.data(), RATE);
+		benchmark::DoNotOptimize(out.data());
+	}
+	state.SetItemsProcessed(state.iterations() * RATE);
+}
+BENCHMARK(BM_AhiMixerSecond);
+
+// Each voice's sample at its position, scaled and panned, summed and clamped.
+void BM_NearestSampleLoopSecond(benchmark::State &state) {
+	std::vector<int8_t> sounds[4];
+	for (int v = 0; v < 4; v++) {
+		sounds[v] = Sound(v);
+	}
+	uint64_t positions[4] = {};
+	std::vector<int16_t> out(RATE * 2);
+	for (auto _ : state) {
+		for (uint32_t i = 0; i < RATE; i++) {
+			int32_t left = 0, right = 0;
+			for (int v = 0; v < 4; v++) {
+				const uint64_t length = uint64_t(sounds[v].size()) << 32;
+				const int32_t sample = sounds[v][positions[v] >> 32] * 256;
+				left += int32_t(int64_t(sample) * (int64_t(voiceSetups[v].volume) * (0x10000 - voiceSetups[v].pan) >> 16) >> 16);
+				right += int32_t(int64_t(sample) * (int64_t(voiceSetups[v].volume) * voiceSetups[v].pan >> 16) >> 16);
+				positions[v] += (uint64_t(voiceSetups[v].frequency) << 32) / RATE;
+				if (positions[v] >= length) {
+					positions[v] -= length;
+				}
+			}
+			out[i * 2] = int16_t(std::clamp(left / 4, -32768, 32767));
+			out[i * 2 + 1] = int16_t(std::clamp(right / 4, -32768, 32767));
+		}
+		benchmark::DoNotOptimize(out.data());
+	}
+	state.SetItemsProcessed(state.iterations() * RATE);
+}
+BENCHMARK(BM_NearestSampleLoopSecond);
+
+// ---- the whole player
+
+// Four voices of notes and effects on every row, the song looping for ever.
+std::string LoopingModule() {
+	axModSpec spec;
+	axModSample square;
+	square.data = SquareSample(32, 64);
+	square.loopLength = 2048;
+	axModSample saw;
+	saw.data = SawSample(64, 32);
+	saw.loopLength = 2048;
+	spec.samples = {square, saw};
+	static const int periods[] = {856, 428, 214, 113, 640, 320};
+	static const int effects[] = {0x0, 0x1, 0x2, 0x3, 0x4, 0x5, 0x6, 0x7, 0xA, 0xE};
+	for (int row = 0; row < 64; row++) {
+		for (int channel = 0; channel < 4; channel++) {
+			const int effect = effects[(row + channel) % 10];
+			SetModNote(spec.patterns[0], row, channel,
+				{1 + (row + channel) % 2, periods[(row * 3 + channel) % 6], effect, effect == 0xE ? 0x93 : 0x23});
+		}
+	}
+	SetModNote(spec.patterns[0], 63, 0, {0, 0, 0xB, 0x00});
+	return MakeModFile(spec);
+}
+
+void BM_ModulePlayerSecond(benchmark::State &state) {
+	const std::string directory = MakeTempDirectory("vorn3-bench-port");
+	const std::string path = directory + "/loop.mod";
+	if (FILE *file = std::fopen(path.c_str(), "wb")) {
+		const std::string bytes = LoopingModule();
+		std::fwrite(bytes.data(), 1, bytes.size(), file);
+		std::fclose(file);
+	}
+	aos::record::Reset();
+	vitreo::StartAHIEngine(path.c_str());
+	for (auto _ : state) {
+		aos::record::RunPlayerTicks(50);
+		state.PauseTiming();
+		aos::record::ClearCalls();
+		aos::record::ClearMixed();
+		state.ResumeTiming();
+	}
+	state.SetItemsProcessed(state.iterations() * RATE);
+	vitreo::StopAHIEngine("MODULE");
+	RemoveTree(directory);
+}
+BENCHMARK(BM_ModulePlayerSecond);
+
+// ---- matrices
+
+vitreo::LibMatrix Sample(float seed) {
+	vitreo::LibMatrix m;
+	for (int i = 0; i < 16; i++) {
+		m.m[i / 4][i % 4] = std::sin(seed + i) * 3.0f;
+	}
+	return m;
+}
+
+axMat4 ToMat4(const vitreo::LibMatrix &m) {
+	axMat4 a;
+	std::memcpy(&a, m.m, sizeof(m.m));
+	return a;
+}
+
+void BM_LibMatrixMultiply(benchmark::State &state) {
+	vitreo::LibMatrix a = Sample(1), b = Sample(2);
+	for (auto _ : state) {
+		vitreo::matrixMultiply(&a, &a, &b);
+		benchmark::DoNotOptimize(a);
+	}
+}
+BENCHMARK(BM_LibMatrixMultiply);
+
+void BM_Mat4Multiply(benchmark::State &state) {
+	axMat4 a = ToMat4(Sample(1)), b = ToMat4(Sample(2));
+	for (auto _ : state) {
+		a = a * b;
+		benchmark::DoNotOptimize(a);
+	}
+}
+BENCHMARK(BM_Mat4Multiply);
+
+void BM_LibMatrixTranspose(benchmark::State &state) {
+	vitreo::LibMatrix a = Sample(3);
+	for (auto _ : state) {
+		vitreo::matrixTranspose(&a, &a);
+		benchmark::DoNotOptimize(a);
+	}
+}
+BENCHMARK(BM_LibMatrixTranspose);
+
+void BM_Mat4Transpose(benchmark::State &state) {
+	axMat4 a = ToMat4(Sample(3));
+	for (auto _ : state) {
+		a = a.Transpose();
+		benchmark::DoNotOptimize(a);
+	}
+}
+BENCHMARK(BM_Mat4Transpose);
+
+void BM_LibMatrixInvert3x3(benchmark::State &state) {
+	const vitreo::LibMatrix a = Sample(4);
+	vitreo::LibMatrix inverse;
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(vitreo::matrixInvert3x3(&inverse, &a));
+		benchmark::ClobberMemory();
+	}
+}
+BENCHMARK(BM_LibMatrixInvert3x3);
+
+void BM_Mat3Inverse(benchmark::State &state) {
+	const vitreo::LibMatrix s = Sample(4);
+	const axMat3 a(s.m[0][0], s.m[0][1], s.m[0][2], s.m[1][0], s.m[1][1], s.m[1][2], s.m[2][0], s.m[2][1], s.m[2][2]);
+	for (auto _ : state) {
+		axMat3 inverse = a;
+		benchmark::DoNotOptimize(inverse.InverseSelf());
+		benchmark::DoNotOptimize(inverse);
+	}
+}
+BENCHMARK(BM_Mat3Inverse);
+
+// A model-view-projection of the library's own steps, beside the same
+// matrices built and multiplied as axMat4; the angles come from memory, so
+// that neither is worked out by the compiler.
+volatile float turn = 30.0f, view = 60.0f;
+
+void BM_LibMatrixTransformChain(benchmark::State &state) {
+	for (auto _ : state) {
+		vitreo::LibMatrix m;
+		vitreo::matrixLoadIdentity(&m);
+		vitreo::matrixScale(&m, 2, 2, 2);
+		vitreo::matrixTranslate(&m, 1, 2, 3);
+		vitreo::matrixRotate(&m, turn, 0, 1, 0);
+		vitreo::matrixPerspective(&m, view, 1.5f, 1, 100);
+		benchmark::DoNotOptimize(m);
+	}
+}
+BENCHMARK(BM_LibMatrixTransformChain);
+
+void BM_Mat4TransformChain(benchmark::State &state) {
+	for (auto _ : state) {
+		const float c = std::cos(turn * 0.017453294f), s = std::sin(turn * 0.017453294f);
+		const float h = std::tan(view * 0.008726647f), w = h * 1.5f;
+		const axMat4 scale(2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1);
+		const axMat4 translation(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1);
+		const axMat4 rotation(c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1);
+		const axMat4 projection(1 / w, 0, 0, 0, 0, 1 / h, 0, 0, 0, 0, -101.0f / 99, -1, 0, 0, -200.0f / 99, 0);
+		axMat4 m = projection * (rotation * (translation * scale));
+		benchmark::DoNotOptimize(m);
+	}
+}
+BENCHMARK(BM_Mat4TransformChain);
+
+const std::vector<axBenchRatio> ratios = {
+	{"BM_AhiMixerSecond", "BM_NearestSampleLoopSecond"},
+	{"BM_ModulePlayerSecond", "BM_AhiMixerSecond"},
+	{"BM_LibMatrixMultiply", "BM_Mat4Multiply"},
+	{"BM_LibMatrixTranspose", "BM_Mat4Transpose"},
+	{"BM_LibMatrixInvert3x3", "BM_Mat3Inverse"},
+	{"BM_LibMatrixTransformChain", "BM_Mat4TransformChain"},
+};
+
+}
+
+int main(int argc, char **argv) {
+	return axRunBenchmarks(argc, argv, ratios);
+}
