@@ -6,6 +6,7 @@
 #include "renderer/ModelManager.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "lib/text/Lexer.h"
+#include "game/script/Script_Thread.h"
 #include "sound/SoundShader.h"
 #include "tests/support/ShippedData.h"
 
@@ -101,7 +102,10 @@ bool axStateGui::WriteToSaveGame(axFile *savefile) const {
 	return true;
 }
 
+const axEventDef EV_Test_Vanish("testVanish");
+
 CLASS_DECLARATION(axEntity, axTestEntity)
+	EVENT(EV_Test_Vanish, axTestEntity::Event_Vanish)
 	EVENT(EV_Activate, axTestEntity::Event_Activate)
 	EVENT(EV_Touch, axTestEntity::Event_Touch)
 	EVENT(EV_ReachedPos, axTestEntity::Event_ReachedPos)
@@ -161,6 +165,14 @@ void axEntityTest::SetUp() {
 	gameLocal.gamestate = GAMESTATE_ACTIVE;
 	LoadRoom();
 	gameLocal.pvs.Init();
+	axThread::Restart();
+	gameLocal.program.BeginCompile();
+}
+
+void axEntityTest::Compile(const std::string &text) {
+	ASSERT_TRUE(gameLocal.program.CompileText("test.script", text.c_str(), false));
+	gameLocal.program.FinishCompile();
+	common->Clear();
 }
 
 void axEntityTest::DeleteEntities() {
@@ -175,6 +187,8 @@ void axEntityTest::DeleteEntities() {
 
 void axEntityTest::TearDown() {
 	DeleteEntities();
+	axThread::Restart();
+	gameLocal.program.FreeData();
 	renderModelManager->Shutdown();
 	R_ShutdownTriSurfData();
 	gameLocal.pvs.Shutdown();

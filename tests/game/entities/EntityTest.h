@@ -138,6 +138,8 @@ public:
 	void Event_ReachedPos() { log.push_back("reached"); }
 	void Event_TeamBlocked(axEntity *part, axEntity *blocker);
 	void Event_PartBlocked(axEntity *blocker);
+	// Deletes the entity at once, inside whatever called it.
+	void Event_Vanish() { delete this; }
 
 	std::vector<std::string> log;
 	// A touch of this entity removes the toucher.
@@ -170,6 +172,9 @@ protected:
 	std::string SpawnError(std::initializer_list<std::pair<const char *, const char *>> args);
 	// Game frames until the game time reaches the time.
 	void RunUntil(int time);
+	// Compiles the text as "test.script" beside the game's script events. Only
+	// entities spawned after it are known to it by "$name".
+	void Compile(const std::string &text);
 	// Two areas side by side (x < 0 and x >= 0) joined by one portal.
 	void LayOutTwoAreas();
 	void DeleteEntities();

@@ -188,8 +188,7 @@ TEST_F(GuiCommandTest, WordsNobodyTakesAreReportedOnceAndSkipped) {
 }
 
 TEST_F(GuiCommandTest, ScriptsRunFromTheNextThreadServiceAndMissingOnesAreErrors) {
-	gameLocal.program.BeginCompile();
-	ASSERT_TRUE(gameLocal.program.CompileText("gui.script", "float ran;\nvoid pressed() { ran = 1; }\n", false));
+	Compile("float ran;\nvoid pressed() { ran = 1; }\n");
 	EXPECT_FALSE(Run("runScript pressed"));
 	const axVarDef *ran = gameLocal.program.GetDef(&type_float, "ran", &def_namespace);
 	ASSERT_NE(ran, nullptr);
@@ -206,8 +205,6 @@ TEST_F(GuiCommandTest, ScriptsRunFromTheNextThreadServiceAndMissingOnesAreErrors
 	};
 	EXPECT_EQ(error("runScript missing"), "Can't find function 'missing' for gui in entity 'screen'");
 	EXPECT_EQ(error("runScript a::"), "Expecting function name following '::' in gui for entity 'screen'");
-	axThread::Restart();
-	gameLocal.program.FreeData();
 }
 
 TEST_F(GuiCommandTest, TheArcadeHighScoreGivesOneEmailAndTheScoreNeverWraps) {
