@@ -170,8 +170,12 @@ void axEntityTest::SetUp() {
 }
 
 void axEntityTest::Compile(const std::string &text) {
-	ASSERT_TRUE(gameLocal.program.CompileText("test.script", text.c_str(), false));
-	gameLocal.program.FinishCompile();
+	try {
+		ASSERT_TRUE(gameLocal.program.CompileText("test.script", text.c_str(), false));
+		gameLocal.program.FinishCompile();
+	} catch (const axException &err) {
+		FAIL() << err.GetError();
+	}
 	common->Clear();
 }
 
