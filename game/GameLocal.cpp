@@ -15,7 +15,6 @@
 #include "game/framework/GameCommands.h"
 #include "game/script/Script_Thread.h"
 #include "lib/text/CmdArgs.h"
-#include "renderer/RenderSystem.h"
 
 axGameLocal gameLocal;
 
@@ -130,14 +129,17 @@ void axGameLocal::CalcFov(float baseFov, float &fovX, float &fovY) const {
 		width = 16.0f;
 		height = 10.0f;
 		break;
-	default:
-		width = static_cast<float>(renderSystem->GetScreenWidth());
-		height = static_cast<float>(renderSystem->GetScreenHeight());
+	default: {
+		int screenWidth, screenHeight;
+		GetScreenSize(screenWidth, screenHeight);
+		width = static_cast<float>(screenWidth);
+		height = static_cast<float>(screenHeight);
 		if (width <= 0.0f || height <= 0.0f) {
 			fovX = baseFov;
 			return;
 		}
 		break;
+	}
 	}
 	const float y = height / axMath::Tan(fovY * axMath::PI / 360.0f);
 	fovX = std::atan2(width, y) * 360.0f / axMath::PI;

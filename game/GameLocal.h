@@ -148,6 +148,8 @@ public:
 	const axVec3 &GetGravity() const { return gravity; }
 	// The horizontal and vertical fields of view of a base one for the screen's shape.
 	void CalcFov(float baseFov, float &fovX, float &fovY) const;
+	// The render system's screen size; none (0 x 0) where there is no render system.
+	void GetScreenSize(int &width, int &height) const;
 
 	// An entity's handle: its slot's spawn serial above its number; 0 for none.
 	int EntityHandle(const axEntity *ent) const;
