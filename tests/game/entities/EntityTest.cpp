@@ -102,6 +102,12 @@ bool axStateGui::WriteToSaveGame(axFile *savefile) const {
 	return true;
 }
 
+bool axStateGui::ReadFromSaveGame(axFile *savefile) {
+	axStr saved;
+	savefile->ReadString(saved);
+	return saved == name.c_str();
+}
+
 const axEventDef EV_Test_Vanish("testVanish");
 
 CLASS_DECLARATION(axEntity, axTestEntity)

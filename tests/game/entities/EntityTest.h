@@ -112,7 +112,8 @@ public:
 	void ReadFromDemoFile(axDemoFile *) override {}
 	void WriteToDemoFile(axDemoFile *) const override {}
 	bool WriteToSaveGame(axFile *savefile) const override;
-	bool ReadFromSaveGame(axFile *) override { return true; }
+	// Its state is its name, which a read must find again.
+	bool ReadFromSaveGame(axFile *savefile) override;
 	void SetKeyBindingNames() override {}
 	void SetCursor(float, float) override {}
 	float CursorX() override { return 0.0f; }
