@@ -197,8 +197,8 @@ const char *const signalScript = "float woken;\n"
 
 // Sixteen threads waiting for the door's signal 4; each one woken waits
 // again, paused, so that no event piles up.
-void BM_Signal16(benchmark::State &state) {
-	axBenchLevel level;
+// The door after the script, and its sixteen threads started waiting.
+axEntity *SignalDoor(axBenchLevel &level, std::vector<axThread *> &threads) {
 	gameLocal.program.CompileText("bench.script", signalScript, false);
 	gameLocal.program.FinishCompile();
 	axDict args = BoxArgs()[0];
@@ -206,8 +206,16 @@ void BM_Signal16(benchmark::State &state) {
 	axEntity *door = level.Spawn(args);
 	const axScriptFunction *wait = gameLocal.program.FindFunction("waitOpen");
 	for (int i = 0; i < WAITING; i++) {
-		(new axThread(wait))->ExecuteNow();
+		threads.push_back(new axThread(wait));
+		threads.back()->ExecuteNow();
 	}
+	return door;
+}
+
+void BM_Signal16(benchmark::State &state) {
+	axBenchLevel level;
+	std::vector<axThread *> threads;
+	axEntity *door = SignalDoor(level, threads);
 	for (auto _ : state) {
 		door->Signal(4);
 	}
@@ -218,18 +226,9 @@ BENCHMARK(BM_Signal16);
 // The alternative: the same function called in each of the threads.
 void BM_CallSixteenThreads(benchmark::State &state) {
 	axBenchLevel level;
-	gameLocal.program.CompileText("bench.script", signalScript, false);
-	gameLocal.program.FinishCompile();
-	axDict args = BoxArgs()[0];
-	args.Set("name", "door");
-	axEntity *door = level.Spawn(args);
-	const axScriptFunction *wait = gameLocal.program.FindFunction("waitOpen");
-	const axScriptFunction *opened = gameLocal.program.FindFunction("opened");
 	std::vector<axThread *> threads;
-	for (int i = 0; i < WAITING; i++) {
-		threads.push_back(new axThread(wait));
-		threads.back()->ExecuteNow();
-	}
+	axEntity *door = SignalDoor(level, threads);
+	const axScriptFunction *opened = gameLocal.program.FindFunction("opened");
 	for (auto _ : state) {
 		for (axThread *thread : threads) {
 			thread->CallFunction(door, opened, true);

@@ -169,8 +169,10 @@ protected:
 		EXPECT_TRUE(gameLocal.SpawnEntityDef(dict, &ent)) << name;
 		return static_cast<T *>(ent);
 	}
-	// The game error the spawn raises; "" when it spawns.
+	// The game error the spawn raises; "" when it spawns (the entity into
+	// *ent when given).
 	std::string SpawnError(std::initializer_list<std::pair<const char *, const char *>> args);
+	std::string SpawnError(const axDict &args, axEntity **ent = nullptr);
 	// Game frames until the game time reaches the time.
 	void RunUntil(int time);
 	// Compiles the text as "test.script" beside the game's script events. Only
