@@ -38,6 +38,7 @@ public:
 		}
 	}
 
+	int NumAreas() const override { return static_cast<int>(portalsOf.size()); }
 	int NumPortalsInArea(int area) override { return static_cast<int>(portalsOf[static_cast<size_t>(area)].size()); }
 	exitPortal_t GetPortal(int area, int index) override {
 		return portalsOf[static_cast<size_t>(area)][static_cast<size_t>(index)];
