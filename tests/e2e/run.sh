@@ -491,6 +491,28 @@ dmap)
   [ -e S/brask/maps/leaky.proc ] && fail "a leaking map wrote its proc file"
   [ -e S/brask/maps/leaky.cm ] && fail "a leaking map wrote its cm file"
   ;;
+aas)
+  # The base pak's slice, as a user compiles its navigation: both types to
+  # the outside removal, the human one through the doorway, with their
+  # brush maps under the save path; then a copy with a hole in a wall leaks.
+  run +set net_allowCheats 1 +runAAS -writeBrushMap slice +quit
+  expect_status 0
+  for line in "writeBrushMap = true" "[Brush Load]" "    15 brushes" "[Brush BSP]" "[Portalize BSP]" "[Remove Outside]" \
+      "    42 solid leaf nodes" "    17 inside leaf nodes" "=======================================================" \
+      "    11 outside leaf nodes" "     4 inside leaf nodes" "writing maps/slice_aas48.map..."; do
+    expect_line "$line"
+  done
+  [ "$(grep -acE '^ +0 seconds to create AAS$' out.txt)" -eq 2 ] || fail "not two timing lines"
+  grep -aq '^// primitive 67$' S/brask/maps/slice_aas48.map || fail "the brush map does not hold the solid leaves"
+  [ -s S/brask/maps/slice_aas96.map ] || fail "no brush map of the second type"
+  mkdir -p B/base/maps
+  python3 "$data/../slice_map.py" B/base/maps/slice_leak.map --leak || fail "no map written"
+  run +set net_allowCheats 1 +runAAS slice_leak +quit
+  expect_status 0
+  expect_line "WARNING: reached outside from entity 1 (info_player_start)"
+  expect_line "maps/slice_leak has no outside"
+  tail -1 S/brask/maps/slice_leak.lin | grep -aqx $'64.000000 256.000000 1.000000\r' || fail "the trace does not end at the start"
+  ;;
 session)
   # A level compiled by "dmap" loads under a virtual X server: the session
   # changes to it, runs its tics and draws frames until "quit".
