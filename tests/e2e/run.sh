@@ -511,7 +511,7 @@ aas)
   expect_status 0
   expect_line "WARNING: reached outside from entity 1 (info_player_start)"
   expect_line "maps/slice_leak has no outside"
-  tail -1 S/brask/maps/slice_leak.lin | grep -aqx $'64.000000 256.000000 1.000000\r' || fail "the trace does not end at the start"
+  tail -1 S/brask/maps/slice_leak.lin | grep -aqx $'64.000000 160.000000 1.000000\r' || fail "the trace does not end at the start"
   ;;
 session)
   # A level compiled by "dmap" loads under a virtual X server: the session

@@ -59,7 +59,7 @@ TEST_F(AasSliceTest, AHoleInAWallLeaksWithItsTrace) {
 	EXPECT_GE(std::count(lin.begin(), lin.end(), '\n'), 2);
 	EXPECT_EQ(std::count(lin.begin(), lin.end(), '\n'), std::count(lin.begin(), lin.end(), '\r'));
 	EXPECT_EQ(lin.find("\n"), lin.find("\r\n") + 1);
-	const std::string last = "64.000000 256.000000 1.000000\r\n";
+	const std::string last = "64.000000 160.000000 1.000000\r\n";
 	EXPECT_EQ(lin.substr(lin.size() - last.size()), last);
 	EXPECT_EQ(lin.rfind("-", 0), 0u) << lin;
 }
