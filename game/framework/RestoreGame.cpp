@@ -1,7 +1,6 @@
 #include <cstdarg>
 
 #include "framework/File.h"
-#include "game/entities/Entity.h"
 #include "game/GameLocal.h"
 #include "game/framework/Class.h"
 #include "game/framework/SaveGame.h"
@@ -14,7 +13,13 @@
 #include "lib/math/Angles.h"
 #include "lib/math/Mat3.h"
 #include "lib/math/Vector.h"
+#include "framework/DeclFX.h"
+#include "framework/DeclParticle.h"
+#include "framework/DeclSkin.h"
+#include "game/DeclModelDef.h"
 #include "renderer/Material.h"
+#include "renderer/ModelManager.h"
+#include "sound/SoundShader.h"
 #include "sound/SoundSystem.h"
 
 axRestoreGame::axRestoreGame(axFile *savefile) : file(savefile), objects(16) {}
@@ -101,14 +106,6 @@ void axRestoreGame::RestoreObjects() {
 	axClipModel::RestoreTraceModels(this);
 	for (int i = 1; i < objects.Num(); i++) {
 		CallRestore_r(objects[i]->GetType(), objects[i]);
-	}
-	// Render entities and lights are not saved: rebuild them from the state.
-	for (int i = 1; i < objects.Num(); i++) {
-		if (objects[i]->IsType(axEntity::Type)) {
-			axEntity *ent = static_cast<axEntity *>(objects[i]);
-			ent->UpdateVisuals();
-			ent->Present();
-		}
 	}
 }
 
@@ -205,10 +202,48 @@ void axRestoreGame::ReadDict(axDict *dict) {
 	}
 }
 
+bool axRestoreGame::ReadDeclName(axStr &name) {
+	ReadString(name);
+	return name.Length() != 0;
+}
+
 void axRestoreGame::ReadMaterial(const axMaterial *&material) {
 	axStr name;
-	ReadString(name);
-	material = name.Length() ? declManager->FindMaterial(name.Text()) : nullptr;
+	material = ReadDeclName(name) ? declManager->FindMaterial(name.Text()) : nullptr;
+}
+
+void axRestoreGame::ReadSkin(const axDeclSkin *&skin) {
+	axStr name;
+	skin = ReadDeclName(name) ? declManager->FindSkin(name.Text()) : nullptr;
+}
+
+void axRestoreGame::ReadParticle(const axDeclParticle *&particle) {
+	axStr name;
+	particle = ReadDeclName(name)
+				   ? static_cast<const axDeclParticle *>(declManager->FindType(DECL_PARTICLE, name.Text()))
+				   : nullptr;
+}
+
+void axRestoreGame::ReadFX(const axDeclFX *&fx) {
+	axStr name;
+	fx = ReadDeclName(name) ? static_cast<const axDeclFX *>(declManager->FindType(DECL_FX, name.Text())) : nullptr;
+}
+
+void axRestoreGame::ReadModelDef(const axDeclModelDef *&modelDef) {
+	axStr name;
+	modelDef = ReadDeclName(name)
+				   ? static_cast<const axDeclModelDef *>(declManager->FindType(DECL_MODELDEF, name.Text(), false))
+				   : nullptr;
+}
+
+void axRestoreGame::ReadSoundShader(const axSoundShader *&shader) {
+	axStr name;
+	shader = ReadDeclName(name) ? declManager->FindSound(name.Text()) : nullptr;
+}
+
+void axRestoreGame::ReadModel(axRenderModel *&model) {
+	axStr name;
+	model = ReadDeclName(name) ? renderModelManager->FindModel(name.Text()) : nullptr;
 }
 
 void axRestoreGame::ReadSoundCommands() {

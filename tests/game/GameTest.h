@@ -46,6 +46,7 @@ protected:
 		gameLocal.isClient = false;
 		gameLocal.isMultiplayer = false;
 		gameLocal.gamestate = GAMESTATE_NOMAP;
+		gameLocal.ClearEntityTable();
 		axClass::InitClasses();
 		axEvent::Init();
 		common->Clear();
@@ -53,9 +54,7 @@ protected:
 	void TearDown() override {
 		axEvent::Shutdown();
 		axClass::ShutdownClasses();
-		for (axEntity *&ent : gameLocal.entities) {
-			ent = nullptr;
-		}
+		gameLocal.ClearEntityTable();
 	}
 
 	axCommonRecording common;

@@ -42,17 +42,11 @@ void axScriptTestEntity::Event_Value() {
 }
 
 void axScriptTestEntity::Save(axSaveGame *savefile) const {
-	savefile->WriteInt(entityNumber);
-	savefile->WriteString(name.Text());
 	savefile->WriteInt(framesRun);
-	scriptObject.Save(savefile);
 }
 
 void axScriptTestEntity::Restore(axRestoreGame *savefile) {
-	savefile->ReadInt(entityNumber);
-	savefile->ReadString(name);
 	savefile->ReadInt(framesRun);
-	scriptObject.Restore(savefile);
 }
 
 void axScriptTestEntity::Event_Shrink() {
@@ -86,12 +80,14 @@ void axScriptRunTest::SetUp() {
 }
 
 void axScriptRunTest::TearDown() {
-	axThread::Restart();
-	program.FreeData();
+	// As at a map's end: the entities go while their script types still exist.
+	gameLocal.gamestate = GAMESTATE_SHUTDOWN;
 	for (axEntity *&ent : gameLocal.entities) {
 		delete ent;
 		ent = nullptr;
 	}
+	axThread::Restart();
+	program.FreeData();
 	// The box of a trace is given back before the cache goes.
 	gameLocal.clip.Shutdown();
 	axClipModel::ClearTraceModelCache();
