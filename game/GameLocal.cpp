@@ -7,6 +7,8 @@
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
 #include "game/DeclModelDef.h"
+#include "game/SmokeParticles.h"
+#include "game/ai/AAS.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Player.h"
 #include "game/framework/Class.h"
@@ -20,6 +22,9 @@
 axGameLocal gameLocal;
 
 void axGameLocal::Init() {
+	Printf("----- Initializing Game -----\n");
+	Printf("gamename: %s\n", "baseVORN-1");
+	Printf("gamedate: %s\n", __DATE__);
 	// The declaration types and folders that only the game reads.
 	declManager->RegisterDeclType("model", DECL_MODELDEF, axDeclAllocatorOf<axDeclModelDef>);
 	declManager->RegisterDeclType("export", DECL_MODELEXPORT, axDeclAllocatorOf<axDecl>);
@@ -33,11 +38,35 @@ void axGameLocal::Init() {
 	axClass::InitClasses();
 	axEvent::Init();
 	program.Startup("script/vorn_main.script");
+	smokeParticles = new axSmokeParticles;
+
+	// One navigation object per traveller type.
+	const axDict *types = FindEntityDefDict("aas_types");
+	if (!types) {
+		Error("Unable to find entityDef for 'aas_types'");
+	}
+	for (const axKeyValue *kv = types->MatchPrefix("type"); kv; kv = types->MatchPrefix("type", kv)) {
+		aasList.Append(axAAS::Alloc());
+		aasNames.Append(kv->GetValue());
+	}
 	gamestate = GAMESTATE_NOMAP;
+	Printf("...%d aas types\n", aasList.Num());
 }
 
 void axGameLocal::Shutdown() {
+	if (!axLib::common) {
+		return;
+	}
+	Printf("----- Game Shutdown -----\n");
 	MapShutdown();
+	for (int i = 0; i < aasList.Num(); i++) {
+		delete aasList[i];
+	}
+	aasList.Clear();
+	aasNames.Clear();
+	delete smokeParticles;
+	smokeParticles = nullptr;
+	mapFile.reset();
 	// The string pools go with the library, before the game object.
 	serverInfo.Clear();
 	for (int i = 0; i < MAX_CLIENTS; i++) {
@@ -159,7 +188,8 @@ bool axGameLocal::CheatsOk(bool requirePlayer) {
 	if (developer.GetBool()) {
 		return true;
 	}
-	if (requirePlayer && !GetLocalPlayer()) {
+	const axPlayer *player = GetLocalPlayer();
+	if (requirePlayer && (!player || player->health <= 0)) {
 		Printf("You must be alive to use this command.\n");
 		return false;
 	}

@@ -34,7 +34,7 @@ void axGameLocal::RegisterEntity(axEntity *ent) {
 		slot = spawnArgs.GetInt("spawn_entnum");
 		// The slot indexes the table: one outside it, or taken, is refused.
 		if (slot < 0 || slot >= ENTITYNUM_NONE || entities[slot]) {
-			Error("axGameLocal::RegisterEntity: entity slot %d is not free", slot);
+			Error("axGameLocal::RegisterEntity: bad spawn_entnum %d", slot);
 		}
 	} else {
 		while (firstFreeIndex < ENTITYNUM_WORLD && entities[firstFreeIndex]) {

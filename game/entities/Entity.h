@@ -27,6 +27,7 @@ extern const axEventDef EV_Touch;
 extern const axEventDef EV_Activate;
 extern const axEventDef EV_SpawnBind;
 extern const axEventDef EV_Hide;
+extern const axEventDef EV_Show;
 extern const axEventDef EV_UpdateCameraTarget;
 extern const axEventDef EV_ReachedPos;
 extern const axEventDef EV_ReachedAng;
