@@ -147,7 +147,7 @@ void axGameLocal::CalcFov(float baseFov, float &fovX, float &fovY) const {
 			static_cast<double>(baseFov));
 	}
 	float width, height;
-	switch (axLib::cvarSystem->GetCVarInteger("r_aspectRatio")) {
+	switch (r_aspectRatio.GetInteger()) {
 	case 0:
 		fovX = baseFov;
 		return;

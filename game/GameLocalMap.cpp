@@ -3,6 +3,7 @@
 #include <array>
 
 #include "collision/CollisionModelManager.h"
+#include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
@@ -141,7 +142,7 @@ void axGameLocal::InitScriptForMap() {
 
 void axGameLocal::PopulateLevel() {
 	if (isMultiplayer) {
-		axLib::cvarSystem->SetCVarBool("r_skipSpecular", false);
+		cvarSystem->SetCVarBool("r_skipSpecular", false);
 	}
 	SpawnMapEntities();
 	mapSpawnCount = spawnCount + MAX_CLIENTS - 1;
@@ -251,6 +252,7 @@ void axGameLocal::SaveGame(axFile *saveGameFile) {
 	savegame.WriteBool(sortTeamMasters);
 	savegame.WriteInt(spawnCount);
 	savegame.WriteObject(camera);
+	savegame.WriteObject(frameCommandThread);
 	axEvent::Save(&savegame);
 	savegame.Close();
 }
@@ -297,7 +299,14 @@ void axGameLocal::RestoreEntityTable(axRestoreGame &savegame) {
 	if (obj && !obj->IsType(axCamera::Type)) {
 		savegame.Error("axGameLocal::InitFromSaveGame: the camera is a '%s'", obj->GetClassname());
 	}
-	SetCamera(static_cast<axCamera *>(obj));
+	camera = static_cast<axCamera *>(obj);
+	inCinematic = camera != nullptr;
+	savegame.ReadObject(obj);
+	if (obj && !obj->IsType(axThread::Type)) {
+		savegame.Error("axGameLocal::InitFromSaveGame: the frame command thread is a '%s'", obj->GetClassname());
+	}
+	frameCommandThread = static_cast<axThread *>(obj);
+	world = entities[ENTITYNUM_WORLD];
 }
 
 bool axGameLocal::InitFromSaveGame(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld,
@@ -334,7 +343,9 @@ bool axGameLocal::InitFromSaveGame(const char *mapName, axRenderWorld *renderWor
 		axEvent::Restore(&savegame);
 		savegame.RestoreObjects();
 	} catch (axException &) {
-		// The session starts the level afresh instead.
+		// The reader deleted what it had made, the frame command thread too;
+		// the session starts the level afresh instead.
+		frameCommandThread = nullptr;
 		MapShutdown();
 		return false;
 	}

@@ -15,7 +15,7 @@ const int CINEMATIC_SKIP_DELAY = 2 * 1000;
 // The camera's "disconnect" ends the game instead of a skip.
 void DisconnectFromCinematic(axCamera *camera) {
 	camera->spawnArgs.Set("disconnect", "0");
-	axLib::cvarSystem->SetCVarFloat("r_znear", 3.0f);
+	cvarSystem->SetCVarFloat("r_znear", 3.0f);
 	cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "disconnect\n");
 }
 
@@ -53,7 +53,7 @@ void axGameLocal::SetCamera(axCamera *cam) {
 	if (!cam) {
 		inCinematic = false;
 		cinematicStopTime = time + USERCMD_MSEC;
-		axLib::cvarSystem->SetCVarFloat("r_znear", 3.0f);
+		cvarSystem->SetCVarFloat("r_znear", 3.0f);
 		return;
 	}
 	inCinematic = true;
@@ -66,7 +66,7 @@ void axGameLocal::SetCamera(axCamera *cam) {
 		cinematicSkipTime = time + CINEMATIC_SKIP_DELAY;
 	}
 	// A view moving through a player's head is not clipped.
-	axLib::cvarSystem->SetCVarFloat("r_znear", 1.0f);
+	cvarSystem->SetCVarFloat("r_znear", 1.0f);
 	if (cam->spawnArgs.GetBool("ignore_enemies")) {
 		return;
 	}
