@@ -168,8 +168,17 @@ void axGameLocal::CalcFov(float baseFov, float &fovX, float &fovY) const {
 		}
 		break;
 	}
+	// The 4:3 view's vertical angle is kept and the horizontal one widened;
+	// a screen narrower than 4:3 keeps the horizontal angle instead.
 	const float y = height / axMath::Tan(fovY * axMath::PI / 360.0f);
 	fovX = std::atan2(width, y) * 360.0f / axMath::PI;
+	if (fovX < baseFov) {
+		fovX = baseFov;
+		fovY = std::atan2(height, width / axMath::Tan(baseFov * axMath::PI / 360.0f)) * 360.0f / axMath::PI;
+	}
+	if (fovX <= 0.0f || fovY <= 0.0f) {
+		Error("axGameLocal::CalcFov: bad result");
+	}
 }
 
 axPlayer *axGameLocal::GetLocalPlayer() const {

@@ -509,12 +509,13 @@ bool axPVS::AreaSees(int sourceArea, int targetArea) const {
 	return TestBit(areaPVS.get() + sourceArea * areaVisWords, targetArea);
 }
 
+// A level without a render world has no areas: nothing is in one.
 int axPVS::GetPVSArea(const axVec3 &point) const {
-	return gameLocal.gameRenderWorld->PointInArea(point);
+	return gameLocal.gameRenderWorld ? gameLocal.gameRenderWorld->PointInArea(point) : -1;
 }
 
 int axPVS::GetPVSAreas(const axBounds &bounds, int *areas, int maxAreas) const {
-	return gameLocal.gameRenderWorld->BoundsInAreas(bounds, areas, maxAreas);
+	return gameLocal.gameRenderWorld ? gameLocal.gameRenderWorld->BoundsInAreas(bounds, areas, maxAreas) : 0;
 }
 
 void axPVS::FloodConnectedAreas(int areaNum) {
@@ -668,12 +669,12 @@ bool axPVS::InCurrentPVS(pvsHandle_t handle, const axVec3 &target) const {
 	if (!IsValid(handle)) {
 		gameLocal.Error("axPVS::InCurrentPVS: invalid handle");
 	}
-	return InCurrentPVS(handle, gameLocal.gameRenderWorld->PointInArea(target));
+	return InCurrentPVS(handle, GetPVSArea(target));
 }
 
 bool axPVS::InCurrentPVS(pvsHandle_t handle, const axBounds &target) const {
 	int areas[MAX_BOUNDS_AREAS];
-	const int num = gameLocal.gameRenderWorld->BoundsInAreas(target, areas, MAX_BOUNDS_AREAS);
+	const int num = GetPVSAreas(target, areas, MAX_BOUNDS_AREAS);
 	return InCurrentPVS(handle, areas, num);
 }
 
@@ -733,7 +734,7 @@ void axPVS::DrawCurrentPVS(pvsHandle_t handle, const axVec3 &source) const {
 	if (!IsValid(handle)) {
 		gameLocal.Error("axPVS::DrawCurrentPVS: invalid handle");
 	}
-	const int sourceArea = gameLocal.gameRenderWorld->PointInArea(source);
+	const int sourceArea = GetPVSArea(source);
 	if (sourceArea == -1) {
 		return;
 	}
@@ -741,7 +742,7 @@ void axPVS::DrawCurrentPVS(pvsHandle_t handle, const axVec3 &source) const {
 }
 
 void axPVS::DrawPVS(const axVec3 &source, axPVSType type) {
-	const int sourceArea = gameLocal.gameRenderWorld->PointInArea(source);
+	const int sourceArea = GetPVSArea(source);
 	if (sourceArea == -1) {
 		return;
 	}
@@ -752,7 +753,7 @@ void axPVS::DrawPVS(const axVec3 &source, axPVSType type) {
 
 void axPVS::DrawPVS(const axBounds &source, axPVSType type) {
 	int areas[MAX_BOUNDS_AREAS];
-	const int num = gameLocal.gameRenderWorld->BoundsInAreas(source, areas, MAX_BOUNDS_AREAS);
+	const int num = GetPVSAreas(source, areas, MAX_BOUNDS_AREAS);
 	if (!num) {
 		return;
 	}

@@ -3,6 +3,10 @@
 
 #include "game/entities/Entity.h"
 
+extern const axEventDef EV_Light_SetLightParm;
+extern const axEventDef EV_Light_FadeOut;
+extern const axEventDef EV_Light_FadeIn;
+
 // A light placed in a level: one render light kept in the game's render
 // world and carried by the entity's physics, with brightness levels that
 // triggers step through, on and off with its sound, timed colour fades, a
