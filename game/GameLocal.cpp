@@ -17,7 +17,7 @@
 #include "game/framework/GameCommands.h"
 #include "game/script/Script_Thread.h"
 #include "lib/text/CmdArgs.h"
-#include "renderer/RenderSystem.h"
+#include "renderer/GLConfig.h"
 
 axGameLocal gameLocal;
 
@@ -160,8 +160,9 @@ void axGameLocal::CalcFov(float baseFov, float &fovX, float &fovY) const {
 		height = 10.0f;
 		break;
 	default:
-		width = static_cast<float>(renderSystem->GetScreenWidth());
-		height = static_cast<float>(renderSystem->GetScreenHeight());
+		// The render system's screen, read where it keeps it: the game links without a window.
+		width = static_cast<float>(glConfig.windowWidth);
+		height = static_cast<float>(glConfig.windowHeight);
 		if (width <= 0.0f || height <= 0.0f) {
 			fovX = baseFov;
 			return;

@@ -7,7 +7,7 @@
 #include "game/entities/Entity.h"
 #include "game/entities/Player.h"
 #include "game/framework/Event.h"
-#include "tests/support/RecordingRenderSystem.h"
+#include "renderer/GLConfig.h"
 
 // An entity that thinks every frame and then does what its test asks.
 class axThinkTestEntity : public axEntity {
@@ -120,19 +120,8 @@ TEST_F(GameLocalFrameTest, TheActiveListOfALevelOfItsWorld) {
 								   "\n...0 active entities\n");
 }
 
-// A screen of the size the test gives.
-class axSizedRenderSystem : public axRecordingRenderSystem {
-public:
-	int GetScreenWidth() const override { return width; }
-	int GetScreenHeight() const override { return height; }
-	int width = 0;
-	int height = 0;
-};
-
 TEST_F(GameLocalFrameTest, TheFieldOfViewWidensToTheScreen) {
-	axSizedRenderSystem screen;
-	axRenderSystem *const engine = renderSystem;
-	renderSystem = &screen;
+	const axGLConfig engine = glConfig;
 	const struct {
 		int aspect;
 		int width, height;
@@ -147,8 +136,8 @@ TEST_F(GameLocalFrameTest, TheFieldOfViewWidensToTheScreen) {
 	};
 	for (const auto &c : cases) {
 		r_aspectRatio.SetInteger(c.aspect);
-		screen.width = c.width;
-		screen.height = c.height;
+		glConfig.windowWidth = c.width;
+		glConfig.windowHeight = c.height;
 		float fovX, fovY;
 		gameLocal.CalcFov(90.0f, fovX, fovY);
 		EXPECT_NEAR(fovX, c.fovX, 0.01f) << c.aspect << " " << c.width;
@@ -157,7 +146,7 @@ TEST_F(GameLocalFrameTest, TheFieldOfViewWidensToTheScreen) {
 	r_aspectRatio.SetInteger(0);
 	float fovX, fovY;
 	EXPECT_THROW(gameLocal.CalcFov(0.0f, fovX, fovY), axException);
-	renderSystem = engine;
+	glConfig = engine;
 }
 
 TEST_F(GameLocalFrameTest, TheViewIsTheStartsOrTheCamerasWhileTheLivingPlayerWatches) {
