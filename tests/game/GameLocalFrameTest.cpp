@@ -7,6 +7,7 @@
 #include "game/entities/Entity.h"
 #include "game/entities/Player.h"
 #include "game/framework/Event.h"
+#include "lib/text/CmdArgs.h"
 #include "renderer/GLConfig.h"
 
 // An entity that thinks every frame and then does what its test asks.
@@ -186,6 +187,23 @@ TEST_F(GameLocalFrameTest, TheViewIsTheStartsOrTheCamerasWhileTheLivingPlayerWat
 	EXPECT_EQ(gameLocal.cinematicStopTime, gameLocal.time + USERCMD_MSEC);
 	EXPECT_EQ(player->GetRenderView()->viewOrigin, axVec3(64.0f, 256.0f, pm_normalviewheight.GetFloat()));
 	EXPECT_EQ(game->HandleESC(nullptr), 1);
+
+	// Scripts switch to a camera and back; an entity that is no camera is their error.
+	const auto script = [](const char *line) {
+		axCmdArgs args;
+		args.AppendArg("script");
+		args.AppendArg(line);
+		cmdSystem->BufferCommandArgs(CMD_EXEC_NOW, args);
+	};
+	script("sys.setCamera($cam);");
+	EXPECT_EQ(gameLocal.GetCamera(), cam);
+	script("sys.firstPerson();");
+	EXPECT_EQ(gameLocal.GetCamera(), nullptr);
+	common->Clear();
+	EXPECT_THROW(script("sys.setCamera($player1);"), axException);
+	EXPECT_EQ(gameLocal.GetCamera(), nullptr);
+	ASSERT_FALSE(common->errors.empty());
+	EXPECT_NE(common->errors.back().find("Entity is not a camera"), std::string::npos) << common->errors.back();
 }
 
 } // namespace

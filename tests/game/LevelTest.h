@@ -32,7 +32,9 @@ inline std::string MapEntity(const std::string &pairs) {
 class axLevelTest : public testing::Test {
 protected:
 	void SetUp() override {
-		fs.AddFile(LEAST_SCRIPT_DEFS_PATH, std::string(LEAST_SCRIPT_DEFS) + "scriptEvent void println(string text);\n");
+		fs.AddFile(LEAST_SCRIPT_DEFS_PATH, std::string(LEAST_SCRIPT_DEFS) +
+			"scriptEvent void println(string text);\nscriptEvent void setCamera(entity cameraEnt);\n"
+			"scriptEvent void firstPerson();\n");
 		// Levels have a "main" of their own.
 		fs.AddFile(LEAST_SCRIPT_MAIN_PATH, "void vorn_main() {}\n");
 		fs.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
