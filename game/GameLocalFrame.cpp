@@ -198,7 +198,9 @@ void axGameLocal::RunGameFrame(axPlayer *player) {
 		gameRenderWorld->DebugClearLines(time);
 		gameRenderWorld->DebugClearPolygons(time);
 	}
-	smokeParticles->FreeExpiredSmokes();
+	if (smokeParticles) {
+		smokeParticles->FreeExpiredSmokes();
+	}
 	UpdateGravity();
 	SetupPlayerPVS();
 	SortActiveEntityList();

@@ -168,10 +168,22 @@ void axPVS::Shutdown() {
 	}
 }
 
+namespace {
+
+// A portal the render world gives without a shape lets no sight through.
+bool HasShape(const exitPortal_t &portal) {
+	return portal.w && portal.w->GetNumPoints() >= 3;
+}
+
+}
+
 int axPVS::CountPortals() const {
 	int count = 0;
 	for (int i = 0; i < numAreas; i++) {
-		count += gameLocal.gameRenderWorld->NumPortalsInArea(i);
+		const int num = gameLocal.gameRenderWorld->NumPortalsInArea(i);
+		for (int j = 0; j < num; j++) {
+			count += HasShape(gameLocal.gameRenderWorld->GetPortal(i, j));
+		}
 	}
 	return count;
 }
@@ -238,6 +250,9 @@ void axPVS::BuildWorkData() {
 		const int count = gameLocal.gameRenderWorld->NumPortalsInArea(i);
 		for (int j = 0; j < count; j++) {
 			const exitPortal_t portal = gameLocal.gameRenderWorld->GetPortal(i, j);
+			if (!HasShape(portal)) {
+				continue;
+			}
 			visPortal_t *p = &pvsPortals[next];
 			p->areaNum = OtherArea(portal, i);
 			p->w = portal.w->Copy();

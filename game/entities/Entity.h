@@ -202,6 +202,8 @@ public:
 	axEntity *GetTeamChain() const { return teamChain; }
 	void JoinTeam(axEntity *teammember);
 	void QuitTeam();
+	// Takes the entity alone out of its team; its followers stay.
+	void LeaveTeam();
 	virtual void PreBind() {}
 	virtual void PostBind() {}
 	virtual void PreUnbind() {}
@@ -309,8 +311,6 @@ private:
 		int *length);
 	bool InitBind(axEntity *master);
 	void FinishBind();
-	// Takes the entity alone out of its team; its followers stay.
-	void LeaveTeam();
 	// Whether the entity is bound, directly or through its masters, to this one.
 	bool BoundToMe(const axEntity *ent) const { return ent->IsBoundTo(this); }
 

@@ -29,6 +29,8 @@ public:
 		declManager->Shutdown();
 		declManager->Init();
 	}
+	// Adds a file that holds no declarations.
+	void AddFile(const std::string &path, const std::string &text) { files.AddFile(path, text); }
 
 private:
 	axMemoryFileSystem files;

@@ -1,5 +1,7 @@
 #include "tests/game/script/ScriptRunTest.h"
 
+#include "tests/game/script/ScriptValues.h"
+
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -114,20 +116,11 @@ void axScriptRunTest::Compile(const std::string &text) {
 }
 
 axThread *axScriptRunTest::Start(const char *function) {
-	const axScriptFunction *func = program.FindFunction(function);
-	EXPECT_NE(func, nullptr) << function;
-	axThread *thread = new axThread(func);
-	thread->ExecuteNow();
-	return thread;
+	return StartScriptThread(program, function);
 }
 
 std::string axScriptRunTest::RunError(const char *function) {
-	try {
-		Start(function);
-	} catch (const axException &err) {
-		return err.GetError();
-	}
-	return "";
+	return ScriptRunError(program, function);
 }
 
 void axScriptRunTest::RunUntil(int time) {
@@ -141,19 +134,11 @@ void axScriptRunTest::RunUntil(int time) {
 }
 
 float axScriptRunTest::Float(const char *name) const {
-	const axVarDef *def = program.GetDef(&type_float, name, &def_namespace);
-	EXPECT_NE(def, nullptr) << name;
-	float f = 0.0f;
-	if (def) {
-		std::memcpy(&f, def->value.floatPtr, sizeof(f));
-	}
-	return f;
+	return ScriptFloat(program, name);
 }
 
 std::string axScriptRunTest::String(const char *name) const {
-	const axVarDef *def = program.GetDef(&type_string, name, &def_namespace);
-	EXPECT_NE(def, nullptr) << name;
-	return def ? def->value.stringPtr : "";
+	return ScriptString(program, name);
 }
 
 void axScriptRunTest::SetFloat(const char *name, float value) {
