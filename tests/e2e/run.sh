@@ -614,7 +614,7 @@ trace)
     +quit
   expect_status 0
   expect_line "max clip sector is (33.5, 34.0, 36.0)"
-  lines=$(sed -n '/^0 interaction take/,/^writing to:/p' out.txt | grep -avE '^(0 interaction take|writing to:|Non-portable)')
+  lines=$(sed -n '/^[0-9]* interaction take/,/^writing to:/p' out.txt | grep -avE '^([0-9]* interaction take|writing to:|Non-portable)')
   [ "$(echo "$lines" | wc -l)" -eq 4 ] || fail "four printed lines expected: $lines"
   fraction=$(echo "$lines" | sed -n 1p)
   awk -v f="$fraction" 'BEGIN { d = f - 0.9615; if (d < 0) d = -d; exit !(d <= 0.001) }' || fail "fraction $fraction"
@@ -941,7 +941,9 @@ save)
     for _ in $(seq 150); do grep -aq '^resumed' out.txt 2> /dev/null && break; sleep 0.2; done
     echo quit)
   expect_status 0
-  expect_line "  1: ConsoleFunction_0    : console(1)"
+  # Beside the level's frame command thread; the start-up script's ended.
+  expect_line "  1: frameCommands        : (0)"
+  expect_line "  3: ConsoleFunction_0    : console(1)"
   expect_line "resumed"
   grep -aq "^waiting" out.txt && fail "the thread started again instead of going on"
   grep -aq "Loading savegame failed" out.txt && fail "the save did not load"
