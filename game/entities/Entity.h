@@ -115,6 +115,10 @@ public:
 	void Spawn();
 	void Save(axSaveGame *savefile) const;
 	void Restore(axRestoreGame *savefile);
+	// Before a refused restore deletes it: drops its links to other restored
+	// objects, which may be gone already, and the scripts waiting on it,
+	// which must not run.
+	void ForgetRestoredLinks();
 
 	const char *GetEntityDefName() const;
 	// Whether the game's table holds the entity in its slot.

@@ -218,3 +218,12 @@ void axEntity::Restore(axRestoreGame *savefile) {
 			gameLocal.gameRenderWorld ? gameLocal.gameRenderWorld->AddEntityDef(&renderEntity) : -1;
 	}
 }
+
+void axEntity::ForgetRestoredLinks() {
+	bindMaster = nullptr;
+	teamMaster = nullptr;
+	teamChain = nullptr;
+	cameraTarget = nullptr;
+	delete signals;
+	signals = nullptr;
+}

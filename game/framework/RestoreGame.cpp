@@ -2,6 +2,7 @@
 
 #include "framework/File.h"
 #include "game/GameLocal.h"
+#include "game/entities/Entity.h"
 #include "game/framework/Class.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
@@ -41,6 +42,12 @@ void axRestoreGame::Error(const char *fmt, ...) {
 	va_start(args, fmt);
 	axStr::vsnPrintf(text, sizeof(text), fmt, args);
 	va_end(args);
+	// A half-restored entity may link to objects deleted before it.
+	for (int i = 0; i < objects.Num(); i++) {
+		if (objects[i] && objects[i]->IsType(axEntity::Type)) {
+			static_cast<axEntity *>(objects[i])->ForgetRestoredLinks();
+		}
+	}
 	// Later objects go first: an entity's physics, saved after it, still
 	// finds its owner while it is taken apart.
 	for (int i = objects.Num() - 1; i >= 0; i--) {

@@ -39,23 +39,25 @@ axMd5CameraDesc OrbitCamera() {
 	axMd5CameraDesc desc;
 	desc.frameRate = 24;
 	desc.cuts = {12};
-	const double pi = 3.14159265358979323846;
+	// Single precision: the double routines of the big-endian build's C
+	// library do not run under its emulator.
+	const float pi = 3.14159265f;
 	for (int i = 0; i < 24; i++) {
 		const bool second = i >= 12;
-		const double radius = second ? 384.0 : 256.0;
-		const double height = second ? 128.0 : 64.0;
-		const double around = (i % 12) * 15.0 * pi / 180.0;
+		const float radius = second ? 384.0f : 256.0f;
+		const float height = second ? 128.0f : 64.0f;
+		const float around = static_cast<float>(i % 12) * 15.0f * pi / 180.0f;
 		// The view looks back at the origin: half its yaw, within +-90
 		// degrees so that w is not negative.
-		double yaw = around + pi;
+		float yaw = around + pi;
 		if (yaw > pi) {
-			yaw -= 2.0 * pi;
+			yaw -= 2.0f * pi;
 		}
 		axMd5CameraDesc::frame_t f = {};
-		f.pos[0] = static_cast<float>(radius * std::cos(around));
-		f.pos[1] = static_cast<float>(radius * std::sin(around));
-		f.pos[2] = static_cast<float>(height);
-		f.quat[2] = static_cast<float>(std::sin(yaw * 0.5));
+		f.pos[0] = radius * std::cos(around);
+		f.pos[1] = radius * std::sin(around);
+		f.pos[2] = height;
+		f.quat[2] = std::sin(yaw * 0.5f);
 		f.fov = second ? 75.0f : 90.0f;
 		desc.frames.push_back(f);
 	}

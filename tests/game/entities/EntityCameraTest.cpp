@@ -3,6 +3,7 @@
 
 #include "game/entities/Camera.h"
 #include "game/framework/GameCVars.h"
+#include "tests/game/SaveStreams.h"
 #include "tests/game/entities/EntityTest.h"
 #include "tests/game/script/ScriptValues.h"
 #include "tests/support/Md5CameraWriter.h"
@@ -247,6 +248,50 @@ TEST_F(EntityCameraTest, TheShippedOrbitAndFilesRefusedOnLoad) {
 	EXPECT_EQ(SpawnError({{"classname", "func_cameraanim"}, {"name", "gone"}, {"anim", "take"},
 				  {"anim take", "cameras/gone"}}),
 		"Unable to load 'cameras/gone.md5camera' on 'gone'");
+}
+
+// A restored camera reads its file again: what the file now holds plays.
+TEST_F(EntityCameraTest, ARestoredCameraPlaysItsFileAsItNowStands) {
+	axCameraAnim *camera = Camera("cam", Track(10, 24));
+	camera->Start();
+	const int start = gameLocal.time;
+	EXPECT_EQ(ViewX(camera, start, 125), 30.0f);
+	const std::string save = SaveObjects({camera});
+	axMd5CameraDesc moved = Track(10, 24);
+	for (axMd5CameraDesc::frame_t &f : moved.frames) {
+		f.pos[0] += 1000.0f;
+	}
+	decls.AddFile("cameras/cam.md5camera", WriteMd5Camera(moved));
+	const int slot = camera->entityNumber;
+	const int spawnId = gameLocal.spawnIds[slot];
+	gameLocal.SetCamera(nullptr);
+	DeleteEntities();
+	gameLocal.spawnIds[slot] = spawnId;
+	const std::vector<axClass *> restored = LoadObjects(save);
+	ASSERT_EQ(restored.size(), 1u);
+	axCameraAnim *again = static_cast<axCameraAnim *>(restored[0]);
+	gameLocal.entities[slot] = again;
+	EXPECT_EQ(again->NumFrames(), 10);
+	EXPECT_EQ(ViewX(again, start, 125), 1030.0f);
+}
+
+// While a cinematic is skipped no view is asked for: the camera's own
+// think ends its pass.
+TEST_F(EntityCameraTest, ASkippedCinematicEndsOnTheCamerasThink) {
+	axCameraAnim *camera = Camera("cam", Track(10, 24), {{"cycle", "2"}});
+	camera->Start();
+	const int start = gameLocal.time;
+	gameLocal.skipCinematic = true;
+	gameLocal.time = start + 374;
+	camera->Think();
+	EXPECT_EQ(gameLocal.GetCamera(), camera);
+	gameLocal.time = start + 375;
+	camera->Think();
+	EXPECT_EQ(gameLocal.GetCamera(), camera) << "a second pass follows";
+	gameLocal.time = start + 375 + 416;
+	camera->Think();
+	EXPECT_EQ(gameLocal.GetCamera(), nullptr);
+	gameLocal.skipCinematic = false;
 }
 
 } // namespace

@@ -34,14 +34,8 @@ TEST_F(EntitySpawnTest, NamesAreGivenOrMadeAndReservedOnesRefused) {
 		for (const auto &kv : c.args) {
 			args.Set(kv.first, kv.second);
 		}
-		common->Clear();
 		axEntity *ent = nullptr;
-		std::string error;
-		try {
-			gameLocal.SpawnEntityDef(args, &ent);
-		} catch (const axException &e) {
-			error = e.GetError();
-		}
+		const std::string error = SpawnError(args, &ent);
 		EXPECT_EQ(error, c.error) << c.name;
 		if (c.error.empty()) {
 			ASSERT_NE(ent, nullptr);
@@ -80,14 +74,8 @@ TEST_F(EntitySpawnTest, BoundsSizesAndShapesMakeTheClipModel) {
 		for (const auto &kv : c.args) {
 			args.Set(kv.first, kv.second);
 		}
-		common->Clear();
 		axEntity *ent = nullptr;
-		std::string error;
-		try {
-			gameLocal.SpawnEntityDef(args, &ent);
-		} catch (const axException &e) {
-			error = e.GetError();
-		}
+		const std::string error = SpawnError(args, &ent);
 		SCOPED_TRACE(c.error + " " + std::to_string(c.numPolys));
 		EXPECT_EQ(error, c.error);
 		if (c.error.empty()) {

@@ -102,6 +102,12 @@ bool axStateGui::WriteToSaveGame(axFile *savefile) const {
 	return true;
 }
 
+bool axStateGui::ReadFromSaveGame(axFile *savefile) {
+	axStr saved;
+	savefile->ReadString(saved);
+	return saved == name.c_str();
+}
+
 const axEventDef EV_Test_Vanish("testVanish");
 
 CLASS_DECLARATION(axEntity, axTestEntity)
@@ -216,9 +222,17 @@ axEntity *axEntityTest::SpawnArgs(std::initializer_list<std::pair<const char *, 
 }
 
 std::string axEntityTest::SpawnError(std::initializer_list<std::pair<const char *, const char *>> args) {
+	axDict dict;
+	for (const auto &kv : args) {
+		dict.Set(kv.first, kv.second);
+	}
+	return SpawnError(dict);
+}
+
+std::string axEntityTest::SpawnError(const axDict &args, axEntity **ent) {
 	common->Clear();
 	try {
-		SpawnArgs(args);
+		gameLocal.SpawnEntityDef(args, ent);
 	} catch (const axException &error) {
 		return error.GetError();
 	}

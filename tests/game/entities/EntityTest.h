@@ -112,7 +112,8 @@ public:
 	void ReadFromDemoFile(axDemoFile *) override {}
 	void WriteToDemoFile(axDemoFile *) const override {}
 	bool WriteToSaveGame(axFile *savefile) const override;
-	bool ReadFromSaveGame(axFile *) override { return true; }
+	// Its state is its name, which a read must find again.
+	bool ReadFromSaveGame(axFile *savefile) override;
 	void SetKeyBindingNames() override {}
 	void SetCursor(float, float) override {}
 	float CursorX() override { return 0.0f; }
@@ -168,8 +169,10 @@ protected:
 		EXPECT_TRUE(gameLocal.SpawnEntityDef(dict, &ent)) << name;
 		return static_cast<T *>(ent);
 	}
-	// The game error the spawn raises; "" when it spawns.
+	// The game error the spawn raises; "" when it spawns (the entity into
+	// *ent when given).
 	std::string SpawnError(std::initializer_list<std::pair<const char *, const char *>> args);
+	std::string SpawnError(const axDict &args, axEntity **ent = nullptr);
 	// Game frames until the game time reaches the time.
 	void RunUntil(int time);
 	// Compiles the text as "test.script" beside the game's script events. Only
