@@ -16,18 +16,18 @@
 #include "game/entities/Entity.h"
 #include "lib/geometry/Winding.h"
 #include "tests/support/CollisionMaps.h"
+#include "tests/support/CorridorWorld.h"
 #include "tests/support/LeastScripts.h"
 #include "tests/support/MemoryFileSystem.h"
-#include "tests/support/NullRenderWorld.h"
 
 namespace {
 
 // Rooms 256 units square in a grid, each joined to its neighbours by a
 // doorway 64 wide; each room lists its own record of a doorway, facing back
 // into it as a compiled level's do.
-class RoomGrid : public axNullRenderWorld {
+class RoomGrid : public axPortalWorld {
 public:
-	RoomGrid(int columns, int rows) : columns(columns), rows(rows), portalsOf(static_cast<size_t>(columns * rows)) {
+	RoomGrid(int columns, int rows) : axPortalWorld(columns * rows), columns(columns), rows(rows) {
 		for (int y = 0; y < rows; y++) {
 			for (int x = 0; x < columns; x++) {
 				if (x + 1 < columns) {
@@ -39,11 +39,6 @@ public:
 			}
 		}
 	}
-	int NumAreas() const override { return columns * rows; }
-	int NumPortalsInArea(int area) override { return static_cast<int>(portalsOf[static_cast<size_t>(area)].size()); }
-	exitPortal_t GetPortal(int area, int index) override {
-		return portalsOf[static_cast<size_t>(area)][static_cast<size_t>(index)];
-	}
 	int PointInArea(const axVec3 &point) const override {
 		const int x = static_cast<int>(point.x / ROOM);
 		const int y = static_cast<int>(point.y / ROOM);
@@ -54,7 +49,7 @@ public:
 		std::vector<std::vector<int>> next(portalsOf.size());
 		for (size_t a = 0; a < portalsOf.size(); a++) {
 			for (const exitPortal_t &p : portalsOf[a]) {
-				next[a].push_back(p.areas[0] == static_cast<int>(a) ? p.areas[1] : p.areas[0]);
+				next[a].push_back(p.areas[1]);
 			}
 		}
 		return next;
@@ -66,26 +61,23 @@ private:
 	void Join(int a, int b, const axVec3 &centre, const axVec3 &side) {
 		const axVec3 up(0, 0, 64);
 		for (int from : {a, b}) {
-			auto w = std::make_unique<axWinding>();
-			w->AddPoint(centre - side - up);
-			w->AddPoint(centre - side + up);
-			w->AddPoint(centre + side + up);
-			w->AddPoint(centre + side - up);
+			axWinding w;
+			w.AddPoint(centre - side - up);
+			w.AddPoint(centre - side + up);
+			w.AddPoint(centre + side + up);
+			w.AddPoint(centre + side - up);
 			axPlane plane;
-			w->GetPlane(plane);
+			w.GetPlane(plane);
 			const int cx = from % columns, cy = from / columns;
 			if (plane.Distance(axVec3(ROOM * cx + ROOM / 2, ROOM * cy + ROOM / 2, 64)) < 0.0f) {
-				w.reset(w->Reverse());
+				w.ReverseSelf();
 			}
-			portalsOf[static_cast<size_t>(from)].push_back(exitPortal_t{{from, from == a ? b : a}, w.get(), 0, 0});
-			windings.push_back(std::move(w));
+			AddRecord(from, from == a ? b : a, w);
 		}
 	}
 
 	int columns;
 	int rows;
-	std::vector<std::vector<exitPortal_t>> portalsOf;
-	std::vector<std::unique_ptr<axWinding>> windings;
 };
 
 // Rooms in a grid as near square as the count allows.

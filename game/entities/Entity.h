@@ -301,6 +301,9 @@ public:
 	axEntity *teamChain = nullptr;
 
 protected:
+	// Adds the model to the render world or updates it there; nothing while
+	// hidden or without a model.
+	void PresentModelDefChange();
 	axPhysics_Static defaultPhysics;
 	axPhysics *physics = nullptr;
 	int numPVSAreas = -1;

@@ -201,17 +201,6 @@ void axLight::PresentLightDefChange() {
 	}
 }
 
-void axLight::PresentModelDefChange() {
-	if (!renderEntity.hModel || IsHidden() || !gameLocal.gameRenderWorld) {
-		return;
-	}
-	if (modelDefHandle == -1) {
-		modelDefHandle = gameLocal.gameRenderWorld->AddEntityDef(&renderEntity);
-	} else {
-		gameLocal.gameRenderWorld->UpdateEntityDef(modelDefHandle, &renderEntity);
-	}
-}
-
 void axLight::FreeLightDef() {
 	if (lightDefHandle != -1) {
 		if (gameLocal.gameRenderWorld) {

@@ -53,7 +53,6 @@ public:
 private:
 	void SetLightLevel();
 	void PresentLightDefChange();
-	void PresentModelDefChange();
 	// Parms 0 to 2 of light and entity: the base colour at the current level.
 	void ApplyLevelColor();
 	// The prelight model of the light's name, when one was compiled.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,7 +7,7 @@
 #include "game/Pvs.h"
 #include "lib/core/Exception.h"
 #include "lib/geometry/Winding.h"
-#include "tests/support/NullRenderWorld.h"
+#include "tests/support/CorridorWorld.h"
 #include "tests/support/RecordingCommon.h"
 
 namespace {
@@ -16,9 +15,9 @@ namespace {
 // Areas along x, 100 units each, joined by square portals across x. Each
 // area lists its own record of a portal, the winding facing back into it as
 // a compiled level's does; the tests choose the portals' heights and sizes.
-class PvsWorld : public axNullRenderWorld {
+class PvsWorld : public axPortalWorld {
 public:
-	explicit PvsWorld(int numAreas) : portalsOf(static_cast<size_t>(numAreas)) {}
+	explicit PvsWorld(int numAreas) : axPortalWorld(numAreas) {}
 
 	void Join(int a, int b, float z = 0.0f, float half = 50.0f, int blocking = 0) {
 		const float x = 100.0f * static_cast<float>(b > a ? b : a);
@@ -29,21 +28,6 @@ public:
 		w.AddPoint(axVec3(x, half, z - half));
 		Add(a, b, w, blocking);
 		Add(b, a, w, blocking);
-	}
-	void Block(int a, int b, int bits) {
-		for (auto &list : portalsOf) {
-			for (exitPortal_t &p : list) {
-				if ((p.areas[0] == a && p.areas[1] == b) || (p.areas[0] == b && p.areas[1] == a)) {
-					p.blockingBits = bits;
-				}
-			}
-		}
-	}
-
-	int NumAreas() const override { return static_cast<int>(portalsOf.size()); }
-	int NumPortalsInArea(int area) override { return static_cast<int>(portalsOf[static_cast<size_t>(area)].size()); }
-	exitPortal_t GetPortal(int area, int index) override {
-		return portalsOf[static_cast<size_t>(area)][static_cast<size_t>(index)];
 	}
 	int PointInArea(const axVec3 &point) const override {
 		const int area = static_cast<int>(point.x / 100.0f);
@@ -59,19 +43,15 @@ public:
 
 private:
 	void Add(int from, int into, const axWinding &w, int blocking) {
-		auto copy = std::make_unique<axWinding>(w);
+		axWinding side(w);
 		axPlane plane;
-		copy->GetPlane(plane);
+		side.GetPlane(plane);
 		const float centre = 100.0f * static_cast<float>(from) + 50.0f;
 		if (plane.Distance(axVec3(centre, 0.0f, 0.0f)) < 0.0f) {
-			copy.reset(copy->Reverse());
+			side.ReverseSelf();
 		}
-		portalsOf[static_cast<size_t>(from)].push_back(exitPortal_t{{from, into}, copy.get(), blocking, 0});
-		windings.push_back(std::move(copy));
+		AddRecord(from, into, side, blocking);
 	}
-
-	std::vector<std::vector<exitPortal_t>> portalsOf;
-	std::vector<std::unique_ptr<axWinding>> windings;
 };
 
 class PvsTest : public testing::Test {

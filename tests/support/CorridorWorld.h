@@ -49,6 +49,14 @@ public:
 	std::vector<exitPortal_t> portals;
 	std::vector<axVec3> centres;
 
+protected:
+	// A portal in the one area's list only, with its own copy of the winding,
+	// as a compiled level lists each side facing back into its area.
+	void AddRecord(int from, int into, const axWinding &w, int blocking = 0) {
+		windings.push_back(std::make_unique<axWinding>(w));
+		portalsOf[static_cast<size_t>(from)].push_back(exitPortal_t{{from, into}, windings.back().get(), blocking, 0});
+	}
+
 private:
 	std::vector<std::unique_ptr<axWinding>> windings;
 };
