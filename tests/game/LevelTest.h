@@ -51,9 +51,9 @@ protected:
 		declManager->Shutdown();
 	}
 	// Starts maps/test.map holding the entities, each "{ ... }" with its pairs.
-	void Start(const std::string &entities) {
+	void Start(const std::string &entities, axSoundWorld *soundWorld = nullptr) {
 		fs.AddFile("maps/test.map", "Version 2\n" + entities);
-		game->InitFromNewMap("maps/test.map", nullptr, nullptr, false, false, 0);
+		game->InitFromNewMap("maps/test.map", nullptr, soundWorld, false, false, 0);
 	}
 	// Game frames until the game time reaches the time.
 	void RunUntil(int time) {

@@ -1,8 +1,14 @@
 #include "tests/game/LevelTest.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "game/entities/Light.h"
 #include "game/framework/Event.h"
 #include "lib/core/Exception.h"
+#include "sound/SoundShader.h"
+#include "tests/support/NullSound.h"
 
 namespace {
 
@@ -63,6 +69,43 @@ TEST_F(LightTest, AFadeStartsFromTheColourReachedSoFar) {
 	RunUntil(2100);
 	EXPECT_EQ(Color(light), axVec3(1.0f, 0.5f, 0.25f));
 	EXPECT_FALSE(light->thinkFlags & THINK_RUN);
+}
+
+// The emitters a world gives out, each keeping the shaders started on it.
+class axStartedEmitter : public axNullSoundEmitter {
+public:
+	int StartSound(const axSoundShader *shader, int, float, int, bool) override {
+		started.push_back(shader->GetName());
+		return 0;
+	}
+	void FreeSound(bool) override { freed = true; }
+	std::vector<std::string> started;
+	bool freed = false;
+};
+
+class axEmitterWorld : public axNullSoundWorld {
+public:
+	axSoundEmitter *AllocSoundEmitter() override {
+		emitters.push_back(std::make_unique<axStartedEmitter>());
+		return emitters.back().get();
+	}
+	std::vector<std::unique_ptr<axStartedEmitter>> emitters;
+};
+
+TEST_F(LightTest, ALightWithOnlyABreakSoundGetsItsEmitterToBreak) {
+	axEmitterWorld sounds;
+	Start(WORLD + MapEntity("\"classname\" \"light\" \"name\" \"lamp\" \"break\" \"1\" \"snd_broken\" \"lamp_break\""),
+		&sounds);
+	axLight *light = static_cast<axLight *>(gameLocal.FindEntity("lamp"));
+	EXPECT_TRUE(sounds.emitters.empty());
+	Trigger(light);
+	ASSERT_EQ(sounds.emitters.size(), 1u);
+	EXPECT_EQ(sounds.emitters[0]->started, std::vector<std::string>{"lamp_break"});
+	// Broken, later triggers cycle the levels.
+	Trigger(light);
+	EXPECT_EQ(light->GetLightLevel(), 0);
+	EXPECT_EQ(sounds.emitters.size(), 1u);
+	game->MapShutdown();
 }
 
 TEST_F(LightTest, ShaderParmsOutsideTheTableAreErrors) {
