@@ -12,6 +12,8 @@
 #include "platform/Sys.h"
 #include "renderer/FrameData.h"
 #include "renderer/RenderWorldDerived.h"
+#include "renderer/models/ModelLiquid.h"
+#include "renderer/models/ModelMD3.h"
 #include "renderer/models/ModelMD5.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/trisurf/TriSurf.h"
@@ -66,7 +68,7 @@ private:
 axRenderModelManagerLocal localModelManager;
 
 // The models that a file of this extension loads as.
-enum modelClass_t { MODEL_STATIC, MODEL_MD5, MODEL_LATER, MODEL_UNKNOWN };
+enum modelClass_t { MODEL_STATIC, MODEL_MD5, MODEL_MD3, MODEL_LIQUID, MODEL_LATER, MODEL_UNKNOWN };
 
 modelClass_t ClassForExtension(const axStr &extension) {
 	static const char *const staticExtensions[] = {"ase", "lwo", "flt", "ma", "obj", "dae"};
@@ -78,8 +80,14 @@ modelClass_t ClassForExtension(const axStr &extension) {
 	if (extension.CompareNoCase("md5mesh") == 0) {
 		return MODEL_MD5;
 	}
+	if (extension.CompareNoCase("md3") == 0) {
+		return MODEL_MD3;
+	}
+	if (extension.CompareNoCase("liquid") == 0) {
+		return MODEL_LIQUID;
+	}
 	// Their model classes are not built yet: they cannot be loaded.
-	static const char *const laterExtensions[] = {"md3", "prt", "liquid"};
+	static const char *const laterExtensions[] = {"prt"};
 	for (const char *candidate : laterExtensions) {
 		if (extension.CompareNoCase(candidate) == 0) {
 			return MODEL_LATER;
@@ -172,6 +180,14 @@ axRenderModel *axRenderModelManagerLocal::GetModel(const char *modelName, bool c
 		break;
 	case MODEL_MD5:
 		model = new axRenderModelMD5();
+		model->InitFromFile(modelName);
+		break;
+	case MODEL_MD3:
+		model = new axRenderModelMD3();
+		model->InitFromFile(modelName);
+		break;
+	case MODEL_LIQUID:
+		model = new axRenderModelLiquid();
 		model->InitFromFile(modelName);
 		break;
 	case MODEL_LATER: {
