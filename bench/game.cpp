@@ -223,6 +223,17 @@ BENCHMARK(BM_SaveObjectsFlat)->Arg(1000)->Arg(4000);
 
 std::vector<axBenchRatio> PhysicsRatios();
 void PhysicsBenchShutdown();
+std::vector<axBenchRatio> MovementRatios();
+void MovementBenchShutdown();
+
+namespace {
+
+void GameBenchShutdown() {
+	PhysicsBenchShutdown();
+	MovementBenchShutdown();
+}
+
+}
 
 int main(int argc, char **argv) {
 	// The engine's own common object prints nothing before its variables are up.
@@ -249,5 +260,7 @@ int main(int argc, char **argv) {
 	};
 	const std::vector<axBenchRatio> physics = PhysicsRatios();
 	ratios.insert(ratios.end(), physics.begin(), physics.end());
-	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, PhysicsBenchShutdown);
+	const std::vector<axBenchRatio> movement = MovementRatios();
+	ratios.insert(ratios.end(), movement.begin(), movement.end());
+	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, GameBenchShutdown);
 }

@@ -3,11 +3,6 @@
 #include "collision/CollisionModelSweep.h"
 #include "framework/Common.h"
 
-static bool CM_TrmIsPoint(const axTraceModel *trm) {
-	return !trm || (trm->bounds[1][0] - trm->bounds[0][0] <= 0.0f && trm->bounds[1][1] - trm->bounds[0][1] <= 0.0f &&
-					trm->bounds[1][2] - trm->bounds[0][2] <= 0.0f);
-}
-
 static bool CM_BrushContainsPoint(const cmBrush_t *brush, const axVec3 &p) {
 	for (int i = 0; i < 3; i++) {
 		if (p[i] < brush->bounds[0][i] || p[i] > brush->bounds[1][i]) {

@@ -23,6 +23,8 @@ const float CM_ARC_STEP_SQUARED = 1024.0f;
 const float CM_AXIS_DISTANCE_SQUARED = 0.00390625f;
 const float CM_ROTATION_MARGIN = 0.2501f;
 const float CM_ROTATION_START_EPSILON = 0.0001f;
+// How deep a shape must reach into solid at the start of a translation to be held there.
+const float CM_START_SOLID_DEPTH = 0.1f;
 const float CM_NO_ROOT = 1e10f;
 
 const int CM_MAX_WINDING_LIST = 128;

@@ -96,8 +96,7 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 	const axRotation endRotation(sweep->origin, axis, endAngle);
 	const bool trmRotated = CM_IsRotated(trmAxis);
 
-	if (!trm || (trm->bounds[1][0] - trm->bounds[0][0] <= 0.0f && trm->bounds[1][1] - trm->bounds[0][1] <= 0.0f &&
-				 trm->bounds[1][2] - trm->bounds[0][2] <= 0.0f)) {
+	if (CM_TrmIsPoint(trm)) {
 		if (modelRotated) {
 			sweep->start *= invModelAxis;
 		}

@@ -156,6 +156,15 @@ static bool CM_PointRotationVersusMarginPlane(const cmSweep_t *sweep, const axVe
 	if (od * od > (p - o).LengthSqr()) {
 		return false;
 	}
+	// A point whose distance from the plane stays the same all the way round
+	// (the plane square to the axis, as where two boxes on one floor turn
+	// about the vertical) never comes nearer: a start on or behind such a
+	// plane is no contact, as in a translation along a plane.
+	float K, L, W;
+	CM_PointPlaneTerms(sweep, p, margin, K, L, W);
+	if (K * K + L * L <= CM_ROTATION_START_EPSILON * CM_ROTATION_START_EPSILON) {
+		return false;
+	}
 	const axVec3 u = CM_TurnDirection(p, o, sweep->axis, angle);
 	bool starting;
 	if (margin.Normal() * u < 0.0f) {

@@ -17,6 +17,12 @@ inline bool CM_IsRotated(const axMat3 &axis) {
 	return false;
 }
 
+// A trace model with no extent on any axis is traced as a point.
+inline bool CM_TrmIsPoint(const axTraceModel *trm) {
+	return !trm || (trm->bounds[1][0] - trm->bounds[0][0] <= 0.0f && trm->bounds[1][1] - trm->bounds[0][1] <= 0.0f &&
+					trm->bounds[1][2] - trm->bounds[0][2] <= 0.0f);
+}
+
 // The ray from start along dir as a Pluecker line.
 inline void CM_RayPluecker(axPluecker &pl, const axVec3 &start, const axVec3 &dir) {
 	pl[0] = start.x * dir.y - start.y * dir.x;

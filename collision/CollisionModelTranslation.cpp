@@ -173,6 +173,40 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		ShapeContents(results, start, trm, trmAxis, contentMask, model, modelOrigin, modelAxis);
 		return;
 	}
+	const bool point = CM_TrmIsPoint(trm);
+	if (!point && (end - start) * (end - start) > CM_MAX_TRANSLATION_SQUARED) {
+		results->fraction = 0.0f;
+		results->endpos = start;
+		results->endAxis = trmAxis;
+		results->c.point = start;
+		if (session && session->rw) {
+			session->rw->DebugArrow(axVec4(1.0f, 0.0f, 0.0f, 1.0f), start, end, 1, 0);
+		}
+		axLib::common->Printf("axCollisionModelManagerLocal::Translation: huge translation\n");
+		return;
+	}
+	// A move that starts in solid goes nowhere: the answer is the position
+	// test's at the start. A shape only touching at the start (placed on a
+	// floor, along an edge) is not held: the test takes it shrunk by a
+	// little. Gathering contacts of a shape that rests in solid still looks
+	// along the move.
+	axTraceModel shrunk;
+	if (!point) {
+		shrunk = *trm;
+		shrunk.Shrink(CM_START_SOLID_DEPTH);
+	}
+	if (!getContacts && (ShapeContents(results, start, point ? trm : &shrunk, trmAxis, contentMask, model, modelOrigin,
+							  modelAxis) &
+							contentMask)) {
+		results->fraction = 0.0f;
+		if (point) {
+			results->endAxis = axMat3::identity;
+		} else {
+			CM_ContactToWorld(results->c, modelOrigin, modelAxis, CM_IsRotated(modelAxis));
+		}
+		return;
+	}
+	std::memset(static_cast<void *>(results), 0, sizeof(*results));
 	checkCount++;
 	cmSweep_t *sweep = &CM_TranslationSweep();
 	CM_InitSweep(sweep);
@@ -187,8 +221,7 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 	const bool modelRotated = CM_IsRotated(modelAxis);
 	const axMat3 invModelAxis = modelAxis.Transpose();
 
-	if (!trm || (trm->bounds[1][0] - trm->bounds[0][0] <= 0.0f && trm->bounds[1][1] - trm->bounds[0][1] <= 0.0f &&
-				 trm->bounds[1][2] - trm->bounds[0][2] <= 0.0f)) {
+	if (point) {
 		if (modelRotated) {
 			sweep->start *= invModelAxis;
 			sweep->end *= invModelAxis;
@@ -225,18 +258,6 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		return;
 	}
 
-	if (sweep->dir * sweep->dir > CM_MAX_TRANSLATION_SQUARED) {
-		results->fraction = 0.0f;
-		results->endpos = start;
-		results->endAxis = trmAxis;
-		std::memset(static_cast<void *>(&results->c), 0, sizeof(results->c));
-		results->c.point = start;
-		if (session && session->rw) {
-			session->rw->DebugArrow(axVec4(1.0f, 0.0f, 0.0f, 1.0f), start, end, 1, 0);
-		}
-		axLib::common->Printf("axCollisionModelManagerLocal::Translation: huge translation\n");
-		return;
-	}
 	sweep->pointTrace = false;
 	sweep->size.Clear();
 	CM_SetupSweepShape(sweep, trm);

@@ -20,6 +20,7 @@
 #include "renderer/ImageManager.h"
 #include "renderer/RenderSystem.h"
 #include "sound/SoundSystem.h"
+#include "tools/aas/AasCompiler.h"
 #include "tools/dmap/DmapCommand.h"
 
 
@@ -389,4 +390,7 @@ void axCommonLocal::InitCommands() {
 	InitLocalizationCommands();
 
 	cmdSystem->AddCommand("dmap", Dmap_f, CMD_FL_TOOL, "compiles a map", CompleteMapName);
+	cmdSystem->AddCommand("runAAS", RunAAS_f, CMD_FL_TOOL, "compiles an AAS file for a map", CompleteMapName);
+	cmdSystem->AddCommand("runAASDir", RunAASDir_f, CMD_FL_TOOL, "compiles AAS files for all maps in a folder",
+		CompleteMapName);
 }

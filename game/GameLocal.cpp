@@ -8,6 +8,7 @@
 #include "game/entities/Player.h"
 #include "game/framework/Class.h"
 #include "game/framework/GameCVars.h"
+#include "game/physics/Force.h"
 #include "game/framework/GameCommands.h"
 #include "game/script/Script_Thread.h"
 #include "lib/text/CmdArgs.h"
@@ -42,6 +43,7 @@ void axGameLocal::Shutdown() {
 	// Threads outlive no game: their functions are freed next.
 	axThread::Restart();
 	program.FreeData();
+	axForce::ClearForceList();
 	axEvent::Shutdown();
 	axClass::ShutdownClasses();
 	ShutdownGameConsoleCommands();

@@ -12,9 +12,12 @@
 #include "platform/Sys.h"
 #include "renderer/FrameData.h"
 #include "renderer/RenderWorldDerived.h"
+#include "renderer/models/ModelBeam.h"
 #include "renderer/models/ModelLiquid.h"
 #include "renderer/models/ModelMD3.h"
 #include "renderer/models/ModelMD5.h"
+#include "renderer/models/ModelPrt.h"
+#include "renderer/models/ModelSprite.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/trisurf/TriSurf.h"
 
@@ -68,7 +71,7 @@ private:
 axRenderModelManagerLocal localModelManager;
 
 // The models that a file of this extension loads as.
-enum modelClass_t { MODEL_STATIC, MODEL_MD5, MODEL_MD3, MODEL_LIQUID, MODEL_LATER, MODEL_UNKNOWN };
+enum modelClass_t { MODEL_STATIC, MODEL_MD5, MODEL_PRT, MODEL_MD3, MODEL_LIQUID, MODEL_UNKNOWN };
 
 modelClass_t ClassForExtension(const axStr &extension) {
 	static const char *const staticExtensions[] = {"ase", "lwo", "flt", "ma", "obj", "dae"};
@@ -80,18 +83,14 @@ modelClass_t ClassForExtension(const axStr &extension) {
 	if (extension.CompareNoCase("md5mesh") == 0) {
 		return MODEL_MD5;
 	}
+	if (extension.CompareNoCase("prt") == 0) {
+		return MODEL_PRT;
+	}
 	if (extension.CompareNoCase("md3") == 0) {
 		return MODEL_MD3;
 	}
 	if (extension.CompareNoCase("liquid") == 0) {
 		return MODEL_LIQUID;
-	}
-	// Their model classes are not built yet: they cannot be loaded.
-	static const char *const laterExtensions[] = {"prt"};
-	for (const char *candidate : laterExtensions) {
-		if (extension.CompareNoCase(candidate) == 0) {
-			return MODEL_LATER;
-		}
 	}
 	return MODEL_UNKNOWN;
 }
@@ -120,15 +119,14 @@ void axRenderModelManagerLocal::Init() {
 	defaultModel = model;
 	AddModel(model);
 
-	// The beam and sprite models build their geometry per entity once their
-	// classes exist; until then they stay empty static models.
-	model = new axRenderModelStatic();
+	// The beam and sprite models build their geometry per entity and view.
+	model = new axRenderModelBeam();
 	model->InitEmpty("_BEAM");
 	model->SetLevelLoadReferenced(true);
 	beamModel = model;
 	AddModel(model);
 
-	model = new axRenderModelStatic();
+	model = new axRenderModelSprite();
 	model->InitEmpty("_SPRITE");
 	model->SetLevelLoadReferenced(true);
 	spriteModel = model;
@@ -173,31 +171,23 @@ axRenderModel *axRenderModelManagerLocal::GetModel(const char *modelName, bool c
 	axStr extension;
 	canonical.ExtractFileExtension(extension);
 	axRenderModel *model = nullptr;
-	switch (ClassForExtension(extension)) {
+	const modelClass_t modelClass = ClassForExtension(extension);
+	switch (modelClass) {
 	case MODEL_STATIC:
 		model = new axRenderModelStatic();
-		model->InitFromFile(modelName);
 		break;
 	case MODEL_MD5:
 		model = new axRenderModelMD5();
-		model->InitFromFile(modelName);
+		break;
+	case MODEL_PRT:
+		model = new axRenderModelPrt();
 		break;
 	case MODEL_MD3:
 		model = new axRenderModelMD3();
-		model->InitFromFile(modelName);
 		break;
 	case MODEL_LIQUID:
 		model = new axRenderModelLiquid();
-		model->InitFromFile(modelName);
 		break;
-	case MODEL_LATER: {
-		axRenderModelStatic *box = new axRenderModelStatic();
-		box->InitEmpty(modelName);
-		axLib::common->Warning("Couldn't load model: '%s'", modelName);
-		box->BuildDefaultBox();
-		model = box;
-		break;
-	}
 	case MODEL_UNKNOWN:
 		if (extension.Length()) {
 			axLib::common->Warning("unknown model type '%s'", canonical.Text());
@@ -210,6 +200,22 @@ axRenderModel *axRenderModelManagerLocal::GetModel(const char *modelName, bool c
 		box->BuildDefaultBox();
 		model = box;
 		break;
+	}
+	if (modelClass != MODEL_UNKNOWN) {
+		// A file refused by an error leaves its model (a default box, or one
+		// without data) in the list for a create request, so that a repaired
+		// file is read again on reload.
+		try {
+			model->InitFromFile(modelName);
+		} catch (...) {
+			if (createIfNotFound) {
+				model->SetLevelLoadReferenced(true);
+				AddModel(model);
+			} else {
+				delete model;
+			}
+			throw;
+		}
 	}
 	model->SetLevelLoadReferenced(true);
 	if (!createIfNotFound && model->IsDefaultModel()) {

@@ -17,6 +17,10 @@ extern const axEventDef EV_ReachedAng;
 extern const axEventDef EV_TeamBlocked;
 extern const axEventDef EV_PartBlocked;
 
+// Think flags: what an active entity runs each frame.
+const int TH_THINK = 1;
+const int TH_PHYSICS = 2;
+
 const int NUM_SIGNALS = 10;
 const int SIG_TRIGGER = 2;
 const int SIG_BLOCKED = 5;
@@ -74,6 +78,20 @@ public:
 	void AddContactEntity(axEntity *ent);
 	void RemoveContactEntity(axEntity *ent);
 	virtual void ApplyImpulse(axEntity *ent, int id, const axVec3 &point, const axVec3 &impulse);
+	virtual void AddForce(axEntity *ent, int id, const axVec3 &point, const axVec3 &force);
+	// The physics hit something during a move; true asks a rigid body to stop.
+	virtual bool Collide(const axTraceResult &collision, const axVec3 &velocity) {
+		(void)collision, (void)velocity;
+		return false;
+	}
+	virtual axImpactInfo GetImpactInfo(axEntity *ent, int id, const axVec3 &point);
+	bool IsAtRest() const { return physics->IsAtRest(); }
+	// Adds think flags; a member of a bind team wakes its team master's physics first.
+	void BecomeActive(int flags);
+	// Clears think flags; a team master keeps physics while a member still moves.
+	void BecomeInactive(int flags);
+	bool IsActive() const { return thinkFlags != 0; }
+	int thinkFlags = 0;
 	// No damage is applied until damage definitions are.
 	virtual void Damage(axEntity *inflictor, axEntity *attacker, const axVec3 &dir, const char *damageDefName,
 		float damageScale, int location) {

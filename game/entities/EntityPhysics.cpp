@@ -49,6 +49,34 @@ void axEntity::ApplyImpulse(axEntity *, int id, const axVec3 &point, const axVec
 	physics->ApplyImpulse(id, point, impulse);
 }
 
+void axEntity::AddForce(axEntity *, int id, const axVec3 &point, const axVec3 &force) {
+	physics->AddForce(id, point, force);
+}
+
+axImpactInfo axEntity::GetImpactInfo(axEntity *, int id, const axVec3 &point) {
+	return physics->GetImpactInfo(id, point);
+}
+
+void axEntity::BecomeActive(int flags) {
+	if ((flags & TH_PHYSICS) && teamMaster && teamMaster != this) {
+		teamMaster->BecomeActive(TH_PHYSICS);
+	}
+	thinkFlags |= flags;
+}
+
+void axEntity::BecomeInactive(int flags) {
+	if ((flags & TH_PHYSICS) && teamMaster == this) {
+		// The master runs the team's physics while any member moves.
+		for (const axEntity *part = teamChain; part; part = part->teamChain) {
+			if (part->thinkFlags & TH_PHYSICS) {
+				flags &= ~TH_PHYSICS;
+				break;
+			}
+		}
+	}
+	thinkFlags &= ~flags;
+}
+
 void axEntity::UpdateFromPhysics(bool) {
 	UpdateVisuals();
 }

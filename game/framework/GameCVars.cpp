@@ -205,12 +205,12 @@ axCVar af_showActive("af_showActive", "0", CVAR_BOOL | CVAR_GAME, "", axCmdSyste
 axCVar af_testSolid("af_testSolid", "1", CVAR_BOOL | CVAR_GAME, "test for bodies initially stuck in solid", axCmdSystem::CompleteBoolean);
 
 // Rigid bodies (prefix rb_).
-axCVar rb_showTimings("rb_showTimings", "0", CVAR_BOOL | CVAR_GAME, "", axCmdSystem::CompleteBoolean);
-axCVar rb_showBodies("rb_showBodies", "0", CVAR_BOOL | CVAR_GAME, "", axCmdSystem::CompleteBoolean);
-axCVar rb_showMass("rb_showMass", "0", CVAR_BOOL | CVAR_GAME, "", axCmdSystem::CompleteBoolean);
-axCVar rb_showInertia("rb_showInertia", "0", CVAR_BOOL | CVAR_GAME, "", axCmdSystem::CompleteBoolean);
-axCVar rb_showVelocity("rb_showVelocity", "0", CVAR_BOOL | CVAR_GAME, "", axCmdSystem::CompleteBoolean);
-axCVar rb_showActive("rb_showActive", "0", CVAR_BOOL | CVAR_GAME, "", axCmdSystem::CompleteBoolean);
+axCVar rb_showTimings("rb_showTimings", "0", CVAR_BOOL | CVAR_GAME, "show rigid body cpu usage", axCmdSystem::CompleteBoolean);
+axCVar rb_showBodies("rb_showBodies", "0", CVAR_BOOL | CVAR_GAME, "show rigid bodies", axCmdSystem::CompleteBoolean);
+axCVar rb_showMass("rb_showMass", "0", CVAR_BOOL | CVAR_GAME, "show the mass of each rigid body", axCmdSystem::CompleteBoolean);
+axCVar rb_showInertia("rb_showInertia", "0", CVAR_BOOL | CVAR_GAME, "show the inertia tensor of each rigid body", axCmdSystem::CompleteBoolean);
+axCVar rb_showVelocity("rb_showVelocity", "0", CVAR_BOOL | CVAR_GAME, "show the velocity of each rigid body", axCmdSystem::CompleteBoolean);
+axCVar rb_showActive("rb_showActive", "0", CVAR_BOOL | CVAR_GAME, "show rigid bodies that are not at rest", axCmdSystem::CompleteBoolean);
 
 // Player movement (prefix pm_).
 axCVar pm_jumpheight("pm_jumpheight", "48", CVAR_FLOAT | CVAR_GAME | CVAR_NETWORKSYNC, "approximate hieght the player can jump");

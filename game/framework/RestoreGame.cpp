@@ -36,7 +36,9 @@ void axRestoreGame::Error(const char *fmt, ...) {
 	va_start(args, fmt);
 	axStr::vsnPrintf(text, sizeof(text), fmt, args);
 	va_end(args);
-	for (int i = 0; i < objects.Num(); i++) {
+	// Later objects go first: an entity's physics, saved after it, still
+	// finds its owner while it is taken apart.
+	for (int i = objects.Num() - 1; i >= 0; i--) {
 		delete objects[i];
 	}
 	objects.Clear();

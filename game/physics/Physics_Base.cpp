@@ -7,6 +7,7 @@
 #include "game/entities/Entity.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
+#include "game/physics/Force.h"
 #include "renderer/RenderWorld.h"
 
 CLASS_DECLARATION(axPhysics, axPhysics_Base)
@@ -20,6 +21,7 @@ axPhysics_Base::~axPhysics_Base() {
 	if (self && self->GetPhysics() == this) {
 		self->SetPhysics(nullptr);
 	}
+	axForce::DeletePhysics(this);
 	ClearContacts();
 	contacts.Clear();
 	contactEntities.Clear();
@@ -398,4 +400,33 @@ void axPhysics_Base::DebugDrawVelocity(int id, float linearScale, float angularS
 		start = end;
 	}
 	world->DebugArrow(blue, start, origin + r * axRotation(axVec3::origin, dir, -a).ToMat3(), 1, 0);
+}
+
+void axPhysics_Base::TraceClipModel(axTraceResult &results, const axClipModel *own, const axVec3 &translation,
+	const axClipModel *model) const {
+	const axVec3 &start = own->GetOrigin();
+	if (model) {
+		gameLocal.clip.TranslationModel(results, start, start + translation, own, own->GetAxis(), clipMask,
+			model->Handle(), model->GetOrigin(), model->GetAxis());
+	} else {
+		gameLocal.clip.Translation(results, start, start + translation, own, own->GetAxis(), clipMask, self);
+	}
+}
+
+void axPhysics_Base::RotateClipModel(axTraceResult &results, const axClipModel *own, const axRotation &rotation,
+	const axClipModel *model) const {
+	if (model) {
+		gameLocal.clip.RotationModel(results, own->GetOrigin(), rotation, own, own->GetAxis(), clipMask,
+			model->Handle(), model->GetOrigin(), model->GetAxis());
+	} else {
+		gameLocal.clip.Rotation(results, own->GetOrigin(), rotation, own, own->GetAxis(), clipMask, self);
+	}
+}
+
+int axPhysics_Base::ClipModelContents(const axClipModel *own, const axClipModel *model) const {
+	if (model) {
+		return gameLocal.clip.ContentsModel(own->GetOrigin(), own, own->GetAxis(), -1, model->Handle(),
+			model->GetOrigin(), model->GetAxis());
+	}
+	return gameLocal.clip.Contents(own->GetOrigin(), own, own->GetAxis(), -1, nullptr);
 }

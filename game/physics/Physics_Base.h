@@ -111,6 +111,13 @@ protected:
 	// Whether the object has left the world's bounds widened by 128.
 	bool IsOutsideWorldBounds() const;
 	void DebugDrawVelocity(int id, float linearScale, float angularScale) const;
+	// The clip queries of one clip model at its place with the clip mask:
+	// against the model alone, or against the world and the entities but the owner.
+	void TraceClipModel(axTraceResult &results, const axClipModel *own, const axVec3 &translation,
+		const axClipModel *model) const;
+	void RotateClipModel(axTraceResult &results, const axClipModel *own, const axRotation &rotation,
+		const axClipModel *model) const;
+	int ClipModelContents(const axClipModel *own, const axClipModel *model) const;
 
 private:
 	// Whether a contact holds the object against gravity.

@@ -7,7 +7,8 @@
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
-#include "lib/core/BitMsgDelta.h"
+#include "game/physics/Force.h"
+#include "game/physics/PhysicsSnapshot.h"
 #include "lib/math/Quat.h"
 #include "renderer/Material.h"
 
@@ -24,26 +25,7 @@ axMasterTransform MasterPosition(const axEntity *self) {
 	return master;
 }
 
-namespace {
-
-void WriteFloat(axBitMsgDelta &msg, float f) {
-	msg.WriteBits(static_cast<int>(axMath::FloatBits(f)), 32);
-}
-
-void WriteFloatDelta(axBitMsgDelta &msg, float oldValue, float newValue) {
-	msg.WriteDelta(static_cast<int>(axMath::FloatBits(oldValue)), static_cast<int>(axMath::FloatBits(newValue)), 32);
-}
-
-float ReadFloat(const axBitMsgDelta &msg) {
-	return axMath::FloatFromBits(static_cast<uint32_t>(msg.ReadBits(32)));
-}
-
-float ReadFloatDelta(const axBitMsgDelta &msg, float oldValue) {
-	return axMath::FloatFromBits(
-		static_cast<uint32_t>(msg.ReadDelta(static_cast<int>(axMath::FloatBits(oldValue)), 32)));
-}
-
-}
+using namespace axPhysicsSnapshot;
 
 void WriteState(axBitMsgDelta &msg, const axStaticState &state) {
 	const axCQuat quat = state.axis.ToCQuat();
@@ -116,6 +98,7 @@ axPhysics_Static::~axPhysics_Static() {
 	if (self && self->GetPhysics() == this) {
 		self->SetPhysics(nullptr);
 	}
+	axForce::DeletePhysics(this);
 	delete clipModel;
 }
 

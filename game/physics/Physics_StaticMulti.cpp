@@ -7,6 +7,7 @@
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
+#include "game/physics/Force.h"
 #include "lib/core/BitMsgDelta.h"
 
 CLASS_DECLARATION(axPhysics, axPhysics_StaticMulti)
@@ -29,6 +30,7 @@ axPhysics_StaticMulti::~axPhysics_StaticMulti() {
 	if (self && self->GetPhysics() == this) {
 		self->SetPhysics(nullptr);
 	}
+	axForce::DeletePhysics(this);
 	for (int i = 0; i < clipModels.Num(); i++) {
 		delete clipModels[i];
 	}

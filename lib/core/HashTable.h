@@ -1,14 +1,19 @@
 #ifndef VORN3_LIB_CORE_HASHTABLE_H
 #define VORN3_LIB_CORE_HASHTABLE_H
 
+#include <cstring>
+
 #include "lib/core/Str.h"
 
 // A table from text keys, compared case-sensitively, to values, over a
-// power-of-two number of buckets of chained entries. Destruction frees
-// every entry.
+// power-of-two number of buckets. A key's bucket is its axStr::Hash; each
+// bucket's chain is kept in ascending byte order of the keys, so a lookup
+// stops at the first greater key and the entries have one order, bucket by
+// bucket, that does not depend on the order of insertion. Destruction frees
+// every entry (not what a pointer value points to).
 template <class Type> class axHashTable {
 public:
-	explicit axHashTable(int buckets = 256) : numBuckets(buckets), heads(new entry_t *[buckets]()) {}
+	explicit axHashTable(int buckets = 256) : numBuckets(buckets), numEntries(0), heads(new entry_t *[buckets]()) {}
 	~axHashTable() {
 		Clear();
 		delete[] heads;
@@ -16,20 +21,51 @@ public:
 	axHashTable(const axHashTable &) = delete;
 	axHashTable &operator=(const axHashTable &) = delete;
 
-	// Replaces the value of an existing key, else adds it.
+	// Replaces the value of an existing key, else adds it at its place.
 	void Set(const char *key, const Type &value) {
-		if (Type *found = Get(key)) {
-			*found = value;
-			return;
+		entry_t **link = &heads[Bucket(key)];
+		while (*link) {
+			const int order = std::strcmp((*link)->key.Text(), key);
+			if (order == 0) {
+				(*link)->value = value;
+				return;
+			}
+			if (order > 0) {
+				break;
+			}
+			link = &(*link)->next;
 		}
-		entry_t *&head = heads[Bucket(key)];
-		head = new entry_t{key, value, head};
+		*link = new entry_t{key, value, *link};
+		numEntries++;
 	}
 	// The key's value, or null.
 	Type *Get(const char *key) const {
 		for (entry_t *entry = heads[Bucket(key)]; entry; entry = entry->next) {
-			if (axStr::Compare(entry->key.Text(), key) == 0) {
+			const int order = std::strcmp(entry->key.Text(), key);
+			if (order == 0) {
 				return &entry->value;
+			}
+			if (order > 0) {
+				break;
+			}
+		}
+		return nullptr;
+	}
+	// The number of distinct keys.
+	int Num() const { return numEntries; }
+	// The index-th entry in bucket order, or null past the last.
+	Type *GetIndex(int index, const char **key = nullptr) const {
+		if (index < 0) {
+			return nullptr;
+		}
+		for (int i = 0; i < numBuckets; i++) {
+			for (entry_t *entry = heads[i]; entry; entry = entry->next) {
+				if (index-- == 0) {
+					if (key) {
+						*key = entry->key.Text();
+					}
+					return &entry->value;
+				}
 			}
 		}
 		return nullptr;
@@ -41,6 +77,7 @@ public:
 				delete entry;
 			}
 		}
+		numEntries = 0;
 	}
 
 private:
@@ -53,6 +90,7 @@ private:
 	int Bucket(const char *key) const { return axStr::Hash(key) & (numBuckets - 1); }
 
 	int numBuckets;
+	int numEntries;
 	entry_t **heads;
 };
 

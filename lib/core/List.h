@@ -36,6 +36,10 @@ public:
 		return list[index];
 	}
 
+	// The elements as an array; null while nothing is allocated.
+	T *Ptr() { return list; }
+	const T *Ptr() const { return list; }
+
 	// Returns the new element's index.
 	int Append(const T &obj);
 	// The index is clamped to 0 ... Num(); returns where the element went.

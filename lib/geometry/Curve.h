@@ -43,6 +43,14 @@ public:
 	virtual T GetCurrentSecondDerivative(float) const { return ZeroValue(); }
 	virtual bool IsDone(float time) const { return times.Num() == 0 || time >= times[times.Num() - 1]; }
 
+	// Moves every key by the time.
+	void ShiftTime(float deltaTime) {
+		for (int i = 0; i < times.Num(); i++) {
+			times[i] += deltaTime;
+		}
+		cachedIndex = -1;
+	}
+
 	int GetNumValues() const { return values.Num(); }
 	float GetTime(int index) const { return times[index]; }
 	const T &GetValue(int index) const { return values[index]; }

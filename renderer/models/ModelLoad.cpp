@@ -1,4 +1,5 @@
 #include <cstring>
+#include <memory>
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
@@ -6,6 +7,9 @@
 #include "framework/DemoFile.h"
 #include "renderer/Material.h"
 #include "renderer/models/ModelStatic.h"
+#include "renderer/models/import/AseModel.h"
+#include "renderer/models/import/LwoObject.h"
+#include "renderer/models/import/MayaModel.h"
 #include "renderer/trisurf/TriSurf.h"
 
 // Read by the converters of the imported formats on every call.
@@ -19,10 +23,48 @@ const int DC_DEFINE_MODEL = 11;
 
 namespace {
 
-// The file types a static model is read from, in the order they are tried.
-// No reader of these formats exists yet, so each one fails to the default box.
-const char *const staticModelExtensions[] = {
-	"ase", "lwo", "flt", "ma", "md5meshs", "obj", "dae", "psk", "iqm", "smd", "gltf", "glb",
+// A reader's record, freed when the load ends either way.
+template <class record_t, void (*release)(record_t *)> struct recordDeleter_t {
+	void operator()(record_t *record) const { release(record); }
+};
+template <class record_t, void (*release)(record_t *)>
+using recordHolder_t = std::unique_ptr<record_t, recordDeleter_t<record_t, release>>;
+
+bool LoadASE(axRenderModelStatic &model, const char *fileName) {
+	recordHolder_t<axAseModel, ASE_Free> ase(ASE_Load(fileName));
+	return ase && (model.ConvertASEToModelSurfaces(ase.get()), true);
+}
+
+bool LoadLWO(axRenderModelStatic &model, const char *fileName) {
+	unsigned int failId = 0;
+	int failPos = 0;
+	recordHolder_t<axLwoObject, LWO_FreeObject> lwo(LWO_ReadObject(fileName, &failId, &failPos));
+	return lwo && (model.ConvertLWOToModelSurfaces(lwo.get()), true);
+}
+
+bool LoadMA(axRenderModelStatic &model, const char *fileName) {
+	recordHolder_t<axMayaModel, MA_Free> ma(MA_Load(fileName));
+	return ma && (model.ConvertMAToModelSurfaces(ma.get()), true);
+}
+
+// The file types a static model is read from, in the order they are tried;
+// those without a reader fail to the default box.
+const struct {
+	const char *extension;
+	bool (*load)(axRenderModelStatic &model, const char *fileName);
+} staticModelReaders[] = {
+	{"ase", LoadASE},
+	{"lwo", LoadLWO},
+	{"flt", [](axRenderModelStatic &model, const char *fileName) { return model.ImportFLTHeightmap(fileName); }},
+	{"ma", LoadMA},
+	{"md5meshs", nullptr},
+	{"obj", [](axRenderModelStatic &model, const char *fileName) { return model.LoadOBJ(fileName); }},
+	{"dae", [](axRenderModelStatic &model, const char *fileName) { return model.LoadDAE(fileName); }},
+	{"psk", nullptr},
+	{"iqm", nullptr},
+	{"smd", nullptr},
+	{"gltf", nullptr},
+	{"glb", nullptr},
 };
 
 [[noreturn]] void DemoRecordError(const char *modelName, const char *what, int count) {
@@ -35,18 +77,31 @@ void axRenderModelStatic::InitFromFile(const char *fileName) {
 	InitEmpty(fileName);
 	axStr extension;
 	name.ExtractFileExtension(extension);
-	bool known = false;
-	for (const char *candidate : staticModelExtensions) {
-		if (extension.CompareNoCase(candidate) == 0) {
-			known = true;
-			break;
+	for (const auto &reader : staticModelReaders) {
+		if (extension.CompareNoCase(reader.extension) != 0) {
+			continue;
 		}
-	}
-	if (known) {
 		reloadable = true;
-	} else {
-		axLib::common->Warning("axRenderModelStatic::InitFromFile: unknown type for model: '%s'", name.Text());
+		// A copy: the readers are handed the name while the model changes.
+		const axStr modelName = name;
+		bool loaded = false;
+		try {
+			loaded = reader.load && reader.load(*this, modelName.Text());
+		} catch (...) {
+			// A file refused by an error leaves the box, and the error goes on.
+			BuildDefaultBox();
+			throw;
+		}
+		if (loaded) {
+			purged = false;
+			FinishSurfaces();
+			return;
+		}
+		axLib::common->Warning("Couldn't load model: '%s'", name.Text());
+		BuildDefaultBox();
+		return;
 	}
+	axLib::common->Warning("axRenderModelStatic::InitFromFile: unknown type for model: '%s'", name.Text());
 	axLib::common->Warning("Couldn't load model: '%s'", name.Text());
 	BuildDefaultBox();
 }

@@ -6,6 +6,10 @@
 #include "renderer/models/Model.h"
 
 class axVec3;
+struct axAseModel;
+struct axLwoObject;
+struct axMayaModel;
+struct axObjModel;
 
 // The model whose surfaces are drawn as they are, and the base of every
 // other model class.
@@ -62,6 +66,21 @@ public:
 	bool DeleteSurfaceByNumber(int number);
 	void DeleteNegativeSurfaces();
 
+	// The readers of the imported formats and their conversions into surfaces
+	// (renderer/models/import).
+	bool ConvertASEToModelSurfaces(const axAseModel *ase);
+	bool ConvertLWOToModelSurfaces(axLwoObject *lwo);
+	bool ConvertMAToModelSurfaces(const axMayaModel *ma);
+	bool ConvertOBJToModelSurfaces(const axObjModel *obj);
+	// A new ASE record of the LightWave object, one object per surface.
+	axAseModel *ConvertLWOToASE(axLwoObject *lwo, const char *fileName);
+	static axObjModel *ParseOBJ(const char *fileName, const char *text, int length);
+	bool LoadOBJ(const char *fileName);
+	bool LoadDAE(const char *fileName);
+	bool ImportFLTHeightmap(const char *fileName);
+	// The procedural models bound their snapshots by what they built.
+	void SetBounds(const axBounds &b) { bounds = b; }
+
 	// The overlay code counts the overlay surfaces it appended.
 	void SetOverlaySurfaceCount(int count) { overlaySurfaceCount = count; }
 	int GetOverlaySurfaceCount() const { return overlaySurfaceCount; }
@@ -71,6 +90,8 @@ protected:
 	// and the overlay surfaces.
 	friend class axRenderModelMD5;
 	friend class axRenderModelOverlay;
+	// The imported meshes' pipeline fills the surfaces it added.
+	friend class axImportSurfaceBuilder;
 
 	// The surfaces that came from the file: FinishSurfaces appends reversed
 	// copies and overlays append theirs after these.

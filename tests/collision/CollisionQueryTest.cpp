@@ -152,6 +152,39 @@ TEST_F(CollisionQuery, StartEqualToEndIsAPositionTest) {
 	EXPECT_EQ(axVec3(0, 0, 8), stuck.endpos);
 }
 
+TEST_F(CollisionQuery, MovesThatStartInSolidGoNowhere) {
+	const axTraceModel trm = Box(8.0f);
+	const struct {
+		const char *what;
+		axVec3 start;
+		axVec3 end;
+		const axTraceModel *trm;
+	} cases[] = {
+		{ "point in the floor going down out of it", axVec3(100, 0, -32), axVec3(100, 0, -200), nullptr },
+		{ "point in the floor going along it", axVec3(100, 0, -32), axVec3(200, 0, -32), nullptr },
+		{ "box half in the floor going along it", axVec3(100, 0, 4), axVec3(150, 0, 4), &trm },
+		{ "box half in the floor going up out of it", axVec3(100, 0, 4), axVec3(100, 0, 100), &trm },
+	};
+	for (const auto &c : cases) {
+		const axTraceResult result = Trace(c.start, c.end, c.trm);
+		EXPECT_EQ(0.0f, result.fraction) << c.what;
+		EXPECT_EQ(c.start, result.endpos) << c.what;
+		EXPECT_EQ(1, result.c.contents) << c.what;
+	}
+	// A box placed on the pillar across its edge only touches it and goes.
+	EXPECT_EQ(1.0f, Trace(axVec3(30, 0, 72), axVec3(60, 0, 72), &trm, 1).fraction);
+	// Only the mask's contents hold a move; a model placed elsewhere is asked where it stands.
+	axTraceResult result;
+	cm.Translation(&result, axVec3(100, 0, -32), axVec3(100, 0, -200), nullptr, axMat3::identity, 4, 0,
+				   axVec3(0, 0, 0), axMat3::identity);
+	EXPECT_EQ(1.0f, result.fraction);
+	cm.Translation(&result, axVec3(200, 0, 4), axVec3(200, 0, 100), &trm, axMat3::identity, MASK_SOLID, 1,
+				   axVec3(200, 0, 0), axAngles(0.0f, 30.0f, 0.0f).ToMat3());
+	EXPECT_EQ(0.0f, result.fraction);
+	EXPECT_EQ(axVec3(200, 0, 4), result.endpos);
+	EXPECT_EQ(1, result.c.contents);
+}
+
 TEST_F(CollisionQuery, TranslationsLongerThanTheLimitAreRefused) {
 	const axTraceModel trm = Box(1.0f);
 	axRecordingRenderWorld world;
@@ -321,6 +354,28 @@ TEST_F(CollisionQuery, TraceModelSlotTakesAConvexBox) {
 	EXPECT_EQ(CM_TRM_SLOT, cm.SetupTrmModel(none, nullptr));
 	EXPECT_EQ(nullptr, slot->node->polygons);
 	EXPECT_EQ(nullptr, slot->node->brushes);
+}
+
+// Two boxes on one floor have coplanar bottoms and tops: turning about the
+// vertical, those planes come no nearer and do not hold the turn.
+TEST_F(CollisionQuery, BoxesOnOneFloorTurnIntoEachOtherAsRaisedOnesDo) {
+	const axTraceModel trm = Box(8.0f);
+	ASSERT_EQ(CM_TRM_SLOT, cm.SetupTrmModel(trm, nullptr));
+	for (float angle : { 90.0f, -90.0f }) {
+		// The box at (40, 0) turns about the origin into the slot's box at (0, -+40).
+		const axVec3 slotOrigin(0.0f, angle > 0.0f ? -40.0f : 40.0f, 0.0f);
+		const axRotation rotation(axVec3(0, 0, 0), axVec3(0, 0, 1), angle);
+		axTraceResult level, raised;
+		cm.Rotation(&level, axVec3(40, 0, 0), rotation, &trm, axMat3::identity, MASK_SOLID, CM_TRM_SLOT, slotOrigin,
+					axMat3::identity);
+		cm.Rotation(&raised, axVec3(40, 0, 3), rotation, &trm, axMat3::identity, MASK_SOLID, CM_TRM_SLOT, slotOrigin,
+					axMat3::identity);
+		EXPECT_GT(raised.fraction, 0.5f) << angle;
+		EXPECT_LT(raised.fraction, 0.8f) << angle;
+		EXPECT_NEAR(raised.fraction, level.fraction, 1e-4f) << angle;
+		EXPECT_EQ(0, cm.Contents(level.endpos, &trm, level.endAxis, MASK_SOLID, CM_TRM_SLOT, slotOrigin,
+								 axMat3::identity)) << angle;
+	}
 }
 
 TEST_F(CollisionQuery, CollisionTestPrintsItsTimingsEveryFrame) {

@@ -491,6 +491,28 @@ dmap)
   [ -e S/brask/maps/leaky.proc ] && fail "a leaking map wrote its proc file"
   [ -e S/brask/maps/leaky.cm ] && fail "a leaking map wrote its cm file"
   ;;
+aas)
+  # The base pak's slice, as a user compiles its navigation: both types to
+  # the outside removal, the human one through the doorway, with their
+  # brush maps under the save path; then a copy with a hole in a wall leaks.
+  run +set net_allowCheats 1 +runAAS -writeBrushMap slice +quit
+  expect_status 0
+  for line in "writeBrushMap = true" "[Brush Load]" "    15 brushes" "[Brush BSP]" "[Portalize BSP]" "[Remove Outside]" \
+      "    42 solid leaf nodes" "    17 inside leaf nodes" "=======================================================" \
+      "    11 outside leaf nodes" "     4 inside leaf nodes" "writing maps/slice_aas48.map..."; do
+    expect_line "$line"
+  done
+  [ "$(grep -acE '^ +0 seconds to create AAS$' out.txt)" -eq 2 ] || fail "not two timing lines"
+  grep -aq '^// primitive 67$' S/brask/maps/slice_aas48.map || fail "the brush map does not hold the solid leaves"
+  [ -s S/brask/maps/slice_aas96.map ] || fail "no brush map of the second type"
+  mkdir -p B/base/maps
+  python3 "$data/../slice_map.py" B/base/maps/slice_leak.map --leak || fail "no map written"
+  run +set net_allowCheats 1 +runAAS slice_leak +quit
+  expect_status 0
+  expect_line "WARNING: reached outside from entity 1 (info_player_start)"
+  expect_line "maps/slice_leak has no outside"
+  tail -1 S/brask/maps/slice_leak.lin | grep -aqx $'64.000000 256.000000 1.000000\r' || fail "the trace does not end at the start"
+  ;;
 session)
   # A level compiled by "dmap" loads under a virtual X server: the session
   # changes to it, runs its tics and draws frames until "quit".
@@ -662,6 +684,104 @@ PY
   status=$?
   expect_status 0
   expect_line "reloading guis/fixture.gui."
+  ;;
+models)
+  # The shipped cube of the base pak, printed, agrees with assimp's report of
+  # the same file after the OBJ axis rule (x, -z, y).
+  run +touchModel models/vorn/cube.obj +printModel models/vorn/cube.obj +quit
+  expect_status 0
+  grep -aqF " 0:    24    12 textures/vorn/cube" out.txt || fail "no surface line for the cube"
+  bounds=$(grep -a "^bounds: " out.txt) || fail "no bounds line"
+  python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read("models/vorn/cube.obj"))' \
+    B/base/pak000.pk4 > cube.obj
+  assimp info cube.obj > assimp.txt 2>&1 || fail "assimp cannot read the shipped cube"
+  python3 - "$bounds" assimp.txt <<'PY' || fail "the printed model differs from assimp's report"
+import re, sys
+ours = [float(v) for v in re.findall(r"-?\d+\.\d+", sys.argv[1])]
+report = open(sys.argv[2]).read()
+assert re.search(r"^Vertices:\s+24$", report, re.M) and re.search(r"^Faces:\s+12$", report, re.M), report
+lo = [float(v) for v in re.search(r"Minimum point\s+\(([^)]*)\)", report).group(1).split()]
+hi = [float(v) for v in re.search(r"Maximum point\s+\(([^)]*)\)", report).group(1).split()]
+turned = [(x, -z, y) for x, y, z in (lo, hi)]
+mins = [min(a, b) for a, b in zip(*turned)]
+maxs = [max(a, b) for a, b in zip(*turned)]
+assert all(abs(a - b) < 1e-4 for a, b in zip(ours, mins + maxs)), (ours, mins, maxs)
+PY
+  # The five models in render windows: the cube alike from every format, the
+  # terrain rising.
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
+    +testGUI guis/vorn_models.gui +wait 30 +screenshot +quit > out.txt 2>&1
+  status=$?
+  expect_status 0
+  expect_line "Wrote screenshots/shot00001.tga"
+  python3 "$support/model_windows.py" "$(find S -name shot00001.tga)" || fail "the render windows differ"
+  ;;
+effects)
+  # The shipped smoke in the render window of the shipped effects GUI: its
+  # colour shows inside the window's rectangle only and moves between two
+  # shots; the triangle outlines add white there; skipping particles leaves
+  # none of it.
+  shots() {
+    env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+      "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 "$@" \
+      +testGUI guis/vorn_fx.gui +wait 30 +screenshot +wait 20 +screenshot +quit > out.txt 2>&1
+    status=$?
+    expect_status 0
+    expect_line "Wrote screenshots/shot00002.tga"
+  }
+  count() {
+    python3 - "$(find S -name shot00001.tga)" "$(find S -name shot00002.tga)" "$1" <<'PY'
+import sys
+def load(name):
+    tga = open(name, 'rb').read()
+    width, height = tga[12] | tga[13] << 8, tga[14] | tga[15] << 8
+    top_down = tga[17] & 0x20
+    def pixel(x, y):
+        row = y if top_down else height - 1 - y
+        b, g, r = tga[18 + (row * width + x) * 3:][:3]
+        return r, g, b
+    return width, height, pixel
+shots = [load(name) for name in sys.argv[1:3]]
+kind = sys.argv[3]
+def smoke(c):
+    return c[1] > c[0] + 40 and c[1] > c[2] + 40
+def white(c):
+    return min(c) > 230
+match = smoke if kind != 'white' else white
+results = []
+for width, height, pixel in shots:
+    # The render window covers 160..480 x 120..360 of the 640 x 480 screen.
+    inside = outside = 0
+    found = set()
+    for y in range(0, height, 2):
+        for x in range(0, width, 2):
+            if not match(pixel(x, y)):
+                continue
+            vx, vy = x * 640 / width, y * 480 / height
+            if 160 <= vx < 480 and 120 <= vy < 360:
+                inside += 1
+                found.add((x, y))
+            else:
+                outside += 1
+    results.append((inside, outside, found))
+print(kind, [(i, o) for i, o, _ in results])
+if kind == 'none':
+    assert all(i == 0 for i, _, _ in results), results
+else:
+    assert all(i > 20 and o == 0 for i, o, _ in results), [(i, o) for i, o, _ in results]
+    if kind == 'smoke':
+        assert results[0][2] != results[1][2], 'the smoke did not move'
+PY
+  }
+  shots
+  count smoke || fail "the smoke is not in the render window"
+  rm -f S/*/screenshots/*.tga
+  shots +set r_showTris 1
+  count white || fail "the triangle outlines do not show in the render window"
+  rm -f S/*/screenshots/*.tga
+  shots +set r_skipParticles 1
+  count none || fail "skipped particles still show"
   ;;
 scripts)
   # The game's two scripts as loose files in the base directory.

@@ -10,6 +10,10 @@ const char *const COLLISION_MATERIALS = "_tracemodel\n{\n}\n"
 										"textures/wall\n{\n}\n"
 										"textures/trim\n{\n}\n";
 
+const char *const MOVEMENT_MATERIALS_PATH = "materials/movement.mtr";
+const char *const MOVEMENT_MATERIALS = "textures/ladder\n{\n\tladder\n}\n"
+									   "textures/water\n{\n\twater\n}\n";
+
 void AddBoxBrush(axMapEntity *entity, const axBounds &bounds, const char *material) {
 	axMapBrush *brush = new axMapBrush();
 	for (int axis = 0; axis < 3; axis++) {
@@ -83,4 +87,19 @@ void AddBoxRoomMap(axMapFile &map, bool withCube) {
 
 bool WriteAndParseMap(axMapFile &map, const char *name, axMapFile &out) {
 	return map.Write(name, "map") && out.Parse((std::string(name) + ".map").c_str());
+}
+
+void AddMovementRoomMap(axMapFile &map) {
+	axMapEntity *world = NewMapEntity("worldspawn");
+	AddBoxRoom(world, axBounds(axVec3(-512.0f, -256.0f, 0.0f), axVec3(512.0f, 256.0f, 256.0f)), 64.0f, "textures/wall");
+	for (int step = 0; step < 8; step++) {
+		const float x = 64.0f + 32.0f * step;
+		AddBoxBrush(world, axBounds(axVec3(x, -64.0f, 0.0f), axVec3(x + 32.0f, 64.0f, 16.0f * (step + 1))),
+					"textures/wall");
+	}
+	AddBoxBrush(world, axBounds(axVec3(-512.0f, 128.0f, 0.0f), axVec3(-320.0f, 256.0f, 64.0f)), "textures/wall");
+	AddBoxBrush(world, axBounds(axVec3(-256.0f, -256.0f, 48.0f), axVec3(-128.0f, -128.0f, 256.0f)), "textures/wall");
+	AddBoxBrush(world, axBounds(axVec3(496.0f, 128.0f, 0.0f), axVec3(512.0f, 192.0f, 256.0f)), "textures/ladder");
+	AddBoxBrush(world, axBounds(axVec3(320.0f, -256.0f, 0.0f), axVec3(512.0f, -128.0f, 48.0f)), "textures/water");
+	map.AddEntity(world);
 }

@@ -34,6 +34,18 @@ void AddBoxRoom(axMapEntity *entity, const axBounds &interior, float thickness, 
 // centre, and, with withCube, a func_static "cube" of one lone brush.
 void AddBoxRoomMap(axMapFile &map, bool withCube = true);
 
+// The materials of the movement room: a ladder surface and water.
+extern const char *const MOVEMENT_MATERIALS_PATH;
+extern const char *const MOVEMENT_MATERIALS;
+
+// A room for walking: interior -512..512 by -256..256, floor at 0, ceiling
+// at 256, walls meeting at 90 degrees. In it: a stair of eight 16-unit
+// steps 32 deep rising along +x from x 64 (y -64..64); a ledge 64 high over
+// x -512..-320, y 128..256; a low ceiling at 48 over x -256..-128,
+// y -256..-128; a ladder face at x 496 over y 128..192; waist-deep water,
+// 48 deep, over x 320..512, y -256..-128.
+void AddMovementRoomMap(axMapFile &map);
+
 // Writes the map under the name and parses it back into out.
 bool WriteAndParseMap(axMapFile &map, const char *name, axMapFile &out);
 

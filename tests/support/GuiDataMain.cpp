@@ -1,7 +1,8 @@
 // Makes the GUI's shipped data: the "fonts/english" glyph files with their
 // images, drawn from stb_easy_font's segments, and the drawing context's
 // assets (white, cursors, scroll-bar pieces) and the scroll bars of the
-// edit and list windows. Usage: gui_data <out folder>.
+// edit and list windows; and the effects' images beside them: the scorch
+// decal, the beam and the particles' puff. Usage: gui_data <out folder>.
 
 #include <cstdio>
 #include <cstdlib>
@@ -141,5 +142,11 @@ int main(int argc, char **argv) {
 	Write(out + "/ui/assets/scrollbar_left.tga", Shape(16, [](int x, int y) { return x < 12 && 12 - x < 8 - abs(y - 8); }));
 	Write(out + "/ui/assets/scrollbar_up.tga", Shape(16, [](int x, int y) { return y < 12 && 12 - y < 8 - abs(x - 8); }));
 	Write(out + "/ui/assets/scrollbar_down.tga", Shape(16, [](int x, int y) { return y > 3 && y - 3 < 8 - abs(x - 8); }));
+	// The effects: a white disc on black that the scorch darkens by, a
+	// plain white the beam tints, and a white disc on clear for the puff.
+	const auto disc = [](int x, int y) { return (x - 16) * (x - 16) + (y - 16) * (y - 16) < 196; };
+	Write(out + "/textures/decals/vorn_scorch.tga", Shape(32, disc));
+	Write(out + "/textures/sfx/vorn_beam.tga", Shape(8, [](int, int) { return true; }));
+	Write(out + "/textures/particles/vorn_puff.tga", Shape(32, disc));
 	return 0;
 }

@@ -164,6 +164,12 @@ axFile *axMemoryFileSystem::OpenFileAppend(const char *relativePath, bool, const
 	return file;
 }
 
+const char *axMemoryFileSystem::OSPathToRelativePath(const char *OSPath) {
+	const char *base = std::strstr(OSPath, "/base/");
+	osPath = base ? base + 6 : "";
+	return osPath.c_str();
+}
+
 const char *axMemoryFileSystem::BuildOSPath(const char *base, const char *game, const char *relativePath) {
 	osPath = std::string(base) + "/" + game + "/" + relativePath;
 	return osPath.c_str();

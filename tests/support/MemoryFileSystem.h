@@ -82,7 +82,8 @@ public:
 		const char *gamedir = nullptr) override {
 		return ListFiles(relativePath, extension, sort, true, gamedir);
 	}
-	const char *OSPathToRelativePath(const char *) override { return ""; }
+	// The part below a "base" directory component; empty without one.
+	const char *OSPathToRelativePath(const char *OSPath) override;
 	bool FileIsInPAK(const char *) override { return false; }
 	void UpdatePureServerChecksums() override {}
 	fsPureResult_t SetPureServerChecksums(const int[], int missingChecksums[]) override {

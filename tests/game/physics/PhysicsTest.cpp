@@ -49,35 +49,6 @@ protected:
 	std::vector<std::unique_ptr<axTestBoxPhysics>> physics;
 };
 
-// Snapshot bytes of a write, read back from them against the same base.
-struct Snapshot {
-	uint8_t baseBytes[1024] = {};
-	uint8_t newBytes[1024] = {};
-	uint8_t deltaBytes[1024] = {};
-	uint8_t readBytes[1024] = {};
-	axBitMsg base, next, delta, read;
-
-	Snapshot() {
-		base.Init(baseBytes, sizeof(baseBytes));
-		next.Init(newBytes, sizeof(newBytes));
-		delta.Init(deltaBytes, sizeof(deltaBytes));
-		read.Init(readBytes, sizeof(readBytes));
-	}
-	template <class P> void Write(const P &phys) {
-		axBitMsgDelta msg;
-		msg.Init(nullptr, &next, &delta);
-		phys.WriteToSnapshot(msg);
-	}
-	template <class P> void Read(P &phys) {
-		delta.BeginReading();
-		axBitMsgDelta msg;
-		msg.Init(nullptr, &read, static_cast<const axBitMsg *>(&delta));
-		phys.ReadFromSnapshot(msg);
-	}
-	int BitsWritten() const { return delta.GetNumBitsWritten(); }
-	int BitsRead() const { return delta.GetNumBitsRead(); }
-};
-
 TEST(PhysicsRoundTime, RoundsUpToWholeFrames) {
 	const int cases[][2] = {{0, 0}, {1, 16}, {16, 16}, {17, 32}, {-17, 0}, {-32, -16}};
 	for (const auto &c : cases) {

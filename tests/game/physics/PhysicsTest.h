@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "collision/CollisionModelManager.h"
+#include "lib/core/BitMsg.h"
+#include "lib/core/BitMsgDelta.h"
 #include "game/entities/Entity.h"
 #include "game/physics/Clip.h"
 #include "lib/text/MapEntity.h"
@@ -73,6 +75,34 @@ protected:
 	}
 
 	axMapFile map;
+};
+// Snapshot bytes of a write, read back from them against the same base.
+struct Snapshot {
+	uint8_t baseBytes[1024] = {};
+	uint8_t newBytes[1024] = {};
+	uint8_t deltaBytes[1024] = {};
+	uint8_t readBytes[1024] = {};
+	axBitMsg base, next, delta, read;
+
+	Snapshot() {
+		base.Init(baseBytes, sizeof(baseBytes));
+		next.Init(newBytes, sizeof(newBytes));
+		delta.Init(deltaBytes, sizeof(deltaBytes));
+		read.Init(readBytes, sizeof(readBytes));
+	}
+	template <class P> void Write(const P &phys) {
+		axBitMsgDelta msg;
+		msg.Init(nullptr, &next, &delta);
+		phys.WriteToSnapshot(msg);
+	}
+	template <class P> void Read(P &phys) {
+		delta.BeginReading();
+		axBitMsgDelta msg;
+		msg.Init(nullptr, &read, static_cast<const axBitMsg *>(&delta));
+		phys.ReadFromSnapshot(msg);
+	}
+	int BitsWritten() const { return delta.GetNumBitsWritten(); }
+	int BitsRead() const { return delta.GetNumBitsRead(); }
 };
 
 #endif

@@ -8,6 +8,7 @@
 #include "game/entities/Moveable.h"
 #include "game/entities/Player.h"
 #include "game/entities/Projectile.h"
+#include "game/physics/Physics_Monster.h"
 #include "game/physics/Push.h"
 #include "tests/game/physics/PhysicsTest.h"
 #include "tests/game/physics/TestPhysics.h"
@@ -194,6 +195,8 @@ TEST_F(PushTest, WhatIsNotPushableIsLeftWhereItIs) {
 	EXPECT_EQ(Origin(3), axVec3(40, 20, 8.1f));
 	EXPECT_GT(Origin(4).x, 60.0f);
 	// Static physics never moves, and a clip mask that misses the pusher's contents is not in its way.
+	// The walker the door passed through would now start in it and be pushed the whole way: it steps aside.
+	gameLocal.entities[3]->GetPhysics()->SetOrigin(axVec3(40, 200, 8.1f));
 	axEntity *pillar = Spawn(5, "pillar");
 	GiveBox(pillar, crate, axVec3(100, 0, 8.1f));
 	axTestBoxPhysics *mist = Body(6, "mist", crate, axVec3(100, 20, 8.1f));
@@ -223,6 +226,89 @@ TEST_F(PushTest, APusherThatOnlyTurnsKeepsItsOldOrigin) {
 	gameLocal.push.ClipPush(results, gameLocal.entities[1], 0, p->origin, p->axis, newOrigin, newAxis);
 	EXPECT_EQ(newAxis, p->axis);
 	EXPECT_EQ(results.fraction, 1.0f);
+}
+
+// A door 64 long from its hinge at the origin turns about the vertical;
+// door and boxes stand on one floor.
+TEST_F(PushTest, ATurningDoorTurnsTheBoxInItsWayOrStopsAtWhatHoldsIt) {
+	const axBounds leaf(axVec3(0, -4, 0), axVec3(64, 4, 64));
+	for (float angle : { 90.0f, -90.0f }) {
+		SCOPED_TRACE(angle);
+		const float side = angle > 0.0f ? -1.0f : 1.0f;
+		Body(1, "door", leaf, axVec3(0, 0, 0.1f), 0.0f);
+		axTestBoxPhysics *box = Body(2, "box", crate, axVec3(40, 40 * side, 0.1f + 8), 5.0f);
+		// Within the bounds of the turn but beyond the door's reach.
+		axTestBoxPhysics *aside = Body(4, "aside", crate, axVec3(60, 60 * side, 0.1f + 8), 5.0f);
+		axTestBoxPhysics *p = static_cast<axTestBoxPhysics *>(gameLocal.entities[1]->GetPhysics());
+		const axMat3 turned = axRotation(axVec3::origin, axVec3(0, 0, 1), angle).ToMat3();
+		axVec3 newOrigin = p->origin;
+		axMat3 newAxis = turned;
+		axTraceResult results;
+		EXPECT_EQ(gameLocal.push.ClipPush(results, gameLocal.entities[1], 0, p->origin, p->axis, newOrigin, newAxis),
+			5.0f);
+		EXPECT_EQ(results.fraction, 1.0f);
+		EXPECT_TRUE(newAxis.Compare(turned, 1e-5f));
+		p->axis = newAxis;
+		p->Link();
+		// Turned out of the door's way, at the height it had.
+		EXPECT_GT((box->origin - axVec3(40, 40 * side, 8.1f)).Length(), 40.0f);
+		EXPECT_FLOAT_EQ(box->origin.z, 8.1f);
+		EXPECT_EQ(gameLocal.clip.ContentsModel(box->origin, box->clipModel, box->axis, -1, p->clipModel->Handle(),
+			p->origin, p->axis), 0);
+		EXPECT_EQ(gameLocal.push.GetNumPushedEntities(), 1);
+		EXPECT_EQ(aside->origin, axVec3(60, 60 * side, 8.1f));
+
+		// A post on the box's way round holds it, and the box holds the door.
+		gameLocal.push.InitSavingPushedEntityPositions();
+		p->axis = axMat3::identity;
+		p->Link();
+		box->SetOrigin(axVec3(40, 40 * side, 8.1f));
+		box->SetAxis(axMat3::identity);
+		axEntity *post = Spawn(3, "post");
+		GiveBox(post, crate, axVec3(0, 56 * side, 8.1f));
+		newAxis = turned;
+		gameLocal.push.ClipPush(results, gameLocal.entities[1], 0, p->origin, p->axis, newOrigin, newAxis);
+		EXPECT_EQ(results.fraction, 0.0f);
+		EXPECT_EQ(results.c.entityNum, 2);
+		EXPECT_EQ(newAxis, axMat3::identity);
+		gameLocal.push.RestorePushedEntityPositions();
+		EXPECT_EQ(box->origin, axVec3(40, 40 * side, 8.1f));
+
+		physics.clear();
+		for (int slot : { 1, 2, 3, 4 }) {
+			delete gameLocal.entities[slot];
+			gameLocal.entities[slot] = nullptr;
+		}
+		gameLocal.push.InitSavingPushedEntityPositions();
+	}
+}
+
+// An actor riding a turning platform turns with it, stays upright and has
+// its view turned by the platform's yaw.
+TEST_F(PushTest, AnActorOnATurningPlatformTurnsItsView) {
+	Body(1, "platform", axBounds(axVec3(-64, -64, -8), axVec3(64, 64, 0)), axVec3(-150, 150, 8), 0.0f);
+	axActor *rider = Spawn<axActor>(2, "rider");
+	axPhysics_Monster monster;
+	monster.SetSelf(rider);
+	monster.SetClipBox(axBounds(axVec3(-16, -16, 0), axVec3(16, 16, 68)), 1.0f);
+	monster.SetContents(CONTENTS_SOLID);
+	monster.SetClipMask(CONTENTS_SOLID);
+	monster.SetOrigin(axVec3(-120, 150, 8.1f));
+	rider->SetPhysics(&monster);
+	ASSERT_TRUE(monster.EvaluateContacts());
+	ASSERT_TRUE(monster.IsGroundClipModel(1, 0));
+	axTestBoxPhysics *p = static_cast<axTestBoxPhysics *>(gameLocal.entities[1]->GetPhysics());
+	const axMat3 turned = axRotation(axVec3::origin, axVec3(0, 0, 1), 90).ToMat3();
+	axVec3 newOrigin = p->origin;
+	axMat3 newAxis = turned;
+	axTraceResult results;
+	gameLocal.push.ClipPush(results, gameLocal.entities[1], 0, p->origin, p->axis, newOrigin, newAxis);
+	EXPECT_EQ(results.fraction, 1.0f);
+	EXPECT_NEAR(rider->GetDeltaViewAngles().yaw, turned[0].ToYaw(), 1e-3f);
+	EXPECT_EQ(monster.GetAxis(), axMat3::identity);
+	const axVec3 expected = (axVec3(-120, 150, 8.1f) - p->origin) * turned + p->origin;
+	EXPECT_TRUE(monster.GetOrigin().Compare(axVec3(expected.x, expected.y, 8.1f), 0.5f)) << monster.GetOrigin().ToString();
+	rider->SetPhysics(nullptr);
 }
 
 // A pusher's shape is its physics' clip model 0; without one nothing is pushed.

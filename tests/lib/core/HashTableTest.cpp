@@ -33,4 +33,31 @@ TEST(HashTable, ManyKeysShareFewBucketsAndListsAreFreed) {
 	}
 }
 
+TEST(HashTable, EntriesRunInKeyOrderBucketByBucketAndAreCounted) {
+	axHashTable<int> single(1);
+	for (const char *key : {"node", "Mesh", "b", "a", "node", "ab"}) {
+		single.Set(key, key[0]);
+	}
+	EXPECT_EQ(5, single.Num());
+	const char *expected[] = {"Mesh", "a", "ab", "b", "node"};
+	for (int i = 0; i < 5; i++) {
+		const char *key = nullptr;
+		ASSERT_NE(nullptr, single.GetIndex(i, &key));
+		EXPECT_STREQ(expected[i], key);
+	}
+	EXPECT_EQ(nullptr, single.GetIndex(5));
+	EXPECT_EQ(nullptr, single.GetIndex(-1));
+
+	// "a" (97 * 119) and "b" (98 * 119) fall in buckets 3 and 2 of four.
+	axHashTable<int> four(4);
+	four.Set("a", 1);
+	four.Set("b", 2);
+	const char *first = nullptr;
+	four.GetIndex(0, &first);
+	EXPECT_STREQ("b", first);
+	four.Clear();
+	EXPECT_EQ(0, four.Num());
+	EXPECT_EQ(nullptr, four.Get("a"));
+}
+
 }

@@ -1,0 +1,246 @@
+// Imported model files: loads per second of a generated 100,000-triangle
+// mesh from OBJ, ASE, LightWave and Maya ASCII beside assimp's import of the
+// same file (Maya beside our OBJ load, which assimp does not read), Collada
+// documents read beside assimp's Collada import, the position weld beside an
+// exact-match hash map, and the load of a 1024 x 1024 heightmap.
+#include <assimp/cimport.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "bench/BenchRatios.h"
+#include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
+#include "framework/Common.h"
+#include "framework/DeclManager.h"
+#include "renderer/ModelManager.h"
+#include "renderer/models/Model.h"
+#include "renderer/models/import/ColladaParser.h"
+#include "renderer/models/import/VectorWeldGrid.h"
+#include "renderer/trisurf/TriSurf.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/MeshFileWriters.h"
+
+namespace {
+
+// 6 faces of 91 x 91 squares: 99,372 triangles.
+const int DIVISIONS = 91;
+
+axMemoryFileSystem *files;
+std::string diskFolder;
+
+const meshDescription_t &LargeMesh() {
+	static const meshDescription_t mesh = DividedCubeMesh(DIVISIONS);
+	return mesh;
+}
+
+// The file in memory for our readers and on disk for assimp's.
+std::string Prepare(const char *name, std::string (*write)(const meshDescription_t &)) {
+	const std::string relative = std::string("models/") + name;
+	if (!files->files.count(relative)) {
+		const std::string bytes = write(LargeMesh());
+		files->AddFile(relative, bytes);
+		std::ofstream(diskFolder + name, std::ios::binary) << bytes;
+	}
+	return relative;
+}
+
+void Load(benchmark::State &state, const char *name, std::string (*write)(const meshDescription_t &)) {
+	const std::string relative = Prepare(name, write);
+	int triangles = 0;
+	for (auto _ : state) {
+		axRenderModel *model = renderModelManager->AllocModel();
+		model->InitFromFile(relative.c_str());
+		triangles = 0;
+		for (int i = 0; i < model->NumSurfaces(); i++) {
+			triangles += model->Surface(i)->geometry->numIndexes / 3;
+		}
+		renderModelManager->FreeModel(model);
+	}
+	state.counters["triangles"] = triangles;
+	state.SetItemsProcessed(state.iterations());
+}
+
+void Assimp(benchmark::State &state, const char *name, std::string (*write)(const meshDescription_t &)) {
+	Prepare(name, write);
+	const std::string path = diskFolder + name;
+	for (auto _ : state) {
+		const aiScene *scene = aiImportFile(path.c_str(), aiProcess_Triangulate | aiProcess_JoinIdenticalVertices);
+		if (!scene) {
+			state.SkipWithError(aiGetErrorString());
+			return;
+		}
+		aiReleaseImport(scene);
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+
+void BM_LoadOBJ(benchmark::State &state) {
+	Load(state, "large.obj", WriteOBJ);
+}
+void BM_AssimpOBJ(benchmark::State &state) {
+	Assimp(state, "large.obj", WriteOBJ);
+}
+void BM_LoadASE(benchmark::State &state) {
+	Load(state, "large.ase", WriteASE);
+}
+void BM_AssimpASE(benchmark::State &state) {
+	Assimp(state, "large.ase", WriteASE);
+}
+void BM_LoadLWO2(benchmark::State &state) {
+	Load(state, "large.lwo", WriteLWO2);
+}
+void BM_AssimpLWO2(benchmark::State &state) {
+	Assimp(state, "large.lwo", WriteLWO2);
+}
+void BM_LoadMayaASCII(benchmark::State &state) {
+	Load(state, "large.ma", WriteMayaASCII);
+}
+BENCHMARK(BM_LoadOBJ)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssimpOBJ)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadASE)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssimpASE)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLWO2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssimpLWO2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMayaASCII)->Unit(benchmark::kMillisecond);
+
+void BM_ReadCollada(benchmark::State &state) {
+	const std::string relative = Prepare("large.dae", WriteCollada);
+	for (auto _ : state) {
+		int32_t timestamp;
+		const ColladaParser document(relative.c_str(), timestamp);
+		benchmark::DoNotOptimize(document.meshLibrary.Num());
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+void BM_AssimpCollada(benchmark::State &state) {
+	Assimp(state, "large.dae", WriteCollada);
+}
+BENCHMARK(BM_ReadCollada)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssimpCollada)->Unit(benchmark::kMillisecond);
+
+// 300,000 positions, each of the 100,000 points three times, twice nudged
+// within the slop.
+const std::vector<axVec3> &WeldPositions() {
+	static std::vector<axVec3> positions;
+	if (positions.empty()) {
+		uint32_t seed = 7;
+		for (int i = 0; i < 100000; i++) {
+			seed = seed * 69069 + 1;
+			const axVec3 p((seed >> 8) % 4096 * 0.25f, (seed >> 4) % 4096 * 0.25f, i % 512 * 0.5f);
+			positions.push_back(p);
+			positions.push_back(p + axVec3(0.004f, 0, 0));
+			positions.push_back(p + axVec3(0, -0.004f, 0.002f));
+		}
+	}
+	return positions;
+}
+
+void BM_WeldGrid(benchmark::State &state) {
+	const std::vector<axVec3> &positions = WeldPositions();
+	std::vector<int> remap(positions.size());
+	axVec3 mins(1e30f, 1e30f, 1e30f), maxs(-1e30f, -1e30f, -1e30f);
+	for (const axVec3 &p : positions) {
+		for (int k = 0; k < 3; k++) {
+			mins[k] = p[k] < mins[k] ? p[k] : mins[k];
+			maxs[k] = p[k] > maxs[k] ? p[k] : maxs[k];
+		}
+	}
+	const float epsilon = 0.01f;
+	const axVec3 widen(64 * epsilon, 64 * epsilon, 64 * epsilon);
+	for (auto _ : state) {
+		axVectorWeldGrid<axVec3, 3> grid;
+		grid.Init(mins - widen, maxs + widen);
+		for (size_t i = 0; i < positions.size(); i++) {
+			remap[i] = grid.FindOrAddVector(positions.data(), static_cast<int>(i), epsilon);
+		}
+		grid.Free();
+		benchmark::DoNotOptimize(remap.data());
+	}
+	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(positions.size()));
+}
+BENCHMARK(BM_WeldGrid)->Unit(benchmark::kMillisecond);
+
+// Exact matches only, through the standard library's hash map.
+void BM_WeldUnorderedMap(benchmark::State &state) {
+	const std::vector<axVec3> &positions = WeldPositions();
+	std::vector<int> remap(positions.size());
+	struct hash_t {
+		size_t operator()(const axVec3 &v) const {
+			uint32_t bits[3];
+			std::memcpy(bits, &v, sizeof(bits));
+			return (static_cast<size_t>(bits[0]) * 73856093u) ^ (static_cast<size_t>(bits[1]) * 19349663u) ^
+				   (static_cast<size_t>(bits[2]) * 83492791u);
+		}
+	};
+	for (auto _ : state) {
+		std::unordered_map<axVec3, int, hash_t> seen;
+		seen.reserve(positions.size());
+		for (size_t i = 0; i < positions.size(); i++) {
+			remap[i] = seen.emplace(positions[i], static_cast<int>(i)).first->second;
+		}
+		benchmark::DoNotOptimize(remap.data());
+	}
+	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(positions.size()));
+}
+BENCHMARK(BM_WeldUnorderedMap)->Unit(benchmark::kMillisecond);
+
+void BM_LoadFLT(benchmark::State &state) {
+	if (!files->files.count("models/large.flt")) {
+		std::vector<float> heights(1024 * 1024);
+		for (int r = 0; r < 1024; r++) {
+			for (int c = 0; c < 1024; c++) {
+				heights[r * 1024 + c] = 2.0f + (r * 7 + c * 3) % 97;
+			}
+		}
+		files->AddFile("models/large.flt", WriteFLT(heights));
+	}
+	for (auto _ : state) {
+		axRenderModel *model = renderModelManager->AllocModel();
+		model->InitFromFile("models/large.flt");
+		benchmark::DoNotOptimize(model->NumSurfaces());
+		renderModelManager->FreeModel(model);
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LoadFLT)->Unit(benchmark::kMillisecond);
+
+void Start() {
+	cmdSystem->Init();
+	cvarSystem->Init();
+	axLib::cvarSystem = cvarSystem;
+	axCVar::RegisterPending();
+	declManager->Init();
+	R_InitTriSurfData();
+	renderModelManager->Init();
+}
+
+void Stop() {
+	renderModelManager->Shutdown();
+	R_ShutdownTriSurfData();
+	declManager->Shutdown();
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+	axLib::common = common;
+	axMemoryFileSystem memoryFiles;
+	files = &memoryFiles;
+	char folder[] = "/tmp/vorn3_model_import_XXXXXX";
+	diskFolder = std::string(mkdtemp(folder)) + "/";
+	const int result = axRunBenchmarks(argc, argv,
+		{{"BM_LoadOBJ", "BM_AssimpOBJ"}, {"BM_LoadASE", "BM_AssimpASE"}, {"BM_LoadLWO2", "BM_AssimpLWO2"},
+			{"BM_LoadMayaASCII", "BM_LoadOBJ"}, {"BM_ReadCollada", "BM_AssimpCollada"},
+			{"BM_WeldGrid", "BM_WeldUnorderedMap"}},
+		Start, Stop);
+	std::system(("rm -rf " + diskFolder).c_str());
+	return result;
+}

@@ -1,0 +1,318 @@
+// The rigid body's simulation step: integration, the collision along the
+// move and its impulse, contacts, the rest test, contact friction and the
+// drop to the floor.
+#include "game/physics/Physics_RigidBody.h"
+
+#include "collision/CollisionModelManager.h"
+#include "game/GameLocal.h"
+#include "game/entities/Entity.h"
+#include "game/entities/Player.h"
+#include "game/framework/GameCVars.h"
+#include "game/physics/Clip.h"
+#include "game/physics/Physics_Static.h"
+#include "lib/geometry/Winding.h"
+
+namespace {
+
+const float STOP_SPEED = 10.0f;
+const float CONTACT_EPSILON = 0.25f;
+const int MAX_CONTACTS = 10;
+
+// The matrix times the column vector.
+axVec3 MulColumn(const axMat3 &m, const axVec3 &v) {
+	return axVec3(m[0] * v, m[1] * v, m[2] * v);
+}
+
+}
+
+void axPhysics_RigidBody::ComputeDerivatives(const float, const void *userData, const float *state, float *derivatives) {
+	const axPhysics_RigidBody *p = static_cast<const axPhysics_RigidBody *>(userData);
+	const axMat3 S(axVec3(state[3], state[4], state[5]), axVec3(state[6], state[7], state[8]),
+		axVec3(state[9], state[10], state[11]));
+	const axVec3 P(state[12], state[13], state[14]);
+	const axVec3 L(state[15], state[16], state[17]);
+	const axMat3 worldInverseInertia = S * p->inverseInertiaTensor * S.Transpose();
+	const axVec3 w = MulColumn(worldInverseInertia, L);
+	const axMat3 skew(axVec3(0.0f, -w.z, w.y), axVec3(w.z, 0.0f, -w.x), axVec3(-w.y, w.x, 0.0f));
+	const axMat3 rate = skew * S;
+	const axVec3 velocity = P * p->inverseMass;
+	const axVec3 force = p->current.externalForce - p->linearFriction * P;
+	const axVec3 torque = p->current.externalTorque - p->angularFriction * L;
+	for (int i = 0; i < 3; i++) {
+		derivatives[i] = velocity[i];
+		derivatives[3 + i] = rate[0][i];
+		derivatives[6 + i] = rate[1][i];
+		derivatives[9 + i] = rate[2][i];
+		derivatives[12 + i] = force[i];
+		derivatives[15 + i] = torque[i];
+	}
+}
+
+void axPhysics_RigidBody::Integrate(float deltaTime, axRigidBodyState &next) {
+	const axVec3 position = current.position;
+	current.position = WorldCenterOfMass();
+	current.orientation.TransposeSelf();
+	integrator->Evaluate(&current.position.x, &next.position.x, 0.0f, deltaTime);
+	axMat3 &o = next.orientation;
+	o[0].Normalize();
+	o[2] = o[0].Cross(o[1]);
+	o[2].Normalize();
+	o[1] = o[2].Cross(o[0]);
+	o[1].Normalize();
+	next.linearMomentum += deltaTime * mass * gravityVector;
+	current.orientation.TransposeSelf();
+	next.orientation.TransposeSelf();
+	current.position = position;
+	next.position = next.position - centerOfMass * next.orientation;
+	next.atRest = current.atRest;
+}
+
+bool axPhysics_RigidBody::CheckForCollisions(float, axRigidBodyState &next, axTraceResult &collision) {
+	axRotation rotation = (current.orientation.Transpose() * next.orientation).ToRotation();
+	rotation.SetOrigin(current.position);
+	if (!gameLocal.clip.Motion(collision, current.position, next.position, rotation, clipModel, current.orientation,
+			clipMask, self)) {
+		return false;
+	}
+	next.position = collision.endpos;
+	next.orientation = collision.endAxis;
+	next.linearMomentum = current.linearMomentum;
+	next.angularMomentum = current.angularMomentum;
+	return true;
+}
+
+float axPhysics_RigidBody::ImpulseNumerator(float normalVelocity) const {
+	return normalVelocity > -STOP_SPEED ? STOP_SPEED : -(1.0f + bouncyness) * normalVelocity;
+}
+
+bool axPhysics_RigidBody::CollisionImpulse(const axTraceResult &collision, axVec3 &impulse) {
+	axImpactInfo info;
+	std::memset(static_cast<void *>(&info), 0, sizeof(info));
+	if (axEntity *ent = gameLocal.entities[collision.c.entityNum]) {
+		info = ent->GetImpactInfo(self, collision.c.clipIdentifier, collision.c.point);
+	}
+	const axVec3 &n = collision.c.normal;
+	const axVec3 r = collision.c.point - WorldCenterOfMass();
+	const axMat3 w = WorldInverseInertia();
+	const axVec3 velocity =
+		inverseMass * current.linearMomentum + MulColumn(w, current.angularMomentum).Cross(r) - info.velocity;
+	const float vn = velocity * n;
+	const float numerator = ImpulseNumerator(vn);
+	float denominator = inverseMass + (MulColumn(w, r.Cross(n)).Cross(r)) * n;
+	if (info.invMass != 0.0f) {
+		denominator += info.invMass +
+					   (MulColumn(info.invInertiaTensor, info.position.Cross(n)).Cross(info.position)) * n;
+	}
+	impulse = (numerator / denominator) * n;
+	current.linearMomentum += impulse;
+	current.angularMomentum += r.Cross(impulse);
+	if (collision.fraction < 0.0001f) {
+		current.linearMomentum *= 0.5f;
+		current.angularMomentum *= 0.5f;
+	}
+	return self->Collide(collision, velocity);
+}
+
+bool axPhysics_RigidBody::EvaluateContacts() {
+	ClearContacts();
+	contacts.SetNum(MAX_CONTACTS, false);
+	axVec3 linear = current.linearMomentum + current.lastTimeStep * gravityVector * mass;
+	linear.Normalize();
+	axVec3 angular = current.angularMomentum;
+	angular.Normalize();
+	const axVec6 dir(linear.x, linear.y, linear.z, angular.x, angular.y, angular.z);
+	const int num = gameLocal.clip.Contacts(&contacts[0], MAX_CONTACTS, clipModel->GetOrigin(), dir, CONTACT_EPSILON,
+		clipModel, clipModel->GetAxis(), clipMask, self);
+	contacts.SetNum(num, false);
+	RegisterWithContactEntities();
+	return num != 0;
+}
+
+bool axPhysics_RigidBody::TestIfAtRest() const {
+	if (current.atRest >= 0) {
+		return true;
+	}
+	if (contacts.Num() < 3) {
+		return false;
+	}
+	axVec3 normal(0.0f, 0.0f, 0.0f);
+	for (int i = 0; i < contacts.Num(); i++) {
+		normal += contacts[i].normal;
+	}
+	normal.Normalize();
+	if (normal * gravityNormal > -0.7f) {
+		return false;
+	}
+	const axVec3 &g = gravityNormal;
+	axFixedWinding hull;
+	for (int i = 0; i < contacts.Num(); i++) {
+		const axVec3 &p = contacts[i].point;
+		hull.ExtendConvexHull(p - (p * g) * g, g, 0.1f);
+	}
+	if (hull.GetNumPoints() < 3) {
+		return false;
+	}
+	const axVec3 com = WorldCenterOfMass();
+	if (!hull.PointInside(g, com - (com * g) * g, 0.0f)) {
+		return false;
+	}
+	const axVec3 v = inverseMass * current.linearMomentum;
+	const float gv = v * g;
+	if ((v - gv * g).Length() > STOP_SPEED || gv > 2.0f * STOP_SPEED || gv < -2.0f * STOP_SPEED) {
+		return false;
+	}
+	const axMat3 &R = current.orientation;
+	const axVec3 w = MulColumn(R * inverseInertiaTensor * R.Transpose(), current.angularMomentum);
+	return w.LengthSqr() <= STOP_SPEED;
+}
+
+void axPhysics_RigidBody::ContactFriction(float) {
+	const axMat3 w = WorldInverseInertia();
+	const axVec3 com = WorldCenterOfMass();
+	for (int i = 0; i < contacts.Num(); i++) {
+		const axVec3 &n = contacts[i].normal;
+		const axVec3 r = contacts[i].point - com;
+		const axVec3 v = inverseMass * current.linearMomentum + MulColumn(w, current.angularMomentum).Cross(r);
+		const axVec3 vn = (v * n) * n;
+		axVec3 f = -(v - vn);
+		const float friction = f.Normalize();
+		const float fDenominator = inverseMass + (MulColumn(w, r.Cross(f)).Cross(r)) * f;
+		if (fDenominator != 0.0f) {
+			const axVec3 impulse = (contactFriction * friction / fDenominator) * f;
+			current.linearMomentum += impulse;
+			current.angularMomentum += r.Cross(impulse);
+		}
+		if (vn * n < 0.0f) {
+			axVec3 h = -vn;
+			const float approach = h.Normalize();
+			const axVec3 impulse = (approach / (inverseMass + (MulColumn(w, r.Cross(h)).Cross(r)) * h)) * h;
+			current.linearMomentum += impulse;
+			current.angularMomentum += r.Cross(impulse);
+		}
+	}
+}
+
+void axPhysics_RigidBody::Rest() {
+	current.atRest = gameLocal.time;
+	current.linearMomentum.Zero();
+	current.angularMomentum.Zero();
+	self->BecomeInactive(TH_PHYSICS);
+}
+
+void axPhysics_RigidBody::DropToFloorAndRest() {
+	if (testSolid) {
+		testSolid = false;
+		if (gameLocal.clip.Contents(current.position, clipModel, current.orientation, clipMask, self)) {
+			gameLocal.DWarning("rigid body in solid for entity '%s' type '%s' at (%s)", self->GetName(),
+				self->GetClassname(), current.position.ToString(0));
+			Rest();
+			dropToFloor = false;
+			return;
+		}
+	}
+	axTraceResult tr;
+	gameLocal.clip.Translation(tr, current.position, current.position + gravityNormal * 128.0f, clipModel,
+		current.orientation, clipMask, self);
+	current.position = tr.endpos;
+	Link();
+	if (tr.fraction == 0.0f) {
+		EvaluateContacts();
+		if (!TestIfAtRest()) {
+			gameLocal.DWarning("rigid body not at rest for entity '%s' type '%s' at (%s)", self->GetName(),
+				self->GetClassname(), current.position.ToString(0));
+		}
+	} else if (IsOutsideWorldBounds()) {
+		gameLocal.Warning("rigid body outside world bounds for entity '%s' type '%s' at (%s)", self->GetName(),
+			self->GetClassname(), current.position.ToString(0));
+	} else {
+		return;
+	}
+	Rest();
+	dropToFloor = false;
+}
+
+void axPhysics_RigidBody::DebugDraw() const {
+	if (rb_showBodies.GetBool() || (rb_showActive.GetBool() && current.atRest < 0)) {
+		const axPlayer *player = gameLocal.GetLocalPlayer();
+		const axVec3 view = player ? player->GetPhysics()->GetOrigin() : axVec3::origin;
+		collisionModelManager->DrawModel(clipModel->Handle(), clipModel->GetOrigin(), clipModel->GetAxis(), view, 0.0f);
+	}
+	if (rb_showVelocity.GetBool()) {
+		DebugDrawVelocity(clipModel->GetId(), 0.1f, 4.0f);
+	}
+}
+
+bool axPhysics_RigidBody::Evaluate(int timeStepMSec, int) {
+	const float timeStep = timeStepMSec * 0.001f;
+	current.lastTimeStep = timeStep;
+
+	if (hasMaster) {
+		const axVec3 oldPosition = current.position;
+		const axMat3 oldOrientation = current.orientation;
+		const axMasterTransform master = axStaticPhysics::MasterPosition(self);
+		current.position = master.ToWorld(current.localOrigin);
+		current.orientation = isOrientated ? current.localAxis * master.axis : current.localAxis;
+		Link();
+		// A step of no time places the body and keeps its momenta.
+		if (timeStep > 0.0f) {
+			current.linearMomentum = mass * ((current.position - oldPosition) / timeStep);
+			current.angularMomentum =
+				((current.orientation * oldOrientation.Transpose()).ToAngularVelocity() / timeStep) * inertiaTensor;
+		}
+		current.externalForce.Zero();
+		current.externalTorque.Zero();
+		return current.position != oldPosition || current.orientation != oldOrientation;
+	}
+	if (current.atRest >= 0 || timeStep <= 0.0f) {
+		DebugDraw();
+		return false;
+	}
+	if (dropToFloor) {
+		DropToFloorAndRest();
+		current.externalForce.Zero();
+		current.externalTorque.Zero();
+		return true;
+	}
+
+	clipModel->Unlink();
+	axRigidBodyState next = current;
+	Integrate(timeStep, next);
+	axTraceResult collision;
+	const bool collided = CheckForCollisions(timeStep, next, collision);
+	current = next;
+	axVec3 impulse(0.0f, 0.0f, 0.0f);
+	if (collided && CollisionImpulse(collision, impulse)) {
+		current.atRest = gameLocal.time;
+	}
+	Link();
+	DebugDraw();
+	bool cameToRest = false;
+	if (!noContact) {
+		EvaluateContacts();
+		if (TestIfAtRest()) {
+			Rest();
+			cameToRest = true;
+		} else {
+			ContactFriction(timeStep);
+		}
+	}
+	if (current.atRest < 0) {
+		WakeContactEntities();
+	}
+	if (collided) {
+		axEntity *ent = gameLocal.entities[collision.c.entityNum];
+		if (ent && (!cameToRest || !ent->IsAtRest())) {
+			ent->ApplyImpulse(self, collision.c.clipIdentifier, collision.c.point, -impulse);
+		}
+	}
+	current.lastTimeStep = timeStep;
+	current.pushVelocity.Zero();
+	current.externalForce.Zero();
+	current.externalTorque.Zero();
+	if (IsOutsideWorldBounds()) {
+		gameLocal.Warning("rigid body moved outside world bounds for entity '%s' type '%s' at (%s)", self->GetName(),
+			self->GetClassname(), current.position.ToString(0));
+		Rest();
+	}
+	return true;
+}

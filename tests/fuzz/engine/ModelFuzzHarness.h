@@ -1,0 +1,19 @@
+#ifndef VORN3_TESTS_FUZZ_ENGINE_MODELFUZZHARNESS_H
+#define VORN3_TESTS_FUZZ_ENGINE_MODELFUZZHARNESS_H
+
+#include <string>
+
+#include "tests/renderer/models/ModelTest.h"
+
+// The model side as the model tests start it, over a file system in
+// memory: what an imported model file meets when a level loads it.
+class axModelFuzzHarness : public ModelTest {
+public:
+	void TestBody() override {}
+	void Start() { SetUp(); }
+	// Loads the bytes as a model file of the extension ("obj", "ase", "lwo",
+	// "ma", "flt", "dae") into a model of its own, which is then freed.
+	void LoadModel(const char *extension, const std::string &bytes);
+};
+
+#endif

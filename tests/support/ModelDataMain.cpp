@@ -1,0 +1,69 @@
+// Makes the shipped imported models: the test cube as OBJ, ASE, LightWave
+// and Maya ASCII files, a heightmap terrain, and the cube's texture.
+// Usage: model_data <out folder>.
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/support/GameTree.h"
+#include "tests/support/ImageFileWriter.h"
+#include "tests/support/MeshFileWriters.h"
+
+namespace {
+
+// A light grey tile framed by a darker border, so lit faces read as faces.
+std::string CubeTexture() {
+	axTestPicture picture;
+	picture.width = picture.height = 64;
+	for (int y = 0; y < 64; y++) {
+		for (int x = 0; x < 64; x++) {
+			const bool border = x < 4 || y < 4 || x >= 60 || y >= 60;
+			const uint8_t v = border ? 96 : 208;
+			picture.rgba.insert(picture.rgba.end(), {v, v, static_cast<uint8_t>(border ? 96 : 192), 255});
+		}
+	}
+	return MakeTGA(picture, 2, 32, true);
+}
+
+// A hill on a plain: 17 x 17 samples, highest in the middle.
+std::string Terrain() {
+	std::vector<float> heights;
+	for (int r = 0; r < 17; r++) {
+		for (int c = 0; c < 17; c++) {
+			const float dr = (r - 8) / 8.0f, dc = (c - 8) / 8.0f;
+			heights.push_back(2.0f + 60.0f * std::exp(-3.0f * (dr * dr + dc * dc)));
+		}
+	}
+	return WriteFLT(heights);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+	if (argc != 2) {
+		std::fprintf(stderr, "usage: model_data <out folder>\n");
+		return 1;
+	}
+	const std::string out = argv[1];
+	const meshDescription_t cube = CubeMesh();
+	const struct {
+		const char *name;
+		std::string bytes;
+	} files[] = {
+		{"models/vorn/cube.obj", WriteOBJ(cube)},
+		{"models/vorn/cube.ase", WriteASE(cube)},
+		{"models/vorn/cube.lwo", WriteLWO2(cube)},
+		{"models/vorn/cube.ma", WriteMayaASCII(cube)},
+		{"models/vorn/terrain.flt", Terrain()},
+		{"textures/vorn/cube.tga", CubeTexture()},
+	};
+	for (const auto &file : files) {
+		if (!WriteTreeFile(out + "/" + file.name, file.bytes)) {
+			std::fprintf(stderr, "model_data: cannot write %s\n", file.name);
+			return 1;
+		}
+	}
+	return 0;
+}
