@@ -320,6 +320,13 @@ TEST_F(ModelMD3Test, TheManagerMakesMD3AndLiquidModelsByExtension) {
 	EXPECT_EQ(liquid->IsDynamicModel(), DM_CONTINUOUS);
 	EXPECT_FALSE(md3->IsDefaultModel());
 	EXPECT_FALSE(liquid->IsDefaultModel());
+	// A file refused by an error stays listed without data, for a reload
+	// to read again.
+	files.AddFile("models/big.md3", SurfaceOf(1001, 3));
+	EXPECT_THROW(renderModelManager->FindModel("models/big.md3"), axException);
+	axRenderModel *big = renderModelManager->CheckModel("models/big.md3");
+	ASSERT_NE(big, nullptr);
+	EXPECT_FALSE(static_cast<axRenderModelMD3 *>(big)->HasFileData());
 	EXPECT_NE(Printed("printModel models/a.md3").find(" 4     2     3 head textures/md3/skin"), std::string::npos)
 		<< Printed("printModel models/a.md3");
 }
