@@ -388,8 +388,18 @@ void RB_DrawViewPasses() {
 	RB_ComputeLightScale();
 	RB_DepthPrePass(view->drawSurfaces, view->drawSurfaceCount);
 	if (!r_noLight.GetBool() || backEndIsARB) {
-		if (backEndChoice == BE_ARB2 || backEndChoice == BE_GLSL) {
+		switch (backEndChoice) {
+		case BE_ARB:
+			RB_ARB_DrawInteractions();
+			break;
+		case BE_ARB2:
 			RB_ARB2_DrawInteractions();
+			break;
+		case BE_GLSL:
+			RB_GLSL_DrawInteractions();
+			break;
+		default:
+			break;
 		}
 	}
 	// The stencil test masks nothing from here on.

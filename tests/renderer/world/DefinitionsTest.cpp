@@ -207,12 +207,15 @@ TEST_F(DefinitionsTest, LightProjections) {
 	// The box of the radius: planes 300 out facing away.
 	EXPECT_TRUE(axPlane(-1, 0, 0, -300) == Light(0)->frustum[0]);
 
+	// The GLSL back end derives alike: the brightest point under the
+	// light's origin, the volume reaching the whole radius.
 	backEndChoice = BE_GLSL;
 	cvarSystem->SetCVarFloat("r_speedHackShadow", 0.9f);
 	light.origin.Set(1, 0, 0);
 	world->UpdateLightDef(0, &light);
-	EXPECT_FLOAT_EQ(0.7444f * 0.9f / 300.0f, Light(0)->lightProject[0].a);
-	EXPECT_FLOAT_EQ(0.6f - 0.7444f * 0.9f / 300.0f, Light(0)->lightProject[0].d);
+	EXPECT_FLOAT_EQ(1.0f / 600.0f, Light(0)->lightProject[0].a);
+	EXPECT_FLOAT_EQ(0.5f - 1.0f / 600.0f, Light(0)->lightProject[0].d);
+	EXPECT_FLOAT_EQ(-299.0f, Light(0)->frustum[0].d);
 
 	// A projected light whose falloff range is empty gets a zero falloff.
 	backEndChoice = BE_ARB2;
