@@ -327,8 +327,8 @@ bool R_LoadExternalShader(const char *fileName, glslProgram_t *program, uint32_t
 	const axStr path = axStr("glslprogs/") + fileName;
 	common->Printf("%s", path.Text());
 	void *buffer = nullptr;
-	const int length = axLib::fileSystem->ReadFile(path.Text(), &buffer);
-	if (!buffer) {
+	const int length = axLib::fileSystem ? axLib::fileSystem->ReadFile(path.Text(), &buffer) : -1;
+	if (!buffer || length < 0) {
 		common->Printf(": File not found\n");
 		return false;
 	}
