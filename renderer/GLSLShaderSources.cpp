@@ -17,12 +17,12 @@ attribute vec3 attr_Bitangent;
 attribute vec3 attr_Normal;
 attribute vec4 attr_Color;
 uniform highp mat4 u_modelViewProjectionMatrix;
-uniform vec4 u_lightOrigin;
-uniform vec4 u_viewOrigin;
-uniform vec4 u_lightProjectionS;
-uniform vec4 u_lightProjectionT;
-uniform vec4 u_lightProjectionQ;
-uniform vec4 u_lightFalloff;
+uniform highp vec4 u_lightOrigin;
+uniform highp vec4 u_viewOrigin;
+uniform highp vec4 u_lightProjectionS;
+uniform highp vec4 u_lightProjectionT;
+uniform highp vec4 u_lightProjectionQ;
+uniform highp vec4 u_lightFalloff;
 uniform vec4 u_bumpMatrixS;
 uniform vec4 u_bumpMatrixT;
 uniform vec4 u_diffuseMatrixS;
@@ -35,10 +35,10 @@ varying vec2 var_TexNormal;
 varying vec2 var_TexDiffuse;
 varying vec2 var_TexSpecular;
 varying highp vec4 var_TexLight;
-varying vec3 var_L;
-varying vec3 var_V;
+varying highp vec3 var_L;
+varying highp vec3 var_V;
 #ifdef BLINN_PHONG
-varying vec3 var_H;
+varying highp vec3 var_H;
 #endif
 varying vec4 var_Color;
 #ifdef SHADOW_MAPPING
@@ -59,8 +59,8 @@ void main() {
 	var_TexLight = vec4(dot(u_lightProjectionS, attr_Vertex), dot(u_lightProjectionT, attr_Vertex),
 		dot(u_lightFalloff, attr_Vertex), dot(u_lightProjectionQ, attr_Vertex));
 	mat3 toTangent = mat3(attr_Tangent, attr_Bitangent, attr_Normal);
-	vec3 L = u_lightOrigin.xyz - attr_Vertex.xyz;
-	vec3 V = u_viewOrigin.xyz - attr_Vertex.xyz;
+	highp vec3 L = u_lightOrigin.xyz - attr_Vertex.xyz;
+	highp vec3 V = u_viewOrigin.xyz - attr_Vertex.xyz;
 	var_L = L * toTangent;
 	var_V = V * toTangent;
 #ifdef BLINN_PHONG
@@ -93,10 +93,10 @@ varying vec2 var_TexNormal;
 varying vec2 var_TexDiffuse;
 varying vec2 var_TexSpecular;
 varying highp vec4 var_TexLight;
-varying vec3 var_L;
-varying vec3 var_V;
+varying highp vec3 var_L;
+varying highp vec3 var_V;
 #ifdef BLINN_PHONG
-varying vec3 var_H;
+varying highp vec3 var_H;
 #endif
 varying vec4 var_Color;
 #ifdef SHADOW_MAPPING
@@ -122,8 +122,9 @@ float Shadow() {
 	for (int x = -1; x <= 1; x++) {
 		for (int y = -1; y <= 1; y++) {
 			for (int z = -1; z <= 1; z++) {
+				// The ray itself, and the offsets with two or three components.
 				int zeros = (x == 0 ? 1 : 0) + (y == 0 ? 1 : 0) + (z == 0 ? 1 : 0);
-				if (zeros == 1 || zeros == 2) {
+				if (zeros == 2) {
 					continue;
 				}
 				highp vec3 offset = vec3(float(x), float(y), float(z)) * u_sampleSize;

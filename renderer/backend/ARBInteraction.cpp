@@ -191,6 +191,7 @@ void RB_ARB_DrawThreeUnitInteraction(const rbInteraction_t *din) {
 	if (!tri->lightingCache) {
 		return;
 	}
+	const unsigned char *base = PointArrays(tri);
 	// The bump map's dot product with the light vectors into alpha.
 	State(ALPHA_ONLY);
 	glColor3f(1.0f, 1.0f, 1.0f);
@@ -199,7 +200,6 @@ void RB_ARB_DrawThreeUnitInteraction(const rbInteraction_t *din) {
 	EndBumpDot();
 
 	// The diffuse colour under the light's image and falloff, weighted by it.
-	const unsigned char *base = PointArrays(tri);
 	State(COLOR_ADD);
 	BeginDiffuse(din, base);
 	BindLightImage(din, 1);

@@ -38,8 +38,22 @@ void BindOnUnit(int unit, axImage *image) {
 
 }  // namespace
 
+// An external program may leave an attribute out.
+bool HasAttribute(int slot) {
+	return backEnd.glState.currentProgram->locations[slot] >= 0;
+}
+
+void PointAttribute(int slot, int size, uint32_t type, int stride, const unsigned char *pointer) {
+	if (HasAttribute(slot)) {
+		GL_VertexAttribPointer(slot, size, type, false, stride, pointer);
+	}
+}
+
 void RB_GLSL_EnableArrays(bool enable) {
 	for (int slot : ARRAY_SLOTS) {
+		if (!HasAttribute(slot)) {
+			continue;
+		}
 		if (enable) {
 			GL_EnableVertexAttribArray(slot);
 		} else {
@@ -55,13 +69,12 @@ bool RB_GLSL_PointArrays(const drawSurface_t *surf) {
 	}
 	const auto *base = static_cast<const unsigned char *>(vertexCache.Position(tri->ambientCache));
 	const int stride = sizeof(axDrawVert);
-	GL_VertexAttribPointer(GLSL_ATTR_NORMAL, 3, GL_FLOAT, false, stride, base + offsetof(axDrawVert, normal));
-	GL_VertexAttribPointer(GLSL_ATTR_BITANGENT, 3, GL_FLOAT, false, stride,
-		base + offsetof(axDrawVert, tangents) + sizeof(axVec3));
-	GL_VertexAttribPointer(GLSL_ATTR_TANGENT, 3, GL_FLOAT, false, stride, base + offsetof(axDrawVert, tangents));
-	GL_VertexAttribPointer(GLSL_ATTR_TEXCOORD, 2, GL_FLOAT, false, stride, base + offsetof(axDrawVert, st));
-	GL_VertexAttribPointer(GLSL_ATTR_VERTEX, 3, GL_FLOAT, false, stride, base + offsetof(axDrawVert, xyz));
-	GL_VertexAttribPointer(GLSL_ATTR_COLOR, 4, GL_UNSIGNED_BYTE, false, stride, base + offsetof(axDrawVert, color));
+	PointAttribute(GLSL_ATTR_NORMAL, 3, GL_FLOAT, stride, base + offsetof(axDrawVert, normal));
+	PointAttribute(GLSL_ATTR_BITANGENT, 3, GL_FLOAT, stride, base + offsetof(axDrawVert, tangents) + sizeof(axVec3));
+	PointAttribute(GLSL_ATTR_TANGENT, 3, GL_FLOAT, stride, base + offsetof(axDrawVert, tangents));
+	PointAttribute(GLSL_ATTR_TEXCOORD, 2, GL_FLOAT, stride, base + offsetof(axDrawVert, st));
+	PointAttribute(GLSL_ATTR_VERTEX, 3, GL_FLOAT, stride, base + offsetof(axDrawVert, xyz));
+	PointAttribute(GLSL_ATTR_COLOR, 4, GL_UNSIGNED_BYTE, stride, base + offsetof(axDrawVert, color));
 	// The fixed-function array the GL wants enabled for drawing stays on the
 	// same vertices.
 	glVertexPointer(3, GL_FLOAT, stride, base + offsetof(axDrawVert, xyz));

@@ -93,6 +93,29 @@ void CubeFaceProjection(float out[16]) {
 	out[14] = -1.0f;
 }
 
+// A parallel light's world turned about the middle of its box so that the
+// box's depth runs along the light: the box's projection then holds the
+// light's volume, and depth grows away from the light as the depth test
+// needs.
+void ParallelViewMatrix(const visibleLight_t *vLight, float out[16]) {
+	axVec3 towardLight = vLight->center;
+	if (towardLight.Normalize() == 0.0f) {
+		towardLight.Set(0.0f, 0.0f, 1.0f);
+	}
+	float fromBox[16];
+	axVec3 middle(0.0f, 0.0f, 0.0f);
+	if (R_MatrixInverse(vLight->shadowMatrix, fromBox)) {
+		for (int r = 0; r < 3; r++) {
+			middle[r] = 0.5f * (fromBox[r * 4] + fromBox[r * 4 + 1] + fromBox[r * 4 + 2]) + fromBox[r * 4 + 3];
+		}
+	}
+	float turn[16];
+	R_AxisToViewMatrix(middle, towardLight.ToMat3(), turn);
+	float back[16];
+	R_AxisOriginToMatrix(middle, axMat3::identity, back);
+	R_MatrixMultiply(back, turn, out);
+}
+
 // View and projection of one side, stored in the side's pair.
 void SideMatrices(const visibleLight_t *vLight, int side) {
 	const int pair = side >= 0 ? side : 0;
@@ -100,11 +123,7 @@ void SideMatrices(const visibleLight_t *vLight, int side) {
 	float *projection = backEnd.shadowProjectionMatrices[pair];
 	const shadowLightType_t type = LightType(vLight);
 	if (type == LIGHT_PARALLEL && side >= 0) {
-		axVec3 direction = -vLight->center;
-		if (direction.Normalize() == 0.0f) {
-			direction.Set(0.0f, 0.0f, -1.0f);
-		}
-		R_AxisToViewMatrix(backEnd.viewDef->renderView.viewOrigin, direction.ToMat3(), view);
+		ParallelViewMatrix(vLight, view);
 		std::memcpy(projection, vLight->shadowMatrix, sizeof(float) * 16);
 	} else if (type == LIGHT_POINT && side >= 0) {
 		CubeFaceViewMatrix(side, vLight->lightOrigin, view);
@@ -115,8 +134,9 @@ void SideMatrices(const visibleLight_t *vLight, int side) {
 	}
 }
 
-// Projection x view x the space's model matrix, row by row; spot lights
-// draw their texture-space projection into clip space.
+// Projection x view x the space's model matrix, row by row; spot and
+// parallel lights draw their texture-space box into clip space, and their
+// lookups read it through the same matrix.
 void SpaceShadowMatrix(const visibleEntity_t *space, int pair, bool toClip, float out[16]) {
 	float viewProjection[16];
 	R_MatrixMultiply(backEnd.shadowProjectionMatrices[pair], backEnd.shadowViewMatrices[pair], viewProjection);
@@ -251,7 +271,7 @@ void RB_ShadowMapPass(const drawSurface_t *chain, int side, bool clear) {
 
 	SideMatrices(vLight, side);
 	const int pair = side >= 0 ? side : 0;
-	const bool toClip = !(type == LIGHT_PARALLEL || (type == LIGHT_POINT && side >= 0));
+	const bool toClip = type != LIGHT_POINT || side < 0;
 	glDisable(GL_BLEND);
 	GL_State(0);
 	backEnd.currentSpace = nullptr;
@@ -343,7 +363,7 @@ void RB_GLSL_SetShadowUniforms(const rbInteraction_t *din) {
 	const shadowLightType_t type = LightType(vLight);
 	const int level = vLight->shadowLod;
 	float shadowMVP[16];
-	SpaceShadowMatrix(din->surf->entity, 0, type == LIGHT_SPOT, shadowMVP);
+	SpaceShadowMatrix(din->surf->entity, 0, type != LIGHT_POINT, shadowMVP);
 	GL_UniformMatrix4fv(GLSL_U_SHADOWMVPMATRIX, shadowMVP);
 	GL_SelectTexture(6);
 	axImage *const *maps = imageManager->shadowMapImages;

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
+#include "renderer/ImageManager.h"
+#include "renderer/RenderWorld.h"
+#include "tests/renderer/view/CompiledCapture.h"
+#include "tests/support/ShippedData.h"
+
+namespace {
+
+// Every surface of the room: a flat normal map, a light grey diffuse map
+// and a black specular map, so that every path draws diffuse light only.
+// Only the pillar casts shadows: a light from outside the room, as the
+// parallel one is, reaches into it through its walls.
+#define LIT_STAGES                                                                                                     \
+	"\tbumpmap textures/vorn/flat_local.tga\n\tdiffusemap textures/vorn/pillar_d.tga\n\tspecularmap _black\n"
+const char *const LIT_MATERIALS = "_tracemodel\n{\n}\n"
+								  "textures/vorn/pillar\n{\n" LIT_STAGES "}\n"
+								  "textures/vorn/room\n{\n\tnoShadows\n" LIT_STAGES "}\n";
+const float PILLAR_HALF = 24.0f;
+
+// The room of 512 by 512 by 256 with a pillar from floor to ceiling at its
+// middle, compiled by the map compiler.
+void AddPillarRoom(axMapFile &map) {
+	axMapEntity *world = NewMapEntity("worldspawn");
+	AddBoxRoom(world, axBounds(axVec3(-256, -256, 0), axVec3(256, 256, 256)), 16, "textures/vorn/room");
+	AddBoxBrush(world, axBounds(axVec3(-PILLAR_HALF, -PILLAR_HALF, 0), axVec3(PILLAR_HALF, PILLAR_HALF, 256)),
+		"textures/vorn/pillar");
+	map.AddEntity(world);
+	axMapEntity *start = NewMapEntity("info_player_start");
+	start->epairs.Set("origin", "-160 -160 64");
+	map.AddEntity(start);
+}
+
+enum lightKind_t { POINT_LIGHT, PROJECTED_LIGHT, PARALLEL_LIGHT };
+
+renderLight_t PillarLight(lightKind_t kind) {
+	renderLight_t light;
+	std::memset(static_cast<void *>(&light), 0, sizeof(light));
+	light.axis.Identity();
+	light.shader = declManager->FindMaterial("lights/defaultPointLight");
+	for (int i = 0; i < 3; i++) {
+		light.shaderParms[i] = 0.9f;
+	}
+	light.shaderParms[3] = 1.0f;
+	switch (kind) {
+	case POINT_LIGHT:
+		light.pointLight = true;
+		light.origin.Set(-150.0f, 70.0f, 180.0f);
+		light.lightRadius.Set(480.0f, 480.0f, 480.0f);
+		break;
+	case PROJECTED_LIGHT:
+		// From high over the room's -x wall down past the pillar.
+		light.origin.Set(-230.0f, 40.0f, 236.0f);
+		light.target.Set(380.0f, -60.0f, -300.0f);
+		light.right.Set(0.0f, -260.0f, 0.0f);
+		light.up.Set(200.0f, 0.0f, 250.0f);
+		light.start.Set(48.0f, -8.0f, -38.0f);
+		light.end.Set(570.0f, -90.0f, -450.0f);
+		break;
+	case PARALLEL_LIGHT:
+		light.pointLight = true;
+		light.parallel = true;
+		light.origin.Set(0.0f, 0.0f, 128.0f);
+		light.lightRadius.Set(300.0f, 300.0f, 300.0f);
+		light.lightCenter.Set(-500.0f, 250.0f, 700.0f);
+		break;
+	}
+	return light;
+}
+
+// An 8 x 8 TGA of the normal that points straight out of the surface.
+std::string FlatNormalTGA() {
+	return SolidTGA(0x8080ffu);
+}
+
+// The captures of one pixel apart by more than the tolerance in any channel.
+bool Differs(const std::vector<unsigned char> &a, const std::vector<unsigned char> &b, size_t pixel, int tolerance) {
+	for (int c = 0; c < 3; c++) {
+		if (std::abs(a[pixel * 4 + c] - b[pixel * 4 + c]) > tolerance) {
+			return true;
+		}
+	}
+	return false;
+}
+
+// The pixels the stencil shadows darken, and their distance to the
+// shadow's edge, from the reference drawn with and without shadows.
+struct shadowMask_t {
+	int width = 0;
+	int height = 0;
+	std::vector<bool> shadowed;
+	// Pixels no farther than 3 from a pixel whose shadow differs from a
+	// neighbour's.
+	std::vector<bool> nearEdge;
+	int shadowedCount = 0;
+
+	shadowMask_t(const std::vector<unsigned char> &lit, const std::vector<unsigned char> &shadowedView, int w, int h)
+		: width(w), height(h), shadowed(static_cast<size_t>(w) * h), nearEdge(static_cast<size_t>(w) * h) {
+		for (size_t i = 0; i < shadowed.size(); i++) {
+			shadowed[i] = Differs(lit, shadowedView, i, 24);
+			shadowedCount += shadowed[i];
+		}
+		std::vector<bool> edge(shadowed.size());
+		for (int y = 0; y < h; y++) {
+			for (int x = 0; x < w; x++) {
+				const bool here = shadowed[static_cast<size_t>(y) * w + x];
+				const int nx[4] = {x - 1, x + 1, x, x};
+				const int ny[4] = {y, y, y - 1, y + 1};
+				for (int k = 0; k < 4; k++) {
+					if (nx[k] >= 0 && nx[k] < w && ny[k] >= 0 && ny[k] < h &&
+						shadowed[static_cast<size_t>(ny[k]) * w + nx[k]] != here) {
+						edge[static_cast<size_t>(y) * w + x] = true;
+					}
+				}
+			}
+		}
+		for (int y = 0; y < h; y++) {
+			for (int x = 0; x < w; x++) {
+				bool near = false;
+				for (int dy = -3; dy <= 3 && !near; dy++) {
+					for (int dx = -3; dx <= 3 && !near; dx++) {
+						const int px = x + dx;
+						const int py = y + dy;
+						near = px >= 0 && px < w && py >= 0 && py < h && edge[static_cast<size_t>(py) * w + px];
+					}
+				}
+				nearEdge[static_cast<size_t>(y) * w + x] = near;
+			}
+		}
+	}
+};
+
+// The room and its pillar under one light of a kind, drawn by every path.
+class PillarRoomCaptureTest : public axCompiledCaptureTest, public testing::WithParamInterface<lightKind_t> {
+protected:
+	void SetUp() override {
+		axCompiledCaptureTest::SetUp();
+		declManager->Shutdown();
+		files.AddFile(DMAP_MATERIALS_PATH, LIT_MATERIALS);
+		files.AddFile("materials/default.mtr", ShippedSourceFile("materials/default.mtr"));
+		files.AddFile("lights/radial.tga", ShippedGeneratedFile("lights/radial.tga"));
+		files.AddFile("textures/vorn/flat_local.tga", FlatNormalTGA());
+		files.AddFile("textures/vorn/pillar_d.tga", SolidTGA(0xd0d0d0u));
+		AddShippedPrograms(files);
+		declManager->Init();
+		cvarSystem->SetCVarString("r_clear", "0 0 0");
+		cvarSystem->SetCVarBool("r_gammaInShader", false);
+		cvarSystem->SetCVarString("r_renderer", "arb2");
+		// The lights derive their shadow-map matrices as they are added.
+		cvarSystem->SetCVarInteger("r_useShadowMapping", 1);
+		axMapFile map;
+		AddPillarRoom(map);
+		ASSERT_NO_FATAL_FAILURE(CompileAndOpen(map, "maps/pillar"));
+		renderLight_t light = PillarLight(GetParam());
+		ASSERT_GE(world->AddLightDef(&light), 0);
+	}
+	void TearDown() override {
+		const char *const defaults[][2] = {{"r_shadows", "0"}, {"r_useShadowMapping", "0"},
+			{"morw_r_shadowMapAlpha", "0.5"}, {"morw_r_shadowMapBias", "0.05"}, {"morw_r_shadowMapFrustumNear", "4.0"},
+			{"morw_r_shadowMapSampleSize", "-1.0"}, {"r_gammaInShader", "1"}, {"r_renderer", "arb2"}};
+		for (const auto &setting : defaults) {
+			cvarSystem->SetCVarString(setting[0], setting[1]);
+		}
+		axCompiledCaptureTest::TearDown();
+	}
+
+	// The view from the room's -x, -y corner over the pillar.
+	std::vector<unsigned char> Capture(const char *renderer, bool shadows, bool shadowMaps) {
+		cvarSystem->SetCVarString("r_renderer", renderer);
+		cvarSystem->SetCVarBool("r_shadows", shadows);
+		cvarSystem->SetCVarInteger("r_useShadowMapping", shadowMaps ? 1 : 0);
+		axMat3 axis;
+		axis[0] = axVec3(1.0f, 0.75f, -0.55f);
+		axis[0].Normalize();
+		axis[1] = axVec3(0.0f, 0.0f, 1.0f).Cross(axis[0]);
+		axis[1].Normalize();
+		axis[2] = axis[0].Cross(axis[1]);
+		// The first frame after a change of path rebuilds what it caches.
+		CaptureLevelView(world, LevelView(axVec3(-230.0f, -200.0f, 200.0f), axis));
+		return CaptureLevelView(world, LevelView(axVec3(-230.0f, -200.0f, 200.0f), axis));
+	}
+
+	int Pixels() const { return glConfig.windowWidth * glConfig.windowHeight; }
+};
+
+TEST_P(PillarRoomCaptureTest, EveryPathLightsThePillarRoomLikeTheReference) {
+	const std::vector<unsigned char> arb2 = Capture("arb2", false, false);
+	const std::vector<unsigned char> reference = Capture("arb2", true, false);
+	const shadowMask_t mask(arb2, reference, glConfig.windowWidth, glConfig.windowHeight);
+	int lit = 0;
+	for (int i = 0; i < Pixels(); i++) {
+		lit += std::max({reference[i * 4], reference[i * 4 + 1], reference[i * 4 + 2]}) > 40;
+	}
+	ASSERT_GT(lit, Pixels() / 8) << "the light reaches an eighth of the view";
+	ASSERT_GT(mask.shadowedCount, Pixels() / 100) << "the pillar casts a shadow into the view";
+
+	// GLSL without shadows: the same light.
+	const std::vector<unsigned char> glsl = Capture("glsl", false, false);
+	int far = 0;
+	// Lit pixels the GLSL loop leaves dark, as a position that differs from
+	// the depth pass's would under the EQUAL depth test.
+	int lost = 0;
+	for (int i = 0; i < Pixels(); i++) {
+		far += Differs(glsl, arb2, static_cast<size_t>(i), 8);
+		lost += std::max({arb2[i * 4], arb2[i * 4 + 1], arb2[i * 4 + 2]}) > 16 && glsl[i * 4] + 24 < arb2[i * 4];
+	}
+	EXPECT_EQ(lost, 0) << "lit pixels lost";
+	EXPECT_LE(far, Pixels() / 100) << "pixels off by more than 8";
+
+	// GLSL with 8-bit shadow maps: a bias of one step of the map's depth
+	// (0.004), the point lights' depth encoded from a near distance of 64,
+	// the lookups spread by a tenth of their default and shadows fully dark.
+	cvarSystem->SetCVarFloat("morw_r_shadowMapAlpha", 1.0f);
+	cvarSystem->SetCVarFloat("morw_r_shadowMapBias", 0.004f);
+	cvarSystem->SetCVarFloat("morw_r_shadowMapFrustumNear", 64.0f);
+	cvarSystem->SetCVarFloat("morw_r_shadowMapSampleSize", 0.05f);
+	const std::vector<unsigned char> mapped = Capture("glsl", true, true);
+	int differing = 0;
+	int awayFromEdges = 0;
+	for (int i = 0; i < Pixels(); i++) {
+		if (Differs(mapped, reference, static_cast<size_t>(i), 24)) {
+			differing++;
+			awayFromEdges += !mask.nearEdge[static_cast<size_t>(i)];
+		}
+	}
+	EXPECT_LE(differing, Pixels() / 50);
+	EXPECT_EQ(awayFromEdges, 0) << "of " << differing << " pixels off by more than 24";
+
+	// ARB: the light through the window's alpha channel, its bump maps loaded
+	// as that path reads them.
+	GLint alphaBits = 0;
+	glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+	ASSERT_GE(alphaBits, 8) << "the ARB path needs a window with an alpha channel";
+	// One frame makes the ARB path current, so that the images reload for it.
+	cvarSystem->SetCVarString("r_renderer", "arb");
+	CaptureLevelView(world, LevelView(axVec3(0, 0, 100), axMat3::identity));
+	imageManager->ReloadAllImages();
+	const std::vector<unsigned char> arb = Capture("arb", true, false);
+	int arbOff = 0;
+	int open = 0;
+	for (int i = 0; i < Pixels(); i++) {
+		if (mask.shadowed[static_cast<size_t>(i)] || mask.nearEdge[static_cast<size_t>(i)]) {
+			continue;
+		}
+		open++;
+		arbOff += Differs(arb, reference, static_cast<size_t>(i), 12);
+	}
+	EXPECT_EQ(arbOff, 0) << "of " << open << " pixels where no shadow lies";
+}
+
+std::string LightName(const testing::TestParamInfo<lightKind_t> &info) {
+	static const char *const names[] = {"Point", "Projected", "Parallel"};
+	return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Lights, PillarRoomCaptureTest, testing::Values(POINT_LIGHT, PROJECTED_LIGHT, PARALLEL_LIGHT),
+	LightName);
+
+}  // namespace
