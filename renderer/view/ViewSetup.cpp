@@ -10,6 +10,7 @@
 #include "renderer/ViewDef.h"
 #include "renderer/frontend/RenderCommands.h"
 #include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/scene/Subviews.h"
 #include "renderer/scene/ViewCollection.h"
 #include "renderer/world/RenderWorldLocal.h"
 #include "renderer/view/MatrixHelpers.h"
@@ -178,6 +179,13 @@ void R_RenderOneView(viewDef_t *view) {
 
 	std::sort(view->drawSurfaces, view->drawSurfaces + view->drawSurfaceCount,
 		[](const drawSurface_t *a, const drawSurface_t *b) { return R_CompareDrawSurfaces(a, b) < 0; });
+
+	// The subviews are queued first, so the back end draws them before the
+	// surfaces that show them.
+	if (R_GenerateSubviews() && r_subviewOnly.GetBool()) {
+		renderSystemLocal.currentView = outerView;
+		return;
+	}
 
 	if (view->renderWorld != nullptr && R_RenderDemoBeingWritten()) {
 		view->renderWorld->WriteVisibleDefRecords(view);
