@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -256,6 +257,40 @@ TEST_P(PillarRoomCaptureTest, EveryPathLightsThePillarRoomLikeTheReference) {
 		arbOff += Differs(arb, reference, static_cast<size_t>(i), 12);
 	}
 	EXPECT_EQ(arbOff, 0) << "of " << open << " pixels where no shadow lies";
+}
+
+// The sides of one frame's map passes, in order, from the developer
+// prints of the pass.
+std::vector<int> PassSides(const std::string &printed) {
+	std::vector<int> sides;
+	const std::string tag = "RB_ShadowMapPass( side = ";
+	for (size_t at = printed.find(tag); at != std::string::npos; at = printed.find(tag, at + 1)) {
+		sides.push_back(std::atoi(printed.c_str() + at + tag.size()));
+	}
+	return sides;
+}
+
+TEST_P(PillarRoomCaptureTest, EachLightKindDrawsItsMapSidesOnceForEachShadowList) {
+	cvarSystem->SetCVarBool("developer", true);
+	Capture("glsl", true, true);
+	const struct {
+		int singleSide;
+		std::vector<int> sides[3];
+	} cases[] = {
+		{-1, {{0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5}, {-1, -1}, {0, 0}}},
+		{2, {{2, 2}, {-1, -1}, {0, 0}}},
+		// Past the last cube face: every side, as for -1.
+		{6, {{0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5}, {-1, -1}, {0, 0}}},
+		{-7, {{0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5}, {-1, -1}, {0, 0}}},
+	};
+	for (const auto &c : cases) {
+		cvarSystem->SetCVarInteger("r_shadowMapSingleSide", c.singleSide);
+		common->devPrinted.clear();
+		CaptureLevelView(world, LevelView(axVec3(-230.0f, -200.0f, 200.0f), axMat3::identity));
+		EXPECT_EQ(PassSides(common->devPrinted), c.sides[GetParam()]) << "r_shadowMapSingleSide " << c.singleSide;
+	}
+	cvarSystem->SetCVarInteger("r_shadowMapSingleSide", -1);
+	cvarSystem->SetCVarBool("developer", false);
 }
 
 std::string LightName(const testing::TestParamInfo<lightKind_t> &info) {
