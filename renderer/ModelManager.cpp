@@ -74,7 +74,8 @@ axRenderModelManagerLocal localModelManager;
 enum modelClass_t { MODEL_STATIC, MODEL_MD5, MODEL_PRT, MODEL_MD3, MODEL_LIQUID, MODEL_UNKNOWN };
 
 modelClass_t ClassForExtension(const axStr &extension) {
-	static const char *const staticExtensions[] = {"ase", "lwo", "flt", "ma", "obj", "dae"};
+	static const char *const staticExtensions[] = {
+		"ase", "lwo", "flt", "ma", "obj", "dae", "md5meshs", "psk", "iqm", "smd", "gltf", "glb"};
 	for (const char *candidate : staticExtensions) {
 		if (extension.CompareNoCase(candidate) == 0) {
 			return MODEL_STATIC;

@@ -12,7 +12,9 @@
 #     collision manager's (CollisionFile, a model's "cm" file; MapPatch, a
 #     level source with patches), the delta reads of bit messages
 #     (BitMsgDelta), the imported model formats' (ObjModel, AseModel,
-#     LwoModel, MaModel, FltModel, DaeModel) and the navigation file reader
+#     LwoModel, MaModel, FltModel, DaeModel), the skeletal formats' (PskModel,
+#     PsaModel, IqmModel, SmdModel, GltfModel, GlbModel, Md5meshsModel,
+#     Md5animModel) and the navigation file reader
 #     (AASFile), over the engine's libraries built with VORN3_FUZZ in
 #     build/fuzz-engine.
 #   fuzz.sh [kind ...]   only the named kinds
@@ -26,7 +28,8 @@ jobs=${FUZZ_JOBS:-3}
 kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(None BitStream RunLength RunLength_ZeroBased Huffman Arithmetic LZSS LZSS_WordAligned LZW
   Wave Ogg Mp3 Mod Efx SoundRestore SoundDemo CollisionFile MapPatch BitMsgDelta
-  ObjModel AseModel LwoModel MaModel FltModel DaeModel AASFile)
+  ObjModel AseModel LwoModel MaModel FltModel DaeModel
+  PskModel PsaModel IqmModel SmdModel GltfModel GlbModel Md5meshsModel Md5animModel AASFile)
 
 "$root/scripts/install-deps.sh" test
 

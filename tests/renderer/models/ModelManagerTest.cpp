@@ -68,10 +68,13 @@ TEST_F(ModelManagerTest, UnknownAndUnreadableFiles) {
 	EXPECT_EQ(ase, renderModelManager->FindModel("models/missing.ase"));
 	EXPECT_EQ(ase, renderModelManager->CheckModel("models/missing.ase"));
 
+	// An md5mesh under "md5meshs" loads as a static model in its bind pose.
 	common->Clear();
+	files.AddFile("models/x.md5meshs", WriteMd5Mesh(SampleMd5()));
 	axRenderModel *meshes = renderModelManager->FindModel("models/x.md5meshs");
-	EXPECT_TRUE(meshes->IsDefaultModel());
-	EXPECT_TRUE(Warned("unknown model type 'models/x.md5meshs'"));
+	EXPECT_FALSE(meshes->IsDefaultModel());
+	EXPECT_EQ(DM_STATIC, meshes->IsDynamicModel());
+	EXPECT_FALSE(Warned("unknown model type"));
 	EXPECT_EQ(before + 2, LoadedCount());
 
 	// A missing MD3 file leaves its model without data, a missing liquid
