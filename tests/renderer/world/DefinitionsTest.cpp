@@ -236,6 +236,37 @@ TEST_F(DefinitionsTest, LightProjections) {
 	EXPECT_EQ(axVec3(-100, 0, 100064), Light(0)->globalLightOrigin);
 }
 
+TEST_F(DefinitionsTest, WithShadowMappingAPointLightsBoxMapsOntoTheUnitCube) {
+	cvarSystem->SetCVarInteger("r_useShadowMapping", 1);
+	light.pointLight = true;
+	light.origin.Set(100, -50, 64);
+	light.lightRadius.Set(300, 200, 100);
+	world->UpdateLightDef(0, &light);
+	cvarSystem->SetCVarInteger("r_useShadowMapping", 0);
+	const float *m = Light(0)->baseLightProject;
+	const float *inverse = Light(0)->baseLightProjectInverse;
+	// Corners of the box, its middle, and where they land; rows hold the
+	// translation in their fourth column.
+	const struct {
+		axVec3 world;
+		axVec3 box;
+	} cases[] = {
+		{axVec3(-200, -250, -36), axVec3(0, 0, 0)},
+		{axVec3(400, 150, 164), axVec3(1, 1, 1)},
+		{axVec3(100, -50, 64), axVec3(0.5f, 0.5f, 0.5f)},
+		{axVec3(400, -250, 64), axVec3(1, 0, 0.5f)},
+	};
+	for (const auto &c : cases) {
+		for (int r = 0; r < 3; r++) {
+			const float got = m[r * 4] * c.world.x + m[r * 4 + 1] * c.world.y + m[r * 4 + 2] * c.world.z + m[r * 4 + 3];
+			EXPECT_NEAR(got, c.box[r], 1e-5f) << c.world.ToString() << " row " << r;
+			const float back =
+				inverse[r * 4] * c.box.x + inverse[r * 4 + 1] * c.box.y + inverse[r * 4 + 2] * c.box.z + inverse[r * 4 + 3];
+			EXPECT_NEAR(back, c.world[r], 1e-3f) << c.world.ToString() << " row " << r;
+		}
+	}
+}
+
 TEST_F(DefinitionsTest, ALoadFreesEveryDefinition) {
 	world->AddEntityDef(&entity);
 	world->AddLightDef(&light);
