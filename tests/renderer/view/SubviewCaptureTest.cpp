@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
 #include "renderer/RenderWorld.h"
+#include "renderer/ViewDef.h"
+#include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/scene/Subviews.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/renderer/scene/SceneModels.h"
 #include "tests/renderer/view/LevelCapture.h"
@@ -105,6 +109,7 @@ protected:
 			files.AddFile(image.c_str(), SolidTGA(wall.colour));
 			materials += std::string("textures/test/") + wall.name + " { twoSided { map " + image + " } }\n";
 		}
+		materials += "textures/test/tiny { { remoteRenderMap 0 0 } }\n";
 		files.AddFile("materials/test.mtr", materials);
 		files.AddFile("materials/vorn_views.mtr", ShippedSourceFile("materials/vorn_views.mtr"));
 		files.AddFile("maps/views.proc", ViewsLevel());
@@ -123,6 +128,8 @@ protected:
 		AddEntity(SceneModel("monitor", {FacingBack("textures/vorn/monitor", axVec3(254, 180, 128), 40)}), 0,
 			&remoteView);
 		AddEntity(SceneModel("xray", {FacingLeft("textures/vorn/xray", axVec3(100, -254, 128), 64)}));
+		// On the front wall's right a screen whose map is smaller than a pixel.
+		AddEntity(SceneModel("tiny", {FacingBack("textures/test/tiny", axVec3(254, -180, 128), 40)}), 0, &remoteView);
 		// Seen only by x-ray views: a square in front of the panel.
 		AddEntity(SceneModel("xrayed", {FacingLeft("textures/test/xrayed", axVec3(100, -200, 128), 24)}), 2);
 	}
@@ -199,6 +206,8 @@ TEST_F(SubviewCaptureTest, TheMirrorShowsTheRoomBehindReversedAndTheScreensTheir
 	ASSERT_FALSE(mirrored.empty());
 	EXPECT_LT(mirrored.back(), 0.5f);
 
+	// The screen of no size renders nothing and raises nothing.
+	EXPECT_TRUE(recorded->errors.empty()) << recorded->errors[0];
 	// The monitor shows the remote camera's wall.
 	const unsigned int monitor = CapturedPixel(front, 0.5f - 180.0f / 254.0f * 0.5f, 0.5f);
 	EXPECT_TRUE(NearColour(monitor, LEFT_COLOUR)) << std::hex << monitor;
@@ -217,6 +226,74 @@ TEST_F(SubviewCaptureTest, TheMirrorShowsTheRoomBehindReversedAndTheScreensTheir
 	EXPECT_TRUE(NearColour(CapturedPixel(skipped, 0.6f, 0.5f), Plus(CLEAR_COLOUR, SHEEN)))
 		<< std::hex << CapturedPixel(skipped, 0.6f, 0.5f);
 
+}
+
+// The view the front capture renders, still current in its frame, its
+// draw surfaces collected and sorted.
+class SubviewFrameTest : public SubviewCaptureTest {
+protected:
+	viewDef_t *BeginFrontView() {
+		renderSystem->BeginFrame(glConfig.windowWidth, glConfig.windowHeight);
+		const renderView_t view = LevelView(axVec3(0, 0, 128), LookingAt(axVec3(1, 0, 0)));
+		world->RenderScene(&view);
+		return renderSystemLocal.primaryView;
+	}
+	void EndView() {
+		renderSystemLocal.currentView = nullptr;
+		renderSystem->EndFrame(nullptr, nullptr);
+	}
+};
+
+TEST_F(SubviewFrameTest, AViewWithFourAncestorsGeneratesNoSubviews) {
+	for (int ancestors : {3, 4, 5}) {
+		viewDef_t *front = BeginFrontView();
+		std::vector<viewDef_t> chain(static_cast<size_t>(ancestors));
+		for (int i = 0; i + 1 < ancestors; i++) {
+			chain[static_cast<size_t>(i)].parentView = &chain[static_cast<size_t>(i) + 1];
+		}
+		viewDef_t deep = *front;
+		deep.parentView = &chain[0];
+		renderSystemLocal.currentView = &deep;
+		const int views = renderSystemLocal.viewNumber;
+		const bool generated = R_GenerateSubviews();
+		EXPECT_EQ(generated, ancestors < 4) << ancestors << " ancestors";
+		EXPECT_EQ(renderSystemLocal.viewNumber > views, ancestors < 4) << ancestors << " ancestors";
+		EndView();
+	}
+}
+
+TEST_F(SubviewFrameTest, AMirrorWhoseFirstTriangleHasNoAreaMakesNoView) {
+	viewDef_t *front = BeginFrontView();
+	renderSystemLocal.currentView = front;
+	// A quad whose first triangle runs along one edge, then the whole quad.
+	srfTriangles_t tri{};
+	axDrawVert verts[4]{};
+	verts[0].xyz.Set(254, -96, 224);
+	verts[1].xyz.Set(254, 0, 224);
+	verts[2].xyz.Set(254, 96, 224);
+	verts[3].xyz.Set(254, 96, 32);
+	int indexes[6] = {0, 1, 2, 0, 3, 2};
+	tri.verts = verts;
+	tri.numVerts = 4;
+	tri.indexes = indexes;
+	tri.numIndexes = 6;
+	tri.bounds.Clear();
+	for (const axDrawVert &v : verts) {
+		tri.bounds.AddPoint(v.xyz);
+	}
+	drawSurface_t surf{};
+	surf.surface = &tri;
+	surf.entity = &front->worldEntity;
+	surf.material = declManager->FindMaterial("textures/vorn/mirror");
+	EXPECT_EQ(R_MirrorViewBySurface(&surf), nullptr);
+	// With its corners turned the first triangle has an area and reflects.
+	indexes[1] = 3;
+	indexes[4] = 1;
+	const viewDef_t *mirror = R_MirrorViewBySurface(&surf);
+	ASSERT_NE(mirror, nullptr);
+	EXPECT_NEAR(mirror->renderView.viewOrigin.x, 508.0f, 0.01f);
+	EXPECT_NEAR(std::fabs(mirror->clipPlane.Normal().x), 1.0f, 1e-6f);
+	EndView();
 }
 
 }  // namespace
