@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,6 +12,10 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
+#include "framework/CommonLocal.h"
+#include "renderer/ModelManager.h"
+#include "renderer/models/ModelStatic.h"
+#include "renderer/trisurf/TriSurf.h"
 #include "renderer/ImageManager.h"
 #include "renderer/RenderWorld.h"
 #include "tests/renderer/view/CompiledCapture.h"
@@ -84,6 +89,10 @@ std::string FlatNormalTGA() {
 	return SolidTGA(0x8080ffu);
 }
 
+int Pixels() {
+	return glConfig.windowWidth * glConfig.windowHeight;
+}
+
 // The captures of one pixel apart by more than the tolerance in any channel.
 bool Differs(const std::vector<unsigned char> &a, const std::vector<unsigned char> &b, size_t pixel, int tolerance) {
 	for (int c = 0; c < 3; c++) {
@@ -141,21 +150,38 @@ struct shadowMask_t {
 	}
 };
 
+// The room's materials, images and programs, the frame cleared black and
+// gamma applied by the window.
+void AddPillarFiles(axMemoryFileSystem &files) {
+	declManager->Shutdown();
+	files.AddFile(DMAP_MATERIALS_PATH, LIT_MATERIALS);
+	files.AddFile("materials/default.mtr", ShippedSourceFile("materials/default.mtr"));
+	files.AddFile("lights/radial.tga", ShippedGeneratedFile("lights/radial.tga"));
+	files.AddFile("textures/vorn/flat_local.tga", FlatNormalTGA());
+	files.AddFile("textures/vorn/pillar_d.tga", SolidTGA(0xd0d0d0u));
+	AddShippedPrograms(files);
+	declManager->Init();
+	cvarSystem->SetCVarString("r_clear", "0 0 0");
+	cvarSystem->SetCVarBool("r_gammaInShader", false);
+}
+
+// The view from the room's -x, -y corner over the pillar.
+renderView_t PillarView() {
+	axMat3 axis;
+	axis[0] = axVec3(1.0f, 0.75f, -0.55f);
+	axis[0].Normalize();
+	axis[1] = axVec3(0.0f, 0.0f, 1.0f).Cross(axis[0]);
+	axis[1].Normalize();
+	axis[2] = axis[0].Cross(axis[1]);
+	return LevelView(axVec3(-230.0f, -200.0f, 200.0f), axis);
+}
+
 // The room and its pillar under one light of a kind, drawn by every path.
 class PillarRoomCaptureTest : public axCompiledCaptureTest, public testing::WithParamInterface<lightKind_t> {
 protected:
 	void SetUp() override {
 		axCompiledCaptureTest::SetUp();
-		declManager->Shutdown();
-		files.AddFile(DMAP_MATERIALS_PATH, LIT_MATERIALS);
-		files.AddFile("materials/default.mtr", ShippedSourceFile("materials/default.mtr"));
-		files.AddFile("lights/radial.tga", ShippedGeneratedFile("lights/radial.tga"));
-		files.AddFile("textures/vorn/flat_local.tga", FlatNormalTGA());
-		files.AddFile("textures/vorn/pillar_d.tga", SolidTGA(0xd0d0d0u));
-		AddShippedPrograms(files);
-		declManager->Init();
-		cvarSystem->SetCVarString("r_clear", "0 0 0");
-		cvarSystem->SetCVarBool("r_gammaInShader", false);
+		AddPillarFiles(files);
 		cvarSystem->SetCVarString("r_renderer", "arb2");
 		// The lights derive their shadow-map matrices as they are added.
 		cvarSystem->SetCVarInteger("r_useShadowMapping", 1);
@@ -175,23 +201,15 @@ protected:
 		axCompiledCaptureTest::TearDown();
 	}
 
-	// The view from the room's -x, -y corner over the pillar.
 	std::vector<unsigned char> Capture(const char *renderer, bool shadows, bool shadowMaps) {
 		cvarSystem->SetCVarString("r_renderer", renderer);
 		cvarSystem->SetCVarBool("r_shadows", shadows);
 		cvarSystem->SetCVarInteger("r_useShadowMapping", shadowMaps ? 1 : 0);
-		axMat3 axis;
-		axis[0] = axVec3(1.0f, 0.75f, -0.55f);
-		axis[0].Normalize();
-		axis[1] = axVec3(0.0f, 0.0f, 1.0f).Cross(axis[0]);
-		axis[1].Normalize();
-		axis[2] = axis[0].Cross(axis[1]);
 		// The first frame after a change of path rebuilds what it caches.
-		CaptureLevelView(world, LevelView(axVec3(-230.0f, -200.0f, 200.0f), axis));
-		return CaptureLevelView(world, LevelView(axVec3(-230.0f, -200.0f, 200.0f), axis));
+		CaptureLevelView(world, PillarView());
+		return CaptureLevelView(world, PillarView());
 	}
 
-	int Pixels() const { return glConfig.windowWidth * glConfig.windowHeight; }
 };
 
 TEST_P(PillarRoomCaptureTest, EveryPathLightsThePillarRoomLikeTheReference) {
@@ -291,6 +309,98 @@ TEST_P(PillarRoomCaptureTest, EachLightKindDrawsItsMapSidesOnceForEachShadowList
 	}
 	cvarSystem->SetCVarInteger("r_shadowMapSingleSide", -1);
 	cvarSystem->SetCVarBool("developer", false);
+}
+
+// The pillar room with its point light in the map, compiled at each shadow
+// optimisation level, its static shadows drawn by "arb2".
+class PillarShadowOptTest : public axCompiledCaptureTest {
+protected:
+	void SetUp() override {
+		axCompiledCaptureTest::SetUp();
+		AddPillarFiles(files);
+		commonLocal.InitCommands();
+		axMapFile map;
+		AddPillarRoom(map);
+		axMapEntity *light = NewMapEntity("light", "light_1");
+		light->epairs.Set("origin", "-150 70 180");
+		light->epairs.Set("light_radius", "480 480 480");
+		map.AddEntity(light);
+		for (int level : {3, 4, 5}) {
+			WriteMap(map, ("maps/pillar" + std::to_string(level)).c_str());
+		}
+		cvarSystem->SetCVarBool("r_shadows", true);
+	}
+	void TearDown() override {
+		cvarSystem->SetCVarBool("r_shadows", false);
+		axCompiledCaptureTest::TearDown();
+	}
+
+	// The level compiled at the level and drawn under its light with the
+	// shadows dmap made for it; the shadow model's side indexes.
+	std::vector<unsigned char> CompileAndCapture(int level, int &sideIndexes) {
+		const std::string name = "pillar" + std::to_string(level);
+		ReleaseDmapData();
+		common->Clear();
+		Run(("dmap noCM noAAS shadowOpt " + std::to_string(level) + " " + name + "\n").c_str());
+		EXPECT_EQ(common->errors, std::vector<std::string>{}) << common->printed;
+		sideIndexes = -1;
+		if (!world) {
+			EXPECT_NO_FATAL_FAILURE(OpenLevelWindow(("maps/" + name + ".map").c_str(), world));
+		} else {
+			EXPECT_TRUE(world->InitFromMap(("maps/" + name + ".map").c_str()));
+		}
+		axRenderModel *shadows = world ? renderModelManager->CheckModel("_prelight_light_1") : nullptr;
+		EXPECT_NE(shadows, nullptr);
+		if (!shadows) {
+			return {};
+		}
+		sideIndexes = 0;
+		for (int i = 0; i < shadows->NumSurfaces(); i++) {
+			const srfTriangles_t *tri = shadows->Surface(i)->geometry;
+			// The index ranges the stencil pass draws from.
+			EXPECT_LE(0, tri->numShadowIndexesNoCaps);
+			EXPECT_LE(tri->numShadowIndexesNoCaps, tri->numShadowIndexesNoFrontCaps);
+			EXPECT_LE(tri->numShadowIndexesNoFrontCaps, tri->numIndexes);
+			int outside = 0;
+			for (int j = 0; j < tri->numIndexes; j++) {
+				outside += static_cast<unsigned>(tri->indexes[j]) >= static_cast<unsigned>(tri->numVerts);
+			}
+			EXPECT_EQ(outside, 0) << "indexes past the vertices";
+			sideIndexes += tri->numShadowIndexesNoCaps;
+		}
+		renderLight_t light = PillarLight(POINT_LIGHT);
+		light.prelightModel = shadows;
+		EXPECT_GE(world->AddLightDef(&light), 0);
+		CaptureLevelView(world, PillarView());
+		return CaptureLevelView(world, PillarView());
+	}
+};
+
+// Fragmenting cuts the side quads where the edges of their plane cross
+// them, so the side walls may hold more pieces than level 3's; the shadows
+// they draw stay the same but for a few pixels on the pieces' edges.
+TEST_F(PillarShadowOptTest, LevelsFourAndFiveDrawTheShadowsOfLevelThree) {
+	int level3Sides = 0;
+	const std::vector<unsigned char> level3 = CompileAndCapture(3, level3Sides);
+	ASSERT_FALSE(level3.empty());
+	ASSERT_GT(level3Sides, 0);
+	int dark = 0;
+	for (size_t i = 0; i < level3.size(); i += 4) {
+		dark += level3[i] < 8;
+	}
+	EXPECT_GT(dark, Pixels() / 50) << "the pillar's shadow shows";
+	for (int level : {4, 5}) {
+		int sides = 0;
+		const std::vector<unsigned char> picture = CompileAndCapture(level, sides);
+		ASSERT_EQ(picture.size(), level3.size()) << level;
+		int apart = 0;
+		for (size_t i = 0; i < picture.size() / 4; i++) {
+			apart += Differs(picture, level3, i, 3);
+		}
+		EXPECT_LE(apart, Pixels() / 10000) << "shadowOpt " << level;
+		EXPECT_GT(sides, 0) << "shadowOpt " << level;
+		std::printf("shadowOpt %d: %d side indexes (level 3: %d), %d pixels apart\n", level, sides, level3Sides, apart);
+	}
 }
 
 std::string LightName(const testing::TestParamInfo<lightKind_t> &info) {
