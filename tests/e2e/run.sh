@@ -355,7 +355,8 @@ window)
   # The driver's strings and extensions, and the back end chosen from them.
   windowed +set r_multiSamples 0 +gfxInfo +listFramebuffers +envshot +envshot base +benchmark +reportImageDuplication +quit
   expect_status 0
-  expect_line "GL_EXT_framebuffer_object is not available."
+  # Mesa has framebuffer objects, so their list prints nothing.
+  grep -aq "GL_EXT_framebuffer_object is not available." out.txt && fail "the driver's framebuffer objects were not found"
   expect_line "USAGE: envshot <basename> [size] [blends]"
   expect_line "No primary view."
   expect_line "No primaryView for benchmarking"
