@@ -41,15 +41,6 @@ void State(uint32_t bits) {
 	GL_State(bits | static_cast<uint32_t>(backEnd.depthFunc));
 }
 
-void Generate(const float *s, const float *t, const float *q) {
-	glTexGenfv(GL_S, GL_OBJECT_PLANE, s);
-	glTexGenfv(GL_T, GL_OBJECT_PLANE, t);
-	glTexGenfv(GL_Q, GL_OBJECT_PLANE, q);
-	glEnable(GL_TEXTURE_GEN_S);
-	glEnable(GL_TEXTURE_GEN_T);
-	glEnable(GL_TEXTURE_GEN_Q);
-}
-
 void StopGenerating() {
 	glDisable(GL_TEXTURE_GEN_S);
 	glDisable(GL_TEXTURE_GEN_T);
@@ -57,11 +48,11 @@ void StopGenerating() {
 }
 
 void GenerateFalloff(const rbInteraction_t *din) {
-	Generate(din->lightProjection[3].ToFloatPtr(), HALF_T_PLANE, ONE_Q_PLANE);
+	RB_GenerateObjectPlanes(din->lightProjection[3].ToFloatPtr(), HALF_T_PLANE, ONE_Q_PLANE);
 }
 
 void GenerateProjection(const rbInteraction_t *din) {
-	Generate(din->lightProjection[0].ToFloatPtr(), din->lightProjection[1].ToFloatPtr(),
+	RB_GenerateObjectPlanes(din->lightProjection[0].ToFloatPtr(), din->lightProjection[1].ToFloatPtr(),
 		din->lightProjection[2].ToFloatPtr());
 }
 
@@ -110,13 +101,7 @@ void BeginDiffuse(const rbInteraction_t *din, const unsigned char *base) {
 		glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(axDrawVert), base + offsetof(axDrawVert, color));
 		glEnableClientState(GL_COLOR_ARRAY);
 		if (din->vertexColor == SVC_INVERSE_MODULATE) {
-			GL_TexEnv(GL_COMBINE);
-			glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
-			glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
-			glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PRIMARY_COLOR);
-			glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
-			glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_ONE_MINUS_SRC_COLOR);
-			glTexEnvi(GL_TEXTURE_ENV, GL_RGB_SCALE, 1);
+			RB_InverseModulateTexEnv();
 		}
 	}
 	glEnableClientState(GL_TEXTURE_COORD_ARRAY);

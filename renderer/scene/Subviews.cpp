@@ -9,7 +9,6 @@
 #include "renderer/RenderCVars.h"
 #include "renderer/world/RenderEntityLocal.h"
 #include "renderer/ViewDef.h"
-#include "renderer/frontend/RenderCrop.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "renderer/view/ViewSetup.h"
@@ -82,13 +81,7 @@ void RenderToTexture(viewDef_t *parms, const drawSurface_t *drawSurf, textureSta
 	parms->renderView.y = 0;
 	parms->renderView.width = 640;
 	parms->renderView.height = 480;
-	parms->viewport = R_ViewportForRect(renderSystemLocal.CurrentCrop(), 0, 0, 640, 480);
-	parms->scissor.x1 = 0;
-	parms->scissor.y1 = 0;
-	parms->scissor.x2 = static_cast<int16_t>(parms->viewport.x2 - parms->viewport.x1);
-	parms->scissor.y2 = static_cast<int16_t>(parms->viewport.y2 - parms->viewport.y1);
-	parms->scissor.zmin = 0.0f;
-	parms->scissor.zmax = 1.0f;
+	R_SetViewportForRenderView(parms);
 	parms->parentView = current;
 	parms->sourceSurface = drawSurf;
 	R_RenderOneView(parms);

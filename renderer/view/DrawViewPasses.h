@@ -45,6 +45,10 @@ void RB_T_BlendLightSurface(const drawSurface_t *surf);
 void RB_SetVertexProgramSpace();
 // S, T and Q generation from the space's model-view-projection matrix.
 void RB_SetupScreenTexgen();
+// S, T and Q generated from the object-space planes, and switched on.
+void RB_GenerateObjectPlanes(const float s[4], const float t[4], const float q[4]);
+// The texture times one minus the primary colour on the current unit.
+void RB_InverseModulateTexEnv();
 // The S, T and Q planes (0, 1, 2) times backEnd.lightTextureMatrix, as the
 // texture matrix would move the coordinates they generate.
 void RB_ApplyTextureMatrixToProjection(axVec4 planes[4]);

@@ -9,6 +9,7 @@
 #include "renderer/BackEndChoice.h"
 #include "renderer/ViewDef.h"
 #include "renderer/frontend/RenderCommands.h"
+#include "renderer/frontend/RenderCrop.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/scene/Subviews.h"
 #include "renderer/scene/ViewCollection.h"
@@ -134,6 +135,17 @@ int R_CompareDrawSurfaces(const drawSurface_t *a, const drawSurface_t *b) {
 		return -1;
 	}
 	return a->sortKey > b->sortKey ? 1 : 0;
+}
+
+void R_SetViewportForRenderView(viewDef_t *view) {
+	const renderView_t &rv = view->renderView;
+	view->viewport = R_ViewportForRect(renderSystemLocal.CurrentCrop(), rv.x, rv.y, rv.width, rv.height);
+	view->scissor.x1 = 0;
+	view->scissor.y1 = 0;
+	view->scissor.x2 = static_cast<int16_t>(view->viewport.x2 - view->viewport.x1);
+	view->scissor.y2 = static_cast<int16_t>(view->viewport.y2 - view->viewport.y1);
+	view->scissor.zmin = 0.0f;
+	view->scissor.zmax = 1.0f;
 }
 
 void R_RenderOneView(viewDef_t *view) {
