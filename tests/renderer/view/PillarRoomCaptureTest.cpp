@@ -13,6 +13,8 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/CommonLocal.h"
+#include "renderer/BackEnd.h"
+#include "renderer/GLConfig.h"
 #include "renderer/ModelManager.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/trisurf/TriSurf.h"
@@ -275,6 +277,56 @@ TEST_P(PillarRoomCaptureTest, EveryPathLightsThePillarRoomLikeTheReference) {
 		arbOff += Differs(arb, reference, static_cast<size_t>(i), 12);
 	}
 	EXPECT_EQ(arbOff, 0) << "of " << open << " pixels where no shadow lies";
+}
+
+// The draws of one ARB frame beyond those without interactions.
+int ArbInteractionDraws(axRenderWorld *world) {
+	cvarSystem->SetCVarBool("r_skipInteractions", true);
+	CaptureLevelView(world, PillarView());
+	const int without = backEnd.pc.drawElements;
+	cvarSystem->SetCVarBool("r_skipInteractions", false);
+	CaptureLevelView(world, PillarView());
+	return backEnd.pc.drawElements - without;
+}
+
+// Three units draw each lit surface in two passes; two units in three, or
+// in two without the dot-product environment; triple texturing with only
+// two units keeps the two-unit passes. Each way lights the room alike.
+TEST_P(PillarRoomCaptureTest, TheArbPathDrawsItsPassesByTextureUnitsAndDotProduct) {
+	const std::vector<unsigned char> reference = Capture("arb2", false, false);
+	Capture("arb", false, false);
+	imageManager->ReloadAllImages();
+	const int units = glConfig.maxTextureUnits;
+	const bool dot3 = glConfig.hasEnvDot3;
+	ASSERT_GT(units, 2);
+	const int threeUnits = ArbInteractionDraws(world);
+	ASSERT_GT(threeUnits, 0);
+	ASSERT_EQ(threeUnits % 2, 0);
+	const int surfaces = threeUnits / 2;
+	const struct {
+		bool triple;
+		int units;
+		bool dot3;
+		int passes;
+	} cases[] = {{false, units, false, 2}, {false, units, true, 3}, {true, 2, true, 3}, {true, 2, false, 2}};
+	for (const auto &c : cases) {
+		cvarSystem->SetCVarBool("r_useTripleTextureARB", c.triple);
+		glConfig.maxTextureUnits = c.units;
+		glConfig.hasEnvDot3 = c.dot3;
+		EXPECT_EQ(ArbInteractionDraws(world), surfaces * c.passes)
+			<< "triple " << c.triple << ", units " << c.units << ", dot3 " << c.dot3;
+		if (c.dot3) {
+			const std::vector<unsigned char> picture = CaptureLevelView(world, PillarView());
+			int off = 0;
+			for (int i = 0; i < Pixels(); i++) {
+				off += Differs(picture, reference, static_cast<size_t>(i), 12);
+			}
+			EXPECT_LE(off, Pixels() / 100) << "triple " << c.triple << ", units " << c.units;
+		}
+	}
+	glConfig.maxTextureUnits = units;
+	glConfig.hasEnvDot3 = dot3;
+	cvarSystem->SetCVarBool("r_useTripleTextureARB", true);
 }
 
 // The sides of one frame's map passes, in order, from the developer
