@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,51 @@ TEST_P(PillarRoomCaptureTest, EveryPathLightsThePillarRoomLikeTheReference) {
 		arbOff += Differs(arb, reference, static_cast<size_t>(i), 12);
 	}
 	EXPECT_EQ(arbOff, 0) << "of " << open << " pixels where no shadow lies";
+}
+
+// With SaveColorBuffer each map pass writes its map: cleared to the far
+// depth, with the pillar, the one caster, nearer in some of them.
+TEST_P(PillarRoomCaptureTest, SavedShadowMapsShowThePillarOverTheClearedDepth) {
+	Capture("glsl", true, true);
+	for (auto it = files.files.begin(); it != files.files.end();) {
+		it = it->first.rfind("sm/", 0) == 0 ? files.files.erase(it) : std::next(it);
+	}
+	cvarSystem->SetCVarBool("SaveColorBuffer", true);
+	CaptureLevelView(world, PillarView());
+	cvarSystem->SetCVarBool("SaveColorBuffer", false);
+	// The global passes; the local list is empty, and an empty list's pass
+	// only clears.
+	static const int passes[] = {6, 1, 1};
+	int maps = 0;
+	int showing = 0;
+	const char *const type[] = {"TYPE(point)", "TYPE(spot)", "TYPE(parallel)"};
+	for (const auto &[name, file] : files.files) {
+		if (name.rfind("sm/shadow_map_", 0) != 0) {
+			continue;
+		}
+		maps++;
+		EXPECT_NE(name.find(type[GetParam()]), std::string::npos) << name;
+		const std::string &tga = file.bytes;
+		ASSERT_GT(tga.size(), 18u) << name;
+		const int width = static_cast<uint8_t>(tga[12]) | static_cast<uint8_t>(tga[13]) << 8;
+		const int height = static_cast<uint8_t>(tga[14]) | static_cast<uint8_t>(tga[15]) << 8;
+		ASSERT_EQ(tga.size(), 18u + static_cast<size_t>(width) * height * 4) << name;
+		int cleared = 0;
+		int nearer = 0;
+		for (size_t i = 18; i < tga.size(); i += 4) {
+			// Stored blue, green, red, alpha; the depth is in red.
+			const int depth = static_cast<uint8_t>(tga[i + 2]);
+			cleared += depth == 255;
+			nearer += depth < 250;
+		}
+		EXPECT_GT(cleared, 0) << name;
+		if (name.find("SHADOWS(G)") != std::string::npos && nearer > 0) {
+			showing++;
+			EXPECT_LT(nearer, width * height / 2) << name;
+		}
+	}
+	EXPECT_EQ(maps, passes[GetParam()]);
+	EXPECT_GE(showing, 1) << "no map shows the pillar";
 }
 
 // The draws of one ARB frame beyond those without interactions.
