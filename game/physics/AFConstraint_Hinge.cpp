@@ -71,7 +71,7 @@ float axAFConstraint_Hinge::GetAngle() const {
 	const axMat3 m = body1->current->axis * body2->current->axis.Transpose() * initialAxis.Transpose();
 	const float angle = axAFMath::ClampedAcos((m[0][0] + m[1][1] + m[2][2] - 1.0f) * 0.5f) * axMath::RAD2DEG;
 	// The rotation axis of a row-vector matrix, in the sense of axis1.
-	const axVec3 axis(m[1][2] - m[2][1], m[2][0] - m[0][2], m[0][1] - m[1][0]);
+	const axVec3 axis(m[2][1] - m[1][2], m[0][2] - m[2][0], m[1][0] - m[0][1]);
 	return axis * axis1 < 0.0f ? -angle : angle;
 }
 
