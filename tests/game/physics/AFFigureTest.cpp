@@ -196,7 +196,7 @@ TEST_F(AFFigureTest, FigureSavedMidFallFallsOnEqual) {
 	axPhysics_AF *af = Chain();
 	Run(af, 10);
 	const std::string bytes = ForgedSave([&](axSaveGame &save) { af->Save(&save); });
-	axPhysics_AF *copy = Chain();
+	axPhysics_AF *copy = Chain(100.0f, 2);
 	{
 		axMemoryFile file("test.sav", bytes);
 		axRestoreGame restore(&file);
@@ -223,7 +223,7 @@ TEST_F(AFFigureTest, FigureSavedMidFallFallsOnEqual) {
 TEST_F(AFFigureTest, SnapshotRoundTrips) {
 	axPhysics_AF *af = Chain();
 	Run(af, 5);
-	axPhysics_AF *copy = Chain();
+	axPhysics_AF *copy = Chain(100.0f, 2);
 	Snapshot snap;
 	snap.Write(*af);
 	snap.Read(*copy);

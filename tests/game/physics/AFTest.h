@@ -62,8 +62,8 @@ protected:
 
 	// Five boxes along x at height z, joined by two ball-and-socket joints
 	// (cone limits), a universal joint (pyramid limit) and a hinge (cone limit).
-	axPhysics_AF *Chain(float z = 100.0f) {
-		axPhysics_AF *af = Figure();
+	axPhysics_AF *Chain(float z = 100.0f, int slot = 1) {
+		axPhysics_AF *af = Figure(slot);
 		const axVec3 half(8.0f, 3.0f, 3.0f);
 		axAFBody *b[5];
 		for (int i = 0; i < 5; i++) {
