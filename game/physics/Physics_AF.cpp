@@ -425,7 +425,7 @@ void axPhysics_AF::Rest() {
 		b->current->spatialVelocity.Zero();
 		b->current->externalForce.Zero();
 	}
-	self->BecomeInactive(TH_PHYSICS);
+	self->BecomeInactive(THINK_PHYSICS);
 }
 
 void axPhysics_AF::Activate() {
@@ -435,7 +435,7 @@ void axPhysics_AF::Activate() {
 	}
 	current.restStartTime = -1;
 	current.noMoveElapsed = 0.0f;
-	self->BecomeActive(TH_PHYSICS);
+	self->BecomeActive(THINK_PHYSICS);
 }
 
 void axPhysics_AF::AddGravity() {
