@@ -310,7 +310,6 @@ std::unique_ptr<bulletScene_t> MultiBodyRagdolls(int count) {
 		base.setIdentity();
 		base.setOrigin(Bt(ragdoll[0].centre + Place(r)));
 		mb->setBaseWorldTransform(base);
-		mb->setBaseVel(btVector3(30, 0, 0));
 		for (int i = 1; i < 15; i++) {
 			const ragdollBody_t &d = ragdoll[i];
 			const float mass = Mass(d);
@@ -325,6 +324,8 @@ std::unique_ptr<bulletScene_t> MultiBodyRagdolls(int count) {
 			}
 		}
 		mb->finalizeMultiDof();
+		// The velocities exist once the degrees of freedom are counted.
+		mb->setBaseVel(btVector3(30, 0, 0));
 		mb->setCanSleep(false);
 		mb->setHasSelfCollision(false);
 		world->addMultiBody(mb);
