@@ -140,30 +140,37 @@ void axAFBody::SetDensity(float density, const axMat3 &inertiaScale) {
 	}
 }
 
+namespace {
+
+// A preferred direction kept in body space while its flag says it is set.
+void SetBodyDirection(const axMat3 &axis, const axVec3 &dir, axVec3 &stored, bool &flag) {
+	stored = axAFMath::ToBody(axis, dir);
+	flag = true;
+}
+
+bool GetBodyDirection(const axMat3 &axis, const axVec3 &stored, bool flag, axVec3 &dir) {
+	if (flag) {
+		dir = stored * axis;
+	}
+	return flag;
+}
+
+}
+
 void axAFBody::SetFrictionDirection(const axVec3 &dir) {
-	frictionDirection = axAFMath::ToBody(current->axis, dir);
-	fl.useFrictionDirection = true;
+	SetBodyDirection(current->axis, dir, frictionDirection, fl.useFrictionDirection);
 }
 
 bool axAFBody::GetFrictionDirection(axVec3 &dir) const {
-	if (!fl.useFrictionDirection) {
-		return false;
-	}
-	dir = frictionDirection * current->axis;
-	return true;
+	return GetBodyDirection(current->axis, frictionDirection, fl.useFrictionDirection, dir);
 }
 
 void axAFBody::SetContactMotorDirection(const axVec3 &dir) {
-	contactMotorDirection = axAFMath::ToBody(current->axis, dir);
-	fl.useContactMotorDirection = true;
+	SetBodyDirection(current->axis, dir, contactMotorDirection, fl.useContactMotorDirection);
 }
 
 bool axAFBody::GetContactMotorDirection(axVec3 &dir) const {
-	if (!fl.useContactMotorDirection) {
-		return false;
-	}
-	dir = contactMotorDirection * current->axis;
-	return true;
+	return GetBodyDirection(current->axis, contactMotorDirection, fl.useContactMotorDirection, dir);
 }
 
 axVec3 axAFBody::GetPointVelocity(const axVec3 &point) const {

@@ -37,8 +37,8 @@ void MulTransposed(float *dst, const float *a, const float *b, int k, int r, int
 	}
 }
 
-// y = m * x with m r x c.
-void MulVec(float *y, const axMatX &m, const float *x) {
+// y = m * x with m r x c; with subtract, y -= m * x.
+void MulVec(float *y, const axMatX &m, const float *x, bool subtract = false) {
 	const int r = m.GetNumRows(), c = m.GetNumColumns();
 	const float *p = m.ToFloatPtr();
 	for (int i = 0; i < r; i++) {
@@ -46,20 +46,7 @@ void MulVec(float *y, const axMatX &m, const float *x) {
 		for (int j = 0; j < c; j++) {
 			s += p[i * c + j] * x[j];
 		}
-		y[i] = s;
-	}
-}
-
-// y -= m * x.
-void SubMulVec(float *y, const axMatX &m, const float *x) {
-	const int r = m.GetNumRows(), c = m.GetNumColumns();
-	const float *p = m.ToFloatPtr();
-	for (int i = 0; i < r; i++) {
-		float s = 0.0f;
-		for (int j = 0; j < c; j++) {
-			s += p[i * c + j] * x[j];
-		}
-		y[i] -= s;
+		y[i] = subtract ? y[i] - s : s;
 	}
 }
 
@@ -205,7 +192,7 @@ void axAFTree::Solve(int auxiliaryRow) const {
 			MulVec(tmp, c->inverseBlock, y);
 			std::copy(tmp, tmp + c->solveVector.GetSize(), y);
 		}
-		SubMulVec(y, c->factoredJacobian, c->body2->solveVector.ToFloatPtr());
+		MulVec(y, c->factoredJacobian, c->body2->solveVector.ToFloatPtr(), true);
 		c->multipliers = c->solveVector;
 		if (body->children.Num() == 0 || (useSymmetry && body->lastSubtreeAuxiliaryRow < auxiliaryRow)) {
 			continue;
@@ -216,7 +203,7 @@ void axAFTree::Solve(int auxiliaryRow) const {
 			MulVec(tmp, body->inverseMassBlock, x);
 			std::copy(tmp, tmp + 6, x);
 		}
-		SubMulVec(x, body->factoredJacobian, y);
+		MulVec(x, body->factoredJacobian, y, true);
 	}
 }
 

@@ -8,6 +8,7 @@
 #include "game/physics/AFBody.h"
 #include "game/physics/AFConstraint.h"
 #include "game/physics/Physics_Base.h"
+#include "game/physics/ClipModel.h"
 #include "lib/math/Lcp.h"
 
 class axAFTree;
@@ -253,6 +254,20 @@ private:
 	bool NextStatesAreFinite() const;
 	void PrintTimings(int endTimeMSec) const;
 	void LinkBodies() const;
+	// The nearest of the traces of every body with a trace model.
+	template <class Trace> void NearestTrace(axTraceResult &results, Trace trace) const {
+		results.fraction = 1.0f;
+		for (const axAFBody *b : bodies) {
+			if (!b->clipModel->IsTraceModel()) {
+				continue;
+			}
+			axTraceResult result;
+			trace(result, b);
+			if (result.fraction < results.fraction) {
+				results = result;
+			}
+		}
+	}
 	static void WriteState(axSaveGame *savefile, const axAFPhysicsState &state);
 	static void ReadState(axRestoreGame *savefile, axAFPhysicsState &state);
 };

@@ -277,56 +277,22 @@ const axVec3 &axPhysics_AF::GetAngularVelocity(int id) const {
 }
 
 void axPhysics_AF::ClipTranslation(axTraceResult &results, const axVec3 &translation, const axClipModel *model) const {
-	results.fraction = 1.0f;
-	for (const axAFBody *b : bodies) {
-		if (!b->clipModel->IsTraceModel()) {
-			continue;
-		}
-		axTraceResult trace;
-		if (model) {
-			gameLocal.clip.TranslationModel(trace, b->current->origin, b->current->origin + translation, b->clipModel,
-				b->current->axis, b->clipMask, model->Handle(), model->GetOrigin(), model->GetAxis());
-		} else {
-			gameLocal.clip.Translation(trace, b->current->origin, b->current->origin + translation, b->clipModel,
-				b->current->axis, b->clipMask, self);
-		}
-		if (trace.fraction < results.fraction) {
-			results = trace;
-		}
-	}
+	NearestTrace(results, [&](axTraceResult &trace, const axAFBody *b) {
+		TraceClipModel(trace, b->clipModel, translation, model);
+	});
 }
 
 void axPhysics_AF::ClipRotation(axTraceResult &results, const axRotation &rotation, const axClipModel *model) const {
-	results.fraction = 1.0f;
-	for (const axAFBody *b : bodies) {
-		if (!b->clipModel->IsTraceModel()) {
-			continue;
-		}
-		axTraceResult trace;
-		if (model) {
-			gameLocal.clip.RotationModel(trace, b->current->origin, rotation, b->clipModel, b->current->axis,
-				b->clipMask, model->Handle(), model->GetOrigin(), model->GetAxis());
-		} else {
-			gameLocal.clip.Rotation(trace, b->current->origin, rotation, b->clipModel, b->current->axis, b->clipMask,
-				self);
-		}
-		if (trace.fraction < results.fraction) {
-			results = trace;
-		}
-	}
+	NearestTrace(results, [&](axTraceResult &trace, const axAFBody *b) {
+		RotateClipModel(trace, b->clipModel, rotation, model);
+	});
 }
 
 int axPhysics_AF::ClipContents(const axClipModel *model) const {
 	int contents = 0;
 	for (const axAFBody *b : bodies) {
-		if (!b->clipModel->IsTraceModel()) {
-			continue;
-		}
-		if (model) {
-			contents |= gameLocal.clip.ContentsModel(b->current->origin, b->clipModel, b->current->axis, -1,
-				model->Handle(), model->GetOrigin(), model->GetAxis());
-		} else {
-			contents |= gameLocal.clip.Contents(b->current->origin, b->clipModel, b->current->axis, -1, nullptr);
+		if (b->clipModel->IsTraceModel()) {
+			contents |= ClipModelContents(b->clipModel, model);
 		}
 	}
 	return contents;

@@ -120,6 +120,14 @@ float Largest(const axVecX &x) {
 
 class AFSolveTest : public axAFTest {
 protected:
+	// The body added to the figure, hung from a world point 10 above it.
+	static axAFConstraint *HangFromWorld(axPhysics_AF *af, axAFBody *body) {
+		af->AddBody(body);
+		auto *world = new axAFConstraint_BallAndSocketJoint("world", body, nullptr);
+		world->SetAnchor(body->current->origin + axVec3(0, 0, 10));
+		af->AddConstraint(world);
+		return world;
+	}
 	void SetUp() override {
 		axAFTest::SetUp();
 		LoadRoom();
@@ -331,10 +339,7 @@ public:
 TEST_F(AFSolveTest, BoxIndexesNameOnlyRowsOfTheStep) {
 	axPhysics_AF *af = Figure();
 	axAFBody *a = Box("a", axVec3(4, 4, 4), axVec3(0, 128, 100));
-	af->AddBody(a);
-	auto *world = new axAFConstraint_BallAndSocketJoint("world", a, nullptr);
-	world->SetAnchor(axVec3(0, 128, 110));
-	af->AddConstraint(world);
+	axAFConstraint *world = HangFromWorld(af, a);
 	auto *row = new axBoxedRow(a);
 	af->AddConstraint(row);
 	std::unique_ptr<axAFConstraint> stale(new axAFConstraint_BallAndSocketJoint("stale", a, nullptr));
@@ -367,10 +372,7 @@ TEST_F(AFSolveTest, BoxIndexesNameOnlyRowsOfTheStep) {
 TEST_F(AFSolveTest, FailingSolverKeepsTheForces) {
 	axPhysics_AF *af = Figure();
 	axAFBody *a = Box("a", axVec3(4, 4, 4), axVec3(0, 128, 100));
-	af->AddBody(a);
-	auto *world = new axAFConstraint_BallAndSocketJoint("world", a, nullptr);
-	world->SetAnchor(axVec3(0, 128, 110));
-	af->AddConstraint(world);
+	axAFConstraint *world = HangFromWorld(af, a);
 	auto *lcp = new axRecordingLCP;
 	lcp->fail = true;
 	af->SetLCP(lcp);
