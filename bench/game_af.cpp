@@ -394,18 +394,21 @@ private:
 };
 
 // The largest bounded problem of a ragdoll's fall onto the floor.
+// Freed before the library shuts down, which owns the matrix storage.
+ragdollProblem_t *problem = nullptr;
+
 const ragdollProblem_t &RagdollProblem() {
-	static ragdollProblem_t problem;
-	if (problem.A.GetNumRows() == 0) {
+	if (!problem) {
+		problem = new ragdollProblem_t;
 		BuildOurs(1);
-		ours->figures[0]->SetLCP(new axCapturingLCP(problem));
+		ours->figures[0]->SetLCP(new axCapturingLCP(*problem));
 		for (int i = 0; i < 60; i++) {
 			gameLocal.time += 16;
 			ours->figures[0]->Evaluate(16, gameLocal.time);
 		}
 		FreeOurs();
 	}
-	return problem;
+	return *problem;
 }
 
 void BM_AFRagdollLCP(benchmark::State &state) {
@@ -462,4 +465,6 @@ std::vector<axBenchRatio> AFRatios() {
 
 void AFBenchShutdown() {
 	FreeOurs();
+	delete problem;
+	problem = nullptr;
 }
