@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/physics/AFConstraint_Contact.h"
+#include "lib/core/WorkMemory.h"
 #include "tests/game/physics/AFTest.h"
 
 namespace {
@@ -418,6 +419,35 @@ TEST_F(AFSolveTest, ConeLimitRows) {
 	af_skipLimits.SetBool(true);
 	EXPECT_FALSE(cone.Add(af, 1.0f / dt));
 	af->RemoveFrameConstraintsFromAuxiliary();
+}
+
+}
+
+namespace {
+
+TEST_F(AFSolveTest, BoundedStepBeyondTheStackLimitSolvesAlike) {
+	// Forty bodies hung from the world: 120 bounded rows, a matrix of 57600
+	// bytes, solved once from the stack and once from the work arena.
+	axVec3 velocity[2];
+	const int limit = axWorkMemory::StackLimit();
+	for (int pass = 0; pass < 2; pass++) {
+		axWorkMemory::SetStackLimit(pass == 0 ? limit : 4096);
+		axPhysics_AF *af = Figure(1 + pass);
+		for (int i = 0; i < 40; i++) {
+			axAFBody *b = Box(axStr::FormatRotating("b%d", i), axVec3(2, 2, 2), axVec3(-200.0f + 10.0f * i, 128, 100));
+			af->AddBody(b);
+			auto *j = new axAFConstraint_BallAndSocketJoint(axStr::FormatRotating("j%d", i), b, nullptr);
+			j->SetAnchor(b->current->origin + axVec3(3, 0, 10));
+			af->AddConstraint(j);
+		}
+		af->SetComeToRest(false);
+		Wake(af);
+		Run(af, 3);
+		velocity[pass] = af->GetLinearVelocity(39);
+	}
+	axWorkMemory::SetStackLimit(limit);
+	EXPECT_NE(velocity[0], axVec3(0, 0, 0));
+	EXPECT_EQ(velocity[0], velocity[1]);
 }
 
 }
