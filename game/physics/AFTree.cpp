@@ -71,7 +71,8 @@ void PreMultiply(const axMatX &a, axMatX &m) {
 	std::copy(tmp, tmp + r * c, m.ToFloatPtr());
 }
 
-// In place; a 1 x 1 block fails below 1e-14.
+// In place; a 1 x 1 block fails below 1e-14; the blocks of 2 to 6 rows take
+// the fixed-size partitioned inverses.
 bool InvertBlock(axMatX &m) {
 	if (m.GetNumRows() == 1) {
 		float &f = m[0][0];
@@ -81,7 +82,7 @@ bool InvertBlock(axMatX &m) {
 		f = 1.0f / f;
 		return true;
 	}
-	return m.InverseSelf();
+	return m.InverseFastSelf();
 }
 
 }
