@@ -225,12 +225,17 @@ std::vector<axBenchRatio> PhysicsRatios();
 void PhysicsBenchShutdown();
 std::vector<axBenchRatio> MovementRatios();
 void MovementBenchShutdown();
+std::vector<axBenchRatio> EntityRatios();
+std::vector<axBenchRatio> GameLocalRatios();
+std::vector<axBenchRatio> AFRatios();
+void AFBenchShutdown();
 
 namespace {
 
 void GameBenchShutdown() {
 	PhysicsBenchShutdown();
 	MovementBenchShutdown();
+	AFBenchShutdown();
 }
 
 }
@@ -262,5 +267,11 @@ int main(int argc, char **argv) {
 	ratios.insert(ratios.end(), physics.begin(), physics.end());
 	const std::vector<axBenchRatio> movement = MovementRatios();
 	ratios.insert(ratios.end(), movement.begin(), movement.end());
+	const std::vector<axBenchRatio> entities = EntityRatios();
+	ratios.insert(ratios.end(), entities.begin(), entities.end());
+	const std::vector<axBenchRatio> level = GameLocalRatios();
+	ratios.insert(ratios.end(), level.begin(), level.end());
+	const std::vector<axBenchRatio> figures = AFRatios();
+	ratios.insert(ratios.end(), figures.begin(), figures.end());
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, GameBenchShutdown);
 }

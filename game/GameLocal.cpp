@@ -1,11 +1,16 @@
 #include "game/GameLocal.h"
 
+#include <cmath>
 #include <cstdarg>
 
+#include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
+#include "game/SmokeParticles.h"
+#include "game/ai/AAS.h"
 #include "game/anim/AnimManager.h"
 #include "game/anim/DeclModelDef.h"
+#include "game/entities/Camera.h"
 #include "game/entities/Player.h"
 #include "game/framework/Class.h"
 #include "game/framework/GameCVars.h"
@@ -13,10 +18,14 @@
 #include "game/framework/GameCommands.h"
 #include "game/script/Script_Thread.h"
 #include "lib/text/CmdArgs.h"
+#include "renderer/GLConfig.h"
 
 axGameLocal gameLocal;
 
 void axGameLocal::Init() {
+	Printf("----- Initializing Game -----\n");
+	Printf("gamename: %s\n", "baseVORN-1");
+	Printf("gamedate: %s\n", __DATE__);
 	// The declaration types and folders that only the game reads.
 	declManager->RegisterDeclType("model", DECL_MODELDEF, axDeclAllocatorOf<axDeclModelDef>);
 	declManager->RegisterDeclType("export", DECL_MODELEXPORT, axDeclAllocatorOf<axDecl>);
@@ -30,11 +39,35 @@ void axGameLocal::Init() {
 	axClass::InitClasses();
 	axEvent::Init();
 	program.Startup("script/vorn_main.script");
+	smokeParticles = new axSmokeParticles;
+
+	// One navigation object per traveller type.
+	const axDict *types = FindEntityDefDict("aas_types");
+	if (!types) {
+		Error("Unable to find entityDef for 'aas_types'");
+	}
+	for (const axKeyValue *kv = types->MatchPrefix("type"); kv; kv = types->MatchPrefix("type", kv)) {
+		aasList.Append(axAAS::Alloc());
+		aasNames.Append(kv->GetValue());
+	}
 	gamestate = GAMESTATE_NOMAP;
+	Printf("...%d aas types\n", aasList.Num());
 }
 
 void axGameLocal::Shutdown() {
+	if (!axLib::common) {
+		return;
+	}
+	Printf("----- Game Shutdown -----\n");
 	MapShutdown();
+	for (int i = 0; i < aasList.Num(); i++) {
+		delete aasList[i];
+	}
+	aasList.Clear();
+	aasNames.Clear();
+	delete smokeParticles;
+	smokeParticles = nullptr;
+	mapFile.reset();
 	// The string pools go with the library, before the game object.
 	serverInfo.Clear();
 	for (int i = 0; i < MAX_CLIENTS; i++) {
@@ -108,40 +141,47 @@ void axGameLocal::Error(const char *fmt, ...) const {
 	__builtin_unreachable();
 }
 
-bool axGameLocal::SpawnEntityDef(const axDict &args, axEntity **ent) {
-	*ent = nullptr;
-	const char *classname = args.GetString("classname");
-	axTypeInfo *cls = axClass::FindType(args.GetString("spawnclass", classname));
-	if (!cls || !cls->IsType(axEntity::Type)) {
-		Warning("Could not spawn '%s'.  Class is not an entity class.", classname);
-		return false;
+void axGameLocal::CalcFov(float baseFov, float &fovX, float &fovY) const {
+	const float x = 640.0f / axMath::Tan(baseFov * axMath::PI / 360.0f);
+	fovY = std::atan2(480.0f, x) * 360.0f / axMath::PI;
+	if (fovY <= 0.0f) {
+		Error("axGameLocal::CalcFov: bad result, fov_y == %f, base_fov == %f", static_cast<double>(fovY),
+			static_cast<double>(baseFov));
 	}
-	// "spawn_entnum" places the world and the clients; the rest take the
-	// first free slot below the world's.
-	int slot = 0;
-	if (args.FindKey("spawn_entnum")) {
-		slot = args.GetInt("spawn_entnum");
-		if (slot < 0 || slot >= ENTITYNUM_NONE || entities[slot]) {
-			Warning("entity slot %d is not free", slot);
-			return false;
+	float width, height;
+	switch (r_aspectRatio.GetInteger()) {
+	case 0:
+		fovX = baseFov;
+		return;
+	case 1:
+		width = 16.0f;
+		height = 9.0f;
+		break;
+	case 2:
+		width = 16.0f;
+		height = 10.0f;
+		break;
+	default:
+		// The render system's screen, read where it keeps it: the game links without a window.
+		width = static_cast<float>(glConfig.windowWidth);
+		height = static_cast<float>(glConfig.windowHeight);
+		if (width <= 0.0f || height <= 0.0f) {
+			fovX = baseFov;
+			return;
 		}
-	} else {
-		while (slot < ENTITYNUM_WORLD && entities[slot]) {
-			slot++;
-		}
-		if (slot >= ENTITYNUM_WORLD) {
-			Warning("no free entities");
-			return false;
-		}
+		break;
 	}
-	axEntity *spawned = static_cast<axEntity *>(cls->CreateInstance());
-	spawned->entityNumber = slot;
-	spawned->spawnArgs = args;
-	spawned->name = args.GetString("name", axStr::FormatRotating("%s_%d", classname, slot));
-	entities[slot] = spawned;
-	spawnIds[slot]++;
-	*ent = spawned;
-	return true;
+	// The 4:3 view's vertical angle is kept and the horizontal one widened;
+	// a screen narrower than 4:3 keeps the horizontal angle instead.
+	const float y = height / axMath::Tan(fovY * axMath::PI / 360.0f);
+	fovX = std::atan2(width, y) * 360.0f / axMath::PI;
+	if (fovX < baseFov) {
+		fovX = baseFov;
+		fovY = std::atan2(height, width / axMath::Tan(baseFov * axMath::PI / 360.0f)) * 360.0f / axMath::PI;
+	}
+	if (fovX <= 0.0f || fovY <= 0.0f) {
+		Error("axGameLocal::CalcFov: bad result");
+	}
 }
 
 axPlayer *axGameLocal::GetLocalPlayer() const {
@@ -160,20 +200,12 @@ bool axGameLocal::CheatsOk(bool requirePlayer) {
 	if (developer.GetBool()) {
 		return true;
 	}
-	if (requirePlayer && !GetLocalPlayer()) {
+	const axPlayer *player = GetLocalPlayer();
+	if (requirePlayer && (!player || player->health <= 0)) {
 		Printf("You must be alive to use this command.\n");
 		return false;
 	}
 	return true;
-}
-
-axEntity *axGameLocal::FindEntity(const char *name) const {
-	for (axEntity *ent : entities) {
-		if (ent && axStr::Compare(ent->GetName(), name) == 0) {
-			return ent;
-		}
-	}
-	return nullptr;
 }
 
 int axGameLocal::EntityHandle(const axEntity *ent) const {

@@ -318,7 +318,7 @@ void axAnimator::ServiceAnims(int fromTime, int toTime) {
 	}
 }
 
-bool axAnimator::IsAnimating(int currentTime) const {
+bool axAnimator::AnyBlend(int currentTime, bool (*test)(const axAnimBlend &blend, int currentTime)) const {
 	if (!modelDef || !modelDef->ModelHandle()) {
 		return false;
 	}
@@ -327,7 +327,7 @@ bool axAnimator::IsAnimating(int currentTime) const {
 	}
 	for (const axAnimBlend(&channel)[ANIM_MaxAnimsPerChannel] : channels) {
 		for (const axAnimBlend &blend : channel) {
-			if (!blend.IsFinished(currentTime)) {
+			if (test(blend, currentTime)) {
 				return true;
 			}
 		}
@@ -335,19 +335,11 @@ bool axAnimator::IsAnimating(int currentTime) const {
 	return false;
 }
 
+bool axAnimator::IsAnimating(int currentTime) const {
+	return AnyBlend(currentTime, [](const axAnimBlend &blend, int time) { return !blend.IsFinished(time); });
+}
+
 bool axAnimator::FrameChanged(int currentTime) const {
-	if (!modelDef || !modelDef->ModelHandle()) {
-		return false;
-	}
-	if (AFPoseActive(currentTime)) {
-		return true;
-	}
-	for (const axAnimBlend(&channel)[ANIM_MaxAnimsPerChannel] : channels) {
-		for (const axAnimBlend &blend : channel) {
-			if (blend.FrameChanged(currentTime)) {
-				return true;
-			}
-		}
-	}
-	return forceUpdate && IsAnimating(currentTime);
+	return AnyBlend(currentTime, [](const axAnimBlend &blend, int time) { return blend.FrameChanged(time); }) ||
+		   (forceUpdate && IsAnimating(currentTime));
 }

@@ -142,6 +142,8 @@ private:
 	axAnimBlend *NewBlend(int channel, int animNum, int currentTime, int blendTime, const char *caller);
 	// The entity thinks its animation in the next frames.
 	void WakeEntity();
+	// With a model: true while a figure pose holds, or when a blend passes the test.
+	bool AnyBlend(int currentTime, bool (*test)(const axAnimBlend &blend, int currentTime)) const;
 	bool AFPoseActive(int currentTime) const { return AFPoseJoints.Num() && currentTime <= AFPoseTime; }
 	// The joints taken again from the definition's rest pose, as a new model does.
 	void BuildRestPose();

@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <utility>
+
 #include "framework/DeclManager.h"
 #include "game/GameEdit.h"
 #include "game/GameLocal.h"
 #include "game/anim/AnimManager.h"
 #include "game/anim/Animator.h"
 #include "game/anim/MD5Anim.h"
+#include "game/entities/SoundRef.h"
 #include "lib/core/Exception.h"
+#include "lib/math/Angles.h"
+#include "lib/text/Lexer.h"
+#include "renderer/Material.h"
+#include "renderer/RenderWorld.h"
 #include "renderer/models/Model.h"
+#include "sound/SoundSystem.h"
 #include "tests/game/anim/AnimTest.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"
@@ -48,6 +57,111 @@ TEST(GameEdit, FindEntityDefDictTriesTheNetworkDefinitionFirstInANetworkGame) {
 	const axDict *made = gameEdit->FindEntityDefDict("aas_none", true);
 	ASSERT_NE(made, nullptr);
 	EXPECT_STREQ(made->GetString("DEFAULTED"), "1");
+	declManager->Shutdown();
+}
+
+TEST(GameEdit, LightsFromSpawnArguments) {
+	axCommonRecording common;
+	axMemoryFileSystem files;
+	files.AddFile("materials/lights.mtr", "lights/squarelight1 { }\nlights/other { }\n");
+	declManager->Init();
+	gameLocal.time = 2500;
+	struct light_t {
+		const char *keys;
+		axVec3 radius;
+		axMat3 axis;
+		const char *material;
+	} lights[] = {
+		{"", axVec3(300, 300, 300), axMat3::identity, "lights/squarelight1"},
+		{"light \"200\"", axVec3(200, 200, 200), axMat3::identity, "lights/squarelight1"},
+		{"angle \"-90\" texture \"lights/other\"", axVec3(300, 300, 300), axMat3(0, -1, 0, 1, 0, 0, 0, 0, 1), "lights/other"},
+		{"angle \"720\" light_radius \"1 2 3\" light \"7\"", axVec3(1, 2, 3), axMat3::identity, "lights/squarelight1"},
+		{"rotation \"0 0 0 0 0 0 0 0 0\"", axVec3(300, 300, 300), axMat3(0, 0, -1, 0, 0, -1, 0, 0, -1),
+			"lights/squarelight1"},
+		{"texture \"lights/none\"", axVec3(300, 300, 300), axMat3::identity, nullptr},
+	};
+	for (const light_t &l : lights) {
+		axDict args;
+		axLexer src(l.keys, static_cast<int>(strlen(l.keys)), "keys");
+		axToken key, value;
+		while (src.ReadToken(&key) && src.ReadToken(&value)) {
+			args.Set(key.Text(), value.Text());
+		}
+		renderLight_t light;
+		gameEdit->ParseSpawnArgsToRenderLight(&args, &light);
+		EXPECT_TRUE(light.pointLight) << l.keys;
+		EXPECT_EQ(light.lightRadius, l.radius) << l.keys;
+		EXPECT_EQ(light.axis, l.axis) << l.keys;
+		EXPECT_EQ(light.origin, axVec3::origin);
+		EXPECT_EQ(light.shaderParms[0] + light.shaderParms[1] + light.shaderParms[2] + light.shaderParms[3], 4.0f);
+		EXPECT_FLOAT_EQ(light.shaderParms[4], -2.5f);
+		EXPECT_STREQ(light.shader ? light.shader->GetName() : nullptr, l.material) << l.keys;
+	}
+
+	// A projected light needs all three target vectors; its end is its target when it has none.
+	axDict projected;
+	projected.Set("light_target", "0 0 -100");
+	projected.Set("light_up", "0 50 0");
+	projected.Set("light_right", "50 0 0");
+	projected.Set("shaderParm4", "3");
+	renderLight_t light;
+	gameEdit->ParseSpawnArgsToRenderLight(&projected, &light);
+	EXPECT_FALSE(light.pointLight);
+	EXPECT_EQ(light.end, axVec3(0, 0, -100));
+	EXPECT_EQ(light.lightRadius, axVec3::origin);
+	EXPECT_EQ(light.shaderParms[4], 3.0f);
+	projected.Delete("light_right");
+	projected.Set("origin", "1 2 3");
+	common->Clear();
+	gameEdit->ParseSpawnArgsToRenderLight(&projected, &light);
+	EXPECT_EQ(common->printed, "Light at (1.000000,2.000000,3.000000) has bad target info\n");
+	EXPECT_EQ(light.shader, nullptr);
+	EXPECT_EQ(light.axis, axMat3(0, 0, 0, 0, 0, 0, 0, 0, 0));
+	EXPECT_EQ(light.shaderParms[0], 0.0f);
+	gameLocal.time = 0;
+	declManager->Shutdown();
+}
+
+// What the spawn arguments leave when they say nothing, and the keys whose
+// absence or zero matters.
+TEST(GameEdit, SpawnArgumentsGiveTheRenderEntityAndTheSoundReference) {
+	axCommonRecording common;
+	axMemoryFileSystem files;
+	declManager->Init();
+	const auto parse = [](std::initializer_list<std::pair<const char *, const char *>> keys) {
+		axDict args;
+		for (const auto &kv : keys) {
+			args.Set(kv.first, kv.second);
+		}
+		renderEntity_t re;
+		std::memset(static_cast<void *>(&re), 0xff, sizeof(re));
+		gameEdit->ParseSpawnArgsToRenderEntity(&args, &re);
+		axSoundRef ref;
+		std::memset(static_cast<void *>(&ref), 0xff, sizeof(ref));
+		gameEdit->ParseSpawnArgsToRefSound(&args, &ref);
+		return std::make_pair(re, ref);
+	};
+	const auto none = parse({});
+	EXPECT_EQ(none.first.hModel, nullptr);
+	EXPECT_EQ(none.first.bounds[0], axVec3::origin);
+	EXPECT_EQ(none.first.bounds[1], axVec3::origin);
+	EXPECT_EQ(none.first.axis, axMat3::identity);
+	for (int i = 0; i < 4; i++) {
+		EXPECT_EQ(none.first.shaderParms[i], 1.0f) << "white and opaque: " << i;
+	}
+	EXPECT_EQ(none.second.diversity, -1.0f);
+	EXPECT_EQ(none.second.parms.soundShaderFlags & SSF_NO_OCCLUSION, 0);
+	EXPECT_EQ(none.second.shader, nullptr);
+
+	EXPECT_EQ(parse({{"angle", "0"}}).first.axis, axMat3::identity);
+	EXPECT_TRUE(parse({{"angle", "90"}}).first.axis.Compare(axAngles(0, 90, 0).ToMat3(), 1e-6f));
+	EXPECT_NE(parse({{"s_occlusion", "1"}}).second.parms.soundShaderFlags & SSF_NO_OCCLUSION, 0);
+	EXPECT_EQ(parse({{"s_diversity", "0.5"}}).second.diversity, 0.5f);
+	const auto colored = parse({{"_color", "0.25 0.5 0.75"}, {"shaderParm3", "0.5"}, {"shaderParm7", "3"}});
+	EXPECT_EQ(colored.first.shaderParms[0], 0.25f);
+	EXPECT_EQ(colored.first.shaderParms[2], 0.75f);
+	EXPECT_EQ(colored.first.shaderParms[3], 0.5f);
+	EXPECT_EQ(colored.first.shaderParms[7], 3.0f);
 	declManager->Shutdown();
 }
 
