@@ -5,7 +5,6 @@
 #include "port/vitreo/AhiEngine.h"
 #include "port/vitreo/Mod.h"
 #include "tests/support/ModFileWriter.h"
-#include "tests/support/WaveFileWriter.h"
 
 using namespace vitreo;
 namespace record = aos::record;
@@ -311,12 +310,6 @@ TEST_F(ModPlayerTest, TheFirstNoteMixesToItsToneOnTheRightOnly) {
 	EXPECT_NEAR(tone, expected, expected * 0.01);
 	// A square of amplitude 100 at full volume, one of four voices.
 	EXPECT_EQ(*std::max_element(right.begin(), right.end()), 100 * 256 / 4);
-	std::vector<int16_t> stereo(mix.begin(), mix.end());
-	WriteFile("port_mod_tone.wav", MakeWaveFile(stereo, [] {
-		axWaveSpec spec;
-		spec.channels = 2;
-		return spec;
-	}()));
 }
 
 TEST_F(ModPlayerTest, CallsAndMixHaveOneDigestOnBothByteOrders) {
