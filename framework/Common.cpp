@@ -27,6 +27,7 @@
 #include "platform/Timer.h"
 #include "renderer/RenderSystem.h"
 #include "sound/SoundSystem.h"
+#include "tools/roq/RoqEncoder.h"
 
 axList<axCmdArgs> com_commandLines;
 
@@ -442,6 +443,7 @@ void axCommonLocal::Shutdown() {
 		SaveArchivedSettings();
 	}
 	console->SaveHistory();
+	RoQ_Shutdown();
 	ShutdownSubsystems(false);
 	Sys_QuitMainThread();
 

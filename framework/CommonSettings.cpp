@@ -21,6 +21,7 @@
 #include "renderer/RenderSystem.h"
 #include "sound/SoundSystem.h"
 #include "tools/dmap/DmapCommand.h"
+#include "tools/roq/RoqEncoder.h"
 
 
 namespace {
@@ -389,4 +390,5 @@ void axCommonLocal::InitCommands() {
 	InitLocalizationCommands();
 
 	cmdSystem->AddCommand("dmap", Dmap_f, CMD_FL_TOOL, "compiles a map", CompleteMapName);
+	cmdSystem->AddCommand("roq", RoQFileEncode_f, CMD_FL_TOOL, "encodes a roq file");
 }
