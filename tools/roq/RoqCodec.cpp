@@ -183,7 +183,7 @@ void axRoqCodec::reportCodings() const {
 	}
 }
 
-void axRoqCodec::sparseEncode() {
+void axRoqCodec::startFrame() {
 	currentImage = roqEncoder->currentImage();
 	width = currentImage->getWidth();
 	height = currentImage->getHeight();
@@ -193,6 +193,10 @@ void axRoqCodec::sparseEncode() {
 		dim2 = 16;
 		dim4 = 64;
 	}
+}
+
+void axRoqCodec::sparseEncode() {
+	startFrame();
 	uint8_t pixels[1024];
 	uint8_t previous[1024];
 	const bool first = recon[0] == nullptr;

@@ -32,7 +32,9 @@ public:
 	int getMotionMeanX() const { return motionMeanX; }
 	int getMotionMeanY() const { return motionMeanY; }
 
-	// The parts of a frame's coding, open to the encoder's tests.
+	// The parts of a frame's coding, open to the encoder's tests: the
+	// encoder's current image taken as the picture to code, the cell layout.
+	void startFrame();
 	void initImage();
 	void segment();
 	// At most 256 entries from count vectors of dim byte components; the

@@ -17,8 +17,18 @@ axRoqEncoder::~axRoqEncoder() {
 	delete image;
 }
 
-void axRoqEncoder::setStream(axRoqCodec *newCodec, axRoqImage *newImage, int frames) {
+void axRoqEncoder::setStream(axRoqCodec *newCodec, axRoqParams *newParams, axRoqImage *newImage, int frames) {
+	if (codec != newCodec) {
+		delete codec;
+	}
+	if (params != newParams) {
+		delete params;
+	}
+	if (image != newImage) {
+		delete image;
+	}
 	codec = newCodec;
+	params = newParams;
 	image = newImage;
 	numFrames = frames;
 	numQuadCels = image ? RoQ_NumQuadCels(image->getWidth(), image->getHeight()) : 0;

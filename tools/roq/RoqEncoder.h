@@ -54,8 +54,9 @@ public:
 	int normalFrameSize() const { return params ? params->NormalFrameSize() : 20000; }
 	void markQuadx(int, int, int, int) {}
 
-	// Set up by encodeStream; a test may hand the writer its own parts.
-	void setStream(axRoqCodec *newCodec, axRoqImage *newImage, int frames);
+	// The parts encodeStream sets up, handed in by a test; the encoder owns
+	// them from then on (null releases what it held).
+	void setStream(axRoqCodec *newCodec, axRoqParams *newParams, axRoqImage *newImage, int frames);
 	axRoqCodec *getCodec() const { return codec; }
 	const uint8_t *codebookCopy() const { return codes; }
 
