@@ -207,6 +207,28 @@ TEST_F(CinematicTest, TheFrameRateByteGivesTheFrameTimes) {
 	}
 }
 
+// A repeat chunk shows the picture before it for one more frame; the next
+// coded frame still keeps what the half it draws into held two coded frames
+// back.
+TEST_F(CinematicTest, ARepeatChunkShowsThePreviousPictureForOneFrame) {
+	axRoqWriter writer(32);
+	writer.Info(16, 16);
+	FlatCodebook(writer);
+	writer.Frame(RoqCellFrame(16, 16, [](int, int) { return 0; }));
+	writer.Frame(RoqCellFrame(16, 16, [](int, int) { return 1; }));
+	writer.Chunk(0x1013, std::string());
+	writer.Frame(RoqKeepFrame(16, 16));
+	writer.Frame(RoqCellFrame(16, 16, [](int, int) { return 2; }));
+	std::unique_ptr<axCinematic> cinematic = Open(writer.bytes, false);
+	cinematic->ResetTime();
+	const int start = 1000;
+	EXPECT_EQ(FlatIndex(cinematic->ImageForTime(start)), 0);
+	EXPECT_EQ(FlatIndex(cinematic->ImageForTime(start + 64)), 1);
+	EXPECT_EQ(FlatIndex(cinematic->ImageForTime(start + 96)), 1);
+	EXPECT_EQ(FlatIndex(cinematic->ImageForTime(start + 128)), 0);
+	EXPECT_EQ(FlatIndex(cinematic->ImageForTime(start + 160)), 2);
+}
+
 TEST_F(CinematicTest, ATimeBeforeTheLastFrameRewindsToTheFirst) {
 	std::unique_ptr<axCinematic> cinematic = Open(FlatClip(32, 4), true);
 	EXPECT_EQ(FlatIndex(cinematic->ImageForTime(100)), 2);
