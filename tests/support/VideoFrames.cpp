@@ -47,21 +47,19 @@ void SmoothPixel(int width, int height, int frame, int x, int y, uint8_t *out) {
 void BusyPixel(int height, int frame, int x, int y, uint8_t *out) {
 	static const uint8_t colours[6][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255},
 		{255, 0, 255}};
-	// Saturated patches of 24 pixels, moving down and right.
-	const int px = (x + frame * 2) / 24;
-	const int py = (y + frame) / 24;
+	// Saturated patches of 32 pixels, moving down and right.
+	const int px = (x + frame * 2) / 32;
+	const int py = (y + frame) / 32;
 	const uint8_t *c = colours[(px * 5 + py * 3) % 6];
 	uint8_t r = c[0], g = c[1], b = c[2];
-	// Thin strokes: diagonal and horizontal lines one pixel wide.
-	const bool diagonal = (x + y + frame) % 11 == 0;
-	const bool horizontal = (y + frame) % 17 == 0 && x % 40 < 30;
-	const bool vertical = (x * 3 + frame) % 29 == 0 && y < height * 3 / 4;
-	if (diagonal || horizontal) {
-		r = g = b = (diagonal ? 255 : 0);
-	} else if (vertical) {
-		r = 20;
-		g = 20;
-		b = 20;
+	// Thin strokes: white diagonals, black horizontal dashes and dark
+	// vertical lines over the upper three quarters, one pixel wide.
+	if ((x + y + frame) % 37 == 0) {
+		r = g = b = 255;
+	} else if ((y + frame) % 47 == 0 && x % 40 < 30) {
+		r = g = b = 0;
+	} else if ((x + frame) % 53 == 0 && y < height * 3 / 4) {
+		r = g = b = 20;
 	}
 	out[0] = r;
 	out[1] = g;
