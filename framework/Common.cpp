@@ -103,8 +103,8 @@ void axCommonLocal::ApplyToolCommandLine() {
 		int flag;
 	} tools[] = {{"guieditor", EDITOR_GUI}, {"debugger", EDITOR_DEBUGGER}, {"editor", EDITOR_RADIANT},
 		{"materialEditor", EDITOR_MATERIAL}};
-	static const char *const windowedTools[] = {"renderbump", "editor", "guieditor", "debugger", "dmap",
-		"materialEditor"};
+	static const char *const windowedTools[] = {"renderbump", "renderbumpFlat", "editor", "guieditor", "debugger",
+		"dmap", "materialEditor"};
 	for (int i = 0; i < com_commandLines.Num(); i++) {
 		const char *word = com_commandLines[i].Argv(0);
 		for (const auto &tool : tools) {

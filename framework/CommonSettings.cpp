@@ -18,9 +18,11 @@
 #include "game/Game.h"
 #include "platform/Memory.h"
 #include "renderer/ImageManager.h"
+#include "renderer/ModelManager.h"
 #include "renderer/RenderSystem.h"
 #include "sound/SoundSystem.h"
 #include "tools/dmap/DmapCommand.h"
+#include "tools/renderbump/RenderBump.h"
 #include "tools/roq/RoqEncoder.h"
 
 
@@ -391,4 +393,7 @@ void axCommonLocal::InitCommands() {
 
 	cmdSystem->AddCommand("dmap", Dmap_f, CMD_FL_TOOL, "compiles a map", CompleteMapName);
 	cmdSystem->AddCommand("roq", RoQFileEncode_f, CMD_FL_TOOL, "encodes a roq file");
+	cmdSystem->AddCommand("renderbump", RenderBump_f, CMD_FL_TOOL, "renders a bump map", R_CompleteModelName);
+	cmdSystem->AddCommand("renderbumpFlat", RenderBumpFlat_f, CMD_FL_TOOL, "renders a flat bump map",
+		R_CompleteModelName);
 }
