@@ -3,17 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
-#include "tests/support/GameTree.h"
-
-std::string ReadWholeFile(const std::string &path) {
-	std::ifstream in(path, std::ios::binary);
-	std::ostringstream bytes;
-	bytes << in.rdbuf();
-	return bytes.str();
-}
 
 std::string MakeEngineTree(const char *prefix) {
 	const std::string tree = MakeTempDirectory(prefix);

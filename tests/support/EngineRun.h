@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "tests/support/GameTree.h"
+
 // The vorn3 program itself run over a temporary game tree: B (the base
 // path, with the base pak the build made), S (the save path) and C (the
 // configuration path).
@@ -15,8 +17,5 @@ std::string MakeEngineTree(const char *prefix);
 // X server of its own. The output (both streams) lands in out; the result
 // is the program's exit status.
 int RunEngine(const std::string &tree, const std::string &arguments, bool window, std::string &out);
-
-// The whole file, empty when it cannot be read.
-std::string ReadWholeFile(const std::string &path);
 
 #endif
