@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,14 @@ tga_t ReadTga(const std::string &path) {
 		tga.width = tga.height = 0;
 	}
 	return tga;
+}
+
+// ImageMagick's reading of a TGA as top-down RGBA bytes (version 6 keeps
+// a TGA's stored row order unless asked to orient it by its header).
+std::string ImageMagickRgba(const std::string &path) {
+	const std::string raw = path + ".rgba";
+	const std::string command = "/usr/bin/convert -auto-orient '" + path + "' -depth 8 rgba:'" + raw + "' > /dev/null 2>&1";
+	return std::system(command.c_str()) == 0 ? ReadWholeFile(raw) : std::string();
 }
 
 // Within two levels of the expected R, G, B.
@@ -210,6 +219,17 @@ TEST_F(RenderBumpTest, AQuadOverAPyramidBakesEachFaceInTheTangentFrame) {
 	EXPECT_TRUE(Near(global.At(5, 5), 128, 1, 128));
 	EXPECT_TRUE(Near(global.At(34, 32), 217, 38, 128));
 	EXPECT_EQ(Written("maps_local_color.tga").width, 64);
+	// ImageMagick reads the same pixels by the header's origin bit.
+	const std::string magick = ImageMagickRgba(tree + "/S/brask/models/bake/quad_local.tga");
+	ASSERT_EQ(magick.size(), 64u * 64 * 4);
+	for (int j = 0; j < 64; j++) {
+		for (int i = 0; i < 64; i++) {
+			const std::vector<int> ours = local.At(i, j);
+			for (int c = 0; c < 4; c++) {
+				ASSERT_EQ(static_cast<uint8_t>(magick[(j * 64 + i) * 4 + c]), ours[c]) << i << "," << j;
+			}
+		}
+	}
 	EXPECT_EQ(Written("maps_local.tga").data, local.data);
 }
 
