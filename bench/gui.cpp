@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "bench/BenchRatios.h"
+#include "bench/CountingRenderSystem.h"
+#include "bench/GuiArcadeBench.h"
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
@@ -29,26 +31,10 @@
 #include "renderer/RenderSystem.h"
 #include "tests/support/GlyphFileWriter.h"
 #include "tests/support/MemoryFileSystem.h"
-#include "tests/support/RecordingRenderSystem.h"
 
 namespace {
 
-// Counts the quads and nothing else, so the drawing cost is the GUI's own.
-class axCountingRenderSystem : public axRecordingRenderSystem {
-public:
-	bool RegisterFont(const char *fontName, axGuiFont &out) override { return R_RegisterFont(fontName, out); }
-	void SetColor4(float, float, float, float) override { colors++; }
-	void DrawStretchPicVerts(const axDrawVert *verts, int, const int *, int, const axMaterial *, bool, float,
-		float, float, float) override {
-		quads++;
-		sum += verts[0].xyz.x;
-	}
-	int64_t quads = 0;
-	int64_t colors = 0;
-	float sum = 0.0f;
-};
-
-axCountingRenderSystem counter;
+axCountingRenderSystem &counter = guiBenchCounter;
 // Fonts are found in the language's directory.
 axCVar sys_lang("sys_lang", "english", CVAR_SYSTEM, "");
 
@@ -135,23 +121,14 @@ BENCHMARK(BM_GuiRedraw)->Unit(benchmark::kMillisecond);
 // The same number of quads built and handed over by a plain loop.
 void BM_PlainQuads(benchmark::State &state) {
 	const int64_t count = quadsPerRedraw ? quadsPerRedraw : 10000;
-	static const int indexes[6] = {3, 0, 2, 2, 0, 1};
 	counter.quads = 0;
 	for (auto _ : state) {
 		for (int64_t i = 0; i < count; i++) {
-			axDrawVert verts[4];
 			const float x = static_cast<float>(i % 640);
 			const float y = static_cast<float>(i % 480);
 			const float xs[4] = {x, x + 8, x + 8, x};
 			const float ys[4] = {y, y, y + 8, y + 8};
-			for (int v = 0; v < 4; v++) {
-				verts[v] = axDrawVert();
-				verts[v].xyz = axVec3(xs[v], ys[v], 0);
-				verts[v].st = axVec2(xs[v] / 640.0f, ys[v] / 480.0f);
-			}
-			// Through the interface, as the drawing context calls it.
-			renderSystem->SetColor4(1, 1, 1, 1);
-			renderSystem->DrawStretchPicVerts(verts, 4, indexes, 6, nullptr, false, 0, 0, 640, 480);
+			BenchPlainQuad(xs, ys);
 		}
 	}
 	state.SetItemsProcessed(counter.quads);
@@ -335,6 +312,8 @@ DOUBLING(BM_LexerTokensDoubling)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+axCountingRenderSystem guiBenchCounter;
+
 int main(int argc, char **argv) {
 	axLib::common = common;
 	axMemoryFileSystem files;
@@ -345,6 +324,7 @@ int main(int argc, char **argv) {
 	for (int windows = DOUBLING_FROM; windows <= DOUBLING_TO; windows *= 2) {
 		files.AddFile(DoublingName(windows), MakeGuiText(windows));
 	}
+	AddArcadeBenchFiles(files);
 	const int sizes[3] = {12, 24, 48};
 	for (int i = 0; i < 3; i++) {
 		files.AddFile(std::string("fonts/english/fontImage_") + std::to_string(sizes[i]) + ".dat",
@@ -357,7 +337,7 @@ int main(int argc, char **argv) {
 			{"BM_GuiParseDoubling/10000", "BM_LexerTokensDoubling/10000"},
 			{"BM_GuiParseDoubling/20000", "BM_LexerTokensDoubling/20000"},
 			{"BM_GuiParseDoubling/40000", "BM_LexerTokensDoubling/40000"},
-			{"BM_GuiParseDoubling/80000", "BM_LexerTokensDoubling/80000"}},
+			{"BM_GuiParseDoubling/80000", "BM_LexerTokensDoubling/80000"}, ARCADE_BENCH_RATIOS},
 		[] {
 			axLib::cvarSystem = cvarSystem;
 			cmdSystem->Init();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/BenchRatios.h"
+#include "bench/ModelBench.h"
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
@@ -212,22 +213,6 @@ void BM_LoadFLT(benchmark::State &state) {
 }
 BENCHMARK(BM_LoadFLT)->Unit(benchmark::kMillisecond);
 
-void Start() {
-	cmdSystem->Init();
-	cvarSystem->Init();
-	axLib::cvarSystem = cvarSystem;
-	axCVar::RegisterPending();
-	declManager->Init();
-	R_InitTriSurfData();
-	renderModelManager->Init();
-}
-
-void Stop() {
-	renderModelManager->Shutdown();
-	R_ShutdownTriSurfData();
-	declManager->Shutdown();
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -240,7 +225,7 @@ int main(int argc, char **argv) {
 		{{"BM_LoadOBJ", "BM_AssimpOBJ"}, {"BM_LoadASE", "BM_AssimpASE"}, {"BM_LoadLWO2", "BM_AssimpLWO2"},
 			{"BM_LoadMayaASCII", "BM_LoadOBJ"}, {"BM_ReadCollada", "BM_AssimpCollada"},
 			{"BM_WeldGrid", "BM_WeldUnorderedMap"}},
-		Start, Stop);
+		R_StartModelBench, R_StopModelBench);
 	std::system(("rm -rf " + diskFolder).c_str());
 	return result;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/BenchRatios.h"
+#include "bench/ModelBench.h"
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
@@ -194,23 +195,6 @@ void BM_MD5Tokens(benchmark::State &state) {
 }
 BENCHMARK(BM_MD5Tokens)->Unit(benchmark::kMillisecond);
 
-void Start() {
-	cmdSystem->Init();
-	cvarSystem->Init();
-	axLib::cvarSystem = cvarSystem;
-	axCVar::RegisterPending();
-	declManager->Init();
-	R_InitTriSurfData();
-	renderModelManager->Init();
-}
-
-// The pools' blocks go back before the heap they came from stops.
-void Stop() {
-	renderModelManager->Shutdown();
-	R_ShutdownTriSurfData();
-	declManager->Shutdown();
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -220,5 +204,5 @@ int main(int argc, char **argv) {
 	return axRunBenchmarks(argc, argv,
 		{{"BM_MD5Instantiate/32", "BM_TransformVertsAlone/32"}, {"BM_MD5Instantiate/64", "BM_TransformVertsAlone/64"},
 			{"BM_TriSurfPoolAlloc", "BM_Malloc"}, {"BM_MD5Load", "BM_MD5Tokens"}},
-		Start, Stop);
+		R_StartModelBench, R_StopModelBench);
 }

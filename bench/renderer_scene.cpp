@@ -5,6 +5,7 @@
 // is collected whole. The counters are those r_showPrimitives reports.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench/BenchRatios.h"
 #include "framework/CVarSystem.h"
@@ -30,6 +31,10 @@
 #include "renderer/world/RenderWorldLocal.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/NoVertexBuffers.h"
+
+// The traces', decals' and particles' benchmarks (renderer_scene_effects.cpp).
+void StopSceneEffects();
+const std::vector<axBenchRatio> &SceneEffectRatios();
 
 namespace {
 
@@ -171,10 +176,14 @@ void Start() {
 		"textures/wall { { map _white } diffusemap _white }\n"
 		"lights/plain { { map _white } }\n");
 	files->AddFile("maps/rooms.proc", RoomsProc(), 1);
+	files->AddFile("particles/bench.prt",
+		"particle benchPuffs { { material textures/floor count 1000 time 2 bunching 1 distribution sphere 8 8 8 "
+		"speed \"20\" size \"4\" } }\n");
 	axMaterial::InstallParser();
 	image_preload.SetBool(false);
 	imageManager->Startup();
 	declManager->Init();
+	declManager->RegisterDeclFolder("particles", ".prt", DECL_PARTICLE);
 	R_InitTriSurfData();
 	renderModelManager->Init();
 	R_InitFrameData();
@@ -200,6 +209,7 @@ void Start() {
 }
 
 void Stop() {
+	StopSceneEffects();
 	vertexCache.Shutdown();
 	delete world;
 	R_ShutdownFrameData();
@@ -215,7 +225,8 @@ void Stop() {
 
 int main(int argc, char **argv) {
 	axLib::common = common;
-	return axRunBenchmarks(argc, argv,
-		{{"BM_RenderSceneFrontEnd", "BM_RenderSceneWithoutPortals"}, {"BM_PortalFlowOnly", "BM_RenderSceneFrontEnd"}},
-		Start, Stop);
+	std::vector<axBenchRatio> ratios = {
+		{"BM_RenderSceneFrontEnd", "BM_RenderSceneWithoutPortals"}, {"BM_PortalFlowOnly", "BM_RenderSceneFrontEnd"}};
+	ratios.insert(ratios.end(), SceneEffectRatios().begin(), SceneEffectRatios().end());
+	return axRunBenchmarks(argc, argv, ratios, Start, Stop);
 }

@@ -8,45 +8,23 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "bench/BenchRatios.h"
-#include "framework/CVarSystem.h"
-#include "framework/CmdSystem.h"
+#include "bench/CompilerBench.h"
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Lib.h"
-#include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"
 #include "platform/Sys.h"
-#include "renderer/ImageManager.h"
-#include "renderer/Material.h"
-#include "renderer/trisurf/TriSurf.h"
-#include "tests/support/CollisionMaps.h"
-#include "tests/support/MaterialCVars.h"
-#include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"
 #include "tools/dmap/Dmap.h"
 #include "tools/dmap/DmapCommand.h"
 
-extern axCVar decl_show;
-
 namespace {
-
-const char *const MATERIALS = "_tracemodel\n{\n}\n"
-							  "textures/bench/wall\n{\n\t{\n\t\tmap textures/bench/wall.tga\n\t}\n}\n"
-							  "lights/defaultPointLight\n{\n\t{\n\t\tmap lights/point.tga\n\t}\n}\n"
-							  "textures/editor/areaportal\n{\n\tareaportal\n\tnoshadows\n}\n";
-const char *const WALL = "textures/bench/wall";
-constexpr float ROOM = 256.0f;
-constexpr float HEIGHT = 128.0f;
-constexpr float THICK = 16.0f;
-constexpr float PITCH = ROOM + THICK;
 
 // The heap the system gives the engine, with its high-water mark.
 // Blocks taken before the counting began may come back through it, so the
@@ -64,85 +42,6 @@ void *CountingAlloc(size_t bytes) {
 void CountingFree(void *block) {
 	heapInUse -= static_cast<int64_t>(malloc_usable_size(block));
 	std::free(block);
-}
-
-// The wall between two cells: solid, or a 64-wide doorway that an area
-// portal fills. axis 0: a wall across x at `at`; axis 1: across y.
-void AddWall(axMapEntity *world, int axis, float at, float from, bool doorway) {
-	auto box = [&](float a0, float a1, float z0, float z1, const char *material) {
-		axVec3 lo, hi;
-		lo[axis] = at;
-		hi[axis] = at + THICK;
-		lo[1 - axis] = a0;
-		hi[1 - axis] = a1;
-		lo.z = z0;
-		hi.z = z1;
-		AddBoxBrush(world, axBounds(lo, hi), material);
-	};
-	if (!doorway) {
-		box(from - THICK, from + ROOM + THICK, 0, HEIGHT, WALL);
-		return;
-	}
-	const float mid = from + ROOM * 0.5f;
-	box(from - THICK, mid - 32, 0, HEIGHT, WALL);
-	box(mid + 32, from + ROOM + THICK, 0, HEIGHT, WALL);
-	box(mid - 32, mid + 32, 96, HEIGHT, WALL);
-	box(mid - 32, mid + 32, 0, 96, "textures/editor/areaportal");
-}
-
-// N rooms in rows of ceil(sqrt(N)): each row a corridor of doorways, the
-// rows joined through their first rooms; a light in every room.
-void AddRooms(axMapFile &map, int rooms) {
-	const int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(rooms))));
-	auto exists = [rooms, cols](int i, int j) { return i >= 0 && j >= 0 && i < cols && j * cols + i < rooms; };
-	axMapEntity *world = NewMapEntity("worldspawn");
-	for (int n = 0; n < rooms; n++) {
-		const int i = n % cols;
-		const int j = n / cols;
-		const float x = i * PITCH;
-		const float y = j * PITCH;
-		AddBoxBrush(world, axBounds(axVec3(x - THICK, y - THICK, -THICK), axVec3(x + ROOM + THICK, y + ROOM + THICK, 0)),
-			WALL);
-		AddBoxBrush(world,
-			axBounds(axVec3(x - THICK, y - THICK, HEIGHT), axVec3(x + ROOM + THICK, y + ROOM + THICK, HEIGHT + THICK)),
-			WALL);
-		if (i == 0) {
-			AddWall(world, 0, x - THICK, y, false);
-		}
-		if (j == 0) {
-			AddWall(world, 1, y - THICK, x, false);
-		}
-		AddWall(world, 0, x + ROOM, y, exists(i + 1, j));
-		AddWall(world, 1, y + ROOM, x, exists(i, j + 1) && i == 0);
-	}
-	map.AddEntity(world);
-	axMapEntity *start = NewMapEntity("info_player_start");
-	start->epairs.Set("origin", "128 128 32");
-	map.AddEntity(start);
-	for (int n = 0; n < rooms; n++) {
-		const std::string name = "light_" + std::to_string(n + 1);
-		axMapEntity *light = NewMapEntity("light", name.c_str());
-		light->epairs.Set("origin", axStr::FormatRotating("%g %g 96", (n % cols) * PITCH + 128, (n / cols) * PITCH + 128));
-		light->epairs.Set("light_radius", "200 200 150");
-		map.AddEntity(light);
-	}
-}
-
-std::string MapName(int rooms) {
-	return "maps/rooms" + std::to_string(rooms);
-}
-
-void WriteRooms(int rooms) {
-	static std::vector<int> written;
-	for (int n : written) {
-		if (n == rooms) {
-			return;
-		}
-	}
-	axMapFile map;
-	AddRooms(map, rooms);
-	map.Write(MapName(rooms).c_str(), "map");
-	written.push_back(rooms);
 }
 
 void ResetOptions() {
@@ -188,8 +87,8 @@ double Milliseconds(std::chrono::steady_clock::time_point since) {
 // what the compile held before it.
 void BM_DmapStages(benchmark::State &state) {
 	const int rooms = static_cast<int>(state.range(0));
-	WriteRooms(rooms);
-	const std::string name = MapName(rooms);
+	WriteRoomMap(rooms);
+	const std::string name = RoomMapName(rooms);
 	std::vector<double> ms(Stages().size() + 1, 0.0);
 	std::vector<double> peakKB(Stages().size() + 1, 0.0);
 	for (auto _ : state) {
@@ -227,8 +126,8 @@ void BM_DmapStages(benchmark::State &state) {
 
 void RunDmap(benchmark::State &state, const char *options) {
 	const int rooms = static_cast<int>(state.range(0));
-	WriteRooms(rooms);
-	const std::string line = std::string("dmap noCM noAAS ") + options + " " + MapName(rooms);
+	WriteRoomMap(rooms);
+	const std::string line = std::string("dmap noCM noAAS ") + options + " " + RoomMapName(rooms);
 	const axCmdArgs args(line.c_str(), false);
 	for (auto _ : state) {
 		heapPeak = heapInUse;
@@ -251,8 +150,8 @@ void BM_DmapNoOpt(benchmark::State &state) {
 // Only reading the source, which every compile starts with.
 void BM_ParseMap(benchmark::State &state) {
 	const int rooms = static_cast<int>(state.range(0));
-	WriteRooms(rooms);
-	const std::string name = MapName(rooms);
+	WriteRoomMap(rooms);
+	const std::string name = RoomMapName(rooms);
 	for (auto _ : state) {
 		axMapFile map;
 		benchmark::DoNotOptimize(map.Parse(name.c_str()));
@@ -278,38 +177,10 @@ std::vector<axBenchRatio> Ratios() {
 	return ratios;
 }
 
-axMemoryFileSystem *files = nullptr;
-
-void Start() {
-	Mem_SetSystemAllocator({CountingAlloc, CountingFree});
-	cmdSystem->Init();
-	cvarSystem->Init();
-	cvarSystem->Register(&decl_show);
-	RegisterMaterialCVars();
-	axMaterial::InstallParser();
-	image_preload.SetBool(false);
-	imageManager->Startup();
-	files->AddFile("materials/bench.mtr", MATERIALS);
-	declManager->Init();
-	R_InitTriSurfData();
-}
-
-void Stop() {
-	R_ShutdownTriSurfData();
-	declManager->Shutdown();
-	imageManager->ReleaseAll();
-	cvarSystem->Shutdown();
-	cmdSystem->Shutdown();
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
-	common = &TestCommon();
-	axLib::common = common;
-	axLib::sys = sys;
-	axLib::cvarSystem = cvarSystem;
-	axMemoryFileSystem memoryFiles;
-	files = &memoryFiles;
-	return axRunBenchmarks(argc, argv, Ratios(), Start, Stop);
+	return RunCompilerBenchmarks(argc, argv, Ratios(), [](axMemoryFileSystem &) {
+		Mem_SetSystemAllocator({CountingAlloc, CountingFree});
+	});
 }

@@ -67,6 +67,9 @@ public:
 	virtual void ExitMenu() = 0;
 	// The sounds of the menus; null without one.
 	virtual axSoundWorld *MenuSoundWorld() { return nullptr; }
+	// The session's first sound world, the game's and the arcade windows';
+	// null without one.
+	virtual axSoundWorld *PrimarySoundWorld() { return nullptr; }
 	// The render demo being recorded, null unless one is; the renderer
 	// writes its records into it.
 	virtual axDemoFile *RenderDemoBeingWritten() { return nullptr; }

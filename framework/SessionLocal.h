@@ -85,6 +85,7 @@ public:
 	void DrawFrameNow(unsigned char *buffer, bool outOfSequence) override;
 	void ExitMenu() override;
 	axSoundWorld *MenuSoundWorld() override { return menuSoundWorld; }
+	axSoundWorld *PrimarySoundWorld() override { return soundWorld; }
 
 	// Back to the start values of the fields that a run changes.
 	void Clear();

@@ -1,5 +1,7 @@
 #include "game/GameEdit.h"
 
+#include "framework/DeclEntityDef.h"
+#include "game/GameLocal.h"
 #include "lib/core/Dict.h"
 #include "renderer/ModelManager.h"
 #include "renderer/RenderWorld.h"
@@ -38,6 +40,17 @@ void axGameEdit::ParseSpawnArgsToRenderEntity(const axDict *args, renderEntity_t
 	}
 	args->GetVector("origin", "0 0 0", renderEntity->origin);
 	renderEntity->axis.Identity();
+}
+
+const axDict *axGameEdit::FindEntityDefDict(const char *name, bool makeDefault) const {
+	const axDecl *decl = nullptr;
+	if (gameLocal.isMultiplayer) {
+		decl = declManager->FindType(DECL_ENTITYDEF, axStr::FormatRotating("%s_mp", name), false);
+	}
+	if (!decl) {
+		decl = declManager->FindType(DECL_ENTITYDEF, name, makeDefault);
+	}
+	return decl ? &static_cast<const axDeclEntityDef *>(decl)->dict : nullptr;
 }
 
 const axMD5Anim *axGameEdit::ANIM_GetAnimFromEntityDef(const char *, const char *) { return nullptr; }

@@ -19,6 +19,9 @@ public:
 	// A model entity from its "model" (none when empty) and "origin", with
 	// the identity axis.
 	virtual void ParseSpawnArgsToRenderEntity(const axDict *args, renderEntity_t *renderEntity);
+	// The pairs of an entity definition, or null. A network game tries the
+	// definition "<name>_mp" first.
+	virtual const axDict *FindEntityDefDict(const char *name, bool makeDefault = true) const;
 
 	// Animations of entity classes. Without the animation code no class
 	// has one: lookups give null and lengths 0.

@@ -171,7 +171,7 @@ void axEditWindow::KeepCursorInView() {
 	if (!wrap) {
 		int cursorX = 0;
 		if (password) {
-			cursorX = cursorIndex * dc->GlyphWidth('*', textScale);
+			cursorX = cursorIndex * dc->CharWidth('*', textScale);
 		} else {
 			const char *p = text.Text();
 			for (int i = 0; i < cursorIndex && p[i]; i++) {
@@ -179,7 +179,7 @@ void axEditWindow::KeepCursorInView() {
 					i++;
 					continue;
 				}
-				cursorX += dc->GlyphWidth(static_cast<unsigned char>(p[i]), textScale);
+				cursorX += dc->CharWidth(static_cast<unsigned char>(p[i]), textScale);
 			}
 		}
 		const int maxWidth = dc->MaxGlyphWidth(textScale);

@@ -160,6 +160,14 @@ bool GuiRestoreChars(axFile *file, axStr &text, int32_t length) {
 	return true;
 }
 
+bool GuiRestoreCount(axFile *file, int32_t &count, int minBytes) {
+	if (!GuiRestoreInt(file, count) || count < 0) {
+		return false;
+	}
+	const int total = file->Length();
+	return total <= 0 || static_cast<int64_t>(count) * minBytes <= total - file->Tell();
+}
+
 void axGuiSaveBlock::PutInt(int32_t value) {
 	const uint32_t u = static_cast<uint32_t>(value);
 	axassert(used + 4 <= CAPACITY);
@@ -184,6 +192,12 @@ void axGuiSaveBlock::PutByte(uint8_t value) {
 void axGuiSaveBlock::PutVec2(const axVec2 &v) {
 	PutFloat(v.x);
 	PutFloat(v.y);
+}
+
+void axGuiSaveBlock::PutVec3(const axVec3 &v) {
+	PutFloat(v.x);
+	PutFloat(v.y);
+	PutFloat(v.z);
 }
 
 void axGuiSaveBlock::PutVec4(const axVec4 &v) {
@@ -233,6 +247,12 @@ uint8_t axGuiSaveBlock::GetByte() {
 axVec2 axGuiSaveBlock::GetVec2() {
 	const float x = GetFloat();
 	return axVec2(x, GetFloat());
+}
+
+axVec3 axGuiSaveBlock::GetVec3() {
+	const float x = GetFloat();
+	const float y = GetFloat();
+	return axVec3(x, y, GetFloat());
 }
 
 axVec4 axGuiSaveBlock::GetVec4() {

@@ -7,6 +7,7 @@ class axFile;
 class axRectangle;
 class axStr;
 class axVec2;
+class axVec3;
 class axVec4;
 
 // The GUI's save-game values: 4-byte integers and floats big-endian on every
@@ -35,6 +36,9 @@ bool GuiRestoreRect(axFile *file, axRectangle &r);
 // length characters into text; false for a negative length or one beyond
 // what a file of known length still holds (nothing is read then).
 bool GuiRestoreChars(axFile *file, axStr &text, int32_t length);
+// A count of records of at least minBytes each; false for a negative count
+// or more than a file of known length still holds.
+bool GuiRestoreCount(axFile *file, int32_t &count, int minBytes);
 
 // A record's fixed-size fields gathered for one write, or taken from one
 // read, in the same big-endian forms.
@@ -46,6 +50,7 @@ public:
 	void PutFloat(float value);
 	void PutByte(uint8_t value);
 	void PutVec2(const axVec2 &v);
+	void PutVec3(const axVec3 &v);
 	void PutVec4(const axVec4 &v);
 	void PutRect(const axRectangle &r);
 	void Write(axFile *file) const;
@@ -56,6 +61,7 @@ public:
 	float GetFloat();
 	uint8_t GetByte();
 	axVec2 GetVec2();
+	axVec3 GetVec3();
 	axVec4 GetVec4();
 	axRectangle GetRect();
 

@@ -5,24 +5,13 @@
 #include "gui/ChoiceWindow.h"
 #include "gui/EditWindow.h"
 #include "gui/FieldWindow.h"
+#include "gui/GameBearShootWindow.h"
+#include "gui/GameBustOutWindow.h"
+#include "gui/GameSSDWindow.h"
 #include "gui/ListWindow.h"
 #include "gui/MarkerWindow.h"
 #include "gui/RenderWindow.h"
 #include "gui/SliderWindow.h"
 #include "gui/Window.h"
-
-// The window kinds a definition may name. The arcade games' own play is
-// not built: they parse, draw and route events as plain windows.
-#define AX_GUI_WINDOW_KIND(kind)                                                                              \
-	class kind : public axWindow {                                                                            \
-	public:                                                                                                   \
-		kind(axGuiDrawContext *dc, axUserInterfaceLocal *gui) : axWindow(dc, gui) {}                         \
-	};
-
-AX_GUI_WINDOW_KIND(axGameSSDWindow)
-AX_GUI_WINDOW_KIND(axGameBearShootWindow)
-AX_GUI_WINDOW_KIND(axGameBustOutWindow)
-
-#undef AX_GUI_WINDOW_KIND
 
 #endif

@@ -237,6 +237,10 @@ void axImageManager::FreeImages() {
 	images.Clear();
 	loadQueue.Clear();
 	purgeQueue.Clear();
+	for (int i = 0; i < uploadQueue.Num(); i++) {
+		delete uploadQueue[i];
+	}
+	uploadQueue.Clear();
 	for (axImage *&head : imageHashTable) {
 		head = nullptr;
 	}
@@ -425,4 +429,29 @@ void axImageManager::RunDeferredImageWork() {
 	while (PopQueuedLoad(entry)) {
 		entry.image->LoadImageData(entry.checkForPrecompressed, false, false);
 	}
+	for (int i = 0; i < uploadQueue.Num(); i++) {
+		imageUploadRequest_t *upload = uploadQueue[i];
+		upload->image->UploadScratch(upload->pixels.data(), upload->width, upload->height);
+		upload->image->SetTexParameters();
+		delete upload;
+	}
+	uploadQueue.Clear();
+}
+
+void axImageManager::DropCinematic(const axCinematic *cinematic) {
+	for (int i = 0; i < images.Num(); i++) {
+		if (images[i]->cinematic == cinematic) {
+			images[i]->cinematic = nullptr;
+		}
+	}
+}
+
+void axImageManager::QueueImageUpload(axImage *image, const unsigned char *data, int width, int height) {
+	auto *upload = new imageUploadRequest_t;
+	upload->image = image;
+	upload->width = width;
+	upload->height = height;
+	const int bytes = width > 0 && height > 0 ? width * height * 4 : 0;
+	upload->pixels.assign(data, data + bytes);
+	uploadQueue.Append(upload);
 }

@@ -2,6 +2,7 @@
 #define VORN3_RENDERER_IMAGEMANAGER_H
 
 #include <cstdint>
+#include <vector>
 
 #include "lib/core/HashIndex.h"
 #include "lib/core/List.h"
@@ -21,6 +22,15 @@ struct imageLoadRequest_t {
 	axImage *image;
 	bool checkForPrecompressed;
 	bool fromBackEnd;
+};
+
+// Pixels copied for an upload the render thread makes: width x height
+// RGBA, or six faces stacked for a cube map.
+struct imageUploadRequest_t {
+	axImage *image;
+	int width;
+	int height;
+	std::vector<unsigned char> pixels;
 };
 
 // Owns every image: the list in creation order, the name hash, the built-in
@@ -66,8 +76,14 @@ public:
 	void ReloadAllImages();
 	// Uploads the finished background reads; the back end's thread.
 	void R_CompleteBackgroundImageLoad();
-	// Drains the purge queue, then the load queue; the render thread.
+	// Drains the purge queue, then the load queue, then the uploads; the
+	// render thread.
 	void RunDeferredImageWork();
+	// Every image showing the video lets go of it.
+	void DropCinematic(const axCinematic *cinematic);
+	// Copies the pixels for an upload as the scratch contents of the image
+	// at the render thread's next frame; the main thread.
+	void QueueImageUpload(axImage *image, const unsigned char *data, int width, int height);
 
 	void QueueImageLoad(axImage *image, bool checkForPrecompressed, bool fromBackEnd);
 	void QueueImagePurge(axImage *image);
@@ -129,6 +145,7 @@ public:
 	int numActiveBackgroundImageLoads;
 	axList<imageLoadRequest_t> loadQueue;
 	axList<axImage *> purgeQueue;
+	axList<imageUploadRequest_t *> uploadQueue;
 	axImage *shadowMapImages[MAX_SHADOW_MAP_IMAGES];
 
 private:

@@ -81,7 +81,11 @@ void axMaterial::ResetToDefaults() {
 }
 
 void axMaterial::ReleaseCinematic(textureStage_t &ts) {
-	delete ts.cinematic;
+	if (ts.cinematic != nullptr && releaseVideo) {
+		releaseVideo(ts.cinematic);
+	} else {
+		delete ts.cinematic;
+	}
 	ts.cinematic = nullptr;
 }
 
@@ -104,6 +108,10 @@ size_t axMaterial::Size() const {
 }
 
 void axMaterial::FreeData() {
+	// The back end may be drawing the stages on the render thread.
+	if (backEndFence) {
+		backEndFence();
+	}
 	if (stages) {
 		for (int i = 0; i < numStages; i++) {
 			ReleaseCinematic(stages[i].texture);
@@ -131,6 +139,8 @@ void axMaterial::FreeData() {
 }
 
 bool (axMaterial::*axMaterial::textParser)(const char *, int) = nullptr;
+void (*axMaterial::backEndFence)() = nullptr;
+void (*axMaterial::releaseVideo)(axCinematic *) = nullptr;
 
 bool axMaterial::Parse(const char *text, int textLength) {
 	if (textParser) {

@@ -332,6 +332,12 @@ public:
 
 private:
 	static bool (axMaterial::*textParser)(const char *text, int textLength);
+	// Installed with the parser: returns once the back end has finished the
+	// frame it may be drawing on the render thread, before stages are
+	// freed; and frees a stage's video once the back end and the images are
+	// done with it.
+	static void (*backEndFence)();
+	static void (*releaseVideo)(axCinematic *video);
 	bool ParseText(const char *text, int textLength);
 
 	void ResetToDefaults();

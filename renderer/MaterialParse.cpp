@@ -10,14 +10,31 @@
 #include "renderer/BackEndCVars.h"
 #include "renderer/BackEndChoice.h"
 #include "renderer/DrawStateBits.h"
+#include "renderer/Cinematic.h"
 #include "renderer/ImageManager.h"
 #include "renderer/ImageProgram.h"
 #include "renderer/Material.h"
 #include "renderer/MaterialParsingData.h"
 #include "renderer/RenderMemory.h"
+#include "renderer/RenderThread.h"
+
+namespace {
+
+// The render thread plays a stage's video through a "cinematic_temp" image:
+// the video goes once the back end has finished the frame it draws and
+// every image has let go of it.
+void ReleaseStageVideo(axCinematic *video) {
+	R_WaitRenderThreadDone();
+	imageManager->DropCinematic(video);
+	delete video;
+}
+
+}  // namespace
 
 void axMaterial::InstallParser() {
 	textParser = &axMaterial::ParseText;
+	backEndFence = R_WaitRenderThreadDone;
+	releaseVideo = ReleaseStageVideo;
 }
 
 void axMaterial::SetDefaulted() {

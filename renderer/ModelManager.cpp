@@ -12,7 +12,10 @@
 #include "platform/Sys.h"
 #include "renderer/FrameData.h"
 #include "renderer/RenderWorldDerived.h"
+#include "renderer/models/ModelBeam.h"
 #include "renderer/models/ModelMD5.h"
+#include "renderer/models/ModelPrt.h"
+#include "renderer/models/ModelSprite.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/trisurf/TriSurf.h"
 
@@ -66,10 +69,11 @@ private:
 axRenderModelManagerLocal localModelManager;
 
 // The models that a file of this extension loads as.
-enum modelClass_t { MODEL_STATIC, MODEL_MD5, MODEL_LATER, MODEL_UNKNOWN };
+enum modelClass_t { MODEL_STATIC, MODEL_MD5, MODEL_PRT, MODEL_LATER, MODEL_UNKNOWN };
 
 modelClass_t ClassForExtension(const axStr &extension) {
-	static const char *const staticExtensions[] = {"ase", "lwo", "flt", "ma", "obj", "dae"};
+	static const char *const staticExtensions[] = {
+		"ase", "lwo", "flt", "ma", "obj", "dae", "md5meshs", "psk", "iqm", "smd", "gltf", "glb"};
 	for (const char *candidate : staticExtensions) {
 		if (extension.CompareNoCase(candidate) == 0) {
 			return MODEL_STATIC;
@@ -78,8 +82,11 @@ modelClass_t ClassForExtension(const axStr &extension) {
 	if (extension.CompareNoCase("md5mesh") == 0) {
 		return MODEL_MD5;
 	}
+	if (extension.CompareNoCase("prt") == 0) {
+		return MODEL_PRT;
+	}
 	// Their model classes are not built yet: they cannot be loaded.
-	static const char *const laterExtensions[] = {"md3", "prt", "liquid"};
+	static const char *const laterExtensions[] = {"md3", "liquid"};
 	for (const char *candidate : laterExtensions) {
 		if (extension.CompareNoCase(candidate) == 0) {
 			return MODEL_LATER;
@@ -112,15 +119,14 @@ void axRenderModelManagerLocal::Init() {
 	defaultModel = model;
 	AddModel(model);
 
-	// The beam and sprite models build their geometry per entity once their
-	// classes exist; until then they stay empty static models.
-	model = new axRenderModelStatic();
+	// The beam and sprite models build their geometry per entity and view.
+	model = new axRenderModelBeam();
 	model->InitEmpty("_BEAM");
 	model->SetLevelLoadReferenced(true);
 	beamModel = model;
 	AddModel(model);
 
-	model = new axRenderModelStatic();
+	model = new axRenderModelSprite();
 	model->InitEmpty("_SPRITE");
 	model->SetLevelLoadReferenced(true);
 	spriteModel = model;
@@ -184,6 +190,10 @@ axRenderModel *axRenderModelManagerLocal::GetModel(const char *modelName, bool c
 		break;
 	case MODEL_MD5:
 		model = new axRenderModelMD5();
+		model->InitFromFile(modelName);
+		break;
+	case MODEL_PRT:
+		model = new axRenderModelPrt();
 		model->InitFromFile(modelName);
 		break;
 	case MODEL_LATER: {

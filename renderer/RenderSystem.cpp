@@ -3,6 +3,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "platform/GLimp.h"
+#include "renderer/backend/DebugTables.h"
 #include "platform/RenderThread.h"
 #include "renderer/BackEnd.h"
 #include "renderer/BackEndChoice.h"
@@ -84,6 +85,7 @@ void axRenderSystemLocal::Shutdown() {
 	R_StopCinematicDecoder();
 	R_ShutdownCommands();
 	R_ShutdownGuiModels();
+	RB_FreeDebugTables();
 	ResetState();
 }
 
@@ -165,6 +167,12 @@ bool axRenderSystemLocal::UploadImage(const char *imageName, const unsigned char
 	axImage *image = imageManager->FindImage(imageName);
 	if (!image) {
 		return false;
+	}
+	// GL belongs to the render thread: it uploads a copy before it runs the
+	// next frame.
+	if (glimpRenderThreadEnabled) {
+		imageManager->QueueImageUpload(image, data, width, height);
+		return true;
 	}
 	image->UploadScratch(data, width, height);
 	image->SetTexParameters();

@@ -7,14 +7,20 @@
 #include "renderer/RenderParms.h"
 
 class axBounds;
+class axBox;
 class axDeclSkin;
 class axDemoFile;
+class axFixedWinding;
+class axFrustum;
 class axJointMat;
 class axMaterial;
-class axWinding;
+class axPlane;
 class axRenderModel;
+struct axScreenRect;
 class axSoundEmitter;
+class axSphere;
 class axWinding;
+struct viewDef_t;
 
 // A portal leading out of an area: the two areas it joins, its polygon and
 // what blocks it (PS_BLOCK_ bits).
@@ -36,8 +42,16 @@ struct renderTraceResult_t {
 	int jointNumber;
 };
 
+// Where a trace met an entity's GUI surface: x and y in the GUI's unit
+// square, and which of the entity's GUIs (1 to 3). A miss is -1, -1 and 0.
+struct guiHit_t {
+	float x;
+	float y;
+	int guiId;
+};
+
 enum portalConnection_t {
-	PS_BLOCK_NONE = 0,
+	PS_BLOCK_NONE,
 	PS_BLOCK_VIEW = 1,
 	PS_BLOCK_LOCATION = 2,
 	PS_BLOCK_AIR = 4,
@@ -74,6 +88,19 @@ public:
 	// Whether an entity in the area shows the portal sky.
 	virtual bool CheckAreaForFlaggedEntity(int areaNum) const = 0;
 
+	// Decals: a four-point polygon (x, y, z, s, t) projected from the
+	// origin, or along its normal when parallel, onto the static entities
+	// the projection reaches, fading over fadeDepth towards its far side.
+	virtual void ProjectDecalOntoWorld(const axFixedWinding &winding, const axVec3 &projectionOrigin, bool parallel,
+		float fadeDepth, const axMaterial *material, int startTime) = 0;
+	virtual void ProjectDecal(int entityHandle, const axFixedWinding &winding, const axVec3 &projectionOrigin,
+		bool parallel, float fadeDepth, const axMaterial *material, int startTime) = 0;
+	// An overlay on an animated entity: the planes' distances give s and t.
+	virtual void ProjectOverlay(int entityHandle, const axPlane localTextureAxis[2], const axMaterial *material) = 0;
+	// Drops the entity's decals and overlay. The three are Errors for a
+	// handle out of range.
+	virtual void RemoveDecals(int entityHandle) = 0;
+
 	// Portals are numbered from 1 in file order; 0 is no portal.
 	virtual int NumPortals() const = 0;
 	// The first portal whose polygon's bounds touch the bounds, else 0.
@@ -93,16 +120,16 @@ public:
 	virtual int NumPortalsInArea(int areaNum) = 0;
 	virtual exitPortal_t GetPortal(int areaNum, int portalNum) = 0;
 
-	// Traces the segment, widened by the radius, against one entity's drawn
-	// triangles; false with fraction 1 for a miss or a bad handle. Until the
-	// world traces its models, nothing is hit.
+	// Traces against what is drawn. Where the segment, widened by the
+	// radius, meets the entity's GUI surfaces (the first in surface order
+	// wins); its triangles; the triangles of every entity near it; the
+	// solid space of the area tree. The bool answers are fraction < 1.
+	virtual guiHit_t GuiTrace(int entityHandle, const axVec3 &start, const axVec3 &end) const = 0;
 	virtual bool ModelTrace(renderTraceResult_t &trace, int entityHandle, const axVec3 &start, const axVec3 &end,
-		float radius) {
-		(void)entityHandle, (void)start, (void)end, (void)radius;
-		trace = renderTraceResult_t{};
-		trace.fraction = 1.0f;
-		return false;
-	}
+		float radius) = 0;
+	virtual bool Trace(renderTraceResult_t &trace, const axVec3 &start, const axVec3 &end, float radius,
+		bool skipDynamic, bool skipPlayer) = 0;
+	virtual bool FastWorldTrace(renderTraceResult_t &trace, const axVec3 &start, const axVec3 &end) const = 0;
 
 	// Frees and rebuilds the derived data of every world ("regenerateWorld").
 	virtual void RegenerateWorld() = 0;
@@ -118,17 +145,31 @@ public:
 	virtual void StartWritingDemo(axDemoFile *demo) = 0;
 	virtual void StopWritingDemo() = 0;
 
+	// Debug drawing over the world's views, until each lifetime (from the
+	// last clear's time) has passed; 0 is one frame. Every shape is drawn
+	// through DebugLine.
+	virtual void DebugClearLines(int time) = 0;
 	virtual void DebugLine(const axVec4 &color, const axVec3 &start, const axVec3 &end, int lifetime, bool depthTest) = 0;
 	virtual void DebugArrow(const axVec4 &color, const axVec3 &start, const axVec3 &end, int size, int lifetime) = 0;
+	virtual void DebugWinding(const axVec4 &color, const axWinding &w, const axVec3 &origin, const axMat3 &axis,
+		int lifetime, bool depthTest) = 0;
 	virtual void DebugCircle(const axVec4 &color, const axVec3 &origin, const axVec3 &dir, float radius, int numSteps,
 		int lifetime, bool depthTest) = 0;
+	virtual void DebugSphere(const axVec4 &color, const axSphere &sphere, int lifetime, bool depthTest) = 0;
 	virtual void DebugBounds(const axVec4 &color, const axBounds &bounds, const axVec3 &org, int lifetime) = 0;
+	virtual void DebugBox(const axVec4 &color, const axBox &box, int lifetime) = 0;
+	virtual void DebugFrustum(const axVec4 &color, const axFrustum &frustum, bool showFromOrigin, int lifetime) = 0;
+	virtual void DebugCone(const axVec4 &color, const axVec3 &apex, const axVec3 &dir, float radius1, float radius2,
+		int lifetime) = 0;
+	// Six arrows along the axis rows: white, green, blue.
+	virtual void DebugArrowSet(const axVec3 &origin, const axMat3 &axis) = 0;
+	virtual void DebugClearPolygons(int time) = 0;
+	virtual void DebugPolygon(const axVec4 &color, const axWinding &winding, int lifeTime, bool depthTest) = 0;
+	// Stroke text facing the view axis; align 0 left, 1 centred, 2 right.
 	virtual void DebugText(const char *text, const axVec3 &origin, float scale, const axVec4 &color,
 		const axMat3 &viewAxis, int align, int lifetime, bool depthTest) = 0;
-	// Until the render world draws polygons, this draws nothing.
-	virtual void DebugPolygon(const axVec4 &color, const axWinding &winding, int lifeTime, bool depthTest) {
-		(void)color, (void)winding, (void)lifeTime, (void)depthTest;
-	}
+	// The outline of a rectangle of the view's screen, just beyond its near plane.
+	virtual void DebugScreenRect(const axVec4 &color, const axScreenRect &rect, const viewDef_t *viewDef) = 0;
 };
 
 #endif

@@ -8,7 +8,7 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   libsdl1.2-dev libopenal-dev libjpeg62-turbo-dev libpng-dev zlib1g-dev libminizip-dev
   libcurl4-openssl-dev libstb-dev libirrlicht-dev libmpg123-dev
-  libgl-dev libgl1-mesa-dri libx11-dev libegl-dev libgles-dev
+  libgl-dev libgl1-mesa-dri libx11-dev libegl-dev libgles-dev hershey-fonts-data
 )
 if [ "${1:-}" = test ]; then
   packages+=(
@@ -16,7 +16,7 @@ if [ "${1:-}" = test ]; then
     g++-powerpc-linux-gnu qemu-user
     xvfb xauth tmux
     unzip python3 imagemagick ffmpeg libavcodec-dev libavformat-dev libavutil-dev
-    libbullet-dev libvorbis-dev libmp3lame-dev libassimp-dev assimp-utils
+    libbullet-dev libvorbis-dev libmp3lame-dev libassimp-dev assimp-utils libembree-dev
   )
 fi
 

@@ -53,6 +53,14 @@ public:
 	}
 	// The number of distinct keys.
 	int Num() const { return numEntries; }
+	// Every value in bucket order, in one walk.
+	template <class Visit> void ForEach(Visit visit) const {
+		for (int i = 0; i < numBuckets; i++) {
+			for (entry_t *entry = heads[i]; entry; entry = entry->next) {
+				visit(entry->value);
+			}
+		}
+	}
 	// The index-th entry in bucket order, or null past the last.
 	Type *GetIndex(int index, const char **key = nullptr) const {
 		if (index < 0) {

@@ -79,6 +79,12 @@ public:
 		return p.x >= b[0].x && p.y >= b[0].y && p.z >= b[0].z && p.x <= b[1].x && p.y <= b[1].y && p.z <= b[1].z;
 	}
 
+	// Overlapping on every axis; touching counts.
+	bool IntersectsBounds(const axBounds &a) const {
+		return a.b[1].x >= b[0].x && a.b[1].y >= b[0].y && a.b[1].z >= b[0].z && a.b[0].x <= b[1].x &&
+			   a.b[0].y <= b[1].y && a.b[0].z <= b[1].z;
+	}
+
 	axVec3 GetCenter() const { return (b[0] + b[1]) * 0.5f; }
 	// 0 unless the minimum lies strictly below the maximum on every axis.
 	float GetVolume() const {

@@ -93,6 +93,20 @@ axMat3 axVec3::ToMat3() const {
 	return axMat3(*this, axVec3(-y * s, x * s, 0.0f), axVec3(-x * z * s, -y * z * s, d * s));
 }
 
+void axVec3::OrthogonalBasis(axVec3 &left, axVec3 &up) const {
+	if (std::fabs(z) > 0.7f) {
+		const float l = y * y + z * z;
+		const float s = axMath::InvSqrt(l);
+		up.Set(0.0f, z * s, -y * s);
+		left.Set(l * s, x * up.z, -x * up.y);
+	} else {
+		const float l = x * x + y * y;
+		const float s = axMath::InvSqrt(l);
+		left.Set(-y * s, x * s, 0.0f);
+		up.Set(-z * left.y, z * left.x, l * s);
+	}
+}
+
 void axVec3::SLerp(const axVec3 &a, const axVec3 &b, float t) {
 	if (t <= 0.0f) {
 		*this = a;

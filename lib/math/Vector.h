@@ -194,6 +194,9 @@ public:
 	axPolar3 ToPolar() const;
 	// A right-handed axis whose forward row is this unit vector.
 	axMat3 ToMat3() const;
+	// Two unit vectors perpendicular to this unit vector and to each other,
+	// built about x when the vector is nearer z than 0.7, else about z.
+	void OrthogonalBasis(axVec3 &left, axVec3 &up) const;
 
 	void Lerp(const axVec3 &a, const axVec3 &b, float l);
 	// Spherical interpolation between unit vectors.

@@ -390,11 +390,12 @@ void axLexer::Warning(const char *fmt, ...) {
 
 void axLexer::VError(const char *fmt, va_list args) {
 	hadError = true;
+	char text[1024];
+	axStr::vsnPrintf(text, sizeof(text), fmt, args);
+	lastError = text;
 	if (flags & LEXER_QUIET_ERRORS) {
 		return;
 	}
-	char text[1024];
-	axStr::vsnPrintf(text, sizeof(text), fmt, args);
 	if (flags & LEXER_THROW_ERRORS) {
 		throw axLexerError(text, filename.Text(), line);
 	}

@@ -177,6 +177,9 @@ public:
 	void VError(const char *fmt, va_list args) AX_PRINTF_LIKE(2, 0);
 	void VWarning(const char *fmt, va_list args) AX_PRINTF_LIKE(2, 0);
 	bool HadError() const { return hadError; }
+	// The text of the latest error, without the file and line; a reader that
+	// refuses its input after errors made warnings can still say why.
+	const char *GetLastError() const { return lastError.Text(); }
 
 	const char *GetFileName() const { return filename.Text(); }
 	int GetFileTime() const { return fileTime; }
@@ -236,6 +239,7 @@ private:
 	axToken token;
 	axLexer *next;
 	bool hadError;
+	axStr lastError;
 
 	void Init(int flags);
 	void CreatePunctuationTable(const axPunctuation *table);

@@ -4,6 +4,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "renderer/GLConfig.h"
+#include "renderer/Material.h"
 #include "renderer/MegaTexture.h"
 #include "renderer/backend/Benchmark.h"
 #include "renderer/backend/EnvShot.h"
@@ -13,7 +14,9 @@
 #include "renderer/backend/TestMedia.h"
 #include "renderer/backend/VidModes.h"
 #include "renderer/backend/VidRestart.h"
+#include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/interaction/Interaction.h"
+#include "renderer/world/RenderWorldLocal.h"
 #include "renderer/world/WorldCommands.h"
 
 namespace {
@@ -58,6 +61,7 @@ const rendererCommand_t rendererCommands[] = {
 	{"listRenderEntityDefs", R_ListRenderEntityDefs_f, CMD_FL_RENDERER, "lists the entity defs", nullptr},
 	{"listRenderLightDefs", R_ListRenderLightDefs_f, CMD_FL_RENDERER, "lists the light defs", nullptr},
 	{"listModes", R_ListModes_f, CMD_FL_RENDERER, "lists all video modes", nullptr},
+	{"reloadSurface", R_ReloadSurface_f, CMD_FL_RENDERER, "reloads the decl and images for selected surface", nullptr},
 };
 
 }
@@ -82,6 +86,26 @@ void R_SizeUp_f(const axCmdArgs &) {
 void R_SizeDown_f(const axCmdArgs &) {
 	const int fraction = cvarSystem->GetCVarInteger("r_screenFraction");
 	cvarSystem->SetCVarInteger("r_screenFraction", fraction < 20 ? 10 : fraction - 10);
+}
+
+void R_ReloadSurface_f(const axCmdArgs &) {
+	// The view's parameters are the render system's own; its definition
+	// is in frame memory that later frames reuse.
+	axRenderWorldLocal *world = renderSystemLocal.mainWorld;
+	if (renderSystemLocal.primaryView == nullptr || world == nullptr) {
+		return;
+	}
+	const renderView_t &view = renderSystemLocal.primaryViewParameters;
+	const axVec3 start = view.viewOrigin + view.viewAxis[0] * 16.0f;
+	const axVec3 end = start + view.viewAxis[0] * 1000.0f;
+	renderTraceResult_t hit;
+	if (!world->Trace(hit, start, end, 0.0f, false, false)) {
+		return;
+	}
+	common->Printf("Reloading %s\n", hit.material->GetName());
+	axMaterial *material = const_cast<axMaterial *>(hit.material);
+	material->Reload();
+	material->ReloadImages(false);
 }
 
 void R_ListFramebuffers_f(const axCmdArgs &) {

@@ -12,6 +12,8 @@ void R_ShutdownCommands();
 void R_SizeUp_f(const axCmdArgs &args);
 void R_SizeDown_f(const axCmdArgs &args);
 
+// reloadSurface: the material seen from the primary view and its images.
+void R_ReloadSurface_f(const axCmdArgs &args);
 // Framebuffers are not made on this GL: says so.
 void R_ListFramebuffers_f(const axCmdArgs &args);
 

@@ -1,11 +1,8 @@
 #include "renderer/deform/ParticleDeform.h"
 
-#include <cstdint>
-
 #include "framework/DeclParticle.h"
 #include "lib/core/WorkMemory.h"
 #include "lib/geometry/Winding.h"
-#include "lib/math/Math.h"
 #include "lib/math/Random.h"
 #include "renderer/FrameData.h"
 #include "renderer/Material.h"
@@ -65,108 +62,56 @@ int PickTriangle(const particleSource_t &source, float r) {
 	return lo;
 }
 
+// Puts a particle on a surface's triangle: picked by area, or the source's
+// one, at a random point of it with its tangent frame.
+void PlaceOnSurface(particleEval_t *g, void *context) {
+	const particleSource_t &source = *static_cast<const particleSource_t *>(context);
+	const srfTriangles_t *src = source.tri;
+	int pick = source.triangle;
+	if (source.areas != nullptr) {
+		pick = PickTriangle(source, static_cast<float>(RandomInt(g->random)) * source.pickScale);
+	}
+	const axDrawVert *v[3];
+	for (int k = 0; k < 3; k++) {
+		v[k] = &src->verts[src->indexes[pick * 3 + k]];
+	}
+	const float a = RandomFloat(g->random);
+	const float b = RandomFloat(g->random);
+	const float c = RandomFloat(g->random);
+	const float inv = 1.0f / (a + 0.0001f + b + c);
+	const float w[3] = {a * inv, b * inv, c * inv};
+	g->origin = w[0] * v[0]->xyz + w[1] * v[1]->xyz + w[2] * v[2]->xyz;
+	g->axis[0] = w[0] * v[0]->tangents[0] + w[1] * v[1]->tangents[0] + w[2] * v[2]->tangents[0];
+	g->axis[1] = w[0] * v[0]->tangents[1] + w[1] * v[1]->tangents[1] + w[2] * v[2]->tangents[1];
+	g->axis[2] = w[0] * v[0]->normal + w[1] * v[1]->normal + w[2] * v[2]->normal;
+}
+
 srfTriangles_t *StageSurface(const drawSurface_t *drawSurf, const viewDef_t *view, const axParticleStage *stage,
-	const particleSource_t &source) {
+	particleSource_t &source) {
 	static const renderEntity_t noEntity = {};
 	const renderEntity_t *entity = drawSurf->entity != nullptr && drawSurf->entity->definition != nullptr
 									   ? &drawSurf->entity->definition->parms
 									   : &noEntity;
-	const srfTriangles_t *src = source.tri;
-
 	int count = stage->count;
 	if (source.areas != nullptr) {
-		count = static_cast<int>(static_cast<float>(stage->count) * source.totalArea / 4096.0f);
+		count = axMath::TruncateToInt(static_cast<float>(stage->count) * source.totalArea / 4096.0f);
 	}
 	// A stage's vertices stay within one frame-memory block.
-	const int quadsPerParticle = stage->QuadsPerParticle();
-	const int maxCount = R_MaxParticleQuads() / (quadsPerParticle > 0 ? quadsPerParticle : 1);
-	if (count > maxCount) {
-		count = maxCount;
-	}
-	if (count <= 0) {
+	count = R_StageParticleCount(stage, count);
+	if (count == 0) {
 		return nullptr;
 	}
-	const int quads = count * quadsPerParticle;
+	const int quads = count * stage->QuadsPerParticle();
 	srfTriangles_t *tri = static_cast<srfTriangles_t *>(R_ClearedFrameAlloc(static_cast<int>(sizeof(srfTriangles_t))));
 	tri->verts = static_cast<axDrawVert *>(R_FrameAlloc(4 * quads * static_cast<int>(sizeof(axDrawVert))));
 	tri->indexes = static_cast<int32_t *>(R_FrameAlloc(6 * quads * static_cast<int>(sizeof(int32_t))));
 	tri->bounds = stage->bounds;
-	tri->numVerts = 0;
-
-	particleEval_t g;
-	g.entity = entity;
-	g.view = &view->renderView;
-	g.origin.Zero();
-	g.axis = axMat3::identity;
-
-	// Times from the text saturate to the milliseconds an int holds, and the
-	// ages and cycles built from them are counted wider.
-	const int64_t stageAge = axMath::TruncateToInt(static_cast<float>(view->renderView.time) +
-		entity->shaderParms[4] * 1000.0f - stage->timeOffset * 1000.0f);
-	const int64_t stageCycle = stageAge / stage->cycleMs;
-	const int diversity = static_cast<int>(entity->shaderParms[5] * 32767.0f);
-	uint32_t stepping = static_cast<uint32_t>(((stageCycle & 31) << 10) ^ diversity);
-	uint32_t steppingPrev = static_cast<uint32_t>((((stageCycle - 1) & 31) << 10) ^ diversity);
-
-	for (int index = 0; index < count; index++) {
-		RandomInt(stepping);
-		RandomInt(steppingPrev);
-		const int64_t bunch = axMath::TruncateToInt(stage->time * stage->bunching * 1000.0f * static_cast<float>(index) /
-			static_cast<float>(count));
-		const int64_t particleAge = stageAge - bunch;
-		const int64_t particleCycle = particleAge / stage->cycleMs;
-		if (particleCycle < 0) {
-			continue;
-		}
-		if (stage->cycles != 0.0f && static_cast<float>(particleCycle) >= stage->cycles) {
-			continue;
-		}
-		g.random = particleCycle == stageCycle ? stepping : steppingPrev;
-		const int inCycle = static_cast<int>(particleAge - particleCycle * stage->cycleMs);
-		if (entity->shaderParms[8] != 0.0f &&
-			entity->shaderParms[8] * 1000.0f <= static_cast<float>(view->renderView.time - inCycle)) {
-			continue;
-		}
-		g.index = index;
-		g.frac = static_cast<float>(inCycle) * 0.001f / stage->time;
-		if (!(g.frac >= 0.0f && g.frac <= 1.0f)) {
-			continue;
-		}
-
-		int pick = source.triangle;
-		if (source.areas != nullptr) {
-			pick = PickTriangle(source, static_cast<float>(RandomInt(g.random)) * source.pickScale);
-		}
-		const axDrawVert *v[3];
-		for (int k = 0; k < 3; k++) {
-			v[k] = &src->verts[src->indexes[pick * 3 + k]];
-		}
-		const float a = RandomFloat(g.random);
-		const float b = RandomFloat(g.random);
-		const float c = RandomFloat(g.random);
-		const float inv = 1.0f / (a + 0.0001f + b + c);
-		const float w[3] = {a * inv, b * inv, c * inv};
-		g.origin = w[0] * v[0]->xyz + w[1] * v[1]->xyz + w[2] * v[2]->xyz;
-		g.axis[0] = w[0] * v[0]->tangents[0] + w[1] * v[1]->tangents[0] + w[2] * v[2]->tangents[0];
-		g.axis[1] = w[0] * v[0]->tangents[1] + w[1] * v[1]->tangents[1] + w[2] * v[2]->tangents[1];
-		g.axis[2] = w[0] * v[0]->normal + w[1] * v[1]->normal + w[2] * v[2]->normal;
-		g.age = stage->time * g.frac;
-		g.seed = g.random;
-		tri->numVerts += stage->BuildParticle(&g, tri->verts + tri->numVerts);
-	}
+	tri->numVerts =
+		R_EmitParticleStage(stage, entity, &view->renderView, count, tri->verts, 4 * quads, PlaceOnSurface, &source);
 	if (tri->numVerts == 0) {
 		return nullptr;
 	}
-	for (int q = 0; q + 3 < tri->numVerts; q += 4) {
-		int32_t *idx = tri->indexes + tri->numIndexes;
-		idx[0] = q;
-		idx[1] = q + 2;
-		idx[2] = q + 3;
-		idx[3] = q;
-		idx[4] = q + 3;
-		idx[5] = q + 1;
-		tri->numIndexes += 6;
-	}
+	tri->numIndexes = R_ParticleQuadIndexes(tri->numVerts, tri->indexes);
 	return tri;
 }
 
@@ -186,10 +131,6 @@ void AddStageToView(const axParticleStage *stage, srfTriangles_t *tri, void *con
 }
 
 } // namespace
-
-int R_MaxParticleQuads() {
-	return MEMORY_BLOCK_SIZE / (4 * static_cast<int>(sizeof(axDrawVert)));
-}
 
 void R_BuildParticleSurfaces(const drawSurface_t *drawSurf, const viewDef_t *view, bool useArea, particleEmit_t emit,
 	void *context) {

@@ -1,6 +1,8 @@
 #ifndef VORN3_RENDERER_DEFORM_PARTICLEDEFORM_H
 #define VORN3_RENDERER_DEFORM_PARTICLEDEFORM_H
 
+#include "renderer/deform/ParticleEmit.h"
+
 class axParticleStage;
 struct drawSurface_t;
 struct srfTriangles_t;
@@ -11,9 +13,6 @@ struct viewDef_t;
 // own. With useArea ("particle") a stage's count is per 4096 square units
 // and particles are spread by triangle area; without ("particle2") every
 // triangle emits the stage's full count.
-
-// A stage's quads is never more than one frame-memory block holds.
-int R_MaxParticleQuads();
 
 // Hands every stage's frame-memory record (vertices in verts, quad
 // indexes, the stage's bounds) to emit; records without vertices are not

@@ -1,3 +1,4 @@
+#include "lib/core/Color.h"
 #include "lib/geometry/Box.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"
@@ -38,6 +39,15 @@ bool axInteraction::IsOutsideView(const axFrustum &viewFrustum) {
 		}
 		frustum.ConstrainToBox(LightBox(lightDef));
 		frustumState = FRUSTUM_VALID;
+	}
+	const int show = r_showInteractionFrustums.GetInteger();
+	if (show > 0) {
+		axRenderWorldLocal *world = renderSystemLocal.currentView->renderWorld;
+		world->DebugFrustum(R_DebugColor(lightDef->index), frustum, show >= 2, 0);
+		if (show >= 3) {
+			world->DebugBox(kColorWhite,
+				axBox(entityDef->referenceBounds, entityDef->parms.origin, entityDef->parms.axis), 0);
+		}
 	}
 	return !viewFrustum.IntersectsFrustum(frustum);
 }
@@ -86,5 +96,8 @@ axScreenRect axInteraction::ShadowScissorRect(const axFrustum &viewFrustum) {
 	axScreenRect rect;
 	R_ScreenRectFromFrustumSpaceBounds(projectionBounds, rect);
 	rect.Intersect(portalRect);
+	if (r_showInteractionScissors.GetInteger() > 0) {
+		R_DrawScreenRectDebug(rect, lightDef->index);
+	}
 	return rect;
 }

@@ -5,7 +5,8 @@
 #include "framework/Common.h"
 #include "lib/text/Token.h"
 
-axMD5Parse::axMD5Parse() : lexer(LEXER_RAW_BACKSLASH | LEXER_PATH_NAMES | LEXER_QUIET_ERRORS | LEXER_QUIET_WARNINGS) {}
+axMD5Parse::axMD5Parse(int extraFlags)
+	: lexer(LEXER_RAW_BACKSLASH | LEXER_PATH_NAMES | LEXER_QUIET_ERRORS | LEXER_QUIET_WARNINGS | extraFlags) {}
 
 void axMD5Parse::Error(const char *fmt, ...) {
 	char text[1024];
@@ -67,4 +68,20 @@ int axMD5Parse::ParseSize() {
 		Error("Invalid size: %d", count);
 	}
 	return count;
+}
+
+int axMD5Parse::ParseCount() {
+	const int count = ParseInt();
+	if (count <= 0) {
+		return 0;
+	}
+	CheckRoom(count, count);
+	return count;
+}
+
+void axMD5Parse::CheckRoom(long long entries, int count) {
+	if (entries > lexer.TextEnd() - lexer.ReadPosition()) {
+		axLib::common->Printf("%s: count %d too large\n", lexer.GetFileName(), count);
+		throw axMD5ParseError();
+	}
 }

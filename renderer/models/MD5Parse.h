@@ -12,7 +12,8 @@ class axMD5Parse {
 public:
 	struct axMD5ParseError {};
 
-	axMD5Parse();
+	// Flags added to the md5 lexer's own.
+	explicit axMD5Parse(int extraFlags = 0);
 	bool LoadFile(const char *fileName) { return lexer.LoadFile(fileName) != 0; }
 
 	[[noreturn]] void Error(const char *fmt, ...) AX_PRINTF_LIKE(2, 3);
@@ -25,6 +26,13 @@ public:
 	// A count that is not negative and could stand in the file, which holds
 	// at least two characters per entry; "Invalid size: %d" otherwise.
 	int ParseSize();
+	// A count for a list: 0 for one not above 0; a count above the bytes
+	// left in the text could not stand there and prints "%s: count %d too
+	// large" before the parse is abandoned.
+	int ParseCount();
+	// The same refusal, naming count, for entries that need more room than
+	// the bytes left in the text.
+	void CheckRoom(long long entries, int count);
 
 private:
 	void CheckLexer();

@@ -47,8 +47,7 @@ bool LoadMA(axRenderModelStatic &model, const char *fileName) {
 	return ma && (model.ConvertMAToModelSurfaces(ma.get()), true);
 }
 
-// The file types a static model is read from, in the order they are tried;
-// those without a reader fail to the default box.
+// The file types a static model is read from, in the order they are tried.
 const struct {
 	const char *extension;
 	bool (*load)(axRenderModelStatic &model, const char *fileName);
@@ -57,14 +56,14 @@ const struct {
 	{"lwo", LoadLWO},
 	{"flt", [](axRenderModelStatic &model, const char *fileName) { return model.ImportFLTHeightmap(fileName); }},
 	{"ma", LoadMA},
-	{"md5meshs", nullptr},
+	{"md5meshs", [](axRenderModelStatic &model, const char *fileName) { return model.LoadMD5Mesh(fileName); }},
 	{"obj", [](axRenderModelStatic &model, const char *fileName) { return model.LoadOBJ(fileName); }},
 	{"dae", [](axRenderModelStatic &model, const char *fileName) { return model.LoadDAE(fileName); }},
-	{"psk", nullptr},
-	{"iqm", nullptr},
-	{"smd", nullptr},
-	{"gltf", nullptr},
-	{"glb", nullptr},
+	{"psk", [](axRenderModelStatic &model, const char *fileName) { return model.LoadPSK(fileName); }},
+	{"iqm", [](axRenderModelStatic &model, const char *fileName) { return model.LoadIQM(fileName); }},
+	{"smd", [](axRenderModelStatic &model, const char *fileName) { return model.LoadSMD(fileName); }},
+	{"gltf", [](axRenderModelStatic &model, const char *fileName) { return model.LoadGLTF(fileName); }},
+	{"glb", [](axRenderModelStatic &model, const char *fileName) { return model.LoadGLTF(fileName); }},
 };
 
 [[noreturn]] void DemoRecordError(const char *modelName, const char *what, int count) {
@@ -86,7 +85,7 @@ void axRenderModelStatic::InitFromFile(const char *fileName) {
 		const axStr modelName = name;
 		bool loaded = false;
 		try {
-			loaded = reader.load && reader.load(*this, modelName.Text());
+			loaded = reader.load(*this, modelName.Text());
 		} catch (...) {
 			// A file refused by an error leaves the box, and the error goes on.
 			BuildDefaultBox();

@@ -10,6 +10,12 @@ struct axAseModel;
 struct axLwoObject;
 struct axMayaModel;
 struct axObjModel;
+class axGltfModel;
+class axIqmModel;
+class axMd5MeshFile;
+class axPskModel;
+class axSmdModel;
+class ColladaParser;
 
 // The model whose surfaces are drawn as they are, and the base of every
 // other model class.
@@ -78,6 +84,21 @@ public:
 	bool LoadOBJ(const char *fileName);
 	bool LoadDAE(const char *fileName);
 	bool ImportFLTHeightmap(const char *fileName);
+	// The skeletal and scene formats' loaders (renderer/formats readers) and
+	// conversions; only the geometry of the file's unanimated pose is taken.
+	bool LoadIQM(const char *fileName);
+	bool LoadPSK(const char *fileName);
+	bool LoadSMD(const char *fileName);
+	bool LoadMD5Mesh(const char *fileName);
+	bool LoadGLTF(const char *fileName);
+	bool ConvertIQMToModelSurfaces(const axIqmModel *iqm);
+	bool ConvertPSKToModelSurfaces(const axPskModel *psk);
+	bool ConvertSMDToModelSurfaces(const axSmdModel *smd);
+	bool ConvertMD5MeshToModelSurfaces(const axMd5MeshFile *md5);
+	bool ConvertGLTFToModelSurfaces(const axGltfModel *gltf);
+	bool ConvertDAEToModelSurfaces(const ColladaParser *dae);
+	// The procedural models bound their snapshots by what they built.
+	void SetBounds(const axBounds &b) { bounds = b; }
 
 	// The overlay code counts the overlay surfaces it appended.
 	void SetOverlaySurfaceCount(int count) { overlaySurfaceCount = count; }

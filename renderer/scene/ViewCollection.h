@@ -70,8 +70,8 @@ void R_BuildWobbleSkyTexCoords(drawSurface_t *surf, const axVec3 &viewOrigin);
 class axDemoFile;
 axDemoFile *R_RenderDemoBeingWritten();
 
-// What a draw surface needs once its registers are set: its deforms and its
-// sky coordinates. Surfaces show no GUIs yet.
+// What a draw surface needs once its registers are set: its deforms, its
+// sky coordinates and the GUI it shows.
 void R_FinishDrawSurf(drawSurface_t *surf);
 
 #endif

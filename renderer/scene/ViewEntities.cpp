@@ -16,7 +16,10 @@
 #include "renderer/ViewDef.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/models/Model.h"
+#include "renderer/models/ModelDecal.h"
 #include "renderer/models/ModelOverlay.h"
+#include "renderer/scene/GuiSurfaces.h"
+#include "renderer/scene/Subviews.h"
 #include "renderer/scene/ViewCollection.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "renderer/view/DrawSurfaces.h"
@@ -94,8 +97,19 @@ private:
 	float savedSeconds = 0.0f;
 };
 
-// Step 4 of the entity pass: a draw surface per visible surface.
-void AddModelSurfaces(viewDef_t *view, visibleEntity_t *vEntity, axRenderModel *model) {
+// The entity's GUI the material names (1 to 3), else the material's own.
+axUserInterface *SurfaceGui(const drawSurface_t *surf) {
+	const axRenderEntityLocal *def = surf->entity->definition;
+	const int entityGui = surf->material->GetEntityGui();
+	if (def != nullptr && entityGui >= 1 && entityGui <= MAX_RENDERENTITY_GUI && def->parms.gui[entityGui - 1]) {
+		return def->parms.gui[entityGui - 1];
+	}
+	return surf->material->GlobalGui();
+}
+
+// Step 4 of the entity pass: a draw surface per visible surface; false
+// when the vertex cache ran out.
+bool AddModelSurfaces(viewDef_t *view, visibleEntity_t *vEntity, axRenderModel *model) {
 	axRenderEntityLocal *def = vEntity->definition;
 	const int single = r_singleSurface.GetInteger();
 	for (int i = 0; i < model->NumSurfaces(); i++) {
@@ -123,7 +137,7 @@ void AddModelSurfaces(viewDef_t *view, visibleEntity_t *vEntity, axRenderModel *
 		const bool needsLighting = material->GetNumStages() != material->GetNumAmbientStages();
 		if (!R_EnsureAmbientCache(tri, needsLighting)) {
 			// No room in the vertex cache: the rest waits for another frame.
-			return;
+			return false;
 		}
 		vertexCache.Touch(tri->ambientCache);
 		if (r_useIndexBuffers.GetBool() && !tri->indexCache) {
@@ -136,6 +150,7 @@ void AddModelSurfaces(viewDef_t *view, visibleEntity_t *vEntity, axRenderModel *
 		R_AddDrawSurf(tri, vEntity, &def->parms, material, vEntity->scissor);
 		tri->ambientViewCount = renderSystemLocal.viewNumber;
 	}
+	return true;
 }
 
 // The lit and shadow surfaces of the entity's interactions with the lights
@@ -226,8 +241,11 @@ axRenderModel *R_EntityDefDynamicModel(axRenderEntityLocal *def) {
 			def->dynamicModel = nullptr;
 			return nullptr;
 		}
-		// Entities carry no overlay of their own yet.
-		axRenderModelOverlay::StripOverlaySurfaces(instance);
+		if (def->overlay != nullptr && !r_skipOverlays.GetBool()) {
+			def->overlay->AddOverlaySurfacesToModel(instance);
+		} else {
+			axRenderModelOverlay::StripOverlaySurfaces(instance);
+		}
 		if (r_checkBounds.GetBool() && Exceeds(instance->Bounds(&def->parms), def->referenceBounds)) {
 			axLib::common->Printf("entity %i dynamic model exceeded reference bounds\n", def->index);
 		}
@@ -254,6 +272,9 @@ void R_AddEntitySurfaces() {
 		axRenderEntityLocal *def = vEntity->definition;
 		if (r_useEntityScissors.GetBool()) {
 			vEntity->scissor.Intersect(R_EntityScreenRect(vEntity));
+			if (r_showEntityScissors.GetBool()) {
+				R_DrawScreenRectDebug(vEntity->scissor, def->index);
+			}
 		}
 		if (game != nullptr) {
 			game->SelectTimeGroup(def->parms.timeScaleGroup);
@@ -267,7 +288,11 @@ void R_AddEntitySurfaces() {
 				if (model == nullptr || model->NumSurfaces() <= 0) {
 					continue;
 				}
-				AddModelSurfaces(view, vEntity, model);
+				if (AddModelSurfaces(view, vEntity, model)) {
+					for (axRenderModelDecal *decal = def->decals; decal != nullptr; decal = decal->Next()) {
+						decal->AddDrawSurface(vEntity);
+					}
+				}
 				frameCounters.visibleViewEntities++;
 			} else {
 				frameCounters.shadowViewEntities++;
@@ -280,7 +305,7 @@ void R_AddEntitySurfaces() {
 }
 
 void R_FinishDrawSurf(drawSurface_t *surf) {
-	const viewDef_t *view = renderSystemLocal.currentView;
+	viewDef_t *view = renderSystemLocal.currentView;
 	R_DeformDrawSurf(surf);
 	switch (surf->material->Texgen()) {
 	case TG_SKYBOX_CUBE:
@@ -291,5 +316,14 @@ void R_FinishDrawSurf(drawSurface_t *surf) {
 		break;
 	default:
 		break;
+	}
+	axUserInterface *gui = SurfaceGui(surf);
+	if (gui != nullptr) {
+		// GUIs run on the game's time of group 1.
+		const axViewTimeSwap timeSwap(view, 1, true);
+		axBounds ndcBounds;
+		if (!R_PreciseCullSurface(surf, ndcBounds)) {
+			R_DrawGuiOnSurface(gui, surf);
+		}
 	}
 }

@@ -323,6 +323,9 @@ void R_AddLightSurfaces() {
 
 		if (r_useLightScissors.GetBool()) {
 			vLight->scissor.Intersect(R_LightScreenRect(vLight));
+			if (r_showLightScissors.GetBool()) {
+				R_DrawScreenRectDebug(vLight->scissor, light->index);
+			}
 		}
 		if (r_lightSourceRadius.GetFloat() != 0.0f) {
 			const float radius = r_lightSourceRadius.GetFloat();

@@ -18,6 +18,7 @@
 #include "renderer/frontend/BackEndSelect.h"
 #include "renderer/frontend/RenderCommands.h"
 #include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/view/DebugTools.h"
 #include "renderer/view/DrawViewPasses.h"
 #include "renderer/view/MatrixHelpers.h"
 
@@ -196,6 +197,9 @@ void RB_DrawView(const drawViewCommand_t *cmd) {
 	}
 	backEnd.viewDef = view;
 	backEnd.currentRenderCopied = false;
+	if (r_showOverDraw.GetInteger() != 0) {
+		RB_SubstituteOverdrawMaterial();
+	}
 	if (view->drawSurfaceCount == 0) {
 		return;
 	}

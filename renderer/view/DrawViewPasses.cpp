@@ -21,6 +21,8 @@
 #include "renderer/trisurf/TriSurf.h"
 #include "renderer/view/DrawView.h"
 #include "renderer/view/DrawViewPasses.h"
+
+#include "renderer/view/DebugTools.h"
 #include "renderer/view/InteractionPaths.h"
 #include "renderer/view/StageTexture.h"
 #include "renderer/view/ViewTransforms.h"
@@ -401,4 +403,5 @@ void RB_DrawViewPasses() {
 		// Post-process surfaces see the fog.
 		RB_DrawStagePasses(view->drawSurfaces + handled, view->drawSurfaceCount - handled);
 	}
+	RB_RenderDebugTools(view->drawSurfaces, view->drawSurfaceCount);
 }

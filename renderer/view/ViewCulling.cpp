@@ -1,10 +1,12 @@
 #include "renderer/view/ViewCulling.h"
 
+#include "lib/core/Color.h"
 #include "lib/math/Math.h"
 #include "renderer/FrameCounters.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/view/ViewTransforms.h"
+#include "renderer/world/RenderWorldLocal.h"
 
 bool R_SphereCullModelBounds(const axBounds &bounds, const float modelMatrix[16], int numPlanes,
 	const axPlane *planes) {
@@ -70,4 +72,18 @@ void R_ScreenRectFromFrustumSpaceBounds(const axBounds &bounds, axScreenRect &re
 			rect.zmax = ((p[14] - bounds[1].x * p[10]) / farQ + 1.0f) * 0.5f;
 		}
 	}
+}
+
+const axVec4 &R_DebugColor(int index) {
+	static const axVec4 colors[8] = {kColorRed, kColorGreen, kColorBlue, kColorYellow, kColorMagenta, kColorCyan,
+		kColorWhite, kColorPurple};
+	return colors[index & 7];
+}
+
+void R_DrawScreenRectDebug(const axScreenRect &rect, int colorIndex) {
+	const viewDef_t *view = renderSystemLocal.currentView;
+	if (rect.IsEmpty() || view == nullptr || view->renderWorld == nullptr) {
+		return;
+	}
+	view->renderWorld->DebugScreenRect(R_DebugColor(colorIndex), rect, view);
 }

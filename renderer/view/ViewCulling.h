@@ -20,4 +20,11 @@ bool R_CullModelBounds(const axBounds &bounds, const float modelMatrix[16], int 
 // range under r_useDepthBoundsTest.
 void R_ScreenRectFromFrustumSpaceBounds(const axBounds &bounds, axScreenRect &rect);
 
+// The colours that tell lights and entities apart in the debug drawing:
+// red, green, blue, yellow, magenta, cyan, white, purple by index & 7.
+const axVec4 &R_DebugColor(int index);
+// The rectangle outlined by the current view's world in that colour;
+// nothing for an empty one.
+void R_DrawScreenRectDebug(const axScreenRect &rect, int colorIndex);
+
 #endif

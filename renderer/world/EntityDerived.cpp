@@ -7,20 +7,42 @@
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/interaction/Interaction.h"
 #include "renderer/models/Model.h"
+#include "renderer/models/ModelDecal.h"
+#include "renderer/models/ModelOverlay.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "renderer/world/RenderEntityLocal.h"
 #include "renderer/world/RenderWorldLocal.h"
 
-void R_FreeEntityDerived(axRenderEntityLocal *def, bool, bool keepCachedModel) {
+void R_FreeEntityDerived(axRenderEntityLocal *def, bool keepDecals, bool keepCachedModel) {
 	while (def->firstInteraction != nullptr) {
 		def->firstInteraction->UnlinkAndFree();
 	}
 	R_ClearEntityDynamicModel(def);
+	if (!keepDecals) {
+		R_FreeEntityDecals(def);
+		R_FreeEntityOverlay(def);
+	}
 	if (!keepCachedModel) {
 		delete def->cachedDynamicModel;
 		def->cachedDynamicModel = nullptr;
 	}
 	def->world->UnlinkRefs(def->entityRefs);
+}
+
+void R_FreeEntityDecals(axRenderEntityLocal *def) {
+	while (axRenderModelDecal *decal = def->decals) {
+		def->decals = decal->Next();
+		axRenderModelDecal::Free(decal);
+	}
+}
+
+void R_FreeEntityOverlay(axRenderEntityLocal *def) {
+	axRenderModelOverlay::Free(def->overlay);
+	def->overlay = nullptr;
+}
+
+void R_RemoveFadedEntityDecals(axRenderEntityLocal *def, int time) {
+	def->decals = axRenderModelDecal::RemoveExpired(def->decals, time);
 }
 
 void R_ClearEntityDynamicModel(axRenderEntityLocal *def) {

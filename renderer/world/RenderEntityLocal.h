@@ -6,6 +6,8 @@
 #include "lib/geometry/Bounds.h"
 #include "renderer/RenderWorld.h"
 
+class axRenderModelDecal;
+class axRenderModelOverlay;
 class axRenderWorldLocal;
 struct areaRef_t;
 
@@ -33,6 +35,10 @@ public:
 	struct visibleEntity_t *visibleEntity = nullptr;
 	// The view number of the last view one of its surfaces was drawn in.
 	int32_t visibleCount = 0;
+	// The decals projected onto the entity's static model, chained, and the
+	// overlay of its animated one.
+	axRenderModelDecal *decals = nullptr;
+	axRenderModelOverlay *overlay = nullptr;
 	// The chain of the entity's area references (ownerNext).
 	areaRef_t *entityRefs = nullptr;
 	class axInteraction *firstInteraction = nullptr;

@@ -6,6 +6,7 @@
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/RenderMemory.h"
+#include "renderer/backend/DebugTables.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/scene/ViewCollection.h"
 #include "renderer/world/EntityDerived.h"
@@ -53,6 +54,9 @@ axRenderWorldLocal::~axRenderWorldLocal() {
 	if (remaining != nullptr) {
 		axLib::common->Printf("FreeWorld: unexpected remaining %s\n", remaining);
 	}
+	RB_ClearDebugPolygons(0);
+	RB_ClearDebugLines(0);
+	RB_ClearDebugText(0);
 }
 
 int axRenderWorldLocal::AddEntityDef(const renderEntity_t *re) {

@@ -13,6 +13,7 @@
 
 class axDemoFile;
 class axFrustum;
+class axMaterial;
 class axLexer;
 class axRenderEntityLocal;
 class axRenderLightLocal;
@@ -42,6 +43,14 @@ public:
 	const renderLight_t *GetRenderLight(int lightHandle) const override;
 	bool CheckAreaForFlaggedEntity(int areaNum) const override;
 
+	// Decals and overlays (RenderWorldDecals.cpp).
+	void ProjectDecalOntoWorld(const axFixedWinding &winding, const axVec3 &projectionOrigin, bool parallel,
+		float fadeDepth, const axMaterial *material, int startTime) override;
+	void ProjectDecal(int entityHandle, const axFixedWinding &winding, const axVec3 &projectionOrigin, bool parallel,
+		float fadeDepth, const axMaterial *material, int startTime) override;
+	void ProjectOverlay(int entityHandle, const axPlane localTextureAxis[2], const axMaterial *material) override;
+	void RemoveDecals(int entityHandle) override;
+
 	int NumPortals() const override { return numInterAreaPortals; }
 	int FindPortal(const axBounds &bounds) const override;
 	void SetPortalState(int portal, int blockingBits) override;
@@ -53,6 +62,13 @@ public:
 	int BoundsInAreas(const axBounds &bounds, int *areas, int maxAreas) const override;
 	int NumPortalsInArea(int areaNum) override;
 	exitPortal_t GetPortal(int areaNum, int portalNum) override;
+	// Traces against the drawn geometry (RenderWorldTrace.cpp).
+	guiHit_t GuiTrace(int entityHandle, const axVec3 &start, const axVec3 &end) const override;
+	bool ModelTrace(renderTraceResult_t &trace, int entityHandle, const axVec3 &start, const axVec3 &end,
+		float radius) override;
+	bool Trace(renderTraceResult_t &trace, const axVec3 &start, const axVec3 &end, float radius, bool skipDynamic,
+		bool skipPlayer) override;
+	bool FastWorldTrace(renderTraceResult_t &trace, const axVec3 &start, const axVec3 &end) const override;
 	void RegenerateWorld() override;
 	void GenerateAllInteractions() override;
 	// The caller's camera as one view of the world (scene/RenderScene.cpp).
@@ -77,13 +93,26 @@ public:
 	// last changed.
 	void WriteVisibleDefRecords(const viewDef_t *view);
 
-	// Nothing draws debug geometry yet: the queued lines, shapes and texts
-	// are dropped.
-	void DebugLine(const axVec4 &, const axVec3 &, const axVec3 &, int, bool) override {}
-	void DebugArrow(const axVec4 &, const axVec3 &, const axVec3 &, int, int) override {}
-	void DebugCircle(const axVec4 &, const axVec3 &, const axVec3 &, float, int, int, bool) override {}
-	void DebugBounds(const axVec4 &, const axBounds &, const axVec3 &, int) override {}
-	void DebugText(const char *, const axVec3 &, float, const axVec4 &, const axMat3 &, int, int, bool) override {}
+	// Debug drawing (RenderWorldDebug.cpp).
+	void DebugClearLines(int time) override;
+	void DebugLine(const axVec4 &color, const axVec3 &start, const axVec3 &end, int lifetime, bool depthTest) override;
+	void DebugArrow(const axVec4 &color, const axVec3 &start, const axVec3 &end, int size, int lifetime) override;
+	void DebugWinding(const axVec4 &color, const axWinding &w, const axVec3 &origin, const axMat3 &axis, int lifetime,
+		bool depthTest) override;
+	void DebugCircle(const axVec4 &color, const axVec3 &origin, const axVec3 &dir, float radius, int numSteps,
+		int lifetime, bool depthTest) override;
+	void DebugSphere(const axVec4 &color, const axSphere &sphere, int lifetime, bool depthTest) override;
+	void DebugBounds(const axVec4 &color, const axBounds &bounds, const axVec3 &org, int lifetime) override;
+	void DebugBox(const axVec4 &color, const axBox &box, int lifetime) override;
+	void DebugFrustum(const axVec4 &color, const axFrustum &frustum, bool showFromOrigin, int lifetime) override;
+	void DebugCone(const axVec4 &color, const axVec3 &apex, const axVec3 &dir, float radius1, float radius2,
+		int lifetime) override;
+	void DebugArrowSet(const axVec3 &origin, const axMat3 &axis) override;
+	void DebugClearPolygons(int time) override;
+	void DebugPolygon(const axVec4 &color, const axWinding &winding, int lifeTime, bool depthTest) override;
+	void DebugText(const char *text, const axVec3 &origin, float scale, const axVec4 &color, const axMat3 &viewAxis,
+		int align, int lifetime, bool depthTest) override;
+	void DebugScreenRect(const axVec4 &color, const axScreenRect &rect, const viewDef_t *viewDef) override;
 
 	// Frees the level data and every definition; an Error when references
 	// are still linked into an area, after everything was freed.

@@ -16,6 +16,7 @@
 #include "renderer/view/ViewCulling.h"
 #include "renderer/world/LightDerived.h"
 #include "renderer/world/PortalFlow.h"
+#include "renderer/world/EntityDerived.h"
 #include "renderer/world/RenderEntityLocal.h"
 #include "renderer/world/RenderWorldLocal.h"
 
@@ -139,6 +140,7 @@ void axRenderWorldLocal::AddAreaEntities(int areaNum, const flowStack_t *level) 
 		if (r_singleEntity.GetInteger() >= 0 && r_singleEntity.GetInteger() != def->index) {
 			continue;
 		}
+		R_RemoveFadedEntityDecals(def, view->renderView.time);
 		if (!r_skipSuppress.GetBool()) {
 			const int viewId = view->renderView.viewId;
 			if (def->parms.suppressSurfaceInView != 0 && def->parms.suppressSurfaceInView == viewId) {

@@ -491,6 +491,28 @@ dmap)
   [ -e S/brask/maps/leaky.proc ] && fail "a leaking map wrote its proc file"
   [ -e S/brask/maps/leaky.cm ] && fail "a leaking map wrote its cm file"
   ;;
+aas)
+  # The base pak's slice, as a user compiles its navigation: both types to
+  # the outside removal, the human one through the doorway, with their
+  # brush maps under the save path; then a copy with a hole in a wall leaks.
+  run +set net_allowCheats 1 +runAAS -writeBrushMap slice +quit
+  expect_status 0
+  for line in "writeBrushMap = true" "[Brush Load]" "    15 brushes" "[Brush BSP]" "[Portalize BSP]" "[Remove Outside]" \
+      "    42 solid leaf nodes" "    17 inside leaf nodes" "=======================================================" \
+      "    11 outside leaf nodes" "     4 inside leaf nodes" "writing maps/slice_aas48.map..."; do
+    expect_line "$line"
+  done
+  [ "$(grep -acE '^ +0 seconds to create AAS$' out.txt)" -eq 2 ] || fail "not two timing lines"
+  grep -aq '^// primitive 67$' S/brask/maps/slice_aas48.map || fail "the brush map does not hold the solid leaves"
+  [ -s S/brask/maps/slice_aas96.map ] || fail "no brush map of the second type"
+  mkdir -p B/base/maps
+  python3 "$data/../slice_map.py" B/base/maps/slice_leak.map --leak || fail "no map written"
+  run +set net_allowCheats 1 +runAAS slice_leak +quit
+  expect_status 0
+  expect_line "WARNING: reached outside from entity 1 (info_player_start)"
+  expect_line "maps/slice_leak has no outside"
+  tail -1 S/brask/maps/slice_leak.lin | grep -aqx $'64.000000 256.000000 1.000000\r' || fail "the trace does not end at the start"
+  ;;
 session)
   # A level compiled by "dmap" loads under a virtual X server: the session
   # changes to it, runs its tics and draws frames until "quit".
@@ -673,19 +695,14 @@ models)
   python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read("models/vorn/cube.obj"))' \
     B/base/pak000.pk4 > cube.obj
   assimp info cube.obj > assimp.txt 2>&1 || fail "assimp cannot read the shipped cube"
-  python3 - "$bounds" assimp.txt <<'PY' || fail "the printed model differs from assimp's report"
-import re, sys
-ours = [float(v) for v in re.findall(r"-?\d+\.\d+", sys.argv[1])]
-report = open(sys.argv[2]).read()
-assert re.search(r"^Vertices:\s+24$", report, re.M) and re.search(r"^Faces:\s+12$", report, re.M), report
-lo = [float(v) for v in re.search(r"Minimum point\s+\(([^)]*)\)", report).group(1).split()]
-hi = [float(v) for v in re.search(r"Maximum point\s+\(([^)]*)\)", report).group(1).split()]
-turned = [(x, -z, y) for x, y, z in (lo, hi)]
-mins = [min(a, b) for a, b in zip(*turned)]
-maxs = [max(a, b) for a, b in zip(*turned)]
-assert all(abs(a - b) < 1e-4 for a, b in zip(ours, mins + maxs)), (ours, mins, maxs)
-PY
-  # The five models in render windows: the cube alike from every format, the
+  python3 "$support/assimp_bounds.py" "$bounds" assimp.txt 12 24 || fail "the printed model differs from assimp's report"
+  # The shipped Collada cube: its faces, and its bounds after the Z_UP rule
+  # (x, -z, y), are those of the OBJ cube printed above.
+  python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read("models/vorn/cube.dae"))' \
+    B/base/pak000.pk4 > cube.dae
+  assimp info cube.dae > assimp.txt 2>&1 || fail "assimp cannot read the shipped Collada cube"
+  python3 "$support/assimp_bounds.py" "$bounds" assimp.txt 12 || fail "assimp's report of the Collada cube differs from the printed model"
+  # The six models in render windows: the cube alike from every format, the
   # terrain rising.
   env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
     "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
@@ -694,6 +711,109 @@ PY
   expect_status 0
   expect_line "Wrote screenshots/shot00001.tga"
   python3 "$support/model_windows.py" "$(find S -name shot00001.tga)" || fail "the render windows differ"
+  ;;
+skeletal)
+  # The figure "vorn" written in every skeletal format into the game tree:
+  # each loads as a static model, none is the default box, the IQM model's
+  # printed bounds and triangles are assimp's after the IQM axis rule
+  # (x, y, z) to (x, z, -y), and each shows the md5mesh twin's figure in a
+  # render window of its own.
+  mkdir -p B/base/models/vorn B/base/guis
+  "${VORN3_SKELETAL_FIXTURES:?}" B/base/models/vorn || fail "no fixtures written"
+  touches=()
+  for model in figure.md5meshs figure.psk figure.iqm figure_v1.iqm figure.smd figure.gltf figure_embedded.gltf figure.glb; do
+    touches+=(+touchModel "models/vorn/$model")
+  done
+  run "${touches[@]}" +listModels +quit
+  expect_status 0
+  [ "$(grep -ac 'models/vorn/figure' out.txt)" -ge 8 ] || fail "the figures are not listed"
+  grep -a "models/vorn/figure" out.txt | grep -aq "DEFAULTED" && fail "a figure is the default box"
+  run +touchModel models/vorn/figure.iqm +printModel models/vorn/figure.iqm +quit
+  expect_status 0
+  grep -aqE "^ 0: +[0-9]+ +216 models/monsters/vorn/vorn$" out.txt || fail "no body surface line"
+  grep -aqE "^ 1: +[0-9]+ +48 models/monsters/vorn/vorn_eyes$" out.txt || fail "no eyes surface line"
+  bounds=$(grep -a "^bounds: " out.txt) || fail "no bounds line"
+  assimp info B/base/models/vorn/figure.iqm > assimp.txt 2>&1 || fail "assimp cannot read the IQM figure"
+  python3 "$support/assimp_bounds.py" "$bounds" assimp.txt 264 || fail "the printed IQM figure differs from assimp's report"
+  # The figure's two materials over the shipped cube's lit tile.
+  mkdir -p B/base/materials
+  for material in vorn vorn_eyes; do
+    printf 'models/monsters/vorn/%s\n{\n\tdiffusemap textures/vorn/cube.tga\n}\n' "$material"
+  done > B/base/materials/vorn_figure.mtr
+  python3 "$support/skeletal_windows.py" gui B/base/guis/skeletal.gui
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
+    +testGUI guis/skeletal.gui +wait 30 +screenshot +quit > out.txt 2>&1
+  status=$?
+  expect_status 0
+  expect_line "Wrote screenshots/shot00001.tga"
+  python3 "$support/skeletal_windows.py" check "$(find S -name shot00001.tga)" || fail "a figure differs from its twin"
+  ;;
+effects)
+  # The shipped smoke in the render window of the shipped effects GUI: its
+  # colour shows inside the window's rectangle only and moves between two
+  # shots; the triangle outlines add white there; skipping particles leaves
+  # none of it.
+  shots() {
+    env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+      "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 "$@" \
+      +testGUI guis/vorn_fx.gui +wait 30 +screenshot +wait 20 +screenshot +quit > out.txt 2>&1
+    status=$?
+    expect_status 0
+    expect_line "Wrote screenshots/shot00002.tga"
+  }
+  count() {
+    python3 - "$(find S -name shot00001.tga)" "$(find S -name shot00002.tga)" "$1" <<'PY'
+import sys
+def load(name):
+    tga = open(name, 'rb').read()
+    width, height = tga[12] | tga[13] << 8, tga[14] | tga[15] << 8
+    top_down = tga[17] & 0x20
+    def pixel(x, y):
+        row = y if top_down else height - 1 - y
+        b, g, r = tga[18 + (row * width + x) * 3:][:3]
+        return r, g, b
+    return width, height, pixel
+shots = [load(name) for name in sys.argv[1:3]]
+kind = sys.argv[3]
+def smoke(c):
+    return c[1] > c[0] + 40 and c[1] > c[2] + 40
+def white(c):
+    return min(c) > 230
+match = smoke if kind != 'white' else white
+results = []
+for width, height, pixel in shots:
+    # The render window covers 160..480 x 120..360 of the 640 x 480 screen.
+    inside = outside = 0
+    found = set()
+    for y in range(0, height, 2):
+        for x in range(0, width, 2):
+            if not match(pixel(x, y)):
+                continue
+            vx, vy = x * 640 / width, y * 480 / height
+            if 160 <= vx < 480 and 120 <= vy < 360:
+                inside += 1
+                found.add((x, y))
+            else:
+                outside += 1
+    results.append((inside, outside, found))
+print(kind, [(i, o) for i, o, _ in results])
+if kind == 'none':
+    assert all(i == 0 for i, _, _ in results), results
+else:
+    assert all(i > 20 and o == 0 for i, o, _ in results), [(i, o) for i, o, _ in results]
+    if kind == 'smoke':
+        assert results[0][2] != results[1][2], 'the smoke did not move'
+PY
+  }
+  shots
+  count smoke || fail "the smoke is not in the render window"
+  rm -f S/*/screenshots/*.tga
+  shots +set r_showTris 1
+  count white || fail "the triangle outlines do not show in the render window"
+  rm -f S/*/screenshots/*.tga
+  shots +set r_skipParticles 1
+  count none || fail "skipped particles still show"
   ;;
 scripts)
   # The game's two scripts as loose files in the base directory.
@@ -747,6 +867,126 @@ save)
   expect_line "resumed"
   grep -aq "^waiting" out.txt && fail "the thread started again instead of going on"
   grep -aq "Loading savegame failed" out.txt && fail "the save did not load"
+  ;;
+arcade-bustout|arcade-ssd|arcade-bearshoot)
+  # The arcade GUIs of the shipped pak played as a user would, through the
+  # driver's script of frames, mouse and console (see tests/gui/user), the
+  # captures read by pixels and the state keys printed by the driver.
+  # Runs the script s.txt on +testGUI of the GUI; output in out.txt.
+  played() {
+    env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 150 "$support/with-xvfb.sh" \
+      "$vorn3" --script s.txt +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
+      +testGUI "guis/arcade/$1.gui" > out.txt 2>&1
+    status=$?
+    expect_status 0
+  }
+  # The value of a state key at the n-th print of the state.
+  state() { grep -a "^state $1=" out.txt | sed -n "${2}p" | cut -d= -f2-; }
+  click() { printf 'move %s %s\nframes 3\nbutton 1 down\nframes 1\nbutton 1 up\nframes 1\n' "$1" "$2"; }
+  export PYTHONPATH="$support"
+  case $case_name in
+  arcade-bustout)
+    # New game, the paddle under the cursor, then a launch: the ball breaks
+    # the brick the rules predict from the paddle's place, and the capture
+    # is taken once that brick has faded and before the ball falls.
+    x=200
+    read -r hit row column fall < <(python3 - B/base/pak000.pk4 $x <<'PY'
+import sys, zipfile
+from arcade_predict import bustout_first_brick
+step, row, column, _, fall = bustout_first_brick(zipfile.ZipFile(sys.argv[1]).read('guis/assets/bustout/level1.tga'), int(sys.argv[2]))
+print(step, row, column, fall)
+PY
+)
+    [ -n "$fall" ] || fail "no prediction"
+    wait=$((hit + 30))
+    [ $((wait + 6)) -lt "$fall" ] || fail "the ball falls before the brick has faded"
+    { click 36 11; printf 'move %s 452\nframes 10\nscreenshot\nframes 3\n' $x
+      printf 'button 1 down\nframes %s\nbutton 1 up\nscreenshot\nframes 3\nstate guis/arcade/bustout.gui\n' $((wait - 4)); } > s.txt
+    played bustout
+    [ "$(grep -ac '^Wrote screenshots/shot' out.txt)" -eq 2 ] || fail "two captures expected"
+    [ "$(state player_score 1)" = 100 ] || fail "player_score $(state player_score 1), expected 100"
+    [ "$(state balls_remaining 1)" = 3 ] || fail "balls_remaining $(state balls_remaining 1), expected 3"
+    python3 - B/base/pak000.pk4 S/brask/screenshots/shot00001.tga S/brask/screenshots/shot00002.tga $x $row $column <<'PY' || fail "the captures do not show the rules' board"
+import sys, zipfile
+from arcade_predict import bustout_bricks
+from virtual_screen import load
+bricks = bustout_bricks(zipfile.ZipFile(sys.argv[1]).read('guis/assets/bustout/level1.tga'))
+before, after = load(sys.argv[2]), load(sys.argv[3])
+x, row, column = int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6])
+near = lambda p, q: all(abs(a - b) <= 8 for a, b in zip(p, q))
+for r, c, left, top, right, bottom, rgba in bricks:
+    centre = ((left + right) / 2, (top + bottom) / 2)
+    assert near(before(*centre), rgba[:3]), (r, c, before(*centre), rgba)
+    if (r, c) == (row, column):
+        assert near(after(*centre), (0, 0, 0)), ("the broken brick still shows", after(*centre))
+    else:
+        assert near(after(*centre), rgba[:3]), (r, c, after(*centre), rgba)
+# The paddle's colour under the cursor's x, 48 either side, and not beyond.
+for dx in (-44, -20, 0, 20, 44):
+    for y in (442, 452, 462):
+        assert near(before(x + dx, y), (255, 0, 255)), (dx, y, before(x + dx, y))
+assert not near(before(x - 56, 452), (255, 0, 255)) and not near(before(x + 56, 452), (255, 0, 255))
+PY
+    ;;
+  arcade-ssd)
+    # "Begin" spawns the first asteroid where seed 0 puts it; the crosshair
+    # moved onto it and a click destroy it for its points.
+    read -r ax ay points < <(python3 - <<'PY'
+from arcade_predict import ssd_first_asteroid
+x, y, radius, points = ssd_first_asteroid((0, 3), (40, 60, 100, 120, 0, 1, 2500, 3500, 1, 10, 50), 8)
+assert radius > 4, radius
+print(round(x), round(y), points)
+PY
+)
+    [ -n "$points" ] || fail "no prediction"
+    { printf 'move %s %s\nframes 5\nscreenshot\nframes 3\nstate guis/arcade/ssd.gui\n' "$ax" "$ay"; click 320 464
+      printf 'move %s %s\nframes 3\nstate guis/arcade/ssd.gui\nbutton 1 down\nframes 1\nbutton 1 up\nframes 4\n' "$ax" "$ay"
+      printf 'screenshot\nframes 3\nstate guis/arcade/ssd.gui\n'; } > s.txt
+    played ssd
+    [ "$(state player_score 2)" = 0 ] || fail "a score before the shot: $(state player_score 2)"
+    [ "$(state target_info 2)" != "No Target" ] || fail "the asteroid is not under the crosshair"
+    [ "$(state player_score 3)" = "$points" ] || fail "player_score $(state player_score 3), expected $points"
+    [ "$(state player_accuracy 3)" = "100%" ] || fail "player_accuracy $(state player_accuracy 3), expected 100%"
+    python3 - S/brask/screenshots/shot00001.tga S/brask/screenshots/shot00002.tga "$ax" "$ay" <<'PY' || fail "the captures do not show the game"
+import sys
+from virtual_screen import load
+before, after = load(sys.argv[1]), load(sys.argv[2])
+x, y = int(sys.argv[3]), int(sys.argv[4])
+near = lambda p, q: all(abs(a - b) <= 24 for a, b in zip(p, q))
+# Before "Begin": nothing of the entities' or the crosshair's colours.
+game = [(150, 100, 60), (60, 200, 255), (255, 160, 0), (0, 255, 0)]
+for px in range(0, 640, 4):
+    for py in range(20, 430, 4):
+        assert not any(near(before(px, py), c) for c in game), (px, py, before(px, py))
+assert near(after(x, y), (0, 255, 0)), ("no crosshair at the cursor", after(x, y))
+PY
+    ;;
+  arcade-bearshoot)
+    # New game, the turret turned by the console, then "Fire": the button
+    # hides while the bear flies above the ground and returns once it has
+    # shrunk; the clock counts down.
+    { click 55 459; printf 'state guis/arcade/bearshoot.gui\nconsole bearTurretAngle 45\nframes 3\n'; click 155 459
+      printf 'frames 30\nscreenshot\nframes 3\nstate guis/arcade/bearshoot.gui\nframes 260\nscreenshot\nframes 3\n'
+      printf 'state guis/arcade/bearshoot.gui\n'; } > s.txt
+    played bearshoot
+    python3 - "$(state time_remaining 1)" "$(state time_remaining 2)" "$(state time_remaining 3)" <<'PY' || fail "the clock does not count down"
+import sys
+a, b, c = map(float, sys.argv[1:])
+assert 60 >= a > b > c > 0, (a, b, c)
+PY
+    python3 - S/brask/screenshots/shot00001.tga S/brask/screenshots/shot00002.tga <<'PY' || fail "the captures do not show the game"
+import sys
+from virtual_screen import load
+flying, landed = load(sys.argv[1]), load(sys.argv[2])
+near = lambda p, q: all(abs(a - b) <= 12 for a, b in zip(p, q))
+fire = (178, 25, 25)
+assert not near(flying(195, 468), fire), ("the fire button still shows", flying(195, 468))
+bear = [(x, y) for x in range(0, 640, 2) for y in range(20, 380, 2) if near(flying(x, y), (200, 120, 40))]
+assert len(bear) > 10, ("no bear above the ground", len(bear))
+assert near(landed(195, 468), fire), ("the fire button did not return", landed(195, 468))
+PY
+    ;;
+  esac
   ;;
 *)
   echo "unknown case $case_name"; exit 2 ;;

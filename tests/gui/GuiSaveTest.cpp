@@ -8,6 +8,7 @@
 #include "framework/File.h"
 #include "game/framework/SaveGame.h"
 #include "gui/SimpleWindow.h"
+#include "tests/gui/GuiSaveBytes.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/support/QuietSession.h"
 
@@ -55,30 +56,6 @@ std::string SaveBytes(axUserInterfaceLocal *gui) {
 bool Restore(axUserInterfaceLocal *gui, const std::string &bytes) {
 	axFile_Memory file("save", bytes.data(), static_cast<int>(bytes.size()));
 	return gui->ReadFromSaveGame(&file);
-}
-
-void PutInt(std::string &out, int32_t v) {
-	const uint32_t u = static_cast<uint32_t>(v);
-	const char b[4] = {static_cast<char>(u >> 24), static_cast<char>(u >> 16), static_cast<char>(u >> 8),
-		static_cast<char>(u)};
-	out.append(b, 4);
-}
-
-void PutFloat(std::string &out, float f) {
-	int32_t v;
-	std::memcpy(&v, &f, 4);
-	PutInt(out, v);
-}
-
-void PutFloats(std::string &out, std::initializer_list<float> fs) {
-	for (float f : fs) {
-		PutFloat(out, f);
-	}
-}
-
-void PutText(std::string &out, const char *text) {
-	PutInt(out, static_cast<int32_t>(std::strlen(text)));
-	out += text;
 }
 
 } // namespace

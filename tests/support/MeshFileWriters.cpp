@@ -481,18 +481,35 @@ std::string WriteCollada(const meshDescription_t &mesh) {
 				  "<param name=\"S\" type=\"float\"/><param name=\"T\" type=\"float\"/></accessor>"
 				  "</technique_common></source>\n",
 		numPositions);
+	// One normal per triangle, as the OBJ writer gives them.
+	std::string normals;
+	int numNormals = 0;
+	for (const meshObject_t &object : mesh.objects) {
+		for (size_t c = 0; c + 2 < object.corners.size(); c += 3) {
+			const axVec3 n = FaceNormal(mesh, &object.corners[c]);
+			normals += Format(" %g %g %g", n.x, n.y, n.z);
+			numNormals++;
+		}
+	}
+	out += Format("      <source id=\"normals\"><float_array id=\"normals-array\" count=\"%d\">", numNormals * 3) + normals;
+	out += Format("</float_array><technique_common><accessor source=\"#normals-array\" count=\"%d\" stride=\"3\">"
+				  "<param name=\"X\" type=\"float\"/><param name=\"Y\" type=\"float\"/><param name=\"Z\" "
+				  "type=\"float\"/></accessor></technique_common></source>\n",
+		numNormals);
 	out += "      <vertices id=\"vertices\"><input semantic=\"POSITION\" source=\"#positions\"/></vertices>\n";
+	int normal = 0;
 	for (const meshObject_t &object : mesh.objects) {
 		std::string id = mesh.materials[object.material];
 		for (char &c : id) {
 			c = c == '/' ? '_' : c;
 		}
 		out += Format("      <triangles material=\"%s\" count=\"%d\"><input semantic=\"VERTEX\" source=\"#vertices\" "
-					  "offset=\"0\"/><input semantic=\"TEXCOORD\" source=\"#uvs\" offset=\"1\" set=\"0\"/><p>",
+					  "offset=\"0\"/><input semantic=\"TEXCOORD\" source=\"#uvs\" offset=\"1\" set=\"0\"/>"
+					  "<input semantic=\"NORMAL\" source=\"#normals\" offset=\"2\"/><p>",
 			id.c_str(), static_cast<int>(object.corners.size() / 3));
-		for (size_t c = 0; c + 2 < object.corners.size(); c += 3) {
+		for (size_t c = 0; c + 2 < object.corners.size(); c += 3, normal++) {
 			for (int k = 2; k >= 0; k--) {
-				out += Format(" %d %d", object.corners[c + k], object.corners[c + k]);
+				out += Format(" %d %d %d", object.corners[c + k], object.corners[c + k], normal);
 			}
 		}
 		out += "</p></triangles>\n";

@@ -1,5 +1,5 @@
 // Makes the shipped imported models: the test cube as OBJ, ASE, LightWave
-// and Maya ASCII files, a heightmap terrain, and the cube's texture.
+// Maya ASCII and Collada files, a heightmap terrain, and the cube's texture.
 // Usage: model_data <out folder>.
 
 #include <cmath>
@@ -56,6 +56,7 @@ int main(int argc, char **argv) {
 		{"models/vorn/cube.ase", WriteASE(cube)},
 		{"models/vorn/cube.lwo", WriteLWO2(cube)},
 		{"models/vorn/cube.ma", WriteMayaASCII(cube)},
+		{"models/vorn/cube.dae", WriteCollada(cube)},
 		{"models/vorn/terrain.flt", Terrain()},
 		{"textures/vorn/cube.tga", CubeTexture()},
 	};

@@ -22,6 +22,10 @@ public:
 	void FreeLightDef(int) override {}
 	const renderLight_t *GetRenderLight(int) const override { return nullptr; }
 	bool CheckAreaForFlaggedEntity(int) const override { return false; }
+	void ProjectDecalOntoWorld(const axFixedWinding &, const axVec3 &, bool, float, const axMaterial *, int) override {}
+	void ProjectDecal(int, const axFixedWinding &, const axVec3 &, bool, float, const axMaterial *, int) override {}
+	void ProjectOverlay(int, const axPlane[2], const axMaterial *) override {}
+	void RemoveDecals(int) override {}
 	int NumPortals() const override { return 0; }
 	int FindPortal(const axBounds &) const override { return 0; }
 	void SetPortalState(int, int) override {}
@@ -32,17 +36,44 @@ public:
 	int BoundsInAreas(const axBounds &, int *, int) const override { return 0; }
 	int NumPortalsInArea(int) override { return 0; }
 	exitPortal_t GetPortal(int, int) override { return exitPortal_t{}; }
+	guiHit_t GuiTrace(int, const axVec3 &, const axVec3 &) const override { return {-1.0f, -1.0f, 0}; }
+	bool ModelTrace(renderTraceResult_t &trace, int, const axVec3 &, const axVec3 &, float) override {
+		return Miss(trace);
+	}
+	bool Trace(renderTraceResult_t &trace, const axVec3 &, const axVec3 &, float, bool, bool) override {
+		return Miss(trace);
+	}
+	bool FastWorldTrace(renderTraceResult_t &trace, const axVec3 &, const axVec3 &) const override {
+		return Miss(trace);
+	}
 	void RegenerateWorld() override {}
 	void GenerateAllInteractions() override {}
 	void RenderScene(const renderView_t *) override {}
 	void SetRenderView(const renderView_t *) override {}
 	void StartWritingDemo(axDemoFile *) override {}
 	void StopWritingDemo() override {}
+	void DebugClearLines(int) override {}
 	void DebugLine(const axVec4 &, const axVec3 &, const axVec3 &, int, bool) override {}
 	void DebugArrow(const axVec4 &, const axVec3 &, const axVec3 &, int, int) override {}
+	void DebugWinding(const axVec4 &, const axWinding &, const axVec3 &, const axMat3 &, int, bool) override {}
 	void DebugCircle(const axVec4 &, const axVec3 &, const axVec3 &, float, int, int, bool) override {}
+	void DebugSphere(const axVec4 &, const axSphere &, int, bool) override {}
 	void DebugBounds(const axVec4 &, const axBounds &, const axVec3 &, int) override {}
+	void DebugBox(const axVec4 &, const axBox &, int) override {}
+	void DebugFrustum(const axVec4 &, const axFrustum &, bool, int) override {}
+	void DebugCone(const axVec4 &, const axVec3 &, const axVec3 &, float, float, int) override {}
+	void DebugArrowSet(const axVec3 &, const axMat3 &) override {}
+	void DebugClearPolygons(int) override {}
+	void DebugPolygon(const axVec4 &, const axWinding &, int, bool) override {}
 	void DebugText(const char *, const axVec3 &, float, const axVec4 &, const axMat3 &, int, int, bool) override {}
+	void DebugScreenRect(const axVec4 &, const axScreenRect &, const viewDef_t *) override {}
+
+protected:
+	static bool Miss(renderTraceResult_t &trace) {
+		trace = renderTraceResult_t{};
+		trace.fraction = 1.0f;
+		return false;
+	}
 };
 
 // A render world whose entities and model-trace hits come from tables the
@@ -63,9 +94,7 @@ public:
 		modelTraces.push_back(handle);
 		const auto found = hits.find(handle);
 		if (found == hits.end()) {
-			trace = renderTraceResult_t{};
-			trace.fraction = 1.0f;
-			return false;
+			return Miss(trace);
 		}
 		trace = found->second;
 		return true;

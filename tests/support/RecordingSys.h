@@ -7,12 +7,12 @@
 #include "platform/Sys.h"
 
 // A system object that keeps its debug output, reports the processor flags
-// a test sets and keeps the processor options it was given.
+// and the time a test sets and keeps the processor options it was given.
 class axRecordingSys : public axSys {
 public:
 	void DebugPrintf(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
 	void DebugVPrintf(const char *fmt, va_list args) override;
-	uint32_t GetMilliseconds() override { return 0; }
+	uint32_t GetMilliseconds() override { return milliseconds; }
 	int32_t GetProcessorId() override { return processorId; }
 	const char *GetProcessorString() override { return "generic"; }
 	void SetOptionFlagA(bool set) override { optionFlagA.push_back(set); }
@@ -37,6 +37,8 @@ public:
 	void StartProcess(const char *, bool) override {}
 
 	std::string debugPrinted;
+	// The clock a test sets.
+	uint32_t milliseconds = 0;
 	int32_t processorId = CPUFLAG_GENERIC;
 	std::vector<bool> optionFlagA;
 	std::vector<bool> optionFlagB;

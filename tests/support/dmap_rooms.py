@@ -6,7 +6,12 @@ doorways that area-portal brushes fill, a player start and a light in each.
 
 --leak leaves a hole in the first room's ceiling. The walls use
 "textures/dmap/wall"; materials() gives the declaration to install beside."""
+import os
 import sys
+
+# The brush writer of the game's own level generator.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data"))
+from slice_map import box  # noqa: E402
 
 WALL = "textures/dmap/wall"
 PORTAL = "textures/editor/areaportal"
@@ -20,19 +25,6 @@ def materials():
             "textures/dmap/wall\n{\n\t{\n\t\tmap textures/dmap/wall.tga\n\t}\n}\n"
             "lights/defaultPointLight\n{\n\t{\n\t\tmap lights/point.tga\n\t}\n}\n"
             "textures/editor/areaportal\n{\n\tareaportal\n\tnoshadows\n}\n")
-
-
-def box(lo, hi, material):
-    sides = []
-    for axis in range(3):
-        for positive in (False, True):
-            n = [0, 0, 0]
-            n[axis] = 1 if positive else -1
-            # A side stores its plane as a b c d with d = -distance.
-            d = -hi[axis] if positive else lo[axis]
-            sides.append('  ( %g %g %g %g ) ( ( 0.0078125 0 0 ) ( 0 0.0078125 0 ) ) "%s" 0 0 0'
-                         % (n[0], n[1], n[2], d, material))
-    return " brushDef3\n {\n" + "\n".join(sides) + "\n }\n"
 
 
 def level(rooms, leak):

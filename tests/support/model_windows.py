@@ -1,23 +1,12 @@
-"""Checks a capture of "guis/vorn_models.gui": the four windows of the cube
-(OBJ, ASE, LightWave, Maya ASCII) show the same picture, and the terrain
-window shows a rise. Usage: model_windows.py <capture.tga>"""
+"""Checks a capture of "guis/vorn_models.gui": the five windows of the cube
+(OBJ, ASE, LightWave, Maya ASCII, Collada) show the same picture, and the
+terrain window shows a rise. Usage: model_windows.py <capture.tga>"""
 import sys
 
-
-def read(path):
-    tga = open(path, 'rb').read()
-    width, height = tga[12] | tga[13] << 8, tga[14] | tga[15] << 8
-    top_down = tga[17] & 0x20
-    depth = tga[16] // 8
-
-    def pixel(x, y):
-        row = y if top_down else height - 1 - y
-        b, g, r = tga[18 + (row * width + x) * depth:][:3]
-        return r, g, b
-    return width, height, pixel
+from virtual_screen import read_capture
 
 
-width, height, pixel = read(sys.argv[1])
+width, height, pixel = read_capture(sys.argv[1])
 sx, sy = width / 640.0, height / 480.0
 background = pixel(int(5 * sx), int(5 * sy))
 
@@ -32,7 +21,7 @@ def drawn(x0, y0, w, h):
     return [[pixel(x, y) for x in range(left, right + 1)] for y in range(top, bottom + 1)]
 
 
-cubes = [drawn(x, y, 200, 200) for x, y in ((16, 16), (224, 16), (432, 16), (16, 256))]
+cubes = [drawn(x, y, 200, 200) for x, y in ((16, 16), (224, 16), (432, 16), (16, 256), (224, 256))]
 first = cubes[0]
 assert len(first) > 20 and len(first[0]) > 20, (len(first), len(first[0]))
 # Pixel for pixel within 3, but for a few on the triangles' edges, which
@@ -47,7 +36,7 @@ assert max(max(p) for row in first for p in row) > 200
 assert min(max(p) for row in first for p in row) < 64
 
 # The terrain's outline is highest in its middle.
-terrain = drawn(224, 256, 408, 200)
+terrain = drawn(432, 256, 200, 200)
 tops = []
 for column in range(len(terrain[0])):
     rows = [r for r in range(len(terrain)) if terrain[r][column] != background]

@@ -14,3 +14,17 @@ def load(path):
         b, g, r = tga[18 + (row * width + px) * 3:][:3]
         return r, g, b
     return pixel
+
+
+def read_capture(path):
+    """The capture's size and pixel(x, y) at its own pixels, as (r, g, b)."""
+    tga = open(path, 'rb').read()
+    width, height = tga[12] | tga[13] << 8, tga[14] | tga[15] << 8
+    top_down = tga[17] & 0x20
+    depth = tga[16] // 8
+
+    def pixel(x, y):
+        row = y if top_down else height - 1 - y
+        b, g, r = tga[18 + (row * width + x) * depth:][:3]
+        return r, g, b
+    return width, height, pixel

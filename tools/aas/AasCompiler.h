@@ -3,8 +3,16 @@
 
 #include "lib/text/CmdArgs.h"
 
-// The navigation compiler's command handler: options in arguments 1 to the
-// last but one, the map name last.
+class axAASSettings;
+
+// The navigation compiler's commands: runAAS takes options and the map name
+// last (the map compiler hands it its own arguments), runAASDir a folder of
+// maps below "maps/".
 void RunAAS_f(const axCmdArgs &args);
+void RunAASDir_f(const axCmdArgs &args);
+
+// Sets the options named in the arguments; the index of the map name, the
+// last argument.
+int ParseOptions(const axCmdArgs &args, axAASSettings &settings);
 
 #endif

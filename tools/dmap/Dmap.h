@@ -7,6 +7,7 @@
 #include "lib/geometry/DrawVert.h"
 #include "lib/geometry/Winding.h"
 #include "lib/math/Plane.h"
+#include "lib/math/PlaneSet.h"
 #include "lib/math/Vector.h"
 #include "renderer/RenderLightLocal.h"
 
@@ -20,16 +21,11 @@ struct srfTriangles_t;
 
 // Planes of one compilation, stored in opposite pairs: plane n xor 1 faces
 // the other way, and the even member of an axial pair faces along +axis.
-class dmapPlaneSet : public axList<axPlane> {
+class dmapPlaneSet : public axPlaneSet {
 public:
 	// The number of the matching plane, adding the pair when none matches.
 	// Sets *fixedDegeneracies when the normal had to be snapped.
 	int FindMapPlane(const axPlane &plane, bool *fixedDegeneracies);
-	// Empties the list and frees the hash.
-	void ClearPlanes();
-
-private:
-	axHashIndex hash{1024, 1024};
 };
 
 // The content bit of area-portal materials and brushes.

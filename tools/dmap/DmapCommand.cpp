@@ -75,9 +75,9 @@ bool ApplyOption(const char *word, const axCmdArgs &args, int *i, dmapRunOptions
 	return false;
 }
 
-// The full name ("maps/..." with forward slashes), or an Error when the
-// options run out before a map name.
-axStr ParseOptions(const axCmdArgs &args, dmapRunOptions_t &run) {
+// The full name ("maps/..." with forward slashes) and the argument it came
+// from, or an Error when the options run out before a map name.
+axStr ParseOptions(const axCmdArgs &args, dmapRunOptions_t &run, int *nameArg) {
 	for (int i = 1; i < args.Argc(); i++) {
 		const char *word = args.Argv(i);
 		if (word[0] == '-') {
@@ -89,6 +89,7 @@ axStr ParseOptions(const axCmdArgs &args, dmapRunOptions_t &run) {
 		if (ApplyOption(word, args, &i, run)) {
 			continue;
 		}
+		*nameArg = i;
 		axStr name = word;
 		name.BackSlashesToSlashes();
 		if (axStr::CompareNoCaseN(name.Text(), "maps", 4) != 0) {
@@ -184,7 +185,8 @@ void Dmap(const axCmdArgs &args) {
 	dmapState.carve = true;
 
 	dmapRunOptions_t run;
-	const axStr fullName = ParseOptions(args, run);
+	int nameArg = 0;
+	const axStr fullName = ParseOptions(args, run, &nameArg);
 	axStr baseName = fullName;
 	baseName.StripFileExtension();
 	axStr::Copynz(dmapState.baseName, baseName.Text(), sizeof(dmapState.baseName));
@@ -218,7 +220,13 @@ void Dmap(const axCmdArgs &args) {
 			BuildCollisionMap();
 		}
 		if (!run.noAAS && !region) {
-			RunAAS_f(args);
+			// The navigation compiler takes its map name last: words after the
+			// one compiled here would build another map.
+			axCmdArgs aasArgs;
+			for (int i = 0; i <= nameArg; i++) {
+				aasArgs.AppendArg(args.Argv(i));
+			}
+			RunAAS_f(aasArgs);
 		}
 	}
 	delete dmapState.mapFile;

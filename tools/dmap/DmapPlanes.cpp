@@ -21,11 +21,6 @@ bool FixDegeneratePlane(axPlane &p) {
 	return true;
 }
 
-bool PlaneMatches(const axPlane &stored, const axPlane &p) {
-	return std::fabs(stored.d - p.d) <= DMAP_DIST_EPSILON && std::fabs(stored.a - p.a) <= DMAP_NORMAL_EPSILON &&
-		   std::fabs(stored.b - p.b) <= DMAP_NORMAL_EPSILON && std::fabs(stored.c - p.c) <= DMAP_NORMAL_EPSILON;
-}
-
 } // namespace
 
 int dmapPlaneSet::FindMapPlane(const axPlane &plane, bool *fixedDegeneracies) {
@@ -34,34 +29,5 @@ int dmapPlaneSet::FindMapPlane(const axPlane &plane, bool *fixedDegeneracies) {
 		*fixedDegeneracies = true;
 	}
 
-	const int key = static_cast<int>(std::fabs(p.d) * 0.125f);
-	for (int k = key - 1; k <= key + 1; k++) {
-		for (int i = hash.First(k); i >= 0; i = hash.Next(i)) {
-			if (PlaneMatches((*this)[i], p)) {
-				return i;
-			}
-		}
-	}
-
-	// Pairs are stored front first, except that an axial pair keeps the
-	// plane facing along +axis at the even index.
-	const bool negativeAxial = (p.a == -1.0f && p.b == 0.0f && p.c == 0.0f) ||
-							   (p.a == 0.0f && p.b == -1.0f && p.c == 0.0f) ||
-							   (p.a == 0.0f && p.b == 0.0f && p.c == -1.0f);
-	const int first = Num();
-	if (negativeAxial) {
-		Append(-p);
-		Append(p);
-	} else {
-		Append(p);
-		Append(-p);
-	}
-	hash.Add(key, first);
-	hash.Add(key, first + 1);
-	return negativeAxial ? first + 1 : first;
-}
-
-void dmapPlaneSet::ClearPlanes() {
-	Clear();
-	hash.Free();
+	return FindOrAddPlane(p, DMAP_NORMAL_EPSILON, DMAP_DIST_EPSILON);
 }

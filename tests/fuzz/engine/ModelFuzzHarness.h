@@ -11,8 +11,9 @@ class axModelFuzzHarness : public ModelTest {
 public:
 	void TestBody() override {}
 	void Start() { SetUp(); }
-	// Loads the bytes as a model file of the extension ("obj", "ase", "lwo",
-	// "ma", "flt", "dae") into a model of its own, which is then freed.
+	// Loads the bytes as a model file of the extension into a model of its
+	// own, which is then freed; "psa" and "md5anim" files, which are no
+	// models, are read into their records.
 	void LoadModel(const char *extension, const std::string &bytes);
 };
 

@@ -1,17 +1,44 @@
 // Writes the imported model formats' fuzz seeds: the cube and the
-// two-material mesh in the format, or a small heightmap.
+// two-material mesh in the format, or a small heightmap; for the skeletal
+// formats the figure "vorn" and a small tube of two joints.
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "tests/fuzz/engine/FuzzedEngine.h"
 #include "tests/support/MeshFileWriters.h"
+#include "tests/support/SkeletalWriters.h"
+
+namespace {
+
+// The skeletal formats' files of a figure by extension; empty for another.
+std::string SkeletalSeed(const std::string &kind, const axSkeletalFigure &figure) {
+	if (kind == "md5anim") {
+		return WriteMd5Anim(figure);
+	}
+	const std::map<std::string, std::string> fixtures = SkeletalFixtures(figure);
+	const std::map<std::string, const char *> names = {{"psk", "figure.psk"}, {"psa", "walk.psa"},
+		{"iqm", "figure.iqm"}, {"smd", "figure.smd"}, {"gltf", "figure_embedded.gltf"}, {"glb", "figure.glb"},
+		{"md5meshs", "figure.md5meshs"}};
+	const auto found = names.find(kind);
+	return found == names.end() ? std::string() : fixtures.at(found->second);
+}
+
+}  // namespace
 
 int main(int argc, char **argv) {
 	if (argc != 3) {
-		std::fprintf(stderr, "usage: model_fuzz_seeds obj|ase|lwo|ma|flt|dae <corpus directory>\n");
+		std::fprintf(stderr, "usage: model_fuzz_seeds obj|ase|lwo|ma|flt|dae|psk|psa|iqm|smd|gltf|glb|md5meshs|md5anim <corpus directory>\n");
 		return 1;
 	}
 	const std::string kind = argv[1], directory = argv[2];
+	const axSkeletalFigure figures[] = {VornFigure(), GeneratedFigure(100, 2, 3)};
+	if (!SkeletalSeed(kind, figures[0]).empty()) {
+		for (int i = 0; i < 2; i++) {
+			WriteFuzzSeed(directory, ("seed" + std::to_string(i) + "." + kind).c_str(), SkeletalSeed(kind, figures[i]));
+		}
+		return 0;
+	}
 	const meshDescription_t meshes[] = {CubeMesh(), TwoMaterialMesh()};
 	for (int i = 0; i < 2; i++) {
 		const std::string name = "seed" + std::to_string(i) + "." + kind;

@@ -1,21 +1,38 @@
-// The program as a user runs it, with a hand on the mouse: the engine
-// starts with the arguments given, and once its first frames have run, the
-// mouse is pushed into the top left corner (wherever the window's start put
-// it), moved by dx, dy and its left button clicked, each event pushed into
-// the media library's queue as the window would deliver it; then "quit"
-// ends the process the way the console command does. The same hand answers
-// the console command "userClick <x> <y>" at once, for a click that a frame
-// waits on (a modal message box): its events are read in order by the next
-// frame the engine runs, wherever it runs it.
+// The program as a user runs it, with a hand on the mouse and the keyboard:
+// the engine starts with the arguments given, its first frames run, and
+// then the hand acts, each event pushed into the media library's queue as
+// the window would deliver it; "quit" ends the process the way the console
+// command does.
 //   vorn3_gui_user <dx> <dy> <engine arguments...>
+// pushes the mouse into the top left corner (wherever the window's start
+// put it), moves it by dx, dy and clicks the left button.
+//   vorn3_gui_user --script <file> <engine arguments...>
+// runs the file's lines instead, one action each:
+//   frames <n>                  runs n frames
+//   move <x> <y>                puts the mouse at a point of the virtual screen
+//   button <n> down|up          a mouse button (1 left, 3 right)
+//   key <sym> down|up           a key by its SDL symbol number
+//   console <line>              a console line, run in the next frame
+//   screenshot                  "screenshot" in the next frame
+//   state <gui>                 prints "cursor <x> <y>" and "state <key>=<value>"
+//                               for every state key of the loaded GUI
+// The same hand answers the console command "userClick <x> <y>" at once,
+// for a click that a frame waits on (a modal message box): its events are
+// read in order by the next frame the engine runs, wherever it runs it.
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
+#include "gui/UserInterface.h"
+#include "lib/core/Dict.h"
 #include "lib/text/CmdArgs.h"
 #include "platform/Paths.h"
 #include "tests/support/SdlEvents.h"
@@ -32,23 +49,92 @@ void Frames(int count) {
 	}
 }
 
+void MoveTo(int x, int y) {
+	axSdlEvents::MouseMotion(-HOME_MOTION, -HOME_MOTION);
+	axSdlEvents::MouseMotion(x, y);
+}
+
 void UserClick_f(const axCmdArgs &args) {
 	if (args.Argc() != 3) {
 		common->Printf("usage: userClick <x> <y>\n");
 		return;
 	}
-	axSdlEvents::MouseMotion(-HOME_MOTION, -HOME_MOTION);
-	axSdlEvents::MouseMotion(atoi(args.Argv(1)), atoi(args.Argv(2)));
+	MoveTo(atoi(args.Argv(1)), atoi(args.Argv(2)));
 	axSdlEvents::MouseButton(SDL_BUTTON_LEFT, true);
 	axSdlEvents::MouseButton(SDL_BUTTON_LEFT, false);
+}
+
+void PrintState(const char *name) {
+	axUserInterface *gui = uiManager->FindGui(name, false, false, true);
+	if (!gui) {
+		std::printf("state: no gui %s\n", name);
+		return;
+	}
+	std::printf("cursor %g %g\n", gui->CursorX(), gui->CursorY());
+	const axDict &state = gui->State();
+	for (int i = 0; i < state.GetNumKeyVals(); i++) {
+		const axKeyValue *kv = state.GetKeyVal(i);
+		std::printf("state %s=%s\n", kv->GetKey().Text(), kv->GetValue().Text());
+	}
+	std::fflush(stdout);
+}
+
+// One line of a script; false for one it does not know.
+bool RunLine(const std::string &line) {
+	std::istringstream in(line);
+	std::string action;
+	in >> action;
+	if (action.empty() || action[0] == '#') {
+		return true;
+	}
+	if (action == "frames") {
+		int n = 0;
+		in >> n;
+		Frames(n);
+	} else if (action == "move") {
+		int x = 0, y = 0;
+		in >> x >> y;
+		MoveTo(x, y);
+	} else if (action == "button" || action == "key") {
+		int n = 0;
+		std::string how;
+		in >> n >> how;
+		if (action == "button") {
+			axSdlEvents::MouseButton(n, how == "down");
+		} else {
+			axSdlEvents::Key(n, how == "down");
+		}
+	} else if (action == "console") {
+		std::string rest;
+		std::getline(in, rest);
+		cmdSystem->BufferCommandText(CMD_EXEC_APPEND, (rest + "\n").c_str());
+	} else if (action == "screenshot") {
+		cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "screenshot\n");
+	} else if (action == "state") {
+		std::string name;
+		in >> name;
+		PrintState(name.c_str());
+	} else {
+		return false;
+	}
+	return true;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
+	const bool scripted = argc >= 3 && !std::strcmp(argv[1], "--script");
 	if (argc < 3) {
-		std::fprintf(stderr, "usage: vorn3_gui_user <dx> <dy> <engine arguments...>\n");
+		std::fprintf(stderr, "usage: vorn3_gui_user <dx> <dy> | --script <file>, then the engine arguments\n");
 		return 2;
+	}
+	std::ifstream script;
+	if (scripted) {
+		script.open(argv[2]);
+		if (!script) {
+			std::fprintf(stderr, "vorn3_gui_user: cannot read %s\n", argv[2]);
+			return 2;
+		}
 	}
 	Sys_SetExecutablePath(argv[0]);
 	setenv("LC_ALL", "C", 1);
@@ -56,14 +142,24 @@ int main(int argc, char **argv) {
 	// The command line's commands run from the first frame on.
 	cmdSystem->AddCommand("userClick", UserClick_f, CMD_FL_SYSTEM, "clicks the left mouse button at a point of the screen");
 	Frames(SETTLE_FRAMES);
-	axSdlEvents::MouseMotion(-HOME_MOTION, -HOME_MOTION);
-	Frames(2);
-	axSdlEvents::MouseMotion(atoi(argv[1]), atoi(argv[2]));
-	Frames(2);
-	axSdlEvents::MouseButton(SDL_BUTTON_LEFT, true);
-	Frames(2);
-	axSdlEvents::MouseButton(SDL_BUTTON_LEFT, false);
-	Frames(2);
+	if (scripted) {
+		std::string line;
+		while (std::getline(script, line)) {
+			if (!RunLine(line)) {
+				std::fprintf(stderr, "vorn3_gui_user: unknown action: %s\n", line.c_str());
+				return 2;
+			}
+		}
+	} else {
+		MoveTo(0, 0);
+		Frames(2);
+		axSdlEvents::MouseMotion(atoi(argv[1]), atoi(argv[2]));
+		Frames(2);
+		axSdlEvents::MouseButton(SDL_BUTTON_LEFT, true);
+		Frames(2);
+		axSdlEvents::MouseButton(SDL_BUTTON_LEFT, false);
+		Frames(2);
+	}
 	cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "quit\n");
 	// "quit" ends the process from within a frame.
 	while (true) {

@@ -69,6 +69,26 @@ TEST(Bounds, PlaneTests) {
 	}
 }
 
+TEST(Bounds, IntersectsBoundsCountsTouchingOnEveryAxis) {
+	const axBounds unit(axVec3(0, 0, 0), axVec3(1, 1, 1));
+	struct overlapCase_t {
+		axBounds other;
+		bool overlaps;
+	};
+	const overlapCase_t cases[] = {
+		{ axBounds(axVec3(0.5f, 0.5f, 0.5f), axVec3(2, 2, 2)), true },
+		{ axBounds(axVec3(1, 0, 0), axVec3(2, 1, 1)), true },
+		{ axBounds(axVec3(1, 1, 1)), true },
+		{ axBounds(axVec3(1.01f, 0, 0), axVec3(2, 1, 1)), false },
+		{ axBounds(axVec3(0, 0, -2), axVec3(1, 1, -0.01f)), false },
+		{ axBounds(axVec3(-1, -1, -1), axVec3(2, 2, 2)), true },
+	};
+	for (const overlapCase_t &c : cases) {
+		EXPECT_EQ(unit.IntersectsBounds(c.other), c.overlaps) << c.other[0].ToString();
+		EXPECT_EQ(c.other.IntersectsBounds(unit), c.overlaps) << c.other[0].ToString();
+	}
+}
+
 TEST(Bounds, LineIntersection) {
 	struct Case {
 		axVec3 start, end;

@@ -61,6 +61,36 @@ TEST(Vector, ToMat3IsARightHandedAxis) {
 	ExpectVec(east[2], axVec3(0, 0, 1));
 }
 
+TEST(Vector, OrthogonalBasisSwitchesItsConstructionAtSevenTenthsOfZ) {
+	struct basisCase_t {
+		axVec3 dir;
+		axVec3 left;
+		axVec3 up;
+	};
+	const basisCase_t cases[] = {
+		// About z: left horizontal.
+		{ { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 } },
+		{ { 0.6f, 0.0f, 0.7f }, { 0, 1, 0 }, { -0.7f, 0, 0.6f } },
+		// About x: up in the y-z plane.
+		{ { 0, 0, 1 }, { 1, 0, 0 }, { 0, 1, 0 } },
+		{ { 0, 0, -1 }, { 1, 0, 0 }, { 0, -1, 0 } },
+	};
+	for (const basisCase_t &c : cases) {
+		axVec3 left, up;
+		c.dir.OrthogonalBasis(left, up);
+		ExpectVec(left, c.left);
+		ExpectVec(up, c.up);
+	}
+	const axVec3 slanted(-0.36f, 0.48f, -0.8f);
+	axVec3 left, up;
+	slanted.OrthogonalBasis(left, up);
+	EXPECT_NEAR(left.Length(), 1.0f, 1e-5f);
+	EXPECT_NEAR(up.Length(), 1.0f, 1e-5f);
+	EXPECT_NEAR(left * slanted, 0.0f, 1e-6f);
+	EXPECT_NEAR(up * slanted, 0.0f, 1e-6f);
+	EXPECT_NEAR(left * up, 0.0f, 1e-6f);
+}
+
 TEST(Vector, LerpClampsItsFraction) {
 	axVec3 v;
 	const axVec3 a(0, 0, 0), b(4, 8, 12);

@@ -68,17 +68,25 @@ TEST_F(ModelManagerTest, UnknownAndUnreadableFiles) {
 	EXPECT_EQ(ase, renderModelManager->FindModel("models/missing.ase"));
 	EXPECT_EQ(ase, renderModelManager->CheckModel("models/missing.ase"));
 
+	// An md5mesh under "md5meshs" loads as a static model in its bind pose.
 	common->Clear();
+	files.AddFile("models/x.md5meshs", WriteMd5Mesh(SampleMd5()));
 	axRenderModel *meshes = renderModelManager->FindModel("models/x.md5meshs");
-	EXPECT_TRUE(meshes->IsDefaultModel());
-	EXPECT_TRUE(Warned("unknown model type 'models/x.md5meshs'"));
+	EXPECT_FALSE(meshes->IsDefaultModel());
+	EXPECT_EQ(DM_STATIC, meshes->IsDynamicModel());
+	EXPECT_FALSE(Warned("unknown model type"));
 	EXPECT_EQ(before + 2, LoadedCount());
 
-	// Models of the classes still to come load as the box.
-	for (const char *name : {"models/w.md3", "particles/p.prt", "models/l.liquid"}) {
+	// Models of the classes still to come load as the box; a particle model
+	// stands for its declaration, the default one when it has none.
+	for (const char *name : {"models/w.md3", "models/l.liquid"}) {
 		EXPECT_EQ(nullptr, renderModelManager->CheckModel(name)) << name;
 		EXPECT_TRUE(renderModelManager->FindModel(name)->IsDefaultModel()) << name;
 	}
+	axRenderModel *particles = renderModelManager->CheckModel("p.prt");
+	ASSERT_NE(nullptr, particles);
+	EXPECT_FALSE(particles->IsDefaultModel());
+	EXPECT_EQ(DM_CONTINUOUS, particles->IsDynamicModel());
 	EXPECT_EQ(before + 5, LoadedCount());
 }
 

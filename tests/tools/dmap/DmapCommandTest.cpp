@@ -8,6 +8,7 @@
 #include "lib/core/Exception.h"
 #include "tools/dmap/DmapCommand.h"
 
+#include "tests/support/ShippedData.h"
 #include "tests/tools/dmap/DmapMapTest.h"
 
 namespace {
@@ -29,6 +30,9 @@ protected:
 	bool Printed(const std::string &text) { return common->printed.find(text) != std::string::npos; }
 	void SetUp() override {
 		axDmapMapTest::SetUp();
+		// The navigation types the compile goes on to build.
+		files.AddFile("def/aas.def", ShippedSourceFile("def/aas.def"));
+		declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
 		commonLocal.InitCommands();
 		common->Clear();
 	}
@@ -149,7 +153,28 @@ TEST_F(DmapCommandTest, OneRoomCompilesToProcAndCollisionFiles) {
 	EXPECT_EQ(dmapState.lights.Num(), 0);
 	EXPECT_EQ(dmapState.mapFile, nullptr);
 	EXPECT_EQ(dmapState.planes.Num(), 0);
-	EXPECT_EQ(common->refreshOnPrint, (std::vector<bool>{true, false}));
+	// The navigation compiler's refresh inside the map compiler's.
+	EXPECT_EQ(common->refreshOnPrint, (std::vector<bool>{true, true, false, false}));
+}
+
+TEST_F(DmapCommandTest, ASealedMapGoesOnToItsNavigationUpToItsOwnName) {
+	axMapFile map;
+	AddOneRoom(map);
+	WriteMap(map, "maps/room");
+	// The words after the map name are no map for the navigation compiler.
+	Dmap("dmap noCM room other");
+	EXPECT_EQ(common->errors, std::vector<std::string>{}) << common->printed;
+	const size_t dmapEnd = common->printed.find(" seconds for dmap\n");
+	const size_t aas = common->printed.find("[Brush Load]\n");
+	ASSERT_NE(aas, std::string::npos) << common->printed;
+	EXPECT_LT(dmapEnd, aas);
+	EXPECT_EQ(common->printed.find("[Brush Load]\n", aas + 1), common->printed.find("=====") + 56);
+	EXPECT_FALSE(Printed("maps/other"));
+	EXPECT_TRUE(Printed("     0 outside leaf nodes\n"));
+	// Without noAAS only; a leak stops before it.
+	common->Clear();
+	Dmap("dmap noCM noAAS room");
+	EXPECT_FALSE(Printed("[Brush Load]"));
 }
 
 TEST_F(DmapCommandTest, TwoRoomsHaveAPortalAndNodesAndNoCollisionMapOnRequest) {

@@ -1,0 +1,81 @@
+#include "bench/CompilerBench.h"
+
+#include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
+#include "framework/Common.h"
+#include "framework/DeclManager.h"
+#include "lib/core/Lib.h"
+#include "lib/text/MapFile.h"
+#include "platform/Sys.h"
+#include "renderer/ImageManager.h"
+#include "renderer/Material.h"
+#include "renderer/trisurf/TriSurf.h"
+#include "tests/support/MaterialCVars.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/RecordingCommon.h"
+#include "tests/support/RoomMaps.h"
+#include "tests/support/ShippedData.h"
+
+extern axCVar decl_show;
+
+namespace {
+
+axMemoryFileSystem *files = nullptr;
+void (*prepareFiles)(axMemoryFileSystem &) = nullptr;
+
+void Start() {
+	if (prepareFiles) {
+		prepareFiles(*files);
+	}
+	cmdSystem->Init();
+	cvarSystem->Init();
+	cvarSystem->Register(&decl_show);
+	RegisterMaterialCVars();
+	axMaterial::InstallParser();
+	image_preload.SetBool(false);
+	imageManager->Startup();
+	files->AddFile(ROOM_MATERIALS_PATH, ROOM_MATERIALS);
+	files->AddFile("def/aas.def", ShippedSourceFile("def/aas.def"));
+	declManager->Init();
+	declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
+	R_InitTriSurfData();
+}
+
+void Stop() {
+	R_ShutdownTriSurfData();
+	declManager->Shutdown();
+	imageManager->ReleaseAll();
+	cvarSystem->Shutdown();
+	cmdSystem->Shutdown();
+}
+
+} // namespace
+
+std::string RoomMapName(int rooms) {
+	return "maps/rooms" + std::to_string(rooms);
+}
+
+void WriteRoomMap(int rooms) {
+	static std::vector<int> written;
+	for (int n : written) {
+		if (n == rooms) {
+			return;
+		}
+	}
+	axMapFile map;
+	AddRooms(map, rooms);
+	map.Write(RoomMapName(rooms).c_str(), "map");
+	written.push_back(rooms);
+}
+
+int RunCompilerBenchmarks(int argc, char **argv, const std::vector<axBenchRatio> &ratios,
+	void (*prepare)(axMemoryFileSystem &files)) {
+	common = &TestCommon();
+	axLib::common = common;
+	axLib::sys = sys;
+	axLib::cvarSystem = cvarSystem;
+	axMemoryFileSystem memoryFiles;
+	files = &memoryFiles;
+	prepareFiles = prepare;
+	return axRunBenchmarks(argc, argv, ratios, Start, Stop);
+}

@@ -1,0 +1,15 @@
+#ifndef VORN3_BENCH_GUIARCADEBENCH_H
+#define VORN3_BENCH_GUIARCADEBENCH_H
+
+class axMemoryFileSystem;
+
+// The arcade games' GUIs and level image in the benchmarks' file system.
+void AddArcadeBenchFiles(axMemoryFileSystem &files);
+
+// Each game's drawn frame beside a plain loop of the same per-entity
+// arithmetic, and a board's build beside a copy of its level's bytes.
+#define ARCADE_BENCH_RATIOS                                                                                       \
+	{"BM_BustOutFrame", "BM_BustOutPlainFrame"}, {"BM_SSDFrame", "BM_SSDPlainFrame"},                            \
+		{"BM_BearShootFrame", "BM_BearShootPlainFrame"}, {"BM_BustOutBoardBuild", "BM_LevelCopy"}
+
+#endif

@@ -1,0 +1,201 @@
+// Skeletal model files: loads per second of a generated figure of 50,000
+// triangles and 100 joints with a 100-frame animation from glTF, GLB, IQM,
+// SMD and md5meshs beside assimp's import of the same file, PSK beside our
+// own IQM load of the same mesh (assimp reads no PSK), and the glTF mesh
+// extraction of 100,000 vertexes with the hashed vertex map beside a linear
+// search of the vertexes used so far.
+#include <assimp/cimport.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "bench/BenchRatios.h"
+#include "bench/ModelBench.h"
+#include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
+#include "framework/Common.h"
+#include "framework/DeclManager.h"
+#include "renderer/ModelManager.h"
+#include "renderer/formats/GltfExtract.h"
+#include "renderer/formats/GltfModel.h"
+#include "renderer/models/Model.h"
+#include "renderer/trisurf/TriSurf.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/SkeletalWriters.h"
+
+namespace {
+
+axMemoryFileSystem *files;
+std::string diskFolder;
+
+// The figure's files in memory for our readers and on disk for assimp's.
+void Prepare() {
+	if (files->files.count("models/figure.glb")) {
+		return;
+	}
+	std::map<std::string, std::string> fixtures = SkeletalFixtures(GeneratedFigure(50000, 100, 100));
+	fixtures["figure.md5mesh"] = fixtures.at("figure.md5meshs");
+	for (const auto &file : fixtures) {
+		files->AddFile("models/" + file.first, file.second);
+		std::ofstream(diskFolder + file.first, std::ios::binary) << file.second;
+	}
+}
+
+void Load(benchmark::State &state, const char *name) {
+	Prepare();
+	const std::string relative = std::string("models/") + name;
+	int triangles = 0;
+	for (auto _ : state) {
+		axRenderModel *model = renderModelManager->AllocModel();
+		model->InitFromFile(relative.c_str());
+		triangles = 0;
+		for (int i = 0; i < model->NumSurfaces(); i++) {
+			triangles += model->Surface(i)->geometry->numIndexes / 3;
+		}
+		renderModelManager->FreeModel(model);
+	}
+	state.counters["triangles"] = triangles;
+	state.SetItemsProcessed(state.iterations());
+}
+
+void Assimp(benchmark::State &state, const char *name) {
+	Prepare();
+	const std::string path = diskFolder + name;
+	for (auto _ : state) {
+		const aiScene *scene = aiImportFile(path.c_str(), aiProcess_Triangulate | aiProcess_JoinIdenticalVertices);
+		if (!scene) {
+			state.SkipWithError(aiGetErrorString());
+			return;
+		}
+		aiReleaseImport(scene);
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+
+void BM_LoadGLTF(benchmark::State &state) {
+	Load(state, "figure.gltf");
+}
+void BM_AssimpGLTF(benchmark::State &state) {
+	Assimp(state, "figure.gltf");
+}
+void BM_LoadGLB(benchmark::State &state) {
+	Load(state, "figure.glb");
+}
+void BM_AssimpGLB(benchmark::State &state) {
+	Assimp(state, "figure.glb");
+}
+void BM_LoadIQM(benchmark::State &state) {
+	Load(state, "figure.iqm");
+}
+void BM_AssimpIQM(benchmark::State &state) {
+	Assimp(state, "figure.iqm");
+}
+void BM_LoadSMD(benchmark::State &state) {
+	Load(state, "figure.smd");
+}
+void BM_AssimpSMD(benchmark::State &state) {
+	Assimp(state, "figure.smd");
+}
+void BM_LoadMD5Meshs(benchmark::State &state) {
+	Load(state, "figure.md5meshs");
+}
+void BM_AssimpMD5Mesh(benchmark::State &state) {
+	Assimp(state, "figure.md5mesh");
+}
+void BM_LoadPSK(benchmark::State &state) {
+	Load(state, "figure.psk");
+}
+BENCHMARK(BM_LoadGLTF)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssimpGLTF)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGLB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssimpGLB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadIQM)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssimpIQM)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSMD)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssimpSMD)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMD5Meshs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssimpMD5Mesh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPSK)->Unit(benchmark::kMillisecond);
+
+// A one-primitive figure of 100,000 vertexes in a GLB of its own.
+const axGltfModel &LargePrimitive() {
+	static axGltfModel model;
+	if (model.meshes.Num() == 0) {
+		axSkeletalFigure figure = GeneratedFigure(195000, 100, 1);
+		files->AddFile("models/extract.glb", WriteGlb(figure));
+		model.Load("models/extract.glb", GLTF_READ_MESHES);
+	}
+	return model;
+}
+
+// Counts what the walk hands out.
+struct countingSink_t {
+	int vertexes = 0;
+	int indexes = 0;
+	void Begin(const char *, int, int) {}
+	int AddVertex(const axDrawVert &) { return vertexes++; }
+	void AddIndex(int) { indexes++; }
+};
+
+// The vertexes used so far searched from the front, as for each index.
+class linearVertexMap_t {
+public:
+	void Start(int capacity) {
+		used.SetNum(0, false);
+		used.Resize(capacity > 0 ? capacity : 1);
+	}
+	int Find(int gltfIndex) const {
+		for (int i = 0; i < used.Num(); i++) {
+			if (used[i] == gltfIndex) {
+				return i;
+			}
+		}
+		return -1;
+	}
+	void Add(int gltfIndex, int) { used.Append(gltfIndex); }
+
+private:
+	axList<int> used;
+};
+
+template <class VertexMap> void Extract(benchmark::State &state) {
+	const axGltfModel &model = LargePrimitive();
+	int vertexes = 0;
+	for (auto _ : state) {
+		countingSink_t sink;
+		R_WalkGLTFMesh<VertexMap>(model, sink);
+		vertexes = sink.vertexes;
+	}
+	state.counters["vertexes"] = vertexes;
+	state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ExtractHashed(benchmark::State &state) {
+	Extract<gltfVertexMap_t>(state);
+}
+void BM_ExtractLinear(benchmark::State &state) {
+	Extract<linearVertexMap_t>(state);
+}
+BENCHMARK(BM_ExtractHashed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractLinear)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+	axLib::common = common;
+	axMemoryFileSystem memoryFiles;
+	files = &memoryFiles;
+	char folder[] = "/tmp/vorn3_skeletal_formats_XXXXXX";
+	diskFolder = std::string(mkdtemp(folder)) + "/";
+	const int result = axRunBenchmarks(argc, argv,
+		{{"BM_LoadGLTF", "BM_AssimpGLTF"}, {"BM_LoadGLB", "BM_AssimpGLB"}, {"BM_LoadIQM", "BM_AssimpIQM"},
+			{"BM_LoadSMD", "BM_AssimpSMD"}, {"BM_LoadMD5Meshs", "BM_AssimpMD5Mesh"}, {"BM_LoadPSK", "BM_LoadIQM"},
+			{"BM_ExtractHashed", "BM_ExtractLinear"}},
+		R_StartModelBench, R_StopModelBench);
+	std::system(("rm -rf " + diskFolder).c_str());
+	return result;
+}

@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Writes the level source of the slice, the game's first level:
+
+    slice_map.py <out.map> [--leak]
+
+Room A (x 0-512, y 0-512) and room B (x 528-1040) stand side by side, floor
+at 0 and ceiling at 256, brushes 16 thick. A doorway (y 224-288, up to 128)
+through the wall between them holds an area-portal brush. A pillar stands in
+room A; in room B three steps lead up to a ledge along the far wall, and a
+crate stands on the floor. --leak opens a hole in room A's west wall.
+
+The brush writer is shared with the tests' level generators."""
+import sys
+
+THICK = 16
+HEIGHT = 256
+FLOOR = "textures/slice/floor"
+WALL = "textures/slice/wall"
+PORTAL = "textures/editor/areaportal"
+
+
+def box(lo, hi, material):
+    """An axial brush from lo to hi, every side of the material."""
+    sides = []
+    for axis in range(3):
+        for positive in (False, True):
+            n = [0, 0, 0]
+            n[axis] = 1 if positive else -1
+            # A side stores its plane as a b c d with d = -distance.
+            d = -hi[axis] if positive else lo[axis]
+            sides.append('  ( %g %g %g %g ) ( ( 0.0078125 0 0 ) ( 0 0.0078125 0 ) ) "%s" 0 0 0'
+                         % (n[0], n[1], n[2], d, material))
+    return " brushDef3\n {\n" + "\n".join(sides) + "\n }\n"
+
+
+def entity(number, pairs, brushes=()):
+    """One entity: its key/value pairs in order, then its brushes, each a
+    (lo, hi, material) triple."""
+    out = ["// entity %d" % number, "{"]
+    out += ['"%s" "%s"' % pair for pair in pairs]
+    for n, (lo, hi, material) in enumerate(brushes):
+        out.append("// primitive %d\n{\n%s}" % (n, box(lo, hi, material)))
+    out.append("}")
+    return out
+
+
+def world_brushes(leak):
+    t = THICK
+    brushes = [
+        ((-t, -t, -t), (1040 + t, 512 + t, 0), FLOOR),
+        ((-t, -t, HEIGHT), (1040 + t, 512 + t, HEIGHT + t), WALL),
+        ((1040, -t, 0), (1040 + t, 512 + t, HEIGHT), WALL),
+        ((0, -t, 0), (1040, 0, HEIGHT), WALL),
+        ((0, 512, 0), (1040, 512 + t, HEIGHT), WALL),
+    ]
+    if leak:
+        # The west wall around a hole at y 192-320, up to 160.
+        brushes += [((-t, -t, 0), (0, 192, HEIGHT), WALL), ((-t, 320, 0), (0, 512 + t, HEIGHT), WALL),
+                    ((-t, 192, 160), (0, 320, HEIGHT), WALL)]
+    else:
+        brushes.append(((-t, -t, 0), (0, 512 + t, HEIGHT), WALL))
+    brushes += [
+        # The wall between the rooms, around the doorway.
+        ((512, 0, 0), (528, 224, HEIGHT), WALL),
+        ((512, 288, 0), (528, 512, HEIGHT), WALL),
+        ((512, 224, 128), (528, 288, HEIGHT), WALL),
+        # The pillar, floor to ceiling.
+        ((320, 232, 0), (368, 280, HEIGHT), WALL),
+        # Three steps of 16, each 32 deep, and the ledge 64 high.
+        ((784, 192, 0), (816, 320, 16), FLOOR),
+        ((816, 192, 0), (848, 320, 32), FLOOR),
+        ((848, 192, 0), (880, 320, 48), FLOOR),
+        ((880, 0, 0), (1040, 512, 64), FLOOR),
+        ((512, 224, 0), (528, 288, 128), PORTAL),
+    ]
+    return brushes
+
+
+def level(leak=False):
+    out = ["Version 2"]
+    out += entity(0, [("classname", "worldspawn"), ("gravity", "1066")], world_brushes(leak))
+    out += entity(1, [("classname", "info_player_start"), ("origin", "64 256 0"), ("angle", "0")])
+    out += entity(2, [("classname", "light"), ("name", "light_a"), ("origin", "200 96 200"),
+                      ("light_radius", "400 400 400"), ("_color", "1 0.95 0.85"), ("texture", "lights/vorn_round")])
+    out += entity(3, [("classname", "light"), ("name", "light_b"), ("origin", "784 256 220"),
+                      ("light_radius", "360 360 360"), ("_color", "0.6 0.7 1")])
+    # The crate's brush lies about its origin.
+    out += entity(4, [("classname", "func_static"), ("name", "crate1"), ("model", "crate1"), ("origin", "640 128 0")],
+                  [((-16, -16, 0), (16, 16, 32), WALL)])
+    return "\n".join(out) + "\n"
+
+
+def main(argv):
+    if len(argv) < 2:
+        sys.exit(__doc__)
+    with open(argv[1], "w") as f:
+        f.write(level("--leak" in argv[2:]))
+
+
+if __name__ == "__main__":
+    main(sys.argv)

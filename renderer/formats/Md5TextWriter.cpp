@@ -1,0 +1,42 @@
+#include "renderer/formats/Md5TextWriter.h"
+
+#include <cstdarg>
+
+#include "framework/Common.h"
+#include "framework/File.h"
+#include "framework/FileSystem.h"
+
+axMd5TextWriter::axMd5TextWriter(const char *writer, const char *path) {
+	file = axLib::fileSystem->OpenFileWrite(path);
+	if (!file) {
+		axLib::common->Printf("%s: couldn't open %s\n", writer, path);
+	}
+}
+
+axMd5TextWriter::~axMd5TextWriter() {
+	if (file) {
+		axLib::fileSystem->CloseFile(file);
+	}
+}
+
+void axMd5TextWriter::Line(const char *fmt, ...) {
+	char text[4095];
+	va_list args;
+	va_start(args, fmt);
+	axStr::vsnPrintf(text, sizeof(text), fmt, args);
+	va_end(args);
+	axStr line = text;
+	line += '\n';
+	file->Write(line.Text(), line.Length());
+}
+
+axStr axMd5TextWriter::Quoted(const axStr &text) {
+	axStr out = text;
+	for (int i = 0; i < out.Length(); i++) {
+		const unsigned char c = static_cast<unsigned char>(out[i]);
+		if (c < 32 || c == '"') {
+			out[i] = '_';
+		}
+	}
+	return out;
+}

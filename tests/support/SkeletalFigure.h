@@ -1,0 +1,80 @@
+#ifndef VORN3_TESTS_SUPPORT_SKELETALFIGURE_H
+#define VORN3_TESTS_SUPPORT_SKELETALFIGURE_H
+
+#include <string>
+#include <vector>
+
+#include "lib/math/Quat.h"
+#include "lib/math/Vector.h"
+#include "tests/support/Md5MeshWriter.h"
+
+// A skinned figure described once for every format the tests write. Joints
+// are in model space, parents first; a weight's offset is in its joint's
+// space, where a point p of the joint lies at origin + p × orientation's
+// matrix (rows are axes). Animation poses are relative to the parent: a
+// joint's model orientation is local × parent's, its origin the parent's
+// plus the local translation turned by the parent.
+struct axSkeletalFigure {
+	struct joint_t {
+		std::string name;
+		int parent;
+		axVec3 origin;
+		axQuat orientation;
+	};
+	struct weight_t {
+		int joint;
+		float bias;
+		axVec3 offset;
+	};
+	struct vert_t {
+		axVec2 st;
+		std::vector<weight_t> weights;
+	};
+	struct mesh_t {
+		std::string shader;
+		std::vector<vert_t> verts;
+		// Three per triangle, in the md5 winding.
+		std::vector<int> tris;
+	};
+	struct pose_t {
+		axVec3 t;
+		axQuat q;
+	};
+
+	std::vector<joint_t> joints;
+	std::vector<mesh_t> meshes;
+	int frameRate = 24;
+	std::string animName = "walk";
+	// Frames of local poses, one per joint.
+	std::vector<std::vector<pose_t>> frames;
+
+	// The md5mesh of the figure.
+	axMd5Desc ToMd5() const;
+	// Joints posed in model space by local poses.
+	std::vector<joint_t> Posed(const std::vector<pose_t> &local) const;
+	// The bind pose as local poses.
+	std::vector<pose_t> LocalBind() const;
+	// The mesh's vertexes skinned by the joints.
+	std::vector<axVec3> Positions(int mesh, const std::vector<joint_t> &posed) const;
+	std::vector<axVec3> BindPositions(int mesh) const { return Positions(mesh, joints); }
+	// Per vertex the sum of the unit normals of its triangles, as the md5
+	// bind pose makes it.
+	std::vector<axVec3> BindNormals(int mesh) const;
+	// Model bounds of every mesh posed by the frame.
+	void FrameBounds(int frame, axVec3 &mins, axVec3 &maxs) const;
+	int NumTriangles() const;
+};
+
+// The figure "vorn": 22 joints stored parents first ("origin", "hips",
+// "spine", "chest", "neck", "head", the eyes and eyelids, and shoulder,
+// elbow, hand, thigh, knee and foot on each side), a box per bone about 70
+// units tall with rigid weights and blended weights at the knees and elbows,
+// a body mesh and an eyes mesh, and its walk: a 1 s loop of 25 frames at 24
+// frames per second whose root moves 64 units along x.
+axSkeletalFigure VornFigure();
+
+// A chain of joints with a tube of the given triangle count around it and an
+// animation of the given frames, for the benchmarks.
+axSkeletalFigure GeneratedFigure(int numTriangles, int numJoints, int numFrames);
+
+#endif

@@ -1,0 +1,125 @@
+// The build of one map's navigation for one navigation type, phase by phase.
+
+#include "tools/aas/AASBuild.h"
+
+#include <memory>
+
+#include "framework/Common.h"
+#include "game/ai/AASFile.h"
+#include "lib/text/MapFile.h"
+#include "platform/Sys.h"
+#include "tools/aas/Brush.h"
+#include "tools/aas/BrushBSP.h"
+
+bool BrushMergeAllowed(const axBrush *b1, const axBrush *b2) {
+	return b1->contents == b2->contents && !(b1->flags & BRUSH_FROM_PATCH) && !(b2->flags & BRUSH_FROM_PATCH);
+}
+
+bool ChopAllowed(const axBrush *b1, const axBrush *b2) {
+	return b1->contents == b2->contents;
+}
+
+bool MergeAllowed(const axBrush *b1, const axBrush *b2) {
+	return b1->contents == b2->contents;
+}
+
+void axAASBuild::Shutdown() {
+	aasSettings = nullptr;
+}
+
+bool axAASBuild::FindEntityClasses(const axMapFile *mapFile, axStrList &entityClassNames) {
+	// Definitions parsed for the scan cache no media; the mark goes also
+	// when a class that does not fit the box ends the build.
+	struct toolFlag_t {
+		toolFlag_t() { com_toolFlags |= EDITOR_AAS; }
+		~toolFlag_t() { com_toolFlags &= ~EDITOR_AAS; }
+	} scanning;
+	for (int i = 0; i < mapFile->GetNumEntities(); i++) {
+		const axKeyValue *kv = mapFile->GetEntity(i)->epairs.FindKey("classname");
+		if (!kv || !aasSettings->ValidEntity(kv->GetValue().Text())) {
+			continue;
+		}
+		bool listed = false;
+		for (int j = 0; j < entityClassNames.Num() && !listed; j++) {
+			listed = entityClassNames[j] == kv->GetValue();
+		}
+		if (!listed) {
+			entityClassNames.Append(kv->GetValue());
+		}
+	}
+	return entityClassNames.Num() > 0;
+}
+
+namespace {
+
+// Brushes no tree has taken over yet go when an Error unwinds the build.
+struct pendingBrushes_t {
+	axBrushList list;
+	~pendingBrushes_t() { list.Free(); }
+};
+
+} // namespace
+
+bool axAASBuild::Build(const axStr &fileName, const axAASSettings *settings) {
+	axCommon *common = axLib::common;
+	pendingBrushes_t brushes;
+	axBrushBSP bsp;
+	axStrList entityClassNames(16);
+	const uint32_t startTime = axLib::sys->GetMilliseconds();
+
+	Shutdown();
+	aasSettings = settings;
+
+	axStr name = fileName;
+	name.SetFileExtension("map");
+	std::unique_ptr<axMapFile> mapFile(new axMapFile());
+	if (!mapFile->Parse(name.Text(), false, false)) {
+		common->Error("Couldn't load map file: '%s'", name.Text());
+	}
+	if (!FindEntityClasses(mapFile.get(), entityClassNames)) {
+		common->Printf("no entities in map that use %s\n", settings->fileExtension.Text());
+		return true;
+	}
+
+	brushes.list = LoadBrushes(mapFile.get(), brushes.list);
+	if (brushes.list.Num() == 0) {
+		common->Error("%s is empty", name.Text());
+	}
+	brushes.list.Merge(BrushMergeAllowed);
+
+	// One list per bounding box, each brush expanded for its box and marked
+	// with its bit, joined again into the first.
+	pendingBrushes_t copies[MAX_AAS_BOUNDING_BOXES];
+	for (int i = 1; i < settings->numBoundingBoxes; i++) {
+		copies[i].list = brushes.list.Copy();
+	}
+	for (int i = 0; i < settings->numBoundingBoxes; i++) {
+		axBrushList &list = i == 0 ? brushes.list : copies[i].list;
+		for (axBrush *b = list.Head(); b; b = b->next) {
+			b->ExpandForAxialBox(settings->boundingBoxes[i]);
+			b->contents |= 1 << (AREACONTENTS_BBOX_BIT + i);
+		}
+	}
+	for (int i = 1; i < settings->numBoundingBoxes; i++) {
+		brushes.list.AddListToTail(copies[i].list);
+	}
+
+	if (settings->writeBrushMap) {
+		bsp.OpenBrushMap(name, axStr("_") + settings->fileExtension, AREACONTENTS_SOLID);
+	}
+	const axBrushList taken = brushes.list;
+	brushes.list = axBrushList();
+	bsp.Build(taken, AREACONTENTS_SOLID, ChopAllowed, MergeAllowed);
+	bsp.Portalize();
+	if (!bsp.RemoveOutside(mapFile.get(), AREACONTENTS_SOLID, entityClassNames)) {
+		bsp.WriteLeakFile(name);
+		common->Printf("%s has no outside\n", fileName.Text());
+		return false;
+	}
+
+	// The navigation areas themselves are not built yet: the build ends with
+	// the outside removed and writes no file.
+	const int seconds = static_cast<int>((axLib::sys->GetMilliseconds() - startTime) / 1000);
+	common->Printf("%6d seconds to create AAS\n", seconds);
+	return true;
+}

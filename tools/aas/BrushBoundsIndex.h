@@ -1,0 +1,46 @@
+#ifndef VORN3_TOOLS_AAS_BRUSHBOUNDSINDEX_H
+#define VORN3_TOOLS_AAS_BRUSHBOUNDSINDEX_H
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "lib/geometry/Bounds.h"
+
+class axBrush;
+class axBrushList;
+
+// The brushes of a list by the grid cells their bounds cover, so that those
+// near a box are found without walking the whole list. They come back in the
+// order the list held them when the index was made.
+class axBrushBoundsIndex {
+public:
+	explicit axBrushBoundsIndex(const axBrushList &list);
+
+	// The brushes still indexed whose bounds come within epsilon of the
+	// bounds on every axis, in list order.
+	void Near(const axBounds &bounds, float epsilon, std::vector<axBrush *> &out) const;
+	// After the brush's bounds grew.
+	void Update(axBrush *brush);
+	void Remove(axBrush *brush);
+	bool Contains(const axBrush *brush) const { return positions.count(brush) != 0; }
+
+private:
+	struct cellRange_t {
+		int lo[3];
+		int hi[3];
+		int64_t Count() const;
+	};
+
+	std::vector<axBrush *> brushes; // by list position; null once removed
+	std::unordered_map<const axBrush *, int> positions;
+	std::unordered_map<int64_t, std::vector<int>> cells;
+	// Brushes over too many cells, looked at by every query.
+	std::vector<int> oversized;
+
+	cellRange_t Range(const axBounds &bounds, float epsilon) const;
+	static int64_t Key(int x, int y, int z);
+	void Insert(int position);
+};
+
+#endif
