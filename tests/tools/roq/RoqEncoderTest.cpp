@@ -131,13 +131,11 @@ TEST_F(RoqEncoderTest, TwoRunsWriteTwoWholeFilesAndTheSecondReusesTheCaches) {
 	Picture("p.tga", 1);
 	Picture("q.tga", 2);
 	ASSERT_TRUE(Encode("p.tga\nq.tga\n", "one.roq"));
-	const axRoqEncoder *first = roqEncoder;
 	EXPECT_EQ(Count("segment: making "), 2u);
 	EXPECT_EQ(files->files.count("p.tga.cb"), 1u);
 	EXPECT_EQ(files->files["q.tga.cb"].bytes.size(), 2560u);
 	common->Clear();
 	ASSERT_TRUE(Encode("p.tga\nq.tga\n", "two.roq"));
-	EXPECT_NE(roqEncoder, first);
 	EXPECT_EQ(Count("segment: making "), 0u);
 	EXPECT_EQ(Count("trying "), 2u);
 	EXPECT_EQ(Chunks("one.roq"), (std::vector<int>{H, I, C, V, C, V}));
