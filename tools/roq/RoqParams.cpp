@@ -76,6 +76,20 @@ void ScanRange(const char *text, axStr &start, axStr &end, axStr &step) {
 	}
 }
 
+// A range's step: a digit run, never 0.
+int64_t RangeStep(const axStr &digits) {
+	const int64_t step = DigitValue(digits);
+	if (step == 0) {
+		axLib::common->Error("Error: invalid range step\n");
+	}
+	return step;
+}
+
+// The frames from start to end, either way, by the step.
+int64_t RangeFrames(int64_t start, int64_t end, int64_t step) {
+	return (start > end ? start - end : end - start) / step + 1;
+}
+
 } // namespace
 
 void axRoqParams::Reset() {
@@ -259,11 +273,8 @@ void axRoqParams::parseRange(const char *text, inputLine_t &line) const {
 	ScanRange(text, start, end, step);
 	line.start = DigitValue(start);
 	line.end = DigitValue(end);
-	line.step = DigitValue(step);
-	if (line.step == 0) {
-		axLib::common->Error("Error: invalid range step\n");
-	}
-	line.numFrames = (line.start > line.end ? line.start - line.end : line.end - line.start) / line.step + 1;
+	line.step = RangeStep(step);
+	line.numFrames = RangeFrames(line.start, line.end, line.step);
 	line.zeroPad = start[0] == '0' && start.Length() > 1;
 	if (line.zeroPad) {
 		if (start.Length() > MAX_PAD_WIDTH) {
@@ -278,11 +289,8 @@ void axRoqParams::parseTimecodeRange(const char *text, inputLine_t &line) const 
 	ScanRange(text, start, end, step);
 	line.start = TimecodeValue(start);
 	line.end = TimecodeValue(end);
-	line.step = DigitValue(step);
-	if (line.step == 0) {
-		axLib::common->Error("Error: invalid range step\n");
-	}
-	line.numFrames = (line.start > line.end ? line.start - line.end : line.end - line.start) / line.step + 1;
+	line.step = RangeStep(step);
+	line.numFrames = RangeFrames(line.start, line.end, line.step);
 }
 
 axStr axRoqParams::GetNthInputFileName(int n) const {

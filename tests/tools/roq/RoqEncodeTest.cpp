@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/CVarSystem.h"
-#include "framework/CmdSystem.h"
 #include "renderer/BackEnd.h"
 #include "renderer/Cinematic.h"
+#include "tests/support/DeclaredVariables.h"
 #include "tests/support/EngineRun.h"
 #include "tests/support/GameTree.h"
 #include "tests/support/MemoryFileSystem.h"
@@ -28,19 +27,10 @@ int DueAt30(int frame) {
 	return (frame * 1000 + 29) / 30;
 }
 
+testing::Environment *const environment = testing::AddGlobalTestEnvironment(new axDeclaredVariablesEnvironment);
+
 class RoqEncodeTest : public testing::Test {
 protected:
-	static void SetUpTestSuite() {
-		axLib::cvarSystem = cvarSystem;
-		cmdSystem->Init();
-		cvarSystem->Init();
-		axCVar::RegisterPending();
-	}
-	static void TearDownTestSuite() {
-		cvarSystem->Shutdown();
-		cmdSystem->Shutdown();
-		axLib::cvarSystem = nullptr;
-	}
 	void SetUp() override {
 		tree = MakeEngineTree("vorn3-roq");
 		ASSERT_FALSE(tree.empty());
