@@ -51,21 +51,25 @@ void Stop() {
 
 } // namespace
 
-std::string RoomMapName(int rooms) {
-	return "maps/rooms" + std::to_string(rooms);
+std::string RoomMapName(int rooms, bool blocks) {
+	return (blocks ? "maps/blockrooms" : "maps/rooms") + std::to_string(rooms);
 }
 
-void WriteRoomMap(int rooms) {
-	static std::vector<int> written;
-	for (int n : written) {
-		if (n == rooms) {
+void WriteRoomMap(int rooms, bool blocks) {
+	static std::vector<std::string> written;
+	const std::string name = RoomMapName(rooms, blocks);
+	for (const std::string &n : written) {
+		if (n == name) {
 			return;
 		}
 	}
 	axMapFile map;
 	AddRooms(map, rooms);
-	map.Write(RoomMapName(rooms).c_str(), "map");
-	written.push_back(rooms);
+	if (blocks) {
+		AddRoomBlocks(map, rooms);
+	}
+	map.Write(name.c_str(), "map");
+	written.push_back(name);
 }
 
 int RunCompilerBenchmarks(int argc, char **argv, const std::vector<axBenchRatio> &ratios,

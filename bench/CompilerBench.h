@@ -10,8 +10,9 @@ class axMemoryFileSystem;
 
 // What the compilers' benchmarks share: the generated room levels, written
 // once each into the file system in memory, and the services around them.
-std::string RoomMapName(int rooms);
-void WriteRoomMap(int rooms);
+// With blocks every room has a step, barrier or drop in a corner.
+std::string RoomMapName(int rooms, bool blocks = false);
+void WriteRoomMap(int rooms, bool blocks = false);
 
 // Runs the registered benchmarks over a file system in memory that holds
 // the room levels' materials and the shipped navigation types, with the

@@ -1,16 +1,25 @@
 // The navigation compiler over the generated levels of the map compiler's
 // benchmark: its brush BSP beside dmap's face BSP on the same map, the
 // growth of every stage from 16 to 1024 rooms, the indexed brush merge
-// beside the walk from the head, the navigation file's reading and writing
-// beside strtod over its numbers, and point and trace queries beside a
-// linear scan of the area bounds.
+// beside the walk from the head, the reachabilities' bounds grid beside the
+// loop over every pair, the store's vertex and edge hashes beside a
+// std::unordered_map of the snapped points, a whole runAAS beside dmap of
+// the same level, the navigation file's reading and writing beside strtod
+// over its numbers, and point and trace queries beside a linear scan of the
+// area bounds.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "bench/BenchRatios.h"
@@ -18,14 +27,21 @@
 #include "framework/Common.h"
 #include "game/ai/AASFileLocal.h"
 #include "lib/core/Lib.h"
+#include "lib/text/CmdArgs.h"
 #include "lib/text/MapFile.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"
+#include "tests/tools/aas/MergeFromTheHead.h"
+#include "tests/tools/aas/PairLoopReach.h"
+#include "tests/tools/aas/StoreProbe.h"
 #include "tools/aas/AASBuild.h"
+#include "tools/aas/AASCluster.h"
+#include "tools/aas/AASReach.h"
+#include "tools/aas/AasCompiler.h"
 #include "tools/aas/Brush.h"
 #include "tools/aas/BrushBSP.h"
-#include "tests/tools/aas/MergeFromTheHead.h"
 #include "tools/dmap/Dmap.h"
+#include "tools/dmap/DmapCommand.h"
 
 namespace {
 
@@ -36,52 +52,126 @@ public:
 	axAASSettings settings;
 };
 
-// One level's brushes through the stages up to the last one (0 load, 1
-// merge, 2 expansion, 3 brush BSP, 4 portals, 5 outside removal); the time
-// from the first timed stage on goes to the benchmark.
+// The stages of a build in their order; the blocks' steps, barriers and
+// drops give the later ones floors, gaps and ledges to work on.
+enum aasStage_t {
+	STAGE_LOAD,
+	STAGE_MERGE,
+	STAGE_EXPAND,
+	STAGE_BRUSH_BSP,
+	STAGE_PORTALIZE,
+	STAGE_REMOVE_OUTSIDE,
+	STAGE_GRAVITY,
+	STAGE_MERGE_PORTALS,
+	STAGE_MELT_PORTALS,
+	STAGE_LEDGES,
+	STAGE_MERGE_LEAVES,
+	STAGE_MERGE_PORTALS_AGAIN,
+	STAGE_MELT_PORTALS_AGAIN,
+	STAGE_STORE,
+	STAGE_REACH,
+	STAGE_CLUSTER
+};
+
+// One level through the stages of a build, the map parsed and the brush
+// BSP built by the stages themselves.
+struct aasStages_t {
+	axMapFile map;
+	axBenchBuild build;
+	axBrushList list;
+	std::unique_ptr<axBrushBSP> bsp;
+	axStrList starts;
+
+	explicit aasStages_t(const std::string &mapName) : bsp(new axBrushBSP()) {
+		map.Parse(mapName.c_str());
+		starts.Append("info_player_start");
+	}
+	~aasStages_t() { list.Free(); }
+	void Run(int stage) {
+		switch (stage) {
+		case STAGE_LOAD:
+			list = build.LoadBrushes(&map, list);
+			break;
+		case STAGE_MERGE:
+			list.Merge(BrushMergeAllowed);
+			break;
+		case STAGE_EXPAND:
+			for (axBrush *b = list.Head(); b; b = b->next) {
+				b->ExpandForAxialBox(build.settings.boundingBoxes[0]);
+			}
+			break;
+		case STAGE_BRUSH_BSP:
+			bsp->Build(list, AREACONTENTS_SOLID, ChopAllowed, MergeAllowed);
+			list = axBrushList();
+			break;
+		case STAGE_PORTALIZE:
+			bsp->Portalize();
+			break;
+		case STAGE_REMOVE_OUTSIDE:
+			if (!bsp->RemoveOutside(&map, AREACONTENTS_SOLID, starts)) {
+				axLib::Error("the generated level leaked");
+			}
+			break;
+		case STAGE_GRAVITY:
+			build.SubdivideByGravity(*bsp);
+			break;
+		case STAGE_MERGE_PORTALS:
+		case STAGE_MERGE_PORTALS_AGAIN:
+			bsp->MergePortals(AREACONTENTS_SOLID);
+			break;
+		case STAGE_MELT_PORTALS:
+		case STAGE_MELT_PORTALS_AGAIN:
+			bsp->MeltPortals(AREACONTENTS_SOLID);
+			break;
+		case STAGE_LEDGES:
+			build.SubdivideLedges(*bsp);
+			break;
+		case STAGE_MERGE_LEAVES:
+			build.MergeLeaves(*bsp);
+			break;
+		case STAGE_STORE:
+			build.StoreAAS(*bsp);
+			build.GetFile()->settings = build.settings;
+			break;
+		case STAGE_REACH:
+			axAASReach().Build(&map, build.GetFile());
+			break;
+		case STAGE_CLUSTER:
+			axAASClusterBuilder().Build(build.GetFile());
+			break;
+		}
+	}
+	void RunTo(int lastStage) {
+		for (int i = 0; i <= lastStage; i++) {
+			Run(i);
+		}
+	}
+};
+
+// One level through the stages up to the last one; the time from the first
+// timed stage on goes to the benchmark.
 void RunAasStages(benchmark::State &state, int firstTimed, int lastStage) {
 	const int rooms = static_cast<int>(state.range(0));
-	WriteRoomMap(rooms);
-	axStrList starts;
-	starts.Append("info_player_start");
+	const bool blocks = lastStage > STAGE_REMOVE_OUTSIDE;
+	WriteRoomMap(rooms, blocks);
 	for (auto _ : state) {
 		state.PauseTiming();
-		axMapFile map;
-		map.Parse(RoomMapName(rooms).c_str());
-		axBenchBuild build;
-		axBrushList list;
-		std::unique_ptr<axBrushBSP> bsp(new axBrushBSP());
-		const std::function<void()> stages[] = {
-			[&] { list = build.LoadBrushes(&map, list); },
-			[&] { list.Merge(BrushMergeAllowed); },
-			[&] {
-				for (axBrush *b = list.Head(); b; b = b->next) {
-					b->ExpandForAxialBox(build.settings.boundingBoxes[0]);
-				}
-			},
-			[&] {
-				bsp->Build(list, AREACONTENTS_SOLID, ChopAllowed, MergeAllowed);
-				list = axBrushList();
-			},
-			[&] { bsp->Portalize(); },
-			[&] {
-				if (!bsp->RemoveOutside(&map, AREACONTENTS_SOLID, starts)) {
-					axLib::Error("the generated level leaked");
-				}
-			},
-		};
+		std::unique_ptr<aasStages_t> stages(new aasStages_t(RoomMapName(rooms, blocks)));
 		for (int i = 0; i <= lastStage; i++) {
 			if (i == firstTimed) {
 				state.ResumeTiming();
 			}
-			stages[i]();
-			if (i == 1) {
-				state.counters["mergedBrushes"] = list.Num();
+			stages->Run(i);
+			if (i == STAGE_MERGE) {
+				state.counters["mergedBrushes"] = stages->list.Num();
 			}
 		}
 		state.PauseTiming();
-		list.Free();
-		bsp.reset();
+		if (lastStage >= STAGE_STORE) {
+			state.counters["areas"] = stages->build.GetFile()->areas.Num();
+			state.counters["faces"] = stages->build.GetFile()->faces.Num();
+		}
+		stages.reset();
 		TestCommon().Clear();
 		state.ResumeTiming();
 	}
@@ -133,6 +223,179 @@ void BM_DmapFaceBSPPortalsFlood(benchmark::State &state) {
 		dmapState.planes.ClearPlanes();
 		TestCommon().Clear();
 		state.ResumeTiming();
+	}
+}
+
+// The stored file of a level with blocks, made once per size, whose
+// reachabilities the two pair rules replace again and again.
+struct storedLevel_t {
+	std::unique_ptr<aasStages_t> stages;
+	axAASFileLocal *file;
+};
+
+storedLevel_t &StoredLevel(int rooms) {
+	// Held to the end of the process: destroyed at exit, the trees would
+	// print through services the run has already shut down.
+	static std::map<int, storedLevel_t> &levels = *new std::map<int, storedLevel_t>();
+	storedLevel_t &level = levels[rooms];
+	if (!level.stages) {
+		WriteRoomMap(rooms, true);
+		level.stages.reset(new aasStages_t(RoomMapName(rooms, true)));
+		level.stages->RunTo(STAGE_STORE);
+		level.file = level.stages->build.GetFile();
+		TestCommon().Clear();
+	}
+	return level;
+}
+
+void BM_AasReachBoundsGrid(benchmark::State &state) {
+	storedLevel_t &level = StoredLevel(static_cast<int>(state.range(0)));
+	for (auto _ : state) {
+		axAASReach reach;
+		reach.Build(&level.stages->map, level.file);
+		state.counters["reachabilities"] = reach.NumReachabilities();
+		TestCommon().Clear();
+	}
+	state.SetComplexityN(state.range(0));
+}
+
+void BM_AasReachPairLoop(benchmark::State &state) {
+	storedLevel_t &level = StoredLevel(static_cast<int>(state.range(0)));
+	for (auto _ : state) {
+		axPairLoopReach reach;
+		reach.Build(*level.file);
+		TestCommon().Clear();
+	}
+	state.SetComplexityN(state.range(0));
+}
+
+// The corners of every portal the store turns into a face, after the last
+// melt, and the bounds the store's vertex cells start from.
+struct storePortals_t {
+	std::vector<std::vector<axVec3>> windings;
+	axBounds bounds;
+};
+
+const storePortals_t &StorePortals(int rooms) {
+	static std::map<int, storePortals_t> portals;
+	storePortals_t &found = portals[rooms];
+	if (found.windings.empty()) {
+		WriteRoomMap(rooms, true);
+		aasStages_t stages(RoomMapName(rooms, true));
+		stages.RunTo(STAGE_MELT_PORTALS_AGAIN);
+		found.bounds = stages.bsp->treeBounds;
+		std::unordered_set<const axBrushBSPPortal *> seen;
+		std::function<void(const axBrushBSPNode *)> walk = [&](const axBrushBSPNode *node) {
+			if (!node->IsLeaf()) {
+				walk(node->children[0]);
+				walk(node->children[1]);
+				return;
+			}
+			if (node->contents & AREACONTENTS_SOLID) {
+				return;
+			}
+			for (const axBrushBSPPortal *p = node->portals; p; p = p->NextOf(node)) {
+				if (seen.insert(p).second) {
+					std::vector<axVec3> points;
+					for (int i = 0; i < p->winding->GetNumPoints(); i++) {
+						points.push_back((*p->winding)[i].ToVec3());
+					}
+					found.windings.push_back(points);
+				}
+			}
+		};
+		walk(stages.bsp->root);
+		TestCommon().Clear();
+	}
+	return found;
+}
+
+void BM_AasStoreHashes(benchmark::State &state) {
+	const storePortals_t &portals = StorePortals(static_cast<int>(state.range(0)));
+	for (auto _ : state) {
+		state.PauseTiming();
+		axStoreProbe probe;
+		probe.Start(portals.bounds, 0, 0, 0);
+		state.ResumeTiming();
+		for (const std::vector<axVec3> &w : portals.windings) {
+			int v1num = -1;
+			for (size_t i = 0; i < w.size(); i++) {
+				int edgeNum;
+				probe.FindOrAddEdge(w[i], w[(i + 1) % w.size()], edgeNum, v1num);
+				if (edgeNum != 0) {
+					const aasEdge_t &edge = probe.GetFile()->edges[std::abs(edgeNum)];
+					v1num = edge.vertexNum[edgeNum < 0 ? 0 : 1];
+				}
+			}
+		}
+		state.counters["vertices"] = probe.GetFile()->vertices.Num();
+		state.counters["edges"] = probe.GetFile()->edges.Num();
+	}
+	state.counters["portals"] = portals.windings.size();
+}
+
+// The same vertices and edges through maps keyed by the snapped point and
+// by the vertex pair.
+struct snappedPoint_t {
+	float c[3];
+	bool operator==(const snappedPoint_t &o) const { return std::memcmp(c, o.c, sizeof(c)) == 0; }
+};
+
+struct snappedPointHash_t {
+	size_t operator()(const snappedPoint_t &p) const {
+		uint32_t bits[3];
+		std::memcpy(bits, p.c, sizeof(bits));
+		return (static_cast<size_t>(bits[0]) * 73856093u) ^ (static_cast<size_t>(bits[1]) * 19349663u) ^
+			   (static_cast<size_t>(bits[2]) * 83492791u);
+	}
+};
+
+void BM_UnorderedMapOfSnappedPoints(benchmark::State &state) {
+	const storePortals_t &portals = StorePortals(static_cast<int>(state.range(0)));
+	auto snap = [](float c) {
+		const float rounded = std::floor(c + 0.5f);
+		return std::fabs(c - rounded) < 0.01f ? rounded : c;
+	};
+	for (auto _ : state) {
+		std::unordered_map<snappedPoint_t, int, snappedPointHash_t> vertices;
+		std::unordered_map<uint64_t, int> edges;
+		auto vertex = [&](const axVec3 &p) {
+			const snappedPoint_t key = {{snap(p.x), snap(p.y), snap(p.z)}};
+			return vertices.emplace(key, static_cast<int>(vertices.size())).first->second;
+		};
+		for (const std::vector<axVec3> &w : portals.windings) {
+			for (size_t i = 0; i < w.size(); i++) {
+				const int a = vertex(w[i]);
+				const int b = vertex(w[(i + 1) % w.size()]);
+				if (a != b && !edges.count(static_cast<uint64_t>(b) << 32 | static_cast<uint32_t>(a))) {
+					edges.emplace(static_cast<uint64_t>(a) << 32 | static_cast<uint32_t>(b), static_cast<int>(edges.size()) + 1);
+				}
+			}
+		}
+		state.counters["vertices"] = vertices.size();
+		state.counters["edges"] = edges.size() + 1;
+	}
+}
+
+// The whole command, both navigation types, beside dmap's render geometry
+// of the same level.
+void BM_RunAAS(benchmark::State &state) {
+	const int rooms = static_cast<int>(state.range(0));
+	WriteRoomMap(rooms, true);
+	const std::string line = "runAAS " + RoomMapName(rooms, true);
+	for (auto _ : state) {
+		RunAAS_f(axCmdArgs(line.c_str(), false));
+		TestCommon().Clear();
+	}
+}
+
+void BM_DmapOfTheLevel(benchmark::State &state) {
+	const int rooms = static_cast<int>(state.range(0));
+	WriteRoomMap(rooms, true);
+	const std::string line = "dmap noCM noAAS " + RoomMapName(rooms, true);
+	for (auto _ : state) {
+		Dmap(axCmdArgs(line.c_str(), false));
+		TestCommon().Clear();
 	}
 }
 
@@ -338,20 +601,47 @@ void Doublings(benchmark::internal::Benchmark *b) {
 	b->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
 }
 
-BENCHMARK_CAPTURE(RunAasStages, load, 0, 0)->Apply(Doublings);
-BENCHMARK_CAPTURE(RunAasStages, merge, 1, 1)->Apply(Doublings);
-BENCHMARK_CAPTURE(RunAasStages, expand, 2, 2)->Apply(Doublings);
-BENCHMARK_CAPTURE(RunAasStages, brushBSP, 3, 3)->Apply(Doublings);
-BENCHMARK_CAPTURE(RunAasStages, portalize, 4, 4)->Apply(Doublings);
-BENCHMARK_CAPTURE(RunAasStages, removeOutside, 5, 5)->Apply(Doublings);
+// The stored file's 16-bit face numbers hold the blocks' level up to 512
+// rooms; 1024 need more than 32767 faces, which stops the build.
+void StoredDoublings(benchmark::internal::Benchmark *b) {
+	for (int rooms = 16; rooms <= 512; rooms *= 2) {
+		b->Arg(rooms);
+	}
+	b->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
+}
+
+BENCHMARK_CAPTURE(RunAasStages, load, STAGE_LOAD, STAGE_LOAD)->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, merge, STAGE_MERGE, STAGE_MERGE)->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, expand, STAGE_EXPAND, STAGE_EXPAND)->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, brushBSP, STAGE_BRUSH_BSP, STAGE_BRUSH_BSP)->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, portalize, STAGE_PORTALIZE, STAGE_PORTALIZE)->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, removeOutside, STAGE_REMOVE_OUTSIDE, STAGE_REMOVE_OUTSIDE)->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, gravity, STAGE_GRAVITY, STAGE_GRAVITY)->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, mergePortals, STAGE_MERGE_PORTALS, STAGE_MERGE_PORTALS)->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, meltPortals, STAGE_MELT_PORTALS, STAGE_MELT_PORTALS)->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, ledges, STAGE_LEDGES, STAGE_LEDGES)->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, mergeLeaves, STAGE_MERGE_LEAVES, STAGE_MERGE_LEAVES)->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, mergePortalsAgain, STAGE_MERGE_PORTALS_AGAIN, STAGE_MERGE_PORTALS_AGAIN)
+	->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, meltPortalsAgain, STAGE_MELT_PORTALS_AGAIN, STAGE_MELT_PORTALS_AGAIN)
+	->Apply(Doublings);
+BENCHMARK_CAPTURE(RunAasStages, store, STAGE_STORE, STAGE_STORE)->Apply(StoredDoublings);
+BENCHMARK_CAPTURE(RunAasStages, reach, STAGE_REACH, STAGE_REACH)->Apply(StoredDoublings);
+BENCHMARK_CAPTURE(RunAasStages, cluster, STAGE_CLUSTER, STAGE_CLUSTER)->Apply(StoredDoublings);
 BENCHMARK(BM_AasMergeFromTheHead)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
-BENCHMARK_CAPTURE(RunAasStages, brushBSPPortalsFlood, 3, 5)
+BENCHMARK_CAPTURE(RunAasStages, brushBSPPortalsFlood, STAGE_BRUSH_BSP, STAGE_REMOVE_OUTSIDE)
 	->Arg(16)
 	->Arg(64)
 	->Arg(256)
 	->Unit(benchmark::kMillisecond)
 	->Iterations(3);
 BENCHMARK(BM_DmapFaceBSPPortalsFlood)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AasReachBoundsGrid)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
+BENCHMARK(BM_AasReachPairLoop)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
+BENCHMARK(BM_AasStoreHashes)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_UnorderedMapOfSnappedPoints)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RunAAS)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DmapOfTheLevel)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AASFileWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AASFileLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StrtodOverTheFile)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -367,6 +657,13 @@ std::vector<axBenchRatio> Ratios() {
 			std::string("BM_DmapFaceBSPPortalsFlood/") + n});
 		ratios.push_back({std::string("RunAasStages/merge/") + n,
 			std::string("BM_AasMergeFromTheHead/") + n});
+	}
+	for (const char *n : {"16", "64", "256"}) {
+		ratios.push_back({std::string("BM_AasReachBoundsGrid/") + n, std::string("BM_AasReachPairLoop/") + n});
+		ratios.push_back({std::string("BM_RunAAS/") + n, std::string("BM_DmapOfTheLevel/") + n});
+	}
+	for (const char *n : {"64", "256"}) {
+		ratios.push_back({std::string("BM_AasStoreHashes/") + n, std::string("BM_UnorderedMapOfSnappedPoints/") + n});
 	}
 	ratios.push_back({"BM_AASFileLoad", "BM_StrtodOverTheFile"});
 	ratios.push_back({"BM_AASFileWrite", "BM_StrtodOverTheFile"});

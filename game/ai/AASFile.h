@@ -49,9 +49,13 @@ constexpr int AREACONTENTS_WATER = 0x0002;
 constexpr int AREACONTENTS_CLUSTERPORTAL = 0x0004;
 constexpr int AREACONTENTS_OBSTACLE = 0x0008;
 
-// Face flags.
+// Face flags. The compiler marks walls solid; the file only carries the bit.
+constexpr int FACE_FLAG_SOLID = 0x0001;
 constexpr int FACE_FLAG_LADDER = 0x0002;
 constexpr int FACE_FLAG_FLOOR = 0x0004;
+
+// The route finder stops on an area with more reachabilities than this.
+constexpr int MAX_REACH_PER_AREA = 256;
 
 // A link from one area into another. Records are allocated one by one and
 // zeroed; a special one (travelType TRAVEL_SPECIAL) is an

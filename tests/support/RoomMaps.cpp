@@ -90,3 +90,14 @@ void AddRooms(axMapFile &map, int rooms) {
 	}
 }
 
+
+void AddRoomBlocks(axMapFile &map, int rooms) {
+	const int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(rooms))));
+	axMapEntity *world = map.GetEntity(0);
+	const float heights[] = {8.0f, 24.0f, 40.0f};
+	for (int n = 0; n < rooms; n++) {
+		const float x = (n % cols) * PITCH;
+		const float y = (n / cols) * PITCH;
+		AddBoxBrush(world, axBounds(axVec3(x + 160, y + 24, 0), axVec3(x + 232, y + 80, heights[n % 3])), WALL);
+	}
+}

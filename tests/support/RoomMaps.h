@@ -13,5 +13,9 @@ extern const char *const ROOM_MATERIALS;
 // through their first rooms; a player start in the first room and a light
 // in every room. Each floor and ceiling is two brushes sharing a face.
 void AddRooms(axMapFile &map, int rooms);
+// A block in a corner of every room of AddRooms, away from the doorways, 8,
+// 24 or 40 high in turn: a step, a barrier and a drop for the navigation
+// compiler.
+void AddRoomBlocks(axMapFile &map, int rooms);
 
 #endif

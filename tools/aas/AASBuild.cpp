@@ -5,11 +5,14 @@
 #include <memory>
 
 #include "framework/Common.h"
-#include "game/ai/AASFile.h"
+#include "game/ai/AASFileLocal.h"
 #include "lib/text/MapFile.h"
 #include "platform/Sys.h"
+#include "tools/aas/AASCluster.h"
+#include "tools/aas/AASReach.h"
 #include "tools/aas/Brush.h"
 #include "tools/aas/BrushBSP.h"
+#include "tools/aas/BrushMap.h"
 
 bool BrushMergeAllowed(const axBrush *b1, const axBrush *b2) {
 	return b1->contents == b2->contents && !(b1->flags & BRUSH_FROM_PATCH) && !(b2->flags & BRUSH_FROM_PATCH);
@@ -23,8 +26,28 @@ bool MergeAllowed(const axBrush *b1, const axBrush *b2) {
 	return b1->contents == b2->contents;
 }
 
+axAASBuild::axAASBuild()
+	: aasSettings(nullptr), file(nullptr), procNodes(nullptr), numProcNodes(0), numGravitationalSubdivisions(0),
+	  numMergedLeafNodes(0), numLedgeSubdivisions(0), ledgeList(16), ledgeMap(nullptr) {
+	vertexBounds.Clear();
+}
+
+axAASBuild::~axAASBuild() {
+	Shutdown();
+}
+
 void axAASBuild::Shutdown() {
 	aasSettings = nullptr;
+	delete file;
+	file = nullptr;
+	FreeProcNodes();
+	numGravitationalSubdivisions = 0;
+	numMergedLeafNodes = 0;
+	numLedgeSubdivisions = 0;
+	ledgeList.Clear();
+	// Deleting the ledge map finishes its file.
+	delete ledgeMap;
+	ledgeMap = nullptr;
 }
 
 bool axAASBuild::FindEntityClasses(const axMapFile *mapFile, axStrList &entityClassNames) {
@@ -58,6 +81,17 @@ struct pendingBrushes_t {
 	~pendingBrushes_t() { list.Free(); }
 };
 
+// The level source of the map name, whose file time and geometry CRC the
+// build needs to its end.
+std::unique_ptr<axMapFile> LoadMapFile(axStr &name) {
+	name.SetFileExtension("map");
+	std::unique_ptr<axMapFile> mapFile(new axMapFile());
+	if (!mapFile->Parse(name.Text(), false, false)) {
+		axLib::common->Error("Couldn't load map file: '%s'", name.Text());
+	}
+	return mapFile;
+}
+
 } // namespace
 
 bool axAASBuild::Build(const axStr &fileName, const axAASSettings *settings) {
@@ -71,11 +105,7 @@ bool axAASBuild::Build(const axStr &fileName, const axAASSettings *settings) {
 	aasSettings = settings;
 
 	axStr name = fileName;
-	name.SetFileExtension("map");
-	std::unique_ptr<axMapFile> mapFile(new axMapFile());
-	if (!mapFile->Parse(name.Text(), false, false)) {
-		common->Error("Couldn't load map file: '%s'", name.Text());
-	}
+	const std::unique_ptr<axMapFile> mapFile = LoadMapFile(name);
 	if (!FindEntityClasses(mapFile.get(), entityClassNames)) {
 		common->Printf("no entities in map that use %s\n", settings->fileExtension.Text());
 		return true;
@@ -86,6 +116,10 @@ bool axAASBuild::Build(const axStr &fileName, const axAASSettings *settings) {
 		common->Error("%s is empty", name.Text());
 	}
 	brushes.list.Merge(BrushMergeAllowed);
+	if (LoadProcBSP(name.Text(), mapFile->GetFileTime())) {
+		ClipBrushSidesWithProcBSP(brushes.list);
+		FreeProcNodes();
+	}
 
 	// One list per bounding box, each brush expanded for its box and marked
 	// with its bit, joined again into the first.
@@ -117,9 +151,52 @@ bool axAASBuild::Build(const axStr &fileName, const axAASSettings *settings) {
 		return false;
 	}
 
-	// The navigation areas themselves are not built yet: the build ends with
-	// the outside removed and writes no file.
+	SubdivideByGravity(bsp);
+	bsp.MergePortals(AREACONTENTS_SOLID);
+	bsp.MeltPortals(AREACONTENTS_SOLID);
+	if (settings->writeBrushMap) {
+		OpenLedgeMap(name, axStr("_") + settings->fileExtension + "_ledge");
+	}
+	SubdivideLedges(bsp);
+	MergeLeaves(bsp);
+	bsp.MergePortals(AREACONTENTS_SOLID);
+	bsp.MeltPortals(AREACONTENTS_SOLID);
+	StoreAAS(bsp);
+	file->settings = *settings;
+
+	axAASReach().Build(mapFile.get(), file);
+	axAASClusterBuilder().Build(file);
+	if (!settings->noOptimize) {
+		file->Optimize();
+	}
+	name.SetFileExtension(settings->fileExtension.Text());
+	file->Write(name, mapFile->GetGeometryCRC());
+
 	const int seconds = static_cast<int>((axLib::sys->GetMilliseconds() - startTime) / 1000);
 	common->Printf("%6d seconds to create AAS\n", seconds);
+	return true;
+}
+
+bool axAASBuild::BuildReachability(const axStr &fileName, const axAASSettings *settings) {
+	axCommon *common = axLib::common;
+	const uint32_t startTime = axLib::sys->GetMilliseconds();
+	aasSettings = settings;
+
+	axStr name = fileName;
+	const std::unique_ptr<axMapFile> mapFile = LoadMapFile(name);
+	delete file;
+	file = new axAASFileLocal();
+	name.SetFileExtension(settings->fileExtension.Text());
+	if (!file->Load(name, 0)) {
+		common->Error("Couldn't load AAS file: '%s'", name.Text());
+	}
+	file->settings = *settings;
+
+	axAASReach().Build(mapFile.get(), file);
+	axAASClusterBuilder().Build(file);
+	file->Write(name, mapFile->GetGeometryCRC());
+
+	const int seconds = static_cast<int>((axLib::sys->GetMilliseconds() - startTime) / 1000);
+	common->Printf("%6d seconds to calculate reachability\n", seconds);
 	return true;
 }

@@ -52,6 +52,16 @@ template <typename BuildType> void ForEachType(const axDict *types, axAASSetting
 	}
 }
 
+// The map argument below "maps/" unless it names that folder already.
+axStr MapName(const axCmdArgs &args, int index) {
+	axStr mapName = args.Argv(index);
+	mapName.BackSlashesToSlashes();
+	if (axStr::CompareNoCaseN(mapName.Text(), "maps", 4) != 0) {
+		mapName = axStr("maps/") + mapName;
+	}
+	return mapName;
+}
+
 } // namespace
 
 int ParseOptions(const axCmdArgs &args, axAASSettings &settings) {
@@ -88,14 +98,7 @@ void RunAAS_f(const axCmdArgs &args) {
 	const axDict *types = NavigationTypes();
 	axAASBuild builder;
 	axAASSettings settings;
-	ForEachType(types, settings, [&] {
-		axStr mapName = args.Argv(ParseOptions(args, settings));
-		mapName.BackSlashesToSlashes();
-		if (axStr::CompareNoCaseN(mapName.Text(), "maps", 4) != 0) {
-			mapName = axStr("maps/") + mapName;
-		}
-		builder.Build(mapName, &settings);
-	});
+	ForEachType(types, settings, [&] { builder.Build(MapName(args, ParseOptions(args, settings)), &settings); });
 	axLib::common->PrintWarnings();
 }
 
@@ -120,5 +123,19 @@ void RunAASDir_f(const axCmdArgs &args) {
 			axLib::common->Printf("%s", TYPE_SEPARATOR);
 		}
 	}
+	axLib::common->PrintWarnings();
+}
+
+void RunReach_f(const axCmdArgs &args) {
+	if (args.Argc() <= 1) {
+		axLib::common->Printf("runReach [options] <mapfile>\n");
+		return;
+	}
+	axRefreshWhileCompiling refresh("calculating AAS reachability");
+	const axDict *types = NavigationTypes();
+	axAASBuild builder;
+	axAASSettings settings;
+	ForEachType(types, settings,
+		[&] { builder.BuildReachability(MapName(args, ParseOptions(args, settings)), &settings); });
 	axLib::common->PrintWarnings();
 }

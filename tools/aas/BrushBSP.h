@@ -8,6 +8,7 @@
 #include "tools/aas/BrushList.h"
 
 class axBrushBSPNode;
+class axBrushBSPPointSet;
 class axBrushMap;
 class axMapFile;
 
@@ -21,7 +22,7 @@ constexpr int NODE_VISITED = 0x40000000;
 
 // A convex polygon between two nodes: the front node on the front side of
 // its plane, the back node behind it. Each node's portals are chained
-// through the link of the slot that names the node.
+// both ways through the links of the slot that names the node.
 class axBrushBSPPortal {
 public:
 	axBrushBSPPortal();
@@ -32,6 +33,10 @@ public:
 	// Links the portal at the head of both nodes' lists.
 	void AddToNode(axBrushBSPNode *front, axBrushBSPNode *back);
 	void RemoveFromNode(axBrushBSPNode *node);
+	void RemoveFromNodes() {
+		RemoveFromNode(nodes[0]);
+		RemoveFromNode(nodes[1]);
+	}
 	// New unlinked portals for the parts in front of and behind the plane;
 	// 3 both, 0 front only, 1 back only or neither.
 	int Split(const axPlane &splitPlane, axBrushBSPPortal **front, axBrushBSPPortal **back) const;
@@ -47,6 +52,7 @@ public:
 	axWinding *winding;
 	axBrushBSPNode *nodes[2];
 	axBrushBSPPortal *next[2];
+	axBrushBSPPortal *prev[2];
 	int flags;
 	int faceNum;
 };
@@ -114,6 +120,14 @@ public:
 	void WriteLeakFile(const axStr &fileName);
 	bool FloodFromPoint(const axVec3 &origin, int contents);
 
+	// Fewer, larger portals on the leaves that share no bit with the
+	// contents: pieces towards one neighbour, and pieces against solid on one
+	// plane, become one.
+	void MergePortals(int skipContents);
+	// Corners of neighbouring portals that lie on a portal's edges go into
+	// its winding, so that faces meet at shared vertices.
+	void MeltPortals(int skipContents);
+
 	// Merges the node across the portal into the one in the slot when their
 	// union is convex.
 	bool TryMergeLeaves(axBrushBSPPortal *portal, int side);
@@ -160,6 +174,14 @@ private:
 	bool FloodEntities(const axMapFile *mapFile, int contents, const axStrList &classNames);
 	void FloodThroughPortals(axBrushBSPNode *node, int contents, int distance);
 	void RemoveOutside_r(axBrushBSPNode *node, int contents);
+
+	void NumberPortalPlanes_r(axBrushBSPNode *node);
+	void MergePortals_r(axBrushBSPNode *node, int skipContents);
+	void MergeLeafPortals(axBrushBSPNode *node, int skipContents);
+	void RemoveColinearPoints_r(axBrushBSPNode *node, int skipContents);
+	void MeltPortals_r(axBrushBSPNode *node, int skipContents, axBrushBSPPointSet &pointSet);
+	void MeltLeafPortals(axBrushBSPNode *node, int skipContents, axBrushBSPPointSet &pointSet);
+	void MeltFlood_r(axBrushBSPNode *node, int skipContents, const axBounds &bounds, axBrushBSPPointSet &pointSet);
 };
 
 #endif

@@ -313,8 +313,7 @@ void axBrushBSP::Prune_r(axBrushBSPNode *node, int contents) {
 			next = p->NextOf(child);
 			const int childSide = p->SideOf(child);
 			axBrushBSPNode *other = p->nodes[childSide ^ 1];
-			p->RemoveFromNode(p->nodes[0]);
-			p->RemoveFromNode(p->nodes[1]);
+			p->RemoveFromNodes();
 			if (other == node->children[s ^ 1]) {
 				delete p;
 			} else if (childSide == 0) {

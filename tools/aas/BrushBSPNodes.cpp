@@ -7,48 +7,45 @@
 #include "tools/aas/BrushMap.h"
 
 axBrushBSPPortal::axBrushBSPPortal()
-	: plane(axPlane::zero), planeNum(-1), winding(nullptr), nodes{nullptr, nullptr}, next{nullptr, nullptr}, flags(0),
-	  faceNum(0) {}
+	: plane(axPlane::zero), planeNum(-1), winding(nullptr), nodes{nullptr, nullptr}, next{nullptr, nullptr},
+	  prev{nullptr, nullptr}, flags(0), faceNum(0) {}
 
 void axBrushBSPPortal::AddToNode(axBrushBSPNode *front, axBrushBSPNode *back) {
 	if (nodes[0] || nodes[1]) {
 		axLib::common->Error("AddToNode: already included");
 	}
-	nodes[0] = front;
-	next[0] = front->portals;
-	front->portals = this;
-	nodes[1] = back;
-	next[1] = back->portals;
-	back->portals = this;
+	axBrushBSPNode *const ends[2] = {front, back};
+	for (int side = 0; side < 2; side++) {
+		axBrushBSPNode *node = ends[side];
+		nodes[side] = node;
+		prev[side] = nullptr;
+		next[side] = node->portals;
+		if (next[side]) {
+			next[side]->prev[next[side]->SideOf(node)] = this;
+		}
+		node->portals = this;
+	}
 }
 
 void axBrushBSPPortal::RemoveFromNode(axBrushBSPNode *node) {
-	axBrushBSPPortal **link = &node->portals;
-	for (;;) {
-		axBrushBSPPortal *p = *link;
-		if (!p) {
-			axLib::common->Error("axBrushBSPPortal::RemoveFromNode: portal not in node");
-		}
-		if (p == this) {
-			break;
-		}
-		if (p->nodes[0] == node) {
-			link = &p->next[0];
-		} else if (p->nodes[1] == node) {
-			link = &p->next[1];
-		} else {
-			axLib::common->Error("axBrushBSPPortal::RemoveFromNode: portal not bounding node");
-		}
+	// Both lists are doubly linked: a solid leaf that borders a whole
+	// level's floor loses its portals one by one without a walk each.
+	const int side = nodes[0] == node ? 0 : (nodes[1] == node ? 1 : -1);
+	if (side < 0 || (!prev[side] && node->portals != this)) {
+		axLib::common->Error("axBrushBSPPortal::RemoveFromNode: portal not in node");
 	}
-	if (nodes[0] == node) {
-		*link = next[0];
-		nodes[0] = nullptr;
-	} else if (nodes[1] == node) {
-		*link = next[1];
-		nodes[1] = nullptr;
+	axBrushBSPPortal *before = prev[side];
+	axBrushBSPPortal *after = next[side];
+	if (before) {
+		before->next[before->SideOf(node)] = after;
 	} else {
-		axLib::common->Error("axBrushBSPPortal::RemoveFromNode: mislinked portal");
+		node->portals = after;
 	}
+	if (after) {
+		after->prev[after->SideOf(node)] = before;
+	}
+	nodes[side] = nullptr;
+	prev[side] = nullptr;
 }
 
 int axBrushBSPPortal::Split(const axPlane &splitPlane, axBrushBSPPortal **front, axBrushBSPPortal **back) const {
@@ -123,8 +120,7 @@ bool axBrushBSPNode::Split(const axPlane &splitPlane, int splitPlaneNum) {
 				pieces[i]->AddToNode(p->nodes[0], halves[i]);
 			}
 		}
-		p->RemoveFromNode(p->nodes[0]);
-		p->RemoveFromNode(p->nodes[1]);
+		p->RemoveFromNodes();
 		delete p;
 	}
 
@@ -264,6 +260,10 @@ axBrushBSP::~axBrushBSP() {
 }
 
 void axBrushBSP::DetachSharedChildren_r(axBrushBSPNode *node) {
+	// A node whose split the leaf merge undid names its leaf twice.
+	if (node->children[1] == node->children[0]) {
+		node->children[1] = nullptr;
+	}
 	for (axBrushBSPNode *&child : node->children) {
 		if (!child) {
 			continue;
@@ -313,8 +313,7 @@ bool axBrushBSP::TryMergeLeaves(axBrushBSPPortal *portal, int side) {
 	for (axBrushBSPPortal *p = kept->portals, *next; p; p = next) {
 		next = p->NextOf(kept);
 		if (p->Across(kept) == merged) {
-			p->RemoveFromNode(p->nodes[0]);
-			p->RemoveFromNode(p->nodes[1]);
+			p->RemoveFromNodes();
 			delete p;
 		}
 	}
@@ -322,8 +321,7 @@ bool axBrushBSP::TryMergeLeaves(axBrushBSPPortal *portal, int side) {
 		axBrushBSPPortal *p = merged->portals;
 		const int mergedSide = p->SideOf(merged);
 		axBrushBSPNode *other = p->nodes[mergedSide ^ 1];
-		p->RemoveFromNode(p->nodes[0]);
-		p->RemoveFromNode(p->nodes[1]);
+		p->RemoveFromNodes();
 		if (mergedSide == 0) {
 			p->AddToNode(kept, other);
 		} else {

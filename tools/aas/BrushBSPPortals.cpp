@@ -8,6 +8,7 @@
 #include "tools/aas/Brush.h"
 #include "tools/aas/BrushBSP.h"
 #include "tools/aas/BrushMap.h"
+#include "tools/aas/PortalFlood.h"
 
 void axBrushBSP::Portalize() {
 	axLib::common->Printf("[Portalize BSP]\n");
@@ -116,8 +117,7 @@ void axBrushBSP::SplitNodePortals(axBrushBSPNode *node) {
 		}
 		next = p->next[side];
 		axBrushBSPNode *other = p->nodes[side ^ 1];
-		p->RemoveFromNode(p->nodes[0]);
-		p->RemoveFromNode(p->nodes[1]);
+		p->RemoveFromNodes();
 
 		axWinding *pieces[2];
 		p->winding->Split(node->plane, 0.001f, &pieces[0], &pieces[1]);
@@ -164,31 +164,14 @@ void axBrushBSP::FloodThroughPortals(axBrushBSPNode *node, int contents, int dis
 	if (node->occupied) {
 		axLib::common->Error("FloodThroughPortals_r: node already occupied\n");
 	}
-	// Depth first as a recursion would go, with the portal each node is at
-	// kept on a stack of its own: a level may hold more leaves in a row than
-	// the call stack has room for.
-	struct floodFrame_t {
-		axBrushBSPNode *node;
-		axBrushBSPPortal *portal;
-	};
-	axList<floodFrame_t> stack(1024);
 	node->occupied = distance;
-	stack.Append({node, node->portals});
-	while (stack.Num() > 0) {
-		floodFrame_t &frame = stack[stack.Num() - 1];
-		axBrushBSPPortal *p = frame.portal;
-		if (!p) {
-			stack.RemoveIndex(stack.Num() - 1);
-			continue;
+	FloodPortalsDepthFirst(node, 1024, [contents](axBrushBSPNode *from, const axBrushBSPPortal *, axBrushBSPNode *other) {
+		if (!other || other->occupied || (other->contents & contents)) {
+			return false;
 		}
-		axBrushBSPNode *from = frame.node;
-		frame.portal = p->NextOf(from);
-		axBrushBSPNode *other = p->Across(from);
-		if (other && !other->occupied && !(other->contents & contents)) {
-			other->occupied = from->occupied + 1;
-			stack.Append({other, other->portals});
-		}
-	}
+		other->occupied = from->occupied + 1;
+		return true;
+	});
 }
 
 bool axBrushBSP::FloodFromPoint(const axVec3 &origin, int contents) {

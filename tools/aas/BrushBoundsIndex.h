@@ -1,11 +1,10 @@
 #ifndef VORN3_TOOLS_AAS_BRUSHBOUNDSINDEX_H
 #define VORN3_TOOLS_AAS_BRUSHBOUNDSINDEX_H
 
-#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
-#include "lib/geometry/Bounds.h"
+#include "tools/aas/BoundsIndex.h"
 
 class axBrush;
 class axBrushList;
@@ -26,21 +25,10 @@ public:
 	bool Contains(const axBrush *brush) const { return positions.count(brush) != 0; }
 
 private:
-	struct cellRange_t {
-		int lo[3];
-		int hi[3];
-		int64_t Count() const;
-	};
-
-	std::vector<axBrush *> brushes; // by list position; null once removed
+	axBoundsIndex index;
+	std::vector<axBrush *> brushes; // by list position
 	std::unordered_map<const axBrush *, int> positions;
-	std::unordered_map<int64_t, std::vector<int>> cells;
-	// Brushes over too many cells, looked at by every query.
-	std::vector<int> oversized;
-
-	cellRange_t Range(const axBounds &bounds, float epsilon) const;
-	static int64_t Key(int x, int y, int z);
-	void Insert(int position);
+	mutable std::vector<int> found;
 };
 
 #endif

@@ -17,7 +17,7 @@ protected:
 TEST_F(AasCommandRegistrationTest, RegisteredAsToolCommandsCompletingMapNames) {
 	files.AddFile("maps/room.map", "");
 	files.AddFile("maps/notes.txt", "");
-	for (const char *command : {"runAAS", "runAASDir"}) {
+	for (const char *command : {"runAAS", "runAASDir", "runReach"}) {
 		Candidates().clear();
 		cmdSystem->ArgCompletion((std::string(command) + " ").c_str(), Collect);
 		EXPECT_EQ(Candidates(), std::vector<std::string>{std::string(command) + " room.map"});

@@ -50,7 +50,31 @@ TEST_F(AasCommandTest, WithoutArgumentsOnlyTheUsageIsPrinted) {
 	common->Clear();
 	RunLine("runAASDir");
 	EXPECT_EQ(common->printed, "runAASDir <folder>\n");
+	common->Clear();
+	RunLine("runReach");
+	EXPECT_EQ(common->printed, "runReach [options] <mapfile>\n");
 	EXPECT_TRUE(common->refreshOnPrint.empty());
+}
+
+TEST_F(AasCommandTest, RunReachNamesTheMapAsRunAASAndRecomputesTheWrittenFile) {
+	// "maps/" only where the name lacks it, as runAAS names its map.
+	for (const char *line : {"runReach test", "runReach maps/test", "runReach maps\\test"}) {
+		EXPECT_EQ(RunLine(line), "Couldn't load map file: 'maps/test.map'") << line;
+	}
+	AddSealedRoom("maps/room");
+	common->Clear();
+	EXPECT_EQ(RunLine("runReach room"), "Couldn't load AAS file: 'maps/room.aas48'");
+	EXPECT_EQ(common->printed, "[Load AAS]\nloading maps/room.aas48\n");
+	EXPECT_EQ(RunLine("runAAS room"), "");
+	const std::string written = files.files["maps/room.aas48"].bytes;
+	common->Clear();
+	EXPECT_EQ(RunLine("runReach -noOptimize room"), "");
+	EXPECT_EQ(Count("noOptimize = true\n"), 2u);
+	EXPECT_EQ(Count("[Reachability]\n"), 2u);
+	EXPECT_EQ(Count("[Clustering]\n"), 2u);
+	EXPECT_EQ(Count("     0 seconds to calculate reachability\n"), 2u);
+	EXPECT_FALSE(Printed("[Brush Load]"));
+	EXPECT_EQ(files.files["maps/room.aas48"].bytes, written);
 }
 
 TEST_F(AasCommandTest, TheMapNameIsTheLastArgumentBelowMaps) {

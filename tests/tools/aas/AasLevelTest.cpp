@@ -13,16 +13,19 @@ protected:
 	}
 };
 
-TEST_F(AasLevelTest, AGeneratedLevelGivesTheSameCountsAndBrushMapsOnBothByteOrders) {
+TEST_F(AasLevelTest, AGeneratedLevelCompilesToTheSameFilesOnBothByteOrders) {
 	AddWalledLevel("maps/level");
 	common->Clear();
 	EXPECT_EQ(RunLine("runAAS -writeBrushMap level"), "");
 	// The doorway lets the human type into the second room.
-	EXPECT_EQ(common->printed, std::string("writeBrushMap = true\n") +
-								   BuildLines(12, 50, 101, 39, 0, 12, "maps/level_aas48.map") + TYPE_SEPARATOR +
-								   "writeBrushMap = true\n" + BuildLines(12, 45, 91, 35, 7, 4, "maps/level_aas96.map"));
+	EXPECT_TRUE(Printed(BuildLines(12, 50, 101, 39, 0, 12, "maps/level_aas48.map"))) << common->printed;
+	EXPECT_TRUE(Printed(BuildLines(12, 45, 91, 35, 7, 4, "maps/level_aas96.map"))) << common->printed;
+	EXPECT_EQ(Count("[Write AAS]\n"), 2u);
 	EXPECT_EQ(Checksum("maps/level_aas48.map"), 1200224913u);
 	EXPECT_EQ(Checksum("maps/level_aas96.map"), 2969639047u);
+	EXPECT_EQ(Checksum("maps/level_aas48_ledge.map"), 4089174129u);
+	EXPECT_EQ(Checksum("maps/level.aas48"), 3842629427u);
+	EXPECT_EQ(Checksum("maps/level.aas96"), 1530147500u);
 }
 
 } // namespace

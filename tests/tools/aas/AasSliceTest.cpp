@@ -1,67 +1,281 @@
+// The slice, the game's first level, compiled as the build compiles it:
+// dmap writes its render geometry, then the navigation compiler builds both
+// types' files with the compiled BSP's side clipping.
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
 
-#include "lib/hash/Crc32.h"
+#include "game/GameEdit.h"
+#include "game/ai/AASFileLocal.h"
+#include "game/ai/AASFileManager.h"
 #include "lib/text/MapBrush.h"
+#include "renderer/ImageManager.h"
+#include "renderer/trisurf/TriSurf.h"
 #include "tests/tools/aas/AasTest.h"
+#include "tools/dmap/Dmap.h"
+#include "tools/dmap/DmapCommand.h"
 
 namespace {
 
-class AasSliceTest : public axAasTest {};
+class AasSliceTest : public axAasTest {
+protected:
+	void SetUp() override {
+		axAasTest::SetUp();
+		image_preload.SetBool(false);
+		imageManager->Startup();
+		R_InitTriSurfData();
+		AddSlice();
+		axMapFile map;
+		ASSERT_TRUE(map.Parse("maps/slice.map"));
+		mapCRC = map.GetGeometryCRC();
+		// The render geometry alone.
+		try {
+			Dmap_f(axCmdArgs("dmap -noCM -noAAS slice", false));
+		} catch (const axException &e) {
+			FAIL() << e.GetError() << common->printed;
+		}
+		ASSERT_TRUE(files.files.count("maps/slice.proc")) << common->printed;
+		common->Clear();
+	}
+	void TearDown() override {
+		dmapState.Reset();
+		R_ShutdownTriSurfData();
+		imageManager->ReleaseAll();
+		axAasTest::TearDown();
+	}
 
-TEST_F(AasSliceTest, BothTypesOfTheSliceToTheOutsideRemoval) {
-	AddSlice();
-	EXPECT_EQ(RunLine("runAAS slice"), "");
-	// The human type walks through the doorway into room B; the large one
-	// stays in room A, whose other leaves become solid.
-	EXPECT_EQ(common->printed, BuildLines(15, 58, 117, 42, 0, 17) + TYPE_SEPARATOR + BuildLines(15, 51, 103, 37, 11, 4));
-	// No navigation file is written yet.
-	EXPECT_FALSE(files.files.count("maps/slice.aas48"));
+	std::string Bytes(const std::string &path) { return files.files.count(path) ? files.files[path].bytes : ""; }
+	// The compiled file through the file manager, with the map's CRC.
+	std::unique_ptr<axAASFile> Load(const char *name) {
+		return std::unique_ptr<axAASFile>(aasFileManager->LoadAAS(name, mapCRC));
+	}
+	axAASSettings Settings(const char *type) {
+		axAASSettings settings;
+		settings.FromDict(type, gameEdit->FindEntityDefDict(type, false));
+		return settings;
+	}
+
+	uint32_t mapCRC = 0;
+};
+
+const axReachability *FindReach(const axAASFile &file, int from, int to) {
+	for (const axReachability *reach = file.areas[from].reach; reach; reach = reach->next) {
+		if (reach->toAreaNum == to) {
+			return reach;
+		}
+	}
+	return nullptr;
 }
 
-TEST_F(AasSliceTest, TheBrushMapHoldsTheSolidLeaves) {
-	AddSlice();
+TEST_F(AasSliceTest, RunAASPrintsEveryStageAndWritesTheSameBytesEveryTime) {
+	EXPECT_EQ(RunLine("runAAS slice"), "");
+	const std::string printed = common->printed;
+	size_t at = 0;
+	for (const char *extension : {"aas48", "aas96"}) {
+		const std::string stages[] = {"[Brush Load]\n", "[Brush Merge]\n", "    55 brush sides clipped\n",
+			"[Brush BSP]\n", "[Portalize BSP]\n", "[Remove Outside]\n", "[Gravitational Subdivision]\n",
+			"[Merge Portals]\n", "[Melt Portals]\n", "[Ledge Subdivision]\n", "[Merge Leaf Nodes]\n",
+			"[Merge Portals]\n", "[Melt Portals]\n", "[Store AAS]\n", "[Reachability]\n", "[Clustering]\n",
+			"[Write AAS]\n", std::string("writing maps/slice.") + extension + "\n", "done.\n",
+			"     0 seconds to create AAS\n"};
+		for (const std::string &stage : stages) {
+			const size_t found = printed.find(stage, at);
+			ASSERT_NE(found, std::string::npos) << extension << ": " << stage << printed.substr(at);
+			at = found + stage.size();
+		}
+	}
+	const std::string first = Bytes("maps/slice.aas48");
+	EXPECT_EQ(first.rfind(std::string("VornAAS \"1.07\"\n\n") + std::to_string(mapCRC) + "\n", 0), 0u) << first;
+	EXPECT_EQ(RunLine("runAAS slice"), "");
+	EXPECT_EQ(Bytes("maps/slice.aas48"), first);
+
+	// The reachabilities and clusters computed again are those of the build.
+	common->Clear();
+	EXPECT_EQ(RunLine("runReach slice"), "");
+	EXPECT_TRUE(Printed("[Reachability]\n")) << common->printed;
+	EXPECT_EQ(Count(" seconds to calculate reachability\n"), 2u);
+	EXPECT_EQ(Bytes("maps/slice.aas48"), first);
+}
+
+TEST_F(AasSliceTest, TheHumanTypeWalksStepsClustersTheRoomsAndFallsOffTheLedge) {
+	EXPECT_EQ(RunLine("runAAS slice"), "");
+	const std::unique_ptr<axAASFile> file = Load("maps/slice.aas48");
+	ASSERT_TRUE(file);
+	axMapFile map;
+	ASSERT_TRUE(map.Parse("maps/slice.map"));
+	const axMapEntity *player = nullptr;
+	for (int i = 0; i < map.GetNumEntities() && !player; i++) {
+		const axMapEntity *entity = map.GetEntity(i);
+		player = std::strcmp(entity->epairs.GetString("classname"), "info_player_start") == 0 ? entity : nullptr;
+	}
+	ASSERT_TRUE(player);
+	const int start = file->PointAreaNum(player->epairs.GetVector("origin") + axVec3(0, 0, 1));
+	ASSERT_GT(start, 0);
+	EXPECT_TRUE(file->areas[start].flags & AREA_FLOOR);
+	EXPECT_EQ(file->PointAreaNum(axVec3(344, 256, 128)), 0);
+
+	const int roomB = file->PointAreaNum(axVec3(700, 100, 1));
+	ASSERT_GT(roomB, 0);
+	EXPECT_GT(file->areas[start].cluster, 0);
+	EXPECT_GT(file->areas[roomB].cluster, 0);
+	EXPECT_NE(file->areas[start].cluster, file->areas[roomB].cluster);
+	ASSERT_GT(file->portals.Num(), 1);
+	for (int i = 1; i < file->portals.Num(); i++) {
+		// The doorway's brush, grown by the box's 16.
+		const axBounds &bounds = file->areas[file->portals[i].areaNum].bounds;
+		EXPECT_TRUE(axBounds(axVec3(496, 208, 0), axVec3(544, 304, 128)).ContainsPoint(bounds[0]));
+		EXPECT_TRUE(axBounds(axVec3(496, 208, 0), axVec3(544, 304, 128)).ContainsPoint(bounds[1]));
+	}
+
+	// The floor before the steps, each of the three steps and the ledge.
+	const axVec3 stairs[] = {axVec3(760, 256, 1), axVec3(784, 256, 17), axVec3(816, 256, 33), axVec3(848, 256, 49),
+		axVec3(900, 256, 65)};
+	for (int i = 0; i + 1 < 5; i++) {
+		const int lower = file->PointAreaNum(stairs[i]);
+		const int upper = file->PointAreaNum(stairs[i + 1]);
+		ASSERT_TRUE(lower > 0 && upper > 0 && lower != upper) << i;
+		const axReachability *up = FindReach(*file, lower, upper);
+		const axReachability *down = FindReach(*file, upper, lower);
+		ASSERT_TRUE(up && down) << i;
+		EXPECT_EQ(up->travelType, TRAVEL_WALK);
+		EXPECT_EQ(up->travelTime, 0);
+		EXPECT_EQ(down->travelType, TRAVEL_WALK);
+		EXPECT_EQ(down->travelTime, 1);
+	}
+
+	// The ledge's edge beside the steps drops 64 onto room B's floor.
+	for (const float y : {100.0f, 412.0f}) {
+		const int ledge = file->PointAreaNum(axVec3(870, y, 65));
+		const int floor = file->PointAreaNum(axVec3(840, y, 1));
+		ASSERT_TRUE(ledge > 0 && floor > 0);
+		EXPECT_TRUE(file->areas[ledge].flags & AREA_LEDGE);
+		const axReachability *fall = FindReach(*file, ledge, floor);
+		ASSERT_TRUE(fall);
+		EXPECT_EQ(fall->travelType, TRAVEL_WALKOFFLEDGE);
+		EXPECT_EQ(fall->travelTime, 64 * 50 / 1066 + 100);
+		EXPECT_FALSE(FindReach(*file, floor, ledge));
+	}
+}
+
+TEST_F(AasSliceTest, TheLargeTypeHasNoAreaInRoomB) {
+	EXPECT_EQ(RunLine("runAAS slice"), "");
+	const std::unique_ptr<axAASFile> file = Load("maps/slice.aas96");
+	ASSERT_TRUE(file);
+	ASSERT_GT(file->areas.Num(), 1);
+	for (int i = 1; i < file->areas.Num(); i++) {
+		EXPECT_LE(file->areas[i].bounds[1].x, 512.0f) << i;
+	}
+	EXPECT_EQ(file->PointAreaNum(axVec3(700, 256, 1)), 0);
+	EXPECT_GT(file->PointAreaNum(axVec3(64, 256, 1)), 0);
+}
+
+TEST_F(AasSliceTest, TheBrushMapsHoldTheSolidLeavesAndTheLedges) {
 	EXPECT_EQ(RunLine("runAAS -writeBrushMap slice"), "");
-	EXPECT_EQ(common->printed.rfind("writeBrushMap = true\n[Brush Load]\n", 0), 0u);
-	EXPECT_TRUE(Printed("\r     0 brushes merged\nwriting maps/slice_aas48.map...\n[Brush BSP]\n"));
-	ASSERT_TRUE(files.files.count("maps/slice_aas48.map"));
-	const std::string &bytes = files.files["maps/slice_aas48.map"].bytes;
+	EXPECT_TRUE(Printed("writing maps/slice_aas48.map...\n[Brush BSP]\n")) << common->printed;
+	EXPECT_TRUE(Printed("[Melt Portals]\n\r    52 points inserted\nwriting maps/slice_aas48_ledge.map...\n"
+						"[Ledge Subdivision]\n\r     6 ledges\n"))
+		<< common->printed;
 	axMapFile leaves;
 	ASSERT_TRUE(leaves.Parse("maps/slice_aas48.map"));
-	ASSERT_EQ(leaves.GetNumEntities(), 1);
-	const axMapEntity *world = leaves.GetEntity(0);
-	EXPECT_STREQ(world->epairs.GetString("classname"), "worldspawn");
-	size_t comments = 0;
-	for (size_t at = bytes.find("// primitive "); at != std::string::npos; at = bytes.find("// primitive ", at + 1)) {
-		comments++;
-	}
-	EXPECT_EQ(static_cast<size_t>(world->GetNumPrimitives()), comments);
-	EXPECT_EQ(world->GetNumPrimitives(), 68);
+	EXPECT_GT(leaves.GetEntity(0)->GetNumPrimitives(), 0);
+	axMapFile ledges;
+	ASSERT_TRUE(ledges.Parse("maps/slice_aas48_ledge.map"));
+	ASSERT_EQ(ledges.GetNumEntities(), 1);
+	const axMapEntity *world = ledges.GetEntity(0);
+	ASSERT_EQ(world->GetNumPrimitives(), 6);
 	for (int i = 0; i < world->GetNumPrimitives(); i++) {
 		ASSERT_EQ(world->GetPrimitive(i)->GetType(), axMapPrimitive::TYPE_BRUSH);
 		const axMapBrush *brush = static_cast<const axMapBrush *>(world->GetPrimitive(i));
-		EXPECT_GE(brush->GetNumSides(), 4);
-		EXPECT_STREQ(brush->GetSide(0)->GetMaterial(), "textures/washroom/btile01");
+		EXPECT_GE(brush->GetNumSides(), 6);
+		for (int j = 0; j < brush->GetNumSides(); j++) {
+			EXPECT_STREQ(brush->GetSide(j)->GetMaterial(), "textures/base_trim/bluetex4q_ed");
+		}
 	}
-	// Both byte orders write the same bytes.
-	EXPECT_EQ(CRC32_BlockChecksum(bytes.data(), static_cast<int>(bytes.size())), 0xee37399du) << bytes.size();
+	// The large type finds no ledge: its map holds no primitive.
+	axMapFile none;
+	ASSERT_TRUE(none.Parse("maps/slice_aas96_ledge.map"));
+	EXPECT_EQ(none.GetEntity(0)->GetNumPrimitives(), 0);
 }
 
-TEST_F(AasSliceTest, AHoleInAWallLeaksWithItsTrace) {
-	AddSlice("maps/slice_leak.map", true);
-	EXPECT_EQ(RunLine("runAAS slice_leak"), "");
-	const std::string leak = "[Remove Outside]\nWARNING: reached outside from entity 1 (info_player_start)\n"
-							 "writing maps/slice_leak.lin...\nmaps/slice_leak has no outside\n";
-	EXPECT_NE(common->printed.find(leak + TYPE_SEPARATOR), std::string::npos) << common->printed;
-	EXPECT_EQ(common->printed.substr(common->printed.size() - leak.size()), leak);
-	EXPECT_FALSE(Printed("seconds to create AAS"));
-	const std::string &lin = files.files["maps/slice_leak.lin"].bytes;
-	// Portal centres from the outside in, the start's origin raised by 1 last.
-	EXPECT_GE(std::count(lin.begin(), lin.end(), '\n'), 2);
-	EXPECT_EQ(std::count(lin.begin(), lin.end(), '\n'), std::count(lin.begin(), lin.end(), '\r'));
-	EXPECT_EQ(lin.find("\n"), lin.find("\r\n") + 1);
-	const std::string last = "64.000000 256.000000 1.000000\r\n";
-	EXPECT_EQ(lin.substr(lin.size() - last.size()), last);
-	EXPECT_EQ(lin.rfind("-", 0), 0u) << lin;
+TEST_F(AasSliceTest, WrittenAndLoadedAgainEveryListIsEqual) {
+	const axAASSettings settings = Settings("aas48");
+	axAASBuild build;
+	ASSERT_TRUE(build.Build("maps/slice", &settings));
+	const axAASFileLocal &built = *build.GetFile();
+	axAASFileLocal loaded;
+	ASSERT_TRUE(loaded.Load("maps/slice.aas48", mapCRC));
+	auto same = [](const auto &a, const auto &b, auto equal) {
+		if (a.Num() != b.Num()) {
+			return false;
+		}
+		for (int i = 0; i < a.Num(); i++) {
+			if (!equal(a[i], b[i])) {
+				return false;
+			}
+		}
+		return true;
+	};
+	auto bytes = [](const auto &x, const auto &y) { return std::memcmp(&x, &y, sizeof(x)) == 0; };
+	EXPECT_TRUE(same(built.planeList, loaded.planeList, [](const axPlane &a, const axPlane &b) { return a == b; }));
+	EXPECT_TRUE(same(built.vertices, loaded.vertices, [](const axVec3 &a, const axVec3 &b) { return a == b; }));
+	EXPECT_TRUE(same(built.edges, loaded.edges, bytes));
+	EXPECT_TRUE(same(built.edgeIndex, loaded.edgeIndex, bytes));
+	EXPECT_TRUE(same(built.faces, loaded.faces, bytes));
+	EXPECT_TRUE(same(built.faceIndex, loaded.faceIndex, bytes));
+	EXPECT_TRUE(same(built.nodes, loaded.nodes, bytes));
+	EXPECT_TRUE(same(built.portals, loaded.portals, bytes));
+	EXPECT_TRUE(same(built.portalIndex, loaded.portalIndex, bytes));
+	EXPECT_TRUE(same(built.clusters, loaded.clusters, bytes));
+	ASSERT_EQ(built.areas.Num(), loaded.areas.Num());
+	for (int i = 0; i < built.areas.Num(); i++) {
+		const aasArea_t &a = built.areas[i];
+		const aasArea_t &b = loaded.areas[i];
+		EXPECT_TRUE(a.numFaces == b.numFaces && a.firstFace == b.firstFace && a.flags == b.flags &&
+					a.contents == b.contents && a.cluster == b.cluster && a.clusterAreaNum == b.clusterAreaNum)
+			<< i;
+		// The reachabilities come back in the order opposite to the written.
+		std::vector<const axReachability *> written;
+		for (const axReachability *r = a.reach; r; r = r->next) {
+			written.push_back(r);
+		}
+		for (const axReachability *r = b.reach; r; r = r->next) {
+			ASSERT_FALSE(written.empty()) << i;
+			const axReachability *w = written.back();
+			written.pop_back();
+			EXPECT_TRUE(w->travelType == r->travelType && w->toAreaNum == r->toAreaNum &&
+						w->fromAreaNum == r->fromAreaNum && w->start == r->start && w->end == r->end &&
+						w->edgeNum == r->edgeNum && w->travelTime == r->travelTime)
+				<< i;
+		}
+		EXPECT_TRUE(written.empty()) << i;
+	}
+}
+
+TEST_F(AasSliceTest, OptimizeKeepsOnlyWhatAreasFloorsAndReachabilitiesUse) {
+	EXPECT_EQ(RunLine("runAAS -noOptimize slice"), "");
+	axAASFileLocal whole;
+	ASSERT_TRUE(whole.Load("maps/slice.aas48", mapCRC));
+	EXPECT_EQ(RunLine("runAAS slice"), "");
+	axAASFileLocal optimized;
+	ASSERT_TRUE(optimized.Load("maps/slice.aas48", mapCRC));
+	EXPECT_LT(optimized.vertices.Num(), whole.vertices.Num());
+	EXPECT_LT(optimized.edges.Num(), whole.edges.Num());
+	EXPECT_EQ(optimized.faces.Num(), whole.faces.Num());
+	EXPECT_EQ(optimized.NumReachabilities(), whole.NumReachabilities());
+	std::vector<bool> used(optimized.vertices.Num());
+	for (int i = 1; i < optimized.faces.Num(); i++) {
+		const aasFace_t &face = optimized.faces[i];
+		if (!(face.flags & FACE_FLAG_FLOOR)) {
+			EXPECT_EQ(face.numEdges, 0) << i;
+		}
+		for (int j = 0; j < face.numEdges; j++) {
+			const aasEdge_t &edge = optimized.edges[std::abs(optimized.edgeIndex[face.firstEdge + j])];
+			used[edge.vertexNum[0]] = used[edge.vertexNum[1]] = true;
+		}
+	}
+	EXPECT_EQ(std::count(used.begin(), used.end(), false), 0);
 }
 
 } // namespace

@@ -22,17 +22,19 @@
 extern axCVar decl_show;
 
 // The materials of the compiler's tests beside the shipped navigation ones:
-// the slice's floor and wall, the room levels' wall and a water, player
-// clip and see-through material.
-inline constexpr const char *AAS_TEST_MATERIALS = "textures/slice/floor\n{\n}\n"
-												  "textures/slice/wall\n{\n}\n"
+// the slice's floor and wall (drawn, so that dmap seals the slice with
+// them), the room levels' wall and a water, player clip and see-through
+// material.
+inline constexpr const char *AAS_TEST_MATERIALS = "textures/slice/floor\n{\n\tdiffusemap textures/slice/grey.tga\n}\n"
+												  "textures/slice/wall\n{\n\tdiffusemap textures/slice/grey.tga\n}\n"
 												  "textures/bench/wall\n{\n}\n"
 												  "textures/aas/water\n{\n\twater\n}\n"
 												  "textures/aas/clip\n{\n\tplayerclip\n}\n"
 												  "textures/aas/glass\n{\n\tnonsolid\n}\n";
 
-// Every stage line of one navigation type's build of a level whose brushes
-// all stay apart through the merge; with a brush map its opening line.
+// The stage lines of one navigation type's build from the brush load to the
+// outside removal, for a level whose brushes all stay apart through the
+// merge and that has no compiled BSP; with a brush map its opening line.
 inline std::string BuildLines(int brushes, int splits, int nodes, int solid, int outside, int inside,
 	const char *brushMap = nullptr) {
 	auto count = [](int n) { return std::string(axStr::FormatRotating("%6d", n)); };
@@ -41,7 +43,7 @@ inline std::string BuildLines(int brushes, int splits, int nodes, int solid, int
 		   "[Brush BSP]\n" + count(brushes) + " brushes\n\r    24 grid cells\n\r     0 %\r   100 %\n\r" + count(splits) +
 		   " splits\n[Portalize BSP]\n" + count(nodes) + " nodes\n\r" + count(nodes) +
 		   " nodes portalized\n[Remove Outside]\n" + count(solid) + " solid leaf nodes\n" + count(outside) +
-		   " outside leaf nodes\n" + count(inside) + " inside leaf nodes\n     0 seconds to create AAS\n";
+		   " outside leaf nodes\n" + count(inside) + " inside leaf nodes\n[Gravitational Subdivision]\n";
 }
 
 inline constexpr const char *TYPE_SEPARATOR = "=======================================================\n";
@@ -126,12 +128,13 @@ protected:
 		map.AddEntity(start);
 		WriteMap(map, name);
 	}
-	// Runs the command line of runAAS or runAASDir as the console splits
-	// it; the error it stops with, or "" when it runs through.
+	// Runs the command line of runAAS, runAASDir or runReach as the console
+	// splits it; the error it stops with, or "" when it runs through.
 	std::string RunLine(const std::string &line) {
 		const axCmdArgs args(line.c_str(), false);
 		try {
-			(axStr::Compare(args.Argv(0), "runAASDir") == 0 ? RunAASDir_f : RunAAS_f)(args);
+			const std::string command = args.Argv(0);
+			(command == "runAASDir" ? RunAASDir_f : command == "runReach" ? RunReach_f : RunAAS_f)(args);
 		} catch (const axException &e) {
 			return e.GetError();
 		}
