@@ -225,6 +225,7 @@ std::vector<axBenchRatio> PhysicsRatios();
 void PhysicsBenchShutdown();
 std::vector<axBenchRatio> MovementRatios();
 void MovementBenchShutdown();
+std::vector<axBenchRatio> EntityRatios();
 
 namespace {
 
@@ -262,5 +263,7 @@ int main(int argc, char **argv) {
 	ratios.insert(ratios.end(), physics.begin(), physics.end());
 	const std::vector<axBenchRatio> movement = MovementRatios();
 	ratios.insert(ratios.end(), movement.begin(), movement.end());
+	const std::vector<axBenchRatio> entities = EntityRatios();
+	ratios.insert(ratios.end(), entities.begin(), entities.end());
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, GameBenchShutdown);
 }

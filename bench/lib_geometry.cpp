@@ -6,6 +6,7 @@
 
 #include "bench/BenchRatios.h"
 #include "lib/core/Lib.h"
+#include "lib/geometry/Curve_CatmullRomSpline.h"
 #include "lib/geometry/Frustum.h"
 #include "lib/geometry/Surface_Patch.h"
 #include "lib/geometry/Winding.h"
@@ -307,6 +308,61 @@ void BM_PatchSubdivideBernstein(benchmark::State &state) {
 }
 BENCHMARK(BM_PatchSubdivideBernstein);
 
+
+// A path of 16 keys 100 ms apart, sampled a million times across it.
+const int CURVE_KEYS = 16;
+const int CURVE_SAMPLES = 1000000;
+
+axVec3 CurveKey(int i) {
+	return axVec3(static_cast<float>(i) * 10.0f, std::sin(static_cast<float>(i)) * 50.0f, static_cast<float>(i % 3));
+}
+
+void BM_CatmullRomValue(benchmark::State &state) {
+	axCurve_CatmullRomSpline<axVec3> curve;
+	for (int i = 0; i < CURVE_KEYS; i++) {
+		curve.AddValue(static_cast<float>(i) * 100.0f, CurveKey(i));
+	}
+	curve.SetBoundaryType(BOUNDARY_CLAMPED);
+	const float step = static_cast<float>(CURVE_KEYS - 1) * 100.0f / CURVE_SAMPLES;
+	for (auto _ : state) {
+		axVec3 sum(0, 0, 0);
+		for (int i = 0; i < CURVE_SAMPLES; i++) {
+			sum += curve.GetCurrentValue(static_cast<float>(i) * step);
+		}
+		benchmark::DoNotOptimize(sum);
+	}
+	state.SetItemsProcessed(state.iterations() * CURVE_SAMPLES);
+}
+BENCHMARK(BM_CatmullRomValue)->Unit(benchmark::kMillisecond);
+
+// The alternative: the same cubic written inline over the key array, its
+// span found by division.
+void BM_CatmullRomInline(benchmark::State &state) {
+	std::vector<axVec3> keys;
+	keys.push_back(CurveKey(0));
+	for (int i = 0; i < CURVE_KEYS; i++) {
+		keys.push_back(CurveKey(i));
+	}
+	keys.push_back(CurveKey(CURVE_KEYS - 1));
+	keys.push_back(CurveKey(CURVE_KEYS - 1));
+	const float step = static_cast<float>(CURVE_KEYS - 1) * 100.0f / CURVE_SAMPLES;
+	for (auto _ : state) {
+		axVec3 sum(0, 0, 0);
+		for (int i = 0; i < CURVE_SAMPLES; i++) {
+			const float t = static_cast<float>(i) * step * 0.01f;
+			const int k = static_cast<int>(t);
+			const float s = t - static_cast<float>(k);
+			const float s2 = s * s;
+			const float s3 = s2 * s;
+			sum += keys[k] * ((-s3 + 2.0f * s2 - s) * 0.5f) + keys[k + 1] * ((3.0f * s3 - 5.0f * s2 + 2.0f) * 0.5f) +
+				   keys[k + 2] * ((-3.0f * s3 + 4.0f * s2 + s) * 0.5f) + keys[k + 3] * ((s3 - s2) * 0.5f);
+		}
+		benchmark::DoNotOptimize(sum);
+	}
+	state.SetItemsProcessed(state.iterations() * CURVE_SAMPLES);
+}
+BENCHMARK(BM_CatmullRomInline)->Unit(benchmark::kMillisecond);
+
 }
 
 int main(int argc, char **argv) {
@@ -318,5 +374,6 @@ int main(int argc, char **argv) {
 			{ "BM_FrustumCullSphere", "BM_FrustumCullSpherePlanes" },
 			{ "BM_PatchSubdivideExplicit", "BM_PatchSubdivideBernstein" },
 			{ "BM_PatchSubdivideAdaptive", "BM_PatchSubdivideBernstein" },
+			{ "BM_CatmullRomValue", "BM_CatmullRomInline" },
 		});
 }

@@ -1,8 +1,12 @@
 #include "game/GameEdit.h"
 
-#include "framework/DeclEntityDef.h"
+#include "framework/DeclManager.h"
+#include "game/DeclModelDef.h"
 #include "game/GameLocal.h"
+#include "game/entities/Entity.h"
+#include "game/entities/SoundRef.h"
 #include "lib/core/Dict.h"
+#include "lib/math/Angles.h"
 #include "renderer/ModelManager.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/models/Model.h"
@@ -29,28 +33,101 @@ void axGameEdit::ParseSpawnArgsToRenderLight(const axDict *args, renderLight_t *
 
 void axGameEdit::ParseSpawnArgsToRenderEntity(const axDict *args, renderEntity_t *renderEntity) {
 	*renderEntity = renderEntity_t{};
-	const char *modelName = args->GetString("model", "");
-	if (modelName[0]) {
-		renderEntity->hModel = renderModelManager->FindModel(modelName);
+	const char *model = args->GetString("model");
+	const axDeclModelDef *modelDef = nullptr;
+	if (model[0]) {
+		modelDef = static_cast<const axDeclModelDef *>(declManager->FindType(DECL_MODELDEF, model, false));
+		if (modelDef) {
+			renderEntity->hModel = modelDef->ModelHandle();
+		}
+		if (!renderEntity->hModel) {
+			renderEntity->hModel = renderModelManager->FindModel(model);
+		}
 	}
 	if (renderEntity->hModel) {
 		renderEntity->bounds = renderEntity->hModel->Bounds(renderEntity);
 	} else {
 		renderEntity->bounds.Zero();
 	}
+
+	const char *skin = args->GetString("skin");
+	if (skin[0]) {
+		renderEntity->overrideSkin = declManager->FindSkin(skin);
+	} else if (modelDef) {
+		renderEntity->overrideSkin = modelDef->GetDefaultSkin();
+	}
+	const char *shader = args->GetString("shader");
+	if (shader[0]) {
+		renderEntity->overrideMaterial = declManager->FindMaterial(shader);
+	}
+
 	args->GetVector("origin", "0 0 0", renderEntity->origin);
-	renderEntity->axis.Identity();
+	if (!args->GetMatrix("rotation", "1 0 0 0 1 0 0 0 1", renderEntity->axis)) {
+		const float angle = args->GetFloat("angle");
+		if (angle != 0.0f) {
+			renderEntity->axis = axAngles(0.0f, angle, 0.0f).ToMat3();
+		} else {
+			renderEntity->axis.Identity();
+		}
+	}
+
+	axVec3 color;
+	args->GetVector("_color", "1 1 1", color);
+	renderEntity->shaderParms[0] = color[0];
+	renderEntity->shaderParms[1] = color[1];
+	renderEntity->shaderParms[2] = color[2];
+	renderEntity->shaderParms[3] = args->GetFloat("shaderParm3", "1");
+	for (int i = 4; i < MAX_ENTITY_SHADER_PARMS; i++) {
+		renderEntity->shaderParms[i] = args->GetFloat(axStr::FormatRotating("shaderParm%d", i));
+	}
+
+	renderEntity->noDynamicInteractions = args->GetInt("noDynamicInteractions") != 0;
+	renderEntity->noShadow = args->GetInt("noshadows") != 0;
+	renderEntity->noSelfShadow = args->GetInt("noselfshadows") != 0;
+
+	for (int i = 0; i < MAX_RENDERENTITY_GUI; i++) {
+		const char *gui = args->GetString(i == 0 ? "gui" : axStr::FormatRotating("gui%d", i + 1));
+		if (gui[0]) {
+			axEntity::AddRenderGui(gui, &renderEntity->gui[i], args);
+		}
+	}
+}
+
+void axGameEdit::ParseSpawnArgsToRefSound(const axDict *args, axSoundRef *refSound) {
+	*refSound = axSoundRef{};
+	refSound->parms.minDistance = args->GetFloat("s_mindistance");
+	refSound->parms.maxDistance = args->GetFloat("s_maxdistance");
+	refSound->parms.volume = args->GetFloat("s_volume");
+	refSound->parms.shakes = args->GetFloat("s_shakes");
+	args->GetVector("origin", "0 0 0", refSound->origin);
+	refSound->referenceSound = nullptr;
+	// Without a diversity every sound start draws one.
+	refSound->diversity = args->GetFloat("s_diversity", "-1");
+	refSound->waitfortrigger = args->GetInt("s_waitfortrigger") != 0;
+	const struct {
+		const char *key;
+		int flag;
+	} flagKeys[] = {
+		{"s_omni", SSF_OMNIDIRECTIONAL},
+		{"s_looping", SSF_LOOPING},
+		{"s_occlusion", SSF_NO_OCCLUSION},
+		{"s_global", SSF_GLOBAL},
+		{"s_unclamped", SSF_UNCLAMPED},
+	};
+	for (const auto &key : flagKeys) {
+		if (args->GetInt(key.key)) {
+			refSound->parms.soundShaderFlags |= key.flag;
+		}
+	}
+	refSound->parms.soundClass = args->GetInt("s_soundClass");
+	const char *shader = args->GetString("s_shader");
+	if (shader[0]) {
+		refSound->shader = declManager->FindSound(shader);
+	}
 }
 
 const axDict *axGameEdit::FindEntityDefDict(const char *name, bool makeDefault) const {
-	const axDecl *decl = nullptr;
-	if (gameLocal.isMultiplayer) {
-		decl = declManager->FindType(DECL_ENTITYDEF, axStr::FormatRotating("%s_mp", name), false);
-	}
-	if (!decl) {
-		decl = declManager->FindType(DECL_ENTITYDEF, name, makeDefault);
-	}
-	return decl ? &static_cast<const axDeclEntityDef *>(decl)->dict : nullptr;
+	return gameLocal.FindEntityDefDict(name, makeDefault);
 }
 
 const axMD5Anim *axGameEdit::ANIM_GetAnimFromEntityDef(const char *, const char *) { return nullptr; }

@@ -6,6 +6,7 @@ class axJointMat;
 class axMD5Anim;
 class axRenderModel;
 class axVec3;
+struct axSoundRef;
 struct renderEntity_t;
 struct renderLight_t;
 
@@ -16,9 +17,12 @@ public:
 	// A point light from a light entity's "origin", "light_radius" (default
 	// "300 300 300") and "_color".
 	virtual void ParseSpawnArgsToRenderLight(const axDict *args, renderLight_t *renderLight);
-	// A model entity from its "model" (none when empty) and "origin", with
-	// the identity axis.
+	// What the render world and the sound world take of an entity's spawn
+	// arguments: its model, skin, material, placement, colour, shader
+	// parameters, shadow switches and GUIs; its sound's distances, volume,
+	// diversity, flags, class and shader. Nothing is registered.
 	virtual void ParseSpawnArgsToRenderEntity(const axDict *args, renderEntity_t *renderEntity);
+	virtual void ParseSpawnArgsToRefSound(const axDict *args, axSoundRef *refSound);
 	// The pairs of an entity definition, or null. A network game tries the
 	// definition "<name>_mp" first.
 	virtual const axDict *FindEntityDefDict(const char *name, bool makeDefault = true) const;

@@ -1,10 +1,13 @@
 #include "game/GameLocal.h"
 
+#include <cmath>
 #include <cstdarg>
 
+#include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
 #include "game/DeclModelDef.h"
+#include "game/entities/Camera.h"
 #include "game/entities/Player.h"
 #include "game/framework/Class.h"
 #include "game/framework/GameCVars.h"
@@ -106,40 +109,40 @@ void axGameLocal::Error(const char *fmt, ...) const {
 	__builtin_unreachable();
 }
 
-bool axGameLocal::SpawnEntityDef(const axDict &args, axEntity **ent) {
-	*ent = nullptr;
-	const char *classname = args.GetString("classname");
-	axTypeInfo *cls = axClass::FindType(args.GetString("spawnclass", classname));
-	if (!cls || !cls->IsType(axEntity::Type)) {
-		Warning("Could not spawn '%s'.  Class is not an entity class.", classname);
-		return false;
+void axGameLocal::CalcFov(float baseFov, float &fovX, float &fovY) const {
+	const float x = 640.0f / axMath::Tan(baseFov * axMath::PI / 360.0f);
+	fovY = std::atan2(480.0f, x) * 360.0f / axMath::PI;
+	if (fovY <= 0.0f) {
+		Error("axGameLocal::CalcFov: bad result, fov_y == %f, base_fov == %f", static_cast<double>(fovY),
+			static_cast<double>(baseFov));
 	}
-	// "spawn_entnum" places the world and the clients; the rest take the
-	// first free slot below the world's.
-	int slot = 0;
-	if (args.FindKey("spawn_entnum")) {
-		slot = args.GetInt("spawn_entnum");
-		if (slot < 0 || slot >= ENTITYNUM_NONE || entities[slot]) {
-			Warning("entity slot %d is not free", slot);
-			return false;
+	float width, height;
+	switch (axLib::cvarSystem->GetCVarInteger("r_aspectRatio")) {
+	case 0:
+		fovX = baseFov;
+		return;
+	case 1:
+		width = 16.0f;
+		height = 9.0f;
+		break;
+	case 2:
+		width = 16.0f;
+		height = 10.0f;
+		break;
+	default: {
+		int screenWidth, screenHeight;
+		GetScreenSize(screenWidth, screenHeight);
+		width = static_cast<float>(screenWidth);
+		height = static_cast<float>(screenHeight);
+		if (width <= 0.0f || height <= 0.0f) {
+			fovX = baseFov;
+			return;
 		}
-	} else {
-		while (slot < ENTITYNUM_WORLD && entities[slot]) {
-			slot++;
-		}
-		if (slot >= ENTITYNUM_WORLD) {
-			Warning("no free entities");
-			return false;
-		}
+		break;
 	}
-	axEntity *spawned = static_cast<axEntity *>(cls->CreateInstance());
-	spawned->entityNumber = slot;
-	spawned->spawnArgs = args;
-	spawned->name = args.GetString("name", axStr::FormatRotating("%s_%d", classname, slot));
-	entities[slot] = spawned;
-	spawnIds[slot]++;
-	*ent = spawned;
-	return true;
+	}
+	const float y = height / axMath::Tan(fovY * axMath::PI / 360.0f);
+	fovX = std::atan2(width, y) * 360.0f / axMath::PI;
 }
 
 axPlayer *axGameLocal::GetLocalPlayer() const {
@@ -163,15 +166,6 @@ bool axGameLocal::CheatsOk(bool requirePlayer) {
 		return false;
 	}
 	return true;
-}
-
-axEntity *axGameLocal::FindEntity(const char *name) const {
-	for (axEntity *ent : entities) {
-		if (ent && axStr::Compare(ent->GetName(), name) == 0) {
-			return ent;
-		}
-	}
-	return nullptr;
 }
 
 int axGameLocal::EntityHandle(const axEntity *ent) const {

@@ -1,23 +1,32 @@
 #ifndef VORN3_GAME_GAMELOCAL_H
 #define VORN3_GAME_GAMELOCAL_H
 
+#include <array>
 #include <memory>
 
 #include "framework/UsercmdGen.h"
 #include "game/Game.h"
+#include "game/Pvs.h"
 #include "game/script/Script_Program.h"
 #include "game/physics/Clip.h"
 #include "game/physics/Push.h"
 #include "lib/core/Dict.h"
+#include "lib/core/HashIndex.h"
 #include "lib/core/Lib.h"
+#include "lib/core/LinkList.h"
 #include "lib/math/Random.h"
 #include "lib/text/MapFile.h"
 #include "renderer/RenderWorld.h"
 
+class axCamera;
+class axMaterial;
+class axDeclEntityDef;
 class axEntity;
 class axPlayer;
 class axSoundWorld;
 class axCmdArgs;
+class axRestoreGame;
+class axTypeInfo;
 
 const int GENTITYNUM_BITS = 12;
 const int MAX_GENTITIES = 1 << GENTITYNUM_BITS;
@@ -25,9 +34,27 @@ const int MAX_GENTITIES = 1 << GENTITYNUM_BITS;
 const int ENTITYNUM_WORLD = MAX_GENTITIES - 2;
 const int ENTITYNUM_NONE = MAX_GENTITIES - 1;
 const int MAX_CLIENTS = 32;
+// Spawn identifiers stay below it: a handle keeps one in the 20 bits above
+// the entity number. Every map counts from 1, so a handle of 0 is none.
+const int MAX_SPAWN_COUNT = 1 << (32 - GENTITYNUM_BITS);
+const int INITIAL_SPAWN_COUNT = 1;
 // A game frame: 60 a second, 16 ms each.
 const int USERCMD_HZ = 60;
 const int USERCMD_MSEC = 1000 / USERCMD_HZ;
+
+// A handle of an entity: the spawn identifier of its slot above its number.
+// It resolves only while the slot still holds the entity it was made of.
+template <class type> class axEntityPtr {
+public:
+	axEntityPtr &operator=(type *ent);
+	type *GetEntity() const;
+	int GetSpawnId() const { return spawnId; }
+	void SetSpawnId(int id) { spawnId = id; }
+	bool operator==(const axEntityPtr &other) const { return spawnId == other.spawnId; }
+
+private:
+	int spawnId = 0;
+};
 
 enum gameState_t {
 	GAMESTATE_UNINITIALIZED = 0,
@@ -77,18 +104,52 @@ public:
 	// In a network game without net_allowCheats: refused. With developer on:
 	// allowed. Otherwise allowed unless a live player is required and missing.
 	bool CheatsOk(bool requirePlayer = true);
+	// The entity table. Registering gives the entity being spawned its slot
+	// ("spawn_entnum", else the first free one from MAX_CLIENTS on) and a
+	// spawn identifier, and moves the pending spawnArgs into it.
+	void RegisterEntity(axEntity *ent);
+	void UnregisterEntity(axEntity *ent);
+	// The name table; a second entity of one name is a game error.
+	void AddEntityToHash(const char *name, axEntity *ent);
+	bool RemoveEntityFromHash(const char *name, axEntity *ent);
 	axEntity *FindEntity(const char *name) const;
-	// Spawns an entity of the game class the "classname" key names into the
-	// first free slot; false and none when there is no such entity class.
-	bool SpawnEntityDef(const axDict &args, axEntity **ent);
-	void SetCamera(axEntity *cam) { camera = cam; }
+	// Creates an entity of the class with the arguments, running its spawn steps.
+	axEntity *SpawnEntityType(const axTypeInfo &classdef, const axDict *args = nullptr);
+	// Spawns what an entity definition asks for: the definition the
+	// "classname" names gives the defaults, its "spawnclass" the class or its
+	// "spawnfunc" a script function. False, with a warning, when nothing came.
+	bool SpawnEntityDef(const axDict &args, axEntity **ent = nullptr);
+	// A network game tries "<name>_mp" first.
+	const axDeclEntityDef *FindEntityDef(const char *name, bool makeDefault = true) const;
+	const axDict *FindEntityDefDict(const char *name, bool makeDefault = true) const;
+	// Handles of the entities named by the keys beginning with the prefix;
+	// the count.
+	int GetTargets(const axDict &args, axList<axEntityPtr<axEntity>> &list, const char *ref) const;
+
+	// Whether the entity's PVS areas meet what the players see this frame, or
+	// the areas connected to theirs; false between frames.
+	bool InPlayerPVS(axEntity *ent) const;
+	bool InPlayerConnectedArea(axEntity *ent) const;
+	// The players' current PVS, formed for the frame and freed after it.
+	void SetupPlayerPVS();
+	void FreePlayerPVS();
+	// Team masters, then pushers, think before the entities they move.
+	void SortActiveEntityList();
+	// Empties the table for a new map.
+	void ClearEntityTable();
+
+	void SetCamera(axCamera *cam);
 	// Damage around the origin; no entity takes damage until entities apply
 	// damage definitions.
 	void RadiusDamage(const axVec3 &, axEntity *, axEntity *, axEntity *, axEntity *, const char *, float) {}
-	axEntity *GetCamera() const { return camera; }
+	axCamera *GetCamera() const { return camera; }
 
 	// The world's gravity vector.
 	const axVec3 &GetGravity() const { return gravity; }
+	// The horizontal and vertical fields of view of a base one for the screen's shape.
+	void CalcFov(float baseFov, float &fovX, float &fovY) const;
+	// The render system's screen size; none (0 x 0) where there is no render system.
+	void GetScreenSize(int &width, int &height) const;
 
 	// An entity's handle: its slot's spawn serial above its number; 0 for none.
 	int EntityHandle(const axEntity *ent) const;
@@ -100,6 +161,18 @@ public:
 
 	axEntity *entities[MAX_GENTITIES] = {};
 	int spawnIds[MAX_GENTITIES] = {};
+	int firstFreeIndex = MAX_CLIENTS;
+	int numEntities = MAX_CLIENTS;
+	axHashIndex entityHash = axHashIndex(1024, MAX_GENTITIES);
+	axLinkList<axEntity> spawnedEntities;
+	axLinkList<axEntity> activeEntities;
+	// Entities whose think flags became 0; the frame's end unlinks them.
+	int numEntitiesToDeactivate = 0;
+	bool sortPushers = false;
+	bool sortTeamMasters = false;
+	int spawnCount = INITIAL_SPAWN_COUNT;
+	// The arguments of the entity being spawned, until it registers.
+	axDict spawnArgs;
 	int numClients = 0;
 	int localClientNum = 0;
 	bool isMultiplayer = false;
@@ -119,7 +192,16 @@ public:
 	axRandom random;
 	axDict persistentLevelInfo;
 	float globalShaderParms[MAX_GLOBAL_SHADER_PARMS] = {};
-	axEntity *camera = nullptr;
+	// Applied to every view; none by default.
+	const axMaterial *globalMaterial = nullptr;
+	// The frame runs for the first time, not again while a client predicts.
+	bool isNewFrame = true;
+	axPVS pvs;
+	pvsHandle_t playerPVS = {-1, 0};
+	pvsHandle_t playerConnectedAreas = {-1, 0};
+	axCamera *camera = nullptr;
+	bool inCinematic = false;
+	bool skipCinematic = false;
 	gameState_t gamestate = GAMESTATE_UNINITIALIZED;
 
 	axDict serverInfo;
@@ -136,8 +218,29 @@ private:
 	void LoadMap(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld, int randomSeed);
 	// The level's first map entity becomes the world entity.
 	void SpawnWorld();
+	// The table and its lists as a save holds them.
+	void RestoreEntityTable(axRestoreGame &savegame);
+	// The lists of entities a save keeps, with each entity's node in them.
+	struct entityList_t {
+		axLinkList<axEntity> *head;
+		axLinkList<axEntity> axEntity::*node;
+	};
+	std::array<entityList_t, 2> EntityLists();
+	// The PVS a player sees: through the active camera while there is one.
+	pvsHandle_t GetClientPVS(axPlayer *player, axPVSType type);
+	// Runs every active entity's think, then unlinks those that stopped.
+	void RunEntityThinks();
 };
 
 extern axGameLocal gameLocal;
+
+template <class type> axEntityPtr<type> &axEntityPtr<type>::operator=(type *ent) {
+	spawnId = gameLocal.EntityHandle(ent);
+	return *this;
+}
+
+template <class type> type *axEntityPtr<type>::GetEntity() const {
+	return static_cast<type *>(gameLocal.EntityFromHandle(spawnId));
+}
 
 #endif

@@ -1,8 +1,11 @@
 // The level's life in the game: start from the level source or from a save,
 // the frames that run it, and its end.
+#include <array>
+
 #include "collision/CollisionModelManager.h"
 #include "framework/Common.h"
 #include "game/GameLocal.h"
+#include "game/entities/Camera.h"
 #include "game/entities/Worldspawn.h"
 #include "game/framework/Event.h"
 #include "game/framework/GameCVars.h"
@@ -61,6 +64,8 @@ void axGameLocal::LoadMap(const char *mapName, axRenderWorld *renderWorld, axSou
 	}
 	collisionModelManager->LoadMap(mapFile.get());
 	clip.Init();
+	ClearEntityTable();
+	pvs.Init();
 	gravity.Set(0.0f, 0.0f, -g_gravity.GetFloat());
 	random.SetSeed(randomSeed);
 	time = 0;
@@ -90,22 +95,31 @@ void axGameLocal::SpawnWorld() {
 	axDict args = mapFile->GetEntity(0)->epairs;
 	args.SetInt("spawn_entnum", ENTITYNUM_WORLD);
 	// Until entity definitions name the classes, "worldspawn" is the world's.
-	if (!args.FindKey("spawnclass") && !axStr::CompareNoCase(args.GetString("classname"), "worldspawn")) {
-		args.Set("spawnclass", "axWorldspawn");
-	}
-	axEntity *ent;
-	if (!SpawnEntityDef(args, &ent) || !entities[ENTITYNUM_WORLD] ||
-		!entities[ENTITYNUM_WORLD]->IsType(axWorldspawn::Type)) {
+	const axTypeInfo *cls = axClass::FindType(args.GetString("spawnclass", "axWorldspawn"));
+	if (!cls || !cls->IsType(axWorldspawn::Type) || !SpawnEntityType(*cls, &args) || !entities[ENTITYNUM_WORLD]) {
 		Error("Problem spawning world entity");
 	}
 }
 
+std::array<axGameLocal::entityList_t, 2> axGameLocal::EntityLists() {
+	return {{{&spawnedEntities, &axEntity::spawnedListNode}, {&activeEntities, &axEntity::activeListNode}}};
+}
+
 // The game's part of a save: the build number, the object list (every
-// script thread), the script program, the clock, the event queue, then the
+// entity, each team after its master, then every script thread), the script
+// program, the clock, the entity table and lists, the event queue, then the
 // objects' own state.
 void axGameLocal::SaveGame(axFile *saveGameFile) {
 	axSaveGame savegame(saveGameFile);
 	savegame.WriteBuildNumber();
+	for (const axEntity *ent : entities) {
+		if (!ent || (ent->GetTeamMaster() && ent->GetTeamMaster() != ent)) {
+			continue;
+		}
+		for (const axEntity *part = ent; part; part = part->GetTeamChain()) {
+			savegame.AddObject(part);
+		}
+	}
 	const axList<axThread *> threads = axThread::GetThreads();
 	for (int i = 0; i < threads.Num(); i++) {
 		savegame.AddObject(threads[i]);
@@ -116,8 +130,70 @@ void axGameLocal::SaveGame(axFile *saveGameFile) {
 	savegame.WriteInt(time);
 	savegame.WriteInt(framenum);
 	savegame.WriteInt(random.GetSeed());
+	for (int i = 0; i < MAX_GENTITIES; i++) {
+		savegame.WriteObject(entities[i]);
+		savegame.WriteInt(spawnIds[i]);
+	}
+	savegame.WriteInt(firstFreeIndex);
+	savegame.WriteInt(numEntities);
+	for (const entityList_t &list : EntityLists()) {
+		savegame.WriteInt(list.head->Num());
+		for (const axEntity *ent = list.head->Next(); ent; ent = (ent->*list.node).Next()) {
+			savegame.WriteObject(ent);
+		}
+	}
+	savegame.WriteInt(numEntitiesToDeactivate);
+	savegame.WriteBool(sortPushers);
+	savegame.WriteBool(sortTeamMasters);
+	savegame.WriteInt(spawnCount);
+	savegame.WriteObject(camera);
 	axEvent::Save(&savegame);
 	savegame.Close();
+}
+
+void axGameLocal::RestoreEntityTable(axRestoreGame &savegame) {
+	for (int i = 0; i < MAX_GENTITIES; i++) {
+		axClass *obj;
+		savegame.ReadObject(obj);
+		if (obj && !obj->IsType(axEntity::Type)) {
+			savegame.Error("axGameLocal::InitFromSaveGame: slot %d holds a '%s'", i, obj->GetClassname());
+		}
+		entities[i] = static_cast<axEntity *>(obj);
+		if (entities[i]) {
+			entities[i]->entityNumber = i;
+		}
+		savegame.ReadInt(spawnIds[i]);
+	}
+	savegame.ReadInt(firstFreeIndex);
+	savegame.ReadInt(numEntities);
+	if (firstFreeIndex < 0 || firstFreeIndex > MAX_GENTITIES || numEntities < 0 || numEntities > MAX_GENTITIES) {
+		savegame.Error("axGameLocal::InitFromSaveGame: invalid entity table");
+	}
+	for (const entityList_t &list : EntityLists()) {
+		int num;
+		savegame.ReadInt(num);
+		savegame.CheckCount(num, 4, "axGameLocal::InitFromSaveGame: entity list");
+		for (int i = 0; i < num; i++) {
+			axClass *obj;
+			savegame.ReadObject(obj);
+			if (obj && !obj->IsType(axEntity::Type)) {
+				savegame.Error("axGameLocal::InitFromSaveGame: an entity list holds a '%s'", obj->GetClassname());
+			}
+			if (obj) {
+				(static_cast<axEntity *>(obj)->*list.node).AddToEnd(*list.head);
+			}
+		}
+	}
+	savegame.ReadInt(numEntitiesToDeactivate);
+	savegame.ReadBool(sortPushers);
+	savegame.ReadBool(sortTeamMasters);
+	savegame.ReadInt(spawnCount);
+	axClass *obj;
+	savegame.ReadObject(obj);
+	if (obj && !obj->IsType(axCamera::Type)) {
+		savegame.Error("axGameLocal::InitFromSaveGame: the camera is a '%s'", obj->GetClassname());
+	}
+	SetCamera(static_cast<axCamera *>(obj));
 }
 
 bool axGameLocal::InitFromSaveGame(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld,
@@ -147,10 +223,10 @@ bool axGameLocal::InitFromSaveGame(const char *mapName, axRenderWorld *renderWor
 		savegame.ReadInt(savedFrame);
 		savegame.ReadInt(seed);
 		LoadMap(mapName, renderWorld, soundWorld, seed);
-		SpawnWorld();
 		time = savedTime;
 		previousTime = savedTime - USERCMD_MSEC;
 		framenum = savedFrame;
+		RestoreEntityTable(savegame);
 		axEvent::Restore(&savegame);
 		savegame.RestoreObjects();
 	} catch (axException &) {
@@ -171,6 +247,8 @@ void axGameLocal::MapShutdown() {
 			delete ent;
 			ent = nullptr;
 		}
+		ClearEntityTable();
+		pvs.Shutdown();
 		collisionModelManager->FreeMap();
 	}
 	// Every thread ends and the level's scripts go, so that the next level
@@ -206,7 +284,11 @@ axGameFrameResult axGameLocal::RunFrame(const axUsercmd *clientCmds) {
 	framenum++;
 	previousTime = time;
 	time += USERCMD_MSEC;
+	SetupPlayerPVS();
+	SortActiveEntityList();
+	RunEntityThinks();
 	axEvent::ServiceEvents();
+	FreePlayerPVS();
 	result.health = GetPersistentPlayerInfo(localClientNum).GetInt("health");
 	return result;
 }

@@ -14,6 +14,10 @@ public:
 	// Whether its figure is active: no entity has a figure before
 	// articulated figures exist.
 	bool IsActiveAF() const { return false; }
+	// The constraints that hold the figure to its bind master; a bind without
+	// a figure has none to add or remove.
+	void AddBindConstraints() {}
+	void RemoveBindConstraints() {}
 };
 
 // An articulated-figure entity that can be gibbed.

@@ -3,6 +3,7 @@
 
 #include "game/entities/AFEntity.h"
 #include "lib/math/Angles.h"
+#include "lib/math/Mat3.h"
 
 // A character: what movers need of it so far is the offset of its view
 // angles, which a turning floor turns.
@@ -12,6 +13,9 @@ class axActor : public axAFEntity_Gibbable {
 public:
 	const axAngles &GetDeltaViewAngles() const { return deltaViewAngles; }
 	void SetDeltaViewAngles(const axAngles &delta) { deltaViewAngles = delta; }
+
+	// The orientation SetAxis gives an actor: its upright physics is not turned.
+	axMat3 viewAxis = axMat3::identity;
 
 private:
 	axAngles deltaViewAngles = axAngles(0.0f, 0.0f, 0.0f);

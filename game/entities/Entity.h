@@ -1,125 +1,385 @@
 #ifndef VORN3_GAME_ENTITIES_ENTITY_H
 #define VORN3_GAME_ENTITIES_ENTITY_H
 
+#include "game/GameLocal.h"
+#include "game/entities/SoundRef.h"
 #include "game/framework/Class.h"
 #include "game/physics/Physics_Static.h"
 #include "game/script/Script_ScriptObject.h"
 #include "lib/core/Dict.h"
+#include "lib/core/LinkList.h"
 #include "lib/core/List.h"
 #include "lib/core/Str.h"
+#include "lib/geometry/Curve_Spline.h"
+#include "renderer/RenderParms.h"
 
+class axAnimator;
+class axDeclSkin;
+class axLexer;
 class axThread;
 class axScriptFunction;
+class axSoundShader;
+class axUserInterface;
 
+extern const axEventDef EV_PostSpawn;
+extern const axEventDef EV_FindTargets;
+extern const axEventDef EV_Touch;
 extern const axEventDef EV_Activate;
+extern const axEventDef EV_SpawnBind;
+extern const axEventDef EV_Hide;
+extern const axEventDef EV_UpdateCameraTarget;
 extern const axEventDef EV_ReachedPos;
 extern const axEventDef EV_ReachedAng;
 extern const axEventDef EV_TeamBlocked;
 extern const axEventDef EV_PartBlocked;
 
-// Think flags: what an active entity runs each frame.
-const int TH_THINK = 1;
-const int TH_PHYSICS = 2;
+// What an active entity does when it thinks; it is on the game's active list
+// while any is set.
+enum axThinkFlags {
+	// The subclass's own think work.
+	THINK_RUN = 1,
+	THINK_PHYSICS = 2,
+	THINK_ANIMATE = 4,
+	// The render entity changed and goes to the render world at the next Present.
+	THINK_VISUALS = 8,
+};
 
+// Signals script threads wait for; the others are the scripts' own.
 const int NUM_SIGNALS = 10;
+const int SIG_TOUCH = 0;
 const int SIG_TRIGGER = 2;
+const int SIG_REMOVED = 3;
 const int SIG_BLOCKED = 5;
+// Threads waiting on one signal of one entity.
+const int MAX_SIGNAL_THREADS = 16;
 
-// A script function bound to an entity's signal, with the thread that bound it.
+// An entity touches at most this many PVS areas; more count as the areas of
+// a cube around its centre.
+const int MAX_PVS_AREAS = 4;
+
+// A script function waiting for an entity's signal, with its thread.
 struct signal_t {
 	int threadnum;
 	const axScriptFunction *function;
 };
 
-// The base class of all entities: its slot number, name, spawn arguments and
-// health, its script object and signal bindings, its physics, and the two
-// steps that rebuild its visuals after a load.
+struct signalList_t {
+	axList<signal_t> signal[NUM_SIGNALS];
+};
+
+// The base class of every game object: its slot and name, spawn arguments,
+// script object, think flags and dormancy, render entity and sound
+// reference, physics and bind team, PVS areas and script signals.
 class axEntity : public axClass {
 	CLASS_PROTOTYPE(axEntity);
 
 public:
+	int entityNumber = ENTITYNUM_NONE;
+	int entityDefNumber = -1;
+	axLinkList<axEntity> spawnedListNode;
+	axLinkList<axEntity> activeListNode;
+	axLinkList<axEntity> snapshotListNode;
+	int snapshotSequence = -1;
+	int snapshotBitCount = 0;
+	axStr name;
+	axDict spawnArgs;
+	axScriptObject scriptObject;
+	int thinkFlags = 0;
+	int dormantStartTime = 0;
+	bool cinematic = false;
+	renderView_t *renderView = nullptr;
+	axEntity *cameraTarget = nullptr;
+	axList<axEntityPtr<axEntity>> targets;
+	int health = 0;
+
+	// In this order; saved as two bytes (Save).
+	struct entityFlags_s {
+		bool notarget : 1;
+		bool noknockback : 1;
+		bool takedamage : 1;
+		bool hidden : 1;
+		bool bindOrientated : 1;
+		bool solidForTeam : 1;
+		bool forcePhysicsUpdate : 1;
+		bool selected : 1;
+		bool neverDormant : 1;
+		bool isDormant : 1;
+		bool hasAwakened : 1;
+		bool networkSync : 1;
+	} flags;
+
 	axEntity();
 	~axEntity() override;
 
-	int entityNumber = 0;
-	axStr name;
-	axDict spawnArgs;
-	int health = 0;
-	axScriptObject scriptObject;
+	void Spawn();
+	void Save(axSaveGame *savefile) const;
+	void Restore(axRestoreGame *savefile);
+	// Before a refused restore deletes it: drops its links to other restored
+	// objects, which may be gone already, and the scripts waiting on it,
+	// which must not run.
+	void ForgetRestoredLinks();
 
+	const char *GetEntityDefName() const;
+	// Whether the game's table holds the entity in its slot.
+	bool InEntityTable() const {
+		return entityNumber >= 0 && entityNumber < MAX_GENTITIES && gameLocal.entities[entityNumber] == this;
+	}
+	void SetName(const char *newname);
 	const char *GetName() const { return name.Text(); }
+	virtual void UpdateChangeableSpawnArgs(const axDict *source);
 
-	// Updates the entity's model and sound from its state.
-	virtual void UpdateVisuals() {}
-	// Hands the entity's render entity to the render world when it needs an update.
-	virtual void Present() {}
+	// The entity's own view: from its physics, 120 degrees wide and high.
+	virtual renderView_t *GetRenderView();
 
-	void SetSignal(int signalnum, const axThread *thread, const axScriptFunction *function);
-	void ClearSignalThread(int signalnum, const axThread *thread);
-	bool HasSignal(int signalnum) const { return signalnum >= 0 && signalnum < NUM_SIGNALS && signals[signalnum].Num() > 0; }
-	// Runs every function bound to the signal in a thread of its own.
-	void Signal(int signalnum);
-	// Entities without GUIs have nothing to trigger.
-	virtual void TriggerGuis() {}
+	// Think flags; a physics flag wakes the team master first, and a team
+	// master keeps physics while its members need it.
+	virtual void Think();
+	void BecomeActive(int flags);
+	void BecomeInactive(int flags);
+	bool IsActive() const { return activeListNode.InList(); }
+	// True while the entity is far from every player: dormancy-capable
+	// subclasses skip their think then.
+	bool CheckDormant();
+	virtual void DormantBegin() {}
+	virtual void DormantEnd() {}
+	bool IsHidden() const { return flags.hidden; }
 
-	// The physics object becomes current, or the default static physics
-	// with none; the default's clip model goes when another takes over.
+	// Visuals.
+	virtual void Present();
+	virtual renderEntity_t *GetRenderEntity() { return &renderEntity; }
+	virtual int GetModelDefHandle() { return modelDefHandle; }
+	virtual void SetModel(const char *modelname);
+	void SetSkin(const axDeclSkin *skin);
+	const axDeclSkin *GetSkin() const { return renderEntity.overrideSkin; }
+	void SetShaderParm(int parmnum, float value);
+	virtual void SetColor(float red, float green, float blue);
+	virtual void SetColor(const axVec3 &color);
+	virtual void GetColor(axVec3 &out) const;
+	virtual void SetColor(const axVec4 &color);
+	virtual void GetColor(axVec4 &out) const;
+	virtual void FreeModelDef();
+	virtual void FreeLightDef() {}
+	virtual void Hide();
+	virtual void Show();
+	void UpdateModelTransform();
+	void UpdateModel();
+	void UpdateVisuals();
+	void UpdatePVSAreas();
+	void UpdatePVSAreas(const axVec3 &pos);
+	int GetNumPVSAreas();
+	const int *GetPVSAreas();
+	void ClearPVSAreas() { numPVSAreas = -1; }
+	bool PhysicsTeamInPVS(pvsHandle_t pvsHandle);
+	static bool ModelCallback(renderEntity_t *renderEntity, const renderView_t *renderView);
+	bool UpdateRenderEntity(renderEntity_t *renderEntity, const renderView_t *renderView);
+	virtual bool UpdateAnimationControllers() { return false; }
+	// The animator of skeletal entities; none here.
+	virtual axAnimator *GetAnimator() { return nullptr; }
+
+	// GUIs.
+	static void UpdateGuiParms(axUserInterface *gui, const axDict *args);
+	static void AddRenderGui(const char *name, axUserInterface **gui, const axDict *args);
+	void TriggerGuis();
+	// Runs the command text a GUI of guiEnt produced for this entity; true
+	// when it asked the GUI to close.
+	bool HandleGuiCommands(axEntity *guiEnt, const char *cmds);
+	virtual bool HandleSingleGuiCommand(axEntity *entityGui, axLexer *src) {
+		(void)entityGui, (void)src;
+		return false;
+	}
+	virtual bool CanPlayChatterSounds() const { return true; }
+
+	// Binding and the bind team.
+	void Bind(axEntity *master, bool orientateToMaster);
+	void BindToJoint(axEntity *master, const char *jointname, bool orientateToMaster);
+	void BindToJointHandle(axEntity *master, int jointnum, bool orientateToMaster);
+	void BindToBody(axEntity *master, int bodyId, bool orientateToMaster);
+	void Unbind();
+	void RemoveBinds();
+	bool IsBound() const { return bindMaster != nullptr; }
+	bool IsBoundTo(const axEntity *master) const;
+	axEntity *GetBindMaster() const { return bindMaster; }
+	int GetBindJoint() const { return bindJoint; }
+	int GetBindBody() const { return bindBody; }
+	axEntity *GetTeamMaster() const { return teamMaster; }
+	axEntity *GetTeamChain() const { return teamChain; }
+	void JoinTeam(axEntity *teammember);
+	void QuitTeam();
+	// Takes the entity alone out of its team; its followers stay.
+	void LeaveTeam();
+	virtual void PreBind() {}
+	virtual void PostBind() {}
+	virtual void PreUnbind() {}
+	virtual void PostUnbind() {}
+
+	// Positions relative to the bind master; unchanged when unbound.
+	bool GetMasterPosition(axVec3 &masterOrigin, axMat3 &masterAxis) const;
+	axVec3 GetLocalVector(const axVec3 &vec) const;
+	axVec3 GetLocalCoordinates(const axVec3 &vec) const;
+	axVec3 GetWorldVector(const axVec3 &vec) const;
+	axVec3 GetWorldCoordinates(const axVec3 &vec) const;
+	void GetWorldVelocities(axVec3 &linearVelocity, axVec3 &angularVelocity) const;
+	void ConvertLocalToWorldTransform(axVec3 &offset, axMat3 &axis);
+
+	// Physics.
 	void SetPhysics(axPhysics *phys);
 	axPhysics *GetPhysics() const { return physics; }
-	// Runs the physics of the bind team this entity masters for the frame;
-	// false when a member was blocked and the team moved back.
+	// Runs the physics of the bind team this entity masters; false when a
+	// member was blocked and the members before it moved back.
 	bool RunPhysics();
-	// Updates the visuals after the physics moved the entity.
 	void UpdateFromPhysics(bool moveBack);
-	// The bind master's world position; false with zero and the identity
-	// when unbound.
-	bool GetMasterPosition(axVec3 &masterOrigin, axMat3 &masterAxis) const;
-	void ActivatePhysics(axEntity *ent);
-	void AddContactEntity(axEntity *ent);
-	void RemoveContactEntity(axEntity *ent);
-	virtual void ApplyImpulse(axEntity *ent, int id, const axVec3 &point, const axVec3 &impulse);
-	virtual void AddForce(axEntity *ent, int id, const axVec3 &point, const axVec3 &force);
+	void SetOrigin(const axVec3 &org);
+	void SetAxis(const axMat3 &axis);
+	void SetAngles(const axAngles &ang);
+	bool GetFloorPos(float max_dist, axVec3 &floorpos) const;
+	virtual void Teleport(const axVec3 &origin, const axAngles &angles, axEntity *destination);
+	virtual bool GetPhysicsToVisualTransform(axVec3 &origin, axMat3 &axis) {
+		(void)origin, (void)axis;
+		return false;
+	}
+	virtual bool GetPhysicsToSoundTransform(axVec3 &origin, axMat3 &axis);
 	// The physics hit something during a move; true asks a rigid body to stop.
 	virtual bool Collide(const axTraceResult &collision, const axVec3 &velocity) {
 		(void)collision, (void)velocity;
 		return false;
 	}
 	virtual axImpactInfo GetImpactInfo(axEntity *ent, int id, const axVec3 &point);
-	bool IsAtRest() const { return physics->IsAtRest(); }
-	// Adds think flags; a member of a bind team wakes its team master's physics first.
-	void BecomeActive(int flags);
-	// Clears think flags; a team master keeps physics while a member still moves.
-	void BecomeInactive(int flags);
-	bool IsActive() const { return thinkFlags != 0; }
-	int thinkFlags = 0;
+	virtual void ApplyImpulse(axEntity *ent, int id, const axVec3 &point, const axVec3 &impulse);
+	virtual void AddForce(axEntity *ent, int id, const axVec3 &point, const axVec3 &force);
+	virtual void ActivatePhysics(axEntity *ent);
+	virtual bool IsAtRest() const;
+	virtual int GetRestStartTime() const;
+	virtual void AddContactEntity(axEntity *ent);
+	virtual void RemoveContactEntity(axEntity *ent);
 	// No damage is applied until damage definitions are.
 	virtual void Damage(axEntity *inflictor, axEntity *attacker, const axVec3 &dir, const char *damageDefName,
 		float damageScale, int location) {
 		(void)inflictor, (void)attacker, (void)dir, (void)damageDefName, (void)damageScale, (void)location;
 	}
+	// A path from the first "curve_" spawn argument, owned by the caller; none without one.
+	axCurve_Spline<axVec3> *GetSpline() const;
 
-	// The bind team: the master runs the physics of itself and every member
-	// along teamChain.
+	// Script object.
+	virtual bool ConstructScriptObjectAtSpawn() { return true; }
+	virtual axThread *ConstructScriptObject();
+	virtual void DeconstructScriptObject();
+
+	virtual void ClientPredictionThink();
+
+	// Sounds.
+	bool StartSound(const char *soundName, int channel, int soundShaderFlags, bool broadcast, int *length);
+	bool StartSoundShader(const axSoundShader *shader, int channel, int soundShaderFlags, bool broadcast,
+		int *length);
+	void StopSound(int channel, bool broadcast);
+	void SetSoundVolume(float volume);
+	void UpdateSound();
+	void FadeMusic(int channel, float to, float over);
+	int GetListenerId() const { return refSound.listenerId; }
+	axSoundEmitter *GetSoundEmitter() const { return refSound.referenceSound; }
+	void FreeSoundEmitter(bool immediate);
+
+	// Signals, targets, touching.
+	void SetSignal(int signalnum, axThread *thread, const axScriptFunction *function);
+	void ClearSignal(int signalnum);
+	void ClearSignalThread(int signalnum, axThread *thread);
+	bool HasSignal(int signalnum) const;
+	void Signal(int signalnum);
+	void SignalEvent(int signalnum);
+	void FindTargets();
+	void RemoveNullTargets();
+	void ActivateTargets(axEntity *activator) const;
+	bool TouchTriggers();
+
+	renderEntity_t renderEntity;
+	int modelDefHandle = -1;
+	axSoundRef refSound;
 	axEntity *bindMaster = nullptr;
-	bool bindOrientated = false;
+	int bindJoint = -1;
+	int bindBody = -1;
 	axEntity *teamMaster = nullptr;
 	axEntity *teamChain = nullptr;
-	struct entityFlags_s {
-		// Collides with the other members of its bind team.
-		bool solidForTeam = false;
-		// Updates its visuals after every physics run.
-		bool forcePhysicsUpdate = false;
-	} fl;
+
+protected:
+	axPhysics_Static defaultPhysics;
+	axPhysics *physics = nullptr;
+	int numPVSAreas = -1;
+	int pvsAreas[MAX_PVS_AREAS] = {};
+	signalList_t *signals = nullptr;
+	int guiNetworkState = -1;
 
 private:
-	axList<signal_t> signals[NUM_SIGNALS];
-	axPhysics_Static defaultPhysicsObj;
-	axPhysics *physics;
-};
+	void InitDefaultPhysics(const axVec3 &origin, const axMat3 &axis);
+	void ResolveLocalizedSpawnArgs();
+	bool StartSoundShaderNoChecks(const axSoundShader *shader, int channel, int soundShaderFlags, bool broadcast,
+		int *length);
+	bool InitBind(axEntity *master);
+	void FinishBind();
+	// Whether the entity is bound, directly or through its masters, to this one.
+	bool BoundToMe(const axEntity *ent) const { return ent->IsBoundTo(this); }
 
-// The entity class whose view a cinematic shows.
-class axCamera : public axEntity {
-	CLASS_PROTOTYPE(axCamera);
+	// Script events.
+	void Event_GetName();
+	void Event_SetName(const char *newname);
+	void Event_FindTargets();
+	void Event_ActivateTargets(axEntity *activator);
+	void Event_NumTargets();
+	void Event_GetTarget(float index);
+	void Event_RandomTarget(const char *ignore);
+	void Event_Bind(axEntity *master);
+	void Event_BindPosition(axEntity *master);
+	void Event_BindToJoint(axEntity *master, const char *jointname, float orientated);
+	void Event_Unbind();
+	void Event_RemoveBinds();
+	void Event_SpawnBind();
+	void Event_SetOwner(axEntity *owner);
+	void Event_SetModel(const char *modelname);
+	void Event_SetSkin(const char *skinname);
+	void Event_GetWorldOrigin();
+	void Event_SetWorldOrigin(const axVec3 &org);
+	void Event_GetOrigin();
+	void Event_SetOrigin(const axVec3 &org);
+	void Event_GetAngles();
+	void Event_SetAngles(const axVec3 &ang);
+	void Event_GetLinearVelocity();
+	void Event_SetLinearVelocity(const axVec3 &velocity);
+	void Event_GetAngularVelocity();
+	void Event_SetAngularVelocity(const axVec3 &velocity);
+	void Event_GetSize();
+	void Event_SetSize(const axVec3 &mins, const axVec3 &maxs);
+	void Event_GetMins();
+	void Event_GetMaxs();
+	void Event_IsHidden();
+	void Event_Hide();
+	void Event_Show();
+	void Event_Touches(axEntity *ent);
+	void Event_GetShaderParm(int parmnum);
+	void Event_SetShaderParm(int parmnum, float value);
+	void Event_SetShaderParms(float parm0, float parm1, float parm2, float parm3);
+	void Event_SetColor(float red, float green, float blue);
+	void Event_GetColor();
+	void Event_CacheSoundShader(const char *soundName);
+	void Event_StartSoundShader(const char *soundName, int channel);
+	void Event_StartSound(const char *soundName, int channel, int netSync);
+	void Event_StopSound(int channel, int netSync);
+	void Event_FadeSound(int channel, float to, float over);
+	void Event_SetGuiParm(const char *key, const char *val);
+	void Event_SetGuiFloat(const char *key, float f);
+	void Event_GetNextKey(const char *prefix, const char *lastMatch);
+	void Event_SetKey(const char *key, const char *value);
+	void Event_GetKey(const char *key);
+	void Event_GetIntKey(const char *key);
+	void Event_GetFloatKey(const char *key);
+	void Event_GetVectorKey(const char *key);
+	void Event_GetEntityKey(const char *key);
+	void Event_RestorePosition();
+	void Event_UpdateCameraTarget();
+	void Event_DistanceTo(axEntity *ent);
+	void Event_DistanceToPoint(const axVec3 &point);
+	void Event_HasFunction(const char *name);
+	void Event_CallFunction(const char *name);
+	void Event_SetNeverDormant(int enable);
+	void Event_Wait(float time);
+	void Event_WaitFrame();
 };
 
 #endif

@@ -1,8 +1,8 @@
-// An entity's physics: the current physics object, and the run of a bind
-// team's physics each frame.
+// An entity's physics: the current physics object, the run of a bind
+// team's physics each frame, placement and positions relative to the master.
+#include "game/entities/Actor.h"
 #include "game/entities/Entity.h"
-
-#include "game/GameLocal.h"
+#include "game/physics/Physics_Actor.h"
 
 const axEventDef EV_ReachedPos("<reachedpos>", nullptr);
 const axEventDef EV_ReachedAng("<reachedang>", nullptr);
@@ -12,14 +12,14 @@ const axEventDef EV_PartBlocked("<partblocked>", "e");
 void axEntity::SetPhysics(axPhysics *phys) {
 	physics->ClearContacts();
 	if (phys) {
-		defaultPhysicsObj.SetClipModel(nullptr, 0, true, 1.0f);
+		defaultPhysics.SetClipModel(nullptr, 0, true, 1.0f);
 		physics = phys;
 		physics->Activate();
 	} else {
-		physics = &defaultPhysicsObj;
+		physics = &defaultPhysics;
 	}
 	physics->UpdateTime(gameLocal.time);
-	physics->SetMaster(bindMaster, bindOrientated);
+	physics->SetMaster(bindMaster, flags.bindOrientated);
 }
 
 bool axEntity::GetMasterPosition(axVec3 &masterOrigin, axMat3 &masterAxis) const {
@@ -28,21 +28,141 @@ bool axEntity::GetMasterPosition(axVec3 &masterOrigin, axMat3 &masterAxis) const
 		masterAxis.Identity();
 		return false;
 	}
-	masterOrigin = bindMaster->GetPhysics()->GetOrigin();
-	masterAxis = bindMaster->GetPhysics()->GetAxis();
+	if (bindJoint != -1) {
+		// Joints are the animator's: without one the joint has no place.
+		masterOrigin.Zero();
+		masterAxis.Identity();
+		return false;
+	}
+	if (bindBody >= 0 && bindMaster->GetPhysics()) {
+		masterOrigin = bindMaster->GetPhysics()->GetOrigin(bindBody);
+		masterAxis = bindMaster->GetPhysics()->GetAxis(bindBody);
+		return true;
+	}
+	masterOrigin = bindMaster->renderEntity.origin;
+	masterAxis = bindMaster->renderEntity.axis;
 	return true;
 }
 
-void axEntity::ActivatePhysics(axEntity *) {
-	physics->Activate();
+axVec3 axEntity::GetLocalVector(const axVec3 &vec) const {
+	axVec3 masterOrigin;
+	axMat3 masterAxis;
+	if (!GetMasterPosition(masterOrigin, masterAxis)) {
+		return vec;
+	}
+	return vec * masterAxis.Transpose();
 }
 
-void axEntity::AddContactEntity(axEntity *ent) {
-	physics->AddContactEntity(ent);
+axVec3 axEntity::GetLocalCoordinates(const axVec3 &vec) const {
+	axVec3 masterOrigin;
+	axMat3 masterAxis;
+	if (!GetMasterPosition(masterOrigin, masterAxis)) {
+		return vec;
+	}
+	return (vec - masterOrigin) * masterAxis.Transpose();
 }
 
-void axEntity::RemoveContactEntity(axEntity *ent) {
-	physics->RemoveContactEntity(ent);
+axVec3 axEntity::GetWorldVector(const axVec3 &vec) const {
+	axVec3 masterOrigin;
+	axMat3 masterAxis;
+	if (!GetMasterPosition(masterOrigin, masterAxis)) {
+		return vec;
+	}
+	return vec * masterAxis;
+}
+
+axVec3 axEntity::GetWorldCoordinates(const axVec3 &vec) const {
+	axVec3 masterOrigin;
+	axMat3 masterAxis;
+	if (!GetMasterPosition(masterOrigin, masterAxis)) {
+		return vec;
+	}
+	return vec * masterAxis + masterOrigin;
+}
+
+void axEntity::GetWorldVelocities(axVec3 &linearVelocity, axVec3 &angularVelocity) const {
+	linearVelocity = physics->GetLinearVelocity();
+	angularVelocity = physics->GetAngularVelocity();
+	if (!bindMaster) {
+		return;
+	}
+	axVec3 masterOrigin, masterLinearVelocity, masterAngularVelocity;
+	axMat3 masterAxis;
+	GetMasterPosition(masterOrigin, masterAxis);
+	bindMaster->GetWorldVelocities(masterLinearVelocity, masterAngularVelocity);
+	linearVelocity = linearVelocity * masterAxis + masterLinearVelocity +
+					 masterAngularVelocity.Cross(physics->GetOrigin() - masterOrigin);
+}
+
+void axEntity::ConvertLocalToWorldTransform(axVec3 &offset, axMat3 &axis) {
+	UpdateModelTransform();
+	offset = renderEntity.origin + offset * renderEntity.axis;
+	axis *= renderEntity.axis;
+}
+
+void axEntity::UpdateFromPhysics(bool moveBack) {
+	// A bound actor's view turns with the yaw its master gave it.
+	if (bindMaster && IsType(axActor::Type) && physics->IsType(axPhysics_Actor::Type)) {
+		axActor *actor = static_cast<axActor *>(this);
+		const float yaw = static_cast<const axPhysics_Actor *>(physics)->GetMasterDeltaYaw();
+		axAngles delta = actor->GetDeltaViewAngles();
+		delta.yaw += moveBack ? -yaw : yaw;
+		actor->SetDeltaViewAngles(delta);
+	}
+	UpdateVisuals();
+}
+
+void axEntity::SetOrigin(const axVec3 &org) {
+	physics->SetOrigin(org);
+	UpdateVisuals();
+}
+
+void axEntity::SetAxis(const axMat3 &axis) {
+	if (physics->IsType(axPhysics_Actor::Type)) {
+		static_cast<axActor *>(this)->viewAxis = axis;
+	} else {
+		physics->SetAxis(axis);
+	}
+	UpdateVisuals();
+}
+
+void axEntity::SetAngles(const axAngles &ang) {
+	SetAxis(ang.ToMat3());
+}
+
+void axEntity::Teleport(const axVec3 &origin, const axAngles &angles, axEntity *destination) {
+	(void)destination;
+	GetPhysics()->SetOrigin(origin);
+	GetPhysics()->SetAxis(angles.ToMat3());
+	UpdateVisuals();
+}
+
+bool axEntity::GetFloorPos(float max_dist, axVec3 &floorpos) const {
+	if (physics->HasGroundContacts()) {
+		floorpos = physics->GetOrigin();
+		return true;
+	}
+	axTraceResult result;
+	physics->ClipTranslation(result, physics->GetGravityNormal() * max_dist, nullptr);
+	if (result.fraction < 1.0f) {
+		floorpos = result.endpos;
+		return true;
+	}
+	floorpos = physics->GetOrigin();
+	return false;
+}
+
+bool axEntity::GetPhysicsToSoundTransform(axVec3 &origin, axMat3 &axis) {
+	if (!physics->GetNumClipModels()) {
+		return false;
+	}
+	origin = physics->GetBounds().GetCenter();
+	axis.Identity();
+	return true;
+}
+
+axImpactInfo axEntity::GetImpactInfo(axEntity *, int id, const axVec3 &point) {
+	return physics->GetImpactInfo(id, point);
 }
 
 void axEntity::ApplyImpulse(axEntity *, int id, const axVec3 &point, const axVec3 &impulse) {
@@ -53,35 +173,33 @@ void axEntity::AddForce(axEntity *, int id, const axVec3 &point, const axVec3 &f
 	physics->AddForce(id, point, force);
 }
 
-axImpactInfo axEntity::GetImpactInfo(axEntity *, int id, const axVec3 &point) {
-	return physics->GetImpactInfo(id, point);
+void axEntity::ActivatePhysics(axEntity *) {
+	physics->Activate();
 }
 
-void axEntity::BecomeActive(int flags) {
-	if ((flags & TH_PHYSICS) && teamMaster && teamMaster != this) {
-		teamMaster->BecomeActive(TH_PHYSICS);
-	}
-	thinkFlags |= flags;
+bool axEntity::IsAtRest() const {
+	return physics->IsAtRest();
 }
 
-void axEntity::BecomeInactive(int flags) {
-	if ((flags & TH_PHYSICS) && teamMaster == this) {
-		// The master runs the team's physics while any member moves.
-		for (const axEntity *part = teamChain; part; part = part->teamChain) {
-			if (part->thinkFlags & TH_PHYSICS) {
-				flags &= ~TH_PHYSICS;
-				break;
-			}
-		}
-	}
-	thinkFlags &= ~flags;
+int axEntity::GetRestStartTime() const {
+	return physics->GetRestStartTime();
 }
 
-void axEntity::UpdateFromPhysics(bool) {
-	UpdateVisuals();
+void axEntity::AddContactEntity(axEntity *ent) {
+	physics->AddContactEntity(ent);
+}
+
+void axEntity::RemoveContactEntity(axEntity *ent) {
+	physics->RemoveContactEntity(ent);
 }
 
 bool axEntity::RunPhysics() {
+	if (!(thinkFlags & THINK_PHYSICS)) {
+		if (UpdateAnimationControllers()) {
+			BecomeActive(THINK_ANIMATE);
+		}
+		return false;
+	}
 	// The team master runs the whole team.
 	if (teamMaster && teamMaster != this) {
 		return false;
@@ -93,7 +211,7 @@ bool axEntity::RunPhysics() {
 	// Members do not collide with each other unless solid for their team.
 	for (axEntity *part = this; part; part = part->teamChain) {
 		if (part->physics) {
-			if (!part->fl.solidForTeam) {
+			if (!part->flags.solidForTeam) {
 				part->physics->DisableClip();
 			}
 			part->physics->SaveState();
@@ -111,12 +229,15 @@ bool axEntity::RunPhysics() {
 			blockedPart = part;
 			break;
 		}
-		if (moved || part->fl.forcePhysicsUpdate) {
+		if (moved || part->flags.forcePhysicsUpdate) {
 			part->UpdateFromPhysics(false);
+		}
+		if (part->UpdateAnimationControllers()) {
+			part->BecomeActive(THINK_ANIMATE);
 		}
 	}
 	for (axEntity *part = this; part; part = part->teamChain) {
-		if (part->physics && !part->fl.solidForTeam) {
+		if (part->physics && !part->flags.solidForTeam) {
 			part->physics->EnableClip();
 		}
 	}

@@ -1,8 +1,8 @@
 #include <cstdarg>
 
 #include "framework/File.h"
-#include "game/entities/Entity.h"
 #include "game/GameLocal.h"
+#include "game/entities/Entity.h"
 #include "game/framework/Class.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
@@ -14,7 +14,13 @@
 #include "lib/math/Angles.h"
 #include "lib/math/Mat3.h"
 #include "lib/math/Vector.h"
+#include "framework/DeclFX.h"
+#include "framework/DeclParticle.h"
+#include "framework/DeclSkin.h"
+#include "game/DeclModelDef.h"
 #include "renderer/Material.h"
+#include "renderer/ModelManager.h"
+#include "sound/SoundShader.h"
 #include "sound/SoundSystem.h"
 
 axRestoreGame::axRestoreGame(axFile *savefile) : file(savefile), objects(16) {}
@@ -36,6 +42,12 @@ void axRestoreGame::Error(const char *fmt, ...) {
 	va_start(args, fmt);
 	axStr::vsnPrintf(text, sizeof(text), fmt, args);
 	va_end(args);
+	// A half-restored entity may link to objects deleted before it.
+	for (int i = 0; i < objects.Num(); i++) {
+		if (objects[i] && objects[i]->IsType(axEntity::Type)) {
+			static_cast<axEntity *>(objects[i])->ForgetRestoredLinks();
+		}
+	}
 	// Later objects go first: an entity's physics, saved after it, still
 	// finds its owner while it is taken apart.
 	for (int i = objects.Num() - 1; i >= 0; i--) {
@@ -101,14 +113,6 @@ void axRestoreGame::RestoreObjects() {
 	axClipModel::RestoreTraceModels(this);
 	for (int i = 1; i < objects.Num(); i++) {
 		CallRestore_r(objects[i]->GetType(), objects[i]);
-	}
-	// Render entities and lights are not saved: rebuild them from the state.
-	for (int i = 1; i < objects.Num(); i++) {
-		if (objects[i]->IsType(axEntity::Type)) {
-			axEntity *ent = static_cast<axEntity *>(objects[i]);
-			ent->UpdateVisuals();
-			ent->Present();
-		}
 	}
 }
 
@@ -205,10 +209,48 @@ void axRestoreGame::ReadDict(axDict *dict) {
 	}
 }
 
+bool axRestoreGame::ReadDeclName(axStr &name) {
+	ReadString(name);
+	return name.Length() != 0;
+}
+
 void axRestoreGame::ReadMaterial(const axMaterial *&material) {
 	axStr name;
-	ReadString(name);
-	material = name.Length() ? declManager->FindMaterial(name.Text()) : nullptr;
+	material = ReadDeclName(name) ? declManager->FindMaterial(name.Text()) : nullptr;
+}
+
+void axRestoreGame::ReadSkin(const axDeclSkin *&skin) {
+	axStr name;
+	skin = ReadDeclName(name) ? declManager->FindSkin(name.Text()) : nullptr;
+}
+
+void axRestoreGame::ReadParticle(const axDeclParticle *&particle) {
+	axStr name;
+	particle = ReadDeclName(name)
+				   ? static_cast<const axDeclParticle *>(declManager->FindType(DECL_PARTICLE, name.Text()))
+				   : nullptr;
+}
+
+void axRestoreGame::ReadFX(const axDeclFX *&fx) {
+	axStr name;
+	fx = ReadDeclName(name) ? static_cast<const axDeclFX *>(declManager->FindType(DECL_FX, name.Text())) : nullptr;
+}
+
+void axRestoreGame::ReadModelDef(const axDeclModelDef *&modelDef) {
+	axStr name;
+	modelDef = ReadDeclName(name)
+				   ? static_cast<const axDeclModelDef *>(declManager->FindType(DECL_MODELDEF, name.Text(), false))
+				   : nullptr;
+}
+
+void axRestoreGame::ReadSoundShader(const axSoundShader *&shader) {
+	axStr name;
+	shader = ReadDeclName(name) ? declManager->FindSound(name.Text()) : nullptr;
+}
+
+void axRestoreGame::ReadModel(axRenderModel *&model) {
+	axStr name;
+	model = ReadDeclName(name) ? renderModelManager->FindModel(name.Text()) : nullptr;
 }
 
 void axRestoreGame::ReadSoundCommands() {

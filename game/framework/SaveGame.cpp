@@ -13,7 +13,13 @@
 #include "lib/math/Angles.h"
 #include "lib/math/Mat3.h"
 #include "lib/math/Vector.h"
+#include "framework/DeclFX.h"
+#include "framework/DeclParticle.h"
+#include "framework/DeclSkin.h"
+#include "game/DeclModelDef.h"
 #include "renderer/Material.h"
+#include "renderer/models/Model.h"
+#include "sound/SoundShader.h"
 #include "sound/SoundSystem.h"
 
 // Objects are 16-byte aligned, so the low bits of their addresses say nothing.
@@ -150,8 +156,19 @@ void axSaveGame::WriteDict(const axDict *dict) {
 	}
 }
 
-void axSaveGame::WriteMaterial(const axMaterial *material) {
-	WriteString(material ? material->GetName() : "");
+void axSaveGame::WriteDeclName(const axDecl *decl) {
+	WriteString(decl ? decl->GetName() : "");
+}
+
+void axSaveGame::WriteMaterial(const axMaterial *material) { WriteDeclName(material); }
+void axSaveGame::WriteSkin(const axDeclSkin *skin) { WriteDeclName(skin); }
+void axSaveGame::WriteParticle(const axDeclParticle *particle) { WriteDeclName(particle); }
+void axSaveGame::WriteFX(const axDeclFX *fx) { WriteDeclName(fx); }
+void axSaveGame::WriteModelDef(const axDeclModelDef *modelDef) { WriteDeclName(modelDef); }
+void axSaveGame::WriteSoundShader(const axSoundShader *shader) { WriteDeclName(shader); }
+
+void axSaveGame::WriteModel(const axRenderModel *model) {
+	WriteString(model ? model->Name() : "");
 }
 
 void axSaveGame::WriteSoundCommands() {

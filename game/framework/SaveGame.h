@@ -11,10 +11,17 @@ class axAngles;
 class axBounds;
 class axClass;
 class axClipModel;
+class axDecl;
 class axDict;
 class axFile;
 class axMat3;
 class axMaterial;
+class axDeclFX;
+class axDeclModelDef;
+class axDeclParticle;
+class axDeclSkin;
+class axRenderModel;
+class axSoundShader;
 class axTraceModel;
 class axTypeInfo;
 class axUserInterface;
@@ -25,7 +32,9 @@ class axVec4;
 class axVec6;
 class axWinding;
 struct axContactInfo;
+struct axSoundRef;
 struct axTraceResult;
+struct renderEntity_t;
 struct renderLight_t;
 struct renderView_t;
 class axSoundEmitter;
@@ -34,6 +43,10 @@ class axSoundEmitter;
 const int SAVEGAME_BUILD_NUMBER = 1305;
 // Bytes of a trace model in a save: every slot of its arrays.
 const int SAVEGAME_TRACEMODEL_SIZE = 2828;
+// Bytes of a render entity without names or GUIs, and of a sound reference
+// without a shader name.
+const int SAVEGAME_RENDERENTITY_SIZE = 188;
+const int SAVEGAME_REFSOUND_SIZE = 53;
 
 // Writes a save game onto an open file: every value in a fixed little-endian
 // form, game objects as indices into the table of objects being saved, and
@@ -72,12 +85,20 @@ public:
 	void WriteObject(const axClass *obj);
 	void WriteStaticObject(const axClass &obj);
 	void WriteDict(const axDict *dict);
+	// Declarations and models go by name, empty for none.
 	void WriteMaterial(const axMaterial *material);
+	void WriteSkin(const axDeclSkin *skin);
+	void WriteParticle(const axDeclParticle *particle);
+	void WriteFX(const axDeclFX *fx);
+	void WriteModelDef(const axDeclModelDef *modelDef);
+	void WriteSoundShader(const axSoundShader *shader);
+	void WriteModel(const axRenderModel *model);
 	// A GUI as its name, the caller's unique flag and the GUI's own state.
 	void WriteUserInterface(const axUserInterface *ui, bool unique);
 	void WriteBuildNumber() { WriteInt(SAVEGAME_BUILD_NUMBER); }
 	void WriteSoundCommands();
 
+	void WriteRenderEntity(const renderEntity_t &renderEntity);
 	void WriteRenderLight(const renderLight_t &light);
 	void WriteRenderView(const renderView_t &view);
 	void WriteUsercmd(const axUsercmd &usercmd);
@@ -85,6 +106,7 @@ public:
 	void WriteTrace(const axTraceResult &trace);
 	void WriteTraceModel(const axTraceModel &trace);
 	void WriteClipModel(const axClipModel *clipModel);
+	void WriteRefSound(const axSoundRef &refSound);
 
 	int NumObjects() const { return objects.Num(); }
 
@@ -96,6 +118,7 @@ private:
 	int FindObject(const axClass *obj) const;
 	// Writes 4-byte elements little-endian in one raw write.
 	void WriteFloats(const float *values, int count);
+	void WriteDeclName(const axDecl *decl);
 
 	axFile *file;
 	axList<const axClass *> objects;
@@ -142,7 +165,15 @@ public:
 	void ReadObject(axClass *&obj);
 	void ReadStaticObject(axClass &obj);
 	void ReadDict(axDict *dict);
+	// Names looked up again: missing materials, skins, sound shaders, effects
+	// and particles are made as defaults, missing model definitions are none.
 	void ReadMaterial(const axMaterial *&material);
+	void ReadSkin(const axDeclSkin *&skin);
+	void ReadParticle(const axDeclParticle *&particle);
+	void ReadFX(const axDeclFX *&fx);
+	void ReadModelDef(const axDeclModelDef *&modelDef);
+	void ReadSoundShader(const axSoundShader *&shader);
+	void ReadModel(axRenderModel *&model);
 	// The GUI by name from the GUI manager, its state read back into it; a
 	// GUI the manager cannot give leaves its state in the stream.
 	void ReadUserInterface(axUserInterface *&ui);
@@ -150,6 +181,7 @@ public:
 	int GetBuildNumber() const { return buildNumber; }
 	void ReadSoundCommands();
 
+	void ReadRenderEntity(renderEntity_t &renderEntity);
 	void ReadRenderLight(renderLight_t &light);
 	void ReadRenderView(renderView_t &view);
 	void ReadUsercmd(axUsercmd &usercmd);
@@ -157,6 +189,7 @@ public:
 	void ReadTrace(axTraceResult &trace);
 	void ReadTraceModel(axTraceModel &trace);
 	void ReadClipModel(axClipModel *&clipModel);
+	void ReadRefSound(axSoundRef &refSound);
 
 	// Bytes the file holds after the read position.
 	int Remaining() const;
@@ -173,6 +206,8 @@ private:
 	void CallRestore_r(const axTypeInfo *cls, axClass *obj);
 	void ReadSoundEmitter(axSoundEmitter *&emitter);
 	void ReadFloats(float *values, int count);
+	// A declaration's name; false, and no lookup, for an empty one.
+	bool ReadDeclName(axStr &name);
 
 	int buildNumber = 0;
 	axFile *file;

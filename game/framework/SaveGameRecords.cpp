@@ -1,9 +1,11 @@
 #include "collision/CollisionModel.h"
 #include "framework/UsercmdGen.h"
 #include "game/GameLocal.h"
+#include "game/entities/SoundRef.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
 #include "lib/geometry/TraceModel.h"
+#include "gui/UserInterface.h"
 #include "renderer/RenderWorld.h"
 #include "sound/SoundSystem.h"
 
@@ -26,7 +28,106 @@ void axRestoreGame::ReadSoundEmitter(axSoundEmitter *&emitter) {
 	if (!gameLocal.gameSoundWorld) {
 		Error("axRestoreGame::ReadSoundEmitter: emitter %d without a sound world", index);
 	}
-	emitter = gameLocal.gameSoundWorld->EmitterForIndex(index);
+	// An index past the emitters is the sound world's own error.
+	emitter = index > 0 ? gameLocal.gameSoundWorld->EmitterForIndex(index) : nullptr;
+	if (!emitter) {
+		Error("axRestoreGame::ReadSoundEmitter: no emitter %d", index);
+	}
+}
+
+// The callback, the remote view and the joints belong to the running
+// entity and are not written; neither are the last two integers.
+void axSaveGame::WriteRenderEntity(const renderEntity_t &renderEntity) {
+	WriteModel(renderEntity.hModel);
+	WriteInt(renderEntity.entityNum);
+	WriteInt(renderEntity.bodyId);
+	WriteBounds(renderEntity.bounds);
+	WriteInt(renderEntity.suppressSurfaceInView);
+	WriteInt(renderEntity.suppressShadowInView);
+	WriteInt(renderEntity.suppressShadowForLight);
+	WriteInt(renderEntity.allowSurfaceInView);
+	WriteVec3(renderEntity.origin);
+	WriteMat3(renderEntity.axis);
+	WriteMaterial(renderEntity.overrideMaterial);
+	WriteMaterial(renderEntity.referenceMaterial);
+	WriteSkin(renderEntity.overrideSkin);
+	WriteSoundEmitter(renderEntity.soundEmitter);
+	for (float parm : renderEntity.shaderParms) {
+		WriteFloat(parm);
+	}
+	for (const axUserInterface *gui : renderEntity.gui) {
+		WriteUserInterface(gui, gui ? gui->IsUniqued() : false);
+	}
+	WriteFloat(renderEntity.depthHackAmount);
+	WriteBool(renderEntity.noSelfShadow);
+	WriteBool(renderEntity.noShadow);
+	WriteBool(renderEntity.noDynamicInteractions);
+	WriteBool(renderEntity.viewModelDepthHack);
+	WriteInt(renderEntity.forceUpdate);
+}
+
+void axRestoreGame::ReadRenderEntity(renderEntity_t &renderEntity) {
+	ReadModel(renderEntity.hModel);
+	ReadInt(renderEntity.entityNum);
+	ReadInt(renderEntity.bodyId);
+	ReadBounds(renderEntity.bounds);
+	renderEntity.callback = nullptr;
+	renderEntity.callbackArgument = nullptr;
+	ReadInt(renderEntity.suppressSurfaceInView);
+	ReadInt(renderEntity.suppressShadowInView);
+	ReadInt(renderEntity.suppressShadowForLight);
+	ReadInt(renderEntity.allowSurfaceInView);
+	ReadVec3(renderEntity.origin);
+	ReadMat3(renderEntity.axis);
+	ReadMaterial(renderEntity.overrideMaterial);
+	ReadMaterial(renderEntity.referenceMaterial);
+	ReadSkin(renderEntity.overrideSkin);
+	ReadSoundEmitter(renderEntity.soundEmitter);
+	for (float &parm : renderEntity.shaderParms) {
+		ReadFloat(parm);
+	}
+	for (axUserInterface *&gui : renderEntity.gui) {
+		ReadUserInterface(gui);
+	}
+	renderEntity.remoteView = nullptr;
+	renderEntity.numJoints = 0;
+	renderEntity.joints = nullptr;
+	ReadFloat(renderEntity.depthHackAmount);
+	ReadBool(renderEntity.noSelfShadow);
+	ReadBool(renderEntity.noShadow);
+	ReadBool(renderEntity.noDynamicInteractions);
+	ReadBool(renderEntity.viewModelDepthHack);
+	ReadInt(renderEntity.forceUpdate);
+}
+
+void axSaveGame::WriteRefSound(const axSoundRef &refSound) {
+	WriteSoundEmitter(refSound.referenceSound);
+	WriteVec3(refSound.origin);
+	WriteInt(refSound.listenerId);
+	WriteSoundShader(refSound.shader);
+	WriteFloat(refSound.diversity);
+	WriteBool(refSound.waitfortrigger);
+	WriteFloat(refSound.parms.minDistance);
+	WriteFloat(refSound.parms.maxDistance);
+	WriteFloat(refSound.parms.volume);
+	WriteFloat(refSound.parms.shakes);
+	WriteInt(refSound.parms.soundShaderFlags);
+	WriteInt(refSound.parms.soundClass);
+}
+
+void axRestoreGame::ReadRefSound(axSoundRef &refSound) {
+	ReadSoundEmitter(refSound.referenceSound);
+	ReadVec3(refSound.origin);
+	ReadInt(refSound.listenerId);
+	ReadSoundShader(refSound.shader);
+	ReadFloat(refSound.diversity);
+	ReadBool(refSound.waitfortrigger);
+	ReadFloat(refSound.parms.minDistance);
+	ReadFloat(refSound.parms.maxDistance);
+	ReadFloat(refSound.parms.volume);
+	ReadFloat(refSound.parms.shakes);
+	ReadInt(refSound.parms.soundShaderFlags);
+	ReadInt(refSound.parms.soundClass);
 }
 
 // The prelight model is not written; the reader clears it.

@@ -275,13 +275,13 @@ void axPhysics_Monster::ApplyImpulse(int, const axVec3 &, const axVec3 &impulse)
 
 void axPhysics_Monster::Activate() {
 	current.atRest = -1;
-	self->BecomeActive(TH_PHYSICS);
+	self->BecomeActive(THINK_PHYSICS);
 }
 
 void axPhysics_Monster::PutToRest() {
 	current.atRest = gameLocal.time;
 	current.velocity.Zero();
-	self->BecomeInactive(TH_PHYSICS);
+	self->BecomeInactive(THINK_PHYSICS);
 }
 
 void axPhysics_Monster::RestoreState() {

@@ -392,7 +392,7 @@ bool axPhysics_Parametric::Evaluate(int, int endTimeMSec) {
 	current.time = endTimeMSec;
 	if (TestIfAtRest()) {
 		current.atRest = gameLocal.time;
-		self->BecomeInactive(TH_PHYSICS);
+		self->BecomeInactive(THINK_PHYSICS);
 	}
 	return current.origin != oldOrigin || current.axis != oldAxis;
 }
@@ -438,7 +438,7 @@ void axPhysics_Parametric::UpdateTime(int endTimeMSec) {
 
 void axPhysics_Parametric::Activate() {
 	current.atRest = -1;
-	self->BecomeActive(TH_PHYSICS);
+	self->BecomeActive(THINK_PHYSICS);
 }
 
 void axPhysics_Parametric::RestoreState() {

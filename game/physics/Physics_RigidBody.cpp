@@ -258,14 +258,14 @@ void axPhysics_RigidBody::AddForce(int, const axVec3 &point, const axVec3 &force
 
 void axPhysics_RigidBody::Activate() {
 	current.atRest = -1;
-	self->BecomeActive(TH_PHYSICS);
+	self->BecomeActive(THINK_PHYSICS);
 }
 
 void axPhysics_RigidBody::PutToRest() {
 	current.atRest = gameLocal.time;
 	current.linearMomentum.Zero();
 	current.angularMomentum.Zero();
-	self->BecomeInactive(TH_PHYSICS);
+	self->BecomeInactive(THINK_PHYSICS);
 }
 
 void axPhysics_RigidBody::RestoreState() {

@@ -196,7 +196,7 @@ void axPhysics_RigidBody::Rest() {
 	current.atRest = gameLocal.time;
 	current.linearMomentum.Zero();
 	current.angularMomentum.Zero();
-	self->BecomeInactive(TH_PHYSICS);
+	self->BecomeInactive(THINK_PHYSICS);
 }
 
 void axPhysics_RigidBody::DropToFloorAndRest() {

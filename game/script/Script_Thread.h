@@ -14,6 +14,8 @@ class axCmdArgs;
 
 extern const axEventDef EV_Thread_Execute;
 extern const axEventDef EV_Thread_SetCallback;
+extern const axEventDef EV_Thread_Wait;
+extern const axEventDef EV_Thread_WaitFrame;
 
 // A script thread: runs one script function over as many game frames as it
 // needs, sleeping on the game's event queue between runs. Its events are the

@@ -4,7 +4,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/DeclManager.h"
-#include "game/entities/Entity.h"
+#include "game/entities/Camera.h"
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
@@ -274,7 +274,7 @@ void axThread::Event_SetCamera(axEntity *ent) {
 	if (!ent->IsType(axCamera::Type)) {
 		Error("Entity is not a camera");
 	}
-	gameLocal.SetCamera(ent);
+	gameLocal.SetCamera(static_cast<axCamera *>(ent));
 }
 
 void axThread::Event_FirstPerson() {

@@ -5,7 +5,7 @@
 
 // The cubic through every key, shaped by the keys on either side of each
 // segment. A segment between two keys at one time has no length: its value
-// is the later key's and its derivatives are zero.
+// is that of its first key and its derivatives are zero.
 template <class T> class axCurve_CatmullRomSpline : public axCurve_Spline<T> {
 public:
 	T GetCurrentValue(float time) const override { return Evaluate(time, 0); }
@@ -26,7 +26,7 @@ template <class T> T axCurve_CatmullRomSpline<T>::Evaluate(float time, int deriv
 	const float t0 = this->KnotTime(i - 1);
 	const float span = this->KnotTime(i) - t0;
 	if (span == 0.0f) {
-		return derivative > 0 ? this->ZeroValue() : this->ControlValue(i);
+		return derivative > 0 ? this->ZeroValue() : this->ControlValue(i - 1);
 	}
 	const float s = (t - t0) / span;
 	const float s2 = s * s;

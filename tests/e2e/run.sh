@@ -558,10 +558,10 @@ trace)
   # entity is spawned first: "trace" refuses none.
   rooms_in_window \
     +set developer 1 +set net_allowCheats 1 +map rooms +set developer 1 \
-    +script "sys.println(sys.trace('256 256 250', '256 256 -10', '0 0 0', '0 0 0', 1, sys.spawn(\"axEntity\")))" \
+    +script "sys.println(sys.trace('256 256 250', '256 256 -10', '0 0 0', '0 0 0', 1, sys.spawn(\"func_static\")))" \
     +script "sys.println(sys.getTraceEntity() == sys.getEntity(\"*4094\"))" \
     +script "sys.println(sys.getTraceEntity() != \$null_entity)" \
-    +script "sys.println(sys.trace('256 256 -8', '256 256 -8', '0 0 0', '0 0 0', 1, sys.getEntity(\"*0\")))" \
+    +script "sys.println(sys.trace('256 256 -8', '256 256 -8', '0 0 0', '0 0 0', 1, sys.getEntity(\"*32\")))" \
     +quit
   expect_status 0
   expect_line "max clip sector is (33.5, 34.0, 36.0)"
@@ -895,6 +895,29 @@ save)
   expect_line "  1: ConsoleFunction_0    : console(1)"
   expect_line "resumed"
   grep -aq "^waiting" out.txt && fail "the thread started again instead of going on"
+  grep -aq "Loading savegame failed" out.txt && fail "the save did not load"
+  ;;
+entities)
+  # A box of the shipped "func_static" spawned by a line of script in the
+  # rooms compiled by "dmap": it moves, plays the shipped tone (its length in
+  # seconds) and stays where it was moved over a save and a load. OpenAL
+  # Soft's wave writer is the sound device, so that the tone's samples load.
+  printf '[general]\ndrivers = wave\n[wave]\nfile = %s\n' "$tree/out.wav" > alsoft.conf
+  export ALSOFT_CONF="$tree/alsoft.conf"
+  rooms_in_window +set developer 1 +set net_allowCheats 1 +map rooms +set developer 1 \
+    +script "sys.setSpawnArg(\"name\", \"box\"); sys.setSpawnArg(\"size\", \"16 16 16\"); sys.spawn(\"func_static\");" \
+    +script "\$box.setOrigin('200 180 40'); sys.println(\"at \" + \$box.getWorldOrigin());" \
+    +script "sys.println(\"tone \" + \$box.startSoundShader(\"tone\", 0));" \
+    +saveGame boxed +quit
+  expect_status 0
+  expect_line "at 200 180 40"
+  expect_line "tone 1"
+  expect_line "Saved boxed"
+  grep -aq "FindIndex failed" out.txt && fail "the save left out an object"
+  in_window +set r_multiSamples 0 +set developer 1 +loadGame boxed +set developer 1 \
+    +script "sys.println(\"loaded at \" + \$box.getWorldOrigin());" +quit
+  expect_status 0
+  expect_line "loaded at 200 180 40"
   grep -aq "Loading savegame failed" out.txt && fail "the save did not load"
   ;;
 arcade-bustout|arcade-ssd|arcade-bearshoot)

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <utility>
+
 #include "framework/DeclManager.h"
 #include "game/GameEdit.h"
 #include "game/GameLocal.h"
+#include "game/entities/SoundRef.h"
+#include "lib/math/Angles.h"
+#include "renderer/RenderWorld.h"
+#include "sound/SoundSystem.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"
 
@@ -42,6 +49,49 @@ TEST(GameEdit, FindEntityDefDictTriesTheNetworkDefinitionFirstInANetworkGame) {
 	const axDict *made = gameEdit->FindEntityDefDict("aas_none", true);
 	ASSERT_NE(made, nullptr);
 	EXPECT_STREQ(made->GetString("DEFAULTED"), "1");
+	declManager->Shutdown();
+}
+
+// What the spawn arguments leave when they say nothing, and the keys whose
+// absence or zero matters.
+TEST(GameEdit, SpawnArgumentsGiveTheRenderEntityAndTheSoundReference) {
+	axCommonRecording common;
+	axMemoryFileSystem files;
+	declManager->Init();
+	const auto parse = [](std::initializer_list<std::pair<const char *, const char *>> keys) {
+		axDict args;
+		for (const auto &kv : keys) {
+			args.Set(kv.first, kv.second);
+		}
+		renderEntity_t re;
+		std::memset(static_cast<void *>(&re), 0xff, sizeof(re));
+		gameEdit->ParseSpawnArgsToRenderEntity(&args, &re);
+		axSoundRef ref;
+		std::memset(static_cast<void *>(&ref), 0xff, sizeof(ref));
+		gameEdit->ParseSpawnArgsToRefSound(&args, &ref);
+		return std::make_pair(re, ref);
+	};
+	const auto none = parse({});
+	EXPECT_EQ(none.first.hModel, nullptr);
+	EXPECT_EQ(none.first.bounds[0], axVec3::origin);
+	EXPECT_EQ(none.first.bounds[1], axVec3::origin);
+	EXPECT_EQ(none.first.axis, axMat3::identity);
+	for (int i = 0; i < 4; i++) {
+		EXPECT_EQ(none.first.shaderParms[i], 1.0f) << "white and opaque: " << i;
+	}
+	EXPECT_EQ(none.second.diversity, -1.0f);
+	EXPECT_EQ(none.second.parms.soundShaderFlags & SSF_NO_OCCLUSION, 0);
+	EXPECT_EQ(none.second.shader, nullptr);
+
+	EXPECT_EQ(parse({{"angle", "0"}}).first.axis, axMat3::identity);
+	EXPECT_TRUE(parse({{"angle", "90"}}).first.axis.Compare(axAngles(0, 90, 0).ToMat3(), 1e-6f));
+	EXPECT_NE(parse({{"s_occlusion", "1"}}).second.parms.soundShaderFlags & SSF_NO_OCCLUSION, 0);
+	EXPECT_EQ(parse({{"s_diversity", "0.5"}}).second.diversity, 0.5f);
+	const auto colored = parse({{"_color", "0.25 0.5 0.75"}, {"shaderParm3", "0.5"}, {"shaderParm7", "3"}});
+	EXPECT_EQ(colored.first.shaderParms[0], 0.25f);
+	EXPECT_EQ(colored.first.shaderParms[2], 0.75f);
+	EXPECT_EQ(colored.first.shaderParms[3], 0.5f);
+	EXPECT_EQ(colored.first.shaderParms[7], 3.0f);
 	declManager->Shutdown();
 }
 

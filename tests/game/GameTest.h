@@ -29,6 +29,8 @@ public:
 		declManager->Shutdown();
 		declManager->Init();
 	}
+	// Adds a file that holds no declarations.
+	void AddFile(const std::string &path, const std::string &text) { files.AddFile(path, text); }
 
 private:
 	axMemoryFileSystem files;
@@ -46,6 +48,7 @@ protected:
 		gameLocal.isClient = false;
 		gameLocal.isMultiplayer = false;
 		gameLocal.gamestate = GAMESTATE_NOMAP;
+		gameLocal.ClearEntityTable();
 		axClass::InitClasses();
 		axEvent::Init();
 		common->Clear();
@@ -53,9 +56,7 @@ protected:
 	void TearDown() override {
 		axEvent::Shutdown();
 		axClass::ShutdownClasses();
-		for (axEntity *&ent : gameLocal.entities) {
-			ent = nullptr;
-		}
+		gameLocal.ClearEntityTable();
 	}
 
 	axCommonRecording common;

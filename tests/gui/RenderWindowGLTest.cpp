@@ -6,6 +6,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/DeclManager.h"
 #include "framework/Session.h"
+#include "game/DeclModelDef.h"
 #include "game/GameEdit.h"
 #include "gui/UserInterfaceLocal.h"
 #include "lib/math/JointTransform.h"
@@ -85,6 +86,8 @@ protected:
 			"renderDef R { rect 320, 0, 320, 240 model \"models/half.md5mesh\" animClass \"still\" anim \"pose\" } }");
 		axMaterial::InstallParser();
 		declManager->Init();
+		// The game registers the model definitions the parser looks models up in.
+		declManager->RegisterDeclType("model", DECL_MODELDEF, axDeclAllocatorOf<axDeclModelDef>);
 		imageManager->Startup();
 		R_InitTriSurfData();
 		ASSERT_NO_FATAL_FAILURE(StartRendererWindow(false));

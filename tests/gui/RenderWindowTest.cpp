@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/KeyInput.h"
+#include "game/DeclModelDef.h"
 #include "game/GameEdit.h"
 #include "gui/RenderWindow.h"
 #include "renderer/ModelManager.h"
@@ -88,6 +89,8 @@ protected:
 		KindTest::SetUp();
 		R_InitTriSurfData();
 		renderModelManager->Init();
+		// The game registers the model definitions the parser looks models up in.
+		declManager->RegisterDeclType("model", DECL_MODELDEF, axDeclAllocatorOf<axDeclModelDef>);
 		files.AddFile("models/sample.md5mesh", WriteMd5Mesh(SampleMd5()));
 		renderSystem = &worlds;
 		savedGameEdit = gameEdit;

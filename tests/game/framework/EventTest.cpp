@@ -109,7 +109,7 @@ protected:
 		gameLocal.time = time;
 		axEvent::ServiceEvents();
 	}
-	axEntity *Spawn(int slot, int serial, const char *name, const char *classname = "axEntity") {
+	axEntity *Spawn(int slot, int serial, const char *name, const char *classname = "axItem") {
 		axEntity *ent = static_cast<axEntity *>(axClass::CreateInstanceByName(classname));
 		ent->entityNumber = slot;
 		ent->name = name;

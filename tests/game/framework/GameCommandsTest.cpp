@@ -65,7 +65,7 @@ TEST_F(GameCommandsTest, ClassReportsAndTheGameErrorRun) {
 
 TEST_F(GameCommandsTest, EntityNamesComplete) {
 	InitGameConsoleCommands();
-	axEntity *door = static_cast<axEntity *>(axClass::CreateInstanceByName("axEntity"));
+	axEntity *door = static_cast<axEntity *>(axClass::CreateInstanceByName("axItem"));
 	door->name = "door_1";
 	door->entityNumber = 2;
 	gameLocal.entities[2] = door;

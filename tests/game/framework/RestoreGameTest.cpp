@@ -84,8 +84,6 @@ public:
 		savefile->ReadRenderLight(light);
 		savefile->ReadTrace(trace);
 	}
-	void UpdateVisuals() override { steps.push_back("visuals " + std::string(GetName())); }
-	void Present() override { steps.push_back("present " + std::string(GetName())); }
 
 	axTraceModel trm;
 	axClipModel *clip = nullptr;
@@ -234,8 +232,7 @@ TEST_F(RestoreGameTest, ObjectsReferencesAndEventsComeBack) {
 	const std::vector<axClass *> loaded = Load(bytes);
 	EXPECT_TRUE(sound.stopped);
 	EXPECT_EQ(sound.read, "SND");
-	EXPECT_EQ(steps,
-		(std::vector<std::string>{"restore part", "restore part", "visuals holder", "present holder"}));
+	EXPECT_EQ(steps, (std::vector<std::string>{"restore part", "restore part"}));
 	ASSERT_EQ(loaded.size(), 3u);
 	TestPart *a = static_cast<TestPart *>(loaded[0]);
 	TestHolder *holder = static_cast<TestHolder *>(loaded[1]);

@@ -109,7 +109,7 @@ TEST_F(SaveGameTest, RecordsHaveTheirFixedSizes) {
 }
 
 TEST_F(SaveGameTest, AnObjectNeverAddedIsWrittenAsNoObject) {
-	axClass *stray = axClass::CreateInstanceByName("axEntity");
+	axClass *stray = axClass::CreateInstanceByName("axItem");
 	developer.SetBool(true);
 	EXPECT_EQ(Hex(Written([&](axSaveGame &s) { s.WriteObject(stray); })), "00 00 00 00");
 	developer.SetBool(false);
@@ -118,7 +118,7 @@ TEST_F(SaveGameTest, AnObjectNeverAddedIsWrittenAsNoObject) {
 }
 
 TEST_F(SaveGameTest, AddingTwiceKeepsTheFirstIndex) {
-	axClass *a = axClass::CreateInstanceByName("axEntity");
+	axClass *a = axClass::CreateInstanceByName("axItem");
 	axClass *b = axClass::CreateInstanceByName("axThread");
 	const std::string bytes = Written([&](axSaveGame &s) {
 		s.AddObject(a);

@@ -47,7 +47,7 @@ TEST_F(ParametricTest, AnAcceleratedMoveRestsAtItsEnd) {
 		EXPECT_EQ(p->IsAtRest(), c.rests) << c.time;
 		if (c.time == 3000) {
 			EXPECT_EQ(p->GetRestStartTime(), 3000);
-			EXPECT_EQ(gameLocal.entities[1]->thinkFlags & TH_PHYSICS, 0);
+			EXPECT_EQ(gameLocal.entities[1]->thinkFlags & THINK_PHYSICS, 0);
 		}
 	}
 	EXPECT_EQ(p->GetLinearEndTime(), 3000);
@@ -74,9 +74,10 @@ TEST_F(ParametricTest, UpdateTimeShiftsTheSchedule) {
 }
 
 TEST_F(ParametricTest, BoundWithOrientationItTurnsWithItsMaster) {
+	// A master is placed where its render entity shows it.
 	axEntity *master = Spawn(2, "master");
-	master->GetPhysics()->SetOrigin(axVec3(10, 0, 0));
-	master->GetPhysics()->SetAxis(axAngles(0, 90, 0).ToMat3());
+	master->SetOrigin(axVec3(10, 0, 0));
+	master->SetAxis(axAngles(0, 90, 0).ToMat3());
 	axPhysics_Parametric *p = Mover(1);
 	gameLocal.entities[1]->bindMaster = master;
 	p->SetMaster(master, true);
@@ -89,7 +90,7 @@ TEST_F(ParametricTest, BoundWithOrientationItTurnsWithItsMaster) {
 	p->GetAngles(angles);
 	EXPECT_NEAR(angles.yaw, 100.0f, 1e-3f);
 	// An identity master axis leaves the local angles.
-	master->GetPhysics()->SetAxis(axMat3::identity);
+	master->SetAxis(axMat3::identity);
 	p->Evaluate(16, 32);
 	p->GetAngles(angles);
 	EXPECT_EQ(angles.yaw, 10.0f);

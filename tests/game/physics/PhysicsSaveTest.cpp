@@ -118,6 +118,9 @@ TEST_F(PhysicsSaveTest, ALevelComesBackWithItsIndicesHandlesLinksAndCounts) {
 	gameLocal.entities[5] = gameLocal.entities[6] = nullptr;
 	axClipModel::ClearTraceModelCache();
 
+	// The game's own record brings the table's spawn identifiers back.
+	gameLocal.spawnIds[5] = 3;
+	gameLocal.spawnIds[6] = 9;
 	Load(bytes);
 	ASSERT_EQ(objects.size(), 5u);
 	lamp = static_cast<axTestSavedEntity *>(objects[0]);

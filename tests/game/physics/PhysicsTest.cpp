@@ -11,33 +11,6 @@
 
 namespace {
 
-std::vector<std::string> teamEvents;
-
-// A member of a bind team that names the events its run raises.
-class axTestTeamMember : public axEntity {
-	CLASS_PROTOTYPE(axTestTeamMember);
-
-public:
-	void Event_ReachedPos() { teamEvents.push_back(std::string(GetName()) + " reached"); }
-	void Event_TeamBlocked(axEntity *part, axEntity *blocker) {
-		teamEvents.push_back(std::string(GetName()) + " team blocked at " + part->GetName() + " by " + blocker->GetName());
-	}
-	void Event_PartBlocked(axEntity *blocker) {
-		teamEvents.push_back(std::string(GetName()) + " blocked by " + blocker->GetName());
-	}
-	void UpdateVisuals() override { teamEvents.push_back(std::string(GetName()) + " visuals"); }
-};
-
-}
-
-CLASS_DECLARATION(axEntity, axTestTeamMember)
-	EVENT(EV_ReachedPos, axTestTeamMember::Event_ReachedPos)
-	EVENT(EV_TeamBlocked, axTestTeamMember::Event_TeamBlocked)
-	EVENT(EV_PartBlocked, axTestTeamMember::Event_PartBlocked)
-END_CLASS
-
-namespace {
-
 const axBounds crate(axVec3(-8, -8, -8), axVec3(8, 8, 8));
 
 class PhysicsTest : public axPhysicsTest {
@@ -65,46 +38,6 @@ TEST_F(PhysicsTest, TheInterfaceCannotBeCreatedByName) {
 		ASSERT_NE(made, nullptr) << kind;
 		EXPECT_TRUE(made->IsType(axPhysics::Type));
 	}
-}
-
-TEST_F(PhysicsTest, ABindTeamBlockedAtItsSecondMemberMovesBack) {
-	LoadRoom();
-	axTestTeamMember *first = Spawn<axTestTeamMember>(1, "first");
-	axTestTeamMember *second = Spawn<axTestTeamMember>(2, "second");
-	axEntity *wall = Spawn(3, "wall");
-	first->teamMaster = second->teamMaster = first;
-	first->teamChain = second;
-	axTestBoxPhysics *a = GiveBoxPhysics(physics, first, crate, axVec3(0, 0, 100));
-	axTestBoxPhysics *b = GiveBoxPhysics(physics, second, crate, axVec3(0, 0, 150));
-	a->step = b->step = axVec3(0, 0, 10);
-	a->linearEndTime = b->linearEndTime = 32;
-	b->blocking = wall;
-	a->calls.clear();
-	b->calls.clear();
-	gameLocal.previousTime = 16;
-	gameLocal.time = 32;
-	EXPECT_FALSE(second->RunPhysics());
-	EXPECT_FALSE(first->RunPhysics());
-	EXPECT_EQ(a->origin, axVec3(0, 0, 100));
-	EXPECT_EQ(a->calls, (std::vector<std::string>{"evaluate 32", "restore", "time 32"}));
-	EXPECT_EQ(b->calls, (std::vector<std::string>{"evaluate 32", "time 32"}));
-	// The first member's visuals follow its move and its move back.
-	EXPECT_EQ(teamEvents, (std::vector<std::string>{"first visuals", "first visuals",
-		"first team blocked at second by wall", "second blocked by wall"}));
-	// Both clip models are enabled again.
-	EXPECT_TRUE(a->clipModel->IsEnabled());
-	EXPECT_TRUE(b->clipModel->IsEnabled());
-
-	// Unblocked, the members reach their ends once, in (previous, current].
-	teamEvents.clear();
-	b->blocking = nullptr;
-	EXPECT_TRUE(first->RunPhysics());
-	EXPECT_EQ(teamEvents, (std::vector<std::string>{"first visuals", "second visuals", "first reached", "second reached"}));
-	teamEvents.clear();
-	gameLocal.previousTime = 32;
-	gameLocal.time = 48;
-	EXPECT_TRUE(first->RunPhysics());
-	EXPECT_EQ(teamEvents, (std::vector<std::string>{"first visuals", "second visuals"}));
 }
 
 TEST_F(PhysicsTest, SettingPhysicsGivesTheDefaultsShapeAway) {
@@ -192,7 +125,8 @@ TEST_F(PhysicsTest, StaticPhysicsFollowsItsMasterOnly) {
 	axEntity *master = Spawn(1, "master");
 	axEntity *ent = Spawn(2, "lamp");
 	GiveBox(master, crate, axVec3(100, 0, 0));
-	master->GetPhysics()->SetAxis(axMat3(0, 1, 0, -1, 0, 0, 0, 0, 1));
+	// A master is placed where its render entity shows it.
+	master->SetAxis(axMat3(0, 1, 0, -1, 0, 0, 0, 0, 1));
 	axPhysics *p = ent->GetPhysics();
 	GiveBox(ent, crate, axVec3(0, 0, 0));
 	axClipModel *box = p->GetClipModel();
@@ -210,7 +144,7 @@ TEST_F(PhysicsTest, StaticPhysicsFollowsItsMasterOnly) {
 	// Orientation asked for later is not taken.
 	p->SetMaster(master, true);
 	EXPECT_FALSE(p->Evaluate(16, 16));
-	master->GetPhysics()->SetOrigin(axVec3(100, 50, 0));
+	master->SetOrigin(axVec3(100, 50, 0));
 	EXPECT_TRUE(p->Evaluate(16, 32));
 	EXPECT_TRUE(p->GetOrigin().Compare(axVec3(100, 60, 0), 1e-5f));
 	EXPECT_EQ(p->GetAxis(), tilt);
@@ -284,6 +218,7 @@ TEST_F(PhysicsTest, StaticMultiKeepsASlotPerClipModel) {
 
 	// Bound, it follows its master each evaluation, moved or not.
 	axEntity *frame = Spawn(2, "frame");
+	frame->UpdateVisuals();
 	glass->bindMaster = frame;
 	multi.SetMaster(frame, true);
 	EXPECT_TRUE(multi.Evaluate(16, 16));

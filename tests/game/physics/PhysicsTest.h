@@ -48,13 +48,15 @@ protected:
 		LoadLevel(source);
 	}
 
-	// An entity of the class in the slot, named.
+	// An entity of the class in the slot, named, its render entity placed
+	// where its physics is, as a spawn leaves it.
 	template <class T = axEntity> T *Spawn(int slot, const char *name) {
 		T *ent = new T;
 		ent->entityNumber = slot;
 		ent->name = name;
 		gameLocal.entities[slot] = ent;
 		gameLocal.spawnIds[slot]++;
+		ent->UpdateVisuals();
 		return ent;
 	}
 	// A box clip model linked for the entity at the origin.

@@ -162,11 +162,11 @@ TEST_F(RigidBodyTest, ABoundStepOfNoTimeKeepsItsMomenta) {
 	b->SetLinearVelocity(axVec3(1, 2, 3));
 	gameLocal.entities[1]->bindMaster = master;
 	b->SetMaster(master, true);
-	master->GetPhysics()->SetOrigin(axVec3(0, 0, 10));
+	master->SetOrigin(axVec3(0, 0, 10));
 	Tic(b, 0);
 	EXPECT_TRUE(b->GetLinearVelocity().Compare(axVec3(1, 2, 3), 1e-5f));
 	EXPECT_TRUE(b->GetOrigin().Compare(axVec3(0, 0, 110), 1e-4f));
-	master->GetPhysics()->SetOrigin(axVec3(0, 0, 26));
+	master->SetOrigin(axVec3(0, 0, 26));
 	Tic(b);
 	EXPECT_TRUE(b->GetLinearVelocity().Compare(axVec3(0, 0, 1000), 0.1f)) << b->GetLinearVelocity().ToString();
 	b->SetMaster(nullptr);

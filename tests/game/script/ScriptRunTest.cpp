@@ -1,5 +1,7 @@
 #include "tests/game/script/ScriptRunTest.h"
 
+#include "tests/game/script/ScriptValues.h"
+
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -42,17 +44,11 @@ void axScriptTestEntity::Event_Value() {
 }
 
 void axScriptTestEntity::Save(axSaveGame *savefile) const {
-	savefile->WriteInt(entityNumber);
-	savefile->WriteString(name.Text());
 	savefile->WriteInt(framesRun);
-	scriptObject.Save(savefile);
 }
 
 void axScriptTestEntity::Restore(axRestoreGame *savefile) {
-	savefile->ReadInt(entityNumber);
-	savefile->ReadString(name);
 	savefile->ReadInt(framesRun);
-	scriptObject.Restore(savefile);
 }
 
 void axScriptTestEntity::Event_Shrink() {
@@ -86,12 +82,14 @@ void axScriptRunTest::SetUp() {
 }
 
 void axScriptRunTest::TearDown() {
-	axThread::Restart();
-	program.FreeData();
+	// As at a map's end: the entities go while their script types still exist.
+	gameLocal.gamestate = GAMESTATE_SHUTDOWN;
 	for (axEntity *&ent : gameLocal.entities) {
 		delete ent;
 		ent = nullptr;
 	}
+	axThread::Restart();
+	program.FreeData();
 	// The box of a trace is given back before the cache goes.
 	gameLocal.clip.Shutdown();
 	axClipModel::ClearTraceModelCache();
@@ -118,20 +116,11 @@ void axScriptRunTest::Compile(const std::string &text) {
 }
 
 axThread *axScriptRunTest::Start(const char *function) {
-	const axScriptFunction *func = program.FindFunction(function);
-	EXPECT_NE(func, nullptr) << function;
-	axThread *thread = new axThread(func);
-	thread->ExecuteNow();
-	return thread;
+	return StartScriptThread(program, function);
 }
 
 std::string axScriptRunTest::RunError(const char *function) {
-	try {
-		Start(function);
-	} catch (const axException &err) {
-		return err.GetError();
-	}
-	return "";
+	return ScriptRunError(program, function);
 }
 
 void axScriptRunTest::RunUntil(int time) {
@@ -145,19 +134,11 @@ void axScriptRunTest::RunUntil(int time) {
 }
 
 float axScriptRunTest::Float(const char *name) const {
-	const axVarDef *def = program.GetDef(&type_float, name, &def_namespace);
-	EXPECT_NE(def, nullptr) << name;
-	float f = 0.0f;
-	if (def) {
-		std::memcpy(&f, def->value.floatPtr, sizeof(f));
-	}
-	return f;
+	return ScriptFloat(program, name);
 }
 
 std::string axScriptRunTest::String(const char *name) const {
-	const axVarDef *def = program.GetDef(&type_string, name, &def_namespace);
-	EXPECT_NE(def, nullptr) << name;
-	return def ? def->value.stringPtr : "";
+	return ScriptString(program, name);
 }
 
 void axScriptRunTest::SetFloat(const char *name, float value) {

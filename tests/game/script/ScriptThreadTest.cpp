@@ -242,9 +242,11 @@ TEST_F(axScriptThreadTest, TracesRandomsShaderParmsAndSpawnsAnswerAsTheGameHasTh
 			"zero = sys.random(0); r1 = sys.random(1); r2 = sys.random(1);\n"
 			"sys.setShaderParm(11, 2.5);\n"
 			"sys.setSpawnArg(\"name\", \"crate\");\n"
-			"made = sys.spawn(\"axScriptTestEntity\");\n"
+			"made = sys.spawn(\"scriptTestEntity\");\n"
 			"k = sys.SpawnString(\"name\", \"gone\");\n"
 			"}\n");
+	fs.AddFile("def/test.def", "entityDef scriptTestEntity { \"spawnclass\" \"axScriptTestEntity\" }\n");
+	declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
 	// The world passes itself: without a level nothing else is traced.
 	Place(ENTITYNUM_WORLD, "world");
 	EXPECT_EQ(RunError("main"), "");
@@ -260,11 +262,12 @@ TEST_F(axScriptThreadTest, TracesRandomsShaderParmsAndSpawnsAnswerAsTheGameHasTh
 	EXPECT_LT(Float("r1"), 1.0f);
 	EXPECT_LT(Float("r2"), 1.0f);
 	EXPECT_EQ(gameLocal.globalShaderParms[11], 2.5f);
-	// The spawned entity takes the first free slot; its settings are used up.
-	const axEntity *made = gameLocal.entities[0];
+	// The spawned entity takes the first free slot after the clients'; its
+	// settings are used up.
+	const axEntity *made = gameLocal.entities[MAX_CLIENTS];
 	ASSERT_NE(made, nullptr);
 	EXPECT_STREQ(made->GetName(), "crate");
-	EXPECT_EQ(*program.GetDef(&type_entity, "made", &def_namespace)->value.intPtr, 1);
+	EXPECT_EQ(*program.GetDef(&type_entity, "made", &def_namespace)->value.intPtr, MAX_CLIENTS + 1);
 	EXPECT_EQ(String("k"), "gone");
 	gameLocal.globalShaderParms[11] = 0.0f;
 }

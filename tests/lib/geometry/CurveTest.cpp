@@ -130,6 +130,76 @@ TEST(Curve, CatmullRom) {
 	EXPECT_TRUE(curve.GetCurrentValue(350).Compare(axVec3(0, 10, 5), 1e-5f));
 }
 
+// The Catmull-Rom curve at chosen times: exact keys, held ends, the wrap of
+// a closed curve, and a span of no length.
+TEST(Curve, CatmullRomValuesAtTheirTimes) {
+	const axVec3 keys[4] = { axVec3(0, 0, 0), axVec3(10, 0, 0), axVec3(10, 10, 0), axVec3(0, 10, 5) };
+	struct Case {
+		axCurveBoundary boundary;
+		float time;
+		axVec3 value;
+	} cases[] = {
+		{ BOUNDARY_FREE, 100, keys[1] },
+		{ BOUNDARY_FREE, 200, keys[2] },
+		{ BOUNDARY_CLAMPED, -1, keys[0] },
+		{ BOUNDARY_CLAMPED, -1e6f, keys[0] },
+		{ BOUNDARY_CLAMPED, 301, keys[3] },
+		{ BOUNDARY_CLAMPED, 1e6f, keys[3] },
+		{ BOUNDARY_CLOSED, 300, keys[3] },
+		{ BOUNDARY_CLOSED, 400, keys[0] },
+	};
+	for (const Case &c : cases) {
+		axCurve_CatmullRomSpline<axVec3> curve;
+		FillKeys(curve);
+		curve.SetBoundaryType(c.boundary);
+		curve.SetCloseTime(100);
+		EXPECT_EQ(curve.GetCurrentValue(c.time), c.value) << c.boundary << " at " << c.time;
+	}
+
+	// Two keys at one time end the curve in a span of no length: it holds
+	// the span's first key and does not change.
+	axCurve_CatmullRomSpline<axVec3> repeated;
+	repeated.AddValue(0, axVec3(0, 0, 0));
+	repeated.AddValue(100, axVec3(1, 0, 0));
+	repeated.AddValue(100, axVec3(2, 0, 0));
+	EXPECT_EQ(repeated.GetCurrentValue(150), repeated.GetValue(2));
+	EXPECT_EQ(repeated.GetCurrentFirstDerivative(150), axVec3::origin);
+	EXPECT_EQ(repeated.GetCurrentSecondDerivative(150), axVec3::origin);
+}
+
+TEST(Curve, CatmullRomSlopes) {
+	// Two free keys: the straight line between them, at one speed.
+	axCurve_CatmullRomSpline<axVec3> line;
+	line.AddValue(0, axVec3(0, 0, 0));
+	line.AddValue(100, axVec3(10, 20, 30));
+	for (float t = -50; t <= 150; t += 25) {
+		EXPECT_TRUE(line.GetCurrentValue(t).Compare(axVec3(10, 20, 30) * (t / 100.0f), 1e-4f)) << t;
+		EXPECT_TRUE(line.GetCurrentFirstDerivative(t).Compare(axVec3(0.1f, 0.2f, 0.3f), 1e-6f)) << t;
+		EXPECT_TRUE(line.GetCurrentSecondDerivative(t).Compare(axVec3::origin, 1e-6f)) << t;
+	}
+	// At a key the slope is half the difference of its neighbours over the
+	// span, from either side.
+	axCurve_CatmullRomSpline<axVec3> curve;
+	FillKeys(curve);
+	const axVec3 slope = (curve.GetValue(2) - curve.GetValue(0)) * (0.5f / 100.0f);
+	EXPECT_TRUE(curve.GetCurrentFirstDerivative(100).Compare(slope, 1e-6f));
+	EXPECT_TRUE(curve.GetCurrentFirstDerivative(100.001f).Compare(slope, 1e-4f));
+}
+
+// The recursive B-spline's derivatives are those of its values.
+TEST(Curve, BSplineDerivativesFollowTheValues) {
+	axCurve_BSpline<axVec3> curve;
+	FillKeys(curve);
+	curve.SetBoundaryType(BOUNDARY_CLAMPED);
+	for (float t = 10; t < 300; t += 37) {
+		const axVec3 slope = (curve.GetCurrentValue(t + 0.01f) - curve.GetCurrentValue(t - 0.01f)) * 50.0f;
+		EXPECT_TRUE(curve.GetCurrentFirstDerivative(t).Compare(slope, 2e-3f)) << t;
+		const axVec3 bend =
+			(curve.GetCurrentFirstDerivative(t + 0.01f) - curve.GetCurrentFirstDerivative(t - 0.01f)) * 50.0f;
+		EXPECT_TRUE(curve.GetCurrentSecondDerivative(t).Compare(bend, 1e-4f)) << t;
+	}
+}
+
 TEST(Curve, SingleKeyAndRepeatedTimes) {
 	axCurve_CatmullRomSpline<axVec3> catmull;
 	axCurve_BSpline<axVec3> bspline;

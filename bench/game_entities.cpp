@@ -1,0 +1,250 @@
+// Entities beside the plain work they stand for: spawning and removing
+// from spawn arguments beside bare allocation, a bind team moved by its
+// master beside the same moves one entity at a time, and a signal waking
+// sixteen script threads beside sixteen direct calls.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchRatios.h"
+#include "collision/CollisionModelManager.h"
+#include "framework/DeclManager.h"
+#include "game/GameLocal.h"
+#include "game/entities/AnimatedEntity.h"
+#include "game/physics/Physics_Parametric.h"
+#include "game/script/Script_Thread.h"
+#include "lib/text/MapFile.h"
+#include "renderer/Material.h"
+#include "tests/support/CollisionMaps.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/NullRenderWorld.h"
+#include "tests/support/NullSound.h"
+
+namespace {
+
+// The game over the box room with the shipped func_static and null render
+// and sound worlds, for the length of one benchmark run.
+class axBenchLevel {
+public:
+	axBenchLevel() {
+		files.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
+		// The two thread events the scripts here call.
+		files.AddFile("script/vorn_defs.script", "scriptEvent void pause();\n"
+												 "scriptEvent void onSignal(float signalNum, entity ent, string functionName);\n");
+		files.AddFile("def/bench.def", "entityDef func_static { \"spawnclass\" \"axAnimatedEntity\" \"solid\" \"1\" }\n");
+		declManager->Init();
+		declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
+		axClass::InitClasses();
+		axEvent::Init();
+		gameLocal.ClearEntityTable();
+		gameLocal.gameRenderWorld = &renderWorld;
+		gameLocal.gameSoundWorld = &soundWorld;
+		gameLocal.time = 16;
+		gameLocal.previousTime = 0;
+		gameLocal.gamestate = GAMESTATE_ACTIVE;
+		axMapFile source;
+		AddBoxRoomMap(source, false);
+		WriteAndParseMap(source, "maps/bench", map);
+		collisionModelManager->LoadMap(&map);
+		gameLocal.clip.Init();
+		gameLocal.pvs.Init();
+		axThread::Restart();
+		gameLocal.program.BeginCompile();
+	}
+	~axBenchLevel() {
+		gameLocal.gamestate = GAMESTATE_SHUTDOWN;
+		for (axEntity *&ent : gameLocal.entities) {
+			delete ent;
+			ent = nullptr;
+		}
+		axThread::Restart();
+		gameLocal.program.FreeData();
+		gameLocal.pvs.Shutdown();
+		gameLocal.clip.Shutdown();
+		axClipModel::ClearTraceModelCache();
+		collisionModelManager->FreeMap();
+		axEvent::Shutdown();
+		axClass::ShutdownClasses();
+		gameLocal.ClearEntityTable();
+		gameLocal.gameRenderWorld = nullptr;
+		gameLocal.gameSoundWorld = nullptr;
+		gameLocal.gamestate = GAMESTATE_NOMAP;
+		declManager->Shutdown();
+	}
+	axEntity *Spawn(const axDict &args) {
+		axEntity *ent = nullptr;
+		gameLocal.SpawnEntityDef(args, &ent);
+		return ent;
+	}
+
+	axMemoryFileSystem files;
+	axMapFile map;
+	axNullRenderWorld renderWorld;
+	axNullSoundWorld soundWorld;
+};
+
+const int SPAWNED = 1000;
+
+std::vector<axDict> BoxArgs() {
+	std::vector<axDict> args(SPAWNED);
+	for (int i = 0; i < SPAWNED; i++) {
+		args[i].Set("classname", "func_static");
+		args[i].Set("name", ("box_" + std::to_string(i)).c_str());
+		args[i].Set("origin", axStr::FormatRotating("%d %d 64", (i % 32) * 12 - 192, (i / 32) * 12 - 192));
+	}
+	return args;
+}
+
+void BM_SpawnRemoveStatic(benchmark::State &state) {
+	axBenchLevel level;
+	const std::vector<axDict> args = BoxArgs();
+	std::vector<axEntity *> spawned(SPAWNED);
+	for (auto _ : state) {
+		for (int i = 0; i < SPAWNED; i++) {
+			spawned[i] = level.Spawn(args[i]);
+		}
+		for (axEntity *ent : spawned) {
+			delete ent;
+		}
+		axEvent::ServiceEvents();
+	}
+	state.SetItemsProcessed(state.iterations() * SPAWNED);
+}
+BENCHMARK(BM_SpawnRemoveStatic)->Unit(benchmark::kMillisecond);
+
+// The alternative: the same objects made and deleted, nothing spawned.
+void BM_AllocateEntities(benchmark::State &state) {
+	axBenchLevel level;
+	std::vector<axEntity *> made(SPAWNED);
+	for (auto _ : state) {
+		for (int i = 0; i < SPAWNED; i++) {
+			made[i] = new axAnimatedEntity;
+		}
+		for (axEntity *ent : made) {
+			delete ent;
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * SPAWNED);
+}
+BENCHMARK(BM_AllocateEntities)->Unit(benchmark::kMillisecond);
+
+const int TEAM = 16;
+
+// Sixteen boxes in a row; with a team, bound to the first, which moves on
+// a mover's physics.
+struct benchTeam_t {
+	std::vector<axEntity *> members;
+	std::unique_ptr<axPhysics_Parametric> mover;
+};
+
+benchTeam_t MakeTeam(axBenchLevel &level, bool bind) {
+	benchTeam_t team;
+	std::vector<axDict> args = BoxArgs();
+	for (int i = 0; i < TEAM; i++) {
+		team.members.push_back(level.Spawn(args[i]));
+	}
+	if (bind) {
+		axEntity *master = team.members[0];
+		team.mover = std::make_unique<axPhysics_Parametric>();
+		team.mover->SetSelf(master);
+		team.mover->SetOrigin(master->GetPhysics()->GetOrigin());
+		master->SetPhysics(team.mover.get());
+		for (int i = 1; i < TEAM; i++) {
+			team.members[i]->Bind(master, true);
+		}
+		team.mover->SetLinearExtrapolation(EXTRAP_LINEAR | EXTRAP_NO_STOP, gameLocal.time, 0,
+			master->GetPhysics()->GetOrigin(), axVec3(0, 0, 1), axVec3::origin);
+	}
+	return team;
+}
+
+void BM_TeamRunPhysics(benchmark::State &state) {
+	axBenchLevel level;
+	benchTeam_t team = MakeTeam(level, true);
+	for (auto _ : state) {
+		gameLocal.previousTime = gameLocal.time;
+		gameLocal.time += 16;
+		team.members[0]->RunPhysics();
+	}
+	state.SetItemsProcessed(state.iterations() * TEAM);
+	team.members[0]->SetPhysics(nullptr);
+}
+BENCHMARK(BM_TeamRunPhysics);
+
+// The alternative: every box set to its next place on its own.
+void BM_MembersMovedOneByOne(benchmark::State &state) {
+	axBenchLevel level;
+	benchTeam_t team = MakeTeam(level, false);
+	float z = 0.0f;
+	for (auto _ : state) {
+		gameLocal.previousTime = gameLocal.time;
+		gameLocal.time += 16;
+		z += 0.016f;
+		for (axEntity *ent : team.members) {
+			ent->SetOrigin(ent->GetPhysics()->GetOrigin() + axVec3(0, 0, z));
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * TEAM);
+}
+BENCHMARK(BM_MembersMovedOneByOne);
+
+const int WAITING = 16;
+const char *const signalScript = "float woken;\n"
+								 "void opened() { woken = woken + 1; sys.onSignal(4, $door, \"opened\"); sys.pause(); }\n"
+								 "void waitOpen() { sys.onSignal(4, $door, \"opened\"); sys.pause(); }\n";
+
+// Sixteen threads waiting for the door's signal 4; each one woken waits
+// again, paused, so that no event piles up.
+// The door after the script, and its sixteen threads started waiting.
+axEntity *SignalDoor(axBenchLevel &level, std::vector<axThread *> &threads) {
+	gameLocal.program.CompileText("bench.script", signalScript, false);
+	gameLocal.program.FinishCompile();
+	axDict args = BoxArgs()[0];
+	args.Set("name", "door");
+	axEntity *door = level.Spawn(args);
+	const axScriptFunction *wait = gameLocal.program.FindFunction("waitOpen");
+	for (int i = 0; i < WAITING; i++) {
+		threads.push_back(new axThread(wait));
+		threads.back()->ExecuteNow();
+	}
+	return door;
+}
+
+void BM_Signal16(benchmark::State &state) {
+	axBenchLevel level;
+	std::vector<axThread *> threads;
+	axEntity *door = SignalDoor(level, threads);
+	for (auto _ : state) {
+		door->Signal(4);
+	}
+	state.SetItemsProcessed(state.iterations() * WAITING);
+}
+BENCHMARK(BM_Signal16);
+
+// The alternative: the same function called in each of the threads.
+void BM_CallSixteenThreads(benchmark::State &state) {
+	axBenchLevel level;
+	std::vector<axThread *> threads;
+	axEntity *door = SignalDoor(level, threads);
+	const axScriptFunction *opened = gameLocal.program.FindFunction("opened");
+	for (auto _ : state) {
+		for (axThread *thread : threads) {
+			thread->CallFunction(door, opened, true);
+			thread->Execute();
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * WAITING);
+}
+BENCHMARK(BM_CallSixteenThreads);
+
+}
+
+std::vector<axBenchRatio> EntityRatios() {
+	return {
+		{"BM_SpawnRemoveStatic", "BM_AllocateEntities"},
+		{"BM_TeamRunPhysics", "BM_MembersMovedOneByOne"},
+		{"BM_Signal16", "BM_CallSixteenThreads"},
+	};
+}

@@ -1,0 +1,195 @@
+// The entity table: slots and spawn identifiers, the name table, spawning
+// from classes and entity definitions, and the lookups over them.
+#include "framework/DeclEntityDef.h"
+#include "game/GameLocal.h"
+#include "game/entities/Entity.h"
+#include "game/script/Script_Thread.h"
+
+void axGameLocal::ClearEntityTable() {
+	for (int i = 0; i < MAX_GENTITIES; i++) {
+		entities[i] = nullptr;
+		spawnIds[i] = -1;
+	}
+	firstFreeIndex = MAX_CLIENTS;
+	numEntities = MAX_CLIENTS;
+	entityHash.Clear(1024, MAX_GENTITIES);
+	spawnedEntities.Clear();
+	activeEntities.Clear();
+	numEntitiesToDeactivate = 0;
+	sortPushers = false;
+	sortTeamMasters = false;
+	spawnCount = INITIAL_SPAWN_COUNT;
+	spawnArgs.Clear();
+	camera = nullptr;
+	inCinematic = false;
+	skipCinematic = false;
+}
+
+void axGameLocal::RegisterEntity(axEntity *ent) {
+	if (spawnCount >= MAX_SPAWN_COUNT) {
+		Error("axGameLocal::RegisterEntity: spawn count overflow");
+	}
+	int slot;
+	if (spawnArgs.FindKey("spawn_entnum")) {
+		slot = spawnArgs.GetInt("spawn_entnum");
+		// The slot indexes the table: one outside it, or taken, is refused.
+		if (slot < 0 || slot >= ENTITYNUM_NONE || entities[slot]) {
+			Error("axGameLocal::RegisterEntity: entity slot %d is not free", slot);
+		}
+	} else {
+		while (firstFreeIndex < ENTITYNUM_WORLD && entities[firstFreeIndex]) {
+			firstFreeIndex++;
+		}
+		if (firstFreeIndex >= ENTITYNUM_WORLD) {
+			Error("no free entities");
+		}
+		slot = firstFreeIndex++;
+	}
+	entities[slot] = ent;
+	spawnIds[slot] = spawnCount++;
+	ent->entityNumber = slot;
+	ent->spawnedListNode.AddToEnd(spawnedEntities);
+	ent->spawnArgs.TransferKeyValues(spawnArgs);
+	if (slot >= numEntities) {
+		numEntities++;
+	}
+}
+
+void axGameLocal::UnregisterEntity(axEntity *ent) {
+	const int num = ent->entityNumber;
+	if (num == ENTITYNUM_NONE || num < 0 || num >= MAX_GENTITIES || entities[num] != ent) {
+		return;
+	}
+	ent->spawnedListNode.Remove();
+	entities[num] = nullptr;
+	spawnIds[num] = -1;
+	if (num >= MAX_CLIENTS && num < firstFreeIndex) {
+		firstFreeIndex = num;
+	}
+	ent->entityNumber = ENTITYNUM_NONE;
+}
+
+void axGameLocal::AddEntityToHash(const char *name, axEntity *ent) {
+	if (FindEntity(name)) {
+		Error("Multiple entities named '%s'", name);
+	}
+	entityHash.Add(entityHash.GenerateKey(name, true), ent->entityNumber);
+}
+
+bool axGameLocal::RemoveEntityFromHash(const char *name, axEntity *ent) {
+	const int key = entityHash.GenerateKey(name, true);
+	for (int i = entityHash.First(key); i != -1; i = entityHash.Next(i)) {
+		if (entities[i] == ent && entities[i]->name.CompareNoCase(name) == 0) {
+			entityHash.Remove(key, i);
+			return true;
+		}
+	}
+	return false;
+}
+
+axEntity *axGameLocal::FindEntity(const char *name) const {
+	const int key = entityHash.GenerateKey(name, true);
+	for (int i = entityHash.First(key); i != -1; i = entityHash.Next(i)) {
+		if (entities[i] && entities[i]->name.CompareNoCase(name) == 0) {
+			return entities[i];
+		}
+	}
+	return nullptr;
+}
+
+axEntity *axGameLocal::SpawnEntityType(const axTypeInfo &classdef, const axDict *args) {
+	if (!classdef.IsType(axEntity::Type)) {
+		Error("Attempted to spawn non-entity class '%s'", classdef.classname);
+	}
+	if (args) {
+		spawnArgs = *args;
+	} else {
+		spawnArgs.Clear();
+	}
+	axClass *obj = classdef.CreateInstance();
+	obj->CallSpawn();
+	spawnArgs.Clear();
+	return static_cast<axEntity *>(obj);
+}
+
+bool axGameLocal::SpawnEntityDef(const axDict &args, axEntity **ent) {
+	if (ent) {
+		*ent = nullptr;
+	}
+	spawnArgs = args;
+	axStr error;
+	if (const axKeyValue *name = spawnArgs.FindKey("name")) {
+		axStr::Format(error, " on '%s'", name->GetValue().Text());
+	}
+	const axStr classname = spawnArgs.GetString("classname");
+	const axDeclEntityDef *def = FindEntityDef(classname.Text(), false);
+	if (!def) {
+		Warning("Unknown classname '%s'%s.", classname.Text(), error.Text());
+		return false;
+	}
+	spawnArgs.SetDefaults(def->dict);
+
+	const axStr spawnclass = spawnArgs.GetString("spawnclass");
+	if (spawnclass.Length()) {
+		const axTypeInfo *cls = axClass::FindType(spawnclass.Text());
+		if (!cls) {
+			Warning("Could not spawn '%s'.  Class '%s' not found%s.", classname.Text(), spawnclass.Text(),
+				error.Text());
+			return false;
+		}
+		axClass *obj = cls->CreateInstance();
+		if (!obj) {
+			Warning("Could not spawn '%s'. Instance could not be created%s.", classname.Text(), error.Text());
+			return false;
+		}
+		obj->CallSpawn();
+		if (ent && obj->IsType(axEntity::Type)) {
+			*ent = static_cast<axEntity *>(obj);
+		}
+		return true;
+	}
+
+	const axStr spawnfunc = spawnArgs.GetString("spawnfunc");
+	if (spawnfunc.Length()) {
+		const axScriptFunction *func = program.FindFunction(spawnfunc.Text());
+		if (!func) {
+			Warning("Could not spawn '%s'.  Script function '%s' not found%s.", classname.Text(), spawnfunc.Text(),
+				error.Text());
+			return false;
+		}
+		axThread *thread = new axThread(func);
+		thread->DelayedStart(0);
+		return true;
+	}
+
+	Warning("%s doesn't include a spawnfunc or spawnclass%s.", classname.Text(), error.Text());
+	return false;
+}
+
+const axDeclEntityDef *axGameLocal::FindEntityDef(const char *name, bool makeDefault) const {
+	const axDecl *decl = nullptr;
+	if (isMultiplayer) {
+		decl = declManager->FindType(DECL_ENTITYDEF, axStr::FormatRotating("%s_mp", name), false);
+	}
+	if (!decl) {
+		decl = declManager->FindType(DECL_ENTITYDEF, name, makeDefault);
+	}
+	return static_cast<const axDeclEntityDef *>(decl);
+}
+
+const axDict *axGameLocal::FindEntityDefDict(const char *name, bool makeDefault) const {
+	const axDeclEntityDef *decl = FindEntityDef(name, makeDefault);
+	return decl ? &decl->dict : nullptr;
+}
+
+int axGameLocal::GetTargets(const axDict &args, axList<axEntityPtr<axEntity>> &list, const char *ref) const {
+	list.Clear();
+	for (const axKeyValue *arg = args.MatchPrefix(ref); arg; arg = args.MatchPrefix(ref, arg)) {
+		if (axEntity *ent = FindEntity(arg->GetValue().Text())) {
+			axEntityPtr<axEntity> handle;
+			handle = ent;
+			list.Append(handle);
+		}
+	}
+	return list.Num();
+}

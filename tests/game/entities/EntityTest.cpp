@@ -1,0 +1,253 @@
+#include "tests/game/entities/EntityTest.h"
+
+#include "framework/DeclManager.h"
+#include "framework/File.h"
+#include "game/DeclModelDef.h"
+#include "renderer/ModelManager.h"
+#include "renderer/trisurf/TriSurf.h"
+#include "lib/text/Lexer.h"
+#include "game/script/Script_Thread.h"
+#include "sound/SoundShader.h"
+#include "tests/support/ShippedData.h"
+
+int axRecordingRenderWorld::AddEntityDef(const renderEntity_t *re) {
+	const int handle = nextHandle++;
+	defs[handle] = *re;
+	calls.push_back("add " + std::to_string(handle));
+	return handle;
+}
+
+void axRecordingRenderWorld::UpdateEntityDef(int handle, const renderEntity_t *re) {
+	defs[handle] = *re;
+	calls.push_back("update " + std::to_string(handle));
+}
+
+void axRecordingRenderWorld::FreeEntityDef(int handle) {
+	defs.erase(handle);
+	calls.push_back("free " + std::to_string(handle));
+}
+
+const renderEntity_t *axRecordingRenderWorld::GetRenderEntity(int handle) const {
+	const auto found = defs.find(handle);
+	return found == defs.end() ? nullptr : &found->second;
+}
+
+int axRecordingRenderWorld::PointInArea(const axVec3 &point) const {
+	for (size_t i = 0; i < areas.size(); i++) {
+		if (areas[i].bounds.ContainsPoint(point)) {
+			return static_cast<int>(i);
+		}
+	}
+	return -1;
+}
+
+int axRecordingRenderWorld::BoundsInAreas(const axBounds &bounds, int *areaList, int maxAreas) const {
+	int num = 0;
+	for (size_t i = 0; i < areas.size() && num < maxAreas; i++) {
+		if (areas[i].bounds.IntersectsBounds(bounds)) {
+			areaList[num++] = static_cast<int>(i);
+		}
+	}
+	return num;
+}
+
+int axRecordingRenderWorld::NumPortalsInArea(int area) {
+	int num = 0;
+	for (const portal_t &p : portals) {
+		num += p.areas[0] == area || p.areas[1] == area;
+	}
+	return num;
+}
+
+exitPortal_t axRecordingRenderWorld::GetPortal(int area, int portal) {
+	for (const portal_t &p : portals) {
+		if ((p.areas[0] == area || p.areas[1] == area) && portal-- == 0) {
+			exitPortal_t exit = {};
+			exit.areas[0] = p.areas[0];
+			exit.areas[1] = p.areas[1];
+			exit.blockingBits = p.blockingBits;
+			return exit;
+		}
+	}
+	return exitPortal_t{};
+}
+
+int axRecordingEmitter::StartSound(const axSoundShader *shader, int channel, float diversity, int flags, bool) {
+	calls.push_back(std::string("start ") + shader->GetName() + " " + std::to_string(channel) + " " +
+					std::to_string(flags));
+	diversities.push_back(diversity);
+	return 1500;
+}
+
+void axRecordingEmitter::FadeSound(int channel, float to, float over) {
+	calls.push_back("fade " + std::to_string(channel) + " " + std::to_string(to) + " " + std::to_string(over));
+}
+
+void axRecordingEmitter::UpdateEmitter(const axVec3 &newOrigin, int newListenerId, const axSoundShaderParms *) {
+	origin = newOrigin;
+	listenerId = newListenerId;
+}
+
+axSoundEmitter *axRecordingSoundWorld::AllocSoundEmitter() {
+	emitters.push_back(std::make_unique<axRecordingEmitter>(static_cast<int>(emitters.size()) + 1));
+	return emitters.back().get();
+}
+
+axSoundEmitter *axRecordingSoundWorld::EmitterForIndex(int index) {
+	return index >= 1 && index <= static_cast<int>(emitters.size()) ? Emitter(index) : nullptr;
+}
+
+bool axStateGui::WriteToSaveGame(axFile *savefile) const {
+	savefile->WriteString(name.c_str());
+	return true;
+}
+
+bool axStateGui::ReadFromSaveGame(axFile *savefile) {
+	axStr saved;
+	savefile->ReadString(saved);
+	return saved == name.c_str();
+}
+
+const axEventDef EV_Test_Vanish("testVanish");
+
+CLASS_DECLARATION(axEntity, axTestEntity)
+	EVENT(EV_Test_Vanish, axTestEntity::Event_Vanish)
+	EVENT(EV_Activate, axTestEntity::Event_Activate)
+	EVENT(EV_Touch, axTestEntity::Event_Touch)
+	EVENT(EV_ReachedPos, axTestEntity::Event_ReachedPos)
+	EVENT(EV_TeamBlocked, axTestEntity::Event_TeamBlocked)
+	EVENT(EV_PartBlocked, axTestEntity::Event_PartBlocked)
+END_CLASS
+
+bool axTestEntity::HandleSingleGuiCommand(axEntity *, axLexer *src) {
+	axToken token;
+	if (!src->ReadToken(&token)) {
+		return false;
+	}
+	if (token.CompareNoCase("take") == 0) {
+		log.push_back("took");
+		return true;
+	}
+	src->unreadToken(&token);
+	return false;
+}
+
+void axTestEntity::Event_Activate(axEntity *activator) {
+	log.push_back(std::string("activated by ") + (activator ? activator->GetName() : "none"));
+}
+
+void axTestEntity::Event_Touch(axEntity *other, axTraceResult *trace) {
+	log.push_back(std::string("touched by ") + other->GetName() + " " + std::to_string(trace->c.entityNum));
+	if (removeToucher) {
+		delete other;
+	}
+}
+
+void axTestEntity::Event_TeamBlocked(axEntity *part, axEntity *blocker) {
+	log.push_back(std::string("team blocked at ") + part->GetName() + " by " + blocker->GetName());
+}
+
+void axTestEntity::Event_PartBlocked(axEntity *blocker) {
+	log.push_back(std::string("blocked by ") + blocker->GetName());
+}
+
+void axEntityTest::SetUp() {
+	axPhysicsTest::SetUp();
+	decls.AddDeclFile("def/base.def", ShippedSourceFile("def/base.def"));
+	decls.AddDeclFile("def/test.def", "entityDef test_entity { \"spawnclass\" \"axTestEntity\" }\n"
+									  "entityDef test_abstract { \"spawnclass\" \"axEntity\" }\n");
+	decls.AddDeclFile("sound/test.sndshd", "tone { sound/tone.wav }\n");
+	// The script events the game declares, for the tests' scripts.
+	decls.AddDeclFile("script/vorn_defs.script", ShippedSourceFile("script/vorn_defs.script"));
+	// The declaration kinds and folders the game's start-up adds.
+	declManager->RegisterDeclType("model", DECL_MODELDEF, axDeclAllocatorOf<axDeclModelDef>);
+	declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
+	R_InitTriSurfData();
+	renderModelManager->Init();
+	gameLocal.gameRenderWorld = &renderWorld;
+	gameLocal.gameSoundWorld = &soundWorld;
+	gameLocal.previousTime = 0;
+	gameLocal.time = 16;
+	gameLocal.gamestate = GAMESTATE_ACTIVE;
+	LoadRoom();
+	gameLocal.pvs.Init();
+	axThread::Restart();
+	gameLocal.program.BeginCompile();
+}
+
+void axEntityTest::Compile(const std::string &text) {
+	try {
+		ASSERT_TRUE(gameLocal.program.CompileText("test.script", text.c_str(), false));
+		gameLocal.program.FinishCompile();
+	} catch (const axException &err) {
+		FAIL() << err.GetError();
+	}
+	common->Clear();
+}
+
+void axEntityTest::DeleteEntities() {
+	const gameState_t state = gameLocal.gamestate;
+	gameLocal.gamestate = GAMESTATE_SHUTDOWN;
+	for (axEntity *&ent : gameLocal.entities) {
+		delete ent;
+		ent = nullptr;
+	}
+	gameLocal.gamestate = state;
+}
+
+void axEntityTest::TearDown() {
+	DeleteEntities();
+	axThread::Restart();
+	gameLocal.program.FreeData();
+	renderModelManager->Shutdown();
+	R_ShutdownTriSurfData();
+	gameLocal.pvs.Shutdown();
+	gameLocal.SetCamera(nullptr);
+	gameLocal.gameSoundWorld = nullptr;
+	// The frames refresh the players' persistent info.
+	for (axDict &info : gameLocal.persistentPlayerInfo) {
+		info.Clear();
+	}
+	axPhysicsTest::TearDown();
+}
+
+axEntity *axEntityTest::SpawnArgs(std::initializer_list<std::pair<const char *, const char *>> args) {
+	axDict dict;
+	for (const auto &kv : args) {
+		dict.Set(kv.first, kv.second);
+	}
+	axEntity *ent = nullptr;
+	gameLocal.SpawnEntityDef(dict, &ent);
+	return ent;
+}
+
+std::string axEntityTest::SpawnError(std::initializer_list<std::pair<const char *, const char *>> args) {
+	axDict dict;
+	for (const auto &kv : args) {
+		dict.Set(kv.first, kv.second);
+	}
+	return SpawnError(dict);
+}
+
+std::string axEntityTest::SpawnError(const axDict &args, axEntity **ent) {
+	common->Clear();
+	try {
+		gameLocal.SpawnEntityDef(args, ent);
+	} catch (const axException &error) {
+		return error.GetError();
+	}
+	return "";
+}
+
+void axEntityTest::RunUntil(int time) {
+	while (gameLocal.time < time) {
+		gameLocal.RunFrame(nullptr);
+	}
+}
+
+void axEntityTest::LayOutTwoAreas() {
+	renderWorld.areas = {{axBounds(axVec3(-256, -256, 0), axVec3(-0.001f, 256, 256))},
+		{axBounds(axVec3(0, -256, 0), axVec3(256, 256, 256))}};
+	renderWorld.portals = {{{0, 1}, 0}};
+	gameLocal.pvs.Init();
+}

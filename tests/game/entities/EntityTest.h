@@ -1,0 +1,189 @@
+#ifndef VORN3_TESTS_GAME_ENTITIES_ENTITYTEST_H
+#define VORN3_TESTS_GAME_ENTITIES_ENTITYTEST_H
+
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/entities/Entity.h"
+#include "gui/UserInterface.h"
+#include "tests/game/physics/PhysicsTest.h"
+#include "tests/support/NullRenderWorld.h"
+#include "tests/support/NullSound.h"
+
+// A render world that keeps every entity definition it is given, by handle,
+// and answers area queries from boxes the test lays out, joined by portals
+// whose blocking bits the test sets.
+class axRecordingRenderWorld : public axNullRenderWorld {
+public:
+	struct area_t {
+		axBounds bounds;
+	};
+	struct portal_t {
+		int areas[2];
+		int blockingBits;
+	};
+
+	int AddEntityDef(const renderEntity_t *re) override;
+	void UpdateEntityDef(int handle, const renderEntity_t *re) override;
+	void FreeEntityDef(int handle) override;
+	const renderEntity_t *GetRenderEntity(int handle) const override;
+	int NumAreas() const override { return static_cast<int>(areas.size()); }
+	int PointInArea(const axVec3 &point) const override;
+	int BoundsInAreas(const axBounds &bounds, int *areaList, int maxAreas) const override;
+	int NumPortalsInArea(int area) override;
+	exitPortal_t GetPortal(int area, int portal) override;
+
+	std::vector<area_t> areas;
+	std::vector<portal_t> portals;
+	std::map<int, renderEntity_t> defs;
+	// "add 3", "update 3", "free 3" in call order.
+	std::vector<std::string> calls;
+	int nextHandle = 1;
+};
+
+// An emitter that records what is started, stopped, faded and placed; a
+// start lasts 1500 ms.
+class axRecordingEmitter : public axNullSoundEmitter {
+public:
+	explicit axRecordingEmitter(int index) : index(index) {}
+	int StartSound(const axSoundShader *shader, int channel, float diversity, int flags, bool allowSlow) override;
+	void StopSound(int channel) override { calls.push_back("stop " + std::to_string(channel)); }
+	void FadeSound(int channel, float to, float over) override;
+	void UpdateEmitter(const axVec3 &origin, int listenerId, const axSoundShaderParms *parms) override;
+	void FreeSound(bool immediate) override { calls.push_back(immediate ? "free now" : "free"); }
+	int Index() const override { return index; }
+
+	int index;
+	std::vector<std::string> calls;
+	std::vector<float> diversities;
+	axVec3 origin = axVec3(0.0f, 0.0f, 0.0f);
+	int listenerId = 0;
+};
+
+// A sound world whose emitters stay, by index from 1, for the test to read.
+class axRecordingSoundWorld : public axNullSoundWorld {
+public:
+	axSoundEmitter *AllocSoundEmitter() override;
+	axSoundEmitter *EmitterForIndex(int index) override;
+	axRecordingEmitter *Emitter(int index) { return emitters[static_cast<size_t>(index - 1)].get(); }
+
+	std::vector<std::unique_ptr<axRecordingEmitter>> emitters;
+};
+
+// A GUI of state keys only, recording triggers and named events.
+class axStateGui : public axUserInterface {
+public:
+	explicit axStateGui(const char *name = "guis/test.gui") : name(name) {}
+	const char *Name() const override { return name.c_str(); }
+	const char *Comment() const override { return ""; }
+	bool IsInteractive() const override { return true; }
+	bool IsUniqued() const override { return uniqued; }
+	void SetUniqued(bool set) override { uniqued = set; }
+	bool InitFromFile(const char *, bool) override { return true; }
+	const char *HandleEvent(const sysEvent_t *, int, bool *) override { return ""; }
+	void HandleNamedEvent(const char *eventName) override { events.push_back(eventName); }
+	void Redraw(int) override {}
+	void DrawCursor() override {}
+	const axDict &State() const override { return state; }
+	void DeleteStateVar(const char *varName) override { state.Delete(varName); }
+	void SetStateString(const char *varName, const char *value) override { state.Set(varName, value); }
+	void SetStateBool(const char *varName, bool value) override { state.SetBool(varName, value); }
+	void SetStateInt(const char *varName, int value) override { state.SetInt(varName, value); }
+	void SetStateFloat(const char *varName, float value) override { state.SetFloat(varName, value); }
+	const char *GetStateString(const char *varName, const char *defaultString) const override {
+		return state.GetString(varName, defaultString);
+	}
+	bool GetStateBool(const char *varName, const char *defaultString) const override {
+		return state.GetBool(varName, defaultString);
+	}
+	int GetStateInt(const char *varName, const char *defaultString) const override {
+		return state.GetInt(varName, defaultString);
+	}
+	float GetStateFloat(const char *varName, const char *defaultString) const override {
+		return state.GetFloat(varName, defaultString);
+	}
+	void StateChanged(int time, bool) override { events.push_back("changed " + std::to_string(time)); }
+	const char *Activate(bool, int) override { return ""; }
+	void Trigger(int time) override { events.push_back("trigger " + std::to_string(time)); }
+	void ReadFromDemoFile(axDemoFile *) override {}
+	void WriteToDemoFile(axDemoFile *) const override {}
+	bool WriteToSaveGame(axFile *savefile) const override;
+	// Its state is its name, which a read must find again.
+	bool ReadFromSaveGame(axFile *savefile) override;
+	void SetKeyBindingNames() override {}
+	void SetCursor(float, float) override {}
+	float CursorX() override { return 0.0f; }
+	float CursorY() override { return 0.0f; }
+
+	std::string name;
+	bool uniqued = false;
+	axDict state;
+	std::vector<std::string> events;
+};
+
+// An entity that names what happens to it: activations, touches, moves
+// reached, blocks, dormancy, binds, and the GUI words it takes ("take").
+class axTestEntity : public axEntity {
+	CLASS_PROTOTYPE(axTestEntity);
+
+public:
+	void DormantBegin() override { log.push_back("dormant"); }
+	void DormantEnd() override { log.push_back("awake"); }
+	bool HandleSingleGuiCommand(axEntity *entityGui, axLexer *src) override;
+	void Event_Activate(axEntity *activator);
+	void Event_Touch(axEntity *other, axTraceResult *trace);
+	void Event_ReachedPos() { log.push_back("reached"); }
+	void Event_TeamBlocked(axEntity *part, axEntity *blocker);
+	void Event_PartBlocked(axEntity *blocker);
+	// Deletes the entity at once, inside whatever called it.
+	void Event_Vanish() { delete this; }
+
+	std::vector<std::string> log;
+	// A touch of this entity removes the toucher.
+	bool removeToucher = false;
+};
+
+// The game over a compiled box room (floor at 0, walls at +-256) with its
+// clip world, recording render and sound worlds, the shipped entity
+// definitions and the test's own; areas of the render world as the test
+// lays them out.
+class axEntityTest : public axPhysicsTest {
+protected:
+	void SetUp() override;
+	void TearDown() override;
+
+	// An entity spawned through the game from the spawn arguments.
+	axEntity *SpawnArgs(std::initializer_list<std::pair<const char *, const char *>> args);
+	template <class T = axTestEntity> T *SpawnTest(const char *name, std::initializer_list<std::pair<const char *, const char *>> args = {}) {
+		axDict dict;
+		dict.Set("classname", "test_entity");
+		dict.Set("name", name);
+		for (const auto &kv : args) {
+			dict.Set(kv.first, kv.second);
+		}
+		axEntity *ent = nullptr;
+		EXPECT_TRUE(gameLocal.SpawnEntityDef(dict, &ent)) << name;
+		return static_cast<T *>(ent);
+	}
+	// The game error the spawn raises; "" when it spawns (the entity into
+	// *ent when given).
+	std::string SpawnError(std::initializer_list<std::pair<const char *, const char *>> args);
+	std::string SpawnError(const axDict &args, axEntity **ent = nullptr);
+	// Game frames until the game time reaches the time.
+	void RunUntil(int time);
+	// Compiles the text as "test.script" beside the game's script events. Only
+	// entities spawned after it are known to it by "$name".
+	void Compile(const std::string &text);
+	// Two areas side by side (x < 0 and x >= 0) joined by one portal.
+	void LayOutTwoAreas();
+	void DeleteEntities();
+
+	axRecordingRenderWorld renderWorld;
+	axRecordingSoundWorld soundWorld;
+};
+
+#endif
