@@ -226,6 +226,7 @@ void PhysicsBenchShutdown();
 std::vector<axBenchRatio> MovementRatios();
 void MovementBenchShutdown();
 std::vector<axBenchRatio> EntityRatios();
+std::vector<axBenchRatio> GameLocalRatios();
 
 namespace {
 
@@ -265,5 +266,7 @@ int main(int argc, char **argv) {
 	ratios.insert(ratios.end(), movement.begin(), movement.end());
 	const std::vector<axBenchRatio> entities = EntityRatios();
 	ratios.insert(ratios.end(), entities.begin(), entities.end());
+	const std::vector<axBenchRatio> level = GameLocalRatios();
+	ratios.insert(ratios.end(), level.begin(), level.end());
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, GameBenchShutdown);
 }

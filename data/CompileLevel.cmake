@@ -1,5 +1,5 @@
 # Compiles one level with the built program, headless, in a tree of its own:
-#   cmake -DVORN3=<program> -DTREE=<tree> -DMAP=<name> -P CompileLevel.cmake
+#   cmake -DVORN3=<program> -DTREE=<tree> -DMAP=<name> [-DAREAS=<count>] -P CompileLevel.cmake
 # The tree's B/base holds the sources; the compiled files land below S/brask.
 # The program's output goes to <tree>/dmap.log, printed when it fails.
 set(ENV{SDL_VIDEODRIVER} dummy)
@@ -14,4 +14,12 @@ execute_process(
 if(NOT result EQUAL 0 OR NOT EXISTS ${TREE}/S/brask/maps/${MAP}.proc OR NOT EXISTS ${TREE}/S/brask/maps/${MAP}.cm)
   file(READ ${TREE}/dmap.log log)
   message(FATAL_ERROR "dmap ${MAP} failed (${result}):\n${log}")
+endif()
+# A level that compiles into other areas than it was drawn with is refused.
+if(DEFINED AREAS)
+  file(READ ${TREE}/dmap.log log)
+  string(FIND "${log}" "\n    ${AREAS} areas\n" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "dmap ${MAP} did not give ${AREAS} areas:\n${log}")
+  endif()
 endif()

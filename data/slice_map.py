@@ -79,8 +79,11 @@ def world_brushes(leak):
 def level(leak=False):
     out = ["Version 2"]
     out += entity(0, [("classname", "worldspawn"), ("gravity", "1066")], world_brushes(leak))
-    out += entity(1, [("classname", "info_player_start"), ("origin", "64 256 0"), ("angle", "0")])
-    out += entity(2, [("classname", "light"), ("name", "light_a"), ("origin", "200 96 200"),
+    # The start stands beside the doorway's line, so that room B shows past
+    # the pillar; light_a in front of it throws the pillar's shadow towards
+    # +x and +y, where the start sees it.
+    out += entity(1, [("classname", "info_player_start"), ("origin", "64 160 0"), ("angle", "0")])
+    out += entity(2, [("classname", "light"), ("name", "light_a"), ("origin", "192 160 200"),
                       ("light_radius", "400 400 400"), ("_color", "1 0.95 0.85"), ("texture", "lights/vorn_round")])
     out += entity(3, [("classname", "light"), ("name", "light_b"), ("origin", "784 256 220"),
                       ("light_radius", "360 360 360"), ("_color", "0.6 0.7 1")])

@@ -1,5 +1,8 @@
 #include "game/GameEdit.h"
 
+#include <cmath>
+
+#include "framework/DeclEntityDef.h"
 #include "framework/DeclManager.h"
 #include "game/DeclModelDef.h"
 #include "game/GameLocal.h"
@@ -17,18 +20,84 @@ axGameEdit gameEditLocal;
 
 axGameEdit *gameEdit = &gameEditLocal;
 
+namespace {
+
+// Snaps a nearly axial row of a light's axis onto its axis.
+void SnapAxial(axVec3 &row) {
+	if (row.x == 0.0f && row.y == 0.0f) {
+		row.z = row.z > 0.0f ? 1.0f : -1.0f;
+	} else if (row.x == 0.0f && row.z == 0.0f) {
+		row.y = row.y > 0.0f ? 1.0f : -1.0f;
+	} else if (row.y == 0.0f && row.z == 0.0f) {
+		row.x = row.x > 0.0f ? 1.0f : -1.0f;
+	} else if (axMath::Fabs(row.x) == 1.0f) {
+		row.y = row.z = 0.0f;
+	} else if (axMath::Fabs(row.y) == 1.0f) {
+		row.x = row.z = 0.0f;
+	} else if (axMath::Fabs(row.z) == 1.0f) {
+		row.x = row.y = 0.0f;
+	}
+}
+
+}
+
 void axGameEdit::ParseSpawnArgsToRenderLight(const axDict *args, renderLight_t *renderLight) {
 	*renderLight = renderLight_t{};
-	renderLight->axis.Identity();
-	renderLight->pointLight = true;
-	args->GetVector("origin", "", renderLight->origin);
-	args->GetVector("light_radius", "300 300 300", renderLight->lightRadius);
+	if (!args->GetVector("light_origin", "", renderLight->origin)) {
+		args->GetVector("origin", "", renderLight->origin);
+	}
+	const bool gotTarget = args->GetVector("light_target", "", renderLight->target);
+	const bool gotUp = args->GetVector("light_up", "", renderLight->up);
+	const bool gotRight = args->GetVector("light_right", "", renderLight->right);
+	args->GetVector("light_start", "0 0 0", renderLight->start);
+	if (!args->GetVector("light_end", "", renderLight->end)) {
+		renderLight->end = renderLight->target;
+	}
+	if (gotTarget != gotUp || gotTarget != gotRight) {
+		const axVec3 &o = renderLight->origin;
+		gameLocal.Printf("Light at (%f,%f,%f) has bad target info\n", o.x, o.y, o.z);
+		return;
+	}
+	if (!gotTarget) {
+		renderLight->pointLight = true;
+		args->GetVector("light_center", "0 0 0", renderLight->lightCenter);
+		if (!args->GetVector("light_radius", "300 300 300", renderLight->lightRadius)) {
+			const float radius = args->GetFloat("light", "300");
+			renderLight->lightRadius.Set(radius, radius, radius);
+		}
+	}
+
+	axMat3 axis;
+	if (!args->GetMatrix("light_rotation", "1 0 0 0 1 0 0 0 1", axis) &&
+		!args->GetMatrix("rotation", "1 0 0 0 1 0 0 0 1", axis)) {
+		float yaw = args->GetFloat("angle", "0");
+		if (yaw < 0.0f || yaw >= 360.0f) {
+			yaw -= std::floor(yaw / 360.0f) * 360.0f;
+		}
+		axis = axAngles(0.0f, yaw, 0.0f).ToMat3();
+	}
+	for (int i = 0; i < 3; i++) {
+		SnapAxial(axis[i]);
+	}
+	renderLight->axis = axis;
+
 	axVec3 color;
 	args->GetVector("_color", "1 1 1", color);
 	for (int i = 0; i < 3; i++) {
 		renderLight->shaderParms[i] = color[i];
 	}
-	renderLight->shaderParms[3] = 1.0f;
+	renderLight->shaderParms[3] = args->GetFloat("shaderParm3", "1");
+	if (!args->GetFloat("shaderParm4", "0", renderLight->shaderParms[4])) {
+		// The light's effects start now.
+		renderLight->shaderParms[4] = -static_cast<float>(gameLocal.time) * axMath::MS2SEC;
+	}
+	for (int i = 5; i < 8; i++) {
+		renderLight->shaderParms[i] = args->GetFloat(axStr::FormatRotating("shaderParm%d", i), "0");
+	}
+	renderLight->noShadows = args->GetInt("noshadows", "0") != 0;
+	renderLight->noSpecular = args->GetInt("nospecular", "0") != 0;
+	renderLight->parallel = args->GetInt("parallel", "0") != 0;
+	renderLight->shader = declManager->FindMaterial(args->GetString("texture", "lights/squarelight1"), false);
 }
 
 void axGameEdit::ParseSpawnArgsToRenderEntity(const axDict *args, renderEntity_t *renderEntity) {

@@ -14,8 +14,11 @@ struct renderLight_t;
 class axGameEdit {
 public:
 	virtual ~axGameEdit() = default;
-	// A point light from a light entity's "origin", "light_radius" (default
-	// "300 300 300") and "_color".
+	// A light from a light entity's keys: a point light unless "light_target",
+	// "light_up" and "light_right" make it projected; its axis from a
+	// rotation or the yaw "angle", snapped where nearly axial; its material
+	// "texture" (default "lights/squarelight1"). Inconsistent target keys are
+	// reported and leave the light without axis, material or colour.
 	virtual void ParseSpawnArgsToRenderLight(const axDict *args, renderLight_t *renderLight);
 	// What the render world and the sound world take of an entity's spawn
 	// arguments: its model, skin, material, placement, colour, shader

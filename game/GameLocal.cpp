@@ -7,6 +7,8 @@
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
 #include "game/DeclModelDef.h"
+#include "game/SmokeParticles.h"
+#include "game/ai/AAS.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Player.h"
 #include "game/framework/Class.h"
@@ -15,10 +17,14 @@
 #include "game/framework/GameCommands.h"
 #include "game/script/Script_Thread.h"
 #include "lib/text/CmdArgs.h"
+#include "renderer/GLConfig.h"
 
 axGameLocal gameLocal;
 
 void axGameLocal::Init() {
+	Printf("----- Initializing Game -----\n");
+	Printf("gamename: %s\n", "baseVORN-1");
+	Printf("gamedate: %s\n", __DATE__);
 	// The declaration types and folders that only the game reads.
 	declManager->RegisterDeclType("model", DECL_MODELDEF, axDeclAllocatorOf<axDeclModelDef>);
 	declManager->RegisterDeclType("export", DECL_MODELEXPORT, axDeclAllocatorOf<axDecl>);
@@ -32,11 +38,35 @@ void axGameLocal::Init() {
 	axClass::InitClasses();
 	axEvent::Init();
 	program.Startup("script/vorn_main.script");
+	smokeParticles = new axSmokeParticles;
+
+	// One navigation object per traveller type.
+	const axDict *types = FindEntityDefDict("aas_types");
+	if (!types) {
+		Error("Unable to find entityDef for 'aas_types'");
+	}
+	for (const axKeyValue *kv = types->MatchPrefix("type"); kv; kv = types->MatchPrefix("type", kv)) {
+		aasList.Append(axAAS::Alloc());
+		aasNames.Append(kv->GetValue());
+	}
 	gamestate = GAMESTATE_NOMAP;
+	Printf("...%d aas types\n", aasList.Num());
 }
 
 void axGameLocal::Shutdown() {
+	if (!axLib::common) {
+		return;
+	}
+	Printf("----- Game Shutdown -----\n");
 	MapShutdown();
+	for (int i = 0; i < aasList.Num(); i++) {
+		delete aasList[i];
+	}
+	aasList.Clear();
+	aasNames.Clear();
+	delete smokeParticles;
+	smokeParticles = nullptr;
+	mapFile.reset();
 	// The string pools go with the library, before the game object.
 	serverInfo.Clear();
 	for (int i = 0; i < MAX_CLIENTS; i++) {
@@ -117,7 +147,7 @@ void axGameLocal::CalcFov(float baseFov, float &fovX, float &fovY) const {
 			static_cast<double>(baseFov));
 	}
 	float width, height;
-	switch (axLib::cvarSystem->GetCVarInteger("r_aspectRatio")) {
+	switch (r_aspectRatio.GetInteger()) {
 	case 0:
 		fovX = baseFov;
 		return;
@@ -129,20 +159,27 @@ void axGameLocal::CalcFov(float baseFov, float &fovX, float &fovY) const {
 		width = 16.0f;
 		height = 10.0f;
 		break;
-	default: {
-		int screenWidth, screenHeight;
-		GetScreenSize(screenWidth, screenHeight);
-		width = static_cast<float>(screenWidth);
-		height = static_cast<float>(screenHeight);
+	default:
+		// The render system's screen, read where it keeps it: the game links without a window.
+		width = static_cast<float>(glConfig.windowWidth);
+		height = static_cast<float>(glConfig.windowHeight);
 		if (width <= 0.0f || height <= 0.0f) {
 			fovX = baseFov;
 			return;
 		}
 		break;
 	}
-	}
+	// The 4:3 view's vertical angle is kept and the horizontal one widened;
+	// a screen narrower than 4:3 keeps the horizontal angle instead.
 	const float y = height / axMath::Tan(fovY * axMath::PI / 360.0f);
 	fovX = std::atan2(width, y) * 360.0f / axMath::PI;
+	if (fovX < baseFov) {
+		fovX = baseFov;
+		fovY = std::atan2(height, width / axMath::Tan(baseFov * axMath::PI / 360.0f)) * 360.0f / axMath::PI;
+	}
+	if (fovX <= 0.0f || fovY <= 0.0f) {
+		Error("axGameLocal::CalcFov: bad result");
+	}
 }
 
 axPlayer *axGameLocal::GetLocalPlayer() const {
@@ -161,7 +198,8 @@ bool axGameLocal::CheatsOk(bool requirePlayer) {
 	if (developer.GetBool()) {
 		return true;
 	}
-	if (requirePlayer && !GetLocalPlayer()) {
+	const axPlayer *player = GetLocalPlayer();
+	if (requirePlayer && (!player || player->health <= 0)) {
 		Printf("You must be alive to use this command.\n");
 		return false;
 	}

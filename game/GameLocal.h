@@ -18,7 +18,11 @@
 #include "lib/text/MapFile.h"
 #include "renderer/RenderWorld.h"
 
+class axAAS;
 class axCamera;
+class axSmokeParticles;
+class axThread;
+struct axTraceResult;
 class axMaterial;
 class axDeclEntityDef;
 class axEntity;
@@ -144,22 +148,76 @@ public:
 	void RadiusDamage(const axVec3 &, axEntity *, axEntity *, axEntity *, axEntity *, const char *, float) {}
 	axCamera *GetCamera() const { return camera; }
 
+	const char *GetMapName() const { return mapFileName.Text(); }
 	// The world's gravity vector.
 	const axVec3 &GetGravity() const { return gravity; }
 	// The horizontal and vertical fields of view of a base one for the screen's shape.
 	void CalcFov(float baseFov, float &fovX, float &fovY) const;
-	// The render system's screen size; none (0 x 0) where there is no render system.
-	void GetScreenSize(int &width, int &height) const;
 
 	// An entity's handle: its slot's spawn serial above its number; 0 for none.
 	int EntityHandle(const axEntity *ent) const;
 	// The entity of a handle while its slot still holds it; otherwise none.
 	axEntity *EntityFromHandle(int handle) const;
 
+	// The level start: the world and every map entity the skill and the
+	// game mode do not inhibit, in map order.
+	void SpawnMapEntities();
+	bool InhibitEntitySpawn(const axDict &args) const;
+	// Stores the skill clamped into 0 to 3 in g_skill.
+	void SetSkill(int value);
+	// Where a player spawns: the level's first "info_player_start".
+	axEntity *SelectInitialSpawnPoint(axPlayer *player);
+	// Restarts the loaded map in place: the clients' players stay, the map's
+	// entities spawn again with the handles of the first load.
+	void MapRestart();
+	// The map's source with its geometry, parsed again when it was dropped.
+	axMapFile *GetLevelMap();
+	// The client's entity; none for a number outside the clients.
+	axEntity *GetClientByNum(int clientNum) const;
+	// The entity a trace hit, its bind master when bound; none for a contact
+	// outside the entity table.
+	axEntity *GetTraceEntity(const axTraceResult &trace) const;
+	axEntity *FindEntityUsingDef(axEntity *from, const char *match) const;
+	int NumAAS() const { return aasList.Num(); }
+	// The navigation of a type when its file loaded for the level; else none.
+	axAAS *GetAAS(int num) const;
+	axAAS *GetAAS(const char *name) const;
+	// A decal of the material projected onto the world along the direction.
+	void ProjectDecal(const axVec3 &origin, const axVec3 &dir, float depth, bool parallel, float size,
+		const char *material, float angle = 0.0f);
+	// Starts a skip of the running cinematic; true while one runs.
+	bool SkipCinematic();
+	// Changes of g_gravity reach the world's gravity.
+	void UpdateGravity();
+
 	// Completes a command's argument with the name of every existing entity.
 	static void ArgCompletion_EntityName(const axCmdArgs &args, void (*callback)(const char *candidate));
 
 	axEntity *entities[MAX_GENTITIES] = {};
+	// The world entity while one is spawned.
+	axEntity *world = nullptr;
+	axSmokeParticles *smokeParticles = nullptr;
+	// One navigation object per type of "aas_types", and the type's name.
+	axList<axAAS *> aasList;
+	axStrList aasNames;
+	// A command for the session ("map", "disconnect"), copied into every
+	// frame's result while set.
+	axStr sessionCommand;
+	// Entities the map spawned, with the clients' slots.
+	int mapSpawnCount = 0;
+	int killTotal = 0;
+	int itemTotal = 0;
+	// When the last cinematic started plus the skip delay, 16 ms after the
+	// last one ended, and the time a skip gives up.
+	int cinematicSkipTime = 0;
+	int cinematicStopTime = 0;
+	int cinematicMaxSkipTime = 0;
+	int realClientTime = 0;
+	// The render area the level made airless, -1 for none.
+	int vacuumAreaNum = -1;
+	bool isServer = false;
+	// The entity whose think runs now: it cannot be deleted under itself.
+	const axEntity *thinkingEntity = nullptr;
 	int spawnIds[MAX_GENTITIES] = {};
 	int firstFreeIndex = MAX_CLIENTS;
 	int numEntities = MAX_CLIENTS;
@@ -216,8 +274,17 @@ private:
 	// Loads the level source and its collision models; the common error when
 	// the source cannot be read.
 	void LoadMap(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld, int randomSeed);
-	// The level's first map entity becomes the world entity.
-	void SpawnWorld();
+	// The frame command thread and the level's main script thread.
+	void InitScriptForMap();
+	// The map's entities spawn and the events their spawns posted run.
+	void PopulateLevel();
+	// Deletes the map's entities, from the first slot after the clients'
+	// unless the clients go too.
+	void MapClear(bool clearClients);
+	// One game frame of the clocks, the thinks and the events.
+	void RunGameFrame(axPlayer *player);
+
+	axThread *frameCommandThread = nullptr;
 	// The table and its lists as a save holds them.
 	void RestoreEntityTable(axRestoreGame &savegame);
 	// The lists of entities a save keeps, with each entity's node in them.
@@ -228,8 +295,9 @@ private:
 	std::array<entityList_t, 2> EntityLists();
 	// The PVS a player sees: through the active camera while there is one.
 	pvsHandle_t GetClientPVS(axPlayer *player, axPVSType type);
-	// Runs every active entity's think, then unlinks those that stopped.
-	void RunEntityThinks();
+	// Runs every active entity's think, then unlinks those that stopped;
+	// the number that thought.
+	int RunEntityThinks();
 };
 
 extern axGameLocal gameLocal;

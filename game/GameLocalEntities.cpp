@@ -4,6 +4,22 @@
 #include "game/GameLocal.h"
 #include "game/entities/Entity.h"
 #include "game/script/Script_Thread.h"
+#include "lib/core/Exception.h"
+
+namespace {
+
+// Runs the object's spawn steps. An object whose spawn raised a game error is
+// in no list that the level's end empties: it goes before the error does.
+void CallSpawn(axClass *obj) {
+	try {
+		obj->CallSpawn();
+	} catch (axException &) {
+		delete obj;
+		throw;
+	}
+}
+
+}
 
 void axGameLocal::ClearEntityTable() {
 	for (int i = 0; i < MAX_GENTITIES; i++) {
@@ -34,7 +50,7 @@ void axGameLocal::RegisterEntity(axEntity *ent) {
 		slot = spawnArgs.GetInt("spawn_entnum");
 		// The slot indexes the table: one outside it, or taken, is refused.
 		if (slot < 0 || slot >= ENTITYNUM_NONE || entities[slot]) {
-			Error("axGameLocal::RegisterEntity: entity slot %d is not free", slot);
+			Error("axGameLocal::RegisterEntity: bad spawn_entnum %d", slot);
 		}
 	} else {
 		while (firstFreeIndex < ENTITYNUM_WORLD && entities[firstFreeIndex]) {
@@ -107,7 +123,7 @@ axEntity *axGameLocal::SpawnEntityType(const axTypeInfo &classdef, const axDict 
 		spawnArgs.Clear();
 	}
 	axClass *obj = classdef.CreateInstance();
-	obj->CallSpawn();
+	CallSpawn(obj);
 	spawnArgs.Clear();
 	return static_cast<axEntity *>(obj);
 }
@@ -142,7 +158,7 @@ bool axGameLocal::SpawnEntityDef(const axDict &args, axEntity **ent) {
 			Warning("Could not spawn '%s'. Instance could not be created%s.", classname.Text(), error.Text());
 			return false;
 		}
-		obj->CallSpawn();
+		CallSpawn(obj);
 		if (ent && obj->IsType(axEntity::Type)) {
 			*ent = static_cast<axEntity *>(obj);
 		}

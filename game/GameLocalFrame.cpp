@@ -1,6 +1,12 @@
 // The entities' part of a game frame: the players' PVS, the order of the
 // active list and the think loop.
+#include "framework/Common.h"
 #include "game/GameLocal.h"
+#include "game/SmokeParticles.h"
+#include "game/framework/Event.h"
+#include "game/framework/GameCVars.h"
+#include "platform/Sys.h"
+#include "sound/SoundSystem.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Player.h"
 #include "game/physics/Physics_Actor.h"
@@ -103,11 +109,153 @@ void axGameLocal::SortActiveEntityList() {
 	sortPushers = false;
 }
 
-void axGameLocal::RunEntityThinks() {
+namespace {
+
+uint32_t Milliseconds() {
+	return axLib::sys ? axLib::sys->GetMilliseconds() : 0;
+}
+
+}
+
+void axGameLocal::UpdateGravity() {
+	if (!g_gravity.IsModified()) {
+		return;
+	}
+	if (g_gravity.GetFloat() == 0.0f) {
+		g_gravity.SetFloat(1.0f);
+	}
+	// Entities read the new gravity when they next need it.
+	gravity.Set(0.0f, 0.0f, -g_gravity.GetFloat());
+	g_gravity.ClearModified();
+}
+
+axGameFrameResult axGameLocal::RunFrame(const axUsercmd *clientCmds) {
+	axGameFrameResult result = {};
+	if (gamestate != GAMESTATE_ACTIVE) {
+		return result;
+	}
+	axPlayer *player = GetLocalPlayer();
+	if (!isMultiplayer && g_stopTime.GetBool()) {
+		// Time stands: only the player moves.
+		if (gameRenderWorld) {
+			gameRenderWorld->DebugClearLines(time + 1);
+		}
+		for (int i = 0; i < numClients; i++) {
+			usercmds[i] = clientCmds ? clientCmds[i] : axUsercmd{};
+		}
+		if (player) {
+			player->Think();
+		}
+	} else {
+		for (;;) {
+			for (int i = 0; i < numClients; i++) {
+				usercmds[i] = clientCmds ? clientCmds[i] : axUsercmd{};
+			}
+			RunGameFrame(player);
+			// Heart rate, stamina and combat come with the player's own state.
+			if (!isMultiplayer && player) {
+				result.health = player->health;
+			}
+			if (sessionCommand.Length()) {
+				axStr::Copynz(result.sessionCommand, sessionCommand.Text(), sizeof(result.sessionCommand));
+				break;
+			}
+			if (!skipCinematic) {
+				break;
+			}
+			if (time > cinematicMaxSkipTime) {
+				Warning("Exceeded maximum cinematic skip length.  Cinematic may be looping infinitely.");
+				skipCinematic = false;
+				break;
+			}
+			if (!inCinematic && time >= cinematicStopTime) {
+				break;
+			}
+		}
+	}
+	result.runAgain = skipCinematic;
+	if (skipCinematic) {
+		if (axLib::common && soundSystem) {
+			soundSystem->SetMute(false);
+		}
+		skipCinematic = false;
+	}
+	return result;
+}
+
+void axGameLocal::RunGameFrame(axPlayer *player) {
+	previousTime = time;
+	time += USERCMD_MSEC;
+	realClientTime = time;
+	framenum++;
+	random.RandomInt();
+	if (player && gameRenderWorld) {
+		if (const renderView_t *view = player->GetRenderView()) {
+			gameRenderWorld->SetRenderView(view);
+		}
+	}
+	if (gameRenderWorld) {
+		gameRenderWorld->DebugClearLines(time);
+		gameRenderWorld->DebugClearPolygons(time);
+	}
+	if (smokeParticles) {
+		smokeParticles->FreeExpiredSmokes();
+	}
+	UpdateGravity();
+	SetupPlayerPVS();
+	SortActiveEntityList();
+
+	const uint32_t thinkStart = Milliseconds();
+	const int thought = RunEntityThinks();
+	const uint32_t thinkEnd = Milliseconds();
+	axEvent::ServiceEvents();
+	const uint32_t eventEnd = Milliseconds();
+	FreePlayerPVS();
+
+	if (g_frametime.GetBool()) {
+		const uint32_t think = thinkEnd - thinkStart;
+		const uint32_t events = eventEnd - thinkEnd;
+		Printf("game %d: all:%u th:%u ev:%u %d ents \n", time, think + events, think, events, thought);
+	}
+}
+
+int axGameLocal::RunEntityThinks() {
+	// Cinematics freeze what is not marked for them.
+	const bool cinematicOnly = g_cinematic.GetBool() && inCinematic;
+	const float timeEntities = g_timeEntities.GetFloat();
+	int thought = 0;
 	axEntity *next;
 	for (axEntity *ent = activeEntities.Next(); ent; ent = next) {
-		ent->Think();
-		next = ent->activeListNode.Next();
+		// Handles taken before the think tell afterwards whether the entity
+		// or the one after it was removed meanwhile.
+		const int self = EntityHandle(ent);
+		const int following = EntityHandle(ent->activeListNode.Next());
+		if (cinematicOnly && !ent->cinematic) {
+			ent->GetPhysics()->UpdateTime(time);
+		} else if (timeEntities != 0.0f) {
+			const uint32_t start = Milliseconds();
+			thinkingEntity = ent;
+			ent->Think();
+			const float ms = static_cast<float>(Milliseconds() - start);
+			if (ms >= timeEntities) {
+				Printf("%d: entity '%s': %.1f ms\n", time, ent->GetName(), static_cast<double>(ms));
+			}
+			thought++;
+		} else {
+			thinkingEntity = ent;
+			ent->Think();
+			thought++;
+		}
+		thinkingEntity = nullptr;
+		if (EntityFromHandle(self) == ent) {
+			// Read after the think, so that an entity activated behind it thinks too.
+			next = ent->activeListNode.Next();
+		} else {
+			next = EntityFromHandle(following);
+			if (next && !next->activeListNode.InList()) {
+				next = nullptr;
+			}
+		}
 	}
 	if (numEntitiesToDeactivate) {
 		for (axEntity *ent = activeEntities.Next(); ent; ent = next) {
@@ -118,9 +266,5 @@ void axGameLocal::RunEntityThinks() {
 		}
 		numEntitiesToDeactivate = 0;
 	}
-}
-
-void axGameLocal::SetCamera(axCamera *cam) {
-	camera = cam;
-	inCinematic = cam != nullptr;
+	return thought;
 }

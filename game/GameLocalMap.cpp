@@ -3,8 +3,11 @@
 #include <array>
 
 #include "collision/CollisionModelManager.h"
+#include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "game/GameLocal.h"
+#include "game/SmokeParticles.h"
+#include "game/ai/AAS.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Worldspawn.h"
 #include "game/framework/Event.h"
@@ -52,53 +55,155 @@ void axGameLocal::SetPersistentPlayerInfo(int clientNum, const axDict &playerInf
 }
 
 void axGameLocal::LoadMap(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld, int randomSeed) {
-	gamestate = GAMESTATE_STARTUP;
 	gameRenderWorld = renderWorld;
 	gameSoundWorld = soundWorld;
-	mapFileName = mapName;
-	mapFile = std::make_unique<axMapFile>();
-	if (!mapFile->Parse(mapName)) {
-		mapFile.reset();
-		MapShutdown();
-		Error("Couldn't load %s", mapName);
+	if (gameSoundWorld) {
+		gameSoundWorld->ClearAllSoundEmitters();
 	}
+	// The parsed source of the same map is used again while it is current.
+	const bool sameMap = mapFile && mapFileName.CompareNoCase(mapName) == 0;
+	if (!sameMap || mapFile->NeedsReload()) {
+		mapFile = std::make_unique<axMapFile>();
+		if (!mapFile->Parse(mapName)) {
+			mapFile.reset();
+			MapShutdown();
+			Error("Couldn't load %s", mapName);
+		}
+	}
+	mapFileName = mapName;
 	collisionModelManager->LoadMap(mapFile.get());
-	clip.Init();
+
+	numClients = 0;
 	ClearEntityTable();
-	pvs.Init();
-	gravity.Set(0.0f, 0.0f, -g_gravity.GetFloat());
-	random.SetSeed(randomSeed);
-	time = 0;
-	previousTime = 0;
-	framenum = 0;
 	for (axUsercmd &cmd : usercmds) {
 		cmd = axUsercmd{};
 	}
+	s_music_vol.SetModified();
+	killTotal = 0;
+	itemTotal = 0;
+	globalMaterial = nullptr;
+	for (float &parm : globalShaderParms) {
+		parm = 0.0f;
+	}
+	random.SetSeed(isMultiplayer ? randomSeed : 0);
+	world = nullptr;
+	previousTime = 0;
+	time = 0;
+	framenum = 0;
+	sessionCommand.Empty();
+	vacuumAreaNum = -1;
+
+	gravity.Set(0.0f, 0.0f, -g_gravity.GetFloat());
+	cinematicSkipTime = 0;
+	cinematicStopTime = 0;
+	cinematicMaxSkipTime = 0;
+
+	clip.Init();
+	pvs.Init();
+	playerPVS.i = -1;
+	playerConnectedAreas.i = -1;
+	for (int i = 0; i < aasList.Num(); i++) {
+		const axStr file = axStr::FormatRotating("%s.%s", mapFile->GetName(), aasNames[i].Text());
+		aasList[i]->Init(file.Text(), mapFile->GetGeometryCRC());
+	}
+	smokeParticles->Init();
+	// Parsing the extras' definition precaches what it names.
+	if (isMultiplayer) {
+		FindEntityDef("preCacheExtras_mp", false);
+	}
+	FindEntityDef("preCacheExtras", false);
+}
+
+axMapFile *axGameLocal::GetLevelMap() {
+	if (mapFile && mapFile->HasPrimitiveData()) {
+		return mapFile.get();
+	}
+	if (mapFileName.Length() == 0) {
+		return nullptr;
+	}
+	mapFile = std::make_unique<axMapFile>();
+	if (!mapFile->Parse(mapFileName.Text())) {
+		mapFile.reset();
+	}
+	return mapFile.get();
+}
+
+void axGameLocal::InitScriptForMap() {
+	frameCommandThread = new axThread();
+	frameCommandThread->ManualDelete();
+	frameCommandThread->SetThreadName("frameCommands");
+	if (const axScriptFunction *func = program.FindFunction("vorn_main")) {
+		axThread *thread = new axThread(func);
+		if (thread->ExecuteNow()) {
+			delete thread;
+		}
+	}
+}
+
+void axGameLocal::PopulateLevel() {
+	if (isMultiplayer) {
+		cvarSystem->SetCVarBool("r_skipSpecular", false);
+	}
+	SpawnMapEntities();
+	mapSpawnCount = spawnCount + MAX_CLIENTS - 1;
+	Printf("==== Processing events ====\n");
+	axEvent::ServiceEvents();
 }
 
 void axGameLocal::InitFromNewMap(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld,
 	bool isServer, bool isClient, int randomSeed) {
-	if (gamestate == GAMESTATE_ACTIVE) {
+	this->isServer = isServer;
+	this->isClient = isClient;
+	isMultiplayer = isServer || isClient;
+	if (mapFileName.Length()) {
 		MapShutdown();
 	}
-	isMultiplayer = isServer || isClient;
-	this->isClient = isClient;
+	Printf("----- Game Map Init -----\n");
+	gamestate = GAMESTATE_STARTUP;
 	LoadMap(mapName, renderWorld, soundWorld, randomSeed);
-	SpawnWorld();
+	InitScriptForMap();
+	killTotal = 0;
+	itemTotal = 0;
+	PopulateLevel();
 	gamestate = GAMESTATE_ACTIVE;
 }
 
-void axGameLocal::SpawnWorld() {
-	if (mapFile->GetNumEntities() == 0) {
-		Error("...no entities");
+void axGameLocal::MapRestart() {
+	Printf("----- Game Map Restart -----\n");
+	gamestate = GAMESTATE_SHUTDOWN;
+	MapClear(false);
+	smokeParticles->Init();
+	if (gameSoundWorld) {
+		gameSoundWorld->ClearAllSoundEmitters();
 	}
-	axDict args = mapFile->GetEntity(0)->epairs;
-	args.SetInt("spawn_entnum", ENTITYNUM_WORLD);
-	// Until entity definitions name the classes, "worldspawn" is the world's.
-	const axTypeInfo *cls = axClass::FindType(args.GetString("spawnclass", "axWorldspawn"));
-	if (!cls || !cls->IsType(axWorldspawn::Type) || !SpawnEntityType(*cls, &args) || !entities[ENTITYNUM_WORLD]) {
-		Error("Problem spawning world entity");
+	gamestate = GAMESTATE_STARTUP;
+	// The map's entities take the handles of the first load; what spawns
+	// after the restart takes new ones.
+	const int latchSpawnCount = spawnCount;
+	spawnCount = INITIAL_SPAWN_COUNT;
+	program.Restart();
+	InitScriptForMap();
+	PopulateLevel();
+	spawnCount = latchSpawnCount;
+	gamestate = GAMESTATE_ACTIVE;
+}
+
+void axGameLocal::MapClear(bool clearClients) {
+	for (int i = clearClients ? 0 : MAX_CLIENTS; i < MAX_GENTITIES; i++) {
+		delete entities[i];
+		entities[i] = nullptr;
+		spawnIds[i] = -1;
 	}
+	entityHash.Clear(1024, MAX_GENTITIES);
+	if (!clearClients) {
+		for (int i = 0; i < MAX_CLIENTS; i++) {
+			if (entities[i]) {
+				entityHash.Add(entityHash.GenerateKey(entities[i]->GetName(), true), i);
+			}
+		}
+	}
+	delete frameCommandThread;
+	frameCommandThread = nullptr;
 }
 
 std::array<axGameLocal::entityList_t, 2> axGameLocal::EntityLists() {
@@ -147,6 +252,7 @@ void axGameLocal::SaveGame(axFile *saveGameFile) {
 	savegame.WriteBool(sortTeamMasters);
 	savegame.WriteInt(spawnCount);
 	savegame.WriteObject(camera);
+	savegame.WriteObject(frameCommandThread);
 	axEvent::Save(&savegame);
 	savegame.Close();
 }
@@ -193,7 +299,14 @@ void axGameLocal::RestoreEntityTable(axRestoreGame &savegame) {
 	if (obj && !obj->IsType(axCamera::Type)) {
 		savegame.Error("axGameLocal::InitFromSaveGame: the camera is a '%s'", obj->GetClassname());
 	}
-	SetCamera(static_cast<axCamera *>(obj));
+	camera = static_cast<axCamera *>(obj);
+	inCinematic = camera != nullptr;
+	savegame.ReadObject(obj);
+	if (obj && !obj->IsType(axThread::Type)) {
+		savegame.Error("axGameLocal::InitFromSaveGame: the frame command thread is a '%s'", obj->GetClassname());
+	}
+	frameCommandThread = static_cast<axThread *>(obj);
+	world = entities[ENTITYNUM_WORLD];
 }
 
 bool axGameLocal::InitFromSaveGame(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld,
@@ -230,7 +343,9 @@ bool axGameLocal::InitFromSaveGame(const char *mapName, axRenderWorld *renderWor
 		axEvent::Restore(&savegame);
 		savegame.RestoreObjects();
 	} catch (axException &) {
-		// The session starts the level afresh instead.
+		// The reader deleted what it had made, the frame command thread too;
+		// the session starts the level afresh instead.
+		frameCommandThread = nullptr;
 		MapShutdown();
 		return false;
 	}
@@ -239,68 +354,36 @@ bool axGameLocal::InitFromSaveGame(const char *mapName, axRenderWorld *renderWor
 }
 
 void axGameLocal::MapShutdown() {
-	if (gamestate == GAMESTATE_ACTIVE || gamestate == GAMESTATE_STARTUP) {
-		gamestate = GAMESTATE_SHUTDOWN;
-		axEvent::ClearEventList();
-		// The entities' clip models leave the clip world before it goes.
-		for (axEntity *&ent : entities) {
-			delete ent;
-			ent = nullptr;
-		}
-		ClearEntityTable();
-		pvs.Shutdown();
-		collisionModelManager->FreeMap();
+	Printf("----- Game Map Shutdown -----\n");
+	gamestate = GAMESTATE_SHUTDOWN;
+	if (gameRenderWorld) {
+		gameRenderWorld->DebugClearLines(0);
+		gameRenderWorld->DebugClearPolygons(0);
 	}
+	if (inCinematic) {
+		camera = nullptr;
+		inCinematic = false;
+	}
+	axEvent::ClearEventList();
+	// The entities' clip models leave the clip world before it goes.
+	MapClear(true);
+	ClearEntityTable();
+	world = nullptr;
 	// Every thread ends and the level's scripts go, so that the next level
 	// or a restore starts from the start-up scripts.
 	program.Restart();
+	if (smokeParticles) {
+		smokeParticles->Shutdown();
+	}
+	pvs.Shutdown();
 	// Also the box a script traced without a level gives its cache entry back.
 	clip.Shutdown();
 	axClipModel::ClearTraceModelCache();
-	mapFile.reset();
+	collisionModelManager->FreeMap();
 	mapFileName.Empty();
 	gameRenderWorld = nullptr;
 	gameSoundWorld = nullptr;
-	if (gamestate != GAMESTATE_UNINITIALIZED) {
-		gamestate = GAMESTATE_NOMAP;
-	}
-}
-
-// No player entity exists yet: the client keeps its persistent info.
-void axGameLocal::SpawnPlayer(int clientNum) {
-	GetPersistentPlayerInfo(clientNum);
-}
-
-axGameFrameResult axGameLocal::RunFrame(const axUsercmd *clientCmds) {
-	axGameFrameResult result = {};
-	if (clientCmds) {
-		for (int i = 0; i < MAX_CLIENTS; i++) {
-			usercmds[i] = clientCmds[i];
-		}
-	}
-	if (gamestate != GAMESTATE_ACTIVE) {
-		return result;
-	}
-	framenum++;
-	previousTime = time;
-	time += USERCMD_MSEC;
-	SetupPlayerPVS();
-	SortActiveEntityList();
-	RunEntityThinks();
-	axEvent::ServiceEvents();
-	FreePlayerPVS();
-	result.health = GetPersistentPlayerInfo(localClientNum).GetInt("health");
-	return result;
-}
-
-// Without a player there is no view to draw.
-bool axGameLocal::Draw(int) {
-	return false;
-}
-
-// Without a game GUI escape opens the main menu.
-int axGameLocal::HandleESC(axUserInterface **) {
-	return 1;
+	gamestate = gamestate == GAMESTATE_UNINITIALIZED ? GAMESTATE_UNINITIALIZED : GAMESTATE_NOMAP;
 }
 
 // No game GUI takes commands: the one in front closes.

@@ -27,6 +27,7 @@ extern const axEventDef EV_Touch;
 extern const axEventDef EV_Activate;
 extern const axEventDef EV_SpawnBind;
 extern const axEventDef EV_Hide;
+extern const axEventDef EV_Show;
 extern const axEventDef EV_UpdateCameraTarget;
 extern const axEventDef EV_ReachedPos;
 extern const axEventDef EV_ReachedAng;
@@ -300,6 +301,9 @@ public:
 	axEntity *teamChain = nullptr;
 
 protected:
+	// Adds the model to the render world or updates it there; nothing while
+	// hidden or without a model.
+	void PresentModelDefChange();
 	axPhysics_Static defaultPhysics;
 	axPhysics *physics = nullptr;
 	int numPVSAreas = -1;

@@ -42,6 +42,10 @@ void axEntity::Present() {
 	if (cameraTarget && gameLocal.InPlayerPVS(this)) {
 		renderEntity.remoteView = cameraTarget->GetRenderView();
 	}
+	PresentModelDefChange();
+}
+
+void axEntity::PresentModelDefChange() {
 	if (!renderEntity.hModel || IsHidden() || !gameLocal.gameRenderWorld) {
 		return;
 	}

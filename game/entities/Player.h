@@ -13,17 +13,30 @@ public:
 	bool arcadeScore = false;
 };
 
-// The player entity.
+// The player entity. It stands where the level's start puts it, with the
+// health it carries from level to level, and sees from the start's height
+// and facing, or through the active cinematic camera.
 class axPlayer : public axActor {
 	CLASS_PROTOTYPE(axPlayer);
 
 public:
+	void Spawn();
+	void Save(axSaveGame *savefile) const;
+	void Restore(axRestoreGame *savefile);
+
+	renderView_t *GetRenderView() override;
+
 	// In noclip mode nothing pushes the player.
 	bool noclip = false;
 	axInventory inventory;
 
 	// The e-mail of that declaration name goes into the PDA.
 	void GiveEmail(const char *emailName) { inventory.emails.Append(emailName); }
+	// The yaw the start gave, in degrees.
+	float GetViewYaw() const { return viewYaw; }
+
+private:
+	float viewYaw = 0.0f;
 };
 
 #endif

@@ -4,9 +4,20 @@
 #include "game/entities/Entity.h"
 
 // The world entity, spawned from the level's first map entity into slot
-// ENTITYNUM_WORLD: what a trace that hits the level names.
+// ENTITYNUM_WORLD: what a trace that hits the level names. It sets the
+// level's gravity and stamina, compiles the level's script and starts its
+// "main" and the functions its "call" keys name; it cannot be removed.
 class axWorldspawn : public axEntity {
 	CLASS_PROTOTYPE(axWorldspawn);
+
+public:
+	~axWorldspawn() override;
+
+	void Spawn();
+	void Restore(axRestoreGame *savefile);
+
+private:
+	void Event_Remove();
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
 #include "game/entities/Entity.h"
+#include "game/framework/EntityCommands.h"
 #include "game/framework/Class.h"
 #include "game/script/Script_Thread.h"
 #include "lib/core/Str.h"
@@ -90,10 +91,10 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("game_memory", axClass::DisplayInfo_f, CMD_FL_GAME, "displays game class info");
 	cmdSystem->AddCommand("listClasses", axClass::ListClasses_f, CMD_FL_GAME, "lists game classes");
 	cmdSystem->AddCommand("listThreads", axThread::ListThreads_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists script threads");
-	cmdSystem->AddCommand("listEntities", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists game entities");
-	cmdSystem->AddCommand("listActiveEntities", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists active game entities");
+	cmdSystem->AddCommand("listEntities", Cmd_ListEntities_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists game entities");
+	cmdSystem->AddCommand("listActiveEntities", Cmd_ListActiveEntities_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists active game entities");
 	cmdSystem->AddCommand("listMonsters", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists monsters");
-	cmdSystem->AddCommand("listSpawnArgs", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "list the spawn args of an entity", axGameLocal::ArgCompletion_EntityName);
+	cmdSystem->AddCommand("listSpawnArgs", Cmd_ListSpawnArgs_f, CMD_FL_GAME | CMD_FL_CHEAT, "list the spawn args of an entity", axGameLocal::ArgCompletion_EntityName);
 	cmdSystem->AddCommand("say", Cmd_NeedsMap_f, CMD_FL_GAME, "text chat");
 	cmdSystem->AddCommand("sayTeam", Cmd_NeedsMap_f, CMD_FL_GAME, "team text chat");
 	cmdSystem->AddCommand("addChatLine", Cmd_NeedsMap_f, CMD_FL_GAME, "internal use - core to game chat lines");
@@ -108,12 +109,12 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("getviewpos", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "prints the current view position");
 	cmdSystem->AddCommand("setviewpos", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "sets the current view position");
 	cmdSystem->AddCommand("teleport", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "teleports the player to an entity location", axGameLocal::ArgCompletion_EntityName);
-	cmdSystem->AddCommand("trigger", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "triggers an entity", axGameLocal::ArgCompletion_EntityName);
-	cmdSystem->AddCommand("spawn", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "spawns a game entity", axCmdSystem::CompleteDeclName<DECL_ENTITYDEF>);
-	cmdSystem->AddCommand("damage", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "apply damage to an entity", axGameLocal::ArgCompletion_EntityName);
-	cmdSystem->AddCommand("remove", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes an entity", axGameLocal::ArgCompletion_EntityName);
-	cmdSystem->AddCommand("killMonsters", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes all monsters");
-	cmdSystem->AddCommand("killMoveables", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes all moveables");
+	cmdSystem->AddCommand("trigger", Cmd_Trigger_f, CMD_FL_GAME | CMD_FL_CHEAT, "triggers an entity", axGameLocal::ArgCompletion_EntityName);
+	cmdSystem->AddCommand("spawn", Cmd_Spawn_f, CMD_FL_GAME | CMD_FL_CHEAT, "spawns a game entity", axCmdSystem::CompleteDeclName<DECL_ENTITYDEF>);
+	cmdSystem->AddCommand("damage", Cmd_Damage_f, CMD_FL_GAME | CMD_FL_CHEAT, "apply damage to an entity", axGameLocal::ArgCompletion_EntityName);
+	cmdSystem->AddCommand("remove", Cmd_Remove_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes an entity", axGameLocal::ArgCompletion_EntityName);
+	cmdSystem->AddCommand("killMonsters", Cmd_KillMonsters_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes all monsters");
+	cmdSystem->AddCommand("killMoveables", Cmd_KillMoveables_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes all moveables");
 	cmdSystem->AddCommand("killRagdolls", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes all ragdolls");
 	cmdSystem->AddCommand("addline", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "adds a debug line");
 	cmdSystem->AddCommand("addarrow", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "adds a debug arrow");

@@ -567,8 +567,10 @@ void axProgram::CompileFile(const char *file) {
 	if (!axLib::fileSystem || axLib::fileSystem->ReadFile(file, &buffer) < 0 || !buffer) {
 		gameLocal.Error("Couldn't load %s\n", file);
 	}
-	const bool result = CompileText(file, static_cast<const char *>(buffer), false);
+	// The text is copied first: a compile error leaves through an exception.
+	const axStr text(static_cast<const char *>(buffer));
 	axLib::fileSystem->FreeFile(buffer);
+	const bool result = CompileText(file, text.Text(), false);
 	laterFiles.Append(file);
 	if (g_disasm.GetBool()) {
 		DisassembleStatements();

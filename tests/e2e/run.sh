@@ -540,7 +540,85 @@ PY
   expect_status 0
   expect_line "WARNING: reached outside from entity 1 (info_player_start)"
   expect_line "maps/slice_leak has no outside"
-  tail -1 S/brask/maps/slice_leak.lin | grep -aqx $'64.000000 256.000000 1.000000\r' || fail "the trace does not end at the start"
+  tail -1 S/brask/maps/slice_leak.lin | grep -aqx $'64.000000 160.000000 1.000000\r' || fail "the trace does not end at the start"
+  ;;
+slice)
+  # The base pak's slice from its start, as a new player sees it: lit by
+  # light_a, darker away from it, the pillar's stencil shadow on the floor,
+  # room B bluish through the doorway; light_a triggered off goes black.
+  # Floor points are projected through the start's view (eye 64 160 68,
+  # yaw 0, fov 90 at 4:3) and read from the captures.
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set r_shadows 1 +map slice +wait 30 +screenshot lit.tga \
+    +trigger light_a +wait 5 +screenshot off.tga +quit
+  expect_status 0
+  for line in "----- Game Map Init -----" "Spawning entities" "...5 entities spawned, 0 inhibited" "slice: main" \
+      "Wrote lit.tga" "Wrote off.tga"; do
+    expect_line "$line"
+  done
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set r_shadows 0 +map slice +wait 30 +screenshot unshadowed.tga +quit
+  expect_status 0
+  PYTHONPATH="$support" python3 - "$(find S -name lit.tga)" "$(find S -name off.tga)" "$(find S -name unshadowed.tga)" \
+      <<'PY' || fail "the captures do not show the lit slice"
+import sys
+from virtual_screen import load
+lit, off, unshadowed = (load(path) for path in sys.argv[1:4])
+eye = (64.0, 160.0, 68.0)
+def floor(image, x, y):
+    """The pixel of the floor point (x, y, 0) seen from the start."""
+    f, l, u = x - eye[0], y - eye[1], -eye[2]
+    return image(320 - 320 * l / f, 240 - 320 * u / f)
+light = (192.0, 160.0)
+under = floor(lit, *light)
+assert min(under) > 100 and under[0] >= under[2], under
+# Along +x away from the light, strictly darker in every channel.
+near, far = floor(lit, light[0] + 150, light[1]), floor(lit, light[0] + 300, light[1])
+assert all(a > b > c for a, b, c in zip(under, near, far)), (under, near, far)
+# Behind the pillar from the light, and a point as far from it in the open.
+shadow, beside = (394.0, 324.0), (326.0, 383.0)
+dark, bright = floor(lit, *shadow), floor(lit, *beside)
+assert sum(dark) * 4 < sum(bright), (dark, bright)
+plain, plain_beside = floor(unshadowed, *shadow), floor(unshadowed, *beside)
+assert abs(sum(plain) - sum(plain_beside)) <= 0.1 * sum(plain_beside), (plain, plain_beside)
+# Room B's floor through the doorway, past the pillar.
+room_b = floor(lit, 600.0, 236.0)
+assert room_b[2] > room_b[0], room_b
+# Triggered, light_a is off: the point under it goes black.
+assert max(floor(off, *light)) < 8, floor(off, *light)
+PY
+  cmp -s "$(find S -name lit.tga)" "$(find S -name off.tga)" && fail "the frame did not change after the trigger"
+  ;;
+slice-commands)
+  # The entity commands on the running slice, word for word.
+  windowed +set r_multiSamples 0 +map slice +wait 10 +spawn func_static model crate1 +listEntities \
+    +listEntities "light*" +listSpawnArgs light_a +trigger light_a +remove crate1 +listEntities crate1 \
+    +remove axWorldspawn_worldspawn_4094 +quit
+  expect_status 0
+  tr -d '\r' < out.txt | sed -n '/^ Num  EntityDef/,/bytes of spawnargs$/p' > lists.txt
+  python3 - lists.txt <<'PY' || fail "the entity lists are not the slice's"
+import sys
+text = open(sys.argv[1]).read()
+header = " Num  EntityDef            Class                Name\n" + "-" * 68 + "\n"
+rows = ["   0: player_vornmarine    axPlayer             player1",
+        "  32: info_player_start    axPlayerStart        axPlayerStart_info_player_start_32",
+        "  33: light                axLight              light_a",
+        "  34: light                axLight              light_b",
+        "  35: func_static          axStaticEntity       crate1",
+        "  36: func_static          axStaticEntity       axStaticEntity_func_static_36",
+        "4094: worldspawn           axWorldspawn         axWorldspawn_worldspawn_4094"]
+lists = text.split(header)[1:]
+assert len(lists) == 3, text
+first = lists[0].splitlines()
+assert first[:len(rows)] == rows, first
+assert first[len(rows)] == "...7 entities", first
+lights = lists[1].splitlines()
+assert lights[:3] == rows[2:4] + ["...2 entities"], lights
+assert lists[2].splitlines()[0] == "...0 entities", lists[2]
+PY
+  # The console drops the colour code between key and value.
+  for line in '"classname"  "light"' '"name"  "light_a"' '"origin"  "192 160 200"' '"texture"  "lights/vorn_round"'; do
+    expect_line "$line"
+  done
+  expect_line "Tried to remove world"
   ;;
 session)
   # A level compiled by "dmap" loads under a virtual X server: the session
@@ -565,7 +643,7 @@ trace)
     +quit
   expect_status 0
   expect_line "max clip sector is (33.5, 34.0, 36.0)"
-  lines=$(sed -n '/^0 interaction take/,/^writing to:/p' out.txt | grep -avE '^(0 interaction take|writing to:|Non-portable)')
+  lines=$(sed -n '/^[0-9]* interaction take/,/^writing to:/p' out.txt | grep -avE '^([0-9]* interaction take|writing to:|Non-portable)')
   [ "$(echo "$lines" | wc -l)" -eq 4 ] || fail "four printed lines expected: $lines"
   fraction=$(echo "$lines" | sed -n 1p)
   awk -v f="$fraction" 'BEGIN { d = f - 0.9615; if (d < 0) d = -d; exit !(d <= 0.001) }' || fail "fraction $fraction"
@@ -892,7 +970,9 @@ save)
     for _ in $(seq 150); do grep -aq '^resumed' out.txt 2> /dev/null && break; sleep 0.2; done
     echo quit)
   expect_status 0
-  expect_line "  1: ConsoleFunction_0    : console(1)"
+  # Beside the level's frame command thread; the start-up script's ended.
+  expect_line "  1: frameCommands        : (0)"
+  expect_line "  3: ConsoleFunction_0    : console(1)"
   expect_line "resumed"
   grep -aq "^waiting" out.txt && fail "the thread started again instead of going on"
   grep -aq "Loading savegame failed" out.txt && fail "the save did not load"

@@ -79,8 +79,9 @@ protected:
 
 TEST_F(DeclFileSystem, LooseFilesAndPakMembersAreRegistered) {
 	const std::string listed = Printed("listDecls");
-	for (const char *line : {" 1 table\n", " 1 material\n", " 1 skin\n", " 2 entityDef\n", " 1 particle\n",
-			 " 2 mapDef\n", "8 total decls is 5 decl files\n"}) {
+	// The game's start made a default definition of the navigation types.
+	for (const char *line : {" 1 table\n", " 1 material\n", " 1 skin\n", " 3 entityDef\n", " 1 particle\n",
+			 " 2 mapDef\n", "9 total decls is 5 decl files\n"}) {
 		EXPECT_NE(listed.find(line), std::string::npos) << line << listed;
 	}
 	// The sorted listing reads "loose.def" before "packed.def": the loose definition wins.

@@ -61,10 +61,11 @@ TEST_F(DeclManager, FixtureTreeListsEveryTypeWithItsCount) {
 	AddFixture();
 	StartDecls();
 	const std::vector<std::pair<std::string, int>> expected = {{"table", 1}, {"material", 2}, {"skin", 1},
-		{"sound", 0}, {"entityDef", 2}, {"model", 1}, {"fx", 1}, {"particle", 1}, {"articulatedFigure", 1},
+		{"sound", 0}, {"entityDef", 3}, {"model", 1}, {"fx", 1}, {"particle", 1}, {"articulatedFigure", 1},
 		{"pda", 1}, {"video", 1}, {"audio", 1}, {"email", 1}, {"export", 0}, {"mapDef", 1}};
+	// The game's start made the navigation types' definition as a default.
 	EXPECT_EQ(ListedCounts(), expected);
-	EXPECT_NE(Printed("listDecls").find("15 total decls is 9 decl files\n"), std::string::npos);
+	EXPECT_NE(Printed("listDecls").find("16 total decls is 9 decl files\n"), std::string::npos);
 }
 
 TEST_F(DeclManager, FirstDefinitionWinsAndTheSecondWarnsWithItsPlace) {
@@ -357,8 +358,11 @@ TEST_F(DeclManager, PrecacheCommandsNameWhatThisLevelReferenced) {
 	axMemoryFile file("precache.cfg");
 	common->printed.clear();
 	declManager->WritePrecacheCommands(&file);
-	EXPECT_EQ(common->printed, "touch material textures/base/wall\ntouch entityDef monster_base\n");
-	EXPECT_EQ(file.bytes, "touch material textures/base/wall\r\ntouch entityDef monster_base\r\n");
+	// The navigation types' definition the game's start asked for comes last.
+	EXPECT_EQ(common->printed,
+		"touch material textures/base/wall\ntouch entityDef monster_base\ntouch entityDef aas_types\n");
+	EXPECT_EQ(file.bytes,
+		"touch material textures/base/wall\r\ntouch entityDef monster_base\r\ntouch entityDef aas_types\r\n");
 }
 
 TEST_F(DeclManager, UnchangedFilesAreNotReadAgain) {
@@ -384,7 +388,8 @@ TEST_F(DeclManager, RenamingOntoAnExistingNameFindsTheRenamedOne) {
 	const axDecl *imp = declManager->FindType(DECL_ENTITYDEF, "monster_imp", false);
 	EXPECT_TRUE(declManager->RenameDecl(DECL_ENTITYDEF, "monster_imp", "Monster_Base"));
 	EXPECT_EQ(declManager->FindType(DECL_ENTITYDEF, "monster_base", false), imp);
-	EXPECT_EQ(declManager->GetNumDecls(DECL_ENTITYDEF), 2);
+	// The two monsters and the game's default navigation types.
+	EXPECT_EQ(declManager->GetNumDecls(DECL_ENTITYDEF), 3);
 	EXPECT_TRUE(declManager->RenameDecl(DECL_ENTITYDEF, "monster_base", "monster_imp"));
 	EXPECT_EQ(declManager->FindType(DECL_ENTITYDEF, "monster_imp", false), imp);
 	EXPECT_NE(declManager->FindType(DECL_ENTITYDEF, "monster_base", false), imp);

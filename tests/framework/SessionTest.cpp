@@ -49,10 +49,15 @@ protected:
 		consoleLocal.LoadGraphics();
 		refusing.AddFile(LEAST_SCRIPT_DEFS_PATH, LEAST_SCRIPT_DEFS);
 		refusing.AddFile(LEAST_SCRIPT_MAIN_PATH, LEAST_SCRIPT_MAIN);
+		refusing.AddFile(LEAST_ENTITY_DEFS_PATH, LEAST_ENTITY_DEFS);
 		refusing.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
 		refusing.AddFile("guis/msg.gui", "windowDef Desktop { rect 0, 0, 640, 480 menugui 1 }");
 		axMapFile map;
 		AddBoxRoomMap(map);
+		axMapEntity *start = new axMapEntity();
+		start->epairs.Set("classname", "info_player_start");
+		start->epairs.Set("origin", "0 -128 0");
+		map.AddEntity(start);
 		ASSERT_TRUE(map.Write("maps/room", "map"));
 		refusing.AddFile("maps/room.proc", "mapProcFile003\n");
 		// The declarations come from these files.

@@ -22,6 +22,7 @@ protected:
 		fs.AddFile(LEAST_SCRIPT_MAIN_PATH, LEAST_SCRIPT_MAIN);
 		fs.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
 		fs.AddFile("maps/test.map", "Version 2\n{\n\"classname\" \"worldspawn\"\n}\n");
+		fs.AddFile(LEAST_ENTITY_DEFS_PATH, LEAST_ENTITY_DEFS);
 		declManager->Init();
 		game->Init();
 		developer.SetBool(true);
@@ -46,7 +47,8 @@ protected:
 TEST_F(GameLocalMapTest, AThreadWaitingInASaveResumesAfterTheLoad) {
 	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "script sys.wait(1); sys.println(7)");
 	RunUntil(500);
-	ASSERT_EQ(axThread::GetThreads().Num(), 1);
+	// The waiting thread beside the level's frame command thread.
+	ASSERT_EQ(axThread::GetThreads().Num(), 2);
 	axMemoryFile save("test.save");
 	game->SaveGame(&save);
 	game->MapShutdown();
@@ -56,12 +58,12 @@ TEST_F(GameLocalMapTest, AThreadWaitingInASaveResumesAfterTheLoad) {
 	axMemoryFile load("test.save", save.bytes);
 	ASSERT_TRUE(game->InitFromSaveGame("maps/test.map", nullptr, nullptr, &load));
 	EXPECT_EQ(load.Tell(), load.Length());
-	ASSERT_EQ(axThread::GetThreads().Num(), 1);
+	ASSERT_EQ(axThread::GetThreads().Num(), 2);
 	RunUntil(990);
 	EXPECT_EQ(common->printed.find("7\n"), std::string::npos);
 	RunUntil(1100);
 	EXPECT_NE(common->printed.find("7\n"), std::string::npos) << common->printed;
-	EXPECT_EQ(axThread::GetThreads().Num(), 0);
+	EXPECT_EQ(axThread::GetThreads().Num(), 1);
 	// Lines typed after the load compile beside those the save brought back.
 	common->Clear();
 	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "script sys.println(8)");

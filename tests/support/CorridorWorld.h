@@ -38,6 +38,7 @@ public:
 		}
 	}
 
+	int NumAreas() const override { return static_cast<int>(portalsOf.size()); }
 	int NumPortalsInArea(int area) override { return static_cast<int>(portalsOf[static_cast<size_t>(area)].size()); }
 	exitPortal_t GetPortal(int area, int index) override {
 		return portalsOf[static_cast<size_t>(area)][static_cast<size_t>(index)];
@@ -47,6 +48,14 @@ public:
 	// By handle.
 	std::vector<exitPortal_t> portals;
 	std::vector<axVec3> centres;
+
+protected:
+	// A portal in the one area's list only, with its own copy of the winding,
+	// as a compiled level lists each side facing back into its area.
+	void AddRecord(int from, int into, const axWinding &w, int blocking = 0) {
+		windings.push_back(std::make_unique<axWinding>(w));
+		portalsOf[static_cast<size_t>(from)].push_back(exitPortal_t{{from, into}, windings.back().get(), blocking, 0});
+	}
 
 private:
 	std::vector<std::unique_ptr<axWinding>> windings;

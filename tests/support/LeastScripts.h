@@ -8,4 +8,10 @@ inline constexpr const char LEAST_SCRIPT_DEFS[] = "scriptEvent void wait(float t
 inline constexpr const char LEAST_SCRIPT_MAIN_PATH[] = "script/vorn_main.script";
 inline constexpr const char LEAST_SCRIPT_MAIN[] = "void main() { sys.wait(1); }\n";
 
+// The entity classes a level and its player need.
+inline constexpr const char LEAST_ENTITY_DEFS_PATH[] = "def/least.def";
+inline constexpr const char LEAST_ENTITY_DEFS[] = "entityDef worldspawn { \"spawnclass\" \"axWorldspawn\" }\n"
+												  "entityDef info_player_start { \"spawnclass\" \"axPlayerStart\" }\n"
+												  "entityDef player_vornmarine { \"spawnclass\" \"axPlayer\" }\n";
+
 #endif

@@ -1,4 +1,4 @@
-// Makes the images of the shipped default lights ("lights/radial.tga").
+// Makes the images of the shipped lights and of the slice's surfaces.
 // Usage: light_data <out folder>.
 
 #include <cstdio>
@@ -6,16 +6,30 @@
 
 #include "tests/support/GameTree.h"
 #include "tests/support/LightImages.h"
+#include "tests/support/SliceImages.h"
 
 int main(int argc, char **argv) {
 	if (argc != 2) {
 		std::fprintf(stderr, "usage: light_data <out folder>\n");
 		return 1;
 	}
-	const std::string path = std::string(argv[1]) + "/lights/radial.tga";
-	if (!WriteTreeFile(path, RadialLightTGA(64))) {
-		std::fprintf(stderr, "light_data: cannot write %s\n", path.c_str());
-		return 1;
+	const struct {
+		const char *path;
+		std::string bytes;
+	} images[] = {
+		{"lights/radial.tga", RadialLightTGA(64)},
+		{"lights/vorn_round.tga", RoundLightTGA(64)},
+		{"lights/squarelight1.tga", SquareLightTGA(64)},
+		{"lights/vorn_falloff.tga", LightFalloffTGA(64)},
+		{"textures/slice/grey.tga", GreyTGA(64, 128)},
+		{"textures/slice/flat_local.tga", FlatNormalTGA(16)},
+	};
+	for (const auto &image : images) {
+		const std::string path = std::string(argv[1]) + "/" + image.path;
+		if (!WriteTreeFile(path, image.bytes)) {
+			std::fprintf(stderr, "light_data: cannot write %s\n", path.c_str());
+			return 1;
+		}
 	}
 	return 0;
 }

@@ -30,6 +30,10 @@ protected:
 		axEntityTest::SetUp();
 		// The views keep the 4:3 shape whatever the screen.
 		r_aspectRatio.SetInteger(0);
+		// Cinematics play only while a living player watches.
+		SpawnArgs({{"classname", "info_player_start"}});
+		SpawnArgs({{"classname", "player_vornmarine"}, {"spawn_entnum", "0"}, {"name", "player1"}});
+		gameLocal.numClients = 1;
 	}
 	void TearDown() override {
 		r_aspectRatio.SetInteger(-1);

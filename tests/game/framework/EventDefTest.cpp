@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,18 @@ const axEventDef &Define(const char *name, const char *format, char returnType =
 	names.push_back(std::make_unique<std::string>(name));
 	defs.push_back(std::make_unique<axEventDef>(names.back()->c_str(), format, returnType));
 	return *defs.back();
+}
+
+// The definition table and its kept error belong to the whole program, so a
+// case that leaves an error or fills the table runs in a child process of its
+// own: the cases after it, in this program, still start the event system.
+void InChildProcess(const std::function<void()> &body) {
+	EXPECT_EXIT(
+		{
+			body();
+			std::exit(testing::Test::HasFailure() ? 1 : 0);
+		},
+		testing::ExitedWithCode(0), "");
 }
 
 struct Layout {
@@ -54,19 +68,21 @@ TEST(EventDef, FormatsGiveShapeSizeAndOffsets) {
 }
 
 TEST(EventDef, BadDefinitionsAreKeptAsTheLastError) {
-	Define("tooMany", "ddddddddd");
-	EXPECT_STREQ(axEventDef::DefinitionError(), "axEventDef::axEventDef : Too many args for 'tooMany' event.");
-	Define("badFormat", "dx");
-	EXPECT_STREQ(axEventDef::DefinitionError(),
-		"axEventDef::axEventDef : Invalid arg format 'dx' string for 'badFormat' event.");
-	Define("twice", "d", 'f');
-	Define("twice", "f", 'f');
-	EXPECT_STREQ(axEventDef::DefinitionError(),
-		"axEvent 'twice' defined twice with same name but differing format strings ('f'!='d').");
-	Define("twiceReturn", "d", 'f');
-	Define("twiceReturn", "d", 'e');
-	EXPECT_STREQ(axEventDef::DefinitionError(),
-		"axEvent 'twiceReturn' defined twice with same name but differing return types ('e'!='f').");
+	InChildProcess([] {
+		Define("tooMany", "ddddddddd");
+		EXPECT_STREQ(axEventDef::DefinitionError(), "axEventDef::axEventDef : Too many args for 'tooMany' event.");
+		Define("badFormat", "dx");
+		EXPECT_STREQ(axEventDef::DefinitionError(),
+			"axEventDef::axEventDef : Invalid arg format 'dx' string for 'badFormat' event.");
+		Define("twice", "d", 'f');
+		Define("twice", "f", 'f');
+		EXPECT_STREQ(axEventDef::DefinitionError(),
+			"axEvent 'twice' defined twice with same name but differing format strings ('f'!='d').");
+		Define("twiceReturn", "d", 'f');
+		Define("twiceReturn", "d", 'e');
+		EXPECT_STREQ(axEventDef::DefinitionError(),
+			"axEvent 'twiceReturn' defined twice with same name but differing return types ('e'!='f').");
+	});
 }
 
 TEST(EventDef, SameNameTwiceIsOneEvent) {
@@ -87,23 +103,27 @@ TEST(EventDef, FindIsCaseSensitive) {
 }
 
 TEST(EventDef, TheTableHoldsAtMost4096) {
-	while (axEventDef::NumEventCommands() < MAX_EVENTS) {
-		Define(("fill" + std::to_string(axEventDef::NumEventCommands())).c_str(), nullptr);
-	}
-	EXPECT_EQ(axEventDef::DefinitionError(), nullptr);
-	Define("oneTooMany", nullptr);
-	EXPECT_STREQ(axEventDef::DefinitionError(), "numEventDefs >= MAX_EVENTS");
-	EXPECT_EQ(axEventDef::NumEventCommands(), MAX_EVENTS);
-	EXPECT_EQ(axEventDef::FindEvent("oneTooMany"), nullptr);
+	InChildProcess([] {
+		while (axEventDef::NumEventCommands() < MAX_EVENTS) {
+			Define(("fill" + std::to_string(axEventDef::NumEventCommands())).c_str(), nullptr);
+		}
+		EXPECT_EQ(axEventDef::DefinitionError(), nullptr);
+		Define("oneTooMany", nullptr);
+		EXPECT_STREQ(axEventDef::DefinitionError(), "numEventDefs >= MAX_EVENTS");
+		EXPECT_EQ(axEventDef::NumEventCommands(), MAX_EVENTS);
+		EXPECT_EQ(axEventDef::FindEvent("oneTooMany"), nullptr);
+	});
 }
 
 TEST(EventDef, TheEventSystemRaisesAKeptErrorAtStart) {
-	axCommonRecording common;
-	Define("brokenAtStart", "q");
-	EXPECT_THROW(axEvent::Init(), axException);
-	ASSERT_EQ(common->errors.size(), 1u);
-	EXPECT_EQ(common->errors[0], "axEventDef::axEventDef : Invalid arg format 'q' string for 'brokenAtStart' event.");
-	EXPECT_FALSE(axEvent::IsInitialized());
+	InChildProcess([] {
+		axCommonRecording common;
+		Define("brokenAtStart", "q");
+		EXPECT_THROW(axEvent::Init(), axException);
+		ASSERT_EQ(common->errors.size(), 1u);
+		EXPECT_EQ(common->errors[0], "axEventDef::axEventDef : Invalid arg format 'q' string for 'brokenAtStart' event.");
+		EXPECT_FALSE(axEvent::IsInitialized());
+	});
 }
 
 }

@@ -89,7 +89,10 @@ TEST(GameLocal, InitAndShutdownBringTheFrameworkUpAndDown) {
 	EXPECT_TRUE(axEvent::IsInitialized());
 	EXPECT_EQ(gameLocal.GameState(), GAMESTATE_NOMAP);
 	const std::string &out = common->printed;
-	EXPECT_EQ(out.rfind("Initializing class hierarchy\n...", 0), 0u) << out;
+	EXPECT_EQ(out.rfind("----- Initializing Game -----\ngamename: baseVORN-1\ngamedate: ", 0), 0u) << out;
+	EXPECT_NE(out.find("\nInitializing class hierarchy\n..."), std::string::npos) << out;
+	// No "aas_types" definition: one is made without types.
+	EXPECT_NE(out.find("\n...0 aas types\n"), std::string::npos) << out;
 	EXPECT_NE(out.find("\nInitializing event system\n..." + std::to_string(axEventDef::NumEventCommands()) +
 					   " event definitions\n"),
 		std::string::npos)

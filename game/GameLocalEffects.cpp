@@ -1,0 +1,44 @@
+// Marks the game projects onto the world.
+#include "framework/DeclManager.h"
+#include "game/GameLocal.h"
+#include "game/framework/GameCVars.h"
+#include "lib/geometry/Winding.h"
+
+void axGameLocal::ProjectDecal(const axVec3 &origin, const axVec3 &dir, float depth, bool parallel, float size,
+	const char *material, float angle) {
+	if (!g_decals.GetBool() || !gameRenderWorld) {
+		return;
+	}
+	static const struct {
+		axVec3 point;
+		float s, t;
+	} corners[4] = {
+		{axVec3(1.0f, 1.0f, 0.0f), 1.0f, 1.0f},
+		{axVec3(-1.0f, 1.0f, 0.0f), 0.0f, 1.0f},
+		{axVec3(-1.0f, -1.0f, 0.0f), 0.0f, 0.0f},
+		{axVec3(1.0f, -1.0f, 0.0f), 1.0f, 0.0f},
+	};
+	if (angle == 0.0f) {
+		angle = random.RandomFloat() * axMath::TWO_PI;
+	}
+	axMat3 axis;
+	axis[2] = dir;
+	axis[2].Normalize();
+	const float flat = axMath::Sqrt(axis[2].x * axis[2].x + axis[2].y * axis[2].y);
+	const axVec3 left = flat > 0.0f ? axVec3(-axis[2].y / flat, axis[2].x / flat, 0.0f) : axVec3(1.0f, 0.0f, 0.0f);
+	const axVec3 down = left.Cross(axis[2]);
+	const float s = axMath::Sin(angle);
+	const float c = axMath::Cos(angle);
+	axis[0] = c * left - s * down;
+	axis[1] = -s * left - c * down;
+
+	const axVec3 windingOrigin = origin + depth * axis[2];
+	const axVec3 projectionOrigin = parallel ? origin - depth * axis[2] : origin;
+	axFixedWinding winding;
+	for (const auto &corner : corners) {
+		const axVec3 p = windingOrigin + (size * 0.5f) * (corner.point * axis);
+		winding.AddPoint(axVec5(p.x, p.y, p.z, corner.s, corner.t));
+	}
+	gameRenderWorld->ProjectDecalOntoWorld(winding, projectionOrigin, parallel, depth * 0.5f,
+		declManager->FindMaterial(material), time);
+}

@@ -1,0 +1,144 @@
+// The level's population: the world and the map entities the skill and the
+// game mode let spawn, the clients' players and where they start, and the
+// lookups of clients, navigation and the entities traces hit.
+#include "collision/CollisionModel.h"
+#include "game/GameLocal.h"
+#include "game/ai/AAS.h"
+#include "game/entities/Light.h"
+#include "game/entities/Player.h"
+#include "game/entities/PlayerStart.h"
+#include "game/entities/StaticEntity.h"
+#include "game/entities/Worldspawn.h"
+#include "game/framework/GameCVars.h"
+
+// The classes a level places. Naming them here links their registrations
+// into every program that spawns levels: nothing else refers to them.
+extern const axTypeInfo *const LEVEL_CLASSES[];
+const axTypeInfo *const LEVEL_CLASSES[] = {&axWorldspawn::Type, &axPlayerStart::Type, &axLight::Type,
+	&axStaticEntity::Type, &axFuncEmitter::Type, &axFuncSplat::Type, &axFuncSmoke::Type, &axPlayer::Type};
+
+bool axGameLocal::InhibitEntitySpawn(const axDict &args) const {
+	bool result;
+	if (isMultiplayer) {
+		result = args.GetBool("not_multiplayer", "0");
+	} else {
+		const int skill = g_skill.GetInteger();
+		result = args.GetBool(skill == 0 ? "not_easy" : skill == 1 ? "not_medium" : "not_hard", "0");
+	}
+	const char *classname = args.GetString("classname");
+	if (g_skill.GetInteger() == 3 &&
+		(!axStr::CompareNoCase(classname, "item_medkit") || !axStr::CompareNoCase(classname, "item_medkit_small"))) {
+		result = true;
+	}
+	if (isMultiplayer &&
+		(!axStr::CompareNoCase(classname, "weapon_nova") || !axStr::CompareNoCase(classname, "weapon_spiritorb"))) {
+		return true;
+	}
+	return result;
+}
+
+void axGameLocal::SetSkill(int value) {
+	g_skill.SetInteger(value < 0 ? 0 : value > 3 ? 3 : value);
+}
+
+void axGameLocal::SpawnMapEntities() {
+	Printf("Spawning entities\n");
+	if (!mapFile) {
+		Printf("No mapfile present\n");
+		return;
+	}
+	SetSkill(g_skill.GetInteger());
+	const int numMapEntities = mapFile->GetNumEntities();
+	if (numMapEntities == 0) {
+		Error("...no entities");
+	}
+	axDict args = mapFile->GetEntity(0)->epairs;
+	args.SetInt("spawn_entnum", ENTITYNUM_WORLD);
+	if (!SpawnEntityDef(args) || !entities[ENTITYNUM_WORLD] || !entities[ENTITYNUM_WORLD]->IsType(axWorldspawn::Type)) {
+		Error("Problem spawning world entity");
+	}
+	int num = 1;
+	int inhibit = 0;
+	for (int i = 1; i < numMapEntities; i++) {
+		args = mapFile->GetEntity(i)->epairs;
+		if (InhibitEntitySpawn(args)) {
+			inhibit++;
+			continue;
+		}
+		CacheDictionaryMedia(&args);
+		SpawnEntityDef(args);
+		num++;
+	}
+	Printf("...%i entities spawned, %i inhibited\n\n", num, inhibit);
+}
+
+void axGameLocal::SpawnPlayer(int clientNum) {
+	Printf("SpawnPlayer: %i\n", clientNum);
+	axDict args;
+	args.SetInt("spawn_entnum", clientNum);
+	args.Set("name", axStr::FormatRotating("player%d", clientNum + 1));
+	const char *classname = isMultiplayer ? "player_vornmarine_mp" : "player_vornmarine";
+	args.Set("classname", classname);
+	axEntity *ent;
+	if (!SpawnEntityDef(args, &ent) || !entities[clientNum]) {
+		Error("Failed to spawn player as '%s'", classname);
+	}
+	if (!ent->IsType(axPlayer::Type)) {
+		Error("'%s' spawned the player as a '%s'.  Player spawnclass must be a subclass of axPlayer.", classname,
+			ent->GetClassname());
+	}
+	if (clientNum >= numClients) {
+		numClients = clientNum + 1;
+	}
+}
+
+axEntity *axGameLocal::SelectInitialSpawnPoint(axPlayer *) {
+	axEntity *spot = FindEntityUsingDef(nullptr, "info_player_start");
+	if (!spot) {
+		Error("No info_player_start on map.\n");
+	}
+	return spot;
+}
+
+axEntity *axGameLocal::FindEntityUsingDef(axEntity *from, const char *match) const {
+	for (axEntity *ent = from ? from->spawnedListNode.Next() : spawnedEntities.Next(); ent;
+		 ent = ent->spawnedListNode.Next()) {
+		if (!axStr::CompareNoCase(ent->GetEntityDefName(), match)) {
+			return ent;
+		}
+	}
+	return nullptr;
+}
+
+axEntity *axGameLocal::GetClientByNum(int clientNum) const {
+	if (clientNum < 0 || clientNum >= numClients || clientNum >= MAX_CLIENTS) {
+		return nullptr;
+	}
+	return entities[clientNum];
+}
+
+axEntity *axGameLocal::GetTraceEntity(const axTraceResult &trace) const {
+	// A restored or forged trace may name anything.
+	const int num = trace.c.entityNum;
+	if (num < 0 || num >= MAX_GENTITIES || !entities[num]) {
+		return nullptr;
+	}
+	axEntity *master = entities[num]->GetBindMaster();
+	return master ? master : entities[num];
+}
+
+axAAS *axGameLocal::GetAAS(int num) const {
+	if (num < 0 || num >= aasList.Num() || !aasList[num] || !aasList[num]->GetSettings()) {
+		return nullptr;
+	}
+	return aasList[num];
+}
+
+axAAS *axGameLocal::GetAAS(const char *name) const {
+	for (int i = 0; i < aasNames.Num(); i++) {
+		if (aasNames[i] == name) {
+			return aasList[i]->GetSettings() ? aasList[i] : nullptr;
+		}
+	}
+	return nullptr;
+}

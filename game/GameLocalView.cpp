@@ -1,0 +1,104 @@
+// What the game shows: the client's view, cinematics through cameras and
+// their skipping, escape.
+#include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
+#include "game/GameLocal.h"
+#include "game/entities/Camera.h"
+#include "game/entities/Player.h"
+#include "game/framework/GameCVars.h"
+#include "sound/SoundSystem.h"
+
+namespace {
+
+const int CINEMATIC_SKIP_DELAY = 2 * 1000;
+
+// The camera's "disconnect" ends the game instead of a skip.
+void DisconnectFromCinematic(axCamera *camera) {
+	camera->spawnArgs.Set("disconnect", "0");
+	cvarSystem->SetCVarFloat("r_znear", 3.0f);
+	cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "disconnect\n");
+}
+
+}
+
+bool axGameLocal::Draw(int clientNum) {
+	// Speakers of music follow the setting from the next view on.
+	s_music_vol.ClearModified();
+	if (isMultiplayer || clientNum < 0 || clientNum >= MAX_CLIENTS || !entities[clientNum] || !gameRenderWorld) {
+		return false;
+	}
+	const renderView_t *view = entities[clientNum]->GetRenderView();
+	if (!view) {
+		return false;
+	}
+	gameRenderWorld->RenderScene(view);
+	return true;
+}
+
+int axGameLocal::HandleESC(axUserInterface **) {
+	// A cinematic takes the key to skip itself.
+	if (!isMultiplayer && GetLocalPlayer() && inCinematic) {
+		SkipCinematic();
+		return 0;
+	}
+	return 1;
+}
+
+void axGameLocal::SetCamera(axCamera *cam) {
+	const axPlayer *player = GetLocalPlayer();
+	if (!player || player->health <= 0) {
+		return;
+	}
+	camera = cam;
+	if (!cam) {
+		inCinematic = false;
+		cinematicStopTime = time + USERCMD_MSEC;
+		cvarSystem->SetCVarFloat("r_znear", 3.0f);
+		return;
+	}
+	inCinematic = true;
+	if (skipCinematic && cam->spawnArgs.GetBool("disconnect")) {
+		DisconnectFromCinematic(cam);
+		skipCinematic = false;
+		return;
+	}
+	if (time > cinematicStopTime) {
+		cinematicSkipTime = time + CINEMATIC_SKIP_DELAY;
+	}
+	// A view moving through a player's head is not clipped.
+	cvarSystem->SetCVarFloat("r_znear", 1.0f);
+	if (cam->spawnArgs.GetBool("ignore_enemies")) {
+		return;
+	}
+	for (axEntity *ent = spawnedEntities.Next(); ent; ent = ent->spawnedListNode.Next()) {
+		if (ent->cinematic || ent->flags.isDormant) {
+			continue;
+		}
+		if (ent->spawnArgs.GetBool("cinematic_remove")) {
+			DPrintf("removing '%s' for cinematic\n", ent->GetName());
+			ent->PostEventMS(&EV_Remove, 0);
+		}
+	}
+}
+
+bool axGameLocal::SkipCinematic() {
+	if (camera) {
+		if (camera->spawnArgs.GetBool("disconnect")) {
+			DisconnectFromCinematic(camera);
+			skipCinematic = false;
+			return false;
+		}
+		if (camera->spawnArgs.GetBool("instantSkip")) {
+			camera->Stop();
+			return false;
+		}
+	}
+	if (soundSystem) {
+		soundSystem->SetMute(true);
+	}
+	if (!skipCinematic) {
+		skipCinematic = true;
+		cinematicMaxSkipTime = time + static_cast<int>(g_cinematicMaxSkipTime.GetFloat() * 1000.0f);
+	}
+	return true;
+}

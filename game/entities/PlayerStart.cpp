@@ -1,0 +1,4 @@
+#include "game/entities/PlayerStart.h"
+
+CLASS_DECLARATION(axEntity, axPlayerStart)
+END_CLASS

@@ -1,0 +1,186 @@
+#include "tests/game/LevelTest.h"
+
+#include "collision/CollisionModel.h"
+#include "framework/CmdSystem.h"
+#include "game/entities/Entity.h"
+#include "game/framework/Event.h"
+#include "lib/core/Exception.h"
+
+namespace {
+
+const std::string WORLD = MapEntity("\"classname\" \"worldspawn\"");
+const std::string START = MapEntity("\"classname\" \"info_player_start\" \"origin\" \"0 0 0\"");
+
+class GameLocalSpawnTest : public axLevelTest {
+protected:
+	// Spawns an entity of the pairs, given as key and value after each other.
+	axEntity *Spawn(std::initializer_list<const char *> pairs) {
+		axDict args;
+		for (auto it = pairs.begin(); it != pairs.end(); it += 2) {
+			args.Set(it[0], it[1]);
+		}
+		axEntity *ent = nullptr;
+		gameLocal.SpawnEntityDef(args, &ent);
+		return ent;
+	}
+};
+
+TEST_F(GameLocalSpawnTest, SlotsAreTheFirstFreeAndSpawnNumbersAreChecked) {
+	Start(WORLD);
+	axEntity *first[3];
+	for (int i = 0; i < 3; i++) {
+		first[i] = Spawn({"classname", "func_static"});
+		ASSERT_NE(first[i], nullptr);
+		EXPECT_EQ(first[i]->entityNumber, MAX_CLIENTS + i);
+	}
+	delete first[1];
+	EXPECT_EQ(Spawn({"classname", "func_static"})->entityNumber, 33);
+	EXPECT_EQ(Spawn({"classname", "func_static"})->entityNumber, 35);
+
+	common->Clear();
+	EXPECT_EQ(Spawn({"classname", "foo", "name", "door1"}), nullptr);
+	EXPECT_EQ(Spawn({}), nullptr);
+	EXPECT_EQ(common->warnings, (std::vector<std::string>{"Unknown classname 'foo' on 'door1'.", "Unknown classname ''."}));
+
+	// A number outside the table, or a taken slot, would index past it or
+	// overwrite its entity; the failed entity does not stay behind.
+	for (const char *slot : {"-1", "4095", "4094", "35", "99999"}) {
+		common->Clear();
+		EXPECT_THROW(Spawn({"classname", "func_static", "spawn_entnum", slot}), axException) << slot;
+		ASSERT_EQ(common->errors.size(), 1u);
+		EXPECT_EQ(common->errors[0], axStr::FormatRotating("axGameLocal::RegisterEntity: bad spawn_entnum %d", atoi(slot)));
+	}
+	EXPECT_EQ(gameLocal.entities[35]->entityNumber, 35);
+	EXPECT_EQ(gameLocal.entities[ENTITYNUM_WORLD], gameLocal.world);
+	EXPECT_EQ(Spawn({"classname", "func_static", "spawn_entnum", "100"})->entityNumber, 100);
+}
+
+TEST_F(GameLocalSpawnTest, SkillsInhibitTheirEntities) {
+	std::string map = WORLD;
+	for (const char *keys : {"", "", "", "\"not_easy\" \"1\"", "\"not_easy\" \"1\"", "\"not_hard\" \"1\"",
+			 "\"not_medium\" \"1\"", "\"not_easy\" \"1\""}) {
+		map += MapEntity(std::string("\"classname\" \"func_static\" ") + keys);
+	}
+	map += MapEntity("\"classname\" \"item_medkit\"") + MapEntity("\"classname\" \"item_medkit_small\"");
+	const struct {
+		int skill;
+		const char *line;
+	} cases[] = {
+		{0, "...8 entities spawned, 3 inhibited\n"},
+		{1, "...10 entities spawned, 1 inhibited\n"},
+		{3, "...8 entities spawned, 3 inhibited\n"},
+		{7, "...8 entities spawned, 3 inhibited\n"},
+	};
+	for (const auto &c : cases) {
+		g_skill.SetInteger(c.skill);
+		common->Clear();
+		Start(map);
+		EXPECT_NE(common->printed.find(c.line), std::string::npos) << c.skill << common->printed;
+		EXPECT_LE(g_skill.GetInteger(), 3);
+	}
+	// A network game inhibits what is not for it, whatever the skill.
+	game->MapShutdown();
+	common->Clear();
+	fs.AddFile("maps/test.map", "Version 2\n" + WORLD + MapEntity("\"classname\" \"func_static\" \"not_multiplayer\" \"1\""));
+	game->InitFromNewMap("maps/test.map", nullptr, nullptr, true, false, 0);
+	EXPECT_NE(common->printed.find("...1 entities spawned, 1 inhibited\n"), std::string::npos) << common->printed;
+	game->MapShutdown();
+	gameLocal.isMultiplayer = gameLocal.isServer = false;
+}
+
+TEST_F(GameLocalSpawnTest, ALevelWithoutItsWorldFirstIsAnError) {
+	const struct {
+		std::string map;
+		const char *error;
+	} cases[] = {
+		{"", "...no entities"},
+		{MapEntity("\"classname\" \"func_static\"") + WORLD, "Problem spawning world entity"},
+		{MapEntity("\"classname\" \"nothing\""), "Problem spawning world entity"},
+	};
+	for (const auto &c : cases) {
+		common->Clear();
+		EXPECT_THROW(Start(c.map), axException);
+		ASSERT_FALSE(common->errors.empty());
+		EXPECT_EQ(common->errors.back(), c.error);
+		game->MapShutdown();
+	}
+}
+
+TEST_F(GameLocalSpawnTest, ARestartSpawnsTheLevelAgainUnderItsHandles) {
+	Start(WORLD + START + MapEntity("\"classname\" \"func_static\" \"name\" \"crate\""));
+	game->SpawnPlayer(0);
+	axEntity *player = gameLocal.entities[0];
+	const int crate = gameLocal.EntityHandle(gameLocal.FindEntity("crate"));
+	const int world = gameLocal.EntityHandle(gameLocal.world);
+	const int later = gameLocal.EntityHandle(Spawn({"classname", "func_static", "name", "later"}));
+	gameLocal.MapRestart();
+	EXPECT_EQ(gameLocal.entities[0], player);
+	EXPECT_EQ(gameLocal.FindEntity("player1"), player);
+	EXPECT_EQ(gameLocal.EntityHandle(gameLocal.FindEntity("crate")), crate);
+	EXPECT_EQ(gameLocal.EntityFromHandle(crate), gameLocal.FindEntity("crate"));
+	EXPECT_EQ(gameLocal.EntityHandle(gameLocal.world), world);
+	EXPECT_EQ(gameLocal.FindEntity("later"), nullptr);
+	EXPECT_EQ(gameLocal.EntityFromHandle(later), nullptr);
+	// What spawns after the restart takes a handle no entity had.
+	const int again = gameLocal.EntityHandle(Spawn({"classname", "func_static"}));
+	EXPECT_NE(again, later);
+	EXPECT_GT(again >> GENTITYNUM_BITS, later >> GENTITYNUM_BITS);
+}
+
+TEST_F(GameLocalSpawnTest, LookupsOutsideTheirTablesFindNothing) {
+	Start(WORLD + START);
+	game->SpawnPlayer(0);
+	const struct {
+		int client;
+		bool found;
+	} clients[] = {{0, true}, {1, false}, {-1, false}, {MAX_CLIENTS, false}, {100000, false}};
+	for (const auto &c : clients) {
+		EXPECT_EQ(gameLocal.GetClientByNum(c.client) != nullptr, c.found) << c.client;
+	}
+	axEntity *master = Spawn({"classname", "func_static"});
+	axEntity *part = Spawn({"classname", "func_static"});
+	part->Bind(master, false);
+	axTraceResult trace{};
+	const struct {
+		int num;
+		axEntity *hit;
+	} traces[] = {{-1, nullptr}, {MAX_GENTITIES, nullptr}, {1 << 20, nullptr}, {ENTITYNUM_NONE, nullptr},
+		{master->entityNumber, master}, {part->entityNumber, master}, {ENTITYNUM_WORLD, gameLocal.world}};
+	for (const auto &t : traces) {
+		trace.c.entityNum = t.num;
+		EXPECT_EQ(gameLocal.GetTraceEntity(trace), t.hit) << t.num;
+	}
+}
+
+TEST_F(GameLocalSpawnTest, TheWorldRunsItsScriptAndCallsAndCannotBeRemoved) {
+	fs.AddFile("maps/test.script", "void main() { sys.println(\"main\"); }\n"
+								   "void first() { sys.println(\"first\"); }\n"
+								   "void second() { sys.println(\"second\"); }\n");
+	Start(MapEntity("\"classname\" \"worldspawn\" \"call\" \"first\" \"callAgain\" \"second\"") + START);
+	EXPECT_EQ(g_gravity.GetFloat(), 1066.0f);
+	game->SpawnPlayer(0);
+	common->Clear();
+	RunUntil(USERCMD_MSEC);
+	EXPECT_EQ(common->printed, "main\nfirst\nsecond\n");
+
+	// The command and the events leave the world in place.
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, axStr::FormatRotating("remove %s", gameLocal.world->GetName()));
+	EXPECT_EQ(common->printed, "main\nfirst\nsecond\nTried to remove world\n");
+	ASSERT_NE(gameLocal.world, nullptr);
+	for (const axEventDef *ev : {&EV_Remove, &EV_SafeRemove}) {
+		common->Clear();
+		gameLocal.world->PostEventMS(ev, 0);
+		EXPECT_THROW(axEvent::ServiceEvents(), axException);
+		EXPECT_EQ(common->errors, std::vector<std::string>{"Tried to remove world"});
+		EXPECT_EQ(gameLocal.entities[ENTITYNUM_WORLD], gameLocal.world);
+	}
+
+	game->MapShutdown();
+	common->Clear();
+	EXPECT_THROW(Start(MapEntity("\"classname\" \"worldspawn\" \"gravity\" \"800\" \"call\" \"nothing\"")), axException);
+	EXPECT_EQ(common->errors, std::vector<std::string>{"Function 'nothing' not found in script for 'call' key on worldspawn"});
+	EXPECT_EQ(g_gravity.GetFloat(), 800.0f);
+	game->MapShutdown();
+}
+
+} // namespace

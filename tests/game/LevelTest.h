@@ -1,0 +1,68 @@
+#ifndef VORN3_TESTS_GAME_LEVELTEST_H
+#define VORN3_TESTS_GAME_LEVELTEST_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/DeclManager.h"
+#include "game/GameLocal.h"
+#include "game/framework/GameCVars.h"
+#include "tests/support/CollisionMaps.h"
+#include "tests/support/LeastScripts.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/RecordingCommon.h"
+
+// The entity classes of a level beside the least ones.
+inline constexpr const char LEVEL_ENTITY_DEFS_PATH[] = "def/level.def";
+inline constexpr const char LEVEL_ENTITY_DEFS[] = "entityDef light { \"spawnclass\" \"axLight\" }\n"
+												  "entityDef func_static { \"spawnclass\" \"axStaticEntity\" }\n"
+												  "entityDef func_emitter { \"spawnclass\" \"axFuncEmitter\" }\n"
+												  "entityDef func_splat { \"spawnclass\" \"axFuncSplat\" }\n"
+												  "entityDef func_smoke { \"spawnclass\" \"axFuncSmoke\" }\n"
+												  "entityDef func_cameraview { \"spawnclass\" \"axCameraView\" }\n";
+
+// One map entity of the pairs, given as "key" "value" text.
+inline std::string MapEntity(const std::string &pairs) {
+	return "{\n" + pairs + "\n}\n";
+}
+
+// The game started over levels of the test's own, written as map entities
+// into a file system in memory with the game's scripts and entity classes.
+class axLevelTest : public testing::Test {
+protected:
+	void SetUp() override {
+		fs.AddFile(LEAST_SCRIPT_DEFS_PATH, std::string(LEAST_SCRIPT_DEFS) +
+			"scriptEvent void println(string text);\nscriptEvent void setCamera(entity cameraEnt);\n"
+			"scriptEvent void firstPerson();\n");
+		// Levels have a "main" of their own.
+		fs.AddFile(LEAST_SCRIPT_MAIN_PATH, "void vorn_main() {}\n");
+		fs.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
+		fs.AddFile(LEAST_ENTITY_DEFS_PATH, LEAST_ENTITY_DEFS);
+		fs.AddFile(LEVEL_ENTITY_DEFS_PATH, LEVEL_ENTITY_DEFS);
+		declManager->Init();
+		game->Init();
+		developer.SetBool(true);
+	}
+	void TearDown() override {
+		developer.SetBool(false);
+		g_skill.SetInteger(1);
+		game->Shutdown();
+		declManager->Shutdown();
+	}
+	// Starts maps/test.map holding the entities, each "{ ... }" with its pairs.
+	void Start(const std::string &entities, axSoundWorld *soundWorld = nullptr) {
+		fs.AddFile("maps/test.map", "Version 2\n" + entities);
+		game->InitFromNewMap("maps/test.map", nullptr, soundWorld, false, false, 0);
+	}
+	// Game frames until the game time reaches the time.
+	void RunUntil(int time) {
+		while (gameLocal.time < time) {
+			game->RunFrame(nullptr);
+		}
+	}
+	axCommonRecording common;
+	axMemoryFileSystem fs;
+};
+
+#endif

@@ -1,0 +1,121 @@
+#include "tests/game/LevelTest.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/entities/Light.h"
+#include "game/framework/Event.h"
+#include "lib/core/Exception.h"
+#include "sound/SoundShader.h"
+#include "tests/support/NullSound.h"
+
+namespace {
+
+const std::string WORLD = MapEntity("\"classname\" \"worldspawn\"");
+
+class LightTest : public axLevelTest {
+protected:
+	axLight *StartWithLight(const std::string &pairs) {
+		Start(WORLD + MapEntity("\"classname\" \"light\" \"name\" \"lamp\" \"_color\" \"1 0.5 0.25\" " + pairs));
+		return static_cast<axLight *>(gameLocal.FindEntity("lamp"));
+	}
+	static axVec3 Color(const axLight *light) {
+		axVec3 color;
+		light->GetColor(color);
+		return color;
+	}
+	static void Trigger(axLight *light) { light->ProcessEvent(&EV_Activate, static_cast<axEntity *>(nullptr)); }
+};
+
+TEST_F(LightTest, TriggersStepThroughTheLevels) {
+	axLight *light = StartWithLight("\"levels\" \"2\" \"count\" \"2\"");
+	ASSERT_NE(light, nullptr);
+	const axVec3 full(1.0f, 0.5f, 0.25f);
+	// After each trigger: nothing, half, half, off, off, full.
+	const struct {
+		int level;
+		axVec3 color;
+	} steps[] = {{2, full}, {1, full * 0.5f}, {1, full * 0.5f}, {0, axVec3::origin}, {0, axVec3::origin}, {2, full}};
+	for (const auto &step : steps) {
+		Trigger(light);
+		EXPECT_EQ(light->GetLightLevel(), step.level);
+		EXPECT_EQ(Color(light), step.color);
+	}
+
+	// A colour set while off shows when it comes on.
+	light->Off();
+	light->SetColor(axVec3(0.2f, 0.4f, 0.6f));
+	EXPECT_EQ(Color(light), axVec3::origin);
+	light->On();
+	EXPECT_EQ(Color(light), axVec3(0.2f, 0.4f, 0.6f));
+
+	game->MapShutdown();
+	common->Clear();
+	EXPECT_THROW(StartWithLight("\"levels\" \"0\""), axException);
+	EXPECT_EQ(common->errors, std::vector<std::string>{"Invalid light level set on entity #32(lamp)"});
+}
+
+TEST_F(LightTest, AFadeStartsFromTheColourReachedSoFar) {
+	axLight *light = StartWithLight("");
+	light->ProcessEvent(&EV_Light_FadeOut, 2.0f);
+	RunUntil(1000);
+	const axVec3 halfway = Color(light);
+	EXPECT_NEAR(halfway.x, 0.5f, 0.01f);
+	light->ProcessEvent(&EV_Light_FadeIn, 1.0f);
+	EXPECT_EQ(Color(light), halfway);
+	RunUntil(1500);
+	EXPECT_NEAR(Color(light).x, 0.75f, 0.01f);
+	RunUntil(2100);
+	EXPECT_EQ(Color(light), axVec3(1.0f, 0.5f, 0.25f));
+	EXPECT_FALSE(light->thinkFlags & THINK_RUN);
+}
+
+// The emitters a world gives out, each keeping the shaders started on it.
+class axStartedEmitter : public axNullSoundEmitter {
+public:
+	int StartSound(const axSoundShader *shader, int, float, int, bool) override {
+		started.push_back(shader->GetName());
+		return 0;
+	}
+	void FreeSound(bool) override { freed = true; }
+	std::vector<std::string> started;
+	bool freed = false;
+};
+
+class axEmitterWorld : public axNullSoundWorld {
+public:
+	axSoundEmitter *AllocSoundEmitter() override {
+		emitters.push_back(std::make_unique<axStartedEmitter>());
+		return emitters.back().get();
+	}
+	std::vector<std::unique_ptr<axStartedEmitter>> emitters;
+};
+
+TEST_F(LightTest, ALightWithOnlyABreakSoundGetsItsEmitterToBreak) {
+	axEmitterWorld sounds;
+	Start(WORLD + MapEntity("\"classname\" \"light\" \"name\" \"lamp\" \"break\" \"1\" \"snd_broken\" \"lamp_break\""),
+		&sounds);
+	axLight *light = static_cast<axLight *>(gameLocal.FindEntity("lamp"));
+	EXPECT_TRUE(sounds.emitters.empty());
+	Trigger(light);
+	ASSERT_EQ(sounds.emitters.size(), 1u);
+	EXPECT_EQ(sounds.emitters[0]->started, std::vector<std::string>{"lamp_break"});
+	// Broken, later triggers cycle the levels.
+	Trigger(light);
+	EXPECT_EQ(light->GetLightLevel(), 0);
+	EXPECT_EQ(sounds.emitters.size(), 1u);
+	game->MapShutdown();
+}
+
+TEST_F(LightTest, ShaderParmsOutsideTheTableAreErrors) {
+	axLight *light = StartWithLight("");
+	light->ProcessEvent(&EV_Light_SetLightParm, 11, 3.0f);
+	for (int parm : {-1, 12}) {
+		common->Clear();
+		EXPECT_THROW(light->ProcessEvent(&EV_Light_SetLightParm, parm, 1.0f), axException);
+		EXPECT_EQ(common->errors, std::vector<std::string>{std::string(axStr::FormatRotating("shader parm index (%d) out of range", parm))});
+	}
+}
+
+} // namespace
