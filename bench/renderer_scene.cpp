@@ -35,6 +35,8 @@
 // The traces', decals' and particles' benchmarks (renderer_scene_effects.cpp).
 void StopSceneEffects();
 const std::vector<axBenchRatio> &SceneEffectRatios();
+// The animated models' benchmarks (renderer_scene_models.cpp).
+const std::vector<axBenchRatio> &SceneModelRatios();
 
 namespace {
 
@@ -228,5 +230,6 @@ int main(int argc, char **argv) {
 	std::vector<axBenchRatio> ratios = {
 		{"BM_RenderSceneFrontEnd", "BM_RenderSceneWithoutPortals"}, {"BM_PortalFlowOnly", "BM_RenderSceneFrontEnd"}};
 	ratios.insert(ratios.end(), SceneEffectRatios().begin(), SceneEffectRatios().end());
+	ratios.insert(ratios.end(), SceneModelRatios().begin(), SceneModelRatios().end());
 	return axRunBenchmarks(argc, argv, ratios, Start, Stop);
 }

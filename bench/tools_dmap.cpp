@@ -20,6 +20,7 @@
 #include "lib/core/Lib.h"
 #include "lib/text/MapFile.h"
 #include "platform/Sys.h"
+#include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"
 #include "tools/dmap/Dmap.h"
 #include "tools/dmap/DmapCommand.h"
@@ -179,8 +180,12 @@ std::vector<axBenchRatio> Ratios() {
 
 } // namespace
 
+// The lit material of the static-shadow levels (tools_dmap_shadows.cpp).
+extern const char *const SHADOW_BENCH_MATERIALS;
+
 int main(int argc, char **argv) {
-	return RunCompilerBenchmarks(argc, argv, Ratios(), [](axMemoryFileSystem &) {
+	return RunCompilerBenchmarks(argc, argv, Ratios(), [](axMemoryFileSystem &files) {
 		Mem_SetSystemAllocator({CountingAlloc, CountingFree});
+		files.AddFile("materials/bench_shadows.mtr", SHADOW_BENCH_MATERIALS);
 	});
 }

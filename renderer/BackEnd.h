@@ -14,6 +14,8 @@ struct copyRenderCommand_t;
 struct viewDef_t;
 struct visibleEntity_t;
 struct visibleLight_t;
+struct glslProgram_t;
+class Framebuffer;
 
 // What the back end drew since the counters were last reported.
 struct backEndCounters_t {
@@ -55,6 +57,8 @@ struct rbGLState_t {
 	uint32_t stateBits;
 	// The next GL_State applies every field whatever the cache says.
 	bool forceState;
+	// The GLSL program in use, null for none.
+	const glslProgram_t *currentProgram;
 };
 
 struct backEndState_t {
@@ -89,6 +93,12 @@ struct backEndState_t {
 	// reset while it is drawn starts playing at that time.
 	bool hasCurrentView;
 	float currentViewTime;
+	// The framebuffer bound, null for the window's.
+	Framebuffer *currentFramebuffer;
+	// The shadow-map pass's view and projection per cube side, stored row by
+	// row; a pass without a side writes pair 0, which the lookups read.
+	float shadowViewMatrices[6][16];
+	float shadowProjectionMatrices[6][16];
 };
 
 extern backEndState_t backEnd;
@@ -122,5 +132,21 @@ void GL_ResetDefaultState();
 // Sets every bound name of every unit to -1: creating a texture changes the
 // binding behind the cache.
 void RB_ResetTextureBindings();
+
+// The GLSL program (null for none), when it is not the current one.
+void GL_UseProgramObject(const glslProgram_t *program);
+// Uniforms and attribute arrays of the current program by location slot
+// (glslLocation_t). Without a current program, or for an attribute the
+// program lacks, they print what went wrong and stop the program.
+void GL_Uniform1f(int slot, float value);
+void GL_Uniform1fv(int slot, const float *value);
+void GL_Uniform4fv(int slot, const float *value);
+void GL_UniformMatrix4fv(int slot, const float *value);
+void GL_EnableVertexAttribArray(int slot);
+void GL_DisableVertexAttribArray(int slot);
+void GL_VertexAttribPointer(int slot, int size, uint32_t type, bool normalized, int stride, const void *pointer);
+// The space's model-view times the view's projection with the space's depth
+// hack, as the draw code loads them: column by column.
+void RB_DepthHackedMVP(const visibleEntity_t *space, float out[16]);
 
 #endif

@@ -59,9 +59,9 @@ struct axGLConfig {
 	bool allowGlslPath;
 	// A GL context exists and the record is valid.
 	bool isInitialized;
-	// Nothing sets these yet: no window here needs an opaque alpha
-	// channel, and no framebuffer objects are made.
+	// Nothing sets it yet: no window here needs an opaque alpha channel.
 	bool fillWindowAlpha;
+	// From the driver: framebuffer objects and their colour attachments.
 	bool hasFramebufferObject;
 	int maxColorAttachments;
 

@@ -84,12 +84,11 @@ axImage *axImageManager::AllocImage(const char *name) {
 
 axImage *axImageManager::ImageFromFile(const char *name, textureFilter_t filter, bool allowDownSize,
 	textureRepeat_t repeat, textureDepth_t depth, cubeFiles_t cubeFiles) {
-	// Without lighting, or on the fixed-function back end, normal and
-	// specular maps are never drawn.
-	if ((axLib::cvarSystem && axLib::cvarSystem->GetCVarInteger("r_noLight")) || backEndIsARB) {
-		if (depth == TD_BUMP || depth == TD_SPECULAR) {
-			return defaultImage;
-		}
+	// Without lighting normal and specular maps are never drawn; the
+	// fixed-function back end draws no specular maps.
+	const bool noLight = axLib::cvarSystem && axLib::cvarSystem->GetCVarInteger("r_noLight");
+	if ((noLight && depth == TD_BUMP) || ((noLight || backEndIsARB) && depth == TD_SPECULAR)) {
+		return defaultImage;
 	}
 	if (IsDefaultName(name)) {
 		declManager->MediaPrint("DEFAULTED\n");

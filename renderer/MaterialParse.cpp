@@ -178,7 +178,8 @@ void axMaterial::DeriveValues() {
 		allowOverlays = false;
 	}
 
-	if (hasBump && (r_noLight.GetInteger() || backEndIsARB)) {
+	// Every back end draws lights; without them the diffuse map stands in.
+	if (hasBump && r_noLight.GetInteger()) {
 		for (int i = 0; i < numStages; i++) {
 			if (parseStages[i].lighting == SL_DIFFUSE) {
 				parseStages[i].lighting = SL_AMBIENT;

@@ -13,6 +13,8 @@
 #include "renderer/FrameData.h"
 #include "renderer/RenderWorldDerived.h"
 #include "renderer/models/ModelBeam.h"
+#include "renderer/models/ModelLiquid.h"
+#include "renderer/models/ModelMD3.h"
 #include "renderer/models/ModelMD5.h"
 #include "renderer/models/ModelPrt.h"
 #include "renderer/models/ModelSprite.h"
@@ -69,7 +71,7 @@ private:
 axRenderModelManagerLocal localModelManager;
 
 // The models that a file of this extension loads as.
-enum modelClass_t { MODEL_STATIC, MODEL_MD5, MODEL_PRT, MODEL_LATER, MODEL_UNKNOWN };
+enum modelClass_t { MODEL_STATIC, MODEL_MD5, MODEL_PRT, MODEL_MD3, MODEL_LIQUID, MODEL_UNKNOWN };
 
 modelClass_t ClassForExtension(const axStr &extension) {
 	static const char *const staticExtensions[] = {
@@ -85,12 +87,11 @@ modelClass_t ClassForExtension(const axStr &extension) {
 	if (extension.CompareNoCase("prt") == 0) {
 		return MODEL_PRT;
 	}
-	// Their model classes are not built yet: they cannot be loaded.
-	static const char *const laterExtensions[] = {"md3", "liquid"};
-	for (const char *candidate : laterExtensions) {
-		if (extension.CompareNoCase(candidate) == 0) {
-			return MODEL_LATER;
-		}
+	if (extension.CompareNoCase("md3") == 0) {
+		return MODEL_MD3;
+	}
+	if (extension.CompareNoCase("liquid") == 0) {
+		return MODEL_LIQUID;
 	}
 	return MODEL_UNKNOWN;
 }
@@ -171,39 +172,23 @@ axRenderModel *axRenderModelManagerLocal::GetModel(const char *modelName, bool c
 	axStr extension;
 	canonical.ExtractFileExtension(extension);
 	axRenderModel *model = nullptr;
-	switch (ClassForExtension(extension)) {
+	const modelClass_t modelClass = ClassForExtension(extension);
+	switch (modelClass) {
 	case MODEL_STATIC:
 		model = new axRenderModelStatic();
-		// A file refused by an error leaves its default box in the list for a
-		// create request, so that a repaired file is read again on reload.
-		try {
-			model->InitFromFile(modelName);
-		} catch (...) {
-			if (createIfNotFound) {
-				model->SetLevelLoadReferenced(true);
-				AddModel(model);
-			} else {
-				delete model;
-			}
-			throw;
-		}
 		break;
 	case MODEL_MD5:
 		model = new axRenderModelMD5();
-		model->InitFromFile(modelName);
 		break;
 	case MODEL_PRT:
 		model = new axRenderModelPrt();
-		model->InitFromFile(modelName);
 		break;
-	case MODEL_LATER: {
-		axRenderModelStatic *box = new axRenderModelStatic();
-		box->InitEmpty(modelName);
-		axLib::common->Warning("Couldn't load model: '%s'", modelName);
-		box->BuildDefaultBox();
-		model = box;
+	case MODEL_MD3:
+		model = new axRenderModelMD3();
 		break;
-	}
+	case MODEL_LIQUID:
+		model = new axRenderModelLiquid();
+		break;
 	case MODEL_UNKNOWN:
 		if (extension.Length()) {
 			axLib::common->Warning("unknown model type '%s'", canonical.Text());
@@ -216,6 +201,22 @@ axRenderModel *axRenderModelManagerLocal::GetModel(const char *modelName, bool c
 		box->BuildDefaultBox();
 		model = box;
 		break;
+	}
+	if (modelClass != MODEL_UNKNOWN) {
+		// A file refused by an error leaves its model (a default box, or one
+		// without data) in the list for a create request, so that a repaired
+		// file is read again on reload.
+		try {
+			model->InitFromFile(modelName);
+		} catch (...) {
+			if (createIfNotFound) {
+				model->SetLevelLoadReferenced(true);
+				AddModel(model);
+			} else {
+				delete model;
+			}
+			throw;
+		}
 	}
 	model->SetLevelLoadReferenced(true);
 	if (!createIfNotFound && model->IsDefaultModel()) {

@@ -8,11 +8,15 @@
 #include "platform/RenderThread.h"
 #include "renderer/ARBPrograms.h"
 #include "renderer/FrameData.h"
+#include "renderer/Framebuffer.h"
+#include "renderer/GLSLPrograms.h"
 #include "renderer/GLConfig.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/TextureUploadGL.h"
 #include "renderer/VertexCache.h"
 #include "renderer/backend/ARBProgramDriverGL.h"
+#include "renderer/backend/FramebufferCallsGL.h"
+#include "renderer/backend/GLSLCallsGL.h"
 #include "renderer/backend/VertexBufferGL.h"
 #include "renderer/backend/GLProbe.h"
 #include "renderer/backend/GammaRamp.h"
@@ -94,6 +98,12 @@ void R_InitOpenGL() {
 	cmdSystem->AddCommand("reloadARBprograms", [](const axCmdArgs &) { R_ReloadARBPrograms(); }, CMD_FL_RENDERER,
 		"reloads ARB programs");
 	R_ReloadARBPrograms();
+	R_GLSL_Init();
+	glslCalls = &glslCallsGL;
+	cmdSystem->AddCommand("reloadGLSLprograms", [](const axCmdArgs &) { R_ReloadGLSLPrograms(); }, CMD_FL_RENDERER,
+		"reloads GLSL programs");
+	R_ReloadGLSLPrograms();
+	framebufferCalls = &framebufferCallsGL;
 	textureUpload = &textureUploadGL;
 	vertexBufferCalls = &vertexBufferGL;
 	vertexCache.Init();
@@ -116,7 +126,13 @@ void R_ShutdownOpenGL() {
 		return;
 	}
 	cmdSystem->RemoveCommand("reloadARBprograms");
+	cmdSystem->RemoveCommand("reloadGLSLprograms");
 	arbProgramDriver = nullptr;
+	// The programs and framebuffers went with the context.
+	R_GLSL_ForgetPrograms();
+	glslCalls = nullptr;
+	Framebuffer::Shutdown();
+	framebufferCalls = nullptr;
 	soundSystem->ShutdownHW();
 	R_ShutdownFrameData();
 	Sys_ShutdownInput();

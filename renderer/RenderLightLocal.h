@@ -55,6 +55,10 @@ public:
 	// The frustums shadow volumes are built in (R_BuildShadowFrustums).
 	int numCastFrustums = 0;
 	castFrustum_t castFrustums[MAX_CAST_FRUSTUMS]{};
+	// With shadow mapping: world space to the light's 0 to 1 texture box or
+	// projection, stored row by row, and its inverse.
+	float baseLightProject[16]{};
+	float baseLightProjectInverse[16]{};
 };
 
 // The map compiler's light volume: derives the light's material, shadow

@@ -11,6 +11,7 @@
 #include "renderer/DefaultMaterials.h"
 #include "renderer/FrameCounters.h"
 #include "renderer/FrameData.h"
+#include "renderer/Framebuffer.h"
 #include "renderer/GLConfig.h"
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
@@ -62,8 +63,7 @@ void axRenderSystemLocal::InitOpenGL() {
 	if (!glConfig.isInitialized) {
 		R_InitOpenGL();
 		imageManager->ReloadAllImages();
-		// Where the framebuffers are made; this GL makes none.
-		cmdSystem->AddCommand("listFramebuffers", R_ListFramebuffers_f, CMD_FL_RENDERER, "lists framebuffers");
+		Framebuffer::Init();
 		R_ReportGLError();
 	}
 }

@@ -7,6 +7,7 @@
 #include "renderer/BackEnd.h"
 #include "renderer/BackEndCVars.h"
 #include "renderer/FrameData.h"
+#include "renderer/GLSLPrograms.h"
 #include "renderer/ImageBackgroundLoad.h"
 #include "renderer/ImageManager.h"
 #include "renderer/RenderCVars.h"
@@ -32,6 +33,7 @@ void R_HandOffFrameToRenderThread(const int *rect, unsigned char *buffer) {
 	// The previous frame's set is the one the toggle below makes current.
 	R_WaitRenderThreadDone();
 	R_ServiceBackgroundImageReads();
+	R_SyncLightModelCVars();
 	publishedCommands = frameData->commandHead;
 	publishedVertexFrame = vertexCache.tempIndex;
 	readbackRect = rect;

@@ -26,25 +26,6 @@ void DrawLitChain(const drawSurface_t *chain) {
 	}
 }
 
-void DrawShadows(const drawSurface_t *chain, bool vertexProgram) {
-	if (vertexProgram) {
-		glEnable(GL_VERTEX_PROGRAM_ARB);
-		glBindProgramARB(GL_VERTEX_PROGRAM_ARB, VPROG_STENCIL_SHADOW);
-	}
-	RB_StencilShadowPass(chain);
-}
-
-// The light's scissor, and a stencil buffer cleared inside it for its
-// volumes to count in.
-void BeginShadowedLight(const viewDef_t *view, const visibleLight_t *vLight) {
-	backEnd.currentScissor = vLight->scissor;
-	if (r_useScissor.GetBool()) {
-		glScissor(view->viewport.x1 + vLight->scissor.x1, view->viewport.y1 + vLight->scissor.y1,
-			vLight->scissor.x2 + 1 - vLight->scissor.x1, vLight->scissor.y2 + 1 - vLight->scissor.y1);
-	}
-	glClear(GL_STENCIL_BUFFER_BIT);
-}
-
 }  // namespace
 
 void RB_ARB2_DrawInteractions() {
@@ -63,20 +44,11 @@ void RB_ARB2_DrawInteractions() {
 		if (!vLight->litLocal && !vLight->litGlobal && !vLight->litTranslucent) {
 			continue;
 		}
-		if (vLight->shadowsGlobal || vLight->shadowsLocal) {
-			BeginShadowedLight(view, vLight);
-		} else {
-			glStencilFunc(GL_ALWAYS, 128, 255);
-		}
-
-		const bool vertexProgram = r_useShadowVertexProgram.GetBool();
-		DrawShadows(vLight->shadowsGlobal, vertexProgram);
+		RB_PrepareLightStencil(vLight);
+		RB_StencilShadowPass(vLight->shadowsGlobal);
 		DrawLitChain(vLight->litLocal);
-		DrawShadows(vLight->shadowsLocal, vertexProgram);
+		RB_StencilShadowPass(vLight->shadowsLocal);
 		DrawLitChain(vLight->litGlobal);
-		if (vertexProgram) {
-			glDisable(GL_VERTEX_PROGRAM_ARB);
-		}
 
 		if (!r_skipTranslucent.GetBool()) {
 			glStencilFunc(GL_ALWAYS, 128, 255);

@@ -94,6 +94,8 @@ void CheckExtensions() {
 	glConfig.ARBFragmentProgramAvailable = true;
 	glConfig.hasGLSL = CheckExtension("GL_ARB_shading_language_100");
 	glConfig.hasDepthBoundsTest = CheckExtension("EXT_depth_bounds_test");
+	glConfig.hasFramebufferObject = CheckExtension("GL_EXT_framebuffer_object");
+	glConfig.maxColorAttachments = glConfig.hasFramebufferObject ? Integer(GL_MAX_COLOR_ATTACHMENTS_EXT) : 0;
 }
 
 }

@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "platform/RenderThread.h"
 #include "renderer/FrameData.h"
+#include "renderer/Framebuffer.h"
 #include "renderer/GLConfig.h"
 #include "renderer/ImageManager.h"
 #include "renderer/RenderInit.h"
@@ -49,6 +50,7 @@ void R_RestartVideo(const axCmdArgs &args) {
 		R_InitOpenGL();
 		cvarSystem->SetCVarBool("r_fullscreen", fullscreen);
 		imageManager->ReloadAllImages();
+		Framebuffer::Init();
 	}
 	// Stamps of the old views must not match the new ones.
 	renderSystemLocal.viewNumber++;

@@ -10,6 +10,7 @@
 #include "renderer/FrameCounters.h"
 #include "renderer/FrameData.h"
 #include "renderer/GLConfig.h"
+#include "renderer/GLSLPrograms.h"
 #include "renderer/GLDefs.h"
 #include "renderer/ImageFiles.h"
 #include "renderer/ImageManager.h"
@@ -112,6 +113,10 @@ void axRenderSystemLocal::FinishFrameCommands(int *frontEndMsec, int *backEndMse
 	}
 	R_ReportFrameCounters();
 	R_CheckGammaSettings();
+	// With the render thread the hand-off does it, once the back end is idle.
+	if (!glimpRenderThreadEnabled) {
+		R_SyncLightModelCVars();
+	}
 	auto *cmd = R_AppendRenderCommand(sizeof(renderCommand_t));
 	cmd->commandId = RC_SWAP_BUFFERS;
 }

@@ -46,14 +46,7 @@ void axRenderWorldLocal::RenderScene(const renderView_t *renderView) {
 		view->renderView.forceUpdate = true;
 	}
 
-	view->viewport = R_ViewportForRect(renderSystemLocal.CurrentCrop(), renderView->x, renderView->y,
-		renderView->width, renderView->height);
-	view->scissor.x1 = 0;
-	view->scissor.y1 = 0;
-	view->scissor.x2 = static_cast<int16_t>(view->viewport.x2 - view->viewport.x1);
-	view->scissor.y2 = static_cast<int16_t>(view->viewport.y2 - view->viewport.y1);
-	view->scissor.zmin = 0.0f;
-	view->scissor.zmax = 1.0f;
+	R_SetViewportForRenderView(view);
 	view->subview = false;
 	view->flowOrigin = renderView->viewOrigin;
 	view->timeSeconds = renderView->time * 0.001f;

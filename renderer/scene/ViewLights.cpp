@@ -1,5 +1,6 @@
 // The view's lights: their records, what of them adds light, their screen
 // scissors and the lists of surfaces they light and shadow.
+#include <algorithm>
 #include <cstring>
 
 #include "framework/CVarSystem.h"
@@ -10,6 +11,7 @@
 #include "lib/math/Random.h"
 #include "renderer/FrameCounters.h"
 #include "renderer/FrameData.h"
+#include "renderer/Framebuffer.h"
 #include "renderer/Material.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"
@@ -21,6 +23,7 @@
 #include "renderer/scene/ViewCollection.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "renderer/view/DrawSurfaces.h"
+#include "renderer/view/MatrixHelpers.h"
 #include "renderer/view/ViewCulling.h"
 #include "renderer/view/ViewTransforms.h"
 #include "renderer/world/LightDerived.h"
@@ -125,6 +128,56 @@ void IntersectScissors(drawSurface_t *list, const axScreenRect &rect) {
 
 axRandom lightSourceRandom;
 
+// The shadow map's level of detail: forced by morw_r_shadowMapLod, else from
+// how much of the screen the light's volume covers. Narrows the light's
+// depth range to its volume's.
+int ShadowMapLevel(const viewDef_t *view, const axRenderLightLocal *light, visibleLight_t *vLight) {
+	const int forced = morw_r_shadowMapLod.GetInteger();
+	if (forced >= 0 && forced < NUM_SHADOW_MAP_LEVELS) {
+		return forced;
+	}
+	static const axBounds unitCube(axVec3(0.0f, 0.0f, 0.0f), axVec3(1.0f, 1.0f, 1.0f));
+	float toScreen[16];
+	R_MatrixMultiply(view->worldEntity.mvpMatrix, light->baseLightProjectInverse, toScreen);
+	axBounds covered;
+	if (r_useLightScissors.GetInteger() != 0) {
+		R_ProjectedBounds(covered, toScreen, unitCube, true);
+	} else {
+		R_ClippedProjectedBounds(covered, toScreen, unitCube, true);
+	}
+	if (!(covered[1].z > covered[0].z)) {
+		return 0;
+	}
+	const float width = static_cast<float>(view->viewport.x2 - view->viewport.x1);
+	const float height = static_cast<float>(view->viewport.y2 - view->viewport.y1);
+	axScreenRect rect;
+	rect.x1 = static_cast<int16_t>(width * covered[0].x);
+	rect.x2 = static_cast<int16_t>(width * covered[1].x);
+	rect.y1 = static_cast<int16_t>(height * covered[0].y);
+	rect.y2 = static_cast<int16_t>(height * covered[1].y);
+	rect.Expand();
+	vLight->scissor.Intersect(rect);
+	vLight->scissor.zmin = covered[0].z;
+	vLight->scissor.zmax = covered[1].z;
+	if (light->parms.noShadows || !R_LightCastsShadows(light->lightMaterial)) {
+		return 0;
+	}
+	const float radius = std::min(covered.GetRadius(covered.GetCenter()), 1.0f);
+	int level = 0;
+	if (radius != 0.0f) {
+		const float scale = std::min(r_shadowMapLodScale.GetFloat(), 20.0f);
+		level = static_cast<int>(std::max(0.0f, (1.0f - scale * radius) * 5.0f));
+	}
+	level += r_shadowMapLodBias.GetInteger();
+	if (level > NUM_SHADOW_MAP_LEVELS - 1) {
+		return NUM_SHADOW_MAP_LEVELS - 1;
+	}
+	if (level >= 1) {
+		return level;
+	}
+	return light->parms.parallel ? 0 : 1;
+}
+
 } // namespace
 
 visibleLight_t *R_GetViewLight(axRenderLightLocal *light) {
@@ -173,14 +226,8 @@ visibleLight_t *R_GetViewLight(axRenderLightLocal *light) {
 	vLight->isPoint = light->parms.pointLight;
 	vLight->isParallel = light->parms.parallel;
 	vLight->center = light->parms.lightCenter;
-	vLight->shadowLod = 0;
-	std::memcpy(vLight->shadowMatrix, light->modelMatrix, sizeof(vLight->shadowMatrix));
-	if (r_useShadowMapping.GetInteger() != 0) {
-		const int forced = morw_r_shadowMapLod.GetInteger();
-		if (forced >= 0 && forced <= 4) {
-			vLight->shadowLod = forced;
-		}
-	}
+	std::memcpy(vLight->shadowMatrix, light->baseLightProject, sizeof(vLight->shadowMatrix));
+	vLight->shadowLod = r_useShadowMapping.GetInteger() != 0 ? ShadowMapLevel(view, light, vLight) : 0;
 
 	vLight->next = view->lightList;
 	view->lightList = vLight;

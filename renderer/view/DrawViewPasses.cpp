@@ -182,13 +182,7 @@ void BeginVertexColor(const shaderStage_t *stage, const float color[4], const un
 	if (stage->vertexColor != SVC_INVERSE_MODULATE) {
 		return;
 	}
-	GL_TexEnv(GL_COMBINE);
-	glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
-	glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
-	glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PRIMARY_COLOR);
-	glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
-	glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_ONE_MINUS_SRC_COLOR);
-	glTexEnvi(GL_TEXTURE_ENV, GL_RGB_SCALE, 1);
+	RB_InverseModulateTexEnv();
 	if (color[0] == 1.0f && color[1] == 1.0f && color[2] == 1.0f && color[3] == 1.0f) {
 		return;
 	}
@@ -388,8 +382,18 @@ void RB_DrawViewPasses() {
 	RB_ComputeLightScale();
 	RB_DepthPrePass(view->drawSurfaces, view->drawSurfaceCount);
 	if (!r_noLight.GetBool() || backEndIsARB) {
-		if (backEndChoice == BE_ARB2 || backEndChoice == BE_GLSL) {
+		switch (backEndChoice) {
+		case BE_ARB:
+			RB_ARB_DrawInteractions();
+			break;
+		case BE_ARB2:
 			RB_ARB2_DrawInteractions();
+			break;
+		case BE_GLSL:
+			RB_GLSL_DrawInteractions();
+			break;
+		default:
+			break;
 		}
 	}
 	// The stencil test masks nothing from here on.

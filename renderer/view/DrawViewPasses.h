@@ -11,6 +11,7 @@
 struct drawSurface_t;
 struct shaderStage_t;
 struct srfTriangles_t;
+struct visibleLight_t;
 
 // Depth pre-pass, interactions, overbright, stage passes, fog and blend
 // lights, then the post-process surfaces.
@@ -27,6 +28,9 @@ void RB_T_RenderShaderPasses(const drawSurface_t *surf);
 // with position the surface's ambient-cache position; Finish undoes them.
 void RB_PrepareStageTexturing(const shaderStage_t *stage, const drawSurface_t *surf, const unsigned char *position);
 void RB_FinishStageTexturing(const shaderStage_t *stage, const drawSurface_t *surf, const unsigned char *position);
+// A light with shadows gets its scissor and a stencil buffer cleared inside
+// it for its volumes to count in; one without draws wherever it reaches.
+void RB_PrepareLightStencil(const visibleLight_t *vLight);
 // The current light's shadow volumes into the stencil buffer; afterwards
 // the light draws only where no volume covers.
 void RB_StencilShadowPass(const drawSurface_t *chain);
@@ -41,6 +45,10 @@ void RB_T_BlendLightSurface(const drawSurface_t *surf);
 void RB_SetVertexProgramSpace();
 // S, T and Q generation from the space's model-view-projection matrix.
 void RB_SetupScreenTexgen();
+// S, T and Q generated from the object-space planes, and switched on.
+void RB_GenerateObjectPlanes(const float s[4], const float t[4], const float q[4]);
+// The texture times one minus the primary colour on the current unit.
+void RB_InverseModulateTexEnv();
 // The S, T and Q planes (0, 1, 2) times backEnd.lightTextureMatrix, as the
 // texture matrix would move the coordinates they generate.
 void RB_ApplyTextureMatrixToProjection(axVec4 planes[4]);

@@ -7,6 +7,7 @@
 
 #include "renderer/ARBPrograms.h"
 #include "renderer/BackEnd.h"
+#include "renderer/BackEndCVars.h"
 #include "renderer/DrawStateBits.h"
 #include "renderer/GLConfig.h"
 #include "renderer/Image.h"
@@ -170,9 +171,29 @@ void RB_T_StencilShadow(const drawSurface_t *surf) {
 	}
 }
 
+void RB_PrepareLightStencil(const visibleLight_t *vLight) {
+	if (!vLight->shadowsGlobal && !vLight->shadowsLocal) {
+		glStencilFunc(GL_ALWAYS, 128, 255);
+		return;
+	}
+	const viewDef_t *view = backEnd.viewDef;
+	backEnd.currentScissor = vLight->scissor;
+	if (r_useScissor.GetBool()) {
+		glScissor(view->viewport.x1 + vLight->scissor.x1, view->viewport.y1 + vLight->scissor.y1,
+			vLight->scissor.x2 + 1 - vLight->scissor.x1, vLight->scissor.y2 + 1 - vLight->scissor.y1);
+	}
+	glClear(GL_STENCIL_BUFFER_BIT);
+}
+
 void RB_StencilShadowPass(const drawSurface_t *chain) {
 	if (!r_shadows.GetBool() || !chain) {
 		return;
+	}
+	// The programs' back ends extrude the volumes in the shadow program.
+	const bool vertexProgram = backEndUsesPrograms && r_useShadowVertexProgram.GetBool();
+	if (vertexProgram) {
+		glEnable(GL_VERTEX_PROGRAM_ARB);
+		glBindProgramARB(GL_VERTEX_PROGRAM_ARB, VPROG_STENCIL_SHADOW);
 	}
 	GL_UnbindCurrentTexture();
 	glDisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -206,6 +227,9 @@ void RB_StencilShadowPass(const drawSurface_t *chain) {
 		glDisable(GL_DEPTH_BOUNDS_TEST_EXT);
 	}
 	glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+	if (vertexProgram) {
+		glDisable(GL_VERTEX_PROGRAM_ARB);
+	}
 	// Light passes draw where the count is not above 128: outside every volume.
 	glStencilFunc(GL_GEQUAL, 128, 255);
 	glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);

@@ -145,12 +145,26 @@ void RB_SetupScreenTexgen() {
 	const float s[4] = { mvp[0], mvp[4], mvp[8], mvp[12] };
 	const float t[4] = { mvp[1], mvp[5], mvp[9], mvp[13] };
 	const float q[4] = { mvp[3], mvp[7], mvp[11], mvp[15] };
+	RB_GenerateObjectPlanes(s, t, q);
+}
+
+void RB_GenerateObjectPlanes(const float s[4], const float t[4], const float q[4]) {
 	glTexGenfv(GL_S, GL_OBJECT_PLANE, s);
 	glTexGenfv(GL_T, GL_OBJECT_PLANE, t);
 	glTexGenfv(GL_Q, GL_OBJECT_PLANE, q);
 	glEnable(GL_TEXTURE_GEN_S);
 	glEnable(GL_TEXTURE_GEN_T);
 	glEnable(GL_TEXTURE_GEN_Q);
+}
+
+void RB_InverseModulateTexEnv() {
+	GL_TexEnv(GL_COMBINE);
+	glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
+	glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
+	glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PRIMARY_COLOR);
+	glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+	glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_ONE_MINUS_SRC_COLOR);
+	glTexEnvi(GL_TEXTURE_ENV, GL_RGB_SCALE, 1);
 }
 
 void RB_SetVertexProgramSpace() {

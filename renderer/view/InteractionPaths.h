@@ -3,7 +3,10 @@
 
 // The light loops of the interaction paths the pass order runs.
 
-// ARB2 (and GLSL): per light its shadow volumes and lit interactions.
+// Per light its shadow volumes and lit interactions: ARB2 programs, the ARB
+// multitexture passes, and GLSL with stencil shadows or shadow maps.
 void RB_ARB2_DrawInteractions();
+void RB_ARB_DrawInteractions();
+void RB_GLSL_DrawInteractions();
 
 #endif

@@ -9,7 +9,9 @@
 #include "renderer/BackEndChoice.h"
 #include "renderer/ViewDef.h"
 #include "renderer/frontend/RenderCommands.h"
+#include "renderer/frontend/RenderCrop.h"
 #include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/scene/Subviews.h"
 #include "renderer/scene/ViewCollection.h"
 #include "renderer/world/RenderWorldLocal.h"
 #include "renderer/view/MatrixHelpers.h"
@@ -135,6 +137,17 @@ int R_CompareDrawSurfaces(const drawSurface_t *a, const drawSurface_t *b) {
 	return a->sortKey > b->sortKey ? 1 : 0;
 }
 
+void R_SetViewportForRenderView(viewDef_t *view) {
+	const renderView_t &rv = view->renderView;
+	view->viewport = R_ViewportForRect(renderSystemLocal.CurrentCrop(), rv.x, rv.y, rv.width, rv.height);
+	view->scissor.x1 = 0;
+	view->scissor.y1 = 0;
+	view->scissor.x2 = static_cast<int16_t>(view->viewport.x2 - view->viewport.x1);
+	view->scissor.y2 = static_cast<int16_t>(view->viewport.y2 - view->viewport.y1);
+	view->scissor.zmin = 0.0f;
+	view->scissor.zmax = 1.0f;
+}
+
 void R_RenderOneView(viewDef_t *view) {
 	if (view->renderView.width <= 0 || view->renderView.height <= 0) {
 		return;
@@ -178,6 +191,13 @@ void R_RenderOneView(viewDef_t *view) {
 
 	std::sort(view->drawSurfaces, view->drawSurfaces + view->drawSurfaceCount,
 		[](const drawSurface_t *a, const drawSurface_t *b) { return R_CompareDrawSurfaces(a, b) < 0; });
+
+	// The subviews are queued first, so the back end draws them before the
+	// surfaces that show them.
+	if (R_GenerateSubviews() && r_subviewOnly.GetBool()) {
+		renderSystemLocal.currentView = outerView;
+		return;
+	}
 
 	if (view->renderWorld != nullptr && R_RenderDemoBeingWritten()) {
 		view->renderWorld->WriteVisibleDefRecords(view);

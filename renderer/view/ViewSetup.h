@@ -13,6 +13,10 @@ void R_BuildProjectionMatrix(viewDef_t *view);
 // Five planes facing out of the view volume and the frustum volume.
 void R_BuildViewFrustum(viewDef_t *view);
 
+// The viewport of the view's rectangle in the current render crop, and a
+// scissor over all of it with the full depth range.
+void R_SetViewportForRenderView(viewDef_t *view);
+
 // The render-view entry: sets the view up, collects and sorts its surfaces
 // and queues it for drawing. A view without area does nothing.
 void R_RenderOneView(viewDef_t *view);

@@ -13,9 +13,12 @@
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/shadow/ShadowVolume.h"
 #include "renderer/trisurf/TriSurf.h"
+#include "renderer/view/MatrixHelpers.h"
 #include "renderer/view/ViewTransforms.h"
 #include "renderer/world/RenderWorldLocal.h"
 
+// Kept for the configurations that set it; it no longer changes lights,
+// which derive alike on every back end.
 static axCVar r_speedHackShadow("r_speedHackShadow", "0.90", CVAR_RENDERER | CVAR_FLOAT | CVAR_ARCHIVE | CVAR_STATIC,
 	"[AmigaOS4] Force add shadow on renderer for speedup engine, default is 1", 0.0f, 3.0f);
 
@@ -23,9 +26,6 @@ namespace {
 
 // The most corners a light volume may have.
 constexpr int MAX_LIGHT_VOLUME_POINTS = 40;
-
-// The GLSL back end pulls its frustum distances in by this.
-constexpr float GLSL_FRUSTUM_SCALE = 0.78951526f;
 
 const axMaterial *DefaultLightMaterial(const renderLight_t &parms) {
 	return declManager->FindMaterial(parms.pointLight ? "lights/defaultPointLight" : "lights/defaultProjectedLight");
@@ -90,16 +90,11 @@ void R_LightFrustumFromProjection(const axPlane lightProject[4], axPlane frustum
 		p = axPlane(-p.a, -p.b, -p.c, -p.d);
 		const float length = p.Normalize();
 		p.d /= length;
-		if (backEndChoice == BE_GLSL) {
-			p.d *= GLSL_FRUSTUM_SCALE;
-		}
 	}
 }
 
 void R_DeriveLightParms(axRenderLightLocal *light) {
 	const renderLight_t &parms = light->parms;
-	const bool glsl = backEndChoice == BE_GLSL;
-	const float speedHack = glsl && r_speedHackShadow.GetFloat() > 0.0f ? r_speedHackShadow.GetFloat() : 0.0f;
 
 	if (parms.shader != nullptr) {
 		light->lightMaterial = parms.shader;
@@ -114,17 +109,10 @@ void R_DeriveLightParms(axRenderLightLocal *light) {
 	axPlane project[4];
 	if (parms.pointLight) {
 		const axVec3 &r = parms.lightRadius;
-		if (glsl) {
-			project[0] = axPlane(0.7444f * speedHack / r.x, 0.0f, 0.0f, 0.6f);
-			project[1] = axPlane(0.0f, 0.7444f * speedHack / r.y, 0.0f, 0.6f);
-			project[2] = axPlane(0.0f, 0.0f, 0.0f, 0.9444f);
-			project[3] = axPlane(0.0f, 0.0f, 0.7666f * speedHack / r.z, 0.6444f);
-		} else {
-			project[0] = axPlane(0.5f / r.x, 0.0f, 0.0f, 0.5f);
-			project[1] = axPlane(0.0f, 0.5f / r.y, 0.0f, 0.5f);
-			project[2] = axPlane(0.0f, 0.0f, 0.0f, 1.0f);
-			project[3] = axPlane(0.0f, 0.0f, 0.5f / r.z, 0.5f);
-		}
+		project[0] = axPlane(0.5f / r.x, 0.0f, 0.0f, 0.5f);
+		project[1] = axPlane(0.0f, 0.5f / r.y, 0.0f, 0.5f);
+		project[2] = axPlane(0.0f, 0.0f, 0.0f, 1.0f);
+		project[3] = axPlane(0.0f, 0.0f, 0.5f / r.z, 0.5f);
 	} else {
 		R_BuildLightProjection(project, axVec3(0.0f, 0.0f, 0.0f), parms.target, parms.right, parms.up, parms.start,
 			parms.end);
@@ -159,6 +147,30 @@ void R_DeriveLightParms(axRenderLightLocal *light) {
 	}
 	light->frustumTris = R_PolytopeSurface(6, light->frustum, light->frustumWindings);
 	R_BuildShadowFrustums(light);
+	if (r_useShadowMapping.GetInteger() != 0) {
+		R_DeriveShadowMapMatrices(light);
+	}
+}
+
+void R_DeriveShadowMapMatrices(axRenderLightLocal *light) {
+	const renderLight_t &parms = light->parms;
+	float texture[16];
+	if (parms.pointLight || parms.parallel) {
+		R_LightProjectTexture(parms, texture);
+	} else {
+		R_LightProjectPlanes(parms, texture);
+	}
+	float placement[16];
+	R_AxisOriginToMatrix(parms.origin, parms.axis, placement);
+	// A degenerate axis leaves the placement out.
+	float toLight[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+	if (!R_MatrixInverse(placement, toLight)) {
+		axLib::common->Warning("lightMatrix invert failed");
+	}
+	R_MatrixMultiply(texture, toLight, light->baseLightProject);
+	if (!R_MatrixInverse(light->baseLightProject, light->baseLightProjectInverse)) {
+		axLib::common->Warning("baseLightProject invert failed");
+	}
 }
 
 void R_CreateLightRefs(axRenderLightLocal *light) {

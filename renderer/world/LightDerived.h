@@ -12,6 +12,10 @@ class axRenderLightLocal;
 // The light's material, falloff image, projection, frustum, volume
 // surface and shadow origin; not its references.
 void R_DeriveLightParms(axRenderLightLocal *light);
+// The shadow-mapping matrices baseLightProject and its inverse: the texture
+// box of a point or parallel light, the projection of a projected one,
+// after the light's own placement.
+void R_DeriveShadowMapMatrices(axRenderLightLocal *light);
 // The texture planes s, t, q and the falloff plane of a projected light.
 void R_BuildLightProjection(axPlane lightProject[4], const axVec3 &origin, const axVec3 &target,
 	const axVec3 &rightVector, const axVec3 &upVector, const axVec3 &start, const axVec3 &stop);

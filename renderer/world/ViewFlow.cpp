@@ -183,7 +183,7 @@ void axRenderWorldLocal::AddAreaLights(int areaNum, const flowStack_t *level) {
 void axRenderWorldLocal::AddAreaDefs(int areaNum, const flowStack_t *level) {
 	areas[areaNum].viewNumber = renderSystemLocal.viewNumber;
 	AddAreaEntities(areaNum, level);
-	if (!r_noLight.GetInteger() && !backEndIsARB) {
+	if (!r_noLight.GetInteger()) {
 		AddAreaLights(areaNum, level);
 	}
 }

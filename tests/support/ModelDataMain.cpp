@@ -1,5 +1,6 @@
 // Makes the shipped imported models: the test cube as OBJ, ASE, LightWave
-// Maya ASCII and Collada files, a heightmap terrain, and the cube's texture.
+// Maya ASCII and Collada files, a heightmap terrain, the cube's texture, and
+// the banner, four frames of a waving cloth in MD3.
 // Usage: model_data <out folder>.
 
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "tests/support/GameTree.h"
 #include "tests/support/ImageFileWriter.h"
+#include "tests/support/Md3Writer.h"
 #include "tests/support/MeshFileWriters.h"
 
 namespace {
@@ -59,6 +61,7 @@ int main(int argc, char **argv) {
 		{"models/vorn/cube.dae", WriteCollada(cube)},
 		{"models/vorn/terrain.flt", Terrain()},
 		{"textures/vorn/cube.tga", CubeTexture()},
+		{"models/vorn/banner.md3", WriteMd3(ClothMd3(12, 9, 4, "textures/vorn/banner"))},
 	};
 	for (const auto &file : files) {
 		if (!WriteTreeFile(out + "/" + file.name, file.bytes)) {

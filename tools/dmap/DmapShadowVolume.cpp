@@ -15,49 +15,9 @@
 #include "renderer/shadow/ShadowVolume.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tools/dmap/Dmap.h"
+#include "tools/dmap/DmapShadowVolumeLocal.h"
 
-// The shadow optimiser's records; the renderer's triangle surfaces have a
-// silhouette-edge record of their own.
 namespace dmapShadow {
-
-constexpr int MAX_SHADOW_TRIS = 32768;
-constexpr int MAX_SIL_EDGES = 98304;
-constexpr int MAX_OPTIMIZED_SHADOW_VERTS = 100000;
-constexpr float SHADOW_EPSILON = 0.1f;
-
-// One caster or caster fragment, light-relative.
-struct shadowTri_t {
-	axVec3 v[3];
-	// Planes through the light and each edge; inside edge k when p . edge[k] > 0.
-	axVec3 edge[3];
-	int index[3];
-	axPlane plane;
-	int planeNum;
-};
-
-struct silEdge_t {
-	int vert1;
-	int vert2; // in the direction the owning fragment runs
-	silEdge_t *next;
-};
-
-struct shadowOptState_t {
-	int numUniqued;
-	axVec3 *uniqued;
-	int maxUniqued;
-	int numOutputTris;
-	shadowTri_t outputTris[MAX_SHADOW_TRIS];
-	int numSilEdges;
-	silEdge_t silEdges[MAX_SIL_EDGES];
-	optShadowVolume_t ret;
-	int numRetIndexes;
-	int maxRetIndexes;
-	int firstProjectedVert;
-	int overlaps;
-	// The casters of one build, for the recursive clip.
-	const shadowTri_t *casters;
-	int numCasters;
-};
 
 shadowOptState_t state;
 
@@ -326,10 +286,15 @@ optShadowVolume_t &BuildOptimizedShadowVolume(optShadowVolume_t &result, const a
 	state.firstProjectedVert = state.numUniqued;
 	ProjectUniqued(lightOrigin, projectionPlane);
 
+	// Above level 3 the sides are the fragments of the silhouette quads.
+	const bool fragmented = dmapState.shadowOptLevel > 3;
+	if (fragmented) {
+		FragmentSilQuads();
+	}
 	const int capIndexes = 3 * state.numOutputTris;
 	state.ret.numFrontCapIndexes = capIndexes;
 	state.ret.numRearCapIndexes = capIndexes;
-	state.maxRetIndexes = 2 * capIndexes + 6 * state.numSilEdges;
+	state.maxRetIndexes = 2 * capIndexes + (fragmented ? 12 * state.numSilQuads : 6 * state.numSilEdges);
 	state.ret.indexes = static_cast<int *>(Mem_Alloc(static_cast<int>(sizeof(int)) * std::max(state.maxRetIndexes, 1)));
 	const int projected = state.firstProjectedVert;
 	for (int i = 0; i < state.numOutputTris; i++) {
@@ -344,7 +309,7 @@ optShadowVolume_t &BuildOptimizedShadowVolume(optShadowVolume_t &result, const a
 		rear[2] = index[2] + projected;
 	}
 	state.numRetIndexes = 2 * capIndexes;
-	for (int i = 0; i < state.numSilEdges; i++) {
+	for (int i = 0; i < state.numSilEdges && !fragmented; i++) {
 		const int a = state.silEdges[i].vert1;
 		const int b = state.silEdges[i].vert2;
 		AppendRetIndex(a);
@@ -353,6 +318,9 @@ optShadowVolume_t &BuildOptimizedShadowVolume(optShadowVolume_t &result, const a
 		AppendRetIndex(a + projected);
 		AppendRetIndex(a);
 		AppendRetIndex(b + projected);
+	}
+	if (fragmented) {
+		TriangulateSilPlanes();
 	}
 
 	state.ret.numVerts = state.numUniqued;

@@ -77,12 +77,17 @@ TEST_F(ModelManagerTest, UnknownAndUnreadableFiles) {
 	EXPECT_FALSE(Warned("unknown model type"));
 	EXPECT_EQ(before + 2, LoadedCount());
 
-	// Models of the classes still to come load as the box; a particle model
-	// stands for its declaration, the default one when it has none.
-	for (const char *name : {"models/w.md3", "models/l.liquid"}) {
-		EXPECT_EQ(nullptr, renderModelManager->CheckModel(name)) << name;
-		EXPECT_TRUE(renderModelManager->FindModel(name)->IsDefaultModel()) << name;
-	}
+	// A missing MD3 file leaves its model without data, a missing liquid
+	// file the box; a particle model stands for its declaration, the default
+	// one when it has none.
+	axRenderModel *md3 = renderModelManager->CheckModel("models/w.md3");
+	ASSERT_NE(nullptr, md3);
+	EXPECT_FALSE(md3->IsDefaultModel());
+	axRenderModel *snapshot = md3->InstantiateDynamicModel(nullptr, nullptr, nullptr);
+	EXPECT_EQ(0, snapshot->NumSurfaces());
+	delete snapshot;
+	EXPECT_EQ(nullptr, renderModelManager->CheckModel("models/l.liquid"));
+	EXPECT_TRUE(renderModelManager->FindModel("models/l.liquid")->IsDefaultModel());
 	axRenderModel *particles = renderModelManager->CheckModel("p.prt");
 	ASSERT_NE(nullptr, particles);
 	EXPECT_FALSE(particles->IsDefaultModel());

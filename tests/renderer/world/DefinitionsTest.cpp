@@ -207,12 +207,15 @@ TEST_F(DefinitionsTest, LightProjections) {
 	// The box of the radius: planes 300 out facing away.
 	EXPECT_TRUE(axPlane(-1, 0, 0, -300) == Light(0)->frustum[0]);
 
+	// The GLSL back end derives alike: the brightest point under the
+	// light's origin, the volume reaching the whole radius.
 	backEndChoice = BE_GLSL;
 	cvarSystem->SetCVarFloat("r_speedHackShadow", 0.9f);
 	light.origin.Set(1, 0, 0);
 	world->UpdateLightDef(0, &light);
-	EXPECT_FLOAT_EQ(0.7444f * 0.9f / 300.0f, Light(0)->lightProject[0].a);
-	EXPECT_FLOAT_EQ(0.6f - 0.7444f * 0.9f / 300.0f, Light(0)->lightProject[0].d);
+	EXPECT_FLOAT_EQ(1.0f / 600.0f, Light(0)->lightProject[0].a);
+	EXPECT_FLOAT_EQ(0.5f - 1.0f / 600.0f, Light(0)->lightProject[0].d);
+	EXPECT_FLOAT_EQ(-299.0f, Light(0)->frustum[0].d);
 
 	// A projected light whose falloff range is empty gets a zero falloff.
 	backEndChoice = BE_ARB2;
@@ -231,6 +234,37 @@ TEST_F(DefinitionsTest, LightProjections) {
 	light.origin.Set(-100, 0, 64);
 	world->UpdateLightDef(0, &light);
 	EXPECT_EQ(axVec3(-100, 0, 100064), Light(0)->globalLightOrigin);
+}
+
+TEST_F(DefinitionsTest, WithShadowMappingAPointLightsBoxMapsOntoTheUnitCube) {
+	cvarSystem->SetCVarInteger("r_useShadowMapping", 1);
+	light.pointLight = true;
+	light.origin.Set(100, -50, 64);
+	light.lightRadius.Set(300, 200, 100);
+	world->UpdateLightDef(0, &light);
+	cvarSystem->SetCVarInteger("r_useShadowMapping", 0);
+	const float *m = Light(0)->baseLightProject;
+	const float *inverse = Light(0)->baseLightProjectInverse;
+	// Corners of the box, its middle, and where they land; rows hold the
+	// translation in their fourth column.
+	const struct {
+		axVec3 world;
+		axVec3 box;
+	} cases[] = {
+		{axVec3(-200, -250, -36), axVec3(0, 0, 0)},
+		{axVec3(400, 150, 164), axVec3(1, 1, 1)},
+		{axVec3(100, -50, 64), axVec3(0.5f, 0.5f, 0.5f)},
+		{axVec3(400, -250, 64), axVec3(1, 0, 0.5f)},
+	};
+	for (const auto &c : cases) {
+		for (int r = 0; r < 3; r++) {
+			const float got = m[r * 4] * c.world.x + m[r * 4 + 1] * c.world.y + m[r * 4 + 2] * c.world.z + m[r * 4 + 3];
+			EXPECT_NEAR(got, c.box[r], 1e-5f) << c.world.ToString() << " row " << r;
+			const float back =
+				inverse[r * 4] * c.box.x + inverse[r * 4 + 1] * c.box.y + inverse[r * 4 + 2] * c.box.z + inverse[r * 4 + 3];
+			EXPECT_NEAR(back, c.world[r], 1e-3f) << c.world.ToString() << " row " << r;
+		}
+	}
 }
 
 TEST_F(DefinitionsTest, ALoadFreesEveryDefinition) {

@@ -1,0 +1,188 @@
+// Animated models of the render world: MD3 instantiations of a 1,000-vertex,
+// 60-frame cloth beside a plain lerp of the same frames, its load beside
+// assimp's aiImportFile of the same file, and liquid steps of a 64 x 64 grid
+// beside a plain eight-neighbour filter loop.
+#include <assimp/cimport.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/BenchRatios.h"
+#include "lib/core/Lib.h"
+#include "renderer/RenderParms.h"
+#include "renderer/ViewDef.h"
+#include "renderer/models/ModelLiquid.h"
+#include "renderer/models/ModelMD3.h"
+#include "tests/support/Md3Writer.h"
+#include "tests/support/MemoryFileSystem.h"
+
+namespace {
+
+// 40 x 25 vertices.
+constexpr int CLOTH_COLUMNS = 40;
+constexpr int CLOTH_ROWS = 25;
+constexpr int CLOTH_FRAMES = 60;
+constexpr int LIQUID_GRID = 64;
+const char *const CLOTH_NAME = "models/bench/cloth.md3";
+const char *const LIQUID_NAME = "models/bench/pool.liquid";
+// The entity's frame, the frame it lerps from, and how far back it lies.
+constexpr int FRAME_PARM = 7;
+constexpr int LAST_FRAME_PARM = 8;
+constexpr int BACK_LERP_PARM = 9;
+
+const axMd3Desc &Cloth() {
+	static const axMd3Desc desc = ClothMd3(CLOTH_COLUMNS, CLOTH_ROWS, CLOTH_FRAMES, "textures/floor");
+	return desc;
+}
+
+const std::string &ClothFile() {
+	static const std::string bytes = WriteMd3(Cloth());
+	return bytes;
+}
+
+axMemoryFileSystem *ModelFiles() {
+	static axMemoryFileSystem *files = nullptr;
+	if (!files) {
+		files = static_cast<axMemoryFileSystem *>(axLib::fileSystem);
+		files->AddFile(CLOTH_NAME, ClothFile());
+		files->AddFile(LIQUID_NAME, "verts_x 64 verts_y 64 size_x 512 size_y 512 liquid_type 1 update_rate 30\n");
+	}
+	return files;
+}
+
+axRenderModelMD3 *ClothModel() {
+	static axRenderModelMD3 *model = nullptr;
+	if (!model) {
+		ModelFiles();
+		model = new axRenderModelMD3;
+		model->InitFromFile(CLOTH_NAME);
+	}
+	return model;
+}
+
+// Each iteration a snapshot between two frames, moving through the frames.
+void BM_Md3Instantiate(benchmark::State &state) {
+	axRenderModelMD3 *model = ClothModel();
+	renderEntity_t entity{};
+	entity.axis.Identity();
+	int frame = 0;
+	for (auto _ : state) {
+		entity.shaderParms[FRAME_PARM] = static_cast<float>(frame % CLOTH_FRAMES);
+		entity.shaderParms[LAST_FRAME_PARM] = static_cast<float>((frame + 1) % CLOTH_FRAMES);
+		entity.shaderParms[BACK_LERP_PARM] = 0.25f;
+		axRenderModel *snapshot = model->InstantiateDynamicModel(&entity, nullptr, nullptr);
+		benchmark::DoNotOptimize(snapshot);
+		delete snapshot;
+		frame++;
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Md3Instantiate);
+
+// The same frames' positions decoded and lerped into a reused array.
+void BM_PlainMd3Lerp(benchmark::State &state) {
+	const axMd3Desc::surface_t &surface = Cloth().surfaces[0];
+	const int numVerts = surface.numVerts;
+	std::vector<float> out(static_cast<size_t>(numVerts) * 3);
+	int frame = 0;
+	for (auto _ : state) {
+		const int16_t *a = &surface.xyz[static_cast<size_t>(frame % CLOTH_FRAMES) * numVerts * 3];
+		const int16_t *b = &surface.xyz[static_cast<size_t>((frame + 1) % CLOTH_FRAMES) * numVerts * 3];
+		for (int i = 0; i < numVerts * 3; i++) {
+			out[static_cast<size_t>(i)] = (a[i] * 0.75f + b[i] * 0.25f) * (1.0f / 64.0f);
+		}
+		benchmark::DoNotOptimize(out.data());
+		frame++;
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlainMd3Lerp);
+
+void BM_Md3Load(benchmark::State &state) {
+	ModelFiles();
+	for (auto _ : state) {
+		axRenderModelMD3 model;
+		model.InitFromFile(CLOTH_NAME);
+		benchmark::DoNotOptimize(model.NumMD3Surfaces());
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Md3Load);
+
+// The same bytes from a file of their own.
+void BM_AssimpImportMd3(benchmark::State &state) {
+	char path[] = "/tmp/vorn3_bench_md3_XXXXXX.md3";
+	const int fd = mkstemps(path, 4);
+	if (fd < 0) {
+		state.SkipWithError("no temporary file");
+		return;
+	}
+	FILE *file = fdopen(fd, "wb");
+	std::fwrite(ClothFile().data(), 1, ClothFile().size(), file);
+	std::fclose(file);
+	for (auto _ : state) {
+		const aiScene *scene = aiImportFile(path, 0);
+		if (!scene) {
+			state.SkipWithError(aiGetErrorString());
+			break;
+		}
+		benchmark::DoNotOptimize(scene->mNumMeshes);
+		aiReleaseImport(scene);
+	}
+	std::remove(path);
+	state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AssimpImportMd3);
+
+void BM_LiquidStep(benchmark::State &state) {
+	ModelFiles();
+	axRenderModelLiquid model;
+	model.InitFromFile(LIQUID_NAME);
+	for (auto _ : state) {
+		model.StepWaves();
+		benchmark::DoNotOptimize(model.Height(1, 1, 1));
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LiquidStep);
+
+// The eight-neighbour filter of two swapped pages, nothing else.
+void BM_PlainLiquidFilter(benchmark::State &state) {
+	std::vector<float> pages[2] = {std::vector<float>(LIQUID_GRID * LIQUID_GRID, 0.0f),
+		std::vector<float>(LIQUID_GRID * LIQUID_GRID, 0.0f)};
+	pages[1][LIQUID_GRID * 32 + 32] = 100.0f;
+	int current = 0;
+	for (auto _ : state) {
+		const float *newest = pages[1 - current].data();
+		float *oldest = pages[current].data();
+		for (int y = 1; y < LIQUID_GRID - 1; y++) {
+			for (int x = 1; x < LIQUID_GRID - 1; x++) {
+				const int i = y * LIQUID_GRID + x;
+				const float sum = newest[i - LIQUID_GRID - 1] + newest[i - LIQUID_GRID] + newest[i - LIQUID_GRID + 1] +
+					newest[i - 1] + newest[i + 1] + newest[i + LIQUID_GRID - 1] + newest[i + LIQUID_GRID] +
+					newest[i + LIQUID_GRID + 1];
+				oldest[i] = 0.97f * (sum * 0.25f - oldest[i]);
+			}
+		}
+		current = 1 - current;
+		benchmark::DoNotOptimize(oldest);
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlainLiquidFilter);
+
+}  // namespace
+
+const std::vector<axBenchRatio> &SceneModelRatios() {
+	static const std::vector<axBenchRatio> ratios = {
+		{"BM_Md3Instantiate", "BM_PlainMd3Lerp"},
+		{"BM_Md3Load", "BM_AssimpImportMd3"},
+		{"BM_LiquidStep", "BM_PlainLiquidFilter"},
+	};
+	return ratios;
+}
