@@ -227,12 +227,15 @@ std::vector<axBenchRatio> MovementRatios();
 void MovementBenchShutdown();
 std::vector<axBenchRatio> EntityRatios();
 std::vector<axBenchRatio> GameLocalRatios();
+std::vector<axBenchRatio> AFRatios();
+void AFBenchShutdown();
 
 namespace {
 
 void GameBenchShutdown() {
 	PhysicsBenchShutdown();
 	MovementBenchShutdown();
+	AFBenchShutdown();
 }
 
 }
@@ -268,5 +271,7 @@ int main(int argc, char **argv) {
 	ratios.insert(ratios.end(), entities.begin(), entities.end());
 	const std::vector<axBenchRatio> level = GameLocalRatios();
 	ratios.insert(ratios.end(), level.begin(), level.end());
+	const std::vector<axBenchRatio> figures = AFRatios();
+	ratios.insert(ratios.end(), figures.begin(), figures.end());
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, GameBenchShutdown);
 }

@@ -45,6 +45,11 @@ public:
 	}
 	void DebugVPrintf(const char *fmt, va_list args) override { Sys_DebugVPrintf(fmt, args); }
 	uint32_t GetMilliseconds() override { return Sys_Milliseconds(); }
+	uint64_t GetClockTicks() override {
+		timespec now;
+		clock_gettime(CLOCK_MONOTONIC, &now);
+		return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+	}
 	void OpenURL(const char *url, bool doExit) override;
 	void StartProcess(const char *commandLine, bool doExit) override { Sys_StartProcess(commandLine, doExit); }
 	int32_t GetProcessorId() override { return Sys_GetProcessorId(); }

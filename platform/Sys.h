@@ -56,6 +56,9 @@ public:
 	// script runs at the exit and a quit is asked for.
 	virtual void OpenURL(const char *url, bool doExit) = 0;
 	virtual void StartProcess(const char *commandLine, bool doExit) = 0;
+	// A processor clock of fine ticks for stopwatches: only differences of
+	// two readings mean anything.
+	virtual uint64_t GetClockTicks() = 0;
 };
 
 extern axSys *sys;

@@ -188,20 +188,20 @@ axCVar af_jointFrictionScale("af_jointFrictionScale", "0", CVAR_FLOAT | CVAR_GAM
 axCVar af_contactFrictionScale("af_contactFrictionScale", "0", CVAR_FLOAT | CVAR_GAME, "scales the contact friction");
 axCVar af_highlightBody("af_highlightBody", "", CVAR_GAME, "name of the body to highlight");
 axCVar af_highlightConstraint("af_highlightConstraint", "", CVAR_GAME, "name of the constraint to highlight");
-axCVar af_showTimings("af_showTimings", "0", CVAR_BOOL | CVAR_GAME, "", axCmdSystem::CompleteBoolean);
-axCVar af_showConstraints("af_showConstraints", "0", CVAR_BOOL | CVAR_GAME, "", axCmdSystem::CompleteBoolean);
-axCVar af_showConstraintNames("af_showConstraintNames", "0", CVAR_BOOL | CVAR_GAME, "", axCmdSystem::CompleteBoolean);
-axCVar af_showConstrainedBodies("af_showConstrainedBodies", "0", CVAR_BOOL | CVAR_GAME, "", axCmdSystem::CompleteBoolean);
-axCVar af_showPrimaryOnly("af_showPrimaryOnly", "0", CVAR_BOOL | CVAR_GAME, "", axCmdSystem::CompleteBoolean);
-axCVar af_showTrees("af_showTrees", "0", CVAR_BOOL | CVAR_GAME, "", axCmdSystem::CompleteBoolean);
-axCVar af_showLimits("af_showLimits", "0", CVAR_BOOL | CVAR_GAME, "", axCmdSystem::CompleteBoolean);
-axCVar af_showBodies("af_showBodies", "0", CVAR_BOOL | CVAR_GAME, "", axCmdSystem::CompleteBoolean);
-axCVar af_showBodyNames("af_showBodyNames", "0", CVAR_BOOL | CVAR_GAME, "", axCmdSystem::CompleteBoolean);
-axCVar af_showMass("af_showMass", "0", CVAR_BOOL | CVAR_GAME, "", axCmdSystem::CompleteBoolean);
-axCVar af_showTotalMass("af_showTotalMass", "0", CVAR_BOOL | CVAR_GAME, "", axCmdSystem::CompleteBoolean);
-axCVar af_showInertia("af_showInertia", "0", CVAR_BOOL | CVAR_GAME, "", axCmdSystem::CompleteBoolean);
-axCVar af_showVelocity("af_showVelocity", "0", CVAR_BOOL | CVAR_GAME, "", axCmdSystem::CompleteBoolean);
-axCVar af_showActive("af_showActive", "0", CVAR_BOOL | CVAR_GAME, "", axCmdSystem::CompleteBoolean);
+axCVar af_showTimings("af_showTimings", "0", CVAR_INTEGER | CVAR_GAME, "show articulated figure cpu usage", 0, 2);
+axCVar af_showConstraints("af_showConstraints", "0", CVAR_BOOL | CVAR_GAME, "show constraints", axCmdSystem::CompleteBoolean);
+axCVar af_showConstraintNames("af_showConstraintNames", "0", CVAR_BOOL | CVAR_GAME, "show constraint names", axCmdSystem::CompleteBoolean);
+axCVar af_showConstrainedBodies("af_showConstrainedBodies", "0", CVAR_BOOL | CVAR_GAME, "show the two bodies contrained by the highlighted constraint", axCmdSystem::CompleteBoolean);
+axCVar af_showPrimaryOnly("af_showPrimaryOnly", "0", CVAR_BOOL | CVAR_GAME, "show primary constraints only", axCmdSystem::CompleteBoolean);
+axCVar af_showTrees("af_showTrees", "0", CVAR_BOOL | CVAR_GAME, "show tree-like structures", axCmdSystem::CompleteBoolean);
+axCVar af_showLimits("af_showLimits", "0", CVAR_BOOL | CVAR_GAME, "show joint limits", axCmdSystem::CompleteBoolean);
+axCVar af_showBodies("af_showBodies", "0", CVAR_BOOL | CVAR_GAME, "show bodies", axCmdSystem::CompleteBoolean);
+axCVar af_showBodyNames("af_showBodyNames", "0", CVAR_BOOL | CVAR_GAME, "show body names", axCmdSystem::CompleteBoolean);
+axCVar af_showMass("af_showMass", "0", CVAR_BOOL | CVAR_GAME, "show the mass of each body", axCmdSystem::CompleteBoolean);
+axCVar af_showTotalMass("af_showTotalMass", "0", CVAR_BOOL | CVAR_GAME, "show the total mass of each articulated figure", axCmdSystem::CompleteBoolean);
+axCVar af_showInertia("af_showInertia", "0", CVAR_BOOL | CVAR_GAME, "show the inertia tensor of each body", axCmdSystem::CompleteBoolean);
+axCVar af_showVelocity("af_showVelocity", "0", CVAR_BOOL | CVAR_GAME, "show the velocity of each body", axCmdSystem::CompleteBoolean);
+axCVar af_showActive("af_showActive", "0", CVAR_BOOL | CVAR_GAME, "show tree-like structures of articulated figures not at rest", axCmdSystem::CompleteBoolean);
 axCVar af_testSolid("af_testSolid", "1", CVAR_BOOL | CVAR_GAME, "test for bodies initially stuck in solid", axCmdSystem::CompleteBoolean);
 
 // Rigid bodies (prefix rb_).

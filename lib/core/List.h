@@ -39,6 +39,11 @@ public:
 	// The elements as an array; null while nothing is allocated.
 	T *Ptr() { return list; }
 	const T *Ptr() const { return list; }
+	// Range iteration over the elements in order.
+	T *begin() { return list; }
+	T *end() { return list + num; }
+	const T *begin() const { return list; }
+	const T *end() const { return list + num; }
 
 	// Returns the new element's index.
 	int Append(const T &obj);

@@ -13,6 +13,8 @@ public:
 	void DebugPrintf(const char *fmt, ...) override AX_PRINTF_LIKE(2, 3);
 	void DebugVPrintf(const char *fmt, va_list args) override;
 	uint32_t GetMilliseconds() override { return milliseconds; }
+	// Advances by clockStep at every reading.
+	uint64_t GetClockTicks() override { return clockTicks += clockStep; }
 	int32_t GetProcessorId() override { return processorId; }
 	const char *GetProcessorString() override { return "generic"; }
 	void SetOptionFlagA(bool set) override { optionFlagA.push_back(set); }
@@ -39,6 +41,8 @@ public:
 	std::string debugPrinted;
 	// The clock a test sets.
 	uint32_t milliseconds = 0;
+	uint64_t clockTicks = 0;
+	uint64_t clockStep = 0;
 	int32_t processorId = CPUFLAG_GENERIC;
 	std::vector<bool> optionFlagA;
 	std::vector<bool> optionFlagB;

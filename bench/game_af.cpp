@@ -1,0 +1,470 @@
+// A ragdoll step of our articulated figure beside two Bullet ragdolls of the
+// same bodies and joints falling onto a floor at 60 Hz: a Featherstone
+// multibody of spherical and revolute links, and rigid bodies joined by
+// cone-twist and hinge constraints; and our symmetric LCP on a ragdoll
+// step's bounded rows beside Bullet's Dantzig solver on the same problem.
+#include <benchmark/benchmark.h>
+
+#include <BulletDynamics/Featherstone/btMultiBody.h>
+#include <BulletDynamics/Featherstone/btMultiBodyConstraintSolver.h>
+#include <BulletDynamics/Featherstone/btMultiBodyDynamicsWorld.h>
+#include <BulletDynamics/Featherstone/btMultiBodyLinkCollider.h>
+#include <BulletDynamics/MLCPSolvers/btDantzigSolver.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchRatios.h"
+#include "collision/CollisionModelManager.h"
+#include "framework/DeclManager.h"
+#include "game/GameLocal.h"
+#include "game/entities/Entity.h"
+#include "game/physics/AFConstraint_BallAndSocketJoint.h"
+#include "game/physics/AFConstraint_Hinge.h"
+#include "game/physics/ClipModel.h"
+#include "game/physics/Physics_AF.h"
+#include "lib/math/MatX.h"
+#include "lib/text/MapEntity.h"
+#include "lib/text/MapFile.h"
+#include "renderer/Material.h"
+#include "tests/support/CollisionMaps.h"
+#include "tests/support/MemoryFileSystem.h"
+
+namespace {
+
+const float DENSITY = 0.01f;
+const float GRAVITY = 1066.0f;
+// Steps after which the ragdolls start their fall again.
+const int FALL_STEPS = 120;
+
+// One body of the ragdoll: its half sizes and centre, the body it hangs
+// from, and the joint to it (a hinge about hingeAxis, or a ball).
+struct ragdollBody_t {
+	axVec3 half;
+	axVec3 centre;
+	int parent;
+	bool hinge;
+	axVec3 anchor;
+	axVec3 hingeAxis;
+};
+
+const ragdollBody_t ragdoll[15] = {
+	{ { 6, 4, 3 }, { 0, 0, 40 }, -1, false, {}, {} },
+	{ { 6, 4, 3 }, { 0, 0, 47 }, 0, false, { 0, 0, 43.5f }, {} },
+	{ { 7, 4, 3 }, { 0, 0, 54 }, 1, false, { 0, 0, 50.5f }, {} },
+	{ { 8, 4, 3 }, { 0, 0, 61 }, 2, false, { 0, 0, 57.5f }, {} },
+	{ { 3, 3, 4 }, { 0, 0, 70 }, 3, false, { 0, 0, 65 }, {} },
+	{ { 4, 2, 2 }, { 12.5f, 0, 60 }, 3, false, { 8.5f, 0, 60 }, {} },
+	{ { 4, 2, 2 }, { 21, 0, 60 }, 5, true, { 16.75f, 0, 60 }, { 0, 1, 0 } },
+	{ { 2, 2, 1 }, { 27.5f, 0, 60 }, 6, false, { 25.25f, 0, 60 }, {} },
+	{ { 4, 2, 2 }, { -12.5f, 0, 60 }, 3, false, { -8.5f, 0, 60 }, {} },
+	{ { 4, 2, 2 }, { -21, 0, 60 }, 8, true, { -16.75f, 0, 60 }, { 0, 1, 0 } },
+	{ { 2, 2, 1 }, { -27.5f, 0, 60 }, 9, false, { -25.25f, 0, 60 }, {} },
+	{ { 2.5f, 2.5f, 7 }, { 4, 0, 29.5f }, 0, false, { 4, 0, 37 }, {} },
+	{ { 2, 2, 7 }, { 4, 0, 15 }, 11, true, { 4, 0, 22.25f }, { 1, 0, 0 } },
+	{ { 2.5f, 2.5f, 7 }, { -4, 0, 29.5f }, 0, false, { -4, 0, 37 }, {} },
+	{ { 2, 2, 7 }, { -4, 0, 15 }, 13, true, { -4, 0, 22.25f }, { 1, 0, 0 } },
+};
+
+float Mass(const ragdollBody_t &b) {
+	return DENSITY * 8.0f * b.half.x * b.half.y * b.half.z;
+}
+
+// Where ragdoll i of a grid starts, a little tipped so that it falls over.
+axVec3 Place(int i) {
+	return axVec3(-900.0f + 120.0f * (i % 16), -900.0f + 120.0f * (i / 16), 8.0f);
+}
+
+btVector3 Bt(const axVec3 &v) {
+	return btVector3(v.x, v.y, v.z);
+}
+
+// A square floor level and our ragdolls on it.
+struct ourScene_t {
+	axMemoryFileSystem files;
+	axMapFile map;
+	std::vector<std::unique_ptr<axPhysics_AF>> figures;
+	int steps = 0;
+};
+
+ourScene_t *ours = nullptr;
+
+void FreeOurs() {
+	if (!ours) {
+		return;
+	}
+	ours->figures.clear();
+	for (axEntity *&ent : gameLocal.entities) {
+		delete ent;
+		ent = nullptr;
+	}
+	gameLocal.clip.Shutdown();
+	axClipModel::ClearTraceModelCache();
+	collisionModelManager->FreeMap();
+	declManager->Shutdown();
+	delete ours;
+	ours = nullptr;
+}
+
+void ResetOurs() {
+	for (size_t r = 0; r < ours->figures.size(); r++) {
+		axPhysics_AF *af = ours->figures[r].get();
+		for (int i = 0; i < 15; i++) {
+			axAFBody *b = af->GetBody(i);
+			b->current->origin = ragdoll[i].centre + Place(static_cast<int>(r));
+			b->current->axis.Identity();
+			b->current->spatialVelocity = axVec6(30, 0, 0, 0, 0, 0);
+		}
+		af->UpdateClipModels();
+		af->PutToRest();
+		af->Activate();
+	}
+	ours->steps = 0;
+}
+
+void BuildOurs(int count) {
+	FreeOurs();
+	ours = new ourScene_t;
+	ours->files.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
+	declManager->Init();
+	axMapFile source;
+	axMapEntity *world = NewMapEntity("worldspawn");
+	AddBoxBrush(world, axBounds(axVec3(-2048, -2048, -16), axVec3(2048, 2048, 0)), "textures/wall");
+	AddBoxBrush(world, axBounds(axVec3(-2048, -2048, 512), axVec3(2048, 2048, 528)), "textures/wall");
+	source.AddEntity(world);
+	WriteAndParseMap(source, "maps/bench", ours->map);
+	collisionModelManager->LoadMap(&ours->map);
+	gameLocal.clip.Init();
+	gameLocal.gravity.Set(0, 0, -GRAVITY);
+	for (int r = 0; r < count; r++) {
+		axEntity *ent = new axEntity;
+		ent->entityNumber = r + 1;
+		ent->name = "ragdoll";
+		gameLocal.entities[r + 1] = ent;
+		ours->figures.push_back(std::make_unique<axPhysics_AF>());
+		axPhysics_AF *af = ours->figures.back().get();
+		af->SetSelf(ent);
+		af->SetGravity(gameLocal.gravity);
+		af->SetClipMask(CONTENTS_SOLID);
+		af->SetComeToRest(false);
+		ent->SetPhysics(af);
+		axAFBody *bodies[15];
+		for (int i = 0; i < 15; i++) {
+			axTraceModel trm;
+			trm.SetupBox(axBounds(-ragdoll[i].half, ragdoll[i].half));
+			axClipModel *model = new axClipModel(trm);
+			model->SetContents(CONTENTS_SOLID);
+			bodies[i] = new axAFBody(axStr::FormatRotating("body%d", i), model, DENSITY);
+			bodies[i]->current->origin = ragdoll[i].centre + Place(r);
+			*bodies[i]->next = *bodies[i]->current;
+			af->AddBody(bodies[i]);
+		}
+		for (int i = 1; i < 15; i++) {
+			const ragdollBody_t &d = ragdoll[i];
+			const axVec3 anchor = d.anchor + Place(r);
+			if (d.hinge) {
+				auto *h = new axAFConstraint_Hinge(axStr::FormatRotating("joint%d", i), bodies[i], bodies[d.parent]);
+				h->SetAnchor(anchor);
+				h->SetAxis(d.hingeAxis);
+				af->AddConstraint(h);
+			} else {
+				auto *j = new axAFConstraint_BallAndSocketJoint(axStr::FormatRotating("joint%d", i), bodies[i],
+					bodies[d.parent]);
+				j->SetAnchor(anchor);
+				af->AddConstraint(j);
+			}
+		}
+	}
+	ResetOurs();
+}
+
+void BM_AFRagdollStep(benchmark::State &state) {
+	const int count = static_cast<int>(state.range(0));
+	BuildOurs(count);
+	for (auto _ : state) {
+		gameLocal.time += 16;
+		for (auto &af : ours->figures) {
+			af->Evaluate(16, gameLocal.time);
+		}
+		if (++ours->steps == FALL_STEPS) {
+			state.PauseTiming();
+			ResetOurs();
+			state.ResumeTiming();
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * count);
+	FreeOurs();
+}
+BENCHMARK(BM_AFRagdollStep)->Arg(1)->Arg(10)->Arg(50);
+
+// Bullet's world, floor and shapes, whatever the ragdolls are made of.
+struct bulletScene_t {
+	btDefaultCollisionConfiguration configuration;
+	btCollisionDispatcher dispatcher{ &configuration };
+	btDbvtBroadphase broadphase;
+	std::unique_ptr<btConstraintSolver> solver;
+	std::unique_ptr<btDiscreteDynamicsWorld> world;
+	btBoxShape floorShape{ btVector3(2048, 2048, 8) };
+	std::unique_ptr<btRigidBody> floor;
+	std::vector<std::unique_ptr<btBoxShape>> shapes;
+	std::vector<std::unique_ptr<btRigidBody>> bodies;
+	std::vector<std::unique_ptr<btTypedConstraint>> constraints;
+	std::vector<std::unique_ptr<btMultiBody>> multiBodies;
+	std::vector<std::unique_ptr<btMultiBodyLinkCollider>> colliders;
+
+	void AddFloor() {
+		world->setGravity(btVector3(0, 0, -GRAVITY));
+		btTransform t;
+		t.setIdentity();
+		t.setOrigin(btVector3(0, 0, -8));
+		floor = std::make_unique<btRigidBody>(0.0f, nullptr, &floorShape);
+		floor->setWorldTransform(t);
+		world->addRigidBody(floor.get());
+		for (const ragdollBody_t &b : ragdoll) {
+			shapes.push_back(std::make_unique<btBoxShape>(Bt(b.half)));
+		}
+	}
+	~bulletScene_t() {
+		for (auto &c : constraints) {
+			world->removeConstraint(c.get());
+		}
+		for (auto &b : bodies) {
+			world->removeRigidBody(b.get());
+		}
+		if (auto *mw = dynamic_cast<btMultiBodyDynamicsWorld *>(world.get())) {
+			for (auto &c : colliders) {
+				mw->removeCollisionObject(c.get());
+			}
+			for (auto &m : multiBodies) {
+				mw->removeMultiBody(m.get());
+			}
+		}
+		world->removeRigidBody(floor.get());
+	}
+};
+
+btVector3 Inertia(btBoxShape &shape, float mass) {
+	btVector3 inertia;
+	shape.calculateLocalInertia(mass, inertia);
+	return inertia;
+}
+
+std::unique_ptr<bulletScene_t> RigidRagdolls(int count) {
+	auto s = std::make_unique<bulletScene_t>();
+	s->solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+	s->world = std::make_unique<btDiscreteDynamicsWorld>(&s->dispatcher, &s->broadphase, s->solver.get(), &s->configuration);
+	s->AddFloor();
+	for (int r = 0; r < count; r++) {
+		btRigidBody *bodies[15];
+		for (int i = 0; i < 15; i++) {
+			const float mass = Mass(ragdoll[i]);
+			btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, s->shapes[i].get(), Inertia(*s->shapes[i], mass));
+			s->bodies.push_back(std::make_unique<btRigidBody>(info));
+			bodies[i] = s->bodies.back().get();
+			btTransform t;
+			t.setIdentity();
+			t.setOrigin(Bt(ragdoll[i].centre + Place(r)));
+			bodies[i]->setWorldTransform(t);
+			bodies[i]->setLinearVelocity(btVector3(30, 0, 0));
+			bodies[i]->setActivationState(DISABLE_DEACTIVATION);
+			s->world->addRigidBody(bodies[i]);
+		}
+		for (int i = 1; i < 15; i++) {
+			const ragdollBody_t &d = ragdoll[i];
+			const btVector3 inChild = Bt(d.anchor - d.centre);
+			const btVector3 inParent = Bt(d.anchor - ragdoll[d.parent].centre);
+			if (d.hinge) {
+				s->constraints.push_back(std::make_unique<btHingeConstraint>(*bodies[i], *bodies[d.parent], inChild,
+					inParent, Bt(d.hingeAxis), Bt(d.hingeAxis)));
+			} else {
+				btTransform a, b;
+				a.setIdentity();
+				a.setOrigin(inChild);
+				b.setIdentity();
+				b.setOrigin(inParent);
+				auto cone = std::make_unique<btConeTwistConstraint>(*bodies[i], *bodies[d.parent], a, b);
+				cone->setLimit(SIMD_PI, SIMD_PI, SIMD_PI);
+				s->constraints.push_back(std::move(cone));
+			}
+			s->world->addConstraint(s->constraints.back().get(), true);
+		}
+	}
+	return s;
+}
+
+std::unique_ptr<bulletScene_t> MultiBodyRagdolls(int count) {
+	auto s = std::make_unique<bulletScene_t>();
+	s->solver = std::make_unique<btMultiBodyConstraintSolver>();
+	auto *solver = static_cast<btMultiBodyConstraintSolver *>(s->solver.get());
+	s->world = std::make_unique<btMultiBodyDynamicsWorld>(&s->dispatcher, &s->broadphase, solver, &s->configuration);
+	auto *world = static_cast<btMultiBodyDynamicsWorld *>(s->world.get());
+	s->AddFloor();
+	for (int r = 0; r < count; r++) {
+		const float baseMass = Mass(ragdoll[0]);
+		s->multiBodies.push_back(
+			std::make_unique<btMultiBody>(14, baseMass, Inertia(*s->shapes[0], baseMass), false, false));
+		btMultiBody *mb = s->multiBodies.back().get();
+		btTransform base;
+		base.setIdentity();
+		base.setOrigin(Bt(ragdoll[0].centre + Place(r)));
+		mb->setBaseWorldTransform(base);
+		for (int i = 1; i < 15; i++) {
+			const ragdollBody_t &d = ragdoll[i];
+			const float mass = Mass(d);
+			const btVector3 parentToPivot = Bt(d.anchor - ragdoll[d.parent].centre);
+			const btVector3 pivotToCom = Bt(d.centre - d.anchor);
+			if (d.hinge) {
+				mb->setupRevolute(i - 1, mass, Inertia(*s->shapes[i], mass), d.parent - 1, btQuaternion::getIdentity(),
+					Bt(d.hingeAxis), parentToPivot, pivotToCom, true);
+			} else {
+				mb->setupSpherical(i - 1, mass, Inertia(*s->shapes[i], mass), d.parent - 1, btQuaternion::getIdentity(),
+					parentToPivot, pivotToCom, true);
+			}
+		}
+		mb->finalizeMultiDof();
+		// The velocities exist once the degrees of freedom are counted.
+		mb->setBaseVel(btVector3(30, 0, 0));
+		mb->setCanSleep(false);
+		mb->setHasSelfCollision(false);
+		world->addMultiBody(mb);
+		for (int i = 0; i < 15; i++) {
+			s->colliders.push_back(std::make_unique<btMultiBodyLinkCollider>(mb, i - 1));
+			btMultiBodyLinkCollider *col = s->colliders.back().get();
+			col->setCollisionShape(s->shapes[i].get());
+			btTransform t;
+			t.setIdentity();
+			t.setOrigin(Bt(ragdoll[i].centre + Place(r)));
+			col->setWorldTransform(t);
+			world->addCollisionObject(col, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+			if (i == 0) {
+				mb->setBaseCollider(col);
+			} else {
+				mb->getLink(i - 1).m_collider = col;
+			}
+		}
+	}
+	return s;
+}
+
+template <std::unique_ptr<bulletScene_t> (*Make)(int)> void BM_BulletRagdollStep(benchmark::State &state) {
+	const int count = static_cast<int>(state.range(0));
+	std::unique_ptr<bulletScene_t> scene = Make(count);
+	int steps = 0;
+	for (auto _ : state) {
+		scene->world->stepSimulation(1.0f / 60.0f, 0);
+		if (++steps == FALL_STEPS) {
+			state.PauseTiming();
+			scene = Make(count);
+			steps = 0;
+			state.ResumeTiming();
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK_TEMPLATE(BM_BulletRagdollStep, MultiBodyRagdolls)->Name("BM_BulletMultiBodyStep")->Arg(1)->Arg(10)->Arg(50);
+BENCHMARK_TEMPLATE(BM_BulletRagdollStep, RigidRagdolls)->Name("BM_BulletRigidBodyStep")->Arg(1)->Arg(10)->Arg(50);
+
+// The bounded problem of a ragdoll step.
+struct ragdollProblem_t {
+	axMatX A;
+	axVecX rhs, lo, hi;
+	std::vector<int> box;
+};
+
+// Keeps the largest problem the figure hands over.
+class axCapturingLCP : public axLCP {
+public:
+	explicit axCapturingLCP(ragdollProblem_t &p) : problem(p) {}
+	bool Solve(axMatX &a, axVecX &x, const axVecX &b, const axVecX &l, const axVecX &h, const int *boxIndex) override {
+		if (a.GetNumRows() > problem.A.GetNumRows()) {
+			problem.A = a;
+			problem.rhs = b;
+			problem.lo = l;
+			problem.hi = h;
+			problem.box.assign(boxIndex, boxIndex + a.GetNumRows());
+		}
+		return inner->Solve(a, x, b, l, h, boxIndex);
+	}
+
+private:
+	ragdollProblem_t &problem;
+	std::unique_ptr<axLCP> inner{ axLCP::AllocSymmetric() };
+};
+
+// The largest bounded problem of a ragdoll's fall onto the floor.
+// Freed before the library shuts down, which owns the matrix storage.
+ragdollProblem_t *problem = nullptr;
+
+const ragdollProblem_t &RagdollProblem() {
+	if (!problem) {
+		problem = new ragdollProblem_t;
+		BuildOurs(1);
+		ours->figures[0]->SetLCP(new axCapturingLCP(*problem));
+		for (int i = 0; i < 60; i++) {
+			gameLocal.time += 16;
+			ours->figures[0]->Evaluate(16, gameLocal.time);
+		}
+		FreeOurs();
+	}
+	return *problem;
+}
+
+void BM_AFRagdollLCP(benchmark::State &state) {
+	const ragdollProblem_t &p = RagdollProblem();
+	std::unique_ptr<axLCP> lcp(axLCP::AllocSymmetric());
+	axMatX A;
+	axVecX x(p.A.GetNumRows());
+	for (auto _ : state) {
+		A = p.A;
+		benchmark::DoNotOptimize(lcp->Solve(A, x, p.rhs, p.lo, p.hi, p.box.data()));
+	}
+	state.counters["rows"] = p.A.GetNumRows();
+}
+BENCHMARK(BM_AFRagdollLCP);
+
+void BM_DantzigRagdollLCP(benchmark::State &state) {
+	const ragdollProblem_t &p = RagdollProblem();
+	const int n = p.A.GetNumRows();
+	btMatrixXu A(n, n);
+	btVectorXu b(n), lo(n), hi(n), x(n);
+	btAlignedObjectArray<int> box;
+	box.resize(n);
+	for (int i = 0; i < n; i++) {
+		for (int j = 0; j < n; j++) {
+			A.setElem(i, j, p.A[i][j]);
+		}
+		b[i] = p.rhs[i];
+		lo[i] = p.lo[i];
+		hi[i] = p.hi[i];
+		box[i] = p.box[i];
+	}
+	btDantzigSolver solver;
+	for (auto _ : state) {
+		for (int i = 0; i < n; i++) {
+			x[i] = 0.0f;
+		}
+		benchmark::DoNotOptimize(solver.solveMLCP(A, b, x, lo, hi, box, 1));
+	}
+}
+BENCHMARK(BM_DantzigRagdollLCP);
+
+}
+
+std::vector<axBenchRatio> AFRatios() {
+	std::vector<axBenchRatio> ratios;
+	for (const char *n : { "1", "10", "50" }) {
+		const std::string a(n);
+		ratios.push_back({ "BM_AFRagdollStep/" + a, "BM_BulletMultiBodyStep/" + a });
+		ratios.push_back({ "BM_AFRagdollStep/" + a, "BM_BulletRigidBodyStep/" + a });
+	}
+	ratios.push_back({ "BM_AFRagdollLCP", "BM_DantzigRagdollLCP" });
+	return ratios;
+}
+
+void AFBenchShutdown() {
+	FreeOurs();
+	delete problem;
+	problem = nullptr;
+}

@@ -1,0 +1,116 @@
+#ifndef VORN3_GAME_PHYSICS_AFBODY_H
+#define VORN3_GAME_PHYSICS_AFBODY_H
+
+#include "lib/core/List.h"
+#include "lib/core/Str.h"
+#include "lib/math/Mat3.h"
+#include "lib/math/MatX.h"
+#include "lib/math/Vector.h"
+
+class axAFConstraint;
+class axAFTree;
+class axClipModel;
+class axSaveGame;
+class axRestoreGame;
+
+// One dynamic state of a body, in world space. The axis holds the body's
+// axes as rows: a body-space vector v is v * axis in world space.
+struct axAFBodyState {
+	axVec3 origin;
+	axMat3 axis;
+	axVec6 spatialVelocity;  // linear, then angular
+	axVec6 externalForce;    // force, then torque
+};
+
+// One rigid body of an articulated figure: its clip model, mass properties,
+// two alternating states and the working matrices the solvers keep in it.
+class axAFBody {
+public:
+	axAFBody();
+	axAFBody(const axStr &name, axClipModel *clipModel, float density);
+	~axAFBody();
+	axAFBody(const axAFBody &) = delete;
+	axAFBody &operator=(const axAFBody &) = delete;
+
+	void Init();
+	const axStr &GetName() const { return name; }
+	void SetClipModel(axClipModel *clipModel);
+	axClipModel *GetClipModel() const { return clipModel; }
+	void SetFriction(float linear, float angular, float contact);
+	void SetBouncyness(float bounce);
+	void SetDensity(float density, const axMat3 &inertiaScale = axMat3::identity);
+	void SetFrictionDirection(const axVec3 &dir);
+	bool GetFrictionDirection(axVec3 &dir) const;
+	void SetContactMotorDirection(const axVec3 &dir);
+	bool GetContactMotorDirection(axVec3 &dir) const;
+	axVec3 GetPointVelocity(const axVec3 &point) const;
+	// result = inverseMassMatrix * v in block form; warns and writes nothing
+	// when the inertia couples its linear and angular parts.
+	void InverseMassMultiply(float *result, const float *v) const;
+	// The world spatial inertia and its inverse for the current axis.
+	void UpdateSpatialInertia();
+	void SetClipMask(int mask) {
+		clipMask = mask;
+		fl.clipMaskSet = true;
+	}
+	void SetSelfCollision(bool enable) { fl.selfCollision = enable; }
+
+	void Save(axSaveGame *savefile) const;
+	void Restore(axRestoreGame *savefile);
+
+	axStr name;
+	axAFBody *parent;
+	axList<axAFBody *> children;
+	axClipModel *clipModel;
+	axAFConstraint *primaryConstraint;
+	axList<axAFConstraint *> constraints;
+	axAFTree *tree;
+	float linearFriction;
+	float angularFriction;
+	float contactFriction;
+	float bouncyness;
+	int clipMask;
+	axVec3 frictionDirection;
+	axVec3 contactMotorDirection;
+	float contactMotorVelocity;
+	float contactMotorForce;
+	float mass;
+	float inverseMass;
+	axVec3 centerOfMass;
+	axMat3 inertiaTensor;
+	axMat3 inverseInertiaTensor;
+	axAFBodyState state[2];
+	axAFBodyState *current;
+	axAFBodyState *next;
+	axAFBodyState saved;
+	axVec3 atRestOrigin;
+	axMat3 atRestAxis;
+	axMatX inverseMassMatrix;
+	axMatX massBlock;
+	axMatX inverseMassBlock;
+	axMatX factoredJacobian;
+	axVecX solveVector;
+	axVecX totalForce;
+	axVecX auxiliaryForce;
+	axVecX acceleration;
+	// Lent by the auxiliary step for its duration: eight floats a record.
+	float *responseForces;
+	int *responseRows;
+	int numResponses;
+	int lastAuxiliaryRow;
+	int lastSubtreeAuxiliaryRow;
+	struct bodyFlags_s {
+		bool clipMaskSet;
+		bool selfCollision;
+		bool sparseInertia;
+		bool useFrictionDirection;
+		bool useContactMotorDirection;
+		bool solveVectorZero;
+	} fl;
+
+	// The world inverse inertia tensor of the current axis.
+	axMat3 WorldInverseInertia() const;
+	float *Response(int record) { return responseForces + record * 8; }
+};
+
+#endif

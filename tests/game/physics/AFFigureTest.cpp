@@ -1,0 +1,281 @@
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/game/SaveStreams.h"
+#include "tests/game/physics/AFTest.h"
+
+namespace {
+
+class AFFigureTest : public axAFTest {
+protected:
+	void SetUp() override {
+		axAFTest::SetUp();
+		LoadRoom();
+	}
+};
+
+float Degrees(float cosine) {
+	return axAFMath::ClampedAcos(cosine) * axMath::RAD2DEG;
+}
+
+// How far past its limit a joint's body axis stands, in degrees (0 within).
+float LimitExcess(const axAFConstraint_Joint *joint) {
+	const axAFBody *b1 = joint->body1;
+	const axAFBody *b2 = joint->body2;
+	if (const axAFConstraint_ConeLimit *cone = joint->GetConeLimit()) {
+		const axVec3 a = cone->bodyAxis * b1->current->axis;
+		const axVec3 c = cone->coneAxis * b2->current->axis;
+		return std::max(0.0f, Degrees(a * c) - Degrees(cone->cosAngle));
+	}
+	const axAFConstraint_PyramidLimit *pyramid = joint->GetPyramidLimit();
+	const axVec3 a = pyramid->bodyAxis * b1->current->axis;
+	const axVec3 q1 = pyramid->pyramidBasis[0] * b2->current->axis;
+	const axVec3 q2 = pyramid->pyramidBasis[1] * b2->current->axis;
+	const axVec3 p = pyramid->pyramidBasis[2] * b2->current->axis;
+	axVec3 in1 = a - (a * q2) * q2;
+	in1.Normalize();
+	axVec3 in2 = a - (a * q1) * q1;
+	in2.Normalize();
+	return std::max(0.0f, std::max(Degrees(in1 * p) - Degrees(pyramid->cosAngle[0]),
+							  Degrees(in2 * p) - Degrees(pyramid->cosAngle[1])));
+}
+
+TEST_F(AFFigureTest, ChainFallsWithinItsLimitsAndComesToRest) {
+	axPhysics_AF *af = Chain(24.0f);
+	// A gentle twist on the way down: hard impacts stretch the joints for a
+	// few steps, as every body is stopped at the floor on its own.
+	af->GetBody(0)->current->spatialVelocity = axVec6(0, 0, 0, 0, 0, 1);
+	af->GetBody(4)->current->spatialVelocity = axVec6(0, 0, 0, 1, 0, 0);
+	std::vector<const axAFConstraint_Joint *> joints;
+	for (const char *name : { "bs1", "bs2", "universal", "hinge" }) {
+		joints.push_back(static_cast<const axAFConstraint_Joint *>(af->GetConstraint(name)));
+	}
+	float worst = 0.0f;
+	int frames = 0;
+	// Settled within a window and a half of the rest rule after landing (about 0.5 s).
+	const int maxFrames = static_cast<int>((0.5f + 10.0f * 1.5f) / 0.016f);
+	while (!af->IsAtRest() && frames < maxFrames) {
+		Run(af, 1);
+		frames++;
+		for (const axAFConstraint_Joint *j : joints) {
+			worst = std::max(worst, LimitExcess(j));
+		}
+		for (int i = 0; i < af->GetNumBodies(); i++) {
+			ASSERT_GT(af->GetOrigin(i).z, 0.0f) << "frame " << frames;
+		}
+	}
+	EXPECT_LT(worst, 3.0f);
+	ASSERT_TRUE(af->IsAtRest()) << frames;
+	EXPECT_GE(af->GetRestStartTime(), 0);
+	for (int i = 0; i < af->GetNumBodies(); i++) {
+		// On the floor, held within the contact depth of 2 above it.
+		EXPECT_GE(af->GetOrigin(i).z, 2.9f) << i;
+		EXPECT_LE(af->GetOrigin(i).z, 5.5f) << i;
+	}
+	// Impulses below the threshold leave it resting; one at it wakes it.
+	af->ApplyImpulse(2, af->GetOrigin(2), axVec3(0, 0, 499));
+	EXPECT_TRUE(af->IsAtRest());
+	af->ApplyImpulse(2, af->GetOrigin(2), axVec3(0, 0, 500));
+	EXPECT_FALSE(af->IsAtRest());
+	EXPECT_EQ(af->GetRestStartTime(), -1);
+}
+
+TEST_F(AFFigureTest, HingePendulumSwingsWithItsPeriod) {
+	axPhysics_AF *af = Figure();
+	const float length = 50.0f;
+	const float start = 5.0f * axMath::DEG2RAD;
+	const axVec3 pivot(0, 128, 200);
+	axAFBody *bob = Box("bob", axVec3(1, 1, 1), pivot + axVec3(length * std::sin(start), 0, -length * std::cos(start)));
+	bob->SetFriction(0.0f, 0.0f, 0.0f);
+	af->AddBody(bob);
+	auto *hinge = new axAFConstraint_Hinge("pivot", bob, nullptr);
+	hinge->SetAnchor(pivot);
+	hinge->SetAxis(axVec3(0, 1, 0));
+	af->AddConstraint(hinge);
+	af->SetComeToRest(false);
+	Wake(af);
+	std::vector<float> crossings;
+	float lastX = bob->current->origin.x - pivot.x;
+	float time = 0.0f;
+	while (crossings.size() < 9 && time < 20.0f) {
+		Run(af, 1);
+		time += 0.016f;
+		const float x = bob->current->origin.x - pivot.x;
+		if ((lastX > 0.0f) != (x > 0.0f)) {
+			crossings.push_back(time - 0.016f * x / (x - lastX));
+		}
+		lastX = x;
+	}
+	ASSERT_EQ(crossings.size(), 9u);
+	const float period = (crossings[8] - crossings[0]) / 4.0f;
+	const float g = -gameLocal.gravity.z;
+	const float inertia = length * length + 2.0f / 3.0f;  // about the pivot, per unit mass
+	const float expected = 2.0f * axMath::PI * std::sqrt(inertia / (g * length));
+	EXPECT_NEAR(period, expected, 0.01f * expected);
+}
+
+TEST_F(AFFigureTest, SteeringReachesItsAngle) {
+	axPhysics_AF *af = Figure();
+	af->SetGravity(axVec3(0, 0, 0));
+	axAFBody *wheel = Box("wheel", axVec3(4, 4, 1), axVec3(0, 128, 100));
+	axAFBody *frame = Box("frame", axVec3(8, 8, 2), axVec3(0, 128, 110), 0.1f);
+	af->AddBody(wheel);
+	af->AddBody(frame);
+	auto *hinge = new axAFConstraint_Hinge("steer", wheel, frame);
+	hinge->SetAnchor(axVec3(0, 128, 105));
+	hinge->SetAxis(axVec3(0, 0, 1));
+	hinge->SetLimit(axVec3(1, 0, 0), 10.0f, axVec3(1, 0, 0));
+	hinge->SetSteerAngle(30.0f);
+	EXPECT_EQ(hinge->GetConeLimit(), nullptr);
+	af->AddConstraint(hinge);
+	af->SetComeToRest(false);
+	EXPECT_EQ(hinge->GetAngle(), 0.0f);
+	Run(af, 60);
+	EXPECT_NEAR(hinge->GetAngle(), 30.0f, 0.5f);
+	// A bounded speed drives at most that many degrees a step.
+	hinge->SetSteerSpeed(2.0f);
+	hinge->SetSteerAngle(-30.0f);
+	Run(af, 1);
+	EXPECT_NEAR(hinge->GetAngle(), 28.0f, 0.5f);
+	Run(af, 60);
+	EXPECT_NEAR(hinge->GetAngle(), -30.0f, 0.5f);
+}
+
+// Writes a constraint's record and reads it into another.
+std::string SaveOf(const axAFConstraint &c) {
+	return ForgedSave([&](axSaveGame &save) { c.Save(&save); });
+}
+void RestoreFrom(axAFConstraint &c, const std::string &bytes) {
+	axMemoryFile file("test.sav", bytes);
+	axRestoreGame restore(&file);
+	restore.ReadBuildNumber();
+	c.Restore(&restore);
+	EXPECT_EQ(file.Tell(), file.Length());
+}
+
+TEST_F(AFFigureTest, JointRecordsRoundTrip) {
+	std::unique_ptr<axAFBody> a(Box("a", axVec3(4, 4, 4), axVec3(0, 0, 10)));
+	std::unique_ptr<axAFBody> b(Box("b", axVec3(4, 4, 4), axVec3(10, 3, 10)));
+	b->current->axis = axRotation(axVec3::origin, axVec3(0, 0, 1), 20.0f).ToMat3();
+	axAFConstraint_BallAndSocketJoint bs("bs", a.get(), b.get()), bs2("bs", a.get(), b.get());
+	bs.SetAnchor(axVec3(5, 1, 10));
+	bs.SetFriction(0.3f);
+	bs.SetPyramidLimit(axVec3(1, 0, 0), axVec3(0, 0, 1), 40.0f, 20.0f, axVec3(1, 0, 0));
+	bs2.SetPyramidLimit(axVec3(0, 1, 0), axVec3(0, 0, 1), 10.0f, 10.0f, axVec3(0, 1, 0));
+	RestoreFrom(bs2, SaveOf(bs));
+	EXPECT_EQ(SaveOf(bs2), SaveOf(bs));
+	EXPECT_EQ(bs2.GetPyramidLimit()->epsilon, 0.0f);
+
+	axAFConstraint_UniversalJoint u("u", a.get(), b.get()), u2("u", a.get(), b.get());
+	u.SetAnchor(axVec3(5, 1, 10));
+	u.SetShafts(axVec3(1, 0, 0), axVec3(-1, 0.2f, 0));
+	u.SetConeLimit(axVec3(1, 0, 0), 50.0f);
+	u2.SetConeLimit(axVec3(0, 1, 0), 10.0f);
+	RestoreFrom(u2, SaveOf(u));
+	EXPECT_EQ(SaveOf(u2), SaveOf(u));
+
+	axAFConstraint_Hinge h("h", a.get(), b.get()), h2("h", a.get(), b.get());
+	h.SetAnchor(axVec3(5, 1, 10));
+	h.SetAxis(axVec3(0, 1, 0));
+	h.SetSteerAngle(12.0f);
+	h.SetSteerSpeed(3.0f);
+	RestoreFrom(h2, SaveOf(h));
+	EXPECT_EQ(SaveOf(h2), SaveOf(h));
+	ASSERT_NE(h2.GetSteering(), nullptr);
+	EXPECT_EQ(h2.GetSteering()->steerSpeed, 3.0f);
+	// A record of another kind reads into any constraint: the kind is skipped.
+	axAFConstraint plain;
+	RestoreFrom(plain, ForgedSave([](axSaveGame &save) { save.WriteInt(CONSTRAINT_HINGE); }));
+	EXPECT_EQ(plain.GetType(), CONSTRAINT_INVALID);
+}
+
+TEST_F(AFFigureTest, FigureSavedMidFallFallsOnEqual) {
+	axPhysics_AF *af = Chain();
+	Run(af, 10);
+	const std::string bytes = ForgedSave([&](axSaveGame &save) { af->Save(&save); });
+	axPhysics_AF *copy = Chain(100.0f, 2);
+	{
+		axMemoryFile file("test.sav", bytes);
+		axRestoreGame restore(&file);
+		restore.ReadBuildNumber();
+		copy->Restore(&restore);
+		EXPECT_EQ(file.Tell(), file.Length());
+	}
+	const int time = gameLocal.time;
+	Run(af, 20);
+	gameLocal.time = time;
+	Run(copy, 20);
+	for (int i = 0; i < af->GetNumBodies(); i++) {
+		EXPECT_EQ(af->GetOrigin(i), copy->GetOrigin(i)) << i;
+		EXPECT_EQ(af->GetAxis(i), copy->GetAxis(i)) << i;
+	}
+	// A figure of another shape refuses the stream.
+	axPhysics_AF *other = Figure(3, "other");
+	axMemoryFile file("test.sav", bytes);
+	axRestoreGame restore(&file);
+	restore.ReadBuildNumber();
+	EXPECT_THROW(other->Restore(&restore), axException);
+}
+
+TEST_F(AFFigureTest, SnapshotRoundTrips) {
+	axPhysics_AF *af = Chain();
+	Run(af, 5);
+	axPhysics_AF *copy = Chain(100.0f, 2);
+	Snapshot snap;
+	snap.Write(*af);
+	snap.Read(*copy);
+	EXPECT_EQ(copy->GetState().restStartTime, af->GetState().restStartTime);
+	EXPECT_EQ(copy->GetState().activeElapsed, af->GetState().activeElapsed);
+	for (int i = 0; i < af->GetNumBodies(); i++) {
+		EXPECT_EQ(copy->GetOrigin(i), af->GetOrigin(i));
+		EXPECT_TRUE(copy->GetAxis(i).Compare(af->GetAxis(i), 1e-5f)) << i;
+		const axVec3 v = af->GetLinearVelocity(i);
+		EXPECT_TRUE(copy->GetLinearVelocity(i).Compare(v, 1e-3f * std::max(1.0f, v.Length()))) << i;
+	}
+}
+
+TEST_F(AFFigureTest, TimingsPrintTheirLines) {
+	axPhysics_AF *af = Chain();
+	Run(af, 1);
+	af_showTimings.SetInteger(1);
+	common->Clear();
+	Run(af, 1);
+	EXPECT_EQ(common->printed, "     ragdoll: t 0 pc 15, 0 ac  0 0 lcp 0 cd 0\n");
+	af_showTimings.SetInteger(2);
+	common->Clear();
+	Run(af, 1);
+	// A second figure of the same frame prints nothing.
+	af->Evaluate(16, gameLocal.time);
+	EXPECT_EQ(common->printed, "af 1: t 0 pc 15, 0 ac  0 0 lcp 0 cd 0\n");
+}
+
+TEST_F(AFFigureTest, BrokenStepsRestTheFigure) {
+	axPhysics_AF *af = Chain();
+	Run(af, 2);
+	const axVec3 origin = af->GetOrigin(0);
+	common->Clear();
+	af->GetBody(0)->current->externalForce[2] = std::numeric_limits<float>::quiet_NaN();
+	Run(af, 1);
+	EXPECT_EQ(common->warnings,
+		std::vector<std::string>{ "articulated figure has an invalid state for entity 'ragdoll' type 'axEntity'" });
+	EXPECT_TRUE(af->IsAtRest());
+	EXPECT_EQ(af->GetOrigin(0), origin);
+	// Leaving the world.
+	axPhysics_AF *lost = Figure(2, "lost");
+	lost->AddBody(Box("far", axVec3(4, 4, 4), axVec3(0, 128, 100)));
+	lost->Translate(axVec3(0, 0, 4000));
+	Wake(lost);
+	common->Clear();
+	Run(lost, 1);
+	ASSERT_EQ(common->warnings.size(), 1u);
+	EXPECT_EQ(common->warnings[0].rfind(
+				  "articulated figure moved outside world bounds for entity 'lost' type 'axEntity' at (0 128 ", 0),
+		0u)
+		<< common->warnings[0];
+	EXPECT_TRUE(lost->IsAtRest());
+}
+
+}

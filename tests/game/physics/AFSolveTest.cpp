@@ -1,0 +1,453 @@
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/physics/AFConstraint_Contact.h"
+#include "lib/core/WorkMemory.h"
+#include "tests/game/physics/AFTest.h"
+
+namespace {
+
+const float dt = 0.016f;
+
+// Hands the problem on and keeps what it was given; or fails.
+class axRecordingLCP : public axLCP {
+public:
+	bool Solve(axMatX &a, axVecX &x, const axVecX &b, const axVecX &lo, const axVecX &hi,
+		const int *boxIndex) override {
+		A = a;
+		box.assign(boxIndex, boxIndex + a.GetNumRows());
+		if (fail) {
+			return false;
+		}
+		return inner->Solve(a, x, b, lo, hi, boxIndex);
+	}
+	bool fail = false;
+	axMatX A;
+	std::vector<int> box;
+	std::unique_ptr<axLCP> inner{ axLCP::AllocSymmetric() };
+};
+
+// Every row of the constraints as one dense system over all bodies.
+struct DenseRows {
+	std::vector<const axAFConstraint *> rowConstraint;
+	std::vector<int> rowOf;
+	int bodies = 0;
+	axMatX J;      // rows x 6 bodies
+	axMatX invM;   // block diagonal
+	axVecX accel;  // M⁻¹ F + v / dt
+};
+
+DenseRows Gather(const axPhysics_AF *af, const std::vector<const axAFConstraint *> &constraints) {
+	DenseRows d;
+	for (const axAFConstraint *c : constraints) {
+		for (int r = 0; r < c->Rows(); r++) {
+			d.rowConstraint.push_back(c);
+			d.rowOf.push_back(r);
+		}
+	}
+	const int n = static_cast<int>(d.rowOf.size());
+	d.bodies = af->GetNumBodies();
+	d.J.SetSize(n, 6 * d.bodies);
+	d.J.Zero();
+	d.invM.SetSize(6 * d.bodies, 6 * d.bodies);
+	d.invM.Zero();
+	d.accel.SetSize(6 * d.bodies);
+	for (int i = 0; i < d.bodies; i++) {
+		const axAFBody *b = af->GetBody(i);
+		for (int r = 0; r < 6; r++) {
+			float a = b->current->spatialVelocity[r] / dt;
+			for (int c = 0; c < 6; c++) {
+				d.invM[6 * i + r][6 * i + c] = b->inverseMassMatrix[r][c];
+				a += b->inverseMassMatrix[r][c] * b->current->externalForce[c];
+			}
+			d.accel[6 * i + r] = a;
+		}
+	}
+	for (int i = 0; i < n; i++) {
+		const axAFConstraint *c = d.rowConstraint[i];
+		const int b1 = af->GetBodyId(c->body1);
+		for (int k = 0; k < 6; k++) {
+			d.J[i][6 * b1 + k] = c->jacobian1[d.rowOf[i]][k];
+		}
+		if (c->body2) {
+			const int b2 = af->GetBodyId(c->body2);
+			for (int k = 0; k < 6; k++) {
+				d.J[i][6 * b2 + k] += c->jacobian2[d.rowOf[i]][k];
+			}
+		}
+	}
+	return d;
+}
+
+// A = J M⁻¹ Jᵀ and b = -(J accel + (b1 + b2) / dt).
+void System(const DenseRows &d, axMatX &A, axVecX &b) {
+	const int n = d.J.GetNumRows(), m = d.J.GetNumColumns();
+	A.SetSize(n, n);
+	b.SetSize(n);
+	for (int i = 0; i < n; i++) {
+		const axAFConstraint *c = d.rowConstraint[i];
+		float rhs = (c->bias1[d.rowOf[i]] + (c->body2 ? c->bias2[d.rowOf[i]] : 0.0f)) / dt;
+		for (int k = 0; k < m; k++) {
+			rhs += d.J[i][k] * d.accel[k];
+		}
+		b[i] = -rhs;
+		for (int j = 0; j < n; j++) {
+			float s = 0.0f;
+			for (int k = 0; k < m; k++) {
+				for (int l = 0; l < m; l++) {
+					s += d.J[i][k] * d.invM[k][l] * d.J[j][l];
+				}
+			}
+			A[i][j] = s;
+		}
+	}
+}
+
+// Within rel of the largest force of the problem.
+void ExpectClose(float got, float want, float rel, float largest, const std::string &what) {
+	EXPECT_NEAR(got, want, rel * std::max(1.0f, largest)) << what;
+}
+
+float Largest(const axVecX &x) {
+	float m = 0.0f;
+	for (int i = 0; i < x.GetSize(); i++) {
+		m = std::max(m, std::fabs(x[i]));
+	}
+	return m;
+}
+
+class AFSolveTest : public axAFTest {
+protected:
+	// The body added to the figure, hung from a world point 10 above it.
+	static axAFConstraint *HangFromWorld(axPhysics_AF *af, axAFBody *body) {
+		af->AddBody(body);
+		auto *world = new axAFConstraint_BallAndSocketJoint("world", body, nullptr);
+		world->SetAnchor(body->current->origin + axVec3(0, 0, 10));
+		af->AddConstraint(world);
+		return world;
+	}
+	void SetUp() override {
+		axAFTest::SetUp();
+		LoadRoom();
+	}
+	// The step up to the primary forces; what the trees found is compared
+	// with the dense solve of the equality rows, the bounded step with one
+	// dense LCP of every row.
+	void CompareWithDense(axPhysics_AF *af, const char *name) {
+		af->BuildTrees();
+		for (int i = 0; i < af->GetNumBodies(); i++) {
+			axAFBody *b = af->GetBody(i);
+			b->current->externalForce[2] = b->mass * gameLocal.gravity.z;
+		}
+		af->EvaluateContacts();
+		af->SetupContactConstraints();
+		af->EvaluateConstraints(dt);
+		af->ApplyFriction(dt, 16.0f);
+		af->AddFrameConstraintsToAuxiliary();
+		for (axAFTree *t : af->GetTrees()) {
+			t->Factor();
+		}
+		for (axAFTree *t : af->GetTrees()) {
+			t->ComputePrimaryForces(dt);
+		}
+		std::vector<const axAFConstraint *> primary(af->GetPrimaryConstraints().begin(), af->GetPrimaryConstraints().end());
+		std::vector<const axAFConstraint *> auxiliary(af->GetAuxiliaryConstraints().begin(),
+			af->GetAuxiliaryConstraints().end());
+		if (!primary.empty()) {
+			DenseRows d = Gather(af, primary);
+			axMatX A;
+			axVecX b, x;
+			System(d, A, b);
+			x.SetSize(b.GetSize());
+			ASSERT_TRUE(A.LDLT_Factor()) << name;
+			A.LDLT_Solve(x, b);
+			for (size_t i = 0; i < d.rowOf.size(); i++) {
+				ExpectClose(d.rowConstraint[i]->multipliers[d.rowOf[i]], x[i], 1e-4f, Largest(x),
+					std::string(name) + " tree row " + std::to_string(i));
+			}
+		}
+		ASSERT_FALSE(auxiliary.empty()) << name;
+		std::vector<const axAFConstraint *> all = primary;
+		all.insert(all.end(), auxiliary.begin(), auxiliary.end());
+		DenseRows d = Gather(af, all);
+		axMatX A;
+		axVecX b;
+		System(d, A, b);
+		const int n = A.GetNumRows();
+		const int p = static_cast<int>(n - [&] {
+			int rows = 0;
+			for (const axAFConstraint *c : auxiliary) {
+				rows += c->Rows();
+			}
+			return rows;
+		}());
+		axVecX lo(n), hi(n), x(n);
+		std::vector<int> box(n, -1);
+		int firstAux = p;
+		for (int i = 0; i < n; i++) {
+			const axAFConstraint *c = d.rowConstraint[i];
+			const int r = d.rowOf[i];
+			if (i < p) {
+				lo[i] = -axMath::INFINITY_VALUE;
+				hi[i] = axMath::INFINITY_VALUE;
+				continue;
+			}
+			lo[i] = c->lowerBound[r];
+			hi[i] = c->upperBound[r];
+			A[i][i] += c->rowEpsilon[r] / dt;
+			if (c->boxIndex[r] >= 0) {
+				box[i] = firstAux + c->boxConstraint->firstRow + c->boxIndex[r];
+			}
+		}
+		af->SolveAuxiliary(dt);
+		std::unique_ptr<axLCP> square(axLCP::AllocSquare());
+		ASSERT_TRUE(square->Solve(A, x, b, lo, hi, box.data())) << name;
+		for (int i = 0; i < n; i++) {
+			ExpectClose(d.rowConstraint[i]->multipliers[d.rowOf[i]], x[i], 1e-4f, Largest(x),
+				std::string(name) + " row " + std::to_string(i) + " of " + d.rowConstraint[i]->GetName().Text());
+		}
+		af->RemoveFrameConstraintsFromAuxiliary();
+	}
+};
+
+// Three boxes in the air, tumbling, the last bent past its cone.
+axPhysics_AF *ChainFigure(axPhysics_AF *af, bool loop, bool world, float z = 100.0f) {
+	axAFBody *b[3];
+	for (int i = 0; i < 3; i++) {
+		b[i] = af->GetBody(i);
+		b[i]->current->spatialVelocity = axVec6(10.0f * i, -5.0f, 3.0f, 0.5f * i, 0.2f, -0.3f);
+	}
+	auto *j1 = new axAFConstraint_BallAndSocketJoint("j1", b[1], b[0]);
+	j1->SetAnchor(axVec3(10, 128, z));
+	af->AddConstraint(j1);
+	if (loop) {
+		// A loop of three points is not redundant: every force is defined.
+		auto *j2 = new axAFConstraint_BallAndSocketJoint("j2", b[2], b[1]);
+		j2->SetAnchor(axVec3(30, 128, z));
+		af->AddConstraint(j2);
+	} else {
+		auto *j2 = new axAFConstraint_Hinge("j2", b[2], b[1]);
+		j2->SetAnchor(axVec3(30, 128, z));
+		j2->SetAxis(axVec3(0, 1, 0));
+		j2->SetLimit(axVec3(1, 0, 0), 10.0f, axVec3(0, 0, 1));
+		af->AddConstraint(j2);
+	}
+	if (loop) {
+		auto *l = new axAFConstraint_BallAndSocketJoint("loop", b[2], b[0]);
+		l->SetAnchor(axVec3(20, 128, z + 4.0f));
+		af->AddConstraint(l);
+	}
+	if (world) {
+		auto *w = new axAFConstraint_UniversalJoint("world", b[0], nullptr);
+		w->SetAnchor(axVec3(-10, 128, z));
+		w->SetShafts(axVec3(1, 0, 0), axVec3(-1, 0, 0));
+		af->AddConstraint(w);
+	}
+	return af;
+}
+
+TEST_F(AFSolveTest, TreeAndBoundedStepsMatchDenseSolves) {
+	struct Case {
+		const char *name;
+		std::function<void(axPhysics_AF *)> build;
+	};
+	auto three = [](axPhysics_AF *af, float z) {
+		for (int i = 0; i < 3; i++) {
+			af->AddBody(Box(axStr::FormatRotating("b%d", i), axVec3(8, 3, 3), axVec3(20.0f * i, 128, z)));
+		}
+	};
+	const Case cases[] = {
+		{ "chain", [&](axPhysics_AF *af) { three(af, 100); ChainFigure(af, false, false); } },
+		{ "closed loop", [&](axPhysics_AF *af) { three(af, 100); ChainFigure(af, true, false); } },
+		{ "bound to the world", [&](axPhysics_AF *af) { three(af, 100); ChainFigure(af, false, true); } },
+		{ "contacts with friction", [&](axPhysics_AF *af) {
+			 // A tilted box on one corner, sliding, under a box hung from it:
+			 // one contact, so its forces are defined.
+			 const axMat3 tilt = axRotation(axVec3::origin, axVec3(1, 0, 0), 20.0f).ToMat3() *
+				 axRotation(axVec3::origin, axVec3(0, 1, 0), 25.0f).ToMat3();
+			 const float extent = 8.0f * std::fabs(tilt[0].z) + 3.0f * std::fabs(tilt[1].z) + 3.0f * std::fabs(tilt[2].z);
+			 axAFBody *low = Box("low", axVec3(8, 3, 3), axVec3(0, 128, extent + 0.5f));
+			 low->current->axis = tilt;
+			 low->current->spatialVelocity = axVec6(40, 10, -20, 0, 0, 0);
+			 axAFBody *high = Box("high", axVec3(3, 3, 3), axVec3(0, 128, extent + 30.0f));
+			 af->AddBody(low);
+			 af->AddBody(high);
+			 auto *j = new axAFConstraint_BallAndSocketJoint("hang", high, low);
+			 j->SetAnchor(axVec3(0, 128, extent + 26.0f));
+			 af->AddConstraint(j);
+		 } },
+	};
+	int slot = 1;
+	for (const Case &c : cases) {
+		axPhysics_AF *af = Figure(slot++);
+		c.build(af);
+		CompareWithDense(af, c.name);
+		if (!std::string(c.name).compare("contacts with friction")) {
+			EXPECT_GT(af->GetNumContactConstraints(), 0);
+			bool boxed = false;
+			for (int i = 0; i < af->GetNumContactConstraints(); i++) {
+				boxed |= af->GetContactConstraint(i)->multipliers[0] > 0.0f;
+			}
+			EXPECT_TRUE(boxed);
+		}
+	}
+}
+
+TEST_F(AFSolveTest, SymmetryGivesTheSameMatrix) {
+	axMatX matrices[2];
+	for (int symmetric = 0; symmetric < 2; symmetric++) {
+		af_useSymmetry.SetInteger(symmetric);
+		axPhysics_AF *af = Figure(1 + symmetric);
+		for (int i = 0; i < 3; i++) {
+			af->AddBody(Box(axStr::FormatRotating("b%d", i), axVec3(8, 3, 3), axVec3(20.0f * i, 128, 3.5f)));
+		}
+		ChainFigure(af, true, true, 3.5f);
+		auto *lcp = new axRecordingLCP;
+		af->SetLCP(lcp);
+		Run(af, 1);
+		matrices[symmetric] = lcp->A;
+	}
+	ASSERT_GT(matrices[0].GetNumRows(), 4);
+	ASSERT_EQ(matrices[0].GetNumRows(), matrices[1].GetNumRows());
+	for (int i = 0; i < matrices[0].GetNumRows(); i++) {
+		for (int j = 0; j < matrices[0].GetNumColumns(); j++) {
+			EXPECT_NEAR(matrices[0][i][j], matrices[1][i][j], 1e-4f * std::max(1.0f, std::fabs(matrices[0][i][j])))
+				<< i << " " << j;
+		}
+	}
+}
+
+// A row of its own, boxed by the constraint the test gives it.
+class axBoxedRow : public axAFConstraint {
+public:
+	explicit axBoxedRow(axAFBody *b) {
+		name = "boxed";
+		body1 = b;
+		SetRowCount(1);
+	}
+	void Evaluate(float) override {
+		jacobian1[0][0] = 1.0f;
+		lowerBound[0] = -0.5f;
+		upperBound[0] = 0.5f;
+		boxIndex[0] = index;
+	}
+	int index = 0;
+};
+
+TEST_F(AFSolveTest, BoxIndexesNameOnlyRowsOfTheStep) {
+	axPhysics_AF *af = Figure();
+	axAFBody *a = Box("a", axVec3(4, 4, 4), axVec3(0, 128, 100));
+	axAFConstraint *world = HangFromWorld(af, a);
+	auto *row = new axBoxedRow(a);
+	af->AddConstraint(row);
+	std::unique_ptr<axAFConstraint> stale(new axAFConstraint_BallAndSocketJoint("stale", a, nullptr));
+	auto *lcp = new axRecordingLCP;
+	af->SetLCP(lcp);
+	af->SetComeToRest(false);
+	struct Case {
+		const char *name;
+		axAFConstraint *box;
+		int firstRow;
+		int index;
+		int want;
+	} cases[] = {
+		{ "a row of this step", world, 0, 2, 2 },
+		{ "a constraint of no step", stale.get(), 0, 1, -1 },
+		{ "a stale first row beyond the rows", stale.get(), 40, 0, -1 },
+		{ "an index past the box constraint", world, 0, 3, -1 },
+		{ "a boxed row", row, 0, 0, -1 },
+	};
+	for (const Case &c : cases) {
+		row->boxConstraint = c.box;
+		row->index = c.index;
+		stale->firstRow = c.firstRow;
+		Run(af, 1);
+		ASSERT_EQ(lcp->box.size(), 4u) << c.name;
+		EXPECT_EQ(lcp->box[3], c.want) << c.name;
+	}
+}
+
+TEST_F(AFSolveTest, FailingSolverKeepsTheForces) {
+	axPhysics_AF *af = Figure();
+	axAFBody *a = Box("a", axVec3(4, 4, 4), axVec3(0, 128, 100));
+	axAFConstraint *world = HangFromWorld(af, a);
+	auto *lcp = new axRecordingLCP;
+	lcp->fail = true;
+	af->SetLCP(lcp);
+	af->SetComeToRest(false);
+	Wake(af);
+	for (int i = 0; i < 3; i++) {
+		world->multipliers[i] = 7.0f + i;
+	}
+	Run(af, 2);
+	for (int i = 0; i < 3; i++) {
+		EXPECT_EQ(world->multipliers[i], 7.0f + i);
+	}
+	// The body fell freely: no auxiliary force reached it.
+	EXPECT_LT(a->current->spatialVelocity[2], 0.0f);
+}
+
+TEST_F(AFSolveTest, ConeLimitRows) {
+	axPhysics_AF *af = Figure();
+	axAFBody *a = Box("a", axVec3(4, 4, 4), axVec3(0, 128, 100));
+	axAFBody *b = Box("b", axVec3(4, 4, 4), axVec3(0, 128, 80));
+	af->AddBody(a);
+	af->AddBody(b);
+	axAFConstraint_ConeLimit cone;
+	struct Case {
+		float degrees;
+		bool added;
+	} cases[] = { { 30.0f, false }, { 44.0f, false }, { 60.0f, true }, { 120.0f, true } };
+	for (const Case &c : cases) {
+		a->current->axis = axRotation(axVec3::origin, axVec3(0, 1, 0), c.degrees).ToMat3();
+		cone.Setup(a, b, axVec3(0, 0, 10), axVec3(0, 0, 1), 90.0f, axVec3(0, 0, 1));
+		cone.multipliers[0] = 3.0f;
+		EXPECT_EQ(cone.Add(af, 1.0f / dt), c.added) << c.degrees;
+		if (!c.added) {
+			EXPECT_EQ(cone.multipliers[0], 0.0f);
+			continue;
+		}
+		const axVec3 axis = axVec3(0, 0, 1) * a->current->axis;
+		const axVec3 n(cone.jacobian1[0][0], cone.jacobian1[0][1], cone.jacobian1[0][2]);
+		EXPECT_NEAR(n * axVec3(0, 1, 0), 0.0f, 1e-5f) << c.degrees;
+		EXPECT_NEAR(cone.bias1[0], (1.0f / dt) * 9.6f * (n * axis), 1e-3f) << c.degrees;
+		EXPECT_EQ(cone.lowerBound[0], 0.0f);
+	}
+	af_skipLimits.SetBool(true);
+	EXPECT_FALSE(cone.Add(af, 1.0f / dt));
+	af->RemoveFrameConstraintsFromAuxiliary();
+}
+
+}
+
+namespace {
+
+TEST_F(AFSolveTest, BoundedStepBeyondTheStackLimitSolvesAlike) {
+	// Forty bodies hung from the world: 120 bounded rows, a matrix of 57600
+	// bytes, solved once from the stack and once from the work arena.
+	axVec3 velocity[2];
+	const int limit = axWorkMemory::StackLimit();
+	for (int pass = 0; pass < 2; pass++) {
+		axWorkMemory::SetStackLimit(pass == 0 ? limit : 4096);
+		axPhysics_AF *af = Figure(1 + pass);
+		for (int i = 0; i < 40; i++) {
+			axAFBody *b = Box(axStr::FormatRotating("b%d", i), axVec3(2, 2, 2), axVec3(-200.0f + 10.0f * i, 128, 100));
+			af->AddBody(b);
+			auto *j = new axAFConstraint_BallAndSocketJoint(axStr::FormatRotating("j%d", i), b, nullptr);
+			j->SetAnchor(b->current->origin + axVec3(3, 0, 10));
+			af->AddConstraint(j);
+		}
+		af->SetComeToRest(false);
+		Wake(af);
+		Run(af, 3);
+		velocity[pass] = af->GetLinearVelocity(39);
+	}
+	axWorkMemory::SetStackLimit(limit);
+	EXPECT_NE(velocity[0], axVec3(0, 0, 0));
+	EXPECT_EQ(velocity[0], velocity[1]);
+}
+
+}
