@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench/BenchRatios.h"
+#include "bench/LinearVertexMap.h"
 #include "bench/ModelBench.h"
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
@@ -141,27 +142,6 @@ struct countingSink_t {
 	void AddIndex(int) { indexes++; }
 };
 
-// The vertexes used so far searched from the front, as for each index.
-class linearVertexMap_t {
-public:
-	void Start(int capacity) {
-		used.SetNum(0, false);
-		used.Resize(capacity > 0 ? capacity : 1);
-	}
-	int Find(int gltfIndex) const {
-		for (int i = 0; i < used.Num(); i++) {
-			if (used[i] == gltfIndex) {
-				return i;
-			}
-		}
-		return -1;
-	}
-	void Add(int gltfIndex, int) { used.Append(gltfIndex); }
-
-private:
-	axList<int> used;
-};
-
 template <class VertexMap> void Extract(benchmark::State &state) {
 	const axGltfModel &model = LargePrimitive();
 	int vertexes = 0;
@@ -175,7 +155,7 @@ template <class VertexMap> void Extract(benchmark::State &state) {
 }
 
 void BM_ExtractHashed(benchmark::State &state) {
-	Extract<gltfVertexMap_t>(state);
+	Extract<axVertexMap>(state);
 }
 void BM_ExtractLinear(benchmark::State &state) {
 	Extract<linearVertexMap_t>(state);

@@ -4,12 +4,15 @@
 
 #include "framework/DeclEntityDef.h"
 #include "framework/DeclManager.h"
-#include "game/DeclModelDef.h"
 #include "game/GameLocal.h"
+#include "game/anim/DeclModelDef.h"
+#include "game/anim/MD5Anim.h"
 #include "game/entities/Entity.h"
 #include "game/entities/SoundRef.h"
 #include "lib/core/Dict.h"
+#include "lib/core/WorkMemory.h"
 #include "lib/math/Angles.h"
+#include "lib/simd/Simd.h"
 #include "renderer/ModelManager.h"
 #include "renderer/RenderWorld.h"
 #include "renderer/models/Model.h"
@@ -123,7 +126,7 @@ void axGameEdit::ParseSpawnArgsToRenderEntity(const axDict *args, renderEntity_t
 	if (skin[0]) {
 		renderEntity->overrideSkin = declManager->FindSkin(skin);
 	} else if (modelDef) {
-		renderEntity->overrideSkin = modelDef->GetDefaultSkin();
+		renderEntity->overrideSkin = modelDef->Skin();
 	}
 	const char *shader = args->GetString("shader");
 	if (shader[0]) {
@@ -203,6 +206,42 @@ const axMD5Anim *axGameEdit::ANIM_GetAnimFromEntityDef(const char *, const char 
 
 int axGameEdit::ANIM_GetLength(const axMD5Anim *) { return 0; }
 
-// The lookups above hand out no animation, so there is nothing to pose.
-void axGameEdit::ANIM_CreateAnimFrame(const axRenderModel *, const axMD5Anim *, int, axJointMat *, int, const axVec3 &,
-	bool) {}
+void axGameEdit::ANIM_CreateAnimFrame(const axRenderModel *model, const axMD5Anim *anim, int numJoints,
+	axJointMat *frame, int time, const axVec3 &offset, bool removeOriginOffset) {
+	if (!model || model->IsDefaultModel() || !anim) {
+		return;
+	}
+	if (numJoints != model->NumJoints()) {
+		gameLocal.Error("ANIM_CreateAnimFrame: different # of joints in renderEntity_t than in model (%s)",
+			model->Name());
+	}
+	if (!model->NumJoints()) {
+		return;
+	}
+	if (!frame) {
+		gameLocal.Error("ANIM_CreateAnimFrame: NULL joint frame pointer on model (%s)", model->Name());
+	}
+	if (numJoints != anim->NumJoints()) {
+		gameLocal.Warning("Model '%s' has different # of joints than anim '%s'", model->Name(), anim->Name());
+		for (int i = 0; i < numJoints; i++) {
+			frame[i].SetRotation(axMat3::identity);
+			frame[i].SetTranslation(offset);
+		}
+		return;
+	}
+	axWorkScope scope;
+	int *index = AX_WORK_INTS(scope, numJoints);
+	int *parents = AX_WORK_INTS(scope, numJoints);
+	const axMD5Joint *joints = model->GetJoints();
+	for (int i = 0; i < numJoints; i++) {
+		index[i] = i;
+		parents[i] = joints[i].parent ? static_cast<int>(joints[i].parent - joints) : -1;
+	}
+	axJointQuat *pose = AX_WORK_ARRAY(scope, axJointQuat, numJoints);
+	axFrameBlend blend;
+	anim->TimeToFrame(time, 1, blend);
+	anim->BlendedPose(blend, pose, index, numJoints);
+	SIMDProcessor->ConvertJointQuatsToJointMats(frame, pose, numJoints);
+	frame[0].SetTranslation(removeOriginOffset ? offset : frame[0].ToVec3() + offset);
+	SIMDProcessor->TransformJoints(frame, parents, 1, numJoints - 1);
+}

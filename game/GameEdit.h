@@ -30,11 +30,15 @@ public:
 	// definition "<name>_mp" first.
 	virtual const axDict *FindEntityDefDict(const char *name, bool makeDefault = true) const;
 
-	// Animations of entity classes. Without the animation code no class
-	// has one: lookups give null and lengths 0.
+	// Animations of entity classes. Until the editing lookups exist no
+	// class has one: lookups give null and lengths 0.
 	virtual const axMD5Anim *ANIM_GetAnimFromEntityDef(const char *classname, const char *animname);
 	virtual int ANIM_GetLength(const axMD5Anim *anim);
-	// Poses the joints at the time of the animation (none can be found yet).
+	// Poses the model's numJoints joints in model space at the time of the
+	// animation (one pass, then its last frame held), the root at the offset
+	// or moved by it. Joint counts that differ from the model's are game
+	// errors; an animation of another skeleton leaves every joint at the
+	// offset, unturned.
 	virtual void ANIM_CreateAnimFrame(const axRenderModel *model, const axMD5Anim *anim, int numJoints,
 		axJointMat *frame, int time, const axVec3 &offset, bool removeOriginOffset);
 };

@@ -6,9 +6,10 @@
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
-#include "game/DeclModelDef.h"
 #include "game/SmokeParticles.h"
 #include "game/ai/AAS.h"
+#include "game/anim/AnimManager.h"
+#include "game/anim/DeclModelDef.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Player.h"
 #include "game/framework/Class.h"
@@ -77,6 +78,7 @@ void axGameLocal::Shutdown() {
 	axThread::Restart();
 	program.FreeData();
 	axForce::ClearForceList();
+	animManager.Shutdown();
 	axEvent::Shutdown();
 	axClass::ShutdownClasses();
 	ShutdownGameConsoleCommands();

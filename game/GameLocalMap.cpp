@@ -8,6 +8,7 @@
 #include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
 #include "game/ai/AAS.h"
+#include "game/anim/AnimManager.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Worldspawn.h"
 #include "game/framework/Event.h"
@@ -160,6 +161,8 @@ void axGameLocal::InitFromNewMap(const char *mapName, axRenderWorld *renderWorld
 	}
 	Printf("----- Game Map Init -----\n");
 	gamestate = GAMESTATE_STARTUP;
+	// The animations no definition holds any more go with the old level.
+	animManager.PurgeUnused();
 	LoadMap(mapName, renderWorld, soundWorld, randomSeed);
 	InitScriptForMap();
 	killTotal = 0;
@@ -314,6 +317,7 @@ bool axGameLocal::InitFromSaveGame(const char *mapName, axRenderWorld *renderWor
 	if (gamestate == GAMESTATE_ACTIVE) {
 		MapShutdown();
 	}
+	animManager.PurgeUnused();
 	isMultiplayer = false;
 	isClient = false;
 	try {

@@ -14,9 +14,9 @@
 #     (BitMsgDelta), the imported model formats' (ObjModel, AseModel,
 #     LwoModel, MaModel, FltModel, DaeModel), the skeletal formats' (PskModel,
 #     PsaModel, IqmModel, SmdModel, GltfModel, GlbModel, Md5meshsModel,
-#     Md5animModel) and the navigation file reader
-#     (AASFile), over the engine's libraries built with VORN3_FUZZ in
-#     build/fuzz-engine.
+#     Md5animModel), the navigation file reader (AASFile) and the MD5
+#     animation loader (MD5Anim), over the engine's libraries built with
+#     VORN3_FUZZ in build/fuzz-engine.
 #   fuzz.sh [kind ...]   only the named kinds
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,11 +29,11 @@ kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(None BitStream RunLength RunLength_ZeroBased Huffman Arithmetic LZSS LZSS_WordAligned LZW
   Wave Ogg Mp3 Mod Efx SoundRestore SoundDemo CollisionFile MapPatch BitMsgDelta
   ObjModel AseModel LwoModel MaModel FltModel DaeModel
-  PskModel PsaModel IqmModel SmdModel GltfModel GlbModel Md5meshsModel Md5animModel AASFile)
+  PskModel PsaModel IqmModel SmdModel GltfModel GlbModel Md5meshsModel Md5animModel AASFile MD5Anim)
 
 "$root/scripts/install-deps.sh" test
 
-is_engine() { case $1 in Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|*Model) return 0 ;; *) return 1 ;; esac; }
+is_engine() { case $1 in Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|MD5Anim|*Model) return 0 ;; *) return 1 ;; esac; }
 # The model kinds' file extension: ObjModel reads "obj" files.
 model_extension() { local kind=${1%Model}; echo "${kind,,}"; }
 target() {
@@ -45,6 +45,7 @@ target() {
     CollisionFile|MapPatch) echo "fuzz_collision_$1" ;;
     BitMsgDelta) echo "fuzz_lib_$1" ;;
     AASFile) echo "fuzz_aas_$1" ;;
+    MD5Anim) echo "fuzz_anim_$1" ;;
     *Model) echo "fuzz_model_$(model_extension "$1")" ;;
     *) echo "fuzz_decompress_$1" ;;
   esac
@@ -55,6 +56,7 @@ seeds() {
     CollisionFile|MapPatch) echo collision_fuzz_seeds ;;
     BitMsgDelta) echo bitmsg_delta_fuzz_seeds ;;
     AASFile) echo aas_fuzz_seeds ;;
+    MD5Anim) echo anim_fuzz_seeds ;;
     *Model) echo model_fuzz_seeds ;;
     *) echo sound_fuzz_seeds ;;
   esac
@@ -85,7 +87,7 @@ run() {
     Wave) "$build/wave_fuzz_seeds" "$corpus" ;;
     Ogg|Mp3) "$build/codec_fuzz_seeds" "$kind" "$corpus" ;;
     Mod) "$build/mod_fuzz_seeds" "$corpus" ;;
-    Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile) "$dir/$(seeds "$kind")" "$kind" "$corpus" >/dev/null ;;
+    Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|MD5Anim) "$dir/$(seeds "$kind")" "$kind" "$corpus" >/dev/null ;;
     *Model) "$dir/$(seeds "$kind")" "$(model_extension "$kind")" "$corpus" >/dev/null ;;
     *) "$build/compressor_fuzz_seeds" "$kind" "$corpus" ;;
   esac

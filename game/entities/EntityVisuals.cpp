@@ -2,6 +2,8 @@
 // render world's definition, model, skin, colour and shader parameters,
 // hiding, PVS areas and the remote view of its camera target.
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
+#include "game/anim/Animator.h"
 #include "game/entities/Entity.h"
 #include "renderer/ModelManager.h"
 #include "renderer/RenderWorld.h"
@@ -22,7 +24,7 @@ void axEntity::UpdateModelTransform() {
 void axEntity::UpdateModel() {
 	UpdateModelTransform();
 	// An animator with a model poses it when the renderer asks for it.
-	if (GetAnimator()) {
+	if (GetAnimator() && GetAnimator()->ModelHandle()) {
 		renderEntity.callback = axEntity::ModelCallback;
 	}
 	ClearPVSAreas();
@@ -65,12 +67,13 @@ bool axEntity::ModelCallback(renderEntity_t *renderEntity, const renderView_t *r
 	return ent->UpdateRenderEntity(renderEntity, renderView);
 }
 
-// The animator builds the frame of the game time; no entity has one yet.
+// The animator builds the frame of the game time.
 bool axEntity::UpdateRenderEntity(renderEntity_t *, const renderView_t *) {
 	if (gameLocal.skipCinematic) {
 		return false;
 	}
-	return false;
+	axAnimator *animator = GetAnimator();
+	return animator ? animator->CreateFrame(gameLocal.time, false) : false;
 }
 
 void axEntity::SetModel(const char *modelname) {

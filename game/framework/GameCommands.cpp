@@ -4,7 +4,11 @@
 
 #include "collision/CollisionModelManager.h"
 #include "framework/CmdSystem.h"
+#include "framework/DeclEntityDef.h"
+#include "framework/DeclManager.h"
 #include "game/GameLocal.h"
+#include "game/anim/AnimManager.h"
+#include "game/anim/Animator.h"
 #include "game/entities/Entity.h"
 #include "game/framework/EntityCommands.h"
 #include "game/framework/Class.h"
@@ -76,6 +80,47 @@ static void Cmd_DisasmScript_f(const axCmdArgs &) {
 	gameLocal.program.DisassembleStatements();
 }
 
+// The animation cache and what the entities' animators hold; with an entity
+// definition, the anims its model names.
+static void Cmd_ListAnims_f(const axCmdArgs &args) {
+	if (args.Argc() < 2) {
+		animManager.ListAnims();
+		size_t size = 0;
+		int num = 0;
+		for (axEntity *ent : gameLocal.entities) {
+			const axAnimator *animator = ent ? ent->GetAnimator() : nullptr;
+			if (animator) {
+				size += animator->Allocated();
+				num++;
+			}
+		}
+		gameLocal.Printf("%zd memory used in %d entity animators\n", size, num);
+		return;
+	}
+	const axDeclEntityDef *def =
+		static_cast<const axDeclEntityDef *>(declManager->FindType(DECL_ENTITYDEF, args.Argv(1), false));
+	if (!def) {
+		gameLocal.Printf("Entitydef '%s' not found\n", args.Argv(1));
+		return;
+	}
+	axAnimator animator;
+	animator.SetModel(def->dict.GetString("model"));
+	gameLocal.Printf("----------------\n");
+	const int num = animator.NumAnims();
+	for (int i = 0; i < num; i++) {
+		gameLocal.Printf("%s\n", animator.AnimFullName(i));
+	}
+	gameLocal.Printf("%d anims\n", num);
+}
+
+// Refused for a local player without cheats; a game without one reloads.
+static void Cmd_ReloadAnims_f(const axCmdArgs &) {
+	if (gameLocal.GetLocalPlayer() && !gameLocal.CheatsOk(false)) {
+		return;
+	}
+	animManager.ReloadAll();
+}
+
 static void ArgCompletion_DefFile(const axCmdArgs &args, argCompletionCallback_t callback) {
 	cmdSystem->ArgCompletionFolderExtension(args, callback, "def/", true, ".def", nullptr);
 }
@@ -145,8 +190,8 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("listCollisionModels", Cmd_ListCollisionModels_f, CMD_FL_GAME, "lists collision models");
 	cmdSystem->AddCommand("collisionModelInfo", Cmd_CollisionModelInfo_f, CMD_FL_GAME, "shows collision model info");
 	cmdSystem->AddCommand("reexportmodels", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "reexports models", ArgCompletion_DefFile);
-	cmdSystem->AddCommand("reloadanims", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "reloads animations");
-	cmdSystem->AddCommand("listAnims", Cmd_NeedsMap_f, CMD_FL_GAME, "lists all animations");
+	cmdSystem->AddCommand("reloadanims", Cmd_ReloadAnims_f, CMD_FL_GAME | CMD_FL_CHEAT, "reloads animations");
+	cmdSystem->AddCommand("listAnims", Cmd_ListAnims_f, CMD_FL_GAME, "lists all animations");
 	cmdSystem->AddCommand("aasStats", Cmd_NeedsMap_f, CMD_FL_GAME, "shows AAS stats");
 	cmdSystem->AddCommand("testDamage", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a damage def", axCmdSystem::CompleteDeclName<DECL_ENTITYDEF>);
 	cmdSystem->AddCommand("weaponSplat", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "projects a blood splat on the player weapon");

@@ -16,7 +16,7 @@
 #include "framework/DeclFX.h"
 #include "framework/DeclParticle.h"
 #include "framework/DeclSkin.h"
-#include "game/DeclModelDef.h"
+#include "game/anim/DeclModelDef.h"
 #include "renderer/Material.h"
 #include "renderer/models/Model.h"
 #include "sound/SoundShader.h"

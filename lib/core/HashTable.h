@@ -51,6 +51,23 @@ public:
 		}
 		return nullptr;
 	}
+	// Deletes the key's entry; false when there is none.
+	bool Remove(const char *key) {
+		for (entry_t **link = &heads[Bucket(key)]; *link; link = &(*link)->next) {
+			const int order = std::strcmp((*link)->key.Text(), key);
+			if (order == 0) {
+				entry_t *entry = *link;
+				*link = entry->next;
+				delete entry;
+				numEntries--;
+				return true;
+			}
+			if (order > 0) {
+				break;
+			}
+		}
+		return false;
+	}
 	// The number of distinct keys.
 	int Num() const { return numEntries; }
 	// Every value in bucket order, in one walk.

@@ -3,31 +3,6 @@
 #include "renderer/models/import/ImportSurfaces.h"
 #include "renderer/models/import/ObjModel.h"
 
-void gltfVertexMap_t::Start(int capacity) {
-	int size = 1024;
-	while (size < capacity && size < (1 << 20)) {
-		size <<= 1;
-	}
-	hash.Clear(size, capacity > 0 ? capacity : 1);
-	used.SetNum(0, false);
-	used.Resize(capacity > 0 ? capacity : 1);
-}
-
-int gltfVertexMap_t::Find(int gltfIndex) const {
-	for (int out = hash.First(gltfIndex); out != -1; out = hash.Next(out)) {
-		if (used[out] == gltfIndex) {
-			return out;
-		}
-	}
-	return -1;
-}
-
-void gltfVertexMap_t::Add(int gltfIndex, int output) {
-	axGrowForAppend(used, 1024);
-	used.Append(gltfIndex);
-	hash.Add(gltfIndex, output);
-}
-
 namespace {
 
 struct drawVertSink_t {
@@ -71,11 +46,11 @@ struct objSink_t {
 int R_ExtractGLTFMesh(const axGltfModel &model, axList<axList<axDrawVert>> &vertexLists,
 	axList<axList<int>> &indexLists, axList<axStr> &materialNames) {
 	drawVertSink_t sink{vertexLists, indexLists, materialNames};
-	const int extracted = R_WalkGLTFMesh<gltfVertexMap_t>(model, sink);
+	const int extracted = R_WalkGLTFMesh<axVertexMap>(model, sink);
 	return extracted > 0 ? extracted : 0;
 }
 
 bool R_ExtractGLTFMeshToOBJ(const axGltfModel &model, axObjModel &obj) {
 	objSink_t sink{obj};
-	return R_WalkGLTFMesh<gltfVertexMap_t>(model, sink) >= 0;
+	return R_WalkGLTFMesh<axVertexMap>(model, sink) >= 0;
 }

@@ -2,7 +2,7 @@
 #define VORN3_RENDERER_FORMATS_GLTFEXTRACT_H
 
 #include "framework/Common.h"
-#include "lib/core/HashIndex.h"
+#include "renderer/formats/VertexMap.h"
 #include "lib/core/List.h"
 #include "lib/geometry/DrawVert.h"
 #include "renderer/formats/GltfModel.h"
@@ -16,20 +16,6 @@ int R_ExtractGLTFMesh(const axGltfModel &model, axList<axList<axDrawVert>> &vert
 	axList<axList<int>> &indexLists, axList<axStr> &materialNames);
 // The same into one object per primitive; false only without a mesh node.
 bool R_ExtractGLTFMeshToOBJ(const axGltfModel &model, axObjModel &obj);
-
-// A primitive's glTF vertexes in order of first use, found through a hash
-// of their indexes.
-class gltfVertexMap_t {
-public:
-	void Start(int capacity);
-	// The output vertex of the glTF index, or -1.
-	int Find(int gltfIndex) const;
-	void Add(int gltfIndex, int output);
-
-private:
-	axHashIndex hash;
-	axList<int> used;
-};
 
 // The extraction's walk over the primitives, for the two outputs above and
 // any vertex map. sink.Begin(material, vertexCapacity, indexCapacity) starts

@@ -168,6 +168,8 @@ public:
 	// Elements index, index + 1 and index + 2 of the accessor's component
 	// type as integers; nothing when the view has no data.
 	void ReadIntTriple(int index, int out[3]) const;
+	// count components of the element from its first, the same way.
+	void ReadInts(int index, int *out, int count) const;
 	// count little-endian floats of the element, whatever its component type.
 	void ReadFloats(int index, float *out, int count) const;
 

@@ -827,7 +827,22 @@ skeletal)
   # (x, y, z) to (x, z, -y), and each shows the md5mesh twin's figure in a
   # render window of its own.
   mkdir -p B/base/models/vorn B/base/guis
-  "${VORN3_SKELETAL_FIXTURES:?}" B/base/models/vorn || fail "no fixtures written"
+  "${VORN3_SKELETAL_FIXTURES:?}" B/base || fail "no fixtures written"
+  # Each format's conversion to MD5 records, as the engine's md5mesh model
+  # and assimp read them: the figure's triangles, a bone per joint, the
+  # figure's bind bounds and a channel per joint of the walk.
+  for set in psk iqm gltf glb smd; do
+    run +touchModel "models/vorn/$set/figure.md5mesh" +printModel "models/vorn/$set/figure.md5mesh" +quit
+    expect_status 0
+    expect_line " 264 tris."
+    expect_line "  22 joints."
+    bounds="bounds: (-4.0 -10.5 0.0) (6.0 10.5 70.0)"
+    assimp info "B/base/models/vorn/$set/figure.md5mesh" > assimp.txt 2>&1 || fail "assimp cannot read the $set conversion"
+    python3 "$support/assimp_bounds.py" "$bounds" assimp.txt 264 || fail "the $set conversion differs from assimp's report"
+    grep -aqE "^Bones: +22$" assimp.txt || fail "the $set conversion has not a bone per joint"
+    assimp info "B/base/models/vorn/$set/walk.md5anim" > assimp.txt 2>&1 || fail "assimp cannot read the $set walk"
+    grep -aqE "^Animation Channels: +22$" assimp.txt || fail "the $set walk has not a channel per joint"
+  done
   touches=()
   for model in figure.md5meshs figure.psk figure.iqm figure_v1.iqm figure.smd figure.gltf figure_embedded.gltf figure.glb; do
     touches+=(+touchModel "models/vorn/$model")

@@ -6,12 +6,18 @@
 #include "framework/DeclManager.h"
 #include "game/GameEdit.h"
 #include "game/GameLocal.h"
+#include "game/anim/AnimManager.h"
+#include "game/anim/Animator.h"
+#include "game/anim/MD5Anim.h"
 #include "game/entities/SoundRef.h"
+#include "lib/core/Exception.h"
 #include "lib/math/Angles.h"
 #include "lib/text/Lexer.h"
 #include "renderer/Material.h"
 #include "renderer/RenderWorld.h"
+#include "renderer/models/Model.h"
 #include "sound/SoundSystem.h"
+#include "tests/game/anim/AnimTest.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"
 
@@ -160,3 +166,69 @@ TEST(GameEdit, SpawnArgumentsGiveTheRenderEntityAndTheSoundReference) {
 }
 
 } // namespace
+
+namespace {
+
+using GameEditAnimTest = axAnimTest;
+
+TEST_F(GameEditAnimTest, AnAnimationFrameIsPosedInModelSpaceAndHeldAtItsEnd) {
+	const axDeclModelDef *def = Figure();
+	const axRenderModel *model = def->ModelHandle();
+	const axMD5Anim *run = def->GetAnim(5)->MD5Anim(0);
+	const axVec3 offset(1, 2, 3);
+	// The animator holding the last frame poses the same joints.
+	axAnimator animator;
+	animator.SetModel("figure");
+	animator.SetFrame(ANIMCHANNEL_ALL, 5, 16, 0, 0);
+	animator.CreateFrame(0, false);
+	axJointMat *held = nullptr;
+	animator.GetJoints(&held);
+	for (int time : {625, 5000}) {
+		axJointMat frame[TJ_COUNT];
+		gameEdit->ANIM_CreateAnimFrame(model, run, TJ_COUNT, frame, time, offset, false);
+		for (int j = 0; j < TJ_COUNT; j++) {
+			EXPECT_TRUE(frame[j].ToVec3().Compare(held[j].ToVec3(), 1e-4f)) << time << " " << j;
+			EXPECT_TRUE(frame[j].ToMat3().Compare(held[j].ToMat3(), 1e-5f)) << time << " " << j;
+		}
+	}
+	axJointMat frame[TJ_COUNT];
+	gameEdit->ANIM_CreateAnimFrame(model, run, TJ_COUNT, frame, 300, offset, true);
+	EXPECT_EQ(frame[0].ToVec3(), offset);
+
+	const struct {
+		int numJoints;
+		axJointMat *frame;
+		const char *message;
+	} refusals[] = {
+		{TJ_COUNT - 1, frame,
+			"ANIM_CreateAnimFrame: different # of joints in renderEntity_t than in model (models/test/figure.md5mesh)"},
+		{TJ_COUNT, nullptr, "ANIM_CreateAnimFrame: NULL joint frame pointer on model (models/test/figure.md5mesh)"},
+	};
+	for (const auto &r : refusals) {
+		common->errors.clear();
+		EXPECT_THROW(gameEdit->ANIM_CreateAnimFrame(model, run, r.numJoints, r.frame, 0, offset, false), axException);
+		ASSERT_EQ(common->errors.size(), 1u);
+		EXPECT_EQ(common->errors[0], r.message);
+	}
+	// Nothing to pose without a model or an animation.
+	gameEdit->ANIM_CreateAnimFrame(nullptr, run, 3, nullptr, 0, offset, false);
+	gameEdit->ANIM_CreateAnimFrame(model, nullptr, 3, nullptr, 0, offset, false);
+
+	// An animation of another skeleton leaves the joints at the offset.
+	axMd5AnimDesc fewer = TestAnim(3, 24, 7, WavyValue);
+	fewer.joints.pop_back();
+	AssignMd5AnimComponents(fewer);
+	for (auto &values : fewer.frames) {
+		values.resize(static_cast<size_t>(fewer.numAnimatedComponents));
+	}
+	files.AddFile("models/test/fewer.md5anim", WriteMd5Anim(fewer));
+	const axMD5Anim *other = animManager.GetAnim("models/test/fewer.md5anim");
+	gameEdit->ANIM_CreateAnimFrame(model, other, TJ_COUNT, frame, 0, offset, false);
+	EXPECT_TRUE(Warned("Model 'models/test/figure.md5mesh' has different # of joints than anim 'models/test/fewer.md5anim'"));
+	for (int j = 0; j < TJ_COUNT; j++) {
+		EXPECT_EQ(frame[j].ToVec3(), offset);
+		EXPECT_TRUE(frame[j].ToMat3().IsIdentity());
+	}
+}
+
+}  // namespace

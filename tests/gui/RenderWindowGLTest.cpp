@@ -6,7 +6,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/DeclManager.h"
 #include "framework/Session.h"
-#include "game/DeclModelDef.h"
+#include "game/anim/DeclModelDef.h"
 #include "game/GameEdit.h"
 #include "gui/UserInterfaceLocal.h"
 #include "lib/math/JointTransform.h"

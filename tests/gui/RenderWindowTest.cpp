@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/KeyInput.h"
-#include "game/DeclModelDef.h"
+#include "game/anim/DeclModelDef.h"
 #include "game/GameEdit.h"
 #include "gui/RenderWindow.h"
 #include "renderer/ModelManager.h"

@@ -90,6 +90,41 @@ axMd5Desc axSkeletalFigure::ToMd5() const {
 	return desc;
 }
 
+axMd5AnimDesc axSkeletalFigure::ToMd5Anim(const std::vector<int> &animBits) const {
+	axMd5AnimDesc desc;
+	desc.frameRate = frameRate;
+	const std::vector<pose_t> bind = LocalBind();
+	for (size_t j = 0; j < joints.size(); j++) {
+		const pose_t &p = bind[j];
+		desc.joints.push_back({joints[j].name, joints[j].parent, animBits.empty() ? 63 : animBits[j], 0,
+			{p.t.x, p.t.y, p.t.z}, {p.q.x, p.q.y, p.q.z}});
+	}
+	AssignMd5AnimComponents(desc);
+	for (size_t f = 0; f < frames.size(); f++) {
+		std::vector<float> values;
+		for (size_t j = 0; j < joints.size(); j++) {
+			const pose_t &p = frames[f][j];
+			const axQuat q = Positive(p.q);
+			const float v[6] = {p.t.x, p.t.y, p.t.z, q.x, q.y, q.z};
+			for (int c = 0; c < 6; c++) {
+				if (desc.joints[j].animBits & (1 << c)) {
+					values.push_back(v[c]);
+				}
+			}
+		}
+		desc.frames.push_back(values);
+		axMd5AnimDesc::bounds_t b;
+		axVec3 mins, maxs;
+		FrameBounds(static_cast<int>(f), mins, maxs);
+		for (int c = 0; c < 3; c++) {
+			b.mins[c] = mins[c];
+			b.maxs[c] = maxs[c];
+		}
+		desc.bounds.push_back(b);
+	}
+	return desc;
+}
+
 std::vector<axSkeletalFigure::joint_t> axSkeletalFigure::Posed(const std::vector<pose_t> &local) const {
 	std::vector<joint_t> posed = joints;
 	for (size_t i = 0; i < joints.size(); i++) {
@@ -261,9 +296,14 @@ axSkeletalFigure VornFigure() {
 			{"knee_left", 20.0f * (1.0f - std::cos(phase))}, {"knee_right", 20.0f * (1.0f + std::cos(phase))},
 			{"shoulder_left", -20.0f * std::sin(phase)}, {"shoulder_right", 20.0f * std::sin(phase)},
 			{"elbow_left", 10.0f}, {"elbow_right", 10.0f}};
+		// Each swing turns the joint about the figure's lateral axis, seen
+		// from its parent's bind frame, so the limbs swing forward and back
+		// whatever the joints' own turns.
 		for (const auto &swing : swings) {
-			axSkeletalFigure::pose_t &p = pose[find(swing.joint)];
-			p.q = Positive(AxisAngle(0, 1, 0, swing.degrees) * p.q);
+			const int j = find(swing.joint);
+			const axQuat &parent = figure.joints[figure.joints[j].parent].orientation;
+			axSkeletalFigure::pose_t &p = pose[j];
+			p.q = Positive(p.q * parent * AxisAngle(0, 1, 0, swing.degrees) * parent.Inverse());
 		}
 		figure.frames.push_back(pose);
 	}

@@ -6,6 +6,7 @@
 
 #include "lib/math/Quat.h"
 #include "lib/math/Vector.h"
+#include "tests/support/Md5AnimWriter.h"
 #include "tests/support/Md5MeshWriter.h"
 
 // A skinned figure described once for every format the tests write. Joints
@@ -50,6 +51,9 @@ struct axSkeletalFigure {
 
 	// The md5mesh of the figure.
 	axMd5Desc ToMd5() const;
+	// The animation as an md5anim, each joint animating the values its bits
+	// name (all six when none are given), each frame's bounds skinned.
+	axMd5AnimDesc ToMd5Anim(const std::vector<int> &animBits = {}) const;
 	// Joints posed in model space by local poses.
 	std::vector<joint_t> Posed(const std::vector<pose_t> &local) const;
 	// The bind pose as local poses.

@@ -705,37 +705,6 @@ std::string DataUri(const std::string &bytes) {
 	return std::string("data:application/octet-stream;base64,") + text.c_str();
 }
 
-std::string WriteMd5Anim(const axSkeletalFigure &figure) {
-	const auto triple = [](const axVec3 &v) { return Fixed(v.x) + " " + Fixed(v.y) + " " + Fixed(v.z); };
-	std::string text = "MD5Version 10\ncommandline \"\"\n\nnumFrames " + std::to_string(figure.frames.size()) +
-					   "\nnumJoints " + std::to_string(figure.joints.size()) + "\nframeRate " +
-					   std::to_string(figure.frameRate) + "\nnumAnimatedComponents " +
-					   std::to_string(6 * figure.joints.size()) + "\n\nhierarchy {\n";
-	for (size_t j = 0; j < figure.joints.size(); j++) {
-		text += "\t\"" + figure.joints[j].name + "\" " + std::to_string(figure.joints[j].parent) + " 63 " +
-				std::to_string(6 * j) + "\n";
-	}
-	text += "}\n\nbounds {\n";
-	for (size_t f = 0; f < figure.frames.size(); f++) {
-		axVec3 mins, maxs;
-		figure.FrameBounds(static_cast<int>(f), mins, maxs);
-		text += "\t( " + triple(mins) + " ) ( " + triple(maxs) + " )\n";
-	}
-	text += "}\n\nbaseframe {\n";
-	for (const axSkeletalFigure::pose_t &p : figure.LocalBind()) {
-		text += "\t( " + triple(p.t) + " ) ( " + triple(axVec3(p.q.x, p.q.y, p.q.z)) + " )\n";
-	}
-	text += "}\n";
-	for (size_t f = 0; f < figure.frames.size(); f++) {
-		text += "\nframe " + std::to_string(f) + " {\n";
-		for (const axSkeletalFigure::pose_t &p : figure.frames[f]) {
-			text += "\t" + triple(p.t) + " " + triple(axVec3(p.q.x, p.q.y, p.q.z)) + "\n";
-		}
-		text += "}\n";
-	}
-	return text;
-}
-
 std::map<std::string, std::string> SkeletalFixtures(const axSkeletalFigure &figure) {
 	const std::string bin = WriteGltfBin(figure);
 	return {

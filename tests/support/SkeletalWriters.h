@@ -40,8 +40,6 @@ std::string WriteSmdAnim(const axSkeletalFigure &figure);
 std::string WriteGltfBin(const axSkeletalFigure &figure);
 std::string WriteGltf(const axSkeletalFigure &figure, const std::string &bufferUri);
 std::string WriteGlb(const axSkeletalFigure &figure);
-// The animation as md5anim text, every joint animating its six values.
-std::string WriteMd5Anim(const axSkeletalFigure &figure);
 // A GLB container around a JSON text and a binary chunk.
 std::string GlbContainer(const std::string &json, const std::string &bin);
 // The base64 data URI of the bytes.

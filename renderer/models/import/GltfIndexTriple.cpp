@@ -15,12 +15,16 @@ int32_t FloatIndex(float f) {
 }
 
 void gltfAccessorView_t::ReadIntTriple(int element, int out[3]) const {
+	ReadInts(element, out, 3);
+}
+
+void gltfAccessorView_t::ReadInts(int element, int *out, int count) const {
 	if (!data) {
 		return;
 	}
 	const int size = ComponentSize();
 	const uint8_t *p = data + static_cast<long long>(element) * Stride();
-	for (int k = 0; k < 3; k++, p += size) {
+	for (int k = 0; k < count; k++, p += size) {
 		switch (accessor->componentType) {
 		case GLTF_BYTE:
 			out[k] = static_cast<int8_t>(p[0]);

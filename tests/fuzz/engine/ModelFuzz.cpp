@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to one of the imported model formats' readers and
 // conversions (FUZZ_KIND: "obj", "ase", "lwo", "ma", "flt", "dae", "psk",
 // "iqm", "smd", "gltf", "glb", "md5meshs"), or to the PSA and md5anim
-// readers ("psa", "md5anim"). An input
+// readers ("psa", "md5anim"); a skeletal file that loads is also converted
+// to MD5 mesh and animation records. An input
 // may be refused by the engine's error (an axException); anything else
 // escaping, any overrun, or exhausted memory or time is a failure.
 #include <cstdint>

@@ -2,16 +2,77 @@
 
 #include "lib/core/Exception.h"
 #include "renderer/ModelManager.h"
+#include "renderer/formats/GltfModel.h"
+#include "renderer/formats/GltfToMd5.h"
+#include "renderer/formats/IqmModel.h"
+#include "renderer/formats/IqmToMd5.h"
 #include "renderer/formats/Md5AnimFile.h"
+#include "renderer/formats/Md5MeshFile.h"
 #include "renderer/formats/PskModel.h"
+#include "renderer/formats/PskToMd5.h"
+#include "renderer/formats/SmdModel.h"
+#include "renderer/formats/SmdToMd5.h"
 #include "renderer/models/Model.h"
+
+namespace {
+
+// At most this many animations of a file are converted, so that an input
+// naming thousands stays quick.
+const int MAX_FUZZ_ANIMS = 4;
+
+// The skeletal file read again into its records and, when it loads,
+// converted to an md5mesh and its animations, as the converters would.
+void ConvertSkeletal(const std::string &extension, const char *name) {
+	axMd5MeshFile mesh;
+	axMd5AnimFile anim;
+	if (extension == "psk") {
+		axPskModel psk;
+		if (psk.Load(name)) {
+			R_LoadPSK(psk, mesh, 0, nullptr, nullptr, -1.0f);
+		}
+	} else if (extension == "psa") {
+		// Against a skeleton of the PSA's own bones.
+		axPsaAnim psa;
+		axPskModel psk;
+		if (psa.Load(name)) {
+			psk.bones = psa.bones;
+			if (R_LoadPSK(psk, mesh, 0, nullptr, nullptr, -1.0f)) {
+				PSA_ConvertMd5Anim(psa, psk, anim, mesh, 0, nullptr, nullptr, -1.0f);
+			}
+		}
+	} else if (extension == "iqm") {
+		axIqmModel iqm;
+		if (iqm.Load(name, IQM_READ_ALL) && IQM_ConvertMd5Mesh(iqm, mesh, 0, nullptr, nullptr, -1.0f)) {
+			for (int i = 0; i < iqm.NumAnims() && i < MAX_FUZZ_ANIMS; i++) {
+				IQM_ConvertMd5Anim(iqm, anim, mesh, static_cast<unsigned>(i), 0, nullptr, nullptr, -1.0f);
+			}
+		}
+	} else if (extension == "smd") {
+		axSmdModel smd;
+		if (smd.Load(name) && R_ConvertSMDToMD5Mesh(smd, mesh, 0, nullptr, nullptr, -1.0f)) {
+			SMD_ConvertMd5Anim(smd, anim, mesh, 0, nullptr, nullptr, -1.0f);
+		}
+	} else if (extension == "gltf" || extension == "glb") {
+		axGltfModel gltf;
+		if (gltf.Load(name, GLTF_READ_ALL) && GLTF_ConvertMd5Mesh(gltf, mesh, 0, nullptr, nullptr, -1.0f)) {
+			for (int i = 0; i < gltf.NumAnimations() && i < MAX_FUZZ_ANIMS; i++) {
+				GLTF_ConvertMd5Anim(gltf, anim, mesh, i, 0, nullptr, nullptr, -1.0f);
+			}
+		}
+	}
+}
+
+}  // namespace
 
 void axModelFuzzHarness::LoadModel(const char *extension, const std::string &bytes) {
 	const std::string name = std::string("models/fuzz.") + extension;
 	files.AddFile(name, bytes);
+	try {
+		ConvertSkeletal(extension, name.c_str());
+	} catch (const axException &) {
+		// A text the lexer refused.
+	}
 	if (std::string(extension) == "psa") {
-		axPsaAnim psa;
-		psa.Load(name.c_str());
 		return;
 	}
 	if (std::string(extension) == "md5anim") {

@@ -13,7 +13,8 @@ public:
 	void Start() { SetUp(); }
 	// Loads the bytes as a model file of the extension into a model of its
 	// own, which is then freed; "psa" and "md5anim" files, which are no
-	// models, are read into their records.
+	// models, are read into their records. Skeletal files are read into
+	// their records too and, when they load, converted to MD5 records.
 	void LoadModel(const char *extension, const std::string &bytes);
 };
 

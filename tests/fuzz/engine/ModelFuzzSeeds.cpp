@@ -14,7 +14,7 @@ namespace {
 // The skeletal formats' files of a figure by extension; empty for another.
 std::string SkeletalSeed(const std::string &kind, const axSkeletalFigure &figure) {
 	if (kind == "md5anim") {
-		return WriteMd5Anim(figure);
+		return WriteMd5Anim(figure.ToMd5Anim());
 	}
 	const std::map<std::string, std::string> fixtures = SkeletalFixtures(figure);
 	const std::map<std::string, const char *> names = {{"psk", "figure.psk"}, {"psa", "walk.psa"},

@@ -2,7 +2,7 @@
 
 #include "framework/DeclManager.h"
 #include "framework/File.h"
-#include "game/DeclModelDef.h"
+#include "game/anim/DeclModelDef.h"
 #include "renderer/ModelManager.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "lib/text/Lexer.h"

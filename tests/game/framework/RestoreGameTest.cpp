@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "collision/CollisionModel.h"
+#include "framework/DeclManager.h"
 #include "framework/UsercmdGen.h"
+#include "game/anim/DeclModelDef.h"
 #include "game/entities/Entity.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"
@@ -454,6 +456,7 @@ TEST_F(RestoreGameTest, EmptyAndNullValuesReadBack) {
 		s.WriteString("");
 		s.WriteDict(nullptr);
 		s.WriteMaterial(nullptr);
+		s.WriteString("monster_gone");
 		s.WriteClipModel(nullptr);
 		s.WriteObject(nullptr);
 	});
@@ -470,6 +473,11 @@ TEST_F(RestoreGameTest, EmptyAndNullValuesReadBack) {
 	const axMaterial *material = decls.FindMaterial("x", true);
 	restore.ReadMaterial(material);
 	EXPECT_EQ(material, nullptr);
+	// A model definition no declaration has is none, not a default.
+	declManager->RegisterDeclType("model", DECL_MODELDEF, axDeclAllocatorOf<axDeclModelDef>);
+	const axDeclModelDef *modelDef = nullptr;
+	restore.ReadModelDef(modelDef);
+	EXPECT_EQ(modelDef, nullptr);
 	axClipModel *clip = nullptr;
 	restore.ReadClipModel(clip);
 	EXPECT_EQ(clip, nullptr);

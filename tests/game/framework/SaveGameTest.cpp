@@ -71,6 +71,7 @@ TEST_F(SaveGameTest, PrimitivesAreLittleEndianOnEveryHost) {
 		{"angles", [](axSaveGame &s) { s.WriteAngles(axAngles(0, 1, 0)); }, "00 00 00 00 00 00 80 3f 00 00 00 00"},
 		{"null dict", [](axSaveGame &s) { s.WriteDict(nullptr); }, "ff ff ff ff"},
 		{"null material", [](axSaveGame &s) { s.WriteMaterial(nullptr); }, "00 00 00 00"},
+		{"null model definition", [](axSaveGame &s) { s.WriteModelDef(nullptr); }, "00 00 00 00"},
 		{"null object", [](axSaveGame &s) { s.WriteObject(nullptr); }, "00 00 00 00"},
 		{"null clip model", [](axSaveGame &s) { s.WriteClipModel(nullptr); }, "00"},
 		{"no objects", [](axSaveGame &s) { s.WriteObjectList(); }, "00 00 00 00"},

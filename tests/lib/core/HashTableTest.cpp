@@ -60,4 +60,22 @@ TEST(HashTable, EntriesRunInKeyOrderBucketByBucketAndAreCounted) {
 	EXPECT_EQ(nullptr, four.Get("a"));
 }
 
+TEST(HashTable, RemoveTakesOutOneKeyAndKeepsTheChainInOrder) {
+	axHashTable<int> single(1);
+	for (const char *key : {"c", "a", "b"}) {
+		single.Set(key, key[0]);
+	}
+	EXPECT_FALSE(single.Remove("B"));
+	EXPECT_TRUE(single.Remove("b"));
+	EXPECT_FALSE(single.Remove("b"));
+	EXPECT_EQ(2, single.Num());
+	EXPECT_EQ(nullptr, single.Get("b"));
+	const char *key = nullptr;
+	single.GetIndex(1, &key);
+	EXPECT_STREQ("c", key);
+	EXPECT_TRUE(single.Remove("a"));
+	EXPECT_TRUE(single.Remove("c"));
+	EXPECT_EQ(0, single.Num());
+}
+
 }

@@ -11,9 +11,11 @@
 
 #include "renderer/ModelManager.h"
 #include "renderer/formats/IqmModel.h"
+#include "renderer/formats/Md5JointTransform.h"
 #include "renderer/formats/PskModel.h"
 #include "renderer/models/Model.h"
 #include "tests/renderer/models/import/ImportTest.h"
+#include "tests/support/SkeletalConversions.h"
 #include "tests/support/SkeletalWriters.h"
 
 namespace {
@@ -147,5 +149,73 @@ TEST_F(AssimpSkeletalTest, IqmAndPskJointsAreTheFiguresOwn) {
 	const std::vector<axVec3> positions = figure.BindPositions(0);
 	for (size_t i = 0; i < positions.size(); i++) {
 		EXPECT_TRUE(psk.points[static_cast<int>(i)].Compare(positions[i], 1e-5f)) << i;
+	}
+}
+
+// Each bone's offset matrix, inverted, is the bind pose of our converted
+// joint of its name: the origin in its last column and the joint's axes in
+// its columns, assimp's vectors being columns.
+TEST_F(AssimpSkeletalTest, InvertedOffsetMatricesAreTheConvertedJoints) {
+	for (const char *format : {"gltf", "glb", "smd"}) {
+		SCOPED_TRACE(format);
+		axMd5MeshFile mesh;
+		ASSERT_TRUE(ConvertSkeletalFiles(format, FigureMeshPath("models/vorn", format), "", mesh, nullptr));
+		axList<axMd5JointTransform> transforms;
+		mesh.BuildJointTransforms(transforms);
+		const aiScene *scene =
+			aiImportFile((testing::TempDir() + "figure." + format).c_str(), aiProcess_LimitBoneWeights);
+		ASSERT_NE(nullptr, scene) << aiGetErrorString();
+		int bones = 0;
+		for (unsigned int m = 0; m < scene->mNumMeshes; m++) {
+			for (unsigned int b = 0; b < scene->mMeshes[m]->mNumBones; b++) {
+				const aiBone *bone = scene->mMeshes[m]->mBones[b];
+				int joint = -1;
+				for (int j = 0; j < mesh.joints.Num(); j++) {
+					joint = mesh.joints[j].name == bone->mName.C_Str() ? j : joint;
+				}
+				ASSERT_GE(joint, 0) << bone->mName.C_Str();
+				aiMatrix4x4 bind = bone->mOffsetMatrix;
+				bind.Inverse();
+				const axMd5JointTransform &t = transforms[joint];
+				EXPECT_TRUE(t.worldOrigin.Compare(axVec3(bind.a4, bind.b4, bind.c4), 1e-4f)) << joint;
+				const axMat3 axes(axVec3(bind.a1, bind.b1, bind.c1), axVec3(bind.a2, bind.b2, bind.c2),
+					axVec3(bind.a3, bind.b3, bind.c3));
+				EXPECT_TRUE(t.worldAxis.Compare(axes, 1e-4f)) << joint;
+				bones++;
+			}
+		}
+		EXPECT_GE(bones, mesh.joints.Num() - 1);
+		aiReleaseImport(scene);
+	}
+}
+
+// The records written from every format as assimp reads the files back: a
+// bone per joint, our triangles, our skinned bounds after assimp's turn of
+// MD5's axes, and a channel per joint of the walk.
+TEST_F(AssimpSkeletalTest, WrittenConversionsReadBackThroughAssimp) {
+	for (const char *format : {"psa", "iqm", "gltf", "glb", "smd"}) {
+		SCOPED_TRACE(format);
+		axMd5MeshFile mesh;
+		axMd5AnimFile anim;
+		ASSERT_TRUE(ConvertSkeletalFiles(format, FigureMeshPath("models/vorn", format),
+			FigureAnimPath("models/vorn", format), mesh, &anim));
+		ASSERT_TRUE(mesh.Write("converted.md5mesh"));
+		ASSERT_TRUE(anim.Write("converted.md5anim"));
+		for (const char *name : {"converted.md5mesh", "converted.md5anim"}) {
+			std::ofstream(testing::TempDir() + name, std::ios::binary) << files.files[name].bytes;
+		}
+		const assimpFigure_t theirs = Import(testing::TempDir() + "converted.md5mesh", true);
+		int tris = 0;
+		for (int m = 0; m < mesh.meshes.Num(); m++) {
+			tris += mesh.meshes[m].tris.Num();
+		}
+		EXPECT_EQ(tris, theirs.faces);
+		EXPECT_EQ(mesh.joints.Num(), static_cast<int>(theirs.bones.size()));
+		axList<axMd5JointTransform> transforms;
+		mesh.BuildJointTransforms(transforms);
+		axBounds bounds;
+		mesh.GetBounds(transforms, bounds);
+		EXPECT_TRUE(bounds[0].Compare(theirs.mins, 1e-4f) && bounds[1].Compare(theirs.maxs, 1e-4f));
+		EXPECT_EQ(anim.joints.Num(), Import(testing::TempDir() + "converted.md5anim", true).channels);
 	}
 }

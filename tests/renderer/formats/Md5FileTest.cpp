@@ -220,7 +220,7 @@ TEST_F(Md5FileTest, FrameBoundsEqualTheFiguresOwnSkinning) {
 	const axSkeletalFigure figure = VornFigure();
 	axMd5MeshFile mesh;
 	ASSERT_TRUE(ParseText(mesh, WriteMd5Mesh(figure.ToMd5())));
-	files.AddFile("models/walk.md5anim", WriteMd5Anim(figure));
+	files.AddFile("models/walk.md5anim", WriteMd5Anim(figure.ToMd5Anim()));
 	axMd5AnimFile anim;
 	ASSERT_TRUE(anim.Parse("models/walk.md5anim"));
 	ASSERT_EQ(25, anim.frames.Num());

@@ -1,0 +1,437 @@
+#include <cstring>
+
+#include "framework/CVarSystem.h"
+#include "game/GameLocal.h"
+#include "game/anim/Animator.h"
+#include "game/anim/MD5Anim.h"
+#include "game/entities/Entity.h"
+#include "game/framework/GameCVars.h"
+#include "lib/core/WorkMemory.h"
+#include "lib/simd/Simd.h"
+#include "renderer/models/Model.h"
+
+namespace {
+
+// The joints below the root are concatenated with their parents in runs
+// between the modified ones; each modified joint j is placed by apply(mod, j)
+// instead. The root, already in model space, is the caller's.
+template <class Apply>
+void WalkModifiedJoints(axJointMat *jointList, int numJoints, const int *parents, const int *modJoints,
+	int numMods, Apply apply) {
+	int mod = numMods && modJoints[0] == 0 ? 1 : 0;
+	int first = 1;
+	for (; mod < numMods && modJoints[mod] < numJoints; mod++) {
+		const int j = modJoints[mod];
+		SIMDProcessor->TransformJoints(jointList, parents, first, j - 1);
+		apply(mod, j);
+		first = j + 1;
+	}
+	SIMDProcessor->TransformJoints(jointList, parents, first, numJoints - 1);
+}
+
+// A joint and its parent in the row-vector convention: a point p of the
+// joint's space lies at p * axis + origin.
+struct jointFrame_t {
+	axMat3 axis;
+	axVec3 origin;
+};
+
+jointFrame_t FrameOf(const axJointMat &joint) {
+	return {joint.ToMat3(), joint.ToVec3()};
+}
+
+void SetFrame(axJointMat &joint, const axMat3 &axis, const axVec3 &origin) {
+	joint.SetRotation(axis);
+	joint.SetTranslation(origin);
+}
+
+// A modifier on a joint below the root, from the joint's parent-relative
+// values and its parent's model-space ones. A kind outside the table leaves
+// that half parent-relative.
+void ApplyJointMod(const axJointMod &mod, axJointMat &joint, const axJointMat &parentJoint) {
+	const jointFrame_t local = FrameOf(joint);
+	const jointFrame_t parent = FrameOf(parentJoint);
+	axMat3 axis = local.axis;
+	switch (mod.axisKind) {
+	case JMK_NONE:
+		axis = local.axis * parent.axis;
+		break;
+	case JMK_ADD_LOCAL:
+		axis = mod.axis * local.axis * parent.axis;
+		break;
+	case JMK_SET_LOCAL:
+		axis = mod.axis * parent.axis;
+		break;
+	case JMK_ADD_MODEL:
+		axis = local.axis * parent.axis * mod.axis;
+		break;
+	case JMK_SET_MODEL:
+		axis = mod.axis;
+		break;
+	}
+	axVec3 origin = local.origin;
+	switch (mod.posKind) {
+	case JMK_NONE:
+		origin = parent.origin + local.origin * parent.axis;
+		break;
+	case JMK_ADD_LOCAL:
+		origin = parent.origin + (local.origin + mod.pos) * parent.axis;
+		break;
+	case JMK_SET_LOCAL:
+		origin = parent.origin + mod.pos * parent.axis;
+		break;
+	case JMK_ADD_MODEL:
+		origin = parent.origin + local.origin * parent.axis + mod.pos;
+		break;
+	case JMK_SET_MODEL:
+		origin = mod.pos;
+		break;
+	}
+	SetFrame(joint, axis, origin);
+}
+
+void ApplyRootMod(const axJointMod &mod, axJointMat &joint) {
+	jointFrame_t root = FrameOf(joint);
+	switch (mod.axisKind) {
+	case JMK_ADD_LOCAL:
+		root.axis = mod.axis * root.axis;
+		break;
+	case JMK_ADD_MODEL:
+		root.axis = root.axis * mod.axis;
+		break;
+	case JMK_SET_LOCAL:
+	case JMK_SET_MODEL:
+		root.axis = mod.axis;
+		break;
+	}
+	switch (mod.posKind) {
+	case JMK_ADD_LOCAL:
+		root.origin += mod.pos;
+		break;
+	case JMK_SET_LOCAL:
+	case JMK_ADD_MODEL:
+	case JMK_SET_MODEL:
+		root.origin = mod.pos;
+		break;
+	}
+	SetFrame(joint, root.axis, root.origin);
+}
+
+void ApplyAFPoseMod(const axAFPoseJointMod &mod, axJointMat &joint, const axJointMat *parentJoint) {
+	jointFrame_t frame = FrameOf(joint);
+	if (parentJoint) {
+		const jointFrame_t parent = FrameOf(*parentJoint);
+		frame.axis = frame.axis * parent.axis;
+		frame.origin = parent.origin + frame.origin * parent.axis;
+	}
+	if (mod.kind == AFPM_AXIS || mod.kind == AFPM_BOTH) {
+		frame.axis = mod.axis;
+	}
+	if (mod.kind == AFPM_ORIGIN || mod.kind == AFPM_BOTH) {
+		frame.origin = mod.origin;
+	}
+	SetFrame(joint, frame.axis, frame.origin);
+}
+
+}  // namespace
+
+bool axAnimator::SkeletonsAgree() const {
+	const int modelJoints = modelDef->ModelHandle()->NumJoints();
+	return modelJoints == modelDef->NumJoints() && modelJoints == numJoints && joints;
+}
+
+bool axAnimator::BlendChannels(int currentTime, int numPoseJoints, axJointQuat *pose, bool debugInfo) const {
+	bool hasAnim = false;
+	float baseWeight = 0.0f;
+	for (const axAnimBlend &blend : channels[ANIMCHANNEL_ALL]) {
+		if (blend.BlendAnim(currentTime, ANIMCHANNEL_ALL, numPoseJoints, pose, baseWeight, removeOriginOffset, false,
+				debugInfo)) {
+			hasAnim = true;
+		}
+		if (baseWeight >= 1.0f) {
+			break;
+		}
+	}
+	// A full-weight "all" hides the other body channels; the eyelids lay
+	// their own weight over whatever is there.
+	if (baseWeight < 1.0f) {
+		for (int channel = ANIMCHANNEL_TORSO; channel <= ANIMCHANNEL_HEAD; channel++) {
+			if (!modelDef->NumJointsOnChannel(channel)) {
+				continue;
+			}
+			float weight = baseWeight;
+			for (const axAnimBlend &blend : channels[channel]) {
+				if (blend.BlendAnim(currentTime, channel, numPoseJoints, pose, weight, removeOriginOffset, false,
+						debugInfo)) {
+					hasAnim = true;
+					if (weight >= 1.0f) {
+						break;
+					}
+				}
+			}
+			if (debugInfo && !AFPoseJoints.Num() && weight == 0.0f) {
+				gameLocal.Printf("%d: %s using default pose in model '%s'\n", gameLocal.time,
+					animChannelNames[channel], modelDef->ModelName());
+			}
+		}
+	}
+	if (modelDef->NumJointsOnChannel(ANIMCHANNEL_EYELIDS)) {
+		float weight = baseWeight;
+		for (const axAnimBlend &blend : channels[ANIMCHANNEL_EYELIDS]) {
+			if (blend.BlendAnim(currentTime, ANIMCHANNEL_EYELIDS, numPoseJoints, pose, weight, removeOriginOffset,
+					true, debugInfo)) {
+				hasAnim = true;
+				if (weight >= 1.0f) {
+					break;
+				}
+			}
+		}
+	}
+	return hasAnim;
+}
+
+void axAnimator::TransformJoints(axJointMat *jointList, int num, const axList<axJointMod *> &mods) const {
+	axWorkScope scope;
+	int *modJoints = AX_WORK_INTS(scope, mods.Num());
+	for (int i = 0; i < mods.Num(); i++) {
+		modJoints[i] = mods[i]->jointNum;
+	}
+	if (mods.Num() && mods[0]->jointNum == 0) {
+		ApplyRootMod(*mods[0], jointList[0]);
+	}
+	jointList[0].SetTranslation(jointList[0].ToVec3() + modelDef->GetOffset());
+	const int *parents = modelDef->JointParents();
+	WalkModifiedJoints(jointList, num, parents, modJoints, mods.Num(),
+		[&](int mod, int j) { ApplyJointMod(*mods[mod], jointList[j], jointList[parents[j]]); });
+}
+
+bool axAnimator::CreateFrame(int currentTime, bool force) {
+	if (!modelDef || !modelDef->ModelHandle()) {
+		return false;
+	}
+	if (!force && !cvarSystem->GetCVarInteger("r_showSkel")) {
+		if (lastTransformTime == currentTime) {
+			return false;
+		}
+		if (lastTransformTime != -1 && !finalFramePending && !AFPoseActive(currentTime) &&
+			!IsAnimating(currentTime)) {
+			return false;
+		}
+	}
+	// "reloadDecls" and "reloadModels" can change a skeleton under a live
+	// animator: the joints follow the new rest pose before anything is
+	// posed, and a figure's pose of the old skeleton goes.
+	if (!SkeletonsAgree()) {
+		ClearAFPose();
+		BuildRestPose();
+		if (!SkeletonsAgree()) {
+			return false;
+		}
+	}
+	lastTransformTime = currentTime;
+	finalFramePending = false;
+
+	const bool debugInfo = entity && (g_debugAnim.GetInteger() == entity->entityNumber || g_debugAnim.GetInteger() == -2);
+	if (debugInfo) {
+		gameLocal.Printf("---------------\n%d: entity '%s':\n", gameLocal.time, entity->GetName());
+		gameLocal.Printf("model '%s':\n", modelDef->ModelName());
+	}
+
+	const bool figurePose = AFPoseJoints.Num() && AFPoseJointFrame.Num() == numJoints;
+	const axJointQuat *basePose = figurePose ? AFPoseJointFrame.Ptr() : modelDef->ModelHandle()->GetDefaultPose();
+	if (!basePose) {
+		return false;
+	}
+	axWorkScope scope;
+	axJointQuat *pose = AX_WORK_ARRAY(scope, axJointQuat, numJoints);
+	std::memcpy(static_cast<void *>(pose), basePose, static_cast<size_t>(numJoints) * sizeof(axJointQuat));
+
+	const bool hasAnim = BlendChannels(currentTime, numJoints, pose, debugInfo);
+	if (figurePose) {
+		BlendAFPose(pose);
+	} else if (!hasAnim && !jointMods.Num()) {
+		return false;
+	}
+	SIMDProcessor->ConvertJointQuatsToJointMats(joints, pose, numJoints);
+	TransformJoints(joints, numJoints, jointMods);
+	return true;
+}
+
+int axAnimator::FindJointMod(int joint) const {
+	int low = 0;
+	int high = jointMods.Num();
+	while (low < high) {
+		const int mid = (low + high) / 2;
+		if (jointMods[mid]->jointNum < joint) {
+			low = mid + 1;
+		} else {
+			high = mid;
+		}
+	}
+	return low;
+}
+
+axJointMod &axAnimator::JointModFor(int joint) {
+	const int index = FindJointMod(joint);
+	if (index < jointMods.Num() && jointMods[index]->jointNum == joint) {
+		return *jointMods[index];
+	}
+	axJointMod *mod = new axJointMod;
+	mod->jointNum = joint;
+	jointMods.Insert(mod, index);
+	return *mod;
+}
+
+void axAnimator::SetJointPos(int joint, int kind, const axVec3 &pos) {
+	if (!modelDef || !modelDef->ModelHandle() || joint < 0 || joint >= numJoints) {
+		return;
+	}
+	axJointMod &mod = JointModFor(joint);
+	mod.pos = pos;
+	mod.posKind = kind;
+	WakeEntity();
+	ForceUpdate();
+}
+
+void axAnimator::SetJointAxis(int joint, int kind, const axMat3 &mat) {
+	if (!modelDef || !modelDef->ModelHandle() || joint < 0 || joint >= numJoints) {
+		return;
+	}
+	axJointMod &mod = JointModFor(joint);
+	mod.axis = mat;
+	mod.axisKind = kind;
+	WakeEntity();
+	ForceUpdate();
+}
+
+void axAnimator::ClearJoint(int joint) {
+	if (!modelDef || !modelDef->ModelHandle() || joint < 0 || joint >= numJoints) {
+		return;
+	}
+	const int index = FindJointMod(joint);
+	if (index < jointMods.Num() && jointMods[index]->jointNum == joint) {
+		delete jointMods[index];
+		jointMods.RemoveIndex(index);
+		ForceUpdate();
+	}
+}
+
+void axAnimator::ClearAllJoints() {
+	if (jointMods.Num()) {
+		ForceUpdate();
+	}
+	for (int i = 0; i < jointMods.Num(); i++) {
+		delete jointMods[i];
+	}
+	jointMods.Clear();
+}
+
+void axAnimator::InitAFPose() {
+	if (!modelDef) {
+		return;
+	}
+	const int num = modelDef->NumJoints();
+	AFPoseJoints.SetNum(num, false);
+	AFPoseJoints.SetNum(0, false);
+	const int oldFrames = AFPoseJointFrame.Num();
+	AFPoseJointMods.SetNum(num, false);
+	AFPoseJointFrame.SetNum(num, false);
+	for (int i = oldFrames; i < num; i++) {
+		AFPoseJointFrame[i].q.Set(0.0f, 0.0f, 0.0f, 1.0f);
+		AFPoseJointFrame[i].t.Zero();
+	}
+}
+
+void axAnimator::SetAFPoseJointMod(int joint, int kind, const axMat3 &axis, const axVec3 &origin) {
+	// Callers pass the joints of the pose InitAFPose sized; others would lie past the lists.
+	if (joint < 0 || joint >= AFPoseJointMods.Num() || joint >= AFPoseJointFrame.Num()) {
+		return;
+	}
+	AFPoseJointMods[joint].kind = kind;
+	AFPoseJointMods[joint].axis = axis;
+	AFPoseJointMods[joint].origin = origin;
+	int low = 0;
+	int high = AFPoseJoints.Num();
+	while (low < high) {
+		const int mid = (low + high) / 2;
+		if (AFPoseJoints[mid] < joint) {
+			low = mid + 1;
+		} else {
+			high = mid;
+		}
+	}
+	if (low == AFPoseJoints.Num() || AFPoseJoints[low] != joint) {
+		AFPoseJoints.Insert(joint, low);
+	}
+}
+
+void axAnimator::FinishAFPose(int animNum, const axBounds &bounds, int time) {
+	const axAnim *anim = GetAnim(animNum);
+	if (!anim || !modelDef->NumJoints()) {
+		return;
+	}
+	const int num = modelDef->NumJoints();
+	const axMD5Anim *md5Anim = anim->MD5Anim(0);
+	if (md5Anim->NumJoints() != num) {
+		gameLocal.Warning("Model '%s' has different # of joints than anim '%s'", modelDef->ModelName(),
+			md5Anim->Name());
+		return;
+	}
+	if (AFPoseJointMods.Num() != num) {
+		InitAFPose();
+	}
+	axWorkScope scope;
+	axJointQuat *pose = AX_WORK_ARRAY(scope, axJointQuat, num);
+	md5Anim->FramePose(0, pose, modelDef->GetChannelJoints(ANIMCHANNEL_ALL), num);
+	if (removeOriginOffset) {
+		pose[0].t.Zero();
+	}
+	axJointMat *jointList = AX_WORK_ARRAY(scope, axJointMat, num);
+	SIMDProcessor->ConvertJointQuatsToJointMats(jointList, pose, num);
+	const int *parents = modelDef->JointParents();
+	if (AFPoseJoints.Num() && AFPoseJoints[0] == 0) {
+		ApplyAFPoseMod(AFPoseJointMods[0], jointList[0], nullptr);
+	}
+	WalkModifiedJoints(jointList, num, parents, AFPoseJoints.Ptr(), AFPoseJoints.Num(), [&](int mod, int j) {
+		ApplyAFPoseMod(AFPoseJointMods[AFPoseJoints[mod]], jointList[j], &jointList[parents[j]]);
+	});
+	SIMDProcessor->UntransformJoints(jointList, parents, 1, num - 1);
+	SIMDProcessor->ConvertJointMatsToJointQuats(AFPoseJointFrame.Ptr(), jointList, num);
+
+	// Whole chains are mixed: every joint of the pose brings its ancestors.
+	bool *inPose = AX_WORK_ARRAY(scope, bool, num);
+	std::memset(inPose, 0, static_cast<size_t>(num));
+	for (int i = 0; i < AFPoseJoints.Num(); i++) {
+		for (int j = AFPoseJoints[i]; j >= 0 && !inPose[j]; j = parents[j]) {
+			inPose[j] = true;
+		}
+	}
+	AFPoseJoints.SetNum(0, false);
+	for (int j = 0; j < num; j++) {
+		if (inPose[j]) {
+			AFPoseJoints.Append(j);
+		}
+	}
+	AFPoseBounds = bounds;
+	AFPoseTime = time;
+	ForceUpdate();
+}
+
+bool axAnimator::BlendAFPose(axJointQuat *blendFrame) const {
+	if (!AFPoseJoints.Num()) {
+		return false;
+	}
+	SIMDProcessor->BlendJoints(blendFrame, AFPoseJointFrame.Ptr(), AFPoseBlendWeight, AFPoseJoints.Ptr(),
+		AFPoseJoints.Num());
+	return true;
+}
+
+void axAnimator::ClearAFPose() {
+	if (AFPoseJoints.Num()) {
+		ForceUpdate();
+	}
+	AFPoseBlendWeight = 1.0f;
+	AFPoseJoints.SetNum(0, false);
+	AFPoseTime = 0;
+	AFPoseBounds.Clear();
+}
