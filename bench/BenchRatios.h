@@ -10,7 +10,8 @@
 
 // The console report, then for each registered pair the time of our code
 // over that of the alternative (below 1: ours is faster); with repetitions
-// the medians are compared.
+// the medians are compared. A benchmark measured in real time (one that
+// waits on another program) is compared by its real time.
 struct axBenchRatio {
 	std::string ours;
 	std::string alternative;
@@ -23,7 +24,7 @@ public:
 			if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
 				const benchmark::BenchmarkName &name = run.run_name;
 				times[name.args.empty() ? name.function_name : name.function_name + "/" + name.args] =
-					run.GetAdjustedCPUTime();
+					name.time_type.empty() ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
 			}
 		}
 		ConsoleReporter::ReportRuns(runs);

@@ -27,6 +27,7 @@
 #include "platform/Timer.h"
 #include "renderer/RenderSystem.h"
 #include "sound/SoundSystem.h"
+#include "tools/roq/RoqEncoder.h"
 
 axList<axCmdArgs> com_commandLines;
 
@@ -102,8 +103,8 @@ void axCommonLocal::ApplyToolCommandLine() {
 		int flag;
 	} tools[] = {{"guieditor", EDITOR_GUI}, {"debugger", EDITOR_DEBUGGER}, {"editor", EDITOR_RADIANT},
 		{"materialEditor", EDITOR_MATERIAL}};
-	static const char *const windowedTools[] = {"renderbump", "editor", "guieditor", "debugger", "dmap",
-		"materialEditor"};
+	static const char *const windowedTools[] = {"renderbump", "renderbumpFlat", "editor", "guieditor", "debugger",
+		"dmap", "materialEditor"};
 	for (int i = 0; i < com_commandLines.Num(); i++) {
 		const char *word = com_commandLines[i].Argv(0);
 		for (const auto &tool : tools) {
@@ -442,6 +443,7 @@ void axCommonLocal::Shutdown() {
 		SaveArchivedSettings();
 	}
 	console->SaveHistory();
+	RoQ_Shutdown();
 	ShutdownSubsystems(false);
 	Sys_QuitMainThread();
 

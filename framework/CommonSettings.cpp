@@ -18,10 +18,13 @@
 #include "game/Game.h"
 #include "platform/Memory.h"
 #include "renderer/ImageManager.h"
+#include "renderer/ModelManager.h"
 #include "renderer/RenderSystem.h"
 #include "sound/SoundSystem.h"
 #include "tools/aas/AasCompiler.h"
 #include "tools/dmap/DmapCommand.h"
+#include "tools/renderbump/RenderBump.h"
+#include "tools/roq/RoqEncoder.h"
 
 
 namespace {
@@ -395,4 +398,8 @@ void axCommonLocal::InitCommands() {
 		CompleteMapName);
 	cmdSystem->AddCommand("runReach", RunReach_f, CMD_FL_TOOL, "calculates reachability for an AAS file",
 		CompleteMapName);
+	cmdSystem->AddCommand("roq", RoQFileEncode_f, CMD_FL_TOOL, "encodes a roq file");
+	cmdSystem->AddCommand("renderbump", RenderBump_f, CMD_FL_TOOL, "renders a bump map", R_CompleteModelName);
+	cmdSystem->AddCommand("renderbumpFlat", RenderBumpFlat_f, CMD_FL_TOOL, "renders a flat bump map",
+		R_CompleteModelName);
 }

@@ -64,6 +64,7 @@ bool axCinematicLocal::InitFromFile(const char *name, bool loop) {
 	frameRate = header[6] == 32 ? 31.25f : static_cast<float>(header[6]);
 	bytesConsumed = 16 + roq_size;
 	framesDecoded = -1;
+	repeatsShown = 0;
 	frameSinceRestart = false;
 	status = CIN_PLAYING;
 	ImageForTime(0);
@@ -115,6 +116,7 @@ void axCinematicLocal::Restart() {
 	}
 	bytesConsumed = 16 + roq_size;
 	framesDecoded = -1;
+	repeatsShown = 0;
 	frameSinceRestart = false;
 	status = CIN_RESTARTED;
 }
@@ -237,7 +239,7 @@ void axCinematicLocal::ProcessChunks() {
 				break;
 			}
 			DecodeVQFrame(body, roq_size);
-			image = frameBuffer + (framesDecoded & 1) * halfOffset;
+			image = frameBuffer + Parity() * halfOffset;
 			if (framesDecoded == 0) {
 				memcpy(frameBuffer + halfOffset, frameBuffer, halfOffset);
 			}
@@ -253,7 +255,13 @@ void axCinematicLocal::ProcessChunks() {
 			}
 			break;
 		case ROQ_HANG:
+			// The picture shown stays for one more frame; the halves keep
+			// their parts for the next coded frame.
 			roq_size = 0;
+			if (image && framesDecoded > 0) {
+				framesDecoded++;
+				repeatsShown++;
+			}
 			break;
 		case ROQ_SOUND_MONO:
 		case ROQ_SOUND_STEREO:
@@ -400,7 +408,7 @@ void DrawCell(uint8_t *dest, int lineBytes, const uint32_t *cell, int side) {
 } // namespace
 
 void axCinematicLocal::DecodeVQFrame(const uint8_t *body, int size) {
-	const int parity = framesDecoded & 1;
+	const int parity = Parity();
 	int pixelStep = 4;
 	int lineStep = lineBytes;
 	if (movieWidth == 4 * movieHeight) {

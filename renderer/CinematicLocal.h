@@ -50,6 +50,9 @@ private:
 	bool SetUpFrameBuffer(const uint8_t *body, int size);
 	void DecodeVQFrame(const uint8_t *body, int size);
 	bool DecodeJPEGFrame(const uint8_t *body, int size);
+	// The half of the frame buffer the next coded frame is decoded into:
+	// repeated frames draw nothing and do not count.
+	int Parity() const { return (framesDecoded - repeatsShown) & 1; }
 
 	int motionOffsets[256];
 	// Per 8 x 8 block of the frame, its address and its four 4 x 4 quarters'
@@ -68,6 +71,8 @@ private:
 	int roq_size = 0;
 	int blockCount = 0;
 	int framesDecoded = -1;
+	// Frames of RoQ_QUAD_REPEAT chunks among framesDecoded.
+	int repeatsShown = 0;
 	int lineBytes = 0;
 	int roq_id = 0;
 	int halfOffset = 0;

@@ -1,6 +1,8 @@
 #ifndef VORN3_RENDERER_MODELMANAGER_H
 #define VORN3_RENDERER_MODELMANAGER_H
 
+#include "framework/CmdSystem.h"
+
 class axFile;
 class axRenderModel;
 struct axMemInfo;
@@ -40,5 +42,8 @@ public:
 };
 
 extern axRenderModelManager *renderModelManager;
+
+// Completes a command's argument with the model files under "models/".
+void R_CompleteModelName(const axCmdArgs &args, argCompletionCallback_t callback);
 
 #endif

@@ -16,6 +16,7 @@
 #include "renderer/RenderCVars.h"
 #include "renderer/backend/ClearColor.h"
 #include "renderer/backend/ReadPixels.h"
+#include "renderer/backend/Set2DDrawing.h"
 #include "renderer/frontend/RenderCommands.h"
 #include "renderer/view/DrawView.h"
 
@@ -103,19 +104,8 @@ void FillWindowAlpha() {
 }
 
 void RB_Begin2D() {
-	glViewport(0, 0, glConfig.windowWidth, glConfig.windowHeight);
-	if (r_useScissor.GetBool()) {
-		glScissor(0, 0, glConfig.windowWidth, glConfig.windowHeight);
-	}
-	glMatrixMode(GL_PROJECTION);
-	glLoadIdentity();
-	glOrtho(0, 640, 480, 0, 0, 1);
-	glMatrixMode(GL_MODELVIEW);
-	glLoadIdentity();
+	RB_Set2DDrawing();
 	GL_State(GLS_DEPTHFUNC_ALWAYS | GLS_SRCBLEND_SRC_ALPHA | GLS_DSTBLEND_ONE_MINUS_SRC_ALPHA);
-	GL_SetCullMode(CT_TWO_SIDED);
-	glDisable(GL_DEPTH_TEST);
-	glDisable(GL_STENCIL_TEST);
 }
 
 void RB_DrawImageGrid() {

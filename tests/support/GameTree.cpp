@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 std::string MakeTempDirectory(const char *prefix) {
@@ -17,6 +19,13 @@ void RemoveTree(const std::string &directory) {
 	if (directory.compare(0, 5, "/tmp/") == 0) {
 		std::system(("rm -rf '" + directory + "'").c_str());
 	}
+}
+
+std::string ReadWholeFile(const std::string &path) {
+	std::ifstream in(path, std::ios::binary);
+	std::ostringstream bytes;
+	bytes << in.rdbuf();
+	return bytes.str();
 }
 
 bool WriteTreeFile(const std::string &path, const std::string &bytes) {

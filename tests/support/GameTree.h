@@ -8,6 +8,8 @@
 // A new empty directory below /tmp; RemoveTree takes it away again.
 std::string MakeTempDirectory(const char *prefix);
 void RemoveTree(const std::string &directory);
+// The whole file, empty when it cannot be read.
+std::string ReadWholeFile(const std::string &path);
 // Writes the file, creating the directories above it; false when it could not.
 bool WriteTreeFile(const std::string &path, const std::string &bytes);
 // The "default.cfg" the file system's start-up requires, in base/ below the base path.

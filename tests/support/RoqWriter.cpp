@@ -81,3 +81,15 @@ std::string RoqKeepFrame(int width, int height) {
 	}
 	return stream.Bytes();
 }
+
+uint32_t RoqTablePixel(int y, int u, int v) {
+	auto clamp = [](int c) { return c < 0 ? 0 : (c > 255 ? 255 : c); };
+	const int yt = (y << 6) | (y >> 2);
+	const int xu = 2 * u - 255;
+	const int xv = 2 * v - 255;
+	const int red = clamp((yt + static_cast<int>(45.364 * xv + 32)) >> 6);
+	const int green =
+		clamp((yt + static_cast<int>(-11.51248 * xu) + static_cast<int>(-23.35248 * xv + 32)) >> 6);
+	const int blue = clamp((yt + static_cast<int>(57.204 * xu + 32)) >> 6);
+	return static_cast<uint32_t>(red) | (green << 8) | (blue << 16);
+}

@@ -53,4 +53,8 @@ std::string RoqCellFrame(int width, int height, const std::function<int(int colu
 // A frame that leaves every block (code 0).
 std::string RoqKeepFrame(int width, int height);
 
+// A full-range Y, U, V through the player's colour tables: red, green and
+// blue in the low three bytes.
+uint32_t RoqTablePixel(int y, int u, int v);
+
 #endif

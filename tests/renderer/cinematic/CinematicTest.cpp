@@ -52,18 +52,6 @@ public:
 	std::string path;
 };
 
-// The colour conversion of the player's tables, from a full-range Y, U, V.
-uint32_t Pixel(int y, int u, int v) {
-	auto clamp = [](int c) { return c < 0 ? 0 : (c > 255 ? 255 : c); };
-	const int yt = (y << 6) | (y >> 2);
-	const int xu = 2 * u - 255;
-	const int xv = 2 * v - 255;
-	const int red = clamp((yt + static_cast<int>(45.364 * xv + 32)) >> 6);
-	const int green =
-		clamp((yt + static_cast<int>(-11.51248 * xu) + static_cast<int>(-23.35248 * xv + 32)) >> 6);
-	const int blue = clamp((yt + static_cast<int>(57.204 * xu + 32)) >> 6);
-	return static_cast<uint32_t>(red) | (green << 8) | (blue << 16);
-}
 
 uint32_t PixelAt(const cinFrame_t &frame, int x, int y) {
 	const uint8_t *p = frame.pixels + (y * frame.width + x) * 4;
@@ -150,7 +138,7 @@ int FlatIndex(const cinFrame_t &frame) {
 		return -1;
 	}
 	for (int i = 0; i < 4; i++) {
-		if (PixelAt(frame, 5, 9) == Pixel(40 + 50 * i, 128, 128)) {
+		if (PixelAt(frame, 5, 9) == RoqTablePixel(40 + 50 * i, 128, 128)) {
 			return i;
 		}
 	}
@@ -183,7 +171,7 @@ TEST_F(CinematicTest, ClipsFromFfmpegDecodeAsItsFullRangeDecodeThroughTheColourT
 			const uint8_t *base = reinterpret_cast<const uint8_t *>(yuv.data()) + plane * 3 * k;
 			int wrong = 0;
 			for (int i = 0; i < plane; i++) {
-				const uint32_t expected = Pixel(base[i], base[plane + i], base[2 * plane + i]);
+				const uint32_t expected = RoqTablePixel(base[i], base[plane + i], base[2 * plane + i]);
 				if (PixelAt(frame, i % clip.width, i / clip.width) != expected) {
 					wrong++;
 				}
@@ -205,6 +193,28 @@ TEST_F(CinematicTest, TheFrameRateByteGivesTheFrameTimes) {
 		EXPECT_EQ(FlatIndex(cinematic->ImageForTime(c.lastOfFirst)), 0) << c.rateByte;
 		EXPECT_EQ(FlatIndex(cinematic->ImageForTime(c.lastOfFirst + 1)), 1) << c.rateByte;
 	}
+}
+
+// A repeat chunk shows the picture before it for one more frame; the next
+// coded frame still keeps what the half it draws into held two coded frames
+// back.
+TEST_F(CinematicTest, ARepeatChunkShowsThePreviousPictureForOneFrame) {
+	axRoqWriter writer(32);
+	writer.Info(16, 16);
+	FlatCodebook(writer);
+	writer.Frame(RoqCellFrame(16, 16, [](int, int) { return 0; }));
+	writer.Frame(RoqCellFrame(16, 16, [](int, int) { return 1; }));
+	writer.Chunk(0x1013, std::string());
+	writer.Frame(RoqKeepFrame(16, 16));
+	writer.Frame(RoqCellFrame(16, 16, [](int, int) { return 2; }));
+	std::unique_ptr<axCinematic> cinematic = Open(writer.bytes, false);
+	cinematic->ResetTime();
+	const int start = 1000;
+	EXPECT_EQ(FlatIndex(cinematic->ImageForTime(start)), 0);
+	EXPECT_EQ(FlatIndex(cinematic->ImageForTime(start + 64)), 1);
+	EXPECT_EQ(FlatIndex(cinematic->ImageForTime(start + 96)), 1);
+	EXPECT_EQ(FlatIndex(cinematic->ImageForTime(start + 128)), 0);
+	EXPECT_EQ(FlatIndex(cinematic->ImageForTime(start + 160)), 2);
 }
 
 TEST_F(CinematicTest, ATimeBeforeTheLastFrameRewindsToTheFirst) {
@@ -332,7 +342,7 @@ TEST_F(CinematicTest, CodesDrawCellsDoubledVectorsAndMotionCopies) {
 
 	auto expectedCell = [&](int x, int y) {
 		const roqCell2_t &cell = cells2[cellAt(x / 2, y / 2)];
-		return Pixel(cell[(y & 1) * 2 + (x & 1)], cell[4], cell[5]);
+		return RoqTablePixel(cell[(y & 1) * 2 + (x & 1)], cell[4], cell[5]);
 	};
 	std::unique_ptr<axCinematic> cinematic = Open(writer.bytes, true);
 	const cinFrame_t first = cinematic->ImageForTime(0);
@@ -350,7 +360,7 @@ TEST_F(CinematicTest, CodesDrawCellsDoubledVectorsAndMotionCopies) {
 			const int quarter = (y / 4) * 2 + x / 4;
 			const roqCell2_t &cell = cells2[cells4[0][quarter]];
 			const int sub = ((y / 2) & 1) * 2 + ((x / 2) & 1);
-			EXPECT_EQ(PixelAt(second, x, y), Pixel(cell[sub], cell[4], cell[5])) << x << "," << y;
+			EXPECT_EQ(PixelAt(second, x, y), RoqTablePixel(cell[sub], cell[4], cell[5])) << x << "," << y;
 			EXPECT_EQ(PixelAt(second, 8 + x, y), expectedCell(9 + x, y)) << x << "," << y;
 		}
 	}

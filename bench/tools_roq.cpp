@@ -1,0 +1,374 @@
+// The offline media tools. The "roq" encode of the tests' generated clips
+// (smooth and busy, 24 frames at 256 x 256, 320 x 240 and 512 x 512) beside
+// ffmpeg's roqvideo encoder on the same frames: frames per second, bytes per
+// frame and the mean PSNR of ffmpeg's decode against the sources. The two
+// vector-quantiser passes alone, each beside a plainer search. The normal-map
+// baker's trace of texels into a high-polygon mesh beside a plain loop over
+// every triangle.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchRatios.h"
+#include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
+#include "lib/core/Lib.h"
+#include "lib/geometry/Winding.h"
+#include "lib/math/Math.h"
+#include "platform/Sys.h"
+#include "renderer/trisurf/TriSurf.h"
+#include "tests/support/GameTree.h"
+#include "tests/support/ImageFileWriter.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/RecordingCommon.h"
+#include "tests/support/VideoFrames.h"
+#include "tools/renderbump/RenderBump.h"
+#include "tools/roq/RoqEncoder.h"
+
+namespace {
+
+constexpr int CLIP_FRAMES = 24;
+std::string workDirectory;
+
+const char *ClipName(int clip) {
+	return clip == VIDEO_SMOOTH ? "smooth" : "busy";
+}
+
+// The clip's frames as TGA files below the work directory (written once).
+std::string FrameDirectory(videoClip_t clip, int width, int height) {
+	const std::string directory =
+		workDirectory + "/" + ClipName(clip) + std::to_string(width) + "x" + std::to_string(height);
+	if (ReadWholeFile(directory + "/frame_0000.tga").empty()) {
+		WriteVideoFrames(directory, "frame", clip, width, height, CLIP_FRAMES);
+	}
+	return directory;
+}
+
+// The mean PSNR of ffmpeg's decode of a RoQ file against the clip's sources.
+double MeanPsnr(const std::string &roqPath, videoClip_t clip, int width, int height) {
+	const std::string raw = roqPath + ".rgb";
+	const std::string command = "/usr/bin/ffmpeg -loglevel quiet -y -i " + roqPath + " -f rawvideo -pix_fmt rgb24 " +
+		raw + " > /dev/null 2>&1";
+	std::system(command.c_str());
+	const std::string decoded = ReadWholeFile(raw);
+	const size_t frameBytes = static_cast<size_t>(width) * height * 3;
+	double sum = 0.0;
+	int frames = 0;
+	for (int k = 0; k < CLIP_FRAMES && (k + 1) * frameBytes <= decoded.size(); k++, frames++) {
+		const axTestPicture source = MakeVideoFrame(clip, width, height, k);
+		sum += RgbPsnr(reinterpret_cast<const uint8_t *>(decoded.data()) + k * frameBytes, source.rgba.data(), width,
+			height);
+	}
+	return frames ? sum / frames : 0.0;
+}
+
+void ReportClip(benchmark::State &state, double seconds, size_t bytes, double psnr) {
+	state.counters["frames/s"] = CLIP_FRAMES / seconds;
+	state.counters["bytes/frame"] = static_cast<double>(bytes) / CLIP_FRAMES;
+	state.counters["PSNR dB"] = psnr;
+}
+
+// The encoder in this process, each run over a fresh file system (no
+// codebook caches), the frames read from memory.
+void BM_RoqEncode(benchmark::State &state) {
+	const videoClip_t clip = static_cast<videoClip_t>(state.range(0));
+	const int width = static_cast<int>(state.range(1));
+	const int height = static_cast<int>(state.range(2));
+	const std::string directory = FrameDirectory(clip, width, height);
+	std::string roq;
+	double seconds = 0.0;
+	for (auto _ : state) {
+		state.PauseTiming();
+		auto files = std::make_unique<axMemoryFileSystem>();
+		for (int k = 0; k < CLIP_FRAMES; k++) {
+			char name[32];
+			std::snprintf(name, sizeof(name), "frame_%04d.tga", k);
+			files->AddFile(std::string("frames/") + name, ReadWholeFile(directory + "/" + name));
+		}
+		files->AddFile("clip.par", "filename clip.roq\ninput_dir frames\ninput\nframe_*.tga [0000-" +
+			std::to_string(CLIP_FRAMES - 1) + "]\nend_input\n");
+		state.ResumeTiming();
+		const auto start = std::chrono::steady_clock::now();
+		RoQFileEncode_f(axCmdArgs("roq clip.par", false));
+		seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		state.PauseTiming();
+		roq = files->files["clip.roq"].bytes;
+		RoQ_Shutdown();
+		TestCommon().Clear();
+		files.reset();
+		state.ResumeTiming();
+	}
+	const std::string path = directory + "/ours.roq";
+	WriteTreeFile(path, roq);
+	ReportClip(state, seconds / state.iterations(), roq.size(), MeanPsnr(path, clip, width, height));
+}
+
+void BM_FfmpegRoqEncode(benchmark::State &state) {
+	const videoClip_t clip = static_cast<videoClip_t>(state.range(0));
+	const int width = static_cast<int>(state.range(1));
+	const int height = static_cast<int>(state.range(2));
+	const std::string directory = FrameDirectory(clip, width, height);
+	const std::string path = directory + "/ffmpeg.roq";
+	const std::string command = "/usr/bin/ffmpeg -loglevel quiet -y -framerate 30 -i " + directory +
+		"/frame_%04d.tga -c:v roqvideo -f roq " + path + " > /dev/null 2>&1";
+	double seconds = 0.0;
+	for (auto _ : state) {
+		const auto start = std::chrono::steady_clock::now();
+		std::system(command.c_str());
+		seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	}
+	ReportClip(state, seconds / state.iterations(), ReadWholeFile(path).size(), MeanPsnr(path, clip, width, height));
+}
+
+void Clips(benchmark::internal::Benchmark *b) {
+	for (const int clip : {VIDEO_SMOOTH, VIDEO_BUSY}) {
+		for (const auto &size : {std::pair<int, int>{256, 256}, {320, 240}, {512, 512}}) {
+			b->Args({clip, size.first, size.second});
+		}
+	}
+	b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+}
+
+BENCHMARK(BM_RoqEncode)->Apply(Clips);
+BENCHMARK(BM_FfmpegRoqEncode)->Apply(Clips);
+
+// The training vectors of the two passes from frame 0 of the smooth clip
+// at 512 x 512: every 4 x 4 block (16384 vectors of 48 bytes), and the
+// 2 x 2 quadrants of the first 256 of them (1024 of 12 bytes).
+std::vector<uint8_t> Vectors(int dim) {
+	const axTestPicture picture = MakeVideoFrame(VIDEO_SMOOTH, 512, 512, 0);
+	std::vector<uint8_t> vectors;
+	const int side = dim == 48 ? 4 : 2;
+	const int count = dim == 48 ? 16384 : 1024;
+	for (int v = 0; v < count; v++) {
+		const int bx = (v % 128) * side;
+		const int by = (v / 128) * side;
+		for (int y = 0; y < side; y++) {
+			for (int x = 0; x < side; x++) {
+				const uint8_t *p = &picture.rgba[((by + y) * 512 + bx + x) * 4];
+				vectors.insert(vectors.end(), p, p + 3);
+			}
+		}
+	}
+	return vectors;
+}
+
+void RunVQ(benchmark::State &state, int dim, bool windowed) {
+	const std::vector<uint8_t> vectors = Vectors(dim);
+	const int count = static_cast<int>(vectors.size()) / dim;
+	axRoqCodec codec;
+	for (auto _ : state) {
+		std::vector<float> weights(static_cast<size_t>(count), 1.0f);
+		codec.VQ(count, dim, vectors.data(), weights.data(),
+			dim == 48 ? codec.codebook4Entries() : codec.codebook2Entries(), windowed);
+		TestCommon().Clear();
+	}
+	state.counters["vectors"] = count;
+}
+
+void BM_RoqVQ4x4(benchmark::State &state) {
+	RunVQ(state, 48, true);
+}
+
+// The same vectors without the search windows: every pair of the list.
+void BM_RoqVQ4x4Unwindowed(benchmark::State &state) {
+	RunVQ(state, 48, false);
+}
+
+void BM_RoqVQ2x2(benchmark::State &state) {
+	RunVQ(state, 12, false);
+}
+
+// The 2 x 2 pass as plainly written: after every merge a full scan of all
+// pairs for the cheapest (the same pairs, in the same order).
+void BM_RoqVQ2x2FullScans(benchmark::State &state) {
+	const std::vector<uint8_t> vectors = Vectors(12);
+	const int count = static_cast<int>(vectors.size()) / 12;
+	for (auto _ : state) {
+		std::vector<float> weights(static_cast<size_t>(count), 1.0f);
+		std::vector<uint8_t> active(static_cast<size_t>(count), 1);
+		int numActive = count;
+		while (numActive > 256) {
+			float best = axMath::INFINITY_VALUE;
+			int bi = -1;
+			int bj = -1;
+			for (int i = 0; i < count; i++) {
+				for (int j = i + 1; active[i] && j < count; j++) {
+					if (!active[j]) {
+						continue;
+					}
+					float distance = 0.0f;
+					for (int c = 0; c < 12; c += 3) {
+						const uint8_t *a = &vectors[i * 12 + c];
+						const uint8_t *b = &vectors[j * 12 + c];
+						const float s = static_cast<float>((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+							(a[2] - b[2]) * (a[2] - b[2]));
+						distance += s * axMath::InvSqrt16(s);
+					}
+					const float cost = weights[i] * weights[j] * distance;
+					if (cost < best) {
+						best = cost;
+						bi = i;
+						bj = j;
+					}
+				}
+			}
+			active[bi] = 0;
+			weights[bj] += weights[bi];
+			numActive--;
+		}
+		benchmark::DoNotOptimize(active.data());
+	}
+}
+
+BENCHMARK(BM_RoqVQ4x4)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RoqVQ4x4Unwindowed)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RoqVQ2x2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoqVQ2x2FullScans)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A bumpy height field of 100 x 100 quads (20000 triangles) over x and z
+// of -50 ... 50, facing -y, and the texels of a 128 x 128 map over it.
+constexpr int FIELD = 100;
+constexpr int TEXELS = 128;
+
+srfTriangles_t *HeightField() {
+	srfTriangles_t *tri = R_AllocStaticTriSurf();
+	const int side = FIELD + 1;
+	R_AllocStaticTriSurfVerts(tri, side * side);
+	R_AllocStaticTriSurfIndexes(tri, FIELD * FIELD * 6);
+	for (int z = 0; z < side; z++) {
+		for (int x = 0; x < side; x++) {
+			axDrawVert &v = tri->verts[z * side + x];
+			std::memset(static_cast<void *>(&v), 0, sizeof(v));
+			v.xyz = axVec3(x - 50.0f, -2.0f * std::sin(x * 0.3f) * std::cos(z * 0.2f), z - 50.0f);
+			v.normal = axVec3(0, -1, 0);
+		}
+	}
+	int n = 0;
+	for (int z = 0; z < FIELD; z++) {
+		for (int x = 0; x < FIELD; x++) {
+			const int c0 = z * side + x, c1 = c0 + 1, c2 = c0 + side + 1, c3 = c0 + side;
+			for (const int corner : {c2, c1, c0, c3, c2, c0}) {
+				tri->indexes[n++] = corner;
+			}
+		}
+	}
+	tri->numVerts = side * side;
+	tri->numIndexes = n;
+	R_BoundTriSurf(tri);
+	R_DeriveFacePlanes(tri);
+	return tri;
+}
+
+axVec3 TexelOrigin(int i) {
+	return axVec3((i % TEXELS + 0.5f) * 100.0f / TEXELS - 50.0f, 0.0f, (i / TEXELS + 0.5f) * 100.0f / TEXELS - 50.0f);
+}
+
+void BM_RenderBumpTrace(benchmark::State &state) {
+	renderBumpImage_t rb = {};
+	rb.mesh = HeightField();
+	rb.traceDist = 5.0f;
+	CreateTriHash(rb);
+	const axVec3 direction(0, -1, 0);
+	int hits = 0;
+	for (auto _ : state) {
+		for (int i = 0; i < TEXELS * TEXELS; i++) {
+			axVec3 normal;
+			uint8_t color[4];
+			hits += TraceToHighPoly(rb, TexelOrigin(i), direction, normal, color);
+		}
+	}
+	state.counters["texels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * TEXELS * TEXELS,
+		benchmark::Counter::kIsRate);
+	state.counters["hit"] = static_cast<double>(hits) / state.iterations();
+	FreeTriHash(rb);
+	R_FreeStaticTriSurf(rb.mesh);
+	TestCommon().Clear();
+}
+
+// Every triangle tested for every texel, with the trace's own tests.
+void BM_PlainTrace(benchmark::State &state) {
+	srfTriangles_t *mesh = HeightField();
+	const axVec3 direction(0, -1, 0);
+	const float traceDist = 5.0f;
+	int hits = 0;
+	for (auto _ : state) {
+		for (int i = 0; i < TEXELS * TEXELS; i++) {
+			const axVec3 origin = TexelOrigin(i);
+			float best = -traceDist;
+			bool hit = false;
+			for (int t = 0; t < mesh->numIndexes / 3; t++) {
+				const axPlane &plane = mesh->facePlanes[t];
+				const float along = plane.Normal() * direction;
+				if (!(along > 0.0001f)) {
+					continue;
+				}
+				const float d = -plane.Distance(origin) / along;
+				if (!(d >= best && d <= traceDist)) {
+					continue;
+				}
+				const axVec3 a = mesh->verts[mesh->indexes[t * 3]].xyz - origin;
+				const axVec3 b = mesh->verts[mesh->indexes[t * 3 + 1]].xyz - origin;
+				const axVec3 c = mesh->verts[mesh->indexes[t * 3 + 2]].xyz - origin;
+				if (direction * a.Cross(b) > 0.0f || direction * b.Cross(c) > 0.0f || direction * c.Cross(a) > 0.0f) {
+					continue;
+				}
+				best = d;
+				hit = true;
+			}
+			hits += hit;
+		}
+	}
+	state.counters["texels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * TEXELS * TEXELS,
+		benchmark::Counter::kIsRate);
+	state.counters["hit"] = static_cast<double>(hits) / state.iterations();
+	R_FreeStaticTriSurf(mesh);
+}
+
+BENCHMARK(BM_RenderBumpTrace)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainTrace)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+std::vector<axBenchRatio> Ratios() {
+	std::vector<axBenchRatio> ratios;
+	for (const char *clip : {"0", "1"}) {
+		for (const char *size : {"256/256", "320/240", "512/512"}) {
+			const std::string args = std::string(clip) + "/" + size;
+			ratios.push_back({"BM_RoqEncode/" + args, "BM_FfmpegRoqEncode/" + args});
+		}
+	}
+	ratios.push_back({"BM_RoqVQ4x4", "BM_RoqVQ4x4Unwindowed"});
+	ratios.push_back({"BM_RoqVQ2x2", "BM_RoqVQ2x2FullScans"});
+	ratios.push_back({"BM_RenderBumpTrace", "BM_PlainTrace"});
+	return ratios;
+}
+
+void Start() {
+	cmdSystem->Init();
+	cvarSystem->Init();
+	axCVar::RegisterPending();
+	R_InitTriSurfData();
+	workDirectory = MakeTempDirectory("vorn3-bench-roq");
+}
+
+void Stop() {
+	RemoveTree(workDirectory);
+	R_ShutdownTriSurfData();
+	cvarSystem->Shutdown();
+	cmdSystem->Shutdown();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+	axLib::common = &TestCommon();
+	axLib::sys = sys;
+	axLib::cvarSystem = cvarSystem;
+	return axRunBenchmarks(argc, argv, Ratios(), Start, Stop);
+}
