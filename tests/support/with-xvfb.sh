@@ -21,7 +21,17 @@ fi
 # thread per core: the tests share the machine. Without its shader cache
 # Mesa starts no thread of its own either (so none runs beside the leak
 # check at exit), and a run neither reads nor writes the home directory.
-DISPLAY=:$display LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true "$@"
+# The software driver is loaded from the start and so never unloaded: the
+# leak check at exit otherwise scans the thread-local slots of a driver that
+# closing the last GL context has already unmapped, and crashes. The
+# sanitizer would refuse a library loaded before its own without the option.
+preload=${LD_PRELOAD:-}
+for driver in /usr/lib/*/dri/swrast_dri.so; do
+  [ -e "$driver" ] && preload="$driver${preload:+:$preload}"
+  break
+done
+DISPLAY=:$display LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true LD_PRELOAD="$preload" \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$@"
 status=$?
 # A server slow to end on TERM under load is killed, so that the command's
 # result never waits on it.

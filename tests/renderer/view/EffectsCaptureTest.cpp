@@ -21,6 +21,7 @@
 #include "renderer/backend/DebugTables.h"
 #include "tests/renderer/view/LevelCapture.h"
 #include "tests/support/GlyphFileWriter.h"
+#include "tests/support/SdlTimer.h"
 #include "tests/tools/dmap/DmapMapTest.h"
 
 namespace {
@@ -65,7 +66,7 @@ void AddScreenBrush(axMapEntity *world) {
 class EffectsCaptureTest : public axDmapMapTest {
 protected:
 	static void SetUpTestSuite() {
-		SDL_Init(SDL_INIT_TIMER);
+		StartSdlTimer();
 		Sys_InitThreads();
 	}
 	void SetUp() override {
