@@ -15,6 +15,7 @@
 #include "renderer/formats/PskModel.h"
 #include "renderer/models/Model.h"
 #include "tests/renderer/models/import/ImportTest.h"
+#include "tests/support/GameTree.h"
 #include "tests/support/SkeletalConversions.h"
 #include "tests/support/SkeletalWriters.h"
 
@@ -74,13 +75,20 @@ class AssimpSkeletalTest : public ImportTest {
 protected:
 	void SetUp() override {
 		ImportTest::SetUp();
+		// Each test's own directory: ctest runs the cases of this fixture side by side.
+		disk = MakeTempDirectory("assimp-skeletal") + "/";
 		fixtures = SkeletalFixtures(figure);
 		fixtures["figure.md5mesh"] = fixtures.at("figure.md5meshs");
 		for (const auto &file : fixtures) {
 			files.AddFile("models/vorn/" + file.first, file.second);
-			std::ofstream(testing::TempDir() + file.first, std::ios::binary) << file.second;
+			std::ofstream(disk + file.first, std::ios::binary) << file.second;
 		}
 	}
+	void TearDown() override {
+		RemoveTree(disk);
+		ImportTest::TearDown();
+	}
+	std::string disk;
 	const axSkeletalFigure figure = VornFigure();
 	std::map<std::string, std::string> fixtures;
 };
@@ -102,7 +110,7 @@ TEST_F(AssimpSkeletalTest, FacesBoundsBonesAndChannelsAgree) {
 		{"figure.md5mesh", "figure.md5meshs", true, true, -1},
 	};
 	for (const auto &c : cases) {
-		const assimpFigure_t theirs = Import(testing::TempDir() + c.file, c.turned);
+		const assimpFigure_t theirs = Import(disk + c.file, c.turned);
 		const axRenderModel *model = renderModelManager->FindModel((std::string("models/vorn/") + c.ours).c_str());
 		ASSERT_FALSE(model->IsDefaultModel()) << c.ours;
 		EXPECT_EQ(theirs.faces, NumTris(model)) << c.file;
@@ -163,7 +171,7 @@ TEST_F(AssimpSkeletalTest, InvertedOffsetMatricesAreTheConvertedJoints) {
 		axList<axMd5JointTransform> transforms;
 		mesh.BuildJointTransforms(transforms);
 		const aiScene *scene =
-			aiImportFile((testing::TempDir() + "figure." + format).c_str(), aiProcess_LimitBoneWeights);
+			aiImportFile((disk + "figure." + format).c_str(), aiProcess_LimitBoneWeights);
 		ASSERT_NE(nullptr, scene) << aiGetErrorString();
 		int bones = 0;
 		for (unsigned int m = 0; m < scene->mNumMeshes; m++) {
@@ -202,9 +210,9 @@ TEST_F(AssimpSkeletalTest, WrittenConversionsReadBackThroughAssimp) {
 		ASSERT_TRUE(mesh.Write("converted.md5mesh"));
 		ASSERT_TRUE(anim.Write("converted.md5anim"));
 		for (const char *name : {"converted.md5mesh", "converted.md5anim"}) {
-			std::ofstream(testing::TempDir() + name, std::ios::binary) << files.files[name].bytes;
+			std::ofstream(disk + name, std::ios::binary) << files.files[name].bytes;
 		}
-		const assimpFigure_t theirs = Import(testing::TempDir() + "converted.md5mesh", true);
+		const assimpFigure_t theirs = Import(disk + "converted.md5mesh", true);
 		int tris = 0;
 		for (int m = 0; m < mesh.meshes.Num(); m++) {
 			tris += mesh.meshes[m].tris.Num();
@@ -216,6 +224,6 @@ TEST_F(AssimpSkeletalTest, WrittenConversionsReadBackThroughAssimp) {
 		axBounds bounds;
 		mesh.GetBounds(transforms, bounds);
 		EXPECT_TRUE(bounds[0].Compare(theirs.mins, 1e-4f) && bounds[1].Compare(theirs.maxs, 1e-4f));
-		EXPECT_EQ(anim.joints.Num(), Import(testing::TempDir() + "converted.md5anim", true).channels);
+		EXPECT_EQ(anim.joints.Num(), Import(disk + "converted.md5anim", true).channels);
 	}
 }
