@@ -31,7 +31,8 @@ private:
 };
 
 // An invisible effect that, activated, deals its radius damage, sounds,
-// shows itself and is removed two seconds later.
+// shows itself, scorches the floor ("mtr_scorch") and is removed two seconds
+// later.
 class axExplodable : public axEntity {
 	CLASS_PROTOTYPE(axExplodable);
 
