@@ -1,7 +1,6 @@
 // Entity events between the server and its clients: their reliable
 // message, its dispatch to the entity, the store for late joiners and the
 // declaration indexes they carry.
-#include "framework/Common.h"
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Entity.h"
@@ -10,7 +9,7 @@
 bool axGameLocal::WriteEntityEvent(axBitMsg &out, const axEntity *ent, int eventId, const axBitMsg *payload) const {
 	const int size = payload ? payload->GetSize() : 0;
 	if (size > MAX_EVENT_PARAM_SIZE) {
-		common->Printf("entity '%s': event %d payload of %d bytes refused (at most %d)\n", ent->GetName(), eventId,
+		Printf("entity '%s': event %d payload of %d bytes refused (at most %d)\n", ent->GetName(), eventId,
 			size, MAX_EVENT_PARAM_SIZE);
 		return false;
 	}
