@@ -8,6 +8,7 @@
 #include "lib/geometry/TraceModel.h"
 #include "renderer/Material.h"
 #include "tests/game/entities/EntityTest.h"
+#include "tests/game/script/ScriptValues.h"
 
 namespace {
 
@@ -67,6 +68,33 @@ TEST_F(GameLocalAreaEffectsTest, RadiusDamageFallsWithTheDistanceToTheBounds) {
 
 	gameLocal.RadiusDamage(axVec3(0.0f, 0.0f, 16.0f), bomb, bomb, nullptr, nullptr, "damage_none", 1.0f);
 	EXPECT_EQ(common->warnings.back(), "Unknown damageDef 'damage_none'");
+}
+
+TEST_F(GameLocalAreaEffectsTest, TheBlastPushesWithAHundredTimesItsDamageButNotItsAttacker) {
+	axTestEntity *crate = Box("crate", "40 0 0");
+	axTestEntity *attacker = Box("attacker", "0 -40 0");
+	axTestEntity *bomb = SpawnTest("bomb", {{"origin", "200 200 0"}});
+	// Damage 30 and no "push": 3000 at power 0.5, away from the blast and up.
+	gameLocal.RadiusDamage(axVec3(0.0f, 0.0f, 16.0f), bomb, attacker, nullptr, nullptr, "damage_blast", 0.5f);
+	ASSERT_EQ(crate->impulses.size(), 1u);
+	EXPECT_TRUE(crate->impulses[0].Compare(axVec3(1500.0f, 0.0f, 1500.0f), 0.01f)) << crate->impulses[0].ToString();
+	// The attacker's push scale is 0 by default.
+	ASSERT_EQ(attacker->impulses.size(), 1u);
+	EXPECT_EQ(attacker->impulses[0], axVec3(0.0f, 0.0f, 0.0f));
+	// A clip model centred on the blast goes straight up.
+	gameLocal.RadiusPushClipModel(crate->GetPhysics()->GetAbsBounds().GetCenter(), 100.0f,
+		crate->GetPhysics()->GetClipModel());
+	EXPECT_EQ(crate->impulses.back(), axVec3(0.0f, 0.0f, 100.0f));
+	// A quake lifts everything straight up by the push.
+	gameLocal.RadiusPush(axVec3(0.0f, 0.0f, 16.0f), 100.0f, 70.0f, nullptr, nullptr, 0.0f, true);
+	EXPECT_EQ(crate->impulses.back(), axVec3(0.0f, 0.0f, 70.0f));
+}
+
+TEST_F(GameLocalAreaEffectsTest, ScriptsCallRadiusDamage) {
+	axTestEntity *crate = Box("crate", "0 0 0");
+	Compile("void blast() { sys.radiusDamage('0 0 16', $null_entity, $null_entity, $null_entity, \"damage_blast\", 2); }\n");
+	EXPECT_EQ(ScriptRunError(gameLocal.program, "blast"), "");
+	EXPECT_EQ(crate->damageScales, (std::vector<float>{2.0f}));
 }
 
 TEST_F(GameLocalAreaEffectsTest, AVictimsDeathMayRemoveTheNextVictim) {

@@ -155,6 +155,11 @@ void axTestEntity::Damage(axEntity *inflictor, axEntity *attacker, const axVec3 
 	axEntity::Damage(inflictor, attacker, dir, damageDefName, damageScale, location);
 }
 
+void axTestEntity::ApplyImpulse(axEntity *ent, int id, const axVec3 &point, const axVec3 &impulse) {
+	impulses.push_back(impulse);
+	axEntity::ApplyImpulse(ent, id, point, impulse);
+}
+
 void axRecordingRenderWorld::ProjectDecalOntoWorld(const axFixedWinding &winding, const axVec3 &projectionOrigin,
 	bool parallel, float fadeDepth, const axMaterial *material, int startTime) {
 	decals.push_back({winding, projectionOrigin, parallel, fadeDepth, material ? material->GetName() : "", startTime});

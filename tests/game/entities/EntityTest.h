@@ -195,6 +195,9 @@ public:
 		float damageScale, int location) override;
 	std::vector<float> damageScales;
 	std::vector<axVec3> damageDirs;
+	// Every impulse applied, and the point it was applied at.
+	void ApplyImpulse(axEntity *ent, int id, const axVec3 &point, const axVec3 &impulse) override;
+	std::vector<axVec3> impulses;
 
 	std::vector<std::string> log;
 	// A touch of this entity removes the toucher.
