@@ -1,5 +1,6 @@
 // The navigation object's life cycle and its thin area, edge and wall queries.
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "framework/Common.h"
@@ -108,8 +109,8 @@ const axPlane &axAASLocal::GetPlane(int planeNum) const {
 }
 
 bool axAASLocal::ValidEdge(int edgeNum) const {
-	// abs of the most negative int stays negative: refused with the rest.
-	return file && edgeNum != 0 && std::abs(edgeNum) > 0 && std::abs(edgeNum) < file->edges.Num();
+	// The most negative int has no positive counterpart.
+	return file && edgeNum != 0 && edgeNum != INT32_MIN && std::abs(edgeNum) < file->edges.Num();
 }
 
 void axAASLocal::GetEdgeVertexNumbers(int edgeNum, int verts[2]) const {

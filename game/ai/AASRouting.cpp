@@ -356,6 +356,11 @@ void axAASLocal::FloodAreaRouteCache(axRouteCache *cache) const {
 }
 
 axRouteCache *axAASLocal::AreaRouteCache(int clusterNum, int areaNum, int travelFlags) const {
+	// Unreachable areas have no routes, and no place in the index.
+	const int index = AreaIndexInCluster(clusterNum, areaNum);
+	if (clusterNum <= 0 || index < 0 || index >= static_cast<int>(areaCacheIndex[clusterNum].size())) {
+		return nullptr;
+	}
 	axRouteCache *&head = AreaCacheHead(clusterNum, areaNum);
 	for (axRouteCache *cache = head; cache; cache = cache->next) {
 		if (cache->travelFlags == travelFlags) {
@@ -386,6 +391,9 @@ void axAASLocal::FloodPortalRouteCache(axRouteCache *cache) const {
 	queue.Append(&start);
 	while (axRouteUpdate *update = queue.Take()) {
 		const axRouteCache *areaCache = AreaRouteCache(update->cluster, update->areaNum, cache->travelFlags);
+		if (!areaCache) {
+			continue;
+		}
 		const aasCluster_t &cluster = f.clusters[update->cluster];
 		for (int i = 0; i < cluster.numPortals; i++) {
 			const int portalNum = f.portalIndex[cluster.firstPortal + i];
@@ -485,7 +493,7 @@ bool axAASLocal::RouteToGoalArea(int areaNum, const axVec3 origin, int goalAreaN
 	const int index = AreaIndexInCluster(clusterNum, areaNum);
 	if (sameCluster) {
 		const axRouteCache *areaCache = AreaRouteCache(clusterNum, goalAreaNum, travelFlags);
-		if (index >= 0 && index < areaCache->size && areaCache->travelTimes[index]) {
+		if (areaCache && index >= 0 && index < areaCache->size && areaCache->travelTimes[index]) {
 			bestReach = NthReachability(areaNum, areaCache->reachabilities[index]);
 			if (bestReach) {
 				bestTime = AddTimes(areaCache->travelTimes[index],
@@ -507,7 +515,7 @@ bool axAASLocal::RouteToGoalArea(int areaNum, const axVec3 origin, int goalAreaN
 			continue;
 		}
 		const axRouteCache *areaCache = AreaRouteCache(clusterNum, portal.areaNum, travelFlags);
-		if (areaCache->travelTimes[index] == 0) {
+		if (!areaCache || areaCache->travelTimes[index] == 0) {
 			continue;
 		}
 		axReachability *first = NthReachability(areaNum, areaCache->reachabilities[index]);
