@@ -183,7 +183,8 @@ bool TestTrajectory(const axVec3 &start, const axVec3 &end, float zVel, float gr
 	for (int i = 0; i < numPoints - 1; i++) {
 		gameLocal.clip.Translation(trace, points[i], points[i + 1], clip, axMat3::identity, clipmask, ignore);
 		if (trace.fraction < 1.0f) {
-			result = gameLocal.GetTraceEntity(trace) == targetEntity;
+			// Without a target entity every hit blocks, the world's too.
+			result = targetEntity && gameLocal.GetTraceEntity(trace) == targetEntity;
 			break;
 		}
 	}
@@ -368,7 +369,8 @@ bool axAI::PredictTrajectory(const axVec3 &firePos, const axVec3 &target, float 
 	aimStraight();
 	axTraceResult trace;
 	gameLocal.clip.Translation(trace, firePos, target, clip, axMat3::identity, clipmask, ignore);
-	const bool result = trace.fraction >= 1.0f || gameLocal.GetTraceEntity(trace) == targetEntity;
+	const bool result =
+		trace.fraction >= 1.0f || (targetEntity && gameLocal.GetTraceEntity(trace) == targetEntity);
 	if (drawtime && gameLocal.gameRenderWorld) {
 		DebugLine(kColorRed, firePos, target, drawtime);
 		gameLocal.gameRenderWorld->DebugBounds(result ? kColorGreen : kColorYellow,
