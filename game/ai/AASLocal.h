@@ -129,8 +129,9 @@ private:
 	void DropClusterCaches(int clusterNum) const;
 	void DropPortalCaches() const;
 	void DropCachesAroundArea(int areaNum) const;
-	void SetAreaStateInTree(int nodeNum, const axBounds &bounds, int areaContents, bool disabled, bool &found);
-	void AreasInTree(int nodeNum, const axBounds &bounds, axList<int> &areas) const;
+	// Calls visit(area) for every area of the plane tree below the node
+	// that the bounds touch (sides by epsilon 0.1).
+	template <class Visit> void AreasInTree(int nodeNum, const axBounds &bounds, const Visit &visit) const;
 
 	// Routing obstacles: raising disables the links near the box, lowering
 	// gives them back once no obstacle holds them.
@@ -189,6 +190,69 @@ private:
 	mutable std::vector<wallEdge_t> wallEdges;
 	mutable std::vector<wallEdge_t *> wallSequenceFirst;
 	mutable std::vector<wallEdge_t *> wallSequenceLast;
+};
+
+template <class Visit> void axAASLocal::AreasInTree(int nodeNum, const axBounds &bounds, const Visit &visit) const {
+	const axAASFile &f = *file;
+	while (nodeNum != 0) {
+		if (nodeNum < 0) {
+			if (-nodeNum < f.areas.Num()) {
+				visit(-nodeNum);
+			}
+			return;
+		}
+		if (nodeNum >= f.nodes.Num()) {
+			return;
+		}
+		const aasNode_t &node = f.nodes[nodeNum];
+		const int side = bounds.PlaneSide(f.planeList[node.planeNum], 0.1f);
+		if (side == axPlane::SIDE_BACK) {
+			nodeNum = node.children[1];
+		} else if (side == axPlane::SIDE_FRONT) {
+			nodeNum = node.children[0];
+		} else {
+			AreasInTree(node.children[1], bounds, visit);
+			nodeNum = node.children[0];
+		}
+	}
+}
+
+// A first-in first-out queue threaded through flood entries.
+class axRouteUpdateQueue {
+public:
+	bool Empty() const { return first == nullptr; }
+	void Append(axRouteUpdate *update) {
+		if (update->isInList) {
+			return;
+		}
+		update->next = nullptr;
+		update->prev = last;
+		if (last) {
+			last->next = update;
+		} else {
+			first = update;
+		}
+		last = update;
+		update->isInList = true;
+	}
+	axRouteUpdate *Take() {
+		axRouteUpdate *update = first;
+		if (!update) {
+			return nullptr;
+		}
+		first = update->next;
+		if (first) {
+			first->prev = nullptr;
+		} else {
+			last = nullptr;
+		}
+		update->isInList = false;
+		return update;
+	}
+
+private:
+	axRouteUpdate *first = nullptr;
+	axRouteUpdate *last = nullptr;
 };
 
 #endif

@@ -3,31 +3,6 @@
 
 #include "game/ai/AASLocal.h"
 
-void axAASLocal::AreasInTree(int nodeNum, const axBounds &bounds, axList<int> &areas) const {
-	const axAASFile &f = *file;
-	while (nodeNum != 0) {
-		if (nodeNum < 0) {
-			if (-nodeNum < f.areas.Num()) {
-				areas.Append(-nodeNum);
-			}
-			return;
-		}
-		if (nodeNum >= f.nodes.Num()) {
-			return;
-		}
-		const aasNode_t &node = f.nodes[nodeNum];
-		const int side = bounds.PlaneSide(f.planeList[node.planeNum], 0.1f);
-		if (side == axPlane::SIDE_BACK) {
-			nodeNum = node.children[1];
-		} else if (side == axPlane::SIDE_FRONT) {
-			nodeNum = node.children[0];
-		} else {
-			AreasInTree(node.children[1], bounds, areas);
-			nodeNum = node.children[0];
-		}
-	}
-}
-
 template <class Step> void axAASLocal::ForObstacleReachabilities(const axRouteObstacle &obstacle, const Step &step) {
 	for (int i = 0; i < obstacle.areas.Num(); i++) {
 		const int areaNum = obstacle.areas[i];
@@ -73,7 +48,7 @@ int axAASLocal::AddObstacle(const axBounds &bounds) {
 	axRouteObstacle *obstacle = new axRouteObstacle;
 	obstacle->areas.SetGranularity(16);
 	obstacle->bounds = axBounds(bounds[0] - box[1], bounds[1] - box[0]);
-	AreasInTree(1, obstacle->bounds, obstacle->areas);
+	AreasInTree(1, obstacle->bounds, [obstacle](int areaNum) { obstacle->areas.Append(areaNum); });
 	RaiseObstacle(*obstacle);
 	return obstacleList.Append(obstacle);
 }

@@ -39,11 +39,32 @@ public:
 		areas[index] = areaNum;
 		index = (index + 1) % NUM_LAST_AREAS;
 	}
+	// Stores the area left; whether the next one was among the last four.
+	bool CameBack(int leftAreaNum, int nextAreaNum) {
+		Store(leftAreaNum);
+		return Holds(nextAreaNum);
+	}
 
 private:
 	int areas[NUM_LAST_AREAS];
 	int index = 0;
 };
+
+// A path standing at the origin; true when it is already done (no file,
+// or the goal's own area), heading straight for the goal.
+bool StartPath(aasPath_t &path, int areaNum, const axVec3 &origin, int goalAreaNum, const axVec3 &goalOrigin,
+	bool haveFile) {
+	path.type = PATH_WALK;
+	path.moveGoal = origin;
+	path.moveAreaNum = areaNum;
+	path.secondaryGoal = origin;
+	path.reachability = nullptr;
+	if (!haveFile || areaNum == goalAreaNum) {
+		path.moveGoal = goalOrigin;
+		return true;
+	}
+	return false;
+}
 
 } // namespace
 
@@ -196,13 +217,7 @@ axVec3 axAASLocal::ShortenWalkGoal(int areaNum, const axVec3 &origin, const axVe
 
 bool axAASLocal::WalkPathToGoal(aasPath_t &path, int areaNum, const axVec3 &origin, int goalAreaNum,
 	const axVec3 &goalOrigin, int travelFlags) const {
-	path.type = PATH_WALK;
-	path.moveGoal = origin;
-	path.moveAreaNum = areaNum;
-	path.secondaryGoal = origin;
-	path.reachability = nullptr;
-	if (!file || areaNum == goalAreaNum) {
-		path.moveGoal = goalOrigin;
+	if (StartPath(path, areaNum, origin, goalAreaNum, goalOrigin, file != nullptr)) {
 		return true;
 	}
 	constexpr float maxDistSqr = MAX_WALK_PATH_DISTANCE * MAX_WALK_PATH_DISTANCE;
@@ -256,10 +271,9 @@ bool axAASLocal::WalkPathToGoal(aasPath_t &path, int areaNum, const axVec3 &orig
 			}
 			return true;
 		}
-		lastAreas.Store(curArea);
-		if (lastAreas.Holds(reach->toAreaNum)) {
-			axLib::common->Warning("axAASLocal::WalkPathToGoal: local routing minimum going from area %d to area %d",
-				areaNum, goalAreaNum);
+		if (lastAreas.CameBack(curArea, reach->toAreaNum)) {
+			axLib::common->Warning("axAASLocal::WalkPathToGoal: local routing minimum going from area %d to area %d", areaNum,
+				goalAreaNum);
 			return true;
 		}
 		curArea = reach->toAreaNum;
@@ -269,13 +283,7 @@ bool axAASLocal::WalkPathToGoal(aasPath_t &path, int areaNum, const axVec3 &orig
 
 bool axAASLocal::FlyPathToGoal(aasPath_t &path, int areaNum, const axVec3 &origin, int goalAreaNum,
 	const axVec3 &goalOrigin, int travelFlags) const {
-	path.type = PATH_WALK;
-	path.moveGoal = origin;
-	path.moveAreaNum = areaNum;
-	path.secondaryGoal = origin;
-	path.reachability = nullptr;
-	if (!file || areaNum == goalAreaNum) {
-		path.moveGoal = goalOrigin;
+	if (StartPath(path, areaNum, origin, goalAreaNum, goalOrigin, file != nullptr)) {
 		return true;
 	}
 	const auto blocked = [this, &origin](const axVec3 &end) {
@@ -311,10 +319,9 @@ bool axAASLocal::FlyPathToGoal(aasPath_t &path, int areaNum, const axVec3 &origi
 			}
 			return true;
 		}
-		lastAreas.Store(curArea);
-		if (lastAreas.Holds(reach->toAreaNum)) {
-			axLib::common->Warning("axAASLocal::FlyPathToGoal: local routing minimum going from area %d to area %d",
-				areaNum, goalAreaNum);
+		if (lastAreas.CameBack(curArea, reach->toAreaNum)) {
+			axLib::common->Warning("axAASLocal::FlyPathToGoal: local routing minimum going from area %d to area %d", areaNum,
+				goalAreaNum);
 			return true;
 		}
 		curArea = reach->toAreaNum;
@@ -343,22 +350,16 @@ bool axAASLocal::FindNearestGoal(aasGoal_t &goal, int areaNum, const axVec3 orig
 	const float targetDist = (origin - target).Length();
 	const int badTravelFlags = ~travelFlags;
 
-	axRouteUpdate *first = &areaUpdate[areaNum];
-	first->areaNum = areaNum;
-	first->tmpTravelTime = 0;
-	first->start = origin;
-	first->next = nullptr;
-	first->isInList = true;
-	axRouteUpdate *last = first;
+	axRouteUpdate &start = areaUpdate[areaNum];
+	start.areaNum = areaNum;
+	start.tmpTravelTime = 0;
+	start.start = origin;
+	start.isInList = false;
+	axRouteUpdateQueue queue;
+	queue.Append(&start);
 	int bestTime = 0;
 	int bestArea = 0;
-	while (first) {
-		axRouteUpdate *update = first;
-		first = update->next;
-		if (!first) {
-			last = nullptr;
-		}
-		update->isInList = false;
+	while (axRouteUpdate *update = queue.Take()) {
 		if (bestTime && update->tmpTravelTime >= bestTime) {
 			continue;
 		}
@@ -406,16 +407,7 @@ bool axAASLocal::FindNearestGoal(aasGoal_t &goal, int areaNum, const axVec3 orig
 			if (!(travelFlags & TRAVEL_FLY) && (to.flags & AREA_LEDGE)) {
 				next->tmpTravelTime = AddTimes(t, LEDGE_TRAVELTIME_PENALTY);
 			}
-			if (!next->isInList) {
-				next->next = nullptr;
-				if (last) {
-					last->next = next;
-				} else {
-					first = next;
-				}
-				last = next;
-				next->isInList = true;
-			}
+			queue.Append(next);
 			if (!(to.flags & AREA_LEDGE)) {
 				const int t2 = AddTimes(t, TravelTimeThroughArea(nextArea, reach->end, to.center));
 				if ((!bestTime || t2 < bestTime) && callback.TestArea(this, nextArea)) {

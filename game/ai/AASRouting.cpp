@@ -259,46 +259,6 @@ void axAASLocal::DropCachesAroundArea(int areaNum) const {
 	DropPortalCaches();
 }
 
-namespace {
-
-// A first-in first-out queue threaded through the flood entries.
-class axUpdateQueue {
-public:
-	void Append(axRouteUpdate *update) {
-		if (update->isInList) {
-			return;
-		}
-		update->next = nullptr;
-		update->prev = last;
-		if (last) {
-			last->next = update;
-		} else {
-			first = update;
-		}
-		last = update;
-		update->isInList = true;
-	}
-	axRouteUpdate *Take() {
-		axRouteUpdate *update = first;
-		if (!update) {
-			return nullptr;
-		}
-		first = update->next;
-		if (first) {
-			first->prev = nullptr;
-		} else {
-			last = nullptr;
-		}
-		update->isInList = false;
-		return update;
-	}
-
-private:
-	axRouteUpdate *first = nullptr;
-	axRouteUpdate *last = nullptr;
-};
-
-} // namespace
 
 void axAASLocal::FloodAreaRouteCache(axRouteCache *cache) const {
 	const axAASFile &f = *file;
@@ -314,7 +274,7 @@ void axAASLocal::FloodAreaRouteCache(axRouteCache *cache) const {
 	start.tmpTravelTime = cache->startTravelTime;
 	start.areaTravelTimes = goalThroughTimes.data();
 	start.isInList = false;
-	axUpdateQueue queue;
+	axRouteUpdateQueue queue;
 	queue.Append(&start);
 	while (axRouteUpdate *update = queue.Take()) {
 		int k = 0;
@@ -387,7 +347,7 @@ void axAASLocal::FloodPortalRouteCache(axRouteCache *cache) const {
 	start.areaNum = cache->areaNum;
 	start.tmpTravelTime = cache->startTravelTime;
 	start.isInList = false;
-	axUpdateQueue queue;
+	axRouteUpdateQueue queue;
 	queue.Append(&start);
 	while (axRouteUpdate *update = queue.Take()) {
 		const axRouteCache *areaCache = AreaRouteCache(update->cluster, update->areaNum, cache->travelFlags);
@@ -557,46 +517,6 @@ int axAASLocal::TravelTimeToGoalArea(int areaNum, const axVec3 &origin, int goal
 	return RouteToGoalArea(areaNum, origin, goalAreaNum, travelFlags, travelTime, &reach) ? travelTime : 0;
 }
 
-void axAASLocal::SetAreaStateInTree(int nodeNum, const axBounds &bounds, int areaContents, bool disabled,
-	bool &found) {
-	axAASFile &f = *file;
-	while (nodeNum != 0) {
-		if (nodeNum < 0) {
-			const int areaNum = -nodeNum;
-			if (areaNum >= f.areas.Num()) {
-				return;
-			}
-			aasArea_t &area = f.areas[areaNum];
-			if (area.contents & areaContents) {
-				found = true;
-				const int before = area.travelFlags;
-				if (disabled) {
-					area.travelFlags |= TRAVEL_INVALID;
-				} else {
-					area.travelFlags &= ~TRAVEL_INVALID;
-				}
-				if (area.travelFlags != before) {
-					DropCachesAroundArea(areaNum);
-				}
-			}
-			return;
-		}
-		if (nodeNum >= f.nodes.Num()) {
-			return;
-		}
-		const aasNode_t &node = f.nodes[nodeNum];
-		const int side = bounds.PlaneSide(f.planeList[node.planeNum], 0.1f);
-		if (side == axPlane::SIDE_BACK) {
-			nodeNum = node.children[1];
-		} else if (side == axPlane::SIDE_FRONT) {
-			nodeNum = node.children[0];
-		} else {
-			SetAreaStateInTree(node.children[1], bounds, areaContents, disabled, found);
-			nodeNum = node.children[0];
-		}
-	}
-}
-
 bool axAASLocal::SetAreaState(const axBounds &bounds, int areaContents, bool disabled) {
 	if (!file) {
 		return false;
@@ -604,6 +524,21 @@ bool axAASLocal::SetAreaState(const axBounds &bounds, int areaContents, bool dis
 	const axBounds &box = file->settings.boundingBoxes[0];
 	const axBounds expanded(bounds[0] - box[1], bounds[1] - box[0]);
 	bool found = false;
-	SetAreaStateInTree(1, expanded, areaContents, disabled, found);
+	AreasInTree(1, expanded, [this, areaContents, disabled, &found](int areaNum) {
+		aasArea_t &area = file->areas[areaNum];
+		if (!(area.contents & areaContents)) {
+			return;
+		}
+		found = true;
+		const int before = area.travelFlags;
+		if (disabled) {
+			area.travelFlags |= TRAVEL_INVALID;
+		} else {
+			area.travelFlags &= ~TRAVEL_INVALID;
+		}
+		if (area.travelFlags != before) {
+			DropCachesAroundArea(areaNum);
+		}
+	});
 	return found;
 }

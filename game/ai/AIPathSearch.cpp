@@ -273,6 +273,17 @@ void DrawPathTree(const axPathNode *root, float height) {
 	}
 }
 
+// After the subtree of the node: the second child of the nearest ancestor
+// whose first subtree it was, or none.
+axPathNode *NextBranch(axPathNode *child) {
+	axPathNode *node = child->parent;
+	while (node && (node->children[1] == child || !node->children[1])) {
+		child = node;
+		node = node->parent;
+	}
+	return node ? node->children[1] : nullptr;
+}
+
 // Walks the tree depth first: children[0], then children[1], then back up.
 template <class Visit> void WalkPathTree(axPathNode *root, const Visit &visit) {
 	axPathNode *node = root;
@@ -283,15 +294,7 @@ template <class Visit> void WalkPathTree(axPathNode *root, const Visit &visit) {
 		} else if (node->children[1]) {
 			node = node->children[1];
 		} else {
-			axPathNode *child = node;
-			node = node->parent;
-			while (node && (node->children[1] == child || !node->children[1])) {
-				child = node;
-				node = node->parent;
-			}
-			if (node) {
-				node = node->children[1];
-			}
+			node = NextBranch(node);
 		}
 	}
 }
@@ -322,15 +325,7 @@ void PrunePathTree(axPathNode *root, const axVec2 &seekPos) {
 				bestNode->children[i] = nullptr;
 			}
 		}
-		axPathNode *child = bestNode;
-		node = bestNode->parent;
-		while (node && (node->children[1] == child || !node->children[1])) {
-			child = node;
-			node = node->parent;
-		}
-		if (node) {
-			node = node->children[1];
-		}
+		node = NextBranch(bestNode);
 	}
 }
 
@@ -480,21 +475,20 @@ bool axAI::FindPathAroundObstacles(const axPhysics *physics, const axAAS *aas, c
 	const int numObstacles = GetObstacles(physics, aas, ignore, areaNum, path.startPosOutsideObstacles,
 		path.seekPosOutsideObstacles, obstacles, MAX_OBSTACLES, clipBounds);
 
-	int insideObstacle;
-	axVec2 start = path.startPosOutsideObstacles.ToVec2();
-	GetPointOutsideObstacles(obstacles, numObstacles, start, &insideObstacle, nullptr);
-	path.startPosOutsideObstacles.x = start.x;
-	path.startPosOutsideObstacles.y = start.y;
-	if (insideObstacle != -1) {
-		path.startPosObstacle = obstacles[insideObstacle].entity;
-	}
-	axVec2 goal = path.seekPosOutsideObstacles.ToVec2();
-	GetPointOutsideObstacles(obstacles, numObstacles, goal, &insideObstacle, nullptr);
-	path.seekPosOutsideObstacles.x = goal.x;
-	path.seekPosOutsideObstacles.y = goal.y;
-	if (insideObstacle != -1) {
-		path.seekPosObstacle = obstacles[insideObstacle].entity;
-	}
+	// Each end moves out of the obstacle it stands in, which is noted.
+	const auto pushOut = [&obstacles, numObstacles](axVec3 &pos, axEntity *&inside) {
+		axVec2 p = pos.ToVec2();
+		int obstacle;
+		GetPointOutsideObstacles(obstacles, numObstacles, p, &obstacle, nullptr);
+		pos.x = p.x;
+		pos.y = p.y;
+		if (obstacle != -1) {
+			inside = obstacles[obstacle].entity;
+		}
+		return p;
+	};
+	const axVec2 start = pushOut(path.startPosOutsideObstacles, path.startPosObstacle);
+	const axVec2 goal = pushOut(path.seekPosOutsideObstacles, path.seekPosObstacle);
 	if ((goal - start).LengthSqr() < 1.0f && (seekPos.ToVec2() - startPos.ToVec2()).LengthSqr() > 4.0f) {
 		return false;
 	}

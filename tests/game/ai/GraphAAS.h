@@ -6,6 +6,7 @@
 
 #include "lib/core/Str.h"
 #include "lib/math/Vector.h"
+#include "tests/game/ai/TwoRoomAAS.h"
 
 // A navigation file of areas and links only (no geometry, no plane tree),
 // all of its areas in one cluster: enough for the route finder.
@@ -24,34 +25,11 @@ struct graphLink_t {
 };
 
 inline std::string GraphAASText(const std::vector<graphArea_t> &areas, const std::vector<graphLink_t> &links) {
-	std::string text = R"(VornAAS "1.07"
-
-0
-
-settings
-{
-	bboxes
-	{
-		(-16 -16 0)-(16 16 72)
-	}
-	usePatches = 0
-	writeBrushMap = 0
-	playerFlood = 1
-	allowSwimReachabilities = 0
-	allowFlyReachabilities = 0
-	fileExtension = "aas48"
-	gravity = (0 0 -1066)
-	maxStepHeight = 18
-	maxBarrierHeight = 32
-	maxWaterJumpHeight = 20
-	maxFallHeight = 100
-	minFloorCos = 0.6999999881
-	tt_barrierJump = 100
-	tt_startCrouching = 100
-	tt_waterJump = 100
-	tt_startWalkOffLedge = 100
-}
-planes 2 {
+	// The two-room file's header and settings, with a CRC of 0.
+	const std::string twoRoom = TWO_ROOM_AAS;
+	std::string text = twoRoom.substr(0, twoRoom.find("planes"));
+	text.replace(text.find("1234"), 4, "0");
+	text += R"(planes 2 {
 	0 ( 1 0 0 0 )
 	1 ( -1 0 0 0 )
 }
