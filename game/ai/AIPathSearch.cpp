@@ -2,14 +2,14 @@
 // outlines both ways round, pruned to the branches that come nearest the
 // goal, and the shortest of those shortened to straight lines.
 
-#include <new>
+#include <memory>
+#include <vector>
 
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/ai/AIObstacleAvoidance.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/Physics.h"
-#include "lib/core/BlockPool.h"
 #include "lib/core/Color.h"
 #include "renderer/RenderWorld.h"
 
@@ -45,22 +45,19 @@ struct axPathNode {
 	axPathNode *next;
 };
 
-// Nodes handed out from blocks of the block pool, recycled through a free
-// list; the blocks stay until Shutdown.
+// Nodes handed out from blocks of 128, recycled through a free list; the
+// blocks stay until Shutdown. Plain heap blocks: the pool is a static that
+// outlives the engine's allocator at program exit.
 class axPathNodePool {
 public:
 	axPathNode *Alloc() {
 		if (!free) {
-			axPathNode *block = static_cast<axPathNode *>(blocks.Alloc(NODES_PER_BLOCK * sizeof(axPathNode)));
-			if (!block) {
-				return nullptr;
-			}
+			blocks.push_back(std::make_unique<axPathNode[]>(NODES_PER_BLOCK));
+			axPathNode *block = blocks.back().get();
 			for (int i = 0; i < NODES_PER_BLOCK; i++) {
-				axPathNode *node = new (&block[i]) axPathNode;
-				node->next = free;
-				free = node;
+				block[i].next = free;
+				free = &block[i];
 			}
-			numAllocated += NODES_PER_BLOCK;
 		}
 		axPathNode *node = free;
 		free = node->next;
@@ -75,15 +72,14 @@ public:
 	}
 	int NumUsed() const { return numUsed; }
 	void Shutdown() {
-		blocks.Shutdown();
+		blocks.clear();
 		free = nullptr;
-		numAllocated = numUsed = 0;
+		numUsed = 0;
 	}
 
 private:
-	axBlockPool blocks = axBlockPool(NODES_PER_BLOCK * sizeof(axPathNode) + axBlockPool::HEADER_SIZE);
+	std::vector<std::unique_ptr<axPathNode[]>> blocks;
 	axPathNode *free = nullptr;
-	int numAllocated = 0;
 	int numUsed = 0;
 };
 
@@ -200,9 +196,6 @@ axPathNode *BuildPathTree(const axPathObstacle *obstacles, int numObstacles, con
 			const int last = node->edgeNum == -1 ? 1 : node->dir;
 			for (int dir = first; dir <= last; dir++) {
 				axPathNode *child = pathNodePool.Alloc();
-				if (!child) {
-					break;
-				}
 				child->dir = dir;
 				child->parent = node;
 				child->pos = node->pos + node->delta;
@@ -216,9 +209,6 @@ axPathNode *BuildPathTree(const axPathObstacle *obstacles, int numObstacles, con
 			}
 		} else {
 			axPathNode *child = pathNodePool.Alloc();
-			if (!child) {
-				continue;
-			}
 			child->dir = node->dir;
 			child->parent = node;
 			child->pos = node->pos + node->delta;

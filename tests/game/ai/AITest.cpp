@@ -3,12 +3,15 @@
 #include <cmath>
 #include <string>
 
+#include "game/ai/AASLocal.h"
 #include "game/ai/AI.h"
 #include "game/ai/AIObstacleAvoidance.h"
 #include "game/ai/CombatNode.h"
 #include "game/entities/Actor.h"
 #include "game/framework/SaveGame.h"
+#include "tests/game/ai/GraphAAS.h"
 #include "tests/game/physics/PhysicsTest.h"
+#include "tests/game/physics/TestPhysics.h"
 #include "tests/support/MemoryFileSystem.h"
 
 namespace {
@@ -271,6 +274,99 @@ TEST_F(AITest, WithoutNavigationThePathIsTheSeekPosition) {
 		axVec3(100, 0, 1), path));
 	EXPECT_EQ(path.seekPos, axVec3(100, 0, 1));
 	EXPECT_EQ(path.firstObstacle, nullptr);
+}
+
+// A box physics that keeps the velocity it is given.
+class axMovingBoxPhysics : public axTestBoxPhysics {
+public:
+	void SetLinearVelocity(const axVec3 &v, int = 0) override { velocity = v; }
+	const axVec3 &GetLinearVelocity(int = 0) const override { return velocity; }
+
+	axVec3 velocity = axVec3(0, 0, 0);
+};
+
+// A walker and a standing actor between it and its goal, with navigation
+// data of areas only (no walls).
+class AIPathSearchTest : public AITest {
+protected:
+	void TearDown() override {
+		physics.clear();
+		AITest::TearDown();
+	}
+	axTestBoxPhysics *GiveMovingBox(axEntity *ent, const axVec3 &origin) {
+		physics.push_back(std::make_unique<axMovingBoxPhysics>());
+		axTestBoxPhysics *phys = physics.back().get();
+		phys->SetSelf(ent);
+		phys->origin = origin;
+		phys->SetClipBox(box, 1.0f);
+		phys->SetContents(CONTENTS_SOLID);
+		phys->SetClipMask(CONTENTS_SOLID);
+		ent->SetPhysics(phys);
+		return phys;
+	}
+	void SetUp() override {
+		AITest::SetUp();
+		decls.AddFile("maps/graph.aas48", GraphAASText(std::vector<graphArea_t>(1), {}));
+		ASSERT_TRUE(aas.Init("maps/graph.aas48", 0));
+		mover = GiveMovingBox(Spawn<axEntity>(1, "mover"), axVec3(0, 0, 1));
+		axActor *actor = Spawn<axActor>(2, "blocker");
+		actor->health = 100;
+		blocker = actor;
+		GiveMovingBox(actor, axVec3(100, 0, 1));
+	}
+
+	const axBounds box = axBounds(axVec3(-16, -16, 0), axVec3(16, 16, 64));
+	axAASLocal aas;
+	std::vector<std::unique_ptr<axTestBoxPhysics>> physics;
+	axTestBoxPhysics *mover = nullptr;
+	axEntity *blocker = nullptr;
+};
+
+TEST_F(AIPathSearchTest, ThePathGoesRoundTheBlockerTheWayTheMoverFaces) {
+	// The blocker grown by the mover's box (and 1) spans 67 to 133 and -33 to 33.
+	for (const float side : {-1.0f, 1.0f}) {
+		mover->SetLinearVelocity(axVec3(0, 100 * side, 0));
+		axObstaclePath path;
+		EXPECT_TRUE(axAI::FindPathAroundObstacles(mover, &aas, nullptr, axVec3(0, 0, 1), axVec3(200, 0, 1), path));
+		EXPECT_EQ(path.firstObstacle, blocker);
+		EXPECT_NEAR(path.seekPos.x, 67.0f, 0.5f) << side;
+		EXPECT_NEAR(path.seekPos.y, 33.0f * side, 0.5f) << side;
+		EXPECT_EQ(path.startPosObstacle, nullptr);
+	}
+}
+
+TEST_F(AIPathSearchTest, AGoalInsideTheBlockerIsPushedOutFirst) {
+	axObstaclePath path;
+	EXPECT_TRUE(axAI::FindPathAroundObstacles(mover, &aas, nullptr, axVec3(0, 0, 1), axVec3(80, 0, 1), path));
+	EXPECT_EQ(path.seekPosObstacle, blocker);
+	EXPECT_NEAR(path.seekPosOutsideObstacles.x, 66.5f, 0.01f);
+	// Nothing in the way of a free goal: straight there.
+	EXPECT_TRUE(axAI::FindPathAroundObstacles(mover, &aas, nullptr, axVec3(0, 0, 1), axVec3(0, 150, 1), path));
+	EXPECT_TRUE(path.seekPos.ToVec2().Compare(axVec2(0, 150), 0.01f)) << path.seekPos.ToString();
+	EXPECT_EQ(path.firstObstacle, nullptr);
+}
+
+TEST_F(AIPathSearchTest, ABlockerWalkingTheSameWayIsNoObstacle) {
+	axPathObstacle obstacles[MAX_OBSTACLES];
+	axBounds clipBounds;
+	EXPECT_EQ(GetObstacles(mover, &aas, nullptr, 0, axVec3(0, 0, 1), axVec3(200, 0, 1), obstacles, MAX_OBSTACLES,
+				  clipBounds),
+		1);
+	EXPECT_EQ(obstacles[0].entity, blocker);
+	mover->SetLinearVelocity(axVec3(50, 0, 0));
+	blocker->GetPhysics()->SetLinearVelocity(axVec3(60, 0, 0));
+	EXPECT_EQ(GetObstacles(mover, &aas, nullptr, 0, axVec3(0, 0, 1), axVec3(200, 0, 1), obstacles, MAX_OBSTACLES,
+				  clipBounds),
+		0);
+	// Ignored, or dead: none either.
+	blocker->GetPhysics()->SetLinearVelocity(axVec3(0, 0, 0));
+	EXPECT_EQ(GetObstacles(mover, &aas, blocker, 0, axVec3(0, 0, 1), axVec3(200, 0, 1), obstacles, MAX_OBSTACLES,
+				  clipBounds),
+		0);
+	static_cast<axActor *>(blocker)->health = 0;
+	EXPECT_EQ(GetObstacles(mover, &aas, nullptr, 0, axVec3(0, 0, 1), axVec3(200, 0, 1), obstacles, MAX_OBSTACLES,
+				  clipBounds),
+		0);
 }
 
 } // namespace
