@@ -292,6 +292,22 @@ TEST_F(AASLocalTest, AnAreaWithMoreThanTheLinkLimitIsRefused) {
 	EXPECT_TRUE(common->errors.empty());
 }
 
+TEST_F(AASLocalTest, AGoalWithMoreThan256EnteringLinksIsFlooded) {
+	// 300 areas each with one link into area 1, the goal: its flood reads a
+	// through-time for every entering link.
+	constexpr int numAreas = 301;
+	std::vector<graphArea_t> areas(numAreas);
+	std::vector<graphLink_t> links;
+	for (int i = 2; i <= numAreas; i++) {
+		links.push_back({i, 1, axVec3(static_cast<float>(i), 0, 0), axVec3(0, 0, 0), 5});
+	}
+	axAASLocal star;
+	ASSERT_TRUE(LoadText(star, GraphAASText(areas, links)));
+	for (int i = 2; i <= numAreas; i++) {
+		ASSERT_EQ(Route(star, i, axVec3(static_cast<float>(i), 0, 0), 1), 5 + 1 + 1) << i;
+	}
+}
+
 TEST_F(AASLocalTest, AnAreaOutsideEveryClusterHasNoRoutes) {
 	axAASLocal outside;
 	ASSERT_TRUE(LoadText(outside, Edited("3 ( 65 0 12 6 2 0 )", "3 ( 65 0 12 6 0 0 )")));

@@ -10,6 +10,7 @@
 #include "game/entities/Actor.h"
 #include "game/framework/SaveGame.h"
 #include "tests/game/ai/GraphAAS.h"
+#include "tests/game/ai/TwoRoomAAS.h"
 #include "tests/game/physics/PhysicsTest.h"
 #include "tests/game/physics/TestPhysics.h"
 #include "tests/support/MemoryFileSystem.h"
@@ -274,6 +275,22 @@ TEST_F(AITest, WithoutNavigationThePathIsTheSeekPosition) {
 		axVec3(100, 0, 1), path));
 	EXPECT_EQ(path.seekPos, axVec3(100, 0, 1));
 	EXPECT_EQ(path.firstObstacle, nullptr);
+}
+
+TEST_F(AITest, AreasOutOfRangeMustBeFarEnoughAcross) {
+	decls.AddFile(TWO_ROOM_NAME, TWO_ROOM_AAS);
+	axAASLocal aas;
+	ASSERT_TRUE(aas.Init(TWO_ROOM_NAME, TWO_ROOM_CRC));
+	const axVec3 centre = aas.AreaCenter(3);
+	// Range 0: any area the point sees.
+	axAASFindAreaOutOfRange anywhere(axVec3(0, 0, 100), 0);
+	EXPECT_TRUE(anywhere.TestArea(&aas, 3));
+	// Exactly at the range across is far enough; height does not count.
+	const axVec3 target = centre + axVec3(-40, 0, 50);
+	axAASFindAreaOutOfRange atRange(target, 40);
+	EXPECT_TRUE(atRange.TestArea(&aas, 3));
+	axAASFindAreaOutOfRange beyond(target, 40.5f);
+	EXPECT_FALSE(beyond.TestArea(&aas, 3));
 }
 
 // A box physics that keeps the velocity it is given.
