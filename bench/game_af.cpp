@@ -2,8 +2,9 @@
 // same bodies and joints falling onto a floor at 60 Hz: a Featherstone
 // multibody of spherical and revolute links, and rigid bodies joined by
 // cone-twist and hinge constraints; our figure once with its bodies
-// colliding with each other, and once without, as the multibody's links; and our symmetric LCP on a ragdoll
-// step's bounded rows beside Bullet's Dantzig solver on the same problem.
+// colliding with each other, and once without, as the multibody's links;
+// and our symmetric LCP on a ragdoll step's bounded rows beside Bullet's
+// Dantzig solver on the same problem.
 #include <benchmark/benchmark.h>
 
 #include <BulletDynamics/Featherstone/btMultiBody.h>
