@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "framework/CmdSystem.h"
 #include "framework/DeclEntityDef.h"
@@ -431,10 +430,8 @@ static axStr TestModelName(const char *name) {
 	if (name[0] != '_') {
 		modelName.DefaultFileExtension(".ase");
 	}
-	// Maya sources are shown through the mesh exported from them.
-	if (strstr(modelName.Text(), ".ma") || strstr(modelName.Text(), ".mb")) {
-		modelName.SetFileExtension("md5mesh");
-	}
+	// Maya sources need their export to a mesh, which this game lacks: no
+	// model loads under such a name.
 	const axRenderModel *model = renderModelManager->CheckModel(modelName.Text());
 	if (!model || model->IsDefaultModel()) {
 		return axStr();
