@@ -332,6 +332,8 @@ void axTestModel::TestAnim(const axCmdArgs &args) {
 		}
 	}
 	testAnimName = name;
+	// Frame by frame starts on the first frame, as after a step of animation.
+	testFrame = 1;
 	PrintAnimLength("anim", name, animator.AnimLength(animNum), animator.NumFrames(animNum));
 	appliedMode = -1;
 }

@@ -131,6 +131,8 @@ TEST_F(TestModelTest, TheCommandsSayWhatTheyDid) {
 		{"prevFrame", "^5 Anim: ^7run\n^5Frame: ^71/16\n\n"},
 		{"prevFrame", "^5 Anim: ^7run\n^5Frame: ^716/16\n\n"},
 		{"nextFrame", "^5 Anim: ^7run\n^5Frame: ^71/16\n\n"},
+		{"testAnim walk", "anim 'walk', 1.000 seconds, 25 frames\n"},
+		{"nextFrame", "^5 Anim: ^7walk\n^5Frame: ^72/25\n\n"},
 		{"testBlend walk run", "usage: testblend <anim1> <anim2> <frames>\n"},
 		{"testBlend walk fly 4", "Animation 'fly' not found.\n"},
 		{"testBlend fly walk 4", "Animation 'fly' not found.\n"},
@@ -192,12 +194,13 @@ TEST_F(TestModelTest, TheModesPlayTheAnimationTheirWay) {
 	const int start = const_cast<axAnimator *>(animator)->CurrentAnim(0)->GetStartTime();
 	RunUntil(start + 700);
 	EXPECT_GT(const_cast<axAnimator *>(animator)->CurrentAnim(0)->GetStartTime(), start);
-	// Frame by frame shows the frame stepped to.
+	// Frame by frame shows the frame stepped to, from the first.
 	g_testModelAnimate.SetInteger(3);
+	Run("testAnim run");
 	Run("nextFrame");
 	Run("nextFrame");
 	RunUntil(gameLocal.time + 32);
-	EXPECT_EQ(const_cast<axAnimator *>(animator)->CurrentAnim(0)->FrameNumberAt(gameLocal.time), 2);
+	EXPECT_EQ(const_cast<axAnimator *>(animator)->CurrentAnim(0)->FrameNumberAt(gameLocal.time), 3);
 }
 
 TEST_F(TestModelTest, AWholeGameSaveRestoresTheAnimationsAndDropsTheTestModel) {
