@@ -525,8 +525,7 @@ void axTestModel::TestShaderParm_f(const axCmdArgs &args) {
 	model->SetShaderParm(parm, value);
 }
 
-// The game's current test model, or none with the message.
-static axTestModel *ActiveTestModel() {
+axTestModel *axTestModel::Active() {
 	if (!gameLocal.testModelEntity) {
 		gameLocal.Printf("No testModel active.\n");
 	}
@@ -534,40 +533,9 @@ static axTestModel *ActiveTestModel() {
 }
 
 void axTestModel::TestParticleStopTime_f(const axCmdArgs &) {
-	if (axTestModel *model = ActiveTestModel()) {
+	if (axTestModel *model = Active()) {
 		model->SetShaderParm(SHADERPARM_PARTICLE_STOPTIME, static_cast<float>(gameLocal.time) * axMath::MS2SEC);
 	}
-}
-
-// Runs the operation on the current test model.
-template <void (axTestModel::*op)(const axCmdArgs &)> static void OnTestModel(const axCmdArgs &args) {
-	if (axTestModel *model = ActiveTestModel()) {
-		(model->*op)(args);
-	}
-}
-
-void axTestModel::TestAnim_f(const axCmdArgs &args) {
-	OnTestModel<&axTestModel::TestAnim>(args);
-}
-
-void axTestModel::TestBlend_f(const axCmdArgs &args) {
-	OnTestModel<&axTestModel::TestBlend>(args);
-}
-
-void axTestModel::NextAnim_f(const axCmdArgs &args) {
-	OnTestModel<&axTestModel::NextAnim>(args);
-}
-
-void axTestModel::PrevAnim_f(const axCmdArgs &args) {
-	OnTestModel<&axTestModel::PrevAnim>(args);
-}
-
-void axTestModel::NextFrame_f(const axCmdArgs &args) {
-	OnTestModel<&axTestModel::NextFrame>(args);
-}
-
-void axTestModel::PrevFrame_f(const axCmdArgs &args) {
-	OnTestModel<&axTestModel::PrevFrame>(args);
 }
 
 void axTestModel::ArgCompletion_TestModel(const axCmdArgs &args, void (*callback)(const char *s)) {

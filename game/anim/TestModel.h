@@ -46,16 +46,19 @@ public:
 	static void TestShaderParm_f(const axCmdArgs &args);
 	static void KeepTestModel_f(const axCmdArgs &args);
 	static void TestParticleStopTime_f(const axCmdArgs &args);
-	static void TestAnim_f(const axCmdArgs &args);
-	static void TestBlend_f(const axCmdArgs &args);
-	static void NextAnim_f(const axCmdArgs &args);
-	static void PrevAnim_f(const axCmdArgs &args);
-	static void NextFrame_f(const axCmdArgs &args);
-	static void PrevFrame_f(const axCmdArgs &args);
+	// The other commands: the operation on the current test model.
+	template <void (axTestModel::*op)(const axCmdArgs &)> static void OnActive_f(const axCmdArgs &args) {
+		if (axTestModel *model = Active()) {
+			(model->*op)(args);
+		}
+	}
 	static void ArgCompletion_TestModel(const axCmdArgs &args, void (*callback)(const char *s));
 	static void ArgCompletion_TestAnim(const axCmdArgs &args, void (*callback)(const char *s));
 
 private:
+	// The game's current test model, or none with the message.
+	static axTestModel *Active();
+
 	axEntityPtr<axAnimatedEntity> headEntity;
 	axAnimator *headAnimator = nullptr;
 	axPhysics_Parametric previewPhysics;

@@ -175,14 +175,14 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("testSkin", axTestModel::TestSkin_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a skin on an existing testModel", axCmdSystem::CompleteDeclName<DECL_SKIN>);
 	cmdSystem->AddCommand("testShaderParm", axTestModel::TestShaderParm_f, CMD_FL_GAME | CMD_FL_CHEAT, "sets a shaderParm on an existing testModel");
 	cmdSystem->AddCommand("keepTestModel", axTestModel::KeepTestModel_f, CMD_FL_GAME | CMD_FL_CHEAT, "keeps the last test model in the game");
-	cmdSystem->AddCommand("testAnim", axTestModel::TestAnim_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests an animation",
+	cmdSystem->AddCommand("testAnim", axTestModel::OnActive_f<&axTestModel::TestAnim>, CMD_FL_GAME | CMD_FL_CHEAT, "tests an animation",
 		axTestModel::ArgCompletion_TestAnim);
 	cmdSystem->AddCommand("testParticleStopTime", axTestModel::TestParticleStopTime_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests particle stop time on a test model");
-	cmdSystem->AddCommand("nextAnim", axTestModel::NextAnim_f, CMD_FL_GAME | CMD_FL_CHEAT, "shows next animation on test model");
-	cmdSystem->AddCommand("prevAnim", axTestModel::PrevAnim_f, CMD_FL_GAME | CMD_FL_CHEAT, "shows previous animation on test model");
-	cmdSystem->AddCommand("nextFrame", axTestModel::NextFrame_f, CMD_FL_GAME | CMD_FL_CHEAT, "shows next animation frame on test model");
-	cmdSystem->AddCommand("prevFrame", axTestModel::PrevFrame_f, CMD_FL_GAME | CMD_FL_CHEAT, "shows previous animation frame on test model");
-	cmdSystem->AddCommand("testBlend", axTestModel::TestBlend_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests animation blending");
+	cmdSystem->AddCommand("nextAnim", axTestModel::OnActive_f<&axTestModel::NextAnim>, CMD_FL_GAME | CMD_FL_CHEAT, "shows next animation on test model");
+	cmdSystem->AddCommand("prevAnim", axTestModel::OnActive_f<&axTestModel::PrevAnim>, CMD_FL_GAME | CMD_FL_CHEAT, "shows previous animation on test model");
+	cmdSystem->AddCommand("nextFrame", axTestModel::OnActive_f<&axTestModel::NextFrame>, CMD_FL_GAME | CMD_FL_CHEAT, "shows next animation frame on test model");
+	cmdSystem->AddCommand("prevFrame", axTestModel::OnActive_f<&axTestModel::PrevFrame>, CMD_FL_GAME | CMD_FL_CHEAT, "shows previous animation frame on test model");
+	cmdSystem->AddCommand("testBlend", axTestModel::OnActive_f<&axTestModel::TestBlend>, CMD_FL_GAME | CMD_FL_CHEAT, "tests animation blending");
 	cmdSystem->AddCommand("reloadScript", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "reloads scripts");
 	cmdSystem->AddCommand("script", Cmd_Script_f, CMD_FL_GAME | CMD_FL_CHEAT, "executes a line of script");
 	cmdSystem->AddCommand("listCollisionModels", Cmd_ListCollisionModels_f, CMD_FL_GAME, "lists collision models");

@@ -63,15 +63,6 @@ protected:
 		}
 		return num;
 	}
-	std::string Save() {
-		axMemoryFile save("test.save");
-		game->SaveGame(&save);
-		return save.bytes;
-	}
-	bool Load(const std::string &bytes) {
-		axMemoryFile load("test.save", bytes);
-		return game->InitFromSaveGame("maps/test.map", nullptr, nullptr, &load);
-	}
 	// The walker's pose and play at the game time, as numbers.
 	static std::vector<float> WalkerState() {
 		axAnimator *animator = Walker()->GetAnimator();
