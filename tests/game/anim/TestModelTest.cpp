@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@ protected:
 		fs.AddFile("models/test/still.md5anim", WriteMd5Anim(TestAnim(1, 24, 63, WavyValue)));
 		fs.AddFile("def/figure.def", "model figure { mesh " FIGURE_MESH " anim walk models/test/walk.md5anim\n"
 									 " anim run models/test/run.md5anim anim still models/test/still.md5anim }\n"
-									 "entityDef animated_figure { \"spawnclass\" \"axAnimatedEntity\" }\n");
+									 "entityDef animated_figure { \"spawnclass\" \"axAnimatedEntity\" }\n"
+									 "entityDef boxed_figure { \"model\" \"figure\" \"size\" \"20 10 60\" }\n"
+									 "entityDef lost_figure { \"model\" \"models/test/lost.md5mesh\" }\n");
 		savedSession = session;
 		session = &quietSession;
 		axLevelTest::SetUp();
@@ -54,6 +57,10 @@ protected:
 		common->Clear();
 		cmdSystem->BufferCommandText(CMD_EXEC_NOW, text);
 		return common->printed;
+	}
+	bool Warned(const std::string &text) const {
+		const std::vector<std::string> &warnings = TestCommon().warnings;
+		return std::find(warnings.begin(), warnings.end(), text) != warnings.end();
 	}
 	static axAnimatedEntity *Walker() { return static_cast<axAnimatedEntity *>(gameLocal.FindEntity("walker")); }
 	static int TestModels() {
@@ -220,6 +227,58 @@ TEST_F(TestModelTest, AWholeGameSaveRestoresTheAnimationsAndDropsTheTestModel) {
 	// A save of the restored game holds no test model either.
 	ASSERT_TRUE(Load(Save()));
 	EXPECT_EQ(TestModels(), 0);
+}
+
+std::vector<std::string> completed;
+void Complete(const char *text) {
+	completed.push_back(text);
+}
+
+TEST_F(TestModelTest, TheReadOutAndTheCompletionFollowTheCurrentModel) {
+	completed.clear();
+	cmdSystem->ArgCompletion("testAnim w", Complete);
+	EXPECT_TRUE(completed.empty());
+	cmdSystem->ArgCompletion("testModel ", Complete);
+	for (const char *name : {"testModel boxed_figure", "testModel figure"}) {
+		EXPECT_NE(std::find(completed.begin(), completed.end(), name), completed.end()) << name;
+	}
+	Run("testModel figure");
+	completed.clear();
+	cmdSystem->ArgCompletion("testAnim w", Complete);
+	EXPECT_EQ(completed, (std::vector<std::string>{"testAnim ", "testAnim walk", "testAnim run", "testAnim still"}));
+	Run("testAnim walk");
+	g_showTestModelFrame.SetBool(true);
+	common->Clear();
+	RunUntil(gameLocal.time + 16);
+	g_showTestModelFrame.SetBool(false);
+	const int start = gameLocal.testModelEntity->GetAnimator()->CurrentAnim(0)->GetStartTime();
+	const std::string line = axStr::FormatRotating("^5 Anim: ^7walk  ^5Frame: ^71/25  Time: %.3f\n\n\n",
+		(gameLocal.time - start) * 0.001f);
+	EXPECT_NE(common->printed.find(line), std::string::npos) << common->printed;
+}
+
+TEST_F(TestModelTest, AnEntityDefinitionGivesTheBoxAndAMissingModelRemovesItself) {
+	Run("testModel boxed_figure");
+	axTestModel *model = gameLocal.testModelEntity;
+	ASSERT_NE(model, nullptr);
+	const axClipModel *clip = model->GetPhysics()->GetClipModel();
+	ASSERT_NE(clip, nullptr);
+	EXPECT_EQ(clip->GetBounds(), axBounds(axVec3(-10.0f, -5.0f, 0.0f), axVec3(10.0f, 5.0f, 60.0f)));
+	EXPECT_EQ(model->GetPhysics()->GetContents(), 0);
+	// The box is linked where the animation's root stands.
+	RunUntil(gameLocal.time + 32);
+	EXPECT_TRUE(clip->IsLinked());
+	axVec3 root;
+	axMat3 axis;
+	model->GetAnimator()->GetJointTransform(TJ_ORIGIN, gameLocal.time, root, axis);
+	const axVec3 expected = root * model->GetPhysics()->GetAxis() + axVec3(64.0f, 356.0f, 0.0f);
+	EXPECT_LT((clip->GetOrigin() - expected).Length(), 1e-4f);
+	common->Clear();
+	Run("testModel lost_figure");
+	EXPECT_TRUE(Warned("Unable to create testmodel for 'models/test/lost.md5mesh' : model defaulted"));
+	RunUntil(gameLocal.time + 16);
+	EXPECT_EQ(TestModels(), 0);
+	EXPECT_EQ(gameLocal.testModelEntity, nullptr);
 }
 
 }  // namespace
