@@ -31,6 +31,8 @@ in_window() {
 }
 windowed() { in_window +set developer 1 "$@"; }
 expect_line() { grep -aqxF -- "$1" out.txt || fail "no line '$1'"; }
+# A "grep -q" at the end of a pipe may quit before the writer has written
+# all, which pipefail then reports as a failure: piped greps read it all.
 expect_status() { [ "$status" -eq "$1" ] || fail "exit code $status, expected $1"; }
 # The two rooms compiled by "dmap", then vorn3 in a window under a virtual X
 # server with the arguments; output in out.txt.
@@ -312,7 +314,7 @@ simd)
   expect_line "vorn using generic code for SIMD processing"
   expect_line "using generic code for SIMD processing"
   [ "$(grep -ac '^   simd->.* ok' out.txt)" -ge 200 ] || fail "too few ok verdicts"
-  grep -a '^   simd->' out.txt | grep -aqv ' ok' && fail "a verdict is not ok"
+  grep -a '^   simd->' out.txt | grep -av ' ok' > /dev/null && fail "a verdict is not ok"
   run +set net_allowCheats 1 +testSIMD AltiVec +quit
   expect_line "CPU does not support AltiVec"
   # Forced from start-up, the CPU's processor is made only when the setting
@@ -321,7 +323,7 @@ simd)
   run +set net_allowCheats 1 +set com_forceGenericSIMD 1 < in.txt
   expect_status 0
   expect_line "testSIMD: no processor chosen for the CPU, testing the generic processor"
-  grep -a -A10000 "^testSIMD: no processor" out.txt | grep -aqx "vorn using generic code for SIMD processing" ||
+  grep -a -A10000 "^testSIMD: no processor" out.txt | grep -ax "vorn using generic code for SIMD processing" > /dev/null ||
     fail "clearing com_forceGenericSIMD chose no processor"
   ;;
 terminal)
@@ -955,7 +957,7 @@ skeletal)
   run "${touches[@]}" +listModels +quit
   expect_status 0
   [ "$(grep -ac 'models/vorn/figure' out.txt)" -ge 8 ] || fail "the figures are not listed"
-  grep -a "models/vorn/figure" out.txt | grep -aq "DEFAULTED" && fail "a figure is the default box"
+  grep -a "models/vorn/figure" out.txt | grep -a "DEFAULTED" > /dev/null && fail "a figure is the default box"
   run +touchModel models/vorn/figure.iqm +printModel models/vorn/figure.iqm +quit
   expect_status 0
   grep -aqE "^ 0: +[0-9]+ +216 models/monsters/vorn/vorn$" out.txt || fail "no body surface line"
