@@ -28,6 +28,10 @@ protected:
 												 folder + "idle.md5anim }\n"
 												 "entityDef damage_test { \"damage\" \"0\" }\n"
 												 "entityDef vorn_animated { \"spawnclass\" \"axAnimatedEntity\" \"model\" \"monster_vorn\" }\n");
+		// The room's materials went with the files read again.
+		gameLocal.clip.Shutdown();
+		collisionModelManager->FreeMap();
+		LoadRoom();
 		gameLocal.nextGibTime = 0;
 	}
 	// Adds a declaration file and reads all files again.

@@ -1,0 +1,184 @@
+#include "tests/game/entities/AFEntityTest.h"
+
+#include <string>
+#include <vector>
+
+#include "game/framework/GameCVars.h"
+#include "lib/core/Exception.h"
+#include "tests/game/SaveStreams.h"
+
+namespace {
+
+using AFEntityTest = axAFEntityTest;
+
+TEST_F(AFEntityTest, TheRagdollStandsUntilActivatedThenFallsAndSettlesOnTheFloor) {
+	axAFEntity_Generic *ragdoll = SpawnRagdoll("ragdoll1");
+	ASSERT_NE(ragdoll, nullptr);
+	EXPECT_TRUE(ragdoll->IsActiveAF());
+	EXPECT_EQ(ragdoll->GetPhysics(), ragdoll->GetAFPhysics());
+	EXPECT_TRUE(ragdoll->flags.takedamage);
+	ASSERT_NE(ragdoll->GetCombatModel(), nullptr);
+	axPhysics_AF *phys = ragdoll->GetAFPhysics();
+	// Placed where it was spawned, in its pose: the head above the feet.
+	EXPECT_TRUE(phys->GetOrigin(0).Compare(axVec3(0, 0, 37), 0.5f)) << phys->GetOrigin(0).ToString();
+	EXPECT_GT(phys->GetOrigin(phys->GetBodyId("head")).z, 60.0f);
+	EXPECT_TRUE(phys->IsAtRest());
+	RunUntil(gameLocal.time + 500);
+	EXPECT_TRUE(phys->IsAtRest());
+
+	ragdoll->ProcessEvent(&EV_Activate, static_cast<axEntity *>(nullptr));
+	EXPECT_FALSE(phys->IsAtRest());
+	RunUntil(gameLocal.time + 6000);
+	EXPECT_TRUE(phys->IsAtRest());
+	// Every body lies on the room's floor.
+	for (int i = 0; i < phys->GetNumBodies(); i++) {
+		const axBounds &bounds = phys->GetAbsBounds(i);
+		EXPECT_GT(bounds[0].z, -1.0f) << phys->GetBody(i)->GetName().Text();
+		EXPECT_LT(bounds[0].z, 20.0f) << phys->GetBody(i)->GetName().Text();
+	}
+	// The skeleton follows the bodies.
+	axVec3 head;
+	axMat3 axis;
+	ASSERT_TRUE(ragdoll->GetJointWorldTransform(ragdoll->GetAnimator()->GetJointHandle("head"), gameLocal.time, head,
+		axis));
+	EXPECT_LT(head.z, 20.0f);
+}
+
+TEST_F(AFEntityTest, DamageGibsBelowMinusTwentyWhenGibIsSet) {
+	const struct {
+		int health;
+		bool gib;
+		bool takedamage;
+		bool gibbed;
+	} cases[] = {
+		{-15, true, true, false},
+		{-20, true, true, false},
+		{-21, true, true, true},
+		{-30, true, true, true},
+		{-30, false, true, false},
+		{-30, true, false, false},
+	};
+	int n = 0;
+	for (const auto &c : cases) {
+		const std::string name = "gib" + std::to_string(n++);
+		axAFEntity_Generic *ragdoll = SpawnRagdoll(name.c_str(), {{"gib", c.gib ? "1" : "0"}});
+		ragdoll->flags.takedamage = c.takedamage;
+		ragdoll->health = c.health;
+		gameLocal.nextGibTime = 0;
+		ragdoll->Damage(nullptr, nullptr, axVec3(1, 0, 0), "damage_test", 1.0f, 0);
+		EXPECT_EQ(ragdoll->IsGibbed(), c.gibbed) << c.health << " " << c.gib << " " << c.takedamage;
+		EXPECT_EQ(ragdoll->health, c.health);
+	}
+}
+
+TEST_F(AFEntityTest, GibEffectsComeOncePerIntervalAndTheEntityGoesAfterFourSeconds) {
+	axAFEntity_Generic *first = SpawnRagdoll("first");
+	axAFEntity_Generic *second = SpawnRagdoll("second");
+	const int start = gameLocal.time;
+	first->ProcessEvent(&EV_Gib, "damage_test");
+	second->ProcessEvent(&EV_Gib, "damage_test");
+	EXPECT_TRUE(first->IsGibbed());
+	EXPECT_FALSE(second->IsGibbed());
+	EXPECT_EQ(gameLocal.nextGibTime, start + 200);
+	EXPECT_EQ(first->GetAFPhysics()->GetContents(), 0x400);
+	const int firstNum = first->entityNumber, secondNum = second->entityNumber;
+	RunUntil(start + 3900);
+	EXPECT_EQ(gameLocal.entities[firstNum], first);
+	RunUntil(start + 4100);
+	EXPECT_EQ(gameLocal.entities[firstNum], nullptr);
+	EXPECT_EQ(gameLocal.entities[secondNum], nullptr);
+
+	// Without blood effects the entity is only marked.
+	g_bloodEffects.SetBool(false);
+	axAFEntity_Generic *plain = SpawnRagdoll("plain");
+	plain->Gib(axVec3(0, 0, 1), "damage_test");
+	EXPECT_TRUE(plain->IsGibbed());
+	g_bloodEffects.SetBool(true);
+}
+
+TEST_F(AFEntityTest, ABounceSoundNeedsASpeedAndAPauseOfHalfASecond) {
+	axAFEntity_Generic *ragdoll = SpawnRagdoll("ragdoll1");
+	axTraceResult trace = {};
+	trace.c.normal.Set(0, 0, 1);
+	const struct {
+		float speed;
+		int advance;
+		bool plays;
+	} cases[] = {{-80, 0, false}, {-140, 0, true}, {-250, 400, false}, {-250, 101, true}};
+	for (const auto &c : cases) {
+		gameLocal.time += c.advance;
+		const int before = ragdoll->GetNextSoundTime();
+		EXPECT_FALSE(ragdoll->Collide(trace, axVec3(0, 0, c.speed)));
+		EXPECT_EQ(ragdoll->GetNextSoundTime(), c.plays ? gameLocal.time + 500 : before) << c.speed << " " << c.advance;
+	}
+}
+
+TEST_F(AFEntityTest, CombatContentsSwitchedOffTwiceComeBackOnce) {
+	axAFEntity_Generic *ragdoll = SpawnRagdoll("ragdoll1");
+	axClipModel *combat = ragdoll->GetCombatModel();
+	ASSERT_NE(combat, nullptr);
+	const int contents = combat->GetContents();
+	EXPECT_EQ(contents, 0x800);
+	ragdoll->SetCombatContents(false);
+	ragdoll->SetCombatContents(false);
+	EXPECT_EQ(combat->GetContents(), 0);
+	ragdoll->SetCombatContents(true);
+	EXPECT_EQ(combat->GetContents(), contents);
+}
+
+TEST_F(AFEntityTest, SaveStateCarriesThePoseAndTheBindKeys) {
+	axAFEntity_Generic *ragdoll =
+		SpawnRagdoll("ragdoll1", {{"bindConstraint held", "ballAndSocket pelvis hips"}, {"bindToJoint", "hips"}});
+	axDict state;
+	ragdoll->SaveState(state);
+	EXPECT_STREQ(state.GetString("bindConstraint held"), "ballAndSocket pelvis hips");
+	EXPECT_STREQ(state.GetString("bindToJoint"), "hips");
+	EXPECT_FALSE(state.FindKey("bind"));
+	EXPECT_NE(state.FindKey("body head"), nullptr);
+	// A pose stored in the keys is where the figure spawns.
+	axAFEntity_Generic *posed = SpawnRagdoll("ragdoll2", {{"body head", "40 50 10 0 90 0"}});
+	const axAFBody *head = posed->GetAFPhysics()->GetBody("head");
+	EXPECT_TRUE(head->current->origin.Compare(axVec3(40, 50, 10), 1e-3f)) << head->current->origin.ToString();
+}
+
+TEST_F(AFEntityTest, ARestoredRagdollHasItsFigureBodiesAndFields) {
+	axAFEntity_Generic *ragdoll = SpawnRagdoll("ragdoll1");
+	ragdoll->ProcessEvent(&EV_Activate, static_cast<axEntity *>(nullptr));
+	RunUntil(gameLocal.time + 320);
+	ragdoll->KeepRunningPhysics();
+	ragdoll->SetCombatContents(false);
+	const std::string bytes = SaveObjects({ragdoll});
+	std::vector<axVec3> origins;
+	axPhysics_AF *a = ragdoll->GetAFPhysics();
+	for (int i = 0; i < a->GetNumBodies(); i++) {
+		origins.push_back(a->GetOrigin(i));
+	}
+	const axVec3 baseOrigin = ragdoll->GetAF().GetBaseOrigin();
+	delete ragdoll;
+	std::vector<axClass *> objects;
+	try {
+		objects = LoadObjects(bytes);
+	} catch (const axException &err) {
+		FAIL() << err.GetError();
+	}
+	ASSERT_EQ(objects.size(), 1u);
+	axAFEntity_Generic *restored = static_cast<axAFEntity_Generic *>(objects[0]);
+	EXPECT_TRUE(restored->IsActiveAF());
+	EXPECT_STREQ(restored->GetAFName(), "vorn");
+	EXPECT_EQ(restored->GetPhysics(), restored->GetAFPhysics());
+	axPhysics_AF *b = restored->GetAFPhysics();
+	ASSERT_EQ(b->GetNumBodies(), static_cast<int>(origins.size()));
+	for (int i = 0; i < b->GetNumBodies(); i++) {
+		EXPECT_EQ(b->GetOrigin(i), origins[static_cast<size_t>(i)]) << b->GetBody(i)->GetName().Text();
+	}
+	EXPECT_EQ(restored->GetAF().GetBaseOrigin(), baseOrigin);
+	EXPECT_EQ(restored->GetAF().GetJointMods().Num(), 14);
+	EXPECT_FALSE(restored->IsGibbed());
+	// Switched off when saved, the combat contents come back on.
+	ASSERT_NE(restored->GetCombatModel(), nullptr);
+	restored->SetCombatContents(true);
+	EXPECT_EQ(restored->GetCombatModel()->GetContents(), 0x800);
+	delete restored;
+}
+
+}  // namespace
