@@ -127,13 +127,16 @@ void axAFAttachment::Save(axSaveGame *savefile) const {
 void axAFAttachment::Restore(axRestoreGame *savefile) {
 	axClass *owner = nullptr;
 	savefile->ReadObject(owner);
-	body = static_cast<axEntity *>(owner);
+	axEntity *bodyEnt = static_cast<axEntity *>(owner);
+	body = bodyEnt;
 	savefile->ReadInt(idleAnim);
 	savefile->ReadJoint(attachJoint);
-	axAnimator *bodyAnimator = body.GetEntity() ? body.GetEntity()->GetAnimator() : nullptr;
+	axAnimator *bodyAnimator = bodyEnt ? bodyEnt->GetAnimator() : nullptr;
 	if (attachJoint < -1 || (bodyAnimator && attachJoint >= bodyAnimator->NumJoints())) {
 		savefile->Error("axAFAttachment::Restore: attach joint %d outside the body's model", attachJoint);
 	}
 	SetCombatModel();
+	// The body is not in the entity table yet while the save is read.
+	combatModel->SetOwner(bodyEnt);
 	LinkCombat();
 }

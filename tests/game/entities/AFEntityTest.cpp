@@ -147,17 +147,15 @@ TEST_F(AFEntityTest, ARestoredRagdollHasItsFigureBodiesAndFields) {
 	RunUntil(gameLocal.time + 320);
 	ragdoll->KeepRunningPhysics();
 	ragdoll->SetCombatContents(false);
-	const std::string bytes = SaveObjects({ragdoll});
 	std::vector<axVec3> origins;
 	axPhysics_AF *a = ragdoll->GetAFPhysics();
 	for (int i = 0; i < a->GetNumBodies(); i++) {
 		origins.push_back(a->GetOrigin(i));
 	}
 	const axVec3 baseOrigin = ragdoll->GetAF().GetBaseOrigin();
-	delete ragdoll;
-	std::vector<axClass *> objects;
+	std::vector<axEntity *> objects;
 	try {
-		objects = LoadObjects(bytes);
+		objects = SaveAndRestore({ragdoll});
 	} catch (const axException &err) {
 		FAIL() << err.GetError();
 	}
@@ -178,7 +176,94 @@ TEST_F(AFEntityTest, ARestoredRagdollHasItsFigureBodiesAndFields) {
 	ASSERT_NE(restored->GetCombatModel(), nullptr);
 	restored->SetCombatContents(true);
 	EXPECT_EQ(restored->GetCombatModel()->GetContents(), 0x800);
-	delete restored;
+}
+
+}  // namespace
+
+namespace {
+
+// A figure with a second vorn as its head, on the neck.
+class AFHeadTest : public axAFEntityTest {
+protected:
+	void SetUp() override {
+		axAFEntityTest::SetUp();
+		AddDecls("def/af_head.def", "entityDef vorn_headed { \"spawnclass\" \"axAFEntity_WithAttachedHead\" "
+									"\"model\" \"monster_vorn\" \"articulatedFigure\" \"vorn\" \"def_head\" "
+									"\"monster_vorn\" \"head_joint\" \"neck\" \"bleed\" \"2\" \"nodrop\" \"1\" }\n");
+		body = static_cast<axAFEntity_WithAttachedHead *>(
+			SpawnArgs({{"classname", "vorn_headed"}, {"name", "headed"}, {"origin", "0 0 1"}}));
+		ASSERT_NE(body, nullptr);
+		head = body->GetHead();
+		ASSERT_NE(head, nullptr);
+	}
+
+	axAFEntity_WithAttachedHead *body = nullptr;
+	axAFAttachment *head = nullptr;
+};
+
+TEST_F(AFHeadTest, TheHeadSitsOnItsJointAndGoesWithTheBody) {
+	EXPECT_STREQ(head->GetName(), "headed_head");
+	EXPECT_EQ(head->GetBody(), body);
+	EXPECT_EQ(head->GetAttachJoint(), body->GetAnimator()->GetJointHandle("neck"));
+	EXPECT_EQ(head->bindMaster, body);
+	EXPECT_STREQ(head->spawnArgs.GetString("bleed"), "1");
+	EXPECT_TRUE(head->flags.takedamage);
+	body->Hide();
+	EXPECT_TRUE(head->IsHidden());
+	body->Show();
+	EXPECT_FALSE(head->IsHidden());
+	// A push on the head moves the body's figure body that holds the neck.
+	axPhysics_AF *phys = body->GetAFPhysics();
+	const int neckBody = phys->GetBodyId("head");
+	head->ApplyImpulse(nullptr, 0, phys->GetOrigin(neckBody), axVec3(0, 5000, 0));
+	EXPECT_GT(phys->GetLinearVelocity(neckBody).y, 0.0f);
+	// Gibbing hides the head with the body.
+	body->Gib(axVec3(0, 0, 1), "damage_test");
+	EXPECT_TRUE(head->IsHidden());
+}
+
+TEST_F(AFHeadTest, ADetachedHeadDropsDamageAndTakesItsOwnPush) {
+	head->ClearBody();
+	EXPECT_EQ(head->GetBody(), nullptr);
+	EXPECT_EQ(head->GetAttachJoint(), -1);
+	EXPECT_TRUE(head->IsHidden());
+	const int health = body->health = 50;
+	head->Damage(nullptr, nullptr, axVec3(1, 0, 0), "damage_test", 1.0f, 0);
+	EXPECT_EQ(body->health, health);
+	const axVec3 before = body->GetAFPhysics()->GetLinearVelocity(body->GetAFPhysics()->GetBodyId("head"));
+	head->ApplyImpulse(nullptr, 0, head->GetPhysics()->GetOrigin(), axVec3(0, 5000, 0));
+	EXPECT_EQ(body->GetAFPhysics()->GetLinearVelocity(body->GetAFPhysics()->GetBodyId("head")), before);
+}
+
+TEST_F(AFHeadTest, TheBodyAndItsHeadComeBackFromASave) {
+	const int joint = head->GetAttachJoint();
+	const int idle = head->GetIdleAnim();
+	std::vector<axEntity *> objects;
+	try {
+		objects = SaveAndRestore({body, head});
+	} catch (const axException &err) {
+		FAIL() << err.GetError();
+	}
+	ASSERT_EQ(objects.size(), 2u);
+	axAFEntity_WithAttachedHead *restoredBody = static_cast<axAFEntity_WithAttachedHead *>(objects[0]);
+	axAFAttachment *restoredHead = static_cast<axAFAttachment *>(objects[1]);
+	EXPECT_EQ(restoredHead->GetBody(), restoredBody);
+	EXPECT_EQ(restoredHead->GetAttachJoint(), joint);
+	EXPECT_EQ(restoredHead->GetIdleAnim(), idle);
+	EXPECT_EQ(restoredBody->GetHead(), restoredHead);
+	ASSERT_NE(restoredHead->GetCombatModel(), nullptr);
+	EXPECT_EQ(restoredHead->GetCombatModel()->GetOwner(), restoredBody);
+}
+
+TEST_F(AFHeadTest, ARestoredAttachJointOutsideTheBodysModelIsRefused) {
+	head->ClearBody();
+	head->SetBody(body, "monster_vorn", 22);
+	try {
+		SaveAndRestore({body, head});
+		ADD_FAILURE() << "restored";
+	} catch (const axException &err) {
+		EXPECT_STREQ(err.GetError(), "axAFAttachment::Restore: attach joint 22 outside the body's model");
+	}
 }
 
 }  // namespace

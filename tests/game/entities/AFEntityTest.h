@@ -2,9 +2,12 @@
 #define VORN3_TESTS_GAME_ENTITIES_AFENTITYTEST_H
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/anim/DeclModelDef.h"
 #include "game/entities/AFEntity.h"
+#include "tests/game/SaveStreams.h"
 #include "tests/game/entities/EntityTest.h"
 #include "tests/support/ShippedData.h"
 #include "tests/support/VornFigure.h"
@@ -33,6 +36,30 @@ protected:
 		collisionModelManager->FreeMap();
 		LoadRoom();
 		gameLocal.nextGibTime = 0;
+	}
+	// The entities through a save, as the game restores them: the spawn
+	// ids first, then the objects, put back into their slots. The
+	// originals are deleted; a refused restore throws.
+	std::vector<axEntity *> SaveAndRestore(const std::vector<axEntity *> &ents) {
+		std::vector<axClass *> objects(ents.begin(), ents.end());
+		const std::string bytes = SaveObjects(objects);
+		std::vector<std::pair<int, int>> slots;
+		for (axEntity *ent : ents) {
+			slots.emplace_back(ent->entityNumber, gameLocal.spawnIds[ent->entityNumber]);
+		}
+		for (axEntity *ent : ents) {
+			delete ent;
+		}
+		for (const auto &slot : slots) {
+			gameLocal.spawnIds[slot.first] = slot.second;
+		}
+		std::vector<axEntity *> restored;
+		for (axClass *obj : LoadObjects(bytes)) {
+			axEntity *ent = static_cast<axEntity *>(obj);
+			gameLocal.entities[ent->entityNumber] = ent;
+			restored.push_back(ent);
+		}
+		return restored;
 	}
 	// Adds a declaration file and reads all files again.
 	void AddDecls(const std::string &path, const std::string &text) {
