@@ -20,8 +20,19 @@ TEST_F(AFEntityTest, TheRagdollStandsUntilActivatedThenFallsAndSettlesOnTheFloor
 	ASSERT_NE(ragdoll->GetCombatModel(), nullptr);
 	axPhysics_AF *phys = ragdoll->GetAFPhysics();
 	// Placed where it was spawned, in its pose: the head above the feet.
-	EXPECT_TRUE(phys->GetOrigin(0).Compare(axVec3(0, 0, 37), 0.5f)) << phys->GetOrigin(0).ToString();
+	EXPECT_TRUE(phys->GetOrigin(0).Compare(axVec3(0, 0, 37.5f), 0.01f)) << phys->GetOrigin(0).ToString();
 	EXPECT_GT(phys->GetOrigin(phys->GetBodyId("head")).z, 60.0f);
+	EXPECT_TRUE(ragdoll->renderEntity.origin.Compare(axVec3(0, 0, 1), 0.01f)) << ragdoll->renderEntity.origin.ToString();
+	axAFEntity_Generic *moved = SpawnRagdoll("moved", {{"origin", "100 50 10"}, {"angle", "90"}});
+	EXPECT_TRUE(moved->renderEntity.origin.Compare(axVec3(100, 50, 10), 0.01f)) << moved->renderEntity.origin.ToString();
+	EXPECT_TRUE(moved->GetAFPhysics()->GetOrigin(0).Compare(axVec3(100, 50, 46.5f), 0.01f))
+		<< moved->GetAFPhysics()->GetOrigin(0).ToString();
+	axVec3 joint;
+	axMat3 jointAxis;
+	ASSERT_TRUE(moved->GetJointWorldTransform(moved->GetAnimator()->GetJointHandle("eye_left"), gameLocal.time, joint,
+		jointAxis));
+	// Turned to face +y, its left eye lies towards -x.
+	EXPECT_TRUE(joint.Compare(axVec3(98.5f, 54, 77), 0.05f)) << joint.ToString();
 	EXPECT_TRUE(phys->IsAtRest());
 	RunUntil(gameLocal.time + 500);
 	EXPECT_TRUE(phys->IsAtRest());
