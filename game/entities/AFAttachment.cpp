@@ -40,12 +40,7 @@ void axAFAttachment::ClearBody() {
 }
 
 void axAFAttachment::SetCombatModel() {
-	if (combatModel) {
-		combatModel->Unlink();
-		combatModel->LoadModel(modelDefHandle);
-	} else {
-		combatModel = new axClipModel(modelDefHandle);
-	}
+	SetRenderClipModel(combatModel, modelDefHandle);
 	combatModel->SetOwner(body.GetEntity());
 }
 

@@ -123,13 +123,27 @@ bool axAFEntity_Base::Collide(const axTraceResult &collision, const axVec3 &velo
 	return false;
 }
 
-void axAFEntity_Base::SetCombatModel() {
-	if (combatModel) {
-		combatModel->Unlink();
-		combatModel->LoadModel(modelDefHandle);
+void SetRenderClipModel(axClipModel *&model, int renderModelHandle) {
+	if (model) {
+		model->Unlink();
+		model->LoadModel(renderModelHandle);
 	} else {
-		combatModel = new axClipModel(modelDefHandle);
+		model = new axClipModel(renderModelHandle);
 	}
+}
+
+void axAFEntity_Base::SetCombatModel() {
+	SetRenderClipModel(combatModel, modelDefHandle);
+}
+
+void axAFEntity_Base::TakeFigurePhysics() {
+	SetCombatModel();
+	SetPhysics(af.GetPhysics());
+	af.GetPhysics()->PutToRest();
+	if (!spawnArgs.GetBool("nodrop")) {
+		af.GetPhysics()->Activate();
+	}
+	flags.takedamage = true;
 }
 
 void axAFEntity_Base::LinkCombatModel() {

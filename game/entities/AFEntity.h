@@ -7,6 +7,10 @@
 class axAFAttachment;
 class axRenderModel;
 
+// The clip model of a render model for hits on the animated mesh: made, or
+// unlinked and loaded again.
+void SetRenderClipModel(axClipModel *&model, int renderModelHandle);
+
 // Moves a figure's bind constraint to a world point.
 extern const axEventDef EV_SetConstraintPosition;
 // Gibs an entity; the argument names the damage definition.
@@ -73,6 +77,10 @@ protected:
 
 	// The combat model linked at the render entity's place.
 	void LinkCombatModel();
+	// The spawn's last steps once the figure is loaded: the combat model,
+	// the figure's physics as the entity's at rest, falling unless "nodrop",
+	// and damage taken.
+	void TakeFigurePhysics();
 
 private:
 	void Event_SetConstraintPosition(const char *name, const axVec3 &pos);

@@ -10,13 +10,7 @@ void axAFEntity_Generic::Spawn() {
 	if (!LoadAF()) {
 		gameLocal.Error("Couldn't load af file on entity '%s'", GetName());
 	}
-	SetCombatModel();
-	SetPhysics(af.GetPhysics());
-	af.GetPhysics()->PutToRest();
-	if (!spawnArgs.GetBool("nodrop")) {
-		af.GetPhysics()->Activate();
-	}
-	flags.takedamage = true;
+	TakeFigurePhysics();
 }
 
 void axAFEntity_Generic::Think() {

@@ -17,14 +17,9 @@ axAFEntity_WithAttachedHead::~axAFEntity_WithAttachedHead() {
 
 void axAFEntity_WithAttachedHead::Spawn() {
 	SetupHead();
+	// Without "articulatedFigure" the entity has no figure, and no error.
 	LoadAF();
-	SetCombatModel();
-	SetPhysics(af.GetPhysics());
-	af.GetPhysics()->PutToRest();
-	if (!spawnArgs.GetBool("nodrop")) {
-		af.GetPhysics()->Activate();
-	}
-	flags.takedamage = true;
+	TakeFigurePhysics();
 	axAFAttachment *attached = head.GetEntity();
 	if (attached) {
 		axAnimator *headAnimator = attached->GetAnimator();

@@ -117,25 +117,22 @@ TEST_F(AFTest, AJointContainedTwiceWarnsOfTheFirstBodyAndGoesToTheSecond) {
 TEST_F(AFTest, LoadingAgainKeepsTheBodiesAndConstraintsAndRebuildsTheTables) {
 	ASSERT_TRUE(Load("vorn", figure->GetAnimator()));
 	axPhysics_AF *phys = af->GetPhysics();
-	std::vector<const void *> before;
-	for (int i = 0; i < phys->GetNumBodies(); i++) {
-		before.push_back(phys->GetBody(i));
-		before.push_back(phys->GetBody(i)->GetClipModel());
-	}
-	for (int i = 0; i < phys->GetNumConstraints(); i++) {
-		before.push_back(phys->GetConstraint(i));
-	}
+	// The figure's objects in order.
+	const auto objects = [phys]() {
+		std::vector<const void *> list;
+		for (int i = 0; i < phys->GetNumBodies(); i++) {
+			list.push_back(phys->GetBody(i));
+			list.push_back(phys->GetBody(i)->GetClipModel());
+		}
+		for (int i = 0; i < phys->GetNumConstraints(); i++) {
+			list.push_back(phys->GetConstraint(i));
+		}
+		return list;
+	};
+	const std::vector<const void *> before = objects();
 	common->Clear();
 	ASSERT_TRUE(af->Load(figure, "vorn"));
-	std::vector<const void *> after;
-	for (int i = 0; i < phys->GetNumBodies(); i++) {
-		after.push_back(phys->GetBody(i));
-		after.push_back(phys->GetBody(i)->GetClipModel());
-	}
-	for (int i = 0; i < phys->GetNumConstraints(); i++) {
-		after.push_back(phys->GetConstraint(i));
-	}
-	EXPECT_EQ(after, before);
+	EXPECT_EQ(objects(), before);
 	EXPECT_EQ(af->GetJointMods().Num(), 14);
 }
 
