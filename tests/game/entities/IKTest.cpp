@@ -3,7 +3,9 @@
 #include "game/entities/IK.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/Exception.h"
+#include "game/framework/SaveGame.h"
 #include "tests/game/entities/AFEntityTest.h"
+#include "tests/support/MemoryFileSystem.h"
 
 namespace {
 
@@ -148,6 +150,41 @@ TEST_F(IKWalkTest, TheFirstEvaluationRecordsAndTheSecondMovesTheWaistOffTheGroun
 	ik.Evaluate();
 	EXPECT_FALSE(ik.IsActive());
 	delete figure;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IKWalkTest, ARestoreWithoutTheOwnersAnimatorFindsNoPoseAnim) {
+	axTestEntity *owner = SpawnTest("owner");
+	owner->spawnArgs.Set("ik_numLegs", "2");
+	axIK_Walk ik;
+	common->Clear();
+	EXPECT_FALSE(ik.Init(owner, "ik_pose", axVec3(0, 0, 0)));
+	ASSERT_EQ(common->warnings.size(), 1u);
+	EXPECT_EQ(common->warnings[0], "axIK::Init: IK for entity 'owner' at (0 0 0) has no model set.");
+
+	axMemoryFile file("ik.sav");
+	{
+		axSaveGame save(&file);
+		save.WriteBuildNumber();
+		save.AddObject(owner);
+		save.WriteObjectList();
+		ik.Save(&save);
+	}
+	axMemoryFile in("ik.sav", file.bytes);
+	axRestoreGame restore(&in);
+	restore.ReadBuildNumber();
+	restore.CreateObjects();
+	axIK_Walk back;
+	common->Clear();
+	back.Restore(&restore);
+	EXPECT_EQ(back.GetModifiedAnim(), 0);
+	ASSERT_EQ(common->warnings.size(), 1u);
+	// The owner's own record is not read yet: it has no name.
+	EXPECT_EQ(common->warnings[0], "axIK::Restore: IK for entity '' at (0 0 0) has no model set.");
+	delete restore.GetObject(1);
 }
 
 }  // namespace
