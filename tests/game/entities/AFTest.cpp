@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "game/entities/AF.h"
+#include "game/framework/GameCVars.h"
 #include "game/physics/AFConstraint_Joint.h"
 #include "lib/core/Exception.h"
 #include "tests/game/entities/AFEntityTest.h"
@@ -260,6 +261,28 @@ TEST_F(AFTest, SavedStateComesBackAndMissingComponentsAreZero) {
 	EXPECT_TRUE(phys->GetBody("waist")->current->axis.Compare(axMat3::identity, 1e-6f));
 	ASSERT_EQ(common->warnings.size(), 1u);
 	EXPECT_EQ(common->warnings[0], "Unknown body part tail in articulated figure vorn");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AFTest, ABodyStuckInTheFloorIsPushedOutAlongTheNormal) {
+	ASSERT_TRUE(Load("vorn", figure->GetAnimator()));
+	axPhysics_AF *phys = af->GetPhysics();
+	phys->Translate(axVec3(0, 0, 20));
+	axAFBody *foot = phys->GetBody("foot_left");
+	// The foot's box reaches 3 units into the floor.
+	const float bottom = foot->current->origin.z + foot->GetClipModel()->GetBounds()[0].z;
+	foot->current->origin.z -= bottom + 3.0f;
+	const axVec3 stuck = foot->current->origin;
+	af_testSolid.SetBool(false);
+	EXPECT_FALSE(af->TestSolid());
+	EXPECT_EQ(foot->current->origin, stuck);
+	af_testSolid.SetBool(true);
+	EXPECT_TRUE(af->TestSolid());
+	EXPECT_TRUE(foot->current->origin.Compare(stuck + axVec3(0, 0, 11), 0.01f)) << foot->current->origin.ToString();
+	EXPECT_FALSE(af->TestSolid());
 }
 
 }  // namespace
