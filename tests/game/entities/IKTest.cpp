@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 
 #include "game/entities/IK.h"
@@ -185,6 +186,54 @@ TEST_F(IKWalkTest, ARestoreWithoutTheOwnersAnimatorFindsNoPoseAnim) {
 	// The owner's own record is not read yet: it has no name.
 	EXPECT_EQ(common->warnings[0], "axIK::Restore: IK for entity '' at (0 0 0) has no model set.");
 	delete restore.GetObject(1);
+}
+
+}  // namespace
+
+namespace {
+
+// A stand always on the ground, as a walking actor's physics is.
+class axGroundedPhysics : public axPhysics_Static {
+public:
+	bool HasGroundContacts() const override { return true; }
+};
+
+TEST_F(IKWalkTest, EachFootStandsOnTheFloorUnderIt) {
+	axAnimatedEntity *figure = Figure({});
+	Legs(figure);
+	auto grounded = std::make_unique<axGroundedPhysics>();
+	grounded->SetSelf(figure);
+	grounded->SetOrigin(axVec3(0, 0, 0));
+	figure->SetPhysics(grounded.get());
+	// A step 8 high under the left foot, none under the right.
+	std::unique_ptr<axClipModel> step(
+		LinkedBox(SpawnTest("step"), axBounds(axVec3(-8, 1, 0), axVec3(8, 10, 8)), axVec3(0, 0, 0)));
+	axIK_Walk ik;
+	ASSERT_TRUE(ik.Init(figure, "ik_pose", axVec3(0, 0, 0)));
+	axAnimator *animator = figure->GetAnimator();
+	const int left = animator->GetJointHandle("foot_left");
+	const int right = animator->GetJointHandle("foot_right");
+	axVec3 leftBefore, rightBefore, after;
+	axMat3 axis;
+	animator->GetJointTransform(left, gameLocal.time, leftBefore, axis);
+	animator->GetJointTransform(right, gameLocal.time, rightBefore, axis);
+	ik.Evaluate();
+	ik.Evaluate();
+	ASSERT_TRUE(ik.IsActive());
+	// The lower foot holds the waist at the floor, which the traces find a
+	// hair above the surface.
+	const float hair = ik.GetWaistOffset().z;
+	EXPECT_GE(hair, 0.0f);
+	EXPECT_LT(hair, 0.5f);
+	ASSERT_TRUE(animator->CreateFrame(gameLocal.time, true));
+	animator->GetJointTransform(left, gameLocal.time, after, axis);
+	EXPECT_TRUE(after.Compare(leftBefore + axVec3(0, 0, 8 + hair), 0.05f)) << after.ToString();
+	animator->GetJointTransform(right, gameLocal.time, after, axis);
+	EXPECT_TRUE(after.Compare(rightBefore + axVec3(0, 0, hair), 0.05f)) << after.ToString();
+	ik.ClearJointMods();
+	figure->SetPhysics(nullptr);
+	grounded.reset();
+	delete figure;
 }
 
 }  // namespace
