@@ -1,7 +1,9 @@
 // The navigation run-time on the slice's compiled file and on room levels
 // compiled by runAAS: routes cold (caches built) and warm beside a plain
 // Dijkstra and an A* over the same links and times, the nearest goal beside
-// a breadth-first search, and the reachable-area query.
+// a breadth-first search, the reachable-area query, and in the 64-room
+// level's clip world the path search round 0 to 256 crates and the move
+// prediction.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,8 +19,16 @@
 
 #include "bench/BenchRatios.h"
 #include "bench/CompilerBench.h"
+#include "collision/CollisionModelManager.h"
+#include "game/GameLocal.h"
 #include "game/ai/AASFileLocal.h"
 #include "game/ai/AASLocal.h"
+#include "game/ai/AI.h"
+#include "game/entities/Moveable.h"
+#include "game/physics/Physics_Monster.h"
+#include "lib/text/MapFile.h"
+#include "renderer/Material.h"
+#include "tests/game/ai/GraphAAS.h"
 #include "lib/text/CmdArgs.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"
@@ -245,7 +255,7 @@ void BM_FindNearestCover(benchmark::State &state) {
 	navLevel_t &level = Level(static_cast<int>(state.range(0)));
 	for (auto _ : state) {
 		for (const routePair_t &p : level.pairs) {
-			axTraceCover cover(level.aas.AreaCenter(p.goal) + axVec3(0, 0, 32));
+			axTraceCover cover(p.origin + axVec3(0, 0, 32));
 			aasGoal_t goal;
 			benchmark::DoNotOptimize(
 				level.aas.FindNearestGoal(goal, p.from, p.origin, p.origin, ROUTE_FLAGS, nullptr, 0, cover));
@@ -262,7 +272,7 @@ void BM_BreadthFirstCover(benchmark::State &state) {
 	int mark = 0;
 	for (auto _ : state) {
 		for (const routePair_t &p : level.pairs) {
-			axTraceCover cover(level.aas.AreaCenter(p.goal) + axVec3(0, 0, 32));
+			axTraceCover cover(p.origin + axVec3(0, 0, 32));
 			mark++;
 			open.assign(1, p.from);
 			seen[p.from] = mark;
@@ -305,6 +315,116 @@ void BM_PointReachableAreaNum(benchmark::State &state) {
 	state.SetItemsProcessed(state.iterations());
 }
 
+// The 64-room level's collision models in the clip world, a walker and a
+// mover of the human's box, crates to go round, and a navigation of one
+// area without walls, so that the crates are all the path search meets.
+constexpr int PREDICT_ROOMS = 64;
+constexpr int MAX_CRATES = 256;
+const axBounds walkerBox(axVec3(-16, -16, 0), axVec3(16, 16, 64));
+
+struct clipLevel_t {
+	axMapFile map;
+	axAASLocal open;
+	axEntity *walker = nullptr;
+	axEntity *mover = nullptr;
+	axPhysics_Monster moverPhysics;
+	std::vector<axMoveable *> crates;
+};
+
+clipLevel_t &ClipLevel() {
+	static clipLevel_t *level = nullptr;
+	if (level) {
+		return *level;
+	}
+	Level(PREDICT_ROOMS);
+	// The obstacle gathering tells creatures from props by their class.
+	axClass::InitClasses();
+	level = new clipLevel_t();
+	level->map.Parse(RoomMapName(PREDICT_ROOMS).c_str());
+	collisionModelManager->LoadMap(&level->map);
+	gameLocal.clip.Init();
+	gameLocal.gravity.Set(0.0f, 0.0f, -1066.0f);
+	auto spawn = [](auto *ent, int slot) {
+		ent->entityNumber = slot;
+		gameLocal.entities[slot] = ent;
+		gameLocal.spawnIds[slot]++;
+		return ent;
+	};
+	level->walker = spawn(new axEntity, 1);
+	level->walker->GetPhysics()->SetClipBox(walkerBox, 1.0f);
+	level->walker->GetPhysics()->SetContents(CONTENTS_BODY);
+	level->mover = spawn(new axEntity, 2);
+	axPhysics_Monster &phys = level->moverPhysics;
+	phys.SetSelf(level->mover);
+	phys.SetGravity(gameLocal.GetGravity());
+	phys.SetClipBox(walkerBox, 1.0f);
+	phys.SetContents(CONTENTS_BODY);
+	phys.SetClipMask(CONTENTS_SOLID);
+	phys.SetOrigin(axVec3(0, 256, 1));
+	level->mover->SetPhysics(&phys);
+	// Crates 16 wide and 48 high (above a step) scattered over 896 x 512
+	// between the mover's start and its goal.
+	std::mt19937 random(3);
+	std::uniform_real_distribution<float> x(64.0f, 960.0f);
+	std::uniform_real_distribution<float> y(-256.0f, 256.0f);
+	for (int i = 0; i < MAX_CRATES; i++) {
+		axMoveable *crate = spawn(new axMoveable, 3 + i);
+		crate->GetPhysics()->SetClipBox(axBounds(axVec3(-8, -8, 0), axVec3(8, 8, 48)), 1.0f);
+		crate->GetPhysics()->SetContents(0);
+		crate->GetPhysics()->SetOrigin(axVec3(x(random), 256.0f + y(random), 0.0f));
+		level->crates.push_back(crate);
+	}
+	level->open.Init("maps/open.aas48", 0);
+	TestCommon().Clear();
+	return *level;
+}
+
+// The path search from one side of the crates to the other, with the
+// first N of them solid.
+void BM_FindPathAroundObstacles(benchmark::State &state) {
+	clipLevel_t &level = ClipLevel();
+	const int count = static_cast<int>(state.range(0));
+	for (int i = 0; i < MAX_CRATES; i++) {
+		level.crates[i]->GetPhysics()->SetContents(i < count ? CONTENTS_SOLID : 0);
+	}
+	const axVec3 start(0, 256, 1);
+	const axVec3 seek(1024, 256, 1);
+	int found = 0;
+	int blocked = 0;
+	for (auto _ : state) {
+		axObstaclePath path;
+		found += axAI::FindPathAroundObstacles(&level.moverPhysics, &level.open, nullptr, start, seek, path);
+		blocked += path.firstObstacle != nullptr;
+	}
+	state.counters["found"] = static_cast<double>(found) / state.iterations();
+	state.counters["blocked"] = static_cast<double>(blocked) / state.iterations();
+	state.SetItemsProcessed(state.iterations());
+	TestCommon().Clear();
+}
+
+// One second of walking at 200 units a second in frames of 100 ms from
+// random area centres of the 64-room level, to a wall or a ledge.
+void BM_PredictPath(benchmark::State &state) {
+	clipLevel_t &level = ClipLevel();
+	navLevel_t &nav = Level(PREDICT_ROOMS);
+	std::mt19937 random(4);
+	std::uniform_real_distribution<float> angle(0.0f, axMath::TWO_PI);
+	std::vector<std::pair<axVec3, axVec3>> moves;
+	for (int i = 0; i < 1024; i++) {
+		const float a = angle(random);
+		moves.push_back({nav.aas.AreaCenter(nav.walkAreas[random() % nav.walkAreas.size()]) + axVec3(0, 0, 1),
+			axVec3(std::cos(a), std::sin(a), 0.0f) * 200.0f});
+	}
+	size_t i = 0;
+	for (auto _ : state) {
+		const auto &m = moves[i++ & 1023];
+		axPredictedPath path;
+		benchmark::DoNotOptimize(axAI::PredictPath(level.walker, &nav.aas, m.first, m.second, 1000, 100,
+			SE_BLOCKED | SE_ENTER_LEDGE_AREA, path));
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+
 void Levels(benchmark::internal::Benchmark *b) {
 	for (const int rooms : {0, 64, 256, 1024}) {
 		b->Arg(rooms);
@@ -319,6 +439,8 @@ BENCHMARK(BM_AStar)->Apply(Levels);
 BENCHMARK(BM_FindNearestCover)->Apply(Levels);
 BENCHMARK(BM_BreadthFirstCover)->Apply(Levels);
 BENCHMARK(BM_PointReachableAreaNum)->Apply(Levels);
+BENCHMARK(BM_FindPathAroundObstacles)->Arg(0)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PredictPath)->Unit(benchmark::kMicrosecond);
 
 std::vector<axBenchRatio> Ratios() {
 	std::vector<axBenchRatio> ratios;
@@ -332,8 +454,9 @@ std::vector<axBenchRatio> Ratios() {
 	return ratios;
 }
 
-// The slice's file as the build compiled it.
-void AddSlice(axMemoryFileSystem &files) {
+// The slice's file as the build compiled it, and one open area.
+void AddFiles(axMemoryFileSystem &files) {
+	files.AddFile("maps/open.aas48", GraphAASText(std::vector<graphArea_t>(1), {}));
 	std::ifstream in(SLICE_AAS48, std::ios::binary);
 	std::stringstream text;
 	text << in.rdbuf();
@@ -343,5 +466,5 @@ void AddSlice(axMemoryFileSystem &files) {
 } // namespace
 
 int main(int argc, char **argv) {
-	return RunCompilerBenchmarks(argc, argv, Ratios(), AddSlice);
+	return RunCompilerBenchmarks(argc, argv, Ratios(), AddFiles);
 }
