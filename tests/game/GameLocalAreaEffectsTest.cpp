@@ -120,21 +120,24 @@ TEST_F(GameLocalAreaEffectsTest, AnAttachmentCountsAsItsBody) {
 		{"size", "16 16 16"}});
 	head->flags.takedamage = true;
 	head->health = 100;
-	static_cast<axAFAttachment *>(head)->SetBody(body);
+	static_cast<axAFAttachment *>(head)->SetBody(body, "", -1);
 	axTestEntity *other = Box("other", "30 0 0");
 	// The head is the inflictor: the body is spared with it.
 	gameLocal.RadiusDamage(axVec3(0.0f, 0.0f, 40.0f), head, head, nullptr, nullptr, "damage_blast", 1.0f);
 	EXPECT_TRUE(body->damageScales.empty());
 	EXPECT_EQ(head->health, 100);
 	EXPECT_EQ(other->damageScales.size(), 1u);
-	// The body ignored: its head is spared too; the head as attacker takes
-	// the attacker's half through its body.
+	// The body ignored: its head is spared too. The head as attacker: both
+	// take the attacker's half.
 	axTestEntity *bomb = SpawnTest("bomb", {{"origin", "200 200 0"}});
 	gameLocal.RadiusDamage(axVec3(0.0f, 0.0f, 40.0f), bomb, bomb, body, nullptr, "damage_blast", 1.0f);
 	EXPECT_TRUE(body->damageScales.empty());
 	EXPECT_EQ(head->health, 100);
+	// The head hands its share (23 units off its bounds) on to the body.
 	gameLocal.RadiusDamage(axVec3(0.0f, 0.0f, 16.0f), bomb, head, nullptr, nullptr, "damage_blast", 1.0f);
-	EXPECT_EQ(body->damageScales, (std::vector<float>{0.5f}));
+	ASSERT_EQ(body->damageScales.size(), 2u);
+	EXPECT_NEAR(body->damageScales[0], (1.0f - 23.0f / 50.0f) * 0.5f, 1e-5f);
+	EXPECT_EQ(body->damageScales[1], 0.5f);
 }
 
 TEST_F(GameLocalAreaEffectsTest, KillBoxTelefragsWhatOverlapsAndWarnsInSinglePlayer) {

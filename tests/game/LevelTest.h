@@ -55,13 +55,7 @@ protected:
 		fs.AddFile("maps/test.map", "Version 2\n" + entities);
 		game->InitFromNewMap("maps/test.map", nullptr, soundWorld, false, false, 0);
 	}
-	// Game frames until the game time reaches the time.
-	void RunUntil(int time) {
-		while (gameLocal.time < time) {
-			game->RunFrame(nullptr);
-		}
-	}
-	// The running level as the game saves it, and such a save loaded back.
+	// A whole game save of the level, and the level restored from one.
 	std::string Save() {
 		axMemoryFile save("test.save");
 		game->SaveGame(&save);
@@ -70,6 +64,12 @@ protected:
 	bool Load(const std::string &bytes) {
 		axMemoryFile load("test.save", bytes);
 		return game->InitFromSaveGame("maps/test.map", nullptr, nullptr, &load);
+	}
+	// Game frames until the game time reaches the time.
+	void RunUntil(int time) {
+		while (gameLocal.time < time) {
+			game->RunFrame(nullptr);
+		}
 	}
 	axCommonRecording common;
 	axMemoryFileSystem fs;
