@@ -14,6 +14,8 @@
 #include "renderer/backend/TestMedia.h"
 #include "renderer/backend/VidModes.h"
 #include "renderer/backend/VidRestart.h"
+#include "renderer/formats/ConvertCommands.h"
+#include "renderer/formats/Md5ConvertCommands.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/interaction/Interaction.h"
 #include "renderer/world/RenderWorldLocal.h"
@@ -70,12 +72,20 @@ void R_InitCommands() {
 	for (const rendererCommand_t &c : rendererCommands) {
 		cmdSystem->AddCommand(c.name, c.function, c.flags, c.help, c.completion);
 	}
+	// The model converters are offline tools the executable carries.
+	R_AddMd5V6Commands();
+	R_AddMd5ConvertCommands();
+	PSK_RegisterCommands();
+	IQM_RegisterCommands();
+	SMD_RegisterCommands();
+	GLTF_RegisterCommands();
 }
 
 void R_ShutdownCommands() {
 	for (const rendererCommand_t &c : rendererCommands) {
 		cmdSystem->RemoveCommand(c.name);
 	}
+	R_RemoveConvertCommands();
 }
 
 void R_SizeUp_f(const axCmdArgs &) {
