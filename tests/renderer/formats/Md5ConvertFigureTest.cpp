@@ -1,7 +1,6 @@
 #include <string>
 #include <vector>
 
-#include "game/anim/MD5Anim.h"
 #include "renderer/formats/Md5JointTransform.h"
 #include "tests/renderer/formats/Md5ConvertTest.h"
 #include "tests/support/SkeletalFigure.h"
@@ -12,28 +11,6 @@ class Md5ConvertFigureTest : public Md5ConvertTest {
 protected:
 	void SetUp() override { AddFixtures(VornFigure()); }
 };
-
-bool SameRotation(const axQuat &a, const axQuat &b) {
-	return a.Compare(b, 1e-4f) || a.Compare(-b, 1e-4f);
-}
-
-// A frame's local poses as the engine's loader gives them.
-std::vector<axSkeletalFigure::pose_t> LoadedFrame(const axMD5Anim &anim, int f) {
-	const int numJoints = anim.NumJoints();
-	std::vector<axJointQuat> local(numJoints);
-	std::vector<int> index(numJoints);
-	for (int j = 0; j < numJoints; j++) {
-		index[j] = j;
-	}
-	axFrameBlend blend;
-	anim.FrameToBlend(f + 1, blend);
-	anim.BlendedPose(blend, local.data(), index.data(), numJoints);
-	std::vector<axSkeletalFigure::pose_t> poses(numJoints);
-	for (int j = 0; j < numJoints; j++) {
-		poses[j] = {local[j].t, local[j].q};
-	}
-	return poses;
-}
 
 const char *const meshFormats[] = {"psk", "iqm", "iqm_v1", "gltf", "gltf_embedded", "glb", "smd"};
 const char *const animFormats[] = {"psa", "iqm", "gltf", "glb", "smd"};

@@ -2,12 +2,37 @@
 #define VORN3_TESTS_RENDERER_FORMATS_MD5CONVERTTEST_H
 
 #include <string>
+#include <vector>
+
+#include "game/anim/MD5Anim.h"
 
 #include "tests/renderer/formats/FormatsTest.h"
 #include "tests/support/SkeletalConversions.h"
 #include "tests/support/SkeletalWriters.h"
 
 typedef axSkeletalConvertOptions md5TestOptions_t;
+
+inline bool SameRotation(const axQuat &a, const axQuat &b) {
+	return a.Compare(b, 1e-4f) || a.Compare(-b, 1e-4f);
+}
+
+// A frame's local poses as the engine's loader gives them.
+inline std::vector<axSkeletalFigure::pose_t> LoadedFrame(const axMD5Anim &anim, int f) {
+	const int numJoints = anim.NumJoints();
+	std::vector<axJointQuat> local(numJoints);
+	std::vector<int> index(numJoints);
+	for (int j = 0; j < numJoints; j++) {
+		index[j] = j;
+	}
+	axFrameBlend blend;
+	anim.FrameToBlend(f + 1, blend);
+	anim.BlendedPose(blend, local.data(), index.data(), numJoints);
+	std::vector<axSkeletalFigure::pose_t> poses(numJoints);
+	for (int j = 0; j < numJoints; j++) {
+		poses[j] = {local[j].t, local[j].q};
+	}
+	return poses;
+}
 
 // A figure's fixtures under models/vorn/, converted as the drivers convert them.
 class Md5ConvertTest : public FormatsTest {
