@@ -6,66 +6,13 @@
 #include "renderer/formats/Md5ConvertCommands.h"
 #include "renderer/formats/Md5MeshFile.h"
 #include "renderer/models/import/ObjModel.h"
-#include "tests/framework/DeclTest.h"
+#include "tests/renderer/formats/ConvertCommandsTest.h"
 #include "tests/support/SkeletalConversions.h"
 #include "tests/support/SkeletalWriters.h"
 
 namespace {
 
-// The converters' commands registered over the figure's fixtures, the
-// version-6 ones and the definitions of md5convert_vorn.def.
-class Md5ConvertCommandsTest : public axDeclTest {
-protected:
-	void SetUp() override {
-		axDeclTest::SetUp();
-		const axSkeletalFigure figure = VornFigure();
-		for (const auto &file : SkeletalFixtures(figure)) {
-			files.AddFile("models/vorn/" + file.first, file.second);
-		}
-		for (const auto &file : SkeletalV6Fixtures(figure)) {
-			files.AddFile("models/vorn/v6/" + file.first, file.second);
-		}
-		files.AddFile("def/md5convert_vorn.def", Md5ConvertVornDef());
-		R_AddMd5V6Commands();
-		R_AddMd5ConvertCommands();
-		PSK_RegisterCommands();
-		IQM_RegisterCommands();
-		SMD_RegisterCommands();
-		GLTF_RegisterCommands();
-	}
-	void TearDown() override {
-		R_RemoveConvertCommands();
-		axDeclTest::TearDown();
-	}
-	void StartDefs(const std::string &more = "") {
-		if (!more.empty()) {
-			files.AddFile("def/more.def", more);
-		}
-		declManager->Init();
-		declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
-	}
-	bool Printed(const std::string &text) { return common->printed.find(text) != std::string::npos; }
-	bool Warned(const std::string &text) {
-		for (const std::string &w : common->warnings) {
-			if (w.find(text) != std::string::npos) {
-				return true;
-			}
-		}
-		return false;
-	}
-	bool Has(const std::string &path) const { return files.files.count(path) != 0; }
-	std::string Text(const std::string &path) const {
-		const auto found = files.files.find(path);
-		return found == files.files.end() ? "" : found->second.bytes;
-	}
-	axStrList List(const std::vector<std::string> &entries) {
-		axStrList list;
-		for (const std::string &e : entries) {
-			list.Append(e.c_str());
-		}
-		return list;
-	}
-};
+class Md5ConvertCommandsTest : public ConvertCommandsTest {};
 
 const char *const options =
 	"[-scale <scale> -addOrigin -renameOrigin -offset <\"x-axis y-axis z-axis\"> -rotation <\"pitch yaw roll\"> "
