@@ -872,6 +872,56 @@ skeletal)
   expect_line "Wrote screenshots/shot00001.tga"
   python3 "$support/skeletal_windows.py" check "$(find S -name shot00001.tga)" || fail "a figure differs from its twin"
   ;;
+skeletal_convert)
+  # The converters' commands run from a config file, so their "-" options
+  # reach the console as typed: each prints its lines and writes its files
+  # below fs_savepath; the batch definitions convert the same figure and
+  # clean it away again; the OBJ export prints its line.
+  mkdir -p B/base
+  "${VORN3_SKELETAL_FIXTURES:?}" B/base || fail "no fixtures written"
+  cat > B/base/convert.cfg <<'CFG'
+md5V6ToV10 models/vorn/v6/figure_v6.md5mesh models/vorn/v6/walk_v6.md5anim -savePath models/vorn/v10
+gltfToMd5 models/vorn/figure.glb -savePath models/vorn/glb
+iqmToMd5 models/vorn/figure.iqm -savePath models/vorn/iqm
+pskPsaToMd5 models/vorn/figure.psk models/vorn/walk.psa -savePath models/vorn/psk
+smdToMd5 models/vorn/figure.smd models/vorn/walk.smd -savePath models/vorn/smd
+gltfToObj models/vorn/figure.glb
+CFG
+  # A file written below fs_savepath, inside the game's folder there.
+  saved() { local f; f=$(find S -path "S/*/$1" -type f | head -1); [ -n "$f" ] && [ -s "$f" ]; }
+  run +exec convert.cfg +quit
+  expect_status 0
+  expect_line "Convert md5mesh successful: models/vorn/v6/figure_v6.md5mesh -> models/vorn/v10/figure_v6.md5mesh"
+  expect_line "Convert md5anim successful: models/vorn/v6/walk_v6.md5anim -> models/vorn/v10/walk_v6.md5anim"
+  for set in glb iqm psk smd; do
+    source=$(case $set in glb) echo models/vorn/figure.glb ;; iqm) echo models/vorn/figure.iqm ;;
+      psk) echo models/vorn/figure.psk ;; smd) echo models/vorn/figure.smd ;; esac)
+    expect_line "Convert md5mesh successful: $source -> models/vorn/$set/figure.md5mesh"
+    saved "models/vorn/$set/figure.md5mesh" || fail "no $set md5mesh below fs_savepath"
+    saved "models/vorn/$set/walk.md5anim" || fail "no $set md5anim below fs_savepath"
+  done
+  expect_line "Convert md5anim successful: walk -> models/vorn/glb/walk.md5anim"
+  expect_line "Convert md5anim successful: models/vorn/walk.psa -> models/vorn/psk/walk.md5anim"
+  expect_line "Convert obj successful: models/vorn/figure.glb -> models/vorn/figure.obj"
+  saved models/vorn/figure.obj || fail "no OBJ below fs_savepath"
+  # Each written md5mesh is the figure to the engine's md5mesh model.
+  for set in v10/figure_v6 glb/figure iqm/figure psk/figure smd/figure; do
+    run +touchModel "models/vorn/$set.md5mesh" +printModel "models/vorn/$set.md5mesh" +quit
+    expect_status 0
+    expect_line " 264 tris."
+    expect_line "  22 joints."
+  done
+  run +convertMd5AllDefs +quit
+  expect_status 0
+  for out in gltf/figure.md5mesh gltf/walk.md5anim iqm/figure.md5mesh iqm/walk.md5anim psk/figure.md5mesh \
+    psk/walk.md5anim smd/figure.md5mesh smd/walk.md5anim v6/figure_v6.md5mesh v6/walk_v6.md5anim; do
+    saved "models/vorn/def/$out" || fail "convertMd5AllDefs wrote no $out"
+  done
+  run +cleanConvertedMd5 +quit
+  expect_status 0
+  expect_line "Clean done"
+  [ -z "$(find S -path "S/*/models/vorn/def/*" -type f)" ] || fail "cleanConvertedMd5 left files"
+  ;;
 lit)
   # The shipped banner (MD3) and pool (liquid) under a light in the render
   # windows of the shipped GUI, drawn by each light path: lit like "arb2"
