@@ -904,13 +904,28 @@ CFG
   expect_line "Convert md5anim successful: models/vorn/walk.psa -> models/vorn/psk/walk.md5anim"
   expect_line "Convert obj successful: models/vorn/figure.glb -> models/vorn/figure.obj"
   saved models/vorn/figure.obj || fail "no OBJ below fs_savepath"
-  # Each written md5mesh is the figure to the engine's md5mesh model.
-  for set in v10/figure_v6 glb/figure iqm/figure psk/figure smd/figure; do
-    run +touchModel "models/vorn/$set.md5mesh" +printModel "models/vorn/$set.md5mesh" +quit
+  # Each written md5mesh is the figure to the engine's md5mesh model and to
+  # assimp: its triangles, a bone per joint and the figure's bind bounds after
+  # assimp's turn of the md5 axes; each md5anim beside it a channel per joint.
+  for set in v10/figure_v6:v10/walk_v6 glb/figure:glb/walk iqm/figure:iqm/walk psk/figure:psk/walk \
+    smd/figure:smd/walk; do
+    mesh=models/vorn/${set%%:*}.md5mesh anim=models/vorn/${set##*:}.md5anim
+    run +touchModel "$mesh" +printModel "$mesh" +quit
     expect_status 0
     expect_line " 264 tris."
     expect_line "  22 joints."
+    bounds="bounds: (-4.0 -10.5 0.0) (6.0 10.5 70.0)"
+    assimp info "$(find S -path "S/*/$mesh")" > assimp.txt 2>&1 || fail "assimp cannot read $mesh"
+    python3 "$support/assimp_bounds.py" "$bounds" assimp.txt 264 || fail "$mesh differs from assimp's report"
+    grep -aqE "^Bones: +22$" assimp.txt || fail "$mesh has not a bone per joint"
+    assimp info "$(find S -path "S/*/$anim")" > assimp.txt 2>&1 || fail "assimp cannot read $anim"
+    grep -aqE "^Animation Channels: +22$" assimp.txt || fail "$anim has not a channel per joint"
   done
+  # The OBJ export holds the figure's triangles within its bind bounds.
+  assimp info "$(find S -path "S/*/models/vorn/figure.obj")" > assimp.txt 2>&1 || fail "assimp cannot read the OBJ"
+  grep -aqE "^Faces: +264$" assimp.txt || fail "the OBJ has not the figure's triangles"
+  grep -aqE "Minimum point +\(-4\.0+ -10\.50* 0\.0+\)" assimp.txt || fail "the OBJ's minimum differs"
+  grep -aqE "Maximum point +\(6\.0+ 10\.50* 70\.0+\)" assimp.txt || fail "the OBJ's maximum differs"
   run +convertMd5AllDefs +quit
   expect_status 0
   for out in gltf/figure.md5mesh gltf/walk.md5anim iqm/figure.md5mesh iqm/walk.md5anim psk/figure.md5mesh \
