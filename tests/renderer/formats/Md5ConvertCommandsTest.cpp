@@ -135,6 +135,19 @@ TEST_F(Md5ConvertCommandsTest, EntriesSelectByIndexOrByName) {
 	EXPECT_TRUE(Has("models/vorn/walk.md5anim"));
 }
 
+TEST_F(Md5ConvertCommandsTest, OfTwoAnimationsOfOneNameTheFirstIsConverted) {
+	// The second "walk" has no sampler and could not convert.
+	std::string gltf = Text("models/vorn/figure_embedded.gltf");
+	const size_t end = gltf.find("],\"buffers\"");
+	ASSERT_NE(end, std::string::npos);
+	gltf.insert(end, ",{\"name\":\"walk\",\"channels\":[],\"samplers\":[]}");
+	files.AddFile("models/vorn/two.gltf", gltf);
+	const axStrList walk = List({"Walk"});
+	EXPECT_EQ(R_Md5ConvertGLTF("models/vorn/two.gltf", false, &walk, 0, nullptr, nullptr, "", -1.0f), 1)
+		<< common->printed;
+	EXPECT_TRUE(Printed("Convert md5anim successful: Walk -> Walk.md5anim\n"));
+}
+
 TEST_F(Md5ConvertCommandsTest, AnimationCommandsReadTheWholeIqmWhereTheMeshCommandNeedsJointsOnly) {
 	const axStrList none;
 	EXPECT_EQ(R_Md5ConvertIQM("models/vorn/figure_v1.iqm", true, nullptr, 0, nullptr, nullptr, "", -1.0f), 1);
@@ -210,6 +223,22 @@ TEST_F(Md5ConvertCommandsTest, ObjExportsWriteBesideTheSourceAndLoadBackAsItsTri
 		}
 		files.files.erase(obj);
 	}
+	// Materials used in the order B, A, B give two objects, B's first with
+	// both of its groups' faces.
+	axSkeletalFigure bab = figure;
+	bab.meshes.push_back(bab.meshes[0]);
+	bab.meshes[0].shader = bab.meshes[2].shader = "B";
+	bab.meshes[1].shader = "A";
+	files.AddFile("models/bab.psk", WritePsk(bab));
+	Run("pskToObj models/bab.psk");
+	axObjModel *grouped = LoadOBJFile("models/bab.obj");
+	ASSERT_NE(grouped, nullptr);
+	ASSERT_EQ(grouped->objects.Num(), 2);
+	EXPECT_STREQ(grouped->objects[0]->material.Text(), "B");
+	EXPECT_EQ(grouped->objects[0]->indexes.Num(), static_cast<int>(2 * figure.meshes[0].tris.size()));
+	EXPECT_STREQ(grouped->objects[1]->material.Text(), "A");
+	FreeOBJModel(grouped);
+	files.files.erase("models/bab.obj");
 	common->Clear();
 	Run("pskToObj");
 	EXPECT_TRUE(Printed("Parse psk fail: \n"));
