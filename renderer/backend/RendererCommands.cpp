@@ -15,7 +15,6 @@
 #include "renderer/backend/VidModes.h"
 #include "renderer/backend/VidRestart.h"
 #include "renderer/formats/ConvertCommands.h"
-#include "renderer/formats/Md5ConvertCommands.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/interaction/Interaction.h"
 #include "renderer/world/RenderWorldLocal.h"
@@ -73,12 +72,7 @@ void R_InitCommands() {
 		cmdSystem->AddCommand(c.name, c.function, c.flags, c.help, c.completion);
 	}
 	// The model converters are offline tools the executable carries.
-	R_AddMd5V6Commands();
-	R_AddMd5ConvertCommands();
-	PSK_RegisterCommands();
-	IQM_RegisterCommands();
-	SMD_RegisterCommands();
-	GLTF_RegisterCommands();
+	R_AddModelConvertCommands();
 }
 
 void R_ShutdownCommands() {

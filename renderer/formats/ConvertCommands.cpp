@@ -6,6 +6,7 @@
 #include "framework/FileSystem.h"
 #include "lib/text/CmdArgs.h"
 #include "renderer/formats/Md5AnimFile.h"
+#include "renderer/formats/Md5ConvertCommands.h"
 #include "renderer/formats/Md5ConvertOptions.h"
 #include "renderer/formats/Md5MeshFile.h"
 #include "renderer/models/import/Md5FileHelpers.h"
@@ -51,6 +52,15 @@ void R_AddConvertCommands(const md5ConvertCommand_t *commands, int count) {
 			commands[i].completion);
 		RegisteredCommands().Append(commands[i].name);
 	}
+}
+
+void R_AddModelConvertCommands() {
+	R_AddMd5V6Commands();
+	R_AddMd5ConvertCommands();
+	PSK_RegisterCommands();
+	IQM_RegisterCommands();
+	SMD_RegisterCommands();
+	GLTF_RegisterCommands();
 }
 
 void R_RemoveConvertCommands() {

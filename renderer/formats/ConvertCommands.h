@@ -35,6 +35,9 @@ struct md5ConvertCommand_t {
 // removes every command registered so.
 void R_AddConvertCommands(const md5ConvertCommand_t *commands, int count);
 void R_RemoveConvertCommands();
+// Every converter's commands: version 6, the definitions, then PSK, IQM,
+// SMD and glTF.
+void R_AddModelConvertCommands();
 
 // File-name completions of the converters' sources.
 void R_CompletePsk(const axCmdArgs &args, argCompletionCallback_t callback);

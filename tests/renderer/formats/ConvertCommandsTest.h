@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "renderer/formats/ConvertCommands.h"
-#include "renderer/formats/Md5ConvertCommands.h"
 #include "tests/framework/DeclTest.h"
 #include "tests/support/SkeletalWriters.h"
 
@@ -23,12 +22,7 @@ protected:
 			files.AddFile("models/vorn/v6/" + file.first, file.second);
 		}
 		files.AddFile("def/md5convert_vorn.def", Md5ConvertVornDef());
-		R_AddMd5V6Commands();
-		R_AddMd5ConvertCommands();
-		PSK_RegisterCommands();
-		IQM_RegisterCommands();
-		SMD_RegisterCommands();
-		GLTF_RegisterCommands();
+		R_AddModelConvertCommands();
 	}
 	void TearDown() override {
 		R_RemoveConvertCommands();

@@ -9,6 +9,7 @@
 #include "renderer/formats/Md5AnimFile.h"
 #include "renderer/formats/Md5ConvertOptions.h"
 #include "renderer/formats/Md5MeshFile.h"
+#include "renderer/formats/Md5ConvertCommands.h"
 #include "tests/renderer/formats/ConvertCommandsTest.h"
 
 namespace {

@@ -23,13 +23,7 @@ TEST_F(Md5ConvertFigureTest, EveryFormatsMeshGivesBackTheFigure) {
 		SCOPED_TRACE(format);
 		axMd5MeshFile mesh;
 		ASSERT_TRUE(ConvertMesh(format, mesh));
-		ASSERT_EQ(static_cast<int>(figure.joints.size()), mesh.joints.Num());
-		for (int j = 0; j < mesh.joints.Num(); j++) {
-			EXPECT_STREQ(figure.joints[j].name.c_str(), mesh.joints[j].name.Text());
-			EXPECT_EQ(figure.joints[j].parent, mesh.joints[j].parent);
-			EXPECT_TRUE(mesh.joints[j].origin.Compare(figure.joints[j].origin, 1e-4f)) << j;
-			EXPECT_TRUE(SameRotation(mesh.joints[j].orientation, figure.joints[j].orientation)) << j;
-		}
+		ExpectFigureJoints(figure, mesh);
 		axList<axMd5JointTransform> transforms;
 		mesh.BuildJointTransforms(transforms);
 		ASSERT_EQ(static_cast<int>(figure.meshes.size()), mesh.meshes.Num());

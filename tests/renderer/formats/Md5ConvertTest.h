@@ -34,6 +34,17 @@ inline std::vector<axSkeletalFigure::pose_t> LoadedFrame(const axMD5Anim &anim, 
 	return poses;
 }
 
+// The mesh record's joints and skinned vertexes are the figure's.
+inline void ExpectFigureJoints(const axSkeletalFigure &figure, const axMd5MeshFile &mesh) {
+	ASSERT_EQ(static_cast<int>(figure.joints.size()), mesh.joints.Num());
+	for (int j = 0; j < mesh.joints.Num(); j++) {
+		EXPECT_STREQ(figure.joints[j].name.c_str(), mesh.joints[j].name.Text());
+		EXPECT_EQ(figure.joints[j].parent, mesh.joints[j].parent);
+		EXPECT_TRUE(mesh.joints[j].origin.Compare(figure.joints[j].origin, 1e-4f)) << j;
+		EXPECT_TRUE(SameRotation(mesh.joints[j].orientation, figure.joints[j].orientation)) << j;
+	}
+}
+
 // A figure's fixtures under models/vorn/, converted as the drivers convert them.
 class Md5ConvertTest : public FormatsTest {
 protected:

@@ -211,13 +211,7 @@ TEST_F(Md5V6Test, TheFigureInVersion6ConvertsToItsTwin) {
 	ASSERT_TRUE(v6Anim.Parse("models/vorn/v6/walk_v6.md5anim"));
 	axMd5MeshFile mesh;
 	ASSERT_TRUE(R_ConvertMd5MeshV6(v6Mesh, mesh, 0, nullptr, nullptr, -1.0f));
-	ASSERT_EQ(static_cast<int>(figure.joints.size()), mesh.joints.Num());
-	for (int j = 0; j < mesh.joints.Num(); j++) {
-		EXPECT_STREQ(figure.joints[j].name.c_str(), mesh.joints[j].name.Text());
-		EXPECT_EQ(figure.joints[j].parent, mesh.joints[j].parent);
-		EXPECT_TRUE(mesh.joints[j].origin.Compare(figure.joints[j].origin, 1e-4f)) << j;
-		EXPECT_TRUE(SameRotation(mesh.joints[j].orientation, figure.joints[j].orientation)) << j;
-	}
+	ExpectFigureJoints(figure, mesh);
 	axList<axMd5JointTransform> transforms;
 	mesh.BuildJointTransforms(transforms);
 	for (int m = 0; m < mesh.meshes.Num(); m++) {
