@@ -17,6 +17,7 @@
 #include "bench/BenchRatios.h"
 #include "framework/Common.h"
 #include "lib/text/CmdArgs.h"
+#include "renderer/formats/ConvertCommands.h"
 #include "renderer/formats/Md5ConvertCommands.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/SkeletalWriters.h"

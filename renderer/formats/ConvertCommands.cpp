@@ -128,7 +128,6 @@ bool R_RunConvertDef(const axMd5ConvertOptions &options, md5ConvertDriver_t driv
 		return true;
 	}
 	axLib::common->Printf(failure, options.entityDef ? options.entityDef->GetName() : "");
-	axLib::common->Printf("\n");
 	return false;
 }
 

@@ -53,7 +53,7 @@ void R_CompleteMd5MeshAnim(const axCmdArgs &args, argCompletionCallback_t callba
 void R_RunConvertCommand(const axCmdArgs &args, int fewestArgs, const char *usage, md5ConvertDriver_t driver,
 	bool writeMesh, bool takesAnimations);
 // A definition's conversion: true when the mesh and every animation were
-// written, otherwise the failure line with the definition's name.
+// written, otherwise the failure line (a format naming the definition).
 bool R_RunConvertDef(const axMd5ConvertOptions &options, md5ConvertDriver_t driver, const char *failure);
 
 // Whether the output is the source itself, read from the save folder, which

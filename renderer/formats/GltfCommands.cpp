@@ -73,7 +73,7 @@ int R_Md5ConvertGLTF(const char *model, bool writeMesh, const axStrList *animati
 }
 
 bool R_Md5ConvertGLTFDef(const axMd5ConvertOptions &options) {
-	return R_RunConvertDef(options, R_Md5ConvertGLTF, "Convert gltf/glb to md5mesh/md5anim fail in entityDef '%s'");
+	return R_RunConvertDef(options, R_Md5ConvertGLTF, "Convert gltf/glb to md5mesh/md5anim fail in entityDef '%s'\n");
 }
 
 void GLTF_RegisterCommands() {

@@ -74,7 +74,7 @@ int R_Md5ConvertIQM(const char *model, bool writeMesh, const axStrList *animatio
 }
 
 bool R_Md5ConvertIQMDef(const axMd5ConvertOptions &options) {
-	return R_RunConvertDef(options, R_Md5ConvertIQM, "Convert iqm to md5mesh/md5anim fail in entityDef '%s'");
+	return R_RunConvertDef(options, R_Md5ConvertIQM, "Convert iqm to md5mesh/md5anim fail in entityDef '%s'\n");
 }
 
 void IQM_RegisterCommands() {

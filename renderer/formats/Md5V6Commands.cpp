@@ -65,7 +65,7 @@ int R_ConvertMd5V6Files(const char *meshFile, bool writeMesh, const axStrList *a
 
 bool R_ConvertMd5V6Def(const axMd5ConvertOptions &options) {
 	return R_RunConvertDef(options, R_ConvertMd5V6Files,
-		"Convert md5mesh/md5anim v6 to md5mesh/md5anim v10 fail in entityDef '%s'");
+		"Convert md5mesh/md5anim v6 to md5mesh/md5anim v10 fail in entityDef '%s'\n");
 }
 
 void R_AddMd5V6Commands() {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "framework/Common.h"
 #include "lib/text/Lexer.h"
 #include "lib/text/Token.h"
@@ -115,14 +117,12 @@ bool ParseMesh(axLexer &lexer, axMd5V6Mesh &mesh, int numBones) {
 	}
 	// The weights come after the vertexes that name them.
 	for (const axMd5Vert &v : mesh.verts) {
-		if (v.numWeights < 0 ||
-			(v.numWeights > 0 && (!R_Md5IndexInRange(file, "vertex weight", v.firstWeight, mesh.weights.Num()) ||
-									 !R_Md5IndexInRange(file, "vertex weight",
-										 static_cast<long long>(v.firstWeight) + v.numWeights - 1,
-										 mesh.weights.Num())))) {
-			if (v.numWeights < 0) {
-				R_Md5IndexInRange(file, "vertex weight", v.numWeights, mesh.weights.Num());
-			}
+		const long long last = static_cast<long long>(v.firstWeight) + v.numWeights - 1;
+		if (v.numWeights < 0 || (v.numWeights > 0 && v.firstWeight < 0)) {
+			R_Md5IndexInRange(file, "vertex weight", std::min(v.numWeights, v.firstWeight), mesh.weights.Num());
+			return false;
+		}
+		if (v.numWeights > 0 && !R_Md5IndexInRange(file, "vertex weight", last, mesh.weights.Num())) {
 			return false;
 		}
 	}

@@ -59,7 +59,7 @@ int R_Md5ConvertPSK(const char *model, bool writeMesh, const axStrList *animatio
 }
 
 bool R_Md5ConvertPSKDef(const axMd5ConvertOptions &options) {
-	return R_RunConvertDef(options, R_Md5ConvertPSK, "Convert psk/psa to md5mesh/md5anim fail in entityDef '%s'");
+	return R_RunConvertDef(options, R_Md5ConvertPSK, "Convert psk/psa to md5mesh/md5anim fail in entityDef '%s'\n");
 }
 
 void PSK_RegisterCommands() {

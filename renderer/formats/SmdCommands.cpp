@@ -59,7 +59,7 @@ int R_Md5ConvertSMD(const char *model, bool writeMesh, const axStrList *animatio
 }
 
 bool R_Md5ConvertSMDDef(const axMd5ConvertOptions &options) {
-	return R_RunConvertDef(options, R_Md5ConvertSMD, "Convert smd to md5mesh/md5anim fail in entityDef '%s'");
+	return R_RunConvertDef(options, R_Md5ConvertSMD, "Convert smd to md5mesh/md5anim fail in entityDef '%s'\n");
 }
 
 void SMD_RegisterCommands() {
