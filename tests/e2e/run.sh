@@ -876,7 +876,8 @@ skeletal_convert)
   # The converters' commands run from a config file, so their "-" options
   # reach the console as typed: each prints its lines and writes its files
   # below fs_savepath; the batch definitions convert the same figure and
-  # clean it away again; the OBJ export prints its line.
+  # clean it away again; the OBJ export prints its line; a conversion typed
+  # into the terminal console takes its options as the config file does.
   mkdir -p B/base
   "${VORN3_SKELETAL_FIXTURES:?}" B/base || fail "no fixtures written"
   cat > B/base/convert.cfg <<'CFG'
@@ -926,6 +927,21 @@ CFG
   grep -aqE "^Faces: +264$" assimp.txt || fail "the OBJ has not the figure's triangles"
   grep -aqE "Minimum point +\(-4\.0+ -10\.50* 0\.0+\)" assimp.txt || fail "the OBJ's minimum differs"
   grep -aqE "Maximum point +\(6\.0+ 10\.50* 70\.0+\)" assimp.txt || fail "the OBJ's maximum differs"
+  # The same typed into the terminal console, as a user would.
+  socket=vorn3-e2e-$$
+  tmux -L "$socket" new-session -d -c "$tree" -x 200 -y 30 \
+    "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '$vorn3' +set fs_basepath B +set fs_savepath S +set fs_configpath C +set in_tty 1 +set net_serverDedicated 1 > out.txt 2>&1; echo \$? > status.txt"
+  for _ in $(seq 100); do grep -aq "terminal support enabled" out.txt 2>/dev/null && break; sleep 0.1; done
+  tmux -L "$socket" send-keys -t 0 'pskPsaToMd5 models/vorn/figure.psk models/vorn/walk.psa -scale 2 -savePath models/vorn/typed' Enter
+  tmux -L "$socket" send-keys -t 0 'quit' Enter
+  for _ in $(seq 300); do [ -s status.txt ] && break; sleep 0.1; done
+  tmux -L "$socket" kill-server 2>/dev/null
+  status=$(cat status.txt 2>/dev/null || echo none)
+  expect_status 0
+  grep -aqF "Convert md5mesh successful: models/vorn/figure.psk -> models/vorn/typed/figure.md5mesh" out.txt ||
+    fail "the typed conversion printed no success line"
+  grep -aqF "Scale: 2.000000" out.txt || fail "the typed scale did not reach the command"
+  saved models/vorn/typed/walk.md5anim || fail "the typed conversion wrote no md5anim"
   run +convertMd5AllDefs +quit
   expect_status 0
   for out in gltf/figure.md5mesh gltf/walk.md5anim iqm/figure.md5mesh iqm/walk.md5anim psk/figure.md5mesh \
