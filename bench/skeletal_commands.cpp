@@ -4,7 +4,9 @@
 // same source (the md5 version-6 conversion beside the import of its
 // version-10 twin, which assimp reads), and each OBJ export beside assimp's
 // import and OBJ export of the same source. The IQM and glTF files hold one
-// animation, converted five times.
+// animation, converted five times. Then "convertMd5AllDefs" over twenty
+// definitions of the figure beside the same twenty conversions called
+// directly.
 #include <assimp/cexport.h>
 #include <assimp/cimport.h>
 #include <assimp/postprocess.h>
@@ -15,10 +17,16 @@
 #include <string>
 
 #include "bench/BenchRatios.h"
+#include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
 #include "framework/Common.h"
+#include "framework/DeclEntityDef.h"
+#include "framework/DeclManagerLocal.h"
+#include "game/framework/GameCVars.h"
 #include "lib/text/CmdArgs.h"
 #include "renderer/formats/ConvertCommands.h"
 #include "renderer/formats/Md5ConvertCommands.h"
+#include "renderer/formats/Md5ConvertOptions.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/SkeletalWriters.h"
 
@@ -175,6 +183,73 @@ void BM_AssimpExportSmd(benchmark::State &state) {
 	AssimpExport(state, "figure.smd");
 }
 
+// Twenty definitions, four of each source format, each writing its mesh and
+// one animation into a folder of its own.
+std::string Definitions() {
+	static const char *const sources[5][3] = {
+		{"models/figure.gltf", "", "walk"},
+		{"models/figure.iqm", "", "walk"},
+		{"models/figure.psk", "", "models/walk0.psa"},
+		{"models/figure.smd", "", "models/walk0.smd"},
+		{"models/figure_v6.md5mesh", "\"type\" \"md5meshv6\"\n", "models/walk0_v6.md5anim"},
+	};
+	std::string text;
+	for (int i = 0; i < 20; i++) {
+		const char *const *source = sources[i % 5];
+		text += "entityDef md5convert/bench" + std::to_string(i) + " {\n\"md5convert\" \"1\"\n\"mesh\" \"" +
+				source[0] + "\"\n" + source[1] + "\"savePath\" \"defs/" + std::to_string(i) + "\"\n\"anim walk\" \"" +
+				source[2] + "\"\n}\n";
+	}
+	return text;
+}
+
+void StartDefinitions() {
+	static bool started = false;
+	if (started) {
+		return;
+	}
+	started = true;
+	Prepare();
+	files->AddFile("def/bench.def", Definitions());
+	axLib::cvarSystem = cvarSystem;
+	cmdSystem->Init();
+	cvarSystem->Init();
+	cvarSystem->Register(&decl_show);
+	cvarSystem->Register(&developer);
+	declManager->Init();
+	declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
+	R_AddModelConvertCommands();
+}
+
+void BM_ConvertMd5AllDefs(benchmark::State &state) {
+	StartDefinitions();
+	for (auto _ : state) {
+		cmdSystem->BufferCommandText(CMD_EXEC_NOW, "convertMd5AllDefs");
+	}
+	state.SetItemsProcessed(state.iterations() * 20);
+}
+void BM_DefinitionsDirect(benchmark::State &state) {
+	StartDefinitions();
+	axMd5ConvertOptions options[20];
+	for (int i = 0; i < 20; i++) {
+		R_ParseMd5ConvertDef(options[i],
+			static_cast<const axDeclEntityDef *>(
+				declManager->FindType(DECL_ENTITYDEF, ("md5convert/bench" + std::to_string(i)).c_str(), false)),
+			true);
+	}
+	bool (*const handlers[5])(const axMd5ConvertOptions &) = {R_Md5ConvertGLTFDef, R_Md5ConvertIQMDef,
+		R_Md5ConvertPSKDef, R_Md5ConvertSMDDef, R_ConvertMd5V6Def};
+	for (auto _ : state) {
+		for (int i = 0; i < 20; i++) {
+			if (!handlers[i % 5](options[i])) {
+				state.SkipWithError("conversion failed");
+				return;
+			}
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * 20);
+}
+
 BENCHMARK(BM_GltfToMd5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssimpInfoGltf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IqmToMd5)->Unit(benchmark::kMillisecond);
@@ -191,6 +266,8 @@ BENCHMARK(BM_IqmToObj)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssimpExportIqm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmdToObj)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssimpExportSmd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertMd5AllDefs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefinitionsDirect)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -204,7 +281,8 @@ int main(int argc, char **argv) {
 		{{"BM_GltfToMd5", "BM_AssimpInfoGltf"}, {"BM_IqmToMd5", "BM_AssimpInfoIqm"},
 			{"BM_SmdToMd5", "BM_AssimpInfoSmd"}, {"BM_PskPsaToMd5", "BM_AssimpInfoPskTwin"},
 			{"BM_Md5V6ToV10", "BM_AssimpInfoMd5"}, {"BM_GltfToObj", "BM_AssimpExportGltf"},
-			{"BM_IqmToObj", "BM_AssimpExportIqm"}, {"BM_SmdToObj", "BM_AssimpExportSmd"}});
+			{"BM_IqmToObj", "BM_AssimpExportIqm"}, {"BM_SmdToObj", "BM_AssimpExportSmd"},
+			{"BM_ConvertMd5AllDefs", "BM_DefinitionsDirect"}});
 	std::system(("rm -rf " + diskFolder).c_str());
 	return result;
 }
