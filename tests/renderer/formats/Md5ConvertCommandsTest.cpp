@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "renderer/formats/Md5MeshFile.h"
 #include "renderer/models/import/ObjModel.h"
 #include "tests/renderer/formats/ConvertCommandsTest.h"
+#include "tests/renderer/formats/Md5ConvertTest.h"
 #include "tests/support/SkeletalConversions.h"
 #include "tests/support/SkeletalWriters.h"
 
@@ -55,24 +57,27 @@ TEST_F(Md5ConvertCommandsTest, EachCommandWithoutItsArgumentsPrintsItsUsageWithI
 }
 
 TEST_F(Md5ConvertCommandsTest, TheCommandsOfTheEndToEndConfigWriteEveryFileTheyReport) {
+	// Each with the format of the direct conversion its files equal; the v6
+	// files equal the figure itself.
 	const struct {
 		const char *line;
 		const char *source;
 		const char *mesh;
 		const char *anim;
 		const char *animLabel;
+		const char *format;
 	} cases[] = {
 		{"md5V6ToV10 models/vorn/v6/figure_v6.md5mesh models/vorn/v6/walk_v6.md5anim -savePath models/vorn/v10",
 			"models/vorn/v6/figure_v6.md5mesh", "models/vorn/v10/figure_v6.md5mesh", "models/vorn/v10/walk_v6.md5anim",
-			"models/vorn/v6/walk_v6.md5anim"},
+			"models/vorn/v6/walk_v6.md5anim", ""},
 		{"gltfToMd5 models/vorn/figure.glb -savePath models/vorn/glb", "models/vorn/figure.glb",
-			"models/vorn/glb/figure.md5mesh", "models/vorn/glb/walk.md5anim", "walk"},
+			"models/vorn/glb/figure.md5mesh", "models/vorn/glb/walk.md5anim", "walk", "glb"},
 		{"iqmToMd5 models/vorn/figure.iqm -savePath models/vorn/iqm", "models/vorn/figure.iqm",
-			"models/vorn/iqm/figure.md5mesh", "models/vorn/iqm/walk.md5anim", "walk"},
+			"models/vorn/iqm/figure.md5mesh", "models/vorn/iqm/walk.md5anim", "walk", "iqm"},
 		{"pskPsaToMd5 models/vorn/figure.psk models/vorn/walk.psa -savePath models/vorn/psk", "models/vorn/figure.psk",
-			"models/vorn/psk/figure.md5mesh", "models/vorn/psk/walk.md5anim", "models/vorn/walk.psa"},
+			"models/vorn/psk/figure.md5mesh", "models/vorn/psk/walk.md5anim", "models/vorn/walk.psa", "psa"},
 		{"smdToMd5 models/vorn/figure.smd models/vorn/walk.smd -savePath models/vorn/smd", "models/vorn/figure.smd",
-			"models/vorn/smd/figure.md5mesh", "models/vorn/smd/walk.md5anim", "models/vorn/walk.smd"},
+			"models/vorn/smd/figure.md5mesh", "models/vorn/smd/walk.md5anim", "models/vorn/walk.smd", "smd"},
 	};
 	const axSkeletalFigure figure = VornFigure();
 	for (const auto &c : cases) {
@@ -85,13 +90,40 @@ TEST_F(Md5ConvertCommandsTest, TheCommandsOfTheEndToEndConfigWriteEveryFileTheyR
 		// Both load back through the engine's readers, named after their sources.
 		axMd5MeshFile mesh;
 		ASSERT_TRUE(mesh.Parse(c.mesh));
-		EXPECT_EQ(static_cast<int>(figure.joints.size()), mesh.joints.Num());
-		EXPECT_EQ(static_cast<int>(figure.meshes.size()), mesh.meshes.Num());
-		EXPECT_NE(std::string(mesh.commandline.Text()).find(std::string(" - ") + c.source), std::string::npos);
 		axMd5AnimFile anim;
 		ASSERT_TRUE(anim.Parse(c.anim));
 		EXPECT_EQ(static_cast<int>(figure.frames.size()), anim.frames.Num());
 		EXPECT_NE(Text(c.anim).find(std::string(" - ") + c.animLabel + "\""), std::string::npos);
+		if (!*c.format) {
+			ExpectFigureJoints(figure, mesh);
+			EXPECT_EQ(static_cast<int>(figure.meshes.size()), mesh.meshes.Num());
+			continue;
+		}
+		axMd5MeshFile direct;
+		axMd5AnimFile directAnim;
+		ASSERT_TRUE(ConvertSkeletalFiles(c.format, FigureMeshPath("models/vorn", c.format),
+			FigureAnimPath("models/vorn", c.format), direct, &directAnim));
+		EXPECT_EQ(std::string(direct.commandline.Text()) + " - " + c.source, mesh.commandline.Text());
+		ASSERT_EQ(direct.joints.Num(), mesh.joints.Num());
+		for (int j = 0; j < mesh.joints.Num(); j++) {
+			EXPECT_STREQ(direct.joints[j].name.Text(), mesh.joints[j].name.Text());
+			EXPECT_EQ(direct.joints[j].parent, mesh.joints[j].parent);
+			EXPECT_TRUE(direct.joints[j].origin.Compare(mesh.joints[j].origin, 1e-4f)) << j;
+			// The md5 text keeps x, y and z: a w near 0 comes back to about 2e-4.
+			EXPECT_TRUE(direct.joints[j].orientation.ToMat3().Compare(mesh.joints[j].orientation.ToMat3(), 1e-3f)) << j;
+		}
+		ASSERT_EQ(direct.meshes.Num(), mesh.meshes.Num());
+		for (int m = 0; m < mesh.meshes.Num(); m++) {
+			EXPECT_EQ(direct.meshes[m].verts.Num(), mesh.meshes[m].verts.Num());
+			EXPECT_EQ(direct.meshes[m].tris.Num(), mesh.meshes[m].tris.Num());
+			EXPECT_EQ(direct.meshes[m].weights.Num(), mesh.meshes[m].weights.Num());
+		}
+		ASSERT_EQ(directAnim.frames.Num(), anim.frames.Num());
+		for (int f = 0; f < anim.frames.Num(); f++) {
+			for (int j = 0; j < anim.frames[f].joints.Num(); j++) {
+				EXPECT_TRUE(directAnim.frames[f].joints[j].origin.Compare(anim.frames[f].joints[j].origin, 1e-4f));
+			}
+		}
 	}
 }
 
@@ -197,6 +229,15 @@ TEST_F(Md5ConvertCommandsTest, AConversionNeverReplacesItsSourceInTheSaveFolder)
 
 TEST_F(Md5ConvertCommandsTest, ObjExportsWriteBesideTheSourceAndLoadBackAsItsTriangles) {
 	const axSkeletalFigure figure = VornFigure();
+	axVec3 bindMins(1e30f, 1e30f, 1e30f), bindMaxs(-1e30f, -1e30f, -1e30f);
+	for (size_t m = 0; m < figure.meshes.size(); m++) {
+		for (const axVec3 &v : figure.BindPositions(static_cast<int>(m))) {
+			for (int k = 0; k < 3; k++) {
+				bindMins[k] = std::min(bindMins[k], v[k]);
+				bindMaxs[k] = std::max(bindMaxs[k], v[k]);
+			}
+		}
+	}
 	for (const char *model : {"models/vorn/figure.psk", "models/vorn/figure.iqm", "models/vorn/figure.smd",
 			 "models/vorn/figure.glb", "models/vorn/figure.gltf"}) {
 		SCOPED_TRACE(model);
@@ -217,6 +258,19 @@ TEST_F(Md5ConvertCommandsTest, ObjExportsWriteBesideTheSourceAndLoadBackAsItsTri
 				EXPECT_STREQ(loaded->objects[m]->material.Text(), figure.meshes[m].shader.c_str());
 			}
 		}
+		// The figure's bind bounds: the sources store model-space positions,
+		// written as they are, which the reader turns from y up to z up.
+		axVec3 mins(1e30f, 1e30f, 1e30f), maxs(-1e30f, -1e30f, -1e30f);
+		for (int m = 0; m < loaded->objects.Num(); m++) {
+			for (const axVec3 &read : loaded->objects[m]->vertexes) {
+				const axVec3 v(read.x, read.z, -read.y);
+				for (int k = 0; k < 3; k++) {
+					mins[k] = std::min(mins[k], v[k]);
+					maxs[k] = std::max(maxs[k], v[k]);
+				}
+			}
+		}
+		EXPECT_TRUE(mins.Compare(bindMins, 1e-4f) && maxs.Compare(bindMaxs, 1e-4f));
 		FreeOBJModel(loaded);
 		if (ext == "psk") {
 			EXPECT_NE(Text(obj).find("\nf 1/1/1 3/3/3 2/2/2\n"), std::string::npos);
