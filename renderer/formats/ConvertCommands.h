@@ -2,12 +2,14 @@
 #define VORN3_RENDERER_FORMATS_CONVERTCOMMANDS_H
 
 #include "framework/CmdSystem.h"
+#include "framework/Common.h"
 #include "lib/core/List.h"
 #include "lib/core/Str.h"
 #include "lib/math/Mat3.h"
 #include "lib/math/Vector.h"
+#include "renderer/formats/Md5AnimFile.h"
+#include "renderer/models/import/Md5FileHelpers.h"
 
-class axMd5AnimFile;
 class axMd5ConvertOptions;
 class axMd5MeshFile;
 
@@ -65,6 +67,30 @@ int R_WriteConvertedMesh(axMd5MeshFile &mesh, const char *model, const char *sav
 // The converted animation named after its label and written to the output;
 // the files written (0 or 1).
 int R_WriteConvertedAnim(axMd5AnimFile &anim, const char *label, const char *output, const char *source);
+
+// Each animation file of the list read into its own Source by load (or
+// parseFailure printed with its name), converted by convert and written
+// beside it or inside the save path; the files written.
+template <class Source, class Load, class Convert>
+int R_ConvertAnimFiles(const axStrList *animations, const char *savePath, const char *parseFailure, Load load,
+	Convert convert) {
+	int written = 0;
+	for (int i = 0; animations && i < animations->Num(); i++) {
+		const char *entry = (*animations)[i].Text();
+		Source source;
+		if (!load(source, entry)) {
+			axLib::common->Printf(parseFailure, entry);
+			continue;
+		}
+		axMd5AnimFile anim;
+		if (!convert(source, anim)) {
+			axLib::common->Printf("Convert md5anim fail: %s\n", entry);
+			continue;
+		}
+		written += R_WriteConvertedAnim(anim, entry, MD5AnimOutputPath(entry, savePath).Text(), entry);
+	}
+	return written;
+}
 
 // The animations of a model file that holds several, converted by name or
 // by index.

@@ -1,11 +1,9 @@
 #include "framework/Common.h"
 #include "lib/text/CmdArgs.h"
 #include "renderer/formats/ConvertCommands.h"
-#include "renderer/formats/Md5AnimFile.h"
 #include "renderer/formats/Md5ConvertCommands.h"
 #include "renderer/formats/Md5ConvertOptions.h"
 #include "renderer/formats/Md5V6.h"
-#include "renderer/models/import/Md5FileHelpers.h"
 
 namespace {
 
@@ -45,22 +43,14 @@ int R_ConvertMd5V6Files(const char *meshFile, bool writeMesh, const axStrList *a
 		axLib::common->Printf("Convert md5mesh fail: %s\n", meshFile);
 		return 0;
 	}
-	int written = R_WriteConvertedMesh(mesh, meshFile, savePath, writeMesh);
-	for (int i = 0; animations && i < animations->Num(); i++) {
-		const char *entry = (*animations)[i].Text();
-		axMd5AnimV6 v6Anim;
-		if (!v6Anim.Parse(entry)) {
-			axLib::common->Printf("Parse md5anim v6 fail: %s\n", entry);
-			continue;
-		}
-		axMd5AnimFile anim;
-		if (!R_ConvertMd5AnimV6(v6Anim, v6Mesh, anim, mesh, flags, offset, rotation, scale)) {
-			axLib::common->Printf("Convert md5anim fail: %s\n", entry);
-			continue;
-		}
-		written += R_WriteConvertedAnim(anim, entry, MD5AnimOutputPath(entry, savePath).Text(), entry);
-	}
-	return written;
+	// The mesh is reported before its animations.
+	const int written = R_WriteConvertedMesh(mesh, meshFile, savePath, writeMesh);
+	return written + R_ConvertAnimFiles<axMd5AnimV6>(
+		animations, savePath, "Parse md5anim v6 fail: %s\n",
+		[](axMd5AnimV6 &v6Anim, const char *entry) { return v6Anim.Parse(entry); },
+		[&](const axMd5AnimV6 &v6Anim, axMd5AnimFile &anim) {
+			return R_ConvertMd5AnimV6(v6Anim, v6Mesh, anim, mesh, flags, offset, rotation, scale);
+		});
 }
 
 bool R_ConvertMd5V6Def(const axMd5ConvertOptions &options) {

@@ -1,13 +1,11 @@
 #include "framework/Common.h"
 #include "lib/text/CmdArgs.h"
 #include "renderer/formats/ConvertCommands.h"
-#include "renderer/formats/Md5AnimFile.h"
 #include "renderer/formats/Md5ConvertCommands.h"
 #include "renderer/formats/Md5ConvertOptions.h"
 #include "renderer/formats/Md5MeshFile.h"
 #include "renderer/formats/PskModel.h"
 #include "renderer/formats/PskToMd5.h"
-#include "renderer/models/import/Md5FileHelpers.h"
 
 namespace {
 
@@ -40,22 +38,14 @@ int R_Md5ConvertPSK(const char *model, bool writeMesh, const axStrList *animatio
 		axLib::common->Printf("Convert md5mesh fail: %s\n", model);
 		return 0;
 	}
-	int written = R_WriteConvertedMesh(mesh, model, savePath, writeMesh);
-	for (int i = 0; animations && i < animations->Num(); i++) {
-		const char *entry = (*animations)[i].Text();
-		axPsaAnim psa;
-		if (!psa.Load(entry)) {
-			axLib::common->Printf("Parse psa fail: %s\n", entry);
-			continue;
-		}
-		axMd5AnimFile anim;
-		if (!PSA_ConvertMd5Anim(psa, psk, anim, mesh, flags, offset, rotation, scale)) {
-			axLib::common->Printf("Convert md5anim fail: %s\n", entry);
-			continue;
-		}
-		written += R_WriteConvertedAnim(anim, entry, MD5AnimOutputPath(entry, savePath).Text(), entry);
-	}
-	return written;
+	// The mesh is reported before its animations.
+	const int written = R_WriteConvertedMesh(mesh, model, savePath, writeMesh);
+	return written + R_ConvertAnimFiles<axPsaAnim>(
+		animations, savePath, "Parse psa fail: %s\n",
+		[](axPsaAnim &psa, const char *entry) { return psa.Load(entry); },
+		[&](const axPsaAnim &psa, axMd5AnimFile &anim) {
+			return PSA_ConvertMd5Anim(psa, psk, anim, mesh, flags, offset, rotation, scale);
+		});
 }
 
 bool R_Md5ConvertPSKDef(const axMd5ConvertOptions &options) {

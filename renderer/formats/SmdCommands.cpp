@@ -1,13 +1,11 @@
 #include "framework/Common.h"
 #include "lib/text/CmdArgs.h"
 #include "renderer/formats/ConvertCommands.h"
-#include "renderer/formats/Md5AnimFile.h"
 #include "renderer/formats/Md5ConvertCommands.h"
 #include "renderer/formats/Md5ConvertOptions.h"
 #include "renderer/formats/Md5MeshFile.h"
 #include "renderer/formats/SmdModel.h"
 #include "renderer/formats/SmdToMd5.h"
-#include "renderer/models/import/Md5FileHelpers.h"
 
 namespace {
 
@@ -40,22 +38,14 @@ int R_Md5ConvertSMD(const char *model, bool writeMesh, const axStrList *animatio
 		axLib::common->Printf("Convert md5mesh fail: %s\n", model);
 		return 0;
 	}
-	int written = R_WriteConvertedMesh(mesh, model, savePath, writeMesh);
-	for (int i = 0; animations && i < animations->Num(); i++) {
-		const char *entry = (*animations)[i].Text();
-		axSmdModel source;
-		if (!source.Load(entry)) {
-			axLib::common->Printf("Parse smd animation fail: %s\n", entry);
-			continue;
-		}
-		axMd5AnimFile anim;
-		if (!SMD_ConvertMd5Anim(source, anim, mesh, flags, offset, rotation, scale)) {
-			axLib::common->Printf("Convert md5anim fail: %s\n", entry);
-			continue;
-		}
-		written += R_WriteConvertedAnim(anim, entry, MD5AnimOutputPath(entry, savePath).Text(), entry);
-	}
-	return written;
+	// The mesh is reported before its animations.
+	const int written = R_WriteConvertedMesh(mesh, model, savePath, writeMesh);
+	return written + R_ConvertAnimFiles<axSmdModel>(
+		animations, savePath, "Parse smd animation fail: %s\n",
+		[](axSmdModel &source, const char *entry) { return source.Load(entry); },
+		[&](const axSmdModel &source, axMd5AnimFile &anim) {
+			return SMD_ConvertMd5Anim(source, anim, mesh, flags, offset, rotation, scale);
+		});
 }
 
 bool R_Md5ConvertSMDDef(const axMd5ConvertOptions &options) {
