@@ -543,6 +543,27 @@ PY
   expect_line "maps/slice_leak has no outside"
   tail -1 S/brask/maps/slice_leak.lin | grep -aqx $'64.000000 160.000000 1.000000\r' || fail "the trace does not end at the start"
   ;;
+x-lost)
+  # The X server goes away mid-level: Xlib ends the program from its own
+  # handler, and the exit handlers then destroy the game's objects in any
+  # order; none may touch memory another has freed.
+  cat > lose-x.sh <<'SH'
+"$@" & game=$!
+for _ in $(seq 900); do
+  grep -aqx "slice: main" out.txt && break
+  sleep 0.1
+done
+kill "$XVFB_PID"
+wait "$game"
+SH
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+    bash lose-x.sh "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +map slice > out.txt 2>&1
+  status=$?
+  expect_line "slice: main"
+  grep -aqE "X connection to :[0-9]+ broken|XIO: +fatal IO error" out.txt || fail "the X connection was not lost"
+  grep -aq "AddressSanitizer" out.txt && fail "the exit after the lost connection touched freed memory"
+  expect_status 1
+  ;;
 slice)
   # The base pak's slice from its start, as a new player sees it: lit by
   # light_a, darker away from it, the pillar's stencil shadow on the floor,
