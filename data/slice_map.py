@@ -6,8 +6,8 @@
 Room A (x 0-512, y 0-512) and room B (x 528-1040) stand side by side, floor
 at 0 and ceiling at 256, brushes 16 thick. A doorway (y 224-288, up to 128)
 through the wall between them holds an area-portal brush. A pillar stands in
-room A; in room B three steps lead up to a ledge along the far wall, and a
-crate stands on the floor. --leak opens a hole in room A's west wall.
+room A; in room B three steps lead up to a ledge along the far wall, a
+crate stands on the floor and a combat node faces the doorway. --leak opens a hole in room A's west wall.
 
 The brush writer is shared with the tests' level generators."""
 import sys
@@ -90,6 +90,9 @@ def level(leak=False):
     # The crate's brush lies about its origin.
     out += entity(4, [("classname", "func_static"), ("name", "crate1"), ("model", "crate1"), ("origin", "640 128 0")],
                   [((-16, -16, 0), (16, 16, 32), WALL)])
+    # A place to fight from in room B, looking back at the doorway.
+    out += entity(5, [("classname", "ai_combatnode"), ("name", "combatnode1"), ("origin", "720 256 0"),
+                      ("angle", "180"), ("min", "64"), ("max", "512"), ("height", "128"), ("fov", "90")])
     return "\n".join(out) + "\n"
 
 
