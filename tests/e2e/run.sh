@@ -982,7 +982,8 @@ skeletal_convert)
   # reach the console as typed: each prints its lines and writes its files
   # below fs_savepath; the batch definitions convert the same figure and
   # clean it away again; the OBJ export prints its line; a conversion typed
-  # into the terminal console takes its options as the config file does.
+  # into the terminal console takes its options as the config file does;
+  # the outputs walk as the test model like the shipped figure.
   mkdir -p B/base
   "${VORN3_SKELETAL_FIXTURES:?}" B/base || fail "no fixtures written"
   cat > B/base/convert.cfg <<'CFG'
@@ -1057,6 +1058,32 @@ CFG
   expect_status 0
   expect_line "Clean done"
   [ -z "$(find S -path "S/*/models/vorn/def/*" -type f)" ] || fail "cleanConvertedMd5 left files"
+  # A second run shows the commands' outputs, and only them, as the test
+  # model stepped to frame 7 of the walk: each silhouette is the shipped
+  # figure's stepped the same way, within 1 % of its area, lit the same way.
+  rm -rf B/base/models/vorn/psk B/base/models/vorn/iqm B/base/models/vorn/gltf B/base/models/vorn/glb \
+    B/base/models/vorn/smd
+  {
+    echo "// The figure as the converters' commands wrote it."
+    for set in v10/figure_v6:v10/walk_v6 glb/figure:glb/walk iqm/figure:iqm/walk psk/figure:psk/walk \
+      smd/figure:smd/walk; do
+      name=${set%%/*}
+      printf '\nmodel vorn_%s {\n\tmesh models/vorn/%s.md5mesh\n\tanim walk models/vorn/%s.md5anim\n}\n' \
+        "$name" "${set%%:*}" "${set##*:}"
+    done
+  } > B/base/def/vorn_converted.def
+  for model in monster_vorn vorn_v10 vorn_glb vorn_iqm vorn_psk vorn_smd; do
+    windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set g_testModelAnimate 3 +map slice \
+      +wait 10 +screenshot empty.tga +testModel "$model" +testAnim walk +nextFrame +nextFrame +nextFrame +nextFrame \
+      +nextFrame +nextFrame +wait 5 +screenshot "$model.tga" +quit
+    expect_status 0
+    expect_line "anim 'walk', 1.000 seconds, 25 frames"
+    [ "$(tr -d '\r' < out.txt | grep -ac '^Frame: 7/25$')" -eq 1 ] || fail "$model: no step to frame 7"
+    mv "$(find S -name empty.tga)" "empty_$model.tga"
+    mv "$(find S -name "$model.tga")" . || fail "$model: no capture"
+  done
+  PYTHONPATH="$support" python3 "$support/test_model_view.py" match empty_monster_vorn.tga monster_vorn.tga \
+    vorn_v10.tga vorn_glb.tga vorn_iqm.tga vorn_psk.tga vorn_smd.tga || fail "a converted figure differs"
   ;;
 lit)
   # The shipped banner (MD3) and pool (liquid) under a light in the render
