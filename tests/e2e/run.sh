@@ -31,6 +31,22 @@ in_window() {
 }
 windowed() { in_window +set developer 1 "$@"; }
 expect_line() { grep -aqxF -- "$1" out.txt || fail "no line '$1'"; }
+# Each test model of the arguments in the slice, stepped to frame 7 of its
+# walk; the captures of it and of the empty view kept as <model>.tga and
+# empty_<model>.tga.
+step_test_models() {
+  local model
+  for model in "$@"; do
+    windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set g_testModelAnimate 3 +map slice \
+      +wait 10 +screenshot empty.tga +testModel "$model" +testAnim walk +nextFrame +nextFrame +nextFrame +nextFrame \
+      +nextFrame +nextFrame +wait 5 +screenshot "$model.tga" +quit
+    expect_status 0
+    expect_line "anim 'walk', 1.000 seconds, 25 frames"
+    [ "$(tr -d '\r' < out.txt | grep -ac '^Frame: 7/25$')" -eq 1 ] || fail "$model: no step to frame 7"
+    mv "$(find S -name empty.tga)" "empty_$model.tga"
+    mv "$(find S -name "$model.tga")" . || fail "$model: no capture"
+  done
+}
 expect_status() { [ "$status" -eq "$1" ] || fail "exit code $status, expected $1"; }
 # The two rooms compiled by "dmap", then vorn3 in a window under a virtual X
 # server with the arguments; output in out.txt.
@@ -676,16 +692,7 @@ testmodel-converted)
   # to frame 7 of its walk as the test model: its silhouette is the shipped
   # figure's stepped the same way, within 1 % of its area, lit the same way.
   "${VORN3_SKELETAL_FIXTURES:?}" B/base > /dev/null || fail "no fixtures written"
-  for model in monster_vorn vorn_psk vorn_iqm vorn_gltf vorn_glb vorn_smd; do
-    windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set g_testModelAnimate 3 +map slice \
-      +wait 10 +screenshot empty.tga +testModel "$model" +testAnim walk +nextFrame +nextFrame +nextFrame +nextFrame \
-      +nextFrame +nextFrame +wait 5 +screenshot "$model.tga" +quit
-    expect_status 0
-    expect_line "anim 'walk', 1.000 seconds, 25 frames"
-    [ "$(tr -d '\r' < out.txt | grep -ac '^Frame: 7/25$')" -eq 1 ] || fail "$model: no step to frame 7"
-    mv "$(find S -name empty.tga)" "empty_$model.tga"
-    mv "$(find S -name "$model.tga")" . || fail "$model: no capture"
-  done
+  step_test_models monster_vorn vorn_psk vorn_iqm vorn_gltf vorn_glb vorn_smd
   PYTHONPATH="$support" python3 "$support/test_model_view.py" match empty_monster_vorn.tga monster_vorn.tga \
     vorn_psk.tga vorn_iqm.tga vorn_gltf.tga vorn_glb.tga vorn_smd.tga || fail "a converted figure differs"
   ;;
@@ -1072,16 +1079,7 @@ CFG
         "$name" "${set%%:*}" "${set##*:}"
     done
   } > B/base/def/vorn_converted.def
-  for model in monster_vorn vorn_v10 vorn_glb vorn_iqm vorn_psk vorn_smd; do
-    windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set g_testModelAnimate 3 +map slice \
-      +wait 10 +screenshot empty.tga +testModel "$model" +testAnim walk +nextFrame +nextFrame +nextFrame +nextFrame \
-      +nextFrame +nextFrame +wait 5 +screenshot "$model.tga" +quit
-    expect_status 0
-    expect_line "anim 'walk', 1.000 seconds, 25 frames"
-    [ "$(tr -d '\r' < out.txt | grep -ac '^Frame: 7/25$')" -eq 1 ] || fail "$model: no step to frame 7"
-    mv "$(find S -name empty.tga)" "empty_$model.tga"
-    mv "$(find S -name "$model.tga")" . || fail "$model: no capture"
-  done
+  step_test_models monster_vorn vorn_v10 vorn_glb vorn_iqm vorn_psk vorn_smd
   PYTHONPATH="$support" python3 "$support/test_model_view.py" match empty_monster_vorn.tga monster_vorn.tga \
     vorn_v10.tga vorn_glb.tga vorn_iqm.tga vorn_psk.tga vorn_smd.tga || fail "a converted figure differs"
   ;;
