@@ -7,7 +7,9 @@ Room A (x 0-512, y 0-512) and room B (x 528-1040) stand side by side, floor
 at 0 and ceiling at 256, brushes 16 thick. A doorway (y 224-288, up to 128)
 through the wall between them holds an area-portal brush. A pillar stands in
 room A; in room B three steps lead up to a ledge along the far wall, a
-crate stands on the floor and a combat node faces the doorway. --leak opens a hole in room A's west wall.
+crate stands on the floor, a combat node faces the doorway, and an
+explodable crate stands beside a damagable panel. --leak opens a hole in
+room A's west wall.
 
 The brush writer is shared with the tests' level generators."""
 import sys
@@ -17,6 +19,7 @@ HEIGHT = 256
 FLOOR = "textures/slice/floor"
 WALL = "textures/slice/wall"
 PORTAL = "textures/editor/areaportal"
+PANEL = "textures/slice/panel"
 
 
 def box(lo, hi, material):
@@ -93,6 +96,12 @@ def level(leak=False):
     # A place to fight from in room B, looking back at the doorway.
     out += entity(5, [("classname", "ai_combatnode"), ("name", "combatnode1"), ("origin", "720 256 0"),
                       ("angle", "180"), ("min", "64"), ("max", "512"), ("height", "128"), ("fov", "90")])
+    # Seen from the doorway: a crate that bursts when triggered, scorching
+    # the floor, and beyond it a panel its blast breaks.
+    out += entity(6, [("classname", "func_explodable"), ("name", "crate_boom"), ("model", "crate_boom"),
+                      ("origin", "700 287 16")], [((-16, -16, -16), (16, 16, 16), WALL)])
+    out += entity(7, [("classname", "func_damagable"), ("name", "panel_b"), ("model", "panel_b"),
+                      ("origin", "764 310 0")], [((-4, -20, 0), (4, 20, 64), PANEL)])
     return "\n".join(out) + "\n"
 
 
