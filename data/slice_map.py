@@ -6,8 +6,9 @@
 Room A (x 0-512, y 0-512) and room B (x 528-1040) stand side by side, floor
 at 0 and ceiling at 256, brushes 16 thick. A doorway (y 224-288, up to 128)
 through the wall between them holds an area-portal brush. A pillar stands in
-room A; in room B three steps lead up to a ledge along the far wall, and a
-crate stands on the floor. --leak opens a hole in room A's west wall.
+room A; in room B three steps lead up to a ledge along the far wall, smoke
+rises by them, and a crate stands on the floor. A teleporter stands beside
+the start. --leak opens a hole in room A's west wall.
 
 The brush writer is shared with the tests' level generators."""
 import sys
@@ -90,7 +91,18 @@ def level(leak=False):
     # The crate's brush lies about its origin.
     out += entity(4, [("classname", "func_static"), ("name", "crate1"), ("model", "crate1"), ("origin", "640 128 0")],
                   [((-16, -16, 0), (16, 16, 32), WALL)])
+    out += effects(5)
     return "\n".join(out) + "\n"
+
+
+def effects(first):
+    """The teleporter beside the start, and smoke rising by room B's steps
+    (behind the doorway's edge from the start)."""
+    out = entity(first, [("classname", "func_teleporter"), ("name", "teleporter1"), ("origin", "64 96 0"),
+                         ("fx", "fx/teleporter")])
+    out += entity(first + 1, [("classname", "func_smoke"), ("name", "smoke1"), ("origin", "760 400 0"),
+                              ("smoke", "smoke")])
+    return out
 
 
 def main(argv):

@@ -302,7 +302,9 @@ void axEntityFx::Run(int time) {
 	if (!effect) {
 		return;
 	}
-	for (int i = 0; i < effect->events.Num(); i++) {
+	// A declaration reloaded under a running effect may have other actions.
+	const int num = effect->events.Num() < actions.Num() ? effect->events.Num() : actions.Num();
+	for (int i = 0; i < num; i++) {
 		const axFXSingleAction &fxaction = effect->events[i];
 		axFXLocalAction *laction = &actions[i];
 		if (laction->startTime == -1) {
@@ -326,14 +328,15 @@ void axEntityFx::Run(int time) {
 			}
 			continue;
 		}
-		if (fxaction.fire.Length()) {
-			for (int j = 0; j < effect->events.Num(); j++) {
+		// "<none>" is the declaration's word for no target.
+		if (fxaction.fire.Length() && fxaction.fire != "<none>") {
+			for (int j = 0; j < num; j++) {
 				if (effect->events[j].name.CompareNoCase(fxaction.fire.Text()) == 0) {
 					actions[j].delay = 0.0f;
 				}
 			}
 		}
-		if (fxaction.sibling != -1) {
+		if (fxaction.sibling >= 0 && fxaction.sibling < num) {
 			laction = &actions[fxaction.sibling];
 		}
 		switch (fxaction.type) {
