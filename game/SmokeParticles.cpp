@@ -46,13 +46,13 @@ void axSmokeParticles::Init() {
 	renderEntity.bounds.AddPoint(axVec3(-100000.0f, -100000.0f, -100000.0f));
 	renderEntity.bounds.AddPoint(axVec3(100000.0f, 100000.0f, 100000.0f));
 	renderEntity.callback = RenderEntityCallback;
-	renderEntityHandle = gameLocal.gameRenderWorld->AddEntityDef(&renderEntity);
+	renderEntityHandle = gameLocal.gameRenderWorld ? gameLocal.gameRenderWorld->AddEntityDef(&renderEntity) : -1;
 	currentParticleTime = -1;
 	initialized = true;
 }
 
 void axSmokeParticles::Shutdown() {
-	if (renderEntityHandle != -1) {
+	if (renderEntityHandle != -1 && gameLocal.gameRenderWorld) {
 		gameLocal.gameRenderWorld->FreeEntityDef(renderEntityHandle);
 		renderEntityHandle = -1;
 	}
@@ -60,6 +60,7 @@ void axSmokeParticles::Shutdown() {
 		renderModelManager->FreeModel(renderEntity.hModel);
 		renderEntity.hModel = nullptr;
 	}
+	renderEntityHandle = -1;
 	initialized = false;
 }
 

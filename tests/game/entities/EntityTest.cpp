@@ -3,6 +3,7 @@
 #include "framework/DeclManager.h"
 #include "framework/File.h"
 #include "game/anim/DeclModelDef.h"
+#include "renderer/Material.h"
 #include "renderer/ModelManager.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "lib/text/Lexer.h"
@@ -25,6 +26,28 @@ void axRecordingRenderWorld::UpdateEntityDef(int handle, const renderEntity_t *r
 void axRecordingRenderWorld::FreeEntityDef(int handle) {
 	defs.erase(handle);
 	calls.push_back("free " + std::to_string(handle));
+}
+
+int axRecordingRenderWorld::AddLightDef(const renderLight_t *rlight) {
+	const int handle = nextHandle++;
+	lights[handle] = *rlight;
+	lightCalls.push_back("add " + std::to_string(handle));
+	return handle;
+}
+
+void axRecordingRenderWorld::UpdateLightDef(int handle, const renderLight_t *rlight) {
+	lights[handle] = *rlight;
+	lightCalls.push_back("update " + std::to_string(handle));
+}
+
+void axRecordingRenderWorld::FreeLightDef(int handle) {
+	lights.erase(handle);
+	lightCalls.push_back("free " + std::to_string(handle));
+}
+
+void axRecordingRenderWorld::ProjectDecalOntoWorld(const axFixedWinding &, const axVec3 &, bool, float,
+	const axMaterial *material, int) {
+	decals.push_back(material ? material->GetName() : "");
 }
 
 const renderEntity_t *axRecordingRenderWorld::GetRenderEntity(int handle) const {

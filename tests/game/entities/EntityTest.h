@@ -39,9 +39,20 @@ public:
 
 	std::vector<area_t> areas;
 	std::vector<portal_t> portals;
+	int AddLightDef(const renderLight_t *rlight) override;
+	void UpdateLightDef(int handle, const renderLight_t *rlight) override;
+	void FreeLightDef(int handle) override;
+	void ProjectDecalOntoWorld(const axFixedWinding &winding, const axVec3 &projectionOrigin, bool parallel,
+		float fadeDepth, const axMaterial *material, int startTime) override;
+
 	std::map<int, renderEntity_t> defs;
 	// "add 3", "update 3", "free 3" in call order.
 	std::vector<std::string> calls;
+	std::map<int, renderLight_t> lights;
+	// As calls, for the light definitions.
+	std::vector<std::string> lightCalls;
+	// The material of each decal projected.
+	std::vector<std::string> decals;
 	int nextHandle = 1;
 };
 
