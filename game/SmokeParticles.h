@@ -32,7 +32,7 @@ struct smokeStageList_t {
 // one render entity whose model is rebuilt for each new view time.
 class axSmokeParticles {
 public:
-	static const int MAX_SMOKE_PARTICLES = 10000;
+	static constexpr int MAX_SMOKE_PARTICLES = 10000;
 
 	axSmokeParticles();
 
