@@ -135,9 +135,9 @@ BENCHMARK(BM_FrameCommandVectorWalk);
 void Start() {
 	for (int count : {1000, 10000}) {
 		files->AddFile("particles/bench" + std::to_string(count) + ".prt",
-			"particle bench_smoke" + std::to_string(count) + " { { count " + std::to_string(count) +
-				" material textures/bench time 2.0 bunching 0 distribution sphere 16 16 16 speed \"20\" size \"8\" "
-				"color 0.6 0.6 0.6 1 } }\n");
+			"particle bench_smoke" + std::to_string(count) + " { {\n count " + std::to_string(count) +
+				"\n material textures/bench\n time 2.0\n bunching 0\n distribution sphere 16 16 16\n speed \"20\"\n"
+				" size \"8\"\n color 0.6 0.6 0.6 1\n} }\n");
 	}
 	axMd5Desc mesh;
 	mesh.joints.push_back({"origin", -1, {0, 0, 0}, {0, 0, 0}});

@@ -108,13 +108,12 @@ bool IsPlainFileName(const char *name) {
 	return true;
 }
 
-// Runs the event of that name on the entity, when any class declares it;
-// a class without a handler for it is left alone.
-template <class... Args> void ProcessNamedEvent(axEntity *ent, const char *name, const Args &...args) {
-	if (const axEventDef *ev = axEventDef::FindEvent(name)) {
-		if (ev->GetNumArgs() == static_cast<int>(sizeof...(Args))) {
-			ent->ProcessEvent(ev, args...);
-		}
+// Runs the command's event on the entity, when any class declares it; a
+// class without a handler for it is left alone.
+template <class... Args> void ProcessCommandEvent(axEntity *ent, const axFrameCommand &command, const Args &...args) {
+	const axEventDef *ev = command.event;
+	if (ev && ev->GetNumArgs() == static_cast<int>(sizeof...(Args))) {
+		ent->ProcessEvent(ev, args...);
 	}
 }
 
@@ -164,6 +163,7 @@ const char *axAnim::ParseFrameCommand(const axDeclModelDef *owner, int frameNum,
 			return FormatError("Event '%s' has arguments", token.Text());
 		}
 		command.text = token;
+		command.event = ev;
 		break;
 	}
 	case ARG_SOUND:
@@ -225,6 +225,10 @@ const char *axAnim::ParseFrameCommand(const axDeclModelDef *owner, int frameNum,
 		break;
 	}
 
+	if (commandInfo[type].event) {
+		command.event = axEventDef::FindEvent(commandInfo[type].event);
+	}
+
 	if (!frameCommandSpans.Num()) {
 		frameCommandSpans.SetGranularity(1);
 		frameCommandSpans.SetNum(numFrames);
@@ -270,7 +274,7 @@ void axAnim::RunFrameCommand(axEntity *ent, const axFrameCommand &command, int f
 		gameLocal.RunObjectFrameCommand(ent, command.text.Text());
 		return;
 	case FC_EVENTFUNCTION:
-		ProcessNamedEvent(ent, command.text.Text());
+		ProcessCommandEvent(ent, command);
 		return;
 	case FC_SOUND_CHATTER:
 		if (!ent->CanPlayChatterSounds()) {
@@ -312,7 +316,7 @@ void axAnim::RunFrameCommand(axEntity *ent, const axFrameCommand &command, int f
 	}
 	case FC_DIRECTDAMAGE:
 		// Declared with the entity to damage first; the handler finds its own.
-		ProcessNamedEvent(ent, info.event, static_cast<const axEntity *>(nullptr), command.text.Text());
+		ProcessCommandEvent(ent, command, static_cast<const axEntity *>(nullptr), command.text.Text());
 		return;
 	case FC_TRIGGER_SMOKE_PARTICLE:
 	case FC_MELEE:
@@ -320,14 +324,14 @@ void axAnim::RunFrameCommand(axEntity *ent, const axFrameCommand &command, int f
 	case FC_MUZZLEFLASH:
 	case FC_CREATEMISSILE:
 	case FC_LAUNCHMISSILE:
-		ProcessNamedEvent(ent, info.event, command.text.Text());
+		ProcessCommandEvent(ent, command, command.text.Text());
 		return;
 	case FC_FIREMISSILEATTARGET:
-		ProcessNamedEvent(ent, info.event, modelDef->GetJointName(command.index), command.text.Text());
+		ProcessCommandEvent(ent, command, modelDef->GetJointName(command.index), command.text.Text());
 		return;
 	case FC_ENABLE_LEG_IK:
 	case FC_DISABLE_LEG_IK:
-		ProcessNamedEvent(ent, info.event, command.index);
+		ProcessCommandEvent(ent, command, command.index);
 		return;
 	case FC_FX:
 		axEntityFx::StartFx(command.text.Text(), nullptr, nullptr, ent, true);
@@ -345,7 +349,7 @@ void axAnim::RunFrameCommand(axEntity *ent, const axFrameCommand &command, int f
 		return;
 	}
 	default:
-		ProcessNamedEvent(ent, info.event);
+		ProcessCommandEvent(ent, command);
 		return;
 	}
 }

@@ -4,6 +4,7 @@
 #include "lib/core/Str.h"
 
 class axDeclSkin;
+class axEventDef;
 class axScriptFunction;
 class axSoundShader;
 
@@ -55,10 +56,12 @@ enum axFrameCommandType {
 };
 
 // One command attached to a frame of an animation: its kind, its text
-// argument (empty when it has none) and the one word its kind resolves.
+// argument (empty when it has none), the word its kind resolves and the
+// event it runs as (null when no class declares it).
 struct axFrameCommand {
 	axFrameCommandType type = FC_SCRIPTFUNCTION;
 	axStr text;
+	const axEventDef *event = nullptr;
 	const axScriptFunction *function = nullptr;
 	const axSoundShader *soundShader = nullptr;
 	const axDeclSkin *skin = nullptr;
