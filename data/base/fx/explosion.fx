@@ -7,8 +7,8 @@ fx fx/explosion {
 		name		"flash"
 		light		"lights/vorn_round", 1.0, 0.8, 0.5, 240
 		fire		"burst"
-		fadeOut		0.6
-		duration	0.6
+		fadeOut		1.0
+		duration	1.0
 	}
 	{
 		name		"burst"
