@@ -226,6 +226,7 @@ void PhysicsBenchShutdown();
 std::vector<axBenchRatio> MovementRatios();
 void MovementBenchShutdown();
 std::vector<axBenchRatio> EntityRatios();
+std::vector<axBenchRatio> DamageRatios();
 std::vector<axBenchRatio> GameLocalRatios();
 std::vector<axBenchRatio> AFRatios();
 void AFBenchShutdown();
@@ -269,6 +270,8 @@ int main(int argc, char **argv) {
 	ratios.insert(ratios.end(), movement.begin(), movement.end());
 	const std::vector<axBenchRatio> entities = EntityRatios();
 	ratios.insert(ratios.end(), entities.begin(), entities.end());
+	const std::vector<axBenchRatio> damage = DamageRatios();
+	ratios.insert(ratios.end(), damage.begin(), damage.end());
 	const std::vector<axBenchRatio> level = GameLocalRatios();
 	ratios.insert(ratios.end(), level.begin(), level.end());
 	const std::vector<axBenchRatio> figures = AFRatios();

@@ -8,82 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchLevel.h"
 #include "bench/BenchRatios.h"
-#include "collision/CollisionModelManager.h"
-#include "framework/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/AnimatedEntity.h"
 #include "game/physics/Physics_Parametric.h"
 #include "game/script/Script_Thread.h"
-#include "lib/text/MapFile.h"
-#include "renderer/Material.h"
-#include "tests/support/CollisionMaps.h"
-#include "tests/support/MemoryFileSystem.h"
-#include "tests/support/NullRenderWorld.h"
-#include "tests/support/NullSound.h"
 
 namespace {
-
-// The game over the box room with the shipped func_static and null render
-// and sound worlds, for the length of one benchmark run.
-class axBenchLevel {
-public:
-	axBenchLevel() {
-		files.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
-		// The two thread events the scripts here call.
-		files.AddFile("script/vorn_defs.script", "scriptEvent void pause();\n"
-												 "scriptEvent void onSignal(float signalNum, entity ent, string functionName);\n");
-		files.AddFile("def/bench.def", "entityDef func_static { \"spawnclass\" \"axAnimatedEntity\" \"solid\" \"1\" }\n");
-		declManager->Init();
-		declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
-		axClass::InitClasses();
-		axEvent::Init();
-		gameLocal.ClearEntityTable();
-		gameLocal.gameRenderWorld = &renderWorld;
-		gameLocal.gameSoundWorld = &soundWorld;
-		gameLocal.time = 16;
-		gameLocal.previousTime = 0;
-		gameLocal.gamestate = GAMESTATE_ACTIVE;
-		axMapFile source;
-		AddBoxRoomMap(source, false);
-		WriteAndParseMap(source, "maps/bench", map);
-		collisionModelManager->LoadMap(&map);
-		gameLocal.clip.Init();
-		gameLocal.pvs.Init();
-		axThread::Restart();
-		gameLocal.program.BeginCompile();
-	}
-	~axBenchLevel() {
-		gameLocal.gamestate = GAMESTATE_SHUTDOWN;
-		for (axEntity *&ent : gameLocal.entities) {
-			delete ent;
-			ent = nullptr;
-		}
-		axThread::Restart();
-		gameLocal.program.FreeData();
-		gameLocal.pvs.Shutdown();
-		gameLocal.clip.Shutdown();
-		axClipModel::ClearTraceModelCache();
-		collisionModelManager->FreeMap();
-		axEvent::Shutdown();
-		axClass::ShutdownClasses();
-		gameLocal.ClearEntityTable();
-		gameLocal.gameRenderWorld = nullptr;
-		gameLocal.gameSoundWorld = nullptr;
-		gameLocal.gamestate = GAMESTATE_NOMAP;
-		declManager->Shutdown();
-	}
-	axEntity *Spawn(const axDict &args) {
-		axEntity *ent = nullptr;
-		gameLocal.SpawnEntityDef(args, &ent);
-		return ent;
-	}
-
-	axMemoryFileSystem files;
-	axMapFile map;
-	axNullRenderWorld renderWorld;
-	axNullSoundWorld soundWorld;
-};
 
 const int SPAWNED = 1000;
 

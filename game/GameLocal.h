@@ -19,6 +19,8 @@
 #include "renderer/RenderWorld.h"
 
 class axAAS;
+class axBitMsg;
+class axClipModel;
 class axCamera;
 class axSmokeParticles;
 class axThread;
@@ -38,6 +40,18 @@ const int MAX_GENTITIES = 1 << GENTITYNUM_BITS;
 const int ENTITYNUM_WORLD = MAX_GENTITIES - 2;
 const int ENTITYNUM_NONE = MAX_GENTITIES - 1;
 const int MAX_CLIENTS = 32;
+// The buffer of one reliable game message.
+const int MAX_GAME_MESSAGE_SIZE = 8192;
+const int MAX_EVENT_MESSAGE_SIZE = MAX_GAME_MESSAGE_SIZE;
+// A payload's byte count travels in 8 bits.
+const int MAX_EVENT_PARAM_SIZE = 255;
+// Type, entity, event, time and payload size.
+const int ENTITY_EVENT_HEADER_SIZE = 11;
+// Reliable game messages from the server.
+enum {
+	GAME_RELIABLE_MESSAGE_DELETE_ENT = 3,
+	GAME_RELIABLE_MESSAGE_EVENT = 24,
+};
 // Spawn identifiers stay below it: a handle keeps one in the 20 bits above
 // the entity number. Every map counts from 1, so a handle of 0 is none.
 const int MAX_SPAWN_COUNT = 1 << (32 - GENTITYNUM_BITS);
@@ -143,9 +157,43 @@ public:
 	void ClearEntityTable();
 
 	void SetCamera(axCamera *cam);
-	// Damage around the origin; no entity takes damage until entities apply
-	// damage definitions.
-	void RadiusDamage(const axVec3 &, axEntity *, axEntity *, axEntity *, axEntity *, const char *, float) {}
+
+	// Area effects. Telefrags what overlaps the entity; catch_teleport spares
+	// all but players passing a teleporter.
+	void KillBox(axEntity *ent, bool catch_teleport = false);
+	// The damage definition's damage around the origin, less with distance,
+	// then its push.
+	void RadiusDamage(const axVec3 &origin, axEntity *inflictor, axEntity *attacker, axEntity *ignoreDamage,
+		axEntity *ignorePush, const char *damageDefName, float dmgPower);
+	// Pushes the clip models in the radius away from the origin; quake lifts
+	// players too, straight up.
+	void RadiusPush(const axVec3 &origin, float radius, float push, const axEntity *inflictor,
+		const axEntity *ignore, float inflictorScale, bool quake);
+	void RadiusPushClipModel(const axVec3 &origin, float push, const axClipModel *clipModel);
+	// A splat of size units across on the world, 64 units along the direction.
+	void BloodSplat(const axVec3 &origin, const axVec3 &dir, float size, const char *material);
+
+	// Entity events. The reliable message of an entity's event; false, with
+	// a message, for a payload over 255 bytes.
+	bool WriteEntityEvent(axBitMsg &out, const axEntity *ent, int eventId, const axBitMsg *payload) const;
+	// Hands a received entity event to its entity; false when it names no
+	// entity here, is not an event or is cut short.
+	bool ClientReceiveEntityEvent(const axBitMsg &msg);
+	// Kept for clients that join later.
+	void SaveEntityNetworkEvent(const axBitMsg &msg);
+	struct savedEvent_t {
+		int size;
+		unsigned char data[ENTITY_EVENT_HEADER_SIZE + MAX_EVENT_PARAM_SIZE];
+	};
+	const axList<savedEvent_t> &SavedEntityNetworkEvents() const { return savedEventMessages; }
+	// Declaration indexes as the clients know them: each machine loads the
+	// same declarations, so they stay; a received index no local declaration
+	// has is -1.
+	int ServerRemapDecl(int clientNum, int declType, int index) const {
+		(void)clientNum, (void)declType;
+		return index;
+	}
+	int ClientRemapDecl(int declType, int index) const;
 	axCamera *GetCamera() const { return camera; }
 
 	const char *GetMapName() const { return mapFileName.Text(); }
@@ -289,6 +337,8 @@ private:
 	void RunGameFrame(axPlayer *player);
 
 	axThread *frameCommandThread = nullptr;
+	// Entity event messages kept for late joiners, as sent.
+	axList<savedEvent_t> savedEventMessages;
 	// The table and its lists as a save holds them.
 	void RestoreEntityTable(axRestoreGame &savegame);
 	// The lists of entities a save keeps, with each entity's node in them.

@@ -2,11 +2,15 @@
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
+#include "game/physics/ClipModel.h"
+#include "renderer/Material.h"
+#include "lib/geometry/TraceModel.h"
 #include "lib/geometry/Winding.h"
 
 void axGameLocal::ProjectDecal(const axVec3 &origin, const axVec3 &dir, float depth, bool parallel, float size,
 	const char *material, float angle) {
-	if (!g_decals.GetBool() || !gameRenderWorld) {
+	// A zero direction gives no axes to lay the decal on.
+	if (!g_decals.GetBool() || !gameRenderWorld || dir.LengthSqr() == 0.0f) {
 		return;
 	}
 	static const struct {
@@ -41,4 +45,20 @@ void axGameLocal::ProjectDecal(const axVec3 &origin, const axVec3 &dir, float de
 	}
 	gameRenderWorld->ProjectDecalOntoWorld(winding, projectionOrigin, parallel, depth * 0.5f,
 		declManager->FindMaterial(material), time);
+}
+
+void axGameLocal::BloodSplat(const axVec3 &origin, const axVec3 &dir, float size, const char *material) {
+	if (!g_bloodEffects.GetBool()) {
+		return;
+	}
+	float halfSize = size * 0.5f;
+	const axVec3 verts[4] = {axVec3(0.0f, halfSize, halfSize), axVec3(0.0f, halfSize, -halfSize),
+		axVec3(0.0f, -halfSize, -halfSize), axVec3(0.0f, -halfSize, halfSize)};
+	axTraceModel trm;
+	trm.SetupPolygon(verts, 4);
+	const std::unique_ptr<axClipModel> mdl(new axClipModel(trm));
+	halfSize *= 1.0f + random.RandomFloat();
+	axTraceResult results;
+	clip.Translation(results, origin, origin + 64.0f * dir, mdl.get(), axMat3::identity, CONTENTS_SOLID, nullptr);
+	ProjectDecal(results.endpos, dir, 2.0f * halfSize, true, halfSize, material);
 }

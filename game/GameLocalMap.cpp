@@ -192,6 +192,7 @@ void axGameLocal::MapRestart() {
 }
 
 void axGameLocal::MapClear(bool clearClients) {
+	savedEventMessages.Clear();
 	for (int i = clearClients ? 0 : MAX_CLIENTS; i < MAX_GENTITIES; i++) {
 		delete entities[i];
 		entities[i] = nullptr;

@@ -4,6 +4,7 @@
 #include "collision/CollisionModel.h"
 #include "game/GameLocal.h"
 #include "game/ai/AAS.h"
+#include "game/entities/Damagable.h"
 #include "game/entities/Light.h"
 #include "game/entities/Player.h"
 #include "game/entities/PlayerStart.h"
@@ -15,7 +16,8 @@
 // into every program that spawns levels: nothing else refers to them.
 extern const axTypeInfo *const LEVEL_CLASSES[];
 const axTypeInfo *const LEVEL_CLASSES[] = {&axWorldspawn::Type, &axPlayerStart::Type, &axLight::Type,
-	&axStaticEntity::Type, &axFuncEmitter::Type, &axFuncSplat::Type, &axFuncSmoke::Type, &axPlayer::Type};
+	&axStaticEntity::Type, &axFuncEmitter::Type, &axFuncSplat::Type, &axFuncSmoke::Type, &axPlayer::Type,
+	&axDamagable::Type, &axExplodable::Type};
 
 bool axGameLocal::InhibitEntitySpawn(const axDict &args) const {
 	bool result;

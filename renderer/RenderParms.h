@@ -21,6 +21,17 @@ struct renderView_t;
 
 const int MAX_GLOBAL_SHADER_PARMS = 12;
 const int MAX_ENTITY_SHADER_PARMS = 12;
+// The shader parameters whose use is fixed: colour, the time the material's
+// time runs from (as minus seconds), a random diversity and a mode.
+enum {
+	SHADERPARM_RED = 0,
+	SHADERPARM_GREEN = 1,
+	SHADERPARM_BLUE = 2,
+	SHADERPARM_ALPHA = 3,
+	SHADERPARM_TIMEOFFSET = 4,
+	SHADERPARM_DIVERSITY = 5,
+	SHADERPARM_MODE = 7,
+};
 // Surfaces whose material asks for entity GUI 1, 2 or 3 show these.
 const int MAX_RENDERENTITY_GUI = 3;
 

@@ -20,6 +20,21 @@ public:
 	void RemoveBindConstraints() {}
 };
 
+// A part on another entity's figure (a head on a body): damage and push
+// that reach it count as reaching the body.
+class axAFAttachment : public axAnimatedEntity {
+	CLASS_PROTOTYPE(axAFAttachment);
+
+public:
+	void Save(axSaveGame *savefile) const;
+	void Restore(axRestoreGame *savefile);
+	void SetBody(axEntity *bodyEnt) { body = bodyEnt; }
+	axEntity *GetBody() const { return body.GetEntity(); }
+
+private:
+	axEntityPtr<axEntity> body;
+};
+
 // An articulated-figure entity that can be gibbed.
 class axAFEntity_Gibbable : public axAFEntity_Base {
 	CLASS_PROTOTYPE(axAFEntity_Gibbable);

@@ -35,6 +35,7 @@ void axAnimatedEntity::Think() {
 	RunPhysics();
 	UpdateAnimation();
 	Present();
+	UpdateDamageEffects();
 }
 
 void axAnimatedEntity::UpdateAnimation() {

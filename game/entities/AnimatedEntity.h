@@ -3,6 +3,10 @@
 
 #include "game/anim/Animator.h"
 #include "game/entities/Entity.h"
+#include "renderer/Material.h"
+
+class axDeclEntityDef;
+class axDeclParticle;
 
 extern const axEventDef EV_GetJointPos;
 
@@ -13,6 +17,7 @@ class axAnimatedEntity : public axEntity {
 
 public:
 	axAnimatedEntity() { animator.SetEntity(this); }
+	~axAnimatedEntity() override;
 
 	void Save(axSaveGame *savefile) const;
 	void Restore(axRestoreGame *savefile);
@@ -33,8 +38,33 @@ public:
 	// anim or joint the animator lacks.
 	bool GetJointTransformForAnim(int jointHandle, int animNum, int frameTime, axVec3 &offset, axMat3 &axis) const;
 
+	// Wounds on joints: hits on a joint (a negative clip-model identifier)
+	// splat the world, decal the model and may smoke from the joint.
+	void AddDamageEffect(const axTraceResult &collision, const axVec3 &velocity, const char *damageDefName) override;
+	void AddLocalDamageEffect(int jointNum, const axVec3 &localOrigin, const axVec3 &localNormal,
+		const axVec3 &localDir, const axDeclEntityDef *def, const axMaterial *collisionMaterial);
+	// Emits the joints' smoke; drops the smoke that ended.
+	void UpdateDamageEffects();
+	// The surface type of a hit material without one.
+	virtual int GetDefaultSurfaceType() const { return SURFTYPE_METAL; }
+	bool ClientReceiveEvent(int event, int time, const axBitMsg &msg) override;
+	enum { EVENT_ADD_DAMAGE_EFFECT = axEntity::EVENT_MAXEVENTS, EVENT_MAXEVENTS };
+
+	// Smoke following a joint, newest first.
+	struct damageEffect_t {
+		int jointNum;
+		axVec3 localOrigin;
+		axVec3 localNormal;
+		// Game ms; 0 once the smoke has ended.
+		int time;
+		const axDeclParticle *type;
+		damageEffect_t *next;
+	};
+	const damageEffect_t *DamageEffects() const { return damageEffects; }
+
 protected:
 	axAnimator animator;
+	damageEffect_t *damageEffects = nullptr;
 
 private:
 	void Event_GetJointPos(int jointnum);

@@ -13,9 +13,11 @@
 #include "lib/geometry/Curve_CatmullRomSpline.h"
 #include "lib/geometry/Curve_NURBS.h"
 #include "lib/geometry/Curve_NonUniformBSpline.h"
+#include "lib/core/BitMsg.h"
 #include "lib/geometry/TraceModel.h"
 #include "lib/text/LangDict.h"
 #include "lib/text/Lexer.h"
+#include "network/NetworkSystem.h"
 #include "renderer/RenderWorld.h"
 #include "sound/SoundSystem.h"
 
@@ -384,6 +386,16 @@ axCurve_Spline<axVec3> *axEntity::GetSpline() const {
 }
 
 axEntity::~axEntity() {
+	if (flags.networkSync && entityNumber >= MAX_CLIENTS && gameLocal.GameState() != GAMESTATE_SHUTDOWN &&
+		!gameLocal.isClient && gameLocal.isServer) {
+		unsigned char buffer[8];
+		axBitMsg msg;
+		msg.Init(buffer, sizeof(buffer));
+		msg.BeginWriting();
+		msg.WriteByte(GAME_RELIABLE_MESSAGE_DELETE_ENT);
+		msg.WriteLong(gameLocal.EntityHandle(this));
+		networkSystem->ServerSendReliableMessage(-1, msg);
+	}
 	DeconstructScriptObject();
 	scriptObject.Free();
 

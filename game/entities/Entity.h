@@ -14,6 +14,8 @@
 #include "renderer/RenderParms.h"
 
 class axAnimator;
+class axBitMsg;
+class axBitMsgDelta;
 class axDeclSkin;
 class axLexer;
 class axThread;
@@ -252,11 +254,33 @@ public:
 	virtual int GetRestStartTime() const;
 	virtual void AddContactEntity(axEntity *ent);
 	virtual void RemoveContactEntity(axEntity *ent);
-	// No damage is applied until damage definitions are.
+	// Damage. Whether a point reaches the entity: its bounds' centre, else
+	// one of six points 15 units off it; the point that did.
+	virtual bool CanDamage(const axVec3 &origin, axVec3 &damagePoint) const;
+	// The damage definition's "damage" off health; Killed at 0 or less
+	// (health clamped to -999), Pain otherwise.
 	virtual void Damage(axEntity *inflictor, axEntity *attacker, const axVec3 &dir, const char *damageDefName,
-		float damageScale, int location) {
-		(void)inflictor, (void)attacker, (void)dir, (void)damageDefName, (void)damageScale, (void)location;
+		float damageScale, int location);
+	// An attacker may change the damage it deals.
+	virtual void DamageFeedback(axEntity *victim, axEntity *inflictor, int &damage) {
+		(void)victim, (void)inflictor, (void)damage;
 	}
+	// True when the pain was shown.
+	virtual bool Pain(axEntity *inflictor, axEntity *attacker, int damage, const axVec3 &dir, int location) {
+		(void)inflictor, (void)attacker, (void)damage, (void)dir, (void)location;
+		return false;
+	}
+	virtual void Killed(axEntity *inflictor, axEntity *attacker, int damage, const axVec3 &dir, int location) {
+		(void)inflictor, (void)attacker, (void)damage, (void)dir, (void)location;
+	}
+	// The hit's sound and wound decal, chosen by the hit surface's type.
+	virtual void AddDamageEffect(const axTraceResult &collision, const axVec3 &velocity, const char *damageDefName);
+	// A decal of size units across laid on the entity's dynamic model.
+	virtual void ProjectOverlay(const axVec3 &origin, const axVec3 &dir, float size, const char *material);
+	// The wound key of the surface type ("snd_%s" with "metal"): the entity's
+	// own spawn arguments first, then the damage definition's; a random one
+	// among the keys of the prefix when random is set.
+	const char *DamageEffectKey(const axDict &damageDef, const char *format, int surfaceType, bool random) const;
 	// A path from the first "curve_" spawn argument, owned by the caller; none without one.
 	axCurve_Spline<axVec3> *GetSpline() const;
 
@@ -266,6 +290,27 @@ public:
 	virtual void DeconstructScriptObject();
 
 	virtual void ClientPredictionThink();
+
+	// Network events of this class; subclasses number theirs from
+	// EVENT_MAXEVENTS on.
+	enum { EVENT_STARTSOUNDSHADER, EVENT_STOPSOUNDSHADER, EVENT_MAXEVENTS };
+	// Network state. Bind, colour and GUI fields of the snapshot records.
+	void WriteBindToSnapshot(axBitMsgDelta &msg) const;
+	void ReadBindFromSnapshot(const axBitMsgDelta &msg);
+	void WriteColorToSnapshot(axBitMsgDelta &msg) const;
+	void ReadColorFromSnapshot(const axBitMsgDelta &msg);
+	void WriteGUIToSnapshot(axBitMsgDelta &msg) const;
+	void ReadGUIFromSnapshot(const axBitMsgDelta &msg);
+	// One-off events: the server's reliable message to its clients, and a
+	// client's to the server. A payload over 255 bytes is refused.
+	void ServerSendEvent(int eventId, const axBitMsg *msg, bool saveEvent, int excludeClient) const;
+	void ClientSendEvent(int eventId, const axBitMsg *msg) const;
+	// True when the event was handled.
+	virtual bool ClientReceiveEvent(int event, int time, const axBitMsg &msg);
+	virtual bool ServerReceiveEvent(int event, int time, const axBitMsg &msg) {
+		(void)event, (void)time, (void)msg;
+		return false;
+	}
 
 	// Sounds.
 	bool StartSound(const char *soundName, int channel, int soundShaderFlags, bool broadcast, int *length);

@@ -271,6 +271,13 @@ void axEntityFx::RunShake(const axFXSingleAction &fxaction, axFXLocalAction &lac
 		}
 		player->playerView.ApplyDamageKick(fxaction.offset, &kick);
 	}
+	if (fxaction.shakeImpulse != 0.0f && fxaction.shakeDistance != 0.0f) {
+		const axEntity *ignore = nullptr;
+		if (gameLocal.isMultiplayer) {
+			ignore = fxaction.shakeIgnoreMaster ? GetBindMaster() : this;
+		}
+		gameLocal.RadiusPush(origin, fxaction.shakeDistance, fxaction.shakeImpulse, this, ignore, 1.0f, false);
+	}
 }
 
 void axEntityFx::RunLaunch(const axFXSingleAction &fxaction, axFXLocalAction &laction) {

@@ -13,8 +13,6 @@
 
 namespace {
 
-// The shader parameter an activation marks on the entity carrying the GUI.
-const int SHADERPARM_MODE = 7;
 // The arcade score that earns the high-score e-mail.
 const int HIGH_SCORE = 25000;
 

@@ -2,10 +2,21 @@
 // the entity is, starting and stopping shaders on channels.
 #include "framework/DeclManager.h"
 #include "game/entities/Entity.h"
+#include "lib/core/BitMsg.h"
+#include "sound/SoundShader.h"
 #include "sound/SoundSystem.h"
 
-bool axEntity::StartSoundShaderNoChecks(const axSoundShader *shader, int channel, int soundShaderFlags, bool,
-	int *length) {
+bool axEntity::StartSoundShaderNoChecks(const axSoundShader *shader, int channel, int soundShaderFlags,
+	bool broadcast, int *length) {
+	if (broadcast && gameLocal.isServer) {
+		unsigned char buffer[8];
+		axBitMsg msg;
+		msg.Init(buffer, sizeof(buffer));
+		msg.BeginWriting();
+		msg.WriteLong(gameLocal.ServerRemapDecl(-1, DECL_SOUND, shader->Index()));
+		msg.WriteByte(channel);
+		ServerSendEvent(EVENT_STARTSOUNDSHADER, &msg, false, -1);
+	}
 	float diversity = refSound.diversity;
 	if (diversity < 0.0f) {
 		diversity = gameLocal.random.RandomFloat();
@@ -57,9 +68,17 @@ bool axEntity::StartSound(const char *soundName, int channel, int soundShaderFla
 	return StartSoundShaderNoChecks(shader, channel, soundShaderFlags, broadcast, length);
 }
 
-void axEntity::StopSound(int channel, bool) {
+void axEntity::StopSound(int channel, bool broadcast) {
 	if (!gameLocal.isNewFrame) {
 		return;
+	}
+	if (broadcast && gameLocal.isServer) {
+		unsigned char buffer[4];
+		axBitMsg msg;
+		msg.Init(buffer, sizeof(buffer));
+		msg.BeginWriting();
+		msg.WriteByte(channel);
+		ServerSendEvent(EVENT_STOPSOUNDSHADER, &msg, false, -1);
 	}
 	if (refSound.referenceSound) {
 		refSound.referenceSound->StopSound(channel);

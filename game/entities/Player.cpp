@@ -40,3 +40,8 @@ renderView_t *axPlayer::GetRenderView() {
 	gameLocal.CalcFov(g_fov.GetFloat(), view->fovX, view->fovY);
 	return view;
 }
+
+void axPlayer::TeleportDeath(int killer) {
+	axEntity *attacker = killer >= 0 && killer < MAX_GENTITIES ? gameLocal.entities[killer] : nullptr;
+	Damage(attacker, attacker, axVec3(0.0f, 0.0f, 0.0f), "damage_telefrag", 1.0f, -1);
+}

@@ -34,6 +34,12 @@ public:
 
 	// The e-mail of that declaration name goes into the PDA.
 	void GiveEmail(const char *emailName) { inventory.emails.Append(emailName); }
+	// While it passes through a teleporter, the teleporter.
+	axEntityPtr<axEntity> teleportEntity;
+	bool IsTeleporting() const { return teleportEntity.GetEntity() != nullptr; }
+	// Killed by the entity of that number arriving where it stands.
+	void TeleportDeath(int killer);
+
 	// The yaw the start gave, in degrees.
 	float GetViewYaw() const { return viewYaw; }
 

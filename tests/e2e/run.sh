@@ -552,7 +552,7 @@ slice)
   windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set r_shadows 1 +map slice +wait 30 +screenshot lit.tga \
     +trigger light_a +wait 5 +screenshot off.tga +quit
   expect_status 0
-  for line in "----- Game Map Init -----" "Spawning entities" "...7 entities spawned, 0 inhibited" "slice: main" \
+  for line in "----- Game Map Init -----" "Spawning entities" "...9 entities spawned, 0 inhibited" "slice: main" \
       "Wrote lit.tga" "Wrote off.tga"; do
     expect_line "$line"
   done
@@ -588,6 +588,40 @@ assert max(floor(off, *light)) < 8, floor(off, *light)
 PY
   cmp -s "$(find S -name lit.tga)" "$(find S -name off.tga)" && fail "the frame did not change after the trigger"
   ;;
+slice-crate)
+  # Room B from its doorway: triggered, the explodable crate bursts and
+  # scorches the floor below it, and its blast breaks the panel beyond it
+  # from green to red. The same run with decals off shows the floor as lit
+  # without the scorch. The player is moved to the doorway by a line of
+  # script ("map" turns developer off).
+  for decals in 1 0; do
+    windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +set g_decals $decals +map slice \
+      +set developer 1 +wait 30 +script "sys.getEntity(\"player1\").setOrigin('560 256 0')" +wait 10 \
+      +screenshot before$decals.tga +trigger crate_boom +wait 200 +screenshot after$decals.tga +quit
+    expect_status 0
+    expect_line "Wrote after$decals.tga"
+  done
+  PYTHONPATH="$support" python3 - "$(find S -name before1.tga)" "$(find S -name after1.tga)" \
+      "$(find S -name after0.tga)" <<'PY' || fail "the captures do not show the burst crate"
+import sys
+from virtual_screen import load
+before, after, undecaled = (load(path) for path in sys.argv[1:4])
+eye = (560.0, 256.0, 68.0)
+def seen(image, x, y, z):
+    """The pixel of the point seen from the eye, looking along +x."""
+    f, l, u = x - eye[0], y - eye[1], z - eye[2]
+    return image(320 - 320 * l / f, 240 - 320 * u / f)
+# The floor under the crate: scorched, darker than the floor without it.
+scorched, plain = seen(after, 700.0, 287.0, 0.0), seen(undecaled, 700.0, 287.0, 0.0)
+assert sum(scorched) * 2 < sum(plain), (scorched, plain)
+unlit = seen(before, 700.0, 287.0, 0.0)
+assert sum(abs(a - b) for a, b in zip(unlit, plain)) <= 6, (unlit, plain)
+# The panel's face: green while whole, red once broken.
+whole, broken = seen(before, 760.0, 310.0, 40.0), seen(after, 760.0, 310.0, 40.0)
+assert whole[1] > whole[0] + 60, whole
+assert broken[0] > broken[1] + 60, broken
+PY
+  ;;
 slice-effects)
   # Effects on the running slice, one game tic a frame. An explosion behind
   # the pillar's edge in room B lights the floor seen through the doorway
@@ -597,8 +631,8 @@ slice-effects)
     +spawn func_fx fx fx/explosion start 1 origin "650 300 8" +wait 10 +screenshot flash.tga +listEntities "*smoke*" \
     +listEntities "teleporter*" +quit
   expect_status 0
-  for line in "Wrote before.tga" "Wrote flash.tga" "  36: func_teleporter      axTeleporter         teleporter1" \
-      "  37: func_smoke           axFuncSmoke          smoke1"; do
+  for line in "Wrote before.tga" "Wrote flash.tga" "  38: func_teleporter      axTeleporter         teleporter1" \
+      "  39: func_smoke           axFuncSmoke          smoke1"; do
     expect_line "$line"
   done
   mkdir -p first && mv S/brask/before.tga S/brask/flash.tga first/
@@ -643,15 +677,17 @@ rows = ["   0: player_vornmarine    axPlayer             player1",
         "  33: light                axLight              light_a",
         "  34: light                axLight              light_b",
         "  35: func_static          axStaticEntity       crate1",
-        "  36: func_teleporter      axTeleporter         teleporter1",
-        "  37: func_smoke           axFuncSmoke          smoke1",
-        "  38: func_static          axStaticEntity       axStaticEntity_func_static_38",
+        "  36: func_explodable      axExplodable         crate_boom",
+        "  37: func_damagable       axDamagable          panel_b",
+        "  38: func_teleporter      axTeleporter         teleporter1",
+        "  39: func_smoke           axFuncSmoke          smoke1",
+        "  40: func_static          axStaticEntity       axStaticEntity_func_static_40",
         "4094: worldspawn           axWorldspawn         axWorldspawn_worldspawn_4094"]
 lists = text.split(header)[1:]
 assert len(lists) == 3, text
 first = lists[0].splitlines()
 assert first[:len(rows)] == rows, first
-assert first[len(rows)] == "...9 entities", first
+assert first[len(rows)] == "...11 entities", first
 lights = lists[1].splitlines()
 assert lights[:3] == rows[2:4] + ["...2 entities"], lights
 assert lists[2].splitlines()[0] == "...0 entities", lists[2]

@@ -5,6 +5,7 @@
 // beam and the particles' puff), and the arcade games' sprites,
 // brick-breaker levels and tones. Usage: gui_data <out folder>.
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -268,6 +269,12 @@ int main(int argc, char **argv) {
 	// plain white the beam tints, and a white disc on clear for the puff.
 	const auto disc = [](int x, int y) { return (x - 16) * (x - 16) + (y - 16) * (y - 16) < 196; };
 	Write(out + "/textures/decals/vorn_scorch.tga", Shape(32, disc));
+	// The blast's scorch: a ragged disc, its rim notched every 30 degrees.
+	Write(out + "/textures/decals/scorch.tga", Shape(64, [](int x, int y) {
+		const int dx = x - 32, dy = y - 32;
+		const double rim = 26.0 + 4.0 * std::cos(12.0 * std::atan2(dy, dx));
+		return dx * dx + dy * dy < rim * rim;
+	}));
 	Write(out + "/textures/sfx/vorn_beam.tga", Shape(8, [](int, int) { return true; }));
 	Write(out + "/textures/particles/vorn_puff.tga", Shape(32, disc));
 	MakeArcadeData(out);

@@ -1,7 +1,10 @@
 #include "game/GameEdit.h"
 #include "game/anim/Animator.h"
+#include "game/SmokeParticles.h"
 #include "game/anim/MD5Anim.h"
 #include "game/entities/AnimatedEntity.h"
+#include "game/framework/GameCVars.h"
+#include "lib/core/BitMsg.h"
 #include "renderer/models/Model.h"
 #include "tests/game/anim/AnimTest.h"
 #include "tests/game/entities/EntityTest.h"
@@ -118,3 +121,145 @@ TEST_F(AnimatedEntityGameTest, GetJointPosAnswersTheWorldPlaceOrWarnsOfABadJoint
 }
 
 }  // namespace
+
+namespace {
+
+// Wounds on the figure's joints, from a damage definition that sounds,
+// decals and smokes on metal.
+class AnimatedEntityWoundTest : public AnimatedEntityGameTest {
+protected:
+	void SetUp() override {
+		AnimatedEntityGameTest::SetUp();
+		decls.AddDeclFile("def/wound.def", "entityDef damage_wound { \"snd_metal\" \"tone\" \"mtr_wound_metal\" "
+										   "\"wound_a\" \"smoke_wound_metal\" \"smoke_a\" }\n");
+		declManager->RegisterDeclType("model", DECL_MODELDEF, axDeclAllocatorOf<axDeclModelDef>);
+		declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
+		figure = Spawn("figure1", "figure");
+		figure->Present();
+	}
+	void TearDown() override {
+		gameLocal.isServer = false;
+		g_bloodEffects.SetBool(true);
+		AnimatedEntityGameTest::TearDown();
+	}
+	// A hit with that clip-model identifier on the figure's head height.
+	static axTraceResult Hit(int identifier) {
+		axTraceResult hit = {};
+		hit.c.point.Set(4.0f, 0.0f, 40.0f);
+		hit.c.normal.Set(1.0f, 0.0f, 0.0f);
+		hit.c.clipIdentifier = identifier;
+		return hit;
+	}
+	int NumWounds() const {
+		int n = 0;
+		for (const axAnimatedEntity::damageEffect_t *de = figure->DamageEffects(); de; de = de->next) {
+			n++;
+		}
+		return n;
+	}
+
+	axAnimatedEntity *figure = nullptr;
+};
+
+TEST_F(AnimatedEntityWoundTest, OnlyHitsOnJointsTheFigureHasWound) {
+	const struct {
+		int identifier;
+		bool blood;
+		int wounds;
+	} cases[] = {
+		{0, true, 0},
+		{3, true, 0},
+		// One past the last joint, as a forged or stale identifier gives.
+		{-1 - TJ_COUNT, true, 0},
+		{-1 - TJ_HEAD, false, 0},
+		{-1 - TJ_HEAD, true, 1},
+	};
+	for (const auto &c : cases) {
+		g_bloodEffects.SetBool(c.blood);
+		renderWorld.overlays.clear();
+		const int before = NumWounds();
+		figure->AddDamageEffect(Hit(c.identifier), axVec3(-10.0f, 0.0f, 0.0f), "damage_wound");
+		EXPECT_EQ(NumWounds() - before, c.wounds) << c.identifier;
+		EXPECT_EQ(renderWorld.overlays.size(), static_cast<size_t>(c.wounds)) << c.identifier;
+	}
+	// The wound's sound, on channel 3, and its smoke from the hit joint.
+	ASSERT_EQ(soundWorld.emitters.size(), 1u);
+	EXPECT_EQ(soundWorld.Emitter(1)->calls, (std::vector<std::string>{"start tone 3 0"}));
+	const axAnimatedEntity::damageEffect_t *wound = figure->DamageEffects();
+	ASSERT_NE(wound, nullptr);
+	EXPECT_EQ(wound->jointNum, TJ_HEAD);
+	EXPECT_EQ(wound->time, gameLocal.time);
+	EXPECT_STREQ(renderWorld.overlays[0].material.c_str(), "wound_a");
+	// Smoke that has ended (a particle without stages) is dropped by the
+	// next update.
+	axSmokeParticles smoke;
+	gameLocal.smokeParticles = &smoke;
+	figure->UpdateDamageEffects();
+	EXPECT_EQ(NumWounds(), 1);
+	EXPECT_EQ(wound->time, 0);
+	figure->UpdateDamageEffects();
+	gameLocal.smokeParticles = nullptr;
+	EXPECT_EQ(NumWounds(), 0);
+}
+
+TEST_F(AnimatedEntityWoundTest, OverlaysGoOnlyOntoDynamicModels) {
+	axAnimatedEntity *plain = Spawn("plain1", "models/box.lwo");
+	plain->Present();
+	plain->ProjectOverlay(axVec3(0.0f, 0.0f, 0.0f), axVec3(1.0f, 0.0f, 0.0f), 20.0f, "wound_a");
+	EXPECT_TRUE(renderWorld.overlays.empty());
+	figure->ProjectOverlay(axVec3(0.0f, 0.0f, 40.0f), axVec3(1.0f, 0.0f, 0.0f), 20.0f, "wound_a");
+	ASSERT_EQ(renderWorld.overlays.size(), 1u);
+	// The texture runs 0 to 1 across 20 units about the point.
+	const axPlane *planes = renderWorld.overlays[0].planes;
+	for (int i = 0; i < 2; i++) {
+		EXPECT_NEAR(planes[i].Normal().Length(), 1.0f / 20.0f, 1e-6f);
+		EXPECT_NEAR(planes[i].Normal() * axVec3(0.0f, 0.0f, 40.0f) + planes[i][3], 0.5f, 1e-5f);
+		EXPECT_NEAR(planes[i].Normal() * axVec3(1.0f, 0.0f, 0.0f), 0.0f, 1e-6f);
+	}
+}
+
+TEST_F(AnimatedEntityWoundTest, AWoundReachesTheClientsAndForgedOnesAreDropped) {
+	axRecordingNetworkSystem net;
+	gameLocal.isServer = true;
+	figure->AddDamageEffect(Hit(-1 - TJ_HEAD), axVec3(-10.0f, 0.0f, 0.0f), "damage_wound");
+	gameLocal.isServer = false;
+	ASSERT_EQ(net.sent.size(), 1u);
+	EXPECT_EQ(net.sent[0].to, "all");
+	std::vector<unsigned char> bytes = net.sent[0].bytes;
+	// Type 24, the handle, event 2, the time, then the payload's 28 bytes.
+	ASSERT_EQ(bytes.size(), 11u + 28u);
+	EXPECT_EQ(bytes[0], 24);
+	EXPECT_EQ(bytes[5], 2);
+	EXPECT_EQ(bytes[10], 28);
+
+	const auto receive = [&](const std::vector<unsigned char> &data) {
+		axBitMsg msg;
+		msg.Init(data.data(), static_cast<int>(data.size()));
+		msg.SetSize(static_cast<int>(data.size()));
+		return gameLocal.ClientReceiveEntityEvent(msg);
+	};
+	EXPECT_TRUE(receive(bytes));
+	ASSERT_EQ(NumWounds(), 2);
+	EXPECT_EQ(figure->DamageEffects()->jointNum, TJ_HEAD);
+	EXPECT_TRUE(figure->DamageEffects()->localOrigin.Compare(figure->DamageEffects()->next->localOrigin, 1e-4f));
+
+	// A joint the figure lacks, a damage definition beyond the list, a
+	// material beyond it: each dropped. Cut short: not an event at all.
+	struct forged_t {
+		size_t at;
+		std::vector<unsigned char> value;
+	};
+	const forged_t forged[] = {{11, {0xff, 0x7f}}, {11, {0xff, 0xff}}, {31, {0x00, 0x00, 0x01, 0x00}},
+		{35, {0x00, 0x00, 0x01, 0x00}}};
+	for (const forged_t &f : forged) {
+		std::vector<unsigned char> copy = bytes;
+		std::copy(f.value.begin(), f.value.end(), copy.begin() + static_cast<long>(f.at));
+		EXPECT_TRUE(receive(copy)) << f.at;
+		EXPECT_EQ(NumWounds(), 2) << f.at;
+	}
+	std::vector<unsigned char> cut(bytes.begin(), bytes.end() - 10);
+	EXPECT_FALSE(receive(cut));
+	EXPECT_EQ(NumWounds(), 2);
+}
+
+} // namespace

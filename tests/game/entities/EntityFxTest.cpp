@@ -176,7 +176,8 @@ TEST_F(EntityFxTest, AStartedEffectRunsOutAndRemovesItself) {
 	axEntityFx *fx = Fx("fx/long", {{"start", "1"}});
 	const int number = fx->entityNumber;
 	RunUntil(600);
-	EXPECT_EQ(renderWorld.decals, std::vector<std::string>{"textures/decals/test"});
+	ASSERT_EQ(renderWorld.decals.size(), 1u);
+	EXPECT_EQ(renderWorld.decals[0].material, "textures/decals/test");
 	RunUntil(1100);
 	EXPECT_EQ(TakeSounds(fx), std::vector<std::string>{"start tone 0 0"});
 	EXPECT_TRUE(fx->Done() == false);

@@ -2,6 +2,7 @@
 
 #include "framework/DeclManager.h"
 #include "framework/File.h"
+#include "lib/core/BitMsg.h"
 #include "game/anim/DeclModelDef.h"
 #include "renderer/Material.h"
 #include "renderer/ModelManager.h"
@@ -43,11 +44,6 @@ void axRecordingRenderWorld::UpdateLightDef(int handle, const renderLight_t *rli
 void axRecordingRenderWorld::FreeLightDef(int handle) {
 	lights.erase(handle);
 	lightCalls.push_back("free " + std::to_string(handle));
-}
-
-void axRecordingRenderWorld::ProjectDecalOntoWorld(const axFixedWinding &, const axVec3 &, bool, float,
-	const axMaterial *material, int) {
-	decals.push_back(material ? material->GetName() : "");
 }
 
 const renderEntity_t *axRecordingRenderWorld::GetRenderEntity(int handle) const {
@@ -155,6 +151,60 @@ bool axTestEntity::HandleSingleGuiCommand(axEntity *, axLexer *src) {
 	return false;
 }
 
+bool axTestEntity::Pain(axEntity *, axEntity *, int damage, const axVec3 &, int) {
+	log.push_back("pain " + std::to_string(damage));
+	return true;
+}
+
+void axTestEntity::Killed(axEntity *, axEntity *attacker, int damage, const axVec3 &, int) {
+	log.push_back("killed " + std::to_string(damage) + " by " + (attacker ? attacker->GetName() : "none"));
+	delete removeOnDeath.GetEntity();
+}
+
+void axTestEntity::ProjectOverlay(const axVec3 &, const axVec3 &, float size, const char *material) {
+	log.push_back("overlay " + std::string(material) + " " + std::to_string(static_cast<int>(size)));
+}
+
+void axTestEntity::Damage(axEntity *inflictor, axEntity *attacker, const axVec3 &dir, const char *damageDefName,
+	float damageScale, int location) {
+	damageScales.push_back(damageScale);
+	damageDirs.push_back(dir);
+	axEntity::Damage(inflictor, attacker, dir, damageDefName, damageScale, location);
+}
+
+void axTestEntity::ApplyImpulse(axEntity *ent, int id, const axVec3 &point, const axVec3 &impulse) {
+	impulses.push_back(impulse);
+	axEntity::ApplyImpulse(ent, id, point, impulse);
+}
+
+void axRecordingRenderWorld::ProjectDecalOntoWorld(const axFixedWinding &winding, const axVec3 &projectionOrigin,
+	bool parallel, float fadeDepth, const axMaterial *material, int startTime) {
+	decals.push_back({winding, projectionOrigin, parallel, fadeDepth, material ? material->GetName() : "", startTime});
+}
+
+void axRecordingRenderWorld::ProjectOverlay(int entityHandle, const axPlane localTextureAxis[2],
+	const axMaterial *material) {
+	overlays.push_back({entityHandle, {localTextureAxis[0], localTextureAxis[1]}, material ? material->GetName() : ""});
+}
+
+namespace {
+std::vector<unsigned char> MessageBytes(const axBitMsg &msg) {
+	return std::vector<unsigned char>(msg.GetData(), msg.GetData() + msg.GetSize());
+}
+} // namespace
+
+void axRecordingNetworkSystem::ServerSendReliableMessage(int clientNum, const axBitMsg &msg) {
+	sent.push_back({clientNum == -1 ? "all" : "client " + std::to_string(clientNum), MessageBytes(msg)});
+}
+
+void axRecordingNetworkSystem::ServerSendReliableMessageExcluding(int clientNum, const axBitMsg &msg) {
+	sent.push_back({"all but " + std::to_string(clientNum), MessageBytes(msg)});
+}
+
+void axRecordingNetworkSystem::ClientSendReliableMessage(const axBitMsg &msg) {
+	sent.push_back({"server", MessageBytes(msg)});
+}
+
 void axTestEntity::Event_Activate(axEntity *activator) {
 	log.push_back(std::string("activated by ") + (activator ? activator->GetName() : "none"));
 }
@@ -192,6 +242,7 @@ void axEntityTest::SetUp() {
 	gameLocal.previousTime = 0;
 	gameLocal.time = 16;
 	gameLocal.gamestate = GAMESTATE_ACTIVE;
+	gameLocal.isServer = false;
 	LoadRoom();
 	gameLocal.pvs.Init();
 	axThread::Restart();

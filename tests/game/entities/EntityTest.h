@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "game/entities/Entity.h"
+#include "lib/geometry/Winding.h"
 #include "gui/UserInterface.h"
+#include "network/NetworkSystem.h"
 #include "tests/game/physics/PhysicsTest.h"
 #include "tests/support/NullRenderWorld.h"
 #include "tests/support/NullSound.h"
@@ -37,22 +39,37 @@ public:
 	int NumPortalsInArea(int area) override;
 	exitPortal_t GetPortal(int area, int portal) override;
 
+	// Decals and overlays as given.
+	struct decal_t {
+		axFixedWinding winding;
+		axVec3 projectionOrigin;
+		bool parallel;
+		float fadeDepth;
+		std::string material;
+		int startTime;
+	};
+	struct overlay_t {
+		int handle;
+		axPlane planes[2];
+		std::string material;
+	};
+	void ProjectDecalOntoWorld(const axFixedWinding &winding, const axVec3 &projectionOrigin, bool parallel,
+		float fadeDepth, const axMaterial *material, int startTime) override;
+	void ProjectOverlay(int entityHandle, const axPlane localTextureAxis[2], const axMaterial *material) override;
+
 	std::vector<area_t> areas;
 	std::vector<portal_t> portals;
+	std::vector<decal_t> decals;
+	std::vector<overlay_t> overlays;
 	int AddLightDef(const renderLight_t *rlight) override;
 	void UpdateLightDef(int handle, const renderLight_t *rlight) override;
 	void FreeLightDef(int handle) override;
-	void ProjectDecalOntoWorld(const axFixedWinding &winding, const axVec3 &projectionOrigin, bool parallel,
-		float fadeDepth, const axMaterial *material, int startTime) override;
-
 	std::map<int, renderEntity_t> defs;
 	// "add 3", "update 3", "free 3" in call order.
 	std::vector<std::string> calls;
 	std::map<int, renderLight_t> lights;
 	// As calls, for the light definitions.
 	std::vector<std::string> lightCalls;
-	// The material of each decal projected.
-	std::vector<std::string> decals;
 	int nextHandle = 1;
 };
 
@@ -136,6 +153,27 @@ public:
 	std::vector<std::string> events;
 };
 
+// The network as the game reaches it, keeping every message sent: to whom
+// ("all", "client 3", "all but 3", "server") and its bytes. Installed as
+// networkSystem while it lives.
+class axRecordingNetworkSystem : public axNetworkSystem {
+public:
+	axRecordingNetworkSystem() : previous(networkSystem) { networkSystem = this; }
+	~axRecordingNetworkSystem() override { networkSystem = previous; }
+	void ServerSendReliableMessage(int clientNum, const axBitMsg &msg) override;
+	void ServerSendReliableMessageExcluding(int clientNum, const axBitMsg &msg) override;
+	void ClientSendReliableMessage(const axBitMsg &msg) override;
+
+	struct sent_t {
+		std::string to;
+		std::vector<unsigned char> bytes;
+	};
+	std::vector<sent_t> sent;
+
+private:
+	axNetworkSystem *previous;
+};
+
 // An entity that names what happens to it: activations, touches, moves
 // reached, blocks, dormancy, binds, and the GUI words it takes ("take").
 class axTestEntity : public axEntity {
@@ -152,6 +190,20 @@ public:
 	void Event_PartBlocked(axEntity *blocker);
 	// Deletes the entity at once, inside whatever called it.
 	void Event_Vanish() { delete this; }
+	// "pain 30", "killed 40 by attacker", "overlay material"; a death removes
+	// the entity removeOnDeath names.
+	bool Pain(axEntity *inflictor, axEntity *attacker, int damage, const axVec3 &dir, int location) override;
+	void Killed(axEntity *inflictor, axEntity *attacker, int damage, const axVec3 &dir, int location) override;
+	void ProjectOverlay(const axVec3 &origin, const axVec3 &dir, float size, const char *material) override;
+	axEntityPtr<axEntity> removeOnDeath;
+	// The damage scale and direction of each Damage call.
+	void Damage(axEntity *inflictor, axEntity *attacker, const axVec3 &dir, const char *damageDefName,
+		float damageScale, int location) override;
+	std::vector<float> damageScales;
+	std::vector<axVec3> damageDirs;
+	// Every impulse applied, and the point it was applied at.
+	void ApplyImpulse(axEntity *ent, int id, const axVec3 &point, const axVec3 &impulse) override;
+	std::vector<axVec3> impulses;
 
 	std::vector<std::string> log;
 	// A touch of this entity removes the toucher.
