@@ -11,6 +11,7 @@
 #include "game/entities/Projectile.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
+#include "lib/core/BitMsgDelta.h"
 #include "renderer/ModelManager.h"
 #include "renderer/models/Model.h"
 
@@ -532,6 +533,37 @@ void axEntityFx::Restore(axRestoreGame *savefile) {
 		savefile->ReadBool(laction.decalDropped);
 		savefile->ReadBool(laction.launched);
 	}
+}
+
+void axEntityFx::WriteToSnapshot(axBitMsgDelta &msg) const {
+	GetPhysics()->WriteToSnapshot(msg);
+	WriteBindToSnapshot(msg);
+	msg.WriteBits(effect ? gameLocal.ServerRemapDecl(-1, DECL_FX, effect->Index()) : -1, 32);
+	msg.WriteBits(startTime, 32);
+}
+
+void axEntityFx::ReadFromSnapshot(const axBitMsgDelta &msg) {
+	GetPhysics()->ReadFromSnapshot(msg);
+	ReadBindFromSnapshot(msg);
+	const int sentIndex = msg.ReadBits(32);
+	const int fxStartTime = msg.ReadBits(32);
+	if (sentIndex == -1 || fxStartTime <= 0 || effect || startTime >= 0) {
+		return;
+	}
+	if (gameLocal.time - fxStartTime > spawnArgs.GetInt("effect_lapse", "1000")) {
+		startTime = 0;
+		return;
+	}
+	// A peer's index that names no declaration here plays nothing.
+	const int fxIndex = gameLocal.ClientRemapDecl(DECL_FX, sentIndex);
+	const axDecl *decl = fxIndex < 0 ? nullptr : declManager->DeclByIndex(DECL_FX, fxIndex);
+	if (!decl) {
+		gameLocal.Printf("FX at index %d not found\n", sentIndex);
+		return;
+	}
+	effect = static_cast<const axDeclFX *>(decl);
+	Setup(effect->GetName());
+	Start(fxStartTime);
 }
 
 CLASS_DECLARATION(axEntityFx, axTeleporter)

@@ -41,6 +41,8 @@ public:
 
 	void Think() override;
 	void ClientPredictionThink() override;
+	void WriteToSnapshot(axBitMsgDelta &msg) const override;
+	void ReadFromSnapshot(const axBitMsgDelta &msg) override;
 
 	void Setup(const char *fx);
 	void Start(int time);
