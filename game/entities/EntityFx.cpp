@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "framework/DeclEntityDef.h"
 #include "framework/DeclFX.h"
 #include "framework/DeclManager.h"
 #include "game/entities/Player.h"
@@ -290,13 +291,14 @@ void axEntityFx::RunLaunch(const axFXSingleAction &fxaction, axFXLocalAction &la
 		return;
 	}
 	laction.launched = true;
-	const axDict *projectileDef = gameLocal.FindEntityDefDict(fxaction.data.Text(), false);
-	if (!projectileDef) {
+	// The declaration's parse made a missing name a default, empty one.
+	const axDeclEntityDef *projectileDef = gameLocal.FindEntityDef(fxaction.data.Text(), false);
+	if (!projectileDef || projectileDef->GetState() == DS_DEFAULTED) {
 		gameLocal.Warning("projectile '%s' not found", fxaction.data.Text());
 		return;
 	}
 	axEntity *ent = nullptr;
-	gameLocal.SpawnEntityDef(*projectileDef, &ent);
+	gameLocal.SpawnEntityDef(projectileDef->dict, &ent);
 	if (ent && ent->IsType(axProjectile::Type)) {
 		const axVec3 &origin = GetPhysics()->GetOrigin();
 		const axVec3 dir = GetPhysics()->GetAxis()[0];

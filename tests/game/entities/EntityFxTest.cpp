@@ -5,6 +5,7 @@
 #include "framework/DeclFX.h"
 #include "game/entities/EntityFx.h"
 #include "game/entities/Player.h"
+#include "game/entities/Projectile.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "lib/core/Exception.h"
@@ -40,6 +41,10 @@ const char *const EFFECTS =
 	" { delay 1 sound \"tone\" duration 0.5 }\n"
 	" { delay 0.5 decal \"textures/decals/test\" size 32 duration 0.1 }\n"
 	"}\n"
+	"fx fx/launch {\n"
+	" { launch \"projectile_test\" duration 0.5 }\n"
+	" { launch \"no_such_projectile\" duration 0.5 }\n"
+	"}\n"
 	"fx fx/tele {\n"
 	" { light \"lights/t\", 0, 0, 1, 100 duration 0.5 }\n"
 	"}\n";
@@ -48,6 +53,7 @@ class EntityFxTest : public axFxTest {
 protected:
 	void SetUp() override {
 		axFxTest::SetUp();
+		decls.AddDeclFile("def/projectile.def", "entityDef projectile_test { \"spawnclass\" \"axProjectile\" }\n");
 		AddDecls("fx/test.fx", EFFECTS);
 	}
 	axEntityFx *Fx(const char *fx, std::initializer_list<std::pair<const char *, const char *>> more = {}) {
@@ -226,6 +232,44 @@ TEST_F(EntityFxTest, TheTeleporterCarriesItsActivatorAfterTheDelayAndNothingWith
 	EXPECT_EQ(teleporter->StartTime(), gameLocal.time);
 	RunUntil(gameLocal.time + 700);
 	EXPECT_EQ(traveller->GetPhysics()->GetOrigin(), axVec3(-100, 0, 0));
+}
+
+TEST_F(EntityFxTest, TestEffectsReplayAtOnceAndRestartingOnesAfterAPause) {
+	axEntityFx *test = Fx("fx/tele", {{"test", "1"}});
+	axEntityFx *restart = Fx("fx/tele", {{"restart", "2"}});
+	RunUntil(100);
+	const int firstTest = test->StartTime();
+	const int firstRestart = restart->StartTime();
+	EXPECT_GT(firstTest, 0);
+	EXPECT_GT(firstRestart, 0);
+	// Both end after their 0.5 s: the test effect starts again in the next
+	// frames, the other within its 2 s.
+	RunUntil(600);
+	EXPECT_GT(test->StartTime(), firstTest);
+	RunUntil(2700);
+	EXPECT_GT(restart->StartTime(), firstRestart);
+	EXPECT_EQ(gameLocal.entities[restart->entityNumber], restart);
+}
+
+TEST_F(EntityFxTest, ALaunchSpawnsItsProjectileOnceOrWarnsOfAMissingOne) {
+	axEntityFx *fx = Fx("fx/launch", {{"triggered", "1"}, {"origin", "10 0 40"}});
+	ActivateAt(fx, 1000);
+	common->Clear();
+	ThinkAt(fx, 1016);
+	ThinkAt(fx, 1032);
+	ASSERT_EQ(common->warnings.size(), 1u);
+	EXPECT_EQ(common->warnings[0], "projectile 'no_such_projectile' not found");
+	int projectiles = 0;
+	for (axEntity *ent : gameLocal.entities) {
+		if (ent && ent->IsType(axProjectile::Type)) {
+			projectiles++;
+			axProjectile *projectile = static_cast<axProjectile *>(ent);
+			EXPECT_EQ(projectile->GetOwner(), fx);
+			EXPECT_EQ(projectile->LaunchTime(), 1016);
+			EXPECT_EQ(projectile->GetPhysics()->GetOrigin(), axVec3(10, 0, 40));
+		}
+	}
+	EXPECT_EQ(projectiles, 1);
 }
 
 TEST_F(EntityFxTest, AnEffectSavedMidWayRunsOnAsTheOriginal) {
