@@ -246,8 +246,15 @@ TEST_F(EntityFxTest, TestEffectsReplayAtOnceAndRestartingOnesAfterAPause) {
 	// frames, the other within its 2 s.
 	RunUntil(600);
 	EXPECT_GT(test->StartTime(), firstTest);
-	RunUntil(2700);
-	EXPECT_GT(restart->StartTime(), firstRestart);
+	// The pause is random: watch every frame until its longest.
+	int replayed = -1;
+	while (gameLocal.time < 2600 && replayed < 0) {
+		gameLocal.RunFrame(nullptr);
+		if (restart->StartTime() > firstRestart) {
+			replayed = restart->StartTime();
+		}
+	}
+	EXPECT_GT(replayed, firstRestart + 500);
 	EXPECT_EQ(gameLocal.entities[restart->entityNumber], restart);
 }
 

@@ -14,6 +14,8 @@ class axFxTest : public axEntityTest {
 protected:
 	void SetUp() override {
 		axEntityTest::SetUp();
+		// Delays and pauses draw from it: each test starts it alike.
+		gameLocal.random.SetSeed(0);
 		RegisterFolders();
 	}
 	void AddDecls(const std::string &path, const std::string &text) {
