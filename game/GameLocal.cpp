@@ -8,6 +8,7 @@
 #include "framework/DeclManager.h"
 #include "game/SmokeParticles.h"
 #include "game/ai/AAS.h"
+#include "game/ai/AI.h"
 #include "game/anim/AnimManager.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/entities/Camera.h"
@@ -65,6 +66,7 @@ void axGameLocal::Shutdown() {
 	}
 	aasList.Clear();
 	aasNames.Clear();
+	axAI::FreeObstacleAvoidanceNodes();
 	delete smokeParticles;
 	smokeParticles = nullptr;
 	mapFile.reset();

@@ -234,6 +234,10 @@ public:
 	// The navigation of a type when its file loaded for the level; else none.
 	axAAS *GetAAS(int num) const;
 	axAAS *GetAAS(const char *name) const;
+	// Switches the navigation areas of the contents in the bounds off or on
+	// in every loaded navigation.
+	void SetAASAreaState(const axBounds &bounds, int areaContents, bool closed);
+	void RemoveAllAASObstacles();
 	// A decal of the material projected onto the world along the direction.
 	void ProjectDecal(const axVec3 &origin, const axVec3 &dir, float depth, bool parallel, float size,
 		const char *material, float angle = 0.0f);
@@ -335,6 +339,8 @@ private:
 	void MapClear(bool clearClients);
 	// One game frame of the clocks, the thinks and the events.
 	void RunGameFrame(axPlayer *player);
+	// The navigation and AI debug display of the local player's frame.
+	void RunNavigationDebug(axPlayer *player);
 
 	axThread *frameCommandThread = nullptr;
 	// Entity event messages kept for late joiners, as sent.

@@ -3,6 +3,9 @@
 #include "framework/Common.h"
 #include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
+#include "game/ai/AAS.h"
+#include "game/ai/AI.h"
+#include "game/ai/CombatNode.h"
 #include "game/framework/Event.h"
 #include "game/framework/GameCVars.h"
 #include "platform/Sys.h"
@@ -210,12 +213,34 @@ void axGameLocal::RunGameFrame(axPlayer *player) {
 	const uint32_t thinkEnd = Milliseconds();
 	axEvent::ServiceEvents();
 	const uint32_t eventEnd = Milliseconds();
+	RunNavigationDebug(player);
 	FreePlayerPVS();
 
 	if (g_frametime.GetBool()) {
 		const uint32_t think = thinkEnd - thinkStart;
 		const uint32_t events = eventEnd - thinkEnd;
 		Printf("game %d: all:%u th:%u ev:%u %d ents \n", time, think + events, think, events, thought);
+	}
+}
+
+void axGameLocal::RunNavigationDebug(axPlayer *player) {
+	if (!player) {
+		return;
+	}
+	const int aasNum = aas_test.GetInteger();
+	axAAS *aas = aasNum >= 0 && aasNum < aasList.Num() ? aasList[aasNum] : nullptr;
+	if (aas) {
+		aas->Test(player->GetPhysics()->GetOrigin());
+	}
+	if (ai_showObstacleAvoidance.GetInteger() == 2 && aas && aas->GetSettings()) {
+		// Round what stands before the player.
+		const axVec3 &origin = player->GetPhysics()->GetOrigin();
+		const axVec3 seek = origin + axAngles(0.0f, player->GetViewYaw(), 0.0f).ToForward() * 128.0f;
+		axObstaclePath path;
+		axAI::FindPathAroundObstacles(player->GetPhysics(), aas, player, origin, seek, path);
+	}
+	if (ai_showCombatNodes.GetBool()) {
+		axCombatNode::DrawDebugInfo();
 	}
 }
 

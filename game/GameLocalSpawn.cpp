@@ -136,6 +136,18 @@ axAAS *axGameLocal::GetAAS(int num) const {
 	return aasList[num];
 }
 
+void axGameLocal::SetAASAreaState(const axBounds &bounds, int areaContents, bool closed) {
+	for (int i = 0; i < aasList.Num(); i++) {
+		aasList[i]->SetAreaState(bounds, areaContents, closed);
+	}
+}
+
+void axGameLocal::RemoveAllAASObstacles() {
+	for (int i = 0; i < aasList.Num(); i++) {
+		aasList[i]->RemoveAllObstacles();
+	}
+}
+
 axAAS *axGameLocal::GetAAS(const char *name) const {
 	for (int i = 0; i < aasNames.Num(); i++) {
 		if (aasNames[i] == name) {

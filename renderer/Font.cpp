@@ -1,5 +1,6 @@
 #include "renderer/Font.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "framework/Common.h"
@@ -62,6 +63,12 @@ bool LoadFontSize(const char *fontName, int pointSize, axGuiFontSize &face, int3
 	}
 	face.glyphScale = ReadFloat(data + 256 * FONT_GLYPH_RECORD_BYTES);
 	axLib::fileSystem->FreeFile(buffer);
+	// Every text measure multiplies by the scale: a pak's file must not make
+	// them NaN, infinite or mirrored.
+	if (!std::isfinite(face.glyphScale) || face.glyphScale <= 0.0f) {
+		axLib::common->Printf("RegisterFont: bad glyph scale in '%s'\n", path);
+		return false;
+	}
 
 	// Glyph 255 stays without material and out of the maximums.
 	for (int i = 0; i < 255; i++) {

@@ -1,26 +1,270 @@
-#include "game/ai/AAS.h"
+// The navigation object's life cycle and its thin area, edge and wall queries.
 
-#include "game/ai/AASFile.h"
+#include <cstdint>
+#include <cstdlib>
+
+#include "framework/Common.h"
 #include "game/ai/AASFileManager.h"
+#include "game/ai/AASLocal.h"
 
 axAAS *axAAS::Alloc() {
-	return new axAAS;
+	return new axAASLocal;
 }
 
-axAAS::~axAAS() {
-	if (file) {
-		aasFileManager->FreeAAS(file);
+axAASLocal::axAASLocal() {
+	obstacleList.SetGranularity(16);
+}
+
+axAASLocal::~axAASLocal() {
+	Shutdown();
+	obstacleList.Clear();
+}
+
+bool axAASLocal::Init(const axStr &fileName, uint32_t mapFileCRC) {
+	if (file && fileName.CompareNoCase(file->name.Text()) == 0 && mapFileCRC == file->crc) {
+		axLib::common->Printf("Keeping %s\n", file->name.Text());
+		RemoveAllObstacles();
+		return true;
 	}
-}
-
-bool axAAS::Init(const char *fileName, uint32_t mapFileCRC) {
-	if (file) {
-		aasFileManager->FreeAAS(file);
+	Shutdown();
+	file = aasFileManager->LoadAAS(fileName.Text(), mapFileCRC);
+	if (!file) {
+		axLib::common->DevPrintf("Couldn't load AAS file: '%s'\n", fileName.Text());
+		return false;
 	}
-	file = aasFileManager->LoadAAS(fileName, mapFileCRC);
-	return file != nullptr;
+	if (!InitRouting()) {
+		// The level runs without this navigation.
+		FreeRouting();
+		aasFileManager->FreeAAS(file);
+		file = nullptr;
+		return false;
+	}
+	return true;
 }
 
-const axAASSettings *axAAS::GetSettings() const {
+void axAASLocal::Shutdown() {
+	if (!file) {
+		return;
+	}
+	FreeRouting();
+	RemoveAllObstacles();
+	aasFileManager->FreeAAS(file);
+	file = nullptr;
+}
+
+const axAASSettings *axAASLocal::GetSettings() const {
 	return file ? &file->settings : nullptr;
+}
+
+axBounds axAASLocal::DefaultSearchBounds() const {
+	return file->settings.boundingBoxes[0];
+}
+
+int axAASLocal::PointAreaNum(const axVec3 &origin) const {
+	return file ? file->PointAreaNum(origin) : 0;
+}
+
+int axAASLocal::PointReachableAreaNum(const axVec3 &origin, const axBounds &searchBounds, int areaFlags) const {
+	return file ? file->PointReachableAreaNum(origin, searchBounds, areaFlags, TRAVEL_INVALID) : 0;
+}
+
+int axAASLocal::BoundsReachableAreaNum(const axBounds &bounds, int areaFlags) const {
+	return file ? file->BoundsReachableAreaNum(bounds, areaFlags, TRAVEL_INVALID) : 0;
+}
+
+void axAASLocal::PushPointIntoAreaNum(int areaNum, axVec3 &origin) const {
+	if (ValidArea(areaNum)) {
+		file->PushPointIntoAreaNum(areaNum, origin);
+	}
+}
+
+axVec3 axAASLocal::AreaCenter(int areaNum) const {
+	return ValidArea(areaNum) ? file->areas[areaNum].center : axVec3(0.0f, 0.0f, 0.0f);
+}
+
+int axAASLocal::AreaFlags(int areaNum) const {
+	return ValidArea(areaNum) ? file->areas[areaNum].flags : 0;
+}
+
+int axAASLocal::AreaTravelFlags(int areaNum) const {
+	return ValidArea(areaNum) ? file->areas[areaNum].travelFlags : 0;
+}
+
+bool axAASLocal::Trace(aasTrace_t &trace, const axVec3 &start, const axVec3 &end) const {
+	if (!file) {
+		trace.fraction = 0.0f;
+		trace.lastAreaNum = 0;
+		trace.numAreas = 0;
+		return true;
+	}
+	return file->Trace(trace, start, end);
+}
+
+const axPlane &axAASLocal::GetPlane(int planeNum) const {
+	if (!file || planeNum < 0 || planeNum >= file->planeList.Num()) {
+		static const axPlane none(0.0f, 0.0f, 0.0f, 0.0f);
+		return none;
+	}
+	return file->planeList[planeNum];
+}
+
+bool axAASLocal::ValidEdge(int edgeNum) const {
+	// The most negative int has no positive counterpart.
+	return file && edgeNum != 0 && edgeNum != INT32_MIN && std::abs(edgeNum) < file->edges.Num();
+}
+
+void axAASLocal::GetEdgeVertexNumbers(int edgeNum, int verts[2]) const {
+	if (!ValidEdge(edgeNum)) {
+		verts[0] = verts[1] = 0;
+		return;
+	}
+	const aasEdge_t &edge = file->edges[std::abs(edgeNum)];
+	const int first = edgeNum < 0 ? 1 : 0;
+	verts[0] = edge.vertexNum[first];
+	verts[1] = edge.vertexNum[first ^ 1];
+}
+
+void axAASLocal::GetEdge(int edgeNum, axVec3 &start, axVec3 &end) const {
+	if (!ValidEdge(edgeNum)) {
+		start.Zero();
+		end.Zero();
+		return;
+	}
+	int verts[2];
+	GetEdgeVertexNumbers(edgeNum, verts);
+	start = file->vertices[verts[0]];
+	end = file->vertices[verts[1]];
+}
+
+namespace {
+
+// Whether another floor face of the area uses the edge.
+bool SharedWithOtherFloorFace(const axAASFile &file, const aasArea_t &area, int faceNum, int absEdge) {
+	for (int j = 0; j < area.numFaces; j++) {
+		const int other = std::abs(file.faceIndex[area.firstFace + j]);
+		if (other == faceNum || !(file.faces[other].flags & FACE_FLAG_FLOOR)) {
+			continue;
+		}
+		const aasFace_t &face = file.faces[other];
+		for (int k = 0; k < face.numEdges; k++) {
+			if (std::abs(file.edgeIndex[face.firstEdge + k]) == absEdge) {
+				return true;
+			}
+		}
+	}
+	return false;
+}
+
+bool CrossedByReachability(const aasArea_t &area, int travelFlags, int absEdge) {
+	for (const axReachability *reach = area.reach; reach; reach = reach->next) {
+		if ((reach->travelType & travelFlags) && reach->edgeNum == absEdge) {
+			return true;
+		}
+	}
+	return false;
+}
+
+} // namespace
+
+int axAASLocal::GetWallEdges(int areaNum, const axBounds &bounds, int travelFlags, int *edges, int maxEdges) const {
+	if (!ValidArea(areaNum) || maxEdges <= 0) {
+		return 0;
+	}
+	const axAASFile &f = *file;
+	std::fill(wallAreaVisited.begin(), wallAreaVisited.end(), 0);
+	int numEdges = 0;
+	int queueStart = 0;
+	int queueEnd = 0;
+	wallAreaQueue[queueEnd++] = areaNum;
+	wallAreaVisited[areaNum] = 1;
+	while (queueStart < queueEnd) {
+		const int curArea = wallAreaQueue[queueStart++];
+		const aasArea_t &area = f.areas[curArea];
+		for (int i = 0; i < area.numFaces; i++) {
+			const int faceNum = std::abs(f.faceIndex[area.firstFace + i]);
+			const aasFace_t &face = f.faces[faceNum];
+			if (!(face.flags & FACE_FLAG_FLOOR)) {
+				continue;
+			}
+			for (int j = 0; j < face.numEdges; j++) {
+				const int edgeNum = f.edgeIndex[face.firstEdge + j];
+				const int absEdge = std::abs(edgeNum);
+				if (SharedWithOtherFloorFace(f, area, faceNum, absEdge) ||
+					CrossedByReachability(area, travelFlags, absEdge)) {
+					continue;
+				}
+				bool listed = false;
+				for (int k = 0; k < numEdges && !listed; k++) {
+					listed = edges[k] == edgeNum;
+				}
+				if (listed) {
+					continue;
+				}
+				edges[numEdges++] = edgeNum;
+				if (numEdges >= maxEdges) {
+					return numEdges;
+				}
+			}
+		}
+		for (const axReachability *reach = area.reach; reach; reach = reach->next) {
+			if (!(reach->travelType & travelFlags) || wallAreaVisited[reach->toAreaNum]) {
+				continue;
+			}
+			if (!f.areas[reach->toAreaNum].bounds.IntersectsBounds(bounds)) {
+				continue;
+			}
+			wallAreaVisited[reach->toAreaNum] = 1;
+			wallAreaQueue[queueEnd++] = reach->toAreaNum;
+		}
+	}
+	return numEdges;
+}
+
+void axAASLocal::SortWallEdges(int *edges, int numEdges) const {
+	if (!file) {
+		return;
+	}
+	// Every listed edge is distinct, so the scratch holds any list of them.
+	if (numEdges > static_cast<int>(wallEdges.size())) {
+		numEdges = static_cast<int>(wallEdges.size());
+	}
+	int numSequences = numEdges;
+	for (int i = 0; i < numEdges; i++) {
+		wallEdge_t &edge = wallEdges[i];
+		edge.edgeNum = edges[i];
+		GetEdgeVertexNumbers(edges[i], edge.verts);
+		edge.next = nullptr;
+		wallSequenceFirst[i] = &edge;
+		wallSequenceLast[i] = &edge;
+	}
+	for (int i = 0; i < numSequences; i++) {
+		for (int j = i + 1; j < numSequences; j++) {
+			bool merged = false;
+			if (wallSequenceFirst[i]->verts[0] == wallSequenceLast[j]->verts[1]) {
+				wallSequenceLast[j]->next = wallSequenceFirst[i];
+				wallSequenceFirst[i] = wallSequenceFirst[j];
+				merged = true;
+			} else if (wallSequenceLast[i]->verts[1] == wallSequenceFirst[j]->verts[0]) {
+				wallSequenceLast[i]->next = wallSequenceFirst[j];
+				wallSequenceLast[i] = wallSequenceLast[j];
+				merged = true;
+			}
+			if (merged) {
+				for (int k = j; k < numSequences - 1; k++) {
+					wallSequenceFirst[k] = wallSequenceFirst[k + 1];
+					wallSequenceLast[k] = wallSequenceLast[k + 1];
+				}
+				numSequences--;
+				// Start over: i becomes 0 after the loop's increment.
+				i = -1;
+				break;
+			}
+		}
+	}
+	int n = 0;
+	for (int i = 0; i < numSequences; i++) {
+		for (const wallEdge_t *edge = wallSequenceFirst[i]; edge; edge = edge->next) {
+			edges[n++] = edge->edgeNum;
+		}
+	}
 }

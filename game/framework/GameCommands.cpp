@@ -7,10 +7,12 @@
 #include "framework/DeclEntityDef.h"
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
+#include "game/ai/AAS.h"
 #include "game/anim/AnimManager.h"
 #include "game/anim/Animator.h"
 #include "game/entities/Entity.h"
 #include "game/framework/EntityCommands.h"
+#include "game/framework/GameCVars.h"
 #include "game/framework/Class.h"
 #include "game/script/Script_Thread.h"
 #include "lib/core/Str.h"
@@ -20,6 +22,16 @@
 // lights, scripts, models and navigation. There is no map until the entity
 // classes exist, and a command called without one does nothing.
 static void Cmd_NeedsMap_f(const axCmdArgs &) {}
+
+static void Cmd_AASStats_f(const axCmdArgs &) {
+	const int aasNum = aas_test.GetInteger();
+	const axAAS *aas = gameLocal.GetAAS(aasNum);
+	if (!aas) {
+		gameLocal.Printf("No aas #%d loaded\n", aasNum);
+		return;
+	}
+	aas->Stats();
+}
 
 static void Cmd_GameError_f(const axCmdArgs &) {
 	gameLocal.Error("game error");
@@ -192,7 +204,7 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("reexportmodels", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "reexports models", ArgCompletion_DefFile);
 	cmdSystem->AddCommand("reloadanims", Cmd_ReloadAnims_f, CMD_FL_GAME | CMD_FL_CHEAT, "reloads animations");
 	cmdSystem->AddCommand("listAnims", Cmd_ListAnims_f, CMD_FL_GAME, "lists all animations");
-	cmdSystem->AddCommand("aasStats", Cmd_NeedsMap_f, CMD_FL_GAME, "shows AAS stats");
+	cmdSystem->AddCommand("aasStats", Cmd_AASStats_f, CMD_FL_GAME, "shows AAS stats");
 	cmdSystem->AddCommand("testDamage", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a damage def", axCmdSystem::CompleteDeclName<DECL_ENTITYDEF>);
 	cmdSystem->AddCommand("weaponSplat", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "projects a blood splat on the player weapon");
 	cmdSystem->AddCommand("saveSelected", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "saves the selected entity to the .map file");

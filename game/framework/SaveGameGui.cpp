@@ -25,8 +25,10 @@ void axRestoreGame::ReadUserInterface(axUserInterface *&ui) {
 	bool unique;
 	ReadBool(unique);
 	ui = uiManager->FindGui(name.Text(), true, unique);
+	// The GUI's state has no length of its own: without the GUI to read it,
+	// every field after it would be misread.
 	if (!ui) {
-		return;
+		Error("axSaveGame::ReadUserInterface: gui '%s' not found\n", name.Text());
 	}
 	if (!ui->ReadFromSaveGame(file)) {
 		Error("axSaveGame::ReadUserInterface: ui failed to read properly\n");

@@ -7,8 +7,18 @@
 #include "framework/Common.h"
 #include "lib/math/Random.h"
 
-axStrPool axDict::globalKeys;
-axStrPool axDict::globalValues;
+// Made on first use and never destroyed: when a library calls exit() (the X
+// connection lost), global objects holding dictionaries are destroyed in any
+// order, after these pools too, and their entries must still find them.
+axStrPool &axDict::KeyPool() {
+	static axStrPool *const pool = new axStrPool;
+	return *pool;
+}
+
+axStrPool &axDict::ValuePool() {
+	static axStrPool *const pool = new axStrPool;
+	return *pool;
+}
 
 namespace {
 
@@ -36,13 +46,13 @@ axDict::~axDict() {
 }
 
 void axDict::Init() {
-	globalKeys.SetCaseSensitive(false);
-	globalValues.SetCaseSensitive(true);
+	KeyPool().SetCaseSensitive(false);
+	ValuePool().SetCaseSensitive(true);
 }
 
 void axDict::Shutdown() {
-	globalKeys.Clear();
-	globalValues.Clear();
+	KeyPool().Clear();
+	ValuePool().Clear();
 }
 
 axDict &axDict::operator=(const axDict &other) {
@@ -53,8 +63,8 @@ axDict &axDict::operator=(const axDict &other) {
 	args = other.args;
 	argHash = other.argHash;
 	for (int i = 0; i < args.Num(); i++) {
-		args[i].key = globalKeys.CopyString(args[i].key);
-		args[i].value = globalValues.CopyString(args[i].value);
+		args[i].key = KeyPool().CopyString(args[i].key);
+		args[i].value = ValuePool().CopyString(args[i].value);
 	}
 	return *this;
 }
@@ -100,10 +110,10 @@ void axDict::Copy(const axDict &other) {
 	for (int i = 0; i < n; i++) {
 		if (found[i] != -1) {
 			const axPoolStr *old = args[found[i]].value;
-			args[found[i]].value = globalValues.CopyString(other.args[i].value);
-			globalValues.FreeString(old);
+			args[found[i]].value = ValuePool().CopyString(other.args[i].value);
+			ValuePool().FreeString(old);
 		} else {
-			AppendEntry(globalKeys.CopyString(other.args[i].key), globalValues.CopyString(other.args[i].value));
+			AppendEntry(KeyPool().CopyString(other.args[i].key), ValuePool().CopyString(other.args[i].value));
 		}
 	}
 }
@@ -112,7 +122,7 @@ void axDict::SetDefaults(const axDict &other) {
 	const int n = other.args.Num();
 	for (int i = 0; i < n; i++) {
 		if (!FindKey(other.args[i].key->Text())) {
-			AppendEntry(globalKeys.CopyString(other.args[i].key), globalValues.CopyString(other.args[i].value));
+			AppendEntry(KeyPool().CopyString(other.args[i].key), ValuePool().CopyString(other.args[i].value));
 		}
 	}
 }
@@ -121,7 +131,7 @@ void axDict::TransferKeyValues(axDict &other) {
 	if (&other == this) {
 		return;
 	}
-	if (other.args.Num() && other.args[0].key->GetPool() != &globalKeys) {
+	if (other.args.Num() && other.args[0].key->GetPool() != &KeyPool()) {
 		axLib::common->FatalError("axDict::TransferKeyValues: can't transfer values across a DLL boundary");
 	}
 	Clear();
@@ -137,8 +147,8 @@ void axDict::TransferKeyValues(axDict &other) {
 
 void axDict::Clear() {
 	for (int i = 0; i < args.Num(); i++) {
-		globalKeys.FreeString(args[i].key);
-		globalValues.FreeString(args[i].value);
+		KeyPool().FreeString(args[i].key);
+		ValuePool().FreeString(args[i].value);
 	}
 	args.Clear();
 	argHash.Free();
@@ -166,11 +176,11 @@ void axDict::Set(const char *key, const char *value) {
 	if (i != -1) {
 		// Taken before the old one is let go, so setting an equal value keeps its string.
 		const axPoolStr *old = args[i].value;
-		args[i].value = globalValues.AllocString(value);
-		globalValues.FreeString(old);
+		args[i].value = ValuePool().AllocString(value);
+		ValuePool().FreeString(old);
 		return;
 	}
-	AppendEntry(globalKeys.AllocString(key), globalValues.AllocString(value));
+	AppendEntry(KeyPool().AllocString(key), ValuePool().AllocString(value));
 }
 
 const axKeyValue *axDict::GetKeyVal(int index) const {
@@ -209,8 +219,8 @@ void axDict::Delete(const char *key) {
 	if (i == -1) {
 		return;
 	}
-	globalKeys.FreeString(args[i].key);
-	globalValues.FreeString(args[i].value);
+	KeyPool().FreeString(args[i].key);
+	ValuePool().FreeString(args[i].value);
 	args.RemoveIndex(i);
 	argHash.RemoveIndex(hash, i);
 }

@@ -132,15 +132,15 @@ public:
 	// Start-up and shutdown of the global pools.
 	static void Init();
 	static void Shutdown();
-	static const axStrPool &GlobalKeys() { return globalKeys; }
-	static const axStrPool &GlobalValues() { return globalValues; }
+	static const axStrPool &GlobalKeys() { return KeyPool(); }
+	static const axStrPool &GlobalValues() { return ValuePool(); }
 
 private:
 	axList<axKeyValue> args;
 	axHashIndex argHash;
 
-	static axStrPool globalKeys;
-	static axStrPool globalValues;
+	static axStrPool &KeyPool();
+	static axStrPool &ValuePool();
 
 	static int KeyHash(const char *key) { return axStr::SpreadHash(key, false); }
 	// The index of the entry whose key equals key ignoring case, or -1.

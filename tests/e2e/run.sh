@@ -543,6 +543,27 @@ PY
   expect_line "maps/slice_leak has no outside"
   tail -1 S/brask/maps/slice_leak.lin | grep -aqx $'64.000000 160.000000 1.000000\r' || fail "the trace does not end at the start"
   ;;
+x-lost)
+  # The X server goes away mid-level: Xlib ends the program from its own
+  # handler, and the exit handlers then destroy the game's objects in any
+  # order; none may touch memory another has freed.
+  cat > lose-x.sh <<'SH'
+"$@" & game=$!
+for _ in $(seq 900); do
+  grep -aqx "slice: main" out.txt && break
+  sleep 0.1
+done
+kill "$XVFB_PID"
+wait "$game"
+SH
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+    bash lose-x.sh "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +map slice > out.txt 2>&1
+  status=$?
+  expect_line "slice: main"
+  grep -aqE "X connection to :[0-9]+ broken|XIO: +fatal IO error" out.txt || fail "the X connection was not lost"
+  grep -aq "AddressSanitizer" out.txt && fail "the exit after the lost connection touched freed memory"
+  expect_status 1
+  ;;
 slice)
   # The base pak's slice from its start, as a new player sees it: lit by
   # light_a, darker away from it, the pillar's stencil shadow on the floor,
@@ -552,7 +573,7 @@ slice)
   windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set r_shadows 1 +map slice +wait 30 +screenshot lit.tga \
     +trigger light_a +wait 5 +screenshot off.tga +quit
   expect_status 0
-  for line in "----- Game Map Init -----" "Spawning entities" "...9 entities spawned, 0 inhibited" "slice: main" \
+  for line in "----- Game Map Init -----" "Spawning entities" "...10 entities spawned, 0 inhibited" "slice: main" \
       "Wrote lit.tga" "Wrote off.tga"; do
     expect_line "$line"
   done
@@ -631,8 +652,8 @@ slice-effects)
     +spawn func_fx fx fx/explosion start 1 origin "650 300 8" +wait 10 +screenshot flash.tga +listEntities "*smoke*" \
     +listEntities "teleporter*" +quit
   expect_status 0
-  for line in "Wrote before.tga" "Wrote flash.tga" "  38: func_teleporter      axTeleporter         teleporter1" \
-      "  39: func_smoke           axFuncSmoke          smoke1"; do
+  for line in "Wrote before.tga" "Wrote flash.tga" "  39: func_teleporter      axTeleporter         teleporter1" \
+      "  40: func_smoke           axFuncSmoke          smoke1"; do
     expect_line "$line"
   done
   mkdir -p first && mv S/brask/before.tga S/brask/flash.tga first/
@@ -677,17 +698,18 @@ rows = ["   0: player_vornmarine    axPlayer             player1",
         "  33: light                axLight              light_a",
         "  34: light                axLight              light_b",
         "  35: func_static          axStaticEntity       crate1",
-        "  36: func_explodable      axExplodable         crate_boom",
-        "  37: func_damagable       axDamagable          panel_b",
-        "  38: func_teleporter      axTeleporter         teleporter1",
-        "  39: func_smoke           axFuncSmoke          smoke1",
-        "  40: func_static          axStaticEntity       axStaticEntity_func_static_40",
+        "  36: ai_combatnode        axCombatNode         combatnode1",
+        "  37: func_explodable      axExplodable         crate_boom",
+        "  38: func_damagable       axDamagable          panel_b",
+        "  39: func_teleporter      axTeleporter         teleporter1",
+        "  40: func_smoke           axFuncSmoke          smoke1",
+        "  41: func_static          axStaticEntity       axStaticEntity_func_static_41",
         "4094: worldspawn           axWorldspawn         axWorldspawn_worldspawn_4094"]
 lists = text.split(header)[1:]
 assert len(lists) == 3, text
 first = lists[0].splitlines()
 assert first[:len(rows)] == rows, first
-assert first[len(rows)] == "...11 entities", first
+assert first[len(rows)] == "...12 entities", first
 lights = lists[1].splitlines()
 assert lights[:3] == rows[2:4] + ["...2 entities"], lights
 assert lists[2].splitlines()[0] == "...0 entities", lists[2]
@@ -697,6 +719,43 @@ PY
     expect_line "$line"
   done
   expect_line "Tried to remove world"
+  ;;
+navigation)
+  # The slice's navigation as a designer inspects it from the start: the
+  # statistics of both files, the start's area, and the route to the
+  # ledge drawn in green over the frame.
+  mkdir pak && (cd pak && unzip -q ../B/base/pak000.pk4 maps/slice.aas48) || fail "the pak holds no navigation"
+  read -r start ledge < <(PYTHONPATH="$support" python3 -c "
+from aas_file import AASFile
+f = AASFile(open('pak/maps/slice.aas48').read())
+ledge = f.point_area((876, 420, 65))
+assert f.flags(ledge) & 4, f.flags(ledge)
+print(f.point_area((64, 160, 1)), ledge)") || fail "no ledge area in the navigation"
+  # "+set" runs before the map loads; a variable's own command runs in order.
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +map slice +wait 30 +aasStats +aas_test 1 +aasStats \
+    +aas_test 5 +aasStats +aas_test 0 +screenshot plain.tga +aas_showPath "$ledge" +wait 5 \
+    +screenshot path.tga +aas_showPath 0 +aas_showAreas 1 +wait 5 +quit
+  expect_status 0
+  for line in "[maps/slice.aas48]" "[maps/slice.aas96]" "No aas #5 loaded" "area $start: AREA_REACHABLE_WALK " \
+      "Wrote plain.tga" "Wrote path.tga"; do
+    expect_line "$line"
+  done
+  [ "$(grep -acxF "area $start: AREA_REACHABLE_WALK " out.txt)" -eq 1 ] || fail "the area line printed more than once"
+  for line in "KB file size" "areas" "max tree depth" "reachable areas" "reachabilities" "KB max routing cache" \
+      "area cache (" "portal cache (" "total cache (" "area travel times (" "area cache entries (" \
+      "portal cache entries ("; do
+    [ "$(grep -acE "^ *[0-9]+ $(printf '%s' "$line" | sed 's/[(]/[(]/g')" out.txt)" -ge 2 ] || fail "no line '$line' for both files"
+  done
+  PYTHONPATH="$support" python3 - "$(find S -name plain.tga)" "$(find S -name path.tga)" <<'PY' || fail "the route is not drawn"
+import sys
+from virtual_screen import load
+plain, path = load(sys.argv[1]), load(sys.argv[2])
+def green(image):
+    return sum(1 for x in range(640) for y in range(480)
+               if image(x, y)[1] > 150 and image(x, y)[0] < 90 and image(x, y)[2] < 90)
+before, after = green(plain), green(path)
+assert before == 0 and after > 200, (before, after)
+PY
   ;;
 session)
   # A level compiled by "dmap" loads under a virtual X server: the session

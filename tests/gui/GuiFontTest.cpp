@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -10,8 +11,9 @@
 
 namespace {
 
-std::string GlyphFile(const char *image) {
+std::string GlyphFile(const char *image, float glyphScale = 1.0f) {
 	axGlyphFileWriter writer;
+	writer.SetGlyphScale(glyphScale);
 	glyphMetrics_t glyph;
 	glyph.advance = 5;
 	glyph.height = 7;
@@ -47,6 +49,23 @@ TEST_F(GuiTest, RegisterFontNeedsEveryFileAtItsExactSize) {
 	EXPECT_FALSE(R_RegisterFont("fonts/a", *font));
 	files.AddFile("fonts/a/fontImage_48.dat", GlyphFile("abc_0_48.tga"));
 	EXPECT_TRUE(R_RegisterFont("fonts/a", *font));
+}
+
+TEST_F(GuiTest, AGlyphScaleThatIsNotAPositiveNumberRefusesTheFont) {
+	files.AddFile("fonts/a/fontImage_12.dat", GlyphFile("abc_0_12.tga"));
+	files.AddFile("fonts/a/fontImage_48.dat", GlyphFile("abc_0_48.tga"));
+	std::unique_ptr<axGuiFont> font(new axGuiFont());
+	for (float scale : {0.0f, -0.5f, std::nanf(""), HUGE_VALF}) {
+		files.AddFile("fonts/a/fontImage_24.dat", GlyphFile("abc_0_24.tga", scale));
+		TestCommon().printed.clear();
+		EXPECT_FALSE(R_RegisterFont("fonts/a", *font)) << scale;
+		EXPECT_NE(TestCommon().printed.find("RegisterFont: bad glyph scale in 'fonts/a/fontImage_24.dat'"),
+			std::string::npos)
+			<< scale;
+	}
+	files.AddFile("fonts/a/fontImage_24.dat", GlyphFile("abc_0_24.tga", 0.25f));
+	EXPECT_TRUE(R_RegisterFont("fonts/a", *font));
+	EXPECT_FLOAT_EQ(font->medium.glyphScale, 0.25f);
 }
 
 TEST_F(GuiTest, FontsAreFoundByNameAndStayWhereTheyAre) {

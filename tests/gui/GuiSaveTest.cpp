@@ -332,4 +332,10 @@ TEST_F(GuiSaveTest, TheGameSaveCarriesAGuiByNameAndItsState) {
 	axUserInterface *none = gui;
 	restore.ReadUserInterface(none);
 	EXPECT_EQ(none, nullptr);
+
+	// A GUI the manager cannot give again refuses the save.
+	const std::string missing = std::string("\x0e\0\0\0guis/absent.gui\x01", 19) + own;
+	axFile_Memory lost("game.save", missing.data(), static_cast<int>(missing.size()));
+	axRestoreGame refused(&lost);
+	EXPECT_THROW(refused.ReadUserInterface(back), axException);
 }

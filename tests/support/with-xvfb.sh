@@ -30,7 +30,8 @@ for driver in /usr/lib/*/dri/swrast_dri.so; do
   [ -e "$driver" ] && preload="$driver${preload:+:$preload}"
   break
 done
-DISPLAY=:$display LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true LD_PRELOAD="$preload" \
+# XVFB_PID lets a command take its server away.
+XVFB_PID=$server DISPLAY=:$display LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true LD_PRELOAD="$preload" \
   ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$@"
 status=$?
 # A server slow to end on TERM under load is killed, so that the command's

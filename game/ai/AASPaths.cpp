@@ -1,0 +1,426 @@
+// Walk and fly paths along routes, their straight-line validity, and the
+// nearest-goal search.
+
+#include <cmath>
+#include <cstdlib>
+
+#include "framework/Common.h"
+#include "game/ai/AASLocal.h"
+
+namespace {
+
+// Straight lines longer than this are not followed.
+constexpr float MAX_WALK_PATH_DISTANCE = 500.0f;
+constexpr float WALK_PATH_SAMPLE_STEP = 8.0f;
+constexpr int MAX_PATH_ITERATIONS = 10;
+constexpr int NUM_LAST_AREAS = 4;
+
+uint16_t AddTimes(int a, int b) {
+	return static_cast<uint16_t>(a + b > 0xffff ? 0xffff : a + b);
+}
+
+// The areas a path came through last, to see it turn back.
+class axLastAreas {
+public:
+	explicit axLastAreas(int areaNum) {
+		for (int &a : areas) {
+			a = areaNum;
+		}
+	}
+	bool Holds(int areaNum) const {
+		for (int a : areas) {
+			if (a == areaNum) {
+				return true;
+			}
+		}
+		return false;
+	}
+	void Store(int areaNum) {
+		areas[index] = areaNum;
+		index = (index + 1) % NUM_LAST_AREAS;
+	}
+	// Stores the area left; whether the next one was among the last four.
+	bool CameBack(int leftAreaNum, int nextAreaNum) {
+		Store(leftAreaNum);
+		return Holds(nextAreaNum);
+	}
+
+private:
+	int areas[NUM_LAST_AREAS];
+	int index = 0;
+};
+
+// A path standing at the origin; true when it is already done (no file,
+// or the goal's own area), heading straight for the goal.
+bool StartPath(aasPath_t &path, int areaNum, const axVec3 &origin, int goalAreaNum, const axVec3 &goalOrigin,
+	bool haveFile) {
+	path.type = PATH_WALK;
+	path.moveGoal = origin;
+	path.moveAreaNum = areaNum;
+	path.secondaryGoal = origin;
+	path.reachability = nullptr;
+	if (!haveFile || areaNum == goalAreaNum) {
+		path.moveGoal = goalOrigin;
+		return true;
+	}
+	return false;
+}
+
+} // namespace
+
+bool axAASLocal::EdgePlaneCrossing(axVec3 &point, int edgeNum, const axPlane &plane) const {
+	const aasEdge_t &edge = file->edges[std::abs(edgeNum)];
+	const axVec3 &v1 = file->vertices[edge.vertexNum[0]];
+	const axVec3 &v2 = file->vertices[edge.vertexNum[1]];
+	const float d1 = plane.Distance(v1);
+	const float d2 = plane.Distance(v2);
+	if (axMath::FloatSignBitSet(d1) == axMath::FloatSignBitSet(d2)) {
+		return false;
+	}
+	point = v1 + (v2 - v1) * (d1 / (d1 - d2));
+	return true;
+}
+
+bool axAASLocal::FloorEdgeCrossing(axVec3 &point, int areaNum, const axPlane &splitPlane, const axPlane &frontPlane,
+	bool closest) const {
+	const axAASFile &f = *file;
+	const aasArea_t &area = f.areas[areaNum];
+	float best = closest ? MAX_WALK_PATH_DISTANCE : -0.1f;
+	bool found = false;
+	for (int i = 0; i < area.numFaces; i++) {
+		const aasFace_t &face = f.faces[std::abs(f.faceIndex[area.firstFace + i])];
+		if (!(face.flags & FACE_FLAG_FLOOR)) {
+			continue;
+		}
+		for (int j = 0; j < face.numEdges; j++) {
+			axVec3 crossing;
+			if (!EdgePlaneCrossing(crossing, f.edgeIndex[face.firstEdge + j], splitPlane)) {
+				continue;
+			}
+			const float dist = frontPlane.Distance(crossing);
+			if (closest ? (dist >= -0.1f && dist < best) : dist > best) {
+				best = dist;
+				point = crossing;
+				found = true;
+			}
+		}
+	}
+	return found;
+}
+
+bool axAASLocal::WalkPathValid(int areaNum, const axVec3 &origin, int goalAreaNum, const axVec3 &goalOrigin,
+	int travelFlags, axVec3 &endPos, int &endAreaNum) const {
+	if (!file) {
+		endPos = goalOrigin;
+		endAreaNum = 0;
+		return true;
+	}
+	if (!ValidArea(areaNum)) {
+		endPos = origin;
+		endAreaNum = 0;
+		return false;
+	}
+	const axAASFile &f = *file;
+	const axVec3 &gravityDir = f.settings.gravityDir;
+	axPlane pathPlane;
+	pathPlane.SetNormal((goalOrigin - origin).Cross(gravityDir));
+	pathPlane.Normalize();
+	pathPlane.FitThroughPoint(origin);
+	axPlane frontPlane;
+	frontPlane.SetNormal(goalOrigin - origin);
+	frontPlane.Normalize();
+	frontPlane.FitThroughPoint(origin);
+	axPlane farPlane = frontPlane;
+	farPlane.FitThroughPoint(goalOrigin);
+
+	axLastAreas lastAreas(areaNum);
+	int curArea = areaNum;
+	for (;;) {
+		if (!FloorEdgeCrossing(endPos, curArea, pathPlane, frontPlane, false)) {
+			endPos = origin;
+		}
+		if (farPlane.Distance(endPos) > -0.5f || curArea == goalAreaNum) {
+			endAreaNum = curArea;
+			return true;
+		}
+		frontPlane.FitThroughPoint(endPos);
+		const axReachability *found = nullptr;
+		for (const axReachability *reach = f.areas[curArea].reach; reach; reach = reach->next) {
+			if (reach->travelType != TRAVEL_WALK || lastAreas.Holds(reach->toAreaNum)) {
+				continue;
+			}
+			const aasArea_t &to = f.areas[reach->toAreaNum];
+			if ((to.travelFlags & ~travelFlags) || (to.flags & AREA_LEDGE)) {
+				continue;
+			}
+			axVec3 p;
+			if (!FloorEdgeCrossing(p, reach->toAreaNum, pathPlane, frontPlane, true)) {
+				continue;
+			}
+			const axVec3 dir = endPos - p;
+			const float up = dir * gravityDir;
+			if (up > f.settings.maxStepHeight) {
+				continue;
+			}
+			const axVec3 across = dir - gravityDir * up;
+			if (across.LengthSqr() > 0.2f * 0.2f) {
+				continue;
+			}
+			found = reach;
+			break;
+		}
+		if (!found) {
+			return false;
+		}
+		lastAreas.Store(curArea);
+		curArea = found->toAreaNum;
+	}
+}
+
+bool axAASLocal::FlyPathValid(int areaNum, const axVec3 &origin, int goalAreaNum, const axVec3 &goalOrigin,
+	int travelFlags, axVec3 &endPos, int &endAreaNum) const {
+	(void)areaNum;
+	(void)goalAreaNum;
+	(void)travelFlags;
+	if (!file) {
+		endPos = goalOrigin;
+		endAreaNum = 0;
+		return true;
+	}
+	aasTrace_t trace;
+	file->Trace(trace, origin, goalOrigin);
+	endPos = trace.endpos;
+	endAreaNum = trace.lastAreaNum;
+	return trace.fraction >= 1.0f;
+}
+
+axVec3 axAASLocal::ShortenWalkGoal(int areaNum, const axVec3 &origin, const axVec3 &start, const axVec3 &target,
+	int travelFlags, int &endAreaNum) const {
+	const axVec3 delta = target - start;
+	const int numSteps = static_cast<int>(delta.Length() / WALK_PATH_SAMPLE_STEP) + 1;
+	axVec3 result = start;
+	for (int i = 1; i < numSteps; i++) {
+		const axVec3 point = start + delta * (static_cast<float>(i) / static_cast<float>(numSteps));
+		if ((point - result).LengthSqr() > MAX_WALK_PATH_DISTANCE * MAX_WALK_PATH_DISTANCE) {
+			break;
+		}
+		axVec3 endPos;
+		int end;
+		if (!WalkPathValid(areaNum, origin, 0, point, travelFlags, endPos, end)) {
+			break;
+		}
+		result = point;
+		endAreaNum = end;
+	}
+	return result;
+}
+
+bool axAASLocal::WalkPathToGoal(aasPath_t &path, int areaNum, const axVec3 &origin, int goalAreaNum,
+	const axVec3 &goalOrigin, int travelFlags) const {
+	if (StartPath(path, areaNum, origin, goalAreaNum, goalOrigin, file != nullptr)) {
+		return true;
+	}
+	constexpr float maxDistSqr = MAX_WALK_PATH_DISTANCE * MAX_WALK_PATH_DISTANCE;
+	axVec3 endPos;
+	int endArea;
+	axLastAreas lastAreas(areaNum);
+	int curArea = areaNum;
+	for (int i = 0; i < MAX_PATH_ITERATIONS; i++) {
+		int travelTime;
+		axReachability *reach;
+		if (!RouteToGoalArea(curArea, path.moveGoal, goalAreaNum, travelFlags, travelTime, &reach) || !reach) {
+			return false;
+		}
+		if (curArea != areaNum) {
+			if ((reach->start - origin).LengthSqr() > maxDistSqr ||
+				!WalkPathValid(areaNum, origin, 0, reach->start, travelFlags, endPos, endArea)) {
+				path.moveGoal = ShortenWalkGoal(areaNum, origin, path.moveGoal, reach->start, travelFlags,
+					path.moveAreaNum);
+				return true;
+			}
+		}
+		path.moveGoal = reach->start;
+		path.moveAreaNum = curArea;
+		if (reach->travelType != TRAVEL_WALK) {
+			int type = -1;
+			switch (reach->travelType) {
+			case TRAVEL_WALKOFFLEDGE: type = PATH_WALKOFFLEDGE; break;
+			case TRAVEL_BARRIERJUMP: type = PATH_BARRIERJUMP; break;
+			case TRAVEL_JUMP: type = PATH_JUMP; break;
+			default: break;
+			}
+			if (type >= 0) {
+				path.type = type;
+				path.secondaryGoal = reach->end;
+				path.reachability = reach;
+			}
+			return true;
+		}
+		if (!WalkPathValid(areaNum, origin, 0, reach->end, travelFlags, endPos, endArea)) {
+			return true;
+		}
+		path.moveGoal = reach->end;
+		path.moveAreaNum = reach->toAreaNum;
+		if (reach->toAreaNum == goalAreaNum) {
+			if (WalkPathValid(areaNum, origin, 0, goalOrigin, travelFlags, endPos, endArea)) {
+				path.moveGoal = goalOrigin;
+				path.moveAreaNum = goalAreaNum;
+			} else {
+				path.moveGoal = ShortenWalkGoal(areaNum, origin, path.moveGoal, goalOrigin, travelFlags,
+					path.moveAreaNum);
+			}
+			return true;
+		}
+		if (lastAreas.CameBack(curArea, reach->toAreaNum)) {
+			axLib::common->Warning("axAASLocal::WalkPathToGoal: local routing minimum going from area %d to area %d", areaNum,
+				goalAreaNum);
+			return true;
+		}
+		curArea = reach->toAreaNum;
+	}
+	return true;
+}
+
+bool axAASLocal::FlyPathToGoal(aasPath_t &path, int areaNum, const axVec3 &origin, int goalAreaNum,
+	const axVec3 &goalOrigin, int travelFlags) const {
+	if (StartPath(path, areaNum, origin, goalAreaNum, goalOrigin, file != nullptr)) {
+		return true;
+	}
+	const auto blocked = [this, &origin](const axVec3 &end) {
+		aasTrace_t trace;
+		file->Trace(trace, origin, end);
+		return trace.fraction < 1.0f;
+	};
+	constexpr float maxDistSqr = MAX_WALK_PATH_DISTANCE * MAX_WALK_PATH_DISTANCE;
+	axLastAreas lastAreas(areaNum);
+	int curArea = areaNum;
+	for (int i = 0; i < MAX_PATH_ITERATIONS; i++) {
+		int travelTime;
+		axReachability *reach;
+		if (!RouteToGoalArea(curArea, path.moveGoal, goalAreaNum, travelFlags, travelTime, &reach) || !reach) {
+			return false;
+		}
+		if (curArea != areaNum) {
+			if ((reach->start - origin).LengthSqr() > maxDistSqr || blocked(reach->start)) {
+				return true;
+			}
+		}
+		path.moveGoal = reach->start;
+		path.moveAreaNum = curArea;
+		if (blocked(reach->end)) {
+			return true;
+		}
+		path.moveGoal = reach->end;
+		path.moveAreaNum = reach->toAreaNum;
+		if (reach->toAreaNum == goalAreaNum) {
+			if (!blocked(goalOrigin)) {
+				path.moveGoal = goalOrigin;
+				path.moveAreaNum = goalAreaNum;
+			}
+			return true;
+		}
+		if (lastAreas.CameBack(curArea, reach->toAreaNum)) {
+			axLib::common->Warning("axAASLocal::FlyPathToGoal: local routing minimum going from area %d to area %d", areaNum,
+				goalAreaNum);
+			return true;
+		}
+		curArea = reach->toAreaNum;
+	}
+	return true;
+}
+
+bool axAASLocal::FindNearestGoal(aasGoal_t &goal, int areaNum, const axVec3 origin, const axVec3 &target,
+	int travelFlags, aasObstacle_t *obstacles, int numObstacles, axAASCallback &callback) const {
+	if (!ValidArea(areaNum)) {
+		goal.areaNum = areaNum;
+		goal.origin = origin;
+		return false;
+	}
+	if (callback.TestArea(this, areaNum)) {
+		goal.areaNum = areaNum;
+		goal.origin = origin;
+		return true;
+	}
+	const axAASFile &f = *file;
+	const axBounds &box = f.settings.boundingBoxes[0];
+	for (int i = 0; i < numObstacles; i++) {
+		obstacles[i].expAbsBounds = axBounds(obstacles[i].absBounds[0] - box[1], obstacles[i].absBounds[1] - box[0]);
+	}
+	std::fill(goalAreaTravelTimes.begin(), goalAreaTravelTimes.end(), 0);
+	const float targetDist = (origin - target).Length();
+	const int badTravelFlags = ~travelFlags;
+
+	axRouteUpdate &start = areaUpdate[areaNum];
+	start.areaNum = areaNum;
+	start.tmpTravelTime = 0;
+	start.start = origin;
+	start.isInList = false;
+	axRouteUpdateQueue queue;
+	queue.Append(&start);
+	int bestTime = 0;
+	int bestArea = 0;
+	while (axRouteUpdate *update = queue.Take()) {
+		if (bestTime && update->tmpTravelTime >= bestTime) {
+			continue;
+		}
+		for (const axReachability *reach = f.areas[update->areaNum].reach; reach; reach = reach->next) {
+			if (reach->travelType & badTravelFlags) {
+				continue;
+			}
+			const int nextArea = reach->toAreaNum;
+			const aasArea_t &to = f.areas[nextArea];
+			if (to.travelFlags & badTravelFlags) {
+				continue;
+			}
+			uint16_t t = AddTimes(AddTimes(update->tmpTravelTime,
+				TravelTimeThroughArea(update->areaNum, update->start, reach->start)), reach->travelTime);
+			axVec3 dir = reach->end - update->start;
+			dir.Normalize();
+			const axVec3 q = update->start + dir * ((target - update->start) * dir);
+			axBounds span(update->start);
+			span.AddPoint(reach->end);
+			const axBounds grown(span[0] - axVec3(0.1f, 0.1f, 0.1f), span[1] + axVec3(0.1f, 0.1f, 0.1f));
+			const float dist = grown.ContainsPoint(q) ? (target - q).Length() : (target - reach->end).Length();
+			if (dist < targetDist) {
+				// Moving closer to the target costs ten per unit.
+				const float penalised = static_cast<float>(t) + (targetDist - dist) * 10.0f;
+				t = penalised >= 65535.0f ? 0xffff : static_cast<uint16_t>(penalised);
+			}
+			if (bestTime && t >= bestTime) {
+				continue;
+			}
+			if (goalAreaTravelTimes[nextArea] && t >= goalAreaTravelTimes[nextArea]) {
+				continue;
+			}
+			bool crossesObstacle = false;
+			for (int i = 0; i < numObstacles && !crossesObstacle; i++) {
+				crossesObstacle = obstacles[i].expAbsBounds.LineIntersection(update->start, reach->end);
+			}
+			if (crossesObstacle) {
+				continue;
+			}
+			goalAreaTravelTimes[nextArea] = t;
+			axRouteUpdate *next = &areaUpdate[nextArea];
+			next->areaNum = nextArea;
+			next->start = reach->end;
+			next->tmpTravelTime = t;
+			if (!(travelFlags & TRAVEL_FLY) && (to.flags & AREA_LEDGE)) {
+				next->tmpTravelTime = AddTimes(t, LEDGE_TRAVELTIME_PENALTY);
+			}
+			queue.Append(next);
+			if (!(to.flags & AREA_LEDGE)) {
+				const int t2 = AddTimes(t, TravelTimeThroughArea(nextArea, reach->end, to.center));
+				if ((!bestTime || t2 < bestTime) && callback.TestArea(this, nextArea)) {
+					bestArea = nextArea;
+					bestTime = t2;
+				}
+			}
+		}
+	}
+	if (!bestArea) {
+		return false;
+	}
+	goal.areaNum = bestArea;
+	goal.origin = f.areas[bestArea].center;
+	return true;
+}
