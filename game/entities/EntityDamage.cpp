@@ -93,7 +93,8 @@ void axEntity::AddDamageEffect(const axTraceResult &collision, const axVec3 &vel
 		return;
 	}
 	const char *decal = DamageEffectKey(*damageDef, "mtr_wound_%s", surfaceType, true);
-	if (decal[0]) {
+	// A hit without a velocity has no direction to lay the wound along.
+	if (decal[0] && velocity.LengthSqr() > 0.0f) {
 		axVec3 dir = velocity;
 		dir.Normalize();
 		ProjectOverlay(collision.c.point, dir, 20.0f, decal);
@@ -102,7 +103,7 @@ void axEntity::AddDamageEffect(const axTraceResult &collision, const axVec3 &vel
 
 void axEntity::ProjectOverlay(const axVec3 &origin, const axVec3 &dir, float size, const char *material) {
 	if (modelDefHandle == -1 || !renderEntity.hModel || renderEntity.hModel->IsDynamicModel() != DM_CACHED ||
-		!gameLocal.gameRenderWorld) {
+		!gameLocal.gameRenderWorld || dir.LengthSqr() == 0.0f) {
 		return;
 	}
 	const float angle = gameLocal.random.RandomFloat() * axMath::TWO_PI;

@@ -44,15 +44,6 @@ protected:
 		state.push_back(gameLocal.GetLocalPlayer()->GetRenderView()->viewOrigin.x);
 		return state;
 	}
-	std::string Save() {
-		axMemoryFile save("test.save");
-		game->SaveGame(&save);
-		return save.bytes;
-	}
-	bool Load(const std::string &bytes) {
-		axMemoryFile load("test.save", bytes);
-		return game->InitFromSaveGame("maps/test.map", nullptr, nullptr, &load);
-	}
 };
 
 TEST_F(LevelSaveTest, ARestoredLevelRunsOnAsTheSavedOne) {

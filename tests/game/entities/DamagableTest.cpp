@@ -174,15 +174,6 @@ protected:
 			static_cast<float>(panel->GetNextTriggerTime()), static_cast<float>(panel->health),
 			panel->IsHidden() ? 1.0f : 0.0f, panel->GetRenderEntity()->shaderParms[SHADERPARM_MODE]};
 	}
-	std::string Save() {
-		axMemoryFile save("test.save");
-		game->SaveGame(&save);
-		return save.bytes;
-	}
-	bool Load(const std::string &bytes) {
-		axMemoryFile load("test.save", bytes);
-		return game->InitFromSaveGame("maps/test.map", nullptr, nullptr, &load);
-	}
 	// An activation at the time, then frames 300 ms on.
 	void BreakAgainAt(int time) {
 		RunUntil(time);

@@ -112,6 +112,11 @@ TEST_F(EntityDamageTest, AHitSoundsByItsSurfaceTypeAndWoundsOnlyWithDecalsOn) {
 		EXPECT_EQ(soundWorld.Emitter(1)->calls.back(), "start tone 3 0");
 	}
 	g_decals.SetBool(true);
+	// A hit without a velocity has no direction to decal along.
+	crate->log.clear();
+	hit.c.material = nullptr;
+	crate->AddDamageEffect(hit, axVec3(0.0f, 0.0f, 0.0f), "damage_hit");
+	EXPECT_TRUE(crate->log.empty());
 	// An unknown damage definition wounds nothing.
 	crate->log.clear();
 	crate->AddDamageEffect(hit, axVec3(0.0f, 0.0f, -10.0f), "damage_missing");
