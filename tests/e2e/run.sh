@@ -750,11 +750,11 @@ print(f.point_area((64, 160, 1)), ledge)") || fail "no ledge area in the navigat
 import sys
 from virtual_screen import load
 plain, path = load(sys.argv[1]), load(sys.argv[2])
-def green(image):
-    return sum(1 for x in range(640) for y in range(480)
-               if image(x, y)[1] > 150 and image(x, y)[0] < 90 and image(x, y)[2] < 90)
-before, after = green(plain), green(path)
-assert before == 0 and after > 200, (before, after)
+def green(rgb):
+    return rgb[1] > 150 and rgb[0] < 90 and rgb[2] < 90
+# The room's own green (the whole panel in room B) stays; the route adds more.
+added = sum(1 for x in range(640) for y in range(480) if green(path(x, y)) and not green(plain(x, y)))
+assert added > 200, added
 PY
   ;;
 session)
