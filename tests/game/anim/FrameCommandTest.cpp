@@ -272,13 +272,9 @@ TEST_F(VornFootstepTest, TheWalkPlaysTheFootstepOnItsFrame) {
 	const axDeclModelDef *vorn = static_cast<const axDeclModelDef *>(declManager->FindType(DECL_MODELDEF, "monster_vorn", false));
 	ASSERT_NE(vorn, nullptr);
 	ASSERT_EQ(vorn->GetState(), DS_PARSED);
-	axDict args;
-	args.Set("classname", "animated_test");
-	args.Set("name", "vorn1");
-	args.Set("model", "monster_vorn");
-	axEntity *spawned = nullptr;
-	ASSERT_TRUE(gameLocal.SpawnEntityDef(args, &spawned));
-	axAnimatedEntity *ent = static_cast<axAnimatedEntity *>(spawned);
+	axAnimatedEntity *ent = static_cast<axAnimatedEntity *>(
+		SpawnArgs({{"classname", "animated_test"}, {"name", "vorn1"}, {"model", "monster_vorn"}}));
+	ASSERT_NE(ent, nullptr);
 	const int walk = ent->GetAnimator()->GetAnimByName("walk");
 	ASSERT_GT(walk, 0);
 	const axAnim *anim = ent->GetAnimator()->GetAnim(walk);

@@ -210,16 +210,9 @@ TEST_F(EntityFxTest, StartFxPlacesTheEffectAtTheEntityOrWhereAsked) {
 }
 
 TEST_F(EntityFxTest, TheTeleporterCarriesItsActivatorAfterTheDelayAndNothingWithoutOne) {
-	axDict args;
-	args.Set("classname", "func_teleporter");
-	args.Set("fx", "fx/tele");
-	args.Set("origin", "100 50 0");
-	args.Set("angle", "90");
-	args.Set("fxActionDelay", "0.5");
-	args.Set("triggered", "1");
-	axEntity *spawned = nullptr;
-	ASSERT_TRUE(gameLocal.SpawnEntityDef(args, &spawned));
-	axTeleporter *teleporter = static_cast<axTeleporter *>(spawned);
+	axTeleporter *teleporter = static_cast<axTeleporter *>(SpawnArgs({{"classname", "func_teleporter"},
+		{"fx", "fx/tele"}, {"origin", "100 50 0"}, {"angle", "90"}, {"fxActionDelay", "0.5"}, {"triggered", "1"}}));
+	ASSERT_NE(teleporter, nullptr);
 	axTestEntity *traveller = SpawnTest("traveller", {{"origin", "-100 0 0"}});
 	teleporter->ProcessEvent(&EV_Activate, static_cast<const axEntity *>(traveller));
 	RunUntil(gameLocal.time + 400);
