@@ -1,8 +1,10 @@
 // A ragdoll step of our articulated figure beside two Bullet ragdolls of the
 // same bodies and joints falling onto a floor at 60 Hz: a Featherstone
 // multibody of spherical and revolute links, and rigid bodies joined by
-// cone-twist and hinge constraints; and our symmetric LCP on a ragdoll
-// step's bounded rows beside Bullet's Dantzig solver on the same problem.
+// cone-twist and hinge constraints; our figure once with its bodies
+// colliding with each other, and once without, as the multibody's links;
+// and our symmetric LCP on a ragdoll step's bounded rows beside Bullet's
+// Dantzig solver on the same problem.
 #include <benchmark/benchmark.h>
 
 #include <BulletDynamics/Featherstone/btMultiBody.h>
@@ -124,7 +126,7 @@ void ResetOurs() {
 	ours->steps = 0;
 }
 
-void BuildOurs(int count) {
+void BuildOurs(int count, bool selfCollision = true) {
 	FreeOurs();
 	ours = new ourScene_t;
 	ours->files.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
@@ -149,6 +151,7 @@ void BuildOurs(int count) {
 		af->SetGravity(gameLocal.gravity);
 		af->SetClipMask(CONTENTS_SOLID);
 		af->SetComeToRest(false);
+		af->SetSelfCollision(selfCollision);
 		ent->SetPhysics(af);
 		axAFBody *bodies[15];
 		for (int i = 0; i < 15; i++) {
@@ -180,9 +183,9 @@ void BuildOurs(int count) {
 	ResetOurs();
 }
 
-void BM_AFRagdollStep(benchmark::State &state) {
+void AFRagdollSteps(benchmark::State &state, bool selfCollision) {
 	const int count = static_cast<int>(state.range(0));
-	BuildOurs(count);
+	BuildOurs(count, selfCollision);
 	for (auto _ : state) {
 		gameLocal.time += 16;
 		for (auto &af : ours->figures) {
@@ -197,7 +200,18 @@ void BM_AFRagdollStep(benchmark::State &state) {
 	state.SetItemsProcessed(state.iterations() * count);
 	FreeOurs();
 }
+
+void BM_AFRagdollStep(benchmark::State &state) {
+	AFRagdollSteps(state, true);
+}
 BENCHMARK(BM_AFRagdollStep)->Arg(1)->Arg(10)->Arg(50);
+
+// Bodies that do not collide with the others of their figure, as the
+// multibody's links do not: the same work as Bullet's multibody.
+void BM_AFRagdollStepApart(benchmark::State &state) {
+	AFRagdollSteps(state, false);
+}
+BENCHMARK(BM_AFRagdollStepApart)->Arg(1)->Arg(10)->Arg(50);
 
 // Bullet's world, floor and shapes, whatever the ragdolls are made of.
 struct bulletScene_t {
@@ -458,6 +472,7 @@ std::vector<axBenchRatio> AFRatios() {
 		const std::string a(n);
 		ratios.push_back({ "BM_AFRagdollStep/" + a, "BM_BulletMultiBodyStep/" + a });
 		ratios.push_back({ "BM_AFRagdollStep/" + a, "BM_BulletRigidBodyStep/" + a });
+		ratios.push_back({ "BM_AFRagdollStepApart/" + a, "BM_BulletMultiBodyStep/" + a });
 	}
 	ratios.push_back({ "BM_AFRagdollLCP", "BM_DantzigRagdollLCP" });
 	return ratios;

@@ -151,6 +151,22 @@ void axCollisionModelManagerLocal::TraceSweepThroughModel(cmSweep_t *sweep) {
 	CM_WalkNodeTree(*this, sweep, sweep->model->node, 0.0f, 1.0f, sweep->start, sweep->end);
 }
 
+const axTraceModel *axCollisionModelManagerLocal::ShrunkAtStart(const axTraceModel &trm) {
+	axTraceModel &out = shrunkTrm;
+	out.type = trm.type;
+	out.numVerts = trm.numVerts;
+	std::memcpy(static_cast<void *>(out.verts), trm.verts, sizeof(trm.verts[0]) * trm.numVerts);
+	out.numEdges = trm.numEdges;
+	std::memcpy(static_cast<void *>(out.edges), trm.edges, sizeof(trm.edges[0]) * (trm.numEdges + 1));
+	out.numPolys = trm.numPolys;
+	std::memcpy(static_cast<void *>(out.polys), trm.polys, sizeof(trm.polys[0]) * trm.numPolys);
+	out.offset = trm.offset;
+	out.bounds = trm.bounds;
+	out.isConvex = trm.isConvex;
+	out.Shrink(CM_START_SOLID_DEPTH);
+	return &out;
+}
+
 static cmSweep_t &CM_TranslationSweep() {
 	static cmSweep_t *sweep = new cmSweep_t();
 	return *sweep;
@@ -190,13 +206,8 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 	// floor, along an edge) is not held: the test takes it shrunk by a
 	// little. Gathering contacts of a shape that rests in solid still looks
 	// along the move.
-	axTraceModel shrunk;
-	if (!point) {
-		shrunk = *trm;
-		shrunk.Shrink(CM_START_SOLID_DEPTH);
-	}
-	if (!getContacts && (ShapeContents(results, start, point ? trm : &shrunk, trmAxis, contentMask, model, modelOrigin,
-							  modelAxis) &
+	if (!getContacts && (ShapeContents(results, start, point ? trm : ShrunkAtStart(*trm), trmAxis, contentMask, model,
+							  modelOrigin, modelAxis) &
 							contentMask)) {
 		results->fraction = 0.0f;
 		if (point) {

@@ -29,6 +29,7 @@ class axMaterial;
 class axDeclEntityDef;
 class axEntity;
 class axPlayer;
+class axTestModel;
 class axSoundWorld;
 class axCmdArgs;
 class axRestoreGame;
@@ -314,6 +315,8 @@ public:
 	pvsHandle_t playerPVS = {-1, 0};
 	pvsHandle_t playerConnectedAreas = {-1, 0};
 	axCamera *camera = nullptr;
+	// The model the test-model commands act on; none once removed or kept.
+	axTestModel *testModelEntity = nullptr;
 	bool inCinematic = false;
 	bool skipCinematic = false;
 	gameState_t gamestate = GAMESTATE_UNINITIALIZED;

@@ -66,6 +66,9 @@ void CheckJointOrder(axRestoreGame *savefile, int joint, int previous, int numJo
 }  // namespace
 
 void axAnimator::Restore(axRestoreGame *savefile) {
+	// The entity's think flags are those of its save, already read: freeing
+	// the data must not stop its animation.
+	entity = nullptr;
 	FreeData();
 	savefile->ReadModelDef(modelDef);
 	const int defJoints = modelDef ? modelDef->NumJoints() : 0;

@@ -5,6 +5,10 @@
 #include "lib/math/Angles.h"
 #include "lib/math/Mat3.h"
 
+// The animations' foot-down frame commands.
+extern const axEventDef EV_LeftFoot;
+extern const axEventDef EV_RightFoot;
+
 // A character: what movers need of it so far is the offset of its view
 // angles, which a turning floor turns.
 class axActor : public axAFEntity_Gibbable {

@@ -10,6 +10,7 @@
 #include "game/ai/AAS.h"
 #include "game/anim/AnimManager.h"
 #include "game/anim/Animator.h"
+#include "game/anim/TestModel.h"
 #include "game/entities/Entity.h"
 #include "game/framework/EntityCommands.h"
 #include "game/framework/GameCVars.h"
@@ -137,10 +138,6 @@ static void ArgCompletion_DefFile(const axCmdArgs &args, argCompletionCallback_t
 	cmdSystem->ArgCompletionFolderExtension(args, callback, "def/", true, ".def", nullptr);
 }
 
-static void ArgCompletion_TestModel(const axCmdArgs &args, argCompletionCallback_t callback) {
-	cmdSystem->ArgCompletionFolderExtension(args, callback, "models/", false, ".lwo", ".ase", ".md5mesh", ".ma", nullptr);
-}
-
 void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("listTypeInfo", Cmd_NeedsMap_f, CMD_FL_GAME, "list type info");
 	cmdSystem->AddCommand("writeGameState", Cmd_NeedsMap_f, CMD_FL_GAME, "write game state");
@@ -186,17 +183,18 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("popLight", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes the last created light");
 	cmdSystem->AddCommand("testDeath", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests death");
 	cmdSystem->AddCommand("testSave", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "writes out a test savegame");
-	cmdSystem->AddCommand("testModel", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a model", ArgCompletion_TestModel);
-	cmdSystem->AddCommand("testSkin", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a skin on an existing testModel", axCmdSystem::CompleteDeclName<DECL_SKIN>);
-	cmdSystem->AddCommand("testShaderParm", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "sets a shaderParm on an existing testModel");
-	cmdSystem->AddCommand("keepTestModel", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "keeps the last test model in the game");
-	cmdSystem->AddCommand("testAnim", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests an animation");
-	cmdSystem->AddCommand("testParticleStopTime", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests particle stop time on a test model");
-	cmdSystem->AddCommand("nextAnim", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "shows next animation on test model");
-	cmdSystem->AddCommand("prevAnim", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "shows previous animation on test model");
-	cmdSystem->AddCommand("nextFrame", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "shows next animation frame on test model");
-	cmdSystem->AddCommand("prevFrame", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "shows previous animation frame on test model");
-	cmdSystem->AddCommand("testBlend", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests animation blending");
+	cmdSystem->AddCommand("testModel", axTestModel::TestModel_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a model", axTestModel::ArgCompletion_TestModel);
+	cmdSystem->AddCommand("testSkin", axTestModel::TestSkin_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a skin on an existing testModel", axCmdSystem::CompleteDeclName<DECL_SKIN>);
+	cmdSystem->AddCommand("testShaderParm", axTestModel::TestShaderParm_f, CMD_FL_GAME | CMD_FL_CHEAT, "sets a shaderParm on an existing testModel");
+	cmdSystem->AddCommand("keepTestModel", axTestModel::KeepTestModel_f, CMD_FL_GAME | CMD_FL_CHEAT, "keeps the last test model in the game");
+	cmdSystem->AddCommand("testAnim", axTestModel::OnActive_f<&axTestModel::TestAnim>, CMD_FL_GAME | CMD_FL_CHEAT, "tests an animation",
+		axTestModel::ArgCompletion_TestAnim);
+	cmdSystem->AddCommand("testParticleStopTime", axTestModel::TestParticleStopTime_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests particle stop time on a test model");
+	cmdSystem->AddCommand("nextAnim", axTestModel::OnActive_f<&axTestModel::NextAnim>, CMD_FL_GAME | CMD_FL_CHEAT, "shows next animation on test model");
+	cmdSystem->AddCommand("prevAnim", axTestModel::OnActive_f<&axTestModel::PrevAnim>, CMD_FL_GAME | CMD_FL_CHEAT, "shows previous animation on test model");
+	cmdSystem->AddCommand("nextFrame", axTestModel::OnActive_f<&axTestModel::NextFrame>, CMD_FL_GAME | CMD_FL_CHEAT, "shows next animation frame on test model");
+	cmdSystem->AddCommand("prevFrame", axTestModel::OnActive_f<&axTestModel::PrevFrame>, CMD_FL_GAME | CMD_FL_CHEAT, "shows previous animation frame on test model");
+	cmdSystem->AddCommand("testBlend", axTestModel::OnActive_f<&axTestModel::TestBlend>, CMD_FL_GAME | CMD_FL_CHEAT, "tests animation blending");
 	cmdSystem->AddCommand("reloadScript", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "reloads scripts");
 	cmdSystem->AddCommand("script", Cmd_Script_f, CMD_FL_GAME | CMD_FL_CHEAT, "executes a line of script");
 	cmdSystem->AddCommand("listCollisionModels", Cmd_ListCollisionModels_f, CMD_FL_GAME, "lists collision models");

@@ -67,6 +67,14 @@ void axRestoreGame::DeleteObjects() {
 	objects.Clear();
 }
 
+void axRestoreGame::DeleteObject(axClass *obj) {
+	const int index = objects.FindIndex(obj);
+	if (index > 0) {
+		objects[index] = nullptr;
+	}
+	delete obj;
+}
+
 void axRestoreGame::CreateObjects() {
 	int num;
 	ReadInt(num);

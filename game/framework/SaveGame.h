@@ -143,6 +143,9 @@ public:
 	void CreateObjects();
 	void RestoreObjects();
 	void DeleteObjects();
+	// Deletes a created object whose restore found it has no place in the
+	// game; later references to it read none.
+	void DeleteObject(axClass *obj);
 	[[noreturn]] void Error(const char *fmt, ...) AX_PRINTF_LIKE(2, 3);
 
 	void Read(void *buffer, int len);

@@ -96,7 +96,8 @@ void axAFConstraint::EvaluatePointRows(const axVec3 &anchor1, const axVec3 &anch
 	const axAFBody *r = ReferenceBody();
 	const axVec3 a1 = anchor1 * body1->current->axis;
 	axVec3 error;
-	axVec3 a2;
+	// Only a body2, which is then the reference body, reads it.
+	axVec3 a2(0.0f, 0.0f, 0.0f);
 	if (r) {
 		a2 = anchor2 * r->current->axis;
 		error = body1->current->origin + a1 - r->current->origin - a2;

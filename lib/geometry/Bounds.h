@@ -47,30 +47,29 @@ public:
 
 	// True when a corner moved; a point on the boundary moves none.
 	bool AddPoint(const axVec3 &v) {
+		// Selects rather than branches, so that loops of these run without
+		// jumps; the same comparisons pick the same values.
 		bool expanded = false;
 		for (int i = 0; i < 3; i++) {
-			if (v[i] < b[0][i]) {
-				b[0][i] = v[i];
-				expanded = true;
-			}
-			if (v[i] > b[1][i]) {
-				b[1][i] = v[i];
-				expanded = true;
-			}
+			const float p = v[i];
+			const float lo = b[0][i];
+			const float hi = b[1][i];
+			expanded |= (p < lo) | (p > hi);
+			b[0][i] = p < lo ? p : lo;
+			b[1][i] = p > hi ? p : hi;
 		}
 		return expanded;
 	}
 	bool AddBounds(const axBounds &a) {
 		bool expanded = false;
 		for (int i = 0; i < 3; i++) {
-			if (a.b[0][i] < b[0][i]) {
-				b[0][i] = a.b[0][i];
-				expanded = true;
-			}
-			if (a.b[1][i] > b[1][i]) {
-				b[1][i] = a.b[1][i];
-				expanded = true;
-			}
+			const float alo = a.b[0][i];
+			const float ahi = a.b[1][i];
+			const float lo = b[0][i];
+			const float hi = b[1][i];
+			expanded |= (alo < lo) | (ahi > hi);
+			b[0][i] = alo < lo ? alo : lo;
+			b[1][i] = ahi > hi ? ahi : hi;
 		}
 		return expanded;
 	}

@@ -720,6 +720,52 @@ PY
   done
   expect_line "Tried to remove world"
   ;;
+testmodel)
+  # The figure as the test model, 100 units in front of the start and facing
+  # it, walking in place: at the centre of the view, lit from above behind
+  # it; two captures 25 tics apart differ on the figure and not on the walls;
+  # with the skeleton alone its surfaces go and the joints' lines come.
+  # Fixed tics make the game time of every capture that of its frame.
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set g_testModelAnimate 1 +map slice \
+    +wait 10 +screenshot empty.tga +testModel monster_vorn +testAnim walk +wait 5 +screenshot walk1.tga +wait 25 \
+    +screenshot walk2.tga +r_showSkel 2 +wait 2 +screenshot skeleton.tga +quit
+  expect_status 0
+  expect_line "Added testmodel at origin = '164 160 0',  angles = '0 -180 0'"
+  expect_line "anim 'walk', 1.000 seconds, 25 frames"
+  shots=()
+  for shot in empty walk1 walk2 skeleton; do shots+=("$(find S -name "$shot.tga")"); done
+  PYTHONPATH="$support" python3 "$support/test_model_view.py" walk "${shots[@]}" || fail "the test model is not shown walking"
+  # The slice alone holds no animated model: the cache is empty. The test
+  # model's definition brings the figure's five animations, one reference
+  # each (the definition's), and the level's end removes the test model.
+  windowed +set r_multiSamples 0 +map slice +wait 5 +listAnims +testModel monster_vorn +listAnims +quit
+  expect_status 0
+  tr -d '\r' < out.txt | grep -a "memory used in [0-9]* anims" > totals.txt
+  [ "$(sed -n 1p totals.txt)" = "0 memory used in 0 anims" ] || fail "the bare slice has anims: $(cat totals.txt)"
+  sed -n 2p totals.txt | grep -aqE "^[0-9]+ memory used in 5 anims$" || fail "no total of five anims"
+  for anim in idle walk run pain death; do
+    grep -aqE "^ +[0-9]+ bytes : +1 refs : models/md5/monsters/vorn/$anim.md5anim$" out.txt || fail "$anim is not listed"
+  done
+  expect_line "Removing testmodel models/md5/monsters/vorn/vorn.md5mesh"
+  ;;
+testmodel-converted)
+  # The figure converted from each skeletal format, stepped frame by frame
+  # to frame 7 of its walk as the test model: its silhouette is the shipped
+  # figure's stepped the same way, within 1 % of its area, lit the same way.
+  "${VORN3_SKELETAL_FIXTURES:?}" B/base > /dev/null || fail "no fixtures written"
+  for model in monster_vorn vorn_psk vorn_iqm vorn_gltf vorn_glb vorn_smd; do
+    windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set g_testModelAnimate 3 +map slice \
+      +wait 10 +screenshot empty.tga +testModel "$model" +testAnim walk +nextFrame +nextFrame +nextFrame +nextFrame \
+      +nextFrame +nextFrame +wait 5 +screenshot "$model.tga" +quit
+    expect_status 0
+    expect_line "anim 'walk', 1.000 seconds, 25 frames"
+    [ "$(tr -d '\r' < out.txt | grep -ac '^Frame: 7/25$')" -eq 1 ] || fail "$model: no step to frame 7"
+    mv "$(find S -name empty.tga)" "empty_$model.tga"
+    mv "$(find S -name "$model.tga")" . || fail "$model: no capture"
+  done
+  PYTHONPATH="$support" python3 "$support/test_model_view.py" match empty_monster_vorn.tga monster_vorn.tga \
+    vorn_psk.tga vorn_iqm.tga vorn_gltf.tga vorn_glb.tga vorn_smd.tga || fail "a converted figure differs"
+  ;;
 navigation)
   # The slice's navigation as a designer inspects it from the start: the
   # statistics of both files, the start's area, and the route to the

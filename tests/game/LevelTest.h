@@ -55,6 +55,16 @@ protected:
 		fs.AddFile("maps/test.map", "Version 2\n" + entities);
 		game->InitFromNewMap("maps/test.map", nullptr, soundWorld, false, false, 0);
 	}
+	// A whole game save of the level, and the level restored from one.
+	std::string Save() {
+		axMemoryFile save("test.save");
+		game->SaveGame(&save);
+		return save.bytes;
+	}
+	bool Load(const std::string &bytes) {
+		axMemoryFile load("test.save", bytes);
+		return game->InitFromSaveGame("maps/test.map", nullptr, nullptr, &load);
+	}
 	// Game frames until the game time reaches the time.
 	void RunUntil(int time) {
 		while (gameLocal.time < time) {

@@ -17,32 +17,6 @@ protected:
 	}
 };
 
-float Degrees(float cosine) {
-	return axAFMath::ClampedAcos(cosine) * axMath::RAD2DEG;
-}
-
-// How far past its limit a joint's body axis stands, in degrees (0 within).
-float LimitExcess(const axAFConstraint_Joint *joint) {
-	const axAFBody *b1 = joint->body1;
-	const axAFBody *b2 = joint->body2;
-	if (const axAFConstraint_ConeLimit *cone = joint->GetConeLimit()) {
-		const axVec3 a = cone->bodyAxis * b1->current->axis;
-		const axVec3 c = cone->coneAxis * b2->current->axis;
-		return std::max(0.0f, Degrees(a * c) - Degrees(cone->cosAngle));
-	}
-	const axAFConstraint_PyramidLimit *pyramid = joint->GetPyramidLimit();
-	const axVec3 a = pyramid->bodyAxis * b1->current->axis;
-	const axVec3 q1 = pyramid->pyramidBasis[0] * b2->current->axis;
-	const axVec3 q2 = pyramid->pyramidBasis[1] * b2->current->axis;
-	const axVec3 p = pyramid->pyramidBasis[2] * b2->current->axis;
-	axVec3 in1 = a - (a * q2) * q2;
-	in1.Normalize();
-	axVec3 in2 = a - (a * q1) * q1;
-	in2.Normalize();
-	return std::max(0.0f, std::max(Degrees(in1 * p) - Degrees(pyramid->cosAngle[0]),
-							  Degrees(in2 * p) - Degrees(pyramid->cosAngle[1])));
-}
-
 TEST_F(AFFigureTest, ChainFallsWithinItsLimitsAndComesToRest) {
 	axPhysics_AF *af = Chain(24.0f);
 	// A gentle twist on the way down: hard impacts stretch the joints for a

@@ -1,6 +1,7 @@
 #ifndef VORN3_TESTS_GAME_PHYSICS_AFTEST_H
 #define VORN3_TESTS_GAME_PHYSICS_AFTEST_H
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -8,10 +9,38 @@
 #include "game/physics/AFConstraint_BallAndSocketJoint.h"
 #include "game/physics/AFConstraint_Hinge.h"
 #include "game/physics/AFConstraint_UniversalJoint.h"
+#include "game/physics/AFMath.h"
 #include "game/physics/AFTree.h"
 #include "game/physics/ClipModel.h"
 #include "game/physics/Physics_AF.h"
 #include "tests/game/physics/PhysicsTest.h"
+
+// The angle of a cosine in degrees.
+inline float LimitDegrees(float cosine) {
+	return axAFMath::ClampedAcos(cosine) * axMath::RAD2DEG;
+}
+
+// How far past its limit a joint's body axis stands, in degrees (0 within).
+inline float LimitExcess(const axAFConstraint_Joint *joint) {
+	const axAFBody *b1 = joint->body1;
+	const axAFBody *b2 = joint->body2;
+	if (const axAFConstraint_ConeLimit *cone = joint->GetConeLimit()) {
+		const axVec3 a = cone->bodyAxis * b1->current->axis;
+		const axVec3 c = cone->coneAxis * b2->current->axis;
+		return std::max(0.0f, LimitDegrees(a * c) - LimitDegrees(cone->cosAngle));
+	}
+	const axAFConstraint_PyramidLimit *pyramid = joint->GetPyramidLimit();
+	const axVec3 a = pyramid->bodyAxis * b1->current->axis;
+	const axVec3 q1 = pyramid->pyramidBasis[0] * b2->current->axis;
+	const axVec3 q2 = pyramid->pyramidBasis[1] * b2->current->axis;
+	const axVec3 p = pyramid->pyramidBasis[2] * b2->current->axis;
+	axVec3 in1 = a - (a * q2) * q2;
+	in1.Normalize();
+	axVec3 in2 = a - (a * q1) * q1;
+	in2.Normalize();
+	return std::max(0.0f, std::max(LimitDegrees(in1 * p) - LimitDegrees(pyramid->cosAngle[0]),
+							  LimitDegrees(in2 * p) - LimitDegrees(pyramid->cosAngle[1])));
+}
 
 // Articulated figures in the box room: boxes made into bodies, figures owned
 // by the test and gone before the entities.
