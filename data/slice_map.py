@@ -8,9 +8,8 @@ at 0 and ceiling at 256, brushes 16 thick. A doorway (y 224-288, up to 128)
 through the wall between them holds an area-portal brush. A pillar stands in
 room A; in room B three steps lead up to a ledge along the far wall, smoke
 rises by them, a crate stands on the floor, a combat node faces the doorway,
-and an explodable crate beside a damagable panel is seen from the start
-through the doorway. A teleporter stands beside the start. --leak opens a
-hole in room A's west wall.
+and an explodable crate stands beside a damagable panel. A teleporter stands
+beside the start. --leak opens a hole in room A's west wall.
 
 The brush writer is shared with the tests' level generators."""
 import sys
@@ -97,8 +96,8 @@ def level(leak=False):
     # A place to fight from in room B, looking back at the doorway.
     out += entity(5, [("classname", "ai_combatnode"), ("name", "combatnode1"), ("origin", "720 256 0"),
                       ("angle", "180"), ("min", "64"), ("max", "512"), ("height", "128"), ("fov", "90")])
-    # In sight of the start through the doorway: a crate that bursts when
-    # triggered, scorching the floor, and beyond it a panel its blast breaks.
+    # Seen from the doorway: a crate that bursts when triggered, scorching
+    # the floor, and beyond it a panel its blast breaks.
     out += entity(6, [("classname", "func_explodable"), ("name", "crate_boom"), ("model", "crate_boom"),
                       ("origin", "700 287 16")], [((-16, -16, -16), (16, 16, 16), WALL)])
     out += entity(7, [("classname", "func_damagable"), ("name", "panel_b"), ("model", "panel_b"),

@@ -612,7 +612,7 @@ PY
 slice-crate)
   # Room B from its doorway: triggered, the explodable crate bursts and
   # scorches the floor below it, and its blast breaks the panel beyond it
-  # from green to red. The same run with decals off shows the floor as lit
+  # from teal to red. The same run with decals off shows the floor as lit
   # without the scorch. The player is moved to the doorway by a line of
   # script ("map" turns developer off).
   for decals in 1 0; do
@@ -637,7 +637,7 @@ scorched, plain = seen(after, 700.0, 287.0, 0.0), seen(undecaled, 700.0, 287.0, 
 assert sum(scorched) * 2 < sum(plain), (scorched, plain)
 unlit = seen(before, 700.0, 287.0, 0.0)
 assert sum(abs(a - b) for a, b in zip(unlit, plain)) <= 6, (unlit, plain)
-# The panel's face: green while whole, red once broken.
+# The panel's face: teal while whole, red once broken.
 whole, broken = seen(before, 760.0, 310.0, 40.0), seen(after, 760.0, 310.0, 40.0)
 assert whole[1] > whole[0] + 60, whole
 assert broken[0] > broken[1] + 60, broken

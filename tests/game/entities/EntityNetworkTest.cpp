@@ -19,29 +19,35 @@ protected:
 		gameLocal.isClient = false;
 		axEntityTest::TearDown();
 	}
-	// The 24 bind bits the entity writes.
-	static int BindBits(const axEntity *ent) {
+	// A message without a base: what the writer puts in, a reader takes
+	// out from the start.
+	struct loopback_t {
+		loopback_t() {
+			msg.Init(buffer, sizeof(buffer));
+			msg.BeginWriting();
+			writer.Init(nullptr, nullptr, &msg);
+		}
+		axBitMsgDelta Reader() {
+			msg.BeginReading();
+			axBitMsgDelta reader;
+			reader.Init(nullptr, nullptr, static_cast<const axBitMsg *>(&msg));
+			return reader;
+		}
 		unsigned char buffer[16];
 		axBitMsg msg;
-		msg.Init(buffer, sizeof(buffer));
-		msg.BeginWriting();
-		axBitMsgDelta delta;
-		delta.Init(nullptr, nullptr, &msg);
-		ent->WriteBindToSnapshot(delta);
-		msg.BeginReading();
-		return msg.ReadBits(24);
+		axBitMsgDelta writer;
+	};
+	// The 24 bind bits the entity writes.
+	static int BindBits(const axEntity *ent) {
+		loopback_t loop;
+		ent->WriteBindToSnapshot(loop.writer);
+		return loop.Reader().ReadBits(24);
 	}
 	// The entity reads bind bits as a peer sent them.
 	static void ReadBind(axEntity *ent, int bits) {
-		unsigned char buffer[16];
-		axBitMsg msg;
-		msg.Init(buffer, sizeof(buffer));
-		msg.BeginWriting();
-		msg.WriteBits(bits, 24);
-		msg.BeginReading();
-		axBitMsgDelta delta;
-		delta.Init(nullptr, nullptr, static_cast<const axBitMsg *>(&msg));
-		ent->ReadBindFromSnapshot(delta);
+		loopback_t loop;
+		loop.msg.WriteBits(bits, 24);
+		ent->ReadBindFromSnapshot(loop.Reader());
 	}
 	// An entity event as the client receives the message.
 	static bool Receive(const std::vector<unsigned char> &bytes) {
@@ -107,23 +113,16 @@ TEST_F(EntityNetworkTest, ColourAndGuiStateComeBackAndTheGuiEventRunsOnce) {
 	axStateGui senderGui;
 	senderGui.SetStateInt("networkState", 3);
 	sender->renderEntity.gui[0] = &senderGui;
-	unsigned char buffer[16];
-	axBitMsg msg;
-	msg.Init(buffer, sizeof(buffer));
-	msg.BeginWriting();
-	axBitMsgDelta write;
-	write.Init(nullptr, nullptr, &msg);
-	sender->WriteColorToSnapshot(write);
-	sender->WriteGUIToSnapshot(write);
+	loopback_t loop;
+	sender->WriteColorToSnapshot(loop.writer);
+	sender->WriteGUIToSnapshot(loop.writer);
 	sender->renderEntity.gui[0] = nullptr;
 
 	axTestEntity *receiver = SpawnTest("receiver");
 	axStateGui gui;
 	receiver->renderEntity.gui[0] = &gui;
 	for (int i = 0; i < 2; i++) {
-		msg.BeginReading();
-		axBitMsgDelta read;
-		read.Init(nullptr, nullptr, static_cast<const axBitMsg *>(&msg));
+		const axBitMsgDelta read = loop.Reader();
 		receiver->ReadColorFromSnapshot(read);
 		receiver->ReadGUIFromSnapshot(read);
 	}
