@@ -19,8 +19,7 @@
 #include "renderer/models/Model.h"
 #include "sound/SoundSystem.h"
 
-// The materials' time offset and the particles' stop time.
-static const int SHADERPARM_TIMEOFFSET = 4;
+// The particles' stop time.
 static const int SHADERPARM_PARTICLE_STOPTIME = 8;
 static const int SCHANNEL_BODY = 3;
 // A linear turn that never stops.

@@ -171,15 +171,15 @@ void axEntityFx::ApplyFade(const axFXSingleAction &fxaction, axFXLocalAction &la
 		return;
 	}
 	if (laction.modelDefHandle != -1) {
-		laction.renderEntity.shaderParms[0] = fadePct;
-		laction.renderEntity.shaderParms[1] = fadePct;
-		laction.renderEntity.shaderParms[2] = fadePct;
+		laction.renderEntity.shaderParms[SHADERPARM_RED] = fadePct;
+		laction.renderEntity.shaderParms[SHADERPARM_GREEN] = fadePct;
+		laction.renderEntity.shaderParms[SHADERPARM_BLUE] = fadePct;
 		gameLocal.gameRenderWorld->UpdateEntityDef(laction.modelDefHandle, &laction.renderEntity);
 	}
 	if (laction.lightDefHandle != -1) {
-		laction.renderLight.shaderParms[0] = fxaction.lightColor.x * fadePct;
-		laction.renderLight.shaderParms[1] = fxaction.lightColor.y * fadePct;
-		laction.renderLight.shaderParms[2] = fxaction.lightColor.z * fadePct;
+		laction.renderLight.shaderParms[SHADERPARM_RED] = fxaction.lightColor.x * fadePct;
+		laction.renderLight.shaderParms[SHADERPARM_GREEN] = fxaction.lightColor.y * fadePct;
+		laction.renderLight.shaderParms[SHADERPARM_BLUE] = fxaction.lightColor.z * fadePct;
 		gameLocal.gameRenderWorld->UpdateLightDef(laction.lightDefHandle, &laction.renderLight);
 	}
 }
@@ -191,11 +191,11 @@ void axEntityFx::RunLight(const axFXSingleAction &fxaction, axFXLocalAction &lac
 		laction.renderLight.axis = GetPhysics()->GetAxis();
 		laction.renderLight.lightRadius.Set(fxaction.lightRadius, fxaction.lightRadius, fxaction.lightRadius);
 		laction.renderLight.shader = declManager->FindMaterial(fxaction.data.Text(), false);
-		laction.renderLight.shaderParms[0] = fxaction.lightColor.x;
-		laction.renderLight.shaderParms[1] = fxaction.lightColor.y;
-		laction.renderLight.shaderParms[2] = fxaction.lightColor.z;
+		laction.renderLight.shaderParms[SHADERPARM_RED] = fxaction.lightColor.x;
+		laction.renderLight.shaderParms[SHADERPARM_GREEN] = fxaction.lightColor.y;
+		laction.renderLight.shaderParms[SHADERPARM_BLUE] = fxaction.lightColor.z;
 		laction.renderLight.shaderParms[3] = 1.0f;
-		laction.renderLight.shaderParms[4] = -static_cast<float>(time) * 0.001f;
+		laction.renderLight.shaderParms[SHADERPARM_TIMEOFFSET] = -static_cast<float>(time) * 0.001f;
 		laction.renderLight.pointLight = true;
 		laction.renderLight.soundEmitter = refSound.referenceSound;
 		laction.renderLight.noShadows = fxaction.noshadows;
@@ -220,12 +220,12 @@ void axEntityFx::RunModel(const axFXSingleAction &fxaction, axFXLocalAction &lac
 		memset(&laction.renderEntity, 0, sizeof(renderEntity_t));
 		ModelTransform(fxaction, laction.renderEntity);
 		laction.renderEntity.hModel = renderModelManager->FindModel(fxaction.data.Text());
-		laction.renderEntity.shaderParms[0] = 1.0f;
-		laction.renderEntity.shaderParms[1] = 1.0f;
-		laction.renderEntity.shaderParms[2] = 1.0f;
-		laction.renderEntity.shaderParms[3] = 1.0f;
-		laction.renderEntity.shaderParms[4] = -static_cast<float>(time) * 0.001f;
-		laction.renderEntity.shaderParms[5] = 0.0f;
+		laction.renderEntity.shaderParms[SHADERPARM_RED] = 1.0f;
+		laction.renderEntity.shaderParms[SHADERPARM_GREEN] = 1.0f;
+		laction.renderEntity.shaderParms[SHADERPARM_BLUE] = 1.0f;
+		laction.renderEntity.shaderParms[SHADERPARM_ALPHA] = 1.0f;
+		laction.renderEntity.shaderParms[SHADERPARM_TIMEOFFSET] = -static_cast<float>(time) * 0.001f;
+		laction.renderEntity.shaderParms[SHADERPARM_DIVERSITY] = 0.0f;
 		if (laction.renderEntity.hModel) {
 			laction.renderEntity.bounds = laction.renderEntity.hModel->Bounds(&laction.renderEntity);
 		}

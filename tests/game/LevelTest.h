@@ -71,16 +71,6 @@ protected:
 			game->RunFrame(nullptr);
 		}
 	}
-	// The running level as the game saves it, and such a save loaded back.
-	std::string Save() {
-		axMemoryFile save("test.save");
-		game->SaveGame(&save);
-		return save.bytes;
-	}
-	bool Load(const std::string &bytes) {
-		axMemoryFile load("test.save", bytes);
-		return game->InitFromSaveGame("maps/test.map", nullptr, nullptr, &load);
-	}
 	axCommonRecording common;
 	axMemoryFileSystem fs;
 };
