@@ -311,6 +311,8 @@ public:
 	const axMaterial *globalMaterial = nullptr;
 	// The frame runs for the first time, not again while a client predicts.
 	bool isNewFrame = true;
+	// No entity bursts into gibs before this game time.
+	int nextGibTime = 0;
 	axPVS pvs;
 	pvsHandle_t playerPVS = {-1, 0};
 	pvsHandle_t playerConnectedAreas = {-1, 0};

@@ -35,6 +35,8 @@ extern const axEventDef EV_ReachedPos;
 extern const axEventDef EV_ReachedAng;
 extern const axEventDef EV_TeamBlocked;
 extern const axEventDef EV_PartBlocked;
+extern const axEventDef EV_SetLinearVelocity;
+extern const axEventDef EV_SetAngularVelocity;
 
 // What an active entity does when it thinks; it is on the game's active list
 // while any is set.
@@ -227,6 +229,8 @@ public:
 	// Physics.
 	void SetPhysics(axPhysics *phys);
 	axPhysics *GetPhysics() const { return physics; }
+	// The pointer alone, for a restore: the physics is restored as it was.
+	void SetPhysicsPointer(axPhysics *phys) { physics = phys; }
 	// Runs the physics of the bind team this entity masters; false when a
 	// member was blocked and the members before it moved back.
 	bool RunPhysics();

@@ -120,7 +120,7 @@ TEST_F(GameLocalAreaEffectsTest, AnAttachmentCountsAsItsBody) {
 		{"size", "16 16 16"}});
 	head->flags.takedamage = true;
 	head->health = 100;
-	static_cast<axAFAttachment *>(head)->SetBody(body);
+	static_cast<axAFAttachment *>(head)->SetBody(body, "", -1);
 	axTestEntity *other = Box("other", "30 0 0");
 	// The head is the inflictor: the body is spared with it.
 	gameLocal.RadiusDamage(axVec3(0.0f, 0.0f, 40.0f), head, head, nullptr, nullptr, "damage_blast", 1.0f);
@@ -134,7 +134,10 @@ TEST_F(GameLocalAreaEffectsTest, AnAttachmentCountsAsItsBody) {
 	EXPECT_TRUE(body->damageScales.empty());
 	EXPECT_EQ(head->health, 100);
 	gameLocal.RadiusDamage(axVec3(0.0f, 0.0f, 16.0f), bomb, head, nullptr, nullptr, "damage_blast", 1.0f);
-	EXPECT_EQ(body->damageScales, (std::vector<float>{0.5f}));
+	// The head's own share, farther off, reaches the body through it.
+	ASSERT_EQ(body->damageScales.size(), 2u);
+	EXPECT_LT(body->damageScales[0], 0.5f);
+	EXPECT_EQ(body->damageScales[1], 0.5f);
 }
 
 TEST_F(GameLocalAreaEffectsTest, KillBoxTelefragsWhatOverlapsAndWarnsInSinglePlayer) {

@@ -201,7 +201,7 @@ axMd5AnimDesc MakeAnim(const axSkeletalFigure &figure, int numFrames, int frameR
 	anim.frames.clear();
 	for (int f = 0; f < numFrames; f++) {
 		pose_t pose = RestPose(figure);
-		posed(static_cast<double>(f) / (numFrames - 1), pose);
+		posed(numFrames > 1 ? static_cast<double>(f) / (numFrames - 1) : 0.0, pose);
 		anim.frames.push_back(LocalPoses(figure, pose));
 	}
 	return anim.ToMd5Anim(bits);
@@ -319,6 +319,12 @@ std::vector<anim_t> Anims(const axSkeletalFigure &figure) {
 	})});
 	anims.push_back({"death", MakeAnim(figure, 37, 24, deathBits,
 								  [hipsDrop](double t, pose_t &pose) { Death(t, hipsDrop, pose); })});
+	// One frame of the rest pose each: the ragdoll's bodies and the walk IK's
+	// legs are measured on it.
+	const std::vector<int> still(NUM_JOINTS);
+	for (const char *name : {"af_pose", "ik_pose"}) {
+		anims.push_back({name, MakeAnim(figure, 1, 24, still, [](double, pose_t &) {})});
+	}
 	return anims;
 }
 

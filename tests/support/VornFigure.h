@@ -10,11 +10,11 @@
 namespace axVornFigure {
 
 struct anim_t {
-	// The file's base name: idle, walk, run, pain, death.
+	// The file's base name: idle, walk, run, pain, death, af_pose, ik_pose.
 	const char *name;
 	axMd5AnimDesc desc;
 };
-// The five animations; the walk is the figure's own frames, and each
+// The seven animations; the walk is the figure's own frames, and each
 // frame's bounds come from skinning the figure.
 std::vector<anim_t> Anims(const axSkeletalFigure &figure);
 

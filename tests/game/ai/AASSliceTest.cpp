@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -110,6 +111,46 @@ TEST_F(AASSliceTest, AWalkPathHeadsForTheFirstCorner) {
 		joins += a[1] == b[0];
 	}
 	EXPECT_GT(joins, 0);
+}
+
+// Round the pillar the walk follows the route as far as a straight line
+// holds, then stops at the last 8-unit sample of the next leg that is
+// still walkable from the start: a step further is not.
+TEST_F(AASSliceTest, AWalkRoundACornerStopsAtTheLastWalkableSample) {
+	aasPath_t path;
+	ASSERT_TRUE(aas.WalkPathToGoal(path, start, startPos, ledge, aas.AreaCenter(ledge), TFL_WALK_MASK));
+	axVec3 endPos;
+	int endArea;
+	ASSERT_TRUE(aas.WalkPathValid(start, startPos, 0, path.moveGoal, TFL_WALK_MASK, endPos, endArea));
+	// The leg that was cut: from the last link end reached in a straight
+	// line to the start of the first link that is not.
+	int area = start;
+	axVec3 from = startPos;
+	axVec3 legEnd;
+	for (int i = 0; i < 10; i++) {
+		axReachability *reach = nullptr;
+		ASSERT_GT(Route(area, from, ledge, TFL_WALK_MASK, &reach), 0);
+		if (area != start && !aas.WalkPathValid(start, startPos, 0, reach->start, TFL_WALK_MASK, endPos, endArea)) {
+			legEnd = reach->start;
+			break;
+		}
+		ASSERT_EQ(reach->travelType, TRAVEL_WALK);
+		ASSERT_TRUE(aas.WalkPathValid(start, startPos, 0, reach->end, TFL_WALK_MASK, endPos, endArea));
+		area = reach->toAreaNum;
+		from = reach->end;
+		ASSERT_NE(area, ledge);
+	}
+	ASSERT_NE(legEnd, axVec3());
+	const axVec3 leg = legEnd - from;
+	const int numSteps = static_cast<int>(leg.Length() / 8.0f) + 1;
+	const float along = (path.moveGoal - from) * leg / leg.LengthSqr();
+	const int step = static_cast<int>(std::lround(along * numSteps));
+	EXPECT_TRUE(path.moveGoal.Compare(from + leg * (static_cast<float>(step) / numSteps), 0.01f));
+	// Part of the leg is walked: the corner is cut.
+	EXPECT_GT(step, 0);
+	ASSERT_LT(step + 1, numSteps);
+	const axVec3 next = from + leg * (static_cast<float>(step + 1) / numSteps);
+	EXPECT_FALSE(aas.WalkPathValid(start, startPos, 0, next, TFL_WALK_MASK, endPos, endArea));
 }
 
 } // namespace

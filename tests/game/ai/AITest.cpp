@@ -8,14 +8,48 @@
 #include "game/ai/AIObstacleAvoidance.h"
 #include "game/ai/CombatNode.h"
 #include "game/entities/Actor.h"
+#include "game/entities/Moveable.h"
+#include "game/entities/Player.h"
+#include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
+#include "lib/core/Color.h"
 #include "tests/game/ai/GraphAAS.h"
 #include "tests/game/ai/TwoRoomAAS.h"
 #include "tests/game/physics/PhysicsTest.h"
 #include "tests/game/physics/TestPhysics.h"
 #include "tests/support/MemoryFileSystem.h"
+#include "tests/support/NullRenderWorld.h"
 
 namespace {
+
+// The debug lines, arrows and boxes drawn, with their colours.
+class axDebugDrawWorld : public axNullRenderWorld {
+public:
+	struct drawn_t {
+		axVec4 color;
+		axVec3 start;
+		axVec3 end;
+	};
+	void DebugLine(const axVec4 &color, const axVec3 &start, const axVec3 &end, int, bool) override {
+		lines.push_back({color, start, end});
+	}
+	void DebugArrow(const axVec4 &color, const axVec3 &start, const axVec3 &end, int, int) override {
+		lines.push_back({color, start, end});
+	}
+	void DebugBounds(const axVec4 &color, const axBounds &bounds, const axVec3 &org, int) override {
+		boxes.push_back({color, bounds[0] + org, bounds[1] + org});
+	}
+	int Count(const std::vector<drawn_t> &list, const axVec4 &color) const {
+		int n = 0;
+		for (const drawn_t &d : list) {
+			n += d.color == color;
+		}
+		return n;
+	}
+
+	std::vector<drawn_t> lines;
+	std::vector<drawn_t> boxes;
+};
 
 // The box room of the collision fixtures: floor at 0, walls at x and y ±256.
 class AITest : public axPhysicsTest {
@@ -293,6 +327,49 @@ TEST_F(AITest, AreasOutOfRangeMustBeFarEnoughAcross) {
 	EXPECT_FALSE(beyond.TestArea(&aas, 3));
 }
 
+// What "ai_showCombatNodes 1" draws each frame: the view volume's outline
+// and a line to its near edge, and a box at the node, green, yellow while
+// the local player stands in view, grey while disabled.
+TEST_F(AITest, CombatNodesDrawTheirVolumeInTheColourOfTheirState) {
+	axDebugDrawWorld world;
+	gameLocal.gameRenderWorld = &world;
+	axCombatNode *node = Node(1, 0, {{"min", "64"}, {"max", "512"}, {"height", "128"}, {"fov", "90"}});
+	node->spawnedListNode.AddToEnd(gameLocal.spawnedEntities);
+	axPlayer *player = Spawn<axPlayer>(gameLocal.localClientNum, "player");
+	player->health = 100;
+	GiveBox(player, axBounds(axVec3(-16, -16, 0), axVec3(16, 16, 74)), axVec3(0, 0, 0), CONTENTS_BODY);
+	struct drawCase_t {
+		const char *name;
+		axVec3 playerPos;
+		bool disabled;
+		axVec4 color;
+	};
+	const drawCase_t cases[] = {
+		{"player behind", axVec3(-200, 0, 0), false, kColorGreen},
+		{"player in view", axVec3(200, 0, 0), false, kColorYellow},
+		{"disabled", axVec3(200, 0, 0), true, kColorMediumGrey},
+	};
+	for (const drawCase_t &c : cases) {
+		player->GetPhysics()->SetOrigin(c.playerPos);
+		if (node->IsDisabled() != c.disabled) {
+			node->ProcessEvent(&EV_Activate, static_cast<axEntity *>(nullptr));
+		}
+		world.lines.clear();
+		world.boxes.clear();
+		axCombatNode::DrawDebugInfo();
+		EXPECT_EQ(world.Count(world.lines, c.color), 5) << c.name;
+		EXPECT_EQ(world.lines.size(), 5u) << c.name;
+		ASSERT_EQ(world.boxes.size(), 1u) << c.name;
+		EXPECT_EQ(world.boxes[0].color, c.color) << c.name;
+		EXPECT_EQ(world.boxes[0].start, axVec3(-16, -16, 0)) << c.name;
+		// The last line runs from the node to the middle of the near edge,
+		// min ahead of it.
+		EXPECT_TRUE(world.lines[4].start.Compare(axVec3(0, 0, 0), 1e-4f)) << c.name;
+		EXPECT_TRUE(world.lines[4].end.Compare(axVec3(64, 0, 0), 1e-3f)) << c.name;
+	}
+	gameLocal.gameRenderWorld = nullptr;
+}
+
 // A box physics that keeps the velocity it is given.
 class axMovingBoxPhysics : public axTestBoxPhysics {
 public:
@@ -384,6 +461,47 @@ TEST_F(AIPathSearchTest, ABlockerWalkingTheSameWayIsNoObstacle) {
 	EXPECT_EQ(GetObstacles(mover, &aas, nullptr, 0, axVec3(0, 0, 1), axVec3(200, 0, 1), obstacles, MAX_OBSTACLES,
 				  clipBounds),
 		0);
+}
+
+// What "ai_showObstacleAvoidance 2" runs each frame round what stands
+// before the player: the walls of its area as obstacles in green, beside the
+// blocker's outline in white; with 0 nothing is drawn.
+TEST_F(AIPathSearchTest, ShowingObstacleAvoidanceDrawsTheNearWallsInGreen) {
+	decls.AddFile(TWO_ROOM_NAME, TWO_ROOM_AAS);
+	ASSERT_TRUE(aas.Init(TWO_ROOM_NAME, TWO_ROOM_CRC));
+	axDebugDrawWorld world;
+	gameLocal.gameRenderWorld = &world;
+	// In the first room (x 0 to 64, y -0.5 to 64), the blocker across the
+	// way to the second.
+	mover->SetOrigin(axVec3(32, 32, 1));
+	blocker->GetPhysics()->SetOrigin(axVec3(100, 32, 1));
+	const axVec3 seek(136, 32, 1);
+	for (const int show : {0, 2}) {
+		ai_showObstacleAvoidance.SetInteger(show);
+		world.lines.clear();
+		axObstaclePath path;
+		axAI::FindPathAroundObstacles(mover, &aas, nullptr, mover->GetOrigin(), seek, path);
+		if (show == 0) {
+			EXPECT_TRUE(world.lines.empty());
+			continue;
+		}
+		// The blocker's four sides in white; then every obstacle grown by
+		// the mover's box, the walls along y -0.5 and y 64 among them, in
+		// green at the mover's height.
+		EXPECT_EQ(world.Count(world.lines, kColorWhite), 4);
+		EXPECT_GT(world.Count(world.lines, kColorGreen), 4);
+		bool sides[2] = {false, false};
+		for (const axDebugDrawWorld::drawn_t &line : world.lines) {
+			if (line.color == kColorGreen) {
+				EXPECT_EQ(line.start.z, 1.0f);
+				sides[0] |= line.start.y == -0.5f && line.end.y == -0.5f;
+				sides[1] |= line.start.y == 64.0f && line.end.y == 64.0f;
+			}
+		}
+		EXPECT_TRUE(sides[0] && sides[1]);
+	}
+	ai_showObstacleAvoidance.SetInteger(0);
+	gameLocal.gameRenderWorld = nullptr;
 }
 
 } // namespace

@@ -76,9 +76,10 @@ TEST_F(VornFigureTest, TheFiveAnimationsLoopMoveAndFallAsTheyShould) {
 		float moves;
 	};
 	const expected_t expected[] = {
-		{"idle", 2000, 49, 0}, {"walk", 1000, 25, 64}, {"run", 600, 16, 96}, {"pain", 500, 13, 0}, {"death", 1500, 37, 0}};
-	ASSERT_EQ(vorn->NumAnims(), 6);
-	for (int i = 0; i < 5; i++) {
+		{"idle", 2000, 49, 0}, {"walk", 1000, 25, 64}, {"run", 600, 16, 96}, {"pain", 500, 13, 0}, {"death", 1500, 37, 0},
+		{"af_pose", 0, 1, 0}, {"ik_pose", 0, 1, 0}};
+	ASSERT_EQ(vorn->NumAnims(), 8);
+	for (int i = 0; i < 7; i++) {
 		const axAnim *anim = vorn->GetAnim(i + 1);
 		ASSERT_NE(anim, nullptr);
 		EXPECT_STREQ(anim->FullName(), expected[i].name);

@@ -1,0 +1,470 @@
+// The navigation run-time on the slice's compiled file and on room levels
+// compiled by runAAS: routes cold (caches built) and warm beside a plain
+// Dijkstra and an A* over the same links and times, the nearest goal beside
+// a breadth-first search, the reachable-area query, and in the 64-room
+// level's clip world the path search round 0 to 256 crates and the move
+// prediction.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <queue>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/BenchRatios.h"
+#include "bench/CompilerBench.h"
+#include "collision/CollisionModelManager.h"
+#include "game/GameLocal.h"
+#include "game/ai/AASFileLocal.h"
+#include "game/ai/AASLocal.h"
+#include "game/ai/AI.h"
+#include "game/entities/Moveable.h"
+#include "game/physics/Physics_Monster.h"
+#include "lib/text/MapFile.h"
+#include "renderer/Material.h"
+#include "tests/game/ai/GraphAAS.h"
+#include "lib/text/CmdArgs.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/RecordingCommon.h"
+#include "tools/aas/AasCompiler.h"
+
+namespace {
+
+constexpr int NUM_PAIRS = 256;
+constexpr int ROUTE_FLAGS = TFL_WALK_MASK;
+
+// One link of the peers' graph: a reachability, entered with its own time,
+// and the links leaving the area it enters with the time to reach them.
+struct peerLink_t {
+	int toAreaNum;
+	axVec3 start;
+	axVec3 end;
+	int travelTime;
+	int firstNext;
+	int numNext;
+};
+
+struct routePair_t {
+	int from;
+	axVec3 origin;
+	int goal;
+};
+
+// A level's navigation, its file read a second time for the peers' graph,
+// and random start and goal pairs the route finder connects.
+struct navLevel_t {
+	std::string fileName;
+	axAASLocal aas;
+	axAASFileLocal file;
+	std::vector<peerLink_t> links;
+	std::vector<int> nextLinks;
+	std::vector<int> nextTimes;
+	std::vector<int> areaFirstLink;
+	std::vector<routePair_t> pairs;
+	std::vector<int> walkAreas;
+
+	bool Usable(const axReachability *r) const {
+		return !(r->travelType & ~ROUTE_FLAGS) && !(file.areas[r->fromAreaNum].travelFlags & ~ROUTE_FLAGS);
+	}
+
+	void Load(const std::string &name) {
+		fileName = name;
+		if (!aas.Init(name.c_str(), 0) || !file.Load(name.c_str(), 0)) {
+			axLib::Error("%s did not load", name.c_str());
+		}
+		// Links numbered area by area, so an area's leaving links are a run.
+		areaFirstLink.assign(file.areas.Num() + 1, 0);
+		for (int a = 0; a < file.areas.Num(); a++) {
+			areaFirstLink[a] = static_cast<int>(links.size());
+			for (const axReachability *r = file.areas[a].reach; r; r = r->next) {
+				if (Usable(r)) {
+					links.push_back({r->toAreaNum, r->start, r->end, r->travelTime, 0, 0});
+				}
+			}
+		}
+		areaFirstLink[file.areas.Num()] = static_cast<int>(links.size());
+		for (peerLink_t &l : links) {
+			l.firstNext = static_cast<int>(nextLinks.size());
+			for (int n = areaFirstLink[l.toAreaNum]; n < areaFirstLink[l.toAreaNum + 1]; n++) {
+				nextLinks.push_back(n);
+				nextTimes.push_back(aas.TravelTimeThroughArea(l.toAreaNum, l.end, links[n].start) + links[n].travelTime);
+			}
+			l.numNext = static_cast<int>(nextLinks.size()) - l.firstNext;
+		}
+		for (int a = 1; a < file.areas.Num(); a++) {
+			if ((file.areas[a].flags & AREA_REACHABLE_WALK) && file.areas[a].cluster != 0) {
+				walkAreas.push_back(a);
+			}
+		}
+		std::mt19937 random(5);
+		std::uniform_int_distribution<size_t> pick(0, walkAreas.size() - 1);
+		for (int tries = 0; pairs.size() < NUM_PAIRS && tries < 100 * NUM_PAIRS; tries++) {
+			const routePair_t p = {walkAreas[pick(random)], axVec3(), walkAreas[pick(random)]};
+			const axVec3 origin = aas.AreaCenter(p.from);
+			int time;
+			axReachability *reach;
+			if (p.from != p.goal && aas.RouteToGoalArea(p.from, origin, p.goal, ROUTE_FLAGS, time, &reach)) {
+				pairs.push_back({p.from, origin, p.goal});
+			}
+		}
+		TestCommon().Clear();
+	}
+
+	// The least time from the origin to the goal over the links; with a
+	// heuristic, straight-line distance over 3 (A*).
+	int Search(const routePair_t &p, bool heuristic, std::vector<int> &label) const {
+		const axVec3 goalCenter = file.areas[p.goal].center;
+		const auto h = [&](int link) {
+			return heuristic ? static_cast<int>((goalCenter - links[link].end).Length() * 0.33333334f) : 0;
+		};
+		label.assign(links.size(), INT32_MAX);
+		using entry_t = std::pair<int, int>;
+		std::priority_queue<entry_t, std::vector<entry_t>, std::greater<entry_t>> open;
+		for (int l = areaFirstLink[p.from]; l < areaFirstLink[p.from + 1]; l++) {
+			label[l] = aas.TravelTimeThroughArea(p.from, p.origin, links[l].start) + links[l].travelTime;
+			open.push({label[l] + h(l), l});
+		}
+		while (!open.empty()) {
+			const auto [f, l] = open.top();
+			open.pop();
+			const int g = label[l];
+			if (f - h(l) > g) {
+				continue;
+			}
+			const peerLink_t &link = links[l];
+			if (link.toAreaNum == p.goal) {
+				return g;
+			}
+			for (int k = link.firstNext; k < link.firstNext + link.numNext; k++) {
+				const int n = nextLinks[k];
+				const int t = g + nextTimes[k];
+				if (t < label[n]) {
+					label[n] = t;
+					open.push({t + h(n), n});
+				}
+			}
+		}
+		return 0;
+	}
+};
+
+std::map<std::string, std::unique_ptr<navLevel_t>> &Levels() {
+	static std::map<std::string, std::unique_ptr<navLevel_t>> &levels =
+		*new std::map<std::string, std::unique_ptr<navLevel_t>>();
+	return levels;
+}
+
+// 0 rooms stands for the slice.
+navLevel_t &Level(int rooms) {
+	const std::string key = std::to_string(rooms);
+	std::unique_ptr<navLevel_t> &level = Levels()[key];
+	if (!level) {
+		level.reset(new navLevel_t());
+		if (rooms == 0) {
+			level->Load("maps/slice.aas48");
+		} else {
+			WriteRoomMap(rooms);
+			RunAAS_f(axCmdArgs(("runAAS " + RoomMapName(rooms)).c_str(), false));
+			TestCommon().Clear();
+			level->Load(RoomMapName(rooms) + ".aas48");
+		}
+	}
+	return *level;
+}
+
+void RouteAll(navLevel_t &level) {
+	for (const routePair_t &p : level.pairs) {
+		int time;
+		axReachability *reach;
+		benchmark::DoNotOptimize(level.aas.RouteToGoalArea(p.from, p.origin, p.goal, ROUTE_FLAGS, time, &reach));
+	}
+}
+
+void Counters(benchmark::State &state, const navLevel_t &level) {
+	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(level.pairs.size()));
+	state.counters["areas"] = level.file.areas.Num();
+	state.counters["links"] = static_cast<double>(level.links.size());
+}
+
+// Every route on a navigation just loaded: each builds its caches.
+void BM_RouteCold(benchmark::State &state) {
+	navLevel_t &level = Level(static_cast<int>(state.range(0)));
+	for (auto _ : state) {
+		state.PauseTiming();
+		level.aas.Shutdown();
+		level.aas.Init(level.fileName.c_str(), 0);
+		state.ResumeTiming();
+		RouteAll(level);
+	}
+	state.counters["cacheKB"] = level.aas.CacheMemory() / 1024.0;
+	state.counters["areaCaches"] = level.aas.NumCaches(ROUTECACHE_AREA);
+	state.counters["portalCaches"] = level.aas.NumCaches(ROUTECACHE_PORTAL);
+	Counters(state, level);
+}
+
+void BM_RouteWarm(benchmark::State &state) {
+	navLevel_t &level = Level(static_cast<int>(state.range(0)));
+	RouteAll(level);
+	for (auto _ : state) {
+		RouteAll(level);
+	}
+	state.counters["cacheKB"] = level.aas.CacheMemory() / 1024.0;
+	Counters(state, level);
+}
+
+void RunSearches(benchmark::State &state, bool heuristic) {
+	const navLevel_t &level = Level(static_cast<int>(state.range(0)));
+	std::vector<int> label;
+	for (auto _ : state) {
+		for (const routePair_t &p : level.pairs) {
+			benchmark::DoNotOptimize(level.Search(p, heuristic, label));
+		}
+	}
+	Counters(state, level);
+}
+
+void BM_PlainDijkstra(benchmark::State &state) {
+	RunSearches(state, false);
+}
+
+void BM_AStar(benchmark::State &state) {
+	RunSearches(state, true);
+}
+
+// Cover without the game's PVS: an area whose centre the navigation's own
+// trace cannot join to the hiding point.
+class axTraceCover : public axAASCallback {
+public:
+	explicit axTraceCover(const axVec3 &hidePos) : hidePos(hidePos) {}
+	bool TestArea(const axAAS *aas, int areaNum) override {
+		aasTrace_t trace;
+		return aas->Trace(trace, aas->AreaCenter(areaNum) + axVec3(0, 0, 32), hidePos);
+	}
+
+private:
+	axVec3 hidePos;
+};
+
+void BM_FindNearestCover(benchmark::State &state) {
+	navLevel_t &level = Level(static_cast<int>(state.range(0)));
+	for (auto _ : state) {
+		for (const routePair_t &p : level.pairs) {
+			axTraceCover cover(p.origin + axVec3(0, 0, 32));
+			aasGoal_t goal;
+			benchmark::DoNotOptimize(
+				level.aas.FindNearestGoal(goal, p.from, p.origin, p.origin, ROUTE_FLAGS, nullptr, 0, cover));
+		}
+	}
+	Counters(state, level);
+}
+
+// The same test on the areas in breadth-first order over the same links.
+void BM_BreadthFirstCover(benchmark::State &state) {
+	navLevel_t &level = Level(static_cast<int>(state.range(0)));
+	std::vector<int> seen(level.file.areas.Num(), 0);
+	std::vector<int> open;
+	int mark = 0;
+	for (auto _ : state) {
+		for (const routePair_t &p : level.pairs) {
+			axTraceCover cover(p.origin + axVec3(0, 0, 32));
+			mark++;
+			open.assign(1, p.from);
+			seen[p.from] = mark;
+			int found = 0;
+			for (size_t i = 0; i < open.size() && !found; i++) {
+				const int a = open[i];
+				if (cover.TestArea(&level.aas, a)) {
+					found = a;
+					break;
+				}
+				for (int l = level.areaFirstLink[a]; l < level.areaFirstLink[a + 1]; l++) {
+					const int to = level.links[l].toAreaNum;
+					if (seen[to] != mark) {
+						seen[to] = mark;
+						open.push_back(to);
+					}
+				}
+			}
+			benchmark::DoNotOptimize(found);
+		}
+	}
+	Counters(state, level);
+}
+
+void BM_PointReachableAreaNum(benchmark::State &state) {
+	navLevel_t &level = Level(static_cast<int>(state.range(0)));
+	std::mt19937 random(9);
+	std::vector<axVec3> points;
+	for (int i = 0; i < 1024; i++) {
+		const aasArea_t &area = level.file.areas[level.walkAreas[random() % level.walkAreas.size()]];
+		const axVec3 size = area.bounds[1] - area.bounds[0];
+		points.push_back(area.bounds[0] + axVec3(size.x * (random() % 1000) / 1000.0f,
+			size.y * (random() % 1000) / 1000.0f, size.z * (random() % 1000) / 1000.0f + 8.0f));
+	}
+	const axBounds search = level.aas.DefaultSearchBounds();
+	size_t i = 0;
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(level.aas.PointReachableAreaNum(points[i++ & 1023], search, AREA_REACHABLE_WALK));
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+
+// The 64-room level's collision models in the clip world, a walker and a
+// mover of the human's box, crates to go round, and a navigation of one
+// area without walls, so that the crates are all the path search meets.
+constexpr int PREDICT_ROOMS = 64;
+constexpr int MAX_CRATES = 256;
+const axBounds walkerBox(axVec3(-16, -16, 0), axVec3(16, 16, 64));
+
+struct clipLevel_t {
+	axMapFile map;
+	axAASLocal open;
+	axEntity *walker = nullptr;
+	axEntity *mover = nullptr;
+	axPhysics_Monster moverPhysics;
+	std::vector<axMoveable *> crates;
+};
+
+clipLevel_t &ClipLevel() {
+	static clipLevel_t *level = nullptr;
+	if (level) {
+		return *level;
+	}
+	Level(PREDICT_ROOMS);
+	// The obstacle gathering tells creatures from props by their class.
+	axClass::InitClasses();
+	level = new clipLevel_t();
+	level->map.Parse(RoomMapName(PREDICT_ROOMS).c_str());
+	collisionModelManager->LoadMap(&level->map);
+	gameLocal.clip.Init();
+	gameLocal.gravity.Set(0.0f, 0.0f, -1066.0f);
+	auto spawn = [](auto *ent, int slot) {
+		ent->entityNumber = slot;
+		gameLocal.entities[slot] = ent;
+		gameLocal.spawnIds[slot]++;
+		return ent;
+	};
+	level->walker = spawn(new axEntity, 1);
+	level->walker->GetPhysics()->SetClipBox(walkerBox, 1.0f);
+	level->walker->GetPhysics()->SetContents(CONTENTS_BODY);
+	level->mover = spawn(new axEntity, 2);
+	axPhysics_Monster &phys = level->moverPhysics;
+	phys.SetSelf(level->mover);
+	phys.SetGravity(gameLocal.GetGravity());
+	phys.SetClipBox(walkerBox, 1.0f);
+	phys.SetContents(CONTENTS_BODY);
+	phys.SetClipMask(CONTENTS_SOLID);
+	phys.SetOrigin(axVec3(0, 256, 1));
+	level->mover->SetPhysics(&phys);
+	// Crates 16 wide and 48 high (above a step) scattered over 896 x 512
+	// between the mover's start and its goal.
+	std::mt19937 random(3);
+	std::uniform_real_distribution<float> x(64.0f, 960.0f);
+	std::uniform_real_distribution<float> y(-256.0f, 256.0f);
+	for (int i = 0; i < MAX_CRATES; i++) {
+		axMoveable *crate = spawn(new axMoveable, 3 + i);
+		crate->GetPhysics()->SetClipBox(axBounds(axVec3(-8, -8, 0), axVec3(8, 8, 48)), 1.0f);
+		crate->GetPhysics()->SetContents(0);
+		crate->GetPhysics()->SetOrigin(axVec3(x(random), 256.0f + y(random), 0.0f));
+		level->crates.push_back(crate);
+	}
+	level->open.Init("maps/open.aas48", 0);
+	TestCommon().Clear();
+	return *level;
+}
+
+// The path search from one side of the crates to the other, with the
+// first N of them solid.
+void BM_FindPathAroundObstacles(benchmark::State &state) {
+	clipLevel_t &level = ClipLevel();
+	const int count = static_cast<int>(state.range(0));
+	for (int i = 0; i < MAX_CRATES; i++) {
+		level.crates[i]->GetPhysics()->SetContents(i < count ? CONTENTS_SOLID : 0);
+	}
+	const axVec3 start(0, 256, 1);
+	const axVec3 seek(1024, 256, 1);
+	int found = 0;
+	int blocked = 0;
+	for (auto _ : state) {
+		axObstaclePath path;
+		found += axAI::FindPathAroundObstacles(&level.moverPhysics, &level.open, nullptr, start, seek, path);
+		blocked += path.firstObstacle != nullptr;
+	}
+	state.counters["found"] = static_cast<double>(found) / state.iterations();
+	state.counters["blocked"] = static_cast<double>(blocked) / state.iterations();
+	state.SetItemsProcessed(state.iterations());
+	TestCommon().Clear();
+}
+
+// One second of walking at 200 units a second in frames of 100 ms from
+// random area centres of the 64-room level, to a wall or a ledge.
+void BM_PredictPath(benchmark::State &state) {
+	clipLevel_t &level = ClipLevel();
+	navLevel_t &nav = Level(PREDICT_ROOMS);
+	std::mt19937 random(4);
+	std::uniform_real_distribution<float> angle(0.0f, axMath::TWO_PI);
+	std::vector<std::pair<axVec3, axVec3>> moves;
+	for (int i = 0; i < 1024; i++) {
+		const float a = angle(random);
+		moves.push_back({nav.aas.AreaCenter(nav.walkAreas[random() % nav.walkAreas.size()]) + axVec3(0, 0, 1),
+			axVec3(std::cos(a), std::sin(a), 0.0f) * 200.0f});
+	}
+	size_t i = 0;
+	for (auto _ : state) {
+		const auto &m = moves[i++ & 1023];
+		axPredictedPath path;
+		benchmark::DoNotOptimize(axAI::PredictPath(level.walker, &nav.aas, m.first, m.second, 1000, 100,
+			SE_BLOCKED | SE_ENTER_LEDGE_AREA, path));
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+
+void Levels(benchmark::internal::Benchmark *b) {
+	for (const int rooms : {0, 64, 256, 1024}) {
+		b->Arg(rooms);
+	}
+	b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_RouteCold)->Apply(Levels);
+BENCHMARK(BM_RouteWarm)->Apply(Levels);
+BENCHMARK(BM_PlainDijkstra)->Apply(Levels);
+BENCHMARK(BM_AStar)->Apply(Levels);
+BENCHMARK(BM_FindNearestCover)->Apply(Levels);
+BENCHMARK(BM_BreadthFirstCover)->Apply(Levels);
+BENCHMARK(BM_PointReachableAreaNum)->Apply(Levels);
+BENCHMARK(BM_FindPathAroundObstacles)->Arg(0)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PredictPath)->Unit(benchmark::kMicrosecond);
+
+std::vector<axBenchRatio> Ratios() {
+	std::vector<axBenchRatio> ratios;
+	for (const char *n : {"0", "64", "256", "1024"}) {
+		const std::string arg = std::string("/") + n;
+		ratios.push_back({"BM_RouteCold" + arg, "BM_PlainDijkstra" + arg});
+		ratios.push_back({"BM_RouteWarm" + arg, "BM_PlainDijkstra" + arg});
+		ratios.push_back({"BM_RouteWarm" + arg, "BM_AStar" + arg});
+		ratios.push_back({"BM_FindNearestCover" + arg, "BM_BreadthFirstCover" + arg});
+	}
+	return ratios;
+}
+
+// The slice's file as the build compiled it, and one open area.
+void AddFiles(axMemoryFileSystem &files) {
+	files.AddFile("maps/open.aas48", GraphAASText(std::vector<graphArea_t>(1), {}));
+	std::ifstream in(SLICE_AAS48, std::ios::binary);
+	std::stringstream text;
+	text << in.rdbuf();
+	files.AddFile("maps/slice.aas48", text.str());
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+	return RunCompilerBenchmarks(argc, argv, Ratios(), AddFiles);
+}

@@ -1,0 +1,128 @@
+#ifndef VORN3_GAME_ENTITIES_AF_H
+#define VORN3_GAME_ENTITIES_AF_H
+
+#include "game/physics/Physics_AF.h"
+#include "lib/core/Dict.h"
+#include "lib/core/List.h"
+#include "lib/core/Str.h"
+
+class axAnimator;
+class axDeclAF;
+class axEntity;
+class axJointMat;
+struct axAFBodyDef;
+struct axAFConstraintDef;
+
+// Which part of its joint a body drives; the numbers are the animator's
+// figure-pose kinds.
+enum afJointMod_t { AF_JOINTMOD_AXIS, AF_JOINTMOD_ORIGIN, AF_JOINTMOD_BOTH };
+
+// One body that follows a joint: its place in the joint's frame.
+struct afJointConversion_t {
+	int bodyId;
+	int jointHandle;
+	afJointMod_t jointMod;
+	axVec3 jointBodyOrigin;
+	axMat3 jointBodyAxis;
+};
+
+// A clip model of another entity that a body of the figure touches.
+struct afTouch_t {
+	axEntity *entity;
+	axClipModel *clipModel;
+	axAFBody *body;
+};
+
+// Binds an articulated-figure declaration onto one animated entity: builds
+// the figure's physics from it in the entity's "af_pose", moves the bodies
+// after the animated skeleton, and once started turns the bodies back into
+// the skeleton's figure pose.
+class axAF {
+public:
+	axAF();
+	~axAF();
+	axAF(const axAF &) = delete;
+	axAF &operator=(const axAF &) = delete;
+
+	void Save(axSaveGame *savefile) const;
+	void Restore(axRestoreGame *savefile);
+
+	void SetAnimator(axAnimator *a) { animator = a; }
+	// False, with a warning, when the figure cannot be bound to the entity.
+	bool Load(axEntity *ent, const char *fileName);
+	bool IsLoaded() const { return isLoaded && self; }
+	bool IsActive() const { return isActive; }
+	const char *GetName() const { return name.Text(); }
+	axPhysics_AF *GetPhysics() { return &physicsObj; }
+	const axPhysics_AF *GetPhysics() const { return &physicsObj; }
+
+	void Start();
+	// Poses the figure from the animation; bodies inherit the velocity of
+	// the last inheritVelocityTime ms when it is above 0.
+	void StartFromCurrentPose(int inheritVelocityTime);
+	void Stop();
+	void Rest();
+
+	void SetupPose(axEntity *ent, int time);
+	void ChangePose(axEntity *ent, int time);
+	bool UpdateAnimation();
+	axBounds GetBounds() const;
+	void GetPhysicsToVisualTransform(axVec3 &origin, axMat3 &axis) const;
+
+	axImpactInfo GetImpactInfo(axEntity *ent, int id, const axVec3 &point);
+	void ApplyImpulse(axEntity *ent, int id, const axVec3 &point, const axVec3 &impulse);
+	void AddForce(axEntity *ent, int id, const axVec3 &point, const axVec3 &force);
+	int BodyForClipModelId(int id) const;
+	int GetTouchingEntities(afTouch_t touchList[4096]);
+	bool TestSolid() const;
+
+	void AddBindConstraints();
+	void RemoveBindConstraints();
+	bool HasBindConstraints() const { return hasBindConstraints; }
+	void SetConstraintPosition(const char *name, const axVec3 &pos);
+
+	void SaveState(axDict &args) const;
+	void LoadState(const axDict &args);
+
+	const axList<afJointConversion_t> &GetJointMods() const { return jointMods; }
+	const axList<int> &GetJointBody() const { return jointBody; }
+	const axVec3 &GetBaseOrigin() const { return baseOrigin; }
+	const axMat3 &GetBaseAxis() const { return baseAxis; }
+
+	static bool GetJointTransform(void *model, const void *frame, const char *jointName, axVec3 &origin,
+		axMat3 &axis);
+
+private:
+	axStr name;
+	axPhysics_AF physicsObj;
+	axEntity *self;
+	axAnimator *animator;
+	int modifiedAnim;
+	axVec3 baseOrigin;
+	axMat3 baseAxis;
+	axList<afJointConversion_t> jointMods;
+	axList<int> jointBody;
+	int poseTime;
+	int restStartTime;
+	bool isLoaded;
+	bool isActive;
+	bool hasBindConstraints;
+
+	// The physics' constraint kind of a declaration's.
+	static int ConstraintKind(int declType);
+	// The load's warning with the entity's name and place.
+	void LoadWarning(const char *fmt, const char *extra = "") const;
+	bool LoadBody(const axAFBodyDef *fb, const axJointMat *frame);
+	bool LoadConstraint(const axAFConstraintDef *fc);
+	void SetBase(axAFBody *body, const axJointMat *frame);
+	void AddBody(axAFBody *body, const axJointMat *frame, const char *jointName, afJointMod_t mod);
+	// The render frame the bodies are given in: rO + p * rA.
+	void GetRenderFrame(axVec3 &rO, axMat3 &rA) const;
+	// The pose of the joints at the time into the bodies; velocities from
+	// the move when invDelta is above 0.
+	void PoseBodies(axEntity *ent, int time, float invDelta);
+	bool CanPose(axEntity *ent, int time) const;
+	void RelinkBodies();
+};
+
+#endif

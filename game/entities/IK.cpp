@@ -1,0 +1,131 @@
+#include "game/entities/IK.h"
+
+#include "game/GameEdit.h"
+#include "game/GameLocal.h"
+#include "game/anim/Anim.h"
+#include "game/anim/Animator.h"
+#include "game/entities/Entity.h"
+#include "game/framework/GameCVars.h"
+#include "game/framework/SaveGame.h"
+#include "renderer/models/Model.h"
+
+namespace {
+
+// The entity's name and place for the solver's messages.
+const char *Where(const axEntity *ent) {
+	return ent->GetPhysics()->GetOrigin().ToString(0);
+}
+
+}  // namespace
+
+bool axIK::IsInitialized() const {
+	return initialized && ik_enable.GetBool();
+}
+
+bool axIK::Init(axEntity *ent, const char *anim, const axVec3 &offset) {
+	if (!ent) {
+		return false;
+	}
+	self = ent;
+	animator = ent->GetAnimator();
+	if (!animator || !animator->ModelDef()) {
+		gameLocal.Warning("axIK::Init: IK for entity '%s' at (%s) has no model set.", ent->GetName(), Where(ent));
+		return false;
+	}
+	if (!animator->ModelDef()->ModelHandle()) {
+		gameLocal.Warning("axIK::Init: IK for entity '%s' at (%s) uses default model.", ent->GetName(), Where(ent));
+		return false;
+	}
+	if (!animator->ModelHandle()) {
+		gameLocal.Warning("axIK::Init: IK for entity '%s' at (%s) has no model set.", ent->GetName(), Where(ent));
+		return false;
+	}
+	modifiedAnim = animator->GetAnimByName(anim);
+	if (!modifiedAnim) {
+		gameLocal.Warning("axIK::Init: IK for entity '%s' at (%s) has no modified animation.", ent->GetName(),
+			Where(ent));
+		return false;
+	}
+	modelOffset = offset;
+	return true;
+}
+
+void axIK::CreatePoseFrame(axJointMat *frame) const {
+	gameEdit->ANIM_CreateAnimFrame(animator->ModelHandle(), animator->GetAnim(modifiedAnim)->MD5Anim(0),
+		animator->NumJoints(), frame, 1, animator->ModelDef()->GetOffset() + modelOffset,
+		animator->GetRemoveOriginOffset());
+}
+
+int axIK::JointFromKey(const char *key, const char *error, bool required) const {
+	const char *name = self->spawnArgs.GetString(key);
+	const int joint = animator->GetJointHandle(name);
+	if (joint >= 0 && joint < animator->NumJoints()) {
+		return joint;
+	}
+	if (required) {
+		gameLocal.Error(error, name);
+	}
+	return -1;
+}
+
+bool axIK::SolveTwoBones(const axVec3 &startPos, const axVec3 &endPos, const axVec3 &dir, float len0, float len1,
+	axVec3 &jointPos) {
+	const axVec3 vec0 = endPos - startPos;
+	const float length = vec0.Length();
+	if (len0 + len1 < length || length < axMath::Fabs(len0 - len1)) {
+		jointPos = startPos + 0.5f * vec0;
+		return false;
+	}
+	const axVec3 u = vec0 / length;
+	const float x = (length * length + len0 * len0 - len1 * len1) * (0.5f / length);
+	const float y = axMath::Sqrt(len0 * len0 - x * x);
+	axVec3 w = dir - u * (dir * u);
+	w.Normalize();
+	jointPos = startPos + x * u + y * w;
+	return true;
+}
+
+float axIK::GetBoneAxis(const axVec3 &startPos, const axVec3 &endPos, const axVec3 &dir, axMat3 &axis) {
+	axis[0] = endPos - startPos;
+	const float length = axis[0].Normalize();
+	axis[1] = dir - axis[0] * (dir * axis[0]);
+	axis[1].Normalize();
+	axis[2] = axis[1].Cross(axis[0]);
+	return length;
+}
+
+void axIK::Save(axSaveGame *savefile) const {
+	savefile->WriteBool(initialized);
+	savefile->WriteBool(ikActive);
+	savefile->WriteObject(self);
+	const axAnim *anim = animator ? animator->GetAnim(modifiedAnim) : nullptr;
+	savefile->WriteString(anim ? anim->Name() : "");
+	savefile->WriteVec3(modelOffset);
+}
+
+void axIK::Restore(axRestoreGame *savefile) {
+	savefile->ReadBool(initialized);
+	savefile->ReadBool(ikActive);
+	axClass *owner = nullptr;
+	savefile->ReadObject(owner);
+	self = static_cast<axEntity *>(owner);
+	axStr animName;
+	savefile->ReadString(animName);
+	savefile->ReadVec3(modelOffset);
+	animator = nullptr;
+	modifiedAnim = 0;
+	if (!self) {
+		return;
+	}
+	animator = self->GetAnimator();
+	if (!animator || !animator->ModelDef()) {
+		gameLocal.Warning("axIK::Restore: IK for entity '%s' at (%s) has no model set.", self->GetName(), Where(self));
+		// Without an animator there is no animation to find.
+		return;
+	}
+	modifiedAnim = animator->GetAnimByName(animName.Text());
+	if (!modifiedAnim) {
+		gameLocal.Warning("axIK::Restore: IK for entity '%s' at (%s) has no modified animation.", self->GetName(),
+			Where(self));
+	}
+}

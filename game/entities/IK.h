@@ -1,0 +1,118 @@
+#ifndef VORN3_GAME_ENTITIES_IK_H
+#define VORN3_GAME_ENTITIES_IK_H
+
+#include "lib/math/Mat3.h"
+#include "lib/math/Vector.h"
+
+class axAnimator;
+class axClipModel;
+class axEntity;
+class axJointMat;
+class axRestoreGame;
+class axSaveGame;
+
+// A solver that bends an entity's animated skeleton after the blend: it
+// binds to the entity's animator and a pose anim the limbs are measured on,
+// and hands the new joint axes to the animator as model-frame overrides.
+class axIK {
+public:
+	virtual ~axIK() = default;
+
+	virtual bool Init(axEntity *ent, const char *anim, const axVec3 &offset);
+	virtual void Evaluate() {}
+	virtual void ClearJointMods() { ikActive = false; }
+
+	// False while "ik_enable" is off.
+	bool IsInitialized() const;
+	bool IsActive() const { return ikActive; }
+	int GetModifiedAnim() const { return modifiedAnim; }
+
+	// The middle joint of a two-bone chain bent towards dir; false, with the
+	// middle point, when end is out of reach or too close.
+	static bool SolveTwoBones(const axVec3 &startPos, const axVec3 &endPos, const axVec3 &dir, float len0,
+		float len1, axVec3 &jointPos);
+	// The bone's axis (x along it, y towards dir) and its length.
+	static float GetBoneAxis(const axVec3 &startPos, const axVec3 &endPos, const axVec3 &dir, axMat3 &axis);
+
+	void Save(axSaveGame *savefile) const;
+	void Restore(axRestoreGame *savefile);
+
+protected:
+	bool initialized = false;
+	bool ikActive = false;
+	axEntity *self = nullptr;
+	axAnimator *animator = nullptr;
+	int modifiedAnim = 0;
+	axVec3 modelOffset = axVec3(0.0f, 0.0f, 0.0f);
+
+	// The pose anim's joints at 1 ms, into frame (one per model joint).
+	void CreatePoseFrame(axJointMat *frame) const;
+	// A joint the owner's keys name; the game error with the message when
+	// the model lacks it and required is set, -1 otherwise.
+	int JointFromKey(const char *key, const char *error, bool required) const;
+};
+
+const int IK_MAX_LEGS = 8;
+
+// Plants up to eight feet on the floor under them: each ankle goes up or
+// down to the floor, the waist follows so the legs reach, the heights are
+// smoothed over frames, and hips and knees bend to fit.
+class axIK_Walk : public axIK {
+public:
+	axIK_Walk();
+	~axIK_Walk() override;
+	axIK_Walk(const axIK_Walk &) = delete;
+	axIK_Walk &operator=(const axIK_Walk &) = delete;
+
+	bool Init(axEntity *ent, const char *anim, const axVec3 &offset) override;
+	void Evaluate() override;
+	void ClearJointMods() override;
+
+	void EnableAll();
+	void DisableAll();
+	void EnableLeg(int num) { enabledLegs |= 1 << num; }
+	void DisableLeg(int num) { enabledLegs &= ~(1 << num); }
+	int GetNumLegs() const { return numLegs; }
+	int GetEnabledLegs() const { return enabledLegs; }
+	const axVec3 &GetWaistOffset() const { return waistOffset; }
+	const axClipModel *GetFootModel() const { return footModel; }
+
+	void Save(axSaveGame *savefile) const;
+	void Restore(axRestoreGame *savefile);
+
+private:
+	axClipModel *footModel = nullptr;
+	int numLegs = 0;
+	int enabledLegs = 0;
+	int footJoints[IK_MAX_LEGS];
+	int ankleJoints[IK_MAX_LEGS];
+	int kneeJoints[IK_MAX_LEGS];
+	int hipJoints[IK_MAX_LEGS];
+	int dirJoints[IK_MAX_LEGS];
+	int waistJoint = -1;
+	axVec3 hipForward[IK_MAX_LEGS];
+	axVec3 kneeForward[IK_MAX_LEGS];
+	float upperLegLength[IK_MAX_LEGS];
+	float lowerLegLength[IK_MAX_LEGS];
+	axMat3 upperLegToHipJoint[IK_MAX_LEGS];
+	axMat3 lowerLegToKneeJoint[IK_MAX_LEGS];
+	float smoothing = 0.75f;
+	float waistSmoothing = 0.5f;
+	float footShift = 0.0f;
+	float waistShift = 0.0f;
+	float minWaistFloorDist = 0.0f;
+	float minWaistAnkleDist = 0.0f;
+	float footUpTrace = 32.0f;
+	float footDownTrace = 32.0f;
+	bool tiltWaist = false;
+	bool usePivot = false;
+	int pivotFoot = -1;
+	float pivotYaw = 0.0f;
+	axVec3 pivotPos = axVec3(0.0f, 0.0f, 0.0f);
+	bool oldHeightsValid = false;
+	float oldWaistHeight = 0.0f;
+	float oldAnkleHeights[IK_MAX_LEGS];
+	axVec3 waistOffset = axVec3(0.0f, 0.0f, 0.0f);
+};
+
+#endif

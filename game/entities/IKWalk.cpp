@@ -1,0 +1,398 @@
+#include <algorithm>
+#include <cmath>
+
+#include "game/GameLocal.h"
+#include "game/anim/Animator.h"
+#include "game/entities/Entity.h"
+#include "game/entities/IK.h"
+#include "game/framework/GameCVars.h"
+#include "game/framework/SaveGame.h"
+#include "lib/core/WorkMemory.h"
+#include "lib/geometry/TraceModel.h"
+#include "renderer/Material.h"
+#include "renderer/RenderWorld.h"
+
+namespace {
+
+const int IK_CLIP_MASK = CONTENTS_SOLID | CONTENTS_IKCLIP;
+const float IK_PIVOT_TURN = 30.0f;
+
+const axVec4 colorRed(1.0f, 0.0f, 0.0f, 1.0f);
+const axVec4 colorGreen(0.0f, 1.0f, 0.0f, 1.0f);
+const axVec4 colorCyan(0.0f, 1.0f, 1.0f, 1.0f);
+const axVec4 colorYellow(1.0f, 1.0f, 0.0f, 1.0f);
+
+// The difference of two yaws brought into -180 .. 180.
+float YawDelta(float yaw, float from) {
+	float delta = yaw - from;
+	if (delta < 0.0f || delta >= 360.0f) {
+		delta -= 360.0f * std::floor(delta / 360.0f);
+	}
+	if (delta > 180.0f) {
+		delta -= 360.0f;
+	}
+	return delta;
+}
+
+}  // namespace
+
+axIK_Walk::axIK_Walk() {
+	for (int i = 0; i < IK_MAX_LEGS; i++) {
+		footJoints[i] = ankleJoints[i] = kneeJoints[i] = hipJoints[i] = dirJoints[i] = -1;
+		hipForward[i].Zero();
+		kneeForward[i].Zero();
+		upperLegLength[i] = lowerLegLength[i] = 0.0f;
+		upperLegToHipJoint[i].Identity();
+		lowerLegToKneeJoint[i].Identity();
+		oldAnkleHeights[i] = 0.0f;
+	}
+}
+
+axIK_Walk::~axIK_Walk() {
+	delete footModel;
+}
+
+bool axIK_Walk::Init(axEntity *ent, const char *anim, const axVec3 &offset) {
+	if (!ent) {
+		return false;
+	}
+	// A negative count is no legs.
+	numLegs = std::clamp(ent->spawnArgs.GetInt("ik_numLegs", "0"), 0, IK_MAX_LEGS);
+	if (numLegs == 0) {
+		return true;
+	}
+	if (!axIK::Init(ent, anim, offset)) {
+		return false;
+	}
+	axWorkScope scope;
+	axJointMat *frame = AX_WORK_ARRAY(scope, axJointMat, animator->NumJoints());
+	CreatePoseFrame(frame);
+
+	enabledLegs = 0;
+	for (int i = 0; i < numLegs; i++) {
+		const int k = i + 1;
+		footJoints[i] = JointFromKey(axStr::FormatRotating("ik_foot%d", k), "axIK_Walk::Init: invalid foot joint '%s'",
+			true);
+		ankleJoints[i] = JointFromKey(axStr::FormatRotating("ik_ankle%d", k),
+			"axIK_Walk::Init: invalid ankle joint '%s'", true);
+		kneeJoints[i] = JointFromKey(axStr::FormatRotating("ik_knee%d", k),
+			"axIK_Walk::Init: invalid knee joint '%s'\n", true);
+		hipJoints[i] = JointFromKey(axStr::FormatRotating("ik_hip%d", k), "axIK_Walk::Init: invalid hip joint '%s'\n",
+			true);
+		dirJoints[i] = JointFromKey(axStr::FormatRotating("ik_dir%d", k), "", false);
+		enabledLegs |= 1 << i;
+	}
+	waistJoint = JointFromKey("ik_waist", "axIK_Walk::Init: invalid waist joint '%s'\n", true);
+
+	for (int i = 0; i < numLegs; i++) {
+		const axVec3 ankleOrigin = frame[ankleJoints[i]].ToVec3();
+		const axVec3 kneeOrigin = frame[kneeJoints[i]].ToVec3();
+		const axMat3 kneeAxis = frame[kneeJoints[i]].ToMat3();
+		const axVec3 hipOrigin = frame[hipJoints[i]].ToVec3();
+		const axMat3 hipAxis = frame[hipJoints[i]].ToMat3();
+		const axVec3 dir =
+			dirJoints[i] != -1 ? frame[dirJoints[i]].ToVec3() - kneeOrigin : axVec3(1.0f, 0.0f, 0.0f);
+		hipForward[i] = dir * hipAxis.Transpose();
+		kneeForward[i] = dir * kneeAxis.Transpose();
+		axMat3 bone;
+		upperLegLength[i] = GetBoneAxis(hipOrigin, kneeOrigin, dir, bone);
+		upperLegToHipJoint[i] = hipAxis * bone.Transpose();
+		lowerLegLength[i] = GetBoneAxis(kneeOrigin, ankleOrigin, dir, bone);
+		lowerLegToKneeJoint[i] = kneeAxis * bone.Transpose();
+		oldAnkleHeights[i] = 0.0f;
+	}
+
+	const axDict &args = ent->spawnArgs;
+	smoothing = args.GetFloat("ik_smoothing", "0.75");
+	waistSmoothing = args.GetFloat("ik_waistSmoothing", "0.75");
+	footShift = args.GetFloat("ik_footShift", "0");
+	waistShift = args.GetFloat("ik_waistShift", "0");
+	minWaistFloorDist = args.GetFloat("ik_minWaistFloorDist", "0");
+	minWaistAnkleDist = args.GetFloat("ik_minWaistAnkleDist", "0");
+	footUpTrace = args.GetFloat("ik_footUpTrace", "32");
+	footDownTrace = args.GetFloat("ik_footDownTrace", "32");
+	tiltWaist = args.GetInt("ik_tiltWaist", "0") != 0;
+	usePivot = args.GetInt("ik_usePivot", "0") != 0;
+
+	const float size = args.GetFloat("ik_footSize", "4") * 0.5f;
+	delete footModel;
+	footModel = nullptr;
+	if (size > 0.0f) {
+		const axVec3 points[4] = {axVec3(size, size, 0.0f), axVec3(-size, size, 0.0f), axVec3(-size, -size, 0.0f),
+			axVec3(size, -size, 0.0f)};
+		axTraceModel trm;
+		trm.SetupPolygon(points, 4);
+		footModel = new axClipModel(trm);
+	}
+	initialized = true;
+	return true;
+}
+
+void axIK_Walk::EnableAll() {
+	enabledLegs = (1 << numLegs) - 1;
+	oldHeightsValid = false;
+}
+
+void axIK_Walk::DisableAll() {
+	enabledLegs = 0;
+	oldHeightsValid = false;
+}
+
+void axIK_Walk::Evaluate() {
+	if (!self || !gameLocal.isNewFrame || !enabledLegs) {
+		return;
+	}
+	const int time = gameLocal.time;
+	const axPhysics *phys = self->GetPhysics();
+	const axVec3 normal = -phys->GetGravityNormal();
+	const axVec3 &origin = phys->GetOrigin();
+	const float modelHeight = origin * normal;
+	const axMat3 &modelAxis = self->GetRenderEntity()->axis;
+	const axMat3 invModelAxis = modelAxis.Transpose();
+	const axVec3 modelOrigin = origin + modelOffset * modelAxis;
+	animator->CreateFrame(time, false);
+
+	axVec3 footPos[IK_MAX_LEGS];
+	int candidate = 0;
+	float lowest = 1e30f;
+	for (int i = 0; i < numLegs; i++) {
+		axVec3 o;
+		axMat3 a;
+		animator->GetJointTransform(footJoints[i], time, o, a);
+		footPos[i] = modelOrigin + o * modelAxis;
+		const float height = footPos[i] * normal;
+		if (height < lowest) {
+			lowest = height;
+			candidate = i;
+		}
+	}
+	if (usePivot) {
+		const float yaw = modelAxis[0].ToYaw();
+		if (candidate != pivotFoot || axMath::Fabs(YawDelta(yaw, pivotYaw)) > IK_PIVOT_TURN) {
+			pivotFoot = candidate;
+			pivotYaw = yaw;
+			pivotPos = footPos[pivotFoot];
+		}
+		footPos[pivotFoot] = pivotPos;
+	}
+
+	float floorHeights[IK_MAX_LEGS] = {};
+	for (int i = 0; i < numLegs; i++) {
+		if (!(enabledLegs & (1 << i))) {
+			continue;
+		}
+		axTraceResult results;
+		gameLocal.clip.Translation(results, footPos[i] + normal * footUpTrace, footPos[i] - normal * footDownTrace,
+			footModel, axMat3::identity, IK_CLIP_MASK, self);
+		floorHeights[i] = results.endpos * normal;
+		if (ik_debug.GetBool() && footModel && gameLocal.gameRenderWorld) {
+			const axTraceModel *trm = footModel->GetTraceModel();
+			for (int j = 0; trm && j < trm->numVerts; j++) {
+				const axVec3 &a = trm->verts[j];
+				const axVec3 &b = trm->verts[(j + 1) % trm->numVerts];
+				gameLocal.gameRenderWorld->DebugLine(colorRed, results.endpos + a * results.endAxis,
+					results.endpos + b * results.endAxis, 0, false);
+			}
+		}
+	}
+
+	const bool onGround = phys->HasGroundContacts();
+	float smallestShift = 1e30f;
+	float largestAnkle = -1e30f;
+	axVec3 anklePos[IK_MAX_LEGS];
+	axMat3 ankleAxis[IK_MAX_LEGS];
+	for (int i = 0; i < numLegs; i++) {
+		float shift = onGround && (enabledLegs & (1 << i)) ? floorHeights[i] - modelHeight + footShift : 0.0f;
+		smallestShift = std::min(smallestShift, shift);
+		axVec3 o;
+		animator->GetJointTransform(ankleJoints[i], time, o, ankleAxis[i]);
+		anklePos[i] = modelOrigin + o * modelAxis;
+		const float height = anklePos[i] * normal;
+		if (oldHeightsValid) {
+			shift -= smoothing * (height + shift - oldAnkleHeights[i]);
+		}
+		oldAnkleHeights[i] = height + shift;
+		largestAnkle = std::max(largestAnkle, height + shift);
+		anklePos[i] += normal * shift;
+	}
+
+	axVec3 waistPos;
+	axMat3 waistAxis;
+	animator->GetJointTransform(waistJoint, time, waistPos, waistAxis);
+	waistPos = modelOrigin + waistPos * modelAxis;
+	waistOffset = normal * (smallestShift + waistShift);
+	if (minWaistFloorDist > 0.0f && waistOffset * normal < 0.0f) {
+		axTraceResult results;
+		const axVec3 end = waistPos + waistOffset - normal * minWaistFloorDist;
+		gameLocal.clip.Translation(results, waistPos, end, footModel, modelAxis, IK_CLIP_MASK, self);
+		const float height = (waistPos + waistOffset - results.endpos) * normal;
+		if (height < minWaistFloorDist) {
+			waistOffset += normal * (minWaistFloorDist - height);
+		}
+	}
+	if (minWaistAnkleDist > 0.0f) {
+		const float height = (waistPos + waistOffset) * normal;
+		if (height - largestAnkle < minWaistAnkleDist) {
+			waistOffset += normal * (minWaistAnkleDist + largestAnkle - height);
+		}
+	}
+	if (oldHeightsValid) {
+		waistOffset -= normal * (waistSmoothing * ((waistPos + waistOffset) * normal - oldWaistHeight));
+	}
+	oldWaistHeight = (waistPos + waistOffset) * normal;
+	if (!oldHeightsValid) {
+		// The first evaluation after a reset only records the heights.
+		oldHeightsValid = true;
+		return;
+	}
+
+	axMat3 hipAxisNew[IK_MAX_LEGS];
+	axMat3 kneeAxisNew[IK_MAX_LEGS];
+	for (int i = 0; i < numLegs; i++) {
+		axVec3 o;
+		axMat3 hipAxis, kneeAxis;
+		animator->GetJointTransform(hipJoints[i], time, o, hipAxis);
+		const axVec3 hipPos = modelOrigin + waistOffset + o * modelAxis;
+		animator->GetJointTransform(kneeJoints[i], time, o, kneeAxis);
+		const axVec3 hipDir = hipForward[i] * hipAxis * modelAxis;
+		const axVec3 kneeDir = kneeForward[i] * kneeAxis * modelAxis;
+		axVec3 kneePos;
+		SolveTwoBones(hipPos, anklePos[i], kneeDir, upperLegLength[i], lowerLegLength[i], kneePos);
+		axMat3 bone;
+		GetBoneAxis(hipPos, kneePos, hipDir, bone);
+		hipAxisNew[i] = upperLegToHipJoint[i] * (bone * invModelAxis);
+		GetBoneAxis(kneePos, anklePos[i], kneeDir, bone);
+		kneeAxisNew[i] = lowerLegToKneeJoint[i] * (bone * invModelAxis);
+		if (ik_debug.GetBool() && gameLocal.gameRenderWorld) {
+			axRenderWorld *world = gameLocal.gameRenderWorld;
+			world->DebugLine(colorCyan, hipPos, kneePos, 0, false);
+			world->DebugLine(colorRed, kneePos, anklePos[i], 0, false);
+			world->DebugLine(colorYellow, kneePos, kneePos + hipDir, 0, false);
+			world->DebugLine(colorGreen, kneePos, kneePos + kneeDir, 0, false);
+		}
+	}
+
+	animator->SetJointAxis(waistJoint, JMK_SET_MODEL, waistAxis);
+	animator->SetJointPos(waistJoint, JMK_SET_MODEL, (waistPos + waistOffset - modelOrigin) * invModelAxis);
+	for (int i = 0; i < numLegs; i++) {
+		animator->SetJointAxis(hipJoints[i], JMK_SET_MODEL, hipAxisNew[i]);
+		animator->SetJointAxis(kneeJoints[i], JMK_SET_MODEL, kneeAxisNew[i]);
+		animator->SetJointAxis(ankleJoints[i], JMK_SET_MODEL, ankleAxis[i]);
+	}
+	ikActive = true;
+}
+
+void axIK_Walk::ClearJointMods() {
+	if (!self || !ikActive) {
+		return;
+	}
+	animator->SetJointAxis(waistJoint, JMK_NONE, axMat3::identity);
+	animator->SetJointPos(waistJoint, JMK_NONE, axVec3(0.0f, 0.0f, 0.0f));
+	for (int i = 0; i < numLegs; i++) {
+		animator->SetJointAxis(hipJoints[i], JMK_NONE, axMat3::identity);
+		animator->SetJointAxis(kneeJoints[i], JMK_NONE, axMat3::identity);
+		animator->SetJointAxis(ankleJoints[i], JMK_NONE, axMat3::identity);
+	}
+	ikActive = false;
+}
+
+void axIK_Walk::Save(axSaveGame *savefile) const {
+	axIK::Save(savefile);
+	savefile->WriteClipModel(footModel);
+	savefile->WriteInt(numLegs);
+	savefile->WriteInt(enabledLegs);
+	for (const int *joints : {footJoints, ankleJoints, kneeJoints, hipJoints, dirJoints}) {
+		for (int i = 0; i < IK_MAX_LEGS; i++) {
+			savefile->WriteInt(joints[i]);
+		}
+	}
+	savefile->WriteInt(waistJoint);
+	for (const axVec3 *v : {hipForward, kneeForward}) {
+		for (int i = 0; i < IK_MAX_LEGS; i++) {
+			savefile->WriteVec3(v[i]);
+		}
+	}
+	for (const float *lengths : {upperLegLength, lowerLegLength}) {
+		for (int i = 0; i < IK_MAX_LEGS; i++) {
+			savefile->WriteFloat(lengths[i]);
+		}
+	}
+	for (const axMat3 *m : {upperLegToHipJoint, lowerLegToKneeJoint}) {
+		for (int i = 0; i < IK_MAX_LEGS; i++) {
+			savefile->WriteMat3(m[i]);
+		}
+	}
+	for (float f : {smoothing, waistSmoothing, footShift, waistShift, minWaistFloorDist, minWaistAnkleDist,
+			 footUpTrace, footDownTrace}) {
+		savefile->WriteFloat(f);
+	}
+	savefile->WriteBool(tiltWaist);
+	savefile->WriteBool(usePivot);
+	savefile->WriteInt(pivotFoot);
+	savefile->WriteFloat(pivotYaw);
+	savefile->WriteVec3(pivotPos);
+	savefile->WriteBool(oldHeightsValid);
+	savefile->WriteFloat(oldWaistHeight);
+	for (int i = 0; i < IK_MAX_LEGS; i++) {
+		savefile->WriteFloat(oldAnkleHeights[i]);
+	}
+	savefile->WriteVec3(waistOffset);
+}
+
+void axIK_Walk::Restore(axRestoreGame *savefile) {
+	axIK::Restore(savefile);
+	delete footModel;
+	footModel = nullptr;
+	savefile->ReadClipModel(footModel);
+	savefile->ReadInt(numLegs);
+	if (numLegs < 0 || numLegs > IK_MAX_LEGS) {
+		savefile->Error("axIK_Walk::Restore: %d legs", numLegs);
+	}
+	savefile->ReadInt(enabledLegs);
+	const int numJoints = animator ? animator->NumJoints() : 0;
+	for (int *joints : {footJoints, ankleJoints, kneeJoints, hipJoints, dirJoints}) {
+		for (int i = 0; i < IK_MAX_LEGS; i++) {
+			savefile->ReadInt(joints[i]);
+			if (joints[i] < -1 || (animator && joints[i] >= numJoints)) {
+				savefile->Error("axIK_Walk::Restore: joint %d outside the model", joints[i]);
+			}
+		}
+	}
+	savefile->ReadInt(waistJoint);
+	if (waistJoint < -1 || (animator && waistJoint >= numJoints)) {
+		savefile->Error("axIK_Walk::Restore: joint %d outside the model", waistJoint);
+	}
+	for (axVec3 *v : {hipForward, kneeForward}) {
+		for (int i = 0; i < IK_MAX_LEGS; i++) {
+			savefile->ReadVec3(v[i]);
+		}
+	}
+	for (float *lengths : {upperLegLength, lowerLegLength}) {
+		for (int i = 0; i < IK_MAX_LEGS; i++) {
+			savefile->ReadFloat(lengths[i]);
+		}
+	}
+	for (axMat3 *m : {upperLegToHipJoint, lowerLegToKneeJoint}) {
+		for (int i = 0; i < IK_MAX_LEGS; i++) {
+			savefile->ReadMat3(m[i]);
+		}
+	}
+	for (float *f : {&smoothing, &waistSmoothing, &footShift, &waistShift, &minWaistFloorDist, &minWaistAnkleDist,
+			 &footUpTrace, &footDownTrace}) {
+		savefile->ReadFloat(*f);
+	}
+	savefile->ReadBool(tiltWaist);
+	savefile->ReadBool(usePivot);
+	savefile->ReadInt(pivotFoot);
+	if (pivotFoot < -1 || pivotFoot >= IK_MAX_LEGS) {
+		savefile->Error("axIK_Walk::Restore: pivot foot %d", pivotFoot);
+	}
+	savefile->ReadFloat(pivotYaw);
+	savefile->ReadVec3(pivotPos);
+	savefile->ReadBool(oldHeightsValid);
+	savefile->ReadFloat(oldWaistHeight);
+	for (int i = 0; i < IK_MAX_LEGS; i++) {
+		savefile->ReadFloat(oldAnkleHeights[i]);
+	}
+	savefile->ReadVec3(waistOffset);
+}

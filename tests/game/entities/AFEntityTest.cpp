@@ -1,0 +1,280 @@
+#include "tests/game/entities/AFEntityTest.h"
+
+#include <string>
+#include <vector>
+
+#include "game/framework/GameCVars.h"
+#include "lib/core/Exception.h"
+#include "tests/game/SaveStreams.h"
+
+namespace {
+
+using AFEntityTest = axAFEntityTest;
+
+TEST_F(AFEntityTest, TheRagdollStandsUntilActivatedThenFallsAndSettlesOnTheFloor) {
+	axAFEntity_Generic *ragdoll = SpawnRagdoll("ragdoll1");
+	ASSERT_NE(ragdoll, nullptr);
+	EXPECT_TRUE(ragdoll->IsActiveAF());
+	EXPECT_EQ(ragdoll->GetPhysics(), ragdoll->GetAFPhysics());
+	EXPECT_TRUE(ragdoll->flags.takedamage);
+	ASSERT_NE(ragdoll->GetCombatModel(), nullptr);
+	axPhysics_AF *phys = ragdoll->GetAFPhysics();
+	// Placed where it was spawned, in its pose: the head above the feet.
+	EXPECT_TRUE(phys->GetOrigin(0).Compare(axVec3(0, 0, 37.5f), 0.01f)) << phys->GetOrigin(0).ToString();
+	EXPECT_GT(phys->GetOrigin(phys->GetBodyId("head")).z, 60.0f);
+	EXPECT_TRUE(ragdoll->renderEntity.origin.Compare(axVec3(0, 0, 1), 0.01f)) << ragdoll->renderEntity.origin.ToString();
+	axAFEntity_Generic *moved = SpawnRagdoll("moved", {{"origin", "100 50 10"}, {"angle", "90"}});
+	EXPECT_TRUE(moved->renderEntity.origin.Compare(axVec3(100, 50, 10), 0.01f)) << moved->renderEntity.origin.ToString();
+	EXPECT_TRUE(moved->GetAFPhysics()->GetOrigin(0).Compare(axVec3(100, 50, 46.5f), 0.01f))
+		<< moved->GetAFPhysics()->GetOrigin(0).ToString();
+	axVec3 joint;
+	axMat3 jointAxis;
+	ASSERT_TRUE(moved->GetJointWorldTransform(moved->GetAnimator()->GetJointHandle("eye_left"), gameLocal.time, joint,
+		jointAxis));
+	// Turned to face +y, its left eye lies towards -x.
+	EXPECT_TRUE(joint.Compare(axVec3(98.5f, 54, 77), 0.05f)) << joint.ToString();
+	EXPECT_TRUE(phys->IsAtRest());
+	RunUntil(gameLocal.time + 500);
+	EXPECT_TRUE(phys->IsAtRest());
+
+	ragdoll->ProcessEvent(&EV_Activate, static_cast<axEntity *>(nullptr));
+	EXPECT_FALSE(phys->IsAtRest());
+	RunUntil(gameLocal.time + 6000);
+	EXPECT_TRUE(phys->IsAtRest());
+	// Every body lies on the room's floor.
+	for (int i = 0; i < phys->GetNumBodies(); i++) {
+		const axBounds &bounds = phys->GetAbsBounds(i);
+		EXPECT_GT(bounds[0].z, -1.0f) << phys->GetBody(i)->GetName().Text();
+		EXPECT_LT(bounds[0].z, 20.0f) << phys->GetBody(i)->GetName().Text();
+	}
+	// The skeleton follows the bodies.
+	axVec3 head;
+	axMat3 axis;
+	ASSERT_TRUE(ragdoll->GetJointWorldTransform(ragdoll->GetAnimator()->GetJointHandle("head"), gameLocal.time, head,
+		axis));
+	EXPECT_LT(head.z, 20.0f);
+}
+
+TEST_F(AFEntityTest, DamageGibsBelowMinusTwentyWhenGibIsSet) {
+	const struct {
+		int health;
+		bool gib;
+		bool takedamage;
+		bool gibbed;
+	} cases[] = {
+		{-15, true, true, false},
+		{-20, true, true, false},
+		{-21, true, true, true},
+		{-30, true, true, true},
+		{-30, false, true, false},
+		{-30, true, false, false},
+	};
+	int n = 0;
+	for (const auto &c : cases) {
+		const std::string name = "gib" + std::to_string(n++);
+		axAFEntity_Generic *ragdoll = SpawnRagdoll(name.c_str(), {{"gib", c.gib ? "1" : "0"}});
+		ragdoll->flags.takedamage = c.takedamage;
+		ragdoll->health = c.health;
+		gameLocal.nextGibTime = 0;
+		ragdoll->Damage(nullptr, nullptr, axVec3(1, 0, 0), "damage_test", 1.0f, 0);
+		EXPECT_EQ(ragdoll->IsGibbed(), c.gibbed) << c.health << " " << c.gib << " " << c.takedamage;
+		EXPECT_EQ(ragdoll->health, c.health);
+	}
+}
+
+TEST_F(AFEntityTest, GibEffectsComeOncePerIntervalAndTheEntityGoesAfterFourSeconds) {
+	axAFEntity_Generic *first = SpawnRagdoll("first");
+	axAFEntity_Generic *second = SpawnRagdoll("second");
+	const int start = gameLocal.time;
+	first->ProcessEvent(&EV_Gib, "damage_test");
+	second->ProcessEvent(&EV_Gib, "damage_test");
+	EXPECT_TRUE(first->IsGibbed());
+	EXPECT_FALSE(second->IsGibbed());
+	EXPECT_EQ(gameLocal.nextGibTime, start + 200);
+	EXPECT_EQ(first->GetAFPhysics()->GetContents(), 0x400);
+	const int firstNum = first->entityNumber, secondNum = second->entityNumber;
+	RunUntil(start + 3900);
+	EXPECT_EQ(gameLocal.entities[firstNum], first);
+	RunUntil(start + 4100);
+	EXPECT_EQ(gameLocal.entities[firstNum], nullptr);
+	EXPECT_EQ(gameLocal.entities[secondNum], nullptr);
+
+	// Without blood effects the entity is only marked.
+	g_bloodEffects.SetBool(false);
+	axAFEntity_Generic *plain = SpawnRagdoll("plain");
+	plain->Gib(axVec3(0, 0, 1), "damage_test");
+	EXPECT_TRUE(plain->IsGibbed());
+	g_bloodEffects.SetBool(true);
+}
+
+TEST_F(AFEntityTest, ABounceSoundNeedsASpeedAndAPauseOfHalfASecond) {
+	axAFEntity_Generic *ragdoll = SpawnRagdoll("ragdoll1");
+	axTraceResult trace = {};
+	trace.c.normal.Set(0, 0, 1);
+	const struct {
+		float speed;
+		int advance;
+		bool plays;
+	} cases[] = {{-80, 0, false}, {-140, 0, true}, {-250, 400, false}, {-250, 101, true}};
+	for (const auto &c : cases) {
+		gameLocal.time += c.advance;
+		const int before = ragdoll->GetNextSoundTime();
+		EXPECT_FALSE(ragdoll->Collide(trace, axVec3(0, 0, c.speed)));
+		EXPECT_EQ(ragdoll->GetNextSoundTime(), c.plays ? gameLocal.time + 500 : before) << c.speed << " " << c.advance;
+	}
+}
+
+TEST_F(AFEntityTest, CombatContentsSwitchedOffTwiceComeBackOnce) {
+	axAFEntity_Generic *ragdoll = SpawnRagdoll("ragdoll1");
+	axClipModel *combat = ragdoll->GetCombatModel();
+	ASSERT_NE(combat, nullptr);
+	const int contents = combat->GetContents();
+	EXPECT_EQ(contents, 0x800);
+	ragdoll->SetCombatContents(false);
+	ragdoll->SetCombatContents(false);
+	EXPECT_EQ(combat->GetContents(), 0);
+	ragdoll->SetCombatContents(true);
+	EXPECT_EQ(combat->GetContents(), contents);
+}
+
+TEST_F(AFEntityTest, SaveStateCarriesThePoseAndTheBindKeys) {
+	axAFEntity_Generic *ragdoll =
+		SpawnRagdoll("ragdoll1", {{"bindConstraint held", "ballAndSocket pelvis hips"}, {"bindToJoint", "hips"}});
+	axDict state;
+	ragdoll->SaveState(state);
+	EXPECT_STREQ(state.GetString("bindConstraint held"), "ballAndSocket pelvis hips");
+	EXPECT_STREQ(state.GetString("bindToJoint"), "hips");
+	EXPECT_FALSE(state.FindKey("bind"));
+	EXPECT_NE(state.FindKey("body head"), nullptr);
+	// A pose stored in the keys is where the figure spawns.
+	axAFEntity_Generic *posed = SpawnRagdoll("ragdoll2", {{"body head", "40 50 10 0 90 0"}});
+	const axAFBody *head = posed->GetAFPhysics()->GetBody("head");
+	EXPECT_TRUE(head->current->origin.Compare(axVec3(40, 50, 10), 1e-3f)) << head->current->origin.ToString();
+}
+
+TEST_F(AFEntityTest, ARestoredRagdollHasItsFigureBodiesAndFields) {
+	axAFEntity_Generic *ragdoll = SpawnRagdoll("ragdoll1");
+	ragdoll->ProcessEvent(&EV_Activate, static_cast<axEntity *>(nullptr));
+	RunUntil(gameLocal.time + 320);
+	ragdoll->KeepRunningPhysics();
+	ragdoll->SetCombatContents(false);
+	std::vector<axVec3> origins;
+	axPhysics_AF *a = ragdoll->GetAFPhysics();
+	for (int i = 0; i < a->GetNumBodies(); i++) {
+		origins.push_back(a->GetOrigin(i));
+	}
+	const axVec3 baseOrigin = ragdoll->GetAF().GetBaseOrigin();
+	std::vector<axEntity *> objects;
+	try {
+		objects = SaveAndRestore({ragdoll});
+	} catch (const axException &err) {
+		FAIL() << err.GetError();
+	}
+	ASSERT_EQ(objects.size(), 1u);
+	axAFEntity_Generic *restored = static_cast<axAFEntity_Generic *>(objects[0]);
+	EXPECT_TRUE(restored->IsActiveAF());
+	EXPECT_STREQ(restored->GetAFName(), "vorn");
+	EXPECT_EQ(restored->GetPhysics(), restored->GetAFPhysics());
+	axPhysics_AF *b = restored->GetAFPhysics();
+	ASSERT_EQ(b->GetNumBodies(), static_cast<int>(origins.size()));
+	for (int i = 0; i < b->GetNumBodies(); i++) {
+		EXPECT_EQ(b->GetOrigin(i), origins[static_cast<size_t>(i)]) << b->GetBody(i)->GetName().Text();
+	}
+	EXPECT_EQ(restored->GetAF().GetBaseOrigin(), baseOrigin);
+	EXPECT_EQ(restored->GetAF().GetJointMods().Num(), 14);
+	EXPECT_FALSE(restored->IsGibbed());
+	// Switched off when saved, the combat contents come back on.
+	ASSERT_NE(restored->GetCombatModel(), nullptr);
+	restored->SetCombatContents(true);
+	EXPECT_EQ(restored->GetCombatModel()->GetContents(), 0x800);
+}
+
+}  // namespace
+
+namespace {
+
+// A figure with a second vorn as its head, on the neck.
+class AFHeadTest : public axAFEntityTest {
+protected:
+	void SetUp() override {
+		axAFEntityTest::SetUp();
+		AddDecls("def/af_head.def", "entityDef vorn_headed { \"spawnclass\" \"axAFEntity_WithAttachedHead\" "
+									"\"model\" \"monster_vorn\" \"articulatedFigure\" \"vorn\" \"def_head\" "
+									"\"monster_vorn\" \"head_joint\" \"neck\" \"bleed\" \"2\" \"nodrop\" \"1\" }\n");
+		body = static_cast<axAFEntity_WithAttachedHead *>(
+			SpawnArgs({{"classname", "vorn_headed"}, {"name", "headed"}, {"origin", "0 0 1"}}));
+		ASSERT_NE(body, nullptr);
+		head = body->GetHead();
+		ASSERT_NE(head, nullptr);
+	}
+
+	axAFEntity_WithAttachedHead *body = nullptr;
+	axAFAttachment *head = nullptr;
+};
+
+TEST_F(AFHeadTest, TheHeadSitsOnItsJointAndGoesWithTheBody) {
+	EXPECT_STREQ(head->GetName(), "headed_head");
+	EXPECT_EQ(head->GetBody(), body);
+	EXPECT_EQ(head->GetAttachJoint(), body->GetAnimator()->GetJointHandle("neck"));
+	EXPECT_EQ(head->bindMaster, body);
+	EXPECT_STREQ(head->spawnArgs.GetString("bleed"), "1");
+	EXPECT_TRUE(head->flags.takedamage);
+	body->Hide();
+	EXPECT_TRUE(head->IsHidden());
+	body->Show();
+	EXPECT_FALSE(head->IsHidden());
+	// A push on the head moves the body's figure body that holds the neck.
+	axPhysics_AF *phys = body->GetAFPhysics();
+	const int neckBody = phys->GetBodyId("head");
+	head->ApplyImpulse(nullptr, 0, phys->GetOrigin(neckBody), axVec3(0, 5000, 0));
+	EXPECT_GT(phys->GetLinearVelocity(neckBody).y, 0.0f);
+	// Gibbing hides the head with the body.
+	body->Gib(axVec3(0, 0, 1), "damage_test");
+	EXPECT_TRUE(head->IsHidden());
+}
+
+TEST_F(AFHeadTest, ADetachedHeadDropsDamageAndTakesItsOwnPush) {
+	head->ClearBody();
+	EXPECT_EQ(head->GetBody(), nullptr);
+	EXPECT_EQ(head->GetAttachJoint(), -1);
+	EXPECT_TRUE(head->IsHidden());
+	const int health = body->health = 50;
+	head->Damage(nullptr, nullptr, axVec3(1, 0, 0), "damage_test", 1.0f, 0);
+	EXPECT_EQ(body->health, health);
+	const axVec3 before = body->GetAFPhysics()->GetLinearVelocity(body->GetAFPhysics()->GetBodyId("head"));
+	head->ApplyImpulse(nullptr, 0, head->GetPhysics()->GetOrigin(), axVec3(0, 5000, 0));
+	EXPECT_EQ(body->GetAFPhysics()->GetLinearVelocity(body->GetAFPhysics()->GetBodyId("head")), before);
+}
+
+TEST_F(AFHeadTest, TheBodyAndItsHeadComeBackFromASave) {
+	const int joint = head->GetAttachJoint();
+	const int idle = head->GetIdleAnim();
+	std::vector<axEntity *> objects;
+	try {
+		objects = SaveAndRestore({body, head});
+	} catch (const axException &err) {
+		FAIL() << err.GetError();
+	}
+	ASSERT_EQ(objects.size(), 2u);
+	axAFEntity_WithAttachedHead *restoredBody = static_cast<axAFEntity_WithAttachedHead *>(objects[0]);
+	axAFAttachment *restoredHead = static_cast<axAFAttachment *>(objects[1]);
+	EXPECT_EQ(restoredHead->GetBody(), restoredBody);
+	EXPECT_EQ(restoredHead->GetAttachJoint(), joint);
+	EXPECT_EQ(restoredHead->GetIdleAnim(), idle);
+	EXPECT_EQ(restoredBody->GetHead(), restoredHead);
+	ASSERT_NE(restoredHead->GetCombatModel(), nullptr);
+	EXPECT_EQ(restoredHead->GetCombatModel()->GetOwner(), restoredBody);
+}
+
+TEST_F(AFHeadTest, ARestoredAttachJointOutsideTheBodysModelIsRefused) {
+	head->ClearBody();
+	head->SetBody(body, "monster_vorn", 22);
+	try {
+		SaveAndRestore({body, head});
+		ADD_FAILURE() << "restored";
+	} catch (const axException &err) {
+		EXPECT_STREQ(err.GetError(), "axAFAttachment::Restore: attach joint 22 outside the body's model");
+	}
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#ifndef VORN3_TESTS_GAME_ENTITIES_AFENTITYTEST_H
+#define VORN3_TESTS_GAME_ENTITIES_AFENTITYTEST_H
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/anim/DeclModelDef.h"
+#include "game/entities/AFEntity.h"
+#include "tests/game/SaveStreams.h"
+#include "tests/game/entities/EntityTest.h"
+#include "tests/support/ShippedData.h"
+#include "tests/support/VornFigure.h"
+
+// The vorn's model, its shipped figure and ragdoll definition in the
+// entity room; "vorn_nopose" is the same mesh without its "af_pose".
+class axAFEntityTest : public axEntityTest {
+protected:
+	void SetUp() override {
+		axEntityTest::SetUp();
+		const axSkeletalFigure figure = VornFigure();
+		const std::string folder = "models/md5/monsters/vorn/";
+		decls.AddFile(folder + "vorn.md5mesh", WriteMd5Mesh(figure.ToMd5()));
+		for (const axVornFigure::anim_t &anim : axVornFigure::Anims(figure)) {
+			decls.AddFile(folder + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
+		}
+		decls.AddFile("def/monster_vorn.def", ShippedSourceFile("def/monster_vorn.def"));
+		decls.AddFile("def/vorn_ragdoll.def", ShippedSourceFile("def/vorn_ragdoll.def"));
+		decls.AddFile("af/vorn.af", ShippedSourceFile("af/vorn.af"));
+		AddDecls("def/af_test.def", "model vorn_nopose { mesh " + folder + "vorn.md5mesh anim idle " +
+												 folder + "idle.md5anim }\n"
+												 "entityDef damage_test { \"damage\" \"0\" }\n"
+												 "entityDef vorn_animated { \"spawnclass\" \"axAnimatedEntity\" \"model\" \"monster_vorn\" }\n");
+		// The room's materials went with the files read again.
+		gameLocal.clip.Shutdown();
+		collisionModelManager->FreeMap();
+		LoadRoom();
+		gameLocal.nextGibTime = 0;
+	}
+	// The entities through a save, as the game restores them: the spawn
+	// ids first, then the objects, put back into their slots. The
+	// originals are deleted; a refused restore throws.
+	std::vector<axEntity *> SaveAndRestore(const std::vector<axEntity *> &ents) {
+		std::vector<axClass *> objects(ents.begin(), ents.end());
+		const std::string bytes = SaveObjects(objects);
+		std::vector<std::pair<int, int>> slots;
+		for (axEntity *ent : ents) {
+			slots.emplace_back(ent->entityNumber, gameLocal.spawnIds[ent->entityNumber]);
+		}
+		for (axEntity *ent : ents) {
+			delete ent;
+		}
+		for (const auto &slot : slots) {
+			gameLocal.spawnIds[slot.first] = slot.second;
+		}
+		std::vector<axEntity *> restored;
+		for (axClass *obj : LoadObjects(bytes)) {
+			axEntity *ent = static_cast<axEntity *>(obj);
+			gameLocal.entities[ent->entityNumber] = ent;
+			restored.push_back(ent);
+		}
+		return restored;
+	}
+	// Adds a declaration file and reads all files again.
+	void AddDecls(const std::string &path, const std::string &text) {
+		decls.AddDeclFile(path, text);
+		// Reading the files again forgets the kinds the game adds.
+		declManager->RegisterDeclType("model", DECL_MODELDEF, axDeclAllocatorOf<axDeclModelDef>);
+		declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
+		declManager->RegisterDeclFolder("af", ".af", DECL_AF);
+	}
+	// A ragdoll spawned from the shipped definition with the keys.
+	axAFEntity_Generic *SpawnRagdoll(const char *name,
+		std::initializer_list<std::pair<const char *, const char *>> args = {}) {
+		axDict dict;
+		dict.Set("classname", "vorn_ragdoll");
+		dict.Set("name", name);
+		dict.Set("origin", "0 0 1");
+		for (const auto &kv : args) {
+			dict.Set(kv.first, kv.second);
+		}
+		axEntity *ent = nullptr;
+		EXPECT_TRUE(gameLocal.SpawnEntityDef(dict, &ent)) << name;
+		return static_cast<axAFEntity_Generic *>(ent);
+	}
+};
+
+#endif
