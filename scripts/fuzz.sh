@@ -14,8 +14,9 @@
 #     (BitMsgDelta), the imported model formats' (ObjModel, AseModel,
 #     LwoModel, MaModel, FltModel, DaeModel), the skeletal formats' (PskModel,
 #     PsaModel, IqmModel, SmdModel, GltfModel, GlbModel, Md5meshsModel,
-#     Md5animModel), the navigation file reader (AASFile) and the MD5
-#     animation loader (MD5Anim), over the engine's libraries built with
+#     Md5animModel, Md5meshv6Model, Md5animv6Model), the navigation file
+#     reader (AASFile), the MD5 animation loader (MD5Anim) and the
+#     conversion commands' argument walk (ConvertArgs), over the engine's libraries built with
 #     VORN3_FUZZ in build/fuzz-engine.
 #   fuzz.sh [kind ...]   only the named kinds
 set -euo pipefail
@@ -29,11 +30,11 @@ kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(None BitStream RunLength RunLength_ZeroBased Huffman Arithmetic LZSS LZSS_WordAligned LZW
   Wave Ogg Mp3 Mod Efx SoundRestore SoundDemo CollisionFile MapPatch BitMsgDelta
   ObjModel AseModel LwoModel MaModel FltModel DaeModel
-  PskModel PsaModel IqmModel SmdModel GltfModel GlbModel Md5meshsModel Md5animModel AASFile MD5Anim)
+  PskModel PsaModel IqmModel SmdModel GltfModel GlbModel Md5meshsModel Md5animModel Md5meshv6Model Md5animv6Model AASFile MD5Anim ConvertArgs)
 
 "$root/scripts/install-deps.sh" test
 
-is_engine() { case $1 in Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|MD5Anim|*Model) return 0 ;; *) return 1 ;; esac; }
+is_engine() { case $1 in Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|MD5Anim|ConvertArgs|*Model) return 0 ;; *) return 1 ;; esac; }
 # The model kinds' file extension: ObjModel reads "obj" files.
 model_extension() { local kind=${1%Model}; echo "${kind,,}"; }
 target() {
@@ -46,6 +47,7 @@ target() {
     BitMsgDelta) echo "fuzz_lib_$1" ;;
     AASFile) echo "fuzz_aas_$1" ;;
     MD5Anim) echo "fuzz_anim_$1" ;;
+    ConvertArgs) echo "fuzz_renderer_$1" ;;
     *Model) echo "fuzz_model_$(model_extension "$1")" ;;
     *) echo "fuzz_decompress_$1" ;;
   esac
@@ -57,6 +59,7 @@ seeds() {
     BitMsgDelta) echo bitmsg_delta_fuzz_seeds ;;
     AASFile) echo aas_fuzz_seeds ;;
     MD5Anim) echo anim_fuzz_seeds ;;
+    ConvertArgs) echo convert_args_fuzz_seeds ;;
     *Model) echo model_fuzz_seeds ;;
     *) echo sound_fuzz_seeds ;;
   esac
@@ -87,7 +90,7 @@ run() {
     Wave) "$build/wave_fuzz_seeds" "$corpus" ;;
     Ogg|Mp3) "$build/codec_fuzz_seeds" "$kind" "$corpus" ;;
     Mod) "$build/mod_fuzz_seeds" "$corpus" ;;
-    Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|MD5Anim) "$dir/$(seeds "$kind")" "$kind" "$corpus" >/dev/null ;;
+    Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|MD5Anim|ConvertArgs) "$dir/$(seeds "$kind")" "$kind" "$corpus" >/dev/null ;;
     *Model) "$dir/$(seeds "$kind")" "$(model_extension "$kind")" "$corpus" >/dev/null ;;
     *) "$build/compressor_fuzz_seeds" "$kind" "$corpus" ;;
   esac

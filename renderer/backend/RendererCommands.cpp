@@ -14,6 +14,7 @@
 #include "renderer/backend/TestMedia.h"
 #include "renderer/backend/VidModes.h"
 #include "renderer/backend/VidRestart.h"
+#include "renderer/formats/ConvertCommands.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/interaction/Interaction.h"
 #include "renderer/world/RenderWorldLocal.h"
@@ -70,12 +71,15 @@ void R_InitCommands() {
 	for (const rendererCommand_t &c : rendererCommands) {
 		cmdSystem->AddCommand(c.name, c.function, c.flags, c.help, c.completion);
 	}
+	// The model converters are offline tools the executable carries.
+	R_AddModelConvertCommands();
 }
 
 void R_ShutdownCommands() {
 	for (const rendererCommand_t &c : rendererCommands) {
 		cmdSystem->RemoveCommand(c.name);
 	}
+	R_RemoveConvertCommands();
 }
 
 void R_SizeUp_f(const axCmdArgs &) {

@@ -1,6 +1,7 @@
 #ifndef VORN3_RENDERER_FORMATS_GLTFTOMD5_H
 #define VORN3_RENDERER_FORMATS_GLTFTOMD5_H
 
+#include "lib/core/List.h"
 #include "lib/math/Mat3.h"
 #include "lib/math/Vector.h"
 
@@ -23,5 +24,10 @@ bool GLTF_ConvertMd5AnimByName(const axGltfModel &model, axMd5AnimFile &anim, co
 // The skin of the default scene's first mesh node, or -1 after the warning
 // of the node or skin that is missing.
 int GLTF_MeshNodeSkin(const axGltfModel &model);
+
+// Every animation of the model appended to the list, one entry per
+// animation that converted; the count converted.
+int R_ConvertAllGLTFAnimsToMD5Anims(const axGltfModel &model, axList<axMd5AnimFile> &anims,
+	const axMd5MeshFile &mesh, int flags, const axVec3 *offset, const axMat3 *rotation, float scale);
 
 #endif

@@ -47,7 +47,7 @@ bool GLTF_ConvertMd5Anim(const axGltfModel &model, axMd5AnimFile &anim, const ax
 		axLib::common->Printf("Animation '%s' has no key times\n", name);
 		return false;
 	}
-	const axMd5ConvertOptions options(flags, offset, rotation, scale);
+	const axMd5ConvertRules options(flags, offset, rotation, scale);
 	// The renamed root is looked up by its node's name.
 	axStr rootName;
 	if (options.RenameOrigin() && options.FirstJoint() < mesh.joints.Num()) {

@@ -12,7 +12,7 @@ int BufferOf(const gltfAccessorView_t &view) {
 }
 
 // Joints in model space; false for a joint listed before its parent.
-bool ConvertSkin(const axGltfModel &model, const gltfSkin_t &skin, const axMd5ConvertOptions &options,
+bool ConvertSkin(const axGltfModel &model, const gltfSkin_t &skin, const axMd5ConvertRules &options,
 	axList<axMd5Joint> &joints) {
 	options.StartJoints(joints, skin.joints.Num());
 	axHashTable<int> jointOfName;
@@ -109,7 +109,7 @@ struct primitiveViews_t {
 };
 
 // A new vertex from glTF vertex v; false for a joint outside the skin.
-bool AddVertex(const primitiveViews_t &views, const axMd5ConvertOptions &options, const axMd5MeshFile &file,
+bool AddVertex(const primitiveViews_t &views, const axMd5ConvertRules &options, const axMd5MeshFile &file,
 	const axList<axMd5JointTransform> &transforms, axMd5Mesh &mesh, int v) {
 	axVec3 p(0.0f, 0.0f, 0.0f);
 	views.positions.ReadFloats(v, p.ToFloatPtr(), 3);
@@ -181,7 +181,7 @@ bool GLTF_ConvertMd5Mesh(const axGltfModel &model, axMd5MeshFile &mesh, int flag
 	if (skin < 0) {
 		return false;
 	}
-	const axMd5ConvertOptions options(flags, offset, rotation, scale);
+	const axMd5ConvertRules options(flags, offset, rotation, scale);
 	mesh.commandline = options.CommandLine("Convert from khronos gltf/glb file: ");
 	if (!ConvertSkin(model, model.skins[skin], options, mesh.joints)) {
 		return false;

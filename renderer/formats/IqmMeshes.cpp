@@ -1,5 +1,7 @@
 #include "renderer/formats/IqmModel.h"
 
+#include "renderer/models/import/ObjModel.h"
+
 namespace {
 
 template <class T> T ElementOr(const axList<T> &list, uint32_t index, const T &fallback) {
@@ -37,6 +39,22 @@ bool axIqmModel::BuildMeshes(axList<iqmTriMesh_t *> &out) const {
 			tri->indexes.Append(corner[2]);
 			tri->indexes.Append(corner[1]);
 		}
+	}
+	return true;
+}
+
+bool R_ExtractIQMToOBJ(const axIqmModel &iqm, axObjModel &obj) {
+	axList<iqmTriMesh_t *> meshes;
+	iqm.BuildMeshes(meshes);
+	for (int i = 0; i < meshes.Num(); i++) {
+		axObjObject *object = new axObjObject;
+		object->material = meshes[i]->name;
+		object->vertexes = meshes[i]->positions;
+		object->texcoords = meshes[i]->texCoords;
+		object->normals = meshes[i]->normals;
+		object->indexes = meshes[i]->indexes;
+		obj.objects.Append(object);
+		delete meshes[i];
 	}
 	return true;
 }

@@ -8,6 +8,7 @@
 #include "lib/math/Vector.h"
 
 class axFile;
+struct axObjModel;
 
 // The IQM header: the magic, then 27 little-endian 32-bit words.
 struct iqmHeader_t {
@@ -219,5 +220,9 @@ private:
 	// Sizes the list to the vertexes and seeks to the array.
 	template <class T> int StartArray(axList<T> &list, uint32_t offset);
 };
+
+// One object per mesh of the file, named after the mesh, with its
+// positions, texture coordinates, normals and triangles.
+bool R_ExtractIQMToOBJ(const axIqmModel &iqm, axObjModel &obj);
 
 #endif

@@ -15,7 +15,7 @@ const char *TextOrEmpty(const axIqmModel &model, uint32_t offset) {
 }
 
 // The mesh's first new vertex from IQM vertex v; false when it has no weight.
-bool AddVertex(const axIqmModel &model, const axMd5ConvertOptions &options,
+bool AddVertex(const axIqmModel &model, const axMd5ConvertRules &options,
 	const axList<axMd5JointTransform> &transforms, axMd5Mesh &mesh, int v) {
 	const iqmByte4_t &indexes = model.blendIndexes[v];
 	const iqmByte4_t &bytes = model.blendWeights[v];
@@ -94,7 +94,7 @@ bool AnimInsideFrames(const axIqmModel &model, const iqmAnim_t &anim, const char
 
 bool IQM_ConvertMd5Mesh(const axIqmModel &model, axMd5MeshFile &mesh, int flags, const axVec3 *offset,
 	const axMat3 *rotation, float scale) {
-	const axMd5ConvertOptions options(flags, offset, rotation, scale);
+	const axMd5ConvertRules options(flags, offset, rotation, scale);
 	mesh.commandline = options.CommandLine("Convert from iqm file: ");
 	options.StartJoints(mesh.joints, model.joints.Num());
 	bool rootSeen = false;
@@ -153,7 +153,7 @@ bool IQM_ConvertMd5Anim(const axIqmModel &model, axMd5AnimFile &anim, const axMd
 	}
 	const iqmAnim_t &source = model.anims[animIndex];
 	const char *name = TextOrEmpty(model, source.name);
-	const axMd5ConvertOptions options(flags, offset, rotation, scale);
+	const axMd5ConvertRules options(flags, offset, rotation, scale);
 	if (!R_Md5AnimHasFrames(name, static_cast<int>(source.num_frames > 0x7fffffff ? 0x7fffffff : source.num_frames)) ||
 		!AnimInsideFrames(model, source, name)) {
 		return false;

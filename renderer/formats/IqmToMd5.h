@@ -1,6 +1,7 @@
 #ifndef VORN3_RENDERER_FORMATS_IQMTOMD5_H
 #define VORN3_RENDERER_FORMATS_IQMTOMD5_H
 
+#include "lib/core/List.h"
 #include "lib/math/Mat3.h"
 #include "lib/math/Vector.h"
 
@@ -17,5 +18,10 @@ bool IQM_ConvertMd5Anim(const axIqmModel &model, axMd5AnimFile &anim, const axMd
 // The first animation whose name matches regardless of case.
 bool IQM_ConvertMd5AnimByName(const axIqmModel &model, axMd5AnimFile &anim, const axMd5MeshFile &mesh,
 	const char *animName, int flags, const axVec3 *offset, const axMat3 *rotation, float scale);
+
+// Every animation of the model appended to the list, one entry per
+// animation that converted; the count converted.
+int R_ConvertAllIQMAnimsToMD5Anims(const axIqmModel &model, axList<axMd5AnimFile> &anims, const axMd5MeshFile &mesh,
+	int flags, const axVec3 *offset, const axMat3 *rotation, float scale);
 
 #endif

@@ -5,15 +5,15 @@
 #include "framework/Common.h"
 #include "lib/math/Angles.h"
 
-bool axMd5ConvertOptions::TurnsRoots() const {
+bool axMd5ConvertRules::TurnsRoots() const {
 	return rotation && !rotation->IsIdentity(1e-6f);
 }
 
-bool axMd5ConvertOptions::MovesRoots() const {
+bool axMd5ConvertRules::MovesRoots() const {
 	return offset && (offset->x != 0.0f || offset->y != 0.0f || offset->z != 0.0f);
 }
 
-axStr axMd5ConvertOptions::CommandLine(const char *prefix) const {
+axStr axMd5ConvertRules::CommandLine(const char *prefix) const {
 	axStr text(prefix);
 	bool first = true;
 	const auto add = [&text, &first](const char *option) {
@@ -46,7 +46,7 @@ axStr axMd5ConvertOptions::CommandLine(const char *prefix) const {
 	return text;
 }
 
-void axMd5ConvertOptions::RootTransform(axVec3 &t, axQuat &q) const {
+void axMd5ConvertRules::RootTransform(axVec3 &t, axQuat &q) const {
 	if (TurnsRoots()) {
 		t = t * *rotation;
 		q = (rotation->Transpose() * q.ToMat3()).ToQuat();
@@ -56,7 +56,7 @@ void axMd5ConvertOptions::RootTransform(axVec3 &t, axQuat &q) const {
 	}
 }
 
-axVec3 axMd5ConvertOptions::Point(const axVec3 &p) const {
+axVec3 axMd5ConvertRules::Point(const axVec3 &p) const {
 	axVec3 out = p;
 	if (TurnsRoots()) {
 		out = out * *rotation;
@@ -70,7 +70,7 @@ axVec3 axMd5ConvertOptions::Point(const axVec3 &p) const {
 	return out;
 }
 
-void axMd5ConvertOptions::StartJoints(axList<axMd5Joint> &joints, int numSource) const {
+void axMd5ConvertRules::StartJoints(axList<axMd5Joint> &joints, int numSource) const {
 	joints.SetNum(numSource + FirstJoint());
 	if (AddOrigin()) {
 		axMd5Joint &origin = joints[0];
@@ -81,7 +81,7 @@ void axMd5ConvertOptions::StartJoints(axList<axMd5Joint> &joints, int numSource)
 	}
 }
 
-void axMd5ConvertOptions::StoreJoint(axList<axMd5Joint> &joints, int index, axVec3 t, const axQuat &q) const {
+void axMd5ConvertRules::StoreJoint(axList<axMd5Joint> &joints, int index, axVec3 t, const axQuat &q) const {
 	if (Scales()) {
 		t *= scale;
 	}
@@ -97,7 +97,7 @@ void axMd5ConvertOptions::StoreJoint(axList<axMd5Joint> &joints, int index, axVe
 	}
 }
 
-void axMd5ConvertOptions::SetParent(axMd5Joint &joint, int source, int sourceParent, bool &rootSeen) const {
+void axMd5ConvertRules::SetParent(axMd5Joint &joint, int source, int sourceParent, bool &rootSeen) const {
 	if (sourceParent >= 0) {
 		joint.parent = sourceParent + FirstJoint();
 		return;
@@ -129,6 +129,14 @@ void R_Md5AppendWeight(axMd5Mesh &mesh, const axList<axMd5JointTransform> &trans
 axVec3 R_Md5WeightPosition(const axMd5JointTransform &joint, const axVec3 &p) {
 	const axVec3 d = p - joint.worldOrigin;
 	return axVec3(d * joint.worldAxis[0], d * joint.worldAxis[1], d * joint.worldAxis[2]);
+}
+
+int R_Md5TruncatedInt(float value) {
+	// The comparisons also fail for NaN; the bounds keep the cast defined.
+	if (!(value > -2147483648.0f && value < 2147483648.0f)) {
+		return 0;
+	}
+	return static_cast<int>(value);
 }
 
 int R_Md5FrameRate(float rate) {

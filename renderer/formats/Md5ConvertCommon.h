@@ -20,9 +20,9 @@ const int MD5CONVERT_DEFAULT_FRAME_RATE = 24;
 // What every conversion to MD5 records is given and does the same way:
 // vectors are rows multiplied on the right, roots are turned and moved, every
 // joint is scaled, and joints are stored in model space parents first.
-class axMd5ConvertOptions {
+class axMd5ConvertRules {
 public:
-	axMd5ConvertOptions(int flags, const axVec3 *offset, const axMat3 *rotation, float scale)
+	axMd5ConvertRules(int flags, const axVec3 *offset, const axMat3 *rotation, float scale)
 		: flags(flags), offset(offset), rotation(rotation), scale(scale) {}
 
 	bool AddOrigin() const { return (flags & MD5CONVERT_ADD_ORIGIN) != 0; }
@@ -74,6 +74,8 @@ inline bool R_Md5WeightSumShort(float sum) {
 	return 1.0f - 1.1920929e-07f > sum;
 }
 
+// A value truncated toward zero; 0 for one no int holds, and for NaN.
+int R_Md5TruncatedInt(float value);
 // A source frame rate truncated; one below 1 or not finite is written as 24.
 int R_Md5FrameRate(float rate);
 
@@ -90,7 +92,7 @@ void R_Md5AnimStoreFrame(axMd5AnimFile &anim, const axMd5MeshFile &mesh, const a
 // source joint (never the added "origin") set by pose(frame, joint, t, q),
 // roots transformed, stored and the frame kept.
 template <class Pose>
-void R_Md5AnimConvertFrames(axMd5AnimFile &anim, const axMd5MeshFile &mesh, const axMd5ConvertOptions &options,
+void R_Md5AnimConvertFrames(axMd5AnimFile &anim, const axMd5MeshFile &mesh, const axMd5ConvertRules &options,
 	Pose pose) {
 	axList<axMd5Joint> working;
 	axList<axMd5JointTransform> transforms;

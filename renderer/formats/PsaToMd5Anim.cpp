@@ -22,7 +22,7 @@ bool KeysInside(const axPsaAnim &psa, const psaAnimInfo_t &info) {
 
 bool PSA_ConvertMd5Anim(const axPsaAnim &psa, const axPskModel &psk, axMd5AnimFile &anim, const axMd5MeshFile &mesh,
 	int flags, const axVec3 *offset, const axMat3 *rotation, float scale) {
-	const axMd5ConvertOptions options(flags, offset, rotation, scale);
+	const axMd5ConvertRules options(flags, offset, rotation, scale);
 	if (psa.animInfos.Num() < 1) {
 		return R_Md5AnimHasFrames("", 0);
 	}

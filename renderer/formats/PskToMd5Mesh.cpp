@@ -12,7 +12,7 @@ axQuat BoneRotation(const pskBone_t &bone) {
 }
 
 // Joints in model space; false for a parent that is not an earlier bone.
-bool ConvertBones(const axPskModel &psk, const axMd5ConvertOptions &options, axList<axMd5Joint> &joints) {
+bool ConvertBones(const axPskModel &psk, const axMd5ConvertRules &options, axList<axMd5Joint> &joints) {
 	const int numBones = psk.bones.Num();
 	options.StartJoints(joints, numBones);
 	for (int i = 0; i < numBones; i++) {
@@ -58,7 +58,7 @@ bool ConvertBones(const axPskModel &psk, const axMd5ConvertOptions &options, axL
 
 bool R_LoadPSK(const axPskModel &psk, axMd5MeshFile &mesh, int flags, const axVec3 *offset, const axMat3 *rotation,
 	float scale) {
-	const axMd5ConvertOptions options(flags, offset, rotation, scale);
+	const axMd5ConvertRules options(flags, offset, rotation, scale);
 	mesh.commandline = options.CommandLine("Convert from unreal psk file: ");
 	if (!ConvertBones(psk, options, mesh.joints)) {
 		return false;

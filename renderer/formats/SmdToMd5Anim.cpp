@@ -10,7 +10,7 @@ bool SMD_ConvertMd5Anim(const axSmdModel &smd, axMd5AnimFile &anim, const axMd5M
 		axLib::common->Warning("No frames in smd");
 		return false;
 	}
-	const axMd5ConvertOptions options(flags, offset, rotation, scale);
+	const axMd5ConvertRules options(flags, offset, rotation, scale);
 	// The node of every joint's name, a later node of a name replacing the
 	// earlier one; -1 where a joint falls back to frame 0's pose at its index.
 	axHashTable<int> positions;

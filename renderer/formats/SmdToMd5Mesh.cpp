@@ -67,7 +67,7 @@ bool CheckIndexes(const axSmdModel &smd) {
 	return true;
 }
 
-void ConvertNodes(const axSmdModel &smd, const axMd5ConvertOptions &options, axList<axMd5Joint> &joints) {
+void ConvertNodes(const axSmdModel &smd, const axMd5ConvertRules &options, axList<axMd5Joint> &joints) {
 	const axList<smdBonePose_t> &poses = smd.FirstFramePoses();
 	options.StartJoints(joints, poses.Num());
 	bool rootSeen = false;
@@ -87,7 +87,7 @@ void ConvertNodes(const axSmdModel &smd, const axMd5ConvertOptions &options, axL
 }
 
 // The weights of a new vertex; their count.
-int AddWeights(const axSmdModel &smd, const axMd5ConvertOptions &options,
+int AddWeights(const axSmdModel &smd, const axMd5ConvertRules &options,
 	const axList<axMd5JointTransform> &transforms, const smdVertex_t &v, axMd5Mesh &mesh) {
 	const axVec3 p = options.Point(v.position);
 	const auto append = [&](int bone, float bias) { R_Md5AppendWeight(mesh, transforms, bone + options.FirstJoint(), bias, p); };
@@ -129,7 +129,7 @@ bool R_ConvertSMDToMD5Mesh(const axSmdModel &smd, axMd5MeshFile &mesh, int flags
 	if (!CheckIndexes(smd)) {
 		return false;
 	}
-	const axMd5ConvertOptions options(flags, offset, rotation, scale);
+	const axMd5ConvertRules options(flags, offset, rotation, scale);
 	mesh.commandline = options.CommandLine("Convert from source smd file: ");
 	ConvertNodes(smd, options, mesh.joints);
 	axList<axMd5JointTransform> transforms;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,7 +96,11 @@ public:
 	void ClearPureChecksums() override {}
 	int GetOSMask() override { return -1; }
 	int WriteFile(const char *relativePath, const void *buffer, int size, const char *basePath = "fs_savepath") override;
-	void RemoveFile(const char *relativePath) override { files.erase(relativePath); }
+	void RemoveFile(const char *relativePath) override {
+		if (!packed.count(relativePath)) {
+			files.erase(relativePath);
+		}
+	}
 	bool RenameFile(const char *fromPath, const char *toPath, const char *) override {
 		auto found = files.find(fromPath);
 		if (found == files.end()) {
@@ -167,6 +172,8 @@ public:
 	int openFiles = 0;
 	// When set, no file can be created.
 	bool refuseWrites = false;
+	// Files that stand in a pak as well: removal leaves them readable.
+	std::set<std::string> packed;
 	bool serveBackgroundReads = false;
 	// Background jobs handed over.
 	int backgroundJobs = 0;

@@ -1,8 +1,9 @@
 // vorn3_skeletal_fixtures <base folder>: writes the skeletal fixture set of
 // the figure "vorn" into models/vorn/ of the folder, each fixture converted
 // to MD5 records under models/vorn/<format>/ (figure.md5mesh, walk.md5anim),
-// and def/vorn_converted.def naming each converted mesh with its walk, for
-// the end-to-end cases.
+// def/vorn_converted.def naming each converted mesh with its walk, the
+// figure in md5 version 6 under models/vorn/v6/, and def/md5convert_vorn.def
+// whose entity definitions convert the fixtures, for the end-to-end cases.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,10 @@ int main(int argc, char **argv) {
 		for (const auto &file : SkeletalFixtures(VornFigure())) {
 			files.AddFile("models/vorn/" + file.first, file.second);
 		}
+		for (const auto &file : SkeletalV6Fixtures(VornFigure())) {
+			files.AddFile("models/vorn/v6/" + file.first, file.second);
+		}
+		files.AddFile("def/md5convert_vorn.def", Md5ConvertVornDef());
 		std::string def = "// The vorn figure converted from each skeletal format.\n";
 		for (const auto &set : converted) {
 			axMd5MeshFile mesh;

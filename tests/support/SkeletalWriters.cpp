@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "lib/core/Base64.h"
+#include "lib/math/Angles.h"
 #include "lib/math/Mat3.h"
 
 void axLittleBytes::U16(uint16_t v) {
@@ -703,6 +704,128 @@ std::string DataUri(const std::string &bytes) {
 	axBase64 text;
 	text.Encode(reinterpret_cast<const uint8_t *>(bytes.data()), static_cast<int>(bytes.size()));
 	return std::string("data:application/octet-stream;base64,") + text.c_str();
+}
+
+std::string WriteMd5MeshV6(const axSkeletalFigure &figure) {
+	std::string out = "MD5Version 6\ncommandline \"\"\n\nnumbones " + std::to_string(figure.joints.size()) + "\n";
+	for (size_t j = 0; j < figure.joints.size(); j++) {
+		const axSkeletalFigure::joint_t &joint = figure.joints[j];
+		const axMat3 m = joint.orientation.ToMat3();
+		out += "bone " + std::to_string(j) + " {\n\tname \"" + joint.name + "\"\n\tbindpos " + Num(joint.origin.x) +
+			   " " + Num(joint.origin.y) + " " + Num(joint.origin.z) + "\n\tbindmat";
+		for (int r = 0; r < 3; r++) {
+			for (int c = 0; c < 3; c++) {
+				out += " " + Num(m[r][c]);
+			}
+		}
+		out += "\n";
+		if (joint.parent >= 0) {
+			out += "\tparent \"" + figure.joints[joint.parent].name + "\"\n";
+		}
+		out += "}\n";
+	}
+	out += "\nnummeshes " + std::to_string(figure.meshes.size()) + "\n";
+	for (size_t m = 0; m < figure.meshes.size(); m++) {
+		const axSkeletalFigure::mesh_t &mesh = figure.meshes[m];
+		out += "mesh " + std::to_string(m) + " {\n\tshader \"" + mesh.shader + "\"\n\n\tnumverts " +
+			   std::to_string(mesh.verts.size()) + "\n";
+		std::string weights;
+		int numWeights = 0;
+		for (size_t v = 0; v < mesh.verts.size(); v++) {
+			const axSkeletalFigure::vert_t &vert = mesh.verts[v];
+			out += "\tvert " + std::to_string(v) + " " + Num(vert.st.x) + " " + Num(vert.st.y) + " " +
+				   std::to_string(numWeights) + " " + std::to_string(vert.weights.size()) + "\n";
+			for (const axSkeletalFigure::weight_t &w : vert.weights) {
+				weights += "\tweight " + std::to_string(numWeights++) + " " + std::to_string(w.joint) + " " +
+						   Num(w.bias) + " " + Num(w.offset.x) + " " + Num(w.offset.y) + " " + Num(w.offset.z) + "\n";
+			}
+		}
+		out += "\n\tnumtris " + std::to_string(mesh.tris.size() / 3) + "\n";
+		for (size_t t = 0; t + 2 < mesh.tris.size(); t += 3) {
+			out += "\ttri " + std::to_string(t / 3) + " " + std::to_string(mesh.tris[t]) + " " +
+				   std::to_string(mesh.tris[t + 1]) + " " + std::to_string(mesh.tris[t + 2]) + "\n";
+		}
+		out += "\n\tnumweights " + std::to_string(numWeights) + "\n" + weights + "}\n";
+	}
+	return out;
+}
+
+namespace {
+
+std::string V6Channel(int index, const std::string &joint, const char *attribute, int frameRate, int end,
+	const std::vector<float> &keys) {
+	std::string out = "channel " + std::to_string(index) + " {\n\tjoint \"" + joint + "\"\n\tattribute \"" +
+					  attribute + "\"\n\tstarttime 0\n\tendtime " + Num(double(keys.size()) / frameRate) +
+					  "\n\tframerate " + std::to_string(frameRate) + "\n\tstrings 0\n\trange 0 " +
+					  std::to_string(end) + "\n\tkeys " + std::to_string(keys.size());
+	for (size_t k = 0; k < keys.size(); k++) {
+		out += (k % 8 == 0 ? "\n\t\t" : " ") + Num(keys[k]);
+	}
+	return out + "\n}\n";
+}
+
+}
+
+std::string WriteMd5AnimV6(const axSkeletalFigure &figure) {
+	const int numFrames = static_cast<int>(figure.frames.size());
+	std::string channels;
+	int numChannels = 0;
+	std::vector<float> boundsX;
+	for (int f = 0; f < numFrames; f++) {
+		axVec3 mins, maxs;
+		figure.FrameBounds(f, mins, maxs);
+		boundsX.push_back(mins.x);
+	}
+	// The frame count is the end of the range less one.
+	channels += V6Channel(numChannels++, "boundsMin", "x", figure.frameRate, numFrames + 1, boundsX);
+	static const char *const attributes[6] = {"x", "y", "z", "pitch", "yaw", "roll"};
+	for (size_t j = 0; j < figure.joints.size(); j++) {
+		std::vector<float> keys[6];
+		for (int f = 0; f < numFrames; f++) {
+			const axSkeletalFigure::pose_t &pose = figure.frames[f][j];
+			// The conversion turns the angles into the local md5 rotation.
+			const axAngles a = pose.q.ToAngles();
+			const float values[6] = {pose.t.x, pose.t.y, pose.t.z, a.pitch, a.yaw, a.roll};
+			for (int k = 0; k < 6; k++) {
+				keys[k].push_back(values[k]);
+			}
+		}
+		for (int k = 0; k < 6; k++) {
+			channels += V6Channel(numChannels++, figure.joints[j].name, attributes[k], figure.frameRate, numFrames,
+				keys[k]);
+		}
+	}
+	return "MD5Version 6\ncommandline \"\"\n\nnumchannels " + std::to_string(numChannels) + "\n" + channels;
+}
+
+std::map<std::string, std::string> SkeletalV6Fixtures(const axSkeletalFigure &figure) {
+	return {
+		{"figure_v6.md5mesh", WriteMd5MeshV6(figure)},
+		{"walk_v6.md5anim", WriteMd5AnimV6(figure)},
+	};
+}
+
+std::string Md5ConvertVornDef() {
+	static const struct {
+		const char *name;
+		const char *mesh;
+		const char *extra;
+		const char *walk;
+	} defs[] = {
+		{"vorn_gltf", "models/vorn/figure.gltf", "", "walk"},
+		{"vorn_iqm", "models/vorn/figure.iqm", "", "walk"},
+		{"vorn_psk", "models/vorn/figure.psk", "", "models/vorn/walk.psa"},
+		{"vorn_smd", "models/vorn/figure.smd", "", "models/vorn/walk.smd"},
+		{"vorn_v6", "models/vorn/v6/figure_v6.md5mesh", "\t\"type\" \"md5meshv6\"\n", "models/vorn/v6/walk_v6.md5anim"},
+	};
+	std::string out = "// The vorn figure's conversions to md5, one definition per source format.\n";
+	for (const auto &def : defs) {
+		std::string folder = def.name + 5;
+		out += std::string("\nentityDef md5convert/") + def.name + " {\n\t\"md5convert\" \"1\"\n\t\"mesh\" \"" +
+			   def.mesh + "\"\n" + def.extra + "\t\"savePath\" \"models/vorn/def/" + folder +
+			   "\"\n\t\"anim walk\" \"" + def.walk + "\"\n}\n";
+	}
+	return out;
 }
 
 std::map<std::string, std::string> SkeletalFixtures(const axSkeletalFigure &figure) {

@@ -45,6 +45,19 @@ std::string GlbContainer(const std::string &json, const std::string &bin);
 // The base64 data URI of the bytes.
 std::string DataUri(const std::string &bytes);
 
+// The figure in the md5 text formats of version 6: bones with bind matrices
+// and parent names; one key channel per joint and attribute, and the
+// "boundsMin" channels whose "x" gives the rate and the frame count.
+std::string WriteMd5MeshV6(const axSkeletalFigure &figure);
+std::string WriteMd5AnimV6(const axSkeletalFigure &figure);
+// figure_v6.md5mesh and walk_v6.md5anim by file name.
+std::map<std::string, std::string> SkeletalV6Fixtures(const axSkeletalFigure &figure);
+// def/md5convert_vorn.def: the entity definitions "md5convert/vorn_gltf",
+// "md5convert/vorn_iqm", "md5convert/vorn_psk", "md5convert/vorn_smd" and
+// "md5convert/vorn_v6" converting the fixtures below models/vorn/ (the v6
+// ones in models/vorn/v6/) into models/vorn/def/<format>/.
+std::string Md5ConvertVornDef();
+
 // The whole fixture set by file name: figure.psk, walk.psa, figure.iqm,
 // figure_v1.iqm, figure.smd, walk.smd, figure.gltf with figure.bin,
 // figure_embedded.gltf, figure.glb and figure.md5meshs.

@@ -2,18 +2,24 @@
 
 #include "renderer/formats/Md5MeshFile.h"
 
-axStr MD5AnimOutputPath(const char *name, const char *folder) {
+axStr R_Md5OutputPath(const char *source, const char *extension, const char *folder) {
 	axStr result;
 	if (folder && folder[0]) {
 		result = folder;
-		axStr tail = name;
+		axStr tail = source;
 		tail.StripPath();
 		result.AppendPath(tail.Text());
 	} else {
-		result = name;
+		result = source;
 	}
-	result.SetFileExtension(".md5anim");
+	if (extension && extension[0]) {
+		result.SetFileExtension(extension);
+	}
 	return result;
+}
+
+axStr MD5AnimOutputPath(const char *name, const char *folder) {
+	return R_Md5OutputPath(name, ".md5anim", folder);
 }
 
 void axMd5MeshFile::Clear() {

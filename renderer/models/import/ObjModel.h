@@ -26,7 +26,8 @@ struct axObjModel {
 // The file's text parsed, or null when it is missing or empty.
 axObjModel *LoadOBJFile(const char *fileName);
 void FreeOBJModel(axObjModel *model);
-// Writes the record below the save path in the dialect the reader reads.
-void R_WriteOBJ(const axObjModel *model, const char *fileName);
+// Writes the record below the save path in the dialect the reader reads;
+// false when the file cannot be opened.
+bool R_WriteOBJ(const axObjModel *model, const char *fileName);
 
 #endif

@@ -12,11 +12,11 @@ void NewLines(axFile *f, int count) {
 
 }  // namespace
 
-void R_WriteOBJ(const axObjModel *model, const char *fileName) {
+bool R_WriteOBJ(const axObjModel *model, const char *fileName) {
 	axFile *f = axLib::fileSystem->OpenFileWrite(fileName, "fs_savepath");
 	if (!f) {
 		axLib::common->Printf("R_WriteOBJ: couldn't open %s\n", fileName);
-		return;
+		return false;
 	}
 	f->Printf("# object num %d", model->objects.Num());
 	NewLines(f, 1);
@@ -60,4 +60,5 @@ void R_WriteOBJ(const axObjModel *model, const char *fileName) {
 		NewLines(f, 2);
 	}
 	axLib::fileSystem->CloseFile(f);
+	return true;
 }

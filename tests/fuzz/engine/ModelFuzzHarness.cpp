@@ -8,6 +8,7 @@
 #include "renderer/formats/IqmToMd5.h"
 #include "renderer/formats/Md5AnimFile.h"
 #include "renderer/formats/Md5MeshFile.h"
+#include "renderer/formats/Md5V6.h"
 #include "renderer/formats/PskModel.h"
 #include "renderer/formats/PskToMd5.h"
 #include "renderer/formats/SmdModel.h"
@@ -25,7 +26,26 @@ const int MAX_FUZZ_ANIMS = 4;
 void ConvertSkeletal(const std::string &extension, const char *name) {
 	axMd5MeshFile mesh;
 	axMd5AnimFile anim;
-	if (extension == "psk") {
+	if (extension == "md5meshv6") {
+		axMd5MeshV6 v6;
+		if (v6.Parse(name)) {
+			R_ConvertMd5MeshV6(v6, mesh, 0, nullptr, nullptr, -1.0f);
+		}
+	} else if (extension == "md5animv6") {
+		// Against a mesh of one joint per channel's joint name.
+		axMd5AnimV6 v6;
+		if (v6.Parse(name)) {
+			axMd5MeshV6 bones;
+			for (int i = 0; i < v6.channels.Num() && i < MAX_FUZZ_ANIMS; i++) {
+				axMd5V6Bone bone;
+				bone.name = v6.channels[i].joint;
+				bones.bones.Append(bone);
+			}
+			if (R_ConvertMd5MeshV6(bones, mesh, 0, nullptr, nullptr, -1.0f)) {
+				R_ConvertMd5AnimV6(v6, bones, anim, mesh, 0, nullptr, nullptr, -1.0f);
+			}
+		}
+	} else if (extension == "psk") {
 		axPskModel psk;
 		if (psk.Load(name)) {
 			R_LoadPSK(psk, mesh, 0, nullptr, nullptr, -1.0f);
@@ -72,7 +92,8 @@ void axModelFuzzHarness::LoadModel(const char *extension, const std::string &byt
 	} catch (const axException &) {
 		// A text the lexer refused.
 	}
-	if (std::string(extension) == "psa") {
+	const std::string kind = extension;
+	if (kind == "psa" || kind == "md5meshv6" || kind == "md5animv6") {
 		return;
 	}
 	if (std::string(extension) == "md5anim") {

@@ -16,6 +16,12 @@ std::string SkeletalSeed(const std::string &kind, const axSkeletalFigure &figure
 	if (kind == "md5anim") {
 		return WriteMd5Anim(figure.ToMd5Anim());
 	}
+	if (kind == "md5meshv6") {
+		return WriteMd5MeshV6(figure);
+	}
+	if (kind == "md5animv6") {
+		return WriteMd5AnimV6(figure);
+	}
 	const std::map<std::string, std::string> fixtures = SkeletalFixtures(figure);
 	const std::map<std::string, const char *> names = {{"psk", "figure.psk"}, {"psa", "walk.psa"},
 		{"iqm", "figure.iqm"}, {"smd", "figure.smd"}, {"gltf", "figure_embedded.gltf"}, {"glb", "figure.glb"},
@@ -28,7 +34,7 @@ std::string SkeletalSeed(const std::string &kind, const axSkeletalFigure &figure
 
 int main(int argc, char **argv) {
 	if (argc != 3) {
-		std::fprintf(stderr, "usage: model_fuzz_seeds obj|ase|lwo|ma|flt|dae|psk|psa|iqm|smd|gltf|glb|md5meshs|md5anim <corpus directory>\n");
+		std::fprintf(stderr, "usage: model_fuzz_seeds obj|ase|lwo|ma|flt|dae|psk|psa|iqm|smd|gltf|glb|md5meshs|md5anim|md5meshv6|md5animv6 <corpus directory>\n");
 		return 1;
 	}
 	const std::string kind = argv[1], directory = argv[2];

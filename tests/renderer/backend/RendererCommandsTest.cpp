@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
@@ -32,6 +34,23 @@ TEST(RendererCommandsTest, ViewSizeStepsByTenBetweenTenAndAHundred) {
 		EXPECT_EQ(s.to, cvarSystem->GetCVarInteger("r_screenFraction")) << s.from << (s.up ? " up" : " down");
 	}
 	cvarSystem->SetCVarInteger("r_screenFraction", 100);
+}
+
+TEST(RendererCommandsTest, TheModelConvertersComeAndGoWithTheRenderersCommands) {
+	axCommonRecording recording;
+	axCommon *saved = common;
+	common = &*recording;
+	R_InitCommands();
+	for (const char *name : {"md5V6ToV10", "convertMd5Def", "pskToMd5mesh", "iqmToMd5", "smdToMd5anim", "gltfToMd5"}) {
+		recording->Clear();
+		cmdSystem->BufferCommandText(CMD_EXEC_NOW, name);
+		EXPECT_EQ(recording->printed.find(std::string("Usage: ") + name + " <"), 0u) << recording->printed;
+	}
+	R_ShutdownCommands();
+	recording->Clear();
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "pskToMd5mesh");
+	EXPECT_EQ(recording->printed.find("Usage"), std::string::npos);
+	common = saved;
 }
 
 TEST(RendererCommandsTest, TheCommandsComeAndGoTogether) {

@@ -1,7 +1,6 @@
 #include <string>
 #include <vector>
 
-#include "game/anim/MD5Anim.h"
 #include "renderer/formats/Md5JointTransform.h"
 #include "tests/renderer/formats/Md5ConvertTest.h"
 #include "tests/support/SkeletalFigure.h"
@@ -12,28 +11,6 @@ class Md5ConvertFigureTest : public Md5ConvertTest {
 protected:
 	void SetUp() override { AddFixtures(VornFigure()); }
 };
-
-bool SameRotation(const axQuat &a, const axQuat &b) {
-	return a.Compare(b, 1e-4f) || a.Compare(-b, 1e-4f);
-}
-
-// A frame's local poses as the engine's loader gives them.
-std::vector<axSkeletalFigure::pose_t> LoadedFrame(const axMD5Anim &anim, int f) {
-	const int numJoints = anim.NumJoints();
-	std::vector<axJointQuat> local(numJoints);
-	std::vector<int> index(numJoints);
-	for (int j = 0; j < numJoints; j++) {
-		index[j] = j;
-	}
-	axFrameBlend blend;
-	anim.FrameToBlend(f + 1, blend);
-	anim.BlendedPose(blend, local.data(), index.data(), numJoints);
-	std::vector<axSkeletalFigure::pose_t> poses(numJoints);
-	for (int j = 0; j < numJoints; j++) {
-		poses[j] = {local[j].t, local[j].q};
-	}
-	return poses;
-}
 
 const char *const meshFormats[] = {"psk", "iqm", "iqm_v1", "gltf", "gltf_embedded", "glb", "smd"};
 const char *const animFormats[] = {"psa", "iqm", "gltf", "glb", "smd"};
@@ -46,13 +23,7 @@ TEST_F(Md5ConvertFigureTest, EveryFormatsMeshGivesBackTheFigure) {
 		SCOPED_TRACE(format);
 		axMd5MeshFile mesh;
 		ASSERT_TRUE(ConvertMesh(format, mesh));
-		ASSERT_EQ(static_cast<int>(figure.joints.size()), mesh.joints.Num());
-		for (int j = 0; j < mesh.joints.Num(); j++) {
-			EXPECT_STREQ(figure.joints[j].name.c_str(), mesh.joints[j].name.Text());
-			EXPECT_EQ(figure.joints[j].parent, mesh.joints[j].parent);
-			EXPECT_TRUE(mesh.joints[j].origin.Compare(figure.joints[j].origin, 1e-4f)) << j;
-			EXPECT_TRUE(SameRotation(mesh.joints[j].orientation, figure.joints[j].orientation)) << j;
-		}
+		ExpectFigureJoints(figure, mesh);
 		axList<axMd5JointTransform> transforms;
 		mesh.BuildJointTransforms(transforms);
 		ASSERT_EQ(static_cast<int>(figure.meshes.size()), mesh.meshes.Num());

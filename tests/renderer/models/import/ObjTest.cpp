@@ -119,7 +119,7 @@ TEST_F(ObjTest, TheConverterReversesEachTrianglesWinding) {
 
 TEST_F(ObjTest, TheWriterWritesWhatTheReaderReadsBack) {
 	objHolder_t one = Parse("usemtl wall\nv 1 2 3\nv 4 5 6\nv 7 8 9\nvt 0.25 0.5\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n");
-	R_WriteOBJ(one.get(), "models/written.obj");
+	EXPECT_TRUE(R_WriteOBJ(one.get(), "models/written.obj"));
 	const std::string text = files.files["models/written.obj"].bytes;
 	EXPECT_NE(std::string::npos, text.find("# face num 3\nf 1/1/1 2/2/2 3/3/3\n")) << text;
 	EXPECT_EQ(std::string::npos, text.find('\r'));
@@ -137,7 +137,7 @@ TEST_F(ObjTest, TheWriterWritesWhatTheReaderReadsBack) {
 
 	files.refuseWrites = true;
 	common->Clear();
-	R_WriteOBJ(one.get(), "models/refused.obj");
+	EXPECT_FALSE(R_WriteOBJ(one.get(), "models/refused.obj"));
 	EXPECT_TRUE(Reported("R_WriteOBJ: couldn't open models/refused.obj"));
 	EXPECT_EQ(0u, files.files.count("models/refused.obj"));
 }

@@ -9,7 +9,7 @@
 namespace {
 
 // The figure with its root named "root", so that renaming shows.
-class Md5ConvertOptionsTest : public Md5ConvertTest {
+class Md5ConvertRulesTest : public Md5ConvertTest {
 protected:
 	void SetUp() override {
 		axSkeletalFigure figure = VornFigure();
@@ -63,7 +63,7 @@ bool SameFrames(const axMd5AnimFile &a, int firstA, const axMd5AnimFile &b) {
 
 }
 
-TEST_F(Md5ConvertOptionsTest, WithoutOptionsTheCommandLinesAreThePrefixesAlone) {
+TEST_F(Md5ConvertRulesTest, WithoutOptionsTheCommandLinesAreThePrefixesAlone) {
 	for (const format_t &format : formats) {
 		axMd5MeshFile mesh;
 		axMd5AnimFile anim;
@@ -73,7 +73,7 @@ TEST_F(Md5ConvertOptionsTest, WithoutOptionsTheCommandLinesAreThePrefixesAlone) 
 	}
 }
 
-TEST_F(Md5ConvertOptionsTest, EachOptionActsAsItsTextSaysInEveryFormat) {
+TEST_F(Md5ConvertRulesTest, EachOptionActsAsItsTextSaysInEveryFormat) {
 	const axVec3 offset(10.0f, 0.0f, 0.0f);
 	const axVec3 zero(-0.0f, 0.0f, 0.0f);
 	const axMat3 turn = axAngles(0.0f, 90.0f, 0.0f).ToMat3();
@@ -179,7 +179,7 @@ TEST_F(Md5ConvertOptionsTest, EachOptionActsAsItsTextSaysInEveryFormat) {
 	}
 }
 
-TEST_F(Md5ConvertOptionsTest, BothFlagsGiveTwoOriginsAndTheRenamedRootKeepsItsKeys) {
+TEST_F(Md5ConvertRulesTest, BothFlagsGiveTwoOriginsAndTheRenamedRootKeepsItsKeys) {
 	for (const format_t &format : formats) {
 		SCOPED_TRACE(format.mesh);
 		axMd5MeshFile base, mesh;

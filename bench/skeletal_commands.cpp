@@ -1,0 +1,288 @@
+// The converters' commands whole, on a generated figure of 50,000 triangles
+// and 100 joints with five animations of 100 frames: each format's driver
+// writing the md5mesh and the five md5anims beside assimp's import of the
+// same source (the md5 version-6 conversion beside the import of its
+// version-10 twin, which assimp reads), and each OBJ export beside assimp's
+// import and OBJ export of the same source. The IQM and glTF files hold one
+// animation, converted five times. Then "convertMd5AllDefs" over twenty
+// definitions of the figure beside the same twenty conversions called
+// directly.
+#include <assimp/cexport.h>
+#include <assimp/cimport.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "bench/BenchRatios.h"
+#include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
+#include "framework/Common.h"
+#include "framework/DeclEntityDef.h"
+#include "framework/DeclManagerLocal.h"
+#include "game/framework/GameCVars.h"
+#include "lib/text/CmdArgs.h"
+#include "renderer/formats/ConvertCommands.h"
+#include "renderer/formats/Md5ConvertCommands.h"
+#include "renderer/formats/Md5ConvertOptions.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/SkeletalWriters.h"
+
+namespace {
+
+const int NUM_ANIMS = 5;
+
+axMemoryFileSystem *files;
+std::string diskFolder;
+
+void AddFile(const std::string &name, const std::string &bytes) {
+	files->AddFile("models/" + name, bytes);
+	std::ofstream(diskFolder + name, std::ios::binary) << bytes;
+}
+
+void Prepare() {
+	if (files->files.count("models/figure.psk")) {
+		return;
+	}
+	const axSkeletalFigure figure = GeneratedFigure(50000, 100, 100);
+	for (const auto &file : SkeletalFixtures(figure)) {
+		AddFile(file.first, file.second);
+	}
+	AddFile("figure.md5mesh", files->files.at("models/figure.md5meshs").bytes);
+	for (const auto &file : SkeletalV6Fixtures(figure)) {
+		AddFile(file.first, file.second);
+	}
+	for (int i = 0; i < NUM_ANIMS; i++) {
+		const std::string n = std::to_string(i);
+		AddFile("walk" + n + ".psa", files->files.at("models/walk.psa").bytes);
+		AddFile("walk" + n + ".smd", files->files.at("models/walk.smd").bytes);
+		AddFile("walk" + n + "_v6.md5anim", files->files.at("models/walk_v6.md5anim").bytes);
+	}
+}
+
+// The five animation files of a name's pattern, or five entries of index 0.
+axStrList Animations(const char *pattern) {
+	axStrList list;
+	for (int i = 0; i < NUM_ANIMS; i++) {
+		std::string name = pattern ? pattern : "0";
+		const size_t at = name.find('#');
+		if (at != std::string::npos) {
+			name.replace(at, 1, std::to_string(i));
+		}
+		list.Append(name.c_str());
+	}
+	return list;
+}
+
+void Command(benchmark::State &state, md5ConvertDriver_t driver, const char *model, const char *pattern) {
+	Prepare();
+	const axStrList animations = Animations(pattern);
+	for (auto _ : state) {
+		if (driver(model, true, &animations, 0, nullptr, nullptr, "out", -1.0f) != NUM_ANIMS + 1) {
+			state.SkipWithError("conversion failed");
+			return;
+		}
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+
+const aiScene *Import(const std::string &name) {
+	return aiImportFile((diskFolder + name).c_str(),
+		aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_LimitBoneWeights);
+}
+
+void AssimpInfo(benchmark::State &state, std::initializer_list<const char *> names) {
+	Prepare();
+	for (auto _ : state) {
+		for (const char *name : names) {
+			const aiScene *scene = Import(name);
+			if (!scene) {
+				state.SkipWithError(aiGetErrorString());
+				return;
+			}
+			aiReleaseImport(scene);
+		}
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+
+void ObjExport(benchmark::State &state, void (*command)(const axCmdArgs &), const char *model) {
+	Prepare();
+	const axCmdArgs args((std::string("toObj ") + model).c_str(), false);
+	for (auto _ : state) {
+		command(args);
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+
+void AssimpExport(benchmark::State &state, const char *name) {
+	Prepare();
+	for (auto _ : state) {
+		const aiScene *scene = Import(name);
+		if (!scene || aiExportScene(scene, "obj", (diskFolder + "export.obj").c_str(), 0) != AI_SUCCESS) {
+			state.SkipWithError(aiGetErrorString());
+			if (scene) {
+				aiReleaseImport(scene);
+			}
+			return;
+		}
+		aiReleaseImport(scene);
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+
+void BM_GltfToMd5(benchmark::State &state) {
+	Command(state, R_Md5ConvertGLTF, "models/figure.gltf", nullptr);
+}
+void BM_AssimpInfoGltf(benchmark::State &state) {
+	AssimpInfo(state, {"figure.gltf"});
+}
+void BM_IqmToMd5(benchmark::State &state) {
+	Command(state, R_Md5ConvertIQM, "models/figure.iqm", nullptr);
+}
+void BM_AssimpInfoIqm(benchmark::State &state) {
+	AssimpInfo(state, {"figure.iqm"});
+}
+void BM_SmdToMd5(benchmark::State &state) {
+	Command(state, R_Md5ConvertSMD, "models/figure.smd", "models/walk#.smd");
+}
+void BM_AssimpInfoSmd(benchmark::State &state) {
+	AssimpInfo(state, {"figure.smd", "walk0.smd", "walk1.smd", "walk2.smd", "walk3.smd", "walk4.smd"});
+}
+void BM_PskPsaToMd5(benchmark::State &state) {
+	Command(state, R_Md5ConvertPSK, "models/figure.psk", "models/walk#.psa");
+}
+void BM_AssimpInfoPskTwin(benchmark::State &state) {
+	// assimp reads no PSK: its IQM twin stands in.
+	AssimpInfo(state, {"figure.iqm"});
+}
+void BM_Md5V6ToV10(benchmark::State &state) {
+	Command(state, R_ConvertMd5V6Files, "models/figure_v6.md5mesh", "models/walk#_v6.md5anim");
+}
+void BM_AssimpInfoMd5(benchmark::State &state) {
+	AssimpInfo(state, {"figure.md5mesh"});
+}
+void BM_GltfToObj(benchmark::State &state) {
+	ObjExport(state, GltfToObj_f, "models/figure.gltf");
+}
+void BM_AssimpExportGltf(benchmark::State &state) {
+	AssimpExport(state, "figure.gltf");
+}
+void BM_IqmToObj(benchmark::State &state) {
+	ObjExport(state, IqmToObj_f, "models/figure.iqm");
+}
+void BM_AssimpExportIqm(benchmark::State &state) {
+	AssimpExport(state, "figure.iqm");
+}
+void BM_SmdToObj(benchmark::State &state) {
+	ObjExport(state, SmdToObj_f, "models/figure.smd");
+}
+void BM_AssimpExportSmd(benchmark::State &state) {
+	AssimpExport(state, "figure.smd");
+}
+
+// Twenty definitions, four of each source format, each writing its mesh and
+// one animation into a folder of its own.
+std::string Definitions() {
+	static const char *const sources[5][3] = {
+		{"models/figure.gltf", "", "walk"},
+		{"models/figure.iqm", "", "walk"},
+		{"models/figure.psk", "", "models/walk0.psa"},
+		{"models/figure.smd", "", "models/walk0.smd"},
+		{"models/figure_v6.md5mesh", "\"type\" \"md5meshv6\"\n", "models/walk0_v6.md5anim"},
+	};
+	std::string text;
+	for (int i = 0; i < 20; i++) {
+		const char *const *source = sources[i % 5];
+		text += "entityDef md5convert/bench" + std::to_string(i) + " {\n\"md5convert\" \"1\"\n\"mesh\" \"" +
+				source[0] + "\"\n" + source[1] + "\"savePath\" \"defs/" + std::to_string(i) + "\"\n\"anim walk\" \"" +
+				source[2] + "\"\n}\n";
+	}
+	return text;
+}
+
+void StartDefinitions() {
+	static bool started = false;
+	if (started) {
+		return;
+	}
+	started = true;
+	Prepare();
+	files->AddFile("def/bench.def", Definitions());
+	axLib::cvarSystem = cvarSystem;
+	cmdSystem->Init();
+	cvarSystem->Init();
+	cvarSystem->Register(&decl_show);
+	cvarSystem->Register(&developer);
+	declManager->Init();
+	declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
+	R_AddModelConvertCommands();
+}
+
+void BM_ConvertMd5AllDefs(benchmark::State &state) {
+	StartDefinitions();
+	for (auto _ : state) {
+		cmdSystem->BufferCommandText(CMD_EXEC_NOW, "convertMd5AllDefs");
+	}
+	state.SetItemsProcessed(state.iterations() * 20);
+}
+void BM_DefinitionsDirect(benchmark::State &state) {
+	StartDefinitions();
+	axMd5ConvertOptions options[20];
+	for (int i = 0; i < 20; i++) {
+		R_ParseMd5ConvertDef(options[i],
+			static_cast<const axDeclEntityDef *>(
+				declManager->FindType(DECL_ENTITYDEF, ("md5convert/bench" + std::to_string(i)).c_str(), false)),
+			true);
+	}
+	bool (*const handlers[5])(const axMd5ConvertOptions &) = {R_Md5ConvertGLTFDef, R_Md5ConvertIQMDef,
+		R_Md5ConvertPSKDef, R_Md5ConvertSMDDef, R_ConvertMd5V6Def};
+	for (auto _ : state) {
+		for (int i = 0; i < 20; i++) {
+			if (!handlers[i % 5](options[i])) {
+				state.SkipWithError("conversion failed");
+				return;
+			}
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * 20);
+}
+
+BENCHMARK(BM_GltfToMd5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssimpInfoGltf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IqmToMd5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssimpInfoIqm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmdToMd5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssimpInfoSmd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PskPsaToMd5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssimpInfoPskTwin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Md5V6ToV10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssimpInfoMd5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GltfToObj)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssimpExportGltf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IqmToObj)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssimpExportIqm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmdToObj)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssimpExportSmd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertMd5AllDefs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefinitionsDirect)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+	axLib::common = common;
+	axMemoryFileSystem memoryFiles;
+	files = &memoryFiles;
+	char folder[] = "/tmp/vorn3_skeletal_commands_XXXXXX";
+	diskFolder = std::string(mkdtemp(folder)) + "/";
+	const int result = axRunBenchmarks(argc, argv,
+		{{"BM_GltfToMd5", "BM_AssimpInfoGltf"}, {"BM_IqmToMd5", "BM_AssimpInfoIqm"},
+			{"BM_SmdToMd5", "BM_AssimpInfoSmd"}, {"BM_PskPsaToMd5", "BM_AssimpInfoPskTwin"},
+			{"BM_Md5V6ToV10", "BM_AssimpInfoMd5"}, {"BM_GltfToObj", "BM_AssimpExportGltf"},
+			{"BM_IqmToObj", "BM_AssimpExportIqm"}, {"BM_SmdToObj", "BM_AssimpExportSmd"},
+			{"BM_ConvertMd5AllDefs", "BM_DefinitionsDirect"}});
+	std::system(("rm -rf " + diskFolder).c_str());
+	return result;
+}
