@@ -6,10 +6,10 @@
 Room A (x 0-512, y 0-512) and room B (x 528-1040) stand side by side, floor
 at 0 and ceiling at 256, brushes 16 thick. A doorway (y 224-288, up to 128)
 through the wall between them holds an area-portal brush. A pillar stands in
-room A; in room B three steps lead up to a ledge along the far wall, a
-crate stands on the floor, a combat node faces the doorway, and an
-explodable crate stands beside a damagable panel. --leak opens a hole in
-room A's west wall.
+room A; in room B three steps lead up to a ledge along the far wall, smoke
+rises by them, a crate stands on the floor, a combat node faces the doorway,
+and an explodable crate stands beside a damagable panel. A teleporter stands
+beside the start. --leak opens a hole in room A's west wall.
 
 The brush writer is shared with the tests' level generators."""
 import sys
@@ -102,7 +102,18 @@ def level(leak=False):
                       ("origin", "700 287 16")], [((-16, -16, -16), (16, 16, 16), WALL)])
     out += entity(7, [("classname", "func_damagable"), ("name", "panel_b"), ("model", "panel_b"),
                       ("origin", "764 310 0")], [((-4, -20, 0), (4, 20, 64), PANEL)])
+    out += effects(8)
     return "\n".join(out) + "\n"
+
+
+def effects(first):
+    """The teleporter beside the start, and smoke rising by room B's steps
+    (behind the doorway's edge from the start)."""
+    out = entity(first, [("classname", "func_teleporter"), ("name", "teleporter1"), ("origin", "64 96 0"),
+                         ("fx", "fx/teleporter")])
+    out += entity(first + 1, [("classname", "func_smoke"), ("name", "smoke1"), ("origin", "760 400 0"),
+                              ("smoke", "smoke")])
+    return out
 
 
 def main(argv):

@@ -227,6 +227,10 @@ public:
 	// outside the entity table.
 	axEntity *GetTraceEntity(const axTraceResult &trace) const;
 	axEntity *FindEntityUsingDef(axEntity *from, const char *match) const;
+	// Run a frame command's script function for the entity at once, in the
+	// game's thread named "frameCommands".
+	void RunFrameCommandFunction(axEntity *ent, const axScriptFunction *func);
+	void RunObjectFrameCommand(axEntity *ent, const char *funcName);
 	int NumAAS() const { return aasList.Num(); }
 	// The navigation of a type when its file loaded for the level; else none.
 	axAAS *GetAAS(int num) const;

@@ -209,3 +209,20 @@ int axGameLocal::GetTargets(const axDict &args, axList<axEntityPtr<axEntity>> &l
 	}
 	return list.Num();
 }
+
+void axGameLocal::RunFrameCommandFunction(axEntity *ent, const axScriptFunction *func) {
+	if (!frameCommandThread) {
+		return;
+	}
+	frameCommandThread->CallFunction(ent, func, true);
+	frameCommandThread->Execute();
+}
+
+void axGameLocal::RunObjectFrameCommand(axEntity *ent, const char *funcName) {
+	const axScriptFunction *func = ent->scriptObject.GetFunction(funcName);
+	if (!func) {
+		Warning("Unknown function '%s' called for frame command on entity '%s'", funcName, ent->GetName());
+		return;
+	}
+	RunFrameCommandFunction(ent, func);
+}

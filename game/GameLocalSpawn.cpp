@@ -6,6 +6,7 @@
 #include "game/ai/AAS.h"
 #include "game/entities/AFEntity.h"
 #include "game/entities/Damagable.h"
+#include "game/entities/EntityFx.h"
 #include "game/entities/Light.h"
 #include "game/entities/Player.h"
 #include "game/entities/PlayerStart.h"
@@ -18,8 +19,8 @@
 extern const axTypeInfo *const LEVEL_CLASSES[];
 const axTypeInfo *const LEVEL_CLASSES[] = {&axWorldspawn::Type, &axPlayerStart::Type, &axLight::Type,
 	&axStaticEntity::Type, &axFuncEmitter::Type, &axFuncSplat::Type, &axFuncSmoke::Type, &axPlayer::Type,
-	&axAFEntity_Generic::Type, &axAFEntity_WithAttachedHead::Type, &axAFAttachment::Type, &axDamagable::Type,
-	&axExplodable::Type};
+	&axDamagable::Type, &axExplodable::Type, &axAFEntity_Generic::Type, &axAFEntity_WithAttachedHead::Type,
+	&axAFAttachment::Type, &axEntityFx::Type, &axTeleporter::Type};
 
 bool axGameLocal::InhibitEntitySpawn(const axDict &args) const {
 	bool result;

@@ -7,7 +7,8 @@ const axVec3 zeroDelta(0.0f, 0.0f, 0.0f);
 }
 
 axAnim::axAnim(const axDeclModelDef *owner, const axAnim &other)
-	: modelDef(owner), numAnims(other.numAnims), name(other.name), fullName(other.fullName), flags(other.flags) {
+	: modelDef(owner), numAnims(other.numAnims), name(other.name), fullName(other.fullName), flags(other.flags),
+	  frameCommandSpans(other.frameCommandSpans), frameCommands(other.frameCommands) {
 	for (int i = 0; i < numAnims; i++) {
 		md5Anims[i] = other.md5Anims[i];
 		md5Anims[i]->AddRef();
@@ -38,6 +39,8 @@ void axAnim::Setup(const axDeclModelDef *owner, const char *newFullName, const c
 		md5Anims[i]->AddRef();
 	}
 	flags = axAnimFlags();
+	frameCommandSpans.Clear();
+	frameCommands.Clear();
 }
 
 const axMD5Anim *axAnim::MD5Anim(int index) const {
@@ -78,5 +81,3 @@ bool axAnim::OriginRotationAt(axQuat &rotation, int index, int time, int cycleLi
 	anim->OriginRotationAt(rotation, time, cycleLimit);
 	return true;
 }
-
-void axAnim::RunFrameCommands(axEntity *, int, int) const {}

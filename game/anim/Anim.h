@@ -1,12 +1,15 @@
 #ifndef VORN3_GAME_ANIM_ANIM_H
 #define VORN3_GAME_ANIM_ANIM_H
 
+#include "game/anim/FrameCommand.h"
+#include "lib/core/List.h"
 #include "lib/core/Str.h"
 #include "lib/math/Quat.h"
 #include "lib/math/Vector.h"
 
 class axDeclModelDef;
 class axEntity;
+class axLexer;
 class axMD5Anim;
 
 // Named animations play up to this many MD5 animations in step.
@@ -54,13 +57,24 @@ public:
 	axAnimFlags &Flags() { return flags; }
 	void SetFlags(const axAnimFlags &newFlags) { flags = newFlags; }
 
-	// Frame lines are read but not kept until the frame commands exist, so
-	// no animation has any and running them does nothing.
-	bool HasFrameCommands() const { return false; }
+	bool HasFrameCommands() const { return frameCommands.Num() != 0; }
+	// Reads one command from the rest of the lexer's line for the frame
+	// (numbered from 1) and stores it after the frame's earlier ones; the
+	// error text, or null.
+	const char *ParseFrameCommand(const axDeclModelDef *modelDef, int frameNum, axLexer &src);
+	// Runs the commands of the frames after fromFrame up to and including
+	// toFrame (0-based; fromFrame -1 takes in frame 0), wrapping past the
+	// last frame. Frames outside -1 to the last run nothing.
 	void RunFrameCommands(axEntity *ent, int fromFrame, int toFrame) const;
+	// The first frame holding a command of the kind, with the command; -1
+	// (and a null command, unless there are no commands at all) otherwise.
+	int FirstFrameWithCommand(axFrameCommandType type, const axFrameCommand **command) const;
+	const axList<axFrameCommandSpan> &FrameCommandSpans() const { return frameCommandSpans; }
+	const axList<axFrameCommand> &FrameCommands() const { return frameCommands; }
 
 private:
 	void ReleaseAnims();
+	void RunFrameCommand(axEntity *ent, const axFrameCommand &command, int frame) const;
 
 	const axDeclModelDef *modelDef = nullptr;
 	axMD5Anim *md5Anims[ANIM_MaxSyncedAnims] = {};
@@ -68,6 +82,8 @@ private:
 	axStr name;
 	axStr fullName;
 	axAnimFlags flags;
+	axList<axFrameCommandSpan> frameCommandSpans;
+	axList<axFrameCommand> frameCommands;
 };
 
 #endif

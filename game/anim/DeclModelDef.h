@@ -87,6 +87,7 @@ private:
 	bool ParseChannel(axLexer &src);
 	bool ParseAnim(axLexer &src, int numDefaultAnims);
 	bool ParseAnimOptions(axLexer &src, axAnim &anim);
+	bool ParseFrameLine(axLexer &src, axAnim &anim) const;
 	void CopyDecl(const axDeclModelDef &other);
 
 	axVec3 offset;

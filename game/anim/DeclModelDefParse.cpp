@@ -293,6 +293,29 @@ bool axDeclModelDef::ParseAnim(axLexer &src, int numDefaultAnims) {
 	return !src.CheckTokenString("{") || ParseAnimOptions(src, *anim);
 }
 
+bool axDeclModelDef::ParseFrameLine(axLexer &src, axAnim &anim) const {
+	axToken token;
+	if (!src.ReadTokenOnLine(&token)) {
+		src.Warning("Missing frame # after 'frame'");
+		return false;
+	}
+	int frameNum = 0;
+	if (token.type == TOKEN_PUNCTUATION && token == "-") {
+		src.Warning("Invalid frame # after 'frame'");
+		return false;
+	}
+	if (token.type == TOKEN_NUMBER) {
+		frameNum = token.IntValue();
+	} else {
+		src.Warning("expected integer value, found '%s'", token.Text());
+	}
+	if (const char *error = anim.ParseFrameCommand(this, frameNum, src)) {
+		src.Warning("%s", error);
+		return false;
+	}
+	return true;
+}
+
 bool axDeclModelDef::ParseAnimOptions(axLexer &src, axAnim &anim) {
 	axAnimFlags flags;
 	axToken token;
@@ -312,8 +335,9 @@ bool axDeclModelDef::ParseAnimOptions(axLexer &src, axAnim &anim) {
 		} else if (token == "anim_turn") {
 			flags.anim_turn = true;
 		} else if (token == "frame") {
-			// Frame lines wait for the frame commands; nothing is kept.
-			src.SkipRestOfLine();
+			if (!ParseFrameLine(src, anim)) {
+				return false;
+			}
 		} else {
 			src.Warning("Unknown command '%s'", token.Text());
 			return false;

@@ -298,6 +298,10 @@ public:
 	// Network events of this class; subclasses number theirs from
 	// EVENT_MAXEVENTS on.
 	enum { EVENT_STARTSOUNDSHADER, EVENT_STOPSOUNDSHADER, EVENT_MAXEVENTS };
+	// The entity's snapshot record; the entity base has no fields of its
+	// own, its subclasses write theirs.
+	virtual void WriteToSnapshot(axBitMsgDelta &msg) const { (void)msg; }
+	virtual void ReadFromSnapshot(const axBitMsgDelta &msg) { (void)msg; }
 	// Network state. Bind, colour and GUI fields of the snapshot records.
 	void WriteBindToSnapshot(axBitMsgDelta &msg) const;
 	void ReadBindFromSnapshot(const axBitMsgDelta &msg);

@@ -9,6 +9,8 @@
 #include "game/framework/SaveGame.h"
 #include "game/physics/ClipModel.h"
 #include "game/script/Script_Thread.h"
+#include "lib/core/BitMsgDelta.h"
+#include "lib/core/Color.h"
 #include "renderer/Material.h"
 #include "renderer/ModelManager.h"
 #include "sound/SoundShader.h"
@@ -503,4 +505,75 @@ void axLight::Event_FadeOut(float time) {
 
 void axLight::Event_FadeIn(float time) {
 	FadeIn(time);
+}
+
+namespace {
+
+// Radii and parm 3 travel as small floats of 5 exponent and 10 mantissa bits.
+const int SMALL_EXPONENT_BITS = 5;
+const int SMALL_MANTISSA_BITS = 10;
+
+void WriteSmallFloat(axBitMsgDelta &msg, float value) {
+	msg.WriteBits(axMath::FloatToBits(value, SMALL_EXPONENT_BITS, SMALL_MANTISSA_BITS),
+		1 + SMALL_EXPONENT_BITS + SMALL_MANTISSA_BITS);
+}
+
+float ReadSmallFloat(const axBitMsgDelta &msg) {
+	return axMath::BitsToFloat(msg.ReadBits(1 + SMALL_EXPONENT_BITS + SMALL_MANTISSA_BITS), SMALL_EXPONENT_BITS,
+		SMALL_MANTISSA_BITS);
+}
+
+}  // namespace
+
+void axLight::WriteToSnapshot(axBitMsgDelta &msg) const {
+	GetPhysics()->WriteToSnapshot(msg);
+	WriteBindToSnapshot(msg);
+	msg.WriteBits(currentLevel, 8);
+	msg.WriteBits(static_cast<int>(PackColor(baseColor)), 32);
+	for (int i = 0; i < 3; i++) {
+		WriteSmallFloat(msg, renderLight.lightRadius[i]);
+	}
+	const axVec4 parms(renderLight.shaderParms[0], renderLight.shaderParms[1], renderLight.shaderParms[2],
+		renderLight.shaderParms[3]);
+	msg.WriteBits(static_cast<int>(PackColor(parms)), 32);
+	WriteSmallFloat(msg, renderLight.shaderParms[3]);
+	msg.WriteBits(static_cast<int>(renderLight.shaderParms[4]), 32);
+	msg.WriteBits(static_cast<int>(renderLight.shaderParms[7]), -16);
+	WriteColorToSnapshot(msg);
+}
+
+void axLight::ReadFromSnapshot(const axBitMsgDelta &msg) {
+	GetPhysics()->ReadFromSnapshot(msg);
+	ReadBindFromSnapshot(msg);
+	const int oldLevel = currentLevel;
+	const axVec3 oldBaseColor = baseColor;
+	const int level = msg.ReadBits(8);
+	if (level != oldLevel) {
+		if (level) {
+			On();
+		} else {
+			Off();
+		}
+	}
+	UnpackColor(static_cast<uint32_t>(msg.ReadBits(32)), baseColor);
+	for (int i = 0; i < 3; i++) {
+		renderLight.lightRadius[i] = ReadSmallFloat(msg);
+	}
+	axVec4 parms;
+	UnpackColor(static_cast<uint32_t>(msg.ReadBits(32)), parms);
+	for (int i = 0; i < 4; i++) {
+		renderLight.shaderParms[i] = parms[i];
+	}
+	renderLight.shaderParms[3] = ReadSmallFloat(msg);
+	renderLight.shaderParms[4] = static_cast<float>(msg.ReadBits(32));
+	renderLight.shaderParms[7] = static_cast<float>(msg.ReadBits(-16));
+	ReadColorFromSnapshot(msg);
+	if (msg.HasChanged()) {
+		if (currentLevel != oldLevel || baseColor != oldBaseColor) {
+			SetLightLevel();
+		} else {
+			PresentLightDefChange();
+			PresentModelDefChange();
+		}
+	}
 }

@@ -32,6 +32,8 @@ public:
 	void GetColor(axVec4 &out) const override;
 	void FreeLightDef() override;
 	bool GetPhysicsToSoundTransform(axVec3 &origin, axMat3 &axis) override;
+	void WriteToSnapshot(axBitMsgDelta &msg) const override;
+	void ReadFromSnapshot(const axBitMsgDelta &msg) override;
 
 	void SaveState(axDict *args) const;
 	void SetShader(const char *shadername);

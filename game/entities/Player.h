@@ -2,6 +2,7 @@
 #define VORN3_GAME_ENTITIES_PLAYER_H
 
 #include "game/entities/Actor.h"
+#include "game/entities/PlayerView.h"
 #include "lib/core/List.h"
 #include "lib/core/Str.h"
 
@@ -29,6 +30,7 @@ public:
 	// In noclip mode nothing pushes the player.
 	bool noclip = false;
 	axInventory inventory;
+	axPlayerView playerView;
 
 	// The e-mail of that declaration name goes into the PDA.
 	void GiveEmail(const char *emailName) { inventory.emails.Append(emailName); }

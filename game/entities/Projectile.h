@@ -13,6 +13,18 @@ class axProjectile : public axEntity {
 public:
 	// Nothing explodes before projectiles fly.
 	void Event_Explode() {}
+
+	// The owner, and where the flight to come starts and heads.
+	void Create(axEntity *owner, const axVec3 &start, const axVec3 &dir);
+	// Starts the flight from the start along the direction.
+	void Launch(const axVec3 &start, const axVec3 &dir, const axVec3 &pushVelocity, float timeSinceFire,
+		float launchPower, float dmgPower);
+	axEntity *GetOwner() const { return owner.GetEntity(); }
+	int LaunchTime() const { return launchTime; }
+
+private:
+	axEntityPtr<axEntity> owner;
+	int launchTime = 0;
 };
 
 #endif

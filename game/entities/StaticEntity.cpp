@@ -7,6 +7,7 @@
 #include "game/entities/Player.h"
 #include "game/framework/SaveGame.h"
 #include "gui/UserInterface.h"
+#include "lib/core/BitMsgDelta.h"
 #include "renderer/Material.h"
 
 const axEventDef EV_Splat("<Splat>");
@@ -181,6 +182,47 @@ void axFuncSplat::Event_Splat() {
 		}
 	}
 	StartSound("snd_splat", SCHANNEL_ANY, 0, false, nullptr);
+}
+
+void axStaticEntity::WriteToSnapshot(axBitMsgDelta &msg) const {
+	GetPhysics()->WriteToSnapshot(msg);
+	WriteBindToSnapshot(msg);
+	WriteColorToSnapshot(msg);
+	WriteGUIToSnapshot(msg);
+	msg.WriteBits(flags.hidden ? 1 : 0, 1);
+}
+
+void axStaticEntity::ReadFromSnapshot(const axBitMsgDelta &msg) {
+	GetPhysics()->ReadFromSnapshot(msg);
+	ReadBindFromSnapshot(msg);
+	ReadColorFromSnapshot(msg);
+	ReadGUIFromSnapshot(msg);
+	const bool hide = msg.ReadBits(1) != 0;
+	if (hide != flags.hidden) {
+		if (hide) {
+			Hide();
+		} else {
+			Show();
+		}
+	}
+	if (msg.HasChanged()) {
+		UpdateVisuals();
+	}
+}
+
+void axFuncEmitter::WriteToSnapshot(axBitMsgDelta &msg) const {
+	msg.WriteBits(hidden ? 1 : 0, 1);
+	msg.WriteBits(static_cast<int>(axMath::FloatBits(renderEntity.shaderParms[8])), 32);
+	msg.WriteBits(static_cast<int>(axMath::FloatBits(renderEntity.shaderParms[4])), 32);
+}
+
+void axFuncEmitter::ReadFromSnapshot(const axBitMsgDelta &msg) {
+	hidden = msg.ReadBits(1) != 0;
+	renderEntity.shaderParms[8] = axMath::FloatFromBits(static_cast<uint32_t>(msg.ReadBits(32)));
+	renderEntity.shaderParms[4] = axMath::FloatFromBits(static_cast<uint32_t>(msg.ReadBits(32)));
+	if (msg.HasChanged()) {
+		UpdateVisuals();
+	}
 }
 
 CLASS_DECLARATION(axEntity, axFuncSmoke)

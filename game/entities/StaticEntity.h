@@ -21,6 +21,8 @@ public:
 	void Think() override;
 	void Hide() override;
 	void Show() override;
+	void WriteToSnapshot(axBitMsgDelta &msg) const override;
+	void ReadFromSnapshot(const axBitMsgDelta &msg) override;
 
 	bool IsActivated() const { return active; }
 
@@ -47,6 +49,8 @@ public:
 	void Restore(axRestoreGame *savefile);
 
 	bool IsHidden() const { return hidden; }
+	void WriteToSnapshot(axBitMsgDelta &msg) const override;
+	void ReadFromSnapshot(const axBitMsgDelta &msg) override;
 
 protected:
 	void Event_Activate(axEntity *activator);

@@ -591,7 +591,7 @@ slice)
   windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set r_shadows 1 +map slice +wait 30 +screenshot lit.tga \
     +trigger light_a +wait 5 +screenshot off.tga +quit
   expect_status 0
-  for line in "----- Game Map Init -----" "Spawning entities" "...8 entities spawned, 0 inhibited" "slice: main" \
+  for line in "----- Game Map Init -----" "Spawning entities" "...10 entities spawned, 0 inhibited" "slice: main" \
       "Wrote lit.tga" "Wrote off.tga"; do
     expect_line "$line"
   done
@@ -661,6 +661,45 @@ assert whole[1] > whole[0] + 60, whole
 assert broken[0] > broken[1] + 60, broken
 PY
   ;;
+slice-effects)
+  # Effects on the running slice, one game tic a frame. An explosion behind
+  # the pillar's edge in room B lights the floor seen through the doorway
+  # 10 frames later; smoke spawned before the start puffs: the pixels about
+  # it change as it rises.
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 30 +screenshot before.tga \
+    +spawn func_fx fx fx/explosion start 1 origin "650 300 8" +wait 10 +screenshot flash.tga +listEntities "*smoke*" \
+    +listEntities "teleporter*" +quit
+  expect_status 0
+  for line in "Wrote before.tga" "Wrote flash.tga" "  39: func_teleporter      axTeleporter         teleporter1" \
+      "  40: func_smoke           axFuncSmoke          smoke1"; do
+    expect_line "$line"
+  done
+  mkdir -p first && mv S/brask/before.tga S/brask/flash.tga first/
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 30 +screenshot clear.tga \
+    +spawn func_smoke smoke smoke origin "300 120 0" +wait 40 +screenshot puff1.tga +wait 40 +screenshot puff2.tga +quit
+  expect_status 0
+  PYTHONPATH="$support" python3 - first/before.tga first/flash.tga "$(find S -name clear.tga)" \
+      "$(find S -name puff1.tga)" "$(find S -name puff2.tga)" <<'PY' || fail "the captures do not show the effects"
+import sys
+from virtual_screen import load
+before, flash, clear, puff1, puff2 = (load(path) for path in sys.argv[1:6])
+eye = (64.0, 160.0, 68.0)
+def floor(image, x, y):
+    """The pixel of the floor point (x, y, 0) seen from the start."""
+    f, l, u = x - eye[0], y - eye[1], -eye[2]
+    return image(320 - 320 * l / f, 240 - 320 * u / f)
+# Room B's floor through the doorway, 80 units from the blast.
+lit, dark = floor(flash, 600.0, 236.0), floor(before, 600.0, 236.0)
+assert sum(lit) > sum(dark) * 1.15 and all(a >= b for a, b in zip(lit, dark)), (dark, lit)
+# The smoke's column, above and about its origin.
+def changed(a, b):
+    return sum(1 for x in range(300, 460, 4) for y in range(40, 360, 4) if sum(abs(p - q) for p, q in zip(a(x, y), b(x, y))) > 24)
+assert changed(clear, puff1) > 20, changed(clear, puff1)
+assert changed(puff1, puff2) > 20, changed(puff1, puff2)
+# Away from it nothing moves.
+assert all(clear(x, 420) == puff2(x, 420) for x in range(20, 200, 10))
+PY
+  ;;
 slice-commands)
   # The entity commands on the running slice, word for word.
   windowed +set r_multiSamples 0 +map slice +wait 10 +spawn func_static model crate1 +listEntities \
@@ -680,13 +719,15 @@ rows = ["   0: player_vornmarine    axPlayer             player1",
         "  36: ai_combatnode        axCombatNode         combatnode1",
         "  37: func_explodable      axExplodable         crate_boom",
         "  38: func_damagable       axDamagable          panel_b",
-        "  39: func_static          axStaticEntity       axStaticEntity_func_static_39",
+        "  39: func_teleporter      axTeleporter         teleporter1",
+        "  40: func_smoke           axFuncSmoke          smoke1",
+        "  41: func_static          axStaticEntity       axStaticEntity_func_static_41",
         "4094: worldspawn           axWorldspawn         axWorldspawn_worldspawn_4094"]
 lists = text.split(header)[1:]
 assert len(lists) == 3, text
 first = lists[0].splitlines()
 assert first[:len(rows)] == rows, first
-assert first[len(rows)] == "...10 entities", first
+assert first[len(rows)] == "...12 entities", first
 lights = lists[1].splitlines()
 assert lights[:3] == rows[2:4] + ["...2 entities"], lights
 assert lists[2].splitlines()[0] == "...0 entities", lists[2]
@@ -765,11 +806,11 @@ print(f.point_area((64, 160, 1)), ledge)") || fail "no ledge area in the navigat
 import sys
 from virtual_screen import load
 plain, path = load(sys.argv[1]), load(sys.argv[2])
-def green(image):
-    return sum(1 for x in range(640) for y in range(480)
-               if image(x, y)[1] > 150 and image(x, y)[0] < 90 and image(x, y)[2] < 90)
-before, after = green(plain), green(path)
-assert before == 0 and after > 200, (before, after)
+def green(rgb):
+    return rgb[1] > 150 and rgb[0] < 90 and rgb[2] < 90
+# The room's own green (the whole panel in room B) stays; the route adds more.
+added = sum(1 for x in range(640) for y in range(480) if green(path(x, y)) and not green(plain(x, y)))
+assert added > 200, added
 PY
   ;;
 session)

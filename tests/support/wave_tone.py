@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Writes a sine tone as a 16-bit mono 44.1 kHz wave file, or checks that a
-16-bit wave file holds a tone of a frequency:
+"""Writes a sine tone as a 16-bit mono 44.1 kHz wave file, or a click (the
+tone dying away), or checks that a 16-bit wave file holds a tone of a
+frequency:
   wave_tone.py write <file> <hz> <seconds>
+  wave_tone.py click <file> <hz> <seconds>
   wave_tone.py check <file> <hz>"""
 import math
 import struct
@@ -29,14 +31,20 @@ def read_pcm16(path):
     return channels, rate, values
 
 
-def write(path, hz, seconds):
+def write(path, hz, seconds, amplitude=lambda i: 12000):
     frames = int(44100 * seconds)
     with wave.open(path, "wb") as out:
         out.setnchannels(1)
         out.setsampwidth(2)
         out.setframerate(44100)
-        out.writeframes(b"".join(struct.pack("<h", int(round(12000 * math.sin(2 * math.pi * hz * i / 44100))))
+        out.writeframes(b"".join(struct.pack("<h", int(round(amplitude(i) * math.sin(2 * math.pi * hz * i / 44100))))
                                  for i in range(frames)))
+
+
+def click(path, hz, seconds):
+    """A burst of the tone that dies away to a hundredth within its length."""
+    decay = math.log(100.0) / int(44100 * seconds)
+    write(path, hz, seconds, lambda i: 20000 * math.exp(-decay * i))
 
 
 def check(path, hz):
@@ -56,5 +64,7 @@ def check(path, hz):
 if __name__ == "__main__":
     if sys.argv[1] == "write":
         write(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]))
+    elif sys.argv[1] == "click":
+        click(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]))
     else:
         check(sys.argv[2], float(sys.argv[3]))

@@ -86,7 +86,8 @@ TEST_F(DeclModelDefTest, AFigureGetsItsMeshChannelsAndNamedAnimations) {
 		EXPECT_EQ(anim->Flags().anim_turn, n.turn) << n.fullName;
 		EXPECT_EQ(anim->Flags().prevent_idle_override, n.idle) << n.fullName;
 		EXPECT_EQ(anim->Flags().ai_no_turn, n.noTurn) << n.fullName;
-		EXPECT_FALSE(anim->HasFrameCommands());
+		// The walk steps on its third frame.
+		EXPECT_EQ(anim->HasFrameCommands(), std::string(n.fullName) == "walk") << n.fullName;
 		EXPECT_EQ(def->AnimNumberByFullName(n.fullName), n.number);
 		EXPECT_EQ(anim->MD5Anim(n.synced), nullptr);
 	}

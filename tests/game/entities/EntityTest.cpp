@@ -29,6 +29,23 @@ void axRecordingRenderWorld::FreeEntityDef(int handle) {
 	calls.push_back("free " + std::to_string(handle));
 }
 
+int axRecordingRenderWorld::AddLightDef(const renderLight_t *rlight) {
+	const int handle = nextHandle++;
+	lights[handle] = *rlight;
+	lightCalls.push_back("add " + std::to_string(handle));
+	return handle;
+}
+
+void axRecordingRenderWorld::UpdateLightDef(int handle, const renderLight_t *rlight) {
+	lights[handle] = *rlight;
+	lightCalls.push_back("update " + std::to_string(handle));
+}
+
+void axRecordingRenderWorld::FreeLightDef(int handle) {
+	lights.erase(handle);
+	lightCalls.push_back("free " + std::to_string(handle));
+}
+
 const renderEntity_t *axRecordingRenderWorld::GetRenderEntity(int handle) const {
 	const auto found = defs.find(handle);
 	return found == defs.end() ? nullptr : &found->second;

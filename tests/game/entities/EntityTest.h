@@ -61,9 +61,15 @@ public:
 	std::vector<portal_t> portals;
 	std::vector<decal_t> decals;
 	std::vector<overlay_t> overlays;
+	int AddLightDef(const renderLight_t *rlight) override;
+	void UpdateLightDef(int handle, const renderLight_t *rlight) override;
+	void FreeLightDef(int handle) override;
 	std::map<int, renderEntity_t> defs;
 	// "add 3", "update 3", "free 3" in call order.
 	std::vector<std::string> calls;
+	std::map<int, renderLight_t> lights;
+	// As calls, for the light definitions.
+	std::vector<std::string> lightCalls;
 	int nextHandle = 1;
 };
 

@@ -14,7 +14,7 @@ protected:
 			  MapEntity("\"classname\" \"func_static\" \"name\" \"plain\"") +
 			  MapEntity("\"classname\" \"func_emitter\" \"name\" \"cycle\" \"cycleTrigger\" \"1\"") +
 			  MapEntity("\"classname\" \"func_emitter\" \"name\" \"off\" \"start_off\" \"1\"") +
-			  MapEntity("\"classname\" \"func_smoke\" \"name\" \"smoke\" \"smoke\" \"smoke1\""));
+			  MapEntity("\"classname\" \"func_smoke\" \"name\" \"smoke\" \"smoke\" \"smoke1\" \"neverDormant\" \"1\""));
 	}
 	template <class type> type *Find(const char *name) {
 		return static_cast<type *>(gameLocal.FindEntity(name));
@@ -70,13 +70,16 @@ TEST_F(StaticEntityTest, SmokeRunsOutAfterAnActivationAndRestartsOnTheNext) {
 	EXPECT_TRUE(smoke->IsRunning());
 	EXPECT_TRUE(smoke->Restarts());
 	RunUntil(32);
-	// The pool has nothing more to emit: the system restarts.
 	EXPECT_TRUE(smoke->IsRunning());
 	Activate(smoke);
 	Activate(smoke);
 	EXPECT_TRUE(smoke->IsRunning());
 	EXPECT_FALSE(smoke->Restarts());
-	RunUntil(48);
+	// The default system emits its 20 particles over one cycle of 1 s, the
+	// last at 950 ms; then it has nothing more to emit and stops.
+	RunUntil(944);
+	EXPECT_TRUE(smoke->IsRunning());
+	RunUntil(960);
 	EXPECT_FALSE(smoke->IsRunning());
 	Activate(smoke);
 	EXPECT_TRUE(smoke->IsRunning());
