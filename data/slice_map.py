@@ -96,13 +96,18 @@ def level(leak=False):
     # A place to fight from in room B, looking back at the doorway.
     out += entity(5, [("classname", "ai_combatnode"), ("name", "combatnode1"), ("origin", "720 256 0"),
                       ("angle", "180"), ("min", "64"), ("max", "512"), ("height", "128"), ("fov", "90")])
-    # Seen from the doorway: a crate that bursts when triggered, scorching
-    # the floor, and beyond it a panel its blast breaks.
+    # Seen from the doorway: a crate that bursts when triggered, starting the
+    # burst effect (flash, fire, scorch, shake) where it stands, and beyond
+    # it a panel its blast breaks. The burst's flash is lit inside the crate,
+    # so the crate casts no shadow.
     out += entity(6, [("classname", "func_explodable"), ("name", "crate_boom"), ("model", "crate_boom"),
-                      ("origin", "700 287 16")], [((-16, -16, -16), (16, 16, 16), WALL)])
+                      ("origin", "700 287 16"), ("target", "crate_fx"), ("noshadows", "1")],
+                  [((-16, -16, -16), (16, 16, 16), WALL)])
     out += entity(7, [("classname", "func_damagable"), ("name", "panel_b"), ("model", "panel_b"),
                       ("origin", "764 310 0")], [((-4, -20, 0), (4, 20, 64), PANEL)])
     out += effects(8)
+    out += entity(10, [("classname", "func_fx"), ("name", "crate_fx"), ("origin", "700 287 4"),
+                       ("fx", "fx/explosion")])
     return "\n".join(out) + "\n"
 
 

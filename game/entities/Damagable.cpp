@@ -8,8 +8,6 @@
 
 namespace {
 const axEventDef EV_RestoreDamagable("<RestoreDamagable>");
-// How far above and below the explodable the scorch reaches.
-const float SCORCH_DEPTH = 64.0f;
 }
 
 CLASS_DECLARATION(axEntity, axDamagable)
@@ -126,12 +124,6 @@ void axExplodable::Event_Explode(axEntity *activator) {
 	renderEntity.shaderParms[SHADERPARM_DIVERSITY] = 0.0f;
 	renderEntity.shaderParms[SHADERPARM_TIMEOFFSET] = -axMath::MS2SEC * gameLocal.time;
 	Show();
-	// The blast scorches the floor below it.
-	const char *scorch = spawnArgs.GetString("mtr_scorch");
-	if (scorch[0]) {
-		gameLocal.ProjectDecal(GetPhysics()->GetOrigin(), axVec3(0.0f, 0.0f, -1.0f), SCORCH_DEPTH, true,
-			spawnArgs.GetFloat("scorch_size", "96"), scorch);
-	}
 	PostEventMS(&EV_Remove, 2000);
 	ActivateTargets(activator);
 }

@@ -31,8 +31,7 @@ private:
 };
 
 // An invisible effect that, activated, deals its radius damage, sounds,
-// shows itself, scorches the floor ("mtr_scorch") and is removed two seconds
-// later.
+// shows itself, triggers its targets and is removed two seconds later.
 class axExplodable : public axEntity {
 	CLASS_PROTOTYPE(axExplodable);
 

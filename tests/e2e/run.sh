@@ -591,7 +591,7 @@ slice)
   windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set r_shadows 1 +map slice +wait 30 +screenshot lit.tga \
     +trigger light_a +wait 5 +screenshot off.tga +quit
   expect_status 0
-  for line in "----- Game Map Init -----" "Spawning entities" "...10 entities spawned, 0 inhibited" "slice: main" \
+  for line in "----- Game Map Init -----" "Spawning entities" "...11 entities spawned, 0 inhibited" "slice: main" \
       "Wrote lit.tga" "Wrote off.tga"; do
     expect_line "$line"
   done
@@ -628,29 +628,35 @@ PY
   cmp -s "$(find S -name lit.tga)" "$(find S -name off.tga)" && fail "the frame did not change after the trigger"
   ;;
 slice-crate)
-  # Room B from its doorway: triggered, the explodable crate bursts and
-  # scorches the floor below it, and its blast breaks the panel beyond it
-  # from teal to red. The same run with decals off shows the floor as lit
-  # without the scorch. The player is moved to the doorway by a line of
-  # script ("map" turns developer off).
+  # Room B from its doorway: triggered, the explodable crate bursts, its
+  # effect flashes and scorches the floor below it, and its blast breaks the
+  # panel beyond it from teal to red. The same run with decals off shows the
+  # floor as lit without the scorch. The player is moved to the doorway by a
+  # line of script ("map" turns developer off); fixed tics make 10 frames the
+  # same game time on any machine.
   for decals in 1 0; do
-    windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +set g_decals $decals +map slice \
-      +set developer 1 +wait 30 +script "sys.getEntity(\"player1\").setOrigin('560 256 0')" +wait 10 \
-      +screenshot before$decals.tga +trigger crate_boom +wait 200 +screenshot after$decals.tga +quit
+    windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +set g_decals $decals \
+      +set com_fixedTic 1 +map slice +set developer 1 +wait 30 \
+      +script "sys.getEntity(\"player1\").setOrigin('560 256 0')" +wait 10 +screenshot before$decals.tga \
+      +trigger crate_boom +wait 10 +screenshot flash$decals.tga +wait 190 +screenshot after$decals.tga +quit
     expect_status 0
     expect_line "Wrote after$decals.tga"
   done
   PYTHONPATH="$support" python3 - "$(find S -name before1.tga)" "$(find S -name after1.tga)" \
-      "$(find S -name after0.tga)" <<'PY' || fail "the captures do not show the burst crate"
+      "$(find S -name after0.tga)" "$(find S -name flash1.tga)" <<'PY' || fail "the captures do not show the burst crate"
 import sys
 from virtual_screen import load
-before, after, undecaled = (load(path) for path in sys.argv[1:4])
+before, after, undecaled, flash = (load(path) for path in sys.argv[1:5])
 eye = (560.0, 256.0, 68.0)
 def seen(image, x, y, z):
     """The pixel of the point seen from the eye, looking along +x."""
     f, l, u = x - eye[0], y - eye[1], z - eye[2]
     return image(320 - 320 * l / f, 240 - 320 * u / f)
-# The floor under the crate: scorched, darker than the floor without it.
+# The floor before the crate brighter in the flash (the burst crate, lit
+# from inside, hides the floor under it then); the floor under it later
+# scorched, darker than the floor without it.
+lit, unflashed = seen(flash, 650.0, 256.0, 0.0), seen(before, 650.0, 256.0, 0.0)
+assert sum(lit) > sum(unflashed) + 30, (lit, unflashed)
 scorched, plain = seen(after, 700.0, 287.0, 0.0), seen(undecaled, 700.0, 287.0, 0.0)
 assert sum(scorched) * 2 < sum(plain), (scorched, plain)
 unlit = seen(before, 700.0, 287.0, 0.0)
@@ -721,13 +727,14 @@ rows = ["   0: player_vornmarine    axPlayer             player1",
         "  38: func_damagable       axDamagable          panel_b",
         "  39: func_teleporter      axTeleporter         teleporter1",
         "  40: func_smoke           axFuncSmoke          smoke1",
-        "  41: func_static          axStaticEntity       axStaticEntity_func_static_41",
+        "  41: func_fx              axEntityFx           crate_fx",
+        "  42: func_static          axStaticEntity       axStaticEntity_func_static_42",
         "4094: worldspawn           axWorldspawn         axWorldspawn_worldspawn_4094"]
 lists = text.split(header)[1:]
 assert len(lists) == 3, text
 first = lists[0].splitlines()
 assert first[:len(rows)] == rows, first
-assert first[len(rows)] == "...12 entities", first
+assert first[len(rows)] == "...13 entities", first
 lights = lists[1].splitlines()
 assert lights[:3] == rows[2:4] + ["...2 entities"], lights
 assert lists[2].splitlines()[0] == "...0 entities", lists[2]

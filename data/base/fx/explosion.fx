@@ -1,11 +1,13 @@
-// A burst: a flash that fades, fire and smoke thrown out, a scorch left on
-// the floor, the bang and a shake of the view nearby. The flash fires the
-// fire particles, which wait for it otherwise.
+// A burst: a flash that fades (above the burst, so that it lights the floor
+// around it), fire and smoke thrown out, a scorch left on the floor, the bang
+// and a shake of the view nearby. The flash fires the fire particles, which
+// wait for it otherwise.
 
 fx fx/explosion {
 	{
 		name		"flash"
 		light		"lights/vorn_round", 1.0, 0.8, 0.5, 240
+		offset		0, 0, 48
 		fire		"burst"
 		fadeOut		1.0
 		duration	1.0

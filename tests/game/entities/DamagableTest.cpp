@@ -138,10 +138,6 @@ TEST_F(DamagableTest, AnExplodableBurstsHurtsItsNeighboursAndGoes) {
 	EXPECT_EQ(watcher->log, (std::vector<std::string>{"activated by activator"}));
 	const float *parms = boom->GetRenderEntity()->shaderParms;
 	EXPECT_EQ(std::vector<float>(parms, parms + 6), (std::vector<float>{1, 1, 1, 1, -1, 0}));
-	// The scorch on the floor below it.
-	ASSERT_EQ(renderWorld.decals.size(), 1u);
-	EXPECT_EQ(renderWorld.decals[0].material, "textures/decals/scorch");
-	EXPECT_EQ(renderWorld.decals[0].projectionOrigin, axVec3(0.0f, 0.0f, 80.0f));
 	// The explosion sound, then gone two seconds on.
 	ASSERT_FALSE(soundWorld.emitters.empty());
 	EXPECT_EQ(soundWorld.Emitter(1)->calls[0].rfind("start explode 0", 0), 0u);
