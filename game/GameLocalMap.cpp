@@ -91,6 +91,7 @@ void axGameLocal::LoadMap(const char *mapName, axRenderWorld *renderWorld, axSou
 	previousTime = 0;
 	time = 0;
 	framenum = 0;
+	nextGibTime = 0;
 	sessionCommand.Empty();
 	vacuumAreaNum = -1;
 
@@ -216,8 +217,8 @@ std::array<axGameLocal::entityList_t, 2> axGameLocal::EntityLists() {
 
 // The game's part of a save: the build number, the object list (every
 // entity, each team after its master, then every script thread), the script
-// program, the clock, the entity table and lists, the event queue, then the
-// objects' own state.
+// program, the clock, the entity table and lists, the gib clock, the event
+// queue, then the objects' own state.
 void axGameLocal::SaveGame(axFile *saveGameFile) {
 	axSaveGame savegame(saveGameFile);
 	savegame.WriteBuildNumber();
@@ -257,6 +258,7 @@ void axGameLocal::SaveGame(axFile *saveGameFile) {
 	savegame.WriteInt(spawnCount);
 	savegame.WriteObject(camera);
 	savegame.WriteObject(frameCommandThread);
+	savegame.WriteInt(nextGibTime);
 	axEvent::Save(&savegame);
 	savegame.Close();
 }
@@ -310,6 +312,7 @@ void axGameLocal::RestoreEntityTable(axRestoreGame &savegame) {
 		savegame.Error("axGameLocal::InitFromSaveGame: the frame command thread is a '%s'", obj->GetClassname());
 	}
 	frameCommandThread = static_cast<axThread *>(obj);
+	savegame.ReadInt(nextGibTime);
 	world = entities[ENTITYNUM_WORLD];
 }
 

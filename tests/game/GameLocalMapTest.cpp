@@ -70,4 +70,23 @@ TEST_F(GameLocalMapTest, AThreadWaitingInASaveResumesAfterTheLoad) {
 	EXPECT_EQ(common->printed, "8\n");
 }
 
+// The gib clock goes through the save and starts over with every map.
+TEST_F(GameLocalMapTest, TheGibClockIsSavedAndResetByANewMap) {
+	RunUntil(300);
+	gameLocal.nextGibTime = 450;
+	axMemoryFile save("test.save");
+	game->SaveGame(&save);
+	game->MapShutdown();
+	gameLocal.nextGibTime = 99999;
+	axMemoryFile load("test.save", save.bytes);
+	ASSERT_TRUE(game->InitFromSaveGame("maps/test.map", nullptr, nullptr, &load));
+	EXPECT_EQ(load.Tell(), load.Length());
+	EXPECT_EQ(gameLocal.nextGibTime, 450);
+
+	game->MapShutdown();
+	gameLocal.nextGibTime = 99999;
+	game->InitFromNewMap("maps/test.map", nullptr, nullptr, false, false, 0);
+	EXPECT_EQ(gameLocal.nextGibTime, 0);
+}
+
 } // namespace
