@@ -54,7 +54,6 @@ void axSmokeParticles::Init() {
 void axSmokeParticles::Shutdown() {
 	if (renderEntityHandle != -1 && gameLocal.gameRenderWorld) {
 		gameLocal.gameRenderWorld->FreeEntityDef(renderEntityHandle);
-		renderEntityHandle = -1;
 	}
 	if (renderEntity.hModel) {
 		renderModelManager->FreeModel(renderEntity.hModel);

@@ -150,7 +150,7 @@ bool axEntity::ClientReceiveEvent(int event, int time, const axBitMsg &msg) {
 			return true;
 		}
 		const int index = gameLocal.ClientRemapDecl(DECL_SOUND, msg.ReadLong());
-		if (index >= 0 && index < declManager->GetNumDecls(DECL_SOUND)) {
+		if (index >= 0) {
 			const axSoundShader *shader =
 				static_cast<const axSoundShader *>(declManager->DeclByIndex(DECL_SOUND, index, false));
 			const int channel = msg.ReadByte();
