@@ -63,8 +63,6 @@ public:
 private:
 	void closeFile();
 	void writeBytes(const uint8_t *bytes, int count);
-	void writeLittle16(int value);
-	void writeLittle32(uint32_t value);
 	void writeChunkHeader(int kind, uint32_t size, int argument);
 
 	axRoqCodec *codec = nullptr;

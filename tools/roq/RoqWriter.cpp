@@ -18,21 +18,10 @@ void axRoqEncoder::writeBytes(const uint8_t *bytes, int count) {
 	}
 }
 
-void axRoqEncoder::writeLittle16(int value) {
-	const uint8_t bytes[2] = {static_cast<uint8_t>(value & 0xff), static_cast<uint8_t>((value >> 8) & 0xff)};
-	writeBytes(bytes, 2);
-}
-
-void axRoqEncoder::writeLittle32(uint32_t value) {
-	const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-		static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-	writeBytes(bytes, 4);
-}
-
 void axRoqEncoder::writeChunkHeader(int kind, uint32_t size, int argument) {
-	writeLittle16(kind);
-	writeLittle32(size);
-	writeLittle16(argument);
+	file->WriteUnsignedShort(kind);
+	file->WriteUnsignedInt(size);
+	file->WriteUnsignedShort(argument);
 }
 
 void axRoqEncoder::initRoQFile(const char *name) {
@@ -53,10 +42,10 @@ void axRoqEncoder::initRoQPatterns() {
 	const int alpha = params && params->NoAlpha() ? 0 : (image->hasAlpha() ? 1 : 0);
 	writeChunkHeader(ROQ_CHUNK_INFO, 8, alpha);
 	// The coded size: players refuse sizes that are not multiples of 16.
-	writeLittle16(image->getWidth() & ~15);
-	writeLittle16(image->getHeight() & ~15);
-	writeLittle16(8);
-	writeLittle16(4);
+	file->WriteUnsignedShort(image->getWidth() & ~15);
+	file->WriteUnsignedShort(image->getHeight() & ~15);
+	file->WriteUnsignedShort(8);
+	file->WriteUnsignedShort(4);
 	axLib::common->Printf("initRoQPatterns: outputting %d bytes to RoQ_INFO\n", 8);
 }
 
@@ -65,10 +54,8 @@ void axRoqEncoder::writeCodeBook(const uint8_t *table, int size, int argument) {
 		axLib::common->Printf("writeCodeBook: false VQ DATA!!!!\n");
 		return;
 	}
-	writeLittle16(ROQ_QUAD_CODEBOOK);
-	writeLittle32(static_cast<uint32_t>(size));
+	writeChunkHeader(ROQ_QUAD_CODEBOOK, static_cast<uint32_t>(size), argument);
 	axLib::common->Printf("writeCodeBook: outputting %d bytes to RoQ_QUAD_CODEBOOK\n", size);
-	writeLittle16(argument);
 	writeBytes(table, size);
 }
 
