@@ -1,6 +1,8 @@
 #ifndef VORN3_GAME_AI_AASLOCAL_H
 #define VORN3_GAME_AI_AASLOCAL_H
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "game/ai/AAS.h"
@@ -12,6 +14,12 @@ constexpr int ROUTECACHE_PORTAL = 2;
 constexpr int MAX_ROUTECACHE_MEMORY = 2 * 1024 * 1024;
 // Extra time of a route through a ledge area for creatures that cannot fly.
 constexpr int LEDGE_TRAVELTIME_PENALTY = 250;
+
+// Travel-time sums stop at the largest time instead of wrapping, so that a
+// long route never looks short.
+inline uint16_t AddTimes(int a, int b) {
+	return static_cast<uint16_t>(std::min(a + b, 0xffff));
+}
 
 // Travel times to one goal area from every area of a cluster (or every
 // portal), for one travel mask.

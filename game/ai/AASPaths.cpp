@@ -15,10 +15,6 @@ constexpr float WALK_PATH_SAMPLE_STEP = 8.0f;
 constexpr int MAX_PATH_ITERATIONS = 10;
 constexpr int NUM_LAST_AREAS = 4;
 
-uint16_t AddTimes(int a, int b) {
-	return static_cast<uint16_t>(a + b > 0xffff ? 0xffff : a + b);
-}
-
 // The areas a path came through last, to see it turn back.
 class axLastAreas {
 public:

@@ -10,12 +10,6 @@
 
 namespace {
 
-// Travel-time sums stop at the largest time instead of wrapping, so that a
-// long route never looks short.
-uint16_t AddTimes(int a, int b) {
-	return static_cast<uint16_t>(std::min(a + b, 0xffff));
-}
-
 int NumReachabilities(const axReachability *reach, bool reversed) {
 	int n = 0;
 	for (; reach; reach = reversed ? reach->rev_next : reach->next) {
