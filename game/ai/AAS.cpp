@@ -171,10 +171,17 @@ int axAASLocal::GetWallEdges(int areaNum, const axBounds &bounds, int travelFlag
 		return 0;
 	}
 	const axAASFile &f = *file;
-	std::fill(wallAreaVisited.begin(), wallAreaVisited.end(), 0);
 	int numEdges = 0;
 	int queueStart = 0;
 	int queueEnd = 0;
+	// Only the queued areas were marked: clearing them leaves the whole
+	// array clear for the next call without touching every area of the level.
+	const auto unmark = [&]() {
+		for (int i = 0; i < queueEnd; i++) {
+			wallAreaVisited[wallAreaQueue[i]] = 0;
+		}
+		return numEdges;
+	};
 	wallAreaQueue[queueEnd++] = areaNum;
 	wallAreaVisited[areaNum] = 1;
 	while (queueStart < queueEnd) {
@@ -202,7 +209,7 @@ int axAASLocal::GetWallEdges(int areaNum, const axBounds &bounds, int travelFlag
 				}
 				edges[numEdges++] = edgeNum;
 				if (numEdges >= maxEdges) {
-					return numEdges;
+					return unmark();
 				}
 			}
 		}
@@ -217,7 +224,7 @@ int axAASLocal::GetWallEdges(int areaNum, const axBounds &bounds, int travelFlag
 			wallAreaQueue[queueEnd++] = reach->toAreaNum;
 		}
 	}
-	return numEdges;
+	return unmark();
 }
 
 void axAASLocal::SortWallEdges(int *edges, int numEdges) const {
