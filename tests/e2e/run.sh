@@ -761,15 +761,15 @@ testmodel)
   for shot in empty walk1 walk2 skeleton; do shots+=("$(find S -name "$shot.tga")"); done
   PYTHONPATH="$support" python3 "$support/test_model_view.py" walk "${shots[@]}" || fail "the test model is not shown walking"
   # The slice alone holds no animated model: the cache is empty. The test
-  # model's definition brings the figure's five animations and its two
-  # poses for the ragdoll and the leg IK, one reference each (the
-  # definition's), and the level's end removes the test model.
+  # model's definition brings the figure's five animations, its two
+  # poses for the ragdoll and the leg IK and its blink, one reference each
+  # (the definition's), and the level's end removes the test model.
   windowed +set r_multiSamples 0 +map slice +wait 5 +listAnims +testModel monster_vorn +listAnims +quit
   expect_status 0
   tr -d '\r' < out.txt | grep -a "memory used in [0-9]* anims" > totals.txt
   [ "$(sed -n 1p totals.txt)" = "0 memory used in 0 anims" ] || fail "the bare slice has anims: $(cat totals.txt)"
-  sed -n 2p totals.txt | grep -aqE "^[0-9]+ memory used in 7 anims$" || fail "no total of seven anims"
-  for anim in idle walk run pain death af_pose ik_pose; do
+  sed -n 2p totals.txt | grep -aqE "^[0-9]+ memory used in 8 anims$" || fail "no total of eight anims"
+  for anim in idle walk run pain death af_pose ik_pose blink; do
     grep -aqE "^ +[0-9]+ bytes : +1 refs : models/md5/monsters/vorn/$anim.md5anim$" out.txt || fail "$anim is not listed"
   done
   expect_line "Removing testmodel models/md5/monsters/vorn/vorn.md5mesh"
