@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,6 +159,30 @@ TEST_F(ActorAttachTest, FootstepsSoundOnlyOnTheGround) {
 		}
 		actor->SetPhysics(nullptr);
 	}
+}
+
+TEST_F(ActorAttachTest, TheAnimationsFrameCommandsReachTheActor) {
+	AddDecls("def/actor_frames.def",
+		"model vorn_steps { inherit monster_vorn anim walk models/md5/monsters/vorn/walk.md5anim {\n"
+		"  frame 2 disableEyeFocus\n  frame 3 leftfoot\n  frame 4 enableEyeFocus\n} }\n");
+	axActor *actor = SpawnActor("stepper", {{"model", "vorn_steps"}});
+	ASSERT_NE(actor, nullptr);
+	auto standing = std::make_unique<axStandingPhysics>();
+	standing->SetSelf(actor);
+	actor->SetPhysics(standing.get());
+	Frames(actor, 2);
+	axAnimator *animator = actor->GetAnimator();
+	animator->PlayAnim(ANIMCHANNEL_LEGS, animator->GetAnimByName("walk"), gameLocal.time, 0);
+	// Frame 2 comes at 42 ms, frame 4 at 125.
+	while (actor->AllowsEyeFocus() && gameLocal.time < 100) {
+		Frame(actor);
+	}
+	EXPECT_FALSE(actor->AllowsEyeFocus());
+	RunUntil(gameLocal.time + 100);
+	EXPECT_TRUE(actor->AllowsEyeFocus());
+	const std::vector<std::string> calls = Calls(actor);
+	EXPECT_NE(std::find(calls.begin(), calls.end(), "start footstep 3 0"), calls.end());
+	actor->SetPhysics(nullptr);
 }
 
 }  // namespace
