@@ -295,6 +295,8 @@ private:
 	int FindAnimOrWarn(int channel, const char *animname);
 	// The channels that follow a group's new animation, as the play events do.
 	void FollowPlayed(int channel);
+	// "playAnim" and "playCycle": 1 after a start, 0 for a missing animation.
+	void PlayGroupAnim(int channel, const char *animname, bool cycle);
 
 	void Event_EnableEyeFocus();
 	void Event_DisableEyeFocus();

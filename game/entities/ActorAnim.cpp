@@ -189,7 +189,7 @@ void axActor::FollowPlayed(int channel) {
 	}
 }
 
-void axActor::Event_PlayAnim(int channel, const char *animname) {
+void axActor::PlayGroupAnim(int channel, const char *animname, bool cycle) {
 	const int anim = FindAnimOrWarn(channel, animname);
 	if (!anim) {
 		axThread::ReturnInt(0);
@@ -197,22 +197,21 @@ void axActor::Event_PlayAnim(int channel, const char *animname) {
 	}
 	axAnimState &group = AnimStateFor(channel);
 	group.idleAnim = false;
-	group.PlayAnim(anim);
+	if (cycle) {
+		group.CycleAnim(anim);
+	} else {
+		group.PlayAnim(anim);
+	}
 	FollowPlayed(channel);
 	axThread::ReturnInt(1);
 }
 
+void axActor::Event_PlayAnim(int channel, const char *animname) {
+	PlayGroupAnim(channel, animname, false);
+}
+
 void axActor::Event_PlayCycle(int channel, const char *animname) {
-	const int anim = FindAnimOrWarn(channel, animname);
-	if (!anim) {
-		axThread::ReturnInt(0);
-		return;
-	}
-	axAnimState &group = AnimStateFor(channel);
-	group.idleAnim = false;
-	group.CycleAnim(anim);
-	FollowPlayed(channel);
-	axThread::ReturnInt(1);
+	PlayGroupAnim(channel, animname, true);
 }
 
 void axActor::Event_IdleAnim(int channel, const char *animname) {

@@ -18,12 +18,6 @@ protected:
 	}
 };
 
-// Always on the ground, as a walking actor's physics is.
-class axGroundedPhysics : public axPhysics_Static {
-public:
-	bool HasGroundContacts() const override { return true; }
-};
-
 TEST_F(ActorRagdollTest, ADeadActorFallsAsItsFigureOnce) {
 	axActor *actor = SpawnActor("falling");
 	ASSERT_NE(actor, nullptr);
