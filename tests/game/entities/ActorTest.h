@@ -56,24 +56,45 @@ protected:
 			Frame(actor);
 		}
 	}
-	// The actor and its threads through a save; the original is deleted.
-	axActor *SaveAndRestoreActor(axActor *actor) {
-		std::vector<axClass *> objects = {actor};
-		for (axThread *thread : {actor->GetScriptThread(), actor->AnimStateFor(ANIMCHANNEL_HEAD).GetThread(),
-				 actor->AnimStateFor(ANIMCHANNEL_TORSO).GetThread(), actor->AnimStateFor(ANIMCHANNEL_LEGS).GetThread()}) {
-			if (thread) {
-				objects.push_back(thread);
+	// The entities, with the threads the actors among them own, through a
+	// save; the originals are deleted and the restored ones take their slots.
+	std::vector<axEntity *> SaveAndRestoreEntities(const std::vector<axEntity *> &ents) {
+		std::vector<axClass *> objects(ents.begin(), ents.end());
+		for (axEntity *ent : ents) {
+			if (!ent->IsType(axActor::Type)) {
+				continue;
+			}
+			axActor *actor = static_cast<axActor *>(ent);
+			for (axThread *thread : {actor->GetScriptThread(), actor->AnimStateFor(ANIMCHANNEL_HEAD).GetThread(),
+					 actor->AnimStateFor(ANIMCHANNEL_TORSO).GetThread(),
+					 actor->AnimStateFor(ANIMCHANNEL_LEGS).GetThread()}) {
+				if (thread) {
+					objects.push_back(thread);
+				}
 			}
 		}
 		const std::string bytes = SaveObjects(objects);
-		const int number = actor->entityNumber;
-		const int spawnId = gameLocal.spawnIds[number];
-		delete actor;
-		gameLocal.spawnIds[number] = spawnId;
-		std::vector<axClass *> restored = LoadObjects(bytes);
-		axActor *back = static_cast<axActor *>(restored[0]);
-		gameLocal.entities[number] = back;
+		std::vector<std::pair<int, int>> slots;
+		for (axEntity *ent : ents) {
+			slots.emplace_back(ent->entityNumber, gameLocal.spawnIds[ent->entityNumber]);
+		}
+		for (axEntity *ent : ents) {
+			delete ent;
+		}
+		for (const auto &slot : slots) {
+			gameLocal.spawnIds[slot.first] = slot.second;
+		}
+		const std::vector<axClass *> restored = LoadObjects(bytes);
+		std::vector<axEntity *> back;
+		for (size_t i = 0; i < ents.size(); i++) {
+			axEntity *ent = static_cast<axEntity *>(restored[i]);
+			gameLocal.entities[ent->entityNumber] = ent;
+			back.push_back(ent);
+		}
 		return back;
+	}
+	axActor *SaveAndRestoreActor(axActor *actor) {
+		return static_cast<axActor *>(SaveAndRestoreEntities({actor})[0]);
 	}
 	// What the script thread warned, its position stripped.
 	std::vector<std::string> ThreadWarnings() {
