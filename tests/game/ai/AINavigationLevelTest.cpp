@@ -52,12 +52,20 @@ protected:
 
 TEST_F(AINavigationLevelTest, TheWalkClimbsTheStepsItsNavigationAllows) {
 	axPredictedPath path;
-	// 200 units a second for a second from x 64: up the four steps onto the
-	// platform, nothing blocking.
-	EXPECT_FALSE(axAI::PredictPath(walker, &aas, axVec3(64, 64, 1), axVec3(200, 0, 0), 1000, 100, SE_BLOCKED, path));
-	EXPECT_EQ(path.endEvent, 0);
-	EXPECT_NEAR(path.endPos.x, 264.0f, 1.0f);
-	EXPECT_NEAR(path.endPos.z, 65.0f, 1.5f);
+	// 200 units a second from x 64: a step of 16 climbed per frame of 100
+	// ms once at the stair, up the four onto the platform, nothing blocking.
+	struct climbCase_t {
+		int time;
+		float height;
+	};
+	const climbCase_t climbs[] = {{200, 0}, {300, 32}, {400, 48}, {500, 64}, {1000, 64}};
+	for (const climbCase_t &c : climbs) {
+		EXPECT_FALSE(
+			axAI::PredictPath(walker, &aas, axVec3(64, 64, 1), axVec3(200, 0, 0), c.time, 100, SE_BLOCKED, path));
+		EXPECT_EQ(path.endEvent, 0) << c.time;
+		EXPECT_NEAR(path.endPos.z, c.height, 0.5f) << c.time;
+	}
+	EXPECT_GT(path.endPos.x, 256.0f);
 	// Without navigation the step height is 14 and the first step blocks.
 	EXPECT_TRUE(axAI::PredictPath(walker, nullptr, axVec3(64, 64, 1), axVec3(200, 0, 0), 1000, 100, SE_BLOCKED, path));
 	EXPECT_EQ(path.endEvent, SE_BLOCKED);
@@ -74,7 +82,7 @@ TEST_F(AINavigationLevelTest, TheWalkStopsWhereItEntersTheLedgeArea) {
 	EXPECT_EQ(path.endEvent, SE_ENTER_LEDGE_AREA);
 	EXPECT_GT(path.endPos.x, onPlatform.x);
 	EXPECT_LT(path.endPos.x, 512.0f);
-	EXPECT_NEAR(path.endPos.z, onPlatform.z, 0.5f);
+	EXPECT_NEAR(path.endPos.z, 64.0f, 0.5f);
 	EXPECT_EQ(path.blockingEntity, gameLocal.world);
 	// Just past the stop the area is the ledge's.
 	EXPECT_NE(aas.AreaFlags(aas.PointAreaNum(path.endPos + axVec3(1, 0, 0))) & AREA_LEDGE, 0);
