@@ -5,21 +5,43 @@
 
 #include <string>
 
+#include "game/Pvs.h"
 #include "game/ai/AASLocal.h"
 #include "game/ai/AI.h"
 #include "tests/game/physics/PhysicsTest.h"
+#include "tests/support/CorridorWorld.h"
 #include "tools/aas/AASBuild.h"
 
 namespace {
 
+// The clip world and the human type's navigation (step height 18) of one
+// level, a player start seeding the flood.
+class axNavigationLevelTest : public axPhysicsTest {
+protected:
+	void Compile(axMapFile &source, const char *name, const char *startOrigin) {
+		axMapEntity *start = NewMapEntity("info_player_start");
+		start->epairs.Set("origin", startOrigin);
+		source.AddEntity(start);
+		LoadLevel(source, name);
+		settings.fileExtension = "aas48";
+		settings.playerFlood = true;
+		settings.maxStepHeight = 18;
+		axAASBuild build;
+		ASSERT_TRUE(build.Build(name, &settings));
+		ASSERT_TRUE(aas.Init(axStr(name) + ".aas48", 0));
+	}
+
+	axAASSettings settings;
+	axAASLocal aas;
+};
+
 // A room 1024 x 512 x 256: from x 128 four steps of 16, 32 deep, climb along
 // +x to a platform 64 high over x 256-512, y 0-256, that drops to the floor
-// at x 512. The human type's navigation (step height 18) from the player
-// start at (64 64 0).
-class AINavigationLevelTest : public axPhysicsTest {
+// at x 512.
+class AINavigationLevelTest : public axNavigationLevelTest {
 protected:
 	void SetUp() override {
-		axPhysicsTest::SetUp();
+		axNavigationLevelTest::SetUp();
 		axMapFile source;
 		axMapEntity *world = NewMapEntity("worldspawn");
 		AddBoxRoom(world, axBounds(axVec3(0, 0, 0), axVec3(1024, 512, 256)), 16, "textures/wall");
@@ -30,23 +52,11 @@ protected:
 		}
 		AddBoxBrush(world, axBounds(axVec3(256, 0, 0), axVec3(512, 256, 64)), "textures/wall");
 		source.AddEntity(world);
-		axMapEntity *start = NewMapEntity("info_player_start");
-		start->epairs.Set("origin", "64 64 0");
-		source.AddEntity(start);
-		LoadLevel(source, "maps/steps");
-
-		settings.fileExtension = "aas48";
-		settings.playerFlood = true;
-		settings.maxStepHeight = 18;
-		axAASBuild build;
-		ASSERT_TRUE(build.Build("maps/steps", &settings));
-		ASSERT_TRUE(aas.Init("maps/steps.aas48", 0));
+		Compile(source, "maps/steps", "64 64 0");
 		walker = Spawn<axEntity>(1, "walker");
 		GiveBox(walker, axBounds(axVec3(-16, -16, 0), axVec3(16, 16, 64)), axVec3(64, 64, 1), CONTENTS_BODY);
 	}
 
-	axAASSettings settings;
-	axAASLocal aas;
 	axEntity *walker = nullptr;
 };
 
@@ -89,6 +99,115 @@ TEST_F(AINavigationLevelTest, TheWalkStopsWhereItEntersTheLedgeArea) {
 	// Not asked for, the ledge does not stop the walk: it goes over the drop.
 	EXPECT_FALSE(axAI::PredictPath(walker, &aas, onPlatform, axVec3(400, 0, 0), 1000, 100, 0, path));
 	EXPECT_GT(path.endPos.x, 512.0f);
+}
+
+// Four rooms in a row along x, 256 wide, behind walls 16 thick whose 64-wide
+// doorways zigzag: by y 0-64, 448-512, 0-64. Render areas split the walls
+// down the middle, with portals across the doorways, so no line of sight
+// runs from the first room through all three doorways into the last.
+class axZigzagWorld : public axPortalWorld {
+public:
+	axZigzagWorld() : axPortalWorld(4) {
+		Join(0, 264, 0);
+		Join(1, 520, 448);
+		Join(2, 776, 0);
+	}
+	int PointInArea(const axVec3 &point) const override {
+		int area = 0;
+		while (area < 3 && point.x >= SPLITS[area]) {
+			area++;
+		}
+		return area;
+	}
+	int BoundsInAreas(const axBounds &bounds, int *areas, int maxAreas) const override {
+		int n = 0;
+		for (int a = PointInArea(bounds[0]); a <= PointInArea(bounds[1]) && n < maxAreas; a++) {
+			areas[n++] = a;
+		}
+		return n;
+	}
+
+private:
+	static constexpr float SPLITS[3] = {264, 520, 776};
+	void Join(int a, float x, float y) {
+		axWinding w;
+		w.AddPoint(axVec3(x, y, 0));
+		w.AddPoint(axVec3(x, y, 256));
+		w.AddPoint(axVec3(x, y + 64, 256));
+		w.AddPoint(axVec3(x, y + 64, 0));
+		AddFacingRecord(a, a + 1, w, axVec3(x - 8, y + 32, 128));
+		AddFacingRecord(a + 1, a, w, axVec3(x + 8, y + 32, 128));
+	}
+};
+
+class AICoverTest : public axNavigationLevelTest {
+protected:
+	void SetUp() override {
+		axNavigationLevelTest::SetUp();
+		axMapFile source;
+		axMapEntity *world = NewMapEntity("worldspawn");
+		AddBoxRoom(world, axBounds(axVec3(0, 0, 0), axVec3(1040, 512, 256)), 16, "textures/wall");
+		AddBoxBrush(world, axBounds(axVec3(256, 64, 0), axVec3(272, 512, 256)), "textures/wall");
+		AddBoxBrush(world, axBounds(axVec3(512, 0, 0), axVec3(528, 448, 256)), "textures/wall");
+		AddBoxBrush(world, axBounds(axVec3(768, 64, 0), axVec3(784, 512, 256)), "textures/wall");
+		source.AddEntity(world);
+		Compile(source, "maps/zigzag", "128 256 0");
+		gameLocal.gameRenderWorld = &render;
+		gameLocal.pvs.Init();
+	}
+	void TearDown() override {
+		gameLocal.pvs.Shutdown();
+		axNavigationLevelTest::TearDown();
+	}
+	int Area(const axVec3 &point) const { return aas.PointAreaNum(point); }
+
+	axZigzagWorld render;
+	const axVec3 hidePos = axVec3(128, 256, 0);
+};
+
+TEST_F(AICoverTest, CoverIsWhereNoPVSAreaOfTheHidePositionReaches) {
+	// The last room lies outside the first one's set; the third does not.
+	ASSERT_FALSE(gameLocal.pvs.AreaSees(0, 3));
+	ASSERT_TRUE(gameLocal.pvs.AreaSees(0, 2));
+	axAASFindCover cover(hidePos);
+	struct areaCase_t {
+		const char *name;
+		axVec3 point;
+		bool accepted;
+	};
+	const areaCase_t cases[] = {
+		{"the hide position's own room", axVec3(200, 400, 1), false},
+		{"round one corner, still in sight of the set", axVec3(640, 256, 1), false},
+		{"the last room", axVec3(912, 256, 1), true},
+	};
+	for (const areaCase_t &c : cases) {
+		const int area = Area(c.point);
+		ASSERT_NE(area, 0) << c.name;
+		EXPECT_EQ(cover.TestArea(&aas, area), c.accepted) << c.name;
+	}
+	// An area whose box around its centre reaches back across the split into
+	// the third room is seen, though the walls hide the centre itself.
+	const int doorway = Area(axVec3(776, 32, 1));
+	ASSERT_NE(doorway, 0);
+	const axVec3 centre = aas.AreaCenter(doorway);
+	ASSERT_TRUE(centre.x >= 776 && centre.x - 16 < 776) << centre.ToString();
+	EXPECT_FALSE(cover.TestArea(&aas, doorway));
+}
+
+TEST_F(AICoverTest, TheNearestCoverIsInTheLastRoom) {
+	const axVec3 origin(200, 256, 1);
+	axAASFindCover cover(hidePos);
+	aasGoal_t goal;
+	ASSERT_TRUE(aas.FindNearestGoal(goal, Area(origin), origin, hidePos, TFL_WALK_MASK, nullptr, 0, cover));
+	EXPECT_EQ(goal.origin, aas.AreaCenter(goal.areaNum));
+	EXPECT_GE(goal.origin.x - 16, 776.0f) << goal.origin.ToString();
+	EXPECT_TRUE(cover.TestArea(&aas, goal.areaNum));
+	// Hiding from the last room itself, its neighbour can no longer serve,
+	// and the search starting in view of everything finds the first room.
+	axAASFindCover fromLast(axVec3(912, 256, 0));
+	const axVec3 inLast(912, 256, 1);
+	ASSERT_TRUE(aas.FindNearestGoal(goal, Area(inLast), inLast, inLast, TFL_WALK_MASK, nullptr, 0, fromLast));
+	EXPECT_LT(goal.origin.x + 16, 264.0f) << goal.origin.ToString();
 }
 
 } // namespace
