@@ -18,10 +18,16 @@ namespace {
 // level, a player start seeding the flood.
 class axNavigationLevelTest : public axPhysicsTest {
 protected:
-	void Compile(axMapFile &source, const char *name, const char *startOrigin) {
-		axMapEntity *start = NewMapEntity("info_player_start");
-		start->epairs.Set("origin", startOrigin);
-		source.AddEntity(start);
+	// A world entity of the box room around the interior, walls 16 thick.
+	static axMapEntity *Room(const axBounds &interior) {
+		axMapEntity *world = NewMapEntity("worldspawn");
+		AddBoxRoom(world, interior, 16, "textures/wall");
+		return world;
+	}
+	void Compile(axMapEntity *world, const char *name, const char *startOrigin) {
+		axMapFile source;
+		source.AddEntity(world);
+		AddPlayerStart(source, startOrigin);
 		LoadLevel(source, name);
 		settings.fileExtension = "aas48";
 		settings.playerFlood = true;
@@ -42,17 +48,14 @@ class AINavigationLevelTest : public axNavigationLevelTest {
 protected:
 	void SetUp() override {
 		axNavigationLevelTest::SetUp();
-		axMapFile source;
-		axMapEntity *world = NewMapEntity("worldspawn");
-		AddBoxRoom(world, axBounds(axVec3(0, 0, 0), axVec3(1024, 512, 256)), 16, "textures/wall");
+		axMapEntity *world = Room(axBounds(axVec3(0, 0, 0), axVec3(1024, 512, 256)));
 		for (int step = 0; step < 4; step++) {
 			const float x = 128.0f + 32.0f * static_cast<float>(step);
 			AddBoxBrush(world, axBounds(axVec3(x, 0, 0), axVec3(x + 32, 256, 16.0f * static_cast<float>(step + 1))),
 				"textures/wall");
 		}
 		AddBoxBrush(world, axBounds(axVec3(256, 0, 0), axVec3(512, 256, 64)), "textures/wall");
-		source.AddEntity(world);
-		Compile(source, "maps/steps", "64 64 0");
+		Compile(world, "maps/steps", "64 64 0");
 		walker = Spawn<axEntity>(1, "walker");
 		GiveBox(walker, axBounds(axVec3(-16, -16, 0), axVec3(16, 16, 64)), axVec3(64, 64, 1), CONTENTS_BODY);
 	}
@@ -144,14 +147,11 @@ class AICoverTest : public axNavigationLevelTest {
 protected:
 	void SetUp() override {
 		axNavigationLevelTest::SetUp();
-		axMapFile source;
-		axMapEntity *world = NewMapEntity("worldspawn");
-		AddBoxRoom(world, axBounds(axVec3(0, 0, 0), axVec3(1040, 512, 256)), 16, "textures/wall");
+		axMapEntity *world = Room(axBounds(axVec3(0, 0, 0), axVec3(1040, 512, 256)));
 		AddBoxBrush(world, axBounds(axVec3(256, 64, 0), axVec3(272, 512, 256)), "textures/wall");
 		AddBoxBrush(world, axBounds(axVec3(512, 0, 0), axVec3(528, 448, 256)), "textures/wall");
 		AddBoxBrush(world, axBounds(axVec3(768, 64, 0), axVec3(784, 512, 256)), "textures/wall");
-		source.AddEntity(world);
-		Compile(source, "maps/zigzag", "128 256 0");
+		Compile(world, "maps/zigzag", "128 256 0");
 		gameLocal.gameRenderWorld = &render;
 		gameLocal.pvs.Init();
 	}

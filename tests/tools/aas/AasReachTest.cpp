@@ -26,18 +26,13 @@ protected:
 	// beside the block's edge found. Unoptimized, faces keep their edges.
 	// With a ceiling, the far half is a passage under it.
 	void BuildBlockRoom(float height, bool optimize = true, float ceiling = 0.0f) {
-		axMapFile map;
 		axMapEntity *world = NewMapEntity("worldspawn");
 		AddBoxRoom(world, axBounds(axVec3(0, 0, 0), axVec3(256, 256, 256)), 16, AAS_WALL);
 		AddBoxBrush(world, axBounds(axVec3(128, 0, 0), axVec3(256, 256, height)), AAS_WALL);
 		if (ceiling > 0.0f) {
 			AddBoxBrush(world, axBounds(axVec3(128, 0, ceiling), axVec3(256, 256, 256)), AAS_WALL);
 		}
-		map.AddEntity(world);
-		axMapEntity *start = NewMapEntity("info_player_start");
-		start->epairs.Set("origin", "64 128 0");
-		map.AddEntity(start);
-		WriteMap(map, "maps/block");
+		WriteLevel(world, "64 128 0", "maps/block");
 		settings.FromDict("aas48", gameEdit->FindEntityDefDict("aas48", false));
 		settings.noOptimize = !optimize;
 		build.reset(new axAASBuild());

@@ -21,7 +21,6 @@ class AasWalkLoopTest : public axAasTest {
 protected:
 	void SetUp() override {
 		axAasTest::SetUp();
-		axMapFile map;
 		axMapEntity *world = NewMapEntity("worldspawn");
 		AddBoxRoom(world, axBounds(axVec3(-96, 0, 0), axVec3(640, 480, 256)), 16, AAS_WALL);
 		AddBoxBrush(world, axBounds(axVec3(-16, 0, 0), axVec3(0, 96, 256)), AAS_WALL);
@@ -35,11 +34,7 @@ protected:
 		AddBoxBrush(world, axBounds(axVec3(0, 320, 0), axVec3(176, 336, 256)), AAS_WALL);
 		AddBoxBrush(world, axBounds(axVec3(160, 0, 0), axVec3(176, 112, 256)), AAS_WALL);
 		AddBoxBrush(world, axBounds(axVec3(160, 256, 0), axVec3(176, 320, 256)), AAS_WALL);
-		map.AddEntity(world);
-		axMapEntity *start = NewMapEntity("info_player_start");
-		start->epairs.Set("origin", "300 300 0");
-		map.AddEntity(start);
-		WriteMap(map, "maps/loop");
+		WriteLevel(world, "300 300 0", "maps/loop");
 		settings.FromDict("aas48", gameEdit->FindEntityDefDict("aas48", false));
 		ASSERT_TRUE(build.Build("maps/loop", &settings));
 		ASSERT_TRUE(aas.Init("maps/loop.aas48", 0));
