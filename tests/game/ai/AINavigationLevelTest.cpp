@@ -99,6 +99,12 @@ TEST_F(AINavigationLevelTest, TheWalkStopsWhereItEntersTheLedgeArea) {
 	EXPECT_EQ(path.blockingEntity, gameLocal.world);
 	// Just past the stop the area is the ledge's.
 	EXPECT_NE(aas.AreaFlags(aas.PointAreaNum(path.endPos + axVec3(1, 0, 0))) & AREA_LEDGE, 0);
+	// A straight walk along the platform is valid; one off it, across the
+	// ledge area and down the drop, is not.
+	axVec3 end;
+	int endArea = 0;
+	EXPECT_TRUE(aas.WalkPathValid(platform, onPlatform, 0, axVec3(320, 32, 65), TFL_WALK_MASK, end, endArea));
+	EXPECT_FALSE(aas.WalkPathValid(platform, onPlatform, 0, axVec3(640, 128, 1), TFL_WALK_MASK, end, endArea));
 	// Not asked for, the ledge does not stop the walk: it goes over the drop.
 	EXPECT_FALSE(axAI::PredictPath(walker, &aas, onPlatform, axVec3(400, 0, 0), 1000, 100, 0, path));
 	EXPECT_GT(path.endPos.x, 512.0f);
