@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "game/Pvs.h"
 #include "game/ai/AASLocal.h"
 #include "game/ai/AI.h"

@@ -2,8 +2,6 @@
 // the way from the walker to the area's first link, routes inside a cluster
 // count it, so two neighbouring areas can each send the walk to the other.
 
-#include <string>
-
 #include "game/GameEdit.h"
 #include "game/ai/AASFileLocal.h"
 #include "game/ai/AASLocal.h"
