@@ -3,6 +3,9 @@
 
 #include "game/entities/Entity.h"
 
+extern const axEventDef EV_Speaker_On;
+extern const axEventDef EV_Speaker_Off;
+
 // A placed speaker playing its "s_shader": continuously, toggled by
 // activation, or repeated every "wait" seconds give or take "random".
 class axSound : public axEntity {

@@ -57,8 +57,7 @@ axTrigger_Touch::~axTrigger_Touch() {
 }
 
 void axTrigger_Touch::Spawn() {
-	const axClipModel *volume = GetPhysics()->GetClipModel();
-	touchModel = volume ? new axClipModel(volume) : nullptr;
+	touchModel = GetPhysics()->GetNumClipModels() ? new axClipModel(GetPhysics()->GetClipModel()) : nullptr;
 	// The volume leaves the clip world: nothing collides with or touches it.
 	GetPhysics()->SetClipModel(nullptr, 0, true, 1.0f);
 	if (spawnArgs.GetBool("start_on")) {
