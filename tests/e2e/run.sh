@@ -591,7 +591,7 @@ slice)
   windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set r_shadows 1 +map slice +wait 30 +screenshot lit.tga \
     +trigger light_a +wait 5 +screenshot off.tga +quit
   expect_status 0
-  for line in "----- Game Map Init -----" "Spawning entities" "...11 entities spawned, 0 inhibited" "slice: main" \
+  for line in "----- Game Map Init -----" "Spawning entities" "...14 entities spawned, 0 inhibited" "slice: main" \
       "Wrote lit.tga" "Wrote off.tga"; do
     expect_line "$line"
   done
@@ -728,13 +728,16 @@ rows = ["   0: player_vornmarine    axPlayer             player1",
         "  39: func_teleporter      axTeleporter         teleporter1",
         "  40: func_smoke           axFuncSmoke          smoke1",
         "  41: func_fx              axEntityFx           crate_fx",
-        "  42: func_static          axStaticEntity       axStaticEntity_func_static_42",
+        "  42: trigger_multiple     axTrigger_Multi      trig_door",
+        "  43: trigger_hurt         axTrigger_Hurt       hurt_plate",
+        "  44: speaker              axSound              speaker_hum",
+        "  45: func_static          axStaticEntity       axStaticEntity_func_static_45",
         "4094: worldspawn           axWorldspawn         axWorldspawn_worldspawn_4094"]
 lists = text.split(header)[1:]
 assert len(lists) == 3, text
 first = lists[0].splitlines()
 assert first[:len(rows)] == rows, first
-assert first[len(rows)] == "...13 entities", first
+assert first[len(rows)] == "...16 entities", first
 lights = lists[1].splitlines()
 assert lights[:3] == rows[2:4] + ["...2 entities"], lights
 assert lists[2].splitlines()[0] == "...0 entities", lists[2]
