@@ -1,7 +1,9 @@
 #include "tests/game/entities/TriggerTest.h"
 
 #include "game/entities/Trigger.h"
+#include "game/framework/GameCVars.h"
 #include "renderer/Material.h"
+#include "tests/support/NullRenderWorld.h"
 
 namespace {
 
@@ -299,6 +301,54 @@ TEST_F(TriggerTest, ARunningTimerGoesOnTickingAfterARestore) {
 	EXPECT_EQ(Log().size(), 1u);
 	RunUntil(2520);
 	EXPECT_EQ(Log().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A render world that names the debug shapes drawn into it.
+class axDebugRecordingWorld : public axNullRenderWorld {
+public:
+	void DebugBounds(const axVec4 &color, const axBounds &bounds, const axVec3 &org, int) override {
+		drawn.push_back("bounds " + Color(color) + " " + (bounds[0] + org).ToString(0));
+	}
+	void DebugArrow(const axVec4 &color, const axVec3 &, const axVec3 &end, int size, int) override {
+		drawn.push_back("arrow " + Color(color) + " " + end.ToString(0) + " " + std::to_string(size));
+	}
+	void DebugText(const char *text, const axVec3 &, float, const axVec4 &, const axMat3 &, int, int, bool) override {
+		drawn.push_back(std::string("text ") + text);
+	}
+	static std::string Color(const axVec4 &c) { return c.ToString(1); }
+	std::vector<std::string> drawn;
+};
+
+TEST_F(TriggerTest, ShowTriggersDrawsTheVolumesNearThePlayerAndTheirTargets) {
+	StartLevel(MapEntity("\"classname\" \"info_player_start\" \"origin\" \"0 0 0\"") +
+			   TriggerAt("trigger_multiple", "near", "\"origin\" \"64 0 0\" \"call\" \"touched\"") +
+			   TriggerAt("trigger_multiple", "off", "\"origin\" \"0 64 0\"") +
+			   MapEntity("\"classname\" \"trigger_multiple\" \"name\" \"distant\" \"mins\" \"-8 -8 0\" \"maxs\" \"8 8 8\" "
+						 "\"origin\" \"2000 0 0\" \"target\" \"mark\"") +
+			   MapEntity("\"classname\" \"trigger_multiple\" \"name\" \"gone\" \"mins\" \"-8 -8 0\" \"maxs\" \"8 8 8\" "
+						 "\"origin\" \"3000 0 0\"") +
+			   MapEntity("\"classname\" \"test_entity\" \"name\" \"mark\" \"origin\" \"300 0 0\""),
+		"void touched() {}\n");
+	game->SpawnPlayer(0);
+	Find("off")->ProcessEvent(&EV_Disable);
+	axDebugRecordingWorld world;
+	gameLocal.gameRenderWorld = &world;
+	g_showTriggers.SetBool(true);
+	game->RunFrame(nullptr);
+	g_showTriggers.SetBool(false);
+	gameLocal.gameRenderWorld = nullptr;
+	// Near: its box, name, class and script, and the arrow to the logger
+	// (far below, so without its name). Distant: drawn for its target
+	// within 512 units, named there. Disabled and far off: nothing.
+	// (Absolute bounds stand a unit out of the volume.)
+	const std::vector<std::string> expected = {"bounds 1 0.5 0 1 31 -33 -1", "text near", "text trigger_multiple",
+		"text call script 'touched'", "arrow 1 1 0 1 0 0 -500 10", "bounds 0 1 0 1 -4 -4 -504",
+		"bounds 1 0.5 0 1 1991 -9 -1", "arrow 1 1 0 1 300 0 0 10", "bounds 0 1 0 1 296 -4 -4"};
+	EXPECT_EQ(world.drawn, expected);
 }
 
 }  // namespace
