@@ -627,6 +627,29 @@ assert max(floor(off, *light)) < 8, floor(off, *light)
 PY
   cmp -s "$(find S -name lit.tga)" "$(find S -name off.tga)" && fail "the frame did not change after the trigger"
   ;;
+show-triggers)
+  # g_showTriggers draws the trigger volumes in orange: the door's trigger
+  # before the doorway shows from the start, where it did not before.
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 10 +screenshot plain.tga \
+    +g_showTriggers 1 +wait 5 +screenshot shown.tga +quit
+  expect_status 0
+  PYTHONPATH="$support" python3 - "$(find S -name plain.tga)" "$(find S -name shown.tga)" <<'PY' || fail "no trigger volume drawn"
+import sys
+from virtual_screen import read_capture
+width, height, plain = read_capture(sys.argv[1])
+_, _, shown = read_capture(sys.argv[2])
+def orange(p):
+    r, g, b = p
+    return r > 150 and r > 1.4 * g and g > 1.4 * b
+drawn = [(x, y) for y in range(height) for x in range(width) if orange(shown(x, y)) and not orange(plain(x, y))]
+assert len(drawn) > 50, len(drawn)
+# The door's trigger before the doorway, left of the view's middle around
+# the pillar's edge, about eye height.
+xs, ys = [x for x, _ in drawn], [y for _, y in drawn]
+assert width * 0.2 < min(xs) and max(xs) < width * 0.5, (min(xs), max(xs))
+assert height * 0.3 < min(ys) and max(ys) < height * 0.7, (min(ys), max(ys))
+PY
+  ;;
 slice-crate)
   # Room B from its doorway: triggered, the explodable crate bursts, its
   # effect flashes and scorches the floor below it, and its blast breaks the
