@@ -352,3 +352,38 @@ TEST_F(TriggerTest, ShowTriggersDrawsTheVolumesNearThePlayerAndTheirTargets) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TriggerTest, FacingAndRequirementsOfAPlayerActivator) {
+	StartLevel(MapEntity("\"classname\" \"info_player_start\" \"origin\" \"0 0 0\" \"angle\" \"0\"") +
+			   TriggerAt("trigger_multiple", "ahead", "\"facing\" \"1\" \"angle\" \"20\"") +
+			   TriggerAt("trigger_multiple", "aside", "\"facing\" \"1\" \"angle\" \"90\"") +
+			   TriggerAt("trigger_multiple", "wide", "\"facing\" \"1\" \"angle\" \"90\" \"angleLimit\" \"100\"") +
+			   TriggerAt("trigger_multiple", "key", "\"requires\" \"item_key\"") + MOVER);
+	game->SpawnPlayer(0);
+	axEntity *player = gameLocal.GetClientByNum(0);
+	ASSERT_NE(player, nullptr);
+	const struct {
+		const char *trigger;
+		const char *activator;
+		bool fires;
+	} cases[] = {
+		{"ahead", "player1", true},
+		{"aside", "player1", false},
+		{"wide", "player1", true},
+		// The facing test is for players only.
+		{"aside", "box", true},
+		// The player holds no item of that name; others need none.
+		{"key", "player1", false},
+		{"key", "box", true},
+	};
+	for (const auto &c : cases) {
+		Log().clear();
+		RunUntil(gameLocal.time + 600);
+		Activate(Find(c.trigger), Find(c.activator));
+		EXPECT_EQ(Log().size(), c.fires ? 1u : 0u) << c.trigger << " by " << c.activator;
+	}
+}
+
+}  // namespace
