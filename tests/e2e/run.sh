@@ -256,6 +256,40 @@ sound)
   expect_line "OpenAL: found device 'Wave File Writer'"
   python3 "$support/wave_tone.py" check out.wav 440 >> out.txt || fail "the tone is not in the written file"
   ;;
+speaker)
+  # The slice's hum as OpenAL Soft's wave writer records it: the speaker in
+  # room B plays it from the level's start, looping, so every half second of
+  # the last three carries its 110 Hz on both channels.
+  printf '[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n[wave]\nfile = %s\n' "$tree/out.wav" > alsoft.conf
+  env -u SDL_VIDEODRIVER ALSOFT_CONF="$tree/alsoft.conf" XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 \
+    timeout 120 "$support/with-xvfb.sh" "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +map slice \
+    < <(sleep 8; echo quit) > out.txt 2>&1
+  status=$?
+  expect_status 0
+  expect_line "OpenAL: found device 'Wave File Writer'"
+  python3 - out.wav "$support" <<'PY' || fail "the hum does not keep looping"
+import math
+import sys
+sys.path.insert(0, sys.argv[2])
+from wave_tone import read_pcm16
+channels, rate, values = read_pcm16(sys.argv[1])
+assert channels == 2, channels
+frames = values[len(values) - 6 * rate:]
+def amplitude(samples, hz):
+    """The amplitude of the samples' component at the frequency."""
+    re = sum(v * math.cos(2 * math.pi * hz * n / rate) for n, v in enumerate(samples))
+    im = sum(v * math.sin(2 * math.pi * hz * n / rate) for n, v in enumerate(samples))
+    return 2 * math.hypot(re, im) / len(samples)
+# The level's other sounds play beside it: the hum stands well above a
+# neighbouring frequency in every half second, beating but never gone.
+for channel in (0, 1):
+    samples = frames[channel::2]
+    for start in range(0, 3 * rate, rate // 2):
+        part = samples[start:start + rate // 2]
+        hum, beside = amplitude(part, 110.25), amplitude(part, 150)
+        assert hum > 200 and hum > 10 * beside, (channel, start, hum, beside)
+PY
+  ;;
 loop)
   # A variable that runs itself: each run of the buffer ends, and the lines
   # typed after it run.
