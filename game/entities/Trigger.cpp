@@ -66,25 +66,6 @@ void axTrigger::CallScript() const {
 	}
 }
 
-void axTrigger::Rearm(int &readyTime, float wait, float random) {
-	if (wait >= 0.0f) {
-		readyTime = gameLocal.time + Ms(wait + random * gameLocal.random.CRandomFloat());
-	} else {
-		readyTime = gameLocal.time + 1;
-		PostEventMS(&EV_Remove, 0);
-	}
-}
-
-bool axTrigger::LockForDelay(int &readyTime, float delay, float randomDelay, axEntity *activator) {
-	readyTime = gameLocal.time + 1;
-	if (delay <= 0.0f) {
-		return false;
-	}
-	readyTime += Ms(delay + randomDelay * gameLocal.random.CRandomFloat());
-	PostEventSec(&EV_TriggerAction, delay, activator);
-	return true;
-}
-
 void axTrigger::ShowTriggers() {
 	axPlayer *player = gameLocal.GetLocalPlayer();
 	if (!player || !gameLocal.gameRenderWorld) {

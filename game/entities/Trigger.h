@@ -29,26 +29,46 @@ public:
 	// Draws the trigger volumes near the local player and their targets for
 	// one frame.
 	static void ShowTriggers();
+	// Seconds as whole milliseconds, truncated.
+	static int Ms(float seconds) { return static_cast<int>(1000.0f * seconds); }
 
 protected:
 	// Starts the "call" function on a thread of its own.
 	void CallScript() const;
-	// After a firing: locked for the wait, give or take random; a negative
-	// wait locks for the frame and removes the trigger.
-	void Rearm(int &readyTime, float wait, float random);
-	// After an accepted touch or activation: locked until the next frame, and
-	// with a delay also for it (give or take randomDelay) while the firing
-	// waits in a "<triggerAction>". False when there is no delay and the
-	// caller fires now.
-	bool LockForDelay(int &readyTime, float delay, float randomDelay, axEntity *activator);
-	// Seconds as whole milliseconds, truncated.
-	static int Ms(float seconds) { return static_cast<int>(1000.0f * seconds); }
 
 private:
 	void Event_Enable() { Enable(); }
 	void Event_Disable() { Disable(); }
 
 	const axScriptFunction *callFunction = nullptr;
+};
+
+// The timing the multi and entity-name triggers share: the wait between
+// firings and its random spread, the delay before a firing and its spread,
+// and the game time from which the trigger accepts again. Saved in this order.
+class axTriggerTiming {
+public:
+	// Reads "wait", "random", "delay" and "random_delay"; a spread that does
+	// not fit below its base is pulled under it, with a warning naming the class.
+	void Spawn(const axEntity *trigger, const char *className);
+	void Save(axSaveGame *savefile) const;
+	void Restore(axRestoreGame *savefile);
+
+	bool Ready() const { return readyTime <= gameLocal.time; }
+	// After a firing: locked for the wait, give or take random; a negative
+	// wait locks for the frame and removes the trigger.
+	void Rearm(axEntity *trigger);
+	// After an accepted touch or activation: locked until the next frame, and
+	// with a delay also for it (give or take its spread) while the firing
+	// waits in a "<triggerAction>". False when there is no delay and the
+	// caller fires now.
+	bool LockForDelay(axEntity *trigger, axEntity *activator);
+
+	float wait = 0.0f;
+	float random = 0.0f;
+	float delay = 0.0f;
+	float random_delay = 0.0f;
+	int readyTime = 0;
 };
 
 // Fires on touch or activation at most once a wait, after an optional delay,
@@ -61,8 +81,8 @@ public:
 	void Save(axSaveGame *savefile) const;
 	void Restore(axRestoreGame *savefile);
 
-	int ReadyTime() const { return readyTime; }
-	float Random() const { return random; }
+	int ReadyTime() const { return timing.readyTime; }
+	float Random() const { return timing.random; }
 	bool TriggerFirst() const { return triggerFirst; }
 
 private:
@@ -74,11 +94,7 @@ private:
 	void Event_Trigger(axEntity *activator);
 	void Event_Touch(axEntity *other, axTraceResult *trace);
 
-	float wait = 0.0f;
-	float random = 0.0f;
-	float delay = 0.0f;
-	float random_delay = 0.0f;
-	int readyTime = 0;
+	axTriggerTiming timing;
 	axStr requires;
 	int removeItem = 0;
 	bool touchPlayers = false;
@@ -96,7 +112,7 @@ public:
 	void Save(axSaveGame *savefile) const;
 	void Restore(axRestoreGame *savefile);
 
-	int ReadyTime() const { return readyTime; }
+	int ReadyTime() const { return timing.readyTime; }
 
 private:
 	void TriggerAction(axEntity *activator);
@@ -105,11 +121,7 @@ private:
 	void Event_Trigger(axEntity *activator);
 	void Event_Touch(axEntity *other, axTraceResult *trace);
 
-	float wait = 0.0f;
-	float random = 0.0f;
-	float delay = 0.0f;
-	float random_delay = 0.0f;
-	int readyTime = 0;
+	axTriggerTiming timing;
 	bool triggerFirst = false;
 	axStr activatorName;
 };

@@ -14,8 +14,11 @@ bool RequirementMet(const axEntity *activator, const axStr &requires, int remove
 	return !requires.Length() || !activator || !activator->IsType(axPlayer::Type);
 }
 
-// A random spread that does not fit inside its wait (or delay) is pulled
-// below it, with a warning naming the key pair.
+}  // namespace
+
+namespace {
+
+// A spread that does not fit below its base is pulled under it.
 void CorrectRandom(const axEntity *ent, const char *className, float &spread, float base, const char *keys) {
 	if (spread != 0.0f && spread >= base && base >= 0.0f) {
 		spread = base - 1.0f;
@@ -26,6 +29,51 @@ void CorrectRandom(const axEntity *ent, const char *className, float &spread, fl
 
 }  // namespace
 
+void axTriggerTiming::Spawn(const axEntity *trigger, const char *className) {
+	wait = trigger->spawnArgs.GetFloat("wait", "0.5");
+	random = trigger->spawnArgs.GetFloat("random", "0");
+	delay = trigger->spawnArgs.GetFloat("delay", "0");
+	random_delay = trigger->spawnArgs.GetFloat("random_delay", "0");
+	CorrectRandom(trigger, className, random, wait, "random >= wait");
+	CorrectRandom(trigger, className, random_delay, delay, "random_delay >= delay");
+	readyTime = 0;
+}
+
+void axTriggerTiming::Save(axSaveGame *savefile) const {
+	savefile->WriteFloat(wait);
+	savefile->WriteFloat(random);
+	savefile->WriteFloat(delay);
+	savefile->WriteFloat(random_delay);
+	savefile->WriteInt(readyTime);
+}
+
+void axTriggerTiming::Restore(axRestoreGame *savefile) {
+	savefile->ReadFloat(wait);
+	savefile->ReadFloat(random);
+	savefile->ReadFloat(delay);
+	savefile->ReadFloat(random_delay);
+	savefile->ReadInt(readyTime);
+}
+
+void axTriggerTiming::Rearm(axEntity *trigger) {
+	if (wait >= 0.0f) {
+		readyTime = gameLocal.time + axTrigger::Ms(wait + random * gameLocal.random.CRandomFloat());
+	} else {
+		readyTime = gameLocal.time + 1;
+		trigger->PostEventMS(&EV_Remove, 0);
+	}
+}
+
+bool axTriggerTiming::LockForDelay(axEntity *trigger, axEntity *activator) {
+	readyTime = gameLocal.time + 1;
+	if (delay <= 0.0f) {
+		return false;
+	}
+	readyTime += axTrigger::Ms(delay + random_delay * gameLocal.random.CRandomFloat());
+	trigger->PostEventSec(&EV_TriggerAction, delay, activator);
+	return true;
+}
+
 CLASS_DECLARATION(axTrigger, axTrigger_Multi)
 	EVENT(EV_Touch, axTrigger_Multi::Event_Touch)
 	EVENT(EV_Activate, axTrigger_Multi::Event_Trigger)
@@ -33,16 +81,11 @@ CLASS_DECLARATION(axTrigger, axTrigger_Multi)
 END_CLASS
 
 void axTrigger_Multi::Spawn() {
-	wait = spawnArgs.GetFloat("wait", "0.5");
-	random = spawnArgs.GetFloat("random", "0");
-	delay = spawnArgs.GetFloat("delay", "0");
-	random_delay = spawnArgs.GetFloat("random_delay", "0");
+	timing.Spawn(this, "axTrigger_Multi");
 	requires = spawnArgs.GetString("requires", "");
 	removeItem = spawnArgs.GetInt("removeItem", "0");
 	triggerFirst = spawnArgs.GetBool("triggerFirst", "0");
 	triggerWithSelf = spawnArgs.GetBool("triggerWithSelf", "0");
-	CorrectRandom(this, "axTrigger_Multi", random, wait, "random >= wait");
-	CorrectRandom(this, "axTrigger_Multi", random_delay, delay, "random_delay >= delay");
 	if (spawnArgs.GetBool("anyTouch")) {
 		touchPlayers = true;
 		touchNonPlayers = true;
@@ -56,16 +99,11 @@ void axTrigger_Multi::Spawn() {
 		touchPlayers = true;
 		touchNonPlayers = false;
 	}
-	readyTime = 0;
 	GetPhysics()->SetContents(spawnArgs.GetBool("flashlight_trigger") ? CONTENTS_FLASHLIGHT_TRIGGER : CONTENTS_TRIGGER);
 }
 
 void axTrigger_Multi::Save(axSaveGame *savefile) const {
-	savefile->WriteFloat(wait);
-	savefile->WriteFloat(random);
-	savefile->WriteFloat(delay);
-	savefile->WriteFloat(random_delay);
-	savefile->WriteInt(readyTime);
+	timing.Save(savefile);
 	savefile->WriteString(requires.Text());
 	savefile->WriteInt(removeItem);
 	savefile->WriteBool(touchPlayers);
@@ -75,11 +113,7 @@ void axTrigger_Multi::Save(axSaveGame *savefile) const {
 }
 
 void axTrigger_Multi::Restore(axRestoreGame *savefile) {
-	savefile->ReadFloat(wait);
-	savefile->ReadFloat(random);
-	savefile->ReadFloat(delay);
-	savefile->ReadFloat(random_delay);
-	savefile->ReadInt(readyTime);
+	timing.Restore(savefile);
 	savefile->ReadString(requires);
 	savefile->ReadInt(removeItem);
 	savefile->ReadBool(touchPlayers);
@@ -110,17 +144,17 @@ bool axTrigger_Multi::FacingAllowed(const axEntity *activator) const {
 void axTrigger_Multi::TriggerAction(axEntity *activator) {
 	ActivateTargets(triggerWithSelf ? this : activator);
 	CallScript();
-	Rearm(readyTime, wait, random);
+	timing.Rearm(this);
 }
 
 void axTrigger_Multi::BeginTrigger(axEntity *activator) {
-	if (!LockForDelay(readyTime, delay, random_delay, activator)) {
+	if (!timing.LockForDelay(this, activator)) {
 		TriggerAction(activator);
 	}
 }
 
 void axTrigger_Multi::Event_Trigger(axEntity *activator) {
-	if (readyTime > gameLocal.time) {
+	if (!timing.Ready()) {
 		return;
 	}
 	if (!RequirementMet(activator, requires, removeItem) || !FacingAllowed(activator)) {
@@ -144,7 +178,7 @@ void axTrigger_Multi::Event_Touch(axEntity *other, axTraceResult *) {
 	} else if (!touchNonPlayers) {
 		return;
 	}
-	if (readyTime > gameLocal.time) {
+	if (!timing.Ready()) {
 		return;
 	}
 	if (!RequirementMet(other, requires, removeItem) || !FacingAllowed(other)) {
@@ -163,19 +197,13 @@ CLASS_DECLARATION(axTrigger, axTrigger_EntityName)
 END_CLASS
 
 void axTrigger_EntityName::Spawn() {
-	wait = spawnArgs.GetFloat("wait", "0.5");
-	random = spawnArgs.GetFloat("random", "0");
-	delay = spawnArgs.GetFloat("delay", "0");
-	random_delay = spawnArgs.GetFloat("random_delay", "0");
+	timing.Spawn(this, "axTrigger_EntityName");
 	triggerFirst = spawnArgs.GetBool("triggerFirst", "0");
 	activatorName = spawnArgs.GetString("entityname", "");
-	CorrectRandom(this, "axTrigger_EntityName", random, wait, "random >= wait");
-	CorrectRandom(this, "axTrigger_EntityName", random_delay, delay, "random_delay >= delay");
 	if (!activatorName.Length()) {
 		gameLocal.Error("axTrigger_EntityName '%s' at (%s) doesn't have 'entityname' key specified", GetName(),
 			GetPhysics()->GetOrigin().ToString(0));
 	}
-	readyTime = 0;
 	// "noTouch" makes the volume untouchable: only activations fire it then.
 	if (spawnArgs.GetBool("noTouch")) {
 		GetPhysics()->SetContents(0);
@@ -183,21 +211,13 @@ void axTrigger_EntityName::Spawn() {
 }
 
 void axTrigger_EntityName::Save(axSaveGame *savefile) const {
-	savefile->WriteFloat(wait);
-	savefile->WriteFloat(random);
-	savefile->WriteFloat(delay);
-	savefile->WriteFloat(random_delay);
-	savefile->WriteInt(readyTime);
+	timing.Save(savefile);
 	savefile->WriteBool(triggerFirst);
 	savefile->WriteString(activatorName.Text());
 }
 
 void axTrigger_EntityName::Restore(axRestoreGame *savefile) {
-	savefile->ReadFloat(wait);
-	savefile->ReadFloat(random);
-	savefile->ReadFloat(delay);
-	savefile->ReadFloat(random_delay);
-	savefile->ReadInt(readyTime);
+	timing.Restore(savefile);
 	savefile->ReadBool(triggerFirst);
 	savefile->ReadString(activatorName);
 }
@@ -205,17 +225,17 @@ void axTrigger_EntityName::Restore(axRestoreGame *savefile) {
 void axTrigger_EntityName::TriggerAction(axEntity *activator) {
 	ActivateTargets(activator);
 	CallScript();
-	Rearm(readyTime, wait, random);
+	timing.Rearm(this);
 }
 
 void axTrigger_EntityName::BeginTrigger(axEntity *activator) {
-	if (!LockForDelay(readyTime, delay, random_delay, activator)) {
+	if (!timing.LockForDelay(this, activator)) {
 		TriggerAction(activator);
 	}
 }
 
 void axTrigger_EntityName::Event_Trigger(axEntity *activator) {
-	if (readyTime > gameLocal.time || !activator || activatorName != activator->name) {
+	if (!timing.Ready() || !activator || activatorName != activator->name) {
 		return;
 	}
 	if (triggerFirst) {
@@ -226,7 +246,7 @@ void axTrigger_EntityName::Event_Trigger(axEntity *activator) {
 }
 
 void axTrigger_EntityName::Event_Touch(axEntity *other, axTraceResult *) {
-	if (triggerFirst || readyTime > gameLocal.time || !other || activatorName != other->name) {
+	if (triggerFirst || !timing.Ready() || !other || activatorName != other->name) {
 		return;
 	}
 	BeginTrigger(other);

@@ -4,11 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "framework/CVarSystem.h"
-#include "framework/CmdSystem.h"
 #include "lib/math/Math.h"
 #include "sound/SoundCVars.h"
 #include "sound/SoundFX.h"
+#include "tests/support/DeclaredVariables.h"
 
 namespace {
 
@@ -42,15 +41,10 @@ TEST(SoundFXTest, ConstantInputPassesAtUnityGain) {
 namespace {
 
 // The slow low-pass and the comb read their settings at every sample.
+testing::Environment *const environment = testing::AddGlobalTestEnvironment(new axDeclaredVariablesEnvironment);
+
 class SoundFXSettingsTest : public testing::Test {
 protected:
-	static void SetUpTestSuite() {
-		if (!cvarSystem->IsInitialized()) {
-			cmdSystem->Init();
-			cvarSystem->Init();
-			axCVar::RegisterPending();
-		}
-	}
 	void TearDown() override {
 		s_enviroSuitCutoffFreq.SetFloat(2000.0f);
 		s_enviroSuitCutoffQ.SetFloat(2.0f);
