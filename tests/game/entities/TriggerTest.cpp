@@ -2,6 +2,7 @@
 
 #include "game/entities/Trigger.h"
 #include "game/framework/GameCVars.h"
+#include "game/script/Script_Thread.h"
 #include "renderer/Material.h"
 #include "tests/support/NullRenderWorld.h"
 
@@ -384,6 +385,23 @@ TEST_F(TriggerTest, FacingAndRequirementsOfAPlayerActivator) {
 		Activate(Find(c.trigger), Find(c.activator));
 		EXPECT_EQ(Log().size(), c.fires ? 1u : 0u) << c.trigger << " by " << c.activator;
 	}
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TriggerTest, LevelScriptsSwitchTriggersAndSpeakers) {
+	StartLevel(TriggerAt("trigger_multiple", "trig", "\"noClient\" \"1\"") + MOVER +
+				   MapEntity("\"classname\" \"speaker\" \"name\" \"spk\" \"s_shader\" \"tone\""),
+		"void switchOff() { $trig.disable(); $spk.Off(); }\n");
+	ASSERT_TRUE(Warnings().empty()) << testing::PrintToString(Warnings());
+	axThread *thread = new axThread(gameLocal.program.FindFunction("switchOff"));
+	thread->Execute();
+	TouchAt(Find("box"), axVec3(0.0f, 0.0f, 0.0f));
+	EXPECT_TRUE(Log().empty());
+	EXPECT_EQ(Find("trig")->GetPhysics()->GetContents(), 0);
+	EXPECT_EQ(static_cast<axRecordingEmitter *>(Find("spk")->GetSoundEmitter())->calls.back(), "stop 0");
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ protected:
 										 "entityDef damage_generic { \"damage\" \"3\" }\n");
 		fs.AddFile("sound/test.sndshd", "tone { sound/tone.wav }\n");
 		axLevelTest::SetUp();
+		// The game's own script events, for the level scripts.
+		fs.AddFile(LEAST_SCRIPT_DEFS_PATH, ShippedSourceFile("script/vorn_defs.script"));
 	}
 	// Starts the level of the world entity, a logger "log" and the entities
 	// given, with a level script when one is given.
