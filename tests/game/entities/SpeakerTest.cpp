@@ -106,3 +106,30 @@ TEST_F(SpeakerTest, ASpeakerOnItsTimerGoesOnAfterARestore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpeakerTest, NewSpawnArgumentsRestartTheTimerAndANewSoundPlays) {
+	axSound *speaker = StartSpeaker("");
+	EXPECT_FALSE(speaker->TimerActive());
+	// The editor gives it a wait: the sound stops and the timer runs.
+	axDict changed;
+	changed.Copy(speaker->spawnArgs);
+	changed.Set("wait", "2");
+	speaker->UpdateChangeableSpawnArgs(&changed);
+	EXPECT_TRUE(speaker->TimerActive());
+	EXPECT_FLOAT_EQ(speaker->Wait(), 2.0f);
+	EXPECT_EQ(speaker->GetSoundEmitter(), nullptr);
+	const int at = gameLocal.time;
+	RunUntil(at + 2016);
+	ASSERT_NE(speaker->GetSoundEmitter(), nullptr);
+	EXPECT_EQ(Calls(speaker).back(), "start tone 0 0");
+
+	// Another shader frees the emitter at once and starts on a new one.
+	axRecordingEmitter *old = static_cast<axRecordingEmitter *>(speaker->GetSoundEmitter());
+	speaker->SetSound("other");
+	EXPECT_EQ(old->calls.back(), "free now");
+	EXPECT_EQ(Calls(speaker), std::vector<std::string>{"start other 0 0"});
+}
+
+}  // namespace
