@@ -282,6 +282,11 @@ TEST_F(TriggerTest, TouchScanCallsItsFunctionForEveryEntityInsideEveryFrame) {
 	scan->ProcessEvent(&EV_Enable);
 	game->RunFrame(nullptr);
 	EXPECT_EQ(Log().size(), 2u);
+
+	// Its own copy of the volume comes back with a restore.
+	ASSERT_TRUE(Load(Save()));
+	game->RunFrame(nullptr);
+	EXPECT_EQ(Log().size(), 2u);
 }
 
 TEST_F(TriggerTest, ARunningTimerGoesOnTickingAfterARestore) {
