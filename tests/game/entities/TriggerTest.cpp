@@ -410,3 +410,30 @@ TEST_F(TriggerTest, LevelScriptsSwitchTriggersAndSpeakers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TriggerTest, SpreadsThatDoNotFitAreReportedWordForWord) {
+	const struct {
+		const char *classname;
+		const char *keys;
+		const char *warning;
+	} cases[] = {
+		{"trigger_multiple", "\"delay\" \"1\" \"random_delay\" \"1\"",
+			"axTrigger_Multi 'trig' at (0 0 0) has random_delay >= delay"},
+		{"trigger_entityname", "\"entityname\" \"x\" \"random\" \"2\"",
+			"axTrigger_EntityName 'trig' at (0 0 0) has random >= wait"},
+		{"trigger_entityname", "\"entityname\" \"x\" \"delay\" \"0.5\" \"random_delay\" \"3\"",
+			"axTrigger_EntityName 'trig' at (0 0 0) has random_delay >= delay"},
+		// A negative wait takes any spread.
+		{"trigger_once", "\"random\" \"5\"", nullptr},
+	};
+	for (const auto &c : cases) {
+		StartLevel(TriggerAt(c.classname, "trig", c.keys));
+		EXPECT_EQ(Warnings(), c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{}) << c.keys;
+		game->MapShutdown();
+		common->Clear();
+	}
+}
+
+}  // namespace
