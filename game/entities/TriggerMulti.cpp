@@ -8,15 +8,11 @@ namespace {
 
 // The game's requirement test: an empty name passes, and so does any
 // activator but a player. The player's inventory holds no items of that
-// kind yet, so a player never passes a named requirement.
-bool RequirementMet(const axEntity *activator, const axStr &requires, int removeItem) {
-	(void)removeItem;
+// kind yet, so a player never passes a named requirement (and "removeItem"
+// has nothing to take).
+bool RequirementMet(const axEntity *activator, const axStr &requires) {
 	return !requires.Length() || !activator || !activator->IsType(axPlayer::Type);
 }
-
-}  // namespace
-
-namespace {
 
 // A spread that does not fit below its base is pulled under it.
 void CorrectRandom(const axEntity *ent, const char *className, float &spread, float base, const char *keys) {
@@ -157,7 +153,7 @@ void axTrigger_Multi::Event_Trigger(axEntity *activator) {
 	if (!timing.Ready()) {
 		return;
 	}
-	if (!RequirementMet(activator, requires, removeItem) || !FacingAllowed(activator)) {
+	if (!RequirementMet(activator, requires) || !FacingAllowed(activator)) {
 		return;
 	}
 	if (triggerFirst) {
@@ -181,7 +177,7 @@ void axTrigger_Multi::Event_Touch(axEntity *other, axTraceResult *) {
 	if (!timing.Ready()) {
 		return;
 	}
-	if (!RequirementMet(other, requires, removeItem) || !FacingAllowed(other)) {
+	if (!RequirementMet(other, requires) || !FacingAllowed(other)) {
 		return;
 	}
 	if (spawnArgs.GetBool("toggleTriggerFirst")) {
