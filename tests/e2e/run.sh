@@ -49,6 +49,16 @@ step_test_models() {
 }
 # A "grep -q" at the end of a pipe may quit before the writer has written
 # all, which pipefail then reports as a failure: piped greps read it all.
+# The console input of a run that quits the given seconds after its level
+# has spawned, however long a loaded machine takes to get there.
+level_then_quit() {
+  for _ in $(seq 1 240); do
+    grep -a "entities spawned" out.txt > /dev/null 2>&1 && break
+    sleep 0.5
+  done
+  sleep "$1"
+  echo quit
+}
 expect_status() { [ "$status" -eq "$1" ] || fail "exit code $status, expected $1"; }
 # The two rooms compiled by "dmap", then vorn3 in a window under a virtual X
 # server with the arguments; output in out.txt.
@@ -263,7 +273,7 @@ speaker)
   printf '[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n[wave]\nfile = %s\n' "$tree/out.wav" > alsoft.conf
   env -u SDL_VIDEODRIVER ALSOFT_CONF="$tree/alsoft.conf" XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 \
     timeout 120 "$support/with-xvfb.sh" "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +map slice \
-    < <(sleep 8; echo quit) > out.txt 2>&1
+    < <(level_then_quit 5) > out.txt 2>&1
   status=$?
   expect_status 0
   expect_line "OpenAL: found device 'Wave File Writer'"
