@@ -148,6 +148,7 @@ void axGameLocal::PopulateLevel() {
 	}
 	SpawnMapEntities();
 	mapSpawnCount = spawnCount + MAX_CLIENTS - 1;
+	SpreadLocations();
 	Printf("==== Processing events ====\n");
 	axEvent::ServiceEvents();
 }
@@ -209,6 +210,7 @@ void axGameLocal::MapClear(bool clearClients) {
 	}
 	delete frameCommandThread;
 	frameCommandThread = nullptr;
+	locationEntities.Clear();
 }
 
 std::array<axGameLocal::entityList_t, 2> axGameLocal::EntityLists() {
@@ -259,6 +261,7 @@ void axGameLocal::SaveGame(axFile *saveGameFile) {
 	savegame.WriteObject(camera);
 	savegame.WriteObject(frameCommandThread);
 	savegame.WriteInt(nextGibTime);
+	SaveLocations(savegame);
 	axEvent::Save(&savegame);
 	savegame.Close();
 }
@@ -313,6 +316,7 @@ void axGameLocal::RestoreEntityTable(axRestoreGame &savegame) {
 	}
 	frameCommandThread = static_cast<axThread *>(obj);
 	savegame.ReadInt(nextGibTime);
+	RestoreLocations(savegame);
 	world = entities[ENTITYNUM_WORLD];
 }
 

@@ -6,10 +6,15 @@
 #include "game/ai/AAS.h"
 #include "game/entities/AFEntity.h"
 #include "game/entities/Damagable.h"
+#include "game/entities/Door.h"
+#include "game/entities/Elevator.h"
 #include "game/entities/EntityFx.h"
 #include "game/entities/Light.h"
+#include "game/entities/Plat.h"
 #include "game/entities/Player.h"
 #include "game/entities/PlayerStart.h"
+#include "game/entities/Portal.h"
+#include "game/entities/Secret.h"
 #include "game/entities/StaticEntity.h"
 #include "game/entities/Worldspawn.h"
 #include "game/framework/GameCVars.h"
@@ -20,7 +25,11 @@ extern const axTypeInfo *const LEVEL_CLASSES[];
 const axTypeInfo *const LEVEL_CLASSES[] = {&axWorldspawn::Type, &axPlayerStart::Type, &axLight::Type,
 	&axStaticEntity::Type, &axFuncEmitter::Type, &axFuncSplat::Type, &axFuncSmoke::Type, &axPlayer::Type,
 	&axDamagable::Type, &axExplodable::Type, &axAFEntity_Generic::Type, &axAFEntity_WithAttachedHead::Type,
-	&axAFAttachment::Type, &axEntityFx::Type, &axTeleporter::Type};
+	&axAFAttachment::Type, &axEntityFx::Type, &axTeleporter::Type,
+	// Movers, portals and locations.
+	&axMover::Type, &axMover_Binary::Type, &axDoor::Type, &axPlat::Type, &axElevator::Type, &axFuncPortal::Type,
+	&axFuncAASPortal::Type, &axFuncAASObstacle::Type, &axLocationEntity::Type, &axLocationSeparatorEntity::Type,
+	&axVacuumEntity::Type, &axVacuumSeparatorEntity::Type, &axSecret::Type};
 
 bool axGameLocal::InhibitEntitySpawn(const axDict &args) const {
 	bool result;

@@ -585,13 +585,13 @@ SH
 slice)
   # The base pak's slice from its start, as a new player sees it: lit by
   # light_a, darker away from it, the pillar's stencil shadow on the floor,
-  # room B bluish through the doorway; light_a triggered off goes black.
+  # the door shut in the doorway; light_a triggered off goes black.
   # Floor points are projected through the start's view (eye 64 160 68,
   # yaw 0, fov 90 at 4:3) and read from the captures.
   windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set r_shadows 1 +map slice +wait 30 +screenshot lit.tga \
     +trigger light_a +wait 5 +screenshot off.tga +quit
   expect_status 0
-  for line in "----- Game Map Init -----" "Spawning entities" "...11 entities spawned, 0 inhibited" "slice: main" \
+  for line in "----- Game Map Init -----" "Spawning entities" "...16 entities spawned, 0 inhibited" "slice: main" \
       "Wrote lit.tga" "Wrote off.tga"; do
     expect_line "$line"
   done
@@ -619,13 +619,38 @@ dark, bright = floor(lit, *shadow), floor(lit, *beside)
 assert sum(dark) * 4 < sum(bright), (dark, bright)
 plain, plain_beside = floor(unshadowed, *shadow), floor(unshadowed, *beside)
 assert abs(sum(plain) - sum(plain_beside)) <= 0.1 * sum(plain_beside), (plain, plain_beside)
-# Room B's floor through the doorway, past the pillar.
+# Where room B's floor shows through the doorway, past the pillar, the
+# shut door is lit by light_a instead.
 room_b = floor(lit, 600.0, 236.0)
-assert room_b[2] > room_b[0], room_b
+assert room_b[2] <= room_b[0], room_b
 # Triggered, light_a is off: the point under it goes black.
 assert max(floor(off, *light)) < 8, floor(off, *light)
 PY
   cmp -s "$(find S -name lit.tga)" "$(find S -name off.tga)" && fail "the frame did not change after the trigger"
+  ;;
+slice-door)
+  # The door in the doorway seen from the start: shut, room B does not
+  # draw through it; triggered, it rises on its portal and room B's floor
+  # shows bluish through the doorway; after its wait it is shut again.
+  # Fixed tics make the frames the same game time on any machine.
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 30 +screenshot shut.tga \
+    +trigger door1 +wait 60 +screenshot open.tga +wait 400 +screenshot again.tga +quit
+  expect_status 0
+  expect_line "Wrote again.tga"
+  PYTHONPATH="$support" python3 - "$(find S -name shut.tga)" "$(find S -name open.tga)" "$(find S -name again.tga)" \
+      <<'PY' || fail "the captures do not show the door shut, open and shut again"
+import sys
+from virtual_screen import load
+shut, opened, again = (load(path) for path in sys.argv[1:4])
+eye = (64.0, 160.0, 68.0)
+def floor(image, x, y):
+    """The pixel of the floor point (x, y, 0) seen from the start."""
+    f, l, u = x - eye[0], y - eye[1], -eye[2]
+    return image(320 - 320 * l / f, 240 - 320 * u / f)
+for name, image, bluish in (("shut", shut, False), ("open", opened, True), ("again", again, False)):
+    room_b = floor(image, 600.0, 236.0)
+    assert (room_b[2] > room_b[0]) == bluish, (name, room_b)
+PY
   ;;
 slice-crate)
   # Room B from its doorway: triggered, the explodable crate bursts, its
@@ -728,13 +753,18 @@ rows = ["   0: player_vornmarine    axPlayer             player1",
         "  39: func_teleporter      axTeleporter         teleporter1",
         "  40: func_smoke           axFuncSmoke          smoke1",
         "  41: func_fx              axEntityFx           crate_fx",
-        "  42: func_static          axStaticEntity       axStaticEntity_func_static_42",
+        "  42: info_location        axLocationEntity     location_a",
+        "  43: info_location        axLocationEntity     location_b",
+        "  44: info_locationseparator axLocationSeparatorEntity doorway_separator",
+        "  45: func_door            axDoor               door1",
+        "  46: func_plat            axPlat               lift",
+        "  47: func_static          axStaticEntity       axStaticEntity_func_static_47",
         "4094: worldspawn           axWorldspawn         axWorldspawn_worldspawn_4094"]
 lists = text.split(header)[1:]
 assert len(lists) == 3, text
 first = lists[0].splitlines()
 assert first[:len(rows)] == rows, first
-assert first[len(rows)] == "...13 entities", first
+assert first[len(rows)] == "...18 entities", first
 lights = lists[1].splitlines()
 assert lights[:3] == rows[2:4] + ["...2 entities"], lights
 assert lists[2].splitlines()[0] == "...0 entities", lists[2]
