@@ -81,7 +81,10 @@ void axDoor::Spawn() {
 	flags.solidForTeam = true;
 
 	pos1 = GetPhysics()->GetOrigin();
-	const axVec3 size = GetPhysics()->GetAbsBounds()[1] - GetPhysics()->GetAbsBounds()[0];
+	// The door's own extent, without the margin of its clip model's bounds.
+	axBounds extent;
+	extent.FromTransformedBounds(GetPhysics()->GetBounds(), GetPhysics()->GetOrigin(), GetPhysics()->GetAxis());
+	const axVec3 size = extent[1] - extent[0];
 	const float distance =
 		std::fabs(moveDir.x) * size.x + std::fabs(moveDir.y) * size.y + std::fabs(moveDir.z) * size.z - lip;
 	pos2 = pos1 + moveDir * distance;
@@ -238,7 +241,9 @@ void axDoor::Hide() {
 			}
 			door->SetAASAreaState(false);
 		}
-		member->GetPhysics()->GetClipModel()->Disable();
+		if (axClipModel *model = member->GetPhysics()->GetClipModel()) {
+			model->Disable();
+		}
 		member->axEntity::Hide();
 	}
 }
@@ -265,7 +270,9 @@ void axDoor::Show() {
 			}
 			door->SetAASAreaState(closeAreas);
 		}
-		member->GetPhysics()->GetClipModel()->Enable();
+		if (axClipModel *model = member->GetPhysics()->GetClipModel()) {
+			model->Enable();
+		}
 		member->axEntity::Show();
 	}
 }

@@ -116,7 +116,9 @@ int FindMoverPortal(const axEntity *ent) {
 void InitMoverPhysics(axEntity *ent, axPhysics_Parametric &physics, const axAngles &angles, bool forcePush) {
 	const axPhysics *current = ent->GetPhysics();
 	physics.SetSelf(ent);
-	physics.SetClipModel(new axClipModel(current->GetClipModel()), 0, true, 1.0f);
+	// An entity without a shape moves as a point.
+	const axClipModel *model = current->GetClipModel();
+	physics.SetClipModel(model ? new axClipModel(model) : nullptr, 0, true, 1.0f);
 	physics.SetOrigin(current->GetOrigin());
 	physics.SetAxis(current->GetAxis());
 	physics.SetClipMask(CONTENTS_SOLID);
