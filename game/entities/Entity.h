@@ -122,7 +122,7 @@ public:
 	// Before a refused restore deletes it: drops its links to other restored
 	// objects, which may be gone already, and the scripts waiting on it,
 	// which must not run.
-	void ForgetRestoredLinks();
+	virtual void ForgetRestoredLinks();
 
 	const char *GetEntityDefName() const;
 	// Whether the game's table holds the entity in its slot.

@@ -202,6 +202,13 @@ void axMover_Binary::Restore(axRestoreGame *savefile) {
 	}
 }
 
+// The team's other members may be gone before this one.
+void axMover_Binary::ForgetRestoredLinks() {
+	axEntity::ForgetRestoredLinks();
+	moverMaster = nullptr;
+	nextInTeam = nullptr;
+}
+
 void axMover_Binary::PreBind() {
 	pos1 = GetWorldCoordinates(pos1);
 	pos2 = GetWorldCoordinates(pos2);

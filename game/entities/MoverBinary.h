@@ -29,6 +29,7 @@ public:
 	void Save(axSaveGame *savefile) const;
 	void Restore(axRestoreGame *savefile);
 
+	void ForgetRestoredLinks() override;
 	void PreBind() override;
 	void PostBind() override;
 	bool GetPhysicsToSoundTransform(axVec3 &origin, axMat3 &axis) override;

@@ -18,7 +18,8 @@ protected:
 	void SetUp() override {
 		decls.AddDeclFile("def/world.def", ShippedSourceFile("def/world.def"));
 		decls.AddDeclFile("def/damage.def", ShippedSourceFile("def/damage.def"));
-		decls.AddDeclFile("def/movertest.def", "entityDef test_binary { \"spawnclass\" \"axMover_Binary\" }\n");
+		decls.AddDeclFile("def/movertest.def", "entityDef test_binary { \"spawnclass\" \"axMover_Binary\" }\n"
+															"entityDef test_secret { \"spawnclass\" \"axSecret\" }\n");
 		axEntityTest::SetUp();
 	}
 	// An entity of the class and name, a 16-unit box unless the arguments
