@@ -695,9 +695,10 @@ PY
 slice-effects)
   # Effects on the running slice, one game tic a frame. An explosion behind
   # the pillar's edge in room B lights the floor seen through the doorway
-  # 10 frames later; smoke spawned before the start puffs: the pixels about
-  # it change as it rises.
-  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 30 +screenshot before.tga \
+  # (its door opened) 10 frames later; smoke spawned before the start puffs:
+  # the pixels about it change as it rises.
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 30 +trigger door1 +wait 100 \
+    +screenshot before.tga \
     +spawn func_fx fx fx/explosion start 1 origin "650 300 8" +wait 10 +screenshot flash.tga +listEntities "*smoke*" \
     +listEntities "teleporter*" +quit
   expect_status 0
@@ -825,7 +826,10 @@ ledge = f.point_area((876, 420, 65))
 assert f.flags(ledge) & 4, f.flags(ledge)
 print(f.point_area((64, 160, 1)), ledge)") || fail "no ledge area in the navigation"
   # "+set" runs before the map loads; a variable's own command runs in order.
-  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +map slice +wait 30 +aasStats +aas_test 1 +aasStats \
+  # The door is opened first (100 tics, well inside its 3 s wait): shut, it
+  # closes its navigation areas and no route passes the doorway.
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 30 +trigger door1 +wait 100 \
+    +aasStats +aas_test 1 +aasStats \
     +aas_test 5 +aasStats +aas_test 0 +screenshot plain.tga +aas_showPath "$ledge" +wait 5 \
     +screenshot path.tga +aas_showPath 0 +aas_showAreas 1 +wait 5 +quit
   expect_status 0
