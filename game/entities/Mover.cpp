@@ -82,6 +82,27 @@ namespace {
 const int MOVER_LOOP_CHANNEL = 3;
 const int MOVER_STAGE_CHANNEL = 4;
 
+// How a stage moves, how long it lasts and which stage follows it.
+int StageExtrapolation(int stage) {
+	return stage == STAGE_ACCEL ? EXTRAP_ACCEL_LINEAR : stage == STAGE_LINEAR ? EXTRAP_LINEAR : EXTRAP_DECEL_LINEAR;
+}
+
+int StageDuration(const axMoverStages &stages) {
+	return stages.stage == STAGE_ACCEL	  ? stages.acceleration
+		   : stages.stage == STAGE_LINEAR ? stages.constantTime
+										  : stages.deceleration;
+}
+
+int NextStage(const axMoverStages &stages) {
+	if (stages.stage == STAGE_ACCEL && stages.constantTime > 0) {
+		return STAGE_LINEAR;
+	}
+	if (stages.stage != STAGE_DECEL && stages.deceleration > 0) {
+		return STAGE_DECEL;
+	}
+	return STAGE_FINISHED;
+}
+
 }
 
 void SetGuiTargetsState(const axList<axEntityPtr<axEntity>> &targets, const char *key, const char *text) {
@@ -459,68 +480,45 @@ void axMover::BeginRotation(axThread *, bool stopWhenDone) {
 }
 
 void axMover::Event_UpdateMove() {
-	const axVec3 org = LocalOrigin();
-	const axVec3 zero(0.0f, 0.0f, 0.0f);
 	StageSounds(move.stage);
-	switch (move.stage) {
-	case STAGE_ACCEL:
-		physics.SetLinearExtrapolation(EXTRAP_ACCEL_LINEAR, gameLocal.time, move.acceleration, org, moveVelocity, zero);
-		move.stage = move.constantTime > 0 ? STAGE_LINEAR : move.deceleration > 0 ? STAGE_DECEL : STAGE_FINISHED;
-		break;
-	case STAGE_LINEAR:
-		physics.SetLinearExtrapolation(EXTRAP_LINEAR, gameLocal.time, move.constantTime, org, moveVelocity, zero);
-		move.stage = move.deceleration ? STAGE_DECEL : STAGE_FINISHED;
-		break;
-	case STAGE_DECEL:
-		physics.SetLinearExtrapolation(EXTRAP_DECEL_LINEAR, gameLocal.time, move.deceleration, org, moveVelocity, zero);
-		move.stage = STAGE_FINISHED;
-		break;
-	case STAGE_FINISHED:
-		if (g_debugMover.GetBool()) {
-			gameLocal.Printf("%d: '%s' move done\n", gameLocal.time, name.Text());
-		}
-		DoneMoving();
-		break;
-	default:
-		break;
+	if (move.stage != STAGE_FINISHED) {
+		physics.SetLinearExtrapolation(StageExtrapolation(move.stage), gameLocal.time, StageDuration(move), LocalOrigin(),
+			moveVelocity, axVec3(0.0f, 0.0f, 0.0f));
+		move.stage = NextStage(move);
+		return;
 	}
+	if (g_debugMover.GetBool()) {
+		gameLocal.Printf("%d: '%s' move done\n", gameLocal.time, name.Text());
+	}
+	DoneMoving();
 }
 
 void axMover::Event_UpdateRotation() {
 	const axAngles ang = LocalAngles();
 	const axAngles still(0.0f, 0.0f, 0.0f);
 	StageSounds(rot.stage);
-	switch (rot.stage) {
-	case STAGE_ACCEL:
-		physics.SetAngularExtrapolation(EXTRAP_ACCEL_LINEAR, gameLocal.time, rot.acceleration, ang, rotVelocity, still);
-		rot.stage = rot.constantTime > 0 ? STAGE_LINEAR : rot.deceleration > 0 ? STAGE_DECEL : STAGE_FINISHED;
-		break;
-	case STAGE_LINEAR:
-		physics.SetAngularExtrapolation(stopRotation || rot.deceleration ? EXTRAP_LINEAR : EXTRAP_LINEAR | EXTRAP_NO_STOP,
-			gameLocal.time, rot.constantTime, ang, rotVelocity, still);
-		rot.stage = rot.deceleration ? STAGE_DECEL : STAGE_FINISHED;
-		break;
-	case STAGE_DECEL:
-		physics.SetAngularExtrapolation(EXTRAP_DECEL_LINEAR, gameLocal.time, rot.deceleration, ang, rotVelocity, still);
-		rot.stage = STAGE_FINISHED;
-		break;
-	case STAGE_FINISHED:
-		lastCommand = COMMAND_NONE;
-		if (stopRotation) {
-			targetAngles.Normalize360();
-			physics.SetAngularExtrapolation(EXTRAP_NONE, 0, 0, targetAngles, still, still);
-			stopRotation = false;
-		} else if (physics.GetAngularExtrapolationType() == EXTRAP_ACCEL_LINEAR) {
-			physics.SetAngularExtrapolation(EXTRAP_LINEAR | EXTRAP_NO_STOP, gameLocal.time, 0, ang, rotVelocity, still);
+	if (rot.stage != STAGE_FINISHED) {
+		int type = StageExtrapolation(rot.stage);
+		// Without a stop at its end the constant stage spins on.
+		if (rot.stage == STAGE_LINEAR && !stopRotation && !rot.deceleration) {
+			type |= EXTRAP_NO_STOP;
 		}
-		if (g_debugMover.GetBool()) {
-			gameLocal.Printf("%d: '%s' rotation done\n", gameLocal.time, name.Text());
-		}
-		DoneRotating();
-		break;
-	default:
-		break;
+		physics.SetAngularExtrapolation(type, gameLocal.time, StageDuration(rot), ang, rotVelocity, still);
+		rot.stage = NextStage(rot);
+		return;
 	}
+	lastCommand = COMMAND_NONE;
+	if (stopRotation) {
+		targetAngles.Normalize360();
+		physics.SetAngularExtrapolation(EXTRAP_NONE, 0, 0, targetAngles, still, still);
+		stopRotation = false;
+	} else if (physics.GetAngularExtrapolationType() == EXTRAP_ACCEL_LINEAR) {
+		physics.SetAngularExtrapolation(EXTRAP_LINEAR | EXTRAP_NO_STOP, gameLocal.time, 0, ang, rotVelocity, still);
+	}
+	if (g_debugMover.GetBool()) {
+		gameLocal.Printf("%d: '%s' rotation done\n", gameLocal.time, name.Text());
+	}
+	DoneRotating();
 }
 
 void axMover::DoneMoving() {

@@ -238,28 +238,22 @@ void axMover_Binary::SetGuiMoveState(const char *state) {
 
 void axMover_Binary::InitBySpeed(const axVec3 &mpos1, const axVec3 &mpos2, float mspeed, float maccelTime,
 	float mdecelTime) {
-	pos1 = mpos1;
-	pos2 = mpos2;
-	accelTime = MoverFrameTime(static_cast<int>(maccelTime * 1000.0f));
-	decelTime = MoverFrameTime(static_cast<int>(mdecelTime * 1000.0f));
 	const float speed = mspeed ? mspeed : 100.0f;
-	const int duration = MoverFrameTime(static_cast<int>((pos2 - pos1).Length() * 1000.0f / speed));
-	travelDuration = duration > 0 ? duration : 1;
-	moverState = BINARY_POS1;
-	const axVec3 zero(0.0f, 0.0f, 0.0f);
-	physics.SetLinearExtrapolation(EXTRAP_NONE, 0, 0, pos1, zero, zero);
-	physics.SetLinearInterpolation(0, 0, 0, 0, zero, zero);
-	SetOrigin(pos1);
-	PostEventMS(&EV_InitGuiTargets, 0);
+	InitTravel(mpos1, mpos2, static_cast<int>((mpos2 - mpos1).Length() * 1000.0f / speed), maccelTime, mdecelTime);
 }
 
 void axMover_Binary::InitByTime(const axVec3 &mpos1, const axVec3 &mpos2, float mtime, float maccelTime,
+	float mdecelTime) {
+	InitTravel(mpos1, mpos2, static_cast<int>(mtime * 1000.0f), maccelTime, mdecelTime);
+}
+
+void axMover_Binary::InitTravel(const axVec3 &mpos1, const axVec3 &mpos2, int duration, float maccelTime,
 	float mdecelTime) {
 	pos1 = mpos1;
 	pos2 = mpos2;
 	accelTime = MoverFrameTime(static_cast<int>(maccelTime * 1000.0f));
 	decelTime = MoverFrameTime(static_cast<int>(mdecelTime * 1000.0f));
-	const int duration = MoverFrameTime(static_cast<int>(mtime * 1000.0f));
+	duration = MoverFrameTime(duration);
 	travelDuration = duration > 0 ? duration : 1;
 	moverState = BINARY_POS1;
 	const axVec3 zero(0.0f, 0.0f, 0.0f);
@@ -408,15 +402,20 @@ void axMover_Binary::MoveToPos2() {
 		MatchTeamState(BINARY_1TO2, gameLocal.time);
 		ProcessEvent(&EV_Mover_OpenPortal);
 	} else if (moverState == BINARY_2TO1) {
-		// Reversed: the travel goes on from where the mover stands.
-		int partial = physics.GetLinearEndTime() - physics.GetTime();
-		if (partial < 0) {
-			partial = 0;
-		}
-		MatchTeamState(BINARY_1TO2, physics.GetTime() - partial);
-		if (partial >= travelDuration) {
-			Event_Reached_BinaryMover();
-		}
+		Reverse(BINARY_1TO2);
+	}
+}
+
+void axMover_Binary::Reverse(int state) {
+	// The travel back starts as far in the past as the rest of this one
+	// would have taken, so it goes on from where the mover stands.
+	int partial = physics.GetLinearEndTime() - physics.GetTime();
+	if (partial < 0) {
+		partial = 0;
+	}
+	MatchTeamState(state, physics.GetTime() - partial);
+	if (partial >= travelDuration) {
+		Event_Reached_BinaryMover();
 	}
 }
 
@@ -434,14 +433,7 @@ void axMover_Binary::MoveToPos1() {
 			ProcessEvent(&EV_ReturnToPos1);
 		}
 	} else if (moverState == BINARY_1TO2) {
-		int partial = physics.GetLinearEndTime() - physics.GetTime();
-		if (partial < 0) {
-			partial = 0;
-		}
-		MatchTeamState(BINARY_2TO1, physics.GetTime() - partial);
-		if (partial >= travelDuration) {
-			Event_Reached_BinaryMover();
-		}
+		Reverse(BINARY_2TO1);
 	}
 }
 

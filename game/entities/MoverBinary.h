@@ -94,6 +94,12 @@ protected:
 	void Event_ClosePortal();
 
 private:
+	// Both positions, a travel of the duration in whole frames (at least
+	// 1 ms), standing at position 1.
+	void InitTravel(const axVec3 &mpos1, const axVec3 &mpos2, int duration, float maccelTime, float mdecelTime);
+	// Turns the team's travel round into the state, from where it stands.
+	void Reverse(int state);
+
 	void Event_Use_BinaryMover(axEntity *activator);
 	void Event_ReturnToPos1();
 	void Event_MatchActivateTeam(int newstate, int time);
