@@ -307,7 +307,7 @@ void axElevator::Event_Touch(axEntity *other, axTraceResult *) {
 		return;
 	}
 	lastTouchTime = gameLocal.time;
-	if (thinkFlags & THINK_PHYSICS) {
+	if (!physics.IsAtRest()) {
 		return;
 	}
 	const int triggerFloor = spawnArgs.GetInt("triggerFloor", "0");

@@ -1,7 +1,9 @@
+#include <cstring>
 #include <string>
 
 #include "game/entities/Door.h"
 #include "game/entities/Elevator.h"
+#include "game/entities/Player.h"
 #include "lib/text/Lexer.h"
 #include "tests/game/entities/MoverTest.h"
 #include "tests/game/script/ScriptValues.h"
@@ -51,8 +53,8 @@ protected:
 		return true;
 	}
 	// The car at floor 1 with its doors open, as its first thinks leave it.
-	void Arrive() {
-		Build();
+	void Arrive(std::initializer_list<std::pair<const char *, const char *>> carArgs = {}) {
+		Build(carArgs);
 		ASSERT_TRUE(RunUntilTrue([&] { return floor1->GetMoverState() == BINARY_POS2; }, 1000));
 	}
 	std::string Floor() const { return gui.GetStateString("floor", "?"); }
@@ -111,6 +113,36 @@ TEST_F(ElevatorTest, FloorsWithoutAnEntryAreNoTrip) {
 	RunUntil(gameLocal.time + 1000);
 	EXPECT_EQ(car->GetState(), ELEVATOR_READY);
 	EXPECT_EQ(car->GetPendingFloor(), 1);
+}
+
+TEST_F(ElevatorTest, APanelForTheCurrentFloorReopensItsDoorsAndTouchesComeEveryTwoSeconds) {
+	Arrive({{"floorPos_3", "0 0 256"}});
+	ASSERT_TRUE(RunUntilTrue([&] { return floor1->GetMoverState() == BINARY_POS1; }, 8000));
+	const auto command = [&](const char *text) {
+		axLexer src;
+		src.LoadMemory(text, static_cast<int>(std::strlen(text)), "gui");
+		return car->HandleSingleGuiCommand(panel, &src);
+	};
+	EXPECT_FALSE(command("changefloor"));
+	EXPECT_FALSE(command("other 1"));
+	EXPECT_TRUE(command("ChangeFloor 1"));
+	EXPECT_EQ(floor1->GetMoverState(), BINARY_1TO2);
+	EXPECT_EQ(inner->GetMoverState(), BINARY_1TO2);
+	EXPECT_EQ(car->GetState(), ELEVATOR_READY);
+
+	// A player's touch asks for the trigger floor a quarter second later;
+	// one within two seconds of it is not taken.
+	car->spawnArgs.Set("trigger", "1");
+	car->spawnArgs.Set("triggerFloor", "2");
+	axPlayer *player = axEntityTest::Spawn<axPlayer>(1, "player");
+	axTraceResult trace = {};
+	car->ProcessEvent(&EV_Touch, static_cast<axEntity *>(player), &trace);
+	const int touched = gameLocal.time;
+	car->spawnArgs.Set("triggerFloor", "3");
+	gameLocal.RunFrame(nullptr);
+	car->ProcessEvent(&EV_Touch, static_cast<axEntity *>(player), &trace);
+	ASSERT_TRUE(RunUntilTrue([&] { return car->GetPendingFloor() == 2; }, touched + 6000));
+	EXPECT_FALSE(RunUntilTrue([&] { return car->GetPendingFloor() == 3; }, touched + 12000));
 }
 
 TEST_F(ElevatorTest, ABlockedCarGoesBackToTheFloorItCameFrom) {
