@@ -230,6 +230,7 @@ std::vector<axBenchRatio> DamageRatios();
 std::vector<axBenchRatio> GameLocalRatios();
 std::vector<axBenchRatio> AFRatios();
 void AFBenchShutdown();
+std::vector<axBenchRatio> MoverRatios();
 
 namespace {
 
@@ -276,5 +277,7 @@ int main(int argc, char **argv) {
 	ratios.insert(ratios.end(), level.begin(), level.end());
 	const std::vector<axBenchRatio> figures = AFRatios();
 	ratios.insert(ratios.end(), figures.begin(), figures.end());
+	const std::vector<axBenchRatio> movers = MoverRatios();
+	ratios.insert(ratios.end(), movers.begin(), movers.end());
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, GameBenchShutdown);
 }
