@@ -172,6 +172,44 @@ void CheckRestoredPortal(axRestoreGame *savefile, int portalHandle, const char *
 	}
 }
 
+void SaveMoverPortal(axSaveGame *savefile, int portalHandle) {
+	savefile->WriteInt(portalHandle);
+	if (portalHandle > 0) {
+		savefile->WriteInt(gameLocal.gameRenderWorld->GetPortalState(portalHandle));
+	}
+}
+
+void RestoreMoverPortal(axRestoreGame *savefile, int &portalHandle, const char *who) {
+	savefile->ReadInt(portalHandle);
+	if (portalHandle != 0) {
+		CheckRestoredPortal(savefile, portalHandle, who);
+		int portalState;
+		savefile->ReadInt(portalState);
+		gameLocal.SetPortalState(portalHandle, portalState);
+	}
+}
+
+void SaveEntityHandles(axSaveGame *savefile, const axList<axEntityPtr<axEntity>> &list) {
+	savefile->WriteInt(list.Num());
+	for (int i = 0; i < list.Num(); i++) {
+		savefile->WriteInt(list[i].GetSpawnId());
+	}
+}
+
+void RestoreEntityHandles(axRestoreGame *savefile, axList<axEntityPtr<axEntity>> &list, const char *what) {
+	int num;
+	savefile->ReadInt(num);
+	savefile->CheckCount(num, 4, what);
+	list.Clear();
+	for (int i = 0; i < num; i++) {
+		int spawnId;
+		savefile->ReadInt(spawnId);
+		axEntityPtr<axEntity> handle;
+		handle.SetSpawnId(spawnId);
+		list.Append(handle);
+	}
+}
+
 axMover::axMover() {
 	flags.networkSync = true;
 }
@@ -232,14 +270,8 @@ void axMover::Save(axSaveGame *savefile) const {
 	savefile->WriteBool(useSplineAngles);
 	savefile->WriteInt(lastCommand);
 	savefile->WriteFloat(damage);
-	savefile->WriteInt(portalHandle);
-	if (portalHandle > 0) {
-		savefile->WriteInt(gameLocal.gameRenderWorld->GetPortalState(portalHandle));
-	}
-	savefile->WriteInt(guiTargets.Num());
-	for (int i = 0; i < guiTargets.Num(); i++) {
-		savefile->WriteInt(guiTargets[i].GetSpawnId());
-	}
+	SaveMoverPortal(savefile, portalHandle);
+	SaveEntityHandles(savefile, guiTargets);
 	// No spline is followed.
 	savefile->WriteBool(false);
 }
@@ -277,24 +309,8 @@ void axMover::Restore(axRestoreGame *savefile) {
 	savefile->ReadBool(useSplineAngles);
 	savefile->ReadInt(lastCommand);
 	savefile->ReadFloat(damage);
-	savefile->ReadInt(portalHandle);
-	if (portalHandle > 0) {
-		CheckRestoredPortal(savefile, portalHandle, "axMover::Restore");
-		int portalState;
-		savefile->ReadInt(portalState);
-		gameLocal.SetPortalState(portalHandle, portalState);
-	}
-	int num;
-	savefile->ReadInt(num);
-	savefile->CheckCount(num, 4, "axMover::Restore: GUI targets");
-	guiTargets.Clear();
-	for (int i = 0; i < num; i++) {
-		int spawnId;
-		savefile->ReadInt(spawnId);
-		axEntityPtr<axEntity> target;
-		target.SetSpawnId(spawnId);
-		guiTargets.Append(target);
-	}
+	RestoreMoverPortal(savefile, portalHandle, "axMover::Restore");
+	RestoreEntityHandles(savefile, guiTargets, "axMover::Restore: GUI targets");
 	bool hasSpline;
 	savefile->ReadBool(hasSpline);
 	if (hasSpline) {

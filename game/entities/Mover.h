@@ -29,6 +29,13 @@ void InitMoverPhysics(axEntity *ent, axPhysics_Parametric &physics, const axAngl
 axClipModel *NewTriggerBox(axEntity *ent, const axBounds &bounds, int id);
 // A refused restore of a portal handle the render world does not have.
 void CheckRestoredPortal(axRestoreGame *savefile, int portalHandle, const char *who);
+// A mover's portal in a save: its handle and, for a portal, its state; the
+// restore checks the handle and applies the state.
+void SaveMoverPortal(axSaveGame *savefile, int portalHandle);
+void RestoreMoverPortal(axRestoreGame *savefile, int &portalHandle, const char *who);
+// A list of entity handles: its count, then each handle.
+void SaveEntityHandles(axSaveGame *savefile, const axList<axEntityPtr<axEntity>> &list);
+void RestoreEntityHandles(axRestoreGame *savefile, axList<axEntityPtr<axEntity>> &list, const char *what);
 
 enum axMoveStage {
 	STAGE_ACCEL,

@@ -126,15 +126,9 @@ void axMover_Binary::Save(axSaveGame *savefile) const {
 		savefile->WriteString(buddies[i].Text());
 	}
 	savefile->WriteStaticObject(physics);
-	savefile->WriteInt(portalHandle);
-	if (portalHandle) {
-		savefile->WriteInt(gameLocal.gameRenderWorld->GetPortalState(portalHandle));
-	}
+	SaveMoverPortal(savefile, portalHandle);
 	savefile->WriteBool(blocked);
-	savefile->WriteInt(guiTargets.Num());
-	for (int i = 0; i < guiTargets.Num(); i++) {
-		savefile->WriteInt(guiTargets[i].GetSpawnId());
-	}
+	SaveEntityHandles(savefile, guiTargets);
 }
 
 void axMover_Binary::Restore(axRestoreGame *savefile) {
@@ -183,23 +177,9 @@ void axMover_Binary::Restore(axRestoreGame *savefile) {
 	}
 	savefile->ReadStaticObject(physics);
 	SetPhysicsPointer(&physics);
-	savefile->ReadInt(portalHandle);
-	if (portalHandle) {
-		CheckRestoredPortal(savefile, portalHandle, "axMover_Binary::Restore");
-		int portalState;
-		savefile->ReadInt(portalState);
-		gameLocal.SetPortalState(portalHandle, portalState);
-	}
+	RestoreMoverPortal(savefile, portalHandle, "axMover_Binary::Restore");
 	savefile->ReadBool(blocked);
-	savefile->ReadInt(num);
-	savefile->CheckCount(num, 4, "axMover_Binary::Restore: GUI targets");
-	guiTargets.Clear();
-	for (int i = 0; i < num; i++) {
-		savefile->ReadInt(spawnId);
-		axEntityPtr<axEntity> target;
-		target.SetSpawnId(spawnId);
-		guiTargets.Append(target);
-	}
+	RestoreEntityHandles(savefile, guiTargets, "axMover_Binary::Restore: GUI targets");
 }
 
 // The team's other members may be gone before this one.
