@@ -1,8 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "game/ai/AASFile.h"
+#include "game/ai/AASLocal.h"
 #include "game/entities/Door.h"
 #include "game/entities/Player.h"
+#include "tests/game/ai/TwoRoomAAS.h"
 #include "tests/game/entities/MoverTest.h"
 
 namespace {
@@ -207,6 +210,33 @@ TEST_F(DoorTest, TheDoorShutsItsPortalAndOpensItWhileAway) {
 	door->Show();
 	EXPECT_EQ(renderWorld.portals[0].blockingBits, PS_BLOCK_ALL);
 	delete door;
+}
+
+TEST_F(DoorTest, AShutDoorThatOpensByNoTouchClosesItsNavigationAreas) {
+	// The two rooms' cluster portal, area 2, lies in the doorway x 64-80.
+	decls.AddFile(TWO_ROOM_NAME, TWO_ROOM_AAS);
+	axAASLocal aas;
+	ASSERT_TRUE(aas.Init(TWO_ROOM_NAME, TWO_ROOM_CRC));
+	gameLocal.aasList.Append(&aas);
+	const auto closed = [&] { return (aas.AreaTravelFlags(2) & TRAVEL_INVALID) != 0; };
+	axDoor *door = Door("door", {{"size", "16 64 64"}, {"origin", "72 32 0"}, {"angle", "-1"}, {"no_touch", "1"},
+		{"speed", "1000"}, {"wait", "0.1"}});
+	EXPECT_TRUE(closed());
+	door->ProcessEvent(&EV_Activate, static_cast<axEntity *>(nullptr));
+	EXPECT_FALSE(closed());
+	RunUntil(600);
+	ASSERT_EQ(door->GetMoverState(), BINARY_POS1);
+	EXPECT_TRUE(closed());
+	// A door that opens by touch leaves them open while shut, unless locked.
+	axDoor *touched = Door("touched", {{"size", "16 64 64"}, {"origin", "72 32 0"}, {"angle", "-1"}});
+	EXPECT_FALSE(closed());
+	touched->Lock(1);
+	EXPECT_TRUE(closed());
+	touched->Lock(0);
+	EXPECT_FALSE(closed());
+	gameLocal.aasList.Clear();
+	delete door;
+	delete touched;
 }
 
 }
