@@ -229,6 +229,7 @@ std::vector<axBenchRatio> EntityRatios();
 std::vector<axBenchRatio> DamageRatios();
 std::vector<axBenchRatio> GameLocalRatios();
 std::vector<axBenchRatio> AFRatios();
+std::vector<axBenchRatio> TriggerRatios();
 void AFBenchShutdown();
 std::vector<axBenchRatio> MoverRatios();
 
@@ -277,6 +278,8 @@ int main(int argc, char **argv) {
 	ratios.insert(ratios.end(), level.begin(), level.end());
 	const std::vector<axBenchRatio> figures = AFRatios();
 	ratios.insert(ratios.end(), figures.begin(), figures.end());
+	const std::vector<axBenchRatio> triggers = TriggerRatios();
+	ratios.insert(ratios.end(), triggers.begin(), triggers.end());
 	const std::vector<axBenchRatio> movers = MoverRatios();
 	ratios.insert(ratios.end(), movers.begin(), movers.end());
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, GameBenchShutdown);

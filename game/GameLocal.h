@@ -250,6 +250,12 @@ public:
 	// Changes of g_gravity reach the world's gravity.
 	void UpdateGravity();
 
+	// Whether the activator meets a "requires" item: an empty name passes,
+	// and so does any activator but a player. The player's inventory holds
+	// no items of that kind yet, so a player never passes a named
+	// requirement (and "removeItem" has nothing to take).
+	bool RequirementMet(const axEntity *activator, const axStr &requires) const;
+
 	// Locations, portal states, secrets and the view's material.
 	// Each location entity names the areas its area reaches through portals
 	// that let location names through; the first in spawn order wins.

@@ -15,7 +15,10 @@
 #include "game/entities/PlayerStart.h"
 #include "game/entities/Portal.h"
 #include "game/entities/Secret.h"
+#include "game/entities/Speaker.h"
 #include "game/entities/StaticEntity.h"
+#include "game/entities/Target.h"
+#include "game/entities/Trigger.h"
 #include "game/entities/Worldspawn.h"
 #include "game/framework/GameCVars.h"
 
@@ -26,6 +29,9 @@ const axTypeInfo *const LEVEL_CLASSES[] = {&axWorldspawn::Type, &axPlayerStart::
 	&axStaticEntity::Type, &axFuncEmitter::Type, &axFuncSplat::Type, &axFuncSmoke::Type, &axPlayer::Type,
 	&axDamagable::Type, &axExplodable::Type, &axAFEntity_Generic::Type, &axAFEntity_WithAttachedHead::Type,
 	&axAFAttachment::Type, &axEntityFx::Type, &axTeleporter::Type,
+	// Triggers, targets and speakers.
+	&axTrigger_Multi::Type, &axTrigger_EntityName::Type, &axTrigger_Timer::Type, &axTrigger_Count::Type,
+	&axTrigger_Hurt::Type, &axTrigger_Touch::Type, &axTarget_Remove::Type, &axSound::Type,
 	// Movers, portals and locations.
 	&axMover::Type, &axMover_Binary::Type, &axDoor::Type, &axPlat::Type, &axElevator::Type, &axFuncPortal::Type,
 	&axFuncAASPortal::Type, &axFuncAASObstacle::Type, &axLocationEntity::Type, &axLocationSeparatorEntity::Type,

@@ -310,8 +310,7 @@ bool axDoor::SyncLockOpen() const {
 }
 
 void axDoor::Use(axEntity *activator) {
-	// An item requirement waits for the inventory: nobody is refused yet.
-	if (SyncLockOpen()) {
+	if (!gameLocal.RequirementMet(activator, requires) || SyncLockOpen()) {
 		return;
 	}
 	ActivateTargets(activator);
