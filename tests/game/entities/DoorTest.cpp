@@ -5,8 +5,11 @@
 #include "game/ai/AASLocal.h"
 #include "game/entities/Door.h"
 #include "game/entities/Player.h"
+#include "lib/core/BitMsg.h"
+#include "lib/core/BitMsgDelta.h"
 #include "tests/game/ai/TwoRoomAAS.h"
 #include "tests/game/entities/MoverTest.h"
+#include "tests/support/MsgBuffer.h"
 
 namespace {
 
@@ -237,6 +240,28 @@ TEST_F(DoorTest, AShutDoorThatOpensByNoTouchClosesItsNavigationAreas) {
 	gameLocal.aasList.Clear();
 	delete door;
 	delete touched;
+}
+
+TEST_F(DoorTest, ASnapshotCarriesTheStateAndAClientHearsANewTravel) {
+	axDoor *server = Door("server", {{"size", "64 16 128"}, {"snd_open", "tone"}});
+	axDoor *client = Door("client", {{"size", "64 16 128"}, {"snd_open", "tone"}, {"origin", "0 150 0"}});
+	server->ProcessEvent(&EV_Door_Open);
+	axMsgBuffer<1024> out;
+	axBitMsgDelta writer;
+	writer.Init(nullptr, nullptr, &out);
+	server->WriteToSnapshot(writer);
+	const std::vector<unsigned char> bytes = out.Bytes();
+	axBitMsg in;
+	in.Init(bytes.data(), static_cast<int>(bytes.size()));
+	in.SetSize(static_cast<int>(bytes.size()));
+	in.BeginReading();
+	axBitMsgDelta reader;
+	reader.Init(nullptr, nullptr, static_cast<const axBitMsg *>(&in));
+	client->ReadFromSnapshot(reader);
+	EXPECT_EQ(client->GetMoverState(), BINARY_1TO2);
+	EXPECT_EQ(Sounds(client), (std::vector<std::string>{"start tone 0 0"}));
+	delete server;
+	delete client;
 }
 
 }
