@@ -37,6 +37,10 @@ extern const axEventDef EV_TeamBlocked;
 extern const axEventDef EV_PartBlocked;
 extern const axEventDef EV_SetLinearVelocity;
 extern const axEventDef EV_SetAngularVelocity;
+extern const axEventDef EV_StopSound;
+
+// The names of the surface types, the low four bits of a material's flags.
+extern const char *const surfaceTypeNames[16];
 
 // What an active entity does when it thinks; it is on the game's active list
 // while any is set.
