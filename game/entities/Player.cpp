@@ -12,9 +12,6 @@
 #include "game/framework/SaveGame.h"
 #include "lib/math/Math.h"
 
-CLASS_DECLARATION(axActor, axPlayer)
-END_CLASS
-
 const char *const axPlayer::scriptConditionNames[NUM_SCRIPT_CONDITIONS] = {"AI_FORWARD", "AI_BACKWARD",
 	"AI_STRAFE_LEFT", "AI_STRAFE_RIGHT", "AI_ATTACK_HELD", "AI_WEAPON_FIRED", "AI_JUMP", "AI_DEAD", "AI_CROUCH",
 	"AI_ONGROUND", "AI_ONLADDER", "AI_HARDLANDING", "AI_SOFTLANDING", "AI_RUN", "AI_PAIN", "AI_RELOAD", "AI_TELEPORT",
@@ -115,6 +112,10 @@ void axPlayer::Spawn() {
 	weaponHidden = gameLocal.world && gameLocal.world->spawnArgs.GetBool("no_Weapons");
 	if (weaponHidden) {
 		idealWeapon = 0;
+	}
+	tipUp = false;
+	if (inventory.levelTriggers.Num()) {
+		PostEventMS(&EV_Player_LevelTrigger, 0);
 	}
 	if (!gameLocal.isMultiplayer) {
 		if (g_skill.GetInteger() < 2) {

@@ -11,6 +11,11 @@
 #include "lib/core/List.h"
 #include "lib/core/Str.h"
 
+// The player's script events.
+extern const axEventDef EV_Player_SelectWeapon;
+extern const axEventDef EV_Player_LevelTrigger;
+extern const axEventDef EV_SpectatorTouch;
+
 class axAAS;
 class axWeapon;
 class axMaterial;
@@ -180,6 +185,7 @@ public:
 	bool pdaOpen = false;
 	bool statsScreenOpen = false;
 	bool hudStatsShown = false;
+	bool tipUp = false;
 	int spiritOrbSlot = -1;
 	int pdaSlot = -1;
 	int fistsSlot = -1;
@@ -248,6 +254,25 @@ private:
 	int32_t ownConditions[NUM_SCRIPT_CONDITIONS] = {};
 
 	void RecordAcceleration(const axVec3 &dir);
+
+	void Event_GetButtons();
+	void Event_GetMove();
+	void Event_GetViewAngles();
+	void Event_StopFxFov();
+	void Event_EnableWeapon();
+	void Event_DisableWeapon();
+	void Event_GetCurrentWeapon();
+	void Event_GetPreviousWeapon();
+	void Event_SelectWeapon(const char *weaponName);
+	void Event_GetWeaponEntity();
+	void Event_OpenPDA();
+	void Event_InPDA();
+	void Event_ExitTeleporter();
+	void Event_StopAudioLog();
+	void Event_HideTip();
+	void Event_LevelTrigger();
+	void Event_Gibbed();
+	void Event_GetIdealWeapon();
 };
 
 #endif

@@ -728,13 +728,14 @@ rows = ["   0: player_vornmarine    axPlayer             player1",
         "  39: func_teleporter      axTeleporter         teleporter1",
         "  40: func_smoke           axFuncSmoke          smoke1",
         "  41: func_fx              axEntityFx           crate_fx",
-        "  42: func_static          axStaticEntity       axStaticEntity_func_static_42",
+        "  42: *unknown*            axWeapon             axWeapon__42",
+        "  43: func_static          axStaticEntity       axStaticEntity_func_static_43",
         "4094: worldspawn           axWorldspawn         axWorldspawn_worldspawn_4094"]
 lists = text.split(header)[1:]
 assert len(lists) == 3, text
 first = lists[0].splitlines()
 assert first[:len(rows)] == rows, first
-assert first[len(rows)] == "...13 entities", first
+assert first[len(rows)] == "...14 entities", first
 lights = lists[1].splitlines()
 assert lights[:3] == rows[2:4] + ["...2 entities"], lights
 assert lists[2].splitlines()[0] == "...0 entities", lists[2]
