@@ -14,6 +14,7 @@
 // The player's script events.
 extern const axEventDef EV_Player_SelectWeapon;
 extern const axEventDef EV_Player_LevelTrigger;
+extern const axEventDef EV_Player_ExitTeleporter;
 extern const axEventDef EV_SpectatorTouch;
 
 class axAAS;

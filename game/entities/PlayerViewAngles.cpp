@@ -59,7 +59,10 @@ void axPlayer::UpdateViewAngles() {
 	const float minPitch = noclip ? -89.0f : pm_minviewpitch.GetFloat();
 	const float maxPitch = noclip ? 89.0f : pm_maxviewpitch.GetFloat();
 	viewAngles.pitch = viewAngles.pitch < minPitch ? minPitch : (viewAngles.pitch > maxPitch ? maxPitch : viewAngles.pitch);
-	SyncDeltaViewAngles(viewAngles);
+	// Under influence 3 the view creeps after the command: the offset stays.
+	if (influenceLevel != 3) {
+		SyncDeltaViewAngles(viewAngles);
+	}
 	SetAxis(axAngles(0.0f, viewAngles.yaw, 0.0f).ToMat3());
 	viewAngleLog[gameLocal.framenum & 63] = viewAngles;
 }

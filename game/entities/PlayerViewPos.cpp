@@ -176,6 +176,8 @@ void axPlayer::BuildBodyClipModel() {
 
 void axPlayer::Teleport(const axVec3 &origin, const axAngles &angles, axEntity *destination) {
 	SetOrigin(origin + axVec3(0.0f, 0.0f, 0.25f));
+	// The contacts of the old place do not hold at the new one.
+	physicsObject.ClearContacts();
 	if (!gameLocal.isMultiplayer) {
 		axVec3 floor;
 		if (GetFloorPos(16.0f, floor)) {
