@@ -245,3 +245,48 @@ TEST_F(PlayerDamageTest, PlayerStartsTeleportAtOnceThroughACameraOrInStages) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayerDamageTest, TheViewsEffectsAndAStartsStageComeBackFromASave) {
+	g_useDynamicProtection.SetBool(false);
+	StartRoom();
+	Frames(10);
+	player->Damage(nullptr, nullptr, axVec3(0.0f, 0.0f, -1.0f), "damage_softfall", 1.0f, -1);
+	player->playerView.Fade(axVec4(0.0f, 0.0f, 0.0f, 1.0f), 2000);
+	axDict args;
+	args.Set("classname", "info_player_start");
+	args.Set("name", "staged");
+	args.Set("visualFx", "1");
+	args.Set("teleportDelay", "5");
+	axEntity *staged = nullptr;
+	ASSERT_TRUE(gameLocal.SpawnEntityDef(args, &staged));
+	staged->ProcessEvent(&EV_Activate, static_cast<axEntity *>(player));
+	const axScreenBlob blob = player->playerView.Blob(0);
+	ASSERT_GT(blob.endTime, gameLocal.time);
+	const int kickEnd = player->playerView.KickEnd();
+	const axVec3 origin = Origin();
+	const int health = player->health;
+
+	ASSERT_TRUE(Load(Save()));
+	player = gameLocal.GetLocalPlayer();
+	ASSERT_NE(player, nullptr);
+	const axScreenBlob &restored = player->playerView.Blob(0);
+	EXPECT_EQ(restored.endTime, blob.endTime);
+	EXPECT_EQ(restored.x, blob.x);
+	EXPECT_EQ(restored.width, blob.width);
+	EXPECT_EQ(restored.material, blob.material);
+	EXPECT_EQ(player->playerView.KickEnd(), kickEnd);
+	EXPECT_EQ(Origin(), origin);
+	EXPECT_EQ(player->health, health);
+	const axEntity *start = gameLocal.FindEntity("staged");
+	ASSERT_NE(start, nullptr);
+	EXPECT_EQ(static_cast<const axPlayerStart *>(start)->GetTeleportStage(), 1);
+	// The restored player walks on: its client's commands reach it again.
+	cmd.forwardMove = 127;
+	Frames(30);
+	EXPECT_GT(Origin().x, origin.x + 40.0f);
+	g_useDynamicProtection.SetBool(true);
+}
+
+} // namespace
