@@ -761,17 +761,24 @@ testmodel)
   shots=()
   for shot in empty walk1 walk2 skeleton; do shots+=("$(find S -name "$shot.tga")"); done
   PYTHONPATH="$support" python3 "$support/test_model_view.py" walk "${shots[@]}" || fail "the test model is not shown walking"
-  # The slice alone holds no animated model: the cache is empty. The test
-  # model's definition brings the figure's five animations and its two
-  # poses for the ragdoll and the leg IK, one reference each (the
-  # definition's), and the level's end removes the test model.
+  # The slice alone holds the player's body: the figure's five animations
+  # and the player's five poses, one reference each (its definition's). The
+  # test model's definition adds the figure's two poses for the ragdoll and
+  # the leg IK and a second reference to the five it shares, and the
+  # level's end removes the test model.
   windowed +set r_multiSamples 0 +map slice +wait 5 +listAnims +testModel monster_vorn +listAnims +quit
   expect_status 0
   tr -d '\r' < out.txt | grep -a "memory used in [0-9]* anims" > totals.txt
-  [ "$(sed -n 1p totals.txt)" = "0 memory used in 0 anims" ] || fail "the bare slice has anims: $(cat totals.txt)"
-  sed -n 2p totals.txt | grep -aqE "^[0-9]+ memory used in 7 anims$" || fail "no total of seven anims"
-  for anim in idle walk run pain death af_pose ik_pose; do
+  sed -n 1p totals.txt | grep -aqE "^[0-9]+ memory used in 10 anims$" || fail "the bare slice has not the player's anims: $(cat totals.txt)"
+  sed -n 2p totals.txt | grep -aqE "^[0-9]+ memory used in 12 anims$" || fail "no total of twelve anims"
+  for anim in idle walk run pain death; do
+    grep -aqE "^ +[0-9]+ bytes : +2 refs : models/md5/monsters/vorn/$anim.md5anim$" out.txt || fail "$anim is not listed"
+  done
+  for anim in af_pose ik_pose; do
     grep -aqE "^ +[0-9]+ bytes : +1 refs : models/md5/monsters/vorn/$anim.md5anim$" out.txt || fail "$anim is not listed"
+  done
+  for anim in crouch crouch_walk jump fall land; do
+    grep -aqE "^ +[0-9]+ bytes : +1 refs : models/md5/player/$anim.md5anim$" out.txt || fail "$anim is not listed"
   done
   expect_line "Removing testmodel models/md5/monsters/vorn/vorn.md5mesh"
   ;;
@@ -1388,9 +1395,10 @@ save)
     for _ in $(seq 150); do grep -aq '^resumed' out.txt 2> /dev/null && break; sleep 0.2; done
     echo quit)
   expect_status 0
-  # Beside the level's frame command thread; the start-up script's ended.
+  # Beside the level's frame command thread; the start-up script's and the
+  # player's script object's constructor ended.
   expect_line "  1: frameCommands        : (0)"
-  expect_line "  3: ConsoleFunction_0    : console(1)"
+  expect_line "  4: ConsoleFunction_0    : console(1)"
   expect_line "resumed"
   grep -aq "^waiting" out.txt && fail "the thread started again instead of going on"
   grep -aq "Loading savegame failed" out.txt && fail "the save did not load"
