@@ -119,8 +119,7 @@ void axPlayerView::Fade(const axVec4 &color, int durationMs) {
 }
 
 void axPlayerView::DrawFullScreen(const axMaterial *material, const axVec4 &color) const {
-	renderSystem->SetColor4(color.x, color.y, color.z, color.w);
-	renderSystem->DrawStretchPic(0.0f, 0.0f, SCREEN_WIDTH, SCREEN_HEIGHT, 0.0f, 0.0f, 1.0f, 1.0f, material);
+	PlayerView_DrawPicture(0.0f, 0.0f, SCREEN_WIDTH, SCREEN_HEIGHT, axVec4(0.0f, 0.0f, 1.0f, 1.0f), material, color);
 }
 
 void axPlayerView::DrawFade() {
@@ -169,9 +168,8 @@ void axPlayerView::DrawScene(axUserInterface *hud, const renderView_t *view) {
 			fade = 1.0f;
 		}
 		if (fade != 0.0f) {
-			renderSystem->SetColor4(1.0f, 1.0f, 1.0f, fade);
-			renderSystem->DrawStretchPic(blob.x, blob.y, blob.width, blob.height, blob.texS1, blob.texT1, blob.texS2,
-				blob.texT2, blob.material);
+			PlayerView_DrawPicture(blob.x, blob.y, blob.width, blob.height,
+				axVec4(blob.texS1, blob.texT1, blob.texS2, blob.texT2), blob.material, axVec4(1.0f, 1.0f, 1.0f, fade));
 		}
 	}
 	const float pulse = static_cast<float>(gameLocal.time - owner->lastArmorPulseTime) / 250.0f;

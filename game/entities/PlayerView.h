@@ -13,6 +13,12 @@ class axSaveGame;
 class axRestoreGame;
 class axUserInterface;
 
+// A picture of the material over the rectangle of the virtual 640 x 480
+// screen, its texture rectangle s1 t1 s2 t2, in the colour. Drawn by the
+// render system; the self-contained build has none and draws nothing.
+void PlayerView_DrawPicture(float x, float y, float w, float h, const axVec4 &texture, const axMaterial *material,
+	const axVec4 &color);
+
 // A damage mark on the virtual 640 x 480 screen.
 struct axScreenBlob {
 	const axMaterial *material = nullptr;
