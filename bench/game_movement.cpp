@@ -145,7 +145,7 @@ std::vector<axPlayer *> LoopPlayers(int count) {
 		player->SetPhysics(&player->physicsObject);
 		player->BindScriptConditions();
 		player->SetOrigin(axVec3(-100.0f, -240.0f + 15.0f * i, 0.25f));
-		player->eyeHeight = 68.0f;
+		player->SetEyeHeight(68.0f);
 		player->BecomeActive(THINK_RUN);
 		players.push_back(player);
 	}

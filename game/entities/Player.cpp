@@ -166,7 +166,7 @@ void axPlayer::ResetState() {
 	accelLogCount = 0;
 	playerView.ResetEffects();
 	flags.takedamage = true;
-	painTime = 0;
+	ClearPain();
 	stamina = 0.0f;
 	nextHealthTakeTime = 0;
 	healthTake = false;
@@ -189,7 +189,7 @@ void axPlayer::ResetState() {
 	inVacuum = false;
 	airLeft = pm_air.GetInteger();
 	physicsObject.SetGravity(gameLocal.GetGravity());
-	eyeHeight = pm_normalviewheight.GetFloat();
+	SetEyeHeight(pm_normalviewheight.GetFloat());
 	stepSmoothTime = 0;
 	stepSmoothHeight = 0.0f;
 	bobAngles.Zero();
@@ -211,6 +211,11 @@ void axPlayer::ResetState() {
 	}
 	for (int i = 0; i < NUM_SCRIPT_CONDITIONS; i++) {
 		SetCondition(i, i == AI_ONGROUND);
+	}
+	// A body without a script object has no states to run.
+	if (scriptObject.HasObject()) {
+		ConstructScriptObject();
+		UpdateScript();
 	}
 	privateCamera = nullptr;
 	weaponHidden = false;
@@ -333,7 +338,6 @@ void axPlayer::Save(axSaveGame *savefile) const {
 	savefile->WriteBool(spawnAnglesApplied);
 	savefile->WriteBool(noclip);
 	savefile->WriteBool(godmode);
-	savefile->WriteFloat(eyeHeight);
 	savefile->WriteFloat(stamina);
 	savefile->WriteInt(heartRate);
 	savefile->WriteInt(airLeft);
@@ -351,7 +355,6 @@ void axPlayer::Restore(axRestoreGame *savefile) {
 	savefile->ReadBool(spawnAnglesApplied);
 	savefile->ReadBool(noclip);
 	savefile->ReadBool(godmode);
-	savefile->ReadFloat(eyeHeight);
 	savefile->ReadFloat(stamina);
 	savefile->ReadInt(heartRate);
 	savefile->ReadInt(airLeft);

@@ -28,7 +28,6 @@ inline int ClampToInt(int64_t value) {
 }
 
 // The sound channels the player uses.
-const int SND_CHANNEL_VOICE = 1;
 const int SND_CHANNEL_BODY2 = 4;
 const int SND_CHANNEL_BODY3 = 5;
 const int SND_CHANNEL_ITEM = 7;
@@ -89,8 +88,8 @@ public:
 	void AdjustSpeed();
 	void AdjustBodyAngles();
 	void Move();
-	bool OnLadder() const { return physicsObject.OnLadder(); }
-	void GetAASLocation(axAAS *aas, axVec3 &pos, int &areaNum) const;
+	bool OnLadder() const override { return physicsObject.OnLadder(); }
+	void GetAASLocation(const axAAS *aas, axVec3 &pos, int &areaNum) const override;
 
 	// View angles and bob (PlayerViewAngles.cpp).
 	void UpdateViewAngles();
@@ -100,7 +99,7 @@ public:
 
 	// View geometry and field of view (PlayerViewPos.cpp).
 	axVec3 GetEyePosition() const;
-	void GetViewPos(axVec3 &origin, axMat3 &axis) const;
+	void GetViewPos(axVec3 &origin, axMat3 &axis) const override;
 	void ComputeFirstPersonView();
 	void ComputeRenderView();
 	void ThirdPersonView(float angle, float range, float height, bool clip);
@@ -142,7 +141,7 @@ public:
 	const axAngles &GetViewAngles() const { return viewAngles; }
 	const axUsercmd &GetUserCmd() const { return userCommand; }
 	axPhysics_Player *GetPlayerPhysics() { return &physicsObject; }
-	float GetEyeHeight() const { return eyeHeight; }
+	float GetEyeHeight() const { return EyeHeight(); }
 	axWeapon *GetWeapon() const;
 
 	// The 19 script conditions in the order they are bound.
@@ -244,10 +243,6 @@ public:
 	int lastDamageLocation = 0;
 	bool respawning = false;
 	bool isTelefragged = false;
-	// The actor's eye height above the origin.
-	float eyeHeight = 0.0f;
-	// The actor's pain debounce: no pain reaction before then.
-	int painTime = 0;
 
 private:
 	int32_t *conditions[NUM_SCRIPT_CONDITIONS] = {};

@@ -84,7 +84,7 @@ void axPlayer::CheckLanding(const axVec3 &oldOrigin, const axVec3 &oldVelocity) 
 	landDeflectionTime = gameLocal.time;
 	SetCondition(damageName ? AI_HARDLANDING : AI_SOFTLANDING, true);
 	if (damageName && !noDamage) {
-		painTime = gameLocal.time + 1;
+		painDebounceTime = gameLocal.time + painDelay + 1;
 		Damage(nullptr, nullptr, axVec3(0.0f, 0.0f, -1.0f), damageName, 1.0f, -1);
 	}
 }

@@ -192,6 +192,11 @@ void axPlayer::Killed(axEntity *inflictor, axEntity *attacker, int, const axVec3
 		playerView.Fade(axVec4(0.0f, 0.0f, 0.0f, 1.0f), 12000);
 	}
 	SetCondition(AI_DEAD, true);
+	if (scriptObject.HasObject()) {
+		SetAnimState(ANIMCHANNEL_LEGS, "Legs_Death", 4);
+		SetAnimState(ANIMCHANNEL_TORSO, "Torso_Death", 4);
+		SetWaitState("");
+	}
 	animator.ClearAllJoints();
 	const int delay = axMath::TruncateToInt(spawnArgs.GetFloat("respawn_delay") * 1000.0f);
 	minRespawnTime = ClampToInt(static_cast<int64_t>(gameLocal.time) + delay);

@@ -49,7 +49,10 @@ void axPlayer::Think() {
 	}
 
 	EvaluateControls();
-	AdjustBodyAngles();
+	if (!af.IsActive()) {
+		AdjustBodyAngles();
+		CopyJointsFromBodyToHead();
+	}
 	Move();
 
 	if (!g_stopTime.GetBool()) {
@@ -64,8 +67,11 @@ void axPlayer::Think() {
 				g_damageScale.SetFloat(scale > 1.0f ? 1.0f : scale);
 			}
 		}
-		if (!spectating && !gameLocal.inCinematic) {
+		UpdateScript();
+		if (!spectating && !af.IsActive() && !gameLocal.inCinematic) {
 			UpdateMoveConditions();
+			UpdateAnimState();
+			CheckBlink();
 		}
 		SetCondition(AI_PAIN, false);
 	}

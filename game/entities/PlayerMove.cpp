@@ -166,9 +166,9 @@ void axPlayer::Move() {
 	} else {
 		target = pm_normalviewheight.GetFloat();
 	}
+	const float eyeHeight = EyeHeight();
 	if (eyeHeight != target) {
-		eyeHeight = spectating ? target
-							   : eyeHeight * pm_crouchrate.GetFloat() + target * (1.0f - pm_crouchrate.GetFloat());
+		SetEyeHeight(spectating ? target : eyeHeight * pm_crouchrate.GetFloat() + target * (1.0f - pm_crouchrate.GetFloat()));
 	}
 
 	if (noclip || gameLocal.inCinematic || influenceLevel == 2) {
@@ -211,7 +211,7 @@ void axPlayer::Move() {
 	CheckLanding(oldOrigin, oldVelocity);
 }
 
-void axPlayer::GetAASLocation(axAAS *, axVec3 &pos, int &areaNum) const {
+void axPlayer::GetAASLocation(const axAAS *, axVec3 &pos, int &areaNum) const {
 	// The navigation areas are looked up once the navigation runs; until
 	// then every query gets the player's origin.
 	areaNum = 0;

@@ -14,7 +14,7 @@
 #include "renderer/RenderSystem.h"
 
 axVec3 axPlayer::GetEyePosition() const {
-	return physicsObject.GetOrigin() - physicsObject.GetGravityNormal() * eyeHeight;
+	return physicsObject.GetOrigin() - physicsObject.GetGravityNormal() * EyeHeight();
 }
 
 void axPlayer::GetViewPos(axVec3 &origin, axMat3 &axis) const {

@@ -1,4 +1,4 @@
-// Makes the vorn figure: its mesh, its seven animations, the player's five
+// Makes the vorn figure: its mesh, its eight animations, the player's five
 // and its textures.
 // Usage: figure_data <out folder>.
 
