@@ -943,10 +943,15 @@ play)
     echo "console setviewpos 200 400 240 0"; echo "frames 40"; echo "console screenshot hurt.tga"; echo "frames 3"
   } > play.txt
   in_window +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1 \
-    +set sensitivity 5 +set m_yaw 0.022 +set m_pitch 0.022 +set m_smooth 1 +set g_debugDamage 1 +map slice \
-    +set developer 1 play.txt
+    +set sensitivity 5 +set m_yaw 0.022 +set m_pitch 0.022 +set m_smooth 1 +set g_debugDamage 1 +set ai_debugScript 0 \
+    +map slice +set developer 1 play.txt
   expect_status 0
   expect_line "client:0 health:100 damage:10 armor:0"
+  # The player's script moves its legs from state to state as it walks,
+  # crouches, jumps, falls and lands.
+  for state in Legs_Idle Legs_Walk Legs_Crouch Legs_Jump Legs_Fall Legs_Land Torso_Idle; do
+    grep -aqE "^[0-9]+: player1: Animstate: $state$" out.txt || fail "the legs never took $state"
+  done
   grep -a '^(' out.txt > where.txt
   PYTHONPATH="$support" python3 - where.txt S/brask <<'PY' || fail "the player does not move and look as the keys and the mouse say"
 import math, re, sys

@@ -1,5 +1,6 @@
 #include "tests/game/entities/PlayerLevelTest.h"
 
+#include "framework/CmdSystem.h"
 #include "lib/core/Exception.h"
 
 namespace {
@@ -225,6 +226,37 @@ TEST_F(PlayerFrameTest, KillOpensTheRespawnWindowOfTheDelay) {
 		EXPECT_EQ(player->minRespawnTime, c.from == INT32_MAX ? INT32_MAX : now + c.from) << c.delay;
 		EXPECT_EQ(player->maxRespawnTime, c.to == INT32_MAX ? INT32_MAX : now + c.to) << c.delay;
 	}
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(axPlayerLevelTest, ALevelScriptReadsTheCommandThroughThePlayersEvents) {
+	fs.AddFile("maps/test.script",
+		"scriptEvent vector getMove();\n"
+		"scriptEvent float getButtons();\n"
+		"scriptEvent vector getViewAngles();\n"
+		"scriptEvent float inPDA();\n"
+		"void report() {\n"
+		"	vector move = $player1.getMove();\n"
+		"	if (move_x < 0 && move_y < 0 && move_z == 0) { sys.println(\"back and left\"); }\n"
+		"	if ($player1.getButtons() == 2) { sys.println(\"running\"); }\n"
+		"	vector view = $player1.getViewAngles();\n"
+		"	if (view_y > 44 && view_y < 46) { sys.println(\"yaw 45\"); }\n"
+		"	if (!$player1.inPDA()) { sys.println(\"no pda\"); }\n"
+		"}\n"
+		"void main() {}\n");
+	StartRoom();
+	cmd.forwardMove = -100;
+	cmd.rightMove = -50;
+	cmd.buttons = BUTTON_RUN;
+	cmd.angles[1] = Angle(45.0f);
+	Frames(2);
+	common->Clear();
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "script report()");
+	RunUntil(gameLocal.time + 2 * USERCMD_MSEC);
+	EXPECT_EQ(common->printed, "back and left\nrunning\nyaw 45\nno pda\n");
 }
 
 } // namespace
