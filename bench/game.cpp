@@ -229,6 +229,7 @@ std::vector<axBenchRatio> EntityRatios();
 std::vector<axBenchRatio> DamageRatios();
 std::vector<axBenchRatio> GameLocalRatios();
 std::vector<axBenchRatio> AFRatios();
+std::vector<axBenchRatio> TriggerRatios();
 void AFBenchShutdown();
 
 namespace {
@@ -276,5 +277,7 @@ int main(int argc, char **argv) {
 	ratios.insert(ratios.end(), level.begin(), level.end());
 	const std::vector<axBenchRatio> figures = AFRatios();
 	ratios.insert(ratios.end(), figures.begin(), figures.end());
+	const std::vector<axBenchRatio> triggers = TriggerRatios();
+	ratios.insert(ratios.end(), triggers.begin(), triggers.end());
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, GameBenchShutdown);
 }

@@ -2,7 +2,8 @@
 // beside powf, its portal search beside a plain Dijkstra over the portals,
 // its output pass beside a loop setting the same source parameters, its
 // decoders beside libvorbisfile and bare libmpg123, and the world's save and
-// restore beside a memcpy of the same bytes.
+// restore beside a memcpy of the same bytes, and its filters beside a plain
+// direct-form biquad and delay line.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -23,6 +24,7 @@
 #include "sound/SampleDecoder.h"
 #include "sound/SoundCache.h"
 #include "sound/SoundCVars.h"
+#include "sound/SoundFX.h"
 #include "sound/SoundShader.h"
 #include "sound/SoundSystemLocal.h"
 #include "sound/SoundTravel.h"
@@ -406,7 +408,7 @@ void StartSound() {
 	for (axCVar *cvar : { &s_noSound, &s_device, &s_quadraticFalloff, &s_useOcclusion, &s_volume,
 			 &s_playDefaultSound, &s_singleEmitter, &s_numberOfSpeakers, &s_slowAttenuate, &s_useEAXReverb,
 			 &s_doorDistanceAdd, &s_skipHelltimeFX, &s_showStartSound, &s_drawSounds, &s_alReverbGain,
-			 &s_realTimeDecoding, &s_decompressionLimit }) {
+			 &s_realTimeDecoding, &s_decompressionLimit, &s_reverbTime, &s_reverbFeedback }) {
 		cvarSystem->Register(cvar);
 	}
 	static axMemoryFileSystem files;
@@ -428,6 +430,69 @@ void StopSound() {
 	cmdSystem->Shutdown();
 }
 
+// ---- filters: 10 s of 44.1 kHz samples, two values of history in front
+
+std::vector<float> FilterInput() {
+	std::vector<float> samples(2 + 441000);
+	for (size_t i = 2; i < samples.size(); i++) {
+		samples[i] = std::sin(static_cast<float>(i) * 0.05f) + 0.25f * std::sin(static_cast<float>(i) * 1.3f);
+	}
+	return samples;
+}
+
+template <class Filter> void RunFilter(benchmark::State &state, Filter &&filter) {
+	const std::vector<float> in = FilterInput();
+	std::vector<float> out(in.size(), 0.0f);
+	for (auto _ : state) {
+		for (size_t i = 2; i < in.size(); i++) {
+			filter(&in[i], &out[i]);
+		}
+		benchmark::DoNotOptimize(out.data());
+		benchmark::ClobberMemory();
+	}
+	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(in.size() - 2));
+}
+
+void BM_LowpassFast(benchmark::State &state) {
+	SoundFX_LowpassFast filter;
+	filter.SetCutoff(15000.0f, 1.2f);
+	RunFilter(state, [&](const float *in, float *out) { filter.FilterSample(in, out); });
+}
+BENCHMARK(BM_LowpassFast);
+
+void BM_LowpassBiquad(benchmark::State &state) {
+	SoundFX_LowpassFast coefficients;
+	coefficients.SetCutoff(15000.0f, 1.2f);
+	const float a1 = coefficients.GetA1(), a2 = coefficients.GetA2(), a3 = coefficients.GetA3();
+	const float b1 = coefficients.GetB1(), b2 = coefficients.GetB2();
+	RunFilter(state, [=](const float *in, float *out) {
+		out[0] = a1 * in[0] + a2 * in[-1] + a3 * in[-2] - b1 * out[-1] - b2 * out[-2];
+	});
+}
+BENCHMARK(BM_LowpassBiquad);
+
+void BM_Comb(benchmark::State &state) {
+	SoundFX_Comb comb;
+	comb.Prepare();
+	RunFilter(state, [&](const float *in, float *out) { comb.FilterSample(in, out); });
+}
+BENCHMARK(BM_Comb);
+
+void BM_CombDelayLine(benchmark::State &state) {
+	std::vector<float> line(SoundFX_Comb::BUFFER_LENGTH, 0.0f);
+	const int gap = SoundFX_Comb().Gap();
+	const float g = s_reverbFeedback.GetFloat();
+	int position = 0;
+	RunFilter(state, [&](const float *in, float *out) {
+		out[0] = line[position];
+		line[position] = line[position] * g + in[0];
+		if (++position == gap) {
+			position = 0;
+		}
+	});
+}
+BENCHMARK(BM_CombDelayLine);
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -440,6 +505,8 @@ int main(int argc, char **argv) {
 			{ "BM_DecodeMp3", "BM_DecodeMp3Mpg123" },
 			{ "BM_SaveWorld", "BM_SaveWorldMemcpy" },
 			{ "BM_RestoreWorld", "BM_SaveWorldMemcpy" },
+			{ "BM_LowpassFast", "BM_LowpassBiquad" },
+			{ "BM_Comb", "BM_CombDelayLine" },
 		},
 		StartSound, StopSound);
 }

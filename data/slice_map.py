@@ -9,7 +9,9 @@ through the wall between them holds an area-portal brush. A pillar stands in
 room A; in room B three steps lead up to a ledge along the far wall, smoke
 rises by them, a crate stands on the floor, a combat node faces the doorway,
 and an explodable crate stands beside a damagable panel. A teleporter stands
-beside the start. --leak opens a hole in room A's west wall.
+beside the start. A trigger before the doorway fires door1, a plate in room
+A's corner hurts, and a speaker hums in room B. --leak opens a hole in room
+A's west wall.
 
 The brush writer is shared with the tests' level generators."""
 import sys
@@ -20,6 +22,7 @@ FLOOR = "textures/slice/floor"
 WALL = "textures/slice/wall"
 PORTAL = "textures/editor/areaportal"
 PANEL = "textures/slice/panel"
+TRIGGER = "textures/editor/trigger"
 
 
 def box(lo, hi, material):
@@ -108,6 +111,7 @@ def level(leak=False):
     out += effects(8)
     out += entity(10, [("classname", "func_fx"), ("name", "crate_fx"), ("origin", "700 287 4"),
                        ("fx", "fx/explosion")])
+    out += world_logic(11)
     return "\n".join(out) + "\n"
 
 
@@ -118,6 +122,20 @@ def effects(first):
                          ("fx", "fx/teleporter")])
     out += entity(first + 1, [("classname", "func_smoke"), ("name", "smoke1"), ("origin", "760 400 0"),
                               ("smoke", "smoke")])
+    return out
+
+
+def world_logic(first):
+    """In front of the doorway a trigger that opens door1; in room A's corner
+    a plate that hurts every half second; in room B a speaker humming."""
+    out = entity(first, [("classname", "trigger_multiple"), ("name", "trig_door"), ("model", "trig_door"),
+                         ("origin", "480 256 0"), ("target", "door1"), ("wait", "3")],
+                 [((-32, -64, 0), (32, 64, 96), TRIGGER)])
+    out += entity(first + 1, [("classname", "trigger_hurt"), ("name", "hurt_plate"), ("model", "hurt_plate"),
+                              ("origin", "48 48 0"), ("def_damage", "damage_hurt_plate"), ("delay", "0.5")],
+                  [((-32, -32, 0), (32, 32, 16), TRIGGER)])
+    out += entity(first + 2, [("classname", "speaker"), ("name", "speaker_hum"), ("origin", "960 128 96"),
+                              ("s_shader", "ambient/hum")])
     return out
 
 

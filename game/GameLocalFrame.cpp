@@ -12,6 +12,7 @@
 #include "sound/SoundSystem.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Player.h"
+#include "game/entities/Trigger.h"
 #include "game/physics/Physics_Actor.h"
 #include "game/physics/Physics_Parametric.h"
 
@@ -215,6 +216,9 @@ void axGameLocal::RunGameFrame(axPlayer *player) {
 	axEvent::ServiceEvents();
 	const uint32_t eventEnd = Milliseconds();
 	RunNavigationDebug(player);
+	if (g_showTriggers.GetBool()) {
+		axTrigger::ShowTriggers();
+	}
 	FreePlayerPVS();
 
 	if (g_frametime.GetBool()) {

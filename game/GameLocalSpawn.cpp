@@ -10,7 +10,10 @@
 #include "game/entities/Light.h"
 #include "game/entities/Player.h"
 #include "game/entities/PlayerStart.h"
+#include "game/entities/Speaker.h"
 #include "game/entities/StaticEntity.h"
+#include "game/entities/Target.h"
+#include "game/entities/Trigger.h"
 #include "game/entities/Worldspawn.h"
 #include "game/framework/GameCVars.h"
 
@@ -20,7 +23,10 @@ extern const axTypeInfo *const LEVEL_CLASSES[];
 const axTypeInfo *const LEVEL_CLASSES[] = {&axWorldspawn::Type, &axPlayerStart::Type, &axLight::Type,
 	&axStaticEntity::Type, &axFuncEmitter::Type, &axFuncSplat::Type, &axFuncSmoke::Type, &axPlayer::Type,
 	&axDamagable::Type, &axExplodable::Type, &axAFEntity_Generic::Type, &axAFEntity_WithAttachedHead::Type,
-	&axAFAttachment::Type, &axEntityFx::Type, &axTeleporter::Type};
+	&axAFAttachment::Type, &axEntityFx::Type, &axTeleporter::Type,
+	// Triggers, targets and speakers.
+	&axTrigger_Multi::Type, &axTrigger_EntityName::Type, &axTrigger_Timer::Type, &axTrigger_Count::Type,
+	&axTrigger_Hurt::Type, &axTrigger_Touch::Type, &axTarget_Remove::Type, &axSound::Type};
 
 bool axGameLocal::InhibitEntitySpawn(const axDict &args) const {
 	bool result;

@@ -34,6 +34,10 @@ extern axCVar s_skipHelltimeFX;
 extern axCVar s_useEAXReverb;
 extern axCVar s_decompressionLimit;
 extern axCVar s_alReverbGain;
+extern axCVar s_enviroSuitCutoffFreq;
+extern axCVar s_enviroSuitCutoffQ;
+extern axCVar s_reverbTime;
+extern axCVar s_reverbFeedback;
 
 
 #endif

@@ -1,6 +1,8 @@
 #ifndef VORN3_SOUND_SOUNDFX_H
 #define VORN3_SOUND_SOUNDFX_H
 
+#include <vector>
+
 // A per-sample software filter over float streams at 44.1 kHz. Filters
 // read the two values before both pointers, so callers keep two values of
 // history in front of the input and the output.
@@ -30,6 +32,36 @@ private:
 	float frequency = 0.0f;
 	float resonance = 0.0f;
 	float a1 = 0.0f, a2 = 0.0f, a3 = 0.0f, b1 = 0.0f, b2 = 0.0f;
+};
+
+// The same low-pass with its cut-off and resonance read from
+// s_enviroSuitCutoffFreq and s_enviroSuitCutoffQ at every sample. The
+// cut-off is kept within 1 ... 22049 Hz: 0 has no tangent to invert and
+// half the rate or more folds the filter into NaN.
+class SoundFX_Lowpass : public SoundFX {
+public:
+	void FilterSample(const float *in, float *out) override;
+};
+
+// A feedback comb: the input delayed by a gap of s_reverbTime + parameter
+// samples, fed back scaled by s_reverbFeedback.
+class SoundFX_Comb : public SoundFX {
+public:
+	static constexpr int BUFFER_LENGTH = 50000;
+
+	void Prepare() override;
+	void FilterSample(const float *in, float *out) override;
+
+	void SetParameter(float value) { parameter = value; }
+
+	// The gap the settings and the parameter ask for, kept within
+	// 1 ... BUFFER_LENGTH so that the position always wraps inside the buffer.
+	int Gap() const;
+
+private:
+	std::vector<float> buffer;
+	float parameter = 0.0f;
+	int position = 0;
 };
 
 #endif

@@ -247,8 +247,10 @@ bool axAI::PredictPath(const axEntity *ent, const axAAS *aas, const axVec3 &star
 					return true;
 				}
 				if (step > 0) {
-					// Back down the height stepped up.
-					if (PathTrace(ent, aas, trace.endPos, trace.endPos - stepUp, stopEvent, trace, path)) {
+					// Back down the height stepped up; the trace is cleared
+					// before it starts, so its end is copied first.
+					const axVec3 steppedEnd = trace.endPos;
+					if (PathTrace(ent, aas, steppedEnd, steppedEnd - stepUp, stopEvent, trace, path)) {
 						return true;
 					}
 					if ((firstEnd - start).LengthSqr() > (trace.endPos - start).LengthSqr() - 0.1f ||

@@ -49,6 +49,16 @@ step_test_models() {
 }
 # A "grep -q" at the end of a pipe may quit before the writer has written
 # all, which pipefail then reports as a failure: piped greps read it all.
+# The console input of a run that quits the given seconds after its level
+# has spawned, however long a loaded machine takes to get there.
+level_then_quit() {
+  for _ in $(seq 1 240); do
+    grep -a "entities spawned" out.txt > /dev/null 2>&1 && break
+    sleep 0.5
+  done
+  sleep "$1"
+  echo quit
+}
 expect_status() { [ "$status" -eq "$1" ] || fail "exit code $status, expected $1"; }
 # The two rooms compiled by "dmap", then vorn3 in a window under a virtual X
 # server with the arguments; output in out.txt.
@@ -255,6 +265,40 @@ sound)
   expect_status 0
   expect_line "OpenAL: found device 'Wave File Writer'"
   python3 "$support/wave_tone.py" check out.wav 440 >> out.txt || fail "the tone is not in the written file"
+  ;;
+speaker)
+  # The slice's hum as OpenAL Soft's wave writer records it: the speaker in
+  # room B plays it from the level's start, looping, so every half second of
+  # the last three carries its 110 Hz on both channels.
+  printf '[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n[wave]\nfile = %s\n' "$tree/out.wav" > alsoft.conf
+  env -u SDL_VIDEODRIVER ALSOFT_CONF="$tree/alsoft.conf" XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 \
+    timeout 120 "$support/with-xvfb.sh" "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +map slice \
+    < <(level_then_quit 5) > out.txt 2>&1
+  status=$?
+  expect_status 0
+  expect_line "OpenAL: found device 'Wave File Writer'"
+  python3 - out.wav "$support" <<'PY' || fail "the hum does not keep looping"
+import math
+import sys
+sys.path.insert(0, sys.argv[2])
+from wave_tone import read_pcm16
+channels, rate, values = read_pcm16(sys.argv[1])
+assert channels == 2, channels
+frames = values[len(values) - 6 * rate:]
+def amplitude(samples, hz):
+    """The amplitude of the samples' component at the frequency."""
+    re = sum(v * math.cos(2 * math.pi * hz * n / rate) for n, v in enumerate(samples))
+    im = sum(v * math.sin(2 * math.pi * hz * n / rate) for n, v in enumerate(samples))
+    return 2 * math.hypot(re, im) / len(samples)
+# The level's other sounds play beside it: the hum stands well above a
+# neighbouring frequency in every half second, beating but never gone.
+for channel in (0, 1):
+    samples = frames[channel::2]
+    for start in range(0, 3 * rate, rate // 2):
+        part = samples[start:start + rate // 2]
+        hum, beside = amplitude(part, 110.25), amplitude(part, 150)
+        assert hum > 200 and hum > 10 * beside, (channel, start, hum, beside)
+PY
   ;;
 loop)
   # A variable that runs itself: each run of the buffer ends, and the lines
@@ -591,7 +635,7 @@ slice)
   windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set r_shadows 1 +map slice +wait 30 +screenshot lit.tga \
     +trigger light_a +wait 5 +screenshot off.tga +quit
   expect_status 0
-  for line in "----- Game Map Init -----" "Spawning entities" "...11 entities spawned, 0 inhibited" "slice: main" \
+  for line in "----- Game Map Init -----" "Spawning entities" "...14 entities spawned, 0 inhibited" "slice: main" \
       "Wrote lit.tga" "Wrote off.tga"; do
     expect_line "$line"
   done
@@ -626,6 +670,29 @@ assert room_b[2] > room_b[0], room_b
 assert max(floor(off, *light)) < 8, floor(off, *light)
 PY
   cmp -s "$(find S -name lit.tga)" "$(find S -name off.tga)" && fail "the frame did not change after the trigger"
+  ;;
+show-triggers)
+  # g_showTriggers draws the trigger volumes in orange: the door's trigger
+  # before the doorway shows from the start, where it did not before.
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 10 +screenshot plain.tga \
+    +g_showTriggers 1 +wait 5 +screenshot shown.tga +quit
+  expect_status 0
+  PYTHONPATH="$support" python3 - "$(find S -name plain.tga)" "$(find S -name shown.tga)" <<'PY' || fail "no trigger volume drawn"
+import sys
+from virtual_screen import read_capture
+width, height, plain = read_capture(sys.argv[1])
+_, _, shown = read_capture(sys.argv[2])
+def orange(p):
+    r, g, b = p
+    return r > 150 and r > 1.4 * g and g > 1.4 * b
+drawn = [(x, y) for y in range(height) for x in range(width) if orange(shown(x, y)) and not orange(plain(x, y))]
+assert len(drawn) > 50, len(drawn)
+# The door's trigger before the doorway, left of the view's middle around
+# the pillar's edge, about eye height.
+xs, ys = [x for x, _ in drawn], [y for _, y in drawn]
+assert width * 0.2 < min(xs) and max(xs) < width * 0.5, (min(xs), max(xs))
+assert height * 0.3 < min(ys) and max(ys) < height * 0.7, (min(ys), max(ys))
+PY
   ;;
 slice-crate)
   # Room B from its doorway: triggered, the explodable crate bursts, its
@@ -728,14 +795,17 @@ rows = ["   0: player_vornmarine    axPlayer             player1",
         "  39: func_teleporter      axTeleporter         teleporter1",
         "  40: func_smoke           axFuncSmoke          smoke1",
         "  41: func_fx              axEntityFx           crate_fx",
-        "  42: *unknown*            axWeapon             axWeapon__42",
-        "  43: func_static          axStaticEntity       axStaticEntity_func_static_43",
+        "  42: trigger_multiple     axTrigger_Multi      trig_door",
+        "  43: trigger_hurt         axTrigger_Hurt       hurt_plate",
+        "  44: speaker              axSound              speaker_hum",
+        "  45: *unknown*            axWeapon             axWeapon__45",
+        "  46: func_static          axStaticEntity       axStaticEntity_func_static_46",
         "4094: worldspawn           axWorldspawn         axWorldspawn_worldspawn_4094"]
 lists = text.split(header)[1:]
 assert len(lists) == 3, text
 first = lists[0].splitlines()
 assert first[:len(rows)] == rows, first
-assert first[len(rows)] == "...14 entities", first
+assert first[len(rows)] == "...17 entities", first
 lights = lists[1].splitlines()
 assert lights[:3] == rows[2:4] + ["...2 entities"], lights
 assert lists[2].splitlines()[0] == "...0 entities", lists[2]

@@ -43,14 +43,7 @@ public:
 
 private:
 	void Add(int from, int into, const axWinding &w, int blocking) {
-		axWinding side(w);
-		axPlane plane;
-		side.GetPlane(plane);
-		const float centre = 100.0f * static_cast<float>(from) + 50.0f;
-		if (plane.Distance(axVec3(centre, 0.0f, 0.0f)) < 0.0f) {
-			side.ReverseSelf();
-		}
-		AddRecord(from, into, side, blocking);
+		AddFacingRecord(from, into, w, axVec3(100.0f * static_cast<float>(from) + 50.0f, 0.0f, 0.0f), blocking);
 	}
 };
 

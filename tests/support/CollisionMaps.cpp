@@ -58,6 +58,12 @@ axMapEntity *NewMapEntity(const char *classname, const char *name) {
 	return entity;
 }
 
+void AddPlayerStart(axMapFile &map, const char *origin) {
+	axMapEntity *start = NewMapEntity("info_player_start");
+	start->epairs.Set("origin", origin);
+	map.AddEntity(start);
+}
+
 void AddBoxRoom(axMapEntity *entity, const axBounds &interior, float thickness, const char *material) {
 	const axVec3 &lo = interior[0];
 	const axVec3 &hi = interior[1];

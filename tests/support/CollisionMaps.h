@@ -26,6 +26,9 @@ void AddFlatPatch(axMapEntity *entity, const axVec3 &corner, float size, const c
 // An entity of the class, with the name when one is given.
 axMapEntity *NewMapEntity(const char *classname, const char *name = nullptr);
 
+// A player start at the origin, given as its spawn text.
+void AddPlayerStart(axMapFile &map, const char *origin);
+
 // A closed room: six walls of the thickness around the interior.
 void AddBoxRoom(axMapEntity *entity, const axBounds &interior, float thickness, const char *material);
 

@@ -57,6 +57,18 @@ protected:
 		portalsOf[static_cast<size_t>(from)].push_back(exitPortal_t{{from, into}, windings.back().get(), blocking, 0});
 	}
 
+	// The record of AddRecord with the winding turned to face the point inside
+	// the area it is listed in.
+	void AddFacingRecord(int from, int into, const axWinding &w, const axVec3 &inside, int blocking = 0) {
+		axWinding side(w);
+		axPlane plane;
+		side.GetPlane(plane);
+		if (plane.Distance(inside) < 0.0f) {
+			side.ReverseSelf();
+		}
+		AddRecord(from, into, side, blocking);
+	}
+
 private:
 	std::vector<std::unique_ptr<axWinding>> windings;
 };

@@ -4,6 +4,7 @@ tone dying away), or checks that a 16-bit wave file holds a tone of a
 frequency:
   wave_tone.py write <file> <hz> <seconds>
   wave_tone.py click <file> <hz> <seconds>
+  wave_tone.py beat <file> <hz> <seconds> <beat hz>
   wave_tone.py check <file> <hz>"""
 import math
 import struct
@@ -47,6 +48,19 @@ def click(path, hz, seconds):
     write(path, hz, seconds, lambda i: 20000 * math.exp(-decay * i))
 
 
+def beat(path, hz, seconds, beat_hz):
+    """Two tones beat_hz apart, their sum swelling and fading beat_hz times a
+    second. Whole cycles of both in the length let the sound loop cleanly."""
+    frames = int(44100 * seconds)
+    with wave.open(path, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(44100)
+        out.writeframes(b"".join(struct.pack("<h", int(round(
+            7000 * (math.sin(2 * math.pi * hz * i / 44100) + math.sin(2 * math.pi * (hz + beat_hz) * i / 44100)))))
+            for i in range(frames)))
+
+
 def check(path, hz):
     channels, rate, values = read_pcm16(path)
     left = values[::channels]
@@ -66,5 +80,7 @@ if __name__ == "__main__":
         write(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]))
     elif sys.argv[1] == "click":
         click(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]))
+    elif sys.argv[1] == "beat":
+        beat(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]), float(sys.argv[5]))
     else:
         check(sys.argv[2], float(sys.argv[3]))

@@ -208,15 +208,10 @@ TEST_F(AasCommandTest, AMapWithOnlyPatchesAndPatchesOffIsEmpty) {
 TEST_F(AasCommandTest, AFolderBuildsMapByMapAndTypeByType) {
 	AddSealedRoom("maps/set/a");
 	// The second map has a seventh brush.
-	axMapFile b;
 	axMapEntity *world = NewMapEntity("worldspawn");
 	AddBoxRoom(world, axBounds(axVec3(0, 0, 0), axVec3(256, 256, 128)), 16, AAS_WALL);
 	AddBoxBrush(world, axBounds(axVec3(100, 100, 0), axVec3(120, 120, 128)), AAS_WALL);
-	b.AddEntity(world);
-	axMapEntity *start = NewMapEntity("info_player_start");
-	start->epairs.Set("origin", "32 32 0");
-	b.AddEntity(start);
-	WriteMap(b, "maps/set/b");
+	WriteLevel(world, "32 32 0", "maps/set/b");
 	common->Clear();
 	EXPECT_EQ(RunLine("runAASDir set"), "");
 	// Map by map, type by type, a separator between any two builds.

@@ -142,15 +142,10 @@ TEST_F(AasLedgeTest, OnlyDropsDeeperThanAStepMakeLedges) {
 		{19, "[Ledge Subdivision]\n\r     1 ledges\n"},
 	};
 	for (const dropCase_t &c : cases) {
-		axMapFile map;
 		axMapEntity *world = NewMapEntity("worldspawn");
 		AddBoxRoom(world, axBounds(axVec3(0, 0, 0), axVec3(256, 256, 256)), 16, AAS_WALL);
 		AddBoxBrush(world, axBounds(axVec3(128, 0, 0), axVec3(256, 256, c.height)), AAS_WALL);
-		map.AddEntity(world);
-		axMapEntity *start = NewMapEntity("info_player_start");
-		start->epairs.Set("origin", "64 128 0");
-		map.AddEntity(start);
-		WriteMap(map, "maps/drop");
+		WriteLevel(world, "64 128 0", "maps/drop");
 		common->Clear();
 		axAASBuild drop;
 		settings.fileExtension = "aas48";

@@ -9,6 +9,7 @@
 
 #include "game/GameEdit.h"
 #include "game/ai/AASFileLocal.h"
+#include "game/ai/AASLocal.h"
 #include "tests/support/RoomMaps.h"
 #include "tests/tools/aas/AasTest.h"
 #include "tests/tools/aas/PairLoopReach.h"
@@ -23,16 +24,15 @@ protected:
 	// height, a player start on the near half; built for the human type
 	// (maxStepHeight 18, maxBarrierHeight 32, maxFallHeight 100), its areas
 	// beside the block's edge found. Unoptimized, faces keep their edges.
-	void BuildBlockRoom(float height, bool optimize = true) {
-		axMapFile map;
+	// With a ceiling, the far half is a passage under it.
+	void BuildBlockRoom(float height, bool optimize = true, float ceiling = 0.0f) {
 		axMapEntity *world = NewMapEntity("worldspawn");
 		AddBoxRoom(world, axBounds(axVec3(0, 0, 0), axVec3(256, 256, 256)), 16, AAS_WALL);
 		AddBoxBrush(world, axBounds(axVec3(128, 0, 0), axVec3(256, 256, height)), AAS_WALL);
-		map.AddEntity(world);
-		axMapEntity *start = NewMapEntity("info_player_start");
-		start->epairs.Set("origin", "64 128 0");
-		map.AddEntity(start);
-		WriteMap(map, "maps/block");
+		if (ceiling > 0.0f) {
+			AddBoxBrush(world, axBounds(axVec3(128, 0, ceiling), axVec3(256, 256, 256)), AAS_WALL);
+		}
+		WriteLevel(world, "64 128 0", "maps/block");
 		settings.FromDict("aas48", gameEdit->FindEntityDefDict("aas48", false));
 		settings.noOptimize = !optimize;
 		build.reset(new axAASBuild());
@@ -110,6 +110,28 @@ TEST_F(AasReachTest, CrouchingFallingAndTheTimesOfTheSettings) {
 	file->settings.maxFallHeight = 100;
 	Reach();
 	EXPECT_EQ(Links(high, low), links_t{});
+}
+
+TEST_F(AasReachTest, ARouteIntoACrouchingPassageCostsTheCrouchStart) {
+	// A step of 10 up into a passage 76 high: the file marks it as an area
+	// only a crouching creature fits, and its reachabilities are built again.
+	BuildBlockRoom(10, true, 86);
+	auto route = [&](const char *path) {
+		axAASLocal aas;
+		EXPECT_TRUE(aas.Init(path, 0));
+		int time = 0;
+		axReachability *first = nullptr;
+		EXPECT_TRUE(aas.RouteToGoalArea(low, aas.AreaCenter(low), high, TFL_WALK_MASK, time, &first));
+		EXPECT_TRUE(first && first->travelType == TRAVEL_WALK && first->toAreaNum == high);
+		return time;
+	};
+	const int standing = route("maps/block.aas48");
+	file->areas[high].flags |= AREA_CROUCH;
+	Reach();
+	axAASClusterBuilder().Build(file);
+	ASSERT_TRUE(file->Write("maps/crouch.aas48", 0));
+	EXPECT_EQ(route("maps/crouch.aas48"), standing + file->settings.tt_startCrouching);
+	EXPECT_EQ(file->settings.tt_startCrouching, 100);
 }
 
 TEST_F(AasReachTest, AWaterJumpOutOfTheSurfaceNamesTheFloorsEdge) {

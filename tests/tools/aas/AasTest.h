@@ -97,23 +97,24 @@ protected:
 		files.AddFile(name, std::string(std::istreambuf_iterator<char>(in), {}));
 	}
 	void WriteMap(axMapFile &map, const char *name) { ASSERT_TRUE(map.Write(name, "map")); }
+	// A level of the world's brushes and a player start at the origin.
+	void WriteLevel(axMapEntity *world, const char *startOrigin, const char *name) {
+		axMapFile map;
+		map.AddEntity(world);
+		AddPlayerStart(map, startOrigin);
+		WriteMap(map, name);
+	}
 	// A sealed room of the wall around the interior with a player start.
 	void AddSealedRoom(const char *name, const axBounds &interior = axBounds(axVec3(0, 0, 0), axVec3(256, 256, 128))) {
-		axMapFile map;
 		axMapEntity *world = NewMapEntity("worldspawn");
 		AddBoxRoom(world, interior, 16, AAS_WALL);
-		map.AddEntity(world);
-		axMapEntity *start = NewMapEntity("info_player_start");
 		const axVec3 center = interior.GetCenter();
-		start->epairs.Set("origin", axStr::FormatRotating("%g %g %g", center.x, center.y, interior[0].z));
-		map.AddEntity(start);
-		WriteMap(map, name);
+		WriteLevel(world, axStr::FormatRotating("%g %g %g", center.x, center.y, interior[0].z), name);
 	}
 	// Two rooms of solid walls joined by a 64-wide doorway, with a pillar
 	// and two steps, and a player start at (64 256 0): every material solid
 	// on both builds.
 	void AddWalledLevel(const char *name) {
-		axMapFile map;
 		axMapEntity *world = NewMapEntity("worldspawn");
 		AddBoxRoom(world, axBounds(axVec3(0, 0, 0), axVec3(1040, 512, 256)), 16, AAS_WALL);
 		AddBoxBrush(world, axBounds(axVec3(512, 0, 0), axVec3(528, 224, 256)), AAS_WALL);
@@ -122,11 +123,7 @@ protected:
 		AddBoxBrush(world, axBounds(axVec3(320, 232, 0), axVec3(368, 280, 256)), AAS_WALL);
 		AddBoxBrush(world, axBounds(axVec3(784, 192, 0), axVec3(816, 320, 16)), AAS_WALL);
 		AddBoxBrush(world, axBounds(axVec3(816, 192, 0), axVec3(848, 320, 32)), AAS_WALL);
-		map.AddEntity(world);
-		axMapEntity *start = NewMapEntity("info_player_start");
-		start->epairs.Set("origin", "64 256 0");
-		map.AddEntity(start);
-		WriteMap(map, name);
+		WriteLevel(world, "64 256 0", name);
 	}
 	// Runs the command line of runAAS, runAASDir or runReach as the console
 	// splits it; the error it stops with, or "" when it runs through.

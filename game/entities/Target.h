@@ -1,0 +1,79 @@
+#ifndef VORN3_GAME_ENTITIES_TARGET_H
+#define VORN3_GAME_ENTITIES_TARGET_H
+
+#include "game/entities/Entity.h"
+
+// The base of the invisible map-logic entities that do one thing to their
+// targets, the game or the players when activated.
+class axTarget : public axEntity {
+	CLASS_PROTOTYPE(axTarget);
+};
+
+// Removes its targets and itself.
+class axTarget_Remove : public axTarget {
+	CLASS_PROTOTYPE(axTarget_Remove);
+
+private:
+	void Event_Activate(axEntity *activator);
+};
+
+// Shows its targets, once.
+class axTarget_Show : public axTarget {
+	CLASS_PROTOTYPE(axTarget_Show);
+
+private:
+	void Event_Activate(axEntity *activator);
+};
+
+// Damages its targets by its "def_damage".
+class axTarget_Damage : public axTarget {
+	CLASS_PROTOTYPE(axTarget_Damage);
+
+private:
+	void Event_Activate(axEntity *activator);
+};
+
+// Hands its "command" to the session after the frame.
+class axTarget_SessionCommand : public axTarget {
+	CLASS_PROTOTYPE(axTarget_SessionCommand);
+
+private:
+	void Event_Activate(axEntity *activator);
+};
+
+// Gives its targets the model of its "newmodel", loaded ahead at spawn.
+class axTarget_SetModel : public axTarget {
+	CLASS_PROTOTYPE(axTarget_SetModel);
+
+public:
+	void Spawn();
+
+private:
+	void Event_Activate(axEntity *activator);
+};
+
+// Restarts the shader time (parm 4) of its targets, lights' too.
+class axTarget_SetShaderTime : public axTarget {
+	CLASS_PROTOTYPE(axTarget_SetShaderTime);
+
+private:
+	void Event_Activate(axEntity *activator);
+};
+
+// Restarts the time of one of the game's global shader parms.
+class axTarget_SetGlobalShaderTime : public axTarget {
+	CLASS_PROTOTYPE(axTarget_SetGlobalShaderTime);
+
+private:
+	void Event_Activate(axEntity *activator);
+};
+
+// Gives the players their stamina back, or takes it.
+class axTarget_EnableStamina : public axTarget {
+	CLASS_PROTOTYPE(axTarget_EnableStamina);
+
+private:
+	void Event_Activate(axEntity *activator);
+};
+
+#endif
