@@ -131,7 +131,7 @@ axUsercmd LoopCommand(int tic) {
 	return cmd;
 }
 
-// Players of the client slots standing in a row across the room, each with
+// Players of the client slots in eight lanes across the room, four deep, each with
 // its own movement physics installed as the spawn installs it.
 std::vector<axPlayer *> LoopPlayers(int count) {
 	std::vector<axPlayer *> players;
@@ -144,8 +144,9 @@ std::vector<axPlayer *> LoopPlayers(int count) {
 		player->physicsObject.SetGravity(gameLocal.GetGravity());
 		player->SetPhysics(&player->physicsObject);
 		player->BindScriptConditions();
-		player->SetOrigin(axVec3(-100.0f, -240.0f + 15.0f * i, 0.25f));
+		player->SetOrigin(axVec3(-480.0f + 120.0f * static_cast<float>(i / 8), -210.0f + 60.0f * static_cast<float>(i % 8), 0.25f));
 		player->SetEyeHeight(68.0f);
+		player->health = 100;
 		player->BecomeActive(THINK_RUN);
 		players.push_back(player);
 	}
@@ -186,6 +187,8 @@ void BM_PlayerPhysics(benchmark::State &state) {
 	const int count = static_cast<int>(state.range(0));
 	std::vector<axPlayer *> players = LoopPlayers(count);
 	for (axPlayer *player : players) {
+		// Without the frame's events the players walk through each other.
+		player->physicsObject.SetClipMask(CONTENTS_SOLID | CONTENTS_PLAYERCLIP);
 		player->physicsObject.SetSpeed(140.0f, 80.0f);
 		player->physicsObject.SetMaxStepHeight(16.0f);
 		player->physicsObject.SetMaxJumpHeight(48.0f);
