@@ -1565,8 +1565,10 @@ actor)
   # player (eye 620 256 68, yaw 0, fov 90 at 4:3) its side: it stands still;
   # a level-script line cycling "walk" on its legs moves them between two
   # captures; stopped again, "setJointAngle" on its neck turns its head.
-  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +map slice +wait 10 \
-    +spawn monster_vorn name vorn origin "760 256 0" \
+  # One game tic a frame: the captures lie a known time apart however busy
+  # the machine is.
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +set com_fixedTic 1 +map slice \
+    +wait 10 +spawn monster_vorn name vorn origin "760 256 0" \
     +script "\$player1.setOrigin('620 256 0'); \$vorn.setAngles('0 90 0');" +wait 5 \
     +screenshot still1.tga +wait 10 +screenshot still2.tga +script '$vorn.playCycle(2, "walk");' +wait 7 \
     +screenshot walk1.tga +wait 31 +screenshot walk2.tga +script '$vorn.stopAnim(2, 0); $vorn.stopAnim(1, 0);' \

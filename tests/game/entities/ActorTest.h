@@ -59,7 +59,7 @@ protected:
 	// The entities, with the threads the actors among them own, through a
 	// save; the originals are deleted and the restored ones take their slots.
 	std::vector<axEntity *> SaveAndRestoreEntities(const std::vector<axEntity *> &ents) {
-		std::vector<axClass *> objects(ents.begin(), ents.end());
+		std::vector<axClass *> threads;
 		for (axEntity *ent : ents) {
 			if (!ent->IsType(axActor::Type)) {
 				continue;
@@ -69,29 +69,11 @@ protected:
 					 actor->AnimStateFor(ANIMCHANNEL_TORSO).GetThread(),
 					 actor->AnimStateFor(ANIMCHANNEL_LEGS).GetThread()}) {
 				if (thread) {
-					objects.push_back(thread);
+					threads.push_back(thread);
 				}
 			}
 		}
-		const std::string bytes = SaveObjects(objects);
-		std::vector<std::pair<int, int>> slots;
-		for (axEntity *ent : ents) {
-			slots.emplace_back(ent->entityNumber, gameLocal.spawnIds[ent->entityNumber]);
-		}
-		for (axEntity *ent : ents) {
-			delete ent;
-		}
-		for (const auto &slot : slots) {
-			gameLocal.spawnIds[slot.first] = slot.second;
-		}
-		const std::vector<axClass *> restored = LoadObjects(bytes);
-		std::vector<axEntity *> back;
-		for (size_t i = 0; i < ents.size(); i++) {
-			axEntity *ent = static_cast<axEntity *>(restored[i]);
-			gameLocal.entities[ent->entityNumber] = ent;
-			back.push_back(ent);
-		}
-		return back;
+		return SaveAndRestore(ents, threads);
 	}
 	axActor *SaveAndRestoreActor(axActor *actor) {
 		return static_cast<axActor *>(SaveAndRestoreEntities({actor})[0]);
