@@ -14,6 +14,7 @@
 #include "game/entities/Entity.h"
 #include "game/framework/EntityCommands.h"
 #include "game/framework/GameCVars.h"
+#include "game/framework/PlayerCommands.h"
 #include "game/framework/Class.h"
 #include "game/script/Script_Thread.h"
 #include "lib/core/Str.h"
@@ -153,16 +154,16 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("sayTeam", Cmd_NeedsMap_f, CMD_FL_GAME, "team text chat");
 	cmdSystem->AddCommand("addChatLine", Cmd_NeedsMap_f, CMD_FL_GAME, "internal use - core to game chat lines");
 	cmdSystem->AddCommand("gameKick", Cmd_NeedsMap_f, CMD_FL_GAME, "same as kick, but recognizes player names");
-	cmdSystem->AddCommand("give", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "gives one or more items");
-	cmdSystem->AddCommand("centerview", Cmd_NeedsMap_f, CMD_FL_GAME, "centers the view");
-	cmdSystem->AddCommand("god", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "enables god mode");
-	cmdSystem->AddCommand("notarget", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "disables the player as a target");
-	cmdSystem->AddCommand("noclip", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "disables collision detection for the player");
-	cmdSystem->AddCommand("kill", Cmd_NeedsMap_f, CMD_FL_GAME, "kills the player");
-	cmdSystem->AddCommand("where", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "prints the current view position");
-	cmdSystem->AddCommand("getviewpos", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "prints the current view position");
-	cmdSystem->AddCommand("setviewpos", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "sets the current view position");
-	cmdSystem->AddCommand("teleport", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "teleports the player to an entity location", axGameLocal::ArgCompletion_EntityName);
+	cmdSystem->AddCommand("give", Cmd_Give_f, CMD_FL_GAME | CMD_FL_CHEAT, "gives one or more items");
+	cmdSystem->AddCommand("centerview", Cmd_CenterView_f, CMD_FL_GAME, "centers the view");
+	cmdSystem->AddCommand("god", Cmd_God_f, CMD_FL_GAME | CMD_FL_CHEAT, "enables god mode");
+	cmdSystem->AddCommand("notarget", Cmd_Notarget_f, CMD_FL_GAME | CMD_FL_CHEAT, "disables the player as a target");
+	cmdSystem->AddCommand("noclip", Cmd_Noclip_f, CMD_FL_GAME | CMD_FL_CHEAT, "disables collision detection for the player");
+	cmdSystem->AddCommand("kill", Cmd_Kill_f, CMD_FL_GAME, "kills the player");
+	cmdSystem->AddCommand("where", Cmd_GetViewpos_f, CMD_FL_GAME | CMD_FL_CHEAT, "prints the current view position");
+	cmdSystem->AddCommand("getviewpos", Cmd_GetViewpos_f, CMD_FL_GAME | CMD_FL_CHEAT, "prints the current view position");
+	cmdSystem->AddCommand("setviewpos", Cmd_SetViewpos_f, CMD_FL_GAME | CMD_FL_CHEAT, "sets the current view position");
+	cmdSystem->AddCommand("teleport", Cmd_Teleport_f, CMD_FL_GAME | CMD_FL_CHEAT, "teleports the player to an entity location", axGameLocal::ArgCompletion_EntityName);
 	cmdSystem->AddCommand("trigger", Cmd_Trigger_f, CMD_FL_GAME | CMD_FL_CHEAT, "triggers an entity", axGameLocal::ArgCompletion_EntityName);
 	cmdSystem->AddCommand("spawn", Cmd_Spawn_f, CMD_FL_GAME | CMD_FL_CHEAT, "spawns a game entity", axCmdSystem::CompleteDeclName<DECL_ENTITYDEF>);
 	cmdSystem->AddCommand("damage", Cmd_Damage_f, CMD_FL_GAME | CMD_FL_CHEAT, "apply damage to an entity", axGameLocal::ArgCompletion_EntityName);
@@ -175,13 +176,13 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("removeline", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes a debug line");
 	cmdSystem->AddCommand("blinkline", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "blinks a debug line");
 	cmdSystem->AddCommand("listLines", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists all debug lines");
-	cmdSystem->AddCommand("playerModel", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "sets the given model on the player", axCmdSystem::CompleteDeclName<DECL_MODELDEF>);
+	cmdSystem->AddCommand("playerModel", Cmd_PlayerModel_f, CMD_FL_GAME | CMD_FL_CHEAT, "sets the given model on the player", axCmdSystem::CompleteDeclName<DECL_MODELDEF>);
 	cmdSystem->AddCommand("testFx", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests an FX system", axCmdSystem::CompleteDeclName<DECL_FX>);
 	cmdSystem->AddCommand("testBoneFx", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests an FX system bound to a joint", axCmdSystem::CompleteDeclName<DECL_FX>);
 	cmdSystem->AddCommand("testLight", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a light");
 	cmdSystem->AddCommand("testPointLight", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a point light");
 	cmdSystem->AddCommand("popLight", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes the last created light");
-	cmdSystem->AddCommand("testDeath", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests death");
+	cmdSystem->AddCommand("testDeath", Cmd_TestDeath_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests death");
 	cmdSystem->AddCommand("testSave", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "writes out a test savegame");
 	cmdSystem->AddCommand("testModel", axTestModel::TestModel_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a model", axTestModel::ArgCompletion_TestModel);
 	cmdSystem->AddCommand("testSkin", axTestModel::TestSkin_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a skin on an existing testModel", axCmdSystem::CompleteDeclName<DECL_SKIN>);
@@ -203,8 +204,8 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("reloadanims", Cmd_ReloadAnims_f, CMD_FL_GAME | CMD_FL_CHEAT, "reloads animations");
 	cmdSystem->AddCommand("listAnims", Cmd_ListAnims_f, CMD_FL_GAME, "lists all animations");
 	cmdSystem->AddCommand("aasStats", Cmd_AASStats_f, CMD_FL_GAME, "shows AAS stats");
-	cmdSystem->AddCommand("testDamage", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a damage def", axCmdSystem::CompleteDeclName<DECL_ENTITYDEF>);
-	cmdSystem->AddCommand("weaponSplat", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "projects a blood splat on the player weapon");
+	cmdSystem->AddCommand("testDamage", Cmd_TestDamage_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a damage def", axCmdSystem::CompleteDeclName<DECL_ENTITYDEF>);
+	cmdSystem->AddCommand("weaponSplat", Cmd_WeaponSplat_f, CMD_FL_GAME | CMD_FL_CHEAT, "projects a blood splat on the player weapon");
 	cmdSystem->AddCommand("saveSelected", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "saves the selected entity to the .map file");
 	cmdSystem->AddCommand("deleteSelected", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "deletes selected entity");
 	cmdSystem->AddCommand("saveMoveables", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "save all moveables to the .map file");
