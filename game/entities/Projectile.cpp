@@ -6,6 +6,9 @@ CLASS_DECLARATION(axEntity, axProjectile)
 	EVENT(EV_Explode, axProjectile::Event_Explode)
 END_CLASS
 
+CLASS_DECLARATION(axProjectile, axSpiritOrbMissile)
+END_CLASS
+
 void axProjectile::Create(axEntity *newOwner, const axVec3 &start, const axVec3 &dir) {
 	owner = newOwner;
 	SetOrigin(start);

@@ -27,4 +27,9 @@ private:
 	int launchTime = 0;
 };
 
+// The missile that alone can hurt a final boss.
+class axSpiritOrbMissile : public axProjectile {
+	CLASS_PROTOTYPE(axSpiritOrbMissile);
+};
+
 #endif

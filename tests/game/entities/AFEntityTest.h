@@ -12,6 +12,12 @@
 #include "tests/support/ShippedData.h"
 #include "tests/support/VornFigure.h"
 
+// A stand always on the ground, as a walking actor's physics is.
+class axGroundedPhysics : public axPhysics_Static {
+public:
+	bool HasGroundContacts() const override { return true; }
+};
+
 // The vorn's model, its shipped figure and ragdoll definition in the
 // entity room; "vorn_nopose" is the same mesh without its "af_pose".
 class axAFEntityTest : public axEntityTest {
