@@ -82,10 +82,6 @@ enum moveStatus_t {
 // The names of the move commands, indexed by the command.
 extern const char *const moveCommandString[NUM_MOVE_COMMANDS];
 
-// Travel-flag masks of walking and flying creatures.
-constexpr int TFL_WALK_AIR = TRAVEL_WALK | TRAVEL_AIR;
-constexpr int TFL_WALK_AIR_FLY = TRAVEL_WALK | TRAVEL_AIR | TRAVEL_FLY;
-
 // One move command and what steering keeps of it between frames.
 class axMoveState {
 public:
@@ -226,7 +222,7 @@ protected:
 	void SetScriptBool(int *var, bool value) { if (var) { *var = value ? 1 : 0; } }
 
 	const axAAS *aas = nullptr;
-	int travelFlags = TFL_WALK_AIR;
+	int travelFlags = TFL_WALK_MASK;
 	axMoveState move;
 	axMoveState savedMove;
 

@@ -11,7 +11,7 @@ const char *const moveCommandString[NUM_MOVE_COMMANDS] = {"MOVE_NONE", "MOVE_FAC
 
 void axAI::SetMoveType(int moveType) {
 	move.moveType = moveType;
-	travelFlags = moveType == MOVETYPE_FLY ? TFL_WALK_AIR_FLY : TFL_WALK_AIR;
+	travelFlags = moveType == MOVETYPE_FLY ? TFL_FLY_MASK : TFL_WALK_MASK;
 }
 
 void axAI::StopMove(moveStatus_t status) {
