@@ -79,6 +79,21 @@ enum moveStatus_t {
 	NUM_MOVE_STATUS
 };
 
+// Whether and how a character talks with the player.
+enum axTalkState {
+	TALK_NONE,
+	TALK_DEAD,
+	TALK_ALLOWED,
+	TALK_REFUSED,
+	NUM_TALK_STATES
+};
+
+// How the AI reacts to another entity: bits of ReactionTo.
+constexpr int ATTACK_IGNORE = 0;
+constexpr int ATTACK_ON_DAMAGE = 1;
+constexpr int ATTACK_ON_ACTIVATE = 2;
+constexpr int ATTACK_ON_SIGHT = 4;
+
 // The names of the move commands, indexed by the command.
 extern const char *const moveCommandString[NUM_MOVE_COMMANDS];
 
@@ -186,6 +201,19 @@ public:
 	void KickObstacles(const axVec3 &dir, float force, axEntity *alwaysKick);
 	void DrawRoute() const;
 
+	// Enemy tracking and talking.
+	void SetEnemyPosition();
+	void UpdateEnemyPosition();
+	bool EnemyPositionValid() const;
+	int ReactionTo(const axEntity *ent) const;
+	void TalkTo(axActor *actor);
+	int GetTalkState() const;
+	// Whether the actor at its origin would see the point past us.
+	bool EntityCanSeePos(axActor *actor, const axVec3 &actorOrigin, const axVec3 &pos);
+	const axVec3 &GetEnemySeenPos() const { return enemySeenPos; }
+	const axVec3 &GetEnemyReachablePos() const { return enemyReachablePos; }
+	const axVec3 &GetEnemySeenReachablePos() const { return enemySeenReachablePos; }
+
 	// Turning.
 	void Turn();
 	bool TurnToward(float yaw);
@@ -215,6 +243,10 @@ protected:
 	// nearest-goal search.
 	bool MoveToGoalArea(axEntity *ent, const axVec3 &targetPos, axAASCallback &callback, moveCommand_t command,
 		bool reachedEnds, aasGoal_t &goal);
+	// The point near the enemy a route goes to; false on a ladder or with
+	// no floor below it.
+	bool EnemyGoalPos(axActor *enemyEnt, axVec3 &pos) const;
+	bool RouteToEnemyArea(int enemyAreaNum, const axVec3 &pos) const;
 	// The searches start from the AI's area; false without one.
 	bool FindGoalAvoiding(axEntity *ent, const axVec3 &targetPos, axAASCallback &callback, aasGoal_t &goal);
 

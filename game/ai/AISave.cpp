@@ -224,7 +224,7 @@ void axAI::Restore(axRestoreGame *savefile) {
 	savefile->ReadInt(chatMax);
 	savefile->ReadInt(chatTime);
 	savefile->ReadInt(talkState);
-	CheckRange(savefile, talkState, 4, "talk state");
+	CheckRange(savefile, talkState, NUM_TALK_STATES, "talk state");
 	ReadHandle(savefile, talkTarget);
 	savefile->ReadInt(numCinematics);
 	savefile->ReadInt(currentCinematic);

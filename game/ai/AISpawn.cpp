@@ -37,10 +37,9 @@ void axAI::Spawn() {
 	projectileHeightToDistanceRatio = spawnArgs.GetFloat("projectile_height_to_distance_ratio", "1");
 	turnRate = spawnArgs.GetFloat("turn_rate", "360");
 
-	// Values of the talk states: none, allowed, refused.
 	const bool talks = spawnArgs.GetBool("talks", "0");
 	const char *npcName = spawnArgs.GetString("npc_name", "");
-	talkState = npcName[0] ? (talks ? 2 : 3) : 0;
+	talkState = npcName[0] ? (talks ? TALK_ALLOWED : TALK_REFUSED) : TALK_NONE;
 
 	animateZ = spawnArgs.GetBool("animate_z", "0");
 	afPushMoveables = spawnArgs.GetBool("af_push_moveables", "0");

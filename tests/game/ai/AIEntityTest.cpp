@@ -31,6 +31,7 @@ public:
 	void ForgeLaunchOffsets(int num) { launchOffsets.SetNum(num); }
 	void ForgeEnemy(int spawnId) { enemy.SetSpawnId(spawnId); }
 	void SetTurnRate(float rate) { turnRate = rate; }
+	void SetRank(int r) { rank = r; }
 	void SetYaws(float current, float ideal, float vel = 0.0f) {
 		currentYaw = current;
 		idealYaw = ideal;
@@ -351,6 +352,90 @@ TEST_F(AIEntityTest, ASavedMonsterComesBackWhole) {
 	back->StopMove(MOVE_STATUS_DEST_UNREACHABLE);
 	EXPECT_EQ(ScriptBool(back, "AI_MOVE_DONE"), 1);
 	EXPECT_EQ(ScriptFloat(back, "AI_SPECIAL_DAMAGE"), 0.0f);
+}
+
+TEST_F(AIEntityTest, ReactionsFollowTeamsRanksAndNotarget) {
+	axForgedAI *ai = SpawnAI("judge");
+	axForgedAI *other = SpawnAI("other", {{"origin", "100 0 1"}});
+	axEntity *prop = SpawnTest("prop", {{"origin", "-100 0 1"}});
+	ASSERT_NE(ai, nullptr);
+	ASSERT_NE(other, nullptr);
+	const struct {
+		const char *name;
+		int aiRank;
+		int otherTeam;
+		int otherRank;
+		bool notarget;
+		bool hidden;
+		int reaction;
+	} cases[] = {
+		{"enemy team", 0, 2, 0, false, false, ATTACK_ON_SIGHT | ATTACK_ON_DAMAGE | ATTACK_ON_ACTIVATE},
+		{"enemy notarget", 0, 2, 0, true, false, ATTACK_ON_DAMAGE | ATTACK_ON_ACTIVATE},
+		{"enemy hidden", 0, 2, 0, false, true, ATTACK_IGNORE},
+		{"lower teammate", 2, 1, 1, false, false, ATTACK_ON_DAMAGE},
+		{"lower teammate of rank 0", 0, 1, -1, false, false, ATTACK_IGNORE},
+		{"equal teammate", 2, 1, 2, false, false, ATTACK_IGNORE},
+	};
+	for (const auto &c : cases) {
+		ai->SetRank(c.aiRank);
+		other->team = c.otherTeam;
+		other->rank = c.otherRank;
+		other->flags.notarget = c.notarget;
+		other->flags.hidden = c.hidden;
+		EXPECT_EQ(ai->ReactionTo(other), c.reaction) << c.name;
+	}
+	EXPECT_EQ(ai->ReactionTo(prop), ATTACK_IGNORE);
+}
+
+TEST_F(AIEntityTest, TalkStatesFollowNameDeathAndHiding) {
+	const struct {
+		const char *npcName;
+		const char *talks;
+		int state;
+	} cases[] = {
+		{"", "1", TALK_NONE},
+		{"Vorn", "1", TALK_ALLOWED},
+		{"Vorn", "0", TALK_REFUSED},
+	};
+	int n = 0;
+	for (const auto &c : cases) {
+		const std::string name = "talker" + std::to_string(n++);
+		axForgedAI *ai = SpawnAI(name.c_str(), {{"npc_name", c.npcName}, {"talks", c.talks}});
+		ASSERT_NE(ai, nullptr);
+		EXPECT_EQ(ai->GetTalkState(), c.state) << name;
+		ai->TalkTo(ai);
+		// Only a character that talks takes the talk.
+		EXPECT_EQ(ScriptBool(ai, "AI_TALK"), c.state == TALK_ALLOWED ? 1 : 0) << name;
+		ai->flags.hidden = true;
+		EXPECT_EQ(ai->GetTalkState(), TALK_NONE) << name;
+		ai->flags.hidden = false;
+		const int one = 1;
+		std::memcpy(ai->scriptObject.GetVariable("AI_DEAD", ev_boolean), &one, sizeof(one));
+		EXPECT_EQ(ai->GetTalkState(), c.state == TALK_NONE ? TALK_NONE : TALK_DEAD) << name;
+	}
+}
+
+TEST_F(AIEntityTest, AVisibleEnemyIsTrackedWithoutNavigation) {
+	axForgedAI *ai = SpawnAI("tracker");
+	axForgedAI *prey = SpawnAI("prey", {{"origin", "120 40 1"}});
+	ASSERT_NE(ai, nullptr);
+	ASSERT_NE(prey, nullptr);
+	RunUntil(gameLocal.time + 32);
+	ai->ForgeEnemy(gameLocal.EntityHandle(prey));
+	ai->UpdateEnemyPosition();
+	EXPECT_EQ(ScriptBool(ai, "AI_ENEMY_VISIBLE"), 1);
+	const axVec3 preyOrigin = prey->GetPhysics()->GetOrigin();
+	EXPECT_EQ(ai->GetEnemySeenPos(), preyOrigin);
+	EXPECT_NEAR(ai->GetEnemyReachablePos().x, preyOrigin.x, 1e-3f);
+	EXPECT_NEAR(ai->GetEnemyReachablePos().y, preyOrigin.y, 1e-3f);
+	// Without navigation the seen point is the reachable one.
+	EXPECT_EQ(ai->GetEnemySeenReachablePos(), preyOrigin);
+	EXPECT_TRUE(ai->EnemyPositionValid());
+	// The chase goes where the enemy was seen.
+	EXPECT_TRUE(ai->MoveToEnemy());
+	EXPECT_EQ(ai->GetMove().moveCommand, MOVE_TO_ENEMY);
+	EXPECT_EQ(ai->GetMove().destPos, preyOrigin);
+	EXPECT_EQ(ai->GetMove().goalEntity.GetEntity(), prey);
 }
 
 TEST_F(AIEntityTest, ARestoreRefusesForgedRecords) {
