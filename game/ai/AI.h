@@ -202,6 +202,8 @@ public:
 	void DrawRoute() const;
 
 	// Enemy tracking and talking.
+	void SetEnemy(axActor *newEnemy);
+	void ClearEnemy();
 	void SetEnemyPosition();
 	void UpdateEnemyPosition();
 	bool EnemyPositionValid() const;

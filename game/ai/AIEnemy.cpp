@@ -188,3 +188,45 @@ bool axAI::EntityCanSeePos(axActor *actor, const axVec3 &actorOrigin, const axVe
 	physicsObj.EnableClip();
 	return tr.fraction >= 1.0f || gameLocal.GetTraceEntity(tr) == this;
 }
+
+void axAI::ClearEnemy() {
+	if (move.moveCommand == MOVE_TO_ENEMY) {
+		StopMove(MOVE_STATUS_DEST_NOT_FOUND);
+	}
+	enemyNode.Remove();
+	enemy = nullptr;
+	SetScriptBool(AI_ENEMY_IN_FOV, false);
+	SetScriptBool(AI_ENEMY_VISIBLE, false);
+	SetScriptBool(AI_ENEMY_DEAD, true);
+}
+
+void axAI::SetEnemy(axActor *newEnemy) {
+	if (AI_DEAD && *AI_DEAD) {
+		ClearEnemy();
+		return;
+	}
+	SetScriptBool(AI_ENEMY_DEAD, false);
+	if (!newEnemy) {
+		ClearEnemy();
+		return;
+	}
+	if (enemy.GetEntity() == newEnemy) {
+		return;
+	}
+	enemy = newEnemy;
+	enemyNode.Remove();
+	enemyNode.AddToEnd(newEnemy->EnemyList());
+	if (newEnemy->health <= 0) {
+		ClearEnemy();
+		return;
+	}
+	SetEnemyPosition();
+
+	enemyReachablePos = enemySeenPos;
+	enemySeenReachablePos = enemySeenPos;
+	const int areaNum = PointReachableAreaNum(enemySeenPos, 1.0f);
+	if (aas && areaNum) {
+		aas->PushPointIntoAreaNum(areaNum, enemyReachablePos);
+		enemySeenReachablePos = enemyReachablePos;
+	}
+}

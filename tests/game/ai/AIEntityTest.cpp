@@ -438,6 +438,38 @@ TEST_F(AIEntityTest, AVisibleEnemyIsTrackedWithoutNavigation) {
 	EXPECT_EQ(ai->GetMove().goalEntity.GetEntity(), prey);
 }
 
+TEST_F(AIEntityTest, EnemiesAreSetOnceAndClearedWhenGoneOrDead) {
+	axForgedAI *ai = SpawnAI("hunter");
+	axForgedAI *prey = SpawnAI("quarry", {{"origin", "120 40 1"}});
+	ASSERT_NE(ai, nullptr);
+	ASSERT_NE(prey, nullptr);
+	ai->SetEnemy(prey);
+	EXPECT_EQ(ai->GetEnemy(), prey);
+	EXPECT_EQ(prey->EnemyList().Next(), ai);
+	EXPECT_EQ(ScriptBool(ai, "AI_ENEMY_DEAD"), 0);
+	const axVec3 seen = ai->GetEnemySeenPos();
+	// The same enemy again refreshes nothing.
+	prey->GetPhysics()->SetOrigin(axVec3(-100, 0, 1));
+	ai->SetEnemy(prey);
+	EXPECT_EQ(ai->GetEnemySeenPos(), seen);
+	// Clearing stops a chase, and only a chase.
+	ASSERT_TRUE(ai->MoveToPosition(axVec3(100, -100, 1)));
+	ai->ClearEnemy();
+	EXPECT_EQ(ai->GetMove().moveCommand, MOVE_TO_POSITION);
+	EXPECT_EQ(ScriptBool(ai, "AI_ENEMY_DEAD"), 1);
+	EXPECT_EQ(prey->EnemyList().Next(), nullptr);
+	ai->SetEnemy(prey);
+	ASSERT_TRUE(ai->MoveToEnemy());
+	ai->ClearEnemy();
+	EXPECT_EQ(ai->GetMove().moveStatus, MOVE_STATUS_DEST_NOT_FOUND);
+	// A dead actor is no enemy.
+	prey->health = 0;
+	ai->SetEnemy(prey);
+	EXPECT_EQ(ai->GetEnemy(), nullptr);
+	EXPECT_EQ(ScriptBool(ai, "AI_ENEMY_DEAD"), 1);
+	EXPECT_EQ(prey->EnemyList().Next(), nullptr);
+}
+
 TEST_F(AIEntityTest, ARestoreRefusesForgedRecords) {
 	const struct {
 		std::function<void(axForgedAI *)> forge;
