@@ -148,12 +148,7 @@ void axActor::Spawn() {
 
 	finalBoss = spawnArgs.GetInt("finalBoss", "0") != 0;
 
-	if (const axKeyValue *kv = spawnArgs.FindKey("scriptobject")) {
-		if (!scriptObject.SetType(kv->GetValue().Text())) {
-			gameLocal.Error("Script object '%s' not found on entity '%s'.", kv->GetValue().Text(), GetName());
-		}
-		ConstructScriptObject();
-	}
+	SetupScriptObjectType();
 
 	SetupBody();
 }
@@ -178,14 +173,18 @@ void axActor::SpawnAttachments() {
 	}
 }
 
-void axActor::SetupScriptObject() {
-	SetupHead();
+void axActor::SetupScriptObjectType() {
 	if (const axKeyValue *kv = spawnArgs.FindKey("scriptobject")) {
 		if (!scriptObject.SetType(kv->GetValue().Text())) {
 			gameLocal.Error("Script object '%s' not found on entity '%s'.", kv->GetValue().Text(), GetName());
 		}
 		ConstructScriptObject();
 	}
+}
+
+void axActor::SetupScriptObject() {
+	SetupHead();
+	SetupScriptObjectType();
 	SetupBody();
 }
 

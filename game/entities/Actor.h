@@ -283,6 +283,8 @@ private:
 	// The next blink at a random time between blinkMin and blinkMax ahead.
 	void ScheduleBlink();
 	void SpawnAttachments();
+	// The type "scriptobject" names, constructed.
+	void SetupScriptObjectType();
 	void ReadCopyJoints(axAnimator *headAnimator);
 	// Joints of the head's model: the head entity's, or the actor's own.
 	int HeadJointCount() const;

@@ -35,10 +35,13 @@ void axAnimState::Shutdown() {
 }
 
 void axAnimState::SetState(const char *name, int blendFrames) {
-	const axScriptFunction *func = self ? self->scriptObject.GetFunction(name) : nullptr;
-	if (!func || !thread) {
-		gameLocal.Error("Can't find function '%s' in object '%s'", name,
-			self ? self->scriptObject.GetTypeName() : "");
+	// Threads shut down for a map restart come back with the body's set-up.
+	if (!self || !thread) {
+		gameLocal.Error("axAnimState::SetState: '%s' on a group without a thread", name);
+	}
+	const axScriptFunction *func = self->scriptObject.GetFunction(name);
+	if (!func) {
+		gameLocal.Error("Can't find function '%s' in object '%s'", name, self->scriptObject.GetTypeName());
 	}
 	state = name;
 	disabled = false;

@@ -49,6 +49,16 @@ step_test_models() {
 }
 # A "grep -q" at the end of a pipe may quit before the writer has written
 # all, which pipefail then reports as a failure: piped greps read it all.
+# The console input of a run that quits the given seconds after its level
+# has spawned, however long a loaded machine takes to get there.
+level_then_quit() {
+  for _ in $(seq 1 240); do
+    grep -a "entities spawned" out.txt > /dev/null 2>&1 && break
+    sleep 0.5
+  done
+  sleep "$1"
+  echo quit
+}
 expect_status() { [ "$status" -eq "$1" ] || fail "exit code $status, expected $1"; }
 # The two rooms compiled by "dmap", then vorn3 in a window under a virtual X
 # server with the arguments; output in out.txt.
@@ -263,7 +273,7 @@ speaker)
   printf '[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n[wave]\nfile = %s\n' "$tree/out.wav" > alsoft.conf
   env -u SDL_VIDEODRIVER ALSOFT_CONF="$tree/alsoft.conf" XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 \
     timeout 120 "$support/with-xvfb.sh" "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +map slice \
-    < <(sleep 8; echo quit) > out.txt 2>&1
+    < <(level_then_quit 5) > out.txt 2>&1
   status=$?
   expect_status 0
   expect_line "OpenAL: found device 'Wave File Writer'"
@@ -1465,8 +1475,10 @@ actor)
   # player (eye 620 256 68, yaw 0, fov 90 at 4:3) its side: it stands still;
   # a level-script line cycling "walk" on its legs moves them between two
   # captures; stopped again, "setJointAngle" on its neck turns its head.
-  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +map slice +wait 10 \
-    +spawn monster_vorn name vorn origin "760 256 0" \
+  # One game tic a frame: the captures lie a known time apart however busy
+  # the machine is.
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +set com_fixedTic 1 +map slice \
+    +wait 10 +spawn monster_vorn name vorn origin "760 256 0" \
     +script "\$player1.setOrigin('620 256 0'); \$vorn.setAngles('0 90 0');" +wait 5 \
     +screenshot still1.tga +wait 10 +screenshot still2.tga +script '$vorn.playCycle(2, "walk");' +wait 7 \
     +screenshot walk1.tga +wait 31 +screenshot walk2.tga +script '$vorn.stopAnim(2, 0); $vorn.stopAnim(1, 0);' \

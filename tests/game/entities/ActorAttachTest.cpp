@@ -107,6 +107,32 @@ TEST_F(ActorAttachTest, HidingTakesTheHeadBoundLightsAndCombatModelsAlong) {
 	EXPECT_EQ(Calls(head).back(), "stop 1");
 }
 
+TEST_F(ActorAttachTest, BloodReachesTheBoundEntitiesThatBleed) {
+	axActor *actor = SpawnActor("bleeder");
+	ASSERT_NE(actor, nullptr);
+	axTestEntity *bleeding = SpawnTest("bleeding", {{"bleed", "1"}});
+	axTestEntity *dry = SpawnTest("dry", {{"bleed", "0"}});
+	axTestEntity *armour = SpawnTest("armour", {{"bleed", "1"}});
+	axTestEntity *beyond = SpawnTest("beyond", {{"bleed", "1"}});
+	for (axTestEntity *ent : {bleeding, dry, armour, beyond}) {
+		ent->flags.takedamage = ent != armour;
+	}
+	bleeding->Bind(actor, true);
+	dry->Bind(actor, true);
+	armour->Bind(actor, true);
+	// Bound to a bound entity, not to the actor.
+	beyond->Bind(bleeding, true);
+	actor->ProjectOverlay(axVec3(0, 0, 40), axVec3(1, 0, 0), 8.0f, "textures/blood");
+	const auto overlays = [](axTestEntity *ent) {
+		return static_cast<int>(std::count_if(ent->log.begin(), ent->log.end(),
+			[](const std::string &line) { return line.rfind("overlay", 0) == 0; }));
+	};
+	EXPECT_EQ(overlays(bleeding), 1);
+	EXPECT_EQ(overlays(dry), 0);
+	EXPECT_EQ(overlays(armour), 0);
+	EXPECT_EQ(overlays(beyond), 0);
+}
+
 TEST_F(ActorAttachTest, WithTheBoundingBoxForCombatNoModelIsMade) {
 	axActor *actor = SpawnActor("boxed", {{"use_combat_bbox", "1"}}, "vorn_headed");
 	ASSERT_NE(actor, nullptr);

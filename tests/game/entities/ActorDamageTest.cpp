@@ -184,4 +184,30 @@ TEST_F(ActorDamageTest, DeepHitsGibWithBothKeysAndTheFinalBossFearsOnlyTheOrb) {
 	EXPECT_EQ(boss->health, -999);
 }
 
+TEST_F(ActorDamageTest, TheVornsPainAndDeathStatesPlayOnTheTorsoAndReturn) {
+	axActor *actor = SpawnHurtable("hurt", {{"health", "100"}});
+	ASSERT_NE(actor, nullptr);
+	Frames(actor, 2);
+	axAnimator *animator = actor->GetAnimator();
+	actor->Damage(nullptr, nullptr, axVec3(1, 0, 0), "damage_7", 1.0f, animator->GetJointHandle("chest"));
+	EXPECT_STREQ(actor->GetPainAnim(), "pain");
+	actor->SetState("state_pain");
+	Frames(actor, 2);
+	EXPECT_STREQ(actor->GetAnimState(ANIMCHANNEL_TORSO), "Torso_Pain");
+	EXPECT_EQ(animator->CurrentAnim(ANIMCHANNEL_TORSO)->AnimNum(), animator->GetAnimByName("pain"));
+	// Half a second of pain, then idle again.
+	for (int i = 0; i < 60 && actor->InAnimState(ANIMCHANNEL_TORSO, "Torso_Pain"); i++) {
+		Frame(actor);
+	}
+	Frames(actor, 2);
+	EXPECT_STREQ(actor->GetAnimState(ANIMCHANNEL_TORSO), "Torso_Idle");
+	EXPECT_STREQ(actor->GetState()->Name(), "ai_vorn::state_idle");
+	actor->SetState("state_death");
+	Frames(actor, 3);
+	EXPECT_EQ(animator->CurrentAnim(ANIMCHANNEL_TORSO)->AnimNum(), animator->GetAnimByName("death"));
+	// The legs give their channel over to the torso's fall.
+	EXPECT_TRUE(actor->AnimStateFor(ANIMCHANNEL_LEGS).Disabled());
+	EXPECT_EQ(animator->CurrentAnim(ANIMCHANNEL_LEGS)->AnimNum(), animator->GetAnimByName("death"));
+}
+
 }  // namespace

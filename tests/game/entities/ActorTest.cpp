@@ -327,6 +327,41 @@ TEST_F(ActorTest, ASavedActorComesBackWithItsFieldsAndStates) {
 	EXPECT_TRUE(common->warnings.empty());
 }
 
+TEST_F(ActorTest, ASavedHeadAndEnemyListComeBackWithoutTheEnemiesLeftOut) {
+	AddDecls("def/actor_saved_head.def", "entityDef vorn_headed { \"inherit\" \"monster_vorn\" \"def_head\" "
+										 "\"monster_vorn\" \"head_joint\" \"neck\" \"copy_joint chest\" \"head\" }\n");
+	CompileActorScripts();
+	axActor *watcher = SpawnActor("watcher", {}, "vorn_headed");
+	axActor *gone = SpawnActor("gone");
+	axActor *kept = SpawnActor("kept");
+	ASSERT_NE(kept, nullptr);
+	for (axActor *enemy : {gone, kept}) {
+		enemy->EnemyNode().AddToEnd(watcher->EnemyList());
+	}
+	Frames(watcher, 2);
+	axAFAttachment *head = watcher->GetHead();
+	ASSERT_NE(head, nullptr);
+	const int headJoint = head->GetAttachJoint();
+	// "gone" is left out of the save: its reference reads back as none.
+	const std::vector<axEntity *> back = SaveAndRestoreEntities({watcher, kept, head});
+	axActor *restored = static_cast<axActor *>(back[0]);
+	EXPECT_EQ(restored->EnemyList().Num(), 1);
+	EXPECT_EQ(restored->EnemyList().Next(), back[1]);
+	EXPECT_FALSE(gone->EnemyNode().InList());
+	axAFAttachment *restoredHead = restored->GetHead();
+	ASSERT_EQ(restoredHead, back[2]);
+	EXPECT_EQ(restoredHead->GetBody(), restored);
+	EXPECT_EQ(restoredHead->GetAttachJoint(), headJoint);
+	ASSERT_EQ(restored->GetCopyJoints().Num(), 1);
+	EXPECT_EQ(restored->GetCopyJoints()[0].mod, JMK_SET_LOCAL);
+	EXPECT_EQ(restored->GetLeftEyeJoint(), restoredHead->GetAnimator()->GetJointHandle("eye_left"));
+	ASSERT_EQ(restored->GetAttachments().Num(), 1);
+	EXPECT_EQ(restored->GetAttachments()[0].ent.GetEntity(), restoredHead);
+	EXPECT_EQ(restored->AnimStateFor(ANIMCHANNEL_HEAD).GetAnimator(), restoredHead->GetAnimator());
+	Frames(restored, 2);
+	EXPECT_STREQ(restored->GetState()->Name(), "ai_vorn::state_idle");
+}
+
 TEST_F(ActorTest, ARestoreRefusesCountsAndJointsOutsideTheModel) {
 	CompileActorScripts();
 	AddDecls("def/actor_forged.def", "entityDef vorn_forged { \"inherit\" \"monster_vorn\" "

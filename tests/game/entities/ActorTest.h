@@ -56,24 +56,27 @@ protected:
 			Frame(actor);
 		}
 	}
-	// The actor and its threads through a save; the original is deleted.
-	axActor *SaveAndRestoreActor(axActor *actor) {
-		std::vector<axClass *> objects = {actor};
-		for (axThread *thread : {actor->GetScriptThread(), actor->AnimStateFor(ANIMCHANNEL_HEAD).GetThread(),
-				 actor->AnimStateFor(ANIMCHANNEL_TORSO).GetThread(), actor->AnimStateFor(ANIMCHANNEL_LEGS).GetThread()}) {
-			if (thread) {
-				objects.push_back(thread);
+	// The entities, with the threads the actors among them own, through a
+	// save; the originals are deleted and the restored ones take their slots.
+	std::vector<axEntity *> SaveAndRestoreEntities(const std::vector<axEntity *> &ents) {
+		std::vector<axClass *> threads;
+		for (axEntity *ent : ents) {
+			if (!ent->IsType(axActor::Type)) {
+				continue;
+			}
+			axActor *actor = static_cast<axActor *>(ent);
+			for (axThread *thread : {actor->GetScriptThread(), actor->AnimStateFor(ANIMCHANNEL_HEAD).GetThread(),
+					 actor->AnimStateFor(ANIMCHANNEL_TORSO).GetThread(),
+					 actor->AnimStateFor(ANIMCHANNEL_LEGS).GetThread()}) {
+				if (thread) {
+					threads.push_back(thread);
+				}
 			}
 		}
-		const std::string bytes = SaveObjects(objects);
-		const int number = actor->entityNumber;
-		const int spawnId = gameLocal.spawnIds[number];
-		delete actor;
-		gameLocal.spawnIds[number] = spawnId;
-		std::vector<axClass *> restored = LoadObjects(bytes);
-		axActor *back = static_cast<axActor *>(restored[0]);
-		gameLocal.entities[number] = back;
-		return back;
+		return SaveAndRestore(ents, threads);
+	}
+	axActor *SaveAndRestoreActor(axActor *actor) {
+		return static_cast<axActor *>(SaveAndRestoreEntities({actor})[0]);
 	}
 	// What the script thread warned, its position stripped.
 	std::vector<std::string> ThreadWarnings() {

@@ -74,6 +74,25 @@ TEST_F(ActorVisionTest, HiddenEntitiesAreNeverSeenAndWallsHideTheRest) {
 	EXPECT_TRUE(chestPos.Compare(axVec3(10, 0, (67 + 36) * 0.5f), 1e-4f)) << chestPos.ToString();
 }
 
+TEST_F(ActorVisionTest, TheViewIsAtTheEyesAndTheNavigationAreaIsNoneWithoutNavigation) {
+	axActor *actor = SpawnActor("viewer", {{"origin", "10 20 1"}});
+	ASSERT_NE(actor, nullptr);
+	actor->viewAxis = axAngles(0, 90, 0).ToMat3();
+	axVec3 origin;
+	axMat3 axis;
+	actor->GetViewPos(origin, axis);
+	EXPECT_TRUE(origin.Compare(axVec3(10, 20, 68), 1e-4f)) << origin.ToString();
+	EXPECT_TRUE(axis.Compare(actor->viewAxis));
+	const renderView_t *view = actor->GetRenderView();
+	EXPECT_TRUE(view->viewOrigin.Compare(axVec3(10, 20, 68), 1e-4f));
+	EXPECT_TRUE(view->viewAxis.Compare(actor->viewAxis));
+	axVec3 pos;
+	int area = -1;
+	actor->GetAASLocation(nullptr, pos, area);
+	EXPECT_EQ(area, 0);
+	EXPECT_FALSE(actor->OnLadder());
+}
+
 TEST_F(ActorVisionTest, TheEnemyListSkipsTheHiddenAndKeepsItsOrder) {
 	axActor *watcher = SpawnActor("watcher");
 	axActor *a = SpawnActor("a", {{"origin", "50 0 1"}, {"health", "40"}});
