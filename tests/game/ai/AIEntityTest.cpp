@@ -26,7 +26,8 @@ public:
 		}
 		lookJointAngles.SetNum(angles);
 	}
-	void ForgeParticleJoint(int joint) { particles.Append(particleEmitter_t{nullptr, 0, joint}); }
+	void ForgeParticleJoint(int joint, int time = 0) { particles.Append(particleEmitter_t{nullptr, time, joint}); }
+	int ParticleTime(int i) const { return particles[i].time; }
 	void ForgeFocusJoint(int joint) { focusJoint = joint; }
 	void ForgeLaunchOffsets(int num) { launchOffsets.SetNum(num); }
 	void ForgeEnemy(int spawnId) { enemy.SetSpawnId(spawnId); }
@@ -468,6 +469,49 @@ TEST_F(AIEntityTest, EnemiesAreSetOnceAndClearedWhenGoneOrDead) {
 	EXPECT_EQ(ai->GetEnemy(), nullptr);
 	EXPECT_EQ(ScriptBool(ai, "AI_ENEMY_DEAD"), 1);
 	EXPECT_EQ(prey->EnemyList().Next(), nullptr);
+}
+
+TEST_F(AIEntityTest, ADormantMonsterStopsItsEmittersAndLeavesItsEnemysList) {
+	axForgedAI *ai = SpawnAI("sleeper");
+	axForgedAI *prey = SpawnAI("watched", {{"origin", "120 40 1"}});
+	ASSERT_NE(ai, nullptr);
+	ASSERT_NE(prey, nullptr);
+	ai->SetEnemy(prey);
+	ai->ForgeParticleJoint(2, 16);
+	ai->ForgeParticleJoint(3, 0);
+	ai->DormantBegin();
+	EXPECT_EQ(ai->ParticleTime(0), 0);
+	EXPECT_EQ(prey->EnemyList().Next(), nullptr);
+	RunUntil(gameLocal.time + 32);
+	ai->DormantEnd();
+	EXPECT_EQ(ai->ParticleTime(0), gameLocal.time);
+	EXPECT_EQ(ai->ParticleTime(1), gameLocal.time);
+	EXPECT_EQ(prey->EnemyList().Next(), ai);
+}
+
+TEST_F(AIEntityTest, ObstaclesCanBeIgnoredAndANegativeRadiusNeverBlocks) {
+	axForgedAI *ai = SpawnAI("ghost", {{"ignore_obstacles", "1"}});
+	axForgedAI *prey = SpawnAI("near", {{"origin", "120 40 1"}});
+	ASSERT_NE(ai, nullptr);
+	ASSERT_NE(prey, nullptr);
+	axVec3 seek;
+	ai->CheckObstacleAvoidance(axVec3(200, 0, 1), seek);
+	EXPECT_EQ(seek, axVec3(200, 0, 1));
+	axForgedAI *stuck = SpawnAI("stuck", {{"origin", "-120 40 1"}, {"blockedRadius", "0"}});
+	ASSERT_NE(stuck, nullptr);
+	ai_blockedFailSafe.SetBool(true);
+	for (axForgedAI *a : {ai, stuck}) {
+		a->SetEnemy(prey);
+	}
+	// Standing still with an enemy for over 750 ms.
+	for (int i = 0; i < 60; i++) {
+		RunUntil(gameLocal.time + 16);
+		ai->BlockedFailSafe();
+		stuck->BlockedFailSafe();
+	}
+	EXPECT_EQ(ScriptBool(ai, "AI_BLOCKED"), 0);
+	EXPECT_EQ(ScriptBool(stuck, "AI_BLOCKED"), 1);
+	ai_blockedFailSafe.SetBool(false);
 }
 
 TEST_F(AIEntityTest, ARestoreRefusesForgedRecords) {
