@@ -238,6 +238,9 @@ protected:
 	// point is pushed into that area.
 	enum routeResult_t { ROUTE_FOUND, ROUTE_NO_AREA, ROUTE_FAILED };
 	routeResult_t RouteTo(axVec3 &pos, int &areaNum);
+	// The common end of the chases: routes to the point near the entity,
+	// or finds a direction without a route.
+	bool FollowTo(axVec3 pos, axEntity *ent, moveCommand_t command);
 	// Common ends of the move set-ups.
 	void StartMoving();
 	bool FailUnreachable();

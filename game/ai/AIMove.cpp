@@ -134,14 +134,18 @@ bool axAI::MoveToEnemy() {
 		StopMove(MOVE_STATUS_DONE);
 		return true;
 	}
-	axVec3 pos = enemySeenReachablePos;
+	return FollowTo(enemySeenReachablePos, enemyEnt, MOVE_TO_ENEMY);
+}
+
+bool axAI::FollowTo(axVec3 pos, axEntity *ent, moveCommand_t command) {
 	int areaNum;
 	const routeResult_t route = RouteTo(pos, areaNum);
 	if (route == ROUTE_FAILED) {
 		return false;
 	}
 	if (route == ROUTE_NO_AREA) {
-		if (move.moveCommand == MOVE_TO_ENEMY) {
+		// Already on the way: the move goes on as it was.
+		if (move.moveCommand == command) {
 			if (!aas) {
 				move.destPos = pos;
 			}
@@ -151,15 +155,21 @@ bool axAI::MoveToEnemy() {
 			return FailUnreachable();
 		}
 	}
-	if (move.moveCommand != MOVE_TO_ENEMY) {
-		move.moveCommand = MOVE_TO_ENEMY;
+	// A chase of the enemy keeps its start when the enemy changes; a
+	// follow starts again with another entity.
+	const bool newEntity = command == MOVE_TO_ENTITY && move.goalEntity.GetEntity() != ent;
+	if (move.moveCommand != command || newEntity) {
+		move.moveCommand = command;
 		move.startTime = gameLocal.time;
 	}
 	move.destPos = pos;
-	move.goalEntity = enemyEnt;
+	move.destAreaNum = areaNum;
+	move.goalEntity = ent;
+	if (command == MOVE_TO_ENTITY) {
+		move.goalEntityPos = ent->GetPhysics()->GetOrigin();
+	}
 	move.speed = flySpeed;
 	move.moveStatus = MOVE_STATUS_MOVING;
-	move.destAreaNum = areaNum;
 	SetScriptBool(AI_MOVE_DONE, false);
 	SetScriptBool(AI_DEST_UNREACHABLE, false);
 	SetScriptBool(AI_FORWARD, true);
@@ -181,36 +191,7 @@ bool axAI::MoveToEntity(axEntity *ent) {
 		StopMove(MOVE_STATUS_DONE);
 		return true;
 	}
-	int areaNum;
-	const routeResult_t route = RouteTo(pos, areaNum);
-	if (route == ROUTE_FAILED) {
-		return false;
-	}
-	if (route == ROUTE_NO_AREA) {
-		if (move.moveCommand == MOVE_TO_ENTITY) {
-			if (!aas) {
-				move.destPos = pos;
-			}
-			return false;
-		}
-		if (!NewWanderDir(pos)) {
-			return FailUnreachable();
-		}
-	}
-	if (move.moveCommand != MOVE_TO_ENTITY || move.goalEntity.GetEntity() != ent) {
-		move.startTime = gameLocal.time;
-		move.goalEntity = ent;
-		move.moveCommand = MOVE_TO_ENTITY;
-	}
-	move.destPos = pos;
-	move.destAreaNum = areaNum;
-	move.goalEntityPos = entOrigin;
-	move.speed = flySpeed;
-	move.moveStatus = MOVE_STATUS_MOVING;
-	SetScriptBool(AI_MOVE_DONE, false);
-	SetScriptBool(AI_DEST_UNREACHABLE, false);
-	SetScriptBool(AI_FORWARD, true);
-	return true;
+	return FollowTo(pos, ent, MOVE_TO_ENTITY);
 }
 
 bool axAI::FindGoalAvoiding(axEntity *ent, const axVec3 &targetPos, axAASCallback &callback, aasGoal_t &goal) {
