@@ -222,6 +222,18 @@ public:
 	bool TurnToward(const axVec3 &pos);
 	bool FacingIdeal();
 
+	// Flight and animation movement.
+	void FlyTurn();
+	void AddFlyBob(axVec3 &vel);
+	void AdjustFlyHeight(axVec3 &vel, const axVec3 &goalPos);
+	void AdjustFlySpeed(axVec3 &vel);
+	void FlySeekGoal(axVec3 &vel, const axVec3 &goalPos);
+	void AdjustFlyingAngles();
+	void GetMoveDelta(const axMat3 &oldaxis, const axMat3 &axis, axVec3 &delta);
+	void DeadMove();
+	float GetFlyRoll() const { return flyRoll; }
+	float GetFlyPitch() const { return flyPitch; }
+
 	const axMoveState &GetMove() const { return move; }
 	const axMoveState &GetSavedMove() const { return savedMove; }
 	axEntity *GetEnemy() const { return enemy.GetEntity(); }

@@ -33,6 +33,11 @@ public:
 	void ForgeEnemy(int spawnId) { enemy.SetSpawnId(spawnId); }
 	void SetTurnRate(float rate) { turnRate = rate; }
 	void SetRank(int r) { rank = r; }
+	void SetFlight(float speed, float roll, float pitch) {
+		flySpeed = speed;
+		flyRoll = roll;
+		flyPitch = pitch;
+	}
 	void SetYaws(float current, float ideal, float vel = 0.0f) {
 		currentYaw = current;
 		idealYaw = ideal;
@@ -512,6 +517,54 @@ TEST_F(AIEntityTest, ObstaclesCanBeIgnoredAndANegativeRadiusNeverBlocks) {
 	EXPECT_EQ(ScriptBool(ai, "AI_BLOCKED"), 0);
 	EXPECT_EQ(ScriptBool(stuck, "AI_BLOCKED"), 1);
 	ai_blockedFailSafe.SetBool(false);
+}
+
+TEST_F(AIEntityTest, FlightSpeedAndTiltStayFiniteAtRest) {
+	axForgedAI *ai = SpawnAI("flier", {{"fly_bob_vert", "0"}, {"fly_bob_horz", "2.7"}});
+	ASSERT_NE(ai, nullptr);
+	const struct {
+		axVec3 vel;
+		float speed;
+		axVec3 after;
+	} cases[] = {
+		// No velocity has no direction: it stays none.
+		{axVec3(0, 0, 0), 100.0f, axVec3(0, 0, 0)},
+		{axVec3(100, 0, 0), 50.0f, axVec3(50, 0, 0)},
+		// Without a move speed the speed decays.
+		{axVec3(100, 0, 0), 0.0f, axVec3(98.16384f, 0, 0)},
+	};
+	for (const auto &c : cases) {
+		ai->Move().speed = c.speed;
+		axVec3 vel = c.vel;
+		ai->AdjustFlySpeed(vel);
+		EXPECT_NEAR(vel.x, c.after.x, 1e-3f) << c.speed;
+		EXPECT_EQ(vel.y, 0.0f);
+		EXPECT_EQ(vel.z, 0.0f);
+	}
+	// With "fly_bob_vert" 0 the bob is only up and down.
+	for (int i = 0; i < 5; i++) {
+		RunUntil(gameLocal.time + 16);
+		axVec3 vel(0, 0, 0);
+		ai->AddFlyBob(vel);
+		EXPECT_NEAR(vel.x, 0.0f, 1e-6f);
+		EXPECT_NEAR(vel.y, 0.0f, 1e-6f);
+	}
+	axVec3 up(0, 0, 0);
+	ai->AddFlyBob(up);
+	EXPECT_NE(up.z, 0.0f);
+	// At rest, and with no fly speed to measure by, the tilt only decays.
+	ai->MonsterPhysics().SetLinearVelocity(axVec3(0, 0, 0));
+	ai->SetFlight(100.0f, 10.0f, -4.0f);
+	ai->AdjustFlyingAngles();
+	EXPECT_FLOAT_EQ(ai->GetFlyRoll(), 9.5f);
+	EXPECT_FLOAT_EQ(ai->GetFlyPitch(), -3.8f);
+	ai->MonsterPhysics().SetLinearVelocity(axVec3(0, 200, 0));
+	ai->SetFlight(0.0f, 10.0f, -4.0f);
+	ai->AdjustFlyingAngles();
+	EXPECT_FLOAT_EQ(ai->GetFlyRoll(), 9.5f);
+	EXPECT_FLOAT_EQ(ai->GetFlyPitch(), -3.8f);
+	// Without a tilt joint the body itself tilts.
+	EXPECT_NE(ai->viewAxis[2].x, 0.0f);
 }
 
 TEST_F(AIEntityTest, ARestoreRefusesForgedRecords) {
