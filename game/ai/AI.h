@@ -231,6 +231,11 @@ public:
 	void AdjustFlyingAngles();
 	void GetMoveDelta(const axMat3 &oldaxis, const axMat3 &axis, axVec3 &delta);
 	void DeadMove();
+	// The movers of the move types, one frame each.
+	void AnimMove();
+	void SlideMove();
+	void FlyMove();
+	void StaticMove();
 	float GetFlyRoll() const { return flyRoll; }
 	float GetFlyPitch() const { return flyPitch; }
 
@@ -250,6 +255,18 @@ protected:
 	// point is pushed into that area.
 	enum routeResult_t { ROUTE_FOUND, ROUTE_NO_AREA, ROUTE_FAILED };
 	routeResult_t RouteTo(axVec3 &pos, int &areaNum);
+	// Turns for MOVE_FACE_ENEMY or MOVE_FACE_ENTITY; false when there is
+	// nothing to face.
+	bool TurnForFacingCommand();
+	// A command that does not walk starts its progress check again.
+	void ResetProgress();
+	// Kicks the pushable moveable the last move ran into; false when none.
+	bool KickBlocker();
+	// What the ground movers do after their physics ran.
+	void FinishGroundMove(const axVec3 &oldorigin);
+	void DrawMoveDebug() const;
+	// Where a slide should be now; stops the slide when its time is up.
+	axVec3 SlideGoal();
 	// The common end of the chases: routes to the point near the entity,
 	// or finds a direction without a route.
 	bool FollowTo(axVec3 pos, axEntity *ent, moveCommand_t command);

@@ -567,6 +567,51 @@ TEST_F(AIEntityTest, FlightSpeedAndTiltStayFiniteAtRest) {
 	EXPECT_NE(ai->viewAxis[2].x, 0.0f);
 }
 
+TEST_F(AIEntityTest, AWalkerSlidesStraightAndArrivesOnTime) {
+	axForgedAI *ai = SpawnAI("glider");
+	ASSERT_NE(ai, nullptr);
+	RunUntil(gameLocal.time + 64);
+	const axVec3 org = ai->GetPhysics()->GetOrigin();
+	const axVec3 dest = org + axVec3(64, 32, 0);
+	ASSERT_TRUE(ai->SlideToPosition(dest, 0.256f));
+	const int end = gameLocal.time + 256;
+	while (ai->GetMove().moveCommand == MOVE_SLIDE_TO_POSITION && gameLocal.time <= end + 32) {
+		RunUntil(gameLocal.time + 16);
+		ai->AnimMove();
+		const axVec3 now = ai->GetPhysics()->GetOrigin();
+		// On the straight line between start and destination.
+		EXPECT_NEAR((now.x - org.x) * 32.0f - (now.y - org.y) * 64.0f, 0.0f, 0.05f) << gameLocal.time;
+	}
+	EXPECT_EQ(gameLocal.time, end);
+	EXPECT_EQ(ai->GetMove().moveStatus, MOVE_STATUS_DONE);
+	EXPECT_NEAR(ai->GetPhysics()->GetOrigin().x, dest.x, 1e-3f);
+	EXPECT_NEAR(ai->GetPhysics()->GetOrigin().y, dest.y, 1e-3f);
+}
+
+TEST_F(AIEntityTest, ASliderWithoutSpeedStaysAndAStaticMonsterIsNeverOnTheGround) {
+	axForgedAI *slider = SpawnAI("slow", {{"fly_speed", "0"}});
+	axForgedAI *turret = SpawnAI("turret", {{"origin", "100 0 1"}});
+	ASSERT_NE(slider, nullptr);
+	ASSERT_NE(turret, nullptr);
+	RunUntil(gameLocal.time + 64);
+	const axVec3 org = slider->GetPhysics()->GetOrigin();
+	slider->SetMoveType(MOVETYPE_SLIDE);
+	ASSERT_TRUE(slider->MoveToPosition(org + axVec3(150, 0, 0)));
+	turret->SetMoveType(MOVETYPE_STATIC);
+	ASSERT_TRUE(turret->MoveToPosition(axVec3(100, 150, 1)));
+	for (int i = 0; i < 20; i++) {
+		RunUntil(gameLocal.time + 16);
+		slider->SlideMove();
+		turret->StaticMove();
+		EXPECT_EQ(ScriptBool(turret, "AI_ONGROUND"), 0);
+	}
+	EXPECT_EQ(slider->GetPhysics()->GetOrigin().x, org.x);
+	EXPECT_EQ(slider->GetPhysics()->GetOrigin().y, org.y);
+	// The turret turned toward its destination, at 90 degrees.
+	EXPECT_GT(turret->GetCurrentYaw(), 10.0f);
+	EXPECT_FLOAT_EQ(turret->GetIdealYaw(), 90.0f);
+}
+
 TEST_F(AIEntityTest, ARestoreRefusesForgedRecords) {
 	const struct {
 		std::function<void(axForgedAI *)> forge;
