@@ -146,6 +146,7 @@ public:
 	void Save(axSaveGame *savefile) const;
 	void Restore(axRestoreGame *savefile);
 
+	void Think() override;
 	void DormantBegin() override;
 	void DormantEnd() override;
 
@@ -231,6 +232,10 @@ public:
 	void AdjustFlyingAngles();
 	void GetMoveDelta(const axMat3 &oldaxis, const axMat3 &axis, axVec3 &delta);
 	void DeadMove();
+	// The script thread, then the animation states unless hidden.
+	void UpdateAIScript();
+	// The mover of the move type.
+	void RunMover();
 	// The movers of the move types, one frame each.
 	void AnimMove();
 	void SlideMove();

@@ -570,6 +570,8 @@ TEST_F(AIEntityTest, FlightSpeedAndTiltStayFiniteAtRest) {
 TEST_F(AIEntityTest, AWalkerSlidesStraightAndArrivesOnTime) {
 	axForgedAI *ai = SpawnAI("glider");
 	ASSERT_NE(ai, nullptr);
+	// Thinking without a player in sight.
+	ai->flags.neverDormant = true;
 	RunUntil(gameLocal.time + 64);
 	const axVec3 org = ai->GetPhysics()->GetOrigin();
 	const axVec3 dest = org + axVec3(64, 32, 0);
@@ -577,7 +579,6 @@ TEST_F(AIEntityTest, AWalkerSlidesStraightAndArrivesOnTime) {
 	const int end = gameLocal.time + 256;
 	while (ai->GetMove().moveCommand == MOVE_SLIDE_TO_POSITION && gameLocal.time <= end + 32) {
 		RunUntil(gameLocal.time + 16);
-		ai->AnimMove();
 		const axVec3 now = ai->GetPhysics()->GetOrigin();
 		// On the straight line between start and destination.
 		EXPECT_NEAR((now.x - org.x) * 32.0f - (now.y - org.y) * 64.0f, 0.0f, 0.05f) << gameLocal.time;
@@ -593,6 +594,8 @@ TEST_F(AIEntityTest, ASliderWithoutSpeedStaysAndAStaticMonsterIsNeverOnTheGround
 	axForgedAI *turret = SpawnAI("turret", {{"origin", "100 0 1"}});
 	ASSERT_NE(slider, nullptr);
 	ASSERT_NE(turret, nullptr);
+	slider->flags.neverDormant = true;
+	turret->flags.neverDormant = true;
 	RunUntil(gameLocal.time + 64);
 	const axVec3 org = slider->GetPhysics()->GetOrigin();
 	slider->SetMoveType(MOVETYPE_SLIDE);
@@ -601,8 +604,6 @@ TEST_F(AIEntityTest, ASliderWithoutSpeedStaysAndAStaticMonsterIsNeverOnTheGround
 	ASSERT_TRUE(turret->MoveToPosition(axVec3(100, 150, 1)));
 	for (int i = 0; i < 20; i++) {
 		RunUntil(gameLocal.time + 16);
-		slider->SlideMove();
-		turret->StaticMove();
 		EXPECT_EQ(ScriptBool(turret, "AI_ONGROUND"), 0);
 	}
 	EXPECT_EQ(slider->GetPhysics()->GetOrigin().x, org.x);
@@ -610,6 +611,25 @@ TEST_F(AIEntityTest, ASliderWithoutSpeedStaysAndAStaticMonsterIsNeverOnTheGround
 	// The turret turned toward its destination, at 90 degrees.
 	EXPECT_GT(turret->GetCurrentYaw(), 10.0f);
 	EXPECT_FLOAT_EQ(turret->GetIdealYaw(), 90.0f);
+}
+
+TEST_F(AIEntityTest, AViewAngleOffsetTurnsBothYawsAtOnce) {
+	axForgedAI *ai = SpawnAI("pushed", {{"turn_rate", "0"}});
+	ASSERT_NE(ai, nullptr);
+	ai->flags.neverDormant = true;
+	ai->SetYaws(170.0f, 170.0f);
+	ai->SetDeltaViewAngles(axAngles(0.0f, 30.0f, 0.0f));
+	RunUntil(gameLocal.time + 16);
+	EXPECT_FLOAT_EQ(ai->GetIdealYaw(), -160.0f);
+	EXPECT_FLOAT_EQ(ai->GetCurrentYaw(), 200.0f);
+	EXPECT_EQ(ai->GetDeltaViewAngles().yaw, 0.0f);
+	// A dormant monster (no player sees it) does nothing.
+	axForgedAI *asleep = SpawnAI("asleep", {{"origin", "100 0 1"}});
+	ASSERT_NE(asleep, nullptr);
+	RunUntil(gameLocal.time + 3000);
+	asleep->SetDeltaViewAngles(axAngles(0.0f, 30.0f, 0.0f));
+	RunUntil(gameLocal.time + 16);
+	EXPECT_EQ(asleep->GetDeltaViewAngles().yaw, 30.0f);
 }
 
 TEST_F(AIEntityTest, ARestoreRefusesForgedRecords) {
