@@ -252,6 +252,12 @@ public:
 	float GetCurrentYaw() const { return currentYaw; }
 	float GetTurnVel() const { return turnVel; }
 	int GetTravelFlags() const { return travelFlags; }
+	bool AllowsMove() const { return allowMove; }
+	int GetFlashTime() const { return flashTime; }
+	const renderLight_t &GetMuzzleFlash() const { return muzzleFlash; }
+
+	// The light of the weapon's flash, from the spawn keys; not lit.
+	void InitMuzzleFlash();
 
 protected:
 	// The AI's forward direction in the physics frame.

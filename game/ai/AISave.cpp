@@ -305,7 +305,7 @@ void axAI::Restore(axRestoreGame *savefile) {
 	SetAAS();
 	SetCombatModel();
 	LinkCombat();
-	muzzleFlashHandle = -1;
+	InitMuzzleFlash();
 	LinkScriptVariables();
 	if (usesOwnPhysics) {
 		SetPhysicsPointer(&physicsObj);

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "framework/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/framework/GameCVars.h"
@@ -118,6 +119,8 @@ void axAI::Spawn() {
 		}
 	}
 
+	InitMuzzleFlash();
+
 	physicsObj.SetSelf(this);
 	physicsObj.SetClipModel(new axClipModel(GetPhysics()->GetClipModel()), 0, true, 1.0f);
 	physicsObj.SetMass(static_cast<float>(atof(spawnArgs.GetString("mass", "100"))));
@@ -169,4 +172,22 @@ void axAI::Spawn() {
 	BecomeActive(THINK_RUN);
 
 	StopMove(MOVE_STATUS_DONE);
+}
+
+void axAI::InitMuzzleFlash() {
+	const char *shader = spawnArgs.GetString("mtr_flashShader", "muzzleflash");
+	const axVec3 flashColor = spawnArgs.GetVector("flashColor", "0 0 0");
+	const float flashRadius = spawnArgs.GetFloat("flashRadius", "0");
+	// Saturating: the key may hold any number.
+	flashTime = axMath::TruncateToInt(spawnArgs.GetFloat("flashTime", "0.25") * 1000.0f);
+
+	muzzleFlash = renderLight_t();
+	muzzleFlash.pointLight = true;
+	muzzleFlash.shader = declManager->FindMaterial(shader, false);
+	muzzleFlash.shaderParms[SHADERPARM_RED] = flashColor[0];
+	muzzleFlash.shaderParms[SHADERPARM_GREEN] = flashColor[1];
+	muzzleFlash.shaderParms[SHADERPARM_BLUE] = flashColor[2];
+	muzzleFlash.shaderParms[SHADERPARM_ALPHA] = 1.0f;
+	muzzleFlash.lightRadius = axVec3(flashRadius, flashRadius, flashRadius);
+	muzzleFlashHandle = -1;
 }

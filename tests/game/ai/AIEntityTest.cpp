@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/CmdSystem.h"
 #include "game/ai/AI.h"
+#include "game/framework/GameCommands.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/Exception.h"
 #include "tests/game/SaveStreams.h"
@@ -33,6 +35,7 @@ public:
 	void ForgeEnemy(int spawnId) { enemy.SetSpawnId(spawnId); }
 	void SetTurnRate(float rate) { turnRate = rate; }
 	void SetRank(int r) { rank = r; }
+	void AllowMove(bool allow) { allowMove = allow; }
 	void SetFlight(float speed, float roll, float pitch) {
 		flySpeed = speed;
 		flyRoll = roll;
@@ -630,6 +633,33 @@ TEST_F(AIEntityTest, AViewAngleOffsetTurnsBothYawsAtOnce) {
 	asleep->SetDeltaViewAngles(axAngles(0.0f, 30.0f, 0.0f));
 	RunUntil(gameLocal.time + 16);
 	EXPECT_EQ(asleep->GetDeltaViewAngles().yaw, 30.0f);
+}
+
+TEST_F(AIEntityTest, TheMonsterListShowsStatesAndMoves) {
+	InitGameConsoleCommands();
+	common->printed.clear();
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "listMonsters");
+	EXPECT_EQ(common->printed, " Num  EntityDef            Name\n"
+							   "------------------------------------------------\n"
+							   "...0 monsters\n");
+	axForgedAI *ai = SpawnAI("vorn1");
+	ASSERT_NE(ai, nullptr);
+	Frames(ai, 1);
+	ai->AllowMove(false);
+	common->printed.clear();
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "listMonsters");
+	char row[128];
+	snprintf(row, sizeof(row), "%4i: %-20s %-20s %s  move: 0\n", ai->entityNumber, "ai_test", "vorn1",
+		ai->GetState()->Name());
+	EXPECT_NE(std::string(ai->GetState()->Name()).find("state_idle"), std::string::npos);
+	EXPECT_NE(common->printed.find(row), std::string::npos) << common->printed;
+	EXPECT_NE(common->printed.find("...1 monsters\n"), std::string::npos);
+	// No flash keys: the default light.
+	EXPECT_EQ(ai->GetFlashTime(), 250);
+	EXPECT_EQ(ai->GetMuzzleFlash().lightRadius, axVec3(0, 0, 0));
+	EXPECT_TRUE(ai->GetMuzzleFlash().pointLight);
+	EXPECT_EQ(ai->GetMuzzleFlash().shaderParms[SHADERPARM_ALPHA], 1.0f);
+	ShutdownGameConsoleCommands();
 }
 
 TEST_F(AIEntityTest, ARestoreRefusesForgedRecords) {
