@@ -269,8 +269,9 @@ protected:
 	// Turns for MOVE_FACE_ENEMY or MOVE_FACE_ENTITY; false when there is
 	// nothing to face.
 	bool TurnForFacingCommand();
-	// A command that does not walk starts its progress check again.
-	void ResetProgress();
+	// A command that does not walk starts its progress check again and
+	// faces; true when it faced something.
+	bool ResetAndFace();
 	// Kicks the pushable moveable the last move ran into; false when none.
 	bool KickBlocker();
 	// What the ground movers do after their physics ran.
@@ -281,6 +282,8 @@ protected:
 	// The common end of the chases: routes to the point near the entity,
 	// or finds a direction without a route.
 	bool FollowTo(axVec3 pos, axEntity *ent, moveCommand_t command);
+	// Faces the entity's point; no entity stops the move.
+	bool FaceTarget(axEntity *ent, const axVec3 &pos, moveCommand_t command);
 	// Common ends of the move set-ups.
 	void StartMoving();
 	bool FailUnreachable();

@@ -68,16 +68,15 @@ axAI::routeResult_t axAI::RouteTo(axVec3 &pos, int &areaNum) {
 }
 
 // Facing is a move that is done at once: the turn carries it out.
-bool axAI::FaceEnemy() {
-	axActor *enemyEnt = enemy.GetEntity();
-	if (!enemyEnt) {
+bool axAI::FaceTarget(axEntity *ent, const axVec3 &pos, moveCommand_t command) {
+	if (!ent) {
 		StopMove(MOVE_STATUS_DEST_NOT_FOUND);
 		return false;
 	}
-	TurnToward(enemySeenPos);
-	move.goalEntity = enemyEnt;
+	TurnToward(pos);
+	move.goalEntity = ent;
 	move.destPos = physicsObj.GetOrigin();
-	move.moveCommand = MOVE_FACE_ENEMY;
+	move.moveCommand = command;
 	move.moveStatus = MOVE_STATUS_WAITING;
 	move.startTime = gameLocal.time;
 	move.speed = 0.0f;
@@ -87,22 +86,12 @@ bool axAI::FaceEnemy() {
 	return true;
 }
 
+bool axAI::FaceEnemy() {
+	return FaceTarget(enemy.GetEntity(), enemySeenPos, MOVE_FACE_ENEMY);
+}
+
 bool axAI::FaceEntity(axEntity *ent) {
-	if (!ent) {
-		StopMove(MOVE_STATUS_DEST_NOT_FOUND);
-		return false;
-	}
-	TurnToward(ent->GetPhysics()->GetOrigin());
-	move.goalEntity = ent;
-	move.destPos = physicsObj.GetOrigin();
-	move.moveCommand = MOVE_FACE_ENTITY;
-	move.moveStatus = MOVE_STATUS_WAITING;
-	move.startTime = gameLocal.time;
-	move.speed = 0.0f;
-	SetScriptBool(AI_MOVE_DONE, true);
-	SetScriptBool(AI_FORWARD, false);
-	SetScriptBool(AI_DEST_UNREACHABLE, false);
-	return true;
+	return FaceTarget(ent, ent ? ent->GetPhysics()->GetOrigin() : axVec3(0.0f, 0.0f, 0.0f), MOVE_FACE_ENTITY);
 }
 
 bool axAI::MoveToEnemyHeight() {

@@ -28,12 +28,14 @@ bool axAI::TurnForFacingCommand() {
 	return false;
 }
 
-void axAI::ResetProgress() {
+bool axAI::ResetAndFace() {
 	move.obstacle = nullptr;
-	if (StandsStill(move.moveCommand)) {
-		move.lastMovePos.Zero();
-		move.lastMoveTime = gameLocal.time;
+	if (!StandsStill(move.moveCommand)) {
+		return false;
 	}
+	move.lastMovePos.Zero();
+	move.lastMoveTime = gameLocal.time;
+	return TurnForFacingCommand();
 }
 
 bool axAI::KickBlocker() {
@@ -91,13 +93,7 @@ void axAI::AnimMove() {
 	const axMat3 oldaxis = viewAxis;
 	SetScriptBool(AI_BLOCKED, false);
 
-	bool faced = false;
-	if (StandsStill(move.moveCommand)) {
-		ResetProgress();
-		faced = TurnForFacingCommand();
-	} else {
-		move.obstacle = nullptr;
-	}
+	const bool faced = ResetAndFace();
 	axVec3 goalPos;
 	if (!faced && GetMovePos(goalPos)) {
 		if (move.moveCommand != MOVE_WANDER) {
@@ -138,13 +134,7 @@ void axAI::SlideMove() {
 	SetScriptBool(AI_BLOCKED, false);
 
 	axVec3 goalPos = move.destPos;
-	bool faced = false;
-	if (StandsStill(move.moveCommand)) {
-		ResetProgress();
-		faced = TurnForFacingCommand();
-	} else {
-		move.obstacle = nullptr;
-	}
+	const bool faced = ResetAndFace();
 	if (!faced && GetMovePos(goalPos)) {
 		axVec3 newDest;
 		CheckObstacleAvoidance(goalPos, newDest);
