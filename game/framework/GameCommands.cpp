@@ -8,6 +8,7 @@
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/ai/AAS.h"
+#include "game/ai/AI.h"
 #include "game/anim/AnimManager.h"
 #include "game/anim/Animator.h"
 #include "game/anim/TestModel.h"
@@ -33,6 +34,24 @@ static void Cmd_AASStats_f(const axCmdArgs &) {
 		return;
 	}
 	aas->Stats();
+}
+
+// The monsters of the level with their script state.
+static void Cmd_ListMonsters_f(const axCmdArgs &) {
+	gameLocal.Printf("%-4s  %-20s %s\n", " Num", "EntityDef", "Name");
+	gameLocal.Printf("------------------------------------------------\n");
+	int count = 0;
+	for (int i = 0; i < MAX_GENTITIES; i++) {
+		const axEntity *ent = gameLocal.entities[i];
+		if (!ent || !ent->IsType(axAI::Type)) {
+			continue;
+		}
+		const axAI *ai = static_cast<const axAI *>(ent);
+		gameLocal.Printf("%4i: %-20s %-20s %s  move: %d\n", i, ai->GetEntityDefName(), ai->GetName(),
+			ai->GetState() ? ai->GetState()->Name() : "NULL state", ai->AllowsMove() ? 1 : 0);
+		count++;
+	}
+	gameLocal.Printf("...%d monsters\n", count);
 }
 
 static void Cmd_GameError_f(const axCmdArgs &) {
@@ -148,7 +167,6 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("listThreads", axThread::ListThreads_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists script threads");
 	cmdSystem->AddCommand("listEntities", Cmd_ListEntities_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists game entities");
 	cmdSystem->AddCommand("listActiveEntities", Cmd_ListActiveEntities_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists active game entities");
-	cmdSystem->AddCommand("listMonsters", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists monsters");
 	cmdSystem->AddCommand("listSpawnArgs", Cmd_ListSpawnArgs_f, CMD_FL_GAME | CMD_FL_CHEAT, "list the spawn args of an entity", axGameLocal::ArgCompletion_EntityName);
 	cmdSystem->AddCommand("say", Cmd_NeedsMap_f, CMD_FL_GAME, "text chat");
 	cmdSystem->AddCommand("sayTeam", Cmd_NeedsMap_f, CMD_FL_GAME, "team text chat");
@@ -230,6 +248,9 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("serverNextMap", Cmd_NeedsMap_f, CMD_FL_GAME, "change to the next map");
 	cmdSystem->AddCommand("nextGUI", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "teleport the player to the next func_static with a gui");
 	cmdSystem->AddCommand("testid", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "output the string for the specified id.");
+
+	// Monsters.
+	cmdSystem->AddCommand("listMonsters", Cmd_ListMonsters_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists monsters");
 }
 
 void ShutdownGameConsoleCommands() {
