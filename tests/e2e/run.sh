@@ -1151,6 +1151,43 @@ assert hits == [100, 90, 80, 70], hits
 assert not any("damage:" in l for l in lines[:plate_at]), "hurt before the plate"
 PY
   ;;
+world-sound)
+  # The hum heard where the player stands, as OpenAL Soft's wave writer
+  # records it: at (900, 256, 0) in room B, the speaker at y 128 is on the
+  # right facing +x and on the left facing -x; the listener follows the
+  # player's view, and the tone goes on over the last 3 s either way.
+  printf '[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n[wave]\nfile = %s\n' "$tree/out.wav" > alsoft.conf
+  for yaw in 0 180; do
+    env -u SDL_VIDEODRIVER ALSOFT_CONF="$tree/alsoft.conf" XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 \
+      timeout 120 "$support/with-xvfb.sh" "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C \
+      +set net_allowCheats 1 +map slice +wait 5 +setviewpos 900 256 68 "$yaw" < <(level_then_quit 5) > out.txt 2>&1
+    status=$?
+    expect_status 0
+    expect_line "OpenAL: found device 'Wave File Writer'"
+    python3 - out.wav "$support" "$yaw" <<'PY' || fail "facing yaw $yaw, the hum is not on the speaker's side"
+import math
+import sys
+sys.path.insert(0, sys.argv[2])
+from wave_tone import read_pcm16
+channels, rate, values = read_pcm16(sys.argv[1])
+assert channels == 2, channels
+frames = values[len(values) - 6 * rate:]
+def amplitude(samples, hz):
+    """The amplitude of the samples' component at the frequency."""
+    re = sum(v * math.cos(2 * math.pi * hz * n / rate) for n, v in enumerate(samples))
+    im = sum(v * math.sin(2 * math.pi * hz * n / rate) for n, v in enumerate(samples))
+    return 2 * math.hypot(re, im) / len(samples)
+left, right = frames[0::2], frames[1::2]
+ratio = (amplitude(right, 110.25) / amplitude(left, 110.25)) ** 2
+assert (ratio > 1.5) if sys.argv[3] == "0" else (ratio < 1 / 1.5), ratio
+for start in range(0, 3 * rate, rate // 2):
+    part = [l + r for l, r in zip(left[start:start + rate // 2], right[start:start + rate // 2])]
+    hum, beside = amplitude(part, 110.25), amplitude(part, 150)
+    assert hum > 200 and hum > 10 * beside, (start, hum, beside)
+PY
+    rm -f out.wav
+  done
+  ;;
 gui)
   # As a user would: "testGUI" on a GUI whose choice is bound to com_showFPS,
   # the mouse moved onto the choice and clicked (pushed by the driver, see
