@@ -38,6 +38,10 @@ extern const axEventDef EV_PartBlocked;
 extern const axEventDef EV_SetLinearVelocity;
 extern const axEventDef EV_SetAngularVelocity;
 
+// The names of the surface types, the low four bits of a material's surface
+// flags; impact sounds and decals are chosen by them.
+extern const char *const surfaceTypeNames[16];
+
 // What an active entity does when it thinks; it is on the game's active list
 // while any is set.
 enum axThinkFlags {

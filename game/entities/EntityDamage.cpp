@@ -8,11 +8,10 @@
 #include "renderer/RenderWorld.h"
 #include "renderer/models/Model.h"
 
-namespace {
+extern const char *const surfaceTypeNames[16] = {"none", "metal", "stone", "flesh", "wood", "cardboard", "liquid",
+	"glass", "plastic", "ricochet", "surftype10", "surftype11", "surftype12", "surftype13", "surftype14", "surftype15"};
 
-// The names of the surface types, the low four bits of a material's flags.
-const char *const surfaceTypeNames[16] = {"none", "metal", "stone", "flesh", "wood", "cardboard", "liquid", "glass",
-	"plastic", "ricochet", "surftype10", "surftype11", "surftype12", "surftype13", "surftype14", "surftype15"};
+namespace {
 
 // The offsets tried about the bounds' centre when the centre is hidden.
 const axVec3 damageAimOffsets[6] = {axVec3(15.0f, 15.0f, 0.0f), axVec3(15.0f, -15.0f, 0.0f),
