@@ -29,7 +29,10 @@ class ProjectileTest : public axFxTest {
 protected:
 	void SetUp() override {
 		axFxTest::SetUp();
-		decls.AddDeclFile("materials/noimpact.mtr", "textures/test/noimpact { noimpact }\n");
+#ifdef VORN3_MATERIAL_PARSER
+		axMaterial::InstallParser();
+#endif
+		decls.AddDeclFile("materials/noimpact.mtr", "textures/noimpact\n{\n\tnoimpact\n}\n");
 		decls.AddDeclFile("def/debris.def", DEBRIS_DEFS);
 		AddDecls("def/projectile.def", PROJECTILE_DEFS);
 		// The declarations came again: the room's materials with them.
@@ -254,6 +257,27 @@ TEST_F(ProjectileTest, WithoutWorldDetonationItRicochets) {
 	EXPECT_TRUE(q->Collide(hit, axVec3(600, 0, 0)));
 	EXPECT_EQ(q->GetProjectileState(), PROJECTILE_EXPLODED);
 	EXPECT_EQ(Sounds(q), std::vector<std::string>{"boom"});
+}
+
+TEST_F(ProjectileTest, ANoImpactSurfaceRemovesItSilently) {
+	axProjectile *p = Fire({{"fuse", "5"}, {"detonate_on_world", "1"}});
+	const int number = p->entityNumber;
+	axTraceResult hit = {};
+	hit.c.material = declManager->FindMaterial("textures/noimpact");
+	if (!(hit.c.material->GetSurfaceFlags() & SURF_NOIMPACT)) {
+		GTEST_SKIP() << "material bodies are not read in this build";
+	}
+	hit.c.entityNum = SpawnTest("wall")->entityNumber;
+	hit.c.normal = axVec3(-1, 0, 0);
+	common->Clear();
+	developer.SetBool(true);
+	EXPECT_TRUE(p->Collide(hit, axVec3(100, 0, 0)));
+	developer.SetBool(false);
+	EXPECT_EQ(p->GetProjectileState(), PROJECTILE_LAUNCHED);
+	EXPECT_TRUE(Sounds(p).empty());
+	EXPECT_EQ(common->printed, "Projectile collision no impact\n");
+	RunUntil(gameLocal.time + 16);
+	EXPECT_FALSE(Alive(p, number));
 }
 
 TEST_F(ProjectileTest, AFlyingProjectileComesBackWithItsLight) {
