@@ -13,6 +13,8 @@
 #include "renderer/Material.h"
 #include "tests/game/SaveStreams.h"
 #include "tests/game/entities/FxTest.h"
+#include "tests/support/ShippedData.h"
+#include "game/entities/Worldspawn.h"
 
 namespace {
 
@@ -20,10 +22,6 @@ const char PROJECTILE_DEFS[] = "entityDef projectile_test { \"spawnclass\" \"axP
 							   "\"velocity\" \"100 0 0\" \"snd_explode\" \"boom\" \"snd_explode2\" \"boom2\" "
 							   "\"snd_explode3\" \"boom3\" \"snd_explode4\" \"boom4\" \"snd_fizzle\" \"fizz\" }\n"
 							   "entityDef debris_test { \"spawnclass\" \"axDebris\" \"mass\" \"1\" \"fuse\" \"5\" }\n";
-
-// What an explosion with "debris_count" throws.
-const char DEBRIS_DEFS[] = "entityDef projectile_debris { \"inherit\" \"debris_test\" }\n"
-						   "entityDef projectile_shrapnel { \"inherit\" \"debris_test\" }\n";
 
 class ProjectileTest : public axFxTest {
 protected:
@@ -33,8 +31,9 @@ protected:
 		axMaterial::InstallParser();
 #endif
 		decls.AddDeclFile("materials/noimpact.mtr", "textures/noimpact\n{\n\tnoimpact\n}\n");
-		decls.AddDeclFile("def/debris.def", DEBRIS_DEFS);
-		AddDecls("def/projectile.def", PROJECTILE_DEFS);
+		decls.AddDeclFile("def/projectile.def", ShippedSourceFile("def/projectile.def"));
+		decls.AddDeclFile("def/damage.def", ShippedSourceFile("def/damage.def"));
+		AddDecls("def/projectile_test.def", PROJECTILE_DEFS);
 		// The declarations came again: the room's materials with them.
 		collisionModelManager->FreeMap();
 		gameLocal.clip.Shutdown();
@@ -312,6 +311,20 @@ TEST_F(ProjectileTest, AFlyingProjectileRoundTripsItsRecord) {
 	ASSERT_NE(p, nullptr);
 	EXPECT_EQ(p->GetPhysics()->GetOrigin(), origin);
 	EXPECT_EQ(p->GetDamagePower(), 2.5f);
+}
+
+TEST_F(ProjectileTest, APulseShotBurnsTheWallItHitsWithItsSound) {
+	Spawn<axWorldspawn>(ENTITYNUM_WORLD, "world");
+	axProjectile *p = Fire({}, 0.0f, 1.0f, "projectile_pulse");
+	// 1800 units a second reach the wall 256 away within a few frames.
+	RunUntil(gameLocal.time + 320);
+	ASSERT_EQ(p->GetProjectileState(), PROJECTILE_EXPLODED);
+	EXPECT_GT(p->GetPhysics()->GetOrigin().x, 230.0f);
+	// The impact on the wall, then the blast.
+	EXPECT_EQ(Sounds(p), (std::vector<std::string>{"pulse_impact", "pulse_impact"}));
+	ASSERT_EQ(renderWorld.decals.size(), 1u);
+	EXPECT_EQ(renderWorld.decals[0].material, "textures/decals/pulse_burn");
+	EXPECT_TRUE(renderWorld.decals[0].parallel);
 }
 
 TEST_F(ProjectileTest, ALaunchWithoutMassIsAGameError) {
