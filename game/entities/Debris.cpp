@@ -5,6 +5,7 @@
 #include "framework/DeclParticle.h"
 #include "game/SmokeParticles.h"
 #include "game/entities/Projectile.h"
+#include "game/entities/ThrownBody.h"
 #include "game/framework/SaveGame.h"
 #include "renderer/Material.h"
 #include "renderer/RenderParms.h"
@@ -40,18 +41,8 @@ void axDebris::Create(axEntity *newOwner, const axVec3 &start, const axMat3 &axi
 
 void axDebris::Launch() {
 	renderEntity.shaderParms[SHADERPARM_TIMEOFFSET] = -static_cast<float>(gameLocal.time) * axMath::MS2SEC;
-	axVec3 velocity = spawnArgs.GetVector("velocity", "0 0 0");
-	const axAngles angularVelocity = spawnArgs.GetAngles("angular_velocity", "0 0 0");
-	const float linearFriction = spawnArgs.GetFloat("linear_friction");
-	const float angularFriction = spawnArgs.GetFloat("angular_friction");
-	const float contactFriction = spawnArgs.GetFloat("contact_friction");
-	const float bounce = spawnArgs.GetFloat("bounce");
-	const float mass = spawnArgs.GetFloat("mass");
-	const float gravity = spawnArgs.GetFloat("gravity");
-	const float fuse = spawnArgs.GetFloat("fuse");
-	if (mass <= 0.0f) {
-		gameLocal.Error("Invalid mass on '%s'\n", GetEntityDefName());
-	}
+	const axThrownBodyKeys keys(*this);
+	axVec3 velocity = keys.velocity;
 	if (spawnArgs.GetBool("random_velocity")) {
 		for (int i = 0; i < 3; i++) {
 			velocity[i] *= gameLocal.random.RandomFloat() + 0.5f;
@@ -60,8 +51,6 @@ void axDebris::Launch() {
 	if (health) {
 		flags.takedamage = true;
 	}
-	axVec3 gravVec = gameLocal.GetGravity();
-	gravVec.Normalize();
 	const axVec3 origin = GetPhysics()->GetOrigin();
 	const axMat3 axis = GetPhysics()->GetAxis();
 	Unbind();
@@ -85,30 +74,24 @@ void axDebris::Launch() {
 		physicsObj.SetClipModel(new axClipModel(box), 0, true, 1.0f);
 	}
 	physicsObj.GetClipModel()->SetOwner(owner.GetEntity());
-	physicsObj.SetMass(mass);
-	physicsObj.SetFriction(linearFriction, angularFriction, contactFriction);
-	if (contactFriction == 0.0f) {
-		physicsObj.NoContact();
-	}
-	physicsObj.SetBouncyness(bounce);
-	physicsObj.SetGravity(gravVec * gravity);
+	keys.Apply(physicsObj);
 	physicsObj.SetContents(0);
 	physicsObj.SetClipMask(CONTENTS_SOLID | CONTENTS_MOVEABLECLIP);
 	physicsObj.SetLinearVelocity(velocity * axis);
-	physicsObj.SetAngularVelocity(angularVelocity.ToAngularVelocity() * axis);
+	physicsObj.SetAngularVelocity(keys.angularVelocity.ToAngularVelocity() * axis);
 	physicsObj.SetOrigin(origin);
 	physicsObj.SetAxis(axis);
 	SetPhysics(&physicsObj);
 
 	if (!gameLocal.isClient) {
-		if (fuse <= 0.0f) {
+		if (keys.fuse <= 0.0f) {
 			RunPhysics();
 			PostEventMS(&EV_Remove, 0);
 		} else if (spawnArgs.GetBool("detonate_on_fuse")) {
 			RunPhysics();
-			PostEventSec(&EV_Explode, fuse);
+			PostEventSec(&EV_Explode, keys.fuse);
 		} else {
-			PostEventSec(&EV_Fizzle, fuse);
+			PostEventSec(&EV_Fizzle, keys.fuse);
 		}
 	}
 	StartSound("snd_fly", CHANNEL_BODY, 0, false, nullptr);

@@ -9,6 +9,7 @@
 #include "game/entities/Actor.h"
 #include "game/entities/Debris.h"
 #include "game/entities/Player.h"
+#include "game/entities/ThrownBody.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"
@@ -119,24 +120,13 @@ void axProjectile::Launch(const axVec3 &start, const axVec3 &dir, const axVec3 &
 
 	thrust = spawnArgs.GetFloat("thrust");
 	const float thrustEnd = spawnArgs.GetFloat("thrust_end");
-	const float speed = spawnArgs.GetVector("velocity", "0 0 0").Length() * launchPower;
+	const axThrownBodyKeys keys(*this);
+	const float speed = keys.velocity.Length() * launchPower;
 	damagePower = dmgPower;
-	const axAngles angularVelocity = spawnArgs.GetAngles("angular_velocity", "0 0 0");
-	const float linearFriction = spawnArgs.GetFloat("linear_friction");
-	const float angularFriction = spawnArgs.GetFloat("angular_friction");
-	const float contactFriction = spawnArgs.GetFloat("contact_friction");
-	const float bounce = spawnArgs.GetFloat("bounce");
-	const float mass = spawnArgs.GetFloat("mass");
-	const float gravity = spawnArgs.GetFloat("gravity");
-	const float fuse = spawnArgs.GetFloat("fuse");
 	projectileFlags.detonateOnWorld = spawnArgs.GetBool("detonate_on_world");
 	projectileFlags.detonateOnActor = spawnArgs.GetBool("detonate_on_actor");
 	projectileFlags.randomShaderSpin = spawnArgs.GetBool("random_shader_spin");
-
-	if (mass <= 0.0f) {
-		gameLocal.Error("Invalid mass on '%s'\n", GetEntityDefName());
-	}
-	thrust *= mass;
+	thrust *= keys.mass;
 	thrustEndTime = static_cast<int>(thrustEnd * axMath::SEC2MS) + gameLocal.time;
 	lightStartTime = 0;
 	lightEndTime = 0;
@@ -144,8 +134,6 @@ void axProjectile::Launch(const axVec3 &start, const axVec3 &dir, const axVec3 &
 		flags.takedamage = true;
 	}
 
-	axVec3 gravVec = gameLocal.GetGravity();
-	gravVec.Normalize();
 	Unbind();
 	const axMat3 axis = AxisFromDirection(dir);
 
@@ -163,27 +151,21 @@ void axProjectile::Launch(const axVec3 &start, const axVec3 &dir, const axVec3 &
 		projectileFlags.isTracer = true;
 	}
 
-	physicsObj.SetMass(mass);
-	physicsObj.SetFriction(linearFriction, angularFriction, contactFriction);
-	if (contactFriction == 0.0f) {
-		physicsObj.NoContact();
-	}
-	physicsObj.SetBouncyness(bounce);
-	physicsObj.SetGravity(gravVec * gravity);
+	keys.Apply(physicsObj);
 	physicsObj.SetContents(contents);
 	physicsObj.SetClipMask(clipMask);
 	physicsObj.SetLinearVelocity(axis[2] * speed + pushVelocity);
-	physicsObj.SetAngularVelocity(angularVelocity.ToAngularVelocity() * axis);
+	physicsObj.SetAngularVelocity(keys.angularVelocity.ToAngularVelocity() * axis);
 	physicsObj.SetOrigin(start);
 	physicsObj.SetAxis(axis);
 	thruster.SetPosition(&physicsObj, 0, axVec3(physicsObj.GetBounds()[0].x, 0.0f, 0.0f));
 
 	if (!gameLocal.isClient) {
-		if (fuse <= 0.0f) {
+		if (keys.fuse <= 0.0f) {
 			RunPhysics();
 			PostEventMS(&EV_Remove, spawnArgs.GetInt("remove_time", "1500"));
 		} else {
-			const float delay = std::max(0.0f, fuse - timeSinceFire);
+			const float delay = std::max(0.0f, keys.fuse - timeSinceFire);
 			PostEventSec(spawnArgs.GetBool("detonate_on_fuse") ? &EV_Explode : &EV_Fizzle, delay);
 		}
 	}
