@@ -9,6 +9,7 @@
 #include "game/SmokeParticles.h"
 #include "game/ai/AAS.h"
 #include "game/anim/AnimManager.h"
+#include "game/entities/Actor.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Worldspawn.h"
 #include "game/framework/Event.h"
@@ -185,6 +186,13 @@ void axGameLocal::MapRestart() {
 	// after the restart takes new ones.
 	const int latchSpawnCount = spawnCount;
 	spawnCount = INITIAL_SPAWN_COUNT;
+	// The restart deletes every script thread, the ones the clients' actors
+	// own too.
+	for (int i = 0; i < MAX_CLIENTS; i++) {
+		if (entities[i] && entities[i]->IsType(axActor::Type)) {
+			static_cast<axActor *>(entities[i])->ShutdownThreads();
+		}
+	}
 	program.Restart();
 	InitScriptForMap();
 	PopulateLevel();

@@ -157,7 +157,9 @@ const axVec3 &axAnimator::TotalMovementDelta(int animNum) const {
 
 int axAnimator::GetJointHandle(const char *name) const {
 	const axRenderModel *model = ModelHandle();
-	return model ? model->GetJointHandle(name) : -1;
+	// A mesh with more joints than the skeleton the animator poses.
+	const int joint = model ? model->GetJointHandle(name) : -1;
+	return joint < numJoints ? joint : -1;
 }
 
 const char *axAnimator::GetJointName(int handle) const {

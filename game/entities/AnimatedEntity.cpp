@@ -8,9 +8,13 @@
 #include "renderer/RenderWorld.h"
 #include "renderer/models/Model.h"
 
+const axEventDef EV_GetJointHandle("getJointHandle", "s", 'd');
+const axEventDef EV_SetJointAngle("setJointAngle", "ddv");
 const axEventDef EV_GetJointPos("getJointPos", "d", 'v');
 
 CLASS_DECLARATION(axEntity, axAnimatedEntity)
+	EVENT(EV_GetJointHandle, axAnimatedEntity::Event_GetJointHandle)
+	EVENT(EV_SetJointAngle, axAnimatedEntity::Event_SetJointAngle)
 	EVENT(EV_GetJointPos, axAnimatedEntity::Event_GetJointPos)
 END_CLASS
 
@@ -101,6 +105,14 @@ bool axAnimatedEntity::GetJointTransformForAnim(int jointHandle, int animNum, in
 	offset = frame[jointHandle].ToVec3();
 	axis = frame[jointHandle].ToMat3();
 	return true;
+}
+
+void axAnimatedEntity::Event_GetJointHandle(const char *jointname) {
+	axThread::ReturnInt(animator.GetJointHandle(jointname));
+}
+
+void axAnimatedEntity::Event_SetJointAngle(int jointnum, int transformType, const axVec3 &angles) {
+	animator.SetJointAxis(jointnum, transformType, axAngles(angles.x, angles.y, angles.z).ToMat3());
 }
 
 void axAnimatedEntity::Event_GetJointPos(int jointnum) {

@@ -67,6 +67,9 @@ protected:
 	damageEffect_t *damageEffects = nullptr;
 
 private:
+	void Event_GetJointHandle(const char *jointname);
+	// An axis of the angles laid on the joint as the transform kind says.
+	void Event_SetJointAngle(int jointnum, int transformType, const axVec3 &angles);
 	void Event_GetJointPos(int jointnum);
 };
 

@@ -37,9 +37,9 @@ extern const axEventDef EV_TeamBlocked;
 extern const axEventDef EV_PartBlocked;
 extern const axEventDef EV_SetLinearVelocity;
 extern const axEventDef EV_SetAngularVelocity;
+extern const axEventDef EV_StopSound;
 
-// The names of the surface types, the low four bits of a material's surface
-// flags; impact sounds and decals are chosen by them.
+// The names of the surface types, the low four bits of a material's flags.
 extern const char *const surfaceTypeNames[16];
 
 // What an active entity does when it thinks; it is on the game's active list
@@ -126,7 +126,7 @@ public:
 	// Before a refused restore deletes it: drops its links to other restored
 	// objects, which may be gone already, and the scripts waiting on it,
 	// which must not run.
-	void ForgetRestoredLinks();
+	virtual void ForgetRestoredLinks();
 
 	const char *GetEntityDefName() const;
 	// Whether the game's table holds the entity in its slot.

@@ -8,8 +8,8 @@
 #include "renderer/RenderWorld.h"
 #include "renderer/models/Model.h"
 
-extern const char *const surfaceTypeNames[16] = {"none", "metal", "stone", "flesh", "wood", "cardboard", "liquid",
-	"glass", "plastic", "ricochet", "surftype10", "surftype11", "surftype12", "surftype13", "surftype14", "surftype15"};
+const char *const surfaceTypeNames[16] = {"none", "metal", "stone", "flesh", "wood", "cardboard", "liquid", "glass",
+	"plastic", "ricochet", "surftype10", "surftype11", "surftype12", "surftype13", "surftype14", "surftype15"};
 
 namespace {
 

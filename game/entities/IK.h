@@ -70,8 +70,9 @@ public:
 
 	void EnableAll();
 	void DisableAll();
-	void EnableLeg(int num) { enabledLegs |= 1 << num; }
-	void DisableLeg(int num) { enabledLegs &= ~(1 << num); }
+	// Leg numbers outside 0 to IK_MAX_LEGS - 1 change nothing.
+	void EnableLeg(int num) { enabledLegs |= LegBit(num); }
+	void DisableLeg(int num) { enabledLegs &= ~LegBit(num); }
 	int GetNumLegs() const { return numLegs; }
 	int GetEnabledLegs() const { return enabledLegs; }
 	const axVec3 &GetWaistOffset() const { return waistOffset; }
@@ -81,6 +82,8 @@ public:
 	void Restore(axRestoreGame *savefile);
 
 private:
+	static int LegBit(int num) { return num >= 0 && num < IK_MAX_LEGS ? 1 << num : 0; }
+
 	axClipModel *footModel = nullptr;
 	int numLegs = 0;
 	int enabledLegs = 0;

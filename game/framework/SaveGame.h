@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "game/framework/Class.h"
 #include "lib/core/HashIndex.h"
 #include "lib/core/List.h"
 #include "lib/core/Str.h"
@@ -166,6 +167,16 @@ public:
 	void ReadMat3(axMat3 &mat);
 	void ReadAngles(axAngles &angles);
 	void ReadObject(axClass *&obj);
+	// A reference to an object of the class, or none; one of another class
+	// is refused with the error naming what was read.
+	template <class T> T *ReadObjectOf(const char *what) {
+		axClass *obj;
+		ReadObject(obj);
+		if (obj && !obj->IsType(T::Type)) {
+			Error("%s is a '%s'", what, obj->GetClassname());
+		}
+		return static_cast<T *>(obj);
+	}
 	void ReadStaticObject(axClass &obj);
 	void ReadDict(axDict *dict);
 	// Names looked up again: missing materials, skins, sound shaders, effects

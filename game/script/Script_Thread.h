@@ -43,6 +43,8 @@ public:
 	void WaitSec(float time);
 	void WaitFrame();
 	void End();
+	// Stops the run after the statement running now.
+	void DoneProcessing() { interpreter.doneProcessing = true; }
 	void ManualDelete() { interpreter.terminateOnExit = false; }
 	void ManualControl();
 	void SetThreadName(const char *name) { threadName = name; }

@@ -49,6 +49,16 @@ step_test_models() {
 }
 # A "grep -q" at the end of a pipe may quit before the writer has written
 # all, which pipefail then reports as a failure: piped greps read it all.
+# The console input of a run that quits the given seconds after its level
+# has spawned, however long a loaded machine takes to get there.
+level_then_quit() {
+  for _ in $(seq 1 240); do
+    grep -a "entities spawned" out.txt > /dev/null 2>&1 && break
+    sleep 0.5
+  done
+  sleep "$1"
+  echo quit
+}
 expect_status() { [ "$status" -eq "$1" ] || fail "exit code $status, expected $1"; }
 # The two rooms compiled by "dmap", then vorn3 in a window under a virtual X
 # server with the arguments; output in out.txt.
@@ -263,7 +273,7 @@ speaker)
   printf '[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n[wave]\nfile = %s\n' "$tree/out.wav" > alsoft.conf
   env -u SDL_VIDEODRIVER ALSOFT_CONF="$tree/alsoft.conf" XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 \
     timeout 120 "$support/with-xvfb.sh" "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +map slice \
-    < <(sleep 8; echo quit) > out.txt 2>&1
+    < <(level_then_quit 5) > out.txt 2>&1
   status=$?
   expect_status 0
   expect_line "OpenAL: found device 'Wave File Writer'"
@@ -821,15 +831,15 @@ testmodel)
   for shot in empty walk1 walk2 skeleton; do shots+=("$(find S -name "$shot.tga")"); done
   PYTHONPATH="$support" python3 "$support/test_model_view.py" walk "${shots[@]}" || fail "the test model is not shown walking"
   # The slice alone holds no animated model: the cache is empty. The test
-  # model's definition brings the figure's five animations and its two
-  # poses for the ragdoll and the leg IK, one reference each (the
-  # definition's), and the level's end removes the test model.
+  # model's definition brings the figure's five animations, its two
+  # poses for the ragdoll and the leg IK and its blink, one reference each
+  # (the definition's), and the level's end removes the test model.
   windowed +set r_multiSamples 0 +map slice +wait 5 +listAnims +testModel monster_vorn +listAnims +quit
   expect_status 0
   tr -d '\r' < out.txt | grep -a "memory used in [0-9]* anims" > totals.txt
   [ "$(sed -n 1p totals.txt)" = "0 memory used in 0 anims" ] || fail "the bare slice has anims: $(cat totals.txt)"
-  sed -n 2p totals.txt | grep -aqE "^[0-9]+ memory used in 7 anims$" || fail "no total of seven anims"
-  for anim in idle walk run pain death af_pose ik_pose; do
+  sed -n 2p totals.txt | grep -aqE "^[0-9]+ memory used in 8 anims$" || fail "no total of eight anims"
+  for anim in idle walk run pain death af_pose ik_pose blink; do
     grep -aqE "^ +[0-9]+ bytes : +1 refs : models/md5/monsters/vorn/$anim.md5anim$" out.txt || fail "$anim is not listed"
   done
   expect_line "Removing testmodel models/md5/monsters/vorn/vorn.md5mesh"
@@ -1371,9 +1381,10 @@ save)
     for _ in $(seq 150); do grep -aq '^resumed' out.txt 2> /dev/null && break; sleep 0.2; done
     echo quit)
   expect_status 0
-  # Beside the level's frame command thread; the start-up script's ended.
+  # Beside the level's frame command thread and the player's three
+  # animation groups; the start-up script's ended.
   expect_line "  1: frameCommands        : (0)"
-  expect_line "  3: ConsoleFunction_0    : console(1)"
+  expect_line "  6: ConsoleFunction_0    : console(1)"
   expect_line "resumed"
   grep -aq "^waiting" out.txt && fail "the thread started again instead of going on"
   grep -aq "Loading savegame failed" out.txt && fail "the save did not load"
@@ -1457,6 +1468,47 @@ assert not moved, moved[:10]
 # It is there to see: the region is not the frame in which it stood.
 changed = sum(1 for x, y in region if max(abs(a - b) for a, b in zip(settled(x, y), standing(x, y))) > 24)
 assert changed * 10 > len(region), (changed, len(region))
+PY
+  ;;
+actor)
+  # The shipped vorn character spawned on room B's floor, turned to show the
+  # player (eye 620 256 68, yaw 0, fov 90 at 4:3) its side: it stands still;
+  # a level-script line cycling "walk" on its legs moves them between two
+  # captures; stopped again, "setJointAngle" on its neck turns its head.
+  # One game tic a frame: the captures lie a known time apart however busy
+  # the machine is.
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +set com_fixedTic 1 +map slice \
+    +wait 10 +spawn monster_vorn name vorn origin "760 256 0" \
+    +script "\$player1.setOrigin('620 256 0'); \$vorn.setAngles('0 90 0');" +wait 5 \
+    +screenshot still1.tga +wait 10 +screenshot still2.tga +script '$vorn.playCycle(2, "walk");' +wait 7 \
+    +screenshot walk1.tga +wait 31 +screenshot walk2.tga +script '$vorn.stopAnim(2, 0); $vorn.stopAnim(1, 0);' \
+    +wait 5 +screenshot stopped.tga +script "\$vorn.setJointAngle(\$vorn.getJointHandle(\"neck\"), 1, '0 70 0');" \
+    +wait 5 +screenshot turned.tga +quit
+  expect_status 0
+  for shot in still1 still2 walk1 walk2 stopped turned; do
+    expect_line "Wrote $shot.tga"
+  done
+  PYTHONPATH="$support" python3 - "$(find S -name still1.tga)" "$(find S -name still2.tga)" \
+      "$(find S -name walk1.tga)" "$(find S -name walk2.tga)" "$(find S -name stopped.tga)" \
+      "$(find S -name turned.tga)" <<'PY' || fail "the vorn's legs did not walk or its head did not turn"
+import sys
+from virtual_screen import load
+still1, still2, walk1, walk2, stopped, turned = (load(path) for path in sys.argv[1:7])
+eye = (620.0, 256.0, 68.0)
+def screen(x, y, z):
+    f, l, u = x - eye[0], y - eye[1], z - eye[2]
+    return int(320 - 320 * l / f), int(240 - 320 * u / f)
+def region(z0, z1, half):
+    (left, bottom), (right, top) = screen(760, 256 + half, z0), screen(760, 256 - half, z1)
+    return [(x, y) for x in range(left, right) for y in range(top, bottom)]
+legs, head = region(0, 34, 24), region(58, 74, 10)
+def changed(a, b, points):
+    return sum(1 for x, y in points if max(abs(p - q) for p, q in zip(a(x, y), b(x, y))) > 24)
+assert changed(still1, still2, legs) == 0, "the standing vorn moved"
+# Half a stride apart. The legs are thin beside their region: a few hundred
+# of its points change.
+assert changed(walk1, walk2, legs) > 100, (changed(walk1, walk2, legs), len(legs))
+assert changed(stopped, turned, head) > 50, (changed(stopped, turned, head), len(head))
 PY
   ;;
 arcade-bustout|arcade-ssd|arcade-bearshoot)

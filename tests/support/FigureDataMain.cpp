@@ -1,4 +1,4 @@
-// Makes the vorn figure: its mesh, its seven animations and its textures.
+// Makes the vorn figure: its mesh, its eight animations and its textures.
 // Usage: figure_data <out folder>.
 
 #include <cstdio>

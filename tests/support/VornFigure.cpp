@@ -325,6 +325,17 @@ std::vector<anim_t> Anims(const axSkeletalFigure &figure) {
 	for (const char *name : {"af_pose", "ik_pose"}) {
 		anims.push_back({name, MakeAnim(figure, 1, 24, still, [](double, pose_t &) {})});
 	}
+	// A blink: the eyelids drop over the eyes and rise again in 1/6 s.
+	std::vector<int> blinkBits(NUM_JOINTS);
+	blinkBits[EYELID_LEFT] = 1 | 4;
+	blinkBits[EYELID_RIGHT] = 1 | 4;
+	anims.push_back({"blink", MakeAnim(figure, 5, 24, blinkBits, [](double t, pose_t &pose) {
+		const double w = Sin(PI * t);
+		for (int j : {EYELID_LEFT, EYELID_RIGHT}) {
+			pose.offset[j].x += 0.3 * w;
+			pose.offset[j].z -= 1.0 * w;
+		}
+	})});
 	return anims;
 }
 

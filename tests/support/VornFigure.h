@@ -10,11 +10,12 @@
 namespace axVornFigure {
 
 struct anim_t {
-	// The file's base name: idle, walk, run, pain, death, af_pose, ik_pose.
+	// The file's base name: idle, walk, run, pain, death, af_pose, ik_pose,
+	// blink.
 	const char *name;
 	axMd5AnimDesc desc;
 };
-// The seven animations; the walk is the figure's own frames, and each
+// The eight animations; the walk is the figure's own frames, and each
 // frame's bounds come from skinning the figure.
 std::vector<anim_t> Anims(const axSkeletalFigure &figure);
 

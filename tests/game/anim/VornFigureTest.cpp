@@ -68,7 +68,7 @@ TEST_F(VornFigureTest, TheSkeletonStandsParentsFirstAndAboutSeventyTall) {
 	EXPECT_EQ(Channel(ANIMCHANNEL_LEGS), legs);
 }
 
-TEST_F(VornFigureTest, TheFiveAnimationsLoopMoveAndFallAsTheyShould) {
+TEST_F(VornFigureTest, TheAnimationsLoopMoveFallAndBlinkAsTheyShould) {
 	struct expected_t {
 		const char *name;
 		int length;
@@ -77,9 +77,9 @@ TEST_F(VornFigureTest, TheFiveAnimationsLoopMoveAndFallAsTheyShould) {
 	};
 	const expected_t expected[] = {
 		{"idle", 2000, 49, 0}, {"walk", 1000, 25, 64}, {"run", 600, 16, 96}, {"pain", 500, 13, 0}, {"death", 1500, 37, 0},
-		{"af_pose", 0, 1, 0}, {"ik_pose", 0, 1, 0}};
-	ASSERT_EQ(vorn->NumAnims(), 8);
-	for (int i = 0; i < 7; i++) {
+		{"af_pose", 0, 1, 0}, {"ik_pose", 0, 1, 0}, {"blink", 167, 5, 0}};
+	ASSERT_EQ(vorn->NumAnims(), 9);
+	for (int i = 0; i < 8; i++) {
 		const axAnim *anim = vorn->GetAnim(i + 1);
 		ASSERT_NE(anim, nullptr);
 		EXPECT_STREQ(anim->FullName(), expected[i].name);

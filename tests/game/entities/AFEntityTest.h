@@ -12,6 +12,12 @@
 #include "tests/support/ShippedData.h"
 #include "tests/support/VornFigure.h"
 
+// A stand always on the ground, as a walking actor's physics is.
+class axGroundedPhysics : public axPhysics_Static {
+public:
+	bool HasGroundContacts() const override { return true; }
+};
+
 // The vorn's model, its shipped figure and ragdoll definition in the
 // entity room; "vorn_nopose" is the same mesh without its "af_pose".
 class axAFEntityTest : public axEntityTest {
@@ -37,11 +43,14 @@ protected:
 		LoadRoom();
 		gameLocal.nextGibTime = 0;
 	}
-	// The entities through a save, as the game restores them: the spawn
-	// ids first, then the objects, put back into their slots. The
-	// originals are deleted; a refused restore throws.
-	std::vector<axEntity *> SaveAndRestore(const std::vector<axEntity *> &ents) {
+	// The entities, and other objects they refer to, through a save, as the
+	// game restores them: the spawn ids first, then the objects, the
+	// entities put back into their slots. The originals are deleted, the
+	// others with their owners; a refused restore throws.
+	std::vector<axEntity *> SaveAndRestore(const std::vector<axEntity *> &ents,
+		const std::vector<axClass *> &others = {}) {
 		std::vector<axClass *> objects(ents.begin(), ents.end());
+		objects.insert(objects.end(), others.begin(), others.end());
 		const std::string bytes = SaveObjects(objects);
 		std::vector<std::pair<int, int>> slots;
 		for (axEntity *ent : ents) {
@@ -53,9 +62,10 @@ protected:
 		for (const auto &slot : slots) {
 			gameLocal.spawnIds[slot.first] = slot.second;
 		}
+		const std::vector<axClass *> loaded = LoadObjects(bytes);
 		std::vector<axEntity *> restored;
-		for (axClass *obj : LoadObjects(bytes)) {
-			axEntity *ent = static_cast<axEntity *>(obj);
+		for (size_t i = 0; i < ents.size() && i < loaded.size(); i++) {
+			axEntity *ent = static_cast<axEntity *>(loaded[i]);
 			gameLocal.entities[ent->entityNumber] = ent;
 			restored.push_back(ent);
 		}

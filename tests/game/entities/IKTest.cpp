@@ -192,12 +192,6 @@ TEST_F(IKWalkTest, ARestoreWithoutTheOwnersAnimatorFindsNoPoseAnim) {
 
 namespace {
 
-// A stand always on the ground, as a walking actor's physics is.
-class axGroundedPhysics : public axPhysics_Static {
-public:
-	bool HasGroundContacts() const override { return true; }
-};
-
 TEST_F(IKWalkTest, EachFootStandsOnTheFloorUnderIt) {
 	axAnimatedEntity *figure = Figure({});
 	Legs(figure);

@@ -1,0 +1,171 @@
+// The frame of thirty-two vorn characters (the script pass, the three
+// animation states, walk IK, the blink and the frame build) beside the same
+// animators driven by a plain loop of CycleAnim and CreateFrame, which shows
+// what the actor layer costs; and walk IK for two legs beside the bare
+// traces it makes under the feet.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/BenchLevel.h"
+#include "bench/BenchRatios.h"
+#include "framework/CVarSystem.h"
+#include "framework/Common.h"
+#include "platform/Sys.h"
+#include "renderer/ModelManager.h"
+#include "renderer/trisurf/TriSurf.h"
+#include "game/anim/DeclModelDef.h"
+#include "game/entities/Actor.h"
+#include "game/framework/GameCVars.h"
+#include "game/physics/ClipModel.h"
+#include "tests/support/Md5AnimWriter.h"
+#include "tests/support/Md5MeshWriter.h"
+#include "tests/support/ShippedData.h"
+#include "tests/support/VornFigure.h"
+
+namespace {
+
+const int ACTORS = 32;
+// What the walk IK's feet stand on.
+const int IK_CLIP_MASK = CONTENTS_SOLID | CONTENTS_IKCLIP;
+
+// The box room with the shipped vorn: its mesh and animations, its model
+// and character definitions, its script object and the game's script events.
+class axActorBenchLevel : public axBenchLevel {
+public:
+	axActorBenchLevel() {
+		R_InitTriSurfData();
+		renderModelManager->Init();
+		const axSkeletalFigure figure = VornFigure();
+		const std::string folder = "models/md5/monsters/vorn/";
+		files.AddFile(folder + "vorn.md5mesh", WriteMd5Mesh(figure.ToMd5()));
+		for (const axVornFigure::anim_t &anim : axVornFigure::Anims(figure)) {
+			files.AddFile(folder + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
+		}
+		for (const char *path : {"def/monster_vorn.def", "af/vorn.af", "script/vorn_defs.script",
+				 "script/ai_vorn.script"}) {
+			files.AddFile(path, ShippedSourceFile(path));
+		}
+		declManager->Shutdown();
+		declManager->Init();
+		declManager->RegisterDeclType("model", DECL_MODELDEF, axDeclAllocatorOf<axDeclModelDef>);
+		declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
+		declManager->RegisterDeclFolder("af", ".af", DECL_AF);
+		gameLocal.program.CompileText("bench.script", "#include \"script/ai_vorn.script\"\n", false);
+		gameLocal.program.FinishCompile();
+		gameLocal.isNewFrame = true;
+	}
+	~axActorBenchLevel() {
+		gameLocal.gamestate = GAMESTATE_SHUTDOWN;
+		for (axEntity *&ent : gameLocal.entities) {
+			delete ent;
+			ent = nullptr;
+		}
+		renderModelManager->Shutdown();
+		R_ShutdownTriSurfData();
+	}
+	// The characters in a row across the room, walking.
+	std::vector<axActor *> Walkers(int count) {
+		std::vector<axActor *> actors;
+		for (int i = 0; i < count; i++) {
+			axDict args;
+			args.Set("classname", "monster_vorn");
+			args.Set("name", ("vorn_" + std::to_string(i)).c_str());
+			args.Set("origin", axStr::FormatRotating("%d %d 0", (i % 8) * 48 - 168, (i / 8) * 48 - 72));
+			axActor *actor = static_cast<axActor *>(Spawn(args));
+			if (!actor) {
+				common->FatalError("no vorn to walk");
+			}
+			actor->UpdateScript();
+			actor->SetState("state_walk");
+			actor->UpdateScript();
+			actors.push_back(actor);
+		}
+		return actors;
+	}
+};
+
+void BM_ActorFrames(benchmark::State &state) {
+	axActorBenchLevel level;
+	const std::vector<axActor *> actors = level.Walkers(ACTORS);
+	for (auto _ : state) {
+		gameLocal.time += USERCMD_MSEC;
+		for (axActor *actor : actors) {
+			actor->UpdateScript();
+			actor->UpdateAnimState();
+			actor->UpdateAnimationControllers();
+			actor->CheckBlink();
+			actor->GetAnimator()->CreateFrame(gameLocal.time, false);
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * ACTORS);
+}
+BENCHMARK(BM_ActorFrames)->Unit(benchmark::kMicrosecond);
+
+// The alternative: the same animators, the walk cycled once a second by a
+// plain loop and each frame built.
+void BM_PlainAnimatorFrames(benchmark::State &state) {
+	axActorBenchLevel level;
+	const std::vector<axActor *> actors = level.Walkers(ACTORS);
+	int frame = 0;
+	for (auto _ : state) {
+		gameLocal.time += USERCMD_MSEC;
+		const bool cycle = frame++ % 60 == 0;
+		for (axActor *actor : actors) {
+			axAnimator *animator = actor->GetAnimator();
+			if (cycle) {
+				animator->CycleAnim(ANIMCHANNEL_LEGS, animator->GetAnimByName("walk"), gameLocal.time, 0);
+			}
+			animator->CreateFrame(gameLocal.time, false);
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * ACTORS);
+}
+BENCHMARK(BM_PlainAnimatorFrames)->Unit(benchmark::kMicrosecond);
+
+void BM_WalkIK(benchmark::State &state) {
+	axActorBenchLevel level;
+	axIK_Walk &ik = level.Walkers(1)[0]->GetWalkIK();
+	for (auto _ : state) {
+		gameLocal.time += USERCMD_MSEC;
+		ik.Evaluate();
+	}
+}
+BENCHMARK(BM_WalkIK)->Unit(benchmark::kMicrosecond);
+
+// The alternative: the two traces of the figure's foot model onto the floor
+// that the walk IK makes, and nothing else.
+void BM_WalkIKTraces(benchmark::State &state) {
+	axActorBenchLevel level;
+	axActor *actor = level.Walkers(1)[0];
+	const axClipModel *foot = actor->GetWalkIK().GetFootModel();
+	axVec3 feet[2];
+	axMat3 axis;
+	axAnimator *animator = actor->GetAnimator();
+	animator->CreateFrame(gameLocal.time, true);
+	animator->GetJointTransform(animator->GetJointHandle("foot_left"), gameLocal.time, feet[0], axis);
+	animator->GetJointTransform(animator->GetJointHandle("foot_right"), gameLocal.time, feet[1], axis);
+	const axVec3 up(0.0f, 0.0f, 32.0f);
+	for (auto _ : state) {
+		for (const axVec3 &pos : feet) {
+			axTraceResult results;
+			gameLocal.clip.Translation(results, pos + up, pos - up, foot, axMat3::identity, IK_CLIP_MASK, actor);
+			benchmark::DoNotOptimize(results.endpos);
+		}
+	}
+}
+BENCHMARK(BM_WalkIKTraces)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+	axLib::common = common;
+	axLib::cvarSystem = cvarSystem;
+	axLib::sys = sys;
+	const std::vector<axBenchRatio> ratios = {
+		{"BM_ActorFrames", "BM_PlainAnimatorFrames"},
+		{"BM_WalkIK", "BM_WalkIKTraces"},
+	};
+	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, nullptr);
+}
