@@ -231,6 +231,7 @@ std::vector<axBenchRatio> GameLocalRatios();
 std::vector<axBenchRatio> AFRatios();
 std::vector<axBenchRatio> TriggerRatios();
 void AFBenchShutdown();
+std::vector<axBenchRatio> MoverRatios();
 
 namespace {
 
@@ -279,5 +280,7 @@ int main(int argc, char **argv) {
 	ratios.insert(ratios.end(), figures.begin(), figures.end());
 	const std::vector<axBenchRatio> triggers = TriggerRatios();
 	ratios.insert(ratios.end(), triggers.begin(), triggers.end());
+	const std::vector<axBenchRatio> movers = MoverRatios();
+	ratios.insert(ratios.end(), movers.begin(), movers.end());
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, GameBenchShutdown);
 }

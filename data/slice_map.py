@@ -10,8 +10,9 @@ room A; in room B three steps lead up to a ledge along the far wall, smoke
 rises by them, a crate stands on the floor, a combat node faces the doorway,
 and an explodable crate stands beside a damagable panel. A teleporter stands
 beside the start. A trigger before the doorway fires door1, a plate in room
-A's corner hurts, and a speaker hums in room B. --leak opens a hole in room
-A's west wall.
+A's corner hurts, and a speaker hums in room B. A door fills the doorway, a
+lift beside the steps rises to the ledge, and each room has its location
+name. --leak opens a hole in room A's west wall.
 
 The brush writer is shared with the tests' level generators."""
 import sys
@@ -112,7 +113,28 @@ def level(leak=False):
     out += entity(10, [("classname", "func_fx"), ("name", "crate_fx"), ("origin", "700 287 4"),
                        ("fx", "fx/explosion")])
     out += world_logic(11)
+    out += movers(14)
     return "\n".join(out) + "\n"
+
+
+def movers(first):
+    """The two rooms' location names, kept apart at the doorway; the door
+    filling the doorway, shut on its area portal and rising when triggered;
+    and the lift beside the stairs, its top at the ledge's height. The
+    separator comes before the door, whose shut state it must not undo."""
+    out = entity(first, [("classname", "info_location"), ("name", "location_a"), ("location", "Room A"),
+                         ("origin", "256 400 64")])
+    out += entity(first + 1, [("classname", "info_location"), ("name", "location_b"), ("location", "Room B"),
+                              ("origin", "700 100 128")])
+    out += entity(first + 2, [("classname", "info_locationSeparator"), ("name", "doorway_separator"),
+                              ("origin", "520 256 64")])
+    out += entity(first + 3, [("classname", "func_door"), ("name", "door1"), ("model", "door1"),
+                              ("origin", "520 256 64"), ("angle", "-1"), ("no_touch", "1"), ("speed", "100"),
+                              ("snd_open", "door_open"), ("snd_close", "door_close")],
+                  [((-8, -32, -64), (8, 32, 64), WALL)])
+    out += entity(first + 4, [("classname", "func_plat"), ("name", "lift"), ("model", "lift"),
+                              ("origin", "848 416 32")], [((-32, -32, -32), (32, 32, 32), FLOOR)])
+    return out
 
 
 def effects(first):

@@ -28,6 +28,8 @@ struct axTraceResult;
 class axMaterial;
 class axDeclEntityDef;
 class axEntity;
+class axLocationEntity;
+class axSaveGame;
 class axPlayer;
 class axTestModel;
 class axSoundWorld;
@@ -51,6 +53,7 @@ const int ENTITY_EVENT_HEADER_SIZE = 11;
 // Reliable game messages from the server.
 enum {
 	GAME_RELIABLE_MESSAGE_DELETE_ENT = 3,
+	GAME_RELIABLE_MESSAGE_PORTAL = 19,
 	GAME_RELIABLE_MESSAGE_EVENT = 24,
 };
 // Spawn identifiers stay below it: a handle keeps one in the 20 bits above
@@ -246,6 +249,32 @@ public:
 	bool SkipCinematic();
 	// Changes of g_gravity reach the world's gravity.
 	void UpdateGravity();
+
+	// Whether the activator meets a "requires" item: an empty name passes,
+	// and so does any activator but a player. The player's inventory holds
+	// no items of that kind yet, so a player never passes a named
+	// requirement (and "removeItem" has nothing to take).
+	bool RequirementMet(const axEntity *activator, const axStr &requires) const;
+
+	// Locations, portal states, secrets and the view's material.
+	// Each location entity names the areas its area reaches through portals
+	// that let location names through; the first in spawn order wins.
+	void SpreadLocations();
+	// The location of the area holding the point; none outside every area
+	// or before the locations were spread.
+	axLocationEntity *LocationForPoint(const axVec3 &point) const;
+	// Sets a portal's blocking bits, told to the clients first on a server.
+	void SetPortalState(int portal, int blockingBits);
+	void SetGlobalMaterial(const axMaterial *mat) { globalMaterial = mat; }
+	const axMaterial *GetGlobalMaterial() const { return globalMaterial; }
+	// Every secret of that number is found.
+	void MarkSecretFound(int secretNum);
+	// The location of every area in a save; a restore refuses an area count
+	// the render world does not have.
+	void SaveLocations(axSaveGame &savegame) const;
+	void RestoreLocations(axRestoreGame &savegame);
+	// One entry per render area while the locations are spread.
+	axList<axLocationEntity *> locationEntities;
 
 	// Completes a command's argument with the name of every existing entity.
 	static void ArgCompletion_EntityName(const axCmdArgs &args, void (*callback)(const char *candidate));

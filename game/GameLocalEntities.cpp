@@ -3,6 +3,7 @@
 #include "framework/DeclEntityDef.h"
 #include "game/GameLocal.h"
 #include "game/entities/Entity.h"
+#include "game/entities/Player.h"
 #include "game/script/Script_Thread.h"
 #include "lib/core/Exception.h"
 
@@ -225,4 +226,8 @@ void axGameLocal::RunObjectFrameCommand(axEntity *ent, const char *funcName) {
 		return;
 	}
 	RunFrameCommandFunction(ent, func);
+}
+
+bool axGameLocal::RequirementMet(const axEntity *activator, const axStr &requires) const {
+	return !requires.Length() || !activator || !activator->IsType(axPlayer::Type);
 }

@@ -149,6 +149,7 @@ void axGameLocal::PopulateLevel() {
 	}
 	SpawnMapEntities();
 	mapSpawnCount = spawnCount + MAX_CLIENTS - 1;
+	SpreadLocations();
 	Printf("==== Processing events ====\n");
 	axEvent::ServiceEvents();
 }
@@ -217,6 +218,7 @@ void axGameLocal::MapClear(bool clearClients) {
 	}
 	delete frameCommandThread;
 	frameCommandThread = nullptr;
+	locationEntities.Clear();
 }
 
 std::array<axGameLocal::entityList_t, 2> axGameLocal::EntityLists() {
@@ -267,6 +269,7 @@ void axGameLocal::SaveGame(axFile *saveGameFile) {
 	savegame.WriteObject(camera);
 	savegame.WriteObject(frameCommandThread);
 	savegame.WriteInt(nextGibTime);
+	SaveLocations(savegame);
 	axEvent::Save(&savegame);
 	savegame.Close();
 }
@@ -321,6 +324,7 @@ void axGameLocal::RestoreEntityTable(axRestoreGame &savegame) {
 	}
 	frameCommandThread = static_cast<axThread *>(obj);
 	savegame.ReadInt(nextGibTime);
+	RestoreLocations(savegame);
 	world = entities[ENTITYNUM_WORLD];
 }
 

@@ -6,10 +6,15 @@
 #include "game/ai/AAS.h"
 #include "game/entities/AFEntity.h"
 #include "game/entities/Damagable.h"
+#include "game/entities/Door.h"
+#include "game/entities/Elevator.h"
 #include "game/entities/EntityFx.h"
 #include "game/entities/Light.h"
+#include "game/entities/Plat.h"
 #include "game/entities/Player.h"
 #include "game/entities/PlayerStart.h"
+#include "game/entities/Portal.h"
+#include "game/entities/Secret.h"
 #include "game/entities/Speaker.h"
 #include "game/entities/StaticEntity.h"
 #include "game/entities/Target.h"
@@ -26,7 +31,11 @@ const axTypeInfo *const LEVEL_CLASSES[] = {&axWorldspawn::Type, &axPlayerStart::
 	&axAFAttachment::Type, &axEntityFx::Type, &axTeleporter::Type,
 	// Triggers, targets and speakers.
 	&axTrigger_Multi::Type, &axTrigger_EntityName::Type, &axTrigger_Timer::Type, &axTrigger_Count::Type,
-	&axTrigger_Hurt::Type, &axTrigger_Touch::Type, &axTarget_Remove::Type, &axSound::Type};
+	&axTrigger_Hurt::Type, &axTrigger_Touch::Type, &axTarget_Remove::Type, &axSound::Type,
+	// Movers, portals and locations.
+	&axMover::Type, &axMover_Binary::Type, &axDoor::Type, &axPlat::Type, &axElevator::Type, &axFuncPortal::Type,
+	&axFuncAASPortal::Type, &axFuncAASObstacle::Type, &axLocationEntity::Type, &axLocationSeparatorEntity::Type,
+	&axVacuumEntity::Type, &axVacuumSeparatorEntity::Type, &axSecret::Type};
 
 bool axGameLocal::InhibitEntitySpawn(const axDict &args) const {
 	bool result;

@@ -87,6 +87,18 @@ void axAFAttachment::Damage(axEntity *inflictor, axEntity *attacker, const axVec
 	}
 }
 
+void axAFAttachment::AddDamageEffect(const axTraceResult &collision, const axVec3 &velocity,
+	const char *damageDefName) {
+	axEntity *owner = body.GetEntity();
+	if (!owner) {
+		return;
+	}
+	// The wound goes onto the body, on the joint the attachment sits on.
+	axTraceResult onBody = collision;
+	onBody.c.clipIdentifier = JointClipId(attachJoint);
+	owner->AddDamageEffect(onBody, velocity, damageDefName);
+}
+
 axImpactInfo axAFAttachment::GetImpactInfo(axEntity *ent, int id, const axVec3 &point) {
 	axEntity *owner = body.GetEntity();
 	if (owner) {

@@ -154,6 +154,7 @@ public:
 	void Think() override;
 	void Hide() override;
 	void Show() override;
+	void ProjectOverlay(const axVec3 &origin, const axVec3 &dir, float size, const char *material) override;
 	void LinkCombat() override;
 	void UnlinkCombat() override;
 	void Gib(const axVec3 &dir, const char *damageDefName) override;
@@ -188,6 +189,7 @@ public:
 	void AddForce(axEntity *ent, int id, const axVec3 &point, const axVec3 &force) override;
 	void Damage(axEntity *inflictor, axEntity *attacker, const axVec3 &dir, const char *damageDefName,
 		float damageScale, int location) override;
+	void AddDamageEffect(const axTraceResult &collision, const axVec3 &velocity, const char *damageDefName) override;
 	virtual void LinkCombat();
 	virtual void UnlinkCombat();
 

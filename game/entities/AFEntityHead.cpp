@@ -81,6 +81,14 @@ void axAFEntity_WithAttachedHead::Show() {
 	LinkCombat();
 }
 
+void axAFEntity_WithAttachedHead::ProjectOverlay(const axVec3 &origin, const axVec3 &dir, float size,
+	const char *material) {
+	axEntity::ProjectOverlay(origin, dir, size, material);
+	if (head.GetEntity()) {
+		head.GetEntity()->ProjectOverlay(origin, dir, size, material);
+	}
+}
+
 void axAFEntity_WithAttachedHead::LinkCombat() {
 	if (IsHidden()) {
 		return;

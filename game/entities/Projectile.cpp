@@ -8,6 +8,7 @@
 #include "game/entities/AFEntity.h"
 #include "game/entities/Actor.h"
 #include "game/entities/Debris.h"
+#include "game/entities/Door.h"
 #include "game/entities/Player.h"
 #include "game/entities/ThrownBody.h"
 #include "game/framework/GameCVars.h"
@@ -258,6 +259,12 @@ bool axProjectile::Collide(const axTraceResult &collision, const axVec3 &velocit
 	const float push = spawnArgs.GetFloat("push");
 	if (push > 0.0f) {
 		ent->ApplyImpulse(this, collision.c.clipIdentifier, collision.c.point, push * dir);
+	}
+
+	// A closed door a shot reaches opens for it, as a touch would.
+	if (gameLocal.isMultiplayer && ent->IsType(axDoor::Type) && !static_cast<axDoor *>(ent)->IsOpen() &&
+		!ent->spawnArgs.GetBool("no_touch")) {
+		ent->ProcessEvent(&EV_Activate, static_cast<axEntity *>(this));
 	}
 
 	const bool actorHit = ent->IsType(axActor::Type) ||

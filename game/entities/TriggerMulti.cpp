@@ -6,14 +6,6 @@
 
 namespace {
 
-// The game's requirement test: an empty name passes, and so does any
-// activator but a player. The player's inventory holds no items of that
-// kind yet, so a player never passes a named requirement (and "removeItem"
-// has nothing to take).
-bool RequirementMet(const axEntity *activator, const axStr &requires) {
-	return !requires.Length() || !activator || !activator->IsType(axPlayer::Type);
-}
-
 // A spread that does not fit below its base is pulled under it.
 void CorrectRandom(const axEntity *ent, const char *className, float &spread, float base, const char *keys) {
 	if (spread != 0.0f && spread >= base && base >= 0.0f) {
@@ -153,7 +145,7 @@ void axTrigger_Multi::Event_Trigger(axEntity *activator) {
 	if (!timing.Ready()) {
 		return;
 	}
-	if (!RequirementMet(activator, requires) || !FacingAllowed(activator)) {
+	if (!gameLocal.RequirementMet(activator, requires) || !FacingAllowed(activator)) {
 		return;
 	}
 	if (triggerFirst) {
@@ -177,7 +169,7 @@ void axTrigger_Multi::Event_Touch(axEntity *other, axTraceResult *) {
 	if (!timing.Ready()) {
 		return;
 	}
-	if (!RequirementMet(other, requires) || !FacingAllowed(other)) {
+	if (!gameLocal.RequirementMet(other, requires) || !FacingAllowed(other)) {
 		return;
 	}
 	if (spawnArgs.GetBool("toggleTriggerFirst")) {

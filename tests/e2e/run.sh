@@ -269,11 +269,12 @@ sound)
 speaker)
   # The slice's hum as OpenAL Soft's wave writer records it: the speaker in
   # room B plays it from the level's start, looping, so every half second of
-  # the last three carries its 110 Hz on both channels.
+  # the last three carries its 110 Hz on both channels. The door is opened
+  # at once: shut, it muffles room B.
   printf '[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n[wave]\nfile = %s\n' "$tree/out.wav" > alsoft.conf
   env -u SDL_VIDEODRIVER ALSOFT_CONF="$tree/alsoft.conf" XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 \
     timeout 120 "$support/with-xvfb.sh" "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +map slice \
-    < <(level_then_quit 5) > out.txt 2>&1
+    +wait 5 +trigger door1 < <(level_then_quit 5) > out.txt 2>&1
   status=$?
   expect_status 0
   expect_line "OpenAL: found device 'Wave File Writer'"
@@ -629,13 +630,13 @@ SH
 slice)
   # The base pak's slice from its start, as a new player sees it: lit by
   # light_a, darker away from it, the pillar's stencil shadow on the floor,
-  # room B bluish through the doorway; light_a triggered off goes black.
+  # the door shut in the doorway; light_a triggered off goes black.
   # Floor points are projected through the start's view (eye 64 160 68,
   # yaw 0, fov 90 at 4:3) and read from the captures.
   windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set r_shadows 1 +map slice +wait 30 +screenshot lit.tga \
     +trigger light_a +wait 5 +screenshot off.tga +quit
   expect_status 0
-  for line in "----- Game Map Init -----" "Spawning entities" "...14 entities spawned, 0 inhibited" "slice: main" \
+  for line in "----- Game Map Init -----" "Spawning entities" "...19 entities spawned, 0 inhibited" "slice: main" \
       "Wrote lit.tga" "Wrote off.tga"; do
     expect_line "$line"
   done
@@ -663,13 +664,38 @@ dark, bright = floor(lit, *shadow), floor(lit, *beside)
 assert sum(dark) * 4 < sum(bright), (dark, bright)
 plain, plain_beside = floor(unshadowed, *shadow), floor(unshadowed, *beside)
 assert abs(sum(plain) - sum(plain_beside)) <= 0.1 * sum(plain_beside), (plain, plain_beside)
-# Room B's floor through the doorway, past the pillar.
+# Where room B's floor shows through the doorway, past the pillar, the
+# shut door is lit by light_a instead.
 room_b = floor(lit, 600.0, 236.0)
-assert room_b[2] > room_b[0], room_b
+assert room_b[2] <= room_b[0], room_b
 # Triggered, light_a is off: the point under it goes black.
 assert max(floor(off, *light)) < 8, floor(off, *light)
 PY
   cmp -s "$(find S -name lit.tga)" "$(find S -name off.tga)" && fail "the frame did not change after the trigger"
+  ;;
+slice-door)
+  # The door in the doorway seen from the start: shut, room B does not
+  # draw through it; triggered, it rises on its portal and room B's floor
+  # shows bluish through the doorway; after its wait it is shut again.
+  # Fixed tics make the frames the same game time on any machine.
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 30 +screenshot shut.tga \
+    +trigger door1 +wait 60 +screenshot open.tga +wait 400 +screenshot again.tga +quit
+  expect_status 0
+  expect_line "Wrote again.tga"
+  PYTHONPATH="$support" python3 - "$(find S -name shut.tga)" "$(find S -name open.tga)" "$(find S -name again.tga)" \
+      <<'PY' || fail "the captures do not show the door shut, open and shut again"
+import sys
+from virtual_screen import load
+shut, opened, again = (load(path) for path in sys.argv[1:4])
+eye = (64.0, 160.0, 68.0)
+def floor(image, x, y):
+    """The pixel of the floor point (x, y, 0) seen from the start."""
+    f, l, u = x - eye[0], y - eye[1], -eye[2]
+    return image(320 - 320 * l / f, 240 - 320 * u / f)
+for name, image, bluish in (("shut", shut, False), ("open", opened, True), ("again", again, False)):
+    room_b = floor(image, 600.0, 236.0)
+    assert (room_b[2] > room_b[0]) == bluish, (name, room_b)
+PY
   ;;
 show-triggers)
   # g_showTriggers draws the trigger volumes in orange: the door's trigger
@@ -737,9 +763,10 @@ PY
 slice-effects)
   # Effects on the running slice, one game tic a frame. An explosion behind
   # the pillar's edge in room B lights the floor seen through the doorway
-  # 10 frames later; smoke spawned before the start puffs: the pixels about
-  # it change as it rises.
-  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 30 +screenshot before.tga \
+  # (its door opened) 10 frames later; smoke spawned before the start puffs:
+  # the pixels about it change as it rises.
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 30 +trigger door1 +wait 100 \
+    +screenshot before.tga \
     +spawn func_fx fx fx/explosion start 1 origin "650 300 8" +wait 10 +screenshot flash.tga +listEntities "*smoke*" \
     +listEntities "teleporter*" +quit
   expect_status 0
@@ -798,13 +825,18 @@ rows = ["   0: player_vornmarine    axPlayer             player1",
         "  42: trigger_multiple     axTrigger_Multi      trig_door",
         "  43: trigger_hurt         axTrigger_Hurt       hurt_plate",
         "  44: speaker              axSound              speaker_hum",
-        "  45: func_static          axStaticEntity       axStaticEntity_func_static_45",
+        "  45: info_location        axLocationEntity     location_a",
+        "  46: info_location        axLocationEntity     location_b",
+        "  47: info_locationseparator axLocationSeparatorEntity doorway_separator",
+        "  48: func_door            axDoor               door1",
+        "  49: func_plat            axPlat               lift",
+        "  50: func_static          axStaticEntity       axStaticEntity_func_static_50",
         "4094: worldspawn           axWorldspawn         axWorldspawn_worldspawn_4094"]
 lists = text.split(header)[1:]
 assert len(lists) == 3, text
 first = lists[0].splitlines()
 assert first[:len(rows)] == rows, first
-assert first[len(rows)] == "...16 entities", first
+assert first[len(rows)] == "...21 entities", first
 lights = lists[1].splitlines()
 assert lights[:3] == rows[2:4] + ["...2 entities"], lights
 assert lists[2].splitlines()[0] == "...0 entities", lists[2]
@@ -865,7 +897,10 @@ ledge = f.point_area((876, 420, 65))
 assert f.flags(ledge) & 4, f.flags(ledge)
 print(f.point_area((64, 160, 1)), ledge)") || fail "no ledge area in the navigation"
   # "+set" runs before the map loads; a variable's own command runs in order.
-  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +map slice +wait 30 +aasStats +aas_test 1 +aasStats \
+  # The door is opened first (100 tics, well inside its 3 s wait): shut, it
+  # closes its navigation areas and no route passes the doorway.
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 30 +trigger door1 +wait 100 \
+    +aasStats +aas_test 1 +aasStats \
     +aas_test 5 +aasStats +aas_test 0 +screenshot plain.tga +aas_showPath "$ledge" +wait 5 \
     +screenshot path.tga +aas_showPath 0 +aas_showAreas 1 +wait 5 +quit
   expect_status 0

@@ -246,6 +246,63 @@ TEST_F(AFHeadTest, ADetachedHeadDropsDamageAndTakesItsOwnPush) {
 	EXPECT_EQ(body->GetAFPhysics()->GetLinearVelocity(body->GetAFPhysics()->GetBodyId("head")), before);
 }
 
+TEST_F(AFHeadTest, OverlaysGoOntoTheBodyAndItsHead) {
+	body->Present();
+	head->Present();
+	ASSERT_NE(body->GetModelDefHandle(), -1);
+	ASSERT_NE(head->GetModelDefHandle(), -1);
+	body->ProjectOverlay(axVec3(0, 0, 60), axVec3(1, 0, 0), 20.0f, "wound_a");
+	ASSERT_EQ(renderWorld.overlays.size(), 2u);
+	EXPECT_EQ(renderWorld.overlays[0].handle, body->GetModelDefHandle());
+	EXPECT_EQ(renderWorld.overlays[1].handle, head->GetModelDefHandle());
+	EXPECT_EQ(renderWorld.overlays[1].material, "wound_a");
+	// Without its head the body takes the overlay alone.
+	delete head;
+	renderWorld.overlays.clear();
+	body->ProjectOverlay(axVec3(0, 0, 60), axVec3(1, 0, 0), 20.0f, "wound_a");
+	ASSERT_EQ(renderWorld.overlays.size(), 1u);
+	EXPECT_EQ(renderWorld.overlays[0].handle, body->GetModelDefHandle());
+}
+
+TEST_F(AFHeadTest, AWoundOnTheHeadGoesOntoTheBodyAtTheHeadJoint) {
+	// The body's own key for the wound's smoke.
+	body->spawnArgs.Set("smoke_wound_metal", "smoke_a");
+	g_bloodEffects.SetBool(true);
+	body->Present();
+	head->Present();
+	axTraceResult hit = {};
+	hit.c.point = head->GetPhysics()->GetOrigin();
+	hit.c.normal.Set(1, 0, 0);
+	// The head's own model was hit, not a joint of the body.
+	hit.c.clipIdentifier = 0;
+	head->AddDamageEffect(hit, axVec3(-10, 0, 0), "damage_test");
+	const axAnimatedEntity::damageEffect_t *wound = body->DamageEffects();
+	ASSERT_NE(wound, nullptr);
+	EXPECT_EQ(wound->jointNum, head->GetAttachJoint());
+	EXPECT_EQ(wound->next, nullptr);
+	EXPECT_EQ(head->DamageEffects(), nullptr);
+	// A detached head wounds nobody.
+	head->ClearBody();
+	head->AddDamageEffect(hit, axVec3(-10, 0, 0), "damage_test");
+	EXPECT_EQ(body->DamageEffects()->next, nullptr);
+	EXPECT_EQ(head->DamageEffects(), nullptr);
+}
+
+TEST_F(AFHeadTest, ActivatingLetsAFigureThatTookNoImpactsBePushedAgain) {
+	axAFEntity_Generic *ragdoll = SpawnRagdoll("ragdoll1");
+	for (axAFEntity_Gibbable *figure : {static_cast<axAFEntity_Gibbable *>(ragdoll),
+			 static_cast<axAFEntity_Gibbable *>(body)}) {
+		axPhysics_AF *phys = figure->GetAFPhysics();
+		phys->DisableImpact();
+		EXPECT_FALSE(phys->IsPushable()) << figure->GetName();
+		figure->ProcessEvent(&EV_Activate, static_cast<axEntity *>(nullptr));
+		EXPECT_TRUE(phys->IsPushable()) << figure->GetName();
+		EXPECT_FALSE(phys->IsAtRest()) << figure->GetName();
+		phys->ApplyImpulse(0, phys->GetOrigin(0), axVec3(0, 5000, 0));
+		EXPECT_GT(phys->GetLinearVelocity(0).y, 0.0f) << figure->GetName();
+	}
+}
+
 TEST_F(AFHeadTest, TheBodyAndItsHeadComeBackFromASave) {
 	const int joint = head->GetAttachJoint();
 	const int idle = head->GetIdleAnim();

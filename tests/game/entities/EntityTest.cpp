@@ -91,6 +91,54 @@ exitPortal_t axRecordingRenderWorld::GetPortal(int area, int portal) {
 	return exitPortal_t{};
 }
 
+int axRecordingRenderWorld::FindPortal(const axBounds &bounds) const {
+	for (size_t i = 0; i < portals.size(); i++) {
+		if (portals[i].bounds.IntersectsBounds(bounds)) {
+			return static_cast<int>(i) + 1;
+		}
+	}
+	return 0;
+}
+
+void axRecordingRenderWorld::SetPortalState(int portal, int blockingBits) {
+	if (portal >= 1 && portal <= NumPortals()) {
+		portals[static_cast<size_t>(portal - 1)].blockingBits = blockingBits;
+	}
+}
+
+int axRecordingRenderWorld::GetPortalState(int portal) {
+	return portal >= 1 && portal <= NumPortals() ? portals[static_cast<size_t>(portal - 1)].blockingBits : 0;
+}
+
+bool axRecordingRenderWorld::AreasAreConnected(int area1, int area2, portalConnection_t connection) {
+	std::vector<bool> reached(areas.size(), false);
+	std::vector<int> open = {area1};
+	if (area1 < 0 || area1 >= NumAreas()) {
+		return false;
+	}
+	reached[static_cast<size_t>(area1)] = true;
+	while (!open.empty()) {
+		const int area = open.back();
+		open.pop_back();
+		if (area == area2) {
+			return true;
+		}
+		for (const portal_t &p : portals) {
+			if (p.blockingBits & connection) {
+				continue;
+			}
+			for (int side = 0; side < 2; side++) {
+				const int next = p.areas[1 - side];
+				if (p.areas[side] == area && next >= 0 && next < NumAreas() && !reached[static_cast<size_t>(next)]) {
+					reached[static_cast<size_t>(next)] = true;
+					open.push_back(next);
+				}
+			}
+		}
+	}
+	return false;
+}
+
 int axRecordingEmitter::StartSound(const axSoundShader *shader, int channel, float diversity, int flags, bool) {
 	calls.push_back(std::string("start ") + shader->GetName() + " " + std::to_string(channel) + " " +
 					std::to_string(flags));

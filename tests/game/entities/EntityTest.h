@@ -24,9 +24,12 @@ public:
 	struct area_t {
 		axBounds bounds;
 	};
+	// Portals are handles from 1 in list order; bounds are where FindPortal
+	// finds them.
 	struct portal_t {
 		int areas[2];
 		int blockingBits;
+		axBounds bounds = axBounds(axVec3(0.0f, 0.0f, 0.0f));
 	};
 
 	int AddEntityDef(const renderEntity_t *re) override;
@@ -38,6 +41,13 @@ public:
 	int BoundsInAreas(const axBounds &bounds, int *areaList, int maxAreas) const override;
 	int NumPortalsInArea(int area) override;
 	exitPortal_t GetPortal(int area, int portal) override;
+	int NumPortals() const override { return static_cast<int>(portals.size()); }
+	int FindPortal(const axBounds &bounds) const override;
+	// A handle outside the portals is ignored, as the render world does.
+	void SetPortalState(int portal, int blockingBits) override;
+	int GetPortalState(int portal) override;
+	// Through the portals that block none of the connection's bits.
+	bool AreasAreConnected(int area1, int area2, portalConnection_t connection) override;
 
 	// Decals and overlays as given.
 	struct decal_t {

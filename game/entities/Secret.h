@@ -1,0 +1,24 @@
+#ifndef VORN3_GAME_ENTITIES_SECRET_H
+#define VORN3_GAME_ENTITIES_SECRET_H
+
+#include "game/entities/Entity.h"
+
+// A secret area of the level, known by its number ("SecretNum").
+class axSecret : public axEntity {
+	CLASS_PROTOTYPE(axSecret);
+
+public:
+	void Spawn();
+	void Save(axSaveGame *savefile) const;
+	void Restore(axRestoreGame *savefile);
+
+	int GetSecretNum() const { return secretNum; }
+	void SetFound() { found = true; }
+	bool IsFound() const { return found; }
+
+private:
+	int secretNum = 0;
+	bool found = false;
+};
+
+#endif

@@ -1,0 +1,56 @@
+#ifndef VORN3_TESTS_GAME_ENTITIES_MOVERTEST_H
+#define VORN3_TESTS_GAME_ENTITIES_MOVERTEST_H
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "game/entities/MoverBinary.h"
+#include "game/framework/Event.h"
+#include "lib/core/Exception.h"
+#include "tests/game/entities/EntityTest.h"
+#include "tests/support/ShippedData.h"
+
+// The game's room with the world's entity classes, a binary mover class of
+// its own and the crush damage; mover sounds play the test's tone.
+class axMoverTest : public axEntityTest {
+protected:
+	void SetUp() override {
+		decls.AddDeclFile("def/world.def", ShippedSourceFile("def/world.def"));
+		decls.AddDeclFile("def/damage.def", ShippedSourceFile("def/damage.def"));
+		decls.AddDeclFile("def/movertest.def", "entityDef test_binary { \"spawnclass\" \"axMover_Binary\" }\n"
+															"entityDef test_secret { \"spawnclass\" \"axSecret\" }\n");
+		axEntityTest::SetUp();
+	}
+	// An entity of the class and name, a 16-unit box unless the arguments
+	// that follow give a size.
+	template <class T>
+	T *Spawn(const char *classname, const char *entName,
+		std::initializer_list<std::pair<const char *, const char *>> args = {}) {
+		axDict dict;
+		dict.Set("classname", classname);
+		dict.Set("name", entName);
+		dict.Set("size", "16 16 16");
+		for (const auto &kv : args) {
+			dict.Set(kv.first, kv.second);
+		}
+		axEntity *ent = nullptr;
+		EXPECT_TRUE(gameLocal.SpawnEntityDef(dict, &ent)) << entName;
+		return static_cast<T *>(ent);
+	}
+	// Runs the events posted for now (spawn steps posted with 0 ms).
+	static void ServiceEvents() { axEvent::ServiceEvents(); }
+	// The game error the call raises; "" when it returns.
+	template <class F> static std::string GameError(F call) {
+		try {
+			call();
+		} catch (const axException &err) {
+			return err.GetError();
+		}
+		return "";
+	}
+	static float X(const axEntity *ent) { return ent->GetPhysics()->GetOrigin().x; }
+	static float Z(const axEntity *ent) { return ent->GetPhysics()->GetOrigin().z; }
+};
+
+#endif
