@@ -1,6 +1,7 @@
-// The movement kinds beside their peers in one run: the player's move in the
-// stair room beside Bullet's kinematic character controller on the same
-// triangles; 256 boxes falling to rest beside Bullet's discrete dynamics
+// The movement kinds beside their peers in one run: the player's whole
+// frame beside its physics alone, for 1 and 32 players walking a loop; the
+// player's move in the stair room beside Bullet's kinematic character
+// controller on the same triangles; 256 boxes falling to rest beside Bullet's discrete dynamics
 // world; 1,000 parametric movers beside a plain loop of the same time
 // functions.
 #include <benchmark/benchmark.h>
@@ -119,6 +120,91 @@ void BM_PlayerMove(benchmark::State &state) {
 	player->SetPhysics(nullptr);
 	phys.reset();
 	Unspawn(1);
+}
+
+// The loop's command at a tic: forward, turning about every 100 tics.
+axUsercmd LoopCommand(int tic) {
+	axUsercmd cmd;
+	std::memset(static_cast<void *>(&cmd), 0, sizeof(cmd));
+	cmd.forwardMove = 127;
+	cmd.angles[1] = static_cast<int16_t>((tic / 100) & 1 ? 0x8000 : 0);
+	return cmd;
+}
+
+// Players of the client slots in eight lanes across the room, four deep, each with
+// its own movement physics installed as the spawn installs it.
+std::vector<axPlayer *> LoopPlayers(int count) {
+	std::vector<axPlayer *> players;
+	for (int i = 0; i < count; i++) {
+		axPlayer *player = SpawnAt<axPlayer>(i);
+		player->physicsObject.SetSelf(player);
+		player->BuildBodyClipModel();
+		player->physicsObject.SetContents(CONTENTS_BODY);
+		player->physicsObject.SetClipMask(CONTENTS_SOLID | CONTENTS_PLAYERCLIP | CONTENTS_BODY);
+		player->physicsObject.SetGravity(gameLocal.GetGravity());
+		player->SetPhysics(&player->physicsObject);
+		player->BindScriptConditions();
+		player->SetOrigin(axVec3(-480.0f + 120.0f * static_cast<float>(i / 8), -210.0f + 60.0f * static_cast<float>(i % 8), 0.25f));
+		player->SetEyeHeight(68.0f);
+		player->health = 100;
+		player->BecomeActive(THINK_RUN);
+		players.push_back(player);
+	}
+	return players;
+}
+
+void UnspawnPlayers(int count) {
+	for (int i = 0; i < count; i++) {
+		Unspawn(i);
+	}
+}
+
+// The whole player frame: commands, movement, view angles, bob, landing,
+// view geometry and script conditions.
+void BM_PlayerThink(benchmark::State &state) {
+	LoadRoom();
+	const int count = static_cast<int>(state.range(0));
+	std::vector<axPlayer *> players = LoopPlayers(count);
+	int tic = 0;
+	for (auto _ : state) {
+		for (int i = 0; i < count; i++) {
+			gameLocal.usercmds[i] = LoopCommand(tic);
+		}
+		gameLocal.time += 16;
+		gameLocal.framenum++;
+		for (axPlayer *player : players) {
+			player->Think();
+		}
+		tic++;
+	}
+	state.SetItemsProcessed(state.iterations() * count);
+	UnspawnPlayers(count);
+}
+
+// The same players' physics alone, given the same commands.
+void BM_PlayerPhysics(benchmark::State &state) {
+	LoadRoom();
+	const int count = static_cast<int>(state.range(0));
+	std::vector<axPlayer *> players = LoopPlayers(count);
+	for (axPlayer *player : players) {
+		// Without the frame's events the players walk through each other.
+		player->physicsObject.SetClipMask(CONTENTS_SOLID | CONTENTS_PLAYERCLIP);
+		player->physicsObject.SetSpeed(140.0f, 80.0f);
+		player->physicsObject.SetMaxStepHeight(16.0f);
+		player->physicsObject.SetMaxJumpHeight(48.0f);
+	}
+	int tic = 0;
+	for (auto _ : state) {
+		const axUsercmd cmd = LoopCommand(tic);
+		gameLocal.time += 16;
+		for (axPlayer *player : players) {
+			player->physicsObject.SetPlayerInput(cmd, axAngles(0.0f, (tic / 100) & 1 ? 180.0f : 0.0f, 0.0f));
+			player->physicsObject.Evaluate(16, gameLocal.time);
+		}
+		tic++;
+	}
+	state.SetItemsProcessed(state.iterations() * count);
+	UnspawnPlayers(count);
 }
 
 // The world model's polygons as triangles.
@@ -330,6 +416,8 @@ void BM_PlainInterpolation(benchmark::State &state) {
 	state.SetItemsProcessed(state.iterations() * MOVERS);
 }
 
+BENCHMARK(BM_PlayerThink)->Arg(1)->Arg(32);
+BENCHMARK(BM_PlayerPhysics)->Arg(1)->Arg(32);
 BENCHMARK(BM_PlayerMove);
 BENCHMARK(BM_BulletCharacter);
 BENCHMARK(BM_RigidBoxesToRest)->Unit(benchmark::kMillisecond);
@@ -341,6 +429,9 @@ BENCHMARK(BM_PlainInterpolation);
 
 std::vector<axBenchRatio> MovementRatios() {
 	return {
+		{"BM_PlayerThink/1", "BM_PlayerPhysics/1"},
+		{"BM_PlayerThink/32", "BM_PlayerPhysics/32"},
+		{"BM_PlayerPhysics/1", "BM_BulletCharacter"},
 		{"BM_PlayerMove", "BM_BulletCharacter"},
 		{"BM_RigidBoxesToRest", "BM_BulletBoxesToRest"},
 		{"BM_ParametricMovers", "BM_PlainInterpolation"},

@@ -156,9 +156,10 @@ axGameFrameResult axGameLocal::RunFrame(const axUsercmd *clientCmds) {
 				usercmds[i] = clientCmds ? clientCmds[i] : axUsercmd{};
 			}
 			RunGameFrame(player);
-			// Heart rate, stamina and combat come with the player's own state.
 			if (!isMultiplayer && player) {
 				result.health = player->health;
+				result.heartRate = player->heartRate;
+				result.stamina = static_cast<int32_t>(player->stamina);
 			}
 			if (sessionCommand.Length()) {
 				axStr::Copynz(result.sessionCommand, sessionCommand.Text(), sizeof(result.sessionCommand));

@@ -6,6 +6,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "game/GameLocal.h"
+#include "game/entities/Player.h"
 #include "game/SmokeParticles.h"
 #include "game/ai/AAS.h"
 #include "game/anim/AnimManager.h"
@@ -362,6 +363,12 @@ bool axGameLocal::InitFromSaveGame(const char *mapName, axRenderWorld *renderWor
 		RestoreEntityTable(savegame);
 		axEvent::Restore(&savegame);
 		savegame.RestoreObjects();
+		// The restored players' clients take their commands again.
+		for (int i = 0; i < MAX_CLIENTS; i++) {
+			if (entities[i] && entities[i]->IsType(axPlayer::Type)) {
+				numClients = i + 1;
+			}
+		}
 	} catch (axException &) {
 		// The reader deleted what it had made, the frame command thread too;
 		// the session starts the level afresh instead.

@@ -27,11 +27,16 @@ bool axGameLocal::Draw(int clientNum) {
 	if (isMultiplayer || clientNum < 0 || clientNum >= MAX_CLIENTS || !entities[clientNum] || !gameRenderWorld) {
 		return false;
 	}
-	const renderView_t *view = entities[clientNum]->GetRenderView();
+	axEntity *ent = entities[clientNum];
+	const renderView_t *view = ent->GetRenderView();
 	if (!view) {
 		return false;
 	}
-	gameRenderWorld->RenderScene(view);
+	if (ent->IsType(axPlayer::Type)) {
+		static_cast<axPlayer *>(ent)->playerView.Draw(nullptr);
+	} else {
+		gameRenderWorld->RenderScene(view);
+	}
 	return true;
 }
 

@@ -4,6 +4,8 @@
 #include "game/Pvs.h"
 #include "game/ai/AAS.h"
 #include "game/entities/Actor.h"
+#include "game/physics/Physics_Monster.h"
+#include "renderer/RenderWorld.h"
 #include "lib/geometry/Winding2D.h"
 #include "lib/math/Mat3.h"
 
@@ -35,12 +37,119 @@ struct axObstaclePath {
 	axEntity *seekPosObstacle = nullptr;
 };
 
-// A monster. So far the class holds the navigation helpers every creature
-// uses: move and trajectory prediction and the path search around obstacles.
+// How the AI moves each frame.
+enum moveType_t {
+	MOVETYPE_DEAD,
+	MOVETYPE_ANIM,
+	MOVETYPE_SLIDE,
+	MOVETYPE_FLY,
+	MOVETYPE_STATIC,
+	NUM_MOVETYPES
+};
+
+// What the current move is about.
+enum moveCommand_t {
+	MOVE_NONE,
+	MOVE_FACE_ENEMY,
+	MOVE_FACE_ENTITY,
+	MOVE_TO_ENEMY,
+	MOVE_TO_ENEMYHEIGHT,
+	MOVE_TO_ENTITY,
+	MOVE_OUT_OF_RANGE,
+	MOVE_TO_ATTACK_POSITION,
+	MOVE_TO_COVER,
+	MOVE_TO_POSITION,
+	MOVE_TO_POSITION_DIRECT,
+	MOVE_SLIDE_TO_POSITION,
+	MOVE_WANDER,
+	NUM_MOVE_COMMANDS
+};
+
+// How the current or last move went; the script reads it.
+enum moveStatus_t {
+	MOVE_STATUS_DONE,
+	MOVE_STATUS_MOVING,
+	MOVE_STATUS_WAITING,
+	MOVE_STATUS_DEST_NOT_FOUND,
+	MOVE_STATUS_DEST_UNREACHABLE,
+	MOVE_STATUS_BLOCKED_BY_WALL,
+	MOVE_STATUS_BLOCKED_BY_OBSTACLE,
+	MOVE_STATUS_BLOCKED_BY_ENEMY,
+	MOVE_STATUS_BLOCKED_BY_MONSTER,
+	NUM_MOVE_STATUS
+};
+
+// Whether and how a character talks with the player.
+enum axTalkState {
+	TALK_NONE,
+	TALK_DEAD,
+	TALK_ALLOWED,
+	TALK_REFUSED,
+	NUM_TALK_STATES
+};
+
+// How the AI reacts to another entity: bits of ReactionTo.
+constexpr int ATTACK_IGNORE = 0;
+constexpr int ATTACK_ON_DAMAGE = 1;
+constexpr int ATTACK_ON_ACTIVATE = 2;
+constexpr int ATTACK_ON_SIGHT = 4;
+
+// The names of the move commands, indexed by the command.
+extern const char *const moveCommandString[NUM_MOVE_COMMANDS];
+
+// One move command and what steering keeps of it between frames.
+class axMoveState {
+public:
+	void Save(axSaveGame *savefile) const;
+	// Refuses a type, command or status outside its range.
+	void Restore(axRestoreGame *savefile);
+
+	int moveType = MOVETYPE_ANIM;
+	int moveCommand = MOVE_NONE;
+	int moveStatus = MOVE_STATUS_DONE;
+	axVec3 destPos = axVec3(0.0f, 0.0f, 0.0f);
+	axVec3 moveVector = axVec3(1.0f, 0.0f, 0.0f);
+	axEntityPtr<axEntity> goalEntity;
+	axVec3 goalEntityPos = axVec3(0.0f, 0.0f, 0.0f);
+	int destAreaNum = 0;
+	int startTime = 0;
+	int duration = 0;
+	float speed = 0.0f;
+	float range = 0.0f;
+	float wanderYaw = 0.0f;
+	int nextWanderTime = 0;
+	int blockTime = 0;
+	axEntityPtr<axEntity> obstacle;
+	axVec3 lastMovePos = axVec3(0.0f, 0.0f, 0.0f);
+	int lastMoveTime = 0;
+	int anim = 0;
+};
+
+// A particle system running from one of the AI's joints; a start time of 0
+// means stopped.
+struct particleEmitter_t {
+	const axDeclParticle *particle = nullptr;
+	int time = 0;
+	int joint = -1;
+};
+
+// A monster: an actor whose script decides and whose engine side moves it
+// along the navigation data, turns it and steers it round obstacles.
 class axAI : public axActor {
 	CLASS_PROTOTYPE(axAI);
 
 public:
+	axAI();
+	~axAI() override;
+
+	void Spawn();
+	void Save(axSaveGame *savefile) const;
+	void Restore(axRestoreGame *savefile);
+
+	void Think() override;
+	void DormantBegin() override;
+	void DormantEnd() override;
+
 	// Simulates a move; true when one of the stop events ended it.
 	static bool PredictPath(const axEntity *ent, const axAAS *aas, const axVec3 &start, const axVec3 &velocity,
 		int totalTime, int frameTime, int stopEvent, axPredictedPath &path);
@@ -55,6 +164,268 @@ public:
 		const axVec3 &startPos, const axVec3 &seekPos, axObstaclePath &path);
 	// Gives back the path-search node pool's memory.
 	static void FreeObstacleAvoidanceNodes();
+
+	// Script variables: found once, written through the links.
+	void LinkScriptVariables();
+
+	// Move commands; true on success.
+	void StopMove(moveStatus_t status);
+	bool MoveDone() const { return move.moveCommand == MOVE_NONE; }
+	bool FaceEnemy();
+	bool FaceEntity(axEntity *ent);
+	bool MoveToEnemyHeight();
+	bool MoveToEnemy();
+	bool MoveToEntity(axEntity *ent);
+	bool MoveOutOfRange(axEntity *ent, float range);
+	bool MoveToAttackPosition(axEntity *ent, int attackAnim);
+	bool MoveToCover(axEntity *ent, const axVec3 &hidePos);
+	bool MoveToPosition(const axVec3 &pos);
+	bool DirectMoveToPosition(const axVec3 &pos);
+	bool SlideToPosition(const axVec3 &pos, float time);
+	bool WanderAround();
+	// The move type, and the travel flags that go with it.
+	void SetMoveType(int moveType);
+
+	// Navigation queries and steering.
+	void SetAAS();
+	const axAAS *GetAAS() const { return aas; }
+	int PointReachableAreaNum(const axVec3 &pos, float boundsScale = 2.0f) const;
+	bool PathToGoal(aasPath_t &path, int areaNum, const axVec3 &origin, int goalAreaNum,
+		const axVec3 &goalOrigin) const;
+	float TravelDistance(const axVec3 &start, const axVec3 &end) const;
+	bool ReachedPos(const axVec3 &pos, int moveCommand) const;
+	bool GetMovePos(axVec3 &seekPos);
+	bool NewWanderDir(const axVec3 &dest);
+	bool StepDirection(float dir);
+	void CheckObstacleAvoidance(const axVec3 &goalPos, axVec3 &newPos);
+	void BlockedFailSafe();
+	void KickObstacles(const axVec3 &dir, float force, axEntity *alwaysKick);
+	void DrawRoute() const;
+
+	// Enemy tracking and talking.
+	void SetEnemy(axActor *newEnemy);
+	void ClearEnemy();
+	void SetEnemyPosition();
+	void UpdateEnemyPosition();
+	bool EnemyPositionValid() const;
+	int ReactionTo(const axEntity *ent) const;
+	void TalkTo(axActor *actor);
+	int GetTalkState() const;
+	// Whether the actor at its origin would see the point past us.
+	bool EntityCanSeePos(axActor *actor, const axVec3 &actorOrigin, const axVec3 &pos);
+	const axVec3 &GetEnemySeenPos() const { return enemySeenPos; }
+	const axVec3 &GetEnemyReachablePos() const { return enemyReachablePos; }
+	const axVec3 &GetEnemySeenReachablePos() const { return enemySeenReachablePos; }
+
+	// Turning.
+	void Turn();
+	bool TurnToward(float yaw);
+	bool TurnToward(const axVec3 &pos);
+	bool FacingIdeal();
+
+	// Flight and animation movement.
+	void FlyTurn();
+	void AddFlyBob(axVec3 &vel);
+	void AdjustFlyHeight(axVec3 &vel, const axVec3 &goalPos);
+	void AdjustFlySpeed(axVec3 &vel);
+	void FlySeekGoal(axVec3 &vel, const axVec3 &goalPos);
+	void AdjustFlyingAngles();
+	void GetMoveDelta(const axMat3 &oldaxis, const axMat3 &axis, axVec3 &delta);
+	void DeadMove();
+	// The script thread, then the animation states unless hidden.
+	void UpdateAIScript();
+	// The mover of the move type.
+	void RunMover();
+	// The movers of the move types, one frame each.
+	void AnimMove();
+	void SlideMove();
+	void FlyMove();
+	void StaticMove();
+	float GetFlyRoll() const { return flyRoll; }
+	float GetFlyPitch() const { return flyPitch; }
+
+	const axMoveState &GetMove() const { return move; }
+	const axMoveState &GetSavedMove() const { return savedMove; }
+	axEntity *GetEnemy() const { return enemy.GetEntity(); }
+	axPhysics_Monster &MonsterPhysics() { return physicsObj; }
+	float GetIdealYaw() const { return idealYaw; }
+	float GetCurrentYaw() const { return currentYaw; }
+	float GetTurnVel() const { return turnVel; }
+	int GetTravelFlags() const { return travelFlags; }
+	bool AllowsMove() const { return allowMove; }
+	int GetFlashTime() const { return flashTime; }
+	const renderLight_t &GetMuzzleFlash() const { return muzzleFlash; }
+
+	// The light of the weapon's flash, from the spawn keys; not lit.
+	void InitMuzzleFlash();
+
+protected:
+	// The AI's forward direction in the physics frame.
+	axVec3 ForwardInPhysicsFrame() const;
+	// The point is routed to when navigation data gives it an area; the
+	// point is pushed into that area.
+	enum routeResult_t { ROUTE_FOUND, ROUTE_NO_AREA, ROUTE_FAILED };
+	routeResult_t RouteTo(axVec3 &pos, int &areaNum);
+	// Turns for MOVE_FACE_ENEMY or MOVE_FACE_ENTITY; false when there is
+	// nothing to face.
+	bool TurnForFacingCommand();
+	// A command that does not walk starts its progress check again and
+	// faces; true when it faced something.
+	bool ResetAndFace();
+	// Kicks the pushable moveable the last move ran into; false when none.
+	bool KickBlocker();
+	// What the ground movers do after their physics ran.
+	void FinishGroundMove(const axVec3 &oldorigin);
+	void DrawMoveDebug() const;
+	// Where a slide should be now; stops the slide when its time is up.
+	axVec3 SlideGoal();
+	// The common end of the chases: routes to the point near the entity,
+	// or finds a direction without a route.
+	bool FollowTo(axVec3 pos, axEntity *ent, moveCommand_t command);
+	// Faces the entity's point; no entity stops the move.
+	bool FaceTarget(axEntity *ent, const axVec3 &pos, moveCommand_t command);
+	// Common ends of the move set-ups.
+	void StartMoving();
+	bool FailUnreachable();
+	// A move out of range, to an attack position or to cover, after its
+	// nearest-goal search.
+	bool MoveToGoalArea(axEntity *ent, const axVec3 &targetPos, axAASCallback &callback, moveCommand_t command,
+		bool reachedEnds, aasGoal_t &goal);
+	// The point near the enemy a route goes to; false on a ladder or with
+	// no floor below it.
+	bool EnemyGoalPos(axActor *enemyEnt, axVec3 &pos) const;
+	bool RouteToEnemyArea(int enemyAreaNum, const axVec3 &pos) const;
+	// The searches start from the AI's area; false without one.
+	bool FindGoalAvoiding(axEntity *ent, const axVec3 &targetPos, axAASCallback &callback, aasGoal_t &goal);
+
+	// The script variables of the table; null before linking.
+	void SetScriptBool(int *var, bool value) { if (var) { *var = value ? 1 : 0; } }
+
+	const axAAS *aas = nullptr;
+	int travelFlags = TFL_WALK_MASK;
+	axMoveState move;
+	axMoveState savedMove;
+
+	float kickForce = 2048.0f;
+	bool ignoreObstacles = false;
+	float blockedRadius = 0.0f;
+	int blockedMoveTime = 750;
+	int blockedAttackTime = 750;
+
+	float idealYaw = 0.0f;
+	float currentYaw = 0.0f;
+	float turnRate = 360.0f;
+	float turnVel = 0.0f;
+	float animTurnYaw = 0.0f;
+	float animTurnAmount = 0.0f;
+	float animTurnAngles = 0.0f;
+
+	axPhysics_Monster physicsObj;
+
+	int flyTiltJoint = -1;
+	float flySpeed = 0.0f;
+	float flyBobStrength = 0.0f;
+	float flyBobHorz = 0.0f;
+	float flyBobVert = 0.0f;
+	int flyOffset = 0;
+	float flySeekScale = 1.0f;
+	float flyRollScale = 0.0f;
+	float flyRollMax = 0.0f;
+	float flyRoll = 0.0f;
+	float flyPitchScale = 0.0f;
+	float flyPitchMax = 0.0f;
+	float flyPitch = 0.0f;
+
+	bool allowMove = false;
+	bool allowHiddenMovement = false;
+	bool animateZ = false;
+	bool afPushMoveables = false;
+	bool hitCheckResult = false;
+	int hitCheckTime = 0;
+	int lastAttackTime = 0;
+	float meleeRange = 0.0f;
+	float projectileHeightToDistanceRatio = 1.0f;
+	axList<axVec3> launchOffsets;
+	const axDict *projectileDef = nullptr;
+	axClipModel *projectileClipModel = nullptr;
+	float projectileRadius = 0.0f;
+	float projectileSpeed = 0.0f;
+	axVec3 projectileVelocity = axVec3(0.0f, 0.0f, 0.0f);
+	axVec3 projectileGravity = axVec3(0.0f, 0.0f, 0.0f);
+	axEntityPtr<axEntity> projectile;
+	axStr attack;
+
+	const axSoundShader *chatSound = nullptr;
+	int chatMin = 0;
+	int chatMax = 0;
+	int chatTime = 0;
+	int talkState = 0;
+	axEntityPtr<axActor> talkTarget;
+	int numCinematics = 0;
+	int currentCinematic = 0;
+
+	bool allowJointMod = true;
+	axEntityPtr<axEntity> focusEntity;
+	axVec3 currentFocusPos = axVec3(0.0f, 0.0f, 0.0f);
+	int focusTime = 0;
+	int alignHeadTime = 0;
+	int forceAlignHeadTime = 0;
+	axAngles eyeAngles = axAngles(0.0f, 0.0f, 0.0f);
+	axAngles lookAngles = axAngles(0.0f, 0.0f, 0.0f);
+	axAngles targetLookAngles = axAngles(0.0f, 0.0f, 0.0f);
+	axAngles lookMin = axAngles(0.0f, 0.0f, 0.0f);
+	axAngles lookMax = axAngles(0.0f, 0.0f, 0.0f);
+	axList<int> lookJoints;
+	axList<axAngles> lookJointAngles;
+	float eyeVerticalOffset = 0.0f;
+	float eyeHorizontalOffset = 0.0f;
+	float eyeFocusRate = 0.0f;
+	float headFocusRate = 0.0f;
+	int focusAlignTime = 0;
+
+	float shrivelRate = 0.0f;
+	int shrivelStart = 0;
+
+	bool restartParticles = true;
+	bool useBoneAxis = false;
+	axList<particleEmitter_t> particles;
+
+	renderLight_t muzzleFlash;
+	int muzzleFlashHandle = -1;
+	int flashJoint = -1;
+	int muzzleFlashEnd = 0;
+	int flashTime = 0;
+
+	axAngles eyeMin = axAngles(0.0f, 0.0f, 0.0f);
+	axAngles eyeMax = axAngles(0.0f, 0.0f, 0.0f);
+	int focusJoint = -1;
+	int orientationJoint = -1;
+
+	axEntityPtr<axActor> enemy;
+	axVec3 enemySeenPos = axVec3(0.0f, 0.0f, 0.0f);
+	axVec3 enemyEyeOffset = axVec3(0.0f, 0.0f, 0.0f);
+	axVec3 enemySeenReachablePos = axVec3(0.0f, 0.0f, 0.0f);
+	axVec3 enemyReachablePos = axVec3(0.0f, 0.0f, 0.0f);
+	bool wakeOnFlashlight = false;
+
+	int *AI_TALK = nullptr;
+	int *AI_DAMAGE = nullptr;
+	int *AI_PAIN = nullptr;
+	float *AI_SPECIAL_DAMAGE = nullptr;
+	int *AI_DEAD = nullptr;
+	int *AI_ENEMY_VISIBLE = nullptr;
+	int *AI_ENEMY_IN_FOV = nullptr;
+	int *AI_ENEMY_DEAD = nullptr;
+	int *AI_MOVE_DONE = nullptr;
+	int *AI_ONGROUND = nullptr;
+	int *AI_ACTIVATED = nullptr;
+	int *AI_FORWARD = nullptr;
+	int *AI_JUMP = nullptr;
+	int *AI_BLOCKED = nullptr;
+	int *AI_DEST_UNREACHABLE = nullptr;
+	int *AI_HIT_ENEMY = nullptr;
+	int *AI_OBSTACLE_IN_PATH = nullptr;
+	int *AI_PUSHED = nullptr;
 };
 
 // An area from which the hide position cannot be seen.

@@ -11,7 +11,14 @@ axAnimManager animManager;
 axAnimManager::axAnimManager() : animations(256), jointNameHash(1024, 1024) {}
 
 axAnimManager::~axAnimManager() {
-	Shutdown();
+	// At an exit without the game's shutdown, model definitions freed after
+	// this still hold their animations: those are left to them.
+	for (int i = 0; axMD5Anim **anim = animations.GetIndex(i); i++) {
+		if ((*anim)->RefCount() == 0) {
+			delete *anim;
+		}
+	}
+	animations.Clear();
 }
 
 axMD5Anim *axAnimManager::GetAnim(const char *name) {

@@ -103,10 +103,20 @@ void axItem::ClientPredictionThink() {
 }
 
 bool axItem::GiveToPlayer(axPlayer *player) {
-	// What the item's attributes do to the player is the inventory's side;
-	// until it takes them a plain item gives nothing.
-	(void)player;
-	return false;
+	if (!player) {
+		return false;
+	}
+	// Each attribute goes to the inventory; the item is taken when any was.
+	axDict attributes;
+	GetAttributes(attributes);
+	bool gave = false;
+	int idealWeapon = -1;
+	for (int i = 0; i < attributes.GetNumKeyVals(); i++) {
+		const axKeyValue *kv = attributes.GetKeyVal(i);
+		gave |= player->inventory.Give(player, player->spawnArgs, kv->GetKey().Text(), kv->GetValue().Text(),
+			&idealWeapon, true);
+	}
+	return gave;
 }
 
 void axItem::GetAttributes(axDict &attributes) const {
@@ -123,6 +133,7 @@ bool axItem::Pickup(axPlayer *player) {
 	if (!GiveToPlayer(player)) {
 		return false;
 	}
+	player->inventory.itemsPickedUp++;
 	if (gameLocal.isServer) {
 		ServerSendEvent(EVENT_PICKUP, nullptr, false, -1);
 	}

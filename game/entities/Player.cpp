@@ -1,47 +1,368 @@
+// The player's construction, spawn, the reset of every (re)spawn, the weapon
+// entity, spawning at a point and suicide.
 #include "game/entities/Player.h"
 
-#include "game/entities/Camera.h"
+#include <cstring>
+
+#include "framework/CVarSystem.h"
+#include "framework/DeclManager.h"
+#include "game/anim/Animator.h"
+#include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
-#include "renderer/RenderSystem.h"
+#include "lib/math/Math.h"
 
-CLASS_DECLARATION(axActor, axPlayer)
-END_CLASS
+const char *const axPlayer::scriptConditionNames[NUM_SCRIPT_CONDITIONS] = {"AI_FORWARD", "AI_BACKWARD",
+	"AI_STRAFE_LEFT", "AI_STRAFE_RIGHT", "AI_ATTACK_HELD", "AI_WEAPON_FIRED", "AI_JUMP", "AI_DEAD", "AI_CROUCH",
+	"AI_ONGROUND", "AI_ONLADDER", "AI_HARDLANDING", "AI_SOFTLANDING", "AI_RUN", "AI_PAIN", "AI_RELOAD", "AI_TELEPORT",
+	"AI_TURN_LEFT", "AI_TURN_RIGHT"};
+
+float axPlayerTransition::Value(float time) const {
+	if (time <= startTime) {
+		return startValue;
+	}
+	if (time >= startTime + duration) {
+		return endValue;
+	}
+	return startValue + (endValue - startValue) * (time - startTime) / duration;
+}
+
+axPlayer::axPlayer()
+	: spawnViewAngles(0.0f, 0.0f, 0.0f), viewAngles(0.0f, 0.0f, 0.0f), commandAngles(0.0f, 0.0f, 0.0f),
+	  firstPersonOrigin(0.0f, 0.0f, 0.0f), firstPersonAxis(axMat3::identity), bobAngles(0.0f, 0.0f, 0.0f),
+	  bobOffset(0.0f, 0.0f, 0.0f), lastDamageDir(0.0f, 0.0f, 0.0f) {
+	std::memset(static_cast<void *>(&userCommand), 0, sizeof(userCommand));
+	for (axAngles &angles : viewAngleLog) {
+		angles.Zero();
+	}
+	for (auto &entry : accelLog) {
+		entry.time = 0;
+		entry.dir.Zero();
+	}
+	playerView.SetOwner(this);
+	flags.networkSync = true;
+}
+
+axPlayer::~axPlayer() {
+	if (axEntity *held = weapon.GetEntity()) {
+		delete held;
+	}
+	if (GetPhysics() == &physicsObject) {
+		SetPhysics(nullptr);
+	}
+}
+
+axWeapon *axPlayer::GetWeapon() const {
+	axEntity *held = weapon.GetEntity();
+	return held && held->IsType(axWeapon::Type) ? static_cast<axWeapon *>(held) : nullptr;
+}
+
+void axPlayer::SetCondition(int which, bool value) {
+	if (conditions[which]) {
+		*conditions[which] = value ? 1 : 0;
+	}
+}
+
+bool axPlayer::Condition(int which) const {
+	return conditions[which] && *conditions[which] != 0;
+}
+
+void axPlayer::BindScriptConditions() {
+	// A player without a script object keeps its conditions itself.
+	if (!scriptObject.HasObject()) {
+		for (int i = 0; i < NUM_SCRIPT_CONDITIONS; i++) {
+			conditions[i] = &ownConditions[i];
+		}
+		return;
+	}
+	for (int i = 0; i < NUM_SCRIPT_CONDITIONS; i++) {
+		uint8_t *field = scriptObject.GetVariable(scriptConditionNames[i], ev_boolean);
+		if (!field) {
+			gameLocal.Error("Missing '%s' field in script object '%s'", scriptConditionNames[i],
+				scriptObject.GetTypeName());
+		}
+		conditions[i] = reinterpret_cast<int32_t *>(field);
+	}
+}
 
 void axPlayer::Spawn() {
-	const axEntity *spot = gameLocal.SelectInitialSpawnPoint(this);
-	SetOrigin(spot->GetPhysics()->GetOrigin());
-	viewYaw = spot->spawnArgs.GetFloat("angle");
-	health = gameLocal.GetPersistentPlayerInfo(entityNumber).GetInt("health", "100");
-}
-
-void axPlayer::Save(axSaveGame *savefile) const {
-	savefile->WriteFloat(viewYaw);
-}
-
-void axPlayer::Restore(axRestoreGame *savefile) {
-	savefile->ReadFloat(viewYaw);
-}
-
-renderView_t *axPlayer::GetRenderView() {
-	if (axCamera *camera = gameLocal.GetCamera()) {
-		renderView_t *view = camera->GetRenderView();
-		view->x = view->y = 0;
-		view->width = SCREEN_WIDTH;
-		view->height = SCREEN_HEIGHT;
-		return view;
+	if (entityNumber >= MAX_CLIENTS) {
+		gameLocal.Error("entityNum > MAX_CLIENTS for player.  Player may only be spawned with a client.");
 	}
-	renderView_t *view = axEntity::GetRenderView();
-	view->x = view->y = 0;
-	view->width = SCREEN_WIDTH;
-	view->height = SCREEN_HEIGHT;
-	view->viewOrigin = GetPhysics()->GetOrigin() + axVec3(0.0f, 0.0f, pm_normalviewheight.GetFloat());
-	view->viewAxis = axAngles(0.0f, viewYaw, 0.0f).ToMat3();
-	gameLocal.CalcFov(g_fov.GetFloat(), view->fovX, view->fovY);
-	return view;
+	s_music_vol.SetModified();
+	cinematic = true;
+	if (gameLocal.isMultiplayer) {
+		spectating = true;
+	}
+	physicsObject.SetSelf(this);
+	BuildBodyClipModel();
+	physicsObject.SetMass(spawnArgs.GetFloat("mass", "100"));
+	physicsObject.SetContents(CONTENTS_BODY);
+	physicsObject.SetClipMask(CONTENTS_SOLID | CONTENTS_PLAYERCLIP | CONTENTS_BODY);
+	SetPhysics(&physicsObject);
+	aasAreas.Clear();
+	aasPositions.Clear();
+	BindScriptConditions();
+	playerView.SetOwner(this);
+	renderEntity.suppressSurfaceInView = entityNumber + 1;
+	renderEntity.noSelfShadow = true;
+	health = gameLocal.GetPersistentPlayerInfo(entityNumber).GetInt("health", "100");
+	SetupWeaponEntity();
+	SpawnFromSpawnSpot();
+	weaponHidden = gameLocal.world && gameLocal.world->spawnArgs.GetBool("no_Weapons");
+	if (weaponHidden) {
+		idealWeapon = 0;
+	}
+	tipUp = false;
+	if (inventory.levelTriggers.Num()) {
+		PostEventMS(&EV_Player_LevelTrigger, 0);
+	}
+	if (!gameLocal.isMultiplayer) {
+		if (g_skill.GetInteger() < 2) {
+			if (health < 25) {
+				health = 25;
+			}
+			if (g_useDynamicProtection.GetBool()) {
+				g_damageScale.SetFloat(1.0f);
+			}
+		} else {
+			g_damageScale.SetFloat(1.0f);
+			g_armorProtection.SetFloat(0.2f);
+			if (g_skill.GetInteger() == 3) {
+				healthTake = true;
+				nextHealthTakeTime = gameLocal.time + g_healthTakeTime.GetInteger() * 1000;
+			}
+		}
+	}
+}
+
+void axPlayer::ResetState() {
+	noclip = godmode = false;
+	weaponEnabled = true;
+	previousButtons = previousCommandFlags = 0;
+	currentWeapon = idealWeapon = previousWeapon = -1;
+	spiritOrbSlot = pdaSlot = fistsSlot = -1;
+	for (int slot = 15; slot >= 0; slot--) {
+		const char *weaponName = spawnArgs.GetString(axStr::FormatRotating("def_weapon%d", slot));
+		if (!std::strcmp(weaponName, "weapon_spiritorb")) {
+			spiritOrbSlot = slot;
+		} else if (!std::strcmp(weaponName, "weapon_pda")) {
+			pdaSlot = slot;
+		} else if (!std::strcmp(weaponName, "weapon_fists")) {
+			fistsSlot = slot;
+		}
+	}
+	lastArmorPulseTime = -10000;
+	heartRateTransition.Reset();
+	zoomTransition.Reset();
+	centerViewTransition.Reset();
+	runFraction = influenceFov = influenceRadius = 0.0f;
+	lastDamageTime = heartAdjustTime = lastBeatTime = bobPhase = landDeflection = landDeflectionTime = 0;
+	fxFovActive = false;
+	influenceLevel = 0;
+	influenceEntity = nullptr;
+	influenceMaterial = nullptr;
+	influenceSkin = nullptr;
+	accelLogCount = 0;
+	playerView.ResetEffects();
+	flags.takedamage = true;
+	ClearPain();
+	stamina = 0.0f;
+	nextHealthTakeTime = 0;
+	healthTake = false;
+	SetupWeaponEntity();
+	currentWeapon = previousWeapon = -1;
+	heartRate = 70;
+	AdjustHeartRate(70, 0.0f, 0.0f, true);
+	legsForward = true;
+	idealLegsYaw = legsYaw = oldViewYaw = 0.0f;
+	if (!gameLocal.isMultiplayer || !gameLocal.isClient) {
+		// Through the settings' own path, so a setting's protections hold.
+		for (const axKeyValue *kv = spawnArgs.MatchPrefix("pm_"); kv; kv = spawnArgs.MatchPrefix("pm_", kv)) {
+			cvarSystem->SetCVarString(kv->GetKey().Text(), kv->GetValue().Text());
+		}
+	}
+	if (gameLocal.world && gameLocal.world->spawnArgs.GetBool("no_stamina")) {
+		pm_stamina.SetFloat(0.0f);
+	}
+	stamina = pm_stamina.GetFloat();
+	inVacuum = false;
+	airLeft = pm_air.GetInteger();
+	physicsObject.SetGravity(gameLocal.GetGravity());
+	SetEyeHeight(pm_normalviewheight.GetFloat());
+	stepSmoothTime = 0;
+	stepSmoothHeight = 0.0f;
+	bobAngles.Zero();
+	bobOffset.Zero();
+	if (spawnArgs.GetString("model")[0]) {
+		SetModel(spawnArgs.GetString("model"));
+	}
+	// Joints are looked up only on a body with a skeleton.
+	if (animator.ModelHandle()) {
+		const char *const boneKeys[3] = {"bone_hips", "bone_chest", "bone_head"};
+		int *const joints[3] = {&hipsJoint, &chestJoint, &headJoint};
+		for (int i = 0; i < 3; i++) {
+			const char *jointName = spawnArgs.GetString(boneKeys[i]);
+			*joints[i] = animator.GetJointHandle(jointName);
+			if (*joints[i] == -1) {
+				gameLocal.Error("Joint '%s' not found for '%s' on '%s'", jointName, boneKeys[i], name.Text());
+			}
+		}
+	}
+	for (int i = 0; i < NUM_SCRIPT_CONDITIONS; i++) {
+		SetCondition(i, i == AI_ONGROUND);
+	}
+	// A body without a script object has no states to run.
+	if (scriptObject.HasObject()) {
+		ConstructScriptObject();
+		UpdateScript();
+	}
+	privateCamera = nullptr;
+	weaponHidden = false;
+	teleportEntity = nullptr;
+	telefragKiller = -1;
+	if (!spectating) {
+		Show();
+	}
+	cvarSystem->SetCVarBool("ui_chat", false);
+	inventory.secretsFound = inventory.monstersKilled = inventory.itemsPickedUp = 0;
+}
+
+void axPlayer::SetupWeaponEntity() {
+	if (axWeapon *held = GetWeapon()) {
+		held->Clear();
+		currentWeapon = -1;
+	} else if (!gameLocal.isClient) {
+		axEntity *ent = gameLocal.SpawnEntityType(axWeapon::Type, nullptr);
+		weapon = ent;
+		static_cast<axWeapon *>(ent)->SetOwner(this);
+		currentWeapon = -1;
+	}
+	for (int slot = 0; slot < 16; slot++) {
+		const char *weaponName = spawnArgs.GetString(axStr::FormatRotating("def_weapon%d", slot));
+		if (weaponName[0]) {
+			gameLocal.FindEntityDef(weaponName, false);
+		}
+	}
+}
+
+void axPlayer::SpawnFromSpawnSpot() {
+	const axEntity *spot = gameLocal.SelectInitialSpawnPoint(this);
+	SpawnToPoint(spot->GetPhysics()->GetOrigin(), spot->GetPhysics()->GetAxis().ToAngles());
+}
+
+void axPlayer::SpawnToPoint(const axVec3 &origin, const axAngles &angles) {
+	respawning = true;
+	ResetState();
+	flags.noknockback = false;
+	SetPhysics(&physicsObject);
+	physicsObject.SetClipModelAxis();
+	physicsObject.EnableClip();
+	physicsObject.SetLinearVelocity(axVec3(0.0f, 0.0f, 0.0f));
+	if (spectating) {
+		SetOrigin(origin + axVec3(0.0f, 0.0f, pm_normalheight.GetFloat() + 25.0f));
+	} else {
+		SetOrigin(origin);
+	}
+	viewAngles.Zero();
+	SetDeltaViewAngles(axAngles(0.0f, 0.0f, 0.0f));
+	SetViewAngles(angles);
+	spawnViewAngles = angles;
+	spawnAnglesApplied = false;
+	legsForward = true;
+	legsYaw = idealLegsYaw = 0.0f;
+	oldViewYaw = viewAngles.yaw;
+	if (spectating) {
+		Hide();
+	} else {
+		Show();
+	}
+	SetCondition(AI_TELEPORT, gameLocal.isMultiplayer);
+	if (!spectating) {
+		physicsObject.SetClipMask(CONTENTS_SOLID | CONTENTS_PLAYERCLIP | CONTENTS_BODY);
+		gameLocal.KillBox(this);
+	}
+	physicsObject.SetKnockBack(100);
+	minRespawnTime = maxRespawnTime = gameLocal.time;
+	if (!spectating) {
+		respawnForced = false;
+	}
+	privateCamera = nullptr;
+	BecomeActive(THINK_RUN);
+	Think();
+	respawning = false;
+	isTelefragged = false;
+}
+
+void axPlayer::Kill(bool delayRespawn, bool noDamage) {
+	if (spectating || health <= 0) {
+		return;
+	}
+	godmode = false;
+	if (noDamage) {
+		respawnForced = true;
+		return;
+	}
+	Damage(this, this, axVec3(0.0f, 0.0f, 0.0f), "damage_suicide", 1.0f, -1);
+	if (delayRespawn) {
+		respawnForced = false;
+		// A definition may carry any number: the window saturates.
+		const int delay = axMath::TruncateToInt(spawnArgs.GetFloat("respawn_delay", "0"));
+		minRespawnTime = ClampToInt(static_cast<int64_t>(gameLocal.time) + static_cast<int64_t>(delay) * 1000);
+		maxRespawnTime = ClampToInt(static_cast<int64_t>(minRespawnTime) + 10000);
+	}
 }
 
 void axPlayer::TeleportDeath(int killer) {
+	telefragKiller = killer;
 	axEntity *attacker = killer >= 0 && killer < MAX_GENTITIES ? gameLocal.entities[killer] : nullptr;
 	Damage(attacker, attacker, axVec3(0.0f, 0.0f, 0.0f), "damage_telefrag", 1.0f, -1);
+}
+
+void axPlayer::SetPrivateCameraView(axCamera *camera) {
+	privateCamera = camera;
+	if (camera) {
+		SetCondition(AI_ATTACK_HELD, false);
+		SetCondition(AI_WEAPON_FIRED, false);
+		SetCondition(AI_RELOAD, false);
+		Hide();
+	} else if (!spectating) {
+		Show();
+	}
+}
+
+void axPlayer::Save(axSaveGame *savefile) const {
+	savefile->WriteStaticObject(physicsObject);
+	savefile->WriteAngles(viewAngles);
+	savefile->WriteAngles(spawnViewAngles);
+	savefile->WriteBool(spawnAnglesApplied);
+	savefile->WriteBool(noclip);
+	savefile->WriteBool(godmode);
+	savefile->WriteFloat(stamina);
+	savefile->WriteInt(heartRate);
+	savefile->WriteInt(airLeft);
+	savefile->WriteInt(minRespawnTime);
+	savefile->WriteInt(maxRespawnTime);
+	savefile->WriteInt(weapon.GetSpawnId());
+	playerView.Save(savefile);
+}
+
+void axPlayer::Restore(axRestoreGame *savefile) {
+	savefile->ReadStaticObject(physicsObject);
+	SetPhysics(&physicsObject);
+	savefile->ReadAngles(viewAngles);
+	savefile->ReadAngles(spawnViewAngles);
+	savefile->ReadBool(spawnAnglesApplied);
+	savefile->ReadBool(noclip);
+	savefile->ReadBool(godmode);
+	savefile->ReadFloat(stamina);
+	savefile->ReadInt(heartRate);
+	savefile->ReadInt(airLeft);
+	savefile->ReadInt(minRespawnTime);
+	savefile->ReadInt(maxRespawnTime);
+	int spawnId = 0;
+	savefile->ReadInt(spawnId);
+	weapon.SetSpawnId(spawnId);
+	playerView.Restore(savefile);
+	BindScriptConditions();
 }

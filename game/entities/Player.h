@@ -1,50 +1,274 @@
 #ifndef VORN3_GAME_ENTITIES_PLAYER_H
 #define VORN3_GAME_ENTITIES_PLAYER_H
 
+#include <cstdint>
+
+#include "framework/UsercmdGen.h"
 #include "game/entities/Actor.h"
+#include "game/entities/Inventory.h"
 #include "game/entities/PlayerView.h"
+#include "game/physics/Physics_Player.h"
 #include "lib/core/List.h"
 #include "lib/core/Str.h"
 
-// What the player carries: so far the e-mails it was given and whether the
-// arcade games' high score earned one.
-class axInventory {
-public:
-	axStrList emails;
-	bool arcadeScore = false;
+// The player's script events.
+extern const axEventDef EV_Player_SelectWeapon;
+extern const axEventDef EV_Player_LevelTrigger;
+extern const axEventDef EV_Player_ExitTeleporter;
+extern const axEventDef EV_SpectatorTouch;
+
+class axAAS;
+class axWeapon;
+class axMaterial;
+class axDeclSkin;
+
+// A 64-bit sum or product held to the int32 range.
+inline int ClampToInt(int64_t value) {
+	return value > INT32_MAX ? INT32_MAX : (value < INT32_MIN ? INT32_MIN : static_cast<int>(value));
+}
+
+// The sound channels the player uses.
+const int SND_CHANNEL_BODY2 = 4;
+const int SND_CHANNEL_BODY3 = 5;
+const int SND_CHANNEL_ITEM = 7;
+const int SND_CHANNEL_HEART = 8;
+
+// A linear change of a float over time: before the start the start value,
+// after the end the end value.
+struct axPlayerTransition {
+	float startTime = 0.0f;
+	float duration = 0.0f;
+	float startValue = 0.0f;
+	float endValue = 0.0f;
+
+	void Init(float time, float length, float from, float to) {
+		startTime = time;
+		duration = length;
+		startValue = from;
+		endValue = to;
+	}
+	void Reset() { Init(0.0f, 0.0f, 0.0f, 0.0f); }
+	bool IsDone(float time) const { return time >= startTime + duration; }
+	float Value(float time) const;
 };
 
-// The player entity. It stands where the level's start puts it, with the
-// health it carries from level to level, and sees from the start's height
-// and facing, or through the active cinematic camera.
+// The player entity: one for each client slot. Each frame it takes its
+// client's user command, moves through the player physics, looks, bobs and
+// lands, takes damage and dies, and builds the view the screen shows.
 class axPlayer : public axActor {
 	CLASS_PROTOTYPE(axPlayer);
 
 public:
+	static const int NUM_SCRIPT_CONDITIONS = 19;
+
+	axPlayer();
+	~axPlayer() override;
+
 	void Spawn();
 	void Save(axSaveGame *savefile) const;
 	void Restore(axRestoreGame *savefile);
 
+	// Spawn and reset (Player.cpp).
+	void BindScriptConditions();
+	void ResetState();
+	void SetupWeaponEntity();
+	void SpawnFromSpawnSpot();
+	void SpawnToPoint(const axVec3 &origin, const axAngles &angles);
+	void Kill(bool delayRespawn, bool noDamage);
+
+	// The frame (PlayerFrame.cpp).
+	void Think() override;
+	void EvaluateControls();
+	void PerformImpulse(int impulse);
+	void UpdateWeapon() {}
+	void UpdateHudFrame() {}
+	void UpdatePowerUps() {}
+
+	// Movement (PlayerMove.cpp).
+	void AdjustSpeed();
+	void AdjustBodyAngles();
+	void Move();
+	bool OnLadder() const override { return physicsObject.OnLadder(); }
+	void GetAASLocation(const axAAS *aas, axVec3 &pos, int &areaNum) const override;
+
+	// View angles and bob (PlayerViewAngles.cpp).
+	void UpdateViewAngles();
+	void SyncDeltaViewAngles(const axAngles &angles);
+	void SetViewAngles(const axAngles &angles);
+	void UpdateViewBob(const axVec3 &pushVelocity);
+
+	// View geometry and field of view (PlayerViewPos.cpp).
+	axVec3 GetEyePosition() const;
+	void GetViewPos(axVec3 &origin, axMat3 &axis) const override;
+	void ComputeFirstPersonView();
+	void ComputeRenderView();
+	void ThirdPersonView(float angle, float range, float height, bool clip);
+	float BaseFov() const;
+	float ComputeFov(bool honorZoom);
+	void StartFovEffect(float duration);
+	void BuildBodyClipModel();
 	renderView_t *GetRenderView() override;
+	void Teleport(const axVec3 &origin, const axAngles &angles, axEntity *destination) override;
 
-	// In noclip mode nothing pushes the player.
-	bool noclip = false;
-	axInventory inventory;
-	axPlayerView playerView;
+	// Falling, air and heartbeat (PlayerBody.cpp).
+	void CheckLanding(const axVec3 &oldOrigin, const axVec3 &oldVelocity);
+	void UpdateAir();
+	void UpdateHeartRate();
+	void AdjustHeartRate(int target, float seconds, float delaySeconds, bool force);
+	int BaseHeartRate() const;
+	void UpdateMoveConditions();
 
-	// The e-mail of that declaration name goes into the PDA.
-	void GiveEmail(const char *emailName) { inventory.emails.Append(emailName); }
-	// While it passes through a teleporter, the teleporter.
-	axEntityPtr<axEntity> teleportEntity;
-	bool IsTeleporting() const { return teleportEntity.GetEntity() != nullptr; }
+	// Damage and death (PlayerDamage.cpp).
+	void Damage(axEntity *inflictor, axEntity *attacker, const axVec3 &dir, const char *damageDefName,
+		float damageScale, int location) override;
+	void ComputeDamage(axEntity *inflictor, axEntity *attacker, const axDict &damageDef, float damageScale,
+		int location, int &damage, int &armorSave);
+	void Killed(axEntity *inflictor, axEntity *attacker, int damage, const axVec3 &dir, int location) override;
+	void FaceKiller(axEntity *inflictor, axEntity *attacker);
+	bool GiveStat(const char *statname, const char *value);
+	void SetInfluenceLevel(int level);
+	void SetInfluenceView(const char *mtr, const char *skinname, float radius, axEntity *ent);
+	void SetInfluenceFov(float fov) { influenceFov = fov; }
+	int GetInfluenceLevel() const { return influenceLevel; }
+	void StartFxOnJoint(const char *fxName, const char *jointName);
+
 	// Killed by the entity of that number arriving where it stands.
 	void TeleportDeath(int killer);
+	bool IsTeleporting() const { return teleportEntity.GetEntity() != nullptr; }
+	void SetPrivateCameraView(axCamera *camera);
+	void GiveEmail(const char *emailName) { inventory.emails.Append(emailName); }
+	float GetViewYaw() const { return viewAngles.yaw; }
+	const axAngles &GetViewAngles() const { return viewAngles; }
+	const axUsercmd &GetUserCmd() const { return userCommand; }
+	axPhysics_Player *GetPlayerPhysics() { return &physicsObject; }
+	float GetEyeHeight() const { return EyeHeight(); }
+	axWeapon *GetWeapon() const;
 
-	// The yaw the start gave, in degrees.
-	float GetViewYaw() const { return viewYaw; }
+	// The 19 script conditions in the order they are bound.
+	enum {
+		AI_FORWARD, AI_BACKWARD, AI_STRAFE_LEFT, AI_STRAFE_RIGHT, AI_ATTACK_HELD, AI_WEAPON_FIRED, AI_JUMP, AI_DEAD,
+		AI_CROUCH, AI_ONGROUND, AI_ONLADDER, AI_HARDLANDING, AI_SOFTLANDING, AI_RUN, AI_PAIN, AI_RELOAD, AI_TELEPORT,
+		AI_TURN_LEFT, AI_TURN_RIGHT
+	};
+	static const char *const scriptConditionNames[NUM_SCRIPT_CONDITIONS];
+	// Writes are skipped and reads give false while the script object lacks the field.
+	void SetCondition(int which, bool value);
+	bool Condition(int which) const;
+
+	axUsercmd userCommand;
+	axPlayerView playerView;
+	bool noclip = false;
+	bool godmode = false;
+	bool spawnAnglesApplied = false;
+	axAngles spawnViewAngles;
+	axAngles viewAngles;
+	axAngles commandAngles;
+	int latchedButtons = 0;
+	int previousButtons = 0;
+	int previousCommandFlags = 0;
+	axInventory inventory;
+	axEntityPtr<axEntity> weapon;
+	int heartRate = 70;
+	axPlayerTransition heartRateTransition;
+	int heartAdjustTime = 0;
+	int lastBeatTime = 0;
+	int lastDamageTime = 0;
+	int lastArmorPulseTime = -10000;
+	float stamina = 0.0f;
+	bool healthTake = false;
+	int nextHealthTakeTime = 0;
+	bool weaponEnabled = true;
+	bool weaponHidden = false;
+	bool respawnForced = false;
+	bool spectating = false;
+	bool scoreboardOpen = false;
+	bool pdaOpen = false;
+	bool statsScreenOpen = false;
+	bool hudStatsShown = false;
+	bool tipUp = false;
+	int spiritOrbSlot = -1;
+	int pdaSlot = -1;
+	int fistsSlot = -1;
+	axEntityPtr<axEntity> teleportEntity;
+	int telefragKiller = -1;
+	int minRespawnTime = 0;
+	int maxRespawnTime = 0;
+	axVec3 firstPersonOrigin;
+	axMat3 firstPersonAxis;
+	int hipsJoint = -1;
+	int chestJoint = -1;
+	int headJoint = -1;
+	axPhysics_Player physicsObject;
+	axList<int> aasAreas;
+	axList<axVec3> aasPositions;
+	int bobFootSide = 0;
+	float runFraction = 0.0f;
+	float bobAmount = 0.0f;
+	int bobPhase = 0;
+	float bobSpeed = 0.0f;
+	int stepSmoothTime = 0;
+	float stepSmoothHeight = 0.0f;
+	float idealLegsYaw = 0.0f;
+	float legsYaw = 0.0f;
+	bool legsForward = true;
+	float oldViewYaw = 0.0f;
+	axAngles bobAngles;
+	axVec3 bobOffset;
+	int landDeflection = 0;
+	int landDeflectionTime = 0;
+	int currentWeapon = -1;
+	int idealWeapon = -1;
+	int previousWeapon = -1;
+	bool inVacuum = false;
+	int airLeft = 0;
+	int lastChokeTime = 0;
+	axPlayerTransition zoomTransition;
+	axPlayerTransition centerViewTransition;
+	bool fxFovActive = false;
+	float influenceFov = 0.0f;
+	int influenceLevel = 0;
+	axEntity *influenceEntity = nullptr;
+	const axMaterial *influenceMaterial = nullptr;
+	float influenceRadius = 0.0f;
+	const axDeclSkin *influenceSkin = nullptr;
+	axCamera *privateCamera = nullptr;
+	axAngles viewAngleLog[64];
+	struct {
+		int time;
+		axVec3 dir;
+	} accelLog[16];
+	int accelLogCount = 0;
+	int lastDamageDef = 0;
+	axVec3 lastDamageDir;
+	int lastDamageLocation = 0;
+	bool respawning = false;
+	bool isTelefragged = false;
 
 private:
-	float viewYaw = 0.0f;
+	int32_t *conditions[NUM_SCRIPT_CONDITIONS] = {};
+	// The conditions of a player whose script object has none of them.
+	int32_t ownConditions[NUM_SCRIPT_CONDITIONS] = {};
+
+	void RecordAcceleration(const axVec3 &dir);
+
+	void Event_GetButtons();
+	void Event_GetMove();
+	void Event_GetViewAngles();
+	void Event_StopFxFov();
+	void Event_EnableWeapon();
+	void Event_DisableWeapon();
+	void Event_GetCurrentWeapon();
+	void Event_GetPreviousWeapon();
+	void Event_SelectWeapon(const char *weaponName);
+	void Event_GetWeaponEntity();
+	void Event_OpenPDA();
+	void Event_InPDA();
+	void Event_ExitTeleporter();
+	void Event_StopAudioLog();
+	void Event_HideTip();
+	void Event_LevelTrigger();
+	void Event_Gibbed();
+	void Event_GetIdealWeapon();
 };
 
 #endif

@@ -2,29 +2,84 @@
 #define VORN3_GAME_ENTITIES_PLAYERVIEW_H
 
 #include "lib/math/Angles.h"
+#include "lib/math/Mat3.h"
 #include "lib/math/Vector.h"
+#include "renderer/RenderWorld.h"
 
 class axDict;
+class axMaterial;
+class axPlayer;
+class axSaveGame;
+class axRestoreGame;
+class axUserInterface;
 
-// What the player's view adds over the scene: so far the kick a damage
-// impulse gives it.
+// A picture of the material over the rectangle of the virtual 640 x 480
+// screen, its texture rectangle s1 t1 s2 t2, in the colour. Drawn by the
+// render system; the self-contained build has none and draws nothing.
+void PlayerView_DrawPicture(float x, float y, float w, float h, const axVec4 &texture, const axMaterial *material,
+	const axVec4 &color);
+
+// A damage mark on the virtual 640 x 480 screen.
+struct axScreenBlob {
+	const axMaterial *material = nullptr;
+	float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+	float texS1 = 0.0f, texT1 = 0.0f, texS2 = 0.0f, texT2 = 0.0f;
+	int endTime = 0;
+	int fadeStartTime = 0;
+	float drift = 0.0f;
+};
+
+// What the player's screen lays over the scene: damage blobs, the kick of
+// hits, the armour flash, low-health tunnel vision, the colour fade and the
+// shake of nearby sounds.
 class axPlayerView {
 public:
-	axPlayerView() { ResetEffects(); }
+	static const int MAX_SCREEN_BLOBS = 8;
 
+	axPlayerView();
+
+	void SetOwner(axPlayer *player) { owner = player; }
 	void ResetEffects();
-	// Kicks the view by the local direction (x forward, y left, z up) with
-	// the dictionary's "kick_time" and "kick_amplitude"; an impulse within
-	// 150 ms of the last one is ignored.
+	// Kicks, blobs and double vision from a hit, the local direction being
+	// x forward, y left, z up; an impulse within 150 ms of the last is ignored.
 	void ApplyDamageKick(const axVec3 &localKickDir, const axDict *damageDef);
 	// The kick of this game time, fading as its end draws near.
 	axAngles KickAngles() const;
 	int KickEnd() const { return kickEnd; }
+	axMat3 ShakeAxis() const { return shakeAngles.ToMat3(); }
+	void UpdateShake();
+	void Flash(int durationMs);
+	void Fade(const axVec4 &color, int durationMs);
+	void Draw(axUserInterface *hud);
+
+	void Save(axSaveGame *savefile) const;
+	void Restore(axRestoreGame *savefile);
+
+	const axScreenBlob &Blob(int i) const { return damageBlobs[i]; }
+	const axVec4 &FadeColor() const { return fadeCurrent; }
+	int DoubleVisionEnd() const { return doubleVisionEnd; }
 
 private:
-	float lastImpulseTime = 0.0f;
+	axScreenBlob damageBlobs[MAX_SCREEN_BLOBS];
+	int doubleVisionEnd = 0;
 	int kickEnd = 0;
 	axAngles kickAmount = axAngles(0.0f, 0.0f, 0.0f);
+	const axMaterial *lowHealthMaterial = nullptr;
+	const axMaterial *armorFlashMaterial = nullptr;
+	float lastImpulseTime = 0.0f;
+	axVec4 fadeCurrent = axVec4(0.0f, 0.0f, 0.0f, 0.0f);
+	axVec4 fadeTarget = axVec4(0.0f, 0.0f, 0.0f, 0.0f);
+	axVec4 fadeStart = axVec4(0.0f, 0.0f, 0.0f, 0.0f);
+	float fadeStep = 0.0f;
+	int fadeEnd = 0;
+	axAngles shakeAngles = axAngles(0.0f, 0.0f, 0.0f);
+	axPlayer *owner = nullptr;
+
+	axScreenBlob *OldestBlob();
+	void StartFade(const axVec4 &from, const axVec4 &color, int durationMs);
+	void DrawScene(axUserInterface *hud, const renderView_t *view);
+	void DrawFade();
+	void DrawFullScreen(const axMaterial *material, const axVec4 &color) const;
 };
 
 #endif

@@ -8,12 +8,14 @@
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/ai/AAS.h"
+#include "game/ai/AI.h"
 #include "game/anim/AnimManager.h"
 #include "game/anim/Animator.h"
 #include "game/anim/TestModel.h"
 #include "game/entities/Entity.h"
 #include "game/framework/EntityCommands.h"
 #include "game/framework/GameCVars.h"
+#include "game/framework/PlayerCommands.h"
 #include "game/framework/Class.h"
 #include "game/script/Script_Thread.h"
 #include "lib/core/Str.h"
@@ -32,6 +34,24 @@ static void Cmd_AASStats_f(const axCmdArgs &) {
 		return;
 	}
 	aas->Stats();
+}
+
+// The monsters of the level with their script state.
+static void Cmd_ListMonsters_f(const axCmdArgs &) {
+	gameLocal.Printf("%-4s  %-20s %s\n", " Num", "EntityDef", "Name");
+	gameLocal.Printf("------------------------------------------------\n");
+	int count = 0;
+	for (int i = 0; i < MAX_GENTITIES; i++) {
+		const axEntity *ent = gameLocal.entities[i];
+		if (!ent || !ent->IsType(axAI::Type)) {
+			continue;
+		}
+		const axAI *ai = static_cast<const axAI *>(ent);
+		gameLocal.Printf("%4i: %-20s %-20s %s  move: %d\n", i, ai->GetEntityDefName(), ai->GetName(),
+			ai->GetState() ? ai->GetState()->Name() : "NULL state", ai->AllowsMove() ? 1 : 0);
+		count++;
+	}
+	gameLocal.Printf("...%d monsters\n", count);
 }
 
 static void Cmd_GameError_f(const axCmdArgs &) {
@@ -147,22 +167,21 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("listThreads", axThread::ListThreads_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists script threads");
 	cmdSystem->AddCommand("listEntities", Cmd_ListEntities_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists game entities");
 	cmdSystem->AddCommand("listActiveEntities", Cmd_ListActiveEntities_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists active game entities");
-	cmdSystem->AddCommand("listMonsters", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists monsters");
 	cmdSystem->AddCommand("listSpawnArgs", Cmd_ListSpawnArgs_f, CMD_FL_GAME | CMD_FL_CHEAT, "list the spawn args of an entity", axGameLocal::ArgCompletion_EntityName);
 	cmdSystem->AddCommand("say", Cmd_NeedsMap_f, CMD_FL_GAME, "text chat");
 	cmdSystem->AddCommand("sayTeam", Cmd_NeedsMap_f, CMD_FL_GAME, "team text chat");
 	cmdSystem->AddCommand("addChatLine", Cmd_NeedsMap_f, CMD_FL_GAME, "internal use - core to game chat lines");
 	cmdSystem->AddCommand("gameKick", Cmd_NeedsMap_f, CMD_FL_GAME, "same as kick, but recognizes player names");
-	cmdSystem->AddCommand("give", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "gives one or more items");
-	cmdSystem->AddCommand("centerview", Cmd_NeedsMap_f, CMD_FL_GAME, "centers the view");
-	cmdSystem->AddCommand("god", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "enables god mode");
-	cmdSystem->AddCommand("notarget", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "disables the player as a target");
-	cmdSystem->AddCommand("noclip", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "disables collision detection for the player");
-	cmdSystem->AddCommand("kill", Cmd_NeedsMap_f, CMD_FL_GAME, "kills the player");
-	cmdSystem->AddCommand("where", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "prints the current view position");
-	cmdSystem->AddCommand("getviewpos", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "prints the current view position");
-	cmdSystem->AddCommand("setviewpos", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "sets the current view position");
-	cmdSystem->AddCommand("teleport", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "teleports the player to an entity location", axGameLocal::ArgCompletion_EntityName);
+	cmdSystem->AddCommand("give", Cmd_Give_f, CMD_FL_GAME | CMD_FL_CHEAT, "gives one or more items");
+	cmdSystem->AddCommand("centerview", Cmd_CenterView_f, CMD_FL_GAME, "centers the view");
+	cmdSystem->AddCommand("god", Cmd_God_f, CMD_FL_GAME | CMD_FL_CHEAT, "enables god mode");
+	cmdSystem->AddCommand("notarget", Cmd_Notarget_f, CMD_FL_GAME | CMD_FL_CHEAT, "disables the player as a target");
+	cmdSystem->AddCommand("noclip", Cmd_Noclip_f, CMD_FL_GAME | CMD_FL_CHEAT, "disables collision detection for the player");
+	cmdSystem->AddCommand("kill", Cmd_Kill_f, CMD_FL_GAME, "kills the player");
+	cmdSystem->AddCommand("where", Cmd_GetViewpos_f, CMD_FL_GAME | CMD_FL_CHEAT, "prints the current view position");
+	cmdSystem->AddCommand("getviewpos", Cmd_GetViewpos_f, CMD_FL_GAME | CMD_FL_CHEAT, "prints the current view position");
+	cmdSystem->AddCommand("setviewpos", Cmd_SetViewpos_f, CMD_FL_GAME | CMD_FL_CHEAT, "sets the current view position");
+	cmdSystem->AddCommand("teleport", Cmd_Teleport_f, CMD_FL_GAME | CMD_FL_CHEAT, "teleports the player to an entity location", axGameLocal::ArgCompletion_EntityName);
 	cmdSystem->AddCommand("trigger", Cmd_Trigger_f, CMD_FL_GAME | CMD_FL_CHEAT, "triggers an entity", axGameLocal::ArgCompletion_EntityName);
 	cmdSystem->AddCommand("spawn", Cmd_Spawn_f, CMD_FL_GAME | CMD_FL_CHEAT, "spawns a game entity", axCmdSystem::CompleteDeclName<DECL_ENTITYDEF>);
 	cmdSystem->AddCommand("damage", Cmd_Damage_f, CMD_FL_GAME | CMD_FL_CHEAT, "apply damage to an entity", axGameLocal::ArgCompletion_EntityName);
@@ -175,13 +194,13 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("removeline", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes a debug line");
 	cmdSystem->AddCommand("blinkline", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "blinks a debug line");
 	cmdSystem->AddCommand("listLines", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists all debug lines");
-	cmdSystem->AddCommand("playerModel", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "sets the given model on the player", axCmdSystem::CompleteDeclName<DECL_MODELDEF>);
+	cmdSystem->AddCommand("playerModel", Cmd_PlayerModel_f, CMD_FL_GAME | CMD_FL_CHEAT, "sets the given model on the player", axCmdSystem::CompleteDeclName<DECL_MODELDEF>);
 	cmdSystem->AddCommand("testFx", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests an FX system", axCmdSystem::CompleteDeclName<DECL_FX>);
 	cmdSystem->AddCommand("testBoneFx", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests an FX system bound to a joint", axCmdSystem::CompleteDeclName<DECL_FX>);
 	cmdSystem->AddCommand("testLight", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a light");
 	cmdSystem->AddCommand("testPointLight", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a point light");
 	cmdSystem->AddCommand("popLight", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes the last created light");
-	cmdSystem->AddCommand("testDeath", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests death");
+	cmdSystem->AddCommand("testDeath", Cmd_TestDeath_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests death");
 	cmdSystem->AddCommand("testSave", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "writes out a test savegame");
 	cmdSystem->AddCommand("testModel", axTestModel::TestModel_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a model", axTestModel::ArgCompletion_TestModel);
 	cmdSystem->AddCommand("testSkin", axTestModel::TestSkin_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a skin on an existing testModel", axCmdSystem::CompleteDeclName<DECL_SKIN>);
@@ -203,8 +222,8 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("reloadanims", Cmd_ReloadAnims_f, CMD_FL_GAME | CMD_FL_CHEAT, "reloads animations");
 	cmdSystem->AddCommand("listAnims", Cmd_ListAnims_f, CMD_FL_GAME, "lists all animations");
 	cmdSystem->AddCommand("aasStats", Cmd_AASStats_f, CMD_FL_GAME, "shows AAS stats");
-	cmdSystem->AddCommand("testDamage", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a damage def", axCmdSystem::CompleteDeclName<DECL_ENTITYDEF>);
-	cmdSystem->AddCommand("weaponSplat", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "projects a blood splat on the player weapon");
+	cmdSystem->AddCommand("testDamage", Cmd_TestDamage_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a damage def", axCmdSystem::CompleteDeclName<DECL_ENTITYDEF>);
+	cmdSystem->AddCommand("weaponSplat", Cmd_WeaponSplat_f, CMD_FL_GAME | CMD_FL_CHEAT, "projects a blood splat on the player weapon");
 	cmdSystem->AddCommand("saveSelected", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "saves the selected entity to the .map file");
 	cmdSystem->AddCommand("deleteSelected", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "deletes selected entity");
 	cmdSystem->AddCommand("saveMoveables", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "save all moveables to the .map file");
@@ -229,6 +248,9 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("serverNextMap", Cmd_NeedsMap_f, CMD_FL_GAME, "change to the next map");
 	cmdSystem->AddCommand("nextGUI", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "teleport the player to the next func_static with a gui");
 	cmdSystem->AddCommand("testid", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "output the string for the specified id.");
+
+	// Monsters.
+	cmdSystem->AddCommand("listMonsters", Cmd_ListMonsters_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists monsters");
 }
 
 void ShutdownGameConsoleCommands() {

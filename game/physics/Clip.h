@@ -95,6 +95,8 @@ public:
 	void PrintStatistics();
 
 	const axBounds &GetWorldBounds() const { return worldBounds; }
+	// Whether the level loaded a world collision model.
+	bool HasWorld() const { return hasWorld; }
 	// The 16-unit box handed out for static physics without a shape.
 	axClipModel *DefaultClipModel() { return &defaultClipModel; }
 
@@ -113,6 +115,7 @@ private:
 	int numClipSectors;
 	clipSector_t *clipSectors;
 	axBounds worldBounds;
+	bool hasWorld = false;
 	axClipModel defaultClipModel;
 	unsigned int touchCount;
 

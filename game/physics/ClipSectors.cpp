@@ -129,7 +129,7 @@ void axClip::Init() {
 	touchCount = ~0u;
 
 	const cmHandle_t h = collisionModelManager->LoadModel("worldMap", false);
-	collisionModelManager->GetModelBounds(h, worldBounds);
+	hasWorld = collisionModelManager->GetModelBounds(h, worldBounds);
 	axVec3 maxSector = axVec3::origin;
 	CreateClipSectors_r(0, worldBounds, maxSector);
 
@@ -146,6 +146,7 @@ void axClip::Shutdown() {
 	delete[] clipSectors;
 	clipSectors = nullptr;
 	numClipSectors = 0;
+	hasWorld = false;
 	// Their references go before the cache is cleared.
 	FreeOwnedClipModels();
 	clipLinkPool.Shutdown();

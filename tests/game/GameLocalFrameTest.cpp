@@ -92,11 +92,12 @@ TEST_F(GameLocalFrameTest, TeamMastersThinkFirstAndRemovalsDuringThinksAreSafe) 
 	axThinkTestEntity *b = Thinker("b");
 	axThinkTestEntity *c = Thinker("c");
 	axThinkTestEntity *d = Thinker("d");
-	EXPECT_EQ(ActiveOrder(), "a b c d");
+	// The player thinks every frame.
+	EXPECT_EQ(ActiveOrder(), "player1 a b c d");
 	b->Bind(d, false);
 	gameLocal.sortTeamMasters = true;
 	gameLocal.SortActiveEntityList();
-	EXPECT_EQ(ActiveOrder(), "d a b c");
+	EXPECT_EQ(ActiveOrder(), "d player1 a b c");
 
 	// One entity removes the entity after it, another removes itself through
 	// the command: the loop goes on to the right one, the removal waits.
@@ -107,7 +108,7 @@ TEST_F(GameLocalFrameTest, TeamMastersThinkFirstAndRemovalsDuringThinksAreSafe) 
 	EXPECT_EQ(gameLocal.FindEntity("c"), nullptr);
 	EXPECT_EQ(d->thinks, 1);
 	EXPECT_EQ(a->thinks, 1);
-	EXPECT_EQ(ActiveOrder(), "d a");
+	EXPECT_EQ(ActiveOrder(), "d player1 a");
 	game->RunFrame(nullptr);
 	EXPECT_EQ(a->thinks + d->thinks, 4);
 }
@@ -174,6 +175,8 @@ TEST_F(GameLocalFrameTest, TheViewIsTheStartsOrTheCamerasWhileTheLivingPlayerWat
 		EXPECT_EQ(gameLocal.inCinematic, c.watches) << c.health;
 		EXPECT_EQ(gameLocal.GetCamera(), c.watches ? cam : nullptr) << c.health;
 	}
+	// The player's next frame looks through the camera.
+	player->ComputeRenderView();
 	EXPECT_EQ(player->GetRenderView()->viewOrigin, axVec3(10.0f, 20.0f, 30.0f));
 	EXPECT_EQ(gameLocal.cinematicSkipTime, gameLocal.time + 2000);
 	// What the cinematic removes goes at the next event service.
@@ -185,6 +188,7 @@ TEST_F(GameLocalFrameTest, TheViewIsTheStartsOrTheCamerasWhileTheLivingPlayerWat
 	gameLocal.SetCamera(nullptr);
 	EXPECT_FALSE(gameLocal.inCinematic);
 	EXPECT_EQ(gameLocal.cinematicStopTime, gameLocal.time + USERCMD_MSEC);
+	player->ComputeRenderView();
 	EXPECT_EQ(player->GetRenderView()->viewOrigin, axVec3(64.0f, 256.0f, pm_normalviewheight.GetFloat()));
 	EXPECT_EQ(game->HandleESC(nullptr), 1);
 

@@ -1,4 +1,5 @@
-// Makes the vorn figure: its mesh, its eight animations and its textures.
+// Makes the vorn figure: its mesh, its eight animations, the player's five
+// and its textures.
 // Usage: figure_data <out folder>.
 
 #include <cstdio>
@@ -48,6 +49,9 @@ int main(int argc, char **argv) {
 				   WriteTreeFile(out + "models/monsters/vorn/vorn_eyes.tga", Texture(true));
 	for (const axVornFigure::anim_t &anim : axVornFigure::Anims(figure)) {
 		written = written && WriteTreeFile(out + folder + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
+	}
+	for (const axVornFigure::anim_t &anim : axVornFigure::PlayerAnims(figure)) {
+		written = written && WriteTreeFile(out + "models/md5/player/" + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
 	}
 	if (!written) {
 		std::fprintf(stderr, "figure_data: cannot write into %s\n", argv[1]);

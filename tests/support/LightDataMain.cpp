@@ -1,4 +1,5 @@
-// Makes the images of the shipped lights and of the slice's surfaces.
+// Makes the images of the shipped lights, of the slice's surfaces and of
+// the player's screen effects.
 // Usage: light_data <out folder>.
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include "tests/support/GameTree.h"
 #include "tests/support/LightImages.h"
 #include "tests/support/SliceImages.h"
+#include "tests/support/ViewImages.h"
 
 int main(int argc, char **argv) {
 	if (argc != 2) {
@@ -23,6 +25,9 @@ int main(int argc, char **argv) {
 		{"lights/vorn_falloff.tga", LightFalloffTGA(64)},
 		{"textures/slice/grey.tga", GreyTGA(64, 128)},
 		{"textures/slice/flat_local.tga", FlatNormalTGA(16)},
+		{"textures/decals/hurt_blob.tga", HurtBlobTGA(64)},
+		{"textures/decals/tunnel.tga", TunnelTGA(128)},
+		{"textures/decals/armor_flash.tga", ArmorFlashTGA(64)},
 	};
 	for (const auto &image : images) {
 		const std::string path = std::string(argv[1]) + "/" + image.path;

@@ -252,7 +252,65 @@ void Death(double t, double hipsDrop, pose_t &pose) {
 	pose.axis[HEAD] = Turn(LATERAL, 10.0 * s) * Turn(UP, 25.0 * s);
 }
 
+// Knees bent and the hips lowered by the depth (0 standing, 1 fully down).
+void Crouch(double depth, pose_t &pose) {
+	pose.offset[HIPS].z -= 18.0 * depth;
+	pose.axis[THIGH_LEFT] = Turn(LATERAL, -55.0 * depth);
+	pose.axis[THIGH_RIGHT] = Turn(LATERAL, -55.0 * depth);
+	pose.axis[KNEE_LEFT] = Turn(LATERAL, 95.0 * depth);
+	pose.axis[KNEE_RIGHT] = Turn(LATERAL, 95.0 * depth);
+	pose.axis[FOOT_LEFT] = Turn(LATERAL, -40.0 * depth);
+	pose.axis[FOOT_RIGHT] = Turn(LATERAL, -40.0 * depth);
+	pose.axis[SPINE] = Turn(LATERAL, 15.0 * depth);
+}
+
+// The bits of the poses that bend the legs and swing the arms.
+std::vector<int> LegBits() {
+	std::vector<int> bits(NUM_JOINTS);
+	bits[HIPS] = T | Q;
+	for (int j : {SPINE, THIGH_LEFT, THIGH_RIGHT, KNEE_LEFT, KNEE_RIGHT, FOOT_LEFT, FOOT_RIGHT, SHOULDER_LEFT,
+			 SHOULDER_RIGHT}) {
+		bits[j] = Q;
+	}
+	return bits;
+}
+
 }  // namespace
+
+std::vector<anim_t> PlayerAnims(const axSkeletalFigure &figure) {
+	const std::vector<int> bits = LegBits();
+	std::vector<int> walkBits = bits;
+	walkBits[ORIGIN] = 1;
+	std::vector<anim_t> anims;
+	// 1 s, 1.2 s, 0.5 s, 1 s and 0.4 s.
+	anims.push_back({"crouch", MakeAnim(figure, 25, 24, bits, [](double t, pose_t &pose) {
+		Crouch(1.0, pose);
+		pose.axis[SHOULDER_LEFT] = Turn(LATERAL, 3.0 * Sin(2.0 * PI * t));
+	})});
+	anims.push_back({"crouch_walk", MakeAnim(figure, 29, 24, walkBits, [](double t, pose_t &pose) {
+		Gait(t, 64.0, 0.6, 15.0, pose);
+		const mat3 thighLeft = pose.axis[THIGH_LEFT], thighRight = pose.axis[THIGH_RIGHT];
+		Crouch(0.8, pose);
+		pose.axis[THIGH_LEFT] = pose.axis[THIGH_LEFT] * thighLeft;
+		pose.axis[THIGH_RIGHT] = pose.axis[THIGH_RIGHT] * thighRight;
+	})});
+	anims.push_back({"jump", MakeAnim(figure, 13, 24, bits, [](double t, pose_t &pose) {
+		// Down to push off, then stretched.
+		Crouch(t < 0.4 ? Sin(PI * t / 0.8) * 0.6 : 0.6 * (1.0 - Smooth((t - 0.4) / 0.6)), pose);
+		pose.axis[SHOULDER_LEFT] = Turn(FORWARD, 30.0 * Smooth(t));
+		pose.axis[SHOULDER_RIGHT] = Turn(FORWARD, -30.0 * Smooth(t));
+	})});
+	anims.push_back({"fall", MakeAnim(figure, 25, 24, bits, [](double t, pose_t &pose) {
+		Crouch(0.25, pose);
+		const double flap = 8.0 * Sin(2.0 * PI * t);
+		pose.axis[SHOULDER_LEFT] = Turn(FORWARD, 45.0 + flap);
+		pose.axis[SHOULDER_RIGHT] = Turn(FORWARD, -45.0 - flap);
+	})});
+	anims.push_back({"land", MakeAnim(figure, 10, 24, bits, [](double t, pose_t &pose) {
+		Crouch(0.7 * Sin(PI * t), pose);
+	})});
+	return anims;
+}
 
 std::vector<anim_t> Anims(const axSkeletalFigure &figure) {
 	std::vector<int> idleBits(NUM_JOINTS);

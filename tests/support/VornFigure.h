@@ -18,6 +18,9 @@ struct anim_t {
 // The eight animations; the walk is the figure's own frames, and each
 // frame's bounds come from skinning the figure.
 std::vector<anim_t> Anims(const axSkeletalFigure &figure);
+// The five poses the player adds to the figure's: crouch, crouch_walk, jump,
+// fall and land.
+std::vector<anim_t> PlayerAnims(const axSkeletalFigure &figure);
 
 }  // namespace axVornFigure
 

@@ -89,7 +89,7 @@ TEST_F(DoorTest, ALockedDoorIgnoresItsVolumeAndKnocksForAPlayerOncePerTenSeconds
 	ServiceEvents();
 	ASSERT_NE(door->GetTrigger(), nullptr);
 	ASSERT_NE(door->GetSoundTrigger(), nullptr);
-	axPlayer *player = axEntityTest::Spawn<axPlayer>(1, "player");
+	axPlayer *player = PlayerBody(1);
 	Touch(door, player, door->GetTrigger());
 	EXPECT_EQ(door->GetMoverState(), BINARY_POS1);
 	gameLocal.time = 1000;

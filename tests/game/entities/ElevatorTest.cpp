@@ -134,7 +134,7 @@ TEST_F(ElevatorTest, APanelForTheCurrentFloorReopensItsDoorsAndTouchesComeEveryT
 	// one within two seconds of it is not taken.
 	car->spawnArgs.Set("trigger", "1");
 	car->spawnArgs.Set("triggerFloor", "2");
-	axPlayer *player = axEntityTest::Spawn<axPlayer>(1, "player");
+	axPlayer *player = PlayerBody(1);
 	axTraceResult trace = {};
 	car->ProcessEvent(&EV_Touch, static_cast<axEntity *>(player), &trace);
 	const int touched = gameLocal.time;

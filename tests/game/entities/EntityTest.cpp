@@ -276,7 +276,9 @@ void axEntityTest::SetUp() {
 	axPhysicsTest::SetUp();
 	decls.AddDeclFile("def/base.def", ShippedSourceFile("def/base.def"));
 	decls.AddDeclFile("def/test.def", "entityDef test_entity { \"spawnclass\" \"axTestEntity\" }\n"
-									  "entityDef test_abstract { \"spawnclass\" \"axEntity\" }\n");
+									  "entityDef test_abstract { \"spawnclass\" \"axEntity\" }\n"
+									  // The least player: no body, no script object.
+									  "entityDef player_vornmarine { \"spawnclass\" \"axPlayer\" }\n");
 	decls.AddDeclFile("sound/test.sndshd", "tone { sound/tone.wav }\n");
 	// The script events the game declares, for the tests' scripts.
 	decls.AddDeclFile("script/vorn_defs.script", ShippedSourceFile("script/vorn_defs.script"));

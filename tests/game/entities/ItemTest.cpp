@@ -44,9 +44,11 @@ protected:
 								 "\"type\" \"3\" }\n");
 		axTestItem::give = true;
 		axTestItem::gifts = 0;
-		player = Spawn<axPlayer>(0, "player1");
+		// A player outside the entity table: the frame runs no player.
+		player = new axPlayer;
 	}
 	void TearDown() override {
+		delete player;
 		gameLocal.isMultiplayer = false;
 		axFxTest::TearDown();
 	}
@@ -149,11 +151,14 @@ TEST_F(ItemTest, TouchAndTriggerTakeItAsItsKeysSay) {
 		axTestItem::gifts = 0;
 		delete item;
 	}
-	// A refused gift leaves the item where it is, silent.
+	// Each taking counts as an item found; a refused gift leaves the item
+	// where it is, silent and uncounted.
+	EXPECT_EQ(player->inventory.itemsPickedUp, 3);
 	axTestItem::give = false;
 	axTestItem *item = Item({});
 	Touch(item);
 	EXPECT_TRUE(Touchable(item));
+	EXPECT_EQ(player->inventory.itemsPickedUp, 3);
 	EXPECT_EQ(item->GetSoundEmitter(), nullptr);
 }
 

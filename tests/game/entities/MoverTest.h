@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game/entities/MoverBinary.h"
+#include "game/entities/Player.h"
 #include "game/framework/Event.h"
 #include "lib/core/Exception.h"
 #include "tests/game/entities/EntityTest.h"
@@ -21,6 +22,15 @@ protected:
 		decls.AddDeclFile("def/movertest.def", "entityDef test_binary { \"spawnclass\" \"axMover_Binary\" }\n"
 															"entityDef test_secret { \"spawnclass\" \"axSecret\" }\n");
 		axEntityTest::SetUp();
+	}
+	// A player in the slot with the body its spawn gives it, so that it can
+	// run its frame; the movers only need it to touch them.
+	axPlayer *PlayerBody(int slot) {
+		axPlayer *player = axEntityTest::Spawn<axPlayer>(slot, "player");
+		player->physicsObject.SetSelf(player);
+		player->BuildBodyClipModel();
+		player->SetPhysics(&player->physicsObject);
+		return player;
 	}
 	// An entity of the class and name, a 16-unit box unless the arguments
 	// that follow give a size.

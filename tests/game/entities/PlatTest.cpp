@@ -54,7 +54,7 @@ TEST_F(PlatTest, OnlyALivingPlayerAtTheBottomStartsIt) {
 	axTestEntity *monster = SpawnTest("monster");
 	Touch(plat, monster);
 	EXPECT_EQ(plat->GetMoverState(), BINARY_POS1);
-	axPlayer *player = axEntityTest::Spawn<axPlayer>(1, "player");
+	axPlayer *player = PlayerBody(1);
 	player->health = 0;
 	Touch(plat, player);
 	EXPECT_EQ(plat->GetMoverState(), BINARY_POS1);

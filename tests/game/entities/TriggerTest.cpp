@@ -362,7 +362,8 @@ TEST_F(TriggerTest, ShowTriggersDrawsTheVolumesNearThePlayerAndTheirTargets) {
 namespace {
 
 TEST_F(TriggerTest, FacingAndRequirementsOfAPlayerActivator) {
-	StartLevel(MapEntity("\"classname\" \"info_player_start\" \"origin\" \"0 0 0\" \"angle\" \"0\"") +
+	// The player stands clear of the triggers: it touches what it stands in.
+	StartLevel(MapEntity("\"classname\" \"info_player_start\" \"origin\" \"0 200 0\" \"angle\" \"0\"") +
 			   TriggerAt("trigger_multiple", "ahead", "\"facing\" \"1\" \"angle\" \"20\"") +
 			   TriggerAt("trigger_multiple", "aside", "\"facing\" \"1\" \"angle\" \"90\"") +
 			   TriggerAt("trigger_multiple", "wide", "\"facing\" \"1\" \"angle\" \"90\" \"angleLimit\" \"100\"") +

@@ -1,0 +1,129 @@
+// The player's frame: the client's command latched, controls and impulses,
+// movement, the view, air and the presentation, always in this order.
+#include "game/entities/Player.h"
+
+#include "game/framework/GameCVars.h"
+
+void axPlayer::RecordAcceleration(const axVec3 &dir) {
+	accelLog[accelLogCount & 15].time = gameLocal.time;
+	accelLog[accelLogCount & 15].dir = dir;
+	accelLogCount++;
+}
+
+void axPlayer::Think() {
+	const int oldForward = userCommand.forwardMove;
+	const int oldRight = userCommand.rightMove;
+	previousButtons = userCommand.buttons;
+	userCommand = gameLocal.usercmds[entityNumber];
+	latchedButtons &= userCommand.buttons;
+	userCommand.buttons &= ~latchedButtons;
+
+	if (gameLocal.inCinematic && gameLocal.skipCinematic) {
+		return;
+	}
+	if (!spawnAnglesApplied && gameLocal.GameState() != GAMESTATE_STARTUP) {
+		spawnAnglesApplied = true;
+		SyncDeltaViewAngles(spawnViewAngles);
+		viewAngles = spawnViewAngles;
+		previousCommandFlags = userCommand.flags;
+	}
+	if (pdaOpen || gameLocal.inCinematic || influenceLevel != 0 || statsScreenOpen) {
+		userCommand.forwardMove = 0;
+		userCommand.rightMove = 0;
+		userCommand.upMove = 0;
+	}
+	if (userCommand.forwardMove != oldForward) {
+		RecordAcceleration(axVec3(static_cast<float>(userCommand.forwardMove - oldForward), 0.0f, 0.0f));
+	}
+	if (userCommand.rightMove != oldRight) {
+		RecordAcceleration(axVec3(0.0f, static_cast<float>(userCommand.rightMove - oldRight), 0.0f));
+	}
+	const int changed = previousButtons ^ userCommand.buttons;
+	const float now = static_cast<float>(gameLocal.time);
+	if (changed & BUTTON_MLOOK) {
+		centerViewTransition.Init(now, 200.0f, viewAngles.pitch, 0.0f);
+	}
+	if ((changed & BUTTON_ZOOM) && !statsScreenOpen) {
+		// Without a zoom of the weapon's own both ways lead to the default.
+		zoomTransition.Init(now, 200.0f, zoomTransition.Value(now), BaseFov());
+	}
+
+	EvaluateControls();
+	if (!af.IsActive()) {
+		AdjustBodyAngles();
+		CopyJointsFromBodyToHead();
+	}
+	Move();
+
+	if (!g_stopTime.GetBool()) {
+		if (!noclip && !spectating && health > 0 && !IsHidden()) {
+			TouchTriggers();
+		}
+		if (!gameLocal.isMultiplayer) {
+			UpdateHeartRate();
+			if (g_useDynamicProtection.GetBool() && g_damageScale.GetFloat() < 1.0f &&
+				gameLocal.time - lastDamageTime > 500) {
+				const float scale = g_damageScale.GetFloat() + 0.05f;
+				g_damageScale.SetFloat(scale > 1.0f ? 1.0f : scale);
+			}
+		}
+		UpdateScript();
+		if (!spectating && !af.IsActive() && !gameLocal.inCinematic) {
+			UpdateMoveConditions();
+			UpdateAnimState();
+			CheckBlink();
+		}
+		SetCondition(AI_PAIN, false);
+	}
+
+	ComputeFirstPersonView();
+	ComputeRenderView();
+	if (!spectating && health > 0) {
+		UpdateWeapon();
+	}
+	UpdateAir();
+	UpdateHudFrame();
+	UpdatePowerUps();
+
+	if (!g_stopTime.GetBool()) {
+		UpdateAnimation();
+		Present();
+		playerView.UpdateShake();
+	}
+	if (!(thinkFlags & THINK_RUN)) {
+		gameLocal.Printf("player %d not thinking?\n", entityNumber);
+	}
+}
+
+void axPlayer::EvaluateControls() {
+	if (health <= 0) {
+		if ((gameLocal.time > minRespawnTime && (userCommand.buttons & BUTTON_ATTACK)) ||
+			gameLocal.time > maxRespawnTime) {
+			respawnForced = true;
+		}
+	}
+	if (respawnForced && !gameLocal.isMultiplayer && !g_testDeath.GetBool()) {
+		gameLocal.sessionCommand = "died";
+	}
+	if ((userCommand.flags & UCF_IMPULSE_SEQUENCE) != (previousCommandFlags & UCF_IMPULSE_SEQUENCE)) {
+		PerformImpulse(userCommand.impulse);
+	}
+	scoreboardOpen = (userCommand.buttons & BUTTON_SCORES) != 0;
+	previousCommandFlags = userCommand.flags;
+	AdjustSpeed();
+	UpdateViewAngles();
+}
+
+void axPlayer::PerformImpulse(int impulse) {
+	switch (impulse) {
+	case 18:
+		centerViewTransition.Init(static_cast<float>(gameLocal.time), 200.0f, viewAngles.pitch, 0.0f);
+		break;
+	case 30:
+		hudStatsShown = !hudStatsShown;
+		break;
+	default:
+		// Weapons, the PDA, votes and teams come with their own parts.
+		break;
+	}
+}

@@ -1,0 +1,9 @@
+#include "game/entities/PlayerView.h"
+
+#include "renderer/RenderSystem.h"
+
+void PlayerView_DrawPicture(float x, float y, float w, float h, const axVec4 &texture, const axMaterial *material,
+	const axVec4 &color) {
+	renderSystem->SetColor4(color.x, color.y, color.z, color.w);
+	renderSystem->DrawStretchPic(x, y, w, h, texture.x, texture.y, texture.z, texture.w, material);
+}

@@ -1,0 +1,3 @@
+#include "game/entities/PlayerView.h"
+
+void PlayerView_DrawPicture(float, float, float, float, const axVec4 &, const axMaterial *, const axVec4 &) {}

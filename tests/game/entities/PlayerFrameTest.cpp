@@ -1,0 +1,262 @@
+#include "tests/game/entities/PlayerLevelTest.h"
+
+#include "framework/CmdSystem.h"
+#include "lib/core/Exception.h"
+
+namespace {
+
+using PlayerFrameTest = axPlayerLevelTest;
+
+TEST_F(PlayerFrameTest, TheLastClientSlotSpawnsAndOneBeyondStopsTheGame) {
+	StartRoom();
+	EXPECT_EQ(player->entityNumber, 0);
+	EXPECT_EQ(player->GetEyeHeight(), pm_normalviewheight.GetFloat());
+	const renderView_t *view = player->GetRenderView();
+	ASSERT_NE(view, nullptr);
+	EXPECT_NEAR(view->viewOrigin.z, 68.0f, 0.5f);
+	game->SpawnPlayer(31);
+	EXPECT_NE(gameLocal.entities[31], nullptr);
+
+	axPlayer beyond;
+	beyond.entityNumber = MAX_CLIENTS;
+	EXPECT_THROW(beyond.Spawn(), axException);
+	EXPECT_EQ(common->errors.back(),
+		"entityNum > MAX_CLIENTS for player.  Player may only be spawned with a client.");
+}
+
+TEST_F(PlayerFrameTest, SkillsBelowTwoRaiseALowHealthTo25) {
+	const struct {
+		int skill;
+		const char *health;
+		int spawned;
+	} cases[] = {{0, "10", 25}, {1, "10", 25}, {1, "40", 40}, {2, "10", 10}};
+	for (const auto &c : cases) {
+		g_skill.SetInteger(c.skill);
+		axDict info;
+		info.Set("health", c.health);
+		gameLocal.persistentPlayerInfo[0] = info;
+		StartRoom();
+		EXPECT_EQ(player->health, c.spawned) << c.skill << " " << c.health;
+		gameLocal.persistentPlayerInfo[0].Clear();
+	}
+}
+
+TEST_F(PlayerFrameTest, RunningAtTheDefaultStaminaStartsAtAFractionOfRunSpeed) {
+	StartRoom();
+	cmd.forwardMove = 127;
+	cmd.buttons = BUTTON_RUN;
+	Frames(40);
+	// 24 s of stamina under a threshold of 45: 0.533 of the way to run speed
+	// (183 units a second) at the start, less as it drains by 0.016 a frame.
+	const float fraction = (24.0f - 40 * 0.016f) / 45.0f;
+	EXPECT_NEAR(player->stamina, 24.0f - 40 * 0.016f, 0.01f);
+	EXPECT_NEAR(player->runFraction, fraction, 0.001f);
+	EXPECT_NEAR(player->GetPhysics()->GetLinearVelocity().x, 140.0f + 80.0f * fraction, 0.5f);
+
+	// Without stamina the run is full speed.
+	pm_stamina.SetFloat(0.0f);
+	Frames(40);
+	EXPECT_NEAR(player->GetPhysics()->GetLinearVelocity().x, 220.0f, 1.0f);
+	EXPECT_TRUE(player->Condition(axPlayer::AI_RUN));
+}
+
+TEST_F(PlayerFrameTest, StandingLegsKeepTheirPlaceUnderSmallTurnsAndTurnOnLargeOnes) {
+	const struct {
+		float turn;
+		float legsYaw;
+		int condition;
+	} cases[] = {{30.0f, -30.0f, -1}, {50.0f, -45.0f, axPlayer::AI_TURN_RIGHT}, {-50.0f, 45.0f, axPlayer::AI_TURN_LEFT}};
+	for (const auto &c : cases) {
+		StartRoom();
+		Frames(10);
+		ASSERT_EQ(player->legsYaw, 0.0f);
+		cmd.angles[1] = Angle(c.turn);
+		Frames(1);
+		EXPECT_NEAR(player->legsYaw, c.legsYaw, 0.01f) << c.turn;
+		EXPECT_EQ(player->Condition(axPlayer::AI_TURN_RIGHT), c.condition == axPlayer::AI_TURN_RIGHT) << c.turn;
+		EXPECT_EQ(player->Condition(axPlayer::AI_TURN_LEFT), c.condition == axPlayer::AI_TURN_LEFT) << c.turn;
+		cmd.angles[1] = 0;
+	}
+}
+
+TEST_F(PlayerFrameTest, TheStairIsClimbedByWalkingWithTheViewSmoothed) {
+	StartRoom("0 0 0");
+	cmd.forwardMove = 127;
+	bool smoothed = false;
+	for (int i = 0; i < 150 && Origin().z < 128.0f; i++) {
+		Frames(1);
+		smoothed = smoothed || player->bobOffset.z < -1.0f;
+	}
+	EXPECT_NEAR(Origin().z, 128.0f, 0.5f);
+	EXPECT_TRUE(smoothed);
+}
+
+TEST_F(PlayerFrameTest, CrouchingSinksTheEyeTo32AndDeathTo10ByTheRate) {
+	StartRoom();
+	cmd.upMove = -127;
+	Frames(80);
+	EXPECT_NEAR(player->GetEyeHeight(), 32.0f, 0.01f);
+	EXPECT_TRUE(player->Condition(axPlayer::AI_CROUCH));
+	cmd.upMove = 0;
+	Frames(80);
+	EXPECT_NEAR(player->GetEyeHeight(), 68.0f, 0.01f);
+
+	player->health = 0;
+	Frames(1);
+	EXPECT_NEAR(player->GetEyeHeight(), 68.0f * 0.87f + 10.0f * 0.13f, 0.01f);
+	// Dead, the view looks up and rolls.
+	EXPECT_EQ(player->GetViewAngles().pitch, -15.0f);
+	EXPECT_EQ(player->GetViewAngles().roll, 40.0f);
+}
+
+TEST_F(PlayerFrameTest, ViewAnglesWrapAndInfluenceSlowsATurn) {
+	StartRoom();
+	cmd.angles[1] = Angle(190.0f);
+	Frames(1);
+	EXPECT_NEAR(player->GetViewAngles().yaw, -170.0f, 0.01f);
+
+	cmd.angles[1] = 0;
+	Frames(1);
+	player->SetInfluenceLevel(3);
+	cmd.angles[1] = Angle(90.0f);
+	Frames(89);
+	EXPECT_NEAR(player->GetViewAngles().yaw, 89.0f, 0.01f);
+	Frames(1);
+	EXPECT_NEAR(player->GetViewAngles().yaw, 90.0f, 0.01f);
+}
+
+TEST_F(PlayerFrameTest, TheLandingDipIsDeepestAt150MsAndGoneAt450) {
+	StartRoom();
+	Frames(5);
+	player->landDeflection = -8;
+	// The dip's shape over time, frame by frame.
+	player->landDeflectionTime = gameLocal.time + USERCMD_MSEC;
+	float deepest = 0.0f;
+	int deepestAfter = 0;
+	for (int after = 0; after <= 480; after += USERCMD_MSEC) {
+		Frames(1);
+		if (-player->bobOffset.z > deepest) {
+			deepest = -player->bobOffset.z;
+			deepestAfter = after;
+		}
+		if (after >= 450) {
+			EXPECT_NEAR(player->bobOffset.z, 0.0f, 0.01f) << after;
+		}
+	}
+	EXPECT_NEAR(deepest, 8.0f, 0.9f);
+	EXPECT_NEAR(deepestAfter, 150, USERCMD_MSEC);
+}
+
+TEST_F(PlayerFrameTest, TheFieldOfViewFollowsInfluenceAndLimits) {
+	StartRoom();
+	const struct {
+		float influence;
+		bool fx;
+		float fov;
+	} cases[] = {{0.0f, false, 90.0f}, {60.0f, false, 60.0f}, {300.0f, false, 179.0f}, {-5.0f, false, 1.0f}};
+	for (const auto &c : cases) {
+		player->SetInfluenceFov(c.influence);
+		EXPECT_EQ(player->ComputeFov(true), c.fov) << c.influence;
+	}
+	player->SetInfluenceFov(0.0f);
+	g_fov.SetFloat(130.0f);
+	EXPECT_EQ(player->BaseFov(), 130.0f);
+	gameLocal.isMultiplayer = true;
+	EXPECT_EQ(player->BaseFov(), 110.0f);
+	g_fov.SetFloat(60.0f);
+	EXPECT_EQ(player->BaseFov(), 90.0f);
+	gameLocal.isMultiplayer = false;
+	g_fov.SetFloat(90.0f);
+}
+
+TEST_F(PlayerFrameTest, ThirdPersonLooksFromBehindAndAWallPullsTheCameraIn) {
+	StartRoom("-440 0 0");
+	Frames(2);
+	pm_thirdPerson.SetBool(true);
+	const struct {
+		float range;
+		bool clip;
+		float behind;
+	} cases[] = {{40.0f, true, 40.0f}, {200.0f, false, 200.0f}};
+	for (const auto &c : cases) {
+		pm_thirdPersonRange.SetFloat(c.range);
+		pm_thirdPersonClip.SetBool(c.clip);
+		Frames(1);
+		const renderView_t *view = player->GetRenderView();
+		EXPECT_NEAR(Origin().x - view->viewOrigin.x, c.behind, 1.0f) << c.range;
+		EXPECT_EQ(view->viewId, 0);
+	}
+	// The wall 72 units behind stops a camera 200 away and raises it.
+	pm_thirdPersonClip.SetBool(true);
+	Frames(1);
+	const renderView_t *view = player->GetRenderView();
+	EXPECT_GT(view->viewOrigin.x, -512.0f);
+	EXPECT_GT(view->viewOrigin.z, Origin().z + 68.0f + 8.0f);
+	pm_thirdPerson.SetBool(false);
+	pm_thirdPersonRange.SetFloat(80.0f);
+}
+
+TEST_F(PlayerFrameTest, ALatchedButtonStaysMaskedUntilReleased) {
+	StartRoom();
+	player->latchedButtons = BUTTON_ATTACK;
+	cmd.buttons = BUTTON_ATTACK;
+	Frames(3);
+	EXPECT_EQ(player->GetUserCmd().buttons & BUTTON_ATTACK, 0);
+	cmd.buttons = 0;
+	Frames(1);
+	cmd.buttons = BUTTON_ATTACK;
+	Frames(1);
+	EXPECT_EQ(player->GetUserCmd().buttons & BUTTON_ATTACK, BUTTON_ATTACK);
+}
+
+TEST_F(PlayerFrameTest, KillOpensTheRespawnWindowOfTheDelay) {
+	StartRoom();
+	const struct {
+		const char *delay;
+		int from, to;
+	} cases[] = {{"2.7", 2000, 12000}, {"1e12", INT32_MAX, INT32_MAX}};
+	for (const auto &c : cases) {
+		StartRoom();
+		player->spawnArgs.Set("respawn_delay", c.delay);
+		player->godmode = true;
+		const int now = gameLocal.time;
+		player->Kill(true, false);
+		EXPECT_LE(player->health, 0);
+		EXPECT_FALSE(player->godmode);
+		EXPECT_EQ(player->minRespawnTime, c.from == INT32_MAX ? INT32_MAX : now + c.from) << c.delay;
+		EXPECT_EQ(player->maxRespawnTime, c.to == INT32_MAX ? INT32_MAX : now + c.to) << c.delay;
+	}
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(axPlayerLevelTest, ALevelScriptReadsTheCommandThroughThePlayersEvents) {
+	fs.AddFile("maps/test.script",
+		"scriptEvent vector getMove();\n"
+		"scriptEvent float getButtons();\n"
+		"scriptEvent vector getViewAngles();\n"
+		"scriptEvent float inPDA();\n"
+		"void report() {\n"
+		"	vector move = $player1.getMove();\n"
+		"	if (move_x < 0 && move_y < 0 && move_z == 0) { sys.println(\"back and left\"); }\n"
+		"	if ($player1.getButtons() == 2) { sys.println(\"running\"); }\n"
+		"	vector view = $player1.getViewAngles();\n"
+		"	if (view_y > 44 && view_y < 46) { sys.println(\"yaw 45\"); }\n"
+		"	if (!$player1.inPDA()) { sys.println(\"no pda\"); }\n"
+		"}\n"
+		"void main() {}\n");
+	StartRoom();
+	cmd.forwardMove = -100;
+	cmd.rightMove = -50;
+	cmd.buttons = BUTTON_RUN;
+	cmd.angles[1] = Angle(45.0f);
+	Frames(2);
+	common->Clear();
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "script report()");
+	RunUntil(gameLocal.time + 2 * USERCMD_MSEC);
+	EXPECT_EQ(common->printed, "back and left\nrunning\nyaw 45\nno pda\n");
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+#include "framework/CmdSystem.h"
+#include "tests/game/entities/PlayerLevelTest.h"
+
+namespace {
+
+class PlayerCommandsTest : public axPlayerLevelTest {
+protected:
+	// The lines the command printed.
+	std::string Run(const char *line) {
+		common->Clear();
+		cmdSystem->BufferCommandText(CMD_EXEC_NOW, line);
+		return common->printed;
+	}
+};
+
+TEST_F(PlayerCommandsTest, TogglesAndUsagesWordForWord) {
+	StartRoom();
+	const struct {
+		const char *line;
+		const char *printed;
+	} cases[] = {
+		{"god", "godmode ON\n"},
+		{"god", "godmode OFF\n"},
+		{"notarget", "notarget ON\n"},
+		{"notarget", "notarget OFF\n"},
+		{"noclip", "noclip ON\n"},
+		{"noclip", "noclip OFF\n"},
+		{"setviewpos 1 2", "usage: setviewpos <x> <y> <z> <yaw>\n"},
+		{"setviewpos nan 0 68", "usage: setviewpos <x> <y> <z> <yaw>\n"},
+		{"setviewpos 0 0 68 inf", "usage: setviewpos <x> <y> <z> <yaw>\n"},
+		{"teleport", "usage: teleport <name of entity to teleport to>\n"},
+		{"teleport nowhere", "entity not found\n"},
+		{"playerModel", "usage: playerModel <modelname>\n"},
+		{"testDamage", "usage: testDamage <damageDefName> [angle]\n"},
+		{"give nothing_known", "unknown item\n"},
+		{"give all", ""},
+	};
+	for (const auto &c : cases) {
+		EXPECT_EQ(Run(c.line), c.printed) << c.line;
+	}
+	// Refused coordinates leave the player where it stood.
+	EXPECT_NEAR(Origin().x, -300.0f, 0.01f);
+	EXPECT_EQ(player->inventory.weapons, 0xffff);
+}
+
+TEST_F(PlayerCommandsTest, SetviewposNamesTheEyeAndWhereReportsIt) {
+	StartRoom();
+	Frames(2);
+	Run("setviewpos 0 0 68");
+	EXPECT_NEAR(Origin().z, 0.25f, 0.01f);
+	Run("setviewpos 100 50 168 90");
+	Frames(1);
+	EXPECT_NEAR(Origin().x, 100.0f, 0.01f);
+	EXPECT_NEAR(player->GetViewAngles().yaw, 90.0f, 0.01f);
+	const std::string where = Run("where");
+	EXPECT_EQ(where.substr(0, 8), "(100 50 ") << where;
+	EXPECT_NE(where.find(") 90.0\n"), std::string::npos) << where;
+}
+
+TEST_F(PlayerCommandsTest, GodModeKeepsTheHealthOfATestDamage) {
+	StartRoom();
+	Frames(10);
+	Run("testDamage damage_ten 90");
+	EXPECT_EQ(player->health, 100);
+	Run("god");
+	player->health = 60;
+	player->Damage(nullptr, nullptr, axVec3(0.0f, 0.0f, -1.0f), "damage_ten", 1.0f, -1);
+	EXPECT_EQ(player->health, 60);
+	Run("kill");
+	EXPECT_LE(player->health, 0);
+}
+
+} // namespace
