@@ -279,18 +279,13 @@ speaker)
   expect_status 0
   expect_line "OpenAL: found device 'Wave File Writer'"
   python3 - out.wav "$support" <<'PY' || fail "the hum does not keep looping"
-import math
 import sys
 sys.path.insert(0, sys.argv[2])
-from wave_tone import read_pcm16
-channels, rate, values = read_pcm16(sys.argv[1])
+import wave_tone
+channels, rate, values = wave_tone.read_pcm16(sys.argv[1])
 assert channels == 2, channels
 frames = values[len(values) - 6 * rate:]
-def amplitude(samples, hz):
-    """The amplitude of the samples' component at the frequency."""
-    re = sum(v * math.cos(2 * math.pi * hz * n / rate) for n, v in enumerate(samples))
-    im = sum(v * math.sin(2 * math.pi * hz * n / rate) for n, v in enumerate(samples))
-    return 2 * math.hypot(re, im) / len(samples)
+amplitude = lambda samples, hz: wave_tone.amplitude(samples, rate, hz)
 # The level's other sounds play beside it: the hum stands well above a
 # neighbouring frequency in every half second, beating but never gone.
 for channel in (0, 1):
@@ -1165,18 +1160,13 @@ world-sound)
     expect_status 0
     expect_line "OpenAL: found device 'Wave File Writer'"
     python3 - out.wav "$support" "$yaw" <<'PY' || fail "facing yaw $yaw, the hum is not on the speaker's side"
-import math
 import sys
 sys.path.insert(0, sys.argv[2])
-from wave_tone import read_pcm16
-channels, rate, values = read_pcm16(sys.argv[1])
+import wave_tone
+channels, rate, values = wave_tone.read_pcm16(sys.argv[1])
 assert channels == 2, channels
 frames = values[len(values) - 6 * rate:]
-def amplitude(samples, hz):
-    """The amplitude of the samples' component at the frequency."""
-    re = sum(v * math.cos(2 * math.pi * hz * n / rate) for n, v in enumerate(samples))
-    im = sum(v * math.sin(2 * math.pi * hz * n / rate) for n, v in enumerate(samples))
-    return 2 * math.hypot(re, im) / len(samples)
+amplitude = lambda samples, hz: wave_tone.amplitude(samples, rate, hz)
 left, right = frames[0::2], frames[1::2]
 ratio = (amplitude(right, 110.25) / amplitude(left, 110.25)) ** 2
 assert (ratio > 1.5) if sys.argv[3] == "0" else (ratio < 1 / 1.5), ratio
