@@ -23,9 +23,10 @@ run() {
 # Runs vorn3 in a GL window under a virtual X server of depth 24, with
 # Mesa's GL, and the temporary paths. The GL driver unloads itself at exit
 # with blocks it keeps, so leaks are not checked here (the headless cases
-# check them).
+# check them). A run of hundreds of frames under the sanitizers takes
+# minutes on a loaded machine: the time limit only catches a hang.
 in_window() {
-  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 300 "$support/with-xvfb.sh" \
     "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C "$@" > out.txt 2>&1
   status=$?
 }
