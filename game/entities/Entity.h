@@ -27,6 +27,7 @@ extern const axEventDef EV_PostSpawn;
 extern const axEventDef EV_FindTargets;
 extern const axEventDef EV_Touch;
 extern const axEventDef EV_Activate;
+extern const axEventDef EV_ActivateTargets;
 extern const axEventDef EV_SpawnBind;
 extern const axEventDef EV_Hide;
 extern const axEventDef EV_Show;

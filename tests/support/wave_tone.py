@@ -81,6 +81,13 @@ def rise(path, hz, second_hz, seconds):
             for i in range(frames)))
 
 
+def amplitude(samples, rate, hz):
+    """The amplitude of the samples' component at the frequency."""
+    re = sum(v * math.cos(2 * math.pi * hz * n / rate) for n, v in enumerate(samples))
+    im = sum(v * math.sin(2 * math.pi * hz * n / rate) for n, v in enumerate(samples))
+    return 2 * math.hypot(re, im) / len(samples)
+
+
 def check(path, hz):
     channels, rate, values = read_pcm16(path)
     left = values[::channels]
