@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdint>
+
 #include "game/ai/AI.h"
 #include "game/ai/AIMoveEvents.h"
 
@@ -301,7 +304,9 @@ void axAI::LookAt(axEntity *ent, float duration) {
 		forceAlignHeadTime = gameLocal.time + 1000;
 		blinkTime = 0;
 	}
-	focusTime = gameLocal.time + axMath::TruncateToInt(duration * 1000.0f);
+	// A script may ask for any duration: the end time saturates.
+	const int64_t end = static_cast<int64_t>(gameLocal.time) + axMath::TruncateToInt(duration * 1000.0f);
+	focusTime = static_cast<int>(std::clamp<int64_t>(end, INT32_MIN, INT32_MAX));
 }
 
 void axAI::Event_LookAt(axEntity *ent, float duration) {
