@@ -310,6 +310,8 @@ protected:
 	void Event_Touch(axEntity *other, axTraceResult *trace);
 	void Event_FindEnemy(int useFOV);
 	void Event_FindEnemyAI(int useFOV);
+	axActor *HostileClient(int clientNum) const;
+	void Event_FindEnemyInCombatNodes();
 	void Event_SetEnemy(axEntity *ent);
 	void Event_GetEnemy();
 	void Event_GetEnemyPos();
@@ -321,6 +323,10 @@ protected:
 	void Event_LocateEnemy();
 	void Event_CanSee(axEntity *ent);
 	void Event_EntityInAttackCone(axEntity *ent);
+	void Event_EnemyInCombatCone(axEntity *ent, int useCurrentEnemyLocation);
+	void Event_GetCombatNode();
+	void Event_FindActorsInBounds(const axVec3 &mins, const axVec3 &maxs);
+	void Event_GetRandomTarget(const char *type);
 	void Event_GetObstacle();
 	void Event_WakeOnFlashlight(int enable);
 	void Event_SetTalkTarget(axEntity *target);

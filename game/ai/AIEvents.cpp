@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "game/ai/AI.h"
+#include "game/ai/CombatNode.h"
 #include "game/ai/AIMoveEvents.h"
 
 #include "game/GameLocal.h"
@@ -11,6 +12,7 @@
 // Enemies and perception.
 const axEventDef AI_FindEnemy("findEnemy", "d", 'e');
 const axEventDef AI_FindEnemyAI("findEnemyAI", "d", 'e');
+const axEventDef AI_FindEnemyInCombatNodes("findEnemyInCombatNodes", nullptr, 'e');
 const axEventDef AI_SetEnemy("setEnemy", "E");
 const axEventDef AI_ClearEnemy("clearEnemy", nullptr);
 const axEventDef AI_GetEnemy("getEnemy", nullptr, 'e');
@@ -23,6 +25,10 @@ const axEventDef AI_EnemyPositionValid("enemyPositionValid", nullptr, 'd');
 const axEventDef AI_LocateEnemy("locateEnemy", nullptr);
 const axEventDef AI_CanSee("canSee", "E", 'd');
 const axEventDef AI_EntityInAttackCone("entityInAttackCone", "E", 'd');
+const axEventDef AI_EnemyInCombatCone("enemyInCombatCone", "Ed", 'd');
+const axEventDef AI_GetCombatNode("getCombatNode", nullptr, 'e');
+const axEventDef AI_FindActorsInBounds("findActorsInBounds", "vv", 'e');
+const axEventDef AI_GetRandomTarget("getRandomTarget", "s", 'e');
 const axEventDef AI_GetObstacle("getObstacle", nullptr, 'e');
 const axEventDef AI_WakeOnFlashlight("wakeOnFlashlight", "d");
 const axEventDef AI_SetTalkTarget("setTalkTarget", "E");
@@ -36,6 +42,7 @@ CLASS_DECLARATION(axActor, axAI)
 	EVENT(EV_Touch, axAI::Event_Touch)
 	EVENT(AI_FindEnemy, axAI::Event_FindEnemy)
 	EVENT(AI_FindEnemyAI, axAI::Event_FindEnemyAI)
+	EVENT(AI_FindEnemyInCombatNodes, axAI::Event_FindEnemyInCombatNodes)
 	EVENT(AI_SetEnemy, axAI::Event_SetEnemy)
 	EVENT(AI_ClearEnemy, axAI::ClearEnemy)
 	EVENT(AI_GetEnemy, axAI::Event_GetEnemy)
@@ -48,6 +55,10 @@ CLASS_DECLARATION(axActor, axAI)
 	EVENT(AI_LocateEnemy, axAI::Event_LocateEnemy)
 	EVENT(AI_CanSee, axAI::Event_CanSee)
 	EVENT(AI_EntityInAttackCone, axAI::Event_EntityInAttackCone)
+	EVENT(AI_EnemyInCombatCone, axAI::Event_EnemyInCombatCone)
+	EVENT(AI_GetCombatNode, axAI::Event_GetCombatNode)
+	EVENT(AI_FindActorsInBounds, axAI::Event_FindActorsInBounds)
+	EVENT(AI_GetRandomTarget, axAI::Event_GetRandomTarget)
 	EVENT(AI_GetObstacle, axAI::Event_GetObstacle)
 	EVENT(AI_WakeOnFlashlight, axAI::Event_WakeOnFlashlight)
 	EVENT(AI_SetTalkTarget, axAI::Event_SetTalkTarget)
@@ -143,12 +154,8 @@ void axAI::Event_Touch(axEntity *other, axTraceResult *) {
 void axAI::Event_FindEnemy(int useFOV) {
 	if (gameLocal.InPlayerPVS(this)) {
 		for (int i = 0; i < gameLocal.numClients; i++) {
-			axEntity *ent = gameLocal.entities[i];
-			if (!ent || !ent->IsType(axActor::Type)) {
-				continue;
-			}
-			axActor *actor = static_cast<axActor *>(ent);
-			if (actor->health > 0 && (ReactionTo(actor) & ATTACK_ON_SIGHT) && CanSee(actor, useFOV != 0)) {
+			axActor *actor = HostileClient(i);
+			if (actor && CanSee(actor, useFOV != 0)) {
 				axThread::ReturnEntity(actor);
 				return;
 			}
@@ -178,6 +185,38 @@ void axAI::Event_FindEnemyAI(int useFOV) {
 	}
 	gameLocal.pvs.FreeCurrentPVS(pvs);
 	axThread::ReturnEntity(best);
+}
+
+// A live client this AI would attack on sight; none for an empty slot.
+axActor *axAI::HostileClient(int clientNum) const {
+	axEntity *ent = gameLocal.entities[clientNum];
+	if (!ent || !ent->IsType(axActor::Type)) {
+		return nullptr;
+	}
+	axActor *actor = static_cast<axActor *>(ent);
+	return actor->health > 0 && (ReactionTo(actor) & ATTACK_ON_SIGHT) ? actor : nullptr;
+}
+
+void axAI::Event_FindEnemyInCombatNodes() {
+	if (gameLocal.InPlayerPVS(this)) {
+		for (int i = 0; i < gameLocal.numClients; i++) {
+			axActor *client = HostileClient(i);
+			if (!client) {
+				continue;
+			}
+			for (const axEntityPtr<axEntity> &target : targets) {
+				axEntity *ent = target.GetEntity();
+				if (ent && ent->IsType(axCombatNode::Type)) {
+					const axCombatNode *node = static_cast<const axCombatNode *>(ent);
+					if (!node->IsDisabled() && node->EntityInView(client, client->GetPhysics()->GetOrigin())) {
+						axThread::ReturnEntity(client);
+						return;
+					}
+				}
+			}
+		}
+	}
+	axThread::ReturnEntity(nullptr);
 }
 
 void axAI::Event_SetEnemy(axEntity *ent) {
@@ -266,6 +305,67 @@ void axAI::Event_EntityInAttackCone(axEntity *ent) {
 	const float cone = spawnArgs.GetFloat("attack_cone", "70");
 	const float relative = WrapDelta(idealYaw - delta.ToYaw());
 	axThread::ReturnInt(cone * 0.5f > std::fabs(relative) ? 1 : 0);
+}
+
+void axAI::Event_EnemyInCombatCone(axEntity *ent, int useCurrentEnemyLocation) {
+	axActor *enemyEnt = enemy.GetEntity();
+	if (!targets.Num() || !enemyEnt || !ent || !ent->IsType(axCombatNode::Type)) {
+		axThread::ReturnInt(0);
+		return;
+	}
+	const axVec3 &pos = useCurrentEnemyLocation ? enemyEnt->GetPhysics()->GetOrigin() : enemySeenPos;
+	axThread::ReturnInt(static_cast<axCombatNode *>(ent)->EntityInView(enemyEnt, pos) ? 1 : 0);
+}
+
+void axAI::Event_GetCombatNode() {
+	axActor *enemyEnt = enemy.GetEntity();
+	if (!targets.Num() || !enemyEnt || !EnemyPositionValid()) {
+		axThread::ReturnEntity(nullptr);
+		return;
+	}
+	const axVec3 &org = physicsObj.GetOrigin();
+	float limit = (enemySeenPos - org).LengthSqr();
+	axEntity *best = nullptr;
+	for (const axEntityPtr<axEntity> &target : targets) {
+		axEntity *ent = target.GetEntity();
+		if (!ent || !ent->IsType(axCombatNode::Type)) {
+			continue;
+		}
+		const axCombatNode *node = static_cast<const axCombatNode *>(ent);
+		const float dist = (node->GetPhysics()->GetOrigin() - org).LengthSqr();
+		if (!node->IsDisabled() && node->EntityInView(enemyEnt, enemySeenPos) && dist < limit) {
+			best = ent;
+			limit = dist;
+		}
+	}
+	axThread::ReturnEntity(best);
+}
+
+void axAI::Event_FindActorsInBounds(const axVec3 &mins, const axVec3 &maxs) {
+	static axEntity *touched[MAX_GENTITIES];
+	const int num = gameLocal.clip.EntitiesTouchingBounds(axBounds(mins, maxs), CONTENTS_BODY, touched, MAX_GENTITIES);
+	for (int i = 0; i < num; i++) {
+		axEntity *ent = touched[i];
+		if (ent != this && !ent->IsHidden() && ent->health > 0 && ent->IsType(axActor::Type)) {
+			axThread::ReturnEntity(ent);
+			return;
+		}
+	}
+	axThread::ReturnEntity(nullptr);
+}
+
+void axAI::Event_GetRandomTarget(const char *type) {
+	axList<axEntity *> candidates;
+	for (const axEntityPtr<axEntity> &target : targets) {
+		axEntity *ent = target.GetEntity();
+		if (ent && axStr::Compare(ent->GetEntityDefName(), type) == 0) {
+			candidates.Append(ent);
+			if (candidates.Num() >= MAX_GENTITIES) {
+				break;
+			}
+		}
+	}
+	axThread::ReturnEntity(candidates.Num() ? candidates[gameLocal.random.RandomInt() % candidates.Num()] : nullptr);
 }
 
 void axAI::Event_GetObstacle() {

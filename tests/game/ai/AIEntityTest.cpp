@@ -837,3 +837,24 @@ TEST_F(AIEntityTest, MoveAndTurnEventsKeepTheirValues) {
 	ai->ProcessEvent(axEventDef::FindEvent("setFlySpeed"), 300.0f);
 	EXPECT_EQ(ai->GetMove().speed, 5.0f);
 }
+
+TEST_F(AIEntityTest, TargetSearchesMatchNamesExactlyAndNeedTargets) {
+	axForgedAI *ai = SpawnAI("searcher");
+	axForgedAI *other = SpawnAI("target1", {{"origin", "120 40 1"}});
+	ASSERT_NE(other, nullptr);
+	EXPECT_EQ(CallEntity(ai, "getRandomTarget", "ai_test"), -1);
+	axEntityPtr<axEntity> ptr;
+	ptr = other;
+	ai->targets.Append(ptr);
+	EXPECT_EQ(CallEntity(ai, "getRandomTarget", "ai_test"), other->entityNumber);
+	EXPECT_EQ(CallEntity(ai, "getRandomTarget", "AI_TEST"), -1);
+	// The box finds the other actor, never the searcher itself.
+	EXPECT_EQ(CallEntity(ai, "findActorsInBounds", axVec3(-200, -200, -10), axVec3(200, 200, 100)),
+		other->entityNumber);
+	EXPECT_EQ(CallEntity(ai, "findActorsInBounds", axVec3(-20, -20, -10), axVec3(20, 20, 100)), -1);
+	// No enemy or no node: no cone, no node.
+	EXPECT_EQ(Call(ai, "enemyInCombatCone", OrNone(other), 1), 0.0f);
+	EXPECT_EQ(CallEntity(ai, "getCombatNode"), -1);
+	ai->ProcessEvent(axEventDef::FindEvent("setEnemy"), OrNone(other));
+	EXPECT_EQ(Call(ai, "enemyInCombatCone", OrNone(other), 1), 0.0f);
+}
