@@ -39,6 +39,8 @@ extern const axEventDef EV_PartBlocked;
 extern const axEventDef EV_SetLinearVelocity;
 extern const axEventDef EV_SetAngularVelocity;
 extern const axEventDef EV_StopSound;
+extern const axEventDef EV_GetAngles;
+extern const axEventDef EV_SetAngles;
 
 // The names of the surface types, the low four bits of a material's flags.
 extern const char *const surfaceTypeNames[16];
