@@ -26,6 +26,8 @@ enum axContentsFlags {
 	CONTENTS_IKCLIP = 0x40,
 	CONTENTS_BLOOD = 0x80,
 	CONTENTS_BODY = 0x100,
+	// Flying projectiles, which hit each other.
+	CONTENTS_PROJECTILE = 0x200,
 	CONTENTS_CORPSE = 0x400,
 	CONTENTS_RENDERMODEL = 0x800,
 	CONTENTS_TRIGGER = 0x1000,

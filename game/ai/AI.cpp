@@ -2,9 +2,6 @@
 
 #include "game/GameLocal.h"
 
-CLASS_DECLARATION(axActor, axAI)
-END_CLASS
-
 axAI::axAI() {
 	launchOffsets.SetGranularity(16);
 	lookJoints.SetGranularity(16);

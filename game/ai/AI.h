@@ -259,6 +259,14 @@ public:
 	// The light of the weapon's flash, from the spawn keys; not lit.
 	void InitMuzzleFlash();
 
+	// Wake-up: by a trigger, a target, the script or a touch.
+	void Activate(axEntity *activator);
+	void TouchedByFlashlight(axActor *flashlightOwner);
+	// The head turns toward the entity (none: nothing) for the seconds.
+	void LookAt(axEntity *ent, float duration);
+	// idealYaw minus currentYaw, wrapped into -180..180.
+	float YawDelta() const;
+
 protected:
 	// The AI's forward direction in the physics frame.
 	axVec3 ForwardInPhysicsFrame() const;
@@ -297,6 +305,82 @@ protected:
 	bool RouteToEnemyArea(int enemyAreaNum, const axVec3 &pos) const;
 	// The searches start from the AI's area; false without one.
 	bool FindGoalAvoiding(axEntity *ent, const axVec3 &targetPos, axAASCallback &callback, aasGoal_t &goal);
+
+	// Script events: enemies, perception, talking and looking.
+	void Event_Touch(axEntity *other, axTraceResult *trace);
+	void Event_FindEnemy(int useFOV);
+	void Event_FindEnemyAI(int useFOV);
+	axActor *HostileClient(int clientNum) const;
+	void Event_FindEnemyInCombatNodes();
+	void Event_SetEnemy(axEntity *ent);
+	void Event_GetEnemy();
+	void Event_GetEnemyPos();
+	void Event_GetEnemyEyePos();
+	void Event_PredictEnemyPos(float time);
+	void Event_EnemyRange();
+	void Event_EnemyRange2D();
+	void Event_EnemyPositionValid();
+	void Event_LocateEnemy();
+	void Event_CanSee(axEntity *ent);
+	void Event_EntityInAttackCone(axEntity *ent);
+	void Event_EnemyInCombatCone(axEntity *ent, int useCurrentEnemyLocation);
+	void Event_GetCombatNode();
+	void Event_FindActorsInBounds(const axVec3 &mins, const axVec3 &maxs);
+	void Event_GetRandomTarget(const char *type);
+	void Event_GetObstacle();
+	void Event_WakeOnFlashlight(int enable);
+	void Event_SetTalkTarget(axEntity *target);
+	void Event_GetTalkTarget();
+	void Event_SetTalkState(int state);
+	void Event_LookAt(axEntity *ent, float duration);
+	void Event_LookAtEnemy(float duration);
+
+	// Script events: moves, turning, move type and navigation queries.
+	void Event_MoveStatus();
+	void Event_StopMove();
+	void Event_MoveToCover();
+	void Event_MoveToEnemy();
+	void Event_MoveToEnemyHeight();
+	void Event_MoveOutOfRange(axEntity *ent, float range);
+	void Event_MoveToAttackPosition(axEntity *ent, const char *attackAnim);
+	void Event_Wander();
+	void Event_MoveToEntity(axEntity *ent);
+	void Event_MoveToPosition(const axVec3 &pos);
+	void Event_SlideTo(const axVec3 &pos, float time);
+	void Event_WaitMove();
+	void Event_FacingIdeal();
+	void Event_FaceEnemy();
+	void Event_FaceEntity(axEntity *ent);
+	void Event_TurnTo(float angle);
+	void Event_TurnToPos(const axVec3 &pos);
+	void Event_TurnToEntity(axEntity *ent);
+	void Event_GetCurrentYaw();
+	void Event_GetTurnDelta();
+	void Event_GetTurnRate();
+	void Event_SetTurnRate(float rate);
+	void Event_GetAngles();
+	void Event_SetAngles(const axVec3 &ang);
+	void Event_GetMoveType();
+	void Event_SetMoveType(int moveType);
+	void Event_SaveMove();
+	void Event_RestoreMove();
+	void Event_SetFlySpeed(float speed);
+	void Event_SetFlyOffset(int offset);
+	void Event_ClearFlyOffset();
+	void Event_TravelDistanceToPoint(const axVec3 &pos);
+	void Event_TravelDistanceToEntity(axEntity *ent);
+	void Event_TravelDistanceBetweenPoints(const axVec3 &source, const axVec3 &dest);
+	void Event_TravelDistanceBetweenEntities(axEntity *source, axEntity *dest);
+	void Event_CanReachPosition(const axVec3 &pos);
+	void Event_CanReachEntity(axEntity *ent);
+	void Event_CanReachEnemy();
+	void Event_GetReachableEntityPosition(axEntity *ent);
+	void Event_PushPointIntoAAS(const axVec3 &pos);
+	// A path runs from our reachable area to the goal's area (0: none).
+	bool CanReachGoal(int goalAreaNum, const axVec3 &goal) const;
+	// Where a route toward the entity ends: its origin in flight, else its
+	// floor within 64 units; false without floor or on a ladder.
+	bool EntityGoalPos(axEntity *ent, axVec3 &pos) const;
 
 	// The script variables of the table; null before linking.
 	void SetScriptBool(int *var, bool value) { if (var) { *var = value ? 1 : 0; } }

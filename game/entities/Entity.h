@@ -27,6 +27,7 @@ extern const axEventDef EV_PostSpawn;
 extern const axEventDef EV_FindTargets;
 extern const axEventDef EV_Touch;
 extern const axEventDef EV_Activate;
+extern const axEventDef EV_ActivateTargets;
 extern const axEventDef EV_SpawnBind;
 extern const axEventDef EV_Hide;
 extern const axEventDef EV_Show;
@@ -38,6 +39,8 @@ extern const axEventDef EV_PartBlocked;
 extern const axEventDef EV_SetLinearVelocity;
 extern const axEventDef EV_SetAngularVelocity;
 extern const axEventDef EV_StopSound;
+extern const axEventDef EV_GetAngles;
+extern const axEventDef EV_SetAngles;
 
 // The names of the surface types, the low four bits of a material's flags.
 extern const char *const surfaceTypeNames[16];

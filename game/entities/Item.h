@@ -3,9 +3,77 @@
 
 #include "game/entities/Entity.h"
 
-// An item the player picks up.
+class axMaterial;
+class axPlayer;
+
+extern const axEventDef EV_DropToFloor;
+extern const axEventDef EV_RespawnItem;
+extern const axEventDef EV_RespawnFx;
+
+// An item the player picks up by walking into it or by triggering it: it
+// gives itself, sounds, fires its targets and hides, then respawns after its
+// delay, is removed a little later, or stays hidden for good.
 class axItem : public axEntity {
 	CLASS_PROTOTYPE(axItem);
+
+public:
+	axItem();
+
+	void Spawn();
+	void Save(axSaveGame *savefile) const;
+	void Restore(axRestoreGame *savefile);
+
+	void Think() override;
+	void ClientPredictionThink() override;
+	void WriteToSnapshot(axBitMsgDelta &msg) const override;
+	void ReadFromSnapshot(const axBitMsgDelta &msg) override;
+	bool ClientReceiveEvent(int event, int time, const axBitMsg &msg) override;
+
+	// Hands what the item holds to the player; false leaves the item where it is.
+	virtual bool GiveToPlayer(axPlayer *player);
+	// The one road by which an item is taken.
+	virtual bool Pickup(axPlayer *player);
+	// Every "inv_" key without its prefix, with its value.
+	void GetAttributes(axDict &attributes) const;
+
+	bool CanPickUp() const { return canPickUp; }
+	const axVec3 &SpawnOrigin() const { return orgOrigin; }
+
+	enum { EVENT_PICKUP = EVENT_MAXEVENTS, EVENT_RESPAWN, EVENT_RESPAWNFX, EVENT_MAXITEMEVENTS };
+
+private:
+	void Event_DropToFloor();
+	void Event_Touch(axEntity *other, axTraceResult *trace);
+	void Event_Trigger(axEntity *activator);
+	void Event_Respawn();
+	void Event_RespawnFx();
+
+	axVec3 orgOrigin = axVec3(0.0f, 0.0f, 0.0f);
+	bool spin = false;
+	bool pulse = false;
+	bool canPickUp = true;
+	const axMaterial *itemShellHandle = nullptr;
+	bool inView = false;
+	int inViewTime = 0;
+	int lastCycle = 0;
+	int lastRenderViewTime = -1;
+};
+
+// A timed power-up of a number and a length in seconds.
+class axItemPowerup : public axItem {
+	CLASS_PROTOTYPE(axItemPowerup);
+
+public:
+	void Spawn();
+	void Save(axSaveGame *savefile) const;
+	void Restore(axRestoreGame *savefile);
+
+	int PowerUpTime() const { return time; }
+	int PowerUpType() const { return type; }
+
+private:
+	int time = 0;
+	int type = 0;
 };
 
 // An item that is also a rigid body: a mover it blocks gibs it when its

@@ -57,6 +57,8 @@ public:
 
 	const axScreenBlob &Blob(int i) const { return damageBlobs[i]; }
 	const axVec4 &FadeColor() const { return fadeCurrent; }
+	// The colour the running fade ends at.
+	const axVec4 &FadeTarget() const { return fadeTarget; }
 	int DoubleVisionEnd() const { return doubleVisionEnd; }
 
 private:

@@ -3,6 +3,7 @@
 
 #include "collision/CollisionModelManager.h"
 #include "framework/DeclManager.h"
+#include "game/entities/Door.h"
 #include "game/entities/Light.h"
 #include "game/entities/Player.h"
 #include "game/framework/GameCVars.h"
@@ -120,5 +121,20 @@ void axTarget_EnableStamina::Event_Activate(axEntity *) {
 			continue;
 		}
 		pm_stamina.SetFloat(spawnArgs.GetBool("enable") ? player->spawnArgs.GetFloat("pm_stamina", "0") : 0.0f);
+	}
+}
+
+CLASS_DECLARATION(axTarget, axTarget_LockDoor)
+	EVENT(EV_Activate, axTarget_LockDoor::Event_Activate)
+END_CLASS
+
+void axTarget_LockDoor::Event_Activate(axEntity *) {
+	const int level = spawnArgs.GetInt("locked", "1");
+	for (int i = 0; i < targets.Num(); i++) {
+		axEntity *ent = targets[i].GetEntity();
+		if (ent && ent->IsType(axDoor::Type)) {
+			axDoor *door = static_cast<axDoor *>(ent);
+			door->Lock(door->IsLocked() ? 0 : level);
+		}
 	}
 }

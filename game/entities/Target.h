@@ -76,4 +76,12 @@ private:
 	void Event_Activate(axEntity *activator);
 };
 
+// Locks its doors at its "locked" level, or unlocks those locked.
+class axTarget_LockDoor : public axTarget {
+	CLASS_PROTOTYPE(axTarget_LockDoor);
+
+private:
+	void Event_Activate(axEntity *activator);
+};
+
 #endif

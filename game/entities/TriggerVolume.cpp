@@ -1,4 +1,5 @@
 // The hurt trigger and the touch-scan trigger.
+#include "game/entities/Player.h"
 #include "game/entities/Trigger.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/ClipModel.h"
@@ -46,6 +47,21 @@ void axTrigger_Hurt::Event_Touch(axEntity *other, axTraceResult *) {
 
 void axTrigger_Hurt::Event_Toggle(axEntity *) {
 	on = !on;
+}
+
+CLASS_DECLARATION(axTrigger, axTrigger_Fade)
+	EVENT(EV_Activate, axTrigger_Fade::Event_Trigger)
+END_CLASS
+
+void axTrigger_Fade::Event_Trigger(axEntity *activator) {
+	axPlayer *player = gameLocal.GetLocalPlayer();
+	// Without a player to see it, not even the targets fire.
+	if (!player) {
+		return;
+	}
+	const int fadeTime = Ms(spawnArgs.GetFloat("fadeTime", "0.5"));
+	player->playerView.Fade(spawnArgs.GetVec4("fadeColor", "0 0 0 1"), fadeTime);
+	PostEventMS(&EV_ActivateTargets, fadeTime, activator);
 }
 
 CLASS_DECLARATION(axTrigger, axTrigger_Touch)

@@ -23,9 +23,10 @@ run() {
 # Runs vorn3 in a GL window under a virtual X server of depth 24, with
 # Mesa's GL, and the temporary paths. The GL driver unloads itself at exit
 # with blocks it keeps, so leaks are not checked here (the headless cases
-# check them). A long case sets window_timeout (seconds).
+# check them). A run of hundreds of frames under the sanitizers takes
+# minutes on a loaded machine: the time limit only catches a hang.
 in_window() {
-  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "${window_timeout:-120}" "$support/with-xvfb.sh" \
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 300 "$support/with-xvfb.sh" \
     "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C "$@" > out.txt 2>&1
   status=$?
 }
@@ -279,18 +280,13 @@ speaker)
   expect_status 0
   expect_line "OpenAL: found device 'Wave File Writer'"
   python3 - out.wav "$support" <<'PY' || fail "the hum does not keep looping"
-import math
 import sys
 sys.path.insert(0, sys.argv[2])
-from wave_tone import read_pcm16
-channels, rate, values = read_pcm16(sys.argv[1])
+import wave_tone
+channels, rate, values = wave_tone.read_pcm16(sys.argv[1])
 assert channels == 2, channels
 frames = values[len(values) - 6 * rate:]
-def amplitude(samples, hz):
-    """The amplitude of the samples' component at the frequency."""
-    re = sum(v * math.cos(2 * math.pi * hz * n / rate) for n, v in enumerate(samples))
-    im = sum(v * math.sin(2 * math.pi * hz * n / rate) for n, v in enumerate(samples))
-    return 2 * math.hypot(re, im) / len(samples)
+amplitude = lambda samples, hz: wave_tone.amplitude(samples, rate, hz)
 # The level's other sounds play beside it: the hum stands well above a
 # neighbouring frequency in every half second, beating but never gone.
 for channel in (0, 1):
@@ -966,7 +962,7 @@ PY
   # round the pillar, through the doorway's portal area and into room B,
   # its areas printed as it enters them. The route drawn each frame makes
   # the frames slow under the sanitizers.
-  window_timeout=400 windowed +set r_mode 0 +set r_multiSamples 0 +set com_fixedTic 1 +map slice +wait 10 +aas_showAreas 1 \
+  windowed +set r_mode 0 +set r_multiSamples 0 +set com_fixedTic 1 +map slice +wait 10 +aas_showAreas 1 \
     +trigger door1 +aas_pullPlayer "$ledge" +wait 240 +where +wait 240 +where +quit
   expect_status 0
   python3 - out.txt "$start" <<'PY' || fail "the pull does not walk the player into room B"
@@ -1152,6 +1148,84 @@ assert abs(where[46][2] - 132.25) < 0.5, where[46]
 red = lambda image: sum(image(x, y)[0] for x in range(260, 380, 4) for y in range(340, 420, 4))
 assert red(hurt) > red(unhurt) * 1.1, (red(hurt), red(unhurt))
 PY
+  ;;
+world)
+  # The slice's world as a player meets it, the keys pushed by the driver
+  # (tests/game/user), one game tic a frame. From before the doorway the
+  # shut door hides room B's floor; W walks into the door's trigger, and 2 s
+  # later room B shows bluish through the doorway; after the door's wait and
+  # travel it is shut again. Then the lift carries the player to the ledge,
+  # and the plate in room A's corner hurts once every half second.
+  {
+    echo "console setviewpos 400 256 68 0"; echo "frames 10"; echo "console screenshot shut.tga"; echo "frames 3"
+    echo "key 119 down"
+    for i in $(seq 40); do echo "frames 1"; echo "console where"; done
+    echo "key 119 up"; echo "console setviewpos 400 256 68 0"; echo "frames 125"; echo "console screenshot open.tga"
+    echo "frames 375"; echo "console screenshot again.tga"; echo "frames 3"
+    echo "console echo lift"; echo "console setviewpos 848 416 76 0"; echo "frames 5"; echo "console where"
+    echo "frames 188"; echo "console where"
+    echo "console echo plate"; echo "console setviewpos 48 48 68 0"; echo "frames 120"
+    echo "console setviewpos 400 256 68 0"; echo "console echo away"; echo "frames 60"
+  } > world.txt
+  in_window +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1 +set g_debugDamage 1 \
+    +set g_useDynamicProtection 0 +map slice +set developer 1 world.txt
+  expect_status 0
+  PYTHONPATH="$support" python3 - out.txt S/brask <<'PY' || fail "the door, the lift or the plate does not act on the player"
+import re, sys
+from virtual_screen import load
+lines = [line.strip() for line in open(sys.argv[1], errors="replace")]
+where = lambda part: [tuple(map(float, re.match(r"\((\S+) (\S+) (\S+)\)", l).groups())) for l in part if l.startswith("(")]
+lift_at, plate_at, away_at = lines.index("lift"), lines.index("plate"), lines.index("away")
+# W walks the eye into the trigger before the doorway.
+assert max(w[0] for w in where(lines[:lift_at])) >= 448, where(lines[:lift_at])
+# Room B's floor at (600, 256, 0) seen through the doorway from (400, 256, 68).
+eye = (400.0, 256.0, 68.0)
+for name, bluish in (("shut", False), ("open", True), ("again", False)):
+    f, u = 600.0 - eye[0], -eye[2]
+    pixel = load(sys.argv[2] + "/" + name + ".tga")(320, 240 - 320 * u / f)
+    assert (pixel[2] > pixel[0]) == bluish, (name, pixel)
+# The lift spawns lowered by 56 and rises to the ledge: the eye 68 over 64.
+lowered, raised = where(lines[lift_at:plate_at])
+assert abs(lowered[2] - 76.25) < 1.0, lowered
+assert abs(raised[2] - 132.25) < 0.5, raised
+# Under 2 s on the plate: one hit of 10 every 500 ms, whatever the touches
+# (the protection that softens hits further apart is off).
+hits = [int(m.group(1)) for l in lines[plate_at:away_at] for m in [re.match(r"client:0 health:(\d+) damage:10 armor:0", l)] if m]
+assert hits == [100, 90, 80, 70], hits
+assert not any("damage:" in l for l in lines[:plate_at]), "hurt before the plate"
+PY
+  ;;
+world-sound)
+  # The hum heard where the player stands, as OpenAL Soft's wave writer
+  # records it: at (900, 256, 0) in room B, the speaker at y 128 is on the
+  # right facing +x and on the left facing -x; the listener follows the
+  # player's view, and the tone goes on over the last 3 s either way.
+  printf '[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n[wave]\nfile = %s\n' "$tree/out.wav" > alsoft.conf
+  for yaw in 0 180; do
+    env -u SDL_VIDEODRIVER ALSOFT_CONF="$tree/alsoft.conf" XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 \
+      timeout 120 "$support/with-xvfb.sh" "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C \
+      +set net_allowCheats 1 +map slice +wait 5 +setviewpos 900 256 68 "$yaw" < <(level_then_quit 5) > out.txt 2>&1
+    status=$?
+    expect_status 0
+    expect_line "OpenAL: found device 'Wave File Writer'"
+    python3 - out.wav "$support" "$yaw" <<'PY' || fail "facing yaw $yaw, the hum is not on the speaker's side"
+import sys
+sys.path.insert(0, sys.argv[2])
+import wave_tone
+channels, rate, values = wave_tone.read_pcm16(sys.argv[1])
+assert channels == 2, channels
+frames = values[len(values) - 6 * rate:]
+amplitude = lambda samples, hz: wave_tone.amplitude(samples, rate, hz)
+left, right = frames[0::2], frames[1::2]
+ratio = (amplitude(right, 110.25) / amplitude(left, 110.25)) ** 2
+assert (ratio > 1.5) if sys.argv[3] == "0" else (ratio < 1 / 1.5), ratio
+for start in range(0, 3 * rate, rate // 2):
+    part = [l + r for l, r in zip(left[start:start + rate // 2], right[start:start + rate // 2])]
+    hum, beside = amplitude(part, 110.25), amplitude(part, 150)
+    assert hum > 200 and hum > 10 * beside, (start, hum, beside)
+PY
+    rm -f out.wav
+  done
   ;;
 gui)
   # As a user would: "testGUI" on a GUI whose choice is bound to com_showFPS,

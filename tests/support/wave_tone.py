@@ -5,6 +5,7 @@ frequency:
   wave_tone.py write <file> <hz> <seconds>
   wave_tone.py click <file> <hz> <seconds>
   wave_tone.py beat <file> <hz> <seconds> <beat hz>
+  wave_tone.py rise <file> <hz> <second hz> <seconds>
   wave_tone.py check <file> <hz>"""
 import math
 import struct
@@ -61,6 +62,32 @@ def beat(path, hz, seconds, beat_hz):
             for i in range(frames)))
 
 
+def rise(path, hz, second_hz, seconds):
+    """The first tone for half the length, then the second, each fading in
+    and out over a hundredth of a second so the step does not click."""
+    frames = int(44100 * seconds)
+    half = frames // 2
+    ramp = 441
+
+    def sample(i, f, n):
+        return 12000 * min(1.0, i / ramp, (n - i) / ramp) * math.sin(2 * math.pi * f * i / 44100)
+
+    with wave.open(path, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(44100)
+        out.writeframes(b"".join(struct.pack("<h", int(round(
+            sample(i, hz, half) if i < half else sample(i - half, second_hz, frames - half))))
+            for i in range(frames)))
+
+
+def amplitude(samples, rate, hz):
+    """The amplitude of the samples' component at the frequency."""
+    re = sum(v * math.cos(2 * math.pi * hz * n / rate) for n, v in enumerate(samples))
+    im = sum(v * math.sin(2 * math.pi * hz * n / rate) for n, v in enumerate(samples))
+    return 2 * math.hypot(re, im) / len(samples)
+
+
 def check(path, hz):
     channels, rate, values = read_pcm16(path)
     left = values[::channels]
@@ -80,6 +107,8 @@ if __name__ == "__main__":
         write(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]))
     elif sys.argv[1] == "click":
         click(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]))
+    elif sys.argv[1] == "rise":
+        rise(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]), float(sys.argv[5]))
     elif sys.argv[1] == "beat":
         beat(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]), float(sys.argv[5]))
     else:

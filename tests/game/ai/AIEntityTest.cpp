@@ -41,6 +41,10 @@ public:
 		flyRoll = roll;
 		flyPitch = pitch;
 	}
+	int FocusTime() const { return focusTime; }
+	int AlignHeadTime() const { return alignHeadTime; }
+	axEntity *FocusEntity() const { return focusEntity.GetEntity(); }
+	int TalkStateValue() const { return talkState; }
 	void SetYaws(float current, float ideal, float vel = 0.0f) {
 		currentYaw = current;
 		idealYaw = ideal;
@@ -94,6 +98,36 @@ protected:
 			std::memcpy(&v, p, sizeof(v));
 		}
 		return v;
+	}
+	// Runs the named event on the entity; the result as a float.
+	template <typename... Args>
+	static float Call(axEntity *ent, const char *name, const Args &...args) {
+		const axEventDef *ev = axEventDef::FindEvent(name);
+		EXPECT_NE(ev, nullptr) << name;
+		*gameLocal.program.returnDef->value.floatPtr = -12345.0f;
+		ent->ProcessEvent(ev, args...);
+		return *gameLocal.program.returnDef->value.floatPtr;
+	}
+	template <typename... Args>
+	static int CallEntity(axEntity *ent, const char *name, const Args &...args) {
+		ent->ProcessEvent(axEventDef::FindEvent(name), args...);
+		return *gameLocal.program.returnDef->value.intPtr - 1;
+	}
+	// An argument of a definition that accepts none.
+	static axEventArg OrNone(axEntity *ent) {
+		axEventArg arg(ent);
+		arg.type = D_EVENT_ENTITY_NULL;
+		return arg;
+	}
+	// The game error the event raises; "" when none.
+	template <typename... Args>
+	static std::string CallError(axEntity *ent, const char *name, const Args &...args) {
+		try {
+			ent->ProcessEvent(axEventDef::FindEvent(name), args...);
+		} catch (const axException &e) {
+			return e.GetError();
+		}
+		return "";
 	}
 	// The bytes of the monster's own save record but its physics object,
 	// whose clip model keeps counts of its own.
@@ -689,3 +723,138 @@ TEST_F(AIEntityTest, ARestoreRefusesForgedRecords) {
 }
 
 }  // namespace
+
+TEST_F(AIEntityTest, EventsRefuseBadArgumentsWordForWord) {
+	axForgedAI *ai = SpawnAI("strict");
+	ASSERT_NE(ai, nullptr);
+	struct {
+		std::function<std::string()> call;
+		std::string error;
+	} cases[] = {
+		{[&] { return CallError(ai, "setTalkState", -1); }, "Invalid talk state (-1)"},
+		{[&] { return CallError(ai, "setTalkState", 4); }, "Invalid talk state (4)"},
+		{[&] { return CallError(ai, "setTalkState", 3); }, ""},
+		{[&] { return CallError(ai, "setMoveType", 5); }, "Invalid movetype 5"},
+		{[&] { return CallError(ai, "setMoveType", -1); }, "Invalid movetype -1"},
+		{[&] { return CallError(ai, "setTalkTarget", OrNone(ai)); }, ""},
+		{[&] { return CallError(ai, "moveToAttackPosition", static_cast<axEntity *>(ai), "no_such_anim"); },
+			"Unknown anim 'no_such_anim'"},
+	};
+	for (const auto &c : cases) {
+		const std::string error = c.call();
+		if (c.error.empty()) {
+			EXPECT_EQ(error, "");
+		} else {
+			EXPECT_NE(error.find(c.error), std::string::npos) << error << " / " << c.error;
+		}
+	}
+	EXPECT_EQ(ai->TalkStateValue(), 3);
+}
+
+TEST_F(AIEntityTest, EnemyEventsAnswerWithAndWithoutAnEnemy) {
+	axForgedAI *ai = SpawnAI("seeker");
+	axForgedAI *prey = SpawnAI("seen", {{"origin", "120 0 1"}});
+	ASSERT_NE(ai, nullptr);
+	ASSERT_NE(prey, nullptr);
+	EXPECT_EQ(Call(ai, "enemyRange"), 1e30f);
+	EXPECT_EQ(Call(ai, "enemyRange2D"), 1e30f);
+	EXPECT_EQ(CallEntity(ai, "getEnemy"), -1);
+	EXPECT_EQ(Call(ai, "canSee", OrNone(nullptr)), 0.0f);
+	EXPECT_EQ(Call(ai, "enemyPositionValid"), 0.0f);
+	ai->ProcessEvent(axEventDef::FindEvent("setEnemy"), OrNone(prey));
+	EXPECT_EQ(CallEntity(ai, "getEnemy"), prey->entityNumber);
+	EXPECT_NEAR(Call(ai, "enemyRange"), (prey->GetPhysics()->GetOrigin() - ai->GetPhysics()->GetOrigin()).Length(),
+		0.01f);
+	// Under a second's thousandth nothing is predicted.
+	ai->ProcessEvent(axEventDef::FindEvent("predictEnemyPos"), 0.0004f);
+	axVec3 predicted;
+	std::memcpy(&predicted.x, gameLocal.program.returnDef->value.vectorPtr, sizeof(float) * 3);
+	EXPECT_EQ(predicted, ai->GetEnemySeenPos());
+	// None clears the enemy.
+	ai->ProcessEvent(axEventDef::FindEvent("setEnemy"), OrNone(nullptr));
+	EXPECT_EQ(CallEntity(ai, "getEnemy"), -1);
+	EXPECT_EQ(ScriptBool(ai, "AI_ENEMY_DEAD"), 1);
+	// A touch always marks the monster pushed.
+	ai->ProcessEvent(&EV_Touch, static_cast<axEntity *>(prey), static_cast<axTraceResult *>(nullptr));
+	EXPECT_EQ(ScriptBool(ai, "AI_PUSHED"), 1);
+}
+
+TEST_F(AIEntityTest, LookingAtTheSameEntityOnlyExtendsTheFocus) {
+	axForgedAI *ai = SpawnAI("looker");
+	axForgedAI *other = SpawnAI("looked", {{"origin", "120 0 1"}});
+	ASSERT_NE(other, nullptr);
+	ai->ProcessEvent(axEventDef::FindEvent("lookAt"), OrNone(other), 2.0f);
+	EXPECT_EQ(ai->FocusEntity(), other);
+	EXPECT_EQ(ai->FocusTime(), gameLocal.time + 2000);
+	const int aligned = ai->AlignHeadTime();
+	Frames(ai, 3);
+	ai->ProcessEvent(axEventDef::FindEvent("lookAt"), OrNone(other), 1.0f);
+	EXPECT_EQ(ai->AlignHeadTime(), aligned);
+	EXPECT_EQ(ai->FocusTime(), gameLocal.time + 1000);
+	// Itself counts as none.
+	ai->ProcessEvent(axEventDef::FindEvent("lookAt"), OrNone(ai), 1e30f);
+	EXPECT_EQ(ai->FocusEntity(), nullptr);
+	EXPECT_EQ(ai->AlignHeadTime(), gameLocal.time);
+	EXPECT_EQ(ai->FocusTime(), 2147483647);
+}
+
+TEST_F(AIEntityTest, MoveAndTurnEventsKeepTheirValues) {
+	axForgedAI *ai = SpawnAI("steered", {{"use_aas", "aas_none"}});
+	ASSERT_NE(ai, nullptr);
+	ai->ProcessEvent(axEventDef::FindEvent("setMoveType"), 3);
+	EXPECT_EQ(ai->GetTravelFlags(), 0x400802);
+	ai->ProcessEvent(axEventDef::FindEvent("setMoveType"), 1);
+	EXPECT_EQ(ai->GetTravelFlags(), 0x400002);
+	EXPECT_EQ(Call(ai, "getMoveType"), 1.0f);
+	// A saved slide restarts as a slide of its full length.
+	ai->ProcessEvent(axEventDef::FindEvent("slideTo"), axVec3(64, 0, 1), 2.0f);
+	ai->ProcessEvent(axEventDef::FindEvent("saveMove"));
+	ai->ProcessEvent(axEventDef::FindEvent("moveToPosition"), axVec3(1e6f, 0, 0));
+	EXPECT_EQ(ai->GetMove().moveCommand, MOVE_TO_POSITION);
+	Frames(ai, 2);
+	ai->ProcessEvent(axEventDef::FindEvent("restoreMove"));
+	EXPECT_EQ(ai->GetMove().moveCommand, MOVE_SLIDE_TO_POSITION);
+	EXPECT_EQ(ai->GetMove().duration, 2000);
+	EXPECT_EQ(ai->GetMove().startTime, gameLocal.time);
+	// moveToEntity with none leaves "not found"; waitMove ends at once.
+	ai->ProcessEvent(axEventDef::FindEvent("moveToEntity"), static_cast<axEntity *>(nullptr));
+	EXPECT_EQ(ai->GetMove().moveStatus, MOVE_STATUS_DEST_NOT_FOUND);
+	EXPECT_EQ(Call(ai, "travelDistanceToEntity", static_cast<axEntity *>(nullptr)), -1.0f);
+	// setAngles turns at once but keeps the ideal yaw.
+	ai->SetYaws(0.0f, 90.0f);
+	ai->ProcessEvent(&EV_SetAngles, axVec3(0, 350, 0));
+	EXPECT_EQ(ai->GetCurrentYaw(), 350.0f);
+	EXPECT_EQ(ai->GetIdealYaw(), 90.0f);
+	EXPECT_EQ(Call(ai, "getTurnDelta"), 100.0f);
+	EXPECT_EQ(Call(ai, "facingIdeal"), 0.0f);
+	// The fly speed takes the move's speed along only when they match.
+	ai->Move().speed = 0.0f;
+	ai->SetFlight(0.0f, 0.0f, 0.0f);
+	ai->ProcessEvent(axEventDef::FindEvent("setFlySpeed"), 200.0f);
+	EXPECT_EQ(ai->GetMove().speed, 200.0f);
+	ai->ProcessEvent(axEventDef::FindEvent("setFlySpeed"), 100.0f);
+	ai->Move().speed = 5.0f;
+	ai->ProcessEvent(axEventDef::FindEvent("setFlySpeed"), 300.0f);
+	EXPECT_EQ(ai->GetMove().speed, 5.0f);
+}
+
+TEST_F(AIEntityTest, TargetSearchesMatchNamesExactlyAndNeedTargets) {
+	axForgedAI *ai = SpawnAI("searcher");
+	axForgedAI *other = SpawnAI("target1", {{"origin", "120 40 1"}});
+	ASSERT_NE(other, nullptr);
+	EXPECT_EQ(CallEntity(ai, "getRandomTarget", "ai_test"), -1);
+	axEntityPtr<axEntity> ptr;
+	ptr = other;
+	ai->targets.Append(ptr);
+	EXPECT_EQ(CallEntity(ai, "getRandomTarget", "ai_test"), other->entityNumber);
+	EXPECT_EQ(CallEntity(ai, "getRandomTarget", "AI_TEST"), -1);
+	// The box finds the other actor, never the searcher itself.
+	EXPECT_EQ(CallEntity(ai, "findActorsInBounds", axVec3(-200, -200, -10), axVec3(200, 200, 100)),
+		other->entityNumber);
+	EXPECT_EQ(CallEntity(ai, "findActorsInBounds", axVec3(-20, -20, -10), axVec3(20, 20, 100)), -1);
+	// No enemy or no node: no cone, no node.
+	EXPECT_EQ(Call(ai, "enemyInCombatCone", OrNone(other), 1), 0.0f);
+	EXPECT_EQ(CallEntity(ai, "getCombatNode"), -1);
+	ai->ProcessEvent(axEventDef::FindEvent("setEnemy"), OrNone(other));
+	EXPECT_EQ(Call(ai, "enemyInCombatCone", OrNone(other), 1), 0.0f);
+}

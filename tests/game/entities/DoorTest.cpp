@@ -5,6 +5,7 @@
 #include "game/ai/AASLocal.h"
 #include "game/entities/Door.h"
 #include "game/entities/Player.h"
+#include "game/entities/Projectile.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/BitMsgDelta.h"
 #include "tests/game/ai/TwoRoomAAS.h"
@@ -262,6 +263,32 @@ TEST_F(DoorTest, ASnapshotCarriesTheStateAndAClientHearsANewTravel) {
 	EXPECT_EQ(Sounds(client), (std::vector<std::string>{"start tone 0 0"}));
 	delete server;
 	delete client;
+}
+
+
+// In a network game a shot that reaches a closed door opens it, unless the
+// door takes no touch.
+TEST_F(DoorTest, AShotOpensAClosedDoorInANetworkGame) {
+	for (const char *noTouch : {"0", "1"}) {
+		for (bool multiplayer : {false, true}) {
+			axDoor *door = Door("door", {{"size", "64 16 128"}, {"no_touch", noTouch}});
+			axDict shotArgs;
+			shotArgs.Set("mass", "1");
+			shotArgs.Set("fuse", "5");
+			axProjectile *shot = static_cast<axProjectile *>(gameLocal.SpawnEntityType(axProjectile::Type, &shotArgs));
+			shot->Create(nullptr, axVec3(0, -64, 64), axVec3(0, 1, 0));
+			shot->Launch(axVec3(0, -64, 64), axVec3(0, 1, 0), axVec3(0, 0, 0));
+			axTraceResult hit = {};
+			hit.c.entityNum = door->entityNumber;
+			hit.c.normal = axVec3(0, -1, 0);
+			gameLocal.isMultiplayer = multiplayer;
+			shot->Collide(hit, axVec3(0, 600, 0));
+			gameLocal.isMultiplayer = false;
+			EXPECT_EQ(door->IsOpen(), multiplayer && noTouch[0] == '0') << noTouch << " " << multiplayer;
+			delete shot;
+			delete door;
+		}
+	}
 }
 
 }

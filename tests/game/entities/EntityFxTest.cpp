@@ -53,7 +53,7 @@ class EntityFxTest : public axFxTest {
 protected:
 	void SetUp() override {
 		axFxTest::SetUp();
-		decls.AddDeclFile("def/projectile.def", "entityDef projectile_test { \"spawnclass\" \"axProjectile\" }\n");
+		decls.AddDeclFile("def/projectile.def", "entityDef projectile_test { \"spawnclass\" \"axProjectile\" \"mass\" \"1\" \"fuse\" \"5\" }\n");
 		AddDecls("fx/test.fx", EFFECTS);
 	}
 	axEntityFx *Fx(const char *fx, std::initializer_list<std::pair<const char *, const char *>> more = {}) {
@@ -265,7 +265,7 @@ TEST_F(EntityFxTest, ALaunchSpawnsItsProjectileOnceOrWarnsOfAMissingOne) {
 			projectiles++;
 			axProjectile *projectile = static_cast<axProjectile *>(ent);
 			EXPECT_EQ(projectile->GetOwner(), fx);
-			EXPECT_EQ(projectile->LaunchTime(), 1016);
+			EXPECT_EQ(projectile->GetProjectileState(), PROJECTILE_LAUNCHED);
 			EXPECT_EQ(projectile->GetPhysics()->GetOrigin(), axVec3(10, 0, 40));
 		}
 	}

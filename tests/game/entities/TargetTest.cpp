@@ -1,3 +1,4 @@
+#include "game/entities/Door.h"
 #include "game/entities/Target.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/Exception.h"
@@ -80,6 +81,28 @@ TEST_F(TargetTest, DamageSessionCommandShaderTimeAndStamina) {
 	Activate(target);
 	EXPECT_EQ(pm_stamina.GetFloat(), 0.0f);
 	pm_stamina.SetFloat(24.0f);
+}
+
+TEST_F(TargetTest, LockDoorTogglesItsDoorsBetweenUnlockedAndItsLevel) {
+	const struct {
+		const char *pairs;
+		int level;
+	} cases[] = {{"\"locked\" \"2\"", 2}, {"", 1}};
+	for (const auto &c : cases) {
+		StartLevel(MapEntity(std::string("\"classname\" \"target_lock\" \"name\" \"tgt\" \"target\" \"door\" "
+										 "\"target1\" \"log\" ") + c.pairs) +
+			MapEntity("\"classname\" \"func_door\" \"name\" \"door\" \"size\" \"64 16 128\" \"origin\" \"0 200 0\""));
+		auto *door = Find<axDoor>("door");
+		ASSERT_NE(door, nullptr) << testing::PrintToString(Warnings());
+		ASSERT_EQ(door->IsLocked(), 0);
+		// The logger among the targets is no door: it is left alone.
+		Activate(Find("tgt"));
+		EXPECT_EQ(door->IsLocked(), c.level) << c.pairs;
+		Activate(Find("tgt"));
+		EXPECT_EQ(door->IsLocked(), 0) << c.pairs;
+		EXPECT_TRUE(Log().empty());
+		game->MapShutdown();
+	}
 }
 
 }  // namespace

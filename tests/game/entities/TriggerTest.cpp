@@ -1,5 +1,6 @@
 #include "tests/game/entities/TriggerTest.h"
 
+#include "game/entities/Player.h"
 #include "game/entities/Trigger.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
@@ -238,6 +239,37 @@ TEST_F(TriggerTest, HurtTriggerHitsOnceADelayWhateverTheTouches) {
 	EXPECT_TRUE(plate->IsOn());
 	box->TouchTriggers();
 	EXPECT_EQ(box->health, 50);
+}
+
+TEST_F(TriggerTest, FadeTriggerFiresItsTargetsWhenTheFadeEnds) {
+	const struct {
+		const char *pairs;
+		axVec4 color;
+		int fadeTime;
+	} cases[] = {
+		{"\"fadeTime\" \"2\" \"fadeColor\" \"1 0.5 0\"", axVec4(1.0f, 0.5f, 0.0f, 0.0f), 2000},
+		// Without a colour, opaque black over half a second.
+		{"", axVec4(0.0f, 0.0f, 0.0f, 1.0f), 500},
+	};
+	for (const auto &c : cases) {
+		StartLevel(MapEntity("\"classname\" \"info_player_start\" \"origin\" \"0 300 0\"") +
+			TriggerAt("trigger_fade", "fade", c.pairs) + MOVER);
+		// No player yet: nothing happens, not even later.
+		Activate(Find("fade"), Find("box"));
+		RunUntil(gameLocal.time + 2100);
+		EXPECT_TRUE(Log().empty()) << c.pairs;
+		game->SpawnPlayer(0);
+		axPlayer *player = gameLocal.GetLocalPlayer();
+		ASSERT_NE(player, nullptr);
+		const int start = gameLocal.time;
+		Activate(Find("fade"), Find("box"));
+		EXPECT_EQ(player->playerView.FadeTarget(), c.color) << c.pairs;
+		RunUntil(start + c.fadeTime - 16);
+		EXPECT_TRUE(Log().empty()) << c.pairs;
+		RunUntil(start + c.fadeTime);
+		EXPECT_EQ(Log(), std::vector<std::string>{"activated by box"}) << c.pairs;
+		game->MapShutdown();
+	}
 }
 
 TEST_F(TriggerTest, HurtTriggerWithoutDamageKeyUsesThePainTrigger) {

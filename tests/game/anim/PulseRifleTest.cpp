@@ -1,0 +1,63 @@
+#include <string>
+#include <vector>
+
+#include "game/anim/Anim.h"
+#include "tests/game/anim/AnimTest.h"
+#include "tests/support/PulseRifle.h"
+#include "tests/support/ShippedData.h"
+
+namespace {
+
+// The shipped view model definition over the generator's rifle.
+class PulseRifleTest : public axAnimTest {
+protected:
+	void SetUp() override {
+		axAnimTest::SetUp();
+		const axMd5Desc rifle = PulseRifle();
+		files.AddFile("models/md5/weapons/pulse/view.md5mesh", WriteMd5Mesh(rifle));
+		for (const axPulseRifleAnim &anim : PulseRifleAnims(rifle)) {
+			files.AddFile("models/md5/weapons/pulse/" + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
+		}
+		const std::string def = ShippedSourceFile("def/weapon_pulse.def");
+		ASSERT_FALSE(def.empty());
+		files.AddFile("def/weapon_pulse.def", def);
+		ReloadDecls();
+		view = ModelDef("viewmodel_pulse");
+		ASSERT_NE(view, nullptr);
+		ASSERT_EQ(view->GetState(), DS_PARSED);
+	}
+	const axDeclModelDef *view = nullptr;
+};
+
+TEST_F(PulseRifleTest, TheViewModelHasItsJointsAndAnimations) {
+	const char *joints[] = {"origin", "barrel", "flash", "eject"};
+	ASSERT_EQ(view->NumJoints(), 4);
+	for (int j = 0; j < 4; j++) {
+		EXPECT_STREQ(view->GetJointName(j), joints[j]);
+	}
+	// The muzzle and the port hang on the barrel.
+	EXPECT_EQ(view->GetJoint(2)->parentNum, 1);
+	EXPECT_EQ(view->GetJoint(3)->parentNum, 1);
+	const struct {
+		const char *name;
+		int frames;
+	} anims[] = {{"idle", 48}, {"fire", 7}, {"raise", 8}, {"lower", 8}, {"reload", 24}};
+	for (const auto &a : anims) {
+		const int num = view->AnimNumberByFullName(a.name);
+		ASSERT_GT(num, 0) << a.name;
+		EXPECT_EQ(view->GetAnim(num)->NumFrames(), a.frames) << a.name;
+	}
+	EXPECT_FALSE(Warned(""));
+}
+
+TEST_F(PulseRifleTest, TheGeneratorWritesTheSameBytesEveryRun) {
+	const axMd5Desc a = PulseRifle(), b = PulseRifle();
+	EXPECT_EQ(WriteMd5Mesh(a), WriteMd5Mesh(b));
+	const std::vector<axPulseRifleAnim> first = PulseRifleAnims(a), second = PulseRifleAnims(b);
+	ASSERT_EQ(first.size(), 5u);
+	for (size_t i = 0; i < first.size(); i++) {
+		EXPECT_EQ(WriteMd5Anim(first[i].desc), WriteMd5Anim(second[i].desc)) << first[i].name;
+	}
+}
+
+}
