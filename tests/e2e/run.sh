@@ -26,8 +26,8 @@ run() {
 # check them). A run of hundreds of frames under the sanitizers takes
 # minutes on a loaded machine: the time limit only catches a hang.
 in_window() {
-  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 300 "$support/with-xvfb.sh" \
-    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C "$@" > out.txt 2>&1
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "${window_limit:-300}" \
+    "$support/with-xvfb.sh" "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C "$@" > out.txt 2>&1
   status=$?
 }
 windowed() { in_window +set developer 1 "$@"; }
@@ -962,8 +962,8 @@ PY
   # The pull from the start, the door opened: the player walks on its own
   # round the pillar, through the doorway's portal area and into room B,
   # its areas printed as it enters them. The route drawn each frame makes
-  # the frames slow under the sanitizers.
-  windowed +set r_mode 0 +set r_multiSamples 0 +set com_fixedTic 1 +map slice +wait 10 +aas_showAreas 1 \
+  # the frames slow under the sanitizers: minutes on a loaded machine.
+  window_limit=540 windowed +set r_mode 0 +set r_multiSamples 0 +set com_fixedTic 1 +map slice +wait 10 +aas_showAreas 1 \
     +trigger door1 +aas_pullPlayer "$ledge" +wait 240 +where +wait 240 +where +quit
   expect_status 0
   python3 - out.txt "$start" <<'PY' || fail "the pull does not walk the player into room B"
