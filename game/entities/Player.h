@@ -13,11 +13,14 @@
 
 // The player's script events.
 extern const axEventDef EV_Player_SelectWeapon;
+extern const axEventDef EV_Player_HideTip;
 extern const axEventDef EV_Player_LevelTrigger;
 extern const axEventDef EV_Player_ExitTeleporter;
 extern const axEventDef EV_SpectatorTouch;
 
 class axAAS;
+class axAI;
+class axUserInterface;
 class axWeapon;
 class axMaterial;
 class axDeclSkin;
@@ -80,9 +83,41 @@ public:
 	void Think() override;
 	void EvaluateControls();
 	void PerformImpulse(int impulse);
-	void UpdateWeapon() {}
-	void UpdateHudFrame() {}
 	void UpdatePowerUps() {}
+
+	// Weapon selection and switching (PlayerWeapon.cpp).
+	void RefreshWeaponHud(bool flash);
+	bool Owns(int slot) const;
+	void SelectWeapon(int slot, bool force);
+	void SelectBestWeapon();
+	void CycleWeaponNext() { CycleWeapon(1); }
+	void CycleWeaponPrev() { CycleWeapon(-1); }
+	int SlotForWeapon(const char *className) const;
+	void UpdateWeapon();
+	void RequestReload();
+	void FireWeapon();
+	void StopFiring();
+	void OnWeaponFired(const axDict *weaponDef);
+	void AddShotsFired(int count) { shotsFired += count; }
+	void AddShotHits(int count) { shotsHit += count; }
+	void OnWeaponLowering() { SwitchScriptState("LowerWeapon"); }
+	void OnWeaponRising() { SwitchScriptState("RaiseWeapon"); }
+	void DropWeapon(bool died);
+	void CacheWeapons();
+	axUserInterface *ActiveGui() const;
+	void ClearFocus();
+
+	// The HUD, the cross-hair and tips (PlayerHud.cpp).
+	void SetupGuis();
+	void DrawHud(axUserInterface *gui);
+	void FillHudStatus(axUserInterface *gui);
+	void FillHudAmmo(axUserInterface *gui);
+	void UpdateHudFrame();
+	void RegisterHit(int time);
+	void ShowTip(const char *title, const char *text, bool autoHide);
+	void HideTip();
+	void RaiseAudioLogIndicator();
+	void LowerAudioLogIndicator();
 
 	// Movement (PlayerMove.cpp).
 	void AdjustSpeed();
@@ -244,12 +279,48 @@ public:
 	bool respawning = false;
 	bool isTelefragged = false;
 
+	// Weapon selection and the HUD.
+	int weaponChoiceTime = 0;
+	bool weaponDropped = false;
+	bool weaponCatchUp = false;
+	bool showGun = true;
+	axStr weaponAnimPrefix;
+	bool objectiveUp = false;
+	axUserInterface *hud = nullptr;
+	axUserInterface *cursorGui = nullptr;
+	axEntityPtr<axEntity> focusGuiEntity;
+	axUserInterface *focusGui = nullptr;
+	axEntityPtr<axAI> focusCharacter;
+	axEntityPtr<axEntity> focusVehicle;
+	int talkCursor = 0;
+	int aimClient = -1;
+	int lastAimClient = -1;
+	int aimChangeTime = 0;
+	int aimFadeTime = 0;
+	bool aimHighlight = false;
+	int lastHitTime = 0;
+	bool lastHitToggle = false;
+	int lastHitSoundTime = 0;
+	bool healthPulse = false;
+	int shotsFired = 0;
+	int shotsHit = 0;
+	bool lagged = false;
+
 private:
 	int32_t *conditions[NUM_SCRIPT_CONDITIONS] = {};
 	// The conditions of a player whose script object has none of them.
 	int32_t ownConditions[NUM_SCRIPT_CONDITIONS] = {};
 
 	void RecordAcceleration(const axVec3 &dir);
+	void CycleWeapon(int step);
+	bool SlotHasAmmo(int slot) const;
+	void LoadIdealWeaponDef(bool strip);
+	void CombatWeaponThink();
+	void TalkWeaponThink();
+	void GuiWeaponThink();
+	// Switches the script state to the function and runs the script once;
+	// nothing when the player's script lacks it.
+	void SwitchScriptState(const char *funcName);
 
 	void Event_GetButtons();
 	void Event_GetMove();
