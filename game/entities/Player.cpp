@@ -106,7 +106,6 @@ void axPlayer::Spawn() {
 	playerView.SetOwner(this);
 	renderEntity.suppressSurfaceInView = entityNumber + 1;
 	renderEntity.noSelfShadow = true;
-	health = gameLocal.GetPersistentPlayerInfo(entityNumber).GetInt("health", "100");
 	SetupWeaponEntity();
 	SpawnFromSpawnSpot();
 	weaponHidden = gameLocal.world && gameLocal.world->spawnArgs.GetBool("no_Weapons");
@@ -117,6 +116,8 @@ void axPlayer::Spawn() {
 	if (inventory.levelTriggers.Num()) {
 		PostEventMS(&EV_Player_LevelTrigger, 0);
 	}
+	inventory.selPDA = 0;
+	inventory.pdaOpened = false;
 	if (!gameLocal.isMultiplayer) {
 		if (g_skill.GetInteger() < 2) {
 			if (health < 25) {
@@ -167,6 +168,7 @@ void axPlayer::ResetState() {
 	playerView.ResetEffects();
 	flags.takedamage = true;
 	ClearPain();
+	RestorePersistentInfo();
 	stamina = 0.0f;
 	nextHealthTakeTime = 0;
 	healthTake = false;
@@ -345,6 +347,7 @@ void axPlayer::Save(axSaveGame *savefile) const {
 	savefile->WriteInt(maxRespawnTime);
 	savefile->WriteInt(weapon.GetSpawnId());
 	playerView.Save(savefile);
+	inventory.Save(savefile);
 }
 
 void axPlayer::Restore(axRestoreGame *savefile) {
@@ -364,5 +367,6 @@ void axPlayer::Restore(axRestoreGame *savefile) {
 	savefile->ReadInt(spawnId);
 	weapon.SetSpawnId(spawnId);
 	playerView.Restore(savefile);
+	inventory.Restore(savefile);
 	BindScriptConditions();
 }
