@@ -108,7 +108,6 @@ void axPlayer::Spawn() {
 	playerView.SetOwner(this);
 	renderEntity.suppressSurfaceInView = entityNumber + 1;
 	renderEntity.noSelfShadow = true;
-	health = gameLocal.GetPersistentPlayerInfo(entityNumber).GetInt("health", "100");
 	SetupWeaponEntity();
 	SpawnFromSpawnSpot();
 	if (hud) {
@@ -129,6 +128,8 @@ void axPlayer::Spawn() {
 	if (inventory.levelTriggers.Num()) {
 		PostEventMS(&EV_Player_LevelTrigger, 0);
 	}
+	inventory.selPDA = 0;
+	inventory.pdaOpened = false;
 	if (!gameLocal.isMultiplayer) {
 		if (g_skill.GetInteger() < 2) {
 			if (health < 25) {
@@ -179,6 +180,7 @@ void axPlayer::ResetState() {
 	playerView.ResetEffects();
 	flags.takedamage = true;
 	ClearPain();
+	RestorePersistentInfo();
 	stamina = 0.0f;
 	nextHealthTakeTime = 0;
 	healthTake = false;
@@ -357,6 +359,7 @@ void axPlayer::Save(axSaveGame *savefile) const {
 	savefile->WriteInt(maxRespawnTime);
 	savefile->WriteInt(weapon.GetSpawnId());
 	playerView.Save(savefile);
+	inventory.Save(savefile);
 }
 
 void axPlayer::Restore(axRestoreGame *savefile) {
@@ -376,5 +379,6 @@ void axPlayer::Restore(axRestoreGame *savefile) {
 	savefile->ReadInt(spawnId);
 	weapon.SetSpawnId(spawnId);
 	playerView.Restore(savefile);
+	inventory.Restore(savefile);
 	BindScriptConditions();
 }

@@ -78,6 +78,9 @@ public:
 	void SpawnFromSpawnSpot();
 	void SpawnToPoint(const axVec3 &origin, const axAngles &angles);
 	void Kill(bool delayRespawn, bool noDamage);
+	// The inventory, health and weapon handed from level to level.
+	void SavePersistentInfo();
+	void RestorePersistentInfo();
 
 	// The frame (PlayerFrame.cpp).
 	void Think() override;
@@ -202,6 +205,8 @@ public:
 	int previousButtons = 0;
 	int previousCommandFlags = 0;
 	axInventory inventory;
+	// Ammunition limits come from "backpack_max_%s" instead of "max_%s".
+	bool extraAmmo = false;
 	axEntityPtr<axEntity> weapon;
 	int heartRate = 70;
 	axPlayerTransition heartRateTransition;
