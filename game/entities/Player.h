@@ -88,7 +88,7 @@ public:
 	void PerformImpulse(int impulse);
 	void UpdatePowerUps() {}
 
-	// Weapon selection and switching (PlayerWeapon.cpp).
+	// Weapon selection and switching (PlayerWeaponSelect.cpp).
 	void RefreshWeaponHud(bool flash);
 	bool Owns(int slot) const;
 	void SelectWeapon(int slot, bool force);
@@ -121,6 +121,11 @@ public:
 	void HideTip();
 	void RaiseAudioLogIndicator();
 	void LowerAudioLogIndicator();
+
+	// The world GUI or character under the cross-hair, the location (PlayerFocus.cpp).
+	void UpdateGuiFocus();
+	void ForwardGuiMouse(axUserInterface *gui);
+	void UpdateLocation();
 
 	// Movement (PlayerMove.cpp).
 	void AdjustSpeed();
@@ -298,6 +303,9 @@ public:
 	axEntityPtr<axAI> focusCharacter;
 	axEntityPtr<axEntity> focusVehicle;
 	int talkCursor = 0;
+	int focusTime = 0;
+	int guiMouseX = 0;
+	int guiMouseY = 0;
 	int aimClient = -1;
 	int lastAimClient = -1;
 	int aimChangeTime = 0;
@@ -326,6 +334,8 @@ private:
 	// Switches the script state to the function and runs the script once;
 	// nothing when the player's script lacks it.
 	void SwitchScriptState(const char *funcName);
+	// The player's items, health and the entity's "gui_parm" keys for a GUI newly in focus.
+	void FillFocusGui(axUserInterface *gui, const axEntity *ent);
 
 	void Event_GetButtons();
 	void Event_GetMove();

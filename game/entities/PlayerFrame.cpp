@@ -67,6 +67,8 @@ void axPlayer::Think() {
 				g_damageScale.SetFloat(scale > 1.0f ? 1.0f : scale);
 			}
 		}
+		UpdateGuiFocus();
+		UpdateLocation();
 		UpdateScript();
 		if (!spectating && !af.IsActive() && !gameLocal.inCinematic) {
 			UpdateMoveConditions();

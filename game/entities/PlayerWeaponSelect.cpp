@@ -99,6 +99,8 @@ void axPlayer::SelectWeapon(int slot, bool force) {
 	RefreshWeaponHud(true);
 }
 
+// A weapon without a type or an amount per shot, or with an unlimited
+// count, always has ammunition; otherwise it needs one shot's worth.
 bool axPlayer::SlotHasAmmo(int slot) const {
 	return inventory.WeaponShotsAvailable(WeaponClassOfSlot(spawnArgs, slot)) != 0;
 }
@@ -109,18 +111,8 @@ void axPlayer::SelectBestWeapon() {
 	}
 	int best = 0;
 	for (int slot = NUM_SLOTS - 1; slot > 0; slot--) {
-		const char *className = WeaponClassOfSlot(spawnArgs, slot);
-		if (!className[0] || !Owns(slot) || !SlotFlag(spawnArgs, "weapon%d_best", slot)) {
-			continue;
-		}
-		const axDeclEntityDef *def = gameLocal.FindEntityDef(className, false);
-		if (!def) {
-			gameLocal.Error("Unknown weapon in decl '%s'", className);
-		}
-		const int required = def->dict.GetInt("ammoRequired");
-		const int type = axWeapon::GetAmmoNumForName(def->dict.GetString("ammoType"));
-		const int count = type > 0 && type < axInventory::MAX_AMMO ? inventory.ammo[type] : 0;
-		if (type == 0 || required == 0 || count < 0 || (required > 0 && count / required >= 1)) {
+		if (WeaponClassOfSlot(spawnArgs, slot)[0] && Owns(slot) && SlotFlag(spawnArgs, "weapon%d_best", slot) &&
+			SlotHasAmmo(slot)) {
 			best = slot;
 			break;
 		}
@@ -175,7 +167,7 @@ void axPlayer::UpdateWeapon() {
 	if (health <= 0 || !held) {
 		return;
 	}
-	if (gameLocal.isClient && !held->GetWorldModel()) {
+	if (gameLocal.isClient && !held->IsWorldModelReady()) {
 		return;
 	}
 	if (!held->IsLinked()) {
@@ -385,7 +377,7 @@ void axPlayer::DropWeapon(bool died) {
 	}
 	const int available = held->AmmoAvailable();
 	const int inClip = held->AmmoInClip();
-	if (!axStr::CompareNoCase(axWeapon::GetAmmoNameForNum(held->GetAmmoType()), "ammo_grenades") &&
+	if (!axStr::CompareNoCase(axInventory::AmmoNameForType(held->GetAmmoType()), "ammo_grenades") &&
 		available <= inClip) {
 		return;
 	}
