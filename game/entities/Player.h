@@ -100,7 +100,7 @@ public:
 	void RequestReload();
 	void FireWeapon();
 	void StopFiring();
-	void OnWeaponFired(const axDict *weaponDef);
+	void OnWeaponFired(const axDict &weaponArgs);
 	void AddShotsFired(int count) { shotsFired += count; }
 	void AddShotHits(int count) { shotsHit += count; }
 	void OnWeaponLowering() { SwitchScriptState("LowerWeapon"); }
@@ -114,6 +114,7 @@ public:
 	void SetupGuis();
 	void DrawHud(axUserInterface *gui);
 	void FillHudStatus(axUserInterface *gui);
+	int StaminaPercent() const;
 	void FillHudAmmo(axUserInterface *gui);
 	void UpdateHudFrame();
 	void RegisterHit(int time);

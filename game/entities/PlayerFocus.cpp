@@ -61,11 +61,8 @@ void axPlayer::FillFocusGui(axUserInterface *gui, const axEntity *ent) {
 			gui->SetStateInt(inventory.pdaSecurity[j].Text(), 1);
 		}
 	}
-	// Without a stamina pool the tank is always full.
-	const float staminaMax = pm_stamina.GetFloat();
-	const int staminaPercent = staminaMax == 0.0f ? 100 : static_cast<int>(stamina * 100.0f / staminaMax);
 	gui->SetStateString("player_health", axStr::FormatRotating("%i", health));
-	gui->SetStateString("player_stamina", axStr::FormatRotating("%i%%", staminaPercent));
+	gui->SetStateString("player_stamina", axStr::FormatRotating("%i%%", StaminaPercent()));
 	gui->SetStateString("player_armor", axStr::FormatRotating("%i%%", inventory.armor));
 	for (const axKeyValue *kv = ent->spawnArgs.MatchPrefix("gui_parm"); kv;
 		 kv = ent->spawnArgs.MatchPrefix("gui_parm", kv)) {

@@ -66,11 +66,16 @@ void axPlayer::DrawHud(axUserInterface *gui) {
 	}
 }
 
+int axPlayer::StaminaPercent() const {
+	// Without a stamina pool the tank is always full.
+	const float staminaMax = pm_stamina.GetFloat();
+	return staminaMax == 0.0f ? 100 : static_cast<int>(100.0f * stamina / staminaMax);
+}
+
 void axPlayer::FillHudStatus(axUserInterface *gui) {
 	const float staminaMax = pm_stamina.GetFloat();
-	const int staminaPercent = staminaMax == 0.0f ? 100 : static_cast<int>(100.0f * stamina / staminaMax);
 	gui->SetStateInt("player_health", health);
-	gui->SetStateInt("player_stamina", staminaPercent);
+	gui->SetStateInt("player_stamina", StaminaPercent());
 	gui->SetStateInt("player_armor", inventory.armor);
 	gui->SetStateInt("player_hr", heartRate);
 	gui->SetStateInt("player_nostamina", staminaMax == 0.0f ? 1 : 0);

@@ -44,7 +44,7 @@ public:
 	// x forward, y left, z up; an impulse within 150 ms of the last is ignored.
 	void ApplyDamageKick(const axVec3 &localKickDir, const axDict *damageDef);
 	// A shot's recoil ("recoilTime", "recoilAngles"), unless a damage kick runs.
-	void ApplyRecoil(const axDict *weaponDef);
+	void ApplyRecoil(const axDict &weaponArgs);
 	// The kick of this game time, fading as its end draws near.
 	axAngles KickAngles() const;
 	int KickEnd() const { return kickEnd; }

@@ -299,10 +299,10 @@ void axPlayer::StopFiring() {
 	}
 }
 
-void axPlayer::OnWeaponFired(const axDict *weaponDef) {
+void axPlayer::OnWeaponFired(const axDict &weaponArgs) {
 	blinkTime = 0;
 	SetCondition(AI_WEAPON_FIRED, true);
-	playerView.ApplyRecoil(weaponDef);
+	playerView.ApplyRecoil(weaponArgs);
 }
 
 void axPlayer::TalkWeaponThink() {
