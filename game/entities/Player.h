@@ -92,7 +92,6 @@ public:
 	void RefreshWeaponHud(bool flash);
 	bool Owns(int slot) const;
 	void SelectWeapon(int slot, bool force);
-	void SelectBestWeapon();
 	void CycleWeaponNext() { CycleWeapon(1); }
 	void CycleWeaponPrev() { CycleWeapon(-1); }
 	int SlotForWeapon(const char *className) const;
@@ -100,11 +99,7 @@ public:
 	void RequestReload();
 	void FireWeapon();
 	void StopFiring();
-	void OnWeaponFired(const axDict &weaponArgs);
-	void AddShotsFired(int count) { shotsFired += count; }
 	void AddShotHits(int count) { shotsHit += count; }
-	void OnWeaponLowering() { SwitchScriptState("LowerWeapon"); }
-	void OnWeaponRising() { SwitchScriptState("RaiseWeapon"); }
 	void DropWeapon(bool died);
 	void CacheWeapons();
 	axUserInterface *ActiveGui() const;
@@ -187,6 +182,21 @@ public:
 	axPhysics_Player *GetPlayerPhysics() { return &physicsObject; }
 	float GetEyeHeight() const { return EyeHeight(); }
 	axWeapon *GetWeapon() const;
+
+	// What the weapon asks of its owner (PlayerWeapon.cpp).
+	void ComputeWeaponViewPose(axVec3 &origin, axMat3 &axis) const;
+	axAngles WeaponTurnOffset() const;
+	axVec3 WeaponLagOffset() const;
+	// The weapon script's "weaponRising" and "weaponLowering": the player's
+	// script enters "RaiseWeapon" or "LowerWeapon" when it has them.
+	void OnWeaponRising();
+	void OnWeaponLowering();
+	void OnWeaponFired(const axDict &weaponArgs);
+	void AddShotsFired(int count) { shotsFired += count; }
+	bool PowerUpActive(int powerUp) const { return (inventory.powerUpBits & (1 << powerUp)) != 0; }
+	float PowerUpModifier(int kind) const;
+	// The highest slot with ammunition that is marked best, else slot 0.
+	void SelectBestWeapon();
 
 	// The 19 script conditions in the order they are bound.
 	enum {
@@ -294,6 +304,7 @@ public:
 	int weaponChoiceTime = 0;
 	bool weaponDropped = false;
 	bool weaponCatchUp = false;
+	// The first-person weapon is drawn.
 	bool showGun = true;
 	axStr weaponAnimPrefix;
 	bool objectiveUp = false;

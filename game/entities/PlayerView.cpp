@@ -34,11 +34,11 @@ axScreenBlob *axPlayerView::OldestBlob() {
 	return oldest;
 }
 
-void axPlayerView::ApplyRecoil(const axDict &weaponArgs) {
-	const int recoil = weaponArgs.GetInt("recoilTime");
-	if (recoil != 0 && kickEnd < gameLocal.time) {
-		kickAmount = weaponArgs.GetAngles("recoilAngles", "5 0 0");
-		kickEnd = axMath::TruncateToInt(static_cast<float>(gameLocal.time) + g_kickTime.GetFloat() * static_cast<float>(recoil));
+void axPlayerView::ApplyRecoil(const axDict &weaponDef) {
+	const int recoil = weaponDef.GetInt("recoilTime");
+	if (recoil && kickEnd < gameLocal.time) {
+		kickAmount = weaponDef.GetAngles("recoilAngles", "5 0 0");
+		kickEnd = static_cast<int>(static_cast<float>(gameLocal.time) + g_kickTime.GetFloat() * recoil);
 	}
 }
 

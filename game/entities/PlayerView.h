@@ -43,10 +43,11 @@ public:
 	// Kicks, blobs and double vision from a hit, the local direction being
 	// x forward, y left, z up; an impulse within 150 ms of the last is ignored.
 	void ApplyDamageKick(const axVec3 &localKickDir, const axDict *damageDef);
-	// A shot's recoil ("recoilTime", "recoilAngles"), unless a damage kick runs.
-	void ApplyRecoil(const axDict &weaponArgs);
 	// The kick of this game time, fading as its end draws near.
 	axAngles KickAngles() const;
+	// The weapon's "recoilTime" and "recoilAngles" kick the view, unless a
+	// damage kick still runs.
+	void ApplyRecoil(const axDict &weaponDef);
 	int KickEnd() const { return kickEnd; }
 	axMat3 ShakeAxis() const { return shakeAngles.ToMat3(); }
 	void UpdateShake();

@@ -299,12 +299,6 @@ void axPlayer::StopFiring() {
 	}
 }
 
-void axPlayer::OnWeaponFired(const axDict &weaponArgs) {
-	blinkTime = 0;
-	SetCondition(AI_WEAPON_FIRED, true);
-	playerView.ApplyRecoil(weaponArgs);
-}
-
 void axPlayer::TalkWeaponThink() {
 	if (idealWeapon != currentWeapon) {
 		CombatWeaponThink();
