@@ -19,7 +19,8 @@ const char WEAPON_DEFS[] = "entityDef ammo_types { \"ammo_cells\" \"1\" \"ammo_s
 class PlayerWeaponTest : public axPlayerLevelTest {
 protected:
 	void SetUp() override {
-		fs.AddFile("def/weapons_test.def", WEAPON_DEFS);
+		// Before the least definitions, whose empty ammunition types it replaces.
+		fs.AddFile("def/ammo_test.def", WEAPON_DEFS);
 		axPlayerLevelTest::SetUp();
 		StartRoom();
 		const char *const classes[] = {"weapon_fists", "weapon_cells", "weapon_shells", "weapon_cells", "weapon_pda"};
