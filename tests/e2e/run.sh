@@ -1239,15 +1239,17 @@ weapon)
   # The pulse rifle as a player takes and fires it, keys and mouse pushed by
   # the driver (tests/game/user), one game tic a frame. Beside the rifle on
   # room A's floor, W walks over it: the script sees it wanted, and the view
-  # model rises into the lower right of the view, empty before. Facing the
+  # model rises into the lower right of the view, empty before; R fills its
+# clip. Facing the
   # west wall, a shot's flash lights the view around the muzzle two frames
   # after MOUSE1, and a second later the burn darkens the wall where the
   # shot struck; three more shots change the HUD's clip count.
   {
     echo "console setviewpos 112 200 68 0"; echo "frames 10"; echo "console screenshot empty.tga"; echo "frames 3"
     echo "key 119 down"; echo "frames 18"; echo "key 119 up"; echo "frames 90"
-    echo "console script sys.println(\"wants \" + sys.getEntity(\"player1\").getIdealWeapon())"
+    echo 'console script "sys.println($player1.getIdealWeapon())"'
     echo "console screenshot held.tga"; echo "frames 3"
+    echo "key 114 down"; echo "frames 2"; echo "key 114 up"; echo "frames 90"
     echo "console setviewpos 96 384 68 180"; echo "frames 30"; echo "console screenshot aim.tga"; echo "frames 3"
     echo "button 1 down"; echo "frames 1"; echo "console screenshot flash.tga"; echo "frames 1"; echo "button 1 up"
     echo "frames 60"; echo "console screenshot burn.tga"; echo "frames 3"
@@ -1256,7 +1258,6 @@ weapon)
   } > weapon.txt
   in_window +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1 +map slice \
     +set developer 1 weapon.txt
-  cp S/brask/*.tga /tmp/hudselect_shots/ 2>/dev/null; cp out.txt /tmp/hudselect_shots/
   expect_status 0
   expect_line "weapon_pulse"
   PYTHONPATH="$support" python3 - S/brask <<'PY' || fail "the captures do not show the rifle taken, its flash, its burn or its count"
