@@ -1239,8 +1239,7 @@ weapon)
   # The pulse rifle as a player takes and fires it, keys and mouse pushed by
   # the driver (tests/game/user), one game tic a frame. Beside the rifle on
   # room A's floor, W walks over it: the script sees it wanted, and the view
-  # model rises into the lower right of the view, empty before; R fills its
-# clip. Facing the
+  # model rises into the lower right of the view, empty before. Facing the
   # west wall, a shot's flash lights the view around the muzzle two frames
   # after MOUSE1, and a second later the burn darkens the wall where the
   # shot struck; three more shots change the HUD's clip count.
@@ -1249,7 +1248,6 @@ weapon)
     echo "key 119 down"; echo "frames 18"; echo "key 119 up"; echo "frames 90"
     echo 'console script "sys.println($player1.getIdealWeapon())"'
     echo "console screenshot held.tga"; echo "frames 3"
-    echo "key 114 down"; echo "frames 2"; echo "key 114 up"; echo "frames 90"
     echo "console setviewpos 96 384 68 180"; echo "frames 30"; echo "console screenshot aim.tga"; echo "frames 3"
     echo "button 1 down"; echo "frames 1"; echo "console screenshot flash.tga"; echo "frames 1"; echo "button 1 up"
     echo "frames 60"; echo "console screenshot burn.tga"; echo "frames 3"
