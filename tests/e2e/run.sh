@@ -1272,13 +1272,16 @@ def brightness(image, box):
 # The view model's place, above the HUD's ammunition panel.
 model = (400, 300, 620, 420)
 assert differ(shot["empty"], shot["held"], model) > 40, differ(shot["empty"], shot["held"], model)
-# The flash lights the view around the muzzle.
-assert brightness(shot["flash"], model) > brightness(shot["aim"], model) + 8, \
-    (brightness(shot["flash"], model), brightness(shot["aim"], model))
-# The burn on the wall where the view faces.
-impact = (300, 220, 340, 260)
-assert brightness(shot["burn"], impact) + 10 < brightness(shot["aim"], impact), \
-    (brightness(shot["burn"], impact), brightness(shot["aim"], impact))
+# The flash lights the wall around the muzzle, above and left of it.
+muzzle = (260, 160, 380, 280)
+assert brightness(shot["flash"], muzzle) > brightness(shot["aim"], muzzle) + 30, \
+    (brightness(shot["flash"], muzzle), brightness(shot["aim"], muzzle))
+# The burn on the wall where the view faces, just right of the cross-hair
+# (the muzzle is right of the eye); the impact's smoke may drift over part
+# of it, so its darkest point counts.
+impact = (320, 200, 380, 250)
+darkest = lambda image: min(sum(p) for p in region(image, *impact, step=2))
+assert darkest(shot["burn"]) + 100 < darkest(shot["aim"]), (darkest(shot["burn"]), darkest(shot["aim"]))
 # The clip's count in the HUD's ammunition panel.
 ammo = (472, 440, 530, 470)
 assert differ(shot["aim"], shot["shots"], (ammo[0], ammo[1], ammo[2], ammo[3])) > 0
