@@ -18,7 +18,7 @@
 namespace {
 
 const char WEAPON_DEFS[] =
-	"entityDef ammo_types { \"ammo_test\" \"1\" \"ammo_five\" \"5\" \"ammo_fiveb\" \"5\" \"ammo_padded\" \"05\" "
+	"entityDef ammo_types { \"ammo_test\" \"1\" \"ammo_five\" \"5\" \"ammo_fiveb\" \"5\" \"ammo_padded\" \"07\" "
 	"\"ammo_big\" \"16\" \"ammo_neg\" \"-1\" }\n"
 	"entityDef ammo_names { \"AMMO_TEST\" \"Test Cells\" }\n"
 	"entityDef projectile_weapontest { \"spawnclass\" \"axProjectile\" \"mass\" \"1\" \"velocity\" \"100 0 0\" "
@@ -159,22 +159,23 @@ protected:
 };
 
 TEST_F(WeaponTest, LoadErrorsAndWarningsNameWhatIsMissing) {
+	// The test object has no "UpdateSkin": every load that links says so.
+	const std::string noSkin = "Can't find function 'UpdateSkin' in object 'weapon_test'";
 	const struct {
 		const char *def;
 		std::string error;
-		std::string warning;
+		std::vector<std::string> warnings;
 	} cases[] = {
-		{"weapon_noscript", "No 'weapon_scriptobject' set on 'weapon_noscript'.", ""},
-		{"weapon_noflag", "Missing 'WEAPON_NETFIRING' field in script object 'weapon_noflag'", ""},
-		{"weapon_badprojectile", "", "Unknown projectile 'projectile_gone' in weapon 'weapon_badprojectile'"},
-		{"weapon_test", "", ""},
+		{"weapon_noscript", "No 'weapon_scriptobject' set on 'weapon_noscript'.", {}},
+		{"weapon_noflag", "Missing 'WEAPON_NETFIRING' field in script object 'weapon_noflag'", {}},
+		{"weapon_badprojectile", "",
+			{"Unknown projectile 'projectile_gone' in weapon 'weapon_badprojectile'", noSkin}},
+		{"weapon_test", "", {noSkin}},
 	};
 	for (const auto &c : cases) {
 		common->Clear();
 		EXPECT_EQ(ErrorOf([&] { weapon->GetWeaponDef(c.def, -1); }), c.error) << c.def;
-		const std::vector<std::string> expected =
-			c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning};
-		EXPECT_EQ(common->warnings, expected) << c.def;
+		EXPECT_EQ(common->warnings, c.warnings) << c.def;
 	}
 	EXPECT_TRUE(weapon->IsLinked());
 	// The constructor asked for "Idle": the next update enters it.
@@ -222,6 +223,7 @@ TEST_F(WeaponTest, AmmunitionNamesAndNumbers) {
 			std::string("Ammo type '") + name + "' value out of range.  Maximum ammo types is 16.\n");
 	}
 	EXPECT_EQ(axWeapon::GetAmmoNameForNum(5), std::string("ammo_five"));
+	// "07" is not 7.
 	EXPECT_EQ(axWeapon::GetAmmoNameForNum(7), nullptr);
 	EXPECT_EQ(axWeapon::GetAmmoPickupNameForNum(1), std::string("Test Cells"));
 	EXPECT_EQ(axWeapon::GetAmmoPickupNameForNum(5), std::string(""));
