@@ -11,11 +11,8 @@
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "platform/Sys.h"
-#include "game/anim/DeclModelDef.h"
 #include "game/entities/Player.h"
 #include "game/entities/Weapon.h"
-#include "renderer/ModelManager.h"
-#include "renderer/trisurf/TriSurf.h"
 #include "tests/support/Md5AnimWriter.h"
 #include "tests/support/Md5MeshWriter.h"
 #include "tests/support/PulseRifle.h"
@@ -25,11 +22,9 @@ namespace {
 
 // The box room with the shipped pulse rifle: its generated model and
 // animations, its definitions and script, and an owner in client slot 1.
-class axWeaponBenchLevel : public axBenchLevel {
+class axWeaponBenchLevel : public axModelBenchLevel {
 public:
 	axWeaponBenchLevel() {
-		R_InitTriSurfData();
-		renderModelManager->Init();
 		const axMd5Desc rifle = PulseRifle();
 		const std::string folder = "models/md5/weapons/pulse/";
 		files.AddFile(folder + "view.md5mesh", WriteMd5Mesh(rifle));
@@ -41,10 +36,7 @@ public:
 				 "script/vorn_defs.script", "script/weapon_pulse.script"}) {
 			files.AddFile(path, ShippedSourceFile(path));
 		}
-		declManager->Shutdown();
-		declManager->Init();
-		declManager->RegisterDeclType("model", DECL_MODELDEF, axDeclAllocatorOf<axDeclModelDef>);
-		declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
+		ReadDecls();
 		gameLocal.program.CompileText("bench.script", "#include \"script/weapon_pulse.script\"\n", false);
 		gameLocal.program.FinishCompile();
 		gameLocal.isNewFrame = true;
@@ -70,15 +62,6 @@ public:
 		if (weapon->GetStatus() != WP_READY) {
 			common->FatalError("the rifle never came up");
 		}
-	}
-	~axWeaponBenchLevel() {
-		gameLocal.gamestate = GAMESTATE_SHUTDOWN;
-		for (axEntity *&ent : gameLocal.entities) {
-			delete ent;
-			ent = nullptr;
-		}
-		renderModelManager->Shutdown();
-		R_ShutdownTriSurfData();
 	}
 	void Frame() {
 		gameLocal.previousTime = gameLocal.time;
