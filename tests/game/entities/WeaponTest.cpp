@@ -3,6 +3,8 @@
 
 #include "collision/CollisionModelManager.h"
 #include "framework/DeclManager.h"
+#include "framework/DeclSkin.h"
+#include "lib/core/BitMsg.h"
 #include "game/entities/Debris.h"
 #include "game/entities/Player.h"
 #include "game/entities/Projectile.h"
@@ -515,6 +517,35 @@ TEST_F(WeaponTest, ScriptEventsAnswerAsTheirEdgesSay) {
 	player->inventory.powerUpBits = 1 << 1;
 	weapon->ProcessEvent(Event("isInvisible"));
 	EXPECT_EQ(Returned(), 1.0f);
+}
+
+TEST_F(WeaponTest, AClientTakesTheServersReloadsAndSkins) {
+	weapon->GetWeaponDef("weapon_test", -1);
+	const axDeclSkin *skin = declManager->FindSkin("skins/weapontest");
+	const auto receive = [&](int event, int time, int payload) {
+		uint8_t buffer[4];
+		axBitMsg msg;
+		msg.Init(buffer, sizeof(buffer));
+		msg.BeginWriting();
+		msg.WriteLong(payload);
+		msg.BeginReading();
+		return weapon->ClientReceiveEvent(event, time, msg);
+	};
+	gameLocal.time = 5000;
+	weapon->SetFlag(axWeapon::FLAG_NETENDRELOAD, true);
+	// A second old: too late to start the reload.
+	EXPECT_TRUE(receive(axWeapon::EVENT_RELOAD, 4000, 0));
+	EXPECT_FALSE(weapon->Flag(axWeapon::FLAG_NETRELOAD));
+	EXPECT_TRUE(receive(axWeapon::EVENT_RELOAD, 4001, 0));
+	EXPECT_TRUE(weapon->Flag(axWeapon::FLAG_NETRELOAD));
+	EXPECT_FALSE(weapon->Flag(axWeapon::FLAG_NETENDRELOAD));
+	EXPECT_TRUE(receive(axWeapon::EVENT_ENDRELOAD, 5000, 0));
+	EXPECT_TRUE(weapon->Flag(axWeapon::FLAG_NETENDRELOAD));
+	EXPECT_TRUE(receive(axWeapon::EVENT_CHANGESKIN, 5000, skin->Index()));
+	EXPECT_EQ(weapon->GetSkin(), skin);
+	EXPECT_EQ(weapon->GetWorldModel()->GetSkin(), skin);
+	EXPECT_TRUE(receive(axWeapon::EVENT_CHANGESKIN, 5000, 100000));
+	EXPECT_EQ(weapon->GetSkin(), nullptr);
 }
 
 TEST_F(WeaponTest, TheTurnLagAveragesNoMoreThanTheLogHolds) {
