@@ -31,6 +31,9 @@ const char WEAPON_DEFS[] =
 	"\"ammoRequired\" \"1\" \"clipSize\" \"8\" \"lowAmmo\" \"2\" \"def_projectile\" \"projectile_weapontest\" "
 	"\"hide_time\" \"0.3\" \"muzzle_kick_time\" \"0.2\" \"muzzle_kick_maxtime\" \"0.4\" "
 	"\"muzzle_kick_offset\" \"4 0 0\" \"muzzle_kick_angles\" \"2 0 0\" }\n"
+	"entityDef projectile_barrel { \"inherit\" \"projectile_weapontest\" \"launchFromBarrel\" \"1\" }\n"
+	"entityDef weapon_barrel { \"inherit\" \"weapon_test\" \"def_projectile\" \"projectile_barrel\" }\n"
+	"entityDef weapon_rifle_barrel { \"inherit\" \"weapon_rifle\" \"def_projectile\" \"projectile_barrel\" }\n"
 	"entityDef weapon_noclip { \"inherit\" \"weapon_test\" \"clipSize\" \"0\" }\n"
 	"entityDef weapon_unlimited { \"inherit\" \"weapon_test\" \"ammoType\" \"\" \"clipSize\" \"0\" }\n"
 	"entityDef weapon_power { \"inherit\" \"weapon_test\" \"powerAmmo\" \"1\" }\n"
@@ -403,6 +406,22 @@ TEST_F(WeaponTest, NoProjectileStillSpendsAmmunitionAndPostsTheBrass) {
 	EXPECT_EQ(weapon->AmmoInClip(), 7);
 	EXPECT_EQ(player->inventory.ammo[1], 19);
 	EXPECT_EQ(axEvent::NumQueuedEvents(), queued + 1);
+}
+
+TEST_F(WeaponTest, AShotFromTheBarrelStartsAtTheViewWithoutABarrelJoint) {
+	for (const char *def : {"weapon_barrel", "weapon_rifle_barrel"}) {
+		weapon->GetWeaponDef(def, -1);
+		weapon->Show();
+		weapon->PresentWeapon(false);
+		weapon->LaunchProjectiles(0, 0.0f, 0.0f, 1.0f, 1.0f);
+		axVec3 barrel;
+		axMat3 axis;
+		const bool hasBarrel =
+			weapon->GetGlobalJointTransform(true, weapon->GetAnimator()->GetJointHandle("barrel"), barrel, axis);
+		const axVec3 expected = hasBarrel ? barrel : player->firstPersonOrigin;
+		EXPECT_EQ(hasBarrel, std::string(def) == "weapon_rifle_barrel");
+		EXPECT_NEAR((weapon->GetMuzzleOrigin() - expected).Length(), 0.0f, 1e-4f) << def;
+	}
 }
 
 TEST_F(WeaponTest, PowerAmmunitionSpendsWhatTheClipHolds) {
