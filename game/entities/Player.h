@@ -18,6 +18,7 @@ extern const axEventDef EV_Player_ExitTeleporter;
 extern const axEventDef EV_SpectatorTouch;
 
 class axAAS;
+class axItem;
 class axWeapon;
 class axMaterial;
 class axDeclSkin;
@@ -60,6 +61,8 @@ class axPlayer : public axActor {
 
 public:
 	static const int NUM_SCRIPT_CONDITIONS = 19;
+	// The entity event that tells clients a power-up started or ended.
+	static const int EVENT_POWERUP = 5;
 
 	axPlayer();
 	~axPlayer() override;
@@ -85,7 +88,22 @@ public:
 	void PerformImpulse(int impulse);
 	void UpdateWeapon() {}
 	void UpdateHudFrame() {}
-	void UpdatePowerUps() {}
+
+	// Pickups and power-ups (PlayerPowerUps.cpp).
+	bool GiveItem(axItem *item);
+	void GiveItem(const char *className);
+	bool GiveInventoryItem(const axDict *item);
+	axDict *FindInventoryItem(const char *itemName) const;
+	void RemoveInventoryItem(const char *itemName);
+	void DeleteInventoryItem(axDict *item);
+	bool GivePowerUp(int powerUp, int time);
+	void ClearPowerUp(int powerUp);
+	void ClearPowerUps();
+	bool PowerUpActive(int powerUp) const;
+	// The berserk factor of movement speed 0, projectile damage 1, melee damage 2 or melee distance 3.
+	float PowerUpModifier(int kind);
+	void GiveHealthPool(float amount);
+	void UpdatePowerUps();
 
 	// Movement (PlayerMove.cpp).
 	void AdjustSpeed();
@@ -182,6 +200,13 @@ public:
 	float stamina = 0.0f;
 	bool healthTake = false;
 	int nextHealthTakeTime = 0;
+	// Health still to come from the pool, a few points per pulse.
+	float healthReserve = 0.0f;
+	int nextReservePulseTime = 0;
+	bool healthPulse = false;
+	// The skin while a power-up is active, and the player's own.
+	const axDeclSkin *powerUpSkin = nullptr;
+	const axDeclSkin *playerSkin = nullptr;
 	bool weaponEnabled = true;
 	bool weaponHidden = false;
 	bool respawnForced = false;
@@ -255,6 +280,8 @@ private:
 	int32_t ownConditions[NUM_SCRIPT_CONDITIONS] = {};
 
 	void RecordAcceleration(const axVec3 &dir);
+	void SendPowerUpEvent(int powerUp, bool given) const;
+	void GiveBonusArmor(const char *defName);
 
 	void Event_GetButtons();
 	void Event_GetMove();

@@ -78,6 +78,7 @@ void axPlayer::Think() {
 
 	ComputeFirstPersonView();
 	ComputeRenderView();
+	inventory.UpdateArmorDepletion();
 	if (!spectating && health > 0) {
 		UpdateWeapon();
 	}
