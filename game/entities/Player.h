@@ -13,6 +13,8 @@
 
 // The player's script events.
 extern const axEventDef EV_Player_SelectWeapon;
+extern const axEventDef EV_Player_EnableWeapon;
+extern const axEventDef EV_Player_DisableWeapon;
 extern const axEventDef EV_Player_LevelTrigger;
 extern const axEventDef EV_Player_ExitTeleporter;
 extern const axEventDef EV_SpectatorTouch;
@@ -22,6 +24,7 @@ class axItem;
 class axWeapon;
 class axMaterial;
 class axDeclSkin;
+class axDeclPDA;
 
 // A 64-bit sum or product held to the int32 range.
 inline int ClampToInt(int64_t value) {
@@ -157,7 +160,12 @@ public:
 	void TeleportDeath(int killer);
 	bool IsTeleporting() const { return teleportEntity.GetEntity() != nullptr; }
 	void SetPrivateCameraView(axCamera *camera);
-	void GiveEmail(const char *emailName) { inventory.emails.Append(emailName); }
+	// The PDA and what it records (PlayerPda.cpp).
+	const axDeclPDA *GetPda() const;
+	void GiveEmail(const char *emailName);
+	void GiveSecurity(const char *security);
+	// A trigger to fire when the level is entered; nothing without both names.
+	void AddLevelTrigger(const char *levelName, const char *triggerName);
 	float GetViewYaw() const { return viewAngles.yaw; }
 	const axAngles &GetViewAngles() const { return viewAngles; }
 	const axUsercmd &GetUserCmd() const { return userCommand; }
