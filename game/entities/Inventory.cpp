@@ -5,6 +5,7 @@
 #include "framework/Common.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
+#include "game/entities/Weapon.h"
 #include "lib/text/LangDict.h"
 
 namespace {
@@ -204,46 +205,16 @@ void axInventory::AddPickupNotice(const char *name, const char *icon) {
 }
 
 int axInventory::AmmoTypeForName(const char *ammoName) {
-	const axDict *types = gameLocal.FindEntityDefDict("ammo_types", false);
-	if (!types) {
-		gameLocal.Error("Could not find entity definition for 'ammo_types'\n");
-	}
-	if (!ammoName || !ammoName[0]) {
-		return 0;
-	}
-	int type = -1;
-	if (!types->GetInt(ammoName, "-1", type)) {
-		gameLocal.Error("Unknown ammo type '%s'", ammoName);
-	}
-	if (type < 0 || type >= MAX_AMMO) {
-		gameLocal.Error("Ammo type '%s' value out of range.  Maximum ammo types is %d.\n", ammoName, MAX_AMMO);
-	}
-	return type;
+	return axWeapon::GetAmmoNumForName(ammoName);
 }
 
 const char *axInventory::AmmoNameForType(int type) {
-	const axDict *types = gameLocal.FindEntityDefDict("ammo_types", false);
-	if (!types) {
-		gameLocal.Error("Could not find entity definition for 'ammo_types'\n");
-	}
-	const axStr number = axStr::FormatRotating("%d", type);
-	for (int i = 0; i < types->GetNumKeyVals(); i++) {
-		const axKeyValue *kv = types->GetKeyVal(i);
-		if (kv->GetValue() == number) {
-			return kv->GetKey().Text();
-		}
-	}
-	return "";
+	const char *name = axWeapon::GetAmmoNameForNum(type);
+	return name ? name : "";
 }
 
 const char *axInventory::AmmoDisplayName(int type) {
-	const axDict *names = gameLocal.FindEntityDefDict("ammo_names", false);
-	if (!names) {
-		gameLocal.Error("Could not find entity definition for 'ammo_names'\n");
-	}
-	const char *name = AmmoNameForType(type);
-	const axKeyValue *display = name[0] ? names->FindKey(name) : nullptr;
-	return display ? display->GetValue().Text() : "";
+	return axWeapon::GetAmmoPickupNameForNum(type);
 }
 
 int axInventory::AmmoCapacity(const axPlayer *owner, const char *ammoName) {

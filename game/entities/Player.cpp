@@ -10,6 +10,7 @@
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
+#include "gui/UserInterface.h"
 #include "lib/math/Math.h"
 
 const char *const axPlayer::scriptConditionNames[NUM_SCRIPT_CONDITIONS] = {"AI_FORWARD", "AI_BACKWARD",
@@ -102,17 +103,28 @@ void axPlayer::Spawn() {
 	SetPhysics(&physicsObject);
 	aasAreas.Clear();
 	aasPositions.Clear();
+	SetupGuis();
 	BindScriptConditions();
 	playerView.SetOwner(this);
 	renderEntity.suppressSurfaceInView = entityNumber + 1;
 	renderEntity.noSelfShadow = true;
 	SetupWeaponEntity();
 	SpawnFromSpawnSpot();
+	if (hud) {
+		hud->HandleNamedEvent("itemPickup");
+	}
 	weaponHidden = gameLocal.world && gameLocal.world->spawnArgs.GetBool("no_Weapons");
 	if (weaponHidden) {
+		if (axWeapon *held = GetWeapon()) {
+			held->LowerWeapon();
+		}
 		idealWeapon = 0;
 	}
-	tipUp = false;
+	if (hud) {
+		RefreshWeaponHud(true);
+		hud->StateChanged(gameLocal.time);
+	}
+	tipUp = objectiveUp = false;
 	if (inventory.levelTriggers.Num()) {
 		PostEventMS(&EV_Player_LevelTrigger, 0);
 	}

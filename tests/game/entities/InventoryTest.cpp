@@ -50,7 +50,10 @@ TEST_F(InventoryTest, AFreshGameTakesTheDefaults) {
 	EXPECT_EQ(inv().weaponBits, 0);
 	for (int i = 0; i < axInventory::MAX_AMMO; i++) {
 		EXPECT_EQ(inv().ammo[i], 0) << i;
-		EXPECT_EQ(inv().clipAmmo[i], -1) << i;
+		// The weapon in hand keeps its slot's clip up to date.
+		if (i != player->currentWeapon) {
+			EXPECT_EQ(inv().clipAmmo[i], -1) << i;
+		}
 	}
 	EXPECT_EQ(player->idealWeapon, 1);
 	EXPECT_EQ(player->health, 100);
@@ -63,7 +66,7 @@ TEST_F(InventoryTest, ALevelChangeKeepsHealthArmourWeaponsAndAmmunition) {
 	inv().armor = 33;
 	inv().weaponBits = 0x6;
 	inv().ammo[1] = 17;
-	inv().clipAmmo[1] = 4;
+	inv().clipAmmo[2] = 4;
 	inv().GivePowerUp(player, POWERUP_BERSERK, 5000);
 	player->extraAmmo = true;
 	axDict *item = new axDict;
@@ -98,7 +101,7 @@ TEST_F(InventoryTest, ALevelChangeKeepsHealthArmourWeaponsAndAmmunition) {
 	ASSERT_EQ(inv().levelTriggers.Num(), 1);
 	EXPECT_EQ(inv().levelTriggers[0].triggerName, "relay");
 	// Clips and power-ups stay with the level left.
-	EXPECT_EQ(inv().clipAmmo[1], -1);
+	EXPECT_EQ(inv().clipAmmo[2], -1);
 	EXPECT_EQ(inv().powerUpBits, 0);
 }
 
@@ -135,6 +138,7 @@ TEST_F(InventoryTest, ALevelWithoutWeaponsTakesOnlyFistsAndTheOrb) {
 TEST_F(InventoryTest, StatsAreGivenByTheirKeys) {
 	StartArmed();
 	inv().armor = 0;
+	inv().clipAmmo[1] = -1;
 	gameLocal.time = 1000;
 	const struct {
 		const char *key;
