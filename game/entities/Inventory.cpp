@@ -6,6 +6,7 @@
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/entities/Weapon.h"
+#include "gui/UserInterface.h"
 #include "lib/text/LangDict.h"
 
 namespace {
@@ -88,7 +89,7 @@ void axInventory::GiveTimedPowerUp(int number, const char *value) {
 }
 
 bool axInventory::Give(axPlayer *owner, const axDict &spawnArgs, const char *statname, const char *value,
-	int *idealWeapon, bool) {
+	int *idealWeapon, bool updateHud) {
 	if (!axStr::CompareNoCaseN(statname, "ammo_", 5)) {
 		return GiveAmmo(owner, statname, value);
 	}
@@ -125,7 +126,7 @@ bool axInventory::Give(axPlayer *owner, const axDict &spawnArgs, const char *sta
 		return true;
 	}
 	if (!axStr::CompareNoCase(statname, "weapon")) {
-		return value && GiveWeapons(owner, spawnArgs, value, idealWeapon);
+		return value && GiveWeapons(owner, spawnArgs, value, idealWeapon, updateHud);
 	}
 	if (!axStr::CompareNoCase(statname, "item") || !axStr::CompareNoCase(statname, "icon") ||
 		!axStr::CompareNoCase(statname, "name")) {
@@ -158,7 +159,8 @@ bool axInventory::GiveAmmo(const axPlayer *owner, const char *statname, const ch
 	return true;
 }
 
-bool axInventory::GiveWeapons(axPlayer *owner, const axDict &spawnArgs, const char *value, int *idealWeapon) {
+bool axInventory::GiveWeapons(axPlayer *owner, const axDict &spawnArgs, const char *value, int *idealWeapon,
+	bool updateHud) {
 	bool taken = false;
 	const bool noWeapons = gameLocal.world && gameLocal.world->spawnArgs.GetBool("no_Weapons");
 	const char *piece = value;
@@ -186,6 +188,11 @@ bool axInventory::GiveWeapons(axPlayer *owner, const axDict &spawnArgs, const ch
 		}
 		if (idealWeapon && gameLocal.userInfo[owner->entityNumber].GetBool("ui_autoSwitch", "0")) {
 			*idealWeapon = slot;
+		}
+		if (updateHud && owner->hud && lastWeaponGiveTime + 1000 < gameLocal.time) {
+			owner->hud->SetStateInt("newWeapon", slot);
+			owner->hud->HandleNamedEvent("newWeapon");
+			lastWeaponGiveTime = gameLocal.time;
 		}
 		weaponPulse = true;
 		weaponBits |= 1 << slot;

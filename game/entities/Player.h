@@ -122,6 +122,8 @@ public:
 	void StopFiring();
 	void AddShotHits(int count) { shotsHit += count; }
 	void DropWeapon(bool died);
+	// Takes the weapon of that class from the inventory; nothing for an empty name.
+	void RemoveWeapon(const char *weaponName);
 	void CacheWeapons();
 	axUserInterface *ActiveGui() const;
 	void ClearFocus();

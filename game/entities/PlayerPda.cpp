@@ -3,6 +3,7 @@
 
 #include "framework/DeclManager.h"
 #include "framework/DeclPDA.h"
+#include "gui/UserInterface.h"
 
 const axDeclPDA *axPlayer::GetPda() const {
 	if (!inventory.pdas.Num()) {
@@ -22,10 +23,17 @@ void axPlayer::GiveEmail(const char *emailName) {
 	if (const axDeclPDA *pda = GetPda()) {
 		pda->AppendEmail(emailName, true);
 	}
+	if (hud) {
+		hud->HandleNamedEvent("emailPickup");
+	}
 }
 
 void axPlayer::GiveSecurity(const char *security) {
 	if (const axDeclPDA *pda = GetPda()) {
 		pda->ReplaceSecurity(security);
+	}
+	if (hud) {
+		hud->SetStateString("pda_security", "1");
+		hud->HandleNamedEvent("securityPickup");
 	}
 }

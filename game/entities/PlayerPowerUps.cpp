@@ -6,7 +6,9 @@
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
 #include "game/entities/Item.h"
+#include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
+#include "gui/UserInterface.h"
 #include "lib/core/BitMsg.h"
 #include "lib/text/LangDict.h"
 #include "sound/SoundShader.h"
@@ -39,6 +41,10 @@ bool axPlayer::GiveItem(axItem *item) {
 		const axKeyValue *kv = attributes.GetKeyVal(i);
 		gave |= GiveStat(kv->GetKey().Text(), kv->GetValue().Text());
 	}
+	if (hud && item->spawnArgs.MatchPrefix("inv_weapon")) {
+		RefreshWeaponHud(false);
+		hud->HandleNamedEvent("weaponPulse");
+	}
 	if (gave && inventory.pickupNotices.Num() == notices) {
 		inventory.AddPickupNotice(item->spawnArgs.GetString("inv_name"), item->spawnArgs.GetString("inv_icon"));
 	}
@@ -57,6 +63,10 @@ bool axPlayer::GiveInventoryItem(const axDict *item) {
 	}
 	notice.icon = item->GetString("inv_icon");
 	inventory.pickupNotices.Append(notice);
+	if (hud) {
+		hud->SetStateString("itemicon", notice.icon.Text());
+		hud->HandleNamedEvent("invPickup");
+	}
 	return true;
 }
 
@@ -90,6 +100,9 @@ void axPlayer::GiveItem(const char *className) {
 	args.Set("classname", className);
 	args.Set("owner", name.Text());
 	gameLocal.SpawnEntityDef(args);
+	if (hud) {
+		hud->HandleNamedEvent("itemPickup");
+	}
 }
 
 bool axPlayer::GivePowerUp(int powerUp, int time) {
@@ -110,6 +123,9 @@ bool axPlayer::GivePowerUp(int powerUp, int time) {
 		break;
 	case POWERUP_INVISIBILITY:
 		powerUpSkin = declManager->FindSkin(spawnArgs.GetString("skin_invisibility"));
+		if (axWeapon *held = GetWeapon()) {
+			held->UpdateSkin();
+		}
 		StartSound("snd_invisibility", SCHANNEL_ANY, 0, false, nullptr);
 		break;
 	case POWERUP_MEGAHEALTH: {
@@ -151,6 +167,9 @@ bool axPlayer::GivePowerUp(int powerUp, int time) {
 		GiveBonusArmor("item_mega_armor");
 		break;
 	}
+	if (hud) {
+		hud->HandleNamedEvent("itemPickup");
+	}
 	return true;
 }
 
@@ -183,6 +202,10 @@ void axPlayer::ClearPowerUp(int powerUp) {
 	inventory.powerUpEndTime[powerUp] = 0;
 	if (powerUp == POWERUP_BERSERK) {
 		StopSound(SND_CHANNEL_POWERUP, false);
+	} else if (powerUp == POWERUP_INVISIBILITY) {
+		if (axWeapon *held = GetWeapon()) {
+			held->UpdateSkin();
+		}
 	}
 }
 

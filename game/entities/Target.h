@@ -109,4 +109,20 @@ private:
 	void Event_Activate(axEntity *activator);
 };
 
+// Sends its "email" to the local player's PDA, or tells the player a PDA is needed.
+class axTarget_GiveEmail : public axTarget {
+	CLASS_PROTOTYPE(axTarget_GiveEmail);
+
+private:
+	void Event_Activate(axEntity *activator);
+};
+
+// Takes the weapons its "weapon" keys name from every player, who then holds the fists.
+class axTarget_RemoveWeapons : public axTarget {
+	CLASS_PROTOTYPE(axTarget_RemoveWeapons);
+
+private:
+	void Event_Activate(axEntity *activator);
+};
+
 #endif

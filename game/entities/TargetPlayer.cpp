@@ -62,3 +62,32 @@ void axTarget_GiveSecurity::Event_Activate(axEntity *) {
 		player->GiveSecurity(spawnArgs.GetString("text_security"));
 	}
 }
+
+CLASS_DECLARATION(axTarget, axTarget_GiveEmail)
+	EVENT(EV_Activate, axTarget_GiveEmail::Event_Activate)
+END_CLASS
+
+void axTarget_GiveEmail::Event_Activate(axEntity *) {
+	axPlayer *player = gameLocal.GetLocalPlayer();
+	if (!player) {
+		return;
+	}
+	if (player->GetPda()) {
+		player->GiveEmail(spawnArgs.GetString("email"));
+	} else {
+		player->ShowTip(spawnArgs.GetString("text_infoTitle"), spawnArgs.GetString("text_PDANeeded"), true);
+	}
+}
+
+CLASS_DECLARATION(axTarget, axTarget_RemoveWeapons)
+	EVENT(EV_Activate, axTarget_RemoveWeapons::Event_Activate)
+END_CLASS
+
+void axTarget_RemoveWeapons::Event_Activate(axEntity *) {
+	ForEachClientPlayer([&](axPlayer *player) {
+		for (const axKeyValue *kv = spawnArgs.MatchPrefix("weapon"); kv; kv = spawnArgs.MatchPrefix("weapon", kv)) {
+			player->RemoveWeapon(kv->GetValue().Text());
+		}
+		player->SelectWeapon(player->fistsSlot, true);
+	});
+}

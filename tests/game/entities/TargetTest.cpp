@@ -13,6 +13,9 @@ class TargetTest : public axWorldEntityTest {
 protected:
 	void SetUp() override {
 		fs.AddFile("newpdas/test.pda", "email mail_two { subject \"Hi\" }\n");
+		fs.AddFile("def/target_weapons.def", "entityDef weapon_fists { }\n"
+											 "entityDef weapon_pulse { \"ammoType\" \"ammo_cells\" }\n"
+											 "entityDef weapon_orb { }\n");
 		axWorldEntityTest::SetUp();
 	}
 	axEntity *StartTarget(const char *classname, const std::string &pairs = "") {
@@ -183,6 +186,40 @@ TEST_F(TargetTest, SecurityAndEMailsGoOnThePlayersPda) {
 	EXPECT_EQ(player->inventory.emails.Num(), 2);
 	EXPECT_EQ(player->GetPda()->EmailCount(), 1);
 	player->GetPda()->DropAddedEmailsAndVideos();
+}
+
+TEST_F(TargetTest, EMailsNeedAPda) {
+	axEntity *target = StartTarget("target_giveemail", "\"email\" \"mail_two\"");
+	game->SpawnPlayer(0);
+	axPlayer *player = gameLocal.GetLocalPlayer();
+	ASSERT_NE(player, nullptr);
+	Activate(target);
+	EXPECT_EQ(player->inventory.emails.Num(), 0);
+	player->inventory.pdas.Append("pda_marine");
+	Activate(target);
+	ASSERT_EQ(player->inventory.emails.Num(), 1);
+	EXPECT_EQ(player->GetPda()->EmailCount(), 1);
+	player->GetPda()->DropAddedEmailsAndVideos();
+}
+
+TEST_F(TargetTest, RemoveWeaponsTakesEveryNamedWeaponAndLeavesTheFists) {
+	axEntity *target =
+		StartTarget("target_removeweapons", "\"weapon\" \"weapon_pulse\" \"weapon_2\" \"weapon_orb\" \"model\" \"x\"");
+	game->SpawnPlayer(0);
+	axPlayer *player = gameLocal.GetLocalPlayer();
+	ASSERT_NE(player, nullptr);
+	const char *const weapons[] = {"weapon_fists", "weapon_pulse", "weapon_orb"};
+	for (int slot = 0; slot < 3; slot++) {
+		player->spawnArgs.Set(axStr::FormatRotating("def_weapon%d", slot), weapons[slot]);
+	}
+	player->fistsSlot = 0;
+	player->inventory.weaponBits = 0x7;
+	player->inventory.ammo[1] = 30;
+	player->idealWeapon = 1;
+	Activate(target);
+	EXPECT_EQ(player->inventory.weaponBits, 0x1);
+	EXPECT_EQ(player->inventory.ammo[1], 0);
+	EXPECT_EQ(player->idealWeapon, 0);
 }
 
 }  // namespace
