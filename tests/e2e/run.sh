@@ -1677,11 +1677,11 @@ save)
     for _ in $(seq 150); do grep -aq '^resumed' out.txt 2> /dev/null && break; sleep 0.2; done
     echo quit)
   expect_status 0
-  # Beside the level's frame command thread, the player's script thread
-  # and its three animation groups; the start-up script's ended.
+  # Beside the level's frame command thread, the player's script thread,
+  # its three animation groups and its weapon's; the start-up script's ended.
   expect_line "  1: frameCommands        : (0)"
   expect_line "  3: player1              : (0)"
-  expect_line "  7: ConsoleFunction_0    : console(1)"
+  expect_line "  8: ConsoleFunction_0    : console(1)"
   expect_line "resumed"
   grep -aq "^waiting" out.txt && fail "the thread started again instead of going on"
   grep -aq "Loading savegame failed" out.txt && fail "the save did not load"
