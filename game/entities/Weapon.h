@@ -14,6 +14,14 @@ class axDeclEntityDef;
 
 extern const axEventDef EV_Weapon_Clear;
 extern const axEventDef EV_Weapon_EjectBrass;
+extern const axEventDef EV_Weapon_UseAmmo;
+extern const axEventDef EV_Weapon_AddToClip;
+extern const axEventDef EV_Weapon_WeaponOutOfAmmo;
+extern const axEventDef EV_Weapon_WeaponReady;
+extern const axEventDef EV_Weapon_WeaponReloading;
+extern const axEventDef EV_Weapon_WeaponHolstered;
+extern const axEventDef EV_Weapon_WeaponRising;
+extern const axEventDef EV_Weapon_WeaponLowering;
 
 // What the weapon script says the weapon is doing.
 enum weaponStatus_t {
@@ -78,6 +86,7 @@ public:
 	// Runs the thread, entering requested states, at most eleven runs a frame.
 	void UpdateScript();
 	const char *GetState() const { return state.Text(); }
+	axThread *GetScriptThread() const { return thread; }
 	int GetStatus() const { return status; }
 	bool IsFiring() const { return firing; }
 	// The flag's value; false while it is not linked.
@@ -88,6 +97,7 @@ public:
 	// Save and restore (WeaponSave.cpp).
 	void Save(axSaveGame *savefile) const;
 	void Restore(axRestoreGame *savefile);
+	void ForgetRestoredLinks() override;
 
 	// Ammunition and clip (WeaponAmmo.cpp).
 	static int GetAmmoNumForName(const char *ammoname);

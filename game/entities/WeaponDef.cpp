@@ -30,6 +30,8 @@ axWeapon::axWeapon() {
 }
 
 axWeapon::~axWeapon() {
+	// The owner may be gone already at the level's end.
+	owner = nullptr;
 	Clear();
 	delete worldModel.GetEntity();
 }

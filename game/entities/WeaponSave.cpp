@@ -108,6 +108,13 @@ void axWeapon::Save(axSaveGame *savefile) const {
 	savefile->WriteObject(heldProjectile);
 }
 
+void axWeapon::ForgetRestoredLinks() {
+	thread = nullptr;
+	owner = nullptr;
+	heldProjectile = nullptr;
+	axAnimatedEntity::ForgetRestoredLinks();
+}
+
 void axWeapon::Restore(axRestoreGame *savefile) {
 	int value;
 	savefile->ReadInt(value);

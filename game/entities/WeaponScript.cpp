@@ -69,7 +69,7 @@ bool axWeapon::UpdateSkin() {
 	}
 	const axScriptFunction *func = scriptObject.GetFunction("UpdateSkin");
 	if (!func) {
-		common->Warning("Can't find function 'UpdateSkin' in object '%s'", scriptObject.GetTypeName());
+		axLib::common->Warning("Can't find function 'UpdateSkin' in object '%s'", scriptObject.GetTypeName());
 		return false;
 	}
 	gameLocal.RunFrameCommandFunction(this, func);
