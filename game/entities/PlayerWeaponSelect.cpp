@@ -171,7 +171,9 @@ void axPlayer::UpdateWeapon() {
 		return;
 	}
 	if (!held->IsLinked()) {
-		if (idealWeapon < 0 || idealWeapon >= NUM_SLOTS) {
+		// The level's first weapon waits until the player owns it: a marine
+		// who starts empty-handed shows no weapon until he picks it up.
+		if (!Owns(idealWeapon)) {
 			return;
 		}
 		LoadIdealWeaponDef(false);

@@ -633,7 +633,7 @@ slice)
   windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set r_shadows 1 +map slice +wait 30 +screenshot lit.tga \
     +trigger light_a +wait 5 +screenshot off.tga +quit
   expect_status 0
-  for line in "----- Game Map Init -----" "Spawning entities" "...19 entities spawned, 0 inhibited" "slice: main" \
+  for line in "----- Game Map Init -----" "Spawning entities" "...24 entities spawned, 0 inhibited" "slice: main" \
       "Wrote lit.tga" "Wrote off.tga"; do
     expect_line "$line"
   done
@@ -669,6 +669,40 @@ assert room_b[2] <= room_b[0], room_b
 assert max(floor(off, *light)) < 8, floor(off, *light)
 PY
   cmp -s "$(find S -name lit.tga)" "$(find S -name off.tga)" && fail "the frame did not change after the trigger"
+  ;;
+slice-animated)
+  # The slice's walking vorn on the ledge seen from room B's floor (eye
+  # 620 352 68, yaw 0, fov 90 at 4:3), its side to the player: its legs move
+  # between two captures half a stride apart while the wall above it stays;
+  # the other vorn, triggered, fires its volley.
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +set com_fixedTic 1 +map slice \
+    +wait 10 +script "\$player1.setOrigin('620 352 0');" +wait 5 +screenshot walk1.tga +wait 31 \
+    +screenshot walk2.tga +trigger animate_volley +wait 20 +quit
+  expect_status 0
+  for line in "Wrote walk1.tga" "Wrote walk2.tga" "slice: volley"; do
+    expect_line "$line"
+  done
+  PYTHONPATH="$support" python3 - "$(find S -name walk1.tga)" "$(find S -name walk2.tga)" <<'PY' \
+      || fail "the vorn on the ledge does not walk"
+import sys
+from virtual_screen import load
+walk1, walk2 = (load(path) for path in sys.argv[1:3])
+eye = (620.0, 352.0, 68.0)
+def screen(x, y, z):
+    f, l, u = x - eye[0], y - eye[1], z - eye[2]
+    return int(320 - 320 * l / f), int(240 - 320 * u / f)
+def region(z0, z1, half):
+    (left, bottom), (right, top) = screen(960, 352 + half, z0), screen(960, 352 - half, z1)
+    return [(x, y) for x in range(left, right) for y in range(top, bottom)]
+legs, wall = region(64, 98, 24), region(200, 240, 24)
+def changed(a, b, points):
+    return sum(1 for x, y in points if max(abs(p - q) for p, q in zip(a(x, y), b(x, y))) > 24)
+# The figure stands out from the ledge's wall behind it.
+figure = sum(1 for x, y in legs if max(abs(p - q) for p, q in zip(walk1(x, y), walk1(x, screen(960, 352, 200)[1]))) > 24)
+assert figure > 50, figure
+assert changed(walk1, walk2, legs) > 50, (changed(walk1, walk2, legs), len(legs))
+assert changed(walk1, walk2, wall) == 0, changed(walk1, walk2, wall)
+PY
   ;;
 slice-door)
   # The door in the doorway seen from the start: shut, room B does not
@@ -827,14 +861,19 @@ rows = ["   0: player_vornmarine    axPlayer             player1",
         "  47: info_locationseparator axLocationSeparatorEntity doorway_separator",
         "  48: func_door            axDoor               door1",
         "  49: func_plat            axPlat               lift",
-        "  50: *unknown*            axWeapon             axWeapon__50",
-        "  51: func_static          axStaticEntity       axStaticEntity_func_static_51",
+        "  50: func_animate         axAnimated           animate_walker",
+        "  51: func_animate         axAnimated           animate_volley",
+        "  52: weapon_pulse         axItem               pulse_rifle",
+        "  53: ammo_cells_small     axItem               cells1",
+        "  54: ammo_cells_small     axItem               cells2",
+        "  55: *unknown*            axWeapon             axWeapon__55",
+        "  56: func_static          axStaticEntity       axStaticEntity_func_static_56",
         "4094: worldspawn           axWorldspawn         axWorldspawn_worldspawn_4094"]
 lists = text.split(header)[1:]
 assert len(lists) == 3, text
 first = lists[0].splitlines()
 assert first[:len(rows)] == rows, first
-assert first[len(rows)] == "...22 entities", first
+assert first[len(rows)] == "...27 entities", first
 lights = lists[1].splitlines()
 assert lights[:3] == rows[2:4] + ["...2 entities"], lights
 assert lists[2].splitlines()[0] == "...0 entities", lists[2]
@@ -1205,9 +1244,9 @@ weapon)
   # after MOUSE1, and a second later the burn darkens the wall where the
   # shot struck; three more shots change the HUD's clip count.
   {
-    echo "console setviewpos ITEM_APPROACH 68 0"; echo "frames 10"; echo "console screenshot empty.tga"; echo "frames 3"
+    echo "console setviewpos 112 200 68 0"; echo "frames 10"; echo "console screenshot empty.tga"; echo "frames 3"
     echo "key 119 down"; echo "frames 18"; echo "key 119 up"; echo "frames 90"
-    echo "console script sys.println(\"wants \" + sys.getEntity(\"player1\").getIdealWeapon())"
+    echo 'console script "sys.println($player1.getIdealWeapon())"'
     echo "console screenshot held.tga"; echo "frames 3"
     echo "console setviewpos 96 384 68 180"; echo "frames 30"; echo "console screenshot aim.tga"; echo "frames 3"
     echo "button 1 down"; echo "frames 1"; echo "console screenshot flash.tga"; echo "frames 1"; echo "button 1 up"
@@ -1218,7 +1257,7 @@ weapon)
   in_window +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1 +map slice \
     +set developer 1 weapon.txt
   expect_status 0
-  expect_line "wants weapon_pulse"
+  expect_line "weapon_pulse"
   PYTHONPATH="$support" python3 - S/brask <<'PY' || fail "the captures do not show the rifle taken, its flash, its burn or its count"
 import sys
 from virtual_screen import load
@@ -1233,13 +1272,16 @@ def brightness(image, box):
 # The view model's place, above the HUD's ammunition panel.
 model = (400, 300, 620, 420)
 assert differ(shot["empty"], shot["held"], model) > 40, differ(shot["empty"], shot["held"], model)
-# The flash lights the view around the muzzle.
-assert brightness(shot["flash"], model) > brightness(shot["aim"], model) + 8, \
-    (brightness(shot["flash"], model), brightness(shot["aim"], model))
-# The burn on the wall where the view faces.
-impact = (300, 220, 340, 260)
-assert brightness(shot["burn"], impact) + 10 < brightness(shot["aim"], impact), \
-    (brightness(shot["burn"], impact), brightness(shot["aim"], impact))
+# The flash lights the wall around the muzzle, above and left of it.
+muzzle = (260, 160, 380, 280)
+assert brightness(shot["flash"], muzzle) > brightness(shot["aim"], muzzle) + 30, \
+    (brightness(shot["flash"], muzzle), brightness(shot["aim"], muzzle))
+# The burn on the wall where the view faces, just right of the cross-hair
+# (the muzzle is right of the eye); the impact's smoke may drift over part
+# of it, so its darkest point counts.
+impact = (320, 200, 380, 250)
+darkest = lambda image: min(sum(p) for p in region(image, *impact, step=2))
+assert darkest(shot["burn"]) + 100 < darkest(shot["aim"]), (darkest(shot["burn"]), darkest(shot["aim"]))
 # The clip's count in the HUD's ammunition panel.
 ammo = (472, 440, 530, 470)
 assert differ(shot["aim"], shot["shots"], (ammo[0], ammo[1], ammo[2], ammo[3])) > 0
