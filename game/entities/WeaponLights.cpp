@@ -196,10 +196,11 @@ void axWeapon::UpdateFrameEffects(bool showViewModel) {
 	if ((!lightOn && gameLocal.time >= muzzleFlashEnd) || IsHidden()) {
 		FreeLight(muzzleFlashHandle);
 		FreeLight(worldMuzzleFlashHandle);
-	} else if (muzzleFlashHandle != -1) {
+	} else if (flashJointView != -1) {
+		// Without a handle only after a restore: the flash comes back.
 		UpdateFlashPosition();
-		gameLocal.gameRenderWorld->UpdateLightDef(muzzleFlashHandle, &muzzleFlash);
-		gameLocal.gameRenderWorld->UpdateLightDef(worldMuzzleFlashHandle, &worldMuzzleFlash);
+		AddOrUpdateLight(muzzleFlashHandle, muzzleFlash);
+		AddOrUpdateLight(worldMuzzleFlashHandle, worldMuzzleFlash);
 		if (!gameLocal.isMultiplayer && lightOn && !owner->flags.notarget) {
 			AlertMonsters();
 		}

@@ -169,11 +169,16 @@ void axWeapon::Restore(axRestoreGame *savefile) {
 	savefile->ReadInt(brassDelay);
 	savefile->ReadString(icon);
 
+	// The saved handles belonged to the render world of the saved game: the
+	// lights that still shine are added to this one at the next frame.
 	savefile->ReadInt(guiLightHandle);
+	guiLightHandle = -1;
 	savefile->ReadRenderLight(guiLight);
 	savefile->ReadInt(muzzleFlashHandle);
+	muzzleFlashHandle = -1;
 	savefile->ReadRenderLight(muzzleFlash);
 	savefile->ReadInt(worldMuzzleFlashHandle);
+	worldMuzzleFlashHandle = -1;
 	savefile->ReadRenderLight(worldMuzzleFlash);
 
 	savefile->ReadVec3(flashColor);
@@ -227,6 +232,7 @@ void axWeapon::Restore(axRestoreGame *savefile) {
 	savefile->ReadInt(nozzleFxFade);
 	savefile->ReadInt(lastAttack);
 	savefile->ReadInt(nozzleGlowHandle);
+	nozzleGlowHandle = -1;
 	savefile->ReadRenderLight(nozzleGlow);
 	savefile->ReadVec3(nozzleGlowColor);
 	savefile->ReadMaterial(nozzleGlowShader);

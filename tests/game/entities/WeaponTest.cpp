@@ -3,6 +3,7 @@
 
 #include "collision/CollisionModelManager.h"
 #include "framework/DeclManager.h"
+#include "game/entities/Debris.h"
 #include "game/entities/Player.h"
 #include "game/entities/Projectile.h"
 #include "game/entities/Weapon.h"
@@ -13,6 +14,7 @@
 #include "lib/core/Exception.h"
 #include "tests/game/SaveStreams.h"
 #include "tests/game/entities/FxTest.h"
+#include "tests/support/PulseRifle.h"
 #include "tests/support/ShippedData.h"
 
 namespace {
@@ -36,6 +38,7 @@ const char WEAPON_DEFS[] =
 	"entityDef weapon_noscript { \"ammoType\" \"ammo_test\" }\n"
 	"entityDef weapon_noflag { \"weapon_scriptobject\" \"weapon_noflag\" }\n"
 	"entityDef weapon_badprojectile { \"weapon_scriptobject\" \"weapon_test\" \"def_projectile\" \"projectile_gone\" }\n"
+	"entityDef weapon_rifle { \"inherit\" \"weapon_pulse\" \"ammoType\" \"ammo_test\" }\n"
 	"entityDef weapon_pulsetest { \"weapon_scriptobject\" \"weapon_pulse\" \"ammoType\" \"ammo_test\" "
 	"\"ammoRequired\" \"1\" \"clipSize\" \"10\" \"def_projectile\" \"projectile_pulse\" \"snd_fire\" \"pulse_fire\" "
 	"\"snd_raise\" \"pulse_reload\" }\n";
@@ -70,6 +73,14 @@ protected:
 		decls.AddDeclFile("def/damage.def", ShippedSourceFile("def/damage.def"));
 		decls.AddDeclFile("sound/weapons.sndshd", ShippedSourceFile("sound/weapons.sndshd"));
 		decls.AddFile("script/weapon_pulse.script", ShippedSourceFile("script/weapon_pulse.script"));
+		// The generator's rifle under the shipped view model.
+		const axMd5Desc rifle = PulseRifle();
+		decls.AddFile("models/md5/weapons/pulse/view.md5mesh", WriteMd5Mesh(rifle));
+		decls.AddFile("models/md5/weapons/pulse/world.md5mesh", WriteMd5Mesh(rifle));
+		for (const axPulseRifleAnim &anim : PulseRifleAnims(rifle)) {
+			decls.AddFile("models/md5/weapons/pulse/" + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
+		}
+		decls.AddDeclFile("def/weapon_pulse.def", ShippedSourceFile("def/weapon_pulse.def"));
 		AddDecls("def/weapon_test.def", WEAPON_DEFS);
 		// The declarations came again: the room's materials with them.
 		collisionModelManager->FreeMap();
@@ -485,6 +496,40 @@ TEST_F(WeaponTest, TheTurnLagAveragesNoMoreThanTheLogHolds) {
 	EXPECT_NE(whole.yaw, 0.0f);
 	weapon->GetWeaponDef("weapon_lag100", -1);
 	EXPECT_TRUE(player->WeaponTurnOffset().Compare(whole, 1e-4f));
+}
+
+TEST_F(WeaponTest, TheRifleFlashesEjectsItsCasingAndRelightsInANewWorld) {
+	Spawn<axWorldspawn>(ENTITYNUM_WORLD, "world");
+	weapon->GetWeaponDef("weapon_rifle", -1);
+	weapon->Raise();
+	for (int i = 0; i < 100 && weapon->GetStatus() != WP_READY; i++) {
+		gameLocal.time += 16;
+		weapon->PresentWeapon(true);
+	}
+	ASSERT_EQ(weapon->GetStatus(), WP_READY);
+	EXPECT_FALSE(weapon->IsHidden());
+	weapon->BeginAttack();
+	gameLocal.time += 16;
+	weapon->PresentWeapon(true);
+	weapon->EndAttack();
+	EXPECT_EQ(weapon->AmmoInClip(), 9);
+	EXPECT_NE(weapon->GetMuzzleFlashHandle(), -1);
+	// The casing flies at the next frame's events.
+	RunUntil(gameLocal.time + 16);
+	EXPECT_EQ(Count(axDebris::Type), 1);
+
+	// The saved handle was the old world's. The shot and the casing stay out of the save.
+	ASSERT_NE(weapon->GetMuzzleFlashHandle(), -1);
+	for (axEntity *&ent : gameLocal.entities) {
+		if (ent && (ent->IsType(axProjectile::Type) || ent->IsType(axDebris::Type))) {
+			delete ent;
+		}
+	}
+	const std::vector<axClass *> loaded = LoadObjects(SaveAndDeleteWeapon());
+	ASSERT_EQ(loaded.size(), 2u);
+	weapon = static_cast<axWeapon *>(loaded[0]);
+	gameLocal.entities[weapon->entityNumber] = weapon;
+	EXPECT_EQ(weapon->GetMuzzleFlashHandle(), -1);
 }
 
 TEST_F(WeaponTest, AWeaponMidRaiseComesBackFromASaveAsItWas) {
