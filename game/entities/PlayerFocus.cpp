@@ -37,7 +37,7 @@ bool AimReaches(const axVec3 &start, const axVec3 &end, const axEntity *part, co
 
 // Hands a mouse move to the GUI and runs what it answers for the entity.
 void MoveGuiMouse(axUserInterface *gui, axEntity *ent, int dx, int dy) {
-	sysEvent_t ev = sys->MakeMouseMoveEvent(dx, dy);
+	sysEvent_t ev = axLib::sys->MakeMouseMoveEvent(dx, dy);
 	const char *command = gui->HandleEvent(&ev, gameLocal.time);
 	ent->HandleGuiCommands(ent, command);
 }
@@ -167,7 +167,7 @@ void axPlayer::ForwardGuiMouse(axUserInterface *gui) {
 	if (x == guiMouseX && y == guiMouseY) {
 		return;
 	}
-	sysEvent_t ev = sys->MakeMouseMoveEvent(x - guiMouseX, y - guiMouseY);
+	sysEvent_t ev = axLib::sys->MakeMouseMoveEvent(x - guiMouseX, y - guiMouseY);
 	gui->HandleEvent(&ev, gameLocal.time);
 	guiMouseX = x;
 	guiMouseY = y;

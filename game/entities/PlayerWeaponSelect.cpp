@@ -332,7 +332,7 @@ void axPlayer::GuiWeaponThink() {
 	if (!gui) {
 		return;
 	}
-	sysEvent_t ev = sys->MakeMouseButtonEvent(1, down != 0);
+	sysEvent_t ev = axLib::sys->MakeMouseButtonEvent(1, down != 0);
 	bool updateVisuals = false;
 	const axStr command = gui->HandleEvent(&ev, gameLocal.time, &updateVisuals);
 	axEntity *guiEntity = focusGuiEntity.GetEntity();
