@@ -32,7 +32,8 @@ const axTypeInfo *const LEVEL_CLASSES[] = {&axWorldspawn::Type, &axPlayerStart::
 	&axAFAttachment::Type, &axAnimated::Type, &axEntityFx::Type, &axTeleporter::Type,
 	// Triggers, targets and speakers.
 	&axTrigger_Multi::Type, &axTrigger_EntityName::Type, &axTrigger_Timer::Type, &axTrigger_Count::Type,
-	&axTrigger_Hurt::Type, &axTrigger_Touch::Type, &axTarget_Remove::Type, &axSound::Type,
+	&axTrigger_Hurt::Type, &axTrigger_Touch::Type, &axTarget_Remove::Type, &axTarget_LevelTrigger::Type,
+	&axSound::Type,
 	// Movers, portals and locations.
 	&axMover::Type, &axMover_Binary::Type, &axDoor::Type, &axPlat::Type, &axElevator::Type, &axFuncPortal::Type,
 	&axFuncAASPortal::Type, &axFuncAASObstacle::Type, &axLocationEntity::Type, &axLocationSeparatorEntity::Type,

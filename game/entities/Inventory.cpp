@@ -5,6 +5,8 @@
 #include "framework/Common.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
+#include "game/entities/Weapon.h"
+#include "gui/UserInterface.h"
 #include "lib/text/LangDict.h"
 
 namespace {
@@ -87,7 +89,7 @@ void axInventory::GiveTimedPowerUp(int number, const char *value) {
 }
 
 bool axInventory::Give(axPlayer *owner, const axDict &spawnArgs, const char *statname, const char *value,
-	int *idealWeapon, bool) {
+	int *idealWeapon, bool updateHud) {
 	if (!axStr::CompareNoCaseN(statname, "ammo_", 5)) {
 		return GiveAmmo(owner, statname, value);
 	}
@@ -124,7 +126,7 @@ bool axInventory::Give(axPlayer *owner, const axDict &spawnArgs, const char *sta
 		return true;
 	}
 	if (!axStr::CompareNoCase(statname, "weapon")) {
-		return value && GiveWeapons(owner, spawnArgs, value, idealWeapon);
+		return value && GiveWeapons(owner, spawnArgs, value, idealWeapon, updateHud);
 	}
 	if (!axStr::CompareNoCase(statname, "item") || !axStr::CompareNoCase(statname, "icon") ||
 		!axStr::CompareNoCase(statname, "name")) {
@@ -157,7 +159,8 @@ bool axInventory::GiveAmmo(const axPlayer *owner, const char *statname, const ch
 	return true;
 }
 
-bool axInventory::GiveWeapons(axPlayer *owner, const axDict &spawnArgs, const char *value, int *idealWeapon) {
+bool axInventory::GiveWeapons(axPlayer *owner, const axDict &spawnArgs, const char *value, int *idealWeapon,
+	bool updateHud) {
 	bool taken = false;
 	const bool noWeapons = gameLocal.world && gameLocal.world->spawnArgs.GetBool("no_Weapons");
 	const char *piece = value;
@@ -186,6 +189,11 @@ bool axInventory::GiveWeapons(axPlayer *owner, const axDict &spawnArgs, const ch
 		if (idealWeapon && gameLocal.userInfo[owner->entityNumber].GetBool("ui_autoSwitch", "0")) {
 			*idealWeapon = slot;
 		}
+		if (updateHud && owner->hud && lastWeaponGiveTime + 1000 < gameLocal.time) {
+			owner->hud->SetStateInt("newWeapon", slot);
+			owner->hud->HandleNamedEvent("newWeapon");
+			lastWeaponGiveTime = gameLocal.time;
+		}
 		weaponPulse = true;
 		weaponBits |= 1 << slot;
 		taken = true;
@@ -204,46 +212,16 @@ void axInventory::AddPickupNotice(const char *name, const char *icon) {
 }
 
 int axInventory::AmmoTypeForName(const char *ammoName) {
-	const axDict *types = gameLocal.FindEntityDefDict("ammo_types", false);
-	if (!types) {
-		gameLocal.Error("Could not find entity definition for 'ammo_types'\n");
-	}
-	if (!ammoName || !ammoName[0]) {
-		return 0;
-	}
-	int type = -1;
-	if (!types->GetInt(ammoName, "-1", type)) {
-		gameLocal.Error("Unknown ammo type '%s'", ammoName);
-	}
-	if (type < 0 || type >= MAX_AMMO) {
-		gameLocal.Error("Ammo type '%s' value out of range.  Maximum ammo types is %d.\n", ammoName, MAX_AMMO);
-	}
-	return type;
+	return axWeapon::GetAmmoNumForName(ammoName);
 }
 
 const char *axInventory::AmmoNameForType(int type) {
-	const axDict *types = gameLocal.FindEntityDefDict("ammo_types", false);
-	if (!types) {
-		gameLocal.Error("Could not find entity definition for 'ammo_types'\n");
-	}
-	const axStr number = axStr::FormatRotating("%d", type);
-	for (int i = 0; i < types->GetNumKeyVals(); i++) {
-		const axKeyValue *kv = types->GetKeyVal(i);
-		if (kv->GetValue() == number) {
-			return kv->GetKey().Text();
-		}
-	}
-	return "";
+	const char *name = axWeapon::GetAmmoNameForNum(type);
+	return name ? name : "";
 }
 
 const char *axInventory::AmmoDisplayName(int type) {
-	const axDict *names = gameLocal.FindEntityDefDict("ammo_names", false);
-	if (!names) {
-		gameLocal.Error("Could not find entity definition for 'ammo_names'\n");
-	}
-	const char *name = AmmoNameForType(type);
-	const axKeyValue *display = name[0] ? names->FindKey(name) : nullptr;
-	return display ? display->GetValue().Text() : "";
+	return axWeapon::GetAmmoPickupNameForNum(type);
 }
 
 int axInventory::AmmoCapacity(const axPlayer *owner, const char *ammoName) {

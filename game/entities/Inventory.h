@@ -131,7 +131,7 @@ public:
 
 private:
 	bool GiveAmmo(const axPlayer *owner, const char *statname, const char *value);
-	bool GiveWeapons(axPlayer *owner, const axDict &spawnArgs, const char *value, int *idealWeapon);
+	bool GiveWeapons(axPlayer *owner, const axDict &spawnArgs, const char *value, int *idealWeapon, bool updateHud);
 	void GiveTimedPowerUp(int number, const char *value);
 };
 

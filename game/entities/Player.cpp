@@ -242,6 +242,12 @@ void axPlayer::ResetState() {
 	inventory.secretsFound = inventory.monstersKilled = inventory.itemsPickedUp = 0;
 }
 
+void axPlayer::RemoveWeapon(const char *weaponName) {
+	if (weaponName && weaponName[0]) {
+		inventory.Drop(spawnArgs, weaponName, -1);
+	}
+}
+
 void axPlayer::SetupWeaponEntity() {
 	if (axWeapon *held = GetWeapon()) {
 		held->Clear();

@@ -13,6 +13,8 @@
 
 // The player's script events.
 extern const axEventDef EV_Player_SelectWeapon;
+extern const axEventDef EV_Player_EnableWeapon;
+extern const axEventDef EV_Player_DisableWeapon;
 extern const axEventDef EV_Player_HideTip;
 extern const axEventDef EV_Player_LevelTrigger;
 extern const axEventDef EV_Player_ExitTeleporter;
@@ -20,10 +22,12 @@ extern const axEventDef EV_SpectatorTouch;
 
 class axAAS;
 class axAI;
+class axItem;
 class axUserInterface;
 class axWeapon;
 class axMaterial;
 class axDeclSkin;
+class axDeclPDA;
 
 // A 64-bit sum or product held to the int32 range.
 inline int ClampToInt(int64_t value) {
@@ -63,6 +67,8 @@ class axPlayer : public axActor {
 
 public:
 	static const int NUM_SCRIPT_CONDITIONS = 19;
+	// The entity event that tells clients a power-up started or ended.
+	static const int EVENT_POWERUP = 5;
 
 	axPlayer();
 	~axPlayer() override;
@@ -86,7 +92,22 @@ public:
 	void Think() override;
 	void EvaluateControls();
 	void PerformImpulse(int impulse);
-	void UpdatePowerUps() {}
+
+	// Pickups and power-ups (PlayerPowerUps.cpp).
+	bool GiveItem(axItem *item);
+	void GiveItem(const char *className);
+	bool GiveInventoryItem(const axDict *item);
+	axDict *FindInventoryItem(const char *itemName) const;
+	void RemoveInventoryItem(const char *itemName);
+	void DeleteInventoryItem(axDict *item);
+	bool GivePowerUp(int powerUp, int time);
+	void ClearPowerUp(int powerUp);
+	void ClearPowerUps();
+	bool PowerUpActive(int powerUp) const;
+	// The berserk factor of movement speed 0, projectile damage 1, melee damage 2 or melee distance 3.
+	float PowerUpModifier(int kind);
+	void GiveHealthPool(float amount);
+	void UpdatePowerUps();
 
 	// Weapon selection and switching (PlayerWeaponSelect.cpp).
 	void RefreshWeaponHud(bool flash);
@@ -101,6 +122,8 @@ public:
 	void StopFiring();
 	void AddShotHits(int count) { shotsHit += count; }
 	void DropWeapon(bool died);
+	// Takes the weapon of that class from the inventory; nothing for an empty name.
+	void RemoveWeapon(const char *weaponName);
 	void CacheWeapons();
 	axUserInterface *ActiveGui() const;
 	void ClearFocus();
@@ -175,7 +198,12 @@ public:
 	void TeleportDeath(int killer);
 	bool IsTeleporting() const { return teleportEntity.GetEntity() != nullptr; }
 	void SetPrivateCameraView(axCamera *camera);
-	void GiveEmail(const char *emailName) { inventory.emails.Append(emailName); }
+	// The PDA and what it records (PlayerPda.cpp).
+	const axDeclPDA *GetPda() const;
+	void GiveEmail(const char *emailName);
+	void GiveSecurity(const char *security);
+	// A trigger to fire when the level is entered; nothing without both names.
+	void AddLevelTrigger(const char *levelName, const char *triggerName);
 	float GetViewYaw() const { return viewAngles.yaw; }
 	const axAngles &GetViewAngles() const { return viewAngles; }
 	const axUsercmd &GetUserCmd() const { return userCommand; }
@@ -193,8 +221,6 @@ public:
 	void OnWeaponLowering();
 	void OnWeaponFired(const axDict &weaponArgs);
 	void AddShotsFired(int count) { shotsFired += count; }
-	bool PowerUpActive(int powerUp) const { return (inventory.powerUpBits & (1 << powerUp)) != 0; }
-	float PowerUpModifier(int kind) const;
 	// The highest slot with ammunition that is marked best, else slot 0.
 	void SelectBestWeapon();
 
@@ -233,6 +259,13 @@ public:
 	float stamina = 0.0f;
 	bool healthTake = false;
 	int nextHealthTakeTime = 0;
+	// Health still to come from the pool, a few points per pulse.
+	float healthReserve = 0.0f;
+	int nextReservePulseTime = 0;
+	bool healthPulse = false;
+	// The skin while a power-up is active, and the player's own.
+	const axDeclSkin *powerUpSkin = nullptr;
+	const axDeclSkin *playerSkin = nullptr;
 	bool weaponEnabled = true;
 	bool weaponHidden = false;
 	bool respawnForced = false;
@@ -326,7 +359,6 @@ public:
 	int lastHitTime = 0;
 	bool lastHitToggle = false;
 	int lastHitSoundTime = 0;
-	bool healthPulse = false;
 	int shotsFired = 0;
 	int shotsHit = 0;
 	bool lagged = false;
@@ -337,6 +369,8 @@ private:
 	int32_t ownConditions[NUM_SCRIPT_CONDITIONS] = {};
 
 	void RecordAcceleration(const axVec3 &dir);
+	void SendPowerUpEvent(int powerUp, bool given) const;
+	void GiveBonusArmor(const char *defName);
 	void CycleWeapon(int step);
 	bool SlotHasAmmo(int slot) const;
 	void LoadIdealWeaponDef(bool strip);

@@ -215,10 +215,7 @@ void axPlayer::Killed(axEntity *inflictor, axEntity *attacker, int, const axVec3
 	if (!gameLocal.isMultiplayer && !g_testDeath.GetBool()) {
 		physicsObject.SetContents(CONTENTS_CORPSE | CONTENTS_MONSTERCLIP);
 	}
-	for (int &end : inventory.powerUpEndTime) {
-		end = 0;
-	}
-	inventory.powerUpBits = 0;
+	ClearPowerUps();
 	UpdateVisuals();
 }
 

@@ -141,6 +141,13 @@ void axPlayer::Event_HideTip() {
 	HideTip();
 }
 
+void axPlayer::AddLevelTrigger(const char *levelName, const char *triggerName) {
+	if (!levelName || !levelName[0] || !triggerName || !triggerName[0]) {
+		return;
+	}
+	inventory.levelTriggers.Append(axLevelTrigger{levelName, triggerName});
+}
+
 void axPlayer::Event_LevelTrigger() {
 	axStr mapName = gameLocal.GetMapName();
 	mapName.StripPath();

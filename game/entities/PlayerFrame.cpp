@@ -80,6 +80,7 @@ void axPlayer::Think() {
 
 	ComputeFirstPersonView();
 	ComputeRenderView();
+	inventory.UpdateArmorDepletion();
 	if (!spectating && health > 0) {
 		UpdateWeapon();
 	}

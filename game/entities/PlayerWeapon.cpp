@@ -28,14 +28,6 @@ void axPlayer::OnWeaponFired(const axDict &weaponArgs) {
 	playerView.ApplyRecoil(weaponArgs);
 }
 
-float axPlayer::PowerUpModifier(int kind) const {
-	if (!PowerUpActive(0)) {
-		return 1.0f;
-	}
-	static const float berserkFactors[4] = {1.7f, 2.0f, 30.0f, 2.0f};
-	return kind >= 0 && kind < 4 ? berserkFactors[kind] : 1.0f;
-}
-
 axAngles axPlayer::WeaponTurnOffset() const {
 	axAngles result(0.0f, 0.0f, 0.0f);
 	const axWeapon *held = GetWeapon();

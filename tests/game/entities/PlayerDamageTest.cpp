@@ -161,7 +161,7 @@ TEST_F(PlayerDamageTest, LandingsByHowHardTheyHit) {
 TEST_F(PlayerDamageTest, TheHeartBeatsEvery444MsUnderAdrenalineAndStopsAtZero) {
 	StartRoom();
 	Frames(2);
-	player->inventory.powerUpBits |= 1 << 3;
+	player->GivePowerUp(POWERUP_ADRENALINE, 100000);
 	std::vector<int> beats;
 	int last = player->lastBeatTime;
 	for (int i = 0; i < 200; i++) {
