@@ -106,6 +106,8 @@ bool axAnimated::StartRagdoll() {
 }
 
 bool axAnimated::GetPhysicsToSoundTransform(axVec3 &origin, axMat3 &axis) {
+	// Without the joint the sound plays at the entity's origin.
+	origin.Zero();
 	animator.GetJointTransform(soundJoint, gameLocal.time, origin, axis);
 	axis = renderEntity.axis;
 	return true;
@@ -113,7 +115,7 @@ bool axAnimated::GetPhysicsToSoundTransform(axVec3 &origin, axMat3 &axis) {
 
 void axAnimated::DebugAnim(const char *what) const {
 	if (g_debugCinematic.GetBool()) {
-		const char *animName = anim ? animator.AnimFullName(anim) : "";
+		const char *animName = anim ? animator.AnimName(anim) : "";
 		gameLocal.Printf("%d: '%s' %s anim '%s'\n", gameLocal.framenum, GetName(), what, animName ? animName : "");
 	}
 }

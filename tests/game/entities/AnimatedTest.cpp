@@ -5,6 +5,7 @@
 #include "game/entities/Actor.h"
 #include "game/entities/Animated.h"
 #include "game/entities/Projectile.h"
+#include "game/framework/GameCVars.h"
 #include "lib/core/Exception.h"
 #include "tests/game/entities/AFEntityTest.h"
 
@@ -145,6 +146,18 @@ TEST_F(AnimatedTest, TheAnimsEndAfterTheirCyclesAndTriggerTheTargets) {
 		EXPECT_FALSE(ent->IsActivated()) << name;
 		EXPECT_EQ(ent->CurrentAnimIndex(), c.indexAfter) << name;
 	}
+}
+
+TEST_F(AnimatedTest, WithDebugCinematicTheStartAndEndOfEachAnimArePrinted) {
+	axAnimated *ent = Spawn("told", {{"anim", "walk"}});
+	g_debugCinematic.SetBool(true);
+	common->Clear();
+	const int start = gameLocal.time;
+	ent->ProcessEvent(&EV_Activate, static_cast<axEntity *>(nullptr));
+	RunUntil(start + AnimLength(ent, "walk") + 50);
+	g_debugCinematic.SetBool(false);
+	EXPECT_NE(common->printed.find(": 'told' start anim 'walk'\n"), std::string::npos) << common->printed;
+	EXPECT_NE(common->printed.find(": 'told' end anim 'walk'\n"), std::string::npos) << common->printed;
 }
 
 TEST_F(AnimatedTest, AWaitOfZeroActivatesOnTheFirstFrameAndNoneNever) {
