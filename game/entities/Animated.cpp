@@ -85,24 +85,11 @@ int axAnimated::FindAnim(const char *name) const {
 }
 
 bool axAnimated::LoadAF() {
-	const char *fileName = spawnArgs.GetString("ragdoll", nullptr);
-	if (!fileName) {
-		return false;
-	}
-	af.SetAnimator(GetAnimator());
-	return af.Load(this, fileName);
+	return LoadRagdollFigure();
 }
 
 bool axAnimated::StartRagdoll() {
-	if (!af.IsLoaded()) {
-		return false;
-	}
-	if (af.IsActive()) {
-		return true;
-	}
-	GetPhysics()->DisableClip();
-	af.StartFromCurrentPose(spawnArgs.GetInt("velocityTime", "0"));
-	return true;
+	return StartRagdollFigure();
 }
 
 bool axAnimated::GetPhysicsToSoundTransform(axVec3 &origin, axMat3 &axis) {
