@@ -13,11 +13,14 @@
 
 // The player's script events.
 extern const axEventDef EV_Player_SelectWeapon;
+extern const axEventDef EV_Player_HideTip;
 extern const axEventDef EV_Player_LevelTrigger;
 extern const axEventDef EV_Player_ExitTeleporter;
 extern const axEventDef EV_SpectatorTouch;
 
 class axAAS;
+class axAI;
+class axUserInterface;
 class axWeapon;
 class axMaterial;
 class axDeclSkin;
@@ -75,14 +78,50 @@ public:
 	void SpawnFromSpawnSpot();
 	void SpawnToPoint(const axVec3 &origin, const axAngles &angles);
 	void Kill(bool delayRespawn, bool noDamage);
+	// The inventory, health and weapon handed from level to level.
+	void SavePersistentInfo();
+	void RestorePersistentInfo();
 
 	// The frame (PlayerFrame.cpp).
 	void Think() override;
 	void EvaluateControls();
 	void PerformImpulse(int impulse);
-	void UpdateWeapon() {}
-	void UpdateHudFrame() {}
 	void UpdatePowerUps() {}
+
+	// Weapon selection and switching (PlayerWeaponSelect.cpp).
+	void RefreshWeaponHud(bool flash);
+	bool Owns(int slot) const;
+	void SelectWeapon(int slot, bool force);
+	void CycleWeaponNext() { CycleWeapon(1); }
+	void CycleWeaponPrev() { CycleWeapon(-1); }
+	int SlotForWeapon(const char *className) const;
+	void UpdateWeapon();
+	void RequestReload();
+	void FireWeapon();
+	void StopFiring();
+	void AddShotHits(int count) { shotsHit += count; }
+	void DropWeapon(bool died);
+	void CacheWeapons();
+	axUserInterface *ActiveGui() const;
+	void ClearFocus();
+
+	// The HUD, the cross-hair and tips (PlayerHud.cpp).
+	void SetupGuis();
+	void DrawHud(axUserInterface *gui);
+	void FillHudStatus(axUserInterface *gui);
+	int StaminaPercent() const;
+	void FillHudAmmo(axUserInterface *gui);
+	void UpdateHudFrame();
+	void RegisterHit(int time);
+	void ShowTip(const char *title, const char *text, bool autoHide);
+	void HideTip();
+	void RaiseAudioLogIndicator();
+	void LowerAudioLogIndicator();
+
+	// The world GUI or character under the cross-hair, the location (PlayerFocus.cpp).
+	void UpdateGuiFocus();
+	void ForwardGuiMouse(axUserInterface *gui);
+	void UpdateLocation();
 
 	// Movement (PlayerMove.cpp).
 	void AdjustSpeed();
@@ -144,6 +183,21 @@ public:
 	float GetEyeHeight() const { return EyeHeight(); }
 	axWeapon *GetWeapon() const;
 
+	// What the weapon asks of its owner (PlayerWeapon.cpp).
+	void ComputeWeaponViewPose(axVec3 &origin, axMat3 &axis) const;
+	axAngles WeaponTurnOffset() const;
+	axVec3 WeaponLagOffset() const;
+	// The weapon script's "weaponRising" and "weaponLowering": the player's
+	// script enters "RaiseWeapon" or "LowerWeapon" when it has them.
+	void OnWeaponRising();
+	void OnWeaponLowering();
+	void OnWeaponFired(const axDict &weaponArgs);
+	void AddShotsFired(int count) { shotsFired += count; }
+	bool PowerUpActive(int powerUp) const { return (inventory.powerUpBits & (1 << powerUp)) != 0; }
+	float PowerUpModifier(int kind) const;
+	// The highest slot with ammunition that is marked best, else slot 0.
+	void SelectBestWeapon();
+
 	// The 19 script conditions in the order they are bound.
 	enum {
 		AI_FORWARD, AI_BACKWARD, AI_STRAFE_LEFT, AI_STRAFE_RIGHT, AI_ATTACK_HELD, AI_WEAPON_FIRED, AI_JUMP, AI_DEAD,
@@ -167,6 +221,8 @@ public:
 	int previousButtons = 0;
 	int previousCommandFlags = 0;
 	axInventory inventory;
+	// Ammunition limits come from "backpack_max_%s" instead of "max_%s".
+	bool extraAmmo = false;
 	axEntityPtr<axEntity> weapon;
 	int heartRate = 70;
 	axPlayerTransition heartRateTransition;
@@ -244,12 +300,54 @@ public:
 	bool respawning = false;
 	bool isTelefragged = false;
 
+	// Weapon selection and the HUD.
+	int weaponChoiceTime = 0;
+	bool weaponDropped = false;
+	bool weaponCatchUp = false;
+	// The first-person weapon is drawn.
+	bool showGun = true;
+	axStr weaponAnimPrefix;
+	bool objectiveUp = false;
+	axUserInterface *hud = nullptr;
+	axUserInterface *cursorGui = nullptr;
+	axEntityPtr<axEntity> focusGuiEntity;
+	axUserInterface *focusGui = nullptr;
+	axEntityPtr<axAI> focusCharacter;
+	axEntityPtr<axEntity> focusVehicle;
+	int talkCursor = 0;
+	int focusTime = 0;
+	int guiMouseX = 0;
+	int guiMouseY = 0;
+	int aimClient = -1;
+	int lastAimClient = -1;
+	int aimChangeTime = 0;
+	int aimFadeTime = 0;
+	bool aimHighlight = false;
+	int lastHitTime = 0;
+	bool lastHitToggle = false;
+	int lastHitSoundTime = 0;
+	bool healthPulse = false;
+	int shotsFired = 0;
+	int shotsHit = 0;
+	bool lagged = false;
+
 private:
 	int32_t *conditions[NUM_SCRIPT_CONDITIONS] = {};
 	// The conditions of a player whose script object has none of them.
 	int32_t ownConditions[NUM_SCRIPT_CONDITIONS] = {};
 
 	void RecordAcceleration(const axVec3 &dir);
+	void CycleWeapon(int step);
+	bool SlotHasAmmo(int slot) const;
+	void LoadIdealWeaponDef(bool strip);
+	void CombatWeaponThink();
+	void TalkWeaponThink();
+	void GuiWeaponThink();
+	// Switches the script state to the function and runs the script once;
+	// nothing when the player's script lacks it.
+	void SwitchScriptState(const char *funcName);
+	// The player's items, health and the entity's "gui_parm" keys for a GUI newly in focus.
+	void FillFocusGui(axUserInterface *gui, const axEntity *ent);
 
 	void Event_GetButtons();
 	void Event_GetMove();

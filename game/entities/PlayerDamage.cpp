@@ -205,7 +205,10 @@ void axPlayer::Killed(axEntity *inflictor, axEntity *attacker, int, const axVec3
 	StartSound("snd_death", SND_CHANNEL_VOICE, 0, false, nullptr);
 	StopSound(SND_CHANNEL_BODY2, false);
 	flags.takedamage = true;
-	// The weapon's death and drop come with the weapon's definition.
+	if (axWeapon *held = GetWeapon()) {
+		held->OwnerDied();
+	}
+	DropWeapon(true);
 	if (!g_testDeath.GetBool()) {
 		FaceKiller(inflictor, attacker);
 	}

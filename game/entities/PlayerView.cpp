@@ -34,6 +34,14 @@ axScreenBlob *axPlayerView::OldestBlob() {
 	return oldest;
 }
 
+void axPlayerView::ApplyRecoil(const axDict &weaponDef) {
+	const int recoil = weaponDef.GetInt("recoilTime");
+	if (recoil && kickEnd < gameLocal.time) {
+		kickAmount = weaponDef.GetAngles("recoilAngles", "5 0 0");
+		kickEnd = static_cast<int>(static_cast<float>(gameLocal.time) + g_kickTime.GetFloat() * recoil);
+	}
+}
+
 void axPlayerView::ApplyDamageKick(const axVec3 &localKickDir, const axDict *damageDef) {
 	if (lastImpulseTime > 0.0f && static_cast<int>(lastImpulseTime * 1000.0f) + 150 > gameLocal.time) {
 		return;
@@ -172,6 +180,7 @@ void axPlayerView::DrawScene(axUserInterface *hud, const renderView_t *view) {
 				axVec4(blob.texS1, blob.texT1, blob.texS2, blob.texT2), blob.material, axVec4(1.0f, 1.0f, 1.0f, fade));
 		}
 	}
+	owner->DrawHud(hud);
 	const float pulse = static_cast<float>(gameLocal.time - owner->lastArmorPulseTime) / 250.0f;
 	if (pulse > 0.0f && pulse < 1.0f) {
 		DrawFullScreen(armorFlashMaterial, axVec4(1.0f, 1.0f, 1.0f, 1.0f - pulse));

@@ -72,14 +72,14 @@ void Cmd_Give_f(const axCmdArgs &args) {
 	axInventory &inventory = player->inventory;
 	if (giveAll) {
 		player->health = inventory.maxHealth;
-		inventory.weapons = 0xffff;
+		inventory.weaponBits = 0xffff;
 		inventory.armor = inventory.maxArmor;
 		return;
 	}
 	if (!axStr::CompareNoCase(name, "health")) {
 		player->health = inventory.maxHealth;
 	} else if (!axStr::CompareNoCase(name, "weapons")) {
-		inventory.weapons = 0xffff;
+		inventory.weaponBits = 0xffff;
 	} else if (!axStr::CompareNoCase(name, "armor")) {
 		inventory.armor = inventory.maxArmor;
 	} else if (!player->GiveStat(name, args.Argv(2))) {

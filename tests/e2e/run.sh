@@ -1235,6 +1235,56 @@ assert hits == [100, 90, 80, 70], hits
 assert not any("damage:" in l for l in lines[:plate_at]), "hurt before the plate"
 PY
   ;;
+weapon)
+  # The pulse rifle as a player takes and fires it, keys and mouse pushed by
+  # the driver (tests/game/user), one game tic a frame. Beside the rifle on
+  # room A's floor, W walks over it: the script sees it wanted, and the view
+  # model rises into the lower right of the view, empty before. Facing the
+  # west wall, a shot's flash lights the view around the muzzle two frames
+  # after MOUSE1, and a second later the burn darkens the wall where the
+  # shot struck; three more shots change the HUD's clip count.
+  {
+    echo "console setviewpos 112 200 68 0"; echo "frames 10"; echo "console screenshot empty.tga"; echo "frames 3"
+    echo "key 119 down"; echo "frames 18"; echo "key 119 up"; echo "frames 90"
+    echo "console script sys.println(\"wants \" + sys.getEntity(\"player1\").getIdealWeapon())"
+    echo "console screenshot held.tga"; echo "frames 3"
+    echo "console setviewpos 96 384 68 180"; echo "frames 30"; echo "console screenshot aim.tga"; echo "frames 3"
+    echo "button 1 down"; echo "frames 1"; echo "console screenshot flash.tga"; echo "frames 1"; echo "button 1 up"
+    echo "frames 60"; echo "console screenshot burn.tga"; echo "frames 3"
+    for shot in 1 2 3; do echo "button 1 down"; echo "frames 2"; echo "button 1 up"; echo "frames 40"; done
+    echo "console screenshot shots.tga"; echo "frames 3"
+  } > weapon.txt
+  in_window +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1 +map slice \
+    +set developer 1 weapon.txt
+  cp S/brask/*.tga /tmp/hudselect_shots/ 2>/dev/null; cp out.txt /tmp/hudselect_shots/
+  expect_status 0
+  expect_line "weapon_pulse"
+  PYTHONPATH="$support" python3 - S/brask <<'PY' || fail "the captures do not show the rifle taken, its flash, its burn or its count"
+import sys
+from virtual_screen import load
+shot = {name: load(sys.argv[1] + "/" + name + ".tga") for name in ("empty", "held", "aim", "flash", "burn", "shots")}
+def region(image, x0, y0, x1, y1, step=4):
+    return [image(x, y) for y in range(y0, y1, step) for x in range(x0, x1, step)]
+def differ(a, b, box):
+    return sum(1 for p, q in zip(region(a, *box), region(b, *box)) if sum(abs(u - v) for u, v in zip(p, q)) > 30)
+def brightness(image, box):
+    pixels = region(image, *box)
+    return sum(sum(p) for p in pixels) / len(pixels)
+# The view model's place, above the HUD's ammunition panel.
+model = (400, 300, 620, 420)
+assert differ(shot["empty"], shot["held"], model) > 40, differ(shot["empty"], shot["held"], model)
+# The flash lights the view around the muzzle.
+assert brightness(shot["flash"], model) > brightness(shot["aim"], model) + 8, \
+    (brightness(shot["flash"], model), brightness(shot["aim"], model))
+# The burn on the wall where the view faces.
+impact = (300, 220, 340, 260)
+assert brightness(shot["burn"], impact) + 10 < brightness(shot["aim"], impact), \
+    (brightness(shot["burn"], impact), brightness(shot["aim"], impact))
+# The clip's count in the HUD's ammunition panel.
+ammo = (472, 440, 530, 470)
+assert differ(shot["aim"], shot["shots"], (ammo[0], ammo[1], ammo[2], ammo[3])) > 0
+PY
+  ;;
 world-sound)
   # The hum heard where the player stands, as OpenAL Soft's wave writer
   # records it: at (900, 256, 0) in room B, the speaker at y 128 is on the

@@ -275,6 +275,8 @@ void axTestEntity::Event_PartBlocked(axEntity *blocker) {
 void axEntityTest::SetUp() {
 	axPhysicsTest::SetUp();
 	decls.AddDeclFile("def/base.def", ShippedSourceFile("def/base.def"));
+	// The ammunition types every player's inventory reads and writes by name.
+	decls.AddDeclFile("def/ammo.def", ShippedSourceFile("def/ammo.def"));
 	decls.AddDeclFile("def/test.def", "entityDef test_entity { \"spawnclass\" \"axTestEntity\" }\n"
 									  "entityDef test_abstract { \"spawnclass\" \"axEntity\" }\n"
 									  // The least player: no body, no script object.

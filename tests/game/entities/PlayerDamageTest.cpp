@@ -134,6 +134,8 @@ TEST_F(PlayerDamageTest, LandingsByHowHardTheyHit) {
 		StartRoom();
 		Frames(40);
 		g_damageScale.SetFloat(1.0f);
+		// A fresh player's armour would take part of the fall.
+		player->inventory.armor = 0;
 		const int health = player->health;
 		const float speed = static_cast<float>(std::sqrt(c.delta / 0.0001));
 		player->CheckLanding(Origin(), axVec3(0.0f, 0.0f, -speed));

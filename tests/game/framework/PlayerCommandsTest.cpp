@@ -40,7 +40,7 @@ TEST_F(PlayerCommandsTest, TogglesAndUsagesWordForWord) {
 	}
 	// Refused coordinates leave the player where it stood.
 	EXPECT_NEAR(Origin().x, -300.0f, 0.01f);
-	EXPECT_EQ(player->inventory.weapons, 0xffff);
+	EXPECT_EQ(player->inventory.weaponBits, 0xffff);
 }
 
 TEST_F(PlayerCommandsTest, SetviewposNamesTheEyeAndWhereReportsIt) {
