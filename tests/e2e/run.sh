@@ -866,14 +866,15 @@ rows = ["   0: player_vornmarine    axPlayer             player1",
         "  52: weapon_pulse         axItem               pulse_rifle",
         "  53: ammo_cells_small     axItem               cells1",
         "  54: ammo_cells_small     axItem               cells2",
-        "  55: *unknown*            axWeapon             axWeapon__55",
-        "  56: func_static          axStaticEntity       axStaticEntity_func_static_56",
+        "  55: *unknown*            axWeapon             player1_weapon",
+        "  56: *unknown*            axAnimatedEntity     player1_weapon_worldmodel",
+        "  57: func_static          axStaticEntity       axStaticEntity_func_static_57",
         "4094: worldspawn           axWorldspawn         axWorldspawn_worldspawn_4094"]
 lists = text.split(header)[1:]
 assert len(lists) == 3, text
 first = lists[0].splitlines()
 assert first[:len(rows)] == rows, first
-assert first[len(rows)] == "...27 entities", first
+assert first[len(rows)] == "...28 entities", first
 lights = lists[1].splitlines()
 assert lights[:3] == rows[2:4] + ["...2 entities"], lights
 assert lists[2].splitlines()[0] == "...0 entities", lists[2]
