@@ -1,5 +1,7 @@
 #include "game/entities/Animated.h"
 
+#include <algorithm>
+
 #include "game/GameLocal.h"
 #include "game/entities/Actor.h"
 #include "game/framework/GameCVars.h"
@@ -31,10 +33,6 @@ CLASS_DECLARATION(axAFEntity_Gibbable, axAnimated)
 	EVENT(EV_LaunchMissiles, axAnimated::Event_LaunchMissiles)
 	EVENT(EV_LaunchMissilesUpdate, axAnimated::Event_LaunchMissilesUpdate)
 END_CLASS
-
-axAnimated::axAnimated() = default;
-
-axAnimated::~axAnimated() = default;
 
 void axAnimated::Spawn() {
 	const char *jointName = spawnArgs.GetString("sound_bone", "origin");
@@ -227,7 +225,7 @@ void axAnimated::Restore(axRestoreGame *savefile) {
 	savefile->ReadInt(spawnId);
 	activator.SetSpawnId(spawnId);
 	savefile->ReadBool(activated);
-	if (numAnims < 0 || currentAnimIndex < 0 || currentAnimIndex > numAnims) {
+	if (currentAnimIndex < 0 || currentAnimIndex > std::max(numAnims, 0)) {
 		savefile->Error("axAnimated '%s': animation %d of %d", GetName(), currentAnimIndex, numAnims);
 	}
 	if (anim < 0 || anim >= animator.NumAnims()) {
