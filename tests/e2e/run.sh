@@ -869,13 +869,14 @@ rows = ["   0: player_vornmarine    axPlayer             player1",
         "  53: ammo_cells_small     axItem               cells1",
         "  54: ammo_cells_small     axItem               cells2",
         "  55: *unknown*            axWeapon             player1_weapon",
-        "  56: func_static          axStaticEntity       axStaticEntity_func_static_56",
+        "  56: *unknown*            axAnimatedEntity     player1_weapon_worldmodel",
+        "  57: func_static          axStaticEntity       axStaticEntity_func_static_57",
         "4094: worldspawn           axWorldspawn         axWorldspawn_worldspawn_4094"]
 lists = text.split(header)[1:]
 assert len(lists) == 3, text
 first = lists[0].splitlines()
 assert first[:len(rows)] == rows, first
-assert first[len(rows)] == "...27 entities", first
+assert first[len(rows)] == "...28 entities", first
 lights = lists[1].splitlines()
 assert lights[:3] == rows[2:4] + ["...2 entities"], lights
 assert lists[2].splitlines()[0] == "...0 entities", lists[2]
@@ -902,15 +903,16 @@ testmodel)
   for shot in empty walk1 walk2 skeleton; do shots+=("$(find S -name "$shot.tga")"); done
   PYTHONPATH="$support" python3 "$support/test_model_view.py" walk "${shots[@]}" || fail "the test model is not shown walking"
   # The slice holds the player's body (the figure's five animations and the
-  # player's five poses), the pulse rifle's five, and its two vorns on the
-  # ledge: monster_vorn's eight, vorn_volley's idle and pain once more. The
+  # player's five poses) and its two vorns on the ledge: monster_vorn's
+  # eight, vorn_volley's idle and pain once more; the pulse rifle's five
+  # come when the player takes it. The
   # test model's definition is monster_vorn's, loaded already: it adds no
   # animation, and the level's end removes the test model.
   windowed +set r_multiSamples 0 +map slice +wait 5 +listAnims +testModel monster_vorn +listAnims +quit
   expect_status 0
   tr -d '\r' < out.txt | grep -a "memory used in [0-9]* anims" > totals.txt
-  sed -n 1p totals.txt | grep -aqE "^[0-9]+ memory used in 18 anims$" || fail "the bare slice has not its anims: $(cat totals.txt)"
-  sed -n 2p totals.txt | grep -aqE "^[0-9]+ memory used in 18 anims$" || fail "the test model added anims"
+  sed -n 1p totals.txt | grep -aqE "^[0-9]+ memory used in 13 anims$" || fail "the bare slice has not its anims: $(cat totals.txt)"
+  sed -n 2p totals.txt | grep -aqE "^[0-9]+ memory used in 13 anims$" || fail "the test model added anims"
   for anim in idle pain; do
     grep -aqE "^ +[0-9]+ bytes : +3 refs : models/md5/monsters/vorn/$anim.md5anim$" out.txt || fail "$anim is not listed"
   done
