@@ -92,8 +92,8 @@ TEST_F(GameLocalFrameTest, TeamMastersThinkFirstAndRemovalsDuringThinksAreSafe) 
 	axThinkTestEntity *b = Thinker("b");
 	axThinkTestEntity *c = Thinker("c");
 	axThinkTestEntity *d = Thinker("d");
-	// The player thinks every frame; its weapon stays in the list though the
-	// player presents it.
+	// The player thinks every frame; its weapon, which the player presents,
+	// waits in the list behind it.
 	EXPECT_EQ(ActiveOrder(), "player1 player1_weapon a b c d");
 	b->Bind(d, false);
 	gameLocal.sortTeamMasters = true;
