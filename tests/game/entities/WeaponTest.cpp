@@ -14,6 +14,7 @@
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
 #include "lib/core/Exception.h"
+#include "renderer/Material.h"
 #include "tests/game/SaveStreams.h"
 #include "tests/game/entities/FxTest.h"
 #include "tests/support/PulseRifle.h"
@@ -34,6 +35,9 @@ const char WEAPON_DEFS[] =
 	"entityDef projectile_barrel { \"inherit\" \"projectile_weapontest\" \"launchFromBarrel\" \"1\" }\n"
 	"entityDef weapon_barrel { \"inherit\" \"weapon_test\" \"def_projectile\" \"projectile_barrel\" }\n"
 	"entityDef weapon_rifle_barrel { \"inherit\" \"weapon_rifle\" \"def_projectile\" \"projectile_barrel\" }\n"
+	"entityDef melee_test { \"push\" \"100\" \"snd_miss\" \"tone\" }\n"
+	"entityDef weapon_melee { \"inherit\" \"weapon_test\" \"def_melee\" \"melee_test\" \"melee_distance\" \"64\" }\n"
+	"entityDef weapon_nomelee { \"inherit\" \"weapon_test\" \"def_melee\" \"melee_gone\" }\n"
 	"entityDef weapon_noclip { \"inherit\" \"weapon_test\" \"clipSize\" \"0\" }\n"
 	"entityDef weapon_unlimited { \"inherit\" \"weapon_test\" \"ammoType\" \"\" \"clipSize\" \"0\" }\n"
 	"entityDef weapon_power { \"inherit\" \"weapon_test\" \"powerAmmo\" \"1\" }\n"
@@ -421,6 +425,47 @@ TEST_F(WeaponTest, AShotFromTheBarrelStartsAtTheViewWithoutABarrelJoint) {
 		const axVec3 expected = hasBarrel ? barrel : player->firstPersonOrigin;
 		EXPECT_EQ(hasBarrel, std::string(def) == "weapon_rifle_barrel");
 		EXPECT_NEAR((weapon->GetMuzzleOrigin() - expected).Length(), 0.0f, 1e-4f) << def;
+	}
+}
+
+TEST_F(WeaponTest, AMeleeSwingHurtsAndPushesWhatItReachesAndMissesWithItsSound) {
+	EXPECT_EQ(ErrorOf([&] { weapon->GetWeaponDef("weapon_nomelee", -1); }), "Unknown melee 'melee_gone'");
+	axTestEntity *target = SpawnTest("target", {{"origin", "40 0 48"}, {"size", "32 32 32"}});
+	target->flags.takedamage = true;
+	target->GetPhysics()->SetContents(CONTENTS_SOLID);
+	weapon->GetWeaponDef("weapon_melee", -1);
+	weapon->PresentWeapon(false);
+	const struct {
+		bool berserk;
+		float x;
+		int hit;
+		float scale;
+		float push;
+	} cases[] = {
+		{false, 40.0f, 1, 1.0f, 100.0f},
+		// Berserk reaches twice as far, hurts thirty times and pushes 1.7 times.
+		{true, 100.0f, 1, 30.0f, 170.0f},
+		{false, 100.0f, 0, 0.0f, 0.0f},
+	};
+	for (const auto &c : cases) {
+		player->inventory.powerUpBits = c.berserk ? 1 : 0;
+		target->SetOrigin(axVec3(c.x, 0.0f, 48.0f));
+		target->damageScales.clear();
+		target->impulses.clear();
+		const size_t sounds = StartedSounds().size();
+		EXPECT_EQ(weapon->Melee(), c.hit) << c.x;
+		if (c.hit) {
+			ASSERT_EQ(target->damageScales.size(), 1u);
+			EXPECT_EQ(target->damageScales[0], c.scale);
+			ASSERT_EQ(target->impulses.size(), 1u);
+			EXPECT_NEAR((target->impulses[0] - axVec3(c.push, 0.0f, 0.0f)).Length(), 0.0f, 1e-3f);
+		} else {
+			EXPECT_TRUE(target->damageScales.empty());
+		}
+		// The miss sound plays unless something else was chosen.
+		const std::vector<std::string> started = StartedSounds();
+		ASSERT_EQ(started.size(), sounds + 1) << c.x;
+		EXPECT_EQ(started.back(), "tone");
 	}
 }
 
