@@ -61,6 +61,7 @@ const char WEAPON_SCRIPT[] = "object weapon_test {\n"
 							 "	boolean WEAPON_NETENDRELOAD; boolean WEAPON_NETFIRING; boolean WEAPON_RAISEWEAPON;\n"
 							 "	boolean WEAPON_LOWERWEAPON; float runs;\n"
 							 "	void init(); void Idle(); void Loop(); void Fire(); void fire(); void Fireball(); void OwnerDied();\n"
+							 "	void EnterCinematic(); void ExitCinematic();\n"
 							 "};\n"
 							 "void weapon_test::init() { weaponState(\"Idle\", 0); }\n"
 							 "void weapon_test::Idle() { while (1) { sys.waitFrame(); } }\n"
@@ -69,6 +70,8 @@ const char WEAPON_SCRIPT[] = "object weapon_test {\n"
 							 "void weapon_test::fire() { }\n"
 							 "void weapon_test::Fireball() { }\n"
 							 "void weapon_test::OwnerDied() { }\n"
+							 "void weapon_test::EnterCinematic() { while (1) { sys.waitFrame(); } }\n"
+							 "void weapon_test::ExitCinematic() { weaponState(\"Idle\", 0); }\n"
 							 "object weapon_noflag {\n"
 							 "	boolean WEAPON_ATTACK; boolean WEAPON_RELOAD; boolean WEAPON_NETRELOAD;\n"
 							 "	boolean WEAPON_NETENDRELOAD; boolean WEAPON_RAISEWEAPON; boolean WEAPON_LOWERWEAPON;\n"
@@ -357,6 +360,34 @@ TEST_F(WeaponTest, ALoweringStartedDuringARaiseTurnsRoundWhereTheRaiseStood) {
 	// Ready status, yet lowered: not ready.
 	weapon->ProcessEvent(&EV_Weapon_WeaponReady);
 	EXPECT_FALSE(weapon->IsReady());
+}
+
+TEST_F(WeaponTest, ACinematicQuietsLowersAndHidesTheWeaponUntilItEnds) {
+	weapon->GetWeaponDef("weapon_test", -1);
+	weapon->Show();
+	weapon->Raise();
+	weapon->BeginAttack();
+	weapon->EnterCinematic();
+	EXPECT_EQ(weapon->GetState(), std::string("EnterCinematic"));
+	for (int i = 0; i < axWeapon::NUM_FLAGS; i++) {
+		EXPECT_FALSE(weapon->Flag(i)) << axWeapon::flagNames[i];
+	}
+	EXPECT_TRUE(weapon->IsLowered());
+	// Down at the end of the lowering, then hidden.
+	weapon->PresentWeapon(false);
+	EXPECT_FALSE(weapon->IsHidden());
+	gameLocal.time += 300;
+	weapon->PresentWeapon(false);
+	EXPECT_TRUE(weapon->IsHidden());
+
+	weapon->ExitCinematic();
+	EXPECT_EQ(weapon->GetState(), std::string("ExitCinematic"));
+	EXPECT_FALSE(weapon->IsHidden());
+	EXPECT_FALSE(weapon->IsLowered());
+	gameLocal.time += 300;
+	weapon->PresentWeapon(false);
+	EXPECT_FLOAT_EQ(weapon->GetHideOffset(), 0.0f);
+	EXPECT_FALSE(weapon->IsHidden());
 }
 
 TEST_F(WeaponTest, TheCrosshairShowsOnlyWhileTheWeaponIsInHand) {
