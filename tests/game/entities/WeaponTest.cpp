@@ -38,6 +38,9 @@ const char WEAPON_DEFS[] =
 	"entityDef melee_test { \"push\" \"100\" \"snd_miss\" \"tone\" }\n"
 	"entityDef weapon_melee { \"inherit\" \"weapon_test\" \"def_melee\" \"melee_test\" \"melee_distance\" \"64\" }\n"
 	"entityDef weapon_nomelee { \"inherit\" \"weapon_test\" \"def_melee\" \"melee_gone\" }\n"
+	"entityDef projectile_instanthit { \"inherit\" \"projectile_weapontest\" \"net_instanthit\" \"1\" "
+	"\"snd_impact\" \"tone\" \"mtr_detonate\" \"textures/decals/pulse_burn\" }\n"
+	"entityDef weapon_instanthit { \"inherit\" \"weapon_test\" \"def_projectile\" \"projectile_instanthit\" }\n"
 	"entityDef weapon_noclip { \"inherit\" \"weapon_test\" \"clipSize\" \"0\" }\n"
 	"entityDef weapon_unlimited { \"inherit\" \"weapon_test\" \"ammoType\" \"\" \"clipSize\" \"0\" }\n"
 	"entityDef weapon_power { \"inherit\" \"weapon_test\" \"powerAmmo\" \"1\" }\n"
@@ -539,18 +542,28 @@ TEST_F(WeaponTest, ASpreadOfZeroFiresAlongTheViewAndStillDrawsTwice) {
 	}
 }
 
-TEST_F(WeaponTest, AClientTracesInstantHitsOnlyInMultiplayer) {
-	weapon->GetWeaponDef("weapon_test", -1);
-	weapon->Show();
-	const int before = Count(axProjectile::Type);
-	const int queued = axEvent::NumQueuedEvents();
+TEST_F(WeaponTest, AClientTracesInstantHitsForTheirLookAndLeavesTheShotToTheServer) {
+	Spawn<axWorldspawn>(ENTITYNUM_WORLD, "world");
 	gameLocal.isMultiplayer = true;
 	gameLocal.isClient = true;
-	weapon->LaunchProjectiles(1, 0.0f, 0.0f, 1.0f, 1.0f);
-	// The server's shot: none here, and the client's clip is the server's to count.
-	EXPECT_EQ(Count(axProjectile::Type), before);
-	EXPECT_EQ(weapon->AmmoInClip(), 8);
-	EXPECT_EQ(axEvent::NumQueuedEvents(), queued);
+	for (const char *def : {"weapon_test", "weapon_instanthit"}) {
+		const bool instant = std::string(def) == "weapon_instanthit";
+		weapon->GetWeaponDef(def, 8);
+		weapon->PresentWeapon(false);
+		weapon->Show();
+		const int before = Count(axProjectile::Type);
+		const int queued = axEvent::NumQueuedEvents();
+		const size_t sounds = StartedSounds().size();
+		const size_t decals = renderWorld.decals.size();
+		weapon->LaunchProjectiles(1, 0.0f, 0.0f, 1.0f, 1.0f);
+		// The server's shot: none here, and the clip is the server's to count.
+		EXPECT_EQ(Count(axProjectile::Type), before) << def;
+		EXPECT_EQ(weapon->AmmoInClip(), 8) << def;
+		EXPECT_EQ(axEvent::NumQueuedEvents(), queued) << def;
+		// A hit-scan shot's impact on the wall ahead, for the look of it.
+		EXPECT_EQ(StartedSounds().size(), sounds + (instant ? 1 : 0)) << def;
+		EXPECT_EQ(renderWorld.decals.size() > decals, instant) << def;
+	}
 }
 
 TEST_F(WeaponTest, TheFireAndImpactSoundsPlay) {
