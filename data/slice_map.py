@@ -165,12 +165,13 @@ def world_logic(first):
 
 
 def animated(first):
-    """On room B's ledge two vorns for scripted scenes: one walking in place,
-    its side to the doorway; one facing room A that fires a volley of pulse
-    shots each time it is triggered (its fire animation calls the level
-    script's slice_volley object)."""
+    """On room B's ledge two vorns for scripted scenes: one walking in place
+    in the corner away from the speaker's far side, its side to the doorway;
+    one facing room A that fires a volley of pulse shots each time it is
+    triggered (its fire animation calls the level script's slice_volley
+    object)."""
     out = entity(first, [("classname", "func_animate"), ("name", "animate_walker"), ("model", "monster_vorn"),
-                         ("origin", "960 352 64"), ("angle", "90"), ("start_anim", "walk")])
+                         ("origin", "960 64 64"), ("angle", "90"), ("start_anim", "walk")])
     out += entity(first + 1, [("classname", "func_animate"), ("name", "animate_volley"), ("model", "vorn_volley"),
                               ("origin", "960 160 64"), ("angle", "180"), ("anim", "fire"),
                               ("scriptobject", "slice_volley"), ("snd_missile", "pulse_fire")])

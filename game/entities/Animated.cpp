@@ -1,5 +1,7 @@
 #include "game/entities/Animated.h"
 
+#include <algorithm>
+
 #include "game/GameLocal.h"
 #include "game/entities/Actor.h"
 #include "game/framework/GameCVars.h"
@@ -31,10 +33,6 @@ CLASS_DECLARATION(axAFEntity_Gibbable, axAnimated)
 	EVENT(EV_LaunchMissiles, axAnimated::Event_LaunchMissiles)
 	EVENT(EV_LaunchMissilesUpdate, axAnimated::Event_LaunchMissilesUpdate)
 END_CLASS
-
-axAnimated::axAnimated() = default;
-
-axAnimated::~axAnimated() = default;
 
 void axAnimated::Spawn() {
 	const char *jointName = spawnArgs.GetString("sound_bone", "origin");
@@ -85,27 +83,16 @@ int axAnimated::FindAnim(const char *name) const {
 }
 
 bool axAnimated::LoadAF() {
-	const char *fileName = spawnArgs.GetString("ragdoll", nullptr);
-	if (!fileName) {
-		return false;
-	}
-	af.SetAnimator(GetAnimator());
-	return af.Load(this, fileName);
+	return LoadRagdollFigure();
 }
 
 bool axAnimated::StartRagdoll() {
-	if (!af.IsLoaded()) {
-		return false;
-	}
-	if (af.IsActive()) {
-		return true;
-	}
-	GetPhysics()->DisableClip();
-	af.StartFromCurrentPose(spawnArgs.GetInt("velocityTime", "0"));
-	return true;
+	return StartRagdollFigure();
 }
 
 bool axAnimated::GetPhysicsToSoundTransform(axVec3 &origin, axMat3 &axis) {
+	// Without the joint the sound plays at the entity's origin.
+	origin.Zero();
 	animator.GetJointTransform(soundJoint, gameLocal.time, origin, axis);
 	axis = renderEntity.axis;
 	return true;
@@ -113,7 +100,7 @@ bool axAnimated::GetPhysicsToSoundTransform(axVec3 &origin, axMat3 &axis) {
 
 void axAnimated::DebugAnim(const char *what) const {
 	if (g_debugCinematic.GetBool()) {
-		const char *animName = anim ? animator.AnimFullName(anim) : "";
+		const char *animName = anim ? animator.AnimName(anim) : "";
 		gameLocal.Printf("%d: '%s' %s anim '%s'\n", gameLocal.framenum, GetName(), what, animName ? animName : "");
 	}
 }
@@ -238,7 +225,7 @@ void axAnimated::Restore(axRestoreGame *savefile) {
 	savefile->ReadInt(spawnId);
 	activator.SetSpawnId(spawnId);
 	savefile->ReadBool(activated);
-	if (numAnims < 0 || currentAnimIndex < 0 || currentAnimIndex > numAnims) {
+	if (currentAnimIndex < 0 || currentAnimIndex > std::max(numAnims, 0)) {
 		savefile->Error("axAnimated '%s': animation %d of %d", GetName(), currentAnimIndex, numAnims);
 	}
 	if (anim < 0 || anim >= animator.NumAnims()) {

@@ -17,9 +17,6 @@ class axAnimated : public axAFEntity_Gibbable {
 	CLASS_PROTOTYPE(axAnimated);
 
 public:
-	axAnimated();
-	~axAnimated() override;
-
 	void Spawn();
 	void Save(axSaveGame *savefile) const;
 	void Restore(axRestoreGame *savefile);

@@ -262,6 +262,8 @@ private:
 	// Starts the idle hum on the body channel.
 	void StartHum();
 	void PlayAnimOn(int channel, const char *animname, bool cycle);
+	// The view and world models' custom skin.
+	void SetSkinOfBoth(const axDeclSkin *skin);
 	// Nozzle glow, smoke, flash and GUI lights of the frame (WeaponLights.cpp).
 	void UpdateFrameEffects(bool showViewModel);
 

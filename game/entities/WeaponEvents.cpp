@@ -1,6 +1,7 @@
 // The weapon's script events: what its script calls on it.
 
 #include "framework/DeclManager.h"
+#include "framework/DeclSkin.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/entities/Weapon.h"
@@ -211,6 +212,14 @@ bool axWeapon::ClientReceiveEvent(int event, int time, const axBitMsg &msg) {
 	case EVENT_ENDRELOAD:
 		SetFlag(FLAG_NETENDRELOAD, true);
 		return true;
+	case EVENT_CHANGESKIN: {
+		// An index this machine lacks gives no skin.
+		const int index = gameLocal.ClientRemapDecl(DECL_SKIN, msg.ReadLong());
+		const axDeclSkin *skin =
+			index == -1 ? nullptr : static_cast<const axDeclSkin *>(declManager->DeclByIndex(DECL_SKIN, index));
+		SetSkinOfBoth(skin);
+		return true;
+	}
 	default:
 		// Past the entity's own numbers the animated entity's damage effect
 		// is not the weapon's.
@@ -277,13 +286,25 @@ void axWeapon::Event_AnimDone(int, int blend) {
 	axThread::ReturnInt(animDoneTime - blend * 1000 / 24 <= gameLocal.time ? 1 : 0);
 }
 
-void axWeapon::Event_SetSkin(const char *skinname) {
-	const axDeclSkin *skin = skinname && skinname[0] ? declManager->FindSkin(skinname) : nullptr;
+void axWeapon::SetSkinOfBoth(const axDeclSkin *skin) {
 	renderEntity.overrideSkin = skin;
 	UpdateVisuals();
 	if (axAnimatedEntity *model = GetWorldModel()) {
 		model->renderEntity.overrideSkin = skin;
 		model->UpdateVisuals();
+	}
+}
+
+void axWeapon::Event_SetSkin(const char *skinname) {
+	const axDeclSkin *skin = skinname && skinname[0] ? declManager->FindSkin(skinname) : nullptr;
+	SetSkinOfBoth(skin);
+	if (gameLocal.isServer) {
+		uint8_t buffer[4];
+		axBitMsg msg;
+		msg.Init(buffer, sizeof(buffer));
+		msg.BeginWriting();
+		msg.WriteLong(skin ? gameLocal.ServerRemapDecl(-1, DECL_SKIN, skin->Index()) : -1);
+		ServerSendEvent(EVENT_CHANGESKIN, &msg, false, -1);
 	}
 }
 

@@ -672,11 +672,11 @@ PY
   ;;
 slice-animated)
   # The slice's walking vorn on the ledge seen from room B's floor (eye
-  # 620 352 68, yaw 0, fov 90 at 4:3), its side to the player: its legs move
+  # 620 64 68, yaw 0, fov 90 at 4:3), its side to the player: its legs move
   # between two captures half a stride apart while the wall above it stays;
   # the other vorn, triggered, fires its volley.
   windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +set com_fixedTic 1 +map slice \
-    +wait 10 +script "\$player1.setOrigin('620 352 0');" +wait 5 +screenshot walk1.tga +wait 31 \
+    +wait 10 +script "\$player1.setOrigin('620 64 0');" +wait 5 +screenshot walk1.tga +wait 31 \
     +screenshot walk2.tga +trigger animate_volley +wait 20 +quit
   expect_status 0
   for line in "Wrote walk1.tga" "Wrote walk2.tga" "slice: volley"; do
@@ -687,18 +687,18 @@ slice-animated)
 import sys
 from virtual_screen import load
 walk1, walk2 = (load(path) for path in sys.argv[1:3])
-eye = (620.0, 352.0, 68.0)
+eye = (620.0, 64.0, 68.0)
 def screen(x, y, z):
     f, l, u = x - eye[0], y - eye[1], z - eye[2]
     return int(320 - 320 * l / f), int(240 - 320 * u / f)
 def region(z0, z1, half):
-    (left, bottom), (right, top) = screen(960, 352 + half, z0), screen(960, 352 - half, z1)
+    (left, bottom), (right, top) = screen(960, 64 + half, z0), screen(960, 64 - half, z1)
     return [(x, y) for x in range(left, right) for y in range(top, bottom)]
 legs, wall = region(64, 98, 24), region(200, 240, 24)
 def changed(a, b, points):
     return sum(1 for x, y in points if max(abs(p - q) for p, q in zip(a(x, y), b(x, y))) > 24)
 # The figure stands out from the ledge's wall behind it.
-figure = sum(1 for x, y in legs if max(abs(p - q) for p, q in zip(walk1(x, y), walk1(x, screen(960, 352, 200)[1]))) > 24)
+figure = sum(1 for x, y in legs if max(abs(p - q) for p, q in zip(walk1(x, y), walk1(x, screen(960, 64, 200)[1]))) > 24)
 assert figure > 50, figure
 assert changed(walk1, walk2, legs) > 50, (changed(walk1, walk2, legs), len(legs))
 assert changed(walk1, walk2, wall) == 0, changed(walk1, walk2, wall)
@@ -730,7 +730,8 @@ PY
   ;;
 show-triggers)
   # g_showTriggers draws the trigger volumes in orange: the door's trigger
-  # before the doorway shows from the start, where it did not before.
+  # before the doorway shows from the start, where it did not before, and
+  # the pickup volumes of room A's rifle and cells on the floor before it.
   windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 10 +screenshot plain.tga \
     +g_showTriggers 1 +wait 5 +screenshot shown.tga +quit
   expect_status 0
@@ -745,10 +746,11 @@ def orange(p):
 drawn = [(x, y) for y in range(height) for x in range(width) if orange(shown(x, y)) and not orange(plain(x, y))]
 assert len(drawn) > 50, len(drawn)
 # The door's trigger before the doorway, left of the view's middle around
-# the pillar's edge, about eye height.
-xs, ys = [x for x, _ in drawn], [y for _, y in drawn]
-assert width * 0.2 < min(xs) and max(xs) < width * 0.5, (min(xs), max(xs))
-assert height * 0.3 < min(ys) and max(ys) < height * 0.7, (min(ys), max(ys))
+# the pillar's edge, about eye height; the items lie below the horizon.
+door = set((x, y) for x, y in drawn if width * 0.2 < x < width * 0.5 and height * 0.3 < y < height * 0.66)
+assert len(door) > 50, len(door)
+items = [(x, y) for x, y in drawn if (x, y) not in door]
+assert len(items) > 50 and all(y > height * 0.66 for _, y in items), (len(items), min(y for _, y in items))
 PY
   ;;
 slice-crate)
@@ -866,14 +868,15 @@ rows = ["   0: player_vornmarine    axPlayer             player1",
         "  52: weapon_pulse         axItem               pulse_rifle",
         "  53: ammo_cells_small     axItem               cells1",
         "  54: ammo_cells_small     axItem               cells2",
-        "  55: *unknown*            axWeapon             axWeapon__55",
-        "  56: func_static          axStaticEntity       axStaticEntity_func_static_56",
+        "  55: *unknown*            axWeapon             player1_weapon",
+        "  56: *unknown*            axAnimatedEntity     player1_weapon_worldmodel",
+        "  57: func_static          axStaticEntity       axStaticEntity_func_static_57",
         "4094: worldspawn           axWorldspawn         axWorldspawn_worldspawn_4094"]
 lists = text.split(header)[1:]
 assert len(lists) == 3, text
 first = lists[0].splitlines()
 assert first[:len(rows)] == rows, first
-assert first[len(rows)] == "...27 entities", first
+assert first[len(rows)] == "...28 entities", first
 lights = lists[1].splitlines()
 assert lights[:3] == rows[2:4] + ["...2 entities"], lights
 assert lists[2].splitlines()[0] == "...0 entities", lists[2]
@@ -899,17 +902,21 @@ testmodel)
   shots=()
   for shot in empty walk1 walk2 skeleton; do shots+=("$(find S -name "$shot.tga")"); done
   PYTHONPATH="$support" python3 "$support/test_model_view.py" walk "${shots[@]}" || fail "the test model is not shown walking"
-  # The slice alone holds the player's body: the figure's five animations
-  # and the player's five poses, one reference each (its definition's). The
-  # test model's definition adds the figure's two poses for the ragdoll and
-  # the leg IK, its blink and a second reference to the five it shares, and the
-  # level's end removes the test model.
+  # The slice holds the player's body (the figure's five animations and the
+  # player's five poses) and its two vorns on the ledge: monster_vorn's
+  # eight, vorn_volley's idle and pain once more; the pulse rifle's five
+  # come when the player takes it. The
+  # test model's definition is monster_vorn's, loaded already: it adds no
+  # animation, and the level's end removes the test model.
   windowed +set r_multiSamples 0 +map slice +wait 5 +listAnims +testModel monster_vorn +listAnims +quit
   expect_status 0
   tr -d '\r' < out.txt | grep -a "memory used in [0-9]* anims" > totals.txt
-  sed -n 1p totals.txt | grep -aqE "^[0-9]+ memory used in 10 anims$" || fail "the bare slice has not the player's anims: $(cat totals.txt)"
-  sed -n 2p totals.txt | grep -aqE "^[0-9]+ memory used in 13 anims$" || fail "no total of thirteen anims"
-  for anim in idle walk run pain death; do
+  sed -n 1p totals.txt | grep -aqE "^[0-9]+ memory used in 13 anims$" || fail "the bare slice has not its anims: $(cat totals.txt)"
+  sed -n 2p totals.txt | grep -aqE "^[0-9]+ memory used in 13 anims$" || fail "the test model added anims"
+  for anim in idle pain; do
+    grep -aqE "^ +[0-9]+ bytes : +3 refs : models/md5/monsters/vorn/$anim.md5anim$" out.txt || fail "$anim is not listed"
+  done
+  for anim in walk run death; do
     grep -aqE "^ +[0-9]+ bytes : +2 refs : models/md5/monsters/vorn/$anim.md5anim$" out.txt || fail "$anim is not listed"
   done
   for anim in af_pose ik_pose blink; do

@@ -5,6 +5,7 @@
 #include "game/entities/Actor.h"
 #include "game/entities/Animated.h"
 #include "game/entities/Projectile.h"
+#include "game/framework/GameCVars.h"
 #include "lib/core/Exception.h"
 #include "tests/game/entities/AFEntityTest.h"
 
@@ -145,6 +146,18 @@ TEST_F(AnimatedTest, TheAnimsEndAfterTheirCyclesAndTriggerTheTargets) {
 		EXPECT_FALSE(ent->IsActivated()) << name;
 		EXPECT_EQ(ent->CurrentAnimIndex(), c.indexAfter) << name;
 	}
+}
+
+TEST_F(AnimatedTest, WithDebugCinematicTheStartAndEndOfEachAnimArePrinted) {
+	axAnimated *ent = Spawn("told", {{"anim", "walk"}});
+	g_debugCinematic.SetBool(true);
+	common->Clear();
+	const int start = gameLocal.time;
+	ent->ProcessEvent(&EV_Activate, static_cast<axEntity *>(nullptr));
+	RunUntil(start + AnimLength(ent, "walk") + 50);
+	g_debugCinematic.SetBool(false);
+	EXPECT_NE(common->printed.find(": 'told' start anim 'walk'\n"), std::string::npos) << common->printed;
+	EXPECT_NE(common->printed.find(": 'told' end anim 'walk'\n"), std::string::npos) << common->printed;
 }
 
 TEST_F(AnimatedTest, AWaitOfZeroActivatesOnTheFirstFrameAndNoneNever) {
@@ -313,6 +326,43 @@ TEST_F(AnimatedTest, ASaveRestoresTheSequenceAndTheActivator) {
 	ASSERT_EQ(again.size(), 1u);
 	EXPECT_TRUE(static_cast<axAnimated *>(again[0])->IsActivated());
 	EXPECT_EQ(static_cast<axAnimated *>(again[0])->NumAnims(), 0);
+}
+
+TEST_F(AnimatedTest, ARestoreRefusesAnAnimOrJointTheModelLacks) {
+	// A blend of 0x12345 frames marks the record in the save.
+	const struct {
+		int offset;
+		int value;
+		const char *error;
+	} cases[] = {
+		{-12, 3, "axAnimated 'marked': animation 3 of 2"},
+		{-4, 99, "axAnimated 'marked': no animation 99"},
+		{4, 99, "axAnimated 'marked': no joint 99"},
+	};
+	for (const auto &c : cases) {
+		axAnimated *ent = Spawn("marked", {{"num_anims", "2"}, {"anim1", "idle"}, {"anim2", "walk"},
+											  {"blend_in", "74565"}});
+		ent->ProcessEvent(&EV_Activate, static_cast<axEntity *>(nullptr));
+		std::string bytes = SaveObjects({ent});
+		const int number = ent->entityNumber, spawnId = gameLocal.spawnIds[number];
+		delete ent;
+		gameLocal.spawnIds[number] = spawnId;
+		const size_t mark = bytes.find(std::string("\x45\x23\x01\x00", 4));
+		ASSERT_NE(mark, std::string::npos);
+		for (int i = 0; i < 4; i++) {
+			bytes[mark + c.offset + i] = static_cast<char>((c.value >> (8 * i)) & 0xff);
+		}
+		std::string error;
+		try {
+			for (axClass *obj : LoadObjects(bytes)) {
+				delete obj;
+			}
+		} catch (const axException &e) {
+			error = e.GetError();
+		}
+		EXPECT_EQ(error, c.error);
+		axEvent::ClearEventList();
+	}
 }
 
 }  // namespace

@@ -226,3 +226,17 @@ TEST_F(PlayerWeaponTest, TheHudMarksOwnedSlotsAndTheWantedOne) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayerWeaponTest, AWantedSlotThePlayerDoesNotOwnIsNotTakenInHand) {
+	Own({});
+	player->idealWeapon = 1;
+	Frames(3);
+	ASSERT_NE(player->GetWeapon(), nullptr);
+	EXPECT_FALSE(player->GetWeapon()->IsLinked());
+	EXPECT_EQ(player->currentWeapon, -1);
+	EXPECT_TRUE(common->errors.empty());
+}
+
+} // namespace

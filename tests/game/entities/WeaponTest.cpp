@@ -3,6 +3,8 @@
 
 #include "collision/CollisionModelManager.h"
 #include "framework/DeclManager.h"
+#include "framework/DeclSkin.h"
+#include "lib/core/BitMsg.h"
 #include "game/entities/Debris.h"
 #include "game/entities/Player.h"
 #include "game/entities/Projectile.h"
@@ -29,6 +31,11 @@ const char WEAPON_DEFS[] =
 	"\"ammoRequired\" \"1\" \"clipSize\" \"8\" \"lowAmmo\" \"2\" \"def_projectile\" \"projectile_weapontest\" "
 	"\"hide_time\" \"0.3\" \"muzzle_kick_time\" \"0.2\" \"muzzle_kick_maxtime\" \"0.4\" "
 	"\"muzzle_kick_offset\" \"4 0 0\" \"muzzle_kick_angles\" \"2 0 0\" }\n"
+	"entityDef projectile_barrel { \"inherit\" \"projectile_weapontest\" \"launchFromBarrel\" \"1\" }\n"
+	"entityDef weapon_barrel { \"inherit\" \"weapon_test\" \"def_projectile\" \"projectile_barrel\" }\n"
+	"entityDef weapon_rifle_barrel { \"inherit\" \"weapon_rifle\" \"def_projectile\" \"projectile_barrel\" }\n"
+	"entityDef weapon_noclip { \"inherit\" \"weapon_test\" \"clipSize\" \"0\" }\n"
+	"entityDef weapon_unlimited { \"inherit\" \"weapon_test\" \"ammoType\" \"\" \"clipSize\" \"0\" }\n"
 	"entityDef weapon_power { \"inherit\" \"weapon_test\" \"powerAmmo\" \"1\" }\n"
 	"entityDef weapon_lag64 { \"inherit\" \"weapon_test\" \"weaponAngleOffsetAverages\" \"64\" "
 	"\"weaponAngleOffsetScale\" \"1\" \"weaponAngleOffsetMax\" \"1000\" }\n"
@@ -275,21 +282,51 @@ TEST_F(WeaponTest, ClipEventsSpendAndFillWithinTheInventory) {
 }
 
 TEST_F(WeaponTest, TheGuiShowsClipTotalsAndLowAndEmptyFlags) {
-	axStateGui gui;
-	weapon->GetWeaponDef("weapon_test", 2);
-	weapon->renderEntity.gui[0] = &gui;
-	weapon->ProcessEvent(&EV_Weapon_WeaponReady);
+	const struct {
+		const char *def;
+		int clip;
+		const char *ammo, *total, *clips, *all;
+		bool low, clipEmpty, ammoEmpty;
+	} cases[] = {
+		{"weapon_test", 2, "2", "18", "2", "2/18", true, false, false},
+		// No clip: straight from the inventory.
+		{"weapon_noclip", 0, "--", "20", "--", "0/20", true, true, false},
+		// Unlimited: nothing to count; the totals are not written.
+		{"weapon_unlimited", 0, "", "", "", "0/-1", true, true, false},
+	};
 	gameLocal.localClientNum = player->entityNumber;
-	weapon->UpdateGUI();
-	EXPECT_EQ(std::string(gui.state.GetString("player_ammo")), "2");
-	EXPECT_EQ(std::string(gui.state.GetString("player_totalammo")), "18");
-	EXPECT_EQ(std::string(gui.state.GetString("player_clips")), "2");
-	EXPECT_EQ(std::string(gui.state.GetString("player_allammo")), "2/18");
-	EXPECT_TRUE(gui.state.GetBool("player_clip_low"));
-	EXPECT_FALSE(gui.state.GetBool("player_clip_empty"));
-	EXPECT_FALSE(gui.state.GetBool("player_ammo_empty"));
+	for (const auto &c : cases) {
+		axStateGui gui;
+		weapon->GetWeaponDef(c.def, c.clip);
+		weapon->renderEntity.gui[0] = &gui;
+		weapon->ProcessEvent(&EV_Weapon_WeaponReady);
+		weapon->UpdateGUI();
+		EXPECT_EQ(std::string(gui.state.GetString("player_ammo")), c.ammo) << c.def;
+		EXPECT_EQ(std::string(gui.state.GetString("player_totalammo")), c.total) << c.def;
+		EXPECT_EQ(std::string(gui.state.GetString("player_clips")), c.clips) << c.def;
+		EXPECT_EQ(std::string(gui.state.GetString("player_allammo")), c.all) << c.def;
+		EXPECT_EQ(gui.state.GetBool("player_clip_low"), c.low) << c.def;
+		EXPECT_EQ(gui.state.GetBool("player_clip_empty"), c.clipEmpty) << c.def;
+		EXPECT_EQ(gui.state.GetBool("player_ammo_empty"), c.ammoEmpty) << c.def;
+		weapon->renderEntity.gui[0] = nullptr;
+	}
 	gameLocal.localClientNum = 0;
-	weapon->renderEntity.gui[0] = nullptr;
+}
+
+TEST_F(WeaponTest, ABloodSplatIsDrawnOnceUntilTheWeaponIsPutAway) {
+	weapon->GetWeaponDef("weapon_rifle", -1);
+	weapon->Show();
+	weapon->PresentWeapon(true);
+	ASSERT_NE(weapon->GetModelDefHandle(), -1);
+	EXPECT_TRUE(weapon->BloodSplat(2.0f));
+	EXPECT_TRUE(weapon->BloodSplat(2.0f));
+	EXPECT_EQ(renderWorld.overlays.size(), 1u);
+	weapon->PutAway();
+	EXPECT_TRUE(weapon->BloodSplat(2.0f));
+	EXPECT_EQ(renderWorld.overlays.size(), 2u);
+	// Not shown: the view model's handle is freed every frame.
+	weapon->PresentWeapon(false);
+	EXPECT_EQ(weapon->GetModelDefHandle(), -1);
 }
 
 TEST_F(WeaponTest, ALoweringStartedDuringARaiseTurnsRoundWhereTheRaiseStood) {
@@ -369,6 +406,22 @@ TEST_F(WeaponTest, NoProjectileStillSpendsAmmunitionAndPostsTheBrass) {
 	EXPECT_EQ(weapon->AmmoInClip(), 7);
 	EXPECT_EQ(player->inventory.ammo[1], 19);
 	EXPECT_EQ(axEvent::NumQueuedEvents(), queued + 1);
+}
+
+TEST_F(WeaponTest, AShotFromTheBarrelStartsAtTheViewWithoutABarrelJoint) {
+	for (const char *def : {"weapon_barrel", "weapon_rifle_barrel"}) {
+		weapon->GetWeaponDef(def, -1);
+		weapon->Show();
+		weapon->PresentWeapon(false);
+		weapon->LaunchProjectiles(0, 0.0f, 0.0f, 1.0f, 1.0f);
+		axVec3 barrel;
+		axMat3 axis;
+		const bool hasBarrel =
+			weapon->GetGlobalJointTransform(true, weapon->GetAnimator()->GetJointHandle("barrel"), barrel, axis);
+		const axVec3 expected = hasBarrel ? barrel : player->firstPersonOrigin;
+		EXPECT_EQ(hasBarrel, std::string(def) == "weapon_rifle_barrel");
+		EXPECT_NEAR((weapon->GetMuzzleOrigin() - expected).Length(), 0.0f, 1e-4f) << def;
+	}
 }
 
 TEST_F(WeaponTest, PowerAmmunitionSpendsWhatTheClipHolds) {
@@ -483,6 +536,35 @@ TEST_F(WeaponTest, ScriptEventsAnswerAsTheirEdgesSay) {
 	player->inventory.powerUpBits = 1 << 1;
 	weapon->ProcessEvent(Event("isInvisible"));
 	EXPECT_EQ(Returned(), 1.0f);
+}
+
+TEST_F(WeaponTest, AClientTakesTheServersReloadsAndSkins) {
+	weapon->GetWeaponDef("weapon_test", -1);
+	const axDeclSkin *skin = declManager->FindSkin("skins/weapontest");
+	const auto receive = [&](int event, int time, int payload) {
+		uint8_t buffer[4];
+		axBitMsg msg;
+		msg.Init(buffer, sizeof(buffer));
+		msg.BeginWriting();
+		msg.WriteLong(payload);
+		msg.BeginReading();
+		return weapon->ClientReceiveEvent(event, time, msg);
+	};
+	gameLocal.time = 5000;
+	weapon->SetFlag(axWeapon::FLAG_NETENDRELOAD, true);
+	// A second old: too late to start the reload.
+	EXPECT_TRUE(receive(axWeapon::EVENT_RELOAD, 4000, 0));
+	EXPECT_FALSE(weapon->Flag(axWeapon::FLAG_NETRELOAD));
+	EXPECT_TRUE(receive(axWeapon::EVENT_RELOAD, 4001, 0));
+	EXPECT_TRUE(weapon->Flag(axWeapon::FLAG_NETRELOAD));
+	EXPECT_FALSE(weapon->Flag(axWeapon::FLAG_NETENDRELOAD));
+	EXPECT_TRUE(receive(axWeapon::EVENT_ENDRELOAD, 5000, 0));
+	EXPECT_TRUE(weapon->Flag(axWeapon::FLAG_NETENDRELOAD));
+	EXPECT_TRUE(receive(axWeapon::EVENT_CHANGESKIN, 5000, skin->Index()));
+	EXPECT_EQ(weapon->GetSkin(), skin);
+	EXPECT_EQ(weapon->GetWorldModel()->GetSkin(), skin);
+	EXPECT_TRUE(receive(axWeapon::EVENT_CHANGESKIN, 5000, 100000));
+	EXPECT_EQ(weapon->GetSkin(), nullptr);
 }
 
 TEST_F(WeaponTest, TheTurnLagAveragesNoMoreThanTheLogHolds) {
