@@ -1,7 +1,6 @@
 // The weapon's script state machine: the object's flags, entering states,
 // the per-frame run and what the owner asks of the script.
 
-#include "framework/Common.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/entities/Weapon.h"
@@ -69,7 +68,7 @@ bool axWeapon::UpdateSkin() {
 	}
 	const axScriptFunction *func = scriptObject.GetFunction("UpdateSkin");
 	if (!func) {
-		axLib::common->Warning("Can't find function 'UpdateSkin' in object '%s'", scriptObject.GetTypeName());
+		gameLocal.Warning("Can't find function 'UpdateSkin' in object '%s'", scriptObject.GetTypeName());
 		return false;
 	}
 	gameLocal.RunFrameCommandFunction(this, func);

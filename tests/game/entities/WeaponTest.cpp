@@ -14,6 +14,7 @@
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
 #include "lib/core/Exception.h"
+#include "renderer/Material.h"
 #include "tests/game/SaveStreams.h"
 #include "tests/game/entities/FxTest.h"
 #include "tests/support/PulseRifle.h"
@@ -34,6 +35,12 @@ const char WEAPON_DEFS[] =
 	"entityDef projectile_barrel { \"inherit\" \"projectile_weapontest\" \"launchFromBarrel\" \"1\" }\n"
 	"entityDef weapon_barrel { \"inherit\" \"weapon_test\" \"def_projectile\" \"projectile_barrel\" }\n"
 	"entityDef weapon_rifle_barrel { \"inherit\" \"weapon_rifle\" \"def_projectile\" \"projectile_barrel\" }\n"
+	"entityDef melee_test { \"push\" \"100\" \"snd_miss\" \"tone\" }\n"
+	"entityDef weapon_melee { \"inherit\" \"weapon_test\" \"def_melee\" \"melee_test\" \"melee_distance\" \"64\" }\n"
+	"entityDef weapon_nomelee { \"inherit\" \"weapon_test\" \"def_melee\" \"melee_gone\" }\n"
+	"entityDef projectile_instanthit { \"inherit\" \"projectile_weapontest\" \"net_instanthit\" \"1\" "
+	"\"snd_impact\" \"tone\" \"mtr_detonate\" \"textures/decals/pulse_burn\" }\n"
+	"entityDef weapon_instanthit { \"inherit\" \"weapon_test\" \"def_projectile\" \"projectile_instanthit\" }\n"
 	"entityDef weapon_noclip { \"inherit\" \"weapon_test\" \"clipSize\" \"0\" }\n"
 	"entityDef weapon_unlimited { \"inherit\" \"weapon_test\" \"ammoType\" \"\" \"clipSize\" \"0\" }\n"
 	"entityDef weapon_power { \"inherit\" \"weapon_test\" \"powerAmmo\" \"1\" }\n"
@@ -57,6 +64,7 @@ const char WEAPON_SCRIPT[] = "object weapon_test {\n"
 							 "	boolean WEAPON_NETENDRELOAD; boolean WEAPON_NETFIRING; boolean WEAPON_RAISEWEAPON;\n"
 							 "	boolean WEAPON_LOWERWEAPON; float runs;\n"
 							 "	void init(); void Idle(); void Loop(); void Fire(); void fire(); void Fireball(); void OwnerDied();\n"
+							 "	void EnterCinematic(); void ExitCinematic();\n"
 							 "};\n"
 							 "void weapon_test::init() { weaponState(\"Idle\", 0); }\n"
 							 "void weapon_test::Idle() { while (1) { sys.waitFrame(); } }\n"
@@ -65,6 +73,8 @@ const char WEAPON_SCRIPT[] = "object weapon_test {\n"
 							 "void weapon_test::fire() { }\n"
 							 "void weapon_test::Fireball() { }\n"
 							 "void weapon_test::OwnerDied() { }\n"
+							 "void weapon_test::EnterCinematic() { while (1) { sys.waitFrame(); } }\n"
+							 "void weapon_test::ExitCinematic() { weaponState(\"Idle\", 0); }\n"
 							 "object weapon_noflag {\n"
 							 "	boolean WEAPON_ATTACK; boolean WEAPON_RELOAD; boolean WEAPON_NETRELOAD;\n"
 							 "	boolean WEAPON_NETENDRELOAD; boolean WEAPON_RAISEWEAPON; boolean WEAPON_LOWERWEAPON;\n"
@@ -355,6 +365,34 @@ TEST_F(WeaponTest, ALoweringStartedDuringARaiseTurnsRoundWhereTheRaiseStood) {
 	EXPECT_FALSE(weapon->IsReady());
 }
 
+TEST_F(WeaponTest, ACinematicQuietsLowersAndHidesTheWeaponUntilItEnds) {
+	weapon->GetWeaponDef("weapon_test", -1);
+	weapon->Show();
+	weapon->Raise();
+	weapon->BeginAttack();
+	weapon->EnterCinematic();
+	EXPECT_EQ(weapon->GetState(), std::string("EnterCinematic"));
+	for (int i = 0; i < axWeapon::NUM_FLAGS; i++) {
+		EXPECT_FALSE(weapon->Flag(i)) << axWeapon::flagNames[i];
+	}
+	EXPECT_TRUE(weapon->IsLowered());
+	// Down at the end of the lowering, then hidden.
+	weapon->PresentWeapon(false);
+	EXPECT_FALSE(weapon->IsHidden());
+	gameLocal.time += 300;
+	weapon->PresentWeapon(false);
+	EXPECT_TRUE(weapon->IsHidden());
+
+	weapon->ExitCinematic();
+	EXPECT_EQ(weapon->GetState(), std::string("ExitCinematic"));
+	EXPECT_FALSE(weapon->IsHidden());
+	EXPECT_FALSE(weapon->IsLowered());
+	gameLocal.time += 300;
+	weapon->PresentWeapon(false);
+	EXPECT_FLOAT_EQ(weapon->GetHideOffset(), 0.0f);
+	EXPECT_FALSE(weapon->IsHidden());
+}
+
 TEST_F(WeaponTest, TheCrosshairShowsOnlyWhileTheWeaponIsInHand) {
 	weapon->GetWeaponDef("weapon_test", -1);
 	const struct {
@@ -424,6 +462,47 @@ TEST_F(WeaponTest, AShotFromTheBarrelStartsAtTheViewWithoutABarrelJoint) {
 	}
 }
 
+TEST_F(WeaponTest, AMeleeSwingHurtsAndPushesWhatItReachesAndMissesWithItsSound) {
+	EXPECT_EQ(ErrorOf([&] { weapon->GetWeaponDef("weapon_nomelee", -1); }), "Unknown melee 'melee_gone'");
+	axTestEntity *target = SpawnTest("target", {{"origin", "40 0 48"}, {"size", "32 32 32"}});
+	target->flags.takedamage = true;
+	target->GetPhysics()->SetContents(CONTENTS_SOLID);
+	weapon->GetWeaponDef("weapon_melee", -1);
+	weapon->PresentWeapon(false);
+	const struct {
+		bool berserk;
+		float x;
+		int hit;
+		float scale;
+		float push;
+	} cases[] = {
+		{false, 40.0f, 1, 1.0f, 100.0f},
+		// Berserk reaches twice as far, hurts thirty times and pushes 1.7 times.
+		{true, 100.0f, 1, 30.0f, 170.0f},
+		{false, 100.0f, 0, 0.0f, 0.0f},
+	};
+	for (const auto &c : cases) {
+		player->inventory.powerUpBits = c.berserk ? 1 : 0;
+		target->SetOrigin(axVec3(c.x, 0.0f, 48.0f));
+		target->damageScales.clear();
+		target->impulses.clear();
+		const size_t sounds = StartedSounds().size();
+		EXPECT_EQ(weapon->Melee(), c.hit) << c.x;
+		if (c.hit) {
+			ASSERT_EQ(target->damageScales.size(), 1u);
+			EXPECT_EQ(target->damageScales[0], c.scale);
+			ASSERT_EQ(target->impulses.size(), 1u);
+			EXPECT_NEAR((target->impulses[0] - axVec3(c.push, 0.0f, 0.0f)).Length(), 0.0f, 1e-3f);
+		} else {
+			EXPECT_TRUE(target->damageScales.empty());
+		}
+		// The miss sound plays unless something else was chosen.
+		const std::vector<std::string> started = StartedSounds();
+		ASSERT_EQ(started.size(), sounds + 1) << c.x;
+		EXPECT_EQ(started.back(), "tone");
+	}
+}
+
 TEST_F(WeaponTest, PowerAmmunitionSpendsWhatTheClipHolds) {
 	weapon->GetWeaponDef("weapon_power", 2);
 	weapon->PresentWeapon(false);
@@ -463,18 +542,28 @@ TEST_F(WeaponTest, ASpreadOfZeroFiresAlongTheViewAndStillDrawsTwice) {
 	}
 }
 
-TEST_F(WeaponTest, AClientTracesInstantHitsOnlyInMultiplayer) {
-	weapon->GetWeaponDef("weapon_test", -1);
-	weapon->Show();
-	const int before = Count(axProjectile::Type);
-	const int queued = axEvent::NumQueuedEvents();
+TEST_F(WeaponTest, AClientTracesInstantHitsForTheirLookAndLeavesTheShotToTheServer) {
+	Spawn<axWorldspawn>(ENTITYNUM_WORLD, "world");
 	gameLocal.isMultiplayer = true;
 	gameLocal.isClient = true;
-	weapon->LaunchProjectiles(1, 0.0f, 0.0f, 1.0f, 1.0f);
-	// The server's shot: none here, and the client's clip is the server's to count.
-	EXPECT_EQ(Count(axProjectile::Type), before);
-	EXPECT_EQ(weapon->AmmoInClip(), 8);
-	EXPECT_EQ(axEvent::NumQueuedEvents(), queued);
+	for (const char *def : {"weapon_test", "weapon_instanthit"}) {
+		const bool instant = std::string(def) == "weapon_instanthit";
+		weapon->GetWeaponDef(def, 8);
+		weapon->PresentWeapon(false);
+		weapon->Show();
+		const int before = Count(axProjectile::Type);
+		const int queued = axEvent::NumQueuedEvents();
+		const size_t sounds = StartedSounds().size();
+		const size_t decals = renderWorld.decals.size();
+		weapon->LaunchProjectiles(1, 0.0f, 0.0f, 1.0f, 1.0f);
+		// The server's shot: none here, and the clip is the server's to count.
+		EXPECT_EQ(Count(axProjectile::Type), before) << def;
+		EXPECT_EQ(weapon->AmmoInClip(), 8) << def;
+		EXPECT_EQ(axEvent::NumQueuedEvents(), queued) << def;
+		// A hit-scan shot's impact on the wall ahead, for the look of it.
+		EXPECT_EQ(StartedSounds().size(), sounds + (instant ? 1 : 0)) << def;
+		EXPECT_EQ(renderWorld.decals.size() > decals, instant) << def;
+	}
 }
 
 TEST_F(WeaponTest, TheFireAndImpactSoundsPlay) {
