@@ -6,6 +6,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/DeclManager.h"
+#include "framework/DeclPDA.h"
 #include "game/anim/Animator.h"
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
@@ -386,5 +387,11 @@ void axPlayer::Restore(axRestoreGame *savefile) {
 	weapon.SetSpawnId(spawnId);
 	playerView.Restore(savefile);
 	inventory.Restore(savefile);
+	// E-mails given during play live on the PDA's declaration, which the load reads afresh.
+	if (const axDeclPDA *pda = GetPda()) {
+		for (const axStr &email : inventory.emails) {
+			pda->AppendEmail(email.Text(), true);
+		}
+	}
 	BindScriptConditions();
 }

@@ -11,6 +11,7 @@
 #include "gui/UserInterface.h"
 #include "lib/core/BitMsg.h"
 #include "lib/text/LangDict.h"
+#include "renderer/RenderWorld.h"
 #include "sound/SoundShader.h"
 #include "sound/SoundSystem.h"
 
@@ -123,6 +124,10 @@ bool axPlayer::GivePowerUp(int powerUp, int time) {
 		break;
 	case POWERUP_INVISIBILITY:
 		powerUpSkin = declManager->FindSkin(spawnArgs.GetString("skin_invisibility"));
+		// Marks on the body would show where it stands.
+		if (modelDefHandle != -1 && gameLocal.gameRenderWorld) {
+			gameLocal.gameRenderWorld->RemoveDecals(modelDefHandle);
+		}
 		if (axWeapon *held = GetWeapon()) {
 			held->UpdateSkin();
 		}

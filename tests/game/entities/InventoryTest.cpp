@@ -1,5 +1,6 @@
 #include <string>
 
+#include "framework/DeclPDA.h"
 #include "game/entities/Inventory.h"
 #include "lib/core/Exception.h"
 #include "lib/text/LangDict.h"
@@ -10,6 +11,8 @@
 namespace {
 
 // Weapons of slots 0 to 2, and the power-ups whose "time" gives a default.
+const char INVENTORY_PDAS[] = "email mail_one { subject \"Hi\" }\n";
+
 const char INVENTORY_DEFS[] = "entityDef weapon_fists { \"ammoRequired\" \"0\" }\n"
 							  "entityDef weapon_pulse { \"ammoType\" \"ammo_cells\" \"ammoRequired\" \"1\" }\n"
 							  "entityDef weapon_spiritorb { }\n"
@@ -19,6 +22,7 @@ class InventoryTest : public axPlayerLevelTest {
 protected:
 	void SetUp() override {
 		fs.AddFile("def/inventory.def", INVENTORY_DEFS);
+		fs.AddFile("newpdas/inventory.pda", INVENTORY_PDAS);
 		axPlayerLevelTest::SetUp();
 	}
 	void TearDown() override {
@@ -351,6 +355,21 @@ TEST_F(InventoryTest, ARecordWithABadListCountIsRefused) {
 		axInventory restored;
 		EXPECT_THROW(RestoreRecord(restored, forged), axException);
 	}
+}
+
+TEST_F(InventoryTest, ALoadedGamePutsTheEMailsBackOnThePda) {
+	StartRoom();
+	inv().pdas.Append("pda_marine");
+	player->GiveEmail("mail_one");
+	const std::string bytes = Save();
+	// The declaration the load finds has only its own e-mails.
+	player->GetPda()->DropAddedEmailsAndVideos();
+	ASSERT_TRUE(Load(bytes));
+	player = gameLocal.GetLocalPlayer();
+	ASSERT_NE(player, nullptr);
+	ASSERT_NE(player->GetPda(), nullptr);
+	EXPECT_EQ(player->GetPda()->EmailCount(), 1);
+	player->GetPda()->DropAddedEmailsAndVideos();
 }
 
 }

@@ -1,6 +1,8 @@
 #include <string>
 
+#include "framework/DeclPDA.h"
 #include "game/entities/Item.h"
+#include "tests/game/entities/EntityTest.h"
 #include "tests/game/entities/PlayerLevelTest.h"
 
 namespace {
@@ -18,7 +20,8 @@ const char PICKUP_DEFS[] =
 	"entityDef item_medkit { \"spawnclass\" \"axItem\" \"size\" \"16 16 16\" \"inv_health\" \"25\" "
 	"\"inv_name\" \"Medkit\" \"inv_icon\" \"icon_medkit\" }\n"
 	"entityDef item_keycard { \"spawnclass\" \"axItem\" \"size\" \"16 16 16\" \"inv_carry\" \"1\" "
-	"\"inv_name\" \"Keycard\" \"inv_icon\" \"icon_key\" }\n";
+	"\"inv_name\" \"Keycard\" \"inv_icon\" \"icon_key\" }\n"
+	"entityDef weapon_rifle { }\n";
 
 class PlayerPowerUpTest : public axPlayerLevelTest {
 protected:
@@ -196,6 +199,27 @@ TEST_F(PlayerPowerUpTest, TheHardestSkillDrainsHealthDownToItsLimit) {
 	player->UpdatePowerUps();
 	EXPECT_EQ(player->health, 25);
 	EXPECT_FALSE(player->healthTake);
+}
+
+TEST_F(PlayerPowerUpTest, TheHudHearsOfEveryPickup) {
+	StartBonusRoom();
+	axStateGui hud("guis/hud.gui");
+	player->hud = &hud;
+	player->spawnArgs.Set("def_weapon3", "weapon_rifle");
+	gameLocal.time = 5000;
+	EXPECT_TRUE(player->inventory.Give(player, player->spawnArgs, "weapon", "weapon_rifle", nullptr, true));
+	EXPECT_EQ(hud.state.GetInt("newWeapon"), 3);
+	EXPECT_EQ(player->inventory.lastWeaponGiveTime, 5000);
+	player->GivePowerUp(POWERUP_ARMOR_BONUS, 0);
+	Item("item_keycard")->Pickup(player);
+	EXPECT_STREQ(hud.state.GetString("itemicon"), "icon_key");
+	player->inventory.pdas.Append("pda_marine");
+	player->GiveEmail("mail_one");
+	player->GiveSecurity("Level 1");
+	EXPECT_STREQ(hud.state.GetString("pda_security"), "1");
+	EXPECT_EQ(hud.events, (std::vector<std::string>{"newWeapon", "itemPickup", "invPickup", "emailPickup",
+							  "securityPickup"}));
+	player->hud = nullptr;
 }
 
 }

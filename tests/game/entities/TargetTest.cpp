@@ -24,6 +24,15 @@ protected:
 		EXPECT_NE(Find("tgt"), nullptr) << testing::PrintToString(Warnings());
 		return Find("tgt");
 	}
+	// The target's level with the player of client 0 in it.
+	axEntity *StartTargetWithPlayer(const char *classname, const std::string &pairs = "") {
+		axEntity *target = StartTarget(classname, pairs);
+		game->SpawnPlayer(0);
+		player = gameLocal.GetLocalPlayer();
+		EXPECT_NE(player, nullptr);
+		return target;
+	}
+	axPlayer *player = nullptr;
 };
 
 TEST_F(TargetTest, GlobalShaderTimeSetsOnlyTheTwelveParms) {
@@ -125,9 +134,7 @@ TEST_F(TargetTest, LevelTriggersAreStoredWithEveryPlayerWhenBothNamesAreGiven) {
 		{"\"triggerName\" \"relay\"", 0},
 	};
 	for (const auto &c : cases) {
-		axEntity *target = StartTarget("target_leveltrigger", c.pairs);
-		game->SpawnPlayer(0);
-		axPlayer *player = gameLocal.GetLocalPlayer();
+		axEntity *target = StartTargetWithPlayer("target_leveltrigger", c.pairs);
 		ASSERT_NE(player, nullptr);
 		Activate(target);
 		ASSERT_EQ(player->inventory.levelTriggers.Num(), c.stored) << c.pairs;
@@ -140,9 +147,7 @@ TEST_F(TargetTest, LevelTriggersAreStoredWithEveryPlayerWhenBothNamesAreGiven) {
 }
 
 TEST_F(TargetTest, LevelWeaponsAreTakenAndGivenBackWithTheirSwitch) {
-	axEntity *disable = StartTarget("target_enablelevelweapons", "\"disable\" \"1\"");
-	game->SpawnPlayer(0);
-	axPlayer *player = gameLocal.GetLocalPlayer();
+	axEntity *disable = StartTargetWithPlayer("target_enablelevelweapons", "\"disable\" \"1\"");
 	ASSERT_NE(player, nullptr);
 	int queued = axEvent::NumQueuedEvents();
 	Activate(disable);
@@ -166,9 +171,7 @@ TEST_F(TargetTest, LevelWeaponsAreTakenAndGivenBackWithTheirSwitch) {
 }
 
 TEST_F(TargetTest, SecurityAndEMailsGoOnThePlayersPda) {
-	axEntity *target = StartTarget("target_givesecurity", "\"text_security\" \"Level 2\"");
-	game->SpawnPlayer(0);
-	axPlayer *player = gameLocal.GetLocalPlayer();
+	axEntity *target = StartTargetWithPlayer("target_givesecurity", "\"text_security\" \"Level 2\"");
 	ASSERT_NE(player, nullptr);
 	// Without a PDA nothing is recorded.
 	Activate(target);
@@ -189,9 +192,7 @@ TEST_F(TargetTest, SecurityAndEMailsGoOnThePlayersPda) {
 }
 
 TEST_F(TargetTest, EMailsNeedAPda) {
-	axEntity *target = StartTarget("target_giveemail", "\"email\" \"mail_two\"");
-	game->SpawnPlayer(0);
-	axPlayer *player = gameLocal.GetLocalPlayer();
+	axEntity *target = StartTargetWithPlayer("target_giveemail", "\"email\" \"mail_two\"");
 	ASSERT_NE(player, nullptr);
 	Activate(target);
 	EXPECT_EQ(player->inventory.emails.Num(), 0);
@@ -204,9 +205,7 @@ TEST_F(TargetTest, EMailsNeedAPda) {
 
 TEST_F(TargetTest, RemoveWeaponsTakesEveryNamedWeaponAndLeavesTheFists) {
 	axEntity *target =
-		StartTarget("target_removeweapons", "\"weapon\" \"weapon_pulse\" \"weapon_2\" \"weapon_orb\" \"model\" \"x\"");
-	game->SpawnPlayer(0);
-	axPlayer *player = gameLocal.GetLocalPlayer();
+		StartTargetWithPlayer("target_removeweapons", "\"weapon\" \"weapon_pulse\" \"weapon_2\" \"weapon_orb\" \"model\" \"x\"");
 	ASSERT_NE(player, nullptr);
 	const char *const weapons[] = {"weapon_fists", "weapon_pulse", "weapon_orb"};
 	for (int slot = 0; slot < 3; slot++) {
