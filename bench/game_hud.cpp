@@ -9,14 +9,10 @@
 
 #include "bench/BenchRatios.h"
 #include "bench/CountingRenderSystem.h"
-#include "framework/CVarSystem.h"
-#include "framework/CmdSystem.h"
-#include "framework/DeclManager.h"
+#include "bench/GuiBenchServices.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "gui/UserInterfaceLocal.h"
-#include "tests/support/GlyphFileWriter.h"
-#include "tests/support/MemoryFileSystem.h"
 #include "tests/support/ShippedData.h"
 
 namespace {
@@ -91,25 +87,7 @@ int main(int argc, char **argv) {
 	axLib::common = common;
 	axMemoryFileSystem memory;
 	memory.AddFile("guis/hud.gui", ShippedSourceFile("guis/hud.gui"));
-	const int sizes[3] = {12, 24, 48};
-	for (int i = 0; i < 3; i++) {
-		memory.AddFile(std::string("fonts/english/fontImage_") + std::to_string(sizes[i]) + ".dat",
-			UniformGlyphFile(i, 4.0f / static_cast<float>(1 << i)));
-	}
+	AddBenchFonts(memory);
 	return axRunBenchmarks(argc, argv, {{"BM_UpdateHudFrame", "BM_HudKeysIntoTheStateDict"}},
-		[] {
-			axLib::cvarSystem = cvarSystem;
-			cmdSystem->Init();
-			cvarSystem->Init();
-			axCVar::RegisterPending();
-			declManager->Init();
-			renderSystem = &counter;
-			uiManager->Init();
-		},
-		[] {
-			uiManager->Shutdown();
-			declManager->Shutdown();
-			cvarSystem->Shutdown();
-			cmdSystem->Shutdown();
-		});
+		[] { StartGuiBenchServices(&counter); }, StopGuiBenchServices);
 }

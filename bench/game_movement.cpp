@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench/BenchRatios.h"
-#include "bench/WorldTriangles.h"
+#include "bench/BulletLevel.h"
 #include "collision/CollisionModelManagerLocal.h"
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
@@ -210,20 +210,10 @@ void BM_PlayerPhysics(benchmark::State &state) {
 
 void BM_BulletCharacter(benchmark::State &state) {
 	LoadRoom();
-	std::unique_ptr<btTriangleMesh> mesh = WorldTriangles();
-	btBvhTriangleMeshShape shape(mesh.get(), true);
-	btDefaultCollisionConfiguration config;
-	btCollisionDispatcher dispatcher(&config);
-	btDbvtBroadphase broadphase;
 	btGhostPairCallback ghostCallback;
-	broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
-	btSequentialImpulseConstraintSolver solver;
-	btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-	world.setGravity(btVector3(0, 0, -1066));
-	btCollisionObject level;
-	level.setCollisionShape(&shape);
-	world.addCollisionObject(&level, btBroadphaseProxy::StaticFilter,
-		btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+	axBulletLevel bullet(btVector3(0, 0, -1066));
+	bullet.broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
+	btDiscreteDynamicsWorld &world = bullet.world;
 	// A capsule of the player's size: 32 wide, 74 high.
 	btCapsuleShapeZ capsule(16.0f, 74.0f - 32.0f);
 	btPairCachingGhostObject ghost;
@@ -245,7 +235,6 @@ void BM_BulletCharacter(benchmark::State &state) {
 	}
 	state.SetItemsProcessed(state.iterations());
 	world.removeCollisionObject(&ghost);
-	world.removeCollisionObject(&level);
 }
 
 // A 16 by 16 grid of boxes 24 apart over the floor, 64 to 128 high.

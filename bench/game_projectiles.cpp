@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench/BenchRatios.h"
-#include "bench/WorldTriangles.h"
+#include "bench/BulletLevel.h"
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Projectile.h"
@@ -118,18 +118,10 @@ void BM_BulletSpheresInTheSlice(benchmark::State &state) {
 	// The same triangles as the clip world's.
 	SliceLevel level;
 	const std::vector<shot_t> shots = Shots();
-	std::unique_ptr<btTriangleMesh> mesh = WorldTriangles();
-	btBvhTriangleMeshShape shape(mesh.get(), true);
-	btDefaultCollisionConfiguration config;
-	btCollisionDispatcher dispatcher(&config);
-	btDbvtBroadphase broadphase;
-	btSequentialImpulseConstraintSolver solver;
-	btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-	world.setGravity(btVector3(0, 0, 0));
-	btCollisionObject levelObject;
-	levelObject.setCollisionShape(&shape);
-	world.addCollisionObject(&levelObject, btBroadphaseProxy::StaticFilter,
-		btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+	axBulletLevel bullet(btVector3(0, 0, 0));
+	btDiscreteDynamicsWorld &world = bullet.world;
+	btCollisionDispatcher &dispatcher = bullet.dispatcher;
+	const btCollisionObject *levelObject = &bullet.level;
 	btSphereShape sphere(RADIUS);
 	btVector3 inertia;
 	sphere.calculateLocalInertia(2.0f, inertia);
@@ -166,8 +158,8 @@ void BM_BulletSpheresInTheSlice(benchmark::State &state) {
 				}
 				const btCollisionObject *a = manifold->getBody0();
 				const btCollisionObject *b = manifold->getBody1();
-				if (a == &levelObject || b == &levelObject) {
-					hit.push_back(const_cast<btRigidBody *>(btRigidBody::upcast(a == &levelObject ? b : a)));
+				if (a == levelObject || b == levelObject) {
+					hit.push_back(const_cast<btRigidBody *>(btRigidBody::upcast(a == levelObject ? b : a)));
 				}
 			}
 			for (btRigidBody *body : hit) {
@@ -180,7 +172,6 @@ void BM_BulletSpheresInTheSlice(benchmark::State &state) {
 	}
 	state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 	state.SetItemsProcessed(state.iterations() * SHOTS);
-	world.removeCollisionObject(&levelObject);
 }
 BENCHMARK(BM_BulletSpheresInTheSlice)->Unit(benchmark::kMillisecond);
 

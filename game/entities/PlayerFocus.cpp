@@ -116,7 +116,8 @@ void axPlayer::UpdateGuiFocus() {
 			}
 		}
 		renderEntity_t *render = ent->GetRenderEntity();
-		if (!render || !render->gui[0] || !render->gui[0]->IsInteractive() || ent->spawnArgs.GetInt("inv_item")) {
+		if (!gameLocal.gameRenderWorld || !render || !render->gui[0] || !render->gui[0]->IsInteractive() ||
+			ent->spawnArgs.GetInt("inv_item")) {
 			continue;
 		}
 		const guiHit_t hit = gameLocal.gameRenderWorld->GuiTrace(ent->GetModelDefHandle(), start, end);

@@ -685,21 +685,13 @@ slice-animated)
   PYTHONPATH="$support" python3 - "$(find S -name walk1.tga)" "$(find S -name walk2.tga)" <<'PY' \
       || fail "the vorn on the ledge does not walk"
 import sys
-from virtual_screen import load
+from virtual_screen import load, project, upright, changed
 walk1, walk2 = (load(path) for path in sys.argv[1:3])
 eye = (620.0, 64.0, 68.0)
-def screen(x, y, z):
-    f, l, u = x - eye[0], y - eye[1], z - eye[2]
-    return int(320 - 320 * l / f), int(240 - 320 * u / f)
-def region(z0, z1, half):
-    (left, bottom), (right, top) = screen(960, 64 + half, z0), screen(960, 64 - half, z1)
-    return [(x, y) for x in range(left, right) for y in range(top, bottom)]
-legs, wall = region(64, 98, 24), region(200, 240, 24)
-def changed(a, b, points):
-    return sum(1 for x, y in points if max(abs(p - q) for p, q in zip(a(x, y), b(x, y))) > 24)
-# The figure stands out from the ledge's wall behind it.
-figure = sum(1 for x, y in legs if max(abs(p - q) for p, q in zip(walk1(x, y), walk1(x, screen(960, 64, 200)[1]))) > 24)
-assert figure > 50, figure
+legs, wall = upright(eye, 960, 64, 24, 64, 98), upright(eye, 960, 64, 24, 200, 240)
+# The figure stands out from the ledge's wall above it.
+above = project(eye, 960, 64, 200)[1]
+assert changed(walk1, lambda x, y: walk1(x, above), legs) > 50, changed(walk1, lambda x, y: walk1(x, above), legs)
 assert changed(walk1, walk2, legs) > 50, (changed(walk1, walk2, legs), len(legs))
 assert changed(walk1, walk2, wall) == 0, changed(walk1, walk2, wall)
 PY
@@ -1838,18 +1830,10 @@ actor)
       "$(find S -name walk1.tga)" "$(find S -name walk2.tga)" "$(find S -name stopped.tga)" \
       "$(find S -name turned.tga)" <<'PY' || fail "the vorn's legs did not walk or its head did not turn"
 import sys
-from virtual_screen import load
+from virtual_screen import load, upright, changed
 still1, still2, walk1, walk2, stopped, turned = (load(path) for path in sys.argv[1:7])
 eye = (620.0, 256.0, 68.0)
-def screen(x, y, z):
-    f, l, u = x - eye[0], y - eye[1], z - eye[2]
-    return int(320 - 320 * l / f), int(240 - 320 * u / f)
-def region(z0, z1, half):
-    (left, bottom), (right, top) = screen(760, 256 + half, z0), screen(760, 256 - half, z1)
-    return [(x, y) for x in range(left, right) for y in range(top, bottom)]
-legs, head = region(0, 34, 24), region(58, 74, 10)
-def changed(a, b, points):
-    return sum(1 for x, y in points if max(abs(p - q) for p, q in zip(a(x, y), b(x, y))) > 24)
+legs, head = upright(eye, 760, 256, 24, 0, 34), upright(eye, 760, 256, 10, 58, 74)
 assert changed(still1, still2, legs) == 0, "the standing vorn moved"
 # Half a stride apart. The legs are thin beside their region: a few hundred
 # of its points change.

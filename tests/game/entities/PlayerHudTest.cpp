@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/entities/Weapon.h"
+#include "tests/support/NullRenderWorld.h"
 
 namespace {
 
@@ -158,6 +159,47 @@ TEST_F(PlayerHudTest, AHitFlashesTheCrossHairAndFlipsTheToggleOncePerTime) {
 	player->RegisterHit(0);
 	EXPECT_EQ(player->lastHitTime, 0);
 	player->cursorGui = nullptr;
+}
+
+// A render world whose every GUI trace hits the middle of the first GUI.
+class axGuiHitWorld : public axNullRenderWorld {
+public:
+	guiHit_t GuiTrace(int, const axVec3 &, const axVec3 &) const override { return {0.5f, 0.5f, 1}; }
+};
+
+TEST_F(PlayerHudTest, TheAimedWorldGuiTakesTheFocusAndAPickupItemNever) {
+	axGuiHitWorld world;
+	gameLocal.gameRenderWorld = &world;
+	for (const char *item : {"1", "0"}) {
+		axDict args;
+		args.Set("classname", "func_static");
+		args.Set("origin", "-260 0 68");
+		args.Set("mins", "-8 -8 -8");
+		args.Set("maxs", "8 8 8");
+		args.Set("solid", "1");
+		args.Set("inv_item", item);
+		args.Set("gui_parm1", "Panel");
+		axEntity *panel = nullptr;
+		ASSERT_TRUE(gameLocal.SpawnEntityDef(args, &panel));
+		axStateGui gui("guis/panel.gui");
+		panel->GetRenderEntity()->gui[0] = &gui;
+		player->focusTime = 0;
+		player->UpdateGuiFocus();
+		if (item[0] == '1') {
+			EXPECT_EQ(player->focusGui, nullptr);
+		} else {
+			EXPECT_EQ(player->focusGui, &gui);
+			EXPECT_EQ(player->focusGuiEntity.GetEntity(), panel);
+			EXPECT_EQ(player->focusTime, gameLocal.time + 500);
+			EXPECT_EQ(gui.state.GetString("player_health"), axStr("100"));
+			EXPECT_EQ(gui.state.GetString("gui_parm1"), axStr("Panel"));
+			EXPECT_EQ(gui.state.GetInt("inv_count"), 0);
+		}
+		panel->GetRenderEntity()->gui[0] = nullptr;
+		player->ClearFocus();
+		delete panel;
+	}
+	gameLocal.gameRenderWorld = nullptr;
 }
 
 } // namespace
