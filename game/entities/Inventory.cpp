@@ -283,6 +283,8 @@ void axInventory::Drop(const axDict &spawnArgs, const char *weaponClass, int slo
 		if (slot == MAX_WEAPONS) {
 			gameLocal.Error("Unknown weapon '%s'", weaponClass);
 		}
+	} else if (slot < 0 || slot >= MAX_WEAPONS) {
+		return;
 	} else if (!weaponClass) {
 		weaponClass = WeaponClassOfSlot(spawnArgs, slot);
 	}

@@ -201,6 +201,10 @@ void axPlayer::SendPowerUpEvent(int powerUp, bool given) const {
 }
 
 void axPlayer::ClearPowerUp(int powerUp) {
+	// The number may come from a network event.
+	if (powerUp < 0 || powerUp >= MAX_POWERUPS) {
+		return;
+	}
 	SendPowerUpEvent(powerUp, false);
 	inventory.powerUpBits &= ~(1 << powerUp);
 	powerUpSkin = nullptr;

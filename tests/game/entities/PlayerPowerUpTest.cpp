@@ -92,6 +92,8 @@ TEST_F(PlayerPowerUpTest, BonusPickupsKeepTheirCeilings) {
 	}
 	EXPECT_FALSE(player->GivePowerUp(7, 0));
 	EXPECT_FALSE(player->GivePowerUp(-1, 0));
+	player->ClearPowerUp(7);
+	player->ClearPowerUp(-1);
 }
 
 TEST_F(PlayerPowerUpTest, AnItemNoAttributeTakesStaysWithoutANotice) {
