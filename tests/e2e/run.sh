@@ -1049,7 +1049,8 @@ trace)
 screen)
   # What the session leaves on screen over a running level, under a virtual
   # X server, driven by the program with a hand on the mouse (tests/gui/user).
-  # A level compiled by "dmap" is saved once, and the save's player made dead.
+  # A level compiled by "dmap" is saved once, then played again and the player
+  # killed, so that saving is refused.
   mkdir -p B/base/maps B/base/materials
   python3 "$support/dmap_rooms.py" B/base/maps/rooms.map 2 || fail "no map written"
   python3 -c "import sys; sys.path.insert(0, '$support'); import dmap_rooms; print(dmap_rooms.materials(), end='')" \
@@ -1065,17 +1066,11 @@ screen)
   driven +map rooms +wait 5 +saveGame +quit
   expect_status 0
   expect_line "QuickSave"
-  python3 - "$(find S -name QuickSave.save)" <<'PY' || fail "no quick save to make dead"
-import os, sys
-save = open(sys.argv[1], 'rb').read()
-assert b'health\x00100\x00' in save
-dead = save.replace(b'health\x00100\x00', b'health\x00-10\x00')
-open(os.path.join(os.path.dirname(sys.argv[1]), 'dead.save'), 'wb').write(dead)
-PY
-  # The map change closes the console. With the frame rate shown, the frame
+  # The map change closes the console. Without the HUD and the death's tint,
+  # the level stays dark. With the frame rate shown, the frame
   # is captured once the level runs, while the message box that saving a
   # dead player raises waits on its button, and after "userClick" pressed it.
-  driven +set com_showFPS 1 +set com_wipeSeconds 0 +loadGame dead +wait 10 +screenshot \
+  driven +set com_showFPS 1 +set com_wipeSeconds 0 +set g_showHud 0 +set g_skipViewEffects 1 +map rooms +wait 5 +kill +wait 10 +screenshot \
     +saveGame +wait 10 +screenshot +userClick 320 299 +wait 10 +screenshot +quit
   expect_status 0
   expect_line "You must be alive to save the game"
