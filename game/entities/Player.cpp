@@ -100,8 +100,7 @@ void axPlayer::Spawn() {
 	physicsObject.SetContents(CONTENTS_BODY);
 	physicsObject.SetClipMask(CONTENTS_SOLID | CONTENTS_PLAYERCLIP | CONTENTS_BODY);
 	SetPhysics(&physicsObject);
-	aasAreas.Clear();
-	aasPositions.Clear();
+	SetupAASLocations();
 	BindScriptConditions();
 	playerView.SetOwner(this);
 	renderEntity.suppressSurfaceInView = entityNumber + 1;

@@ -90,6 +90,8 @@ public:
 	void Move();
 	bool OnLadder() const override { return physicsObject.OnLadder(); }
 	void GetAASLocation(const axAAS *aas, axVec3 &pos, int &areaNum) const override;
+	void SetupAASLocations();
+	void UpdateAASLocations();
 
 	// View angles and bob (PlayerViewAngles.cpp).
 	void UpdateViewAngles();
@@ -109,6 +111,7 @@ public:
 	void BuildBodyClipModel();
 	renderView_t *GetRenderView() override;
 	void Teleport(const axVec3 &origin, const axAngles &angles, axEntity *destination) override;
+	bool Collide(const axTraceResult &collision, const axVec3 &velocity) override;
 
 	// Falling, air and heartbeat (PlayerBody.cpp).
 	void CheckLanding(const axVec3 &oldOrigin, const axVec3 &oldVelocity);

@@ -960,13 +960,14 @@ assert again and all(r == (0, "") for r in again), again
 assert re.search(r"area %d: AREA_REACHABLE_WALK $" % start, text, re.M)
 PY
   # The pull from the start, the door opened: the player walks on its own
-  # round the pillar, through the doorway's portal area and into room B,
-  # its areas printed as it enters them. The route drawn each frame makes
-  # the frames slow under the sanitizers: minutes on a loaded machine.
+  # round the pillar, through the doorway's portal area, into room B and up
+  # the steps onto the ledge within 20 s of game time (1040 tics), its
+  # areas printed as it enters them. The route drawn each frame makes the
+  # frames slow under the sanitizers: minutes on a loaded machine.
   window_limit=540 windowed +set r_mode 0 +set r_multiSamples 0 +set com_fixedTic 1 +map slice +wait 10 +aas_showAreas 1 \
-    +trigger door1 +aas_pullPlayer "$ledge" +wait 240 +where +wait 240 +where +quit
+    +trigger door1 +aas_pullPlayer "$ledge" +wait 240 +where +wait 800 +getviewpos +quit
   expect_status 0
-  python3 - out.txt "$start" <<'PY' || fail "the pull does not walk the player into room B"
+  python3 - out.txt "$start" <<'PY' || fail "the pull does not walk the player onto the ledge"
 import re, sys
 text = open(sys.argv[1], encoding="latin-1").read()
 start = int(sys.argv[2])
@@ -975,7 +976,10 @@ assert areas[0] == (str(start), "AREA_REACHABLE_WALK "), areas[:1]
 portal = [i for i, (_, flags) in enumerate(areas) if "AREACONTENTS_CLUSTERPORTAL" in flags]
 assert portal and portal[0] < len(areas) - 1, areas
 where = [tuple(map(float, m)) for m in re.findall(r"^\((\S+) (\S+) (\S+)\) \S+$", text, re.M)]
-assert len(where) == 2 and where[0][0] < 512 < 700 < where[1][0], where
+assert len(where) == 2 and where[0][0] < 512, where
+# On the ledge (x 880 on, 64 high): the eyes 68 above it.
+x, _, z = where[1]
+assert x > 880 - 16 and abs(z - (64 + 68)) < 1, where
 PY
   ;;
 session)
