@@ -929,6 +929,28 @@ def green(rgb):
 added = sum(1 for x in range(640) for y in range(480) if green(path(x, y)) and not green(plain(x, y)))
 assert added > 200, added
 PY
+  # Room B's combat node, drawn from beside it (too near: 20 units before
+  # it, its least distance 64) and from inside its volume (120 units before
+  # it, looking back along it): the lines change colour as the player steps in.
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 10 \
+    +setviewpos 700 90 68 135 +wait 5 +screenshot off.tga +ai_showCombatNodes 1 +wait 5 +screenshot outside.tga \
+    +setviewpos 600 256 68 180 +wait 5 +screenshot inside.tga +quit
+  expect_status 0
+  PYTHONPATH="$support" python3 - "$(find S -name off.tga)" "$(find S -name outside.tga)" "$(find S -name inside.tga)" \
+    <<'PY' || fail "the combat node does not change colour with the player in it"
+import sys
+from virtual_screen import load
+def count(path, test):
+    shot = load(path)
+    return sum(1 for x in range(640) for y in range(480) if test(shot(x, y)))
+def green(rgb):
+    return rgb[1] > 150 and rgb[0] < 90 and rgb[2] < 90
+def yellow(rgb):
+    return rgb[0] > 150 and rgb[1] > 150 and rgb[2] < 90
+off, outside, inside = sys.argv[1:4]
+assert count(outside, green) > count(off, green) + 200 and count(outside, yellow) == 0
+assert count(inside, yellow) > 200 and count(inside, green) == 0
+PY
   ;;
 navigation-pull)
   # The slice's door and the route through it, as a designer watches it
