@@ -103,6 +103,7 @@ public:
 	axVec3 GetEyePosition() const;
 	void GetViewPos(axVec3 &origin, axMat3 &axis) const override;
 	void ComputeFirstPersonView();
+	void CameraJointView();
 	void ComputeRenderView();
 	void ThirdPersonView(float angle, float range, float height, bool clip);
 	float BaseFov() const;
@@ -128,6 +129,8 @@ public:
 		int location, int &damage, int &armorSave);
 	void Killed(axEntity *inflictor, axEntity *attacker, int damage, const axVec3 &dir, int location) override;
 	void FaceKiller(axEntity *inflictor, axEntity *attacker);
+	void UpdateDeathSkin(bool hitch);
+	void CountMonsterKill();
 	bool GiveStat(const char *statname, const char *value);
 	void SetInfluenceLevel(int level);
 	void SetInfluenceView(const char *mtr, const char *skinname, float radius, axEntity *ent);
@@ -176,6 +179,8 @@ public:
 	int heartAdjustTime = 0;
 	int lastBeatTime = 0;
 	int lastDamageTime = 0;
+	int deathSkinClearTime = 0;
+	bool deathSkinActive = false;
 	int lastArmorPulseTime = -10000;
 	float stamina = 0.0f;
 	bool healthTake = false;
