@@ -258,6 +258,8 @@ private:
 	int32_t ownConditions[NUM_SCRIPT_CONDITIONS] = {};
 
 	void RecordAcceleration(const axVec3 &dir);
+	// The floor within 64 units below, where the navigation looks for the player.
+	bool AASFloorPos(axVec3 &pos) const;
 
 	void Event_GetButtons();
 	void Event_GetMove();

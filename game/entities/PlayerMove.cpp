@@ -226,9 +226,14 @@ int ReachableAreaAt(const axAAS *aas, const axVec3 &pos) {
 
 } // namespace
 
+bool axPlayer::AASFloorPos(axVec3 &pos) const {
+	// A level without world geometry has no floor to find.
+	return gameLocal.clip.HasWorld() && GetFloorPos(64.0f, pos);
+}
+
 void axPlayer::SetupAASLocations() {
 	axVec3 pos;
-	if (!GetFloorPos(64.0f, pos)) {
+	if (!AASFloorPos(pos)) {
 		pos = physicsObject.GetOrigin();
 	}
 	aasAreas.SetNum(gameLocal.NumAAS());
@@ -242,7 +247,7 @@ void axPlayer::SetupAASLocations() {
 void axPlayer::UpdateAASLocations() {
 	// In the air or over no area the last known one stays.
 	axVec3 pos;
-	if (!GetFloorPos(64.0f, pos)) {
+	if (!AASFloorPos(pos)) {
 		return;
 	}
 	for (int i = 0; i < aasAreas.Num(); i++) {
