@@ -247,7 +247,7 @@ void axPlayer::SetupAASLocations() {
 void axPlayer::UpdateAASLocations() {
 	// In the air or over no area the last known one stays.
 	axVec3 pos;
-	if (!AASFloorPos(pos)) {
+	if (!aasAreas.Num() || !AASFloorPos(pos)) {
 		return;
 	}
 	for (int i = 0; i < aasAreas.Num(); i++) {
