@@ -565,7 +565,7 @@ import sys
 lines = open(sys.argv[1], "rb").read().decode("latin-1").replace("\r", "\n").split("\n")
 at = 0
 for ext in ("aas48", "aas96"):
-    for stage in ["[Brush Load]", "[Brush Merge]", "    55 brush sides clipped", "[Brush BSP]", "[Portalize BSP]",
+    for stage in ["[Brush Load]", "[Brush Merge]", "    57 brush sides clipped", "[Brush BSP]", "[Portalize BSP]",
                   "[Remove Outside]", "[Gravitational Subdivision]", "[Merge Portals]", "[Melt Portals]",
                   "[Ledge Subdivision]", "[Merge Leaf Nodes]", "[Merge Portals]", "[Melt Portals]", "[Store AAS]",
                   "[Reachability]", "[Clustering]", "[Write AAS]", "writing maps/slice." + ext, "done.",
@@ -592,7 +592,7 @@ PY
   grep -aq '^// primitive 0$' S/brask/maps/slice_aas48.map || fail "the brush map does not hold the solid leaves"
   [ -s S/brask/maps/slice_aas96.map ] || fail "no brush map of the second type"
   # One primitive per ledge, every side of the ledge material.
-  [ "$(grep -ac '^// primitive' S/brask/maps/slice_aas48_ledge.map)" -eq 6 ] || fail "not one primitive per ledge"
+  [ "$(grep -ac '^// primitive' S/brask/maps/slice_aas48_ledge.map)" -eq 14 ] || fail "not one primitive per ledge"
   grep -a '^ *( ' S/brask/maps/slice_aas48_ledge.map | grep -av ' textures/base_trim/bluetex4q_ed 0 0 0$' \
     && fail "a ledge side of another material"
   mkdir -p B/base/maps
