@@ -131,6 +131,7 @@ public:
 	void FaceKiller(axEntity *inflictor, axEntity *attacker);
 	void UpdateDeathSkin(bool hitch);
 	void CountMonsterKill();
+	void DamageFeedback(axEntity *victim, axEntity *inflictor, int &damage) override;
 	bool GiveStat(const char *statname, const char *value);
 	void SetInfluenceLevel(int level);
 	void SetInfluenceView(const char *mtr, const char *skinname, float radius, axEntity *ent);

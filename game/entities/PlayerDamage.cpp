@@ -242,6 +242,11 @@ void axPlayer::UpdateDeathSkin(bool hitch) {
 	}
 }
 
+void axPlayer::DamageFeedback(axEntity *, axEntity *, int &damage) {
+	// Berserk hits harder; the cross-hair's hit feedback comes with the HUD.
+	damage = static_cast<int>(static_cast<float>(damage) * PowerUpModifier(0));
+}
+
 void axPlayer::CountMonsterKill() {
 	// The spirit orb's souls come with the weapons' ammunition.
 	inventory.monstersKilled++;

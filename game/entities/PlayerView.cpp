@@ -222,11 +222,10 @@ void axPlayerView::DrawScene(axUserInterface *hud, const renderView_t *view) {
 }
 
 int axPlayerView::BerserkLeft() const {
-	const axInventory &inventory = owner->inventory;
-	if (!(inventory.powerUpBits & (1 << BERSERK))) {
+	if (!owner->PowerUpActive(BERSERK)) {
 		return 0;
 	}
-	const int left = inventory.powerUpEndTime[BERSERK] - gameLocal.time;
+	const int left = owner->inventory.powerUpEndTime[BERSERK] - gameLocal.time;
 	return left > 0 ? left : 0;
 }
 

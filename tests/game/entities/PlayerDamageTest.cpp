@@ -332,6 +332,17 @@ TEST_F(PlayerDamageTest, EachMonsterKillCountsForTheLevel) {
 	EXPECT_EQ(player->inventory.monstersKilled, 2);
 }
 
+TEST_F(PlayerDamageTest, TheDamageABerserkPlayerDealsIsScaledBy17Tenths) {
+	StartRoom();
+	int damage = 10;
+	player->DamageFeedback(nullptr, nullptr, damage);
+	EXPECT_EQ(damage, 10);
+	player->inventory.powerUpBits |= 1;
+	player->DamageFeedback(nullptr, nullptr, damage);
+	EXPECT_EQ(damage, 17);
+	player->inventory.powerUpBits = 0;
+}
+
 TEST_F(PlayerDamageTest, AModelWithoutACameraJointIsSeenFromTheEyes) {
 	StartRoom();
 	Frames(1);
