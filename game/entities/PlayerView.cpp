@@ -11,13 +11,6 @@
 #include "renderer/RenderSystem.h"
 #include "sound/SoundSystem.h"
 
-namespace {
-
-// The power-up whose vision and tint the view draws.
-const int BERSERK = 0;
-
-} // namespace
-
 axPlayerView::axPlayerView() {
 	captureMaterial = declManager->FindMaterial("_scratch");
 	lowHealthMaterial = declManager->FindMaterial("textures/decals/tunnel");
@@ -191,6 +184,7 @@ void axPlayerView::DrawScene(axUserInterface *hud, const renderView_t *view) {
 				axVec4(blob.texS1, blob.texT1, blob.texS2, blob.texT2), blob.material, axVec4(1.0f, 1.0f, 1.0f, fade));
 		}
 	}
+	owner->DrawHud(hud);
 	const float pulse = static_cast<float>(gameLocal.time - owner->lastArmorPulseTime) / 250.0f;
 	if (pulse > 0.0f && pulse < 1.0f) {
 		DrawFullScreen(armorFlashMaterial, axVec4(1.0f, 1.0f, 1.0f, 1.0f - pulse));
@@ -222,10 +216,10 @@ void axPlayerView::DrawScene(axUserInterface *hud, const renderView_t *view) {
 }
 
 int axPlayerView::BerserkLeft() const {
-	if (!owner->PowerUpActive(BERSERK)) {
+	if (!owner->PowerUpActive(POWERUP_BERSERK)) {
 		return 0;
 	}
-	const int left = owner->inventory.powerUpEndTime[BERSERK] - gameLocal.time;
+	const int left = owner->inventory.powerUpEndTime[POWERUP_BERSERK] - gameLocal.time;
 	return left > 0 ? left : 0;
 }
 
@@ -247,7 +241,7 @@ void axPlayerView::DrawDoubleVision(axUserInterface *hud, const renderView_t *vi
 	const float shift = std::fabs(scale * std::sin(std::sqrt(static_cast<float>(offset)) * g_dvFrequency.GetFloat()));
 	DrawCapturedScene(hud, view);
 	// Under berserk the copies are red.
-	const bool red = gameLocal.time < owner->inventory.powerUpEndTime[BERSERK];
+	const bool red = gameLocal.time < owner->inventory.powerUpEndTime[POWERUP_BERSERK];
 	const float green = red ? 0.0f : 1.0f;
 	PlayerView_DrawPicture(0.0f, 0.0f, 640.0f, 480.0f, axVec4(shift, 1.0f, 1.0f, 0.0f), captureMaterial,
 		axVec4(1.0f, green, green, 1.0f));
