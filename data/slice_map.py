@@ -25,6 +25,7 @@ WALL = "textures/slice/wall"
 PORTAL = "textures/editor/areaportal"
 PANEL = "textures/slice/panel"
 TRIGGER = "textures/editor/trigger"
+NAV_SOLID = "textures/common/nav_solid"
 
 
 def box(lo, hi, material):
@@ -80,6 +81,11 @@ def world_brushes(leak):
         ((848, 192, 0), (880, 320, 48), FLOOR),
         ((880, 0, 0), (1040, 512, 64), FLOOR),
         ((512, 224, 0), (528, 288, 128), PORTAL),
+        # The navigation is compiled from the world's brushes only: room B's
+        # explodable crate and damagable panel are solid to it here, so that
+        # routes pass beside them.
+        ((684, 271, 0), (716, 303, 32), NAV_SOLID),
+        ((760, 290, 0), (768, 330, 64), NAV_SOLID),
     ]
     return brushes
 

@@ -565,7 +565,7 @@ import sys
 lines = open(sys.argv[1], "rb").read().decode("latin-1").replace("\r", "\n").split("\n")
 at = 0
 for ext in ("aas48", "aas96"):
-    for stage in ["[Brush Load]", "[Brush Merge]", "    55 brush sides clipped", "[Brush BSP]", "[Portalize BSP]",
+    for stage in ["[Brush Load]", "[Brush Merge]", "    57 brush sides clipped", "[Brush BSP]", "[Portalize BSP]",
                   "[Remove Outside]", "[Gravitational Subdivision]", "[Merge Portals]", "[Melt Portals]",
                   "[Ledge Subdivision]", "[Merge Leaf Nodes]", "[Merge Portals]", "[Melt Portals]", "[Store AAS]",
                   "[Reachability]", "[Clustering]", "[Write AAS]", "writing maps/slice." + ext, "done.",
@@ -592,7 +592,7 @@ PY
   grep -aq '^// primitive 0$' S/brask/maps/slice_aas48.map || fail "the brush map does not hold the solid leaves"
   [ -s S/brask/maps/slice_aas96.map ] || fail "no brush map of the second type"
   # One primitive per ledge, every side of the ledge material.
-  [ "$(grep -ac '^// primitive' S/brask/maps/slice_aas48_ledge.map)" -eq 6 ] || fail "not one primitive per ledge"
+  [ "$(grep -ac '^// primitive' S/brask/maps/slice_aas48_ledge.map)" -eq 14 ] || fail "not one primitive per ledge"
   grep -a '^ *( ' S/brask/maps/slice_aas48_ledge.map | grep -av ' textures/base_trim/bluetex4q_ed 0 0 0$' \
     && fail "a ledge side of another material"
   mkdir -p B/base/maps
@@ -967,6 +967,28 @@ def green(rgb):
 added = sum(1 for x in range(640) for y in range(480) if green(path(x, y)) and not green(plain(x, y)))
 assert added > 200, added
 PY
+  # Room B's combat node, drawn from beside it (too near: 20 units before
+  # it, its least distance 64) and from inside its volume (120 units before
+  # it, looking back along it): the lines change colour as the player steps in.
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 10 \
+    +setviewpos 700 90 68 135 +wait 5 +screenshot off.tga +ai_showCombatNodes 1 +wait 5 +screenshot outside.tga \
+    +setviewpos 600 256 68 180 +wait 5 +screenshot inside.tga +quit
+  expect_status 0
+  PYTHONPATH="$support" python3 - "$(find S -name off.tga)" "$(find S -name outside.tga)" "$(find S -name inside.tga)" \
+    <<'PY' || fail "the combat node does not change colour with the player in it"
+import sys
+from virtual_screen import load
+def count(path, test):
+    shot = load(path)
+    return sum(1 for x in range(640) for y in range(480) if test(shot(x, y)))
+def green(rgb):
+    return rgb[1] > 150 and rgb[0] < 90 and rgb[2] < 90
+def yellow(rgb):
+    return rgb[0] > 150 and rgb[1] > 150 and rgb[2] < 90
+off, outside, inside = sys.argv[1:4]
+assert count(outside, green) > count(off, green) + 200 and count(outside, yellow) == 0
+assert count(inside, yellow) > 200 and count(inside, green) == 0
+PY
   ;;
 navigation-pull)
   # The slice's door and the route through it, as a designer watches it
@@ -998,13 +1020,14 @@ assert again and all(r == (0, "") for r in again), again
 assert re.search(r"area %d: AREA_REACHABLE_WALK $" % start, text, re.M)
 PY
   # The pull from the start, the door opened: the player walks on its own
-  # round the pillar, through the doorway's portal area and into room B,
-  # its areas printed as it enters them. The route drawn each frame makes
-  # the frames slow under the sanitizers: minutes on a loaded machine.
+  # round the pillar, through the doorway's portal area, into room B and up
+  # the steps onto the ledge within 20 s of game time (1040 tics), its
+  # areas printed as it enters them. The route drawn each frame makes the
+  # frames slow under the sanitizers: minutes on a loaded machine.
   window_limit=540 windowed +set r_mode 0 +set r_multiSamples 0 +set com_fixedTic 1 +map slice +wait 10 +aas_showAreas 1 \
-    +trigger door1 +aas_pullPlayer "$ledge" +wait 240 +where +wait 240 +where +quit
+    +trigger door1 +aas_pullPlayer "$ledge" +wait 240 +where +wait 800 +getviewpos +quit
   expect_status 0
-  python3 - out.txt "$start" <<'PY' || fail "the pull does not walk the player into room B"
+  python3 - out.txt "$start" <<'PY' || fail "the pull does not walk the player onto the ledge"
 import re, sys
 text = open(sys.argv[1], encoding="latin-1").read()
 start = int(sys.argv[2])
@@ -1013,7 +1036,10 @@ assert areas[0] == (str(start), "AREA_REACHABLE_WALK "), areas[:1]
 portal = [i for i, (_, flags) in enumerate(areas) if "AREACONTENTS_CLUSTERPORTAL" in flags]
 assert portal and portal[0] < len(areas) - 1, areas
 where = [tuple(map(float, m)) for m in re.findall(r"^\((\S+) (\S+) (\S+)\) \S+$", text, re.M)]
-assert len(where) == 2 and where[0][0] < 512 < 700 < where[1][0], where
+assert len(where) == 2 and where[0][0] < 512, where
+# On the ledge (x 880 on, 64 high): the eyes 68 above it.
+x, _, z = where[1]
+assert x > 880 - 16 and abs(z - (64 + 68)) < 1, where
 PY
   ;;
 session)
