@@ -16,12 +16,6 @@ float Clamp(float value, float low, float high) {
 	return value < low ? low : (value > high ? high : value);
 }
 
-// A death model or "reloadModels" can change the skeleton under a joint
-// handle taken at spawn: a joint is used only while the animator has it.
-bool HasJoint(const axAnimator *animator, int joint) {
-	return joint >= 0 && joint < animator->NumJoints();
-}
-
 // Over the whole circle a component turns the short way round.
 float ShortWay(float diff, float low, float high) {
 	if (low != -180.0f || high != 180.0f) {
@@ -68,8 +62,9 @@ bool axAI::UpdateAnimationControllers() {
 	axVec3 orientationOrigin;
 	axMat3 orientationAxis;
 	float orientationYaw;
-	if (HasJoint(&animator, orientationJoint) &&
-		GetJointWorldTransform(orientationJoint, gameLocal.time, orientationOrigin, orientationAxis)) {
+	// A death model or "reloadModels" can change the skeleton under the
+	// joint handles taken at spawn: the animators skip joints they lack.
+	if (GetJointWorldTransform(orientationJoint, gameLocal.time, orientationOrigin, orientationAxis)) {
 		orientationYaw = orientationAxis[2].ToYaw();
 		orientationAxis = axAngles(0.0f, orientationYaw, 0.0f).ToMat3();
 	} else {
@@ -80,10 +75,8 @@ bool axAI::UpdateAnimationControllers() {
 
 	axVec3 eyepos;
 	axMat3 jointAxis;
-	const bool focusJointAtUse = HasJoint(headAnimator, focusJoint) &&
-								 (headEnt ? headEnt->GetJointWorldTransform(focusJoint, gameLocal.time, eyepos, jointAxis)
-										  : GetJointWorldTransform(focusJoint, gameLocal.time, eyepos, jointAxis));
-	if (focusJointAtUse) {
+	if (headEnt ? headEnt->GetJointWorldTransform(focusJoint, gameLocal.time, eyepos, jointAxis)
+				: GetJointWorldTransform(focusJoint, gameLocal.time, eyepos, jointAxis)) {
 		SetEyeHeight(eyepos.z - physicsObj.GetOrigin().z);
 		if (ai_debugMove.GetBool()) {
 			gameLocal.gameRenderWorld->DebugLine(kColorRed, eyepos, eyepos + orientationAxis[0] * 32.0f, 0, false);
@@ -138,11 +131,9 @@ bool axAI::UpdateAnimationControllers() {
 	lookAngles.Normalize180();
 
 	for (int i = 0; i < lookJoints.Num() && i < lookJointAngles.Num(); i++) {
-		if (HasJoint(&animator, lookJoints[i])) {
-			const axAngles &scale = lookJointAngles[i];
-			animator.SetJointAxis(lookJoints[i], JMK_ADD_MODEL,
-				axAngles(lookAngles.pitch * scale.pitch, lookAngles.yaw * scale.yaw, 0.0f).ToMat3());
-		}
+		const axAngles &scale = lookJointAngles[i];
+		animator.SetJointAxis(lookJoints[i], JMK_ADD_MODEL,
+			axAngles(lookAngles.pitch * scale.pitch, lookAngles.yaw * scale.yaw, 0.0f).ToMat3());
 	}
 
 	if (move.moveType == MOVETYPE_FLY) {
@@ -158,17 +149,12 @@ void axAI::UpdateEyes(axAFAttachment *headEnt, axAnimator *eyeAnimator, const ax
 	const int eyeJoints[2] = {leftEyeJoint, rightEyeJoint};
 	if (!allowEyeFocus) {
 		for (const int joint : eyeJoints) {
-			if (HasJoint(eyeAnimator, joint)) {
-				eyeAnimator->ClearJoint(joint);
-			}
+			eyeAnimator->ClearJoint(joint);
 		}
 		return;
 	}
 	const axMat3 eyeAxis = (lookAngles + eyeAngles).ToMat3() * orientationAxis;
 	for (int i = 0; i < 2; i++) {
-		if (!HasJoint(eyeAnimator, eyeJoints[i])) {
-			continue;
-		}
 		// The left eye looks to the left of the gaze line, the right to the right.
 		const float side = i == 0 ? eyeHorizontalOffset : -eyeHorizontalOffset;
 		const axVec3 ahead = eyeAxis[0] * 64.0f + eyeAxis[1] * side;

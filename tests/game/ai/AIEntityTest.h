@@ -48,6 +48,21 @@ public:
 	int AlignHeadTime() const { return alignHeadTime; }
 	axEntity *FocusEntity() const { return focusEntity.GetEntity(); }
 	int TalkStateValue() const { return talkState; }
+	void ForgeLook(const axAngles &look, const axAngles &eyes = axAngles(0, 0, 0)) {
+		lookAngles = look;
+		eyeAngles = eyes;
+	}
+	void SetLookLimits(const axAngles &min, const axAngles &max) {
+		lookMin = min;
+		lookMax = max;
+	}
+	const axAngles &TargetLook() const { return targetLookAngles; }
+	void ForgeLeftEyeJoint(int joint) { leftEyeJoint = joint; }
+	bool AnimatesZ() const { return animateZ; }
+	bool PushesMoveables() const { return afPushMoveables; }
+	bool AllowsJointMod() const { return allowJointMod; }
+	bool AllowsHiddenMovement() const { return allowHiddenMovement; }
+	float ShrivelRate() const { return shrivelRate; }
 	void SetYaws(float current, float ideal, float vel = 0.0f) {
 		currentYaw = current;
 		idealYaw = ideal;
@@ -71,7 +86,8 @@ protected:
 			"entityDef ai_test { \"inherit\" \"monster_vorn\" \"spawnclass\" \"axForgedAI\" "
 			"\"scriptobject\" \"ai_test\" }\n"
 			"entityDef ai_bool_damage { \"inherit\" \"ai_test\" \"scriptobject\" \"ai_bool_damage\" }\n"
-			"entityDef ai_no_pushed { \"inherit\" \"ai_test\" \"scriptobject\" \"ai_no_pushed\" }\n");
+			"entityDef ai_no_pushed { \"inherit\" \"ai_test\" \"scriptobject\" \"ai_no_pushed\" }\n" +
+				ExtraDecls());
 		gameLocal.clip.Shutdown();
 		collisionModelManager->FreeMap();
 		LoadRoom();
@@ -79,8 +95,11 @@ protected:
 		bad.replace(bad.find("float AI_SPECIAL_DAMAGE"), 5, "boolean");
 		CompileActorScripts(std::string("object ai_test : ai_vorn {\n") + aiVariables + "  boolean AI_PUSHED;\n};\n" +
 							"object ai_bool_damage : ai_vorn {\n" + bad + "  boolean AI_PUSHED;\n};\n" +
-							"object ai_no_pushed : ai_vorn {\n" + aiVariables + "};\n");
+							"object ai_no_pushed : ai_vorn {\n" + aiVariables + "};\n" + ExtraScript());
 	}
+	// Declarations and script text of a test's own, after the monsters'.
+	virtual std::string ExtraDecls() const { return ""; }
+	virtual std::string ExtraScript() const { return ""; }
 	axForgedAI *SpawnAI(const char *name, std::initializer_list<std::pair<const char *, const char *>> args = {}) {
 		return static_cast<axForgedAI *>(SpawnActor(name, args, "ai_test"));
 	}
@@ -90,6 +109,11 @@ protected:
 			std::memcpy(&f, p, sizeof(f));
 		}
 		return f;
+	}
+	static void SetScriptFloat(axEntity *ent, const char *name, float value) {
+		if (uint8_t *p = ent->scriptObject.GetVariable(name, ev_float)) {
+			std::memcpy(p, &value, sizeof(value));
+		}
 	}
 	static int ScriptBool(axEntity *ent, const char *name) {
 		int v = -1;
