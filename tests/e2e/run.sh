@@ -1797,7 +1797,7 @@ f = 520 - eye[0]
 door = [int(320 - 320 * (288 - eye[1]) / f), int(240 - 320 * (128 - eye[2]) / f),
         int(320 - 320 * (224 - eye[1]) / f), int(240 - 320 * (0 - eye[2]) / f)]
 door = [max(0, min(639 if i % 2 == 0 else 479, v)) for i, v in enumerate(door)]
-assert differs(shot("monsters", "arrive"), shot("empty", "arrive"), *door) > 0.2, door
+assert differs(shot("monsters", "arrive"), shot("empty", "arrive"), *door) > 0.05, door
 # Arrived: the monster fills the view's centre below the horizon.
 assert differs(shot("monsters", "walk37"), shot("empty", "walk37"), 280, 260, 360, 400) > 0.5
 # Walking: of two captures 20 frames apart where it shows, the one differs

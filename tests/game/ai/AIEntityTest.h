@@ -63,6 +63,8 @@ public:
 	bool AllowsJointMod() const { return allowJointMod; }
 	bool AllowsHiddenMovement() const { return allowHiddenMovement; }
 	float ShrivelRate() const { return shrivelRate; }
+	float AnimTurnYaw() const { return animTurnYaw; }
+	float AnimTurnAmount() const { return animTurnAmount; }
 	void SetYaws(float current, float ideal, float vel = 0.0f) {
 		currentYaw = current;
 		idealYaw = ideal;
