@@ -827,14 +827,15 @@ rows = ["   0: player_vornmarine    axPlayer             player1",
         "  47: info_locationseparator axLocationSeparatorEntity doorway_separator",
         "  48: func_door            axDoor               door1",
         "  49: func_plat            axPlat               lift",
-        "  50: *unknown*            axWeapon             axWeapon__50",
-        "  51: func_static          axStaticEntity       axStaticEntity_func_static_51",
+        "  50: monster_vorn         axAI                 vorn1",
+        "  51: *unknown*            axWeapon             axWeapon__51",
+        "  52: func_static          axStaticEntity       axStaticEntity_func_static_52",
         "4094: worldspawn           axWorldspawn         axWorldspawn_worldspawn_4094"]
 lists = text.split(header)[1:]
 assert len(lists) == 3, text
 first = lists[0].splitlines()
 assert first[:len(rows)] == rows, first
-assert first[len(rows)] == "...22 entities", first
+assert first[len(rows)] == "...23 entities", first
 lights = lists[1].splitlines()
 assert lights[:3] == rows[2:4] + ["...2 entities"], lights
 assert lists[2].splitlines()[0] == "...0 entities", lists[2]
@@ -860,16 +861,16 @@ testmodel)
   shots=()
   for shot in empty walk1 walk2 skeleton; do shots+=("$(find S -name "$shot.tga")"); done
   PYTHONPATH="$support" python3 "$support/test_model_view.py" walk "${shots[@]}" || fail "the test model is not shown walking"
-  # The slice alone holds the player's body: the figure's five animations
-  # and the player's five poses, one reference each (its definition's). The
-  # test model's definition adds the figure's two poses for the ragdoll and
-  # the leg IK, its blink and a second reference to the five it shares, and the
-  # level's end removes the test model.
+  # The slice holds the player's body and vorn1's: the player's five poses,
+  # one reference each, and the figure's eight animations, a second
+  # reference (the monster's definition) to the five the player shares, one
+  # to its two poses for the ragdoll and the leg IK and its blink. The test
+  # model of the monster's definition adds none, and the level's end removes
+  # it.
   windowed +set r_multiSamples 0 +map slice +wait 5 +listAnims +testModel monster_vorn +listAnims +quit
   expect_status 0
   tr -d '\r' < out.txt | grep -a "memory used in [0-9]* anims" > totals.txt
-  sed -n 1p totals.txt | grep -aqE "^[0-9]+ memory used in 10 anims$" || fail "the bare slice has not the player's anims: $(cat totals.txt)"
-  sed -n 2p totals.txt | grep -aqE "^[0-9]+ memory used in 13 anims$" || fail "no total of thirteen anims"
+  [ "$(grep -acE "^[0-9]+ memory used in 13 anims$" totals.txt)" -eq 2 ] || fail "not thirteen anims before and after: $(cat totals.txt)"
   for anim in idle walk run pain death; do
     grep -aqE "^ +[0-9]+ bytes : +2 refs : models/md5/monsters/vorn/$anim.md5anim$" out.txt || fail "$anim is not listed"
   done
@@ -1198,14 +1199,15 @@ PY
   ;;
 world-sound)
   # The hum heard where the player stands, as OpenAL Soft's wave writer
-  # records it: at (900, 256, 0) in room B, the speaker at y 128 is on the
-  # right facing +x and on the left facing -x; the listener follows the
-  # player's view, and the tone goes on over the last 3 s either way.
+  # records it, the level's monsters left out: at (900, 256, 0) in room B,
+  # the speaker at y 128 is on the right facing +x and on the left facing
+  # -x; the listener follows the player's view, and the tone goes on over
+  # the last 3 s either way.
   printf '[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n[wave]\nfile = %s\n' "$tree/out.wav" > alsoft.conf
   for yaw in 0 180; do
     env -u SDL_VIDEODRIVER ALSOFT_CONF="$tree/alsoft.conf" XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 \
       timeout 120 "$support/with-xvfb.sh" "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C \
-      +set net_allowCheats 1 +map slice +wait 5 +setviewpos 900 256 68 "$yaw" < <(level_then_quit 5) > out.txt 2>&1
+      +set net_allowCheats 1 +set g_monsters 0 +map slice +wait 5 +setviewpos 900 256 68 "$yaw" < <(level_then_quit 5) > out.txt 2>&1
     status=$?
     expect_status 0
     expect_line "OpenAL: found device 'Wave File Writer'"
