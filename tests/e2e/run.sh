@@ -936,13 +936,14 @@ navigation-pull)
   # from the start with the ledge as the goal: shut at the start, the door
   # cuts the route; triggered, it opens the doorway's areas and the route
   # is back; after its wait it shuts and cuts it again. "echo" marks each
-  # phase in the output; one tic a frame.
+  # phase in the output; one tic a frame. The level's monsters are left
+  # out: one in the doorway would hold the door open.
   mkdir pak && (cd pak && unzip -q ../B/base/pak000.pk4 maps/slice.aas48) || fail "the pak holds no navigation"
   read -r start ledge < <(PYTHONPATH="$support" python3 -c "
 from aas_file import AASFile
 f = AASFile(open('pak/maps/slice.aas48').read())
 print(f.point_area((64, 160, 1)), f.point_area((876, 420, 65)))") || fail "no ledge area in the navigation"
-  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 10 \
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set g_monsters 0 +map slice +wait 10 \
     +aas_goalArea "$ledge" +aas_showAreas 1 +wait 5 +echo phase:shut +wait 5 +echo phase:trigger \
     +trigger door1 +wait 60 +echo phase:open +wait 5 +echo phase:wait +wait 300 +echo phase:again +wait 5 +quit
   expect_status 0
@@ -964,7 +965,8 @@ PY
   # round the pillar, through the doorway's portal area and into room B,
   # its areas printed as it enters them. The route drawn each frame makes
   # the frames slow under the sanitizers: minutes on a loaded machine.
-  window_limit=540 windowed +set r_mode 0 +set r_multiSamples 0 +set com_fixedTic 1 +map slice +wait 10 +aas_showAreas 1 \
+  window_limit=540 windowed +set r_mode 0 +set r_multiSamples 0 +set com_fixedTic 1 +set g_monsters 0 +map slice \
+    +wait 10 +aas_showAreas 1 \
     +trigger door1 +aas_pullPlayer "$ledge" +wait 240 +where +wait 240 +where +quit
   expect_status 0
   python3 - out.txt "$start" <<'PY' || fail "the pull does not walk the player into room B"
