@@ -1,6 +1,8 @@
 #include "tests/game/ai/AIEntityTest.h"
 
+#include "game/ai/AASLocal.h"
 #include "game/entities/PathCorner.h"
+#include "tests/game/ai/TwoRoomAAS.h"
 
 namespace {
 
@@ -161,4 +163,58 @@ TEST_F(AIEntityTest, AnAnimatedTurnTakesAtMostTheTurnLeft) {
 			EXPECT_EQ(ai->AnimTurnYaw(), c.current);
 		}
 	}
+}
+
+// The two rooms' navigation as the monsters' "aas48".
+class AIRoutedSearchTest : public AIEntityTest {
+protected:
+	void SetUp() override {
+		AIEntityTest::SetUp();
+		decls.AddFile(TWO_ROOM_NAME, TWO_ROOM_AAS);
+		ASSERT_TRUE(aas.Init(TWO_ROOM_NAME, TWO_ROOM_CRC));
+		gameLocal.aasList.Append(&aas);
+		gameLocal.aasNames.Append("aas48");
+	}
+	void TearDown() override {
+		gameLocal.aasList.Clear();
+		gameLocal.aasNames.Clear();
+		AIEntityTest::TearDown();
+	}
+	axAASLocal aas;
+};
+
+TEST_F(AIRoutedSearchTest, TheNearestAttackerWithARouteIsChosen) {
+	axForgedAI *ai = SpawnAI("helper", {{"origin", "32 32 1"}});
+	axForgedAI *ally = SpawnAI("ally", {{"origin", "40 48 1"}, {"team", "2"}});
+	// Nearer, but off the navigation; farther, in the other room.
+	axForgedAI *off = SpawnAI("off", {{"origin", "-60 32 1"}});
+	axForgedAI *across = SpawnAI("across", {{"origin", "112 32 1"}});
+	ASSERT_NE(ai->GetAAS(), nullptr);
+	for (axForgedAI *attacker : {off, across}) {
+		attacker->ProcessEvent(axEventDef::FindEvent("setEnemy"), OrNone(ally));
+	}
+	EXPECT_EQ(CallEntity(ai, "closestReachableEnemyOfEntity", OrNone(ally)), across->entityNumber);
+	across->Hide();
+	EXPECT_EQ(CallEntity(ai, "closestReachableEnemyOfEntity", OrNone(ally)), -1);
+}
+
+TEST_F(AIRoutedSearchTest, AnUnreachableHiddenTargetIsNeverChosenOfTwo) {
+	// The enemy's area, x below -200, sees nothing of the other.
+	renderWorld.areas = {{axBounds(axVec3(-4096, -4096, -64), axVec3(-200.001f, 4096, 256))},
+		{axBounds(axVec3(-200, -4096, -64), axVec3(4096, 4096, 256))}};
+	gameLocal.pvs.Init();
+	axForgedAI *ai = SpawnAI("hider", {{"origin", "32 32 1"}});
+	axForgedAI *enemyEnt = SpawnAI("seeker", {{"origin", "-230 32 1"}, {"team", "2"}});
+	// The nearer one off the navigation, the other in the far room.
+	axForgedAI *unreachable = SpawnAI("unreachable", {{"origin", "-60 32 1"}});
+	axForgedAI *reachable = SpawnAI("reachable", {{"origin", "112 32 1"}});
+	ASSERT_NE(reachable, nullptr);
+	ai->ProcessEvent(axEventDef::FindEvent("setEnemy"), OrNone(enemyEnt));
+	for (axEntity *ent : {static_cast<axEntity *>(unreachable), static_cast<axEntity *>(reachable)}) {
+		axEntityPtr<axEntity> ptr;
+		ptr = ent;
+		ai->targets.Append(ptr);
+	}
+	EXPECT_EQ(Call(ai, "travelDistanceToPoint", unreachable->GetPhysics()->GetOrigin()), -1.0f);
+	EXPECT_EQ(CallEntity(ai, "getClosestHiddenTarget", "ai_test"), reachable->entityNumber);
 }
