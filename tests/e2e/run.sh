@@ -272,11 +272,12 @@ speaker)
   # room B plays it from the level's start, looping, so every half second of
   # the last three carries its 110 Hz on both channels. The player stands in
   # room B facing the speaker, so the door between does not muffle it and
-  # neither side is far from it.
+  # neither side is far from it; the level's monsters, which would walk to
+  # him, are left out.
   printf '[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n[wave]\nfile = %s\n' "$tree/out.wav" > alsoft.conf
   env -u SDL_VIDEODRIVER ALSOFT_CONF="$tree/alsoft.conf" XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 \
     timeout 120 "$support/with-xvfb.sh" "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set net_allowCheats 1 \
-    +map slice +wait 5 +setviewpos 960 256 68 270 < <(level_then_quit 5) > out.txt 2>&1
+    +set g_monsters 0 +map slice +wait 5 +setviewpos 960 256 68 270 < <(level_then_quit 5) > out.txt 2>&1
   status=$?
   expect_status 0
   expect_line "OpenAL: found device 'Wave File Writer'"
