@@ -295,7 +295,7 @@ for channel in (0, 1):
     samples = frames[channel::2]
     for start in range(0, 3 * rate, rate // 2):
         part = samples[start:start + rate // 2]
-        hum, beside = amplitude(part, 110.25), amplitude(part, 150)
+        hum, beside = max(wave_tone.piece_amplitudes(part, rate, 110.25)), amplitude(part, 150)
         assert hum > 200 and hum > 10 * beside, (channel, start, hum, beside)
 PY
   ;;
@@ -1333,11 +1333,12 @@ assert channels == 2, channels
 frames = values[len(values) - 6 * rate:]
 amplitude = lambda samples, hz: wave_tone.amplitude(samples, rate, hz)
 left, right = frames[0::2], frames[1::2]
-ratio = (amplitude(right, 110.25) / amplitude(left, 110.25)) ** 2
+energy = lambda samples: sum(a * a for a in wave_tone.piece_amplitudes(samples, rate, 110.25))
+ratio = energy(right) / energy(left)
 assert (ratio > 1.5) if sys.argv[3] == "0" else (ratio < 1 / 1.5), ratio
 for start in range(0, 3 * rate, rate // 2):
     part = [l + r for l, r in zip(left[start:start + rate // 2], right[start:start + rate // 2])]
-    hum, beside = amplitude(part, 110.25), amplitude(part, 150)
+    hum, beside = max(wave_tone.piece_amplitudes(part, rate, 110.25)), amplitude(part, 150)
     assert hum > 200 and hum > 10 * beside, (start, hum, beside)
 PY
     rm -f out.wav
