@@ -406,6 +406,14 @@ protected:
 	void UpdateEyes(axAFAttachment *headEnt, axAnimator *eyeAnimator, const axVec3 &eyepos,
 		const axMat3 &orientationAxis);
 
+	// Script events: kicking and throwing props.
+	void Event_KickObstacles(axEntity *kickEnt, float force);
+	// Unbinds the first member of our bind team of the type bound to us;
+	// it loses its owner a little later.
+	void ThrowBound(const axTypeInfo &type);
+	void Event_ThrowMoveable();
+	void Event_ThrowAF();
+
 	// Script events: body, physics, effects and waiting.
 	// The contents of a solid body: none for a big monster.
 	int SolidContents() const;

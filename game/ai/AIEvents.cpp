@@ -5,6 +5,7 @@
 #include "game/ai/CombatNode.h"
 #include "game/ai/AIMoveEvents.h"
 #include "game/ai/AIBodyEvents.h"
+#include "game/ai/AIThrowEvents.h"
 #include "game/entities/Moveable.h"
 
 #include "game/GameLocal.h"
@@ -131,6 +132,9 @@ CLASS_DECLARATION(axActor, axAI)
 	EVENT(AI_SetSmokeVisibility, axAI::Event_SetSmokeVisibility)
 	EVENT(AI_TriggerParticles, axAI::TriggerParticles)
 	EVENT(AI_WaitAction, axAI::Event_WaitAction)
+	EVENT(AI_KickObstacles, axAI::Event_KickObstacles)
+	EVENT(AI_ThrowMoveable, axAI::Event_ThrowMoveable)
+	EVENT(AI_ThrowAF, axAI::Event_ThrowAF)
 END_CLASS
 
 namespace {
