@@ -329,6 +329,11 @@ protected:
 	void Event_FindEnemyAI(int useFOV);
 	axActor *HostileClient(int clientNum) const;
 	void Event_FindEnemyInCombatNodes();
+	// Of the actors attacking the ally, the nearest we have a route to.
+	void Event_ClosestReachableEnemyOfEntity(axEntity *teamMate);
+	// The actor that raised an alert within 2048 units, while we are in
+	// the player's view.
+	void Event_HeardSound(int ignoreTeam);
 	void Event_SetEnemy(axEntity *ent);
 	void Event_GetEnemy();
 	void Event_GetEnemyPos();
@@ -344,6 +349,9 @@ protected:
 	void Event_GetCombatNode();
 	void Event_FindActorsInBounds(const axVec3 &mins, const axVec3 &maxs);
 	void Event_GetRandomTarget(const char *type);
+	// The nearest target of the definition the enemy cannot see.
+	void Event_GetClosestHiddenTarget(const char *type);
+	void Event_RandomPath();
 	void Event_GetObstacle();
 	void Event_WakeOnFlashlight(int enable);
 	void Event_SetTalkTarget(axEntity *target);
@@ -375,6 +383,7 @@ protected:
 	void Event_GetTurnDelta();
 	void Event_GetTurnRate();
 	void Event_SetTurnRate(float rate);
+	void Event_AnimTurn(float angles);
 	void Event_GetAngles();
 	void Event_SetAngles(const axVec3 &ang);
 	void Event_GetMoveType();
@@ -384,6 +393,8 @@ protected:
 	void Event_SetFlySpeed(float speed);
 	void Event_SetFlyOffset(int offset);
 	void Event_ClearFlyOffset();
+	// The launch velocity that lands a jump short of the point.
+	void Event_GetJumpVelocity(const axVec3 &pos, float speed, float maxHeight);
 	void Event_TravelDistanceToPoint(const axVec3 &pos);
 	void Event_TravelDistanceToEntity(axEntity *ent);
 	void Event_TravelDistanceBetweenPoints(const axVec3 &source, const axVec3 &dest);

@@ -4,6 +4,8 @@
 #include "game/ai/AI.h"
 #include "game/ai/CombatNode.h"
 #include "game/ai/AIMoveEvents.h"
+#include "game/ai/AISearchEvents.h"
+#include "game/entities/PathCorner.h"
 #include "game/ai/AIBodyEvents.h"
 #include "game/ai/AIThrowEvents.h"
 #include "game/entities/Moveable.h"
@@ -46,6 +48,8 @@ CLASS_DECLARATION(axActor, axAI)
 	EVENT(AI_FindEnemy, axAI::Event_FindEnemy)
 	EVENT(AI_FindEnemyAI, axAI::Event_FindEnemyAI)
 	EVENT(AI_FindEnemyInCombatNodes, axAI::Event_FindEnemyInCombatNodes)
+	EVENT(AI_ClosestReachableEnemyOfEntity, axAI::Event_ClosestReachableEnemyOfEntity)
+	EVENT(AI_HeardSound, axAI::Event_HeardSound)
 	EVENT(AI_SetEnemy, axAI::Event_SetEnemy)
 	EVENT(AI_ClearEnemy, axAI::ClearEnemy)
 	EVENT(AI_GetEnemy, axAI::Event_GetEnemy)
@@ -61,7 +65,9 @@ CLASS_DECLARATION(axActor, axAI)
 	EVENT(AI_EnemyInCombatCone, axAI::Event_EnemyInCombatCone)
 	EVENT(AI_GetCombatNode, axAI::Event_GetCombatNode)
 	EVENT(AI_FindActorsInBounds, axAI::Event_FindActorsInBounds)
+	EVENT(AI_GetClosestHiddenTarget, axAI::Event_GetClosestHiddenTarget)
 	EVENT(AI_GetRandomTarget, axAI::Event_GetRandomTarget)
+	EVENT(EV_RandomPath, axAI::Event_RandomPath)
 	EVENT(AI_GetObstacle, axAI::Event_GetObstacle)
 	EVENT(AI_WakeOnFlashlight, axAI::Event_WakeOnFlashlight)
 	EVENT(AI_SetTalkTarget, axAI::Event_SetTalkTarget)
@@ -91,6 +97,7 @@ CLASS_DECLARATION(axActor, axAI)
 	EVENT(AI_GetTurnDelta, axAI::Event_GetTurnDelta)
 	EVENT(AI_GetTurnRate, axAI::Event_GetTurnRate)
 	EVENT(AI_SetTurnRate, axAI::Event_SetTurnRate)
+	EVENT(AI_AnimTurn, axAI::Event_AnimTurn)
 	EVENT(EV_GetAngles, axAI::Event_GetAngles)
 	EVENT(EV_SetAngles, axAI::Event_SetAngles)
 	EVENT(AI_GetMoveType, axAI::Event_GetMoveType)
@@ -100,6 +107,7 @@ CLASS_DECLARATION(axActor, axAI)
 	EVENT(AI_SetFlySpeed, axAI::Event_SetFlySpeed)
 	EVENT(AI_SetFlyOffset, axAI::Event_SetFlyOffset)
 	EVENT(AI_ClearFlyOffset, axAI::Event_ClearFlyOffset)
+	EVENT(AI_GetJumpVelocity, axAI::Event_GetJumpVelocity)
 	EVENT(AI_TravelDistanceToPoint, axAI::Event_TravelDistanceToPoint)
 	EVENT(AI_TravelDistanceToEntity, axAI::Event_TravelDistanceToEntity)
 	EVENT(AI_TravelDistanceBetweenPoints, axAI::Event_TravelDistanceBetweenPoints)

@@ -61,7 +61,7 @@ TEST_F(VornFigureTest, TheSkeletonStandsParentsFirstAndAboutSeventyTall) {
 	const std::vector<int> eyelids = {8, 9};
 	const std::vector<int> head = {4, 5, 6, 7};
 	const std::vector<int> torso = {2, 3, 10, 11, 12, 13, 14, 15};
-	const std::vector<int> legs = {1, 16, 17, 18, 19, 20, 21};
+	const std::vector<int> legs = {0, 1, 16, 17, 18, 19, 20, 21};
 	EXPECT_EQ(Channel(ANIMCHANNEL_EYELIDS), eyelids);
 	EXPECT_EQ(Channel(ANIMCHANNEL_HEAD), head);
 	EXPECT_EQ(Channel(ANIMCHANNEL_TORSO), torso);
