@@ -149,6 +149,7 @@ void axAI::Spawn() {
 	projectile = nullptr;
 	projectileDef = nullptr;
 	projectileClipModel = nullptr;
+	MeasureProjectile();
 
 	particles.Clear();
 	restartParticles = true;
