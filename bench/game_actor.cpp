@@ -65,12 +65,13 @@ public:
 		renderModelManager->Shutdown();
 		R_ShutdownTriSurfData();
 	}
-	// The characters in a row across the room, walking.
+	// The characters in a row across the room, walking as plain actors.
 	std::vector<axActor *> Walkers(int count) {
 		std::vector<axActor *> actors;
 		for (int i = 0; i < count; i++) {
 			axDict args;
 			args.Set("classname", "monster_vorn");
+			args.Set("spawnclass", "axActor");
 			args.Set("name", ("vorn_" + std::to_string(i)).c_str());
 			args.Set("origin", axStr::FormatRotating("%d %d 0", (i % 8) * 48 - 168, (i / 8) * 48 - 72));
 			axActor *actor = static_cast<axActor *>(Spawn(args));

@@ -11,8 +11,8 @@ rises by them, a crate stands on the floor, a combat node faces the doorway,
 and an explodable crate stands beside a damagable panel. A teleporter stands
 beside the start. A trigger before the doorway fires door1, a plate in room
 A's corner hurts, and a speaker hums in room B. A door fills the doorway, a
-lift beside the steps rises to the ledge, and each room has its location
-name. --leak opens a hole in room A's west wall.
+lift beside the steps rises to the ledge, each room has its location name,
+and a vorn waits in room B. --leak opens a hole in room A's west wall.
 
 The brush writer is shared with the tests' level generators."""
 import sys
@@ -114,6 +114,7 @@ def level(leak=False):
                        ("fx", "fx/explosion")])
     out += world_logic(11)
     out += movers(14)
+    out += monsters(19)
     return "\n".join(out) + "\n"
 
 
@@ -135,6 +136,13 @@ def movers(first):
     out += entity(first + 4, [("classname", "func_plat"), ("name", "lift"), ("model", "lift"),
                               ("origin", "848 416 32")], [((-32, -32, -32), (32, 32, 32), FLOOR)])
     return out
+
+
+def monsters(first):
+    """In room B the vorn, facing back through the doorway at a player who
+    stands in trig_door."""
+    return entity(first, [("classname", "monster_vorn"), ("name", "vorn1"), ("origin", "616 320 0"),
+                          ("angle", "205")])
 
 
 def effects(first):

@@ -633,7 +633,7 @@ slice)
   windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set r_shadows 1 +map slice +wait 30 +screenshot lit.tga \
     +trigger light_a +wait 5 +screenshot off.tga +quit
   expect_status 0
-  for line in "----- Game Map Init -----" "Spawning entities" "...19 entities spawned, 0 inhibited" "slice: main" \
+  for line in "----- Game Map Init -----" "Spawning entities" "...20 entities spawned, 0 inhibited" "slice: main" \
       "Wrote lit.tga" "Wrote off.tga"; do
     expect_line "$line"
   done
@@ -1719,14 +1719,14 @@ assert changed * 10 > len(region), (changed, len(region))
 PY
   ;;
 actor)
-  # The shipped vorn character spawned on room B's floor, turned to show the
-  # player (eye 620 256 68, yaw 0, fov 90 at 4:3) its side: it stands still;
-  # a level-script line cycling "walk" on its legs moves them between two
-  # captures; stopped again, "setJointAngle" on its neck turns its head.
-  # One game tic a frame: the captures lie a known time apart however busy
-  # the machine is.
-  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +set com_fixedTic 1 +map slice \
-    +wait 10 +spawn monster_vorn name vorn origin "760 256 0" \
+  # The shipped vorn character spawned on room B's floor as a plain actor,
+  # the level's monsters left out, turned to show the player (eye 620 256
+  # 68, yaw 0, fov 90 at 4:3) its side: it stands still; a level-script line
+  # cycling "walk" on its legs moves them between two captures; stopped
+  # again, "setJointAngle" on its neck turns its head. One game tic a frame:
+  # the captures lie a known time apart however busy the machine is.
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +set com_fixedTic 1 +set g_monsters 0 \
+    +map slice +wait 10 +spawn monster_vorn name vorn origin "760 256 0" spawnclass axActor \
     +script "\$player1.setOrigin('620 256 0'); \$vorn.setAngles('0 90 0');" +wait 5 \
     +screenshot still1.tga +wait 10 +screenshot still2.tga +script '$vorn.playCycle(2, "walk");' +wait 7 \
     +screenshot walk1.tga +wait 31 +screenshot walk2.tga +script '$vorn.stopAnim(2, 0); $vorn.stopAnim(1, 0);' \

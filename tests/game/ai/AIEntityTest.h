@@ -52,7 +52,8 @@ public:
 	}
 };
 
-// The script variables of a monster, after the vorn's own script object.
+// The script variables of a monster, as the vorn's own script object has
+// them.
 inline const char *const aiVariables =
 	"  boolean AI_TALK; boolean AI_DAMAGE; boolean AI_PAIN; float AI_SPECIAL_DAMAGE; boolean AI_DEAD;\n"
 	"  boolean AI_ENEMY_VISIBLE; boolean AI_ENEMY_IN_FOV; boolean AI_ENEMY_DEAD; boolean AI_MOVE_DONE;\n"
@@ -73,9 +74,9 @@ protected:
 		LoadRoom();
 		std::string bad = aiVariables;
 		bad.replace(bad.find("float AI_SPECIAL_DAMAGE"), 5, "boolean");
-		CompileActorScripts(std::string("object ai_test : ai_vorn {\n") + aiVariables + "  boolean AI_PUSHED;\n};\n" +
-							"object ai_bool_damage : ai_vorn {\n" + bad + "  boolean AI_PUSHED;\n};\n" +
-							"object ai_no_pushed : ai_vorn {\n" + aiVariables + "};\n");
+		CompileActorScripts(std::string("object ai_test : ai_vorn {\n};\n") + "object ai_bool_damage {\n" + bad +
+							"  boolean AI_PUSHED; void init();\n};\nvoid ai_bool_damage::init() {}\n" +
+							"object ai_no_pushed {\n" + aiVariables + "  void init();\n};\nvoid ai_no_pushed::init() {}\n");
 	}
 	axForgedAI *SpawnAI(const char *name, std::initializer_list<std::pair<const char *, const char *>> args = {}) {
 		return static_cast<axForgedAI *>(SpawnActor(name, args, "ai_test"));
