@@ -7,8 +7,8 @@
 #include "game/ai/AISearchEvents.h"
 #include "game/entities/PathCorner.h"
 #include "game/ai/AIBodyEvents.h"
-#include "game/ai/AIThrowEvents.h"
 #include "game/entities/Moveable.h"
+#include "game/ai/AIAttackEvents.h"
 
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
@@ -140,9 +140,36 @@ CLASS_DECLARATION(axActor, axAI)
 	EVENT(AI_SetSmokeVisibility, axAI::Event_SetSmokeVisibility)
 	EVENT(AI_TriggerParticles, axAI::TriggerParticles)
 	EVENT(AI_WaitAction, axAI::Event_WaitAction)
+	EVENT(AI_MuzzleFlash, axAI::Event_MuzzleFlash)
+	EVENT(AI_CreateMissile, axAI::Event_CreateMissile)
+	EVENT(AI_AttackMissile, axAI::Event_AttackMissile)
+	EVENT(AI_FireMissileAtTarget, axAI::Event_FireMissileAtTarget)
+	EVENT(AI_LaunchMissile, axAI::Event_LaunchMissile)
+	EVENT(AI_AttackMelee, axAI::Event_AttackMelee)
+	EVENT(AI_DirectDamage, axAI::Event_DirectDamage)
+	EVENT(AI_RadiusDamageFromJoint, axAI::Event_RadiusDamageFromJoint)
+	EVENT(AI_BeginAttack, axAI::Event_BeginAttack)
+	EVENT(AI_EndAttack, axAI::Event_EndAttack)
+	EVENT(AI_MeleeAttackToJoint, axAI::Event_MeleeAttackToJoint)
+	EVENT(AI_ChargeAttack, axAI::Event_ChargeAttack)
 	EVENT(AI_KickObstacles, axAI::Event_KickObstacles)
 	EVENT(AI_ThrowMoveable, axAI::Event_ThrowMoveable)
 	EVENT(AI_ThrowAF, axAI::Event_ThrowAF)
+	EVENT(AI_SetHealth, axAI::Event_SetHealth)
+	EVENT(AI_GetHealth, axAI::Event_GetHealth)
+	EVENT(AI_AllowDamage, axAI::Event_AllowDamage)
+	EVENT(AI_IgnoreDamage, axAI::Event_IgnoreDamage)
+	EVENT(AI_Kill, axAI::Event_Kill)
+	EVENT(AI_KilledNow, axAI::Event_KilledNow)
+	EVENT(AI_CanHitEnemy, axAI::Event_CanHitEnemy)
+	EVENT(AI_CanHitEnemyFromAnim, axAI::Event_CanHitEnemyFromAnim)
+	EVENT(AI_CanHitEnemyFromJoint, axAI::Event_CanHitEnemyFromJoint)
+	EVENT(AI_TestMeleeAttack, axAI::Event_TestMeleeAttack)
+	EVENT(AI_TestChargeAttack, axAI::Event_TestChargeAttack)
+	EVENT(AI_TestAnimAttack, axAI::Event_TestAnimAttack)
+	EVENT(AI_TestAnimMoveTowardEnemy, axAI::Event_TestAnimMoveTowardEnemy)
+	EVENT(AI_TestAnimMove, axAI::Event_TestAnimMove)
+	EVENT(AI_TestMoveToPosition, axAI::Event_TestMoveToPosition)
 END_CLASS
 
 namespace {

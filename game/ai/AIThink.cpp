@@ -71,6 +71,7 @@ void axAI::Think() {
 		// Hidden monsters get no animation update otherwise.
 		animator.ServiceAnims(gameLocal.previousTime, gameLocal.time);
 	}
+	UpdateMuzzleFlash();
 	UpdateAnimation();
 	Present();
 	UpdateDamageEffects();

@@ -175,6 +175,8 @@ public:
 	int heartAdjustTime = 0;
 	int lastBeatTime = 0;
 	int lastDamageTime = 0;
+	// When a monster's lethal blow last missed at the easy skills.
+	int lastSavingThrowTime = 0;
 	int lastArmorPulseTime = -10000;
 	float stamina = 0.0f;
 	bool healthTake = false;

@@ -1,3 +1,14 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/CmdSystem.h"
+#include "game/framework/GameCommands.h"
+#include "game/framework/GameCVars.h"
 #include "tests/game/ai/AIEntityTest.h"
 
 CLASS_DECLARATION(axAI, axForgedAI)

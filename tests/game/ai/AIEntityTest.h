@@ -1,18 +1,11 @@
 #ifndef VORN3_TESTS_GAME_AI_AIENTITYTEST_H
 #define VORN3_TESTS_GAME_AI_AIENTITYTEST_H
 
-#include <algorithm>
-#include <cmath>
-#include <cstddef>
 #include <cstring>
-#include <functional>
 #include <string>
-#include <vector>
+#include <utility>
 
-#include "framework/CmdSystem.h"
 #include "game/ai/AI.h"
-#include "game/framework/GameCommands.h"
-#include "game/framework/GameCVars.h"
 #include "lib/core/Exception.h"
 #include "tests/game/SaveStreams.h"
 #include "tests/game/entities/ActorTest.h"
@@ -36,6 +29,10 @@ public:
 	void ForgeFocusJoint(int joint) { focusJoint = joint; }
 	void ForgeLaunchOffsets(int num) { launchOffsets.SetNum(num); }
 	void ForgeEnemy(int spawnId) { enemy.SetSpawnId(spawnId); }
+	void ForgeProjectile(axEntity *ent) { projectile = ent; }
+	void ForgeFlashJoint(int joint) { flashJoint = joint; }
+	void SetMeleeRange(float range) { meleeRange = range; }
+	void SetEnemyVisible(bool visible) { SetScriptBool(AI_ENEMY_VISIBLE, visible); }
 	void SetTurnRate(float rate) { turnRate = rate; }
 	void SetRank(int r) { rank = r; }
 	void AllowMove(bool allow) { allowMove = allow; }
@@ -70,10 +67,9 @@ public:
 	}
 };
 
-
 // The script variables of a monster, as the vorn's own script object has
 // them.
-const char *const aiVariables =
+inline const char *const aiVariables =
 	"  boolean AI_TALK; boolean AI_DAMAGE; boolean AI_PAIN; float AI_SPECIAL_DAMAGE; boolean AI_DEAD;\n"
 	"  boolean AI_ENEMY_VISIBLE; boolean AI_ENEMY_IN_FOV; boolean AI_ENEMY_DEAD; boolean AI_MOVE_DONE;\n"
 	"  boolean AI_ONGROUND; boolean AI_ACTIVATED; boolean AI_FORWARD; boolean AI_JUMP; boolean AI_BLOCKED;\n"
