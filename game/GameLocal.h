@@ -19,6 +19,7 @@
 #include "renderer/RenderWorld.h"
 
 class axAAS;
+class axActor;
 class axBitMsg;
 class axClipModel;
 class axCamera;
@@ -154,6 +155,10 @@ public:
 	// the areas connected to theirs; false between frames.
 	bool InPlayerPVS(axEntity *ent) const;
 	bool InPlayerConnectedArea(axEntity *ent) const;
+	// The actor monsters hear as the source of an alert in the next frame;
+	// none once that frame has passed.
+	void AlertAI(axActor *ent);
+	axActor *GetAlertEntity() const;
 	// The players' current PVS, formed for the frame and freed after it.
 	void SetupPlayerPVS();
 	void FreePlayerPVS();
@@ -344,6 +349,8 @@ public:
 	bool isNewFrame = true;
 	// No entity bursts into gibs before this game time.
 	int nextGibTime = 0;
+	axEntityPtr<axActor> lastAIAlertEntity;
+	int lastAIAlertTime = 0;
 	axPVS pvs;
 	pvsHandle_t playerPVS = {-1, 0};
 	pvsHandle_t playerConnectedAreas = {-1, 0};

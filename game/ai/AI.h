@@ -314,6 +314,23 @@ public:
 	// idealYaw minus currentYaw, wrapped into -180..180.
 	float YawDelta() const;
 
+	// Damage: our own projectiles hurt us half; pain and death set the
+	// script flags the script reacts to; a corpse only feels pain.
+	void DamageFeedback(axEntity *victim, axEntity *inflictor, int &damage) override;
+	bool Pain(axEntity *inflictor, axEntity *attacker, int damage, const axVec3 &dir, int location) override;
+	void Killed(axEntity *inflictor, axEntity *attacker, int damage, const axVec3 &dir, int location) override;
+	// Slide-moving and static monsters are not pushed.
+	void ApplyImpulse(axEntity *ent, int id, const axVec3 &point, const axVec3 &impulse) override;
+	bool IsDead() const { return AI_DEAD && *AI_DEAD; }
+
+	// The head, the look joints and the eyes turn toward the focus.
+	bool UpdateAnimationControllers() override;
+	const axAngles &GetLookAngles() const { return lookAngles; }
+	const axAngles &GetEyeAngles() const { return eyeAngles; }
+
+	// The emitters on the joint start again.
+	void TriggerParticles(const char *jointName);
+
 protected:
 	// The AI's forward direction in the physics frame.
 	axVec3 ForwardInPhysicsFrame() const;
@@ -362,6 +379,11 @@ protected:
 	void Event_FindEnemyAI(int useFOV);
 	axActor *HostileClient(int clientNum) const;
 	void Event_FindEnemyInCombatNodes();
+	// Of the actors attacking the ally, the nearest we have a route to.
+	void Event_ClosestReachableEnemyOfEntity(axEntity *teamMate);
+	// The actor that raised an alert within 2048 units, while we are in
+	// the player's view.
+	void Event_HeardSound(int ignoreTeam);
 	void Event_SetEnemy(axEntity *ent);
 	void Event_GetEnemy();
 	void Event_GetEnemyPos();
@@ -377,6 +399,9 @@ protected:
 	void Event_GetCombatNode();
 	void Event_FindActorsInBounds(const axVec3 &mins, const axVec3 &maxs);
 	void Event_GetRandomTarget(const char *type);
+	// The nearest target of the definition the enemy cannot see.
+	void Event_GetClosestHiddenTarget(const char *type);
+	void Event_RandomPath();
 	void Event_GetObstacle();
 	void Event_WakeOnFlashlight(int enable);
 	void Event_SetTalkTarget(axEntity *target);
@@ -408,6 +433,7 @@ protected:
 	void Event_GetTurnDelta();
 	void Event_GetTurnRate();
 	void Event_SetTurnRate(float rate);
+	void Event_AnimTurn(float angles);
 	void Event_GetAngles();
 	void Event_SetAngles(const axVec3 &ang);
 	void Event_GetMoveType();
@@ -417,6 +443,8 @@ protected:
 	void Event_SetFlySpeed(float speed);
 	void Event_SetFlyOffset(int offset);
 	void Event_ClearFlyOffset();
+	// The launch velocity that lands a jump short of the point.
+	void Event_GetJumpVelocity(const axVec3 &pos, float speed, float maxHeight);
 	void Event_TravelDistanceToPoint(const axVec3 &pos);
 	void Event_TravelDistanceToEntity(axEntity *ent);
 	void Event_TravelDistanceBetweenPoints(const axVec3 &source, const axVec3 &dest);
@@ -482,6 +510,38 @@ protected:
 	// TestMove drawn with ai_debugMove: the end yellow when clear, else red.
 	bool TestAnimMove(const axVec3 &moveVec);
 	int MoveTestMask() const;
+	// Head and eyes: the next re-alignment of the head, what they look at,
+	// and the eyes' joints aimed along the gaze.
+	int NextHeadAlignTime();
+	axVec3 FocusPoint(const axVec3 &eyepos, const axMat3 &orientationAxis) const;
+	void UpdateEyes(axAFAttachment *headEnt, axAnimator *eyeAnimator, const axVec3 &eyepos,
+		const axMat3 &orientationAxis);
+
+	// Script events: body, physics, effects and waiting.
+	// The contents of a solid body: none for a big monster.
+	int SolidContents() const;
+	void Event_CanBecomeSolid();
+	void Event_BecomeSolid();
+	void Event_BecomeNonSolid();
+	void Event_BecomeRagdoll();
+	void Event_StopRagdoll();
+	void Event_EnableClip();
+	void Event_DisableClip();
+	void Event_EnableGravity();
+	void Event_DisableGravity();
+	void Event_EnableAFPush();
+	void Event_DisableAFPush();
+	void Event_AllowMovement(float allow);
+	void Event_AllowHiddenMovement(int allow);
+	void Event_JumpFrame();
+	void Event_SetBoneMod(int allow);
+	void Event_StopThinking();
+	void Event_PreBurn();
+	void Event_ClearBurn();
+	void Event_Shrivel(float duration);
+	void Event_NumSmokeEmitters();
+	void Event_SetSmokeVisibility(int num, int on);
+	void Event_WaitAction(const char *waitForState);
 
 	// The script variables of the table; null before linking.
 	void SetScriptBool(int *var, bool value) { if (var) { *var = value ? 1 : 0; } }
@@ -612,6 +672,9 @@ protected:
 	int *AI_OBSTACLE_IN_PATH = nullptr;
 	int *AI_PUSHED = nullptr;
 };
+
+// The channel of the monster's looping ambient sound.
+const int SND_CHANNEL_AMBIENT = 12;
 
 // An area from which the hide position cannot be seen.
 class axAASFindCover : public axAASCallback {

@@ -9,13 +9,6 @@
 #include "lib/math/Math.h"
 #include "renderer/Material.h"
 
-namespace {
-
-// The channel of the monster's ambient sound.
-const int SND_CHANNEL_AMBIENT = 12;
-
-}  // namespace
-
 void axAI::Spawn() {
 	if (!g_monsters.GetBool()) {
 		PostEventMS(&EV_Remove, 0);

@@ -55,6 +55,8 @@ enum axThinkFlags {
 	THINK_ANIMATE = 4,
 	// The render entity changed and goes to the render world at the next Present.
 	THINK_VISUALS = 8,
+	// Particle emitters on joints run.
+	THINK_PARTICLES = 16,
 };
 
 // Signals script threads wait for; the others are the scripts' own.

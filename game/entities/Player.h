@@ -137,6 +137,8 @@ public:
 	bool IsTeleporting() const { return teleportEntity.GetEntity() != nullptr; }
 	void SetPrivateCameraView(axCamera *camera);
 	void GiveEmail(const char *emailName) { inventory.emails.Append(emailName); }
+	// A monster killed this level, for the statistics screen.
+	void AddAIKill() { inventory.monstersKilled++; }
 	float GetViewYaw() const { return viewAngles.yaw; }
 	const axAngles &GetViewAngles() const { return viewAngles; }
 	const axUsercmd &GetUserCmd() const { return userCommand; }

@@ -343,7 +343,7 @@ TEST_F(AIAttackTest, DirectDamageHandedNoneStrikesTheEnemy) {
 
 TEST_F(AIAttackTest, EventsReportTheirFaultsWordForWord) {
 	axForgedAI *shooter = Shooter("shooter");
-	axForgedAI *plain = SpawnAI("plain", {{"use_aas", "aas_none"}});
+	axForgedAI *plain = SpawnAI("plain", {{"use_aas", "aas_none"}, {"def_projectile", ""}});
 	ASSERT_NE(shooter, nullptr);
 	ASSERT_NE(plain, nullptr);
 	const struct {
@@ -462,11 +462,11 @@ TEST_F(AIAttackTest, HitTestsAskOnceAFrameAndTellTeamsApart) {
 		EXPECT_EQ(Call(ai, "canHitEnemy"), team == ai->team ? 0.0f : 1.0f) << team;
 	}
 	// From an animation: with no launch offset for it (a skeleton changed
-	// under the monster) it launches from the origin and still answers.
+	// under the monster) the spit starts from the origin and still reaches.
 	between->GetPhysics()->SetOrigin(axVec3(0, -150, 1));
 	ai->ForgeLaunchOffsets(0);
 	EXPECT_EQ(Call(ai, "canHitEnemyFromAnim", "no_anim"), 0.0f);
-	EXPECT_EQ(Call(ai, "canHitEnemyFromAnim", "walk"), 0.0f);
+	EXPECT_EQ(Call(ai, "canHitEnemyFromAnim", "walk"), 1.0f);
 	// Unseen: no answer and no cache.
 	ai->SetEnemyVisible(false);
 	EXPECT_EQ(Call(ai, "canHitEnemy"), 0.0f);

@@ -1,11 +1,18 @@
 #ifndef VORN3_TESTS_GAME_AI_AIENTITYTEST_H
 #define VORN3_TESTS_GAME_AI_AIENTITYTEST_H
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <functional>
 #include <string>
-#include <utility>
+#include <vector>
 
+#include "framework/CmdSystem.h"
 #include "game/ai/AI.h"
+#include "game/framework/GameCommands.h"
+#include "game/framework/GameCVars.h"
 #include "lib/core/Exception.h"
 #include "tests/game/SaveStreams.h"
 #include "tests/game/entities/ActorTest.h"
@@ -45,6 +52,21 @@ public:
 	int AlignHeadTime() const { return alignHeadTime; }
 	axEntity *FocusEntity() const { return focusEntity.GetEntity(); }
 	int TalkStateValue() const { return talkState; }
+	void ForgeLook(const axAngles &look, const axAngles &eyes = axAngles(0, 0, 0)) {
+		lookAngles = look;
+		eyeAngles = eyes;
+	}
+	void SetLookLimits(const axAngles &min, const axAngles &max) {
+		lookMin = min;
+		lookMax = max;
+	}
+	const axAngles &TargetLook() const { return targetLookAngles; }
+	void ForgeLeftEyeJoint(int joint) { leftEyeJoint = joint; }
+	bool AnimatesZ() const { return animateZ; }
+	bool PushesMoveables() const { return afPushMoveables; }
+	bool AllowsJointMod() const { return allowJointMod; }
+	bool AllowsHiddenMovement() const { return allowHiddenMovement; }
+	float ShrivelRate() const { return shrivelRate; }
 	void SetYaws(float current, float ideal, float vel = 0.0f) {
 		currentYaw = current;
 		idealYaw = ideal;
@@ -52,9 +74,10 @@ public:
 	}
 };
 
+
 // The script variables of a monster, as the vorn's own script object has
 // them.
-inline const char *const aiVariables =
+const char *const aiVariables =
 	"  boolean AI_TALK; boolean AI_DAMAGE; boolean AI_PAIN; float AI_SPECIAL_DAMAGE; boolean AI_DEAD;\n"
 	"  boolean AI_ENEMY_VISIBLE; boolean AI_ENEMY_IN_FOV; boolean AI_ENEMY_DEAD; boolean AI_MOVE_DONE;\n"
 	"  boolean AI_ONGROUND; boolean AI_ACTIVATED; boolean AI_FORWARD; boolean AI_JUMP; boolean AI_BLOCKED;\n"
@@ -64,11 +87,14 @@ class AIEntityTest : public axActorTest {
 protected:
 	void SetUp() override {
 		axActorTest::SetUp();
+		// The vorn measures its spit at spawn.
+		AddDecls("def/projectile.def", ShippedSourceFile("def/projectile.def"));
 		AddDecls("def/ai_test.def",
 			"entityDef ai_test { \"inherit\" \"monster_vorn\" \"spawnclass\" \"axForgedAI\" "
 			"\"scriptobject\" \"ai_test\" }\n"
 			"entityDef ai_bool_damage { \"inherit\" \"ai_test\" \"scriptobject\" \"ai_bool_damage\" }\n"
-			"entityDef ai_no_pushed { \"inherit\" \"ai_test\" \"scriptobject\" \"ai_no_pushed\" }\n");
+			"entityDef ai_no_pushed { \"inherit\" \"ai_test\" \"scriptobject\" \"ai_no_pushed\" }\n" +
+				ExtraDecls());
 		gameLocal.clip.Shutdown();
 		collisionModelManager->FreeMap();
 		LoadRoom();
@@ -76,8 +102,12 @@ protected:
 		bad.replace(bad.find("float AI_SPECIAL_DAMAGE"), 5, "boolean");
 		CompileActorScripts(std::string("object ai_test : ai_vorn {\n};\n") + "object ai_bool_damage {\n" + bad +
 							"  boolean AI_PUSHED; void init();\n};\nvoid ai_bool_damage::init() {}\n" +
-							"object ai_no_pushed {\n" + aiVariables + "  void init();\n};\nvoid ai_no_pushed::init() {}\n");
+							"object ai_no_pushed {\n" + aiVariables + "  void init();\n};\nvoid ai_no_pushed::init() {}\n" +
+							ExtraScript());
 	}
+	// Declarations and script text of a test's own, after the monsters'.
+	virtual std::string ExtraDecls() const { return ""; }
+	virtual std::string ExtraScript() const { return ""; }
 	axForgedAI *SpawnAI(const char *name, std::initializer_list<std::pair<const char *, const char *>> args = {}) {
 		return static_cast<axForgedAI *>(SpawnActor(name, args, "ai_test"));
 	}
@@ -87,6 +117,11 @@ protected:
 			std::memcpy(&f, p, sizeof(f));
 		}
 		return f;
+	}
+	static void SetScriptFloat(axEntity *ent, const char *name, float value) {
+		if (uint8_t *p = ent->scriptObject.GetVariable(name, ev_float)) {
+			std::memcpy(p, &value, sizeof(value));
+		}
 	}
 	static int ScriptBool(axEntity *ent, const char *name) {
 		int v = -1;

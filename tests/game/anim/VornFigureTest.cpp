@@ -25,6 +25,8 @@ protected:
 		const std::string def = ShippedSourceFile("def/monster_vorn.def");
 		ASSERT_FALSE(def.empty());
 		files.AddFile("def/monster_vorn.def", def);
+		// The claw its melee anim strikes with.
+		files.AddFile("def/damage.def", ShippedSourceFile("def/damage.def"));
 		ReloadDecls();
 		vorn = ModelDef("monster_vorn");
 		ASSERT_NE(vorn, nullptr);
@@ -61,7 +63,7 @@ TEST_F(VornFigureTest, TheSkeletonStandsParentsFirstAndAboutSeventyTall) {
 	const std::vector<int> eyelids = {8, 9};
 	const std::vector<int> head = {4, 5, 6, 7};
 	const std::vector<int> torso = {2, 3, 10, 11, 12, 13, 14, 15};
-	const std::vector<int> legs = {1, 16, 17, 18, 19, 20, 21};
+	const std::vector<int> legs = {0, 1, 16, 17, 18, 19, 20, 21};
 	EXPECT_EQ(Channel(ANIMCHANNEL_EYELIDS), eyelids);
 	EXPECT_EQ(Channel(ANIMCHANNEL_HEAD), head);
 	EXPECT_EQ(Channel(ANIMCHANNEL_TORSO), torso);
