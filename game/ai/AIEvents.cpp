@@ -4,11 +4,11 @@
 #include "game/ai/AI.h"
 #include "game/ai/CombatNode.h"
 #include "game/ai/AIMoveEvents.h"
+#include "game/ai/AIAttackEvents.h"
 #include "game/ai/AISearchEvents.h"
 #include "game/entities/PathCorner.h"
 #include "game/ai/AIBodyEvents.h"
 #include "game/entities/Moveable.h"
-#include "game/ai/AIAttackEvents.h"
 
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
@@ -117,29 +117,6 @@ CLASS_DECLARATION(axActor, axAI)
 	EVENT(AI_CanReachEnemy, axAI::Event_CanReachEnemy)
 	EVENT(AI_GetReachableEntityPosition, axAI::Event_GetReachableEntityPosition)
 	EVENT(AI_PushPointIntoAAS, axAI::Event_PushPointIntoAAS)
-	EVENT(AI_CanBecomeSolid, axAI::Event_CanBecomeSolid)
-	EVENT(AI_BecomeSolid, axAI::Event_BecomeSolid)
-	EVENT(EV_BecomeNonSolid, axAI::Event_BecomeNonSolid)
-	EVENT(AI_BecomeRagdoll, axAI::Event_BecomeRagdoll)
-	EVENT(AI_StopRagdoll, axAI::Event_StopRagdoll)
-	EVENT(AI_EnableClip, axAI::Event_EnableClip)
-	EVENT(AI_DisableClip, axAI::Event_DisableClip)
-	EVENT(AI_EnableGravity, axAI::Event_EnableGravity)
-	EVENT(AI_DisableGravity, axAI::Event_DisableGravity)
-	EVENT(AI_EnableAFPush, axAI::Event_EnableAFPush)
-	EVENT(AI_DisableAFPush, axAI::Event_DisableAFPush)
-	EVENT(AI_AllowMovement, axAI::Event_AllowMovement)
-	EVENT(AI_AllowHiddenMovement, axAI::Event_AllowHiddenMovement)
-	EVENT(AI_JumpFrame, axAI::Event_JumpFrame)
-	EVENT(AI_SetBoneMod, axAI::Event_SetBoneMod)
-	EVENT(AI_StopThinking, axAI::Event_StopThinking)
-	EVENT(AI_PreBurn, axAI::Event_PreBurn)
-	EVENT(AI_ClearBurn, axAI::Event_ClearBurn)
-	EVENT(AI_Shrivel, axAI::Event_Shrivel)
-	EVENT(AI_NumSmokeEmitters, axAI::Event_NumSmokeEmitters)
-	EVENT(AI_SetSmokeVisibility, axAI::Event_SetSmokeVisibility)
-	EVENT(AI_TriggerParticles, axAI::TriggerParticles)
-	EVENT(AI_WaitAction, axAI::Event_WaitAction)
 	EVENT(AI_MuzzleFlash, axAI::Event_MuzzleFlash)
 	EVENT(AI_CreateMissile, axAI::Event_CreateMissile)
 	EVENT(AI_AttackMissile, axAI::Event_AttackMissile)
@@ -170,6 +147,29 @@ CLASS_DECLARATION(axActor, axAI)
 	EVENT(AI_TestAnimMoveTowardEnemy, axAI::Event_TestAnimMoveTowardEnemy)
 	EVENT(AI_TestAnimMove, axAI::Event_TestAnimMove)
 	EVENT(AI_TestMoveToPosition, axAI::Event_TestMoveToPosition)
+	EVENT(AI_CanBecomeSolid, axAI::Event_CanBecomeSolid)
+	EVENT(AI_BecomeSolid, axAI::Event_BecomeSolid)
+	EVENT(EV_BecomeNonSolid, axAI::Event_BecomeNonSolid)
+	EVENT(AI_BecomeRagdoll, axAI::Event_BecomeRagdoll)
+	EVENT(AI_StopRagdoll, axAI::Event_StopRagdoll)
+	EVENT(AI_EnableClip, axAI::Event_EnableClip)
+	EVENT(AI_DisableClip, axAI::Event_DisableClip)
+	EVENT(AI_EnableGravity, axAI::Event_EnableGravity)
+	EVENT(AI_DisableGravity, axAI::Event_DisableGravity)
+	EVENT(AI_EnableAFPush, axAI::Event_EnableAFPush)
+	EVENT(AI_DisableAFPush, axAI::Event_DisableAFPush)
+	EVENT(AI_AllowMovement, axAI::Event_AllowMovement)
+	EVENT(AI_AllowHiddenMovement, axAI::Event_AllowHiddenMovement)
+	EVENT(AI_JumpFrame, axAI::Event_JumpFrame)
+	EVENT(AI_SetBoneMod, axAI::Event_SetBoneMod)
+	EVENT(AI_StopThinking, axAI::Event_StopThinking)
+	EVENT(AI_PreBurn, axAI::Event_PreBurn)
+	EVENT(AI_ClearBurn, axAI::Event_ClearBurn)
+	EVENT(AI_Shrivel, axAI::Event_Shrivel)
+	EVENT(AI_NumSmokeEmitters, axAI::Event_NumSmokeEmitters)
+	EVENT(AI_SetSmokeVisibility, axAI::Event_SetSmokeVisibility)
+	EVENT(AI_TriggerParticles, axAI::TriggerParticles)
+	EVENT(AI_WaitAction, axAI::Event_WaitAction)
 END_CLASS
 
 namespace {

@@ -39,7 +39,6 @@ extern const axEventDef EV_TeamBlocked;
 extern const axEventDef EV_PartBlocked;
 extern const axEventDef EV_SetLinearVelocity;
 extern const axEventDef EV_SetAngularVelocity;
-extern const axEventDef EV_SetOwner;
 extern const axEventDef EV_StopSound;
 extern const axEventDef EV_GetAngles;
 extern const axEventDef EV_SetAngles;

@@ -343,7 +343,7 @@ TEST_F(AIAttackTest, DirectDamageHandedNoneStrikesTheEnemy) {
 
 TEST_F(AIAttackTest, EventsReportTheirFaultsWordForWord) {
 	axForgedAI *shooter = Shooter("shooter");
-	axForgedAI *plain = SpawnAI("plain", {{"use_aas", "aas_none"}});
+	axForgedAI *plain = SpawnAI("plain", {{"use_aas", "aas_none"}, {"def_projectile", ""}});
 	ASSERT_NE(shooter, nullptr);
 	ASSERT_NE(plain, nullptr);
 	const struct {
@@ -462,11 +462,11 @@ TEST_F(AIAttackTest, HitTestsAskOnceAFrameAndTellTeamsApart) {
 		EXPECT_EQ(Call(ai, "canHitEnemy"), team == ai->team ? 0.0f : 1.0f) << team;
 	}
 	// From an animation: with no launch offset for it (a skeleton changed
-	// under the monster) it launches from the origin and still answers.
+	// under the monster) the spit starts from the origin and still reaches.
 	between->GetPhysics()->SetOrigin(axVec3(0, -150, 1));
 	ai->ForgeLaunchOffsets(0);
 	EXPECT_EQ(Call(ai, "canHitEnemyFromAnim", "no_anim"), 0.0f);
-	EXPECT_EQ(Call(ai, "canHitEnemyFromAnim", "walk"), 0.0f);
+	EXPECT_EQ(Call(ai, "canHitEnemyFromAnim", "walk"), 1.0f);
 	// Unseen: no answer and no cache.
 	ai->SetEnemyVisible(false);
 	EXPECT_EQ(Call(ai, "canHitEnemy"), 0.0f);
@@ -492,6 +492,41 @@ TEST_F(AIAttackTest, ARestoreRefusesAHeldProjectileOfAnotherClass) {
 	axEntity *other = SpawnTest("not_a_projectile");
 	ai->ForgeProjectile(other);
 	EXPECT_EQ(RestoreError(ai), "axAI::Restore: the held projectile is a 'axTestEntity'");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AIAttackTest, ChargesAndMoveTestsAnswerWhatStopsThem) {
+	axForgedAI *ai = SpawnAI("charger", {{"origin", "-150 150 1"}, {"use_aas", "aas_none"}});
+	ASSERT_NE(ai, nullptr);
+	// No enemy: stopped, no attack.
+	EXPECT_EQ(Call(ai, "testChargeAttack"), 0.0f);
+	Call(ai, "chargeAttack", "damage_test_claw");
+	EXPECT_EQ(ai->GetMove().moveStatus, MOVE_STATUS_DEST_NOT_FOUND);
+	EXPECT_EQ(ai->GetAttack(), "");
+
+	axForgedAI *enemyEnt = Target("-50 150 1");
+	ai->ProcessEvent(axEventDef::FindEvent("setEnemy"), OrNone(enemyEnt));
+	// A clear charge answers its length, not 1.
+	EXPECT_FLOAT_EQ(Call(ai, "testChargeAttack"), 100.0f);
+	Call(ai, "chargeAttack", "damage_test_claw");
+	EXPECT_EQ(ai->GetAttack(), "damage_test_claw");
+	EXPECT_EQ(ai->GetMove().moveCommand, MOVE_TO_POSITION_DIRECT);
+	EXPECT_FLOAT_EQ(ai->GetIdealYaw(), 0.0f);
+
+	// The walk's 64 units ahead, unturned whatever it faces: into the enemy
+	// standing 40 ahead along +x.
+	enemyEnt->GetPhysics()->SetOrigin(axVec3(-110, 150, 1));
+	ai->SetYaws(180.0f, 180.0f);
+	EXPECT_EQ(Call(ai, "testAnimAttack", "walk"), 1.0f);
+	// Turned to the ideal yaw it walks away, clear.
+	EXPECT_EQ(Call(ai, "testAnimMove", "walk"), 1.0f);
+	// Toward the enemy the enemy stops it.
+	EXPECT_EQ(Call(ai, "testAnimMoveTowardEnemy", "walk"), 0.0f);
+	EXPECT_EQ(Call(ai, "testMoveToPosition", axVec3(-150, 230, 1)), 1.0f);
+	EXPECT_EQ(Call(ai, "testMoveToPosition", axVec3(-150, 400, 1)), 0.0f);
 }
 
 }  // namespace

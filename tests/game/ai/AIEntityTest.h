@@ -1,11 +1,18 @@
 #ifndef VORN3_TESTS_GAME_AI_AIENTITYTEST_H
 #define VORN3_TESTS_GAME_AI_AIENTITYTEST_H
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <functional>
 #include <string>
-#include <utility>
+#include <vector>
 
+#include "framework/CmdSystem.h"
 #include "game/ai/AI.h"
+#include "game/framework/GameCommands.h"
+#include "game/framework/GameCVars.h"
 #include "lib/core/Exception.h"
 #include "tests/game/SaveStreams.h"
 #include "tests/game/entities/ActorTest.h"
@@ -67,9 +74,10 @@ public:
 	}
 };
 
+
 // The script variables of a monster, as the vorn's own script object has
 // them.
-inline const char *const aiVariables =
+const char *const aiVariables =
 	"  boolean AI_TALK; boolean AI_DAMAGE; boolean AI_PAIN; float AI_SPECIAL_DAMAGE; boolean AI_DEAD;\n"
 	"  boolean AI_ENEMY_VISIBLE; boolean AI_ENEMY_IN_FOV; boolean AI_ENEMY_DEAD; boolean AI_MOVE_DONE;\n"
 	"  boolean AI_ONGROUND; boolean AI_ACTIVATED; boolean AI_FORWARD; boolean AI_JUMP; boolean AI_BLOCKED;\n"
@@ -79,6 +87,8 @@ class AIEntityTest : public axActorTest {
 protected:
 	void SetUp() override {
 		axActorTest::SetUp();
+		// The vorn measures its spit at spawn.
+		AddDecls("def/projectile.def", ShippedSourceFile("def/projectile.def"));
 		AddDecls("def/ai_test.def",
 			"entityDef ai_test { \"inherit\" \"monster_vorn\" \"spawnclass\" \"axForgedAI\" "
 			"\"scriptobject\" \"ai_test\" }\n"

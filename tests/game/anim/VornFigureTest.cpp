@@ -25,6 +25,8 @@ protected:
 		const std::string def = ShippedSourceFile("def/monster_vorn.def");
 		ASSERT_FALSE(def.empty());
 		files.AddFile("def/monster_vorn.def", def);
+		// The claw its melee anim strikes with.
+		files.AddFile("def/damage.def", ShippedSourceFile("def/damage.def"));
 		ReloadDecls();
 		vorn = ModelDef("monster_vorn");
 		ASSERT_NE(vorn, nullptr);
