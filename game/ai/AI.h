@@ -509,6 +509,7 @@ protected:
 	void Event_SetBoneMod(int allow);
 	void Event_StopThinking();
 	void Event_PreBurn();
+	void Event_Burn();
 	void Event_ClearBurn();
 	void Event_Shrivel(float duration);
 	void Event_NumSmokeEmitters();
