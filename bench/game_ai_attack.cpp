@@ -1,7 +1,9 @@
 // A monster's spit launched at an actor, aimed by the ballistic flight,
 // beside the bare clip-model traces of the same lines; and 64 monsters
 // asking twice a frame whether they can hit their enemy (the frame's cache
-// answers the second) beside one plain trace per monster.
+// answers the second) beside one plain trace per monster; and 64 monsters
+// turning head, look joints and eyes toward their enemy as each frame of
+// their animation is built, beside the frames alone.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -171,6 +173,36 @@ void BM_OneTracePerMonster(benchmark::State &state) {
 }
 BENCHMARK(BM_OneTracePerMonster)->Unit(benchmark::kMicrosecond);
 
+// A frame of the 64 monsters' joints, built afresh after their controllers ran.
+void HeadFrames(benchmark::State &state, bool controllers) {
+	axAttackBenchLevel level;
+	const std::vector<axAI *> hunters = level.Hunters(MONSTERS);
+	for (axAI *ai : hunters) {
+		ai->LookAt(ai->GetEnemy(), 1e6f);
+	}
+	for (auto _ : state) {
+		gameLocal.time += USERCMD_MSEC;
+		for (axAI *ai : hunters) {
+			if (controllers) {
+				ai->UpdateAnimationControllers();
+			}
+			benchmark::DoNotOptimize(ai->GetAnimator()->CreateFrame(gameLocal.time, true));
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * MONSTERS);
+}
+
+void BM_UpdateAnimationControllers(benchmark::State &state) {
+	HeadFrames(state, true);
+}
+BENCHMARK(BM_UpdateAnimationControllers)->Unit(benchmark::kMicrosecond);
+
+// The alternative: the same frames without head, look joints or eyes.
+void BM_CreateFrameAlone(benchmark::State &state) {
+	HeadFrames(state, false);
+}
+BENCHMARK(BM_CreateFrameAlone)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -180,6 +212,7 @@ int main(int argc, char **argv) {
 	const std::vector<axBenchRatio> ratios = {
 		{"BM_LaunchProjectile", "BM_LaunchProjectileTraces"},
 		{"BM_CanHitEnemyTwice", "BM_OneTracePerMonster"},
+		{"BM_UpdateAnimationControllers", "BM_CreateFrameAlone"},
 	};
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, nullptr);
 }
