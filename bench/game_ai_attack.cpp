@@ -179,6 +179,10 @@ void HeadFrames(benchmark::State &state, bool controllers) {
 	const std::vector<axAI *> hunters = level.Hunters(MONSTERS);
 	for (axAI *ai : hunters) {
 		ai->LookAt(ai->GetEnemy(), 1e6f);
+		// The feet's traces are the walk IK's, measured with the actors.
+		ai->GetWalkIK().DisableAll();
+		axAnimator *animator = ai->GetAnimator();
+		animator->CycleAnim(ANIMCHANNEL_ALL, animator->GetAnimByName("walk"), gameLocal.time, 0);
 	}
 	for (auto _ : state) {
 		gameLocal.time += USERCMD_MSEC;
@@ -186,6 +190,7 @@ void HeadFrames(benchmark::State &state, bool controllers) {
 			if (controllers) {
 				ai->UpdateAnimationControllers();
 			}
+			ai->GetAnimator()->ForceUpdate();
 			benchmark::DoNotOptimize(ai->GetAnimator()->CreateFrame(gameLocal.time, true));
 		}
 	}
