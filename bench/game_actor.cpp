@@ -13,9 +13,6 @@
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "platform/Sys.h"
-#include "renderer/ModelManager.h"
-#include "renderer/trisurf/TriSurf.h"
-#include "game/anim/DeclModelDef.h"
 #include "game/entities/Actor.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/ClipModel.h"
@@ -32,11 +29,9 @@ const int IK_CLIP_MASK = CONTENTS_SOLID | CONTENTS_IKCLIP;
 
 // The box room with the shipped vorn: its mesh and animations, its model
 // and character definitions, its script object and the game's script events.
-class axActorBenchLevel : public axBenchLevel {
+class axActorBenchLevel : public axModelBenchLevel {
 public:
 	axActorBenchLevel() {
-		R_InitTriSurfData();
-		renderModelManager->Init();
 		const axSkeletalFigure figure = VornFigure();
 		const std::string folder = "models/md5/monsters/vorn/";
 		files.AddFile(folder + "vorn.md5mesh", WriteMd5Mesh(figure.ToMd5()));
@@ -47,25 +42,13 @@ public:
 				 "script/ai_vorn.script"}) {
 			files.AddFile(path, ShippedSourceFile(path));
 		}
-		declManager->Shutdown();
-		declManager->Init();
-		declManager->RegisterDeclType("model", DECL_MODELDEF, axDeclAllocatorOf<axDeclModelDef>);
-		declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
+		ReadDecls();
 		declManager->RegisterDeclFolder("af", ".af", DECL_AF);
 		gameLocal.program.CompileText("bench.script", "#include \"script/ai_vorn.script\"\n", false);
 		gameLocal.program.FinishCompile();
 		gameLocal.isNewFrame = true;
 	}
-	~axActorBenchLevel() {
-		gameLocal.gamestate = GAMESTATE_SHUTDOWN;
-		for (axEntity *&ent : gameLocal.entities) {
-			delete ent;
-			ent = nullptr;
-		}
-		renderModelManager->Shutdown();
-		R_ShutdownTriSurfData();
-	}
-	// The characters in a row across the room, walking as plain actors.
+	// The characters in a row across the room, walking.
 	std::vector<axActor *> Walkers(int count) {
 		std::vector<axActor *> actors;
 		for (int i = 0; i < count; i++) {

@@ -827,14 +827,15 @@ rows = ["   0: player_vornmarine    axPlayer             player1",
         "  47: info_locationseparator axLocationSeparatorEntity doorway_separator",
         "  48: func_door            axDoor               door1",
         "  49: func_plat            axPlat               lift",
-        "  50: *unknown*            axWeapon             axWeapon__50",
-        "  51: func_static          axStaticEntity       axStaticEntity_func_static_51",
+        "  50: *unknown*            axWeapon             player1_weapon",
+        "  51: *unknown*            axAnimatedEntity     player1_weapon_worldmodel",
+        "  52: func_static          axStaticEntity       axStaticEntity_func_static_52",
         "4094: worldspawn           axWorldspawn         axWorldspawn_worldspawn_4094"]
 lists = text.split(header)[1:]
 assert len(lists) == 3, text
 first = lists[0].splitlines()
 assert first[:len(rows)] == rows, first
-assert first[len(rows)] == "...22 entities", first
+assert first[len(rows)] == "...23 entities", first
 lights = lists[1].splitlines()
 assert lights[:3] == rows[2:4] + ["...2 entities"], lights
 assert lists[2].splitlines()[0] == "...0 entities", lists[2]
@@ -1628,11 +1629,11 @@ save)
     for _ in $(seq 150); do grep -aq '^resumed' out.txt 2> /dev/null && break; sleep 0.2; done
     echo quit)
   expect_status 0
-  # Beside the level's frame command thread, the player's script thread
-  # and its three animation groups; the start-up script's ended.
+  # Beside the level's frame command thread, the player's script thread,
+  # its three animation groups and its weapon's; the start-up script's ended.
   expect_line "  1: frameCommands        : (0)"
   expect_line "  3: player1              : (0)"
-  expect_line "  7: ConsoleFunction_0    : console(1)"
+  expect_line "  8: ConsoleFunction_0    : console(1)"
   expect_line "resumed"
   grep -aq "^waiting" out.txt && fail "the thread started again instead of going on"
   grep -aq "Loading savegame failed" out.txt && fail "the save did not load"
