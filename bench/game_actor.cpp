@@ -38,7 +38,7 @@ public:
 		for (const axVornFigure::anim_t &anim : axVornFigure::Anims(figure)) {
 			files.AddFile(folder + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
 		}
-		for (const char *path : {"def/monster_vorn.def", "af/vorn.af", "script/vorn_defs.script",
+		for (const char *path : {"def/monster_vorn.def", "def/damage.def", "af/vorn.af", "script/vorn_defs.script",
 				 "script/ai_vorn.script"}) {
 			files.AddFile(path, ShippedSourceFile(path));
 		}

@@ -142,6 +142,8 @@ public:
 	// "classname" names gives the defaults, its "spawnclass" the class or its
 	// "spawnfunc" a script function. False, with a warning, when nothing came.
 	bool SpawnEntityDef(const axDict &args, axEntity **ent = nullptr);
+	// Whether a slot below the world is free for one more entity.
+	bool EntityTableHasRoom() const;
 	// A network game tries "<name>_mp" first.
 	const axDeclEntityDef *FindEntityDef(const char *name, bool makeDefault = true) const;
 	const axDict *FindEntityDefDict(const char *name, bool makeDefault = true) const;

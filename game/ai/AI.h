@@ -11,6 +11,7 @@
 
 class axClipModel;
 class axPhysics;
+class axProjectile;
 
 // Stop events of a predicted move, a mask given by the caller.
 constexpr int SE_BLOCKED = 1;
@@ -258,6 +259,52 @@ public:
 
 	// The light of the weapon's flash, from the spawn keys; not lit.
 	void InitMuzzleFlash();
+	// The size, speed and gravity of the "def_projectile", from one made
+	// and deleted at once.
+	void MeasureProjectile();
+
+	// Missile attacks (AIMissile.cpp).
+	// The held projectile readied at the position, made first when none is held.
+	axProjectile *CreateProjectile(const axVec3 &pos, const axVec3 &dir);
+	// Fires "num_projectiles" along the aim at the target (none: ahead);
+	// the last one fired, none when none was.
+	axProjectile *LaunchProjectile(const char *jointname, axEntity *target, bool clampToAttackCone);
+	// The joint's world transform; without a joint, a point ahead of the
+	// chest and the axis untouched.
+	void GetMuzzle(const char *jointname, axVec3 &muzzle, axMat3 &axis);
+	// A flight from the position that reaches the target; false without one.
+	bool GetAimDir(const axVec3 &firePos, axEntity *aimAtEnt, const axEntity *ignore, axVec3 &aimDir);
+	void CreateProjectileClipModel();
+	void TriggerWeaponEffects(const axVec3 &muzzle);
+	void UpdateMuzzleFlash();
+	// Where a projectile of the bounds starts toward the point so that it
+	// never passes through a wall between the body and the point.
+	axVec3 ClearLaunchPoint(const axVec3 &rayStart, const axVec3 &point, const axClipModel *clip,
+		const axMat3 &clipAxis, int contentMask);
+	axEntity *GetProjectile() const { return projectile.GetEntity(); }
+	float GetProjectileRadius() const { return projectileRadius; }
+	float GetProjectileSpeed() const { return projectileSpeed; }
+	int GetMuzzleFlashHandle() const { return muzzleFlashHandle; }
+	int GetLastAttackTime() const { return lastAttackTime; }
+	// The offset of the animation's launch joint; (0,0,0) for an animation
+	// without one.
+	axVec3 LaunchOffset(int animNum) const;
+	// The joint's position now, through the view axis and the physics frame;
+	// false when the animator lacks it.
+	bool ModelJointInWorld(int joint, axVec3 &pos);
+
+	// Melee attacks (AIMelee.cpp).
+	// Whether the enemy stands in reach with nothing between the eyes.
+	bool TestMelee() const;
+	// Strikes the entity with the damage declaration and closes the attack
+	// window; one that takes no damage is missed.
+	void DirectDamage(const char *meleeDefName, axEntity *ent);
+	bool AttackMelee(const char *meleeDefName);
+	// The hit sound, then the damage pushed along the declaration's kick.
+	void Strike(const axDict &meleeDef, const char *meleeDefName, axEntity *ent);
+	void BeginAttack(const char *name);
+	void EndAttack();
+	const axStr &GetAttack() const { return attack; }
 
 	// Particle emitters on joints, from the spawn keys of the prefix.
 	void SpawnParticles(const char *keyPrefix);
@@ -319,8 +366,11 @@ protected:
 	// A command that does not walk starts its progress check again and
 	// faces; true when it faced something.
 	bool ResetAndFace();
-	// Kicks the pushable moveable the last move ran into; false when none.
-	bool KickBlocker();
+	// Strikes the enemy once it is in reach of an open attack window.
+	bool StrikeInAttackWindow();
+	// Strikes the enemy in reach of an open attack window, or else kicks the
+	// pushable moveable the last move ran into; false when neither.
+	bool HandleContact();
 	// What the ground movers do after their physics ran.
 	void FinishGroundMove(const axVec3 &oldorigin);
 	void DrawMoveDebug() const;
@@ -459,11 +509,62 @@ protected:
 	void Event_SetBoneMod(int allow);
 	void Event_StopThinking();
 	void Event_PreBurn();
+	void Event_Burn();
 	void Event_ClearBurn();
 	void Event_Shrivel(float duration);
 	void Event_NumSmokeEmitters();
 	void Event_SetSmokeVisibility(int num, int on);
 	void Event_WaitAction(const char *waitForState);
+	// Script events: attacks and damage.
+	void Event_MuzzleFlash(const char *jointname);
+	void Event_CreateMissile(const char *jointname);
+	void Event_AttackMissile(const char *jointname);
+	void Event_FireMissileAtTarget(const char *jointname, const char *targetname);
+	void Event_LaunchMissile(const axVec3 &muzzle, const axVec3 &ang);
+	void Event_AttackMelee(const char *meleeDefName);
+	void Event_DirectDamage(axEntity *damageTarget, const char *damageDefName);
+	void Event_RadiusDamageFromJoint(const char *jointname, const char *damageDefName);
+	void Event_BeginAttack(const char *name);
+	void Event_EndAttack();
+	void Event_MeleeAttackToJoint(const char *jointname, const char *meleeDefName);
+	void Event_ChargeAttack(const char *damageDef);
+	void Event_KickObstacles(axEntity *kickEnt, float force);
+	void Event_ThrowMoveable();
+	void Event_ThrowAF();
+	void Event_SetHealth(float newHealth);
+	void Event_GetHealth();
+	void Event_AllowDamage();
+	void Event_IgnoreDamage();
+	void Event_Kill();
+	void Event_KilledNow();
+	// Unbinds the first member of the bind team bound to us that is of the
+	// type; it becomes its own after 200 ms.
+	void ThrowBound(const axTypeInfo &type);
+	// The joint's world position now; an unknown joint is an error.
+	axVec3 JointWorldPosition(const char *jointname);
+	// Where a charge at the enemy ends: over its eyes in flight, else its origin.
+	axVec3 ChargeEnd(const axActor *enemyEnt) const;
+
+	// Script events: attack and move tests.
+	void Event_CanHitEnemy();
+	void Event_CanHitEnemyFromAnim(const char *animname);
+	void Event_CanHitEnemyFromJoint(const char *jointname);
+	void Event_TestMeleeAttack();
+	void Event_TestChargeAttack();
+	void Event_TestAnimAttack(const char *animname);
+	void Event_TestAnimMoveTowardEnemy(const char *animname);
+	void Event_TestAnimMove(const char *animname);
+	void Event_TestMoveToPosition(const axVec3 &position);
+	// The enemy when it is seen; none otherwise.
+	axActor *VisibleEnemy() const;
+	// The legs' animation of the name; 0 with the warning when missing.
+	int LegsAnimOrWarn(const char *animname);
+	// The predicted move of the displacement over one second; true when
+	// nothing stopped it.
+	bool TestMove(const axVec3 &displacement, axPredictedPath &path);
+	// TestMove drawn with ai_debugMove: the end yellow when clear, else red.
+	bool TestAnimMove(const axVec3 &moveVec);
+	int MoveTestMask() const;
 
 	// The script variables of the table; null before linking.
 	void SetScriptBool(int *var, bool value) { if (var) { *var = value ? 1 : 0; } }
@@ -622,11 +723,10 @@ private:
 	float maxDistSqr;
 };
 
-// An area from which the AI can attack the target. No area qualifies until
-// the AI's attacks exist.
+// An area from which the AI's projectile can reach the target.
 class axAASFindAttackPosition : public axAASCallback {
 public:
-	axAASFindAttackPosition(const axAI *self, const axMat3 &gravityAxis, axEntity *target, const axVec3 &targetPos,
+	axAASFindAttackPosition(axAI *self, const axMat3 &gravityAxis, axEntity *target, const axVec3 &targetPos,
 		const axVec3 &fireOffset);
 	~axAASFindAttackPosition() override;
 	axAASFindAttackPosition(const axAASFindAttackPosition &) = delete;
@@ -637,7 +737,7 @@ public:
 	int NumTargetPVSAreas() const { return numPVSAreas; }
 
 private:
-	const axAI *self;
+	axAI *self;
 	axEntity *target;
 	axBounds excludeBounds;
 	axVec3 targetPos;

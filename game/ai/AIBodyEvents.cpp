@@ -135,6 +135,12 @@ void axAI::Event_PreBurn() {
 	renderEntity.noShadow = true;
 }
 
+void axAI::Event_Burn() {
+	renderEntity.shaderParms[SHADERPARM_BURN_TIME] = static_cast<float>(gameLocal.time) * 0.001f;
+	SpawnParticles("smoke_burnParticleSystem");
+	UpdateVisuals();
+}
+
 void axAI::Event_ClearBurn() {
 	renderEntity.noShadow = spawnArgs.GetBool("noshadows", "0");
 	renderEntity.shaderParms[SHADERPARM_BURN_TIME] = 0.0f;

@@ -56,7 +56,7 @@ void axAI::ApplyImpulse(axEntity *ent, int id, const axVec3 &point, const axVec3
 
 void axAI::Killed(axEntity *inflictor, axEntity *attacker, int damage, const axVec3 &dir, int location) {
 	(void)damage, (void)dir;
-	attack = "";
+	EndAttack();
 	if (g_debugDamage.GetInteger()) {
 		const char *joint = location >= 0 && location < animator.NumJoints() ? animator.GetJointName(location) : "";
 		gameLocal.Printf("Damage: joint: '%s', zone '%s'\n", joint, GetDamageGroup(location));

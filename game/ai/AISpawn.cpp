@@ -144,6 +144,7 @@ void axAI::Spawn() {
 	projectile = nullptr;
 	projectileDef = nullptr;
 	projectileClipModel = nullptr;
+	MeasureProjectile();
 
 	particles.Clear();
 	restartParticles = true;

@@ -77,6 +77,7 @@ void axAI::Think() {
 		// Hidden monsters get no animation update otherwise.
 		animator.ServiceAnims(gameLocal.previousTime, gameLocal.time);
 	}
+	UpdateMuzzleFlash();
 	UpdateAnimation();
 	if (thinkFlags & THINK_PARTICLES) {
 		UpdateParticles();

@@ -29,6 +29,7 @@ extern const axEventDef EV_Touch;
 extern const axEventDef EV_Activate;
 extern const axEventDef EV_ActivateTargets;
 extern const axEventDef EV_SpawnBind;
+extern const axEventDef EV_SetOwner;
 extern const axEventDef EV_Hide;
 extern const axEventDef EV_Show;
 extern const axEventDef EV_UpdateCameraTarget;

@@ -266,6 +266,8 @@ public:
 	int lastDamageTime = 0;
 	int deathSkinClearTime = 0;
 	bool deathSkinActive = false;
+	// When a monster's lethal blow last missed at the easy skills.
+	int lastSavingThrowTime = 0;
 	int lastArmorPulseTime = -10000;
 	float stamina = 0.0f;
 	bool healthTake = false;

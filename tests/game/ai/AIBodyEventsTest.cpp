@@ -81,7 +81,9 @@ TEST_F(AIBodyEventsTest, SwitchesSetTheirFields) {
 	EXPECT_EQ(ScriptBool(ai, "AI_JUMP"), 1);
 	ai->ProcessEvent(axEventDef::FindEvent("preBurn"));
 	EXPECT_TRUE(ai->GetRenderEntity()->noShadow);
-	ai->GetRenderEntity()->shaderParms[7] = 3.0f;
+	gameLocal.time = 2000;
+	ai->ProcessEvent(axEventDef::FindEvent("burn"));
+	EXPECT_EQ(Parm(ai, 7), 2.0f);
 	ai->ProcessEvent(axEventDef::FindEvent("clearBurn"));
 	EXPECT_FALSE(ai->GetRenderEntity()->noShadow);
 	EXPECT_EQ(Parm(ai, 7), 0.0f);

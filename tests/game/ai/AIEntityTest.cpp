@@ -526,9 +526,9 @@ TEST_F(AIEntityTest, TheMonsterListShowsStatesAndMoves) {
 	EXPECT_NE(std::string(ai->GetState()->Name()).find("state_idle"), std::string::npos);
 	EXPECT_NE(common->printed.find(row), std::string::npos) << common->printed;
 	EXPECT_NE(common->printed.find("...1 monsters\n"), std::string::npos);
-	// No flash keys: the default light.
-	EXPECT_EQ(ai->GetFlashTime(), 250);
-	EXPECT_EQ(ai->GetMuzzleFlash().lightRadius, axVec3(0, 0, 0));
+	// The vorn's flash keys: a green light of 120 for 150 ms.
+	EXPECT_EQ(ai->GetFlashTime(), 150);
+	EXPECT_EQ(ai->GetMuzzleFlash().lightRadius, axVec3(120, 120, 120));
 	EXPECT_TRUE(ai->GetMuzzleFlash().pointLight);
 	EXPECT_EQ(ai->GetMuzzleFlash().shaderParms[SHADERPARM_ALPHA], 1.0f);
 	ShutdownGameConsoleCommands();

@@ -36,6 +36,10 @@ public:
 	void ForgeFocusJoint(int joint) { focusJoint = joint; }
 	void ForgeLaunchOffsets(int num) { launchOffsets.SetNum(num); }
 	void ForgeEnemy(int spawnId) { enemy.SetSpawnId(spawnId); }
+	void ForgeProjectile(axEntity *ent) { projectile = ent; }
+	void ForgeFlashJoint(int joint) { flashJoint = joint; }
+	void SetMeleeRange(float range) { meleeRange = range; }
+	void SetEnemyVisible(bool visible) { SetScriptBool(AI_ENEMY_VISIBLE, visible); }
 	void SetTurnRate(float rate) { turnRate = rate; }
 	void SetRank(int r) { rank = r; }
 	void AllowMove(bool allow) { allowMove = allow; }
@@ -93,6 +97,8 @@ class AIEntityTest : public axActorTest {
 protected:
 	void SetUp() override {
 		axActorTest::SetUp();
+		// The vorn measures its spit at spawn.
+		AddDecls("def/projectile.def", ShippedSourceFile("def/projectile.def"));
 		AddDecls("def/ai_test.def",
 			"entityDef ai_test { \"inherit\" \"monster_vorn\" \"spawnclass\" \"axForgedAI\" "
 			"\"scriptobject\" \"ai_test\" }\n"
