@@ -81,12 +81,12 @@ public:
 	// Monsters in rows across the room, each after the enemy at the far end,
 	// which they see.
 	std::vector<axAI *> Hunters(int count) {
-		axEntity *prey = Vorn("axActor", "prey", axVec3(220, 0, 1), 0);
+		axActor *prey = static_cast<axActor *>(Vorn("axActor", "prey", axVec3(220, 0, 1), 0));
 		std::vector<axAI *> hunters;
 		for (int i = 0; i < count; i++) {
 			const axVec3 origin(static_cast<float>((i % 8) * 36 - 220), static_cast<float>((i / 8) * 36 - 126), 1.0f);
 			axAI *ai = static_cast<axAI *>(Vorn("axAI", ("vorn_" + std::to_string(i)).c_str(), origin, 1));
-			ai->ProcessEvent(axEventDef::FindEvent("setEnemy"), prey);
+			ai->SetEnemy(prey);
 			const int visible = 1;
 			std::memcpy(ai->scriptObject.GetVariable("AI_ENEMY_VISIBLE", ev_boolean), &visible, sizeof(visible));
 			hunters.push_back(ai);
