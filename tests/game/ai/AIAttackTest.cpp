@@ -34,16 +34,7 @@ protected:
 		AIEntityTest::TearDown();
 	}
 	axForgedAI *Shooter(const char *name, std::initializer_list<std::pair<const char *, const char *>> args = {}) {
-		axDict dict;
-		dict.Set("classname", "ai_shooter");
-		dict.Set("name", name);
-		dict.Set("origin", "-150 150 1");
-		for (const auto &kv : args) {
-			dict.Set(kv.first, kv.second);
-		}
-		axEntity *ent = nullptr;
-		EXPECT_EQ(SpawnError(dict, &ent), "") << name;
-		return static_cast<axForgedAI *>(ent);
+		return static_cast<axForgedAI *>(SpawnActor(name, args, "ai_shooter"));
 	}
 	// A second monster to aim at and strike.
 	axForgedAI *Target(const char *origin) {
