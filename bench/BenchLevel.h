@@ -6,11 +6,14 @@
 #include "collision/CollisionModelManager.h"
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
+#include "game/anim/DeclModelDef.h"
 #include "game/entities/Entity.h"
 #include "game/physics/ClipModel.h"
 #include "game/script/Script_Thread.h"
 #include "lib/text/MapFile.h"
 #include "renderer/Material.h"
+#include "renderer/ModelManager.h"
+#include "renderer/trisurf/TriSurf.h"
 #include "tests/support/CollisionMaps.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/NullRenderWorld.h"
@@ -78,6 +81,34 @@ public:
 	axMapFile map;
 	axNullRenderWorld renderWorld;
 	axNullSoundWorld soundWorld;
+};
+
+// The level with the render models started, for entities with meshes; the
+// files the benchmark adds are read by ReadDecls.
+class axModelBenchLevel : public axBenchLevel {
+public:
+	axModelBenchLevel() {
+		R_InitTriSurfData();
+		renderModelManager->Init();
+	}
+	// The entities go while their models still exist.
+	~axModelBenchLevel() {
+		gameLocal.gamestate = GAMESTATE_SHUTDOWN;
+		for (axEntity *&ent : gameLocal.entities) {
+			delete ent;
+			ent = nullptr;
+		}
+		renderModelManager->Shutdown();
+		R_ShutdownTriSurfData();
+	}
+	// The declarations again, with the files added since, and the kinds and
+	// folders the game adds.
+	void ReadDecls() {
+		declManager->Shutdown();
+		declManager->Init();
+		declManager->RegisterDeclType("model", DECL_MODELDEF, axDeclAllocatorOf<axDeclModelDef>);
+		declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
+	}
 };
 
 #endif

@@ -5,9 +5,6 @@
 #include <string>
 
 #include "bench/BenchLevel.h"
-#include "game/anim/DeclModelDef.h"
-#include "renderer/ModelManager.h"
-#include "renderer/trisurf/TriSurf.h"
 #include "tests/support/Md5AnimWriter.h"
 #include "tests/support/Md5MeshWriter.h"
 #include "tests/support/ShippedData.h"
@@ -15,11 +12,9 @@
 
 // The box room with the vorn figure's mesh and animations, the shipped files
 // named, the vorn's script object and the game's script events.
-class axVornBenchLevel : public axBenchLevel {
+class axVornBenchLevel : public axModelBenchLevel {
 public:
 	explicit axVornBenchLevel(std::initializer_list<const char *> shipped) {
-		R_InitTriSurfData();
-		renderModelManager->Init();
 		const axSkeletalFigure figure = VornFigure();
 		const std::string folder = "models/md5/monsters/vorn/";
 		files.AddFile(folder + "vorn.md5mesh", WriteMd5Mesh(figure.ToMd5()));
@@ -29,23 +24,11 @@ public:
 		for (const char *path : shipped) {
 			files.AddFile(path, ShippedSourceFile(path));
 		}
-		declManager->Shutdown();
-		declManager->Init();
-		declManager->RegisterDeclType("model", DECL_MODELDEF, axDeclAllocatorOf<axDeclModelDef>);
-		declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
+		ReadDecls();
 		declManager->RegisterDeclFolder("af", ".af", DECL_AF);
 		gameLocal.program.CompileText("bench.script", "#include \"script/ai_vorn.script\"\n", false);
 		gameLocal.program.FinishCompile();
 		gameLocal.isNewFrame = true;
-	}
-	~axVornBenchLevel() {
-		gameLocal.gamestate = GAMESTATE_SHUTDOWN;
-		for (axEntity *&ent : gameLocal.entities) {
-			delete ent;
-			ent = nullptr;
-		}
-		renderModelManager->Shutdown();
-		R_ShutdownTriSurfData();
 	}
 };
 

@@ -306,6 +306,22 @@ public:
 	void EndAttack();
 	const axStr &GetAttack() const { return attack; }
 
+	// Particle emitters on joints, from the spawn keys of the prefix.
+	void SpawnParticles(const char *keyPrefix);
+	const axDeclParticle *SetupParticle(particleEmitter_t &emitter, const char *particleName, const char *jointName);
+	void UpdateParticles();
+	// The next animation of the cinematic series, or the series' end.
+	void PlayCinematic();
+	// Where each animation's "launch_missile" joint stands at its frame.
+	void SetupLaunchOffsets();
+
+	// Chatter, hiding and showing.
+	void SetChatSound();
+	void PlayChatter();
+	bool CanPlayChatterSounds() const override;
+	void Hide() override;
+	void Show() override;
+
 	// Wake-up: by a trigger, a target, the script or a touch.
 	void Activate(axEntity *activator);
 	void TouchedByFlashlight(axActor *flashlightOwner);
@@ -334,6 +350,12 @@ public:
 protected:
 	// The AI's forward direction in the physics frame.
 	axVec3 ForwardInPhysicsFrame() const;
+	// Where an emitter on the joint stands now.
+	void EmitterPlace(int joint, axVec3 &origin, axMat3 &axis);
+	// Animation, visuals and presentation now, the head's too, so that a
+	// cinematic does not start a frame late.
+	void PresentAtOnce();
+	int NextChatTime() const;
 	// The point is routed to when navigation data gives it an area; the
 	// point is pushed into that area.
 	enum routeResult_t { ROUTE_FOUND, ROUTE_NO_AREA, ROUTE_FAILED };

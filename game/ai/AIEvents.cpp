@@ -194,11 +194,20 @@ void axAI::Activate(axEntity *activator) {
 		return;
 	}
 	dormantStartTime = gameLocal.time;
+	if (numCinematics) {
+		PlayCinematic();
+		return;
+	}
 	SetScriptBool(AI_ACTIVATED, true);
 	axActor *player = activator && activator->IsType(axPlayer::Type) ? static_cast<axActor *>(activator)
 									 : gameLocal.GetLocalPlayer();
 	if (player && (ReactionTo(player) & ATTACK_ON_ACTIVATE)) {
 		SetEnemy(player);
+	}
+	if (cinematic) {
+		// Not a frame late: the animation starts and shows now.
+		UpdateAIScript();
+		PresentAtOnce();
 	}
 }
 

@@ -75,6 +75,8 @@ void axAI::Spawn() {
 		lookJointAngles.Append(axAngles(jointScale.pitch, jointScale.yaw, 0.0f));
 	}
 
+	SetupLaunchOffsets();
+
 	eyeMin = spawnArgs.GetAngles("eye_turn_min", "-10 -30 0");
 	eyeMax = spawnArgs.GetAngles("eye_turn_max", "10 30 0");
 	eyeVerticalOffset = static_cast<float>(atof(spawnArgs.GetString("eye_verticle_offset", "5")));
@@ -147,6 +149,7 @@ void axAI::Spawn() {
 	particles.Clear();
 	restartParticles = true;
 	useBoneAxis = atoi(spawnArgs.GetString("useBoneAxis", "0")) != 0;
+	SpawnParticles("smokeParticleSystem");
 
 	if (numCinematics || atoi(spawnArgs.GetString("hide", "0")) || atoi(spawnArgs.GetString("teleport", "0")) ||
 		atoi(spawnArgs.GetString("trigger_anim", "0"))) {
@@ -162,6 +165,8 @@ void axAI::Spawn() {
 		gameLocal.Warning("entity '%s' doesn't have health set", GetName());
 		health = 1;
 	}
+
+	SetChatSound();
 
 	BecomeActive(THINK_RUN);
 

@@ -6,6 +6,7 @@ void axInventory::Clear() {
 	powerUpBits = 0;
 	armor = 0;
 	maxArmor = 100;
+	ammoUseTime = 0;
 	for (int &count : ammo) {
 		count = 0;
 	}

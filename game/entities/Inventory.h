@@ -32,7 +32,15 @@ public:
 	int powerUpBits;
 	int armor;
 	int maxArmor;
+	// Shots the count of the type gives at amount per shot; -1 is unlimited
+	// (InventoryAmmo.cpp).
+	int HasAmmo(int type, int amount) const;
+	// Spends amount of the type; false when there is not a shot's worth.
+	bool UseAmmo(int type, int amount);
+
 	int ammo[MAX_AMMO];
+	// Game time of the last use of ammunition.
+	int ammoUseTime;
 	int powerUpEndTime[MAX_POWERUPS];
 	axStrList emails;
 	bool arcadeScore;

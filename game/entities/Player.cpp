@@ -241,7 +241,7 @@ void axPlayer::SetupWeaponEntity() {
 	for (int slot = 0; slot < 16; slot++) {
 		const char *weaponName = spawnArgs.GetString(axStr::FormatRotating("def_weapon%d", slot));
 		if (weaponName[0]) {
-			gameLocal.FindEntityDef(weaponName, false);
+			axWeapon::CacheWeapon(weaponName);
 		}
 	}
 }

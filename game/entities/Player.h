@@ -80,7 +80,7 @@ public:
 	void Think() override;
 	void EvaluateControls();
 	void PerformImpulse(int impulse);
-	void UpdateWeapon() {}
+	void UpdateWeapon();
 	void UpdateHudFrame() {}
 	void UpdatePowerUps() {}
 
@@ -145,6 +145,21 @@ public:
 	axPhysics_Player *GetPlayerPhysics() { return &physicsObject; }
 	float GetEyeHeight() const { return EyeHeight(); }
 	axWeapon *GetWeapon() const;
+
+	// What the weapon asks of its owner (PlayerWeapon.cpp).
+	void ComputeWeaponViewPose(axVec3 &origin, axMat3 &axis) const;
+	axAngles WeaponTurnOffset() const;
+	axVec3 WeaponLagOffset() const;
+	// The weapon script's "weaponRising" and "weaponLowering": the player's
+	// script enters "RaiseWeapon" or "LowerWeapon" when it has them.
+	void OnWeaponRising();
+	void OnWeaponLowering();
+	void OnWeaponFired(const axDict &weaponArgs);
+	void AddShotsFired(int count) { shotsFired += count; }
+	bool PowerUpActive(int powerUp) const { return (inventory.powerUpBits & (1 << powerUp)) != 0; }
+	float PowerUpModifier(int kind) const;
+	// The highest slot with ammunition that is marked best, else slot 0.
+	void SelectBestWeapon();
 
 	// The 19 script conditions in the order they are bound.
 	enum {
@@ -247,6 +262,10 @@ public:
 	int lastDamageLocation = 0;
 	bool respawning = false;
 	bool isTelefragged = false;
+	// The first-person weapon is drawn.
+	bool showGun = true;
+	bool weaponDropped = false;
+	int shotsFired = 0;
 
 private:
 	int32_t *conditions[NUM_SCRIPT_CONDITIONS] = {};

@@ -73,11 +73,17 @@ void axPlayer::Event_StopFxFov() {
 void axPlayer::Event_EnableWeapon() {
 	weaponHidden = gameLocal.world && gameLocal.world->spawnArgs.GetBool("no_Weapons");
 	weaponEnabled = true;
+	if (axWeapon *held = GetWeapon()) {
+		held->ExitCinematic();
+	}
 }
 
 void axPlayer::Event_DisableWeapon() {
 	weaponHidden = gameLocal.world && gameLocal.world->spawnArgs.GetBool("no_Weapons");
 	weaponEnabled = false;
+	if (axWeapon *held = GetWeapon()) {
+		held->EnterCinematic();
+	}
 }
 
 void axPlayer::Event_GetCurrentWeapon() {

@@ -34,6 +34,14 @@ axScreenBlob *axPlayerView::OldestBlob() {
 	return oldest;
 }
 
+void axPlayerView::ApplyRecoil(const axDict &weaponDef) {
+	const int recoil = weaponDef.GetInt("recoilTime");
+	if (recoil && kickEnd < gameLocal.time) {
+		kickAmount = weaponDef.GetAngles("recoilAngles", "5 0 0");
+		kickEnd = static_cast<int>(static_cast<float>(gameLocal.time) + g_kickTime.GetFloat() * recoil);
+	}
+}
+
 void axPlayerView::ApplyDamageKick(const axVec3 &localKickDir, const axDict *damageDef) {
 	if (lastImpulseTime > 0.0f && static_cast<int>(lastImpulseTime * 1000.0f) + 150 > gameLocal.time) {
 		return;

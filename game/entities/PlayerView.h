@@ -45,6 +45,9 @@ public:
 	void ApplyDamageKick(const axVec3 &localKickDir, const axDict *damageDef);
 	// The kick of this game time, fading as its end draws near.
 	axAngles KickAngles() const;
+	// The weapon's "recoilTime" and "recoilAngles" kick the view, unless a
+	// damage kick still runs.
+	void ApplyRecoil(const axDict &weaponDef);
 	int KickEnd() const { return kickEnd; }
 	axMat3 ShakeAxis() const { return shakeAngles.ToMat3(); }
 	void UpdateShake();

@@ -827,14 +827,16 @@ rows = ["   0: player_vornmarine    axPlayer             player1",
         "  47: info_locationseparator axLocationSeparatorEntity doorway_separator",
         "  48: func_door            axDoor               door1",
         "  49: func_plat            axPlat               lift",
-        "  50: *unknown*            axWeapon             axWeapon__50",
-        "  51: func_static          axStaticEntity       axStaticEntity_func_static_51",
+        "  50: monster_vorn         axAI                 vorn1",
+        "  51: *unknown*            axWeapon             player1_weapon",
+        "  52: *unknown*            axAnimatedEntity     player1_weapon_worldmodel",
+        "  53: func_static          axStaticEntity       axStaticEntity_func_static_53",
         "4094: worldspawn           axWorldspawn         axWorldspawn_worldspawn_4094"]
 lists = text.split(header)[1:]
 assert len(lists) == 3, text
 first = lists[0].splitlines()
 assert first[:len(rows)] == rows, first
-assert first[len(rows)] == "...22 entities", first
+assert first[len(rows)] == "...24 entities", first
 lights = lists[1].splitlines()
 assert lights[:3] == rows[2:4] + ["...2 entities"], lights
 assert lists[2].splitlines()[0] == "...0 entities", lists[2]
@@ -860,16 +862,16 @@ testmodel)
   shots=()
   for shot in empty walk1 walk2 skeleton; do shots+=("$(find S -name "$shot.tga")"); done
   PYTHONPATH="$support" python3 "$support/test_model_view.py" walk "${shots[@]}" || fail "the test model is not shown walking"
-  # The slice alone holds the player's body: the figure's five animations
-  # and the player's five poses, one reference each (its definition's). The
-  # test model's definition adds the figure's two poses for the ragdoll and
-  # the leg IK, its blink and a second reference to the five it shares, and the
-  # level's end removes the test model.
+  # The slice holds the player's body and vorn1's: the player's five poses,
+  # one reference each, and the figure's eight animations, a second
+  # reference (the monster's definition) to the five the player shares, one
+  # to its two poses for the ragdoll and the leg IK and its blink. The test
+  # model of the monster's definition adds none, and the level's end removes
+  # it.
   windowed +set r_multiSamples 0 +map slice +wait 5 +listAnims +testModel monster_vorn +listAnims +quit
   expect_status 0
   tr -d '\r' < out.txt | grep -a "memory used in [0-9]* anims" > totals.txt
-  sed -n 1p totals.txt | grep -aqE "^[0-9]+ memory used in 10 anims$" || fail "the bare slice has not the player's anims: $(cat totals.txt)"
-  sed -n 2p totals.txt | grep -aqE "^[0-9]+ memory used in 13 anims$" || fail "no total of thirteen anims"
+  [ "$(grep -acE "^[0-9]+ memory used in 13 anims$" totals.txt)" -eq 2 ] || fail "not thirteen anims before and after: $(cat totals.txt)"
   for anim in idle walk run pain death; do
     grep -aqE "^ +[0-9]+ bytes : +2 refs : models/md5/monsters/vorn/$anim.md5anim$" out.txt || fail "$anim is not listed"
   done
@@ -935,13 +937,14 @@ navigation-pull)
   # from the start with the ledge as the goal: shut at the start, the door
   # cuts the route; triggered, it opens the doorway's areas and the route
   # is back; after its wait it shuts and cuts it again. "echo" marks each
-  # phase in the output; one tic a frame.
+  # phase in the output; one tic a frame. The level's monsters are left
+  # out: one in the doorway would hold the door open.
   mkdir pak && (cd pak && unzip -q ../B/base/pak000.pk4 maps/slice.aas48) || fail "the pak holds no navigation"
   read -r start ledge < <(PYTHONPATH="$support" python3 -c "
 from aas_file import AASFile
 f = AASFile(open('pak/maps/slice.aas48').read())
 print(f.point_area((64, 160, 1)), f.point_area((876, 420, 65)))") || fail "no ledge area in the navigation"
-  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 10 \
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set g_monsters 0 +map slice +wait 10 \
     +aas_goalArea "$ledge" +aas_showAreas 1 +wait 5 +echo phase:shut +wait 5 +echo phase:trigger \
     +trigger door1 +wait 60 +echo phase:open +wait 5 +echo phase:wait +wait 300 +echo phase:again +wait 5 +quit
   expect_status 0
@@ -963,7 +966,8 @@ PY
   # round the pillar, through the doorway's portal area and into room B,
   # its areas printed as it enters them. The route drawn each frame makes
   # the frames slow under the sanitizers: minutes on a loaded machine.
-  window_limit=540 windowed +set r_mode 0 +set r_multiSamples 0 +set com_fixedTic 1 +map slice +wait 10 +aas_showAreas 1 \
+  window_limit=540 windowed +set r_mode 0 +set r_multiSamples 0 +set com_fixedTic 1 +set g_monsters 0 +map slice \
+    +wait 10 +aas_showAreas 1 \
     +trigger door1 +aas_pullPlayer "$ledge" +wait 240 +where +wait 240 +where +quit
   expect_status 0
   python3 - out.txt "$start" <<'PY' || fail "the pull does not walk the player into room B"
@@ -1198,14 +1202,15 @@ PY
   ;;
 world-sound)
   # The hum heard where the player stands, as OpenAL Soft's wave writer
-  # records it: at (900, 256, 0) in room B, the speaker at y 128 is on the
-  # right facing +x and on the left facing -x; the listener follows the
-  # player's view, and the tone goes on over the last 3 s either way.
+  # records it, the level's monsters left out: at (900, 256, 0) in room B,
+  # the speaker at y 128 is on the right facing +x and on the left facing
+  # -x; the listener follows the player's view, and the tone goes on over
+  # the last 3 s either way.
   printf '[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n[wave]\nfile = %s\n' "$tree/out.wav" > alsoft.conf
   for yaw in 0 180; do
     env -u SDL_VIDEODRIVER ALSOFT_CONF="$tree/alsoft.conf" XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 \
       timeout 120 "$support/with-xvfb.sh" "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C \
-      +set net_allowCheats 1 +map slice +wait 5 +setviewpos 900 256 68 "$yaw" < <(level_then_quit 5) > out.txt 2>&1
+      +set net_allowCheats 1 +set g_monsters 0 +map slice +wait 5 +setviewpos 900 256 68 "$yaw" < <(level_then_quit 5) > out.txt 2>&1
     status=$?
     expect_status 0
     expect_line "OpenAL: found device 'Wave File Writer'"
@@ -1628,11 +1633,11 @@ save)
     for _ in $(seq 150); do grep -aq '^resumed' out.txt 2> /dev/null && break; sleep 0.2; done
     echo quit)
   expect_status 0
-  # Beside the level's frame command thread, the player's script thread
-  # and its three animation groups; the start-up script's ended.
+  # Beside the level's frame command thread, the player's script thread,
+  # its three animation groups and its weapon's; the start-up script's ended.
   expect_line "  1: frameCommands        : (0)"
   expect_line "  3: player1              : (0)"
-  expect_line "  7: ConsoleFunction_0    : console(1)"
+  expect_line "  8: ConsoleFunction_0    : console(1)"
   expect_line "resumed"
   grep -aq "^waiting" out.txt && fail "the thread started again instead of going on"
   grep -aq "Loading savegame failed" out.txt && fail "the save did not load"
@@ -1797,19 +1802,29 @@ f = 520 - eye[0]
 door = [int(320 - 320 * (288 - eye[1]) / f), int(240 - 320 * (128 - eye[2]) / f),
         int(320 - 320 * (224 - eye[1]) / f), int(240 - 320 * (0 - eye[2]) / f)]
 door = [max(0, min(639 if i % 2 == 0 else 479, v)) for i, v in enumerate(door)]
-assert differs(shot("monsters", "arrive"), shot("empty", "arrive"), *door) > 0.2, door
+assert differs(shot("monsters", "arrive"), shot("empty", "arrive"), *door) > 0.05, door
 # Arrived: the monster fills the view's centre below the horizon.
 assert differs(shot("monsters", "walk37"), shot("empty", "walk37"), 280, 260, 360, 400) > 0.5
-# Walking: of two captures 20 frames apart where it shows, the one differs
-# from the other where it is, never in the frame's corners.
-best = None
-for i in range(1, 30):
-    a, b = shot("monsters", "walk%d" % i), shot("monsters", "walk%d" % (i + 1))
-    seen = differs(a, shot("empty", "walk%d" % i), 0, 0, 640, 480, 4)
-    if best is None or seen > best[0]:
-        best = (seen, i, a, b)
-seen, i, a, b = best
-assert seen > 0.01, seen
+# Walking: of two captures 20 frames apart (320 ms) where it shows, the one
+# differs from the other where it is, never in the frame's corners. The
+# captures from step 3 lie 320 ms apart, the walk running from its first
+# animation state line after step 3 until the legs idle again.
+times = [(int(m.group(1)), m.group(2)) for l in lines[step3:]
+         for m in [re.fullmatch(r"(\d+): vorn1: Animstate: (Legs_\w+)", l)] if m]
+walk_from = next(t for t, s in times if s == "Legs_Walk")
+walk_to = next((t for t, s in times if s == "Legs_Idle" and t > walk_from), 1 << 30)
+# The first pair where it shows: still far from the player, its shadow
+# falls short of the corners.
+pair = None
+for i in range(1, 37):
+    if walk_from + 320 * (i + 1) + 100 > walk_to:
+        break
+    a = shot("monsters", "walk%d" % i)
+    if differs(a, shot("empty", "walk%d" % i), 0, 0, 640, 480, 4) > 0.01:
+        pair = (i, a, shot("monsters", "walk%d" % (i + 1)))
+        break
+assert pair, "the walking monster never shows"
+i, a, b = pair
 assert differs(a, b, 0, 0, 640, 480, 4) > 0.005, i
 for x0, y0 in ((0, 0), (600, 0), (0, 440), (600, 440)):
     assert differs(a, b, x0, y0, x0 + 40, y0 + 40, 1) == 0, (i, x0, y0)

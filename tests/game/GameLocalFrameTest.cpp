@@ -92,12 +92,13 @@ TEST_F(GameLocalFrameTest, TeamMastersThinkFirstAndRemovalsDuringThinksAreSafe) 
 	axThinkTestEntity *b = Thinker("b");
 	axThinkTestEntity *c = Thinker("c");
 	axThinkTestEntity *d = Thinker("d");
-	// The player thinks every frame.
-	EXPECT_EQ(ActiveOrder(), "player1 a b c d");
+	// The player thinks every frame; its weapon, which the player presents,
+	// waits in the list behind it.
+	EXPECT_EQ(ActiveOrder(), "player1 player1_weapon a b c d");
 	b->Bind(d, false);
 	gameLocal.sortTeamMasters = true;
 	gameLocal.SortActiveEntityList();
-	EXPECT_EQ(ActiveOrder(), "d player1 a b c");
+	EXPECT_EQ(ActiveOrder(), "d player1 player1_weapon a b c");
 
 	// One entity removes the entity after it, another removes itself through
 	// the command: the loop goes on to the right one, the removal waits.
@@ -108,7 +109,7 @@ TEST_F(GameLocalFrameTest, TeamMastersThinkFirstAndRemovalsDuringThinksAreSafe) 
 	EXPECT_EQ(gameLocal.FindEntity("c"), nullptr);
 	EXPECT_EQ(d->thinks, 1);
 	EXPECT_EQ(a->thinks, 1);
-	EXPECT_EQ(ActiveOrder(), "d player1 a");
+	EXPECT_EQ(ActiveOrder(), "d player1 player1_weapon a");
 	game->RunFrame(nullptr);
 	EXPECT_EQ(a->thinks + d->thinks, 4);
 }

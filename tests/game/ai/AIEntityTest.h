@@ -67,6 +67,16 @@ public:
 	bool AllowsJointMod() const { return allowJointMod; }
 	bool AllowsHiddenMovement() const { return allowHiddenMovement; }
 	float ShrivelRate() const { return shrivelRate; }
+	float AnimTurnYaw() const { return animTurnYaw; }
+	int NumParticles() const { return particles.Num(); }
+	void ForgeRestartParticles(bool restart) { restartParticles = restart; }
+	const particleEmitter_t &Particle(int i) const { return particles[i]; }
+	int CurrentCinematic() const { return currentCinematic; }
+	const axSoundShader *ChatSound() const { return chatSound; }
+	int ChatTime() const { return chatTime; }
+	void ForgeChatTime(int time) { chatTime = time; }
+	const axList<axVec3> &LaunchOffsets() const { return launchOffsets; }
+	float AnimTurnAmount() const { return animTurnAmount; }
 	void SetYaws(float current, float ideal, float vel = 0.0f) {
 		currentYaw = current;
 		idealYaw = ideal;
