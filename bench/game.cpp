@@ -232,6 +232,7 @@ std::vector<axBenchRatio> AFRatios();
 std::vector<axBenchRatio> TriggerRatios();
 void AFBenchShutdown();
 std::vector<axBenchRatio> MoverRatios();
+std::vector<axBenchRatio> ProjectileRatios();
 
 namespace {
 
@@ -282,5 +283,7 @@ int main(int argc, char **argv) {
 	ratios.insert(ratios.end(), triggers.begin(), triggers.end());
 	const std::vector<axBenchRatio> movers = MoverRatios();
 	ratios.insert(ratios.end(), movers.begin(), movers.end());
+	const std::vector<axBenchRatio> projectiles = ProjectileRatios();
+	ratios.insert(ratios.end(), projectiles.begin(), projectiles.end());
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, GameBenchShutdown);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/BenchRatios.h"
+#include "bench/BulletLevel.h"
 #include "collision/CollisionModelManagerLocal.h"
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
@@ -207,45 +208,12 @@ void BM_PlayerPhysics(benchmark::State &state) {
 	UnspawnPlayers(count);
 }
 
-// The world model's polygons as triangles.
-std::unique_ptr<btTriangleMesh> WorldTriangles() {
-	auto mesh = std::make_unique<btTriangleMesh>();
-	const cmModel_t *model = collisionModelManagerLocal.models[0];
-	for (int i = 0; i < model->polygonsByNumber.Num(); i++) {
-		const cmPolygon_t *poly = model->polygonsByNumber[i];
-		if (!poly) {
-			continue;
-		}
-		std::vector<btVector3> points;
-		for (int j = 0; j < poly->numEdges; j++) {
-			const int e = poly->edges[j];
-			const cmEdge_t &edge = model->edges[e < 0 ? -e : e];
-			const axVec3 &p = model->vertices[edge.vertexNum[e < 0 ? 1 : 0]].p;
-			points.emplace_back(p.x, p.y, p.z);
-		}
-		for (size_t j = 2; j < points.size(); j++) {
-			mesh->addTriangle(points[0], points[j - 1], points[j]);
-		}
-	}
-	return mesh;
-}
-
 void BM_BulletCharacter(benchmark::State &state) {
 	LoadRoom();
-	std::unique_ptr<btTriangleMesh> mesh = WorldTriangles();
-	btBvhTriangleMeshShape shape(mesh.get(), true);
-	btDefaultCollisionConfiguration config;
-	btCollisionDispatcher dispatcher(&config);
-	btDbvtBroadphase broadphase;
 	btGhostPairCallback ghostCallback;
-	broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
-	btSequentialImpulseConstraintSolver solver;
-	btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-	world.setGravity(btVector3(0, 0, -1066));
-	btCollisionObject level;
-	level.setCollisionShape(&shape);
-	world.addCollisionObject(&level, btBroadphaseProxy::StaticFilter,
-		btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+	axBulletLevel bullet(btVector3(0, 0, -1066));
+	bullet.broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
+	btDiscreteDynamicsWorld &world = bullet.world;
 	// A capsule of the player's size: 32 wide, 74 high.
 	btCapsuleShapeZ capsule(16.0f, 74.0f - 32.0f);
 	btPairCachingGhostObject ghost;
@@ -267,7 +235,6 @@ void BM_BulletCharacter(benchmark::State &state) {
 	}
 	state.SetItemsProcessed(state.iterations());
 	world.removeCollisionObject(&ghost);
-	world.removeCollisionObject(&level);
 }
 
 // A 16 by 16 grid of boxes 24 apart over the floor, 64 to 128 high.

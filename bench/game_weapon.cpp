@@ -25,10 +25,10 @@ namespace {
 class axWeaponBenchLevel : public axModelBenchLevel {
 public:
 	axWeaponBenchLevel() {
-		const axMd5Desc rifle = PulseRifle();
+		const axMd5Desc rifle = PulseRifle(true);
 		const std::string folder = "models/md5/weapons/pulse/";
 		files.AddFile(folder + "view.md5mesh", WriteMd5Mesh(rifle));
-		files.AddFile(folder + "world.md5mesh", WriteMd5Mesh(rifle));
+		files.AddFile(folder + "world.md5mesh", WriteMd5Mesh(PulseRifle(false)));
 		for (const axPulseRifleAnim &anim : PulseRifleAnims(rifle)) {
 			files.AddFile(folder + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
 		}

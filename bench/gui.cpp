@@ -15,6 +15,7 @@
 #include "bench/BenchRatios.h"
 #include "bench/CountingRenderSystem.h"
 #include "bench/GuiArcadeBench.h"
+#include "bench/GuiBenchServices.h"
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
@@ -325,11 +326,7 @@ int main(int argc, char **argv) {
 		files.AddFile(DoublingName(windows), MakeGuiText(windows));
 	}
 	AddArcadeBenchFiles(files);
-	const int sizes[3] = {12, 24, 48};
-	for (int i = 0; i < 3; i++) {
-		files.AddFile(std::string("fonts/english/fontImage_") + std::to_string(sizes[i]) + ".dat",
-			UniformGlyphFile(i, 4.0f / static_cast<float>(1 << i)));
-	}
+	AddBenchFonts(files);
 	return axRunBenchmarks(argc, argv,
 		{{"BM_GuiParse", "BM_LexerTokens"}, {"BM_GuiRedraw", "BM_PlainQuads"},
 			{"BM_RegisterRefresh", "BM_PlainArithmetic"}, {"BM_GuiSaveRestore", "BM_SaveMemcpy"},
@@ -338,22 +335,5 @@ int main(int argc, char **argv) {
 			{"BM_GuiParseDoubling/20000", "BM_LexerTokensDoubling/20000"},
 			{"BM_GuiParseDoubling/40000", "BM_LexerTokensDoubling/40000"},
 			{"BM_GuiParseDoubling/80000", "BM_LexerTokensDoubling/80000"}, ARCADE_BENCH_RATIOS},
-		[] {
-			axLib::cvarSystem = cvarSystem;
-			cmdSystem->Init();
-			cvarSystem->Init();
-			axCVar *const cvars[] = {&gui_debug, &gui_edit, &gui_smallFontLimit, &gui_mediumFontLimit, &sys_lang};
-			for (axCVar *cvar : cvars) {
-				cvarSystem->Register(cvar);
-			}
-			declManager->Init();
-			renderSystem = &counter;
-			uiManager->Init();
-		},
-		[] {
-			uiManager->Shutdown();
-			declManager->Shutdown();
-			cvarSystem->Shutdown();
-			cmdSystem->Shutdown();
-		});
+		[] { StartGuiBenchServices(&counter); }, StopGuiBenchServices);
 }

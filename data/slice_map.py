@@ -11,8 +11,10 @@ rises by them, a crate stands on the floor, a combat node faces the doorway,
 and an explodable crate stands beside a damagable panel. A teleporter stands
 beside the start. A trigger before the doorway fires door1, a plate in room
 A's corner hurts, and a speaker hums in room B. A door fills the doorway, a
-lift beside the steps rises to the ledge, each room has its location name,
-and a vorn waits in room B. --leak opens a hole in room A's west wall.
+lift beside the steps rises to the ledge, and each room has its location
+name. On the ledge one vorn walks in place and another fires a volley when
+triggered; the pulse rifle and two packs of cells lie in room A, and a vorn
+waits in room B. --leak opens a hole in room A's west wall.
 
 The brush writer is shared with the tests' level generators."""
 import sys
@@ -114,7 +116,9 @@ def level(leak=False):
                        ("fx", "fx/explosion")])
     out += world_logic(11)
     out += movers(14)
-    out += monsters(19)
+    out += animated(19)
+    out += pickups(21)
+    out += monsters(24)
     return "\n".join(out) + "\n"
 
 
@@ -166,6 +170,29 @@ def world_logic(first):
                   [((-32, -32, 0), (32, 32, 16), TRIGGER)])
     out += entity(first + 2, [("classname", "speaker"), ("name", "speaker_hum"), ("origin", "960 128 96"),
                               ("s_shader", "ambient/hum")])
+    return out
+
+
+def animated(first):
+    """On room B's ledge two vorns for scripted scenes: one walking in place
+    in the corner away from the speaker's far side, its side to the doorway;
+    one facing room A that fires a volley of pulse shots each time it is
+    triggered (its fire animation calls the level script's slice_volley
+    object)."""
+    out = entity(first, [("classname", "func_animate"), ("name", "animate_walker"), ("model", "monster_vorn"),
+                         ("origin", "960 64 64"), ("angle", "90"), ("start_anim", "walk")])
+    out += entity(first + 1, [("classname", "func_animate"), ("name", "animate_volley"), ("model", "vorn_volley"),
+                              ("origin", "960 160 64"), ("angle", "180"), ("anim", "fire"),
+                              ("scriptobject", "slice_volley"), ("snd_missile", "pulse_fire")])
+    return out
+
+
+def pickups(first):
+    """On room A's floor between the start and the pillar: the pulse rifle
+    and two packs of cells, off the line the start looks along."""
+    out = entity(first, [("classname", "weapon_pulse"), ("name", "pulse_rifle"), ("origin", "160 200 0")])
+    out += entity(first + 1, [("classname", "ammo_cells_small"), ("name", "cells1"), ("origin", "224 184 0")])
+    out += entity(first + 2, [("classname", "ammo_cells_small"), ("name", "cells2"), ("origin", "256 216 0")])
     return out
 
 

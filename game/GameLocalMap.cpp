@@ -38,17 +38,17 @@ void axGameLocal::SetUserInfo(int clientNum, const axDict &info, bool, bool) {
 	}
 }
 
-// Until players exist a client keeps the health it came with, full when none.
 const axDict &axGameLocal::GetPersistentPlayerInfo(int clientNum) {
 	static const axDict none;
 	if (!ValidClient(clientNum)) {
 		return none;
 	}
-	axDict &info = persistentPlayerInfo[clientNum];
-	if (!info.FindKey("health")) {
-		info.SetInt("health", 100);
+	persistentPlayerInfo[clientNum].Clear();
+	axEntity *ent = entities[clientNum];
+	if (ent && ent->IsType(axPlayer::Type)) {
+		static_cast<axPlayer *>(ent)->SavePersistentInfo();
 	}
-	return info;
+	return persistentPlayerInfo[clientNum];
 }
 
 void axGameLocal::SetPersistentPlayerInfo(int clientNum, const axDict &playerInfo) {

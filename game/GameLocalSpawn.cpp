@@ -5,6 +5,7 @@
 #include "game/GameLocal.h"
 #include "game/ai/AAS.h"
 #include "game/entities/AFEntity.h"
+#include "game/entities/Animated.h"
 #include "game/entities/Damagable.h"
 #include "game/entities/Door.h"
 #include "game/entities/Elevator.h"
@@ -28,10 +29,11 @@ extern const axTypeInfo *const LEVEL_CLASSES[];
 const axTypeInfo *const LEVEL_CLASSES[] = {&axWorldspawn::Type, &axPlayerStart::Type, &axLight::Type,
 	&axStaticEntity::Type, &axFuncEmitter::Type, &axFuncSplat::Type, &axFuncSmoke::Type, &axPlayer::Type,
 	&axDamagable::Type, &axExplodable::Type, &axAFEntity_Generic::Type, &axAFEntity_WithAttachedHead::Type,
-	&axAFAttachment::Type, &axEntityFx::Type, &axTeleporter::Type,
+	&axAFAttachment::Type, &axAnimated::Type, &axEntityFx::Type, &axTeleporter::Type,
 	// Triggers, targets and speakers.
 	&axTrigger_Multi::Type, &axTrigger_EntityName::Type, &axTrigger_Timer::Type, &axTrigger_Count::Type,
-	&axTrigger_Hurt::Type, &axTrigger_Touch::Type, &axTarget_Remove::Type, &axSound::Type,
+	&axTrigger_Hurt::Type, &axTrigger_Touch::Type, &axTarget_Remove::Type, &axTarget_LevelTrigger::Type,
+	&axSound::Type,
 	// Movers, portals and locations.
 	&axMover::Type, &axMover_Binary::Type, &axDoor::Type, &axPlat::Type, &axElevator::Type, &axFuncPortal::Type,
 	&axFuncAASPortal::Type, &axFuncAASObstacle::Type, &axLocationEntity::Type, &axLocationSeparatorEntity::Type,

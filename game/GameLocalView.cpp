@@ -33,7 +33,8 @@ bool axGameLocal::Draw(int clientNum) {
 		return false;
 	}
 	if (ent->IsType(axPlayer::Type)) {
-		static_cast<axPlayer *>(ent)->playerView.Draw(nullptr);
+		axPlayer *player = static_cast<axPlayer *>(ent);
+		player->playerView.Draw(player->hud);
 	} else {
 		gameRenderWorld->RenderScene(view);
 	}

@@ -59,6 +59,33 @@ bool axAFEntity_Base::LoadAF() {
 	return true;
 }
 
+bool axAFEntity_Base::LoadRagdollFigure() {
+	const char *fileName = spawnArgs.GetString("ragdoll");
+	if (!fileName[0]) {
+		return false;
+	}
+	af.SetAnimator(GetAnimator());
+	return af.Load(this, fileName);
+}
+
+bool axAFEntity_Base::StartRagdollFigure(bool *started) {
+	if (started) {
+		*started = false;
+	}
+	if (!af.IsLoaded()) {
+		return false;
+	}
+	if (af.IsActive()) {
+		return true;
+	}
+	GetPhysics()->DisableClip();
+	af.StartFromCurrentPose(spawnArgs.GetInt("velocityTime", "0"));
+	if (started) {
+		*started = true;
+	}
+	return true;
+}
+
 void axAFEntity_Base::Think() {
 	RunPhysics();
 	UpdateAnimation();

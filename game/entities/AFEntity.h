@@ -77,6 +77,14 @@ protected:
 
 	// The combat model linked at the render entity's place.
 	void LinkCombatModel();
+	// Loads the figure "ragdoll" names, at rest until a ragdoll starts; false
+	// without one.
+	bool LoadRagdollFigure();
+	// False without a loaded figure. Otherwise true, the figure starting now
+	// from the current pose when it was not active (started tells which):
+	// the old physics' clip is disabled and the bodies take over the velocity
+	// of the last "velocityTime" ms.
+	bool StartRagdollFigure(bool *started = nullptr);
 	// The spawn's last steps once the figure is loaded: the combat model,
 	// the figure's physics as the entity's at rest, falling unless "nodrop",
 	// and damage taken.

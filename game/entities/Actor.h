@@ -20,6 +20,7 @@ const int SND_CHANNEL_VOICE = 1;
 const int SND_CHANNEL_BODY = 3;
 
 // The animations' foot-down frame commands.
+extern const axEventDef EV_Footstep;
 extern const axEventDef EV_LeftFoot;
 extern const axEventDef EV_RightFoot;
 extern const axEventDef AI_PlayAnim;

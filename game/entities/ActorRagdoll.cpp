@@ -3,24 +3,15 @@
 #include "game/framework/GameCVars.h"
 
 bool axActor::LoadAF() {
-	const char *fileName = spawnArgs.GetString("ragdoll");
-	if (!fileName[0]) {
-		return false;
-	}
-	af.SetAnimator(GetAnimator());
-	return af.Load(this, fileName);
+	return LoadRagdollFigure();
 }
 
 bool axActor::StartRagdoll() {
-	if (!af.IsLoaded()) {
-		return false;
+	// The monster's box no longer collides; a figure already falling is left as it is.
+	bool started;
+	if (!StartRagdollFigure(&started) || !started) {
+		return af.IsLoaded();
 	}
-	if (af.IsActive()) {
-		return true;
-	}
-	// The monster's box no longer collides.
-	GetPhysics()->DisableClip();
-	af.StartFromCurrentPose(spawnArgs.GetInt("velocityTime", "0"));
 
 	// A slow start of the fall, and friction that settles the body.
 	const float now = static_cast<float>(gameLocal.time) * 0.001f;

@@ -106,17 +106,10 @@ bool axItem::GiveToPlayer(axPlayer *player) {
 	if (!player) {
 		return false;
 	}
-	// Each attribute goes to the inventory; the item is taken when any was.
-	axDict attributes;
-	GetAttributes(attributes);
-	bool gave = false;
-	int idealWeapon = -1;
-	for (int i = 0; i < attributes.GetNumKeyVals(); i++) {
-		const axKeyValue *kv = attributes.GetKeyVal(i);
-		gave |= player->inventory.Give(player, player->spawnArgs, kv->GetKey().Text(), kv->GetValue().Text(),
-			&idealWeapon, true);
+	if (spawnArgs.GetBool("inv_carry")) {
+		return player->GiveInventoryItem(&spawnArgs);
 	}
-	return gave;
+	return player->GiveItem(this);
 }
 
 void axItem::GetAttributes(axDict &attributes) const {
@@ -270,6 +263,22 @@ void axItem::Restore(axRestoreGame *savefile) {
 void axItemPowerup::Spawn() {
 	time = spawnArgs.GetInt("time", "30");
 	type = spawnArgs.GetInt("type", "0");
+}
+
+bool axItemPowerup::GiveToPlayer(axPlayer *player) {
+	if (!player || player->spectating) {
+		return false;
+	}
+	// The caps go by the key's text: a type written "05" is number 5 without a cap.
+	const char *typeText = spawnArgs.GetString("type");
+	if (!axStr::CompareNoCase(typeText, "4") && player->health >= player->spawnArgs.GetInt("maxbonushealth")) {
+		return false;
+	}
+	if ((!axStr::CompareNoCase(typeText, "5") || !axStr::CompareNoCase(typeText, "6")) &&
+		player->inventory.armor >= player->spawnArgs.GetInt("maxbonusarmor")) {
+		return false;
+	}
+	return player->GivePowerUp(type, ClampToInt(static_cast<int64_t>(time) * 1000));
 }
 
 void axItemPowerup::Save(axSaveGame *savefile) const {

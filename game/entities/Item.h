@@ -68,6 +68,9 @@ public:
 	void Save(axSaveGame *savefile) const;
 	void Restore(axRestoreGame *savefile);
 
+	// Refused while the player is at the bonus health or armour ceiling.
+	bool GiveToPlayer(axPlayer *player) override;
+
 	int PowerUpTime() const { return time; }
 	int PowerUpType() const { return type; }
 

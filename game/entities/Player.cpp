@@ -6,10 +6,12 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/DeclManager.h"
+#include "framework/DeclPDA.h"
 #include "game/anim/Animator.h"
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
+#include "gui/UserInterface.h"
 #include "lib/math/Math.h"
 
 const char *const axPlayer::scriptConditionNames[NUM_SCRIPT_CONDITIONS] = {"AI_FORWARD", "AI_BACKWARD",
@@ -102,21 +104,33 @@ void axPlayer::Spawn() {
 	SetPhysics(&physicsObject);
 	aasAreas.Clear();
 	aasPositions.Clear();
+	SetupGuis();
 	BindScriptConditions();
 	playerView.SetOwner(this);
 	renderEntity.suppressSurfaceInView = entityNumber + 1;
 	renderEntity.noSelfShadow = true;
-	health = gameLocal.GetPersistentPlayerInfo(entityNumber).GetInt("health", "100");
 	SetupWeaponEntity();
 	SpawnFromSpawnSpot();
+	if (hud) {
+		hud->HandleNamedEvent("itemPickup");
+	}
 	weaponHidden = gameLocal.world && gameLocal.world->spawnArgs.GetBool("no_Weapons");
 	if (weaponHidden) {
+		if (axWeapon *held = GetWeapon()) {
+			held->LowerWeapon();
+		}
 		idealWeapon = 0;
 	}
-	tipUp = false;
+	if (hud) {
+		RefreshWeaponHud(true);
+		hud->StateChanged(gameLocal.time);
+	}
+	tipUp = objectiveUp = false;
 	if (inventory.levelTriggers.Num()) {
 		PostEventMS(&EV_Player_LevelTrigger, 0);
 	}
+	inventory.selPDA = 0;
+	inventory.pdaOpened = false;
 	if (!gameLocal.isMultiplayer) {
 		if (g_skill.GetInteger() < 2) {
 			if (health < 25) {
@@ -167,6 +181,7 @@ void axPlayer::ResetState() {
 	playerView.ResetEffects();
 	flags.takedamage = true;
 	ClearPain();
+	RestorePersistentInfo();
 	stamina = 0.0f;
 	nextHealthTakeTime = 0;
 	healthTake = false;
@@ -226,6 +241,12 @@ void axPlayer::ResetState() {
 	}
 	cvarSystem->SetCVarBool("ui_chat", false);
 	inventory.secretsFound = inventory.monstersKilled = inventory.itemsPickedUp = 0;
+}
+
+void axPlayer::RemoveWeapon(const char *weaponName) {
+	if (weaponName && weaponName[0]) {
+		inventory.Drop(spawnArgs, weaponName, -1);
+	}
 }
 
 void axPlayer::SetupWeaponEntity() {
@@ -345,6 +366,7 @@ void axPlayer::Save(axSaveGame *savefile) const {
 	savefile->WriteInt(maxRespawnTime);
 	savefile->WriteInt(weapon.GetSpawnId());
 	playerView.Save(savefile);
+	inventory.Save(savefile);
 }
 
 void axPlayer::Restore(axRestoreGame *savefile) {
@@ -364,5 +386,12 @@ void axPlayer::Restore(axRestoreGame *savefile) {
 	savefile->ReadInt(spawnId);
 	weapon.SetSpawnId(spawnId);
 	playerView.Restore(savefile);
+	inventory.Restore(savefile);
+	// E-mails given during play live on the PDA's declaration, which the load reads afresh.
+	if (const axDeclPDA *pda = GetPda()) {
+		for (const axStr &email : inventory.emails) {
+			pda->AppendEmail(email.Text(), true);
+		}
+	}
 	BindScriptConditions();
 }

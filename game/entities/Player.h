@@ -13,14 +13,21 @@
 
 // The player's script events.
 extern const axEventDef EV_Player_SelectWeapon;
+extern const axEventDef EV_Player_EnableWeapon;
+extern const axEventDef EV_Player_DisableWeapon;
+extern const axEventDef EV_Player_HideTip;
 extern const axEventDef EV_Player_LevelTrigger;
 extern const axEventDef EV_Player_ExitTeleporter;
 extern const axEventDef EV_SpectatorTouch;
 
 class axAAS;
+class axAI;
+class axItem;
+class axUserInterface;
 class axWeapon;
 class axMaterial;
 class axDeclSkin;
+class axDeclPDA;
 
 // A 64-bit sum or product held to the int32 range.
 inline int ClampToInt(int64_t value) {
@@ -60,6 +67,8 @@ class axPlayer : public axActor {
 
 public:
 	static const int NUM_SCRIPT_CONDITIONS = 19;
+	// The entity event that tells clients a power-up started or ended.
+	static const int EVENT_POWERUP = 5;
 
 	axPlayer();
 	~axPlayer() override;
@@ -75,14 +84,67 @@ public:
 	void SpawnFromSpawnSpot();
 	void SpawnToPoint(const axVec3 &origin, const axAngles &angles);
 	void Kill(bool delayRespawn, bool noDamage);
+	// The inventory, health and weapon handed from level to level.
+	void SavePersistentInfo();
+	void RestorePersistentInfo();
 
 	// The frame (PlayerFrame.cpp).
 	void Think() override;
 	void EvaluateControls();
 	void PerformImpulse(int impulse);
+
+	// Pickups and power-ups (PlayerPowerUps.cpp).
+	bool GiveItem(axItem *item);
+	void GiveItem(const char *className);
+	bool GiveInventoryItem(const axDict *item);
+	axDict *FindInventoryItem(const char *itemName) const;
+	void RemoveInventoryItem(const char *itemName);
+	void DeleteInventoryItem(axDict *item);
+	bool GivePowerUp(int powerUp, int time);
+	void ClearPowerUp(int powerUp);
+	void ClearPowerUps();
+	bool PowerUpActive(int powerUp) const;
+	// The berserk factor of movement speed 0, projectile damage 1, melee damage 2 or melee distance 3.
+	float PowerUpModifier(int kind);
+	void GiveHealthPool(float amount);
+	void UpdatePowerUps();
+
+	// Weapon selection and switching (PlayerWeaponSelect.cpp).
+	void RefreshWeaponHud(bool flash);
+	bool Owns(int slot) const;
+	void SelectWeapon(int slot, bool force);
+	void CycleWeaponNext() { CycleWeapon(1); }
+	void CycleWeaponPrev() { CycleWeapon(-1); }
+	int SlotForWeapon(const char *className) const;
 	void UpdateWeapon();
-	void UpdateHudFrame() {}
-	void UpdatePowerUps() {}
+	void RequestReload();
+	void FireWeapon();
+	void StopFiring();
+	void AddShotHits(int count) { shotsHit += count; }
+	void DropWeapon(bool died);
+	// Takes the weapon of that class from the inventory; nothing for an empty name.
+	void RemoveWeapon(const char *weaponName);
+	void CacheWeapons();
+	axUserInterface *ActiveGui() const;
+	void ClearFocus();
+
+	// The HUD, the cross-hair and tips (PlayerHud.cpp).
+	void SetupGuis();
+	void DrawHud(axUserInterface *gui);
+	void FillHudStatus(axUserInterface *gui);
+	int StaminaPercent() const;
+	void FillHudAmmo(axUserInterface *gui);
+	void UpdateHudFrame();
+	void RegisterHit(int time);
+	void ShowTip(const char *title, const char *text, bool autoHide);
+	void HideTip();
+	void RaiseAudioLogIndicator();
+	void LowerAudioLogIndicator();
+
+	// The world GUI or character under the cross-hair, the location (PlayerFocus.cpp).
+	void UpdateGuiFocus();
+	void ForwardGuiMouse(axUserInterface *gui);
+	void UpdateLocation();
 
 	// Movement (PlayerMove.cpp).
 	void AdjustSpeed();
@@ -136,7 +198,12 @@ public:
 	void TeleportDeath(int killer);
 	bool IsTeleporting() const { return teleportEntity.GetEntity() != nullptr; }
 	void SetPrivateCameraView(axCamera *camera);
-	void GiveEmail(const char *emailName) { inventory.emails.Append(emailName); }
+	// The PDA and what it records (PlayerPda.cpp).
+	const axDeclPDA *GetPda() const;
+	void GiveEmail(const char *emailName);
+	void GiveSecurity(const char *security);
+	// A trigger to fire when the level is entered; nothing without both names.
+	void AddLevelTrigger(const char *levelName, const char *triggerName);
 	// A monster killed this level, for the statistics screen.
 	void AddAIKill() { inventory.monstersKilled++; }
 	float GetViewYaw() const { return viewAngles.yaw; }
@@ -156,8 +223,6 @@ public:
 	void OnWeaponLowering();
 	void OnWeaponFired(const axDict &weaponArgs);
 	void AddShotsFired(int count) { shotsFired += count; }
-	bool PowerUpActive(int powerUp) const { return (inventory.powerUpBits & (1 << powerUp)) != 0; }
-	float PowerUpModifier(int kind) const;
 	// The highest slot with ammunition that is marked best, else slot 0.
 	void SelectBestWeapon();
 
@@ -184,6 +249,8 @@ public:
 	int previousButtons = 0;
 	int previousCommandFlags = 0;
 	axInventory inventory;
+	// Ammunition limits come from "backpack_max_%s" instead of "max_%s".
+	bool extraAmmo = false;
 	axEntityPtr<axEntity> weapon;
 	int heartRate = 70;
 	axPlayerTransition heartRateTransition;
@@ -196,6 +263,13 @@ public:
 	float stamina = 0.0f;
 	bool healthTake = false;
 	int nextHealthTakeTime = 0;
+	// Health still to come from the pool, a few points per pulse.
+	float healthReserve = 0.0f;
+	int nextReservePulseTime = 0;
+	bool healthPulse = false;
+	// The skin while a power-up is active, and the player's own.
+	const axDeclSkin *powerUpSkin = nullptr;
+	const axDeclSkin *playerSkin = nullptr;
 	bool weaponEnabled = true;
 	bool weaponHidden = false;
 	bool respawnForced = false;
@@ -262,10 +336,36 @@ public:
 	int lastDamageLocation = 0;
 	bool respawning = false;
 	bool isTelefragged = false;
+
+	// Weapon selection and the HUD.
+	int weaponChoiceTime = 0;
+	bool weaponDropped = false;
+	bool weaponCatchUp = false;
 	// The first-person weapon is drawn.
 	bool showGun = true;
-	bool weaponDropped = false;
+	axStr weaponAnimPrefix;
+	bool objectiveUp = false;
+	axUserInterface *hud = nullptr;
+	axUserInterface *cursorGui = nullptr;
+	axEntityPtr<axEntity> focusGuiEntity;
+	axUserInterface *focusGui = nullptr;
+	axEntityPtr<axAI> focusCharacter;
+	axEntityPtr<axEntity> focusVehicle;
+	int talkCursor = 0;
+	int focusTime = 0;
+	int guiMouseX = 0;
+	int guiMouseY = 0;
+	int aimClient = -1;
+	int lastAimClient = -1;
+	int aimChangeTime = 0;
+	int aimFadeTime = 0;
+	bool aimHighlight = false;
+	int lastHitTime = 0;
+	bool lastHitToggle = false;
+	int lastHitSoundTime = 0;
 	int shotsFired = 0;
+	int shotsHit = 0;
+	bool lagged = false;
 
 private:
 	int32_t *conditions[NUM_SCRIPT_CONDITIONS] = {};
@@ -273,6 +373,19 @@ private:
 	int32_t ownConditions[NUM_SCRIPT_CONDITIONS] = {};
 
 	void RecordAcceleration(const axVec3 &dir);
+	void SendPowerUpEvent(int powerUp, bool given) const;
+	void GiveBonusArmor(const char *defName);
+	void CycleWeapon(int step);
+	bool SlotHasAmmo(int slot) const;
+	void LoadIdealWeaponDef(bool strip);
+	void CombatWeaponThink();
+	void TalkWeaponThink();
+	void GuiWeaponThink();
+	// Switches the script state to the function and runs the script once;
+	// nothing when the player's script lacks it.
+	void SwitchScriptState(const char *funcName);
+	// The player's items, health and the entity's "gui_parm" keys for a GUI newly in focus.
+	void FillFocusGui(axUserInterface *gui, const axEntity *ent);
 
 	void Event_GetButtons();
 	void Event_GetMove();

@@ -10,7 +10,6 @@
 
 namespace {
 
-const int POWERUP_ADRENALINE = 3;
 const int SOUND_FLAG_PRIVATE = 1;
 const int SOUND_FLAG_GLOBAL = 8;
 

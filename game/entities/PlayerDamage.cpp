@@ -205,17 +205,17 @@ void axPlayer::Killed(axEntity *inflictor, axEntity *attacker, int, const axVec3
 	StartSound("snd_death", SND_CHANNEL_VOICE, 0, false, nullptr);
 	StopSound(SND_CHANNEL_BODY2, false);
 	flags.takedamage = true;
-	// The weapon's death and drop come with the weapon's definition.
+	if (axWeapon *held = GetWeapon()) {
+		held->OwnerDied();
+	}
+	DropWeapon(true);
 	if (!g_testDeath.GetBool()) {
 		FaceKiller(inflictor, attacker);
 	}
 	if (!gameLocal.isMultiplayer && !g_testDeath.GetBool()) {
 		physicsObject.SetContents(CONTENTS_CORPSE | CONTENTS_MONSTERCLIP);
 	}
-	for (int &end : inventory.powerUpEndTime) {
-		end = 0;
-	}
-	inventory.powerUpBits = 0;
+	ClearPowerUps();
 	UpdateVisuals();
 }
 

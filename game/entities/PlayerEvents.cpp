@@ -96,13 +96,26 @@ void axPlayer::Event_GetPreviousWeapon() {
 }
 
 void axPlayer::Event_SelectWeapon(const char *weaponName) {
-	// Switching comes with the weapons; the wish is remembered.
+	if (gameLocal.isClient) {
+		gameLocal.Warning("Cannot switch weapons from script in multiplayer");
+		return;
+	}
+	if (weaponHidden && gameLocal.world && gameLocal.world->spawnArgs.GetBool("no_Weapons")) {
+		idealWeapon = fistsSlot;
+		if (axWeapon *held = GetWeapon()) {
+			held->HideWeapon();
+		}
+		return;
+	}
 	for (int slot = 0; slot < 16; slot++) {
-		if (!axStr::Compare(WeaponOfSlot(spawnArgs, slot), weaponName)) {
+		if (Owns(slot) && !axStr::Compare(WeaponOfSlot(spawnArgs, slot), weaponName)) {
+			weaponHidden = false;
 			idealWeapon = slot;
+			RefreshWeaponHud(true);
 			return;
 		}
 	}
+	gameLocal.Warning("%s is not carrying weapon '%s'", name.Text(), weaponName);
 }
 
 void axPlayer::Event_GetWeaponEntity() {
@@ -125,7 +138,14 @@ void axPlayer::Event_ExitTeleporter() {
 void axPlayer::Event_StopAudioLog() {}
 
 void axPlayer::Event_HideTip() {
-	tipUp = false;
+	HideTip();
+}
+
+void axPlayer::AddLevelTrigger(const char *levelName, const char *triggerName) {
+	if (!levelName || !levelName[0] || !triggerName || !triggerName[0]) {
+		return;
+	}
+	inventory.levelTriggers.Append(axLevelTrigger{levelName, triggerName});
 }
 
 void axPlayer::Event_LevelTrigger() {

@@ -67,6 +67,8 @@ void axPlayer::Think() {
 				g_damageScale.SetFloat(scale > 1.0f ? 1.0f : scale);
 			}
 		}
+		UpdateGuiFocus();
+		UpdateLocation();
 		UpdateScript();
 		if (!spectating && !af.IsActive() && !gameLocal.inCinematic) {
 			UpdateMoveConditions();
@@ -78,6 +80,7 @@ void axPlayer::Think() {
 
 	ComputeFirstPersonView();
 	ComputeRenderView();
+	inventory.UpdateArmorDepletion();
 	if (!spectating && health > 0) {
 		UpdateWeapon();
 	}
@@ -115,7 +118,20 @@ void axPlayer::EvaluateControls() {
 }
 
 void axPlayer::PerformImpulse(int impulse) {
+	if (impulse >= 0 && impulse <= 12) {
+		SelectWeapon(impulse, false);
+		return;
+	}
 	switch (impulse) {
+	case 13:
+		RequestReload();
+		break;
+	case 14:
+		CycleWeaponNext();
+		break;
+	case 15:
+		CycleWeaponPrev();
+		break;
 	case 18:
 		centerViewTransition.Init(static_cast<float>(gameLocal.time), 200.0f, viewAngles.pitch, 0.0f);
 		break;
@@ -123,7 +139,7 @@ void axPlayer::PerformImpulse(int impulse) {
 		hudStatsShown = !hudStatsShown;
 		break;
 	default:
-		// Weapons, the PDA, votes and teams come with their own parts.
+		// The PDA, votes and teams come with their own parts.
 		break;
 	}
 }

@@ -11,7 +11,6 @@
 
 namespace {
 
-const int POWERUP_ADRENALINE = 3;
 
 float NormalizedYaw(float yaw) {
 	return axMath::AngleNormalize180(yaw);

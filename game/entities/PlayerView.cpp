@@ -180,6 +180,7 @@ void axPlayerView::DrawScene(axUserInterface *hud, const renderView_t *view) {
 				axVec4(blob.texS1, blob.texT1, blob.texS2, blob.texT2), blob.material, axVec4(1.0f, 1.0f, 1.0f, fade));
 		}
 	}
+	owner->DrawHud(hud);
 	const float pulse = static_cast<float>(gameLocal.time - owner->lastArmorPulseTime) / 250.0f;
 	if (pulse > 0.0f && pulse < 1.0f) {
 		DrawFullScreen(armorFlashMaterial, axVec4(1.0f, 1.0f, 1.0f, 1.0f - pulse));

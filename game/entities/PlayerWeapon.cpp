@@ -1,5 +1,5 @@
-// The player's side of the weapon in hand: the frame that drives it, the
-// view pose it is drawn at, and what the weapon reports back.
+// The player's side of the weapon in hand: the view pose it is drawn at and
+// what the weapon reports back.
 
 #include "framework/DeclEntityDef.h"
 #include "game/GameLocal.h"
@@ -12,127 +12,20 @@ namespace {
 // Entries of the view-angle log, one per frame.
 const int VIEW_ANGLE_LOG = 64;
 
-const char *WeaponOfSlot(const axDict &spawnArgs, int slot) {
-	return spawnArgs.GetString(axStr::FormatRotating("def_weapon%d", slot));
-}
-
 }  // namespace
 
-void axPlayer::UpdateWeapon() {
-	if (health <= 0) {
-		return;
-	}
-	axWeapon *held = GetWeapon();
-	if (!held || (gameLocal.isClient && !held->IsWorldModelReady())) {
-		return;
-	}
-	if (!held->IsLinked()) {
-		if (idealWeapon == -1) {
-			return;
-		}
-		held->GetWeaponDef(WeaponOfSlot(spawnArgs, idealWeapon), -1);
-	}
-
-	if (weaponEnabled && !influenceLevel && !gameLocal.inCinematic && !privateCamera) {
-		held->RaiseWeapon();
-		if (held->IsReloading()) {
-			SetCondition(AI_RELOAD, true);
-		} else {
-			SetCondition(AI_RELOAD, false);
-		}
-		if (idealWeapon != currentWeapon) {
-			if (held->IsReady()) {
-				held->PutAway();
-			}
-			if (held->IsHolstered()) {
-				previousWeapon = currentWeapon;
-				currentWeapon = idealWeapon;
-				weaponDropped = false;
-				held->GetWeaponDef(WeaponOfSlot(spawnArgs, currentWeapon), -1);
-				held->Raise();
-			}
-		} else {
-			weaponDropped = false;
-			if (held->IsHolstered()) {
-				if (held->AmmoAvailable()) {
-					held->Raise();
-				} else if (!gameLocal.isClient) {
-					SelectBestWeapon();
-				}
-			}
-		}
-		SetCondition(AI_WEAPON_FIRED, false);
-		if ((userCommand.buttons & BUTTON_ATTACK) && !weaponDropped) {
-			if (!weaponHidden && held->IsReady()) {
-				if (held->AmmoInClip() || held->AmmoAvailable()) {
-					SetCondition(AI_ATTACK_HELD, true);
-					held->BeginAttack();
-				} else if (!gameLocal.isClient) {
-					SelectBestWeapon();
-				}
-			}
-		} else if (previousButtons & BUTTON_ATTACK) {
-			SetCondition(AI_ATTACK_HELD, false);
-			held->EndAttack();
-		}
-	}
-
-	if (weaponHidden) {
-		held->LowerWeapon();
-	}
-	held->PresentWeapon(showGun);
-}
-
-void axPlayer::SelectBestWeapon() {
-	if (gameLocal.isClient || !weaponEnabled) {
-		return;
-	}
-	int best = 0;
-	for (int slot = axInventory::MAX_AMMO - 1; slot > 0; slot--) {
-		const char *weaponName = WeaponOfSlot(spawnArgs, slot);
-		if (!weaponName[0] || !(inventory.weapons & (1 << slot)) ||
-			!spawnArgs.GetBool(axStr::FormatRotating("weapon%d_best", slot))) {
-			continue;
-		}
-		const axDeclEntityDef *def = gameLocal.FindEntityDef(weaponName, false);
-		if (!def) {
-			gameLocal.Error("Unknown weapon in decl '%s'", weaponName);
-		}
-		const int type = axWeapon::GetAmmoNumForName(def->dict.GetString("ammoType"));
-		if (inventory.HasAmmo(type, def->dict.GetInt("ammoRequired")) != 0) {
-			best = slot;
-			break;
-		}
-	}
-	idealWeapon = best;
-}
-
 void axPlayer::OnWeaponRising() {
-	if (scriptObject.GetFunction("RaiseWeapon")) {
-		SetState("RaiseWeapon");
-		UpdateScript();
-	}
+	SwitchScriptState("RaiseWeapon");
 }
 
 void axPlayer::OnWeaponLowering() {
-	if (scriptObject.GetFunction("LowerWeapon")) {
-		SetState("LowerWeapon");
-		UpdateScript();
-	}
+	SwitchScriptState("LowerWeapon");
 }
 
 void axPlayer::OnWeaponFired(const axDict &weaponArgs) {
 	blinkTime = 0;
 	SetCondition(AI_WEAPON_FIRED, true);
 	playerView.ApplyRecoil(weaponArgs);
-}
-
-float axPlayer::PowerUpModifier(int kind) const {
-	if (!PowerUpActive(0)) {
-		return 1.0f;
-	}
-	static const float berserkFactors[4] = {1.7f, 2.0f, 30.0f, 2.0f};
-	return kind >= 0 && kind < 4 ? berserkFactors[kind] : 1.0f;
 }
 
 axAngles axPlayer::WeaponTurnOffset() const {

@@ -84,4 +84,45 @@ private:
 	void Event_Activate(axEntity *activator);
 };
 
+// Stores a trigger to fire when a level is entered, with every player.
+class axTarget_LevelTrigger : public axTarget {
+	CLASS_PROTOTYPE(axTarget_LevelTrigger);
+
+private:
+	void Event_Activate(axEntity *activator);
+};
+
+// Marks the level as one without weapons or with them again, and lowers or
+// raises every player's weapon.
+class axTarget_EnableLevelWeapons : public axTarget {
+	CLASS_PROTOTYPE(axTarget_EnableLevelWeapons);
+
+private:
+	void Event_Activate(axEntity *activator);
+};
+
+// Records its "text_security" clearance on the local player's PDA.
+class axTarget_GiveSecurity : public axTarget {
+	CLASS_PROTOTYPE(axTarget_GiveSecurity);
+
+private:
+	void Event_Activate(axEntity *activator);
+};
+
+// Sends its "email" to the local player's PDA, or tells the player a PDA is needed.
+class axTarget_GiveEmail : public axTarget {
+	CLASS_PROTOTYPE(axTarget_GiveEmail);
+
+private:
+	void Event_Activate(axEntity *activator);
+};
+
+// Takes the weapons its "weapon" keys name from every player, who then holds the fists.
+class axTarget_RemoveWeapons : public axTarget {
+	CLASS_PROTOTYPE(axTarget_RemoveWeapons);
+
+private:
+	void Event_Activate(axEntity *activator);
+};
+
 #endif

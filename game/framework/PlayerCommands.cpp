@@ -44,6 +44,16 @@ void PrintViewPos(axPlayer *player) {
 	gameLocal.Printf("(%s) %.1f\n", origin.ToString(2), static_cast<double>(axis[0].ToYaw()));
 }
 
+// The power-ups "give" hands out last this long.
+const int GIVEN_POWERUP_MSEC = 30000;
+
+// Every ammunition type filled to what the player may carry of it.
+void FillAmmo(axPlayer *player) {
+	for (int type = 0; type < axInventory::MAX_AMMO; type++) {
+		player->inventory.ammo[type] = axInventory::AmmoCapacity(player, axInventory::AmmoNameForType(type));
+	}
+}
+
 } // namespace
 
 void Cmd_Give_f(const axCmdArgs &args) {
@@ -65,23 +75,32 @@ void Cmd_Give_f(const axCmdArgs &args) {
 		}
 	}
 	if (!std::strncmp(name, "weapon_", 7) || !std::strncmp(name, "item_", 5) || !std::strncmp(name, "ammo_", 5)) {
-		// Items come with their own definitions.
-		player->GiveStat(name, args.Argv(2));
+		player->GiveItem(name);
 		return;
 	}
 	axInventory &inventory = player->inventory;
 	if (giveAll) {
+		player->GiveStat("extraammo", "1");
 		player->health = inventory.maxHealth;
-		inventory.weapons = 0xffff;
+		inventory.weaponBits = 0xffff;
+		player->CacheWeapons();
+		FillAmmo(player);
 		inventory.armor = inventory.maxArmor;
 		return;
 	}
 	if (!axStr::CompareNoCase(name, "health")) {
 		player->health = inventory.maxHealth;
 	} else if (!axStr::CompareNoCase(name, "weapons")) {
-		inventory.weapons = 0xffff;
+		inventory.weaponBits = 0xffff;
+		player->CacheWeapons();
+	} else if (!axStr::CompareNoCase(name, "ammo")) {
+		FillAmmo(player);
 	} else if (!axStr::CompareNoCase(name, "armor")) {
 		inventory.armor = inventory.maxArmor;
+	} else if (!axStr::CompareNoCase(name, "berserk")) {
+		player->GivePowerUp(POWERUP_BERSERK, GIVEN_POWERUP_MSEC);
+	} else if (!axStr::CompareNoCase(name, "invis")) {
+		player->GivePowerUp(POWERUP_INVISIBILITY, GIVEN_POWERUP_MSEC);
 	} else if (!player->GiveStat(name, args.Argv(2))) {
 		gameLocal.Printf("unknown item\n");
 	}

@@ -633,7 +633,7 @@ slice)
   windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set r_shadows 1 +map slice +wait 30 +screenshot lit.tga \
     +trigger light_a +wait 5 +screenshot off.tga +quit
   expect_status 0
-  for line in "----- Game Map Init -----" "Spawning entities" "...20 entities spawned, 0 inhibited" "slice: main" \
+  for line in "----- Game Map Init -----" "Spawning entities" "...25 entities spawned, 0 inhibited" "slice: main" \
       "Wrote lit.tga" "Wrote off.tga"; do
     expect_line "$line"
   done
@@ -670,6 +670,32 @@ assert max(floor(off, *light)) < 8, floor(off, *light)
 PY
   cmp -s "$(find S -name lit.tga)" "$(find S -name off.tga)" && fail "the frame did not change after the trigger"
   ;;
+slice-animated)
+  # The slice's walking vorn on the ledge seen from room B's floor (eye
+  # 620 64 68, yaw 0, fov 90 at 4:3), its side to the player: its legs move
+  # between two captures half a stride apart while the wall above it stays;
+  # the other vorn, triggered, fires its volley.
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +set com_fixedTic 1 +map slice \
+    +wait 10 +script "\$player1.setOrigin('620 64 0');" +wait 5 +screenshot walk1.tga +wait 31 \
+    +screenshot walk2.tga +trigger animate_volley +wait 20 +quit
+  expect_status 0
+  for line in "Wrote walk1.tga" "Wrote walk2.tga" "slice: volley"; do
+    expect_line "$line"
+  done
+  PYTHONPATH="$support" python3 - "$(find S -name walk1.tga)" "$(find S -name walk2.tga)" <<'PY' \
+      || fail "the vorn on the ledge does not walk"
+import sys
+from virtual_screen import load, project, upright, changed
+walk1, walk2 = (load(path) for path in sys.argv[1:3])
+eye = (620.0, 64.0, 68.0)
+legs, wall = upright(eye, 960, 64, 24, 64, 98), upright(eye, 960, 64, 24, 200, 240)
+# The figure stands out from the ledge's wall above it.
+above = project(eye, 960, 64, 200)[1]
+assert changed(walk1, lambda x, y: walk1(x, above), legs) > 50, changed(walk1, lambda x, y: walk1(x, above), legs)
+assert changed(walk1, walk2, legs) > 50, (changed(walk1, walk2, legs), len(legs))
+assert changed(walk1, walk2, wall) == 0, changed(walk1, walk2, wall)
+PY
+  ;;
 slice-door)
   # The door in the doorway seen from the start: shut, room B does not
   # draw through it; triggered, it rises on its portal and room B's floor
@@ -696,7 +722,8 @@ PY
   ;;
 show-triggers)
   # g_showTriggers draws the trigger volumes in orange: the door's trigger
-  # before the doorway shows from the start, where it did not before.
+  # before the doorway shows from the start, where it did not before, and
+  # the pickup volumes of room A's rifle and cells on the floor before it.
   windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 10 +screenshot plain.tga \
     +g_showTriggers 1 +wait 5 +screenshot shown.tga +quit
   expect_status 0
@@ -711,10 +738,11 @@ def orange(p):
 drawn = [(x, y) for y in range(height) for x in range(width) if orange(shown(x, y)) and not orange(plain(x, y))]
 assert len(drawn) > 50, len(drawn)
 # The door's trigger before the doorway, left of the view's middle around
-# the pillar's edge, about eye height.
-xs, ys = [x for x, _ in drawn], [y for _, y in drawn]
-assert width * 0.2 < min(xs) and max(xs) < width * 0.5, (min(xs), max(xs))
-assert height * 0.3 < min(ys) and max(ys) < height * 0.7, (min(ys), max(ys))
+# the pillar's edge, about eye height; the items lie below the horizon.
+door = set((x, y) for x, y in drawn if width * 0.2 < x < width * 0.5 and height * 0.3 < y < height * 0.66)
+assert len(door) > 50, len(door)
+items = [(x, y) for x, y in drawn if (x, y) not in door]
+assert len(items) > 50 and all(y > height * 0.66 for _, y in items), (len(items), min(y for _, y in items))
 PY
   ;;
 slice-crate)
@@ -827,16 +855,21 @@ rows = ["   0: player_vornmarine    axPlayer             player1",
         "  47: info_locationseparator axLocationSeparatorEntity doorway_separator",
         "  48: func_door            axDoor               door1",
         "  49: func_plat            axPlat               lift",
-        "  50: monster_vorn         axAI                 vorn1",
-        "  51: *unknown*            axWeapon             player1_weapon",
-        "  52: *unknown*            axAnimatedEntity     player1_weapon_worldmodel",
-        "  53: func_static          axStaticEntity       axStaticEntity_func_static_53",
+        "  50: func_animate         axAnimated           animate_walker",
+        "  51: func_animate         axAnimated           animate_volley",
+        "  52: weapon_pulse         axItem               pulse_rifle",
+        "  53: ammo_cells_small     axItem               cells1",
+        "  54: ammo_cells_small     axItem               cells2",
+        "  55: monster_vorn         axAI                 vorn1",
+        "  56: *unknown*            axWeapon             player1_weapon",
+        "  57: *unknown*            axAnimatedEntity     player1_weapon_worldmodel",
+        "  58: func_static          axStaticEntity       axStaticEntity_func_static_58",
         "4094: worldspawn           axWorldspawn         axWorldspawn_worldspawn_4094"]
 lists = text.split(header)[1:]
 assert len(lists) == 3, text
 first = lists[0].splitlines()
 assert first[:len(rows)] == rows, first
-assert first[len(rows)] == "...24 entities", first
+assert first[len(rows)] == "...29 entities", first
 lights = lists[1].splitlines()
 assert lights[:3] == rows[2:4] + ["...2 entities"], lights
 assert lists[2].splitlines()[0] == "...0 entities", lists[2]
@@ -862,20 +895,24 @@ testmodel)
   shots=()
   for shot in empty walk1 walk2 skeleton; do shots+=("$(find S -name "$shot.tga")"); done
   PYTHONPATH="$support" python3 "$support/test_model_view.py" walk "${shots[@]}" || fail "the test model is not shown walking"
-  # The slice holds the player's body and vorn1's: the player's five poses,
-  # one reference each, and the figure's eight animations, a second
-  # reference (the monster's definition) to the five the player shares, one
-  # to its two poses for the ragdoll and the leg IK and its blink. The test
-  # model of the monster's definition adds none, and the level's end removes
-  # it.
+  # The slice holds the player's body (the figure's five animations and the
+  # player's five poses) and its two vorns on the ledge: monster_vorn's
+  # ten, vorn_volley's idle and pain once more; the pulse rifle's five
+  # come when the player takes it. The
+  # test model's definition is monster_vorn's, loaded already: it adds no
+  # animation, and the level's end removes the test model.
   windowed +set r_multiSamples 0 +map slice +wait 5 +listAnims +testModel monster_vorn +listAnims +quit
   expect_status 0
   tr -d '\r' < out.txt | grep -a "memory used in [0-9]* anims" > totals.txt
-  [ "$(grep -acE "^[0-9]+ memory used in 13 anims$" totals.txt)" -eq 2 ] || fail "not thirteen anims before and after: $(cat totals.txt)"
-  for anim in idle walk run pain death; do
+  sed -n 1p totals.txt | grep -aqE "^[0-9]+ memory used in 15 anims$" || fail "the bare slice has not its anims: $(cat totals.txt)"
+  sed -n 2p totals.txt | grep -aqE "^[0-9]+ memory used in 15 anims$" || fail "the test model added anims"
+  for anim in idle pain; do
+    grep -aqE "^ +[0-9]+ bytes : +3 refs : models/md5/monsters/vorn/$anim.md5anim$" out.txt || fail "$anim is not listed"
+  done
+  for anim in walk run death; do
     grep -aqE "^ +[0-9]+ bytes : +2 refs : models/md5/monsters/vorn/$anim.md5anim$" out.txt || fail "$anim is not listed"
   done
-  for anim in af_pose ik_pose blink; do
+  for anim in af_pose ik_pose blink melee range_attack; do
     grep -aqE "^ +[0-9]+ bytes : +1 refs : models/md5/monsters/vorn/$anim.md5anim$" out.txt || fail "$anim is not listed"
   done
   for anim in crouch crouch_walk jump fall land; do
@@ -1198,6 +1235,58 @@ assert abs(raised[2] - 132.25) < 0.5, raised
 hits = [int(m.group(1)) for l in lines[plate_at:away_at] for m in [re.match(r"client:0 health:(\d+) damage:10 armor:0", l)] if m]
 assert hits == [100, 90, 80, 70], hits
 assert not any("damage:" in l for l in lines[:plate_at]), "hurt before the plate"
+PY
+  ;;
+weapon)
+  # The pulse rifle as a player takes and fires it, keys and mouse pushed by
+  # the driver (tests/game/user), one game tic a frame. Beside the rifle on
+  # room A's floor, W walks over it: the script sees it wanted, and the view
+  # model rises into the lower right of the view, empty before. Facing the
+  # west wall, a shot's flash lights the view around the muzzle two frames
+  # after MOUSE1, and a second later the burn darkens the wall where the
+  # shot struck; three more shots change the HUD's clip count.
+  {
+    echo "console setviewpos 112 200 68 0"; echo "frames 10"; echo "console screenshot empty.tga"; echo "frames 3"
+    echo "key 119 down"; echo "frames 18"; echo "key 119 up"; echo "frames 90"
+    echo 'console script "sys.println($player1.getIdealWeapon())"'
+    echo "console screenshot held.tga"; echo "frames 3"
+    echo "console setviewpos 96 384 68 180"; echo "frames 30"; echo "console screenshot aim.tga"; echo "frames 3"
+    echo "button 1 down"; echo "frames 1"; echo "console screenshot flash.tga"; echo "frames 1"; echo "button 1 up"
+    echo "frames 60"; echo "console screenshot burn.tga"; echo "frames 3"
+    for shot in 1 2 3; do echo "button 1 down"; echo "frames 2"; echo "button 1 up"; echo "frames 40"; done
+    echo "console screenshot shots.tga"; echo "frames 3"
+  } > weapon.txt
+  in_window +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1 +map slice \
+    +set developer 1 weapon.txt
+  expect_status 0
+  expect_line "weapon_pulse"
+  PYTHONPATH="$support" python3 - S/brask <<'PY' || fail "the captures do not show the rifle taken, its flash, its burn or its count"
+import sys
+from virtual_screen import load
+shot = {name: load(sys.argv[1] + "/" + name + ".tga") for name in ("empty", "held", "aim", "flash", "burn", "shots")}
+def region(image, x0, y0, x1, y1, step=4):
+    return [image(x, y) for y in range(y0, y1, step) for x in range(x0, x1, step)]
+def differ(a, b, box):
+    return sum(1 for p, q in zip(region(a, *box), region(b, *box)) if sum(abs(u - v) for u, v in zip(p, q)) > 30)
+def brightness(image, box):
+    pixels = region(image, *box)
+    return sum(sum(p) for p in pixels) / len(pixels)
+# The view model's place, above the HUD's ammunition panel.
+model = (400, 300, 620, 420)
+assert differ(shot["empty"], shot["held"], model) > 40, differ(shot["empty"], shot["held"], model)
+# The flash lights the wall around the muzzle, above and left of it.
+muzzle = (260, 160, 380, 280)
+assert brightness(shot["flash"], muzzle) > brightness(shot["aim"], muzzle) + 30, \
+    (brightness(shot["flash"], muzzle), brightness(shot["aim"], muzzle))
+# The burn on the wall where the view faces, just right of the cross-hair
+# (the muzzle is right of the eye); the impact's smoke may drift over part
+# of it, so its darkest point counts.
+impact = (320, 200, 380, 250)
+darkest = lambda image: min(sum(p) for p in region(image, *impact, step=2))
+assert darkest(shot["burn"]) + 100 < darkest(shot["aim"]), (darkest(shot["burn"]), darkest(shot["aim"]))
+# The clip's count in the HUD's ammunition panel.
+ammo = (472, 440, 530, 470)
+assert differ(shot["aim"], shot["shots"], (ammo[0], ammo[1], ammo[2], ammo[3])) > 0
 PY
   ;;
 world-sound)
@@ -1858,18 +1947,10 @@ actor)
       "$(find S -name walk1.tga)" "$(find S -name walk2.tga)" "$(find S -name stopped.tga)" \
       "$(find S -name turned.tga)" <<'PY' || fail "the vorn's legs did not walk or its head did not turn"
 import sys
-from virtual_screen import load
+from virtual_screen import load, upright, changed
 still1, still2, walk1, walk2, stopped, turned = (load(path) for path in sys.argv[1:7])
 eye = (620.0, 256.0, 68.0)
-def screen(x, y, z):
-    f, l, u = x - eye[0], y - eye[1], z - eye[2]
-    return int(320 - 320 * l / f), int(240 - 320 * u / f)
-def region(z0, z1, half):
-    (left, bottom), (right, top) = screen(760, 256 + half, z0), screen(760, 256 - half, z1)
-    return [(x, y) for x in range(left, right) for y in range(top, bottom)]
-legs, head = region(0, 34, 24), region(58, 74, 10)
-def changed(a, b, points):
-    return sum(1 for x, y in points if max(abs(p - q) for p, q in zip(a(x, y), b(x, y))) > 24)
+legs, head = upright(eye, 760, 256, 24, 0, 34), upright(eye, 760, 256, 10, 58, 74)
 assert changed(still1, still2, legs) == 0, "the standing vorn moved"
 # Half a stride apart. The legs are thin beside their region: a few hundred
 # of its points change.

@@ -12,6 +12,8 @@ inline constexpr const char LEAST_SCRIPT_MAIN[] = "void main() { sys.wait(1); }\
 inline constexpr const char LEAST_ENTITY_DEFS_PATH[] = "def/least.def";
 inline constexpr const char LEAST_ENTITY_DEFS[] = "entityDef worldspawn { \"spawnclass\" \"axWorldspawn\" }\n"
 												  "entityDef info_player_start { \"spawnclass\" \"axPlayerStart\" }\n"
-												  "entityDef player_vornmarine { \"spawnclass\" \"axPlayer\" }\n";
+												  "entityDef player_vornmarine { \"spawnclass\" \"axPlayer\" }\n"
+												  "entityDef ammo_types { \"ammo_cells\" \"1\" }\n"
+												  "entityDef ammo_names { \"ammo_cells\" \"Cells\" }\n";
 
 #endif

@@ -9,16 +9,20 @@ const char *const MATERIAL = "models/weapons/pulse/pulse";
 // The rifle's body: a bar along +x (forward), a little narrower than high.
 const float BODY_MINS[3] = {-4.0f, -1.5f, -2.5f};
 const float BODY_MAXS[3] = {20.0f, 1.5f, 2.0f};
+// Where the view model holds the barrel from the eye: ahead, to the right
+// and below, so that it shows at the view's lower right.
+const float VIEW_HOLD[3] = {6.0f, -5.0f, -6.0f};
 
 }  // namespace
 
-axMd5Desc PulseRifle() {
+axMd5Desc PulseRifle(bool inView) {
 	axMd5Desc desc;
+	const float hold[3] = {inView ? VIEW_HOLD[0] : 0.0f, inView ? VIEW_HOLD[1] : 0.0f, inView ? VIEW_HOLD[2] : 0.0f};
 	desc.joints = {
 		{"origin", -1, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
-		{"barrel", 0, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
-		{"flash", 1, {BODY_MAXS[0] + 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
-		{"eject", 1, {4.0f, BODY_MINS[1], 1.0f}, {0.0f, 0.0f, 0.0f}},
+		{"barrel", 0, {hold[0], hold[1], hold[2]}, {0.0f, 0.0f, 0.0f}},
+		{"flash", 1, {hold[0] + BODY_MAXS[0] + 1.0f, hold[1], hold[2]}, {0.0f, 0.0f, 0.0f}},
+		{"eject", 1, {hold[0] + 4.0f, hold[1] + BODY_MINS[1], hold[2] + 1.0f}, {0.0f, 0.0f, 0.0f}},
 	};
 	axMd5Desc::mesh_t body;
 	body.shader = MATERIAL;
@@ -41,19 +45,26 @@ axMd5Desc PulseRifle() {
 namespace {
 
 // An animation that moves only the root, frame by frame: its offset from rest
-// and the body's bounds about it.
+// and the body's bounds about it, where the barrel holds it.
 axMd5AnimDesc Anim(const axMd5Desc &mesh, const std::vector<std::vector<float>> &offsets) {
+	const float *hold = mesh.joints[1].pos;
 	axMd5AnimDesc anim;
+	// The mesh places joints in the model's space, an animation each from its
+	// parent (none of them turned).
 	for (const axMd5Desc::joint_t &j : mesh.joints) {
-		anim.joints.push_back({j.name, j.parent, 0, 0, {j.pos[0], j.pos[1], j.pos[2]}, {0.0f, 0.0f, 0.0f}});
+		const float *from = j.parent >= 0 ? mesh.joints[static_cast<size_t>(j.parent)].pos : nullptr;
+		anim.joints.push_back({j.name, j.parent, 0, 0,
+			{j.pos[0] - (from ? from[0] : 0.0f), j.pos[1] - (from ? from[1] : 0.0f), j.pos[2] - (from ? from[2] : 0.0f)},
+			{0.0f, 0.0f, 0.0f}});
 	}
 	// Position x, y and z of the root.
 	anim.joints[0].animBits = 7;
 	AssignMd5AnimComponents(anim);
 	for (const std::vector<float> &offset : offsets) {
 		anim.frames.push_back(offset);
-		anim.bounds.push_back({{BODY_MINS[0] + offset[0], BODY_MINS[1] + offset[1], BODY_MINS[2] + offset[2]},
-			{BODY_MAXS[0] + offset[0], BODY_MAXS[1] + offset[1], BODY_MAXS[2] + offset[2]}});
+		anim.bounds.push_back({{BODY_MINS[0] + hold[0] + offset[0], BODY_MINS[1] + hold[1] + offset[1],
+								   BODY_MINS[2] + hold[2] + offset[2]},
+			{BODY_MAXS[0] + hold[0] + offset[0], BODY_MAXS[1] + hold[1] + offset[1], BODY_MAXS[2] + hold[2] + offset[2]}});
 	}
 	return anim;
 }

@@ -10,7 +10,9 @@
 // The pulse rifle described once: a bar on the joint "barrel" under the root,
 // with the muzzle "flash" and the ejection port "eject". The build's weapon
 // generator writes it; the tests load the same.
-axMd5Desc PulseRifle();
+// The view model holds the barrel at the view's lower right; the world
+// model holds it at the root.
+axMd5Desc PulseRifle(bool inView);
 
 struct axPulseRifleAnim {
 	std::string name;

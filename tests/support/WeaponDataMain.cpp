@@ -35,10 +35,10 @@ int main(int argc, char **argv) {
 		return 1;
 	}
 	const std::string out = std::string(argv[1]) + "/models/md5/weapons/pulse/";
-	const axMd5Desc rifle = PulseRifle();
+	const axMd5Desc rifle = PulseRifle(true);
 	bool written = WriteTreeFile(std::string(argv[1]) + "/models/weapons/pulse/pulse.tga", Texture()) &&
 				   WriteTreeFile(out + "view.md5mesh", WriteMd5Mesh(rifle)) &&
-				   WriteTreeFile(out + "world.md5mesh", WriteMd5Mesh(rifle));
+				   WriteTreeFile(out + "world.md5mesh", WriteMd5Mesh(PulseRifle(false)));
 	for (const axPulseRifleAnim &anim : PulseRifleAnims(rifle)) {
 		written = written && WriteTreeFile(out + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
 	}

@@ -28,3 +28,23 @@ def read_capture(path):
         b, g, r = tga[18 + (row * width + x) * depth:][:3]
         return r, g, b
     return width, height, pixel
+
+
+def project(eye, x, y, z):
+    """The virtual screen point of (x, y, z) seen from the eye facing +x
+    (yaw 0, fov 90 at 4:3)."""
+    f, l, u = x - eye[0], y - eye[1], z - eye[2]
+    return int(320 - 320 * l / f), int(240 - 320 * u / f)
+
+
+def upright(eye, x, y, half, z0, z1):
+    """The virtual screen points over the upright rectangle across the view
+    at x, from y - half to y + half and from z0 to z1 high."""
+    (left, bottom), (right, top) = project(eye, x, y + half, z0), project(eye, x, y - half, z1)
+    return [(px, py) for px in range(left, right) for py in range(top, bottom)]
+
+
+def changed(a, b, points, threshold=24):
+    """How many of the points differ in a channel by more than the threshold
+    between the captures a and b."""
+    return sum(1 for x, y in points if max(abs(p - q) for p, q in zip(a(x, y), b(x, y))) > threshold)

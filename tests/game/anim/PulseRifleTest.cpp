@@ -13,7 +13,7 @@ class PulseRifleTest : public axAnimTest {
 protected:
 	void SetUp() override {
 		axAnimTest::SetUp();
-		const axMd5Desc rifle = PulseRifle();
+		const axMd5Desc rifle = PulseRifle(true);
 		files.AddFile("models/md5/weapons/pulse/view.md5mesh", WriteMd5Mesh(rifle));
 		for (const axPulseRifleAnim &anim : PulseRifleAnims(rifle)) {
 			files.AddFile("models/md5/weapons/pulse/" + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
@@ -51,7 +51,7 @@ TEST_F(PulseRifleTest, TheViewModelHasItsJointsAndAnimations) {
 }
 
 TEST_F(PulseRifleTest, TheGeneratorWritesTheSameBytesEveryRun) {
-	const axMd5Desc a = PulseRifle(), b = PulseRifle();
+	const axMd5Desc a = PulseRifle(true), b = PulseRifle(true);
 	EXPECT_EQ(WriteMd5Mesh(a), WriteMd5Mesh(b));
 	const std::vector<axPulseRifleAnim> first = PulseRifleAnims(a), second = PulseRifleAnims(b);
 	ASSERT_EQ(first.size(), 5u);

@@ -275,6 +275,9 @@ void axTestEntity::Event_PartBlocked(axEntity *blocker) {
 void axEntityTest::SetUp() {
 	axPhysicsTest::SetUp();
 	decls.AddDeclFile("def/base.def", ShippedSourceFile("def/base.def"));
+	// The ammunition types every player's inventory reads and writes by name;
+	// read last, so that a test's own types come first and hold.
+	decls.AddDeclFile("def/zz_ammo.def", ShippedSourceFile("def/ammo.def"));
 	decls.AddDeclFile("def/test.def", "entityDef test_entity { \"spawnclass\" \"axTestEntity\" }\n"
 									  "entityDef test_abstract { \"spawnclass\" \"axEntity\" }\n"
 									  // The least player: no body, no script object.

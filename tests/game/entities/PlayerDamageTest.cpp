@@ -134,6 +134,8 @@ TEST_F(PlayerDamageTest, LandingsByHowHardTheyHit) {
 		StartRoom();
 		Frames(40);
 		g_damageScale.SetFloat(1.0f);
+		// A fresh player's armour would take part of the fall.
+		player->inventory.armor = 0;
 		const int health = player->health;
 		const float speed = static_cast<float>(std::sqrt(c.delta / 0.0001));
 		player->CheckLanding(Origin(), axVec3(0.0f, 0.0f, -speed));
@@ -159,7 +161,7 @@ TEST_F(PlayerDamageTest, LandingsByHowHardTheyHit) {
 TEST_F(PlayerDamageTest, TheHeartBeatsEvery444MsUnderAdrenalineAndStopsAtZero) {
 	StartRoom();
 	Frames(2);
-	player->inventory.powerUpBits |= 1 << 3;
+	player->GivePowerUp(POWERUP_ADRENALINE, 100000);
 	std::vector<int> beats;
 	int last = player->lastBeatTime;
 	for (int i = 0; i < 200; i++) {

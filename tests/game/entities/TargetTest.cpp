@@ -1,5 +1,8 @@
+#include "framework/DeclPDA.h"
 #include "game/entities/Door.h"
+#include "game/entities/Player.h"
 #include "game/entities/Target.h"
+#include "game/framework/Event.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/Exception.h"
 #include "tests/game/entities/TriggerTest.h"
@@ -8,12 +11,28 @@ namespace {
 
 class TargetTest : public axWorldEntityTest {
 protected:
+	void SetUp() override {
+		fs.AddFile("newpdas/test.pda", "email mail_two { subject \"Hi\" }\n");
+		fs.AddFile("def/target_weapons.def", "entityDef weapon_fists { }\n"
+											 "entityDef weapon_pulse { \"ammoType\" \"ammo_cells\" }\n"
+											 "entityDef weapon_orb { }\n");
+		axWorldEntityTest::SetUp();
+	}
 	axEntity *StartTarget(const char *classname, const std::string &pairs = "") {
 		StartLevel(MapEntity("\"classname\" \"info_player_start\" \"origin\" \"0 0 0\"") + MapEntity(std::string("\"classname\" \"") + classname + "\" \"name\" \"tgt\" \"target\" \"log\" " + pairs) +
 			MapEntity("\"classname\" \"test_entity\" \"name\" \"other\" \"health\" \"20\""));
 		EXPECT_NE(Find("tgt"), nullptr) << testing::PrintToString(Warnings());
 		return Find("tgt");
 	}
+	// The target's level with the player of client 0 in it.
+	axEntity *StartTargetWithPlayer(const char *classname, const std::string &pairs = "") {
+		axEntity *target = StartTarget(classname, pairs);
+		game->SpawnPlayer(0);
+		player = gameLocal.GetLocalPlayer();
+		EXPECT_NE(player, nullptr);
+		return target;
+	}
+	axPlayer *player = nullptr;
 };
 
 TEST_F(TargetTest, GlobalShaderTimeSetsOnlyTheTwelveParms) {
@@ -103,6 +122,103 @@ TEST_F(TargetTest, LockDoorTogglesItsDoorsBetweenUnlockedAndItsLevel) {
 		EXPECT_TRUE(Log().empty());
 		game->MapShutdown();
 	}
+}
+
+TEST_F(TargetTest, LevelTriggersAreStoredWithEveryPlayerWhenBothNamesAreGiven) {
+	const struct {
+		const char *pairs;
+		int stored;
+	} cases[] = {
+		{"\"levelName\" \"maps/next\" \"triggerName\" \"relay\"", 1},
+		{"\"levelName\" \"maps/next\"", 0},
+		{"\"triggerName\" \"relay\"", 0},
+	};
+	for (const auto &c : cases) {
+		axEntity *target = StartTargetWithPlayer("target_leveltrigger", c.pairs);
+		ASSERT_NE(player, nullptr);
+		Activate(target);
+		ASSERT_EQ(player->inventory.levelTriggers.Num(), c.stored) << c.pairs;
+		if (c.stored) {
+			EXPECT_EQ(player->inventory.levelTriggers[0].levelName, "maps/next");
+			EXPECT_EQ(player->inventory.levelTriggers[0].triggerName, "relay");
+		}
+		game->MapShutdown();
+	}
+}
+
+TEST_F(TargetTest, LevelWeaponsAreTakenAndGivenBackWithTheirSwitch) {
+	axEntity *disable = StartTargetWithPlayer("target_enablelevelweapons", "\"disable\" \"1\"");
+	ASSERT_NE(player, nullptr);
+	int queued = axEvent::NumQueuedEvents();
+	Activate(disable);
+	EXPECT_TRUE(gameLocal.world->spawnArgs.GetBool("no_Weapons"));
+	EXPECT_FALSE(player->weaponEnabled);
+	EXPECT_TRUE(player->weaponHidden);
+	EXPECT_EQ(axEvent::NumQueuedEvents(), queued);
+
+	axDict args;
+	args.Set("classname", "target_enablelevelweapons");
+	args.Set("weapon", "weapon_fists");
+	axEntity *enable = nullptr;
+	ASSERT_TRUE(gameLocal.SpawnEntityDef(args, &enable));
+	queued = axEvent::NumQueuedEvents();
+	Activate(enable);
+	EXPECT_FALSE(gameLocal.world->spawnArgs.GetBool("no_Weapons"));
+	EXPECT_TRUE(player->weaponEnabled);
+	EXPECT_FALSE(player->weaponHidden);
+	// The switch to the weapon is posted for later.
+	EXPECT_EQ(axEvent::NumQueuedEvents(), queued + 1);
+}
+
+TEST_F(TargetTest, SecurityAndEMailsGoOnThePlayersPda) {
+	axEntity *target = StartTargetWithPlayer("target_givesecurity", "\"text_security\" \"Level 2\"");
+	ASSERT_NE(player, nullptr);
+	// Without a PDA nothing is recorded.
+	Activate(target);
+	EXPECT_EQ(player->GetPda(), nullptr);
+	player->GiveEmail("mail_one");
+	player->GiveEmail("mail_one");
+	player->GiveEmail("");
+	EXPECT_EQ(player->inventory.emails.Num(), 1);
+
+	player->inventory.pdas.Append("pda_marine");
+	Activate(target);
+	ASSERT_NE(player->GetPda(), nullptr);
+	EXPECT_EQ(player->GetPda()->security, "Level 2");
+	player->GiveEmail("mail_two");
+	EXPECT_EQ(player->inventory.emails.Num(), 2);
+	EXPECT_EQ(player->GetPda()->EmailCount(), 1);
+	player->GetPda()->DropAddedEmailsAndVideos();
+}
+
+TEST_F(TargetTest, EMailsNeedAPda) {
+	axEntity *target = StartTargetWithPlayer("target_giveemail", "\"email\" \"mail_two\"");
+	ASSERT_NE(player, nullptr);
+	Activate(target);
+	EXPECT_EQ(player->inventory.emails.Num(), 0);
+	player->inventory.pdas.Append("pda_marine");
+	Activate(target);
+	ASSERT_EQ(player->inventory.emails.Num(), 1);
+	EXPECT_EQ(player->GetPda()->EmailCount(), 1);
+	player->GetPda()->DropAddedEmailsAndVideos();
+}
+
+TEST_F(TargetTest, RemoveWeaponsTakesEveryNamedWeaponAndLeavesTheFists) {
+	axEntity *target =
+		StartTargetWithPlayer("target_removeweapons", "\"weapon\" \"weapon_pulse\" \"weapon_2\" \"weapon_orb\" \"model\" \"x\"");
+	ASSERT_NE(player, nullptr);
+	const char *const weapons[] = {"weapon_fists", "weapon_pulse", "weapon_orb"};
+	for (int slot = 0; slot < 3; slot++) {
+		player->spawnArgs.Set(axStr::FormatRotating("def_weapon%d", slot), weapons[slot]);
+	}
+	player->fistsSlot = 0;
+	player->inventory.weaponBits = 0x7;
+	player->inventory.ammo[1] = 30;
+	player->idealWeapon = 1;
+	Activate(target);
+	EXPECT_EQ(player->inventory.weaponBits, 0x1);
+	EXPECT_EQ(player->inventory.ammo[1], 0);
+	EXPECT_EQ(player->idealWeapon, 0);
 }
 
 }  // namespace

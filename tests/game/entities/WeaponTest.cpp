@@ -91,9 +91,9 @@ protected:
 		decls.AddDeclFile("sound/weapons.sndshd", ShippedSourceFile("sound/weapons.sndshd"));
 		decls.AddFile("script/weapon_pulse.script", ShippedSourceFile("script/weapon_pulse.script"));
 		// The generator's rifle under the shipped view model.
-		const axMd5Desc rifle = PulseRifle();
+		const axMd5Desc rifle = PulseRifle(true);
 		decls.AddFile("models/md5/weapons/pulse/view.md5mesh", WriteMd5Mesh(rifle));
-		decls.AddFile("models/md5/weapons/pulse/world.md5mesh", WriteMd5Mesh(rifle));
+		decls.AddFile("models/md5/weapons/pulse/world.md5mesh", WriteMd5Mesh(PulseRifle(false)));
 		for (const axPulseRifleAnim &anim : PulseRifleAnims(rifle)) {
 			decls.AddFile("models/md5/weapons/pulse/" + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
 		}

@@ -40,7 +40,8 @@ TEST_F(PlayerCommandsTest, TogglesAndUsagesWordForWord) {
 	}
 	// Refused coordinates leave the player where it stood.
 	EXPECT_NEAR(Origin().x, -300.0f, 0.01f);
-	EXPECT_EQ(player->inventory.weapons, 0xffff);
+	// Every slot is given, and the precache drops those that name no weapon.
+	EXPECT_EQ(player->inventory.weaponBits, 0);
 }
 
 TEST_F(PlayerCommandsTest, SetviewposNamesTheEyeAndWhereReportsIt) {
@@ -68,6 +69,26 @@ TEST_F(PlayerCommandsTest, GodModeKeepsTheHealthOfATestDamage) {
 	EXPECT_EQ(player->health, 60);
 	Run("kill");
 	EXPECT_LE(player->health, 0);
+}
+
+TEST_F(PlayerCommandsTest, GiveFillsAmmunitionAndHandsOutPowerUps) {
+	StartRoom();
+	player->spawnArgs.Set("max_ammo_cells", "100");
+	player->spawnArgs.Set("backpack_max_ammo_cells", "300");
+	gameLocal.time = 1000;
+	Run("give ammo");
+	EXPECT_EQ(player->inventory.ammo[1], 100);
+	Run("give berserk");
+	Run("give invis");
+	EXPECT_TRUE(player->PowerUpActive(POWERUP_BERSERK));
+	EXPECT_TRUE(player->PowerUpActive(POWERUP_INVISIBILITY));
+	EXPECT_EQ(player->inventory.powerUpEndTime[POWERUP_INVISIBILITY], 31000);
+	// Everything comes with the backpack's limits.
+	player->inventory.armor = 0;
+	EXPECT_EQ(Run("give all"), "");
+	EXPECT_TRUE(player->extraAmmo);
+	EXPECT_EQ(player->inventory.ammo[1], 300);
+	EXPECT_EQ(player->inventory.armor, player->inventory.maxArmor);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 //   frames <n>            runs n frames
 //   key <sym> down|up     a key by its SDL symbol number
 //   motion <dx> <dy>      the mouse moved by so many counts
+//   button <n> down|up    a mouse button, 1 the left
 //   console <line>        a console line, run in the next frame
 // The script's end runs "quit", which ends the process from within a frame.
 
@@ -50,6 +51,11 @@ bool RunLine(const std::string &line) {
 		int dx = 0, dy = 0;
 		in >> dx >> dy;
 		axSdlEvents::MouseMotion(dx, dy);
+	} else if (action == "button") {
+		int button = 0;
+		std::string how;
+		in >> button >> how;
+		axSdlEvents::MouseButton(button, how == "down");
 	} else if (action == "console") {
 		std::string rest;
 		std::getline(in, rest);
