@@ -55,6 +55,8 @@ void LoadRoom() {
 	room->files.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
 	room->files.AddFile(MOVEMENT_MATERIALS_PATH, MOVEMENT_MATERIALS);
 	declManager->Init();
+	// The player's collisions ask what the touched entity answers.
+	axClass::InitClasses();
 	gameLocal.gravity.Set(0.0f, 0.0f, -1066.0f);
 	axMapFile source;
 	AddMovementRoomMap(source);
@@ -171,6 +173,8 @@ void BM_PlayerThink(benchmark::State &state) {
 		for (int i = 0; i < count; i++) {
 			gameLocal.usercmds[i] = LoopCommand(tic);
 		}
+		// The entity's physics steps from the previous frame's time.
+		gameLocal.previousTime = gameLocal.time;
 		gameLocal.time += 16;
 		gameLocal.framenum++;
 		for (axPlayer *player : players) {

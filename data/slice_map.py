@@ -13,8 +13,8 @@ beside the start. A trigger before the doorway fires door1, a plate in room
 A's corner hurts, and a speaker hums in room B. A door fills the doorway, a
 lift beside the steps rises to the ledge, and each room has its location
 name. On the ledge one vorn walks in place and another fires a volley when
-triggered; the pulse rifle and two packs of cells lie in room A, and a vorn
-waits in room B. --leak opens a hole in room A's west wall.
+triggered; the pulse rifle and two packs of cells lie in room A, and the
+monster vorn1 waits in room B. --leak opens a hole in room A's west wall.
 
 The brush writer is shared with the tests' level generators."""
 import sys
@@ -26,6 +26,7 @@ WALL = "textures/slice/wall"
 PORTAL = "textures/editor/areaportal"
 PANEL = "textures/slice/panel"
 TRIGGER = "textures/editor/trigger"
+NAV_SOLID = "textures/common/nav_solid"
 
 
 def box(lo, hi, material):
@@ -81,6 +82,11 @@ def world_brushes(leak):
         ((848, 192, 0), (880, 320, 48), FLOOR),
         ((880, 0, 0), (1040, 512, 64), FLOOR),
         ((512, 224, 0), (528, 288, 128), PORTAL),
+        # The navigation is compiled from the world's brushes only: room B's
+        # explodable crate and damagable panel are solid to it here, so that
+        # routes pass beside them.
+        ((684, 271, 0), (716, 303, 32), NAV_SOLID),
+        ((760, 290, 0), (768, 330, 64), NAV_SOLID),
     ]
     return brushes
 

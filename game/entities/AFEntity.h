@@ -94,6 +94,9 @@ private:
 	void Event_SetConstraintPosition(const char *name, const axVec3 &pos);
 };
 
+// The shader parameter that holds a body's time of death, in seconds.
+const int SHADERPARM_TIME_OF_DEATH = 7;
+
 // A figure that bursts into gibs when damaged far enough, showing a
 // skeleton model in its place.
 class axAFEntity_Gibbable : public axAFEntity_Base {

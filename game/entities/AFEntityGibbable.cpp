@@ -27,8 +27,6 @@ const float GIB_REMOVE_DELAY = 4.0f;
 const float GIB_SPEED = 75.0f;
 const int CONTENTS_CORPSE = 0x400;
 const int MASK_SOLID = 1;
-// The shader parameter that holds the time of death, in seconds.
-const int SHADERPARM_TIME_OF_DEATH = 7;
 
 // The gib's physics, without contents and asleep, or a solid corpse.
 void SetGibPhysics(axPhysics *phys, bool nonSolid) {

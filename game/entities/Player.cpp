@@ -102,8 +102,7 @@ void axPlayer::Spawn() {
 	physicsObject.SetContents(CONTENTS_BODY);
 	physicsObject.SetClipMask(CONTENTS_SOLID | CONTENTS_PLAYERCLIP | CONTENTS_BODY);
 	SetPhysics(&physicsObject);
-	aasAreas.Clear();
-	aasPositions.Clear();
+	SetupAASLocations();
 	SetupGuis();
 	BindScriptConditions();
 	playerView.SetOwner(this);

@@ -152,6 +152,8 @@ public:
 	void Move();
 	bool OnLadder() const override { return physicsObject.OnLadder(); }
 	void GetAASLocation(const axAAS *aas, axVec3 &pos, int &areaNum) const override;
+	void SetupAASLocations();
+	void UpdateAASLocations();
 
 	// View angles and bob (PlayerViewAngles.cpp).
 	void UpdateViewAngles();
@@ -163,6 +165,7 @@ public:
 	axVec3 GetEyePosition() const;
 	void GetViewPos(axVec3 &origin, axMat3 &axis) const override;
 	void ComputeFirstPersonView();
+	void CameraJointView();
 	void ComputeRenderView();
 	void ThirdPersonView(float angle, float range, float height, bool clip);
 	float BaseFov() const;
@@ -171,6 +174,7 @@ public:
 	void BuildBodyClipModel();
 	renderView_t *GetRenderView() override;
 	void Teleport(const axVec3 &origin, const axAngles &angles, axEntity *destination) override;
+	bool Collide(const axTraceResult &collision, const axVec3 &velocity) override;
 
 	// Falling, air and heartbeat (PlayerBody.cpp).
 	void CheckLanding(const axVec3 &oldOrigin, const axVec3 &oldVelocity);
@@ -187,6 +191,9 @@ public:
 		int location, int &damage, int &armorSave);
 	void Killed(axEntity *inflictor, axEntity *attacker, int damage, const axVec3 &dir, int location) override;
 	void FaceKiller(axEntity *inflictor, axEntity *attacker);
+	void UpdateDeathSkin(bool hitch);
+	void CountMonsterKill();
+	void DamageFeedback(axEntity *victim, axEntity *inflictor, int &damage) override;
 	bool GiveStat(const char *statname, const char *value);
 	void SetInfluenceLevel(int level);
 	void SetInfluenceView(const char *mtr, const char *skinname, float radius, axEntity *ent);
@@ -259,6 +266,8 @@ public:
 	int lastDamageTime = 0;
 	// When a monster's lethal blow last missed at the easy skills.
 	int lastSavingThrowTime = 0;
+	int deathSkinClearTime = 0;
+	bool deathSkinActive = false;
 	int lastArmorPulseTime = -10000;
 	float stamina = 0.0f;
 	bool healthTake = false;
@@ -373,6 +382,8 @@ private:
 	int32_t ownConditions[NUM_SCRIPT_CONDITIONS] = {};
 
 	void RecordAcceleration(const axVec3 &dir);
+	// The floor within 64 units below, where the navigation looks for the player.
+	bool AASFloorPos(axVec3 &pos) const;
 	void SendPowerUpEvent(int powerUp, bool given) const;
 	void GiveBonusArmor(const char *defName);
 	void CycleWeapon(int step);

@@ -219,6 +219,42 @@ void axPlayer::Killed(axEntity *inflictor, axEntity *attacker, int, const axVec3
 	UpdateVisuals();
 }
 
+void axPlayer::UpdateDeathSkin(bool hitch) {
+	if (!gameLocal.isMultiplayer && !g_testDeath.GetBool()) {
+		return;
+	}
+	if (health > 0) {
+		renderEntity.noShadow = false;
+		renderEntity.shaderParms[SHADERPARM_TIME_OF_DEATH] = 0.0f;
+		UpdateVisuals();
+		deathSkinActive = false;
+	} else if (!deathSkinActive) {
+		// The key holds a game time, not a delay.
+		deathSkinClearTime = spawnArgs.GetInt("deathSkinTime");
+		deathSkinActive = true;
+		renderEntity.noShadow = true;
+		renderEntity.shaderParms[SHADERPARM_TIME_OF_DEATH] = static_cast<float>(gameLocal.time) * axMath::MS2SEC - (hitch ? 2.0f : 0.0f);
+		UpdateVisuals();
+	}
+	if (deathSkinClearTime && gameLocal.time > deathSkinClearTime) {
+		SetCombatContents(false);
+		deathSkinClearTime = 0;
+	}
+}
+
+void axPlayer::DamageFeedback(axEntity *victim, axEntity *, int &damage) {
+	// Berserk hits harder; a hit on a creature flashes the cross-hair.
+	damage = static_cast<int>(static_cast<float>(damage) * PowerUpModifier(0));
+	if (damage != 0 && victim && victim != this && victim->IsType(axActor::Type)) {
+		RegisterHit(gameLocal.time);
+	}
+}
+
+void axPlayer::CountMonsterKill() {
+	// The spirit orb's souls come with the weapons' ammunition.
+	inventory.monstersKilled++;
+}
+
 void axPlayer::FaceKiller(axEntity *inflictor, axEntity *attacker) {
 	axVec3 dir;
 	if (attacker && attacker != this) {

@@ -53,6 +53,25 @@ const char *WeaponOfSlot(const axDict &spawnArgs, int slot) {
 
 } // namespace
 
+bool axPlayer::Collide(const axTraceResult &collision, const axVec3 &) {
+	// A client's prediction touches nothing: the server's move does.
+	if (gameLocal.isClient) {
+		return false;
+	}
+	axEntity *other = gameLocal.entities[collision.c.entityNum];
+	if (other) {
+		// The signal's script may remove what was touched.
+		axEntityPtr<axEntity> touched;
+		touched = other;
+		other->Signal(SIG_TOUCH);
+		const axEventDef &touch = spectating ? EV_SpectatorTouch : EV_Touch;
+		if (touched.GetEntity() == other && other->RespondsTo(touch)) {
+			other->ProcessEvent(&touch, this, &collision);
+		}
+	}
+	return false;
+}
+
 void axPlayer::Event_GetButtons() {
 	axThread::ReturnInt(userCommand.buttons);
 }

@@ -87,6 +87,7 @@ void axPlayer::Think() {
 	UpdateAir();
 	UpdateHudFrame();
 	UpdatePowerUps();
+	UpdateDeathSkin(false);
 
 	if (!g_stopTime.GetBool()) {
 		UpdateAnimation();

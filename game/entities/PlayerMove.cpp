@@ -3,6 +3,7 @@
 // navigation finds the player.
 #include "game/entities/Player.h"
 
+#include "game/ai/AAS.h"
 #include "game/ai/AI.h"
 #include "game/anim/Animator.h"
 #include "game/framework/GameCVars.h"
@@ -154,6 +155,7 @@ void axPlayer::Move() {
 	if (gameLocal.clip.HasWorld()) {
 		RunPhysics();
 	}
+	UpdateAASLocations();
 
 	float target;
 	if (spectating) {
@@ -210,9 +212,59 @@ void axPlayer::Move() {
 	CheckLanding(oldOrigin, oldVelocity);
 }
 
-void axPlayer::GetAASLocation(const axAAS *, axVec3 &pos, int &areaNum) const {
-	// The navigation areas are looked up once the navigation runs; until
-	// then every query gets the player's origin.
+namespace {
+
+// The walkable area under the floor position in the navigation, 0 without one.
+int ReachableAreaAt(const axAAS *aas, const axVec3 &pos) {
+	if (!aas || !aas->GetSettings()) {
+		return 0;
+	}
+	const axVec3 &size = aas->GetSettings()->boundingBoxes[0][1];
+	return aas->PointReachableAreaNum(pos, axBounds(-size, axVec3(size.x, size.y, 32.0f)), AREA_REACHABLE_WALK);
+}
+
+} // namespace
+
+bool axPlayer::AASFloorPos(axVec3 &pos) const {
+	// A level without world geometry has no floor to find.
+	return gameLocal.clip.HasWorld() && GetFloorPos(64.0f, pos);
+}
+
+void axPlayer::SetupAASLocations() {
+	axVec3 pos;
+	if (!AASFloorPos(pos)) {
+		pos = physicsObject.GetOrigin();
+	}
+	aasAreas.SetNum(gameLocal.NumAAS());
+	aasPositions.SetNum(gameLocal.NumAAS());
+	for (int i = 0; i < aasAreas.Num(); i++) {
+		aasAreas[i] = ReachableAreaAt(gameLocal.GetAAS(i), pos);
+		aasPositions[i] = pos;
+	}
+}
+
+void axPlayer::UpdateAASLocations() {
+	// In the air or over no area the last known one stays.
+	axVec3 pos;
+	if (!aasAreas.Num() || !AASFloorPos(pos)) {
+		return;
+	}
+	for (int i = 0; i < aasAreas.Num(); i++) {
+		if (const int area = ReachableAreaAt(gameLocal.GetAAS(i), pos)) {
+			aasAreas[i] = area;
+			aasPositions[i] = pos;
+		}
+	}
+}
+
+void axPlayer::GetAASLocation(const axAAS *aas, axVec3 &pos, int &areaNum) const {
+	for (int i = 0; aas && i < aasAreas.Num(); i++) {
+		if (gameLocal.GetAAS(i) == aas) {
+			areaNum = aasAreas[i];
+			pos = aasPositions[i];
+			return;
+		}
+	}
 	areaNum = 0;
 	pos = physicsObject.GetOrigin();
 }

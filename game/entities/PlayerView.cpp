@@ -1,5 +1,7 @@
 #include "game/entities/PlayerView.h"
 
+#include <cmath>
+
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
@@ -10,8 +12,10 @@
 #include "sound/SoundSystem.h"
 
 axPlayerView::axPlayerView() {
+	captureMaterial = declManager->FindMaterial("_scratch");
 	lowHealthMaterial = declManager->FindMaterial("textures/decals/tunnel");
 	armorFlashMaterial = declManager->FindMaterial("armorViewEffect");
+	berserkTintMaterial = declManager->FindMaterial("textures/decals/berserk");
 	ResetEffects();
 }
 
@@ -197,6 +201,9 @@ void axPlayerView::DrawScene(axUserInterface *hud, const renderView_t *view) {
 			DrawFullScreen(lowHealthMaterial, axVec4(lastImpulseTime, 1.0f, 1.0f, alpha));
 		}
 	}
+	if (const int berserk = BerserkLeft()) {
+		DrawFullScreen(berserkTintMaterial, axVec4(1.0f, 1.0f, 1.0f, berserk < 10000 ? berserk / 10000.0f : 1.0f));
+	}
 	if (g_testPostProcess.GetString()[0]) {
 		const axMaterial *material = declManager->FindMaterial(g_testPostProcess.GetString(), false);
 		if (!material) {
@@ -208,12 +215,85 @@ void axPlayerView::DrawScene(axUserInterface *hud, const renderView_t *view) {
 	}
 }
 
+int axPlayerView::BerserkLeft() const {
+	if (!owner->PowerUpActive(POWERUP_BERSERK)) {
+		return 0;
+	}
+	const int left = owner->inventory.powerUpEndTime[POWERUP_BERSERK] - gameLocal.time;
+	return left > 0 ? left : 0;
+}
+
+void axPlayerView::DrawCapturedScene(axUserInterface *hud, const renderView_t *view) {
+	PlayerView_CropRender(512, 256);
+	DrawScene(hud, view);
+	PlayerView_CaptureRender("_scratch", true);
+}
+
+void axPlayerView::DrawDoubleVision(axUserInterface *hud, const renderView_t *view, int offset) {
+	if (!g_doubleVision.GetBool()) {
+		DrawScene(hud, view);
+		return;
+	}
+	float scale = static_cast<float>(offset) * g_dvAmplitude.GetFloat();
+	if (scale > 0.5f) {
+		scale = 0.5f;
+	}
+	const float shift = std::fabs(scale * std::sin(std::sqrt(static_cast<float>(offset)) * g_dvFrequency.GetFloat()));
+	DrawCapturedScene(hud, view);
+	// Under berserk the copies are red.
+	const bool red = gameLocal.time < owner->inventory.powerUpEndTime[POWERUP_BERSERK];
+	const float green = red ? 0.0f : 1.0f;
+	PlayerView_DrawPicture(0.0f, 0.0f, 640.0f, 480.0f, axVec4(shift, 1.0f, 1.0f, 0.0f), captureMaterial,
+		axVec4(1.0f, green, green, 1.0f));
+	PlayerView_DrawPicture(0.0f, 0.0f, 640.0f, 480.0f, axVec4(0.0f, 1.0f, 1.0f - shift, 0.0f), captureMaterial,
+		axVec4(1.0f, green, green, 0.5f));
+}
+
+void axPlayerView::DrawBerserkVision(axUserInterface *hud, const renderView_t *view) {
+	DrawCapturedScene(hud, view);
+	PlayerView_DrawPicture(0.0f, 0.0f, 640.0f, 480.0f, axVec4(0.0f, 1.0f, 1.0f, 0.0f), captureMaterial,
+		axVec4(1.0f, 1.0f, 1.0f, 1.0f));
+}
+
+void axPlayerView::DrawInfluenceVision(axUserInterface *hud, const renderView_t *view) {
+	float pct = 1.0f;
+	const axEntity *ent = owner->influenceEntity;
+	if (ent && owner->influenceRadius != 0.0f) {
+		const float distance = (ent->GetPhysics()->GetOrigin() - owner->GetPhysics()->GetOrigin()).Length();
+		if (distance < owner->influenceRadius) {
+			const float t = distance / owner->influenceRadius;
+			pct = 1.0f - (t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t));
+		}
+	}
+	if (owner->influenceMaterial) {
+		DrawScene(hud, view);
+		PlayerView_CaptureRender("_currentRender", false);
+		DrawFullScreen(owner->influenceMaterial, axVec4(1.0f, 1.0f, 1.0f, pct));
+	} else if (!ent) {
+		DrawScene(hud, view);
+	} else {
+		// The game time in milliseconds taken as radians.
+		const int offset = static_cast<int>(25.0f + std::sin(static_cast<float>(gameLocal.time)));
+		DrawDoubleVision(hud, view, static_cast<int>(static_cast<float>(offset) * pct));
+	}
+}
+
 void axPlayerView::Draw(axUserInterface *hud) {
 	const renderView_t *view = owner->GetRenderView();
-	DrawScene(hud, view);
-	if (!g_skipViewEffects.GetBool()) {
-		DrawFade();
+	if (g_skipViewEffects.GetBool()) {
+		DrawScene(hud, view);
+		return;
 	}
+	if (owner->influenceMaterial || owner->influenceEntity) {
+		DrawInfluenceVision(hud, view);
+	} else if (gameLocal.time < doubleVisionEnd) {
+		DrawDoubleVision(hud, view, doubleVisionEnd - gameLocal.time);
+	} else if (BerserkLeft()) {
+		DrawBerserkVision(hud, view);
+	} else {
+		DrawScene(hud, view);
+	}
+	DrawFade();
 }
 
 void axPlayerView::Save(axSaveGame *savefile) const {

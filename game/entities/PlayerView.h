@@ -18,6 +18,10 @@ class axUserInterface;
 // render system; the self-contained build has none and draws nothing.
 void PlayerView_DrawPicture(float x, float y, float w, float h, const axVec4 &texture, const axMaterial *material,
 	const axVec4 &color);
+// The render of the next scene cropped to a power-of-two size within w x h.
+void PlayerView_CropRender(int w, int h);
+// The scene rendered so far copied into the image; with uncrop, the crop ends.
+void PlayerView_CaptureRender(const char *imageName, bool uncrop);
 
 // A damage mark on the virtual 640 x 480 screen.
 struct axScreenBlob {
@@ -30,8 +34,9 @@ struct axScreenBlob {
 };
 
 // What the player's screen lays over the scene: damage blobs, the kick of
-// hits, the armour flash, low-health tunnel vision, the colour fade and the
-// shake of nearby sounds.
+// hits, the double vision of a fresh hit, the armour flash, low-health
+// tunnel vision, the berserk tint and vision, influence overlays, the
+// colour fade and the shake of nearby sounds.
 class axPlayerView {
 public:
 	static const int MAX_SCREEN_BLOBS = 8;
@@ -69,8 +74,10 @@ private:
 	int doubleVisionEnd = 0;
 	int kickEnd = 0;
 	axAngles kickAmount = axAngles(0.0f, 0.0f, 0.0f);
+	const axMaterial *captureMaterial = nullptr;
 	const axMaterial *lowHealthMaterial = nullptr;
 	const axMaterial *armorFlashMaterial = nullptr;
+	const axMaterial *berserkTintMaterial = nullptr;
 	float lastImpulseTime = 0.0f;
 	axVec4 fadeCurrent = axVec4(0.0f, 0.0f, 0.0f, 0.0f);
 	axVec4 fadeTarget = axVec4(0.0f, 0.0f, 0.0f, 0.0f);
@@ -83,6 +90,12 @@ private:
 	axScreenBlob *OldestBlob();
 	void StartFade(const axVec4 &from, const axVec4 &color, int durationMs);
 	void DrawScene(axUserInterface *hud, const renderView_t *view);
+	void DrawCapturedScene(axUserInterface *hud, const renderView_t *view);
+	void DrawDoubleVision(axUserInterface *hud, const renderView_t *view, int offset);
+	void DrawBerserkVision(axUserInterface *hud, const renderView_t *view);
+	void DrawInfluenceVision(axUserInterface *hud, const renderView_t *view);
+	// Game time left of the berserk power-up, 0 without it.
+	int BerserkLeft() const;
 	void DrawFade();
 	void DrawFullScreen(const axMaterial *material, const axVec4 &color) const;
 };

@@ -7,3 +7,14 @@ void PlayerView_DrawPicture(float x, float y, float w, float h, const axVec4 &te
 	renderSystem->SetColor4(color.x, color.y, color.z, color.w);
 	renderSystem->DrawStretchPic(x, y, w, h, texture.x, texture.y, texture.z, texture.w, material);
 }
+
+void PlayerView_CropRender(int w, int h) {
+	renderSystem->CropRenderSize(w, h, true, false);
+}
+
+void PlayerView_CaptureRender(const char *imageName, bool uncrop) {
+	renderSystem->CaptureRenderToImage(imageName);
+	if (uncrop) {
+		renderSystem->UnCrop();
+	}
+}

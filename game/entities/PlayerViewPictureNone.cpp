@@ -1,3 +1,7 @@
 #include "game/entities/PlayerView.h"
 
 void PlayerView_DrawPicture(float, float, float, float, const axVec4 &, const axMaterial *, const axVec4 &) {}
+
+void PlayerView_CropRender(int, int) {}
+
+void PlayerView_CaptureRender(const char *, bool) {}

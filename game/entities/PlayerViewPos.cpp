@@ -31,7 +31,27 @@ void axPlayer::GetViewPos(axVec3 &origin, axMat3 &axis) const {
 }
 
 void axPlayer::ComputeFirstPersonView() {
-	GetViewPos(firstPersonOrigin, firstPersonAxis);
+	const int modelView = pm_modelView.GetInteger();
+	if (modelView == 1 || (modelView == 2 && health <= 0)) {
+		CameraJointView();
+	} else {
+		GetViewPos(firstPersonOrigin, firstPersonAxis);
+	}
+}
+
+void axPlayer::CameraJointView() {
+	axVec3 origin;
+	axMat3 jointAxis;
+	// A model without the joint is seen from the eyes.
+	if (!animator.GetJointTransform(animator.GetJointHandle("camera"), gameLocal.time, origin, jointAxis)) {
+		GetViewPos(firstPersonOrigin, firstPersonAxis);
+		return;
+	}
+	axAngles angles = bobAngles + playerView.KickAngles();
+	angles.yaw += viewAxis[0].ToYaw();
+	const axMat3 &physicsAxis = physicsObject.GetClipModelAxis();
+	firstPersonOrigin = (origin + modelOffset) * (viewAxis * physicsAxis) + physicsObject.GetOrigin() + bobOffset;
+	firstPersonAxis = jointAxis * angles.ToMat3() * physicsAxis;
 }
 
 float axPlayer::BaseFov() const {

@@ -6,6 +6,7 @@
 
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
+#include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "lib/text/CmdArgs.h"
 
@@ -220,8 +221,11 @@ void Cmd_TestDeath_f(const axCmdArgs &) {
 }
 
 void Cmd_WeaponSplat_f(const axCmdArgs &) {
-	// The weapon's blood splat comes with the weapon's model.
-	CheatingPlayer();
+	if (axPlayer *player = CheatingPlayer()) {
+		if (axWeapon *weapon = player->GetWeapon()) {
+			weapon->BloodSplat(2.0f);
+		}
+	}
 }
 
 void Cmd_Kill_f(const axCmdArgs &) {

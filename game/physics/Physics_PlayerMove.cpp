@@ -29,6 +29,8 @@ const float PM_FLYFRICTION = 3.0f;
 const float PM_WATERFRICTION = 1.0f;
 const float PM_NOCLIPFRICTION = 12.0f;
 const float MIN_WALK_NORMAL = 0.7f;
+// The gap a trace leaves between the player and what stops it.
+const float TRACE_GAP = 0.25f;
 const int MAX_CLIP_PLANES = 5;
 const int BUMPS = 4;
 const float SAME_PLANE = 0.999f;
@@ -86,6 +88,34 @@ void axPhysics_Player::Accelerate(const axVec3 &wishdir, float wishspeed, float 
 	current.velocity += accelspeed * wishdir;
 }
 
+namespace {
+
+// How much closer to its floor (the contact facing up the most) than the
+// trace's gap the clip model stands at the origin: 0 away from any floor.
+float FloorGapShortfall(const axClipModel &model, const axVec3 &origin, const axList<axContactInfo> &contacts,
+	const axVec3 &up) {
+	const axContactInfo *floor = nullptr;
+	for (int i = 0; i < contacts.Num(); i++) {
+		if (!floor || contacts[i].normal * up > floor->normal * up) {
+			floor = &contacts[i];
+		}
+	}
+	if (!floor || floor->normal * up < MIN_WALK_NORMAL) {
+		return 0.0f;
+	}
+	// The model's corner that lies lowest towards the floor.
+	const axBounds &bounds = model.GetBounds();
+	const axVec3 local = floor->normal * model.GetAxis().Transpose();
+	axVec3 lowest;
+	for (int i = 0; i < 3; i++) {
+		lowest[i] = local[i] > 0.0f ? bounds[0][i] : bounds[1][i];
+	}
+	const float gap = (origin + lowest * model.GetAxis()) * floor->normal - floor->dist;
+	return gap < TRACE_GAP ? TRACE_GAP - gap : 0.0f;
+}
+
+} // namespace
+
 bool axPhysics_Player::SlideMove(bool gravity, bool stepUp, bool stepDown, bool push) {
 	axVec3 planes[MAX_CLIP_PLANES];
 	axVec3 endVelocity;
@@ -126,10 +156,15 @@ bool axPhysics_Player::SlideMove(bool gravity, bool stepUp, bool stepDown, bool 
 				nearGround = down.fraction < 1.0f && down.c.normal * -gravityNormal > MIN_WALK_NORMAL;
 			}
 			if (nearGround) {
+				// Raised by the step height alone, a player flush on its floor
+				// (where a spawn spot puts it) lifts its box's bottom exactly
+				// to a full step's top edge, which stops it: it rises and drops
+				// as far as a player resting the trace's gap above the floor.
+				const float rise = maxStepHeight + FloorGapShortfall(*clipModel, current.origin, contacts, -gravityNormal);
 				axTraceResult up, step, down;
-				Trace(up, current.origin, current.origin - maxStepHeight * gravityNormal);
+				Trace(up, current.origin, current.origin - rise * gravityNormal);
 				Trace(step, up.endpos, up.endpos + timeLeft * current.velocity);
-				Trace(down, step.endpos, step.endpos + maxStepHeight * gravityNormal);
+				Trace(down, step.endpos, step.endpos + rise * gravityNormal);
 				if (down.fraction >= 1.0f || down.c.normal * -gravityNormal > MIN_WALK_NORMAL) {
 					if (step.fraction >= 1.0f) {
 						current.stepUp -= (down.endpos - current.origin) * gravityNormal;

@@ -272,11 +272,12 @@ speaker)
   # room B plays it from the level's start, looping, so every half second of
   # the last three carries its 110 Hz on both channels. The player stands in
   # room B facing the speaker, so the door between does not muffle it and
-  # neither side is far from it.
+  # neither side is far from it; the level's monsters, which would walk to
+  # him, are left out.
   printf '[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n[wave]\nfile = %s\n' "$tree/out.wav" > alsoft.conf
   env -u SDL_VIDEODRIVER ALSOFT_CONF="$tree/alsoft.conf" XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 \
     timeout 120 "$support/with-xvfb.sh" "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set net_allowCheats 1 \
-    +map slice +wait 5 +setviewpos 960 256 68 270 < <(level_then_quit 5) > out.txt 2>&1
+    +set g_monsters 0 +map slice +wait 5 +setviewpos 960 256 68 270 < <(level_then_quit 5) > out.txt 2>&1
   status=$?
   expect_status 0
   expect_line "OpenAL: found device 'Wave File Writer'"
@@ -565,7 +566,7 @@ import sys
 lines = open(sys.argv[1], "rb").read().decode("latin-1").replace("\r", "\n").split("\n")
 at = 0
 for ext in ("aas48", "aas96"):
-    for stage in ["[Brush Load]", "[Brush Merge]", "    55 brush sides clipped", "[Brush BSP]", "[Portalize BSP]",
+    for stage in ["[Brush Load]", "[Brush Merge]", "    57 brush sides clipped", "[Brush BSP]", "[Portalize BSP]",
                   "[Remove Outside]", "[Gravitational Subdivision]", "[Merge Portals]", "[Melt Portals]",
                   "[Ledge Subdivision]", "[Merge Leaf Nodes]", "[Merge Portals]", "[Melt Portals]", "[Store AAS]",
                   "[Reachability]", "[Clustering]", "[Write AAS]", "writing maps/slice." + ext, "done.",
@@ -592,7 +593,7 @@ PY
   grep -aq '^// primitive 0$' S/brask/maps/slice_aas48.map || fail "the brush map does not hold the solid leaves"
   [ -s S/brask/maps/slice_aas96.map ] || fail "no brush map of the second type"
   # One primitive per ledge, every side of the ledge material.
-  [ "$(grep -ac '^// primitive' S/brask/maps/slice_aas48_ledge.map)" -eq 6 ] || fail "not one primitive per ledge"
+  [ "$(grep -ac '^// primitive' S/brask/maps/slice_aas48_ledge.map)" -eq 14 ] || fail "not one primitive per ledge"
   grep -a '^ *( ' S/brask/maps/slice_aas48_ledge.map | grep -av ' textures/base_trim/bluetex4q_ed 0 0 0$' \
     && fail "a ledge side of another material"
   mkdir -p B/base/maps
@@ -968,6 +969,28 @@ def green(rgb):
 added = sum(1 for x in range(640) for y in range(480) if green(path(x, y)) and not green(plain(x, y)))
 assert added > 200, added
 PY
+  # Room B's combat node, drawn from beside it (too near: 20 units before
+  # it, its least distance 64) and from inside its volume (120 units before
+  # it, looking back along it): the lines change colour as the player steps in.
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 10 \
+    +setviewpos 700 90 68 135 +wait 5 +screenshot off.tga +ai_showCombatNodes 1 +wait 5 +screenshot outside.tga \
+    +setviewpos 600 256 68 180 +wait 5 +screenshot inside.tga +quit
+  expect_status 0
+  PYTHONPATH="$support" python3 - "$(find S -name off.tga)" "$(find S -name outside.tga)" "$(find S -name inside.tga)" \
+    <<'PY' || fail "the combat node does not change colour with the player in it"
+import sys
+from virtual_screen import load
+def count(path, test):
+    shot = load(path)
+    return sum(1 for x in range(640) for y in range(480) if test(shot(x, y)))
+def green(rgb):
+    return rgb[1] > 150 and rgb[0] < 90 and rgb[2] < 90
+def yellow(rgb):
+    return rgb[0] > 150 and rgb[1] > 150 and rgb[2] < 90
+off, outside, inside = sys.argv[1:4]
+assert count(outside, green) > count(off, green) + 200 and count(outside, yellow) == 0
+assert count(inside, yellow) > 200 and count(inside, green) == 0
+PY
   ;;
 navigation-pull)
   # The slice's door and the route through it, as a designer watches it
@@ -1000,14 +1023,14 @@ assert again and all(r == (0, "") for r in again), again
 assert re.search(r"area %d: AREA_REACHABLE_WALK $" % start, text, re.M)
 PY
   # The pull from the start, the door opened: the player walks on its own
-  # round the pillar, through the doorway's portal area and into room B,
-  # its areas printed as it enters them. The route drawn each frame makes
-  # the frames slow under the sanitizers: minutes on a loaded machine.
-  window_limit=540 windowed +set r_mode 0 +set r_multiSamples 0 +set com_fixedTic 1 +set g_monsters 0 +map slice \
-    +wait 10 +aas_showAreas 1 \
-    +trigger door1 +aas_pullPlayer "$ledge" +wait 240 +where +wait 240 +where +quit
+  # round the pillar, through the doorway's portal area, into room B and up
+  # the steps onto the ledge within 20 s of game time (1040 tics), its
+  # areas printed as it enters them. The route drawn each frame makes the
+  # frames slow under the sanitizers: minutes on a loaded machine.
+  window_limit=540 windowed +set r_mode 0 +set r_multiSamples 0 +set com_fixedTic 1 +set g_monsters 0 +map slice +wait 10 +aas_showAreas 1 \
+    +trigger door1 +aas_pullPlayer "$ledge" +wait 240 +where +wait 800 +getviewpos +quit
   expect_status 0
-  python3 - out.txt "$start" <<'PY' || fail "the pull does not walk the player into room B"
+  python3 - out.txt "$start" <<'PY' || fail "the pull does not walk the player onto the ledge"
 import re, sys
 text = open(sys.argv[1], encoding="latin-1").read()
 start = int(sys.argv[2])
@@ -1016,7 +1039,10 @@ assert areas[0] == (str(start), "AREA_REACHABLE_WALK "), areas[:1]
 portal = [i for i, (_, flags) in enumerate(areas) if "AREACONTENTS_CLUSTERPORTAL" in flags]
 assert portal and portal[0] < len(areas) - 1, areas
 where = [tuple(map(float, m)) for m in re.findall(r"^\((\S+) (\S+) (\S+)\) \S+$", text, re.M)]
-assert len(where) == 2 and where[0][0] < 512 < 700 < where[1][0], where
+assert len(where) == 2 and where[0][0] < 512, where
+# On the ledge (x 880 on, 64 high): the eyes 68 above it.
+x, _, z = where[1]
+assert x > 880 - 16 and abs(z - (64 + 68)) < 1, where
 PY
   ;;
 session)
@@ -1052,7 +1078,8 @@ trace)
 screen)
   # What the session leaves on screen over a running level, under a virtual
   # X server, driven by the program with a hand on the mouse (tests/gui/user).
-  # A level compiled by "dmap" is saved once, and the save's player made dead.
+  # A level compiled by "dmap" is saved once, then played again and the player
+  # killed, so that saving is refused.
   mkdir -p B/base/maps B/base/materials
   python3 "$support/dmap_rooms.py" B/base/maps/rooms.map 2 || fail "no map written"
   python3 -c "import sys; sys.path.insert(0, '$support'); import dmap_rooms; print(dmap_rooms.materials(), end='')" \
@@ -1068,17 +1095,11 @@ screen)
   driven +map rooms +wait 5 +saveGame +quit
   expect_status 0
   expect_line "QuickSave"
-  python3 - "$(find S -name QuickSave.save)" <<'PY' || fail "no quick save to make dead"
-import os, sys
-save = open(sys.argv[1], 'rb').read()
-assert b'health\x00100\x00' in save
-dead = save.replace(b'health\x00100\x00', b'health\x00-10\x00')
-open(os.path.join(os.path.dirname(sys.argv[1]), 'dead.save'), 'wb').write(dead)
-PY
-  # The map change closes the console. With the frame rate shown, the frame
+  # The map change closes the console. Without the HUD and the death's tint,
+  # the level stays dark. With the frame rate shown, the frame
   # is captured once the level runs, while the message box that saving a
   # dead player raises waits on its button, and after "userClick" pressed it.
-  driven +set com_showFPS 1 +set com_wipeSeconds 0 +loadGame dead +wait 10 +screenshot \
+  driven +set com_showFPS 1 +set com_wipeSeconds 0 +set g_showHud 0 +set g_skipViewEffects 1 +map rooms +wait 5 +kill +wait 10 +screenshot \
     +saveGame +wait 10 +screenshot +userClick 320 299 +wait 10 +screenshot +quit
   expect_status 0
   expect_line "You must be alive to save the game"

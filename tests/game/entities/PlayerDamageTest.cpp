@@ -291,4 +291,105 @@ TEST_F(PlayerDamageTest, TheViewsEffectsAndAStartsStageComeBackFromASave) {
 	g_useDynamicProtection.SetBool(true);
 }
 
+TEST_F(PlayerDamageTest, TheDeathSkinMarksTheTimeOfDeathAndLaterClearsTheCorpsesContents) {
+	StartRoom();
+	// In single player without the test setting nothing changes.
+	player->health = 0;
+	player->UpdateDeathSkin(false);
+	EXPECT_FALSE(player->deathSkinActive);
+	player->health = 100;
+	g_testDeath.SetBool(true);
+	Frames(1);
+	const int clearAt = gameLocal.time + 100;
+	player->spawnArgs.SetInt("deathSkinTime", clearAt);
+	player->Damage(nullptr, nullptr, axVec3(0.0f, 0.0f, -1.0f), "damage_suicide", 1.0f, -1);
+	const float death = static_cast<float>(gameLocal.time) * 0.001f;
+	player->UpdateDeathSkin(true);
+	EXPECT_TRUE(player->deathSkinActive);
+	EXPECT_TRUE(player->GetRenderEntity()->noShadow);
+	EXPECT_FLOAT_EQ(player->GetRenderEntity()->shaderParms[SHADERPARM_TIME_OF_DEATH], death - 2.0f);
+	EXPECT_EQ(player->deathSkinClearTime, clearAt);
+	// The first time only; once the time passes, the corpse stops taking hits.
+	Frames(2);
+	EXPECT_FLOAT_EQ(player->GetRenderEntity()->shaderParms[SHADERPARM_TIME_OF_DEATH], death - 2.0f);
+	while (gameLocal.time <= clearAt) {
+		Frames(1);
+	}
+	EXPECT_EQ(player->deathSkinClearTime, 0);
+	if (const axClipModel *combat = player->GetCombatModel()) {
+		EXPECT_EQ(combat->GetContents(), 0);
+	}
+	// Alive again, the skin and its time are gone.
+	player->health = 100;
+	player->UpdateDeathSkin(false);
+	EXPECT_FALSE(player->deathSkinActive);
+	EXPECT_FALSE(player->GetRenderEntity()->noShadow);
+	EXPECT_EQ(player->GetRenderEntity()->shaderParms[SHADERPARM_TIME_OF_DEATH], 0.0f);
+}
+
+TEST_F(PlayerDamageTest, EachMonsterKillCountsForTheLevel) {
+	StartRoom();
+	player->CountMonsterKill();
+	player->CountMonsterKill();
+	EXPECT_EQ(player->inventory.monstersKilled, 2);
+}
+
+TEST_F(PlayerDamageTest, TheDamageABerserkPlayerDealsIsScaledBy17Tenths) {
+	StartRoom();
+	int damage = 10;
+	player->DamageFeedback(nullptr, nullptr, damage);
+	EXPECT_EQ(damage, 10);
+	player->inventory.powerUpBits |= 1;
+	player->DamageFeedback(nullptr, nullptr, damage);
+	EXPECT_EQ(damage, 17);
+	player->inventory.powerUpBits = 0;
+}
+
+TEST_F(PlayerDamageTest, OnlyAHitOnAnotherCreatureRegistersOnTheCrossHair) {
+	StartRoom();
+	Frames(2);
+	axDict args;
+	args.Set("classname", "info_player_start");
+	args.Set("origin", "200 100 0");
+	axEntity *start = nullptr;
+	ASSERT_TRUE(gameLocal.SpawnEntityDef(args, &start));
+	args.Set("spawnclass", "axActor");
+	args.Set("origin", "200 -100 0");
+	axEntity *creature = nullptr;
+	ASSERT_TRUE(gameLocal.SpawnEntityDef(args, &creature));
+	ASSERT_TRUE(creature->IsType(axActor::Type));
+	const struct {
+		axEntity *victim;
+		int damage;
+		bool hit;
+	} cases[] = {{creature, 10, true}, {creature, 0, false}, {nullptr, 10, false}, {start, 10, false},
+		{player, 10, false}, {gameLocal.world, 10, false}};
+	for (const auto &c : cases) {
+		player->lastHitTime = 0;
+		int damage = c.damage;
+		player->DamageFeedback(c.victim, nullptr, damage);
+		EXPECT_EQ(player->lastHitTime != 0, c.hit);
+	}
+}
+
+TEST_F(PlayerDamageTest, AModelWithoutACameraJointIsSeenFromTheEyes) {
+	StartRoom();
+	Frames(1);
+	const axVec3 eyes = player->firstPersonOrigin;
+	for (const int modelView : {1, 2}) {
+		pm_modelView.SetInteger(modelView);
+		player->health = modelView == 1 ? 100 : 0;
+		player->ComputeFirstPersonView();
+		axVec3 origin;
+		axMat3 axis;
+		player->GetViewPos(origin, axis);
+		EXPECT_EQ(player->firstPersonOrigin, origin) << modelView;
+		EXPECT_EQ(player->firstPersonAxis, axis) << modelView;
+	}
+	pm_modelView.SetInteger(0);
+	player->health = 100;
+	player->ComputeFirstPersonView();
+	EXPECT_EQ(player->firstPersonOrigin, eyes);
+}
+
 } // namespace

@@ -1,7 +1,9 @@
 #include "tests/game/entities/PlayerLevelTest.h"
 
 #include "framework/CmdSystem.h"
+#include "game/ai/AASLocal.h"
 #include "lib/core/Exception.h"
+#include "tests/game/ai/TwoRoomAAS.h"
 
 namespace {
 
@@ -257,6 +259,64 @@ TEST_F(axPlayerLevelTest, ALevelScriptReadsTheCommandThroughThePlayersEvents) {
 	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "script report()");
 	RunUntil(gameLocal.time + 2 * USERCMD_MSEC);
 	EXPECT_EQ(common->printed, "back and left\nrunning\nyaw 45\nno pda\n");
+}
+
+TEST_F(PlayerFrameTest, TheNavigationFindsThePlayerInItsLastAreaOnTheGround) {
+	// The two rooms' navigation lies over x 0-144 of the room's floor: room
+	// 1 is x 0-64.
+	StartRoom("32 32 0");
+	fs.AddFile(TWO_ROOM_NAME, TWO_ROOM_AAS);
+	axAASLocal aas;
+	ASSERT_TRUE(aas.Init(TWO_ROOM_NAME, TWO_ROOM_CRC));
+	gameLocal.aasList.Append(&aas);
+	player->SetupAASLocations();
+	axVec3 pos;
+	int area = -1;
+	player->GetAASLocation(&aas, pos, area);
+	EXPECT_EQ(area, 1);
+	EXPECT_NEAR(pos.x, 32.0f, 0.01f);
+	EXPECT_NEAR(pos.z, 0.0f, 0.5f);
+	// High in the air the last area on the ground stays.
+	player->SetOrigin(axVec3(40, 32, 150));
+	Frames(1);
+	player->GetAASLocation(&aas, pos, area);
+	EXPECT_EQ(area, 1);
+	EXPECT_NEAR(pos.x, 32.0f, 0.01f);
+	// A navigation the level does not hold, or none, finds no area.
+	axAASLocal other;
+	for (const axAAS *query : {static_cast<const axAAS *>(&other), static_cast<const axAAS *>(nullptr)}) {
+		player->GetAASLocation(query, pos, area);
+		EXPECT_EQ(area, 0);
+		EXPECT_EQ(pos, Origin());
+	}
+	gameLocal.aasList.RemoveIndex(gameLocal.aasList.Num() - 1);
+}
+
+TEST_F(axPlayerLevelTest, StandingOnTheWorldSignalsItsTouchExceptOnAClient) {
+	fs.AddFile("maps/test.script",
+		"scriptEvent void onSignal(float signalNum, entity ent, string functionName);\n"
+		"void touched() { sys.println(\"touched\"); }\n"
+		"void watch() { sys.onSignal(0, $world, \"touched\"); }\n"
+		"void main() {}\n");
+	StartRoom("-300 0 0", "0", {{"name", "world"}});
+	const char *const watch = "script watch()";
+	common->Clear();
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, watch);
+	Frames(2);
+	EXPECT_EQ(common->printed, "touched\n");
+	// A client's prediction touches nothing.
+	axTraceResult ground;
+	std::memset(static_cast<void *>(&ground), 0, sizeof(ground));
+	ground.c.entityNum = ENTITYNUM_WORLD;
+	common->Clear();
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, watch);
+	gameLocal.isClient = true;
+	EXPECT_FALSE(player->Collide(ground, axVec3::origin));
+	gameLocal.isClient = false;
+	EXPECT_EQ(common->printed, "");
+	EXPECT_FALSE(player->Collide(ground, axVec3::origin));
+	RunUntil(gameLocal.time + USERCMD_MSEC);
+	EXPECT_EQ(common->printed, "touched\n");
 }
 
 } // namespace

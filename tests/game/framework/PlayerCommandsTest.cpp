@@ -1,4 +1,5 @@
 #include "framework/CmdSystem.h"
+#include "game/entities/Weapon.h"
 #include "tests/game/entities/PlayerLevelTest.h"
 
 namespace {
@@ -69,6 +70,16 @@ TEST_F(PlayerCommandsTest, GodModeKeepsTheHealthOfATestDamage) {
 	EXPECT_EQ(player->health, 60);
 	Run("kill");
 	EXPECT_LE(player->health, 0);
+}
+
+TEST_F(PlayerCommandsTest, WeaponSplatSplatsTheWeaponInHandOnce) {
+	StartRoom();
+	Frames(1);
+	axWeapon *weapon = player->GetWeapon();
+	ASSERT_NE(weapon, nullptr);
+	EXPECT_EQ(Run("weaponSplat"), "");
+	// A weapon already splatted answers at once.
+	EXPECT_TRUE(weapon->BloodSplat(2.0f));
 }
 
 TEST_F(PlayerCommandsTest, GiveFillsAmmunitionAndHandsOutPowerUps) {

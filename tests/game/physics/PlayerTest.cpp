@@ -72,18 +72,24 @@ TEST_F(PlayerTest, WallsLeaveTheOverclipAndACornerStopsThePlayer) {
 }
 
 TEST_F(PlayerTest, TheStairIsSteppedUp) {
-	// On the floor as a trace leaves it, the clip margin above.
-	phys->SetOrigin(axVec3(20, 0, 0.25f));
-	bool stepped = false;
-	for (int i = 0; i < 60 && !stepped; i++) {
-		Run(1, 127);
-		if (phys->HasSteppedUp() && phys->GetStepUp() > 15.0f) {
-			stepped = true;
-			EXPECT_NEAR(phys->GetStepUp(), 16.0f, 0.3f);
+	// On the floor as a trace leaves it, the clip margin above; and flush on
+	// it, where a spawn spot puts a player: its raised box must clear the
+	// step's top edge all the same.
+	for (const float z : {0.25f, 0.0f}) {
+		SCOPED_TRACE(z);
+		phys->SetOrigin(axVec3(20, 0, z));
+		phys->SetLinearVelocity(axVec3::origin);
+		bool stepped = false;
+		for (int i = 0; i < 60 && !stepped; i++) {
+			Run(1, 127);
+			if (phys->HasSteppedUp() && phys->GetStepUp() > 15.0f) {
+				stepped = true;
+				EXPECT_NEAR(phys->GetStepUp(), 16.0f, 0.3f);
+			}
 		}
+		EXPECT_TRUE(stepped);
+		EXPECT_GT(phys->GetOrigin().z, 15.5f);
 	}
-	EXPECT_TRUE(stepped);
-	EXPECT_GT(phys->GetOrigin().z, 15.5f);
 }
 
 // Landing faster than 200 starts a pause of 250 ms, of which the landing tic
@@ -251,3 +257,4 @@ TEST_F(PlayerTest, PushingMoveablesSlowsThePlayerByTheirMass) {
 }
 
 }
+

@@ -74,7 +74,7 @@ TEST_F(AasSliceTest, RunAASPrintsEveryStageAndWritesTheSameBytesEveryTime) {
 	const std::string printed = common->printed;
 	size_t at = 0;
 	for (const char *extension : {"aas48", "aas96"}) {
-		const std::string stages[] = {"[Brush Load]\n", "[Brush Merge]\n", "    55 brush sides clipped\n",
+		const std::string stages[] = {"[Brush Load]\n", "[Brush Merge]\n", "    57 brush sides clipped\n",
 			"[Brush BSP]\n", "[Portalize BSP]\n", "[Remove Outside]\n", "[Gravitational Subdivision]\n",
 			"[Merge Portals]\n", "[Melt Portals]\n", "[Ledge Subdivision]\n", "[Merge Leaf Nodes]\n",
 			"[Merge Portals]\n", "[Melt Portals]\n", "[Store AAS]\n", "[Reachability]\n", "[Clustering]\n",
@@ -129,16 +129,20 @@ TEST_F(AasSliceTest, TheHumanTypeWalksStepsClustersTheRoomsAndFallsOffTheLedge) 
 		EXPECT_TRUE(axBounds(axVec3(496, 208, 0), axVec3(544, 304, 128)).ContainsPoint(bounds[1]));
 	}
 
-	// The floor before the steps, each of the three steps and the ledge.
-	const axVec3 stairs[] = {axVec3(760, 256, 1), axVec3(784, 256, 17), axVec3(816, 256, 33), axVec3(848, 256, 49),
-		axVec3(900, 256, 65)};
-	for (int i = 0; i + 1 < 5; i++) {
-		const int lower = file->PointAreaNum(stairs[i]);
-		const int upper = file->PointAreaNum(stairs[i + 1]);
-		ASSERT_TRUE(lower > 0 && upper > 0 && lower != upper) << i;
+	// The floor before the steps, each of the three steps and the ledge,
+	// each step up from the one below. The panel's navigation brush before
+	// the steps splits the first step's top at x 784.
+	const struct {
+		axVec3 lower, upper;
+	} stairs[] = {{axVec3(760, 232, 1), axVec3(776, 232, 17)}, {axVec3(792, 232, 17), axVec3(816, 232, 33)},
+		{axVec3(816, 232, 33), axVec3(848, 232, 49)}, {axVec3(848, 232, 49), axVec3(900, 232, 65)}};
+	for (const auto &pair : stairs) {
+		const int lower = file->PointAreaNum(pair.lower);
+		const int upper = file->PointAreaNum(pair.upper);
+		ASSERT_TRUE(lower > 0 && upper > 0 && lower != upper) << pair.upper.ToString();
 		const axReachability *up = FindReach(*file, lower, upper);
 		const axReachability *down = FindReach(*file, upper, lower);
-		ASSERT_TRUE(up && down) << i;
+		ASSERT_TRUE(up && down) << pair.upper.ToString();
 		EXPECT_EQ(up->travelType, TRAVEL_WALK);
 		EXPECT_EQ(up->travelTime, 0);
 		EXPECT_EQ(down->travelType, TRAVEL_WALK);
@@ -174,8 +178,8 @@ TEST_F(AasSliceTest, TheLargeTypeHasNoAreaInRoomB) {
 TEST_F(AasSliceTest, TheBrushMapsHoldTheSolidLeavesAndTheLedges) {
 	EXPECT_EQ(RunLine("runAAS -writeBrushMap slice"), "");
 	EXPECT_TRUE(Printed("writing maps/slice_aas48.map...\n[Brush BSP]\n")) << common->printed;
-	EXPECT_TRUE(Printed("[Melt Portals]\n\r    52 points inserted\nwriting maps/slice_aas48_ledge.map...\n"
-						"[Ledge Subdivision]\n\r     6 ledges\n"))
+	EXPECT_TRUE(Printed("[Melt Portals]\n\r    84 points inserted\nwriting maps/slice_aas48_ledge.map...\n"
+						"[Ledge Subdivision]\n\r    14 ledges\n"))
 		<< common->printed;
 	axMapFile leaves;
 	ASSERT_TRUE(leaves.Parse("maps/slice_aas48.map"));
@@ -184,7 +188,7 @@ TEST_F(AasSliceTest, TheBrushMapsHoldTheSolidLeavesAndTheLedges) {
 	ASSERT_TRUE(ledges.Parse("maps/slice_aas48_ledge.map"));
 	ASSERT_EQ(ledges.GetNumEntities(), 1);
 	const axMapEntity *world = ledges.GetEntity(0);
-	ASSERT_EQ(world->GetNumPrimitives(), 6);
+	ASSERT_EQ(world->GetNumPrimitives(), 14);
 	for (int i = 0; i < world->GetNumPrimitives(); i++) {
 		ASSERT_EQ(world->GetPrimitive(i)->GetType(), axMapPrimitive::TYPE_BRUSH);
 		const axMapBrush *brush = static_cast<const axMapBrush *>(world->GetPrimitive(i));

@@ -1,4 +1,4 @@
-// A walk whose route turns back: routes through cluster portals leave out
+// A walk or flight whose route turns back: routes through cluster portals leave out
 // the way from the walker to the area's first link, routes inside a cluster
 // count it, so two neighbouring areas can each send the walk to the other.
 
@@ -53,7 +53,7 @@ protected:
 	int goal = 0;
 };
 
-TEST_F(AasWalkLoopTest, AWalkSentBackWhereItCameFromWarnsOfALocalMinimum) {
+TEST_F(AasWalkLoopTest, AWalkOrFlightSentBackWhereItCameFromWarnsOfALocalMinimum) {
 	// Two clusters joined by the two portals.
 	ASSERT_EQ(build.GetFile()->portals.Num(), 3);
 	ASSERT_EQ(build.GetFile()->clusters.Num(), 3);
@@ -78,6 +78,14 @@ TEST_F(AasWalkLoopTest, AWalkSentBackWhereItCameFromWarnsOfALocalMinimum) {
 	EXPECT_EQ(common->warnings[0], axStr::FormatRotating(
 		"axAASLocal::WalkPathToGoal: local routing minimum going from area %d to area %d", area, goal));
 	EXPECT_EQ(path.type, PATH_WALK);
+	EXPECT_EQ(path.moveGoal, back->end);
+	EXPECT_EQ(path.moveAreaNum, area);
+	// A flyer sent along the same links turns back the same way.
+	common->Clear();
+	EXPECT_TRUE(aas.FlyPathToGoal(path, area, origin, goal, aas.AreaCenter(goal), TFL_WALK_MASK));
+	ASSERT_EQ(common->warnings.size(), 1u);
+	EXPECT_EQ(common->warnings[0], axStr::FormatRotating(
+		"axAASLocal::FlyPathToGoal: local routing minimum going from area %d to area %d", area, goal));
 	EXPECT_EQ(path.moveGoal, back->end);
 	EXPECT_EQ(path.moveAreaNum, area);
 
