@@ -752,10 +752,11 @@ slice-crate)
   # panel beyond it from teal to red. The same run with decals off shows the
   # floor as lit without the scorch. The player is moved to the doorway by a
   # line of script ("map" turns developer off); fixed tics make 10 frames the
-  # same game time on any machine.
+  # same game time on any machine. The level's monster, which would come to
+  # him, is left out.
   for decals in 1 0; do
     windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +set g_decals $decals \
-      +set com_fixedTic 1 +map slice +set developer 1 +wait 30 \
+      +set com_fixedTic 1 +set g_monsters 0 +map slice +set developer 1 +wait 30 \
       +script "sys.getEntity(\"player1\").setOrigin('560 256 0')" +wait 10 +screenshot before$decals.tga \
       +trigger crate_boom +wait 10 +screenshot flash$decals.tga +wait 190 +screenshot after$decals.tga +quit
     expect_status 0
@@ -1841,7 +1842,9 @@ chase)
   # it and comes to him. Back at the start, the pillar between him and the
   # doorway, the monster walks round the pillar to him. A console thread
   # prints its origin every 0.25 s; a run without monsters gives the frames
-  # to compare, a run with ai_debugMove the route drawn on the floor.
+  # to compare, a run with ai_debugMove the route drawn on the floor. The
+  # monster spits and claws: the player is a god, and neither the HUD nor the
+  # hurt view tells the runs apart.
   echo "console listMonsters" > list.txt
   in_window +set r_multiSamples 0 +set com_fixedTic 1 +set net_allowCheats 1 +map slice list.txt
   expect_status 0
@@ -1851,7 +1854,7 @@ chase)
   # second argument starts the thread that prints vorn1's origin.
   chase_schedule() {
     [ -n "${2:-}" ] && echo 'console script "while (1) { sys.println($vorn1.getWorldOrigin()); sys.wait(0.25); }"'
-    echo "frames 1"; echo "console screenshot start.tga"; echo "frames 1"
+    echo "frames 1"; echo "console god"; echo "console screenshot start.tga"; echo "frames 1"
     echo "console echo step2"; echo "console setviewpos 400 256 68 0"; echo "frames 1"
     echo "key 119 down"; echo "frames 31"; echo "key 119 up"; echo "frames 150"
     echo "console where"; echo "console screenshot arrive.tga"; echo "frames 1"
@@ -1863,7 +1866,7 @@ chase)
     local name=$1
     shift
     window_limit=900 in_window +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1 \
-      +set developer 1 "$@" +map slice chase.txt
+      +set developer 1 +set g_showHud 0 +set g_skipViewEffects 1 "$@" +map slice chase.txt
     expect_status 0
     mkdir "$name" && mv S/brask/*.tga "$name"/ || fail "$name: no captures"
     mv out.txt "$name.txt"
@@ -1924,19 +1927,20 @@ times = [(int(m.group(1)), m.group(2)) for l in lines[step3:]
          for m in [re.fullmatch(r"(\d+): vorn1: Animstate: (Legs_\w+)", l)] if m]
 walk_from = next(t for t, s in times if s == "Legs_Walk")
 walk_to = next((t for t, s in times if s == "Legs_Idle" and t > walk_from), 1 << 30)
-# The first pair where it shows: still far from the player, its shadow
-# falls short of the corners.
+# The first pair where it shows above the floor before the player, where a
+# spit's glow can lie: still far from him, its shadow falls short of the
+# corners.
 pair = None
 for i in range(1, 37):
     if walk_from + 320 * (i + 1) + 100 > walk_to:
         break
     a = shot("monsters", "walk%d" % i)
-    if differs(a, shot("empty", "walk%d" % i), 0, 0, 640, 480, 4) > 0.01:
+    if differs(a, shot("empty", "walk%d" % i), 0, 0, 640, 360, 4) > 0.01:
         pair = (i, a, shot("monsters", "walk%d" % (i + 1)))
         break
 assert pair, "the walking monster never shows"
 i, a, b = pair
-assert differs(a, b, 0, 0, 640, 480, 4) > 0.005, i
+assert differs(a, b, 0, 0, 640, 360, 4) > 0.005, i
 for x0, y0 in ((0, 0), (600, 0), (0, 440), (600, 440)):
     assert differs(a, b, x0, y0, x0 + 40, y0 + 40, 1) == 0, (i, x0, y0)
 # The route: green arrows on the floor beyond the pillar, none without it.
