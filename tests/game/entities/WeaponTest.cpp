@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ const char WEAPON_DEFS[] =
 	"entityDef weapon_rifle { \"inherit\" \"weapon_pulse\" \"ammoType\" \"ammo_test\" }\n"
 	"entityDef weapon_pulsetest { \"weapon_scriptobject\" \"weapon_pulse\" \"ammoType\" \"ammo_test\" "
 	"\"ammoRequired\" \"1\" \"clipSize\" \"10\" \"def_projectile\" \"projectile_pulse\" \"snd_fire\" \"pulse_fire\" "
-	"\"snd_raise\" \"pulse_reload\" }\n";
+	"\"snd_raise\" \"pulse_reload\" \"snd_empty\" \"pulse_empty\" }\n";
 
 // A weapon object that counts its runs: "Loop" asks for itself again at
 // every run, "Idle" waits.
@@ -589,6 +590,36 @@ TEST_F(WeaponTest, TheFireAndImpactSoundsPlay) {
 	RunUntil(gameLocal.time + 3000);
 	const std::vector<std::string> sounds = StartedSounds();
 	EXPECT_TRUE(Has(sounds, "pulse_impact")) << testing::PrintToString(sounds);
+}
+
+TEST_F(WeaponTest, ADryRifleClicksOnceForEachPullOfTheTrigger) {
+	Spawn<axWorldspawn>(ENTITYNUM_WORLD, "world");
+	player->inventory.ammo[1] = 0;
+	weapon->GetWeaponDef("weapon_pulsetest", 0);
+	weapon->Raise();
+	for (int i = 0; i < 40 && weapon->GetStatus() != WP_OUTOFAMMO; i++) {
+		gameLocal.time += 16;
+		weapon->PresentWeapon(false);
+	}
+	ASSERT_EQ(weapon->GetStatus(), WP_OUTOFAMMO);
+	weapon->Show();
+	const auto clicks = [this] {
+		const std::vector<std::string> sounds = StartedSounds();
+		return std::count(sounds.begin(), sounds.end(), "pulse_empty");
+	};
+	for (int pull = 1; pull <= 2; pull++) {
+		weapon->BeginAttack();
+		for (int frame = 0; frame < 3; frame++) {
+			gameLocal.time += 16;
+			weapon->PresentWeapon(false);
+		}
+		EXPECT_EQ(clicks(), pull);
+		weapon->EndAttack();
+		gameLocal.time += 16;
+		weapon->PresentWeapon(false);
+	}
+	EXPECT_EQ(weapon->AmmoInClip(), 0);
+	EXPECT_FALSE(Has(StartedSounds(), "pulse_fire"));
 }
 
 TEST_F(WeaponTest, ScriptEventsAnswerAsTheirEdgesSay) {
