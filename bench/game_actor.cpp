@@ -38,7 +38,7 @@ public:
 		for (const axVornFigure::anim_t &anim : axVornFigure::Anims(figure)) {
 			files.AddFile(folder + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
 		}
-		for (const char *path : {"def/monster_vorn.def", "af/vorn.af", "script/vorn_defs.script",
+		for (const char *path : {"def/monster_vorn.def", "def/damage.def", "af/vorn.af", "script/vorn_defs.script",
 				 "script/ai_vorn.script"}) {
 			files.AddFile(path, ShippedSourceFile(path));
 		}
@@ -48,12 +48,13 @@ public:
 		gameLocal.program.FinishCompile();
 		gameLocal.isNewFrame = true;
 	}
-	// The characters in a row across the room, walking.
+	// The characters in a row across the room, walking as plain actors.
 	std::vector<axActor *> Walkers(int count) {
 		std::vector<axActor *> actors;
 		for (int i = 0; i < count; i++) {
 			axDict args;
 			args.Set("classname", "monster_vorn");
+			args.Set("spawnclass", "axActor");
 			args.Set("name", ("vorn_" + std::to_string(i)).c_str());
 			args.Set("origin", axStr::FormatRotating("%d %d 0", (i % 8) * 48 - 168, (i / 8) * 48 - 72));
 			axActor *actor = static_cast<axActor *>(Spawn(args));

@@ -13,7 +13,8 @@ beside the start. A trigger before the doorway fires door1, a plate in room
 A's corner hurts, and a speaker hums in room B. A door fills the doorway, a
 lift beside the steps rises to the ledge, and each room has its location
 name. On the ledge one vorn walks in place and another fires a volley when
-triggered; the pulse rifle and two packs of cells lie in room A. --leak opens a hole in room A's west wall.
+triggered; the pulse rifle and two packs of cells lie in room A, and the
+monster vorn1 waits in room B. --leak opens a hole in room A's west wall.
 
 The brush writer is shared with the tests' level generators."""
 import sys
@@ -123,6 +124,7 @@ def level(leak=False):
     out += movers(14)
     out += animated(19)
     out += pickups(21)
+    out += monsters(24)
     return "\n".join(out) + "\n"
 
 
@@ -144,6 +146,13 @@ def movers(first):
     out += entity(first + 4, [("classname", "func_plat"), ("name", "lift"), ("model", "lift"),
                               ("origin", "848 416 32")], [((-32, -32, -32), (32, 32, 32), FLOOR)])
     return out
+
+
+def monsters(first):
+    """In room B the vorn, facing back through the doorway at a player who
+    stands in trig_door."""
+    return entity(first, [("classname", "monster_vorn"), ("name", "vorn1"), ("origin", "616 320 0"),
+                          ("angle", "205")])
 
 
 def effects(first):

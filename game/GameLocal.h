@@ -19,6 +19,7 @@
 #include "renderer/RenderWorld.h"
 
 class axAAS;
+class axActor;
 class axBitMsg;
 class axClipModel;
 class axCamera;
@@ -141,6 +142,8 @@ public:
 	// "classname" names gives the defaults, its "spawnclass" the class or its
 	// "spawnfunc" a script function. False, with a warning, when nothing came.
 	bool SpawnEntityDef(const axDict &args, axEntity **ent = nullptr);
+	// Whether a slot below the world is free for one more entity.
+	bool EntityTableHasRoom() const;
 	// A network game tries "<name>_mp" first.
 	const axDeclEntityDef *FindEntityDef(const char *name, bool makeDefault = true) const;
 	const axDict *FindEntityDefDict(const char *name, bool makeDefault = true) const;
@@ -152,6 +155,10 @@ public:
 	// the areas connected to theirs; false between frames.
 	bool InPlayerPVS(axEntity *ent) const;
 	bool InPlayerConnectedArea(axEntity *ent) const;
+	// The actor monsters hear as the source of an alert in the next frame;
+	// none once that frame has passed.
+	void AlertAI(axActor *ent);
+	axActor *GetAlertEntity() const;
 	// The players' current PVS, formed for the frame and freed after it.
 	void SetupPlayerPVS();
 	void FreePlayerPVS();
@@ -342,6 +349,8 @@ public:
 	bool isNewFrame = true;
 	// No entity bursts into gibs before this game time.
 	int nextGibTime = 0;
+	axEntityPtr<axActor> lastAIAlertEntity;
+	int lastAIAlertTime = 0;
 	axPVS pvs;
 	pvsHandle_t playerPVS = {-1, 0};
 	pvsHandle_t playerConnectedAreas = {-1, 0};

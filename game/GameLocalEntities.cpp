@@ -129,6 +129,15 @@ axEntity *axGameLocal::SpawnEntityType(const axTypeInfo &classdef, const axDict 
 	return static_cast<axEntity *>(obj);
 }
 
+bool axGameLocal::EntityTableHasRoom() const {
+	for (int i = firstFreeIndex; i < ENTITYNUM_WORLD; i++) {
+		if (!entities[i]) {
+			return true;
+		}
+	}
+	return false;
+}
+
 bool axGameLocal::SpawnEntityDef(const axDict &args, axEntity **ent) {
 	if (ent) {
 		*ent = nullptr;

@@ -30,6 +30,17 @@ bool axGameLocal::InPlayerConnectedArea(axEntity *ent) const {
 	return pvs.InCurrentPVS(playerConnectedAreas, ent->GetPVSAreas(), ent->GetNumPVSAreas());
 }
 
+void axGameLocal::AlertAI(axActor *ent) {
+	if (ent) {
+		lastAIAlertEntity = ent;
+		lastAIAlertTime = time + 1;
+	}
+}
+
+axActor *axGameLocal::GetAlertEntity() const {
+	return lastAIAlertTime >= time ? lastAIAlertEntity.GetEntity() : nullptr;
+}
+
 pvsHandle_t axGameLocal::GetClientPVS(axPlayer *player, axPVSType type) {
 	(void)type;
 	axEntity *source = camera ? static_cast<axEntity *>(camera) : player;

@@ -94,6 +94,8 @@ void axGameLocal::LoadMap(const char *mapName, axRenderWorld *renderWorld, axSou
 	time = 0;
 	framenum = 0;
 	nextGibTime = 0;
+	lastAIAlertEntity = nullptr;
+	lastAIAlertTime = 0;
 	sessionCommand.Empty();
 	vacuumAreaNum = -1;
 

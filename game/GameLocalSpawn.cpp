@@ -4,6 +4,7 @@
 #include "collision/CollisionModel.h"
 #include "game/GameLocal.h"
 #include "game/ai/AAS.h"
+#include "game/ai/AI_Hurler.h"
 #include "game/entities/AFEntity.h"
 #include "game/entities/Animated.h"
 #include "game/entities/Damagable.h"
@@ -37,7 +38,9 @@ const axTypeInfo *const LEVEL_CLASSES[] = {&axWorldspawn::Type, &axPlayerStart::
 	// Movers, portals and locations.
 	&axMover::Type, &axMover_Binary::Type, &axDoor::Type, &axPlat::Type, &axElevator::Type, &axFuncPortal::Type,
 	&axFuncAASPortal::Type, &axFuncAASObstacle::Type, &axLocationEntity::Type, &axLocationSeparatorEntity::Type,
-	&axVacuumEntity::Type, &axVacuumSeparatorEntity::Type, &axSecret::Type};
+	&axVacuumEntity::Type, &axVacuumSeparatorEntity::Type, &axSecret::Type,
+	// Monsters of their own kind.
+	&axAI_Hurler::Type};
 
 bool axGameLocal::InhibitEntitySpawn(const axDict &args) const {
 	bool result;

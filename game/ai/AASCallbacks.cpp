@@ -49,7 +49,7 @@ bool axAASFindAreaOutOfRange::TestArea(const axAAS *aas, int areaNum) {
 	return trace.fraction >= 1.0f;
 }
 
-axAASFindAttackPosition::axAASFindAttackPosition(const axAI *self, const axMat3 &gravityAxis, axEntity *target,
+axAASFindAttackPosition::axAASFindAttackPosition(axAI *self, const axMat3 &gravityAxis, axEntity *target,
 	const axVec3 &targetPos, const axVec3 &fireOffset)
 	: self(self), target(target), targetPos(targetPos), fireOffset(fireOffset), gravityAxis(gravityAxis) {
 	excludeBounds = axBounds(axVec3(-64.0f, -64.0f, -8.0f), axVec3(64.0f, 64.0f, 64.0f));
@@ -62,8 +62,22 @@ axAASFindAttackPosition::~axAASFindAttackPosition() {
 	gameLocal.pvs.FreeCurrentPVS(targetPVS);
 }
 
-bool axAASFindAttackPosition::TestArea(const axAAS *, int) {
-	// Whether an attack could be launched from the area comes with the
-	// AI's missile attacks.
-	return false;
+bool axAASFindAttackPosition::TestArea(const axAAS *aas, int areaNum) {
+	axVec3 fromPos = aas->AreaCenter(areaNum) + axVec3(0.0f, 0.0f, 1.0f);
+	if (excludeBounds.ContainsPoint(fromPos)) {
+		return false;
+	}
+	int areas[4];
+	const int numAreas =
+		PVSAreasAround(fromPos, axVec3(-16.0f, -16.0f, -16.0f), axVec3(16.0f, 16.0f, 16.0f), areas);
+	if (!gameLocal.pvs.InCurrentPVS(targetPVS, areas, numAreas)) {
+		return false;
+	}
+	// The fire offset turns with the way the AI would face the target.
+	const axVec3 dir = targetPos - fromPos;
+	axVec3 local(dir * gravityAxis[0], dir * gravityAxis[1], 0.0f);
+	local.Normalize();
+	fromPos += fireOffset * local.ToMat3();
+	axVec3 aimDir;
+	return self->GetAimDir(fromPos, target, self, aimDir);
 }

@@ -11,6 +11,7 @@
 
 class axClipModel;
 class axPhysics;
+class axProjectile;
 
 // Stop events of a predicted move, a mask given by the caller.
 constexpr int SE_BLOCKED = 1;
@@ -258,6 +259,68 @@ public:
 
 	// The light of the weapon's flash, from the spawn keys; not lit.
 	void InitMuzzleFlash();
+	// The size, speed and gravity of the "def_projectile", from one made
+	// and deleted at once.
+	void MeasureProjectile();
+
+	// Missile attacks (AIMissile.cpp).
+	// The held projectile readied at the position, made first when none is held.
+	axProjectile *CreateProjectile(const axVec3 &pos, const axVec3 &dir);
+	// Fires "num_projectiles" along the aim at the target (none: ahead);
+	// the last one fired, none when none was.
+	axProjectile *LaunchProjectile(const char *jointname, axEntity *target, bool clampToAttackCone);
+	// The joint's world transform; without a joint, a point ahead of the
+	// chest and the axis untouched.
+	void GetMuzzle(const char *jointname, axVec3 &muzzle, axMat3 &axis);
+	// A flight from the position that reaches the target; false without one.
+	bool GetAimDir(const axVec3 &firePos, axEntity *aimAtEnt, const axEntity *ignore, axVec3 &aimDir);
+	void CreateProjectileClipModel();
+	void TriggerWeaponEffects(const axVec3 &muzzle);
+	void UpdateMuzzleFlash();
+	// Where a projectile of the bounds starts toward the point so that it
+	// never passes through a wall between the body and the point.
+	axVec3 ClearLaunchPoint(const axVec3 &rayStart, const axVec3 &point, const axClipModel *clip,
+		const axMat3 &clipAxis, int contentMask);
+	axEntity *GetProjectile() const { return projectile.GetEntity(); }
+	float GetProjectileRadius() const { return projectileRadius; }
+	float GetProjectileSpeed() const { return projectileSpeed; }
+	int GetMuzzleFlashHandle() const { return muzzleFlashHandle; }
+	int GetLastAttackTime() const { return lastAttackTime; }
+	// The offset of the animation's launch joint; (0,0,0) for an animation
+	// without one.
+	axVec3 LaunchOffset(int animNum) const;
+	// The joint's position now, through the view axis and the physics frame;
+	// false when the animator lacks it.
+	bool ModelJointInWorld(int joint, axVec3 &pos);
+
+	// Melee attacks (AIMelee.cpp).
+	// Whether the enemy stands in reach with nothing between the eyes.
+	bool TestMelee() const;
+	// Strikes the entity with the damage declaration and closes the attack
+	// window; one that takes no damage is missed.
+	void DirectDamage(const char *meleeDefName, axEntity *ent);
+	bool AttackMelee(const char *meleeDefName);
+	// The hit sound, then the damage pushed along the declaration's kick.
+	void Strike(const axDict &meleeDef, const char *meleeDefName, axEntity *ent);
+	void BeginAttack(const char *name);
+	void EndAttack();
+	const axStr &GetAttack() const { return attack; }
+
+	// Particle emitters on joints, from the spawn keys of the prefix.
+	void SpawnParticles(const char *keyPrefix);
+	const axDeclParticle *SetupParticle(particleEmitter_t &emitter, const char *particleName, const char *jointName);
+	void UpdateParticles();
+	// The next animation of the cinematic series, or the series' end.
+	void PlayCinematic();
+	// Where each animation's "launch_missile" joint stands at its frame.
+	void SetupLaunchOffsets();
+
+	// Chatter, hiding and showing.
+	void SetChatSound();
+	void PlayChatter();
+	bool CanPlayChatterSounds() const override;
+	void Hide() override;
+	void Show() override;
 
 	// Wake-up: by a trigger, a target, the script or a touch.
 	void Activate(axEntity *activator);
@@ -267,9 +330,32 @@ public:
 	// idealYaw minus currentYaw, wrapped into -180..180.
 	float YawDelta() const;
 
+	// Damage: our own projectiles hurt us half; pain and death set the
+	// script flags the script reacts to; a corpse only feels pain.
+	void DamageFeedback(axEntity *victim, axEntity *inflictor, int &damage) override;
+	bool Pain(axEntity *inflictor, axEntity *attacker, int damage, const axVec3 &dir, int location) override;
+	void Killed(axEntity *inflictor, axEntity *attacker, int damage, const axVec3 &dir, int location) override;
+	// Slide-moving and static monsters are not pushed.
+	void ApplyImpulse(axEntity *ent, int id, const axVec3 &point, const axVec3 &impulse) override;
+	bool IsDead() const { return AI_DEAD && *AI_DEAD; }
+
+	// The head, the look joints and the eyes turn toward the focus.
+	bool UpdateAnimationControllers() override;
+	const axAngles &GetLookAngles() const { return lookAngles; }
+	const axAngles &GetEyeAngles() const { return eyeAngles; }
+
+	// The emitters on the joint start again.
+	void TriggerParticles(const char *jointName);
+
 protected:
 	// The AI's forward direction in the physics frame.
 	axVec3 ForwardInPhysicsFrame() const;
+	// Where an emitter on the joint stands now.
+	void EmitterPlace(int joint, axVec3 &origin, axMat3 &axis);
+	// Animation, visuals and presentation now, the head's too, so that a
+	// cinematic does not start a frame late.
+	void PresentAtOnce();
+	int NextChatTime() const;
 	// The point is routed to when navigation data gives it an area; the
 	// point is pushed into that area.
 	enum routeResult_t { ROUTE_FOUND, ROUTE_NO_AREA, ROUTE_FAILED };
@@ -280,8 +366,11 @@ protected:
 	// A command that does not walk starts its progress check again and
 	// faces; true when it faced something.
 	bool ResetAndFace();
-	// Kicks the pushable moveable the last move ran into; false when none.
-	bool KickBlocker();
+	// Strikes the enemy once it is in reach of an open attack window.
+	bool StrikeInAttackWindow();
+	// Strikes the enemy in reach of an open attack window, or else kicks the
+	// pushable moveable the last move ran into; false when neither.
+	bool HandleContact();
 	// What the ground movers do after their physics ran.
 	void FinishGroundMove(const axVec3 &oldorigin);
 	void DrawMoveDebug() const;
@@ -312,6 +401,11 @@ protected:
 	void Event_FindEnemyAI(int useFOV);
 	axActor *HostileClient(int clientNum) const;
 	void Event_FindEnemyInCombatNodes();
+	// Of the actors attacking the ally, the nearest we have a route to.
+	void Event_ClosestReachableEnemyOfEntity(axEntity *teamMate);
+	// The actor that raised an alert within 2048 units, while we are in
+	// the player's view.
+	void Event_HeardSound(int ignoreTeam);
 	void Event_SetEnemy(axEntity *ent);
 	void Event_GetEnemy();
 	void Event_GetEnemyPos();
@@ -327,6 +421,9 @@ protected:
 	void Event_GetCombatNode();
 	void Event_FindActorsInBounds(const axVec3 &mins, const axVec3 &maxs);
 	void Event_GetRandomTarget(const char *type);
+	// The nearest target of the definition the enemy cannot see.
+	void Event_GetClosestHiddenTarget(const char *type);
+	void Event_RandomPath();
 	void Event_GetObstacle();
 	void Event_WakeOnFlashlight(int enable);
 	void Event_SetTalkTarget(axEntity *target);
@@ -358,6 +455,7 @@ protected:
 	void Event_GetTurnDelta();
 	void Event_GetTurnRate();
 	void Event_SetTurnRate(float rate);
+	void Event_AnimTurn(float angles);
 	void Event_GetAngles();
 	void Event_SetAngles(const axVec3 &ang);
 	void Event_GetMoveType();
@@ -367,6 +465,8 @@ protected:
 	void Event_SetFlySpeed(float speed);
 	void Event_SetFlyOffset(int offset);
 	void Event_ClearFlyOffset();
+	// The launch velocity that lands a jump short of the point.
+	void Event_GetJumpVelocity(const axVec3 &pos, float speed, float maxHeight);
 	void Event_TravelDistanceToPoint(const axVec3 &pos);
 	void Event_TravelDistanceToEntity(axEntity *ent);
 	void Event_TravelDistanceBetweenPoints(const axVec3 &source, const axVec3 &dest);
@@ -381,6 +481,90 @@ protected:
 	// Where a route toward the entity ends: its origin in flight, else its
 	// floor within 64 units; false without floor or on a ladder.
 	bool EntityGoalPos(axEntity *ent, axVec3 &pos) const;
+
+	// Head and eyes: the next re-alignment of the head, what they look at,
+	// and the eyes' joints aimed along the gaze.
+	int NextHeadAlignTime();
+	axVec3 FocusPoint(const axVec3 &eyepos, const axMat3 &orientationAxis) const;
+	void UpdateEyes(axAFAttachment *headEnt, axAnimator *eyeAnimator, const axVec3 &eyepos,
+		const axMat3 &orientationAxis);
+
+	// Script events: body, physics, effects and waiting.
+	// The contents of a solid body: none for a big monster.
+	int SolidContents() const;
+	void Event_CanBecomeSolid();
+	void Event_BecomeSolid();
+	void Event_BecomeNonSolid();
+	void Event_BecomeRagdoll();
+	void Event_StopRagdoll();
+	void Event_EnableClip();
+	void Event_DisableClip();
+	void Event_EnableGravity();
+	void Event_DisableGravity();
+	void Event_EnableAFPush();
+	void Event_DisableAFPush();
+	void Event_AllowMovement(float allow);
+	void Event_AllowHiddenMovement(int allow);
+	void Event_JumpFrame();
+	void Event_SetBoneMod(int allow);
+	void Event_StopThinking();
+	void Event_PreBurn();
+	void Event_Burn();
+	void Event_ClearBurn();
+	void Event_Shrivel(float duration);
+	void Event_NumSmokeEmitters();
+	void Event_SetSmokeVisibility(int num, int on);
+	void Event_WaitAction(const char *waitForState);
+	// Script events: attacks and damage.
+	void Event_MuzzleFlash(const char *jointname);
+	void Event_CreateMissile(const char *jointname);
+	void Event_AttackMissile(const char *jointname);
+	void Event_FireMissileAtTarget(const char *jointname, const char *targetname);
+	void Event_LaunchMissile(const axVec3 &muzzle, const axVec3 &ang);
+	void Event_AttackMelee(const char *meleeDefName);
+	void Event_DirectDamage(axEntity *damageTarget, const char *damageDefName);
+	void Event_RadiusDamageFromJoint(const char *jointname, const char *damageDefName);
+	void Event_BeginAttack(const char *name);
+	void Event_EndAttack();
+	void Event_MeleeAttackToJoint(const char *jointname, const char *meleeDefName);
+	void Event_ChargeAttack(const char *damageDef);
+	void Event_KickObstacles(axEntity *kickEnt, float force);
+	void Event_ThrowMoveable();
+	void Event_ThrowAF();
+	void Event_SetHealth(float newHealth);
+	void Event_GetHealth();
+	void Event_AllowDamage();
+	void Event_IgnoreDamage();
+	void Event_Kill();
+	void Event_KilledNow();
+	// Unbinds the first member of the bind team bound to us that is of the
+	// type; it becomes its own after 200 ms.
+	void ThrowBound(const axTypeInfo &type);
+	// The joint's world position now; an unknown joint is an error.
+	axVec3 JointWorldPosition(const char *jointname);
+	// Where a charge at the enemy ends: over its eyes in flight, else its origin.
+	axVec3 ChargeEnd(const axActor *enemyEnt) const;
+
+	// Script events: attack and move tests.
+	void Event_CanHitEnemy();
+	void Event_CanHitEnemyFromAnim(const char *animname);
+	void Event_CanHitEnemyFromJoint(const char *jointname);
+	void Event_TestMeleeAttack();
+	void Event_TestChargeAttack();
+	void Event_TestAnimAttack(const char *animname);
+	void Event_TestAnimMoveTowardEnemy(const char *animname);
+	void Event_TestAnimMove(const char *animname);
+	void Event_TestMoveToPosition(const axVec3 &position);
+	// The enemy when it is seen; none otherwise.
+	axActor *VisibleEnemy() const;
+	// The legs' animation of the name; 0 with the warning when missing.
+	int LegsAnimOrWarn(const char *animname);
+	// The predicted move of the displacement over one second; true when
+	// nothing stopped it.
+	bool TestMove(const axVec3 &displacement, axPredictedPath &path);
+	// TestMove drawn with ai_debugMove: the end yellow when clear, else red.
+	bool TestAnimMove(const axVec3 &moveVec);
+	int MoveTestMask() const;
 
 	// The script variables of the table; null before linking.
 	void SetScriptBool(int *var, bool value) { if (var) { *var = value ? 1 : 0; } }
@@ -512,6 +696,9 @@ protected:
 	int *AI_PUSHED = nullptr;
 };
 
+// The channel of the monster's looping ambient sound.
+const int SND_CHANNEL_AMBIENT = 12;
+
 // An area from which the hide position cannot be seen.
 class axAASFindCover : public axAASCallback {
 public:
@@ -536,11 +723,10 @@ private:
 	float maxDistSqr;
 };
 
-// An area from which the AI can attack the target. No area qualifies until
-// the AI's attacks exist.
+// An area from which the AI's projectile can reach the target.
 class axAASFindAttackPosition : public axAASCallback {
 public:
-	axAASFindAttackPosition(const axAI *self, const axMat3 &gravityAxis, axEntity *target, const axVec3 &targetPos,
+	axAASFindAttackPosition(axAI *self, const axMat3 &gravityAxis, axEntity *target, const axVec3 &targetPos,
 		const axVec3 &fireOffset);
 	~axAASFindAttackPosition() override;
 	axAASFindAttackPosition(const axAASFindAttackPosition &) = delete;
@@ -551,7 +737,7 @@ public:
 	int NumTargetPVSAreas() const { return numPVSAreas; }
 
 private:
-	const axAI *self;
+	axAI *self;
 	axEntity *target;
 	axBounds excludeBounds;
 	axVec3 targetPos;

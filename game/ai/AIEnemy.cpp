@@ -198,6 +198,7 @@ void axAI::ClearEnemy() {
 	SetScriptBool(AI_ENEMY_IN_FOV, false);
 	SetScriptBool(AI_ENEMY_VISIBLE, false);
 	SetScriptBool(AI_ENEMY_DEAD, true);
+	SetChatSound();
 }
 
 void axAI::SetEnemy(axActor *newEnemy) {
@@ -221,6 +222,7 @@ void axAI::SetEnemy(axActor *newEnemy) {
 		return;
 	}
 	SetEnemyPosition();
+	SetChatSound();
 
 	enemyReachablePos = enemySeenPos;
 	enemySeenReachablePos = enemySeenPos;

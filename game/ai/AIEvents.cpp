@@ -4,6 +4,11 @@
 #include "game/ai/AI.h"
 #include "game/ai/CombatNode.h"
 #include "game/ai/AIMoveEvents.h"
+#include "game/ai/AIAttackEvents.h"
+#include "game/ai/AISearchEvents.h"
+#include "game/entities/PathCorner.h"
+#include "game/ai/AIBodyEvents.h"
+#include "game/entities/Moveable.h"
 
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
@@ -43,6 +48,8 @@ CLASS_DECLARATION(axActor, axAI)
 	EVENT(AI_FindEnemy, axAI::Event_FindEnemy)
 	EVENT(AI_FindEnemyAI, axAI::Event_FindEnemyAI)
 	EVENT(AI_FindEnemyInCombatNodes, axAI::Event_FindEnemyInCombatNodes)
+	EVENT(AI_ClosestReachableEnemyOfEntity, axAI::Event_ClosestReachableEnemyOfEntity)
+	EVENT(AI_HeardSound, axAI::Event_HeardSound)
 	EVENT(AI_SetEnemy, axAI::Event_SetEnemy)
 	EVENT(AI_ClearEnemy, axAI::ClearEnemy)
 	EVENT(AI_GetEnemy, axAI::Event_GetEnemy)
@@ -58,7 +65,9 @@ CLASS_DECLARATION(axActor, axAI)
 	EVENT(AI_EnemyInCombatCone, axAI::Event_EnemyInCombatCone)
 	EVENT(AI_GetCombatNode, axAI::Event_GetCombatNode)
 	EVENT(AI_FindActorsInBounds, axAI::Event_FindActorsInBounds)
+	EVENT(AI_GetClosestHiddenTarget, axAI::Event_GetClosestHiddenTarget)
 	EVENT(AI_GetRandomTarget, axAI::Event_GetRandomTarget)
+	EVENT(EV_RandomPath, axAI::Event_RandomPath)
 	EVENT(AI_GetObstacle, axAI::Event_GetObstacle)
 	EVENT(AI_WakeOnFlashlight, axAI::Event_WakeOnFlashlight)
 	EVENT(AI_SetTalkTarget, axAI::Event_SetTalkTarget)
@@ -88,6 +97,7 @@ CLASS_DECLARATION(axActor, axAI)
 	EVENT(AI_GetTurnDelta, axAI::Event_GetTurnDelta)
 	EVENT(AI_GetTurnRate, axAI::Event_GetTurnRate)
 	EVENT(AI_SetTurnRate, axAI::Event_SetTurnRate)
+	EVENT(AI_AnimTurn, axAI::Event_AnimTurn)
 	EVENT(EV_GetAngles, axAI::Event_GetAngles)
 	EVENT(EV_SetAngles, axAI::Event_SetAngles)
 	EVENT(AI_GetMoveType, axAI::Event_GetMoveType)
@@ -97,6 +107,7 @@ CLASS_DECLARATION(axActor, axAI)
 	EVENT(AI_SetFlySpeed, axAI::Event_SetFlySpeed)
 	EVENT(AI_SetFlyOffset, axAI::Event_SetFlyOffset)
 	EVENT(AI_ClearFlyOffset, axAI::Event_ClearFlyOffset)
+	EVENT(AI_GetJumpVelocity, axAI::Event_GetJumpVelocity)
 	EVENT(AI_TravelDistanceToPoint, axAI::Event_TravelDistanceToPoint)
 	EVENT(AI_TravelDistanceToEntity, axAI::Event_TravelDistanceToEntity)
 	EVENT(AI_TravelDistanceBetweenPoints, axAI::Event_TravelDistanceBetweenPoints)
@@ -106,6 +117,60 @@ CLASS_DECLARATION(axActor, axAI)
 	EVENT(AI_CanReachEnemy, axAI::Event_CanReachEnemy)
 	EVENT(AI_GetReachableEntityPosition, axAI::Event_GetReachableEntityPosition)
 	EVENT(AI_PushPointIntoAAS, axAI::Event_PushPointIntoAAS)
+	EVENT(AI_MuzzleFlash, axAI::Event_MuzzleFlash)
+	EVENT(AI_CreateMissile, axAI::Event_CreateMissile)
+	EVENT(AI_AttackMissile, axAI::Event_AttackMissile)
+	EVENT(AI_FireMissileAtTarget, axAI::Event_FireMissileAtTarget)
+	EVENT(AI_LaunchMissile, axAI::Event_LaunchMissile)
+	EVENT(AI_AttackMelee, axAI::Event_AttackMelee)
+	EVENT(AI_DirectDamage, axAI::Event_DirectDamage)
+	EVENT(AI_RadiusDamageFromJoint, axAI::Event_RadiusDamageFromJoint)
+	EVENT(AI_BeginAttack, axAI::Event_BeginAttack)
+	EVENT(AI_EndAttack, axAI::Event_EndAttack)
+	EVENT(AI_MeleeAttackToJoint, axAI::Event_MeleeAttackToJoint)
+	EVENT(AI_ChargeAttack, axAI::Event_ChargeAttack)
+	EVENT(AI_KickObstacles, axAI::Event_KickObstacles)
+	EVENT(AI_ThrowMoveable, axAI::Event_ThrowMoveable)
+	EVENT(AI_ThrowAF, axAI::Event_ThrowAF)
+	EVENT(AI_SetHealth, axAI::Event_SetHealth)
+	EVENT(AI_GetHealth, axAI::Event_GetHealth)
+	EVENT(AI_AllowDamage, axAI::Event_AllowDamage)
+	EVENT(AI_IgnoreDamage, axAI::Event_IgnoreDamage)
+	EVENT(AI_Kill, axAI::Event_Kill)
+	EVENT(AI_KilledNow, axAI::Event_KilledNow)
+	EVENT(AI_CanHitEnemy, axAI::Event_CanHitEnemy)
+	EVENT(AI_CanHitEnemyFromAnim, axAI::Event_CanHitEnemyFromAnim)
+	EVENT(AI_CanHitEnemyFromJoint, axAI::Event_CanHitEnemyFromJoint)
+	EVENT(AI_TestMeleeAttack, axAI::Event_TestMeleeAttack)
+	EVENT(AI_TestChargeAttack, axAI::Event_TestChargeAttack)
+	EVENT(AI_TestAnimAttack, axAI::Event_TestAnimAttack)
+	EVENT(AI_TestAnimMoveTowardEnemy, axAI::Event_TestAnimMoveTowardEnemy)
+	EVENT(AI_TestAnimMove, axAI::Event_TestAnimMove)
+	EVENT(AI_TestMoveToPosition, axAI::Event_TestMoveToPosition)
+	EVENT(AI_CanBecomeSolid, axAI::Event_CanBecomeSolid)
+	EVENT(AI_BecomeSolid, axAI::Event_BecomeSolid)
+	EVENT(EV_BecomeNonSolid, axAI::Event_BecomeNonSolid)
+	EVENT(AI_BecomeRagdoll, axAI::Event_BecomeRagdoll)
+	EVENT(AI_StopRagdoll, axAI::Event_StopRagdoll)
+	EVENT(AI_EnableClip, axAI::Event_EnableClip)
+	EVENT(AI_DisableClip, axAI::Event_DisableClip)
+	EVENT(AI_EnableGravity, axAI::Event_EnableGravity)
+	EVENT(AI_DisableGravity, axAI::Event_DisableGravity)
+	EVENT(AI_EnableAFPush, axAI::Event_EnableAFPush)
+	EVENT(AI_DisableAFPush, axAI::Event_DisableAFPush)
+	EVENT(AI_AllowMovement, axAI::Event_AllowMovement)
+	EVENT(AI_AllowHiddenMovement, axAI::Event_AllowHiddenMovement)
+	EVENT(AI_JumpFrame, axAI::Event_JumpFrame)
+	EVENT(AI_SetBoneMod, axAI::Event_SetBoneMod)
+	EVENT(AI_StopThinking, axAI::Event_StopThinking)
+	EVENT(AI_PreBurn, axAI::Event_PreBurn)
+	EVENT(AI_Burn, axAI::Event_Burn)
+	EVENT(AI_ClearBurn, axAI::Event_ClearBurn)
+	EVENT(AI_Shrivel, axAI::Event_Shrivel)
+	EVENT(AI_NumSmokeEmitters, axAI::Event_NumSmokeEmitters)
+	EVENT(AI_SetSmokeVisibility, axAI::Event_SetSmokeVisibility)
+	EVENT(AI_TriggerParticles, axAI::TriggerParticles)
+	EVENT(AI_WaitAction, axAI::Event_WaitAction)
 END_CLASS
 
 namespace {
@@ -130,11 +195,20 @@ void axAI::Activate(axEntity *activator) {
 		return;
 	}
 	dormantStartTime = gameLocal.time;
+	if (numCinematics) {
+		PlayCinematic();
+		return;
+	}
 	SetScriptBool(AI_ACTIVATED, true);
 	axActor *player = activator && activator->IsType(axPlayer::Type) ? static_cast<axActor *>(activator)
 									 : gameLocal.GetLocalPlayer();
 	if (player && (ReactionTo(player) & ATTACK_ON_ACTIVATE)) {
 		SetEnemy(player);
+	}
+	if (cinematic) {
+		// Not a frame late: the animation starts and shows now.
+		UpdateAIScript();
+		PresentAtOnce();
 	}
 }
 

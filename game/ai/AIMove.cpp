@@ -231,9 +231,7 @@ bool axAI::MoveToAttackPosition(axEntity *ent, int attackAnim) {
 		return FailUnreachable();
 	}
 	const axVec3 targetPos = ent == enemy.GetEntity() ? enemySeenPos : ent->GetPhysics()->GetOrigin();
-	const axVec3 fireOffset =
-		attackAnim >= 0 && attackAnim < launchOffsets.Num() ? launchOffsets[attackAnim] : axVec3(0.0f, 0.0f, 0.0f);
-	axAASFindAttackPosition findGoal(this, physicsObj.GetAxis(), ent, targetPos, fireOffset);
+	axAASFindAttackPosition findGoal(this, physicsObj.GetAxis(), ent, targetPos, LaunchOffset(attackAnim));
 	aasGoal_t goal;
 	if (!MoveToGoalArea(ent, targetPos, findGoal, MOVE_TO_ATTACK_POSITION, false, goal)) {
 		return false;

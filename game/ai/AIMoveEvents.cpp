@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <cmath>
+
 #include "game/ai/AIMoveEvents.h"
 
 #include "game/ai/AI.h"
 
 #include "game/GameLocal.h"
+#include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
 
 const axEventDef AI_MoveStatus("moveStatus", nullptr, 'd');
@@ -27,6 +31,7 @@ const axEventDef AI_GetCurrentYaw("getCurrentYaw", nullptr, 'f');
 const axEventDef AI_GetTurnDelta("getTurnDelta", nullptr, 'f');
 const axEventDef AI_GetTurnRate("getTurnRate", nullptr, 'f');
 const axEventDef AI_SetTurnRate("setTurnRate", "f");
+const axEventDef AI_AnimTurn("animTurn", "f");
 const axEventDef AI_GetMoveType("getMoveType", nullptr, 'd');
 const axEventDef AI_SetMoveType("setMoveType", "d");
 const axEventDef AI_SaveMove("saveMove", nullptr);
@@ -34,6 +39,7 @@ const axEventDef AI_RestoreMove("restoreMove", nullptr);
 const axEventDef AI_SetFlySpeed("setFlySpeed", "f");
 const axEventDef AI_SetFlyOffset("setFlyOffset", "d");
 const axEventDef AI_ClearFlyOffset("clearFlyOffset", nullptr);
+const axEventDef AI_GetJumpVelocity("getJumpVelocity", "vff", 'v');
 const axEventDef AI_TravelDistanceToPoint("travelDistanceToPoint", "v", 'f');
 const axEventDef AI_TravelDistanceToEntity("travelDistanceToEntity", "e", 'f');
 const axEventDef AI_TravelDistanceBetweenPoints("travelDistanceBetweenPoints", "vv", 'f');
@@ -155,6 +161,23 @@ void axAI::Event_SetTurnRate(float rate) {
 	turnRate = rate;
 }
 
+void axAI::Event_AnimTurn(float angles) {
+	turnVel = 0.0f;
+	animTurnAngles = angles;
+	if (angles) {
+		animTurnYaw = currentYaw;
+		animTurnAmount = std::min(angles, std::fabs(axMath::AngleNormalize180(currentYaw - idealYaw)));
+		return;
+	}
+	animTurnAmount = 0.0f;
+	// The turn's blend goes back to its first animation.
+	for (const int channel : {ANIMCHANNEL_LEGS, ANIMCHANNEL_TORSO}) {
+		axAnimBlend *blend = animator.CurrentAnim(channel);
+		blend->SetSyncedAnimWeight(0, 1.0f);
+		blend->SetSyncedAnimWeight(1, 0.0f);
+	}
+}
+
 void axAI::Event_GetAngles() {
 	axThread::ReturnVector(axVec3(0.0f, currentYaw, 0.0f));
 }
@@ -218,6 +241,31 @@ void axAI::Event_SetFlyOffset(int offset) {
 
 void axAI::Event_ClearFlyOffset() {
 	flyOffset = spawnArgs.GetInt("fly_offset", "0");
+}
+
+void axAI::Event_GetJumpVelocity(const axVec3 &pos, float speed, float maxHeight) {
+	axActor *enemyEnt = enemy.GetEntity();
+	if (!enemyEnt) {
+		axThread::ReturnVector(axVec3(0.0f, 0.0f, 0.0f));
+		return;
+	}
+	if (speed <= 0.0f) {
+		gameLocal.Error("Invalid speed.  speed must be > 0.");
+		return;
+	}
+	const axVec3 start = physicsObj.GetOrigin();
+	axVec3 end = pos;
+	axVec3 dir = end - start;
+	const float dist = dir.Normalize();
+	// The jump ends short of the point.
+	if (dist > 16.0f) {
+		end -= dir * 16.0f;
+	}
+	axVec3 aimDir;
+	const bool found = PredictTrajectory(start, end, speed, physicsObj.GetGravity(), physicsObj.GetClipModel(),
+		CONTENTS_SOLID | CONTENTS_MONSTERCLIP | CONTENTS_BODY, maxHeight, this, enemyEnt,
+		ai_debugMove.GetBool() ? 4000 : 0, aimDir);
+	axThread::ReturnVector(found ? aimDir * speed : axVec3(0.0f, 0.0f, 0.0f));
 }
 
 void axAI::Event_TravelDistanceToPoint(const axVec3 &pos) {

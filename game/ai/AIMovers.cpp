@@ -38,7 +38,19 @@ bool axAI::ResetAndFace() {
 	return TurnForFacingCommand();
 }
 
-bool axAI::KickBlocker() {
+bool axAI::StrikeInAttackWindow() {
+	// A monster pushing with its figure strikes what the figure touches.
+	if (afPushMoveables || !attack.Length() || !TestMelee()) {
+		return false;
+	}
+	DirectDamage(attack.Text(), enemy.GetEntity());
+	return true;
+}
+
+bool axAI::HandleContact() {
+	if (StrikeInAttackWindow()) {
+		return true;
+	}
 	axEntity *blocker = physicsObj.GetSlideMoveEntity();
 	if (blocker && blocker->IsType(axMoveable::Type) && blocker->GetPhysics()->IsPushable()) {
 		KickObstacles(viewAxis[0], kickForce, blocker);
@@ -52,7 +64,7 @@ void axAI::FinishGroundMove(const axVec3 &oldorigin) {
 	if (ai_debugMove.GetBool() && gameLocal.gameRenderWorld) {
 		gameLocal.gameRenderWorld->DebugLine(kColorCyan, oldorigin, org, 5000, false);
 	}
-	KickBlocker();
+	HandleContact();
 	if (ai_blockedFailSafe.GetBool() && blockedRadius >= 0.0f) {
 		BlockedFailSafe();
 	}
@@ -208,7 +220,7 @@ void axAI::FlyMove() {
 	physicsObj.ForceDeltaMove(animateZ);
 	RunPhysics();
 
-	if (!KickBlocker() && physicsObj.GetMoveResult() == MM_BLOCKED) {
+	if (!HandleContact() && physicsObj.GetMoveResult() == MM_BLOCKED) {
 		move.blockTime = gameLocal.time + 500;
 		SetScriptBool(AI_BLOCKED, true);
 	}
@@ -241,6 +253,7 @@ void axAI::StaticMove() {
 	physicsObj.ForceDeltaMove(true);
 	RunPhysics();
 	SetScriptBool(AI_ONGROUND, false);
+	StrikeInAttackWindow();
 
 	if (ai_debugMove.GetBool() && gameLocal.gameRenderWorld) {
 		const axVec3 &org = physicsObj.GetOrigin();

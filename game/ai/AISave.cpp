@@ -1,6 +1,7 @@
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
+#include "game/entities/Projectile.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/framework/SaveGame.h"
 
@@ -218,6 +219,10 @@ void axAI::Restore(axRestoreGame *savefile) {
 	savefile->ReadVec3(projectileVelocity);
 	savefile->ReadVec3(projectileGravity);
 	ReadHandle(savefile, projectile);
+	// The entity table is filled before the objects read their state.
+	if (axEntity *held = projectile.GetEntity(); held && !held->IsType(axProjectile::Type)) {
+		savefile->Error("axAI::Restore: the held projectile is a '%s'", held->GetClassname());
+	}
 	savefile->ReadString(attack);
 	savefile->ReadSoundShader(chatSound);
 	savefile->ReadInt(chatMin);

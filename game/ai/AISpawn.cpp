@@ -9,13 +9,6 @@
 #include "lib/math/Math.h"
 #include "renderer/Material.h"
 
-namespace {
-
-// The channel of the monster's ambient sound.
-const int SND_CHANNEL_AMBIENT = 12;
-
-}  // namespace
-
 void axAI::Spawn() {
 	if (!g_monsters.GetBool()) {
 		PostEventMS(&EV_Remove, 0);
@@ -81,6 +74,8 @@ void axAI::Spawn() {
 		lookJoints.Append(joint);
 		lookJointAngles.Append(axAngles(jointScale.pitch, jointScale.yaw, 0.0f));
 	}
+
+	SetupLaunchOffsets();
 
 	eyeMin = spawnArgs.GetAngles("eye_turn_min", "-10 -30 0");
 	eyeMax = spawnArgs.GetAngles("eye_turn_max", "10 30 0");
@@ -149,10 +144,12 @@ void axAI::Spawn() {
 	projectile = nullptr;
 	projectileDef = nullptr;
 	projectileClipModel = nullptr;
+	MeasureProjectile();
 
 	particles.Clear();
 	restartParticles = true;
 	useBoneAxis = atoi(spawnArgs.GetString("useBoneAxis", "0")) != 0;
+	SpawnParticles("smokeParticleSystem");
 
 	if (numCinematics || atoi(spawnArgs.GetString("hide", "0")) || atoi(spawnArgs.GetString("teleport", "0")) ||
 		atoi(spawnArgs.GetString("trigger_anim", "0"))) {
@@ -168,6 +165,8 @@ void axAI::Spawn() {
 		gameLocal.Warning("entity '%s' doesn't have health set", GetName());
 		health = 1;
 	}
+
+	SetChatSound();
 
 	BecomeActive(THINK_RUN);
 

@@ -36,7 +36,12 @@ void axAI::Think() {
 		deltaViewAngles = axAngles(0.0f, 0.0f, 0.0f);
 		viewAxis = axAngles(0.0f, currentYaw, 0.0f).ToMat3();
 
-		if (IsHidden() && !allowHiddenMovement) {
+		if (numCinematics) {
+			if (!IsHidden() && torsoAnim.AnimDone(0)) {
+				PlayCinematic();
+			}
+			RunPhysics();
+		} else if (IsHidden() && !allowHiddenMovement) {
 			UpdateAIScript();
 		} else {
 			walkIK.ClearJointMods();
@@ -52,6 +57,7 @@ void axAI::Think() {
 				UpdateEnemyPosition();
 				UpdateAIScript();
 				RunMover();
+				PlayChatter();
 				CheckBlink();
 				break;
 			default:
@@ -71,7 +77,11 @@ void axAI::Think() {
 		// Hidden monsters get no animation update otherwise.
 		animator.ServiceAnims(gameLocal.previousTime, gameLocal.time);
 	}
+	UpdateMuzzleFlash();
 	UpdateAnimation();
+	if (thinkFlags & THINK_PARTICLES) {
+		UpdateParticles();
+	}
 	Present();
 	UpdateDamageEffects();
 	LinkCombat();

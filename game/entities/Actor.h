@@ -23,6 +23,7 @@ const int SND_CHANNEL_BODY = 3;
 extern const axEventDef EV_Footstep;
 extern const axEventDef EV_LeftFoot;
 extern const axEventDef EV_RightFoot;
+extern const axEventDef AI_PlayAnim;
 
 // One animation group of an actor (torso, legs or head): its own script
 // thread runs the group's state function, which plays animations on the

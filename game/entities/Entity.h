@@ -29,6 +29,7 @@ extern const axEventDef EV_Touch;
 extern const axEventDef EV_Activate;
 extern const axEventDef EV_ActivateTargets;
 extern const axEventDef EV_SpawnBind;
+extern const axEventDef EV_SetOwner;
 extern const axEventDef EV_Hide;
 extern const axEventDef EV_Show;
 extern const axEventDef EV_UpdateCameraTarget;
@@ -54,6 +55,8 @@ enum axThinkFlags {
 	THINK_ANIMATE = 4,
 	// The render entity changed and goes to the render world at the next Present.
 	THINK_VISUALS = 8,
+	// Particle emitters on joints run.
+	THINK_PARTICLES = 16,
 };
 
 // Signals script threads wait for; the others are the scripts' own.

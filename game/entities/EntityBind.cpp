@@ -1,6 +1,7 @@
 // Binding to a master, the bind team's chain and its order, and the bind
 // that the spawn arguments ask for.
 #include "framework/Common.h"
+#include "game/anim/Animator.h"
 #include "game/entities/AFEntity.h"
 #include "game/entities/Entity.h"
 
@@ -58,14 +59,25 @@ void axEntity::BindToJointHandle(axEntity *master, int jointnum, bool orientateT
 
 // Joints are the animator's: a master without one takes no joint bind.
 void axEntity::BindToJoint(axEntity *master, const char *jointname, bool orientateToMaster) {
-	(void)jointname, (void)orientateToMaster;
 	if (!InitBind(master)) {
 		return;
 	}
-	if (!master->GetAnimator()) {
+	axAnimator *masterAnimator = master->GetAnimator();
+	if (!masterAnimator) {
 		gameLocal.Warning("axEntity::BindToJoint: entity '%s' cannot support skeletal models.", master->GetName());
 		return;
 	}
+	const int jointnum = masterAnimator->GetJointHandle(jointname);
+	if (jointnum == -1) {
+		gameLocal.Warning("axEntity::BindToJoint: joint '%s' not found on entity '%s'.", jointname, master->GetName());
+	}
+	PreBind();
+	bindJoint = jointnum;
+	bindBody = -1;
+	bindMaster = master;
+	flags.bindOrientated = orientateToMaster;
+	FinishBind();
+	PostBind();
 }
 
 void axEntity::BindToBody(axEntity *master, int bodyId, bool orientateToMaster) {

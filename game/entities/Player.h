@@ -211,6 +211,8 @@ public:
 	void GiveSecurity(const char *security);
 	// A trigger to fire when the level is entered; nothing without both names.
 	void AddLevelTrigger(const char *levelName, const char *triggerName);
+	// A monster killed this level, for the statistics screen.
+	void AddAIKill() { inventory.monstersKilled++; }
 	float GetViewYaw() const { return viewAngles.yaw; }
 	const axAngles &GetViewAngles() const { return viewAngles; }
 	const axUsercmd &GetUserCmd() const { return userCommand; }
@@ -264,6 +266,8 @@ public:
 	int lastDamageTime = 0;
 	int deathSkinClearTime = 0;
 	bool deathSkinActive = false;
+	// When a monster's lethal blow last missed at the easy skills.
+	int lastSavingThrowTime = 0;
 	int lastArmorPulseTime = -10000;
 	float stamina = 0.0f;
 	bool healthTake = false;

@@ -242,9 +242,12 @@ void axPlayer::UpdateDeathSkin(bool hitch) {
 	}
 }
 
-void axPlayer::DamageFeedback(axEntity *, axEntity *, int &damage) {
-	// Berserk hits harder; the cross-hair's hit feedback comes with the HUD.
+void axPlayer::DamageFeedback(axEntity *victim, axEntity *, int &damage) {
+	// Berserk hits harder; a hit on a creature flashes the cross-hair.
 	damage = static_cast<int>(static_cast<float>(damage) * PowerUpModifier(0));
+	if (damage != 0 && victim && victim != this && victim->IsType(axActor::Type)) {
+		RegisterHit(gameLocal.time);
+	}
 }
 
 void axPlayer::CountMonsterKill() {

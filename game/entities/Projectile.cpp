@@ -399,20 +399,6 @@ void axProjectile::Explode(const axTraceResult &collision, axEntity *ignore) {
 	PostEventMS(&EV_Remove, removeTime);
 }
 
-namespace {
-
-// Whether the entity table has a slot left below the world for one more entity.
-bool EntityTableHasRoom() {
-	for (int i = gameLocal.firstFreeIndex; i < ENTITYNUM_WORLD; i++) {
-		if (!gameLocal.entities[i]) {
-			return true;
-		}
-	}
-	return false;
-}
-
-}
-
 void axProjectile::SpawnDebris(const char *defName, float spread, float rise) {
 	const axDict *debrisDef = gameLocal.FindEntityDefDict(defName, false);
 	if (!debrisDef) {
@@ -422,7 +408,7 @@ void axProjectile::SpawnDebris(const char *defName, float spread, float rise) {
 	for (int i = 0; i < count; i++) {
 		// A definition's count may ask for more than the level has room for:
 		// the pieces are only decoration, the level goes on without them.
-		if (!EntityTableHasRoom()) {
+		if (!gameLocal.EntityTableHasRoom()) {
 			gameLocal.Printf("%d of the '%s' pieces of '%s' skipped: the entity table is full\n", count - i, defName,
 				GetName());
 			return;

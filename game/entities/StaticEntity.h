@@ -82,9 +82,6 @@ public:
 	bool IsRunning() const { return (thinkFlags & THINK_PARTICLES) != 0; }
 	bool Restarts() const { return restart; }
 
-	// The think flag of entities that emit smoke.
-	static const int THINK_PARTICLES = 16;
-
 private:
 	void Event_Activate(axEntity *activator);
 

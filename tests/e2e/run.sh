@@ -272,11 +272,12 @@ speaker)
   # room B plays it from the level's start, looping, so every half second of
   # the last three carries its 110 Hz on both channels. The player stands in
   # room B facing the speaker, so the door between does not muffle it and
-  # neither side is far from it.
+  # neither side is far from it; the level's monsters, which would walk to
+  # him, are left out.
   printf '[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n[wave]\nfile = %s\n' "$tree/out.wav" > alsoft.conf
   env -u SDL_VIDEODRIVER ALSOFT_CONF="$tree/alsoft.conf" XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 \
     timeout 120 "$support/with-xvfb.sh" "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set net_allowCheats 1 \
-    +map slice +wait 5 +setviewpos 960 256 68 270 < <(level_then_quit 5) > out.txt 2>&1
+    +set g_monsters 0 +map slice +wait 5 +setviewpos 960 256 68 270 < <(level_then_quit 5) > out.txt 2>&1
   status=$?
   expect_status 0
   expect_line "OpenAL: found device 'Wave File Writer'"
@@ -294,7 +295,7 @@ for channel in (0, 1):
     samples = frames[channel::2]
     for start in range(0, 3 * rate, rate // 2):
         part = samples[start:start + rate // 2]
-        hum, beside = amplitude(part, 110.25), amplitude(part, 150)
+        hum, beside = max(wave_tone.piece_amplitudes(part, rate, 110.25)), amplitude(part, 150)
         assert hum > 200 and hum > 10 * beside, (channel, start, hum, beside)
 PY
   ;;
@@ -633,7 +634,7 @@ slice)
   windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set r_shadows 1 +map slice +wait 30 +screenshot lit.tga \
     +trigger light_a +wait 5 +screenshot off.tga +quit
   expect_status 0
-  for line in "----- Game Map Init -----" "Spawning entities" "...24 entities spawned, 0 inhibited" "slice: main" \
+  for line in "----- Game Map Init -----" "Spawning entities" "...25 entities spawned, 0 inhibited" "slice: main" \
       "Wrote lit.tga" "Wrote off.tga"; do
     expect_line "$line"
   done
@@ -860,15 +861,16 @@ rows = ["   0: player_vornmarine    axPlayer             player1",
         "  52: weapon_pulse         axItem               pulse_rifle",
         "  53: ammo_cells_small     axItem               cells1",
         "  54: ammo_cells_small     axItem               cells2",
-        "  55: *unknown*            axWeapon             player1_weapon",
-        "  56: *unknown*            axAnimatedEntity     player1_weapon_worldmodel",
-        "  57: func_static          axStaticEntity       axStaticEntity_func_static_57",
+        "  55: monster_vorn         axAI                 vorn1",
+        "  56: *unknown*            axWeapon             player1_weapon",
+        "  57: *unknown*            axAnimatedEntity     player1_weapon_worldmodel",
+        "  58: func_static          axStaticEntity       axStaticEntity_func_static_58",
         "4094: worldspawn           axWorldspawn         axWorldspawn_worldspawn_4094"]
 lists = text.split(header)[1:]
 assert len(lists) == 3, text
 first = lists[0].splitlines()
 assert first[:len(rows)] == rows, first
-assert first[len(rows)] == "...28 entities", first
+assert first[len(rows)] == "...29 entities", first
 lights = lists[1].splitlines()
 assert lights[:3] == rows[2:4] + ["...2 entities"], lights
 assert lists[2].splitlines()[0] == "...0 entities", lists[2]
@@ -995,13 +997,14 @@ navigation-pull)
   # from the start with the ledge as the goal: shut at the start, the door
   # cuts the route; triggered, it opens the doorway's areas and the route
   # is back; after its wait it shuts and cuts it again. "echo" marks each
-  # phase in the output; one tic a frame.
+  # phase in the output; one tic a frame. The level's monsters are left
+  # out: one in the doorway would hold the door open.
   mkdir pak && (cd pak && unzip -q ../B/base/pak000.pk4 maps/slice.aas48) || fail "the pak holds no navigation"
   read -r start ledge < <(PYTHONPATH="$support" python3 -c "
 from aas_file import AASFile
 f = AASFile(open('pak/maps/slice.aas48').read())
 print(f.point_area((64, 160, 1)), f.point_area((876, 420, 65)))") || fail "no ledge area in the navigation"
-  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 10 \
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set g_monsters 0 +map slice +wait 10 \
     +aas_goalArea "$ledge" +aas_showAreas 1 +wait 5 +echo phase:shut +wait 5 +echo phase:trigger \
     +trigger door1 +wait 60 +echo phase:open +wait 5 +echo phase:wait +wait 300 +echo phase:again +wait 5 +quit
   expect_status 0
@@ -1024,7 +1027,7 @@ PY
   # the steps onto the ledge within 20 s of game time (1040 tics), its
   # areas printed as it enters them. The route drawn each frame makes the
   # frames slow under the sanitizers: minutes on a loaded machine.
-  window_limit=540 windowed +set r_mode 0 +set r_multiSamples 0 +set com_fixedTic 1 +map slice +wait 10 +aas_showAreas 1 \
+  window_limit=540 windowed +set r_mode 0 +set r_multiSamples 0 +set com_fixedTic 1 +set g_monsters 0 +map slice +wait 10 +aas_showAreas 1 \
     +trigger door1 +aas_pullPlayer "$ledge" +wait 240 +where +wait 800 +getviewpos +quit
   expect_status 0
   python3 - out.txt "$start" <<'PY' || fail "the pull does not walk the player onto the ledge"
@@ -1309,14 +1312,15 @@ PY
   ;;
 world-sound)
   # The hum heard where the player stands, as OpenAL Soft's wave writer
-  # records it: at (900, 256, 0) in room B, the speaker at y 128 is on the
-  # right facing +x and on the left facing -x; the listener follows the
-  # player's view, and the tone goes on over the last 3 s either way.
+  # records it, the level's monsters left out: at (900, 256, 0) in room B,
+  # the speaker at y 128 is on the right facing +x and on the left facing
+  # -x; the listener follows the player's view, and the tone goes on over
+  # the last 3 s either way.
   printf '[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n[wave]\nfile = %s\n' "$tree/out.wav" > alsoft.conf
   for yaw in 0 180; do
     env -u SDL_VIDEODRIVER ALSOFT_CONF="$tree/alsoft.conf" XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 \
       timeout 120 "$support/with-xvfb.sh" "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C \
-      +set net_allowCheats 1 +map slice +wait 5 +setviewpos 900 256 68 "$yaw" < <(level_then_quit 5) > out.txt 2>&1
+      +set net_allowCheats 1 +set g_monsters 0 +map slice +wait 5 +setviewpos 900 256 68 "$yaw" < <(level_then_quit 5) > out.txt 2>&1
     status=$?
     expect_status 0
     expect_line "OpenAL: found device 'Wave File Writer'"
@@ -1329,11 +1333,12 @@ assert channels == 2, channels
 frames = values[len(values) - 6 * rate:]
 amplitude = lambda samples, hz: wave_tone.amplitude(samples, rate, hz)
 left, right = frames[0::2], frames[1::2]
-ratio = (amplitude(right, 110.25) / amplitude(left, 110.25)) ** 2
+energy = lambda samples: sum(a * a for a in wave_tone.piece_amplitudes(samples, rate, 110.25))
+ratio = energy(right) / energy(left)
 assert (ratio > 1.5) if sys.argv[3] == "0" else (ratio < 1 / 1.5), ratio
 for start in range(0, 3 * rate, rate // 2):
     part = [l + r for l, r in zip(left[start:start + rate // 2], right[start:start + rate // 2])]
-    hum, beside = amplitude(part, 110.25), amplitude(part, 150)
+    hum, beside = max(wave_tone.piece_amplitudes(part, rate, 110.25)), amplitude(part, 150)
     assert hum > 200 and hum > 10 * beside, (start, hum, beside)
 PY
     rm -f out.wav
@@ -1829,15 +1834,128 @@ changed = sum(1 for x, y in region if max(abs(a - b) for a, b in zip(settled(x, 
 assert changed * 10 > len(region), (changed, len(region))
 PY
   ;;
+chase)
+  # vorn1 in room B as a player meets it, the keys pushed by the driver
+  # (tests/game/user), one game tic a frame. W walks the player from before
+  # the doorway into trig_door: the door opens, the monster sees him through
+  # it and comes to him. Back at the start, the pillar between him and the
+  # doorway, the monster walks round the pillar to him. A console thread
+  # prints its origin every 0.25 s; a run without monsters gives the frames
+  # to compare, a run with ai_debugMove the route drawn on the floor.
+  echo "console listMonsters" > list.txt
+  in_window +set r_multiSamples 0 +set com_fixedTic 1 +set net_allowCheats 1 +map slice list.txt
+  expect_status 0
+  num=$(tr -d '\r' < out.txt | sed -nE 's/^ *([0-9]+): monster_vorn +vorn1 .*/\1/p')
+  [ -n "$num" ] || fail "the monster list shows no vorn1"
+  # The schedule, its captures after the return to the start given; a
+  # second argument starts the thread that prints vorn1's origin.
+  chase_schedule() {
+    [ -n "${2:-}" ] && echo 'console script "while (1) { sys.println($vorn1.getWorldOrigin()); sys.wait(0.25); }"'
+    echo "frames 1"; echo "console screenshot start.tga"; echo "frames 1"
+    echo "console echo step2"; echo "console setviewpos 400 256 68 0"; echo "frames 1"
+    echo "key 119 down"; echo "frames 31"; echo "key 119 up"; echo "frames 150"
+    echo "console where"; echo "console screenshot arrive.tga"; echo "frames 1"
+    echo "console echo step3"; echo "console setviewpos 64 256 68 0"
+    for i in $(seq "$1"); do echo "frames 20"; echo "console screenshot walk$i.tga"; done
+    echo "frames 1"; echo "console listMonsters"; echo "frames 2"
+  }
+  chase_run() {
+    local name=$1
+    shift
+    window_limit=900 in_window +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1 \
+      +set developer 1 "$@" +map slice chase.txt
+    expect_status 0
+    mkdir "$name" && mv S/brask/*.tga "$name"/ || fail "$name: no captures"
+    mv out.txt "$name.txt"
+  }
+  chase_schedule 37 trail > chase.txt
+  chase_run monsters +set ai_debugScript "$num"
+  chase_schedule 37 > chase.txt
+  chase_run empty +set g_monsters 0
+  chase_schedule 3 > chase.txt
+  chase_run route +set ai_debugMove 1
+  cp monsters.txt out.txt
+  PYTHONPATH="$support" python3 - "$num" <<'PY' || fail "the monster does not chase the player round the pillar"
+import re, sys
+from virtual_screen import load
+num = sys.argv[1]
+lines = [line.strip() for line in open("monsters.txt", errors="replace")]
+step2, step3 = lines.index("step2"), lines.index("step3")
+assert any(re.fullmatch(r"\d+: vorn1: State: ai_vorn::state_chase", l) for l in lines[:step3]), "no chase in step 2"
+assert any(re.fullmatch(r"\d+: vorn1: Animstate: Legs_Walk", l) for l in lines[step3:]), "no walk after step 3"
+head = lines.index("Num  EntityDef            Name", step3)
+assert re.fullmatch(r"-+", lines[head + 1]), lines[head + 1]
+assert re.fullmatch(num + r": monster_vorn +vorn1 +ai_vorn::state_chase  move: 1", lines[head + 2]), lines[head + 2]
+assert lines[head + 3] == "...1 monsters", lines[head + 3]
+# The origin trail.
+trail = [tuple(map(float, l.split())) for l in lines if re.fullmatch(r"-?[\d.]+ -?[\d.]+ -?[\d.]+", l)]
+assert len(trail) > 40, trail
+crossings = [a[1] + (b[1] - a[1]) * (520 - a[0]) / (b[0] - a[0]) for a, b in zip(trail, trail[1:])
+             if (a[0] - 520) * (b[0] - 520) < 0]
+assert crossings and all(224 < y < 288 for y in crossings), crossings
+assert not any(304 < x < 384 and 216 < y < 296 for x, y, _ in trail), "inside the pillar"
+beside = [y > 256 for x, y, _ in trail if 300 < x < 390]
+assert beside and (all(beside) or not any(beside)), trail
+assert all(((a[0] - b[0]) ** 2 + (a[1] - b[1]) ** 2) ** 0.5 <= 20 for a, b in zip(trail, trail[1:])), trail
+last = trail[-1]
+assert ((last[0] - 64) ** 2 + (last[1] - 256) ** 2) ** 0.5 < 80, last
+
+def shot(run, name):
+    return load(run + "/" + name + ".tga")
+def differs(a, b, x0, y0, x1, y1, step=2):
+    """The share of the block's pixels that differ."""
+    pts = [(x, y) for x in range(x0, x1, step) for y in range(y0, y1, step)]
+    return sum(1 for p in pts if sum(abs(u - v) for u, v in zip(a(*p), b(*p))) > 24) / len(pts)
+# Step 2: the doorway (x 520, y 224-288, z 0-128) as the player's eye sees it.
+eye = next(tuple(map(float, m.groups())) for l in lines[step2:step3]
+           for m in [re.match(r"\((\S+) (\S+) (\S+)\)", l)] if m)
+f = 520 - eye[0]
+door = [int(320 - 320 * (288 - eye[1]) / f), int(240 - 320 * (128 - eye[2]) / f),
+        int(320 - 320 * (224 - eye[1]) / f), int(240 - 320 * (0 - eye[2]) / f)]
+door = [max(0, min(639 if i % 2 == 0 else 479, v)) for i, v in enumerate(door)]
+assert differs(shot("monsters", "arrive"), shot("empty", "arrive"), *door) > 0.05, door
+# Arrived: the monster fills the view's centre below the horizon.
+assert differs(shot("monsters", "walk37"), shot("empty", "walk37"), 280, 260, 360, 400) > 0.5
+# Walking: of two captures 20 frames apart (320 ms) where it shows, the one
+# differs from the other where it is, never in the frame's corners. The
+# captures from step 3 lie 320 ms apart, the walk running from its first
+# animation state line after step 3 until the legs idle again.
+times = [(int(m.group(1)), m.group(2)) for l in lines[step3:]
+         for m in [re.fullmatch(r"(\d+): vorn1: Animstate: (Legs_\w+)", l)] if m]
+walk_from = next(t for t, s in times if s == "Legs_Walk")
+walk_to = next((t for t, s in times if s == "Legs_Idle" and t > walk_from), 1 << 30)
+# The first pair where it shows: still far from the player, its shadow
+# falls short of the corners.
+pair = None
+for i in range(1, 37):
+    if walk_from + 320 * (i + 1) + 100 > walk_to:
+        break
+    a = shot("monsters", "walk%d" % i)
+    if differs(a, shot("empty", "walk%d" % i), 0, 0, 640, 480, 4) > 0.01:
+        pair = (i, a, shot("monsters", "walk%d" % (i + 1)))
+        break
+assert pair, "the walking monster never shows"
+i, a, b = pair
+assert differs(a, b, 0, 0, 640, 480, 4) > 0.005, i
+for x0, y0 in ((0, 0), (600, 0), (0, 440), (600, 440)):
+    assert differs(a, b, x0, y0, x0 + 40, y0 + 40, 1) == 0, (i, x0, y0)
+# The route: green arrows on the floor beyond the pillar, none without it.
+def green(rgb):
+    return rgb[1] > 150 and rgb[0] < 90 and rgb[2] < 90
+route, plain = shot("route", "walk3"), shot("monsters", "walk3")
+added = sum(1 for x in range(0, 640, 2) for y in range(240, 480, 2) if green(route(x, y)) and not green(plain(x, y)))
+assert added > 20, added
+PY
+  ;;
 actor)
-  # The shipped vorn character spawned on room B's floor, turned to show the
-  # player (eye 620 256 68, yaw 0, fov 90 at 4:3) its side: it stands still;
-  # a level-script line cycling "walk" on its legs moves them between two
-  # captures; stopped again, "setJointAngle" on its neck turns its head.
-  # One game tic a frame: the captures lie a known time apart however busy
-  # the machine is.
-  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +set com_fixedTic 1 +map slice \
-    +wait 10 +spawn monster_vorn name vorn origin "760 256 0" \
+  # The shipped vorn character spawned on room B's floor as a plain actor,
+  # the level's monsters left out, turned to show the player (eye 620 256
+  # 68, yaw 0, fov 90 at 4:3) its side: it stands still; a level-script line
+  # cycling "walk" on its legs moves them between two captures; stopped
+  # again, "setJointAngle" on its neck turns its head. One game tic a frame:
+  # the captures lie a known time apart however busy the machine is.
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +set com_fixedTic 1 +set g_monsters 0 \
+    +map slice +wait 10 +spawn monster_vorn name vorn origin "760 256 0" spawnclass axActor \
     +script "\$player1.setOrigin('620 256 0'); \$vorn.setAngles('0 90 0');" +wait 5 \
     +screenshot still1.tga +wait 10 +screenshot still2.tga +script '$vorn.playCycle(2, "walk");' +wait 7 \
     +screenshot walk1.tga +wait 31 +screenshot walk2.tga +script '$vorn.stopAnim(2, 0); $vorn.stopAnim(1, 0);' \

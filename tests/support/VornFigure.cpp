@@ -394,6 +394,25 @@ std::vector<anim_t> Anims(const axSkeletalFigure &figure) {
 			pose.offset[j].z -= 1.0 * w;
 		}
 	})});
+	// The attacks, 0.7 s and 0.8 s at 20 frames a second: the right arm
+	// draws back and swipes down across the body, or points ahead to spit
+	// from the hand at frame 10.
+	std::vector<int> attackBits(NUM_JOINTS);
+	for (int j : {CHEST, SHOULDER_RIGHT, ELBOW_RIGHT}) {
+		attackBits[j] = Q;
+	}
+	anims.push_back({"melee", MakeAnim(figure, 15, 20, attackBits, [](double t, pose_t &pose) {
+		const double draw = Smooth(t / 0.45) * (1.0 - Smooth((t - 0.45) / 0.2));
+		const double swing = Smooth((t - 0.45) / 0.2) * (1.0 - Smooth((t - 0.7) / 0.3));
+		pose.axis[CHEST] = Turn(UP, 20.0 * draw - 25.0 * swing);
+		pose.axis[SHOULDER_RIGHT] = Turn(LATERAL, 120.0 * draw - 60.0 * swing);
+		pose.axis[ELBOW_RIGHT] = Turn(LATERAL, -30.0 * draw);
+	})});
+	anims.push_back({"range_attack", MakeAnim(figure, 17, 20, attackBits, [](double t, pose_t &pose) {
+		const double raise = Smooth(t / 0.55) * (1.0 - Smooth((t - 0.7) / 0.3));
+		pose.axis[SHOULDER_RIGHT] = Turn(LATERAL, -85.0 * raise);
+		pose.axis[CHEST] = Turn(UP, 10.0 * raise);
+	})});
 	return anims;
 }
 

@@ -88,6 +88,14 @@ def amplitude(samples, rate, hz):
     return 2 * math.hypot(re, im) / len(samples)
 
 
+def piece_amplitudes(samples, rate, hz, seconds=0.1):
+    """The amplitude of the frequency in each short piece of the samples. A
+    beating tone fades to nothing and turns its phase at each null, so one
+    long window can average it away; short pieces each see it whole."""
+    size = max(1, int(rate * seconds))
+    return [amplitude(samples[i:i + size], rate, hz) for i in range(0, len(samples) - size + 1, size)]
+
+
 def check(path, hz):
     channels, rate, values = read_pcm16(path)
     left = values[::channels]

@@ -262,6 +262,7 @@ protected:
 			decls.AddFile(std::string("models/md5/monsters/vorn/") + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
 		}
 		decls.AddFile("def/monster_vorn.def", ShippedSourceFile("def/monster_vorn.def"));
+		decls.AddFile("def/damage.def", ShippedSourceFile("def/damage.def"));
 		AddDecls("sound/footstep.sndshd", ShippedSourceFile("sound/footstep.sndshd"));
 		decls.AddDeclFile("def/animated.def", "entityDef animated_test { \"spawnclass\" \"axAnimatedEntity\" }\n");
 		RegisterFolders();

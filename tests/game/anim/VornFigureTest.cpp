@@ -25,6 +25,8 @@ protected:
 		const std::string def = ShippedSourceFile("def/monster_vorn.def");
 		ASSERT_FALSE(def.empty());
 		files.AddFile("def/monster_vorn.def", def);
+		// The claw its melee anim strikes with.
+		files.AddFile("def/damage.def", ShippedSourceFile("def/damage.def"));
 		ReloadDecls();
 		vorn = ModelDef("monster_vorn");
 		ASSERT_NE(vorn, nullptr);
@@ -61,7 +63,7 @@ TEST_F(VornFigureTest, TheSkeletonStandsParentsFirstAndAboutSeventyTall) {
 	const std::vector<int> eyelids = {8, 9};
 	const std::vector<int> head = {4, 5, 6, 7};
 	const std::vector<int> torso = {2, 3, 10, 11, 12, 13, 14, 15};
-	const std::vector<int> legs = {1, 16, 17, 18, 19, 20, 21};
+	const std::vector<int> legs = {0, 1, 16, 17, 18, 19, 20, 21};
 	EXPECT_EQ(Channel(ANIMCHANNEL_EYELIDS), eyelids);
 	EXPECT_EQ(Channel(ANIMCHANNEL_HEAD), head);
 	EXPECT_EQ(Channel(ANIMCHANNEL_TORSO), torso);
@@ -77,9 +79,10 @@ TEST_F(VornFigureTest, TheAnimationsLoopMoveFallAndBlinkAsTheyShould) {
 	};
 	const expected_t expected[] = {
 		{"idle", 2000, 49, 0}, {"walk", 1000, 25, 64}, {"run", 600, 16, 96}, {"pain", 500, 13, 0}, {"death", 1500, 37, 0},
-		{"af_pose", 0, 1, 0}, {"ik_pose", 0, 1, 0}, {"blink", 167, 5, 0}};
-	ASSERT_EQ(vorn->NumAnims(), 9);
-	for (int i = 0; i < 8; i++) {
+		{"af_pose", 0, 1, 0}, {"ik_pose", 0, 1, 0}, {"blink", 167, 5, 0}, {"melee", 700, 15, 0},
+		{"range_attack", 800, 17, 0}};
+	ASSERT_EQ(vorn->NumAnims(), 11);
+	for (int i = 0; i < 10; i++) {
 		const axAnim *anim = vorn->GetAnim(i + 1);
 		ASSERT_NE(anim, nullptr);
 		EXPECT_STREQ(anim->FullName(), expected[i].name);

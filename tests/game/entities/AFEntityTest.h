@@ -31,6 +31,8 @@ protected:
 			decls.AddFile(folder + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
 		}
 		decls.AddFile("def/monster_vorn.def", ShippedSourceFile("def/monster_vorn.def"));
+		// The claw its melee anim strikes with.
+		decls.AddFile("def/damage.def", ShippedSourceFile("def/damage.def"));
 		decls.AddFile("def/vorn_ragdoll.def", ShippedSourceFile("def/vorn_ragdoll.def"));
 		decls.AddFile("af/vorn.af", ShippedSourceFile("af/vorn.af"));
 		AddDecls("def/af_test.def", "model vorn_nopose { mesh " + folder + "vorn.md5mesh anim idle " +

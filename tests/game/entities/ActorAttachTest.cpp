@@ -15,7 +15,7 @@ protected:
 		AddDecls("def/actor_attach.def",
 			"entityDef vorn_prop { \"spawnclass\" \"axTestEntity\" \"joint\" \"hand_left\" \"origin\" \"10 0 0\" }\n"
 			"entityDef vorn_badprop { \"spawnclass\" \"axTestEntity\" \"joint\" \"tail\" }\n"
-			"entityDef vorn_headed { \"inherit\" \"monster_vorn\" \"def_head\" \"monster_vorn\" "
+			"entityDef vorn_headed { \"inherit\" \"vorn_actor\" \"def_head\" \"monster_vorn\" "
 			"\"head_joint\" \"neck\" }\n");
 		CompileActorScripts();
 	}

@@ -202,7 +202,7 @@ TEST_F(ActorDamageTest, TheVornsPainAndDeathStatesPlayOnTheTorsoAndReturn) {
 	Frames(actor, 2);
 	EXPECT_STREQ(actor->GetAnimState(ANIMCHANNEL_TORSO), "Torso_Idle");
 	EXPECT_STREQ(actor->GetState()->Name(), "ai_vorn::state_idle");
-	actor->SetState("state_death");
+	actor->SetState("state_Killed");
 	Frames(actor, 3);
 	EXPECT_EQ(animator->CurrentAnim(ANIMCHANNEL_TORSO)->AnimNum(), animator->GetAnimByName("death"));
 	// The legs give their channel over to the torso's fall.

@@ -11,7 +11,7 @@ protected:
 	void SetUp() override {
 		axActorTest::SetUp();
 		AddDecls("def/actor_head.def",
-			"entityDef vorn_headed { \"inherit\" \"monster_vorn\" \"def_head\" \"monster_vorn\" \"head_joint\" \"neck\"\n"
+			"entityDef vorn_headed { \"inherit\" \"vorn_actor\" \"def_head\" \"monster_vorn\" \"head_joint\" \"neck\"\n"
 			"  \"copy_joint_world neck\" \"neck\" \"copy_joint chest\" \"head\" \"copy_joint knee_left\" \"\"\n"
 			"  \"copy_joint nosuch\" \"head\" \"copy_joint spine\" \"nosuch\" \"snd_hello\" \"tone\" }\n"
 			"entityDef vorn_plain { \"spawnclass\" \"axActor\" \"model\" \"monster_vorn\" \"scriptobject\" \"ai_vorn\"\n"

@@ -87,7 +87,7 @@ TEST_F(ActorTest, SpawnKeysGiveTheFieldsTheirUnits) {
 	}
 	// No sound joint warns nothing; a missing one warns and keeps -1.
 	axDict args;
-	args.Set("classname", "monster_vorn");
+	args.Set("classname", "vorn_actor");
 	args.Set("name", "nobone");
 	args.Set("origin", "0 0 1");
 	args.Set("sound_bone", "tail");
@@ -100,11 +100,11 @@ TEST_F(ActorTest, SpawnKeysGiveTheFieldsTheirUnits) {
 
 TEST_F(ActorTest, SpawnRefusesAMissingScriptObjectAndAttachment) {
 	CompileActorScripts();
-	AddDecls("def/actor_test.def", "entityDef vorn_loop { \"inherit\" \"monster_vorn\" \"def_attach\" \"vorn_loop\" }\n"
-								   "entityDef vorn_nosuch { \"inherit\" \"monster_vorn\" \"def_attach\" \"nosuch\" }\n");
+	AddDecls("def/actor_test.def", "entityDef vorn_loop { \"inherit\" \"vorn_actor\" \"def_attach\" \"vorn_loop\" }\n"
+								   "entityDef vorn_nosuch { \"inherit\" \"vorn_actor\" \"def_attach\" \"nosuch\" }\n");
 	std::string deep;
 	for (int i = 1; i <= 10; i++) {
-		deep += "entityDef vorn_chain" + std::to_string(i) + " { \"inherit\" \"monster_vorn\" \"def_attach\" \"vorn_chain" +
+		deep += "entityDef vorn_chain" + std::to_string(i) + " { \"inherit\" \"vorn_actor\" \"def_attach\" \"vorn_chain" +
 				std::to_string(i + 1) + "\" }\n";
 	}
 	AddDecls("def/actor_chain.def", deep);
@@ -117,7 +117,7 @@ TEST_F(ActorTest, SpawnRefusesAMissingScriptObjectAndAttachment) {
 		}
 		return SpawnError(args);
 	};
-	EXPECT_EQ(spawnError("monster_vorn", "scriptobject", "nosuch"),
+	EXPECT_EQ(spawnError("vorn_actor", "scriptobject", "nosuch"),
 		"Script object 'nosuch' not found on entity 'refused'.");
 	EXPECT_EQ(spawnError("vorn_nosuch", nullptr, nullptr), "Couldn't spawn 'nosuch' to attach to entity 'refused'");
 	// Chains that come back to themselves or run deeper than eight stop
@@ -351,7 +351,7 @@ TEST_F(ActorTest, ASavedActorComesBackWithItsFieldsAndStates) {
 }
 
 TEST_F(ActorTest, ASavedHeadAndEnemyListComeBackWithoutTheEnemiesLeftOut) {
-	AddDecls("def/actor_saved_head.def", "entityDef vorn_headed { \"inherit\" \"monster_vorn\" \"def_head\" "
+	AddDecls("def/actor_saved_head.def", "entityDef vorn_headed { \"inherit\" \"vorn_actor\" \"def_head\" "
 										 "\"monster_vorn\" \"head_joint\" \"neck\" \"copy_joint chest\" \"head\" }\n");
 	CompileActorScripts();
 	axActor *watcher = SpawnActor("watcher", {}, "vorn_headed");
@@ -387,7 +387,7 @@ TEST_F(ActorTest, ASavedHeadAndEnemyListComeBackWithoutTheEnemiesLeftOut) {
 
 TEST_F(ActorTest, ARestoreRefusesCountsAndJointsOutsideTheModel) {
 	CompileActorScripts();
-	AddDecls("def/actor_forged.def", "entityDef vorn_forged { \"inherit\" \"monster_vorn\" "
+	AddDecls("def/actor_forged.def", "entityDef vorn_forged { \"inherit\" \"vorn_actor\" "
 									 "\"spawnclass\" \"axForgedActor\" }\n");
 	const struct {
 		std::function<void(axForgedActor *)> forge;

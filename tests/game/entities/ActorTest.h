@@ -10,13 +10,16 @@
 #include "tests/game/entities/AFEntityTest.h"
 
 // The shipped vorn character in the entity room, with its script object,
-// its sounds and the test's own script text.
+// its sounds and the test's own script text; "vorn_actor" is the vorn as a
+// plain actor, without the monster's navigation and think.
 class axActorTest : public axAFEntityTest {
 protected:
 	void SetUp() override {
 		axAFEntityTest::SetUp();
 		decls.AddFile("script/ai_vorn.script", ShippedSourceFile("script/ai_vorn.script"));
 		AddDecls("sound/vorn.sndshd", ShippedSourceFile("sound/vorn.sndshd"));
+		AddDecls("def/vorn_actor.def",
+			"entityDef vorn_actor { \"inherit\" \"monster_vorn\" \"spawnclass\" \"axActor\" }\n");
 		gameLocal.clip.Shutdown();
 		collisionModelManager->FreeMap();
 		LoadRoom();
@@ -30,7 +33,7 @@ protected:
 	}
 	// A character from the definition with the keys; null when the spawn failed.
 	axActor *SpawnActor(const char *name, std::initializer_list<std::pair<const char *, const char *>> args = {},
-		const char *classname = "monster_vorn") {
+		const char *classname = "vorn_actor") {
 		axDict dict;
 		dict.Set("classname", classname);
 		dict.Set("name", name);

@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(ActorVisionTest, TheFieldOfViewIsHorizontal) {
-	axActor *actor = SpawnActor("looker");
+	axActor *actor = SpawnActor("looker", {{"fov", "90"}});
 	ASSERT_NE(actor, nullptr);
 	const axVec3 eye = actor->GetEyePosition();
 	const struct {

@@ -345,6 +345,33 @@ TEST_F(PlayerDamageTest, TheDamageABerserkPlayerDealsIsScaledBy17Tenths) {
 	player->inventory.powerUpBits = 0;
 }
 
+TEST_F(PlayerDamageTest, OnlyAHitOnAnotherCreatureRegistersOnTheCrossHair) {
+	StartRoom();
+	Frames(2);
+	axDict args;
+	args.Set("classname", "info_player_start");
+	args.Set("origin", "200 100 0");
+	axEntity *start = nullptr;
+	ASSERT_TRUE(gameLocal.SpawnEntityDef(args, &start));
+	args.Set("spawnclass", "axActor");
+	args.Set("origin", "200 -100 0");
+	axEntity *creature = nullptr;
+	ASSERT_TRUE(gameLocal.SpawnEntityDef(args, &creature));
+	ASSERT_TRUE(creature->IsType(axActor::Type));
+	const struct {
+		axEntity *victim;
+		int damage;
+		bool hit;
+	} cases[] = {{creature, 10, true}, {creature, 0, false}, {nullptr, 10, false}, {start, 10, false},
+		{player, 10, false}, {gameLocal.world, 10, false}};
+	for (const auto &c : cases) {
+		player->lastHitTime = 0;
+		int damage = c.damage;
+		player->DamageFeedback(c.victim, nullptr, damage);
+		EXPECT_EQ(player->lastHitTime != 0, c.hit);
+	}
+}
+
 TEST_F(PlayerDamageTest, AModelWithoutACameraJointIsSeenFromTheEyes) {
 	StartRoom();
 	Frames(1);

@@ -53,6 +53,7 @@ protected:
 			decls.AddFile(std::string("models/md5/monsters/vorn/") + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
 		}
 		decls.AddDeclFile("def/monster_vorn.def", ShippedSourceFile("def/monster_vorn.def"));
+		decls.AddDeclFile("def/damage.def", ShippedSourceFile("def/damage.def"));
 		// Reading the files again forgets the kinds the game adds.
 		declManager->RegisterDeclType("model", DECL_MODELDEF, axDeclAllocatorOf<axDeclModelDef>);
 		declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);

@@ -1,0 +1,223 @@
+// A monster's spit launched at an actor, aimed by the ballistic flight,
+// beside the bare clip-model traces of the same lines; and 64 monsters
+// asking twice a frame whether they can hit their enemy (the frame's cache
+// answers the second) beside one plain trace per monster; and 64 monsters
+// turning head, look joints and eyes toward their enemy as each frame of
+// their animation is built, beside the frames alone.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/BenchLevel.h"
+#include "bench/BenchRatios.h"
+#include "framework/CVarSystem.h"
+#include "framework/Common.h"
+#include "platform/Sys.h"
+#include "renderer/ModelManager.h"
+#include "renderer/trisurf/TriSurf.h"
+#include "game/ai/AI.h"
+#include "game/anim/DeclModelDef.h"
+#include "game/entities/Projectile.h"
+#include "game/framework/GameCVars.h"
+#include "game/physics/ClipModel.h"
+#include "tests/support/Md5AnimWriter.h"
+#include "tests/support/Md5MeshWriter.h"
+#include "tests/support/ShippedData.h"
+#include "tests/support/VornFigure.h"
+
+namespace {
+
+const int MONSTERS = 64;
+const int MASK_SHOT = CONTENTS_SOLID | CONTENTS_BODY;
+const int MASK_FLIGHT = CONTENTS_SOLID | CONTENTS_RENDERMODEL;
+
+// The box room with the shipped vorn as a monster, its spit and its script.
+class axAttackBenchLevel : public axBenchLevel {
+public:
+	axAttackBenchLevel() {
+		R_InitTriSurfData();
+		renderModelManager->Init();
+		const axSkeletalFigure figure = VornFigure();
+		const std::string folder = "models/md5/monsters/vorn/";
+		files.AddFile(folder + "vorn.md5mesh", WriteMd5Mesh(figure.ToMd5()));
+		for (const axVornFigure::anim_t &anim : axVornFigure::Anims(figure)) {
+			files.AddFile(folder + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
+		}
+		for (const char *path : {"def/monster_vorn.def", "def/damage.def", "def/projectile.def",
+				 "def/vorn_ragdoll.def", "af/vorn.af", "script/vorn_defs.script", "script/ai_vorn.script"}) {
+			files.AddFile(path, ShippedSourceFile(path));
+		}
+		declManager->Shutdown();
+		declManager->Init();
+		declManager->RegisterDeclType("model", DECL_MODELDEF, axDeclAllocatorOf<axDeclModelDef>);
+		declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
+		declManager->RegisterDeclFolder("af", ".af", DECL_AF);
+		gameLocal.program.CompileText("bench.script", "#include \"script/ai_vorn.script\"\n", false);
+		gameLocal.program.FinishCompile();
+		gameLocal.isNewFrame = true;
+	}
+	~axAttackBenchLevel() {
+		gameLocal.gamestate = GAMESTATE_SHUTDOWN;
+		for (axEntity *&ent : gameLocal.entities) {
+			delete ent;
+			ent = nullptr;
+		}
+		renderModelManager->Shutdown();
+		R_ShutdownTriSurfData();
+	}
+	axEntity *Vorn(const char *spawnclass, const char *name, const axVec3 &origin, int team) {
+		axDict args;
+		args.Set("classname", "monster_vorn");
+		args.Set("spawnclass", spawnclass);
+		args.Set("name", name);
+		args.Set("team", std::to_string(team).c_str());
+		args.Set("origin", origin.ToString());
+		axEntity *ent = Spawn(args);
+		if (!ent) {
+			common->FatalError("no vorn to spawn");
+		}
+		return ent;
+	}
+	// Monsters in rows across the room, each after the enemy at the far end,
+	// which they see.
+	std::vector<axAI *> Hunters(int count) {
+		axActor *prey = static_cast<axActor *>(Vorn("axActor", "prey", axVec3(220, 0, 1), 0));
+		std::vector<axAI *> hunters;
+		for (int i = 0; i < count; i++) {
+			const axVec3 origin(static_cast<float>((i % 8) * 36 - 220), static_cast<float>((i / 8) * 36 - 126), 1.0f);
+			axAI *ai = static_cast<axAI *>(Vorn("axAI", ("vorn_" + std::to_string(i)).c_str(), origin, 1));
+			ai->SetEnemy(prey);
+			const int visible = 1;
+			std::memcpy(ai->scriptObject.GetVariable("AI_ENEMY_VISIBLE", ev_boolean), &visible, sizeof(visible));
+			hunters.push_back(ai);
+		}
+		return hunters;
+	}
+};
+
+void BM_LaunchProjectile(benchmark::State &state) {
+	axAttackBenchLevel level;
+	axAI *ai = level.Hunters(1)[0];
+	axEntity *prey = ai->GetEnemy();
+	for (auto _ : state) {
+		gameLocal.time += USERCMD_MSEC;
+		axProjectile *proj = ai->LaunchProjectile("hand_right", prey, true);
+		benchmark::DoNotOptimize(proj);
+		delete proj;
+	}
+}
+BENCHMARK(BM_LaunchProjectile)->Unit(benchmark::kMicrosecond);
+
+// The alternative: the projectile's box moved from the body to the hand,
+// then along the straight line to each of the two aim points.
+void BM_LaunchProjectileTraces(benchmark::State &state) {
+	axAttackBenchLevel level;
+	axAI *ai = level.Hunters(1)[0];
+	axEntity *prey = ai->GetEnemy();
+	ai->CreateProjectileClipModel();
+	axTraceModel trm;
+	const float r = ai->GetProjectileRadius();
+	trm.SetupBox(axBounds(axVec3(-r, -r, -r), axVec3(r, r, r)));
+	const axClipModel box(trm);
+	axVec3 hand;
+	axMat3 axis;
+	ai->GetMuzzle("hand_right", hand, axis);
+	const axVec3 body = ai->GetPhysics()->GetAbsBounds().GetCenter();
+	axVec3 head;
+	axVec3 chest;
+	static_cast<axActor *>(prey)->GetAIAimTargets(prey->GetPhysics()->GetOrigin(), head, chest);
+	for (auto _ : state) {
+		axTraceResult tr;
+		gameLocal.clip.Translation(tr, body, hand, &box, axMat3::identity, MASK_FLIGHT, ai);
+		for (const axVec3 &aim : {head, chest}) {
+			gameLocal.clip.Translation(tr, tr.endpos, aim, &box, axMat3::identity, MASK_FLIGHT, ai);
+		}
+		benchmark::DoNotOptimize(tr.endpos);
+	}
+}
+BENCHMARK(BM_LaunchProjectileTraces)->Unit(benchmark::kMicrosecond);
+
+void BM_CanHitEnemyTwice(benchmark::State &state) {
+	axAttackBenchLevel level;
+	const std::vector<axAI *> hunters = level.Hunters(MONSTERS);
+	const axEventDef *fromEyes = axEventDef::FindEvent("canHitEnemy");
+	const axEventDef *fromJoint = axEventDef::FindEvent("canHitEnemyFromJoint");
+	for (auto _ : state) {
+		gameLocal.time += USERCMD_MSEC;
+		for (axAI *ai : hunters) {
+			ai->ProcessEvent(fromEyes);
+			ai->ProcessEvent(fromJoint, "hand_right");
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * MONSTERS);
+}
+BENCHMARK(BM_CanHitEnemyTwice)->Unit(benchmark::kMicrosecond);
+
+// The alternative: one point trace from each monster's eyes past its enemy's.
+void BM_OneTracePerMonster(benchmark::State &state) {
+	axAttackBenchLevel level;
+	const std::vector<axAI *> hunters = level.Hunters(MONSTERS);
+	for (auto _ : state) {
+		for (axAI *ai : hunters) {
+			const axVec3 from = ai->GetEyePosition();
+			axVec3 dir = static_cast<axActor *>(ai->GetEnemy())->GetEyePosition() - from;
+			dir.Normalize();
+			axTraceResult tr;
+			gameLocal.clip.Translation(tr, from, from + dir * 262144.0f, nullptr, axMat3::identity, MASK_SHOT, ai);
+			benchmark::DoNotOptimize(tr.fraction);
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * MONSTERS);
+}
+BENCHMARK(BM_OneTracePerMonster)->Unit(benchmark::kMicrosecond);
+
+// A frame of the 64 monsters' joints, built afresh after their controllers ran.
+void HeadFrames(benchmark::State &state, bool controllers) {
+	axAttackBenchLevel level;
+	const std::vector<axAI *> hunters = level.Hunters(MONSTERS);
+	for (axAI *ai : hunters) {
+		ai->LookAt(ai->GetEnemy(), 1e6f);
+		// The feet's traces are the walk IK's, measured with the actors.
+		ai->GetWalkIK().DisableAll();
+		axAnimator *animator = ai->GetAnimator();
+		animator->CycleAnim(ANIMCHANNEL_ALL, animator->GetAnimByName("walk"), gameLocal.time, 0);
+	}
+	for (auto _ : state) {
+		gameLocal.time += USERCMD_MSEC;
+		for (axAI *ai : hunters) {
+			if (controllers) {
+				ai->UpdateAnimationControllers();
+			}
+			ai->GetAnimator()->ForceUpdate();
+			benchmark::DoNotOptimize(ai->GetAnimator()->CreateFrame(gameLocal.time, true));
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * MONSTERS);
+}
+
+void BM_UpdateAnimationControllers(benchmark::State &state) {
+	HeadFrames(state, true);
+}
+BENCHMARK(BM_UpdateAnimationControllers)->Unit(benchmark::kMicrosecond);
+
+// The alternative: the same frames without head, look joints or eyes.
+void BM_CreateFrameAlone(benchmark::State &state) {
+	HeadFrames(state, false);
+}
+BENCHMARK(BM_CreateFrameAlone)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+	axLib::common = common;
+	axLib::cvarSystem = cvarSystem;
+	axLib::sys = sys;
+	const std::vector<axBenchRatio> ratios = {
+		{"BM_LaunchProjectile", "BM_LaunchProjectileTraces"},
+		{"BM_CanHitEnemyTwice", "BM_OneTracePerMonster"},
+		{"BM_UpdateAnimationControllers", "BM_CreateFrameAlone"},
+	};
+	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, nullptr);
+}

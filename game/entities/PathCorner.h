@@ -1,0 +1,22 @@
+#ifndef VORN3_GAME_ENTITIES_PATHCORNER_H
+#define VORN3_GAME_ENTITIES_PATHCORNER_H
+
+#include "game/entities/Entity.h"
+
+extern const axEventDef EV_RandomPath;
+
+// A point of a path a monster walks; its targets are the corners that may
+// follow it.
+class axPathCorner : public axEntity {
+	CLASS_PROTOTYPE(axPathCorner);
+
+public:
+	// A random path corner among the source's targets but the ignored one;
+	// none when there is none.
+	static axPathCorner *RandomPath(const axEntity *source, const axEntity *ignore);
+
+private:
+	void Event_RandomPath();
+};
+
+#endif

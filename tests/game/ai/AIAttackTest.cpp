@@ -1,0 +1,532 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/entities/Player.h"
+#include "game/entities/Projectile.h"
+#include "game/framework/GameCVars.h"
+#include "tests/game/ai/AIEntityTest.h"
+
+namespace {
+
+// A projectile box of -4..4, flying straight; a claw; a thing that is no projectile.
+const char *const attackDecls =
+	"entityDef projectile_box { \"spawnclass\" \"axProjectile\" \"mins\" \"-4 -4 -4\" \"maxs\" \"4 4 4\" "
+	"\"mass\" \"1\" \"fuse\" \"4\" \"velocity\" \"400 0 0\" \"gravity\" \"0\" }\n"
+	"entityDef projectile_nothing { \"spawnclass\" \"axNoSuchClass\" }\n"
+	"entityDef projectile_not { \"spawnclass\" \"axTestEntity\" }\n"
+	"entityDef damage_test_claw { \"damage\" \"12\" \"kickDir\" \"1 0 0\" \"snd_hit\" \"tone\" "
+	"\"snd_miss\" \"footstep\" \"knockback\" \"0\" }\n"
+	"entityDef ai_shooter { \"inherit\" \"ai_test\" \"def_projectile\" \"projectile_box\" "
+	"\"attack_accuracy\" \"0\" \"use_aas\" \"aas_none\" }\n";
+
+class AIAttackTest : public AIEntityTest {
+protected:
+	void SetUp() override {
+		AIEntityTest::SetUp();
+		AddDecls("def/ai_attack_test.def", attackDecls);
+		g_skill.SetInteger(1);
+	}
+	void TearDown() override {
+		g_skill.SetInteger(1);
+		AIEntityTest::TearDown();
+	}
+	axForgedAI *Shooter(const char *name, std::initializer_list<std::pair<const char *, const char *>> args = {}) {
+		axDict dict;
+		dict.Set("classname", "ai_shooter");
+		dict.Set("name", name);
+		dict.Set("origin", "-150 150 1");
+		for (const auto &kv : args) {
+			dict.Set(kv.first, kv.second);
+		}
+		axEntity *ent = nullptr;
+		EXPECT_EQ(SpawnError(dict, &ent), "") << name;
+		return static_cast<axForgedAI *>(ent);
+	}
+	// A second monster to aim at and strike.
+	axForgedAI *Target(const char *origin) {
+		return SpawnAI("target", {{"origin", origin}, {"use_aas", "aas_none"}});
+	}
+	static float YawOf(const axVec3 &v) { return v.ToYaw(); }
+	// The flight direction of a launched projectile.
+	static axVec3 Flight(axEntity *proj) {
+		axVec3 v = proj->GetPhysics()->GetLinearVelocity();
+		v.Normalize();
+		return v;
+	}
+	// The projectiles in the entity table.
+	static std::vector<axProjectile *> Projectiles() {
+		std::vector<axProjectile *> out;
+		for (axEntity *ent : gameLocal.entities) {
+			if (ent && ent->IsType(axProjectile::Type)) {
+				out.push_back(static_cast<axProjectile *>(ent));
+			}
+		}
+		return out;
+	}
+	std::vector<std::string> &Sounds(axEntity *ent) {
+		return soundWorld.Emitter(ent->GetSoundEmitter()->Index())->calls;
+	}
+	// Frames of the monster's mover alone: without a player in sight it
+	// would lie dormant.
+	static void Moves(axAI *ai, int count) {
+		for (int i = 0; i < count; i++) {
+			gameLocal.time += USERCMD_MSEC;
+			ai->RunMover();
+		}
+	}
+	// A player body in its slot that melee can reach.
+	axPlayer *Player(const axVec3 &origin, int health) {
+		axPlayer *player = Spawn<axPlayer>(gameLocal.localClientNum, "player");
+		// A serial as the spawn gives one: 0 is no entity.
+		gameLocal.spawnIds[player->entityNumber] = gameLocal.spawnCount++;
+		player->physicsObject.SetSelf(player);
+		player->BuildBodyClipModel();
+		player->SetPhysics(&player->physicsObject);
+		player->GetPhysics()->SetOrigin(origin);
+		player->health = health;
+		player->flags.takedamage = true;
+		return player;
+	}
+};
+
+TEST_F(AIAttackTest, SpawnMeasuresTheProjectileAndKeepsNone) {
+	axForgedAI *ai = Shooter("shooter");
+	ASSERT_NE(ai, nullptr);
+	// The corner of the -4..4 box, not its face.
+	EXPECT_NEAR(ai->GetProjectileRadius(), 6.93f, 0.01f);
+	EXPECT_FLOAT_EQ(ai->GetProjectileSpeed(), 400.0f);
+	EXPECT_EQ(ai->GetProjectile(), nullptr);
+	EXPECT_TRUE(Projectiles().empty());
+
+	const struct {
+		const char *projectile;
+		const char *error;
+	} cases[] = {
+		{"projectile_nothing", "Could not spawn entityDef 'projectile_nothing'"},
+		{"projectile_not", "'axTestEntity' is not an axProjectile"},
+	};
+	for (const auto &c : cases) {
+		axDict dict;
+		dict.Set("classname", "ai_shooter");
+		dict.Set("name", c.projectile);
+		dict.Set("def_projectile", c.projectile);
+		EXPECT_EQ(SpawnError(dict), c.error) << c.projectile;
+	}
+}
+
+TEST_F(AIAttackTest, LaunchesSpreadWobbleAndConeAsTheKeysSay) {
+	axForgedAI *ai = Shooter("shooter");
+	ASSERT_NE(ai, nullptr);
+	axEntity *target = Target("150 150 1");
+	const axVec3 muzzleAhead = ai->GetPhysics()->GetOrigin();
+	struct launchCase_t {
+		const char *name;
+		const char *count;
+		const char *spread;
+		const char *accuracy;
+		float targetYaw;  // relative to the current yaw; 999: the target entity
+		bool clamp;
+		float expectYaw;  // 999: along the prediction
+		float within;
+	};
+	const launchCase_t cases[] = {
+		{"three, no spread", "3", "0", "0", 999.0f, false, 999.0f, 0.005f},
+		{"three, spread 10", "3", "10", "0", 999.0f, false, 999.0f, 10.0f},
+		{"left 120 clamped", "1", "0", "0", 120.0f, true, 70.0f, 0.0f},
+		{"right 120 clamped", "1", "0", "0", -120.0f, true, -70.0f, 0.0f},
+	};
+	for (const launchCase_t &c : cases) {
+		ai->spawnArgs.Set("num_projectiles", c.count);
+		ai->spawnArgs.Set("projectile_spread", c.spread);
+		ai->spawnArgs.Set("attack_accuracy", c.accuracy);
+		axEntity *aimAt = target;
+		if (c.targetYaw != 999.0f) {
+			const axVec3 dir = axAngles(0.0f, ai->GetCurrentYaw() + c.targetYaw, 0.0f).ToMat3()[0];
+			target->GetPhysics()->SetOrigin(muzzleAhead + dir * 200.0f);
+		} else {
+			target->GetPhysics()->SetOrigin(axVec3(150, 150, 1));
+		}
+		const size_t before = Projectiles().size();
+		axProjectile *last = ai->LaunchProjectile("", aimAt, c.clamp);
+		ASSERT_NE(last, nullptr) << c.name;
+		axVec3 predicted;
+		ai->GetAimDir(last->GetPhysics()->GetOrigin(), aimAt, ai, predicted);
+		// The launch goes through angles.
+		predicted = predicted.ToAngles().ToMat3()[0];
+		std::vector<axProjectile *> all = Projectiles();
+		EXPECT_EQ(all.size() - before, static_cast<size_t>(atoi(c.count))) << c.name;
+		for (axProjectile *proj : all) {
+			if (proj->GetProjectileState() != PROJECTILE_LAUNCHED) {
+				continue;
+			}
+			const axVec3 flight = Flight(proj);
+			if (c.expectYaw == 999.0f) {
+				// Through the cross product: an acos near 1 is float noise.
+				const float degrees =
+					axMath::RAD2DEG * std::atan2(flight.Cross(predicted).Length(), flight * predicted);
+				EXPECT_LE(degrees, c.within) << c.name;
+			} else {
+				EXPECT_NEAR(axMath::AngleNormalize180(flight.ToYaw() - ai->GetCurrentYaw()), c.expectYaw, 0.01f)
+					<< c.name;
+			}
+			proj->PostEventMS(&EV_Remove, 0);
+		}
+		axEvent::ServiceEvents();
+	}
+
+	// None asked for: none fired, one held, the flash time still set.
+	ai->spawnArgs.Set("num_projectiles", "0");
+	gameLocal.time += 100;
+	EXPECT_EQ(ai->LaunchProjectile("", target, false), nullptr);
+	EXPECT_NE(ai->GetProjectile(), nullptr);
+	EXPECT_EQ(ai->GetLastAttackTime(), gameLocal.time);
+}
+
+TEST_F(AIAttackTest, AGunInsideAWallFiresFromWhereTheBoxStops) {
+	// The muzzle 14 units ahead lies inside the room's wall at x 256.
+	axForgedAI *ai = Shooter("walled", {{"origin", "245 0 1"}, {"mins", "-6 -6 0"}, {"maxs", "6 6 72"}});
+	ASSERT_NE(ai, nullptr);
+	axVec3 muzzle;
+	axMat3 axis;
+	ai->GetMuzzle("", muzzle, axis);
+	ASSERT_GT(muzzle.x, 256.0f);
+	axProjectile *proj = ai->LaunchProjectile("", nullptr, false);
+	ASSERT_NE(proj, nullptr);
+	// The box of 4 stops at the wall's face; the body's box shrunk by it starts at 247.
+	EXPECT_NEAR(proj->GetPhysics()->GetOrigin().x, 252.0f, 0.3f);
+}
+
+TEST_F(AIAttackTest, ProjectilesBeyondTheFreeSlotsAreSkippedAndSaidSo) {
+	axForgedAI *ai = Shooter("crowded");
+	ASSERT_NE(ai, nullptr);
+	ai->spawnArgs.Set("num_projectiles", "3");
+	// One slot left below the world.
+	gameLocal.firstFreeIndex = ENTITYNUM_WORLD - 1;
+	common->Clear();
+	EXPECT_NE(ai->LaunchProjectile("", nullptr, false), nullptr);
+	EXPECT_EQ(Projectiles().size(), 1u);
+	EXPECT_NE(common->printed.find("2 of the 3 projectiles of 'crowded' skipped: the entity table is full\n"),
+		std::string::npos);
+}
+
+TEST_F(AIAttackTest, TheFlashLightsTheJointUntilItsTimeAndSkipsAJointTheSkeletonLacks) {
+	axForgedAI *ai = Shooter("flasher", {{"flashRadius", "120"}, {"flashTime", "0.15"}, {"flashColor", "0.4 1 0.3"}});
+	ASSERT_NE(ai, nullptr);
+	gameLocal.gameRenderWorld = &renderWorld;
+	ai->ForgeFlashJoint(ai->GetAnimator()->GetJointHandle("head"));
+	ai->TriggerWeaponEffects(axVec3(0, 0, 0));
+	ASSERT_NE(ai->GetMuzzleFlashHandle(), -1);
+	const int end = gameLocal.time + 150;
+	gameLocal.time = end - 1;
+	ai->UpdateMuzzleFlash();
+	EXPECT_NE(ai->GetMuzzleFlashHandle(), -1);
+	gameLocal.time = end;
+	ai->UpdateMuzzleFlash();
+	EXPECT_EQ(ai->GetMuzzleFlashHandle(), -1);
+
+	// A skeleton changed under the monster: the flash is skipped.
+	ai->ForgeFlashJoint(ai->GetAnimator()->NumJoints());
+	ai->TriggerWeaponEffects(axVec3(0, 0, 0));
+	EXPECT_EQ(ai->GetMuzzleFlashHandle(), -1);
+}
+
+TEST_F(AIAttackTest, MeleeReachNeedsRangeAndAClearLineBetweenTheEyes) {
+	axForgedAI *ai = SpawnAI("clawer", {{"origin", "-150 150 1"}, {"use_aas", "aas_none"}});
+	ASSERT_NE(ai, nullptr);
+	axForgedAI *enemyEnt = Target("-90 150 1");
+	ai->ProcessEvent(axEventDef::FindEvent("setEnemy"), OrNone(enemyEnt));
+	const struct {
+		const char *name;
+		float range;
+		axVec3 self;
+		axVec3 enemyPos;
+		bool reach;
+	} cases[] = {
+		{"60 away, range 64", 64.0f, axVec3(-150, 150, 1), axVec3(-90, 150, 1), true},
+		{"range 0", 0.0f, axVec3(-150, 150, 1), axVec3(-90, 150, 1), false},
+		{"out of reach", 64.0f, axVec3(-150, 150, 1), axVec3(0, 150, 1), false},
+		{"a wall between the eyes", 80.0f, axVec3(-230, 0, 1), axVec3(-300, 0, 1), false},
+	};
+	for (const auto &c : cases) {
+		ai->SetMeleeRange(c.range);
+		ai->GetPhysics()->SetOrigin(c.self);
+		enemyEnt->GetPhysics()->SetOrigin(c.enemyPos);
+		EXPECT_EQ(ai->TestMelee(), c.reach) << c.name;
+		EXPECT_EQ(Call(ai, "testMeleeAttack"), c.reach ? 1.0f : 0.0f) << c.name;
+	}
+}
+
+TEST_F(AIAttackTest, AnAttackWindowStrikesOnceAndNotAtAll) {
+	axForgedAI *ai = SpawnAI("clawer", {{"origin", "-150 150 1"}, {"use_aas", "aas_none"}});
+	ASSERT_NE(ai, nullptr);
+	axForgedAI *enemyEnt = Target("-90 150 1");
+	ai->ProcessEvent(axEventDef::FindEvent("setEnemy"), OrNone(enemyEnt));
+	const int health = enemyEnt->health;
+
+	// Closed before the enemy came in reach: no blow.
+	enemyEnt->GetPhysics()->SetOrigin(axVec3(100, 150, 1));
+	Call(ai, "attackBegin", "damage_test_claw");
+	EXPECT_EQ(ai->GetLastAttackTime(), gameLocal.time);
+	Moves(ai, 2);
+	Call(ai, "attackEnd");
+	enemyEnt->GetPhysics()->SetOrigin(axVec3(-90, 150, 1));
+	Moves(ai, 2);
+	EXPECT_EQ(enemyEnt->health, health);
+
+	// Open in reach: one blow, and the window shuts.
+	Call(ai, "attackBegin", "damage_test_claw");
+	Moves(ai, 5);
+	EXPECT_LT(enemyEnt->health, health);
+	EXPECT_EQ(health - enemyEnt->health, 12);
+	EXPECT_EQ(ai->GetAttack(), "");
+
+	// One that takes no damage is missed and the window stays.
+	Call(ai, "attackBegin", "damage_test_claw");
+	Call(ai, "ignoreDamage");
+	enemyEnt->flags.takedamage = false;
+	ai->DirectDamage("damage_test_claw", enemyEnt);
+	EXPECT_EQ(ai->GetAttack(), "damage_test_claw");
+	EXPECT_EQ(Sounds(ai).back(), "start footstep 13 0");
+}
+
+TEST_F(AIAttackTest, ALethalBlowAtSkillOneMissesOnSavingThrows) {
+	axForgedAI *ai = SpawnAI("clawer", {{"origin", "-150 150 1"}, {"use_aas", "aas_none"}});
+	ASSERT_NE(ai, nullptr);
+	axPlayer *player = Player(axVec3(-100, 150, 1), 10);
+	ai->ProcessEvent(axEventDef::FindEvent("setEnemy"), OrNone(player));
+	ASSERT_EQ(ai->GetEnemy(), player);
+	ASSERT_TRUE(ai->TestMelee());
+	gameLocal.time = 10000;
+	const int start = gameLocal.time;
+	const struct {
+		int skill;
+		int at;
+		bool saved;
+	} cases[] = {
+		{1, 0, true},
+		{1, 500, true},
+		{1, 2000, false},
+	};
+	for (const auto &c : cases) {
+		g_skill.SetInteger(c.skill);
+		gameLocal.time = start + c.at;
+		player->health = 10;
+		common->Clear();
+		EXPECT_EQ(Call(ai, "attackMelee", "damage_test_claw"), c.saved ? 0.0f : 1.0f) << c.at;
+		EXPECT_EQ(common->printed.find("Saving throw.\n") != std::string::npos, c.saved) << c.at;
+	}
+	EXPECT_EQ(player->lastSavingThrowTime, start);
+	// At skill 2 no throw is made.
+	g_skill.SetInteger(2);
+	player->lastSavingThrowTime = 0;
+	gameLocal.time = start + 20000;
+	player->health = 10;
+	common->Clear();
+	EXPECT_EQ(Call(ai, "attackMelee", "damage_test_claw"), 1.0f);
+	EXPECT_EQ(common->printed.find("Saving throw."), std::string::npos);
+}
+
+TEST_F(AIAttackTest, DirectDamageHandedNoneStrikesTheEnemy) {
+	axForgedAI *ai = SpawnAI("clawer", {{"origin", "-150 150 1"}, {"use_aas", "aas_none"}});
+	ASSERT_NE(ai, nullptr);
+	axForgedAI *enemyEnt = Target("-90 150 1");
+	const int health = enemyEnt->health;
+	// No enemy: nothing.
+	axEntity *none = nullptr;
+	ai->ProcessEvent(axEventDef::FindEvent("directDamage"), none, "damage_test_claw");
+	EXPECT_EQ(enemyEnt->health, health);
+	ai->ProcessEvent(axEventDef::FindEvent("setEnemy"), OrNone(enemyEnt));
+	ai->ProcessEvent(axEventDef::FindEvent("directDamage"), none, "damage_test_claw");
+	EXPECT_EQ(enemyEnt->health, health - 12);
+}
+
+TEST_F(AIAttackTest, EventsReportTheirFaultsWordForWord) {
+	axForgedAI *shooter = Shooter("shooter");
+	axForgedAI *plain = SpawnAI("plain", {{"use_aas", "aas_none"}, {"def_projectile", ""}});
+	ASSERT_NE(shooter, nullptr);
+	ASSERT_NE(plain, nullptr);
+	const struct {
+		axForgedAI *ai;
+		const char *event;
+		const char *arg;
+		const char *error;
+	} errors[] = {
+		{shooter, "attackMissile", "no_joint", "Unknown joint 'no_joint' on ai_shooter"},
+		{shooter, "canHitEnemyFromJoint", "no_joint", ""},
+		{plain, "attackMelee", "no_melee", "Unknown melee 'no_melee'"},
+		{plain, "attackBegin", "no_melee", ""},
+	};
+	for (const auto &c : errors) {
+		EXPECT_EQ(CallError(c.ai, c.event, c.arg), c.error) << c.event;
+	}
+	EXPECT_EQ(CallError(plain, "directDamage", static_cast<axEntity *>(shooter), "no_damage"),
+		"Unknown damage def 'no_damage' on 'plain'");
+	EXPECT_EQ(CallError(shooter, "meleeAttackToJoint", "no_joint", "damage_test_claw"),
+		"Unknown joint 'no_joint' on ai_shooter");
+
+	common->Clear();
+	EXPECT_EQ(CallEntity(plain, "createMissile", ""), -1);
+	EXPECT_EQ(CallEntity(plain, "launchMissile", axVec3(0, 0, 0), axVec3(0, 0, 0)), -1);
+	EXPECT_EQ(CallEntity(plain, "attackMissile", ""), -1);
+	const std::vector<std::string> noProjectile(3, "plain (ai_test) doesn't have a projectile specified");
+	EXPECT_EQ(common->warnings, noProjectile);
+
+	common->Clear();
+	shooter->ProcessEvent(axEventDef::FindEvent("fireMissileAtTarget"), "", "nobody");
+	EXPECT_EQ(common->warnings, std::vector<std::string>{"Entity 'nobody' not found for 'fireMissileAtTarget'"});
+
+	common->Clear();
+	developer.SetBool(true);
+	EXPECT_EQ(Call(plain, "testAnimMove", "no_anim"), 0.0f);
+	developer.SetBool(false);
+	EXPECT_EQ(common->devWarnings, std::vector<std::string>{"missing 'no_anim' animation on 'plain' (ai_test)"});
+}
+
+TEST_F(AIAttackTest, CreateMissileHoldsItBoundAndLaunchMissileFiresTheHeldOne) {
+	axForgedAI *ai = Shooter("holder");
+	ASSERT_NE(ai, nullptr);
+	const struct {
+		const char *joint;
+		bool onJoint;
+	} cases[] = {{"", false}, {"head", true}};
+	for (const auto &c : cases) {
+		const int num = CallEntity(ai, "createMissile", c.joint);
+		ASSERT_GT(num, 0) << c.joint;
+		axEntity *held = gameLocal.entities[num];
+		EXPECT_EQ(held, ai->GetProjectile());
+		EXPECT_EQ(held->GetBindMaster(), ai) << c.joint;
+		EXPECT_EQ(held->GetBindJoint() != -1, c.onJoint) << c.joint;
+		EXPECT_EQ(static_cast<axProjectile *>(held)->GetProjectileState(), PROJECTILE_CREATED);
+		EXPECT_EQ(CallEntity(ai, "launchMissile", axVec3(-150, 150, 40), axVec3(0, 90, 0)), num);
+		EXPECT_EQ(static_cast<axProjectile *>(held)->GetProjectileState(), PROJECTILE_LAUNCHED);
+		EXPECT_FALSE(held->IsBound());
+		EXPECT_EQ(ai->GetProjectile(), nullptr);
+		EXPECT_NEAR(Flight(held).ToYaw(), 90.0f, 0.01f);
+	}
+}
+
+TEST_F(AIAttackTest, HealthEventsTruncateAndKillIsPosted) {
+	axForgedAI *ai = SpawnAI("mortal", {{"use_aas", "aas_none"}});
+	ASSERT_NE(ai, nullptr);
+	const struct {
+		float value;
+		int health;
+		int dead;
+	} cases[] = {
+		{0.9f, 0, 1},
+		{-0.5f, 0, 1},
+		{7.7f, 7, 0},
+		{1e30f, 2147483647, 0},
+	};
+	for (const auto &c : cases) {
+		Call(ai, "ignoreDamage");
+		Call(ai, "setHealth", c.value);
+		EXPECT_EQ(ai->health, c.health) << c.value;
+		EXPECT_EQ(ScriptBool(ai, "AI_DEAD"), c.dead) << c.value;
+		EXPECT_TRUE(ai->flags.takedamage) << c.value;
+		EXPECT_EQ(Call(ai, "getHealth"), static_cast<float>(c.health)) << c.value;
+	}
+	Call(ai, "setHealth", 50.0f);
+	Call(ai, "kill");
+	EXPECT_EQ(ai->health, 50);
+	axEvent::ServiceEvents();
+	EXPECT_EQ(ai->health, 0);
+}
+
+TEST_F(AIAttackTest, HitTestsAskOnceAFrameAndTellTeamsApart) {
+	axForgedAI *ai = SpawnAI("gunner", {{"origin", "-150 150 1"}, {"use_aas", "aas_none"}});
+	ASSERT_NE(ai, nullptr);
+	axForgedAI *enemyEnt = Target("150 150 1");
+	ai->ProcessEvent(axEventDef::FindEvent("setEnemy"), OrNone(enemyEnt));
+	ai->SetEnemyVisible(true);
+	gameLocal.time += USERCMD_MSEC;
+	EXPECT_EQ(Call(ai, "canHitEnemy"), 1.0f);
+	// Beyond the room's wall now, but the frame's answer stands, for the joint too.
+	enemyEnt->GetPhysics()->SetOrigin(axVec3(-400, 150, 1));
+	EXPECT_EQ(Call(ai, "canHitEnemy"), 1.0f);
+	EXPECT_EQ(Call(ai, "canHitEnemyFromJoint", "head"), 1.0f);
+	gameLocal.time += USERCMD_MSEC;
+	EXPECT_EQ(Call(ai, "canHitEnemyFromJoint", "head"), 0.0f);
+	gameLocal.time += USERCMD_MSEC;
+	EXPECT_EQ(Call(ai, "canHitEnemy"), 0.0f);
+
+	// A monster in the line of fire: of another team it may be shot through.
+	enemyEnt->GetPhysics()->SetOrigin(axVec3(150, 150, 1));
+	ai->GetPhysics()->SetOrigin(axVec3(-150, 150, 1));
+	axForgedAI *between = SpawnAI("between", {{"origin", "0 150 1"}, {"use_aas", "aas_none"}});
+	ASSERT_NE(between, nullptr);
+	for (int team : {1, 2}) {
+		between->team = team;
+		gameLocal.time += USERCMD_MSEC;
+		EXPECT_EQ(Call(ai, "canHitEnemy"), team == ai->team ? 0.0f : 1.0f) << team;
+	}
+	// From an animation: with no launch offset for it (a skeleton changed
+	// under the monster) the spit starts from the origin and still reaches.
+	between->GetPhysics()->SetOrigin(axVec3(0, -150, 1));
+	ai->ForgeLaunchOffsets(0);
+	EXPECT_EQ(Call(ai, "canHitEnemyFromAnim", "no_anim"), 0.0f);
+	EXPECT_EQ(Call(ai, "canHitEnemyFromAnim", "walk"), 1.0f);
+	// Unseen: no answer and no cache.
+	ai->SetEnemyVisible(false);
+	EXPECT_EQ(Call(ai, "canHitEnemy"), 0.0f);
+}
+
+TEST_F(AIAttackTest, AnOpenWindowAndAHeldBoundProjectileSurviveASave) {
+	axForgedAI *ai = Shooter("saved");
+	ASSERT_NE(ai, nullptr);
+	Call(ai, "attackBegin", "damage_test_claw");
+	const int num = CallEntity(ai, "createMissile", "");
+	ASSERT_GT(num, 0);
+	axEntity *held = gameLocal.entities[num];
+	const std::vector<axEntity *> restored = SaveAndRestoreEntities({ai, held});
+	axForgedAI *back = static_cast<axForgedAI *>(restored[0]);
+	EXPECT_EQ(back->GetAttack(), "damage_test_claw");
+	EXPECT_EQ(back->GetProjectile(), restored[1]);
+	EXPECT_EQ(restored[1]->GetBindMaster(), back);
+}
+
+TEST_F(AIAttackTest, ARestoreRefusesAHeldProjectileOfAnotherClass) {
+	axForgedAI *ai = Shooter("forged");
+	ASSERT_NE(ai, nullptr);
+	axEntity *other = SpawnTest("not_a_projectile");
+	ai->ForgeProjectile(other);
+	EXPECT_EQ(RestoreError(ai), "axAI::Restore: the held projectile is a 'axTestEntity'");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AIAttackTest, ChargesAndMoveTestsAnswerWhatStopsThem) {
+	axForgedAI *ai = SpawnAI("charger", {{"origin", "-150 150 1"}, {"use_aas", "aas_none"}});
+	ASSERT_NE(ai, nullptr);
+	// No enemy: stopped, no attack.
+	EXPECT_EQ(Call(ai, "testChargeAttack"), 0.0f);
+	Call(ai, "chargeAttack", "damage_test_claw");
+	EXPECT_EQ(ai->GetMove().moveStatus, MOVE_STATUS_DEST_NOT_FOUND);
+	EXPECT_EQ(ai->GetAttack(), "");
+
+	axForgedAI *enemyEnt = Target("-50 150 1");
+	ai->ProcessEvent(axEventDef::FindEvent("setEnemy"), OrNone(enemyEnt));
+	// A clear charge answers its length, not 1.
+	EXPECT_FLOAT_EQ(Call(ai, "testChargeAttack"), 100.0f);
+	Call(ai, "chargeAttack", "damage_test_claw");
+	EXPECT_EQ(ai->GetAttack(), "damage_test_claw");
+	EXPECT_EQ(ai->GetMove().moveCommand, MOVE_TO_POSITION_DIRECT);
+	EXPECT_FLOAT_EQ(ai->GetIdealYaw(), 0.0f);
+
+	// The walk's 64 units ahead, unturned whatever it faces: into the enemy
+	// standing 40 ahead along +x.
+	enemyEnt->GetPhysics()->SetOrigin(axVec3(-110, 150, 1));
+	ai->SetYaws(180.0f, 180.0f);
+	EXPECT_EQ(Call(ai, "testAnimAttack", "walk"), 1.0f);
+	// Turned to the ideal yaw it walks away, clear.
+	EXPECT_EQ(Call(ai, "testAnimMove", "walk"), 1.0f);
+	// Toward the enemy the enemy stops it.
+	EXPECT_EQ(Call(ai, "testAnimMoveTowardEnemy", "walk"), 0.0f);
+	EXPECT_EQ(Call(ai, "testMoveToPosition", axVec3(-150, 230, 1)), 1.0f);
+	EXPECT_EQ(Call(ai, "testMoveToPosition", axVec3(-150, 400, 1)), 0.0f);
+}
+
+}  // namespace

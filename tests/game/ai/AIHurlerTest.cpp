@@ -1,0 +1,114 @@
+#include <memory>
+#include <vector>
+
+#include "game/ai/AI_Hurler.h"
+#include "game/entities/Moveable.h"
+#include "game/physics/Physics_RigidBody.h"
+#include "tests/game/ai/AIEntityTest.h"
+
+namespace {
+
+const axBounds crate(axVec3(-8, -8, -8), axVec3(8, 8, 8));
+
+// The hurler at the origin facing +x, its enemy 300 units ahead.
+class AIHurlerTest : public AIEntityTest {
+protected:
+	std::string ExtraDecls() const override {
+		return "entityDef ai_hurler { \"inherit\" \"ai_test\" \"spawnclass\" \"axAI_Hurler\" }\n";
+	}
+	void SetUp() override {
+		AIEntityTest::SetUp();
+		hurler = static_cast<axAI_Hurler *>(SpawnActor("hurler", {{"origin", "0 0 1"}}, "ai_hurler"));
+		target = SpawnAI("target", {{"origin", "200 0 1"}, {"team", "0"}});
+	}
+	void TearDown() override {
+		// The bodies go before their entities, which keep their own physics.
+		for (axMoveable *ent : moveables) {
+			ent->SetPhysics(nullptr);
+		}
+		bodies.clear();
+		AIEntityTest::TearDown();
+	}
+	// A crate with rigid-body physics at the point.
+	axMoveable *Crate(const axVec3 &origin) {
+		const int slot = 100 + static_cast<int>(moveables.size());
+		axMoveable *ent = Spawn<axMoveable>(slot, ("crate" + std::to_string(slot)).c_str());
+		bodies.push_back(std::make_unique<axPhysics_RigidBody>());
+		axPhysics_RigidBody *body = bodies.back().get();
+		body->SetSelf(ent);
+		body->SetClipBox(crate, 1.0f);
+		body->SetContents(CONTENTS_SOLID);
+		body->SetClipMask(CONTENTS_SOLID | CONTENTS_BODY);
+		body->SetOrigin(origin);
+		body->SetGravity(gameLocal.GetGravity());
+		ent->SetPhysics(body);
+		moveables.push_back(ent);
+		return ent;
+	}
+	axEntity *Choose(float minDist = 64.0f) {
+		return hurler->ChooseObjectToThrow(axVec3(-128, -128, -16), axVec3(128, 128, 64), 600.0f, minDist, 8.0f);
+	}
+
+	axAI_Hurler *hurler = nullptr;
+	axForgedAI *target = nullptr;
+	std::vector<axMoveable *> moveables;
+	std::vector<std::unique_ptr<axPhysics_RigidBody>> bodies;
+};
+
+TEST_F(AIHurlerTest, WithoutAnEnemyItChoosesNothingAndThrowsStraightAhead) {
+	axMoveable *box = Crate(axVec3(40, 40, 9));
+	EXPECT_EQ(Choose(), nullptr);
+	hurler->ThrowObjectAtEnemy(box, 300.0f);
+	EXPECT_TRUE(box->GetPhysics()->GetLinearVelocity().Compare(axVec3(300, 0, 0), 1e-3f));
+	// Nothing to throw: nothing happens.
+	hurler->ThrowObjectAtEnemy(nullptr, 300.0f);
+	EXPECT_EQ(CallEntity(hurler, "hurler_ChooseObjectToThrow", axVec3(-128, -128, -16), axVec3(128, 128, 64), 600.0f,
+				  64.0f, 8.0f),
+		-1);
+}
+
+TEST_F(AIHurlerTest, OnlyVisibleMoveablesAwayFromTheEnemyAndNotBehindItAreChosen) {
+	hurler->SetEnemy(target);
+	axMoveable *hidden = Crate(axVec3(40, 40, 9));
+	hidden->Hide();
+	GiveBox(Spawn<axEntity>(99, "pillar"), crate, axVec3(40, -40, 9));
+	// Behind the hurler: it would fly through it.
+	Crate(axVec3(-60, 0, 9));
+	// Within the minimum distance of the enemy.
+	target->GetPhysics()->SetOrigin(axVec3(110, 0, 1));
+	hurler->SetEnemy(nullptr);
+	hurler->SetEnemy(target);
+	Crate(axVec3(105, 10, 60));
+	for (int i = 0; i < 8; i++) {
+		EXPECT_EQ(Choose(), nullptr) << i;
+	}
+	axMoveable *good = Crate(axVec3(20, 60, 9));
+	for (int i = 0; i < 8; i++) {
+		EXPECT_EQ(Choose(), good) << i;
+	}
+}
+
+TEST_F(AIHurlerTest, AThrowAtTheEnemyFliesTowardItAtTheSpeed) {
+	hurler->SetEnemy(target);
+	axMoveable *box = Crate(axVec3(20, 60, 9));
+	hurler->ProcessEvent(axEventDef::FindEvent("hurler_ThrowObjectAtEnemy"), static_cast<axEntity *>(box), 400.0f);
+	const axVec3 &vel = box->GetPhysics()->GetLinearVelocity();
+	EXPECT_NEAR(vel.Length(), 400.0f, 0.5f);
+	EXPECT_GT(vel.x, 0.0f);
+	EXPECT_LT(vel.y, 0.0f);
+}
+
+TEST_F(AIHurlerTest, ThrowMoveableLetsGoOnlyOfWhatTheMonsterHoldsItself) {
+	axMoveable *held = Crate(axVec3(20, 0, 60));
+	axMoveable *stacked = Crate(axVec3(20, 0, 80));
+	held->Bind(hurler, true);
+	stacked->Bind(held, true);
+	hurler->ProcessEvent(axEventDef::FindEvent("throwMoveable"));
+	EXPECT_EQ(held->GetBindMaster(), nullptr);
+	EXPECT_EQ(stacked->GetBindMaster(), held);
+	// Nothing bound to the monster itself: nothing happens.
+	hurler->ProcessEvent(axEventDef::FindEvent("throwMoveable"));
+	EXPECT_EQ(stacked->GetBindMaster(), held);
+}
+
+}  // namespace
