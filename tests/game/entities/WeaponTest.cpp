@@ -49,6 +49,7 @@ const char WEAPON_DEFS[] =
 	"\"weaponAngleOffsetScale\" \"1\" \"weaponAngleOffsetMax\" \"1000\" }\n"
 	"entityDef weapon_lag100 { \"inherit\" \"weapon_lag64\" \"weaponAngleOffsetAverages\" \"100\" }\n"
 	"entityDef weapon_five { \"inherit\" \"weapon_test\" \"ammoType\" \"ammo_five\" }\n"
+	"entityDef weapon_silent { \"inherit\" \"weapon_test\" \"silent_fire\" \"1\" }\n"
 	"entityDef weapon_nokick { \"inherit\" \"weapon_test\" \"muzzle_kick_maxtime\" \"0\" }\n"
 	"entityDef weapon_noscript { \"ammoType\" \"ammo_test\" }\n"
 	"entityDef weapon_noflag { \"weapon_scriptobject\" \"weapon_noflag\" }\n"
@@ -540,6 +541,18 @@ TEST_F(WeaponTest, ASpreadOfZeroFiresAlongTheViewAndStillDrawsTwice) {
 			const axVec3 flight = ent->GetPhysics()->GetAxis()[2];
 			EXPECT_NEAR((flight - axVec3(1.0f, 0.0f, 0.0f)).Length(), 0.0f, 1e-5f);
 		}
+	}
+}
+
+TEST_F(WeaponTest, AShotAlertsMonstersToItsOwnerUnlessTheWeaponFiresSilently) {
+	for (const char *def : {"weapon_test", "weapon_silent"}) {
+		gameLocal.time += 1000;
+		weapon->GetWeaponDef(def, -1);
+		weapon->PresentWeapon(false);
+		weapon->Show();
+		ASSERT_EQ(gameLocal.GetAlertEntity(), nullptr) << def;
+		weapon->LaunchProjectiles(1, 0.0f, 0.0f, 1.0f, 1.0f);
+		EXPECT_EQ(gameLocal.GetAlertEntity(), std::string(def) == "weapon_test" ? player : nullptr) << def;
 	}
 }
 
