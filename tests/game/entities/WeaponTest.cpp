@@ -176,6 +176,18 @@ protected:
 		gameLocal.spawnIds[slot] = spawnId;
 		return bytes;
 	}
+	// The shipped script's rifle over the inventory's count and the clip,
+	// raised in the world until it is in hand.
+	void RaisePulseRifle(int ammo, int clip) {
+		Spawn<axWorldspawn>(ENTITYNUM_WORLD, "world");
+		player->inventory.ammo[1] = ammo;
+		weapon->GetWeaponDef("weapon_pulsetest", clip);
+		weapon->Raise();
+		for (int i = 0; i < 40 && (weapon->GetStatus() == WP_HOLSTERED || weapon->GetStatus() == WP_RISING); i++) {
+			gameLocal.time += 16;
+			weapon->PresentWeapon(false);
+		}
+	}
 	static int Count(const axTypeInfo &type) {
 		int n = 0;
 		for (const axEntity *ent : gameLocal.entities) {
@@ -581,14 +593,7 @@ TEST_F(WeaponTest, AClientTracesInstantHitsForTheirLookAndLeavesTheShotToTheServ
 }
 
 TEST_F(WeaponTest, TheFireAndImpactSoundsPlay) {
-	Spawn<axWorldspawn>(ENTITYNUM_WORLD, "world");
-	player->inventory.ammo[1] = 20;
-	weapon->GetWeaponDef("weapon_pulsetest", -1);
-	weapon->Raise();
-	for (int i = 0; i < 40 && weapon->GetStatus() != WP_READY; i++) {
-		gameLocal.time += 16;
-		weapon->PresentWeapon(false);
-	}
+	RaisePulseRifle(20, -1);
 	ASSERT_EQ(weapon->GetStatus(), WP_READY);
 	// Without a model no animation shows the weapon.
 	weapon->Show();
@@ -606,14 +611,7 @@ TEST_F(WeaponTest, TheFireAndImpactSoundsPlay) {
 }
 
 TEST_F(WeaponTest, ADryRifleClicksOnceForEachPullOfTheTrigger) {
-	Spawn<axWorldspawn>(ENTITYNUM_WORLD, "world");
-	player->inventory.ammo[1] = 0;
-	weapon->GetWeaponDef("weapon_pulsetest", 0);
-	weapon->Raise();
-	for (int i = 0; i < 40 && weapon->GetStatus() != WP_OUTOFAMMO; i++) {
-		gameLocal.time += 16;
-		weapon->PresentWeapon(false);
-	}
+	RaisePulseRifle(0, 0);
 	ASSERT_EQ(weapon->GetStatus(), WP_OUTOFAMMO);
 	weapon->Show();
 	const auto clicks = [this] {
