@@ -8,18 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchLevel.h"
 #include "bench/BenchRatios.h"
+#include "bench/VornBenchLevel.h"
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "platform/Sys.h"
 #include "game/entities/Actor.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/ClipModel.h"
-#include "tests/support/Md5AnimWriter.h"
-#include "tests/support/Md5MeshWriter.h"
-#include "tests/support/ShippedData.h"
-#include "tests/support/VornFigure.h"
 
 namespace {
 
@@ -27,27 +23,12 @@ const int ACTORS = 32;
 // What the walk IK's feet stand on.
 const int IK_CLIP_MASK = CONTENTS_SOLID | CONTENTS_IKCLIP;
 
-// The box room with the shipped vorn: its mesh and animations, its model
-// and character definitions, its script object and the game's script events.
-class axActorBenchLevel : public axModelBenchLevel {
+// The shipped vorn as a character.
+class axActorBenchLevel : public axVornBenchLevel {
 public:
-	axActorBenchLevel() {
-		const axSkeletalFigure figure = VornFigure();
-		const std::string folder = "models/md5/monsters/vorn/";
-		files.AddFile(folder + "vorn.md5mesh", WriteMd5Mesh(figure.ToMd5()));
-		for (const axVornFigure::anim_t &anim : axVornFigure::Anims(figure)) {
-			files.AddFile(folder + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
-		}
-		for (const char *path : {"def/monster_vorn.def", "def/damage.def", "af/vorn.af", "script/vorn_defs.script",
-				 "script/ai_vorn.script"}) {
-			files.AddFile(path, ShippedSourceFile(path));
-		}
-		ReadDecls();
-		declManager->RegisterDeclFolder("af", ".af", DECL_AF);
-		gameLocal.program.CompileText("bench.script", "#include \"script/ai_vorn.script\"\n", false);
-		gameLocal.program.FinishCompile();
-		gameLocal.isNewFrame = true;
-	}
+	axActorBenchLevel()
+		: axVornBenchLevel({"def/monster_vorn.def", "def/damage.def", "af/vorn.af", "script/vorn_defs.script",
+			  "script/ai_vorn.script"}) {}
 	// The characters in a row across the room, walking as plain actors.
 	std::vector<axActor *> Walkers(int count) {
 		std::vector<axActor *> actors;

@@ -10,22 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchLevel.h"
 #include "bench/BenchRatios.h"
+#include "bench/VornBenchLevel.h"
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "platform/Sys.h"
-#include "renderer/ModelManager.h"
-#include "renderer/trisurf/TriSurf.h"
 #include "game/ai/AI.h"
-#include "game/anim/DeclModelDef.h"
 #include "game/entities/Projectile.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/ClipModel.h"
-#include "tests/support/Md5AnimWriter.h"
-#include "tests/support/Md5MeshWriter.h"
-#include "tests/support/ShippedData.h"
-#include "tests/support/VornFigure.h"
 
 namespace {
 
@@ -33,40 +26,12 @@ const int MONSTERS = 64;
 const int MASK_SHOT = CONTENTS_SOLID | CONTENTS_BODY;
 const int MASK_FLIGHT = CONTENTS_SOLID | CONTENTS_RENDERMODEL;
 
-// The box room with the shipped vorn as a monster, its spit and its script.
-class axAttackBenchLevel : public axBenchLevel {
+// The shipped vorn as a monster, with its spit.
+class axAttackBenchLevel : public axVornBenchLevel {
 public:
-	axAttackBenchLevel() {
-		R_InitTriSurfData();
-		renderModelManager->Init();
-		const axSkeletalFigure figure = VornFigure();
-		const std::string folder = "models/md5/monsters/vorn/";
-		files.AddFile(folder + "vorn.md5mesh", WriteMd5Mesh(figure.ToMd5()));
-		for (const axVornFigure::anim_t &anim : axVornFigure::Anims(figure)) {
-			files.AddFile(folder + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
-		}
-		for (const char *path : {"def/monster_vorn.def", "def/damage.def", "def/projectile.def",
-				 "def/vorn_ragdoll.def", "af/vorn.af", "script/vorn_defs.script", "script/ai_vorn.script"}) {
-			files.AddFile(path, ShippedSourceFile(path));
-		}
-		declManager->Shutdown();
-		declManager->Init();
-		declManager->RegisterDeclType("model", DECL_MODELDEF, axDeclAllocatorOf<axDeclModelDef>);
-		declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
-		declManager->RegisterDeclFolder("af", ".af", DECL_AF);
-		gameLocal.program.CompileText("bench.script", "#include \"script/ai_vorn.script\"\n", false);
-		gameLocal.program.FinishCompile();
-		gameLocal.isNewFrame = true;
-	}
-	~axAttackBenchLevel() {
-		gameLocal.gamestate = GAMESTATE_SHUTDOWN;
-		for (axEntity *&ent : gameLocal.entities) {
-			delete ent;
-			ent = nullptr;
-		}
-		renderModelManager->Shutdown();
-		R_ShutdownTriSurfData();
-	}
+	axAttackBenchLevel()
+		: axVornBenchLevel({"def/monster_vorn.def", "def/damage.def", "def/projectile.def", "def/vorn_ragdoll.def",
+			  "af/vorn.af", "script/vorn_defs.script", "script/ai_vorn.script"}) {}
 	axEntity *Vorn(const char *spawnclass, const char *name, const axVec3 &origin, int team) {
 		axDict args;
 		args.Set("classname", "monster_vorn");

@@ -557,6 +557,9 @@ protected:
 	void Event_TestMoveToPosition(const axVec3 &position);
 	// The enemy when it is seen; none otherwise.
 	axActor *VisibleEnemy() const;
+	// The seen enemy when this frame has no hit test yet; otherwise none,
+	// the answer (0 unseen, else the frame's) already handed to the script.
+	axActor *EnemyToHitTest();
 	// The legs' animation of the name; 0 with the warning when missing.
 	int LegsAnimOrWarn(const char *animname);
 	// The predicted move of the displacement over one second; true when

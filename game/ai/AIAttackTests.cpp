@@ -34,18 +34,26 @@ axActor *axAI::VisibleEnemy() const {
 	return enemy.GetEntity();
 }
 
-void axAI::Event_CanHitEnemy() {
+axActor *axAI::EnemyToHitTest() {
 	axActor *enemyEnt = VisibleEnemy();
 	if (!enemyEnt) {
 		axThread::ReturnInt(0);
-		return;
+		return nullptr;
 	}
 	// One real test per frame: the second question has the first's answer.
 	if (hitCheckTime == gameLocal.time) {
 		axThread::ReturnInt(hitCheckResult ? 1 : 0);
-		return;
+		return nullptr;
 	}
 	hitCheckTime = gameLocal.time;
+	return enemyEnt;
+}
+
+void axAI::Event_CanHitEnemy() {
+	axActor *enemyEnt = EnemyToHitTest();
+	if (!enemyEnt) {
+		return;
+	}
 
 	const axVec3 from = GetEyePosition();
 	axVec3 dir = enemyEnt->GetEyePosition() - from;
@@ -89,16 +97,10 @@ void axAI::Event_CanHitEnemyFromAnim(const char *animname) {
 }
 
 void axAI::Event_CanHitEnemyFromJoint(const char *jointname) {
-	axActor *enemyEnt = VisibleEnemy();
+	axActor *enemyEnt = EnemyToHitTest();
 	if (!enemyEnt) {
-		axThread::ReturnInt(0);
 		return;
 	}
-	if (hitCheckTime == gameLocal.time) {
-		axThread::ReturnInt(hitCheckResult ? 1 : 0);
-		return;
-	}
-	hitCheckTime = gameLocal.time;
 
 	const axVec3 toPos = enemyEnt->GetEyePosition();
 	const int joint = animator.GetJointHandle(jointname);

@@ -380,7 +380,8 @@ private:
 	bool StartSoundShaderNoChecks(const axSoundShader *shader, int channel, int soundShaderFlags, bool broadcast,
 		int *length);
 	bool InitBind(axEntity *master);
-	void FinishBind();
+	// Binds with the fields, between the PreBind and PostBind hooks.
+	void FinishBind(axEntity *master, int joint, int body, bool orientateToMaster);
 	// Whether the entity is bound, directly or through its masters, to this one.
 	bool BoundToMe(const axEntity *ent) const { return ent->IsBoundTo(this); }
 

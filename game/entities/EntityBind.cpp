@@ -24,37 +24,31 @@ bool axEntity::InitBind(axEntity *master) {
 	return master && master != gameLocal.entities[ENTITYNUM_WORLD];
 }
 
-void axEntity::FinishBind() {
+void axEntity::FinishBind(axEntity *master, int joint, int body, bool orientateToMaster) {
+	PreBind();
+	bindJoint = joint;
+	bindBody = body;
+	bindMaster = master;
+	flags.bindOrientated = orientateToMaster;
 	physics->SetMaster(bindMaster, flags.bindOrientated);
 	JoinTeam(bindMaster);
 	cinematic = bindMaster->cinematic;
 	teamMaster->BecomeActive(THINK_PHYSICS);
+	PostBind();
 }
 
 void axEntity::Bind(axEntity *master, bool orientateToMaster) {
 	if (!InitBind(master)) {
 		return;
 	}
-	PreBind();
-	bindJoint = -1;
-	bindBody = -1;
-	bindMaster = master;
-	flags.bindOrientated = orientateToMaster;
-	FinishBind();
-	PostBind();
+	FinishBind(master, -1, -1, orientateToMaster);
 }
 
 void axEntity::BindToJointHandle(axEntity *master, int jointnum, bool orientateToMaster) {
 	if (!InitBind(master)) {
 		return;
 	}
-	PreBind();
-	bindJoint = jointnum;
-	bindBody = -1;
-	bindMaster = master;
-	flags.bindOrientated = orientateToMaster;
-	FinishBind();
-	PostBind();
+	FinishBind(master, jointnum, -1, orientateToMaster);
 }
 
 // Joints are the animator's: a master without one takes no joint bind.
@@ -71,13 +65,7 @@ void axEntity::BindToJoint(axEntity *master, const char *jointname, bool orienta
 	if (jointnum == -1) {
 		gameLocal.Warning("axEntity::BindToJoint: joint '%s' not found on entity '%s'.", jointname, master->GetName());
 	}
-	PreBind();
-	bindJoint = jointnum;
-	bindBody = -1;
-	bindMaster = master;
-	flags.bindOrientated = orientateToMaster;
-	FinishBind();
-	PostBind();
+	FinishBind(master, jointnum, -1, orientateToMaster);
 }
 
 void axEntity::BindToBody(axEntity *master, int bodyId, bool orientateToMaster) {
@@ -87,13 +75,7 @@ void axEntity::BindToBody(axEntity *master, int bodyId, bool orientateToMaster) 
 	if (bodyId < 0) {
 		gameLocal.Warning("axEntity::BindToBody: body '%d' not found.", bodyId);
 	}
-	PreBind();
-	bindJoint = -1;
-	bindBody = bodyId;
-	bindMaster = master;
-	flags.bindOrientated = orientateToMaster;
-	FinishBind();
-	PostBind();
+	FinishBind(master, -1, bodyId, orientateToMaster);
 }
 
 void axEntity::Unbind() {

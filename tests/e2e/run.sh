@@ -898,22 +898,22 @@ testmodel)
   PYTHONPATH="$support" python3 "$support/test_model_view.py" walk "${shots[@]}" || fail "the test model is not shown walking"
   # The slice holds the player's body (the figure's five animations and the
   # player's five poses) and its two vorns on the ledge: monster_vorn's
-  # eight, vorn_volley's idle and pain once more; the pulse rifle's five
+  # ten, vorn_volley's idle and pain once more; the pulse rifle's five
   # come when the player takes it. The
   # test model's definition is monster_vorn's, loaded already: it adds no
   # animation, and the level's end removes the test model.
   windowed +set r_multiSamples 0 +map slice +wait 5 +listAnims +testModel monster_vorn +listAnims +quit
   expect_status 0
   tr -d '\r' < out.txt | grep -a "memory used in [0-9]* anims" > totals.txt
-  sed -n 1p totals.txt | grep -aqE "^[0-9]+ memory used in 13 anims$" || fail "the bare slice has not its anims: $(cat totals.txt)"
-  sed -n 2p totals.txt | grep -aqE "^[0-9]+ memory used in 13 anims$" || fail "the test model added anims"
+  sed -n 1p totals.txt | grep -aqE "^[0-9]+ memory used in 15 anims$" || fail "the bare slice has not its anims: $(cat totals.txt)"
+  sed -n 2p totals.txt | grep -aqE "^[0-9]+ memory used in 15 anims$" || fail "the test model added anims"
   for anim in idle pain; do
     grep -aqE "^ +[0-9]+ bytes : +3 refs : models/md5/monsters/vorn/$anim.md5anim$" out.txt || fail "$anim is not listed"
   done
   for anim in walk run death; do
     grep -aqE "^ +[0-9]+ bytes : +2 refs : models/md5/monsters/vorn/$anim.md5anim$" out.txt || fail "$anim is not listed"
   done
-  for anim in af_pose ik_pose blink; do
+  for anim in af_pose ik_pose blink melee range_attack; do
     grep -aqE "^ +[0-9]+ bytes : +1 refs : models/md5/monsters/vorn/$anim.md5anim$" out.txt || fail "$anim is not listed"
   done
   for anim in crouch crouch_walk jump fall land; do

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,16 +34,7 @@ protected:
 		AIEntityTest::TearDown();
 	}
 	axForgedAI *Shooter(const char *name, std::initializer_list<std::pair<const char *, const char *>> args = {}) {
-		axDict dict;
-		dict.Set("classname", "ai_shooter");
-		dict.Set("name", name);
-		dict.Set("origin", "-150 150 1");
-		for (const auto &kv : args) {
-			dict.Set(kv.first, kv.second);
-		}
-		axEntity *ent = nullptr;
-		EXPECT_EQ(SpawnError(dict, &ent), "") << name;
-		return static_cast<axForgedAI *>(ent);
+		return static_cast<axForgedAI *>(SpawnActor(name, args, "ai_shooter"));
 	}
 	// A second monster to aim at and strike.
 	axForgedAI *Target(const char *origin) {
@@ -527,6 +520,42 @@ TEST_F(AIAttackTest, ChargesAndMoveTestsAnswerWhatStopsThem) {
 	EXPECT_EQ(Call(ai, "testAnimMoveTowardEnemy", "walk"), 0.0f);
 	EXPECT_EQ(Call(ai, "testMoveToPosition", axVec3(-150, 230, 1)), 1.0f);
 	EXPECT_EQ(Call(ai, "testMoveToPosition", axVec3(-150, 400, 1)), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Every attack event the script declarations give monsters reaches a
+// handler of the AI with the declared number of arguments.
+TEST_F(AIAttackTest, EveryDeclaredMonsterEventHasItsHandler) {
+	std::ifstream in(GAME_SCRIPT_DEFS);
+	ASSERT_TRUE(in.good()) << GAME_SCRIPT_DEFS;
+	std::string line;
+	bool monsters = false;
+	int checked = 0;
+	while (std::getline(in, line)) {
+		if (line.rfind("// Functions of ", 0) == 0) {
+			monsters = line.rfind("// Functions of monsters: attack", 0) == 0;
+			continue;
+		}
+		// scriptEvent <type> <name>(<args>);
+		const size_t open = line.find('(');
+		const size_t close = line.rfind(')');
+		if (!monsters || line.rfind("scriptEvent ", 0) != 0 || open == std::string::npos || close < open) {
+			continue;
+		}
+		const std::string head = line.substr(0, open);
+		const std::string name = head.substr(head.rfind(' ') + 1);
+		const std::string args = line.substr(open + 1, close - open - 1);
+		const axEventDef *ev = axEventDef::FindEvent(name.c_str());
+		ASSERT_NE(ev, nullptr) << name;
+		EXPECT_TRUE(axAI::Type.RespondsTo(*ev)) << name;
+		const int count = args.empty() ? 0 : static_cast<int>(std::count(args.begin(), args.end(), ',')) + 1;
+		EXPECT_EQ(ev->GetNumArgs(), count) << name;
+		checked++;
+	}
+	EXPECT_EQ(checked, 29);
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#ifndef VORN3_BENCH_VORNBENCHLEVEL_H
+#define VORN3_BENCH_VORNBENCHLEVEL_H
+
+#include <initializer_list>
+#include <string>
+
+#include "bench/BenchLevel.h"
+#include "tests/support/Md5AnimWriter.h"
+#include "tests/support/Md5MeshWriter.h"
+#include "tests/support/ShippedData.h"
+#include "tests/support/VornFigure.h"
+
+// The box room with the vorn figure's mesh and animations, the shipped files
+// named, the vorn's script object and the game's script events.
+class axVornBenchLevel : public axModelBenchLevel {
+public:
+	explicit axVornBenchLevel(std::initializer_list<const char *> shipped) {
+		const axSkeletalFigure figure = VornFigure();
+		const std::string folder = "models/md5/monsters/vorn/";
+		files.AddFile(folder + "vorn.md5mesh", WriteMd5Mesh(figure.ToMd5()));
+		for (const axVornFigure::anim_t &anim : axVornFigure::Anims(figure)) {
+			files.AddFile(folder + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
+		}
+		for (const char *path : shipped) {
+			files.AddFile(path, ShippedSourceFile(path));
+		}
+		ReadDecls();
+		declManager->RegisterDeclFolder("af", ".af", DECL_AF);
+		gameLocal.program.CompileText("bench.script", "#include \"script/ai_vorn.script\"\n", false);
+		gameLocal.program.FinishCompile();
+		gameLocal.isNewFrame = true;
+	}
+};
+
+#endif
