@@ -197,6 +197,10 @@ bool axInventory::GiveWeapons(axPlayer *owner, const axDict &spawnArgs, const ch
 		weaponPulse = true;
 		weaponBits |= 1 << slot;
 		taken = true;
+		// A weapon picked up names itself, before the ammunition it comes with.
+		if (updateHud && decl && decl->GetString("inv_name")[0]) {
+			AddPickupNotice(decl->GetString("inv_name"), decl->GetString("inv_icon"));
+		}
 	}
 	return taken;
 }

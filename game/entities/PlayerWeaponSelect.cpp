@@ -117,6 +117,10 @@ void axPlayer::SelectBestWeapon() {
 			break;
 		}
 	}
+	// Without a weapon in slot 0 to fall back on, the dry weapon stays in hand.
+	if (best == 0 && !WeaponClassOfSlot(spawnArgs, 0)[0]) {
+		return;
+	}
 	idealWeapon = best;
 	weaponChoiceTime = gameLocal.time + 150;
 	RefreshWeaponHud(true);
@@ -278,6 +282,8 @@ void axPlayer::FireWeapon() {
 				SelectWeapon(previousWeapon, false);
 			}
 		} else {
+			// The trigger still reaches the script, which clicks the dry weapon.
+			held->BeginAttack();
 			SelectBestWeapon();
 		}
 	}

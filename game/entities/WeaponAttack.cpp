@@ -59,6 +59,10 @@ void axWeapon::LaunchProjectiles(int num_projectiles, float spread, float fuseOf
 			ammoClip = static_cast<int>(static_cast<float>(ammoClip) - (powerAmmo ? dmgPower : 1.0f));
 		}
 	}
+	// The shot is heard: monsters take its owner for the source of an alert.
+	if (!silentFire) {
+		gameLocal.AlertAI(owner);
+	}
 
 	const float diversity = gameLocal.random.CRandomFloat();
 	const float timeOffset = -(static_cast<float>(gameLocal.realClientTime) * axMath::MS2SEC);

@@ -1282,6 +1282,7 @@ weapon)
     +set developer 1 weapon.txt
   expect_status 0
   expect_line "weapon_pulse"
+  grep -aqF "NULL joints" out.txt && fail "the rifle lying on the floor is not drawn"
   PYTHONPATH="$support" python3 - S/brask <<'PY' || fail "the captures do not show the rifle taken, its flash, its burn or its count"
 import sys
 from virtual_screen import load

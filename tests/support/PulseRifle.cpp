@@ -42,6 +42,22 @@ axMd5Desc PulseRifle(bool inView) {
 	return desc;
 }
 
+meshDescription_t PulseRifleLying() {
+	const axMd5Desc rifle = PulseRifle(false);
+	const axMd5Desc::mesh_t &body = rifle.meshes[0];
+	meshDescription_t mesh;
+	mesh.materials.push_back(body.shader);
+	// The world model's barrel rests at the origin unturned: each corner's
+	// one weight is its place.
+	for (const axMd5Desc::vert_t &v : body.verts) {
+		const float *pos = body.weights[static_cast<size_t>(v.firstWeight)].pos;
+		mesh.positions.push_back(axVec3(pos[0], pos[1], pos[2]));
+		mesh.texCoords.push_back(axVec2(v.st[0], v.st[1]));
+	}
+	mesh.objects.push_back({0, body.tris});
+	return mesh;
+}
+
 namespace {
 
 // An animation that moves only the root, frame by frame: its offset from rest

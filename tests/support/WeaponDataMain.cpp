@@ -1,6 +1,6 @@
 // Makes the pulse rifle's models: the view model with its joints "barrel",
-// "flash" and "eject" and its five animations, the world model and their
-// texture.
+// "flash" and "eject" and its five animations, the world model held in a
+// hand, the static one lying as an item, and their texture.
 // Usage: weapon_data <out folder>.
 
 #include <cstdio>
@@ -37,6 +37,7 @@ int main(int argc, char **argv) {
 	const std::string out = std::string(argv[1]) + "/models/md5/weapons/pulse/";
 	const axMd5Desc rifle = PulseRifle(true);
 	bool written = WriteTreeFile(std::string(argv[1]) + "/models/weapons/pulse/pulse.tga", Texture()) &&
+				   WriteTreeFile(std::string(argv[1]) + "/models/weapons/pulse/world.obj", WriteOBJ(PulseRifleLying())) &&
 				   WriteTreeFile(out + "view.md5mesh", WriteMd5Mesh(rifle)) &&
 				   WriteTreeFile(out + "world.md5mesh", WriteMd5Mesh(PulseRifle(false)));
 	for (const axPulseRifleAnim &anim : PulseRifleAnims(rifle)) {

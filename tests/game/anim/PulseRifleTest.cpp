@@ -1,7 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/DeclEntityDef.h"
 #include "game/anim/Anim.h"
+#include "renderer/ModelManager.h"
+#include "renderer/models/Model.h"
 #include "tests/game/anim/AnimTest.h"
 #include "tests/support/PulseRifle.h"
 #include "tests/support/ShippedData.h"
@@ -48,6 +51,22 @@ TEST_F(PulseRifleTest, TheViewModelHasItsJointsAndAnimations) {
 		EXPECT_EQ(view->GetAnim(num)->NumFrames(), a.frames) << a.name;
 	}
 	EXPECT_FALSE(Warned(""));
+}
+
+TEST_F(PulseRifleTest, TheItemLiesAsAStaticModelOfTheWorldRiflesShape) {
+	// A skeletal mesh on the item would have no joints to be drawn with.
+	files.AddFile("models/weapons/pulse/world.obj", WriteOBJ(PulseRifleLying()));
+	const axDeclEntityDef *item = static_cast<const axDeclEntityDef *>(
+		declManager->FindType(DECL_ENTITYDEF, "weapon_pulse", false));
+	ASSERT_NE(item, nullptr);
+	axRenderModel *model = renderModelManager->FindModel(item->dict.GetString("model"));
+	ASSERT_NE(model, nullptr);
+	EXPECT_FALSE(model->IsDefaultModel());
+	EXPECT_EQ(model->IsDynamicModel(), DM_STATIC);
+	EXPECT_EQ(model->NumJoints(), 0);
+	const axBounds bounds = model->Bounds();
+	EXPECT_TRUE(bounds[0].Compare(axVec3(-4.0f, -1.5f, -2.5f), 0.01f)) << bounds[0].ToString();
+	EXPECT_TRUE(bounds[1].Compare(axVec3(20.0f, 1.5f, 2.0f), 0.01f)) << bounds[1].ToString();
 }
 
 TEST_F(PulseRifleTest, TheGeneratorWritesTheSameBytesEveryRun) {

@@ -165,6 +165,29 @@ TEST_F(ActorTest, TheVornIdlesOnItsTorsoAndLegsAndBlinks) {
 	EXPECT_EQ(vorn->GetBlinkTime(), last);
 }
 
+TEST_F(ActorTest, ThePlayersWeaponStatesHoldTheTorsoUntilTheReloadIsDone) {
+	decls.AddFile("script/player.script", ShippedSourceFile("script/player.script"));
+	CompileActorScripts("#include \"script/player.script\"\n");
+	axActor *actor = SpawnActor("marine", {{"scriptobject", "player"}});
+	ASSERT_NE(actor, nullptr);
+	Frame(actor);
+	ASSERT_STREQ(actor->GetAnimState(ANIMCHANNEL_TORSO), "Torso_Idle");
+	uint8_t *reload = actor->scriptObject.GetVariable("AI_RELOAD", ev_boolean);
+	ASSERT_NE(reload, nullptr);
+	for (const char *state : {"RaiseWeapon", "LowerWeapon", "ReloadWeapon"}) {
+		*reload = std::string(state) == "ReloadWeapon";
+		actor->SetState(state);
+		actor->UpdateScript();
+		EXPECT_EQ(std::string(actor->GetState()->Name()), std::string("player::") + state);
+		actor->UpdateAnimState();
+		EXPECT_STREQ(actor->GetAnimState(ANIMCHANNEL_TORSO), *reload ? "Torso_Weapon" : "Torso_Idle") << state;
+	}
+	*reload = 0;
+	Frames(actor, 2);
+	EXPECT_STREQ(actor->GetAnimState(ANIMCHANNEL_TORSO), "Torso_Idle");
+	EXPECT_TRUE(common->warnings.empty());
+}
+
 TEST_F(ActorTest, SetStateSwitchesAtOnceAndSetNextStateOnReturn) {
 	CompileActorScripts(countingStates);
 	const struct {

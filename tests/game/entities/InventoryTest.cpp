@@ -14,7 +14,8 @@ namespace {
 const char INVENTORY_PDAS[] = "email mail_one { subject \"Hi\" }\n";
 
 const char INVENTORY_DEFS[] = "entityDef weapon_fists { \"ammoRequired\" \"0\" }\n"
-							  "entityDef weapon_pulse { \"ammoType\" \"ammo_cells\" \"ammoRequired\" \"1\" }\n"
+							  "entityDef weapon_pulse { \"ammoType\" \"ammo_cells\" \"ammoRequired\" \"1\" "
+							  "\"inv_name\" \"Pulse Rifle\" \"inv_icon\" \"icon_pulse\" }\n"
 							  "entityDef weapon_spiritorb { }\n"
 							  "entityDef powerup_berserk { \"time\" \"30\" }\n";
 
@@ -129,6 +130,20 @@ TEST_F(InventoryTest, WeaponsAreGivenByTheirSlotsClassNames) {
 	} catch (const axException &err) {
 		EXPECT_STREQ(err.GetError(), "Unknown weapon ' weapon_fists'");
 	}
+}
+
+TEST_F(InventoryTest, AWeaponPickedUpPostsItsOwnNoticeButNotOneCarriedOver) {
+	StartArmed();
+	// Carried over from the last level: no HUD update, no notice.
+	EXPECT_TRUE(Give("weapon", "weapon_pulse"));
+	EXPECT_EQ(inv().pickupNotices.Num(), 0);
+	inv().weaponBits = 0;
+	EXPECT_TRUE(inv().Give(player, player->spawnArgs, "weapon", "weapon_pulse,weapon_fists", nullptr, true));
+	EXPECT_TRUE(inv().Give(player, player->spawnArgs, "ammo_cells", "10", nullptr, true));
+	ASSERT_EQ(inv().pickupNotices.Num(), 2);
+	EXPECT_EQ(inv().pickupNotices[0].name, "Pulse Rifle");
+	EXPECT_EQ(inv().pickupNotices[0].icon, "icon_pulse");
+	EXPECT_EQ(inv().pickupNotices[1].name, "Cells");
 }
 
 TEST_F(InventoryTest, ALevelWithoutWeaponsTakesOnlyFistsAndTheOrb) {

@@ -81,6 +81,17 @@ TEST_F(PlayerWeaponTest, TheAutomaticChoiceTakesTheHighestBestSlotWithAmmunition
 	}
 }
 
+TEST_F(PlayerWeaponTest, WithoutAWeaponInSlotZeroTheDryWeaponStaysWanted) {
+	Own({1});
+	Cells(0);
+	player->spawnArgs.Set("weapon1_best", "1");
+	player->spawnArgs.Set("def_weapon0", "");
+	player->idealWeapon = 1;
+	player->SelectBestWeapon();
+	EXPECT_EQ(player->idealWeapon, 1);
+	EXPECT_EQ(Changes(), 0);
+}
+
 TEST_F(PlayerWeaponTest, SelectingTheWantedToggleWeaponGoesBackUnlessThePreviousOneIsDry) {
 	Own({1, 2, 3});
 	Cells(5);

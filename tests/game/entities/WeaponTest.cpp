@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ const char WEAPON_DEFS[] =
 	"\"weaponAngleOffsetScale\" \"1\" \"weaponAngleOffsetMax\" \"1000\" }\n"
 	"entityDef weapon_lag100 { \"inherit\" \"weapon_lag64\" \"weaponAngleOffsetAverages\" \"100\" }\n"
 	"entityDef weapon_five { \"inherit\" \"weapon_test\" \"ammoType\" \"ammo_five\" }\n"
+	"entityDef weapon_silent { \"inherit\" \"weapon_test\" \"silent_fire\" \"1\" }\n"
 	"entityDef weapon_nokick { \"inherit\" \"weapon_test\" \"muzzle_kick_maxtime\" \"0\" }\n"
 	"entityDef weapon_noscript { \"ammoType\" \"ammo_test\" }\n"
 	"entityDef weapon_noflag { \"weapon_scriptobject\" \"weapon_noflag\" }\n"
@@ -55,7 +57,7 @@ const char WEAPON_DEFS[] =
 	"entityDef weapon_rifle { \"inherit\" \"weapon_pulse\" \"ammoType\" \"ammo_test\" }\n"
 	"entityDef weapon_pulsetest { \"weapon_scriptobject\" \"weapon_pulse\" \"ammoType\" \"ammo_test\" "
 	"\"ammoRequired\" \"1\" \"clipSize\" \"10\" \"def_projectile\" \"projectile_pulse\" \"snd_fire\" \"pulse_fire\" "
-	"\"snd_raise\" \"pulse_reload\" }\n";
+	"\"snd_raise\" \"pulse_reload\" \"snd_empty\" \"pulse_empty\" }\n";
 
 // A weapon object that counts its runs: "Loop" asks for itself again at
 // every run, "Idle" waits.
@@ -173,6 +175,18 @@ protected:
 		weapon = nullptr;
 		gameLocal.spawnIds[slot] = spawnId;
 		return bytes;
+	}
+	// The shipped script's rifle over the inventory's count and the clip,
+	// raised in the world until it is in hand.
+	void RaisePulseRifle(int ammo, int clip) {
+		Spawn<axWorldspawn>(ENTITYNUM_WORLD, "world");
+		player->inventory.ammo[1] = ammo;
+		weapon->GetWeaponDef("weapon_pulsetest", clip);
+		weapon->Raise();
+		for (int i = 0; i < 40 && (weapon->GetStatus() == WP_HOLSTERED || weapon->GetStatus() == WP_RISING); i++) {
+			gameLocal.time += 16;
+			weapon->PresentWeapon(false);
+		}
 	}
 	static int Count(const axTypeInfo &type) {
 		int n = 0;
@@ -542,6 +556,18 @@ TEST_F(WeaponTest, ASpreadOfZeroFiresAlongTheViewAndStillDrawsTwice) {
 	}
 }
 
+TEST_F(WeaponTest, AShotAlertsMonstersToItsOwnerUnlessTheWeaponFiresSilently) {
+	for (const char *def : {"weapon_test", "weapon_silent"}) {
+		gameLocal.time += 1000;
+		weapon->GetWeaponDef(def, -1);
+		weapon->PresentWeapon(false);
+		weapon->Show();
+		ASSERT_EQ(gameLocal.GetAlertEntity(), nullptr) << def;
+		weapon->LaunchProjectiles(1, 0.0f, 0.0f, 1.0f, 1.0f);
+		EXPECT_EQ(gameLocal.GetAlertEntity(), std::string(def) == "weapon_test" ? player : nullptr) << def;
+	}
+}
+
 TEST_F(WeaponTest, AClientTracesInstantHitsForTheirLookAndLeavesTheShotToTheServer) {
 	Spawn<axWorldspawn>(ENTITYNUM_WORLD, "world");
 	gameLocal.isMultiplayer = true;
@@ -567,14 +593,7 @@ TEST_F(WeaponTest, AClientTracesInstantHitsForTheirLookAndLeavesTheShotToTheServ
 }
 
 TEST_F(WeaponTest, TheFireAndImpactSoundsPlay) {
-	Spawn<axWorldspawn>(ENTITYNUM_WORLD, "world");
-	player->inventory.ammo[1] = 20;
-	weapon->GetWeaponDef("weapon_pulsetest", -1);
-	weapon->Raise();
-	for (int i = 0; i < 40 && weapon->GetStatus() != WP_READY; i++) {
-		gameLocal.time += 16;
-		weapon->PresentWeapon(false);
-	}
+	RaisePulseRifle(20, -1);
 	ASSERT_EQ(weapon->GetStatus(), WP_READY);
 	// Without a model no animation shows the weapon.
 	weapon->Show();
@@ -589,6 +608,29 @@ TEST_F(WeaponTest, TheFireAndImpactSoundsPlay) {
 	RunUntil(gameLocal.time + 3000);
 	const std::vector<std::string> sounds = StartedSounds();
 	EXPECT_TRUE(Has(sounds, "pulse_impact")) << testing::PrintToString(sounds);
+}
+
+TEST_F(WeaponTest, ADryRifleClicksOnceForEachPullOfTheTrigger) {
+	RaisePulseRifle(0, 0);
+	ASSERT_EQ(weapon->GetStatus(), WP_OUTOFAMMO);
+	weapon->Show();
+	const auto clicks = [this] {
+		const std::vector<std::string> sounds = StartedSounds();
+		return std::count(sounds.begin(), sounds.end(), "pulse_empty");
+	};
+	for (int pull = 1; pull <= 2; pull++) {
+		weapon->BeginAttack();
+		for (int frame = 0; frame < 3; frame++) {
+			gameLocal.time += 16;
+			weapon->PresentWeapon(false);
+		}
+		EXPECT_EQ(clicks(), pull);
+		weapon->EndAttack();
+		gameLocal.time += 16;
+		weapon->PresentWeapon(false);
+	}
+	EXPECT_EQ(weapon->AmmoInClip(), 0);
+	EXPECT_FALSE(Has(StartedSounds(), "pulse_fire"));
 }
 
 TEST_F(WeaponTest, ScriptEventsAnswerAsTheirEdgesSay) {
