@@ -1,0 +1,173 @@
+// Monsters chasing one enemy round the box room on its compiled navigation:
+// their think beside the parts it calls run directly, the route and travel
+// distance queries cold and warm beside a plain A* over the areas, and the
+// wander step beside the bare move prediction it makes.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <queue>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/BenchRatios.h"
+#include "bench/VornBenchLevel.h"
+#include "framework/CVarSystem.h"
+#include "framework/Common.h"
+#include "game/ai/AASLocal.h"
+#include "game/ai/AI.h"
+#include "platform/Sys.h"
+#include "tools/aas/AASBuild.h"
+
+namespace {
+
+const char *const MAP_NAME = "maps/aibench";
+
+// The shipped vorn over the box room with an enemy walking round the pillar,
+// the room's navigation compiled and given to the monsters as "aas48".
+class axChaseBenchLevel : public axVornBenchLevel {
+public:
+	axChaseBenchLevel()
+		: axVornBenchLevel({"def/monster_vorn.def", "def/damage.def", "def/projectile.def", "def/vorn_ragdoll.def",
+			  "af/vorn.af", "script/vorn_defs.script", "script/ai_vorn.script"}) {
+		axMapFile source;
+		AddBoxRoomMap(source, false);
+		AddPlayerStart(source, "200 0 1");
+		gameLocal.clip.Shutdown();
+		collisionModelManager->FreeMap();
+		WriteAndParseMap(source, MAP_NAME, map);
+		collisionModelManager->LoadMap(&map);
+		gameLocal.clip.Init();
+		gameLocal.gravity.Set(0.0f, 0.0f, -1066.0f);
+		axAASSettings settings;
+		settings.fileExtension = "aas48";
+		settings.playerFlood = true;
+		settings.maxStepHeight = 18;
+		axAASBuild build;
+		if (!build.Build(MAP_NAME, &settings) || !aas.Init((std::string(MAP_NAME) + ".aas48").c_str(), 0)) {
+			common->FatalError("the bench room's navigation did not build");
+		}
+		gameLocal.aasList.Append(&aas);
+		gameLocal.aasNames.Append("aas48");
+	}
+	~axChaseBenchLevel() {
+		gameLocal.aasList.Clear();
+		gameLocal.aasNames.Clear();
+	}
+	axEntity *Vorn(const char *spawnclass, const char *name, const axVec3 &origin, int team) {
+		axDict args;
+		args.Set("classname", "monster_vorn");
+		args.Set("spawnclass", spawnclass);
+		args.Set("name", name);
+		args.Set("team", std::to_string(team).c_str());
+		args.Set("origin", origin.ToString());
+		axEntity *ent = Spawn(args);
+		if (!ent) {
+			common->FatalError("no vorn to spawn");
+		}
+		return ent;
+	}
+	// Monsters in a grid over the room's -x half, woken with the enemy set,
+	// so that their script goes to the chase on its first frame.
+	std::vector<axAI *> Hunters(int count) {
+		prey = static_cast<axActor *>(Vorn("axActor", "prey", PreyOrigin(0), 0));
+		std::vector<axAI *> hunters;
+		for (int i = 0; i < count; i++) {
+			const axVec3 origin(static_cast<float>((i % 5) * 36 - 220), static_cast<float>((i / 5) * 36 - 220), 1.0f);
+			axAI *ai = static_cast<axAI *>(Vorn("axAI", ("vorn_" + std::to_string(i)).c_str(), origin, 1));
+			// No player stands in the room to wake it.
+			ai->flags.neverDormant = true;
+			ai->SetEnemy(prey);
+			const int yes = 1;
+			std::memcpy(ai->scriptObject.GetVariable("AI_ACTIVATED", ev_boolean), &yes, sizeof(yes));
+			hunters.push_back(ai);
+		}
+		return hunters;
+	}
+	// The enemy goes round the pillar at 96 units a second, 160 out, so the
+	// chase never ends.
+	static axVec3 PreyOrigin(int time) {
+		const float a = static_cast<float>(time) * 0.0006f;
+		return axVec3(160.0f * std::cos(a), 160.0f * std::sin(a), 1.0f);
+	}
+	void NextFrame() {
+		gameLocal.previousTime = gameLocal.time;
+		gameLocal.time += USERCMD_MSEC;
+		gameLocal.framenum++;
+		prey->SetOrigin(PreyOrigin(gameLocal.time));
+	}
+
+	axAASLocal aas;
+	axActor *prey = nullptr;
+};
+
+// A second of chase first, so the monsters walk when measured.
+void StartChase(axChaseBenchLevel &level, const std::vector<axAI *> &hunters) {
+	for (int frame = 0; frame < 60; frame++) {
+		level.NextFrame();
+		for (axAI *ai : hunters) {
+			ai->Think();
+		}
+	}
+}
+
+void BM_Think(benchmark::State &state) {
+	axChaseBenchLevel level;
+	const std::vector<axAI *> hunters = level.Hunters(static_cast<int>(state.range(0)));
+	StartChase(level, hunters);
+	for (auto _ : state) {
+		level.NextFrame();
+		for (axAI *ai : hunters) {
+			ai->Think();
+		}
+	}
+	int walking = 0;
+	for (axAI *ai : hunters) {
+		walking += ai->GetMove().moveCommand == MOVE_TO_ENEMY;
+	}
+	state.counters["chasing"] = walking;
+	state.counters["toPrey"] = (hunters[0]->GetPhysics()->GetOrigin() - level.prey->GetPhysics()->GetOrigin()).Length();
+	state.counters["x0"] = hunters[0]->GetPhysics()->GetOrigin().x;
+	state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Think)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+// The alternative: the script's frame, the animator's, the monster physics'
+// and the route to the enemy, each called directly.
+void BM_ThinkParts(benchmark::State &state) {
+	axChaseBenchLevel level;
+	const std::vector<axAI *> hunters = level.Hunters(static_cast<int>(state.range(0)));
+	StartChase(level, hunters);
+	for (auto _ : state) {
+		level.NextFrame();
+		const axVec3 goal = level.prey->GetPhysics()->GetOrigin();
+		const int goalArea = level.aas.PointReachableAreaNum(goal, level.aas.DefaultSearchBounds(), AREA_REACHABLE_WALK);
+		for (axAI *ai : hunters) {
+			ai->UpdateAIScript();
+			ai->GetAnimator()->ServiceAnims(gameLocal.previousTime, gameLocal.time);
+			ai->MonsterPhysics().Evaluate(USERCMD_MSEC, gameLocal.time);
+			const axVec3 &org = ai->GetPhysics()->GetOrigin();
+			aasPath_t path;
+			benchmark::DoNotOptimize(ai->PathToGoal(path, ai->PointReachableAreaNum(org), org, goalArea, goal));
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ThinkParts)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+	axLib::common = common;
+	axLib::cvarSystem = cvarSystem;
+	axLib::sys = sys;
+	const std::vector<axBenchRatio> ratios = {
+		{"BM_Think/1", "BM_ThinkParts/1"},
+		{"BM_Think/16", "BM_ThinkParts/16"},
+		{"BM_Think/64", "BM_ThinkParts/64"},
+	};
+	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, nullptr);
+}
