@@ -1,4 +1,4 @@
-// Monsters chasing one enemy round the box room on its compiled navigation:
+// Monsters chasing one enemy through sixteen rooms on their compiled navigation:
 // their think beside the parts it calls run directly, the route and travel
 // distance queries cold and warm beside a plain A* over the areas, and the
 // wander step beside the bare move prediction it makes.
@@ -20,22 +20,32 @@
 #include "game/ai/AASLocal.h"
 #include "game/ai/AI.h"
 #include "platform/Sys.h"
+#include "tests/support/RoomMaps.h"
 #include "tools/aas/AASBuild.h"
 
 namespace {
 
 const char *const MAP_NAME = "maps/aibench";
+const int ROOMS = 16;
+const float PITCH = 272.0f;
 
-// The shipped vorn over the box room with an enemy walking round the pillar,
-// the room's navigation compiled and given to the monsters as "aas48".
+// The shipped vorn in sixteen rooms (four rows of corridors joined through
+// their first rooms) with an enemy walking round the first room, the level's
+// navigation compiled and given to the monsters as "aas48".
 class axChaseBenchLevel : public axVornBenchLevel {
 public:
 	axChaseBenchLevel()
 		: axVornBenchLevel({"def/monster_vorn.def", "def/damage.def", "def/projectile.def", "def/vorn_ragdoll.def",
 			  "af/vorn.af", "script/vorn_defs.script", "script/ai_vorn.script"}) {
+		// The rooms' materials without their images, parsed so that the
+		// doorways' area portals do not block.
+		files.AddFile(ROOM_MATERIALS_PATH, "textures/bench/wall\n{\n}\n"
+										   "textures/editor/areaportal\n{\n\tareaportal\n\tnoshadows\n}\n");
+		axMaterial::InstallParser();
+		ReadDecls();
+		declManager->RegisterDeclFolder("af", ".af", DECL_AF);
 		axMapFile source;
-		AddBoxRoomMap(source, false);
-		AddPlayerStart(source, "200 0 1");
+		AddRooms(source, ROOMS);
 		gameLocal.clip.Shutdown();
 		collisionModelManager->FreeMap();
 		WriteAndParseMap(source, MAP_NAME, map);
@@ -70,13 +80,16 @@ public:
 		}
 		return ent;
 	}
-	// Monsters in a grid over the room's -x half, woken with the enemy set,
-	// so that their script goes to the chase on its first frame.
+	// Monsters four to a room, from the last room on, woken with the enemy
+	// set, so that their script goes to the chase on its first frame.
 	std::vector<axAI *> Hunters(int count) {
 		prey = static_cast<axActor *>(Vorn("axActor", "prey", PreyOrigin(0), 0));
 		std::vector<axAI *> hunters;
 		for (int i = 0; i < count; i++) {
-			const axVec3 origin(static_cast<float>((i % 5) * 36 - 220), static_cast<float>((i / 5) * 36 - 220), 1.0f);
+			const int room = ROOMS - 1 - i % ROOMS;
+			const int slot = i / ROOMS;
+			const axVec3 origin(static_cast<float>(room % 4) * PITCH + 64.0f + 128.0f * static_cast<float>(slot % 2),
+				static_cast<float>(room / 4) * PITCH + 64.0f + 128.0f * static_cast<float>(slot / 2), 1.0f);
 			axAI *ai = static_cast<axAI *>(Vorn("axAI", ("vorn_" + std::to_string(i)).c_str(), origin, 1));
 			// No player stands in the room to wake it.
 			ai->flags.neverDormant = true;
@@ -87,11 +100,13 @@ public:
 		}
 		return hunters;
 	}
-	// The enemy goes round the pillar at 96 units a second, 160 out, so the
-	// chase never ends.
+	// The enemy goes round the middle of the first room at 48 units a
+	// second, and every 16 s for 16 s round the last room's, so the monsters
+	// keep walking from room to room.
 	static axVec3 PreyOrigin(int time) {
 		const float a = static_cast<float>(time) * 0.0006f;
-		return axVec3(160.0f * std::cos(a), 160.0f * std::sin(a), 1.0f);
+		const float far = (time / 16000) % 2 ? 3.0f * PITCH : 0.0f;
+		return axVec3(far + 128.0f + 80.0f * std::cos(a), far + 128.0f + 80.0f * std::sin(a), 1.0f);
 	}
 	void NextFrame() {
 		gameLocal.previousTime = gameLocal.time;
