@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <queue>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "bench/VornBenchLevel.h"
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
+#include "game/ai/AASFileLocal.h"
 #include "game/ai/AASLocal.h"
 #include "game/ai/AI.h"
 #include "platform/Sys.h"
@@ -30,7 +32,7 @@ const int ROOMS = 16;
 const float PITCH = 272.0f;
 
 // The shipped vorn in sixteen rooms (four rows of corridors joined through
-// their first rooms) with an enemy walking round the first room, the level's
+// their first rooms, a step, barrier or drop in a corner of each) with an enemy walking round the first room, the level's
 // navigation compiled and given to the monsters as "aas48".
 class axChaseBenchLevel : public axVornBenchLevel {
 public:
@@ -46,6 +48,7 @@ public:
 		declManager->RegisterDeclFolder("af", ".af", DECL_AF);
 		axMapFile source;
 		AddRooms(source, ROOMS);
+		AddRoomBlocks(source, ROOMS);
 		gameLocal.clip.Shutdown();
 		collisionModelManager->FreeMap();
 		WriteAndParseMap(source, MAP_NAME, map);
@@ -88,8 +91,8 @@ public:
 		for (int i = 0; i < count; i++) {
 			const int room = ROOMS - 1 - i % ROOMS;
 			const int slot = i / ROOMS;
-			const axVec3 origin(static_cast<float>(room % 4) * PITCH + 64.0f + 128.0f * static_cast<float>(slot % 2),
-				static_cast<float>(room / 4) * PITCH + 64.0f + 128.0f * static_cast<float>(slot / 2), 1.0f);
+			const axVec3 origin(static_cast<float>(room % 4) * PITCH + 64.0f + 64.0f * static_cast<float>(slot % 2),
+				static_cast<float>(room / 4) * PITCH + 128.0f + 64.0f * static_cast<float>(slot / 2), 1.0f);
 			axAI *ai = static_cast<axAI *>(Vorn("axAI", ("vorn_" + std::to_string(i)).c_str(), origin, 1));
 			// No player stands in the room to wake it.
 			ai->flags.neverDormant = true;
@@ -100,13 +103,13 @@ public:
 		}
 		return hunters;
 	}
-	// The enemy goes round the middle of the first room at 48 units a
-	// second, and every 16 s for 16 s round the last room's, so the monsters
-	// keep walking from room to room.
+	// The enemy goes round the middle of the first room, 48 out, at 29
+	// units a second, and every 16 s for 16 s round the last room's, so the
+	// monsters keep walking from room to room.
 	static axVec3 PreyOrigin(int time) {
 		const float a = static_cast<float>(time) * 0.0006f;
 		const float far = (time / 16000) % 2 ? 3.0f * PITCH : 0.0f;
-		return axVec3(far + 128.0f + 80.0f * std::cos(a), far + 128.0f + 80.0f * std::sin(a), 1.0f);
+		return axVec3(far + 128.0f + 48.0f * std::cos(a), far + 128.0f + 48.0f * std::sin(a), 1.0f);
 	}
 	void NextFrame() {
 		gameLocal.previousTime = gameLocal.time;
@@ -173,6 +176,162 @@ void BM_ThinkParts(benchmark::State &state) {
 }
 BENCHMARK(BM_ThinkParts)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
+
+// Walk areas of the level, paired at random where a route joins them.
+constexpr int NUM_PAIRS = 64;
+constexpr int ROUTE_FLAGS = TFL_WALK_MASK;
+
+struct areaPair_t {
+	int from;
+	axVec3 origin;
+	int goal;
+	axVec3 goalOrigin;
+};
+
+// The level with one monster, the navigation file read a second time for
+// the A*'s graph, and the pairs.
+class axRouteBenchLevel : public axChaseBenchLevel {
+public:
+	axRouteBenchLevel() : ai(Hunters(1)[0]) {
+		if (!file.Load((std::string(MAP_NAME) + ".aas48").c_str(), 0)) {
+			common->FatalError("the bench room's navigation did not load");
+		}
+		std::vector<int> walkAreas;
+		for (int a = 1; a < file.areas.Num(); a++) {
+			if ((file.areas[a].flags & AREA_REACHABLE_WALK) && file.areas[a].cluster != 0) {
+				walkAreas.push_back(a);
+			}
+		}
+		std::mt19937 random(5);
+		std::uniform_int_distribution<size_t> pick(0, walkAreas.size() - 1);
+		for (int tries = 0; pairs.size() < NUM_PAIRS && tries < 100 * NUM_PAIRS; tries++) {
+			const int from = walkAreas[pick(random)];
+			const int goal = walkAreas[pick(random)];
+			const axVec3 origin = aas.AreaCenter(from);
+			int time;
+			axReachability *reach;
+			if (from != goal && aas.RouteToGoalArea(from, origin, goal, ROUTE_FLAGS, time, &reach)) {
+				pairs.push_back({from, origin, goal, aas.AreaCenter(goal)});
+			}
+		}
+	}
+	// The navigation as just loaded: no route caches.
+	void FreshRoutes() {
+		aas.Shutdown();
+		aas.Init((std::string(MAP_NAME) + ".aas48").c_str(), 0);
+	}
+	// The least travel time over the areas: each area entered once, at the
+	// end of the reachability that settles it; the heuristic is the
+	// straight line to the goal at the walk's 3 units per time unit.
+	int AStar(const areaPair_t &p) {
+		const axVec3 &goalCenter = file.areas[p.goal].center;
+		const auto h = [&](const axVec3 &pos) { return static_cast<int>((goalCenter - pos).Length() * 0.33333334f); };
+		cost.assign(file.areas.Num(), INT32_MAX);
+		entry.resize(file.areas.Num());
+		using entry_t = std::pair<int, int>;
+		std::priority_queue<entry_t, std::vector<entry_t>, std::greater<entry_t>> open;
+		cost[p.from] = 0;
+		entry[p.from] = p.origin;
+		open.push({h(p.origin), p.from});
+		while (!open.empty()) {
+			const auto [f, a] = open.top();
+			open.pop();
+			const int g = cost[a];
+			if (f - h(entry[a]) > g) {
+				continue;
+			}
+			if (a == p.goal) {
+				return g;
+			}
+			for (const axReachability *r = file.areas[a].reach; r; r = r->next) {
+				if ((r->travelType & ~ROUTE_FLAGS) || (file.areas[r->toAreaNum].travelFlags & ~ROUTE_FLAGS)) {
+					continue;
+				}
+				const int t = g + aas.TravelTimeThroughArea(a, entry[a], r->start) + r->travelTime;
+				if (t < cost[r->toAreaNum]) {
+					cost[r->toAreaNum] = t;
+					entry[r->toAreaNum] = r->end;
+					open.push({t + h(r->end), r->toAreaNum});
+				}
+			}
+		}
+		return 0;
+	}
+
+	axAI *ai;
+	axAASFileLocal file;
+	std::vector<areaPair_t> pairs;
+	std::vector<int> cost;
+	std::vector<axVec3> entry;
+};
+
+void AllPaths(axRouteBenchLevel &level) {
+	for (const areaPair_t &p : level.pairs) {
+		aasPath_t path;
+		benchmark::DoNotOptimize(level.ai->PathToGoal(path, p.from, p.origin, p.goal, p.goalOrigin));
+	}
+}
+
+void AllDistances(axRouteBenchLevel &level) {
+	for (const areaPair_t &p : level.pairs) {
+		benchmark::DoNotOptimize(level.ai->TravelDistance(p.origin, p.goalOrigin));
+	}
+}
+
+void RouteCounters(benchmark::State &state, const axRouteBenchLevel &level) {
+	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(level.pairs.size()));
+	state.counters["areas"] = level.file.areas.Num();
+	state.counters["pairs"] = static_cast<double>(level.pairs.size());
+}
+
+// Every query on the navigation just loaded (each builds its caches), or
+// again on the caches the first round built.
+void Routes(benchmark::State &state, void (*queries)(axRouteBenchLevel &), bool cold) {
+	axRouteBenchLevel level;
+	queries(level);
+	for (auto _ : state) {
+		if (cold) {
+			state.PauseTiming();
+			level.FreshRoutes();
+			state.ResumeTiming();
+		}
+		queries(level);
+	}
+	RouteCounters(state, level);
+}
+
+void BM_PathToGoalCold(benchmark::State &state) {
+	Routes(state, AllPaths, true);
+}
+BENCHMARK(BM_PathToGoalCold)->Unit(benchmark::kMicrosecond);
+
+void BM_PathToGoalWarm(benchmark::State &state) {
+	Routes(state, AllPaths, false);
+}
+BENCHMARK(BM_PathToGoalWarm)->Unit(benchmark::kMicrosecond);
+
+void BM_TravelDistanceCold(benchmark::State &state) {
+	Routes(state, AllDistances, true);
+}
+BENCHMARK(BM_TravelDistanceCold)->Unit(benchmark::kMicrosecond);
+
+void BM_TravelDistanceWarm(benchmark::State &state) {
+	Routes(state, AllDistances, false);
+}
+BENCHMARK(BM_TravelDistanceWarm)->Unit(benchmark::kMicrosecond);
+
+// The alternative: a plain A* with a binary heap for each pair.
+void BM_AreaAStar(benchmark::State &state) {
+	axRouteBenchLevel level;
+	for (auto _ : state) {
+		for (const areaPair_t &p : level.pairs) {
+			benchmark::DoNotOptimize(level.AStar(p));
+		}
+	}
+	RouteCounters(state, level);
+}
+BENCHMARK(BM_AreaAStar)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -183,6 +342,10 @@ int main(int argc, char **argv) {
 		{"BM_Think/1", "BM_ThinkParts/1"},
 		{"BM_Think/16", "BM_ThinkParts/16"},
 		{"BM_Think/64", "BM_ThinkParts/64"},
+		{"BM_PathToGoalCold", "BM_AreaAStar"},
+		{"BM_PathToGoalWarm", "BM_AreaAStar"},
+		{"BM_TravelDistanceCold", "BM_AreaAStar"},
+		{"BM_TravelDistanceWarm", "BM_AreaAStar"},
 	};
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, nullptr);
 }
