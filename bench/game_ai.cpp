@@ -1,7 +1,7 @@
 // Monsters chasing one enemy through sixteen rooms on their compiled navigation:
 // their think beside the parts it calls run directly, the route and travel
 // distance queries cold and warm beside a plain A* over the areas, and the
-// wander step beside the bare move prediction it makes.
+// wander step beside the bare move predictions it makes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -332,6 +332,56 @@ void BM_AreaAStar(benchmark::State &state) {
 }
 BENCHMARK(BM_AreaAStar)->Unit(benchmark::kMicrosecond);
 
+// A monster asked for a wander step in the first room: in the open toward
+// +x/+y (the diagonal 45 is free), or in the corner by the origin toward
+// -x/-y (225 and 270 blocked by the walls, 180 being the turn back, 0 free).
+struct wanderCase_t {
+	axVec3 origin;
+	axVec3 dest;
+	std::vector<float> dirs;
+};
+
+const wanderCase_t WANDER_CASES[] = {
+	{axVec3(64, 160, 1), axVec3(200, 240, 1), {45}},
+	{axVec3(24, 24, 1), axVec3(-200, -200, 1), {225, 270, 0}},
+};
+
+void Wander(benchmark::State &state, bool bare) {
+	axChaseBenchLevel level;
+	const wanderCase_t &c = WANDER_CASES[state.range(0)];
+	axAI *ai = static_cast<axAI *>(level.Vorn("axAI", "wanderer", c.origin, 1));
+	const axVec3 org = ai->GetPhysics()->GetOrigin();
+	for (auto _ : state) {
+		if (bare) {
+			for (const float dir : c.dirs) {
+				axPredictedPath path;
+				benchmark::DoNotOptimize(axAI::PredictPath(ai, ai->GetAAS(), org,
+					axAngles(0.0f, dir, 0.0f).ToForward() * 48.0f, 1000, 1000,
+					SE_BLOCKED | SE_ENTER_LEDGE_AREA | SE_ENTER_OBSTACLE, path));
+			}
+		} else {
+			benchmark::DoNotOptimize(ai->NewWanderDir(c.dest));
+		}
+	}
+	// The direction taken: the cases' last.
+	if (!bare) {
+		state.counters["wanderYaw"] = ai->GetMove().wanderYaw;
+	}
+	state.counters["predictions"] = static_cast<double>(c.dirs.size());
+	state.SetItemsProcessed(state.iterations());
+}
+
+void BM_NewWanderDir(benchmark::State &state) {
+	Wander(state, false);
+}
+BENCHMARK(BM_NewWanderDir)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The alternative: the bare predictions it makes, in the same directions.
+void BM_WanderPredictions(benchmark::State &state) {
+	Wander(state, true);
+}
+BENCHMARK(BM_WanderPredictions)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -346,6 +396,8 @@ int main(int argc, char **argv) {
 		{"BM_PathToGoalWarm", "BM_AreaAStar"},
 		{"BM_TravelDistanceCold", "BM_AreaAStar"},
 		{"BM_TravelDistanceWarm", "BM_AreaAStar"},
+		{"BM_NewWanderDir/0", "BM_WanderPredictions/0"},
+		{"BM_NewWanderDir/1", "BM_WanderPredictions/1"},
 	};
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, nullptr);
 }
