@@ -8,18 +8,16 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <random>
 #include <queue>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "bench/BenchRatios.h"
+#include "bench/RoutePairs.h"
 #include "bench/VornBenchLevel.h"
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "game/ai/AASFileLocal.h"
-#include "game/ai/AASLocal.h"
 #include "game/ai/AI.h"
 #include "platform/Sys.h"
 #include "tests/support/RoomMaps.h"
@@ -61,7 +59,7 @@ public:
 		settings.maxStepHeight = 18;
 		axAASBuild build;
 		if (!build.Build(MAP_NAME, &settings) || !aas.Init((std::string(MAP_NAME) + ".aas48").c_str(), 0)) {
-			common->FatalError("the bench room's navigation did not build");
+			common->FatalError("the bench level's navigation did not build");
 		}
 		gameLocal.aasList.Append(&aas);
 		gameLocal.aasNames.Append("aas48");
@@ -69,19 +67,6 @@ public:
 	~axChaseBenchLevel() {
 		gameLocal.aasList.Clear();
 		gameLocal.aasNames.Clear();
-	}
-	axEntity *Vorn(const char *spawnclass, const char *name, const axVec3 &origin, int team) {
-		axDict args;
-		args.Set("classname", "monster_vorn");
-		args.Set("spawnclass", spawnclass);
-		args.Set("name", name);
-		args.Set("team", std::to_string(team).c_str());
-		args.Set("origin", origin.ToString());
-		axEntity *ent = Spawn(args);
-		if (!ent) {
-			common->FatalError("no vorn to spawn");
-		}
-		return ent;
 	}
 	// Monsters four to a room, from the last room on, woken with the enemy
 	// set, so that their script goes to the chase on its first frame.
@@ -181,39 +166,15 @@ BENCHMARK(BM_ThinkParts)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond
 constexpr int NUM_PAIRS = 64;
 constexpr int ROUTE_FLAGS = TFL_WALK_MASK;
 
-struct areaPair_t {
-	int from;
-	axVec3 origin;
-	int goal;
-	axVec3 goalOrigin;
-};
-
 // The level with one monster, the navigation file read a second time for
 // the A*'s graph, and the pairs.
 class axRouteBenchLevel : public axChaseBenchLevel {
 public:
 	axRouteBenchLevel() : ai(Hunters(1)[0]) {
 		if (!file.Load((std::string(MAP_NAME) + ".aas48").c_str(), 0)) {
-			common->FatalError("the bench room's navigation did not load");
+			common->FatalError("the bench level's navigation did not load");
 		}
-		std::vector<int> walkAreas;
-		for (int a = 1; a < file.areas.Num(); a++) {
-			if ((file.areas[a].flags & AREA_REACHABLE_WALK) && file.areas[a].cluster != 0) {
-				walkAreas.push_back(a);
-			}
-		}
-		std::mt19937 random(5);
-		std::uniform_int_distribution<size_t> pick(0, walkAreas.size() - 1);
-		for (int tries = 0; pairs.size() < NUM_PAIRS && tries < 100 * NUM_PAIRS; tries++) {
-			const int from = walkAreas[pick(random)];
-			const int goal = walkAreas[pick(random)];
-			const axVec3 origin = aas.AreaCenter(from);
-			int time;
-			axReachability *reach;
-			if (from != goal && aas.RouteToGoalArea(from, origin, goal, ROUTE_FLAGS, time, &reach)) {
-				pairs.push_back({from, origin, goal, aas.AreaCenter(goal)});
-			}
-		}
+		pairs = RandomRoutePairs(aas, RoutedWalkAreas(file), NUM_PAIRS, ROUTE_FLAGS);
 	}
 	// The navigation as just loaded: no route caches.
 	void FreshRoutes() {
@@ -223,7 +184,7 @@ public:
 	// The least travel time over the areas: each area entered once, at the
 	// end of the reachability that settles it; the heuristic is the
 	// straight line to the goal at the walk's 3 units per time unit.
-	int AStar(const areaPair_t &p) {
+	int AStar(const routePair_t &p) {
 		const axVec3 &goalCenter = file.areas[p.goal].center;
 		const auto h = [&](const axVec3 &pos) { return static_cast<int>((goalCenter - pos).Length() * 0.33333334f); };
 		cost.assign(file.areas.Num(), INT32_MAX);
@@ -260,21 +221,21 @@ public:
 
 	axAI *ai;
 	axAASFileLocal file;
-	std::vector<areaPair_t> pairs;
+	std::vector<routePair_t> pairs;
 	std::vector<int> cost;
 	std::vector<axVec3> entry;
 };
 
 void AllPaths(axRouteBenchLevel &level) {
-	for (const areaPair_t &p : level.pairs) {
+	for (const routePair_t &p : level.pairs) {
 		aasPath_t path;
-		benchmark::DoNotOptimize(level.ai->PathToGoal(path, p.from, p.origin, p.goal, p.goalOrigin));
+		benchmark::DoNotOptimize(level.ai->PathToGoal(path, p.from, p.origin, p.goal, level.aas.AreaCenter(p.goal)));
 	}
 }
 
 void AllDistances(axRouteBenchLevel &level) {
-	for (const areaPair_t &p : level.pairs) {
-		benchmark::DoNotOptimize(level.ai->TravelDistance(p.origin, p.goalOrigin));
+	for (const routePair_t &p : level.pairs) {
+		benchmark::DoNotOptimize(level.ai->TravelDistance(p.origin, level.aas.AreaCenter(p.goal)));
 	}
 }
 
@@ -324,7 +285,7 @@ BENCHMARK(BM_TravelDistanceWarm)->Unit(benchmark::kMicrosecond);
 void BM_AreaAStar(benchmark::State &state) {
 	axRouteBenchLevel level;
 	for (auto _ : state) {
-		for (const areaPair_t &p : level.pairs) {
+		for (const routePair_t &p : level.pairs) {
 			benchmark::DoNotOptimize(level.AStar(p));
 		}
 	}
