@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bench/BenchLevel.h"
+#include "framework/Common.h"
 #include "tests/support/Md5AnimWriter.h"
 #include "tests/support/Md5MeshWriter.h"
 #include "tests/support/ShippedData.h"
@@ -29,6 +30,20 @@ public:
 		gameLocal.program.CompileText("bench.script", "#include \"script/ai_vorn.script\"\n", false);
 		gameLocal.program.FinishCompile();
 		gameLocal.isNewFrame = true;
+	}
+	// A monster_vorn of the spawn class, name and team at the origin.
+	axEntity *Vorn(const char *spawnclass, const char *name, const axVec3 &origin, int team) {
+		axDict args;
+		args.Set("classname", "monster_vorn");
+		args.Set("spawnclass", spawnclass);
+		args.Set("name", name);
+		args.Set("team", std::to_string(team).c_str());
+		args.Set("origin", origin.ToString());
+		axEntity *ent = Spawn(args);
+		if (!ent) {
+			common->FatalError("no vorn to spawn");
+		}
+		return ent;
 	}
 };
 

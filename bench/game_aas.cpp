@@ -19,6 +19,7 @@
 
 #include "bench/BenchRatios.h"
 #include "bench/CompilerBench.h"
+#include "bench/RoutePairs.h"
 #include "collision/CollisionModelManager.h"
 #include "game/GameLocal.h"
 #include "game/ai/AASFileLocal.h"
@@ -48,12 +49,6 @@ struct peerLink_t {
 	int travelTime;
 	int firstNext;
 	int numNext;
-};
-
-struct routePair_t {
-	int from;
-	axVec3 origin;
-	int goal;
 };
 
 // A level's navigation, its file read a second time for the peers' graph,
@@ -97,22 +92,8 @@ struct navLevel_t {
 			}
 			l.numNext = static_cast<int>(nextLinks.size()) - l.firstNext;
 		}
-		for (int a = 1; a < file.areas.Num(); a++) {
-			if ((file.areas[a].flags & AREA_REACHABLE_WALK) && file.areas[a].cluster != 0) {
-				walkAreas.push_back(a);
-			}
-		}
-		std::mt19937 random(5);
-		std::uniform_int_distribution<size_t> pick(0, walkAreas.size() - 1);
-		for (int tries = 0; pairs.size() < NUM_PAIRS && tries < 100 * NUM_PAIRS; tries++) {
-			const routePair_t p = {walkAreas[pick(random)], axVec3(), walkAreas[pick(random)]};
-			const axVec3 origin = aas.AreaCenter(p.from);
-			int time;
-			axReachability *reach;
-			if (p.from != p.goal && aas.RouteToGoalArea(p.from, origin, p.goal, ROUTE_FLAGS, time, &reach)) {
-				pairs.push_back({p.from, origin, p.goal});
-			}
-		}
+		walkAreas = RoutedWalkAreas(file);
+		pairs = RandomRoutePairs(aas, walkAreas, NUM_PAIRS, ROUTE_FLAGS);
 		TestCommon().Clear();
 	}
 

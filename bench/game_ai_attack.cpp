@@ -32,19 +32,6 @@ public:
 	axAttackBenchLevel()
 		: axVornBenchLevel({"def/monster_vorn.def", "def/damage.def", "def/projectile.def", "def/vorn_ragdoll.def",
 			  "af/vorn.af", "script/vorn_defs.script", "script/ai_vorn.script"}) {}
-	axEntity *Vorn(const char *spawnclass, const char *name, const axVec3 &origin, int team) {
-		axDict args;
-		args.Set("classname", "monster_vorn");
-		args.Set("spawnclass", spawnclass);
-		args.Set("name", name);
-		args.Set("team", std::to_string(team).c_str());
-		args.Set("origin", origin.ToString());
-		axEntity *ent = Spawn(args);
-		if (!ent) {
-			common->FatalError("no vorn to spawn");
-		}
-		return ent;
-	}
 	// Monsters in rows across the room, each after the enemy at the far end,
 	// which they see.
 	std::vector<axAI *> Hunters(int count) {

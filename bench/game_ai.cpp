@@ -1,0 +1,364 @@
+// Monsters chasing one enemy through sixteen rooms on their compiled navigation:
+// their think beside the parts it calls run directly, the route and travel
+// distance queries cold and warm beside a plain A* over the areas, and the
+// wander step beside the bare move predictions it makes.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <queue>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/BenchRatios.h"
+#include "bench/RoutePairs.h"
+#include "bench/VornBenchLevel.h"
+#include "framework/CVarSystem.h"
+#include "framework/Common.h"
+#include "game/ai/AI.h"
+#include "platform/Sys.h"
+#include "tests/support/RoomMaps.h"
+#include "tools/aas/AASBuild.h"
+
+namespace {
+
+const char *const MAP_NAME = "maps/aibench";
+const int ROOMS = 16;
+const float PITCH = 272.0f;
+
+// The shipped vorn in sixteen rooms (four rows of corridors joined through
+// their first rooms, a step, barrier or drop in a corner of each) with an enemy walking round the first room, the level's
+// navigation compiled and given to the monsters as "aas48".
+class axChaseBenchLevel : public axVornBenchLevel {
+public:
+	axChaseBenchLevel()
+		: axVornBenchLevel({"def/monster_vorn.def", "def/damage.def", "def/projectile.def", "def/vorn_ragdoll.def",
+			  "af/vorn.af", "script/vorn_defs.script", "script/ai_vorn.script"}) {
+		// The rooms' materials without their images, parsed so that the
+		// doorways' area portals do not block.
+		files.AddFile(ROOM_MATERIALS_PATH, "textures/bench/wall\n{\n}\n"
+										   "textures/editor/areaportal\n{\n\tareaportal\n\tnoshadows\n}\n");
+		axMaterial::InstallParser();
+		ReadDecls();
+		declManager->RegisterDeclFolder("af", ".af", DECL_AF);
+		axMapFile source;
+		AddRooms(source, ROOMS);
+		AddRoomBlocks(source, ROOMS);
+		gameLocal.clip.Shutdown();
+		collisionModelManager->FreeMap();
+		WriteAndParseMap(source, MAP_NAME, map);
+		collisionModelManager->LoadMap(&map);
+		gameLocal.clip.Init();
+		gameLocal.gravity.Set(0.0f, 0.0f, -1066.0f);
+		axAASSettings settings;
+		settings.fileExtension = "aas48";
+		settings.playerFlood = true;
+		settings.maxStepHeight = 18;
+		axAASBuild build;
+		if (!build.Build(MAP_NAME, &settings) || !aas.Init((std::string(MAP_NAME) + ".aas48").c_str(), 0)) {
+			common->FatalError("the bench level's navigation did not build");
+		}
+		gameLocal.aasList.Append(&aas);
+		gameLocal.aasNames.Append("aas48");
+	}
+	~axChaseBenchLevel() {
+		gameLocal.aasList.Clear();
+		gameLocal.aasNames.Clear();
+	}
+	// Monsters four to a room, from the last room on, woken with the enemy
+	// set, so that their script goes to the chase on its first frame.
+	std::vector<axAI *> Hunters(int count) {
+		prey = static_cast<axActor *>(Vorn("axActor", "prey", PreyOrigin(0), 0));
+		std::vector<axAI *> hunters;
+		for (int i = 0; i < count; i++) {
+			const int room = ROOMS - 1 - i % ROOMS;
+			const int slot = i / ROOMS;
+			const axVec3 origin(static_cast<float>(room % 4) * PITCH + 64.0f + 64.0f * static_cast<float>(slot % 2),
+				static_cast<float>(room / 4) * PITCH + 128.0f + 64.0f * static_cast<float>(slot / 2), 1.0f);
+			axAI *ai = static_cast<axAI *>(Vorn("axAI", ("vorn_" + std::to_string(i)).c_str(), origin, 1));
+			// No player stands in the room to wake it.
+			ai->flags.neverDormant = true;
+			ai->SetEnemy(prey);
+			const int yes = 1;
+			std::memcpy(ai->scriptObject.GetVariable("AI_ACTIVATED", ev_boolean), &yes, sizeof(yes));
+			hunters.push_back(ai);
+		}
+		return hunters;
+	}
+	// The enemy goes round the middle of the first room, 48 out, at 29
+	// units a second, and every 16 s for 16 s round the last room's, so the
+	// monsters keep walking from room to room.
+	static axVec3 PreyOrigin(int time) {
+		const float a = static_cast<float>(time) * 0.0006f;
+		const float far = (time / 16000) % 2 ? 3.0f * PITCH : 0.0f;
+		return axVec3(far + 128.0f + 48.0f * std::cos(a), far + 128.0f + 48.0f * std::sin(a), 1.0f);
+	}
+	void NextFrame() {
+		gameLocal.previousTime = gameLocal.time;
+		gameLocal.time += USERCMD_MSEC;
+		gameLocal.framenum++;
+		prey->SetOrigin(PreyOrigin(gameLocal.time));
+	}
+
+	axAASLocal aas;
+	axActor *prey = nullptr;
+};
+
+// A second of chase first, so the monsters walk when measured.
+void StartChase(axChaseBenchLevel &level, const std::vector<axAI *> &hunters) {
+	for (int frame = 0; frame < 60; frame++) {
+		level.NextFrame();
+		for (axAI *ai : hunters) {
+			ai->Think();
+		}
+	}
+}
+
+void BM_Think(benchmark::State &state) {
+	axChaseBenchLevel level;
+	const std::vector<axAI *> hunters = level.Hunters(static_cast<int>(state.range(0)));
+	StartChase(level, hunters);
+	for (auto _ : state) {
+		level.NextFrame();
+		for (axAI *ai : hunters) {
+			ai->Think();
+		}
+	}
+	int walking = 0;
+	for (axAI *ai : hunters) {
+		walking += ai->GetMove().moveCommand == MOVE_TO_ENEMY;
+	}
+	state.counters["chasing"] = walking;
+	state.counters["toPrey"] = (hunters[0]->GetPhysics()->GetOrigin() - level.prey->GetPhysics()->GetOrigin()).Length();
+	state.counters["x0"] = hunters[0]->GetPhysics()->GetOrigin().x;
+	state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Think)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+// The alternative: the script's frame, the animator's, the monster physics'
+// and the route to the enemy, each called directly.
+void BM_ThinkParts(benchmark::State &state) {
+	axChaseBenchLevel level;
+	const std::vector<axAI *> hunters = level.Hunters(static_cast<int>(state.range(0)));
+	StartChase(level, hunters);
+	for (auto _ : state) {
+		level.NextFrame();
+		const axVec3 goal = level.prey->GetPhysics()->GetOrigin();
+		const int goalArea = level.aas.PointReachableAreaNum(goal, level.aas.DefaultSearchBounds(), AREA_REACHABLE_WALK);
+		for (axAI *ai : hunters) {
+			ai->UpdateAIScript();
+			ai->GetAnimator()->ServiceAnims(gameLocal.previousTime, gameLocal.time);
+			ai->MonsterPhysics().Evaluate(USERCMD_MSEC, gameLocal.time);
+			const axVec3 &org = ai->GetPhysics()->GetOrigin();
+			aasPath_t path;
+			benchmark::DoNotOptimize(ai->PathToGoal(path, ai->PointReachableAreaNum(org), org, goalArea, goal));
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ThinkParts)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+
+// Walk areas of the level, paired at random where a route joins them.
+constexpr int NUM_PAIRS = 64;
+constexpr int ROUTE_FLAGS = TFL_WALK_MASK;
+
+// The level with one monster, the navigation file read a second time for
+// the A*'s graph, and the pairs.
+class axRouteBenchLevel : public axChaseBenchLevel {
+public:
+	axRouteBenchLevel() : ai(Hunters(1)[0]) {
+		if (!file.Load((std::string(MAP_NAME) + ".aas48").c_str(), 0)) {
+			common->FatalError("the bench level's navigation did not load");
+		}
+		pairs = RandomRoutePairs(aas, RoutedWalkAreas(file), NUM_PAIRS, ROUTE_FLAGS);
+	}
+	// The navigation as just loaded: no route caches.
+	void FreshRoutes() {
+		aas.Shutdown();
+		aas.Init((std::string(MAP_NAME) + ".aas48").c_str(), 0);
+	}
+	// The least travel time over the areas: each area entered once, at the
+	// end of the reachability that settles it; the heuristic is the
+	// straight line to the goal at the walk's 3 units per time unit.
+	int AStar(const routePair_t &p) {
+		const axVec3 &goalCenter = file.areas[p.goal].center;
+		const auto h = [&](const axVec3 &pos) { return static_cast<int>((goalCenter - pos).Length() * 0.33333334f); };
+		cost.assign(file.areas.Num(), INT32_MAX);
+		entry.resize(file.areas.Num());
+		using entry_t = std::pair<int, int>;
+		std::priority_queue<entry_t, std::vector<entry_t>, std::greater<entry_t>> open;
+		cost[p.from] = 0;
+		entry[p.from] = p.origin;
+		open.push({h(p.origin), p.from});
+		while (!open.empty()) {
+			const auto [f, a] = open.top();
+			open.pop();
+			const int g = cost[a];
+			if (f - h(entry[a]) > g) {
+				continue;
+			}
+			if (a == p.goal) {
+				return g;
+			}
+			for (const axReachability *r = file.areas[a].reach; r; r = r->next) {
+				if ((r->travelType & ~ROUTE_FLAGS) || (file.areas[r->toAreaNum].travelFlags & ~ROUTE_FLAGS)) {
+					continue;
+				}
+				const int t = g + aas.TravelTimeThroughArea(a, entry[a], r->start) + r->travelTime;
+				if (t < cost[r->toAreaNum]) {
+					cost[r->toAreaNum] = t;
+					entry[r->toAreaNum] = r->end;
+					open.push({t + h(r->end), r->toAreaNum});
+				}
+			}
+		}
+		return 0;
+	}
+
+	axAI *ai;
+	axAASFileLocal file;
+	std::vector<routePair_t> pairs;
+	std::vector<int> cost;
+	std::vector<axVec3> entry;
+};
+
+void AllPaths(axRouteBenchLevel &level) {
+	for (const routePair_t &p : level.pairs) {
+		aasPath_t path;
+		benchmark::DoNotOptimize(level.ai->PathToGoal(path, p.from, p.origin, p.goal, level.aas.AreaCenter(p.goal)));
+	}
+}
+
+void AllDistances(axRouteBenchLevel &level) {
+	for (const routePair_t &p : level.pairs) {
+		benchmark::DoNotOptimize(level.ai->TravelDistance(p.origin, level.aas.AreaCenter(p.goal)));
+	}
+}
+
+void RouteCounters(benchmark::State &state, const axRouteBenchLevel &level) {
+	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(level.pairs.size()));
+	state.counters["areas"] = level.file.areas.Num();
+	state.counters["pairs"] = static_cast<double>(level.pairs.size());
+}
+
+// Every query on the navigation just loaded (each builds its caches), or
+// again on the caches the first round built.
+void Routes(benchmark::State &state, void (*queries)(axRouteBenchLevel &), bool cold) {
+	axRouteBenchLevel level;
+	queries(level);
+	for (auto _ : state) {
+		if (cold) {
+			state.PauseTiming();
+			level.FreshRoutes();
+			state.ResumeTiming();
+		}
+		queries(level);
+	}
+	RouteCounters(state, level);
+}
+
+void BM_PathToGoalCold(benchmark::State &state) {
+	Routes(state, AllPaths, true);
+}
+BENCHMARK(BM_PathToGoalCold)->Unit(benchmark::kMicrosecond);
+
+void BM_PathToGoalWarm(benchmark::State &state) {
+	Routes(state, AllPaths, false);
+}
+BENCHMARK(BM_PathToGoalWarm)->Unit(benchmark::kMicrosecond);
+
+void BM_TravelDistanceCold(benchmark::State &state) {
+	Routes(state, AllDistances, true);
+}
+BENCHMARK(BM_TravelDistanceCold)->Unit(benchmark::kMicrosecond);
+
+void BM_TravelDistanceWarm(benchmark::State &state) {
+	Routes(state, AllDistances, false);
+}
+BENCHMARK(BM_TravelDistanceWarm)->Unit(benchmark::kMicrosecond);
+
+// The alternative: a plain A* with a binary heap for each pair.
+void BM_AreaAStar(benchmark::State &state) {
+	axRouteBenchLevel level;
+	for (auto _ : state) {
+		for (const routePair_t &p : level.pairs) {
+			benchmark::DoNotOptimize(level.AStar(p));
+		}
+	}
+	RouteCounters(state, level);
+}
+BENCHMARK(BM_AreaAStar)->Unit(benchmark::kMicrosecond);
+
+// A monster asked for a wander step in the first room: in the open toward
+// +x/+y (the diagonal 45 is free), or in the corner by the origin toward
+// -x/-y (225 and 270 blocked by the walls, 180 being the turn back, 0 free).
+struct wanderCase_t {
+	axVec3 origin;
+	axVec3 dest;
+	std::vector<float> dirs;
+};
+
+const wanderCase_t WANDER_CASES[] = {
+	{axVec3(64, 160, 1), axVec3(200, 240, 1), {45}},
+	{axVec3(24, 24, 1), axVec3(-200, -200, 1), {225, 270, 0}},
+};
+
+void Wander(benchmark::State &state, bool bare) {
+	axChaseBenchLevel level;
+	const wanderCase_t &c = WANDER_CASES[state.range(0)];
+	axAI *ai = static_cast<axAI *>(level.Vorn("axAI", "wanderer", c.origin, 1));
+	const axVec3 org = ai->GetPhysics()->GetOrigin();
+	for (auto _ : state) {
+		if (bare) {
+			for (const float dir : c.dirs) {
+				axPredictedPath path;
+				benchmark::DoNotOptimize(axAI::PredictPath(ai, ai->GetAAS(), org,
+					axAngles(0.0f, dir, 0.0f).ToForward() * 48.0f, 1000, 1000,
+					SE_BLOCKED | SE_ENTER_LEDGE_AREA | SE_ENTER_OBSTACLE, path));
+			}
+		} else {
+			benchmark::DoNotOptimize(ai->NewWanderDir(c.dest));
+		}
+	}
+	// The direction taken: the cases' last.
+	if (!bare) {
+		state.counters["wanderYaw"] = ai->GetMove().wanderYaw;
+	}
+	state.counters["predictions"] = static_cast<double>(c.dirs.size());
+	state.SetItemsProcessed(state.iterations());
+}
+
+void BM_NewWanderDir(benchmark::State &state) {
+	Wander(state, false);
+}
+BENCHMARK(BM_NewWanderDir)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The alternative: the bare predictions it makes, in the same directions.
+void BM_WanderPredictions(benchmark::State &state) {
+	Wander(state, true);
+}
+BENCHMARK(BM_WanderPredictions)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+	axLib::common = common;
+	axLib::cvarSystem = cvarSystem;
+	axLib::sys = sys;
+	const std::vector<axBenchRatio> ratios = {
+		{"BM_Think/1", "BM_ThinkParts/1"},
+		{"BM_Think/16", "BM_ThinkParts/16"},
+		{"BM_Think/64", "BM_ThinkParts/64"},
+		{"BM_PathToGoalCold", "BM_AreaAStar"},
+		{"BM_PathToGoalWarm", "BM_AreaAStar"},
+		{"BM_TravelDistanceCold", "BM_AreaAStar"},
+		{"BM_TravelDistanceWarm", "BM_AreaAStar"},
+		{"BM_NewWanderDir/0", "BM_WanderPredictions/0"},
+		{"BM_NewWanderDir/1", "BM_WanderPredictions/1"},
+	};
+	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, nullptr);
+}
