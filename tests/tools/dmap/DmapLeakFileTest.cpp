@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lib/text/MapEntity.h"
+#include "tests/support/GameTree.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/tools/dmap/DmapTest.h"
 
@@ -14,8 +15,8 @@ namespace {
 class axTempTreeFileSystem : public axMemoryFileSystem {
 public:
 	axTempTreeFileSystem() {
-		root = std::filesystem::temp_directory_path() / ("dmap-leak-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-		std::filesystem::create_directories(root);
+		// A name of its own: test programs run side by side, each with a folder.
+		root = MakeTempDirectory("dmap-leak");
 	}
 	~axTempTreeFileSystem() override { std::filesystem::remove_all(root); }
 	const char *RelativePathToOSPath(const char *relativePath, const char *basePath) override {
