@@ -5,15 +5,19 @@
 #include "tests/game/ai/AIEntityTest.h"
 #include "tests/game/ai/TwoRoomAAS.h"
 
-// The two rooms' navigation as the monsters' "aas48".
+// A navigation file as the monsters' "aas48": the two rooms' unless a test
+// loads another.
 class AIRoutedTest : public AIEntityTest {
 protected:
 	void SetUp() override {
 		AIEntityTest::SetUp();
-		decls.AddFile(TWO_ROOM_NAME, TWO_ROOM_AAS);
-		ASSERT_TRUE(aas.Init(TWO_ROOM_NAME, TWO_ROOM_CRC));
+		LoadNavigation();
 		gameLocal.aasList.Append(&aas);
 		gameLocal.aasNames.Append("aas48");
+	}
+	virtual void LoadNavigation() {
+		decls.AddFile(TWO_ROOM_NAME, TWO_ROOM_AAS);
+		ASSERT_TRUE(aas.Init(TWO_ROOM_NAME, TWO_ROOM_CRC));
 	}
 	void TearDown() override {
 		gameLocal.aasList.Clear();
