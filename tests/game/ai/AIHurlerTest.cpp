@@ -90,6 +90,20 @@ TEST_F(AIHurlerTest, OnlyVisibleMoveablesAwayFromTheEnemyAndNotBehindItAreChosen
 	}
 }
 
+TEST_F(AIHurlerTest, RepeatedChoicesSpreadOverTheCandidates) {
+	hurler->SetEnemy(target);
+	axMoveable *one = Crate(axVec3(20, 60, 9));
+	axMoveable *other = Crate(axVec3(20, -60, 9));
+	int ones = 0, others = 0;
+	for (int i = 0; i < 32; i++) {
+		axEntity *chosen = Choose();
+		ASSERT_TRUE(chosen == one || chosen == other) << i;
+		(chosen == one ? ones : others)++;
+	}
+	EXPECT_GT(ones, 0);
+	EXPECT_GT(others, 0);
+}
+
 TEST_F(AIHurlerTest, AThrowAtTheEnemyFliesTowardItAtTheSpeed) {
 	hurler->SetEnemy(target);
 	axMoveable *box = Crate(axVec3(20, 60, 9));
