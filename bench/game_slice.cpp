@@ -1,7 +1,7 @@
 // The slice's whole game frame with sixteen vorns fighting the player: the
 // shipped level, definitions and scripts as the build made them, the
 // level's compiled render world, collision and navigation, printed in
-// milliseconds a frame.
+// milliseconds a frame beside the same frame without them.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/BenchRatios.h"
 #include "framework/CVarSystem.h"
@@ -52,7 +53,7 @@ axVec3 VornOrigin(int i) {
 
 class axSliceFightLevel {
 public:
-	axSliceFightLevel() {
+	explicit axSliceFightLevel(int count) {
 		AddTree(files, ProjectSourceDirectory() + "/data/base");
 		AddTree(files, VORN3_DATA_GENERATED_DIR);
 		axMaterial::InstallParser();
@@ -74,7 +75,7 @@ public:
 		}
 		// A god, so that the fight goes on however long the run.
 		player->godmode = true;
-		for (int i = 0; i < VORNS; i++) {
+		for (int i = 0; i < count; i++) {
 			axDict args;
 			args.Set("classname", "monster_vorn");
 			args.Set("name", ("fighter_" + std::to_string(i)).c_str());
@@ -87,7 +88,7 @@ public:
 			// Set on the player at once, as if they had seen it.
 			axAI *ai = static_cast<axAI *>(ent);
 			ai->SetEnemy(player);
-			vorns[i] = ai;
+			vorns.push_back(ai);
 		}
 	}
 	~axSliceFightLevel() {
@@ -116,12 +117,14 @@ public:
 	std::unique_ptr<axRenderWorldLocal> world = std::make_unique<axRenderWorldLocal>();
 	axNullSoundWorld soundWorld;
 	axPlayer *player = nullptr;
-	axAI *vorns[VORNS] = {};
+	std::vector<axAI *> vorns;
 };
 
-// Two seconds of fight first, so that the vorns have closed in when measured.
+// Two seconds of fight first, so that the vorns have closed in when
+// measured. The peer is the same frame with no vorn spawned: the difference
+// is what the fight costs.
 void BM_SliceFightFrame(benchmark::State &state) {
-	axSliceFightLevel level;
+	axSliceFightLevel level(static_cast<int>(state.range(0)));
 	for (int i = 0; i < 120; i++) {
 		level.Frame();
 	}
@@ -131,7 +134,7 @@ void BM_SliceFightFrame(benchmark::State &state) {
 	state.counters["fighting"] = level.Fighting();
 	state.counters["entities"] = gameLocal.numEntities;
 }
-BENCHMARK(BM_SliceFightFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SliceFightFrame)->Arg(VORNS)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -139,5 +142,5 @@ int main(int argc, char **argv) {
 	axLib::common = common;
 	axLib::cvarSystem = cvarSystem;
 	axLib::sys = sys;
-	return axRunBenchmarks(argc, argv, {}, axCVar::RegisterPending, nullptr);
+	return axRunBenchmarks(argc, argv, {{"BM_SliceFightFrame/16", "BM_SliceFightFrame/0"}}, axCVar::RegisterPending, nullptr);
 }
