@@ -39,6 +39,7 @@ bool axAASLocal::Init(const axStr &fileName, uint32_t mapFileCRC) {
 		file = nullptr;
 		return false;
 	}
+	InitFloorEdges();
 	return true;
 }
 
@@ -47,6 +48,7 @@ void axAASLocal::Shutdown() {
 		return;
 	}
 	FreeRouting();
+	FreeFloorEdges();
 	RemoveAllObstacles();
 	aasFileManager->FreeAAS(file);
 	file = nullptr;
