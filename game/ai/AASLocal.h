@@ -117,6 +117,11 @@ private:
 	bool ValidEdge(int edgeNum) const;
 	const axAASFile *File() const { return file; }
 
+	// The plane tree for point look-ups, each node's plane beside its
+	// children, and the areas of the points last looked up.
+	void InitAreaTree();
+	int TreeAreaNum(const axVec3 &origin) const;
+
 	// Routing (set-up, caches and floods).
 	bool InitRouting();
 	void FreeRouting();
@@ -180,6 +185,22 @@ private:
 	void PrintRoutingStats() const;
 
 	axAASFile *file = nullptr;
+	// The file's nodes with their planes; axis 0-2 marks a plane whose
+	// normal is +-1 on that axis, 3 any other, and offset is its constant.
+	struct areaTreeNode_t {
+		int children[2];
+		int axis;
+		float offset;
+		axVec3 normal;
+	};
+	std::vector<areaTreeNode_t> areaTree;
+	// Looked-up points by the bits of their coordinates; areaNum -1 is empty.
+	static constexpr int POINT_AREA_CACHE_SIZE = 1024;
+	struct pointArea_t {
+		uint32_t key[3];
+		int areaNum = -1;
+	};
+	mutable std::vector<pointArea_t> pointAreas;
 	// Route caches; filled on demand by const queries.
 	mutable std::vector<std::vector<axRouteCache *>> areaCacheIndex;
 	int areaCacheIndexSize = 0;
