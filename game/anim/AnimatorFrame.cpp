@@ -13,16 +13,17 @@
 namespace {
 
 // The joints below the root are concatenated with their parents in runs
-// between the modified ones; each modified joint j is placed by apply(mod, j)
-// instead. The root, already in model space, is the caller's.
-template <class Apply>
+// between the modified ones; each modified joint j is placed by apply(mod, j),
+// after its own concatenation when concatenated(mod) holds, instead of it
+// otherwise. The root, already in model space, is the caller's.
+template <class Concatenated, class Apply>
 void WalkModifiedJoints(axJointMat *jointList, int numJoints, const int *parents, const int *modJoints,
-	int numMods, Apply apply) {
+	int numMods, Concatenated concatenated, Apply apply) {
 	int mod = numMods && modJoints[0] == 0 ? 1 : 0;
 	int first = 1;
 	for (; mod < numMods && modJoints[mod] < numJoints; mod++) {
 		const int j = modJoints[mod];
-		SIMDProcessor->TransformJoints(jointList, parents, first, j - 1);
+		SIMDProcessor->TransformJoints(jointList, parents, first, concatenated(mod) ? j : j - 1);
 		apply(mod, j);
 		first = j + 1;
 	}
@@ -45,9 +46,33 @@ void SetFrame(axJointMat &joint, const axMat3 &axis, const axVec3 &origin) {
 	joint.SetTranslation(origin);
 }
 
-// A modifier on a joint below the root, from the joint's parent-relative
-// values and its parent's model-space ones. A kind outside the table leaves
-// that half parent-relative.
+bool ModelSpaceKind(int kind) {
+	return kind == JMK_NONE || kind == JMK_ADD_MODEL || kind == JMK_SET_MODEL;
+}
+
+// Whether the modifier only lays model-space values over the joint
+// concatenated with its parent, as the look and eye joints' do.
+bool OverConcatenation(const axJointMod &mod) {
+	return ModelSpaceKind(mod.axisKind) && ModelSpaceKind(mod.posKind);
+}
+
+// A model-space modifier on a joint already concatenated with its parent.
+void ApplyModelSpaceMod(const axJointMod &mod, axJointMat &joint) {
+	if (mod.axisKind == JMK_ADD_MODEL) {
+		joint.SetRotation(joint.ToMat3() * mod.axis);
+	} else if (mod.axisKind == JMK_SET_MODEL) {
+		joint.SetRotation(mod.axis);
+	}
+	if (mod.posKind == JMK_ADD_MODEL) {
+		joint.SetTranslation(joint.ToVec3() + mod.pos);
+	} else if (mod.posKind == JMK_SET_MODEL) {
+		joint.SetTranslation(mod.pos);
+	}
+}
+
+// Any other modifier on a joint below the root, from the joint's
+// parent-relative values and its parent's model-space ones. A kind outside
+// the table leaves that half parent-relative.
 void ApplyJointMod(const axJointMod &mod, axJointMat &joint, const axJointMat &parentJoint) {
 	const jointFrame_t local = FrameOf(joint);
 	const jointFrame_t parent = FrameOf(parentJoint);
@@ -117,20 +142,14 @@ void ApplyRootMod(const axJointMod &mod, axJointMat &joint) {
 	SetFrame(joint, root.axis, root.origin);
 }
 
-void ApplyAFPoseMod(const axAFPoseJointMod &mod, axJointMat &joint, const axJointMat *parentJoint) {
-	jointFrame_t frame = FrameOf(joint);
-	if (parentJoint) {
-		const jointFrame_t parent = FrameOf(*parentJoint);
-		frame.axis = frame.axis * parent.axis;
-		frame.origin = parent.origin + frame.origin * parent.axis;
-	}
+// A figure's pose on a joint concatenated with its parent, or on the root.
+void ApplyAFPoseMod(const axAFPoseJointMod &mod, axJointMat &joint) {
 	if (mod.kind == AFPM_AXIS || mod.kind == AFPM_BOTH) {
-		frame.axis = mod.axis;
+		joint.SetRotation(mod.axis);
 	}
 	if (mod.kind == AFPM_ORIGIN || mod.kind == AFPM_BOTH) {
-		frame.origin = mod.origin;
+		joint.SetTranslation(mod.origin);
 	}
-	SetFrame(joint, frame.axis, frame.origin);
 }
 
 }  // namespace
@@ -201,8 +220,15 @@ void axAnimator::TransformJoints(axJointMat *jointList, int num, const axList<ax
 	}
 	jointList[0].SetTranslation(jointList[0].ToVec3() + modelDef->GetOffset());
 	const int *parents = modelDef->JointParents();
-	WalkModifiedJoints(jointList, num, parents, modJoints, mods.Num(),
-		[&](int mod, int j) { ApplyJointMod(*mods[mod], jointList[j], jointList[parents[j]]); });
+	WalkModifiedJoints(
+		jointList, num, parents, modJoints, mods.Num(), [&](int mod) { return OverConcatenation(*mods[mod]); },
+		[&](int mod, int j) {
+			if (OverConcatenation(*mods[mod])) {
+				ApplyModelSpaceMod(*mods[mod], jointList[j]);
+			} else {
+				ApplyJointMod(*mods[mod], jointList[j], jointList[parents[j]]);
+			}
+		});
 }
 
 bool axAnimator::CreateFrame(int currentTime, bool force) {
@@ -390,11 +416,11 @@ void axAnimator::FinishAFPose(int animNum, const axBounds &bounds, int time) {
 	SIMDProcessor->ConvertJointQuatsToJointMats(jointList, pose, num);
 	const int *parents = modelDef->JointParents();
 	if (AFPoseJoints.Num() && AFPoseJoints[0] == 0) {
-		ApplyAFPoseMod(AFPoseJointMods[0], jointList[0], nullptr);
+		ApplyAFPoseMod(AFPoseJointMods[0], jointList[0]);
 	}
-	WalkModifiedJoints(jointList, num, parents, AFPoseJoints.Ptr(), AFPoseJoints.Num(), [&](int mod, int j) {
-		ApplyAFPoseMod(AFPoseJointMods[AFPoseJoints[mod]], jointList[j], &jointList[parents[j]]);
-	});
+	WalkModifiedJoints(
+		jointList, num, parents, AFPoseJoints.Ptr(), AFPoseJoints.Num(), [](int) { return true; },
+		[&](int mod, int j) { ApplyAFPoseMod(AFPoseJointMods[AFPoseJoints[mod]], jointList[j]); });
 	SIMDProcessor->UntransformJoints(jointList, parents, 1, num - 1);
 	SIMDProcessor->ConvertJointMatsToJointQuats(AFPoseJointFrame.Ptr(), jointList, num);
 
