@@ -1,4 +1,5 @@
 #include <cstring>
+#include <type_traits>
 
 #include "framework/CVarSystem.h"
 #include "game/GameLocal.h"
@@ -268,10 +269,42 @@ bool axAnimator::CreateFrame(int currentTime, bool force) {
 	if (!basePose) {
 		return false;
 	}
+	if (!BlendedJoints(currentTime, basePose, figurePose, debugInfo)) {
+		return false;
+	}
+	TransformJoints(joints, numJoints, jointMods);
+	return true;
+}
+
+// The kept channels are compared and copied as bytes.
+static_assert(std::is_trivially_copyable<axAnimBlend>::value, "axAnimBlend is copied as bytes");
+
+bool axAnimator::BlendHolds(int currentTime, const axJointQuat *basePose) const {
+	return blendedTime == currentTime && blendedBasePose == basePose &&
+		   blendedRemoveOriginOffset == removeOriginOffset && blendedJoints.Num() == numJoints &&
+		   std::memcmp(static_cast<const void *>(blendedChannels), static_cast<const void *>(channels),
+			   sizeof(channels)) == 0;
+}
+
+bool axAnimator::BlendedJoints(int currentTime, const axJointQuat *basePose, bool figurePose, bool debugInfo) {
+	const size_t jointBytes = static_cast<size_t>(numJoints) * sizeof(axJointMat);
+	// A figure's pose, which its owner changes unseen, and the debug report
+	// are blended afresh.
+	const bool keep = !figurePose && !debugInfo;
+	if (keep && BlendHolds(currentTime, basePose)) {
+		if (!blendedAnything && !jointMods.Num()) {
+			return false;
+		}
+		std::memcpy(static_cast<void *>(joints), blendedJoints.Ptr(), jointBytes);
+		return true;
+	}
+	keepBlends = keepBlends || lastBlendTime == currentTime;
+	lastBlendTime = currentTime;
+	ForgetBlend();
+
 	axWorkScope scope;
 	axJointQuat *pose = AX_WORK_ARRAY(scope, axJointQuat, numJoints);
 	std::memcpy(static_cast<void *>(pose), basePose, static_cast<size_t>(numJoints) * sizeof(axJointQuat));
-
 	const bool hasAnim = BlendChannels(currentTime, numJoints, pose, debugInfo);
 	if (figurePose) {
 		BlendAFPose(pose);
@@ -279,7 +312,15 @@ bool axAnimator::CreateFrame(int currentTime, bool force) {
 		return false;
 	}
 	SIMDProcessor->ConvertJointQuatsToJointMats(joints, pose, numJoints);
-	TransformJoints(joints, numJoints, jointMods);
+	if (keep && keepBlends) {
+		blendedJoints.SetNum(numJoints, false);
+		std::memcpy(static_cast<void *>(blendedJoints.Ptr()), joints, jointBytes);
+		std::memcpy(static_cast<void *>(blendedChannels), static_cast<const void *>(channels), sizeof(channels));
+		blendedTime = currentTime;
+		blendedAnything = hasAnim;
+		blendedBasePose = basePose;
+		blendedRemoveOriginOffset = removeOriginOffset;
+	}
 	return true;
 }
 
