@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <queue>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,46 +22,55 @@
 #include "framework/Common.h"
 #include "game/ai/AI.h"
 #include "platform/Sys.h"
-#include "tests/support/RoomMaps.h"
-#include "tools/aas/AASBuild.h"
+#include "lib/text/MapEntity.h"
 
 namespace {
 
-const char *const MAP_NAME = "maps/aibench";
+const char *const MAP_NAME = "maps/rooms16";
 const int ROOMS = 16;
 const float PITCH = 272.0f;
 
-// The shipped vorn in sixteen rooms (four rows of corridors joined through
-// their first rooms, a step, barrier or drop in a corner of each) with an enemy walking round the first room, the level's
-// navigation compiled and given to the monsters as "aas48".
+// The whole of a file of the compiled benchmark level.
+std::string BenchLevelFile(const char *name) {
+	std::ifstream in(std::string(VORN3_BENCH_LEVEL_DIR) + "/" + name, std::ios::binary);
+	std::stringstream bytes;
+	bytes << in.rdbuf();
+	if (!in || bytes.str().empty()) {
+		common->FatalError("the bench level's %s is missing: build the target vorn3_bench_level", name);
+	}
+	return bytes.str();
+}
+
+// The shipped vorn in the sixteen rooms of the level the build compiles
+// (four rows of corridors joined through their first rooms, a step, barrier
+// or drop in a corner of each), its collision and "aas48" navigation read as
+// compiled, with an enemy walking round the first room.
 class axChaseBenchLevel : public axVornBenchLevel {
 public:
 	axChaseBenchLevel()
 		: axVornBenchLevel({"def/monster_vorn.def", "def/damage.def", "def/projectile.def", "def/vorn_ragdoll.def",
 			  "af/vorn.af", "script/vorn_defs.script", "script/ai_vorn.script"}) {
-		// The rooms' materials without their images, parsed so that the
+		// The level's materials without their images, parsed so that the
 		// doorways' area portals do not block.
-		files.AddFile(ROOM_MATERIALS_PATH, "textures/bench/wall\n{\n}\n"
-										   "textures/editor/areaportal\n{\n\tareaportal\n\tnoshadows\n}\n");
+		files.AddFile("materials/rooms16.mtr", "textures/slice/floor\n{\n}\ntextures/slice/wall\n{\n}\n"
+												"textures/editor/areaportal\n{\n\tareaportal\n\tnoshadows\n}\n");
 		axMaterial::InstallParser();
 		ReadDecls();
 		declManager->RegisterDeclFolder("af", ".af", DECL_AF);
-		axMapFile source;
-		AddRooms(source, ROOMS);
-		AddRoomBlocks(source, ROOMS);
+		const std::string path(MAP_NAME);
+		files.AddFile(path + ".map", BenchLevelFile("rooms16.map"));
+		files.AddFile(path + ".cm", BenchLevelFile("rooms16.cm"));
+		files.AddFile(path + ".aas48", BenchLevelFile("rooms16.aas48"));
 		gameLocal.clip.Shutdown();
 		collisionModelManager->FreeMap();
-		WriteAndParseMap(source, MAP_NAME, map);
+		if (!map.Parse((path + ".map").c_str())) {
+			common->FatalError("the bench level did not parse");
+		}
 		collisionModelManager->LoadMap(&map);
 		gameLocal.clip.Init();
 		gameLocal.gravity.Set(0.0f, 0.0f, -1066.0f);
-		axAASSettings settings;
-		settings.fileExtension = "aas48";
-		settings.playerFlood = true;
-		settings.maxStepHeight = 18;
-		axAASBuild build;
-		if (!build.Build(MAP_NAME, &settings) || !aas.Init((std::string(MAP_NAME) + ".aas48").c_str(), 0)) {
-			common->FatalError("the bench level's navigation did not build");
+		if (!aas.Init((path + ".aas48").c_str(), map.GetGeometryCRC())) {
+			common->FatalError("the bench level's navigation did not load");
 		}
 		gameLocal.aasList.Append(&aas);
 		gameLocal.aasNames.Append("aas48");
@@ -68,17 +79,23 @@ public:
 		gameLocal.aasList.Clear();
 		gameLocal.aasNames.Clear();
 	}
-	// Monsters four to a room, from the last room on, woken with the enemy
-	// set, so that their script goes to the chase on its first frame.
+	// The origin of the level's entity of the name.
+	axVec3 Spot(const std::string &name) const {
+		const axMapEntity *spot = map.FindEntity(name.c_str());
+		if (!spot) {
+			common->FatalError("the bench level has no %s", name.c_str());
+		}
+		return spot->epairs.GetVector("origin");
+	}
+	// Monsters at the level's spots (four to a room, from the last room on),
+	// woken with the enemy set, so that their script goes to the chase on
+	// its first frame.
 	std::vector<axAI *> Hunters(int count) {
 		prey = static_cast<axActor *>(Vorn("axActor", "prey", PreyOrigin(0), 0));
 		std::vector<axAI *> hunters;
 		for (int i = 0; i < count; i++) {
-			const int room = ROOMS - 1 - i % ROOMS;
-			const int slot = i / ROOMS;
-			const axVec3 origin(static_cast<float>(room % 4) * PITCH + 64.0f + 64.0f * static_cast<float>(slot % 2),
-				static_cast<float>(room / 4) * PITCH + 128.0f + 64.0f * static_cast<float>(slot / 2), 1.0f);
-			axAI *ai = static_cast<axAI *>(Vorn("axAI", ("vorn_" + std::to_string(i)).c_str(), origin, 1));
+			const std::string name = std::to_string(i);
+			axAI *ai = static_cast<axAI *>(Vorn("axAI", ("vorn_" + name).c_str(), Spot("spot_" + name), 1));
 			// No player stands in the room to wake it.
 			ai->flags.neverDormant = true;
 			ai->SetEnemy(prey);

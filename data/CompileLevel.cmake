@@ -18,7 +18,11 @@ endif()
 # A level that compiles into other areas than it was drawn with is refused.
 if(DEFINED AREAS)
   file(READ ${TREE}/dmap.log log)
-  string(FIND "${log}" "\n    ${AREAS} areas\n" found)
+  # The count is printed right-aligned in five columns.
+  string(LENGTH "${AREAS}" digits)
+  math(EXPR pad "5 - ${digits}")
+  string(REPEAT " " ${pad} spaces)
+  string(FIND "${log}" "\n${spaces}${AREAS} areas\n" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "dmap ${MAP} did not give ${AREAS} areas:\n${log}")
   endif()

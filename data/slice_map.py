@@ -2,6 +2,7 @@
 """Writes the level source of the slice, the game's first level:
 
     slice_map.py <out.map> [--leak]
+    slice_map.py <out.map> --rooms <count>
 
 Room A (x 0-512, y 0-512) and room B (x 528-1040) stand side by side, floor
 at 0 and ceiling at 256, brushes 16 thick. A doorway (y 224-288, up to 128)
@@ -15,6 +16,8 @@ lift beside the steps rises to the ledge, and each room has its location
 name. On the ledge one vorn walks in place and another fires a volley when
 triggered; the pulse rifle and two packs of cells lie in room A, and the
 monster vorn1 waits in room B. --leak opens a hole in room A's west wall.
+
+--rooms writes instead the monsters' benchmark level (rooms()).
 
 The brush writer is shared with the tests' level generators."""
 import sys
@@ -202,11 +205,79 @@ def pickups(first):
     return out
 
 
+ROOM = 256
+ROOM_HEIGHT = 128
+PITCH = ROOM + THICK
+SPOTS_PER_ROOM = 4
+
+
+def room_wall(axis, at, start, doorway):
+    """The wall between two rooms: across x at `at` (axis 0) or across y
+    (axis 1), from `start` along the other axis; solid, or around a 64-wide
+    doorway 96 high that an area portal fills."""
+    def brush(a0, a1, z0, z1, material):
+        lo, hi = [0, 0, z0], [0, 0, z1]
+        lo[axis], hi[axis] = at, at + THICK
+        lo[1 - axis], hi[1 - axis] = a0, a1
+        return (tuple(lo), tuple(hi), material)
+    t = THICK
+    if not doorway:
+        return [brush(start - t, start + ROOM + t, 0, ROOM_HEIGHT, WALL)]
+    mid = start + ROOM // 2
+    return [brush(start - t, mid - 32, 0, ROOM_HEIGHT, WALL), brush(mid + 32, start + ROOM + t, 0, ROOM_HEIGHT, WALL),
+            brush(mid - 32, mid + 32, 96, ROOM_HEIGHT, WALL), brush(mid - 32, mid + 32, 0, 96, PORTAL)]
+
+
+def rooms(count):
+    """Rooms of 256 x 256 x 128 in rows of ceil(sqrt(count)), walls 16 thick:
+    each row a corridor of doorways, the rows joined through their first
+    rooms. In a corner of each room, away from the doorways, a block 8, 24
+    or 40 high in turn: a step, a barrier and a drop for the navigation. The
+    player starts in the middle of the first room; target_null spots named
+    spot_0 onwards stand four to a room for the monsters, spot i in the
+    (i mod count)-th room from the last, so that the first monsters spread
+    over the level before any room takes a second."""
+    cols = 1
+    while cols * cols < count:
+        cols += 1
+    t = THICK
+    brushes = []
+    for n in range(count):
+        i, j = n % cols, n // cols
+        x, y = i * PITCH, j * PITCH
+        brushes.append(((x - t, y - t, -t), (x + ROOM + t, y + ROOM + t, 0), FLOOR))
+        brushes.append(((x - t, y - t, ROOM_HEIGHT), (x + ROOM + t, y + ROOM + t, ROOM_HEIGHT + t), WALL))
+        if i == 0:
+            brushes += room_wall(0, x - t, y, False)
+        if j == 0:
+            brushes += room_wall(1, y - t, x, False)
+        brushes += room_wall(0, x + ROOM, y, i + 1 < cols and n + 1 < count)
+        brushes += room_wall(1, y + ROOM, x, i == 0 and n + cols < count)
+        brushes.append(((x + 160, y + 24, 0), (x + 232, y + 80, (8, 24, 40)[n % 3]), WALL))
+    out = ["Version 2"]
+    out += entity(0, [("classname", "worldspawn"), ("gravity", "1066")], brushes)
+    out += entity(1, [("classname", "info_player_start"), ("origin", "128 128 0"), ("angle", "0")])
+    for s in range(count * SPOTS_PER_ROOM):
+        n = count - 1 - s % count
+        slot = s // count
+        origin = (n % cols * PITCH + 64 + 64 * (slot % 2), n // cols * PITCH + 128 + 64 * (slot // 2), 0)
+        out += entity(2 + s, [("classname", "target_null"), ("name", "spot_%d" % s), ("origin", "%d %d %d" % origin)])
+    return "\n".join(out) + "\n"
+
+
 def main(argv):
     if len(argv) < 2:
         sys.exit(__doc__)
+    options = argv[2:]
+    if "--rooms" in options:
+        at = options.index("--rooms") + 1
+        if at >= len(options) or not options[at].isdigit() or int(options[at]) < 1:
+            sys.exit("--rooms takes a count of rooms above 0")
+        text = rooms(int(options[at]))
+    else:
+        text = level("--leak" in options)
     with open(argv[1], "w") as f:
-        f.write(level("--leak" in argv[2:]))
+        f.write(text)
 
 
 if __name__ == "__main__":

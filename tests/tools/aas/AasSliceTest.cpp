@@ -3,9 +3,11 @@
 // types' files with the compiled BSP's side clipping.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/GameEdit.h"
 #include "game/ai/AASFileLocal.h"
@@ -19,24 +21,25 @@
 
 namespace {
 
-class AasSliceTest : public axAasTest {
+// A level the build writes, its render geometry compiled first.
+class AasCompiledLevelTest : public axAasTest {
 protected:
-	void SetUp() override {
-		axAasTest::SetUp();
+	void Compile(const char *level) {
 		image_preload.SetBool(false);
 		imageManager->Startup();
 		R_InitTriSurfData();
-		AddSlice();
+		const std::string name = std::string("maps/") + level + ".map";
+		AddWrittenMap((std::string(level) + ".map").c_str(), name.c_str());
 		axMapFile map;
-		ASSERT_TRUE(map.Parse("maps/slice.map"));
+		ASSERT_TRUE(map.Parse(name.c_str()));
 		mapCRC = map.GetGeometryCRC();
 		// The render geometry alone.
 		try {
-			Dmap_f(axCmdArgs("dmap -noCM -noAAS slice", false));
+			Dmap_f(axCmdArgs((std::string("dmap -noCM -noAAS ") + level).c_str(), false));
 		} catch (const axException &e) {
 			FAIL() << e.GetError() << common->printed;
 		}
-		ASSERT_TRUE(files.files.count("maps/slice.proc")) << common->printed;
+		ASSERT_TRUE(files.files.count(std::string("maps/") + level + ".proc")) << common->printed;
 		common->Clear();
 	}
 	void TearDown() override {
@@ -58,6 +61,14 @@ protected:
 	}
 
 	uint32_t mapCRC = 0;
+};
+
+class AasSliceTest : public AasCompiledLevelTest {
+protected:
+	void SetUp() override {
+		axAasTest::SetUp();
+		Compile("slice");
+	}
 };
 
 const axReachability *FindReach(const axAASFile &file, int from, int to) {
@@ -280,6 +291,83 @@ TEST_F(AasSliceTest, OptimizeKeepsOnlyWhatAreasFloorsAndReachabilitiesUse) {
 		}
 	}
 	EXPECT_EQ(std::count(used.begin(), used.end(), false), 0);
+}
+
+// The monsters' benchmark level: sixteen rooms in rows of four, each a
+// cluster of its own, a step, a barrier or a drop in a corner of each.
+class AasBenchRoomsTest : public AasCompiledLevelTest {
+protected:
+	void SetUp() override {
+		axAasTest::SetUp();
+		Compile("rooms16");
+	}
+};
+
+TEST_F(AasBenchRoomsTest, EachRoomIsAClusterAndEverySpotIsReachedFromTheStart) {
+	EXPECT_EQ(RunLine("runAAS rooms16"), "");
+	const std::unique_ptr<axAASFile> file = Load("maps/rooms16.aas48");
+	ASSERT_TRUE(file);
+	// Index 0 of each list is unused: a cluster a room, a portal a doorway.
+	EXPECT_EQ(file->clusters.Num(), 17);
+	EXPECT_EQ(file->portals.Num(), 16);
+
+	axMapFile map;
+	ASSERT_TRUE(map.Parse("maps/rooms16.map"));
+	// The player start's.
+	const int start = file->PointAreaNum(axVec3(128, 128, 1));
+	ASSERT_GT(start, 0);
+	// The areas the start's walks, barrier jumps and drops lead to.
+	std::vector<bool> reached(static_cast<size_t>(file->areas.Num()));
+	std::vector<int> open = {start};
+	reached[static_cast<size_t>(start)] = true;
+	while (!open.empty()) {
+		const int area = open.back();
+		open.pop_back();
+		for (const axReachability *r = file->areas[area].reach; r; r = r->next) {
+			if (!reached[static_cast<size_t>(r->toAreaNum)]) {
+				reached[static_cast<size_t>(r->toAreaNum)] = true;
+				open.push_back(r->toAreaNum);
+			}
+		}
+	}
+	std::vector<int> spotsInCluster(static_cast<size_t>(file->clusters.Num()));
+	for (int i = 0; i < 64; i++) {
+		const axMapEntity *spot = map.FindEntity(("spot_" + std::to_string(i)).c_str());
+		ASSERT_TRUE(spot) << i;
+		const int area = file->PointAreaNum(spot->epairs.GetVector("origin") + axVec3(0, 0, 1));
+		ASSERT_GT(area, 0) << i;
+		EXPECT_TRUE(reached[static_cast<size_t>(area)]) << i;
+		ASSERT_GT(file->areas[area].cluster, 0) << i;
+		spotsInCluster[static_cast<size_t>(file->areas[area].cluster)]++;
+	}
+	for (int c = 1; c < file->clusters.Num(); c++) {
+		EXPECT_EQ(spotsInCluster[static_cast<size_t>(c)], 4) << c;
+	}
+
+	// Onto the first room's block, 8 high, a walk leads from the floor; onto
+	// the second's, 24 high, a barrier jump; onto the third's, 40 high,
+	// nothing; down from each a walk or a walk off its ledge.
+	const struct {
+		float x, height;
+		int up, down;
+	} blocks[] = {{0, 8, TRAVEL_WALK, TRAVEL_WALK}, {272, 24, TRAVEL_BARRIERJUMP, TRAVEL_WALKOFFLEDGE},
+		{544, 40, 0, TRAVEL_WALKOFFLEDGE}};
+	for (const auto &block : blocks) {
+		const axBounds corner(axVec3(block.x, 0, -1), axVec3(block.x + 256, 128, 64));
+		int up = 0, down = 0;
+		for (int a = 1; a < file->areas.Num(); a++) {
+			for (const axReachability *r = file->areas[a].reach; r; r = r->next) {
+				if (!corner.ContainsPoint(r->start) || !corner.ContainsPoint(r->end)) {
+					continue;
+				}
+				const bool fromFloor = r->start.z < 1.0f, onTop = std::fabs(r->end.z - block.height) < 1.0f;
+				up |= fromFloor && onTop ? r->travelType : 0;
+				down |= std::fabs(r->start.z - block.height) < 1.0f && r->end.z < 1.0f ? r->travelType : 0;
+			}
+		}
+		EXPECT_EQ(up, block.up) << block.height;
+		EXPECT_EQ(down, block.down) << block.height;
+	}
 }
 
 } // namespace

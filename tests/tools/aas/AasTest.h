@@ -93,7 +93,11 @@ protected:
 
 	// The slice (or its copy with a hole) as the build writes it.
 	void AddSlice(const char *name = "maps/slice.map", bool leak = false) {
-		std::ifstream in(std::string(AAS_TEST_MAPS_DIR) + (leak ? "/slice_leak.map" : "/slice.map"), std::ios::binary);
+		AddWrittenMap(leak ? "slice_leak.map" : "slice.map", name);
+	}
+	// One of the levels the build writes with the game data's generator.
+	void AddWrittenMap(const char *file, const char *name) {
+		std::ifstream in(std::string(AAS_TEST_MAPS_DIR) + "/" + file, std::ios::binary);
 		files.AddFile(name, std::string(std::istreambuf_iterator<char>(in), {}));
 	}
 	void WriteMap(axMapFile &map, const char *name) { ASSERT_TRUE(map.Write(name, "map")); }
