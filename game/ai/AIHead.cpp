@@ -8,6 +8,10 @@
 namespace {
 
 float Wrap180(float angle) {
+	// Above 0 and up to 180 the wrap leaves the angle as it is.
+	if (angle > 0.0f && angle <= 180.0f) {
+		return angle;
+	}
 	angle -= 360.0f * std::floor(angle / 360.0f);
 	return angle > 180.0f ? angle - 360.0f : angle;
 }

@@ -235,7 +235,9 @@ axAnimBlend *axAnimator::NewBlend(int channel, int animNum, int currentTime, int
 }
 
 void axAnimator::WakeEntity() {
-	if (entity) {
+	// An entity already thinking its animation, as one whose joints are
+	// modified every frame is, has nothing to change.
+	if (entity && !((entity->thinkFlags & THINK_ANIMATE) && entity->IsActive())) {
 		entity->BecomeActive(THINK_ANIMATE);
 	}
 }
