@@ -185,8 +185,8 @@ private:
 	int AFPoseTime;
 
 	// An animator whose frame is built again at the time of its last blend,
-	// as the walk IK's and the head's modifiers make it, keeps that blend:
-	// the joints again are only transformed.
+	// as modifiers set after a joint query (the walk IK's) make it, keeps that
+	// blend: the joints again are only transformed.
 	int lastBlendTime;
 	bool keepBlends;
 	int blendedTime;
