@@ -1,7 +1,9 @@
 // The navigation object's life cycle and its thin area, edge and wall queries.
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "framework/Common.h"
 #include "game/ai/AASFileManager.h"
@@ -39,6 +41,8 @@ bool axAASLocal::Init(const axStr &fileName, uint32_t mapFileCRC) {
 		file = nullptr;
 		return false;
 	}
+	InitAreaTree();
+	InitFloorEdges();
 	return true;
 }
 
@@ -47,6 +51,9 @@ void axAASLocal::Shutdown() {
 		return;
 	}
 	FreeRouting();
+	FreeFloorEdges();
+	areaTree.clear();
+	pointAreas.clear();
 	RemoveAllObstacles();
 	aasFileManager->FreeAAS(file);
 	file = nullptr;
@@ -60,12 +67,76 @@ axBounds axAASLocal::DefaultSearchBounds() const {
 	return file->settings.boundingBoxes[0];
 }
 
+void axAASLocal::InitAreaTree() {
+	const axAASFile &f = *file;
+	areaTree.assign(f.nodes.Num(), areaTreeNode_t());
+	for (int i = 1; i < f.nodes.Num(); i++) {
+		const aasNode_t &node = f.nodes[i];
+		areaTreeNode_t &t = areaTree[i];
+		const axPlane &plane = f.planeList[node.planeNum];
+		t.children[0] = node.children[0];
+		t.children[1] = node.children[1];
+		t.normal = plane.Normal();
+		t.offset = -plane.Dist();
+		t.axis = 3;
+		for (int k = 0; k < 3; k++) {
+			if (std::fabs(t.normal[k]) == 1.0f && t.normal[(k + 1) % 3] == 0.0f && t.normal[(k + 2) % 3] == 0.0f) {
+				t.axis = k;
+			}
+		}
+	}
+	pointAreas.assign(POINT_AREA_CACHE_SIZE, pointArea_t());
+}
+
+int axAASLocal::TreeAreaNum(const axVec3 &origin) const {
+	// For a finite point an axial plane's distance is the one coordinate
+	// times the normal's +-1 plus the offset: the other terms add exact
+	// zeros. Infinite coordinates take the whole sum, as 0 * inf is NaN.
+	const bool finite = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z);
+	const areaTreeNode_t *const nodes = areaTree.data();
+	int nodeNum = 1;
+	while (nodeNum > 0) {
+		const areaTreeNode_t &node = nodes[nodeNum];
+		const float dist = finite && node.axis < 3
+			? node.normal[node.axis] * origin[node.axis] + node.offset
+			: node.normal.x * origin.x + node.normal.y * origin.y + node.normal.z * origin.z + node.offset;
+		nodeNum = node.children[dist >= 0.0f ? 0 : 1];
+	}
+	return -nodeNum;
+}
+
 int axAASLocal::PointAreaNum(const axVec3 &origin) const {
-	return file ? file->PointAreaNum(origin) : 0;
+	// The tree starts at node 1; a file without it is all solid.
+	if (!file || areaTree.size() <= 1) {
+		return 0;
+	}
+	// The tree never changes, so a point's area is kept by the point's bits:
+	// a think asks for its own origin several times, every monster for
+	// their enemy's.
+	uint32_t key[3];
+	std::memcpy(key, &origin.x, sizeof(key));
+	uint32_t hash = key[0] * 0x9e3779b1u ^ key[1] * 0x85ebca77u ^ key[2] * 0xc2b2ae3du;
+	hash ^= hash >> 15;
+	pointArea_t &slot = pointAreas[hash & (POINT_AREA_CACHE_SIZE - 1)];
+	if (slot.areaNum >= 0 && slot.key[0] == key[0] && slot.key[1] == key[1] && slot.key[2] == key[2]) {
+		return slot.areaNum;
+	}
+	slot.areaNum = TreeAreaNum(origin);
+	std::memcpy(slot.key, key, sizeof(key));
+	return slot.areaNum;
 }
 
 int axAASLocal::PointReachableAreaNum(const axVec3 &origin, const axBounds &searchBounds, int areaFlags) const {
-	return file ? file->PointReachableAreaNum(origin, searchBounds, areaFlags, TRAVEL_INVALID) : 0;
+	if (!file) {
+		return 0;
+	}
+	// Most points lie in an area that passes: the file's search starts
+	// with the same look-up and goes on only where it fails.
+	const int areaNum = PointAreaNum(origin);
+	if (areaNum && (file->areas[areaNum].flags & areaFlags) && !(file->areas[areaNum].travelFlags & TRAVEL_INVALID)) {
+		return areaNum;
+	}
+	return file->PointReachableAreaNum(origin, searchBounds, areaFlags, TRAVEL_INVALID);
 }
 
 int axAASLocal::BoundsReachableAreaNum(const axBounds &bounds, int areaFlags) const {

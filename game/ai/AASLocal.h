@@ -117,6 +117,11 @@ private:
 	bool ValidEdge(int edgeNum) const;
 	const axAASFile *File() const { return file; }
 
+	// The plane tree for point look-ups, each node's plane beside its
+	// children, and the areas of the points last looked up.
+	void InitAreaTree();
+	int TreeAreaNum(const axVec3 &origin) const;
+
 	// Routing (set-up, caches and floods).
 	bool InitRouting();
 	void FreeRouting();
@@ -148,9 +153,19 @@ private:
 	template <class Step> void ForObstacleReachabilities(const axRouteObstacle &obstacle, const Step &step);
 
 	// Paths.
-	bool EdgePlaneCrossing(axVec3 &point, int edgeNum, const axPlane &plane) const;
-	bool FloorEdgeCrossing(axVec3 &point, int areaNum, const axPlane &splitPlane, const axPlane &frontPlane,
-		bool closest) const;
+	// The crossings of an area's floor edges with the split plane nearest
+	// ahead of the front plane (from -0.1 up to the 500 limit) and farthest
+	// along it (above -0.1).
+	struct floorCrossings_t {
+		axVec3 nearest;
+		axVec3 farthest;
+		bool hasNearest;
+		bool hasFarthest;
+	};
+	void InitFloorEdges();
+	void FreeFloorEdges();
+	void FloorEdgeCrossings(floorCrossings_t &crossings, int areaNum, const axPlane &splitPlane,
+		const axPlane &frontPlane) const;
 	axVec3 ShortenWalkGoal(int areaNum, const axVec3 &origin, const axVec3 &start, const axVec3 &target,
 		int travelFlags, int &endAreaNum) const;
 
@@ -170,6 +185,22 @@ private:
 	void PrintRoutingStats() const;
 
 	axAASFile *file = nullptr;
+	// The file's nodes with their planes; axis 0-2 marks a plane whose
+	// normal is +-1 on that axis, 3 any other, and offset is its constant.
+	struct areaTreeNode_t {
+		int children[2];
+		int axis;
+		float offset;
+		axVec3 normal;
+	};
+	std::vector<areaTreeNode_t> areaTree;
+	// Looked-up points by the bits of their coordinates; areaNum -1 is empty.
+	static constexpr int POINT_AREA_CACHE_SIZE = 1024;
+	struct pointArea_t {
+		uint32_t key[3];
+		int areaNum = -1;
+	};
+	mutable std::vector<pointArea_t> pointAreas;
 	// Route caches; filled on demand by const queries.
 	mutable std::vector<std::vector<axRouteCache *>> areaCacheIndex;
 	int areaCacheIndexSize = 0;
@@ -198,6 +229,16 @@ private:
 	mutable std::vector<wallEdge_t> wallEdges;
 	mutable std::vector<wallEdge_t *> wallSequenceFirst;
 	mutable std::vector<wallEdge_t *> wallSequenceLast;
+	// The walk-path checks' floor edges: each area's run (firstFloorEdge[a]
+	// up to firstFloorEdge[a + 1]) holds the ends of the edges of its floor
+	// faces in face and edge order, once each, and floorBounds[a] their box.
+	struct floorEdge_t {
+		axVec3 v1;
+		axVec3 v2;
+	};
+	std::vector<floorEdge_t> floorEdges;
+	std::vector<int> firstFloorEdge;
+	std::vector<axBounds> floorBounds;
 };
 
 template <class Visit> void axAASLocal::AreasInTree(int nodeNum, const axBounds &bounds, const Visit &visit) const {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "framework/Common.h"
 #include "game/ai/AASLocal.h"
@@ -62,12 +63,9 @@ bool StartPath(aasPath_t &path, int areaNum, const axVec3 &origin, int goalAreaN
 	return false;
 }
 
-} // namespace
-
-bool axAASLocal::EdgePlaneCrossing(axVec3 &point, int edgeNum, const axPlane &plane) const {
-	const aasEdge_t &edge = file->edges[std::abs(edgeNum)];
-	const axVec3 &v1 = file->vertices[edge.vertexNum[0]];
-	const axVec3 &v2 = file->vertices[edge.vertexNum[1]];
+// Where the edge from v1 to v2 crosses the plane: none when both ends have
+// the same sign bit.
+bool EdgePlaneCrossing(axVec3 &point, const axVec3 &v1, const axVec3 &v2, const axPlane &plane) {
 	const float d1 = plane.Distance(v1);
 	const float d2 = plane.Distance(v2);
 	if (axMath::FloatSignBitSet(d1) == axMath::FloatSignBitSet(d2)) {
@@ -77,31 +75,73 @@ bool axAASLocal::EdgePlaneCrossing(axVec3 &point, int edgeNum, const axPlane &pl
 	return true;
 }
 
-bool axAASLocal::FloorEdgeCrossing(axVec3 &point, int areaNum, const axPlane &splitPlane, const axPlane &frontPlane,
-	bool closest) const {
+} // namespace
+
+void axAASLocal::InitFloorEdges() {
 	const axAASFile &f = *file;
-	const aasArea_t &area = f.areas[areaNum];
-	float best = closest ? MAX_WALK_PATH_DISTANCE : -0.1f;
-	bool found = false;
-	for (int i = 0; i < area.numFaces; i++) {
-		const aasFace_t &face = f.faces[std::abs(f.faceIndex[area.firstFace + i])];
-		if (!(face.flags & FACE_FLAG_FLOOR)) {
-			continue;
-		}
-		for (int j = 0; j < face.numEdges; j++) {
-			axVec3 crossing;
-			if (!EdgePlaneCrossing(crossing, f.edgeIndex[face.firstEdge + j], splitPlane)) {
+	floorEdges.clear();
+	firstFloorEdge.assign(static_cast<size_t>(f.areas.Num()) + 1, 0);
+	floorBounds.assign(f.areas.Num(), axBounds());
+	std::vector<int> seen(f.edges.Num(), 0);
+	for (int a = 0; a < f.areas.Num(); a++) {
+		const aasArea_t &area = f.areas[a];
+		firstFloorEdge[a] = static_cast<int>(floorEdges.size());
+		floorBounds[a].Clear();
+		for (int i = 0; i < area.numFaces; i++) {
+			const aasFace_t &face = f.faces[std::abs(f.faceIndex[area.firstFace + i])];
+			if (!(face.flags & FACE_FLAG_FLOOR)) {
 				continue;
 			}
-			const float dist = frontPlane.Distance(crossing);
-			if (closest ? (dist >= -0.1f && dist < best) : dist > best) {
-				best = dist;
-				point = crossing;
-				found = true;
+			for (int j = 0; j < face.numEdges; j++) {
+				// An edge two floor faces share gives the same crossing twice;
+				// the strict comparisons keep the first.
+				const int edgeNum = std::abs(f.edgeIndex[face.firstEdge + j]);
+				if (seen[edgeNum] == a + 1) {
+					continue;
+				}
+				seen[edgeNum] = a + 1;
+				const aasEdge_t &edge = f.edges[edgeNum];
+				const floorEdge_t e = {f.vertices[edge.vertexNum[0]], f.vertices[edge.vertexNum[1]]};
+				floorEdges.push_back(e);
+				floorBounds[a].AddPoint(e.v1);
+				floorBounds[a].AddPoint(e.v2);
 			}
 		}
 	}
-	return found;
+	firstFloorEdge[f.areas.Num()] = static_cast<int>(floorEdges.size());
+}
+
+void axAASLocal::FreeFloorEdges() {
+	floorEdges.clear();
+	firstFloorEdge.clear();
+	floorBounds.clear();
+}
+
+void axAASLocal::FloorEdgeCrossings(floorCrossings_t &crossings, int areaNum, const axPlane &splitPlane,
+	const axPlane &frontPlane) const {
+	float nearest = MAX_WALK_PATH_DISTANCE;
+	float farthest = -0.1f;
+	crossings.hasNearest = false;
+	crossings.hasFarthest = false;
+	const floorEdge_t *edge = floorEdges.data() + firstFloorEdge[areaNum];
+	const floorEdge_t *const end = floorEdges.data() + firstFloorEdge[areaNum + 1];
+	for (; edge < end; edge++) {
+		axVec3 crossing;
+		if (!EdgePlaneCrossing(crossing, edge->v1, edge->v2, splitPlane)) {
+			continue;
+		}
+		const float dist = frontPlane.Distance(crossing);
+		if (dist >= -0.1f && dist < nearest) {
+			nearest = dist;
+			crossings.nearest = crossing;
+			crossings.hasNearest = true;
+		}
+		if (dist > farthest) {
+			farthest = dist;
+			crossings.farthest = crossing;
+			crossings.hasFarthest = true;
+		}
+	}
 }
 
 bool axAASLocal::WalkPathValid(int areaNum, const axVec3 &origin, int goalAreaNum, const axVec3 &goalOrigin,
@@ -128,13 +168,20 @@ bool axAASLocal::WalkPathValid(int areaNum, const axVec3 &origin, int goalAreaNu
 	frontPlane.FitThroughPoint(origin);
 	axPlane farPlane = frontPlane;
 	farPlane.FitThroughPoint(goalOrigin);
+	// With gravity along z the sideways part of a step holds its x and y
+	// differences, so an area whose floor lies farther off than the 0.2 a
+	// step may stray cannot be the next.
+	const bool upright = gravityDir.x == 0.0f && gravityDir.y == 0.0f;
+	constexpr float STRAY = 0.25f;
 
 	axLastAreas lastAreas(areaNum);
 	int curArea = areaNum;
+	// The crossings of the area entered, against the front plane it was
+	// entered by: the same plane its farthest crossing is measured against.
+	floorCrossings_t here;
+	FloorEdgeCrossings(here, curArea, pathPlane, frontPlane);
 	for (;;) {
-		if (!FloorEdgeCrossing(endPos, curArea, pathPlane, frontPlane, false)) {
-			endPos = origin;
-		}
+		endPos = here.hasFarthest ? here.farthest : origin;
 		if (farPlane.Distance(endPos) > -0.5f || curArea == goalAreaNum) {
 			endAreaNum = curArea;
 			return true;
@@ -149,11 +196,17 @@ bool axAASLocal::WalkPathValid(int areaNum, const axVec3 &origin, int goalAreaNu
 			if ((to.travelFlags & ~travelFlags) || (to.flags & AREA_LEDGE)) {
 				continue;
 			}
-			axVec3 p;
-			if (!FloorEdgeCrossing(p, reach->toAreaNum, pathPlane, frontPlane, true)) {
+			const axBounds &floor = floorBounds[reach->toAreaNum];
+			if (upright && (endPos.x < floor[0].x - STRAY || endPos.x > floor[1].x + STRAY ||
+							   endPos.y < floor[0].y - STRAY || endPos.y > floor[1].y + STRAY)) {
 				continue;
 			}
-			const axVec3 dir = endPos - p;
+			floorCrossings_t there;
+			FloorEdgeCrossings(there, reach->toAreaNum, pathPlane, frontPlane);
+			if (!there.hasNearest) {
+				continue;
+			}
+			const axVec3 dir = endPos - there.nearest;
 			const float up = dir * gravityDir;
 			if (up > f.settings.maxStepHeight) {
 				continue;
@@ -163,6 +216,7 @@ bool axAASLocal::WalkPathValid(int areaNum, const axVec3 &origin, int goalAreaNu
 				continue;
 			}
 			found = reach;
+			here = there;
 			break;
 		}
 		if (!found) {

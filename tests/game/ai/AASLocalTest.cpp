@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <queue>
 #include <string>
+#include <vector>
 
+#include "game/ai/AASFileLocal.h"
 #include "game/ai/AASLocal.h"
 #include "lib/math/Random.h"
 #include "tests/game/ai/GraphAAS.h"
@@ -93,6 +96,35 @@ TEST_F(AASLocalTest, QueriesAnswerNeutrallyWithoutAFileOrOutsideTheLists) {
 	EXPECT_FALSE(none.SetAreaState(axBounds(axVec3(0, 0, 0), axVec3(1, 1, 1)), 0xc, true));
 	EXPECT_EQ(aas.AreaFlags(2), AREA_CROUCH | AREA_REACHABLE_WALK);
 	EXPECT_EQ(aas.GetPlane(8).Normal(), axVec3(0, 0, 1));
+}
+
+TEST_F(AASLocalTest, PointLookupsAnswerAsTheFilesTreeWhenAskedAgain) {
+	axAASFileLocal file;
+	ASSERT_TRUE(file.Load(TWO_ROOM_NAME, TWO_ROOM_CRC));
+	// A grid over both rooms and past them, finer than the kept answers,
+	// with points on the node planes, signed zeros and non-finite values.
+	std::vector<axVec3> points;
+	for (int x = -8; x <= 200; x += 4) {
+		for (int z = -8; z <= 24; z += 8) {
+			points.emplace_back(static_cast<float>(x), 32.0f, static_cast<float>(z));
+		}
+	}
+	const float inf = std::numeric_limits<float>::infinity();
+	const float nan = std::numeric_limits<float>::quiet_NaN();
+	for (const float v : {0.0f, -0.0f, 64.0f, 80.0f, inf, -inf, nan}) {
+		points.emplace_back(v, 32.0f, 16.0f);
+		points.emplace_back(72.0f, v, 16.0f);
+		points.emplace_back(72.0f, 32.0f, v);
+	}
+	for (int round = 0; round < 3; round++) {
+		for (int i = 0; i < 2000; i++) {
+			const axVec3 &p = points[(round == 1 ? points.size() - 1 - i % points.size() : i) % points.size()];
+			ASSERT_EQ(aas.PointAreaNum(p), file.PointAreaNum(p)) << p.ToString() << " round " << round;
+			ASSERT_EQ(aas.PointReachableAreaNum(p, aas.DefaultSearchBounds(), AREA_REACHABLE_WALK),
+				file.PointReachableAreaNum(p, aas.DefaultSearchBounds(), AREA_REACHABLE_WALK, TRAVEL_INVALID))
+				<< p.ToString();
+		}
+	}
 }
 
 TEST_F(AASLocalTest, EdgesRunBackwardsForNegativeNumbers) {
