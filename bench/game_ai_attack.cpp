@@ -3,7 +3,8 @@
 // asking twice a frame whether they can hit their enemy (the frame's cache
 // answers the second) beside one plain trace per monster; and 64 monsters
 // turning head, look joints and eyes toward their enemy as each frame of
-// their animation is built, beside the frames alone.
+// their animation is built, with and without the walk IK's feet, beside the
+// frames alone.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -125,14 +126,16 @@ void BM_OneTracePerMonster(benchmark::State &state) {
 }
 BENCHMARK(BM_OneTracePerMonster)->Unit(benchmark::kMicrosecond);
 
-// A frame of the 64 monsters' joints, built afresh after their controllers ran.
-void HeadFrames(benchmark::State &state, bool controllers) {
+// A frame of the 64 monsters' joints, built afresh after their controllers
+// ran, with the walk IK's foot traces or without them.
+void HeadFrames(benchmark::State &state, bool controllers, bool walkIK) {
 	axAttackBenchLevel level;
 	const std::vector<axAI *> hunters = level.Hunters(MONSTERS);
 	for (axAI *ai : hunters) {
 		ai->LookAt(ai->GetEnemy(), 1e6f);
-		// The feet's traces are the walk IK's, measured with the actors.
-		ai->GetWalkIK().DisableAll();
+		if (!walkIK) {
+			ai->GetWalkIK().DisableAll();
+		}
 		axAnimator *animator = ai->GetAnimator();
 		animator->CycleAnim(ANIMCHANNEL_ALL, animator->GetAnimByName("walk"), gameLocal.time, 0);
 	}
@@ -150,13 +153,19 @@ void HeadFrames(benchmark::State &state, bool controllers) {
 }
 
 void BM_UpdateAnimationControllers(benchmark::State &state) {
-	HeadFrames(state, true);
+	HeadFrames(state, true, false);
 }
 BENCHMARK(BM_UpdateAnimationControllers)->Unit(benchmark::kMicrosecond);
 
-// The alternative: the same frames without head, look joints or eyes.
+// The head, look joints and eyes with the feet placed on the floor.
+void BM_UpdateAnimationControllersWalkIK(benchmark::State &state) {
+	HeadFrames(state, true, true);
+}
+BENCHMARK(BM_UpdateAnimationControllersWalkIK)->Unit(benchmark::kMicrosecond);
+
+// The alternative: the same frames without head, look joints, eyes or feet.
 void BM_CreateFrameAlone(benchmark::State &state) {
-	HeadFrames(state, false);
+	HeadFrames(state, false, false);
 }
 BENCHMARK(BM_CreateFrameAlone)->Unit(benchmark::kMicrosecond);
 
@@ -170,6 +179,7 @@ int main(int argc, char **argv) {
 		{"BM_LaunchProjectile", "BM_LaunchProjectileTraces"},
 		{"BM_CanHitEnemyTwice", "BM_OneTracePerMonster"},
 		{"BM_UpdateAnimationControllers", "BM_CreateFrameAlone"},
+		{"BM_UpdateAnimationControllersWalkIK", "BM_CreateFrameAlone"},
 	};
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, nullptr);
 }

@@ -3,6 +3,7 @@
 
 #include "game/Pvs.h"
 #include "game/ai/AAS.h"
+#include "game/anim/JointRotation.h"
 #include "game/entities/Actor.h"
 #include "game/physics/Physics_Monster.h"
 #include "renderer/RenderWorld.h"
@@ -648,6 +649,10 @@ protected:
 	axAngles lookMax = axAngles(0.0f, 0.0f, 0.0f);
 	axList<int> lookJoints;
 	axList<axAngles> lookJointAngles;
+	// The look joints' and the gaze's last rotations, formed again only when
+	// their angles change.
+	axList<axJointRotation> lookJointRotations;
+	axJointRotation gazeRotation;
 	float eyeVerticalOffset = 0.0f;
 	float eyeHorizontalOffset = 0.0f;
 	float eyeFocusRate = 0.0f;

@@ -8,6 +8,10 @@
 namespace {
 
 float Wrap180(float angle) {
+	// Above 0 and up to 180 the wrap leaves the angle as it is.
+	if (angle > 0.0f && angle <= 180.0f) {
+		return angle;
+	}
 	angle -= 360.0f * std::floor(angle / 360.0f);
 	return angle > 180.0f ? angle - 360.0f : angle;
 }
@@ -64,7 +68,8 @@ bool axAI::UpdateAnimationControllers() {
 	float orientationYaw;
 	// A death model or "reloadModels" can change the skeleton under the
 	// joint handles taken at spawn: the animators skip joints they lack.
-	if (GetJointWorldTransform(orientationJoint, gameLocal.time, orientationOrigin, orientationAxis)) {
+	if (orientationJoint >= 0 &&
+		GetJointWorldTransform(orientationJoint, gameLocal.time, orientationOrigin, orientationAxis)) {
 		orientationYaw = orientationAxis[2].ToYaw();
 		orientationAxis = axAngles(0.0f, orientationYaw, 0.0f).ToMat3();
 	} else {
@@ -75,8 +80,8 @@ bool axAI::UpdateAnimationControllers() {
 
 	axVec3 eyepos;
 	axMat3 jointAxis;
-	if (headEnt ? headEnt->GetJointWorldTransform(focusJoint, gameLocal.time, eyepos, jointAxis)
-				: GetJointWorldTransform(focusJoint, gameLocal.time, eyepos, jointAxis)) {
+	if (focusJoint >= 0 && (headEnt ? headEnt->GetJointWorldTransform(focusJoint, gameLocal.time, eyepos, jointAxis)
+									: GetJointWorldTransform(focusJoint, gameLocal.time, eyepos, jointAxis))) {
 		SetEyeHeight(eyepos.z - physicsObj.GetOrigin().z);
 		if (ai_debugMove.GetBool()) {
 			gameLocal.gameRenderWorld->DebugLine(kColorRed, eyepos, eyepos + orientationAxis[0] * 32.0f, 0, false);
@@ -130,10 +135,14 @@ bool axAI::UpdateAnimationControllers() {
 	lookAngles += diff * headFocusRate;
 	lookAngles.Normalize180();
 
-	for (int i = 0; i < lookJoints.Num() && i < lookJointAngles.Num(); i++) {
+	const int numLook = lookJoints.Num() < lookJointAngles.Num() ? lookJoints.Num() : lookJointAngles.Num();
+	if (lookJointRotations.Num() != numLook) {
+		lookJointRotations.SetNum(numLook);
+	}
+	for (int i = 0; i < numLook; i++) {
 		const axAngles &scale = lookJointAngles[i];
 		animator.SetJointAxis(lookJoints[i], JMK_ADD_MODEL,
-			axAngles(lookAngles.pitch * scale.pitch, lookAngles.yaw * scale.yaw, 0.0f).ToMat3());
+			lookJointRotations[i].Of(lookAngles.pitch * scale.pitch, lookAngles.yaw * scale.yaw, 0.0f));
 	}
 
 	if (move.moveType == MOVETYPE_FLY) {
@@ -153,7 +162,8 @@ void axAI::UpdateEyes(axAFAttachment *headEnt, axAnimator *eyeAnimator, const ax
 		}
 		return;
 	}
-	const axMat3 eyeAxis = (lookAngles + eyeAngles).ToMat3() * orientationAxis;
+	const axAngles gaze = lookAngles + eyeAngles;
+	const axMat3 eyeAxis = gazeRotation.Of(gaze.pitch, gaze.yaw, gaze.roll) * orientationAxis;
 	for (int i = 0; i < 2; i++) {
 		// The left eye looks to the left of the gaze line, the right to the right.
 		const float side = i == 0 ? eyeHorizontalOffset : -eyeHorizontalOffset;

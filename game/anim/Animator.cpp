@@ -23,7 +23,9 @@ const axVec3 noDelta(0.0f, 0.0f, 0.0f);
 axAnimator::axAnimator()
 	: modelDef(nullptr), entity(nullptr), numJoints(0), joints(nullptr), lastTransformTime(-1),
 	  finalFramePending(false), removeOriginOffset(false), forceUpdate(false), AFPoseBlendWeight(1.0f),
-	  AFPoseJoints(1), AFPoseJointMods(1), AFPoseJointFrame(1), AFPoseTime(0) {
+	  AFPoseJoints(1), AFPoseJointMods(1), AFPoseJointFrame(1), AFPoseTime(0), lastBlendTime(-1),
+	  keepBlends(false), blendedTime(-1), blendedAnything(false), blendedBasePose(nullptr),
+	  blendedRemoveOriginOffset(false) {
 	frameBounds.Clear();
 	AFPoseBounds.Clear();
 }
@@ -53,6 +55,10 @@ void axAnimator::FreeData() {
 	joints = nullptr;
 	numJoints = 0;
 	modelDef = nullptr;
+	lastBlendTime = -1;
+	keepBlends = false;
+	ForgetBlend();
+	blendedJoints.Clear();
 	ForceUpdate();
 }
 
@@ -82,6 +88,7 @@ axRenderModel *axAnimator::SetModel(const char *modelName) {
 }
 
 void axAnimator::BuildRestPose() {
+	ForgetBlend();
 	modelDef->BuildDefaultPose(numJoints, joints, frameBounds, removeOriginOffset);
 }
 
@@ -96,7 +103,7 @@ int axAnimator::GetJoints(axJointMat **jointsPtr) const {
 
 size_t axAnimator::Allocated() const {
 	return jointMods.Allocated() + AFPoseJoints.Allocated() + AFPoseJointMods.Allocated() +
-		   AFPoseJointFrame.Allocated() + jointMods.Num() * sizeof(axJointMod *) +
+		   AFPoseJointFrame.Allocated() + blendedJoints.Allocated() + jointMods.Num() * sizeof(axJointMod *) +
 		   static_cast<size_t>(numJoints) * sizeof(axJointMat);
 }
 
@@ -228,7 +235,9 @@ axAnimBlend *axAnimator::NewBlend(int channel, int animNum, int currentTime, int
 }
 
 void axAnimator::WakeEntity() {
-	if (entity) {
+	// An entity already thinking its animation, as one whose joints are
+	// modified every frame is, has nothing to change.
+	if (entity && !((entity->thinkFlags & THINK_ANIMATE) && entity->IsActive())) {
 		entity->BecomeActive(THINK_ANIMATE);
 	}
 }

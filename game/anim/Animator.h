@@ -151,6 +151,13 @@ private:
 	bool SkeletonsAgree() const;
 	// Blends every channel into the pose; false when nothing contributed.
 	bool BlendChannels(int currentTime, int numPoseJoints, axJointQuat *pose, bool debugInfo) const;
+	// The joints, parent-relative, blended from the channels (and the
+	// figure's pose) over the base pose; taken from the kept blend when it
+	// was made at the same time from the same channels. False when neither an
+	// anim nor a modifier contributes.
+	bool BlendedJoints(int currentTime, const axJointQuat *basePose, bool figurePose, bool debugInfo);
+	bool BlendHolds(int currentTime, const axJointQuat *basePose) const;
+	void ForgetBlend() { blendedTime = -1; }
 	// The joints between the modifiers concatenated with their parents, and
 	// each modified joint by its modifier.
 	void TransformJoints(axJointMat *jointList, int num, const axList<axJointMod *> &mods) const;
@@ -176,6 +183,18 @@ private:
 	axList<axJointQuat> AFPoseJointFrame;
 	axBounds AFPoseBounds;
 	int AFPoseTime;
+
+	// An animator whose frame is built again at the time of its last blend,
+	// as modifiers set after a joint query (the walk IK's) make it, keeps that
+	// blend: the joints again are only transformed.
+	int lastBlendTime;
+	bool keepBlends;
+	int blendedTime;
+	bool blendedAnything;
+	const axJointQuat *blendedBasePose;
+	bool blendedRemoveOriginOffset;
+	axAnimBlend blendedChannels[ANIM_NumAnimChannels][ANIM_MaxAnimsPerChannel];
+	axList<axJointMat> blendedJoints;
 };
 
 #endif

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <type_traits>
 
 #include "framework/CVarSystem.h"
 #include "game/GameLocal.h"
@@ -13,16 +14,17 @@
 namespace {
 
 // The joints below the root are concatenated with their parents in runs
-// between the modified ones; each modified joint j is placed by apply(mod, j)
-// instead. The root, already in model space, is the caller's.
-template <class Apply>
+// between the modified ones; each modified joint j is placed by apply(mod, j),
+// after its own concatenation when concatenated(mod) holds, instead of it
+// otherwise. The root, already in model space, is the caller's.
+template <class Concatenated, class Apply>
 void WalkModifiedJoints(axJointMat *jointList, int numJoints, const int *parents, const int *modJoints,
-	int numMods, Apply apply) {
+	int numMods, Concatenated concatenated, Apply apply) {
 	int mod = numMods && modJoints[0] == 0 ? 1 : 0;
 	int first = 1;
 	for (; mod < numMods && modJoints[mod] < numJoints; mod++) {
 		const int j = modJoints[mod];
-		SIMDProcessor->TransformJoints(jointList, parents, first, j - 1);
+		SIMDProcessor->TransformJoints(jointList, parents, first, concatenated(mod) ? j : j - 1);
 		apply(mod, j);
 		first = j + 1;
 	}
@@ -45,9 +47,33 @@ void SetFrame(axJointMat &joint, const axMat3 &axis, const axVec3 &origin) {
 	joint.SetTranslation(origin);
 }
 
-// A modifier on a joint below the root, from the joint's parent-relative
-// values and its parent's model-space ones. A kind outside the table leaves
-// that half parent-relative.
+bool ModelSpaceKind(int kind) {
+	return kind == JMK_NONE || kind == JMK_ADD_MODEL || kind == JMK_SET_MODEL;
+}
+
+// Whether the modifier only lays model-space values over the joint
+// concatenated with its parent, as the look and eye joints' do.
+bool OverConcatenation(const axJointMod &mod) {
+	return ModelSpaceKind(mod.axisKind) && ModelSpaceKind(mod.posKind);
+}
+
+// A model-space modifier on a joint already concatenated with its parent.
+void ApplyModelSpaceMod(const axJointMod &mod, axJointMat &joint) {
+	if (mod.axisKind == JMK_ADD_MODEL) {
+		joint.SetRotation(joint.ToMat3() * mod.axis);
+	} else if (mod.axisKind == JMK_SET_MODEL) {
+		joint.SetRotation(mod.axis);
+	}
+	if (mod.posKind == JMK_ADD_MODEL) {
+		joint.SetTranslation(joint.ToVec3() + mod.pos);
+	} else if (mod.posKind == JMK_SET_MODEL) {
+		joint.SetTranslation(mod.pos);
+	}
+}
+
+// Any other modifier on a joint below the root, from the joint's
+// parent-relative values and its parent's model-space ones. A kind outside
+// the table leaves that half parent-relative.
 void ApplyJointMod(const axJointMod &mod, axJointMat &joint, const axJointMat &parentJoint) {
 	const jointFrame_t local = FrameOf(joint);
 	const jointFrame_t parent = FrameOf(parentJoint);
@@ -117,20 +143,14 @@ void ApplyRootMod(const axJointMod &mod, axJointMat &joint) {
 	SetFrame(joint, root.axis, root.origin);
 }
 
-void ApplyAFPoseMod(const axAFPoseJointMod &mod, axJointMat &joint, const axJointMat *parentJoint) {
-	jointFrame_t frame = FrameOf(joint);
-	if (parentJoint) {
-		const jointFrame_t parent = FrameOf(*parentJoint);
-		frame.axis = frame.axis * parent.axis;
-		frame.origin = parent.origin + frame.origin * parent.axis;
-	}
+// A figure's pose on a joint concatenated with its parent, or on the root.
+void ApplyAFPoseMod(const axAFPoseJointMod &mod, axJointMat &joint) {
 	if (mod.kind == AFPM_AXIS || mod.kind == AFPM_BOTH) {
-		frame.axis = mod.axis;
+		joint.SetRotation(mod.axis);
 	}
 	if (mod.kind == AFPM_ORIGIN || mod.kind == AFPM_BOTH) {
-		frame.origin = mod.origin;
+		joint.SetTranslation(mod.origin);
 	}
-	SetFrame(joint, frame.axis, frame.origin);
 }
 
 }  // namespace
@@ -201,8 +221,15 @@ void axAnimator::TransformJoints(axJointMat *jointList, int num, const axList<ax
 	}
 	jointList[0].SetTranslation(jointList[0].ToVec3() + modelDef->GetOffset());
 	const int *parents = modelDef->JointParents();
-	WalkModifiedJoints(jointList, num, parents, modJoints, mods.Num(),
-		[&](int mod, int j) { ApplyJointMod(*mods[mod], jointList[j], jointList[parents[j]]); });
+	WalkModifiedJoints(
+		jointList, num, parents, modJoints, mods.Num(), [&](int mod) { return OverConcatenation(*mods[mod]); },
+		[&](int mod, int j) {
+			if (OverConcatenation(*mods[mod])) {
+				ApplyModelSpaceMod(*mods[mod], jointList[j]);
+			} else {
+				ApplyJointMod(*mods[mod], jointList[j], jointList[parents[j]]);
+			}
+		});
 }
 
 bool axAnimator::CreateFrame(int currentTime, bool force) {
@@ -242,10 +269,42 @@ bool axAnimator::CreateFrame(int currentTime, bool force) {
 	if (!basePose) {
 		return false;
 	}
+	if (!BlendedJoints(currentTime, basePose, figurePose, debugInfo)) {
+		return false;
+	}
+	TransformJoints(joints, numJoints, jointMods);
+	return true;
+}
+
+// The kept channels are compared and copied as bytes.
+static_assert(std::is_trivially_copyable<axAnimBlend>::value, "axAnimBlend is copied as bytes");
+
+bool axAnimator::BlendHolds(int currentTime, const axJointQuat *basePose) const {
+	return blendedTime == currentTime && blendedBasePose == basePose &&
+		   blendedRemoveOriginOffset == removeOriginOffset && blendedJoints.Num() == numJoints &&
+		   std::memcmp(static_cast<const void *>(blendedChannels), static_cast<const void *>(channels),
+			   sizeof(channels)) == 0;
+}
+
+bool axAnimator::BlendedJoints(int currentTime, const axJointQuat *basePose, bool figurePose, bool debugInfo) {
+	const size_t jointBytes = static_cast<size_t>(numJoints) * sizeof(axJointMat);
+	// A figure's pose, which its owner changes unseen, and the debug report
+	// are blended afresh.
+	const bool keep = !figurePose && !debugInfo;
+	if (keep && BlendHolds(currentTime, basePose)) {
+		if (!blendedAnything && !jointMods.Num()) {
+			return false;
+		}
+		std::memcpy(static_cast<void *>(joints), blendedJoints.Ptr(), jointBytes);
+		return true;
+	}
+	keepBlends = keepBlends || lastBlendTime == currentTime;
+	lastBlendTime = currentTime;
+	ForgetBlend();
+
 	axWorkScope scope;
 	axJointQuat *pose = AX_WORK_ARRAY(scope, axJointQuat, numJoints);
 	std::memcpy(static_cast<void *>(pose), basePose, static_cast<size_t>(numJoints) * sizeof(axJointQuat));
-
 	const bool hasAnim = BlendChannels(currentTime, numJoints, pose, debugInfo);
 	if (figurePose) {
 		BlendAFPose(pose);
@@ -253,7 +312,15 @@ bool axAnimator::CreateFrame(int currentTime, bool force) {
 		return false;
 	}
 	SIMDProcessor->ConvertJointQuatsToJointMats(joints, pose, numJoints);
-	TransformJoints(joints, numJoints, jointMods);
+	if (keep && keepBlends) {
+		blendedJoints.SetNum(numJoints, false);
+		std::memcpy(static_cast<void *>(blendedJoints.Ptr()), joints, jointBytes);
+		std::memcpy(static_cast<void *>(blendedChannels), static_cast<const void *>(channels), sizeof(channels));
+		blendedTime = currentTime;
+		blendedAnything = hasAnim;
+		blendedBasePose = basePose;
+		blendedRemoveOriginOffset = removeOriginOffset;
+	}
 	return true;
 }
 
@@ -390,11 +457,11 @@ void axAnimator::FinishAFPose(int animNum, const axBounds &bounds, int time) {
 	SIMDProcessor->ConvertJointQuatsToJointMats(jointList, pose, num);
 	const int *parents = modelDef->JointParents();
 	if (AFPoseJoints.Num() && AFPoseJoints[0] == 0) {
-		ApplyAFPoseMod(AFPoseJointMods[0], jointList[0], nullptr);
+		ApplyAFPoseMod(AFPoseJointMods[0], jointList[0]);
 	}
-	WalkModifiedJoints(jointList, num, parents, AFPoseJoints.Ptr(), AFPoseJoints.Num(), [&](int mod, int j) {
-		ApplyAFPoseMod(AFPoseJointMods[AFPoseJoints[mod]], jointList[j], &jointList[parents[j]]);
-	});
+	WalkModifiedJoints(
+		jointList, num, parents, AFPoseJoints.Ptr(), AFPoseJoints.Num(), [](int) { return true; },
+		[&](int mod, int j) { ApplyAFPoseMod(AFPoseJointMods[AFPoseJoints[mod]], jointList[j]); });
 	SIMDProcessor->UntransformJoints(jointList, parents, 1, num - 1);
 	SIMDProcessor->ConvertJointMatsToJointQuats(AFPoseJointFrame.Ptr(), jointList, num);
 

@@ -106,6 +106,7 @@ void axAnimator::Restore(axRestoreGame *savefile) {
 		}
 	}
 	savefile->ReadInt(lastTransformTime);
+	ForgetBlend();
 	savefile->ReadBool(finalFramePending);
 	savefile->ReadBool(forceUpdate);
 	savefile->ReadBounds(frameBounds);

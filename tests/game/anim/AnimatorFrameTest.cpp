@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,52 @@ TEST_F(AnimatorFrameTest, EachJointModifierEqualsTheProductItNames) {
 	animator.SetJointPos(TJ_COUNT, JMK_SET_MODEL, p);
 	animator.SetJointAxis(-1, JMK_SET_MODEL, m);
 	EXPECT_FALSE(animator.CreateFrame(500, false));
+}
+
+// A frame built again at its time for changed modifiers, as the walk IK and
+// the head make it, takes the blend it made before; a channel changed unseen
+// in between, or the origin offset, is blended afresh. Each frame equals, to
+// the bit, that of an animator which builds it once.
+TEST_F(AnimatorFrameTest, AFrameBuiltAgainAtItsTimeEqualsOneBuiltOnce) {
+	axAnimator once;
+	ASSERT_NE(once.SetModel("figure"), nullptr);
+	const axMat3 turn = axAngles(5.0f, 30.0f, 0.0f).ToMat3();
+	const axVec3 eye(3.0f, 1.0f, 60.0f);
+	for (axAnimator *a : {&animator, &once}) {
+		a->CycleAnim(ANIMCHANNEL_ALL, WALK10, 0, 0);
+	}
+	auto same = [&](int time) {
+		EXPECT_TRUE(once.CreateFrame(time, true)) << time;
+		axJointMat *a = nullptr;
+		axJointMat *b = nullptr;
+		ASSERT_EQ(animator.GetJoints(&a), once.GetJoints(&b));
+		EXPECT_EQ(std::memcmp(a, b, sizeof(axJointMat) * TJ_COUNT), 0) << time;
+	};
+	struct change_t {
+		const char *what;
+		void (*apply)(axAnimator &a);
+	};
+	const change_t changes[] = {
+		{"modifiers only", [](axAnimator &) {}},
+		{"rate", [](axAnimator &a) { a.CurrentAnim(ANIMCHANNEL_ALL)->SetRate(0, 1.5f); }},
+		{"start", [](axAnimator &a) { a.CurrentAnim(ANIMCHANNEL_ALL)->SetStartTime(-40); }},
+		{"origin offset", [](axAnimator &a) { a.SetRemoveOriginOffset(!a.GetRemoveOriginOffset()); }},
+	};
+	int time = 100;
+	for (const change_t &change : changes) {
+		for (int frame = 0; frame < 3; frame++, time += 16) {
+			SCOPED_TRACE(change.what);
+			EXPECT_TRUE(animator.CreateFrame(time, false));
+			change.apply(animator);
+			change.apply(once);
+			for (axAnimator *a : {&animator, &once}) {
+				a->SetJointAxis(TJ_NECK, JMK_ADD_MODEL, turn * static_cast<float>(frame + 1));
+				a->SetJointPos(TJ_EYELID_LEFT, JMK_SET_MODEL, eye * static_cast<float>(frame + 1));
+			}
+			EXPECT_TRUE(animator.CreateFrame(time, false));
+			same(time);
+		}
+	}
 }
 
 TEST_F(AnimatorFrameTest, AFigurePoseOnAKneeCarriesItsAncestors) {
