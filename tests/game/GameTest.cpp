@@ -1,5 +1,7 @@
 #include "tests/game/GameTest.h"
 
+#include "game/framework/GameCVars.h"
+
 namespace {
 
 // Start-up as the common object runs it: both systems, then the variables
@@ -21,4 +23,19 @@ public:
 
 testing::Environment *const environment = testing::AddGlobalTestEnvironment(new axGameEnvironment);
 
+}
+
+// A variable a test's level set is back at its default for the next test.
+TEST(GameTestFixture, TheNextTestStartsWithTheGameVariablesDefaults) {
+	struct probe_t : axGameTest {
+		void TestBody() override { g_gravity.SetFloat(800.0f); }
+		void Run() {
+			SetUp();
+			TestBody();
+			TearDown();
+		}
+	} probe;
+	probe.Run();
+	EXPECT_EQ(g_gravity.GetFloat(), 1066.0f);
+	g_gravity.SetFloat(1066.0f);
 }

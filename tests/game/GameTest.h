@@ -37,9 +37,9 @@ private:
 };
 
 // The game framework brought up as the game's Init does, with a clean game
-// clock and no entities, and shut down again after the test. The command and
-// variable systems run for the whole program, with every declared variable
-// registered (GameTest.cpp).
+// clock and no entities, and shut down again after the test with the game's
+// variables at their defaults. The command and variable systems run for the
+// whole program, with every declared variable registered (GameTest.cpp).
 class axGameTest : public testing::Test {
 protected:
 	void SetUp() override {
@@ -57,6 +57,9 @@ protected:
 		axEvent::Shutdown();
 		axClass::ShutdownClasses();
 		gameLocal.ClearEntityTable();
+		// A level's world sets game variables (its gravity) that would
+		// outlive it into the next test, which starts as a new program does.
+		cvarSystem->ResetFlaggedVariables(CVAR_GAME);
 	}
 
 	axCommonRecording common;

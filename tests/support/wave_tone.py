@@ -6,7 +6,11 @@ frequency:
   wave_tone.py click <file> <hz> <seconds>
   wave_tone.py beat <file> <hz> <seconds> <beat hz>
   wave_tone.py rise <file> <hz> <second hz> <seconds>
-  wave_tone.py check <file> <hz>"""
+  wave_tone.py check <file> <hz>
+or finds where tones stand in a recording, one line a frequency with the
+spans (in seconds) of the 50 ms windows that hold it, failing when one of
+them is nowhere:
+  wave_tone.py find <file> <hz> [<hz> ...]"""
 import math
 import struct
 import sys
@@ -96,6 +100,59 @@ def piece_amplitudes(samples, rate, hz, seconds=0.1):
     return [amplitude(samples[i:i + size], rate, hz) for i in range(0, len(samples) - size + 1, size)]
 
 
+def goertzel(samples, rate, hz):
+    """The amplitude of the samples' component at the frequency, by the
+    Goertzel recurrence: one multiply a sample for one frequency."""
+    coefficient = 2 * math.cos(2 * math.pi * hz / rate)
+    s1 = s2 = 0.0
+    for v in samples:
+        s1, s2 = v + coefficient * s1 - s2, s1
+    power = s1 * s1 + s2 * s2 - coefficient * s1 * s2
+    return 2 * math.sqrt(max(power, 0.0)) / len(samples)
+
+
+def tone_windows(channels, rate, hzs, seconds=0.05, ratio=4.0, floor=100.0):
+    """For each frequency the start times of the windows where it stands
+    clearly above the rest: at least floor loud on some channel and ratio
+    times louder there than three bins either side of it. Those neighbours
+    sit on whole cycles of the window, where a steady tone at the frequency
+    leaves nothing, while noise, clicks and the sweep of a falling sound
+    fill them as much as the frequency itself."""
+    size = int(rate * seconds)
+    step = 3 * rate / size
+    found = {hz: [] for hz in hzs}
+    for start in range(0, min(len(c) for c in channels) - size + 1, size):
+        parts = [c[start:start + size] for c in channels]
+        for hz in hzs:
+            for part in parts:
+                level = goertzel(part, rate, hz)
+                if level >= floor and level >= ratio * max(goertzel(part, rate, hz - step), goertzel(part, rate, hz + step)):
+                    found[hz].append(start / rate)
+                    break
+    return found
+
+
+def spans(times, seconds=0.05):
+    """Window start times joined into runs: (first start, last end) pairs."""
+    runs = []
+    for t in times:
+        if runs and t - runs[-1][1] < seconds / 2:
+            runs[-1][1] = t + seconds
+        else:
+            runs.append([t, t + seconds])
+    return [tuple(r) for r in runs]
+
+
+def find(path, hzs):
+    channels, rate, values = read_pcm16(path)
+    found = tone_windows([values[c::channels] for c in range(channels)], rate, hzs)
+    for hz in hzs:
+        print("%g Hz: %s" % (hz, " ".join("%.2f-%.2f" % r for r in spans(found[hz])) or "none"))
+    missing = [hz for hz in hzs if not found[hz]]
+    if missing:
+        sys.exit("%s: no tone of %s Hz" % (path, ", ".join("%g" % hz for hz in missing)))
+
+
 def check(path, hz):
     channels, rate, values = read_pcm16(path)
     left = values[::channels]
@@ -119,5 +176,7 @@ if __name__ == "__main__":
         rise(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]), float(sys.argv[5]))
     elif sys.argv[1] == "beat":
         beat(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]), float(sys.argv[5]))
+    elif sys.argv[1] == "find":
+        find(sys.argv[2], [float(hz) for hz in sys.argv[3:]])
     else:
         check(sys.argv[2], float(sys.argv[3]))

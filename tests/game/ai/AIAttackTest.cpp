@@ -7,7 +7,7 @@
 #include "game/entities/Player.h"
 #include "game/entities/Projectile.h"
 #include "game/framework/GameCVars.h"
-#include "tests/game/ai/AIEntityTest.h"
+#include "tests/game/ai/AIRoutedTest.h"
 
 namespace {
 
@@ -19,6 +19,7 @@ const char *const attackDecls =
 	"entityDef projectile_not { \"spawnclass\" \"axTestEntity\" }\n"
 	"entityDef damage_test_claw { \"damage\" \"12\" \"kickDir\" \"1 0 0\" \"snd_hit\" \"tone\" "
 	"\"snd_miss\" \"footstep\" \"knockback\" \"0\" }\n"
+	"entityDef damage_test_blast { \"damage\" \"64\" \"radius\" \"44\" \"push\" \"0\" \"knockback\" \"0\" }\n"
 	"entityDef ai_shooter { \"inherit\" \"ai_test\" \"def_projectile\" \"projectile_box\" "
 	"\"attack_accuracy\" \"0\" \"use_aas\" \"aas_none\" }\n";
 
@@ -376,6 +377,79 @@ TEST_F(AIAttackTest, EventsReportTheirFaultsWordForWord) {
 	EXPECT_EQ(common->devWarnings, std::vector<std::string>{"missing 'no_anim' animation on 'plain' (ai_test)"});
 }
 
+TEST_F(AIAttackTest, AJointStrikeHitsOnlyAnActorBetweenTheEyesAndTheJoint) {
+	axForgedAI *ai = SpawnAI("striker", {{"use_aas", "aas_none"}});
+	ASSERT_NE(ai, nullptr);
+	axVec3 hand;
+	axMat3 axis;
+	ASSERT_TRUE(ai->GetJointWorldTransform(ai->GetAnimator()->GetJointHandle("hand_right"), gameLocal.time, hand, axis));
+	const axVec3 eye = ai->GetEyePosition();
+	// A body beside the monster reaching over the hand but not the eyes, or
+	// the same on the other side.
+	axVec3 side = hand - eye;
+	side.z = 0.0f;
+	side.Normalize();
+	const axBounds box(axVec3(-16, -16, 0), axVec3(16, 16, 72));
+	const axVec3 over = axVec3(hand.x, hand.y, 1.0f) + side * 12.0f;
+	const axVec3 across = axVec3(eye.x, eye.y, 1.0f) * 2.0f - over;
+	ASSERT_TRUE((box + over).ContainsPoint(hand));
+	ASSERT_FALSE((box + over).ContainsPoint(eye));
+	const struct {
+		const char *name;
+		bool actor;
+		axVec3 origin;
+		int hits;
+	} cases[] = {
+		{"an actor over the hand", true, over, 1},
+		{"a solid thing over the hand", false, over, 0},
+		{"an actor on the other side", true, across, 0},
+	};
+	int slot = 90;
+	for (const auto &c : cases) {
+		axEntity *victim = nullptr;
+		if (c.actor) {
+			victim = SpawnAI(c.name, {{"use_aas", "aas_none"}});
+			victim->GetPhysics()->SetOrigin(c.origin);
+		} else {
+			victim = Spawn<axEntity>(slot++, c.name);
+			GiveBox(victim, box, c.origin);
+			victim->health = 100;
+			victim->flags.takedamage = true;
+		}
+		const int health = victim->health;
+		EXPECT_EQ(Call(ai, "meleeAttackToJoint", "hand_right", "damage_test_claw"), static_cast<float>(c.hits))
+			<< c.name;
+		EXPECT_EQ(victim->health, health - 12 * c.hits) << c.name;
+		// Out of the way of the next case.
+		victim->GetPhysics()->SetOrigin(axVec3(200, 200, 1));
+	}
+}
+
+TEST_F(AIAttackTest, ABlastFromAJointCentresOnItAndSparesTheMonster) {
+	axForgedAI *ai = SpawnAI("blaster", {{"use_aas", "aas_none"}});
+	axForgedAI *victim = SpawnAI("victim", {{"origin", "0 64 1"}, {"use_aas", "aas_none"}});
+	ASSERT_NE(ai, nullptr);
+	ASSERT_NE(victim, nullptr);
+	axVec3 left, right;
+	axMat3 axis;
+	ai->GetJointWorldTransform(ai->GetAnimator()->GetJointHandle("hand_left"), gameLocal.time, left, axis);
+	ai->GetJointWorldTransform(ai->GetAnimator()->GetJointHandle("hand_right"), gameLocal.time, right, axis);
+	// The victim's side begins at y 48; the blast reaches 44.
+	ASSERT_GT(left.y, 4.0f);
+	ASSERT_LT(right.y, 0.0f);
+	const struct {
+		const char *joint;
+		bool reaches;
+	} cases[] = {{"hand_left", true}, {"", false}, {"hand_right", false}};
+	for (const auto &c : cases) {
+		const int health = victim->health;
+		const int own = ai->health;
+		ai->ProcessEvent(axEventDef::FindEvent("radiusDamageFromJoint"), c.joint, "damage_test_blast");
+		EXPECT_EQ(victim->health < health, c.reaches) << c.joint;
+		EXPECT_EQ(ai->health, own) << c.joint;
+	}
+}
+
 TEST_F(AIAttackTest, CreateMissileHoldsItBoundAndLaunchMissileFiresTheHeldOne) {
 	axForgedAI *ai = Shooter("holder");
 	ASSERT_NE(ai, nullptr);
@@ -528,6 +602,57 @@ namespace {
 
 // Every attack event the script declarations give monsters reaches a
 // handler of the AI with the declared number of arguments.
+// The shooter over the two rooms' navigation; a render split at x 90 puts
+// the first room's areas out of sight of the second.
+class AIAttackPositionTest : public AIRoutedTest {
+protected:
+	void SetUp() override {
+		AIRoutedTest::SetUp();
+		AddDecls("def/ai_attack_test.def", attackDecls);
+		renderWorld.areas = {{axBounds(axVec3(-4096, -4096, -64), axVec3(89.999f, 4096, 256))},
+			{axBounds(axVec3(90, -4096, -64), axVec3(4096, 4096, 256))}};
+		gameLocal.pvs.Init();
+	}
+};
+
+TEST_F(AIAttackPositionTest, AnAreaIsAPositionWhenAwayFromTheMonsterInSightAndWithAClearShot) {
+	axForgedAI *ai = static_cast<axForgedAI *>(SpawnActor("shooter", {{"origin", "-150 32 1"}}, "ai_shooter"));
+	// Straight along +y from the second room: its left is -x.
+	axForgedAI *target = SpawnAI("target", {{"origin", "112 200 1"}, {"use_aas", "aas_none"}});
+	ASSERT_NE(ai, nullptr);
+	ASSERT_NE(target, nullptr);
+	const int first = aas.PointAreaNum(axVec3(32, 32, 1));
+	const int second = aas.PointAreaNum(axVec3(112, 32, 1));
+	ASSERT_NE(first, 0);
+	ASSERT_NE(second, 0);
+	// A post left of the second room's centre, as the monster faces the
+	// target; the centre lies on the floor, the muzzle at the gun's height.
+	const axVec3 centre = aas.AreaCenter(second);
+	GiveBox(Spawn<axEntity>(99, "post"), axBounds(axVec3(-6, -6, 0), axVec3(6, 6, 128)),
+		axVec3(centre.x - 30, centre.y + 16, 0));
+	const struct {
+		const char *name;
+		axVec3 origin;
+		int area;
+		axVec3 fireOffset;
+		bool accepted;
+	} cases[] = {
+		{"in sight with a clear shot", axVec3(-150, 32, 1), second, axVec3(0, 0, 48), true},
+		{"within the monster's own box", axVec3(130, 40, 1), second, axVec3(0, 0, 48), false},
+		{"out of the target's sight", axVec3(-150, 32, 1), first, axVec3(0, 0, 48), false},
+		{"the muzzle on the left behind the post", axVec3(-150, 32, 1), second, axVec3(0, 30, 48), false},
+		{"the muzzle on the right", axVec3(-150, 32, 1), second, axVec3(0, -30, 48), true},
+		{"the muzzle ahead", axVec3(-150, 32, 1), second, axVec3(30, 0, 48), true},
+	};
+	for (const auto &c : cases) {
+		ai->GetPhysics()->SetOrigin(c.origin);
+		axAASFindAttackPosition find(ai, ai->GetPhysics()->GetAxis(), target, target->GetPhysics()->GetOrigin(),
+			c.fireOffset);
+		EXPECT_EQ(find.TestArea(&aas, c.area), c.accepted) << c.name;
+
+	}
+}
+
 TEST_F(AIAttackTest, EveryDeclaredMonsterEventHasItsHandler) {
 	std::ifstream in(GAME_SCRIPT_DEFS);
 	ASSERT_TRUE(in.good()) << GAME_SCRIPT_DEFS;

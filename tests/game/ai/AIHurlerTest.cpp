@@ -1,7 +1,9 @@
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "game/ai/AI_Hurler.h"
+#include "game/entities/AFEntity.h"
 #include "game/entities/Moveable.h"
 #include "game/physics/Physics_RigidBody.h"
 #include "tests/game/ai/AIEntityTest.h"
@@ -88,6 +90,20 @@ TEST_F(AIHurlerTest, OnlyVisibleMoveablesAwayFromTheEnemyAndNotBehindItAreChosen
 	}
 }
 
+TEST_F(AIHurlerTest, RepeatedChoicesSpreadOverTheCandidates) {
+	hurler->SetEnemy(target);
+	axMoveable *one = Crate(axVec3(20, 60, 9));
+	axMoveable *other = Crate(axVec3(20, -60, 9));
+	int ones = 0, others = 0;
+	for (int i = 0; i < 32; i++) {
+		axEntity *chosen = Choose();
+		ASSERT_TRUE(chosen == one || chosen == other) << i;
+		(chosen == one ? ones : others)++;
+	}
+	EXPECT_GT(ones, 0);
+	EXPECT_GT(others, 0);
+}
+
 TEST_F(AIHurlerTest, AThrowAtTheEnemyFliesTowardItAtTheSpeed) {
 	hurler->SetEnemy(target);
 	axMoveable *box = Crate(axVec3(20, 60, 9));
@@ -109,6 +125,80 @@ TEST_F(AIHurlerTest, ThrowMoveableLetsGoOnlyOfWhatTheMonsterHoldsItself) {
 	// Nothing bound to the monster itself: nothing happens.
 	hurler->ProcessEvent(axEventDef::FindEvent("throwMoveable"));
 	EXPECT_EQ(stacked->GetBindMaster(), held);
+}
+
+TEST_F(AIHurlerTest, EachThrowLetsGoOfItsOwnKindAndDropsTheOwnerAFifthOfASecondLater) {
+	axMoveable *rock = Crate(axVec3(20, 0, 60));
+	axAFEntity_Base *body = Spawn<axAFEntity_Base>(120, "body");
+	GiveBox(body, crate, axVec3(-20, 0, 60));
+	const struct {
+		const char *event;
+		axEntity *thrown;
+		axEntity *kept;
+	} cases[] = {{"throwAF", body, rock}, {"throwMoveable", rock, body}};
+	for (const auto &c : cases) {
+		for (axEntity *ent : {c.thrown, c.kept}) {
+			if (!ent->IsBound()) {
+				ent->Bind(hurler, true);
+			}
+			ent->GetPhysics()->GetClipModel()->SetOwner(hurler);
+		}
+		hurler->ProcessEvent(axEventDef::FindEvent(c.event));
+		EXPECT_FALSE(c.thrown->IsBound()) << c.event;
+		EXPECT_EQ(c.kept->GetBindMaster(), hurler) << c.event;
+		// The owner stays while the throw leaves the hand.
+		gameLocal.time += 199;
+		axEvent::ServiceEvents();
+		EXPECT_EQ(c.thrown->GetPhysics()->GetClipModel()->GetOwner(), hurler) << c.event;
+		gameLocal.time += 1;
+		axEvent::ServiceEvents();
+		EXPECT_EQ(c.thrown->GetPhysics()->GetClipModel()->GetOwner(), nullptr) << c.event;
+		EXPECT_EQ(c.kept->GetPhysics()->GetClipModel()->GetOwner(), hurler) << c.event;
+	}
+	body->SetPhysics(nullptr);
+}
+
+TEST_F(AIHurlerTest, KicksPushTheNamedTheObstacleOrWhatLiesAheadAwayAndUp) {
+	// A monster of its own beside the hurler, whose move state the test sets.
+	axForgedAI *kicker = SpawnAI("kicker", {{"origin", "0 0 1"}});
+	ASSERT_NE(kicker, nullptr);
+	axMoveable *ahead = Crate(axVec3(40, 0, 9));
+	axMoveable *aside = Crate(axVec3(0, 90, 9));
+	axMoveable *behind = Crate(axVec3(-90, 0, 9));
+	const float force = 100.0f;
+	// The kick's direction leans up by half and aside by up to half, at random.
+	const auto kickedAway = [&](axMoveable *box) {
+		const axVec3 v = box->GetPhysics()->GetLinearVelocity() / force;
+		axVec3 away = box->GetPhysics()->GetOrigin() - kicker->GetPhysics()->GetOrigin();
+		away.Normalize();
+		const float along = v.x * away.x + v.y * away.y;
+		const float across = v.y * away.x - v.x * away.y;
+		return std::fabs(v.z - away.z - 0.5f) < 1e-3f && std::fabs(along - (1.0f - away.z * away.z)) < 1e-3f &&
+			   std::fabs(across) <= 0.5f + 1e-3f;
+	};
+	const auto still = [](axMoveable *box) { return box->GetPhysics()->GetLinearVelocity().LengthSqr() == 0.0f; };
+	for (axMoveable *box : moveables) {
+		box->GetPhysics()->SetLinearVelocity(axVec3(0, 0, 0));
+	}
+
+	// Named: the crate aside, though it lies beyond the kick's reach.
+	kicker->ProcessEvent(axEventDef::FindEvent("kickObstacles"), OrNone(aside), force);
+	EXPECT_TRUE(kickedAway(aside));
+	EXPECT_TRUE(still(ahead) && still(behind));
+
+	// None named: the move's obstacle.
+	aside->GetPhysics()->SetLinearVelocity(axVec3(0, 0, 0));
+	kicker->Move().obstacle = behind;
+	kicker->ProcessEvent(axEventDef::FindEvent("kickObstacles"), OrNone(nullptr), force);
+	EXPECT_TRUE(kickedAway(behind));
+	EXPECT_TRUE(still(ahead) && still(aside));
+
+	// No obstacle either: whatever is ahead of the monster's face.
+	behind->GetPhysics()->SetLinearVelocity(axVec3(0, 0, 0));
+	kicker->Move().obstacle = nullptr;
+	kicker->ProcessEvent(axEventDef::FindEvent("kickObstacles"), OrNone(nullptr), force);
+	EXPECT_TRUE(kickedAway(ahead));
+	EXPECT_TRUE(still(behind) && still(aside));
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
-#include "tests/game/ai/AIEntityTest.h"
-
-#include "game/ai/AASLocal.h"
 #include "game/entities/PathCorner.h"
-#include "tests/game/ai/TwoRoomAAS.h"
+#include "tests/game/ai/AIRoutedTest.h"
 
 namespace {
 
@@ -165,23 +162,7 @@ TEST_F(AIEntityTest, AnAnimatedTurnTakesAtMostTheTurnLeft) {
 	}
 }
 
-// The two rooms' navigation as the monsters' "aas48".
-class AIRoutedSearchTest : public AIEntityTest {
-protected:
-	void SetUp() override {
-		AIEntityTest::SetUp();
-		decls.AddFile(TWO_ROOM_NAME, TWO_ROOM_AAS);
-		ASSERT_TRUE(aas.Init(TWO_ROOM_NAME, TWO_ROOM_CRC));
-		gameLocal.aasList.Append(&aas);
-		gameLocal.aasNames.Append("aas48");
-	}
-	void TearDown() override {
-		gameLocal.aasList.Clear();
-		gameLocal.aasNames.Clear();
-		AIEntityTest::TearDown();
-	}
-	axAASLocal aas;
-};
+using AIRoutedSearchTest = AIRoutedTest;
 
 TEST_F(AIRoutedSearchTest, TheNearestAttackerWithARouteIsChosen) {
 	axForgedAI *ai = SpawnAI("helper", {{"origin", "32 32 1"}});

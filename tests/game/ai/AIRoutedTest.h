@@ -1,0 +1,30 @@
+#ifndef VORN3_TESTS_GAME_AI_AIROUTEDTEST_H
+#define VORN3_TESTS_GAME_AI_AIROUTEDTEST_H
+
+#include "game/ai/AASLocal.h"
+#include "tests/game/ai/AIEntityTest.h"
+#include "tests/game/ai/TwoRoomAAS.h"
+
+// A navigation file as the monsters' "aas48": the two rooms' unless a test
+// loads another.
+class AIRoutedTest : public AIEntityTest {
+protected:
+	void SetUp() override {
+		AIEntityTest::SetUp();
+		LoadNavigation();
+		gameLocal.aasList.Append(&aas);
+		gameLocal.aasNames.Append("aas48");
+	}
+	virtual void LoadNavigation() {
+		decls.AddFile(TWO_ROOM_NAME, TWO_ROOM_AAS);
+		ASSERT_TRUE(aas.Init(TWO_ROOM_NAME, TWO_ROOM_CRC));
+	}
+	void TearDown() override {
+		gameLocal.aasList.Clear();
+		gameLocal.aasNames.Clear();
+		AIEntityTest::TearDown();
+	}
+	axAASLocal aas;
+};
+
+#endif
