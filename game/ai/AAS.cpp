@@ -1,5 +1,6 @@
 // The navigation object's life cycle and its thin area, edge and wall queries.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -43,6 +44,7 @@ bool axAASLocal::Init(const axStr &fileName, uint32_t mapFileCRC) {
 	}
 	InitAreaTree();
 	InitFloorEdges();
+	InitWallCandidates();
 	return true;
 }
 
@@ -54,6 +56,9 @@ void axAASLocal::Shutdown() {
 	FreeFloorEdges();
 	areaTree.clear();
 	pointAreas.clear();
+	wallCandidates.clear();
+	firstWallCandidate.clear();
+	wallEdgeListed.clear();
 	RemoveAllObstacles();
 	aasFileManager->FreeAAS(file);
 	file = nullptr;
@@ -237,11 +242,41 @@ bool CrossedByReachability(const aasArea_t &area, int travelFlags, int absEdge) 
 
 } // namespace
 
+void axAASLocal::InitWallCandidates() {
+	const axAASFile &f = *file;
+	wallCandidates.clear();
+	firstWallCandidate.assign(static_cast<size_t>(f.areas.Num()) + 1, 0);
+	for (int a = 0; a < f.areas.Num(); a++) {
+		const aasArea_t &area = f.areas[a];
+		firstWallCandidate[a] = static_cast<int>(wallCandidates.size());
+		for (int i = 0; i < area.numFaces; i++) {
+			const int faceNum = std::abs(f.faceIndex[area.firstFace + i]);
+			const aasFace_t &face = f.faces[faceNum];
+			if (!(face.flags & FACE_FLAG_FLOOR)) {
+				continue;
+			}
+			for (int j = 0; j < face.numEdges; j++) {
+				const int edgeNum = f.edgeIndex[face.firstEdge + j];
+				if (!SharedWithOtherFloorFace(f, area, faceNum, std::abs(edgeNum))) {
+					wallCandidates.push_back(edgeNum);
+				}
+			}
+		}
+	}
+	firstWallCandidate[f.areas.Num()] = static_cast<int>(wallCandidates.size());
+	wallEdgeListed.assign(2 * static_cast<size_t>(f.edges.Num()), 0);
+	wallListStamp = 0;
+}
+
 int axAASLocal::GetWallEdges(int areaNum, const axBounds &bounds, int travelFlags, int *edges, int maxEdges) const {
 	if (!ValidArea(areaNum) || maxEdges <= 0) {
 		return 0;
 	}
 	const axAASFile &f = *file;
+	if (++wallListStamp == 0) {
+		std::fill(wallEdgeListed.begin(), wallEdgeListed.end(), 0);
+		wallListStamp = 1;
+	}
 	int numEdges = 0;
 	int queueStart = 0;
 	int queueEnd = 0;
@@ -258,30 +293,20 @@ int axAASLocal::GetWallEdges(int areaNum, const axBounds &bounds, int travelFlag
 	while (queueStart < queueEnd) {
 		const int curArea = wallAreaQueue[queueStart++];
 		const aasArea_t &area = f.areas[curArea];
-		for (int i = 0; i < area.numFaces; i++) {
-			const int faceNum = std::abs(f.faceIndex[area.firstFace + i]);
-			const aasFace_t &face = f.faces[faceNum];
-			if (!(face.flags & FACE_FLAG_FLOOR)) {
+		for (int c = firstWallCandidate[curArea]; c < firstWallCandidate[curArea + 1]; c++) {
+			const int edgeNum = wallCandidates[c];
+			const int absEdge = std::abs(edgeNum);
+			if (CrossedByReachability(area, travelFlags, absEdge)) {
 				continue;
 			}
-			for (int j = 0; j < face.numEdges; j++) {
-				const int edgeNum = f.edgeIndex[face.firstEdge + j];
-				const int absEdge = std::abs(edgeNum);
-				if (SharedWithOtherFloorFace(f, area, faceNum, absEdge) ||
-					CrossedByReachability(area, travelFlags, absEdge)) {
-					continue;
-				}
-				bool listed = false;
-				for (int k = 0; k < numEdges && !listed; k++) {
-					listed = edges[k] == edgeNum;
-				}
-				if (listed) {
-					continue;
-				}
-				edges[numEdges++] = edgeNum;
-				if (numEdges >= maxEdges) {
-					return unmark();
-				}
+			uint32_t &listed = wallEdgeListed[2 * static_cast<size_t>(absEdge) + (edgeNum < 0)];
+			if (listed == wallListStamp) {
+				continue;
+			}
+			listed = wallListStamp;
+			edges[numEdges++] = edgeNum;
+			if (numEdges >= maxEdges) {
+				return unmark();
 			}
 		}
 		for (const axReachability *reach = area.reach; reach; reach = reach->next) {
@@ -315,26 +340,39 @@ void axAASLocal::SortWallEdges(int *edges, int numEdges) const {
 		wallSequenceFirst[i] = &edge;
 		wallSequenceLast[i] = &edge;
 	}
-	for (int i = 0; i < numSequences; i++) {
-		for (int j = i + 1; j < numSequences; j++) {
-			bool merged = false;
-			if (wallSequenceFirst[i]->verts[0] == wallSequenceLast[j]->verts[1]) {
-				wallSequenceLast[j]->next = wallSequenceFirst[i];
-				wallSequenceFirst[i] = wallSequenceFirst[j];
-				merged = true;
-			} else if (wallSequenceLast[i]->verts[1] == wallSequenceFirst[j]->verts[0]) {
-				wallSequenceLast[i]->next = wallSequenceFirst[j];
-				wallSequenceLast[i] = wallSequenceLast[j];
-				merged = true;
-			}
-			if (merged) {
-				for (int k = j; k < numSequences - 1; k++) {
-					wallSequenceFirst[k] = wallSequenceFirst[k + 1];
-					wallSequenceLast[k] = wallSequenceLast[k + 1];
-				}
-				numSequences--;
-				// Start over: i becomes 0 after the loop's increment.
-				i = -1;
+	// Sequence j joins sequence i, before or after it, when their ends meet.
+	const auto joins = [this](int i, int j) {
+		return wallSequenceFirst[i]->verts[0] == wallSequenceLast[j]->verts[1] ||
+			   wallSequenceLast[i]->verts[1] == wallSequenceFirst[j]->verts[0];
+	};
+	// Always the first joining pair (i, j), i < j, is merged into i. Only the
+	// merged sequence has new ends, so after a merge the next pair is the
+	// first earlier sequence that joins it, or else one at i or later.
+	int i = 0;
+	while (i < numSequences) {
+		int j = i + 1;
+		while (j < numSequences && !joins(i, j)) {
+			j++;
+		}
+		if (j == numSequences) {
+			i++;
+			continue;
+		}
+		if (wallSequenceFirst[i]->verts[0] == wallSequenceLast[j]->verts[1]) {
+			wallSequenceLast[j]->next = wallSequenceFirst[i];
+			wallSequenceFirst[i] = wallSequenceFirst[j];
+		} else {
+			wallSequenceLast[i]->next = wallSequenceFirst[j];
+			wallSequenceLast[i] = wallSequenceLast[j];
+		}
+		for (int k = j; k < numSequences - 1; k++) {
+			wallSequenceFirst[k] = wallSequenceFirst[k + 1];
+			wallSequenceLast[k] = wallSequenceLast[k + 1];
+		}
+		numSequences--;
+		for (int k = 0; k < i; k++) {
+			if (joins(k, i)) {
+				i = k;
 				break;
 			}
 		}

@@ -229,6 +229,15 @@ private:
 	mutable std::vector<wallEdge_t> wallEdges;
 	mutable std::vector<wallEdge_t *> wallSequenceFirst;
 	mutable std::vector<wallEdge_t *> wallSequenceLast;
+	// Each area's wall candidates (firstWallCandidate[a] up to
+	// firstWallCandidate[a + 1]): the edges of its floor faces, signed and in
+	// order as the faces list them, that no other floor face of the area
+	// shares; and per signed edge the stamp of the last call that listed it.
+	void InitWallCandidates();
+	std::vector<int> wallCandidates;
+	std::vector<int> firstWallCandidate;
+	mutable std::vector<uint32_t> wallEdgeListed;
+	mutable uint32_t wallListStamp = 0;
 	// The walk-path checks' floor edges: each area's run (firstFloorEdge[a]
 	// up to firstFloorEdge[a + 1]) holds the ends of the edges of its floor
 	// faces in face and edge order, once each, and floorBounds[a] their box.

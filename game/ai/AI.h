@@ -207,7 +207,15 @@ public:
 	// Enemy tracking and talking.
 	void SetEnemy(axActor *newEnemy);
 	void ClearEnemy();
-	void SetEnemyPosition();
+	// The enemy's floor point this instant, its area and whether a route
+	// reaches it, as UpdateEnemyPosition found them.
+	struct enemyGoal_t {
+		axVec3 pos;
+		int areaNum;
+		bool routed;
+	};
+	// Given the goal just found, it is not looked for again.
+	void SetEnemyPosition(const enemyGoal_t *found = nullptr);
 	void UpdateEnemyPosition();
 	bool EnemyPositionValid() const;
 	int ReactionTo(const axEntity *ent) const;

@@ -26,7 +26,7 @@ bool axAI::RouteToEnemyArea(int enemyAreaNum, const axVec3 &pos) const {
 	return PathToGoal(path, PointReachableAreaNum(org), org, enemyAreaNum, pos);
 }
 
-void axAI::SetEnemyPosition() {
+void axAI::SetEnemyPosition(const enemyGoal_t *found) {
 	axActor *enemyEnt = enemy.GetEntity();
 	if (!enemyEnt) {
 		return;
@@ -37,7 +37,9 @@ void axAI::SetEnemyPosition() {
 	enemySeenPos = enemyEnt->GetPhysics()->GetOrigin();
 
 	axVec3 pos;
-	if (!EnemyGoalPos(enemyEnt, pos)) {
+	if (found) {
+		pos = found->pos;
+	} else if (!EnemyGoalPos(enemyEnt, pos)) {
 		if (movingToEnemy) {
 			SetScriptBool(AI_DEST_UNREACHABLE, true);
 		}
@@ -45,12 +47,14 @@ void axAI::SetEnemyPosition() {
 	}
 
 	if (aas) {
-		int enemyAreaNum = PointReachableAreaNum(enemySeenPos, 1.0f);
+		bool known = found != nullptr;
+		int enemyAreaNum = known ? found->areaNum : PointReachableAreaNum(enemySeenPos, 1.0f);
 		if (!enemyAreaNum) {
 			enemyAreaNum = PointReachableAreaNum(enemyReachablePos, 1.0f);
 			pos = enemyReachablePos;
+			known = false;
 		}
-		if (enemyAreaNum && RouteToEnemyArea(enemyAreaNum, pos)) {
+		if (known ? found->routed : enemyAreaNum && RouteToEnemyArea(enemyAreaNum, pos)) {
 			enemySeenReachablePos = pos;
 			if (movingToEnemy) {
 				SetScriptBool(AI_DEST_UNREACHABLE, false);
@@ -83,15 +87,17 @@ void axAI::UpdateEnemyPosition() {
 	if (!enemyEnt) {
 		return;
 	}
-	axVec3 pos;
-	if (EnemyGoalPos(enemyEnt, pos)) {
+	enemyGoal_t goal = {axVec3(0.0f, 0.0f, 0.0f), 0, false};
+	const bool onFloor = EnemyGoalPos(enemyEnt, goal.pos);
+	if (onFloor) {
 		if (aas) {
-			const int enemyAreaNum = PointReachableAreaNum(enemyEnt->GetPhysics()->GetOrigin(), 1.0f);
-			if (enemyAreaNum && RouteToEnemyArea(enemyAreaNum, pos)) {
-				enemyReachablePos = pos;
+			goal.areaNum = PointReachableAreaNum(enemyEnt->GetPhysics()->GetOrigin(), 1.0f);
+			goal.routed = goal.areaNum && RouteToEnemyArea(goal.areaNum, goal.pos);
+			if (goal.routed) {
+				enemyReachablePos = goal.pos;
 			}
 		} else {
-			enemyReachablePos = pos;
+			enemyReachablePos = goal.pos;
 		}
 	}
 
@@ -100,7 +106,7 @@ void axAI::UpdateEnemyPosition() {
 	if (CanSee(enemyEnt, false)) {
 		SetScriptBool(AI_ENEMY_VISIBLE, true);
 		SetScriptBool(AI_ENEMY_IN_FOV, CheckFOV(enemyEnt->GetPhysics()->GetOrigin()));
-		SetEnemyPosition();
+		SetEnemyPosition(onFloor ? &goal : nullptr);
 	}
 
 	if (ai_debugMove.GetBool() && gameLocal.gameRenderWorld) {

@@ -5,6 +5,8 @@
 #include "game/ai/AIObstacleAvoidance.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "game/GameLocal.h"
 #include "game/ai/AAS.h"
@@ -57,7 +59,19 @@ wallEdge_t WallEdge(const axAAS *aas, int edgeNum, axVec3 &start, axVec3 &end) {
 
 } // namespace
 
-int PointInsideObstacle(const axPathObstacle *obstacles, int numObstacles, const axVec2 &point) {
+int PointInsideObstacle(const axPathObstacle *obstacles, int numObstacles, const axVec2 &point,
+	const axObstacleBounds *packed) {
+	if (packed && packed->numbers && point.x == point.x && point.y == point.y) {
+		const axVec2 box[2] = {point, point};
+		int list[MAX_OBSTACLES];
+		const int count = packed->Overlapping(box, list);
+		for (int k = 0; k < count; k++) {
+			if (obstacles[list[k]].winding.PointInside(point, 0.1f)) {
+				return list[k];
+			}
+		}
+		return -1;
+	}
 	for (int i = 0; i < numObstacles; i++) {
 		const axVec2 *bounds = obstacles[i].bounds;
 		if (point.x < bounds[0].x || point.y < bounds[0].y || point.x > bounds[1].x || point.y > bounds[1].y) {
@@ -70,8 +84,45 @@ int PointInsideObstacle(const axPathObstacle *obstacles, int numObstacles, const
 	return -1;
 }
 
+void axObstacleBounds::Set(const axPathObstacle *obstacles, int numObstacles) {
+	num = std::min(numObstacles, MAX_OBSTACLES);
+	numbers = true;
+	// Up to the next eight the bounds are inverted: they overlap no box.
+	for (int i = 0; i < Padded(); i++) {
+		for (int k = 0; k < 2; k++) {
+			mins[k][i] = i < num ? obstacles[i].bounds[0][k] : axMath::INFINITY_VALUE;
+			maxs[k][i] = i < num ? obstacles[i].bounds[1][k] : -axMath::INFINITY_VALUE;
+			numbers &= mins[k][i] == mins[k][i] && maxs[k][i] == maxs[k][i];
+		}
+	}
+}
+
+int axObstacleBounds::Overlapping(const axVec2 box[2], int *list) const {
+	// All at once, then the eights with any overlap.
+	uint8_t overlaps[MAX_OBSTACLES];
+	const int padded = Padded();
+	for (int i = 0; i < padded; i++) {
+		overlaps[i] = (box[1].x >= mins[0][i]) & (box[0].x <= maxs[0][i]) & (box[1].y >= mins[1][i]) &
+					  (box[0].y <= maxs[1][i]);
+	}
+	int count = 0;
+	for (int i = 0; i < padded; i += 8) {
+		uint64_t eight;
+		std::memcpy(&eight, overlaps + i, sizeof(eight));
+		if (!eight) {
+			continue;
+		}
+		for (int j = i; j < i + 8; j++) {
+			list[count] = j;
+			count += overlaps[j];
+		}
+	}
+	return count;
+}
+
 bool GetFirstBlockingObstacle(const axPathObstacle *obstacles, int numObstacles, int skipObstacle,
-	const axVec2 &startPos, const axVec2 &delta, float &blockingScale, int &blockingObstacle, int &blockingEdgeNum) {
+	const axVec2 &startPos, const axVec2 &delta, float &blockingScale, int &blockingObstacle, int &blockingEdgeNum,
+	const axObstacleBounds *packed) {
 	axVec2 bounds[2] = {startPos - axVec2(1.0f, 1.0f), startPos + axVec2(1.0f, 1.0f)};
 	for (int i = 0; i < 2; i++) {
 		if (delta[i] < 0.0f) {
@@ -82,34 +133,44 @@ bool GetFirstBlockingObstacle(const axPathObstacle *obstacles, int numObstacles,
 	}
 	blockingScale = axMath::INFINITY_VALUE;
 	const float dist = delta.Length();
-	for (int i = 0; i < numObstacles; i++) {
-		if (i == skipObstacle || !BoundsOverlap(bounds, obstacles[i].bounds)) {
-			continue;
-		}
+	const auto test = [&](int i) {
 		float scale1;
 		float scale2;
 		int edges[2];
-		if (!obstacles[i].winding.IntersectRay(startPos, delta, scale1, scale2, edges)) {
-			continue;
+		if (i == skipObstacle || !obstacles[i].winding.IntersectRay(startPos, delta, scale1, scale2, edges)) {
+			return;
 		}
 		if (scale1 < blockingScale && scale1 * dist > -0.01f && scale2 * dist > 0.01f) {
 			blockingScale = scale1;
 			blockingObstacle = i;
 			blockingEdgeNum = edges[0];
 		}
+	};
+	if (packed) {
+		int list[MAX_OBSTACLES];
+		const int count = packed->Overlapping(bounds, list);
+		for (int k = 0; k < count; k++) {
+			test(list[k]);
+		}
+	} else {
+		for (int i = 0; i < numObstacles; i++) {
+			if (BoundsOverlap(bounds, obstacles[i].bounds)) {
+				test(i);
+			}
+		}
 	}
 	return blockingScale < 1.0f;
 }
 
 void GetPointOutsideObstacles(const axPathObstacle *obstacles, int numObstacles, axVec2 &point, int *obstacle,
-	int *edgeNum) {
+	int *edgeNum, const axObstacleBounds *packed) {
 	if (obstacle) {
 		*obstacle = -1;
 	}
 	if (edgeNum) {
 		*edgeNum = -1;
 	}
-	const int inside = PointInsideObstacle(obstacles, numObstacles, point);
+	const int inside = PointInsideObstacle(obstacles, numObstacles, point, packed);
 	if (inside == -1) {
 		return;
 	}
@@ -133,7 +194,7 @@ void GetPointOutsideObstacles(const axPathObstacle *obstacles, int numObstacles,
 	}
 	if (bestEdge >= 0) {
 		const axVec2 pushed = point - bestNormal * (bestd + 0.5f);
-		if (PointInsideObstacle(obstacles, numObstacles, pushed) == -1) {
+		if (PointInsideObstacle(obstacles, numObstacles, pushed, packed) == -1) {
 			point = pushed;
 			if (obstacle) {
 				*obstacle = inside;
@@ -179,7 +240,7 @@ void GetPointOutsideObstacles(const axPathObstacle *obstacles, int numObstacles,
 				}
 				for (int s = 0; s < 2; s++) {
 					const axVec2 c = w1[k] + dir * scales[s];
-					if (PointInsideObstacle(obstacles, numObstacles, c) != -1) {
+					if (PointInsideObstacle(obstacles, numObstacles, c, packed) != -1) {
 						continue;
 					}
 					const float d = (c - point).LengthSqr();
@@ -305,14 +366,19 @@ int GetObstacles(const axPhysics *physics, const axAAS *aas, const axEntity *ign
 		axVec2 lastNormal(0.0f, 0.0f);
 		int nextVerts[2] = {0, 0};
 		axVec2 nextNormal(0.0f, 0.0f);
+		// Each edge is read once, as the next of the one before.
+		axVec3 start;
+		axVec3 end;
+		wallEdge_t edge = {};
+		if (numWallEdges > 0) {
+			edge = WallEdge(aas, wallEdges[0], start, end);
+		}
 		for (int i = 0; i < numWallEdges && numObstacles < maxObstacles; i++) {
-			axVec3 start;
-			axVec3 end;
-			const wallEdge_t edge = WallEdge(aas, wallEdges[i], start, end);
+			axVec3 nextStart;
+			axVec3 nextEnd;
+			wallEdge_t next = {};
 			if (i < numWallEdges - 1) {
-				axVec3 nextStart;
-				axVec3 nextEnd;
-				const wallEdge_t next = WallEdge(aas, wallEdges[i + 1], nextStart, nextEnd);
+				next = WallEdge(aas, wallEdges[i + 1], nextStart, nextEnd);
 				nextVerts[0] = next.verts[0];
 				nextVerts[1] = next.verts[1];
 				nextNormal = next.normal;
@@ -339,6 +405,9 @@ int GetObstacles(const axPhysics *physics, const axAAS *aas, const axEntity *ign
 			lastVerts[0] = edge.verts[0];
 			lastVerts[1] = edge.verts[1];
 			lastNormal = edge.normal;
+			edge = next;
+			start = nextStart;
+			end = nextEnd;
 		}
 	}
 	if (draw) {

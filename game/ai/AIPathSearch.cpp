@@ -145,8 +145,8 @@ bool GetPathNodeDelta(axPathNode *node, const axPathObstacle *obstacles, const a
 	return true;
 }
 
-axPathNode *BuildPathTree(const axPathObstacle *obstacles, int numObstacles, const axBounds &clipBounds,
-	const axVec2 &startPos, const axVec2 &seekPos, axObstaclePath &path) {
+axPathNode *BuildPathTree(const axPathObstacle *obstacles, int numObstacles, const axObstacleBounds &packed,
+	const axBounds &clipBounds, const axVec2 &startPos, const axVec2 &seekPos, axObstaclePath &path) {
 	axPathNode *root = pathNodePool.Alloc();
 	root->pos = startPos;
 	root->delta = seekPos - root->pos;
@@ -187,7 +187,7 @@ axPathNode *BuildPathTree(const axPathObstacle *obstacles, int numObstacles, con
 		int blockingObstacle;
 		int blockingEdgeNum;
 		if (GetFirstBlockingObstacle(obstacles, numObstacles, node->obstacle, node->pos, node->delta, blockingScale,
-				blockingObstacle, blockingEdgeNum)) {
+				blockingObstacle, blockingEdgeNum, &packed)) {
 			if (!path.firstObstacle) {
 				path.firstObstacle = obstacles[blockingObstacle].entity;
 			}
@@ -465,11 +465,13 @@ bool axAI::FindPathAroundObstacles(const axPhysics *physics, const axAAS *aas, c
 	const int numObstacles = GetObstacles(physics, aas, ignore, areaNum, path.startPosOutsideObstacles,
 		path.seekPosOutsideObstacles, obstacles, MAX_OBSTACLES, clipBounds);
 
+	axObstacleBounds packed;
+	packed.Set(obstacles, numObstacles);
 	// Each end moves out of the obstacle it stands in, which is noted.
-	const auto pushOut = [&obstacles, numObstacles](axVec3 &pos, axEntity *&inside) {
+	const auto pushOut = [&obstacles, numObstacles, &packed](axVec3 &pos, axEntity *&inside) {
 		axVec2 p = pos.ToVec2();
 		int obstacle;
-		GetPointOutsideObstacles(obstacles, numObstacles, p, &obstacle, nullptr);
+		GetPointOutsideObstacles(obstacles, numObstacles, p, &obstacle, nullptr, &packed);
 		pos.x = p.x;
 		pos.y = p.y;
 		if (obstacle != -1) {
@@ -482,7 +484,7 @@ bool axAI::FindPathAroundObstacles(const axPhysics *physics, const axAAS *aas, c
 	if ((goal - start).LengthSqr() < 1.0f && (seekPos.ToVec2() - startPos.ToVec2()).LengthSqr() > 4.0f) {
 		return false;
 	}
-	axPathNode *root = BuildPathTree(obstacles, numObstacles, clipBounds, start, goal, path);
+	axPathNode *root = BuildPathTree(obstacles, numObstacles, packed, clipBounds, start, goal, path);
 	const float height = physics->GetOrigin().z;
 	if (ai_showObstacleAvoidance.GetInteger()) {
 		DrawPathTree(root, height);

@@ -1,6 +1,8 @@
 #ifndef VORN3_GAME_PHYSICS_CLIP_H
 #define VORN3_GAME_PHYSICS_CLIP_H
 
+#include <cstdint>
+
 #include "game/physics/ClipModel.h"
 #include "lib/geometry/Winding.h"
 #include "lib/math/Rotation.h"
@@ -15,6 +17,13 @@ struct clipSector_t {
 	// [0] the side at or above dist, [1] the side at or below it.
 	clipSector_t *children[2];
 	clipLink_t *clipLinks;
+	// The links of disabled clip models wait apart, out of the queries' way,
+	// and go back in their place when enabled.
+	clipLink_t *disabledLinks;
+	// Enabled links in this sector and all below it: queries skip empty
+	// subtrees.
+	int numLinks;
+	clipSector_t *parent;
 };
 
 // One clip model in one leaf.
@@ -24,6 +33,8 @@ struct clipLink_t {
 	clipLink_t *prevInSector;
 	clipLink_t *nextInSector;
 	clipLink_t *nextLink;
+	// When it was linked: a leaf's list runs from the newest link.
+	uint64_t sequence;
 };
 
 // The game's clip world: the level's world collision model and every linked

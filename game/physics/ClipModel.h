@@ -56,8 +56,8 @@ public:
 	void Unlink();
 	// Unlinks; the caller links at the new place.
 	void SetPosition(const axVec3 &newOrigin, const axMat3 &newAxis);
-	void Enable() { enabled = true; }
-	void Disable() { enabled = false; }
+	void Enable();
+	void Disable();
 	void SetMaterial(const axMaterial *m) { material = m; }
 	const axMaterial *GetMaterial() const { return material; }
 	void SetContents(int newContents) { contents = newContents; }

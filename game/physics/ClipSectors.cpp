@@ -72,6 +72,38 @@ private:
 };
 
 axClipLinkPool clipLinkPool;
+uint64_t linkSequence = 0;
+
+void RemoveFromSector(clipLink_t *&head, clipLink_t *link) {
+	if (link->prevInSector) {
+		link->prevInSector->nextInSector = link->nextInSector;
+	} else {
+		head = link->nextInSector;
+	}
+	if (link->nextInSector) {
+		link->nextInSector->prevInSector = link->prevInSector;
+	}
+}
+
+// Into the list after every newer link.
+void InsertInSector(clipLink_t *&head, clipLink_t *link) {
+	clipLink_t *prev = nullptr;
+	clipLink_t *next = head;
+	while (next && next->sequence > link->sequence) {
+		prev = next;
+		next = next->nextInSector;
+	}
+	link->prevInSector = prev;
+	link->nextInSector = next;
+	if (next) {
+		next->prevInSector = link;
+	}
+	if (prev) {
+		prev->nextInSector = link;
+	} else {
+		head = link;
+	}
+}
 
 }
 
@@ -90,6 +122,17 @@ axClip::axClip()
 
 axClip::~axClip() {
 	delete[] clipSectors;
+}
+
+namespace {
+
+// Adds to the link counts of the leaf and every sector above it.
+void CountLinks(clipSector_t *leaf, int delta) {
+	for (clipSector_t *node = leaf; node; node = node->parent) {
+		node->numLinks += delta;
+	}
+}
+
 }
 
 clipSector_t *axClip::CreateClipSectors_r(int depth, const axBounds &bounds, axVec3 &maxSector) {
@@ -118,6 +161,7 @@ clipSector_t *axClip::CreateClipSectors_r(int depth, const axBounds &bounds, axV
 	front[0][anode->axis] = back[1][anode->axis] = anode->dist;
 	anode->children[0] = CreateClipSectors_r(depth + 1, front, maxSector);
 	anode->children[1] = CreateClipSectors_r(depth + 1, back, maxSector);
+	anode->children[0]->parent = anode->children[1]->parent = anode;
 	return anode;
 }
 
@@ -187,12 +231,13 @@ void axClip::LinkClipModel(axClipModel *clipModel) {
 		clipLink_t *link = clipLinkPool.Alloc();
 		link->clipModel = clipModel;
 		link->sector = node;
-		link->nextInSector = node->clipLinks;
-		link->prevInSector = nullptr;
-		if (node->clipLinks) {
-			node->clipLinks->prevInSector = link;
+		link->sequence = ++linkSequence;
+		if (clipModel->enabled) {
+			InsertInSector(node->clipLinks, link);
+			CountLinks(node, 1);
+		} else {
+			InsertInSector(node->disabledLinks, link);
 		}
-		node->clipLinks = link;
 		link->nextLink = clipModel->clipLinks;
 		clipModel->clipLinks = link;
 		if (!numPending) {
@@ -205,15 +250,37 @@ void axClip::LinkClipModel(axClipModel *clipModel) {
 void axClipModel::Unlink() {
 	for (clipLink_t *link = clipLinks; link; link = clipLinks) {
 		clipLinks = link->nextLink;
-		if (link->prevInSector) {
-			link->prevInSector->nextInSector = link->nextInSector;
+		if (enabled) {
+			RemoveFromSector(link->sector->clipLinks, link);
+			CountLinks(link->sector, -1);
 		} else {
-			link->sector->clipLinks = link->nextInSector;
-		}
-		if (link->nextInSector) {
-			link->nextInSector->prevInSector = link->prevInSector;
+			RemoveFromSector(link->sector->disabledLinks, link);
 		}
 		clipLinkPool.Free(link);
+	}
+}
+
+void axClipModel::Enable() {
+	if (enabled) {
+		return;
+	}
+	enabled = true;
+	for (clipLink_t *link = clipLinks; link; link = link->nextLink) {
+		RemoveFromSector(link->sector->disabledLinks, link);
+		InsertInSector(link->sector->clipLinks, link);
+		CountLinks(link->sector, 1);
+	}
+}
+
+void axClipModel::Disable() {
+	if (!enabled) {
+		return;
+	}
+	enabled = false;
+	for (clipLink_t *link = clipLinks; link; link = link->nextLink) {
+		RemoveFromSector(link->sector->clipLinks, link);
+		CountLinks(link->sector, -1);
+		InsertInSector(link->sector->disabledLinks, link);
 	}
 }
 
@@ -224,8 +291,13 @@ void axClip::ClipModelsTouchingBounds_r(const clipSector_t *node, clipModelQuery
 		} else if (parms.bounds[1][node->axis] < node->dist) {
 			node = node->children[1];
 		} else {
-			ClipModelsTouchingBounds_r(node->children[0], parms);
+			if (node->children[0]->numLinks) {
+				ClipModelsTouchingBounds_r(node->children[0], parms);
+			}
 			node = node->children[1];
+		}
+		if (!node->numLinks) {
+			return;
 		}
 	}
 	for (const clipLink_t *link = node->clipLinks; link; link = link->nextInSector) {
@@ -265,7 +337,9 @@ int axClip::ClipModelsTouchingBounds(
 	parms.count = 0;
 	parms.maxCount = maxCount;
 	parms.touchCount = ++touchCount;
-	ClipModelsTouchingBounds_r(clipSectors, parms);
+	if (clipSectors->numLinks) {
+		ClipModelsTouchingBounds_r(clipSectors, parms);
+	}
 	return parms.count;
 }
 

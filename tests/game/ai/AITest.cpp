@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/ai/AASLocal.h"
 #include "game/ai/AI.h"
@@ -300,6 +301,49 @@ TEST_F(AITest, TheFirstBlockingObstacleIsTheNearest) {
 	EXPECT_TRUE(GetFirstBlockingObstacle(obstacles, 2, 1, axVec2(0, 0), axVec2(200, 0), scale, obstacle, edge));
 	EXPECT_EQ(obstacle, 0);
 	EXPECT_FALSE(GetFirstBlockingObstacle(obstacles, 2, -1, axVec2(0, 50), axVec2(200, 0), scale, obstacle, edge));
+}
+
+TEST_F(AITest, ThePackedBoundsAnswerAsTheScanOfEveryObstacle) {
+	// Seventeen overlapping squares over three eights; before them, one
+	// whose bounds are no numbers.
+	std::vector<axPathObstacle> obstacles;
+	for (int i = 0; i < 17; i++) {
+		obstacles.push_back(Square(axVec2(static_cast<float>(i % 6) * 15.0f, static_cast<float>(i / 6) * 15.0f),
+			10.0f, nullptr));
+	}
+	const int n = static_cast<int>(obstacles.size());
+	axPathObstacle odd = Square(axVec2(40, 40), 10, nullptr);
+	odd.bounds[1].x = std::nanf("");
+	std::vector<axPathObstacle> withOdd = {odd};
+	withOdd.insert(withOdd.end(), obstacles.begin(), obstacles.end());
+	for (const std::vector<axPathObstacle> *set : {&obstacles, &withOdd}) {
+		const int num = static_cast<int>(set->size());
+		axObstacleBounds packed;
+		packed.Set(set->data(), num);
+		for (int k = 0; k < 40; k++) {
+			SCOPED_TRACE(k);
+			const axVec2 start(static_cast<float>(k % 8) * 12.0f - 10.0f, static_cast<float>(k / 8) * 9.0f - 5.0f);
+			const axVec2 delta(90.0f - start.x, 20.0f + static_cast<float>(k % 3) * 10.0f - start.y);
+			float scales[2];
+			int blocking[2] = {-1, -1};
+			int edges[2] = {-1, -1};
+			const bool plain = GetFirstBlockingObstacle(set->data(), num, k % n, start, delta, scales[0], blocking[0],
+				edges[0]);
+			EXPECT_EQ(GetFirstBlockingObstacle(set->data(), num, k % n, start, delta, scales[1], blocking[1], edges[1],
+						  &packed),
+				plain);
+			EXPECT_EQ(scales[1], scales[0]);
+			EXPECT_EQ(blocking[1], blocking[0]);
+			EXPECT_EQ(edges[1], edges[0]);
+			EXPECT_EQ(PointInsideObstacle(set->data(), num, start, &packed), PointInsideObstacle(set->data(), num, start));
+			axVec2 points[2] = {start, start};
+			int outside[2];
+			GetPointOutsideObstacles(set->data(), num, points[0], &outside[0], nullptr);
+			GetPointOutsideObstacles(set->data(), num, points[1], &outside[1], nullptr, &packed);
+			EXPECT_EQ(points[1], points[0]);
+			EXPECT_EQ(outside[1], outside[0]);
+		}
+	}
 }
 
 TEST_F(AITest, WithoutNavigationThePathIsTheSeekPosition) {

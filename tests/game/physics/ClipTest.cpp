@@ -76,6 +76,45 @@ TEST_F(ClipTest, TouchQueriesListEachClipModelOnceAndDropWhatDoesNotFit) {
 	EXPECT_EQ(common->warnings[0], "axClip::ClipModelsTouchingBounds_r: max count");
 }
 
+TEST_F(ClipTest, ADisabledClipModelIsPassedOverAndComesBackInItsPlace) {
+	LoadRoom();
+	axEntity *ent = Spawn(1, "crate");
+	const axBounds box(axVec3(10, 10, 10), axVec3(12, 12, 12));
+	std::unique_ptr<axClipModel> first(LinkedBox(ent, box, axVec3::origin));
+	std::unique_ptr<axClipModel> second(LinkedBox(ent, box, axVec3::origin));
+	std::unique_ptr<axClipModel> third(LinkedBox(ent, box, axVec3::origin));
+	const auto touching = [] {
+		axClipModel *list[4];
+		const int n = gameLocal.clip.ClipModelsTouchingBounds(axBounds(axVec3(11, 11, 11)), -1, list, 4);
+		return std::vector<axClipModel *>(list, list + n);
+	};
+	using models = std::vector<axClipModel *>;
+	// The newest link first.
+	EXPECT_EQ(touching(), (models{third.get(), second.get(), first.get()}));
+	second->Disable();
+	EXPECT_EQ(touching(), (models{third.get(), first.get()}));
+	third->Disable();
+	second->Enable();
+	EXPECT_EQ(touching(), (models{second.get(), first.get()}));
+	third->Enable();
+	EXPECT_EQ(touching(), (models{third.get(), second.get(), first.get()}));
+	// Unlinked while disabled and linked again: the newest.
+	first->Disable();
+	first->Unlink();
+	EXPECT_EQ(touching(), (models{third.get(), second.get()}));
+	first->Enable();
+	first->Link(gameLocal.clip);
+	EXPECT_EQ(touching(), (models{first.get(), third.get(), second.get()}));
+	// Linked while disabled, found once enabled; a far query finds none.
+	second->Disable();
+	second->Link(gameLocal.clip);
+	EXPECT_EQ(touching(), (models{first.get(), third.get()}));
+	second->Enable();
+	EXPECT_EQ(touching(), (models{second.get(), first.get(), third.get()}));
+	axClipModel *list[4];
+	EXPECT_EQ(gameLocal.clip.ClipModelsTouchingBounds(axBounds(axVec3(-100, -100, 10)), -1, list, 4), 0);
+}
+
 TEST_F(ClipTest, The4097thCandidateIsDropped) {
 	LoadRoom();
 	axEntity *ent = Spawn(1, "crate");
