@@ -216,7 +216,8 @@ public:
 	// Queries.
 	int ShapeContents(axTraceResult *results, const axVec3 &start, const axTraceModel *trm, const axMat3 &trmAxis,
 					  int contentMask, cmHandle_t model, const axVec3 &modelOrigin, const axMat3 &modelAxis);
-	// The trace model moved in by the start-solid depth, in shrunkTrm.
+	// The trace model moved in by the start-solid depth, in shrunkTrm; kept
+	// while the next trace's model is the same.
 	const axTraceModel *ShrunkAtStart(const axTraceModel &trm);
 	int TransformedModelPointContents(const axVec3 &p, cmModel_t *model, const axVec3 &origin,
 									  const axMat3 &axis) const;
@@ -260,9 +261,11 @@ public:
 	axContactInfo *contacts = nullptr;
 	int maxContacts = 0;
 	int numContacts = 0;
-	// The shape a translation tests at its start, moved in a little; only
-	// the vertices, edges and faces in use are copied in each time.
+	// The shape a translation tests at its start, moved in a little, and
+	// the shape it was made from.
 	axTraceModel shrunkTrm;
+	axTraceModel shrunkFrom;
+	bool shrunkValid = false;
 	buildState_t *build = nullptr;
 
 private:

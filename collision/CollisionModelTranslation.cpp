@@ -151,8 +151,8 @@ void axCollisionModelManagerLocal::TraceSweepThroughModel(cmSweep_t *sweep) {
 	CM_WalkNodeTree(*this, sweep, sweep->model->node, 0.0f, 1.0f, sweep->start, sweep->end);
 }
 
-const axTraceModel *axCollisionModelManagerLocal::ShrunkAtStart(const axTraceModel &trm) {
-	axTraceModel &out = shrunkTrm;
+// Only the vertices, edges and faces in use are copied and compared.
+static void CM_CopyInUse(axTraceModel &out, const axTraceModel &trm) {
 	out.type = trm.type;
 	out.numVerts = trm.numVerts;
 	std::memcpy(static_cast<void *>(out.verts), trm.verts, sizeof(trm.verts[0]) * trm.numVerts);
@@ -163,8 +163,28 @@ const axTraceModel *axCollisionModelManagerLocal::ShrunkAtStart(const axTraceMod
 	out.offset = trm.offset;
 	out.bounds = trm.bounds;
 	out.isConvex = trm.isConvex;
-	out.Shrink(CM_START_SOLID_DEPTH);
-	return &out;
+}
+
+// Bitwise, so that equal sources shrink to equal bits.
+static bool CM_SameInUse(const axTraceModel &a, const axTraceModel &b) {
+	return a.type == b.type && a.numVerts == b.numVerts && a.numEdges == b.numEdges && a.numPolys == b.numPolys &&
+		   a.isConvex == b.isConvex && !std::memcmp(&a.offset, &b.offset, sizeof(a.offset)) &&
+		   !std::memcmp(&a.bounds, &b.bounds, sizeof(a.bounds)) &&
+		   !std::memcmp(a.verts, b.verts, sizeof(a.verts[0]) * a.numVerts) &&
+		   !std::memcmp(a.edges, b.edges, sizeof(a.edges[0]) * (a.numEdges + 1)) &&
+		   !std::memcmp(a.polys, b.polys, sizeof(a.polys[0]) * a.numPolys);
+}
+
+const axTraceModel *axCollisionModelManagerLocal::ShrunkAtStart(const axTraceModel &trm) {
+	// Walking feet and movers trace the same shape again and again.
+	if (shrunkValid && CM_SameInUse(trm, shrunkFrom)) {
+		return &shrunkTrm;
+	}
+	CM_CopyInUse(shrunkFrom, trm);
+	CM_CopyInUse(shrunkTrm, trm);
+	shrunkTrm.Shrink(CM_START_SOLID_DEPTH);
+	shrunkValid = true;
+	return &shrunkTrm;
 }
 
 static cmSweep_t &CM_TranslationSweep() {

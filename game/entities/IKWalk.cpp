@@ -34,6 +34,18 @@ float YawDelta(float yaw, float from) {
 	return delta;
 }
 
+// A joint of the frame read once at the start; one out of range (a model
+// reloaded under the animator) reads as the origin.
+void FrameJoint(const axJointMat *joints, int numJoints, int joint, axVec3 &offset, axMat3 &axis) {
+	if (joint < 0 || joint >= numJoints) {
+		offset = axVec3(0.0f, 0.0f, 0.0f);
+		axis = axMat3::identity;
+		return;
+	}
+	offset = joints[joint].ToVec3();
+	axis = joints[joint].ToMat3();
+}
+
 }  // namespace
 
 axIK_Walk::axIK_Walk() {
@@ -151,6 +163,11 @@ void axIK_Walk::Evaluate() {
 	const axMat3 invModelAxis = modelAxis.Transpose();
 	const axVec3 modelOrigin = origin + modelOffset * modelAxis;
 	animator->CreateFrame(time, false);
+	// Nothing below changes the pose until the new axes are handed over.
+	axJointMat *joints = nullptr;
+	const int frameJoints = animator->GetJoints(&joints);
+	const axDeclModelDef *modelDef = animator->ModelDef();
+	const int numJoints = modelDef ? std::min(frameJoints, modelDef->NumJoints()) : 0;
 
 	axVec3 footPos[IK_MAX_LEGS];
 	int candidate = 0;
@@ -158,7 +175,7 @@ void axIK_Walk::Evaluate() {
 	for (int i = 0; i < numLegs; i++) {
 		axVec3 o;
 		axMat3 a;
-		animator->GetJointTransform(footJoints[i], time, o, a);
+		FrameJoint(joints, numJoints, footJoints[i], o, a);
 		footPos[i] = modelOrigin + o * modelAxis;
 		const float height = footPos[i] * normal;
 		if (height < lowest) {
@@ -205,7 +222,7 @@ void axIK_Walk::Evaluate() {
 		float shift = onGround && (enabledLegs & (1 << i)) ? floorHeights[i] - modelHeight + footShift : 0.0f;
 		smallestShift = std::min(smallestShift, shift);
 		axVec3 o;
-		animator->GetJointTransform(ankleJoints[i], time, o, ankleAxis[i]);
+		FrameJoint(joints, numJoints, ankleJoints[i], o, ankleAxis[i]);
 		anklePos[i] = modelOrigin + o * modelAxis;
 		const float height = anklePos[i] * normal;
 		if (oldHeightsValid) {
@@ -218,7 +235,7 @@ void axIK_Walk::Evaluate() {
 
 	axVec3 waistPos;
 	axMat3 waistAxis;
-	animator->GetJointTransform(waistJoint, time, waistPos, waistAxis);
+	FrameJoint(joints, numJoints, waistJoint, waistPos, waistAxis);
 	waistPos = modelOrigin + waistPos * modelAxis;
 	waistOffset = normal * (smallestShift + waistShift);
 	if (minWaistFloorDist > 0.0f && waistOffset * normal < 0.0f) {
@@ -251,9 +268,9 @@ void axIK_Walk::Evaluate() {
 	for (int i = 0; i < numLegs; i++) {
 		axVec3 o;
 		axMat3 hipAxis, kneeAxis;
-		animator->GetJointTransform(hipJoints[i], time, o, hipAxis);
+		FrameJoint(joints, numJoints, hipJoints[i], o, hipAxis);
 		const axVec3 hipPos = modelOrigin + waistOffset + o * modelAxis;
-		animator->GetJointTransform(kneeJoints[i], time, o, kneeAxis);
+		FrameJoint(joints, numJoints, kneeJoints[i], o, kneeAxis);
 		const axVec3 hipDir = hipForward[i] * hipAxis * modelAxis;
 		const axVec3 kneeDir = kneeForward[i] * kneeAxis * modelAxis;
 		axVec3 kneePos;

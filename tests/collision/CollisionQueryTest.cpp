@@ -185,6 +185,21 @@ TEST_F(CollisionQuery, MovesThatStartInSolidGoNowhere) {
 	EXPECT_EQ(1, result.c.contents);
 }
 
+TEST_F(CollisionQuery, AShapeChangedBetweenTracesIsTestedAsItNowIs) {
+	// One trace model, grown and shrunk in place: resting on the floor it
+	// goes, sunk into it it is held.
+	axTraceModel trm = Box(8.0f);
+	const axVec3 start(100, 0, 8);
+	const axVec3 end(150, 0, 8);
+	for (const float half : {8.0f, 12.0f, 8.0f, 12.0f}) {
+		trm = Box(half);
+		EXPECT_EQ(half == 8.0f ? 1.0f : 0.0f, Trace(start, end, &trm).fraction) << half;
+	}
+	// Moved as a whole, the same shape from another place.
+	trm.Translate(axVec3(0, 0, 8));
+	EXPECT_EQ(1.0f, Trace(start, end, &trm).fraction);
+}
+
 TEST_F(CollisionQuery, TranslationsLongerThanTheLimitAreRefused) {
 	const axTraceModel trm = Box(1.0f);
 	axRecordingRenderWorld world;
