@@ -105,6 +105,9 @@ void axPlayer::Spawn() {
 	SetupAASLocations();
 	SetupGuis();
 	BindScriptConditions();
+	// Shots and claws find the player through the combat model, as they
+	// find the monsters.
+	SetCombatModel();
 	playerView.SetOwner(this);
 	renderEntity.suppressSurfaceInView = entityNumber + 1;
 	renderEntity.noSelfShadow = true;

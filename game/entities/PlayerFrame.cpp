@@ -92,6 +92,8 @@ void axPlayer::Think() {
 	if (!g_stopTime.GetBool()) {
 		UpdateAnimation();
 		Present();
+		UpdateDamageEffects();
+		LinkCombat();
 		playerView.UpdateShake();
 	}
 	if (!(thinkFlags & THINK_RUN)) {

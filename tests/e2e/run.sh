@@ -61,6 +61,14 @@ level_then_quit() {
   echo quit
 }
 expect_status() { [ "$status" -eq "$1" ] || fail "exit code $status, expected $1"; }
+# vorn1's entity number into $num, from the monster list of a run of its own.
+vorn1_number() {
+  echo "console listMonsters" > list.txt
+  in_window +set r_multiSamples 0 +set com_fixedTic 1 +set net_allowCheats 1 +map slice list.txt
+  expect_status 0
+  num=$(tr -d '\r' < out.txt | sed -nE 's/^ *([0-9]+): monster_vorn +vorn1 .*/\1/p')
+  [ -n "$num" ] || fail "the monster list shows no vorn1"
+}
 # The two rooms compiled by "dmap", then vorn3 in a window under a virtual X
 # server with the arguments; output in out.txt.
 rooms_in_window() {
@@ -1846,11 +1854,7 @@ chase)
   # to compare, a run with ai_debugMove the route drawn on the floor. The
   # monster spits and claws: the player is a god, and neither the HUD nor the
   # hurt view tells the runs apart.
-  echo "console listMonsters" > list.txt
-  in_window +set r_multiSamples 0 +set com_fixedTic 1 +set net_allowCheats 1 +map slice list.txt
-  expect_status 0
-  num=$(tr -d '\r' < out.txt | sed -nE 's/^ *([0-9]+): monster_vorn +vorn1 .*/\1/p')
-  [ -n "$num" ] || fail "the monster list shows no vorn1"
+  vorn1_number
   # The schedule, its captures after the return to the start given; a
   # second argument starts the thread that prints vorn1's origin.
   chase_schedule() {
@@ -1950,6 +1954,187 @@ def green(rgb):
 route, plain = shot("route", "walk3"), shot("monsters", "walk3")
 added = sum(1 for x in range(0, 640, 2) for y in range(240, 480, 2) if green(route(x, y)) and not green(plain(x, y)))
 assert added > 20, added
+PY
+  ;;
+fight)
+  # vorn1 fought as a player meets it, keys and mouse pushed by the driver
+  # (tests/game/user), one game tic a frame, the HUD and the hurt view on.
+  # From the start W walks over the rifle and the two packs of cells,
+  # stopping to turn by mouse motion; past the pillar into trig_door, which
+  # opens the door, so that the monster sees the player and chases him. He
+  # backs into room A, turns to the doorway and fires a shot as it comes
+  # through; it spits and claws; he backs off and fires a burst that kills
+  # it. OpenAL Soft's wave writer records the fight. A run without monsters
+  # gives the frames to compare, and a second run the same lines at the same
+  # times. Twice the schedule puts the player where he stands with
+  # setviewpos, in every run: the monster's blows shove him, so that the
+  # frames of the runs meet again. The pulse shots' smoking debris drift for
+  # 4.5 s: the ragdoll is looked at 5 s after death, at rest.
+  vorn1_number
+  {
+    echo "frames 1"; echo "console screenshot start.tga"; echo "frames 1"
+    # Over the rifle, the cells, the cells: turn, walk, stop.
+    for leg in "-137 48" "222 30" "-358 20"; do
+      set -- $leg
+      echo "motion $1 0"; echo "frames 10"; echo "key 119 down"; echo "frames $2"; echo "key 119 up"; echo "frames 10"
+    done
+    echo 'console script "sys.println($player1.getIdealWeapon())"'
+    echo 'console script "sys.println($player1.getWeaponEntity().totalAmmoCount())"'
+    echo "frames 60"; echo "console screenshot held.tga"; echo "frames 1"
+    echo "console echo step2"; echo "motion 316 0"; echo "frames 10"
+    echo "key 119 down"; echo "frames 90"; echo "key 119 up"; echo "frames 100"
+    echo "console echo step3"; echo "key 115 down"; echo "frames 60"; echo "key 115 up"; echo "motion -125 0"; echo "frames 8"
+    echo 'console script "sys.println(sys.getTime())"'
+    # Waiting, firing, backing off, in frames of eight, each followed by a
+    # capture named by its frame; then, the view put back where it stands,
+    # a wait and the two captures of the ragdoll at rest.
+    frame=0
+    for step in w:16 f:8 w:136 b:40 p w:8 f:32 e q:120 p q:184 r:1 q:64 r:2; do
+      n=${step#*:}
+      case $step in
+      f:*) echo "button 1 down" ;;
+      b:*) echo "key 115 down" ;;
+      p) echo "console setviewpos 252 192 68 13.5"; echo "console set g_testHealthVision 50"; continue ;;
+      e) echo "# rest"; continue ;;
+      q:*) echo "frames $n"; frame=$((frame + n)); continue ;;
+      r:*) echo "console screenshot rest$n.tga"; echo "console echo rest$n $frame"; continue ;;
+      esac
+      for _ in $(seq $((n / 8))); do
+        echo "frames 8"; frame=$((frame + 8)); echo "console screenshot fight$frame.tga"
+      done
+      case $step in
+      f:*) echo "button 1 up" ;;
+      b:*) echo "key 115 up" ;;
+      esac
+    done
+    echo "frames 1"; echo "console listMonsters"; echo "frames 2"
+  } > fight.txt
+  # The second run ends as the fight does, at "# rest".
+  sed '/^# rest/q' fight.txt > again.txt
+  # Each run in a folder of its own, so that the three go side by side; its
+  # output in <name>/out.txt, its captures in <name>/S/brask.
+  fight_run() {
+    local name=$1 schedule=$2
+    shift 2
+    mkdir -p "$name/S" "$name/C" && ln -s "$tree/B" "$name/B"
+    printf '[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n[wave]\nfile = %s\n' \
+      "$tree/$name/out.wav" > "$name/alsoft.conf"
+    cd "$name" || exit 1
+    ALSOFT_CONF="$tree/$name/alsoft.conf" window_limit=900 in_window +set r_multiSamples 0 +set r_aspectRatio 0 \
+      +set com_fixedTic 1 +set net_allowCheats 1 +set developer 1 +set g_debugDamage 1 "$@" +map slice "$tree/$schedule"
+    echo "$status" > status
+  }
+  (fight_run monsters fight.txt +set ai_debugScript "$num") &
+  (fight_run again again.txt +set ai_debugScript "$num") &
+  (fight_run empty fight.txt +set g_monsters 0) &
+  wait
+  for name in again empty monsters; do
+    cp "$name/out.txt" out.txt
+    status=$(cat "$name/status")
+    expect_status 0
+  done
+  PYTHONPATH="$support" python3 - "$num" <<'PY' || fail "the fight does not play as it should"
+import re, sys
+from virtual_screen import load
+num = sys.argv[1]
+def lines_of(name):
+    return [line.strip() for line in open(name + "/out.txt", errors="replace")]
+lines = lines_of("monsters")
+def at(pattern, start=0):
+    """The index of the first line from start matching the pattern."""
+    return next(i for i in range(start, len(lines)) if re.fullmatch(pattern, lines[i]))
+def shot(run, name):
+    return load(run + "/S/brask/" + name + ".tga")
+def region(image, x0, y0, x1, y1, step=4):
+    return [image(x, y) for y in range(y0, y1, step) for x in range(x0, x1, step)]
+def differ(a, b, box):
+    return sum(1 for p, q in zip(region(a, *box), region(b, *box)) if sum(abs(u - v) for u, v in zip(p, q)) > 30)
+step2, step3 = lines.index("step2"), lines.index("step3")
+# The pickups: the rifle and its 20 cells with the two packs' 10 each; the
+# view model rises into the lower right of the view.
+assert "weapon_pulse" in lines[:step2] and "40" in lines[:step2], "the rifle or the cells were not picked up"
+model = (400, 300, 620, 420)
+assert differ(shot("monsters", "start"), shot("monsters", "held"), model) > 40
+# The door opens and the monster, seeing the player, chases him.
+chase = at(r"\d+: vorn1: State: ai_vorn::state_chase", step2)
+assert chase < step3, "no chase before the player backs off"
+# A spit, then the player hurt by it; a claw, then the player hurt by it.
+spit = at(r"\d+: vorn1: Animstate: Torso_RangeAttack", chase)
+hurt = at(r"client:0 health:\d+ damage:8 armor:\d+", spit)
+first = at(r"client:0 health:\d+ damage:\d+ armor:\d+")
+assert first == hurt, ("hurt before the spit struck", lines[first])
+claw = at(r"\d+: vorn1: Animstate: Torso_Melee", chase)
+at(r"client:0 health:\d+ damage:12 armor:\d+", claw)
+# The hurt view: the spit's blob, drawn 0 to 32 of the virtual screen's
+# units off its top left corner, reddens the view's corner.
+def red(image):
+    return sum(1 for p in region(image, 0, 0, 224, 224, 2) if p[0] > 80 and p[0] > 2 * max(p[1], p[2]))
+captures = [(i, m.group(1)) for i, l in enumerate(lines) for m in [re.fullmatch(r"Wrote (fight\d+)\.tga", l)] if m]
+before = [c for i, c in captures if i < hurt][-1]
+after = next(c for i, c in captures if i > hurt)
+assert red(shot("monsters", after)) > red(shot("monsters", before)) + 200, \
+    (before, after, red(shot("monsters", before)), red(shot("monsters", after)))
+# Hits make it flinch; it dies, and the list shows it dead.
+at(r"\d+: vorn1: Animstate: Torso_Pain", chase)
+killed = at(r"\d+: vorn1: State: ai_vorn::state_Killed", chase)
+head = lines.index("Num  EntityDef            Name", killed)
+assert re.fullmatch(num + r": monster_vorn +vorn1 +ai_vorn::state_Killed  move: 1", lines[head + 2]), lines[head + 2]
+assert lines[head + 3] == "...1 monsters", lines[head + 3]
+# The ragdoll, where the frames differ from those without the monster,
+# away from the view model, the HUD and the cross-hair, where the shots of
+# the run without it burn the door. Capture fightN is taken N frames of 16 ms
+# after the time printed at step 3.
+start = next(float(l) for l in lines[step3:] if re.fullmatch(r"\d+\.\d+", l))
+death = int(lines[killed].split(":")[0])
+def monster(name):
+    a, b = shot("monsters", name), shot("empty", name)
+    return {(x, y) for x in range(0, 640, 2) for y in range(0, 480, 2)
+            if not (x >= 360 and y >= 270) and not (y >= 440 and not 160 <= x < 360)
+            and not (288 <= x < 352 and 200 <= y < 264)
+            and sum(abs(u - v) for u, v in zip(a(x, y), b(x, y))) > 30}
+def top(points):
+    """The first row with a few of the points: its upper edge."""
+    rows = {}
+    for _, y in points:
+        rows[y] = rows.get(y, 0) + 1
+    return min(y for y, n in rows.items() if n >= 3)
+last = [c for i, c in captures if i < killed][-1]
+rest = {int(m.group(1)): int(m.group(2)) for l in lines for m in [re.fullmatch(r"rest(\d) (\d+)", l)] if m}
+rest_at = round(start * 1000) + 16 * rest[1]
+assert death + 4600 <= rest_at <= death + 6000 and rest[2] - rest[1] == 64, (death, rest_at, rest)
+standing, lying = monster(last), monster("rest1")
+# Standing 72 tall its top is above the eye's horizon; lying under 24, below.
+assert top(standing) < 240 < top(lying), (last, top(standing), top(lying))
+# At rest: a second later the same within it, away from the view model,
+# whose idle sway the run without the monster shows.
+def changes(run):
+    a, b = shot(run, "rest1"), shot(run, "rest2")
+    return {(x, y) for x, y in lying if max(abs(u - v) for u, v in zip(a(x, y), b(x, y))) > 2}
+sway = {(x + dx, y + dy) for x, y in changes("empty") for dx in (-4, -2, 0, 2, 4) for dy in (-4, -2, 0, 2, 4)}
+moved = sorted(changes("monsters") - sway)
+assert len(lying) > 50 and not moved, (len(lying), moved[:10])
+# The same lines at the same times in a second run.
+def traced(name):
+    return [l for l in lines_of(name) if re.fullmatch(r"\d+: .*|client:\d+ health:.*", l)]
+again = traced("again")
+assert any("State: ai_vorn::state_Killed" in l for l in again) and traced("monsters")[:len(again)] == again, \
+    "a second run fights otherwise"
+PY
+  # The spit's launch, the claw's hit, the pain cries and the death cry, the
+  # last after the others.
+  python3 "$support/wave_tone.py" find monsters/out.wav 3350 3950 440 330 5300 > tones.txt || fail "a tone of the fight is missing"
+  python3 - tones.txt <<'PY' || fail "the death cry does not come last"
+import sys
+spans = {}
+for line in open(sys.argv[1]):
+    hz, _, runs = line.partition(" Hz: ")
+    spans[float(hz)] = [tuple(map(float, r.split("-"))) for r in runs.split()]
+# The pain cries are steady tones of 0.4 and 0.5 s; sweeps pass their
+# frequencies in a window or two.
+pains = [s for hz in (440, 330) for s in spans[hz] if s[1] - s[0] >= 0.3]
+assert pains, spans
+death = spans[5300][0][0]
+assert all(s[0] < death for s in spans[3350] + spans[3950] + pains), spans
 PY
   ;;
 actor)

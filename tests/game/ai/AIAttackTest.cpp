@@ -28,6 +28,10 @@ protected:
 	void SetUp() override {
 		AIEntityTest::SetUp();
 		AddDecls("def/ai_attack_test.def", attackDecls);
+		// The room's materials went with the files read again.
+		gameLocal.clip.Shutdown();
+		collisionModelManager->FreeMap();
+		LoadRoom();
 		g_skill.SetInteger(1);
 	}
 	void TearDown() override {
@@ -319,6 +323,39 @@ TEST_F(AIAttackTest, ALethalBlowAtSkillOneMissesOnSavingThrows) {
 	common->Clear();
 	EXPECT_EQ(Call(ai, "attackMelee", "damage_test_claw"), 1.0f);
 	EXPECT_EQ(common->printed.find("Saving throw."), std::string::npos);
+}
+
+TEST_F(AIAttackTest, ThePlayersFramesLinkTheCombatModelThatShotsAndClawsFind) {
+	// The player as the game spawns one, in the vorn's body. A projectile's
+	// clip mask leaves out the body's box: shots find a player only by the
+	// render model's clip model, as they find a monster.
+	ASSERT_NE(SpawnArgs({{"classname", "info_player_start"}, {"origin", "-100 0 1"}}), nullptr);
+	axDict args;
+	args.Set("classname", "player_vornmarine");
+	args.Set("name", "player1");
+	args.Set("model", "monster_vorn");
+	args.Set("bone_hips", "hips");
+	args.Set("bone_chest", "chest");
+	args.Set("bone_head", "head");
+	args.SetInt("spawn_entnum", gameLocal.localClientNum);
+	axEntity *ent = nullptr;
+	ASSERT_EQ(SpawnError(args, &ent), "");
+	axPlayer *player = static_cast<axPlayer *>(ent);
+	ASSERT_NE(player->GetCombatModel(), nullptr);
+	EXPECT_EQ(player->GetCombatModel()->GetContents(), CONTENTS_RENDERMODEL);
+	const auto touching = [](const axVec3 &at) {
+		axEntity *list[8];
+		const int n = gameLocal.clip.EntitiesTouchingBounds(
+			axBounds(at - axVec3(4, 4, 4), at + axVec3(4, 4, 4)), CONTENTS_RENDERMODEL, list, 8);
+		return std::vector<axEntity *>(list, list + n);
+	};
+	gameLocal.RunFrame(nullptr);
+	EXPECT_EQ(touching(axVec3(-100, 0, 40)), std::vector<axEntity *>{player});
+	// It goes where the player goes.
+	player->SetOrigin(axVec3(-100, 120, 1));
+	gameLocal.RunFrame(nullptr);
+	EXPECT_EQ(touching(axVec3(-100, 0, 40)), std::vector<axEntity *>{});
+	EXPECT_EQ(touching(axVec3(-100, 120, 40)), std::vector<axEntity *>{player});
 }
 
 TEST_F(AIAttackTest, DirectDamageHandedNoneStrikesTheEnemy) {
