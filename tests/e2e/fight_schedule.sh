@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Prints the schedule of the fight with vorn1, as the play driver
+# (tests/game/user) reads it: frames, keys, mouse motion and console lines.
+# The e2e case "fight" runs it a frame a tic; realtime_fight.py replays it
+# in real time against the game as a user starts it.
+# From the start W walks over the rifle and the two packs of cells,
+# stopping to turn by mouse motion; past the pillar into trig_door, which
+# opens the door, so that the monster sees the player and chases him. He
+# backs into room A, turns to the doorway and fires a shot as it comes
+# through; it spits and claws; he backs off and fires a burst that kills
+# it. Twice the player is put where he stands with setviewpos: the
+# monster's blows shove him, so that the frames of the runs meet again.
+set -euo pipefail
+echo "frames 1"; echo "console screenshot start.tga"; echo "frames 1"
+# Over the rifle, the cells, the cells: turn, walk, stop.
+for leg in "-137 48" "222 30" "-358 20"; do
+  set -- $leg
+  echo "motion $1 0"; echo "frames 10"; echo "key 119 down"; echo "frames $2"; echo "key 119 up"; echo "frames 10"
+done
+echo 'console script "sys.println($player1.getIdealWeapon())"'
+echo 'console script "sys.println($player1.getWeaponEntity().totalAmmoCount())"'
+echo "frames 60"; echo "console screenshot held.tga"; echo "frames 1"
+echo "console echo step2"; echo "motion 316 0"; echo "frames 10"
+echo "key 119 down"; echo "frames 90"; echo "key 119 up"; echo "frames 100"
+echo "console echo step3"; echo "key 115 down"; echo "frames 60"; echo "key 115 up"; echo "motion -125 0"; echo "frames 8"
+echo 'console script "sys.println(sys.getTime())"'
+# Waiting, firing, backing off, in frames of eight, each followed by a
+# capture named by its frame; then, the view put back where it stands,
+# a wait and the two captures of the ragdoll at rest.
+frame=0
+for step in w:16 f:8 w:136 b:40 p w:8 f:32 e q:120 p q:184 r:1 q:64 r:2; do
+  n=${step#*:}
+  case $step in
+  f:*) echo "button 1 down" ;;
+  b:*) echo "key 115 down" ;;
+  p) echo "console setviewpos 252 192 68 13.5"; echo "console set g_testHealthVision 50"; continue ;;
+  e) echo "# rest"; continue ;;
+  q:*) echo "frames $n"; frame=$((frame + n)); continue ;;
+  r:*) echo "console screenshot rest$n.tga"; echo "console echo rest$n $frame"; continue ;;
+  esac
+  for _ in $(seq $((n / 8))); do
+    echo "frames 8"; frame=$((frame + 8)); echo "console screenshot fight$frame.tga"
+  done
+  case $step in
+  f:*) echo "button 1 up" ;;
+  b:*) echo "key 115 up" ;;
+  esac
+done
+echo "frames 1"; echo "console listMonsters"; echo "frames 2"
