@@ -2087,12 +2087,15 @@ spans = {}
 for line in open(sys.argv[1]):
     hz, _, runs = line.partition(" Hz: ")
     spans[float(hz)] = [tuple(map(float, r.split("-"))) for r in runs.split()]
-# The pain cries are steady tones of 0.4 and 0.5 s; sweeps pass their
-# frequencies in a window or two.
-pains = [s for hz in (440, 330) for s in spans[hz] if s[1] - s[0] >= 0.3]
-assert pains, spans
-death = spans[5300][0][0]
-assert all(s[0] < death for s in spans[3350] + spans[3950] + pains), spans
+# Every one of them is a steady tone of 0.2 s or more; sweeps, and the
+# noise of shots mixed loud, pass a frequency in a window or two.
+def steady(hz, seconds):
+    return [s for s in spans[hz] if s[1] - s[0] >= seconds]
+pains = steady(440, 0.3) + steady(330, 0.3)
+attacks = steady(3350, 0.1) + steady(3950, 0.1)
+deaths = steady(5300, 0.5)
+assert pains and attacks and deaths, spans
+assert all(s[0] < deaths[0][0] for s in attacks + pains), spans
 PY
   ;;
 actor)
