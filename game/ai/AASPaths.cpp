@@ -270,15 +270,23 @@ bool axAASLocal::AnsweredPath(bool fly, aasPath_t &path, int areaNum, const axVe
 	if (StartPath(path, areaNum, origin, goalAreaNum, goalOrigin, file != nullptr)) {
 		return true;
 	}
-	const axAASPathAnswers::key_t key = axAASPathAnswers::Key(fly, areaNum, origin, goalAreaNum, goalOrigin,
-		travelFlags);
+	const auto search = [&] {
+		return fly ? SearchFlyPath(path, areaNum, origin, goalAreaNum, goalOrigin, travelFlags)
+				   : SearchWalkPath(path, areaNum, origin, goalAreaNum, goalOrigin, travelFlags);
+	};
 	pathEnd_t end;
-	if (const aasPath_t *answer = pathAnswers.Find(key, navigationChanges, end)) {
-		path = *answer;
+	if (!ValidArea(areaNum) || !ValidArea(goalAreaNum)) {
+		// Refused by the routing, with its message, every time.
+		end = search();
 	} else {
-		end = fly ? SearchFlyPath(path, areaNum, origin, goalAreaNum, goalOrigin, travelFlags)
-				  : SearchWalkPath(path, areaNum, origin, goalAreaNum, goalOrigin, travelFlags);
-		pathAnswers.Store(key, navigationChanges, path, end);
+		const axAASPathAnswers::key_t key = axAASPathAnswers::Key(fly, areaNum, origin, goalAreaNum, goalOrigin,
+			travelFlags);
+		if (const aasPath_t *answer = pathAnswers.Find(key, navigationChanges, end)) {
+			path = *answer;
+		} else {
+			end = search();
+			pathAnswers.Store(key, navigationChanges, path, end);
+		}
 	}
 	if (end == PATHEND_CAME_BACK) {
 		axLib::common->Warning("axAASLocal::%s: local routing minimum going from area %d to area %d",

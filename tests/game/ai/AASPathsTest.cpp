@@ -187,6 +187,13 @@ TEST_F(AASPathsTest, AStoredPathGoesWithEveryChangeOfTheNavigation) {
 	const axVec3 apart(roomB.x, std::nextafter(roomB.y, 100.0f), roomB.z);
 	EXPECT_TRUE(aas.WalkPathToGoal(path, 1, roomA, 3, apart, TFL_WALK_MASK));
 	EXPECT_EQ(path.moveGoal, apart);
+	// An area outside the file is refused with the routing's message each
+	// time it is asked.
+	common->Clear();
+	EXPECT_FALSE(aas.WalkPathToGoal(path, 1, roomA, 4, roomB, TFL_WALK_MASK));
+	EXPECT_FALSE(aas.WalkPathToGoal(path, 1, roomA, 4, roomB, TFL_WALK_MASK));
+	EXPECT_EQ(common->printed, "RouteToGoalArea: goalAreaNum 4 out of range\n"
+							   "RouteToGoalArea: goalAreaNum 4 out of range\n");
 	// A file loaded anew starts a new count.
 	const uint32_t loaded = aas.NavigationChanges();
 	aas.Shutdown();
