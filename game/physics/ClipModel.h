@@ -102,13 +102,6 @@ public:
 	static const axVec3 linkMargin;
 
 private:
-	// What the touch queries read of every clip model they pass comes first,
-	// together.
-	// Stamp of the last touch query that collected this clip model; it wraps
-	// as an unsigned count in a long level.
-	unsigned int touchCount;
-	int contents;
-	axBounds absBounds;
 	bool enabled;
 	axEntity *entity;
 	int id;
@@ -116,11 +109,16 @@ private:
 	axVec3 origin;
 	axMat3 axis;
 	axBounds bounds;
+	axBounds absBounds;
 	const axMaterial *material;
+	int contents;
 	cmHandle_t collisionModelHandle;
 	int traceModelIndex;
 	int renderModelHandle;
 	clipLink_t *clipLinks;
+	// Stamp of the last touch query that collected this clip model; it wraps
+	// as an unsigned count in a long level.
+	unsigned int touchCount;
 
 	void Init();
 	static traceModelCacheEntry_t *CachedEntry(int traceModelIndex);
