@@ -234,6 +234,9 @@ public:
 	// Material texts are parsed once the renderer installs its parser, at
 	// its start-up; a program without the renderer keeps them unparsed.
 	static void InstallParser();
+	// Back to unparsed texts, as in a program without the renderer: for a
+	// program (a test) whose later parts run without it.
+	static void RemoveParser();
 	// The first stage's image name, else "_scratch".
 	const char *ImageName() const;
 

@@ -37,6 +37,12 @@ void axMaterial::InstallParser() {
 	releaseVideo = ReleaseStageVideo;
 }
 
+void axMaterial::RemoveParser() {
+	textParser = nullptr;
+	backEndFence = nullptr;
+	releaseVideo = nullptr;
+}
+
 void axMaterial::SetDefaulted() {
 	materialFlags |= MF_DEFAULTED;
 	if (parsingData) {

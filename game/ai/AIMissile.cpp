@@ -138,7 +138,9 @@ axProjectile *axAI::LaunchProjectile(const char *jointname, axEntity *target, bo
 	const int num_projectiles = spawnArgs.GetInt("num_projectiles", "1");
 
 	axVec3 muzzle;
-	axMat3 axis;
+	// Without a joint the muzzle keeps the axis it is given: the monster's
+	// forward, which the projectile is made along.
+	axMat3 axis = ForwardInPhysicsFrame().ToMat3();
 	GetMuzzle(jointname, muzzle, axis);
 	if (!projectile.GetEntity()) {
 		CreateProjectile(muzzle, axis[0]);

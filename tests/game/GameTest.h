@@ -9,6 +9,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
+#include "game/anim/AnimManager.h"
 #include "game/framework/Class.h"
 #include "renderer/Material.h"
 #include "tests/support/MemoryFileSystem.h"
@@ -37,9 +38,10 @@ private:
 };
 
 // The game framework brought up as the game's Init does, with a clean game
-// clock and no entities, and shut down again after the test with the game's
-// variables at their defaults. The command and variable systems run for the
-// whole program, with every declared variable registered (GameTest.cpp).
+// clock and no entities, and shut down again after the test with every
+// variable at its default and the animation cache empty. The command and
+// variable systems run for the whole program, with every declared variable
+// registered (GameTest.cpp).
 class axGameTest : public testing::Test {
 protected:
 	void SetUp() override {
@@ -57,9 +59,14 @@ protected:
 		axEvent::Shutdown();
 		axClass::ShutdownClasses();
 		gameLocal.ClearEntityTable();
+		// In the engine's order: the declarations, which hold references to
+		// the animations their models read, go before the animation cache.
+		declManager->Shutdown();
+		animManager.Shutdown();
 		// A level's world sets game variables (its gravity) that would
-		// outlive it into the next test, which starts as a new program does.
-		cvarSystem->ResetFlaggedVariables(CVAR_GAME);
+		// outlive it into the next test, which starts as a new program does;
+		// the game declares variables of other subsystems too (r_aspectRatio).
+		cvarSystem->ResetFlaggedVariables(CVAR_ALL);
 	}
 
 	axCommonRecording common;

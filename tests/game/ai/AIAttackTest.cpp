@@ -113,6 +113,31 @@ TEST_F(AIAttackTest, SpawnMeasuresTheProjectileAndKeepsNone) {
 	}
 }
 
+// Leaves the stack below the caller filled with bytes that read as NaN, as
+// a call before may leave it.
+[[gnu::noinline]] void SoilTheStack() {
+	volatile unsigned char soil[16384];
+	for (size_t i = 0; i < sizeof(soil); i++) {
+		soil[i] = 0xff;
+	}
+}
+
+// Without a muzzle joint the projectile is made along the monster's forward,
+// whatever the stack held: a count of 0 keeps it made and unfired.
+TEST_F(AIAttackTest, AProjectileWithoutAMuzzleJointIsMadeAlongTheForward) {
+	axForgedAI *ai = Shooter("shooter");
+	ASSERT_NE(ai, nullptr);
+	ai->spawnArgs.Set("num_projectiles", "0");
+	SoilTheStack();
+	EXPECT_EQ(ai->LaunchProjectile("", nullptr, false), nullptr);
+	const std::vector<axProjectile *> held = Projectiles();
+	ASSERT_EQ(held.size(), 1u);
+	const axVec3 forward = axAngles(0.0f, ai->GetCurrentYaw(), 0.0f).ToForward();
+	const axMat3 expected = axProjectile::AxisFromDirection(forward);
+	EXPECT_TRUE(held[0]->GetPhysics()->GetAxis().Compare(expected, 0.001f))
+		<< held[0]->GetPhysics()->GetAxis().ToString();
+}
+
 TEST_F(AIAttackTest, LaunchesSpreadWobbleAndConeAsTheKeysSay) {
 	axForgedAI *ai = Shooter("shooter");
 	ASSERT_NE(ai, nullptr);

@@ -185,6 +185,20 @@ TEST_F(EntityNetworkTest, SoundEventsReachTheClientUnlessTooOld) {
 	developer.SetBool(false);
 }
 
+// The events kept for clients that join later go with the entities they name.
+TEST_F(EntityNetworkTest, AClearedEntityTableKeepsNoEventsForLaterClients) {
+	unsigned char buffer[8] = {};
+	axBitMsg event;
+	event.Init(buffer, sizeof(buffer));
+	event.BeginWriting();
+	event.WriteByte(1);
+	gameLocal.SaveEntityNetworkEvent(event);
+	ASSERT_EQ(gameLocal.SavedEntityNetworkEvents().Num(), 1);
+	DeleteEntities();
+	gameLocal.ClearEntityTable();
+	EXPECT_EQ(gameLocal.SavedEntityNetworkEvents().Num(), 0);
+}
+
 TEST_F(EntityNetworkTest, EventsGoOutOnlyFromAServerAndTheirPayloadFitsItsSize) {
 	axTestEntity *ent = SpawnTest("ent");
 	unsigned char buffer[300] = {};

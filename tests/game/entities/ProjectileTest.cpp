@@ -39,6 +39,13 @@ protected:
 		gameLocal.clip.Shutdown();
 		LoadRoom();
 	}
+	void TearDown() override {
+		axFxTest::TearDown();
+#ifdef VORN3_MATERIAL_PARSER
+		// Other fixtures of the program read materials unparsed.
+		axMaterial::RemoveParser();
+#endif
+	}
 	// A projectile of the test definition with the keys, created and launched
 	// from the room's middle along +x.
 	axProjectile *Fire(std::initializer_list<std::pair<const char *, const char *>> keys, float timeSinceFire = 0.0f,

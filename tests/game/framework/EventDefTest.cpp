@@ -86,14 +86,18 @@ TEST(EventDef, BadDefinitionsAreKeptAsTheLastError) {
 }
 
 TEST(EventDef, SameNameTwiceIsOneEvent) {
-	const int before = axEventDef::NumEventCommands();
-	const axEventDef &first = Define("testOn", nullptr);
-	const axEventDef &second = Define("testOn", "");
-	EXPECT_EQ(axEventDef::NumEventCommands(), before + 1);
-	EXPECT_EQ(first.GetEventNum(), second.GetEventNum());
-	EXPECT_EQ(axEventDef::FindEvent("testOn"), &first);
-	EXPECT_EQ(axEventDef::GetEventCommand(first.GetEventNum()), &first);
-	EXPECT_EQ(axEventDef::DefinitionError(), nullptr);
+	// The name stays in the table: a second run of the case in this program
+	// would find the first run's definition.
+	InChildProcess([] {
+		const int before = axEventDef::NumEventCommands();
+		const axEventDef &first = Define("testOn", nullptr);
+		const axEventDef &second = Define("testOn", "");
+		EXPECT_EQ(axEventDef::NumEventCommands(), before + 1);
+		EXPECT_EQ(first.GetEventNum(), second.GetEventNum());
+		EXPECT_EQ(axEventDef::FindEvent("testOn"), &first);
+		EXPECT_EQ(axEventDef::GetEventCommand(first.GetEventNum()), &first);
+		EXPECT_EQ(axEventDef::DefinitionError(), nullptr);
+	});
 }
 
 TEST(EventDef, FindIsCaseSensitive) {

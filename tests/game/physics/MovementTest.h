@@ -20,6 +20,13 @@ protected:
 		LoadLevel(source, "maps/movement");
 		Spawn<axWorldspawn>(ENTITYNUM_WORLD, "world");
 	}
+	void TearDown() override {
+		axPhysicsTest::TearDown();
+#ifdef VORN3_MATERIAL_PARSER
+		// Other fixtures of the program read materials unparsed.
+		axMaterial::RemoveParser();
+#endif
+	}
 	// Without the renderer's material parser (the big-endian build) the
 	// ladder and water materials are plain solid walls.
 	static bool SurfacesParsed() {

@@ -6,6 +6,7 @@
 #include "game/physics/Physics_StaticMulti.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/BitMsgDelta.h"
+#include "tests/game/physics/MovementTest.h"
 #include "tests/game/physics/PhysicsTest.h"
 #include "tests/game/physics/TestPhysics.h"
 
@@ -28,6 +29,26 @@ TEST(PhysicsRoundTime, RoundsUpToWholeFrames) {
 		EXPECT_EQ(axPhysics::RoundTimeToFrame(c[0]), c[1]) << c[0];
 	}
 }
+
+#ifdef VORN3_MATERIAL_PARSER
+// The movement room installs the renderer's material parser for its ladder
+// and water; the fixtures after it read materials unparsed again.
+TEST(MovementFixture, TheNextTestReadsMaterialsUnparsed) {
+	struct probe_t : axMovementTest {
+		void TestBody() override { EXPECT_TRUE(SurfacesParsed()); }
+		void Run() {
+			SetUp();
+			TestBody();
+			TearDown();
+		}
+		using axMovementTest::SurfacesParsed;
+	} probe;
+	probe.Run();
+	axTestDeclManager decls;
+	decls.AddDeclFile(MOVEMENT_MATERIALS_PATH, MOVEMENT_MATERIALS);
+	EXPECT_FALSE(probe_t::SurfacesParsed());
+}
+#endif
 
 TEST_F(PhysicsTest, TheInterfaceCannotBeCreatedByName) {
 	EXPECT_THROW(axClass::CreateInstanceByName("axPhysics"), axException);
