@@ -7,9 +7,18 @@ written to the game's standard input, a frame of the schedule every 16 ms.
 Prints whether the log shows the spit, the claw and vorn1's death; exits 0
 when it shows all three. The schedule is fight_schedule.sh's; its captures
 are left out, since taking them costs the frames time a player's game does
-not spend."""
+not spend.
+
+Real time never runs as the schedule's frames do: a key is read only at the
+start of a frame, so every walk ends a few units off, and the monster sees
+the player sooner or later. So the player does as a person would: he waits
+where the schedule says what he waits to see ("# until"), and from "# aim"
+on turns his view onto vorn1 by mouse motion. A console script thread
+prints vorn1's place, the player's and his view every 50 ms of game time:
+what he sees on the screen."""
 
 import ctypes
+import math
 import os
 import re
 import subprocess
@@ -22,6 +31,23 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 FRAME = 0.016
 MOTION_STEP = 8  # counts a motion event: a large one would meet the window's edge
+DEGREES_PER_COUNT = 7.5 * 0.022  # "sensitivity" times "m_yaw"
+DOORWAY_X = 520  # the doorway between the rooms
+UNTIL_LIMIT = 12  # seconds a wait lasts at most
+# The console's line holds no string constant, so the player's own name
+# parts the three vectors of a line.
+TRACE = ('script "while (1) { sys.println($vorn1.getWorldOrigin() + $player1.getName() + $player1.getWorldOrigin()'
+         ' + $player1.getName() + $player1.getViewAngles()); sys.wait(0.05); }"')
+VECTOR = r"(-?[\d.]+) (-?[\d.]+) (-?[\d.]+)"
+TRACE_LINE = re.compile(VECTOR + "player1" + VECTOR + "player1" + VECTOR)
+UNTIL = {
+    # vorn1 has come through the doorway into room A.
+    "through": lambda game: game.sample and game.sample["vorn1"][0] < DOORWAY_X,
+    # The player has been clawed.
+    "clawed": lambda game: game.seen(r"client:0 health:\d+ damage:12 armor:\d+"),
+    # vorn1 is dead.
+    "killed": lambda game: game.seen(r"\d+: vorn1: State: ai_vorn::state_Killed"),
+}
 
 
 class XTest:
@@ -42,31 +68,37 @@ class XTest:
         self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
         self.xtst.XTestFakeRelativeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
                                                            ctypes.c_ulong]
+        # The schedule's hand and the aiming hand share the connection.
+        self.lock = threading.Lock()
         # Motion counts pass unaccelerated, as the driver pushes them.
         self.x11.XChangePointerControl(self.display, 1, 1, 1, 1, 0)
         self.x11.XFlush(self.display)
 
     def key(self, sym, down):
-        # SDL's symbols of the letters are their X keysyms.
-        self.xtst.XTestFakeKeyEvent(self.display, self.x11.XKeysymToKeycode(self.display, sym), down, 0)
-        self.x11.XFlush(self.display)
+        with self.lock:
+            # SDL's symbols of the letters are their X keysyms.
+            self.xtst.XTestFakeKeyEvent(self.display, self.x11.XKeysymToKeycode(self.display, sym), down, 0)
+            self.x11.XFlush(self.display)
 
     def button(self, number, down):
-        self.xtst.XTestFakeButtonEvent(self.display, number, down, 0)
-        self.x11.XFlush(self.display)
+        with self.lock:
+            self.xtst.XTestFakeButtonEvent(self.display, number, down, 0)
+            self.x11.XFlush(self.display)
 
     def motion(self, dx, dy):
         while dx or dy:
             sx = max(-MOTION_STEP, min(MOTION_STEP, dx))
             sy = max(-MOTION_STEP, min(MOTION_STEP, dy))
-            self.xtst.XTestFakeRelativeMotionEvent(self.display, sx, sy, 0)
-            self.x11.XFlush(self.display)
+            with self.lock:
+                self.xtst.XTestFakeRelativeMotionEvent(self.display, sx, sy, 0)
+                self.x11.XFlush(self.display)
             dx, dy = dx - sx, dy - sy
             time.sleep(0.002)
 
 
 class Game:
-    """scripts/play.sh running, its output gathered line by line."""
+    """scripts/play.sh running, its output gathered line by line, the last
+    line of the trace kept as the latest sample."""
 
     def __init__(self, log, config):
         env = dict(os.environ, XDG_CONFIG_HOME=config, XDG_DATA_HOME=config)
@@ -75,6 +107,8 @@ class Game:
              "+set", "net_allowCheats", "1", "+map", "slice"],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
         self.lines = []
+        self.sample = None
+        self.samples = threading.Condition()
         self.log = open(log, "w")
         threading.Thread(target=self.gather, daemon=True).start()
 
@@ -84,10 +118,21 @@ class Game:
             self.log.write(line + "\n")
             self.log.flush()
             self.lines.append(line)
+            m = TRACE_LINE.fullmatch(line.strip())
+            if m:
+                v = [float(x) for x in m.groups()]
+                with self.samples:
+                    self.sample = {"vorn1": v[0:3], "player": v[3:6], "view": v[6:9]}
+                    self.samples.notify_all()
+        with self.samples:
+            self.samples.notify_all()
 
     def command(self, line):
         self.process.stdin.write((line + "\n").encode())
         self.process.stdin.flush()
+
+    def seen(self, pattern):
+        return any(re.fullmatch(pattern, l.strip()) for l in list(self.lines))
 
     def wait_for(self, pattern, limit):
         end = time.monotonic() + limit
@@ -102,6 +147,49 @@ class Game:
         return None
 
 
+class Aim:
+    """The hand on the mouse that keeps the view on vorn1: at each sample it
+    turns by what is still wanting, less what it moved in the last 0.4 s,
+    which the game's mouse smoothing may not have shown yet. The view stays
+    level, as the schedule keeps it: a shot at the eye's height meets the
+    monster's head."""
+
+    SETTLE = 0.4
+    SLACK = 1.5  # degrees left wanting: the monster is wider than that from anywhere in the room
+
+    def __init__(self, game, xtest):
+        self.game, self.xtest = game, xtest
+        self.active = False
+        self.sent = []  # (time, counts)
+        threading.Thread(target=self.run, daemon=True).start()
+
+    def run(self):
+        last = None
+        while self.game.process.poll() is None:
+            with self.game.samples:
+                self.game.samples.wait(0.5)
+                sample = self.game.sample
+            if not self.active or sample is None or sample is last:
+                continue
+            last = sample
+            now = time.monotonic()
+            self.sent = [s for s in self.sent if now - s[0] < self.SETTLE]
+            turn = self.wanting(sample)
+            if abs(turn) < self.SLACK:
+                continue
+            # Motion to the left turns the view to greater yaw.
+            dx = round(-turn / DEGREES_PER_COUNT - sum(s[1] for s in self.sent))
+            if dx:
+                self.sent.append((now, dx))
+                self.xtest.motion(dx, 0)
+
+    @staticmethod
+    def wanting(sample):
+        """The turn in degrees that brings vorn1 to the middle of the view."""
+        (vx, vy, _), (px, py, _), (_, yaw, _) = sample["vorn1"], sample["player"], sample["view"]
+        return (math.degrees(math.atan2(vy - py, vx - px)) - yaw + 180) % 360 - 180
+
+
 def schedule():
     text = subprocess.run([os.path.join(HERE, "fight_schedule.sh")], check=True, capture_output=True, text=True)
     return [l for l in text.stdout.splitlines() if "screenshot" not in l]
@@ -111,6 +199,7 @@ def play(log):
     xtest = XTest()
     with tempfile.TemporaryDirectory() as config:
         game = Game(log, config)
+        aim = Aim(game, xtest)
         # The release build comes first; then the map, whose monster list
         # gives vorn1's number, the entity whose script calls are traced.
         found = game.wait_for(r"msec to load slice", 1800)
@@ -123,13 +212,21 @@ def play(log):
             game.process.kill()
             sys.exit("realtime_fight.py: the game never listed vorn1")
         game.command("set ai_debugScript " + found.group(1))
+        game.command(TRACE)
         time.sleep(1)
         clock = time.monotonic()
         for line in schedule():
             words = line.split()
-            if not words or words[0].startswith("#"):
+            if not words:
                 continue
-            if words[0] == "frames":
+            if words[:2] == ["#", "until"]:
+                end = time.monotonic() + UNTIL_LIMIT
+                while not UNTIL[words[2]](game) and time.monotonic() < end and game.process.poll() is None:
+                    time.sleep(FRAME)
+                clock = max(clock, time.monotonic())
+            elif words[:2] == ["#", "aim"]:
+                aim.active = True
+            elif words[0] == "frames":
                 clock += int(words[1]) * FRAME
                 time.sleep(max(0, clock - time.monotonic()))
             elif words[0] == "key":
@@ -140,6 +237,8 @@ def play(log):
                 xtest.motion(int(words[1]), int(words[2]))
             elif words[0] == "console":
                 game.command(line.split(None, 1)[1])
+            if UNTIL["killed"](game):
+                aim.active = False
         time.sleep(0.5)
         game.command("quit")
         try:
