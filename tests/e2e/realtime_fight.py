@@ -34,6 +34,9 @@ MOTION_STEP = 8  # counts a motion event: a large one would meet the window's ed
 DEGREES_PER_COUNT = 7.5 * 0.022  # "sensitivity" times "m_yaw"
 DOORWAY_X = 520  # the doorway between the rooms
 UNTIL_LIMIT = 12  # seconds a wait lasts at most
+WALK_LIMIT = 8  # seconds a walk to a point lasts at most
+SLIDE = 18  # units the player slides after W is let go, with the trace's lag
+PASS = 16  # units from a point on the way at which the walk turns to the next
 # The console's line holds no string constant, so the player's own name
 # parts the three vectors of a line.
 TRACE = ('script "while (1) { sys.println($vorn1.getWorldOrigin() + $player1.getName() + $player1.getWorldOrigin()'
@@ -148,46 +151,71 @@ class Game:
 
 
 class Aim:
-    """The hand on the mouse that keeps the view on vorn1: at each sample it
-    turns by what is still wanting, less what it moved in the last 0.4 s,
-    which the game's mouse smoothing may not have shown yet. The view stays
-    level, as the schedule keeps it: a shot at the eye's height meets the
-    monster's head."""
+    """The hand on the mouse that keeps the view on vorn1, or on a point the
+    player walks to: each time the view has come to rest it turns by what is
+    still wanting. The game smooths mouse motion over several tics and the
+    trace comes late, so a turn is only judged once it is done. The view
+    stays level, as the schedule keeps it: a shot at the eye's height meets
+    the monster's head."""
 
-    SETTLE = 0.4
     SLACK = 1.5  # degrees left wanting: the monster is wider than that from anywhere in the room
+    NEAR = 40  # a point this near gives no heading worth turning to
+    REST = 0.15  # seconds after a turn before the view counts as at rest
 
     def __init__(self, game, xtest):
         self.game, self.xtest = game, xtest
-        self.active = False
-        self.sent = []  # (time, counts)
+        self.target = None  # None, "vorn1" or a point (x, y)
+        self.near = self.NEAR  # nearer than this to the point, the heading holds
         threading.Thread(target=self.run, daemon=True).start()
 
     def run(self):
-        last = None
+        last, turned = None, 0
         while self.game.process.poll() is None:
             with self.game.samples:
                 self.game.samples.wait(0.5)
                 sample = self.game.sample
-            if not self.active or sample is None or sample is last:
+            if sample is None or sample is last:
                 continue
+            # At rest: the same yaw in two samples, and the last turn a while ago.
+            resting = last is not None and sample["view"][1] == last["view"][1] and \
+                time.monotonic() - turned > self.REST
             last = sample
-            now = time.monotonic()
-            self.sent = [s for s in self.sent if now - s[0] < self.SETTLE]
-            turn = self.wanting(sample)
-            if abs(turn) < self.SLACK:
+            if self.target is None or not resting:
                 continue
-            # Motion to the left turns the view to greater yaw.
-            dx = round(-turn / DEGREES_PER_COUNT - sum(s[1] for s in self.sent))
-            if dx:
-                self.sent.append((now, dx))
-                self.xtest.motion(dx, 0)
+            turn = self.wanting(sample)
+            if abs(turn) >= self.SLACK:
+                # Motion to the left turns the view to greater yaw.
+                self.xtest.motion(round(-turn / DEGREES_PER_COUNT), 0)
+                turned = time.monotonic()
 
-    @staticmethod
-    def wanting(sample):
-        """The turn in degrees that brings vorn1 to the middle of the view."""
-        (vx, vy, _), (px, py, _), (_, yaw, _) = sample["vorn1"], sample["player"], sample["view"]
-        return (math.degrees(math.atan2(vy - py, vx - px)) - yaw + 180) % 360 - 180
+    def wanting(self, sample):
+        """The turn in degrees that brings the target to the middle of the view."""
+        (px, py, _), (_, yaw, _) = sample["player"], sample["view"]
+        tx, ty = sample["vorn1"][:2] if self.target == "vorn1" else self.target
+        if self.target != "vorn1" and math.hypot(tx - px, ty - py) < self.near:
+            return 0
+        return (math.degrees(math.atan2(ty - py, tx - px)) - yaw + 180) % 360 - 180
+
+
+def walk(game, xtest, aim, points):
+    """W held from the first point to the last, the view on the next point,
+    each passed on the way; let go so far before the last that the player
+    slides to a stop on it."""
+    def distance(point):
+        return math.hypot(point[0] - game.sample["player"][0], point[1] - game.sample["player"][1])
+    def until(done, limit):
+        end = time.monotonic() + limit
+        while not done() and time.monotonic() < end and game.process.poll() is None:
+            time.sleep(FRAME)
+    aim.target, aim.near = points[0], Aim.NEAR if len(points) == 1 else 0
+    until(lambda: abs(aim.wanting(game.sample)) < 3, 3)
+    xtest.key(119, True)
+    for i, point in enumerate(points):
+        last = i == len(points) - 1
+        aim.target, aim.near = point, Aim.NEAR if last else 0
+        until(lambda: distance(point) < (SLIDE if last else PASS), WALK_LIMIT)
+    xtest.key(119, False)
+    aim.target, aim.near = None, Aim.NEAR
 
 
 def schedule():
@@ -213,19 +241,31 @@ def play(log):
             sys.exit("realtime_fight.py: the game never listed vorn1")
         game.command("set ai_debugScript " + found.group(1))
         game.command(TRACE)
+        while game.sample is None and game.process.poll() is None:
+            time.sleep(0.1)
         time.sleep(1)
         clock = time.monotonic()
+        skip = False
         for line in schedule():
             words = line.split()
             if not words:
                 continue
-            if words[:2] == ["#", "until"]:
+            if skip:
+                # The walk's own lines, which the walk by sight stands for.
+                skip = words[:3] != ["key", "119", "up"]
+                continue
+            if words[:3] == ["#", "walk", "to"]:
+                coordinates = [float(w) for w in words[3:]]
+                walk(game, xtest, aim, list(zip(coordinates[0::2], coordinates[1::2])))
+                clock = max(clock, time.monotonic())
+                skip = True
+            elif words[:2] == ["#", "until"]:
                 end = time.monotonic() + UNTIL_LIMIT
                 while not UNTIL[words[2]](game) and time.monotonic() < end and game.process.poll() is None:
                     time.sleep(FRAME)
                 clock = max(clock, time.monotonic())
             elif words[:2] == ["#", "aim"]:
-                aim.active = True
+                aim.target = "vorn1"
             elif words[0] == "frames":
                 clock += int(words[1]) * FRAME
                 time.sleep(max(0, clock - time.monotonic()))
@@ -237,8 +277,8 @@ def play(log):
                 xtest.motion(int(words[1]), int(words[2]))
             elif words[0] == "console":
                 game.command(line.split(None, 1)[1])
-            if UNTIL["killed"](game):
-                aim.active = False
+            if aim.target == "vorn1" and UNTIL["killed"](game):
+                aim.target = None
         time.sleep(0.5)
         game.command("quit")
         try:
