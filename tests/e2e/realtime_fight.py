@@ -10,12 +10,13 @@ are left out, since taking them costs the frames time a player's game does
 not spend.
 
 Real time never runs as the schedule's frames do: a key is read only at the
-start of a frame, so every walk ends a few units off, and the monster sees
-the player sooner or later. So the player does as a person would: he waits
-where the schedule says what he waits to see ("# until"), and from "# aim"
-on turns his view onto vorn1 by mouse motion. A console script thread
-prints vorn1's place, the player's and his view every 50 ms of game time:
-what he sees on the screen."""
+start of a frame, so a walk timed in frames ends some units off, past the
+pillar's corner or into it, and the monster sees the player sooner or
+later. So the player does as a person would: he walks each leg by sight to
+where the schedule's leg ends ("# walk to"), waits where the schedule says
+what he waits to see ("# until"), and from "# aim" on turns his view onto
+vorn1 by mouse motion. A console script thread prints vorn1's place, the
+player's and his view every 50 ms of game time: what he sees on the screen."""
 
 import ctypes
 import math
