@@ -2,7 +2,8 @@
 """The fight with vorn1 played in real time, as a new user plays it: the
 game started by scripts/play.sh +map slice under a virtual X server, keys,
 buttons and mouse motion sent through the XTest extension, console lines
-written to the game's standard input, a frame of the schedule every 16 ms.
+written to the game's standard input, a frame of the schedule every 16 ms
+of game time.
     realtime_fight.py [log]
 Prints whether the log shows the spit, the claw and vorn1's death; exits 0
 when it shows all three. The schedule is fight_schedule.sh's; its captures
@@ -34,16 +35,18 @@ FRAME = 0.016
 MOTION_STEP = 8  # counts a motion event: a large one would meet the window's edge
 DEGREES_PER_COUNT = 7.5 * 0.022  # "sensitivity" times "m_yaw"
 DOORWAY_X = 520  # the doorway between the rooms
-UNTIL_LIMIT = 12  # seconds a wait lasts at most
-WALK_LIMIT = 8  # seconds a walk to a point lasts at most
+UNTIL_LIMIT = 12  # seconds of game time a wait lasts at most
+WALK_LIMIT = 8  # seconds of game time a walk to a point lasts at most
 SLIDE = 18  # units the player slides after W is let go, with the trace's lag
 PASS = 16  # units from a point on the way at which the walk turns to the next
-# The console's line holds no string constant, so the player's own name
-# parts the three vectors of a line.
-TRACE = ('script "while (1) { sys.println($vorn1.getWorldOrigin() + $player1.getName() + $player1.getWorldOrigin()'
-         ' + $player1.getName() + $player1.getViewAngles()); sys.wait(0.05); }"')
+HANG = 120  # seconds without the game's time moving on that end a wait
+# The game time, vorn1's place, the player's and his view. The console's
+# line holds no string constant, so the player's own name parts them.
+TRACE = ('script "while (1) { sys.println(sys.getTime() + $player1.getName() + $vorn1.getWorldOrigin()'
+         ' + $player1.getName() + $player1.getWorldOrigin() + $player1.getName() + $player1.getViewAngles());'
+         ' sys.wait(0.05); }"')
 VECTOR = r"(-?[\d.]+) (-?[\d.]+) (-?[\d.]+)"
-TRACE_LINE = re.compile(VECTOR + "player1" + VECTOR + "player1" + VECTOR)
+TRACE_LINE = re.compile(r"([\d.]+)player1" + VECTOR + "player1" + VECTOR + "player1" + VECTOR)
 UNTIL = {
     # vorn1 has come through the doorway into room A.
     "through": lambda game: game.sample and game.sample["vorn1"][0] < DOORWAY_X,
@@ -126,7 +129,8 @@ class Game:
             if m:
                 v = [float(x) for x in m.groups()]
                 with self.samples:
-                    self.sample = {"vorn1": v[0:3], "player": v[3:6], "view": v[6:9]}
+                    self.sample = {"time": v[0], "vorn1": v[1:4], "player": v[4:7], "view": v[7:10],
+                                   "arrived": time.monotonic()}
                     self.samples.notify_all()
         with self.samples:
             self.samples.notify_all()
@@ -134,6 +138,23 @@ class Game:
     def command(self, line):
         self.process.stdin.write((line + "\n").encode())
         self.process.stdin.flush()
+
+    def now(self):
+        """The game's time: the last sample's, and the real time since, up to
+        the next sample's. A starved game runs slower than the clock, and
+        the player waits for it as a person would."""
+        sample = self.sample
+        return sample["time"] + min(time.monotonic() - sample["arrived"], 0.05)
+
+    def wait(self, done, limit):
+        """Until done() holds or limit seconds of game time have passed."""
+        start, moved, last = self.now(), time.monotonic(), self.sample
+        while not done() and self.now() < start + limit and self.process.poll() is None:
+            if self.sample is not last:
+                moved, last = time.monotonic(), self.sample
+            elif time.monotonic() > moved + HANG:
+                break
+            time.sleep(FRAME / 4)
 
     def seen(self, pattern):
         return any(re.fullmatch(pattern, l.strip()) for l in list(self.lines))
@@ -204,17 +225,13 @@ def walk(game, xtest, aim, points):
     slides to a stop on it."""
     def distance(point):
         return math.hypot(point[0] - game.sample["player"][0], point[1] - game.sample["player"][1])
-    def until(done, limit):
-        end = time.monotonic() + limit
-        while not done() and time.monotonic() < end and game.process.poll() is None:
-            time.sleep(FRAME)
     aim.target, aim.near = points[0], Aim.NEAR if len(points) == 1 else 0
-    until(lambda: abs(aim.wanting(game.sample)) < 3, 3)
+    game.wait(lambda: abs(aim.wanting(game.sample)) < 3, 3)
     xtest.key(119, True)
     for i, point in enumerate(points):
         last = i == len(points) - 1
         aim.target, aim.near = point, Aim.NEAR if last else 0
-        until(lambda: distance(point) < (SLIDE if last else PASS), WALK_LIMIT)
+        game.wait(lambda: distance(point) < (SLIDE if last else PASS), WALK_LIMIT)
     xtest.key(119, False)
     aim.target, aim.near = None, Aim.NEAR
 
@@ -245,7 +262,8 @@ def play(log):
         while game.sample is None and game.process.poll() is None:
             time.sleep(0.1)
         time.sleep(1)
-        clock = time.monotonic()
+        # The schedule's frames are tics of game time.
+        clock = game.now()
         skip = False
         for line in schedule():
             words = line.split()
@@ -258,18 +276,16 @@ def play(log):
             if words[:3] == ["#", "walk", "to"]:
                 coordinates = [float(w) for w in words[3:]]
                 walk(game, xtest, aim, list(zip(coordinates[0::2], coordinates[1::2])))
-                clock = max(clock, time.monotonic())
+                clock = max(clock, game.now())
                 skip = True
             elif words[:2] == ["#", "until"]:
-                end = time.monotonic() + UNTIL_LIMIT
-                while not UNTIL[words[2]](game) and time.monotonic() < end and game.process.poll() is None:
-                    time.sleep(FRAME)
-                clock = max(clock, time.monotonic())
+                game.wait(lambda: UNTIL[words[2]](game), UNTIL_LIMIT)
+                clock = max(clock, game.now())
             elif words[:2] == ["#", "aim"]:
                 aim.target = "vorn1"
             elif words[0] == "frames":
                 clock += int(words[1]) * FRAME
-                time.sleep(max(0, clock - time.monotonic()))
+                game.wait(lambda: False, clock - game.now())
             elif words[0] == "key":
                 xtest.key(int(words[1]), words[2] == "down")
             elif words[0] == "button":
