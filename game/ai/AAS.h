@@ -105,6 +105,10 @@ public:
 	virtual bool FindNearestGoal(aasGoal_t &goal, int areaNum, const axVec3 origin, const axVec3 &target,
 		int travelFlags, aasObstacle_t *obstacles, int numObstacles, axAASCallback &callback) const = 0;
 	virtual void Shutdown() = 0;
+	// Moves whenever an area or link is switched off or on and whenever a
+	// file is loaded or let go: a query asked again under the same count,
+	// with the same inputs, has the same answer.
+	virtual uint32_t NavigationChanges() const = 0;
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/ai/AAS.h"
+#include "game/ai/AASPathAnswers.h"
 #include "lib/core/List.h"
 
 constexpr int ROUTECACHE_AREA = 1;
@@ -103,6 +104,7 @@ public:
 	bool FindNearestGoal(aasGoal_t &goal, int areaNum, const axVec3 origin, const axVec3 &target,
 		int travelFlags, aasObstacle_t *obstacles, int numObstacles, axAASCallback &callback) const override;
 	void Shutdown() override;
+	uint32_t NavigationChanges() const override { return navigationChanges; }
 
 	// The search box of reachable-area queries: the settings' first box.
 	axBounds DefaultSearchBounds() const;
@@ -141,7 +143,9 @@ private:
 	void FloodPortalRouteCache(axRouteCache *cache) const;
 	void DropClusterCaches(int clusterNum) const;
 	void DropPortalCaches() const;
+	// Every change of an area's or a link's state comes through here.
 	void DropCachesAroundArea(int areaNum) const;
+	void CountNavigationChange() const;
 	// Calls visit(area) for every area of the plane tree below the node
 	// that the bounds touch (sides by epsilon 0.1).
 	template <class Visit> void AreasInTree(int nodeNum, const axBounds &bounds, const Visit &visit) const;
@@ -168,6 +172,14 @@ private:
 		const axPlane &frontPlane) const;
 	axVec3 ShortenWalkGoal(int areaNum, const axVec3 &origin, const axVec3 &start, const axVec3 &target,
 		int travelFlags, int &endAreaNum) const;
+	// The path searches, and the stored answer of one when it was asked
+	// already under the same count of changes.
+	pathEnd_t SearchWalkPath(aasPath_t &path, int areaNum, const axVec3 &origin, int goalAreaNum,
+		const axVec3 &goalOrigin, int travelFlags) const;
+	pathEnd_t SearchFlyPath(aasPath_t &path, int areaNum, const axVec3 &origin, int goalAreaNum,
+		const axVec3 &goalOrigin, int travelFlags) const;
+	bool AnsweredPath(bool fly, aasPath_t &path, int areaNum, const axVec3 &origin, int goalAreaNum,
+		const axVec3 &goalOrigin, int travelFlags) const;
 
 	// Debug display.
 	void DrawCone(const axVec3 &origin, const axVec3 &dir, float radius, const axVec4 &color) const;
@@ -217,6 +229,8 @@ private:
 	mutable axRouteCache *cacheListStart = nullptr;
 	mutable axRouteCache *cacheListEnd = nullptr;
 	mutable int totalCacheMemory = 0;
+	mutable uint32_t navigationChanges = 0;
+	mutable axAASPathAnswers pathAnswers;
 	axList<axRouteObstacle *> obstacleList;
 	// Work arrays of the wall-edge queries, sized for the file.
 	mutable std::vector<uint8_t> wallAreaVisited;

@@ -265,11 +265,48 @@ axVec3 axAASLocal::ShortenWalkGoal(int areaNum, const axVec3 &origin, const axVe
 	return result;
 }
 
-bool axAASLocal::WalkPathToGoal(aasPath_t &path, int areaNum, const axVec3 &origin, int goalAreaNum,
+bool axAASLocal::AnsweredPath(bool fly, aasPath_t &path, int areaNum, const axVec3 &origin, int goalAreaNum,
 	const axVec3 &goalOrigin, int travelFlags) const {
 	if (StartPath(path, areaNum, origin, goalAreaNum, goalOrigin, file != nullptr)) {
 		return true;
 	}
+	const auto search = [&] {
+		return fly ? SearchFlyPath(path, areaNum, origin, goalAreaNum, goalOrigin, travelFlags)
+				   : SearchWalkPath(path, areaNum, origin, goalAreaNum, goalOrigin, travelFlags);
+	};
+	pathEnd_t end;
+	if (!ValidArea(areaNum) || !ValidArea(goalAreaNum)) {
+		// Refused by the routing, with its message, every time.
+		end = search();
+	} else {
+		const axAASPathAnswers::key_t key = axAASPathAnswers::Key(fly, areaNum, origin, goalAreaNum, goalOrigin,
+			travelFlags);
+		if (const aasPath_t *answer = pathAnswers.Find(key, navigationChanges, end)) {
+			path = *answer;
+		} else {
+			end = search();
+			pathAnswers.Store(key, navigationChanges, path, end);
+		}
+	}
+	if (end == PATHEND_CAME_BACK) {
+		axLib::common->Warning("axAASLocal::%s: local routing minimum going from area %d to area %d",
+			fly ? "FlyPathToGoal" : "WalkPathToGoal", areaNum, goalAreaNum);
+	}
+	return end != PATHEND_NO_ROUTE;
+}
+
+bool axAASLocal::WalkPathToGoal(aasPath_t &path, int areaNum, const axVec3 &origin, int goalAreaNum,
+	const axVec3 &goalOrigin, int travelFlags) const {
+	return AnsweredPath(false, path, areaNum, origin, goalAreaNum, goalOrigin, travelFlags);
+}
+
+bool axAASLocal::FlyPathToGoal(aasPath_t &path, int areaNum, const axVec3 &origin, int goalAreaNum,
+	const axVec3 &goalOrigin, int travelFlags) const {
+	return AnsweredPath(true, path, areaNum, origin, goalAreaNum, goalOrigin, travelFlags);
+}
+
+pathEnd_t axAASLocal::SearchWalkPath(aasPath_t &path, int areaNum, const axVec3 &origin, int goalAreaNum,
+	const axVec3 &goalOrigin, int travelFlags) const {
 	constexpr float maxDistSqr = MAX_WALK_PATH_DISTANCE * MAX_WALK_PATH_DISTANCE;
 	axVec3 endPos;
 	int endArea;
@@ -279,14 +316,14 @@ bool axAASLocal::WalkPathToGoal(aasPath_t &path, int areaNum, const axVec3 &orig
 		int travelTime;
 		axReachability *reach;
 		if (!RouteToGoalArea(curArea, path.moveGoal, goalAreaNum, travelFlags, travelTime, &reach) || !reach) {
-			return false;
+			return PATHEND_NO_ROUTE;
 		}
 		if (curArea != areaNum) {
 			if ((reach->start - origin).LengthSqr() > maxDistSqr ||
 				!WalkPathValid(areaNum, origin, 0, reach->start, travelFlags, endPos, endArea)) {
 				path.moveGoal = ShortenWalkGoal(areaNum, origin, path.moveGoal, reach->start, travelFlags,
 					path.moveAreaNum);
-				return true;
+				return PATHEND_FOUND;
 			}
 		}
 		path.moveGoal = reach->start;
@@ -304,10 +341,10 @@ bool axAASLocal::WalkPathToGoal(aasPath_t &path, int areaNum, const axVec3 &orig
 				path.secondaryGoal = reach->end;
 				path.reachability = reach;
 			}
-			return true;
+			return PATHEND_FOUND;
 		}
 		if (!WalkPathValid(areaNum, origin, 0, reach->end, travelFlags, endPos, endArea)) {
-			return true;
+			return PATHEND_FOUND;
 		}
 		path.moveGoal = reach->end;
 		path.moveAreaNum = reach->toAreaNum;
@@ -319,23 +356,18 @@ bool axAASLocal::WalkPathToGoal(aasPath_t &path, int areaNum, const axVec3 &orig
 				path.moveGoal = ShortenWalkGoal(areaNum, origin, path.moveGoal, goalOrigin, travelFlags,
 					path.moveAreaNum);
 			}
-			return true;
+			return PATHEND_FOUND;
 		}
 		if (lastAreas.CameBack(curArea, reach->toAreaNum)) {
-			axLib::common->Warning("axAASLocal::WalkPathToGoal: local routing minimum going from area %d to area %d", areaNum,
-				goalAreaNum);
-			return true;
+			return PATHEND_CAME_BACK;
 		}
 		curArea = reach->toAreaNum;
 	}
-	return true;
+	return PATHEND_FOUND;
 }
 
-bool axAASLocal::FlyPathToGoal(aasPath_t &path, int areaNum, const axVec3 &origin, int goalAreaNum,
+pathEnd_t axAASLocal::SearchFlyPath(aasPath_t &path, int areaNum, const axVec3 &origin, int goalAreaNum,
 	const axVec3 &goalOrigin, int travelFlags) const {
-	if (StartPath(path, areaNum, origin, goalAreaNum, goalOrigin, file != nullptr)) {
-		return true;
-	}
 	const auto blocked = [this, &origin](const axVec3 &end) {
 		aasTrace_t trace;
 		file->Trace(trace, origin, end);
@@ -348,17 +380,17 @@ bool axAASLocal::FlyPathToGoal(aasPath_t &path, int areaNum, const axVec3 &origi
 		int travelTime;
 		axReachability *reach;
 		if (!RouteToGoalArea(curArea, path.moveGoal, goalAreaNum, travelFlags, travelTime, &reach) || !reach) {
-			return false;
+			return PATHEND_NO_ROUTE;
 		}
 		if (curArea != areaNum) {
 			if ((reach->start - origin).LengthSqr() > maxDistSqr || blocked(reach->start)) {
-				return true;
+				return PATHEND_FOUND;
 			}
 		}
 		path.moveGoal = reach->start;
 		path.moveAreaNum = curArea;
 		if (blocked(reach->end)) {
-			return true;
+			return PATHEND_FOUND;
 		}
 		path.moveGoal = reach->end;
 		path.moveAreaNum = reach->toAreaNum;
@@ -367,16 +399,14 @@ bool axAASLocal::FlyPathToGoal(aasPath_t &path, int areaNum, const axVec3 &origi
 				path.moveGoal = goalOrigin;
 				path.moveAreaNum = goalAreaNum;
 			}
-			return true;
+			return PATHEND_FOUND;
 		}
 		if (lastAreas.CameBack(curArea, reach->toAreaNum)) {
-			axLib::common->Warning("axAASLocal::FlyPathToGoal: local routing minimum going from area %d to area %d", areaNum,
-				goalAreaNum);
-			return true;
+			return PATHEND_CAME_BACK;
 		}
 		curArea = reach->toAreaNum;
 	}
-	return true;
+	return PATHEND_FOUND;
 }
 
 bool axAASLocal::FindNearestGoal(aasGoal_t &goal, int areaNum, const axVec3 origin, const axVec3 &target,

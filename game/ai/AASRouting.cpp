@@ -112,6 +112,7 @@ void axAASLocal::InitRouteCaches() {
 }
 
 bool axAASLocal::InitRouting() {
+	CountNavigationChange();
 	if (!ComputeAreaTravelTimes()) {
 		return false;
 	}
@@ -120,6 +121,8 @@ bool axAASLocal::InitRouting() {
 }
 
 void axAASLocal::FreeRouting() {
+	CountNavigationChange();
+	pathAnswers.Clear();
 	for (size_t i = 0; i < areaCacheIndex.size(); i++) {
 		DropClusterCaches(static_cast<int>(i));
 	}
@@ -241,7 +244,15 @@ void axAASLocal::DropPortalCaches() const {
 	}
 }
 
+void axAASLocal::CountNavigationChange() const {
+	// Answers stored under a count the wrap brings back must not match.
+	if (++navigationChanges == 0) {
+		pathAnswers.Clear();
+	}
+}
+
 void axAASLocal::DropCachesAroundArea(int areaNum) const {
+	CountNavigationChange();
 	const aasArea_t &area = file->areas[areaNum];
 	if (area.cluster > 0) {
 		DropClusterCaches(area.cluster);

@@ -3,6 +3,9 @@
 
 #include "game/Pvs.h"
 #include "game/ai/AAS.h"
+#include "game/ai/GazeAhead.h"
+#include "game/ai/GazeAngles.h"
+#include "game/ai/HeadMotion.h"
 #include "game/anim/JointRotation.h"
 #include "game/entities/Actor.h"
 #include "game/physics/Physics_Monster.h"
@@ -657,10 +660,13 @@ protected:
 	axAngles lookMax = axAngles(0.0f, 0.0f, 0.0f);
 	axList<int> lookJoints;
 	axList<axAngles> lookJointAngles;
-	// The look joints' and the gaze's last rotations, formed again only when
-	// their angles change.
+	// The look joints' last rotations, formed again only when their angles
+	// change; the gaze's angles, the head's rest and the eyes' targets, kept
+	// while what they come from stays.
 	axList<axJointRotation> lookJointRotations;
-	axJointRotation gazeRotation;
+	axGazeAngles gazeAngles;
+	axHeadMotion headMotion;
+	axGazeAhead gazeAhead;
 	float eyeVerticalOffset = 0.0f;
 	float eyeHorizontalOffset = 0.0f;
 	float eyeFocusRate = 0.0f;

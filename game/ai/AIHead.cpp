@@ -7,28 +7,8 @@
 
 namespace {
 
-float Wrap180(float angle) {
-	// Above 0 and up to 180 the wrap leaves the angle as it is.
-	if (angle > 0.0f && angle <= 180.0f) {
-		return angle;
-	}
-	angle -= 360.0f * std::floor(angle / 360.0f);
-	return angle > 180.0f ? angle - 360.0f : angle;
-}
-
 float Clamp(float value, float low, float high) {
 	return value < low ? low : (value > high ? high : value);
-}
-
-// Over the whole circle a component turns the short way round.
-float ShortWay(float diff, float low, float high) {
-	if (low != -180.0f || high != 180.0f) {
-		return diff;
-	}
-	if (diff > 180.0f) {
-		return diff - 360.0f;
-	}
-	return diff <= -180.0f ? diff + 360.0f : diff;
 }
 
 }  // namespace
@@ -102,12 +82,7 @@ bool axAI::UpdateAnimationControllers() {
 	// the eye gives no direction, and the gaze stays where it is.
 	axAngles wanted = lookAngles + eyeAngles;
 	wanted.roll = 0.0f;
-	axVec3 dir = focusPos - eyepos;
-	if (dir.Normalize() > 0.0f) {
-		wanted.yaw = Wrap180((focusPos - orientationOrigin).ToYaw() - orientationYaw);
-		const axVec3 localDir(dir * orientationAxis[0], dir * orientationAxis[1], dir * orientationAxis[2]);
-		wanted.pitch = -Wrap180(localDir.ToPitch());
-	}
+	gazeAngles.Toward(focusPos, eyepos, orientationOrigin, orientationAxis, orientationYaw, wanted.pitch, wanted.yaw);
 
 	// The eyes take what they can at once; out of reach, the head turns now.
 	const axAngles eyeWanted(wanted.pitch - lookAngles.pitch, wanted.yaw - lookAngles.yaw, -lookAngles.roll);
@@ -129,11 +104,7 @@ bool axAI::UpdateAnimationControllers() {
 		targetLookAngles.roll = lookMin.roll > 0.0f ? lookMin.roll : (lookMax.roll < 0.0f ? lookMax.roll : 0.0f);
 	}
 
-	axAngles diff = targetLookAngles - lookAngles;
-	diff.pitch = ShortWay(diff.pitch, lookMin.pitch, lookMax.pitch);
-	diff.yaw = ShortWay(diff.yaw, lookMin.yaw, lookMax.yaw);
-	lookAngles += diff * headFocusRate;
-	lookAngles.Normalize180();
+	headMotion.Turn(lookAngles, targetLookAngles, lookMin, lookMax, headFocusRate);
 
 	const int numLook = lookJoints.Num() < lookJointAngles.Num() ? lookJoints.Num() : lookJointAngles.Num();
 	if (lookJointRotations.Num() != numLook) {
@@ -162,19 +133,16 @@ void axAI::UpdateEyes(axAFAttachment *headEnt, axAnimator *eyeAnimator, const ax
 		}
 		return;
 	}
-	const axAngles gaze = lookAngles + eyeAngles;
-	const axMat3 eyeAxis = gazeRotation.Of(gaze.pitch, gaze.yaw, gaze.roll) * orientationAxis;
+	axVec3 ahead[2];
+	gazeAhead.Of(lookAngles + eyeAngles, orientationAxis, eyeHorizontalOffset, ahead[0], ahead[1]);
 	for (int i = 0; i < 2; i++) {
-		// The left eye looks to the left of the gaze line, the right to the right.
-		const float side = i == 0 ? eyeHorizontalOffset : -eyeHorizontalOffset;
-		const axVec3 ahead = eyeAxis[0] * 64.0f + eyeAxis[1] * side;
 		axVec3 target;
 		if (headEnt) {
 			const axMat3 &headAxis = headEnt->GetPhysics()->GetAxis();
 			target = eyepos - headEnt->GetPhysics()->GetOrigin() +
-					 axVec3(ahead * headAxis[0], ahead * headAxis[1], ahead * headAxis[2]);
+					 axVec3(ahead[i] * headAxis[0], ahead[i] * headAxis[1], ahead[i] * headAxis[2]);
 		} else {
-			target = eyepos + ahead - physicsObj.GetOrigin();
+			target = eyepos + ahead[i] - physicsObj.GetOrigin();
 		}
 		eyeAnimator->SetJointPos(eyeJoints[i], JMK_SET_MODEL, target);
 	}

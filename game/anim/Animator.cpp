@@ -34,11 +34,6 @@ axAnimator::~axAnimator() {
 	FreeData();
 }
 
-void axAnimator::ForceUpdate() {
-	lastTransformTime = -1;
-	forceUpdate = true;
-}
-
 void axAnimator::FreeData() {
 	if (entity) {
 		entity->BecomeInactive(THINK_ANIMATE);

@@ -104,7 +104,10 @@ public:
 	void ServiceAnims(int fromTime, int toTime);
 	bool IsAnimating(int currentTime) const;
 	bool FrameChanged(int currentTime) const;
-	void ForceUpdate();
+	void ForceUpdate() {
+		lastTransformTime = -1;
+		forceUpdate = true;
+	}
 	void ClearForceUpdate() { forceUpdate = false; }
 
 	// Builds the joints for the time, at most once per time unless forced
@@ -170,6 +173,8 @@ private:
 	axEntity *entity;
 	axAnimBlend channels[ANIM_NumAnimChannels][ANIM_MaxAnimsPerChannel];
 	axList<axJointMod *> jointMods;
+	// Where JointModFor looks first.
+	int nextJointMod = 0;
 	int numJoints;
 	axJointMat *joints;
 	int lastTransformTime;

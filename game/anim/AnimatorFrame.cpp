@@ -14,18 +14,23 @@
 namespace {
 
 // The joints below the root are concatenated with their parents in runs
-// between the modified ones; each modified joint j is placed by apply(mod, j),
-// after its own concatenation when concatenated(mod) holds, instead of it
-// otherwise. The root, already in model space, is the caller's.
-template <class Concatenated, class Apply>
-void WalkModifiedJoints(axJointMat *jointList, int numJoints, const int *parents, const int *modJoints,
-	int numMods, Concatenated concatenated, Apply apply) {
-	int mod = numMods && modJoints[0] == 0 ? 1 : 0;
+// between the modified ones. Modifier mod, on joint jointOf(mod), places its
+// joint by apply(mod, j, over): after the joint's own concatenation when
+// over = concatenated(mod), instead of it otherwise. The root, already in
+// model space, is the caller's.
+template <class JointOf, class Concatenated, class Apply>
+void WalkModifiedJoints(axJointMat *jointList, int numJoints, const int *parents, int numMods, JointOf jointOf,
+	Concatenated concatenated, Apply apply) {
+	int mod = numMods && jointOf(0) == 0 ? 1 : 0;
 	int first = 1;
-	for (; mod < numMods && modJoints[mod] < numJoints; mod++) {
-		const int j = modJoints[mod];
-		SIMDProcessor->TransformJoints(jointList, parents, first, concatenated(mod) ? j : j - 1);
-		apply(mod, j);
+	for (; mod < numMods; mod++) {
+		const int j = jointOf(mod);
+		if (j >= numJoints) {
+			break;
+		}
+		const bool over = concatenated(mod);
+		SIMDProcessor->TransformJoints(jointList, parents, first, over ? j : j - 1);
+		apply(mod, j, over);
 		first = j + 1;
 	}
 	SIMDProcessor->TransformJoints(jointList, parents, first, numJoints - 1);
@@ -57,10 +62,28 @@ bool OverConcatenation(const axJointMod &mod) {
 	return ModelSpaceKind(mod.axisKind) && ModelSpaceKind(mod.posKind);
 }
 
+// The joint's orientation A (the transpose of its R) times m, written back
+// as R: each element summed as axMat3's product sums it, without the copies
+// in and out of an axMat3.
+void RotateInModelSpace(axJointMat &joint, const axMat3 &m) {
+	float *r = joint.mat;
+	float product[9];
+	for (int i = 0; i < 3; i++) {
+		for (int j = 0; j < 3; j++) {
+			product[j * 3 + i] = r[0 * 4 + i] * m[0][j] + r[1 * 4 + i] * m[1][j] + r[2 * 4 + i] * m[2][j];
+		}
+	}
+	for (int j = 0; j < 3; j++) {
+		for (int i = 0; i < 3; i++) {
+			r[j * 4 + i] = product[j * 3 + i];
+		}
+	}
+}
+
 // A model-space modifier on a joint already concatenated with its parent.
 void ApplyModelSpaceMod(const axJointMod &mod, axJointMat &joint) {
 	if (mod.axisKind == JMK_ADD_MODEL) {
-		joint.SetRotation(joint.ToMat3() * mod.axis);
+		RotateInModelSpace(joint, mod.axis);
 	} else if (mod.axisKind == JMK_SET_MODEL) {
 		joint.SetRotation(mod.axis);
 	}
@@ -211,20 +234,16 @@ bool axAnimator::BlendChannels(int currentTime, int numPoseJoints, axJointQuat *
 }
 
 void axAnimator::TransformJoints(axJointMat *jointList, int num, const axList<axJointMod *> &mods) const {
-	axWorkScope scope;
-	int *modJoints = AX_WORK_INTS(scope, mods.Num());
-	for (int i = 0; i < mods.Num(); i++) {
-		modJoints[i] = mods[i]->jointNum;
-	}
 	if (mods.Num() && mods[0]->jointNum == 0) {
 		ApplyRootMod(*mods[0], jointList[0]);
 	}
 	jointList[0].SetTranslation(jointList[0].ToVec3() + modelDef->GetOffset());
 	const int *parents = modelDef->JointParents();
 	WalkModifiedJoints(
-		jointList, num, parents, modJoints, mods.Num(), [&](int mod) { return OverConcatenation(*mods[mod]); },
-		[&](int mod, int j) {
-			if (OverConcatenation(*mods[mod])) {
+		jointList, num, parents, mods.Num(), [&](int mod) { return mods[mod]->jointNum; },
+		[&](int mod) { return OverConcatenation(*mods[mod]); },
+		[&](int mod, int j, bool over) {
+			if (over) {
 				ApplyModelSpaceMod(*mods[mod], jointList[j]);
 			} else {
 				ApplyJointMod(*mods[mod], jointList[j], jointList[parents[j]]);
@@ -339,14 +358,19 @@ int axAnimator::FindJointMod(int joint) const {
 }
 
 axJointMod &axAnimator::JointModFor(int joint) {
-	const int index = FindJointMod(joint);
-	if (index < jointMods.Num() && jointMods[index]->jointNum == joint) {
-		return *jointMods[index];
+	// Joints set every frame are set in the same order, as the head's are:
+	// the modifier after the last one found is tried first.
+	int index = nextJointMod < jointMods.Num() ? nextJointMod : 0;
+	if (index >= jointMods.Num() || jointMods[index]->jointNum != joint) {
+		index = FindJointMod(joint);
+		if (index == jointMods.Num() || jointMods[index]->jointNum != joint) {
+			axJointMod *mod = new axJointMod;
+			mod->jointNum = joint;
+			jointMods.Insert(mod, index);
+		}
 	}
-	axJointMod *mod = new axJointMod;
-	mod->jointNum = joint;
-	jointMods.Insert(mod, index);
-	return *mod;
+	nextJointMod = index + 1;
+	return *jointMods[index];
 }
 
 void axAnimator::SetJointPos(int joint, int kind, const axVec3 &pos) {
@@ -460,8 +484,8 @@ void axAnimator::FinishAFPose(int animNum, const axBounds &bounds, int time) {
 		ApplyAFPoseMod(AFPoseJointMods[0], jointList[0]);
 	}
 	WalkModifiedJoints(
-		jointList, num, parents, AFPoseJoints.Ptr(), AFPoseJoints.Num(), [](int) { return true; },
-		[&](int mod, int j) { ApplyAFPoseMod(AFPoseJointMods[AFPoseJoints[mod]], jointList[j]); });
+		jointList, num, parents, AFPoseJoints.Num(), [&](int mod) { return AFPoseJoints[mod]; },
+		[](int) { return true; }, [&](int, int j, bool) { ApplyAFPoseMod(AFPoseJointMods[j], jointList[j]); });
 	SIMDProcessor->UntransformJoints(jointList, parents, 1, num - 1);
 	SIMDProcessor->ConvertJointMatsToJointQuats(AFPoseJointFrame.Ptr(), jointList, num);
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <functional>
 #include <string>
 
 #include "game/ai/AASLocal.h"
+#include "lib/math/Random.h"
 #include "tests/game/ai/GraphAAS.h"
 #include "tests/game/ai/TwoRoomAAS.h"
 
@@ -135,4 +139,103 @@ TEST_F(AASPathsTest, WithoutFloorsThePathStopsAtTheFirstLink) {
 	EXPECT_EQ(path.moveGoal, axVec3(0, 0, 0));
 }
 
+// A path asked again is the stored answer only while nothing of the
+// navigation changed: each door, obstacle and reload gives the new one.
+TEST_F(AASPathsTest, AStoredPathGoesWithEveryChangeOfTheNavigation) {
+	const auto ask = [this](bool fly, int goalArea, const axVec3 &goal, aasPath_t &path) {
+		return fly ? aas.FlyPathToGoal(path, 1, roomA, goalArea, goal, TFL_WALK_MASK)
+				   : aas.WalkPathToGoal(path, 1, roomA, goalArea, goal, TFL_WALK_MASK);
+	};
+	const axBounds doorway(axVec3(66, 8, 8), axVec3(78, 56, 56));
+	const axBounds onTheDoorway(axVec3(66, 30, 0), axVec3(78, 34, 10));
+	const struct {
+		const char *change;
+		std::function<void()> close;
+		std::function<void()> open;
+	} changes[] = {
+		{"door", [&] { aas.SetAreaState(doorway, AREACONTENTS_CLUSTERPORTAL | AREACONTENTS_OBSTACLE, true); },
+			[&] { aas.SetAreaState(doorway, AREACONTENTS_CLUSTERPORTAL | AREACONTENTS_OBSTACLE, false); }},
+		{"obstacle", [&] { aas.AddObstacle(onTheDoorway); }, [&] { aas.RemoveAllObstacles(); }},
+	};
+	for (const bool fly : {false, true}) {
+		for (const auto &c : changes) {
+			SCOPED_TRACE(std::string(c.change) + (fly ? " flying" : " walking"));
+			aasPath_t open;
+			ASSERT_TRUE(ask(fly, 3, roomB, open));
+			ASSERT_EQ(open.moveGoal, roomB);
+			const uint32_t before = aas.NavigationChanges();
+			c.close();
+			EXPECT_NE(aas.NavigationChanges(), before);
+			aasPath_t shut;
+			EXPECT_FALSE(ask(fly, 3, roomB, shut));
+			EXPECT_EQ(shut.moveGoal, roomA);
+			// Asked again while shut: the same answer.
+			EXPECT_FALSE(ask(fly, 3, roomB, shut));
+			EXPECT_EQ(shut.moveGoal, roomA);
+			c.open();
+			aasPath_t again;
+			EXPECT_TRUE(ask(fly, 3, roomB, again));
+			EXPECT_EQ(again.moveGoal, open.moveGoal);
+			EXPECT_EQ(again.moveAreaNum, open.moveAreaNum);
+		}
+	}
+	// The same points with another goal area, other flags or a point a bit
+	// apart are other questions.
+	aasPath_t path;
+	EXPECT_TRUE(aas.WalkPathToGoal(path, 1, roomA, 3, roomB, TFL_WALK_MASK));
+	EXPECT_FALSE(aas.WalkPathToGoal(path, 1, roomA, 3, roomB, TRAVEL_FLY));
+	const axVec3 apart(roomB.x, std::nextafter(roomB.y, 100.0f), roomB.z);
+	EXPECT_TRUE(aas.WalkPathToGoal(path, 1, roomA, 3, apart, TFL_WALK_MASK));
+	EXPECT_EQ(path.moveGoal, apart);
+	// An area outside the file is refused with the routing's message each
+	// time it is asked.
+	common->Clear();
+	EXPECT_FALSE(aas.WalkPathToGoal(path, 1, roomA, 4, roomB, TFL_WALK_MASK));
+	EXPECT_FALSE(aas.WalkPathToGoal(path, 1, roomA, 4, roomB, TFL_WALK_MASK));
+	EXPECT_EQ(common->printed, "RouteToGoalArea: goalAreaNum 4 out of range\n"
+							   "RouteToGoalArea: goalAreaNum 4 out of range\n");
+	// A file loaded anew starts a new count.
+	const uint32_t loaded = aas.NavigationChanges();
+	aas.Shutdown();
+	ASSERT_TRUE(aas.Init(TWO_ROOM_NAME, TWO_ROOM_CRC));
+	EXPECT_NE(aas.NavigationChanges(), loaded);
+}
+
+// Many more questions than the store holds, each asked twice at once and
+// again after all the others: every answer as a navigation asked each
+// question once gives it.
+TEST_F(AASPathsTest, StoredPathsAnswerAsTheSearch) {
+	axAASLocal fresh;
+	ASSERT_TRUE(fresh.Init(TWO_ROOM_NAME, TWO_ROOM_CRC));
+	struct asked_t {
+		axVec3 origin;
+		axVec3 goal;
+		int goalArea;
+		bool found;
+		aasPath_t path;
+	};
+	std::vector<asked_t> asked;
+	axRandom random(3);
+	for (int i = 0; i < 2000; i++) {
+		asked_t a;
+		a.goalArea = 1 + 2 * (i % 2);
+		const float x = a.goalArea == 1 ? 0.0f : 80.0f;
+		a.origin = axVec3(random.RandomFloat() * 64.0f, random.RandomFloat() * 64.0f, 0.0f);
+		a.goal = axVec3(x + random.RandomFloat() * 64.0f, random.RandomFloat() * 80.0f, 0.0f);
+		a.found = fresh.WalkPathToGoal(a.path, 1, a.origin, a.goalArea, a.goal, TFL_WALK_MASK);
+		asked.push_back(a);
+	}
+	const auto answersAsSearched = [this](const asked_t &a) {
+		aasPath_t path;
+		return aas.WalkPathToGoal(path, 1, a.origin, a.goalArea, a.goal, TFL_WALK_MASK) == a.found &&
+			std::memcmp(&path, &a.path, sizeof(path)) == 0;
+	};
+	for (size_t i = 0; i < asked.size(); i++) {
+		ASSERT_TRUE(answersAsSearched(asked[i])) << i;
+		ASSERT_TRUE(answersAsSearched(asked[i])) << i;
+	}
+	for (size_t i = 0; i < asked.size(); i++) {
+		ASSERT_TRUE(answersAsSearched(asked[i])) << i;
+	}
+}
 } // namespace

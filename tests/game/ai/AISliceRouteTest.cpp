@@ -109,4 +109,31 @@ TEST_F(AISliceRouteTest, AWalkAcrossRoomAGoesRoundThePillar) {
 	}
 }
 
+TEST_F(AISliceRouteTest, APathAskedEachFrameChangesWhenTheDoorShuts) {
+	axForgedAI *ai = SpawnAI("vorn1", {{"origin", "616 320 1"}});
+	ASSERT_NE(ai, nullptr);
+	const int from = ai->PointReachableAreaNum(vorn1Spot);
+	const int to = ai->PointReachableAreaNum(playerStart);
+	ASSERT_NE(from, 0);
+	ASSERT_NE(to, 0);
+	aasPath_t open;
+	ASSERT_TRUE(ai->PathToGoal(open, from, vorn1Spot, to, playerStart));
+	// Standing still, it asks the same again and again.
+	for (int frame = 0; frame < 3; frame++) {
+		aasPath_t again;
+		ASSERT_TRUE(ai->PathToGoal(again, from, vorn1Spot, to, playerStart));
+		EXPECT_EQ(again.moveGoal, open.moveGoal);
+		EXPECT_EQ(again.moveAreaNum, open.moveAreaNum);
+	}
+	ShutTheDoor(true);
+	aasPath_t shut;
+	EXPECT_FALSE(ai->PathToGoal(shut, from, vorn1Spot, to, playerStart));
+	EXPECT_FALSE(ai->PathToGoal(shut, from, vorn1Spot, to, playerStart));
+	ShutTheDoor(false);
+	aasPath_t reopened;
+	ASSERT_TRUE(ai->PathToGoal(reopened, from, vorn1Spot, to, playerStart));
+	EXPECT_EQ(reopened.moveGoal, open.moveGoal);
+	EXPECT_EQ(reopened.moveAreaNum, open.moveAreaNum);
+}
+
 }  // namespace

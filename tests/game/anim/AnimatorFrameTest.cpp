@@ -239,6 +239,63 @@ TEST_F(AnimatorFrameTest, AFrameBuiltAgainAtItsTimeEqualsOneBuiltOnce) {
 	}
 }
 
+// Modifiers set each frame in a changing order, with joints cleared and
+// added between, each land on their own joint: every frame equals, to the
+// bit, that of an animator given the same modifiers afresh.
+TEST_F(AnimatorFrameTest, ModifiersSetInAnyOrderLandOnTheirOwnJoints) {
+	const std::vector<std::vector<int>> orders = {
+		{TJ_NECK, TJ_HEAD, TJ_EYELID_LEFT, TJ_EYELID_RIGHT},
+		{TJ_NECK, TJ_HEAD, TJ_EYELID_LEFT, TJ_EYELID_RIGHT},
+		{TJ_EYELID_RIGHT, TJ_NECK, TJ_HEAD},
+		{TJ_HIPS, TJ_NECK, TJ_KNEE_LEFT, TJ_HEAD, TJ_ORIGIN},
+		{TJ_HEAD, TJ_HEAD, TJ_NECK},
+		{TJ_NECK, TJ_HEAD, TJ_EYELID_LEFT, TJ_EYELID_RIGHT},
+	};
+	animator.CycleAnim(ANIMCHANNEL_ALL, WALK10, 0, 0);
+	int time = 100;
+	for (size_t frame = 0; frame < orders.size(); frame++, time += 16) {
+		if (frame == 4) {
+			animator.ClearJoint(TJ_EYELID_LEFT);
+			animator.ClearJoint(TJ_HIPS);
+		}
+		axAnimator fresh;
+		ASSERT_NE(fresh.SetModel("figure"), nullptr);
+		fresh.CycleAnim(ANIMCHANNEL_ALL, WALK10, 0, 0);
+		for (int joint : orders[frame]) {
+			const float f = static_cast<float>(frame * 16 + joint);
+			animator.SetJointAxis(joint, JMK_ADD_MODEL, axAngles(f, -f, 0.0f).ToMat3());
+			animator.SetJointPos(joint, JMK_ADD_MODEL, axVec3(f, 0.5f, -f));
+		}
+		// The fresh animator gets each joint's last values, in joint order,
+		// and the modifiers of earlier frames still held.
+		axJointMod held[TJ_COUNT];
+		bool has[TJ_COUNT] = {};
+		for (size_t earlier = 0; earlier <= frame; earlier++) {
+			if (earlier == 4) {
+				has[TJ_EYELID_LEFT] = has[TJ_HIPS] = false;
+			}
+			for (int joint : orders[earlier]) {
+				const float f = static_cast<float>(earlier * 16 + joint);
+				held[joint].axis = axAngles(f, -f, 0.0f).ToMat3();
+				held[joint].pos = axVec3(f, 0.5f, -f);
+				has[joint] = true;
+			}
+		}
+		for (int joint = 0; joint < TJ_COUNT; joint++) {
+			if (has[joint]) {
+				fresh.SetJointAxis(joint, JMK_ADD_MODEL, held[joint].axis);
+				fresh.SetJointPos(joint, JMK_ADD_MODEL, held[joint].pos);
+			}
+		}
+		ASSERT_TRUE(animator.CreateFrame(time, true));
+		ASSERT_TRUE(fresh.CreateFrame(time, true));
+		axJointMat *a = nullptr;
+		axJointMat *b = nullptr;
+		ASSERT_EQ(animator.GetJoints(&a), fresh.GetJoints(&b));
+		EXPECT_EQ(std::memcmp(a, b, sizeof(axJointMat) * TJ_COUNT), 0) << frame;
+	}
+}
+
 TEST_F(AnimatorFrameTest, AFigurePoseOnAKneeCarriesItsAncestors) {
 	animator.CycleAnim(ANIMCHANNEL_ALL, WALK10, 0, 0);
 	// Joints outside the lists are ignored before and after they are sized.

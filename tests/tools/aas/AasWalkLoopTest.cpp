@@ -80,6 +80,12 @@ TEST_F(AasWalkLoopTest, AWalkOrFlightSentBackWhereItCameFromWarnsOfALocalMinimum
 	EXPECT_EQ(path.type, PATH_WALK);
 	EXPECT_EQ(path.moveGoal, back->end);
 	EXPECT_EQ(path.moveAreaNum, area);
+	// Asked again, the stored answer warns as the search did.
+	common->Clear();
+	aasPath_t again;
+	EXPECT_TRUE(aas.WalkPathToGoal(again, area, origin, goal, aas.AreaCenter(goal), TFL_WALK_MASK));
+	EXPECT_EQ(common->warnings.size(), 1u);
+	EXPECT_EQ(again.moveGoal, back->end);
 	// A flyer sent along the same links turns back the same way.
 	common->Clear();
 	EXPECT_TRUE(aas.FlyPathToGoal(path, area, origin, goal, aas.AreaCenter(goal), TFL_WALK_MASK));
