@@ -75,6 +75,11 @@ void axSessionLocal::ExitMenu() {
 
 void axSessionLocal::RunGuiFrameEvents() {
 	usercmdGen->InhibitUsercmd(INHIBIT_SESSION, console->Active() || activeGui);
+	// While the level has the screen the mouse is held, so that turning by
+	// mouse motion never stops at the window's edge; a map load releases it.
+	if (mapRunning && !console->Active() && !activeGui) {
+		Sys_HoldMouseCursor();
+	}
 	axUserInterface *gui = testGui ? testGui : activeGui;
 	if (!gui) {
 		return;

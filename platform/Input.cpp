@@ -51,6 +51,9 @@ axCVar in_grabKeyboard("in_grabKeyboard", "0", CVAR_BOOL | CVAR_SYSTEM | CVAR_AR
 	axCmdSystem::CompleteBoolean);
 
 int consoleKeyLayout = 0;
+// What Sys_GrabMouseCursor last asked for; a new window starts released, and
+// every release before one (vid_restart, a map load) goes through it.
+bool mouseGrabbed = false;
 // A character waits here for the call after its key event.
 unsigned char pendingChar = 0;
 
@@ -173,7 +176,14 @@ unsigned char Sys_GetConsoleKey(bool shifted) {
 }
 
 void Sys_GrabMouseCursor(bool grab) {
+	mouseGrabbed = grab;
 	GLimp_GrabInput(grab ? GRAB_ENABLE | GRAB_HIDECURSOR | GRAB_SETSTATE : GRAB_SETSTATE);
+}
+
+void Sys_HoldMouseCursor() {
+	if (!mouseGrabbed && SDL_GetVideoSurface() && (SDL_GetAppState() & SDL_APPINPUTFOCUS)) {
+		Sys_GrabMouseCursor(true);
+	}
 }
 
 unsigned char Sys_MapCharForKey(int key) {

@@ -57,7 +57,11 @@ void Sys_QueueConsoleCommand(const char *text);
 // when in_ignoreConsoleKey is set.
 unsigned char Sys_GetConsoleKey(bool shifted);
 unsigned char Sys_GetConsoleKeyForLayout(bool shifted);
+// Grabs the mouse and hides its cursor, or releases it.
 void Sys_GrabMouseCursor(bool grab);
+// Grabs the mouse unless it is grabbed already or the window lacks the input
+// focus: a grab would take the pointer from the window the user works in.
+void Sys_HoldMouseCursor();
 unsigned char Sys_MapCharForKey(int key);
 void Sys_InitScanTable();
 // Names of the scan-code keys 256 to 307; null or -1 for anything else.

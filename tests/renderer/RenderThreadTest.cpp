@@ -9,6 +9,7 @@
 
 #include "framework/CVarSystem.h"
 #include "platform/GLimp.h"
+#include "platform/Input.h"
 #include "platform/RenderThread.h"
 #include "renderer/BackEnd.h"
 #include "renderer/GLConfig.h"
@@ -164,6 +165,24 @@ TEST_F(RenderThreadTest, GrabFollowsItsFlagsAndInNoGrab) {
 		EXPECT_EQ(SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE, c.cursorShown);
 	}
 	cvarSystem->SetCVarBool("in_nograb", false);
+}
+
+TEST_F(RenderThreadTest, HoldingTheMouseGrabsItOnceAndAgainAfterARelease) {
+	Start(false);
+	Sys_HoldMouseCursor();
+	EXPECT_EQ(SDL_WM_GrabInput(SDL_GRAB_QUERY), SDL_GRAB_ON);
+	EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+	// A map load and a restart of the video release it; the next hold grabs.
+	Sys_GrabMouseCursor(false);
+	EXPECT_EQ(SDL_WM_GrabInput(SDL_GRAB_QUERY), SDL_GRAB_OFF);
+	Sys_HoldMouseCursor();
+	EXPECT_EQ(SDL_WM_GrabInput(SDL_GRAB_QUERY), SDL_GRAB_ON);
+	// Held, it asks the window nothing more each frame: a release behind its
+	// back stays.
+	GLimp_GrabInput(0);
+	Sys_HoldMouseCursor();
+	EXPECT_EQ(SDL_WM_GrabInput(SDL_GRAB_QUERY), SDL_GRAB_OFF);
+	Sys_GrabMouseCursor(false);
 }
 
 TEST_F(RenderThreadTest, AWindowRefusedEverywhereIsOpenedOnceMoreInThePlainestMode) {
