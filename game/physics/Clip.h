@@ -2,6 +2,7 @@
 #define VORN3_GAME_PHYSICS_CLIP_H
 
 #include <cstdint>
+#include <vector>
 
 #include "game/physics/ClipModel.h"
 #include "lib/geometry/Winding.h"
@@ -9,32 +10,34 @@
 
 class axEntity;
 
+// An enabled clip model in a leaf, with when it was linked there.
+struct clipSectorLink_t {
+	axClipModel *clipModel;
+	uint64_t sequence;
+};
+
 // A node of the clip world's fixed sector tree; leaves have axis -1 and
-// hold the links of the clip models whose bounds reach into them.
+// hold the clip models whose bounds reach into them.
 struct clipSector_t {
 	int axis;
 	float dist;
 	// [0] the side at or above dist, [1] the side at or below it.
 	clipSector_t *children[2];
-	clipLink_t *clipLinks;
-	// The links of disabled clip models wait apart, out of the queries' way,
-	// and go back in their place when enabled.
-	clipLink_t *disabledLinks;
+	clipSector_t *parent;
 	// Enabled links in this sector and all below it: queries skip empty
 	// subtrees.
 	int numLinks;
-	clipSector_t *parent;
+	// A leaf's enabled clip models, oldest link first: queries read them from
+	// the newest. Disabled ones leave it and go back in their place.
+	std::vector<clipSectorLink_t> links;
 };
 
-// One clip model in one leaf.
+// One clip model in one leaf, kept by the clip model while it is linked,
+// enabled or not.
 struct clipLink_t {
-	axClipModel *clipModel;
 	clipSector_t *sector;
-	clipLink_t *prevInSector;
-	clipLink_t *nextInSector;
-	clipLink_t *nextLink;
-	// When it was linked: a leaf's list runs from the newest link.
 	uint64_t sequence;
+	clipLink_t *nextLink;
 };
 
 // The game's clip world: the level's world collision model and every linked

@@ -3,8 +3,6 @@
 // and the touch queries that collect them.
 #include "game/physics/Clip.h"
 
-#include <cstring>
-
 #include "collision/CollisionModelManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Entity.h"
@@ -74,35 +72,25 @@ private:
 axClipLinkPool clipLinkPool;
 uint64_t linkSequence = 0;
 
-void RemoveFromSector(clipLink_t *&head, clipLink_t *link) {
-	if (link->prevInSector) {
-		link->prevInSector->nextInSector = link->nextInSector;
-	} else {
-		head = link->nextInSector;
-	}
-	if (link->nextInSector) {
-		link->nextInSector->prevInSector = link->prevInSector;
+// Out of the leaf's enabled clip models, keeping the order of the rest.
+void RemoveFromSector(clipSector_t *sector, const axClipModel *clipModel) {
+	std::vector<clipSectorLink_t> &links = sector->links;
+	for (auto it = links.begin(); it != links.end(); ++it) {
+		if (it->clipModel == clipModel) {
+			links.erase(it);
+			return;
+		}
 	}
 }
 
-// Into the list after every newer link.
-void InsertInSector(clipLink_t *&head, clipLink_t *link) {
-	clipLink_t *prev = nullptr;
-	clipLink_t *next = head;
-	while (next && next->sequence > link->sequence) {
-		prev = next;
-		next = next->nextInSector;
+// Back among the leaf's enabled clip models, in the place its link's age gives.
+void InsertInSector(clipSector_t *sector, axClipModel *clipModel, uint64_t sequence) {
+	std::vector<clipSectorLink_t> &links = sector->links;
+	auto it = links.end();
+	while (it != links.begin() && (it - 1)->sequence > sequence) {
+		--it;
 	}
-	link->prevInSector = prev;
-	link->nextInSector = next;
-	if (next) {
-		next->prevInSector = link;
-	}
-	if (prev) {
-		prev->nextInSector = link;
-	} else {
-		head = link;
-	}
+	links.insert(it, clipSectorLink_t{clipModel, sequence});
 }
 
 }
@@ -167,8 +155,7 @@ clipSector_t *axClip::CreateClipSectors_r(int depth, const axBounds &bounds, axV
 
 void axClip::Init() {
 	delete[] clipSectors;
-	clipSectors = new clipSector_t[MAX_SECTORS];
-	std::memset(clipSectors, 0, MAX_SECTORS * sizeof(clipSector_t));
+	clipSectors = new clipSector_t[MAX_SECTORS]();
 	numClipSectors = 0;
 	touchCount = ~0u;
 
@@ -229,14 +216,12 @@ void axClip::LinkClipModel(axClipModel *clipModel) {
 			}
 		}
 		clipLink_t *link = clipLinkPool.Alloc();
-		link->clipModel = clipModel;
 		link->sector = node;
 		link->sequence = ++linkSequence;
 		if (clipModel->enabled) {
-			InsertInSector(node->clipLinks, link);
+			// The newest link goes last.
+			node->links.push_back(clipSectorLink_t{clipModel, link->sequence});
 			CountLinks(node, 1);
-		} else {
-			InsertInSector(node->disabledLinks, link);
 		}
 		link->nextLink = clipModel->clipLinks;
 		clipModel->clipLinks = link;
@@ -251,10 +236,8 @@ void axClipModel::Unlink() {
 	for (clipLink_t *link = clipLinks; link; link = clipLinks) {
 		clipLinks = link->nextLink;
 		if (enabled) {
-			RemoveFromSector(link->sector->clipLinks, link);
+			RemoveFromSector(link->sector, this);
 			CountLinks(link->sector, -1);
-		} else {
-			RemoveFromSector(link->sector->disabledLinks, link);
 		}
 		clipLinkPool.Free(link);
 	}
@@ -266,8 +249,7 @@ void axClipModel::Enable() {
 	}
 	enabled = true;
 	for (clipLink_t *link = clipLinks; link; link = link->nextLink) {
-		RemoveFromSector(link->sector->disabledLinks, link);
-		InsertInSector(link->sector->clipLinks, link);
+		InsertInSector(link->sector, this, link->sequence);
 		CountLinks(link->sector, 1);
 	}
 }
@@ -278,9 +260,8 @@ void axClipModel::Disable() {
 	}
 	enabled = false;
 	for (clipLink_t *link = clipLinks; link; link = link->nextLink) {
-		RemoveFromSector(link->sector->clipLinks, link);
+		RemoveFromSector(link->sector, this);
 		CountLinks(link->sector, -1);
-		InsertInSector(link->sector->disabledLinks, link);
 	}
 }
 
@@ -300,9 +281,10 @@ void axClip::ClipModelsTouchingBounds_r(const clipSector_t *node, clipModelQuery
 			return;
 		}
 	}
-	for (const clipLink_t *link = node->clipLinks; link; link = link->nextInSector) {
+	const clipSectorLink_t *first = node->links.data();
+	for (const clipSectorLink_t *link = first + node->links.size(); link-- != first;) {
 		axClipModel *check = link->clipModel;
-		if (!check->enabled || check->touchCount == parms.touchCount || !(check->contents & parms.contentMask)) {
+		if (check->touchCount == parms.touchCount || !(check->contents & parms.contentMask)) {
 			continue;
 		}
 		const axBounds &a = check->absBounds;
