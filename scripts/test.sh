@@ -2,6 +2,8 @@
 # Installs what is needed, then builds and runs every test:
 #   1. the host build of all tests with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   2. the self-contained areas cross-built for 32-bit big-endian PowerPC, run under qemu;
+#   3. the fight with vorn1 played in real time through scripts/play.sh, as a new
+#      user plays it: keys and mouse sent to the game's window under Xvfb;
 # and builds the benchmarks in release form (without running them).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +24,9 @@ cmake -S "$root" -B "$build/test-ppc" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   -DVORN3_SELF_CONTAINED_ONLY=ON -DVORN3_ASSERTS=ON -DVORN3_TESTS=ON
 cmake --build "$build/test-ppc" -j "$jobs"
 ctest --test-dir "$build/test-ppc" -j "$jobs" --output-on-failure --timeout 1800
+
+echo "== the fight played in real time through play.sh"
+VORN3_BUILD_DIR="$build" python3 "$root/tests/e2e/realtime_fight.py" "$build/realtime_fight.log"
 
 echo "== benchmarks (built, not run)"
 cmake -S "$root" -B "$build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORN3_TESTS=OFF -DVORN3_BENCH=ON
