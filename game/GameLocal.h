@@ -6,6 +6,7 @@
 
 #include "framework/UsercmdGen.h"
 #include "game/Game.h"
+#include "game/MultiplayerGame.h"
 #include "game/Pvs.h"
 #include "game/script/Script_Program.h"
 #include "game/physics/Clip.h"
@@ -33,6 +34,7 @@ class axLocationEntity;
 class axSaveGame;
 class axPlayer;
 class axTestModel;
+class axEntityFx;
 class axSoundWorld;
 class axCmdArgs;
 class axRestoreGame;
@@ -355,11 +357,33 @@ public:
 	pvsHandle_t playerPVS = {-1, 0};
 	pvsHandle_t playerConnectedAreas = {-1, 0};
 	axCamera *camera = nullptr;
-	// The model the test-model commands act on; none once removed or kept.
+	// The model and the effect the test commands act on; none once removed,
+	// kept or saved.
 	axTestModel *testModelEntity = nullptr;
+	axEntityFx *testFx = nullptr;
 	bool inCinematic = false;
 	bool skipCinematic = false;
 	gameState_t gamestate = GAMESTATE_UNINITIALIZED;
+
+	// The game type of the server info: 0 single player.
+	int gameType = 0;
+	// The level's distinct secret numbers.
+	axList<int> secretNumbers;
+	// Bits of an entity definition's number in a snapshot, and the smoothing
+	// of other clients' positions.
+	int entityDefBits = 0;
+	float clientSmoothing = 0.1f;
+	// Never set: a save writes it as false.
+	bool mapCycleLoaded = false;
+	// A target's influence effect is on the player.
+	bool influenceActive = false;
+	// The entity numbers of the speakers with "s_music": their volume follows
+	// s_music_vol. Rebuilt by each speaker's spawn and restore, never saved.
+	axList<int> musicSpeakers;
+	// The sound files of shaking sound shaders a build run lists.
+	axStrList shakeSounds;
+
+	axMultiplayerGame mpGame;
 
 	axDict serverInfo;
 	axDict userInfo[MAX_CLIENTS];
@@ -388,8 +412,17 @@ private:
 	axThread *frameCommandThread = nullptr;
 	// Entity event messages kept for late joiners, as sent.
 	axList<savedEvent_t> savedEventMessages;
+	// The objects a save lists: every entity with its bind team after its
+	// master, then every script thread.
+	void ListSavedObjects(axSaveGame &savegame) const;
 	// The table and its lists as a save holds them.
 	void RestoreEntityTable(axRestoreGame &savegame);
+	// The level of a save, read in the order it was written; false for a save
+	// of a newer layout or of other scripts.
+	bool ReadSavedLevel(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld,
+		axRestoreGame &savegame);
+	// The media and definitions a fresh start of the loaded map would load.
+	void PrecacheSavedLevel();
 	// The lists of entities a save keeps, with each entity's node in them.
 	struct entityList_t {
 		axLinkList<axEntity> *head;
