@@ -376,6 +376,39 @@ public:
 	int shotsHit = 0;
 	bool lagged = false;
 
+	// Kept by the save record for the screens, the skins and the multiplayer
+	// rules that read and set them.
+	int reservedTime = 0;
+	axUserInterface *pdaGui = nullptr;
+	axUserInterface *statsGui = nullptr;
+	axEntityPtr<axEntity> spiritOrbMissile;
+	int followedClient = 0;
+	axVec3 teamColor = axVec3(0.0f, 0.0f, 0.0f);
+	int teamColorIndex = 0;
+	bool scoreboardForced = false;
+	int spectateTeleportTime = 0;
+	bool readyForced = false;
+	bool spectateRequested = false;
+	bool useFirstSpawnPoints = false;
+	int lastTeam = -1;
+	int tournamentRank = 0;
+	int tournamentLine = 0;
+	axStr skinName;
+	bool gibDeath = false;
+	bool gibsLaunched = false;
+	axVec3 gibsDirection = axVec3(0.0f, 0.0f, 0.0f);
+	axStr pdaAudio;
+	axStr pdaVideo;
+	axStr pdaVideoWave;
+	int smoothingFrame = 0;
+	bool smoothingDone = false;
+	axVec3 smoothedOrigin = axVec3(0.0f, 0.0f, 0.0f);
+	axAngles smoothedAngles = axAngles(0.0f, 0.0f, 0.0f);
+	bool readyToPlay = false;
+	bool isLeader = false;
+	int nextSpectateChange = 0;
+	int lastSpawnFxTime = -9999;
+
 private:
 	int32_t *conditions[NUM_SCRIPT_CONDITIONS] = {};
 	// The conditions of a player whose script object has none of them.

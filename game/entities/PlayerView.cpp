@@ -16,6 +16,9 @@ axPlayerView::axPlayerView() {
 	lowHealthMaterial = declManager->FindMaterial("textures/decals/tunnel");
 	armorFlashMaterial = declManager->FindMaterial("armorViewEffect");
 	berserkTintMaterial = declManager->FindMaterial("textures/decals/berserk");
+	infraredMaterial = declManager->FindMaterial("textures/decals/irblend");
+	bloodMaterial = declManager->FindMaterial("textures/decals/bloodspray");
+	novaTintMaterial = declManager->FindMaterial("textures/decals/novavision");
 	ResetEffects();
 }
 
@@ -26,6 +29,7 @@ void axPlayerView::ResetEffects() {
 		blob.endTime = gameLocal.time;
 	}
 	fadeEnd = 0;
+	novaTint = false;
 }
 
 axScreenBlob *axPlayerView::OldestBlob() {
@@ -312,10 +316,16 @@ void axPlayerView::Save(axSaveGame *savefile) const {
 		savefile->WriteFloat(blob.drift);
 	}
 	savefile->WriteInt(doubleVisionEnd);
+	savefile->WriteMaterial(captureMaterial);
 	savefile->WriteInt(kickEnd);
 	savefile->WriteAngles(kickAmount);
+	savefile->WriteBool(novaTint);
 	savefile->WriteMaterial(lowHealthMaterial);
 	savefile->WriteMaterial(armorFlashMaterial);
+	savefile->WriteMaterial(berserkTintMaterial);
+	savefile->WriteMaterial(infraredMaterial);
+	savefile->WriteMaterial(bloodMaterial);
+	savefile->WriteMaterial(novaTintMaterial);
 	savefile->WriteFloat(lastImpulseTime);
 	savefile->WriteVec4(fadeCurrent);
 	savefile->WriteVec4(fadeTarget);
@@ -324,6 +334,7 @@ void axPlayerView::Save(axSaveGame *savefile) const {
 	savefile->WriteInt(fadeEnd);
 	savefile->WriteAngles(shakeAngles);
 	savefile->WriteObject(owner);
+	savefile->WriteRenderView(savedView);
 }
 
 void axPlayerView::Restore(axRestoreGame *savefile) {
@@ -342,10 +353,16 @@ void axPlayerView::Restore(axRestoreGame *savefile) {
 		savefile->ReadFloat(blob.drift);
 	}
 	savefile->ReadInt(doubleVisionEnd);
+	savefile->ReadMaterial(captureMaterial);
 	savefile->ReadInt(kickEnd);
 	savefile->ReadAngles(kickAmount);
+	savefile->ReadBool(novaTint);
 	savefile->ReadMaterial(lowHealthMaterial);
 	savefile->ReadMaterial(armorFlashMaterial);
+	savefile->ReadMaterial(berserkTintMaterial);
+	savefile->ReadMaterial(infraredMaterial);
+	savefile->ReadMaterial(bloodMaterial);
+	savefile->ReadMaterial(novaTintMaterial);
 	savefile->ReadFloat(lastImpulseTime);
 	savefile->ReadVec4(fadeCurrent);
 	savefile->ReadVec4(fadeTarget);
@@ -356,4 +373,5 @@ void axPlayerView::Restore(axRestoreGame *savefile) {
 	axClass *obj = nullptr;
 	savefile->ReadObject(obj);
 	owner = obj && obj->IsType(axPlayer::Type) ? static_cast<axPlayer *>(obj) : nullptr;
+	savefile->ReadRenderView(savedView);
 }

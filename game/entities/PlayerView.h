@@ -78,6 +78,12 @@ private:
 	const axMaterial *lowHealthMaterial = nullptr;
 	const axMaterial *armorFlashMaterial = nullptr;
 	const axMaterial *berserkTintMaterial = nullptr;
+	// The infrared and blood-spray looks are kept and saved, not drawn.
+	const axMaterial *infraredMaterial = nullptr;
+	const axMaterial *bloodMaterial = nullptr;
+	// The Nova projectile turns its tint on and off.
+	bool novaTint = false;
+	const axMaterial *novaTintMaterial = nullptr;
 	float lastImpulseTime = 0.0f;
 	axVec4 fadeCurrent = axVec4(0.0f, 0.0f, 0.0f, 0.0f);
 	axVec4 fadeTarget = axVec4(0.0f, 0.0f, 0.0f, 0.0f);
@@ -86,6 +92,8 @@ private:
 	int fadeEnd = 0;
 	axAngles shakeAngles = axAngles(0.0f, 0.0f, 0.0f);
 	axPlayer *owner = nullptr;
+	// Kept in saves; the drawing works on copies of the player's view.
+	renderView_t savedView = {};
 
 	axScreenBlob *OldestBlob();
 	void StartFade(const axVec4 &from, const axVec4 &color, int durationMs);
