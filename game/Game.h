@@ -31,7 +31,9 @@ public:
 	virtual void Init() = 0;
 	virtual void Shutdown() = 0;
 	virtual void SetServerInfo(const axDict &serverInfo) = 0;
-	virtual void SetUserInfo(int clientNum, const axDict &userInfo, bool isClient, bool canModify) = 0;
+	// With canModify the game may change the info (a unique name); it then
+	// returns the changed copy, else null.
+	virtual const axDict *SetUserInfo(int clientNum, const axDict &userInfo, bool isClient, bool canModify) = 0;
 	// Refreshed from the player; its "health" is the player's health.
 	virtual const axDict &GetPersistentPlayerInfo(int clientNum) = 0;
 	virtual void SetPersistentPlayerInfo(int clientNum, const axDict &playerInfo) = 0;

@@ -98,7 +98,7 @@ public:
 	void Shutdown() override;
 	void CacheDictionaryMedia(const axDict *dict) override;
 	void SetServerInfo(const axDict &serverInfo) override;
-	void SetUserInfo(int clientNum, const axDict &userInfo, bool isClient, bool canModify) override;
+	const axDict *SetUserInfo(int clientNum, const axDict &userInfo, bool isClient, bool canModify) override;
 	const axDict &GetPersistentPlayerInfo(int clientNum) override;
 	void SetPersistentPlayerInfo(int clientNum, const axDict &playerInfo) override;
 	void InitFromNewMap(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld, bool isServer,
@@ -235,6 +235,16 @@ public:
 	axMapFile *GetLevelMap();
 	// The client's entity; none for a number outside the clients.
 	axEntity *GetClientByNum(int clientNum) const;
+	// The user info of a client whose slot holds a player; else none.
+	const axDict *GetUserInfo(int clientNum);
+	// The first player whose "ui_name" is the name, ignoring case and colours.
+	axPlayer *GetClientByName(const char *name) const;
+	// The player the command's first argument names by number or by name;
+	// prints "Player '%s' not found" when none.
+	axPlayer *GetClientByCmdArgs(const axCmdArgs &args) const;
+	// The next client slot after the one that holds a player, round the
+	// clients; the slot itself when no other does.
+	int GetNextClientNum(int clientNum) const;
 	// The entity a trace hit, its bind master when bound; none for a contact
 	// outside the entity table.
 	axEntity *GetTraceEntity(const axTraceResult &trace) const;
@@ -386,6 +396,8 @@ public:
 	axMultiplayerGame mpGame;
 
 	axDict serverInfo;
+	// The corrected user info SetUserInfo hands back.
+	axDict newInfo;
 	axDict userInfo[MAX_CLIENTS];
 	axDict persistentPlayerInfo[MAX_CLIENTS];
 	axUsercmd usercmds[MAX_CLIENTS] = {};
@@ -410,6 +422,8 @@ private:
 	void RunNavigationDebug(axPlayer *player);
 
 	axThread *frameCommandThread = nullptr;
+	// The player in the client's slot; none for another entity or none.
+	axPlayer *ClientPlayer(int clientNum) const;
 	// Entity event messages kept for late joiners, as sent.
 	axList<savedEvent_t> savedEventMessages;
 	// The objects a save lists: every entity with its bind team after its

@@ -19,42 +19,8 @@
 #include "game/script/Script_Thread.h"
 #include "lib/core/Exception.h"
 
-namespace {
-
-// A client number the session passes, kept inside the client slots.
-bool ValidClient(int clientNum) {
-	return clientNum >= 0 && clientNum < MAX_CLIENTS;
-}
-
-}
-
 void axGameLocal::SetServerInfo(const axDict &info) {
 	serverInfo = info;
-}
-
-void axGameLocal::SetUserInfo(int clientNum, const axDict &info, bool, bool) {
-	if (ValidClient(clientNum)) {
-		userInfo[clientNum] = info;
-	}
-}
-
-const axDict &axGameLocal::GetPersistentPlayerInfo(int clientNum) {
-	static const axDict none;
-	if (!ValidClient(clientNum)) {
-		return none;
-	}
-	persistentPlayerInfo[clientNum].Clear();
-	axEntity *ent = entities[clientNum];
-	if (ent && ent->IsType(axPlayer::Type)) {
-		static_cast<axPlayer *>(ent)->SavePersistentInfo();
-	}
-	return persistentPlayerInfo[clientNum];
-}
-
-void axGameLocal::SetPersistentPlayerInfo(int clientNum, const axDict &playerInfo) {
-	if (ValidClient(clientNum)) {
-		persistentPlayerInfo[clientNum] = playerInfo;
-	}
 }
 
 void axGameLocal::LoadMap(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld, int randomSeed) {

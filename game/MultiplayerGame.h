@@ -8,6 +8,8 @@ class axMultiplayerGame {
 public:
 	// The rules' state for a new map: nothing is kept yet.
 	void Reset() {}
+	// The client takes part in the game; in single player nothing follows.
+	void JoinGame(int) {}
 	// In a network game, the player's definition and every valid skin,
 	// looked up before play needs them.
 	void Precache();

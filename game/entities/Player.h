@@ -84,6 +84,9 @@ public:
 	void SpawnFromSpawnSpot();
 	void SpawnToPoint(const axVec3 &origin, const axAngles &angles);
 	void Kill(bool delayRespawn, bool noDamage);
+	// Re-reads the client's user info; true when the player changed it.
+	// Outside multiplayer only "ui_showGun" counts.
+	bool UserInfoChanged(bool canModify);
 	// The inventory, health and weapon handed from level to level.
 	void SavePersistentInfo();
 	void RestorePersistentInfo();

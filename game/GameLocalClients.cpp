@@ -1,0 +1,130 @@
+// The clients' user info and persistent info, and the lookups by which
+// commands and the rules find a client's player.
+#include "framework/Common.h"
+#include "game/GameLocal.h"
+#include "game/entities/Player.h"
+#include "lib/text/CmdArgs.h"
+
+namespace {
+
+// A client number the session passes, kept inside the client slots.
+bool ValidClient(int clientNum) {
+	return clientNum >= 0 && clientNum < MAX_CLIENTS;
+}
+
+}
+
+axPlayer *axGameLocal::ClientPlayer(int clientNum) const {
+	if (!ValidClient(clientNum) || !entities[clientNum] || !entities[clientNum]->IsType(axPlayer::Type)) {
+		return nullptr;
+	}
+	return static_cast<axPlayer *>(entities[clientNum]);
+}
+
+const axDict *axGameLocal::SetUserInfo(int clientNum, const axDict &info, bool isClient, bool canModify) {
+	this->isClient = isClient;
+	if (!ValidClient(clientNum)) {
+		return nullptr;
+	}
+	userInfo[clientNum] = info;
+	bool changed = false;
+	if (canModify) {
+		// A name of digits would read as a client number.
+		axStr name = userInfo[clientNum].GetString("ui_name");
+		if (axStr::IsNumeric(name.Text())) {
+			name += "_";
+			changed = true;
+		}
+		// Every player's name differs from the others' ignoring case.
+		for (int i = 0; i < numClients; i++) {
+			if (i == clientNum || !ClientPlayer(i)) {
+				continue;
+			}
+			if (!name.CompareNoCase(userInfo[i].GetString("ui_name"))) {
+				name += "_";
+				changed = true;
+				i = -1;
+			}
+		}
+		if (changed) {
+			userInfo[clientNum].Set("ui_name", name.Text());
+		}
+	}
+	if (axPlayer *player = ClientPlayer(clientNum)) {
+		changed |= player->UserInfoChanged(canModify);
+	}
+	if (!isClient) {
+		mpGame.JoinGame(clientNum);
+	}
+	if (!changed) {
+		return nullptr;
+	}
+	newInfo = userInfo[clientNum];
+	return &newInfo;
+}
+
+const axDict *axGameLocal::GetUserInfo(int clientNum) {
+	return ClientPlayer(clientNum) ? &userInfo[clientNum] : nullptr;
+}
+
+const axDict &axGameLocal::GetPersistentPlayerInfo(int clientNum) {
+	static const axDict none;
+	if (!ValidClient(clientNum)) {
+		return none;
+	}
+	persistentPlayerInfo[clientNum].Clear();
+	if (axPlayer *player = ClientPlayer(clientNum)) {
+		player->SavePersistentInfo();
+	}
+	return persistentPlayerInfo[clientNum];
+}
+
+void axGameLocal::SetPersistentPlayerInfo(int clientNum, const axDict &playerInfo) {
+	if (ValidClient(clientNum)) {
+		persistentPlayerInfo[clientNum] = playerInfo;
+	}
+}
+
+axPlayer *axGameLocal::GetClientByName(const char *name) const {
+	for (int i = 0; i < numClients; i++) {
+		if (ClientPlayer(i) && !axStr::CompareNoCaseNoColor(userInfo[i].GetString("ui_name"), name)) {
+			return ClientPlayer(i);
+		}
+	}
+	return nullptr;
+}
+
+axPlayer *axGameLocal::GetClientByCmdArgs(const axCmdArgs &args) const {
+	if (args.Argc() < 2 || !args.Argv(1)[0]) {
+		return nullptr;
+	}
+	const char *arg = args.Argv(1);
+	axPlayer *player;
+	if (axStr::IsNumeric(arg)) {
+		int num = atoi(arg);
+		if (num < 0 || num >= numClients) {
+			num = 0;
+		}
+		player = ClientPlayer(num);
+	} else {
+		player = GetClientByName(arg);
+	}
+	if (!player) {
+		axLib::common->Printf("Player '%s' not found\n", arg);
+	}
+	return player;
+}
+
+int axGameLocal::GetNextClientNum(int clientNum) const {
+	if (numClients <= 0) {
+		return 0;
+	}
+	int slot = clientNum;
+	for (int k = 1; k <= numClients; k++) {
+		slot = ((clientNum + k) % numClients + numClients) % numClients;
+		if (ClientPlayer(slot)) {
+			return slot;
+		}
+	}
+	return slot;
+}
