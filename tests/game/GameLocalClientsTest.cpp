@@ -1,0 +1,117 @@
+#include "tests/game/LevelTest.h"
+
+#include "game/entities/Player.h"
+#include "lib/text/CmdArgs.h"
+
+namespace {
+
+// Players in the client slots of a level of only a start.
+class GameLocalClientsTest : public axLevelTest {
+protected:
+	void SetUp() override {
+		axLevelTest::SetUp();
+		Start(MapEntity("\"classname\" \"worldspawn\"") +
+			  MapEntity("\"classname\" \"info_player_start\" \"origin\" \"0 0 0\""));
+	}
+	// Players in the slots, named in turn; numClients covers the last slot.
+	void Players(std::initializer_list<std::pair<int, const char *>> named) {
+		for (const auto &p : named) {
+			game->SpawnPlayer(p.first);
+			axDict info;
+			info.Set("ui_name", p.second);
+			game->SetUserInfo(p.first, info, false, false);
+		}
+	}
+	// The name the game gives a new client with the name, allowed to change it.
+	static std::string Given(int clientNum, const char *name, bool canModify = true) {
+		axDict info;
+		if (name) {
+			info.Set("ui_name", name);
+		}
+		const axDict *changed = game->SetUserInfo(clientNum, info, false, canModify);
+		return changed ? changed->GetString("ui_name") : std::string("(unchanged)");
+	}
+};
+
+TEST_F(GameLocalClientsTest, NamesThatReadAsNumbersOrRepeatAnotherGetUnderscores) {
+	Players({{1, "Bob"}, {2, "bob_"}});
+	game->SpawnPlayer(3);
+	const struct {
+		const char *name;
+		bool canModify;
+		const char *given;
+	} cases[] = {
+		{nullptr, true, "_"},
+		{"123", true, "123_"},
+		{"-4.5", true, "-4.5_"},
+		{"1.2.3", true, "(unchanged)"},
+		{"Alice", true, "(unchanged)"},
+		// BOB_ equals bob_ once it differs from Bob: the scan starts over.
+		{"BOB", true, "BOB__"},
+		{"BOB", false, "(unchanged)"},
+		{"123", false, "(unchanged)"},
+	};
+	for (const auto &c : cases) {
+		EXPECT_EQ(Given(3, c.name, c.canModify), c.given) << (c.name ? c.name : "(none)") << " " << c.canModify;
+	}
+	// A slot outside the clients stores nothing but still says who asks.
+	axDict info;
+	EXPECT_EQ(game->SetUserInfo(32, info, true, true), nullptr);
+	EXPECT_TRUE(gameLocal.isClient);
+	EXPECT_EQ(game->SetUserInfo(-1, info, false, true), nullptr);
+	EXPECT_FALSE(gameLocal.isClient);
+}
+
+TEST_F(GameLocalClientsTest, TheLookupsFindPlayersByNameNumberAndTurn) {
+	Players({{1, "^1Red"}, {3, "Blue"}});
+	EXPECT_EQ(gameLocal.numClients, 4);
+	EXPECT_EQ(gameLocal.GetUserInfo(0), nullptr);
+	ASSERT_NE(gameLocal.GetUserInfo(1), nullptr);
+	EXPECT_STREQ(gameLocal.GetUserInfo(1)->GetString("ui_name"), "^1Red");
+	EXPECT_EQ(gameLocal.GetClientByName("red"), gameLocal.entities[1]);
+	EXPECT_EQ(gameLocal.GetClientByName("BLUE"), gameLocal.entities[3]);
+	EXPECT_EQ(gameLocal.GetClientByName("Green"), nullptr);
+
+	const struct {
+		const char *line;
+		int slot;
+		const char *printed;
+	} cases[] = {
+		{"kick 3", 3, ""},
+		{"kick blue", 3, ""},
+		// Out of range reads client 0, whose slot is empty here.
+		{"kick 99", -1, "Player '99' not found\n"},
+		{"kick -2", -1, "Player '-2' not found\n"},
+		{"kick 2", -1, "Player '2' not found\n"},
+		{"kick nobody", -1, "Player 'nobody' not found\n"},
+		{"kick", -1, ""},
+		{"kick \"\"", -1, ""},
+	};
+	for (const auto &c : cases) {
+		common->Clear();
+		const axCmdArgs args(c.line, false);
+		EXPECT_EQ(gameLocal.GetClientByCmdArgs(args), c.slot < 0 ? nullptr : gameLocal.entities[c.slot]) << c.line;
+		EXPECT_EQ(common->printed, c.printed) << c.line;
+	}
+	// Round the four slots from the one after.
+	EXPECT_EQ(gameLocal.GetNextClientNum(3), 1);
+	EXPECT_EQ(gameLocal.GetNextClientNum(1), 3);
+	delete gameLocal.entities[1];
+	EXPECT_EQ(gameLocal.GetNextClientNum(3), 3);
+	gameLocal.numClients = 0;
+	EXPECT_EQ(gameLocal.GetNextClientNum(3), 0);
+}
+
+TEST_F(GameLocalClientsTest, PersistentInfoIsThePlayersOwnOnceFetched) {
+	game->SpawnPlayer(0);
+	axDict carried;
+	carried.Set("health", "37");
+	game->SetPersistentPlayerInfo(1, carried);
+	EXPECT_STREQ(gameLocal.persistentPlayerInfo[1].GetString("health"), "37");
+	// Fetching empties the slot and has its player fill it; no player, no keys.
+	EXPECT_EQ(game->GetPersistentPlayerInfo(1).GetNumKeyVals(), 0);
+	EXPECT_STREQ(game->GetPersistentPlayerInfo(0).GetString("health"), "100");
+	EXPECT_EQ(game->GetPersistentPlayerInfo(40).GetNumKeyVals(), 0);
+}
+
+} // namespace
