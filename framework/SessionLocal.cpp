@@ -11,6 +11,7 @@
 #include "framework/KeyInput.h"
 #include "framework/SessionCVars.h"
 #include "game/Game.h"
+#include "gui/ListGui.h"
 #include "gui/UserInterface.h"
 #include "lib/text/CmdArgs.h"
 #include "network/AsyncNetwork.h"
@@ -48,7 +49,7 @@ axSession *const sessionLocal = &sessLocal;
 
 axSessionLocal::axSessionLocal()
 	: menuSoundWorld(nullptr), activeGui(nullptr), activeGuiHandler(nullptr), inGameGui(nullptr),
-	  mainMenuGui(nullptr), restartMenuGui(nullptr), loadingGui(nullptr), introGui(nullptr), gameOverGui(nullptr),
+	  mainMenuGui(nullptr), mapListGui(nullptr), restartMenuGui(nullptr), loadingGui(nullptr), introGui(nullptr), gameOverGui(nullptr),
 	  testGui(nullptr), takeNotesGui(nullptr), msgBoxGui(nullptr), msgBoxRestoreGui(nullptr), demoMainMenu(false) {
 	Clear();
 }
@@ -202,6 +203,8 @@ void axSessionLocal::Init() {
 		mainMenuGui = uiManager->FindGui("guis/demo_mainmenu.gui", true, false, true);
 		demoMainMenu = mainMenuGui != nullptr;
 	}
+	mapListGui = uiManager->AllocListGUI();
+	mapListGui->Config(mainMenuGui, "mapList");
 	restartMenuGui = uiManager->FindGui("guis/restart.gui", true, false, true);
 	gameOverGui = uiManager->FindGui("guis/gameover.gui", true, false, true);
 	msgBoxGui = uiManager->FindGui("guis/msg.gui", true, false, true);
@@ -244,6 +247,11 @@ void axSessionLocal::Shutdown() {
 	for (int i = 0; i < MAX_ASYNC_CLIENTS_SPAWN; i++) {
 		spawnData.userInfo[i].Clear();
 		spawnData.persistentInfo[i].Clear();
+	}
+	if (mapListGui) {
+		mapListGui->Shutdown();
+		uiManager->FreeListGUI(mapListGui);
+		mapListGui = nullptr;
 	}
 	Clear();
 }

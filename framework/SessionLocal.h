@@ -12,6 +12,7 @@
 
 class axCmdArgs;
 class axDemoFile;
+class axListGUI;
 class axFile;
 class axMaterial;
 class axSoundWorld;
@@ -45,6 +46,12 @@ struct logCmd_t {
 
 // Command demos hold these as the machine's memory images.
 static_assert(sizeof(logCmd_t) == 36, "a logged command is 36 bytes");
+
+// A listed save game and its file's time stamp, for the newest-first order.
+struct fileTime_t {
+	int index;
+	int32_t timeStamp;
+};
 
 struct logStats_t {
 	int16_t health;
@@ -120,9 +127,29 @@ public:
 	void HandleInGameCommands(const char *menuCommand);
 	void HandleMsgCommands(const char *menuCommand);
 	void HandleMainMenuCommands(const char *menuCommand);
+	// One word of the main menu with the arguments after it; false when the
+	// word ends the command list.
+	bool HandleMainMenuWord(const char *word, const axCmdArgs &args, int &index);
+	// The map list of the maps whose declaration allows the game type.
+	void ScanMaps();
+	// The main menu's level shot of si_map.
+	void UpdateLevelShot();
+	// Hosts a game; false when a question box was answered no.
+	bool StartMultiplayer();
+	void SoundSettings(const char *what);
+	void VideoSettings(const char *what);
+	// "exec" of the main menu: a "cvar_restart" keeps the language.
+	void ExecuteMenuCommand(const char *command);
 	void HandleRestartMenuCommands(const char *menuCommand);
 	void HandleNoteCommands(const char *menuCommand);
+	// The save games of the game directory, each with its time stamp in
+	// newest-first order.
+	void ListSaveGames(axStrList &names, axList<fileTime_t> &times);
 	void SetSaveGameGuiVars();
+	// The four save-game words of the main menu and the restart menu; false
+	// for any other word. The word is the argument before the index, which
+	// moves over the word's own argument.
+	bool HandleSaveGameMenuCommand(const axCmdArgs &args, int &index);
 	void SetMainMenuGuiVars();
 	void SetModsMenuGuiVars();
 	void SetMainMenuSkin();
@@ -131,6 +158,11 @@ public:
 	bool SaveGame(const char *saveName, bool autosave = false);
 	bool LoadGame(const char *saveName);
 	static void CleanSaveName(axStr &name);
+	// The save name the level's autosave is written under.
+	static axStr AutosaveName(const char *mapName);
+	// "savegames/" and the scrubbed name with ".save"; false, with a printed
+	// refusal, for a path that would leave the save folder.
+	static bool SaveGameFileName(const char *saveName, axStr &fileName);
 	// The map's display name: its mapDef's "name", translated, else the map name.
 	static axStr MapDisplayName(const char *mapName);
 
@@ -175,6 +207,7 @@ public:
 	HandleGuiCommand_t activeGuiHandler;
 	axUserInterface *inGameGui;
 	axUserInterface *mainMenuGui;
+	axListGUI *mapListGui;
 	axUserInterface *restartMenuGui;
 	axUserInterface *loadingGui;
 	axUserInterface *introGui;

@@ -54,6 +54,8 @@ public:
 	virtual int HandleESC(axUserInterface **gui) = 0;
 	// Null closes the game's GUI, "main" asks for the main menu.
 	virtual const char *HandleGuiCommands(const char *menuCommand) = 0;
+	// Each word of the main menu's commands, told to the game first.
+	virtual void HandleMainMenuCommands(const char *menuCommand, axUserInterface *gui) = 0;
 	// May replace the loading screen's name (1024 characters).
 	virtual void GetMapLoadingGUI(char gui[1024]) = 0;
 	// The renderer says which time group it draws next.

@@ -112,6 +112,8 @@ public:
 	bool Draw(int clientNum) override;
 	int HandleESC(axUserInterface **gui) override;
 	const char *HandleGuiCommands(const char *menuCommand) override;
+	// The main menu's words are the session's.
+	void HandleMainMenuCommands(const char *, axUserInterface *) override {}
 	void GetMapLoadingGUI(char gui[1024]) override;
 	// One time runs every group.
 	void SelectTimeGroup(int) override {}
