@@ -2,8 +2,6 @@
 // of save games newest first, the details of the one selected, and the
 // words that load, save, overwrite and delete them; the restart menu's own
 // words.
-#include <algorithm>
-
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/CommonLocal.h"
@@ -76,8 +74,9 @@ void axSessionLocal::ListSaveGames(axStrList &names, axList<fileTime_t> &times) 
 		times.Append({i, stamp});
 	}
 	// Newest first; saves of one second keep no order of their own.
-	std::stable_sort(&times[0], &times[0] + times.Num(),
-		[](const fileTime_t &a, const fileTime_t &b) { return a.timeStamp > b.timeStamp; });
+	times.Sort([](const fileTime_t *a, const fileTime_t *b) {
+		return b->timeStamp < a->timeStamp ? -1 : b->timeStamp > a->timeStamp ? 1 : 0;
+	});
 }
 
 void axSessionLocal::SetSaveGameGuiVars() {
