@@ -96,7 +96,14 @@ class axGameLocal : public axGame {
 public:
 	void Init() override;
 	void Shutdown() override;
+	// The media the dictionary names, loaded ahead; without a dictionary a
+	// build run writes its sound listing (GameLocalPrecache.cpp).
 	void CacheDictionaryMedia(const axDict *dict) override;
+	// A build run lists the files of the dictionary's shaking sound.
+	void AddShakeSounds(const axDict *dict);
+	// "makeogg.bat": the shaking and weapon sounds with their sizes, the
+	// commands that turn every other sound into Ogg Vorbis.
+	void WriteSoundListing();
 	void SetServerInfo(const axDict &serverInfo) override;
 	const axDict *SetUserInfo(int clientNum, const axDict &userInfo, bool isClient, bool canModify) override;
 	const axDict &GetPersistentPlayerInfo(int clientNum) override;

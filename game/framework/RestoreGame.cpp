@@ -67,6 +67,12 @@ void axRestoreGame::DeleteObjects() {
 	objects.Clear();
 }
 
+void axRestoreGame::DeleteObjectLater(axClass *obj) {
+	if (unwanted.FindIndex(obj) < 0) {
+		unwanted.Append(obj);
+	}
+}
+
 void axRestoreGame::DeleteObject(axClass *obj) {
 	const int index = objects.FindIndex(obj);
 	if (index > 0) {
@@ -122,6 +128,11 @@ void axRestoreGame::RestoreObjects() {
 	for (int i = 1; i < objects.Num(); i++) {
 		CallRestore_r(objects[i]->GetType(), objects[i]);
 	}
+	// Their records are read: those that have no place in the game go now.
+	for (int i = 0; i < unwanted.Num(); i++) {
+		DeleteObject(unwanted[i]);
+	}
+	unwanted.Clear();
 }
 
 void axRestoreGame::Read(void *buffer, int len) {
