@@ -9,15 +9,22 @@
 #include "game/entities/Animated.h"
 #include "game/entities/Damagable.h"
 #include "game/entities/Door.h"
+#include "game/entities/EarthQuake.h"
 #include "game/entities/Elevator.h"
 #include "game/entities/EntityFx.h"
+#include "game/entities/ExplodingBarrel.h"
+#include "game/entities/ForceField.h"
 #include "game/entities/Light.h"
+#include "game/entities/MoverPeriodic.h"
 #include "game/entities/Plat.h"
 #include "game/entities/Player.h"
 #include "game/entities/PlayerStart.h"
 #include "game/entities/Portal.h"
 #include "game/entities/Secret.h"
+#include "game/entities/Shaking.h"
 #include "game/entities/Speaker.h"
+#include "game/entities/SplinePath.h"
+#include "game/entities/Spring.h"
 #include "game/entities/StaticEntity.h"
 #include "game/entities/Target.h"
 #include "game/entities/Trigger.h"
@@ -38,7 +45,11 @@ const axTypeInfo *const LEVEL_CLASSES[] = {&axWorldspawn::Type, &axPlayerStart::
 	// Movers, portals and locations.
 	&axMover::Type, &axMover_Binary::Type, &axDoor::Type, &axPlat::Type, &axElevator::Type, &axFuncPortal::Type,
 	&axFuncAASPortal::Type, &axFuncAASObstacle::Type, &axLocationEntity::Type, &axLocationSeparatorEntity::Type,
-	&axVacuumEntity::Type, &axVacuumSeparatorEntity::Type, &axSecret::Type,
+	&axVacuumEntity::Type, &axVacuumSeparatorEntity::Type, &axSecret::Type, &axSplinePath::Type,
+	&axRotater::Type, &axBobber::Type, &axPendulum::Type, &axRiser::Type,
+	// Props and the things that push them.
+	&axMoveable::Type, &axBarrel::Type, &axExplodingBarrel::Type, &axSpring::Type, &axForceField::Type,
+	&axShaking::Type, &axEarthQuake::Type,
 	// Monsters of their own kind.
 	&axAI_Hurler::Type};
 

@@ -8,7 +8,9 @@
 #include "game/entities/MoverBinary.h"
 #include "game/entities/Player.h"
 #include "game/framework/Event.h"
+#include "game/physics/ClipModel.h"
 #include "lib/core/Exception.h"
+#include "tests/game/SaveStreams.h"
 #include "tests/game/entities/EntityTest.h"
 #include "tests/support/ShippedData.h"
 
@@ -58,6 +60,22 @@ protected:
 			return err.GetError();
 		}
 		return "";
+	}
+	// Saves the entity, restores it into its slot and returns it with the
+	// bytes its save gave.
+	template <class T> T *RoundTrip(T *ent, std::string &bytes) {
+		bytes = SaveObjects({ent});
+		const int slot = ent->entityNumber;
+		const int spawnId = gameLocal.spawnIds[slot];
+		DeleteEntities();
+		// A level's restore starts from an empty trace model cache.
+		axClipModel::ClearTraceModelCache();
+		gameLocal.spawnIds[slot] = spawnId;
+		const std::vector<axClass *> restored = LoadObjects(bytes);
+		EXPECT_EQ(restored.size(), 1u);
+		T *again = static_cast<T *>(restored[0]);
+		gameLocal.entities[slot] = again;
+		return again;
 	}
 	static float X(const axEntity *ent) { return ent->GetPhysics()->GetOrigin().x; }
 	static float Z(const axEntity *ent) { return ent->GetPhysics()->GetOrigin().z; }
