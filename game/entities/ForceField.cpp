@@ -42,6 +42,17 @@ void axForceField::Spawn() {
 	if (spawnArgs.GetBool("start_on", "0")) {
 		BecomeActive(THINK_RUN);
 	}
+	// Spawned into a running level, the entity has found its targets already.
+	if (gameLocal.GameState() != GAMESTATE_STARTUP) {
+		AimAtFirstTarget();
+	}
+}
+
+void axForceField::AimAtFirstTarget() {
+	RemoveNullTargets();
+	if (targets.Num()) {
+		forceField.Uniform(targets[0].GetEntity()->GetPhysics()->GetOrigin() - GetPhysics()->GetOrigin());
+	}
 }
 
 void axForceField::Save(axSaveGame *savefile) const {
@@ -81,8 +92,5 @@ void axForceField::Event_Toggle() {
 
 void axForceField::Event_FindTargets() {
 	FindTargets();
-	RemoveNullTargets();
-	if (targets.Num()) {
-		forceField.Uniform(targets[0].GetEntity()->GetPhysics()->GetOrigin() - GetPhysics()->GetOrigin());
-	}
+	AimAtFirstTarget();
 }

@@ -23,6 +23,8 @@ public:
 private:
 	axForce_Field forceField;
 
+	// A field with targets is uniform toward the first, as strong as it is far.
+	void AimAtFirstTarget();
 	void Event_Activate(axEntity *activator);
 	void Event_Toggle();
 	void Event_FindTargets();

@@ -234,13 +234,13 @@ void axMoveable::Think() {
 
 void axMoveable::Hide() {
 	axEntity::Hide();
-	physics.SetContents(0);
+	GetPhysics()->SetContents(0);
 }
 
 void axMoveable::Show() {
 	axEntity::Show();
 	if (!spawnArgs.GetBool("nonsolid")) {
-		physics.SetContents(CONTENTS_SOLID);
+		GetPhysics()->SetContents(CONTENTS_SOLID);
 	}
 }
 
@@ -296,8 +296,8 @@ void axMoveable::EnableDamage(bool enable, float duration) {
 }
 
 void axMoveable::BecomeNonSolid() {
-	physics.SetContents(CONTENTS_CORPSE | CONTENTS_RENDERMODEL);
-	physics.SetClipMask(CONTENTS_SOLID | CONTENTS_MOVEABLECLIP | CONTENTS_CORPSE);
+	GetPhysics()->SetContents(CONTENTS_CORPSE | CONTENTS_RENDERMODEL);
+	GetPhysics()->SetClipMask(CONTENTS_SOLID | CONTENTS_MOVEABLECLIP | CONTENTS_CORPSE);
 }
 
 void axMoveable::Event_Activate(axEntity *) {

@@ -78,6 +78,7 @@ public:
 	void Save(axSaveGame *savefile) const;
 	void Restore(axRestoreGame *savefile);
 
+	void Think() override;
 	void Hide() override;
 	void Show() override;
 	void Killed(axEntity *inflictor, axEntity *attacker, int damage, const axVec3 &dir, int location) override;
@@ -128,6 +129,15 @@ protected:
 	int portalHandle = 0;
 	axList<axEntityPtr<axEntity>> guiTargets;
 	axEntityPtr<axEntity> splineEntity;
+	// A restored spline run, taken up before the first move after the load.
+	struct axRestoredSplineRun {
+		bool pending = false;
+		int start = 0;
+		int total = 0;
+		int accel = 0;
+		int decel = 0;
+		int useAngles = 0;
+	} restoredRun;
 
 private:
 	axVec3 LocalOrigin() const;
@@ -139,10 +149,13 @@ private:
 	// growing by what they grew.
 	void RoundStageTimes();
 	// The carrier's curve spread over the total from the start time, handed
-	// to the physics; false when it gives no path to move along.
-	bool FollowCurve(axCurve_Spline<axVec3> *spline, int start, int total, int accel, int decel, bool angles);
+	// to the physics standing still (a restored one stands already); false
+	// when it gives no path to move along.
+	bool FollowCurve(axCurve_Spline<axVec3> *spline, int start, int total, int accel, int decel, bool angles,
+		bool restored);
 	void SaveSpline(axSaveGame *savefile) const;
 	void RestoreSpline(axRestoreGame *savefile);
+	void ResumeSpline();
 
 	void Event_SetSpeed(float speed);
 	void Event_SetTime(float time);

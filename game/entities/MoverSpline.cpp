@@ -25,7 +25,8 @@ float CurveLength(const axCurve_Spline<axVec3> &spline) {
 
 }
 
-bool axMover::FollowCurve(axCurve_Spline<axVec3> *spline, int start, int total, int accel, int decel, bool angles) {
+bool axMover::FollowCurve(axCurve_Spline<axVec3> *spline, int start, int total, int accel, int decel, bool angles,
+	bool restored) {
 	spline->MakeUniform(static_cast<float>(total));
 	spline->ShiftTime(static_cast<float>(start) - spline->GetTime(0));
 	const axVec3 zero(0.0f, 0.0f, 0.0f);
@@ -38,7 +39,11 @@ bool axMover::FollowCurve(axCurve_Spline<axVec3> *spline, int start, int total, 
 		return false;
 	}
 	physics.SetSpline(spline, accel, decel, angles);
-	physics.SetLinearExtrapolation(EXTRAP_NONE, 0, 0, targetPosition, zero, zero);
+	// A restored physics stands still already, as it stood when the run
+	// started: setting it again would only lose its last step.
+	if (!restored) {
+		physics.SetLinearExtrapolation(EXTRAP_NONE, 0, 0, targetPosition, zero, zero);
+	}
 	return true;
 }
 
@@ -58,7 +63,7 @@ void axMover::StartSpline(axEntity *carrier) {
 	move.acceleration = accelTime;
 	move.constantTime = moveTime;
 	move.deceleration = decelTime;
-	if (!FollowCurve(spline, gameLocal.time, moveTime, move.acceleration, move.deceleration, useSplineAngles)) {
+	if (!FollowCurve(spline, gameLocal.time, moveTime, move.acceleration, move.deceleration, useSplineAngles, false)) {
 		DoneMoving();
 	}
 }
@@ -92,13 +97,21 @@ void axMover::Event_Activate(axEntity *) {
 void axMover::SaveSpline(axSaveGame *savefile) const {
 	const axEntity *carrier = splineEntity.GetEntity();
 	const axCurve_Spline<axVec3> *spline = physics.GetSpline();
-	if (!carrier || !spline) {
+	if (!carrier || (!spline && !restoredRun.pending)) {
 		savefile->WriteBool(false);
 		return;
 	}
-	const int first = static_cast<int>(spline->GetTime(0));
 	savefile->WriteBool(true);
 	savefile->WriteInt(splineEntity.GetSpawnId());
+	if (restoredRun.pending) {
+		savefile->WriteInt(restoredRun.start);
+		savefile->WriteInt(restoredRun.total);
+		savefile->WriteInt(restoredRun.accel);
+		savefile->WriteInt(restoredRun.decel);
+		savefile->WriteInt(restoredRun.useAngles);
+		return;
+	}
+	const int first = static_cast<int>(spline->GetTime(0));
 	savefile->WriteInt(first);
 	savefile->WriteInt(static_cast<int>(spline->GetTime(spline->GetNumValues() - 1)) - first);
 	savefile->WriteInt(physics.GetSplineAcceleration());
@@ -124,10 +137,16 @@ void axMover::RestoreSpline(axRestoreGame *savefile) {
 		savefile->Error("axMover::Restore: spline time %d", total);
 	}
 	splineEntity.SetSpawnId(spawnId);
+	restoredRun = {true, start, total, accel, decel, useAngles};
 	PostEventMS(&EV_PostRestore, 0, start, total, accel, decel, useAngles);
 }
 
-void axMover::Event_PostRestore(int start, int total, int accel, int decel, int useAngles) {
+// The carrier may be restored after the mover, so the run is taken up once
+// every object is back: at the mover's first think, before it moves, or at
+// the posted event, whichever comes first.
+void axMover::ResumeSpline() {
+	const axRestoredSplineRun run = restoredRun;
+	restoredRun.pending = false;
 	axEntity *carrier = splineEntity.GetEntity();
 	if (!carrier) {
 		gameLocal.Warning("Invalid spline entity during restore\n");
@@ -135,6 +154,20 @@ void axMover::Event_PostRestore(int start, int total, int accel, int decel, int 
 	}
 	axCurve_Spline<axVec3> *spline = carrier->GetSpline();
 	if (spline) {
-		FollowCurve(spline, start, total, accel, decel, useAngles != 0);
+		FollowCurve(spline, run.start, run.total, run.accel, run.decel, run.useAngles != 0, true);
+	}
+}
+
+void axMover::Think() {
+	if (restoredRun.pending) {
+		ResumeSpline();
+	}
+	axEntity::Think();
+}
+
+void axMover::Event_PostRestore(int start, int total, int accel, int decel, int useAngles) {
+	if (restoredRun.pending) {
+		restoredRun = {true, start, total, accel, decel, useAngles};
+		ResumeSpline();
 	}
 }

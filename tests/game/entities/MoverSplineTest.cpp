@@ -133,19 +133,17 @@ TEST_F(MoverSplineTest, ARunSavedHalfDoneGoesOnAsItWouldHave) {
 	const int slot = mover->entityNumber;
 	const int spawnId = gameLocal.spawnIds[slot];
 	const std::string bytes = SaveObjects({mover});
+	RunUntil(start + 1024);
+	const std::string next = SaveObjects({mover});
 	RunUntil(start + 1504);
 	const float expected = X(mover);
 	gameLocal.time = start + 1008;
 	delete mover;
-	axClipModel::ClearTraceModelCache();
-	gameLocal.spawnIds[slot] = spawnId;
-	const std::vector<axClass *> restored = LoadObjects(bytes);
-	ASSERT_EQ(restored.size(), 1u);
-	axMover *again = static_cast<axMover *>(restored[0]);
-	gameLocal.entities[slot] = again;
-	// The run comes back at the next event service, where it was.
-	ServiceEvents();
-	EXPECT_EQ(SaveDifference(SaveObjects({again}), bytes), "same");
+	axMover *again = RestoreInto<axMover>(bytes, slot, spawnId);
+	// The run comes back before the first move after the load and goes on
+	// from there as the saved one did.
+	RunUntil(start + 1024);
+	EXPECT_EQ(SaveDifference(SaveObjects({again}), next), "same");
 	RunUntil(start + 1504);
 	EXPECT_EQ(again->GetSplineEntity(), path);
 	EXPECT_NEAR(X(again), expected, 0.01f);
@@ -160,12 +158,10 @@ TEST_F(MoverSplineTest, ARestoredRunWhoseCarrierIsGoneWarnsAndStands) {
 	const std::string bytes = SaveObjects({mover});
 	delete mover;
 	delete path;
-	gameLocal.spawnIds[slot] = spawnId;
-	const std::vector<axClass *> restored = LoadObjects(bytes);
-	ASSERT_EQ(restored.size(), 1u);
-	gameLocal.entities[slot] = static_cast<axEntity *>(restored[0]);
+	axMover *again = RestoreInto<axMover>(bytes, slot, spawnId);
 	common->Clear();
 	ServiceEvents();
+	EXPECT_EQ(again->GetPhysics()->GetOrigin(), axVec3(0, 0, 0));
 	ASSERT_EQ(common->warnings.size(), 1u);
 	EXPECT_EQ(common->warnings[0], "Invalid spline entity during restore\n");
 }

@@ -47,14 +47,15 @@ TEST_F(WorldForcesTest, ASpringPullsOnlyWhenStretchedBeyondItsRestLength) {
 	for (const char *rest : {"120", "40"}) {
 		axMoveable *a = Crate("a", "-50 0 16");
 		axMoveable *b = Crate("b", "50 0 16");
-		Spawn<axSpring>("test_spring", "spring", {{"ent1", "a"}, {"ent2", "b"}, {"restlength", rest}, {"damping", "0"}});
+		Spawn<axSpring>("test_spring", "spring",
+			{{"ent1", "a"}, {"ent2", "b"}, {"restlength", rest}, {"damping", "0"}, {"constant", "10000"}});
 		ServiceEvents();
 		RunUntil(gameLocal.time + 160);
 		const float gap = b->GetPhysics()->GetOrigin().x - a->GetPhysics()->GetOrigin().x;
 		if (std::string(rest) == "120") {
 			EXPECT_FLOAT_EQ(gap, 100.0f) << "slack";
 		} else {
-			EXPECT_LT(gap, 99.0f) << "pulled together";
+			EXPECT_LT(gap, 90.0f) << "pulled together";
 		}
 		DeleteEntities();
 	}
@@ -73,13 +74,14 @@ TEST_F(WorldForcesTest, FieldsPushAlongTheirDirectionAwayFromOrToTheirCentre) {
 		axVec3 velocity;
 	} cases[] = {
 		{"uniform", "0 0 300", axVec3(0, 0, 300)},
-		{"explosion", "200", axVec3(200, 0, 0)},
-		{"implosion", "200", axVec3(-200, 0, 0)},
+		// Away from the field's origin and toward it.
+		{"explosion", "200", axVec3(40, 0, 16) * (200.0f / axVec3(40, 0, 16).Length())},
+		{"implosion", "200", axVec3(40, 0, 16) * (-200.0f / axVec3(40, 0, 16).Length())},
 	};
 	for (const auto &c : cases) {
 		axMoveable *crate = Crate("crate", "40 0 16");
 		axForceField *field = Field({{c.key, c.value}, {"mins", "-128 -128 0"}, {"maxs", "128 128 128"}, {"start_on", "1"}});
-		EXPECT_EQ(field->GetPhysics()->GetClipModel(), nullptr) << "the field itself blocks nothing";
+		EXPECT_EQ(field->GetPhysics()->GetNumClipModels(), 0) << "the field itself blocks nothing";
 		ASSERT_TRUE(field->thinkFlags & THINK_RUN);
 		field->Think();
 		const axVec3 v = crate->GetPhysics()->GetLinearVelocity();
