@@ -6,7 +6,9 @@
 #include "game/ai/AAS.h"
 #include "game/ai/AI_Hurler.h"
 #include "game/entities/AFEntity.h"
+#include "game/entities/Activator.h"
 #include "game/entities/Animated.h"
+#include "game/entities/Beam.h"
 #include "game/entities/Damagable.h"
 #include "game/entities/Door.h"
 #include "game/entities/EarthQuake.h"
@@ -15,7 +17,9 @@
 #include "game/entities/ExplodingBarrel.h"
 #include "game/entities/ForceField.h"
 #include "game/entities/Light.h"
+#include "game/entities/Liquid.h"
 #include "game/entities/MoverPeriodic.h"
+#include "game/entities/PathCorner.h"
 #include "game/entities/Plat.h"
 #include "game/entities/Player.h"
 #include "game/entities/PlayerStart.h"
@@ -27,6 +31,7 @@
 #include "game/entities/Spring.h"
 #include "game/entities/StaticEntity.h"
 #include "game/entities/Target.h"
+#include "game/entities/TextEntity.h"
 #include "game/entities/Trigger.h"
 #include "game/entities/Worldspawn.h"
 #include "game/framework/GameCVars.h"
@@ -50,6 +55,9 @@ const axTypeInfo *const LEVEL_CLASSES[] = {&axWorldspawn::Type, &axPlayerStart::
 	// Props and the things that push them.
 	&axMoveable::Type, &axBarrel::Type, &axExplodingBarrel::Type, &axSpring::Type, &axForceField::Type,
 	&axShaking::Type, &axEarthQuake::Type,
+	// Beams, text, probes and markers.
+	&axBeam::Type, &axTextEntity::Type, &axActivator::Type, &axLiquid::Type, &axSpawnableEntity::Type,
+	&axPathCorner::Type,
 	// Monsters of their own kind.
 	&axAI_Hurler::Type};
 
