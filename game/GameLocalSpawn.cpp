@@ -25,6 +25,7 @@
 #include "game/entities/PlayerStart.h"
 #include "game/entities/Portal.h"
 #include "game/entities/Secret.h"
+#include "game/entities/SecurityCamera.h"
 #include "game/entities/Shaking.h"
 #include "game/entities/Speaker.h"
 #include "game/entities/SplinePath.h"
@@ -57,7 +58,7 @@ const axTypeInfo *const LEVEL_CLASSES[] = {&axWorldspawn::Type, &axPlayerStart::
 	&axShaking::Type, &axEarthQuake::Type,
 	// Beams, text, probes and markers.
 	&axBeam::Type, &axTextEntity::Type, &axActivator::Type, &axLiquid::Type, &axSpawnableEntity::Type,
-	&axPathCorner::Type,
+	&axPathCorner::Type, &axSecurityCamera::Type,
 	// Monsters of their own kind.
 	&axAI_Hurler::Type};
 

@@ -50,10 +50,8 @@ float Clamped(float value, float low, float high) {
 axMoveable::axMoveable() = default;
 
 axMoveable::~axMoveable() {
-	// The physics object goes with this one; the entity must not touch it.
-	if (GetPhysics() == &physics) {
-		SetPhysicsPointer(nullptr);
-	}
+	// The embedded physics goes before the entity lets go of it.
+	SetPhysics(nullptr);
 }
 
 float axMoveable::BounceVolume(float speed) {

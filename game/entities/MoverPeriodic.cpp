@@ -36,6 +36,11 @@ axMover_Periodic::axMover_Periodic() {
 	flags.neverDormant = false;
 }
 
+axMover_Periodic::~axMover_Periodic() {
+	// The embedded physics goes before the entity lets go of it.
+	SetPhysics(nullptr);
+}
+
 void axMover_Periodic::Spawn() {
 	damage = spawnArgs.GetFloat("damage", "0");
 	if (!spawnArgs.GetBool("solid", "1")) {

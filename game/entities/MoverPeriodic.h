@@ -12,6 +12,7 @@ class axMover_Periodic : public axEntity {
 
 public:
 	axMover_Periodic();
+	~axMover_Periodic() override;
 
 	void Spawn();
 	void Save(axSaveGame *savefile) const;

@@ -8,6 +8,11 @@ CLASS_DECLARATION(axEntity, axShaking)
 	EVENT(EV_Activate, axShaking::Event_Activate)
 END_CLASS
 
+axShaking::~axShaking() {
+	// The embedded physics goes before the entity lets go of it.
+	SetPhysics(nullptr);
+}
+
 void axShaking::Spawn() {
 	const axPhysics *current = GetPhysics();
 	physicsObj.SetSelf(this);

@@ -10,6 +10,8 @@ class axShaking : public axEntity {
 	CLASS_PROTOTYPE(axShaking);
 
 public:
+	~axShaking() override;
+
 	void Spawn();
 	void Save(axSaveGame *savefile) const;
 	void Restore(axRestoreGame *savefile);
