@@ -16,6 +16,7 @@
 #include "game/entities/EntityFx.h"
 #include "game/entities/ExplodingBarrel.h"
 #include "game/entities/ForceField.h"
+#include "game/entities/GuidedProjectile.h"
 #include "game/entities/Light.h"
 #include "game/entities/Liquid.h"
 #include "game/entities/MoverPeriodic.h"
@@ -59,6 +60,8 @@ const axTypeInfo *const LEVEL_CLASSES[] = {&axWorldspawn::Type, &axPlayerStart::
 	// Beams, text, probes and markers.
 	&axBeam::Type, &axTextEntity::Type, &axActivator::Type, &axLiquid::Type, &axSpawnableEntity::Type,
 	&axPathCorner::Type, &axSecurityCamera::Type,
+	// Projectiles that steer.
+	&axGuidedProjectile::Type, &axSpiritOrbMissile::Type,
 	// Monsters of their own kind.
 	&axAI_Hurler::Type};
 
