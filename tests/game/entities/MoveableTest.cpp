@@ -214,3 +214,32 @@ TEST_F(MoveableTest, APropFollowingItsCurveSavesAndRestoresToTheSameBytes) {
 }
 
 } // namespace
+
+namespace {
+
+class ShippedPropsTest : public axMoveableTest {
+protected:
+	void SetUp() override {
+		decls.AddDeclFile("def/moveable.def", ShippedSourceFile("def/moveable.def"));
+		decls.AddDeclFile("def/world2.def", ShippedSourceFile("def/world2.def"));
+		axMoveableTest::SetUp();
+	}
+};
+
+// Every class the shipped props and world definitions name is one the game
+// registers, and a shipped crate spawns with its collision model.
+TEST_F(ShippedPropsTest, TheShippedDefinitionsNameRegisteredClasses) {
+	for (const char *defName : {"moveable_crate", "moveable_barrel", "moveable_explodingbarrel", "func_splinepath",
+			 "func_rotating", "func_bobbing", "func_pendulum", "func_riser", "func_spring", "func_forcefield",
+			 "func_shaking", "func_earthquake", "func_beam", "text", "func_activator", "func_liquid",
+			 "func_securitycamera"}) {
+		const axDict *def = gameLocal.FindEntityDefDict(defName, false);
+		ASSERT_NE(def, nullptr) << defName;
+		EXPECT_NE(axClass::FindType(def->GetString("spawnclass")), nullptr) << defName;
+	}
+	decls.AddFile("models/props/crate.obj", WriteOBJ(CubeMesh()));
+	axMoveable *crate = Prop("crate", {}, "moveable_crate");
+	EXPECT_EQ(crate->GetPhysics()->GetBounds()[1].x, 16.0f);
+}
+
+} // namespace
