@@ -50,7 +50,8 @@ void Push(const std::vector<axMoveable *> &props, bool moving) {
 	}
 }
 
-void BM_PropsThink(benchmark::State &state) {
+// A frame of the props, each stepped by the call.
+template <class Step> void PropFrames(benchmark::State &state, Step step) {
 	axModelBenchLevel level;
 	const std::vector<axMoveable *> props = SpawnProps(level);
 	const bool moving = state.range(0) != 0;
@@ -58,25 +59,19 @@ void BM_PropsThink(benchmark::State &state) {
 		NextFrame();
 		Push(props, moving);
 		for (axMoveable *prop : props) {
-			prop->Think();
+			step(prop);
 		}
 	}
 	state.SetItemsProcessed(state.iterations() * PROPS);
 }
+
+void BM_PropsThink(benchmark::State &state) {
+	PropFrames(state, [](axMoveable *prop) { prop->Think(); });
+}
 BENCHMARK(BM_PropsThink)->Arg(0)->Arg(1);
 
 void BM_PropBodiesEvaluated(benchmark::State &state) {
-	axModelBenchLevel level;
-	const std::vector<axMoveable *> props = SpawnProps(level);
-	const bool moving = state.range(0) != 0;
-	for (auto _ : state) {
-		NextFrame();
-		Push(props, moving);
-		for (axMoveable *prop : props) {
-			prop->GetRigidBody().Evaluate(USERCMD_MSEC, gameLocal.time);
-		}
-	}
-	state.SetItemsProcessed(state.iterations() * PROPS);
+	PropFrames(state, [](axMoveable *prop) { prop->GetRigidBody().Evaluate(USERCMD_MSEC, gameLocal.time); });
 }
 BENCHMARK(BM_PropBodiesEvaluated)->Arg(0)->Arg(1);
 
