@@ -2,7 +2,9 @@
 
 #include "game/entities/ExplodingBarrel.h"
 #include "lib/core/BitMsg.h"
+#include "lib/core/BitMsgDelta.h"
 #include "tests/game/entities/MoveableTest.h"
+#include "tests/support/MsgBuffer.h"
 
 namespace {
 
@@ -162,6 +164,37 @@ TEST_F(ExplodingBarrelTest, ABurningBarrelSavesRestoresToTheSameBytesAndExplodes
 	EXPECT_EQ(again->GetBarrelState(), BARREL_BURNING);
 	At(start + 3000);
 	EXPECT_EQ(again->GetBarrelState(), BARREL_EXPLODED);
+}
+
+// The snapshot carries the body and one bit: hidden. A client's barrel
+// follows the server's out of sight and back.
+TEST_F(ExplodingBarrelTest, TheSnapshotHidesAndShowsTheClientsBarrel) {
+	axExplodingBarrel *server = Barrel("server", {{"respawn", "1"}, {"respawn_range", "0"}});
+	axExplodingBarrel *client = Barrel("client");
+	const auto copy = [&] {
+		axMsgBuffer<1024> out;
+		axBitMsgDelta writer;
+		writer.Init(nullptr, nullptr, &out);
+		server->WriteToSnapshot(writer);
+		const std::vector<unsigned char> bytes = out.Bytes();
+		axBitMsg in;
+		in.Init(bytes.data(), static_cast<int>(bytes.size()));
+		in.SetSize(static_cast<int>(bytes.size()));
+		in.BeginReading();
+		axBitMsgDelta reader;
+		reader.Init(nullptr, nullptr, static_cast<const axBitMsg *>(&in));
+		client->ReadFromSnapshot(reader);
+	};
+	server->ProcessEvent(&EV_Activate, static_cast<axEntity *>(nullptr));
+	ASSERT_TRUE(server->IsHidden());
+	copy();
+	EXPECT_TRUE(client->IsHidden());
+	EXPECT_EQ(client->GetPhysics()->GetContents(), 0);
+	At(gameLocal.time + 1000);
+	ASSERT_FALSE(server->IsHidden()) << "respawned";
+	copy();
+	EXPECT_FALSE(client->IsHidden());
+	EXPECT_EQ(client->GetPhysics()->GetContents(), CONTENTS_SOLID);
 }
 
 } // namespace
