@@ -136,7 +136,16 @@ void RB_T_FillDepthBuffer(const drawSurface_t *surf) {
 	if (drawOpaque) {
 		glColor4fv(color);
 		imageManager->whiteImage->Bind();
+		// Behind a mirror's plane the notch gives alpha 0: the test keeps
+		// what lies there out of the depth, and so out of every later pass.
+		if (view->clipPlaneCount) {
+			glEnable(GL_ALPHA_TEST);
+			glAlphaFunc(GL_GREATER, 0.5f);
+		}
 		RB_DrawIndexedSurface(tri);
+		if (view->clipPlaneCount) {
+			glDisable(GL_ALPHA_TEST);
+		}
 	}
 	if (polygonOffset) {
 		glDisable(GL_POLYGON_OFFSET_FILL);

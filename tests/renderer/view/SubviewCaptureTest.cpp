@@ -296,4 +296,39 @@ TEST_F(SubviewFrameTest, AMirrorWhoseFirstTriangleHasNoAreaMakesNoView) {
 	EndView();
 }
 
+TEST_F(SubviewFrameTest, InAMirrorsViewASurfaceBehindTheMirrorIsCulled) {
+	viewDef_t *front = BeginFrontView();
+	renderSystemLocal.currentView = front;
+	// One triangle across the view at x 254, facing the eye.
+	srfTriangles_t tri{};
+	axDrawVert verts[3]{};
+	verts[0].xyz.Set(254, -96, 224);
+	verts[1].xyz.Set(254, 96, 32);
+	verts[2].xyz.Set(254, 96, 224);
+	int indexes[3] = {0, 1, 2};
+	tri.verts = verts;
+	tri.numVerts = 3;
+	tri.indexes = indexes;
+	tri.numIndexes = 3;
+	drawSurface_t surf{};
+	surf.surface = &tri;
+	surf.entity = &front->worldEntity;
+	surf.material = declManager->FindMaterial("textures/vorn/mirror");
+	// A mirror's view keeps what lies in front of its plane, x below the
+	// plane's distance here.
+	const struct {
+		int clipPlanes;
+		float mirrorX;
+		bool culled;
+	} cases[] = {{0, 0.0f, false}, {1, 300.0f, false}, {1, 200.0f, true}};
+	for (const auto &c : cases) {
+		front->clipPlaneCount = c.clipPlanes;
+		front->clipPlane = axPlane(-1.0f, 0.0f, 0.0f, c.mirrorX);
+		axBounds ndc;
+		EXPECT_EQ(R_PreciseCullSurface(&surf, ndc), c.culled) << c.clipPlanes << " planes at " << c.mirrorX;
+	}
+	front->clipPlaneCount = 0;
+	EndView();
+}
+
 }  // namespace
