@@ -67,10 +67,19 @@ protected:
 	damageEffect_t *damageEffects = nullptr;
 
 private:
+	// The joint's world transform now; false, with the game warning, for a
+	// joint the model lacks.
+	bool JointWorldTransformOrWarn(int jointnum, axVec3 &offset, axMat3 &axis);
+
 	void Event_GetJointHandle(const char *jointname);
+	void Event_ClearAllJoints();
+	void Event_ClearJoint(int jointnum);
+	void Event_SetJointPos(int jointnum, int transformType, const axVec3 &pos);
 	// An axis of the angles laid on the joint as the transform kind says.
 	void Event_SetJointAngle(int jointnum, int transformType, const axVec3 &angles);
 	void Event_GetJointPos(int jointnum);
+	// The joint's world axis as (pitch, yaw, roll).
+	void Event_GetJointAngle(int jointnum);
 };
 
 #endif
