@@ -27,6 +27,8 @@ public:
 	// plain model.
 	void SetModel(const char *modelname) override;
 	axAnimator *GetAnimator() override { return &animator; }
+	// The animation channels the entity's animator plays on.
+	virtual int GetAnimChannelCount() const { return 1; }
 
 	// Services the animations (not while hidden) and, when the pose changed,
 	// takes the new bounds and updates the model.

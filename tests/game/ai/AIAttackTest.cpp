@@ -7,6 +7,7 @@
 #include "game/entities/Player.h"
 #include "game/entities/Projectile.h"
 #include "game/framework/GameCVars.h"
+#include "game/physics/Physics_RigidBody.h"
 #include "tests/game/ai/AIRoutedTest.h"
 
 namespace {
@@ -381,6 +382,77 @@ TEST_F(AIAttackTest, ThePlayersFramesLinkTheCombatModelThatShotsAndClawsFind) {
 	gameLocal.RunFrame(nullptr);
 	EXPECT_EQ(touching(axVec3(-100, 0, 40)), std::vector<axEntity *>{});
 	EXPECT_EQ(touching(axVec3(-100, 120, 40)), std::vector<axEntity *>{player});
+}
+
+// Monsters aim at the player's chest, then its head, as the joints stand
+// moved to where the player was last seen; a player body without those
+// joints answers as any actor.
+TEST_F(AIAttackTest, ThePlayerGivesItsChestThenItsHeadToAimAt) {
+	ASSERT_NE(SpawnArgs({{"classname", "info_player_start"}, {"origin", "-100 0 1"}}), nullptr);
+	axDict args;
+	args.Set("classname", "player_vornmarine");
+	args.Set("name", "player1");
+	args.Set("model", "monster_vorn");
+	args.Set("bone_hips", "hips");
+	args.Set("bone_chest", "chest");
+	args.Set("bone_head", "head");
+	args.SetInt("spawn_entnum", gameLocal.localClientNum);
+	axEntity *ent = nullptr;
+	ASSERT_EQ(SpawnError(args, &ent), "");
+	axPlayer *player = static_cast<axPlayer *>(ent);
+	const auto joint = [player](const char *name) {
+		axVec3 origin;
+		axMat3 axis;
+		EXPECT_TRUE(player->GetJointWorldTransform(player->GetAnimator()->GetJointHandle(name), gameLocal.time,
+			origin, axis));
+		return origin;
+	};
+	const axVec3 seen = player->GetPhysics()->GetOrigin() + axVec3(40, -30, 8);
+	axVec3 first, second;
+	player->GetAIAimTargets(seen, first, second);
+	EXPECT_TRUE(first.Compare(joint("chest") + axVec3(40, -30, 8), 1e-3f)) << first.ToString();
+	EXPECT_TRUE(second.Compare(joint("head") + axVec3(40, -30, 8), 1e-3f)) << second.ToString();
+	EXPECT_GT(second.z, first.z);
+
+	axPlayer *body = Player(axVec3(-100, 150, 1), 10);
+	axVec3 actorFirst, actorSecond;
+	body->axActor::GetAIAimTargets(seen, actorFirst, actorSecond);
+	body->GetAIAimTargets(seen, first, second);
+	EXPECT_EQ(first, actorFirst);
+	EXPECT_EQ(second, actorSecond);
+}
+
+// With "af_push_moveables" the figure, posed as the animation stands,
+// pushes what its bodies touch away at 100 units a second; while a melee
+// attack runs it strikes a touched actor instead, once however many of its
+// bodies touch it.
+TEST_F(AIAttackTest, TheFigurePushesWhatItTouchesAndStrikesAnActorOnce) {
+	axForgedAI *ai = SpawnAI("pusher", {{"origin", "0 0 1"}, {"use_aas", "aas_none"}, {"af_push_moveables", "1"}});
+	ASSERT_NE(ai, nullptr);
+	ASSERT_TRUE(ai->GetAF().IsLoaded());
+	ai->GetAF().ChangePose(ai, gameLocal.time);
+	const axVec3 chest = ai->GetAF().GetPhysics()->GetBody(0)->GetClipModel()->GetOrigin();
+	axEntity *crate = Spawn(400, "crate");
+	axPhysics_RigidBody body;
+	body.SetSelf(crate);
+	body.SetClipBox(axBounds(axVec3(-4, -4, -4), axVec3(4, 4, 4)), 1.0f);
+	body.SetContents(CONTENTS_SOLID);
+	body.SetOrigin(chest + axVec3(3, 0, 0));
+	crate->SetPhysics(&body);
+	axForgedAI *target = Target("20 0 1");
+	const int health = target->health;
+
+	ai->PushWithAF();
+	EXPECT_NEAR(body.GetLinearVelocity().Length(), 100.0f, 0.01f);
+	EXPECT_NEAR(target->GetPhysics()->GetLinearVelocity().Length(), 100.0f, 0.01f);
+	EXPECT_EQ(target->health, health);
+
+	body.SetLinearVelocity(axVec3::origin);
+	Call(ai, "attackBegin", "damage_test_claw");
+	ai->PushWithAF();
+	EXPECT_EQ(target->health, health - 12);
+	EXPECT_NEAR(body.GetLinearVelocity().Length(), 100.0f, 0.01f) << "a crate is pushed during an attack too";
+	crate->SetPhysics(nullptr);
 }
 
 TEST_F(AIAttackTest, DirectDamageHandedNoneStrikesTheEnemy) {
