@@ -413,6 +413,8 @@ TEST_F(AIAttackTest, ThePlayerGivesItsChestThenItsHeadToAimAt) {
 	EXPECT_TRUE(first.Compare(joint("chest") + axVec3(40, -30, 8), 1e-3f)) << first.ToString();
 	EXPECT_TRUE(second.Compare(joint("head") + axVec3(40, -30, 8), 1e-3f)) << second.ToString();
 	EXPECT_GT(second.z, first.z);
+	// The local client's slot goes to a player body without a skeleton.
+	delete player;
 
 	axPlayer *body = Player(axVec3(-100, 150, 1), 10);
 	axVec3 actorFirst, actorSecond;
@@ -453,6 +455,51 @@ TEST_F(AIAttackTest, TheFigurePushesWhatItTouchesAndStrikesAnActorOnce) {
 	EXPECT_EQ(target->health, health - 12);
 	EXPECT_NEAR(body.GetLinearVelocity().Length(), 100.0f, 0.01f) << "a crate is pushed during an attack too";
 	crate->SetPhysics(nullptr);
+}
+
+// A player whose body has a figure falls as a ragdoll when it dies: its
+// model is drawn where the figure lies, the view leaves the body and the
+// respawn waits 3 to 13 seconds; respawned it stands in its own physics.
+TEST_F(AIAttackTest, APlayerWithAFigureDiesAsARagdollAndRespawnsStanding) {
+	ASSERT_NE(SpawnArgs({{"classname", "info_player_start"}, {"origin", "-100 0 1"}}), nullptr);
+	axDict args;
+	args.Set("classname", "player_vornmarine");
+	args.Set("name", "player1");
+	args.Set("model", "monster_vorn");
+	args.Set("ragdoll", "vorn");
+	args.Set("bone_hips", "hips");
+	args.Set("bone_chest", "chest");
+	args.Set("bone_head", "head");
+	args.SetInt("spawn_entnum", gameLocal.localClientNum);
+	axEntity *ent = nullptr;
+	ASSERT_EQ(SpawnError(args, &ent), "");
+	axPlayer *player = static_cast<axPlayer *>(ent);
+	ASSERT_TRUE(player->GetAF().IsLoaded());
+	pm_modelView.SetInteger(2);
+	player->health = 0;
+	player->Killed(nullptr, nullptr, 10, axVec3(1, 0, 0), -1);
+	EXPECT_TRUE(player->GetAF().IsActive());
+	EXPECT_EQ(player->GetPhysics(), player->GetAF().GetPhysics());
+	EXPECT_EQ(pm_modelView.GetInteger(), 0);
+	EXPECT_EQ(player->minRespawnTime, gameLocal.time + 3000);
+	EXPECT_EQ(player->maxRespawnTime, gameLocal.time + 13000);
+	axVec3 origin, figureOrigin;
+	axMat3 axis, figureAxis;
+	EXPECT_TRUE(player->GetPhysicsToVisualTransform(origin, axis));
+	player->GetAF().GetPhysicsToVisualTransform(figureOrigin, figureAxis);
+	EXPECT_EQ(origin, figureOrigin);
+	EXPECT_EQ(axis, figureAxis);
+	// The dead player's frames run the figure, not the player's physics.
+	for (int i = 0; i < 10; i++) {
+		gameLocal.RunFrame(nullptr);
+	}
+	EXPECT_EQ(player->GetPhysics(), player->GetAF().GetPhysics());
+	EXPECT_TRUE(player->GetAF().IsActive());
+
+	player->health = 100;
+	player->SpawnFromSpawnSpot();
+	EXPECT_FALSE(player->GetAF().IsActive());
+	EXPECT_EQ(player->GetPhysics(), player->GetPlayerPhysics());
 }
 
 TEST_F(AIAttackTest, DirectDamageHandedNoneStrikesTheEnemy) {
