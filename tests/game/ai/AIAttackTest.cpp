@@ -43,6 +43,25 @@ protected:
 		return static_cast<axForgedAI *>(SpawnActor(name, args, "ai_shooter"));
 	}
 	// A second monster to aim at and strike.
+	// The player as the game spawns one, in the vorn's body, with the keys,
+	// at a start spot of its own.
+	axPlayer *VornPlayer(std::initializer_list<std::pair<const char *, const char *>> keys = {}) {
+		EXPECT_NE(SpawnArgs({{"classname", "info_player_start"}, {"origin", "-100 0 1"}}), nullptr);
+		axDict args;
+		args.Set("classname", "player_vornmarine");
+		args.Set("name", "player1");
+		args.Set("model", "monster_vorn");
+		args.Set("bone_hips", "hips");
+		args.Set("bone_chest", "chest");
+		args.Set("bone_head", "head");
+		for (const auto &kv : keys) {
+			args.Set(kv.first, kv.second);
+		}
+		args.SetInt("spawn_entnum", gameLocal.localClientNum);
+		axEntity *ent = nullptr;
+		EXPECT_EQ(SpawnError(args, &ent), "");
+		return static_cast<axPlayer *>(ent);
+	}
 	axForgedAI *Target(const char *origin) {
 		return SpawnAI("target", {{"origin", origin}, {"use_aas", "aas_none"}});
 	}
@@ -355,18 +374,8 @@ TEST_F(AIAttackTest, ThePlayersFramesLinkTheCombatModelThatShotsAndClawsFind) {
 	// The player as the game spawns one, in the vorn's body. A projectile's
 	// clip mask leaves out the body's box: shots find a player only by the
 	// render model's clip model, as they find a monster.
-	ASSERT_NE(SpawnArgs({{"classname", "info_player_start"}, {"origin", "-100 0 1"}}), nullptr);
-	axDict args;
-	args.Set("classname", "player_vornmarine");
-	args.Set("name", "player1");
-	args.Set("model", "monster_vorn");
-	args.Set("bone_hips", "hips");
-	args.Set("bone_chest", "chest");
-	args.Set("bone_head", "head");
-	args.SetInt("spawn_entnum", gameLocal.localClientNum);
-	axEntity *ent = nullptr;
-	ASSERT_EQ(SpawnError(args, &ent), "");
-	axPlayer *player = static_cast<axPlayer *>(ent);
+	axPlayer *player = VornPlayer();
+	ASSERT_NE(player, nullptr);
 	ASSERT_NE(player->GetCombatModel(), nullptr);
 	EXPECT_EQ(player->GetCombatModel()->GetContents(), CONTENTS_RENDERMODEL);
 	const auto touching = [](const axVec3 &at) {
@@ -388,18 +397,8 @@ TEST_F(AIAttackTest, ThePlayersFramesLinkTheCombatModelThatShotsAndClawsFind) {
 // moved to where the player was last seen; a player body without those
 // joints answers as any actor.
 TEST_F(AIAttackTest, ThePlayerGivesItsChestThenItsHeadToAimAt) {
-	ASSERT_NE(SpawnArgs({{"classname", "info_player_start"}, {"origin", "-100 0 1"}}), nullptr);
-	axDict args;
-	args.Set("classname", "player_vornmarine");
-	args.Set("name", "player1");
-	args.Set("model", "monster_vorn");
-	args.Set("bone_hips", "hips");
-	args.Set("bone_chest", "chest");
-	args.Set("bone_head", "head");
-	args.SetInt("spawn_entnum", gameLocal.localClientNum);
-	axEntity *ent = nullptr;
-	ASSERT_EQ(SpawnError(args, &ent), "");
-	axPlayer *player = static_cast<axPlayer *>(ent);
+	axPlayer *player = VornPlayer();
+	ASSERT_NE(player, nullptr);
 	const auto joint = [player](const char *name) {
 		axVec3 origin;
 		axMat3 axis;
@@ -461,19 +460,8 @@ TEST_F(AIAttackTest, TheFigurePushesWhatItTouchesAndStrikesAnActorOnce) {
 // model is drawn where the figure lies, the view leaves the body and the
 // respawn waits 3 to 13 seconds; respawned it stands in its own physics.
 TEST_F(AIAttackTest, APlayerWithAFigureDiesAsARagdollAndRespawnsStanding) {
-	ASSERT_NE(SpawnArgs({{"classname", "info_player_start"}, {"origin", "-100 0 1"}}), nullptr);
-	axDict args;
-	args.Set("classname", "player_vornmarine");
-	args.Set("name", "player1");
-	args.Set("model", "monster_vorn");
-	args.Set("ragdoll", "vorn");
-	args.Set("bone_hips", "hips");
-	args.Set("bone_chest", "chest");
-	args.Set("bone_head", "head");
-	args.SetInt("spawn_entnum", gameLocal.localClientNum);
-	axEntity *ent = nullptr;
-	ASSERT_EQ(SpawnError(args, &ent), "");
-	axPlayer *player = static_cast<axPlayer *>(ent);
+	axPlayer *player = VornPlayer({{"ragdoll", "vorn"}});
+	ASSERT_NE(player, nullptr);
 	ASSERT_TRUE(player->GetAF().IsLoaded());
 	pm_modelView.SetInteger(2);
 	player->health = 0;
