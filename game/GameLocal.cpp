@@ -73,6 +73,8 @@ void axGameLocal::Shutdown() {
 	// The string pools go with the library, before the game object.
 	serverInfo.Clear();
 	newInfo.Clear();
+	persistentLevelInfo.Clear();
+	spawnArgs.Clear();
 	for (int i = 0; i < MAX_CLIENTS; i++) {
 		userInfo[i].Clear();
 		persistentPlayerInfo[i].Clear();

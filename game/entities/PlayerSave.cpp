@@ -8,6 +8,7 @@
 #include "game/entities/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
+#include "game/physics/ClipModel.h"
 #include "gui/UserInterface.h"
 #include "lib/text/LangDict.h"
 
@@ -400,7 +401,12 @@ void axPlayer::Restore(axRestoreGame *savefile) {
 	float savedStamina;
 	savefile->ReadFloat(savedStamina);
 	pm_stamina.SetFloat(savedStamina);
+	// Made again as the level made it; linked as it was when saved.
+	const bool combatLinked = GetCombatModel() && GetCombatModel()->IsLinked();
 	SetCombatModel();
+	if (combatLinked) {
+		LinkCombat();
+	}
 	if (hud) {
 		hud->SetStateString("message", "");
 	}
