@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "framework/FileSystem.h"
 #include "tests/support/NullRenderWorld.h"
@@ -46,6 +47,11 @@ public:
 
 class axPausingSoundWorld : public axNullSoundWorld {
 public:
+	// "<channel> <shader>" of each sound played straight to the listener.
+	void PlayShaderDirectly(const char *shaderName, int channel) override {
+		played.push_back(std::to_string(channel) + " " + shaderName);
+	}
+	std::vector<std::string> played;
 	void Pause() override { paused = true; }
 	void UnPause() override { paused = false; }
 	bool IsPaused() override { return paused; }
