@@ -23,8 +23,10 @@ protected:
 		commonLocal.LoadLanguageDict();
 	}
 	void TearDown() override {
-		SessionTest::TearDown();
+		// The tests after these run with no texts, as before.
+		refusing.AddFile("strings/english.lang", "{\n}\n");
 		commonLocal.LoadLanguageDict();
+		SessionTest::TearDown();
 	}
 	// The main menu in front, its command list run.
 	void Menu(const char *commands) {
