@@ -141,7 +141,7 @@ void axAsyncClient::ProcessChallengeResponseMessage(const netadr_t from, const a
 		serverAddress = from;
 		return;
 	}
-	if (!fileSystem->HasExpansion() &&
+	if (!axLib::fileSystem->HasExpansion() &&
 		(!axStr::CompareNoCase(gameBase, "gorb") || !axStr::CompareNoCase(gameDir, "gorb"))) {
 		axLib::common->Printf("The server is running Vorn3: Hollow Crown expansion pack. HoC is not installed on "
 							  "this client. Aborting the connection..\n");
@@ -294,7 +294,7 @@ void axAsyncClient::SendEmptyToServer(bool force, bool mapLoad) {
 
 void axAsyncClient::DisconnectFromServer() {
 	if (clientState >= CS_CONNECTED) {
-		fileSystem->ClearPureChecksums();
+		axLib::fileSystem->ClearPureChecksums();
 		unsigned char buffer[MAX_MESSAGE_SIZE];
 		axBitMsg msg;
 		msg.Init(buffer, sizeof(buffer));

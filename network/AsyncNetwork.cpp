@@ -159,8 +159,10 @@ void axAsyncNetwork::SpawnServer_f(const axCmdArgs &args) {
 	if (args.Argc() > 1) {
 		axLib::cvarSystem->SetCVarString("si_map", args.Argv(1));
 	}
+	// The game names its deathmatch "braskDM": a game type it does not know
+	// would leave the server a single-player game.
 	if (!axStr::CompareNoCase(axLib::cvarSystem->GetCVarString("si_gameType"), "singleplayer")) {
-		axLib::cvarSystem->SetCVarString("si_gameType", "deathmatch");
+		axLib::cvarSystem->SetCVarString("si_gameType", "braskDM");
 	}
 	axLib::cvarSystem->SetCVarBool("com_asyncInput", false);
 	switch (serverDedicated.GetInteger()) {

@@ -128,7 +128,7 @@ void axAsyncServer::StopServer() {
 		}
 		std::this_thread::sleep_for(std::chrono::milliseconds(STOP_FLUSH_MSEC));
 	}
-	fileSystem->ClearPureChecksums();
+	axLib::fileSystem->ClearPureChecksums();
 	// Inactive first: the session's stop stops the server again.
 	active = false;
 	session->Stop();

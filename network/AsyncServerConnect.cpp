@@ -97,8 +97,10 @@ void axAsyncServer::ProcessChallengeMessage(const netadr_t from, const axBitMsg 
 			found = i;
 			break;
 		}
-		if (record.time < oldestTime) {
-			oldestTime = record.time;
+		// An unused record goes first: one made at serverTime 0 is in use.
+		const int age = record.address.type == NA_BAD ? -1 : record.time;
+		if (age < oldestTime) {
+			oldestTime = age;
 			oldest = i;
 		}
 	}
@@ -144,7 +146,7 @@ int axAsyncServer::ValidateChallenge(const netadr_t from, int challenge, int cli
 	}
 	for (int i = 0; i < MAX_SERVER_CHALLENGES; i++) {
 		const axServerChallenge &record = challenges[i];
-		if (record.time && Sys_CompareNetAdrBase(from, record.address) && from.port == record.address.port &&
+		if (Sys_CompareNetAdrBase(from, record.address) && from.port == record.address.port &&
 			challenge == record.challenge) {
 			return i;
 		}

@@ -15,7 +15,7 @@
 #include "network/NetworkText.h"
 
 void axAsyncServer::ExecuteMapChange() {
-	fileSystem->ClearPureChecksums();
+	axLib::fileSystem->ClearPureChecksums();
 	char bestGameType[1024];
 	game->GetBestGameType(axLib::cvarSystem->GetCVarString("si_map"), axLib::cvarSystem->GetCVarString("si_gameType"),
 		bestGameType);
@@ -25,7 +25,7 @@ void axAsyncServer::ExecuteMapChange() {
 	axStr mapName;
 	axStr::Format(mapName, "maps/%s", session->spawnData.serverInfo.GetString("si_map"));
 	mapName.SetFileExtension(".map");
-	if (fileSystem->FindFile(mapName.Text()) == FILE_NOT_FOUND) {
+	if (axLib::fileSystem->FindFile(mapName.Text()) == FILE_NOT_FOUND) {
 		axLib::common->Printf("Can't find map %s\n", mapName.Text());
 		cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "disconnect\n");
 		return;

@@ -68,3 +68,13 @@ void axMemoryPort::SendPacket(const netadr_t to, const void *data, int size) {
 	datagram.bytes.assign(static_cast<const unsigned char *>(data), static_cast<const unsigned char *>(data) + size);
 	net.Deliver(std::move(datagram));
 }
+
+bool axMemoryPort::GetPacketBlocking(netadr_t &from, void *data, int &size, int maxSize, int timeout) {
+	if (GetPacket(from, data, size, maxSize)) {
+		return true;
+	}
+	if (net.wait && timeout >= 0) {
+		net.wait(timeout > 0 ? timeout : 1);
+	}
+	return false;
+}

@@ -24,6 +24,8 @@ public:
 	std::function<bool(datagram_t &)> filter;
 	// Every datagram sent, in order.
 	std::vector<datagram_t> sent;
+	// Told of every empty wait, with its milliseconds (at least 1).
+	std::function<void(int)> wait;
 
 	static netadr_t Address(int port);
 
@@ -44,10 +46,9 @@ public:
 	int GetPort() const override { return bound.port; }
 	netadr_t GetAdr() const override { return bound; }
 	bool GetPacket(netadr_t &from, void *data, int &size, int maxSize) override;
-	// Nothing comes while waiting: the test is the only sender.
-	bool GetPacketBlocking(netadr_t &from, void *data, int &size, int maxSize, int) override {
-		return GetPacket(from, data, size, maxSize);
-	}
+	// Nothing comes while waiting, the test being the only sender: a wait
+	// with nothing queued lets the net's clock pass the wait instead.
+	bool GetPacketBlocking(netadr_t &from, void *data, int &size, int maxSize, int timeout) override;
 	void SendPacket(const netadr_t to, const void *data, int size) override;
 
 	// Waiting datagrams.
