@@ -41,7 +41,7 @@ void axAsyncClient::Connect(const netadr_t address) {
 	if (!InitPort()) {
 		return;
 	}
-	if (axAsyncNetwork::serverDedicated.GetInteger()) {
+	if (cvarSystem->GetCVarInteger("net_serverDedicated")) {
 		axLib::common->Printf("Can't connect to a server as dedicated\n");
 		return;
 	}
@@ -108,8 +108,8 @@ void axAsyncClient::SendConnectionRequest() {
 		msg.WriteLong(serverChallenge);
 		msg.WriteShort(clientId);
 		msg.WriteLong(axAsyncNetwork::clientMaxRate.GetInteger());
-		msg.WriteString(axLib::cvarSystem->GetCVarString("com_guid"));
-		msg.WriteString(axLib::cvarSystem->GetCVarString("password"), -1, false);
+		msg.WriteString(cvarSystem->GetCVarString("com_guid"));
+		msg.WriteString(cvarSystem->GetCVarString("password"), -1, false);
 		msg.WriteShort(0);
 	} else {
 		return;
@@ -129,8 +129,8 @@ void axAsyncClient::ProcessChallengeResponseMessage(const netadr_t from, const a
 	char gameDir[1024];
 	msg.ReadString(gameBase, sizeof(gameBase));
 	msg.ReadString(gameDir, sizeof(gameDir));
-	const char *ourBase = axLib::cvarSystem->GetCVarString("fs_game_base");
-	const char *ourGame = axLib::cvarSystem->GetCVarString("fs_game");
+	const char *ourBase = cvarSystem->GetCVarString("fs_game_base");
+	const char *ourGame = cvarSystem->GetCVarString("fs_game");
 	if (!axStr::CompareNoCase(gameBase, ourBase) && !axStr::CompareNoCase(gameDir, ourGame)) {
 		serverChallenge = challenge;
 		serverId = id;
@@ -155,8 +155,8 @@ void axAsyncClient::ProcessChallengeResponseMessage(const netadr_t from, const a
 		return;
 	}
 	axLib::common->Printf("The server is running a different mod (%s-%s). Restarting..\n", gameBase, gameDir);
-	axLib::cvarSystem->SetCVarString("fs_game_base", gameBase);
-	axLib::cvarSystem->SetCVarString("fs_game", gameDir);
+	cvarSystem->SetCVarString("fs_game_base", gameBase);
+	cvarSystem->SetCVarString("fs_game", gameDir);
 	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "reloadEngine");
 	cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "reconnect\n");
 }
@@ -230,8 +230,8 @@ void axAsyncClient::ProcessPrintMessage(const netadr_t, const axBitMsg &msg) {
 			DiscardPendingPackets();
 			ShowNetMenuStatus(Net_Translate("#str_04322"));
 			if (answer) {
-				axLib::cvarSystem->SetCVarString("password", "");
-				axLib::cvarSystem->SetCVarString("password", answer);
+				cvarSystem->SetCVarString("password", "");
+				cvarSystem->SetCVarString("password", answer);
 			} else {
 				cmdSystem->BufferCommandText(CMD_EXEC_NOW, "disconnect");
 			}

@@ -75,7 +75,7 @@ void axAsyncClient::SendUserInfoToServer() {
 	if (clientState < CS_CONNECTED) {
 		return;
 	}
-	const axDict info = *axLib::cvarSystem->MoveCVarsToDict(CVAR_USERINFO);
+	const axDict info = *cvarSystem->MoveCVarsToDict(CVAR_USERINFO);
 	unsigned char buffer[MAX_MESSAGE_SIZE];
 	axBitMsg msg;
 	msg.Init(buffer, sizeof(buffer));
@@ -106,11 +106,11 @@ void axAsyncClient::DuplicateUsercmds(int frame, int time) {
 }
 
 void axAsyncClient::RunInGameFrame() {
-	if (axLib::cvarSystem->GetModifiedFlags() & CVAR_USERINFO) {
+	if (cvarSystem->GetModifiedFlags() & CVAR_USERINFO) {
 		game->ThrottleUserInfo();
 		SendUserInfoToServer();
 		game->SetUserInfo(clientNum, session->spawnData.userInfo[clientNum], true, false);
-		axLib::cvarSystem->ClearModifiedFlags(CVAR_USERINFO);
+		cvarSystem->ClearModifiedFlags(CVAR_USERINFO);
 	}
 	if (gameTimeResidual + clientPredictTime < GAME_TIC_MSEC) {
 		return;
@@ -288,7 +288,7 @@ void axAsyncClient::ProcessReliableServerMessages() {
 			synced = received;
 			Net_SetFlaggedCVarsFromDict(synced, CVAR_NETWORKSYNC);
 			if (!axAsyncNetwork::allowCheats.GetBool()) {
-				axLib::cvarSystem->ResetFlaggedVariables(CVAR_CHEAT);
+				cvarSystem->ResetFlaggedVariables(CVAR_CHEAT);
 			}
 			break;
 		}
@@ -315,7 +315,7 @@ void axAsyncClient::ProcessReliableServerMessages() {
 		case SERVER_RELIABLE_ENTERGAME:
 			SendUserInfoToServer();
 			game->SetUserInfo(clientNum, session->spawnData.userInfo[clientNum], true, false);
-			axLib::cvarSystem->ClearModifiedFlags(CVAR_USERINFO);
+			cvarSystem->ClearModifiedFlags(CVAR_USERINFO);
 			break;
 		default:
 			game->ClientProcessReliableMessage(clientNum, msg);
@@ -342,7 +342,7 @@ void axAsyncClient::ProcessClientInfoMessage(const axBitMsg &msg) {
 	if (n == clientNum) {
 		axLib::common->DevPrintf("local user info modified by server\n");
 		Net_SetFlaggedCVarsFromDict(info, CVAR_USERINFO);
-		axLib::cvarSystem->ClearModifiedFlags(CVAR_USERINFO);
+		cvarSystem->ClearModifiedFlags(CVAR_USERINFO);
 	}
 	game->SetUserInfo(n, info, true, false);
 }

@@ -157,14 +157,14 @@ void axAsyncNetwork::ExecuteSessionCommand(const char *sessCmd) {
 
 void axAsyncNetwork::SpawnServer_f(const axCmdArgs &args) {
 	if (args.Argc() > 1) {
-		axLib::cvarSystem->SetCVarString("si_map", args.Argv(1));
+		cvarSystem->SetCVarString("si_map", args.Argv(1));
 	}
 	// The game names its deathmatch "braskDM": a game type it does not know
 	// would leave the server a single-player game.
-	if (!axStr::CompareNoCase(axLib::cvarSystem->GetCVarString("si_gameType"), "singleplayer")) {
-		axLib::cvarSystem->SetCVarString("si_gameType", "braskDM");
+	if (!axStr::CompareNoCase(cvarSystem->GetCVarString("si_gameType"), "singleplayer")) {
+		cvarSystem->SetCVarString("si_gameType", "braskDM");
 	}
-	axLib::cvarSystem->SetCVarBool("com_asyncInput", false);
+	cvarSystem->SetCVarBool("com_asyncInput", false);
 	switch (serverDedicated.GetInteger()) {
 	case 0:
 	case 2:
@@ -197,7 +197,7 @@ void axAsyncNetwork::Connect_f(const axCmdArgs &args) {
 		axLib::common->Printf("USAGE: connect <serverName>\n");
 		return;
 	}
-	axLib::cvarSystem->SetCVarBool("com_asyncInput", false);
+	cvarSystem->SetCVarBool("com_asyncInput", false);
 	client.ConnectByName(args.Argv(1));
 }
 

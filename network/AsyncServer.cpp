@@ -47,7 +47,7 @@ bool axAsyncServer::InitPort() {
 	if (serverPort->GetPort()) {
 		return true;
 	}
-	const int port = axLib::cvarSystem->GetCVarInteger("net_port");
+	const int port = cvarSystem->GetCVarInteger("net_port");
 	if (port) {
 		if (!serverPort->InitForPort(port)) {
 			axLib::common->Printf("Unable to open server on port %d (net_port)\n", port);
@@ -91,7 +91,7 @@ void axAsyncServer::Spawn() {
 	}
 	FlushPendingDatagrams();
 	if (!axAsyncNetwork::allowCheats.GetBool()) {
-		axLib::cvarSystem->ResetFlaggedVariables(CVAR_CHEAT);
+		cvarSystem->ResetFlaggedVariables(CVAR_CHEAT);
 	}
 	std::memset(static_cast<void *>(challenges), 0, sizeof(challenges));
 	std::memset(static_cast<void *>(userCmds), 0, sizeof(userCmds));
@@ -193,7 +193,7 @@ void axAsyncServer::InitLocalClient(int clientNum) {
 	none.type = NA_BAD;
 	clients[clientNum].channel.Init(none, serverId);
 	clients[clientNum].state = SCS_INGAME;
-	session->spawnData.userInfo[clientNum] = *axLib::cvarSystem->MoveCVarsToDict(CVAR_USERINFO);
+	session->spawnData.userInfo[clientNum] = *cvarSystem->MoveCVarsToDict(CVAR_USERINFO);
 }
 
 void axAsyncServer::BeginLocalClient() {

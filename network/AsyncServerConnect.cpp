@@ -125,8 +125,8 @@ void axAsyncServer::ProcessChallengeMessage(const netadr_t from, const axBitMsg 
 	out.WriteString("challengeResponse");
 	out.WriteLong(record.challenge);
 	out.WriteShort(serverId);
-	out.WriteString(axLib::cvarSystem->GetCVarString("fs_game_base"));
-	out.WriteString(axLib::cvarSystem->GetCVarString("fs_game"));
+	out.WriteString(cvarSystem->GetCVarString("fs_game_base"));
+	out.WriteString(cvarSystem->GetCVarString("fs_game"));
 	SendConnectionless(from, out);
 	record.state = CDK_OK;
 }

@@ -60,18 +60,18 @@ void axAsyncServer::RunFrame() {
 		return;
 	}
 
-	if (axLib::cvarSystem->GetModifiedFlags() & CVAR_NETWORKSYNC) {
-		const axDict synced = *axLib::cvarSystem->MoveCVarsToDict(CVAR_NETWORKSYNC);
+	if (cvarSystem->GetModifiedFlags() & CVAR_NETWORKSYNC) {
+		const axDict synced = *cvarSystem->MoveCVarsToDict(CVAR_NETWORKSYNC);
 		SendSyncedCvarsBroadcast(synced);
-		axLib::cvarSystem->ClearModifiedFlags(CVAR_NETWORKSYNC);
+		cvarSystem->ClearModifiedFlags(CVAR_NETWORKSYNC);
 	}
-	if (axLib::cvarSystem->GetModifiedFlags() & CVAR_USERINFO) {
+	if (cvarSystem->GetModifiedFlags() & CVAR_USERINFO) {
 		if (localClientNum >= 0) {
 			game->ThrottleUserInfo();
-			const axDict info = *axLib::cvarSystem->MoveCVarsToDict(CVAR_USERINFO);
+			const axDict info = *cvarSystem->MoveCVarsToDict(CVAR_USERINFO);
 			SendUserInfoBroadcast(localClientNum, info);
 		}
-		axLib::cvarSystem->ClearModifiedFlags(CVAR_USERINFO);
+		cvarSystem->ClearModifiedFlags(CVAR_USERINFO);
 	}
 
 	while (gameTimeResidual >= GAME_TIC_MSEC) {
@@ -111,7 +111,7 @@ void axAsyncServer::RunFrame() {
 		}
 	}
 
-	if (axLib::cvarSystem->GetCVarBool("com_showAsyncStats")) {
+	if (cvarSystem->GetCVarBool("com_showAsyncStats")) {
 		UpdateAsyncStatsAvg();
 		if (axAsyncNetwork::serverDedicated.GetInteger() && serverTime >= nextAsyncStatsTime) {
 			PrintAsyncStats();

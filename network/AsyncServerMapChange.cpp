@@ -17,9 +17,9 @@
 void axAsyncServer::ExecuteMapChange() {
 	axLib::fileSystem->ClearPureChecksums();
 	char bestGameType[1024];
-	game->GetBestGameType(axLib::cvarSystem->GetCVarString("si_map"), axLib::cvarSystem->GetCVarString("si_gameType"),
+	game->GetBestGameType(cvarSystem->GetCVarString("si_map"), cvarSystem->GetCVarString("si_gameType"),
 		bestGameType);
-	axLib::cvarSystem->SetCVarString("si_gameType", bestGameType);
+	cvarSystem->SetCVarString("si_gameType", bestGameType);
 	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "rescanSI");
 
 	axStr mapName;

@@ -71,8 +71,8 @@ void axAsyncServer::SendUserInfoBroadcast(int userInfoNum, const axDict &info, b
 	const axDict &sent = changed ? *changed : info;
 	if (userInfoNum == localClientNum) {
 		axLib::common->DevPrintf("local user info modified by server\n");
-		axLib::cvarSystem->SetCVarsFromDict(sent);
-		axLib::cvarSystem->ClearModifiedFlags(CVAR_USERINFO);
+		cvarSystem->SetCVarsFromDict(sent);
+		cvarSystem->ClearModifiedFlags(CVAR_USERINFO);
 	}
 	axDict &stored = session->spawnData.userInfo[userInfoNum];
 	unsigned char buffer[MAX_MESSAGE_SIZE];

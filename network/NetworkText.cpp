@@ -46,10 +46,10 @@ void Net_SetFlaggedCVarsFromDict(const axDict &dict, int32_t flag) {
 	axDict owned;
 	for (int i = 0; i < dict.GetNumKeyVals(); i++) {
 		const axKeyValue *kv = dict.GetKeyVal(i);
-		const axCVar *var = axLib::cvarSystem->Find(kv->GetKey().Text());
+		const axCVar *var = cvarSystem->Find(kv->GetKey().Text());
 		if (var && (var->GetFlags() & flag)) {
 			owned.Set(kv->GetKey().Text(), kv->GetValue().Text());
 		}
 	}
-	axLib::cvarSystem->SetCVarsFromDict(owned);
+	cvarSystem->SetCVarsFromDict(owned);
 }

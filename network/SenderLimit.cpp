@@ -50,7 +50,7 @@ bool axSenderLimit::Allow(const netadr_t &address, int time) {
 		return true;
 	}
 	sender->answers = ANSWERS_PER_SECOND;
-	if (!sender->named && axLib::cvarSystem->GetCVarInteger("net_verbose")) {
+	if (!sender->named && cvarSystem->GetCVarInteger("net_verbose")) {
 		axLib::common->Printf("%s: too many requests, dropping its datagrams\n", Sys_NetAdrToString(address));
 	}
 	sender->named = true;

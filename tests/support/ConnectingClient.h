@@ -2,6 +2,7 @@
 #define VORN3_TESTS_SUPPORT_CONNECTINGCLIENT_H
 
 #include "network/AsyncNetwork.h"
+#include "tests/support/MemoryFileSystem.h"
 #include "tests/support/MemoryPort.h"
 #include "tests/support/QuietSession.h"
 
@@ -27,6 +28,8 @@ public:
 	axConnectingClient(const axConnectingClient &) = delete;
 	axConnectingClient &operator=(const axConnectingClient &) = delete;
 
+	// The network menu is looked for in a game tree of its own.
+	axMemoryFileSystem files;
 	axMemoryNet net;
 	axMemoryPort port{net};
 	axQuietSession quiet;
