@@ -198,14 +198,15 @@ bool axAsyncClient::ReadRelayedUsercmds(const axBitMsg &msg) {
 			return false;
 		}
 		for (int j = 0; j < count; j++) {
-			axUsercmd &cmd = userCmds[(snapshotGameFrame + j) & (USERCMD_BACKUP - 1)][c];
+			const int frame = Net_Add(snapshotGameFrame, j);
+			axUsercmd &cmd = userCmds[frame & (USERCMD_BACKUP - 1)][c];
 			axAsyncNetwork::ReadUserCmdDelta(msg, cmd, last);
-			cmd.gameFrame = snapshotGameFrame + j;
+			cmd.gameFrame = frame;
 			cmd.duplicateCount = 0;
 			last = &cmd;
 		}
 		for (int j = count; j < USERCMD_BACKUP; j++) {
-			axUsercmd &cmd = userCmds[(snapshotGameFrame + j) & (USERCMD_BACKUP - 1)][c];
+			axUsercmd &cmd = userCmds[Net_Add(snapshotGameFrame, j) & (USERCMD_BACKUP - 1)][c];
 			cmd.gameFrame = 0;
 			cmd.gameTime = 0;
 		}
@@ -238,7 +239,8 @@ void axAsyncClient::ProcessSnapshotMessage(int serverGameInitId, const axBitMsg 
 		}
 	}
 	const int maxPrediction = axAsyncNetwork::clientMaxPrediction.GetInteger();
-	if (gameTime < snapshotGameTime || gameTime > snapshotGameTime + maxPrediction) {
+	const int64_t snapshotTime = snapshotGameTime;
+	if (gameTime < snapshotTime || gameTime > snapshotTime + maxPrediction) {
 		gameTime = snapshotGameTime;
 		gameFrame = snapshotGameFrame;
 		gameTimeResidual = Clamp(gameTimeResidual, -maxPrediction, maxPrediction);
@@ -250,8 +252,8 @@ void axAsyncClient::ProcessSnapshotMessage(int serverGameInitId, const axBitMsg 
 		clientPrediction--;
 	}
 	clientPrediction = Clamp(clientPrediction, axAsyncNetwork::clientPrediction.GetInteger(), maxPrediction);
-	const int delta = gameTime - (snapshotGameTime + clientPrediction);
-	clientPredictTime += (delta < 0 ? 1 : -1) - delta / 4;
+	const int delta = Net_Sub(gameTime, Net_Add(snapshotGameTime, clientPrediction));
+	clientPredictTime = Net_Add(clientPredictTime, (delta < 0 ? 1 : -1) - delta / 4);
 	if (VeryVerbose()) {
 		axLib::common->Printf("received snapshot, gameInitId = %d, gameFrame = %d, gameTime = %d\n", gameInitId,
 			gameFrame, gameTime);

@@ -282,7 +282,7 @@ bool axAsyncServer::SendSnapshotToClient(int clientNum) {
 		axLib::common->Printf("sending snapshot to client %d: gameInitId = %d, gameFrame = %d, gameTime = %d\n",
 			clientNum, gameInitId, gameFrame, gameTime);
 	}
-	client.aheadTime = client.lastCmdGameTime - (gameTime + gameTimeResidual);
+	client.aheadTime = Net_Sub(client.lastCmdGameTime, gameTime + gameTimeResidual);
 
 	unsigned char buffer[MAX_MESSAGE_SIZE];
 	axBitMsg msg;
@@ -304,14 +304,10 @@ bool axAsyncServer::SendSnapshotToClient(int clientNum) {
 		if (i == clientNum || clients[i].state == SCS_FREE || !(inView[i >> 3] & (1 << (i & 7)))) {
 			continue;
 		}
-		int newest = clients[i].lastCmdGameFrame;
-		if (newest > gameFrame + relay) {
-			newest = gameFrame + relay;
-		}
-		int count = newest - gameFrame;
-		if (count < 1) {
-			count = 1;
-		}
+		// A client's newest frame is its own word: only how far it lies
+		// ahead counts, from 1 to the relay.
+		const int ahead = Net_Sub(clients[i].lastCmdGameFrame, gameFrame);
+		const int count = Clamp(ahead, 1, relay);
 		msg.WriteByte(i);
 		msg.WriteByte(count);
 		for (int j = 0; j < count; j++) {
@@ -417,7 +413,7 @@ void axAsyncServer::ProcessUnreliableClientMessage(int clientNum, const axBitMsg
 		}
 		break;
 	case CLIENT_UNRELIABLE_PINGREPLY:
-		client.ping = realTime - msg.ReadLong();
+		client.ping = Net_Sub(realTime, msg.ReadLong());
 		break;
 	case CLIENT_UNRELIABLE_USERCMDS:
 		ReadUsercmds(clientNum, msg);
@@ -442,12 +438,13 @@ void axAsyncServer::ReadUsercmds(int clientNum, const axBitMsg &msg) {
 	client.prediction = prediction;
 	const axUsercmd *previous = nullptr;
 	axUsercmd *newest = nullptr;
-	for (int frame = last - count + 1; frame <= last; frame++) {
+	for (int i = 0; i < count; i++) {
+		const int frame = Net_Add(last, i - count + 1);
 		axUsercmd &cmd = userCmds[frame & (USERCMD_BACKUP - 1)][clientNum];
 		axAsyncNetwork::ReadUserCmdDelta(msg, cmd, previous);
 		cmd.gameFrame = frame;
 		cmd.duplicateCount = 0;
-		if (axAsyncNetwork::UsercmdInputChanged(userCmds[(frame - 1) & (USERCMD_BACKUP - 1)][clientNum], cmd)) {
+		if (axAsyncNetwork::UsercmdInputChanged(userCmds[Net_Sub(frame, 1) & (USERCMD_BACKUP - 1)][clientNum], cmd)) {
 			client.lastInputTime = serverTime;
 		}
 		previous = &cmd;

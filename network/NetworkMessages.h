@@ -1,6 +1,8 @@
 #ifndef VORN3_NETWORK_NETWORKMESSAGES_H
 #define VORN3_NETWORK_NETWORKMESSAGES_H
 
+#include <cstdint>
+
 // The numbers both sides of a network game share: sizes of their tables and
 // the identifiers of every message they exchange.
 
@@ -22,6 +24,15 @@ constexpr int NUM_SERVER_PORTS = 4;
 constexpr int AX_MAP_LOAD = -2;
 // Connectionless command names are read into buffers of this size.
 constexpr int MAX_CONNECTIONLESS_STRING = 2048;
+
+// Frames, times and sequences from the wire may be anything: sums and
+// differences with them wrap as 32-bit numbers do.
+inline int32_t Net_Add(int32_t a, int32_t b) {
+	return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+inline int32_t Net_Sub(int32_t a, int32_t b) {
+	return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
 
 // The unreliable messages of a client, after its header.
 enum {

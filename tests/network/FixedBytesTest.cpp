@@ -5,6 +5,7 @@
 
 #include "network/AsyncNetwork.h"
 #include "tests/network/ChannelPair.h"
+#include "tests/network/FixedDatagrams.h"
 #include "tests/support/RecordingCommon.h"
 
 namespace {
@@ -31,10 +32,6 @@ axUsercmd Command(int frame) {
 	return cmd;
 }
 
-// Three commands as a client sends them: the first whole, each next
-// against the one before.
-const char *const USERCMD_RUN = "400600000044fd00007f9c000000a0860000050ed8d3cf4d222a32608136fdd4249c23";
-
 TEST(FixedBytes, AUserCommandRun) {
 	axCommonRecording common;
 	axMsgBuffer<256> msg;
@@ -42,7 +39,7 @@ TEST(FixedBytes, AUserCommandRun) {
 	for (int i = 0; i < 3; i++) {
 		axAsyncNetwork::WriteUserCmdDelta(msg, cmds[i], i ? &cmds[i - 1] : nullptr);
 	}
-	EXPECT_EQ(Hex(msg.Bytes()), USERCMD_RUN);
+	EXPECT_EQ(Hex(msg.Bytes()), FIXED_USERCMD_RUN);
 	msg.BeginReading();
 	axUsercmd read[3];
 	for (int i = 0; i < 3; i++) {
@@ -54,9 +51,6 @@ TEST(FixedBytes, AUserCommandRun) {
 		EXPECT_EQ(read[i].mouseX, cmds[i].mouseX);
 	}
 }
-
-// Channel 7's first datagram: two reliable records ahead of the unreliable part.
-const char *const SEQUENCED = "0700010000002300384261c10142021e60d18161c411b23539904c8ed0915315b8c6d438";
 
 TEST(FixedBytes, ASequencedDatagramWithTwoReliableRecords) {
 	axCommonRecording common;
@@ -71,7 +65,7 @@ TEST(FixedBytes, ASequencedDatagramWithTwoReliableRecords) {
 	axChannelPair::Fill(unreliable, 9, 50);
 	ASSERT_EQ(pair.a.SendMessage(pair.portA, 0, unreliable), 1);
 	ASSERT_EQ(pair.net.sent.size(), 1u);
-	EXPECT_EQ(Hex(pair.net.sent[0].bytes), SEQUENCED);
+	EXPECT_EQ(Hex(pair.net.sent[0].bytes), FIXED_SEQUENCED);
 
 	const auto payloads = pair.Receive(pair.portB, pair.b, 0);
 	ASSERT_EQ(payloads.size(), 1u);
@@ -82,14 +76,6 @@ TEST(FixedBytes, ASequencedDatagramWithTwoReliableRecords) {
 	ASSERT_TRUE(pair.b.GetReliableMessage(got));
 	EXPECT_EQ(got.Bytes(), second.Bytes());
 }
-
-// The last fragment of a message of 1400 bytes.
-const char *const FRAGMENT =
-	"0700010000801405eb00e00933e02aa0eb375499e22b75fe0788d21c67b1fb4780d42679cb2d8013a6c059ee02dc002b5275"
-	"9abfe40a2fa0caf31c30d01d3003ac3e811e985d0237e00aa0e932bcc50e5901559fe9357ec812e83a8def8101a135ca5ef3"
-	"8b1c812dd2763bc864097095badf055079a2cbf41d4f80cb14f03a85cf1b2073c51750e3f540d86c41962abf5740e70b84a9"
-	"cef319f01918105ba5ef3b0474c6c058ebfd8018680d90b5daff25507aa3ccf526408ad31c66af38025aa4eec019607306c4"
-	"c06a0fa0c5ea80a8d1fa234d76a7c8f11a206ab33c067a2076c81a687b8e00992d02b65a1f20456a0fa4cdf607";
 
 TEST(FixedBytes, AFragment) {
 	axCommonRecording common;
@@ -104,7 +90,7 @@ TEST(FixedBytes, AFragment) {
 		pair.a.SendNextFragment(pair.portA, 0);
 	}
 	ASSERT_GE(pair.net.sent.size(), 2u);
-	EXPECT_EQ(Hex(pair.net.sent.back().bytes), FRAGMENT);
+	EXPECT_EQ(Hex(pair.net.sent.back().bytes), FIXED_FRAGMENT);
 	const auto payloads = pair.Receive(pair.portB, pair.b, 0);
 	ASSERT_EQ(payloads.size(), 1u);
 	EXPECT_EQ(payloads[0], msg.Bytes());

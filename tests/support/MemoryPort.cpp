@@ -53,7 +53,9 @@ bool axMemoryPort::GetPacket(netadr_t &from, void *data, int &size, int maxSize)
 	const axMemoryNet::datagram_t &datagram = queue.front();
 	from = datagram.from;
 	size = static_cast<int>(datagram.bytes.size()) < maxSize ? static_cast<int>(datagram.bytes.size()) : maxSize;
-	std::memcpy(data, datagram.bytes.data(), static_cast<size_t>(size));
+	if (size > 0) {
+		std::memcpy(data, datagram.bytes.data(), static_cast<size_t>(size));
+	}
 	queue.pop_front();
 	return true;
 }
