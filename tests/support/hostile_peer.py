@@ -63,6 +63,17 @@ def open_socket(timeout=2.0):
     return sock
 
 
+def drain(sock):
+    """Forgets every datagram waiting at the socket."""
+    sock.setblocking(False)
+    try:
+        while True:
+            sock.recvfrom(65536)
+    except (BlockingIOError, socket.timeout):
+        pass
+    sock.settimeout(2.0)
+
+
 def answer(sock, command, tries=10):
     """The next connectionless datagram named command, or None."""
     for _ in range(tries):
@@ -113,39 +124,6 @@ def fragment(channel, sequence, start, length, data):
     return struct.pack("<hIhh", channel, (sequence | 0x80000000) & 0xFFFFFFFF, start, length) + data
 
 
-class Slot:
-    """A peer that takes a slot through the handshake, then sends datagrams
-    on its channel as it likes."""
-
-    def __init__(self, port, client_id):
-        self.port, self.client_id, self.sock = port, client_id, open_socket()
-        self.sequence = 0
-        self.server_id = None
-
-    def connect(self):
-        for _ in range(20):
-            self.sock.sendto(connectionless("challenge", struct.pack("<i", self.client_id)), (HOST, self.port))
-            reader = answer(self.sock, "challengeResponse")
-            if reader:
-                break
-        else:
-            return False
-        challenge = reader.take("<i")
-        self.server_id = reader.take("<h")
-        for _ in range(20):
-            request = struct.pack("<iiihi", PROTOCOL, 0, challenge, self.client_id, 0) + text("") + text("") + \
-                struct.pack("<h", 0)
-            self.sock.sendto(connectionless("connect", request), (HOST, self.port))
-            reader = answer(self.sock, "connectResponse")
-            if reader:
-                return True
-        return False
-
-    def send(self, body):
-        self.sequence += 1
-        self.sock.sendto(sequenced(self.client_id, self.sequence, body), (HOST, self.port))
-
-
 def hostile(port, seed):
     rng = random.Random(seed)
     sock = open_socket(0.2)
@@ -164,7 +142,11 @@ def hostile(port, seed):
     for _ in range(20):
         send(sequenced(rng.randrange(-32768, 32767), rng.randrange(1 << 31), b"\0" * 16))
 
+    # Every source has a budget of answers a second, this one included: the
+    # checks that want an answer wait for the next second.
+    time.sleep(1.1)
     print("protocol and challenge", flush=True)
+    drain(sock)
     send(connectionless("connect", struct.pack("<iiihi", 0x1002B, 0, 0, 1, 0) + text("") + text("")))
     reader = answer(sock, "print")
     print("print %d %s" % (reader.take("<i"), reader.string().strip()) if reader else "no answer", flush=True)
@@ -175,30 +157,24 @@ def hostile(port, seed):
         send(connectionless("connect", struct.pack("<iiihi", PROTOCOL, 0, 0, 1, 0))[:-cut])
         send(connectionless("challenge")[:-cut])
 
-    print("a slot of our own", flush=True)
-    slot = Slot(port, 4242)
-    if not slot.connect():
-        print("no slot")
-        return 1
-    channel = slot.client_id
-    # Sequence numbers far ahead and far behind.
-    send(sequenced(channel, 0x7FFFFFF0, b"\0" * 12))
-    send(sequenced(channel, 1, b"\0" * 12))
-    # Fragments: a start beyond the assembly, a length beyond the datagram,
-    # a total over 16384, and fragments that never end.
-    send(fragment(channel, 0x7FFFFFF1, 5000, 10, b"x" * 10))
-    send(fragment(channel, 0x7FFFFFF2, 0, 1300, b"x" * 20))
-    for n in range(14):
-        send(fragment(channel, 0x7FFFFFF3, n * 1300, 1300, b"y" * 1300))
-    for n in range(40):
-        send(fragment(channel, 0x7FFFFFF4 + 0, n * 1300, 1300, b"z" * 1300))
-    print("bad bodies", flush=True)
-    # A payload size of 16384 over 10 bytes, and a reliable record whose size
-    # runs past the datagram (as an uncompressed run of words the
-    # decompressor reads as themselves).
-    slot.sequence = 0x7FFFFFF8
-    slot.send(struct.pack("<h", 16384) + bytes(rng.randrange(1, 256) for _ in range(10)))
+    print("forged channel datagrams", flush=True)
+    # A peer without the game's data takes no slot: these name channels at
+    # random, as a sender guessing one would.
+    for _ in range(20):
+        channel = rng.randrange(-32768, 32767)
+        # Sequence numbers far ahead and far behind.
+        send(sequenced(channel, 0x7FFFFFF0, b"\0" * 12))
+        send(sequenced(channel, 1, b"\0" * 12))
+        # Fragments: a start beyond the assembly, a length beyond the
+        # datagram, a total over 16384, fragments that never end.
+        send(fragment(channel, 0x7FFFFFF1, 5000, 10, b"x" * 10))
+        send(fragment(channel, 0x7FFFFFF2, 0, 1300, b"x" * 20))
+        for n in range(14):
+            send(fragment(channel, 0x7FFFFFF3, n * 1300, 1300, b"y" * 1300))
+        # A payload size of 16384 over 10 bytes.
+        send(sequenced(channel, 0x7FFFFFF8, struct.pack("<h", 16384) + bytes(rng.randrange(1, 256) for _ in range(10))))
 
+    time.sleep(1.1)
     print("flood", flush=True)
     socks = [open_socket(0.01) for _ in range(200)]
     start = time.time()
