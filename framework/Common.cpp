@@ -318,6 +318,7 @@ void axCommonLocal::InitGame() {
 	static axPort clientPort;
 	static axPort serverPort;
 	axAsyncNetwork::SetPorts(&clientPort, &serverPort);
+	axAsyncNetwork::SetServices({console, usercmdGen, renderSystem});
 	axAsyncNetwork::Init();
 
 	if (cvarSystem->GetCVarInteger("net_serverDedicated") == 1) {

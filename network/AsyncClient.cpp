@@ -125,7 +125,7 @@ void axAsyncClient::RunFrame() {
 
 	switch (clientState) {
 	case CS_DISCONNECTED:
-		usercmdGen->BuildDirectUsercmd();
+		axAsyncNetwork::BuildUsercmd();
 		gameTimeResidual = GAME_TIC_MSEC - 1;
 		clientPredictTime = 0;
 		break;
@@ -137,7 +137,7 @@ void axAsyncClient::RunFrame() {
 		break;
 	case CS_CHALLENGING:
 	case CS_CONNECTING:
-		usercmdGen->BuildDirectUsercmd();
+		axAsyncNetwork::BuildUsercmd();
 		SendConnectionRequest();
 		gameTimeResidual = GAME_TIC_MSEC - 1;
 		clientPredictTime = 0;
@@ -146,7 +146,7 @@ void axAsyncClient::RunFrame() {
 		if (CheckServerTimeout()) {
 			return;
 		}
-		usercmdGen->BuildDirectUsercmd();
+		axAsyncNetwork::BuildUsercmd();
 		SendEmptyToServer();
 		gameTimeResidual = 0;
 		break;

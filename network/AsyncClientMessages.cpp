@@ -38,7 +38,7 @@ void axAsyncClient::SendUsercmdsToServer() {
 			gameFrame, gameTime);
 	}
 	axUsercmd &cmd = userCmds[gameFrame & (USERCMD_BACKUP - 1)][clientNum];
-	cmd = usercmdGen->BuildDirectUsercmd();
+	cmd = axAsyncNetwork::BuildUsercmd();
 	cmd.gameFrame = gameFrame;
 	cmd.gameTime = gameTime;
 

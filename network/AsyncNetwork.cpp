@@ -78,6 +78,11 @@ axCVar axAsyncNetwork::clientDownload("net_clientDownload", "1", NET_FLAGS | CVA
 	"client pk4 downloads policy: 0 - never, 1 - ask, 2 - always (will still prompt for binary code)");
 
 masterServer_t axAsyncNetwork::masters[MAX_MASTER_SERVERS];
+axNetworkServices axAsyncNetwork::services;
+
+axUsercmd axAsyncNetwork::BuildUsercmd() {
+	return services.usercmdGen ? services.usercmdGen->BuildDirectUsercmd() : axUsercmd{};
+}
 
 void axAsyncNetwork::SetPorts(axNetPort *clientPort, axNetPort *serverPort) {
 	client.SetPort(clientPort);
@@ -110,10 +115,8 @@ void axAsyncNetwork::Shutdown() {
 }
 
 void axAsyncNetwork::RunFrame() {
-	if (console->Active()) {
-		usercmdGen->InhibitUsercmd(INHIBIT_ASYNC, true);
-	} else {
-		usercmdGen->InhibitUsercmd(INHIBIT_ASYNC, false);
+	if (services.usercmdGen) {
+		services.usercmdGen->InhibitUsercmd(INHIBIT_ASYNC, services.console && services.console->Active());
 	}
 	client.RunFrame();
 	server.RunFrame();
@@ -168,7 +171,7 @@ void axAsyncNetwork::SpawnServer_f(const axCmdArgs &args) {
 	switch (serverDedicated.GetInteger()) {
 	case 0:
 	case 2:
-		if (!renderSystem->IsOpenGLRunning()) {
+		if (!services.renderSystem || !services.renderSystem->IsOpenGLRunning()) {
 			axLib::common->Warning("OpenGL is not running, net_serverDedicated == %d", serverDedicated.GetInteger());
 		}
 		break;

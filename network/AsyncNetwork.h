@@ -6,7 +6,20 @@
 #include "network/AsyncServer.h"
 
 class axCmdArgs;
+class axConsole;
 class axNetPort;
+class axRenderSystem;
+class axUsercmdGen;
+
+// The engine's services over the platform that the network drives: the
+// console, the user-command generator and the renderer. The common object
+// installs them; without them the network builds empty commands, as a
+// dedicated server's tests and the big-endian build run it.
+struct axNetworkServices {
+	axConsole *console = nullptr;
+	axUsercmdGen *usercmdGen = nullptr;
+	axRenderSystem *renderSystem = nullptr;
+};
 
 constexpr int MAX_MASTER_SERVERS = 5;
 // The port of a master server's address written without one.
@@ -34,6 +47,9 @@ public:
 	// The sockets of the client and the server, which the program opens
 	// over the platform and the tests over their own ports.
 	static void SetPorts(axNetPort *clientPort, axNetPort *serverPort);
+	static void SetServices(const axNetworkServices &engine) { services = engine; }
+	// A command from the current input; empty without a generator.
+	static axUsercmd BuildUsercmd();
 
 	static bool GetMasterAddress(int index, netadr_t &address);
 	static netadr_t GetMasterAddress();
@@ -86,6 +102,7 @@ private:
 	static void UpdateUI_f(const axCmdArgs &args);
 
 	static masterServer_t masters[MAX_MASTER_SERVERS];
+	static axNetworkServices services;
 };
 
 #endif

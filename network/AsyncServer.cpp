@@ -208,7 +208,7 @@ void axAsyncServer::LocalClientInput() {
 	}
 	const int index = gameFrame & (USERCMD_BACKUP - 1);
 	axUsercmd &cmd = userCmds[index][localClientNum];
-	cmd = usercmdGen->BuildDirectUsercmd();
+	cmd = axAsyncNetwork::BuildUsercmd();
 	cmd.gameFrame = gameFrame;
 	cmd.gameTime = gameTime;
 	axServerClient &client = clients[localClientNum];

@@ -39,7 +39,7 @@ struct axNetworkFuzzWorld {
 		files.AddFile("maps/slice.map", "Version 2\n");
 		session = &sessionStandIn;
 		game = &gameStandIn;
-		usercmdGen = &usercmdStandIn;
+		axAsyncNetwork::SetServices({nullptr, &usercmdStandIn, nullptr});
 		net.wait = [](int msec) { TestSys().milliseconds += static_cast<uint32_t>(msec); };
 		axAsyncNetwork::SetPorts(&clientPort, &serverPort);
 		cvarSystem->SetCVarString("si_map", "slice", CVAR_SERVERINFO);
@@ -339,6 +339,7 @@ void NetworkFuzzStop() {
 	axAsyncNetwork::client.DisconnectFromServer();
 	axAsyncNetwork::server.StopServer();
 	axAsyncNetwork::SetPorts(nullptr, nullptr);
+	axAsyncNetwork::SetServices({});
 	delete world;
 	world = nullptr;
 	session = nullptr;
