@@ -21,6 +21,7 @@
 #include "bench/BenchRatios.h"
 #include "framework/Compressor.h"
 #include "framework/File.h"
+#include "lib/core/Dict.h"
 #include "network/AsyncNetwork.h"
 #include "network/MsgChannel.h"
 #include "platform/Port.h"
@@ -75,9 +76,12 @@ void BM_ChannelMix(benchmark::State &state) {
 	axCountingPort portB;
 	portA.InitForPort(-1);
 	portB.InitForPort(-1);
-	netadr_t toA = portA.GetAdr();
-	netadr_t toB = portB.GetAdr();
-	toA.type = toB.type = NA_LOOPBACK;
+	netadr_t toA;
+	netadr_t toB;
+	Sys_StringToNetAdr("127.0.0.1", &toA, false);
+	toB = toA;
+	toA.port = static_cast<uint16_t>(portA.GetPort());
+	toB.port = static_cast<uint16_t>(portB.GetPort());
 	axMsgChannel a;
 	axMsgChannel b;
 	a.Init(toB, 1);
@@ -103,8 +107,13 @@ void BM_ChannelMix(benchmark::State &state) {
 		}
 		msg.BeginWriting();
 		msg.WriteData(unreliable.data(), UNRELIABLE_SIZE);
+		// Over 1300 bytes with its reliable part: it goes in fragments.
 		a.SendMessage(portA, time, msg);
-		ReceiveInto(portB, b, time);
+		while (a.UnsentFragmentsLeft()) {
+			a.SendNextFragment(portA, time);
+		}
+		for (int fragments = 0; fragments < 16 && !ReceiveInto(portB, b, time); fragments++) {
+		}
 		while (b.GetReliableMessage(got)) {
 		}
 		// The answer carries the acknowledgement.
@@ -177,7 +186,7 @@ std::vector<std::vector<unsigned char>> Payloads() {
 		msg.WriteLong(n);
 		msg.WriteLong(1234);
 		msg.WriteLong(n / 3);
-		msg.WriteByte(n % 2 ? CLIENT_UNRELIABLE_USERCMDS : SERVER_UNRELIABLE_SNAPSHOT);
+		msg.WriteByte(n % 2 ? static_cast<int>(CLIENT_UNRELIABLE_USERCMDS) : static_cast<int>(SERVER_UNRELIABLE_SNAPSHOT));
 		msg.WriteShort(16 + n % 5);
 		msg.WriteLong(1000 + n);
 		msg.WriteByte(6);
