@@ -233,6 +233,7 @@ std::vector<axBenchRatio> TriggerRatios();
 void AFBenchShutdown();
 std::vector<axBenchRatio> MoverRatios();
 std::vector<axBenchRatio> ProjectileRatios();
+std::vector<axBenchRatio> PropRatios();
 
 namespace {
 
@@ -285,5 +286,7 @@ int main(int argc, char **argv) {
 	ratios.insert(ratios.end(), movers.begin(), movers.end());
 	const std::vector<axBenchRatio> projectiles = ProjectileRatios();
 	ratios.insert(ratios.end(), projectiles.begin(), projectiles.end());
+	const std::vector<axBenchRatio> props = PropRatios();
+	ratios.insert(ratios.end(), props.begin(), props.end());
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, GameBenchShutdown);
 }
