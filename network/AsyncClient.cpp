@@ -87,16 +87,7 @@ void axAsyncClient::DiscardPendingPackets() {
 }
 
 int axAsyncClient::UpdateTime(int clamp) {
-	const int now = Net_Milliseconds();
-	int elapsed = now - realTime;
-	realTime = now;
-	if (elapsed < 0) {
-		elapsed = 0;
-	} else if (elapsed > clamp) {
-		elapsed = clamp;
-	}
-	clientTime += elapsed;
-	return elapsed;
+	return Net_AdvanceClock(realTime, clientTime, clamp);
 }
 
 void axAsyncClient::RunFrame() {

@@ -285,16 +285,7 @@ void axAsyncServer::CheckClientTimeouts() {
 }
 
 int axAsyncServer::UpdateTime(int clamp) {
-	const int now = Net_Milliseconds();
-	int elapsed = now - realTime;
-	realTime = now;
-	if (elapsed < 0) {
-		elapsed = 0;
-	} else if (elapsed > clamp) {
-		elapsed = clamp;
-	}
-	serverTime += elapsed;
-	return elapsed;
+	return Net_AdvanceClock(realTime, serverTime, clamp);
 }
 
 bool axAsyncServer::IsClientInGame(int clientNum) const {

@@ -177,6 +177,8 @@ private:
 	bool SendSnapshotToClient(int clientNum);
 	void SendDatagram(int clientNum, const axBitMsg &msg);
 	bool SendReliableMessage(int clientNum, const axBitMsg &msg);
+	// To the slots in game: only that one (all with -1), never the excepted one.
+	void SendReliableGameMessageTo(const axBitMsg &gameMsg, int only, int except);
 	void SendPrintBroadcast(const char *text);
 	void SendPrintToClient(int clientNum, const char *text);
 	void SendUserInfoBroadcast(int userInfoNum, const axDict &info, bool sendToAll = false);

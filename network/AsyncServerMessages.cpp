@@ -166,30 +166,26 @@ void axAsyncServer::SendEnterGameToClient(int clientNum) {
 	SendReliableMessage(clientNum, msg);
 }
 
-void axAsyncServer::SendReliableGameMessage(int clientNum, const axBitMsg &gameMsg) {
+void axAsyncServer::SendReliableGameMessageTo(const axBitMsg &gameMsg, int only, int except) {
 	unsigned char buffer[MAX_MESSAGE_SIZE];
 	axBitMsg msg;
 	msg.Init(buffer, sizeof(buffer));
 	msg.WriteByte(SERVER_RELIABLE_GAME);
 	msg.WriteData(gameMsg.GetData(), gameMsg.GetSize());
 	for (int i = 0; i < MAX_SERVER_CLIENTS; i++) {
-		if (clients[i].state == SCS_INGAME && (!ValidClient(clientNum) || i == clientNum)) {
+		if (clients[i].state == SCS_INGAME && (only < 0 || i == only) && i != except) {
 			SendReliableMessage(i, msg);
 		}
 	}
 }
 
+void axAsyncServer::SendReliableGameMessage(int clientNum, const axBitMsg &gameMsg) {
+	// A number outside the slots (the game passes -1) sends to all.
+	SendReliableGameMessageTo(gameMsg, ValidClient(clientNum) ? clientNum : -1, -1);
+}
+
 void axAsyncServer::SendReliableGameMessageExcluding(int clientNum, const axBitMsg &gameMsg) {
-	unsigned char buffer[MAX_MESSAGE_SIZE];
-	axBitMsg msg;
-	msg.Init(buffer, sizeof(buffer));
-	msg.WriteByte(SERVER_RELIABLE_GAME);
-	msg.WriteData(gameMsg.GetData(), gameMsg.GetSize());
-	for (int i = 0; i < MAX_SERVER_CLIENTS; i++) {
-		if (clients[i].state == SCS_INGAME && i != clientNum) {
-			SendReliableMessage(i, msg);
-		}
-	}
+	SendReliableGameMessageTo(gameMsg, -1, clientNum);
 }
 
 void axAsyncServer::LocalClientSendReliableMessage(const axBitMsg &msg) {

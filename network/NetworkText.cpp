@@ -32,6 +32,19 @@ int32_t Net_Milliseconds() {
 	return axLib::sys ? static_cast<int32_t>(axLib::sys->GetMilliseconds()) : 0;
 }
 
+int32_t Net_AdvanceClock(int32_t &realTime, int32_t &clock, int32_t clamp) {
+	const int32_t now = Net_Milliseconds();
+	int32_t elapsed = now - realTime;
+	realTime = now;
+	if (elapsed < 0) {
+		elapsed = 0;
+	} else if (elapsed > clamp) {
+		elapsed = clamp;
+	}
+	clock += elapsed;
+	return elapsed;
+}
+
 void Net_AddChatLine(const char *name, const char *text) {
 	axStr command;
 	axStr::Format(command, "addChatLine \"%s^0 %s\"", ChatArgument(name).Text(), ChatArgument(text).Text());

@@ -10,6 +10,10 @@ const char *Net_Translate(const char *text);
 
 // The clock both sides keep their times on.
 int32_t Net_Milliseconds();
+// Reads the clock into realTime and advances clock by the time since the
+// last reading, 0 when the clock went back and at most clamp; the elapsed
+// milliseconds.
+int32_t Net_AdvanceClock(int32_t &realTime, int32_t &clock, int32_t clamp);
 
 // Shows a notice about a player in the game's chat: "addChatLine" with the
 // name and the text, both from the network, kept inside their quotes.
