@@ -238,3 +238,29 @@ TEST(MsgChannel, ADatagramFromANewPortMovesTheChannelThere) {
 }
 
 }
+
+namespace {
+
+// A body claiming 16384 payload bytes over 10 is refused: what it does not
+// decompress to would be the last message's bytes.
+TEST(MsgChannel, APayloadSizeBeyondItsBodyIsRefused) {
+	axCommonRecording common;
+	axChannelPair pair;
+	axMsgBuffer<64> msg;
+	axChannelPair::Fill(msg, 30);
+	pair.a.SendMessage(pair.portA, 0, msg);
+	ASSERT_EQ(pair.Receive(pair.portB, pair.b, 0).size(), 1u);
+	axMsgBuffer<64> forged;
+	forged.WriteShort(7);
+	forged.WriteLong(2);
+	forged.WriteShort(16384);
+	for (int i = 0; i < 10; i++) {
+		forged.WriteByte(0x49);
+	}
+	pair.portA.SendPacket(pair.portB.GetAdr(), forged.GetData(), forged.GetSize());
+	TestCommon().Clear();
+	EXPECT_TRUE(pair.Receive(pair.portB, pair.b, 0).empty());
+	EXPECT_EQ(common->printed, "localhost:27001: bad message\n");
+}
+
+}
