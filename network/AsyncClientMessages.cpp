@@ -118,8 +118,8 @@ void axAsyncClient::RunInGameFrame() {
 	predictedFrames = 0;
 	while (gameTimeResidual + clientPredictTime >= GAME_TIC_MSEC) {
 		SendUsercmdsToServer();
-		gameFrame++;
-		gameTime += GAME_TIC_MSEC;
+		gameFrame = Net_Add(gameFrame, 1);
+		gameTime = Net_Add(gameTime, GAME_TIC_MSEC);
 		gameTimeResidual -= GAME_TIC_MSEC;
 		while (snapshotGameFrame < gameFrame) {
 			predictedFrames++;
@@ -129,8 +129,8 @@ void axAsyncClient::RunInGameFrame() {
 			const axGameFrameResult result =
 				game->ClientPrediction(clientNum, userCmds[snapshotGameFrame & (USERCMD_BACKUP - 1)], lastPredict);
 			axAsyncNetwork::ExecuteSessionCommand(result.sessionCommand);
-			snapshotGameFrame++;
-			snapshotGameTime += GAME_TIC_MSEC;
+			snapshotGameFrame = Net_Add(snapshotGameFrame, 1);
+			snapshotGameTime = Net_Add(snapshotGameTime, GAME_TIC_MSEC);
 		}
 	}
 }
@@ -240,7 +240,11 @@ void axAsyncClient::ProcessSnapshotMessage(int serverGameInitId, const axBitMsg 
 	}
 	const int maxPrediction = axAsyncNetwork::clientMaxPrediction.GetInteger();
 	const int64_t snapshotTime = snapshotGameTime;
-	if (gameTime < snapshotTime || gameTime > snapshotTime + maxPrediction) {
+	// The frame is the server's word as the time is: a client more frames
+	// ahead than its prediction allows would predict without end.
+	const int64_t framesAhead = static_cast<int64_t>(gameFrame) - snapshotGameFrame;
+	if (gameTime < snapshotTime || gameTime > snapshotTime + maxPrediction || framesAhead < 0 ||
+		framesAhead > maxPrediction / GAME_TIC_MSEC + 1) {
 		gameTime = snapshotGameTime;
 		gameFrame = snapshotGameFrame;
 		gameTimeResidual = Clamp(gameTimeResidual, -maxPrediction, maxPrediction);
