@@ -9,8 +9,6 @@
 
 namespace {
 
-testing::Environment *const environment = testing::AddGlobalTestEnvironment(new axNetworkEnvironment);
-
 using axAsyncServerTest = axNetworkTest;
 
 bool Has(const std::vector<std::string> &got, const std::string &text) {
