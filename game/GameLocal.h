@@ -126,6 +126,32 @@ public:
 	void SelectTimeGroup(int) override {}
 	int GetTime(int) const override { return time; }
 
+	// A network game, the server's side (GameLocalNetworkServer.cpp) and the
+	// client's (GameLocalNetworkClient.cpp).
+	void SetLocalClient(int clientNum) override;
+	// The user info of a client whose slot holds a player; else none
+	// (GameLocalClients.cpp).
+	const axDict *GetUserInfo(int clientNum) override;
+	void ThrottleUserInfo() override;
+	int ServerAllowClient(int numClients, const char *address, const char *guid, const char *password,
+		char reason[1024]) override;
+	void ServerClientConnect(int clientNum, const char *guid) override;
+	void ServerClientBegin(int clientNum) override;
+	void ServerClientDisconnect(int clientNum) override;
+	void ServerWriteInitialReliableMessages(int clientNum) override;
+	void ServerWriteSnapshot(int clientNum, int sequence, axBitMsg &msg, unsigned char *clientsInView,
+		int numClients) override;
+	bool ApplySnapshot(int clientNum, int sequence) override;
+	void ServerProcessReliableMessage(int clientNum, const axBitMsg &msg) override;
+	void ClientReadSnapshot(int clientNum, int sequence, int gameFrame, int gameTime, int duplicatedUsercmds,
+		int aheadOfServer, const axBitMsg &msg) override;
+	bool ClientApplySnapshot(int clientNum, int sequence) override;
+	void ClientProcessReliableMessage(int clientNum, const axBitMsg &msg) override;
+	axGameFrameResult ClientPrediction(int clientNum, const axUsercmd *clientCmds, bool lastPredictFrame) override;
+	void GetBestGameType(const char *map, const char *gameType, char buf[1024]) override;
+	bool DownloadRequest(const char *address, const char *guid, const char *paks, char urls[1024]) override;
+	axUserInterface *StartMenu() override;
+
 	void Printf(const char *fmt, ...) const AX_PRINTF_LIKE(2, 3);
 	void DPrintf(const char *fmt, ...) const AX_PRINTF_LIKE(2, 3);
 	void Warning(const char *fmt, ...) const AX_PRINTF_LIKE(2, 3);
@@ -244,8 +270,6 @@ public:
 	axMapFile *GetLevelMap();
 	// The client's entity; none for a number outside the clients.
 	axEntity *GetClientByNum(int clientNum) const;
-	// The user info of a client whose slot holds a player; else none.
-	const axDict *GetUserInfo(int clientNum);
 	// The first player whose "ui_name" is the name, ignoring case and colours.
 	axPlayer *GetClientByName(const char *name) const;
 	// The player the command's first argument names by number or by name;

@@ -142,3 +142,29 @@ played() {
 state() { grep -a "^state $1=" out.txt | sed -n "${2}p" | cut -d= -f2-; }
 # The driver's lines of a click at the virtual screen's point.
 click() { printf 'move %s %s\nframes 3\nbutton 1 down\nframes 1\nbutton 1 up\nframes 1\n' "$1" "$2"; }
+# Network cases: a free UDP port on 127.0.0.1 (bound for a moment, then let go).
+udp_port() {
+  python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+# Starts vorn3 in the background as NAME: its console reads NAME.in (kept
+# open), its output goes to NAME.txt, it has save and configuration paths
+# of its own; its pid is appended to background_pids. Every process started
+# so ends with the case.
+background_pids=()
+background() {
+  local name=$1
+  shift
+  mkdir -p "S_$name" "C_$name"
+  [ -p "$name.in" ] || mkfifo "$name.in"
+  sleep infinity > "$name.in" &
+  background_pids+=($!)
+  "$vorn3" +set fs_basepath B +set fs_savepath "S_$name" +set fs_configpath "C_$name" "$@" < "$name.in" > "$name.txt" 2>&1 &
+  background_pids+=($!)
+  trap 'kill "${background_pids[@]}" 2> /dev/null; wait 2> /dev/null; rm -rf "$tree"' EXIT
+}
+# The pid of the last process background started.
+last_background() { echo "${background_pids[-1]}"; }
+# Waits for a line of NAME.txt as wait_for_line does; fails with NAME's output.
+wait_for_output() {
+  wait_for_line "$1.txt" "$2" "$3" || { cp "$1.txt" out.txt; fail "$1: no line '$2'"; }
+}
