@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tests/support/ImageFileWriter.h"
 
 using namespace axPaint;
 
@@ -100,7 +99,7 @@ axSurfaceTexel Wall(const axTileNoise &n, float u, float v) {
 	rgb_t c = rgb_t{0.60f, 0.58f, 0.54f} * (tone * (0.80f + 0.35f * blotch) + 0.10f * grain);
 	c = c * (1.0f - 0.30f * streak - 0.15f * pit);
 	float h = 0.72f + 0.06f * (blotch - 0.5f) + 0.04f * grain - 0.08f * pit;
-	float gloss = 0.04f + 0.04f * blotch;
+	float gloss = 0.02f + 0.02f * blotch;
 	if (v < 10.0f) {
 		// The cap under the ceiling, in shadow of its own.
 		c = c * 0.7f;
@@ -170,15 +169,14 @@ axSurfaceTexel Floor(const axTileNoise &n, float u, float v) {
 
 // Acoustic tiles of 64 in a bar grid; one tile in four of each 128 a
 // light fixture: a housing, its bright slatted diffuser glowing.
-axSurfaceTexel Ceiling(const axTileNoise &n, float u, float v, float *glow) {
+axSurfaceTexel Ceiling(const axTileNoise &n, float u, float v) {
 	const float bar = 1.0f - Smooth(1.0f, 1.6f, std::min(ToLine(u, 64.0f), ToLine(v, 64.0f)));
 	const float pu = Wrap(u, 128.0f), pv = Wrap(v, 128.0f);
 	const bool fixture = pu < 64.0f && pv < 64.0f;
 	const float speck = n.At(u, v, 0.75f);
 	rgb_t c = rgb_t{0.62f, 0.62f, 0.60f} * (0.9f + 0.15f * n.Fractal(u, v, 32.0f, 3) - 0.15f * Smooth(0.7f, 0.8f, speck));
 	float h = 0.5f - 0.08f * Smooth(0.7f, 0.8f, speck);
-	float gloss = 0.03f;
-	*glow = 0.0f;
+	float gloss = 0.03f, glow = 0.0f;
 	if (fixture) {
 		const float in = Inside(pu, pv, 0.0f, 0.0f, 64.0f, 64.0f);
 		if (in > 4.0f) {
@@ -188,12 +186,14 @@ axSurfaceTexel Ceiling(const axTileNoise &n, float u, float v, float *glow) {
 			c = Blend(Blend(rgb_t{0.95f, 0.94f, 0.88f}, rgb_t{0.40f, 0.40f, 0.41f}, slat), rgb_t{0.36f, 0.36f, 0.37f}, frame);
 			h = Mix(Mix(0.35f, 0.45f, slat), 0.7f, frame);
 			gloss = Mix(Mix(0.2f, 0.5f, slat), 0.45f, frame);
-			*glow = (1.0f - frame) * (1.0f - 0.8f * slat);
+			glow = (1.0f - frame) * (1.0f - 0.8f * slat);
 		}
 	}
 	c = Blend(c, {0.42f, 0.42f, 0.43f}, bar);
 	h = Mix(h, 0.8f, bar);
-	return Texel(c, h, Mix(gloss, 0.4f, bar));
+	axSurfaceTexel t = Texel(c, h, Mix(gloss, 0.4f, bar));
+	t.glow = glow * (1.0f - bar);
+	return t;
 }
 
 // A door frame's face along its length (v): bevelled gunmetal faces either
@@ -208,9 +208,9 @@ axSurfaceTexel Trim(const axTileNoise &n, float u, float v) {
 	// The outer bevel, worn bright.
 	if (edge < 2.0f) {
 		const float ramp = Smooth(0.0f, 2.0f, edge);
-		c = Blend(rgb_t{0.62f, 0.62f, 0.63f}, c, ramp);
+		c = Blend(rgb_t{0.44f, 0.44f, 0.45f}, c, ramp);
 		h = 0.35f + 0.45f * ramp;
-		gloss = 0.8f;
+		gloss = 0.5f;
 	}
 	// The channel from 10 to 22, its walls stepping down.
 	const float channel = Smooth(9.5f, 10.5f, u) * (1.0f - Smooth(21.5f, 22.5f, u));
@@ -240,7 +240,7 @@ axSurfaceTexel Door(const axTileNoise &n, float u, float v) {
 	rgb_t c = Blend(rgb_t{0.40f, 0.41f, 0.38f} * (0.92f + 0.15f * n.Fractal(u, v, 32.0f, 3) + 0.05f * grain),
 		rgb_t{0.56f, 0.56f, 0.55f}, chip);
 	float h = 0.7f;
-	float gloss = Mix(0.25f, 0.7f, chip);
+	float gloss = Mix(0.12f, 0.45f, chip);
 	// Panels recessed from the face, the upper one ribbed.
 	const float upper = Inside(u, v, 8.0f, 8.0f, 56.0f, 60.0f), lower = Inside(u, v, 8.0f, 68.0f, 56.0f, 100.0f);
 	const float panel = std::max(upper, lower);
@@ -258,7 +258,7 @@ axSurfaceTexel Door(const axTileNoise &n, float u, float v) {
 	if (v > 106.0f && v < 124.0f && rim > 4.0f) {
 		const float band = Smooth(106.0f, 107.0f, v) * (1.0f - Smooth(123.0f, 124.0f, v));
 		c = Blend(c, Hazard(u, v, 10.0f, chip), band);
-		gloss = Mix(gloss, Mix(0.2f, 0.6f, chip), band);
+		gloss = Mix(gloss, Mix(0.12f, 0.45f, chip), band);
 	}
 	if (v >= 124.0f) {
 		c = rgb_t{0.08f, 0.08f, 0.08f} * (1.0f + grain);
@@ -268,9 +268,9 @@ axSurfaceTexel Door(const axTileNoise &n, float u, float v) {
 	// The rim bevel and its rivets.
 	if (rim < 3.0f) {
 		const float ramp = Smooth(0.0f, 3.0f, rim);
-		c = Blend(rgb_t{0.58f, 0.58f, 0.58f}, c, ramp);
+		c = Blend(rgb_t{0.50f, 0.50f, 0.50f}, c, ramp);
 		h = 0.3f + 0.4f * ramp;
-		gloss = 0.75f;
+		gloss = 0.5f;
 	}
 	const float rivet = std::max(std::max(Rivets(u, v - 5.0f, 8.0f, 1.2f), Rivets(u, v - 104.0f, 8.0f, 1.2f)),
 		std::max(Rivets(v, u - 4.5f, 8.0f, 1.2f), Rivets(v, u - 59.5f, 8.0f, 1.2f)));
@@ -365,37 +365,13 @@ template <class Paint> axSurfaceFunction Painted(uint32_t seed, float width, flo
 }  // namespace
 
 std::vector<axSurfaceSpec> SliceSurfaces() {
-	const auto ceiling = [](const axTileNoise &n, float u, float v) {
-		float glow = 0.0f;
-		return Ceiling(n, u, v, &glow);
-	};
 	return {
 		{"wall", Painted(11, 256, 256, Wall), 256, 256, 2, 2},
 		{"floor", Painted(12, 256, 256, Floor), 256, 256, 2, 2},
-		{"ceiling", Painted(13, 256, 256, ceiling), 256, 256, 2, 4},
+		{"ceiling", Painted(13, 256, 256, Ceiling), 256, 256, 2, 4},
 		{"trim", Painted(14, 32, 64, Trim), 32, 64, 4, 2},
 		{"door", Painted(15, 64, 128, Door), 64, 128, 4, 2},
 		{"lift", Painted(16, 64, 64, Lift), 64, 64, 4, 2},
 		{"crate", Painted(17, 32, 32, Crate), 32, 32, 4, 1},
 	};
-}
-
-std::string CeilingGlowTGA() {
-	const axTileNoise noise(13, 256, 256);
-	axTestPicture picture;
-	picture.width = picture.height = 128;
-	for (int y = 0; y < 128; y++) {
-		for (int x = 0; x < 128; x++) {
-			float glow = 0.0f, sum = 0.0f;
-			// Four samples a texel of two units.
-			for (int s = 0; s < 4; s++) {
-				const axSurfaceTexel t = Ceiling(noise, (static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(s & 1)) * 2.0f,
-					(static_cast<float>(y) + 0.25f + 0.5f * static_cast<float>(s >> 1)) * 2.0f, &glow);
-				sum += glow * t.r;
-			}
-			const uint8_t level = static_cast<uint8_t>(std::clamp(sum / 4.0f, 0.0f, 1.0f) * 255.0f + 0.5f);
-			picture.rgba.insert(picture.rgba.end(), {level, level, static_cast<uint8_t>(level * 0.9f), 255});
-		}
-	}
-	return MakeTGA(picture, 2, 24, true);
 }

@@ -11,7 +11,8 @@
 // floor and ceiling repeat over the rooms at two texels a unit; the trim,
 // door, lift and crate, fitted to their faces and seen close up, at four.
 struct axSurfaceSpec {
-	// The images are textures/slice/<name>_d.tga, _h.tga and _s.tga.
+	// The images are textures/slice/<name>_d.tga, _h.tga and _s.tga, and
+	// _g.tga for a surface that glows (the ceiling's light fixtures).
 	const char *name;
 	axSurfaceFunction paint;
 	float width, height;
@@ -19,9 +20,5 @@ struct axSurfaceSpec {
 	int glossShrink;
 };
 std::vector<axSurfaceSpec> SliceSurfaces();
-
-// The ceiling's light fixtures glowing, black elsewhere: the ceiling's
-// added stage, at a quarter of its diffuse map's size along each side.
-std::string CeilingGlowTGA();
 
 #endif

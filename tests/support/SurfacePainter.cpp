@@ -65,11 +65,13 @@ axSurfaceImages PaintSurface(
 	diffuse.width = heights.width = w;
 	diffuse.height = heights.height = h;
 	std::vector<float> gloss(static_cast<size_t>(w * h));
+	std::vector<float> glow(static_cast<size_t>(w * h * 3));
+	bool glows = false;
 	const float step = 1.0f / texelsPerUnit;
 	for (int y = 0; y < h; y++) {
 		for (int x = 0; x < w; x++) {
 			axSurfaceTexel sum;
-			sum.r = sum.g = sum.b = sum.height = sum.gloss = 0.0f;
+			sum.r = sum.g = sum.b = sum.height = sum.gloss = sum.glow = 0.0f;
 			for (int s = 0; s < 4; s++) {
 				const float u = (static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(s & 1)) * step;
 				const float v = (static_cast<float>(y) + 0.25f + 0.5f * static_cast<float>(s >> 1)) * step;
@@ -79,6 +81,11 @@ axSurfaceImages PaintSurface(
 				sum.b += t.b;
 				sum.height += t.height;
 				sum.gloss += t.gloss;
+				sum.glow += t.glow;
+				glow[static_cast<size_t>((y * w + x) * 3)] += t.r * t.glow / 4;
+				glow[static_cast<size_t>((y * w + x) * 3 + 1)] += t.g * t.glow / 4;
+				glow[static_cast<size_t>((y * w + x) * 3 + 2)] += t.b * t.glow / 4;
+				glows = glows || t.glow > 0.0f;
 			}
 			diffuse.rgba.insert(diffuse.rgba.end(), {Byte(sum.r / 4), Byte(sum.g / 4), Byte(sum.b / 4), 255});
 			const uint8_t level = Byte(sum.height / 4);
@@ -86,23 +93,35 @@ axSurfaceImages PaintSurface(
 			gloss[static_cast<size_t>(y * w + x)] = sum.gloss / 4;
 		}
 	}
-	// The specular map: each texel the mean of its block.
-	axTestPicture specular;
-	specular.width = w / glossShrink;
-	specular.height = h / glossShrink;
-	for (int y = 0; y < specular.height; y++) {
-		for (int x = 0; x < specular.width; x++) {
-			float sum = 0.0f;
-			for (int j = 0; j < glossShrink; j++) {
-				for (int i = 0; i < glossShrink; i++) {
-					sum += gloss[static_cast<size_t>((y * glossShrink + j) * w + x * glossShrink + i)];
+	// The specular and glow maps: each texel the mean of its block.
+	const auto shrunk = [&](const std::vector<float> &values, int channels) {
+		axTestPicture picture;
+		picture.width = w / glossShrink;
+		picture.height = h / glossShrink;
+		for (int y = 0; y < picture.height; y++) {
+			for (int x = 0; x < picture.width; x++) {
+				uint8_t texel[3];
+				for (int c = 0; c < channels; c++) {
+					float sum = 0.0f;
+					for (int j = 0; j < glossShrink; j++) {
+						for (int i = 0; i < glossShrink; i++) {
+							sum += values[static_cast<size_t>(((y * glossShrink + j) * w + x * glossShrink + i) * channels + c)];
+						}
+					}
+					texel[c] = Byte(sum / static_cast<float>(glossShrink * glossShrink));
 				}
+				const uint8_t g = texel[channels > 1 ? 1 : 0], b = texel[channels > 1 ? 2 : 0];
+				picture.rgba.insert(picture.rgba.end(), {texel[0], g, b, 255});
 			}
-			const uint8_t level = Byte(sum / static_cast<float>(glossShrink * glossShrink));
-			specular.rgba.insert(specular.rgba.end(), {level, level, level, 255});
 		}
+		return picture;
+	};
+	axSurfaceImages images = {MakeTGA(diffuse, 2, 24, true), MakeTGA(heights, 3, 8, true),
+		MakeTGA(shrunk(gloss, 1), 3, 8, true), ""};
+	if (glows) {
+		images.glow = MakeTGA(shrunk(glow, 3), 2, 24, true);
 	}
-	return {MakeTGA(diffuse, 2, 24, true), MakeTGA(heights, 3, 8, true), MakeTGA(specular, 3, 8, true)};
+	return images;
 }
 
 namespace axPaint {

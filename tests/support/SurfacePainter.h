@@ -6,12 +6,14 @@
 #include <string>
 
 // What a surface is at one point: its colour (0 to 1 a channel), its height
-// (0 deep to 1 high, for the height map the normals are made from) and its
-// gloss (0 dull to 1 mirror-bright, for the specular map).
+// (0 deep to 1 high, for the height map the normals are made from), its
+// gloss (0 dull to 1 mirror-bright, for the specular map) and how much of
+// its colour it gives off unlit.
 struct axSurfaceTexel {
 	float r = 0.5f, g = 0.5f, b = 0.5f;
 	float height = 0.5f;
 	float gloss = 0.0f;
+	float glow = 0.0f;
 };
 
 // A surface painted as a function of the place on it, in the surface's own
@@ -39,15 +41,17 @@ private:
 	float width, height;
 };
 
-// The three images of a surface: the diffuse map (24-bit colour), the height
-// map and the specular map (8-bit grey), each TGA. The tile of `width` by
-// `height` units is sampled at `texelsPerUnit`, four samples a texel; the
-// specular map is shrunk `glossShrink` times along each side (its gloss
-// changes slowly).
+// The images of a surface: the diffuse map (24-bit colour), the height map
+// and the specular map (8-bit grey), each TGA, and the glow map (24-bit)
+// when some of it glows, empty otherwise. The tile of `width` by `height`
+// units is sampled at `texelsPerUnit`, four samples a texel; the specular
+// and glow maps are shrunk `glossShrink` times along each side (they change
+// slowly).
 struct axSurfaceImages {
 	std::string diffuse;
 	std::string height;
 	std::string specular;
+	std::string glow;
 };
 axSurfaceImages PaintSurface(
 	const axSurfaceFunction &surface, float width, float height, float texelsPerUnit, int glossShrink = 1);
