@@ -142,3 +142,26 @@ played() {
 state() { grep -a "^state $1=" out.txt | sed -n "${2}p" | cut -d= -f2-; }
 # The driver's lines of a click at the virtual screen's point.
 click() { printf 'move %s %s\nframes 3\nbutton 1 down\nframes 1\nbutton 1 up\nframes 1\n' "$1" "$2"; }
+# The slice's own surfaces (walls, floor, ceiling, trim, door, lift,
+# crates), vorn1's hide and the pulse rifle each a flat grey of 0.5 with no
+# bump or gloss, in the save path below the folder given: the shipped
+# material files rewritten there shadow the pak's.
+flat_surfaces() {
+  mkdir -p "$1/S/base/materials"
+  python3 - "$data/materials" "$1/S/base/materials" <<'PY' || fail "no flat materials"
+import re, sys
+flat = "{\n\t{\n\t\tblend diffusemap\n\t\tmap _white\n\t\trgb 0.5\n\t}\n}"
+own = r"^(textures/slice/(wall|floor|ceiling|trim|door|lift|crate)|models/monsters/vorn/vorn(_eyes)?|models/weapons/pulse/pulse)\n\{"
+for name in ("slice.mtr", "vorn.mtr", "vorn_models.mtr"):
+    text = open("%s/%s" % (sys.argv[1], name)).read()
+    out, at = "", 0
+    for m in re.finditer(own, text, re.M):
+        depth, end = 0, m.end() - 1
+        while depth or end == m.end() - 1:
+            depth += {"{": 1, "}": -1}.get(text[end], 0)
+            end += 1
+        out += text[at:m.end() - 1] + flat
+        at = end
+    open("%s/%s" % (sys.argv[2], name), "w").write(out + text[at:])
+PY
+}

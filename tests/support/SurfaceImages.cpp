@@ -29,7 +29,7 @@ axSurfaceTexel Texel(const rgb_t &c, float height, float gloss) {
 	return t;
 }
 
-const rgb_t HAZARD_YELLOW = {0.78f, 0.60f, 0.10f};
+const rgb_t HAZARD_YELLOW = {0.80f, 0.52f, 0.08f};
 const rgb_t HAZARD_BLACK = {0.07f, 0.07f, 0.07f};
 
 // The distance from the place to the nearest multiple of the period.

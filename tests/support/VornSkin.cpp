@@ -44,14 +44,15 @@ axSurfaceTexel Hide(const axTileNoise &n, float u, float v) {
 	Cells(n, u, v, first, second, cell);
 	const float size = 1.0f / SCALES;
 	// Between scales a dark crease; each scale domed, lighter at its middle.
-	const float crease = 1.0f - Smooth(0.0f, 0.05f * size * SCALES * 0.12f, second - first);
+	const float crease = 1.0f - Smooth(0.0f, 0.006f, second - first);
 	const float dome = 1.0f - Smooth(0.0f, 0.7f * size, first);
 	const float tint = n.Cell(cell[0], cell[1], 3);
 	// Bands across the face, wavering.
 	const float wave = 0.08f * (n.Fractal(u, v, 0.25f, 3) - 0.5f);
-	const float band = Smooth(0.45f, 0.65f, std::sin(2.0f * PI * (v * 2.0f + wave)));
+	// A few scales in each band keep the hide's olive.
+	const float band = Smooth(0.45f, 0.65f, std::sin(2.0f * PI * (v * 2.0f + wave))) * Smooth(0.15f, 0.25f, tint);
 	float r = 0.20f + 0.12f * dome + 0.04f * tint, g = 0.28f + 0.12f * dome + 0.04f * tint, b = 0.13f + 0.05f * dome;
-	r = Mix(r, 0.78f + 0.1f * dome, band);
+	r = Mix(r, 0.66f + 0.1f * dome, band);
 	g = Mix(g, 0.38f + 0.08f * dome, band);
 	b = Mix(b, 0.08f, band);
 	const float shade = 1.0f - 0.65f * crease;
