@@ -13,21 +13,21 @@ const struct {
 	float mins[3], maxs[3];
 	rifleRegion_t region;
 } PARTS[] = {
-	{{-4.0f, -1.6f, -2.2f}, {8.0f, 1.6f, 1.8f}, RIFLE_BODY},  // receiver
+	{{0.0f, -1.6f, -2.2f}, {8.0f, 1.6f, 1.8f}, RIFLE_BODY},  // receiver
 	{{8.0f, -1.3f, -1.7f}, {17.0f, 1.3f, 1.1f}, RIFLE_COILS},  // coil shroud
 	{{17.0f, -0.6f, -0.9f}, {23.0f, 0.6f, 0.3f}, RIFLE_STEEL},  // barrel
 	{{23.0f, -0.9f, -1.2f}, {25.0f, 0.9f, 0.6f}, RIFLE_BODY},  // muzzle
-	{{-2.0f, -0.6f, 1.8f}, {9.0f, 0.6f, 2.4f}, RIFLE_STEEL},  // rail
-	{{-2.0f, -0.9f, 2.4f}, {0.0f, 0.9f, 3.4f}, RIFLE_BODY},  // rear sight
+	{{1.0f, -0.6f, 1.8f}, {9.0f, 0.6f, 2.4f}, RIFLE_STEEL},  // rail
+	{{1.0f, -0.8f, 2.4f}, {2.5f, 0.8f, 3.2f}, RIFLE_BODY},  // rear sight
 	{{14.0f, -0.3f, 1.1f}, {15.0f, 0.3f, 2.4f}, RIFLE_BODY},  // front sight
 	{{3.0f, -1.0f, -5.5f}, {6.0f, 1.0f, -2.2f}, RIFLE_GRIP},  // clip
-	{{-3.0f, -0.9f, -5.0f}, {-0.5f, 0.9f, -2.2f}, RIFLE_GRIP},  // grip
+	{{1.0f, -0.9f, -5.0f}, {3.5f, 0.9f, -2.2f}, RIFLE_GRIP},  // grip
 	{{1.0f, 1.6f, -1.2f}, {7.0f, 2.2f, 0.8f}, RIFLE_CELL},  // energy cell
 };
 
 // Where the view model holds the barrel from the eye: ahead, to the right
 // and below, so that it shows at the view's lower right.
-const float VIEW_HOLD[3] = {8.0f, -5.0f, -6.5f};
+const float VIEW_HOLD[3] = {8.0f, -5.0f, -7.0f};
 
 // The corners of a box, bit 0 of the index the x side, bit 1 y, bit 2 z,
 // and its faces, each wound to face outward: -x, +x, -y, +y, -z, +z.

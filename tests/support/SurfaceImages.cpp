@@ -235,9 +235,9 @@ axSurfaceTexel Trim(const axTileNoise &n, float u, float v) {
 // its foot over the rubber seal.
 axSurfaceTexel Door(const axTileNoise &n, float u, float v) {
 	const float rim = Inside(u, v, 0.0f, 0.0f, 64.0f, 128.0f);
-	const float chip = Chips(n, u, v, 6.0f, rim - 3.0f);
+	const float chip = 0.7f * Chips(n, u, v, 6.0f, rim - 3.0f + 4.0f * n.At(u, v, 8.0f));
 	const float grain = n.At(u, v, 0.5f) - 0.5f;
-	rgb_t c = Blend(rgb_t{0.40f, 0.41f, 0.38f} * (0.92f + 0.15f * n.Fractal(u, v, 32.0f, 3) + 0.05f * grain),
+	rgb_t c = Blend(rgb_t{0.36f, 0.37f, 0.34f} * (0.92f + 0.15f * n.Fractal(u, v, 32.0f, 3) + 0.05f * grain),
 		rgb_t{0.56f, 0.56f, 0.55f}, chip);
 	float h = 0.7f;
 	float gloss = Mix(0.12f, 0.45f, chip);

@@ -51,11 +51,11 @@ axSurfaceTexel Hide(const axTileNoise &n, float u, float v) {
 	const float wave = 0.08f * (n.Fractal(u, v, 0.25f, 3) - 0.5f);
 	// A few scales in each band keep the hide's olive.
 	const float band = Smooth(0.45f, 0.65f, std::sin(2.0f * PI * (v * 2.0f + wave))) * Smooth(0.15f, 0.25f, tint);
-	float r = 0.20f + 0.12f * dome + 0.04f * tint, g = 0.28f + 0.12f * dome + 0.04f * tint, b = 0.13f + 0.05f * dome;
+	float r = 0.27f + 0.14f * dome + 0.05f * tint, g = 0.36f + 0.14f * dome + 0.05f * tint, b = 0.17f + 0.06f * dome;
 	r = Mix(r, 0.66f + 0.1f * dome, band);
 	g = Mix(g, 0.38f + 0.08f * dome, band);
 	b = Mix(b, 0.08f, band);
-	const float shade = 1.0f - 0.65f * crease;
+	const float shade = 1.0f - 0.55f * crease;
 	float height = 0.4f + 0.4f * dome - 0.3f * crease;
 	float gloss = (0.25f + 0.3f * dome) * (1.0f - crease);
 	// The seam along the face's edges: the plates of the hide meet there.
