@@ -22,11 +22,13 @@
 extern axCVar decl_show;
 
 // The materials of the compiler's tests beside the shipped navigation ones:
-// the slice's floor and wall (drawn, so that dmap seals the slice with
-// them), the room levels' wall and a water, player clip and see-through
-// material.
+// the slice's floor, wall, ceiling and trim (drawn, so that dmap seals the
+// slice with them), the room levels' wall and a water, player clip and
+// see-through material.
 inline constexpr const char *AAS_TEST_MATERIALS = "textures/slice/floor\n{\n\tdiffusemap textures/slice/grey.tga\n}\n"
 												  "textures/slice/wall\n{\n\tdiffusemap textures/slice/grey.tga\n}\n"
+												  "textures/slice/ceiling\n{\n\tdiffusemap textures/slice/grey.tga\n}\n"
+												  "textures/slice/trim\n{\n\tdiffusemap textures/slice/grey.tga\n}\n"
 												  "textures/bench/wall\n{\n}\n"
 												  "textures/aas/water\n{\n\twater\n}\n"
 												  "textures/aas/clip\n{\n\tplayerclip\n}\n"
