@@ -9,17 +9,6 @@ using namespace axPaint;
 
 namespace {
 
-axSurfaceTexel Texel(float r, float g, float b, float height, float gloss, float glow = 0.0f) {
-	axSurfaceTexel t;
-	t.r = r;
-	t.g = g;
-	t.b = b;
-	t.height = height;
-	t.gloss = gloss;
-	t.glow = glow;
-	return t;
-}
-
 // The body at (a, b) units into its region: gunmetal panels between
 // grooves, a row of vents, a yellow mark, bolts at the panels' corners.
 axSurfaceTexel Body(const axTileNoise &n, float a, float b) {
@@ -47,7 +36,7 @@ axSurfaceTexel Body(const axTileNoise &n, float a, float b) {
 		gloss = 0.8f;
 	}
 	const float dark = std::max(groove, vent);
-	return Texel(r * (1.0f - 0.8f * dark), g * (1.0f - 0.8f * dark), bl * (1.0f - 0.8f * dark), h - 0.4f * dark,
+	return SurfaceTexel(r * (1.0f - 0.8f * dark), g * (1.0f - 0.8f * dark), bl * (1.0f - 0.8f * dark), h - 0.4f * dark,
 		gloss * (1.0f - dark));
 }
 
@@ -58,16 +47,16 @@ axSurfaceTexel Coils(const axTileNoise &n, float a, float b) {
 	const float pulse = 0.8f + 0.2f * n.At(a, b, 0.5f);
 	const float core = 1.0f - Smooth(0.0f, 0.35f, std::fabs(Wrap(a, 1.5f) - 0.75f));
 	if (rib < 0.5f) {
-		return Texel(0.12f, 0.13f, 0.15f, 0.9f, 0.6f);
+		return SurfaceTexel(0.12f, 0.13f, 0.15f, 0.9f, 0.6f);
 	}
-	return Texel(0.25f + 0.5f * core, 0.65f + 0.3f * core, 1.0f, 0.55f, 0.9f, pulse * (0.6f + 0.4f * core));
+	return SurfaceTexel(0.25f + 0.5f * core, 0.65f + 0.3f * core, 1.0f, 0.55f, 0.9f, pulse * (0.6f + 0.4f * core));
 }
 
 // Knurled black polymer: a fine diamond grid.
 axSurfaceTexel Grip(const axTileNoise &n, float a, float b) {
 	const float knurl = std::max(Grooves(a + b, 0.6f, 0.08f, 0.06f), Grooves(a - b, 0.6f, 0.08f, 0.06f));
 	const float tone = 0.07f + 0.03f * n.Fractal(a, b, 1.5f, 3);
-	return Texel(tone * (1.0f - 0.6f * knurl), tone * (1.0f - 0.6f * knurl), tone * 1.1f * (1.0f - 0.6f * knurl),
+	return SurfaceTexel(tone * (1.0f - 0.6f * knurl), tone * (1.0f - 0.6f * knurl), tone * 1.1f * (1.0f - 0.6f * knurl),
 		0.6f - 0.3f * knurl, 0.15f);
 }
 
@@ -76,7 +65,7 @@ axSurfaceTexel Steel(const axTileNoise &n, float a, float b) {
 	const float brushed = n.At(a, b, 2.0f, 0.06f) - 0.5f;
 	const float groove = Grooves(a, 3.0f, 0.1f, 0.06f);
 	const float v = (0.55f + 0.12f * brushed) * (1.0f - 0.7f * groove);
-	return Texel(v, v, v * 1.03f, 0.7f - 0.4f * groove, 0.85f * (1.0f - groove));
+	return SurfaceTexel(v, v, v * 1.03f, 0.7f - 0.4f * groove, 0.85f * (1.0f - groove));
 }
 
 // The energy cell: a dark frame round a glowing core with bars across.
@@ -86,7 +75,7 @@ axSurfaceTexel Cell(const axTileNoise &n, float a, float b) {
 	const float core = 1.0f - Smooth(0.0f, 0.7f, std::fabs(b - 1.0f));
 	const float shade = std::max(frame, bar);
 	const float glow = (1.0f - shade) * (0.5f + 0.5f * core) * (0.9f + 0.1f * n.At(a, b, 0.4f));
-	return Texel(Mix(0.3f + 0.6f * core, 0.14f, shade), Mix(0.8f + 0.2f * core, 0.15f, shade), Mix(1.0f, 0.17f, shade),
+	return SurfaceTexel(Mix(0.3f + 0.6f * core, 0.14f, shade), Mix(0.8f + 0.2f * core, 0.15f, shade), Mix(1.0f, 0.17f, shade),
 		Mix(0.5f, 0.8f, shade), Mix(0.9f, 0.6f, shade), glow);
 }
 
@@ -116,7 +105,7 @@ axSurfaceImages PulseRifleSkin() {
 				return Cell(noise, a, b);
 			}
 		}
-		return Texel(0.0f, 0.0f, 0.0f, 0.5f, 0.0f);
+		return SurfaceTexel(0.0f, 0.0f, 0.0f, 0.5f, 0.0f);
 	};
 	return PaintSurface(paint, 1.0f, 1.0f, 256.0f, 2);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 using namespace axPaint;
 
 namespace {
@@ -20,25 +19,13 @@ rgb_t Blend(const rgb_t &a, const rgb_t &b, float t) {
 }
 
 axSurfaceTexel Texel(const rgb_t &c, float height, float gloss) {
-	axSurfaceTexel t;
-	t.r = c.r;
-	t.g = c.g;
-	t.b = c.b;
-	t.height = height;
-	t.gloss = gloss;
-	return t;
+	return SurfaceTexel(c.r, c.g, c.b, height, gloss);
 }
 
 const rgb_t HAZARD_YELLOW = {0.80f, 0.52f, 0.08f};
 const rgb_t HAZARD_BLACK = {0.07f, 0.07f, 0.07f};
 
-// The distance from the place to the nearest multiple of the period.
-float ToLine(float u, float period) {
-	const float m = Wrap(u, period);
-	return std::min(m, period - m);
-}
-
-// Yellow and black diagonal stripes, the paint worn through to the metal
+// Amber and black diagonal stripes, the paint worn through to the metal
 // where the wear noise is high.
 rgb_t Hazard(float u, float v, float period, float worn) {
 	const rgb_t paint = Blend(HAZARD_BLACK, HAZARD_YELLOW, Stripes(u, v, period, 0.04f));
@@ -50,6 +37,24 @@ rgb_t Hazard(float u, float v, float period, float worn) {
 float Chips(const axTileNoise &n, float u, float v, float cell, float edge) {
 	const float threshold = 0.72f - 0.12f * (1.0f - Smooth(0.0f, 4.0f, edge));
 	return Smooth(threshold, threshold + 0.03f, n.Fractal(u + 17.0f, v + 29.0f, cell, 4));
+}
+
+// A bolt or rivet head of the dome's shape (from 0 off it to 1 at its top)
+// laid over the surface: bare metal of the grey, brighter towards its top,
+// rising from the base height.
+void Bolt(float dome, float grey, float base, float rise, float shine, rgb_t &c, float &h, float &gloss) {
+	if (dome > 0.0f) {
+		c = rgb_t{grey, grey, grey} * (0.8f + 0.4f * dome);
+		h = base + rise * dome;
+		gloss = shine;
+	}
+}
+
+// Domes of the radius at the four corners of a square face, inset.
+float CornerDomes(float u, float v, float size, float inset, float radius) {
+	const float a = inset, b = size - inset;
+	return std::max(std::max(Dome(u, v, a, a, radius), Dome(u, v, b, a, radius)),
+		std::max(Dome(u, v, a, b, radius), Dome(u, v, b, b, radius)));
 }
 
 // A row of domes every period along a line, the first half a period in.
@@ -75,11 +80,7 @@ axSurfaceTexel Wall(const axTileNoise &n, float u, float v) {
 		const float bolt = Rivets(u, v - 238.0f, 32.0f, 2.0f);
 		c = Blend(c, c * 0.4f, groove);
 		h -= 0.25f * groove;
-		if (bolt > 0.0f) {
-			c = Blend(c, {0.46f, 0.46f, 0.47f}, 0.8f);
-			h = 0.85f + 0.12f * bolt;
-			gloss = 0.55f;
-		}
+		Bolt(bolt, 0.46f, 0.85f, 0.12f, 0.55f, c, h, gloss);
 		// The seam against the panels above.
 		const float seam = 1.0f - Smooth(0.0f, 1.5f, std::fabs(v - 228.0f));
 		return Texel(Blend(c, c * 0.3f, seam), h - 0.5f * seam, gloss * (1.0f - seam));
@@ -110,15 +111,9 @@ axSurfaceTexel Wall(const axTileNoise &n, float u, float v) {
 	const float bv = v - top < (bottom - top) * 0.5f ? top + 7.0f : bottom - 7.0f;
 	const float r = std::hypot(u - bu, v - bv);
 	if (v >= 10.0f && r < 3.2f) {
-		const float bolt = Dome(u, v, bu, bv, 2.4f);
-		if (bolt > 0.0f) {
-			c = rgb_t{0.44f, 0.43f, 0.42f} * (0.85f + 0.3f * bolt);
-			h = 0.74f + 0.18f * bolt;
-			gloss = 0.5f;
-		} else {
-			c = c * 0.55f;
-			h = 0.62f;
-		}
+		c = c * 0.55f;
+		h = 0.62f;
+		Bolt(Dome(u, v, bu, bv, 2.4f), 0.44f, 0.74f, 0.18f, 0.5f, c, h, gloss);
 	}
 	c = Blend(c, c * 0.35f, groove);
 	h = Mix(h, 0.25f, groove);
@@ -155,11 +150,7 @@ axSurfaceTexel Floor(const axTileNoise &n, float u, float v) {
 	// Rivets five in from each edge, every 16 along it.
 	const float rivet = std::max(std::max(Rivets(pu, pv - 5.0f, 16.0f, 1.8f), Rivets(pu, pv - 123.0f, 16.0f, 1.8f)),
 		std::max(Rivets(pv, pu - 5.0f, 16.0f, 1.8f), Rivets(pv, pu - 123.0f, 16.0f, 1.8f)));
-	if (rivet > 0.0f) {
-		c = rgb_t{0.50f, 0.50f, 0.49f} * (0.8f + 0.4f * rivet);
-		h = 0.64f + 0.22f * rivet;
-		gloss = 0.7f;
-	}
+	Bolt(rivet, 0.50f, 0.64f, 0.22f, 0.7f, c, h, gloss);
 	c = Blend(c, {0.05f, 0.05f, 0.05f}, groove);
 	h = Mix(h, 0.15f, groove);
 	// Dirt gathered along the seams.
@@ -222,11 +213,7 @@ axSurfaceTexel Trim(const axTileNoise &n, float u, float v) {
 	}
 	// Bolts on both faces.
 	const float bolt = std::max(Rivets(v, u - 5.5f, 16.0f, 1.6f), Rivets(v, u - 26.5f, 16.0f, 1.6f));
-	if (bolt > 0.0f) {
-		c = rgb_t{0.50f, 0.50f, 0.50f} * (0.8f + 0.4f * bolt);
-		h = 0.8f + 0.15f * bolt;
-		gloss = 0.7f;
-	}
+	Bolt(bolt, 0.50f, 0.8f, 0.15f, 0.7f, c, h, gloss);
 	return Texel(c, h, gloss);
 }
 
@@ -274,11 +261,7 @@ axSurfaceTexel Door(const axTileNoise &n, float u, float v) {
 	}
 	const float rivet = std::max(std::max(Rivets(u, v - 5.0f, 8.0f, 1.2f), Rivets(u, v - 104.0f, 8.0f, 1.2f)),
 		std::max(Rivets(v, u - 4.5f, 8.0f, 1.2f), Rivets(v, u - 59.5f, 8.0f, 1.2f)));
-	if (rivet > 0.0f && v < 104.5f) {
-		c = rgb_t{0.52f, 0.52f, 0.52f} * (0.8f + 0.4f * rivet);
-		h = 0.7f + 0.15f * rivet;
-		gloss = 0.7f;
-	}
+	Bolt(v < 104.5f ? rivet : 0.0f, 0.52f, 0.7f, 0.15f, 0.7f, c, h, gloss);
 	return Texel(c, h, gloss);
 }
 
@@ -306,13 +289,7 @@ axSurfaceTexel Lift(const axTileNoise &n, float u, float v) {
 	if (in < 1.5f) {
 		h = Mix(0.4f, h, Smooth(0.0f, 1.5f, in));
 	}
-	const float bolt = std::max(std::max(Dome(u, v, 4.0f, 4.0f, 2.0f), Dome(u, v, 60.0f, 4.0f, 2.0f)),
-		std::max(Dome(u, v, 4.0f, 60.0f, 2.0f), Dome(u, v, 60.0f, 60.0f, 2.0f)));
-	if (bolt > 0.0f) {
-		c = rgb_t{0.55f, 0.55f, 0.55f} * (0.8f + 0.4f * bolt);
-		h = 0.7f + 0.2f * bolt;
-		gloss = 0.8f;
-	}
+	Bolt(CornerDomes(u, v, 64.0f, 4.0f, 2.0f), 0.55f, 0.7f, 0.2f, 0.8f, c, h, gloss);
 	return Texel(c, h, gloss);
 }
 
@@ -347,12 +324,7 @@ axSurfaceTexel Crate(const axTileNoise &n, float u, float v) {
 		h = 0.6f + 0.3f * bevel;
 		gloss = 0.65f;
 	}
-	const float bolt = std::max(std::max(Dome(u, v, 1.6f, 1.6f, 1.0f), Dome(u, v, 30.4f, 1.6f, 1.0f)),
-		std::max(Dome(u, v, 1.6f, 30.4f, 1.0f), Dome(u, v, 30.4f, 30.4f, 1.0f)));
-	if (bolt > 0.0f) {
-		c = rgb_t{0.6f, 0.6f, 0.6f} * (0.8f + 0.3f * bolt);
-		h = 0.9f + 0.1f * bolt;
-	}
+	Bolt(CornerDomes(u, v, 32.0f, 1.6f, 1.0f), 0.6f, 0.9f, 0.1f, gloss, c, h, gloss);
 	return Texel(c, h, gloss);
 }
 

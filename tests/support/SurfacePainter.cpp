@@ -28,6 +28,17 @@ uint8_t Byte(float v) {
 
 }  // namespace
 
+axSurfaceTexel SurfaceTexel(float r, float g, float b, float height, float gloss, float glow) {
+	axSurfaceTexel t;
+	t.r = r;
+	t.g = g;
+	t.b = b;
+	t.height = height;
+	t.gloss = gloss;
+	t.glow = glow;
+	return t;
+}
+
 float axTileNoise::Cell(int i, int j, uint32_t salt) const {
 	const uint32_t h = Hash(Hash(Hash(seed ^ salt * 0x9e3779b9u) + static_cast<uint32_t>(i)) + static_cast<uint32_t>(j));
 	return static_cast<float>(h >> 8) / 16777215.0f;
@@ -131,6 +142,11 @@ float Wrap(float u, float period) {
 	return m < 0.0f ? m + period : m;
 }
 
+float ToLine(float u, float period) {
+	const float m = Wrap(u, period);
+	return std::min(m, period - m);
+}
+
 float Smooth(float edge0, float edge1, float x) {
 	const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
 	return t * t * (3.0f - 2.0f * t);
@@ -145,9 +161,7 @@ float Inside(float u, float v, float u0, float v0, float u1, float v1) {
 }
 
 float Grooves(float u, float period, float width, float bevel) {
-	const float m = Wrap(u, period);
-	const float d = std::min(m, period - m);
-	return 1.0f - Smooth(width * 0.5f, width * 0.5f + bevel, d);
+	return 1.0f - Smooth(width * 0.5f, width * 0.5f + bevel, ToLine(u, period));
 }
 
 float Dome(float u, float v, float cu, float cv, float radius) {

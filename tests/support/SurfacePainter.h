@@ -15,6 +15,7 @@ struct axSurfaceTexel {
 	float gloss = 0.0f;
 	float glow = 0.0f;
 };
+axSurfaceTexel SurfaceTexel(float r, float g, float b, float height, float gloss, float glow = 0.0f);
 
 // A surface painted as a function of the place on it, in the surface's own
 // units across a tile that repeats; every pattern built from the helpers
@@ -60,6 +61,8 @@ axSurfaceImages PaintSurface(
 namespace axPaint {
 // u wrapped into [0, period).
 float Wrap(float u, float period);
+// The distance from u to the nearest multiple of the period.
+float ToLine(float u, float period);
 // 0 below edge0, 1 above edge1, smooth between.
 float Smooth(float edge0, float edge1, float x);
 float Mix(float a, float b, float t);

@@ -61,13 +61,8 @@ axSurfaceTexel Hide(const axTileNoise &n, float u, float v) {
 	// The seam along the face's edges: the plates of the hide meet there.
 	const float edge = std::min(std::min(u, 1.0f - u), std::min(v, 1.0f - v));
 	const float seam = 1.0f - Smooth(0.015f, 0.05f, edge);
-	axSurfaceTexel t;
-	t.r = r * shade * (1.0f - 0.7f * seam);
-	t.g = g * shade * (1.0f - 0.7f * seam);
-	t.b = b * shade * (1.0f - 0.7f * seam);
-	t.height = Mix(height, 0.1f, seam);
-	t.gloss = gloss * (1.0f - seam);
-	return t;
+	const float dark = shade * (1.0f - 0.7f * seam);
+	return SurfaceTexel(r * dark, g * dark, b * dark, Mix(height, 0.1f, seam), gloss * (1.0f - seam));
 }
 
 // An amber eye round a black slit, glassy all over.
@@ -76,13 +71,9 @@ axSurfaceTexel Eye(float u, float v) {
 	const float r = std::hypot(du, dv) / 0.5f;
 	const float slit = 1.0f - Smooth(0.05f, 0.09f, std::fabs(du) / std::max(0.05f, 1.0f - 4.0f * dv * dv));
 	const float rim = Smooth(0.75f, 1.0f, r);
-	axSurfaceTexel t;
-	t.r = Mix(Mix(1.0f, 0.55f, r * r), 0.02f, std::max(slit, rim));
-	t.g = Mix(Mix(0.78f, 0.30f, r * r), 0.02f, std::max(slit, rim));
-	t.b = Mix(0.10f, 0.02f, std::max(slit, rim));
-	t.height = 0.8f - 0.3f * rim;
-	t.gloss = 0.9f;
-	return t;
+	const float dark = std::max(slit, rim);
+	return SurfaceTexel(Mix(Mix(1.0f, 0.55f, r * r), 0.02f, dark), Mix(Mix(0.78f, 0.30f, r * r), 0.02f, dark),
+		Mix(0.10f, 0.02f, dark), 0.8f - 0.3f * rim, 0.9f);
 }
 
 }  // namespace

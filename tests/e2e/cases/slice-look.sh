@@ -65,10 +65,9 @@ for view, box in walls.items():
     assert len(lit) > 1000, (view, "too little lit wall", len(lit))
     detail, plain = contrast(shot["arb2", view], lit), contrast(flat, lit)
     assert detail > 4 * plain + 2, (view, "no detail", detail, plain)
-    for run in ("arb2", "glsl"):
-        bump = apart(shot[run, view], shot[run, view + "_bumpless"], lit)
-        assert bump > 2, (view, run, "no bump", bump)
-    print(view, "detail %.1f against %.1f flat" % (detail, plain))
+    bump = [apart(shot[run, view], shot[run, view + "_bumpless"], lit) for run in ("arb2", "glsl")]
+    assert min(bump) > 2, (view, "no bump on arb2 or glsl", bump)
+    print(view, "detail %.1f against %.1f flat, bump %.1f on arb2 and %.1f on glsl" % (detail, plain, bump[0], bump[1]))
 # Gloss: the brightest 2 % of room A's floor in the gloss view. Turned 5
 # degrees to the left they move right with the floor; without the specular
 # term the same pixels lose the highlight, and the floor's brightest place
@@ -107,8 +106,10 @@ for run, least, most in (("arb2", 0.3, 1.0), ("flat", 0.0, 0.02)):
     vorn = changed(armed, gone, box)
     share = sum(1 for p in vorn if skin(armed[2](*p))) / max(1, len(vorn))
     assert len(vorn) > 1000 and least <= share <= most, (run, "vorn1's skin", len(vorn), share)
+    print(run, "vorn1 %d pixels, %.2f of them of its hide" % (len(vorn), share))
 shots = [(shot[run, "armed"], changed(shot[run, "armed"], shot[run, "bare"], (330, 250, 640, 420))) for run in ("arb2", "flat")]
 assert min(len(points) for _, points in shots) > 5000, [len(points) for _, points in shots]
 (armed, weapon), (flat, flat_weapon) = shots
 assert contrast(armed, weapon) > 2 * contrast(flat, flat_weapon), (contrast(armed, weapon), contrast(flat, flat_weapon))
+print("rifle detail %.1f against %.1f flat" % (contrast(armed, weapon), contrast(flat, flat_weapon)))
 PY
