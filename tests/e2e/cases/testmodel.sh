@@ -18,7 +18,7 @@ PYTHONPATH="$support" python3 "$support/test_model_view.py" walk "${shots[@]}" |
 # come when the player takes it. The
 # test model's definition is monster_vorn's, loaded already: it adds no
 # animation, and the level's end removes the test model.
-windowed +set r_multiSamples 0 +map slice +wait 5 +listAnims +testModel monster_vorn +listAnims +quit
+headless +map slice +wait 5 +listAnims +testModel monster_vorn +listAnims +quit
 expect_status 0
 tr -d '\r' < out.txt | grep -a "memory used in [0-9]* anims" > totals.txt
 sed -n 1p totals.txt | grep -aqE "^[0-9]+ memory used in 15 anims$" || fail "the bare slice has not its anims: $(cat totals.txt)"
