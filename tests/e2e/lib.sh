@@ -45,6 +45,24 @@ in_window() {
   status=$?
 }
 windowed() { in_window +set developer 1 "$@"; }
+# The console words that wait the given frames before a capture with all
+# but the last three undrawn (the renderer's front end runs, the GL back end
+# draws nothing): the capture is then the same as after drawn frames.
+# Unquoted, they split into words.
+unseen() {
+  if [ "$1" -gt 3 ]; then
+    echo "+set r_skipBackEnd 1 +wait $(($1 - 3)) +set r_skipBackEnd 0 +wait 3"
+  else
+    echo "+wait $1"
+  fi
+}
+# The driver's schedule on standard input with each wait of more than three
+# frames run as unseen runs it.
+undrawn() {
+  awk '/^frames [0-9]+$/ && $2 > 3 {
+    print "console set r_skipBackEnd 1"; print "frames " $2 - 3; print "console set r_skipBackEnd 0"; print "frames 3"; next
+  } { print }'
+}
 # Runs vorn3 as windowed does but with no renderer and no window, for what
 # is checked by what the program prints, not by looking.
 headless() { program=$game run +set net_serverDedicated 0 +set com_skipRenderer 1 +set developer 1 "$@"; }
@@ -103,8 +121,9 @@ step_test_models() {
     steps+=(+testModel "$model" +testAnim walk +nextFrame +nextFrame +nextFrame +nextFrame +nextFrame +nextFrame
       +wait 5 +screenshot "$model.tga")
   done
+  # shellcheck disable=SC2046
   windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set g_testModelAnimate 3 +map slice \
-    +wait 10 +screenshot empty.tga "${steps[@]}" +quit
+    $(unseen 10) +screenshot empty.tga "${steps[@]}" +quit
   expect_status 0
   [ "$(grep -acxF "anim 'walk', 1.000 seconds, 25 frames" out.txt)" -eq $# ] || fail "not every model has its walk"
   mv "$(find S -name empty.tga)" . || fail "no empty capture"

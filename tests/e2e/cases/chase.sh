@@ -27,9 +27,9 @@ chase_run() {
   window_limit=900 apart "$name" +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1 \
     +set developer 1 +set g_showHud 0 +set g_skipViewEffects 1 "$@" +map slice "$tree/$name.schedule"
 }
-chase_schedule 37 trail > monsters.schedule
-chase_schedule 37 > empty.schedule
-chase_schedule 3 > route.schedule
+chase_schedule 37 trail | undrawn > monsters.schedule
+chase_schedule 37 | undrawn > empty.schedule
+chase_schedule 3 | undrawn > route.schedule
 chase_run monsters +set ai_debugScript "$num"
 chase_run empty +set g_monsters 0
 chase_run route +set ai_debugMove 1

@@ -7,7 +7,13 @@
 # of the runs meet again. The pulse shots' smoking debris drift for 4.5 s:
 # the ragdoll is looked at 5 s after death, at rest.
 vorn1_number
-"$support/../e2e/fight_schedule.sh" > fight.txt || fail "no schedule"
+"$support/../e2e/fight_schedule.sh" > schedule.txt || fail "no schedule"
+# The walk to the fight and the rest after it run undrawn between
+# captures; the fight itself is drawn frame by frame as before, so that
+# its sounds play out against game time as they did.
+{ sed '/^console echo step3$/q' schedule.txt | undrawn
+  sed -n '/^console echo step3$/,/^# rest/p' schedule.txt | sed '1d'
+  sed -n '/^# rest/,$p' schedule.txt | sed '1d' | undrawn; } > fight.txt
 # The second run ends as the fight does, at "# rest".
 sed '/^# rest/q' fight.txt > again.txt
 # The three runs side by side, each in its folder, recording to its own

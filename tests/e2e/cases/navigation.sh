@@ -11,7 +11,7 @@ print(f.point_area((64, 160, 1)), ledge)") || fail "no ledge area in the navigat
 # "+set" runs before the map loads; a variable's own command runs in order.
 # The door is opened first (100 tics, well inside its 3 s wait): shut, it
 # closes its navigation areas and no route passes the doorway.
-windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 30 +trigger door1 +wait 100 \
+windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice $(unseen 30) +trigger door1 $(unseen 100) \
   +aasStats +aas_test 1 +aasStats \
   +aas_test 5 +aasStats +aas_test 0 +screenshot plain.tga +aas_showPath "$ledge" +wait 5 \
   +screenshot path.tga +aas_showPath 0 +aas_showAreas 1 +wait 5 +quit
@@ -37,7 +37,7 @@ PY
 # Room B's combat node, drawn from beside it (too near: 20 units before
 # it, its least distance 64) and from inside its volume (120 units before
 # it, looking back along it): the lines change colour as the player steps in.
-windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 10 \
+windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice $(unseen 10) \
   +setviewpos 700 90 68 135 +wait 5 +screenshot off.tga +ai_showCombatNodes 1 +wait 5 +screenshot outside.tga \
   +setviewpos 600 256 68 180 +wait 5 +screenshot inside.tga +quit
 expect_status 0

@@ -7,9 +7,9 @@
 # him, is left out.
 for decals in 1 0; do
   windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +set g_decals $decals \
-    +set com_fixedTic 1 +set g_monsters 0 +map slice +set developer 1 +wait 30 \
-    +script "sys.getEntity(\"player1\").setOrigin('560 256 0')" +wait 10 +screenshot before$decals.tga \
-    +trigger crate_boom +wait 10 +screenshot flash$decals.tga +wait 190 +screenshot after$decals.tga +quit
+    +set com_fixedTic 1 +set g_monsters 0 +map slice +set developer 1 $(unseen 30) \
+    +script "sys.getEntity(\"player1\").setOrigin('560 256 0')" $(unseen 10) +screenshot before$decals.tga \
+    +trigger crate_boom $(unseen 10) +screenshot flash$decals.tga $(unseen 190) +screenshot after$decals.tga +quit
   expect_status 0
   expect_line "Wrote after$decals.tga"
 done
