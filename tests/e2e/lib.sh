@@ -12,7 +12,10 @@
 # with no renderer, for what is checked by what it prints), in_window or
 # windowed (a GL window under a virtual X server, for what is checked by
 # looking); each leaves the output in out.txt and the exit code in $status.
-# Runs that do not depend on each other go side by side with apart. It checks with expect_status,
+# Runs that do not depend on each other go side by side with apart. Each
+# does what it checks in as few tics as shows it: com_fixedTic 1 where real
+# time is not the point, the player placed where the check begins, and the
+# frames between captures undrawn (unseen, undrawn). It checks with expect_status,
 # expect_line and fail, which ends the case with the output. Between steps
 # it waits for what the program prints (wait_for_line) or for the state it
 # needs, never for a fixed time. Pixels are read from captures through
