@@ -21,6 +21,10 @@
 # needs, never for a fixed time. Pixels are read from captures through
 # tests/support/virtual_screen.py. A case that reaches its end has passed.
 
+# The seconds after which a run of the program, or a wait for what it
+# prints, counts as hung: far above the time any takes with every core
+# busy, so that it never paces a case.
+hang=900
 fail() { echo "FAIL: $*"; echo "--- output"; cat out.txt 2>/dev/null; exit 1; }
 expect_status() { [ "$status" -eq "$1" ] || fail "exit code $status, expected $1"; }
 expect_line() { grep -aqxF -- "$1" out.txt || fail "no line '$1'"; }
@@ -35,15 +39,15 @@ wait_for_line() {
 }
 # Runs vorn3 with the temporary paths; output in out.txt, exit code in $status.
 run() {
-  timeout 150 "${program:-$vorn3}" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set net_serverDedicated 1 "$@" > out.txt 2>&1
+  timeout "$hang" "${program:-$vorn3}" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set net_serverDedicated 1 "$@" > out.txt 2>&1
   status=$?
 }
 # Runs vorn3 in a GL window under a virtual X server of depth 24, with
 # Mesa's GL, and the temporary paths. The GL driver unloads itself at exit
 # with blocks it keeps, so leaks are not checked here (the headless cases
-# check them). The time limit only catches a hang.
+# check them).
 in_window() {
-  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "${window_limit:-300}" \
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" \
     "$support/with-xvfb.sh" "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C "$@" > out.txt 2>&1
   status=$?
 }
@@ -79,9 +83,9 @@ on_terminal() {
   rm -f status.txt
   tmux -L "$socket" new-session -d -c "$tree" -x "$width" -y 30 \
     "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '$vorn3' +set fs_basepath B +set fs_savepath S +set fs_configpath C +set in_tty 1 +set net_serverDedicated 1 > out.txt 2>&1; echo \$? > status.txt"
-  wait_for_line out.txt "terminal support enabled" 60 || { tmux -L "$socket" kill-server 2> /dev/null; fail "no terminal console"; }
+  wait_for_line out.txt "terminal support enabled" "$hang" || { tmux -L "$socket" kill-server 2> /dev/null; fail "no terminal console"; }
   tmux -L "$socket" send-keys -t 0 "$@"
-  wait_for_line status.txt . 120
+  wait_for_line status.txt . "$hang"
   tmux -L "$socket" kill-server 2> /dev/null
   status=$(cat status.txt 2> /dev/null || echo none)
 }
@@ -110,9 +114,9 @@ wait_for_sound() {
 # commands print once the listener stands where the check needs it). The
 # byte count at that line goes to mark.txt.
 placed_then_quit() {
-  wait_for_line out.txt "^placed" 240
+  wait_for_line out.txt "^placed" "$hang"
   wave_size out.wav > mark.txt
-  wait_for_sound out.wav "$(cat mark.txt)" "$1" 240
+  wait_for_sound out.wav "$(cat mark.txt)" "$1" "$hang"
   echo quit
 }
 # Each test model of the arguments in turn in one run of the slice, stepped
@@ -179,7 +183,7 @@ rooms_in_window() {
 # The arcade GUIs: runs the driver's script s.txt on +testGUI of the GUI
 # guis/arcade/<argument>.gui; output in out.txt.
 played() {
-  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 150 "$support/with-xvfb.sh" \
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
     "$vorn3" --script s.txt +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
     +testGUI "guis/arcade/$1.gui" > out.txt 2>&1
   status=$?

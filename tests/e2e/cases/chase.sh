@@ -24,7 +24,7 @@ chase_schedule() {
 chase_run() {
   local name=$1
   shift
-  window_limit=900 apart "$name" +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1 \
+  apart "$name" +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1 \
     +set developer 1 +set g_showHud 0 +set g_skipViewEffects 1 "$@" +map slice "$tree/$name.schedule"
 }
 chase_schedule 37 trail | undrawn > monsters.schedule

@@ -22,7 +22,7 @@ fight_run() {
   local name=$1 schedule=$2
   shift 2
   wave_writer "$tree/$name/out.wav" "$name.alsoft.conf"
-  ALSOFT_CONF="$tree/$name.alsoft.conf" window_limit=900 apart "$name" +set r_multiSamples 0 +set r_aspectRatio 0 \
+  ALSOFT_CONF="$tree/$name.alsoft.conf" apart "$name" +set r_multiSamples 0 +set r_aspectRatio 0 \
     +set com_fixedTic 1 +set net_allowCheats 1 +set developer 1 +set g_debugDamage 1 "$@" +map slice "$tree/$schedule"
 }
 fight_run monsters fight.txt +set ai_debugScript "$num"

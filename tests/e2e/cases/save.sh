@@ -8,9 +8,9 @@ expect_line "waiting"
 expect_line "Saved waiting"
 grep -aq "FindIndex failed" out.txt && fail "the save left out an object"
 grep -aq "^resumed" out.txt && fail "the thread ended before the save"
-# "quit" once the thread has gone on, or after half a minute.
+# "quit" once the thread has gone on.
 rm out.txt
-headless +loadGame waiting +listThreads < <(wait_for_line out.txt '^resumed' 30; echo quit)
+headless +loadGame waiting +listThreads < <(wait_for_line out.txt '^resumed' "$hang"; echo quit)
 expect_status 0
 # Beside the level's frame command thread, the player's script thread,
 # its three animation groups and its weapon's; the start-up script's ended.
