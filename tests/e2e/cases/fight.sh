@@ -16,12 +16,17 @@ vorn1_number
   sed -n '/^# rest/,$p' schedule.txt | sed '1d' | undrawn; } > fight.txt
 # The second run ends as the fight does, at "# rest".
 sed '/^# rest/q' fight.txt > again.txt
-# The three runs side by side, each in its folder, recording to its own
-# wave file.
+# The three runs side by side, each in its folder, each with the wave
+# writer as its sound device; only the fight's recording is kept (a run
+# under load records minutes of sound: three such fill a tight disk).
 fight_run() {
   local name=$1 schedule=$2
   shift 2
-  wave_writer "$tree/$name/out.wav" "$name.alsoft.conf"
+  if [ "$name" = monsters ]; then
+    wave_writer "$tree/$name/out.wav" "$name.alsoft.conf"
+  else
+    wave_writer /dev/null "$name.alsoft.conf"
+  fi
   ALSOFT_CONF="$tree/$name.alsoft.conf" apart "$name" +set r_multiSamples 0 +set r_aspectRatio 0 \
     +set com_fixedTic 1 +set net_allowCheats 1 +set developer 1 +set g_debugDamage 1 "$@" +map slice "$tree/$schedule"
 }
