@@ -19,7 +19,7 @@
   echo "frames 20"; echo "console where"
   echo "console setviewpos 200 400 68 0"; echo "frames 10"; echo "console screenshot unhurt.tga"; echo "frames 3"
   echo "console setviewpos 200 400 240 0"; echo "frames 40"; echo "console screenshot hurt.tga"; echo "frames 3"
-} > play.txt
+} | undrawn > play.txt
 # The surfaces a flat grey: the pillar's edges and the far wall's foot are
 # then the only places where the brightness jumps.
 flat_surfaces .

@@ -7,37 +7,30 @@
 # with r_skipSpecular 1; vorn1, seen from behind its back with the rifle
 # raised, shows the colours of its hide. The player is no target, so that
 # vorn1 stands still.
-# Each run in a folder of its own, side by side; its captures there.
+# Each run in a folder of its own, side by side (apart); its captures there.
 views="start:64 160 68 0|door:330 60 68 45|lift:640 400 68 25"
 shots() {
   local IFS='|' view
   for view in $views; do
-    echo "+setviewpos ${view#*:} +wait 5 +screenshot ${view%%:*}.tga +set r_skipBump 1 +wait 3"
+    echo "+setviewpos ${view#*:} $(unseen 5) +screenshot ${view%%:*}.tga +set r_skipBump 1 +wait 3"
     echo "+screenshot ${view%%:*}_bumpless.tga +set r_skipBump 0 +wait 3"
   done
 }
-look() {
-  local run=$1
-  shift
-  mkdir -p "$run/S" "$run/C" && ln -s "$tree/B" "$run/B"
-  cd "$run" || exit 1
-  # shellcheck disable=SC2046
-  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1 "$@" +map slice \
-    +wait 10 +notarget $(shots) \
-    +setviewpos 460 470 68 229 +wait 5 +screenshot gloss.tga +set r_skipSpecular 1 +wait 3 +screenshot gloss_plain.tga \
-    +set r_skipSpecular 0 +setviewpos 460 470 68 234 +wait 5 +screenshot gloss_turned.tga \
-    +setviewpos 760 360 68 195 +wait 5 +screenshot bare.tga +give weapon_pulse +wait 90 +screenshot armed.tga \
-    +remove vorn1 +wait 5 +screenshot gone.tga +quit
-  echo "$status" > status
-}
 flat_surfaces flat
-(look arb2 +set r_renderer arb2) &
-(look glsl +set r_renderer glsl) &
-(look flat +set r_renderer arb2) &
+for run in arb2 glsl flat; do
+  renderer=arb2
+  [ "$run" = glsl ] && renderer=glsl
+  # shellcheck disable=SC2046
+  apart "$run" +set developer 1 +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1 \
+    +set r_renderer "$renderer" +map slice $(unseen 10) +notarget $(shots) \
+    +setviewpos 460 470 68 229 $(unseen 5) +screenshot gloss.tga +set r_skipSpecular 1 +wait 3 +screenshot gloss_plain.tga \
+    +set r_skipSpecular 0 +setviewpos 460 470 68 234 $(unseen 5) +screenshot gloss_turned.tga \
+    +setviewpos 760 360 68 195 $(unseen 5) +screenshot bare.tga +give weapon_pulse $(unseen 90) +screenshot armed.tga \
+    +remove vorn1 $(unseen 5) +screenshot gone.tga +quit
+done
 wait
 for run in arb2 glsl flat; do
-  cp "$run/out.txt" out.txt
-  status=$(cat "$run/status")
+  apart_status "$run"
   expect_status 0
   expect_line "Wrote gone.tga"
 done
