@@ -195,7 +195,7 @@ axSurfaceTexel Trim(const axTileNoise &n, float u, float v) {
 	const float worn = Chips(n, u, v, 6.0f, edge);
 	rgb_t c = Blend(rgb_t{0.30f, 0.31f, 0.33f} * (1.0f + 0.25f * brushed), rgb_t{0.55f, 0.55f, 0.56f}, 0.5f * worn);
 	float h = 0.8f + 0.03f * brushed;
-	float gloss = Mix(0.45f, 0.75f, worn);
+	float gloss = Mix(0.22f, 0.5f, worn);
 	// The outer bevel, worn bright.
 	if (edge < 2.0f) {
 		const float ramp = Smooth(0.0f, 2.0f, edge);
@@ -209,7 +209,7 @@ axSurfaceTexel Trim(const axTileNoise &n, float u, float v) {
 		const float chip = Chips(n, u, v, 4.0f, std::min(u - 10.0f, 22.0f - u));
 		c = Blend(c, Hazard(u, v, 8.0f, chip) * (0.9f + 0.2f * brushed), channel);
 		h = Mix(h, 0.55f, channel);
-		gloss = Mix(gloss, Mix(0.2f, 0.6f, chip), channel);
+		gloss = Mix(gloss, Mix(0.12f, 0.4f, chip), channel);
 	}
 	// Bolts on both faces.
 	const float bolt = std::max(Rivets(v, u - 5.5f, 16.0f, 1.6f), Rivets(v, u - 26.5f, 16.0f, 1.6f));
@@ -222,12 +222,12 @@ axSurfaceTexel Trim(const axTileNoise &n, float u, float v) {
 // its foot over the rubber seal.
 axSurfaceTexel Door(const axTileNoise &n, float u, float v) {
 	const float rim = Inside(u, v, 0.0f, 0.0f, 64.0f, 128.0f);
-	const float chip = 0.7f * Chips(n, u, v, 6.0f, rim - 3.0f + 4.0f * n.At(u, v, 8.0f));
+	const float chip = 0.5f * Chips(n, u, v, 6.0f, rim - 3.0f + 4.0f * n.At(u, v, 8.0f));
 	const float grain = n.At(u, v, 0.5f) - 0.5f;
-	rgb_t c = Blend(rgb_t{0.36f, 0.37f, 0.34f} * (0.92f + 0.15f * n.Fractal(u, v, 32.0f, 3) + 0.05f * grain),
-		rgb_t{0.56f, 0.56f, 0.55f}, chip);
+	rgb_t c = Blend(rgb_t{0.30f, 0.31f, 0.28f} * (0.92f + 0.15f * n.Fractal(u, v, 32.0f, 3) + 0.05f * grain),
+		rgb_t{0.48f, 0.48f, 0.47f}, chip);
 	float h = 0.7f;
-	float gloss = Mix(0.12f, 0.45f, chip);
+	float gloss = Mix(0.08f, 0.4f, chip);
 	// Panels recessed from the face, the upper one ribbed.
 	const float upper = Inside(u, v, 8.0f, 8.0f, 56.0f, 60.0f), lower = Inside(u, v, 8.0f, 68.0f, 56.0f, 100.0f);
 	const float panel = std::max(upper, lower);
