@@ -30,11 +30,11 @@ kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(None BitStream RunLength RunLength_ZeroBased Huffman Arithmetic LZSS LZSS_WordAligned LZW
   Wave Ogg Mp3 Mod Efx SoundRestore SoundDemo CollisionFile MapPatch BitMsgDelta
   ObjModel AseModel LwoModel MaModel FltModel DaeModel
-  PskModel PsaModel IqmModel SmdModel GltfModel GlbModel Md5meshsModel Md5animModel Md5meshv6Model Md5animv6Model AASFile MD5Anim ConvertArgs)
+  PskModel PsaModel IqmModel SmdModel GltfModel GlbModel Md5meshsModel Md5animModel Md5meshv6Model Md5animv6Model AASFile AFFile MD5Anim ConvertArgs)
 
 "$root/scripts/install-deps.sh" test
 
-is_engine() { case $1 in Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|MD5Anim|ConvertArgs|*Model) return 0 ;; *) return 1 ;; esac; }
+is_engine() { case $1 in Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|AFFile|MD5Anim|ConvertArgs|*Model) return 0 ;; *) return 1 ;; esac; }
 # The model kinds' file extension: ObjModel reads "obj" files.
 model_extension() { local kind=${1%Model}; echo "${kind,,}"; }
 target() {
@@ -46,6 +46,7 @@ target() {
     CollisionFile|MapPatch) echo "fuzz_collision_$1" ;;
     BitMsgDelta) echo "fuzz_lib_$1" ;;
     AASFile) echo "fuzz_aas_$1" ;;
+    AFFile) echo "fuzz_af_$1" ;;
     MD5Anim) echo "fuzz_anim_$1" ;;
     ConvertArgs) echo "fuzz_renderer_$1" ;;
     *Model) echo "fuzz_model_$(model_extension "$1")" ;;
@@ -58,6 +59,7 @@ seeds() {
     CollisionFile|MapPatch) echo collision_fuzz_seeds ;;
     BitMsgDelta) echo bitmsg_delta_fuzz_seeds ;;
     AASFile) echo aas_fuzz_seeds ;;
+    AFFile) echo af_fuzz_seeds ;;
     MD5Anim) echo anim_fuzz_seeds ;;
     ConvertArgs) echo convert_args_fuzz_seeds ;;
     *Model) echo model_fuzz_seeds ;;
@@ -90,7 +92,7 @@ run() {
     Wave) "$build/wave_fuzz_seeds" "$corpus" ;;
     Ogg|Mp3) "$build/codec_fuzz_seeds" "$kind" "$corpus" ;;
     Mod) "$build/mod_fuzz_seeds" "$corpus" ;;
-    Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|MD5Anim|ConvertArgs) "$dir/$(seeds "$kind")" "$kind" "$corpus" >/dev/null ;;
+    Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|AFFile|MD5Anim|ConvertArgs) "$dir/$(seeds "$kind")" "$kind" "$corpus" >/dev/null ;;
     *Model) "$dir/$(seeds "$kind")" "$(model_extension "$kind")" "$corpus" >/dev/null ;;
     *) "$build/compressor_fuzz_seeds" "$kind" "$corpus" ;;
   esac
