@@ -99,12 +99,23 @@ private:
 	bool CheckSpan(const char *list, int row, const char *what, int first, int count, int limit);
 };
 
+// A token of the file quoted in a refusal may hold line breaks: the
+// refusal stays one line.
+void OneLine(char *text) {
+	for (char *c = text; *c; c++) {
+		if (static_cast<unsigned char>(*c) < ' ') {
+			*c = ' ';
+		}
+	}
+}
+
 bool axAASFileReader::Refuse(int row, const char *fmt, ...) {
 	char text[1024];
 	va_list args;
 	va_start(args, fmt);
 	axStr::vsnPrintf(text, sizeof(text), fmt, args);
 	va_end(args);
+	OneLine(text);
 	if (row >= 0) {
 		axLib::common->Printf("WARNING: file %s, line %d: %s row %d: %s\n", file.name.Text(), src.GetLineNum(), section,
 			row, text);
@@ -120,6 +131,7 @@ bool axAASFileReader::RefuseElement(const char *list, int row, const char *fmt, 
 	va_start(args, fmt);
 	axStr::vsnPrintf(text, sizeof(text), fmt, args);
 	va_end(args);
+	OneLine(text);
 	axLib::common->Printf("WARNING: file %s: %s row %d: %s\n", file.name.Text(), list, row, text);
 	return false;
 }

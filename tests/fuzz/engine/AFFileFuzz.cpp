@@ -3,6 +3,7 @@
 // fall for a second. Any overrun, exhausted memory or time, undefined
 // arithmetic or an escape other than a game error is a failure.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "tests/fuzz/engine/AFFuzzHarness.h"
@@ -19,6 +20,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
 	StartFuzzedEngine(argc, argv);
 	harness = new axAFFuzzHarness;
 	harness->Start();
+	// The room's clip models and entities go before the recording services
+	// they report to, which live to the end of the program.
+	std::atexit([] { harness->Finish(); });
 	return 0;
 }
 

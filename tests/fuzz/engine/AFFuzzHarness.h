@@ -12,6 +12,7 @@ class axAFFuzzHarness : public axAFEntityTest {
 public:
 	void TestBody() override {}
 	void Start();
+	void Finish() { TearDown(); }
 	// Reads the text as the figure file and loads every figure it declares
 	// onto the vorn; each loaded figure is stepped a second under gravity.
 	void LoadFigures(const std::string &text);

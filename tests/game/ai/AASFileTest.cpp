@@ -300,6 +300,10 @@ TEST_F(AASFileTest, HostileFilesAreRefusedWithOnePrintedLine) {
 			"WARNING: file maps/two.aas48, line 17: settings: gravity (0 0 inf) is not finite\n"},
 		{"a step height of 1e39", Edited("maxStepHeight = 18", "maxStepHeight = 1e39"),
 			"WARNING: file maps/two.aas48, line 18: settings: maxStepHeight inf is not a finite number\n"},
+		// A token holding line breaks, quoted in a refusal of one line.
+		{"a settings token of three lines", Edited("\ttt_startWalkOffLedge = 100\n}",
+												"\ttt_startWalkOffLedge = 100\n\t0.#\n\t\n}"),
+			"WARNING: file maps/two.aas48, line 27: settings: invalid token '0.#   '\n"},
 		// A count past 32 bits is named as written.
 		{"a count of 12e9", Edited("vertices 16 {", "vertices 12000000000 {"),
 			"WARNING: file maps/two.aas48, line 46: vertices: count 12000000000 beyond what the "},
