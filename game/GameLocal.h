@@ -237,6 +237,13 @@ public:
 	// outside the entity table.
 	axEntity *GetTraceEntity(const axTraceResult &trace) const;
 	axEntity *FindEntityUsingDef(axEntity *from, const char *match) const;
+	// Of the spawned entities of the class (or derived) but skip, the one
+	// whose bounds grown by 16 the line from start reaches first before end.
+	axEntity *FindTraceEntity(const axVec3 &start, const axVec3 &end, const axTypeInfo &c,
+		const axEntity *skip) const;
+	// The spawned entities whose bounds meet the cube of half size radius
+	// about org, in spawn order, at most maxCount of them.
+	int EntitiesWithinRadius(const axVec3 &org, float radius, axEntity **entityList, int maxCount) const;
 	// Run a frame command's script function for the entity at once, in the
 	// game's thread named "frameCommands".
 	void RunFrameCommandFunction(axEntity *ent, const axScriptFunction *func);
