@@ -472,9 +472,15 @@ TEST_F(AFSolveTest, AnAuxiliaryStepTooLargeIsRefusedBeforeItsStorageIsTaken) {
 	Wake(af);
 	common->Clear();
 	Run(af, 2);
-	EXPECT_EQ(common->printed,
-		"axPhysics_AF::SolveAuxiliary: 'colossus': 36000 auxiliary rows of 12000 bodies need 20737152000 bytes, more "
-		"than 67108864: no auxiliary forces\n");
+	const std::string head = "axPhysics_AF::SolveAuxiliary: 'colossus': 36000 auxiliary rows of 12000 bodies need ";
+	const std::string tail = " bytes, more than 67108864: no auxiliary forces\n";
+	const std::string &printed = common->printed;
+	ASSERT_EQ(printed.rfind(head, 0), 0u) << printed;
+	ASSERT_GT(printed.size(), head.size() + tail.size()) << printed;
+	EXPECT_EQ(printed.substr(printed.size() - tail.size()), tail) << printed;
+	// Unwrapped: the bodies' response records alone (nine floats' room a
+	// body a row) take 15552000000 bytes; the rest depends on the pointers.
+	EXPECT_GE(std::stoll(printed.substr(head.size())), 15552000000ll) << printed;
 	EXPECT_LT(af->GetLinearVelocity(count - 1).z, 0.0f);
 }
 
