@@ -29,14 +29,7 @@ uint8_t Byte(float v) {
 }  // namespace
 
 axSurfaceTexel SurfaceTexel(float r, float g, float b, float height, float gloss, float glow) {
-	axSurfaceTexel t;
-	t.r = r;
-	t.g = g;
-	t.b = b;
-	t.height = height;
-	t.gloss = gloss;
-	t.glow = glow;
-	return t;
+	return axSurfaceTexel{r, g, b, height, gloss, glow};
 }
 
 float axTileNoise::Cell(int i, int j, uint32_t salt) const {
