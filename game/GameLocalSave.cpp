@@ -339,8 +339,11 @@ bool axGameLocal::InitFromSaveGame(const char *mapName, axRenderWorld *renderWor
 			program.Restart();
 		}
 	} catch (axException &) {
-		// The reader deleted what it had made, the frame command thread too;
-		// the session starts the level afresh instead.
+		// The reader deleted what it had made: the entities the table names
+		// already, the world and the frame command thread too; the session
+		// starts the level afresh instead.
+		ClearEntityTable();
+		world = nullptr;
 		frameCommandThread = nullptr;
 		MapShutdown();
 		return false;

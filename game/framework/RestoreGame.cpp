@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cstdarg>
+#include <type_traits>
+#include <vector>
 
 #include "framework/File.h"
 #include "game/GameLocal.h"
@@ -43,9 +46,21 @@ void axRestoreGame::Error(const char *fmt, ...) {
 	axStr::vsnPrintf(text, sizeof(text), fmt, args);
 	va_end(args);
 	// A half-restored entity may link to objects deleted before it.
+	std::vector<const axClass *> made;
 	for (int i = 0; i < objects.Num(); i++) {
 		if (objects[i] && objects[i]->IsType(axEntity::Type)) {
 			static_cast<axEntity *>(objects[i])->ForgetRestoredLinks();
+			made.push_back(objects[i]);
+		}
+	}
+	// The game's table names them since it was read, whatever entity number
+	// a refused record left them: they leave it before they go, so that
+	// no entity finds another through it while they are taken apart.
+	std::sort(made.begin(), made.end());
+	for (int i = 0; i < MAX_GENTITIES; i++) {
+		if (gameLocal.entities[i] && std::binary_search(made.begin(), made.end(), gameLocal.entities[i])) {
+			gameLocal.entities[i] = nullptr;
+			gameLocal.spawnIds[i] = -1;
 		}
 	}
 	// Later objects go first: an entity's physics, saved after it, still
@@ -141,22 +156,28 @@ void axRestoreGame::Read(void *buffer, int len) {
 	}
 }
 
-// The file's typed reads, each refused when the file ends inside it.
-#define READ_TYPED(call, bytes)                                                                                        \
-	if (file->call != (bytes)) {                                                                                       \
-		Error("axRestoreGame::Read: read past the end of the save game");                                              \
+// The file's typed reads, each refused when the file ends inside it. A
+// refused value never reaches its field: what an object is freed with
+// after the refusal (a handle, its entity number) stays as it was.
+#define READ_TYPED(call, value, bytes)                                                                                 \
+	{                                                                                                                  \
+		std::decay_t<decltype(value)> read{};                                                                          \
+		if (file->call(read) != (bytes)) {                                                                             \
+			Error("axRestoreGame::Read: read past the end of the save game");                                          \
+		}                                                                                                              \
+		value = read;                                                                                                  \
 	}
 
-void axRestoreGame::ReadInt(int &value) { READ_TYPED(ReadInt(value), 4) }
-void axRestoreGame::ReadShort(short &value) { READ_TYPED(ReadShort(value), 2) }
-void axRestoreGame::ReadByte(uint8_t &value) { READ_TYPED(ReadUnsignedChar(value), 1) }
-void axRestoreGame::ReadFloat(float &value) { READ_TYPED(ReadFloat(value), 4) }
-void axRestoreGame::ReadBool(bool &value) { READ_TYPED(ReadBool(value), 1) }
-void axRestoreGame::ReadVec2(axVec2 &vec) { READ_TYPED(ReadVec2(vec), 8) }
-void axRestoreGame::ReadVec3(axVec3 &vec) { READ_TYPED(ReadVec3(vec), 12) }
-void axRestoreGame::ReadVec4(axVec4 &vec) { READ_TYPED(ReadVec4(vec), 16) }
-void axRestoreGame::ReadVec6(axVec6 &vec) { READ_TYPED(ReadVec6(vec), 24) }
-void axRestoreGame::ReadMat3(axMat3 &mat) { READ_TYPED(ReadMat3(mat), 36) }
+void axRestoreGame::ReadInt(int &value) { READ_TYPED(ReadInt, value, 4) }
+void axRestoreGame::ReadShort(short &value) { READ_TYPED(ReadShort, value, 2) }
+void axRestoreGame::ReadByte(uint8_t &value) { READ_TYPED(ReadUnsignedChar, value, 1) }
+void axRestoreGame::ReadFloat(float &value) { READ_TYPED(ReadFloat, value, 4) }
+void axRestoreGame::ReadBool(bool &value) { READ_TYPED(ReadBool, value, 1) }
+void axRestoreGame::ReadVec2(axVec2 &vec) { READ_TYPED(ReadVec2, vec, 8) }
+void axRestoreGame::ReadVec3(axVec3 &vec) { READ_TYPED(ReadVec3, vec, 12) }
+void axRestoreGame::ReadVec4(axVec4 &vec) { READ_TYPED(ReadVec4, vec, 16) }
+void axRestoreGame::ReadVec6(axVec6 &vec) { READ_TYPED(ReadVec6, vec, 24) }
+void axRestoreGame::ReadMat3(axMat3 &mat) { READ_TYPED(ReadMat3, mat, 36) }
 
 void axRestoreGame::ReadSignedChar(signed char &value) {
 	Read(&value, 1);
