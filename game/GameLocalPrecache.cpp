@@ -70,7 +70,7 @@ bool IsWeaponSound(const axStr &path) {
 int ListSizes(axFile *f, const axStrList &paths, const char *what) {
 	int total = 0;
 	for (int i = 0; i < paths.Num(); i++) {
-		const int size = fileSystem->ReadFile(paths[i].Text(), nullptr, nullptr);
+		const int size = axLib::fileSystem->ReadFile(paths[i].Text(), nullptr, nullptr);
 		f->Printf("echo \"%s\" (%d kB)\n", BackslashedPath(paths[i]).Text(), size >> 10);
 		total += size >> 10;
 	}
@@ -118,8 +118,13 @@ void axGameLocal::CacheDictionaryMedia(const axDict *dict) {
 		}
 		declManager->MediaPrint("Precaching gui %s\n", kv->GetValue().Text());
 		if (axUserInterface *gui = uiManager->Alloc()) {
-			gui->InitFromFile(kv->GetValue().Text());
-			uiManager->DeAlloc(gui);
+			// A GUI that failed to load stays out of the manager's cache,
+			// where DeAlloc would not find it.
+			if (gui->InitFromFile(kv->GetValue().Text())) {
+				uiManager->DeAlloc(gui);
+			} else {
+				delete gui;
+			}
 		}
 	});
 	const char *texture = dict->GetString("texture");
@@ -203,10 +208,10 @@ void axGameLocal::WriteSoundListing() {
 			}
 		}
 	}
-	axFile *f = fileSystem->OpenFileWrite("makeogg.bat", "fs_savepath");
+	axFile *f = axLib::fileSystem->OpenFileWrite("makeogg.bat", "fs_savepath");
 	if (!f) {
 		// A warning prints nothing here: the build must say why the listing is missing.
-		common->Printf("Couldn't open makeogg.bat\n");
+		Printf("Couldn't open makeogg.bat\n");
 		return;
 	}
 	ListSizes(f, shakeSounds, "shake sounds");
@@ -216,9 +221,9 @@ void axGameLocal::WriteSoundListing() {
 		const axStr path = BackslashedPath(oggSounds[i]);
 		f->Printf("w:\\vorn\\ogg\\oggenc -q 0 \"c:\\vorn\\base\\%s\"\n", path.Text());
 		f->Printf("del \"c:\\vorn\\base\\%s\"\n", path.Text());
-		total += fileSystem->ReadFile(oggSounds[i].Text(), nullptr, nullptr) >> 10;
+		total += axLib::fileSystem->ReadFile(oggSounds[i].Text(), nullptr, nullptr) >> 10;
 	}
 	f->Printf("\n\necho %d kB in OGG sounds\n\n\n", total);
-	fileSystem->CloseFile(f);
+	axLib::fileSystem->CloseFile(f);
 	shakeSounds.Clear();
 }
