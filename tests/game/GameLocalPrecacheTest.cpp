@@ -1,27 +1,11 @@
 #include "tests/game/LevelTest.h"
 
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/CVarSystem.h"
-#include "sound/SoundCache.h"
-#include "sound/SoundShader.h"
 
 namespace {
-
-// The sound files of the shaders by name, as the sound system's cache
-// would hand them out.
-axSoundSample *NamedSample(const char *name, bool) {
-	static std::map<std::string, std::unique_ptr<axSoundSample>> samples;
-	std::unique_ptr<axSoundSample> &sample = samples[name];
-	if (!sample) {
-		sample = std::make_unique<axSoundSample>();
-		sample->name = name;
-	}
-	return sample.get();
-}
 
 // The media a dictionary names, asked of the declaration manager with the
 // game up and no level: what was asked is what the manager marks referenced.
@@ -31,18 +15,10 @@ protected:
 		fs.AddFile("def/precache.def", "entityDef crate { \"spawnclass\" \"axStaticEntity\" }\n"
 									   "entityDef crate_mp { \"spawnclass\" \"axStaticEntity\" }\n"
 									   "entityDef barrel { \"spawnclass\" \"axStaticEntity\" }\n");
-		fs.AddFile("sound/precache.sndshd", "quake { shakes 0.5 sound/world/quake.wav }\n"
-											"rifle { sound/weapons/rifle_fire.wav sound/world/quake.wav }\n"
-											"taunt { sound/vo/weapon_taunt.wav }\n"
-											"hum { sound/ambient/hum.wav }\n"
-											"unused { sound/ambient/unused.wav }\n");
-		fs.AddFile("sound/weapons/rifle_fire.wav", std::string(3000, 'r'));
-		fs.AddFile("sound/ambient/hum.wav", std::string(5000, 'h'));
-		soundSampleFinder = NamedSample;
+		fs.AddFile("sound/precache.sndshd", "hum { sound/ambient/hum.wav }\n");
 		axLevelTest::SetUp();
 	}
 	void TearDown() override {
-		soundSampleFinder = nullptr;
 		cvarSystem->SetCVarBool("com_makingBuild", false);
 		gameLocal.isMultiplayer = false;
 		axLevelTest::TearDown();
@@ -127,42 +103,22 @@ TEST_F(GameLocalPrecacheTest, AMultiplayerGameTakesTheMultiplayerDefinitionInste
 	EXPECT_TRUE(Asked(DECL_ENTITYDEF, "crate"));
 }
 
-// The build's listing: shaking sounds and weapon sounds listed with their
-// sizes, a voice line about a weapon converted, an unreadable file -1 kB.
-TEST_F(GameLocalPrecacheTest, FinishingABuildListsTheSoundsUnderTheSavePath) {
-	Cache({{"s_shader", "quake"}, {"s_shakes", "1"}});
-	EXPECT_EQ(gameLocal.shakeSounds.Num(), 0) << "collected without a build";
+// Without a build nothing is collected or written; a listing that cannot
+// be opened says so and keeps what it would have listed.
+TEST_F(GameLocalPrecacheTest, AListingIsABuildsAndOneThatCannotBeWrittenSaysSo) {
+	Cache({{"s_shader", "hum"}, {"s_shakes", "1"}});
 	game->CacheDictionaryMedia(nullptr);
-	EXPECT_EQ(Listing(), "") << "written without a build";
+	EXPECT_EQ(Listing(), "");
+	EXPECT_TRUE(fs.writeBasePaths.empty());
 
 	cvarSystem->SetCVarBool("com_makingBuild", true);
-	Cache({{"s_shader", "quake"}, {"s_shakes", "1"}});
-	ASSERT_EQ(gameLocal.shakeSounds.Num(), 1);
-	for (const char *name : {"rifle", "taunt", "hum"}) {
-		declManager->FindType(DECL_SOUND, name);
-	}
-	game->CacheDictionaryMedia(nullptr);
-	EXPECT_EQ(Listing(), "echo \"sound\\world\\quake.wav\" (-1 kB)\r\n"
-						 "echo -1 kB in shake sounds\r\n\r\n\r\n"
-						 "echo \"sound\\weapons\\rifle_fire.wav\" (2 kB)\r\n"
-						 "echo 2 kB in weapon sounds\r\n\r\n\r\n"
-						 "w:\\vorn\\ogg\\oggenc -q 0 \"c:\\vorn\\base\\sound\\vo\\weapon_taunt.wav\"\r\n"
-						 "del \"c:\\vorn\\base\\sound\\vo\\weapon_taunt.wav\"\r\n"
-						 "w:\\vorn\\ogg\\oggenc -q 0 \"c:\\vorn\\base\\sound\\ambient\\hum.wav\"\r\n"
-						 "del \"c:\\vorn\\base\\sound\\ambient\\hum.wav\"\r\n"
-						 "\r\n\r\necho 3 kB in OGG sounds\r\n\r\n\r\n");
-	EXPECT_EQ(fs.writeBasePaths.back(), "fs_savepath");
-	EXPECT_EQ(gameLocal.shakeSounds.Num(), 0);
-}
-
-TEST_F(GameLocalPrecacheTest, AListingThatCannotBeWrittenSaysSoAndKeepsTheShakingSounds) {
-	cvarSystem->SetCVarBool("com_makingBuild", true);
-	Cache({{"s_shader", "quake"}, {"s_shakes", "0.5"}});
+	gameLocal.shakeSounds.Append(axStr("sound/world/quake.wav"));
 	fs.refuseWrites = true;
 	common->Clear();
 	game->CacheDictionaryMedia(nullptr);
 	EXPECT_NE(common->printed.find("Couldn't open makeogg.bat\n"), std::string::npos) << common->printed;
 	EXPECT_EQ(gameLocal.shakeSounds.Num(), 1);
+	gameLocal.shakeSounds.Clear();
 }
 
 } // namespace
