@@ -153,4 +153,20 @@ TEST_F(GameLocalSaveRefusedTest, ACountOfMinusOneOrTheLargestIntIsNeverTakenAsIt
 	ExpectTheGoodSaveLoads();
 }
 
+// A weapon slot past the player's 16 never reaches the inventory.
+TEST_F(GameLocalSaveRefusedTest, APlayerHoldingSlotSixteenIsRefused) {
+	for (const int slot : {16, -2}) {
+		player->idealWeapon = slot;
+		axMemoryFile forged("test.save");
+		game->SaveGame(&forged);
+		common->Clear();
+		EXPECT_FALSE(Load(forged.bytes));
+		ASSERT_EQ(common->errors.size(), 1u);
+		EXPECT_EQ(common->errors[0], "axPlayer::Restore: ideal weapon " + std::to_string(slot));
+		EXPECT_EQ(Leftovers(), "");
+		ExpectTheGoodSaveLoads();
+		player = gameLocal.GetLocalPlayer();
+	}
+}
+
 } // namespace
