@@ -8,6 +8,7 @@
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
+#include "tests/game/LevelSession.h"
 #include "tests/support/CollisionMaps.h"
 #include "tests/support/LeastScripts.h"
 #include "tests/support/MemoryFileSystem.h"
@@ -29,6 +30,7 @@ inline std::string MapEntity(const std::string &pairs) {
 
 // The game started over levels of the test's own, written as map entities
 // into a file system in memory with the game's scripts and entity classes.
+// A game error shuts the level down before it throws, as in the engine.
 class axLevelTest : public testing::Test {
 protected:
 	void SetUp() override {
@@ -43,6 +45,7 @@ protected:
 		declManager->Init();
 		game->Init();
 		developer.SetBool(true);
+		common->errorSession = &levelSession;
 	}
 	void TearDown() override {
 		developer.SetBool(false);
@@ -73,6 +76,7 @@ protected:
 	}
 	axCommonRecording common;
 	axMemoryFileSystem fs;
+	axLevelSession levelSession;
 };
 
 #endif
