@@ -48,3 +48,47 @@ def changed(a, b, points, threshold=24):
     """How many of the points differ in a channel by more than the threshold
     between the captures a and b."""
     return sum(1 for x, y in points if max(abs(p - q) for p, q in zip(a(x, y), b(x, y))) > threshold)
+
+
+def seen(image, eye, x, y, z=0.0):
+    """The pixel of the point (x, y, z) in the capture image (from load)
+    seen from the eye facing +x (yaw 0, fov 90 at 4:3)."""
+    f, l, u = x - eye[0], y - eye[1], z - eye[2]
+    return image(320 - 320 * l / f, 240 - 320 * u / f)
+
+
+def region(image, x0, y0, x1, y1, step=4):
+    """The pixels of the virtual screen's box, row by row, every step points."""
+    return [image(x, y) for y in range(y0, y1, step) for x in range(x0, x1, step)]
+
+
+def differ(a, b, box, step=4, threshold=30):
+    """How many of the box's points differ between the captures a and b by
+    more than the threshold, summed over the channels."""
+    return sum(1 for p, q in zip(region(a, *box, step), region(b, *box, step))
+               if sum(abs(u - v) for u, v in zip(p, q)) > threshold)
+
+
+def share_differing(a, b, box, step=2, threshold=24):
+    """The share of the box's points that differ (as differ counts them)."""
+    return differ(a, b, box, step, threshold) / len(region(a, *box, step))
+
+
+def brightness(image, box):
+    """The mean of the channels' sum over the box's points."""
+    pixels = region(image, *box)
+    return sum(sum(p) for p in pixels) / len(pixels)
+
+
+def count(image, test, step=1):
+    """How many points of the virtual screen pass the test of their pixel."""
+    return sum(1 for x in range(0, 640, step) for y in range(0, 480, step) if test(image(x, y)))
+
+
+def green(rgb):
+    """The green of the navigation's and the monsters' debug lines."""
+    return rgb[1] > 150 and rgb[0] < 90 and rgb[2] < 90
+
+
+def yellow(rgb):
+    return rgb[0] > 150 and rgb[1] > 150 and rgb[2] < 90

@@ -17,8 +17,9 @@ import sys
 import wave
 
 
-def read_pcm16(path):
-    """Channels, rate and the 16-bit values of a RIFF wave, plain or extensible."""
+def read_pcm16(path, after=0):
+    """Channels, rate and the 16-bit values of a RIFF wave, plain or extensible;
+    only those written after the file held the given bytes."""
     with open(path, "rb") as f:
         data = f.read()
     if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
@@ -30,6 +31,8 @@ def read_pcm16(path):
         if chunk == b"fmt ":
             _, channels, rate, _, _, bits = struct.unpack("<HHIIHH", body[:16])
         elif chunk == b"data":
+            skip = max(0, after - pos - 8) // (2 * channels) * 2 * channels
+            body = body[skip:]
             values = struct.unpack("<%dh" % (len(body) // 2), body[:len(body) // 2 * 2])
         pos += 8 + size + (size & 1)
     if bits != 16 or values is None:

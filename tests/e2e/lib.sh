@@ -1,0 +1,144 @@
+# Helpers shared by the end-to-end cases; run.sh sources this file, then the
+# case.
+#
+# How a case is written: tests/e2e/cases/NAME.sh, a list of shell lines (no
+# "#!" line, no "set"), named in tests/e2e/CMakeLists.txt (or by the
+# CMakeLists of the driver it runs), which calls "run.sh <program> NAME".
+# It starts in a fresh game tree, its working directory $tree: B/base holds
+# the built pak000.pk4 (fs_basepath), S is fs_savepath and C fs_configpath.
+# $vorn3 is the program given, $support tests/support, $data data/base.
+# It runs the program with run (a headless dedicated server), in_window or
+# windowed (a GL window under a virtual X server); each leaves the output in
+# out.txt and the exit code in $status. It checks with expect_status,
+# expect_line and fail, which ends the case with the output. Between steps
+# it waits for what the program prints (wait_for_line) or for the state it
+# needs, never for a fixed time. Pixels are read from captures through
+# tests/support/virtual_screen.py. A case that reaches its end has passed.
+
+fail() { echo "FAIL: $*"; echo "--- output"; cat out.txt 2>/dev/null; exit 1; }
+expect_status() { [ "$status" -eq "$1" ] || fail "exit code $status, expected $1"; }
+expect_line() { grep -aqxF -- "$1" out.txt || fail "no line '$1'"; }
+# Waits until a line of the file matches the extended regular expression;
+# fails with 1 after the given seconds (a limit for a hang, never a pace).
+wait_for_line() {
+  local file=$1 pattern=$2 deadline=$((SECONDS + $3))
+  until grep -aqE -- "$pattern" "$file" 2> /dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+# Runs vorn3 with the temporary paths; output in out.txt, exit code in $status.
+run() {
+  timeout 150 "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set net_serverDedicated 1 "$@" > out.txt 2>&1
+  status=$?
+}
+# Runs vorn3 in a GL window under a virtual X server of depth 24, with
+# Mesa's GL, and the temporary paths. The GL driver unloads itself at exit
+# with blocks it keeps, so leaks are not checked here (the headless cases
+# check them). The time limit only catches a hang.
+in_window() {
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "${window_limit:-300}" \
+    "$support/with-xvfb.sh" "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C "$@" > out.txt 2>&1
+  status=$?
+}
+windowed() { in_window +set developer 1 "$@"; }
+# vorn3 on a real terminal under tmux, in_tty on, the commands of the
+# arguments typed in as tmux send-keys words, a line a group ending in
+# Enter, once the terminal console is up; waits for the program to end.
+# The tmux window is given the width.
+on_terminal() {
+  local width=$1 socket=vorn3-e2e-$$
+  shift
+  rm -f status.txt
+  tmux -L "$socket" new-session -d -c "$tree" -x "$width" -y 30 \
+    "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '$vorn3' +set fs_basepath B +set fs_savepath S +set fs_configpath C +set in_tty 1 +set net_serverDedicated 1 > out.txt 2>&1; echo \$? > status.txt"
+  wait_for_line out.txt "terminal support enabled" 60 || { tmux -L "$socket" kill-server 2> /dev/null; fail "no terminal console"; }
+  tmux -L "$socket" send-keys -t 0 "$@"
+  wait_for_line status.txt . 120
+  tmux -L "$socket" kill-server 2> /dev/null
+  status=$(cat status.txt 2> /dev/null || echo none)
+}
+# OpenAL Soft's wave writer as the sound device, recording to the file of
+# the argument: its configuration in alsoft.conf, to pass as ALSOFT_CONF.
+wave_writer() {
+  printf '[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n[wave]\nfile = %s\n' "$1" > alsoft.conf
+}
+# The bytes the wave writer's file holds so far.
+wave_size() { stat -c %s "$1" 2> /dev/null || echo 0; }
+# Waits until the wave writer's file holds the given whole seconds of sound
+# past the byte count given (its mixer keeps pace with the clock, however
+# slow the game's frames); fails with 1 after the limit in seconds.
+wait_for_sound() {
+  local file=$1 from=$2 seconds=$3 deadline=$((SECONDS + $4)) rate=
+  while [ -z "$rate" ] || [ "$(wave_size "$file")" -lt $((from + rate * seconds)) ]; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+    # The byte rate of the header's format chunk.
+    [ -n "$rate" ] || rate=$(od -An -t u4 -j 28 -N 4 "$file" 2> /dev/null | tr -d ' ')
+  done
+}
+# The console input of a run that quits once the wave writer has recorded
+# the given seconds of sound after the line "placed" (which the run's
+# commands print once the listener stands where the check needs it). The
+# byte count at that line goes to mark.txt.
+placed_then_quit() {
+  wait_for_line out.txt "^placed" 240
+  wave_size out.wav > mark.txt
+  wait_for_sound out.wav "$(cat mark.txt)" "$1" 240
+  echo quit
+}
+# Each test model of the arguments in the slice, stepped to frame 7 of its
+# walk; the captures of it and of the empty view kept as <model>.tga and
+# empty_<model>.tga.
+step_test_models() {
+  local model
+  for model in "$@"; do
+    windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set g_testModelAnimate 3 +map slice \
+      +wait 10 +screenshot empty.tga +testModel "$model" +testAnim walk +nextFrame +nextFrame +nextFrame +nextFrame \
+      +nextFrame +nextFrame +wait 5 +screenshot "$model.tga" +quit
+    expect_status 0
+    expect_line "anim 'walk', 1.000 seconds, 25 frames"
+    [ "$(tr -d '\r' < out.txt | grep -ac '^Frame: 7/25$')" -eq 1 ] || fail "$model: no step to frame 7"
+    mv "$(find S -name empty.tga)" "empty_$model.tga"
+    mv "$(find S -name "$model.tga")" . || fail "$model: no capture"
+  done
+}
+# A "grep -q" at the end of a pipe may quit before the writer has written
+# all, which pipefail then reports as a failure: piped greps read it all.
+# vorn1's entity number into $num, from the monster list of a run of its own.
+vorn1_number() {
+  echo "console listMonsters" > list.txt
+  in_window +set r_multiSamples 0 +set com_fixedTic 1 +set net_allowCheats 1 +map slice list.txt
+  expect_status 0
+  num=$(tr -d '\r' < out.txt | sed -nE 's/^ *([0-9]+): monster_vorn +vorn1 .*/\1/p')
+  [ -n "$num" ] || fail "the monster list shows no vorn1"
+}
+# The rooms compiled by "dmap" into the game tree (maps/rooms).
+dmap_rooms() {
+  mkdir -p B/base/maps B/base/materials
+  python3 "$support/dmap_rooms.py" B/base/maps/rooms.map 2 || fail "no map written"
+  python3 -c "import sys; sys.path.insert(0, '$support'); import dmap_rooms; print(dmap_rooms.materials(), end='')" \
+    > B/base/materials/dmap.mtr || fail "no materials written"
+  # The program given may be a driver: the vorn3 beside it compiles.
+  timeout 150 "$(dirname "$vorn3")/vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C \
+    +set net_serverDedicated 1 +set net_allowCheats 1 +dmap rooms +quit > out.txt 2>&1 || fail "the rooms did not compile"
+}
+# The two rooms compiled by "dmap", then vorn3 in a window under a virtual X
+# server with the arguments; output in out.txt.
+rooms_in_window() {
+  dmap_rooms
+  in_window +set r_multiSamples 0 "$@"
+}
+# The arcade GUIs: runs the driver's script s.txt on +testGUI of the GUI
+# guis/arcade/<argument>.gui; output in out.txt.
+played() {
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 150 "$support/with-xvfb.sh" \
+    "$vorn3" --script s.txt +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
+    +testGUI "guis/arcade/$1.gui" > out.txt 2>&1
+  status=$?
+  expect_status 0
+}
+# The value of a state key at the n-th print of the state.
+state() { grep -a "^state $1=" out.txt | sed -n "${2}p" | cut -d= -f2-; }
+# The driver's lines of a click at the virtual screen's point.
+click() { printf 'move %s %s\nframes 3\nbutton 1 down\nframes 1\nbutton 1 up\nframes 1\n' "$1" "$2"; }
