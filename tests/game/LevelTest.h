@@ -42,6 +42,7 @@ protected:
 		fs.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
 		fs.AddFile(LEAST_ENTITY_DEFS_PATH, LEAST_ENTITY_DEFS);
 		fs.AddFile(LEVEL_ENTITY_DEFS_PATH, LEVEL_ENTITY_DEFS);
+		AddGameFiles();
 		declManager->Init();
 		game->Init();
 		developer.SetBool(true);
@@ -50,9 +51,16 @@ protected:
 	void TearDown() override {
 		developer.SetBool(false);
 		g_skill.SetInteger(1);
-		game->Shutdown();
+		// In the engine's order: the level, the declarations, which hold
+		// references to the animations their models read, then the game
+		// with its animation cache.
+		game->MapShutdown();
 		declManager->Shutdown();
+		game->Shutdown();
 	}
+	// The files a fixture adds to the game's, or puts in place of them,
+	// before the game starts.
+	virtual void AddGameFiles() {}
 	// Starts maps/test.map holding the entities, each "{ ... }" with its pairs.
 	void Start(const std::string &entities, axSoundWorld *soundWorld = nullptr) {
 		fs.AddFile("maps/test.map", "Version 2\n" + entities);

@@ -1,0 +1,249 @@
+// A level saved in the middle of a fight, and saves of it cut short or with
+// damaged counts and times, loaded through the game's whole load path: each
+// damaged one is refused with the reader's message, and the level goes with
+// it, leaving nothing behind.
+
+#include "tests/game/LevelTest.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/ai/AI.h"
+#include "game/entities/AFEntity.h"
+#include "game/entities/Player.h"
+#include "game/entities/Projectile.h"
+#include "game/framework/Event.h"
+#include "game/physics/Clip.h"
+#include "game/script/Script_Thread.h"
+#include "renderer/ModelManager.h"
+#include "renderer/trisurf/TriSurf.h"
+#include "tests/support/CollisionMaps.h"
+#include "tests/support/Md5MeshWriter.h"
+#include "tests/support/ShippedData.h"
+#include "tests/support/VornFigure.h"
+
+namespace {
+
+// A memory file that notes where each read begins: the boundaries of the
+// save's records as the reader takes them.
+class axReadLog : public axMemoryFile {
+public:
+	using axMemoryFile::axMemoryFile;
+	int Read(void *buffer, int len) override {
+		starts.push_back(Tell());
+		return axMemoryFile::Read(buffer, len);
+	}
+	std::vector<int> starts;
+};
+
+// The shipped vorn in a room of its own: vorn1 in the middle of a spit at
+// the player with the spit in flight, vorn2 killed and falling as a
+// ragdoll, and a ragdoll's corpse on the floor.
+class FightSaveTest : public axLevelTest {
+protected:
+	void AddGameFiles() override {
+		const axSkeletalFigure figure = VornFigure();
+		const std::string folder = "models/md5/monsters/vorn/";
+		fs.AddFile(folder + "vorn.md5mesh", WriteMd5Mesh(figure.ToMd5()));
+		for (const axVornFigure::anim_t &anim : axVornFigure::Anims(figure)) {
+			fs.AddFile(folder + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
+		}
+		for (const char *file : {"def/monster_vorn.def", "def/damage.def", "def/projectile.def", "def/vorn_ragdoll.def",
+				 "af/vorn.af", "sound/vorn.sndshd", "script/ai_vorn.script", "script/vorn_defs.script"}) {
+			fs.AddFile(file, ShippedSourceFile(file));
+		}
+		fs.AddFile(LEAST_SCRIPT_MAIN_PATH, "#include \"script/ai_vorn.script\"\nvoid vorn_main() {}\n");
+		fs.AddFile("def/fight.def", "entityDef damage_fight_kill { \"damage\" \"1000\" }\n");
+	}
+	void SetUp() override {
+		axLevelTest::SetUp();
+		R_InitTriSurfData();
+		renderModelManager->Init();
+		axMapFile source;
+		AddBoxRoomMap(source, false);
+		AddPlayerStart(source, "-200 -150 0");
+		const struct {
+			const char *classname, *name, *origin, *angle;
+		} ents[] = {
+			{"monster_vorn", "vorn1", "100 -150 0", "180"},
+			{"monster_vorn", "vorn2", "100 150 0", "180"},
+			{"vorn_ragdoll", "corpse", "-100 150 0", "0"},
+		};
+		for (const auto &e : ents) {
+			axMapEntity *ent = NewMapEntity(e.classname, e.name);
+			ent->epairs.Set("origin", e.origin);
+			ent->epairs.Set("angle", e.angle);
+			// The room has no areas to see the player through.
+			ent->epairs.Set("neverDormant", "1");
+			source.AddEntity(ent);
+		}
+		axMapFile parsed;
+		ASSERT_TRUE(WriteAndParseMap(source, "maps/test", parsed));
+		game->InitFromNewMap("maps/test.map", nullptr, nullptr, false, false, 0);
+		game->SpawnPlayer(0);
+		RunUntil(gameLocal.time + 100);
+
+		axAI *vorn1 = static_cast<axAI *>(gameLocal.FindEntity("vorn1"));
+		axAI *vorn2 = static_cast<axAI *>(gameLocal.FindEntity("vorn2"));
+		ASSERT_NE(vorn1, nullptr);
+		ASSERT_NE(vorn2, nullptr);
+		vorn2->Damage(nullptr, nullptr, axVec3(1, 0, 0), "damage_fight_kill", 1.0f, -1);
+		vorn1->SetEnemy(gameLocal.GetLocalPlayer());
+		vorn1->ProcessEvent(axEventDef::FindEvent("animState"), ANIMCHANNEL_TORSO, "Torso_RangeAttack", 4);
+		// The spit leaves the hand at the attack's tenth frame.
+		for (int i = 0; i < 120 && !Spit(); i++) {
+			game->RunFrame(nullptr);
+		}
+		RunUntil(gameLocal.time + 50);
+		ASSERT_NE(Spit(), nullptr);
+		ASSERT_TRUE(vorn1->InAnimState(ANIMCHANNEL_TORSO, "Torso_RangeAttack"));
+		ASSERT_TRUE(vorn2->IsActiveAF());
+		common->Clear();
+		bytes = Save();
+	}
+	void TearDown() override {
+		axLevelTest::TearDown();
+		renderModelManager->Shutdown();
+		R_ShutdownTriSurfData();
+	}
+	// The monster's projectile in flight; none when there is none.
+	static axProjectile *Spit() {
+		for (axEntity *ent : gameLocal.entities) {
+			if (ent && ent->IsType(axProjectile::Type) &&
+				static_cast<axProjectile *>(ent)->GetProjectileState() == PROJECTILE_LAUNCHED) {
+				return static_cast<axProjectile *>(ent);
+			}
+		}
+		return nullptr;
+	}
+	// Where the reader begins each read of the whole save.
+	std::vector<int> ReadStarts() {
+		axReadLog log("test.save", bytes);
+		EXPECT_TRUE(game->InitFromSaveGame("maps/test.map", nullptr, nullptr, &log));
+		return log.starts;
+	}
+	// The save loaded must be refused: the level is gone and nothing of the
+	// save is left. The error's message.
+	std::string Refusal(const std::string &save, const std::string &what) {
+		common->Clear();
+		EXPECT_THROW(Load(save), axException) << what;
+		if (common->errors.empty()) {
+			ADD_FAILURE() << what << ": no error";
+			return "";
+		}
+		EXPECT_NE(common->printed.find("----- Game Map Shutdown -----\n"), std::string::npos) << what;
+		EXPECT_EQ(gameLocal.GameState(), GAMESTATE_NOMAP) << what;
+		int left = 0;
+		for (const axEntity *ent : gameLocal.entities) {
+			left += ent != nullptr;
+		}
+		EXPECT_EQ(left, 0) << what;
+		EXPECT_EQ(gameLocal.world, nullptr) << what;
+		EXPECT_EQ(axThread::GetThreads().Num(), 0) << what;
+		return common->errors.back();
+	}
+	// The intact save loads after the refusals, and the fight goes on.
+	void ExpectTheSaveLoads() {
+		common->Clear();
+		ASSERT_TRUE(Load(bytes));
+		EXPECT_TRUE(common->errors.empty());
+		ASSERT_NE(Spit(), nullptr);
+		EXPECT_TRUE(static_cast<axAI *>(gameLocal.FindEntity("vorn2"))->IsActiveAF());
+		RunUntil(gameLocal.time + 500);
+	}
+	// The save with the 32-bit value at the offset in place of its own.
+	std::string Forged(size_t at, int32_t value) const {
+		std::string forged = bytes;
+		for (int i = 0; i < 4; i++) {
+			forged[at + i] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xff);
+		}
+		return forged;
+	}
+	// Where the bytes of the text begin, after the given offset.
+	size_t Find(const std::string &text, size_t from = 0) const {
+		const size_t at = bytes.find(text, from);
+		EXPECT_NE(at, std::string::npos) << text;
+		return at;
+	}
+	static std::string Int(int32_t value) {
+		std::string out(4, '\0');
+		for (int i = 0; i < 4; i++) {
+			out[i] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xff);
+		}
+		return out;
+	}
+	static std::string Str(const char *text) { return Int(static_cast<int32_t>(std::strlen(text))) + text; }
+
+	std::string bytes;
+};
+
+// A save cut at record boundaries through the whole file, and thickly over
+// its last third where the objects' own records lie.
+TEST_F(FightSaveTest, ASaveCutShortIsRefusedAndTakesTheLevelWithIt) {
+	const std::vector<int> starts = ReadStarts();
+	ASSERT_GT(starts.size(), 1000u);
+	std::vector<int> cuts;
+	for (int percent = 1; percent < 100; percent += percent < 70 ? 7 : 1) {
+		// The first record that begins from that share of the file on.
+		const int want = static_cast<int>(static_cast<int64_t>(bytes.size()) * percent / 100);
+		for (int at : starts) {
+			if (at >= want) {
+				if (cuts.empty() || cuts.back() != at) {
+					cuts.push_back(at);
+				}
+				break;
+			}
+		}
+	}
+	ASSERT_GT(cuts.size(), 35u);
+	for (int cut : cuts) {
+		const std::string what = "cut at " + std::to_string(cut) + " of " + std::to_string(bytes.size());
+		const std::string error = Refusal(bytes.substr(0, cut), what);
+		// A read that finds no bytes, or a count or length they cannot hold.
+		EXPECT_TRUE(error == "axRestoreGame::Read: read past the end of the save game" ||
+					error.find(": invalid count ") != std::string::npos ||
+					error == "axRestoreGame::ReadString: invalid length")
+			<< what << ": " << error;
+	}
+	ExpectTheSaveLoads();
+}
+
+// Counts that promise more than the file holds, and times before the game
+// began or too late for its next frame.
+TEST_F(FightSaveTest, DamagedCountsAndTimesAreRefusedAndTakeTheLevelWithThem) {
+	axAI *vorn1 = static_cast<axAI *>(gameLocal.FindEntity("vorn1"));
+	axAFEntity_Generic *corpse = static_cast<axAFEntity_Generic *>(gameLocal.FindEntity("corpse"));
+	ASSERT_NE(corpse, nullptr);
+	// An entity's spawn arguments: their count, then the first key.
+	const auto dictAt = [this](const axEntity *ent) {
+		const axKeyValue *first = ent->spawnArgs.GetKeyVal(0);
+		return Find(Int(ent->spawnArgs.GetNumKeyVals()) + Str(first->GetKey().Text()) + Str(first->GetValue().Text()));
+	};
+	// The clock after the map's name.
+	const size_t clock = Find(Str("maps/test.map")) + 4 + std::strlen("maps/test.map");
+	const struct {
+		size_t at;
+		int32_t value;
+		std::string error;
+	} cases[] = {
+		// The object list's count follows the build number.
+		{4, -1, "axRestoreGame::CreateObjects: invalid count -1"},
+		{4, 0x7fffffff, "axRestoreGame::CreateObjects: invalid count 2147483647"},
+		{dictAt(vorn1), 0x40000000, "axRestoreGame::ReadDict: invalid count 1073741824"},
+		{dictAt(corpse), 1000000, "axRestoreGame::ReadDict: invalid count 1000000"},
+		{dictAt(Spit()), 0x7fffffff, "axRestoreGame::ReadDict: invalid count 2147483647"},
+		{dictAt(gameLocal.GetLocalPlayer()), 0x10000, "axRestoreGame::ReadDict: invalid count 65536"},
+		{clock, INT32_MIN, "axGameLocal::InitFromSaveGame: game time: invalid time -2147483648"},
+		{clock, -1, "axGameLocal::InitFromSaveGame: game time: invalid time -1"},
+		{clock, 0x7fffffff, "axGameLocal::InitFromSaveGame: game time: invalid time 2147483647"},
+		{clock + 4, -16, "axGameLocal::InitFromSaveGame: frame number: invalid time -16"},
+	};
+	for (const auto &c : cases) {
+		const std::string what = std::to_string(c.value) + " at " + std::to_string(c.at);
+		EXPECT_EQ(Refusal(Forged(c.at, c.value), what), c.error) << what;
+	}
+	ExpectTheSaveLoads();
+}
+
+} // namespace
