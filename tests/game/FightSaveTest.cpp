@@ -3,7 +3,7 @@
 // damaged one is refused with the reader's message, and the level goes with
 // it, leaving nothing behind.
 
-#include "tests/game/LevelTest.h"
+#include "tests/game/VornLevelTest.h"
 
 #include <cstring>
 #include <string>
@@ -14,14 +14,7 @@
 #include "game/entities/Player.h"
 #include "game/entities/Projectile.h"
 #include "game/framework/Event.h"
-#include "game/physics/Clip.h"
 #include "game/script/Script_Thread.h"
-#include "renderer/ModelManager.h"
-#include "renderer/trisurf/TriSurf.h"
-#include "tests/support/CollisionMaps.h"
-#include "tests/support/Md5MeshWriter.h"
-#include "tests/support/ShippedData.h"
-#include "tests/support/VornFigure.h"
 
 namespace {
 
@@ -37,50 +30,20 @@ public:
 	std::vector<int> starts;
 };
 
-// The shipped vorn in a room of its own: vorn1 in the middle of a spit at
-// the player with the spit in flight, vorn2 killed and falling as a
-// ragdoll, and a ragdoll's corpse on the floor.
-class FightSaveTest : public axLevelTest {
+// vorn1 in the middle of a spit at the player with the spit in flight,
+// vorn2 killed and falling as a ragdoll, and a ragdoll's corpse on the
+// floor.
+class FightSaveTest : public axVornLevelTest {
 protected:
 	void AddGameFiles() override {
-		const axSkeletalFigure figure = VornFigure();
-		const std::string folder = "models/md5/monsters/vorn/";
-		fs.AddFile(folder + "vorn.md5mesh", WriteMd5Mesh(figure.ToMd5()));
-		for (const axVornFigure::anim_t &anim : axVornFigure::Anims(figure)) {
-			fs.AddFile(folder + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
-		}
-		for (const char *file : {"def/monster_vorn.def", "def/damage.def", "def/projectile.def", "def/vorn_ragdoll.def",
-				 "af/vorn.af", "sound/vorn.sndshd", "script/ai_vorn.script", "script/vorn_defs.script"}) {
-			fs.AddFile(file, ShippedSourceFile(file));
-		}
-		fs.AddFile(LEAST_SCRIPT_MAIN_PATH, "#include \"script/ai_vorn.script\"\nvoid vorn_main() {}\n");
+		axVornLevelTest::AddGameFiles();
 		fs.AddFile("def/fight.def", "entityDef damage_fight_kill { \"damage\" \"1000\" }\n");
 	}
 	void SetUp() override {
-		axLevelTest::SetUp();
-		R_InitTriSurfData();
-		renderModelManager->Init();
-		axMapFile source;
-		AddBoxRoomMap(source, false);
-		AddPlayerStart(source, "-200 -150 0");
-		const struct {
-			const char *classname, *name, *origin, *angle;
-		} ents[] = {
-			{"monster_vorn", "vorn1", "100 -150 0", "180"},
-			{"monster_vorn", "vorn2", "100 150 0", "180"},
-			{"vorn_ragdoll", "corpse", "-100 150 0", "0"},
-		};
-		for (const auto &e : ents) {
-			axMapEntity *ent = NewMapEntity(e.classname, e.name);
-			ent->epairs.Set("origin", e.origin);
-			ent->epairs.Set("angle", e.angle);
-			// The room has no areas to see the player through.
-			ent->epairs.Set("neverDormant", "1");
-			source.AddEntity(ent);
-		}
-		axMapFile parsed;
-		ASSERT_TRUE(WriteAndParseMap(source, "maps/test", parsed));
-		game->InitFromNewMap("maps/test.map", nullptr, nullptr, false, false, 0);
+		axVornLevelTest::SetUp();
+		WriteLevel({{"monster_vorn", "vorn1", "100 -150 0", "180"}, {"monster_vorn", "vorn2", "100 150 0", "180"},
+			{"vorn_ragdoll", "corpse", "-100 150 0", "0"}});
+		StartLevel();
 		game->SpawnPlayer(0);
 		RunUntil(gameLocal.time + 100);
 
@@ -101,11 +64,6 @@ protected:
 		ASSERT_TRUE(vorn2->IsActiveAF());
 		common->Clear();
 		bytes = Save();
-	}
-	void TearDown() override {
-		axLevelTest::TearDown();
-		renderModelManager->Shutdown();
-		R_ShutdownTriSurfData();
 	}
 	// The monster's projectile in flight; none when there is none.
 	static axProjectile *Spit() {
