@@ -9,11 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ai/AI.h"
 #include "game/entities/AFEntity.h"
-#include "game/entities/Player.h"
-#include "game/entities/Projectile.h"
-#include "game/framework/Event.h"
 #include "game/script/Script_Thread.h"
 
 namespace {
@@ -30,50 +26,13 @@ public:
 	std::vector<int> starts;
 };
 
-// vorn1 in the middle of a spit at the player with the spit in flight,
-// vorn2 killed and falling as a ragdoll, and a ragdoll's corpse on the
-// floor.
 class FightSaveTest : public axVornLevelTest {
 protected:
-	void AddGameFiles() override {
-		axVornLevelTest::AddGameFiles();
-		fs.AddFile("def/fight.def", "entityDef damage_fight_kill { \"damage\" \"1000\" }\n");
-	}
 	void SetUp() override {
 		axVornLevelTest::SetUp();
-		WriteLevel({{"monster_vorn", "vorn1", "100 -150 0", "180"}, {"monster_vorn", "vorn2", "100 150 0", "180"},
-			{"vorn_ragdoll", "corpse", "-100 150 0", "0"}});
-		StartLevel();
-		game->SpawnPlayer(0);
-		RunUntil(gameLocal.time + 100);
-
-		axAI *vorn1 = static_cast<axAI *>(gameLocal.FindEntity("vorn1"));
-		axAI *vorn2 = static_cast<axAI *>(gameLocal.FindEntity("vorn2"));
-		ASSERT_NE(vorn1, nullptr);
-		ASSERT_NE(vorn2, nullptr);
-		vorn2->Damage(nullptr, nullptr, axVec3(1, 0, 0), "damage_fight_kill", 1.0f, -1);
-		vorn1->SetEnemy(gameLocal.GetLocalPlayer());
-		vorn1->ProcessEvent(axEventDef::FindEvent("animState"), ANIMCHANNEL_TORSO, "Torso_RangeAttack", 4);
-		// The spit leaves the hand at the attack's tenth frame.
-		for (int i = 0; i < 120 && !Spit(); i++) {
-			game->RunFrame(nullptr);
-		}
-		RunUntil(gameLocal.time + 50);
-		ASSERT_NE(Spit(), nullptr);
-		ASSERT_TRUE(vorn1->InAnimState(ANIMCHANNEL_TORSO, "Torso_RangeAttack"));
-		ASSERT_TRUE(vorn2->IsActiveAF());
+		ASSERT_TRUE(StartVornFight(fs));
 		common->Clear();
 		bytes = Save();
-	}
-	// The monster's projectile in flight; none when there is none.
-	static axProjectile *Spit() {
-		for (axEntity *ent : gameLocal.entities) {
-			if (ent && ent->IsType(axProjectile::Type) &&
-				static_cast<axProjectile *>(ent)->GetProjectileState() == PROJECTILE_LAUNCHED) {
-				return static_cast<axProjectile *>(ent);
-			}
-		}
-		return nullptr;
 	}
 	// Where the reader begins each read of the whole save.
 	std::vector<int> ReadStarts() {
@@ -106,7 +65,7 @@ protected:
 		common->Clear();
 		ASSERT_TRUE(Load(bytes));
 		EXPECT_TRUE(common->errors.empty());
-		ASSERT_NE(Spit(), nullptr);
+		ASSERT_NE(FlyingSpit(), nullptr);
 		EXPECT_TRUE(static_cast<axAI *>(gameLocal.FindEntity("vorn2"))->IsActiveAF());
 		RunUntil(gameLocal.time + 500);
 	}
@@ -190,7 +149,7 @@ TEST_F(FightSaveTest, DamagedCountsAndTimesAreRefusedAndTakeTheLevelWithThem) {
 		{4, 0x7fffffff, "axRestoreGame::CreateObjects: invalid count 2147483647"},
 		{dictAt(vorn1), 0x40000000, "axRestoreGame::ReadDict: invalid count 1073741824"},
 		{dictAt(corpse), 1000000, "axRestoreGame::ReadDict: invalid count 1000000"},
-		{dictAt(Spit()), 0x7fffffff, "axRestoreGame::ReadDict: invalid count 2147483647"},
+		{dictAt(FlyingSpit()), 0x7fffffff, "axRestoreGame::ReadDict: invalid count 2147483647"},
 		{dictAt(gameLocal.GetLocalPlayer()), 0x10000, "axRestoreGame::ReadDict: invalid count 65536"},
 		{clock, INT32_MIN, "axGameLocal::InitFromSaveGame: game time: invalid time -2147483648"},
 		{clock, -1, "axGameLocal::InitFromSaveGame: game time: invalid time -1"},

@@ -28,20 +28,25 @@ inline std::string MapEntity(const std::string &pairs) {
 	return "{\n" + pairs + "\n}\n";
 }
 
+// The game's scripts and entity classes that levels of a test's own need.
+inline void AddLevelFiles(axMemoryFileSystem &fs) {
+	fs.AddFile(LEAST_SCRIPT_DEFS_PATH, std::string(LEAST_SCRIPT_DEFS) +
+		"scriptEvent void println(string text);\nscriptEvent void setCamera(entity cameraEnt);\n"
+		"scriptEvent void firstPerson();\n");
+	// Levels have a "main" of their own.
+	fs.AddFile(LEAST_SCRIPT_MAIN_PATH, "void vorn_main() {}\n");
+	fs.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
+	fs.AddFile(LEAST_ENTITY_DEFS_PATH, LEAST_ENTITY_DEFS);
+	fs.AddFile(LEVEL_ENTITY_DEFS_PATH, LEVEL_ENTITY_DEFS);
+}
+
 // The game started over levels of the test's own, written as map entities
 // into a file system in memory with the game's scripts and entity classes.
 // A game error shuts the level down before it throws, as in the engine.
 class axLevelTest : public testing::Test {
 protected:
 	void SetUp() override {
-		fs.AddFile(LEAST_SCRIPT_DEFS_PATH, std::string(LEAST_SCRIPT_DEFS) +
-			"scriptEvent void println(string text);\nscriptEvent void setCamera(entity cameraEnt);\n"
-			"scriptEvent void firstPerson();\n");
-		// Levels have a "main" of their own.
-		fs.AddFile(LEAST_SCRIPT_MAIN_PATH, "void vorn_main() {}\n");
-		fs.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
-		fs.AddFile(LEAST_ENTITY_DEFS_PATH, LEAST_ENTITY_DEFS);
-		fs.AddFile(LEVEL_ENTITY_DEFS_PATH, LEVEL_ENTITY_DEFS);
+		AddLevelFiles(fs);
 		AddGameFiles();
 		declManager->Init();
 		game->Init();
