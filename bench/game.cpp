@@ -222,9 +222,7 @@ BENCHMARK(BM_SaveObjectsFlat)->Arg(1000)->Arg(4000);
 }
 
 std::vector<axBenchRatio> PhysicsRatios();
-void PhysicsBenchShutdown();
 std::vector<axBenchRatio> MovementRatios();
-void MovementBenchShutdown();
 std::vector<axBenchRatio> EntityRatios();
 std::vector<axBenchRatio> DamageRatios();
 std::vector<axBenchRatio> GameLocalRatios();
@@ -233,12 +231,11 @@ std::vector<axBenchRatio> TriggerRatios();
 void AFBenchShutdown();
 std::vector<axBenchRatio> MoverRatios();
 std::vector<axBenchRatio> ProjectileRatios();
+std::vector<axBenchRatio> PropRatios();
 
 namespace {
 
 void GameBenchShutdown() {
-	PhysicsBenchShutdown();
-	MovementBenchShutdown();
 	AFBenchShutdown();
 }
 
@@ -285,5 +282,7 @@ int main(int argc, char **argv) {
 	ratios.insert(ratios.end(), movers.begin(), movers.end());
 	const std::vector<axBenchRatio> projectiles = ProjectileRatios();
 	ratios.insert(ratios.end(), projectiles.begin(), projectiles.end());
+	const std::vector<axBenchRatio> props = PropRatios();
+	ratios.insert(ratios.end(), props.begin(), props.end());
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, GameBenchShutdown);
 }

@@ -3,6 +3,7 @@
 
     slice_map.py <out.map> [--leak]
     slice_map.py <out.map> --rooms <count>
+    slice_map.py <out.map> --mirror
 
 Room A (x 0-512, y 0-512) and room B (x 528-1040) stand side by side, floor
 at 0 and ceiling at 256, brushes 16 thick. A doorway (y 224-288, up to 128)
@@ -17,7 +18,8 @@ name. On the ledge one vorn walks in place and another fires a volley when
 triggered; the pulse rifle and two packs of cells lie in room A, and the
 monster vorn1 waits in room B. --leak opens a hole in room A's west wall.
 
---rooms writes instead the monsters' benchmark level (rooms()).
+--rooms writes instead the monsters' benchmark level (rooms()), --mirror the
+mirror room (mirror_room()).
 
 The brush writer is shared with the tests' level generators."""
 import sys
@@ -128,7 +130,18 @@ def level(leak=False):
     out += animated(19)
     out += pickups(21)
     out += monsters(24)
+    out += deathmatch_spots(25)
     return "\n".join(out) + "\n"
+
+
+def deathmatch_spots(first):
+    """Four places where network players enter, along room A's west wall
+    away from the hurt plate, facing as the start does."""
+    out = []
+    for n, (x, y) in enumerate(((64, 288), (64, 352), (64, 416), (128, 448))):
+        out += entity(first + n, [("classname", "info_player_deathmatch"), ("name", "deathmatch%d" % (n + 1)),
+                                  ("origin", "%d %d 0" % (x, y)), ("angle", "0")])
+    return out
 
 
 def movers(first):
@@ -265,6 +278,35 @@ def rooms(count):
     return "\n".join(out) + "\n"
 
 
+MIRROR = "textures/vorn/mirror"
+
+
+def mirror_room():
+    """A room of 384 x 256 x 192 with a mirror standing before its east
+    wall: a panel 8 thick, 192 wide and 128 high, every side of it mirror.
+    The player starts facing it with the red west wall behind him, a green
+    marker high on that wall towards +y (the start's left). Every other
+    surface is a flat grey that needs no light."""
+    t = THICK
+    length, width, height = 384, 256, 192
+    grey, red, green = ("textures/mirror_room/%s" % colour for colour in ("grey", "red", "green"))
+    brushes = [
+        ((-t, -t, -t), (length + t, width + t, 0), grey),
+        ((-t, -t, height), (length + t, width + t, height + t), grey),
+        ((0, -t, 0), (length, 0, height), grey),
+        ((0, width, 0), (length, width + t, height), grey),
+        ((-t, -t, 0), (0, width + t, height), red),
+        ((length, -t, 0), (length + t, width + t, height), grey),
+        ((0, 160, 96), (8, 232, 160), green),
+    ]
+    out = ["Version 2"]
+    out += entity(0, [("classname", "worldspawn")], brushes)
+    out += entity(1, [("classname", "info_player_start"), ("origin", "96 128 0"), ("angle", "0")])
+    out += entity(2, [("classname", "func_static"), ("name", "mirror1"), ("model", "mirror1"),
+                      ("origin", "360 128 96")], [((-4, -96, -64), (4, 96, 64), MIRROR)])
+    return "\n".join(out) + "\n"
+
+
 def main(argv):
     if len(argv) < 2:
         sys.exit(__doc__)
@@ -274,6 +316,8 @@ def main(argv):
         if at >= len(options) or not options[at].isdigit() or int(options[at]) < 1:
             sys.exit("--rooms takes a count of rooms above 0")
         text = rooms(int(options[at]))
+    elif "--mirror" in options:
+        text = mirror_room()
     else:
         text = level("--leak" in options)
     with open(argv[1], "w") as f:

@@ -11,6 +11,7 @@
 #include "platform/Sys.h"
 #include "sound/SoundSystem.h"
 #include "game/entities/Camera.h"
+#include "game/entities/PathCorner.h"
 #include "game/entities/Player.h"
 #include "game/entities/Trigger.h"
 #include "game/physics/Physics_Actor.h"
@@ -257,6 +258,9 @@ void axGameLocal::RunNavigationDebug(axPlayer *player) {
 	}
 	if (ai_showCombatNodes.GetBool()) {
 		axCombatNode::DrawDebugInfo();
+	}
+	if (ai_showPaths.GetBool()) {
+		axPathCorner::DrawDebugInfo();
 	}
 }
 

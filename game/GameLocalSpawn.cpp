@@ -6,20 +6,34 @@
 #include "game/ai/AAS.h"
 #include "game/ai/AI_Hurler.h"
 #include "game/entities/AFEntity.h"
+#include "game/entities/Activator.h"
 #include "game/entities/Animated.h"
+#include "game/entities/Beam.h"
 #include "game/entities/Damagable.h"
 #include "game/entities/Door.h"
+#include "game/entities/EarthQuake.h"
 #include "game/entities/Elevator.h"
 #include "game/entities/EntityFx.h"
+#include "game/entities/ExplodingBarrel.h"
+#include "game/entities/ForceField.h"
+#include "game/entities/GuidedProjectile.h"
 #include "game/entities/Light.h"
+#include "game/entities/Liquid.h"
+#include "game/entities/MoverPeriodic.h"
+#include "game/entities/PathCorner.h"
 #include "game/entities/Plat.h"
 #include "game/entities/Player.h"
 #include "game/entities/PlayerStart.h"
 #include "game/entities/Portal.h"
 #include "game/entities/Secret.h"
+#include "game/entities/SecurityCamera.h"
+#include "game/entities/Shaking.h"
 #include "game/entities/Speaker.h"
+#include "game/entities/SplinePath.h"
+#include "game/entities/Spring.h"
 #include "game/entities/StaticEntity.h"
 #include "game/entities/Target.h"
+#include "game/entities/TextEntity.h"
 #include "game/entities/Trigger.h"
 #include "game/entities/Worldspawn.h"
 #include "game/framework/GameCVars.h"
@@ -38,7 +52,16 @@ const axTypeInfo *const LEVEL_CLASSES[] = {&axWorldspawn::Type, &axPlayerStart::
 	// Movers, portals and locations.
 	&axMover::Type, &axMover_Binary::Type, &axDoor::Type, &axPlat::Type, &axElevator::Type, &axFuncPortal::Type,
 	&axFuncAASPortal::Type, &axFuncAASObstacle::Type, &axLocationEntity::Type, &axLocationSeparatorEntity::Type,
-	&axVacuumEntity::Type, &axVacuumSeparatorEntity::Type, &axSecret::Type,
+	&axVacuumEntity::Type, &axVacuumSeparatorEntity::Type, &axSecret::Type, &axSplinePath::Type,
+	&axRotater::Type, &axBobber::Type, &axPendulum::Type, &axRiser::Type,
+	// Props and the things that push them.
+	&axMoveable::Type, &axBarrel::Type, &axExplodingBarrel::Type, &axSpring::Type, &axForceField::Type,
+	&axShaking::Type, &axEarthQuake::Type,
+	// Beams, text, probes and markers.
+	&axBeam::Type, &axTextEntity::Type, &axActivator::Type, &axLiquid::Type, &axSpawnableEntity::Type,
+	&axPathCorner::Type, &axSecurityCamera::Type,
+	// Projectiles that steer.
+	&axGuidedProjectile::Type, &axSpiritOrbMissile::Type,
 	// Monsters of their own kind.
 	&axAI_Hurler::Type};
 

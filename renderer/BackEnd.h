@@ -99,6 +99,9 @@ struct backEndState_t {
 	// row; a pass without a side writes pair 0, which the lookups read.
 	float shadowViewMatrices[6][16];
 	float shadowProjectionMatrices[6][16];
+	// Milliseconds the last command list took, its swap included; 0 for a
+	// list with nothing to run.
+	int msec;
 };
 
 extern backEndState_t backEnd;

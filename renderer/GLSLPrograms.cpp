@@ -132,7 +132,7 @@ static_assert(sizeof(attributeNames) / sizeof(attributeNames[0]) == GLSL_U_NONPO
 	"the attributes");
 
 const char *const trailingNames[] = {"u_texgenS", "u_texgenT", "u_texgenQ", "u_alpha", "u_shadowMVPMatrix",
-	"u_globalLightOrigin", "u_bias", "u_sampleSize", "u_near", "u_far"};
+	"u_globalLightOrigin", "u_bias", "u_sampleSize", "u_near", "u_far", "u_gammaBrightness"};
 static_assert(sizeof(trailingNames) / sizeof(trailingNames[0]) == GLSL_NUM_LOCATIONS - GLSL_U_TEXGENS,
 	"the last uniforms");
 

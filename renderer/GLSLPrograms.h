@@ -104,6 +104,8 @@ enum glslLocation_t {
 	GLSL_U_SAMPLESIZE,
 	GLSL_U_NEAR,
 	GLSL_U_FAR,
+	// The lit surfaces' gamma: brightness in x, y and z, 1 / gamma in w.
+	GLSL_U_GAMMABRIGHTNESS,
 	GLSL_NUM_LOCATIONS
 };
 

@@ -89,6 +89,7 @@ uniform sampler2D u_fragmentMap5;
 uniform vec4 u_diffuseColor;
 uniform vec4 u_specularColor;
 uniform float u_specularExponent;
+uniform vec4 u_gammaBrightness;
 varying vec2 var_TexNormal;
 varying vec2 var_TexDiffuse;
 varying vec2 var_TexSpecular;
@@ -187,7 +188,9 @@ void main() {
 #ifdef SHADOW_MAPPING
 	color *= Shadow();
 #endif
-	gl_FragColor = vec4(color, 1.0) * var_Color;
+	// Gamma as the ARB2 programs apply it: over each light's contribution.
+	vec4 lit = vec4(color, 1.0) * var_Color;
+	gl_FragColor = vec4(pow(clamp(lit.rgb * u_gammaBrightness.rgb, 0.0, 1.0), vec3(u_gammaBrightness.w)), lit.a);
 }
 )";
 
@@ -462,7 +465,7 @@ uniform highp mat4 u_modelMatrix;
 uniform highp vec4 u_lightOrigin;
 uniform highp vec4 u_globalLightOrigin;
 #ifdef _MORW_POINT_LIGHT
-varying highp vec3 var_Vector;
+varying highp vec4 var_Vector;
 #else
 varying highp vec4 var_Position;
 #endif
@@ -471,7 +474,7 @@ void main() {
 	highp vec4 pos = attr_Vertex.w * u_lightOrigin + attr_Vertex - u_lightOrigin;
 #ifdef _MORW_POINT_LIGHT
 	highp vec4 world = u_modelMatrix * pos;
-	var_Vector = world.xyz / world.w - u_globalLightOrigin.xyz / u_globalLightOrigin.w;
+	var_Vector = vec4(world.xyz - u_globalLightOrigin.xyz * world.w / u_globalLightOrigin.w, world.w);
 #else
 	var_Position = pos * u_modelViewProjectionMatrix;
 #endif
@@ -483,7 +486,7 @@ const char *const depthFragmentSource = R"(precision mediump float;
 uniform highp float u_near;
 uniform highp float u_far;
 #ifdef _MORW_POINT_LIGHT
-varying highp vec3 var_Vector;
+varying highp vec4 var_Vector;
 #else
 varying highp vec4 var_Position;
 #endif
@@ -491,7 +494,7 @@ varying highp vec4 var_Position;
 void main() {
 #ifdef _MORW_POINT_LIGHT
 	highp float a = max(max(abs(var_Vector.x), abs(var_Vector.y)), abs(var_Vector.z));
-	highp float z = (u_far + u_near) / (u_far - u_near) - 2.0 * u_far * u_near / (u_far - u_near) / a;
+	highp float z = (u_far + u_near) / (u_far - u_near) - 2.0 * u_far * u_near / (u_far - u_near) * var_Vector.w / a;
 	highp float value = clamp((z + 1.0) * 0.5, 0.0, 1.0);
 #else
 	highp float value = (var_Position.z / var_Position.w + 1.0) * 0.5;

@@ -29,9 +29,11 @@ unsigned char *readbackBuffer = nullptr;
 
 }
 
-void R_HandOffFrameToRenderThread(const int *rect, unsigned char *buffer) {
+int R_HandOffFrameToRenderThread(const int *rect, unsigned char *buffer) {
 	// The previous frame's set is the one the toggle below makes current.
 	R_WaitRenderThreadDone();
+	// Read before the thread runs the next list and writes it again.
+	int msec = backEnd.msec;
 	R_ServiceBackgroundImageReads();
 	R_SyncLightModelCVars();
 	publishedCommands = frameData->commandHead;
@@ -44,6 +46,7 @@ void R_HandOffFrameToRenderThread(const int *rect, unsigned char *buffer) {
 	Sys_WaitForEvent(TRIGGER_EVENT_FRAME_TAKEN);
 	if (buffer) {
 		R_WaitRenderThreadDone();
+		msec = backEnd.msec;
 	}
 	if (r_lockSurfaces.GetBool()) {
 		R_ResetCommandList();
@@ -51,6 +54,7 @@ void R_HandOffFrameToRenderThread(const int *rect, unsigned char *buffer) {
 		R_ToggleFrameData();
 	}
 	vertexCache.EndFrame();
+	return msec;
 }
 
 void R_RenderThreadFrame() {

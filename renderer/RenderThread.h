@@ -8,7 +8,9 @@
 
 // Main thread: hands the current set over and moves on to the other. With
 // a buffer, returns once the rectangle's pixels (4 bytes each, RGBA) are in it.
-void R_HandOffFrameToRenderThread(const int *rect, unsigned char *buffer);
+// Returns the milliseconds the back end spent on the last frame it has
+// finished: the one handed over before, or with a buffer this one.
+int R_HandOffFrameToRenderThread(const int *rect, unsigned char *buffer);
 // Render thread: waits for a handed-over frame, runs it, marks it done.
 // Returns after every hand-off signal, even one that carries no frame.
 void R_RenderThreadFrame();

@@ -3,7 +3,7 @@
 
 #include "game/GameLocal.h"
 #include "game/entities/Actor.h"
-#include "game/entities/Projectile.h"
+#include "game/entities/GuidedProjectile.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
 #include "lib/math/Math.h"

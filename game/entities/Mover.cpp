@@ -75,6 +75,13 @@ CLASS_DECLARATION(axEntity, axMover)
 	EVENT(EV_AccelSound, axMover::Event_SetSound)
 	EVENT(EV_DecelSound, axMover::Event_SetSound)
 	EVENT(EV_MoveSound, axMover::Event_SetSound)
+	EVENT(EV_StartSpline, axMover::Event_StartSpline)
+	EVENT(EV_StopSpline, axMover::Event_StopSpline)
+	EVENT(EV_EnableSplineAngles, axMover::Event_EnableSplineAngles)
+	EVENT(EV_DisableSplineAngles, axMover::Event_DisableSplineAngles)
+	EVENT(EV_RemoveInitialSplineAngles, axMover::Event_RemoveInitialSplineAngles)
+	EVENT(EV_Activate, axMover::Event_Activate)
+	EVENT(EV_PostRestore, axMover::Event_PostRestore)
 END_CLASS
 
 namespace {
@@ -272,8 +279,7 @@ void axMover::Save(axSaveGame *savefile) const {
 	savefile->WriteFloat(damage);
 	SaveMoverPortal(savefile, portalHandle);
 	SaveEntityHandles(savefile, guiTargets);
-	// No spline is followed.
-	savefile->WriteBool(false);
+	SaveSpline(savefile);
 }
 
 void axMover::Restore(axRestoreGame *savefile) {
@@ -311,11 +317,7 @@ void axMover::Restore(axRestoreGame *savefile) {
 	savefile->ReadFloat(damage);
 	RestoreMoverPortal(savefile, portalHandle, "axMover::Restore");
 	RestoreEntityHandles(savefile, guiTargets, "axMover::Restore: GUI targets");
-	bool hasSpline;
-	savefile->ReadBool(hasSpline);
-	if (hasSpline) {
-		savefile->Error("axMover::Restore: a spline run");
-	}
+	RestoreSpline(savefile);
 }
 
 void axMover::Hide() {

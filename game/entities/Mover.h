@@ -8,6 +8,12 @@ extern const axEventDef EV_FindGuiTargets;
 extern const axEventDef EV_InitGuiTargets;
 extern const axEventDef EV_Mover_OpenPortal;
 extern const axEventDef EV_Mover_ClosePortal;
+extern const axEventDef EV_StartSpline;
+extern const axEventDef EV_StopSpline;
+extern const axEventDef EV_EnableSplineAngles;
+extern const axEventDef EV_DisableSplineAngles;
+extern const axEventDef EV_RemoveInitialSplineAngles;
+extern const axEventDef EV_PostRestore;
 
 // Mover times are whole 16 ms frames, rounded up.
 inline int MoverFrameTime(int msec) {
@@ -72,6 +78,7 @@ public:
 	void Save(axSaveGame *savefile) const;
 	void Restore(axRestoreGame *savefile);
 
+	void Think() override;
 	void Hide() override;
 	void Show() override;
 	void Killed(axEntity *inflictor, axEntity *attacker, int damage, const axVec3 &dir, int location) override;
@@ -85,6 +92,12 @@ public:
 
 	// "movestate" on the GUI targets and on the mover's own GUIs.
 	void SetGuiStates(const char *state);
+
+	// Follows the carrier's curve, its knots spread evenly over the move
+	// time from now; a carrier without one is kept but moves nothing.
+	void StartSpline(axEntity *carrier);
+	axEntity *GetSplineEntity() const { return splineEntity.GetEntity(); }
+	bool UsesSplineAngles() const { return useSplineAngles; }
 
 	const axMoverStages &GetMoveStages() const { return move; }
 	const axMoverStages &GetRotationStages() const { return rot; }
@@ -115,6 +128,16 @@ protected:
 	float damage = 0.0f;
 	int portalHandle = 0;
 	axList<axEntityPtr<axEntity>> guiTargets;
+	axEntityPtr<axEntity> splineEntity;
+	// A restored spline run, taken up before the first move after the load.
+	struct axRestoredSplineRun {
+		bool pending = false;
+		int start = 0;
+		int total = 0;
+		int accel = 0;
+		int decel = 0;
+		int useAngles = 0;
+	} restoredRun;
 
 private:
 	axVec3 LocalOrigin() const;
@@ -125,6 +148,14 @@ private:
 	// Rounds the acceleration and deceleration to whole frames, moveTime
 	// growing by what they grew.
 	void RoundStageTimes();
+	// The carrier's curve spread over the total from the start time, handed
+	// to the physics standing still (a restored one stands already); false
+	// when it gives no path to move along.
+	bool FollowCurve(axCurve_Spline<axVec3> *spline, int start, int total, int accel, int decel, bool angles,
+		bool restored);
+	void SaveSpline(axSaveGame *savefile) const;
+	void RestoreSpline(axRestoreGame *savefile);
+	void ResumeSpline();
 
 	void Event_SetSpeed(float speed);
 	void Event_SetTime(float time);
@@ -156,6 +187,13 @@ private:
 	void Event_FindGuiTargets();
 	void Event_InitGuiTargets();
 	void Event_SetSound(const char *soundName);
+	void Event_StartSpline(axEntity *carrier);
+	void Event_StopSpline();
+	void Event_EnableSplineAngles() { useSplineAngles = true; }
+	void Event_DisableSplineAngles() { useSplineAngles = false; }
+	void Event_RemoveInitialSplineAngles();
+	void Event_Activate(axEntity *activator);
+	void Event_PostRestore(int start, int total, int accel, int decel, int useAngles);
 };
 
 #endif

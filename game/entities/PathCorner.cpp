@@ -2,6 +2,7 @@
 
 #include "game/GameLocal.h"
 #include "game/script/Script_Thread.h"
+#include "renderer/RenderWorld.h"
 
 const axEventDef EV_RandomPath("randomPath", nullptr, 'e');
 
@@ -28,4 +29,16 @@ axPathCorner *axPathCorner::RandomPath(const axEntity *source, const axEntity *i
 
 void axPathCorner::Event_RandomPath() {
 	axThread::ReturnEntity(RandomPath(this, nullptr));
+}
+
+void axPathCorner::DrawDebugInfo() {
+	if (!gameLocal.gameRenderWorld) {
+		return;
+	}
+	const axBounds bounds(axVec3(-4.0f, -4.0f, -8.0f), axVec3(4.0f, 4.0f, 64.0f));
+	for (const axEntity *ent : gameLocal.entities) {
+		if (ent && ent->IsType(axPathCorner::Type)) {
+			gameLocal.gameRenderWorld->DebugBounds(axVec4(1.0f, 0.0f, 0.0f, 1.0f), bounds, ent->GetPhysics()->GetOrigin(), 0);
+		}
+	}
 }

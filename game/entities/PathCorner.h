@@ -14,6 +14,8 @@ public:
 	// A random path corner among the source's targets but the ignored one;
 	// none when there is none.
 	static axPathCorner *RandomPath(const axEntity *source, const axEntity *ignore);
+	// Marks every path corner of the level for this frame.
+	static void DrawDebugInfo();
 
 private:
 	void Event_RandomPath();

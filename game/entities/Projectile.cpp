@@ -31,9 +31,6 @@ CLASS_DECLARATION(axEntity, axProjectile)
 	EVENT(EV_GetProjectileState, axProjectile::Event_GetProjectileState)
 END_CLASS
 
-CLASS_DECLARATION(axProjectile, axSpiritOrbMissile)
-END_CLASS
-
 namespace {
 
 // The sound channels a projectile uses.

@@ -110,9 +110,4 @@ private:
 	void Event_GetProjectileState();
 };
 
-// The missile that alone can hurt a final boss.
-class axSpiritOrbMissile : public axProjectile {
-	CLASS_PROTOTYPE(axSpiritOrbMissile);
-};
-
 #endif

@@ -48,6 +48,8 @@ public:
 	void SetAngularExtrapolation(int type, int time, int duration, const axAngles &base, const axAngles &speed,
 		const axAngles &baseSpeed);
 	int GetLinearExtrapolationType() const { return current.linearExtrapolation.GetExtrapolationType(); }
+	const axExtrapolate<axVec3> &GetLinearExtrapolation() const { return current.linearExtrapolation; }
+	const axExtrapolate<axAngles> &GetAngularExtrapolation() const { return current.angularExtrapolation; }
 	int GetAngularExtrapolationType() const { return current.angularExtrapolation.GetExtrapolationType(); }
 	void SetLinearInterpolation(int time, int accelTime, int decelTime, int duration, const axVec3 &startPos,
 		const axVec3 &endPos);

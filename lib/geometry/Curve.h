@@ -43,6 +43,15 @@ public:
 	virtual T GetCurrentSecondDerivative(float) const { return ZeroValue(); }
 	virtual bool IsDone(float time) const { return times.Num() == 0 || time >= times[times.Num() - 1]; }
 
+	// Spreads the keys evenly from 0 to the total time: key i at
+	// i x total / (count - 1). A single key goes to 0.
+	void MakeUniform(float totalTime) {
+		const int n = times.Num();
+		for (int i = 0; i < n; i++) {
+			times[i] = n > 1 ? static_cast<float>(i) * totalTime / static_cast<float>(n - 1) : 0.0f;
+		}
+		cachedIndex = -1;
+	}
 	// Moves every key by the time.
 	void ShiftTime(float deltaTime) {
 		for (int i = 0; i < times.Num(); i++) {

@@ -18,6 +18,7 @@
 #include "renderer/VertexCache.h"
 #include "renderer/ViewDef.h"
 #include "renderer/backend/ARB2Interaction.h"
+#include "renderer/backend/GammaRamp.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "renderer/view/DrawInteraction.h"
 #include "renderer/view/DrawView.h"
@@ -50,12 +51,7 @@ void BindOnUnit(int unit, axImage *image) {
 }
 
 void ReadGammaSettings() {
-	const axCVarSystem *cvars = axLib::cvarSystem;
-	gammaInShader = cvars->GetCVarBool("r_gammaInShader");
-	const float brightness = cvars->GetCVarFloat("r_brightness");
-	gammaParm[0] = gammaParm[1] = gammaParm[2] = brightness;
-	// r_gamma is bounded to [0.5, 3].
-	gammaParm[3] = 1.0f / cvars->GetCVarFloat("r_gamma");
+	gammaInShader = R_ShaderGamma(gammaParm);
 }
 
 void PointArraysAt(const unsigned char *base) {

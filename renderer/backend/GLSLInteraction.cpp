@@ -17,6 +17,7 @@
 #include "renderer/VertexCache.h"
 #include "renderer/ViewDef.h"
 #include "renderer/backend/GLSLInteraction.h"
+#include "renderer/backend/GammaRamp.h"
 #include "renderer/backend/ShadowMapPass.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "renderer/view/DrawInteraction.h"
@@ -149,6 +150,9 @@ void RB_GLSL_DrawInteraction(const rbInteraction_t *din) {
 	GL_Uniform4fv(GLSL_U_DIFFUSECOLOR, din->diffuseColor.ToFloatPtr());
 	GL_Uniform4fv(GLSL_U_SPECULARCOLOR, din->specularColor.ToFloatPtr());
 	GL_Uniform1f(GLSL_U_SPECULAREXPONENT, lightModelState.specularExponent);
+	float gamma[4];
+	R_ShaderGamma(gamma);
+	GL_Uniform4fv(GLSL_U_GAMMABRIGHTNESS, gamma);
 
 	BindOnUnit(0, din->bumpImage);
 	BindOnUnit(1, din->lightFalloffImage);

@@ -32,6 +32,15 @@ void R_GammaRamp(float brightness, float gamma, uint16_t ramp[256]) {
 	}
 }
 
+bool R_ShaderGamma(float parm[4]) {
+	const bool inShader = r_gammaInShader.GetBool();
+	const float brightness = inShader ? r_brightness.GetFloat() : 1.0f;
+	parm[0] = parm[1] = parm[2] = brightness;
+	// r_gamma is bounded to [0.5, 3].
+	parm[3] = inShader ? 1.0f / r_gamma.GetFloat() : 1.0f;
+	return inShader;
+}
+
 void R_BuildGammaRamp() {
 	uint16_t ramp[256];
 	R_GammaRamp(r_brightness.GetFloat(), r_gamma.GetFloat(), ramp);

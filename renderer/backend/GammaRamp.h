@@ -13,6 +13,10 @@ void R_ApplyHardwareGamma();
 // At GL start-up: says where gamma is applied, and sets the ramp when the
 // hardware applies it.
 void R_StartGammaSettings();
+// Gamma applied by the lit surfaces' shaders: brightness in x, y and z and
+// 1 / gamma in w while r_gammaInShader is set, all ones otherwise (which
+// leaves a colour as it is). False when the hardware applies gamma.
+bool R_ShaderGamma(float parm[4]);
 // The end of every frame: changed texture settings and gamma settings
 // take effect.
 void R_CheckGammaSettings();

@@ -164,8 +164,10 @@ void RB_ExecuteBackEndCommands(const renderCommand_t *cmds, const int *readbackR
 	pendingReadbackBuffer = readbackBuffer;
 	if (!cmds || R_CommandListIsEmpty(cmds)) {
 		TakePendingReadback();
+		backEnd.msec = 0;
 		return;
 	}
+	const uint32_t start = Sys_Milliseconds();
 	// No view of this list is drawn yet: nothing is mirrored.
 	backEnd.viewDef = nullptr;
 	GL_ResetDefaultState();
@@ -193,4 +195,5 @@ void RB_ExecuteBackEndCommands(const renderCommand_t *cmds, const int *readbackR
 	TakePendingReadback();
 	glBindTexture(GL_TEXTURE_2D, 0);
 	backEnd.glState.tmu[0].current2DMap = -1;
+	backEnd.msec = static_cast<int>(Sys_Milliseconds() - start);
 }

@@ -103,13 +103,10 @@ void axRenderSystemLocal::EmitGuiModel() {
 	guiDrawModel->Clear();
 }
 
-void axRenderSystemLocal::FinishFrameCommands(int *frontEndMsec, int *backEndMsec) {
+void axRenderSystemLocal::FinishFrameCommands(int *frontEndMsec) {
 	EmitGuiModel();
 	if (frontEndMsec) {
 		*frontEndMsec = frameCounters.frontEndMsec;
-	}
-	if (backEndMsec) {
-		*backEndMsec = 0;
 	}
 	R_ReportFrameCounters();
 	R_CheckGammaSettings();
@@ -121,11 +118,13 @@ void axRenderSystemLocal::FinishFrameCommands(int *frontEndMsec, int *backEndMse
 	cmd->commandId = RC_SWAP_BUFFERS;
 }
 
-void axRenderSystemLocal::ExecuteCommandsInline() {
-	if (!r_skipBackEnd.GetBool()) {
+int axRenderSystemLocal::ExecuteCommandsInline() {
+	const bool run = !r_skipBackEnd.GetBool();
+	if (run) {
 		RB_ExecuteBackEndCommands(frameData->commandHead);
 	}
 	R_ResetCommandList();
+	return run ? backEnd.msec : 0;
 }
 
 void axRenderSystemLocal::EndFrame(int *frontEndMsec, int *backEndMsec) {
@@ -140,13 +139,17 @@ void axRenderSystemLocal::EndFrame(int *frontEndMsec, int *backEndMsec) {
 		EndFrameRect(rect, buffer, frontEndMsec, backEndMsec);
 		return;
 	}
-	FinishFrameCommands(frontEndMsec, backEndMsec);
+	FinishFrameCommands(frontEndMsec);
+	int msec;
 	if (glimpRenderThreadEnabled) {
-		R_HandOffFrameToRenderThread(nullptr, nullptr);
+		msec = R_HandOffFrameToRenderThread(nullptr, nullptr);
 	} else {
-		ExecuteCommandsInline();
+		msec = ExecuteCommandsInline();
 		R_ToggleFrameDataUnlessLocked();
 		vertexCache.EndFrame();
+	}
+	if (backEndMsec) {
+		*backEndMsec = msec;
 	}
 	glConfig.windowWidth = savedVidWidth;
 	glConfig.windowHeight = savedVidHeight;
@@ -166,17 +169,22 @@ void axRenderSystemLocal::EndFrameReadback(unsigned char *rgba, int *frontEndMse
 }
 
 void axRenderSystemLocal::EndFrameRect(const int *rect, unsigned char *rgba, int *frontEndMsec, int *backEndMsec) {
-	FinishFrameCommands(frontEndMsec, backEndMsec);
+	FinishFrameCommands(frontEndMsec);
+	int msec = 0;
 	if (glimpRenderThreadEnabled) {
-		R_HandOffFrameToRenderThread(rect, rgba);
+		msec = R_HandOffFrameToRenderThread(rect, rgba);
 	} else {
 		// Read before the list's swap: the buffer is undefined after it.
 		if (!r_skipBackEnd.GetBool()) {
 			RB_ExecuteBackEndCommands(frameData->commandHead, rect, rgba);
+			msec = backEnd.msec;
 		}
 		R_ResetCommandList();
 		R_ToggleFrameDataUnlessLocked();
 		vertexCache.EndFrame();
+	}
+	if (backEndMsec) {
+		*backEndMsec = msec;
 	}
 	// Put back as EndFrame does, so the next frame saves the window's size.
 	glConfig.windowWidth = savedVidWidth;

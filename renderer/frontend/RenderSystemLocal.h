@@ -128,10 +128,10 @@ private:
 	// The 2-D drawing so far as a full-screen view beneath what follows.
 	void EmitGuiModel();
 	// The end of a frame up to the swap command, common to both endings.
-	void FinishFrameCommands(int *frontEndMsec, int *backEndMsec);
+	void FinishFrameCommands(int *frontEndMsec);
 	// Runs the current list on this thread unless it is empty or skipped,
-	// then starts a new one.
-	void ExecuteCommandsInline();
+	// then starts a new one; the back end's milliseconds on it.
+	int ExecuteCommandsInline();
 	// Ends the frame reading the rectangle into rgba before the swap.
 	void EndFrameRect(const int *rect, unsigned char *rgba, int *frontEndMsec, int *backEndMsec);
 };

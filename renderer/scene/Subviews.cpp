@@ -141,6 +141,11 @@ bool R_PreciseCullSurface(const drawSurface_t *drawSurf, axBounds &ndcBounds) {
 		for (int j = 0; j < 4 && w.GetNumPoints() > 0; j++) {
 			w.ClipInPlace(-view->frustumPlanes[j], 0.1f, false);
 		}
+		// Inside a mirror's view what lies behind the mirror is not drawn:
+		// the back of a mirror standing in the room makes no view of its own.
+		if (view->clipPlaneCount && w.GetNumPoints() > 0) {
+			w.ClipInPlace(view->clipPlane, 0.1f, false);
+		}
 		for (int k = 0; k < w.GetNumPoints(); k++) {
 			axVec3 ndc;
 			renderSystemLocal.GlobalToNormalizedDeviceCoordinates(w[k].ToVec3(), ndc);

@@ -136,7 +136,16 @@ void RB_T_FillDepthBuffer(const drawSurface_t *surf) {
 	if (drawOpaque) {
 		glColor4fv(color);
 		imageManager->whiteImage->Bind();
+		// Behind a mirror's plane the notch gives alpha 0: the test keeps
+		// what lies there out of the depth, and so out of every later pass.
+		if (view->clipPlaneCount) {
+			glEnable(GL_ALPHA_TEST);
+			glAlphaFunc(GL_GREATER, 0.5f);
+		}
 		RB_DrawIndexedSurface(tri);
+		if (view->clipPlaneCount) {
+			glDisable(GL_ALPHA_TEST);
+		}
 	}
 	if (polygonOffset) {
 		glDisable(GL_POLYGON_OFFSET_FILL);
@@ -346,11 +355,15 @@ void RB_ApplyOverbright() {
 	glPushMatrix();
 	glLoadIdentity();
 	glOrtho(0, 1, 0, 1, -1, 1);
-	// result = 2 x source x destination
-	GL_State(GLS_SRCBLEND_DST_COLOR | GLS_DSTBLEND_SRC_COLOR);
+	// result = 2 x source x destination, depth kept
+	GL_State(GLS_SRCBLEND_DST_COLOR | GLS_DSTBLEND_SRC_COLOR | GLS_DEPTHMASK);
 	GL_SetCullMode(CT_TWO_SIDED);
 	GL_UnbindCurrentTexture();
-	glDisable(GL_DEPTH_TEST);
+	// Only what the view's surfaces drew: the quad lies at the farthest
+	// depth, which passes GREATER wherever a surface is nearer. What the
+	// view leaves at its cleared depth (the window behind a GUI's render
+	// window) keeps its colour.
+	glDepthFunc(GL_GREATER);
 	glDisable(GL_STENCIL_TEST);
 	float done = 1.0f;
 	while (std::fabs(done - backEnd.overBright) > 0.01f) {
@@ -363,14 +376,15 @@ void RB_ApplyOverbright() {
 			done *= factor;
 		}
 		glBegin(GL_QUADS);
-		glVertex2f(0, 0);
-		glVertex2f(0, 1);
-		glVertex2f(1, 1);
-		glVertex2f(1, 0);
+		glVertex3f(0, 0, -1);
+		glVertex3f(0, 1, -1);
+		glVertex3f(1, 1, -1);
+		glVertex3f(1, 0, -1);
 		glEnd();
 	}
 	glPopMatrix();
-	glEnable(GL_DEPTH_TEST);
+	// Back to the function the state cache holds.
+	glDepthFunc(GL_LEQUAL);
 	glMatrixMode(GL_MODELVIEW);
 	GL_SetCullMode(CT_FRONT_SIDED);
 }

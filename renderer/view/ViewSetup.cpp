@@ -52,7 +52,9 @@ float HalfAngleTan(float fovDegrees) {
 void R_BuildWorldToEyeMatrix(viewDef_t *view) {
 	visibleEntity_t &world = view->worldEntity;
 	std::memset(static_cast<void *>(&world), 0, sizeof(world));
-	world.modelMatrix[0] = world.modelMatrix[5] = world.modelMatrix[10] = 1.0f;
+	// The identity: the shadow-map passes take world points through it with
+	// their w.
+	world.modelMatrix[0] = world.modelMatrix[5] = world.modelMatrix[10] = world.modelMatrix[15] = 1.0f;
 
 	const axMat3 &axis = view->renderView.viewAxis;
 	const axVec3 &origin = view->renderView.viewOrigin;

@@ -42,6 +42,19 @@ inline std::vector<axClass *> LoadObjects(const std::string &bytes) {
 	return objects;
 }
 
+// Where two saves part: "same" for equal bytes, else the first offset that
+// differs and the sizes.
+inline std::string SaveDifference(const std::string &a, const std::string &b) {
+	if (a == b) {
+		return "same";
+	}
+	size_t i = 0;
+	while (i < a.size() && i < b.size() && a[i] == b[i]) {
+		i++;
+	}
+	return "differ at " + std::to_string(i) + " of " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+}
+
 // A stream made by hand: the build number, then the writer calls, without
 // what Close adds.
 inline std::string ForgedSave(const std::function<void(axSaveGame &)> &write) {

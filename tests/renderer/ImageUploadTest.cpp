@@ -4,12 +4,14 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/DeclManager.h"
+#include "platform/Threads.h"
 #include "renderer/Cinematic.h"
 #include "renderer/CinematicLocal.h"
 #include "renderer/GLConfig.h"
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
 #include "renderer/RenderSystem.h"
+#include "renderer/RenderThread.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/renderer/RendererWindow.h"
 #include "tests/support/RoqWriter.h"
@@ -103,6 +105,38 @@ TEST_P(ImageUploadTest, AVideoMaterialReloadsWhileItsFramesAreDrawn) {
 	}
 	Frame("textures/video");
 	EXPECT_TRUE(recorded->errors.empty());
+}
+
+TEST_P(ImageUploadTest, TheBackEndsMillisecondsAreTheTimeItSpentOnTheFrame) {
+	// A hundred full-screen quads keep a software rasteriser busy for
+	// tens of milliseconds. The render thread's time of a frame comes with
+	// the next hand-off, so a frame with nothing to draw follows.
+	const axMaterial *shown = declManager->FindMaterial("textures/shown");
+	int reported[2] = {-1, -1};
+	const uint32_t start = Sys_Milliseconds();
+	for (int frame = 0; frame < 2; frame++) {
+		renderSystem->BeginFrame(glConfig.windowWidth, glConfig.windowHeight);
+		for (int quad = 0; frame == 0 && quad < 100; quad++) {
+			renderSystem->SetColor4(1.0f, 1.0f, 1.0f, 0.01f);
+			renderSystem->DrawStretchPic(0, 0, 640, 480, 0, 0, 1, 1, shown);
+		}
+		int frontEnd = -1;
+		renderSystem->EndFrame(&frontEnd, &reported[frame]);
+		EXPECT_GE(frontEnd, 0);
+	}
+	R_WaitRenderThreadDone();
+	const int elapsed = static_cast<int>(Sys_Milliseconds() - start);
+	const int busy = GetParam() ? reported[1] : reported[0];
+	EXPECT_GT(busy, 0);
+	EXPECT_LE(reported[0] + reported[1], elapsed);
+	// A list with nothing to run took no time.
+	cvarSystem->SetCVarBool("r_skipBackEnd", true);
+	for (int frame = 0; frame < 2; frame++) {
+		renderSystem->BeginFrame(glConfig.windowWidth, glConfig.windowHeight);
+		renderSystem->EndFrame(nullptr, &reported[frame]);
+	}
+	cvarSystem->SetCVarBool("r_skipBackEnd", false);
+	EXPECT_EQ(reported[1], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, ImageUploadTest, testing::Values(false, true),

@@ -86,6 +86,42 @@ meshDescription_t CubeMesh(const char *material) {
 	return mesh;
 }
 
+meshDescription_t CylinderMesh(const char *material, float radius, float halfHeight, int sides) {
+	meshDescription_t mesh;
+	mesh.materials.push_back(material);
+	mesh.objects.push_back({0, {}});
+	meshObject_t &object = mesh.objects[0];
+	const float step = 6.2831853f / static_cast<float>(sides);
+	const auto ring = [&](int i, float z) {
+		const float a = step * static_cast<float>(i % sides);
+		return axVec3(radius * std::cos(a), radius * std::sin(a), z);
+	};
+	for (int i = 0; i < sides; i++) {
+		const float s0 = static_cast<float>(i) / static_cast<float>(sides);
+		const float s1 = static_cast<float>(i + 1) / static_cast<float>(sides);
+		// The side, clockwise seen from outside: from the next corner back.
+		const int n = static_cast<int>(mesh.positions.size());
+		mesh.positions.insert(mesh.positions.end(),
+			{ring(i + 1, halfHeight), ring(i, halfHeight), ring(i, -halfHeight), ring(i + 1, -halfHeight)});
+		mesh.texCoords.insert(mesh.texCoords.end(), {axVec2(s1, 0), axVec2(s0, 0), axVec2(s0, 1), axVec2(s1, 1)});
+		for (int k : {0, 1, 2, 0, 2, 3}) {
+			object.corners.push_back(n + k);
+		}
+		// The caps, each a fan about its middle.
+		for (const float z : {halfHeight, -halfHeight}) {
+			const int c = static_cast<int>(mesh.positions.size());
+			mesh.positions.insert(mesh.positions.end(), {axVec3(0, 0, z), ring(i, z), ring(i + 1, z)});
+			mesh.texCoords.insert(mesh.texCoords.end(), {axVec2(0.5f, 0.5f), axVec2(s0, 0), axVec2(s1, 0)});
+			if (z > 0.0f) {
+				object.corners.insert(object.corners.end(), {c, c + 2, c + 1});
+			} else {
+				object.corners.insert(object.corners.end(), {c, c + 1, c + 2});
+			}
+		}
+	}
+	return mesh;
+}
+
 meshDescription_t TwoMaterialMesh() {
 	meshDescription_t mesh;
 	mesh.materials = {"textures/vorn/cube", "textures/vorn/crate"};

@@ -27,6 +27,8 @@ struct meshDescription_t {
 
 // A cube of 24 corners and 12 triangles from -16 to 16 with one material.
 meshDescription_t CubeMesh(const char *material = "textures/vorn/cube");
+// A closed cylinder about the z axis of the sides' count, one material.
+meshDescription_t CylinderMesh(const char *material, float radius, float halfHeight, int sides);
 // Three boxes in a row, the outer two of the first material and the middle
 // one of the second.
 meshDescription_t TwoMaterialMesh();

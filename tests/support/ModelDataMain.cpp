@@ -55,6 +55,9 @@ int main(int argc, char **argv) {
 		std::string bytes;
 	} files[] = {
 		{"models/vorn/cube.obj", WriteOBJ(cube)},
+		// The props: a crate and a barrel lying along its local z.
+		{"models/props/crate.obj", WriteOBJ(CubeMesh("textures/vorn/cube"))},
+		{"models/props/barrel.obj", WriteOBJ(CylinderMesh("textures/vorn/cube", 16.0f, 24.0f, 16))},
 		{"models/vorn/cube.ase", WriteASE(cube)},
 		{"models/vorn/cube.lwo", WriteLWO2(cube)},
 		{"models/vorn/cube.ma", WriteMayaASCII(cube)},

@@ -2,7 +2,8 @@
 "arb" back ends: the banner and the pool are lit inside their windows on
 every path, like "arb2" within tolerance (the banner pixel for pixel, the
 rippling pool, whose waves stand where the shot's time puts them, on the
-whole), and the pool moves between the two "glsl" captures.
+whole), what the models leave of each window shows the desktop's colour on
+every path, and the pool moves between the two "glsl" captures.
 Usage: lit_windows.py <arb2.tga> <glsl.tga> <glsl-later.tga> <arb.tga>"""
 import sys
 
@@ -37,6 +38,15 @@ for window in WINDOWS:
             assert max(abs(means[c] - means[c + 3]) for c in range(3)) <= 12, (window, name, 'differs from arb2', means)
         bright = [xy for xy in lit if max(shot(*xy)) > 128]
         assert len(bright) > len(lit) * 9 // 10, (window, name, 'is not lit', len(bright), len(lit))
+    # The desktop shows through what the model leaves of its window, as
+    # it does in the reference; the rippling pool's edge may stand a
+    # pixel or two elsewhere.
+    behind = [xy for xy in points(window) if apart(arb2(*xy), background) <= 2]
+    assert len(behind) > len(points(window)) // 20, (window, 'no desktop shows in the window')
+    for name, shot in (('glsl', glsl), ('arb', arb)):
+        kept = [xy for xy in behind if apart(shot(*xy), background) <= 2]
+        assert len(kept) >= len(behind) * 98 // 100, (window, name, 'changes the desktop behind the model',
+                                                      len(kept), len(behind), shot(*behind[0]), background)
     # Nothing of the model outside its window.
     x0, y0, w, h = WINDOWS[window]
     outside = [(x, y0 - 4) for x in range(x0, x0 + w, 2)] + [(x, y0 + h + 4) for x in range(x0, x0 + w, 2)]

@@ -74,6 +74,14 @@ def share_differing(a, b, box, step=2, threshold=24):
     return differ(a, b, box, step, threshold) / len(region(a, *box, step))
 
 
+def share_apart(a, b, threshold, step=2):
+    """The share of the virtual screen's points, every step points, whose
+    pixels in the captures a and b differ in some channel by more than the
+    threshold."""
+    points = [(x, y) for y in range(0, 480, step) for x in range(0, 640, step)]
+    return changed(a, b, points, threshold) / len(points)
+
+
 def brightness(image, box):
     """The mean of the channels' sum over the box's points."""
     pixels = region(image, *box)

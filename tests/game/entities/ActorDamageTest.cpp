@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "game/entities/Projectile.h"
+#include "game/entities/GuidedProjectile.h"
 #include "tests/game/entities/ActorTest.h"
 
 namespace {

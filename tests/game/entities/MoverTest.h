@@ -9,6 +9,7 @@
 #include "game/entities/Player.h"
 #include "game/framework/Event.h"
 #include "lib/core/Exception.h"
+#include "tests/game/SaveStreams.h"
 #include "tests/game/entities/EntityTest.h"
 #include "tests/support/ShippedData.h"
 
@@ -58,6 +59,33 @@ protected:
 			return err.GetError();
 		}
 		return "";
+	}
+	// Restores a save of one entity into its slot, back in the game's
+	// active list as the level's entity table puts it.
+	template <class T> T *RestoreInto(const std::string &bytes, int slot, int spawnId) {
+		gameLocal.spawnIds[slot] = spawnId;
+		const std::vector<axClass *> restored = LoadObjects(bytes);
+		EXPECT_EQ(restored.size(), 1u);
+		T *again = static_cast<T *>(restored[0]);
+		gameLocal.entities[slot] = again;
+		if (again->thinkFlags) {
+			again->BecomeActive(again->thinkFlags);
+		}
+		return again;
+	}
+	// Saves the entity, restores it into its slot and returns it with the
+	// bytes its save gave.
+	template <class T> T *RoundTrip(T *ent, std::string &bytes) {
+		bytes = SaveObjects({ent});
+		const int slot = ent->entityNumber;
+		const int spawnId = gameLocal.spawnIds[slot];
+		const int modelDef = ent->GetModelDefHandle();
+		DeleteEntities();
+		// A restored level's new render world hands the model the same handle.
+		if (modelDef >= 0) {
+			renderWorld.nextHandle = modelDef;
+		}
+		return RestoreInto<T>(bytes, slot, spawnId);
 	}
 	static float X(const axEntity *ent) { return ent->GetPhysics()->GetOrigin().x; }
 	static float Z(const axEntity *ent) { return ent->GetPhysics()->GetOrigin().z; }

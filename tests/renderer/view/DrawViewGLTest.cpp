@@ -170,19 +170,40 @@ TEST_F(DrawViewGLTest, ThreeDViewsClearTheStencilToItsMiddleAndMirrorsCullTheOth
 	EXPECT_EQ(face, GL_FRONT);
 }
 
-TEST_F(DrawViewGLTest, OverbrightThreeMultipliesTwiceThenByOneAndAHalf) {
+TEST_F(DrawViewGLTest, OverbrightThreeMultipliesWhatTheViewDrewTwiceThenByOneAndAHalf) {
 	backEnd.viewDef = &view;
 	GL_ResetDefaultState();
 	glClearColor(0.25f, 0.25f, 0.25f, 1.0f);
-	glClear(GL_COLOR_BUFFER_BIT);
+	glClearDepth(1.0);
+	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+	// A surface's depth over the left half; the right half keeps the cleared
+	// depth, as the window behind a GUI's render window does.
+	const int w = glConfig.windowWidth;
+	const int h = glConfig.windowHeight;
+	glScissor(0, 0, w / 2, h);
+	glClearDepth(0.5);
+	glClear(GL_DEPTH_BUFFER_BIT);
+	glClearDepth(1.0);
+	glScissor(0, 0, w, h);
 	backEnd.overBright = 3.0f;
 	RB_ApplyOverbright();
-	unsigned char p[4];
-	glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-	// 64 x 2 x 1.5
-	EXPECT_NEAR(p[0], 192, 2);
-	EXPECT_NEAR(p[1], 192, 2);
 	backEnd.overBright = 1.0f;
+	unsigned char drawn[4];
+	unsigned char behind[4];
+	glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, drawn);
+	glReadPixels(w - 10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, behind);
+	// 64 x 2 x 1.5
+	EXPECT_NEAR(drawn[0], 192, 2);
+	EXPECT_NEAR(drawn[1], 192, 2);
+	EXPECT_NEAR(behind[0], 64, 1);
+	EXPECT_NEAR(behind[2], 64, 1);
+	// The depth the later passes test against is kept.
+	float depth = 0.0f;
+	glReadPixels(10, 10, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+	EXPECT_NEAR(depth, 0.5f, 0.001f);
+	GLint func = 0;
+	glGetIntegerv(GL_DEPTH_FUNC, &func);
+	EXPECT_EQ(func, GL_LEQUAL);
 }
 
 // The depth the pre-pass left at the view-plane point.

@@ -242,6 +242,24 @@ protected:
 		renderSystemLocal.currentView = nullptr;
 		renderSystem->EndFrame(nullptr, nullptr);
 	}
+	// A surface of the mirror's material over the triangles, in the view's
+	// world.
+	drawSurface_t MirrorSurface(viewDef_t *view, srfTriangles_t &tri, axDrawVert *verts, int numVerts, int *indexes,
+		int numIndexes) {
+		tri.verts = verts;
+		tri.numVerts = numVerts;
+		tri.indexes = indexes;
+		tri.numIndexes = numIndexes;
+		tri.bounds.Clear();
+		for (int i = 0; i < numVerts; i++) {
+			tri.bounds.AddPoint(verts[i].xyz);
+		}
+		drawSurface_t surf{};
+		surf.surface = &tri;
+		surf.entity = &view->worldEntity;
+		surf.material = declManager->FindMaterial("textures/vorn/mirror");
+		return surf;
+	}
 };
 
 TEST_F(SubviewFrameTest, AViewWithFourAncestorsGeneratesNoSubviews) {
@@ -273,18 +291,7 @@ TEST_F(SubviewFrameTest, AMirrorWhoseFirstTriangleHasNoAreaMakesNoView) {
 	verts[2].xyz.Set(254, 96, 224);
 	verts[3].xyz.Set(254, 96, 32);
 	int indexes[6] = {0, 1, 2, 0, 3, 2};
-	tri.verts = verts;
-	tri.numVerts = 4;
-	tri.indexes = indexes;
-	tri.numIndexes = 6;
-	tri.bounds.Clear();
-	for (const axDrawVert &v : verts) {
-		tri.bounds.AddPoint(v.xyz);
-	}
-	drawSurface_t surf{};
-	surf.surface = &tri;
-	surf.entity = &front->worldEntity;
-	surf.material = declManager->FindMaterial("textures/vorn/mirror");
+	const drawSurface_t surf = MirrorSurface(front, tri, verts, 4, indexes, 6);
 	EXPECT_EQ(R_MirrorViewBySurface(&surf), nullptr);
 	// With its corners turned the first triangle has an area and reflects.
 	indexes[1] = 3;
@@ -293,6 +300,35 @@ TEST_F(SubviewFrameTest, AMirrorWhoseFirstTriangleHasNoAreaMakesNoView) {
 	ASSERT_NE(mirror, nullptr);
 	EXPECT_NEAR(mirror->renderView.viewOrigin.x, 508.0f, 0.01f);
 	EXPECT_NEAR(std::fabs(mirror->clipPlane.Normal().x), 1.0f, 1e-6f);
+	EndView();
+}
+
+TEST_F(SubviewFrameTest, InAMirrorsViewASurfaceBehindTheMirrorIsCulled) {
+	viewDef_t *front = BeginFrontView();
+	renderSystemLocal.currentView = front;
+	// One triangle across the view at x 254, facing the eye.
+	const axVec3 corners[3] = {axVec3(254, -96, 224), axVec3(254, 96, 32), axVec3(254, 96, 224)};
+	axDrawVert verts[3]{};
+	for (int i = 0; i < 3; i++) {
+		verts[i].xyz = corners[i];
+	}
+	srfTriangles_t tri{};
+	int indexes[3] = {0, 1, 2};
+	const drawSurface_t surf = MirrorSurface(front, tri, verts, 3, indexes, 3);
+	// A mirror's view keeps what lies in front of its plane, x below the
+	// plane's distance here.
+	const struct {
+		int clipPlanes;
+		float mirrorX;
+		bool culled;
+	} cases[] = {{0, 0.0f, false}, {1, 300.0f, false}, {1, 200.0f, true}};
+	for (const auto &c : cases) {
+		front->clipPlaneCount = c.clipPlanes;
+		front->clipPlane = axPlane(-1.0f, 0.0f, 0.0f, c.mirrorX);
+		axBounds ndc;
+		EXPECT_EQ(R_PreciseCullSurface(&surf, ndc), c.culled) << c.clipPlanes << " planes at " << c.mirrorX;
+	}
+	front->clipPlaneCount = 0;
 	EndView();
 }
 

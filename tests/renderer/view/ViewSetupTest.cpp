@@ -65,7 +65,8 @@ TEST_F(ViewSetupTest, TheWorldToEyeMatrixLooksDownMinusZWithUpAlongY) {
 	EXPECT_EQ(model[0], 1.0f);
 	EXPECT_EQ(model[5], 1.0f);
 	EXPECT_EQ(model[10], 1.0f);
-	EXPECT_EQ(model[15], 0.0f);
+	// Points keep their w through it.
+	EXPECT_EQ(model[15], 1.0f);
 
 	// 10 ahead, 2 to the left and 3 up of the eye.
 	axVec4 eye, clip;

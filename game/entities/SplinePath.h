@@ -1,0 +1,11 @@
+#ifndef VORN3_GAME_ENTITIES_SPLINEPATH_H
+#define VORN3_GAME_ENTITIES_SPLINEPATH_H
+
+#include "game/entities/Entity.h"
+
+// An invisible carrier of a curve ("curve_" keys) that movers follow.
+class axSplinePath : public axEntity {
+	CLASS_PROTOTYPE(axSplinePath);
+};
+
+#endif

@@ -1,0 +1,166 @@
+#include <cmath>
+#include <string>
+
+#include "game/entities/Light.h"
+#include "game/entities/SecurityCamera.h"
+#include "tests/game/entities/MoveableTest.h"
+
+namespace {
+
+// A camera of the box model at (10, 0, 64) looking along +x, in the second
+// of two areas; a player stands where each test puts it.
+class SecurityCameraTest : public axMoveableTest {
+protected:
+	void SetUp() override {
+		decls.AddDeclFile("def/cameratest.def",
+			"entityDef test_camera { \"spawnclass\" \"axSecurityCamera\" \"model\" \"models/test/box.obj\" }\n");
+		axMoveableTest::SetUp();
+		LayOutTwoAreas();
+	}
+	void TearDown() override {
+		gameLocal.numClients = 0;
+		axMoveableTest::TearDown();
+	}
+	axSecurityCamera *Camera(std::initializer_list<std::pair<const char *, const char *>> args = {}) {
+		axDict dict;
+		dict.Set("classname", "test_camera");
+		dict.Set("name", "cam");
+		dict.Set("origin", "10 0 64");
+		for (const auto &kv : args) {
+			dict.Set(kv.first, kv.second);
+		}
+		axEntity *ent = nullptr;
+		EXPECT_TRUE(gameLocal.SpawnEntityDef(dict, &ent));
+		return static_cast<axSecurityCamera *>(ent);
+	}
+	axPlayer *PlayerAt(const axVec3 &origin) {
+		axPlayer *player = PlayerBody(0);
+		gameLocal.numClients = 1;
+		player->GetPhysics()->SetOrigin(origin);
+		return player;
+	}
+	// Runs the camera's frames and events up to the time.
+	static void Until(axSecurityCamera *camera, int time) {
+		while (gameLocal.time < time) {
+			gameLocal.previousTime = gameLocal.time;
+			gameLocal.time += 16;
+			camera->Think();
+			ServiceEvents();
+		}
+	}
+	static float Yaw(const axEntity *ent) { return ent->GetPhysics()->GetAxis().ToAngles().yaw; }
+};
+
+TEST_F(SecurityCameraTest, TheSweepTurnsTowardLowerYawUnlessTheAngleIsNegative) {
+	for (const char *angle : {"90", "-90"}) {
+		axSecurityCamera *camera = Camera({{"sweepAngle", angle}, {"sweepSpeed", "1"}});
+		EXPECT_EQ(camera->SweepsReversed(), angle[0] == '-');
+		const int start = gameLocal.time;
+		Until(camera, start + 512);
+		const float yaw = Yaw(camera);
+		EXPECT_NEAR(std::fabs(yaw), 90.0f * 512.0f / 1000.0f, 1.0f) << angle;
+		EXPECT_EQ(yaw < 0.0f, angle[0] != '-') << angle;
+		delete camera;
+	}
+}
+
+TEST_F(SecurityCameraTest, ACameraWithoutHealthNeverLooksButItsSweepEventsGoOn) {
+	PlayerAt(axVec3(100, 0, 64));
+	axSecurityCamera *camera = Camera({{"health", "0"}, {"sweepSpeed", "0.5"}, {"sightTime", "0.1"}});
+	EXPECT_FALSE(camera->flags.takedamage);
+	const int start = gameLocal.time;
+	Until(camera, start + 16);
+	EXPECT_FALSE(camera->thinkFlags & THINK_RUN);
+	Until(camera, start + 600);
+	EXPECT_EQ(Yaw(camera), 0.0f) << "it never turns";
+	EXPECT_EQ(camera->GetAlertState(), CAMERA_SWEEPING) << "nor sees the player";
+	Until(camera, start + 1100);
+	EXPECT_TRUE(camera->IsSweeping()) << "the pause and the reverse sweep came and went";
+}
+
+TEST_F(SecurityCameraTest, APlayerAtExactlyTheScanDistanceIsSeenAndANotargetOneNever) {
+	const struct {
+		float x;
+		bool notarget;
+		bool seen;
+	} cases[] = {{210.0f, false, true}, {210.5f, false, false}, {100.0f, true, false}};
+	axSecurityCamera *camera = Camera({{"scanDist", "200"}});
+	for (const auto &c : cases) {
+		axPlayer *player = PlayerAt(axVec3(c.x, 0, 64));
+		player->flags.notarget = c.notarget;
+		EXPECT_EQ(camera->PlayerInView(), c.seen) << c.x << " " << c.notarget;
+		delete player;
+	}
+	// Behind the camera, outside the view cone.
+	PlayerAt(axVec3(-50, 0, 64));
+	EXPECT_FALSE(camera->PlayerInView());
+}
+
+TEST_F(SecurityCameraTest, AShortSightingResumesTheSweepAndALongOneRaisesTheAlarm) {
+	axTestEntity *alarm = SpawnTest("alarm");
+	axSecurityCamera *camera =
+		Camera({{"sweepSpeed", "2"}, {"sightTime", "1"}, {"sightResume", "0.5"}, {"target", "alarm"}});
+	axPlayer *player = PlayerAt(axVec3(-100, 0, 64));
+	const int start = gameLocal.time;
+	Until(camera, start + 496);
+	const float stopped = Yaw(camera);
+	player->GetPhysics()->SetOrigin(axVec3(100, 0, 64));
+	Until(camera, start + 512);
+	EXPECT_EQ(camera->GetAlertState(), CAMERA_SPOTTED);
+	EXPECT_FALSE(camera->IsSweeping());
+	Until(camera, start + 1008);
+	player->GetPhysics()->SetOrigin(axVec3(-100, 0, 64));
+	Until(camera, start + 1024);
+	EXPECT_EQ(camera->GetAlertState(), CAMERA_LOST_SIGHT);
+	Until(camera, start + 1504);
+	EXPECT_EQ(camera->GetAlertState(), CAMERA_LOST_SIGHT);
+	Until(camera, start + 1536);
+	EXPECT_EQ(camera->GetAlertState(), CAMERA_SWEEPING);
+	EXPECT_NEAR(Yaw(camera), stopped, 2.0f) << "on from where it stopped";
+	EXPECT_TRUE(alarm->log.empty());
+	// Seen for the whole sight time: the alarm goes off once.
+	player->GetPhysics()->SetOrigin(axVec3(100, 0, 64));
+	Until(camera, start + 1552);
+	ASSERT_EQ(camera->GetAlertState(), CAMERA_SPOTTED);
+	Until(camera, start + 2560);
+	EXPECT_EQ(camera->GetAlertState(), CAMERA_ALARMED);
+	EXPECT_EQ(alarm->log.size(), 1u);
+	EXPECT_EQ(camera->renderEntity.shaderParms[7], static_cast<float>(CAMERA_ALARMED));
+}
+
+TEST_F(SecurityCameraTest, SpawnNeedsACollisionModelAndTheSpotlightFollowsTheCamera) {
+	EXPECT_EQ(SpawnError({{"classname", "test_camera"}, {"name", "blind"}, {"model", ""}}),
+		"axSecurityCamera 'blind': cannot load collision model ");
+	axSecurityCamera *camera = Camera({{"spotLight", "1"}});
+	EXPECT_EQ(camera->spawnArgs.GetString("cameraTarget"), std::string("cam"));
+	ServiceEvents();
+	axEntity *spot = nullptr;
+	for (axEntity *ent : gameLocal.entities) {
+		if (ent && ent->IsType(axLight::Type)) {
+			spot = ent;
+		}
+	}
+	ASSERT_NE(spot, nullptr);
+	EXPECT_EQ(spot->GetBindMaster(), camera);
+	EXPECT_EQ(spot->spawnArgs.GetString("light_target"), std::string("210 0 64"));
+}
+
+TEST_F(SecurityCameraTest, TheRenderViewLooksAlongTheFacingAxisWithTheScanFov) {
+	axSecurityCamera *camera = Camera({{"scanFov", "60"}, {"viewOffset", "0 0 8"}, {"modelAxis", "1"}, {"flipAxis", "1"}});
+	const renderView_t *view = camera->GetRenderView();
+	EXPECT_EQ(view->fovX, 60.0f);
+	EXPECT_EQ(view->fovY, 60.0f);
+	EXPECT_EQ(view->viewOrigin, axVec3(10, 0, 72));
+	EXPECT_TRUE(view->viewAxis[0].Compare(axVec3(0, -1, 0), 1e-5f)) << view->viewAxis[0].ToString();
+}
+
+TEST_F(SecurityCameraTest, ASweepingCameraSavesAndRestoresToTheSameBytes) {
+	axSecurityCamera *camera = Camera({{"sweepSpeed", "2"}});
+	Until(camera, gameLocal.time + 320);
+	std::string bytes;
+	axSecurityCamera *again = RoundTrip(camera, bytes);
+	EXPECT_TRUE(again->IsSweeping());
+	EXPECT_EQ(SaveDifference(SaveObjects({again}), bytes), "same");
+}
+
+} // namespace
