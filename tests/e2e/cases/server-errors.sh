@@ -1,9 +1,9 @@
 # Once started, a dedicated server given a damaged file at its console drops
 # that command alone: it prints the error and answers the next command. A
-# run without the renderer drops a level that cannot load the same way, says
-# why and starts the next map it is given. A headless run whose command-line
-# commands raised an error still exits with a failure, so scripts of the
-# tools learn of it.
+# level that cannot load is dropped the same way, on the server and on a
+# client without the renderer, which say why and start the next map they
+# are given. A headless run whose command-line commands raised an error
+# still exits with a failure, so scripts of the tools learn of it.
 mkdir -p B/base/models B/base/af B/base/maps
 printf 'v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 99999999\n' > B/base/models/face.obj
 printf '*GEOMOBJECT {\n*NODE_NAME "a"\n*MESH {\n*MESH_NUMVERTEX 2000000000\n}\n}\n' > B/base/models/count.ase
@@ -63,18 +63,21 @@ cat >> B/base/maps/rooms.map <<'MAP'
 "model" "models/face.obj"
 }
 MAP
-# Without the renderer the level is dropped at its spawn; the next map the
-# run is given starts. A level's start drops what was typed while it loaded:
-# each line goes once the one before has answered.
-rm -f out.txt
-run +set net_serverDedicated 0 +set com_skipRenderer 1 < <(printf 'map rooms\n'
-  wait_for_line out.txt "^ERROR: " 120; printf 'echo after the map\nmap slice\n'
-  wait_for_line out.txt "^slice: main" 120; printf 'echo after the slice\nquit\n')
-expect_status 0
-expect_line "ERROR: axRenderModelStatic::ParseOBJ: face index 99999999 out of range in line 3"
-grep -aqx "after the map *" out.txt || fail "no answer after the map"
-expect_line "slice: main"
-grep -aqx "after the slice *" out.txt || fail "no answer after the slice"
+# The level is dropped at its spawn, on a dedicated server and on a client
+# without the renderer: each says why and starts the next map it is given.
+# A level's start drops what was typed while it loaded: each line goes once
+# the one before has answered.
+for dedicated in 1 0; do
+  rm -f out.txt
+  run +set net_serverDedicated "$dedicated" +set com_skipRenderer 1 < <(printf 'map rooms\n'
+    wait_for_line out.txt "^ERROR: " 120; printf 'echo after the map\nmap slice\n'
+    wait_for_line out.txt "^slice: main" 120; printf 'echo after the slice\nquit\n')
+  expect_status 0
+  expect_line "ERROR: axRenderModelStatic::ParseOBJ: face index 99999999 out of range in line 3"
+  grep -aqx "after the map *" out.txt || fail "no answer after the map (dedicated $dedicated)"
+  expect_line "slice: main"
+  grep -aqx "after the slice *" out.txt || fail "no answer after the slice (dedicated $dedicated)"
+done
 
 # A level that does not compile fails the run that compiles it.
 printf 'Version 2\n{\n"classname" "worldspawn"\n' > B/base/maps/broken.map
