@@ -358,6 +358,14 @@ bool axGameLocal::ReadSavedLevel(const char *mapName, axRenderWorld *renderWorld
 	RestoreEntityTable(savegame);
 	axEvent::Restore(&savegame);
 	savegame.RestoreObjects();
+	// An entity's own record names its slot again: one naming another would
+	// leave its slot behind when it goes.
+	for (int i = 0; i < MAX_GENTITIES; i++) {
+		if (entities[i] && entities[i]->entityNumber != i) {
+			savegame.Error("axGameLocal::InitFromSaveGame: the entity in slot %d names slot %d", i,
+				entities[i]->entityNumber);
+		}
+	}
 	// The restored players' clients take their commands again.
 	for (int i = 0; i < MAX_CLIENTS; i++) {
 		if (entities[i] && entities[i]->IsType(axPlayer::Type)) {

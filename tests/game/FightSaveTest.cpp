@@ -151,6 +151,10 @@ TEST_F(FightSaveTest, DamagedCountsAndTimesAreRefusedAndTakeTheLevelWithThem) {
 		{dictAt(corpse), 1000000, "axRestoreGame::ReadDict: invalid count 1000000"},
 		{dictAt(FlyingSpit()), 0x7fffffff, "axRestoreGame::ReadDict: invalid count 2147483647"},
 		{dictAt(gameLocal.GetLocalPlayer()), 0x10000, "axRestoreGame::ReadDict: invalid count 65536"},
+		// An entity's record begins with its slot, four fields before its
+		// spawn arguments.
+		{dictAt(vorn1) - 16, 100,
+			"axGameLocal::InitFromSaveGame: the entity in slot " + std::to_string(vorn1->entityNumber) + " names slot 100"},
 		{clock, INT32_MIN, "axGameLocal::InitFromSaveGame: game time: invalid time -2147483648"},
 		{clock, -1, "axGameLocal::InitFromSaveGame: game time: invalid time -1"},
 		{clock, 0x7fffffff, "axGameLocal::InitFromSaveGame: game time: invalid time 2147483647"},

@@ -19,6 +19,16 @@ namespace {
 axMemoryFileSystem *files = nullptr;
 axLevelSession *levelSession = nullptr;
 
+// In the engine's order, before the recording common object goes at the
+// exit: the level, the declarations, the game, the models.
+void StopGameSaveFuzz() {
+	game->MapShutdown();
+	declManager->Shutdown();
+	game->Shutdown();
+	renderModelManager->Shutdown();
+	R_ShutdownTriSurfData();
+}
+
 }  // namespace
 
 void StartGameSaveFuzz() {
@@ -40,6 +50,7 @@ void StartGameSaveFuzz() {
 		std::fprintf(stderr, "the fight did not start\n");
 		std::abort();
 	}
+	std::atexit(StopGameSaveFuzz);
 }
 
 std::string SaveGameNow() {

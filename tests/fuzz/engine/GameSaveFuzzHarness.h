@@ -7,7 +7,7 @@
 // the vorn's fight under way in maps/test: vorn1 spitting at the player,
 // the spit in flight, vorn2 falling as a ragdoll and a corpse on the floor.
 // A game error shuts the level down before it throws, as in the engine.
-// Once per process.
+// Once per process; the game shuts down at the exit.
 void StartGameSaveFuzz();
 
 // The game's save of the level as it stands.
