@@ -15,19 +15,13 @@ namespace {
 
 using SpawnErrorTest = axVornLevelTest;
 
-// The navigation's box made into another: its corners swapped, or not
-// numbers.
-void ReplaceBox(std::string &text, const char *box) {
+// The navigation's box with its corners swapped. (A box that is not numbers
+// is refused as the navigation loads, before any monster spawns.)
+void InvertBox(std::string &text) {
 	const std::string human = "(-16 -16 0)-(16 16 72)";
 	const size_t at = text.find(human);
 	ASSERT_NE(at, std::string::npos);
-	text.replace(at, human.size(), box);
-}
-void InvertBox(std::string &text) {
-	ReplaceBox(text, "(16 16 72)-(-16 -16 0)");
-}
-void NanBox(std::string &text) {
-	ReplaceBox(text, "(nan nan nan)-(nan nan nan)");
+	text.replace(at, human.size(), "(16 16 72)-(-16 -16 0)");
 }
 
 TEST_F(SpawnErrorTest, AnErrorInASpawnDropsTheLevelOnceAndTheNextStarts) {
@@ -51,7 +45,6 @@ TEST_F(SpawnErrorTest, AnErrorInASpawnDropsTheLevelOnceAndTheNextStarts) {
 		{{{"monster_vorn", "vorn1", "100 -150 0", "180", {{"maxs", "24 24 80"}}}}, true, nullptr, nullptr,
 			"vorn1 cannot use use_aas aas48\n"},
 		{{{"monster_vorn", "vorn1", "100 -150 0", "180"}}, true, InvertBox, nullptr, "vorn1 cannot use use_aas aas48\n"},
-		{{{"monster_vorn", "vorn1", "100 -150 0", "180"}}, true, NanBox, nullptr, "vorn1 cannot use use_aas aas48\n"},
 	};
 	int n = 0;
 	for (const auto &c : cases) {
