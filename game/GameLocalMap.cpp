@@ -209,6 +209,9 @@ void axGameLocal::MapShutdown() {
 		inCinematic = false;
 	}
 	axEvent::ClearEventList();
+	if (restoring) {
+		restoring->DeleteObjects();
+	}
 	// The entities' clip models leave the clip world before it goes.
 	MapClear(true);
 	ClearEntityTable();

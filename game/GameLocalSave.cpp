@@ -257,8 +257,10 @@ bool axGameLocal::ReadSavedLevel(const char *mapName, axRenderWorld *renderWorld
 	savegame.ReadBool(isMultiplayer);
 	savegame.ReadInt(gameType);
 	savegame.ReadInt(framenum);
+	savegame.CheckTime(framenum, "axGameLocal::InitFromSaveGame: frame number");
 	savegame.ReadInt(previousTime);
 	savegame.ReadInt(time);
+	savegame.CheckTime(time, "axGameLocal::InitFromSaveGame: game time");
 	savegame.ReadInt(killTotal);
 	savegame.ReadInt(itemTotal);
 
@@ -296,6 +298,14 @@ bool axGameLocal::ReadSavedLevel(const char *mapName, axRenderWorld *renderWorld
 
 	axEvent::Restore(&savegame);
 	savegame.RestoreObjects();
+	// An entity's own record names its slot again: one naming another would
+	// leave its slot behind when it goes.
+	for (int i = 0; i < MAX_GENTITIES; i++) {
+		if (entities[i] && entities[i]->entityNumber != i) {
+			savegame.Error("axGameLocal::InitFromSaveGame: the entity in slot %d names slot %d", i,
+				entities[i]->entityNumber);
+		}
+	}
 
 	mpGame.Reset();
 	mpGame.Precache();
@@ -329,26 +339,25 @@ bool axGameLocal::InitFromSaveGame(const char *mapName, axRenderWorld *renderWor
 	gameSoundWorld = soundWorld;
 	// The restored speakers list themselves again.
 	musicSpeakers.Clear();
+	// Until the load is done what the reader made is its own. A refused save
+	// raises the game error, whose map shutdown has the reader delete it
+	// first; an error that shuts nothing down (an editor's) takes it on its
+	// way out.
+	axRestoreGame savegame(saveGameFile);
+	restoring = &savegame;
 	bool restored;
 	try {
-		axRestoreGame savegame(saveGameFile);
 		restored = ReadSavedLevel(mapName, renderWorld, soundWorld, savegame);
-		if (!restored) {
-			// The objects made so far go; the level's scripts start over.
-			savegame.DeleteObjects();
-			program.Restart();
-		}
-	} catch (axException &) {
-		// The reader deleted what it had made: the entities the table names
-		// already, the world and the frame command thread too; the session
-		// starts the level afresh instead.
-		ClearEntityTable();
-		world = nullptr;
-		frameCommandThread = nullptr;
-		MapShutdown();
-		return false;
+	} catch (...) {
+		savegame.DeleteObjects();
+		restoring = nullptr;
+		throw;
 	}
+	restoring = nullptr;
 	if (!restored) {
+		// The objects made so far go; the level's scripts start over.
+		savegame.DeleteObjects();
+		program.Restart();
 		return false;
 	}
 	gamestate = GAMESTATE_ACTIVE;

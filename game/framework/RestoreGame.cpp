@@ -1,7 +1,6 @@
-#include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <type_traits>
-#include <vector>
 
 #include "framework/File.h"
 #include "game/GameLocal.h"
@@ -39,44 +38,35 @@ void axRestoreGame::CheckCount(int count, int itemBytes, const char *what) {
 	}
 }
 
+void axRestoreGame::CheckTime(int time, const char *what) {
+	if (time < 0 || time > INT_MAX - USERCMD_MSEC) {
+		Error("%s: invalid time %d", what, time);
+	}
+}
+
 void axRestoreGame::Error(const char *fmt, ...) {
 	char text[1024];
 	va_list args;
 	va_start(args, fmt);
 	axStr::vsnPrintf(text, sizeof(text), fmt, args);
 	va_end(args);
+	DeleteObjects();
+	gameLocal.Error("%s", text);
+}
+
+void axRestoreGame::DeleteObjects() {
+	// The game lets go of them first: neither the destructors below nor a
+	// map shutdown after them find them there.
+	gameLocal.ForgetObjects(objects);
 	// A half-restored entity may link to objects deleted before it.
-	std::vector<const axClass *> made;
 	for (int i = 0; i < objects.Num(); i++) {
 		if (objects[i] && objects[i]->IsType(axEntity::Type)) {
 			static_cast<axEntity *>(objects[i])->ForgetRestoredLinks();
-			made.push_back(objects[i]);
-		}
-	}
-	// The game's table names them since it was read, whatever entity number
-	// a refused record left them: they leave it before they go, so that
-	// no entity finds another through it while they are taken apart.
-	std::sort(made.begin(), made.end());
-	for (int i = 0; i < MAX_GENTITIES; i++) {
-		if (gameLocal.entities[i] && std::binary_search(made.begin(), made.end(), gameLocal.entities[i])) {
-			gameLocal.entities[i] = nullptr;
-			gameLocal.spawnIds[i] = -1;
 		}
 	}
 	// Later objects go first: an entity's physics, saved after it, still
 	// finds its owner while it is taken apart.
 	for (int i = objects.Num() - 1; i >= 0; i--) {
-		delete objects[i];
-	}
-	objects.Clear();
-	gameLocal.Error("%s", text);
-}
-
-void axRestoreGame::DeleteObjects() {
-	if (objects.Num()) {
-		objects.RemoveIndex(0);
-	}
-	for (int i = 0; i < objects.Num(); i++) {
 		delete objects[i];
 	}
 	objects.Clear();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/script/Script_Thread.h"
+#include "lib/core/Exception.h"
 #include "lib/core/Swap.h"
 #include "tests/support/ShippedData.h"
 
@@ -91,9 +92,15 @@ protected:
 		}
 		return starts;
 	}
+	// A refused save is the reader's game error, which shuts the level
+	// down before it is thrown.
 	bool Load(const std::string &bytes) {
 		axMemoryFile load("test.save", bytes);
-		return game->InitFromSaveGame("maps/test.map", nullptr, nullptr, &load);
+		try {
+			return game->InitFromSaveGame("maps/test.map", nullptr, nullptr, &load);
+		} catch (const axException &) {
+			return false;
+		}
 	}
 	// What a refused load may leave: nothing of the level.
 	static std::string Leftovers() {
