@@ -256,11 +256,17 @@ bool axGameLocal::ReadSavedLevel(const char *mapName, axRenderWorld *renderWorld
 	savegame.ReadBool(skipCinematic);
 	savegame.ReadBool(isMultiplayer);
 	savegame.ReadInt(gameType);
-	savegame.ReadInt(framenum);
-	savegame.CheckTime(framenum, "axGameLocal::InitFromSaveGame: frame number");
-	savegame.ReadInt(previousTime);
-	savegame.ReadInt(time);
-	savegame.CheckTime(time, "axGameLocal::InitFromSaveGame: game time");
+	// The clock is checked before it is kept: the shutdown of a refused
+	// save runs on it.
+	int savedFrame, savedPrevious, savedTime;
+	savegame.ReadInt(savedFrame);
+	savegame.CheckTime(savedFrame, "axGameLocal::InitFromSaveGame: frame number");
+	savegame.ReadInt(savedPrevious);
+	savegame.ReadInt(savedTime);
+	savegame.CheckTime(savedTime, "axGameLocal::InitFromSaveGame: game time");
+	framenum = savedFrame;
+	previousTime = savedPrevious;
+	time = savedTime;
 	savegame.ReadInt(killTotal);
 	savegame.ReadInt(itemTotal);
 
