@@ -44,6 +44,10 @@ public:
 	void ReadDict(axDict &dict);
 	void WriteDict(const axDict &dict);
 
+	// A read since opening found the end of the data: the last value read
+	// was cut short.
+	bool ReachedEnd() const { return atEnd; }
+
 	// Writes the text to the debug log, when there is one.
 	void Log(const char *text);
 	void SetLog(bool enable, const char *prefix);
