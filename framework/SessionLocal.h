@@ -33,8 +33,17 @@ struct logCmd_t {
 	int32_t consistencyHash;
 };
 
-// Command demos hold these as the machine's memory images.
-static_assert(sizeof(logCmd_t) == 36, "a logged command is 36 bytes");
+// A command demo's user command and log entry (the command and its hash),
+// each number big-endian as the target machine holds them.
+constexpr int CMD_DEMO_USERCMD_BYTES = 32;
+constexpr int CMD_DEMO_ENTRY_BYTES = 36;
+void CmdDemo_EncodeEntry(const logCmd_t &entry, uint8_t out[CMD_DEMO_ENTRY_BYTES]);
+logCmd_t CmdDemo_DecodeEntry(const uint8_t in[CMD_DEMO_ENTRY_BYTES]);
+// What is wrong with the bytes of a command demo; null for a whole one.
+const char *CmdDemo_CheckImage(const uint8_t *data, int length);
+
+// "demos/" and the name.
+axStr DemoPath(const char *name);
 
 struct logStats_t {
 	int16_t health;
@@ -124,10 +133,47 @@ public:
 	// The map's display name: its mapDef's "name", translated, else the map name.
 	static axStr MapDisplayName(const char *mapName);
 
+	// Render demos (SessionRenderDemo.cpp).
 	axDemoFile *RenderDemoBeingWritten() override { return recordDemo; }
-	void StopPlayingRenderDemo();
+	int RenderDemoVersion() const override { return renderDemoVersion; }
+	// Starts a recording, or stops the one that runs.
+	void StartRecordingRenderDemo(const char *demoName);
 	void StopRecordingRenderDemo();
+	void StartPlayingRenderDemo(axStr demoName);
+	// Reads the frames that are due.
 	void AdvanceRenderDemo(bool singleFrameOnly);
+	// Ends playback; a time demo reports its frame rate.
+	void StopPlayingRenderDemo();
+	void TimeRenderDemo(const char *demoName, bool twice);
+
+	// Command demos (SessionCmdDemo.cpp).
+	void WriteCmdDemo(const char *demoName);
+	void SaveCmdDemoToFile(axFile *file);
+	// The spawn data, leaving the file at the first logged tic.
+	void LoadCmdDemoFromFile(axFile *file);
+	// The next logged tic of the command demo played; false at its end.
+	bool ReadCmdDemoEntry(logCmd_t &entry);
+	// False, with the reason printed, when the file is no whole command demo.
+	bool CheckCmdDemo(const char *fullName);
+	void StartPlayingCmdDemo(const char *demoName);
+	// Plays the demo to its end within the call and reports the time.
+	void TimeCmdDemo(const char *demoName);
+
+	// Video capture and demo compression (SessionCapture.cpp).
+	void BeginAVICapture(const char *name);
+	// Ends the capture and writes its parameter file.
+	void EndAVICapture();
+	// The pictures of the frame the capture clock has reached.
+	void CaptureAVIFrames();
+	void AVIGame(const char *name);
+	void AVIRenderDemo(const char *demoName);
+	void CompressDemo(const char *fileName, const char *scheme);
+
+	// Note taking (SessionNotes.cpp).
+	void TakeViewNotes(const char *noteFile, bool extended);
+	// The folders a note goes to, and the severity folder of an extended
+	// note; false when a name the GUI or the map gives is no folder name.
+	bool NoteTargets(axStrList &targets, axStr &severity);
 
 	axRenderWorld *renderWorld;
 	axSoundWorld *soundWorld;
@@ -157,8 +203,12 @@ public:
 	bool runOneTicNext;
 	bool aviCapturing;
 	axStr aviName;
+	float aviFrameClock;
+	int aviFrameNumber;
 	int timeDemoMode;
+	int timeDemoStartMsec;
 	int demoFrameCount;
+	int demoTimeOffset;
 	renderView_t demoRenderView;
 	axUserInterface *activeGui;
 	HandleGuiCommand_t activeGuiHandler;

@@ -179,9 +179,6 @@ void axSessionLocal::HandleMainMenuCommands(const char *) {}
 // The restart menu's commands come with the save-game menu.
 void axSessionLocal::HandleRestartMenuCommands(const char *) {}
 
-// The note-taking screen's commands come with note taking.
-void axSessionLocal::HandleNoteCommands(const char *) {}
-
 // The save-game list of the load menu comes with the save-game menu.
 void axSessionLocal::SetSaveGameGuiVars() {}
 
