@@ -76,8 +76,9 @@ void axSessionLocal::StopRecordingRenderDemo() {
 	}
 	soundWorld->StopWritingDemo();
 	renderWorld->StopWritingDemo();
+	const axStr name = recordDemo->GetName();
 	recordDemo->Close();
-	common->Printf("stopped recording %s.\n", recordDemo->GetName());
+	common->Printf("stopped recording %s.\n", name.Text());
 	delete recordDemo;
 	recordDemo = nullptr;
 }
@@ -192,10 +193,11 @@ void axSessionLocal::StopPlayingRenderDemo() {
 	if (aviCapturing) {
 		EndAVICapture();
 	}
+	const axStr name = playbackDemo->GetName();
 	playbackDemo->Close();
 	soundWorld->StopAllSounds();
 	soundSystem->SetPlayingSoundWorld(menuSoundWorld);
-	common->Printf("stopped playing %s.\n", playbackDemo->GetName());
+	common->Printf("stopped playing %s.\n", name.Text());
 	delete playbackDemo;
 	playbackDemo = nullptr;
 	if (timeDemoMode) {
