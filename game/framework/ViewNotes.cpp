@@ -5,6 +5,7 @@
 #include "game/framework/ViewNotes.h"
 
 #include "framework/FileSystem.h"
+#include "lib/core/Lib.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "gui/UserInterface.h"
@@ -58,10 +59,10 @@ void Cmd_RecordViewNotes_f(const axCmdArgs &args) {
 		return;
 	}
 	const axStr originText = origin.ToString();
-	if (axFile *file = fileSystem->OpenFileAppend(fileName.Text(), false, "fs_savepath")) {
+	if (axFile *file = axLib::fileSystem->OpenFileAppend(fileName.Text(), false, "fs_savepath")) {
 		file->Printf("\"view\"\t( %s )\t( %s )\n", originText.Text(), axis.ToString());
 		file->Printf("\"comments\"\t\"%s: %s\"\n\n", args.Argv(2), args.Argv(3));
-		fileSystem->CloseFile(file);
+		axLib::fileSystem->CloseFile(file);
 	}
 	axStr hudText = args.Argv(1);
 	hudText.StripLeadingText("viewnotes/");

@@ -59,8 +59,7 @@ int ReadIndex(axDemoFile *demo, const char *reader, const char *negative) {
 axStr ReadName(axDemoFile *demo, const char *reader, const char *what) {
 	axStr name = demo->ReadHashString();
 	if (name.Length() > MAX_DEMO_NAME_LENGTH) {
-		axLib::common->Error("%s: a %s name of %i characters in demo %s", reader, what, name.Length(),
-			demo->GetName());
+		axLib::common->Error("%s: %s name of %i characters in demo %s", reader, what, name.Length(), demo->GetName());
 	}
 	return name;
 }
@@ -136,16 +135,16 @@ bool ReadRenderEntity(axRenderWorldLocal *world, axDemoFile *demo) {
 	}
 	axStr overrideName, skinName, modelName, referenceName;
 	if (hasOverride) {
-		overrideName = ReadName(demo, reader, "material");
+		overrideName = ReadName(demo, reader, "a material");
 	}
 	if (hasSkin) {
-		skinName = ReadName(demo, reader, "skin");
+		skinName = ReadName(demo, reader, "a skin");
 	}
 	if (hasModel) {
-		modelName = ReadName(demo, reader, "model");
+		modelName = ReadName(demo, reader, "a model");
 	}
 	if (hasReference) {
-		referenceName = ReadName(demo, reader, "material");
+		referenceName = ReadName(demo, reader, "a material");
 	}
 	int emitter = 0;
 	if (hasEmitter) {
@@ -233,10 +232,10 @@ bool ReadRenderLight(axRenderWorldLocal *world, axDemoFile *demo) {
 	demo->ReadInt(hasEmitter);
 	axStr prelightName, shaderName;
 	if (hasPrelight) {
-		prelightName = ReadName(demo, reader, "model");
+		prelightName = ReadName(demo, reader, "a model");
 	}
 	if (hasShader) {
-		shaderName = ReadName(demo, reader, "material");
+		shaderName = ReadName(demo, reader, "a material");
 	}
 	int emitter = 0;
 	if (hasEmitter) {
@@ -380,7 +379,7 @@ bool axRenderWorldLocal::ProcessDemoCommand(axDemoFile *readDemo, renderView_t *
 		if (r_showDemo.GetBool()) {
 			axLib::common->Printf("DC_CAPTURE_RENDER\n");
 		}
-		const axStr image = ReadName(readDemo, "ProcessDemoCommand", "image");
+		const axStr image = ReadName(readDemo, "ProcessDemoCommand", "an image");
 		if (!CutShort(readDemo, "DC_CAPTURE_RENDER")) {
 			renderSystem->CaptureRenderToImage(image.Text());
 		}
