@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "framework/CmdDemoFile.h"
 #include "framework/Session.h"
 #include "framework/UsercmdGen.h"
 #include "lib/core/Dict.h"
@@ -27,20 +28,6 @@ constexpr int USERCMD_PER_DEMO_FRAME = 2;
 constexpr int SESSION_SAVEGAME_VERSION = 17;
 constexpr int SESSION_SAVEGAME_VERSION_OLDEST = 16;
 extern const char *const SESSION_GAME_VERSION;
-
-struct logCmd_t {
-	axUsercmd cmd;
-	int32_t consistencyHash;
-};
-
-// A command demo's user command and log entry (the command and its hash),
-// each number big-endian as the target machine holds them.
-constexpr int CMD_DEMO_USERCMD_BYTES = 32;
-constexpr int CMD_DEMO_ENTRY_BYTES = 36;
-void CmdDemo_EncodeEntry(const logCmd_t &entry, uint8_t out[CMD_DEMO_ENTRY_BYTES]);
-logCmd_t CmdDemo_DecodeEntry(const uint8_t in[CMD_DEMO_ENTRY_BYTES]);
-// What is wrong with the bytes of a command demo; null for a whole one.
-const char *CmdDemo_CheckImage(const uint8_t *data, int length);
 
 // "demos/" and the name.
 axStr DemoPath(const char *name);
