@@ -119,6 +119,9 @@ void axSessionLocal::StartPlayingRenderDemo(axStr demoName) {
 
 	renderDemoVersion = 1;
 	restoreVersion = 16;
+	// A demo that ends before its first frame ends here, whatever the last
+	// demo played left in the count.
+	demoFrameCount = 0;
 	AdvanceRenderDemo(true);
 	demoTicNumber = -1;
 	demoFrameCount = 1;
