@@ -73,9 +73,11 @@ void ShowDemoWrite(const char *line) {
 	}
 }
 
-// A played demo's frame ends where the recorded one did.
+// A played demo's frame ends where the recorded one did. A capture's
+// redraws of the frame (one a tile and a blend) end none: each would play
+// back as a frame more, and the demo would lag behind the game.
 void WriteEndFrameRecord() {
-	if (R_BeginDemoRecord(DC_END_FRAME)) {
+	if (!renderSystemLocal.screenshotActive && R_BeginDemoRecord(DC_END_FRAME)) {
 		ShowDemoWrite("write DC_END_FRAME\n");
 	}
 }
