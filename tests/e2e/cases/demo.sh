@@ -6,15 +6,20 @@
 # still; compressed under another scheme it plays the same. One game tic
 # a frame, so that a demo frame is a frame.
 # The captures at five fixed frames of the recording: four as vorn1
-# spits and claws, vorn1 killed, the fifth as it falls.
+# spits and claws, vorn1 killed, the fifth as it falls; then its death
+# cry plays out.
 captures() {
   echo "+wait 3 +screenshot s1.tga +wait 7 +screenshot s2.tga +wait 15 +screenshot s3.tga +wait 40 +screenshot s4.tga"
-  echo "+damage vorn1 1000 +wait 30 +screenshot s5.tga"
+  echo "+damage vorn1 1000 +wait 30 +screenshot s5.tga +wait 90"
 }
 common="+set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1"
+# The listener is recorded only by a world with a sound device: the live
+# run's is the wave writer, into nothing.
+wave_writer /dev/null live.alsoft.conf
 # shellcheck disable=SC2046,SC2086
-apart live $common +set net_allowCheats 1 +map slice $(unseen 10) +setviewpos 545 282 68 28 +give weapon_pulse \
-  +recordDemo d1 $(captures) +stopRecording +screenshot shot.tga +demoShot s1 +quit
+ALSOFT_CONF="$tree/live.alsoft.conf" apart live $common +set net_allowCheats 1 +map slice $(unseen 10) +setviewpos 545 282 68 28 +give weapon_pulse \
+  +recordDemo d1 $(captures) +stopRecording \
+  +setviewpos 545 282 68 180 +wait 3 +screenshot shot.tga +demoShot s1 +quit
 wait
 apart_status live
 expect_status 0
@@ -67,4 +72,17 @@ for run in ("played", "compressed"):
 for name in ("shot", "later"):
     apart = share_apart(shot("live", "shot"), shot("shot", name), 30)
     assert apart < 0.002, (name, apart)
+PY
+# The played demo's sound: vorn1's spit and its death cry, the last after
+# the others, each a steady tone as the fight case finds them.
+python3 "$support/wave_tone.py" find played/out.wav 3350 5300 > tones.txt || fail "a tone of the fight is missing"
+python3 - tones.txt <<'PY' || fail "the played demo does not sound the fight"
+import sys
+spans = {}
+for line in open(sys.argv[1]):
+    hz, _, runs = line.partition(" Hz: ")
+    spans[float(hz)] = [tuple(map(float, r.split("-"))) for r in runs.split() if r != "none"]
+attacks = [s for s in spans[3350] if s[1] - s[0] >= 0.1]
+deaths = [s for s in spans[5300] if s[1] - s[0] >= 0.5]
+assert attacks and deaths and all(s[0] < deaths[0][0] for s in attacks), spans
 PY
