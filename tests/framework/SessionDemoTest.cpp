@@ -142,4 +142,25 @@ TEST_F(SessionDemoTest, TimeDemoQuitQueuesTheQuit) {
 	EXPECT_TRUE(quit);
 }
 
+// View notes over the box room: the counter and the names the GUI gives.
+TEST_F(SessionDemoTest, NoteNamesLeavingTheirFolderAreRefusedAndNothingIsWritten) {
+	refusing.AddFile("guis/takeNotes.gui", "windowDef Desktop { rect 0, 0, 640, 480 menugui 1 }");
+	Run("map room");
+	for (const char *name : {"../evil", "a/b", "C:x", "a\\b"}) {
+		sessLocal.TakeViewNotes(name, false);
+		const std::string printed = Captured([] { sessLocal.HandleNoteCommands("note"); });
+		EXPECT_EQ(printed, axStr::FormatRotating("takeNotes: \"%s\" is no file name; the note is not written\n", name))
+			<< name;
+	}
+	EXPECT_EQ(SaveBytes("viewnotes/notenumber.dat"), "<none>");
+	// A plain name is written, and the counter, unread, starts at 1000:
+	// 1001 follows, little-endian below the save path.
+	sessLocal.TakeViewNotes("plain", false);
+	sessLocal.HandleNoteCommands("note");
+	EXPECT_EQ(SaveBytes("viewnotes/notenumber.dat"), std::string("\xe9\x03\0\0", 4));
+	sessLocal.TakeViewNotes("plain", false);
+	sessLocal.HandleNoteCommands("note");
+	EXPECT_EQ(SaveBytes("viewnotes/notenumber.dat"), std::string("\xea\x03\0\0", 4));
+}
+
 } // namespace
