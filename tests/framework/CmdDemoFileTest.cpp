@@ -37,6 +37,16 @@ std::string Dict(const char *key = nullptr, const char *value = nullptr) {
 	return Little32(1) + key + std::string(1, '\0') + value + std::string(1, '\0');
 }
 
+// Every field a command demo keeps; the command's own comparison lives with
+// the command generator, which the self-contained build does not link.
+bool SameCommand(const axUsercmd &a, const axUsercmd &b) {
+	return a.gameFrame == b.gameFrame && a.gameTime == b.gameTime && a.duplicateCount == b.duplicateCount &&
+		   a.buttons == b.buttons && a.forwardMove == b.forwardMove && a.rightMove == b.rightMove &&
+		   a.upMove == b.upMove && a.angles[0] == b.angles[0] && a.angles[1] == b.angles[1] &&
+		   a.angles[2] == b.angles[2] && a.mouseX == b.mouseX && a.mouseY == b.mouseY && a.impulse == b.impulse &&
+		   a.flags == b.flags && a.sequence == b.sequence;
+}
+
 axUsercmd SampleCommand(int n) {
 	axUsercmd cmd = {};
 	cmd.gameFrame = 1000 + n;
@@ -118,13 +128,11 @@ TEST_F(CmdDemoFileTest, ThePartsFollowEachOtherInTheTargetsByteOrder) {
 	EXPECT_STREQ("last", read.userInfo[31].GetString("ui_name"));
 	EXPECT_STREQ("7", read.persistentInfo[30].GetString("armor"));
 	EXPECT_EQ(0, read.userInfo[30].GetNumKeyVals());
-	EXPECT_TRUE(read.usercmds[1] == spawn.usercmds[1]);
-	EXPECT_EQ(spawn.usercmds[1].sequence, read.usercmds[1].sequence);
+	EXPECT_TRUE(SameCommand(read.usercmds[1], spawn.usercmds[1]));
 	for (const logCmd_t &expected : log) {
 		logCmd_t entry = {};
 		ASSERT_TRUE(CmdDemo_ReadEntry(&in, entry));
-		EXPECT_TRUE(entry.cmd == expected.cmd);
-		EXPECT_EQ(expected.cmd.gameTime, entry.cmd.gameTime);
+		EXPECT_TRUE(SameCommand(entry.cmd, expected.cmd));
 		EXPECT_EQ(expected.consistencyHash, entry.consistencyHash);
 	}
 	logCmd_t past = {};
