@@ -18,13 +18,6 @@
 
 namespace {
 
-// The session's records in a render demo, besides the worlds' own.
-enum demoStreamToken_t {
-	DS_FINISHED = 0,
-	DS_RENDER = 1,
-	DS_SOUND = 2,
-	DS_VERSION = 3,
-};
 // The version this session writes; a demo without the record is version 1.
 constexpr int RENDERDEMO_SESSION_VERSION = 2;
 // At most this many frames are skipped to catch up after a stall.

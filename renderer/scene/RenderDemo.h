@@ -22,8 +22,6 @@ enum demoCommand_t {
 	DC_GUI_MODEL = 14,
 };
 
-// The session's marker of a render record in its demo stream.
-constexpr int DS_RENDER = 1;
 // The version of the load-map record; the sizes it names of the entity and
 // light records.
 constexpr int RENDERDEMO_VERSION = 4;
