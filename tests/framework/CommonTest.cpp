@@ -264,7 +264,7 @@ TEST_F(ErrorTest, APauseStartsTheBurstAfresh) {
 	EXPECT_EQ(quick, 1);
 }
 
-TEST_F(ErrorTest, AnErrorWithoutGLIsFatal) {
+TEST_F(ErrorTest, AnErrorWithoutGLDuringStartUpIsFatal) {
 	renderSystem = engineRenderer;
 	EXPECT_EXIT(commonLocal.Error("no window"), testing::ExitedWithCode(1), "");
 }

@@ -56,6 +56,10 @@ inline float LimitExcess(const axAFConstraint_Joint *joint) {
 // by the test and gone before the entities.
 class axAFTest : public axPhysicsTest {
 protected:
+	void SetUp() override {
+		axPhysicsTest::SetUp();
+		levelSession.levelOwned = [this] { figures.clear(); };
+	}
 	void TearDown() override {
 		figures.clear();
 		af_useSymmetry.SetString("1");
