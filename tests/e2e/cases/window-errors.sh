@@ -1,14 +1,15 @@
 # In a window, a save refused by its reader and a game error inside a spawn
 # each drop the level to the console, which covers the screen with the
 # error, and the program runs on: the whole save loads after them and the
-# level is seen again.
+# level is seen again. (Without the wipe, the loaded capture holds the level
+# alone, not the console fading out over it.)
 headless +map slice +wait 30 +saveGame fight +quit
 expect_status 0
 expect_line "Saved fight"
 saves=$(dirname "$(find S -name fight.save)")
 head -c $(($(stat -c %s "$saves/fight.save") * 85 / 100)) "$saves/fight.save" > "$saves/cut.save"
 cp "$saves/fight.txt" "$saves/cut.txt"
-windowed +set r_multiSamples 0 +loadGame cut $(unseen 10) +screenshot refused.tga \
+windowed +set r_multiSamples 0 +set com_wipeSeconds 0 +loadGame cut $(unseen 10) +screenshot refused.tga \
   +map slice $(unseen 5) +spawn worldspawn $(unseen 10) +screenshot spawned.tga \
   +loadGame fight $(unseen 10) +screenshot loaded.tga +echo answered +quit
 expect_status 0
@@ -30,6 +31,9 @@ def text(image):
 for name, image in (("refused save", refused), ("spawn error", spawned)):
     assert console(image), name + ": a point of the level is seen"
     assert text(image) > 500, (name, text(image))
+    # Its background is a dark slate, not a white sheet behind the text.
+    dark = count(image, lambda p: max(p) < 60, step=2) * 4
+    assert dark > points // 2, (name, dark)
 # The slice's lit walls and floor are warm greys.
 assert count(loaded, lambda p: p[0] > p[2] + 10, step=2) * 4 > points // 3, "the whole save shows no level"
 PY
