@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "framework/CmdDemoFile.h"
 #include "framework/Session.h"
 #include "framework/UsercmdGen.h"
 #include "lib/core/Dict.h"
@@ -29,13 +30,8 @@ constexpr int SESSION_SAVEGAME_VERSION = 17;
 constexpr int SESSION_SAVEGAME_VERSION_OLDEST = 16;
 extern const char *const SESSION_GAME_VERSION;
 
-struct logCmd_t {
-	axUsercmd cmd;
-	int32_t consistencyHash;
-};
-
-// Command demos hold these as the machine's memory images.
-static_assert(sizeof(logCmd_t) == 36, "a logged command is 36 bytes");
+// "demos/" and the name.
+axStr DemoPath(const char *name);
 
 // A listed save game and its file's time stamp, for the newest-first order.
 struct fileTime_t {
@@ -156,10 +152,47 @@ public:
 	// The map's display name: its mapDef's "name", translated, else the map name.
 	static axStr MapDisplayName(const char *mapName);
 
+	// Render demos (SessionRenderDemo.cpp).
 	axDemoFile *RenderDemoBeingWritten() override { return recordDemo; }
-	void StopPlayingRenderDemo();
+	int RenderDemoVersion() const override { return renderDemoVersion; }
+	// Starts a recording, or stops the one that runs.
+	void StartRecordingRenderDemo(const char *demoName);
 	void StopRecordingRenderDemo();
+	void StartPlayingRenderDemo(axStr demoName);
+	// Reads the frames that are due.
 	void AdvanceRenderDemo(bool singleFrameOnly);
+	// Ends playback; a time demo reports its frame rate.
+	void StopPlayingRenderDemo();
+	void TimeRenderDemo(const char *demoName, bool twice);
+
+	// Command demos (SessionCmdDemo.cpp).
+	void WriteCmdDemo(const char *demoName);
+	void SaveCmdDemoToFile(axFile *file);
+	// The spawn data, leaving the file at the first logged tic.
+	void LoadCmdDemoFromFile(axFile *file);
+	// The next logged tic of the command demo played; false at its end.
+	bool ReadCmdDemoEntry(logCmd_t &entry);
+	// False, with the reason printed, when the file is no whole command demo.
+	bool CheckCmdDemo(const char *fullName);
+	void StartPlayingCmdDemo(const char *demoName);
+	// Plays the demo to its end within the call and reports the time.
+	void TimeCmdDemo(const char *demoName);
+
+	// Video capture and demo compression (SessionCapture.cpp).
+	void BeginAVICapture(const char *name);
+	// Ends the capture and writes its parameter file.
+	void EndAVICapture();
+	// The pictures of the frame the capture clock has reached.
+	void CaptureAVIFrames();
+	void AVIGame(const char *name);
+	void AVIRenderDemo(const char *demoName);
+	void CompressDemo(const char *fileName, const char *scheme);
+
+	// Note taking (SessionNotes.cpp).
+	void TakeViewNotes(const char *noteFile, bool extended);
+	// The folders a note goes to, and the severity folder of an extended
+	// note; false when a name the GUI or the map gives is no folder name.
+	bool NoteTargets(axStrList &targets, axStr &severity);
 
 	axRenderWorld *renderWorld;
 	axSoundWorld *soundWorld;
@@ -189,8 +222,12 @@ public:
 	bool runOneTicNext;
 	bool aviCapturing;
 	axStr aviName;
+	float aviFrameClock;
+	int aviFrameNumber;
 	int timeDemoMode;
+	int timeDemoStartMsec;
 	int demoFrameCount;
+	int demoTimeOffset;
 	renderView_t demoRenderView;
 	axUserInterface *activeGui;
 	HandleGuiCommand_t activeGuiHandler;

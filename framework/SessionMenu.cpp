@@ -172,9 +172,6 @@ void axSessionLocal::HandleIntroMenuCommands(const char *menuCommand) {
 	}
 }
 
-// The note-taking screen's commands come with note taking.
-void axSessionLocal::HandleNoteCommands(const char *) {}
-
 void axSessionLocal::SetMainMenuGuiVars() {
 	mainMenuGui->SetStateString("serverlist_sel_0", "-1");
 	mainMenuGui->SetStateString("serverlist_selid_0", "-1");

@@ -468,8 +468,14 @@ private:
 	void MapClear(bool clearClients);
 	// One game frame of the clocks, the thinks and the events.
 	void RunGameFrame(axPlayer *player);
-	// The navigation and AI debug display of the local player's frame.
-	void RunNavigationDebug(axPlayer *player);
+	// What the debug settings draw around the local player, at the end of
+	// the frame (GameLocalDebug.cpp); nothing without one.
+	void RunDebugInfo();
+	// The spawned entities near the player with their targets.
+	void ShowTargets();
+	// What the frame left of the game: entity places and health, for the
+	// command demos' check that a replay plays the same.
+	int32_t ConsistencyHash() const;
 
 	axThread *frameCommandThread = nullptr;
 	// The player in the client's slot; none for another entity or none.

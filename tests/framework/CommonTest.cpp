@@ -71,8 +71,10 @@ TEST_F(CommonTest, OnlyLinesThatAreNotSetsCountAsCommands) {
 	EXPECT_FALSE(commonLocal.QueueCommandLine());
 	Split({"+set", "a", "1", "+map", "m"});
 	EXPECT_TRUE(commonLocal.QueueCommandLine());
-	cmdSystem->Shutdown();
-	cmdSystem->Init();
+	// The queued lines run here, not in a later test; a new command system
+	// would lose the commands the others registered ("set" among them).
+	cmdSystem->ExecuteCommandBuffer();
+	EXPECT_FALSE(cmdSystem->HasWaitingText());
 }
 
 TEST_F(CommonTest, ASafeStartLineIsTakenAndEmptied) {

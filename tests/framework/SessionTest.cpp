@@ -1,7 +1,5 @@
 #include "tests/framework/SessionTest.h"
 
-#include "tests/support/RecordingCommon.h"
-
 namespace {
 
 TEST_F(SessionTest, TheMapCommandLoadsTheLevelIntoTheWorldAndTheGame) {

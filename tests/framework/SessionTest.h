@@ -18,6 +18,7 @@
 #include "tests/framework/ConsoleTest.h"
 #include "tests/support/CollisionMaps.h"
 #include "tests/support/LeastScripts.h"
+#include "tests/support/RecordingCommon.h"
 #include "tests/support/SdlEvents.h"
 #include "tests/support/SessionServices.h"
 

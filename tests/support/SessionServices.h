@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/DemoFile.h"
 #include "framework/FileSystem.h"
 #include "tests/support/NullRenderWorld.h"
 #include "tests/support/NullSound.h"
@@ -29,6 +30,16 @@ public:
 			loaded = mapName;
 		}
 		return ok;
+	}
+	// A stand-in for the world's records in a demo: one int, a view at that
+	// time when it is not 0, a record of no view when it is.
+	bool ProcessDemoCommand(axDemoFile *demo, renderView_t *view, int *) override {
+		int time = 0;
+		demo->ReadInt(time);
+		if (time) {
+			view->time = time;
+		}
+		return time != 0;
 	}
 
 	std::string loaded;
