@@ -457,7 +457,12 @@ void axBrittleFracture::Save(axSaveGame *savefile) const {
 }
 
 void axBrittleFracture::Restore(axRestoreGame *savefile) {
+	// The entity's own restore gave the render world the saved model's
+	// name; the pane draws its shards into a model of its own again.
 	SetUpSnapshotModel();
+	if (modelDefHandle != -1 && gameLocal.gameRenderWorld) {
+		gameLocal.gameRenderWorld->UpdateEntityDef(modelDefHandle, &renderEntity);
+	}
 	savefile->ReadInt(health);
 	ReadFlags(savefile);
 	savefile->ReadMaterial(surfaceMaterial);

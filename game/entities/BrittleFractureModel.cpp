@@ -69,7 +69,10 @@ bool axBrittleFracture::ModelCallback(renderEntity_t *renderEntity, const render
 }
 
 bool axBrittleFracture::BuildSnapshotModel(renderEntity_t *renderEntity, const renderView_t *renderView) {
-	if (!renderView || lastModelUpdate == gameLocal.time || !modelDirty) {
+	// A model made afresh (a restored pane's) is filled whatever the saved
+	// pane last drew.
+	const bool empty = renderEntity->hModel->NumSurfaces() == 0;
+	if (!renderView || lastModelUpdate == gameLocal.time || (!modelDirty && !empty)) {
 		return false;
 	}
 	lastModelUpdate = gameLocal.time;

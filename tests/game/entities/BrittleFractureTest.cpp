@@ -331,11 +331,13 @@ TEST_F(BrittleFractureTest, TheShardModelDrawsEveryShardAndDecalFadingTheFallen)
 	axBrittleFracture *pane = Grid("grid");
 	renderView_t view = {};
 	renderEntity_t *re = pane->GetRenderEntity();
-	EXPECT_FALSE(axBrittleFracture::ModelCallback(re, &view)) << "nothing to build before it is presented";
-	Tic(pane);
 	EXPECT_FALSE(axBrittleFracture::ModelCallback(re, nullptr)) << "no view";
-	ASSERT_TRUE(axBrittleFracture::ModelCallback(re, &view));
+	ASSERT_TRUE(axBrittleFracture::ModelCallback(re, &view)) << "the model made afresh is filled";
 	EXPECT_FALSE(axBrittleFracture::ModelCallback(re, &view)) << "once a game time";
+	Tic(pane);
+	ASSERT_TRUE(axBrittleFracture::ModelCallback(re, &view)) << "presented";
+	Tic(pane);
+	EXPECT_FALSE(axBrittleFracture::ModelCallback(re, &view)) << "unchanged";
 	ASSERT_EQ(re->hModel->NumSurfaces(), 2);
 	const srfTriangles_t *shards = re->hModel->Surface(0)->geometry;
 	EXPECT_EQ(shards->numVerts, 3 * 18);
@@ -435,6 +437,14 @@ TEST_F(BrittleFractureTest, AHalfBrokenPaneSavesAndRestoresToTheSameBytes) {
 	axBrittleFracture *again = RoundTrip(pane, bytes);
 	EXPECT_EQ(SaveDifference(SaveObjects({again}), bytes), "same");
 	ASSERT_EQ(again->NumShards(), shards);
+	// The render world draws the restored shards through the pane's callback.
+	const renderEntity_t *drawn = renderWorld.GetRenderEntity(again->GetModelDefHandle());
+	ASSERT_NE(drawn, nullptr);
+	EXPECT_EQ(drawn->callback, &axBrittleFracture::ModelCallback);
+	renderView_t view = {};
+	gameLocal.time += 16;
+	ASSERT_TRUE(axBrittleFracture::ModelCallback(again->GetRenderEntity(), &view));
+	EXPECT_EQ(again->GetRenderEntity()->hModel->Surface(0)->geometry->numVerts, 3 * shards);
 	EXPECT_EQ(Fallen(again), fallen);
 	for (int i = 0; i < again->NumShards(); i++) {
 		const glassShard_t &shard = again->Shard(i);
