@@ -94,6 +94,9 @@ void axActor::Damage(axEntity *inflictor, axEntity *attacker, const axVec3 &dir,
 	}
 	if (damage > 0) {
 		health -= damage;
+		if (g_debugDamage.GetBool()) {
+			gameLocal.Printf("%s: health:%d damage:%d %s\n", GetName(), health, damage, damageDefName);
+		}
 		if (health <= 0) {
 			if (health < MIN_HEALTH) {
 				health = MIN_HEALTH;

@@ -130,7 +130,9 @@ private:
 
 	// BrittleFractureBreak.cpp: breaking and decals.
 	void ReleaseShard(glassShard_t *shard, const axVec3 &point, const axVec3 &dir, int time, float impulseSize);
-	void ReleaseLooseGroups(const axVec3 &point, const axVec3 &impulse, int time);
+	// The shards of every island no longer held by the frame fall; returns
+	// how many.
+	int ReleaseLooseGroups(const axVec3 &point, const axVec3 &impulse, int time);
 	void Event_Touch(axEntity *other, axTraceResult *trace);
 
 	// BrittleFractureModel.cpp.

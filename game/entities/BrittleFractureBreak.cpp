@@ -7,6 +7,7 @@
 
 #include "framework/DeclManager.h"
 #include "game/entities/EntityFx.h"
+#include "game/framework/GameCVars.h"
 #include "game/physics/ClipModel.h"
 #include "lib/core/BitMsg.h"
 #include "renderer/Material.h"
@@ -122,12 +123,17 @@ void axBrittleFracture::ShatterAt(const axVec3 &point, const axVec3 &impulse, in
 	axVec3 dir = impulse;
 	const float impulseSize = dir.Normalize();
 	const float radiusSqr = maxShatterRadius * maxShatterRadius;
+	int broken = 0;
 	for (glassShard_t *shard : shardList) {
 		if (!shard->HasFallen() && (shard->collision->GetOrigin() - point).LengthSqr() <= radiusSqr) {
 			ReleaseShard(shard, point, dir, time, impulseSize);
+			broken++;
 		}
 	}
-	ReleaseLooseGroups(point, impulse, time);
+	const int loose = ReleaseLooseGroups(point, impulse, time);
+	if (g_debugDamage.GetBool() && broken + loose) {
+		gameLocal.Printf("%s: %d shards broken, %d fall loose\n", GetName(), broken, loose);
+	}
 }
 
 void axBrittleFracture::ReleaseShard(glassShard_t *shard, const axVec3 &point, const axVec3 &dir, int time,
@@ -180,7 +186,7 @@ float axBrittleFracture::SpinFactor(float dist, float minRadius, float maxRadius
 	return std::sqrt(dist - minRadius) / std::sqrt(maxRadius - minRadius);
 }
 
-void axBrittleFracture::ReleaseLooseGroups(const axVec3 &point, const axVec3 &impulse, int time) {
+int axBrittleFracture::ReleaseLooseGroups(const axVec3 &point, const axVec3 &impulse, int time) {
 	axVec3 dir = impulse;
 	dir.Normalize();
 	for (glassShard_t *shard : shardList) {
@@ -191,6 +197,7 @@ void axBrittleFracture::ReleaseLooseGroups(const axVec3 &point, const axVec3 &im
 	axList<glassShard_t *> queue;
 	queue.Resize(shardList.Num());
 	int group = 0;
+	int loose = 0;
 	for (glassShard_t *start : shardList) {
 		if (start->HasFallen() || start->groupNum != 0) {
 			continue;
@@ -213,8 +220,10 @@ void axBrittleFracture::ReleaseLooseGroups(const axVec3 &point, const axVec3 &im
 			for (glassShard_t *shard : queue) {
 				ReleaseShard(shard, point, dir, time, 0.0f);
 			}
+			loose += queue.Num();
 		}
 	}
+	return loose;
 }
 
 void axBrittleFracture::AddImpactDecal(const axVec3 &point, const axVec3 &direction, int time,

@@ -13,31 +13,6 @@
 
 namespace {
 
-// A square pane in the y-z plane about its origin, n x n cells of the
-// size, each cell two triangles cut along the same diagonal.
-meshDescription_t PaneMesh(int cells, float cell, const char *material = "textures/test/glass") {
-	meshDescription_t mesh;
-	mesh.materials.push_back(material);
-	mesh.objects.push_back({0, {}});
-	const float half = cells * cell * 0.5f;
-	for (int z = 0; z <= cells; z++) {
-		for (int y = 0; y <= cells; y++) {
-			mesh.positions.push_back(axVec3(0.0f, y * cell - half, z * cell - half));
-			mesh.texCoords.push_back(axVec2(static_cast<float>(y) / cells, static_cast<float>(z) / cells));
-		}
-	}
-	const int row = cells + 1;
-	for (int z = 0; z < cells; z++) {
-		for (int y = 0; y < cells; y++) {
-			const int c = z * row + y;
-			for (int k : {c, c + 1, c + row + 1, c, c + row + 1, c + row}) {
-				mesh.objects[0].corners.push_back(k);
-			}
-		}
-	}
-	return mesh;
-}
-
 // Panes of the game's glass class in the mover room, their sounds named
 // apart; "test_hit" names a shatter sound of its own, "test_plain" none.
 class BrittleFractureTest : public axMoverTest {
@@ -53,8 +28,8 @@ protected:
 			"shatter { sound/tone.wav }\nbullethole { sound/tone.wav }\nhit_shatter { sound/tone.wav }\n");
 		axMoverTest::SetUp();
 		// 128 x 128 in two triangles, and a 3 x 3 grid of 8-unit cells.
-		decls.AddFile("models/test/pane.obj", WriteOBJ(PaneMesh(1, 128.0f)));
-		decls.AddFile("models/test/grid.obj", WriteOBJ(PaneMesh(3, 8.0f)));
+		decls.AddFile("models/test/pane.obj", WriteOBJ(PaneMesh("textures/test/glass", 1, 128.0f)));
+		decls.AddFile("models/test/grid.obj", WriteOBJ(PaneMesh("textures/test/glass", 3, 8.0f)));
 	}
 	axBrittleFracture *Pane(const char *name, std::initializer_list<std::pair<const char *, const char *>> args = {}) {
 		axDict dict;
@@ -181,7 +156,7 @@ TEST_F(BrittleFractureTest, SmallTrianglesAreShardsLinkedByTheirEdges) {
 }
 
 TEST_F(BrittleFractureTest, APaneCutIntoMoreShardsThanItsEntityHoldsIsRefused) {
-	decls.AddFile("models/test/huge.obj", WriteOBJ(PaneMesh(1, 8192.0f)));
+	decls.AddFile("models/test/huge.obj", WriteOBJ(PaneMesh("textures/test/glass", 1, 8192.0f)));
 	axBrittleFracture *pane = Pane("huge", {{"model", "models/test/huge.obj"}, {"maxShardArea", "100"}});
 	EXPECT_NE(common->printed.find("axBrittleFracture 'huge': cut into more than 4096 shards (maxShardArea 100), "
 								   "the pane is refused\n"),
