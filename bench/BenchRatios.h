@@ -11,10 +11,14 @@
 // The console report, then for each registered pair the time of our code
 // over that of the alternative (below 1: ours is faster); with repetitions
 // the medians are compared. A benchmark measured in real time (one that
-// waits on another program) is compared by its real time.
+// waits on another program) is compared by its real time. A pair whose two
+// sides could do different work checks what they left first: sameWork
+// answers empty when both did the same, else why not, and the pair prints
+// that instead of a ratio.
 struct axBenchRatio {
 	std::string ours;
 	std::string alternative;
+	std::string (*sameWork)() = nullptr;
 };
 
 class axBenchRatioReporter : public benchmark::ConsoleReporter {
@@ -34,10 +38,16 @@ public:
 		for (const axBenchRatio &pair : pairs) {
 			const auto ours = times.find(pair.ours);
 			const auto alternative = times.find(pair.alternative);
-			if (ours != times.end() && alternative != times.end() && alternative->second > 0.0) {
-				std::printf("%-72s %.2f\n", (pair.ours + " / " + pair.alternative).c_str(),
-					ours->second / alternative->second);
+			if (ours == times.end() || alternative == times.end() || alternative->second <= 0.0) {
+				continue;
 			}
+			const std::string name = pair.ours + " / " + pair.alternative;
+			const std::string different = pair.sameWork ? pair.sameWork() : std::string();
+			if (!different.empty()) {
+				std::printf("%-72s not compared: %s\n", name.c_str(), different.c_str());
+				continue;
+			}
+			std::printf("%-72s %.2f\n", name.c_str(), ours->second / alternative->second);
 		}
 	}
 

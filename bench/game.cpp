@@ -222,9 +222,7 @@ BENCHMARK(BM_SaveObjectsFlat)->Arg(1000)->Arg(4000);
 }
 
 std::vector<axBenchRatio> PhysicsRatios();
-void PhysicsBenchShutdown();
 std::vector<axBenchRatio> MovementRatios();
-void MovementBenchShutdown();
 std::vector<axBenchRatio> EntityRatios();
 std::vector<axBenchRatio> DamageRatios();
 std::vector<axBenchRatio> GameLocalRatios();
@@ -238,8 +236,6 @@ std::vector<axBenchRatio> PropRatios();
 namespace {
 
 void GameBenchShutdown() {
-	PhysicsBenchShutdown();
-	MovementBenchShutdown();
 	AFBenchShutdown();
 }
 

@@ -1,17 +1,22 @@
 // The movement kinds beside their peers in one run: the player's whole
 // frame beside its physics alone, for 1 and 32 players walking a loop; the
-// player's move in the stair room beside Bullet's kinematic character
-// controller on the same triangles; 256 boxes falling to rest beside Bullet's discrete dynamics
-// world; 1,000 parametric movers beside a plain loop of the same time
-// functions.
+// player's walk up the stair and back beside Bullet's kinematic character
+// controller with a box of the player's size on the same triangles; 256
+// boxes falling to rest in a room beside Bullet's discrete dynamics world on
+// the room's triangles, with one bounciness and one rest rule; 1,000
+// parametric movers beside a plain loop of the same time functions. Each
+// pair with Bullet prints its ratio only when both sides ended where the
+// other did.
 #include <benchmark/benchmark.h>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletDynamics/Character/btKinematicCharacterController.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/BenchRatios.h"
@@ -35,51 +40,139 @@ namespace {
 const float TIC = 0.016f;
 const int BOXES = 256;
 const int MOVERS = 1000;
-// Tics of one fall to rest.
-const int FALL_TICS = 100;
+// Tics of one fall to rest: both sides' boxes rest well before its end.
+const int FALL_TICS = 200;
+// Tics of each leg of the walk up the stair and back.
+const int LEG_TICS = 100;
+const float BOUNCYNESS = 0.3f;
+// Our rest test's speed limits, in Bullet's terms.
+const float REST_SPEED = 10.0f;
+const float REST_ROTATION = 3.1622777f;
+// Bullet's boxes fall in metres.
+const float METRES_PER_UNIT = 0.0254f;
 
-// The movement room loaded into the clip world, with the world entity.
-struct movementRoom_t {
+// A level loaded into the clip world with the world entity, for the length
+// of one benchmark run: the next benchmark takes the game's clip world,
+// collision map, declarations and entity table over.
+class axBenchRoom {
+public:
+	explicit axBenchRoom(void (*addMap)(axMapFile &)) {
+		files.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
+		files.AddFile(MOVEMENT_MATERIALS_PATH, MOVEMENT_MATERIALS);
+		declManager->Init();
+		// The player's collisions ask what the touched entity answers.
+		axClass::InitClasses();
+		gameLocal.gravity.Set(0.0f, 0.0f, -1066.0f);
+		axMapFile source;
+		addMap(source);
+		WriteAndParseMap(source, "maps/movement", map);
+		collisionModelManager->LoadMap(&map);
+		gameLocal.clip.Init();
+		world = std::make_unique<axEntity>();
+		world->entityNumber = ENTITYNUM_WORLD;
+		gameLocal.entities[ENTITYNUM_WORLD] = world.get();
+	}
+	~axBenchRoom() {
+		gameLocal.entities[ENTITYNUM_WORLD] = nullptr;
+		world.reset();
+		gameLocal.clip.Shutdown();
+		axClipModel::ClearTraceModelCache();
+		collisionModelManager->FreeMap();
+		axClass::ShutdownClasses();
+		declManager->Shutdown();
+	}
+	axBenchRoom(const axBenchRoom &) = delete;
+	axBenchRoom &operator=(const axBenchRoom &) = delete;
+
+private:
 	axMemoryFileSystem files;
 	axMapFile map;
-	axEntity *world = nullptr;
+	std::unique_ptr<axEntity> world;
 };
 
-movementRoom_t *room = nullptr;
-
-void LoadRoom() {
-	if (room) {
-		return;
-	}
-	room = new movementRoom_t();
-	room->files.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
-	room->files.AddFile(MOVEMENT_MATERIALS_PATH, MOVEMENT_MATERIALS);
-	declManager->Init();
-	// The player's collisions ask what the touched entity answers.
-	axClass::InitClasses();
-	gameLocal.gravity.Set(0.0f, 0.0f, -1066.0f);
-	axMapFile source;
-	AddMovementRoomMap(source);
-	WriteAndParseMap(source, "maps/movement", room->map);
-	collisionModelManager->LoadMap(&room->map);
-	gameLocal.clip.Init();
-	room->world = new axEntity;
-	room->world->entityNumber = ENTITYNUM_WORLD;
-	gameLocal.entities[ENTITYNUM_WORLD] = room->world;
+// A room 1024 square with nothing in it but its floor, walls and ceiling,
+// six box brushes.
+std::vector<axBounds> FallRoomBrushes() {
+	const axVec3 lo(-512.0f, -512.0f, 0.0f), hi(512.0f, 512.0f, 256.0f);
+	const float t = 64.0f;
+	return {
+		axBounds(axVec3(lo.x - t, lo.y - t, lo.z - t), axVec3(hi.x + t, hi.y + t, lo.z)),
+		axBounds(axVec3(lo.x - t, lo.y - t, hi.z), axVec3(hi.x + t, hi.y + t, hi.z + t)),
+		axBounds(axVec3(lo.x - t, lo.y - t, lo.z), axVec3(lo.x, hi.y + t, hi.z)),
+		axBounds(axVec3(hi.x, lo.y - t, lo.z), axVec3(hi.x + t, hi.y + t, hi.z)),
+		axBounds(axVec3(lo.x, lo.y - t, lo.z), axVec3(hi.x, lo.y, hi.z)),
+		axBounds(axVec3(lo.x, hi.y, lo.z), axVec3(hi.x, hi.y + t, hi.z)),
+	};
 }
 
-void FreeRoom() {
-	if (!room) {
-		return;
+void AddFallRoomMap(axMapFile &map) {
+	axMapEntity *world = NewMapEntity("worldspawn");
+	for (const axBounds &b : FallRoomBrushes()) {
+		AddBoxBrush(world, b, "textures/wall");
 	}
-	gameLocal.entities[ENTITYNUM_WORLD] = nullptr;
-	delete room->world;
-	gameLocal.clip.Shutdown();
-	axClipModel::ClearTraceModelCache();
-	collisionModelManager->FreeMap();
-	declManager->Shutdown();
-	delete room;
-	room = nullptr;
+	map.AddEntity(world);
+}
+
+// Where one side of a pair ended its last run, for the check that the two
+// did the same work before their times are compared.
+struct boxesEnd_t {
+	bool ran = false;
+	std::vector<axVec3> ends;
+	int moving = 0;
+	// The last tic at which a box still moved.
+	int restTic = 0;
+};
+
+struct walkEnd_t {
+	bool ran = false;
+	axVec3 turn;
+	axVec3 end;
+};
+
+boxesEnd_t ourBoxes, bulletBoxes;
+walkEnd_t ourWalk, bulletWalk;
+
+// Empty when both sides' boxes rest where the other side's do, else why not.
+std::string SameFall() {
+	if (!ourBoxes.ran || !bulletBoxes.ran) {
+		return "one side did not run";
+	}
+	if (ourBoxes.moving || bulletBoxes.moving) {
+		return axStr::FormatRotating("%d of ours and %d of Bullet's boxes still move", ourBoxes.moving,
+			bulletBoxes.moving);
+	}
+	for (int i = 0; i < BOXES; i++) {
+		const axVec3 d = ourBoxes.ends[i] - bulletBoxes.ends[i];
+		if (std::fabs(d.x) > 2.0f || std::fabs(d.y) > 2.0f || std::fabs(d.z) > 1.0f) {
+			return axStr::FormatRotating("box %d rests at (%s) in ours, (%s) in Bullet", i,
+				ourBoxes.ends[i].ToString(1), bulletBoxes.ends[i].ToString(1));
+		}
+	}
+	return "";
+}
+
+// Empty when both walkers stood on the same step at the turn and came back
+// to the floor beside each other.
+std::string SameWalk() {
+	if (!ourWalk.ran || !bulletWalk.ran) {
+		return "one side did not run";
+	}
+	const struct {
+		const char *what;
+		const axVec3 &ours;
+		const axVec3 &bullet;
+	} points[] = { { "turn", ourWalk.turn, bulletWalk.turn }, { "end", ourWalk.end, bulletWalk.end } };
+	for (const auto &p : points) {
+		const axVec3 d = p.ours - p.bullet;
+		if (std::fabs(d.x) > 16.0f || std::fabs(d.y) > 1.0f || std::fabs(d.z) > 1.0f) {
+			return axStr::FormatRotating("the %s is (%s) in ours, (%s) in Bullet", p.what, p.ours.ToString(1),
+				p.bullet.ToString(1));
+		}
+	}
+	if (ourWalk.turn.z < 16.0f) {
+		return "neither climbed the stair";
+	}
+	return "";
 }
 
 template <class T> T *SpawnAt(int slot) {
@@ -95,9 +188,10 @@ void Unspawn(int slot) {
 	gameLocal.entities[slot] = nullptr;
 }
 
-// The player walks up the stair and back, turning every 100 tics.
+// The player walks up the stair from its foot and back: each iteration one
+// walk from the start, two legs of LEG_TICS.
 void BM_PlayerMove(benchmark::State &state) {
-	LoadRoom();
+	axBenchRoom room(AddMovementRoomMap);
 	axPlayer *player = SpawnAt<axPlayer>(1);
 	auto phys = std::make_unique<axPhysics_Player>();
 	phys->SetSelf(player);
@@ -107,19 +201,28 @@ void BM_PlayerMove(benchmark::State &state) {
 	phys->SetSpeed(140.0f, 80.0f);
 	phys->SetMaxStepHeight(18.0f);
 	phys->SetMaxJumpHeight(48.0f);
-	phys->SetOrigin(axVec3(-100, 0, 0.25f));
 	player->SetPhysics(phys.get());
 	axUsercmd cmd;
 	std::memset(static_cast<void *>(&cmd), 0, sizeof(cmd));
 	cmd.forwardMove = 127;
-	int tic = 0;
+	ourWalk = walkEnd_t();
 	for (auto _ : state) {
-		phys->SetPlayerInput(cmd, axAngles(0.0f, (tic / 100) & 1 ? 180.0f : 0.0f, 0.0f));
-		gameLocal.time += 16;
-		phys->Evaluate(16, gameLocal.time);
-		tic++;
+		phys->SetOrigin(axVec3(-100, 0, 0.25f));
+		phys->SetLinearVelocity(axVec3::origin);
+		for (int tic = 0; tic < 2 * LEG_TICS; tic++) {
+			phys->SetPlayerInput(cmd, axAngles(0.0f, tic < LEG_TICS ? 0.0f : 180.0f, 0.0f));
+			gameLocal.time += 16;
+			phys->Evaluate(16, gameLocal.time);
+			if (tic == LEG_TICS - 1) {
+				ourWalk.turn = phys->GetOrigin();
+			}
+		}
 	}
-	state.SetItemsProcessed(state.iterations());
+	ourWalk.end = phys->GetOrigin();
+	ourWalk.ran = true;
+	state.counters["turn z"] = ourWalk.turn.z;
+	state.counters["end x"] = ourWalk.end.x;
+	state.SetItemsProcessed(state.iterations() * 2 * LEG_TICS);
 	player->SetPhysics(nullptr);
 	phys.reset();
 	Unspawn(1);
@@ -165,7 +268,7 @@ void UnspawnPlayers(int count) {
 // The whole player frame: commands, movement, view angles, bob, landing,
 // view geometry and script conditions.
 void BM_PlayerThink(benchmark::State &state) {
-	LoadRoom();
+	axBenchRoom room(AddMovementRoomMap);
 	const int count = static_cast<int>(state.range(0));
 	std::vector<axPlayer *> players = LoopPlayers(count);
 	int tic = 0;
@@ -188,7 +291,7 @@ void BM_PlayerThink(benchmark::State &state) {
 
 // The same players' physics alone, given the same commands.
 void BM_PlayerPhysics(benchmark::State &state) {
-	LoadRoom();
+	axBenchRoom room(AddMovementRoomMap);
 	const int count = static_cast<int>(state.range(0));
 	std::vector<axPlayer *> players = LoopPlayers(count);
 	for (axPlayer *player : players) {
@@ -212,42 +315,54 @@ void BM_PlayerPhysics(benchmark::State &state) {
 	UnspawnPlayers(count);
 }
 
+// The same walk by Bullet's character controller with a box of the
+// player's size (Bullet's origin is the box's centre), stepping up 18.
 void BM_BulletCharacter(benchmark::State &state) {
-	LoadRoom();
+	axBenchRoom room(AddMovementRoomMap);
 	btGhostPairCallback ghostCallback;
 	axBulletLevel bullet(btVector3(0, 0, -1066));
 	bullet.broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
 	btDiscreteDynamicsWorld &world = bullet.world;
-	// A capsule of the player's size: 32 wide, 74 high.
-	btCapsuleShapeZ capsule(16.0f, 74.0f - 32.0f);
+	btBoxShape box(btVector3(16.0f, 16.0f, 37.0f));
 	btPairCachingGhostObject ghost;
-	btTransform start;
-	start.setIdentity();
-	start.setOrigin(btVector3(-100, 0, 37.25f));
-	ghost.setWorldTransform(start);
-	ghost.setCollisionShape(&capsule);
+	ghost.setCollisionShape(&box);
 	ghost.setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
-	btKinematicCharacterController controller(&ghost, &capsule, 18.0f, btVector3(0, 0, 1));
+	btKinematicCharacterController controller(&ghost, &box, 18.0f, btVector3(0, 0, 1));
 	controller.setGravity(btVector3(0, 0, -1066));
 	world.addCollisionObject(&ghost, btBroadphaseProxy::CharacterFilter,
 		btBroadphaseProxy::StaticFilter | btBroadphaseProxy::DefaultFilter);
-	int tic = 0;
+	const auto feet = [&ghost]() {
+		const btVector3 &o = ghost.getWorldTransform().getOrigin();
+		return axVec3(o.x(), o.y(), o.z() - 37.0f);
+	};
+	bulletWalk = walkEnd_t();
 	for (auto _ : state) {
-		controller.setWalkDirection(btVector3((tic / 100) & 1 ? -140.0f * TIC : 140.0f * TIC, 0, 0));
-		controller.updateAction(&world, TIC);
-		tic++;
+		controller.reset(&world);
+		controller.warp(btVector3(-100, 0, 37.25f));
+		for (int tic = 0; tic < 2 * LEG_TICS; tic++) {
+			controller.setWalkDirection(btVector3(tic < LEG_TICS ? 140.0f * TIC : -140.0f * TIC, 0, 0));
+			controller.updateAction(&world, TIC);
+			if (tic == LEG_TICS - 1) {
+				bulletWalk.turn = feet();
+			}
+		}
 	}
-	state.SetItemsProcessed(state.iterations());
+	bulletWalk.end = feet();
+	bulletWalk.ran = true;
+	state.counters["turn z"] = bulletWalk.turn.z;
+	state.counters["end x"] = bulletWalk.end.x;
+	state.SetItemsProcessed(state.iterations() * 2 * LEG_TICS);
 	world.removeCollisionObject(&ghost);
 }
 
-// A 16 by 16 grid of boxes 24 apart over the floor, 64 to 128 high.
+// A 16 by 16 grid of boxes 48 apart over the floor, 72 to 132 high: each
+// falls alone.
 axVec3 BoxStart(int i) {
-	return axVec3(-360.0f + 24.0f * (i % 16), -180.0f + 24.0f * (i / 16), 72.0f + 4.0f * (i % 16));
+	return axVec3(-360.0f + 48.0f * (i % 16), -360.0f + 48.0f * (i / 16), 72.0f + 4.0f * (i % 16));
 }
 
 void BM_RigidBoxesToRest(benchmark::State &state) {
-	LoadRoom();
+	axBenchRoom room(AddFallRoomMap);
 	std::vector<std::unique_ptr<axPhysics_RigidBody>> bodies;
 	for (int i = 0; i < BOXES; i++) {
 		axMoveable *ent = SpawnAt<axMoveable>(1 + i);
@@ -255,21 +370,36 @@ void BM_RigidBoxesToRest(benchmark::State &state) {
 		bodies.back()->SetSelf(ent);
 		bodies.back()->SetClipBox(axBounds(axVec3(-8, -8, -8), axVec3(8, 8, 8)), 0.02f);
 		bodies.back()->SetContents(CONTENTS_SOLID);
+		bodies.back()->SetBouncyness(BOUNCYNESS);
 		ent->SetPhysics(bodies.back().get());
 	}
+	ourBoxes = boxesEnd_t();
 	for (auto _ : state) {
 		for (int i = 0; i < BOXES; i++) {
 			bodies[i]->SetOrigin(BoxStart(i));
 			bodies[i]->SetAxis(axMat3::identity);
 			bodies[i]->SetLinearVelocity(axVec3::origin);
+			bodies[i]->SetAngularVelocity(axVec3::origin);
 		}
 		for (int tic = 0; tic < FALL_TICS; tic++) {
 			gameLocal.time += 16;
+			bool moving = false;
 			for (int i = 0; i < BOXES; i++) {
 				bodies[i]->Evaluate(16, gameLocal.time);
+				moving |= !bodies[i]->IsAtRest();
+			}
+			if (moving) {
+				ourBoxes.restTic = tic + 1;
 			}
 		}
 	}
+	ourBoxes.ends.clear();
+	for (int i = 0; i < BOXES; i++) {
+		ourBoxes.ends.push_back(bodies[i]->GetOrigin());
+		ourBoxes.moving += !bodies[i]->IsAtRest();
+	}
+	ourBoxes.ran = true;
+	state.counters["rest tic"] = ourBoxes.restTic;
 	state.SetItemsProcessed(state.iterations() * FALL_TICS);
 	for (int i = 0; i < BOXES; i++) {
 		gameLocal.entities[1 + i]->SetPhysics(nullptr);
@@ -280,37 +410,59 @@ void BM_RigidBoxesToRest(benchmark::State &state) {
 	}
 }
 
+// Bullet's bodies of the same mass, damping per step, bounciness and rest
+// speeds, in the metres its tolerances are made for, on the room's brushes
+// as static boxes: the room's restitution 1 makes the pair's the boxes' own,
+// and a body falls asleep after four steps under the speeds, not at the top
+// of a bounce (ours rests only on a support).
 void BM_BulletBoxesToRest(benchmark::State &state) {
-	LoadRoom();
+	axBenchRoom room(AddFallRoomMap);
+	const float m = METRES_PER_UNIT;
 	btDefaultCollisionConfiguration config;
 	btCollisionDispatcher dispatcher(&config);
 	btDbvtBroadphase broadphase;
 	btSequentialImpulseConstraintSolver solver;
 	btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-	world.setGravity(btVector3(0, 0, -1066));
-	btBoxShape floorShape(btVector3(512, 256, 32));
-	btRigidBody floor(0.0f, nullptr, &floorShape);
-	btTransform floorAt;
-	floorAt.setIdentity();
-	floorAt.setOrigin(btVector3(0, 0, -32));
-	floor.setWorldTransform(floorAt);
-	world.addRigidBody(&floor);
+	world.setGravity(btVector3(0, 0, -1066 * m));
+	world.getSolverInfo().m_restitutionVelocityThreshold = REST_SPEED * m;
+	// The room's brushes as static boxes.
+	std::vector<std::unique_ptr<btBoxShape>> wallShapes;
+	std::vector<std::unique_ptr<btRigidBody>> walls;
+	for (const axBounds &b : FallRoomBrushes()) {
+		const axVec3 half = (b[1] - b[0]) * (0.5f * m);
+		const axVec3 centre = b.GetCenter() * m;
+		wallShapes.push_back(std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z)));
+		walls.push_back(std::make_unique<btRigidBody>(0.0f, nullptr, wallShapes.back().get()));
+		btTransform at;
+		at.setIdentity();
+		at.setOrigin(btVector3(centre.x, centre.y, centre.z));
+		walls.back()->setWorldTransform(at);
+		walls.back()->setRestitution(1.0f);
+		world.addRigidBody(walls.back().get());
+	}
+	const btScalar deactivationTime = gDeactivationTime;
+	gDeactivationTime = 4.0f * TIC;
 	// The same mass as ours: 16 cubed at density 0.02.
 	const float mass = 16.0f * 16.0f * 16.0f * 0.02f;
-	btBoxShape boxShape(btVector3(8, 8, 8));
+	// Ours takes 0.6 of the momentum a second off at each step's rate.
+	const float damping = 1.0f - std::pow(1.0f - 0.6f * TIC, 1.0f / TIC);
+	btBoxShape boxShape(btVector3(8 * m, 8 * m, 8 * m));
 	btVector3 inertia;
 	boxShape.calculateLocalInertia(mass, inertia);
 	std::vector<std::unique_ptr<btRigidBody>> boxes;
 	for (int i = 0; i < BOXES; i++) {
 		boxes.push_back(std::make_unique<btRigidBody>(mass, nullptr, &boxShape, inertia));
-		boxes.back()->setDamping(0.6f, 0.6f);
+		boxes.back()->setDamping(damping, damping);
+		boxes.back()->setRestitution(BOUNCYNESS);
+		boxes.back()->setSleepingThresholds(REST_SPEED * m, REST_ROTATION);
 		world.addRigidBody(boxes.back().get());
 	}
+	bulletBoxes = boxesEnd_t();
 	for (auto _ : state) {
 		for (int i = 0; i < BOXES; i++) {
 			btTransform at;
 			at.setIdentity();
-			const axVec3 p = BoxStart(i);
+			const axVec3 p = BoxStart(i) * m;
 			at.setOrigin(btVector3(p.x, p.y, p.z));
 			boxes[i]->setWorldTransform(at);
 			boxes[i]->setLinearVelocity(btVector3(0, 0, 0));
@@ -319,13 +471,31 @@ void BM_BulletBoxesToRest(benchmark::State &state) {
 		}
 		for (int tic = 0; tic < FALL_TICS; tic++) {
 			world.stepSimulation(TIC, 0, TIC);
+			bool moving = false;
+			for (int i = 0; i < BOXES; i++) {
+				moving |= boxes[i]->isActive();
+			}
+			if (moving) {
+				bulletBoxes.restTic = tic + 1;
+			}
 		}
 	}
+	bulletBoxes.ends.clear();
+	for (int i = 0; i < BOXES; i++) {
+		const btVector3 &o = boxes[i]->getWorldTransform().getOrigin();
+		bulletBoxes.ends.emplace_back(o.x() / m, o.y() / m, o.z() / m);
+		bulletBoxes.moving += boxes[i]->isActive();
+	}
+	bulletBoxes.ran = true;
+	state.counters["rest tic"] = bulletBoxes.restTic;
 	state.SetItemsProcessed(state.iterations() * FALL_TICS);
 	for (auto &box : boxes) {
 		world.removeRigidBody(box.get());
 	}
-	world.removeRigidBody(&floor);
+	for (auto &wall : walls) {
+		world.removeRigidBody(wall.get());
+	}
+	gDeactivationTime = deactivationTime;
 }
 
 void StartMove(axPhysics_Parametric &p, int i) {
@@ -334,7 +504,7 @@ void StartMove(axPhysics_Parametric &p, int i) {
 }
 
 void BM_ParametricMovers(benchmark::State &state) {
-	LoadRoom();
+	axBenchRoom room(AddMovementRoomMap);
 	std::vector<std::unique_ptr<axPhysics_Parametric>> movers;
 	for (int i = 0; i < MOVERS; i++) {
 		axEntity *ent = SpawnAt<axEntity>(1 + i);
@@ -402,13 +572,8 @@ std::vector<axBenchRatio> MovementRatios() {
 	return {
 		{"BM_PlayerThink/1", "BM_PlayerPhysics/1"},
 		{"BM_PlayerThink/32", "BM_PlayerPhysics/32"},
-		{"BM_PlayerPhysics/1", "BM_BulletCharacter"},
-		{"BM_PlayerMove", "BM_BulletCharacter"},
-		{"BM_RigidBoxesToRest", "BM_BulletBoxesToRest"},
+		{"BM_PlayerMove", "BM_BulletCharacter", SameWalk},
+		{"BM_RigidBoxesToRest", "BM_BulletBoxesToRest", SameFall},
 		{"BM_ParametricMovers", "BM_PlainInterpolation"},
 	};
-}
-
-void MovementBenchShutdown() {
-	FreeRoom();
 }

@@ -30,72 +30,59 @@ namespace {
 const float WORLD = 4096.0f;
 const axBounds crate(axVec3(-8, -8, -8), axVec3(8, 8, 8));
 
-// A level 4096 wide and its clip models, the same boxes in a Bullet tree.
+btDbvtVolume Volume(const axBounds &b) {
+	return btDbvtVolume::FromMM(btVector3(b[0].x, b[0].y, b[0].z), btVector3(b[1].x, b[1].y, b[1].z));
+}
+
+// A level 4096 wide and its clip models, the same boxes in a Bullet tree,
+// for the length of one run: the next benchmark takes the game's clip
+// world, collision map and declarations over.
 struct benchClip_t {
+	explicit benchClip_t(int count) {
+		files.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
+		declManager->Init();
+		axMapFile source;
+		axMapEntity *world = NewMapEntity("worldspawn");
+		AddBoxBrush(world, axBounds(axVec3(0, 0, -16), axVec3(WORLD, WORLD, 0)), "textures/wall");
+		AddBoxBrush(world, axBounds(axVec3(0, 0, 512), axVec3(WORLD, WORLD, 528)), "textures/wall");
+		source.AddEntity(world);
+		WriteAndParseMap(source, "maps/bench", map);
+		collisionModelManager->LoadMap(&map);
+		gameLocal.clip.Init();
+		owner = std::make_unique<axEntity>();
+		owner->entityNumber = 1;
+		std::mt19937 random(11);
+		std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+		axTraceModel trm;
+		trm.SetupBox(crate);
+		for (int i = 0; i < count; i++) {
+			const axVec3 origin(unit(random) * WORLD, unit(random) * WORLD, 8.0f + unit(random) * 400.0f);
+			models.push_back(std::make_unique<axClipModel>(trm));
+			models.back()->SetContents(CONTENTS_SOLID);
+			models.back()->Link(gameLocal.clip, owner.get(), i, origin, axMat3::identity);
+			origins.push_back(origin);
+			leaves.push_back(tree.insert(Volume(models.back()->GetAbsBounds()), models.back().get()));
+		}
+	}
+	~benchClip_t() {
+		models.clear();
+		owner.reset();
+		gameLocal.clip.Shutdown();
+		axClipModel::ClearTraceModelCache();
+		collisionModelManager->FreeMap();
+		declManager->Shutdown();
+	}
+	benchClip_t(const benchClip_t &) = delete;
+	benchClip_t &operator=(const benchClip_t &) = delete;
+
 	axMemoryFileSystem files;
 	axMapFile map;
-	axEntity *owner = nullptr;
+	std::unique_ptr<axEntity> owner;
 	std::vector<std::unique_ptr<axClipModel>> models;
 	std::vector<axVec3> origins;
 	btDbvt tree;
 	std::vector<btDbvtNode *> leaves;
 };
-
-benchClip_t *current = nullptr;
-int currentCount = 0;
-
-void FreeClip() {
-	if (!current) {
-		return;
-	}
-	current->models.clear();
-	delete current->owner;
-	gameLocal.clip.Shutdown();
-	axClipModel::ClearTraceModelCache();
-	collisionModelManager->FreeMap();
-	declManager->Shutdown();
-	delete current;
-	current = nullptr;
-}
-
-btDbvtVolume Volume(const axBounds &b) {
-	return btDbvtVolume::FromMM(btVector3(b[0].x, b[0].y, b[0].z), btVector3(b[1].x, b[1].y, b[1].z));
-}
-
-benchClip_t &Clip(int count) {
-	if (current && currentCount == count) {
-		return *current;
-	}
-	FreeClip();
-	current = new benchClip_t();
-	currentCount = count;
-	benchClip_t &c = *current;
-	c.files.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
-	declManager->Init();
-	axMapFile source;
-	axMapEntity *world = NewMapEntity("worldspawn");
-	AddBoxBrush(world, axBounds(axVec3(0, 0, -16), axVec3(WORLD, WORLD, 0)), "textures/wall");
-	AddBoxBrush(world, axBounds(axVec3(0, 0, 512), axVec3(WORLD, WORLD, 528)), "textures/wall");
-	source.AddEntity(world);
-	WriteAndParseMap(source, "maps/bench", c.map);
-	collisionModelManager->LoadMap(&c.map);
-	gameLocal.clip.Init();
-	c.owner = new axEntity;
-	c.owner->entityNumber = 1;
-	std::mt19937 random(11);
-	std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-	axTraceModel trm;
-	trm.SetupBox(crate);
-	for (int i = 0; i < count; i++) {
-		const axVec3 origin(unit(random) * WORLD, unit(random) * WORLD, 8.0f + unit(random) * 400.0f);
-		c.models.push_back(std::make_unique<axClipModel>(trm));
-		c.models.back()->SetContents(CONTENTS_SOLID);
-		c.models.back()->Link(gameLocal.clip, c.owner, i, origin, axMat3::identity);
-		c.origins.push_back(origin);
-		c.leaves.push_back(c.tree.insert(Volume(c.models.back()->GetAbsBounds()), c.models.back().get()));
-	}
-	return c;
-}
 
 std::vector<axBounds> Queries(int count, float size) {
 	std::mt19937 random(13);
@@ -127,7 +114,7 @@ struct collect_t : btDbvt::ICollide {
 };
 
 void BM_ClipTouch(benchmark::State &state) {
-	Clip(static_cast<int>(state.range(0)));
+	benchClip_t c(static_cast<int>(state.range(0)));
 	const std::vector<axBounds> queries = Queries(1024, 64.0f);
 	std::vector<axClipModel *> list(axClip::MAX_CANDIDATES);
 	size_t i = 0;
@@ -139,7 +126,7 @@ void BM_ClipTouch(benchmark::State &state) {
 }
 
 void BM_PlainTouch(benchmark::State &state) {
-	benchClip_t &c = Clip(static_cast<int>(state.range(0)));
+	benchClip_t c(static_cast<int>(state.range(0)));
 	const std::vector<axBounds> queries = Queries(1024, 64.0f);
 	std::vector<axClipModel *> list(axClip::MAX_CANDIDATES);
 	size_t i = 0;
@@ -157,7 +144,7 @@ void BM_PlainTouch(benchmark::State &state) {
 }
 
 void BM_DbvtTouch(benchmark::State &state) {
-	benchClip_t &c = Clip(static_cast<int>(state.range(0)));
+	benchClip_t c(static_cast<int>(state.range(0)));
 	const std::vector<axBounds> queries = Queries(1024, 64.0f);
 	std::vector<axClipModel *> list(axClip::MAX_CANDIDATES);
 	size_t i = 0;
@@ -205,7 +192,7 @@ void TraceList(axTraceResult &results, axClipModel **list, int count, const move
 }
 
 void BM_ClipBoxTrace(benchmark::State &state) {
-	Clip(static_cast<int>(state.range(0)));
+	benchClip_t c(static_cast<int>(state.range(0)));
 	const std::vector<move_t> moves = Moves();
 	axClipModel &box = gameLocal.clip.scratchClipModel;
 	axTraceModel trm;
@@ -222,7 +209,7 @@ void BM_ClipBoxTrace(benchmark::State &state) {
 }
 
 void BM_PlainBoxTrace(benchmark::State &state) {
-	benchClip_t &c = Clip(static_cast<int>(state.range(0)));
+	benchClip_t c(static_cast<int>(state.range(0)));
 	const std::vector<move_t> moves = Moves();
 	axTraceModel trm;
 	trm.SetupBox(crate);
@@ -247,7 +234,7 @@ void BM_PlainBoxTrace(benchmark::State &state) {
 }
 
 void BM_DbvtBoxTrace(benchmark::State &state) {
-	benchClip_t &c = Clip(static_cast<int>(state.range(0)));
+	benchClip_t c(static_cast<int>(state.range(0)));
 	const std::vector<move_t> moves = Moves();
 	axTraceModel trm;
 	trm.SetupBox(crate);
@@ -270,11 +257,11 @@ void BM_DbvtBoxTrace(benchmark::State &state) {
 
 // Every clip model moved a little and linked again.
 void BM_ClipRelink(benchmark::State &state) {
-	benchClip_t &c = Clip(static_cast<int>(state.range(0)));
+	benchClip_t c(static_cast<int>(state.range(0)));
 	float step = 1.0f;
 	for (auto _ : state) {
 		for (size_t j = 0; j < c.models.size(); j++) {
-			c.models[j]->Link(gameLocal.clip, c.owner, static_cast<int>(j), c.origins[j] + axVec3(step, 0, 0), axMat3::identity);
+			c.models[j]->Link(gameLocal.clip, c.owner.get(), static_cast<int>(j), c.origins[j] + axVec3(step, 0, 0), axMat3::identity);
 		}
 		step = -step;
 	}
@@ -282,7 +269,7 @@ void BM_ClipRelink(benchmark::State &state) {
 }
 
 void BM_DbvtUpdate(benchmark::State &state) {
-	benchClip_t &c = Clip(static_cast<int>(state.range(0)));
+	benchClip_t c(static_cast<int>(state.range(0)));
 	float step = 1.0f;
 	for (auto _ : state) {
 		for (size_t j = 0; j < c.leaves.size(); j++) {
@@ -367,8 +354,4 @@ std::vector<axBenchRatio> PhysicsRatios() {
 	}
 	ratios.push_back({"BM_TimeAtArcLength", "BM_ChordSumWalk"});
 	return ratios;
-}
-
-void PhysicsBenchShutdown() {
-	FreeClip();
 }

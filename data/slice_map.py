@@ -136,7 +136,18 @@ def level(leak=False):
     out += animated(19)
     out += pickups(21)
     out += monsters(24)
+    out += deathmatch_spots(25)
     return "\n".join(out) + "\n"
+
+
+def deathmatch_spots(first):
+    """Four places where network players enter, along room A's west wall
+    away from the hurt plate, facing as the start does."""
+    out = []
+    for n, (x, y) in enumerate(((64, 288), (64, 352), (64, 416), (128, 448))):
+        out += entity(first + n, [("classname", "info_player_deathmatch"), ("name", "deathmatch%d" % (n + 1)),
+                                  ("origin", "%d %d 0" % (x, y)), ("angle", "0")])
+    return out
 
 
 def movers(first):

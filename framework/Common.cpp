@@ -19,6 +19,7 @@
 #include "lib/simd/Simd.h"
 #include "network/AsyncNetwork.h"
 #include "platform/GLimp.h"
+#include "platform/Port.h"
 #include "platform/Process.h"
 #include "platform/Startup.h"
 #include "platform/Sys.h"
@@ -313,6 +314,11 @@ void axCommonLocal::InitGame() {
 	ShowLoadingMessage("#str_04346");
 	soundSystem->Init();
 	ShowLoadingMessage("#str_04347");
+	// The network's client and server send through the platform's sockets.
+	static axPort clientPort;
+	static axPort serverPort;
+	axAsyncNetwork::SetPorts(&clientPort, &serverPort);
+	axAsyncNetwork::SetServices({console, usercmdGen, renderSystem});
 	axAsyncNetwork::Init();
 
 	if (cvarSystem->GetCVarInteger("net_serverDedicated") == 1) {

@@ -267,34 +267,34 @@ int axConsoleLocal::DrawAsyncStats(int y) {
 	if (server.IsActive()) {
 		y = DrawTextRightAlign(y, charSetMaterial, axStr::FormatRotating("server delay = %d msec", server.GetDelay()));
 		y = DrawTextRightAlign(y, charSetMaterial,
-			axStr::FormatRotating("total outgoing rate = %d KB/s", server.TotalSendRate() >> 10));
+			axStr::FormatRotating("total outgoing rate = %d KB/s", server.GetOutgoingRate() >> 10));
 		y = DrawTextRightAlign(y, charSetMaterial,
-			axStr::FormatRotating("total incoming rate = %d KB/s", server.TotalReceiveRate() >> 10));
+			axStr::FormatRotating("total incoming rate = %d KB/s", server.GetIncomingRate() >> 10));
 		for (int i = 0; i < MAX_ASYNC_CLIENTS; i++) {
-			const int outRate = server.ClientSendRate(i);
-			const int inRate = server.ClientReceiveRate(i);
+			const int outRate = server.GetClientOutgoingRate(i);
+			const int inRate = server.GetClientIncomingRate(i);
 			if (outRate != -1 && inRate != -1) {
 				y = DrawTextRightAlign(y, charSetMaterial,
 					axStr::FormatRotating("client %d: out rate = %d B/s (% -2.1f%%), in rate = %d B/s (% -2.1f%%)", i,
-						outRate, server.ClientSendCompression(i), inRate, server.ClientReceiveCompression(i)));
+						outRate, server.GetClientOutgoingCompression(i), inRate, server.GetClientIncomingCompression(i)));
 			}
 		}
 		axStr stats;
-		server.StatsText(stats);
+		server.GetAsyncStatsAvgMsg(stats);
 		y = DrawTextRightAlign(y, charSetMaterial, stats.Text());
 	} else if (client.IsActive()) {
-		const int outRate = client.SendRate();
-		const int inRate = client.ReceiveRate();
+		const int outRate = client.GetOutgoingRate();
+		const int inRate = client.GetIncomingRate();
 		if (outRate != -1 && inRate != -1) {
 			y = DrawTextRightAlign(y, charSetMaterial,
 				axStr::FormatRotating("out rate = %d B/s (% -2.1f%%), in rate = %d B/s (% -2.1f%%)", outRate,
-					client.SendCompression(), inRate, client.ReceiveCompression()));
+					client.GetOutgoingCompression(), inRate, client.GetIncomingCompression()));
 		}
 		y = DrawTextRightAlign(y, charSetMaterial,
 			axStr::FormatRotating("packet loss = %d%%, client prediction = %d",
-				static_cast<int>(client.PacketLossPercent()), client.Prediction()));
+				static_cast<int>(client.GetIncomingPacketLoss()), client.GetPrediction()));
 		y = DrawTextRightAlign(y, charSetMaterial,
-			axStr::FormatRotating("predicted frames: %d", client.PredictedFrames()));
+			axStr::FormatRotating("predicted frames: %d", client.GetPredictedFrames()));
 	}
 	return y;
 }

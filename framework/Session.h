@@ -1,6 +1,9 @@
 #ifndef VORN3_FRAMEWORK_SESSION_H
 #define VORN3_FRAMEWORK_SESSION_H
 
+#include "framework/UsercmdGen.h"
+#include "lib/core/Dict.h"
+
 class axDemoFile;
 class axRenderWorld;
 class axSoundWorld;
@@ -18,6 +21,19 @@ enum msgBoxType_t {
 	MSG_DOWNLOAD_YESNO = 5,
 	MSG_INFO = 6,
 	MSG_WAIT = 7,
+};
+
+constexpr int MAX_ASYNC_CLIENTS_SPAWN = 32;
+
+// What a map is spawned with: the server info, the network-synchronised
+// settings last sent, the clients' user infos; the network reads and
+// replaces them.
+struct mapSpawnData_t {
+	axDict serverInfo;
+	axDict syncedVars;
+	axDict userInfo[MAX_ASYNC_CLIENTS_SPAWN];
+	axDict persistentInfo[MAX_ASYNC_CLIENTS_SPAWN];
+	axUsercmd usercmds[MAX_ASYNC_CLIENTS_SPAWN];
 };
 
 // A handler of a GUI's commands: a text (empty or not) when it took the
@@ -73,6 +89,10 @@ public:
 	// The render demo being recorded, null unless one is; the renderer
 	// writes its records into it.
 	virtual axDemoFile *RenderDemoBeingWritten() { return nullptr; }
+	// Loads the map the server info names; the network's map changes.
+	virtual void ExecuteMapChange(bool noWipe = false) { (void)noWipe; }
+
+	mapSpawnData_t spawnData;
 
 	// The world the game is rendered into; null while none is loaded.
 	axRenderWorld *rw = nullptr;

@@ -16,7 +16,6 @@ class axFile;
 class axMaterial;
 class axSoundWorld;
 
-constexpr int MAX_ASYNC_CLIENTS_SPAWN = 32;
 // An hour of tics, and a sample of the player every 30th of them.
 constexpr int MAX_LOGGED_USERCMDS = 60 * 60 * 60;
 constexpr int MAX_LOGGED_STATS = 60 * 120;
@@ -28,15 +27,6 @@ constexpr int USERCMD_PER_DEMO_FRAME = 2;
 constexpr int SESSION_SAVEGAME_VERSION = 17;
 constexpr int SESSION_SAVEGAME_VERSION_OLDEST = 16;
 extern const char *const SESSION_GAME_VERSION;
-
-// What a map is spawned with.
-struct mapSpawnData_t {
-	axDict serverInfo;
-	axDict syncedVars;
-	axDict userInfo[MAX_ASYNC_CLIENTS_SPAWN];
-	axDict persistentInfo[MAX_ASYNC_CLIENTS_SPAWN];
-	axUsercmd usercmds[MAX_ASYNC_CLIENTS_SPAWN];
-};
 
 struct logCmd_t {
 	axUsercmd cmd;
@@ -104,7 +94,7 @@ public:
 	int ViewClientNum() const;
 
 	// Loads the map "si_map" of the spawn data names.
-	void ExecuteMapChange(bool noWipe = false);
+	void ExecuteMapChange(bool noWipe = false) override;
 	void GoToMap(const char *mapName);
 	void BeginNewGame(const char *mapName, bool devmap);
 	void SelectLoadingGui(const char *mapName);
@@ -149,7 +139,6 @@ public:
 	bool loadingMap;
 	int loadSizeBytes;
 	int lastPacifierMsec;
-	mapSpawnData_t spawnData;
 	axStr loadedMapPath;
 	bool mapRunning;
 	int clientCount;

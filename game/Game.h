@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+class axBitMsg;
 class axDict;
 class axFile;
 class axRenderWorld;
@@ -31,7 +32,9 @@ public:
 	virtual void Init() = 0;
 	virtual void Shutdown() = 0;
 	virtual void SetServerInfo(const axDict &serverInfo) = 0;
-	virtual void SetUserInfo(int clientNum, const axDict &userInfo, bool isClient, bool canModify) = 0;
+	// With canModify the game may change the info (a unique name); it then
+	// returns the changed copy, else null.
+	virtual const axDict *SetUserInfo(int clientNum, const axDict &userInfo, bool isClient, bool canModify) = 0;
 	// Refreshed from the player; its "health" is the player's health.
 	virtual const axDict &GetPersistentPlayerInfo(int clientNum) = 0;
 	virtual void SetPersistentPlayerInfo(int clientNum, const axDict &playerInfo) = 0;
@@ -58,6 +61,48 @@ public:
 	virtual void SelectTimeGroup(int timeGroup) = 0;
 	// The game time of the group in milliseconds.
 	virtual int GetTime(int timeGroup) const = 0;
+
+	// ---- a network game
+	// The host's own player on a listen server; -1 for none.
+	virtual void SetLocalClient(int clientNum) = 0;
+	// The stored user info of a client, or null.
+	virtual const axDict *GetUserInfo(int clientNum) = 0;
+	// Puts back user-info settings changed too often.
+	virtual void ThrottleUserInfo() = 0;
+
+	// The server's side. 0 admits a connecting client; another value is a
+	// refusal whose reason (1024 bytes) goes to the client.
+	virtual int ServerAllowClient(int numClients, const char *address, const char *guid, const char *password,
+		char reason[1024]) = 0;
+	virtual void ServerClientConnect(int clientNum, const char *guid) = 0;
+	// The client enters the game: its player spawns.
+	virtual void ServerClientBegin(int clientNum) = 0;
+	virtual void ServerClientDisconnect(int clientNum) = 0;
+	// Queues what a newly entered client needs to know of the game.
+	virtual void ServerWriteInitialReliableMessages(int clientNum) = 0;
+	// Appends the client's snapshot; sets bit i (bit i % 8 of byte i / 8) of
+	// clientsInView for every client whose user commands the client needs.
+	virtual void ServerWriteSnapshot(int clientNum, int sequence, axBitMsg &msg, unsigned char *clientsInView,
+		int numClients) = 0;
+	// Frees the client's snapshots older than the sequence; true when it held
+	// that one and applied it.
+	virtual bool ApplySnapshot(int clientNum, int sequence) = 0;
+	virtual void ServerProcessReliableMessage(int clientNum, const axBitMsg &msg) = 0;
+
+	// The client's side.
+	virtual void ClientReadSnapshot(int clientNum, int sequence, int gameFrame, int gameTime, int duplicatedUsercmds,
+		int aheadOfServer, const axBitMsg &msg) = 0;
+	virtual bool ClientApplySnapshot(int clientNum, int sequence) = 0;
+	virtual void ClientProcessReliableMessage(int clientNum, const axBitMsg &msg) = 0;
+	// One predicted frame with the 32 clients' commands.
+	virtual axGameFrameResult ClientPrediction(int clientNum, const axUsercmd *clientCmds, bool lastPredictFrame) = 0;
+
+	// The game type to play the map with (1024 characters).
+	virtual void GetBestGameType(const char *map, const char *gameType, char buf[1024]) = 0;
+	// False for no downloads; else the answer (1024 bytes) names where the paks are.
+	virtual bool DownloadRequest(const char *address, const char *guid, const char *paks, char urls[1024]) = 0;
+	// The game's start menu.
+	virtual axUserInterface *StartMenu() = 0;
 };
 
 // The game object.

@@ -96,7 +96,7 @@ public:
 	void Shutdown() override;
 	void CacheDictionaryMedia(const axDict *dict) override;
 	void SetServerInfo(const axDict &serverInfo) override;
-	void SetUserInfo(int clientNum, const axDict &userInfo, bool isClient, bool canModify) override;
+	const axDict *SetUserInfo(int clientNum, const axDict &userInfo, bool isClient, bool canModify) override;
 	const axDict &GetPersistentPlayerInfo(int clientNum) override;
 	void SetPersistentPlayerInfo(int clientNum, const axDict &playerInfo) override;
 	void InitFromNewMap(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld, bool isServer,
@@ -114,6 +114,30 @@ public:
 	// One time runs every group.
 	void SelectTimeGroup(int) override {}
 	int GetTime(int) const override { return time; }
+
+	// A network game, the server's side (GameLocalNetworkServer.cpp) and the
+	// client's (GameLocalNetworkClient.cpp).
+	void SetLocalClient(int clientNum) override;
+	const axDict *GetUserInfo(int clientNum) override;
+	void ThrottleUserInfo() override;
+	int ServerAllowClient(int numClients, const char *address, const char *guid, const char *password,
+		char reason[1024]) override;
+	void ServerClientConnect(int clientNum, const char *guid) override;
+	void ServerClientBegin(int clientNum) override;
+	void ServerClientDisconnect(int clientNum) override;
+	void ServerWriteInitialReliableMessages(int clientNum) override;
+	void ServerWriteSnapshot(int clientNum, int sequence, axBitMsg &msg, unsigned char *clientsInView,
+		int numClients) override;
+	bool ApplySnapshot(int clientNum, int sequence) override;
+	void ServerProcessReliableMessage(int clientNum, const axBitMsg &msg) override;
+	void ClientReadSnapshot(int clientNum, int sequence, int gameFrame, int gameTime, int duplicatedUsercmds,
+		int aheadOfServer, const axBitMsg &msg) override;
+	bool ClientApplySnapshot(int clientNum, int sequence) override;
+	void ClientProcessReliableMessage(int clientNum, const axBitMsg &msg) override;
+	axGameFrameResult ClientPrediction(int clientNum, const axUsercmd *clientCmds, bool lastPredictFrame) override;
+	void GetBestGameType(const char *map, const char *gameType, char buf[1024]) override;
+	bool DownloadRequest(const char *address, const char *guid, const char *paks, char urls[1024]) override;
+	axUserInterface *StartMenu() override;
 
 	void Printf(const char *fmt, ...) const AX_PRINTF_LIKE(2, 3);
 	void DPrintf(const char *fmt, ...) const AX_PRINTF_LIKE(2, 3);
@@ -237,6 +261,13 @@ public:
 	// outside the entity table.
 	axEntity *GetTraceEntity(const axTraceResult &trace) const;
 	axEntity *FindEntityUsingDef(axEntity *from, const char *match) const;
+	// Of the spawned entities of the class (or derived) but skip, the one
+	// whose bounds grown by 16 the line from start reaches first before end.
+	axEntity *FindTraceEntity(const axVec3 &start, const axVec3 &end, const axTypeInfo &c,
+		const axEntity *skip) const;
+	// The spawned entities whose bounds meet the cube of half size radius
+	// about org, in spawn order, at most maxCount of them.
+	int EntitiesWithinRadius(const axVec3 &org, float radius, axEntity **entityList, int maxCount) const;
 	// Run a frame command's script function for the entity at once, in the
 	// game's thread named "frameCommands".
 	void RunFrameCommandFunction(axEntity *ent, const axScriptFunction *func);

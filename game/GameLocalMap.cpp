@@ -32,10 +32,11 @@ void axGameLocal::SetServerInfo(const axDict &info) {
 	serverInfo = info;
 }
 
-void axGameLocal::SetUserInfo(int clientNum, const axDict &info, bool, bool) {
+const axDict *axGameLocal::SetUserInfo(int clientNum, const axDict &info, bool, bool) {
 	if (ValidClient(clientNum)) {
 		userInfo[clientNum] = info;
 	}
+	return nullptr;
 }
 
 const axDict &axGameLocal::GetPersistentPlayerInfo(int clientNum) {

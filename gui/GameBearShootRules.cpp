@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "framework/CVarSystem.h"
@@ -42,9 +43,7 @@ void axGameBearShootWindow::StepGame() {
 		return;
 	}
 	const int time = gui->GetTime();
-	if (onFire) {
-		Fire();
-	}
+	FireIfRequested();
 	if (bear) {
 		StepBear(time);
 	}
@@ -72,6 +71,23 @@ void axGameBearShootWindow::StepGame() {
 		ScoreChanged();
 		scorePending = false;
 	}
+}
+
+void axGameBearShootWindow::FireIfRequested() {
+	if (onFire) {
+		Fire();
+	}
+}
+
+void axGameBearShootWindow::AimAtCursor() {
+	const float dx = gui->CursorX() - 80.0f;
+	const float dy = gui->CursorY() - 348.0f;
+	const float length = std::sqrt(dx * dx + dy * dy);
+	if (length == 0.0f) {
+		return;
+	}
+	const float angle = std::acos(std::max(-1.0f, std::min(1.0f, dx / length))) * axMath::RAD2DEG;
+	aimAngle = std::min(angle, 90.0f);
 }
 
 void axGameBearShootWindow::Fire() {

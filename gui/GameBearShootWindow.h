@@ -34,6 +34,12 @@ public:
 	void StepHelicopter();
 	void ChangeWind(int time);
 	void ScoreChanged();
+	// Fires when the GUI asked for it, as a step does.
+	void FireIfRequested();
+	// The turret's angle toward the GUI's cursor from the turret's pivot,
+	// 0 to 90 degrees; a cursor on the pivot leaves it as it is. Nothing
+	// calls it: the turret follows "bearTurretAngle".
+	void AimAtCursor();
 	// The request flags cleared and every other field at its start value;
 	// the sprites stay as they are.
 	void ResetState();

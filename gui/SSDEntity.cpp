@@ -15,6 +15,10 @@ axVec3 ProjectToScreen(const axVec3 &p) {
 	return axVec3(SSD_FOCAL_LENGTH * p.x / d + 319.5f, -SSD_FOCAL_LENGTH * p.y / d + 239.5f, d);
 }
 
+axBounds ProjectBoundsToScreen(const axBounds &bounds) {
+	return axBounds(ProjectToScreen(bounds[0]), ProjectToScreen(bounds[1]));
+}
+
 axVec3 ScreenToPlayfield(const axVec3 &p) { return axVec3(p.x - 320.0f, 240.0f - p.y, p.z); }
 
 SSDRandom ssdRandom;

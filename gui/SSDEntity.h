@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "lib/core/Str.h"
+#include "lib/geometry/Bounds.h"
 #include "lib/math/Vector.h"
 
 class axFile;
@@ -17,6 +18,9 @@ extern const float SSD_FOCAL_LENGTH;
 
 // (screen x, screen y, projected depth f + z).
 axVec3 ProjectToScreen(const axVec3 &point);
+// Both corners projected so; the screen's y runs down, so the first corner
+// need not stay the smaller.
+axBounds ProjectBoundsToScreen(const axBounds &bounds);
 // A screen point taken to depth z: (x - 320, 240 - y, z).
 axVec3 ScreenToPlayfield(const axVec3 &point);
 

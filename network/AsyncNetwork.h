@@ -1,80 +1,108 @@
 #ifndef VORN3_NETWORK_ASYNCNETWORK_H
 #define VORN3_NETWORK_ASYNCNETWORK_H
 
-#include "lib/core/Str.h"
+#include "framework/CVarSystem.h"
+#include "network/AsyncClient.h"
+#include "network/AsyncServer.h"
 
-constexpr int MAX_ASYNC_CLIENTS = 32;
+class axCmdArgs;
+class axConsole;
+class axNetPort;
+class axRenderSystem;
+class axUsercmdGen;
 
-// The asynchronous client; active while connected or connecting to a server.
-class axAsyncClient {
-public:
-	bool IsActive() const { return active; }
-	void SetActive(bool on) { active = on; }
-	void Shutdown() { active = false; }
-	void DisconnectFromServer() { active = false; }
-	// Refreshes the clock and the pending messages during long loads; no
-	// connection exists to refresh yet.
-	void PacifierUpdate() {}
-	// This client's number on its server.
-	int GetLocalClientNum() const { return clientNum; }
-
-	// Figures of the connection; they count only once the client is in a
-	// game, which this client never is yet: rates and prediction -1, the
-	// rest 0.
-	int SendRate() const { return -1; }
-	int ReceiveRate() const { return -1; }
-	float SendCompression() const { return 0.0f; }
-	float ReceiveCompression() const { return 0.0f; }
-	float PacketLossPercent() const { return 0.0f; }
-	int Prediction() const { return -1; }
-	int PredictedFrames() const { return 0; }
-
-private:
-	bool active = false;
-	int clientNum = 0;
+// The engine's services over the platform that the network drives: the
+// console, the user-command generator and the renderer. The common object
+// installs them; without them the network builds empty commands, as a
+// dedicated server's tests and the big-endian build run it.
+struct axNetworkServices {
+	axConsole *console = nullptr;
+	axUsercmdGen *usercmdGen = nullptr;
+	axRenderSystem *renderSystem = nullptr;
 };
 
-// The asynchronous server; active once its port is open.
-class axAsyncServer {
-public:
-	bool IsActive() const { return active; }
-	// Opens the server's network port on a dedicated text server.
-	void InitPort() { active = true; }
-	// Drops every client.
-	void StopServer() { active = false; }
-	// No slot holds a client yet.
-	bool IsClientInGame(int) const { return false; }
-	// Refreshes the clock and sends pending fragments during long loads;
-	// there are no clients to serve yet.
-	void PacifierUpdate() {}
+constexpr int MAX_MASTER_SERVERS = 5;
+// The port of a master server's address written without one.
+constexpr int MASTER_SERVER_PORT = 27650;
+// After this many repeats in a row a repeated command is weakened.
+constexpr int MAX_USERCMD_DUPLICATION = 25;
 
-	// Figures over the client slots; no slot holds a client yet, so the
-	// totals are 0, the per-slot rates -1 and the compressions 0.
-	int GetDelay() const { return 0; }
-	int TotalSendRate() const { return 0; }
-	int TotalReceiveRate() const { return 0; }
-	int ClientSendRate(int) const { return -1; }
-	int ClientReceiveRate(int) const { return -1; }
-	float ClientSendCompression(int) const { return 0.0f; }
-	float ClientReceiveCompression(int) const { return 0.0f; }
-	void StatsText(axStr &out) const { out = "avrg out: 0 B/s - max 0 B/s ( over 0 ms )"; }
-
-private:
-	bool active = false;
+struct masterServer_t {
+	axCVar *var;
+	netadr_t address;
+	bool resolved;
 };
 
-// The asynchronous networking's entry points and its client and server objects.
+// The front of the asynchronous network: the one client and the one server,
+// the master servers, the network's settings and commands, and the user
+// command codec both sides share.
 class axAsyncNetwork {
 public:
 	static void Init();
 	static void Shutdown();
-	// Once per main-loop frame, on the main thread.
+	// Once per main-loop frame, on the main thread: the client's frame, then the server's.
 	static void RunFrame();
 	// Either side active: a network game is running.
 	static bool IsActive() { return server.IsActive() || client.IsActive(); }
+	// The sockets of the client and the server, which the program opens
+	// over the platform and the tests over their own ports.
+	static void SetPorts(axNetPort *clientPort, axNetPort *serverPort);
+	static void SetServices(const axNetworkServices &engine) { services = engine; }
+	// A command from the current input; empty without a generator.
+	static axUsercmd BuildUsercmd();
 
-	static inline axAsyncClient client;
-	static inline axAsyncServer server;
+	static bool GetMasterAddress(int index, netadr_t &address);
+	static netadr_t GetMasterAddress();
+	static void ExecuteSessionCommand(const char *sessCmd);
+
+	// The user command whole (no base) or as a delta against the base.
+	static void WriteUserCmdDelta(axBitMsg &msg, const axUsercmd &cmd, const axUsercmd *base);
+	static void ReadUserCmdDelta(const axBitMsg &msg, axUsercmd &cmd, const axUsercmd *base);
+	// Makes a command not newer than the previous one a repeat of it for the
+	// frame and time; true when it did.
+	static bool DuplicateUsercmd(const axUsercmd &previousUserCmd, axUsercmd &currentUserCmd, int frame, int time);
+	static bool UsercmdInputChanged(const axUsercmd &previousUserCmd, const axUsercmd &currentUserCmd);
+
+	static axAsyncServer server;
+	static axAsyncClient client;
+
+	static axCVar verbose;
+	static axCVar allowCheats;
+	static axCVar serverDedicated;
+	static axCVar serverSnapshotDelay;
+	static axCVar serverMaxClientRate;
+	static axCVar clientMaxRate;
+	static axCVar serverMaxUsercmdRelay;
+	static axCVar serverZombieTimeout;
+	static axCVar serverClientTimeout;
+	static axCVar clientServerTimeout;
+	static axCVar serverDrawClient;
+	static axCVar serverRemoteConsolePassword;
+	static axCVar clientPrediction;
+	static axCVar clientMaxPrediction;
+	static axCVar clientUsercmdBackup;
+	static axCVar clientRemoteConsoleAddress;
+	static axCVar clientRemoteConsolePassword;
+	static axCVar master0;
+	static axCVar master1;
+	static axCVar master2;
+	static axCVar master3;
+	static axCVar master4;
+	static axCVar LANServer;
+	static axCVar serverReloadEngine;
+	static axCVar idleServer;
+	static axCVar clientDownload;
+
+private:
+	static void SpawnServer_f(const axCmdArgs &args);
+	static void NextMap_f(const axCmdArgs &args);
+	static void Connect_f(const axCmdArgs &args);
+	static void Reconnect_f(const axCmdArgs &args);
+	static void Kick_f(const axCmdArgs &args);
+	static void UpdateUI_f(const axCmdArgs &args);
+
+	static masterServer_t masters[MAX_MASTER_SERVERS];
+	static axNetworkServices services;
 };
 
 #endif

@@ -4,7 +4,8 @@
 class axBitMsg;
 
 // How the game reaches the network without knowing whether this machine is
-// the server or a client. While neither runs, sending does nothing.
+// the server or a client: it forwards to whichever runs. With neither,
+// sending does nothing and every figure is 0.
 class axNetworkSystem {
 public:
 	virtual ~axNetworkSystem() = default;
@@ -13,7 +14,21 @@ public:
 	virtual void ServerSendReliableMessage(int clientNum, const axBitMsg &msg);
 	// To every client but that one.
 	virtual void ServerSendReliableMessageExcluding(int clientNum, const axBitMsg &msg);
+	virtual int ServerGetClientPing(int clientNum);
+	virtual int ServerGetClientPrediction(int clientNum);
+	virtual int ServerGetClientTimeSinceLastPacket(int clientNum);
+	virtual int ServerGetClientTimeSinceLastInput(int clientNum);
+	virtual int ServerGetClientOutgoingRate(int clientNum);
+	virtual int ServerGetClientIncomingRate(int clientNum);
+	virtual float ServerGetClientIncomingPacketLoss(int clientNum);
+
+	// On a listen server the host's own message reaches its server.
 	virtual void ClientSendReliableMessage(const axBitMsg &msg);
+	virtual int ClientGetPrediction();
+	virtual int ClientGetTimeSinceLastPacket();
+	virtual int ClientGetOutgoingRate();
+	virtual int ClientGetIncomingRate();
+	virtual float ClientGetIncomingPacketLoss();
 };
 
 extern axNetworkSystem *networkSystem;

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 
 #include "framework/Common.h"
+#include "lib/core/Lib.h"
 #include "lib/core/Str.h"
 #include "platform/NetSockaddr.h"
 
@@ -143,7 +144,7 @@ bool Sys_CompareNetAdrBase(const netadr_t a, const netadr_t b) {
 	if (a.type == NA_IP) {
 		return std::memcmp(a.ip, b.ip, sizeof(a.ip)) == 0;
 	}
-	common->Printf("Sys_CompareNetAdrBase: bad address type\n");
+	axLib::common->Printf("Sys_CompareNetAdrBase: bad address type\n");
 	return false;
 }
 
@@ -168,28 +169,28 @@ void InitNetworking() {
 	numInterfaces = 0;
 	ifaddrs *list = nullptr;
 	if (getifaddrs(&list) != 0) {
-		common->FatalError("InitNetworking: getifaddrs error - %s\n", std::strerror(errno));
+		axLib::common->FatalError("InitNetworking: getifaddrs error - %s\n", std::strerror(errno));
 	}
 	for (const ifaddrs *entry = list; entry; entry = entry->ifa_next) {
-		common->Printf("interface '%s' - ", entry->ifa_name);
+		axLib::common->Printf("interface '%s' - ", entry->ifa_name);
 		if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET) {
-			common->Printf("not AF_INET\n");
+			axLib::common->Printf("not AF_INET\n");
 			continue;
 		}
 		const uint32_t ip = ntohl(reinterpret_cast<const sockaddr_in *>(entry->ifa_addr)->sin_addr.s_addr);
 		const bool loopback = ip == INADDR_LOOPBACK;
 		if (loopback) {
-			common->Printf("loopback\n");
+			axLib::common->Printf("loopback\n");
 		} else {
-			common->Printf("%d.%d.%d.%d", ip >> 24, (ip >> 16) & 0xff, (ip >> 8) & 0xff, ip & 0xff);
+			axLib::common->Printf("%d.%d.%d.%d", ip >> 24, (ip >> 16) & 0xff, (ip >> 8) & 0xff, ip & 0xff);
 		}
 		if (!entry->ifa_netmask) {
-			common->Printf(" no netmask\n");
+			axLib::common->Printf(" no netmask\n");
 			continue;
 		}
 		const uint32_t mask = ntohl(reinterpret_cast<const sockaddr_in *>(entry->ifa_netmask)->sin_addr.s_addr);
 		if (!loopback) {
-			common->Printf("/%d.%d.%d.%d\n", mask >> 24, (mask >> 16) & 0xff, (mask >> 8) & 0xff, mask & 0xff);
+			axLib::common->Printf("/%d.%d.%d.%d\n", mask >> 24, (mask >> 16) & 0xff, (mask >> 8) & 0xff, mask & 0xff);
 		}
 		if (numInterfaces < MAX_INTERFACES) {
 			netInterfaces[numInterfaces++] = {ip, mask};

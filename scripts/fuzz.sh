@@ -16,7 +16,8 @@
 #     PsaModel, IqmModel, SmdModel, GltfModel, GlbModel, Md5meshsModel,
 #     Md5animModel, Md5meshv6Model, Md5animv6Model), the navigation file
 #     reader (AASFile), the MD5 animation loader (MD5Anim) and the
-#     conversion commands' argument walk (ConvertArgs), over the engine's libraries built with
+#     conversion commands' argument walk (ConvertArgs), the network's readers of
+#     datagrams (NetChannel, NetServer, NetClient, NetUsercmd), over the engine's libraries built with
 #     VORN3_FUZZ in build/fuzz-engine.
 #   fuzz.sh [kind ...]   only the named kinds
 set -euo pipefail
@@ -30,11 +31,12 @@ kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(None BitStream RunLength RunLength_ZeroBased Huffman Arithmetic LZSS LZSS_WordAligned LZW
   Wave Ogg Mp3 Mod Efx SoundRestore SoundDemo CollisionFile MapPatch BitMsgDelta
   ObjModel AseModel LwoModel MaModel FltModel DaeModel
-  PskModel PsaModel IqmModel SmdModel GltfModel GlbModel Md5meshsModel Md5animModel Md5meshv6Model Md5animv6Model AASFile MD5Anim ConvertArgs)
+  PskModel PsaModel IqmModel SmdModel GltfModel GlbModel Md5meshsModel Md5animModel Md5meshv6Model Md5animv6Model AASFile MD5Anim ConvertArgs
+  NetChannel NetServer NetClient NetUsercmd)
 
 "$root/scripts/install-deps.sh" test
 
-is_engine() { case $1 in Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|MD5Anim|ConvertArgs|*Model) return 0 ;; *) return 1 ;; esac; }
+is_engine() { case $1 in Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|MD5Anim|ConvertArgs|Net*|*Model) return 0 ;; *) return 1 ;; esac; }
 # The model kinds' file extension: ObjModel reads "obj" files.
 model_extension() { local kind=${1%Model}; echo "${kind,,}"; }
 target() {
@@ -48,6 +50,7 @@ target() {
     AASFile) echo "fuzz_aas_$1" ;;
     MD5Anim) echo "fuzz_anim_$1" ;;
     ConvertArgs) echo "fuzz_renderer_$1" ;;
+    Net*) echo "fuzz_network_${1#Net}" ;;
     *Model) echo "fuzz_model_$(model_extension "$1")" ;;
     *) echo "fuzz_decompress_$1" ;;
   esac
@@ -60,6 +63,7 @@ seeds() {
     AASFile) echo aas_fuzz_seeds ;;
     MD5Anim) echo anim_fuzz_seeds ;;
     ConvertArgs) echo convert_args_fuzz_seeds ;;
+    Net*) echo network_fuzz_seeds ;;
     *Model) echo model_fuzz_seeds ;;
     *) echo sound_fuzz_seeds ;;
   esac
@@ -92,6 +96,7 @@ run() {
     Mod) "$build/mod_fuzz_seeds" "$corpus" ;;
     Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|MD5Anim|ConvertArgs) "$dir/$(seeds "$kind")" "$kind" "$corpus" >/dev/null ;;
     *Model) "$dir/$(seeds "$kind")" "$(model_extension "$kind")" "$corpus" >/dev/null ;;
+    Net*) "$dir/$(seeds "$kind")" "${kind#Net}" "$corpus" >/dev/null ;;
     *) "$build/compressor_fuzz_seeds" "$kind" "$corpus" ;;
   esac
   if ASAN_OPTIONS=detect_leaks=0 "$dir/$(target "$kind")" -max_total_time="$seconds" -rss_limit_mb=4096 \

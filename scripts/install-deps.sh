@@ -16,7 +16,7 @@ if [ "${1:-}" = test ]; then
     g++-powerpc-linux-gnu qemu-user
     xvfb xauth tmux libxtst6
     unzip python3 imagemagick ffmpeg libavcodec-dev libavformat-dev libavutil-dev
-    libbullet-dev libvorbis-dev libmp3lame-dev libassimp-dev assimp-utils libembree-dev
+    libbullet-dev libvorbis-dev libmp3lame-dev libassimp-dev assimp-utils libembree-dev libenet-dev
   )
 fi
 

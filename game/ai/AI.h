@@ -249,6 +249,11 @@ public:
 	void UpdateAIScript();
 	// The mover of the move type.
 	void RunMover();
+	// With "af_push_moveables": the figure posed as the animation stands
+	// pushes what its bodies touch at 100 units a second, or strikes an
+	// actor with the running melee attack; each entity once, projectiles
+	// never.
+	void PushWithAF();
 	// The movers of the move types, one frame each.
 	void AnimMove();
 	void SlideMove();

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <cmath>
 
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
+#include "game/entities/Projectile.h"
+#include "lib/core/WorkMemory.h"
 
 void axAI::UpdateAIScript() {
 	UpdateScript();
@@ -73,6 +76,9 @@ void axAI::Think() {
 		RunPhysics();
 	}
 
+	if (afPushMoveables) {
+		PushWithAF();
+	}
 	if (IsHidden() && allowHiddenMovement) {
 		// Hidden monsters get no animation update otherwise.
 		animator.ServiceAnims(gameLocal.previousTime, gameLocal.time);
@@ -103,5 +109,30 @@ void axAI::RunMover() {
 		break;
 	default:
 		break;
+	}
+}
+
+void axAI::PushWithAF() {
+	axWorkScope scope;
+	afTouch_t *touchList = AX_WORK_ARRAY(scope, afTouch_t, MAX_GENTITIES);
+	axEntity **pushed = AX_WORK_ARRAY(scope, axEntity *, MAX_GENTITIES);
+	int numPushed = 0;
+	af.ChangePose(this, gameLocal.time);
+	const int num = af.GetTouchingEntities(touchList);
+	for (int i = 0; i < num; i++) {
+		axEntity *ent = touchList[i].entity;
+		if (ent->IsType(axProjectile::Type) || std::find(pushed, pushed + numPushed, ent) != pushed + numPushed) {
+			continue;
+		}
+		if (numPushed < MAX_GENTITIES) {
+			pushed[numPushed++] = ent;
+		}
+		axVec3 dir = ent->GetPhysics()->GetAbsBounds().GetCenter() - touchList[i].body->GetClipModel()->GetOrigin();
+		dir.Normalize();
+		if (attack.Length() && ent->IsType(axActor::Type)) {
+			ent->Damage(this, this, dir, attack.Text(), 1.0f, -1);
+		} else {
+			ent->GetPhysics()->SetLinearVelocity(dir * 100.0f, touchList[i].clipModel->GetId());
+		}
 	}
 }

@@ -85,6 +85,7 @@ axRenderModel *axAnimator::SetModel(const char *modelName) {
 void axAnimator::BuildRestPose() {
 	ForgetBlend();
 	modelDef->BuildDefaultPose(numJoints, joints, frameBounds, removeOriginOffset);
+	jointsPosed = false;
 }
 
 axRenderModel *axAnimator::ModelHandle() const {

@@ -173,6 +173,9 @@ private:
 	axEntity *entity;
 	axAnimBlend channels[ANIM_NumAnimChannels][ANIM_MaxAnimsPerChannel];
 	axList<axJointMod *> jointMods;
+	// The joints hold more than the rest pose (an animation or a modifier
+	// built them): once nothing poses them they take the rest pose again.
+	bool jointsPosed = false;
 	// Where JointModFor looks first.
 	int nextJointMod = 0;
 	int numJoints;

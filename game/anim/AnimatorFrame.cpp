@@ -289,9 +289,18 @@ bool axAnimator::CreateFrame(int currentTime, bool force) {
 		return false;
 	}
 	if (!BlendedJoints(currentTime, basePose, figurePose, debugInfo)) {
-		return false;
+		// Nothing poses the joints: when the last animation or modifier has
+		// just gone they fall back to the rest pose.
+		if (!jointsPosed) {
+			return false;
+		}
+		ForgetBlend();
+		modelDef->WriteDefaultPose(joints, removeOriginOffset);
+		jointsPosed = false;
+		return true;
 	}
 	TransformJoints(joints, numJoints, jointMods);
+	jointsPosed = true;
 	return true;
 }
 

@@ -73,12 +73,17 @@ void axDeclModelDef::BuildDefaultPose(int &numJoints, axJointMat *&jointList, ax
 		gameLocal.Error("model '%s' has no joints", modelHandle->Name());
 	}
 	jointList = static_cast<axJointMat *>(Mem_AllocAligned(num * static_cast<int>(sizeof(axJointMat))));
+	WriteDefaultPose(jointList, removeOriginOffset);
+	numJoints = num;
+	frameBounds = modelHandle->Bounds(nullptr);
+}
+
+void axDeclModelDef::WriteDefaultPose(axJointMat *jointList, bool removeOriginOffset) const {
+	const int num = modelHandle->NumJoints();
 	const axJointQuat *pose = modelHandle->GetDefaultPose();
 	SIMDProcessor->ConvertJointQuatsToJointMats(jointList, pose, num);
 	jointList[0].SetTranslation(removeOriginOffset ? offset : pose[0].t + offset);
 	SIMDProcessor->TransformJoints(jointList, jointParents.Ptr(), 1, num - 1);
-	numJoints = num;
-	frameBounds = modelHandle->Bounds(nullptr);
 }
 
 void axDeclModelDef::JointListFromNames(const char *jointNames, axList<int> &jointList) const {

@@ -52,6 +52,9 @@ public:
 	// of joints (the old one is freed only when there is no pose to give).
 	void BuildDefaultPose(int &numJoints, axJointMat *&jointList, axBounds &frameBounds,
 		bool removeOriginOffset) const;
+	// The same rest pose written over the joints of an animator already
+	// built by it (as many as the mesh has).
+	void WriteDefaultPose(axJointMat *jointList, bool removeOriginOffset) const;
 	// "*name" takes the joint and its subtree, "-name" removes.
 	void JointListFromNames(const char *jointNames, axList<int> &jointList) const;
 	// Compared without regard to case; null without a mesh.

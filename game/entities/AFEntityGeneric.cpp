@@ -23,8 +23,7 @@ void axAFEntity_Generic::Think() {
 void axAFEntity_Generic::Activate(axAFEntity_Gibbable *ent) {
 	ent->Show();
 	axPhysics_AF *phys = ent->GetAFPhysics();
-	// Impacts and pushes move the figure again.
-	phys->EnableImpact();
+	phys->EnablePushing();
 	phys->Activate();
 	const axDict &args = ent->spawnArgs;
 	const axVec3 velocity = args.GetVector("init_velocity", "0 0 0");

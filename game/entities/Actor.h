@@ -115,6 +115,8 @@ public:
 	void ProjectOverlay(const axVec3 &origin, const axVec3 &dir, float size, const char *material) override;
 	bool UpdateAnimationControllers() override;
 	bool GetPhysicsToVisualTransform(axVec3 &origin, axMat3 &axis) override;
+	// Torso, legs and head.
+	int GetAnimChannelCount() const override { return 3; }
 	bool GetPhysicsToSoundTransform(axVec3 &origin, axMat3 &axis) override;
 	void Damage(axEntity *inflictor, axEntity *attacker, const axVec3 &dir, const char *damageDefName,
 		float damageScale, int location) override;

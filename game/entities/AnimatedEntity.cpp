@@ -9,13 +9,21 @@
 #include "renderer/models/Model.h"
 
 const axEventDef EV_GetJointHandle("getJointHandle", "s", 'd');
+const axEventDef EV_ClearAllJoints("clearAllJoints");
+const axEventDef EV_ClearJoint("clearJoint", "d");
+const axEventDef EV_SetJointPos("setJointPos", "ddv");
 const axEventDef EV_SetJointAngle("setJointAngle", "ddv");
 const axEventDef EV_GetJointPos("getJointPos", "d", 'v');
+const axEventDef EV_GetJointAngle("getJointAngle", "d", 'v');
 
 CLASS_DECLARATION(axEntity, axAnimatedEntity)
 	EVENT(EV_GetJointHandle, axAnimatedEntity::Event_GetJointHandle)
+	EVENT(EV_ClearAllJoints, axAnimatedEntity::Event_ClearAllJoints)
+	EVENT(EV_ClearJoint, axAnimatedEntity::Event_ClearJoint)
+	EVENT(EV_SetJointPos, axAnimatedEntity::Event_SetJointPos)
 	EVENT(EV_SetJointAngle, axAnimatedEntity::Event_SetJointAngle)
 	EVENT(EV_GetJointPos, axAnimatedEntity::Event_GetJointPos)
+	EVENT(EV_GetJointAngle, axAnimatedEntity::Event_GetJointAngle)
 END_CLASS
 
 void axAnimatedEntity::Save(axSaveGame *savefile) const {
@@ -111,16 +119,46 @@ void axAnimatedEntity::Event_GetJointHandle(const char *jointname) {
 	axThread::ReturnInt(animator.GetJointHandle(jointname));
 }
 
+void axAnimatedEntity::Event_ClearAllJoints() {
+	animator.ClearAllJoints();
+}
+
+void axAnimatedEntity::Event_ClearJoint(int jointnum) {
+	animator.ClearJoint(jointnum);
+}
+
+void axAnimatedEntity::Event_SetJointPos(int jointnum, int transformType, const axVec3 &pos) {
+	animator.SetJointPos(jointnum, transformType, pos);
+}
+
 void axAnimatedEntity::Event_SetJointAngle(int jointnum, int transformType, const axVec3 &angles) {
 	animator.SetJointAxis(jointnum, transformType, axAngles(angles.x, angles.y, angles.z).ToMat3());
+}
+
+bool axAnimatedEntity::JointWorldTransformOrWarn(int jointnum, axVec3 &offset, axMat3 &axis) {
+	if (GetJointWorldTransform(jointnum, gameLocal.time, offset, axis)) {
+		return true;
+	}
+	gameLocal.Warning("Joint # %d out of range on entity '%s'", jointnum, GetName());
+	return false;
 }
 
 void axAnimatedEntity::Event_GetJointPos(int jointnum) {
 	axVec3 offset;
 	axMat3 axis;
-	if (!GetJointWorldTransform(jointnum, gameLocal.time, offset, axis)) {
-		gameLocal.Warning("Joint # %d out of range on entity '%s'", jointnum, GetName());
+	if (!JointWorldTransformOrWarn(jointnum, offset, axis)) {
 		offset.Zero();
 	}
 	axThread::ReturnVector(offset);
+}
+
+void axAnimatedEntity::Event_GetJointAngle(int jointnum) {
+	axVec3 offset;
+	axMat3 axis;
+	axVec3 angles(0.0f, 0.0f, 0.0f);
+	if (JointWorldTransformOrWarn(jointnum, offset, axis)) {
+		const axAngles a = axis.ToAngles();
+		angles.Set(a.pitch, a.yaw, a.roll);
+	}
+	axThread::ReturnVector(angles);
 }

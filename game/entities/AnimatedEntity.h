@@ -27,6 +27,8 @@ public:
 	// plain model.
 	void SetModel(const char *modelname) override;
 	axAnimator *GetAnimator() override { return &animator; }
+	// The animation channels the entity's animator plays on.
+	virtual int GetAnimChannelCount() const { return 1; }
 
 	// Services the animations (not while hidden) and, when the pose changed,
 	// takes the new bounds and updates the model.
@@ -67,10 +69,19 @@ protected:
 	damageEffect_t *damageEffects = nullptr;
 
 private:
+	// The joint's world transform now; false, with the game warning, for a
+	// joint the model lacks.
+	bool JointWorldTransformOrWarn(int jointnum, axVec3 &offset, axMat3 &axis);
+
 	void Event_GetJointHandle(const char *jointname);
+	void Event_ClearAllJoints();
+	void Event_ClearJoint(int jointnum);
+	void Event_SetJointPos(int jointnum, int transformType, const axVec3 &pos);
 	// An axis of the angles laid on the joint as the transform kind says.
 	void Event_SetJointAngle(int jointnum, int transformType, const axVec3 &angles);
 	void Event_GetJointPos(int jointnum);
+	// The joint's world axis as (pitch, yaw, roll).
+	void Event_GetJointAngle(int jointnum);
 };
 
 #endif

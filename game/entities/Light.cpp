@@ -321,6 +321,10 @@ void axLight::FadeIn(float time) {
 	Fade(axVec4(color.x, color.y, color.z, 1.0f), time);
 }
 
+void axLight::Killed(axEntity *, axEntity *attacker, int, const axVec3 &, int) {
+	BecomeBroken(attacker);
+}
+
 void axLight::BecomeBroken(axEntity *activator) {
 	flags.takedamage = false;
 	if (brokenModel.Length()) {

@@ -32,6 +32,8 @@ public:
 	void GetColor(axVec4 &out) const override;
 	void FreeLightDef() override;
 	bool GetPhysicsToSoundTransform(axVec3 &origin, axMat3 &axis) override;
+	// A breakable light ("health") breaks when damage uses its health up.
+	void Killed(axEntity *inflictor, axEntity *attacker, int damage, const axVec3 &dir, int location) override;
 	void WriteToSnapshot(axBitMsgDelta &msg) const override;
 	void ReadFromSnapshot(const axBitMsgDelta &msg) override;
 

@@ -281,6 +281,7 @@ void axPlayer::SpawnToPoint(const axVec3 &origin, const axAngles &angles) {
 	respawning = true;
 	ResetState();
 	flags.noknockback = false;
+	StopRagdoll();
 	SetPhysics(&physicsObject);
 	physicsObject.SetClipModelAxis();
 	physicsObject.EnableClip();

@@ -152,6 +152,10 @@ public:
 	void Move();
 	bool OnLadder() const override { return physicsObject.OnLadder(); }
 	void GetAASLocation(const axAAS *aas, axVec3 &pos, int &areaNum) const override;
+	// First the chest joint, then the head joint, moved to where the
+	// monster last saw the player; a body without those joints answers as
+	// any actor.
+	void GetAIAimTargets(const axVec3 &lastSightPos, axVec3 &firstOut, axVec3 &secondOut) override;
 	void SetupAASLocations();
 	void UpdateAASLocations();
 

@@ -199,9 +199,16 @@ void axPlayer::Killed(axEntity *inflictor, axEntity *attacker, int, const axVec3
 		SetWaitState("");
 	}
 	animator.ClearAllJoints();
-	const int delay = axMath::TruncateToInt(spawnArgs.GetFloat("respawn_delay") * 1000.0f);
-	minRespawnTime = ClampToInt(static_cast<int64_t>(gameLocal.time) + delay);
-	maxRespawnTime = ClampToInt(static_cast<int64_t>(minRespawnTime) + 10000);
+	if (StartRagdoll()) {
+		// The body is seen falling from outside it.
+		pm_modelView.SetInteger(0);
+		minRespawnTime = ClampToInt(static_cast<int64_t>(gameLocal.time) + 3000);
+		maxRespawnTime = ClampToInt(static_cast<int64_t>(gameLocal.time) + 13000);
+	} else {
+		const int delay = axMath::TruncateToInt(spawnArgs.GetFloat("respawn_delay") * 1000.0f);
+		minRespawnTime = ClampToInt(static_cast<int64_t>(gameLocal.time) + delay);
+		maxRespawnTime = ClampToInt(static_cast<int64_t>(minRespawnTime) + 10000);
+	}
 	physicsObject.SetMovementType(PM_DEAD);
 	StartSound("snd_death", SND_CHANNEL_VOICE, 0, false, nullptr);
 	StopSound(SND_CHANNEL_BODY2, false);

@@ -257,6 +257,19 @@ void axPlayer::UpdateAASLocations() {
 	}
 }
 
+void axPlayer::GetAIAimTargets(const axVec3 &lastSightPos, axVec3 &firstOut, axVec3 &secondOut) {
+	axVec3 chest, head;
+	axMat3 axis;
+	if (!GetJointWorldTransform(chestJoint, gameLocal.time, chest, axis) ||
+		!GetJointWorldTransform(headJoint, gameLocal.time, head, axis)) {
+		axActor::GetAIAimTargets(lastSightPos, firstOut, secondOut);
+		return;
+	}
+	const axVec3 offset = lastSightPos - GetPhysics()->GetOrigin();
+	firstOut = chest + offset;
+	secondOut = head + offset;
+}
+
 void axPlayer::GetAASLocation(const axAAS *aas, axVec3 &pos, int &areaNum) const {
 	for (int i = 0; aas && i < aasAreas.Num(); i++) {
 		if (gameLocal.GetAAS(i) == aas) {

@@ -100,6 +100,9 @@ public:
 	void EnableCollision(bool enable) { enableCollision = enable; }
 	void EnableImpact() { noImpact = false; }
 	void DisableImpact() { noImpact = true; }
+	// Pushes and impacts move the figure again: a figure placed at rest
+	// takes none until it is activated.
+	void EnablePushing() { EnableImpact(); }
 	float GetTotalMass() const { return totalMass; }
 	void UpdateClipModels();
 	const axAFPhysicsState &GetState() const { return current; }
@@ -172,6 +175,9 @@ public:
 	void Rest();
 	void AddPushVelocity(const axVec6 &pushVelocity);
 	void DebugDraw();
+	// The clip model's trace-model edges that outline it seen from the
+	// point, as arrows; a debug aid for any clip model.
+	static void DrawTraceModelSilhouette(const axVec3 &projectionOrigin, const axClipModel *clipModel);
 
 	// The contact constraints of the last contact evaluation.
 	int GetNumContactConstraints() const { return contactBodies.Num(); }

@@ -126,3 +126,21 @@ void axPhysics_AF::DebugDraw() {
 		}
 	}
 }
+
+void axPhysics_AF::DrawTraceModelSilhouette(const axVec3 &projectionOrigin, const axClipModel *clipModel) {
+	const axTraceModel *trm = clipModel->GetTraceModel();
+	if (!trm || !gameLocal.gameRenderWorld) {
+		return;
+	}
+	const axVec3 &origin = clipModel->GetOrigin();
+	const axMat3 &axis = clipModel->GetAxis();
+	int silEdges[MAX_TRM_EDGES];
+	const int num = trm->SilhouetteEdgesFromPoint((projectionOrigin - origin) * axis.Transpose(), silEdges);
+	for (int i = 0; i < num; i++) {
+		const int e = silEdges[i];
+		const axTraceModelEdge &edge = trm->edges[e < 0 ? -e : e];
+		const axVec3 start = trm->verts[edge.v[e < 0 ? 1 : 0]] * axis + origin;
+		const axVec3 end = trm->verts[edge.v[e < 0 ? 0 : 1]] * axis + origin;
+		gameLocal.gameRenderWorld->DebugArrow(colorRed, start, end, 1, 0);
+	}
+}

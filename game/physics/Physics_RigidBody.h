@@ -131,6 +131,9 @@ private:
 	axMat3 WorldInverseInertia() const;
 	axVec3 WorldCenterOfMass() const { return current.position + centerOfMass * current.orientation; }
 	void Rest();
+	// A body whose clip model overlaps solid where it stands cannot move
+	// out: it rests there, with no momentum, and true is returned.
+	bool RestIfInSolid();
 };
 
 #endif

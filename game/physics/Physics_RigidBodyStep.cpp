@@ -199,14 +199,21 @@ void axPhysics_RigidBody::Rest() {
 	self->BecomeInactive(THINK_PHYSICS);
 }
 
+bool axPhysics_RigidBody::RestIfInSolid() {
+	if (!gameLocal.clip.Contents(current.position, clipModel, current.orientation, clipMask, self)) {
+		return false;
+	}
+	gameLocal.DWarning("rigid body in solid for entity '%s' type '%s' at (%s)", self->GetName(),
+		self->GetClassname(), current.position.ToString(0));
+	Rest();
+	dropToFloor = false;
+	return true;
+}
+
 void axPhysics_RigidBody::DropToFloorAndRest() {
 	if (testSolid) {
 		testSolid = false;
-		if (gameLocal.clip.Contents(current.position, clipModel, current.orientation, clipMask, self)) {
-			gameLocal.DWarning("rigid body in solid for entity '%s' type '%s' at (%s)", self->GetName(),
-				self->GetClassname(), current.position.ToString(0));
-			Rest();
-			dropToFloor = false;
+		if (RestIfInSolid()) {
 			return;
 		}
 	}
@@ -279,6 +286,12 @@ bool axPhysics_RigidBody::Evaluate(int timeStepMSec, int) {
 	Integrate(timeStep, next);
 	axTraceResult collision;
 	const bool collided = CheckForCollisions(timeStep, next, collision);
+	// Stopped where it started: inside solid, the impulses and friction of
+	// contacts all round would only feed it speed it can never use.
+	if (collided && collision.fraction == 0.0f && RestIfInSolid()) {
+		Link();
+		return false;
+	}
 	current = next;
 	axVec3 impulse(0.0f, 0.0f, 0.0f);
 	if (collided && CollisionImpulse(collision, impulse)) {

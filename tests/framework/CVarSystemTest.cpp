@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/framework/FrameworkTest.h"
+#include "tests/support/ConnectingClient.h"
 
 namespace {
 
@@ -256,7 +257,8 @@ TEST_F(CVarSystem, NetworkGameRefusesCheatsAndSyncedValuesExceptFromTheServer) {
 	// The synced value is refused only while the client is active.
 	synced.SetString("1");
 	EXPECT_STREQ(synced.GetString(), "1");
-	axAsyncNetwork::client.SetActive(true);
+	axConnectingClient connecting;
+	ASSERT_TRUE(axAsyncNetwork::client.IsActive());
 	common->Clear();
 	synced.SetString("2");
 	EXPECT_STREQ(synced.GetString(), "1");

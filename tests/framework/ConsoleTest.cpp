@@ -9,6 +9,7 @@
 #include "framework/KeyInput.h"
 #include "lib/text/CmdArgs.h"
 #include "network/AsyncNetwork.h"
+#include "tests/support/ConnectingClient.h"
 #include "platform/Input.h"
 #include "tests/framework/ConsoleTest.h"
 
@@ -275,17 +276,18 @@ TEST_F(ConsoleTest, TheOpenConsoleSlidesDownAndDrawsItsLines) {
 	EXPECT_NE(std::find(chars.begin(), chars.end(), "char 8 208 ]"), chars.end());
 }
 
-TEST_F(ConsoleTest, TheNetworkOverlayShowsTheServersFigures) {
+TEST_F(ConsoleTest, TheNetworkOverlayShowsAConnectingClientsFigures) {
 	con->LoadGraphics();
 	cvarSystem->SetCVarBool("com_showAsyncStats", true);
-	axAsyncNetwork::server.InitPort();
-	con->Draw(false);
-	axAsyncNetwork::server.StopServer();
+	{
+		axConnectingClient connecting;
+		con->Draw(false);
+	}
 	cvarSystem->SetCVarBool("com_showAsyncStats", false);
+	// No rates before the connection: only the loss and the prediction.
 	EXPECT_EQ(renderer.Calls("small"),
-		(std::vector<std::string>{"small 467 2 server delay = 0 msec forced",
-			"small 411 22 total outgoing rate = 0 KB/s forced", "small 411 42 total incoming rate = 0 KB/s forced",
-			"small 307 62 avrg out: 0 B/s - max 0 B/s ( over 0 ms ) forced"}));
+		(std::vector<std::string>{"small 315 2 packet loss = 0%, client prediction = -1 forced",
+			"small 483 22 predicted frames: 0 forced"}));
 }
 
 }

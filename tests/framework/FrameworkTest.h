@@ -43,7 +43,7 @@ protected:
 		cvarSystem->Shutdown();
 		cmdSystem->Shutdown();
 		session = engineSession;
-		axAsyncNetwork::client.SetActive(false);
+		axAsyncNetwork::client.DisconnectFromServer();
 		axLib::cvarSystem = nullptr;
 	}
 

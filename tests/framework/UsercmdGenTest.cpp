@@ -3,6 +3,7 @@
 
 #include "framework/EventLoop.h"
 #include "network/AsyncNetwork.h"
+#include "tests/support/ConnectingClient.h"
 #include "tests/framework/InputTest.h"
 
 namespace {
@@ -31,7 +32,7 @@ protected:
 			PushJoystickAxis(axis, 0);
 		}
 		Build();
-		axAsyncNetwork::client.SetActive(false);
+		axAsyncNetwork::client.DisconnectFromServer();
 		usercmdGen->InhibitUsercmd(INHIBIT_SESSION, false);
 		usercmdGen->Shutdown();
 		axInputTest::TearDown();
@@ -198,7 +199,8 @@ TEST_F(UsercmdGenTest, TogglesFlipOnEachPress) {
 	axKeyInput::SetKeyBinding(K_SHIFT, "_speed");
 	Key(SDLK_LSHIFT, true);
 	EXPECT_FALSE(Key(SDLK_LSHIFT, false).buttons & BUTTON_RUN);
-	axAsyncNetwork::client.SetActive(true);
+	axConnectingClient connecting;
+	ASSERT_TRUE(axAsyncNetwork::client.IsActive());
 	Key(SDLK_LSHIFT, true);
 	EXPECT_TRUE(Key(SDLK_LSHIFT, false).buttons & BUTTON_RUN);
 	Key(SDLK_LSHIFT, true);

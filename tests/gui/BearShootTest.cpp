@@ -127,6 +127,34 @@ TEST_F(BearShootTest, FiringPutsTheBearAtTheTurretsMuzzle) {
 	}
 }
 
+TEST_F(BearShootTest, AFireRequestFiresOnceAndTheCursorAimsFromThePivot) {
+	ClearPlayed();
+	game->FireIfRequested();
+	EXPECT_FALSE(game->bear->visible);
+	EXPECT_EQ(Played(), std::vector<std::string>{});
+	game->onFire.Assign(true);
+	game->FireIfRequested();
+	EXPECT_TRUE(game->bear->visible);
+	EXPECT_FALSE(static_cast<bool>(game->onFire));
+
+	struct aimCase_t {
+		float x, y;
+		float angle;
+	} const cases[] = {
+		{180, 348, 0},    // level with the pivot, to the right
+		{80, 248, 90},    // straight up
+		{180, 248, 45},
+		{180, 448, 45},   // below the pivot aims as high as above it
+		{0, 348, 90},     // behind the turret: as far as it turns
+		{80, 348, 90},    // on the pivot: left as it was
+	};
+	for (const aimCase_t &c : cases) {
+		gui->SetCursor(c.x, c.y);
+		game->AimAtCursor();
+		EXPECT_NEAR(game->aimAngle, c.angle, 1e-3f) << c.x << " " << c.y;
+	}
+}
+
 TEST_F(BearShootTest, ALandingBouncesAndShrinksOnlyFastEnough) {
 	struct landCase_t {
 		const char *what;

@@ -76,6 +76,13 @@ TEST_F(SSDTest, ProjectionAndTheHitRadiusFollowTheDepth) {
 	EXPECT_NEAR(screen.y, 189.5f, 0.001f);
 	EXPECT_NEAR(screen.z, 320.0f, 0.001f);
 	EXPECT_EQ(ScreenToPlayfield(axVec3(0, 0, 7)), axVec3(-320, 240, 7));
+	// Bounds project corner by corner, the far corner nearer the centre.
+	const axBounds box = ProjectBoundsToScreen(axBounds(axVec3(100, 50, 0), axVec3(-100, -50, 320)));
+	EXPECT_EQ(box[0], screen);
+	EXPECT_EQ(box[1], ProjectToScreen(axVec3(-100, -50, 320)));
+	EXPECT_NEAR(box[1].x, 269.5f, 0.001f);
+	EXPECT_NEAR(box[1].y, 264.5f, 0.001f);
+	EXPECT_NEAR(box[1].z, 640.0f, 0.001f);
 	struct depthCase_t {
 		float z;
 		float scale;

@@ -5,10 +5,10 @@
 # again, "setJointAngle" on its neck turns its head. One game tic a frame:
 # the captures lie a known time apart however busy the machine is.
 windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +set com_fixedTic 1 +set g_monsters 0 \
-  +map slice +wait 10 +spawn monster_vorn name vorn origin "760 256 0" spawnclass axActor \
+  +map slice $(unseen 10) +spawn monster_vorn name vorn origin "760 256 0" spawnclass axActor \
   +script "\$player1.setOrigin('620 256 0'); \$vorn.setAngles('0 90 0');" +wait 5 \
-  +screenshot still1.tga +wait 10 +screenshot still2.tga +script '$vorn.playCycle(2, "walk");' +wait 7 \
-  +screenshot walk1.tga +wait 31 +screenshot walk2.tga +script '$vorn.stopAnim(2, 0); $vorn.stopAnim(1, 0);' \
+  +screenshot still1.tga $(unseen 10) +screenshot still2.tga +script '$vorn.playCycle(2, "walk");' $(unseen 7) \
+  +screenshot walk1.tga $(unseen 31) +screenshot walk2.tga +script '$vorn.stopAnim(2, 0); $vorn.stopAnim(1, 0);' \
   +wait 5 +screenshot stopped.tga +script "\$vorn.setJointAngle(\$vorn.getJointHandle(\"neck\"), 1, '0 70 0');" \
   +wait 5 +screenshot turned.tga +quit
 expect_status 0

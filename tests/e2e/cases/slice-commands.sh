@@ -1,5 +1,5 @@
 # The entity commands on the running slice, word for word.
-windowed +set r_multiSamples 0 +map slice +wait 10 +spawn func_static model crate1 +listEntities \
+headless +map slice +wait 10 +spawn func_static model crate1 +listEntities \
   +listEntities "light*" +listSpawnArgs light_a +trigger light_a +remove crate1 +listEntities crate1 \
   +remove axWorldspawn_worldspawn_4094 +quit
 expect_status 0

@@ -7,6 +7,7 @@
 #include "game/entities/Player.h"
 #include "game/entities/Projectile.h"
 #include "game/framework/GameCVars.h"
+#include "game/physics/Physics_RigidBody.h"
 #include "tests/game/ai/AIRoutedTest.h"
 
 namespace {
@@ -42,6 +43,25 @@ protected:
 		return static_cast<axForgedAI *>(SpawnActor(name, args, "ai_shooter"));
 	}
 	// A second monster to aim at and strike.
+	// The player as the game spawns one, in the vorn's body, with the keys,
+	// at a start spot of its own.
+	axPlayer *VornPlayer(std::initializer_list<std::pair<const char *, const char *>> keys = {}) {
+		EXPECT_NE(SpawnArgs({{"classname", "info_player_start"}, {"origin", "-100 0 1"}}), nullptr);
+		axDict args;
+		args.Set("classname", "player_vornmarine");
+		args.Set("name", "player1");
+		args.Set("model", "monster_vorn");
+		args.Set("bone_hips", "hips");
+		args.Set("bone_chest", "chest");
+		args.Set("bone_head", "head");
+		for (const auto &kv : keys) {
+			args.Set(kv.first, kv.second);
+		}
+		args.SetInt("spawn_entnum", gameLocal.localClientNum);
+		axEntity *ent = nullptr;
+		EXPECT_EQ(SpawnError(args, &ent), "");
+		return static_cast<axPlayer *>(ent);
+	}
 	axForgedAI *Target(const char *origin) {
 		return SpawnAI("target", {{"origin", origin}, {"use_aas", "aas_none"}});
 	}
@@ -354,18 +374,8 @@ TEST_F(AIAttackTest, ThePlayersFramesLinkTheCombatModelThatShotsAndClawsFind) {
 	// The player as the game spawns one, in the vorn's body. A projectile's
 	// clip mask leaves out the body's box: shots find a player only by the
 	// render model's clip model, as they find a monster.
-	ASSERT_NE(SpawnArgs({{"classname", "info_player_start"}, {"origin", "-100 0 1"}}), nullptr);
-	axDict args;
-	args.Set("classname", "player_vornmarine");
-	args.Set("name", "player1");
-	args.Set("model", "monster_vorn");
-	args.Set("bone_hips", "hips");
-	args.Set("bone_chest", "chest");
-	args.Set("bone_head", "head");
-	args.SetInt("spawn_entnum", gameLocal.localClientNum);
-	axEntity *ent = nullptr;
-	ASSERT_EQ(SpawnError(args, &ent), "");
-	axPlayer *player = static_cast<axPlayer *>(ent);
+	axPlayer *player = VornPlayer();
+	ASSERT_NE(player, nullptr);
 	ASSERT_NE(player->GetCombatModel(), nullptr);
 	EXPECT_EQ(player->GetCombatModel()->GetContents(), CONTENTS_RENDERMODEL);
 	const auto touching = [](const axVec3 &at) {
@@ -381,6 +391,103 @@ TEST_F(AIAttackTest, ThePlayersFramesLinkTheCombatModelThatShotsAndClawsFind) {
 	gameLocal.RunFrame(nullptr);
 	EXPECT_EQ(touching(axVec3(-100, 0, 40)), std::vector<axEntity *>{});
 	EXPECT_EQ(touching(axVec3(-100, 120, 40)), std::vector<axEntity *>{player});
+}
+
+// Monsters aim at the player's chest, then its head, as the joints stand
+// moved to where the player was last seen; a player body without those
+// joints answers as any actor.
+TEST_F(AIAttackTest, ThePlayerGivesItsChestThenItsHeadToAimAt) {
+	axPlayer *player = VornPlayer();
+	ASSERT_NE(player, nullptr);
+	const auto joint = [player](const char *name) {
+		axVec3 origin;
+		axMat3 axis;
+		EXPECT_TRUE(player->GetJointWorldTransform(player->GetAnimator()->GetJointHandle(name), gameLocal.time,
+			origin, axis));
+		return origin;
+	};
+	const axVec3 seen = player->GetPhysics()->GetOrigin() + axVec3(40, -30, 8);
+	axVec3 first, second;
+	player->GetAIAimTargets(seen, first, second);
+	EXPECT_TRUE(first.Compare(joint("chest") + axVec3(40, -30, 8), 1e-3f)) << first.ToString();
+	EXPECT_TRUE(second.Compare(joint("head") + axVec3(40, -30, 8), 1e-3f)) << second.ToString();
+	EXPECT_GT(second.z, first.z);
+	// The local client's slot goes to a player body without a skeleton.
+	delete player;
+
+	axPlayer *body = Player(axVec3(-100, 150, 1), 10);
+	axVec3 actorFirst, actorSecond;
+	body->axActor::GetAIAimTargets(seen, actorFirst, actorSecond);
+	body->GetAIAimTargets(seen, first, second);
+	EXPECT_EQ(first, actorFirst);
+	EXPECT_EQ(second, actorSecond);
+}
+
+// With "af_push_moveables" the figure, posed as the animation stands,
+// pushes what its bodies touch away at 100 units a second; while a melee
+// attack runs it strikes a touched actor instead, once however many of its
+// bodies touch it.
+TEST_F(AIAttackTest, TheFigurePushesWhatItTouchesAndStrikesAnActorOnce) {
+	axForgedAI *ai = SpawnAI("pusher", {{"origin", "0 0 1"}, {"use_aas", "aas_none"}, {"af_push_moveables", "1"}});
+	ASSERT_NE(ai, nullptr);
+	ASSERT_TRUE(ai->GetAF().IsLoaded());
+	ai->GetAF().ChangePose(ai, gameLocal.time);
+	const axVec3 chest = ai->GetAF().GetPhysics()->GetBody(0)->GetClipModel()->GetOrigin();
+	axEntity *crate = Spawn(400, "crate");
+	axPhysics_RigidBody body;
+	body.SetSelf(crate);
+	body.SetClipBox(axBounds(axVec3(-4, -4, -4), axVec3(4, 4, 4)), 1.0f);
+	body.SetContents(CONTENTS_SOLID);
+	body.SetOrigin(chest + axVec3(3, 0, 0));
+	crate->SetPhysics(&body);
+	axForgedAI *target = Target("20 0 1");
+	const int health = target->health;
+
+	ai->PushWithAF();
+	EXPECT_NEAR(body.GetLinearVelocity().Length(), 100.0f, 0.01f);
+	EXPECT_NEAR(target->GetPhysics()->GetLinearVelocity().Length(), 100.0f, 0.01f);
+	EXPECT_EQ(target->health, health);
+
+	body.SetLinearVelocity(axVec3::origin);
+	Call(ai, "attackBegin", "damage_test_claw");
+	ai->PushWithAF();
+	EXPECT_EQ(target->health, health - 12);
+	EXPECT_NEAR(body.GetLinearVelocity().Length(), 100.0f, 0.01f) << "a crate is pushed during an attack too";
+	crate->SetPhysics(nullptr);
+}
+
+// A player whose body has a figure falls as a ragdoll when it dies: its
+// model is drawn where the figure lies, the view leaves the body and the
+// respawn waits 3 to 13 seconds; respawned it stands in its own physics.
+TEST_F(AIAttackTest, APlayerWithAFigureDiesAsARagdollAndRespawnsStanding) {
+	axPlayer *player = VornPlayer({{"ragdoll", "vorn"}});
+	ASSERT_NE(player, nullptr);
+	ASSERT_TRUE(player->GetAF().IsLoaded());
+	pm_modelView.SetInteger(2);
+	player->health = 0;
+	player->Killed(nullptr, nullptr, 10, axVec3(1, 0, 0), -1);
+	EXPECT_TRUE(player->GetAF().IsActive());
+	EXPECT_EQ(player->GetPhysics(), player->GetAF().GetPhysics());
+	EXPECT_EQ(pm_modelView.GetInteger(), 0);
+	EXPECT_EQ(player->minRespawnTime, gameLocal.time + 3000);
+	EXPECT_EQ(player->maxRespawnTime, gameLocal.time + 13000);
+	axVec3 origin, figureOrigin;
+	axMat3 axis, figureAxis;
+	EXPECT_TRUE(player->GetPhysicsToVisualTransform(origin, axis));
+	player->GetAF().GetPhysicsToVisualTransform(figureOrigin, figureAxis);
+	EXPECT_EQ(origin, figureOrigin);
+	EXPECT_EQ(axis, figureAxis);
+	// The dead player's frames run the figure, not the player's physics.
+	for (int i = 0; i < 10; i++) {
+		gameLocal.RunFrame(nullptr);
+	}
+	EXPECT_EQ(player->GetPhysics(), player->GetAF().GetPhysics());
+	EXPECT_TRUE(player->GetAF().IsActive());
+
+	player->health = 100;
+	player->SpawnFromSpawnSpot();
+	EXPECT_FALSE(player->GetAF().IsActive());
+	EXPECT_EQ(player->GetPhysics(), player->GetPlayerPhysics());
 }
 
 TEST_F(AIAttackTest, DirectDamageHandedNoneStrikesTheEnemy) {

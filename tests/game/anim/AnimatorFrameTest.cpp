@@ -376,6 +376,30 @@ TEST_F(AnimatorFrameTest, BoundsFallBackToTheLastAndWarnWhenBigOnlyWhenAsked) {
 	ASSERT_NE(animator.SetModel("figure"), nullptr);
 }
 
+// A figure no animation moves holds a modifier's pose until the modifier
+// goes, then takes its rest pose again, once.
+TEST_F(AnimatorFrameTest, AStillFigureTakesItsRestPoseBackWhenTheLastModifierGoes) {
+	const frame_t rest = Joint(TJ_HEAD, 0);
+	for (bool all : {false, true}) {
+		animator.SetJointPos(TJ_HEAD, JMK_SET_MODEL, axVec3(5, 0, 30));
+		animator.SetJointPos(TJ_KNEE_RIGHT, JMK_SET_MODEL, axVec3(0, 0, 1));
+		EXPECT_TRUE(animator.CreateFrame(100, false));
+		EXPECT_EQ(Joint(TJ_HEAD, 100).origin, axVec3(5, 0, 30));
+		if (all) {
+			animator.ClearAllJoints();
+		} else {
+			animator.ClearJoint(TJ_HEAD);
+			EXPECT_TRUE(animator.CreateFrame(100, false));
+			EXPECT_EQ(Joint(TJ_HEAD, 100).origin, rest.origin);
+			animator.ClearJoint(TJ_KNEE_RIGHT);
+		}
+		EXPECT_TRUE(animator.CreateFrame(100, false)) << all;
+		EXPECT_TRUE(Near(Joint(TJ_HEAD, 100), rest)) << all;
+		animator.ForceUpdate();
+		EXPECT_FALSE(animator.CreateFrame(100, false)) << all;
+	}
+}
+
 TEST_F(AnimatorFrameTest, ASkeletonChangedUnderALiveAnimatorIsFollowedNotOverrun) {
 	animator.CycleAnim(ANIMCHANNEL_ALL, WALK10, 0, 0);
 	ASSERT_TRUE(animator.CreateFrame(10, false));

@@ -165,6 +165,16 @@ TEST_F(ActorTest, TheVornIdlesOnItsTorsoAndLegsAndBlinks) {
 	EXPECT_EQ(vorn->GetBlinkTime(), last);
 }
 
+// An actor plays on torso, legs and head; any other animated entity on one.
+TEST_F(ActorTest, AnActorHasThreeAnimChannelsAndAnAnimatedEntityOne) {
+	CompileActorScripts();
+	axActor *vorn = SpawnActor("vorn");
+	ASSERT_NE(vorn, nullptr);
+	EXPECT_EQ(vorn->GetAnimChannelCount(), 3);
+	axAnimatedEntity plain;
+	EXPECT_EQ(plain.GetAnimChannelCount(), 1);
+}
+
 TEST_F(ActorTest, ThePlayersWeaponStatesHoldTheTorsoUntilTheReloadIsDone) {
 	decls.AddFile("script/player.script", ShippedSourceFile("script/player.script"));
 	CompileActorScripts("#include \"script/player.script\"\n");

@@ -1,3 +1,7 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "game/GameEdit.h"
 #include "game/anim/Animator.h"
 #include "game/SmokeParticles.h"
@@ -118,6 +122,60 @@ TEST_F(AnimatedEntityGameTest, GetJointPosAnswersTheWorldPlaceOrWarnsOfABadJoint
 	ASSERT_EQ(common->warnings.size(), 2u);
 	EXPECT_EQ(common->warnings[0], "Joint # -1 out of range on entity 'figure1'");
 	EXPECT_EQ(common->warnings[1], "Joint # 12 out of range on entity 'figure1'");
+}
+
+axVec3 ReturnedVector() {
+	axVec3 v;
+	std::memcpy(&v.x, gameLocal.program.returnDef->value.vectorPtr, sizeof(float) * 3);
+	return v;
+}
+
+// The joint events of scripts: a joint laid where a script puts it in the
+// model's space reads back in the world, and clearing gives the pose back.
+TEST_F(AnimatedEntityGameTest, JointEventsSetReadAndClearTheModifiers) {
+	axAnimatedEntity *figure = Spawn("figure1", "figure");
+	figure->SetOrigin(axVec3(10, 20, 0));
+	const auto jointPos = [figure](int joint) {
+		figure->ProcessEvent(axEventDef::FindEvent("getJointPos"), joint);
+		return ReturnedVector();
+	};
+	const auto jointAngle = [figure](int joint) {
+		figure->ProcessEvent(axEventDef::FindEvent("getJointAngle"), joint);
+		return ReturnedVector();
+	};
+	const axVec3 headPos = jointPos(TJ_HEAD);
+	const axVec3 headAngle = jointAngle(TJ_HEAD);
+	const axVec3 kneePos = jointPos(TJ_KNEE_RIGHT);
+	EXPECT_TRUE(headPos.Compare(axVec3(10, 20, 64), 1e-4f)) << headPos.ToString();
+
+	figure->ProcessEvent(axEventDef::FindEvent("setJointPos"), static_cast<int>(TJ_HEAD),
+		static_cast<int>(JMK_SET_MODEL), axVec3(5, 0, 30));
+	figure->ProcessEvent(axEventDef::FindEvent("setJointAngle"), static_cast<int>(TJ_HEAD),
+		static_cast<int>(JMK_SET_MODEL), axVec3(0, 90, 0));
+	EXPECT_TRUE(jointPos(TJ_HEAD).Compare(axVec3(15, 20, 30), 1e-4f)) << jointPos(TJ_HEAD).ToString();
+	EXPECT_TRUE(jointAngle(TJ_HEAD).Compare(axVec3(0, 90, 0), 1e-3f)) << jointAngle(TJ_HEAD).ToString();
+
+	figure->ProcessEvent(axEventDef::FindEvent("clearJoint"), static_cast<int>(TJ_HEAD));
+	EXPECT_TRUE(jointPos(TJ_HEAD).Compare(headPos, 1e-4f)) << jointPos(TJ_HEAD).ToString();
+	EXPECT_TRUE(jointAngle(TJ_HEAD).Compare(headAngle, 1e-3f)) << jointAngle(TJ_HEAD).ToString();
+
+	for (int joint : {static_cast<int>(TJ_HEAD), static_cast<int>(TJ_KNEE_RIGHT)}) {
+		figure->ProcessEvent(axEventDef::FindEvent("setJointPos"), joint, static_cast<int>(JMK_SET_MODEL),
+			axVec3(0, 0, 1));
+	}
+	figure->ProcessEvent(axEventDef::FindEvent("clearAllJoints"));
+	EXPECT_TRUE(jointPos(TJ_HEAD).Compare(headPos, 1e-4f)) << jointPos(TJ_HEAD).ToString();
+	EXPECT_TRUE(jointPos(TJ_KNEE_RIGHT).Compare(kneePos, 1e-4f)) << jointPos(TJ_KNEE_RIGHT).ToString();
+
+	// A joint the model lacks: the warning and the zero vector; setting and
+	// clearing it change nothing.
+	common->warnings.clear();
+	figure->ProcessEvent(axEventDef::FindEvent("setJointPos"), static_cast<int>(TJ_COUNT),
+		static_cast<int>(JMK_SET_MODEL), axVec3(1, 2, 3));
+	figure->ProcessEvent(axEventDef::FindEvent("clearJoint"), -1);
+	EXPECT_EQ(jointAngle(TJ_COUNT), axVec3(0, 0, 0));
+	EXPECT_EQ(common->warnings, std::vector<std::string>{"Joint # 12 out of range on entity 'figure1'"});
+	EXPECT_TRUE(jointPos(TJ_HEAD).Compare(headPos, 1e-4f));
 }
 
 }  // namespace

@@ -108,6 +108,42 @@ TEST_F(LightTest, ALightWithOnlyABreakSoundGetsItsEmitterToBreak) {
 	game->MapShutdown();
 }
 
+class BreakableLightTest : public LightTest {
+protected:
+	void SetUp() override {
+		fs.AddFile("def/light_damage.def", "entityDef damage_light_test { \"damage\" \"3\" }\n");
+		LightTest::SetUp();
+	}
+	static void Hit(axLight *light) {
+		light->Damage(nullptr, nullptr, axVec3(1, 0, 0), "damage_light_test", 1.0f, -1);
+	}
+};
+
+// A light with health breaks once, when damage has used it up; one
+// without health takes no damage.
+TEST_F(BreakableLightTest, DamageThatUsesUpTheHealthBreaksTheLightOnce) {
+	axLight *light = StartWithLight("\"health\" \"5\" \"model\" \"models/lamp.lwo\"");
+	ASSERT_NE(light, nullptr);
+	Hit(light);
+	EXPECT_EQ(light->health, 2);
+	EXPECT_EQ(light->GetRenderLight().shaderParms[7], 0.0f);
+	EXPECT_TRUE(light->flags.takedamage);
+	gameLocal.time += 100;
+	Hit(light);
+	EXPECT_EQ(light->GetRenderLight().shaderParms[7], 1.0f);
+	EXPECT_EQ(light->GetRenderLight().shaderParms[4], -static_cast<float>(gameLocal.time) * 0.001f);
+	EXPECT_FALSE(light->flags.takedamage);
+	// Broken, it takes no more damage.
+	Hit(light);
+	EXPECT_EQ(light->health, -1);
+	game->MapShutdown();
+
+	axLight *plain = StartWithLight("");
+	Hit(plain);
+	EXPECT_EQ(plain->health, 0);
+	EXPECT_EQ(plain->GetRenderLight().shaderParms[7], 0.0f);
+}
+
 TEST_F(LightTest, ShaderParmsOutsideTheTableAreErrors) {
 	axLight *light = StartWithLight("");
 	light->ProcessEvent(&EV_Light_SetLightParm, 11, 3.0f);

@@ -6,6 +6,7 @@
 
 #include "tests/game/SaveStreams.h"
 #include "tests/game/physics/AFTest.h"
+#include "tests/support/NullRenderWorld.h"
 
 namespace {
 
@@ -250,6 +251,58 @@ TEST_F(AFFigureTest, BrokenStepsRestTheFigure) {
 		0u)
 		<< common->warnings[0];
 	EXPECT_TRUE(lost->IsAtRest());
+}
+
+}
+
+namespace {
+
+// The debug outline of a clip model seen from a point: the edges of its
+// trace model that bound it, drawn in the world.
+TEST_F(AFFigureTest, ATraceModelsSilhouetteIsDrawnAsArrowsRoundItsOutline) {
+	axTableRenderWorld world;
+	gameLocal.gameRenderWorld = &world;
+	axTraceModel trm;
+	// 16 long along its own x, turned to lie along the world's y.
+	trm.SetupBox(axBounds(axVec3(-8, -4, -2), axVec3(8, 4, 2)));
+	axClipModel box(trm);
+	box.Link(gameLocal.clip, gameLocal.entities[ENTITYNUM_WORLD], 0, axVec3(100, 0, 0),
+		axAngles(0, 90, 0).ToMat3());
+	const struct {
+		const char *what;
+		axVec3 from;
+		size_t edges;
+	} cases[] = {
+		{ "facing one side", axVec3(1000, 0, 0), 4 },
+		{ "across a corner", axVec3(1000, 1000, 1000), 6 },
+	};
+	for (const auto &c : cases) {
+		world.arrows.clear();
+		axPhysics_AF::DrawTraceModelSilhouette(c.from, &box);
+		ASSERT_EQ(world.arrows.size(), c.edges) << c.what;
+		// Each corner of the outline ends two of its edges.
+		std::vector<axVec3> ends;
+		for (const auto &a : world.arrows) {
+			ends.push_back(a.start);
+			ends.push_back(a.end);
+		}
+		for (const axVec3 &p : ends) {
+			const auto same = std::count_if(ends.begin(), ends.end(), [&p](const axVec3 &q) { return p.Compare(q, 1e-3f); });
+			EXPECT_EQ(same, 2) << c.what << " " << p.ToString();
+			EXPECT_NEAR((p - axVec3(100, 0, 0)).Length(), std::sqrt(84.0f), 1e-3f) << c.what;
+			if (c.edges == 4) {
+				EXPECT_NEAR(p.x, 104.0f, 1e-3f) << c.what;
+				EXPECT_NEAR(std::fabs(p.y), 8.0f, 1e-3f) << c.what;
+			}
+		}
+	}
+	// A clip model without a trace model has no outline to draw.
+	world.arrows.clear();
+	axClipModel none;
+	axPhysics_AF::DrawTraceModelSilhouette(axVec3(1000, 0, 0), &none);
+	EXPECT_TRUE(world.arrows.empty());
+	box.Unlink();
+	gameLocal.gameRenderWorld = nullptr;
 }
 
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -153,6 +154,44 @@ TEST_F(RigidBodyTest, DroppedFromHighItFallsAt128AStepAndRests) {
 	EXPECT_NEAR(b->GetOrigin().z, 8.25f, 0.01f);
 	Tic(b);
 	EXPECT_TRUE(b->IsAtRest());
+}
+
+// A body that starts inside a brush cannot move: at its first blocked move
+// it rests where it is with no momentum, and again each time it is woken.
+TEST_F(RigidBodyTest, ABodyStartingInSolidGainsNoSpeedAndRests) {
+	const struct {
+		const char *what;
+		axVec3 origin;
+	} cases[] = {
+		{ "wholly inside the overhang", axVec3(-192, -192, 100) },
+		{ "half into the overhang's underside", axVec3(-192, -192, 48) },
+		{ "across the stair's first riser", axVec3(64, 0, 10) },
+	};
+	int slot = 1;
+	for (const auto &c : cases) {
+		axContactBody *b = Body(slot++, crateBox, c.origin);
+		// The first step of a body at rest tries no move, only gains gravity;
+		// the second finds it stuck.
+		float fastest = 0.0f;
+		int tics = 0;
+		while (tics < 30 && !b->IsAtRest()) {
+			Tic(b);
+			tics++;
+			fastest = std::max(fastest, b->GetLinearVelocity().Length());
+		}
+		EXPECT_EQ(tics, 2) << c.what;
+		EXPECT_LE(fastest, 1066.0f * 0.016f * 1.001f) << c.what;
+		EXPECT_TRUE(b->IsAtRest()) << c.what;
+		EXPECT_EQ(b->GetLinearVelocity().Length(), 0.0f) << c.what;
+		EXPECT_TRUE(b->GetOrigin().Compare(c.origin, 0.01f)) << c.what << ": " << b->GetOrigin().ToString();
+		// Woken while still stuck it rests again at its next blocked move.
+		b->Activate();
+		Tic(b);
+		Tic(b);
+		EXPECT_TRUE(b->IsAtRest()) << c.what;
+		EXPECT_EQ(b->GetLinearVelocity().Length(), 0.0f) << c.what;
+		EXPECT_EQ(b->GetAngularVelocity().Length(), 0.0f) << c.what;
+	}
 }
 
 // A bound body's step of no time places it and keeps its momenta.

@@ -1,0 +1,302 @@
+// The network's channel, payload compression and user-command codec beside
+// the obvious alternatives in one run:
+//   - reliable delivery of one mix (a 1200-byte unreliable message and three
+//     100-byte reliable ones) between two sockets on 127.0.0.1, through our
+//     channel and through ENet's reliable packets: time per delivered mix,
+//     and the bytes on the wire per mix as a counter;
+//   - the zero-based run-length compression of the payloads the network
+//     sends beside zlib at level 1 on the same payloads: time, and the size
+//     after compression in percent as a counter;
+//   - user commands delta-coded against the one before beside written whole:
+//     time per command, and bits per command as a counter.
+#include <benchmark/benchmark.h>
+
+#include <enet/enet.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/BenchRatios.h"
+#include "framework/Compressor.h"
+#include "framework/File.h"
+#include "lib/core/Dict.h"
+#include "network/AsyncNetwork.h"
+#include "network/MsgChannel.h"
+#include "platform/Port.h"
+#include "tests/support/MsgBuffer.h"
+
+namespace {
+
+constexpr int UNRELIABLE_SIZE = 1200;
+constexpr int RELIABLE_SIZE = 100;
+constexpr int RELIABLE_COUNT = 3;
+
+void Fill(std::vector<unsigned char> &bytes, uint32_t seed) {
+	for (unsigned char &b : bytes) {
+		seed = seed * 1664525u + 1013904223u;
+		// Game messages are mostly small numbers: many zero bits.
+		b = static_cast<unsigned char>((seed >> 24) & ((seed >> 20) & 1 ? 0x0f : 0xff));
+	}
+}
+
+// A socket that counts the bytes it sends.
+class axCountingPort : public axPort {
+public:
+	void SendPacket(const netadr_t to, const void *data, int size) override {
+		sentBytes += size;
+		axPort::SendPacket(to, data, size);
+	}
+	int64_t sentBytes = 0;
+};
+
+// Waits for one datagram at the port and hands it to the channel.
+bool ReceiveInto(axPort &port, axMsgChannel &channel, int time) {
+	unsigned char buffer[MAX_MESSAGE_SIZE];
+	netadr_t from;
+	int size;
+	for (int tries = 0; tries < 100; tries++) {
+		if (!port.GetPacketBlocking(from, buffer, size, sizeof(buffer), 10)) {
+			continue;
+		}
+		axBitMsg msg;
+		msg.Init(buffer, sizeof(buffer));
+		msg.SetSize(size);
+		msg.BeginReading();
+		msg.ReadShort();
+		int sequence;
+		return channel.Process(from, time, msg, sequence);
+	}
+	return false;
+}
+
+void BM_ChannelMix(benchmark::State &state) {
+	axCountingPort portA;
+	axCountingPort portB;
+	portA.InitForPort(-1);
+	portB.InitForPort(-1);
+	netadr_t toA;
+	netadr_t toB;
+	Sys_StringToNetAdr("127.0.0.1", &toA, false);
+	toB = toA;
+	toA.port = static_cast<uint16_t>(portA.GetPort());
+	toB.port = static_cast<uint16_t>(portB.GetPort());
+	axMsgChannel a;
+	axMsgChannel b;
+	a.Init(toB, 1);
+	b.Init(toA, 1);
+	a.SetMaxOutgoingRate(0);
+	b.SetMaxOutgoingRate(0);
+	std::vector<unsigned char> unreliable(UNRELIABLE_SIZE);
+	std::vector<unsigned char> reliable(RELIABLE_SIZE);
+	Fill(unreliable, 1);
+	Fill(reliable, 2);
+	axMsgBuffer<MAX_MESSAGE_SIZE> msg;
+	axMsgBuffer<MAX_MESSAGE_SIZE> ack;
+	axMsgBuffer<MAX_MESSAGE_SIZE> got;
+	int time = 0;
+	const int64_t bytesBefore = portA.sentBytes + portB.sentBytes;
+	for (auto _ : state) {
+		time++;
+		for (int i = 0; i < RELIABLE_COUNT; i++) {
+			axBitMsg r;
+			r.Init(reliable.data(), RELIABLE_SIZE);
+			r.SetSize(RELIABLE_SIZE);
+			a.SendReliableMessage(r);
+		}
+		msg.BeginWriting();
+		msg.WriteData(unreliable.data(), UNRELIABLE_SIZE);
+		// Over 1300 bytes with its reliable part: it goes in fragments.
+		a.SendMessage(portA, time, msg);
+		while (a.UnsentFragmentsLeft()) {
+			a.SendNextFragment(portA, time);
+		}
+		for (int fragments = 0; fragments < 16 && !ReceiveInto(portB, b, time); fragments++) {
+		}
+		while (b.GetReliableMessage(got)) {
+		}
+		// The answer carries the acknowledgement.
+		ack.BeginWriting();
+		ack.WriteByte(0);
+		b.SendMessage(portB, time, ack);
+		ReceiveInto(portA, a, time);
+	}
+	state.counters["bytes per mix"] = benchmark::Counter(
+		static_cast<double>(portA.sentBytes + portB.sentBytes - bytesBefore) / static_cast<double>(state.iterations()));
+}
+
+void BM_EnetMix(benchmark::State &state) {
+	enet_initialize();
+	ENetAddress address;
+	enet_address_set_host(&address, "127.0.0.1");
+	address.port = 0;
+	ENetHost *server = enet_host_create(&address, 1, 1, 0, 0);
+	ENetAddress bound;
+	enet_socket_get_address(server->socket, &bound);
+	ENetHost *client = enet_host_create(nullptr, 1, 1, 0, 0);
+	bound.host = address.host;
+	ENetPeer *peer = enet_host_connect(client, &bound, 1, 0);
+	ENetEvent event;
+	bool connected = false;
+	for (int i = 0; i < 200 && !connected; i++) {
+		enet_host_service(client, &event, 5);
+		if (enet_host_service(server, &event, 5) > 0 && event.type == ENET_EVENT_TYPE_CONNECT) {
+			connected = true;
+		}
+	}
+	enet_host_service(client, &event, 5);
+	std::vector<unsigned char> unreliable(UNRELIABLE_SIZE);
+	std::vector<unsigned char> reliable(RELIABLE_SIZE);
+	Fill(unreliable, 1);
+	Fill(reliable, 2);
+	const uint32_t sentBefore = client->totalSentData + server->totalSentData;
+	for (auto _ : state) {
+		for (int i = 0; i < RELIABLE_COUNT; i++) {
+			enet_peer_send(peer, 0, enet_packet_create(reliable.data(), RELIABLE_SIZE, ENET_PACKET_FLAG_RELIABLE));
+		}
+		enet_peer_send(peer, 0, enet_packet_create(unreliable.data(), UNRELIABLE_SIZE, ENET_PACKET_FLAG_UNSEQUENCED));
+		enet_host_flush(client);
+		int received = 0;
+		while (received < RELIABLE_COUNT + 1 && enet_host_service(server, &event, 10) >= 0) {
+			if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+				enet_packet_destroy(event.packet);
+				received++;
+			}
+		}
+		// The acknowledgements go back and are taken.
+		enet_host_flush(server);
+		enet_host_service(client, &event, 0);
+	}
+	state.counters["bytes per mix"] = benchmark::Counter(
+		static_cast<double>(client->totalSentData + server->totalSentData - sentBefore) /
+		static_cast<double>(state.iterations()));
+	enet_host_destroy(client);
+	enet_host_destroy(server);
+	enet_deinitialize();
+}
+
+// Payloads as the network sends them: a client's user commands, a server's
+// snapshot header with relayed commands, and a user-info record.
+std::vector<std::vector<unsigned char>> Payloads() {
+	std::vector<std::vector<unsigned char>> payloads;
+	axMsgBuffer<MAX_MESSAGE_SIZE> msg;
+	for (int n = 0; n < 64; n++) {
+		msg.BeginWriting();
+		msg.WriteLong(n);
+		msg.WriteLong(1234);
+		msg.WriteLong(n / 3);
+		msg.WriteByte(n % 2 ? static_cast<int>(CLIENT_UNRELIABLE_USERCMDS) : static_cast<int>(SERVER_UNRELIABLE_SNAPSHOT));
+		msg.WriteShort(16 + n % 5);
+		msg.WriteLong(1000 + n);
+		msg.WriteByte(6);
+		axUsercmd previous = {};
+		for (int i = 0; i < 6 * (1 + n % 4); i++) {
+			axUsercmd cmd = previous;
+			cmd.gameTime += 16;
+			cmd.forwardMove = static_cast<int8_t>(i % 3 ? 127 : 0);
+			cmd.angles[1] = static_cast<int16_t>(cmd.angles[1] + i * 91);
+			axAsyncNetwork::WriteUserCmdDelta(msg, cmd, i ? &previous : nullptr);
+			previous = cmd;
+		}
+		if (n % 8 == 0) {
+			axDict info;
+			info.Set("ui_name", "player");
+			info.Set("ui_skin", "marine");
+			info.Set("ui_team", "red");
+			msg.WriteDeltaDict(info, nullptr);
+		}
+		payloads.emplace_back(msg.GetData(), msg.GetData() + msg.GetSize());
+	}
+	return payloads;
+}
+
+void BM_RunLengthPayloads(benchmark::State &state) {
+	const auto payloads = Payloads();
+	axCompressor *compressor = axCompressor::AllocRunLength_ZeroBased();
+	axMsgBuffer<MAX_MESSAGE_SIZE * 2> out;
+	size_t in = 0;
+	size_t compressed = 0;
+	for (auto _ : state) {
+		for (const auto &payload : payloads) {
+			out.BeginWriting();
+			axFile_BitMsg file(out);
+			compressor->Init(&file, true, 3);
+			compressor->Write(payload.data(), static_cast<int>(payload.size()));
+			compressor->FinishCompress();
+			in += payload.size();
+			compressed += static_cast<size_t>(out.GetSize());
+		}
+	}
+	delete compressor;
+	state.counters["percent of the payload"] = benchmark::Counter(100.0 * static_cast<double>(compressed) / static_cast<double>(in));
+}
+
+void BM_ZlibPayloads(benchmark::State &state) {
+	const auto payloads = Payloads();
+	std::vector<unsigned char> out(MAX_MESSAGE_SIZE * 2);
+	size_t in = 0;
+	size_t compressed = 0;
+	for (auto _ : state) {
+		for (const auto &payload : payloads) {
+			uLongf length = static_cast<uLongf>(out.size());
+			compress2(out.data(), &length, payload.data(), static_cast<uLong>(payload.size()), 1);
+			in += payload.size();
+			compressed += length;
+		}
+	}
+	state.counters["percent of the payload"] = benchmark::Counter(100.0 * static_cast<double>(compressed) / static_cast<double>(in));
+}
+
+// A run of commands as a client's frames make them.
+std::vector<axUsercmd> Commands() {
+	std::vector<axUsercmd> cmds(1024);
+	for (size_t i = 0; i < cmds.size(); i++) {
+		axUsercmd &cmd = cmds[i];
+		cmd.gameTime = static_cast<int>(i) * 16;
+		cmd.buttons = static_cast<uint8_t>(i / 40 % 2);
+		cmd.forwardMove = static_cast<int8_t>(i / 25 % 3 ? 127 : 0);
+		cmd.rightMove = static_cast<int8_t>(i / 60 % 2 ? -127 : 0);
+		cmd.angles[0] = static_cast<int16_t>(i / 5);
+		cmd.angles[1] = static_cast<int16_t>(i * 37 / 4);
+		cmd.mouseX = static_cast<int16_t>(i * 3);
+	}
+	return cmds;
+}
+
+template <bool DELTA> void BM_Usercmds(benchmark::State &state) {
+	const auto cmds = Commands();
+	axMsgBuffer<MAX_MESSAGE_SIZE * 2> msg;
+	int64_t bits = 0;
+	for (auto _ : state) {
+		msg.BeginWriting();
+		for (size_t i = 0; i < cmds.size(); i++) {
+			axAsyncNetwork::WriteUserCmdDelta(msg, cmds[i], DELTA && i ? &cmds[i - 1] : nullptr);
+		}
+		bits += msg.GetNumBitsWritten();
+		msg.BeginReading();
+		axUsercmd read[2];
+		for (size_t i = 0; i < cmds.size(); i++) {
+			axAsyncNetwork::ReadUserCmdDelta(msg, read[i & 1], DELTA && i ? &read[(i - 1) & 1] : nullptr);
+		}
+		benchmark::DoNotOptimize(read);
+	}
+	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(cmds.size()));
+	state.counters["bits per command"] =
+		benchmark::Counter(static_cast<double>(bits) / static_cast<double>(state.iterations() * cmds.size()));
+}
+
+BENCHMARK(BM_ChannelMix)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_EnetMix)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RunLengthPayloads)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZlibPayloads)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Usercmds, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Usercmds, false)->Unit(benchmark::kMicrosecond);
+
+}
+
+int main(int argc, char **argv) {
+	return axRunBenchmarks(argc, argv,
+		{{"BM_ChannelMix", "BM_EnetMix"}, {"BM_RunLengthPayloads", "BM_ZlibPayloads"},
+			{"BM_Usercmds<true>", "BM_Usercmds<false>"}});
+}

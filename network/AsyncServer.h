@@ -1,0 +1,225 @@
+#ifndef VORN3_NETWORK_ASYNCSERVER_H
+#define VORN3_NETWORK_ASYNCSERVER_H
+
+#include <cstdint>
+
+#include "framework/UsercmdGen.h"
+#include "network/MsgChannel.h"
+#include "network/NetworkMessages.h"
+#include "network/SenderLimit.h"
+#include "platform/NetAdr.h"
+
+class axDict;
+class axNetPort;
+class axStr;
+
+constexpr int MAX_SERVER_CLIENTS = MAX_ASYNC_CLIENTS;
+constexpr int MAX_SERVER_CHALLENGES = 1024;
+
+enum serverClientState_t : int32_t {
+	SCS_FREE = 0,
+	SCS_ZOMBIE = 1,
+	SCS_PUREWAIT = 2,
+	SCS_CONNECTED = 3,
+	SCS_INGAME = 4,
+};
+
+enum challengeState_t : int32_t {
+	CDK_OK = 0,
+	CDK_PUREWAIT = 1,
+	CDK_PUREOK = 2,
+};
+
+// A requester's proof that it owns its address.
+struct axServerChallenge {
+	netadr_t address;
+	int32_t clientId;
+	int32_t challenge;
+	// serverTime when the record was made; 0 in an unused record.
+	int32_t time;
+	// serverTime of the last challenge response.
+	int32_t pingTime;
+	bool connected;
+	challengeState_t state;
+};
+
+// One client slot.
+struct axServerClient {
+	// The signed 16-bit value that leads every datagram of the client.
+	int32_t clientId;
+	serverClientState_t state;
+	int32_t prediction;
+	int32_t aheadTime;
+	int32_t rate;
+	int32_t ping;
+	int32_t gameInitSequence;
+	int32_t lastCmdGameFrame;
+	int32_t lastCmdGameTime;
+	axMsgChannel channel;
+	int32_t lastConnectTime;
+	int32_t lastEmptyTime;
+	int32_t lastPingTime;
+	int32_t lastSnapshotTime;
+	int32_t lastPacketTime;
+	int32_t lastInputTime;
+	int32_t snapshotSequence;
+	int32_t ackSnapshotSequence;
+	int32_t numDuplicatedUsercmds;
+	char guid[12];
+};
+
+// The multiplayer server: its port, 32 client slots with a channel each,
+// the challenge table, the clients' user commands and the clock that runs
+// the game's frames. A listen server's slot localClientNum is the host's own
+// player; a dedicated server has none.
+class axAsyncServer {
+public:
+	axAsyncServer();
+	axAsyncServer(const axAsyncServer &) = delete;
+	axAsyncServer &operator=(const axAsyncServer &) = delete;
+
+	// The socket; a closed stand-in until one is given.
+	void SetPort(axNetPort *port);
+
+	bool IsActive() const { return active; }
+	void Spawn();
+	void StopServer();
+	bool InitPort();
+	void ClosePort();
+	int GetPort() const;
+	netadr_t GetBoundAdr() const;
+	int GetLocalClientNum() const { return localClientNum; }
+
+	void RunFrame();
+	// Answers waiting connectionless requests and drops everything else.
+	void ProcessConnectionLessMessages();
+	// During long loads: the clock, the connectionless requests and the
+	// clients' pending fragments.
+	void PacifierUpdate();
+	void ExecuteMapChange();
+
+	void DropClient(int clientNum, const char *reason);
+	bool IsClientInGame(int clientNum) const;
+	int GetNumClients() const;
+	int GetNumIdleClients() const;
+	int GetOutgoingRate() const;
+	int GetIncomingRate() const;
+	int GetDelay() const { return gameTimeResidual; }
+
+	int GetClientPing(int clientNum) const;
+	int GetClientPrediction(int clientNum) const;
+	int GetClientTimeSinceLastPacket(int clientNum) const;
+	int GetClientTimeSinceLastInput(int clientNum) const;
+	int GetClientOutgoingRate(int clientNum) const;
+	int GetClientIncomingRate(int clientNum) const;
+	float GetClientOutgoingCompression(int clientNum) const;
+	float GetClientIncomingCompression(int clientNum) const;
+	float GetClientIncomingPacketLoss(int clientNum) const;
+	// The slot's state, for the console and the tests.
+	serverClientState_t GetClientState(int clientNum) const;
+
+	// The statistics line of the outgoing rates.
+	void GetAsyncStatsAvgMsg(axStr &msg) const;
+
+	// The game's reliable messages: to one slot in game, to all with -1.
+	void SendReliableGameMessage(int clientNum, const axBitMsg &msg);
+	void SendReliableGameMessageExcluding(int clientNum, const axBitMsg &msg);
+	// The host's own player's message, handled at once.
+	void LocalClientSendReliableMessage(const axBitMsg &msg);
+	// Sends the game-modified user info of a client to everyone.
+	void UpdateUI(int clientNum);
+	void PrintLocalServerInfo();
+
+	// One datagram as the frame receives it; true when it ran a remote
+	// console command (which ends the frame).
+	bool ProcessMessage(const netadr_t from, axBitMsg &msg);
+
+private:
+	// Slots
+	void ClearClient(int clientNum);
+	void InitClient(int clientNum, int clientId, int clientRate);
+	void InitLocalClient(int clientNum);
+	void BeginLocalClient();
+	void LocalClientInput();
+	void CheckClientTimeouts();
+	void DuplicateUsercmds(int frame, int time);
+	int UpdateTime(int clamp);
+	bool ValidClient(int clientNum) const { return clientNum >= 0 && clientNum < MAX_SERVER_CLIENTS; }
+	bool Connected(int clientNum) const { return ValidClient(clientNum) && clients[clientNum].state > SCS_PUREWAIT; }
+	void FlushPendingDatagrams();
+
+	// Frame
+	void UpdateAsyncStatsAvg();
+	void PrintAsyncStats();
+
+	// Connectionless requests
+	bool ConnectionlessMessage(const netadr_t from, const axBitMsg &msg);
+	void ProcessGetInfoMessage(const netadr_t from, const axBitMsg &msg);
+	void ProcessChallengeMessage(const netadr_t from, const axBitMsg &msg);
+	int ValidateChallenge(const netadr_t from, int challenge, int clientId);
+	void ProcessConnectMessage(const netadr_t from, const axBitMsg &msg);
+	void PrintOOB(const netadr_t to, int opcode, const char *text);
+	void SendConnectionless(const netadr_t to, const axBitMsg &msg);
+	// The answer of a connectionless request, or the disconnect of an unknown
+	// channel, counted against its sender's budget.
+	bool AllowAnswer(const netadr_t to);
+	int DrawChallenge();
+
+	// Map change and pure lists
+	bool SendPureServerMessage(const netadr_t to);
+	bool SendReliablePureToClient(int clientNum);
+	void ProcessReliablePure(int clientNum, const axBitMsg &msg);
+
+	// In-game messages
+	bool SendEmptyToClient(int clientNum, bool force = false);
+	bool SendPingToClient(int clientNum);
+	void SendGameInitToClient(int clientNum);
+	bool SendSnapshotToClient(int clientNum);
+	void SendDatagram(int clientNum, const axBitMsg &msg);
+	bool SendReliableMessage(int clientNum, const axBitMsg &msg);
+	// To the slots in game: only that one (all with -1), never the excepted one.
+	void SendReliableGameMessageTo(const axBitMsg &gameMsg, int only, int except);
+	void SendPrintBroadcast(const char *text);
+	void SendPrintToClient(int clientNum, const char *text);
+	void SendUserInfoBroadcast(int userInfoNum, const axDict &info, bool sendToAll = false);
+	void SendUserInfoToClient(int clientNum, int userInfoNum, const axDict &info);
+	void SendSyncedCvarsBroadcast(const axDict &cvars);
+	void SendSyncedCvarsToClient(int clientNum, const axDict &cvars);
+	void SendApplySnapshotToClient(int clientNum, int sequence);
+	void SendEnterGameToClient(int clientNum);
+	void ProcessReliableClientMessages(int clientNum);
+	void ProcessUnreliableClientMessage(int clientNum, const axBitMsg &msg);
+	void ReadUsercmds(int clientNum, const axBitMsg &msg);
+	bool IsPure() const;
+
+	bool active;
+	int32_t realTime;
+	int32_t serverTime;
+	axNetPort *serverPort;
+	int32_t serverId;
+	int32_t serverDataChecksum;
+	int32_t localClientNum;
+
+	axServerChallenge challenges[MAX_SERVER_CHALLENGES];
+	axServerClient clients[MAX_SERVER_CLIENTS];
+	axUsercmd userCmds[USERCMD_BACKUP][MAX_SERVER_CLIENTS];
+
+	int32_t gameInitId;
+	int32_t gameFrame;
+	int32_t gameTime;
+	int32_t gameTimeResidual;
+
+	int32_t nextAsyncStatsTime;
+
+	static constexpr int STATS_SAMPLES = 60;
+	int32_t statsOutRate[STATS_SAMPLES];
+	int32_t statsCurrent;
+	int32_t statsAverageSum;
+	int32_t statsMax;
+	int32_t statsMaxIndex;
+
+	// Recent senders of connectionless requests.
+	axSenderLimit answerLimit;
+};
+
+#endif

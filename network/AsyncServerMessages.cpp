@@ -1,0 +1,457 @@
+// What the server sends its clients through their channels, and what it
+// does with theirs.
+#include "framework/CVarSystem.h"
+#include "framework/Common.h"
+#include "framework/Session.h"
+#include "game/Game.h"
+#include "lib/core/Dict.h"
+#include "lib/core/Lib.h"
+#include "network/AsyncNetwork.h"
+#include "network/AsyncServer.h"
+#include "platform/NetPort.h"
+
+namespace {
+constexpr int PING_RESEND_MSEC = 500;
+
+int Clamp(int value, int low, int high) {
+	return value < low ? low : (value > high ? high : value);
+}
+
+bool Verbose() {
+	return axAsyncNetwork::verbose.GetInteger() != 0;
+}
+
+bool VeryVerbose() {
+	return axAsyncNetwork::verbose.GetInteger() == 2;
+}
+
+}
+
+// ---- reliable messages
+
+bool axAsyncServer::SendReliableMessage(int clientNum, const axBitMsg &msg) {
+	if (clientNum == localClientNum) {
+		return false;
+	}
+	if (!clients[clientNum].channel.SendReliableMessage(msg)) {
+		clients[clientNum].channel.ClearReliableMessages();
+		DropClient(clientNum, "#str_07136");
+		return false;
+	}
+	return true;
+}
+
+void axAsyncServer::SendPrintBroadcast(const char *text) {
+	unsigned char buffer[MAX_MESSAGE_SIZE];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.WriteByte(SERVER_RELIABLE_PRINT);
+	msg.WriteString(text);
+	for (int i = 0; i < MAX_SERVER_CLIENTS; i++) {
+		if (Connected(i)) {
+			SendReliableMessage(i, msg);
+		}
+	}
+}
+
+void axAsyncServer::SendPrintToClient(int clientNum, const char *text) {
+	if (!Connected(clientNum)) {
+		return;
+	}
+	unsigned char buffer[MAX_MESSAGE_SIZE];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.WriteByte(SERVER_RELIABLE_PRINT);
+	msg.WriteString(text);
+	SendReliableMessage(clientNum, msg);
+}
+
+void axAsyncServer::SendUserInfoBroadcast(int userInfoNum, const axDict &info, bool sendToAll) {
+	const axDict *changed = game->SetUserInfo(userInfoNum, info, false, true);
+	const axDict &sent = changed ? *changed : info;
+	if (userInfoNum == localClientNum) {
+		axLib::common->DevPrintf("local user info modified by server\n");
+		cvarSystem->SetCVarsFromDict(sent);
+		cvarSystem->ClearModifiedFlags(CVAR_USERINFO);
+	}
+	axDict &stored = session->spawnData.userInfo[userInfoNum];
+	unsigned char buffer[MAX_MESSAGE_SIZE];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.WriteByte(SERVER_RELIABLE_CLIENTINFO);
+	msg.WriteByte(userInfoNum);
+	const bool whole = changed || sendToAll;
+	if (whole) {
+		msg.WriteBits(0, 1);
+		msg.WriteDeltaDict(sent, nullptr);
+	} else {
+		msg.WriteBits(1, 1);
+		msg.WriteDeltaDict(sent, &stored);
+	}
+	for (int i = 0; i < MAX_SERVER_CLIENTS; i++) {
+		if (Connected(i) && (whole || i != userInfoNum)) {
+			SendReliableMessage(i, msg);
+		}
+	}
+	stored = sent;
+}
+
+void axAsyncServer::UpdateUI(int clientNum) {
+	if (!ValidClient(clientNum)) {
+		return;
+	}
+	const axDict *info = game->GetUserInfo(clientNum);
+	if (!info) {
+		axLib::common->Warning("axAsyncServer::UpdateUI: no info from game\n");
+		return;
+	}
+	const axDict copy = *info;
+	SendUserInfoBroadcast(clientNum, copy, true);
+}
+
+void axAsyncServer::SendUserInfoToClient(int clientNum, int userInfoNum, const axDict &info) {
+	if (!Connected(clientNum)) {
+		return;
+	}
+	unsigned char buffer[MAX_MESSAGE_SIZE];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.WriteByte(SERVER_RELIABLE_CLIENTINFO);
+	msg.WriteByte(userInfoNum);
+	msg.WriteBits(0, 1);
+	msg.WriteDeltaDict(info, nullptr);
+	SendReliableMessage(clientNum, msg);
+}
+
+void axAsyncServer::SendSyncedCvarsBroadcast(const axDict &cvars) {
+	unsigned char buffer[MAX_MESSAGE_SIZE];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.WriteByte(SERVER_RELIABLE_SYNCEDCVARS);
+	msg.WriteDeltaDict(cvars, &session->spawnData.syncedVars);
+	for (int i = 0; i < MAX_SERVER_CLIENTS; i++) {
+		if (Connected(i)) {
+			SendReliableMessage(i, msg);
+		}
+	}
+	session->spawnData.syncedVars = cvars;
+}
+
+void axAsyncServer::SendSyncedCvarsToClient(int clientNum, const axDict &cvars) {
+	if (!Connected(clientNum)) {
+		return;
+	}
+	unsigned char buffer[MAX_MESSAGE_SIZE];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.WriteByte(SERVER_RELIABLE_SYNCEDCVARS);
+	msg.WriteDeltaDict(cvars, nullptr);
+	SendReliableMessage(clientNum, msg);
+}
+
+void axAsyncServer::SendApplySnapshotToClient(int clientNum, int sequence) {
+	unsigned char buffer[MAX_MESSAGE_SIZE];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.WriteByte(SERVER_RELIABLE_APPLYSNAPSHOT);
+	msg.WriteLong(sequence);
+	SendReliableMessage(clientNum, msg);
+}
+
+void axAsyncServer::SendEnterGameToClient(int clientNum) {
+	unsigned char buffer[MAX_MESSAGE_SIZE];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.WriteByte(SERVER_RELIABLE_ENTERGAME);
+	SendReliableMessage(clientNum, msg);
+}
+
+void axAsyncServer::SendReliableGameMessageTo(const axBitMsg &gameMsg, int only, int except) {
+	unsigned char buffer[MAX_MESSAGE_SIZE];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.WriteByte(SERVER_RELIABLE_GAME);
+	msg.WriteData(gameMsg.GetData(), gameMsg.GetSize());
+	for (int i = 0; i < MAX_SERVER_CLIENTS; i++) {
+		if (clients[i].state == SCS_INGAME && (only < 0 || i == only) && i != except) {
+			SendReliableMessage(i, msg);
+		}
+	}
+}
+
+void axAsyncServer::SendReliableGameMessage(int clientNum, const axBitMsg &gameMsg) {
+	// A number outside the slots (the game passes -1) sends to all.
+	SendReliableGameMessageTo(gameMsg, ValidClient(clientNum) ? clientNum : -1, -1);
+}
+
+void axAsyncServer::SendReliableGameMessageExcluding(int clientNum, const axBitMsg &gameMsg) {
+	SendReliableGameMessageTo(gameMsg, -1, clientNum);
+}
+
+void axAsyncServer::LocalClientSendReliableMessage(const axBitMsg &msg) {
+	if (localClientNum < 0) {
+		axLib::common->Printf("LocalClientSendReliableMessage: no local client\n");
+		return;
+	}
+	msg.BeginReading();
+	game->ServerProcessReliableMessage(localClientNum, msg);
+}
+
+// ---- unreliable messages
+
+void axAsyncServer::SendDatagram(int clientNum, const axBitMsg &msg) {
+	clients[clientNum].channel.SendMessage(*serverPort, serverTime, msg);
+}
+
+bool axAsyncServer::SendEmptyToClient(int clientNum, bool force) {
+	axServerClient &client = clients[clientNum];
+	if (client.lastEmptyTime > realTime) {
+		client.lastEmptyTime = realTime;
+	}
+	if (!force && realTime - client.lastEmptyTime < EMPTY_RESEND_MSEC) {
+		return false;
+	}
+	if (Verbose()) {
+		axLib::common->Printf("sending empty to client %d: gameInitId = %d, gameFrame = %d, gameTime = %d\n",
+			clientNum, gameInitId, gameFrame, gameTime);
+	}
+	unsigned char buffer[MAX_MESSAGE_SIZE];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.WriteLong(gameInitId);
+	msg.WriteByte(SERVER_UNRELIABLE_EMPTY);
+	SendDatagram(clientNum, msg);
+	client.lastEmptyTime = realTime;
+	return true;
+}
+
+bool axAsyncServer::SendPingToClient(int clientNum) {
+	axServerClient &client = clients[clientNum];
+	if (client.lastPingTime > realTime) {
+		client.lastPingTime = realTime;
+		return false;
+	}
+	if (realTime - client.lastPingTime < PING_RESEND_MSEC) {
+		return false;
+	}
+	if (VeryVerbose()) {
+		axLib::common->Printf("pinging client %d: gameInitId = %d, gameFrame = %d, gameTime = %d\n", clientNum,
+			gameInitId, gameFrame, gameTime);
+	}
+	unsigned char buffer[MAX_MESSAGE_SIZE];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.WriteLong(gameInitId);
+	msg.WriteByte(SERVER_UNRELIABLE_PING);
+	msg.WriteLong(realTime);
+	SendDatagram(clientNum, msg);
+	client.lastPingTime = realTime;
+	return true;
+}
+
+void axAsyncServer::SendGameInitToClient(int clientNum) {
+	if (Verbose()) {
+		axLib::common->Printf("sending gameinit to client %d: gameInitId = %d, gameFrame = %d, gameTime = %d\n",
+			clientNum, gameInitId, gameFrame, gameTime);
+	}
+	axServerClient &client = clients[clientNum];
+	while (client.channel.UnsentFragmentsLeft()) {
+		client.channel.SendNextFragment(*serverPort, serverTime);
+	}
+	unsigned char buffer[MAX_MESSAGE_SIZE];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.WriteLong(gameInitId);
+	msg.WriteByte(SERVER_UNRELIABLE_GAMEINIT);
+	msg.WriteLong(gameFrame);
+	msg.WriteLong(gameTime);
+	msg.WriteDeltaDict(session->spawnData.serverInfo, nullptr);
+	client.gameInitSequence = client.channel.SendMessage(*serverPort, serverTime, msg);
+}
+
+bool axAsyncServer::SendSnapshotToClient(int clientNum) {
+	axServerClient &client = clients[clientNum];
+	if (serverTime - client.lastSnapshotTime < axAsyncNetwork::serverSnapshotDelay.GetInteger()) {
+		return false;
+	}
+	if (VeryVerbose()) {
+		axLib::common->Printf("sending snapshot to client %d: gameInitId = %d, gameFrame = %d, gameTime = %d\n",
+			clientNum, gameInitId, gameFrame, gameTime);
+	}
+	client.aheadTime = Net_Sub(client.lastCmdGameTime, gameTime + gameTimeResidual);
+
+	unsigned char buffer[MAX_MESSAGE_SIZE];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.WriteLong(gameInitId);
+	msg.WriteByte(SERVER_UNRELIABLE_SNAPSHOT);
+	msg.WriteLong(client.snapshotSequence);
+	msg.WriteLong(gameFrame);
+	msg.WriteLong(gameTime);
+	msg.WriteByte(Clamp(client.numDuplicatedUsercmds, -128, 127));
+	msg.WriteShort(Clamp(client.aheadTime, -32768, 32767));
+
+	unsigned char inView[MAX_SERVER_CLIENTS / 8] = {};
+	game->ServerWriteSnapshot(clientNum, client.snapshotSequence, msg, inView, MAX_SERVER_CLIENTS);
+
+	const int relay = Clamp(axAsyncNetwork::serverMaxUsercmdRelay.GetInteger(), 1, MAX_USERCMD_RELAY);
+	const axUsercmd *last = nullptr;
+	for (int i = 0; i < MAX_SERVER_CLIENTS; i++) {
+		if (i == clientNum || clients[i].state == SCS_FREE || !(inView[i >> 3] & (1 << (i & 7)))) {
+			continue;
+		}
+		// A client's newest frame is its own word: only how far it lies
+		// ahead counts, from 1 to the relay.
+		const int ahead = Net_Sub(clients[i].lastCmdGameFrame, gameFrame);
+		const int count = Clamp(ahead, 1, relay);
+		msg.WriteByte(i);
+		msg.WriteByte(count);
+		for (int j = 0; j < count; j++) {
+			const axUsercmd &cmd = userCmds[(gameFrame + j) & (USERCMD_BACKUP - 1)][i];
+			axAsyncNetwork::WriteUserCmdDelta(msg, cmd, last);
+			last = &cmd;
+		}
+	}
+	msg.WriteByte(MAX_SERVER_CLIENTS);
+	SendDatagram(clientNum, msg);
+
+	client.numDuplicatedUsercmds = 0;
+	client.lastSnapshotTime = serverTime;
+	client.snapshotSequence++;
+	return true;
+}
+
+// ---- the clients' messages
+
+void axAsyncServer::ProcessReliableClientMessages(int clientNum) {
+	axServerClient &client = clients[clientNum];
+	unsigned char buffer[MAX_MESSAGE_SIZE];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	while (client.channel.GetReliableMessage(msg)) {
+		switch (msg.ReadByte()) {
+		case CLIENT_RELIABLE_PURE:
+			ProcessReliablePure(clientNum, msg);
+			break;
+		case CLIENT_RELIABLE_USERINFO: {
+			axDict info;
+			msg.ReadDeltaDict(info, &session->spawnData.userInfo[clientNum]);
+			SendUserInfoBroadcast(clientNum, info);
+			break;
+		}
+		case CLIENT_RELIABLE_PRINT: {
+			char text[1024];
+			msg.ReadString(text, sizeof(text));
+			axLib::common->Printf("%s\n", text);
+			break;
+		}
+		case CLIENT_RELIABLE_DISCONNECT:
+			DropClient(clientNum, "#str_07138");
+			break;
+		default:
+			game->ServerProcessReliableMessage(clientNum, msg);
+			break;
+		}
+	}
+}
+
+void axAsyncServer::ProcessUnreliableClientMessage(int clientNum, const axBitMsg &msg) {
+	axServerClient &client = clients[clientNum];
+	const int lastSequence = msg.ReadLong();
+	const int init = msg.ReadLong();
+	if (init == AX_MAP_LOAD) {
+		if (Verbose()) {
+			axLib::common->Printf("ignore unreliable msg from client %d, gameInitId == AX_MAP_LOAD\n", clientNum);
+		}
+		return;
+	}
+	if (init != gameInitId) {
+		if (lastSequence > client.gameInitSequence) {
+			client.state = SCS_CONNECTED;
+			SendGameInitToClient(clientNum);
+			if (IsPure()) {
+				client.state = SCS_PUREWAIT;
+				if (!SendReliablePureToClient(clientNum)) {
+					client.state = SCS_CONNECTED;
+				}
+			}
+		} else if (Verbose()) {
+			axLib::common->Printf("ignore unreliable msg from client %d, wrong gameInit, old sequence\n", clientNum);
+		}
+		return;
+	}
+	client.ackSnapshotSequence = msg.ReadLong();
+	if (client.state == SCS_CONNECTED) {
+		client.state = SCS_INGAME;
+		for (int i = 0; i < MAX_SERVER_CLIENTS; i++) {
+			if (i != clientNum && Connected(i)) {
+				SendUserInfoToClient(clientNum, i, session->spawnData.userInfo[i]);
+			}
+		}
+		SendSyncedCvarsToClient(clientNum, session->spawnData.syncedVars);
+		SendEnterGameToClient(clientNum);
+		game->ServerClientBegin(clientNum);
+		game->ServerWriteInitialReliableMessages(clientNum);
+	} else if (client.state == SCS_INGAME) {
+		if (game->ApplySnapshot(clientNum, client.ackSnapshotSequence)) {
+			SendApplySnapshotToClient(clientNum, client.ackSnapshotSequence);
+		}
+	}
+	// The initial reliable burst may have dropped the client.
+	if (client.state == SCS_ZOMBIE) {
+		return;
+	}
+	const int id = msg.ReadByte();
+	switch (id) {
+	case CLIENT_UNRELIABLE_EMPTY:
+		if (Verbose()) {
+			axLib::common->Printf("received empty message for client %d\n", clientNum);
+		}
+		break;
+	case CLIENT_UNRELIABLE_PINGREPLY:
+		client.ping = Net_Sub(realTime, msg.ReadLong());
+		break;
+	case CLIENT_UNRELIABLE_USERCMDS:
+		ReadUsercmds(clientNum, msg);
+		break;
+	default:
+		axLib::common->Printf("unknown unreliable message %d from client %d\n", id, clientNum);
+		break;
+	}
+}
+
+void axAsyncServer::ReadUsercmds(int clientNum, const axBitMsg &msg) {
+	axServerClient &client = clients[clientNum];
+	const int prediction = msg.ReadShort();
+	const int last = msg.ReadLong();
+	const int count = msg.ReadByte();
+	// A client sends its newest command and at most MAX_USERCMD_RELAY
+	// before it: more would write over rows of frames still to run.
+	if (count < 0 || count > MAX_USERCMD_RELAY + 1) {
+		axLib::common->Printf("%s: bad message\n", Sys_NetAdrToString(client.channel.GetRemoteAddress()));
+		return;
+	}
+	client.prediction = prediction;
+	const axUsercmd *previous = nullptr;
+	axUsercmd *newest = nullptr;
+	for (int i = 0; i < count; i++) {
+		const int frame = Net_Add(last, i - count + 1);
+		axUsercmd &cmd = userCmds[frame & (USERCMD_BACKUP - 1)][clientNum];
+		axAsyncNetwork::ReadUserCmdDelta(msg, cmd, previous);
+		cmd.gameFrame = frame;
+		cmd.duplicateCount = 0;
+		if (axAsyncNetwork::UsercmdInputChanged(userCmds[Net_Sub(frame, 1) & (USERCMD_BACKUP - 1)][clientNum], cmd)) {
+			client.lastInputTime = serverTime;
+		}
+		previous = &cmd;
+		newest = &cmd;
+	}
+	if (newest) {
+		client.lastCmdGameFrame = newest->gameFrame;
+		client.lastCmdGameTime = newest->gameTime;
+	}
+	if (VeryVerbose()) {
+		axLib::common->Printf("received user command for client %d, gameInitId = %d, gameFrame, %d gameTime %d\n",
+			clientNum, gameInitId, client.lastCmdGameFrame, client.lastCmdGameTime);
+	}
+}

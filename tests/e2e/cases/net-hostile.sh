@@ -1,0 +1,47 @@
+# A dedicated server with one client in game while a peer of its own sends
+# forged datagrams: short and random ones, unknown channels, sequence
+# numbers far ahead and behind, fragments out of place, too long and never
+# ending, bad bodies, connects of another protocol, of other data and with
+# cut fields, and a flood of queries from 200 ports. The client stays in
+# game, the server's memory stays within bounds and neither process ends.
+port=$(udp_port)
+background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 4 +set si_pure 0 \
+  +spawnServer slice
+server=$(last_background)
+wait_for_output server "^slice: main" 120
+background alice +set com_skipRenderer 1 +set net_verbose 2 +set ui_name alice +connect "127.0.0.1:$port"
+alice=$(last_background)
+wait_for_output alice "^received first snapshot, gameInitId = " 120
+rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+before=$(rss "$server")
+
+python3 "$support/hostile_peer.py" hostile "$port" 7 > hostile.txt 2>&1 || { cp hostile.txt out.txt; fail "the hostile peer failed"; }
+cp hostile.txt out.txt
+grep -qx "done" hostile.txt || fail "the hostile peer did not finish"
+grep -qx "print 1 server uses protocol 1.42" hostile.txt || fail "no refusal of the other protocol"
+# Without the game's data checksum a connect is refused before its
+# challenge is looked at (the unit tables show the unknown challenge).
+grep -qx "print 0 #str_04842" hostile.txt || fail "no refusal of the connect"
+
+# Both still run, the client's snapshots go on, and the server answers.
+kill -0 "$server" 2> /dev/null || { cp server.txt out.txt; fail "the server ended"; }
+kill -0 "$alice" 2> /dev/null || { cp alice.txt out.txt; fail "the client ended"; }
+count=$(grep -ac "^received snapshot, gameInitId = " alice.txt)
+wait_for_line alice.txt "^sending usercmd" 30
+for _ in $(seq 1 300); do
+  [ "$(grep -ac "^received snapshot, gameInitId = " alice.txt)" -gt $((count + 20)) ] && break
+  sleep 0.1
+done
+[ "$(grep -ac "^received snapshot, gameInitId = " alice.txt)" -gt $((count + 20)) ] ||
+  { cp alice.txt out.txt; fail "the client's snapshots stopped"; }
+python3 "$support/hostile_peer.py" getinfo "$port" > info.txt || { cp info.txt out.txt; fail "the server stopped answering"; }
+grep -qE "^0 alice [0-9]+$" info.txt || { cp info.txt out.txt; fail "alice is no longer listed"; }
+after=$(rss "$server")
+# The challenge table and the channels are fixed: the flood leaves no growth
+# beyond what the sanitizers' own bookkeeping takes.
+[ $((after - before)) -lt 65536 ] || fail "the server's memory grew from $before to $after kB"
+echo quit > alice.in
+echo quit > server.in
+wait_for_output server "^Shutdown event system" 60
+grep -aq "AddressSanitizer\|runtime error" server.txt alice.txt && { cp server.txt out.txt; fail "a sanitizer reported"; }
+true

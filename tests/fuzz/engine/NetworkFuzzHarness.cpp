@@ -1,0 +1,376 @@
+#include "tests/fuzz/engine/NetworkFuzzHarness.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
+#include "framework/Session.h"
+#include "lib/core/Exception.h"
+#include "lib/core/Lib.h"
+#include "network/AsyncNetwork.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/MemoryPort.h"
+#include "tests/support/NetworkStandIns.h"
+#include "tests/support/RecordingCommon.h"
+#include "tests/support/RecordingSys.h"
+#include "tests/support/ScriptedPeer.h"
+#include "tests/network/FixedDatagrams.h"
+
+namespace {
+
+class axStandInSession : public axQuietSession {
+public:
+	bool IsMultiplayer() override { return true; }
+};
+
+// The game tree, the stand-in services and the ports, for the process.
+struct axNetworkFuzzWorld {
+	axNetworkFuzzWorld() {
+		cmdSystem->Init();
+		cvarSystem->Init();
+		axLib::cvarSystem = cvarSystem;
+		axCVar::RegisterPending();
+		axAsyncNetwork::Init();
+		cmdSystem->AddCommand("rescanSI", [](const axCmdArgs &) {
+			session->spawnData.serverInfo = *cvarSystem->MoveCVarsToDict(CVAR_SERVERINFO);
+		}, CMD_FL_SYSTEM, "");
+		files.AddFile("maps/slice.map", "Version 2\n");
+		session = &sessionStandIn;
+		game = &gameStandIn;
+		axAsyncNetwork::SetServices({nullptr, &usercmdStandIn, nullptr});
+		net.wait = [](int msec) { TestSys().milliseconds += static_cast<uint32_t>(msec); };
+		axAsyncNetwork::SetPorts(&clientPort, &serverPort);
+		cvarSystem->SetCVarString("si_map", "slice", CVAR_SERVERINFO);
+	}
+
+	int Time() const { return static_cast<int>(TestSys().milliseconds); }
+
+	axMemoryFileSystem files;
+	axStandInSession sessionStandIn;
+	axStandInGame gameStandIn;
+	axQuietUsercmdGen usercmdStandIn;
+	axMemoryNet net;
+	axMemoryPort clientPort{net};
+	axMemoryPort serverPort{net};
+	std::unique_ptr<axScriptedPeer> peer;
+	int nextPeerId = 1000;
+	// The scripted server of the client kind.
+	axMemoryPort scriptedServer{net};
+	axMsgChannel serverChannel;
+};
+
+axNetworkFuzzWorld *world = nullptr;
+
+axNetworkFuzzWorld &World() {
+	if (!world) {
+		world = new axNetworkFuzzWorld;
+		// Before the systems' own static objects go.
+		std::atexit(NetworkFuzzStop);
+	}
+	return *world;
+}
+
+// ---- the server's kind
+
+// A peer in game on the running server, taken anew when the last one left.
+void EnsureServerPeer() {
+	axNetworkFuzzWorld &w = World();
+	axAsyncServer &server = axAsyncNetwork::server;
+	if (!server.IsActive()) {
+		cvarSystem->SetCVarInteger("net_serverDedicated", 1);
+		server.Spawn();
+		w.peer.reset();
+	}
+	if (w.peer && w.peer->slot >= 0 && server.GetClientState(w.peer->slot) == SCS_INGAME) {
+		return;
+	}
+	w.peer = std::make_unique<axScriptedPeer>(w.net, w.nextPeerId++ & 0x7fff);
+	w.peer->Challenge();
+	server.RunFrame();
+	w.peer->Receive(w.Time());
+	w.peer->Connect();
+	server.RunFrame();
+	w.peer->Receive(w.Time());
+	w.peer->SendEmpty(w.Time());
+	server.RunFrame();
+	w.peer->Receive(w.Time());
+}
+
+void ServerOne(const uint8_t *data, size_t size) {
+	axNetworkFuzzWorld &w = World();
+	EnsureServerPeer();
+	if (size < 1) {
+		return;
+	}
+	const int length = static_cast<int>(size - 1 < MAX_MESSAGE_SIZE ? size - 1 : MAX_MESSAGE_SIZE);
+	if (data[0] % 2 == 0) {
+		axMemoryPort stranger(w.net);
+		stranger.InitForPort(-1);
+		stranger.SendPacket(axMemoryNet::Address(PORT_SERVER), data + 1, length);
+	} else if (w.peer->slot >= 0) {
+		axBitMsg msg;
+		msg.Init(data + 1, length);
+		msg.SetSize(length);
+		w.peer->channel.SendReliableMessage(msg);
+		w.peer->channel.SendMessage(w.peer->port, w.Time(), msg);
+	}
+	axAsyncNetwork::server.RunFrame();
+	w.peer->SendEmpty(w.Time());
+	w.peer->Receive(w.Time());
+}
+
+// ---- the client's kind
+
+void ServerSays(const axBitMsg &msg) {
+	axNetworkFuzzWorld &w = World();
+	w.scriptedServer.SendPacket(w.clientPort.GetAdr(), msg.GetData(), msg.GetSize());
+}
+
+// The client through the handshake with the scripted server and in game.
+void EnsureClientInGame() {
+	axNetworkFuzzWorld &w = World();
+	axAsyncClient &client = axAsyncNetwork::client;
+	if (client.GetState() == CS_INGAME) {
+		return;
+	}
+	if (!w.scriptedServer.GetPort()) {
+		w.scriptedServer.InitForPort(PORT_SERVER + 1);
+	}
+	w.scriptedServer.queue.clear();
+	client.Connect(axMemoryNet::Address(PORT_SERVER + 1));
+	TestSys().milliseconds += 2000;
+	client.RunFrame();
+	axMsgBuffer<256> answer;
+	answer.WriteShort(CONNECTIONLESS_MARKER);
+	answer.WriteString("challengeResponse");
+	answer.WriteLong(5);
+	answer.WriteShort(9);
+	answer.WriteString(cvarSystem->GetCVarString("fs_game_base"));
+	answer.WriteString(cvarSystem->GetCVarString("fs_game"));
+	ServerSays(answer);
+	client.RunFrame();
+	TestSys().milliseconds += 2000;
+	client.RunFrame();
+	answer.BeginWriting();
+	answer.WriteShort(CONNECTIONLESS_MARKER);
+	answer.WriteString("connectResponse");
+	answer.WriteLong(0);
+	answer.WriteLong(77);
+	answer.WriteLong(0);
+	answer.WriteLong(0);
+	axDict serverInfo;
+	serverInfo.Set("si_map", "slice");
+	answer.WriteDeltaDict(serverInfo, nullptr);
+	ServerSays(answer);
+	client.RunFrame();
+	w.serverChannel.Init(w.clientPort.GetAdr(), 9);
+	axMsgBuffer<64> snapshot;
+	snapshot.WriteLong(77);
+	snapshot.WriteByte(SERVER_UNRELIABLE_SNAPSHOT);
+	snapshot.WriteLong(1);
+	snapshot.WriteLong(0);
+	snapshot.WriteLong(0);
+	snapshot.WriteByte(0);
+	snapshot.WriteShort(0);
+	snapshot.WriteByte(MAX_ASYNC_CLIENTS);
+	w.serverChannel.SendMessage(w.scriptedServer, w.Time(), snapshot);
+	client.RunFrame();
+	w.scriptedServer.queue.clear();
+}
+
+void ClientOne(const uint8_t *data, size_t size) {
+	axNetworkFuzzWorld &w = World();
+	EnsureClientInGame();
+	if (size < 1) {
+		return;
+	}
+	const int length = static_cast<int>(size - 1 < MAX_MESSAGE_SIZE ? size - 1 : MAX_MESSAGE_SIZE);
+	if (data[0] % 2 == 0) {
+		w.scriptedServer.SendPacket(w.clientPort.GetAdr(), data + 1, length);
+	} else {
+		axBitMsg msg;
+		msg.Init(data + 1, length);
+		msg.SetSize(length);
+		w.serverChannel.SendReliableMessage(msg);
+		w.serverChannel.SendMessage(w.scriptedServer, w.Time(), msg);
+	}
+	axAsyncNetwork::client.RunFrame();
+	w.scriptedServer.queue.clear();
+}
+
+// ---- the channel's and the codec's kinds
+
+void ChannelOne(const uint8_t *data, size_t size) {
+	static axMsgChannel channel;
+	static int time = 0;
+	if (time == 0) {
+		channel.Init(axMemoryNet::Address(27000), 7);
+	}
+	time += 16;
+	unsigned char buffer[MAX_MESSAGE_SIZE];
+	const int length = static_cast<int>(size < sizeof(buffer) ? size : sizeof(buffer));
+	std::memcpy(buffer, data, static_cast<size_t>(length));
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.SetSize(length);
+	msg.BeginReading();
+	msg.ReadShort();
+	int sequence;
+	if (channel.Process(axMemoryNet::Address(27000), time, msg, sequence)) {
+		unsigned char reliable[MAX_MESSAGE_SIZE];
+		axBitMsg out;
+		out.Init(reliable, sizeof(reliable));
+		while (channel.GetReliableMessage(out)) {
+		}
+	}
+}
+
+void UsercmdOne(const uint8_t *data, size_t size) {
+	axBitMsg msg;
+	msg.Init(data, static_cast<int>(size));
+	msg.SetSize(static_cast<int>(size));
+	msg.BeginReading();
+	axUsercmd cmds[2] = {};
+	for (int i = 0; msg.GetRemainingReadBits() > 0 && i < 64; i++) {
+		axAsyncNetwork::ReadUserCmdDelta(msg, cmds[i & 1], i ? &cmds[(i - 1) & 1] : nullptr);
+	}
+}
+
+}
+
+namespace {
+
+std::string Bytes(const axBitMsg &msg, int prefix = -1) {
+	std::string bytes;
+	if (prefix >= 0) {
+		bytes += static_cast<char>(prefix);
+	}
+	bytes.append(reinterpret_cast<const char *>(msg.GetData()), static_cast<size_t>(msg.GetSize()));
+	return bytes;
+}
+
+std::string FromHex(const char *hex) {
+	std::string bytes;
+	for (size_t i = 0; hex[i] && hex[i + 1]; i += 2) {
+		bytes += static_cast<char>(std::stoi(std::string(hex + i, 2), nullptr, 16));
+	}
+	return bytes;
+}
+
+}
+
+std::vector<std::pair<std::string, std::string>> NetworkFuzzSeeds(const char *kind) {
+	std::vector<std::pair<std::string, std::string>> seeds;
+	axMsgBuffer<1024> msg;
+	if (!std::strcmp(kind, "Channel")) {
+		seeds.push_back({"sequenced", FromHex(FIXED_SEQUENCED)});
+		seeds.push_back({"fragment", FromHex(FIXED_FRAGMENT)});
+	} else if (!std::strcmp(kind, "Usercmd")) {
+		seeds.push_back({"usercmds", FromHex(FIXED_USERCMD_RUN)});
+	} else if (!std::strcmp(kind, "Server")) {
+		for (const char *command : {"getInfo", "challenge"}) {
+			msg.BeginWriting();
+			msg.WriteShort(CONNECTIONLESS_MARKER);
+			msg.WriteString(command);
+			msg.WriteLong(5);
+			seeds.push_back({command, Bytes(msg, 0)});
+		}
+		msg.BeginWriting();
+		msg.WriteShort(CONNECTIONLESS_MARKER);
+		msg.WriteString("connect");
+		for (int field : {NETWORK_PROTOCOL_VERSION, 0, 5}) {
+			msg.WriteLong(field);
+		}
+		msg.WriteShort(9);
+		msg.WriteLong(0);
+		msg.WriteString("");
+		msg.WriteString("");
+		seeds.push_back({"connect", Bytes(msg, 0)});
+		msg.BeginWriting();
+		msg.WriteLong(0);
+		msg.WriteLong(0);
+		msg.WriteLong(0);
+		msg.WriteByte(CLIENT_UNRELIABLE_USERCMDS);
+		msg.WriteShort(16);
+		msg.WriteLong(10);
+		msg.WriteByte(1);
+		axAsyncNetwork::WriteUserCmdDelta(msg, axUsercmd{}, nullptr);
+		seeds.push_back({"usercmds", Bytes(msg, 1)});
+	} else {
+		msg.BeginWriting();
+		msg.WriteShort(CONNECTIONLESS_MARKER);
+		msg.WriteString("print");
+		msg.WriteLong(PRINT_GAMEDENY);
+		msg.WriteLong(3);
+		msg.WriteString("#str_04845");
+		seeds.push_back({"print", Bytes(msg, 0)});
+		msg.BeginWriting();
+		msg.WriteLong(77);
+		msg.WriteByte(SERVER_UNRELIABLE_SNAPSHOT);
+		for (int field : {2, 10, 160}) {
+			msg.WriteLong(field);
+		}
+		msg.WriteByte(0);
+		msg.WriteShort(16);
+		msg.WriteByte(1);
+		msg.WriteByte(2);
+		axAsyncNetwork::WriteUserCmdDelta(msg, axUsercmd{}, nullptr);
+		axAsyncNetwork::WriteUserCmdDelta(msg, axUsercmd{}, nullptr);
+		msg.WriteByte(MAX_ASYNC_CLIENTS);
+		seeds.push_back({"snapshot", Bytes(msg, 1)});
+		msg.BeginWriting();
+		msg.WriteByte(SERVER_RELIABLE_CLIENTINFO);
+		msg.WriteByte(1);
+		msg.WriteBits(0, 1);
+		axDict info;
+		info.Set("ui_name", "bob");
+		msg.WriteDeltaDict(info, nullptr);
+		seeds.push_back({"clientinfo", Bytes(msg, 1)});
+	}
+	return seeds;
+}
+
+void NetworkFuzzStop() {
+	if (!world) {
+		return;
+	}
+	axAsyncNetwork::client.DisconnectFromServer();
+	axAsyncNetwork::server.StopServer();
+	axAsyncNetwork::SetPorts(nullptr, nullptr);
+	axAsyncNetwork::SetServices({});
+	delete world;
+	world = nullptr;
+	session = nullptr;
+	cvarSystem->Shutdown();
+	cmdSystem->Shutdown();
+}
+
+void NetworkFuzzStart(const char *kind) {
+	if (!std::strcmp(kind, "Server") || !std::strcmp(kind, "Client")) {
+		World();
+	}
+}
+
+void NetworkFuzzOne(const char *kind, const uint8_t *data, size_t size) {
+	TestCommon().Clear();
+	try {
+		if (!std::strcmp(kind, "Channel")) {
+			ChannelOne(data, size);
+		} else if (!std::strcmp(kind, "Server")) {
+			ServerOne(data, size);
+		} else if (!std::strcmp(kind, "Client")) {
+			ClientOne(data, size);
+		} else {
+			UsercmdOne(data, size);
+		}
+	} catch (axRecordedFatalError &) {
+		throw;
+	} catch (axException &) {
+		// The reader's own Error: the game it ran is abandoned.
+	}
+	if (!TestCommon().fatalErrors.empty()) {
+		std::abort();
+	}
+}

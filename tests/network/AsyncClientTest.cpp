@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "tests/network/NetworkTest.h"
+
+namespace {
+
+testing::Environment *const environment = testing::AddGlobalTestEnvironment(new axNetworkEnvironment);
+
+// A client connecting to a server written by hand on the server's port.
+class axAsyncClientTest : public axNetworkTest {
+protected:
+	void SetUp() override {
+		axNetworkTest::SetUp();
+		serverPort.InitForPort(PORT_SERVER);
+		// The session's disconnect, once for the program.
+		static const bool registered = [] {
+			cmdSystem->AddCommand("disconnect", [](const axCmdArgs &) {
+				axAsyncNetwork::client.DisconnectFromServer();
+			}, CMD_FL_SYSTEM, "");
+			return true;
+		}();
+		(void)registered;
+		axAsyncNetwork::client.Connect(axMemoryNet::Address(PORT_SERVER));
+		Frame();
+	}
+	void Frame() {
+		TestSys().milliseconds += 1100;
+		axAsyncNetwork::client.RunFrame();
+		cmdSystem->ExecuteCommandBuffer();
+	}
+	void ServerSays(const axBitMsg &msg) {
+		serverPort.SendPacket(clientPort.GetAdr(), msg.GetData(), msg.GetSize());
+		Frame();
+	}
+	void ChallengeResponse(const char *gameBase, const char *gameDir) {
+		axMsgBuffer<256> msg;
+		msg.WriteShort(CONNECTIONLESS_MARKER);
+		msg.WriteString("challengeResponse");
+		msg.WriteLong(5);
+		msg.WriteShort(9);
+		msg.WriteString(gameBase);
+		msg.WriteString(gameDir);
+		ServerSays(msg);
+	}
+	// The answer of a server running this game's directories.
+	void SameGame() {
+		const std::string base = cvarSystem->GetCVarString("fs_game_base");
+		const std::string dir = cvarSystem->GetCVarString("fs_game");
+		ChallengeResponse(base.c_str(), dir.c_str());
+	}
+	void ConnectResponse(int slot) {
+		axMsgBuffer<256> msg;
+		msg.WriteShort(CONNECTIONLESS_MARKER);
+		msg.WriteString("connectResponse");
+		msg.WriteLong(slot);
+		msg.WriteLong(77);
+		msg.WriteLong(0);
+		msg.WriteLong(0);
+		axDict info;
+		msg.WriteDeltaDict(info, nullptr);
+		ServerSays(msg);
+	}
+	// A reliable message of the server through a channel of its own.
+	void Reliable(const axBitMsg &reliable) {
+		serverChannel.SendReliableMessage(reliable);
+		axMsgBuffer<64> msg;
+		msg.WriteLong(77);
+		msg.WriteByte(SERVER_UNRELIABLE_EMPTY);
+		serverChannel.SendMessage(serverPort, 0, msg);
+		Frame();
+	}
+	axMsgChannel serverChannel;
+};
+
+// A slot outside the 32 would index past the commands and user infos.
+TEST_F(axAsyncClientTest, AConnectResponseWithASlotOutsideTheServersIsRefused) {
+	SameGame();
+	ASSERT_EQ(axAsyncNetwork::client.GetState(), CS_CONNECTING);
+	common->Clear();
+	ConnectResponse(40);
+	EXPECT_NE(common->printed.find("localhost:27666: bad client number 40 in the connect response\n"),
+		std::string::npos) << common->printed;
+	EXPECT_EQ(axAsyncNetwork::client.GetState(), CS_DISCONNECTED);
+	EXPECT_EQ(sessionStandIn.mapChanges, 0);
+}
+
+// Game directories from the network are folder names, nothing more.
+TEST_F(axAsyncClientTest, AGameDirectoryThatIsNoFolderNameEndsTheHandshake) {
+	const std::string game = cvarSystem->GetCVarString("fs_game");
+	for (const char *dir : {"../base", "a/b", "..", "c:evil"}) {
+		axAsyncNetwork::client.Connect(axMemoryNet::Address(PORT_SERVER));
+		common->Clear();
+		ChallengeResponse("", dir);
+		EXPECT_NE(common->printed.find(std::string("The server is running an unusable game directory (-") + dir + ").\n"),
+			std::string::npos) << dir << common->printed;
+		EXPECT_EQ(axAsyncNetwork::client.GetState(), CS_DISCONNECTED) << dir;
+		EXPECT_EQ(cvarSystem->GetCVarString("fs_game"), game) << dir;
+	}
+}
+
+// The session holds 32 user infos: a CLIENTINFO or DISCONNECT naming
+// another client is printed and ignored.
+TEST_F(axAsyncClientTest, ServerMessagesNamingAClientOutsideTheSlotsAreIgnored) {
+	SameGame();
+	ConnectResponse(2);
+	ASSERT_EQ(axAsyncNetwork::client.GetState(), CS_CONNECTED);
+	serverChannel.Init(clientPort.GetAdr(), 9);
+	for (int n : {40, 255}) {
+		axMsgBuffer<64> info;
+		info.WriteByte(SERVER_RELIABLE_CLIENTINFO);
+		info.WriteByte(n);
+		info.WriteBits(0, 1);
+		info.WriteString("ui_name");
+		info.WriteString("x");
+		info.WriteString("");
+		info.WriteString("");
+		common->Clear();
+		Reliable(info);
+		EXPECT_EQ(common->printed, "localhost:27666: bad message\n") << n;
+	}
+	axMsgBuffer<64> drop;
+	drop.WriteByte(SERVER_RELIABLE_DISCONNECT);
+	drop.WriteLong(-3);
+	drop.WriteString("#str_07137");
+	common->Clear();
+	Reliable(drop);
+	EXPECT_EQ(common->printed, "localhost:27666: bad message\n");
+	EXPECT_EQ(axAsyncNetwork::client.GetState(), CS_CONNECTED);
+}
+
+}

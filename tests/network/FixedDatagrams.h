@@ -1,0 +1,21 @@
+#ifndef VORN3_TESTS_NETWORK_FIXEDDATAGRAMS_H
+#define VORN3_TESTS_NETWORK_FIXEDDATAGRAMS_H
+
+// Datagrams as both byte orders write them, in hex.
+
+// Three user commands as a client sends them: the first whole, each next
+// against the one before (frames 100 to 102 of FixedBytesTest).
+constexpr const char *FIXED_USERCMD_RUN = "400600000044fd00007f9c000000a0860000050ed8d3cf4d222a32608136fdd4249c23";
+
+// Channel 7's first datagram: two reliable records ahead of the unreliable part.
+constexpr const char *FIXED_SEQUENCED = "0700010000002300384261c10142021e60d18161c411b23539904c8ed0915315b8c6d438";
+
+// The last fragment of a message of 1400 bytes.
+constexpr const char *FIXED_FRAGMENT =
+"0700010000801405eb00e00933e02aa0eb375499e22b75fe0788d21c67b1fb4780d42679cb2d8013a6c059ee02dc002b5275"
+	"9abfe40a2fa0caf31c30d01d3003ac3e811e985d0237e00aa0e932bcc50e5901559fe9357ec812e83a8def8101a135ca5ef3"
+	"8b1c812dd2763bc864097095badf055079a2cbf41d4f80cb14f03a85cf1b2073c51750e3f540d86c41962abf5740e70b84a9"
+	"cef319f01918105ba5ef3b0474c6c058ebfd8018680d90b5daff25507aa3ccf526408ad31c66af38025aa4eec019607306c4"
+	"c06a0fa0c5ea80a8d1fa234d76a7c8f11a206ab33c067a2076c81a687b8e00992d02b65a1f20456a0fa4cdf607";
+
+#endif

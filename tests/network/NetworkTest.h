@@ -1,0 +1,94 @@
+#ifndef VORN3_TESTS_NETWORK_NETWORKTEST_H
+#define VORN3_TESTS_NETWORK_NETWORKTEST_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
+#include "framework/DeclManager.h"
+#include "game/Game.h"
+#include "network/AsyncNetwork.h"
+#include "tests/support/DeclaredVariables.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/MemoryPort.h"
+#include "tests/support/NetworkStandIns.h"
+#include "tests/support/ScriptedPeer.h"
+#include "tests/support/MsgBuffer.h"
+#include "tests/support/QuietSession.h"
+#include "tests/support/RecordingCommon.h"
+#include "tests/support/RecordingSys.h"
+
+// For the whole program: the declared variables registered, the network's
+// commands and the session's copy of the server-info settings.
+class axNetworkEnvironment : public axDeclaredVariablesEnvironment {
+public:
+	void SetUp() override {
+		axDeclaredVariablesEnvironment::SetUp();
+		axAsyncNetwork::Init();
+		cmdSystem->AddCommand("rescanSI", [](const axCmdArgs &) {
+			session->spawnData.serverInfo = *cvarSystem->MoveCVarsToDict(CVAR_SERVERINFO);
+		}, CMD_FL_SYSTEM, "");
+	}
+};
+
+// The command and variable systems started, a game tree with the slice's
+// map, a stand-in game and session, and the server's and client's ports in
+// memory, on a clock that a wait moves.
+class axNetworkTest : public testing::Test {
+protected:
+	void SetUp() override {
+		// The settings a test changes, back at their defaults.
+		const char *const defaults[][2] = {{"net_serverDedicated", "0"}, {"net_serverClientTimeout", "40"},
+			{"net_serverZombieTimeout", "5"}, {"net_verbose", "0"}, {"net_master1", ""},
+			{"si_gameType", "braskDM"}};
+		for (const auto &setting : defaults) {
+			cvarSystem->SetCVarString(setting[0], setting[1]);
+		}
+		files.AddFile("maps/slice.map", "Version 2\n");
+		session = &sessionStandIn;
+		game = &gameStandIn;
+		net.wait = [](int msec) { TestSys().milliseconds += static_cast<uint32_t>(msec); };
+		axAsyncNetwork::SetPorts(&clientPort, &serverPort);
+		common->Clear();
+	}
+	void TearDown() override {
+		axAsyncNetwork::client.DisconnectFromServer();
+		axAsyncNetwork::server.StopServer();
+		axAsyncNetwork::SetPorts(nullptr, nullptr);
+		session = nullptr;
+		game = previousGame;
+	}
+
+	void Run(const char *text) {
+		cmdSystem->BufferCommandText(CMD_EXEC_APPEND, text);
+		cmdSystem->ExecuteCommandBuffer();
+	}
+	// A dedicated server on port 27666 running the slice.
+	void SpawnDedicated() {
+		cvarSystem->SetCVarInteger("net_serverDedicated", 1);
+		cvarSystem->SetCVarString("si_map", "slice", CVAR_SERVERINFO);
+		axAsyncNetwork::server.Spawn();
+		ASSERT_TRUE(axAsyncNetwork::server.IsActive());
+	}
+	// Server frames for the milliseconds of the clock.
+	void RunServer(int msec) {
+		const uint32_t end = TestSys().milliseconds + static_cast<uint32_t>(msec);
+		while (TestSys().milliseconds < end) {
+			axAsyncNetwork::server.RunFrame();
+		}
+	}
+
+	axCommonRecording common;
+	axMemoryFileSystem files;
+	axStandInSession sessionStandIn;
+	axStandInGame gameStandIn;
+	axGame *const previousGame = game;
+	axMemoryNet net;
+	axMemoryPort clientPort{net};
+	axMemoryPort serverPort{net};
+};
+
+#endif

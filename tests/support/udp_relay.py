@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""A UDP relay on 127.0.0.1 between one client and a server, that loses,
+repeats, reorders, delays and cuts datagrams by a seed.
+
+  udp_relay.py SERVER_PORT [--seed N] [--drop P] [--dup P] [--reorder P]
+               [--delay MS] [--truncate P] [--log FILE]
+
+It prints the port it listens on first, then relays until it is ended:
+what arrives from the first sender goes to the server's port, what comes
+from the server goes back to that sender. --reorder holds a datagram back
+past the next one of the same direction; --log writes one line a datagram
+relayed: "c2s" or "s2c", the seconds since the start, the bytes in hex.
+Nothing is sent anywhere but 127.0.0.1."""
+import argparse
+import heapq
+import random
+import select
+import socket
+import sys
+import time
+
+HOST = "127.0.0.1"
+
+
+def main(argv):
+    parser = argparse.ArgumentParser()
+    parser.add_argument("server_port", type=int)
+    parser.add_argument("--seed", type=int, default=1)
+    for name in ("drop", "dup", "reorder", "truncate"):
+        parser.add_argument("--" + name, type=float, default=0.0)
+    parser.add_argument("--delay", type=float, default=0.0)
+    parser.add_argument("--log")
+    args = parser.parse_args(argv[1:])
+    rng = random.Random(args.seed)
+    log = open(args.log, "w") if args.log else None
+
+    front = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    front.bind((HOST, 0))
+    back = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    back.bind((HOST, 0))
+    print(front.getsockname()[1], flush=True)
+    server = (HOST, args.server_port)
+    client = None
+    start = time.monotonic()
+    # (due time, order, direction, bytes)
+    pending = []
+    held = {"c2s": None, "s2c": None}
+    order = 0
+
+    def schedule(direction, data):
+        nonlocal order
+        if rng.random() < args.drop:
+            return
+        if rng.random() < args.truncate and len(data) > 1:
+            data = data[:rng.randrange(1, len(data))]
+        copies = 2 if rng.random() < args.dup else 1
+        if held[direction] is None and rng.random() < args.reorder:
+            held[direction] = data
+            return
+        due = time.monotonic() + args.delay / 1000.0
+        for _ in range(copies):
+            heapq.heappush(pending, (due, order, direction, data))
+            order += 1
+        if held[direction] is not None:
+            heapq.heappush(pending, (due, order, direction, held[direction]))
+            order += 1
+            held[direction] = None
+
+    while True:
+        now = time.monotonic()
+        while pending and pending[0][0] <= now:
+            _, _, direction, data = heapq.heappop(pending)
+            if direction == "c2s":
+                back.sendto(data, server)
+            elif client:
+                front.sendto(data, client)
+            if log:
+                log.write("%s %.3f %s\n" % (direction, now - start, data.hex()))
+                log.flush()
+        wait = max(0.0, pending[0][0] - now) if pending else 0.5
+        readable, _, _ = select.select([front, back], [], [], wait)
+        for sock in readable:
+            data, sender = sock.recvfrom(65536)
+            if sock is front:
+                if client is None:
+                    client = sender
+                if sender == client:
+                    schedule("c2s", data)
+            elif sender == server:
+                schedule("s2c", data)
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main(sys.argv))
+    except KeyboardInterrupt:
+        sys.exit(0)
