@@ -219,3 +219,26 @@ last_background() { echo "${background_pids[-1]}"; }
 wait_for_output() {
   wait_for_line "$1.txt" "$2" "$3" || { cp "$1.txt" out.txt; fail "$1: no line '$2'"; }
 }
+# The slice's own surfaces (walls, floor, ceiling, trim, door, lift,
+# crates), vorn1's hide and the pulse rifle each a flat grey of 0.5 with no
+# bump or gloss, in the save path below the folder given: the shipped
+# material files rewritten there shadow the pak's.
+flat_surfaces() {
+  mkdir -p "$1/S/base/materials"
+  python3 - "$data/materials" "$1/S/base/materials" <<'PY' || fail "no flat materials"
+import re, sys
+flat = "{\n\t{\n\t\tblend diffusemap\n\t\tmap _white\n\t\trgb 0.5\n\t}\n}"
+own = r"^(textures/slice/(wall|floor|ceiling|trim|door|lift|crate)|models/monsters/vorn/vorn(_eyes)?|models/weapons/pulse/pulse)\n\{"
+for name in ("slice.mtr", "vorn.mtr", "vorn_models.mtr"):
+    text = open("%s/%s" % (sys.argv[1], name)).read()
+    out, at = "", 0
+    for m in re.finditer(own, text, re.M):
+        depth, end = 0, m.end() - 1
+        while depth or end == m.end() - 1:
+            depth += {"{": 1, "}": -1}.get(text[end], 0)
+            end += 1
+        out += text[at:m.end() - 1] + flat
+        at = end
+    open("%s/%s" % (sys.argv[2], name), "w").write(out + text[at:])
+PY
+}

@@ -19,9 +19,11 @@ apart route +set developer 1 +set r_multiSamples 0 +set r_aspectRatio 0 +set com
 # Room B's combat node, drawn from beside it (too near: 20 units before
 # it, its least distance 64) and from inside its volume (120 units before
 # it, looking back along it): the lines change colour as the player steps in.
+# Each view is drawn with the node and without it: the room's own green
+# and yellow (the panel, the hazard stripes) stay.
 apart node +set developer 1 +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice $(unseen 10) \
   +setviewpos 700 90 68 135 +wait 5 +screenshot off.tga +ai_showCombatNodes 1 +wait 5 +screenshot outside.tga \
-  +setviewpos 600 256 68 180 +wait 5 +screenshot inside.tga +quit
+  +setviewpos 600 256 68 180 +wait 5 +screenshot inside.tga +ai_showCombatNodes 0 +wait 5 +screenshot inside_off.tga +quit
 wait
 apart_status route
 expect_status 0
@@ -45,11 +47,12 @@ assert added > 200, added
 PY
 apart_status node
 expect_status 0
-PYTHONPATH="$support" python3 - node/S/brask/off.tga node/S/brask/outside.tga node/S/brask/inside.tga \
-  <<'PY' || fail "the combat node does not change colour with the player in it"
+PYTHONPATH="$support" python3 - node/S/brask <<'PY' || fail "the combat node does not change colour with the player in it"
 import sys
-from virtual_screen import load, count, green, yellow
-off, outside, inside = (load(path) for path in sys.argv[1:4])
-assert count(outside, green) > count(off, green) + 200 and count(outside, yellow) == 0
-assert count(inside, yellow) > 200 and count(inside, green) == 0
+from virtual_screen import load, green, yellow
+off, outside, inside, inside_off = (load(sys.argv[1] + "/" + name + ".tga") for name in ("off", "outside", "inside", "inside_off"))
+def added(image, plain, test):
+    return sum(1 for x in range(640) for y in range(480) if test(image(x, y)) and not test(plain(x, y)))
+assert added(outside, off, green) > 200 and added(outside, off, yellow) == 0
+assert added(inside, inside_off, yellow) > 200 and added(inside, inside_off, green) == 0
 PY

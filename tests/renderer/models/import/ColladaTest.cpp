@@ -260,6 +260,13 @@ TEST_F(ColladaTest, MalformedDocumentsAreRefusedWithTheirMessage) {
 		{Geometry(positions + "<triangles count=\"1\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"-3\"/>"
 							  "<p>0 1 2</p></triangles>"),
 			"Invalid offset -3 in element \"input\"."},
+		// An offset whose point would hold 2^31 values, and a count of more
+		// values than the text has characters.
+		{Geometry(positions + "<triangles count=\"1\">" + v +
+				  "<input semantic=\"NORMAL\" source=\"#n\" offset=\"2147483647\"/><p>0 1 2</p></triangles>"),
+			"Expected different index count in <p> element."},
+		{Geometry(positions + "<triangles count=\"2000000000\">" + v + "<p>0 1 2</p></triangles>"),
+			"Expected different index count in <p> element."},
 		{Geometry(positions + "<polylist count=\"1\">" + v + "<p>0 1 2</p></polylist>"),
 			"Invalid primitive specification in element \"polylist\"."},
 		{Geometry(positions + "<polylist count=\"1\">" + v + "<vcount>-3</vcount><p>0 1 2</p></polylist>"),
