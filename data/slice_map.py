@@ -365,7 +365,7 @@ def props_level():
     add([("classname", "text"), ("name", "text1"), ("origin", "256 496 160"), ("text", "props"),
          ("force", "1")])
     add([("classname", "func_mover"), ("name", "lift_spline"), ("model", "lift_spline"),
-         ("origin", "%d 300 128" % (128 + CURVE_RADIUS)), ("time", "4"), ("accel_time", "0"), ("decel_time", "0")],
+         ("origin", "%d 300 128" % (128 + CURVE_RADIUS)), ("move_time", "4")],
         [((-16, -16, -4), (16, 16, 4), FLOOR)])
     add([("classname", "func_splinepath"), ("name", "path_spline"), ("origin", "128 300 128"),
          ("curve_CatmullRomSpline", quarter_circle((128, 300), CURVE_RADIUS, 128, CURVE_KNOTS))])
@@ -386,7 +386,7 @@ def props_level():
         add(pairs)
     # The periodic movers along the north wall, seen from the window frame's east.
     add([("classname", "func_rotating"), ("name", "rotater1"), ("model", "rotater1"), ("origin", "680 440 48"),
-         ("speed", "90")], [((-32, -4, -4), (32, 4, 4), PANEL)])
+         ("speed", "90"), ("start_on", "1")], [((-32, -4, -4), (32, 4, 4), PANEL)])
     add([("classname", "func_bobbing"), ("name", "bobber1"), ("model", "bobber1"), ("origin", "740 440 48"),
          ("height", "32"), ("speed", "2")], [((-12, -12, -12), (12, 12, 12), PANEL)])
     add([("classname", "func_pendulum"), ("name", "pendulum1"), ("model", "pendulum1"), ("origin", "800 440 240"),
@@ -406,7 +406,7 @@ def props_level():
     # The activator rides its own curve along the east of the frame through
     # a trigger that calls the script.
     add([("classname", "func_mover"), ("name", "act_mover"), ("model", "act_mover"), ("origin", "760 200 16"),
-         ("time", "2"), ("curve_CatmullRomSpline", "3 ( 760 200 16 760 256 16 760 312 16 )")],
+         ("move_time", "2"), ("curve_CatmullRomSpline", "3 ( 760 200 16 760 256 16 760 312 16 )")],
         [((-4, -4, -4), (4, 4, 4), PANEL)])
     add([("classname", "func_activator"), ("name", "activator1"), ("origin", "760 200 16"), ("bind", "act_mover")])
     add([("classname", "trigger_multiple"), ("name", "act_trigger"), ("model", "act_trigger"),

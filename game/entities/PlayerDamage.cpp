@@ -282,6 +282,9 @@ void axPlayer::CountMonsterKill() {
 		return;
 	}
 	inventory.ammo[type]++;
+	if (g_debugDamage.GetBool()) {
+		gameLocal.Printf("%s: soul %d of %d\n", GetName(), inventory.ammo[type], capacity);
+	}
 	if (inventory.ammo[type] >= capacity) {
 		if (hud) {
 			hud->HandleNamedEvent("spiritOrbReady");
