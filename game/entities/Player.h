@@ -223,7 +223,6 @@ public:
 	// A trigger to fire when the level is entered; nothing without both names.
 	void AddLevelTrigger(const char *levelName, const char *triggerName);
 	// A monster killed this level, for the statistics screen.
-	void AddAIKill() { inventory.monstersKilled++; }
 	float GetViewYaw() const { return viewAngles.yaw; }
 	const axAngles &GetViewAngles() const { return viewAngles; }
 	const axUsercmd &GetUserCmd() const { return userCommand; }
