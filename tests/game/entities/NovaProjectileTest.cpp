@@ -11,10 +11,10 @@ namespace {
 const char NOVA_DEFS[] =
 	"entityDef nova_test { \"spawnclass\" \"axNovaProjectile\" \"mass\" \"1\" \"velocity\" \"50 0 0\" "
 	"\"fuse\" \"10\" \"damageRadius\" \"256\" \"beam_WidthFly\" \"4\" \"beam_WidthExplode\" \"12\" "
-	"\"def_damageFreq\" \"damage_nova_beam\" \"def_damage\" \"damage_nova\" \"snd_beam\" \"tone\" "
+	"\"def_damageFreq\" \"damage_test_beam\" \"def_damage\" \"damage_test_nova\" \"snd_beam\" \"tone\" "
 	"\"model_two\" \"_beam\" }\n"
-	"entityDef damage_nova_beam { \"damage\" \"3\" }\n"
-	"entityDef damage_nova { \"damage\" \"20\" }\n";
+	"entityDef damage_test_beam { \"damage\" \"3\" }\n"
+	"entityDef damage_test_nova { \"damage\" \"20\" }\n";
 
 // Novas launched from the room's middle along +x, lashing the actors that
 // each test places about them.
