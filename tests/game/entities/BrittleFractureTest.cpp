@@ -343,10 +343,11 @@ TEST_F(BrittleFractureTest, TheShardModelDrawsEveryShardAndDecalFadingTheFallen)
 	const int faded = static_cast<int>((1.0f - (gameLocal.time - start - 2000) * 0.00033333333f) * 255.0f);
 	EXPECT_EQ(alphas, (std::set<int>{faded, 255}));
 
+	// The error shuts the map down: the pane and its render entity are gone
+	// after it.
 	re->entityNum = pane->entityNumber + 1;
 	EXPECT_EQ(GameError([&] { axBrittleFracture::ModelCallback(re, &view); }),
 		"axBrittleFracture::ModelCallback: callback with NULL game entity");
-	re->entityNum = pane->entityNumber;
 }
 
 // The server tells its clients of decals and shatters; a client hears a
@@ -436,7 +437,10 @@ TEST_F(BrittleFractureTest, AHalfBrokenPaneSavesAndRestoresToTheSameBytes) {
 
 // Shard, neighbour and island numbers of a save outside the pane's lists,
 // and outlines beyond a shard's room, are refused by the reader.
-TEST_F(BrittleFractureTest, ARestoreRefusesNumbersOutsideThePanesLists) {
+// Each forged record in a map of its own: the refusal shuts the map down.
+class BrittleFractureRestoreTest : public BrittleFractureTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BrittleFractureRestoreTest, ARestoreRefusesNumbersOutsideThePanesLists) {
 	axBrittleFracture *pane = Grid("grid");
 	Kill(pane);
 	pane->ShatterAt(Centre(pane, 8), axVec3(0.0f, 0.0f, 0.0f), gameLocal.time);
@@ -484,24 +488,25 @@ TEST_F(BrittleFractureTest, ARestoreRefusesNumbersOutsideThePanesLists) {
 		{group, 19, "axBrittleFracture::Restore: shard 0 in island 19 of 18 shards"},
 		{edges, points + 1, nullptr},
 	};
-	for (const auto &c : cases) {
-		std::string forged = bytes;
-		setInt(forged, c.at, c.value);
-		gameLocal.spawnIds[slot] = spawnId;
-		const std::string error = GameError([&] {
-			axMemoryFile file("test.sav", forged);
-			axRestoreGame restore(&file);
-			restore.ReadBuildNumber();
-			restore.CreateObjects();
-			axEvent::Restore(&restore);
-			restore.RestoreObjects();
-		});
-		if (c.error) {
-			EXPECT_NE(error.find(c.error), std::string::npos) << error;
-		} else {
-			EXPECT_NE(error, "") << "an edge count that is not the outline's";
-		}
+	const auto &c = cases[GetParam()];
+	std::string forged = bytes;
+	setInt(forged, c.at, c.value);
+	gameLocal.spawnIds[slot] = spawnId;
+	const std::string error = GameError([&] {
+		axMemoryFile file("test.sav", forged);
+		axRestoreGame restore(&file);
+		restore.ReadBuildNumber();
+		restore.CreateObjects();
+		axEvent::Restore(&restore);
+		restore.RestoreObjects();
+	});
+	if (c.error) {
+		EXPECT_NE(error.find(c.error), std::string::npos) << error;
+	} else {
+		EXPECT_NE(error, "") << "an edge count that is not the outline's";
 	}
 }
+
+INSTANTIATE_TEST_SUITE_P(Forged, BrittleFractureRestoreTest, ::testing::Range(0, 6));
 
 }
