@@ -16,6 +16,7 @@ axPlayerView::axPlayerView() {
 	lowHealthMaterial = declManager->FindMaterial("textures/decals/tunnel");
 	armorFlashMaterial = declManager->FindMaterial("armorViewEffect");
 	berserkTintMaterial = declManager->FindMaterial("textures/decals/berserk");
+	novaTintMaterial = declManager->FindMaterial("textures/decals/novavision");
 	ResetEffects();
 }
 
@@ -26,6 +27,7 @@ void axPlayerView::ResetEffects() {
 		blob.endTime = gameLocal.time;
 	}
 	fadeEnd = 0;
+	novaTint = false;
 }
 
 axScreenBlob *axPlayerView::OldestBlob() {
@@ -203,6 +205,9 @@ void axPlayerView::DrawScene(axUserInterface *hud, const renderView_t *view) {
 	}
 	if (const int berserk = BerserkLeft()) {
 		DrawFullScreen(berserkTintMaterial, axVec4(1.0f, 1.0f, 1.0f, berserk < 10000 ? berserk / 10000.0f : 1.0f));
+	}
+	if (novaTint) {
+		DrawFullScreen(novaTintMaterial, axVec4(1.0f, 1.0f, 1.0f, 1.0f));
 	}
 	if (g_testPostProcess.GetString()[0]) {
 		const axMaterial *material = declManager->FindMaterial(g_testPostProcess.GetString(), false);

@@ -68,6 +68,9 @@ public:
 	// The colour the running fade ends at.
 	const axVec4 &FadeTarget() const { return fadeTarget; }
 	int DoubleVisionEnd() const { return doubleVisionEnd; }
+	// The tint of a player a Nova's beams hold.
+	void SetNovaTint(bool on) { novaTint = on; }
+	bool NovaTint() const { return novaTint; }
 
 private:
 	axScreenBlob damageBlobs[MAX_SCREEN_BLOBS];
@@ -78,6 +81,9 @@ private:
 	const axMaterial *lowHealthMaterial = nullptr;
 	const axMaterial *armorFlashMaterial = nullptr;
 	const axMaterial *berserkTintMaterial = nullptr;
+	// The Nova projectile turns its tint on and off.
+	bool novaTint = false;
+	const axMaterial *novaTintMaterial = nullptr;
 	float lastImpulseTime = 0.0f;
 	axVec4 fadeCurrent = axVec4(0.0f, 0.0f, 0.0f, 0.0f);
 	axVec4 fadeTarget = axVec4(0.0f, 0.0f, 0.0f, 0.0f);
