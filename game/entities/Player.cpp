@@ -114,6 +114,9 @@ void axPlayer::Spawn() {
 	SetupWeaponEntity();
 	SpawnFromSpawnSpot();
 	if (hud) {
+		if (SpiritOrbCharged()) {
+			hud->HandleNamedEvent("spiritOrbReady");
+		}
 		hud->HandleNamedEvent("itemPickup");
 	}
 	weaponHidden = gameLocal.world && gameLocal.world->spawnArgs.GetBool("no_Weapons");

@@ -199,7 +199,14 @@ public:
 	void Killed(axEntity *inflictor, axEntity *attacker, int damage, const axVec3 &dir, int location) override;
 	void FaceKiller(axEntity *inflictor, axEntity *attacker);
 	void UpdateDeathSkin(bool hitch);
+	// A monster's death: the kill counts, and a spirit orb owned takes its soul.
 	void CountMonsterKill();
+	// The spirit orb in flight, or none.
+	void SetSpiritOrbMissile(axEntity *missile) { spiritOrbMissile = missile; }
+	axEntity *GetSpiritOrbMissile() const { return spiritOrbMissile.GetEntity(); }
+	// Whether the spirit orb's slot is owned and holds all the souls it takes.
+	bool OwnsSpiritOrb() const;
+	bool SpiritOrbCharged() const;
 	void DamageFeedback(axEntity *victim, axEntity *inflictor, int &damage) override;
 	bool GiveStat(const char *statname, const char *value);
 	void SetInfluenceLevel(int level);
@@ -219,7 +226,6 @@ public:
 	// A trigger to fire when the level is entered; nothing without both names.
 	void AddLevelTrigger(const char *levelName, const char *triggerName);
 	// A monster killed this level, for the statistics screen.
-	void AddAIKill() { inventory.monstersKilled++; }
 	float GetViewYaw() const { return viewAngles.yaw; }
 	const axAngles &GetViewAngles() const { return viewAngles; }
 	const axUsercmd &GetUserCmd() const { return userCommand; }
@@ -296,6 +302,7 @@ public:
 	bool hudStatsShown = false;
 	bool tipUp = false;
 	int spiritOrbSlot = -1;
+	axEntityPtr<axEntity> spiritOrbMissile;
 	int pdaSlot = -1;
 	int fistsSlot = -1;
 	axEntityPtr<axEntity> teleportEntity;

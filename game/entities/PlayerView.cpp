@@ -208,6 +208,9 @@ void axPlayerView::DrawScene(axUserInterface *hud, const renderView_t *view) {
 	if (const int berserk = BerserkLeft()) {
 		DrawFullScreen(berserkTintMaterial, axVec4(1.0f, 1.0f, 1.0f, berserk < 10000 ? berserk / 10000.0f : 1.0f));
 	}
+	if (novaTint) {
+		DrawFullScreen(novaTintMaterial, axVec4(1.0f, 1.0f, 1.0f, 1.0f));
+	}
 	if (g_testPostProcess.GetString()[0]) {
 		const axMaterial *material = declManager->FindMaterial(g_testPostProcess.GetString(), false);
 		if (!material) {

@@ -68,6 +68,9 @@ public:
 	// The colour the running fade ends at.
 	const axVec4 &FadeTarget() const { return fadeTarget; }
 	int DoubleVisionEnd() const { return doubleVisionEnd; }
+	// The tint of a player a Nova's beams hold.
+	void SetNovaTint(bool on) { novaTint = on; }
+	bool NovaTint() const { return novaTint; }
 
 private:
 	axScreenBlob damageBlobs[MAX_SCREEN_BLOBS];

@@ -204,6 +204,10 @@ void axRestoreGame::ReadWinding(axWinding &winding) {
 	ReadInt(num);
 	CheckCount(num, 20, "axRestoreGame::ReadWinding");
 	winding.SetNumPoints(num);
+	// A winding of fixed room takes no more points than it holds.
+	if (winding.GetNumPoints() != num) {
+		Error("axRestoreGame::ReadWinding: %d points", num);
+	}
 	for (int i = 0; i < num; i++) {
 		ReadFloats(winding[i].ToFloatPtr(), 5);
 	}
