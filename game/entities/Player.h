@@ -395,7 +395,6 @@ public:
 	int reservedTime = 0;
 	axUserInterface *pdaGui = nullptr;
 	axUserInterface *statsGui = nullptr;
-	axEntityPtr<axEntity> spiritOrbMissile;
 	int followedClient = 0;
 	axVec3 teamColor = axVec3(0.0f, 0.0f, 0.0f);
 	int teamColorIndex = 0;
