@@ -15,14 +15,14 @@ PYTHONPATH="$support" python3 "$support/test_model_view.py" walk "${shots[@]}" |
 # The slice holds the player's body (the figure's five animations and the
 # player's five poses) and its two vorns on the ledge: monster_vorn's
 # ten, vorn_volley's idle and pain once more; the pulse rifle's five
-# come when the player takes it. The
+# are precached with the level's rifle and the player's first weapon. The
 # test model's definition is monster_vorn's, loaded already: it adds no
 # animation, and the level's end removes the test model.
 headless +map slice +wait 5 +listAnims +testModel monster_vorn +listAnims +quit
 expect_status 0
 tr -d '\r' < out.txt | grep -a "memory used in [0-9]* anims" > totals.txt
-sed -n 1p totals.txt | grep -aqE "^[0-9]+ memory used in 15 anims$" || fail "the bare slice has not its anims: $(cat totals.txt)"
-sed -n 2p totals.txt | grep -aqE "^[0-9]+ memory used in 15 anims$" || fail "the test model added anims"
+sed -n 1p totals.txt | grep -aqE "^[0-9]+ memory used in 20 anims$" || fail "the bare slice has not its anims: $(cat totals.txt)"
+sed -n 2p totals.txt | grep -aqE "^[0-9]+ memory used in 20 anims$" || fail "the test model added anims"
 for anim in idle pain; do
   grep -aqE "^ +[0-9]+ bytes : +3 refs : models/md5/monsters/vorn/$anim.md5anim$" out.txt || fail "$anim is not listed"
 done
