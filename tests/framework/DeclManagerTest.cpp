@@ -402,7 +402,10 @@ TEST_F(DeclManager, DeclShowPrintsParsesIndentedByDepth) {
 	common->printed.clear();
 	declManager->FindType(DECL_ENTITYDEF, "monster_imp");
 	cvarSystem->SetCVarString("decl_show", "0");
-	EXPECT_EQ(common->printed, "parsing entityDef monster_imp\n    parsing entityDef monster_base\n");
+	// Each definition precaches its media as it is parsed, inherited keys
+	// included.
+	EXPECT_EQ(common->printed, "parsing entityDef monster_imp\n    parsing entityDef monster_base\n"
+							   "        Precaching model base.md5\n    Precaching model base.md5\n");
 	EXPECT_NE(Printed("printEntityDef nothing_here").find("not found"), std::string::npos);
 	declManager->FindType(DECL_ENTITYDEF, "implicit");
 	EXPECT_NE(Printed("printEntityDef implicit").find("source: <implicit file>:0\n----------\nNO SOURCE\n"),
