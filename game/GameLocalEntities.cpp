@@ -40,9 +40,6 @@ void axGameLocal::ClearEntityTable() {
 	camera = nullptr;
 	inCinematic = false;
 	skipCinematic = false;
-	// The events kept for clients that join later name entities of the
-	// table.
-	savedEventMessages.Clear();
 }
 
 void axGameLocal::RegisterEntity(axEntity *ent) {

@@ -218,6 +218,9 @@ void axGameLocal::RunGameFrame(axPlayer *player) {
 	if (smokeParticles) {
 		smokeParticles->FreeExpiredSmokes();
 	}
+	if (isServer) {
+		ServerRunNetEvents();
+	}
 	UpdateGravity();
 	SetupPlayerPVS();
 	SortActiveEntityList();
@@ -232,6 +235,9 @@ void axGameLocal::RunGameFrame(axPlayer *player) {
 		axTrigger::ShowTriggers();
 	}
 	FreePlayerPVS();
+	if (isMultiplayer) {
+		mpGame.Run();
+	}
 
 	if (g_frametime.GetBool()) {
 		const uint32_t think = thinkEnd - thinkStart;

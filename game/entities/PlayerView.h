@@ -78,6 +78,8 @@ private:
 	const axMaterial *lowHealthMaterial = nullptr;
 	const axMaterial *armorFlashMaterial = nullptr;
 	const axMaterial *berserkTintMaterial = nullptr;
+	// The client's lagometer image, when the materials have it.
+	const axMaterial *lagometerMaterial = nullptr;
 	float lastImpulseTime = 0.0f;
 	axVec4 fadeCurrent = axVec4(0.0f, 0.0f, 0.0f, 0.0f);
 	axVec4 fadeTarget = axVec4(0.0f, 0.0f, 0.0f, 0.0f);

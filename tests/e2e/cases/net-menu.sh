@@ -36,7 +36,7 @@ done
 [ "$(grep -ac "^sending challenge to localhost:$silent$" carol.txt)" -ge 2 ] || { cp carol.txt out.txt; fail "no attempts"; }
 capture 1
 echo "connect 127.0.0.1:$port" > carol.in
-full=$(grep -a '"#str_04845"' "$data/strings/english.lang" | cut -d'"' -f4)
+full=$(grep -a '"#str_07141"' "$data/strings/english.lang" | cut -d'"' -f4)
 wait_for_output carol "^$full$" 60
 capture 2
 # The button's middle.
