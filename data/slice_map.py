@@ -28,64 +28,129 @@ THICK = 16
 HEIGHT = 256
 FLOOR = "textures/slice/floor"
 WALL = "textures/slice/wall"
+CEILING = "textures/slice/ceiling"
+TRIM = "textures/slice/trim"
+DOOR = "textures/slice/door"
+LIFT = "textures/slice/lift"
+CRATE = "textures/slice/crate"
 PORTAL = "textures/editor/areaportal"
 PANEL = "textures/slice/panel"
 TRIGGER = "textures/editor/trigger"
 NAV_SOLID = "textures/common/nav_solid"
 
+# Each surface's texture tile in units (across, down) and how it lies on a
+# face: "world" tiles run on over brush edges, every face of the same
+# density; "fitted" ones start at each face's corner; "profile" ones (the
+# door frames' trim) lie across the face's narrow side, centred on it, and
+# run along its length. Other materials repeat every 128 units.
+LAYOUT = {
+    WALL: (256, 256, "world"),
+    FLOOR: (256, 256, "world"),
+    CEILING: (256, 256, "world"),
+    TRIM: (32, 64, "profile"),
+    DOOR: (64, 128, "fitted"),
+    LIFT: (64, 64, "fitted"),
+    CRATE: (32, 32, "fitted"),
+}
 
-def box(lo, hi, material):
-    """An axial brush from lo to hi, every side of the material."""
+# The texture axes s and t the compiler gives an axial side, by its
+# normal's axis and sign.
+AXES = {
+    (0, True): ((0, 1, 0), (0, 0, -1)), (0, False): ((0, -1, 0), (0, 0, -1)),
+    (1, True): ((-1, 0, 0), (0, 0, -1)), (1, False): ((1, 0, 0), (0, 0, -1)),
+    (2, True): ((0, 1, 0), (1, 0, 0)), (2, False): ((0, 1, 0), (-1, 0, 0)),
+}
+
+
+def texture_matrix(material, axis, positive, lo, hi):
+    """The side's texture matrix, rows (s scale, t scale, offset), for the
+    side of the world box lo - hi."""
+    width, height, lay = LAYOUT.get(material, (128, 128, "world"))
+    if lay == "world":
+        return ((1.0 / width, 0, 0), (0, 1.0 / height, 0))
+
+    def span(direction):
+        i = next(k for k in range(3) if direction[k])
+        a, b = lo[i] * direction[i], hi[i] * direction[i]
+        return min(a, b), max(a, b)
+    s, t = AXES[(axis, positive)]
+    (s0, s1), (t0, t1) = span(s), span(t)
+    if lay == "fitted":
+        return ((1.0 / width, 0, -s0 / width % 1.0), (0, 1.0 / height, -t0 / height % 1.0))
+    if s1 - s0 <= t1 - t0:
+        return ((1.0 / width, 0, (0.5 - (s0 + s1) / 2 / width) % 1.0), (0, 1.0 / height, -t0 / height % 1.0))
+    return ((0, 1.0 / width, (0.5 - (t0 + t1) / 2 / width) % 1.0), (1.0 / height, 0, -s0 / height % 1.0))
+
+
+def box(lo, hi, material, origin=(0, 0, 0)):
+    """An axial brush from lo to hi about the entity's origin. The material
+    is one for every side, or a dict of them by side ("-x" to "+z") with
+    "*" for the rest."""
     sides = []
+    world_lo = [a + o for a, o in zip(lo, origin)]
+    world_hi = [a + o for a, o in zip(hi, origin)]
     for axis in range(3):
         for positive in (False, True):
             n = [0, 0, 0]
             n[axis] = 1 if positive else -1
+            name = material
+            if isinstance(material, dict):
+                name = material.get(("+" if positive else "-") + "xyz"[axis], material["*"])
+            matrix = texture_matrix(name, axis, positive, world_lo, world_hi)
             # A side stores its plane as a b c d with d = -distance.
             d = -hi[axis] if positive else lo[axis]
-            sides.append('  ( %g %g %g %g ) ( ( 0.0078125 0 0 ) ( 0 0.0078125 0 ) ) "%s" 0 0 0'
-                         % (n[0], n[1], n[2], d, material))
+            sides.append('  ( %g %g %g %g ) ( ( %.9g %.9g %.9g ) ( %.9g %.9g %.9g ) ) "%s" 0 0 0'
+                         % ((n[0], n[1], n[2], d) + matrix[0] + matrix[1] + (name,)))
     return " brushDef3\n {\n" + "\n".join(sides) + "\n }\n"
 
 
 def entity(number, pairs, brushes=()):
     """One entity: its key/value pairs in order, then its brushes, each a
-    (lo, hi, material) triple."""
+    (lo, hi, material) triple about the entity's origin."""
     out = ["// entity %d" % number, "{"]
     out += ['"%s" "%s"' % pair for pair in pairs]
+    origin = next((tuple(float(c) for c in value.split()) for key, value in pairs if key == "origin"), (0, 0, 0))
     for n, (lo, hi, material) in enumerate(brushes):
-        out.append("// primitive %d\n{\n%s}" % (n, box(lo, hi, material)))
+        out.append("// primitive %d\n{\n%s}" % (n, box(lo, hi, material, origin)))
     out.append("}")
     return out
 
 
 def world_brushes(leak):
     t = THICK
-    brushes = [
-        ((-t, -t, -t), (1040 + t, 512 + t, 0), FLOOR),
-        ((-t, -t, HEIGHT), (1040 + t, 512 + t, HEIGHT + t), WALL),
+    walls_up_to_the_ceiling = [
         ((1040, -t, 0), (1040 + t, 512 + t, HEIGHT), WALL),
         ((0, -t, 0), (1040, 0, HEIGHT), WALL),
         ((0, 512, 0), (1040, 512 + t, HEIGHT), WALL),
     ]
+    brushes = [
+        ((-t, -t, -t), (1040 + t, 512 + t, 0), FLOOR),
+        ((-t, -t, HEIGHT), (1040 + t, 512 + t, HEIGHT + t), CEILING),
+    ] + walls_up_to_the_ceiling
     if leak:
         # The west wall around a hole at y 192-320, up to 160.
         brushes += [((-t, -t, 0), (0, 192, HEIGHT), WALL), ((-t, 320, 0), (0, 512 + t, HEIGHT), WALL),
                     ((-t, 192, 160), (0, 320, HEIGHT), WALL)]
     else:
         brushes.append(((-t, -t, 0), (0, 512 + t, HEIGHT), WALL))
+    # Steps and the ledge: walked on tops, their edges trimmed.
+    step, ledge = {"*": TRIM, "+z": FLOOR}, {"*": WALL, "+z": FLOOR}
     brushes += [
-        # The wall between the rooms, around the doorway.
-        ((512, 0, 0), (528, 224, HEIGHT), WALL),
-        ((512, 288, 0), (528, 512, HEIGHT), WALL),
-        ((512, 224, 128), (528, 288, HEIGHT), WALL),
+        # The wall between the rooms, around the doorway (y 224-288, up to
+        # 128), framed by posts and a lintel of trim 32 wide.
+        ((512, 0, 0), (528, 192, HEIGHT), WALL),
+        ((512, 320, 0), (528, 512, HEIGHT), WALL),
+        ((512, 192, 160), (528, 320, HEIGHT), WALL),
+        ((512, 192, 0), (528, 224, 160), TRIM),
+        ((512, 288, 0), (528, 320, 160), TRIM),
+        ((512, 224, 128), (528, 288, 160), TRIM),
         # The pillar, floor to ceiling.
         ((320, 232, 0), (368, 280, HEIGHT), WALL),
         # Three steps of 16, each 32 deep, and the ledge 64 high.
-        ((784, 192, 0), (816, 320, 16), FLOOR),
-        ((816, 192, 0), (848, 320, 32), FLOOR),
-        ((848, 192, 0), (880, 320, 48), FLOOR),
-        ((880, 0, 0), (1040, 512, 64), FLOOR),
+        ((784, 192, 0), (816, 320, 16), step),
+        ((816, 192, 0), (848, 320, 32), step),
+        ((848, 192, 0), (880, 320, 48), step),
+        ((880, 0, 0), (1040, 512, 64), ledge),
         ((512, 224, 0), (528, 288, 128), PORTAL),
         # The navigation is compiled from the world's brushes only: room B's
         # explodable crate and damagable panel are solid to it here, so that
@@ -109,7 +174,7 @@ def level(leak=False):
                       ("light_radius", "360 360 360"), ("_color", "0.6 0.7 1")])
     # The crate's brush lies about its origin.
     out += entity(4, [("classname", "func_static"), ("name", "crate1"), ("model", "crate1"), ("origin", "640 128 0")],
-                  [((-16, -16, 0), (16, 16, 32), WALL)])
+                  [((-16, -16, 0), (16, 16, 32), CRATE)])
     # A place to fight from in room B, looking back at the doorway.
     out += entity(5, [("classname", "ai_combatnode"), ("name", "combatnode1"), ("origin", "720 256 0"),
                       ("angle", "180"), ("min", "64"), ("max", "512"), ("height", "128"), ("fov", "90")])
@@ -119,7 +184,7 @@ def level(leak=False):
     # so the crate casts no shadow.
     out += entity(6, [("classname", "func_explodable"), ("name", "crate_boom"), ("model", "crate_boom"),
                       ("origin", "700 287 16"), ("target", "crate_fx"), ("noshadows", "1")],
-                  [((-16, -16, -16), (16, 16, 16), WALL)])
+                  [((-16, -16, -16), (16, 16, 16), CRATE)])
     out += entity(7, [("classname", "func_damagable"), ("name", "panel_b"), ("model", "panel_b"),
                       ("origin", "764 310 0")], [((-4, -20, 0), (4, 20, 64), PANEL)])
     out += effects(8)
@@ -158,9 +223,9 @@ def movers(first):
     out += entity(first + 3, [("classname", "func_door"), ("name", "door1"), ("model", "door1"),
                               ("origin", "520 256 64"), ("angle", "-1"), ("no_touch", "1"), ("speed", "100"),
                               ("snd_open", "door_open"), ("snd_close", "door_close")],
-                  [((-8, -32, -64), (8, 32, 64), WALL)])
+                  [((-8, -32, -64), (8, 32, 64), DOOR)])
     out += entity(first + 4, [("classname", "func_plat"), ("name", "lift"), ("model", "lift"),
-                              ("origin", "848 416 32")], [((-32, -32, -32), (32, 32, 32), FLOOR)])
+                              ("origin", "848 416 32")], [((-32, -32, -32), (32, 32, 32), LIFT)])
     return out
 
 
@@ -259,7 +324,7 @@ def rooms(count):
         i, j = n % cols, n // cols
         x, y = i * PITCH, j * PITCH
         brushes.append(((x - t, y - t, -t), (x + ROOM + t, y + ROOM + t, 0), FLOOR))
-        brushes.append(((x - t, y - t, ROOM_HEIGHT), (x + ROOM + t, y + ROOM + t, ROOM_HEIGHT + t), WALL))
+        brushes.append(((x - t, y - t, ROOM_HEIGHT), (x + ROOM + t, y + ROOM + t, ROOM_HEIGHT + t), CEILING))
         if i == 0:
             brushes += room_wall(0, x - t, y, False)
         if j == 0:

@@ -169,6 +169,7 @@ void axDeclAF::FreeData() {
 	contents = CONTENTS_CORPSE;
 	clipMask = CONTENTS_SOLID | CONTENTS_CORPSE;
 	selfCollision = true;
+	cutShort = false;
 	for (int i = 0; i < bodies.Num(); i++) {
 		delete bodies[i];
 	}
@@ -689,8 +690,21 @@ bool axDeclAF::Parse(const char *text, int textLength) {
 	axLexer src;
 	OpenBody(src, text, textLength);
 
+	// The block read last, for the line that says where a cut text ends.
+	axStr last = "no block";
+	const auto refuse = [&](const char *why) {
+		cutShort = true;
+		axLib::common->Printf("file %s, line %d: articulated figure '%s' %s; it is not loaded\n", src.GetFileName(),
+			src.GetLineNum(), GetName(), why);
+	};
+	const auto fault = [&]() { return src.GetLastError()[0] ? src.GetLastError() : "the end of the text"; };
 	axToken token;
-	while (src.ReadToken(&token) && token != "}") {
+	bool closed = false;
+	while (src.ReadToken(&token)) {
+		if (token == "}") {
+			closed = true;
+			break;
+		}
 		bool ok;
 		if (!token.CompareNoCase("settings")) {
 			ok = ParseSettings(src);
@@ -710,11 +724,25 @@ bool axDeclAF::Parse(const char *text, int textLength) {
 			ok = ParseSpring(src);
 		} else {
 			src.Error("unknown keyword %s", token.Text());
+			refuse(axStr::FormatRotating("stops at: %s", fault()));
 			return false;
+		}
+		const bool body = !token.CompareNoCase("body");
+		if (token.CompareNoCase("settings")) {
+			last = axStr::FormatRotating("%s \"%s\"", body ? "body" : "constraint",
+				body ? bodies[bodies.Num() - 1]->name.Text() : constraints[constraints.Num() - 1]->name.Text());
+		} else {
+			last = "settings";
 		}
 		if (!ok) {
+			refuse(axStr::FormatRotating("stops in %s at: %s", last.Text(), fault()));
 			return false;
 		}
+	}
+	// Half a figure would hang bodies from the world that their missing
+	// partners should hold.
+	if (!closed) {
+		refuse(axStr::FormatRotating("ends before its closing brace, after %s", last.Text()));
 	}
 
 	for (int i = 0; i < bodies.Num(); i++) {

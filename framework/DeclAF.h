@@ -156,6 +156,10 @@ public:
 	int contents;
 	int clipMask;
 	bool selfCollision;
+	// The text ended before the figure's closing brace, or a block of it
+	// could not be read: the records hold what came before (for an editor),
+	// but the game builds no figure from them.
+	bool cutShort;
 	axList<axAFBodyDef *> bodies;
 	axList<axAFConstraintDef *> constraints;
 

@@ -165,12 +165,28 @@ void axGameEdit::ParseSpawnArgsToRenderEntity(const axDict *args, renderEntity_t
 	}
 }
 
+namespace {
+
+// A sound value of a map or a definition that is no finite number is
+// refused with a line naming the entity and the key; the key's default holds.
+float FiniteSoundValue(const axDict *args, const char *key) {
+	const float value = args->GetFloat(key);
+	if (std::isfinite(value)) {
+		return value;
+	}
+	gameLocal.Printf("entity '%s': \"%s\" \"%s\" is not a finite number, 0 used\n", args->GetString("name"), key,
+		args->GetString(key));
+	return 0.0f;
+}
+
+}
+
 void axGameEdit::ParseSpawnArgsToRefSound(const axDict *args, axSoundRef *refSound) {
 	*refSound = axSoundRef{};
-	refSound->parms.minDistance = args->GetFloat("s_mindistance");
-	refSound->parms.maxDistance = args->GetFloat("s_maxdistance");
-	refSound->parms.volume = args->GetFloat("s_volume");
-	refSound->parms.shakes = args->GetFloat("s_shakes");
+	refSound->parms.minDistance = FiniteSoundValue(args, "s_mindistance");
+	refSound->parms.maxDistance = FiniteSoundValue(args, "s_maxdistance");
+	refSound->parms.volume = FiniteSoundValue(args, "s_volume");
+	refSound->parms.shakes = FiniteSoundValue(args, "s_shakes");
 	args->GetVector("origin", "0 0 0", refSound->origin);
 	refSound->referenceSound = nullptr;
 	// Without a diversity every sound start draws one.

@@ -87,7 +87,7 @@ axCVar r_offsetfactor("r_offsetfactor", "0", CVAR_FLOAT | CVAR_RENDERER | CVAR_S
 axCVar r_offsetunits("r_offsetunits", "-600", CVAR_FLOAT | CVAR_RENDERER | CVAR_STATIC, "polygon offset parameter");
 axCVar r_shadowPolygonOffset("r_shadowPolygonOffset", "-1", CVAR_FLOAT | CVAR_RENDERER | CVAR_STATIC, "bias value added to depth test for stencil shadow drawing");
 axCVar r_shadowPolygonFactor("r_shadowPolygonFactor", "0", CVAR_FLOAT | CVAR_RENDERER | CVAR_STATIC, "scale value for stencil shadow drawing");
-axCVar r_skipSubviews("r_skipSubviews", "0", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC, "1 = don't render any gui elements on surfaces");
+axCVar r_skipSubviews("r_skipSubviews", "0", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC, "1 = don't render any subviews (mirrors, remote cameras)");
 axCVar r_skipGuiShaders("r_skipGuiShaders", "0", CVAR_INTEGER | CVAR_RENDERER | CVAR_STATIC, "1 = skip all gui elements on surfaces, 2 = skip drawing but still handle events, 3 = draw but skip events", 0.0f, 3.0f, axCmdSystem::CompleteIntegerRange<0, 3>);
 axCVar r_skipParticles("r_skipParticles", "0", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC, "1 = skip all particle systems", 0.0f, 1.0f, axCmdSystem::CompleteIntegerRange<0, 1>);
 axCVar r_subviewOnly("r_subviewOnly", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "draw only the subviews of a view, not the view itself", axCmdSystem::CompleteBoolean);

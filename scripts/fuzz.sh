@@ -15,7 +15,8 @@
 #     LwoModel, MaModel, FltModel, DaeModel), the skeletal formats' (PskModel,
 #     PsaModel, IqmModel, SmdModel, GltfModel, GlbModel, Md5meshsModel,
 #     Md5animModel, Md5meshv6Model, Md5animv6Model), the navigation file
-#     reader (AASFile), the MD5 animation loader (MD5Anim) and the
+#     reader (AASFile), the articulated-figure declarations loaded onto a
+#     figure (AFFile), the MD5 animation loader (MD5Anim) and the
 #     conversion commands' argument walk (ConvertArgs), the network's readers of
 #     datagrams (NetChannel, NetServer, NetClient, NetUsercmd), over the engine's libraries built with
 #     VORN3_FUZZ in build/fuzz-engine.
@@ -31,12 +32,12 @@ kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(None BitStream RunLength RunLength_ZeroBased Huffman Arithmetic LZSS LZSS_WordAligned LZW
   Wave Ogg Mp3 Mod Efx SoundRestore SoundDemo CollisionFile MapPatch BitMsgDelta
   ObjModel AseModel LwoModel MaModel FltModel DaeModel
-  PskModel PsaModel IqmModel SmdModel GltfModel GlbModel Md5meshsModel Md5animModel Md5meshv6Model Md5animv6Model AASFile MD5Anim ConvertArgs
+  PskModel PsaModel IqmModel SmdModel GltfModel GlbModel Md5meshsModel Md5animModel Md5meshv6Model Md5animv6Model AASFile AFFile MD5Anim ConvertArgs
   NetChannel NetServer NetClient NetUsercmd)
 
 "$root/scripts/install-deps.sh" test
 
-is_engine() { case $1 in Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|MD5Anim|ConvertArgs|Net*|*Model) return 0 ;; *) return 1 ;; esac; }
+is_engine() { case $1 in Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|AFFile|MD5Anim|ConvertArgs|Net*|*Model) return 0 ;; *) return 1 ;; esac; }
 # The model kinds' file extension: ObjModel reads "obj" files.
 model_extension() { local kind=${1%Model}; echo "${kind,,}"; }
 target() {
@@ -48,6 +49,7 @@ target() {
     CollisionFile|MapPatch) echo "fuzz_collision_$1" ;;
     BitMsgDelta) echo "fuzz_lib_$1" ;;
     AASFile) echo "fuzz_aas_$1" ;;
+    AFFile) echo "fuzz_af_$1" ;;
     MD5Anim) echo "fuzz_anim_$1" ;;
     ConvertArgs) echo "fuzz_renderer_$1" ;;
     Net*) echo "fuzz_network_${1#Net}" ;;
@@ -61,6 +63,7 @@ seeds() {
     CollisionFile|MapPatch) echo collision_fuzz_seeds ;;
     BitMsgDelta) echo bitmsg_delta_fuzz_seeds ;;
     AASFile) echo aas_fuzz_seeds ;;
+    AFFile) echo af_fuzz_seeds ;;
     MD5Anim) echo anim_fuzz_seeds ;;
     ConvertArgs) echo convert_args_fuzz_seeds ;;
     Net*) echo network_fuzz_seeds ;;
@@ -94,7 +97,7 @@ run() {
     Wave) "$build/wave_fuzz_seeds" "$corpus" ;;
     Ogg|Mp3) "$build/codec_fuzz_seeds" "$kind" "$corpus" ;;
     Mod) "$build/mod_fuzz_seeds" "$corpus" ;;
-    Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|MD5Anim|ConvertArgs) "$dir/$(seeds "$kind")" "$kind" "$corpus" >/dev/null ;;
+    Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|AFFile|MD5Anim|ConvertArgs) "$dir/$(seeds "$kind")" "$kind" "$corpus" >/dev/null ;;
     *Model) "$dir/$(seeds "$kind")" "$(model_extension "$kind")" "$corpus" >/dev/null ;;
     Net*) "$dir/$(seeds "$kind")" "${kind#Net}" "$corpus" >/dev/null ;;
     *) "$build/compressor_fuzz_seeds" "$kind" "$corpus" ;;

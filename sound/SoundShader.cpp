@@ -1,5 +1,6 @@
 #include "sound/SoundShader.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "framework/CVarSystem.h"
@@ -101,6 +102,17 @@ bool axSoundShader::ParseShader(axLexer &src) {
 	}
 	const soundSampleFinder_t findSample = soundSampleFinder;
 
+	// A value that is no finite number is refused: the field keeps what it
+	// held, and the line names the shader and the keyword.
+	auto takeFinite = [&](const char *keyword, float value, float &field) {
+		if (std::isfinite(value)) {
+			field = value;
+			return;
+		}
+		axLib::common->Printf("file %s, line %d: sound shader '%s': %s is not a finite number, %g kept\n",
+			src.GetFileName(), src.GetLineNum(), GetName(), keyword, field);
+	};
+
 	axToken token;
 	while (true) {
 		if (!src.ExpectAnyToken(&token)) {
@@ -140,13 +152,13 @@ bool axSoundShader::ParseShader(axLexer &src) {
 			src.ReadTokenOnLine(&token);
 			description = token;
 		} else if (!token.CompareNoCase("mindistance")) {
-			parameters.minDistance = src.ParseFloat();
+			takeFinite("mindistance", src.ParseFloat(), parameters.minDistance);
 		} else if (!token.CompareNoCase("maxdistance")) {
-			parameters.maxDistance = src.ParseFloat();
+			takeFinite("maxdistance", src.ParseFloat(), parameters.maxDistance);
 		} else if (!token.CompareNoCase("shakes")) {
 			src.ExpectAnyToken(&token);
 			if (token.type == TOKEN_NUMBER) {
-				parameters.shakes = static_cast<float>(token.FloatValue());
+				takeFinite("shakes", static_cast<float>(token.FloatValue()), parameters.shakes);
 			} else {
 				src.unreadToken(&token);
 				parameters.shakes = 1.0f;
@@ -158,9 +170,9 @@ bool axSoundShader::ParseShader(axLexer &src) {
 			}
 			src.ParseFloat();
 		} else if (!token.CompareNoCase("volume")) {
-			parameters.volume = src.ParseFloat();
+			takeFinite("volume", src.ParseFloat(), parameters.volume);
 		} else if (!token.CompareNoCase("leadinVolume")) {
-			leadinVolume = src.ParseFloat();
+			takeFinite("leadinVolume", src.ParseFloat(), leadinVolume);
 		} else if (!token.CompareNoCase("soundClass")) {
 			parameters.soundClass = src.ParseInt();
 			if (parameters.soundClass < 0 || parameters.soundClass >= SOUND_MAX_CLASSES) {

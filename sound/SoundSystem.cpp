@@ -44,7 +44,7 @@ void axSoundSystemLocal::Init() {
 
 	// 1/60 rounded to a float, as the table always was.
 	const float c = 1.0f / 60.0f;
-	for (int k = 0; k < 1200; k++) {
+	for (int k = 0; k < DB_TABLE_SIZE; k++) {
 		dbTable[k] = std::exp2(static_cast<float>(k - 600) * c);
 	}
 	mixBuffer = mixAccum;
@@ -333,13 +333,15 @@ float axSoundSystemLocal::DbToScale(float db) const {
 	if (db == 0.0f) {
 		return 1.0f;
 	}
-	if (db <= -60.0f) {
+	// Not a number is silence, as the quietest volume is.
+	if (!(db > -60.0f)) {
 		return 0.0f;
 	}
 	if (db >= 60.0f) {
 		return std::exp2(db * (1.0f / 6.0f));
 	}
-	return dbTable[static_cast<int>((db + 60.0f) * 10.0f)];
+	const int index = static_cast<int>((db + 60.0f) * 10.0f);
+	return dbTable[index < 0 ? 0 : (index >= DB_TABLE_SIZE ? DB_TABLE_SIZE - 1 : index)];
 }
 
 ALuint axSoundSystemLocal::AllocVoice(axSoundChannel *owner, bool looping, bool stereo) {

@@ -122,7 +122,8 @@ private:
 	int meterLevel[256] = {};
 	int meterHoldUntil[256] = {};
 	uint32_t *meterImage = nullptr;
-	float dbTable[1200] = {};
+	static constexpr int DB_TABLE_SIZE = 1200;
+	float dbTable[DB_TABLE_SIZE] = {};
 	int voiceCount = 0;
 	soundVoice_t voices[SOUND_MAX_VOICES] = {};
 };

@@ -4,7 +4,9 @@
 // in. Each refusal prints one line saying where the file failed.
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdarg>
+#include <cstdlib>
 
 #include "framework/Common.h"
 #include "game/ai/AASFileLocal.h"
@@ -97,12 +99,23 @@ private:
 	bool CheckSpan(const char *list, int row, const char *what, int first, int count, int limit);
 };
 
+// A token of the file quoted in a refusal may hold line breaks: the
+// refusal stays one line.
+void OneLine(char *text) {
+	for (char *c = text; *c; c++) {
+		if (static_cast<unsigned char>(*c) < ' ') {
+			*c = ' ';
+		}
+	}
+}
+
 bool axAASFileReader::Refuse(int row, const char *fmt, ...) {
 	char text[1024];
 	va_list args;
 	va_start(args, fmt);
 	axStr::vsnPrintf(text, sizeof(text), fmt, args);
 	va_end(args);
+	OneLine(text);
 	if (row >= 0) {
 		axLib::common->Printf("WARNING: file %s, line %d: %s row %d: %s\n", file.name.Text(), src.GetLineNum(), section,
 			row, text);
@@ -118,16 +131,26 @@ bool axAASFileReader::RefuseElement(const char *list, int row, const char *fmt, 
 	va_start(args, fmt);
 	axStr::vsnPrintf(text, sizeof(text), fmt, args);
 	va_end(args);
+	OneLine(text);
 	axLib::common->Printf("WARNING: file %s: %s row %d: %s\n", file.name.Text(), list, row, text);
 	return false;
 }
 
 bool axAASFileReader::ReadCount(int64_t minRowBytes, int &count, int row) {
-	count = src.ParseInt();
-	const int64_t left = src.TextEnd() - src.ReadPosition();
-	if (count < 0 || count * minRowBytes > left) {
-		return Refuse(row, "count %d beyond what the %" PRId64 " bytes left can hold", count, left);
+	const bool negative = src.CheckTokenString("-");
+	axToken token;
+	if (!src.ExpectTokenType(TOKEN_NUMBER, NUMBER_INTEGER, &token)) {
+		return RefuseLexer(row);
 	}
+	// Taken from the text as written, so that a count past 32 bits is named
+	// as it stands rather than wrapped.
+	const unsigned long long written = std::strtoull(token.Text(), nullptr, 0);
+	const int64_t left = src.TextEnd() - src.ReadPosition();
+	if (negative || written > static_cast<unsigned long long>(left / minRowBytes)) {
+		return Refuse(row, "count %s%s beyond what the %" PRId64 " bytes left can hold", negative ? "-" : "",
+			token.Text(), left);
+	}
+	count = static_cast<int>(written);
 	return true;
 }
 
@@ -162,6 +185,11 @@ bool axAASFileReader::ReadFloats(int n, float *values) {
 			return false;
 		}
 		values[i] = sign * axToken::RoundToFloat(token.FloatValue());
+		// Beyond the float range, or a special such as 1.#QNAN.
+		if (!std::isfinite(values[i])) {
+			src.Error("%s%s is not a finite number", sign < 0.0f ? "-" : "", token.Text());
+			return false;
+		}
 	}
 	return src.ExpectTokenString(")");
 }
@@ -336,8 +364,9 @@ bool axAASFileReader::ReadReachabilities(int areaNum) {
 		if (!ReadInt(areaNum, INT16_MIN, INT16_MAX, toAreaNum)) {
 			return false;
 		}
-		src.Parse1DMatrix(3, start.ToFloatPtr());
-		src.Parse1DMatrix(3, end.ToFloatPtr());
+		if (!ReadFloats(3, start.ToFloatPtr()) || !ReadFloats(3, end.ToFloatPtr())) {
+			return RefuseLexer(areaNum);
+		}
 		edgeNum = src.ParseInt();
 		if (!ReadInt(areaNum, 0, UINT16_MAX, travelTime)) {
 			return false;
@@ -495,6 +524,11 @@ bool axAASFileReader::ReadSections() {
 		seen[which] = true;
 		if (!ReadSection(which)) {
 			return false;
+		}
+		// A token the section could not take where it stands (a word for a
+		// number) leaves only the lexer's own error, which reads on.
+		if (src.HadError()) {
+			return Refuse(-1, "%s", src.GetLastError());
 		}
 	}
 	return true;

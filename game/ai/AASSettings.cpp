@@ -3,6 +3,7 @@
 // form.
 
 #include <cctype>
+#include <cmath>
 
 #include "framework/Common.h"
 #include "framework/DeclEntityDef.h"
@@ -10,6 +11,14 @@
 #include "framework/File.h"
 #include "game/ai/AASFile.h"
 #include "lib/text/Lexer.h"
+
+namespace {
+
+bool IsFinite(const axVec3 &v) {
+	return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+} // namespace
 
 axAASSettings::axAASSettings()
 	: numBoundingBoxes(1), usePatches(false), writeBrushMap(false), playerFlood(false), noOptimize(false),
@@ -51,9 +60,18 @@ bool axAASSettings::FromDict(const char *name, const axDict *dict) {
 			common->Error("Missing '%s' in entityDef '%s'", key, name);
 		}
 	};
+	// A value that is no finite number would be written into the compiled
+	// file and followed by every reachability test.
+	auto finite = [common, name, dict](bool isFinite, const char *key) {
+		if (!isFinite) {
+			common->Error("'%s' in entityDef '%s' is \"%s\", not a finite number", key, name, dict->GetString(key));
+		}
+	};
 	axBounds bounds;
 	require(dict->GetVector("mins", "0 0 0", bounds[0]), "mins");
 	require(dict->GetVector("maxs", "0 0 0", bounds[1]), "maxs");
+	finite(IsFinite(bounds[0]), "mins");
+	finite(IsFinite(bounds[1]), "maxs");
 	numBoundingBoxes = 1;
 	boundingBoxes[0] = bounds;
 
@@ -72,14 +90,20 @@ bool axAASSettings::FromDict(const char *name, const axDict *dict) {
 	}
 
 	const bool hasGravity = dict->GetVector("gravity", "0 0 -1066", gravity);
-	DeriveGravity();
 	require(hasGravity, "gravity");
+	finite(IsFinite(gravity), "gravity");
+	DeriveGravity();
 
-	require(dict->GetFloat("maxStepHeight", "0", maxStepHeight), "maxStepHeight");
-	require(dict->GetFloat("maxBarrierHeight", "0", maxBarrierHeight), "maxBarrierHeight");
-	require(dict->GetFloat("maxWaterJumpHeight", "0", maxWaterJumpHeight), "maxWaterJumpHeight");
-	require(dict->GetFloat("maxFallHeight", "0", maxFallHeight), "maxFallHeight");
-	require(dict->GetFloat("minFloorCos", "0", minFloorCos), "minFloorCos");
+	const struct {
+		const char *key;
+		float *value;
+	} floatKeys[] = {{"maxStepHeight", &maxStepHeight}, {"maxBarrierHeight", &maxBarrierHeight},
+		{"maxWaterJumpHeight", &maxWaterJumpHeight}, {"maxFallHeight", &maxFallHeight},
+		{"minFloorCos", &minFloorCos}};
+	for (const auto &key : floatKeys) {
+		require(dict->GetFloat(key.key, "0", *key.value), key.key);
+		finite(std::isfinite(*key.value), key.key);
+	}
 
 	require(dict->GetInt("tt_barrierJump", "0", tt_barrierJump), "tt_barrierJump");
 	require(dict->GetInt("tt_startCrouching", "0", tt_startCrouching), "tt_startCrouching");
@@ -195,6 +219,9 @@ bool axAASSettings::FromParser(axLexer &src) {
 					!src.Parse1DMatrix(3, box[1].ToFloatPtr())) {
 					return false;
 				}
+				if (!IsFinite(box[0]) || !IsFinite(box[1])) {
+					return Fail(src, "bounding box (%s)-(%s) is not finite", box[0].ToString(), box[1].ToString());
+				}
 				numBoundingBoxes++;
 			}
 			continue;
@@ -211,6 +238,9 @@ bool axAASSettings::FromParser(axLexer &src) {
 			} else if (token == floatNames[i]) {
 				if (!ReadAssignedFloat(src, *floats[i])) {
 					return false;
+				}
+				if (!std::isfinite(*floats[i])) {
+					return Fail(src, "%s %g is not a finite number", floatNames[i], *floats[i]);
 				}
 				known = true;
 			} else if (i < 4 && token == intNames[i]) {
@@ -233,6 +263,9 @@ bool axAASSettings::FromParser(axLexer &src) {
 		} else if (token == "gravity") {
 			if (src.ExpectTokenString("=")) {
 				src.Parse1DMatrix(3, gravity.ToFloatPtr());
+			}
+			if (!IsFinite(gravity)) {
+				return Fail(src, "gravity (%s) is not finite", gravity.ToString());
 			}
 			DeriveGravity();
 		} else {

@@ -133,7 +133,7 @@ void axMD5Anim::Parse(axLexer &parser) {
 		// The joint's values (one per bit) must lie inside a frame's.
 		if (numAnimatedComponents > 0) {
 			if (joint.firstComponent < 0 || joint.firstComponent >= numAnimatedComponents ||
-				joint.firstComponent + CountBits(joint.animBits) > numAnimatedComponents) {
+				joint.firstComponent > numAnimatedComponents - CountBits(joint.animBits)) {
 				LoadError(parser, "Invalid first component: %d", joint.firstComponent);
 			}
 		} else if (joint.animBits) {

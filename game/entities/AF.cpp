@@ -55,6 +55,10 @@ bool axAF::Load(axEntity *ent, const char *fileName) {
 		LoadWarning("Couldn't load af '%s' for entity '%s' at (%s)\n");
 		return false;
 	}
+	if (file->cutShort) {
+		LoadNote("", "its declaration was not read whole; it is not loaded");
+		return false;
+	}
 	if (file->bodies.Num() == 0 || !(file->bodies[0]->jointName == "origin")) {
 		LoadWarning("axAF::Load: articulated figure '%s' for entity '%s' at (%s) has no body which modifies the "
 					"origin joint.");
@@ -89,12 +93,32 @@ bool axAF::Load(axEntity *ent, const char *fileName) {
 	// figure of that name shares.
 	const_cast<axDeclAF *>(file)->EvaluateVectors(axAF::GetJointTransform, frame, animator);
 
+	// The records as the figure is built from them: what no figure can be
+	// made of is repaired or left out, and a body that cannot be built
+	// refuses the figure before any of it is made.
+	axList<axAFBodyDef> bodyDefs;
+	for (const axAFBodyDef *fb : file->bodies) {
+		bodyDefs.Append(*fb);
+		if (!CheckBody(bodyDefs[bodyDefs.Num() - 1])) {
+			return false;
+		}
+	}
+	axList<axAFConstraintDef> constraintDefs;
+	for (const axAFConstraintDef *fc : file->constraints) {
+		axAFConstraintDef checked = *fc;
+		if (CheckConstraint(checked, bodyDefs)) {
+			constraintDefs.Append(checked);
+		}
+	}
+	const afLoadSettings_t settings = CheckSettings(*file);
+
 	physicsObj.SetGravity(gameLocal.GetGravity());
 	physicsObj.SetClipMask(file->clipMask);
-	physicsObj.SetDefaultFriction(file->linearFriction, file->angularFriction, file->contactFriction);
-	physicsObj.SetSuspendSpeed(file->suspendSpeed.ToVec2(), axVec2(file->suspendSpeed[2], file->suspendSpeed[3]));
-	physicsObj.SetSuspendTolerance(file->noMoveTime, file->noMoveTranslation, file->noMoveRotation);
-	physicsObj.SetSuspendTime(file->minMoveTime, file->maxMoveTime);
+	physicsObj.SetDefaultFriction(settings.linearFriction, settings.angularFriction, settings.contactFriction);
+	physicsObj.SetSuspendSpeed(axVec2(settings.suspendSpeed1, settings.suspendSpeed2),
+		axVec2(settings.suspendSpeed3, settings.suspendSpeed4));
+	physicsObj.SetSuspendTolerance(settings.noMoveTime, settings.noMoveTranslation, settings.noMoveRotation);
+	physicsObj.SetSuspendTime(settings.minMoveTime, settings.maxMoveTime);
 	physicsObj.SetSelfCollision(file->selfCollision);
 
 	jointMods.Clear();
@@ -107,8 +131,8 @@ bool axAF::Load(axEntity *ent, const char *fileName) {
 	for (int i = 0; i < physicsObj.GetNumBodies();) {
 		const axAFBody *body = physicsObj.GetBody(i);
 		bool named = false;
-		for (const axAFBodyDef *fb : file->bodies) {
-			named = named || axStr::CompareNoCase(fb->name.Text(), body->GetName().Text()) == 0;
+		for (const axAFBodyDef &fb : bodyDefs) {
+			named = named || axStr::CompareNoCase(fb.name.Text(), body->GetName().Text()) == 0;
 		}
 		if (named) {
 			i++;
@@ -119,9 +143,9 @@ bool axAF::Load(axEntity *ent, const char *fileName) {
 	for (int i = 0; i < physicsObj.GetNumConstraints();) {
 		const axAFConstraint *constraint = physicsObj.GetConstraint(i);
 		bool named = false;
-		for (const axAFConstraintDef *fc : file->constraints) {
-			named = named || (axStr::CompareNoCase(fc->name.Text(), constraint->GetName().Text()) == 0 &&
-								 static_cast<int>(constraint->GetType()) == ConstraintKind(fc->type));
+		for (const axAFConstraintDef &fc : constraintDefs) {
+			named = named || (axStr::CompareNoCase(fc.name.Text(), constraint->GetName().Text()) == 0 &&
+								 static_cast<int>(constraint->GetType()) == ConstraintKind(fc.type));
 		}
 		if (named) {
 			i++;
@@ -130,13 +154,17 @@ bool axAF::Load(axEntity *ent, const char *fileName) {
 		}
 	}
 
-	for (const axAFBodyDef *fb : file->bodies) {
-		LoadBody(fb, frame);
+	for (const axAFBodyDef &fb : bodyDefs) {
+		LoadBody(&fb, frame);
 	}
-	for (const axAFConstraintDef *fc : file->constraints) {
-		LoadConstraint(fc);
+	for (const axAFConstraintDef &fc : constraintDefs) {
+		LoadConstraint(&fc);
 	}
 	physicsObj.UpdateClipModels();
+	if (!BodiesAreFinite()) {
+		physicsObj.UnlinkClip();
+		return false;
+	}
 
 	for (int i = 0; i < numJoints; i++) {
 		if (jointBody[i] == -1) {
@@ -145,7 +173,7 @@ bool axAF::Load(axEntity *ent, const char *fileName) {
 				animator->GetJointName(i));
 		}
 	}
-	physicsObj.SetMass(file->totalMass);
+	physicsObj.SetMass(CheckTotalMass(settings.totalMass));
 	physicsObj.SetChanged();
 	physicsObj.DisableClip();
 	isLoaded = true;
@@ -171,13 +199,13 @@ int axAF::ConstraintKind(int declType) {
 	}
 }
 
-bool axAF::LoadBody(const axAFBodyDef *fb, const axJointMat *frame) {
-	axVec3 origin = fb->origin.ToVec3();
-	axMat3 axis = fb->angles.ToMat3();
-	const axVec3 p1 = fb->shapeVec1.ToVec3();
-	const axVec3 p2 = fb->shapeVec2.ToVec3();
-	axTraceModel trm;
-	switch (fb->modelType) {
+void axAF::BodyShape(const axAFBodyDef &fb, axTraceModel &trm, axVec3 &origin, axMat3 &axis, float &volume,
+	axMat3 &unitInertia) {
+	origin = fb.origin.ToVec3();
+	axis = fb.angles.ToMat3();
+	const axVec3 p1 = fb.shapeVec1.ToVec3();
+	const axVec3 p2 = fb.shapeVec2.ToVec3();
+	switch (fb.modelType) {
 	case TRM_BOX:
 		trm.SetupBox(axBounds(p1, p2));
 		break;
@@ -188,10 +216,10 @@ bool axAF::LoadBody(const axAFBodyDef *fb, const axJointMat *frame) {
 		trm.SetupDodecahedron(axBounds(p1, p2));
 		break;
 	case TRM_CYLINDER:
-		trm.SetupCylinder(axBounds(p1, p2), fb->numSides);
+		trm.SetupCylinder(axBounds(p1, p2), fb.numSides);
 		break;
 	case TRM_CONE:
-		trm.SetupCone(axBounds(axVec3(p1.x, p1.y, p1.z - p2.z), axVec3(p2.x, p2.y, 0.0f)), fb->numSides);
+		trm.SetupCone(axBounds(axVec3(p1.x, p1.y, p1.z - p2.z), axVec3(p2.x, p2.y, 0.0f)), fb.numSides);
 		break;
 	case TRM_BONE: {
 		const axVec3 d = p2 - p1;
@@ -204,18 +232,24 @@ bool axAF::LoadBody(const axAFBodyDef *fb, const axJointMat *frame) {
 			axis[0] = axVec3(-axis[2].y, axis[2].x, 0.0f) / axMath::Sqrt(lateral);
 		}
 		axis[1] = -axis[0].Cross(axis[2]);
-		trm.SetupBone(length, fb->width);
+		trm.SetupBone(length, fb.width);
 		break;
 	}
 	default:
 		break;
 	}
-	float mass;
 	axVec3 centerOfMass;
-	axMat3 inertiaTensor;
-	trm.GetMassProperties(1.0f, mass, centerOfMass, inertiaTensor);
+	trm.GetMassProperties(1.0f, volume, centerOfMass, unitInertia);
 	trm.Translate(-centerOfMass);
 	origin += centerOfMass * axis;
+}
+
+bool axAF::LoadBody(const axAFBodyDef *fb, const axJointMat *frame) {
+	axTraceModel trm;
+	axVec3 origin;
+	axMat3 axis, inertia;
+	float volume;
+	BodyShape(*fb, trm, origin, axis, volume, inertia);
 
 	const auto newClip = [&]() {
 		axClipModel *clip = new axClipModel(trm);

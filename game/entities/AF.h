@@ -10,6 +10,7 @@ class axAnimator;
 class axDeclAF;
 class axEntity;
 class axJointMat;
+class axTraceModel;
 struct axAFBodyDef;
 struct axAFConstraintDef;
 
@@ -108,8 +109,34 @@ private:
 	bool isActive;
 	bool hasBindConstraints;
 
+	// The declaration's settings as the figure takes them.
+	struct afLoadSettings_t {
+		float linearFriction, angularFriction, contactFriction;
+		float totalMass;
+		float noMoveTime, noMoveTranslation, noMoveRotation;
+		float minMoveTime, maxMoveTime;
+		float suspendSpeed1, suspendSpeed2, suspendSpeed3, suspendSpeed4;
+	};
+
 	// The physics' constraint kind of a declaration's.
 	static int ConstraintKind(int declType);
+	// A body's trace model centred on its centre of mass, its origin and
+	// axis, and the shape's mass and inertia at density 1.
+	static void BodyShape(const axAFBodyDef &fb, axTraceModel &trm, axVec3 &origin, axMat3 &axis, float &volume,
+		axMat3 &unitInertia);
+	// The load's line about a part of the figure ("body 'x'", "settings").
+	void LoadNote(const char *part, const char *fmt, ...) const AX_PRINTF_LIKE(3, 4);
+	// Repairs what a record holds that no figure is built from, each with
+	// its line: false when the body cannot be built (the figure is refused),
+	// or when the constraint is left out.
+	bool CheckBody(axAFBodyDef &fb) const;
+	bool CheckConstraint(axAFConstraintDef &fc, const axList<axAFBodyDef> &bodies) const;
+	afLoadSettings_t CheckSettings(const axDeclAF &file) const;
+	// The total mass, or -1 when scaling the built bodies to it leaves one
+	// without a usable mass.
+	float CheckTotalMass(float totalMass) const;
+	// False, with its line, when a built body holds a value that is no number.
+	bool BodiesAreFinite() const;
 	// The load's warning with the entity's name and place.
 	void LoadWarning(const char *fmt, const char *extra = "") const;
 	bool LoadBody(const axAFBodyDef *fb, const axJointMat *frame);

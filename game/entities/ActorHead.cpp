@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include "game/GameLocal.h"
 #include "game/entities/Actor.h"
 #include "game/script/Script_Thread.h"
@@ -154,8 +156,11 @@ void axActor::SetupEyes(axAnimator *eyeAnimator, const axVec3 &origin) {
 }
 
 void axActor::ScheduleBlink() {
-	blinkTime = static_cast<int>(static_cast<float>(blinkMax - blinkMin) * gameLocal.random.RandomFloat() +
-		static_cast<float>(gameLocal.time + blinkMin));
+	// Sums of the keys' times wide, the time held to the int range: a
+	// "blink_min" of 1e30 never blinks instead of wrapping.
+	const float span = static_cast<float>(static_cast<int64_t>(blinkMax) - blinkMin);
+	const float start = static_cast<float>(static_cast<int64_t>(gameLocal.time) + blinkMin);
+	blinkTime = axMath::TruncateToInt(span * gameLocal.random.RandomFloat() + start);
 }
 
 void axActor::CheckBlink() {

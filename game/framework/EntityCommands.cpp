@@ -1,6 +1,7 @@
 #include "game/framework/EntityCommands.h"
 
 #include "game/GameLocal.h"
+#include "game/ai/AI.h"
 #include "game/entities/Entity.h"
 #include "game/entities/Moveable.h"
 #include "game/entities/Player.h"
@@ -163,6 +164,7 @@ void Cmd_Remove_f(const axCmdArgs &args) {
 }
 
 void Cmd_KillMonsters_f(const axCmdArgs &args) {
+	KillEntities(args, axAI::Type);
 	KillEntities(args, axProjectile::Type);
 }
 

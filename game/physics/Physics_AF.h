@@ -251,6 +251,8 @@ private:
 	std::unique_ptr<axLCP> lcp;
 	int primaryRows;
 	int auxiliaryRows;
+	// Whether the last auxiliary step was refused for its size (said once).
+	bool auxiliaryTooLarge = false;
 
 	void DeleteTrees();
 	// Every body's current external force += its weight.

@@ -1,14 +1,21 @@
 #include "game/physics/Physics_AF.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
+#include "game/entities/Entity.h"
 #include "game/physics/AFConstraint_Contact.h"
 #include "game/physics/AFTree.h"
 #include "lib/core/WorkMemory.h"
 
 namespace {
+
+// The most work memory one auxiliary step takes; a figure whose rows need
+// more (the matrix grows with the square of its rows, the responses with
+// rows times bodies) gets no auxiliary forces, as when the solver fails.
+constexpr int64_t MAX_AUXILIARY_WORK_BYTES = 64 << 20;
 
 float Dot6(const float *a, const float *b) {
 	return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3] + a[4] * b[4] + a[5] * b[5];
@@ -84,13 +91,31 @@ void axPhysics_AF::RemoveFrameConstraintsFromAuxiliary() {
 void axPhysics_AF::SolveAuxiliary(float timeStep) {
 	const float invStep = 1.0f / timeStep;
 	const bool useSymmetry = af_useSymmetry.GetBool();
-	int n = 0;
+	int64_t rows = 0;
 	for (const axAFConstraint *c : auxiliaryConstraints) {
-		n += c->Rows();
+		rows += c->Rows();
 	}
-	if (n == 0) {
+	if (rows == 0) {
 		return;
 	}
+	// Counted wide: thousands of bodies and rows wrap an int.
+	const int64_t bodyCount = bodies.Num();
+	// The matrix and four vectors of floats, two ints and a pointer a row,
+	// and every body's response records of eight floats and an int a row.
+	const int64_t workBytes = 4 * (rows * rows + 4 * rows) + (8 + static_cast<int64_t>(sizeof(void *))) * rows +
+		4 * 9 * bodyCount * rows;
+	if (workBytes > MAX_AUXILIARY_WORK_BYTES) {
+		if (!auxiliaryTooLarge) {
+			gameLocal.Printf("axPhysics_AF::SolveAuxiliary: '%s': %lld auxiliary rows of %lld bodies need %lld bytes, "
+							 "more than %lld: no auxiliary forces\n",
+				self ? self->GetName() : "", static_cast<long long>(rows), static_cast<long long>(bodyCount),
+				static_cast<long long>(workBytes), static_cast<long long>(MAX_AUXILIARY_WORK_BYTES));
+		}
+		auxiliaryTooLarge = true;
+		return;
+	}
+	auxiliaryTooLarge = false;
+	const int n = static_cast<int>(rows);
 
 	// Every work array is sized by the rows: the stack while it lasts, then
 	// the work arena, which keeps its blocks from step to step.

@@ -12,6 +12,7 @@ namespace axSIMDTest {
 axSIMDProcessor *testGeneric = nullptr;
 axSIMDProcessor *testSimd = nullptr;
 int timingBaseClocks = 0;
+int timingRuns = TIMING_RUNS;
 
 namespace {
 

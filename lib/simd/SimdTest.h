@@ -43,6 +43,9 @@ extern axSIMDProcessor *testGeneric;
 extern axSIMDProcessor *testSimd;
 // Clock cost of an empty timed block, taken off every printed count.
 extern int timingBaseClocks;
+// How often each timed operation runs, TIMING_RUNS unless a test sets it
+// lower: under an emulator the runs cost minutes and clocks tell nothing.
+extern int timingRuns;
 
 // Runs the tests against the processor class that name gives ("MMX",
 // "3DNow", "SSE", "SSE2", "SSE3", "AltiVec"; blanks ignored, case too), or
@@ -110,17 +113,17 @@ inline bool AllEqual(const float *a, const float *b, int count) {
 	return true;
 }
 
-// One timed operation: run(processor, result) runs TIMING_RUNS times on
+// One timed operation: run(processor, result) runs timingRuns times on
 // testGeneric with result 0, the generic line "generic-><text>" follows;
-// then TIMING_RUNS times on testSimd with result 1, and the tested line
+// then timingRuns times on testSimd with result 1, and the tested line
 // "   simd-><text> <verdict>" with the verdict of same(). Clocks are not
 // read on this platform, so every line shows 0.
 template <typename Run, typename Same> void TestOperation(const char *text, int count, Run run, Same same) {
-	for (int i = 0; i < TIMING_RUNS; i++) {
+	for (int i = 0; i < timingRuns; i++) {
 		run(testGeneric, 0);
 	}
 	PrintTiming(axStr::FormatRotating("generic->%s", text), count, 1, 0);
-	for (int i = 0; i < TIMING_RUNS; i++) {
+	for (int i = 0; i < timingRuns; i++) {
 		run(testSimd, 1);
 	}
 	const bool ok = same();

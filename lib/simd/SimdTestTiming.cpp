@@ -80,9 +80,9 @@ inline void Fold(float &testvar, float r, float k) {
 	testvar = (r * k) * (testvar + r);
 }
 
-// Runs the conversion TIMING_RUNS times and prints its line.
+// Runs the conversion timingRuns times and prints its line.
 template <typename Run> void TimeConversion(const char *label, Run run) {
-	for (int i = 0; i < TIMING_RUNS; i++) {
+	for (int i = 0; i < timingRuns; i++) {
 		run();
 	}
 	PrintTiming(label, 1, 1, 0);
@@ -97,7 +97,7 @@ void TestMathTiming() {
 	// The standard fabs runs on fresh draws, taking each one's magnitude.
 	axLinearRandom random(0);
 	float tst = random.NextSignedFloat();
-	for (int i = 0; i < TIMING_RUNS; i++) {
+	for (int i = 0; i < timingRuns; i++) {
 		tst = std::fabs(tst);
 		Fold(testvar, tst, 1.0f);
 		tst = random.NextSignedFloat();
@@ -106,7 +106,7 @@ void TestMathTiming() {
 
 	for (const axTimedFunction &f : timedFunctions) {
 		tst = f.first;
-		for (int i = 0; i < TIMING_RUNS; i++) {
+		for (int i = 0; i < timingRuns; i++) {
 			Fold(testvar, f.r(tst), f.k);
 			tst = f.later;
 		}

@@ -182,6 +182,9 @@ public:
 	const char *GetLastError() const { return lastError.Text(); }
 
 	const char *GetFileName() const { return filename.Text(); }
+	// Names the text in the messages from here on: a reader that loaded a
+	// game file names it by its game path rather than the machine's.
+	void SetFileName(const char *name) { filename = name; }
 	int GetFileTime() const { return fileTime; }
 	int GetLineNum() const { return line; }
 	void SetLineNum(int newLine) { line = newLine; }

@@ -104,6 +104,20 @@ bool SettingsPath(const char *name, char *path, int size) {
 	return aos::IDOS->PrefsPath(name, path, size);
 }
 
+// Every directory of the path, parents first, so a fresh account's settings
+// are stored too; a directory that is already there is left as it is.
+void MakeDirectories(char *directory) {
+	if (!directory[0]) {
+		return;
+	}
+	for (char *slash = std::strchr(directory + 1, '/'); slash; slash = std::strchr(slash + 1, '/')) {
+		*slash = '\0';
+		mkdir(directory, 0777);
+		*slash = '/';
+	}
+	mkdir(directory, 0777);
+}
+
 // The first row with the key: "nostereo" is found at its first row, which
 // holds the same value as its second.
 void StoreValue(const char *key, int32_t value) {
@@ -142,7 +156,7 @@ void loadConfigFile() {
 	if (!file) {
 		char directory[1024];
 		if (SettingsPath("", directory, sizeof(directory))) {
-			mkdir(directory, 0777);
+			MakeDirectories(directory);
 		}
 		writeConfigFile();
 		return;

@@ -1,5 +1,7 @@
 #include "renderer/formats/ConvertCommands.h"
 
+#include <cmath>
+
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
 #include "framework/File.h"
@@ -131,6 +133,77 @@ bool R_RunConvertDef(const axMd5ConvertOptions &options, md5ConvertDriver_t driv
 	return false;
 }
 
+namespace {
+
+bool AllFinite(const float *values, int count) {
+	for (int i = 0; i < count; i++) {
+		if (!std::isfinite(values[i])) {
+			return false;
+		}
+	}
+	return true;
+}
+
+}
+
+bool R_Md5MeshUsable(const axMd5MeshFile &mesh, const char *model) {
+	if (mesh.joints.Num() == 0 || mesh.meshes.Num() == 0) {
+		axLib::common->Printf("%s: the conversion keeps %s\n", model, mesh.joints.Num() == 0 ? "no joint" : "no mesh");
+		return false;
+	}
+	// A value no float holds would be written as "nan" or "inf", which no
+	// reader takes back.
+	for (const axMd5Joint &joint : mesh.joints) {
+		if (!AllFinite(joint.origin.ToFloatPtr(), 3) || !AllFinite(joint.orientation.ToFloatPtr(), 4)) {
+			axLib::common->Printf("%s: joint '%s' is no finite pose\n", model, joint.name.Text());
+			return false;
+		}
+	}
+	for (int m = 0; m < mesh.meshes.Num(); m++) {
+		for (const axMd5Vert &vert : mesh.meshes[m].verts) {
+			if (!AllFinite(vert.st.ToFloatPtr(), 2)) {
+				axLib::common->Printf("%s: mesh %d has a texture coordinate that is no finite number\n", model, m);
+				return false;
+			}
+		}
+		for (const axMd5Weight &weight : mesh.meshes[m].weights) {
+			if (!std::isfinite(weight.bias) || !AllFinite(weight.position.ToFloatPtr(), 3)) {
+				axLib::common->Printf("%s: mesh %d has a weight that is no finite number\n", model, m);
+				return false;
+			}
+		}
+	}
+	return true;
+}
+
+bool R_Md5AnimUsable(const axMd5AnimFile &anim, const char *label) {
+	for (const axBounds &bounds : anim.bounds) {
+		if (!AllFinite(bounds[0].ToFloatPtr(), 3) || !AllFinite(bounds[1].ToFloatPtr(), 3)) {
+			axLib::common->Printf("%s: a frame's bounds are no finite numbers\n", label);
+			return false;
+		}
+	}
+	const auto posed = [](const axList<axMd5JointFrame> &joints) {
+		for (const axMd5JointFrame &joint : joints) {
+			if (!AllFinite(joint.origin.ToFloatPtr(), 3) || !AllFinite(joint.orientation.ToFloatPtr(), 3)) {
+				return false;
+			}
+		}
+		return true;
+	};
+	if (!posed(anim.baseFrame)) {
+		axLib::common->Printf("%s: the base frame holds a value that is no finite number\n", label);
+		return false;
+	}
+	for (int f = 0; f < anim.frames.Num(); f++) {
+		if (!posed(anim.frames[f].joints)) {
+			axLib::common->Printf("%s: frame %d holds a value that is no finite number\n", label, f);
+			return false;
+		}
+	}
+	return true;
+}
+
 bool R_OutputReplacesSource(const char *output, const char *source) {
 	if (axLib::fileSystem->FilenameCompare(output, source) != 0) {
 		return false;
@@ -161,7 +234,7 @@ int R_WriteConvertedMesh(axMd5MeshFile &mesh, const char *model, const char *sav
 
 int R_WriteConvertedAnim(axMd5AnimFile &anim, const char *label, const char *output, const char *source) {
 	anim.commandline += axStr(" - ") + label;
-	if (R_OutputReplacesSource(output, source) || !anim.Write(output)) {
+	if (!R_Md5AnimUsable(anim, label) || R_OutputReplacesSource(output, source) || !anim.Write(output)) {
 		axLib::common->Printf("Convert md5anim fail: %s\n", label);
 		return 0;
 	}

@@ -61,6 +61,12 @@ bool R_RunConvertDef(const axMd5ConvertOptions &options, md5ConvertDriver_t driv
 // Whether the output is the source itself, read from the save folder, which
 // a write would destroy; "%s would overwrite its source" when it is.
 bool R_OutputReplacesSource(const char *output, const char *source);
+// Whether a converted mesh can be written: it keeps a joint and a mesh,
+// and every value is a finite number; the reason printed when not.
+bool R_Md5MeshUsable(const axMd5MeshFile &mesh, const char *model);
+// Whether a converted animation holds finite numbers only; the reason
+// printed when not.
+bool R_Md5AnimUsable(const axMd5AnimFile &anim, const char *label);
 // The converted mesh named after its source and written, or, without
 // writeMesh, only reported; the files written (0 or 1).
 int R_WriteConvertedMesh(axMd5MeshFile &mesh, const char *model, const char *savePath, bool writeMesh);

@@ -5,6 +5,17 @@
 #include <cstring>
 
 #include "framework/File.h"
+#include "lib/text/Lexer.h"
+
+// A text format's file loaded into the lexer, whose messages then name it
+// by the game path it was asked for, not by where it lies on the machine.
+inline bool R_LoadFormatText(axLexer &lexer, const char *path) {
+	if (!lexer.LoadFile(path)) {
+		return false;
+	}
+	lexer.SetFileName(path);
+	return true;
+}
 
 // Consecutive little-endian floats of a binary format, each through the
 // file's typed read.

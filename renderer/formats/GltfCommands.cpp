@@ -60,7 +60,7 @@ int R_Md5ConvertGLTF(const char *model, bool writeMesh, const axStrList *animati
 		axLib::common->Printf("Parse gltf fail: %s\n", model);
 		return 0;
 	}
-	if (!GLTF_ConvertMd5Mesh(gltf, mesh, flags, offset, rotation, scale)) {
+	if (!GLTF_ConvertMd5Mesh(gltf, mesh, flags, offset, rotation, scale) || !R_Md5MeshUsable(mesh, model)) {
 		axLib::common->Printf("Convert md5mesh fail: %s\n", model);
 		return 0;
 	}

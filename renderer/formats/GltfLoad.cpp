@@ -4,6 +4,7 @@
 #include "framework/FileSystem.h"
 #include "lib/text/JsonValue.h"
 #include "lib/text/Lexer.h"
+#include "renderer/formats/FormatReads.h"
 #include "renderer/formats/GltfModel.h"
 
 namespace {
@@ -79,7 +80,7 @@ bool axGltfModel::Load(const char *fileName, int readLevel) {
 bool axGltfModel::LoadGLTF(const char *fileName, int readLevel) {
 	Clear();
 	axLexer lexer;
-	if (!lexer.LoadFile(fileName)) {
+	if (!R_LoadFormatText(lexer, fileName)) {
 		axLib::common->Warning("Load GLTF json fail: %s", fileName);
 		return false;
 	}

@@ -61,7 +61,7 @@ int R_Md5ConvertIQM(const char *model, bool writeMesh, const axStrList *animatio
 		axLib::common->Printf("Parse iqm fail: %s\n", model);
 		return 0;
 	}
-	if (!IQM_ConvertMd5Mesh(iqm, mesh, flags, offset, rotation, scale)) {
+	if (!IQM_ConvertMd5Mesh(iqm, mesh, flags, offset, rotation, scale) || !R_Md5MeshUsable(mesh, model)) {
 		axLib::common->Printf("Convert md5mesh fail: %s\n", model);
 		return 0;
 	}

@@ -119,7 +119,7 @@ bool axIqmModel::CheckIndexes(const char *fileName) const {
 	if (HasSection(IQM_JOINT)) {
 		for (int i = 0; i < blendIndexes.Num(); i++) {
 			for (uint8_t index : blendIndexes[i].v) {
-				if (!InRange(fileName, "blend index", index, joints.Num())) {
+				if (!InRange(fileName, "blend", index, joints.Num())) {
 					return false;
 				}
 			}

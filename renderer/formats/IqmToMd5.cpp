@@ -31,7 +31,7 @@ bool AddVertex(const axIqmModel &model, const axMd5ConvertRules &options,
 		return false;
 	}
 	for (int k = 0; k < numUsed; k++) {
-		if (!R_Md5IndexInRange("iqm", "blend index", indexes.v[used[k]], model.joints.Num())) {
+		if (!R_Md5IndexInRange("iqm", "blend", indexes.v[used[k]], model.joints.Num())) {
 			return false;
 		}
 	}

@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include "lib/text/Lexer.h"
 #include "lib/text/Token.h"
 #include "renderer/formats/Md5AnimFile.h"
@@ -6,17 +8,18 @@
 namespace {
 
 // Joint j's entry of a frame: one value for each set bit of its flags,
-// from its start index on; a value outside the frame's components stays 0.
+// from its start index on (counted wide, as a start of 2147483647 may be
+// written); a value outside the frame's components stays 0.
 void TakeComponents(const axMd5AnimJoint &joint, const axList<float> &values, axMd5JointFrame &entry) {
 	float *components[6] = {&entry.origin.x, &entry.origin.y, &entry.origin.z, &entry.orientation.x,
 		&entry.orientation.y, &entry.orientation.z};
-	int next = joint.startIndex;
+	int64_t next = joint.startIndex;
 	for (int bit = 0; bit < 6; bit++) {
 		if (!(joint.flags & (1 << bit))) {
 			continue;
 		}
 		if (next >= 0 && next < values.Num()) {
-			*components[bit] = values[next];
+			*components[bit] = values[static_cast<int>(next)];
 		}
 		next++;
 	}

@@ -39,7 +39,7 @@ int R_ConvertMd5V6Files(const char *meshFile, bool writeMesh, const axStrList *a
 		return 0;
 	}
 	axMd5MeshFile mesh;
-	if (!R_ConvertMd5MeshV6(v6Mesh, mesh, flags, offset, rotation, scale)) {
+	if (!R_ConvertMd5MeshV6(v6Mesh, mesh, flags, offset, rotation, scale) || !R_Md5MeshUsable(mesh, meshFile)) {
 		axLib::common->Printf("Convert md5mesh fail: %s\n", meshFile);
 		return 0;
 	}

@@ -4,6 +4,7 @@
 #include "lib/text/Lexer.h"
 #include "lib/text/Token.h"
 #include "platform/Sys.h"
+#include "renderer/formats/FormatReads.h"
 #include "renderer/formats/Md5ConvertCommon.h"
 #include "renderer/formats/Md5V6.h"
 
@@ -31,6 +32,23 @@ bool ParseCount(axLexer &lexer, int &count) {
 	return true;
 }
 
+// A block's closing brace. A mismatch with text after it is only warned, as
+// every other; a text that ends before it was cut short, and what it
+// declared was never read.
+bool CloseBlock(axLexer &lexer, const char *block, int index) {
+	if (lexer.ExpectTokenString("}")) {
+		return true;
+	}
+	axToken token;
+	if (lexer.ReadToken(&token)) {
+		lexer.unreadToken(&token);
+		return true;
+	}
+	axLib::common->Printf("%s, line %d: the text ends inside %s %d\n", lexer.GetFileName(), lexer.GetLineNum(), block,
+		index);
+	return false;
+}
+
 void ParseString(axLexer &lexer, axStr &out) {
 	axToken token;
 	lexer.ReadToken(&token);
@@ -43,7 +61,7 @@ void ParseFloats(axLexer &lexer, float *out, int count) {
 	}
 }
 
-void ParseBone(axLexer &lexer, axMd5V6Bone &bone) {
+bool ParseBone(axLexer &lexer, axMd5V6Bone &bone) {
 	lexer.ExpectTokenString("bone");
 	bone.index = lexer.ParseInt();
 	lexer.ExpectTokenString("{");
@@ -61,7 +79,7 @@ void ParseBone(axLexer &lexer, axMd5V6Bone &bone) {
 			lexer.unreadToken(&token);
 		}
 	}
-	lexer.ExpectTokenString("}");
+	return CloseBlock(lexer, "bone", bone.index);
 }
 
 bool ParseMesh(axLexer &lexer, axMd5V6Mesh &mesh, int numBones) {
@@ -126,8 +144,7 @@ bool ParseMesh(axLexer &lexer, axMd5V6Mesh &mesh, int numBones) {
 			return false;
 		}
 	}
-	lexer.ExpectTokenString("}");
-	return true;
+	return CloseBlock(lexer, "mesh", mesh.index);
 }
 
 // The version line; false after its warning for any but 6.
@@ -158,7 +175,7 @@ void axMd5MeshV6::Clear() {
 bool axMd5MeshV6::Parse(const char *file) {
 	Clear();
 	axLexer lexer(v6LexerFlags);
-	if (!lexer.LoadFile(file)) {
+	if (!R_LoadFormatText(lexer, file)) {
 		return false;
 	}
 	if (!ParseVersion(lexer, version, "md5mesh version is not 2002 E3 demo: %d != %d")) {
@@ -174,7 +191,10 @@ bool axMd5MeshV6::Parse(const char *file) {
 	}
 	bones.SetNum(count);
 	for (axMd5V6Bone &bone : bones) {
-		ParseBone(lexer, bone);
+		if (!ParseBone(lexer, bone)) {
+			Clear();
+			return false;
+		}
 	}
 	lexer.ExpectTokenString("nummeshes");
 	if (!ParseCount(lexer, count)) {
@@ -219,7 +239,7 @@ void axMd5AnimV6::Clear() {
 bool axMd5AnimV6::Parse(const char *file) {
 	Clear();
 	axLexer lexer(v6LexerFlags | LEXER_NO_STRING_JOIN);
-	if (!lexer.LoadFile(file)) {
+	if (!R_LoadFormatText(lexer, file)) {
 		return false;
 	}
 	if (!ParseVersion(lexer, version, "md5naim version is not 2002 E3 demo: %d != %d")) {
@@ -264,7 +284,10 @@ bool axMd5AnimV6::Parse(const char *file) {
 		for (float &key : c.keys) {
 			key = lexer.ParseFloat();
 		}
-		lexer.ExpectTokenString("}");
+		if (!CloseBlock(lexer, "channel", c.index)) {
+			Clear();
+			return false;
+		}
 	}
 	return true;
 }

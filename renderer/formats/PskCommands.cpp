@@ -34,7 +34,7 @@ int R_Md5ConvertPSK(const char *model, bool writeMesh, const axStrList *animatio
 		axLib::common->Printf("Parse psk fail: %s\n", model);
 		return 0;
 	}
-	if (!R_LoadPSK(psk, mesh, flags, offset, rotation, scale)) {
+	if (!R_LoadPSK(psk, mesh, flags, offset, rotation, scale) || !R_Md5MeshUsable(mesh, model)) {
 		axLib::common->Printf("Convert md5mesh fail: %s\n", model);
 		return 0;
 	}

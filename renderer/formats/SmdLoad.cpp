@@ -2,6 +2,7 @@
 #include "lib/text/Lexer.h"
 #include "lib/text/Token.h"
 #include "platform/Sys.h"
+#include "renderer/formats/FormatReads.h"
 #include "renderer/formats/SmdModel.h"
 #include "renderer/models/import/ImportSurfaces.h"
 #include "renderer/models/import/ObjModel.h"
@@ -23,7 +24,7 @@ struct lexerHold_t {
 bool axSmdModel::Load(const char *path) {
 	Clear();
 	axLexer fileLexer;
-	if (!fileLexer.LoadFile(path)) {
+	if (!R_LoadFormatText(fileLexer, path)) {
 		axLib::common->Warning("Load smd file fail: %s", path);
 		return false;
 	}

@@ -104,10 +104,9 @@ void axSmdModel::ParseVertex(smdVertex_t &vertex) {
 		return;
 	}
 	const axStr text = rest.Mid(start, end - start);
-	char name[64];
-	axStr::snPrintf(name, sizeof(name), "<smd bone weight line %d>", line);
+	// Its messages name the file and the vertex's line.
 	axLexer weightLexer;
-	weightLexer.LoadMemory(text.Text(), text.Length(), name, 1);
+	weightLexer.LoadMemory(text.Text(), text.Length(), lexer->GetFileName(), line);
 	const int count = weightLexer.ParseInt();
 	if (count < 0 || count > text.Length() / 2) {
 		weightLexer.Error("Invalid bone weight count %d", count);

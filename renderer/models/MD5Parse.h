@@ -3,6 +3,7 @@
 
 #include "lib/core/Lib.h"
 #include "lib/text/Lexer.h"
+#include "renderer/formats/FormatReads.h"
 
 // The md5mesh reader's lexer. A malformed file prints its message, with the
 // file name and line, through the common object's Printf and throws
@@ -14,7 +15,7 @@ public:
 
 	// Flags added to the md5 lexer's own.
 	explicit axMD5Parse(int extraFlags = 0);
-	bool LoadFile(const char *fileName) { return lexer.LoadFile(fileName) != 0; }
+	bool LoadFile(const char *fileName) { return R_LoadFormatText(lexer, fileName); }
 
 	[[noreturn]] void Error(const char *fmt, ...) AX_PRINTF_LIKE(2, 3);
 	void ExpectTokenString(const char *text);

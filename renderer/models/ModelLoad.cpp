@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -91,6 +92,10 @@ void axRenderModelStatic::InitFromFile(const char *fileName) {
 			BuildDefaultBox();
 			throw;
 		}
+		if (loaded && !VertexesAreFinite()) {
+			axLib::common->Printf("Couldn't load model: '%s': a vertex is no finite number\n", name.Text());
+			loaded = false;
+		}
 		if (loaded) {
 			purged = false;
 			FinishSurfaces();
@@ -103,6 +108,22 @@ void axRenderModelStatic::InitFromFile(const char *fileName) {
 	axLib::common->Warning("axRenderModelStatic::InitFromFile: unknown type for model: '%s'", name.Text());
 	axLib::common->Warning("Couldn't load model: '%s'", name.Text());
 	BuildDefaultBox();
+}
+
+// A value no float holds would make the model's bounds, and every test
+// against them, infinite.
+bool axRenderModelStatic::VertexesAreFinite() const {
+	for (const modelSurface_t &surf : surfaces) {
+		const srfTriangles_t *tri = surf.geometry;
+		for (int i = 0; tri && i < tri->numVerts; i++) {
+			const axDrawVert &v = tri->verts[i];
+			if (!std::isfinite(v.xyz.x) || !std::isfinite(v.xyz.y) || !std::isfinite(v.xyz.z) ||
+				!std::isfinite(v.st.x) || !std::isfinite(v.st.y)) {
+				return false;
+			}
+		}
+	}
+	return true;
 }
 
 void axRenderModelStatic::WriteToDemoFile(axDemoFile *f) {

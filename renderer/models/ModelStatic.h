@@ -66,6 +66,8 @@ public:
 	void WriteToDemoFile(axDemoFile *f) override;
 
 	void BuildDefaultBox();
+	// Whether every vertex's position and texture coordinate is a finite number.
+	bool VertexesAreFinite() const;
 	static void AppendBoxFace(srfTriangles_t *tri, const axVec3 &v1, const axVec3 &v2, const axVec3 &v3,
 		const axVec3 &v4);
 	bool FindSurfaceByNumber(int number, int *surfaceIndex) const;

@@ -6,15 +6,25 @@
 # CMakeLists of the driver it runs), which calls "run.sh <program> NAME".
 # It starts in a fresh game tree, its working directory $tree: B/base holds
 # the built pak000.pk4 (fs_basepath), S is fs_savepath and C fs_configpath.
-# $vorn3 is the program given, $support tests/support, $data data/base.
-# It runs the program with run (a headless dedicated server), in_window or
-# windowed (a GL window under a virtual X server); each leaves the output in
-# out.txt and the exit code in $status. It checks with expect_status,
+# $vorn3 is the program given (the game or a driver of it), $game the game
+# beside it, $support tests/support, $data data/base.
+# It runs the program with run (a dedicated server), headless (the game
+# with no renderer, for what is checked by what it prints), in_window or
+# windowed (a GL window under a virtual X server, for what is checked by
+# looking); each leaves the output in out.txt and the exit code in $status.
+# Runs that do not depend on each other go side by side with apart. Each
+# does what it checks in as few tics as shows it: com_fixedTic 1 where real
+# time is not the point, the player placed where the check begins, and the
+# frames between captures undrawn (unseen, undrawn). It checks with expect_status,
 # expect_line and fail, which ends the case with the output. Between steps
 # it waits for what the program prints (wait_for_line) or for the state it
 # needs, never for a fixed time. Pixels are read from captures through
 # tests/support/virtual_screen.py. A case that reaches its end has passed.
 
+# The seconds after which a run of the program, or a wait for what it
+# prints, counts as hung: far above the time any takes with every core
+# busy, so that it never paces a case.
+hang=900
 fail() { echo "FAIL: $*"; echo "--- output"; cat out.txt 2>/dev/null; exit 1; }
 expect_status() { [ "$status" -eq "$1" ] || fail "exit code $status, expected $1"; }
 expect_line() { grep -aqxF -- "$1" out.txt || fail "no line '$1'"; }
@@ -29,19 +39,40 @@ wait_for_line() {
 }
 # Runs vorn3 with the temporary paths; output in out.txt, exit code in $status.
 run() {
-  timeout 150 "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set net_serverDedicated 1 "$@" > out.txt 2>&1
+  timeout "$hang" "${program:-$vorn3}" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set net_serverDedicated 1 "$@" > out.txt 2>&1
   status=$?
 }
 # Runs vorn3 in a GL window under a virtual X server of depth 24, with
 # Mesa's GL, and the temporary paths. The GL driver unloads itself at exit
 # with blocks it keeps, so leaks are not checked here (the headless cases
-# check them). The time limit only catches a hang.
+# check them).
 in_window() {
-  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "${window_limit:-300}" \
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" \
     "$support/with-xvfb.sh" "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C "$@" > out.txt 2>&1
   status=$?
 }
 windowed() { in_window +set developer 1 "$@"; }
+# The console words that wait the given frames before a capture with all
+# but the last three undrawn (the renderer's front end runs, the GL back end
+# draws nothing): the capture is then the same as after drawn frames.
+# Unquoted, they split into words.
+unseen() {
+  if [ "$1" -gt 3 ]; then
+    echo "+set r_skipBackEnd 1 +wait $(($1 - 3)) +set r_skipBackEnd 0 +wait 3"
+  else
+    echo "+wait $1"
+  fi
+}
+# The driver's schedule on standard input with each wait of more than three
+# frames run as unseen runs it.
+undrawn() {
+  awk '/^frames [0-9]+$/ && $2 > 3 {
+    print "console set r_skipBackEnd 1"; print "frames " $2 - 3; print "console set r_skipBackEnd 0"; print "frames 3"; next
+  } { print }'
+}
+# Runs vorn3 as windowed does but with no renderer and no window, for what
+# is checked by what the program prints, not by looking.
+headless() { program=$game run +set net_serverDedicated 0 +set com_skipRenderer 1 +set developer 1 "$@"; }
 # vorn3 on a real terminal under tmux, in_tty on, the commands of the
 # arguments typed in as tmux send-keys words, a line a group ending in
 # Enter, once the terminal console is up; waits for the program to end.
@@ -52,16 +83,17 @@ on_terminal() {
   rm -f status.txt
   tmux -L "$socket" new-session -d -c "$tree" -x "$width" -y 30 \
     "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '$vorn3' +set fs_basepath B +set fs_savepath S +set fs_configpath C +set in_tty 1 +set net_serverDedicated 1 > out.txt 2>&1; echo \$? > status.txt"
-  wait_for_line out.txt "terminal support enabled" 60 || { tmux -L "$socket" kill-server 2> /dev/null; fail "no terminal console"; }
+  wait_for_line out.txt "terminal support enabled" "$hang" || { tmux -L "$socket" kill-server 2> /dev/null; fail "no terminal console"; }
   tmux -L "$socket" send-keys -t 0 "$@"
-  wait_for_line status.txt . 120
+  wait_for_line status.txt . "$hang"
   tmux -L "$socket" kill-server 2> /dev/null
   status=$(cat status.txt 2> /dev/null || echo none)
 }
 # OpenAL Soft's wave writer as the sound device, recording to the file of
-# the argument: its configuration in alsoft.conf, to pass as ALSOFT_CONF.
+# the first argument: its configuration in the second (alsoft.conf if none),
+# to pass as ALSOFT_CONF.
 wave_writer() {
-  printf '[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n[wave]\nfile = %s\n' "$1" > alsoft.conf
+  printf '[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n[wave]\nfile = %s\n' "$1" > "${2:-alsoft.conf}"
 }
 # The bytes the wave writer's file holds so far.
 wave_size() { stat -c %s "$1" 2> /dev/null || echo 0; }
@@ -82,24 +114,30 @@ wait_for_sound() {
 # commands print once the listener stands where the check needs it). The
 # byte count at that line goes to mark.txt.
 placed_then_quit() {
-  wait_for_line out.txt "^placed" 240
+  wait_for_line out.txt "^placed" "$hang"
   wave_size out.wav > mark.txt
-  wait_for_sound out.wav "$(cat mark.txt)" "$1" 240
+  wait_for_sound out.wav "$(cat mark.txt)" "$1" "$hang"
   echo quit
 }
-# Each test model of the arguments in the slice, stepped to frame 7 of its
-# walk; the captures of it and of the empty view kept as <model>.tga and
-# empty_<model>.tga.
+# Each test model of the arguments in turn in one run of the slice, stepped
+# to frame 7 of its walk; the captures of it and of the empty view before
+# the first kept as <model>.tga and empty.tga.
 step_test_models() {
-  local model
+  local model steps=()
   for model in "$@"; do
-    windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set g_testModelAnimate 3 +map slice \
-      +wait 10 +screenshot empty.tga +testModel "$model" +testAnim walk +nextFrame +nextFrame +nextFrame +nextFrame \
-      +nextFrame +nextFrame +wait 5 +screenshot "$model.tga" +quit
-    expect_status 0
-    expect_line "anim 'walk', 1.000 seconds, 25 frames"
-    [ "$(tr -d '\r' < out.txt | grep -ac '^Frame: 7/25$')" -eq 1 ] || fail "$model: no step to frame 7"
-    mv "$(find S -name empty.tga)" "empty_$model.tga"
+    steps+=(+testModel "$model" +testAnim walk +nextFrame +nextFrame +nextFrame +nextFrame +nextFrame +nextFrame
+      +wait 5 +screenshot "$model.tga")
+  done
+  # shellcheck disable=SC2046
+  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set g_testModelAnimate 3 +map slice \
+    $(unseen 10) +screenshot empty.tga "${steps[@]}" +quit
+  expect_status 0
+  [ "$(grep -acxF "anim 'walk', 1.000 seconds, 25 frames" out.txt)" -eq $# ] || fail "not every model has its walk"
+  mv "$(find S -name empty.tga)" . || fail "no empty capture"
+  for model in "$@"; do
+    # The lines up to the model's capture step it to frame 7 once.
+    [ "$(tr -d '\r' < out.txt | sed -n "/^Added testmodel/h; /^Added testmodel/!H; /^Wrote $model.tga$/{x;p;q}" |
+      grep -ac '^Frame: 7/25$')" -eq 1 ] || fail "$model: no step to frame 7"
     mv "$(find S -name "$model.tga")" . || fail "$model: no capture"
   done
 }
@@ -107,8 +145,7 @@ step_test_models() {
 # all, which pipefail then reports as a failure: piped greps read it all.
 # vorn1's entity number into $num, from the monster list of a run of its own.
 vorn1_number() {
-  echo "console listMonsters" > list.txt
-  in_window +set r_multiSamples 0 +set com_fixedTic 1 +set net_allowCheats 1 +map slice list.txt
+  headless +set com_fixedTic 1 +set net_allowCheats 1 +map slice +listMonsters +quit
   expect_status 0
   num=$(tr -d '\r' < out.txt | sed -nE 's/^ *([0-9]+): monster_vorn +vorn1 .*/\1/p')
   [ -n "$num" ] || fail "the monster list shows no vorn1"
@@ -119,9 +156,23 @@ dmap_rooms() {
   python3 "$support/dmap_rooms.py" B/base/maps/rooms.map 2 || fail "no map written"
   python3 -c "import sys; sys.path.insert(0, '$support'); import dmap_rooms; print(dmap_rooms.materials(), end='')" \
     > B/base/materials/dmap.mtr || fail "no materials written"
-  # The program given may be a driver: the vorn3 beside it compiles.
-  timeout 150 "$(dirname "$vorn3")/vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C \
-    +set net_serverDedicated 1 +set net_allowCheats 1 +dmap rooms +quit > out.txt 2>&1 || fail "the rooms did not compile"
+  program=$game run +set net_allowCheats 1 +dmap rooms +quit
+  [ "$status" -eq 0 ] || fail "the rooms did not compile"
+}
+# Starts in_window with the arguments in the background, in the folder of
+# the name given with its own S and C (and the tree's B), so that runs go
+# side by side; "wait" for them, then apart_status <name> gives each one's
+# exit code. Its output is <name>/out.txt, its captures under <name>/S.
+apart() {
+  local name=$1
+  shift
+  mkdir -p "$name/S" "$name/C" && ln -s "$tree/B" "$name/B" || fail "no folder for $name"
+  (cd "$name" && in_window "$@"; echo "$status" > status) &
+}
+# The exit code of a run of apart into $status, its output into out.txt.
+apart_status() {
+  cp "$1/out.txt" out.txt 2> /dev/null
+  status=$(cat "$1/status" 2> /dev/null || echo none)
 }
 # The two rooms compiled by "dmap", then vorn3 in a window under a virtual X
 # server with the arguments; output in out.txt.
@@ -132,7 +183,7 @@ rooms_in_window() {
 # The arcade GUIs: runs the driver's script s.txt on +testGUI of the GUI
 # guis/arcade/<argument>.gui; output in out.txt.
 played() {
-  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 150 "$support/with-xvfb.sh" \
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
     "$vorn3" --script s.txt +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
     +testGUI "guis/arcade/$1.gui" > out.txt 2>&1
   status=$?
@@ -167,4 +218,27 @@ last_background() { echo "${background_pids[-1]}"; }
 # Waits for a line of NAME.txt as wait_for_line does; fails with NAME's output.
 wait_for_output() {
   wait_for_line "$1.txt" "$2" "$3" || { cp "$1.txt" out.txt; fail "$1: no line '$2'"; }
+}
+# The slice's own surfaces (walls, floor, ceiling, trim, door, lift,
+# crates), vorn1's hide and the pulse rifle each a flat grey of 0.5 with no
+# bump or gloss, in the save path below the folder given: the shipped
+# material files rewritten there shadow the pak's.
+flat_surfaces() {
+  mkdir -p "$1/S/base/materials"
+  python3 - "$data/materials" "$1/S/base/materials" <<'PY' || fail "no flat materials"
+import re, sys
+flat = "{\n\t{\n\t\tblend diffusemap\n\t\tmap _white\n\t\trgb 0.5\n\t}\n}"
+own = r"^(textures/slice/(wall|floor|ceiling|trim|door|lift|crate)|models/monsters/vorn/vorn(_eyes)?|models/weapons/pulse/pulse)\n\{"
+for name in ("slice.mtr", "vorn.mtr", "vorn_models.mtr"):
+    text = open("%s/%s" % (sys.argv[1], name)).read()
+    out, at = "", 0
+    for m in re.finditer(own, text, re.M):
+        depth, end = 0, m.end() - 1
+        while depth or end == m.end() - 1:
+            depth += {"{": 1, "}": -1}.get(text[end], 0)
+            end += 1
+        out += text[at:m.end() - 1] + flat
+        at = end
+    open("%s/%s" % (sys.argv[2], name), "w").write(out + text[at:])
+PY
 }

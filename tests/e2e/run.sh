@@ -5,6 +5,8 @@
 set -uo pipefail
 e2e=$(cd "$(dirname "$0")" && pwd)
 vorn3=$(realpath "$1")
+# The game itself: the program given, or the one beside the driver given.
+game=$(dirname "$vorn3")/vorn3
 support=$(cd "$e2e/../support" && pwd)
 data=$(cd "$e2e/../../data/base" && pwd)
 case_name=$2

@@ -165,6 +165,34 @@ TEST(GameEdit, SpawnArgumentsGiveTheRenderEntityAndTheSoundReference) {
 	declManager->Shutdown();
 }
 
+// A speaker's or a definition's sound values that are no finite number: each
+// refused with its key, the sound keeps 0 for it (a NaN volume once reached
+// the sound thread's decibel table).
+TEST(GameEdit, SoundValuesThatAreNoFiniteNumbersAreRefused) {
+	axCommonRecording common;
+	const char *keys[] = { "s_mindistance", "s_maxdistance", "s_volume", "s_shakes" };
+	for (const char *value : { "nan", "inf", "-1e39" }) {
+		axDict args;
+		args.Set("name", "speaker_1");
+		for (const char *key : keys) {
+			args.Set(key, value);
+		}
+		common->Clear();
+		axSoundRef ref;
+		gameEdit->ParseSpawnArgsToRefSound(&args, &ref);
+		EXPECT_EQ(ref.parms.minDistance, 0.0f) << value;
+		EXPECT_EQ(ref.parms.maxDistance, 0.0f) << value;
+		EXPECT_EQ(ref.parms.volume, 0.0f) << value;
+		EXPECT_EQ(ref.parms.shakes, 0.0f) << value;
+		for (const char *key : keys) {
+			EXPECT_NE(common->printed.find(std::string("entity 'speaker_1': \"") + key + "\" \"" + value +
+						  "\" is not a finite number, 0 used\n"),
+				std::string::npos)
+				<< key << " " << value << "\n" << common->printed;
+		}
+	}
+}
+
 } // namespace
 
 namespace {

@@ -186,6 +186,15 @@ TEST_F(SettingsTest, AMissingFileIsWrittenWithTheDefaultsByteForByte) {
 	EXPECT_EQ(libSettings.j2buttonl, 5);
 }
 
+// A fresh account has neither the settings folder nor the folders above it.
+TEST_F(SettingsTest, AMissingFileIsWrittenBelowFoldersThatDoNotExistYet) {
+	const std::string nested = prefsDirectory + "/fresh/account/Vitreo";
+	aos::record::SetPrefsDirectory(nested);
+	loadConfigFile();
+	EXPECT_EQ(ReadFile(nested + "/vitreo.cfg"), defaultSettingsFile);
+	aos::record::SetPrefsDirectory(prefsDirectory + "/Vitreo");
+}
+
 TEST_F(SettingsTest, TheWriterWritesTheRecordsValues) {
 	loadConfigFile();
 	libSettings.inputrate = 22050;

@@ -1,5 +1,5 @@
-// Makes the images of the shipped lights, of the slice's surfaces and of
-// the player's screen effects.
+// Makes the images of the shipped lights and of the player's screen
+// effects.
 // Usage: light_data <out folder>.
 
 #include <cstdio>
@@ -23,8 +23,6 @@ int main(int argc, char **argv) {
 		{"lights/vorn_round.tga", RoundLightTGA(64)},
 		{"lights/squarelight1.tga", SquareLightTGA(64)},
 		{"lights/vorn_falloff.tga", LightFalloffTGA(64)},
-		{"textures/slice/grey.tga", GreyTGA(64, 128)},
-		{"textures/slice/flat_local.tga", FlatNormalTGA(16)},
 		{"textures/decals/hurt_blob.tga", HurtBlobTGA(64)},
 		{"textures/decals/tunnel.tga", TunnelTGA(128)},
 		{"textures/decals/armor_flash.tga", ArmorFlashTGA(64)},

@@ -123,7 +123,8 @@ axFile *axMemoryFileSystem::OpenFileRead(const char *relativePath, bool, const c
 		return nullptr;
 	}
 	openFiles++;
-	return new axMemoryFile(relativePath, found->second.bytes, found->second.timestamp);
+	return new axMemoryFile(readRoot.empty() ? relativePath : readRoot + "/" + relativePath, found->second.bytes,
+		found->second.timestamp);
 }
 
 axFile *axMemoryFileSystem::OpenExplicitFileRead(const char *OSPath) {

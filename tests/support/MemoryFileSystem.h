@@ -172,6 +172,9 @@ public:
 	int openFiles = 0;
 	// When set, no file can be created.
 	bool refuseWrites = false;
+	// When set, a game file opened for reading gives its full path below
+	// this folder, as a file on the machine's disk does.
+	std::string readRoot;
 	// Files that stand in a pak as well: removal leaves them readable.
 	std::set<std::string> packed;
 	bool serveBackgroundReads = false;

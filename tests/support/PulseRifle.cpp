@@ -1,42 +1,102 @@
 #include "tests/support/PulseRifle.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 const char *const MATERIAL = "models/weapons/pulse/pulse";
 
-// The rifle's body: a bar along +x (forward), a little narrower than high.
-const float BODY_MINS[3] = {-4.0f, -1.5f, -2.5f};
-const float BODY_MAXS[3] = {20.0f, 1.5f, 2.0f};
+// The rifle's boxes along +x (forward), +y to its left, +z up, each with
+// its region of the texture.
+const struct {
+	float mins[3], maxs[3];
+	rifleRegion_t region;
+} PARTS[] = {
+	{{0.0f, -1.6f, -2.2f}, {8.0f, 1.6f, 1.8f}, RIFLE_BODY},  // receiver
+	{{8.0f, -1.3f, -1.7f}, {17.0f, 1.3f, 1.1f}, RIFLE_COILS},  // coil shroud
+	{{17.0f, -0.6f, -0.9f}, {23.0f, 0.6f, 0.3f}, RIFLE_STEEL},  // barrel
+	{{23.0f, -0.9f, -1.2f}, {25.0f, 0.9f, 0.6f}, RIFLE_BODY},  // muzzle
+	{{1.0f, -0.6f, 1.8f}, {9.0f, 0.6f, 2.4f}, RIFLE_STEEL},  // rail
+	{{1.0f, -0.8f, 2.4f}, {2.5f, 0.8f, 3.2f}, RIFLE_BODY},  // rear sight
+	{{14.0f, -0.3f, 1.1f}, {15.0f, 0.3f, 2.4f}, RIFLE_BODY},  // front sight
+	{{3.0f, -1.0f, -5.5f}, {6.0f, 1.0f, -2.2f}, RIFLE_GRIP},  // clip
+	{{1.0f, -0.9f, -5.0f}, {3.5f, 0.9f, -2.2f}, RIFLE_GRIP},  // grip
+	{{1.0f, 1.6f, -1.2f}, {7.0f, 2.2f, 0.8f}, RIFLE_CELL},  // energy cell
+};
+
 // Where the view model holds the barrel from the eye: ahead, to the right
 // and below, so that it shows at the view's lower right.
-const float VIEW_HOLD[3] = {6.0f, -5.0f, -6.0f};
+const float VIEW_HOLD[3] = {8.0f, -5.0f, -7.0f};
+
+// The corners of a box, bit 0 of the index the x side, bit 1 y, bit 2 z,
+// and its faces, each wound to face outward: -x, +x, -y, +y, -z, +z.
+const int FACES[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+
+// The face's texture axes: along the rifle where the face runs along it,
+// across it on the ends; down the rifle's sides.
+void FaceAxes(int face, int &u, int &v) {
+	const int normal = face / 2;
+	u = normal == 0 ? 1 : 0;
+	v = normal == 2 ? 1 : 2;
+}
+
+// The box round the rifle about its barrel joint.
+void PulseRifleBounds(float mins[3], float maxs[3]) {
+	for (int k = 0; k < 3; k++) {
+		mins[k] = PARTS[0].mins[k];
+		maxs[k] = PARTS[0].maxs[k];
+		for (const auto &part : PARTS) {
+			mins[k] = std::min(mins[k], part.mins[k]);
+			maxs[k] = std::max(maxs[k], part.maxs[k]);
+		}
+	}
+}
 
 }  // namespace
+
+axRifleRegion PulseRifleRegion(rifleRegion_t region) {
+	const axRifleRegion regions[RIFLE_REGIONS] = {
+		{0.0f, 0.0f, 0.5f, 0.5f}, {0.5f, 0.0f, 1.0f, 0.5f}, {0.0f, 0.5f, 0.5f, 1.0f}, {0.5f, 0.5f, 1.0f, 0.75f},
+		{0.5f, 0.75f, 1.0f, 1.0f}};
+	return regions[region];
+}
 
 axMd5Desc PulseRifle(bool inView) {
 	axMd5Desc desc;
 	const float hold[3] = {inView ? VIEW_HOLD[0] : 0.0f, inView ? VIEW_HOLD[1] : 0.0f, inView ? VIEW_HOLD[2] : 0.0f};
+	float mins[3], maxs[3];
+	PulseRifleBounds(mins, maxs);
 	desc.joints = {
 		{"origin", -1, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
 		{"barrel", 0, {hold[0], hold[1], hold[2]}, {0.0f, 0.0f, 0.0f}},
-		{"flash", 1, {hold[0] + BODY_MAXS[0] + 1.0f, hold[1], hold[2]}, {0.0f, 0.0f, 0.0f}},
-		{"eject", 1, {hold[0] + 4.0f, hold[1] + BODY_MINS[1], hold[2] + 1.0f}, {0.0f, 0.0f, 0.0f}},
+		{"flash", 1, {hold[0] + maxs[0] + 1.0f, hold[1], hold[2]}, {0.0f, 0.0f, 0.0f}},
+		{"eject", 1, {hold[0] + 4.0f, hold[1] + mins[1], hold[2] + 1.0f}, {0.0f, 0.0f, 0.0f}},
 	};
 	axMd5Desc::mesh_t body;
 	body.shader = MATERIAL;
-	// The eight corners, each held wholly by the barrel.
-	for (int i = 0; i < 8; i++) {
-		const float pos[3] = {(i & 1) ? BODY_MAXS[0] : BODY_MINS[0], (i & 2) ? BODY_MAXS[1] : BODY_MINS[1],
-			(i & 4) ? BODY_MAXS[2] : BODY_MINS[2]};
-		body.verts.push_back({{(i & 1) ? 1.0f : 0.0f, (i & 4) ? 0.0f : 1.0f}, i, 1});
-		body.weights.push_back({1, 1.0f, {pos[0], pos[1], pos[2]}});
-	}
-	// Two triangles a face, wound to face outward.
-	const int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
-	for (const auto &f : faces) {
-		body.tris.insert(body.tris.end(), {f[0], f[1], f[2], f[0], f[2], f[3]});
+	const float density = 0.5f / RIFLE_REGION_UNITS;
+	for (const auto &part : PARTS) {
+		const axRifleRegion region = PulseRifleRegion(part.region);
+		for (int face = 0; face < 6; face++) {
+			int u, v;
+			FaceAxes(face, u, v);
+			const float width = part.maxs[u] - part.mins[u], height = part.maxs[v] - part.mins[v];
+			const float scale = std::min(
+				{density, (region.s1 - region.s0) / width, (region.t1 - region.t0) / height});
+			const int first = static_cast<int>(body.verts.size());
+			// Four corners a face, each held wholly by the barrel; the texture
+			// runs down from the face's top.
+			for (int corner : FACES[face]) {
+				const float pos[3] = {(corner & 1) ? part.maxs[0] : part.mins[0], (corner & 2) ? part.maxs[1] : part.mins[1],
+					(corner & 4) ? part.maxs[2] : part.mins[2]};
+				const float s = region.s0 + (pos[u] - part.mins[u]) * scale;
+				const float t = region.t0 + (v == 2 ? part.maxs[v] - pos[v] : pos[v] - part.mins[v]) * scale;
+				body.verts.push_back({{s, t}, static_cast<int>(body.weights.size()), 1});
+				body.weights.push_back({1, 1.0f, {pos[0], pos[1], pos[2]}});
+			}
+			body.tris.insert(body.tris.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+		}
 	}
 	desc.meshes.push_back(body);
 	return desc;
@@ -64,6 +124,8 @@ namespace {
 // and the body's bounds about it, where the barrel holds it.
 axMd5AnimDesc Anim(const axMd5Desc &mesh, const std::vector<std::vector<float>> &offsets) {
 	const float *hold = mesh.joints[1].pos;
+	float mins[3], maxs[3];
+	PulseRifleBounds(mins, maxs);
 	axMd5AnimDesc anim;
 	// The mesh places joints in the model's space, an animation each from its
 	// parent (none of them turned).
@@ -78,9 +140,8 @@ axMd5AnimDesc Anim(const axMd5Desc &mesh, const std::vector<std::vector<float>> 
 	AssignMd5AnimComponents(anim);
 	for (const std::vector<float> &offset : offsets) {
 		anim.frames.push_back(offset);
-		anim.bounds.push_back({{BODY_MINS[0] + hold[0] + offset[0], BODY_MINS[1] + hold[1] + offset[1],
-								   BODY_MINS[2] + hold[2] + offset[2]},
-			{BODY_MAXS[0] + hold[0] + offset[0], BODY_MAXS[1] + hold[1] + offset[1], BODY_MAXS[2] + hold[2] + offset[2]}});
+		anim.bounds.push_back({{mins[0] + hold[0] + offset[0], mins[1] + hold[1] + offset[1], mins[2] + hold[2] + offset[2]},
+			{maxs[0] + hold[0] + offset[0], maxs[1] + hold[1] + offset[1], maxs[2] + hold[2] + offset[2]}});
 	}
 	return anim;
 }

@@ -31,19 +31,6 @@ float Edge(float s, float margin) {
 
 }
 
-std::string GreyTGA(int size, int level) {
-	return ShadedTGA(size, size, [level](float, float) { return level / 255.0f; });
-}
-
-std::string FlatNormalTGA(int size) {
-	axTestPicture picture;
-	picture.width = picture.height = size;
-	for (int i = 0; i < size * size; i++) {
-		picture.rgba.insert(picture.rgba.end(), {128, 128, 255, 255});
-	}
-	return MakeTGA(picture, 2, 24, false);
-}
-
 std::string RoundLightTGA(int size) {
 	return ShadedTGA(size, size, [](float s, float t) {
 		const float r = std::hypot(2.0f * s - 1.0f, 2.0f * t - 1.0f);

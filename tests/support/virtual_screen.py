@@ -1,5 +1,8 @@
 """Reads a capture of the "screenshot" command (a true-colour TGA of either
 row order) as the 640 x 480 virtual screen that 2-D drawing uses."""
+import math
+import struct
+import zlib
 
 
 def load(path):
@@ -57,6 +60,16 @@ def seen(image, eye, x, y, z=0.0):
     return image(320 - 320 * l / f, 240 - 320 * u / f)
 
 
+def seen_around(image, eye, x, y, z=0.0, radius=4):
+    """The mean (r, g, b) of the virtual screen's points within the radius
+    (a square) of the point (x, y, z) seen from the eye facing +x: the light
+    on a textured surface with its grain averaged out."""
+    f, l, u = x - eye[0], y - eye[1], z - eye[2]
+    cx, cy = 320 - 320 * l / f, 240 - 320 * u / f
+    pixels = [image(cx + dx, cy + dy) for dy in range(-radius, radius + 1) for dx in range(-radius, radius + 1)]
+    return tuple(sum(p[c] for p in pixels) / len(pixels) for c in range(3))
+
+
 def region(image, x0, y0, x1, y1, step=4):
     """The pixels of the virtual screen's box, row by row, every step points."""
     return [image(x, y) for y in range(y0, y1, step) for x in range(x0, x1, step)]
@@ -100,3 +113,51 @@ def green(rgb):
 
 def yellow(rgb):
     return rgb[0] > 150 and rgb[1] > 150 and rgb[2] < 90
+
+
+def view_point(eye, yaw, x, y, z):
+    """The virtual screen point of (x, y, z) seen from the eye turned by the
+    yaw (degrees; fov 90 at 4:3)."""
+    c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+    dx, dy, u = x - eye[0], y - eye[1], z - eye[2]
+    f, l = dx * c + dy * s, -dx * s + dy * c
+    return 320 - 320 * l / f, 240 - 320 * u / f
+
+
+def capture_points(capture, box):
+    """The capture's own pixels under the virtual box, as (x, y) pairs, with
+    the capture (from read_capture)."""
+    width, height, _ = capture
+    x0, x1 = int(box[0] * width / 640), int(box[2] * width / 640)
+    y0, y1 = int(box[1] * height / 480), int(box[3] * height / 480)
+    return [(x, y) for y in range(y0, min(y1, height - 1)) for x in range(x0, min(x1, width - 1))]
+
+
+def contrast(capture, points):
+    """The detail at the points: the mean over them of the absolute
+    differences to the pixels right of and below each, channels summed."""
+    pixel = capture[2]
+    total = 0
+    for x, y in points:
+        p, right, below = pixel(x, y), pixel(x + 1, y), pixel(x, y + 1)
+        total += sum(abs(a - b) + abs(a - c) for a, b, c in zip(p, right, below))
+    return total / max(1, len(points))
+
+
+def apart(a, b, points):
+    """The mean absolute difference, channels summed, between the captures
+    a and b (from read_capture) at the points."""
+    return sum(sum(abs(p - q) for p, q in zip(a[2](x, y), b[2](x, y))) for x, y in points) / max(1, len(points))
+
+
+def write_png(capture, path):
+    """The capture (from read_capture) as a PNG file, for a person to look at."""
+    width, height, pixel = capture
+    rows = b"".join(b"\0" + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b""))

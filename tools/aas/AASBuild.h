@@ -124,6 +124,9 @@ public:
 	int StoreNode(axBrushBSPNode *node);
 	int StoreChild(axBrushBSPNode *node);
 	void ReserveStoreSizes(const axBrushBSP &bsp, axAASFileLocal &aasFile) const;
+	// Stops the build when the stored file holds more areas, faces or planes
+	// than its 16-bit fields number, saying how many it holds.
+	void CheckStoredSizes() const;
 
 	axAASFileLocal *GetFile() const { return file; }
 

@@ -38,16 +38,20 @@ bool axAASBuild::LoadProcBSP(const char *fileName, int32_t sourceFileTime) {
 	axStr name = fileName;
 	name.SetFileExtension("proc");
 	axLexer src(PROC_LEXER_FLAGS);
+	// Each refusal is printed: without the compiled level the navigation is
+	// built from the brushes alone, and comes out another file.
 	if (!src.LoadFile(name.Text())) {
-		axLib::common->Warning("axAASBuild::LoadProcBSP: couldn't load %s", name.Text());
+		axLib::common->Printf("WARNING: axAASBuild::LoadProcBSP: couldn't load %s\n", name.Text());
 		return false;
 	}
 	if (src.GetFileTime() < sourceFileTime) {
+		axLib::common->Printf("WARNING: axAASBuild::LoadProcBSP: %s is older than its map\n", name.Text());
 		return false;
 	}
 	axToken token;
 	if (!src.ReadToken(&token) || token.CompareNoCase(PROC_FILE_ID) != 0) {
-		axLib::common->Warning("axAASBuild::LoadProcBSP: bad id '%s' instead of '%s'", token.Text(), PROC_FILE_ID);
+		axLib::common->Printf("WARNING: axAASBuild::LoadProcBSP: bad id '%s' instead of '%s'\n", token.Text(),
+			PROC_FILE_ID);
 		return false;
 	}
 	while (src.ReadToken(&token)) {

@@ -16,11 +16,12 @@
 namespace {
 
 // Area, face and plane numbers go into 16-bit fields of the file: a level
-// that needs more stops the build instead of writing wrapped numbers the
-// run-time would follow.
-void CheckFits(int number, int max, const char *what) {
-	if (number > max) {
-		axLib::common->Error("axAASBuild::StoreAAS: the level needs more than %d %s", max, what);
+// that needs more stops the build, saying how many it needs, instead of
+// writing wrapped numbers the run-time would follow.
+void CheckFits(int needed, int max, const char *what) {
+	if (needed > max) {
+		axLib::common->Error("axAASBuild::StoreAAS: the level needs %d %s, more than the %d a file numbers", needed,
+			what, max);
 	}
 }
 
@@ -89,7 +90,6 @@ bool axAASBuild::FindOrAddEdge(const axVec3 &p1, const axVec3 &p2, int &edgeNum,
 
 int axAASBuild::StorePlane(const axPlane &plane) {
 	const int planeNum = file->planeList.FindOrAddPlane(plane, 0.00001f, 0.01f);
-	CheckFits(planeNum | 1, UINT16_MAX, "planes");
 	return planeNum;
 }
 
@@ -118,7 +118,6 @@ bool axAASBuild::CreatePortalFace(axBrushBSPPortal *portal, int side, int &faceN
 		}
 	}
 	const int newFaceNum = file->faces.Num();
-	CheckFits(newFaceNum, INT16_MAX, "faces");
 	portal->faceNum = newFaceNum;
 	aasFace_t face = {};
 	face.planeNum = static_cast<uint16_t>(StorePlane(portal->plane));
@@ -153,7 +152,6 @@ bool axAASBuild::LeafNodeArea(axBrushBSPNode *leaf, int &areaNum) {
 		if (!PortalFace(p, p->SideOf(leaf), faceNum)) {
 			continue;
 		}
-		CheckFits(newAreaNum, INT16_MAX, "areas");
 		file->faceIndex.Append(faceNum);
 		file->faces[std::abs(faceNum)].areas[faceNum < 0 ? 1 : 0] = static_cast<int16_t>(newAreaNum);
 	}
@@ -200,6 +198,14 @@ int axAASBuild::StoreNode(axBrushBSPNode *node) {
 		return 0;
 	}
 	return nodeNum;
+}
+
+void axAASBuild::CheckStoredSizes() const {
+	// The dummy area and face 0 are numbered too; planes pair up, so the
+	// last pair's odd number must fit.
+	CheckFits(file->areas.Num() - 1, INT16_MAX, "areas");
+	CheckFits(file->faces.Num() - 1, INT16_MAX, "faces");
+	CheckFits(file->planeList.Num(), UINT16_MAX + 1, "planes");
 }
 
 void axAASBuild::CountStoreSizes(const axBrushBSPNode *parent, const axBrushBSPNode *node,
@@ -263,6 +269,8 @@ bool axAASBuild::StoreAAS(axBrushBSP &bsp) {
 			LeafNodeArea(root, areaNum);
 		}
 	}
+	// Counted whole before anything follows the wrapped 16-bit numbers.
+	CheckStoredSizes();
 	file->FinishAreas();
 	vertexHash.reset();
 	edgeHash.reset();

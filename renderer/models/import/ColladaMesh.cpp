@@ -1,5 +1,6 @@
 #include <irrlicht/irrXML.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/Common.h"
@@ -213,10 +214,11 @@ void ColladaParser::ResolveInput(ColladaInput &input, const ColladaMesh &mesh) {
 
 void ColladaParser::ReadPrimitiveData(ColladaMesh &mesh, axList<ColladaInput> &perIndexInputs, int numPrimitives,
 	const axList<int> &vcount, ColladaPrimitiveType type, const char *elementName) {
-	int numOffsets = 1;
+	// Counted wide: an offset of 2147483647 makes 2^31 values a point.
+	int64_t numOffsets = 1;
 	int vertexOffset = -1;
 	for (int i = 0; i < perIndexInputs.Num(); i++) {
-		numOffsets = perIndexInputs[i].offset + 1 > numOffsets ? perIndexInputs[i].offset + 1 : numOffsets;
+		numOffsets = std::max(numOffsets, static_cast<int64_t>(perIndexInputs[i].offset) + 1);
 		if (perIndexInputs[i].type == ColladaInputType::Vertex) {
 			vertexOffset = perIndexInputs[i].offset;
 		}
@@ -234,7 +236,13 @@ void ColladaParser::ReadPrimitiveData(ColladaMesh &mesh, axList<ColladaInput> &p
 	axList<int> indices;
 	if (numPrimitives != 0) {
 		const char *text = GetTextContent();
-		axLexer lexer(text, static_cast<int>(std::strlen(text)), "indices", 0);
+		const int length = static_cast<int>(std::strlen(text));
+		// Every value takes a character of the text at least: a point of
+		// more values, or more values than that, cannot be there.
+		if (numOffsets > length || expected > length / numOffsets) {
+			ReportFatal("Expected different index count in <p> element.");
+		}
+		axLexer lexer(text, length, "indices", 0);
 		if (expected > 0) {
 			// The lexer stops a count the text cannot hold at the text's end.
 			for (int64_t i = 0; i < expected * numOffsets; i++) {
@@ -262,7 +270,7 @@ void ColladaParser::ReadPrimitiveData(ColladaMesh &mesh, axList<ColladaInput> &p
 	if (type == ColladaPrimitiveType::TriFans || type == ColladaPrimitiveType::Polygon) {
 		numPrimitives = 1;
 	}
-	int position = 0;
+	int64_t position = 0;
 	for (int i = 0; i < numPrimitives; i++) {
 		int numPoints;
 		switch (type) {
@@ -270,7 +278,7 @@ void ColladaParser::ReadPrimitiveData(ColladaMesh &mesh, axList<ColladaInput> &p
 		case ColladaPrimitiveType::Lines: numPoints = 2; break;
 		case ColladaPrimitiveType::PolyList: numPoints = vcount[i]; break;
 		case ColladaPrimitiveType::TriFans:
-		case ColladaPrimitiveType::Polygon: numPoints = indices.Num() / numOffsets; break;
+		case ColladaPrimitiveType::Polygon: numPoints = static_cast<int>(indices.Num() / numOffsets); break;
 		default: ReportFatal("Unsupported primitive type.");
 		}
 		R_ImportAppend(mesh.faceSizes, numPoints);
@@ -278,7 +286,7 @@ void ColladaParser::ReadPrimitiveData(ColladaMesh &mesh, axList<ColladaInput> &p
 			ReportFatalf("Invalid primitive specification in element \"%s\".", elementName);
 		}
 		for (int p = 0; p < numPoints; p++, position += numOffsets) {
-			const int *values = &indices[position];
+			const int *values = &indices[static_cast<int>(position)];
 			for (int k = 0; k < mesh.perVertexInputs.Num(); k++) {
 				ExtractVertexData(mesh.perVertexInputs[k], values[vertexOffset], mesh);
 			}

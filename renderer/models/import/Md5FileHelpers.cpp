@@ -1,5 +1,7 @@
 #include "renderer/models/import/Md5FileHelpers.h"
 
+#include <algorithm>
+
 #include "renderer/formats/Md5MeshFile.h"
 
 axStr R_Md5OutputPath(const char *source, const char *extension, const char *folder) {
@@ -13,7 +15,17 @@ axStr R_Md5OutputPath(const char *source, const char *extension, const char *fol
 		result = source;
 	}
 	if (extension && extension[0]) {
-		result.SetFileExtension(extension);
+		// On the last component only: a folder named "v1.2" keeps its name,
+		// and every animation of a source in it its own file.
+		const int slash = std::max(result.FindLastChar('/'), result.FindLastChar('\\'));
+		const int dot = result.FindLastChar('.');
+		if (dot > slash) {
+			result.CapLength(dot);
+		}
+		if (extension[0] != '.') {
+			result.Append('.');
+		}
+		result.Append(extension);
 	}
 	return result;
 }

@@ -10,7 +10,7 @@ import sys
 lines = open(sys.argv[1], "rb").read().decode("latin-1").replace("\r", "\n").split("\n")
 at = 0
 for ext in ("aas48", "aas96"):
-    for stage in ["[Brush Load]", "[Brush Merge]", "    57 brush sides clipped", "[Brush BSP]", "[Portalize BSP]",
+    for stage in ["[Brush Load]", "[Brush Merge]", "    69 brush sides clipped", "[Brush BSP]", "[Portalize BSP]",
                   "[Remove Outside]", "[Gravitational Subdivision]", "[Merge Portals]", "[Melt Portals]",
                   "[Ledge Subdivision]", "[Merge Leaf Nodes]", "[Merge Portals]", "[Melt Portals]", "[Store AAS]",
                   "[Reachability]", "[Clustering]", "[Write AAS]", "writing maps/slice." + ext, "done.",

@@ -3,12 +3,15 @@
 # 68, yaw 0, fov 90 at 4:3) its side: it stands still; a level-script line
 # cycling "walk" on its legs moves them between two captures; stopped
 # again, "setJointAngle" on its neck turns its head. One game tic a frame:
-# the captures lie a known time apart however busy the machine is.
+# the captures lie a known time apart however busy the machine is. The
+# surfaces are a flat grey, so that the legs' dark flank stands out from
+# the floor and the steps behind it.
+flat_surfaces .
 windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +set com_fixedTic 1 +set g_monsters 0 \
-  +map slice +wait 10 +spawn monster_vorn name vorn origin "760 256 0" spawnclass axActor \
+  +map slice $(unseen 10) +spawn monster_vorn name vorn origin "760 256 0" spawnclass axActor \
   +script "\$player1.setOrigin('620 256 0'); \$vorn.setAngles('0 90 0');" +wait 5 \
-  +screenshot still1.tga +wait 10 +screenshot still2.tga +script '$vorn.playCycle(2, "walk");' +wait 7 \
-  +screenshot walk1.tga +wait 31 +screenshot walk2.tga +script '$vorn.stopAnim(2, 0); $vorn.stopAnim(1, 0);' \
+  +screenshot still1.tga $(unseen 10) +screenshot still2.tga +script '$vorn.playCycle(2, "walk");' $(unseen 7) \
+  +screenshot walk1.tga $(unseen 31) +screenshot walk2.tga +script '$vorn.stopAnim(2, 0); $vorn.stopAnim(1, 0);' \
   +wait 5 +screenshot stopped.tga +script "\$vorn.setJointAngle(\$vorn.getJointHandle(\"neck\"), 1, '0 70 0');" \
   +wait 5 +screenshot turned.tga +quit
 expect_status 0

@@ -20,27 +20,29 @@ chase_schedule() {
   for i in $(seq "$1"); do echo "frames 20"; echo "console screenshot walk$i.tga"; done
   echo "frames 1"; echo "console listMonsters"; echo "frames 2"
 }
+# The three runs side by side, each in its folder.
 chase_run() {
   local name=$1
   shift
-  window_limit=900 in_window +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1 \
-    +set developer 1 +set g_showHud 0 +set g_skipViewEffects 1 "$@" +map slice chase.txt
-  expect_status 0
-  mkdir "$name" && mv S/brask/*.tga "$name"/ || fail "$name: no captures"
-  mv out.txt "$name.txt"
+  apart "$name" +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1 \
+    +set developer 1 +set g_showHud 0 +set g_skipViewEffects 1 "$@" +map slice "$tree/$name.schedule"
 }
-chase_schedule 37 trail > chase.txt
+chase_schedule 37 trail | undrawn > monsters.schedule
+chase_schedule 37 | undrawn > empty.schedule
+chase_schedule 3 | undrawn > route.schedule
 chase_run monsters +set ai_debugScript "$num"
-chase_schedule 37 > chase.txt
 chase_run empty +set g_monsters 0
-chase_schedule 3 > chase.txt
 chase_run route +set ai_debugMove 1
-cp monsters.txt out.txt
+wait
+for name in route empty monsters; do
+  apart_status "$name"
+  expect_status 0
+done
 PYTHONPATH="$support" python3 - "$num" <<'PY' || fail "the monster does not chase the player round the pillar"
 import re, sys
 from virtual_screen import load, share_differing, green
 num = sys.argv[1]
-lines = [line.strip() for line in open("monsters.txt", errors="replace")]
+lines = [line.strip() for line in open("monsters/out.txt", errors="replace")]
 step2, step3 = lines.index("step2"), lines.index("step3")
 assert any(re.fullmatch(r"\d+: vorn1: State: ai_vorn::state_chase", l) for l in lines[:step3]), "no chase in step 2"
 assert any(re.fullmatch(r"\d+: vorn1: Animstate: Legs_Walk", l) for l in lines[step3:]), "no walk after step 3"
@@ -62,7 +64,7 @@ last = trail[-1]
 assert ((last[0] - 64) ** 2 + (last[1] - 256) ** 2) ** 0.5 < 80, last
 
 def shot(run, name):
-    return load(run + "/" + name + ".tga")
+    return load(run + "/S/brask/" + name + ".tga")
 # Step 2: the doorway (x 520, y 224-288, z 0-128) as the player's eye sees it.
 eye = next(tuple(map(float, m.groups())) for l in lines[step2:step3]
            for m in [re.match(r"\((\S+) (\S+) (\S+)\)", l)] if m)

@@ -3,9 +3,9 @@
 # shots; the triangle outlines add white there; skipping particles leaves
 # none of it.
 shots() {
-  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
     "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 "$@" \
-    +testGUI guis/vorn_fx.gui +wait 30 +screenshot +wait 20 +screenshot +quit > out.txt 2>&1
+    +testGUI guis/vorn_fx.gui $(unseen 30) +screenshot $(unseen 20) +screenshot +quit > out.txt 2>&1
   status=$?
   expect_status 0
   expect_line "Wrote screenshots/shot00002.tga"

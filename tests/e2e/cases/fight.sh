@@ -7,28 +7,35 @@
 # of the runs meet again. The pulse shots' smoking debris drift for 4.5 s:
 # the ragdoll is looked at 5 s after death, at rest.
 vorn1_number
-"$support/../e2e/fight_schedule.sh" > fight.txt || fail "no schedule"
+"$support/../e2e/fight_schedule.sh" > schedule.txt || fail "no schedule"
+# The walk to the fight and the rest after it run undrawn between
+# captures; the fight itself is drawn frame by frame as before, so that
+# its sounds play out against game time as they did.
+{ sed '/^console echo step3$/q' schedule.txt | undrawn
+  sed -n '/^console echo step3$/,/^# rest/p' schedule.txt | sed '1d'
+  sed -n '/^# rest/,$p' schedule.txt | sed '1d' | undrawn; } > fight.txt
 # The second run ends as the fight does, at "# rest".
 sed '/^# rest/q' fight.txt > again.txt
-# Each run in a folder of its own, so that the three go side by side; its
-# output in <name>/out.txt, its captures in <name>/S/brask.
+# The three runs side by side, each in its folder, each with the wave
+# writer as its sound device; only the fight's recording is kept (a run
+# under load records minutes of sound: three such fill a tight disk).
 fight_run() {
   local name=$1 schedule=$2
   shift 2
-  mkdir -p "$name/S" "$name/C" && ln -s "$tree/B" "$name/B"
-  cd "$name" || exit 1
-  wave_writer "$tree/$name/out.wav"
-  ALSOFT_CONF="$tree/$name/alsoft.conf" window_limit=900 in_window +set r_multiSamples 0 +set r_aspectRatio 0 \
+  if [ "$name" = monsters ]; then
+    wave_writer "$tree/$name/out.wav" "$name.alsoft.conf"
+  else
+    wave_writer /dev/null "$name.alsoft.conf"
+  fi
+  ALSOFT_CONF="$tree/$name.alsoft.conf" apart "$name" +set r_multiSamples 0 +set r_aspectRatio 0 \
     +set com_fixedTic 1 +set net_allowCheats 1 +set developer 1 +set g_debugDamage 1 "$@" +map slice "$tree/$schedule"
-  echo "$status" > status
 }
-(fight_run monsters fight.txt +set ai_debugScript "$num") &
-(fight_run again again.txt +set ai_debugScript "$num") &
-(fight_run empty fight.txt +set g_monsters 0) &
+fight_run monsters fight.txt +set ai_debugScript "$num"
+fight_run again again.txt +set ai_debugScript "$num"
+fight_run empty fight.txt +set g_monsters 0
 wait
 for name in again empty monsters; do
-  cp "$name/out.txt" out.txt
-  status=$(cat "$name/status")
+  apart_status "$name"
   expect_status 0
 done
 PYTHONPATH="$support" python3 - "$num" <<'PY' || fail "the fight does not play as it should"

@@ -3,8 +3,9 @@ for file in editor.cfg vorn3.cfg autoexec.cfg; do printf 'echo from %s\n' "$file
 printf 'echo journal one\nset e2e_value 42\ne2e_value\nquit\n' > in.txt
 run +set com_journal 1 < in.txt
 expect_status 0
-# The process id and script compile times differ from run to run.
-steady() { grep -av '^pid:' out.txt | grep -av 'ournal' | grep -av "^Compiled '"; }
+# The process id, script compile times and the server's port (the first free
+# one, as other servers on the machine come and go) differ from run to run.
+steady() { grep -av '^pid:' out.txt | grep -av 'ournal' | grep -av "^Compiled '" | grep -av 'IP socket\|IPSocket'; }
 steady > recorded.txt
 run +set com_journal 2 < /dev/null
 expect_status 0

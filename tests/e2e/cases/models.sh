@@ -16,9 +16,9 @@ assimp info cube.dae > assimp.txt 2>&1 || fail "assimp cannot read the shipped C
 python3 "$support/assimp_bounds.py" "$bounds" assimp.txt 12 || fail "assimp's report of the Collada cube differs from the printed model"
 # The six models in render windows: the cube alike from every format, the
 # terrain rising.
-env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
   "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
-  +testGUI guis/vorn_models.gui +wait 30 +screenshot +quit > out.txt 2>&1
+  +testGUI guis/vorn_models.gui $(unseen 30) +screenshot +quit > out.txt 2>&1
 status=$?
 expect_status 0
 expect_line "Wrote screenshots/shot00001.tga"

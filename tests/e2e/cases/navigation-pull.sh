@@ -3,13 +3,14 @@
 # cuts the route; triggered, it opens the doorway's areas and the route
 # is back; after its wait it shuts and cuts it again. "echo" marks each
 # phase in the output; one tic a frame. The level's monsters are left
-# out: one in the doorway would hold the door open.
+# out: one in the doorway would hold the door open. What is checked is
+# printed: both runs go without a renderer.
 mkdir pak && (cd pak && unzip -q ../B/base/pak000.pk4 maps/slice.aas48) || fail "the pak holds no navigation"
 read -r start ledge < <(PYTHONPATH="$support" python3 -c "
 from aas_file import AASFile
 f = AASFile(open('pak/maps/slice.aas48').read())
 print(f.point_area((64, 160, 1)), f.point_area((876, 420, 65)))") || fail "no ledge area in the navigation"
-windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set g_monsters 0 +map slice +wait 10 \
+headless +set com_fixedTic 1 +set g_monsters 0 +map slice +wait 10 \
   +aas_goalArea "$ledge" +aas_showAreas 1 +wait 5 +echo phase:shut +wait 5 +echo phase:trigger \
   +trigger door1 +wait 60 +echo phase:open +wait 5 +echo phase:wait +wait 300 +echo phase:again +wait 5 +quit
 expect_status 0
@@ -30,9 +31,8 @@ PY
 # The pull from the start, the door opened: the player walks on its own
 # round the pillar, through the doorway's portal area, into room B and up
 # the steps onto the ledge within 20 s of game time (1040 tics), its
-# areas printed as it enters them. The route drawn each frame makes the
-# frames slow under the sanitizers: minutes on a loaded machine.
-window_limit=540 windowed +set r_mode 0 +set r_multiSamples 0 +set com_fixedTic 1 +set g_monsters 0 +map slice +wait 10 +aas_showAreas 1 \
+# areas printed as it enters them.
+headless +set com_fixedTic 1 +set g_monsters 0 +map slice +wait 10 +aas_showAreas 1 \
   +trigger door1 +aas_pullPlayer "$ledge" +wait 240 +where +wait 800 +getviewpos +quit
 expect_status 0
 python3 - out.txt "$start" <<'PY' || fail "the pull does not walk the player onto the ledge"

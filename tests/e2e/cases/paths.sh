@@ -1,7 +1,7 @@
 # Without the variables the save and configuration paths are their
 # defaults below the home directory, never the directory started in.
 mkdir -p H
-env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$tree/H" timeout 150 "$vorn3" +set fs_basepath B \
+env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$tree/H" timeout "$hang" "$vorn3" +set fs_basepath B \
   +set net_serverDedicated 1 +quit > out.txt 2>&1
 status=$?
 expect_status 0

@@ -19,7 +19,10 @@
   echo "frames 20"; echo "console where"
   echo "console setviewpos 200 400 68 0"; echo "frames 10"; echo "console screenshot unhurt.tga"; echo "frames 3"
   echo "console setviewpos 200 400 240 0"; echo "frames 40"; echo "console screenshot hurt.tga"; echo "frames 3"
-} > play.txt
+} | undrawn > play.txt
+# The surfaces a flat grey: the pillar's edges and the far wall's foot are
+# then the only places where the brightness jumps.
+flat_surfaces .
 in_window +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1 \
   +set sensitivity 5 +set m_yaw 0.022 +set m_pitch 0.022 +set m_smooth 1 +set g_debugDamage 1 +set ai_debugScript 0 \
   +map slice +set developer 1 play.txt

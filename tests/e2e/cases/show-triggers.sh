@@ -1,7 +1,7 @@
 # g_showTriggers draws the trigger volumes in orange: the door's trigger
 # before the doorway shows from the start, where it did not before, and
 # the pickup volumes of room A's rifle and cells on the floor before it.
-windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 10 +screenshot plain.tga \
+windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice $(unseen 10) +screenshot plain.tga \
   +g_showTriggers 1 +wait 5 +screenshot shown.tga +quit
 expect_status 0
 PYTHONPATH="$support" python3 - "$(find S -name plain.tga)" "$(find S -name shown.tga)" <<'PY' || fail "no trigger volume drawn"

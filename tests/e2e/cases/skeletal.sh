@@ -41,9 +41,9 @@ for material in vorn vorn_eyes; do
   printf 'models/monsters/vorn/%s\n{\n\tdiffusemap textures/vorn/cube.tga\n}\n' "$material"
 done > B/base/materials/vorn_figure.mtr
 python3 "$support/skeletal_windows.py" gui B/base/guis/skeletal.gui
-env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
   "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
-  +testGUI guis/skeletal.gui +wait 30 +screenshot +quit > out.txt 2>&1
+  +testGUI guis/skeletal.gui $(unseen 30) +screenshot +quit > out.txt 2>&1
 status=$?
 expect_status 0
 expect_line "Wrote screenshots/shot00001.tga"

@@ -85,5 +85,5 @@ rm -rf B/base/models/vorn/psk B/base/models/vorn/iqm B/base/models/vorn/gltf B/b
   done
 } > B/base/def/vorn_converted.def
 step_test_models monster_vorn vorn_v10 vorn_glb vorn_iqm vorn_psk vorn_smd
-PYTHONPATH="$support" python3 "$support/test_model_view.py" match empty_monster_vorn.tga monster_vorn.tga \
+PYTHONPATH="$support" python3 "$support/test_model_view.py" match empty.tga monster_vorn.tga \
   vorn_v10.tga vorn_glb.tga vorn_iqm.tga vorn_psk.tga vorn_smd.tga || fail "a converted figure differs"

@@ -3,8 +3,8 @@
 # between two captures half a stride apart while the wall above it stays;
 # the other vorn, triggered, fires its volley.
 windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +set com_fixedTic 1 +map slice \
-  +wait 10 +script "\$player1.setOrigin('620 64 0');" +wait 5 +screenshot walk1.tga +wait 31 \
-  +screenshot walk2.tga +trigger animate_volley +wait 20 +quit
+  $(unseen 10) +script "\$player1.setOrigin('620 64 0');" +wait 5 +screenshot walk1.tga $(unseen 31) \
+  +screenshot walk2.tga +trigger animate_volley $(unseen 20) +quit
 expect_status 0
 for line in "Wrote walk1.tga" "Wrote walk2.tga" "slice: volley"; do
   expect_line "$line"

@@ -1,5 +1,5 @@
 # The entity commands on the running slice, word for word.
-windowed +set r_multiSamples 0 +map slice +wait 10 +spawn func_static model crate1 +listEntities \
+headless +map slice +wait 10 +spawn func_static model crate1 +listEntities \
   +listEntities "light*" +listSpawnArgs light_a +trigger light_a +remove crate1 +listEntities crate1 \
   +remove axWorldspawn_worldspawn_4094 +quit
 expect_status 0
@@ -33,15 +33,19 @@ rows = ["   0: player_vornmarine    axPlayer             player1",
         "  53: ammo_cells_small     axItem               cells1",
         "  54: ammo_cells_small     axItem               cells2",
         "  55: monster_vorn         axAI                 vorn1",
-        "  56: *unknown*            axWeapon             player1_weapon",
-        "  57: *unknown*            axAnimatedEntity     player1_weapon_worldmodel",
-        "  58: func_static          axStaticEntity       axStaticEntity_func_static_58",
+        "  56: info_player_deathmatch axPlayerStart        deathmatch1",
+        "  57: info_player_deathmatch axPlayerStart        deathmatch2",
+        "  58: info_player_deathmatch axPlayerStart        deathmatch3",
+        "  59: info_player_deathmatch axPlayerStart        deathmatch4",
+        "  60: *unknown*            axWeapon             player1_weapon",
+        "  61: *unknown*            axAnimatedEntity     player1_weapon_worldmodel",
+        "  62: func_static          axStaticEntity       axStaticEntity_func_static_62",
         "4094: worldspawn           axWorldspawn         axWorldspawn_worldspawn_4094"]
 lists = text.split(header)[1:]
 assert len(lists) == 3, text
 first = lists[0].splitlines()
 assert first[:len(rows)] == rows, first
-assert first[len(rows)] == "...29 entities", first
+assert first[len(rows)] == "...33 entities", first
 lights = lists[1].splitlines()
 assert lights[:3] == rows[2:4] + ["...2 entities"], lights
 assert lists[2].splitlines()[0] == "...0 entities", lists[2]

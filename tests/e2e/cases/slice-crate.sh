@@ -4,17 +4,21 @@
 # floor as lit without the scorch. The player is moved to the doorway by a
 # line of script ("map" turns developer off); fixed tics make 10 frames the
 # same game time on any machine. The level's monster, which would come to
-# him, is left out.
+# him, is left out. The two runs go side by side.
 for decals in 1 0; do
-  windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +set g_decals $decals \
-    +set com_fixedTic 1 +set g_monsters 0 +map slice +set developer 1 +wait 30 \
-    +script "sys.getEntity(\"player1\").setOrigin('560 256 0')" +wait 10 +screenshot before$decals.tga \
-    +trigger crate_boom +wait 10 +screenshot flash$decals.tga +wait 190 +screenshot after$decals.tga +quit
+  apart "decals$decals" +set developer 1 +set r_multiSamples 0 +set r_aspectRatio 0 +set net_allowCheats 1 +set g_decals $decals \
+    +set com_fixedTic 1 +set g_monsters 0 +map slice +set developer 1 $(unseen 30) \
+    +script "sys.getEntity(\"player1\").setOrigin('560 256 0')" $(unseen 10) +screenshot before$decals.tga \
+    +trigger crate_boom $(unseen 10) +screenshot flash$decals.tga $(unseen 190) +screenshot after$decals.tga +quit
+done
+wait
+for decals in 1 0; do
+  apart_status "decals$decals"
   expect_status 0
   expect_line "Wrote after$decals.tga"
 done
-PYTHONPATH="$support" python3 - "$(find S -name before1.tga)" "$(find S -name after1.tga)" \
-    "$(find S -name after0.tga)" "$(find S -name flash1.tga)" <<'PY' || fail "the captures do not show the burst crate"
+PYTHONPATH="$support" python3 - "$(find . -name before1.tga)" "$(find . -name after1.tga)" \
+    "$(find . -name after0.tga)" "$(find . -name flash1.tga)" <<'PY' || fail "the captures do not show the burst crate"
 import sys
 from virtual_screen import load, seen
 before, after, undecaled, flash = (load(path) for path in sys.argv[1:5])

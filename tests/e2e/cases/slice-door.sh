@@ -1,9 +1,11 @@
 # The door in the doorway seen from the start: shut, room B does not
 # draw through it; triggered, it rises on its portal and room B's floor
 # shows bluish through the doorway; after its wait it is shut again.
-# Fixed tics make the frames the same game time on any machine.
-windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 30 +screenshot shut.tga \
-  +trigger door1 +wait 60 +screenshot open.tga +wait 400 +screenshot again.tga +quit
+# Fixed tics make the frames the same game time on any machine; only the
+# captured ones are drawn.
+# shellcheck disable=SC2046
+windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice $(unseen 30) +screenshot shut.tga \
+  +trigger door1 $(unseen 60) +screenshot open.tga $(unseen 400) +screenshot again.tga +quit
 expect_status 0
 expect_line "Wrote again.tga"
 PYTHONPATH="$support" python3 - "$(find S -name shut.tga)" "$(find S -name open.tga)" "$(find S -name again.tga)" \

@@ -2,9 +2,9 @@
 # the pillar's edge in room B lights the floor seen through the doorway
 # (its door opened) 10 frames later; smoke spawned before the start puffs:
 # the pixels about it change as it rises.
-windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 30 +trigger door1 +wait 100 \
+windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice $(unseen 30) +trigger door1 $(unseen 100) \
   +screenshot before.tga \
-  +spawn func_fx fx fx/explosion start 1 origin "650 300 8" +wait 10 +screenshot flash.tga +listEntities "*smoke*" \
+  +spawn func_fx fx fx/explosion start 1 origin "650 300 8" $(unseen 10) +screenshot flash.tga +listEntities "*smoke*" \
   +listEntities "teleporter*" +quit
 expect_status 0
 for line in "Wrote before.tga" "Wrote flash.tga" "  39: func_teleporter      axTeleporter         teleporter1" \
@@ -12,8 +12,8 @@ for line in "Wrote before.tga" "Wrote flash.tga" "  39: func_teleporter      axT
   expect_line "$line"
 done
 mkdir -p first && mv S/brask/before.tga S/brask/flash.tga first/
-windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice +wait 30 +screenshot clear.tga \
-  +spawn func_smoke smoke smoke origin "300 120 0" +wait 40 +screenshot puff1.tga +wait 40 +screenshot puff2.tga +quit
+windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +map slice $(unseen 30) +screenshot clear.tga \
+  +spawn func_smoke smoke smoke origin "300 120 0" $(unseen 40) +screenshot puff1.tga $(unseen 40) +screenshot puff2.tga +quit
 expect_status 0
 PYTHONPATH="$support" python3 - first/before.tga first/flash.tga "$(find S -name clear.tga)" \
     "$(find S -name puff1.tga)" "$(find S -name puff2.tga)" <<'PY' || fail "the captures do not show the effects"

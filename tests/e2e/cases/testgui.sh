@@ -10,7 +10,7 @@ windowDef Desktop {
 	windowDef Label { rect 100, 300, 400, 100 backcolor 0, 0, 0, 1 forecolor 1, 1, 1, 1 text "HHHH" textscale 1 }
 }
 GUI
-env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
   "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
   +testGUI guis/fixture.gui +wait 5 +screenshot +quit > out.txt 2>&1
 status=$?
@@ -31,9 +31,9 @@ PY
 # The file touched once it is shown (loaded, its time taken): "reloadGuis"
 # rebuilds it.
 rm out.txt
-env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
   "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
-  +testGUI guis/fixture.gui +echo shown < <(wait_for_line out.txt "^shown" 120
+  +testGUI guis/fixture.gui +echo shown < <(wait_for_line out.txt "^shown" "$hang"
     touch -d '+2 seconds' B/base/guis/fixture.gui; printf 'reloadGuis\nquit\n') > out.txt 2>&1
 status=$?
 expect_status 0

@@ -4,7 +4,7 @@
 # with the skeleton alone its surfaces go and the joints' lines come.
 # Fixed tics make the game time of every capture that of its frame.
 windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set g_testModelAnimate 1 +map slice \
-  +wait 10 +screenshot empty.tga +testModel monster_vorn +testAnim walk +wait 5 +screenshot walk1.tga +wait 25 \
+  $(unseen 10) +screenshot empty.tga +testModel monster_vorn +testAnim walk +wait 5 +screenshot walk1.tga $(unseen 25) \
   +screenshot walk2.tga +r_showSkel 2 +wait 2 +screenshot skeleton.tga +quit
 expect_status 0
 expect_line "Added testmodel at origin = '164 160 0',  angles = '0 -180 0'"
@@ -18,7 +18,7 @@ PYTHONPATH="$support" python3 "$support/test_model_view.py" walk "${shots[@]}" |
 # come when the player takes it. The
 # test model's definition is monster_vorn's, loaded already: it adds no
 # animation, and the level's end removes the test model.
-windowed +set r_multiSamples 0 +map slice +wait 5 +listAnims +testModel monster_vorn +listAnims +quit
+headless +map slice +wait 5 +listAnims +testModel monster_vorn +listAnims +quit
 expect_status 0
 tr -d '\r' < out.txt | grep -a "memory used in [0-9]* anims" > totals.txt
 sed -n 1p totals.txt | grep -aqE "^[0-9]+ memory used in 15 anims$" || fail "the bare slice has not its anims: $(cat totals.txt)"

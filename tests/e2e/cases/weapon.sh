@@ -15,7 +15,7 @@
   echo "frames 60"; echo "console screenshot burn.tga"; echo "frames 3"
   for shot in 1 2 3; do echo "button 1 down"; echo "frames 2"; echo "button 1 up"; echo "frames 40"; done
   echo "console screenshot shots.tga"; echo "frames 3"
-} > weapon.txt
+} | undrawn > weapon.txt
 in_window +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1 +map slice \
   +set developer 1 weapon.txt
 expect_status 0

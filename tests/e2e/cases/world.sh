@@ -14,7 +14,7 @@
   echo "frames 188"; echo "console where"
   echo "console echo plate"; echo "console setviewpos 48 48 68 0"; echo "frames 120"
   echo "console setviewpos 400 256 68 0"; echo "console echo away"; echo "frames 60"
-} > world.txt
+} | undrawn > world.txt
 in_window +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1 +set g_debugDamage 1 \
   +set g_useDynamicProtection 0 +map slice +set developer 1 world.txt
 expect_status 0

@@ -3,12 +3,12 @@
 # order; none may touch memory another has freed.
 cat > lose-x.sh <<'SH'
 "$@" & game=$!
-wait_for_line out.txt "^slice: main$" 90
+wait_for_line out.txt "^slice: main$" "$hang"
 kill "$XVFB_PID"
 wait "$game"
 SH
-export -f wait_for_line
-env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$support/with-xvfb.sh" \
+export -f wait_for_line && export hang
+env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
   bash lose-x.sh "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +map slice > out.txt 2>&1
 status=$?
 expect_line "slice: main"

@@ -3,6 +3,7 @@
 // takes is queried, optimised and written again. Any overrun, exhausted
 // memory or time, or an escaping Error is a failure.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -60,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 	const std::string refusal = printed.substr(opening.size());
 	if (printed.compare(0, opening.size(), opening) != 0 || refusal.rfind("WARNING: ", 0) != 0 ||
 		refusal.find('\n') != refusal.size() - 1) {
+		std::fprintf(stderr, "refused with:\n%s", printed.c_str());
 		std::abort();
 	}
 	return 0;

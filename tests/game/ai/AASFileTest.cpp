@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/ai/AASFileManager.h"
@@ -285,6 +286,27 @@ TEST_F(AASFileTest, HostileFilesAreRefusedWithOnePrintedLine) {
 			"WARNING: file maps/two.aas48: areas row 1: reachability to area 0 outside 1 to 3\n"},
 		{"a travel time of 70000", Edited("(65 32 1) 0 3\n", "(65 32 1) 0 70000\n"),
 			"WARNING: file maps/two.aas48, line 204: areas row 1: 70000 outside 0 to 65535\n"},
+		// Values no float holds, and words for numbers: each names its section.
+		{"a plane of 1e39", Edited("\t2 ( 1 0 0 64 )", "\t2 ( 1 0 0 1e39 )"),
+			"WARNING: file maps/two.aas48, line 31: planes row 2: 1e39 is not a finite number\n"},
+		{"a vertex of -1e39", Edited("\t1 ( 0 64 0 )", "\t1 ( 0 -1e39 0 )"),
+			"WARNING: file maps/two.aas48, line 48: vertices row 1: -1e39 is not a finite number\n"},
+		{"a reachability starting at nan", Edited("\t\t2 2 (63 32 1)", "\t\t2 2 (nan 32 1)"),
+			"WARNING: file maps/two.aas48, line 204: areas row 1: expected float value, found 'nan'\n"},
+		{"a reachability starting at 1.#QNAN", Edited("\t\t2 2 (63 32 1)", "\t\t2 2 (1.#QNAN 32 1)"), ""},
+		{"gravity of nan", Edited("gravity = (0 0 -1066)", "gravity = (0 0 nan)"),
+			"WARNING: file maps/two.aas48, line 27: settings: expected float value, found 'nan'\n"},
+		{"gravity of 1e39", Edited("gravity = (0 0 -1066)", "gravity = (0 0 1e39)"),
+			"WARNING: file maps/two.aas48, line 17: settings: gravity (0 0 inf) is not finite\n"},
+		{"a step height of 1e39", Edited("maxStepHeight = 18", "maxStepHeight = 1e39"),
+			"WARNING: file maps/two.aas48, line 18: settings: maxStepHeight inf is not a finite number\n"},
+		// A token holding line breaks, quoted in a refusal of one line.
+		{"a settings token of three lines", Edited("\ttt_startWalkOffLedge = 100\n}",
+												"\ttt_startWalkOffLedge = 100\n\t0.#\n\t\n}"),
+			"WARNING: file maps/two.aas48, line 27: settings: invalid token '0.#   '\n"},
+		// A count past 32 bits is named as written.
+		{"a count of 12e9", Edited("vertices 16 {", "vertices 12000000000 {"),
+			"WARNING: file maps/two.aas48, line 46: vertices: count 12000000000 beyond what the "},
 	};
 	for (const hostileCase_t &c : cases) {
 		ASSERT_FALSE(c.text.empty()) << c.name;
@@ -293,8 +315,12 @@ TEST_F(AASFileTest, HostileFilesAreRefusedWithOnePrintedLine) {
 		EXPECT_FALSE(LoadText(c.text, file, refusal)) << c.name;
 		EXPECT_EQ(refusal.rfind("WARNING: ", 0), 0u) << c.name << ": " << refusal;
 		EXPECT_EQ(std::count(refusal.begin(), refusal.end(), '\n'), 1) << c.name << ": " << refusal;
-		if (c.printed[0]) {
-			EXPECT_EQ(refusal, c.printed) << c.name;
+		// A whole line, or the start of one.
+		const std::string printed = c.printed;
+		if (!printed.empty() && printed.back() == '\n') {
+			EXPECT_EQ(refusal, printed) << c.name;
+		} else if (!printed.empty()) {
+			EXPECT_EQ(refusal.rfind(printed, 0), 0u) << c.name << ": " << refusal;
 		}
 	}
 	axAASFileLocal file;

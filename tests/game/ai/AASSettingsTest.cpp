@@ -121,6 +121,25 @@ TEST_F(AASSettingsTest, FromDictSettlesZeroGravityAndRefusesPathCharacters) {
 	EXPECT_EQ(FromDictError(dict, s), "");
 }
 
+// A value no float holds would be written into the compiled file: refused,
+// naming the definition and the key.
+TEST_F(AASSettingsTest, FromDictRefusesValuesThatAreNoFiniteNumbers) {
+	const struct {
+		const char *key;
+		const char *value;
+	} cases[] = {{"gravity", "0 0 nan"}, {"gravity", "0 1e39 0"}, {"mins", "-16 -16 -inf"}, {"maxs", "16 nan 72"},
+		{"maxStepHeight", "nan"}, {"maxBarrierHeight", "1e39"}, {"maxWaterJumpHeight", "-1e39"},
+		{"maxFallHeight", "inf"}, {"minFloorCos", "nan"}};
+	for (const auto &c : cases) {
+		axDict dict = FullDefinition();
+		dict.Set(c.key, c.value);
+		axAASSettings s;
+		EXPECT_EQ(FromDictError(dict, s), std::string("'") + c.key + "' in entityDef 'aas_test' is \"" + c.value +
+											 "\", not a finite number")
+			<< c.key << " " << c.value;
+	}
+}
+
 TEST_F(AASSettingsTest, ValidForBoundsIsInclusive) {
 	const axAASSettings s;
 	EXPECT_TRUE(s.ValidForBounds(s.boundingBoxes[0]));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/CmdSystem.h"
 #include "game/entities/Player.h"
 #include "game/entities/Projectile.h"
 #include "game/framework/GameCVars.h"
@@ -331,6 +332,19 @@ TEST_F(AIAttackTest, AnAttackWindowStrikesOnceAndNotAtAll) {
 	ai->DirectDamage("damage_test_claw", enemyEnt);
 	EXPECT_EQ(ai->GetAttack(), "damage_test_claw");
 	EXPECT_EQ(Sounds(ai).back(), "start footstep 13 0");
+}
+
+// The monsters go with their projectiles, all but those named.
+TEST_F(AIAttackTest, KillMonstersRemovesEveryMonsterButThoseNamed) {
+	InitGameConsoleCommands();
+	ASSERT_NE(SpawnAI("gone", {{"origin", "-150 150 1"}, {"use_aas", "aas_none"}}), nullptr);
+	axForgedAI *kept = SpawnAI("kept", {{"origin", "150 150 1"}, {"use_aas", "aas_none"}});
+	ASSERT_NE(kept, nullptr);
+	Player(axVec3(-100, 150, 1), 10);
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "killMonsters kept");
+	axEvent::ServiceEvents();
+	EXPECT_EQ(gameLocal.FindEntity("gone"), nullptr);
+	EXPECT_EQ(gameLocal.FindEntity("kept"), kept);
 }
 
 TEST_F(AIAttackTest, ALethalBlowAtSkillOneMissesOnSavingThrows) {

@@ -64,9 +64,11 @@ TEST_F(PulseRifleTest, TheItemLiesAsAStaticModelOfTheWorldRiflesShape) {
 	EXPECT_FALSE(model->IsDefaultModel());
 	EXPECT_EQ(model->IsDynamicModel(), DM_STATIC);
 	EXPECT_EQ(model->NumJoints(), 0);
+	// From the receiver's back and the clip's foot to the muzzle, the rear
+	// sight and the cell on the left.
 	const axBounds bounds = model->Bounds();
-	EXPECT_TRUE(bounds[0].Compare(axVec3(-4.0f, -1.5f, -2.5f), 0.01f)) << bounds[0].ToString();
-	EXPECT_TRUE(bounds[1].Compare(axVec3(20.0f, 1.5f, 2.0f), 0.01f)) << bounds[1].ToString();
+	EXPECT_TRUE(bounds[0].Compare(axVec3(0.0f, -1.6f, -5.5f), 0.01f)) << bounds[0].ToString();
+	EXPECT_TRUE(bounds[1].Compare(axVec3(25.0f, 2.2f, 3.2f), 0.01f)) << bounds[1].ToString();
 }
 
 TEST_F(PulseRifleTest, TheGeneratorWritesTheSameBytesEveryRun) {

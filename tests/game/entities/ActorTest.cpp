@@ -326,6 +326,31 @@ TEST_F(ActorTest, AGroupPlayingLeadsTheIdleGroups) {
 	EXPECT_EQ(ScriptFloat(gameLocal.program, "played"), 0.0f);
 }
 
+// Blink times of a definition beyond the game's clock: the next blink is held
+// to the latest time (never), not wrapped into the past.
+TEST_F(ActorTest, BlinkTimesBeyondTheClockSaturate) {
+	CompileActorScripts();
+	const struct {
+		const char *min, *max;
+		int blinkTime;
+	} cases[] = {
+		{"1e30", "1e30", INT32_MAX},
+		{"1e30", "2e30", INT32_MAX},
+		{"-1e30", "-1e30", INT32_MIN},
+	};
+	int slot = 0;
+	for (const auto &c : cases) {
+		axActor *actor = SpawnActor(axStr::FormatRotating("blinker%d", slot++), {{"blink_min", c.min}, {"blink_max", c.max}});
+		ASSERT_NE(actor, nullptr);
+		actor->ProcessEvent(axEventDef::FindEvent("enableEyeFocus"));
+		EXPECT_EQ(actor->GetBlinkTime(), c.blinkTime) << c.min << " " << c.max;
+	}
+	// The widest span of the two ends stays in range too.
+	axActor *wide = SpawnActor("blinkerWide", {{"blink_min", "-1e30"}, {"blink_max", "1e30"}});
+	ASSERT_NE(wide, nullptr);
+	wide->ProcessEvent(axEventDef::FindEvent("enableEyeFocus"));
+}
+
 TEST_F(ActorTest, ASavedActorComesBackWithItsFieldsAndStates) {
 	CompileActorScripts();
 	axActor *actor = SpawnActor("saved", {{"team", "3"}, {"rank", "2"}, {"fov", "60"}, {"pain_delay", "0.3"}});

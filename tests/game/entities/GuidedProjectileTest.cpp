@@ -75,7 +75,9 @@ TEST_F(GuidedProjectileTest, ATurnIsAtMostTurnMaxASecondAndTheWobbleGrowsWithDis
 	axTestEntity *ahead = SpawnTest("ahead", {{"origin", "100000 0 64"}});
 	axGuidedProjectile *far = Fire({{"random", "2 0 0"}, {"turn_max", "6000"}}, ahead);
 	Tic(far);
-	EXPECT_NEAR(far->GetFlightAngles().pitch, far->GetWobble().pitch, 0.05f);
+	// A pitch a hair below level reads as -360 less a little: the same way.
+	axAngles flight = far->GetFlightAngles();
+	EXPECT_NEAR(flight.Normalize180().pitch, far->GetWobble().pitch, 0.05f);
 	EXPECT_NE(far->GetWobble().pitch, 0.0f);
 }
 

@@ -451,3 +451,37 @@ TEST_F(AFSolveTest, BoundedStepBeyondTheStackLimitSolvesAlike) {
 }
 
 }
+
+namespace {
+
+// Twelve thousand bodies hung from the world: 36000 bounded rows, whose
+// response storage alone (bodies x rows x 8 floats) is past what an int
+// counts. The step is refused once with its sizes; the bodies fall freely.
+TEST_F(AFSolveTest, AnAuxiliaryStepTooLargeIsRefusedBeforeItsStorageIsTaken) {
+	axPhysics_AF *af = Figure(1, "colossus");
+	const int count = 12000;
+	for (int i = 0; i < count; i++) {
+		const axVec3 origin(-200.0f + 4.0f * (i % 100), -200.0f + 4.0f * (i / 100 % 100), 100.0f + 8.0f * (i / 10000));
+		axAFBody *b = Box(axStr::FormatRotating("b%d", i), axVec3(1, 1, 1), origin);
+		af->AddBody(b);
+		auto *j = new axAFConstraint_BallAndSocketJoint(axStr::FormatRotating("j%d", i), b, nullptr);
+		j->SetAnchor(origin + axVec3(0, 0, 2));
+		af->AddConstraint(j);
+	}
+	af->SetComeToRest(false);
+	Wake(af);
+	common->Clear();
+	Run(af, 2);
+	const std::string head = "axPhysics_AF::SolveAuxiliary: 'colossus': 36000 auxiliary rows of 12000 bodies need ";
+	const std::string tail = " bytes, more than 67108864: no auxiliary forces\n";
+	const std::string &printed = common->printed;
+	ASSERT_EQ(printed.rfind(head, 0), 0u) << printed;
+	ASSERT_GT(printed.size(), head.size() + tail.size()) << printed;
+	EXPECT_EQ(printed.substr(printed.size() - tail.size()), tail) << printed;
+	// Unwrapped: the bodies' response records alone (nine floats' room a
+	// body a row) take 15552000000 bytes; the rest depends on the pointers.
+	EXPECT_GE(std::stoll(printed.substr(head.size())), 15552000000ll) << printed;
+	EXPECT_LT(af->GetLinearVelocity(count - 1).z, 0.0f);
+}
+
+}

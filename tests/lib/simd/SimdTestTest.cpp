@@ -63,6 +63,7 @@ void ExpectOnlyOkVerdicts(const std::string &printed) {
 TEST(SimdTest, EveryOperationOkOnTheChosenProcessor) {
 	axSIMDMachine machine(CPUFLAG_GENERIC | CPUFLAG_MMX | CPUFLAG_SSE | CPUFLAG_SSE2, false);
 	axSIMD::InitProcessor("vorn", false);
+	axSIMDTimingRuns runs;
 	axCommonRecording common;
 	axSIMD::Test_f(axCmdArgs("testSIMD", false));
 	EXPECT_EQ(common->printed.rfind("using generic code for SIMD processing\n", 0), 0u);
@@ -76,6 +77,7 @@ TEST(SimdTest, GenericForcedFromStartUpFallsBackToTheGenericProcessor) {
 	axSIMDMachine machine(CPUFLAG_GENERIC | CPUFLAG_MMX | CPUFLAG_SSE | CPUFLAG_SSE2, false);
 	axSIMD::InitProcessor("vorn", true);
 	ASSERT_EQ(axSIMD::CPUProcessor(), nullptr);
+	axSIMDTimingRuns runs;
 	axCommonRecording common;
 	// An empty first argument counts as none.
 	axCmdArgs args("testSIMD", false);

@@ -281,7 +281,7 @@ TEST_F(IqmTest, EveryIndexNamesARecordOfTheFile) {
 		{meshTriangle, IQM_READ_STATIC, "models/test.iqm: mesh triangle index 1 out of range"},
 		{meshVertex, IQM_READ_STATIC, "models/test.iqm: mesh vertex index 3 out of range"},
 		{parent, IQM_READ_SKINNED, "models/test.iqm: joint parent index 1 out of range"},
-		{blend, IQM_READ_SKINNED, "models/test.iqm: blend index index 1 out of range"},
+		{blend, IQM_READ_SKINNED, "models/test.iqm: blend index 1 out of range"},
 	};
 	for (const auto &c : cases) {
 		common->Clear();

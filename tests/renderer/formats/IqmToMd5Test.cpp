@@ -111,7 +111,7 @@ TEST_F(IqmToMd5Test, BlendWeightBytesBecomeBiasesWithTheirWarnings) {
 TEST_F(IqmToMd5Test, ABlendIndexPastTheJointsIsRefused) {
 	model.blendIndexes[1] = {{3, 0, 0, 0}};
 	EXPECT_FALSE(Mesh());
-	EXPECT_TRUE(Printed("iqm: blend index index 3 out of range"));
+	EXPECT_TRUE(Printed("iqm: blend index 3 out of range"));
 	// Unused slots are not read.
 	model.blendIndexes[1] = {{0, 9, 9, 9}};
 	EXPECT_TRUE(Mesh());

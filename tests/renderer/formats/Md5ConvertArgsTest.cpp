@@ -112,6 +112,15 @@ TEST_F(Md5ConvertArgsTest, OutputPathsGoInsideTheSaveFolderOrBesideTheSource) {
 	EXPECT_STREQ(R_Md5OutputPath("models/x/a.psk", ".md5mesh", nullptr).Text(), "models/x/a.md5mesh");
 	EXPECT_STREQ(R_Md5OutputPath("models/x/a.psa", "", "out/").Text(), "out/a.psa");
 	EXPECT_STREQ(MD5AnimOutputPath("models/x/walk_v6.cfg", nullptr).Text(), "models/x/walk_v6.md5anim");
+	// A dot in a folder's name is no extension: each animation keeps its file.
+	EXPECT_STREQ(MD5AnimOutputPath("models/v1.2/walk", nullptr).Text(), "models/v1.2/walk.md5anim");
+	EXPECT_STREQ(MD5AnimOutputPath("models/v1.2/run", nullptr).Text(), "models/v1.2/run.md5anim");
+	EXPECT_STREQ(R_Md5OutputPath("models/p.dir/fig.iqm", ".md5mesh", nullptr).Text(), "models/p.dir/fig.md5mesh");
+	EXPECT_STREQ(R_Md5OutputPath("models/p.dir/fig", ".md5mesh", nullptr).Text(), "models/p.dir/fig.md5mesh");
+	EXPECT_STREQ(R_Md5OutputPath("models/p.dir/fig.iqm", "md5mesh", "models/v1.2/out").Text(),
+		"models/v1.2/out/fig.md5mesh");
+	EXPECT_STREQ(MD5AnimOutputPath("walk", "models/v1.2/out").Text(), "models/v1.2/out/walk.md5anim");
+	EXPECT_STREQ(R_Md5OutputPath("models\\p.dir\\fig", ".md5mesh", nullptr).Text(), "models\\p.dir\\fig.md5mesh");
 }
 
 }

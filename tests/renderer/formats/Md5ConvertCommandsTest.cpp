@@ -199,6 +199,24 @@ TEST_F(Md5ConvertCommandsTest, TheCommandLineAndTheSavePathNameTheSourceAndTheFo
 	EXPECT_TRUE(Printed("Convert md5mesh successful: models/monster/hound.psk -> out/hound.md5mesh\n"));
 }
 
+// A dot in a folder's name once took the extension's place: every output
+// of the source went to one misnamed file above it.
+TEST_F(Md5ConvertCommandsTest, ADotInAFolderNameLeavesEveryOutputItsOwnFile) {
+	files.AddFile("models/v1.2/figure.glb", Text("models/vorn/figure.glb"));
+	files.AddFile("models/p.dir/fig.iqm", Text("models/vorn/figure.iqm"));
+	Run("gltfToMd5 models/v1.2/figure.glb");
+	Run("iqmToMd5 models/p.dir/fig.iqm");
+	Run("iqmToMd5 models/p.dir/fig.iqm -savePath models/v1.2/out");
+	for (const char *path : {"models/v1.2/figure.md5mesh", "models/v1.2/walk.md5anim", "models/p.dir/fig.md5mesh",
+			 "models/p.dir/walk.md5anim", "models/v1.2/out/fig.md5mesh", "models/v1.2/out/walk.md5anim"}) {
+		EXPECT_TRUE(Has(path)) << path << "\n" << common->printed;
+	}
+	for (const char *path : {"models/v1.md5mesh", "models/v1.md5anim", "models/p.md5mesh", "models/p.md5anim"}) {
+		EXPECT_FALSE(Has(path)) << path;
+	}
+	EXPECT_TRUE(Printed("Convert md5anim successful: walk -> models/v1.2/walk.md5anim\n")) << common->printed;
+}
+
 TEST_F(Md5ConvertCommandsTest, AFileThatWasNotWrittenIsReportedAsAFailure) {
 	files.refuseWrites = true;
 	const axStrList walk = List({"models/vorn/walk.smd"});

@@ -200,6 +200,16 @@ TEST_F(Md5FileTest, TheAnimationReaderTakesOneValuePerSetFlagAndRefusesRoomlessC
 	EXPECT_FLOAT_EQ(0.5f, anim.frames[0].joints[1].orientation.z);
 	EXPECT_FLOAT_EQ(-3.0f, anim.bounds[0][0].z);
 
+	// A start index at the top of the int range: its values lie outside the
+	// frame and stay 0, counted without wrapping.
+	files.AddFile("top.md5anim",
+		"MD5Version 10\ncommandline \"x\"\nnumFrames 1\nnumJoints 1\nframeRate 24\nnumAnimatedComponents 3\n"
+		"hierarchy {\n\"a\" -1 7 2147483647\n}\n"
+		"bounds {\n( -1 -2 -3 ) ( 1 2 3 )\n}\nbaseframe {\n( 1 2 3 ) ( 0 0 0 )\n}\nframe 0 {\n4 5 6\n}\n");
+	axMd5AnimFile top;
+	ASSERT_TRUE(top.Parse("top.md5anim"));
+	EXPECT_EQ(axVec3(0, 0, 0), top.frames[0].joints[0].origin);
+
 	const struct {
 		const char *counts;
 		const char *message;

@@ -59,11 +59,31 @@ TEST_F(SkeletalHostileTest, EachDamagedFileIsRefusedWithItsMessage) {
 	std::string glbNoBin = glb.substr(0, jsonEnd);
 	SetWord(glbNoBin, 8, static_cast<uint32_t>(glbNoBin.size()));
 
+	// Values no float holds: the first position of the vertex arrays (type 0),
+	// and the first corner's x after the first material line.
+	const auto word = [&](size_t at) {
+		return static_cast<uint32_t>(static_cast<uint8_t>(iqm[at]) | static_cast<uint8_t>(iqm[at + 1]) << 8 |
+			static_cast<uint8_t>(iqm[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(iqm[at + 3])) << 24);
+	};
+	std::string iqmNan = iqm;
+	for (uint32_t i = 0; i < word(44); i++) {
+		const size_t array = word(52) + 20 * i;
+		if (word(array) == 0) {
+			SetWord(iqmNan, word(array + 16), 0x7fc00000u);
+		}
+	}
+	std::string smdHuge = good.at("figure.smd");
+	const size_t corner = smdHuge.find('\n', smdHuge.find("triangles\n") + 10) + 1;
+	const size_t x = smdHuge.find(' ', corner) + 1;
+	smdHuge.replace(x, smdHuge.find(' ', x) - x, "1e39");
+
 	const struct {
 		const char *name;
 		std::string bytes;
 		std::string message;
 	} cases[] = {
+		{"models/h/nan.iqm", iqmNan, "Couldn't load model: 'models/h/nan.iqm': a vertex is no finite number\n"},
+		{"models/h/huge.smd", smdHuge, "Couldn't load model: 'models/h/huge.smd': a vertex is no finite number\n"},
 		{"models/h/cut.psk", psk + std::string(10, '\0'), "Unexpected end of file(10/32 bytes)."},
 		{"models/h/huge.psk", pskHuge, "Chunk 'PNTS0000' runs past the end of the file"},
 		{"models/h/faces.psk", psk.substr(psk.find("FACE0000")), "Wedges not read when reading face"},

@@ -128,9 +128,10 @@ TEST_F(SmdTest, SyntaxErrorsAreTheLexersAndLeaveNoLexer) {
 		{std::string(threeNodes) + "triangles\nskin\n0 1 2 3 0 0 1 0 0\n0 1 2 3 0 0 1 0 0\n0 1 2 3 0 0 1 0 0\n",
 			"Read EOF when parsing triangles"},
 		{std::string(threeNodes) + "triangles\nskin\n0 1 2 3 0 0 1 0 0 1000000000 0 1\n",
-			"<smd bone weight line 9>, line 1: Invalid bone weight count 1000000000"},
+			"file models/test.smd, line 9: Invalid bone weight count 1000000000"},
 		{std::string(threeNodes) + "triangles\nskin\n0 1 2 3 0 0 1 0 0 -2 0 1\n", "Invalid bone weight count -2"},
-		{std::string(threeNodes) + "triangles\nskin\n0 1 2 3 0 0 1 0 0 3 0 1\n", "<smd bone weight line 9>"},
+		// A weight list's own errors name the file and the vertex's line too.
+		{std::string(threeNodes) + "triangles\nskin\n0 1 2 3 0 0 1 0 0 3 0 1\n", "file models/test.smd, line 9: "},
 	};
 	for (const auto &c : cases) {
 		common->Clear();

@@ -28,7 +28,8 @@ protected:
 			"unknown { wobble sound/s0.wav }\n"
 			"flags { no_dups no_flicker looping no_occlusion private antiPrivate playonce global unclamped "
 			"omnidirectional ordered plain onDemand mask_left mask_lfe reverb 1 , 2 }\n"
-			"led { leadin sound/s1.wav sound/s0.wav music.Ogg.bak }\n");
+			"led { leadin sound/s1.wav sound/s0.wav music.Ogg.bak }\n"
+			"notFinite { volume 1e39 mindistance 2 maxdistance -1e39 shakes 1e39 leadinVolume 1.#INF sound/s0.wav }\n");
 	}
 	const axSoundShader *Shader(const char *name) { return declManager->FindSound(name, false); }
 };
@@ -75,6 +76,26 @@ TEST_F(SoundShaderTest, BadShadersBecomeTheDefaultOne) {
 	const axSoundShader *implicit = declManager->FindSound("sound/s3");
 	ASSERT_TRUE(implicit);
 	EXPECT_STREQ(implicit->GetSound(0), "sound/s3.wav");
+}
+
+// Numbers too large for a float are refused, each with its line; the
+// shader keeps its defaults for them and plays.
+TEST_F(SoundShaderTest, ValuesThatAreNoFiniteNumbersAreRefused) {
+	StartSound(true);
+	const axSoundShader *shader = Shader("notFinite");
+	ASSERT_TRUE(shader);
+	EXPECT_NE(shader->GetState(), DS_DEFAULTED);
+	EXPECT_EQ(shader->GetParms()->volume, 1.0f);
+	EXPECT_EQ(shader->GetMinDistance(), 2.0f);
+	EXPECT_EQ(shader->GetMaxDistance(), 10.0f);
+	EXPECT_EQ(shader->GetParms()->shakes, 0.0f);
+	EXPECT_EQ(shader->leadinVolume, 0.0f);
+	for (const char *keyword : { "volume", "maxdistance", "shakes", "leadinVolume" }) {
+		EXPECT_NE(common->printed.find(std::string("sound/test.sndshd, line 8: sound shader 'notfinite': ") + keyword +
+					  " is not a finite number"),
+			std::string::npos)
+			<< keyword << "\n" << common->printed;
+	}
 }
 
 TEST_F(SoundShaderTest, TheSampleLimitStaysWithinItsEntries) {

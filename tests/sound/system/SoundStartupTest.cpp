@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "tests/sound/system/SoundSystemTest.h"
 
@@ -87,6 +88,18 @@ TEST_F(SoundStartupOffTest, DecibelsBecomeFactorsByTheTable) {
 	EXPECT_EQ(soundSystemLocal.DbToScale(-6.05f), std::exp2(static_cast<float>(539 - 600) * c));
 	EXPECT_EQ(soundSystemLocal.DbToScale(60.0f), std::exp2(10.0f));
 	EXPECT_NEAR(soundSystemLocal.DbToScale(-6.0f), 0.5f, 0.001f);
+}
+
+// Values a map or a script may hand over: none reads outside the table.
+TEST_F(SoundStartupOffTest, DecibelsOutsideTheTableStayInIt) {
+	StartSound(true);
+	EXPECT_EQ(soundSystemLocal.DbToScale(std::nanf("")), 0.0f);
+	EXPECT_EQ(soundSystemLocal.DbToScale(-std::numeric_limits<float>::infinity()), 0.0f);
+	EXPECT_EQ(soundSystemLocal.DbToScale(-std::nanf("")), 0.0f);
+	// Just below 60 dB the product rounds up to the table's length.
+	const float justBelow = std::nextafter(60.0f, 0.0f);
+	EXPECT_EQ(soundSystemLocal.DbToScale(justBelow), std::exp2(static_cast<float>(1199 - 600) * (1.0f / 60.0f)));
+	EXPECT_GT(soundSystemLocal.DbToScale(std::nextafter(-60.0f, 0.0f)), 0.0f);
 }
 
 TEST_F(SoundStartupOffTest, TheWriteUpdateMixesAtTheTimeItIsGiven) {

@@ -17,9 +17,11 @@ TEST_F(AasLevelTest, AGeneratedLevelCompilesToTheSameFilesOnBothByteOrders) {
 	AddWalledLevel("maps/level");
 	common->Clear();
 	EXPECT_EQ(RunLine("runAAS -writeBrushMap level"), "");
-	// The doorway lets the human type into the second room.
-	EXPECT_TRUE(Printed(BuildLines(12, 50, 101, 39, 0, 12, "maps/level_aas48.map"))) << common->printed;
-	EXPECT_TRUE(Printed(BuildLines(12, 45, 91, 35, 7, 4, "maps/level_aas96.map"))) << common->printed;
+	// The doorway lets the human type into the second room. The level has no
+	// compiled form, and the build says so.
+	const char *noProc = "WARNING: axAASBuild::LoadProcBSP: couldn't load maps/level.proc\n";
+	EXPECT_TRUE(Printed(BuildLines(12, 50, 101, 39, 0, 12, "maps/level_aas48.map", noProc))) << common->printed;
+	EXPECT_TRUE(Printed(BuildLines(12, 45, 91, 35, 7, 4, "maps/level_aas96.map", noProc))) << common->printed;
 	EXPECT_EQ(Count("[Write AAS]\n"), 2u);
 	EXPECT_EQ(Checksum("maps/level_aas48.map"), 1200224913u);
 	EXPECT_EQ(Checksum("maps/level_aas96.map"), 2969639047u);

@@ -84,6 +84,31 @@ TEST_F(AasProcBSPTest, TheFileIsReadUpToItsNodes) {
 	EXPECT_EQ(Load("mapProcFile003 nodes { 1 ( 1 0 0 0 ) 0 0 }", 100, 100), "");
 }
 
+// Each refusal says why: the navigation built without the compiled level is
+// another file.
+TEST_F(AasProcBSPTest, EveryRefusalIsPrinted) {
+	const struct {
+		const char *text;
+		int32_t procTime, sourceTime;
+		const char *printed;
+	} cases[] = {
+		{"mapProcFile002 nodes { 1 ( 1 0 0 0 ) 0 0 }", 0, 0,
+			"WARNING: axAASBuild::LoadProcBSP: bad id 'mapProcFile002' instead of 'mapProcFile003'\n"},
+		{"", 0, 0, "WARNING: axAASBuild::LoadProcBSP: bad id '' instead of 'mapProcFile003'\n"},
+		{"mapProcFile003 nodes { 1 ( 1 0 0 0 ) 0 0 }", 99, 100,
+			"WARNING: axAASBuild::LoadProcBSP: maps/level.proc is older than its map\n"},
+	};
+	for (const auto &c : cases) {
+		common->Clear();
+		EXPECT_EQ(Load(c.text, c.procTime, c.sourceTime), "refused") << c.text;
+		EXPECT_EQ(common->printed, c.printed) << c.text;
+	}
+	files.files.erase("maps/level.proc");
+	common->Clear();
+	EXPECT_FALSE(build->LoadProcBSP("maps/level.map", 0));
+	EXPECT_EQ(common->printed, "WARNING: axAASBuild::LoadProcBSP: couldn't load maps/level.proc\n");
+}
+
 TEST_F(AasProcBSPTest, NodesThatLeadOutsideTheArrayOrRoundAreRefused) {
 	struct hostileCase_t {
 		const char *text;

@@ -85,7 +85,7 @@ TEST_F(AasSliceTest, RunAASPrintsEveryStageAndWritesTheSameBytesEveryTime) {
 	const std::string printed = common->printed;
 	size_t at = 0;
 	for (const char *extension : {"aas48", "aas96"}) {
-		const std::string stages[] = {"[Brush Load]\n", "[Brush Merge]\n", "    57 brush sides clipped\n",
+		const std::string stages[] = {"[Brush Load]\n", "[Brush Merge]\n", "    69 brush sides clipped\n",
 			"[Brush BSP]\n", "[Portalize BSP]\n", "[Remove Outside]\n", "[Gravitational Subdivision]\n",
 			"[Merge Portals]\n", "[Melt Portals]\n", "[Ledge Subdivision]\n", "[Merge Leaf Nodes]\n",
 			"[Merge Portals]\n", "[Melt Portals]\n", "[Store AAS]\n", "[Reachability]\n", "[Clustering]\n",
@@ -189,7 +189,7 @@ TEST_F(AasSliceTest, TheLargeTypeHasNoAreaInRoomB) {
 TEST_F(AasSliceTest, TheBrushMapsHoldTheSolidLeavesAndTheLedges) {
 	EXPECT_EQ(RunLine("runAAS -writeBrushMap slice"), "");
 	EXPECT_TRUE(Printed("writing maps/slice_aas48.map...\n[Brush BSP]\n")) << common->printed;
-	EXPECT_TRUE(Printed("[Melt Portals]\n\r    84 points inserted\nwriting maps/slice_aas48_ledge.map...\n"
+	EXPECT_TRUE(Printed("[Melt Portals]\n\r    85 points inserted\nwriting maps/slice_aas48_ledge.map...\n"
 						"[Ledge Subdivision]\n\r    14 ledges\n"))
 		<< common->printed;
 	axMapFile leaves;

@@ -140,17 +140,22 @@ TEST_F(AasStoreTest, NumbersPastTheFilesFieldsStopTheBuild) {
 	// The box's six faces and their six planes are the last to be stored.
 	const limitCase_t cases[] = {
 		{32767, 1, 0, ""},
-		{32768, 1, 0, "axAASBuild::StoreAAS: the level needs more than 32767 areas"},
+		{32768, 1, 0, "axAASBuild::StoreAAS: the level needs 32768 areas, more than the 32767 a file numbers"},
 		{1, 32762, 0, ""},
-		{1, 32763, 0, "axAASBuild::StoreAAS: the level needs more than 32767 faces"},
+		{1, 32763, 0, "axAASBuild::StoreAAS: the level needs 32768 faces, more than the 32767 a file numbers"},
 		{1, 1, 32762, ""},
-		{1, 1, 32763, "axAASBuild::StoreAAS: the level needs more than 65535 planes"},
+		{1, 1, 32763, "axAASBuild::StoreAAS: the level needs 65538 planes, more than the 65536 a file numbers"},
 	};
 	for (const limitCase_t &c : cases) {
 		axStoreProbe probe;
 		probe.Start(bsp.treeBounds, c.areas, c.faces, c.planePairs);
 		int areaNum;
-		EXPECT_EQ(probe.Error([&] { probe.LeafNodeArea(bsp.root, areaNum); }), c.error) << c.areas << " " << c.faces;
+		EXPECT_EQ(probe.Error([&] {
+			probe.LeafNodeArea(bsp.root, areaNum);
+			probe.CheckStoredSizes();
+		}),
+			c.error)
+			<< c.areas << " " << c.faces;
 		for (axBrushBSPPortal *p = bsp.root->portals; p; p = p->NextOf(bsp.root)) {
 			p->faceNum = 0;
 		}

@@ -22,11 +22,13 @@
 extern axCVar decl_show;
 
 // The materials of the compiler's tests beside the shipped navigation ones:
-// the slice's floor and wall (drawn, so that dmap seals the slice with
-// them), the room levels' wall and a water, player clip and see-through
-// material.
+// the slice's floor, wall, ceiling and trim (drawn, so that dmap seals the
+// slice with them), the room levels' wall and a water, player clip and
+// see-through material.
 inline constexpr const char *AAS_TEST_MATERIALS = "textures/slice/floor\n{\n\tdiffusemap textures/slice/grey.tga\n}\n"
 												  "textures/slice/wall\n{\n\tdiffusemap textures/slice/grey.tga\n}\n"
+												  "textures/slice/ceiling\n{\n\tdiffusemap textures/slice/grey.tga\n}\n"
+												  "textures/slice/trim\n{\n\tdiffusemap textures/slice/grey.tga\n}\n"
 												  "textures/bench/wall\n{\n}\n"
 												  "textures/aas/water\n{\n\twater\n}\n"
 												  "textures/aas/clip\n{\n\tplayerclip\n}\n"
@@ -34,12 +36,14 @@ inline constexpr const char *AAS_TEST_MATERIALS = "textures/slice/floor\n{\n\tdi
 
 // The stage lines of one navigation type's build from the brush load to the
 // outside removal, for a level whose brushes all stay apart through the
-// merge and that has no compiled BSP; with a brush map its opening line.
+// merge and that has no compiled BSP (procRefusal: the line saying so);
+// with a brush map its opening line.
 inline std::string BuildLines(int brushes, int splits, int nodes, int solid, int outside, int inside,
-	const char *brushMap = nullptr) {
+	const char *brushMap = nullptr, const char *procRefusal = "") {
 	auto count = [](int n) { return std::string(axStr::FormatRotating("%6d", n)); };
 	return "[Brush Load]\n" + count(brushes) + " brushes\n[Brush Merge]\n" + count(brushes) +
-		   " original brushes\n\r     0 brushes merged\n" + (brushMap ? std::string("writing ") + brushMap + "...\n" : "") +
+		   " original brushes\n\r     0 brushes merged\n" + procRefusal +
+		   (brushMap ? std::string("writing ") + brushMap + "...\n" : "") +
 		   "[Brush BSP]\n" + count(brushes) + " brushes\n\r    24 grid cells\n\r     0 %\r   100 %\n\r" + count(splits) +
 		   " splits\n[Portalize BSP]\n" + count(nodes) + " nodes\n\r" + count(nodes) +
 		   " nodes portalized\n[Remove Outside]\n" + count(solid) + " solid leaf nodes\n" + count(outside) +

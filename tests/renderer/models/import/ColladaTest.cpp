@@ -1,6 +1,7 @@
 // The Collada document reader: libraries, nodes, primitives and streams.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lib/core/Exception.h"
 #include "renderer/models/Model.h"
@@ -171,14 +172,69 @@ TEST_F(ColladaTest, ARecordReplacedUnderItsNameStaysWithTheNodesThatHoldIt) {
 	EXPECT_STREQ("first", (*document->nodeLibrary.Get("top"))->children[0]->name.Text());
 }
 
-// irrXML looks for a tag's end past its buffer: documents cut inside a tag,
-// an attribute or a comment end as text.
+// irrXML looks for a tag's end past its buffer: the reader's tail closes
+// a document cut inside a tag, an attribute or a comment. What comes before
+// the cut is read; the asset's settings only once the asset is whole; an
+// element cut in its tag is read with the attributes before the cut (a
+// node cut in its name has no id; a value cut takes the tail's text after
+// it); a comment cut open hides the rest; an element's text cut short is
+// refused.
 TEST_F(ColladaTest, DocumentsCutInsideATagReadAsFarAsTheyGo) {
-	for (const char *text : {"<COLLADA version=\"1.4.1\"><asset name=\"Y\" tf", "<COLLADA><asset a=\"", "<COLLADA x",
-			 "<COLLADA><!-- <<<", "<COLLADA></asset", "<!DOCTYPE x", "<COLLADA><asset><unit meter='1"}) {
-		try {
-			Read(text);
-		} catch (const axException &) {
+	const std::string asset = "<COLLADA version=\"1.4.1\"><asset><unit meter=\"0.5\"/><up_axis>X_UP</up_axis>";
+	const std::string nodes = asset + "</asset><library_nodes><node id=\"a\" name=\"x\"/>";
+	const char *const schema = "Collada schema version is 1.4.n\n";
+	const struct {
+		std::string text;
+		const char *error;
+		ColladaFormat format;
+		float unit;
+		int up;
+		std::vector<const char *> nodes;
+		const char *nameOfB;
+	} cases[] = {
+		{"<COLLADA version=\"1.4.1\"><asset name=\"Y\" tf", nullptr, V1_4, 1.0f, 2, {}, nullptr},
+		{"<COLLADA x", nullptr, V1_5, 1.0f, 2, {}, nullptr},
+		{"<COLLADA><asset a=\"", nullptr, V1_5, 1.0f, 2, {}, nullptr},
+		{"<COLLADA><!-- <<<", nullptr, V1_5, 1.0f, 2, {}, nullptr},
+		{"<COLLADA></asset", nullptr, V1_5, 1.0f, 2, {}, nullptr},
+		{"<!DOCTYPE x", nullptr, V1_5, 1.0f, 2, {}, nullptr},
+		{"<COLLADA><asset><unit meter='1", nullptr, V1_5, 1.0f, 2, {}, nullptr},
+		{"<COLLADA version=\"1.4.1\"><asset><unit meter=\"0.5", nullptr, V1_4, 1.0f, 2, {}, nullptr},
+		{"<COLLADA version=\"1.4.1\"><asset><unit meter=\"0.5\"", nullptr, V1_4, 1.0f, 2, {}, nullptr},
+		{"<COLLADA version=\"1.4.1\"><asset><unit meter=\"0.5\"/><up_axis", nullptr, V1_4, 1.0f, 2, {}, nullptr},
+		{"<COLLADA version=\"1.4.1\"><asset><unit meter=\"0.5\"/><up_axis>X_U", "Invalid contents in element \"n\".",
+			V1_4, 0, 0, {}, nullptr},
+		{asset, nullptr, V1_4, 0.5f, 0, {}, nullptr},
+		{nodes + "<", nullptr, V1_4, 0.5f, 0, {"a", ""}, nullptr},
+		{nodes + "<node", nullptr, V1_4, 0.5f, 0, {"a", ""}, nullptr},
+		{nodes + "<node id=\"b\" na", nullptr, V1_4, 0.5f, 0, {"a", "b"}, ""},
+		{nodes + "<node id=\"b\" name=\"", nullptr, V1_4, 0.5f, 0, {"a", "b"}, "\n ="},
+		{nodes + "<node id=\"b\" name=\"y", nullptr, V1_4, 0.5f, 0, {"a", "b"}, "y\n ="},
+		{nodes + "<node id=\"b\" name=\"y\"", nullptr, V1_4, 0.5f, 0, {"a", "b"}, "y"},
+		{nodes + "<node id=\"b\" name=\"y\"><node id=\"c\"", nullptr, V1_4, 0.5f, 0, {"a", "b", "c"}, "y"},
+		{nodes + "<!-- <node id=\"b\"/>", nullptr, V1_4, 0.5f, 0, {"a"}, nullptr},
+	};
+	for (const auto &c : cases) {
+		common->Clear();
+		if (c.error) {
+			EXPECT_EQ("Collada: models/test.dae - " + std::string(c.error), ReadError(c.text)) << c.text;
+			EXPECT_EQ(schema, common->printed) << c.text;
+			continue;
+		}
+		auto document = Read(c.text);
+		EXPECT_EQ(c.format, document->format) << c.text;
+		EXPECT_EQ(c.unit, document->unitSize) << c.text;
+		EXPECT_EQ(c.up, document->upDirection) << c.text;
+		EXPECT_EQ(nullptr, document->rootNode) << c.text;
+		EXPECT_EQ(static_cast<int>(c.nodes.size()), document->nodeLibrary.Num()) << c.text;
+		for (const char *id : c.nodes) {
+			EXPECT_NE(nullptr, document->nodeLibrary.Get(id)) << c.text << " " << id;
+		}
+		if (c.nameOfB) {
+			EXPECT_STREQ(c.nameOfB, (*document->nodeLibrary.Get("b"))->name.Text()) << c.text;
+		}
+		if (c.format == V1_4) {
+			EXPECT_EQ(0u, common->printed.rfind(schema, 0)) << c.text;
 		}
 	}
 }
@@ -204,6 +260,13 @@ TEST_F(ColladaTest, MalformedDocumentsAreRefusedWithTheirMessage) {
 		{Geometry(positions + "<triangles count=\"1\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"-3\"/>"
 							  "<p>0 1 2</p></triangles>"),
 			"Invalid offset -3 in element \"input\"."},
+		// An offset whose point would hold 2^31 values, and a count of more
+		// values than the text has characters.
+		{Geometry(positions + "<triangles count=\"1\">" + v +
+				  "<input semantic=\"NORMAL\" source=\"#n\" offset=\"2147483647\"/><p>0 1 2</p></triangles>"),
+			"Expected different index count in <p> element."},
+		{Geometry(positions + "<triangles count=\"2000000000\">" + v + "<p>0 1 2</p></triangles>"),
+			"Expected different index count in <p> element."},
 		{Geometry(positions + "<polylist count=\"1\">" + v + "<p>0 1 2</p></polylist>"),
 			"Invalid primitive specification in element \"polylist\"."},
 		{Geometry(positions + "<polylist count=\"1\">" + v + "<vcount>-3</vcount><p>0 1 2</p></polylist>"),

@@ -1,0 +1,24 @@
+#ifndef VORN3_TESTS_FUZZ_ENGINE_AFFUZZHARNESS_H
+#define VORN3_TESTS_FUZZ_ENGINE_AFFUZZHARNESS_H
+
+#include <string>
+
+#include "tests/game/entities/AFEntityTest.h"
+
+// The vorn's animated model in the entity room as the figure tests set it
+// up, with a declaration file of articulated figures that each input
+// replaces: what a figure file meets when a monster or ragdoll loads it.
+class axAFFuzzHarness : public axAFEntityTest {
+public:
+	void TestBody() override {}
+	void Start();
+	void Finish() { TearDown(); }
+	// Reads the text as the figure file and loads every figure it declares
+	// onto the vorn; each loaded figure is stepped a second under gravity.
+	void LoadFigures(const std::string &text);
+
+private:
+	axAnimatedEntity *figure = nullptr;
+};
+
+#endif

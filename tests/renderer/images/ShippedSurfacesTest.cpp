@@ -1,0 +1,119 @@
+// The slice's surfaces as the build draws them, through the image readers
+// and programs their materials name.
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "renderer/ImageProgram.h"
+#include "renderer/RenderMemory.h"
+#include "tests/renderer/images/ImageTest.h"
+#include "tests/support/ShippedData.h"
+#include "tests/support/SurfaceImages.h"
+
+namespace {
+
+class ShippedSurfacesTest : public ImageTest {
+protected:
+	// The shipped image loaded from the generated tree.
+	axLoadedImage Shipped(const std::string &name) {
+		files.AddFile(name, ShippedGeneratedFile(name));
+		return LoadImage(name.c_str());
+	}
+	// Mean absolute difference of the channels' sum between texels a
+	// column (or row) apart, over the picture or across its wrap only.
+	static double Step(const axLoadedImage &image, bool across, bool wrap) {
+		const auto sum = [&image](int x, int y) {
+			const uint8_t *p = &image.rgba[static_cast<size_t>((y * image.width + x) * 4)];
+			return p[0] + p[1] + p[2];
+		};
+		double total = 0.0;
+		int count = 0;
+		const int n = across ? image.width : image.height, m = across ? image.height : image.width;
+		for (int i = wrap ? n - 1 : 0; i < n - (wrap ? 0 : 1); i++) {
+			for (int j = 0; j < m; j++) {
+				const int a = i, b = (i + 1) % n;
+				total += std::abs(across ? sum(a, j) - sum(b, j) : sum(j, a) - sum(j, b));
+				count++;
+			}
+		}
+		return total / count;
+	}
+	static double Mean(const axLoadedImage &image) {
+		double total = 0.0;
+		for (size_t i = 0; i < image.rgba.size(); i += 4) {
+			total += image.rgba[i];
+		}
+		return total / static_cast<double>(image.rgba.size() / 4);
+	}
+};
+
+bool PowerOfTwoUpTo512(int size) {
+	return size >= 1 && size <= 512 && (size & (size - 1)) == 0;
+}
+
+TEST_F(ShippedSurfacesTest, EverySurfaceHasItsThreeMapsOfOneShape) {
+	for (const axSurfaceSpec &spec : SliceSurfaces()) {
+		const std::string base = std::string("textures/slice/") + spec.name;
+		const axLoadedImage diffuse = Shipped(base + "_d.tga"), height = Shipped(base + "_h.tga"),
+							specular = Shipped(base + "_s.tga");
+		ASSERT_FALSE(diffuse.rgba.empty() || height.rgba.empty() || specular.rgba.empty()) << spec.name;
+		for (const axLoadedImage *image : {&diffuse, &height, &specular}) {
+			EXPECT_TRUE(PowerOfTwoUpTo512(image->width) && PowerOfTwoUpTo512(image->height)) << spec.name;
+			EXPECT_EQ(image->width * diffuse.height, image->height * diffuse.width) << spec.name;
+		}
+		EXPECT_EQ(height.width, diffuse.width) << spec.name;
+	}
+}
+
+TEST_F(ShippedSurfacesTest, TheRepeatingSurfacesRunOnAcrossTheirEdges) {
+	// A tile's last column meets its first as any column meets the next;
+	// the walls' tile stands floor to ceiling, so it runs on along them only.
+	for (const char *name : {"wall", "floor", "ceiling"}) {
+		const axLoadedImage diffuse = Shipped(std::string("textures/slice/") + name + "_d.tga");
+		ASSERT_FALSE(diffuse.rgba.empty()) << name;
+		for (bool across : {true, false}) {
+			if (across || std::string(name) != "wall") {
+				EXPECT_LT(Step(diffuse, across, true), 2.0 * Step(diffuse, across, false) + 4.0) << name << across;
+			}
+		}
+	}
+}
+
+TEST_F(ShippedSurfacesTest, HeightMapsGiveReliefAndMetalShinesWhereConcreteDoesNot) {
+	for (const axSurfaceSpec &spec : SliceSurfaces()) {
+		const std::string name = std::string("textures/slice/") + spec.name + "_h.tga";
+		files.AddFile(name, ShippedGeneratedFile(name));
+		uint8_t *pic = nullptr;
+		int width = 0, height = 0, depth = 0;
+		int32_t timestamp = 0;
+		R_LoadProgramImage(("heightmap(" + name + ", 4)").c_str(), &pic, &width, &height, &timestamp, &depth);
+		ASSERT_NE(pic, nullptr) << spec.name;
+		// Grooves, seams, rivets and bolts: some of every surface's normals
+		// lean by more than about ten degrees.
+		int leaning = 0;
+		for (int i = 0; i < width * height; i++) {
+			leaning += std::abs(pic[i * 4] - 128) > 22 || std::abs(pic[i * 4 + 1] - 128) > 22;
+		}
+		R_StaticFree(pic);
+		EXPECT_GT(leaning * 25, width * height) << spec.name;
+	}
+	const double concrete = Mean(Shipped("textures/slice/wall_s.tga"));
+	EXPECT_LT(concrete, 20.0);
+	for (const char *metal : {"floor", "trim", "lift"}) {
+		EXPECT_GT(Mean(Shipped(std::string("textures/slice/") + metal + "_s.tga")), 4.0 * concrete) << metal;
+	}
+}
+
+TEST_F(ShippedSurfacesTest, TheBuildsImagesAreWhatTheGeneratorPaintsEveryRun) {
+	const std::vector<axSurfaceSpec> specs = SliceSurfaces();
+	const auto crate = std::find_if(specs.begin(), specs.end(), [](const axSurfaceSpec &s) { return s.name == std::string("crate"); });
+	ASSERT_NE(crate, specs.end());
+	const axSurfaceImages painted = PaintSurface(crate->paint, crate->width, crate->height, crate->texelsPerUnit, crate->glossShrink);
+	EXPECT_EQ(painted.diffuse, ShippedGeneratedFile("textures/slice/crate_d.tga"));
+	EXPECT_EQ(painted.height, ShippedGeneratedFile("textures/slice/crate_h.tga"));
+	EXPECT_EQ(painted.specular, ShippedGeneratedFile("textures/slice/crate_s.tga"));
+}
+
+}  // namespace
