@@ -564,6 +564,8 @@ private:
 	void ClientRestoreFromBase(axEntity *ent, int clientNum, int sequence);
 	void ClientHideStale(const clientSnapshot_t *snapshot, int sequence, pvsHandle_t pvsHandle);
 	entityNetState_t *NewEntityState(int number, clientSnapshot_t *snapshot);
+	// A stored snapshot of the client, newest of its list, without entities.
+	clientSnapshot_t *NewSnapshot(int clientNum, int sequence);
 	void FreeSnapshot(clientSnapshot_t *snapshot);
 	// The viewer of a client's snapshot: its player, or the client it follows.
 	axPlayer *SnapshotViewer(int clientNum) const;

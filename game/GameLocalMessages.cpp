@@ -17,6 +17,16 @@ constexpr int CHAT_TEXT_BYTES = 128;
 // The blocking state of a portal.
 constexpr int PORTAL_STATE_BITS = 3;
 
+// A chat message's name and text, cut to what a line keeps.
+struct chatLine_t {
+	explicit chatLine_t(const axBitMsg &msg) {
+		msg.ReadString(name, sizeof(name));
+		msg.ReadString(text, sizeof(text));
+	}
+	char name[CHAT_TEXT_BYTES];
+	char text[CHAT_TEXT_BYTES];
+};
+
 void InitMessage(axBitMsg &msg, unsigned char *buffer, int number) {
 	msg.Init(buffer, GAME_MESSAGE_BYTES);
 	msg.BeginWriting();
@@ -109,11 +119,8 @@ void axGameLocal::ClientProcessReliableMessage(int clientNum, const axBitMsg &ms
 	}
 	case GM_CHAT:
 	case GM_TEAM_CHAT: {
-		char name[CHAT_TEXT_BYTES];
-		char text[CHAT_TEXT_BYTES];
-		msg.ReadString(name, sizeof(name));
-		msg.ReadString(text, sizeof(text));
-		mpGame.AddChatLine("%s^0: %s\n", name, text);
+		const chatLine_t line(msg);
+		mpGame.AddChatLine("%s^0: %s\n", line.name, line.text);
 		break;
 	}
 	case GM_SOUND_INDEX: {
@@ -177,11 +184,8 @@ void axGameLocal::ServerProcessReliableMessage(int clientNum, const axBitMsg &ms
 	switch (number) {
 	case GM_CHAT:
 	case GM_TEAM_CHAT: {
-		char name[CHAT_TEXT_BYTES];
-		char text[CHAT_TEXT_BYTES];
-		msg.ReadString(name, sizeof(name));
-		msg.ReadString(text, sizeof(text));
-		mpGame.ProcessChatMessage(clientNum, number == GM_TEAM_CHAT, name, text);
+		const chatLine_t line(msg);
+		mpGame.ProcessChatMessage(clientNum, number == GM_TEAM_CHAT, line.name, line.text);
 		break;
 	}
 	case GM_ENTITY_EVENT:

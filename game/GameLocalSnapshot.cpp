@@ -8,10 +8,11 @@
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
+#include "game/entities/PlayerView.h"
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
+#include "game/physics/PhysicsSnapshot.h"
 #include "lib/core/BitMsgDelta.h"
-#include "renderer/RenderSystem.h"
 
 namespace {
 
@@ -59,6 +60,16 @@ entityNetState_t *axGameLocal::NewEntityState(int number, clientSnapshot_t *snap
 		snapshot->firstEntityState = state;
 	}
 	return state;
+}
+
+clientSnapshot_t *axGameLocal::NewSnapshot(int clientNum, int sequence) {
+	clientSnapshot_t *snapshot = snapshotAllocator.Alloc();
+	snapshot->sequence = sequence;
+	snapshot->firstEntityState = nullptr;
+	std::memset(snapshot->pvs, 0, sizeof(snapshot->pvs));
+	snapshot->next = clientSnapshots[clientNum];
+	clientSnapshots[clientNum] = snapshot;
+	return snapshot;
 }
 
 void axGameLocal::FreeSnapshot(clientSnapshot_t *snapshot) {
@@ -227,12 +238,7 @@ void axGameLocal::ServerWriteSnapshot(int clientNum, int sequence, axBitMsg &msg
 	axPlayer *viewer = SnapshotViewer(clientNum);
 	FreeSnapshotsOlderThan(clientNum, sequence - MAX_PENDING_SNAPSHOTS);
 
-	clientSnapshot_t *snapshot = snapshotAllocator.Alloc();
-	snapshot->sequence = sequence;
-	snapshot->firstEntityState = nullptr;
-	std::memset(snapshot->pvs, 0, sizeof(snapshot->pvs));
-	snapshot->next = clientSnapshots[clientNum];
-	clientSnapshots[clientNum] = snapshot;
+	clientSnapshot_t *snapshot = NewSnapshot(clientNum, sequence);
 
 	const pvsHandle_t pvsHandle = SnapshotPVS(viewer);
 	for (axEntity *ent = spawnedEntities.Next(); ent; ent = ent->spawnedListNode.Next()) {
@@ -251,9 +257,7 @@ void axGameLocal::ServerWriteSnapshot(int clientNum, int sequence, axBitMsg &msg
 	InitDelta(delta, clientEntityStates[clientNum][ENTITYNUM_NONE], newBase, msg);
 	viewer->WritePlayerState(delta);
 	for (float parm : globalShaderParms) {
-		int bits;
-		std::memcpy(&bits, &parm, sizeof(bits));
-		delta.WriteBits(bits, 32);
+		axPhysicsSnapshot::WriteFloat(delta, parm);
 	}
 	mpGame.WriteSnapshotState(delta);
 
@@ -381,9 +385,9 @@ void axGameLocal::ClientReadSnapshot(int clientNum, int sequence, int gameFrame,
 	if (!ValidClient(clientNum) || gamestate != GAMESTATE_ACTIVE) {
 		return;
 	}
-	if (net_clientLagOMeter.GetBool() && renderSystem) {
+	if (net_clientLagOMeter.GetBool()) {
 		UpdateLagometer(aheadOfServer, duplicatedUsercmds);
-		if (!renderSystem->UploadImage("textures/sfx/lagometer.tga", &lagometer[0][0][0], LAGOMETER_SIZE,
+		if (!PlayerView_UploadImage("textures/sfx/lagometer.tga", &lagometer[0][0][0], LAGOMETER_SIZE,
 				LAGOMETER_SIZE)) {
 			Printf("lagometer: UploadImage failed. turning off net_clientLagOMeter\n");
 			net_clientLagOMeter.SetBool(false);
@@ -400,12 +404,7 @@ void axGameLocal::ClientReadSnapshot(int clientNum, int sequence, int gameFrame,
 	isNewFrame = true;
 	snapshotEntities.Clear();
 
-	clientSnapshot_t *snapshot = snapshotAllocator.Alloc();
-	snapshot->sequence = sequence;
-	snapshot->firstEntityState = nullptr;
-	std::memset(snapshot->pvs, 0, sizeof(snapshot->pvs));
-	snapshot->next = clientSnapshots[clientNum];
-	clientSnapshots[clientNum] = snapshot;
+	clientSnapshot_t *snapshot = NewSnapshot(clientNum, sequence);
 
 	for (int number = msg.ReadBits(GENTITYNUM_BITS); number != ENTITYNUM_NONE;
 		 number = msg.ReadBits(GENTITYNUM_BITS)) {
@@ -443,8 +442,7 @@ void axGameLocal::ClientReadSnapshot(int clientNum, int sequence, int gameFrame,
 		}
 	}
 	for (float &parm : globalShaderParms) {
-		const int bits = delta.ReadBits(32);
-		std::memcpy(&parm, &bits, sizeof(parm));
+		parm = axPhysicsSnapshot::ReadFloat(delta);
 	}
 	mpGame.ReadSnapshotState(delta);
 	if (delta.IsRefused()) {

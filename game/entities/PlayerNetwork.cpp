@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "framework/CVarSystem.h"
-#include "framework/Common.h"
 #include "framework/DeclEntityDef.h"
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
+#include "game/physics/PhysicsSnapshot.h"
 #include "game/entities/Player.h"
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
@@ -39,17 +39,6 @@ int Clamp(int value, int low, int high) {
 	return value < low ? low : (value > high ? high : value);
 }
 
-int FloatBits(float f) {
-	int bits;
-	std::memcpy(&bits, &f, sizeof(bits));
-	return bits;
-}
-
-float BitsFloat(int bits) {
-	float f;
-	std::memcpy(&f, &bits, sizeof(f));
-	return f;
-}
 
 } // namespace
 
@@ -58,9 +47,9 @@ float BitsFloat(int bits) {
 void axPlayer::WriteToSnapshot(axBitMsgDelta &msg) const {
 	physicsObject.WriteToSnapshot(msg);
 	WriteBindToSnapshot(msg);
-	msg.WriteDelta(0, FloatBits(deltaViewAngles.pitch), 32);
-	msg.WriteDelta(0, FloatBits(deltaViewAngles.yaw), 32);
-	msg.WriteDelta(0, FloatBits(deltaViewAngles.roll), 32);
+	axPhysicsSnapshot::WriteFloatDelta(msg, 0.0f, deltaViewAngles.pitch);
+	axPhysicsSnapshot::WriteFloatDelta(msg, 0.0f, deltaViewAngles.yaw);
+	axPhysicsSnapshot::WriteFloatDelta(msg, 0.0f, deltaViewAngles.roll);
 	msg.WriteBits(Clamp(health, -32768, 32767), -16);
 	msg.WriteBits(gameLocal.ServerRemapDecl(-1, DECL_ENTITYDEF, lastDamageDef), gameLocal.entityDefBits);
 	msg.WriteBits(axBitMsg::DirToBits(lastDamageDir, DAMAGE_DIR_BITS), DAMAGE_DIR_BITS);
@@ -82,9 +71,9 @@ void axPlayer::ReadFromSnapshot(const axBitMsgDelta &msg) {
 
 	physicsObject.ReadFromSnapshot(msg);
 	ReadBindFromSnapshot(msg);
-	deltaViewAngles.pitch = BitsFloat(msg.ReadDelta(0, 32));
-	deltaViewAngles.yaw = BitsFloat(msg.ReadDelta(0, 32));
-	deltaViewAngles.roll = BitsFloat(msg.ReadDelta(0, 32));
+	deltaViewAngles.pitch = axPhysicsSnapshot::ReadFloatDelta(msg, 0.0f);
+	deltaViewAngles.yaw = axPhysicsSnapshot::ReadFloatDelta(msg, 0.0f);
+	deltaViewAngles.roll = axPhysicsSnapshot::ReadFloatDelta(msg, 0.0f);
 	health = msg.ReadBits(-16);
 	lastDamageDef = gameLocal.ClientRemapDecl(DECL_ENTITYDEF, msg.ReadBits(gameLocal.entityDefBits));
 	lastDamageDir = axBitMsg::BitsToDir(msg.ReadBits(DAMAGE_DIR_BITS), DAMAGE_DIR_BITS);
@@ -190,7 +179,7 @@ void axPlayer::ClientDamaged(bool hitch, int damage) {
 void axPlayer::WritePrivateState(axBitMsgDelta &msg) const {
 	msg.WriteBits(bobPhase & 0xff, 8);
 	msg.WriteBits(stepSmoothTime, 32);
-	msg.WriteBits(FloatBits(stepSmoothHeight), 32);
+	axPhysicsSnapshot::WriteFloat(msg, stepSmoothHeight);
 	msg.WriteBits(static_cast<int16_t>(inventory.weaponBits & 0xffff), -16);
 	msg.WriteBits(Clamp(inventory.armor, 0, 255), 8);
 	// Counts beyond a field are sent as its limit, never wrapped.
@@ -205,7 +194,7 @@ void axPlayer::WritePrivateState(axBitMsgDelta &msg) const {
 void axPlayer::ReadPrivateState(const axBitMsgDelta &msg) {
 	bobPhase = msg.ReadBits(8);
 	stepSmoothTime = msg.ReadBits(32);
-	stepSmoothHeight = BitsFloat(msg.ReadBits(32));
+	stepSmoothHeight = axPhysicsSnapshot::ReadFloat(msg);
 	inventory.weaponBits = msg.ReadBits(-16);
 	inventory.armor = msg.ReadBits(8);
 	for (int &count : inventory.ammo) {

@@ -22,6 +22,9 @@ void PlayerView_DrawPicture(float x, float y, float w, float h, const axVec4 &te
 void PlayerView_CropRender(int w, int h);
 // The scene rendered so far copied into the image; with uncrop, the crop ends.
 void PlayerView_CaptureRender(const char *imageName, bool uncrop);
+// An RGBA image of width x height made in memory under the name; false when
+// the render system could not take it.
+bool PlayerView_UploadImage(const char *imageName, const unsigned char *data, int width, int height);
 
 // A damage mark on the virtual 640 x 480 screen.
 struct axScreenBlob {
