@@ -55,6 +55,8 @@ public:
 	virtual void BufferCommandText(axCmdExecMode exec, const char *text) = 0;
 	// Runs waiting lines until the buffer is empty or a "wait" defers the rest.
 	virtual void ExecuteCommandBuffer() = 0;
+	// Whether lines wait in the buffer, a "wait" holding them or not.
+	virtual bool HasWaitingText() const = 0;
 
 	// Completion of a file name below the folder with one of the extensions;
 	// the list of extensions ends with a null.

@@ -40,6 +40,7 @@ public:
 
 	void BufferCommandText(axCmdExecMode exec, const char *text) override;
 	void ExecuteCommandBuffer() override;
+	bool HasWaitingText() const override { return textLength > 0; }
 
 	void ArgCompletionFolderExtension(const axCmdArgs &args, argCompletionCallback_t callback, const char *folder,
 		bool stripFolder, const char *extension, ...) override;

@@ -222,7 +222,9 @@ void axCommonLocal::Init(int argc, const char *const *argv) {
 		InitCommands();
 		InitGame();
 
-		if (!QueueCommandLine()) {
+		// Lines that only set variables were applied at start-up already.
+		commandLineRunning = QueueCommandLine();
+		if (!commandLineRunning) {
 			session->StartMenu(true);
 		}
 		PrintWarnings();
@@ -468,6 +470,9 @@ void axCommonLocal::Shutdown() {
 void axCommonLocal::Quit() {
 	if (errorInProgress == ERROR_NONE) {
 		Shutdown();
+	}
+	if (commandLineFailed) {
+		Sys_ExitProcess(1);
 	}
 	Sys_Quit();
 }

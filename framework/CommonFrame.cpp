@@ -1,6 +1,7 @@
 #include "framework/CommonLocal.h"
 
 #include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
 #include "framework/EventLoop.h"
 #include "framework/Session.h"
 #include "framework/UsercmdGen.h"
@@ -41,6 +42,11 @@ int TicMsec() {
 }
 
 void axCommonLocal::Frame() {
+	// The command line has run once the buffer it filled is empty, before
+	// this frame's input adds to it.
+	if (commandLineRunning && !cmdSystem->HasWaitingText()) {
+		commandLineRunning = false;
+	}
 	try {
 		Sys_GenerateEvents();
 		SaveArchivedSettings();

@@ -125,6 +125,12 @@ public:
 
 private:
 	bool isFullyInitialized;
+	// While the command line's commands run: from start-up until a frame
+	// finds the command buffer empty.
+	bool commandLineRunning = false;
+	// A run without GL whose command line raised an error ends as a
+	// failure, so that scripts running the tools learn of it.
+	bool commandLineFailed = false;
 	// True while the engine reload runs the start-up again.
 	bool isReloading;
 	bool printRefreshesScreen;

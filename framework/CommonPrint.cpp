@@ -117,7 +117,11 @@ void axCommonLocal::Error(const char *fmt, ...) {
 	printRefreshesScreen = false;
 
 	int level = cvarSystem->GetCVarInteger("fs_copyfiles") ? ERROR_FATAL : ERROR_DROP;
-	if (!renderSystem->IsOpenGLRunning()) {
+	// Before the window exists an error has nothing to drop back to; once
+	// start-up is done, a dedicated server or a run without the renderer
+	// drops the command or map as a window does.
+	const bool headless = !renderSystem->IsOpenGLRunning();
+	if (headless && !isFullyInitialized) {
 		level = ERROR_FATAL;
 	}
 	if (errorInProgress != ERROR_NONE) {
@@ -165,6 +169,9 @@ void axCommonLocal::Error(const char *fmt, ...) {
 	Printf("********************\nERROR: %s\n********************\n", lastErrorText);
 
 	if (level == ERROR_DROP) {
+		if (headless && commandLineRunning) {
+			commandLineFailed = true;
+		}
 		errorInProgress = ERROR_NONE;
 		throw axException(lastErrorText);
 	}

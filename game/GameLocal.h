@@ -27,6 +27,7 @@ class axActor;
 class axBitMsg;
 class axClipModel;
 class axCamera;
+class axClass;
 class axSmokeParticles;
 class axThread;
 struct axTraceResult;
@@ -253,6 +254,9 @@ public:
 	void AddEntityToHash(const char *name, axEntity *ent);
 	bool RemoveEntityFromHash(const char *name, axEntity *ent);
 	axEntity *FindEntity(const char *name) const;
+	// An entity deleted while its spawn steps run (the map shutdown of a game
+	// error deletes it) is no longer the spawn's to delete.
+	void ForgetSpawning(axEntity *ent);
 	// Creates an entity of the class with the arguments, running its spawn steps.
 	axEntity *SpawnEntityType(const axTypeInfo &classdef, const axDict *args = nullptr);
 	// Spawns what an entity definition asks for: the definition the
@@ -283,6 +287,12 @@ public:
 	void SortActiveEntityList();
 	// Empties the table for a new map.
 	void ClearEntityTable();
+	// Takes the objects out of the entity table, its lists and every other
+	// place the game keeps an object, without deleting them: a refused
+	// restore deletes what it made itself, and neither their destructors nor
+	// the map shutdown of its error may find them here. The objects' own
+	// entity numbers are not trusted: a damaged save sets them.
+	void ForgetObjects(const axList<axClass *> &objects);
 
 	void SetCamera(axCamera *cam);
 
@@ -570,8 +580,20 @@ private:
 	// The viewer of a client's snapshot: its player, or the client it follows.
 	axPlayer *SnapshotViewer(int clientNum) const;
 	pvsHandle_t SnapshotPVS(const axPlayer *viewer);
+	// Runs the object's spawn steps; an object whose spawn raised an error is
+	// deleted with it unless something deleted it already.
+	void CallSpawn(axClass *obj);
+	// The objects whose spawn steps are running, innermost last.
+	axList<axClass *> spawning;
+	// The reader of the restore under way: until it is done, what it made is
+	// its own, and a map shutdown (that of any error) has it delete them.
+	axRestoreGame *restoring = nullptr;
 	// The table and its lists as a save holds them.
 	void RestoreEntityTable(axRestoreGame &savegame);
+	// The level of a save, read in the order it was written; false when the
+	// save's scripts differ from the compiled ones.
+	bool ReadSavedLevel(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld,
+		axRestoreGame &savegame);
 	// The lists of entities a save keeps, with each entity's node in them.
 	struct entityList_t {
 		axLinkList<axEntity> *head;

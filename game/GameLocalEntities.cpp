@@ -1,26 +1,16 @@
 // The entity table: slots and spawn identifiers, the name table, spawning
 // from classes and entity definitions, and the lookups over them.
+#include <algorithm>
+#include <vector>
+
 #include "framework/DeclEntityDef.h"
 #include "game/GameLocal.h"
+#include "game/entities/Camera.h"
 #include "game/entities/Entity.h"
+#include "game/entities/Portal.h"
 #include "game/entities/Player.h"
 #include "game/script/Script_Thread.h"
 #include "lib/core/Exception.h"
-
-namespace {
-
-// Runs the object's spawn steps. An object whose spawn raised a game error is
-// in no list that the level's end empties: it goes before the error does.
-void CallSpawn(axClass *obj) {
-	try {
-		obj->CallSpawn();
-	} catch (axException &) {
-		delete obj;
-		throw;
-	}
-}
-
-}
 
 void axGameLocal::ClearEntityTable() {
 	for (int i = 0; i < MAX_GENTITIES; i++) {
@@ -40,6 +30,43 @@ void axGameLocal::ClearEntityTable() {
 	camera = nullptr;
 	inCinematic = false;
 	skipCinematic = false;
+}
+
+void axGameLocal::ForgetObjects(const axList<axClass *> &objects) {
+	std::vector<const axClass *> sorted(objects.begin(), objects.end());
+	std::sort(sorted.begin(), sorted.end());
+	const auto listed = [&sorted](const axClass *obj) {
+		return obj && std::binary_search(sorted.begin(), sorted.end(), obj);
+	};
+	for (int i = 0; i < MAX_GENTITIES; i++) {
+		if (listed(entities[i])) {
+			entities[i] = nullptr;
+			spawnIds[i] = -1;
+		}
+	}
+	for (const entityList_t &list : EntityLists()) {
+		for (axEntity *ent = list.head->Next(), *next; ent; ent = next) {
+			next = (ent->*list.node).Next();
+			if (listed(ent)) {
+				(ent->*list.node).Remove();
+			}
+		}
+	}
+	for (axLocationEntity *&location : locationEntities) {
+		if (listed(location)) {
+			location = nullptr;
+		}
+	}
+	if (listed(camera)) {
+		camera = nullptr;
+		inCinematic = false;
+	}
+	if (listed(world)) {
+		world = nullptr;
+	}
+	if (listed(frameCommandThread)) {
+		frameCommandThread = nullptr;
+	}
 }
 
 void axGameLocal::RegisterEntity(axEntity *ent) {
@@ -112,6 +139,32 @@ axEntity *axGameLocal::FindEntity(const char *name) const {
 		}
 	}
 	return nullptr;
+}
+
+void axGameLocal::CallSpawn(axClass *obj) {
+	spawning.Append(obj);
+	const auto taken = [this, obj] {
+		const int index = spawning.FindIndex(obj);
+		return index >= 0 && spawning.RemoveIndex(index);
+	};
+	try {
+		obj->CallSpawn();
+	} catch (axException &) {
+		// The map shutdown of a game error deletes the entity once it holds a
+		// slot; one still listed has no other owner.
+		if (taken()) {
+			delete obj;
+		}
+		throw;
+	}
+	taken();
+}
+
+void axGameLocal::ForgetSpawning(axEntity *ent) {
+	const int index = spawning.FindIndex(ent);
+	if (index >= 0) {
+		spawning.RemoveIndex(index);
+	}
 }
 
 axEntity *axGameLocal::SpawnEntityType(const axTypeInfo &classdef, const axDict *args) {

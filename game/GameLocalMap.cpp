@@ -336,6 +336,49 @@ void axGameLocal::RestoreEntityTable(axRestoreGame &savegame) {
 	world = entities[ENTITYNUM_WORLD];
 }
 
+bool axGameLocal::ReadSavedLevel(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld,
+	axRestoreGame &savegame) {
+	savegame.ReadBuildNumber();
+	savegame.CreateObjects();
+	// The level's scripts as the save knew them, before any object reads its state.
+	if (!program.Restore(&savegame)) {
+		return false;
+	}
+	axStr savedMap;
+	savegame.ReadString(savedMap);
+	if (savedMap.CompareNoCase(mapName) != 0) {
+		savegame.Error("axGameLocal::InitFromSaveGame: the save is of %s, not %s", savedMap.Text(), mapName);
+	}
+	int savedTime, savedFrame, seed;
+	savegame.ReadInt(savedTime);
+	savegame.CheckTime(savedTime, "axGameLocal::InitFromSaveGame: game time");
+	savegame.ReadInt(savedFrame);
+	savegame.CheckTime(savedFrame, "axGameLocal::InitFromSaveGame: frame number");
+	savegame.ReadInt(seed);
+	LoadMap(mapName, renderWorld, soundWorld, seed);
+	time = savedTime;
+	previousTime = savedTime - USERCMD_MSEC;
+	framenum = savedFrame;
+	RestoreEntityTable(savegame);
+	axEvent::Restore(&savegame);
+	savegame.RestoreObjects();
+	// An entity's own record names its slot again: one naming another would
+	// leave its slot behind when it goes.
+	for (int i = 0; i < MAX_GENTITIES; i++) {
+		if (entities[i] && entities[i]->entityNumber != i) {
+			savegame.Error("axGameLocal::InitFromSaveGame: the entity in slot %d names slot %d", i,
+				entities[i]->entityNumber);
+		}
+	}
+	// The restored players' clients take their commands again.
+	for (int i = 0; i < MAX_CLIENTS; i++) {
+		if (entities[i] && entities[i]->IsType(axPlayer::Type)) {
+			numClients = i + 1;
+		}
+	}
+	return true;
+}
+
 bool axGameLocal::InitFromSaveGame(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld,
 	axFile *saveGameFile) {
 	if (gamestate == GAMESTATE_ACTIVE) {
@@ -344,42 +387,23 @@ bool axGameLocal::InitFromSaveGame(const char *mapName, axRenderWorld *renderWor
 	animManager.PurgeUnused();
 	isMultiplayer = false;
 	isClient = false;
+	// Until the load is done what the reader made is its own. A refused save
+	// raises the game error, whose map shutdown has the reader delete it
+	// first; an error that shuts nothing down (an editor's) takes it on its
+	// way out.
+	axRestoreGame savegame(saveGameFile);
+	restoring = &savegame;
+	bool restored;
 	try {
-		axRestoreGame savegame(saveGameFile);
-		savegame.ReadBuildNumber();
-		savegame.CreateObjects();
-		// The level's scripts as the save knew them, before any object reads its state.
-		if (!program.Restore(&savegame)) {
-			savegame.DeleteObjects();
-			MapShutdown();
-			return false;
-		}
-		axStr savedMap;
-		savegame.ReadString(savedMap);
-		if (savedMap.CompareNoCase(mapName) != 0) {
-			savegame.Error("axGameLocal::InitFromSaveGame: the save is of %s, not %s", savedMap.Text(), mapName);
-		}
-		int savedTime, savedFrame, seed;
-		savegame.ReadInt(savedTime);
-		savegame.ReadInt(savedFrame);
-		savegame.ReadInt(seed);
-		LoadMap(mapName, renderWorld, soundWorld, seed);
-		time = savedTime;
-		previousTime = savedTime - USERCMD_MSEC;
-		framenum = savedFrame;
-		RestoreEntityTable(savegame);
-		axEvent::Restore(&savegame);
-		savegame.RestoreObjects();
-		// The restored players' clients take their commands again.
-		for (int i = 0; i < MAX_CLIENTS; i++) {
-			if (entities[i] && entities[i]->IsType(axPlayer::Type)) {
-				numClients = i + 1;
-			}
-		}
-	} catch (axException &) {
-		// The reader deleted what it had made, the frame command thread too;
-		// the session starts the level afresh instead.
-		frameCommandThread = nullptr;
+		restored = ReadSavedLevel(mapName, renderWorld, soundWorld, savegame);
+	} catch (...) {
+		savegame.DeleteObjects();
+		restoring = nullptr;
+		throw;
+	}
+	restoring = nullptr;
+	if (!restored) {
+		savegame.DeleteObjects();
 		MapShutdown();
 		return false;
 	}
@@ -399,6 +423,9 @@ void axGameLocal::MapShutdown() {
 		inCinematic = false;
 	}
 	axEvent::ClearEventList();
+	if (restoring) {
+		restoring->DeleteObjects();
+	}
 	// The entities' clip models leave the clip world before it goes.
 	MapClear(true);
 	ClearEntityTable();

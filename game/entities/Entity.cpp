@@ -443,6 +443,7 @@ axEntity::~axEntity() {
 	FreeSoundEmitter(false);
 
 	gameLocal.UnregisterEntity(this);
+	gameLocal.ForgetSpawning(this);
 	// The physics and its clip model leave with the entity.
 	defaultPhysics.SetSelf(nullptr);
 	physics = nullptr;

@@ -146,7 +146,7 @@ void axLight::Restore(axRestoreGame *savefile) {
 	renderLight.prelightModel = FindPrelightModel();
 	if (hadPrelightModel && !renderLight.prelightModel) {
 		if (developer.GetBool()) {
-			gameLocal.Error("axLight::Restore: prelightModel '_prelight_%s' not found", name.Text());
+			savefile->Error("axLight::Restore: prelightModel '_prelight_%s' not found", name.Text());
 		}
 		gameLocal.Warning("axLight::Restore: prelightModel '_prelight_%s' not found", name.Text());
 	}

@@ -1,3 +1,4 @@
+#include <climits>
 #include <cstdarg>
 
 #include "framework/File.h"
@@ -36,12 +37,26 @@ void axRestoreGame::CheckCount(int count, int itemBytes, const char *what) {
 	}
 }
 
+void axRestoreGame::CheckTime(int time, const char *what) {
+	if (time < 0 || time > INT_MAX - USERCMD_MSEC) {
+		Error("%s: invalid time %d", what, time);
+	}
+}
+
 void axRestoreGame::Error(const char *fmt, ...) {
 	char text[1024];
 	va_list args;
 	va_start(args, fmt);
 	axStr::vsnPrintf(text, sizeof(text), fmt, args);
 	va_end(args);
+	DeleteObjects();
+	gameLocal.Error("%s", text);
+}
+
+void axRestoreGame::DeleteObjects() {
+	// The game lets go of them first: neither the destructors below nor a
+	// map shutdown after them find them there.
+	gameLocal.ForgetObjects(objects);
 	// A half-restored entity may link to objects deleted before it.
 	for (int i = 0; i < objects.Num(); i++) {
 		if (objects[i] && objects[i]->IsType(axEntity::Type)) {
@@ -51,17 +66,6 @@ void axRestoreGame::Error(const char *fmt, ...) {
 	// Later objects go first: an entity's physics, saved after it, still
 	// finds its owner while it is taken apart.
 	for (int i = objects.Num() - 1; i >= 0; i--) {
-		delete objects[i];
-	}
-	objects.Clear();
-	gameLocal.Error("%s", text);
-}
-
-void axRestoreGame::DeleteObjects() {
-	if (objects.Num()) {
-		objects.RemoveIndex(0);
-	}
-	for (int i = 0; i < objects.Num(); i++) {
 		delete objects[i];
 	}
 	objects.Clear();

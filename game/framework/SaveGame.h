@@ -143,6 +143,7 @@ public:
 
 	void CreateObjects();
 	void RestoreObjects();
+	// Deletes every object the load created, the game letting go of them first.
 	void DeleteObjects();
 	// Deletes a created object whose restore found it has no place in the
 	// game; later references to it read none.
@@ -210,6 +211,9 @@ public:
 	// Refuses a count below 0 or one whose items, each taking at least
 	// itemBytes, could not fit in what the file still holds.
 	void CheckCount(int count, int itemBytes, const char *what);
+	// Refuses a game time or frame number below 0, or one so late that the
+	// steps of the next frame would wrap it.
+	void CheckTime(int time, const char *what);
 
 	int NumObjects() const { return objects.Num(); }
 	axClass *GetObject(int index) const { return objects[index]; }

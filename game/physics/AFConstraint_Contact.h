@@ -15,12 +15,16 @@ public:
 
 	void Setup(axAFBody *b1, axAFBody *b2, const axContactInfo &c);
 	const axContactInfo &GetContact() const { return contact; }
+	// The speed along the normal at which the body may still approach the
+	// surface this step: the gap to it over the time step, 0 when touching.
+	float GetApproachSpeed() const { return approachSpeed; }
 	void ApplyFriction(float invTimeStep) override;
 	void DebugDraw() override;
 	void GetCenter(axVec3 &center) override { center = contact.point; }
 
 private:
 	axContactInfo contact;
+	float approachSpeed;
 	axAFConstraint_ContactFriction *frictionConstraint;
 };
 

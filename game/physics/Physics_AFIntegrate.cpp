@@ -22,13 +22,14 @@ void CapLength(float *v, float max) {
 }
 
 // Takes away the part of a body's next linear velocity that runs into the
-// contact normal (sign +1) or out of it (sign -1, the other body).
-void RemoveApproach(axAFBody *body, const axVec3 &normal, float sign) {
+// contact normal (sign +1) or out of it (sign -1, the other body) faster
+// than the body may still approach the surface.
+void RemoveApproach(axAFBody *body, const axVec3 &normal, float sign, float allowed) {
 	axVec6 &v = body->next->spatialVelocity;
-	const float vn = v[0] * normal.x + v[1] * normal.y + v[2] * normal.z;
-	if (sign * vn <= 0.0f) {
+	const float vn = sign * (v[0] * normal.x + v[1] * normal.y + v[2] * normal.z) + allowed;
+	if (vn <= 0.0f) {
 		for (int i = 0; i < 3; i++) {
-			v[i] -= 1.0001f * vn * normal[i];
+			v[i] -= 1.0001f * vn * sign * normal[i];
 		}
 	}
 }
@@ -74,9 +75,11 @@ void axPhysics_AF::Integrate(float timeStep) {
 void axPhysics_AF::CorrectContactVelocities() {
 	for (int i = 0; i < contactBodies.Num(); i++) {
 		const axAFConstraint_Contact *c = contactConstraints[i];
-		RemoveApproach(c->body1, c->GetContact().normal, 1.0f);
+		// Two bodies of the figure share what is left of the gap.
+		const float allowed = c->body2 ? 0.5f * c->GetApproachSpeed() : c->GetApproachSpeed();
+		RemoveApproach(c->body1, c->GetContact().normal, 1.0f, allowed);
 		if (c->body2) {
-			RemoveApproach(c->body2, c->GetContact().normal, -1.0f);
+			RemoveApproach(c->body2, c->GetContact().normal, -1.0f, allowed);
 		}
 	}
 }

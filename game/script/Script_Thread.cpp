@@ -178,6 +178,7 @@ axTraceResult axThread::trace;
 
 axThread::axThread() {
 	Init();
+	threadList.Append(this);
 	axStr::Format(threadName, "thread_%d", threadNum);
 	if (g_debugScript.GetBool()) {
 		gameLocal.Printf("%d: create thread (%d) '%s'\n", gameLocal.time, threadNum, threadName.Text());
@@ -187,7 +188,7 @@ axThread::axThread() {
 axThread::axThread(axEntity *self, const axScriptFunction *func) {
 	Init();
 	SetThreadName(self ? self->GetName() : "");
-	EnterOrLeave([&] { interpreter.EnterObjectFunction(self, func, false); });
+	EnterAndJoin([&] { interpreter.EnterObjectFunction(self, func, false); });
 	if (g_debugScript.GetBool()) {
 		gameLocal.Printf("%d: create thread (%d) '%s'\n", gameLocal.time, threadNum, threadName.Text());
 	}
@@ -196,7 +197,7 @@ axThread::axThread(axEntity *self, const axScriptFunction *func) {
 axThread::axThread(const axScriptFunction *func) {
 	Init();
 	SetThreadName(func ? func->Name() : "");
-	EnterOrLeave([&] { interpreter.EnterFunction(func, false); });
+	EnterAndJoin([&] { interpreter.EnterFunction(func, false); });
 	if (g_debugScript.GetBool()) {
 		gameLocal.Printf("%d: create thread (%d) '%s'\n", gameLocal.time, threadNum, threadName.Text());
 	}
@@ -204,7 +205,7 @@ axThread::axThread(const axScriptFunction *func) {
 
 axThread::axThread(axInterpreter *source, const axScriptFunction *func, int args) {
 	Init();
-	EnterOrLeave([&] { interpreter.ThreadCall(source, func, args); });
+	EnterAndJoin([&] { interpreter.ThreadCall(source, func, args); });
 	if (g_debugScript.GetBool()) {
 		gameLocal.Printf("%d: create thread (%d) '%s'\n", gameLocal.time, threadNum, threadName.Text());
 	}
@@ -213,24 +214,19 @@ axThread::axThread(axInterpreter *source, const axScriptFunction *func, int args
 axThread::axThread(axInterpreter *source, axEntity *self, const axScriptFunction *func, int args) {
 	Init();
 	SetThreadName(self ? self->GetName() : "");
-	EnterOrLeave([&] { interpreter.ThreadCall(source, func, args); });
+	EnterAndJoin([&] { interpreter.ThreadCall(source, func, args); });
 	if (g_debugScript.GetBool()) {
 		gameLocal.Printf("%d: create thread (%d) '%s'\n", gameLocal.time, threadNum, threadName.Text());
 	}
 }
 
+// A thread joins the list once it has started: one that could not start is
+// no thread, and its memory goes with the error, which the map shutdown
+// that ends every listed thread must not find.
 template <class Enter>
-void axThread::EnterOrLeave(const Enter &enter) {
-	try {
-		enter();
-	} catch (...) {
-		// A thread that could not start is no thread: its memory goes with the error.
-		const int index = threadList.FindIndex(this);
-		if (index >= 0) {
-			threadList.RemoveIndex(index);
-		}
-		throw;
-	}
+void axThread::EnterAndJoin(const Enter &enter) {
+	enter();
+	threadList.Append(this);
 }
 
 void axThread::Init() {
@@ -241,7 +237,6 @@ void axThread::Init() {
 		}
 	} while (GetThread(threadIndex));
 	threadNum = threadIndex;
-	threadList.Append(this);
 	creationTime = gameLocal.time;
 	lastExecuteTime = 0;
 	manualControl = false;

@@ -95,9 +95,10 @@ private:
 	static axTraceResult trace;
 
 	void Init();
-	// Runs the interpreter's start; an error in it takes the thread out of the list.
+	// Runs the interpreter's start, then lists the thread; a thread whose
+	// start raised an error was never listed.
 	template <class Enter>
-	void EnterOrLeave(const Enter &enter);
+	void EnterAndJoin(const Enter &enter);
 	// Records a run in progress; EndRun frees a thread deleted meanwhile and
 	// tells whether it was.
 	static void BeginRun(axThread *thread);

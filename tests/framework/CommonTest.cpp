@@ -71,8 +71,10 @@ TEST_F(CommonTest, OnlyLinesThatAreNotSetsCountAsCommands) {
 	EXPECT_FALSE(commonLocal.QueueCommandLine());
 	Split({"+set", "a", "1", "+map", "m"});
 	EXPECT_TRUE(commonLocal.QueueCommandLine());
-	cmdSystem->Shutdown();
-	cmdSystem->Init();
+	// The queued lines run here, not in a later test; a new command system
+	// would lose the commands the others registered ("set" among them).
+	cmdSystem->ExecuteCommandBuffer();
+	EXPECT_FALSE(cmdSystem->HasWaitingText());
 }
 
 TEST_F(CommonTest, ASafeStartLineIsTakenAndEmptied) {
@@ -264,7 +266,7 @@ TEST_F(ErrorTest, APauseStartsTheBurstAfresh) {
 	EXPECT_EQ(quick, 1);
 }
 
-TEST_F(ErrorTest, AnErrorWithoutGLIsFatal) {
+TEST_F(ErrorTest, AnErrorWithoutGLDuringStartUpIsFatal) {
 	renderSystem = engineRenderer;
 	EXPECT_EXIT(commonLocal.Error("no window"), testing::ExitedWithCode(1), "");
 }

@@ -15,6 +15,7 @@
 #include "tests/framework/ConsoleTest.h"
 #include "tests/support/CollisionMaps.h"
 #include "tests/support/LeastScripts.h"
+#include "tests/support/RecordingCommon.h"
 #include "tests/support/SdlEvents.h"
 #include "tests/support/SessionServices.h"
 
@@ -283,25 +284,32 @@ TEST_F(SessionTest, EveryRefusedLoadSaysWhy) {
 	std::string otherVersion = good;
 	otherVersion[31] = 99;
 	std::string damagedState = good.substr(0, good.size() - 8);
+	// A header this build cannot read keeps the level; a game state the
+	// reader refuses is the reader's game error, which drops the level.
 	const struct {
 		const char *name;
 		std::string bytes;
 		const char *line;
+		bool running;
 	} cases[] = {
-		{ "empty", "", "Attempted to load an invalid savegame: savegames/empty.save\n" },
-		{ "garbage", "this is no save at all", "Attempted to load an invalid savegame: savegames/garbage.save\n" },
+		{ "empty", "", "Attempted to load an invalid savegame: savegames/empty.save\n", true },
+		{ "garbage", "this is no save at all", "Attempted to load an invalid savegame: savegames/garbage.save\n", true },
 		{ "version", otherVersion,
-			"Savegame Version mismatch: aborting loadgame and starting level with persistent data\n" },
-		{ "state", damagedState,
-			"WARNING: Loading savegame failed, will restart the map with the player persistent data!\n" },
+			"Savegame Version mismatch: aborting loadgame and starting level with persistent data\n", true },
+		{ "state", damagedState, "<raised>\n", false },
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.name);
 		refusing.AddFile(std::string("savegames/") + c.name + ".save", c.bytes);
 		RestartClock();
+		TestCommon().Clear();
 		const std::string printed = Run((std::string("loadGame ") + c.name).c_str());
 		EXPECT_NE(printed.find(c.line), std::string::npos) << printed;
-		EXPECT_TRUE(sessLocal.mapRunning);
+		EXPECT_EQ(sessLocal.mapRunning, c.running);
+		if (!c.running) {
+			ASSERT_FALSE(TestCommon().errors.empty());
+			EXPECT_EQ(TestCommon().errors.back(), "axRestoreGame::Read: read past the end of the save game");
+		}
 	}
 	EXPECT_EQ(Run("loadGame none"), "Couldn't open savegame file savegames/none.save\n");
 }

@@ -43,15 +43,19 @@ TEST_F(GameLocalSpawnTest, SlotsAreTheFirstFreeAndSpawnNumbersAreChecked) {
 	EXPECT_EQ(common->warnings, (std::vector<std::string>{"Unknown classname 'foo' on 'door1'.", "Unknown classname ''."}));
 
 	// A number outside the table, or a taken slot, would index past it or
-	// overwrite its entity; the failed entity does not stay behind.
+	// overwrite its entity: a game error, which drops the level, the failed
+	// entity with it.
 	for (const char *slot : {"-1", "4095", "4094", "35", "99999"}) {
+		Start(WORLD);
+		ASSERT_NE(Spawn({"classname", "func_static", "spawn_entnum", "35"}), nullptr);
 		common->Clear();
 		EXPECT_THROW(Spawn({"classname", "func_static", "spawn_entnum", slot}), axException) << slot;
 		ASSERT_EQ(common->errors.size(), 1u);
 		EXPECT_EQ(common->errors[0], axStr::FormatRotating("axGameLocal::RegisterEntity: bad spawn_entnum %d", atoi(slot)));
+		EXPECT_EQ(gameLocal.GameState(), GAMESTATE_NOMAP);
+		EXPECT_EQ(gameLocal.world, nullptr);
 	}
-	EXPECT_EQ(gameLocal.entities[35]->entityNumber, 35);
-	EXPECT_EQ(gameLocal.entities[ENTITYNUM_WORLD], gameLocal.world);
+	Start(WORLD);
 	EXPECT_EQ(Spawn({"classname", "func_static", "spawn_entnum", "100"})->entityNumber, 100);
 }
 
@@ -163,16 +167,20 @@ TEST_F(GameLocalSpawnTest, TheWorldRunsItsScriptAndCallsAndCannotBeRemoved) {
 	RunUntil(USERCMD_MSEC);
 	EXPECT_EQ(common->printed, "main\nfirst\nsecond\n");
 
-	// The command and the events leave the world in place.
+	// The command leaves the world in place; the events are a game error,
+	// whose map shutdown deletes the world once.
 	cmdSystem->BufferCommandText(CMD_EXEC_NOW, axStr::FormatRotating("remove %s", gameLocal.world->GetName()));
 	EXPECT_EQ(common->printed, "main\nfirst\nsecond\nTried to remove world\n");
 	ASSERT_NE(gameLocal.world, nullptr);
 	for (const axEventDef *ev : {&EV_Remove, &EV_SafeRemove}) {
+		if (!gameLocal.world) {
+			Start(WORLD);
+		}
 		common->Clear();
 		gameLocal.world->PostEventMS(ev, 0);
 		EXPECT_THROW(axEvent::ServiceEvents(), axException);
 		EXPECT_EQ(common->errors, std::vector<std::string>{"Tried to remove world"});
-		EXPECT_EQ(gameLocal.entities[ENTITYNUM_WORLD], gameLocal.world);
+		EXPECT_EQ(gameLocal.GameState(), GAMESTATE_NOMAP);
 	}
 
 	game->MapShutdown();

@@ -12,6 +12,7 @@
 #include "game/anim/AnimManager.h"
 #include "game/framework/Class.h"
 #include "renderer/Material.h"
+#include "tests/game/LevelSession.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"
 
@@ -41,7 +42,8 @@ private:
 // clock and no entities, and shut down again after the test with every
 // variable at its default and the animation cache empty. The command and
 // variable systems run for the whole program, with every declared variable
-// registered (GameTest.cpp).
+// registered (GameTest.cpp). A game error shuts the level down before it
+// throws, as in the engine.
 class axGameTest : public testing::Test {
 protected:
 	void SetUp() override {
@@ -54,6 +56,8 @@ protected:
 		axClass::InitClasses();
 		axEvent::Init();
 		common->Clear();
+		common->errorSession = &levelSession;
+		levelSession.levelOwned = nullptr;
 	}
 	void TearDown() override {
 		axEvent::Shutdown();
@@ -69,8 +73,18 @@ protected:
 		cvarSystem->ResetFlaggedVariables(CVAR_ALL);
 	}
 
+	// A game error drops the level, as the engine's does: the test's world
+	// is made again from the start, and what the test held of the old one
+	// is gone.
+	void StartAgain() {
+		TearDown();
+		declManager->Init();
+		SetUp();
+	}
+
 	axCommonRecording common;
 	axTestDeclManager decls;
+	axLevelSession levelSession;
 };
 
 #endif

@@ -82,7 +82,7 @@ TEST_F(LevelSaveTest, LightLevelsOutOfRangeAreRefused) {
 			forged[at + 4 + i] = static_cast<char>((static_cast<uint32_t>(c.current) >> (8 * i)) & 0xff);
 		}
 		common->Clear();
-		EXPECT_FALSE(Load(forged));
+		EXPECT_THROW(Load(forged), axException);
 		ASSERT_FALSE(common->errors.empty()) << c.error;
 		EXPECT_EQ(common->errors.back(), c.error);
 		EXPECT_EQ(gameLocal.GameState(), GAMESTATE_NOMAP);

@@ -8,6 +8,7 @@
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
+#include "tests/game/LevelSession.h"
 #include "tests/support/CollisionMaps.h"
 #include "tests/support/LeastScripts.h"
 #include "tests/support/MemoryFileSystem.h"
@@ -27,29 +28,44 @@ inline std::string MapEntity(const std::string &pairs) {
 	return "{\n" + pairs + "\n}\n";
 }
 
+// The game's scripts and entity classes that levels of a test's own need.
+inline void AddLevelFiles(axMemoryFileSystem &fs) {
+	fs.AddFile(LEAST_SCRIPT_DEFS_PATH, std::string(LEAST_SCRIPT_DEFS) +
+		"scriptEvent void println(string text);\nscriptEvent void setCamera(entity cameraEnt);\n"
+		"scriptEvent void firstPerson();\n");
+	// Levels have a "main" of their own.
+	fs.AddFile(LEAST_SCRIPT_MAIN_PATH, "void vorn_main() {}\n");
+	fs.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
+	fs.AddFile(LEAST_ENTITY_DEFS_PATH, LEAST_ENTITY_DEFS);
+	fs.AddFile(LEVEL_ENTITY_DEFS_PATH, LEVEL_ENTITY_DEFS);
+}
+
 // The game started over levels of the test's own, written as map entities
 // into a file system in memory with the game's scripts and entity classes.
+// A game error shuts the level down before it throws, as in the engine.
 class axLevelTest : public testing::Test {
 protected:
 	void SetUp() override {
-		fs.AddFile(LEAST_SCRIPT_DEFS_PATH, std::string(LEAST_SCRIPT_DEFS) +
-			"scriptEvent void println(string text);\nscriptEvent void setCamera(entity cameraEnt);\n"
-			"scriptEvent void firstPerson();\n");
-		// Levels have a "main" of their own.
-		fs.AddFile(LEAST_SCRIPT_MAIN_PATH, "void vorn_main() {}\n");
-		fs.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
-		fs.AddFile(LEAST_ENTITY_DEFS_PATH, LEAST_ENTITY_DEFS);
-		fs.AddFile(LEVEL_ENTITY_DEFS_PATH, LEVEL_ENTITY_DEFS);
+		AddLevelFiles(fs);
+		AddGameFiles();
 		declManager->Init();
 		game->Init();
 		developer.SetBool(true);
+		common->errorSession = &levelSession;
 	}
 	void TearDown() override {
 		developer.SetBool(false);
 		g_skill.SetInteger(1);
-		game->Shutdown();
+		// In the engine's order: the level, the declarations, which hold
+		// references to the animations their models read, then the game
+		// with its animation cache.
+		game->MapShutdown();
 		declManager->Shutdown();
+		game->Shutdown();
 	}
+	// The files a fixture adds to the game's, or puts in place of them,
+	// before the game starts.
+	virtual void AddGameFiles() {}
 	// Starts maps/test.map holding the entities, each "{ ... }" with its pairs.
 	void Start(const std::string &entities, axSoundWorld *soundWorld = nullptr) {
 		fs.AddFile("maps/test.map", "Version 2\n" + entities);
@@ -73,6 +89,7 @@ protected:
 	}
 	axCommonRecording common;
 	axMemoryFileSystem fs;
+	axLevelSession levelSession;
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "framework/Session.h"
 #include "lib/text/LangDict.h"
 
 namespace {
@@ -47,6 +48,12 @@ void axRecordingCommon::DevWarning(const char *fmt, ...) {
 void axRecordingCommon::Error(const char *fmt, ...) {
 	AX_FORMAT_ARGS(text);
 	errors.push_back(text);
+	// An error inside the stop throws without stopping again.
+	if (axSession *session = errorSession) {
+		errorSession = nullptr;
+		session->Stop();
+		errorSession = session;
+	}
 	throw axException(text.c_str());
 }
 

@@ -7,6 +7,8 @@
 #include "framework/Common.h"
 #include "lib/core/Exception.h"
 
+class axSession;
+
 // Thrown by the recording common object's FatalError, so a test can see that
 // the program would have ended.
 class axRecordedFatalError : public axException {
@@ -15,8 +17,8 @@ public:
 };
 
 // A common object that keeps what was printed, warned and raised. Error
-// throws axException as the engine's does; FatalError throws
-// axRecordedFatalError.
+// stops the session it is given, as the engine's does, then throws
+// axException; FatalError throws axRecordedFatalError.
 class axRecordingCommon : public axCommon {
 public:
 	// The engine's running does not happen in tests.
@@ -64,6 +66,11 @@ public:
 	std::vector<std::string> fatalErrors;
 	// Every SetRefreshOnPrint value, in order.
 	std::vector<bool> refreshOnPrint;
+	// The session an Error stops before it throws, as the engine's Error
+	// stops the running one: a test of code that runs in a level gives one
+	// whose stop shuts the map down, so a caught error meets what a
+	// player's meets. None by default; each test starts without one.
+	axSession *errorSession = nullptr;
 	// The table GetLanguageDict gives, for a test to fill; emptied by Clear.
 	axLangDict &LanguageDict();
 
@@ -76,13 +83,19 @@ private:
 axRecordingCommon &TestCommon();
 
 // Clears the test program's recording common object for one test and
-// clears it again when the test ends.
+// clears it again when the test ends, the error's session too.
 class axCommonRecording {
 public:
-	axCommonRecording() { TestCommon().Clear(); }
-	~axCommonRecording() { TestCommon().Clear(); }
+	axCommonRecording() { Reset(); }
+	~axCommonRecording() { Reset(); }
 	axRecordingCommon *operator->() { return &TestCommon(); }
 	axRecordingCommon &operator*() { return TestCommon(); }
+
+private:
+	static void Reset() {
+		TestCommon().Clear();
+		TestCommon().errorSession = nullptr;
+	}
 };
 
 #endif

@@ -519,28 +519,46 @@ TEST_F(AIAttackTest, DirectDamageHandedNoneStrikesTheEnemy) {
 }
 
 TEST_F(AIAttackTest, EventsReportTheirFaultsWordForWord) {
-	axForgedAI *shooter = Shooter("shooter");
-	axForgedAI *plain = SpawnAI("plain", {{"use_aas", "aas_none"}, {"def_projectile", ""}});
-	ASSERT_NE(shooter, nullptr);
-	ASSERT_NE(plain, nullptr);
+	axForgedAI *shooter = nullptr;
+	axForgedAI *plain = nullptr;
+	// Each error drops the room with its monsters: the next case has new ones.
+	const auto spawn = [&] {
+		shooter = Shooter("shooter");
+		plain = SpawnAI("plain", {{"use_aas", "aas_none"}, {"def_projectile", ""}});
+		ASSERT_NE(shooter, nullptr);
+		ASSERT_NE(plain, nullptr);
+	};
 	const struct {
-		axForgedAI *ai;
-		const char *event;
-		const char *arg;
+		bool byShooter;
+		std::function<std::string(axForgedAI *, axForgedAI *)> call;
 		const char *error;
 	} errors[] = {
-		{shooter, "attackMissile", "no_joint", "Unknown joint 'no_joint' on ai_shooter"},
-		{shooter, "canHitEnemyFromJoint", "no_joint", ""},
-		{plain, "attackMelee", "no_melee", "Unknown melee 'no_melee'"},
-		{plain, "attackBegin", "no_melee", ""},
+		{true, [](axForgedAI *ai, axForgedAI *) { return CallError(ai, "attackMissile", "no_joint"); },
+			"Unknown joint 'no_joint' on ai_shooter"},
+		{true, [](axForgedAI *ai, axForgedAI *) { return CallError(ai, "canHitEnemyFromJoint", "no_joint"); }, ""},
+		{false, [](axForgedAI *ai, axForgedAI *) { return CallError(ai, "attackMelee", "no_melee"); },
+			"Unknown melee 'no_melee'"},
+		{false, [](axForgedAI *ai, axForgedAI *) { return CallError(ai, "attackBegin", "no_melee"); }, ""},
+		{false,
+			[](axForgedAI *ai, axForgedAI *other) {
+				return CallError(ai, "directDamage", static_cast<axEntity *>(other), "no_damage");
+			},
+			"Unknown damage def 'no_damage' on 'plain'"},
+		{true,
+			[](axForgedAI *ai, axForgedAI *) { return CallError(ai, "meleeAttackToJoint", "no_joint", "damage_test_claw"); },
+			"Unknown joint 'no_joint' on ai_shooter"},
 	};
 	for (const auto &c : errors) {
-		EXPECT_EQ(CallError(c.ai, c.event, c.arg), c.error) << c.event;
+		if (!plain) {
+			spawn();
+		}
+		EXPECT_EQ(c.byShooter ? c.call(shooter, plain) : c.call(plain, shooter), c.error);
+		if (*c.error) {
+			StartAgain();
+			shooter = plain = nullptr;
+		}
 	}
-	EXPECT_EQ(CallError(plain, "directDamage", static_cast<axEntity *>(shooter), "no_damage"),
-		"Unknown damage def 'no_damage' on 'plain'");
-	EXPECT_EQ(CallError(shooter, "meleeAttackToJoint", "no_joint", "damage_test_claw"),
-		"Unknown joint 'no_joint' on ai_shooter");
+	spawn();
 
 	common->Clear();
 	EXPECT_EQ(CallEntity(plain, "createMissile", ""), -1);

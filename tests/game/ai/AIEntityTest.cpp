@@ -563,30 +563,36 @@ TEST_F(AIEntityTest, ARestoreRefusesForgedRecords) {
 }  // namespace
 
 TEST_F(AIEntityTest, EventsRefuseBadArgumentsWordForWord) {
-	axForgedAI *ai = SpawnAI("strict");
-	ASSERT_NE(ai, nullptr);
 	struct {
-		std::function<std::string()> call;
+		std::function<std::string(axForgedAI *)> call;
 		std::string error;
 	} cases[] = {
-		{[&] { return CallError(ai, "setTalkState", -1); }, "Invalid talk state (-1)"},
-		{[&] { return CallError(ai, "setTalkState", 4); }, "Invalid talk state (4)"},
-		{[&] { return CallError(ai, "setTalkState", 3); }, ""},
-		{[&] { return CallError(ai, "setMoveType", 5); }, "Invalid movetype 5"},
-		{[&] { return CallError(ai, "setMoveType", -1); }, "Invalid movetype -1"},
-		{[&] { return CallError(ai, "setTalkTarget", OrNone(ai)); }, ""},
-		{[&] { return CallError(ai, "moveToAttackPosition", static_cast<axEntity *>(ai), "no_such_anim"); },
+		{[](axForgedAI *ai) { return CallError(ai, "setTalkState", -1); }, "Invalid talk state (-1)"},
+		{[](axForgedAI *ai) { return CallError(ai, "setTalkState", 4); }, "Invalid talk state (4)"},
+		{[](axForgedAI *ai) {
+			 const std::string error = CallError(ai, "setTalkState", 3);
+			 EXPECT_EQ(ai->TalkStateValue(), 3);
+			 return error;
+		 },
+			""},
+		{[](axForgedAI *ai) { return CallError(ai, "setMoveType", 5); }, "Invalid movetype 5"},
+		{[](axForgedAI *ai) { return CallError(ai, "setMoveType", -1); }, "Invalid movetype -1"},
+		{[](axForgedAI *ai) { return CallError(ai, "setTalkTarget", OrNone(ai)); }, ""},
+		{[](axForgedAI *ai) { return CallError(ai, "moveToAttackPosition", static_cast<axEntity *>(ai), "no_such_anim"); },
 			"Unknown anim 'no_such_anim'"},
 	};
 	for (const auto &c : cases) {
-		const std::string error = c.call();
+		axForgedAI *ai = SpawnAI("strict");
+		ASSERT_NE(ai, nullptr);
+		const std::string error = c.call(ai);
 		if (c.error.empty()) {
 			EXPECT_EQ(error, "");
 		} else {
 			EXPECT_NE(error.find(c.error), std::string::npos) << error << " / " << c.error;
 		}
+		// Each error drops the room with the monster; each case spawns its own.
+		StartAgain();
 	}
-	EXPECT_EQ(ai->TalkStateValue(), 3);
 }
 
 TEST_F(AIEntityTest, EnemyEventsAnswerWithAndWithoutAnEnemy) {

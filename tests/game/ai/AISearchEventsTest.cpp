@@ -131,13 +131,13 @@ TEST_F(AIEntityTest, AJumpNeedsAnEnemyAndASpeed) {
 	ai->ProcessEvent(axEventDef::FindEvent("getJumpVelocity"), axVec3(200, 0, 1), 0.0f, 100.0f);
 	EXPECT_EQ(ReturnedVector(), axVec3(0, 0, 0));
 	ai->ProcessEvent(axEventDef::FindEvent("setEnemy"), OrNone(enemyEnt));
-	EXPECT_NE(CallError(ai, "getJumpVelocity", axVec3(200, 0, 1), 0.0f, 100.0f).find("Invalid speed.  speed must be > 0."),
-		std::string::npos);
 	ai->ProcessEvent(axEventDef::FindEvent("getJumpVelocity"), axVec3(200, 0, 1), 600.0f, 200.0f);
 	const axVec3 vel = ReturnedVector();
 	EXPECT_NEAR(vel.Length(), 600.0f, 0.1f);
 	EXPECT_GT(vel.x, 0.0f);
 	EXPECT_NEAR(vel.y, 0.0f, 1e-3f);
+	EXPECT_NE(CallError(ai, "getJumpVelocity", axVec3(200, 0, 1), 0.0f, 100.0f).find("Invalid speed.  speed must be > 0."),
+		std::string::npos);
 }
 
 TEST_F(AIEntityTest, AnAnimatedTurnTakesAtMostTheTurnLeft) {

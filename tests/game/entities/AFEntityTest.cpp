@@ -6,6 +6,9 @@
 #include "game/framework/GameCVars.h"
 #include "lib/core/Exception.h"
 #include "tests/game/SaveStreams.h"
+#include "game/physics/AFConstraint_Contact.h"
+#include "tests/game/physics/AFTest.h"
+#include "tests/support/CollisionMaps.h"
 
 namespace {
 
@@ -44,7 +47,7 @@ TEST_F(AFEntityTest, TheRagdollStandsUntilActivatedThenFallsAndSettlesOnTheFloor
 	// Every body lies on the room's floor.
 	for (int i = 0; i < phys->GetNumBodies(); i++) {
 		const axBounds &bounds = phys->GetAbsBounds(i);
-		EXPECT_GT(bounds[0].z, -1.0f) << phys->GetBody(i)->GetName().Text();
+		EXPECT_GT(LowestPoint(*phys->GetBody(i)), 0.0f) << phys->GetBody(i)->GetName().Text();
 		EXPECT_LT(bounds[0].z, 20.0f) << phys->GetBody(i)->GetName().Text();
 	}
 	// The skeleton follows the bodies.
@@ -53,6 +56,56 @@ TEST_F(AFEntityTest, TheRagdollStandsUntilActivatedThenFallsAndSettlesOnTheFloor
 	ASSERT_TRUE(ragdoll->GetJointWorldTransform(ragdoll->GetAnimator()->GetJointHandle("head"), gameLocal.time, head,
 		axis));
 	EXPECT_LT(head.z, 20.0f);
+}
+
+// Dropped across a step's edge with a turn, the ragdoll lies on the edge
+// and comes to rest: no body creeps down it, and the pelvis keeps its
+// contact with the step every step rather than every other one.
+TEST_F(AFEntityTest, ARagdollLyingAcrossAStepsEdgeComesToRest) {
+	gameLocal.clip.Shutdown();
+	collisionModelManager->FreeMap();
+	axMapFile source;
+	axMapEntity *world = NewMapEntity("worldspawn");
+	AddBoxRoom(world, axBounds(axVec3(-256, -256, 0), axVec3(256, 256, 256)), 64.0f, "textures/wall");
+	// A step 16 high whose edge runs along y at x -16.
+	AddBoxBrush(world, axBounds(axVec3(-16, -256, 0), axVec3(256, 256, 16)), "textures/wall");
+	source.AddEntity(world);
+	LoadLevel(source);
+	axAFEntity_Generic *ragdoll = SpawnRagdoll("ragdoll1", {{"origin", "0 0 17"}, {"init_avelocity", "0 3 0"}});
+	ASSERT_NE(ragdoll, nullptr);
+	axPhysics_AF *phys = ragdoll->GetAFPhysics();
+	ragdoll->ProcessEvent(&EV_Activate, static_cast<axEntity *>(nullptr));
+	RunUntil(gameLocal.time + 3000);
+	// The next second, a window of the rest rule.
+	std::vector<axMat3> axes;
+	for (int i = 0; i < phys->GetNumBodies(); i++) {
+		axes.push_back(phys->GetAxis(i));
+	}
+	const int pelvisId = phys->GetBodyId("pelvis");
+	const axAFBody *pelvis = phys->GetBody(pelvisId);
+	float pelvisAcceleration = 0.0f;
+	int framesWithoutContact = 0;
+	for (int frame = 0; frame < 62; frame++) {
+		RunUntil(gameLocal.time + 16);
+		if (phys->IsAtRest()) {
+			break;
+		}
+		pelvisAcceleration = std::max(pelvisAcceleration,
+			axVec3(pelvis->acceleration[0], pelvis->acceleration[1], pelvis->acceleration[2]).Length());
+		axAFConstraint_Contact *contacts[10];
+		framesWithoutContact += phys->GetBodyContactConstraints(pelvisId, contacts, 10) == 0;
+	}
+	EXPECT_LT(pelvisAcceleration, 40.0f);
+	EXPECT_EQ(framesWithoutContact, 0);
+	for (const char *name : { "upperarm_left", "forearm_left", "upperarm_right", "forearm_right" }) {
+		const int id = phys->GetBodyId(name);
+		const axMat3 turn = axes[id].Transpose() * phys->GetAxis(id);
+		EXPECT_LT(LimitDegrees((turn[0][0] + turn[1][1] + turn[2][2] - 1.0f) * 0.5f), 10.0f) << name;
+	}
+	RunUntil(gameLocal.time + 2000);
+	EXPECT_TRUE(phys->IsAtRest());
+	// It lies on the step, not on the floor below it.
+	EXPECT_GT(phys->GetOrigin(pelvisId).z, 16.0f);
 }
 
 TEST_F(AFEntityTest, DamageGibsBelowMinusTwentyWhenGibIsSet) {
@@ -335,3 +388,4 @@ TEST_F(AFHeadTest, ARestoredAttachJointOutsideTheBodysModelIsRefused) {
 }
 
 }  // namespace
+

@@ -4,6 +4,7 @@
 
 #include "game/entities/AF.h"
 #include "tests/game/entities/AFEntityTest.h"
+#include "tests/game/physics/AFTest.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_F(AFHostileTest, RepairedFiguresFallAndComeToRestOnTheFloor) {
 		EXPECT_TRUE(phys->IsAtRest()) << ragdoll->GetName();
 		for (int i = 0; i < phys->GetNumBodies(); i++) {
 			const axBounds &bounds = phys->GetAbsBounds(i);
-			EXPECT_GT(bounds[0].z, -1.0f) << ragdoll->GetName() << " " << phys->GetBody(i)->GetName().Text();
+			EXPECT_GT(LowestPoint(*phys->GetBody(i)), 0.0f) << ragdoll->GetName() << " " << phys->GetBody(i)->GetName().Text();
 			EXPECT_LT(bounds[0].z, 20.0f) << ragdoll->GetName() << " " << phys->GetBody(i)->GetName().Text();
 		}
 	}

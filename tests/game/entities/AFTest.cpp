@@ -29,6 +29,8 @@ protected:
 		AddDecls("af/cases.af", CASES_AF);
 		figure = static_cast<axAnimatedEntity *>(SpawnArgs({{"classname", "vorn_animated"}, {"name", "figure"}}));
 		ASSERT_NE(figure, nullptr);
+		// The figure's entity would own it: it goes before the level.
+		levelSession.levelOwned = [this] { af.reset(); };
 	}
 	void TearDown() override {
 		// The figure's clip models go before the entities.

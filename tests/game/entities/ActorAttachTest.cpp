@@ -57,6 +57,10 @@ TEST_F(ActorAttachTest, AnAttachmentsOffsetTurnsWithTheActorNotTheJoint) {
 		<< prop->GetPhysics()->GetOrigin().ToString() << " " << joint.ToString();
 	EXPECT_EQ(prop->GetBindMaster(), actor);
 	EXPECT_EQ(actor->GetAttachments()[0].channel, ANIMCHANNEL_TORSO);
+	// Not removable: it stays.
+	actor->RemoveAttachments();
+	axEvent::ServiceEvents();
+	EXPECT_EQ(actor->GetAttachments()[0].ent.GetEntity(), prop);
 	std::string error;
 	try {
 		actor->Attach(Prop("vorn_badprop"));
@@ -64,10 +68,6 @@ TEST_F(ActorAttachTest, AnAttachmentsOffsetTurnsWithTheActorNotTheJoint) {
 		error = e.GetError();
 	}
 	EXPECT_EQ(error, "Joint 'tail' not found for attaching 'axTestEntity' on 'carrier'");
-	// Not removable: it stays.
-	actor->RemoveAttachments();
-	axEvent::ServiceEvents();
-	EXPECT_EQ(actor->GetAttachments()[0].ent.GetEntity(), prop);
 }
 
 TEST_F(ActorAttachTest, HidingTakesTheHeadBoundLightsAndCombatModelsAlong) {

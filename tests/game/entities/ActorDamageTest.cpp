@@ -171,6 +171,10 @@ TEST_F(ActorDamageTest, DeepHitsGibWithBothKeysAndTheFinalBossFearsOnlyTheOrb) {
 	axEntity *orb = gameLocal.SpawnEntityType(axSpiritOrbMissile::Type);
 	boss->Damage(orb, nullptr, axVec3(1, 0, 0), "damage_7", 1.0f, -1);
 	EXPECT_EQ(boss->health, 93);
+	// Health never falls below -999.
+	boss->health = -990;
+	boss->Damage(orb, nullptr, axVec3(1, 0, 0), "damage_7", 100.0f, -1);
+	EXPECT_EQ(boss->health, -999);
 	std::string error;
 	try {
 		boss->Damage(orb, nullptr, axVec3(1, 0, 0), "nosuch", 1.0f, -1);
@@ -178,10 +182,6 @@ TEST_F(ActorDamageTest, DeepHitsGibWithBothKeysAndTheFinalBossFearsOnlyTheOrb) {
 		error = e.GetError();
 	}
 	EXPECT_EQ(error, "Unknown damageDef 'nosuch'");
-	// Health never falls below -999.
-	boss->health = -990;
-	boss->Damage(orb, nullptr, axVec3(1, 0, 0), "damage_7", 100.0f, -1);
-	EXPECT_EQ(boss->health, -999);
 }
 
 TEST_F(ActorDamageTest, TheVornsPainAndDeathStatesPlayOnTheTorsoAndReturn) {

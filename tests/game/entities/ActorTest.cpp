@@ -247,18 +247,21 @@ TEST_F(ActorTest, TwentyOneSwitchesInOneFrameWarnAndGoOnInTheNext) {
 }
 
 TEST_F(ActorTest, GroupEventsTakeTheTorsoLegsAndHeadAlone) {
-	CompileActorScripts("void badGet() { $groups.getAnimState(0); }\n"
-						"void badIn() { $groups.inAnimState(4, \"Torso_Idle\"); }\n"
-						"void badSet() { $groups.animState(5, \"Torso_Idle\", 0); }\n"
-						"void badStop() { $groups.stopAnim(4, 2); }\n"
-						"void badPlay() { $groups.playAnim(0, \"idle\"); }\n"
-						"void badState() { $groups.animState(1, \"nosuch\", 0); }\n"
-						"void badCheck() { $groups.checkAnim(3, \"idle\"); }\n"
-						"void badPrefixed() { $groups.setAnimPrefix(\"alert\"); $groups.checkAnim(1, \"nosuch\"); }\n"
-						"float found;\n"
-						"void headLookup() { found = $groups.hasAnim(3, \"idle\"); }\n");
-	axActor *actor = SpawnActor("groups");
-	ASSERT_NE(actor, nullptr);
+	// Each error drops the room: every case starts it again.
+	const auto start = [this] {
+		StartAgain();
+		CompileActorScripts("void badGet() { $groups.getAnimState(0); }\n"
+							"void badIn() { $groups.inAnimState(4, \"Torso_Idle\"); }\n"
+							"void badSet() { $groups.animState(5, \"Torso_Idle\", 0); }\n"
+							"void badStop() { $groups.stopAnim(4, 2); }\n"
+							"void badPlay() { $groups.playAnim(0, \"idle\"); }\n"
+							"void badState() { $groups.animState(1, \"nosuch\", 0); }\n"
+							"void badCheck() { $groups.checkAnim(3, \"idle\"); }\n"
+							"void badPrefixed() { $groups.setAnimPrefix(\"alert\"); $groups.checkAnim(1, \"nosuch\"); }\n"
+							"float found;\n"
+							"void headLookup() { found = $groups.hasAnim(3, \"idle\"); }\n");
+		ASSERT_NE(SpawnActor("groups"), nullptr);
+	};
 	const struct {
 		const char *function;
 		const char *error;
@@ -274,9 +277,11 @@ TEST_F(ActorTest, GroupEventsTakeTheTorsoLegsAndHeadAlone) {
 		{"badPrefixed", "Can't find anim 'alert_nosuch' for 'groups'"},
 	};
 	for (const auto &c : cases) {
+		start();
 		const std::string error = ScriptRunError(gameLocal.program, c.function);
 		EXPECT_NE(error.find(c.error), std::string::npos) << c.function << ": " << error;
 	}
+	start();
 	EXPECT_EQ(ScriptRunError(gameLocal.program, "headLookup"), "");
 	EXPECT_EQ(ScriptFloat(gameLocal.program, "found"), 0.0f);
 }

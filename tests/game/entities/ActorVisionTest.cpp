@@ -114,10 +114,6 @@ TEST_F(ActorVisionTest, TheEnemyListSkipsTheHiddenAndKeepsItsOrder) {
 	};
 	EXPECT_EQ(next("firstEnemy"), b);
 	EXPECT_EQ(next("fromB"), b);
-	EXPECT_NE(ScriptRunError(gameLocal.program, "fromStranger").find("'stranger' is not in 'watcher' enemy list"),
-		std::string::npos);
-	SpawnTest("thing");
-	EXPECT_NE(ScriptRunError(gameLocal.program, "fromThing").find("'thing' cannot be an enemy"), std::string::npos);
 	// b and c lie 50 from the origin: the earlier wins.
 	EXPECT_EQ(watcher->ClosestEnemyToPoint(axVec3(0, 0, 1)), b);
 	EXPECT_EQ(watcher->ClosestEnemyToPoint(axVec3(-40, 0, 1)), c);
@@ -132,6 +128,14 @@ TEST_F(ActorVisionTest, TheEnemyListSkipsTheHiddenAndKeepsItsOrder) {
 	// A deleted enemy leaves the list.
 	delete a;
 	EXPECT_EQ(watcher->EnemyList().Num(), 2);
+	// What is not on the list, or no actor, is a game error, which drops the
+	// room: the second starts it again.
+	EXPECT_NE(ScriptRunError(gameLocal.program, "fromStranger").find("'stranger' is not in 'watcher' enemy list"),
+		std::string::npos);
+	StartAgain();
+	SpawnActor("watcher");
+	SpawnTest("thing");
+	EXPECT_NE(ScriptRunError(gameLocal.program, "fromThing").find("'thing' cannot be an enemy"), std::string::npos);
 }
 
 }  // namespace

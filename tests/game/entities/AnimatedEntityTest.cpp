@@ -316,13 +316,13 @@ TEST_F(AnimatedEntityWoundTest, AWoundReachesTheClientsAndForgedOnesAreDropped) 
 		EXPECT_TRUE(receive(copyWith(f))) << f.at;
 		EXPECT_EQ(NumWounds(), 2) << f.at;
 	}
-	EXPECT_THROW(receive(copyWith({35, {0x00, 0x00, 0x01, 0x00}})), axException);
-	EXPECT_NE(TestCommon().errors.back().find("client received unmapped material decl index 65536 from server"),
-		std::string::npos);
-	EXPECT_EQ(NumWounds(), 2);
 	std::vector<unsigned char> cut(bytes.begin(), bytes.end() - 10);
 	EXPECT_FALSE(receive(cut));
 	EXPECT_EQ(NumWounds(), 2);
+	// Last: the error shuts the map down.
+	EXPECT_THROW(receive(copyWith({35, {0x00, 0x00, 0x01, 0x00}})), axException);
+	EXPECT_NE(TestCommon().errors.back().find("client received unmapped material decl index 65536 from server"),
+		std::string::npos);
 }
 
 } // namespace

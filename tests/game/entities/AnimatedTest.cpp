@@ -217,6 +217,11 @@ TEST_F(AnimatedTest, MissingAnimsJointsAndProjectilesAreRefusedOrWarnedAbout) {
 		EXPECT_EQ(ours, c.warning ? 1 : 0) << c.error;
 		const std::vector<axProjectile *> fired = Projectiles();
 		EXPECT_EQ(fired.size(), c.projectiles) << c.error;
+		// An error dropped the room with what it held.
+		if (!error.empty()) {
+			StartAgain();
+			continue;
+		}
 		for (axProjectile *p : fired) {
 			delete p;
 		}

@@ -53,12 +53,15 @@ const char *const eventScript =
 	"void parmTop() { parm = $relay.getShaderParm(11); }\n";
 
 TEST_F(EntityEventTest, TargetsKeysAndDistancesFromScripts) {
-	Compile(eventScript);
-	SpawnTest("relay", {{"origin", "0 0 16"}, {"target1", "a"}, {"target2", "b"}, {"enemy", "ghost"},
-						   {"shaderParm11", "0.5"}});
-	SpawnTest("a", {{"origin", "3 4 16"}});
-	SpawnTest("b");
-	gameLocal.FindEntity("relay")->FindTargets();
+	const auto start = [this] {
+		Compile(eventScript);
+		SpawnTest("relay", {{"origin", "0 0 16"}, {"target1", "a"}, {"target2", "b"}, {"enemy", "ghost"},
+							   {"shaderParm11", "0.5"}});
+		SpawnTest("a", {{"origin", "3 4 16"}});
+		SpawnTest("b");
+		gameLocal.FindEntity("relay")->FindTargets();
+	};
+	start();
 
 	EXPECT_EQ(Error("targets"), "");
 	EXPECT_EQ(Float("picked"), 1.0f) << "1.9 is index 1";
@@ -85,16 +88,25 @@ TEST_F(EntityEventTest, TargetsKeysAndDistancesFromScripts) {
 
 	EXPECT_EQ(Error("parmTop"), "");
 	EXPECT_EQ(Float("parm"), 0.5f);
+	// The errors drop the room: the second starts it again.
 	Fails("parmLow", "shader parm index (-1) out of range");
+	StartAgain();
+	start();
 	Fails("parmHigh", "shader parm index (12) out of range");
 }
 
 TEST_F(EntityEventTest, CallFunctionTakesOnlyFunctionsOfSelfAlone) {
-	Compile(eventScript);
-	SpawnTest("scripted", {{"scriptobject", "tester"}});
+	const auto start = [this] {
+		Compile(eventScript);
+		SpawnTest("scripted", {{"scriptobject", "tester"}});
+	};
+	start();
 	EXPECT_EQ(Error("callOne"), "");
 	EXPECT_EQ(Float("called"), 1.0f);
+	// The errors drop the room: the second starts it again.
 	Fails("callTwo", "Function 'two' has the wrong number of parameters for 'callFunction'");
+	StartAgain();
+	start();
 	Fails("callMissing", "Unknown function 'three' in 'tester'");
 }
 

@@ -168,13 +168,6 @@ TEST_F(EntityNetworkTest, SoundEventsReachTheClientUnlessTooOld) {
 	// class lacks is not handled; an older entity of the slot is passed over
 	// in silence; a cut message is no event.
 	std::vector<unsigned char> forged = start;
-	forged[11] = 0xff;
-	forged[12] = 0x7f;
-	EXPECT_THROW(Receive(forged), axException);
-	EXPECT_NE(TestCommon().errors.back().find("client received unmapped sound decl index 32767 from server"),
-		std::string::npos);
-	EXPECT_EQ(soundWorld.Emitter(1)->calls.size(), 2u);
-	forged = start;
 	forged[5] = 9;
 	EXPECT_FALSE(Receive(forged));
 	forged = start;
@@ -183,6 +176,13 @@ TEST_F(EntityNetworkTest, SoundEventsReachTheClientUnlessTooOld) {
 	EXPECT_EQ(soundWorld.Emitter(1)->calls.size(), 2u);
 	EXPECT_FALSE(Receive(std::vector<unsigned char>(start.begin(), start.end() - 1)));
 	developer.SetBool(false);
+	// Last: the error shuts the map down.
+	forged = start;
+	forged[11] = 0xff;
+	forged[12] = 0x7f;
+	EXPECT_THROW(Receive(forged), axException);
+	EXPECT_NE(TestCommon().errors.back().find("client received unmapped sound decl index 32767 from server"),
+		std::string::npos);
 }
 
 // The events kept for clients that join later go with the map they name.

@@ -305,18 +305,20 @@ TEST_F(EntitySaveTest, TheRecordIsTheFixtureAndComesBackTheSame) {
 // A save with one field of the rider's record forged is refused with the
 // reader's error, and no entity is left behind.
 TEST_F(EntitySaveTest, ForgedRecordsAreRefused) {
-	Build();
-	ASSERT_NE(rider, nullptr);
+	// The entities built and saved, then deleted for their restore.
+	const auto build = [this] {
+		Build();
+		ASSERT_NE(rider, nullptr);
+		for (int thread : {waitOpenThread, waitCloseThread}) {
+			axThread::GetThread(thread)->CancelEvents(&EV_Thread_Execute);
+		}
+	};
+	build();
 	const std::string fixture = Fixture();
-	for (int thread : {waitOpenThread, waitCloseThread}) {
-		axThread::GetThread(thread)->CancelEvents(&EV_Thread_Execute);
-	}
 	const std::string save = SaveObjects(objects);
 	const size_t record = save.find(fixture);
 	ASSERT_NE(record, std::string::npos);
-	rider->renderEntity.gui[0] = rider->renderEntity.gui[1] = nullptr;
 	const std::vector<int> slots = {master->entityNumber, rider->entityNumber, other->entityNumber};
-	DeleteEntities();
 
 	struct Case {
 		size_t field;
@@ -332,6 +334,14 @@ TEST_F(EntitySaveTest, ForgedRecordsAreRefused) {
 		{at.signal, 17, "axEntity::Restore: 17 threads wait for one signal"},
 	};
 	for (const Case &c : cases) {
+		// Each refusal drops the room: every case builds it again.
+		if (!rider) {
+			StartAgain();
+			build();
+		}
+		rider->renderEntity.gui[0] = rider->renderEntity.gui[1] = nullptr;
+		DeleteEntities();
+		rider = nullptr;
 		std::string forged = save;
 		const std::string value = axRecord().Int(c.value).bytes;
 		forged.replace(record + c.field, 4, value);

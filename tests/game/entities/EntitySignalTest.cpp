@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,28 +91,37 @@ TEST_F(EntitySignalTest, WaitingThreadsKeepOneEntryEachAndAtMostSixteen) {
 		EXPECT_EQ(Error("waitOnce"), "") << i;
 	}
 	EXPECT_NE(Error("waitOnce").find("Exceeded maximum number of signals per object"), std::string::npos);
+	// The error dropped the room; a door of a new one.
+	StartAgain();
+	Compile("void opened() {}\nvoid outOfRange() { sys.onSignal(10, $door, \"opened\"); }\n");
+	SpawnTest("door");
 	EXPECT_EQ(Error("outOfRange").find("Signal out of range") != std::string::npos, true);
 }
 
 TEST_F(EntitySignalTest, SignalNumbersAreCheckedOnBothSides) {
-	axTestEntity *door = SpawnTest("door");
-	const auto error = [&](auto call) {
-		try {
-			call();
-		} catch (const axException &e) {
-			return std::string(e.GetError());
-		}
-		return std::string();
+	const std::function<void(axTestEntity *, axThread *, int)> calls[] = {
+		[](axTestEntity *door, axThread *thread, int signal) { door->SetSignal(signal, thread, nullptr); },
+		[](axTestEntity *door, axThread *thread, int signal) { door->ClearSignalThread(signal, thread); },
+		[](axTestEntity *door, axThread *, int signal) { door->ClearSignal(signal); },
+		[](axTestEntity *door, axThread *, int signal) { door->SignalEvent(signal); },
 	};
-	axThread *thread = new axThread();
 	for (int signal : {-1, 10}) {
-		EXPECT_EQ(error([&] { door->SetSignal(signal, thread, nullptr); }), "Signal out of range") << signal;
-		EXPECT_EQ(error([&] { door->ClearSignalThread(signal, thread); }), "Signal out of range") << signal;
-		EXPECT_EQ(error([&] { door->ClearSignal(signal); }), "Signal out of range") << signal;
-		EXPECT_EQ(error([&] { door->SignalEvent(signal); }), "Signal out of range") << signal;
-		EXPECT_FALSE(door->HasSignal(signal));
+		EXPECT_FALSE(SpawnTest("door")->HasSignal(signal));
+		// Each refusal is a game error, which drops the room with its entity
+		// and threads: every call has its own.
+		for (const auto &call : calls) {
+			StartAgain();
+			axTestEntity *door = SpawnTest("door");
+			std::string error;
+			try {
+				call(door, new axThread(), signal);
+			} catch (const axException &e) {
+				error = e.GetError();
+			}
+			EXPECT_EQ(error, "Signal out of range") << signal;
+		}
+		StartAgain();
 	}
-	delete thread;
 }
 
 // The first of three waiting functions removes the entity; the others are

@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,35 +86,51 @@ TEST_F(EntityTeamTest, AMasterThatQuitsLeavesItsTeamToTheFirstOfTheOthers) {
 }
 
 TEST_F(EntityTeamTest, BindsToItselfTheWorldOrIntoALoopAreRefused) {
-	axDict worldArgs;
-	worldArgs.Set("spawn_entnum", "4094");
-	axEntity *world = gameLocal.SpawnEntityType(axWorldspawn::Type, &worldArgs);
-	axTestEntity *a = SpawnTest("a");
-	axTestEntity *b = SpawnTest("b");
-	axTestEntity *c = SpawnTest("c");
-	b->Bind(a, true);
-	c->Bind(b, true);
-	const auto bindError = [](axEntity *ent, axEntity *master) {
-		try {
-			ent->Bind(master, true);
-		} catch (const axException &error) {
-			return std::string(error.GetError());
-		}
-		return std::string();
+	// The world and a team of three, c bound to b bound to a.
+	struct team_t {
+		axEntity *world;
+		axTestEntity *a, *b, *c;
 	};
-	EXPECT_EQ(bindError(a, a), "Tried to bind an object to itself.");
-	EXPECT_EQ(bindError(world, a), "Tried to bind world to another entity");
-	EXPECT_EQ(bindError(a, b), "Tried to bind 'a' to 'b', which is bound to it.");
-	EXPECT_EQ(bindError(a, c), "Tried to bind 'a' to 'c', which is bound to it.");
-	// Nothing changed, and the walks up the masters end.
-	EXPECT_FALSE(a->IsBound());
-	EXPECT_TRUE(c->IsBoundTo(a));
-	EXPECT_FALSE(a->IsBoundTo(c));
-	EXPECT_EQ(Team(c), "a b c");
+	const auto build = [this] {
+		axDict worldArgs;
+		worldArgs.Set("spawn_entnum", "4094");
+		team_t team = {gameLocal.SpawnEntityType(axWorldspawn::Type, &worldArgs), SpawnTest("a"), SpawnTest("b"),
+			SpawnTest("c")};
+		team.b->Bind(team.a, true);
+		team.c->Bind(team.b, true);
+		return team;
+	};
+	// The walks up the masters end.
+	team_t team = build();
+	EXPECT_FALSE(team.a->IsBound());
+	EXPECT_TRUE(team.c->IsBoundTo(team.a));
+	EXPECT_FALSE(team.a->IsBoundTo(team.c));
+	EXPECT_EQ(Team(team.c), "a b c");
 	// Binding to the world only unbinds.
-	c->Bind(world, true);
-	EXPECT_FALSE(c->IsBound());
-	EXPECT_EQ(Team(b), "a b");
+	team.c->Bind(team.world, true);
+	EXPECT_FALSE(team.c->IsBound());
+	EXPECT_EQ(Team(team.b), "a b");
+
+	const struct {
+		std::function<void(const team_t &)> bind;
+		const char *error;
+	} refusals[] = {
+		{[](const team_t &t) { t.a->Bind(t.a, true); }, "Tried to bind an object to itself."},
+		{[](const team_t &t) { t.world->Bind(t.a, true); }, "Tried to bind world to another entity"},
+		{[](const team_t &t) { t.a->Bind(t.b, true); }, "Tried to bind 'a' to 'b', which is bound to it."},
+		{[](const team_t &t) { t.a->Bind(t.c, true); }, "Tried to bind 'a' to 'c', which is bound to it."},
+	};
+	for (const auto &r : refusals) {
+		// Each refusal is a game error, which drops the room: each has its own.
+		StartAgain();
+		std::string error;
+		try {
+			r.bind(build());
+		} catch (const axException &e) {
+			error = e.GetError();
+		}
+		EXPECT_EQ(error, r.error);
+	}
 }
 
 TEST_F(EntityTeamTest, PositionsConvertThroughTheMastersPlace) {

@@ -204,6 +204,8 @@ TEST_F(GuiCommandTest, ScriptsRunFromTheNextThreadServiceAndMissingOnesAreErrors
 		return std::string();
 	};
 	EXPECT_EQ(error("runScript missing"), "Can't find function 'missing' for gui in entity 'screen'");
+	// The error dropped the room with the screen; the next has its own.
+	StartAgain();
 	EXPECT_EQ(error("runScript a::"), "Expecting function name following '::' in gui for entity 'screen'");
 }
 

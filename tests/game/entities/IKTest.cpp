@@ -102,7 +102,8 @@ TEST_F(IKWalkTest, InitReadsTheLegsOrRefusesWithItsMessage) {
 		} catch (const axException &err) {
 			EXPECT_STREQ(err.GetError(), r.error);
 		}
-		delete bad;
+		// The error dropped the room with the figure.
+		StartAgain();
 	}
 	axAnimatedEntity *noPose = Figure({});
 	Legs(noPose);

@@ -294,11 +294,11 @@ TEST_F(InventoryTest, ADropTakesTheWeaponWithItsAmmunition) {
 	EXPECT_EQ(inv().weaponBits, 0);
 	EXPECT_EQ(inv().clipAmmo[1], -1);
 	EXPECT_EQ(inv().ammo[1], 0);
-	EXPECT_THROW(inv().Drop(player->spawnArgs, "weapon_rocket", -1), axException);
 	// A slot beyond the sixteen drops nothing.
 	inv().weaponBits = 0x3;
 	inv().Drop(player->spawnArgs, nullptr, 16);
 	EXPECT_EQ(inv().weaponBits, 0x3);
+	EXPECT_THROW(inv().Drop(player->spawnArgs, "weapon_rocket", -1), axException);
 }
 
 // The inventory's save record, and an inventory read back from one.

@@ -145,9 +145,10 @@ TEST_F(BreakableLightTest, DamageThatUsesUpTheHealthBreaksTheLightOnce) {
 }
 
 TEST_F(LightTest, ShaderParmsOutsideTheTableAreErrors) {
-	axLight *light = StartWithLight("");
-	light->ProcessEvent(&EV_Light_SetLightParm, 11, 3.0f);
+	StartWithLight("")->ProcessEvent(&EV_Light_SetLightParm, 11, 3.0f);
 	for (int parm : {-1, 12}) {
+		// Each error drops the level: each has its own.
+		axLight *light = StartWithLight("");
 		common->Clear();
 		EXPECT_THROW(light->ProcessEvent(&EV_Light_SetLightParm, parm, 1.0f), axException);
 		EXPECT_EQ(common->errors, std::vector<std::string>{std::string(axStr::FormatRotating("shader parm index (%d) out of range", parm))});

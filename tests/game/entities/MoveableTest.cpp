@@ -98,13 +98,17 @@ TEST_F(MoveableTest, SpawnRefusesAModelWithoutCollisionDataAndAMissingBrokenMode
 	meshDescription_t open = CubeMesh();
 	open.objects[0].corners.resize(open.objects[0].corners.size() - 3);
 	decls.AddFile("models/test/open.obj", WriteOBJ(open));
+	// Each refusal is a game error, which drops the room: each has its own.
 	EXPECT_EQ(SpawnError({{"classname", "test_moveable"}, {"name", "bad"}, {"model", "models/test/open.obj"}}),
 		"axMoveable 'bad': cannot load collision model models/test/open.obj");
+	StartAgain();
 	EXPECT_EQ(SpawnError({{"classname", "test_moveable"}, {"name", "bad2"}, {"clipmodel", "models/test/gone.obj"}}),
 		"axMoveable 'bad2': cannot load collision model models/test/gone.obj");
+	StartAgain();
 	EXPECT_EQ(SpawnError({{"classname", "test_moveable"}, {"name", "bad3"}, {"origin", "0 0 40"}, {"health", "5"},
 				  {"broken", "models/test/gone.obj"}}),
 		"axMoveable 'bad3' at (0 0 40): cannot load broken model 'models/test/gone.obj'");
+	StartAgain();
 	// Without health it never breaks, so the model is not asked for.
 	EXPECT_EQ(SpawnError({{"classname", "test_moveable"}, {"name", "fine"}, {"broken", "models/test/gone.obj"}}), "");
 }

@@ -164,7 +164,6 @@ TEST_F(MoverBinaryTest, TheFirstSpawnedMemberMastersTheTeamAndTakesItsUses) {
 TEST_F(MoverBinaryTest, AnArrivalInAStandingStateIsAGameError) {
 	axMover_Binary *mover = Lift("mover");
 	EXPECT_EQ(GameError([&] { mover->Event_Reached_BinaryMover(); }), "Event_Reached_BinaryMover: bad moverState");
-	delete mover;
 }
 
 }

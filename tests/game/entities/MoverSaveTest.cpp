@@ -127,6 +127,8 @@ TEST_F(MoverRestoreTest, OutOfRangeStatesCountsPortalsAndAreasAreRefused) {
 		save.WriteInt(4);
 	})),
 		"axMover_Binary::Restore: mover state 4");
+	// Each refusal drops the room: the next case has a new one.
+	StartAgain();
 
 	for (int count : {-1, 1000000}) {
 		axElevator car;
@@ -135,6 +137,7 @@ TEST_F(MoverRestoreTest, OutOfRangeStatesCountsPortalsAndAreasAreRefused) {
 			save.WriteInt(count);
 		})),
 			"axElevator::Restore: floors: invalid count " + std::to_string(count));
+		StartAgain();
 	}
 
 	renderWorld.portals = {{{0, 1}, 0}, {{0, 1}, 0}};
@@ -144,6 +147,8 @@ TEST_F(MoverRestoreTest, OutOfRangeStatesCountsPortalsAndAreasAreRefused) {
 		save.WriteBool(true);
 	})),
 		"axFuncPortal::Restore: portal 3 of 2");
+	StartAgain();
+	renderWorld.portals = {{{0, 1}, 0}, {{0, 1}, 0}};
 	axFuncPortal fine;
 	EXPECT_EQ(Refusal(fine, ForgedSave([](axSaveGame &save) {
 		save.WriteInt(2);

@@ -99,11 +99,14 @@ TEST_F(ScriptedMoverTest, RotationsTurnDownUpAndSpinOn) {
 }
 
 TEST_F(ScriptedMoverTest, AcceleratedAndDeceleratedMovesChangeTheSpeedOfAMoveUnderWay) {
-	axMover *mover = Mover();
-	EXPECT_EQ(GameError([&] { mover->ProcessEvent(Event("accelTo"), 100.0f, 1.0f); }),
+	// Each refusal drops the room with the mover: each has its own.
+	EXPECT_EQ(GameError([&] { Mover()->ProcessEvent(Event("accelTo"), 100.0f, 1.0f); }),
 		"axMover::Event_MoveAccelerateTo: not moving.");
-	EXPECT_EQ(GameError([&] { mover->ProcessEvent(Event("decelTo"), 10.0f, -1.0f); }),
+	StartAgain();
+	EXPECT_EQ(GameError([&] { Mover()->ProcessEvent(Event("decelTo"), 10.0f, -1.0f); }),
 		"axMover::Event_MoveDecelerateTo: cannot set deceleration time less than 0.");
+	StartAgain();
+	axMover *mover = Mover();
 	mover->ProcessEvent(Event("time"), 10.0f);
 	mover->ProcessEvent(Event("moveToPos"), axVec3(500, 0, 0));
 	RunUntil(200);
@@ -126,7 +129,6 @@ TEST_F(ScriptedMoverTest, AcceleratedAndDeceleratedMovesChangeTheSpeedOfAMoveUnd
 }
 
 TEST_F(ScriptedMoverTest, TimesAndSpeedsMustBePositive) {
-	axMover *mover = Mover();
 	const struct {
 		const char *event;
 		float value;
@@ -137,11 +139,12 @@ TEST_F(ScriptedMoverTest, TimesAndSpeedsMustBePositive) {
 		{"accelTime", -0.5f, "Cannot set acceleration time less than 0."},
 		{"decelTime", -0.5f, "Cannot set deceleration time less than 0."},
 	};
+	// Each refusal drops the room with the mover: each has its own.
 	for (const auto &c : cases) {
-		EXPECT_EQ(GameError([&] { mover->ProcessEvent(Event(c.event), c.value); }), c.error);
+		EXPECT_EQ(GameError([&] { Mover()->ProcessEvent(Event(c.event), c.value); }), c.error);
+		StartAgain();
 	}
-	EXPECT_EQ(GameError([&] { mover->ProcessEvent(Event("rotateUpTo"), 3, 10.0f); }), "Invalid axis");
-	delete mover;
+	EXPECT_EQ(GameError([&] { Mover()->ProcessEvent(Event("rotateUpTo"), 3, 10.0f); }), "Invalid axis");
 }
 
 }

@@ -131,6 +131,8 @@ TEST_F(SecurityCameraTest, AShortSightingResumesTheSweepAndALongOneRaisesTheAlar
 TEST_F(SecurityCameraTest, SpawnNeedsACollisionModelAndTheSpotlightFollowsTheCamera) {
 	EXPECT_EQ(SpawnError({{"classname", "test_camera"}, {"name", "blind"}, {"model", ""}}),
 		"axSecurityCamera 'blind': cannot load collision model ");
+	// The refusal dropped the room; the camera stands in a new one.
+	StartAgain();
 	axSecurityCamera *camera = Camera({{"spotLight", "1"}});
 	EXPECT_EQ(camera->spawnArgs.GetString("cameraTarget"), std::string("cam"));
 	ServiceEvents();

@@ -218,6 +218,10 @@ TEST_F(WeaponTest, LoadErrorsAndWarningsNameWhatIsMissing) {
 		common->Clear();
 		EXPECT_EQ(ErrorOf([&] { weapon->GetWeaponDef(c.def, -1); }), c.error) << c.def;
 		EXPECT_EQ(common->warnings, c.warnings) << c.def;
+		// An error drops the room with the weapon: the next case has its own.
+		if (!c.error.empty()) {
+			StartAgain();
+		}
 	}
 	EXPECT_TRUE(weapon->IsLinked());
 	// The constructor asked for "Idle": the next update enters it.
@@ -478,6 +482,8 @@ TEST_F(WeaponTest, AShotFromTheBarrelStartsAtTheViewWithoutABarrelJoint) {
 
 TEST_F(WeaponTest, AMeleeSwingHurtsAndPushesWhatItReachesAndMissesWithItsSound) {
 	EXPECT_EQ(ErrorOf([&] { weapon->GetWeaponDef("weapon_nomelee", -1); }), "Unknown melee 'melee_gone'");
+	// The error dropped the room with the weapon; the swings are in a new one.
+	StartAgain();
 	axTestEntity *target = SpawnTest("target", {{"origin", "40 0 48"}, {"size", "32 32 32"}});
 	target->flags.takedamage = true;
 	target->GetPhysics()->SetContents(CONTENTS_SOLID);
@@ -641,6 +647,9 @@ TEST_F(WeaponTest, ScriptEventsAnswerAsTheirEdgesSay) {
 	EXPECT_FALSE(weapon->IsFiring());
 	EXPECT_EQ(ErrorOf([&] { weapon->ProcessEvent(Event("weaponState"), "Gone", 0); }),
 		"Can't find function 'Gone' in object 'weapon_test'");
+	// Each error drops the room with the weapon: what follows has a new one.
+	StartAgain();
+	weapon->GetWeaponDef("weapon_test", -1);
 
 	// Four blend frames are 166 ms: done from 166 ms before the end, which
 	// a missing animation puts at time 0.
@@ -658,6 +667,8 @@ TEST_F(WeaponTest, ScriptEventsAnswerAsTheirEdgesSay) {
 
 	EXPECT_EQ(ErrorOf([&] { weapon->ProcessEvent(Event("setLightParm"), 12, 1.0f); }),
 		"shader parm index (12) out of range");
+	StartAgain();
+	weapon->GetWeaponDef("weapon_test", -1);
 	weapon->ProcessEvent(Event("setLightParm"), 11, 0.5f);
 	weapon->ProcessEvent(Event("getLightParm"), 11);
 	EXPECT_EQ(Returned(), 0.5f);

@@ -75,57 +75,85 @@ TEST_F(AFBuildTest, MassesAndCentresOfMass) {
 }
 
 TEST_F(AFBuildTest, AddingRefusesWithTheErrors) {
-	axPhysics_AF *af = Figure();
-	axAFBody *head = Box("Head", axVec3(4, 4, 4), axVec3(0, 0, 50));
-	axAFBody *torso = Box("torso", axVec3(4, 4, 4), axVec3(0, 0, 40));
-	af->AddBody(head);
-	af->AddBody(torso);
-	std::unique_ptr<axAFBody> same(Box("head", axVec3(4, 4, 4), axVec3(0, 0, 0)));
-	std::unique_ptr<axAFBody> stranger(Box("stranger", axVec3(4, 4, 4), axVec3(0, 0, 0)));
-	std::unique_ptr<axAFBody> shapeless(new axAFBody);
-	shapeless->name = "ghost";
-	auto *neck = new axAFConstraint_BallAndSocketJoint("neck", head, torso);
-	af->AddConstraint(neck);
-	std::unique_ptr<axAFConstraint> twin(new axAFConstraint_BallAndSocketJoint("NECK", head, torso));
-	std::unique_ptr<axAFConstraint> noBody(new axAFConstraint_BallAndSocketJoint("nobody", nullptr, torso));
-	std::unique_ptr<axAFConstraint> foreign1(new axAFConstraint_BallAndSocketJoint("f1", stranger.get(), torso));
-	std::unique_ptr<axAFConstraint> foreign2(new axAFConstraint_BallAndSocketJoint("f2", head, stranger.get()));
-	std::unique_ptr<axAFConstraint> self(new axAFConstraint_BallAndSocketJoint("self", head, head));
+	// A figure of a head and a torso joined at the neck, and the pieces the
+	// refusals offer it. Each refusal is a game error, which drops the room:
+	// every case builds its own, the pieces going with the figure.
+	struct pieces_t {
+		axPhysics_AF *af;
+		axAFBody *head, *torso;
+		axAFConstraint *neck;
+		std::unique_ptr<axAFBody> same, stranger, shapeless;
+		std::unique_ptr<axAFConstraint> twin, noBody, foreign1, foreign2, self;
+	};
+	std::unique_ptr<pieces_t> p;
+	const auto build = [&] {
+		p = std::make_unique<pieces_t>();
+		p->af = Figure();
+		p->head = Box("Head", axVec3(4, 4, 4), axVec3(0, 0, 50));
+		p->torso = Box("torso", axVec3(4, 4, 4), axVec3(0, 0, 40));
+		p->af->AddBody(p->head);
+		p->af->AddBody(p->torso);
+		p->same.reset(Box("head", axVec3(4, 4, 4), axVec3(0, 0, 0)));
+		p->stranger.reset(Box("stranger", axVec3(4, 4, 4), axVec3(0, 0, 0)));
+		p->shapeless = std::make_unique<axAFBody>();
+		p->shapeless->name = "ghost";
+		p->neck = new axAFConstraint_BallAndSocketJoint("neck", p->head, p->torso);
+		p->af->AddConstraint(p->neck);
+		p->twin.reset(new axAFConstraint_BallAndSocketJoint("NECK", p->head, p->torso));
+		p->noBody.reset(new axAFConstraint_BallAndSocketJoint("nobody", nullptr, p->torso));
+		p->foreign1.reset(new axAFConstraint_BallAndSocketJoint("f1", p->stranger.get(), p->torso));
+		p->foreign2.reset(new axAFConstraint_BallAndSocketJoint("f2", p->head, p->stranger.get()));
+		p->self.reset(new axAFConstraint_BallAndSocketJoint("self", p->head, p->head));
+		levelSession.levelOwned = [&] {
+			p.reset();
+			figures.clear();
+		};
+	};
 	struct Case {
-		std::function<void()> call;
+		std::function<void(pieces_t &)> call;
 		const char *error;
 	} cases[] = {
-		{ [&] { af->AddBody(shapeless.get()); }, "axPhysics_AF::AddBody: body 'ghost' has no clip model." },
-		{ [&] { af->AddBody(head); }, "axPhysics_AF::AddBody: body 'Head' added twice." },
-		{ [&] { af->AddBody(same.get()); }, "axPhysics_AF::AddBody: a body with the name 'head' already exists." },
-		{ [&] { af->AddConstraint(neck); }, "axPhysics_AF::AddConstraint: constraint 'neck' added twice." },
-		{ [&] { af->AddConstraint(twin.get()); },
+		{ [](pieces_t &p) { p.af->AddBody(p.shapeless.get()); }, "axPhysics_AF::AddBody: body 'ghost' has no clip model." },
+		{ [](pieces_t &p) { p.af->AddBody(p.head); }, "axPhysics_AF::AddBody: body 'Head' added twice." },
+		{ [](pieces_t &p) { p.af->AddBody(p.same.get()); },
+			"axPhysics_AF::AddBody: a body with the name 'head' already exists." },
+		{ [](pieces_t &p) { p.af->AddConstraint(p.neck); }, "axPhysics_AF::AddConstraint: constraint 'neck' added twice." },
+		{ [](pieces_t &p) { p.af->AddConstraint(p.twin.get()); },
 			"axPhysics_AF::AddConstraint: a constraint with the name 'NECK' already exists." },
-		{ [&] { af->AddConstraint(noBody.get()); }, "axPhysics_AF::AddConstraint: body1 == NULL on constraint 'nobody'." },
-		{ [&] { af->AddConstraint(foreign1.get()); },
+		{ [](pieces_t &p) { p.af->AddConstraint(p.noBody.get()); },
+			"axPhysics_AF::AddConstraint: body1 == NULL on constraint 'nobody'." },
+		{ [](pieces_t &p) { p.af->AddConstraint(p.foreign1.get()); },
 			"axPhysics_AF::AddConstraint: body1 of constraint 'f1' is not part of the articulated figure." },
-		{ [&] { af->AddConstraint(foreign2.get()); },
+		{ [](pieces_t &p) { p.af->AddConstraint(p.foreign2.get()); },
 			"axPhysics_AF::AddConstraint: body2 of constraint 'f2' is not part of the articulated figure." },
-		{ [&] { af->AddConstraint(self.get()); },
+		{ [](pieces_t &p) { p.af->AddConstraint(p.self.get()); },
 			"axPhysics_AF::AddConstraint: body1 and body2 of constraint 'self' are the same." },
-		{ [&] { af->GetBodyId(stranger.get()); }, "GetBodyId: body 'stranger' is not part of the articulated figure.\n" },
-		{ [&] { af->GetBodyId("leg"); }, "GetBodyId: no body with the name 'leg' is not part of the articulated figure.\n" },
-		{ [&] { af->GetConstraintId(self.get()); },
+		{ [](pieces_t &p) { p.af->GetBodyId(p.stranger.get()); },
+			"GetBodyId: body 'stranger' is not part of the articulated figure.\n" },
+		{ [](pieces_t &p) { p.af->GetBodyId("leg"); },
+			"GetBodyId: no body with the name 'leg' is not part of the articulated figure.\n" },
+		{ [](pieces_t &p) { p.af->GetConstraintId(p.self.get()); },
 			"GetConstraintId: constraint 'self' is not part of the articulated figure.\n" },
-		{ [&] { af->GetConstraintId("knee"); },
+		{ [](pieces_t &p) { p.af->GetConstraintId("knee"); },
 			"GetConstraintId: no constraint with the name 'knee' is not part of the articulated figure.\n" },
-		{ [&] { af->GetBody(2); }, "GetBody: no body with id 2 exists\n" },
-		{ [&] { af->GetConstraint(-1); }, "GetConstraint: no constraint with id -1 exists\n" },
-		{ [&] { af->DeleteBody(5); }, "DeleteBody: no body with id 5." },
-		{ [&] { af->DeleteConstraint(1); }, "DeleteConstraint: no constraint with id 1." },
-		{ [&] { af->ForceBodyId(stranger.get(), 0); }, "ForceBodyId: body 'stranger' is not part of the articulated figure.\n" },
+		{ [](pieces_t &p) { p.af->GetBody(2); }, "GetBody: no body with id 2 exists\n" },
+		{ [](pieces_t &p) { p.af->GetConstraint(-1); }, "GetConstraint: no constraint with id -1 exists\n" },
+		{ [](pieces_t &p) { p.af->DeleteBody(5); }, "DeleteBody: no body with id 5." },
+		{ [](pieces_t &p) { p.af->DeleteConstraint(1); }, "DeleteConstraint: no constraint with id 1." },
+		{ [](pieces_t &p) { p.af->ForceBodyId(p.stranger.get(), 0); },
+			"ForceBodyId: body 'stranger' is not part of the articulated figure.\n" },
 	};
 	for (const Case &c : cases) {
+		build();
 		common->Clear();
-		EXPECT_THROW(c.call(), axException) << c.error;
+		EXPECT_THROW(c.call(*p), axException) << c.error;
 		ASSERT_FALSE(common->errors.empty()) << c.error;
 		EXPECT_EQ(common->errors.back(), c.error);
+		EXPECT_EQ(p, nullptr);
+		StartAgain();
 	}
+	build();
+	axPhysics_AF *af = p->af;
 	EXPECT_EQ(af->GetNumBodies(), 2);
 	EXPECT_EQ(af->GetNumConstraints(), 1);
 	EXPECT_EQ(af->GetBodyId(static_cast<axAFBody *>(nullptr)), -1);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/physics/AFConstraint_Contact.h"
 #include "tests/game/SaveStreams.h"
 #include "tests/game/physics/AFTest.h"
 #include "tests/support/NullRenderWorld.h"
@@ -56,6 +57,57 @@ TEST_F(AFFigureTest, ChainFallsWithinItsLimitsAndComesToRest) {
 	af->ApplyImpulse(2, af->GetOrigin(2), axVec3(0, 0, 500));
 	EXPECT_FALSE(af->IsAtRest());
 	EXPECT_EQ(af->GetRestStartTime(), -1);
+}
+
+// Contacts are found a little ahead of a body. One found short of the
+// surface must let the body close the gap: held where it was found, the
+// body would hang above the floor, and over an edge it would find the
+// contact only every other step.
+TEST_F(AFFigureTest, ABodyThatFindsTheSurfaceAheadComesDownOntoIt) {
+	const struct {
+		const char *name;
+		axVec3 half;
+		float turnAboutX;
+		// Where its lowest feature starts, 1.5 over the surface under it.
+		axVec3 lowest;
+		float surface;
+		axContactType feature;
+	} cases[] = {
+		{ "flat on the floor", axVec3(8, 3, 3), 0.0f, axVec3(100, 100, 1.5f), 0.0f, CONTACT_TRMVERTEX },
+		{ "an edge on the floor", axVec3(8, 3, 3), 45.0f, axVec3(-100, 100, 1.5f), 0.0f, CONTACT_TRMVERTEX },
+		// A block's top at 64 with its edge at x 32: the box's lowest edge
+		// crosses it.
+		{ "an edge across a block's edge", axVec3(12, 3, 3), 45.0f, axVec3(24, 0, 65.5f), 64.0f, CONTACT_EDGE },
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.name);
+		const int slot = 1 + 2 * static_cast<int>(&c - cases);
+		axPhysics_AF *af = Figure(slot);
+		if (c.surface > 0.0f) {
+			GiveBox(Spawn<axEntity>(slot + 1, "block"), axBounds(axVec3(-32, -32, 0), axVec3(32, 32, c.surface)), axVec3::origin);
+		}
+		const axMat3 axis = axRotation(axVec3::origin, axVec3(1, 0, 0), c.turnAboutX).ToMat3();
+		// The lowest vertex of the box lies at -(half.y sin + half.z cos) or -half.z.
+		const float drop = c.turnAboutX != 0.0f ? c.half.y * std::sqrt(2.0f) : c.half.z;
+		axAFBody *body = Box("box", c.half, c.lowest + axVec3(0, 0, drop));
+		body->current->axis = axis;
+		*body->next = *body->current;
+		af->AddBody(body);
+		Wake(af);
+		bool sawFeature = false;
+		float lowest = 0.0f;
+		for (int frame = 0; frame < 20; frame++) {
+			Run(af, 1);
+			for (int i = 0; i < af->GetNumContactConstraints(); i++) {
+				sawFeature |= af->GetContactConstraint(i)->GetContact().type == c.feature;
+			}
+			lowest = LowestPoint(*body);
+		}
+		EXPECT_TRUE(sawFeature);
+		// The clip world keeps it a quarter unit off the surface.
+		EXPECT_LT(lowest - c.surface, 0.5f) << lowest;
+		EXPECT_GT(lowest - c.surface, 0.0f) << lowest;
+	}
 }
 
 TEST_F(AFFigureTest, HingePendulumSwingsWithItsPeriod) {

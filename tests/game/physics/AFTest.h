@@ -20,6 +20,16 @@ inline float LimitDegrees(float cosine) {
 	return axAFMath::ClampedAcos(cosine) * axMath::RAD2DEG;
 }
 
+// The height of a body's lowest vertex at its current pose.
+inline float LowestPoint(const axAFBody &body) {
+	const axTraceModel *trm = body.GetClipModel()->GetTraceModel();
+	float lowest = axMath::INFINITY_VALUE;
+	for (int i = 0; i < trm->numVerts; i++) {
+		lowest = std::min(lowest, (body.current->origin + trm->verts[i] * body.current->axis).z);
+	}
+	return lowest;
+}
+
 // How far past its limit a joint's body axis stands, in degrees (0 within).
 inline float LimitExcess(const axAFConstraint_Joint *joint) {
 	const axAFBody *b1 = joint->body1;
@@ -46,6 +56,10 @@ inline float LimitExcess(const axAFConstraint_Joint *joint) {
 // by the test and gone before the entities.
 class axAFTest : public axPhysicsTest {
 protected:
+	void SetUp() override {
+		axPhysicsTest::SetUp();
+		levelSession.levelOwned = [this] { figures.clear(); };
+	}
 	void TearDown() override {
 		figures.clear();
 		af_useSymmetry.SetString("1");

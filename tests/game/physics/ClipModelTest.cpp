@@ -112,6 +112,9 @@ TEST_F(ClipModelTest, WhatIsNotLinkedAndWhatAClipModelWithoutShapeAnswers) {
 	float mass;
 	axVec3 centre;
 	axMat3 inertia;
+	// The error drops the room; the clip model leaves it first, as its
+	// entity's would.
+	levelSession.levelOwned = [&missing] { missing.Unlink(); };
 	EXPECT_THROW(missing.GetMassProperties(1.0f, mass, centre, inertia), axException);
 	EXPECT_EQ(common->errors.back(), "axClipModel::GetMassProperties: clip model 3 on 'crate' is not a trace model\n");
 }

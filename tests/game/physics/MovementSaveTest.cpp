@@ -58,7 +58,16 @@ bool PackedEqual(const axVec3 &read, const axVec3 &written, int e, int m) {
 
 class MovementSaveTest : public axMovementTest {
 protected:
+	void SetUp() override {
+		axMovementTest::SetUp();
+		// The physics objects are the test's: they go before the entities.
+		levelSession.levelOwned = [this] { DeletePhysics(); };
+	}
 	void TearDown() override {
+		DeletePhysics();
+		axMovementTest::TearDown();
+	}
+	void DeletePhysics() {
 		for (axEntity *ent : gameLocal.entities) {
 			if (ent) {
 				ent->SetPhysics(nullptr);
@@ -68,7 +77,6 @@ protected:
 			delete phys;
 		}
 		physics.clear();
-		axMovementTest::TearDown();
 	}
 	template <class T> T *Give(int slot, const axBounds &bounds, const axVec3 &origin, int mask = CONTENTS_SOLID) {
 		axEntity *ent = gameLocal.entities[slot] ? gameLocal.entities[slot] : Spawn<axTestMovingEntity>(slot, "moving");
@@ -219,11 +227,13 @@ TEST_F(MovementSaveTest, APlayerSaveWhoseGroundTraceNamesEntity5000IsRefused) {
 	const size_t at = bytes.rfind(world);
 	ASSERT_NE(at, std::string::npos);
 	bytes.replace(at, 4, std::string("\x88\x13\x00\x00", 4));
-	axEntity *owner = gameLocal.entities[4];
+	// The saved objects go before the load, as a level's go before a restore.
+	DeletePhysics();
+	delete gameLocal.entities[4];
 	common->Clear();
 	EXPECT_THROW(LoadObjects(bytes), axException);
-	// The refused load took its objects with it, the slot's restored entity too.
-	gameLocal.entities[4] = owner;
+	// The refused load took its objects with it, and the error the room.
+	EXPECT_EQ(gameLocal.entities[4], nullptr);
 	ASSERT_FALSE(common->errors.empty());
 	EXPECT_NE(common->errors.back().find("5000"), std::string::npos) << common->errors.back();
 }

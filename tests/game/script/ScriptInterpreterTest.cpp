@@ -171,9 +171,10 @@ TEST_F(axScriptInterpreterTest, SixtyFourFramesAndTwelveKilobytesAreTheLimits) {
 TEST_F(axScriptInterpreterTest, AnErrorPrintsTheCallStackNewestFirst) {
 	Compile("void b() {\nsys.error(\"deep\");\n}\nvoid main() {\nb();\n}\n");
 	EXPECT_EQ(RunError("main"), File() + "(2): Thread 'main': deep\n");
-	// Call-stack lines put the file name right-aligned in 12 characters.
+	// Call-stack lines put the file name right-aligned in 12 characters; the
+	// error then drops the level.
 	const std::string file = std::string(12 - File().size(), ' ') + File();
-	EXPECT_EQ(common->printed, file + " : b\n" + file + " : main\n<NO FUNCTION>\n");
+	EXPECT_EQ(common->printed, file + " : b\n" + file + " : main\n<NO FUNCTION>\n----- Game Map Shutdown -----\n");
 }
 
 TEST_F(axScriptInterpreterTest, OpcodesTheCompilerReplacesAreBad) {

@@ -94,6 +94,9 @@ TEST_F(ObjTest, BadLinesAndIndexesAreRefusedWithTheirLine) {
 		{v + "f 1 2\n", "Failed to parse face line in line 3"},
 		{v + "bogus 1\n", "axRenderModelStatic::ParseOBJ: Unknown or unexpected token bogus in line 3"},
 		{"v 1 2 3 4\n", "axRenderModelStatic::ParseOBJ: Unknown or unexpected token 4 in line 0"},
+		// Lines count from 0 through comments, faces and skipped lines.
+		{"# by hand\n" + v + "v 1 2 3 4\n", "axRenderModelStatic::ParseOBJ: Unknown or unexpected token 4 in line 4"},
+		{v + "f 1 2 3\n#\ns 1\nbogus 1\n", "axRenderModelStatic::ParseOBJ: Unknown or unexpected token bogus in line 6"},
 		{v + "f 0 1 2\n", "axRenderModelStatic::ParseOBJ: face index 0 out of range in line 3"},
 		{v + "f 1 2 4\n", "axRenderModelStatic::ParseOBJ: face index 4 out of range in line 3"},
 		{v + "f -1 2 3\n", "axRenderModelStatic::ParseOBJ: face index -1 out of range in line 3"},

@@ -1,0 +1,29 @@
+# A save of the slice cut short at 70 to 99 % of its length is refused by
+# loadGame with the reader's message; the run goes on and answers, and the
+# whole save loads after the refusals.
+run +set net_serverDedicated 0 +set com_skipRenderer 1 +map slice +wait 30 +saveGame fight +quit
+expect_status 0
+expect_line "Saved fight"
+saves=$(dirname "$(find S -name fight.save)")
+size=$(stat -c %s "$saves/fight.save")
+# Four: a fifth error less than 100 ms after the last would end any program.
+cuts=(70 85 95 99)
+for percent in "${cuts[@]}"; do
+  head -c $((size * percent / 100)) "$saves/fight.save" > "$saves/cut$percent.save"
+  cp "$saves/fight.txt" "$saves/cut$percent.txt"
+done
+# A level's start drops what was typed while it loaded: the last lines go
+# once the whole save has loaded.
+rm -f out.txt
+run +set net_serverDedicated 0 +set com_skipRenderer 1 < <(
+  for percent in "${cuts[@]}"; do printf 'loadGame cut%s\necho refused_%s\n' "$percent" "$percent"; done
+  printf 'loadGame fight\n'
+  wait_for_line out.txt "^ +[0-9]+ msec to load slice$" 120; printf 'echo loaded\nquit\n')
+expect_status 0
+# A read past the end, or a count or length the bytes left cannot hold.
+[ "$(grep -acE '^ERROR: (axRestoreGame::Read: read past the end of the save game|.*: invalid (count|length).*)$' \
+  out.txt)" -eq ${#cuts[@]} ] || fail "not every cut save was refused with the reader's message"
+for percent in "${cuts[@]}"; do
+  grep -aqx "refused_$percent *" out.txt || fail "no answer after the save cut at $percent %"
+done
+grep -aqx "loaded *" out.txt || fail "the whole save did not load after the refusals"

@@ -1,0 +1,39 @@
+# In a window, a save refused by its reader and a game error inside a spawn
+# each drop the level to the console, which covers the screen with the
+# error, and the program runs on: the whole save loads after them and the
+# level is seen again. (Without the wipe, the loaded capture holds the level
+# alone, not the console fading out over it.)
+headless +map slice +wait 30 +saveGame fight +quit
+expect_status 0
+expect_line "Saved fight"
+saves=$(dirname "$(find S -name fight.save)")
+head -c $(($(stat -c %s "$saves/fight.save") * 85 / 100)) "$saves/fight.save" > "$saves/cut.save"
+cp "$saves/fight.txt" "$saves/cut.txt"
+windowed +set r_multiSamples 0 +set com_wipeSeconds 0 +loadGame cut $(unseen 10) +screenshot refused.tga \
+  +map slice $(unseen 5) +spawn worldspawn $(unseen 10) +screenshot spawned.tga \
+  +loadGame fight $(unseen 10) +screenshot loaded.tga +echo answered +quit
+expect_status 0
+expect_line "ERROR: axRestoreGame::Read: read past the end of the save game"
+expect_line "ERROR: Error: file maps/slice.script, line 5: 'slice_volley' : redefinition; different basic types"
+grep -aqx "answered *" out.txt || fail "no answer after the errors"
+PYTHONPATH="$support" python3 - "$(find S -name refused.tga)" "$(find S -name spawned.tga)" \
+    "$(find S -name loaded.tga)" <<'PY' || fail "the errors did not leave the console over the screen"
+import sys
+from virtual_screen import count, load
+refused, spawned, loaded = (load(path) for path in sys.argv[1:4])
+points = 640 * 480
+# The console's colours are greys and cyans, its text cyan: a point of the
+# level is neither.
+def console(image):
+    return count(image, lambda p: p[1] == p[2], step=2) * 4 == points
+def text(image):
+    return count(image, lambda p: p[0] < 100 and p[1] > 200 and p[2] > 200, step=2)
+for name, image in (("refused save", refused), ("spawn error", spawned)):
+    assert console(image), name + ": a point of the level is seen"
+    assert text(image) > 500, (name, text(image))
+    # Its background is a dark slate, not a white sheet behind the text.
+    dark = count(image, lambda p: max(p) < 60, step=2) * 4
+    assert dark > points // 2, (name, dark)
+# The slice's lit walls and floor are warm greys.
+assert count(loaded, lambda p: p[0] > p[2] + 10, step=2) * 4 > points // 3, "the whole save shows no level"
+PY

@@ -1,0 +1,170 @@
+// A level saved in the middle of a fight, and saves of it cut short or with
+// damaged counts and times, loaded through the game's whole load path: each
+// damaged one is refused with the reader's message, and the level goes with
+// it, leaving nothing behind.
+
+#include "tests/game/VornLevelTest.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/entities/AFEntity.h"
+#include "game/script/Script_Thread.h"
+
+namespace {
+
+// A memory file that notes where each read begins: the boundaries of the
+// save's records as the reader takes them.
+class axReadLog : public axMemoryFile {
+public:
+	using axMemoryFile::axMemoryFile;
+	int Read(void *buffer, int len) override {
+		starts.push_back(Tell());
+		return axMemoryFile::Read(buffer, len);
+	}
+	std::vector<int> starts;
+};
+
+class FightSaveTest : public axVornLevelTest {
+protected:
+	void SetUp() override {
+		axVornLevelTest::SetUp();
+		ASSERT_TRUE(StartVornFight(fs));
+		common->Clear();
+		bytes = Save();
+	}
+	// Where the reader begins each read of the whole save.
+	std::vector<int> ReadStarts() {
+		axReadLog log("test.save", bytes);
+		EXPECT_TRUE(game->InitFromSaveGame("maps/test.map", nullptr, nullptr, &log));
+		return log.starts;
+	}
+	// The save loaded must be refused: the level is gone and nothing of the
+	// save is left. The error's message.
+	std::string Refusal(const std::string &save, const std::string &what) {
+		common->Clear();
+		EXPECT_THROW(Load(save), axException) << what;
+		if (common->errors.empty()) {
+			ADD_FAILURE() << what << ": no error";
+			return "";
+		}
+		EXPECT_NE(common->printed.find("----- Game Map Shutdown -----\n"), std::string::npos) << what;
+		EXPECT_EQ(gameLocal.GameState(), GAMESTATE_NOMAP) << what;
+		int left = 0;
+		for (const axEntity *ent : gameLocal.entities) {
+			left += ent != nullptr;
+		}
+		EXPECT_EQ(left, 0) << what;
+		EXPECT_EQ(gameLocal.world, nullptr) << what;
+		EXPECT_EQ(axThread::GetThreads().Num(), 0) << what;
+		return common->errors.back();
+	}
+	// The intact save loads after the refusals, and the fight goes on.
+	void ExpectTheSaveLoads() {
+		common->Clear();
+		ASSERT_TRUE(Load(bytes));
+		EXPECT_TRUE(common->errors.empty());
+		ASSERT_NE(FlyingSpit(), nullptr);
+		EXPECT_TRUE(static_cast<axAI *>(gameLocal.FindEntity("vorn2"))->IsActiveAF());
+		RunUntil(gameLocal.time + 500);
+	}
+	// The save with the 32-bit value at the offset in place of its own.
+	std::string Forged(size_t at, int32_t value) const {
+		std::string forged = bytes;
+		for (int i = 0; i < 4; i++) {
+			forged[at + i] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xff);
+		}
+		return forged;
+	}
+	// Where the bytes of the text begin, after the given offset.
+	size_t Find(const std::string &text, size_t from = 0) const {
+		const size_t at = bytes.find(text, from);
+		EXPECT_NE(at, std::string::npos) << text;
+		return at;
+	}
+	static std::string Int(int32_t value) {
+		std::string out(4, '\0');
+		for (int i = 0; i < 4; i++) {
+			out[i] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xff);
+		}
+		return out;
+	}
+	static std::string Str(const char *text) { return Int(static_cast<int32_t>(std::strlen(text))) + text; }
+
+	std::string bytes;
+};
+
+// A save cut at record boundaries through the whole file, and thickly over
+// its last third where the objects' own records lie.
+TEST_F(FightSaveTest, ASaveCutShortIsRefusedAndTakesTheLevelWithIt) {
+	const std::vector<int> starts = ReadStarts();
+	ASSERT_GT(starts.size(), 1000u);
+	std::vector<int> cuts;
+	for (int percent = 1; percent < 100; percent += percent < 70 ? 7 : 1) {
+		// The first record that begins from that share of the file on.
+		const int want = static_cast<int>(static_cast<int64_t>(bytes.size()) * percent / 100);
+		for (int at : starts) {
+			if (at >= want) {
+				if (cuts.empty() || cuts.back() != at) {
+					cuts.push_back(at);
+				}
+				break;
+			}
+		}
+	}
+	ASSERT_GT(cuts.size(), 35u);
+	for (int cut : cuts) {
+		const std::string what = "cut at " + std::to_string(cut) + " of " + std::to_string(bytes.size());
+		const std::string error = Refusal(bytes.substr(0, cut), what);
+		// A read that finds no bytes, or a count or length they cannot hold.
+		EXPECT_TRUE(error == "axRestoreGame::Read: read past the end of the save game" ||
+					error.find(": invalid count ") != std::string::npos ||
+					error == "axRestoreGame::ReadString: invalid length")
+			<< what << ": " << error;
+	}
+	ExpectTheSaveLoads();
+}
+
+// Counts that promise more than the file holds, and times before the game
+// began or too late for its next frame.
+TEST_F(FightSaveTest, DamagedCountsAndTimesAreRefusedAndTakeTheLevelWithThem) {
+	axAI *vorn1 = static_cast<axAI *>(gameLocal.FindEntity("vorn1"));
+	axAFEntity_Generic *corpse = static_cast<axAFEntity_Generic *>(gameLocal.FindEntity("corpse"));
+	ASSERT_NE(corpse, nullptr);
+	// An entity's spawn arguments: their count, then the first key.
+	const auto dictAt = [this](const axEntity *ent) {
+		const axKeyValue *first = ent->spawnArgs.GetKeyVal(0);
+		return Find(Int(ent->spawnArgs.GetNumKeyVals()) + Str(first->GetKey().Text()) + Str(first->GetValue().Text()));
+	};
+	// The clock after the map's name.
+	const size_t clock = Find(Str("maps/test.map")) + 4 + std::strlen("maps/test.map");
+	const struct {
+		size_t at;
+		int32_t value;
+		std::string error;
+	} cases[] = {
+		// The object list's count follows the build number.
+		{4, -1, "axRestoreGame::CreateObjects: invalid count -1"},
+		{4, 0x7fffffff, "axRestoreGame::CreateObjects: invalid count 2147483647"},
+		{dictAt(vorn1), 0x40000000, "axRestoreGame::ReadDict: invalid count 1073741824"},
+		{dictAt(corpse), 1000000, "axRestoreGame::ReadDict: invalid count 1000000"},
+		{dictAt(FlyingSpit()), 0x7fffffff, "axRestoreGame::ReadDict: invalid count 2147483647"},
+		{dictAt(gameLocal.GetLocalPlayer()), 0x10000, "axRestoreGame::ReadDict: invalid count 65536"},
+		// An entity's record begins with its slot, four fields before its
+		// spawn arguments.
+		{dictAt(vorn1) - 16, 100,
+			"axGameLocal::InitFromSaveGame: the entity in slot " + std::to_string(vorn1->entityNumber) + " names slot 100"},
+		{clock, INT32_MIN, "axGameLocal::InitFromSaveGame: game time: invalid time -2147483648"},
+		{clock, -1, "axGameLocal::InitFromSaveGame: game time: invalid time -1"},
+		{clock, 0x7fffffff, "axGameLocal::InitFromSaveGame: game time: invalid time 2147483647"},
+		{clock + 4, -16, "axGameLocal::InitFromSaveGame: frame number: invalid time -16"},
+	};
+	for (const auto &c : cases) {
+		const std::string what = std::to_string(c.value) + " at " + std::to_string(c.at);
+		EXPECT_EQ(Refusal(Forged(c.at, c.value), what), c.error) << what;
+	}
+	ExpectTheSaveLoads();
+}
+
+} // namespace
