@@ -4,6 +4,7 @@
     slice_map.py <out.map> [--leak]
     slice_map.py <out.map> --rooms <count>
     slice_map.py <out.map> --mirror
+    slice_map.py <out.map> --level props
 
 Room A (x 0-512, y 0-512) and room B (x 528-1040) stand side by side, floor
 at 0 and ceiling at 256, brushes 16 thick. A doorway (y 224-288, up to 128)
@@ -19,9 +20,10 @@ triggered; the pulse rifle and two packs of cells lie in room A, and the
 monster vorn1 waits in room B. --leak opens a hole in room A's west wall.
 
 --rooms writes instead the monsters' benchmark level (rooms()), --mirror the
-mirror room (mirror_room()).
+mirror room (mirror_room()), --level props the props' level (props_level()).
 
 The brush writer is shared with the tests' level generators."""
+import math
 import sys
 
 THICK = 16
@@ -116,7 +118,7 @@ def entity(number, pairs, brushes=()):
     return out
 
 
-def world_brushes(leak):
+def world_brushes(leak, props=False):
     t = THICK
     walls_up_to_the_ceiling = [
         ((1040, -t, 0), (1040 + t, 512 + t, HEIGHT), WALL),
@@ -152,6 +154,10 @@ def world_brushes(leak):
         ((848, 192, 0), (880, 320, 48), step),
         ((880, 0, 0), (1040, 512, 64), ledge),
         ((512, 224, 0), (528, 288, 128), PORTAL),
+    ]
+    if props:
+        return brushes
+    brushes += [
         # The navigation is compiled from the world's brushes only: room B's
         # explodable crate and damagable panel are solid to it here, so that
         # routes pass beside them.
@@ -283,6 +289,134 @@ def pickups(first):
     return out
 
 
+PANE = "textures/props/glass"
+CURVE_RADIUS = 128
+CURVE_KNOTS = 9
+
+
+def quarter_circle(centre, radius, z, knots):
+    """The knots of a Catmull-Rom curve along a quarter circle about the
+    centre, from +x round to +y, at the height."""
+    points = []
+    for k in range(knots):
+        a = math.pi / 2 * k / (knots - 1)
+        points.append("%g %g %g" % (centre[0] + radius * math.cos(a), centre[1] + radius * math.sin(a), z))
+    return "%d ( %s )" % (knots, " ".join(points))
+
+
+def props_level():
+    """The slice's two rooms, without the slice's entities, holding the props
+    and world entities: in room A crates and a barrel by the pillar, two
+    crates joined by a spring, a crate in a force field that is off until
+    triggered, an earthquake, a shaking lamp, a beam pair under the ceiling,
+    a text and a plate on a quarter circle of radius 128 that runs in 4 s;
+    in room B a window frame holding a pane of glass across the room, a
+    ring of five exploding barrels 48 apart (the first burning 3 s before it
+    bursts), a rotater, a bobber, a pendulum and a riser along the north
+    wall, a security camera over the doorway whose alarm calls the level's
+    script, the screen showing its view beside the doorway, an activator on
+    a curve of its own through a trigger, and a hurler with a crate in the
+    north-west corner."""
+    t = THICK
+    # The window frame across room B at x 700, round a 128 x 128 opening
+    # from 16 up, its middle at the eyes of a player standing before it.
+    frame = [((700, 176, 16), (708, 192, 144), WALL), ((700, 320, 16), (708, 336, 144), WALL),
+             ((700, 176, 0), (708, 336, 16), WALL), ((700, 176, 144), (708, 336, 160), WALL)]
+    out = ["Version 2"]
+    n = [0]
+
+    def add(pairs, brushes=()):
+        out.extend(entity(n[0], pairs, brushes))
+        n[0] += 1
+
+    add([("classname", "worldspawn"), ("gravity", "1066")], world_brushes(False, props=True) + frame)
+    add([("classname", "info_player_start"), ("origin", "64 160 0"), ("angle", "0")])
+    add([("classname", "light"), ("name", "light_a"), ("origin", "192 160 200"), ("light_radius", "420 420 420"),
+         ("_color", "1 0.95 0.85"), ("texture", "lights/vorn_round")])
+    add([("classname", "light"), ("name", "light_a2"), ("origin", "256 400 200"), ("light_radius", "360 360 360"),
+         ("_color", "0.9 0.9 0.9")])
+    add([("classname", "light"), ("name", "light_b"), ("origin", "640 256 220"), ("light_radius", "420 420 420"),
+         ("_color", "0.6 0.7 1")])
+    add([("classname", "light"), ("name", "light_b2"), ("origin", "920 256 200"), ("light_radius", "360 360 360"),
+         ("_color", "1 0.9 0.8")])
+    add([("classname", "info_location"), ("name", "location_a"), ("location", "Room A"), ("origin", "256 400 64")])
+    add([("classname", "info_location"), ("name", "location_b"), ("location", "Room B"), ("origin", "700 100 128")])
+
+    # Room A: the props by the pillar, the first in the way of a walk
+    # along y 160 from the start.
+    for name, origin in (("crate1", "230 160 16"), ("crate2", "344 312 16"), ("crate3", "400 256 16")):
+        add([("classname", "moveable_crate"), ("name", name), ("origin", origin)])
+    add([("classname", "moveable_barrel"), ("name", "barrel1"), ("origin", "344 196 24")])
+    # Two crates the spring pulls together to 64 apart.
+    add([("classname", "moveable_crate"), ("name", "crate_s1"), ("origin", "120 440 16")])
+    add([("classname", "moveable_crate"), ("name", "crate_s2"), ("origin", "240 440 16")])
+    add([("classname", "func_spring"), ("name", "spring1"), ("origin", "180 440 16"), ("ent1", "crate_s1"),
+         ("ent2", "crate_s2"), ("constant", "200"), ("damping", "10"), ("restlength", "64")])
+    # The field lifts what is in it once triggered; its crate waits inside.
+    add([("classname", "func_forcefield"), ("name", "field1"), ("model", "field1"), ("origin", "460 72 0"),
+         ("uniform", "0 0 160")], [((-40, -40, 0), (40, 40, 160), TRIGGER)])
+    add([("classname", "moveable_crate"), ("name", "crate_f"), ("origin", "460 72 16")])
+    add([("classname", "func_earthquake"), ("name", "quake1"), ("origin", "256 256 64"), ("triggered", "1"),
+         ("shakeTime", "2"), ("wait", "1"), ("snd_quake", "quake_rumble")])
+    add([("classname", "func_shaking"), ("name", "lamp1"), ("model", "lamp1"), ("origin", "96 300 224"),
+         ("shake", "2 2 2"), ("period", "0.4")], [((-8, -8, -8), (8, 8, 8), PANEL)])
+    add([("classname", "func_beam"), ("name", "beam1"), ("origin", "32 32 240"), ("target", "beam2"), ("width", "4")])
+    add([("classname", "func_beam"), ("name", "beam2"), ("origin", "480 32 240")])
+    add([("classname", "text"), ("name", "text1"), ("origin", "256 496 160"), ("text", "props"),
+         ("force", "1")])
+    add([("classname", "func_mover"), ("name", "lift_spline"), ("model", "lift_spline"),
+         ("origin", "%d 300 128" % (128 + CURVE_RADIUS)), ("move_time", "4")],
+        [((-16, -16, -4), (16, 16, 4), FLOOR)])
+    add([("classname", "func_splinepath"), ("name", "path_spline"), ("origin", "128 300 128"),
+         ("curve_CatmullRomSpline", quarter_circle((128, 300), CURVE_RADIUS, 128, CURVE_KNOTS))])
+
+    # Room B: the pane in its frame.
+    add([("classname", "func_fracture"), ("name", "glass1"), ("model", "models/props/pane.obj"),
+         ("origin", "704 256 80"), ("health", "10"), ("mtr_decal", "textures/props/glass_hole"),
+         ("decalSize", "56"), ("maxShatterRadius", "20"), ("minShatterRadius", "4"), ("maxShardArea", "150"),
+         ("snd_shatter", "glass_shatter"), ("snd_bullethole", "glass_bullethole")])
+    # The ring of barrels about (800 100), the first the nearest the doorway.
+    for k in range(5):
+        a = math.pi + 2 * math.pi * k / 5
+        radius = 24 / math.sin(math.pi / 5)
+        pairs = [("classname", "moveable_explodingbarrel"), ("name", "xbarrel%d" % (k + 1)),
+                 ("origin", "%.1f %.1f 24" % (800 + radius * math.cos(a), 100 + radius * math.sin(a)))]
+        if k == 2:
+            pairs.append(("burn", "3"))
+        add(pairs)
+    # The periodic movers along the north wall, seen from the window frame's east.
+    add([("classname", "func_rotating"), ("name", "rotater1"), ("model", "rotater1"), ("origin", "680 440 48"),
+         ("speed", "90"), ("start_on", "1")], [((-32, -4, -4), (32, 4, 4), PANEL)])
+    add([("classname", "func_bobbing"), ("name", "bobber1"), ("model", "bobber1"), ("origin", "740 440 48"),
+         ("height", "32"), ("speed", "2")], [((-12, -12, -12), (12, 12, 12), PANEL)])
+    add([("classname", "func_pendulum"), ("name", "pendulum1"), ("model", "pendulum1"), ("origin", "800 440 240"),
+         ("speed", "30"), ("freq", "0.5")], [((-4, -4, -120), (4, 4, 0), PANEL), ((-12, -12, -140), (12, 12, -120), PANEL)])
+    add([("classname", "func_riser"), ("name", "riser1"), ("model", "riser1"), ("origin", "860 440 0"),
+         ("height", "48"), ("time", "2"), ("start_on", "1")], [((-12, -12, 0), (12, 12, 24), PANEL)])
+    # The camera over the doorway, looking into room B; its alarm calls the
+    # script through a trigger; its screen beside the doorway on room B's side.
+    add([("classname", "func_securitycamera"), ("name", "cam1"), ("origin", "548 256 176"), ("angle", "0"),
+         ("target", "cam1_alarm"), ("sweepAngle", "90"), ("sightTime", "1"), ("spotLight", "1"),
+         ("scanDist", "400"), ("snd_moving", "camera_sweep"), ("snd_sight", "camera_alert"),
+         ("snd_activate", "camera_alert"), ("snd_stop", "camera_death")])
+    add([("classname", "trigger_multiple"), ("name", "cam1_alarm"), ("origin", "548 256 240"),
+         ("call", "props_cam_alert"), ("wait", "0.1")])
+    add([("classname", "func_static"), ("name", "screen1"), ("model", "screen1"), ("origin", "532 120 80"),
+         ("cameraTarget", "cam1")], [((-4, -48, -32), (4, 48, 32), "textures/vorn/monitor")])
+    # The activator rides its own curve along the east of the frame through
+    # a trigger that calls the script.
+    add([("classname", "func_mover"), ("name", "act_mover"), ("model", "act_mover"), ("origin", "760 200 16"),
+         ("move_time", "2"), ("curve_CatmullRomSpline", "3 ( 760 200 16 760 256 16 760 312 16 )")],
+        [((-4, -4, -4), (4, 4, 4), PANEL)])
+    add([("classname", "func_activator"), ("name", "activator1"), ("origin", "760 200 16"), ("bind", "act_mover")])
+    add([("classname", "trigger_multiple"), ("name", "act_trigger"), ("model", "act_trigger"),
+         ("origin", "760 256 16"), ("call", "props_activated"), ("wait", "1")],
+        [((-16, -16, -16), (16, 16, 16), TRIGGER)])
+    add([("classname", "monster_vorn_hurler"), ("name", "hurler1"), ("origin", "572 470 0"), ("angle", "-45")])
+    add([("classname", "moveable_crate"), ("name", "crate_h"), ("origin", "620 490 16")])
+    return "\n".join(out) + "\n"
+
+
 ROOM = 256
 ROOM_HEIGHT = 128
 PITCH = ROOM + THICK
@@ -383,6 +517,11 @@ def main(argv):
         text = rooms(int(options[at]))
     elif "--mirror" in options:
         text = mirror_room()
+    elif "--level" in options:
+        at = options.index("--level") + 1
+        if at >= len(options) or options[at] != "props":
+            sys.exit("--level takes the name of a level: props")
+        text = props_level()
     else:
         text = level("--leak" in options)
     with open(argv[1], "w") as f:

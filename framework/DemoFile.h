@@ -10,6 +10,15 @@
 class axCompressor;
 class axDict;
 
+// The records of a render demo, each introduced by its token: the render
+// world's, the sound world's and the session's version.
+enum demoStreamToken_t {
+	DS_FINISHED = 0,
+	DS_RENDER = 1,
+	DS_SOUND = 2,
+	DS_VERSION = 3,
+};
+
 // A recorded demo: a header naming the compression scheme, then everything
 // written through the compressor of that scheme. Repeated names are stored
 // once in a string table and then referred to by index; writer and reader
@@ -43,6 +52,10 @@ public:
 	void WriteHashString(const char *text);
 	void ReadDict(axDict &dict);
 	void WriteDict(const axDict &dict);
+
+	// A read since opening found the end of the data: the last value read
+	// was cut short.
+	bool ReachedEnd() const { return atEnd; }
 
 	// Writes the text to the debug log, when there is one.
 	void Log(const char *text);

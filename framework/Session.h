@@ -89,6 +89,9 @@ public:
 	// The render demo being recorded, null unless one is; the renderer
 	// writes its records into it.
 	virtual axDemoFile *RenderDemoBeingWritten() { return nullptr; }
+	// The version of the render demo being played: its records carry more
+	// fields from version 2 on.
+	virtual int RenderDemoVersion() const { return 2; }
 	// Loads the map the server info names; the network's map changes.
 	virtual void ExecuteMapChange(bool noWipe = false) { (void)noWipe; }
 

@@ -20,6 +20,9 @@ void axSessionLocal::Frame() {
 	if (com_toolActive && (com_toolFlags & (EDITOR_RADIANT | EDITOR_GUI))) {
 		return;
 	}
+	if (aviCapturing) {
+		CaptureAVIFrames();
+	}
 
 	if (frameTicNumber > com_ticNumber) {
 		frameTicNumber = com_ticNumber;
@@ -78,7 +81,8 @@ void axSessionLocal::Frame() {
 	if (numCmdsToRun > MAX_CATCHUP_TICS) {
 		gameTicNumber = frameTicNumber - MAX_CATCHUP_TICS;
 	}
-	if (recordDemo) {
+	// Fixed tics pace a recording too: each frame is one demo frame of them.
+	if (recordDemo && !com_fixedTic.GetInteger()) {
 		if (numCmdsToRun < USERCMD_PER_DEMO_FRAME) {
 			common->Error("axSessionLocal::Frame: numCmdsToRun < fixedTic");
 		}
@@ -109,12 +113,17 @@ void axSessionLocal::RunOneTic() {
 	int expectedHash = 0;
 	bool fromDemo = false;
 	if (commandDemoFile) {
-		// The command and its hash as the machine holds them.
 		logCmd_t logged;
-		if (commandDemoFile->Read(&logged, sizeof(logged)) != static_cast<int>(sizeof(logged))) {
+		if (!ReadCmdDemoEntry(logged)) {
 			common->Printf("Command demo completed at logIndex %i\n", logIndex);
 			fileSystem->CloseFile(commandDemoFile);
 			commandDemoFile = nullptr;
+			// A captured command demo ends the session with its capture.
+			if (aviCapturing) {
+				EndAVICapture();
+				Shutdown();
+				return;
+			}
 		} else {
 			cmd = logged.cmd;
 			expectedHash = logged.consistencyHash;

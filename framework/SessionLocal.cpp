@@ -11,6 +11,7 @@
 #include "framework/KeyInput.h"
 #include "framework/SessionCVars.h"
 #include "game/Game.h"
+#include "gui/ListGui.h"
 #include "gui/UserInterface.h"
 #include "lib/text/CmdArgs.h"
 #include "network/AsyncNetwork.h"
@@ -48,7 +49,7 @@ axSession *const sessionLocal = &sessLocal;
 
 axSessionLocal::axSessionLocal()
 	: menuSoundWorld(nullptr), activeGui(nullptr), activeGuiHandler(nullptr), inGameGui(nullptr),
-	  mainMenuGui(nullptr), restartMenuGui(nullptr), loadingGui(nullptr), introGui(nullptr), gameOverGui(nullptr),
+	  mainMenuGui(nullptr), mapListGui(nullptr), restartMenuGui(nullptr), loadingGui(nullptr), introGui(nullptr), gameOverGui(nullptr),
 	  testGui(nullptr), takeNotesGui(nullptr), msgBoxGui(nullptr), msgBoxRestoreGui(nullptr), demoMainMenu(false) {
 	Clear();
 }
@@ -171,6 +172,23 @@ void Session_CompleteMapName(const axCmdArgs &args, argCompletionCallback_t call
 void Session_SaveGame_f(const axCmdArgs &args);
 void Session_LoadGame_f(const axCmdArgs &args);
 void Session_CompleteSaveGame(const axCmdArgs &args, argCompletionCallback_t callback);
+void Session_WriteCmdDemo_f(const axCmdArgs &args);
+void Session_PlayCmdDemo_f(const axCmdArgs &args);
+void Session_TimeCmdDemo_f(const axCmdArgs &args);
+void Session_ExitCmdDemo_f(const axCmdArgs &args);
+void Session_AVICmdDemo_f(const axCmdArgs &args);
+void Session_AVIGame_f(const axCmdArgs &args);
+void Session_RecordDemo_f(const axCmdArgs &args);
+void Session_StopRecordingDemo_f(const axCmdArgs &args);
+void Session_PlayDemo_f(const axCmdArgs &args);
+void Session_TimeDemo_f(const axCmdArgs &args);
+void Session_TimeDemoQuit_f(const axCmdArgs &args);
+void Session_AVIDemo_f(const axCmdArgs &args);
+void Session_CompressDemo_f(const axCmdArgs &args);
+void Session_DemoShot_f(const axCmdArgs &args);
+void Session_CompleteDemoName(const axCmdArgs &args, argCompletionCallback_t callback);
+void Session_TakeViewNotes_f(const axCmdArgs &args);
+void Session_TakeViewNotes2_f(const axCmdArgs &args);
 
 void axSessionLocal::Init() {
 	common->Printf("----- Initializing Session -----\n");
@@ -181,11 +199,31 @@ void axSessionLocal::Init() {
 	cmdSystem->AddCommand("devmap", Session_DevMap_f, CMD_FL_SYSTEM, "loads a map in developer mode",
 		Session_CompleteMapName);
 	cmdSystem->AddCommand("testmap", Session_TestMap_f, CMD_FL_SYSTEM, "tests a map", Session_CompleteMapName);
+	cmdSystem->AddCommand("writeCmdDemo", Session_WriteCmdDemo_f, CMD_FL_SYSTEM, "writes a command demo");
+	cmdSystem->AddCommand("playCmdDemo", Session_PlayCmdDemo_f, CMD_FL_SYSTEM, "plays back a command demo");
+	cmdSystem->AddCommand("timeCmdDemo", Session_TimeCmdDemo_f, CMD_FL_SYSTEM, "times a command demo");
+	cmdSystem->AddCommand("exitCmdDemo", Session_ExitCmdDemo_f, CMD_FL_SYSTEM, "exits a command demo");
+	cmdSystem->AddCommand("aviCmdDemo", Session_AVICmdDemo_f, CMD_FL_SYSTEM, "writes AVIs for a command demo");
+	cmdSystem->AddCommand("aviGame", Session_AVIGame_f, CMD_FL_SYSTEM, "writes AVIs for the current game");
+	cmdSystem->AddCommand("recordDemo", Session_RecordDemo_f, CMD_FL_SYSTEM, "records a demo");
+	cmdSystem->AddCommand("stopRecording", Session_StopRecordingDemo_f, CMD_FL_SYSTEM, "stops demo recording");
+	cmdSystem->AddCommand("playDemo", Session_PlayDemo_f, CMD_FL_SYSTEM, "plays back a demo", Session_CompleteDemoName);
+	cmdSystem->AddCommand("timeDemo", Session_TimeDemo_f, CMD_FL_SYSTEM, "times a demo", Session_CompleteDemoName);
+	cmdSystem->AddCommand("timeDemoQuit", Session_TimeDemoQuit_f, CMD_FL_SYSTEM, "times a demo and quits",
+		Session_CompleteDemoName);
+	cmdSystem->AddCommand("aviDemo", Session_AVIDemo_f, CMD_FL_SYSTEM, "writes AVIs for a demo",
+		Session_CompleteDemoName);
+	cmdSystem->AddCommand("compressDemo", Session_CompressDemo_f, CMD_FL_SYSTEM, "compresses a demo file",
+		Session_CompleteDemoName);
 	cmdSystem->AddCommand("disconnect", Session_Disconnect_f, CMD_FL_SYSTEM, "disconnects from a game");
+	cmdSystem->AddCommand("demoShot", Session_DemoShot_f, CMD_FL_SYSTEM, "writes a screenshot for a demo");
 	cmdSystem->AddCommand("testGUI", Session_TestGUI_f, CMD_FL_SYSTEM, "tests a gui", Session_CompleteGuiName);
 	cmdSystem->AddCommand("saveGame", Session_SaveGame_f, CMD_FL_SYSTEM | CMD_FL_CHEAT, "saves a game");
 	cmdSystem->AddCommand("loadGame", Session_LoadGame_f, CMD_FL_SYSTEM | CMD_FL_CHEAT, "loads a game",
 		Session_CompleteSaveGame);
+	cmdSystem->AddCommand("takeViewNotes", Session_TakeViewNotes_f, CMD_FL_SYSTEM,
+		"take notes about the current map from the current view");
+	cmdSystem->AddCommand("takeViewNotes2", Session_TakeViewNotes2_f, CMD_FL_SYSTEM, "extended take view notes");
 	cmdSystem->AddCommand("rescanSI", Session_RescanSI_f, CMD_FL_SYSTEM,
 		"internal - rescan serverinfo cvars and tell game");
 	cmdSystem->AddCommand("hitch", Session_Hitch_f, CMD_FL_SYSTEM | CMD_FL_CHEAT, "hitches the game");
@@ -202,6 +240,8 @@ void axSessionLocal::Init() {
 		mainMenuGui = uiManager->FindGui("guis/demo_mainmenu.gui", true, false, true);
 		demoMainMenu = mainMenuGui != nullptr;
 	}
+	mapListGui = uiManager->AllocListGUI();
+	mapListGui->Config(mainMenuGui, "mapList");
 	restartMenuGui = uiManager->FindGui("guis/restart.gui", true, false, true);
 	gameOverGui = uiManager->FindGui("guis/gameover.gui", true, false, true);
 	msgBoxGui = uiManager->FindGui("guis/msg.gui", true, false, true);
@@ -223,6 +263,9 @@ void axSessionLocal::Init() {
 }
 
 void axSessionLocal::Shutdown() {
+	if (aviCapturing) {
+		EndAVICapture();
+	}
 	if (timeDemoMode == 1) {
 		timeDemoMode = 2;
 	}
@@ -244,6 +287,11 @@ void axSessionLocal::Shutdown() {
 	for (int i = 0; i < MAX_ASYNC_CLIENTS_SPAWN; i++) {
 		spawnData.userInfo[i].Clear();
 		spawnData.persistentInfo[i].Clear();
+	}
+	if (mapListGui) {
+		mapListGui->Shutdown();
+		uiManager->FreeListGUI(mapListGui);
+		mapListGui = nullptr;
 	}
 	Clear();
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "framework/CmdDemoFile.h"
 #include "framework/Session.h"
 #include "framework/UsercmdGen.h"
 #include "lib/core/Dict.h"
@@ -12,6 +13,7 @@
 
 class axCmdArgs;
 class axDemoFile;
+class axListGUI;
 class axFile;
 class axMaterial;
 class axSoundWorld;
@@ -28,13 +30,14 @@ constexpr int SESSION_SAVEGAME_VERSION = 17;
 constexpr int SESSION_SAVEGAME_VERSION_OLDEST = 16;
 extern const char *const SESSION_GAME_VERSION;
 
-struct logCmd_t {
-	axUsercmd cmd;
-	int32_t consistencyHash;
-};
+// "demos/" and the name.
+axStr DemoPath(const char *name);
 
-// Command demos hold these as the machine's memory images.
-static_assert(sizeof(logCmd_t) == 36, "a logged command is 36 bytes");
+// A listed save game and its file's time stamp, for the newest-first order.
+struct fileTime_t {
+	int index;
+	int32_t timeStamp;
+};
 
 struct logStats_t {
 	int16_t health;
@@ -110,9 +113,29 @@ public:
 	void HandleInGameCommands(const char *menuCommand);
 	void HandleMsgCommands(const char *menuCommand);
 	void HandleMainMenuCommands(const char *menuCommand);
+	// One word of the main menu with the arguments after it; false when the
+	// word ends the command list.
+	bool HandleMainMenuWord(const char *word, const axCmdArgs &args, int &index);
+	// The map list of the maps whose declaration allows the game type.
+	void ScanMaps();
+	// The main menu's level shot of si_map.
+	void UpdateLevelShot();
+	// Hosts a game; false when a question box was answered no.
+	bool StartMultiplayer();
+	void SoundSettings(const char *what);
+	void VideoSettings(const char *what);
+	// "exec" of the main menu: a "cvar_restart" keeps the language.
+	void ExecuteMenuCommand(const char *command);
 	void HandleRestartMenuCommands(const char *menuCommand);
 	void HandleNoteCommands(const char *menuCommand);
+	// The save games of the game directory, each with its time stamp in
+	// newest-first order.
+	void ListSaveGames(axStrList &names, axList<fileTime_t> &times);
 	void SetSaveGameGuiVars();
+	// The four save-game words of the main menu and the restart menu; false
+	// for any other word. The word is the argument before the index, which
+	// moves over the word's own argument.
+	bool HandleSaveGameMenuCommand(const axCmdArgs &args, int &index);
 	void SetMainMenuGuiVars();
 	void SetModsMenuGuiVars();
 	void SetMainMenuSkin();
@@ -121,13 +144,55 @@ public:
 	bool SaveGame(const char *saveName, bool autosave = false);
 	bool LoadGame(const char *saveName);
 	static void CleanSaveName(axStr &name);
+	// The save name the level's autosave is written under.
+	static axStr AutosaveName(const char *mapName);
+	// "savegames/" and the scrubbed name with ".save"; false, with a printed
+	// refusal, for a path that would leave the save folder.
+	static bool SaveGameFileName(const char *saveName, axStr &fileName);
 	// The map's display name: its mapDef's "name", translated, else the map name.
 	static axStr MapDisplayName(const char *mapName);
 
+	// Render demos (SessionRenderDemo.cpp).
 	axDemoFile *RenderDemoBeingWritten() override { return recordDemo; }
-	void StopPlayingRenderDemo();
+	int RenderDemoVersion() const override { return renderDemoVersion; }
+	// Starts a recording, or stops the one that runs.
+	void StartRecordingRenderDemo(const char *demoName);
 	void StopRecordingRenderDemo();
+	void StartPlayingRenderDemo(axStr demoName);
+	// Reads the frames that are due.
 	void AdvanceRenderDemo(bool singleFrameOnly);
+	// Ends playback; a time demo reports its frame rate.
+	void StopPlayingRenderDemo();
+	void TimeRenderDemo(const char *demoName, bool twice);
+
+	// Command demos (SessionCmdDemo.cpp).
+	void WriteCmdDemo(const char *demoName);
+	void SaveCmdDemoToFile(axFile *file);
+	// The spawn data, leaving the file at the first logged tic.
+	void LoadCmdDemoFromFile(axFile *file);
+	// The next logged tic of the command demo played; false at its end.
+	bool ReadCmdDemoEntry(logCmd_t &entry);
+	// False, with the reason printed, when the file is no whole command demo.
+	bool CheckCmdDemo(const char *fullName);
+	void StartPlayingCmdDemo(const char *demoName);
+	// Plays the demo to its end within the call and reports the time.
+	void TimeCmdDemo(const char *demoName);
+
+	// Video capture and demo compression (SessionCapture.cpp).
+	void BeginAVICapture(const char *name);
+	// Ends the capture and writes its parameter file.
+	void EndAVICapture();
+	// The pictures of the frame the capture clock has reached.
+	void CaptureAVIFrames();
+	void AVIGame(const char *name);
+	void AVIRenderDemo(const char *demoName);
+	void CompressDemo(const char *fileName, const char *scheme);
+
+	// Note taking (SessionNotes.cpp).
+	void TakeViewNotes(const char *noteFile, bool extended);
+	// The folders a note goes to, and the severity folder of an extended
+	// note; false when a name the GUI or the map gives is no folder name.
+	bool NoteTargets(axStrList &targets, axStr &severity);
 
 	axRenderWorld *renderWorld;
 	axSoundWorld *soundWorld;
@@ -157,13 +222,18 @@ public:
 	bool runOneTicNext;
 	bool aviCapturing;
 	axStr aviName;
+	float aviFrameClock;
+	int aviFrameNumber;
 	int timeDemoMode;
+	int timeDemoStartMsec;
 	int demoFrameCount;
+	int demoTimeOffset;
 	renderView_t demoRenderView;
 	axUserInterface *activeGui;
 	HandleGuiCommand_t activeGuiHandler;
 	axUserInterface *inGameGui;
 	axUserInterface *mainMenuGui;
+	axListGUI *mapListGui;
 	axUserInterface *restartMenuGui;
 	axUserInterface *loadingGui;
 	axUserInterface *introGui;

@@ -109,7 +109,7 @@ void axSessionLocal::GoToMap(const char *mapName) {
 		if (com_disableAutoSaves.GetBool()) {
 			common->Printf("Autosave at the beginning of the level disabled with `com_disableAutoSaves` = 1");
 		} else {
-			SaveGame(axStr::FormatRotating("^3AutoSave:^0 %s", MapDisplayName(mapName).Text()), true);
+			SaveGame(AutosaveName(mapName).Text(), true);
 		}
 	}
 	SetGUI(nullptr, nullptr);

@@ -172,19 +172,6 @@ void axSessionLocal::HandleIntroMenuCommands(const char *menuCommand) {
 	}
 }
 
-// The main menu's own command words come with the main menu; the game is
-// told of every one of them.
-void axSessionLocal::HandleMainMenuCommands(const char *) {}
-
-// The restart menu's commands come with the save-game menu.
-void axSessionLocal::HandleRestartMenuCommands(const char *) {}
-
-// The note-taking screen's commands come with note taking.
-void axSessionLocal::HandleNoteCommands(const char *) {}
-
-// The save-game list of the load menu comes with the save-game menu.
-void axSessionLocal::SetSaveGameGuiVars() {}
-
 void axSessionLocal::SetMainMenuGuiVars() {
 	mainMenuGui->SetStateString("serverlist_sel_0", "-1");
 	mainMenuGui->SetStateString("serverlist_selid_0", "-1");

@@ -122,6 +122,10 @@ void axSessionLocal::CleanSaveName(axStr &name) {
 	}
 }
 
+axStr axSessionLocal::AutosaveName(const char *mapName) {
+	return axStr::FormatRotating("^3AutoSave:^0 %s", MapDisplayName(mapName).Text());
+}
+
 axStr axSessionLocal::MapDisplayName(const char *mapName) {
 	const axDeclEntityDef *mapDef =
 		static_cast<const axDeclEntityDef *>(declManager->FindType(DECL_MAPDEF, mapName, false));

@@ -80,6 +80,7 @@ void axSessionLocal::DrawScreen() {
 		if (renderWorld) {
 			renderWorld->RenderScene(&demoRenderView);
 		}
+		renderSystem->DrawDemoPics();
 	} else if (mapRunning) {
 		bool drew = false;
 		if (!com_skipGameDraw.GetBool()) {
@@ -92,6 +93,9 @@ void axSessionLocal::DrawScreen() {
 		}
 		if (!drew) {
 			FillBlack(whiteMaterial);
+		}
+		if (recordDemo) {
+			renderSystem->WriteDemoPics();
 		}
 	} else {
 		console->Draw(true);

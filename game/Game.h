@@ -55,6 +55,8 @@ public:
 	virtual int HandleESC(axUserInterface **gui) = 0;
 	// Null closes the game's GUI, "main" asks for the main menu.
 	virtual const char *HandleGuiCommands(const char *menuCommand) = 0;
+	// Each word of the main menu's commands, told to the game first.
+	virtual void HandleMainMenuCommands(const char *menuCommand, axUserInterface *gui) = 0;
 	// May replace the loading screen's name (1024 characters).
 	virtual void GetMapLoadingGUI(char gui[1024]) = 0;
 	// The renderer says which time group it draws next.
@@ -65,7 +67,7 @@ public:
 	// ---- a network game
 	// The host's own player on a listen server; -1 for none.
 	virtual void SetLocalClient(int clientNum) = 0;
-	// The stored user info of a client, or null.
+	// The user info of a client whose slot holds a player, or null.
 	virtual const axDict *GetUserInfo(int clientNum) = 0;
 	// Puts back user-info settings changed too often.
 	virtual void ThrottleUserInfo() = 0;

@@ -72,6 +72,9 @@ void axGameLocal::Shutdown() {
 	mapFile.reset();
 	// The string pools go with the library, before the game object.
 	serverInfo.Clear();
+	newInfo.Clear();
+	persistentLevelInfo.Clear();
+	spawnArgs.Clear();
 	for (int i = 0; i < MAX_CLIENTS; i++) {
 		userInfo[i].Clear();
 		persistentPlayerInfo[i].Clear();
@@ -86,9 +89,6 @@ void axGameLocal::Shutdown() {
 	ShutdownGameConsoleCommands();
 	gamestate = GAMESTATE_UNINITIALIZED;
 }
-
-// No entity media exist to cache before the entity classes come.
-void axGameLocal::CacheDictionaryMedia(const axDict *) {}
 
 // Game messages are formatted into 1024 characters, longer ones cut.
 #define FORMAT_GAME_TEXT(text, fmt)                                                                                \

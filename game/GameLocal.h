@@ -38,6 +38,7 @@ class axLocationEntity;
 class axSaveGame;
 class axPlayer;
 class axTestModel;
+class axEntityFx;
 class axSoundWorld;
 class axCmdArgs;
 class axRestoreGame;
@@ -186,7 +187,14 @@ class axGameLocal : public axGame {
 public:
 	void Init() override;
 	void Shutdown() override;
+	// The media the dictionary names, loaded ahead; without a dictionary a
+	// build run writes its sound listing (GameLocalPrecache.cpp).
 	void CacheDictionaryMedia(const axDict *dict) override;
+	// A build run lists the files of the dictionary's shaking sound.
+	void AddShakeSounds(const axDict *dict);
+	// "makeogg.bat": the shaking and weapon sounds with their sizes, the
+	// commands that turn every other sound into Ogg Vorbis.
+	void WriteSoundListing();
 	void SetServerInfo(const axDict &serverInfo) override;
 	const axDict *SetUserInfo(int clientNum, const axDict &userInfo, bool isClient, bool canModify) override;
 	const axDict &GetPersistentPlayerInfo(int clientNum) override;
@@ -202,16 +210,20 @@ public:
 	bool Draw(int clientNum) override;
 	int HandleESC(axUserInterface **gui) override;
 	const char *HandleGuiCommands(const char *menuCommand) override;
+	// The main menu's words are the session's.
+	void HandleMainMenuCommands(const char *, axUserInterface *) override {}
 	void GetMapLoadingGUI(char gui[1024]) override;
 	// One time runs every group.
 	void SelectTimeGroup(int) override {}
 	int GetTime(int) const override { return time; }
 
-	// A network game: admission and the clients' lives (GameLocalClients.cpp),
+	// A network game: admission and the clients' lives (GameLocalClientConnect.cpp),
 	// snapshots (GameLocalSnapshot.cpp), reliable game messages
 	// (GameLocalMessages.cpp) and the client's prediction
 	// (GameLocalPredict.cpp).
 	void SetLocalClient(int clientNum) override;
+	// The user info of a client whose slot holds a player; else none
+	// (GameLocalClients.cpp).
 	const axDict *GetUserInfo(int clientNum) override;
 	void ThrottleUserInfo() override;
 	int ServerAllowClient(int numClients, const char *address, const char *guid, const char *password,
@@ -384,6 +396,14 @@ public:
 	axMapFile *GetLevelMap();
 	// The client's entity; none for a number outside the clients.
 	axEntity *GetClientByNum(int clientNum) const;
+	// The first player whose "ui_name" is the name, ignoring case and colours.
+	axPlayer *GetClientByName(const char *name) const;
+	// The player the command's first argument names by number or by name;
+	// prints "Player '%s' not found" when none.
+	axPlayer *GetClientByCmdArgs(const axCmdArgs &args) const;
+	// The next client slot after the one that holds a player, round the
+	// clients; the slot itself when no other does.
+	int GetNextClientNum(int clientNum) const;
 	// The entity a trace hit, its bind master when bound; none for a contact
 	// outside the entity table.
 	axEntity *GetTraceEntity(const axTraceResult &trace) const;
@@ -513,13 +533,31 @@ public:
 	pvsHandle_t playerPVS = {-1, 0};
 	pvsHandle_t playerConnectedAreas = {-1, 0};
 	axCamera *camera = nullptr;
-	// The model the test-model commands act on; none once removed or kept.
+	// The model and the effect the test commands act on; none once removed,
+	// kept or saved.
 	axTestModel *testModelEntity = nullptr;
+	axEntityFx *testFx = nullptr;
 	bool inCinematic = false;
 	bool skipCinematic = false;
 	gameState_t gamestate = GAMESTATE_UNINITIALIZED;
 
+	// The game type of the server info: 0 single player.
+	int gameType = 0;
+	// The level's distinct secret numbers.
+	axList<int> secretNumbers;
+	// Never set: a save writes it as false.
+	bool mapCycleLoaded = false;
+	// A target's influence effect is on the player.
+	bool influenceActive = false;
+	// The entity numbers of the speakers with "s_music": their volume follows
+	// s_music_vol. Rebuilt by each speaker's spawn and restore, never saved.
+	axList<int> musicSpeakers;
+	// The sound files of shaking sound shaders a build run lists.
+	axStrList shakeSounds;
+
 	axDict serverInfo;
+	// The corrected user info SetUserInfo hands back.
+	axDict newInfo;
 	axDict userInfo[MAX_CLIENTS];
 	axDict persistentPlayerInfo[MAX_CLIENTS];
 	axUsercmd usercmds[MAX_CLIENTS] = {};
@@ -564,8 +602,14 @@ private:
 	void MapClear(bool clearClients);
 	// One game frame of the clocks, the thinks and the events.
 	void RunGameFrame(axPlayer *player);
-	// The navigation and AI debug display of the local player's frame.
-	void RunNavigationDebug(axPlayer *player);
+	// What the debug settings draw around the local player, at the end of
+	// the frame (GameLocalDebug.cpp); nothing without one.
+	void RunDebugInfo();
+	// The spawned entities near the player with their targets.
+	void ShowTargets();
+	// What the frame left of the game: entity places and health, for the
+	// command demos' check that a replay plays the same.
+	int32_t ConsistencyHash() const;
 
 	axThread *frameCommandThread = nullptr;
 	// Snapshot writing and reading, and one entity's record of either.
@@ -580,6 +624,8 @@ private:
 	// The viewer of a client's snapshot: its player, or the client it follows.
 	axPlayer *SnapshotViewer(int clientNum) const;
 	pvsHandle_t SnapshotPVS(const axPlayer *viewer);
+	// The player in the client's slot; none for another entity or none.
+	axPlayer *ClientPlayer(int clientNum) const;
 	// Runs the object's spawn steps; an object whose spawn raised an error is
 	// deleted with it unless something deleted it already.
 	void CallSpawn(axClass *obj);
@@ -588,12 +634,17 @@ private:
 	// The reader of the restore under way: until it is done, what it made is
 	// its own, and a map shutdown (that of any error) has it delete them.
 	axRestoreGame *restoring = nullptr;
+	// The objects a save lists: every entity with its bind team after its
+	// master, then every script thread.
+	void ListSavedObjects(axSaveGame &savegame) const;
 	// The table and its lists as a save holds them.
 	void RestoreEntityTable(axRestoreGame &savegame);
-	// The level of a save, read in the order it was written; false when the
-	// save's scripts differ from the compiled ones.
+	// The level of a save, read in the order it was written; false for a save
+	// of a newer layout or of other scripts.
 	bool ReadSavedLevel(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld,
 		axRestoreGame &savegame);
+	// The media and definitions a fresh start of the loaded map would load.
+	void PrecacheSavedLevel();
 	// The lists of entities a save keeps, with each entity's node in them.
 	struct entityList_t {
 		axLinkList<axEntity> *head;

@@ -1,132 +1,130 @@
-// A client's life on the server: may it connect, it has connected, it
-// begins to play, it has gone. The game decides admission by the server's
-// settings and password, keeps the client's network records in step with
-// its life and tells every client about its player.
-#include "framework/CVarSystem.h"
-#include "framework/CmdSystem.h"
+// The clients' user info and persistent info, and the lookups by which
+// commands and the rules find a client's player.
+#include "framework/Common.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
-#include "game/framework/GameCVars.h"
-#include "lib/core/BitMsg.h"
-#include "lib/core/Str.h"
-#include "network/NetworkSystem.h"
+#include "lib/text/CmdArgs.h"
 
 namespace {
 
+// A client number the session passes, kept inside the client slots.
 bool ValidClient(int clientNum) {
 	return clientNum >= 0 && clientNum < MAX_CLIENTS;
 }
 
-// A reason for the client and the answer that goes with it.
-int Refuse(char reason[1024], const char *key, int answer) {
-	axStr::Copynz(reason, key, 1024);
-	return answer;
 }
 
-} // namespace
+axPlayer *axGameLocal::ClientPlayer(int clientNum) const {
+	if (!ValidClient(clientNum) || !entities[clientNum] || !entities[clientNum]->IsType(axPlayer::Type)) {
+		return nullptr;
+	}
+	return static_cast<axPlayer *>(entities[clientNum]);
+}
 
-void axGameLocal::SetLocalClient(int clientNum) {
-	localClientNum = clientNum;
+const axDict *axGameLocal::SetUserInfo(int clientNum, const axDict &info, bool isClient, bool canModify) {
+	this->isClient = isClient;
+	if (!ValidClient(clientNum)) {
+		return nullptr;
+	}
+	userInfo[clientNum] = info;
+	bool changed = false;
+	if (canModify) {
+		// A name of digits would read as a client number.
+		axStr name = userInfo[clientNum].GetString("ui_name");
+		if (axStr::IsNumeric(name.Text())) {
+			name += "_";
+			changed = true;
+		}
+		// Every player's name differs from the others' ignoring case.
+		for (int i = 0; i < numClients; i++) {
+			if (i == clientNum || !ClientPlayer(i)) {
+				continue;
+			}
+			if (!name.CompareNoCase(userInfo[i].GetString("ui_name"))) {
+				name += "_";
+				changed = true;
+				i = -1;
+			}
+		}
+		if (changed) {
+			userInfo[clientNum].Set("ui_name", name.Text());
+		}
+	}
+	if (axPlayer *player = ClientPlayer(clientNum)) {
+		changed |= player->UserInfoChanged(canModify);
+	}
+	if (!isClient) {
+		mpGame.JoinGame(clientNum);
+	}
+	if (!changed) {
+		return nullptr;
+	}
+	newInfo = userInfo[clientNum];
+	return &newInfo;
 }
 
 const axDict *axGameLocal::GetUserInfo(int clientNum) {
-	return ValidClient(clientNum) ? &userInfo[clientNum] : nullptr;
+	return ClientPlayer(clientNum) ? &userInfo[clientNum] : nullptr;
 }
 
-void axGameLocal::ThrottleUserInfo() {
-	// Every change of a user-info setting is passed on: the rules limit none yet.
-}
-
-int axGameLocal::ServerAllowClient(int numClients, const char *address, const char *guid, const char *password,
-	char reason[1024]) {
-	reason[0] = '\0';
-	if (serverInfo.GetInt("si_pure") != 0 && !mpGame.IsPureReady()) {
-		return Refuse(reason, "#str_07139", ADMIT_NOT_YET);
-	}
-	const int maxPlayers = serverInfo.GetInt("si_maxPlayers");
-	if (maxPlayers == 0) {
-		return Refuse(reason, "#str_07140", ADMIT_NOT_YET);
-	}
-	if (numClients >= maxPlayers) {
-		return Refuse(reason, "#str_07141", ADMIT_NOT_YET);
-	}
-	if (!si_usePass.GetBool()) {
-		return ADMIT_YES;
-	}
-	// A password switched on without one refuses everyone rather than let
-	// everyone in.
-	if (!g_password.GetString()[0]) {
-		Printf("si_usepass is set but g_password is empty\n");
-		cmdSystem->BufferCommandText(CMD_EXEC_NOW, "say si_usepass is set but g_password is empty");
-		return Refuse(reason, "#str_07142", ADMIT_NOT_YET);
-	}
-	if (!axStr::Compare(g_password.GetString(), password ? password : "")) {
-		return ADMIT_YES;
-	}
-	Printf("Rejecting client %s from IP %s: invalid password\n", guid, address);
-	return Refuse(reason, "#str_07143", ADMIT_BAD_PASSWORD);
-}
-
-void axGameLocal::ServerClientConnect(int clientNum, const char *) {
+const axDict &axGameLocal::GetPersistentPlayerInfo(int clientNum) {
+	static const axDict none;
 	if (!ValidClient(clientNum)) {
-		return;
+		return none;
 	}
-	if (entities[clientNum]) {
-		DPrintf("ServerClientConnect: remove old player entity\n");
-		delete entities[clientNum];
+	persistentPlayerInfo[clientNum].Clear();
+	if (axPlayer *player = ClientPlayer(clientNum)) {
+		player->SavePersistentInfo();
 	}
-	userInfo[clientNum].Clear();
-	mpGame.ServerClientConnect(clientNum);
-	Printf("client %d connected.\n", clientNum);
+	return persistentPlayerInfo[clientNum];
 }
 
-void axGameLocal::ServerClientBegin(int clientNum) {
-	if (!ValidClient(clientNum) || gamestate != GAMESTATE_ACTIVE) {
-		return;
+void axGameLocal::SetPersistentPlayerInfo(int clientNum, const axDict &playerInfo) {
+	if (ValidClient(clientNum)) {
+		persistentPlayerInfo[clientNum] = playerInfo;
 	}
-	unsigned char buffer[GAME_MESSAGE_BYTES];
-	axBitMsg msg;
-	msg.Init(buffer, sizeof(buffer));
-	ResetClientDeclRemap(clientNum);
-	msg.BeginWriting();
-	msg.WriteByte(GM_RESET_DECL_MAPS);
-	networkSystem->ServerSendReliableMessage(clientNum, msg);
-	SpawnPlayer(clientNum);
-	if (clientNum == localClientNum) {
-		mpGame.EnterGame(clientNum);
+}
+
+axPlayer *axGameLocal::GetClientByName(const char *name) const {
+	for (int i = 0; i < numClients; i++) {
+		if (ClientPlayer(i) && !axStr::CompareNoCaseNoColor(userInfo[i].GetString("ui_name"), name)) {
+			return ClientPlayer(i);
+		}
 	}
-	msg.BeginWriting();
-	msg.WriteByte(GM_SPAWN_PLAYER);
-	msg.WriteByte(clientNum);
-	msg.WriteLong(spawnIds[clientNum]);
-	networkSystem->ServerSendReliableMessage(-1, msg);
-}
-
-void axGameLocal::ServerClientDisconnect(int clientNum) {
-	if (!ValidClient(clientNum)) {
-		return;
-	}
-	unsigned char buffer[GAME_MESSAGE_BYTES];
-	axBitMsg msg;
-	msg.Init(buffer, sizeof(buffer));
-	msg.BeginWriting();
-	msg.WriteByte(GM_DELETE_ENTITY);
-	msg.WriteLong(static_cast<int>(static_cast<uint32_t>(spawnIds[clientNum]) << GENTITYNUM_BITS) | clientNum);
-	networkSystem->ServerSendReliableMessage(-1, msg);
-	FreeClientNetworkState(clientNum);
-	delete entities[clientNum];
-	mpGame.DisconnectClient(clientNum);
-}
-
-void axGameLocal::GetBestGameType(const char *, const char *gameType, char buf[1024]) {
-	axStr::Copynz(buf, gameType, 1024);
-}
-
-bool axGameLocal::DownloadRequest(const char *, const char *, const char *, char urls[1024]) {
-	urls[0] = '\0';
-	return false;
-}
-
-axUserInterface *axGameLocal::StartMenu() {
 	return nullptr;
+}
+
+axPlayer *axGameLocal::GetClientByCmdArgs(const axCmdArgs &args) const {
+	if (args.Argc() < 2 || !args.Argv(1)[0]) {
+		return nullptr;
+	}
+	const char *arg = args.Argv(1);
+	axPlayer *player;
+	if (axStr::IsNumeric(arg)) {
+		int num = atoi(arg);
+		if (num < 0 || num >= numClients) {
+			num = 0;
+		}
+		player = ClientPlayer(num);
+	} else {
+		player = GetClientByName(arg);
+	}
+	if (!player) {
+		axLib::common->Printf("Player '%s' not found\n", arg);
+	}
+	return player;
+}
+
+int axGameLocal::GetNextClientNum(int clientNum) const {
+	if (numClients <= 0) {
+		return 0;
+	}
+	int slot = clientNum;
+	for (int k = 1; k <= numClients; k++) {
+		slot = ((clientNum + k) % numClients + numClients) % numClients;
+		if (ClientPlayer(slot)) {
+			return slot;
+		}
+	}
+	return slot;
 }

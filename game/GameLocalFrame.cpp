@@ -1,19 +1,16 @@
 // The entities' part of a game frame: the players' PVS, the order of the
 // active list and the think loop.
+#include <cstring>
+
 #include "framework/Common.h"
 #include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
-#include "game/ai/AAS.h"
-#include "game/ai/AI.h"
-#include "game/ai/CombatNode.h"
 #include "game/framework/Event.h"
 #include "game/framework/GameCVars.h"
 #include "platform/Sys.h"
 #include "sound/SoundSystem.h"
 #include "game/entities/Camera.h"
-#include "game/entities/PathCorner.h"
 #include "game/entities/Player.h"
-#include "game/entities/Trigger.h"
 #include "game/physics/Physics_Actor.h"
 #include "game/physics/Physics_Parametric.h"
 
@@ -190,6 +187,9 @@ axGameFrameResult axGameLocal::RunFrame(const axUsercmd *clientCmds) {
 			}
 		}
 	}
+	if (!isMultiplayer) {
+		result.consistencyHash = ConsistencyHash();
+	}
 	result.runAgain = skipCinematic;
 	if (skipCinematic) {
 		if (axLib::common && soundSystem) {
@@ -230,10 +230,7 @@ void axGameLocal::RunGameFrame(axPlayer *player) {
 	const uint32_t thinkEnd = Milliseconds();
 	axEvent::ServiceEvents();
 	const uint32_t eventEnd = Milliseconds();
-	RunNavigationDebug(player);
-	if (g_showTriggers.GetBool()) {
-		axTrigger::ShowTriggers();
-	}
+	RunDebugInfo();
 	FreePlayerPVS();
 	if (isMultiplayer) {
 		mpGame.Run();
@@ -243,30 +240,6 @@ void axGameLocal::RunGameFrame(axPlayer *player) {
 		const uint32_t think = thinkEnd - thinkStart;
 		const uint32_t events = eventEnd - thinkEnd;
 		Printf("game %d: all:%u th:%u ev:%u %d ents \n", time, think + events, think, events, thought);
-	}
-}
-
-void axGameLocal::RunNavigationDebug(axPlayer *player) {
-	if (!player) {
-		return;
-	}
-	const int aasNum = aas_test.GetInteger();
-	axAAS *aas = aasNum >= 0 && aasNum < aasList.Num() ? aasList[aasNum] : nullptr;
-	if (aas) {
-		aas->Test(player->GetPhysics()->GetOrigin());
-	}
-	if (ai_showObstacleAvoidance.GetInteger() == 2 && aas && aas->GetSettings()) {
-		// Round what stands before the player.
-		const axVec3 &origin = player->GetPhysics()->GetOrigin();
-		const axVec3 seek = origin + axAngles(0.0f, player->GetViewYaw(), 0.0f).ToForward() * 128.0f;
-		axObstaclePath path;
-		axAI::FindPathAroundObstacles(player->GetPhysics(), aas, player, origin, seek, path);
-	}
-	if (ai_showCombatNodes.GetBool()) {
-		axCombatNode::DrawDebugInfo();
-	}
-	if (ai_showPaths.GetBool()) {
-		axPathCorner::DrawDebugInfo();
 	}
 }
 
@@ -318,4 +291,28 @@ int axGameLocal::RunEntityThinks() {
 		numEntitiesToDeactivate = 0;
 	}
 	return thought;
+}
+
+int32_t axGameLocal::ConsistencyHash() const {
+	// FNV-1a over the values' bytes from the lowest up, the same on both
+	// byte orders.
+	uint32_t hash = 2166136261u;
+	const auto mix = [&hash](uint32_t value) {
+		for (int i = 0; i < 4; i++) {
+			hash = (hash ^ ((value >> (8 * i)) & 0xff)) * 16777619u;
+		}
+	};
+	mix(static_cast<uint32_t>(time));
+	for (axEntity *ent = spawnedEntities.Next(); ent; ent = ent->spawnedListNode.Next()) {
+		mix(static_cast<uint32_t>(ent->entityNumber));
+		mix(static_cast<uint32_t>(ent->health));
+		const axVec3 &origin = ent->GetPhysics()->GetOrigin();
+		for (int i = 0; i < 3; i++) {
+			const float value = origin[i];
+			uint32_t bits;
+			std::memcpy(&bits, &value, sizeof(bits));
+			mix(bits);
+		}
+	}
+	return static_cast<int32_t>(hash);
 }

@@ -19,43 +19,8 @@
 #include "game/script/Script_Thread.h"
 #include "lib/core/Exception.h"
 
-namespace {
-
-// A client number the session passes, kept inside the client slots.
-bool ValidClient(int clientNum) {
-	return clientNum >= 0 && clientNum < MAX_CLIENTS;
-}
-
-}
-
 void axGameLocal::SetServerInfo(const axDict &info) {
 	serverInfo = info;
-}
-
-const axDict *axGameLocal::SetUserInfo(int clientNum, const axDict &info, bool, bool) {
-	if (ValidClient(clientNum)) {
-		userInfo[clientNum] = info;
-	}
-	return nullptr;
-}
-
-const axDict &axGameLocal::GetPersistentPlayerInfo(int clientNum) {
-	static const axDict none;
-	if (!ValidClient(clientNum)) {
-		return none;
-	}
-	persistentPlayerInfo[clientNum].Clear();
-	axEntity *ent = entities[clientNum];
-	if (ent && ent->IsType(axPlayer::Type)) {
-		static_cast<axPlayer *>(ent)->SavePersistentInfo();
-	}
-	return persistentPlayerInfo[clientNum];
-}
-
-void axGameLocal::SetPersistentPlayerInfo(int clientNum, const axDict &playerInfo) {
-	if (ValidClient(clientNum)) {
-		persistentPlayerInfo[clientNum] = playerInfo;
-	}
 }
 
 void axGameLocal::LoadMap(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld, int randomSeed) {
@@ -84,6 +49,7 @@ void axGameLocal::LoadMap(const char *mapName, axRenderWorld *renderWorld, axSou
 		cmd = axUsercmd{};
 	}
 	s_music_vol.SetModified();
+	secretNumbers.Clear();
 	killTotal = 0;
 	itemTotal = 0;
 	globalMaterial = nullptr;
@@ -169,6 +135,8 @@ void axGameLocal::InitFromNewMap(const char *mapName, axRenderWorld *renderWorld
 	}
 	Printf("----- Game Map Init -----\n");
 	gamestate = GAMESTATE_STARTUP;
+	// The level's speakers of music list themselves as they spawn.
+	musicSpeakers.Clear();
 	// The animations no definition holds any more go with the old level.
 	animManager.PurgeUnused();
 	LoadMap(mapName, renderWorld, soundWorld, randomSeed);
@@ -231,184 +199,6 @@ void axGameLocal::MapClear(bool clearClients) {
 
 std::array<axGameLocal::entityList_t, 2> axGameLocal::EntityLists() {
 	return {{{&spawnedEntities, &axEntity::spawnedListNode}, {&activeEntities, &axEntity::activeListNode}}};
-}
-
-// The game's part of a save: the build number, the object list (every
-// entity, each team after its master, then every script thread), the script
-// program, the clock, the entity table and lists, the gib clock, the event
-// queue, then the objects' own state.
-void axGameLocal::SaveGame(axFile *saveGameFile) {
-	axSaveGame savegame(saveGameFile);
-	savegame.WriteBuildNumber();
-	for (const axEntity *ent : entities) {
-		if (!ent || (ent->GetTeamMaster() && ent->GetTeamMaster() != ent)) {
-			continue;
-		}
-		for (const axEntity *part = ent; part; part = part->GetTeamChain()) {
-			savegame.AddObject(part);
-		}
-	}
-	const axList<axThread *> threads = axThread::GetThreads();
-	for (int i = 0; i < threads.Num(); i++) {
-		savegame.AddObject(threads[i]);
-	}
-	savegame.WriteObjectList();
-	program.Save(&savegame);
-	savegame.WriteString(mapFileName.Text());
-	savegame.WriteInt(time);
-	savegame.WriteInt(framenum);
-	savegame.WriteInt(random.GetSeed());
-	for (int i = 0; i < MAX_GENTITIES; i++) {
-		savegame.WriteObject(entities[i]);
-		savegame.WriteInt(spawnIds[i]);
-	}
-	savegame.WriteInt(firstFreeIndex);
-	savegame.WriteInt(numEntities);
-	for (const entityList_t &list : EntityLists()) {
-		savegame.WriteInt(list.head->Num());
-		for (const axEntity *ent = list.head->Next(); ent; ent = (ent->*list.node).Next()) {
-			savegame.WriteObject(ent);
-		}
-	}
-	savegame.WriteInt(numEntitiesToDeactivate);
-	savegame.WriteBool(sortPushers);
-	savegame.WriteBool(sortTeamMasters);
-	savegame.WriteInt(spawnCount);
-	savegame.WriteObject(camera);
-	savegame.WriteObject(frameCommandThread);
-	savegame.WriteInt(nextGibTime);
-	SaveLocations(savegame);
-	axEvent::Save(&savegame);
-	savegame.Close();
-}
-
-void axGameLocal::RestoreEntityTable(axRestoreGame &savegame) {
-	for (int i = 0; i < MAX_GENTITIES; i++) {
-		axClass *obj;
-		savegame.ReadObject(obj);
-		if (obj && !obj->IsType(axEntity::Type)) {
-			savegame.Error("axGameLocal::InitFromSaveGame: slot %d holds a '%s'", i, obj->GetClassname());
-		}
-		entities[i] = static_cast<axEntity *>(obj);
-		if (entities[i]) {
-			entities[i]->entityNumber = i;
-		}
-		savegame.ReadInt(spawnIds[i]);
-	}
-	savegame.ReadInt(firstFreeIndex);
-	savegame.ReadInt(numEntities);
-	if (firstFreeIndex < 0 || firstFreeIndex > MAX_GENTITIES || numEntities < 0 || numEntities > MAX_GENTITIES) {
-		savegame.Error("axGameLocal::InitFromSaveGame: invalid entity table");
-	}
-	for (const entityList_t &list : EntityLists()) {
-		int num;
-		savegame.ReadInt(num);
-		savegame.CheckCount(num, 4, "axGameLocal::InitFromSaveGame: entity list");
-		for (int i = 0; i < num; i++) {
-			axClass *obj;
-			savegame.ReadObject(obj);
-			if (obj && !obj->IsType(axEntity::Type)) {
-				savegame.Error("axGameLocal::InitFromSaveGame: an entity list holds a '%s'", obj->GetClassname());
-			}
-			if (obj) {
-				(static_cast<axEntity *>(obj)->*list.node).AddToEnd(*list.head);
-			}
-		}
-	}
-	savegame.ReadInt(numEntitiesToDeactivate);
-	savegame.ReadBool(sortPushers);
-	savegame.ReadBool(sortTeamMasters);
-	savegame.ReadInt(spawnCount);
-	axClass *obj;
-	savegame.ReadObject(obj);
-	if (obj && !obj->IsType(axCamera::Type)) {
-		savegame.Error("axGameLocal::InitFromSaveGame: the camera is a '%s'", obj->GetClassname());
-	}
-	camera = static_cast<axCamera *>(obj);
-	inCinematic = camera != nullptr;
-	savegame.ReadObject(obj);
-	if (obj && !obj->IsType(axThread::Type)) {
-		savegame.Error("axGameLocal::InitFromSaveGame: the frame command thread is a '%s'", obj->GetClassname());
-	}
-	frameCommandThread = static_cast<axThread *>(obj);
-	savegame.ReadInt(nextGibTime);
-	RestoreLocations(savegame);
-	world = entities[ENTITYNUM_WORLD];
-}
-
-bool axGameLocal::ReadSavedLevel(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld,
-	axRestoreGame &savegame) {
-	savegame.ReadBuildNumber();
-	savegame.CreateObjects();
-	// The level's scripts as the save knew them, before any object reads its state.
-	if (!program.Restore(&savegame)) {
-		return false;
-	}
-	axStr savedMap;
-	savegame.ReadString(savedMap);
-	if (savedMap.CompareNoCase(mapName) != 0) {
-		savegame.Error("axGameLocal::InitFromSaveGame: the save is of %s, not %s", savedMap.Text(), mapName);
-	}
-	int savedTime, savedFrame, seed;
-	savegame.ReadInt(savedTime);
-	savegame.CheckTime(savedTime, "axGameLocal::InitFromSaveGame: game time");
-	savegame.ReadInt(savedFrame);
-	savegame.CheckTime(savedFrame, "axGameLocal::InitFromSaveGame: frame number");
-	savegame.ReadInt(seed);
-	LoadMap(mapName, renderWorld, soundWorld, seed);
-	time = savedTime;
-	previousTime = savedTime - USERCMD_MSEC;
-	framenum = savedFrame;
-	RestoreEntityTable(savegame);
-	axEvent::Restore(&savegame);
-	savegame.RestoreObjects();
-	// An entity's own record names its slot again: one naming another would
-	// leave its slot behind when it goes.
-	for (int i = 0; i < MAX_GENTITIES; i++) {
-		if (entities[i] && entities[i]->entityNumber != i) {
-			savegame.Error("axGameLocal::InitFromSaveGame: the entity in slot %d names slot %d", i,
-				entities[i]->entityNumber);
-		}
-	}
-	// The restored players' clients take their commands again.
-	for (int i = 0; i < MAX_CLIENTS; i++) {
-		if (entities[i] && entities[i]->IsType(axPlayer::Type)) {
-			numClients = i + 1;
-		}
-	}
-	return true;
-}
-
-bool axGameLocal::InitFromSaveGame(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld,
-	axFile *saveGameFile) {
-	if (gamestate == GAMESTATE_ACTIVE) {
-		MapShutdown();
-	}
-	animManager.PurgeUnused();
-	isMultiplayer = false;
-	isClient = false;
-	// Until the load is done what the reader made is its own. A refused save
-	// raises the game error, whose map shutdown has the reader delete it
-	// first; an error that shuts nothing down (an editor's) takes it on its
-	// way out.
-	axRestoreGame savegame(saveGameFile);
-	restoring = &savegame;
-	bool restored;
-	try {
-		restored = ReadSavedLevel(mapName, renderWorld, soundWorld, savegame);
-	} catch (...) {
-		savegame.DeleteObjects();
-		restoring = nullptr;
-		throw;
-	}
-	restoring = nullptr;
-	if (!restored) {
-		savegame.DeleteObjects();
-		MapShutdown();
-		return false;
-	}
-	gamestate = GAMESTATE_ACTIVE;
-	return true;
 }
 
 void axGameLocal::MapShutdown() {

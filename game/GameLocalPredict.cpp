@@ -43,7 +43,7 @@ axGameFrameResult axGameLocal::ClientPrediction(int clientNum, const axUsercmd *
 	}
 	axEvent::ServiceEvents();
 	if (isNewFrame) {
-		RunNavigationDebug(player);
+		RunDebugInfo();
 	}
 	if (sessionCommand.Length()) {
 		axStr::Copynz(result.sessionCommand, sessionCommand.Text(), sizeof(result.sessionCommand));

@@ -9,6 +9,7 @@
 #include "game/entities/Activator.h"
 #include "game/entities/Animated.h"
 #include "game/entities/Beam.h"
+#include "game/entities/BrittleFracture.h"
 #include "game/entities/Damagable.h"
 #include "game/entities/Door.h"
 #include "game/entities/EarthQuake.h"
@@ -27,6 +28,7 @@
 #include "game/entities/Portal.h"
 #include "game/entities/Secret.h"
 #include "game/entities/SecurityCamera.h"
+#include "game/entities/NovaProjectile.h"
 #include "game/entities/Shaking.h"
 #include "game/entities/Speaker.h"
 #include "game/entities/SplinePath.h"
@@ -59,9 +61,9 @@ const axTypeInfo *const LEVEL_CLASSES[] = {&axWorldspawn::Type, &axPlayerStart::
 	&axShaking::Type, &axEarthQuake::Type,
 	// Beams, text, probes and markers.
 	&axBeam::Type, &axTextEntity::Type, &axActivator::Type, &axLiquid::Type, &axSpawnableEntity::Type,
-	&axPathCorner::Type, &axSecurityCamera::Type,
-	// Projectiles that steer.
-	&axGuidedProjectile::Type, &axSpiritOrbMissile::Type,
+	&axPathCorner::Type, &axSecurityCamera::Type, &axBrittleFracture::Type,
+	// Projectiles that steer or lash.
+	&axGuidedProjectile::Type, &axSpiritOrbMissile::Type, &axNovaProjectile::Type,
 	// Monsters of their own kind.
 	&axAI_Hurler::Type};
 

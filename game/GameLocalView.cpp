@@ -23,7 +23,15 @@ void DisconnectFromCinematic(axCamera *camera) {
 
 bool axGameLocal::Draw(int clientNum) {
 	// Speakers of music follow the setting from the next view on.
-	s_music_vol.ClearModified();
+	if (s_music_vol.IsModified()) {
+		for (int i = 0; i < musicSpeakers.Num(); i++) {
+			const int num = musicSpeakers[i];
+			if (num >= 0 && num < MAX_GENTITIES && entities[num]) {
+				entities[num]->FadeMusic(SCHANNEL_ANY, s_music_vol.GetFloat(), 0.0f);
+			}
+		}
+		s_music_vol.ClearModified();
+	}
 	if (isMultiplayer || clientNum < 0 || clientNum >= MAX_CLIENTS || !entities[clientNum] || !gameRenderWorld) {
 		return false;
 	}

@@ -1,14 +1,22 @@
 // The multiplayer rules in their least form: the match state of the
 // snapshots, admission once the server runs, the entering player's spawn
-// and the chat lines.
+// and the chat lines, and what a network game precaches.
 #include "game/MultiplayerGame.h"
 
 #include <cstdarg>
 
+#include "framework/CVarSystem.h"
+#include "framework/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "lib/core/BitMsgDelta.h"
 #include "lib/core/Str.h"
+
+namespace {
+
+const char *const PLAYER_SKIN_COLORS[] = {"green", "red", "blue", "yellow", "indigo", "black", "tan", "white"};
+
+}
 
 const char *const axMultiplayerGame::matchStateNames[STATE_COUNT] = {
 	"INACTIVE", "WARMUP", "COUNTDOWN", "GAMEON", "SUDDENDEATH", "GAMEREVIEW", "NEXTGAME"};
@@ -58,4 +66,28 @@ void axMultiplayerGame::AddChatLine(const char *fmt, ...) {
 	axStr::vsnPrintf(line, sizeof(line), fmt, args);
 	va_end(args);
 	gameLocal.Printf("%s", line);
+}
+
+void axMultiplayerGame::Precache() {
+	if (!gameLocal.isMultiplayer) {
+		return;
+	}
+	gameLocal.FindEntityDefDict("player_vornmarine", false);
+	axStr skin;
+	for (const char *c = cvarSystem->GetCVarString("mod_validSkins");; c++) {
+		if (*c == ';' || !*c) {
+			if (skin.Length()) {
+				declManager->FindSkin(skin.Text(), false);
+			}
+			skin.Empty();
+			if (!*c) {
+				break;
+			}
+		} else {
+			skin.Append(*c);
+		}
+	}
+	for (const char *color : PLAYER_SKIN_COLORS) {
+		declManager->FindSkin(axStr::FormatRotating("skins/characters/player/vornguy_%s", color), false);
+	}
 }

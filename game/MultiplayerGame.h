@@ -5,7 +5,8 @@ class axBitMsgDelta;
 
 // The multiplayer rules. So far they keep the match state that every
 // snapshot carries, admit clients as soon as the server runs its frames,
-// let a player who enters the game spawn, and pass chat lines on.
+// let a player who enters the game spawn, and pass chat lines on; a map
+// start (a new map or a saved game) already runs their per-map set-up.
 class axMultiplayerGame {
 public:
 	enum gameState_t {
@@ -25,6 +26,11 @@ public:
 	// The server's frame of the rules.
 	void Run();
 	bool IsPureReady() const { return true; }
+	// The client takes part in the game; in single player nothing follows.
+	void JoinGame(int) {}
+	// In a network game, the player's definition and every valid skin,
+	// looked up before play needs them.
+	void Precache();
 
 	// A client's life: connected, entering the game, gone.
 	void ServerClientConnect(int clientNum);

@@ -2,11 +2,14 @@
 #include "gui/UserInterfaceLocal.h"
 #include "gui/Window.h"
 
-// The window tree has nothing of its own in a demo: a GUI played back is
-// its state and its cursor over an empty desktop.
+// A GUI in a demo: its state, what its desktop writes of its own, and its
+// cursor.
 
 void axUserInterfaceLocal::WriteToDemoFile(axDemoFile *demo) const {
 	demo->WriteDict(state);
+	if (desktop) {
+		desktop->WriteToDemoFile(demo);
+	}
 	demo->WriteFloat(cursorX);
 	demo->WriteFloat(cursorY);
 }
@@ -16,11 +19,13 @@ void axUserInterfaceLocal::ReadFromDemoFile(axDemoFile *demo) {
 	guiFile = state.GetString("name", "");
 	if (desktop) {
 		demo->Log("re-using gui\n");
+		desktop->ReadFromDemoFile(demo, false);
 	} else {
 		demo->Log("creating new gui\n");
 		desktop = new axWindow(this);
 		desktop->SetFlag(WINDOW_DESKTOP);
 		desktop->SetDC(uiManagerLocal.GetDC());
+		desktop->ReadFromDemoFile(demo, true);
 	}
 	demo->ReadFloat(cursorX);
 	demo->ReadFloat(cursorY);

@@ -11,6 +11,7 @@
 #include "lib/core/Str.h"
 
 class axCVar;
+class axDemoFile;
 class axDict;
 class axFile;
 class axGuiDrawContext;
@@ -171,6 +172,10 @@ public:
 	virtual void StateChanged(bool redraw);
 	virtual void RunNamedEvent(const char *eventName);
 	virtual bool ParseInternalVar(const char *name, axParser *src);
+	// A window's own data in a render demo: no kind has any, so a GUI played
+	// back is its state over an empty desktop.
+	virtual void ReadFromDemoFile(axDemoFile *, bool) {}
+	virtual void WriteToDemoFile(axDemoFile *) {}
 	// The window's record and, in draw order, its subtree's. Reading goes
 	// into a tree loaded from the same definition and answers false for a
 	// stream that does not fit it (short, forged, or of another tree).

@@ -85,6 +85,12 @@ sysFileKind_t Sys_IsFileOrDir(const char *path) {
 	return S_ISDIR(info.st_mode) ? FILE_KIND_DIRECTORY : FILE_KIND_OTHER;
 }
 
+bool Sys_SameFile(const char *pathA, const char *pathB) {
+	struct stat a;
+	struct stat b;
+	return stat(pathA, &a) == 0 && stat(pathB, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 int32_t Sys_FileTimeStamp(FILE *file) {
 	struct stat info;
 	if (fstat(fileno(file), &info) == -1) {

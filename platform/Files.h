@@ -22,6 +22,8 @@ int Sys_ListFiles(const char *directory, const char *extension, axStrList &list)
 void Sys_Mkdir(const char *path);
 void Sys_Rmdir(const char *path);
 sysFileKind_t Sys_IsFileOrDir(const char *path);
+// Whether both paths name one existing file, through links too.
+bool Sys_SameFile(const char *pathA, const char *pathB);
 int32_t Sys_FileTimeStamp(FILE *file);
 int Sys_GetDriveFreeSpace(const char *path);
 

@@ -118,6 +118,9 @@ public:
 
 	// Replaces a dynamic image's pixels; rows = columns x 6 are cube faces.
 	void UploadScratch(const uint8_t *pic, int columns, int rows);
+	// The caller's pixels as the image's contents, sampled with its own
+	// filter and wrap: a 2-D image whose filter mip-maps gets every level.
+	void UploadPixels(const uint8_t *pic, int columns, int rows);
 	void CopyFramebuffer(int x, int y, int imageWidth, int imageHeight, bool useOversizedBuffer);
 	void CopyDepthbuffer(int x, int y, int imageWidth, int imageHeight);
 	void UploadPaletteNormalMap(int width, int height, const uint8_t *rgba, int mipLevel);

@@ -4,6 +4,8 @@
 #include "framework/CVarSystem.h"
 #include "renderer/BackEnd.h"
 #include "renderer/BackEndChoice.h"
+#include "renderer/ImageManager.h"
+#include "renderer/ImageProcess.h"
 #include "renderer/GLDefs.h"
 #include "renderer/Image.h"
 #include "renderer/RenderMemory.h"
@@ -68,6 +70,41 @@ void axImage::UploadScratch(const uint8_t *pic, int columns, int rows) {
 		textureUpload->TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, pic);
 	}
 	LinearClamped(GL_TEXTURE_2D, GL_REPEAT);
+}
+
+void axImage::UploadPixels(const uint8_t *pic, int columns, int rows) {
+	const bool resized = type != TT_2D || columns != uploadWidth || rows != uploadHeight;
+	UploadScratch(pic, columns, rows);
+	// Cube faces keep the linear filter and clamp the scratch upload gives them.
+	if (type != TT_2D) {
+		return;
+	}
+	const int minFilter = filter == TF_DEFAULT ? imageManager->textureMinFilter : GL_LINEAR;
+	if (minFilter != GL_LINEAR && minFilter != GL_NEAREST) {
+		// A mip-mapping filter samples levels that level 0 alone leaves
+		// undefined: the texture would draw black.
+		const uint8_t *level = pic;
+		uint8_t *reduced = nullptr;
+		for (int i = 1; columns > 1 || rows > 1; i++) {
+			uint8_t *smaller = R_MipMap(level, columns, rows, false);
+			if (reduced) {
+				R_StaticFree(reduced);
+			}
+			reduced = smaller;
+			level = reduced;
+			columns = columns > 1 ? columns >> 1 : 1;
+			rows = rows > 1 ? rows >> 1 : 1;
+			if (resized) {
+				textureUpload->TexImage2D(GL_TEXTURE_2D, i, GL_RGB8, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, level);
+			} else {
+				textureUpload->TexSubImage2D(GL_TEXTURE_2D, i, 0, 0, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, level);
+			}
+		}
+		if (reduced) {
+			R_StaticFree(reduced);
+		}
+	}
+	SetTexParameters();
 }
 
 void axImage::CopyFramebuffer(int x, int y, int imageWidth, int imageHeight, bool useOversizedBuffer) {

@@ -430,8 +430,7 @@ void axImageManager::RunDeferredImageWork() {
 	}
 	for (int i = 0; i < uploadQueue.Num(); i++) {
 		imageUploadRequest_t *upload = uploadQueue[i];
-		upload->image->UploadScratch(upload->pixels.data(), upload->width, upload->height);
-		upload->image->SetTexParameters();
+		upload->image->UploadPixels(upload->pixels.data(), upload->width, upload->height);
 		delete upload;
 	}
 	uploadQueue.Clear();

@@ -174,8 +174,7 @@ bool axRenderSystemLocal::UploadImage(const char *imageName, const unsigned char
 		imageManager->QueueImageUpload(image, data, width, height);
 		return true;
 	}
-	image->UploadScratch(data, width, height);
-	image->SetTexParameters();
+	image->UploadPixels(data, width, height);
 	return true;
 }
 

@@ -77,6 +77,10 @@ public:
 		const axMaterial *material) = 0;
 	virtual void DrawBigStringExt(int x, int y, const char *text, const float *color, bool forceColor,
 		const axMaterial *material) = 0;
+	// The frame's 2-D drawing so far into the render demo being recorded;
+	// the 2-D drawing a played demo read, over the frame.
+	virtual void WriteDemoPics() = 0;
+	virtual void DrawDemoPics() = 0;
 	// The point through the current view (or the last primary one): x and y
 	// from -1 to 1, the depth from 0 to 1.
 	virtual void GlobalToNormalizedDeviceCoordinates(const axVec3 &global, axVec3 &ndc) = 0;

@@ -144,6 +144,10 @@ public:
 	// The session starts recording a render demo into the file, and stops.
 	virtual void StartWritingDemo(axDemoFile *demo) = 0;
 	virtual void StopWritingDemo() = 0;
+	// Reads one render record of a played demo and applies it: a view goes
+	// into the caller's record. True only at the end of a frame. The time
+	// offset is the caller's; the world keeps it for its records.
+	virtual bool ProcessDemoCommand(axDemoFile *readDemo, renderView_t *demoRenderView, int *demoTimeOffset) = 0;
 
 	// Debug drawing over the world's views, until each lifetime (from the
 	// last clear's time) has passed; 0 is one frame. Every shape is drawn

@@ -139,6 +139,28 @@ bool axSoundSample::GenerateBuffer() {
 	return alIsBuffer(alBuffer);
 }
 
+// The minimum and maximum of every block of 512 values at 44.1 kHz (fewer at
+// lower rates, the channels interleaved), minimum first: what a sound's
+// level and shake are measured from once its data lives in OpenAL.
+void axSoundSample::BuildAmplitudeBlocks(const int16_t *pcm) {
+	const int block = static_cast<int>(sampleRate * 512 / 44100);
+	soundCacheAllocator.Free(amplitudeBlocks);
+	amplitudeBlocks = static_cast<int16_t *>(soundCacheAllocator.Alloc((sampleCount / block + 1) * 4));
+	for (int p = 0; p < sampleCount; p += block) {
+		int16_t low = 32767, high = -32768;
+		const int end = p + block < sampleCount ? p + block : sampleCount;
+		for (int i = p; i < end; i++) {
+			low = pcm[i] < low ? pcm[i] : low;
+			high = pcm[i] > high ? pcm[i] : high;
+		}
+		amplitudeBlocks[(p / block) * 2] = low;
+		amplitudeBlocks[(p / block) * 2 + 1] = high;
+	}
+}
+
+// The PCM is freed once OpenAL holds it, so its amplitude blocks are kept
+// as a decoded sample's are: without them an earthquake's rumble would
+// measure as silence and shake nothing.
 void axSoundSample::UploadPCM() {
 	if (!GenerateBuffer()) {
 		return;
@@ -150,6 +172,7 @@ void axSoundSample::UploadPCM() {
 		axLib::common->Warning("axSoundCache: error loading data into OpenAL hardware buffer");
 		inALBuffer = false;
 	} else {
+		BuildAmplitudeBlocks(reinterpret_cast<const int16_t *>(nonCacheData));
 		inALBuffer = true;
 	}
 }
@@ -181,19 +204,7 @@ void axSoundSample::DecodeAtLoad() {
 		axLib::common->Warning("axSoundCache: error loading data into OpenAL hardware buffer");
 		inALBuffer = false;
 	} else {
-		const int block = static_cast<int>(sampleRate * 512 / 44100);
-		soundCacheAllocator.Free(amplitudeBlocks);
-		amplitudeBlocks = static_cast<int16_t *>(soundCacheAllocator.Alloc((sampleCount / block + 1) * 4));
-		for (int p = 0; p < sampleCount; p += block) {
-			int16_t low = 32767, high = -32768;
-			const int end = p + block < sampleCount ? p + block : sampleCount;
-			for (int i = p; i < end; i++) {
-				low = pcm[i] < low ? pcm[i] : low;
-				high = pcm[i] > high ? pcm[i] : high;
-			}
-			amplitudeBlocks[(p / block) * 2] = low;
-			amplitudeBlocks[(p / block) * 2 + 1] = high;
-		}
+		BuildAmplitudeBlocks(pcm);
 		inALBuffer = true;
 	}
 	soundCacheAllocator.Free(decoded);

@@ -59,6 +59,7 @@ public:
 private:
 	void HalveRate();
 	bool GenerateBuffer();
+	void BuildAmplitudeBlocks(const int16_t *pcm);
 	void UploadPCM();
 	void DecodeAtLoad();
 };

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "framework/DemoFile.h"
 #include "lib/core/List.h"
 #include "sound/SoundFX.h"
 #include "sound/SoundSystem.h"
@@ -19,7 +20,7 @@ constexpr int MIXBUFFER_SAMPLES = 8192;
 constexpr int SOUND_MAX_SPEAKERS = 6;
 
 // The demo's record kind of sound commands, and the commands.
-constexpr int DEMO_RECORD_SOUND = 2;
+constexpr int DEMO_RECORD_SOUND = DS_SOUND;
 enum axSoundDemoCommand {
 	SCMD_STATE = 0,
 	SCMD_PLACE_LISTENER = 1,

@@ -129,7 +129,7 @@ void axAI::Killed(axEntity *inflictor, axEntity *attacker, int damage, const axV
 
 	if (!gameLocal.isMultiplayer) {
 		if (axPlayer *player = gameLocal.GetLocalPlayer()) {
-			player->AddAIKill();
+			player->CountMonsterKill();
 		}
 	}
 }

@@ -63,8 +63,12 @@ axTestModel::~axTestModel() {
 
 void axTestModel::Save(axSaveGame *) const {}
 
-// A test model belongs to the session that made it: a restored game drops it.
+// A test model belongs to the session that made it: a restored game drops
+// it, and its head, bound to it and listed right after it, with it.
 void axTestModel::Restore(axRestoreGame *savefile) {
+	if (axEntity *head = GetTeamChain()) {
+		savefile->DeleteObjectLater(head);
+	}
 	savefile->DeleteObject(this);
 }
 

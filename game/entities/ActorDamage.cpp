@@ -94,6 +94,10 @@ void axActor::Damage(axEntity *inflictor, axEntity *attacker, const axVec3 &dir,
 	}
 	if (damage > 0) {
 		health -= damage;
+		if (g_debugDamage.GetBool()) {
+			gameLocal.Printf("%s: health:%d damage:%d %s at %d\n", GetName(), health, damage, damageDefName,
+				gameLocal.time);
+		}
 		if (health <= 0) {
 			if (health < MIN_HEALTH) {
 				health = MIN_HEALTH;

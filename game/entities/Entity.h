@@ -129,6 +129,9 @@ public:
 	void Spawn();
 	void Save(axSaveGame *savefile) const;
 	void Restore(axRestoreGame *savefile);
+	// The entity flags as the save holds them, two bytes.
+	void WriteFlags(axSaveGame *savefile) const;
+	void ReadFlags(axRestoreGame *savefile);
 	// Before a refused restore deletes it: drops its links to other restored
 	// objects, which may be gone already, and the scripts waiting on it,
 	// which must not run.

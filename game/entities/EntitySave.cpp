@@ -32,6 +32,22 @@ void UnpackFlags(const uint8_t bytes[2], axEntity::entityFlags_s &flags) {
 	flags.selected = (bytes[1] >> 7) & 1;
 }
 
+}
+
+void axEntity::WriteFlags(axSaveGame *savefile) const {
+	uint8_t flagBytes[2];
+	PackFlags(flags, flagBytes);
+	savefile->Write(flagBytes, sizeof(flagBytes));
+}
+
+void axEntity::ReadFlags(axRestoreGame *savefile) {
+	uint8_t flagBytes[2];
+	savefile->Read(flagBytes, sizeof(flagBytes));
+	UnpackFlags(flagBytes, flags);
+}
+
+namespace {
+
 // An entity reference of the save: none, or an object that is an entity.
 axEntity *ReadEntity(axRestoreGame *savefile, const char *what) {
 	axClass *obj;
@@ -77,9 +93,7 @@ void axEntity::Save(axSaveGame *savefile) const {
 		savefile->WriteInt(targets[i].GetSpawnId());
 	}
 
-	uint8_t flagBytes[2];
-	PackFlags(flags, flagBytes);
-	savefile->Write(flagBytes, sizeof(flagBytes));
+	WriteFlags(savefile);
 
 	savefile->WriteRenderEntity(renderEntity);
 	savefile->WriteInt(modelDefHandle);
@@ -149,9 +163,7 @@ void axEntity::Restore(axRestoreGame *savefile) {
 		targets[i].SetSpawnId(spawnId);
 	}
 
-	uint8_t flagBytes[2];
-	savefile->Read(flagBytes, sizeof(flagBytes));
-	UnpackFlags(flagBytes, flags);
+	ReadFlags(savefile);
 
 	savefile->ReadRenderEntity(renderEntity);
 	savefile->ReadInt(modelDefHandle);

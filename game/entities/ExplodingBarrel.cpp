@@ -7,6 +7,7 @@
 #include "game/entities/Debris.h"
 #include "game/entities/Player.h"
 #include "game/entities/Projectile.h"
+#include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/BitMsgDelta.h"
@@ -158,6 +159,9 @@ void axExplodingBarrel::Killed(axEntity *, axEntity *attacker, int, const axVec3
 	const float burn = spawnArgs.GetFloat("burn", "0");
 	if (burn > 0.0f && barrelState == BARREL_INTACT) {
 		barrelState = BARREL_BURNING;
+		if (g_debugDamage.GetBool()) {
+			gameLocal.Printf("%s: burn at %d\n", GetName(), gameLocal.time);
+		}
 		PostEventSec(&EV_Explode, burn);
 		StartSound("snd_burn", SCHANNEL_ANY, 0, false, nullptr);
 		const char *burnModel = spawnArgs.GetString("model_burn", "");
@@ -168,6 +172,9 @@ void axExplodingBarrel::Killed(axEntity *, axEntity *attacker, int, const axVec3
 		return;
 	}
 	barrelState = BARREL_EXPLODED;
+	if (g_debugDamage.GetBool()) {
+		gameLocal.Printf("%s: explode at %d\n", GetName(), gameLocal.time);
+	}
 	if (gameLocal.isServer) {
 		uint8_t buffer[8];
 		axBitMsg msg;

@@ -217,6 +217,9 @@ void axSpiritOrbMissile::Launch(const axVec3 &start, const axVec3 &dir, const ax
 	killPhase = false;
 	launchTime = gameLocal.time;
 	UpdateVisuals();
+	if (axEntity *ownerEnt = owner.GetEntity(); ownerEnt && ownerEnt->IsType(axPlayer::Type)) {
+		static_cast<axPlayer *>(ownerEnt)->SetSpiritOrbMissile(this);
+	}
 }
 
 axVec3 axSpiritOrbMissile::GetSeekPos() const {
@@ -236,7 +239,7 @@ void axSpiritOrbMissile::Think() {
 	}
 	// Nobody to return to: the orb has nowhere to go.
 	if (returnPhase && !owner.GetEntity()) {
-		Vanish();
+		Vanish(nullptr);
 		return;
 	}
 	if (killPhase) {
@@ -252,18 +255,23 @@ void axSpiritOrbMissile::Think() {
 	axGuidedProjectile::Think();
 	if ((GetSeekPos() - GetPhysics()->GetOrigin()).Length() < ARRIVAL_DIST) {
 		if (returnPhase) {
-			StartSound("snd_return", CHANNEL_RETURN, 0, false, nullptr);
-			Vanish();
+			Vanish("snd_return");
 		} else if (!killPhase) {
 			KillTarget(GetPhysics()->GetAxis()[0]);
 		}
 	}
 }
 
-void axSpiritOrbMissile::Vanish() {
+void axSpiritOrbMissile::Vanish(const char *sound) {
 	StopSound(SCHANNEL_ANY, false);
+	if (sound) {
+		StartSound(sound, CHANNEL_RETURN, 0, false, nullptr);
+	}
 	Hide();
 	PostEventSec(&EV_Remove, 2.0f);
+	if (axEntity *ownerEnt = owner.GetEntity(); ownerEnt && ownerEnt->IsType(axPlayer::Type)) {
+		static_cast<axPlayer *>(ownerEnt)->SetSpiritOrbMissile(nullptr);
+	}
 	state = PROJECTILE_FIZZLED;
 }
 

@@ -85,8 +85,9 @@ private:
 
 	void KillTarget(const axVec3 &dir);
 	void ReturnToOwner();
-	// Back at the owner, or its owner gone: hidden and removed.
-	void Vanish();
+	// Back at the owner (the sound played), or its owner gone: hidden and
+	// removed, the owner's orb in hand again.
+	void Vanish(const char *sound);
 };
 
 #endif

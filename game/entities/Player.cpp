@@ -114,6 +114,9 @@ void axPlayer::Spawn() {
 	SetupWeaponEntity();
 	SpawnFromSpawnSpot();
 	if (hud) {
+		if (SpiritOrbCharged()) {
+			hud->HandleNamedEvent("spiritOrbReady");
+		}
 		hud->HandleNamedEvent("itemPickup");
 	}
 	weaponHidden = gameLocal.world && gameLocal.world->spawnArgs.GetBool("no_Weapons");
@@ -353,48 +356,4 @@ void axPlayer::SetPrivateCameraView(axCamera *camera) {
 	} else if (!spectating) {
 		Show();
 	}
-}
-
-void axPlayer::Save(axSaveGame *savefile) const {
-	savefile->WriteStaticObject(physicsObject);
-	savefile->WriteAngles(viewAngles);
-	savefile->WriteAngles(spawnViewAngles);
-	savefile->WriteBool(spawnAnglesApplied);
-	savefile->WriteBool(noclip);
-	savefile->WriteBool(godmode);
-	savefile->WriteFloat(stamina);
-	savefile->WriteInt(heartRate);
-	savefile->WriteInt(airLeft);
-	savefile->WriteInt(minRespawnTime);
-	savefile->WriteInt(maxRespawnTime);
-	savefile->WriteInt(weapon.GetSpawnId());
-	playerView.Save(savefile);
-	inventory.Save(savefile);
-}
-
-void axPlayer::Restore(axRestoreGame *savefile) {
-	savefile->ReadStaticObject(physicsObject);
-	SetPhysics(&physicsObject);
-	savefile->ReadAngles(viewAngles);
-	savefile->ReadAngles(spawnViewAngles);
-	savefile->ReadBool(spawnAnglesApplied);
-	savefile->ReadBool(noclip);
-	savefile->ReadBool(godmode);
-	savefile->ReadFloat(stamina);
-	savefile->ReadInt(heartRate);
-	savefile->ReadInt(airLeft);
-	savefile->ReadInt(minRespawnTime);
-	savefile->ReadInt(maxRespawnTime);
-	int spawnId = 0;
-	savefile->ReadInt(spawnId);
-	weapon.SetSpawnId(spawnId);
-	playerView.Restore(savefile);
-	inventory.Restore(savefile);
-	// E-mails given during play live on the PDA's declaration, which the load reads afresh.
-	if (const axDeclPDA *pda = GetPda()) {
-		for (const axStr &email : inventory.emails) {
-			pda->AppendEmail(email.Text(), true);
-		}
-	}
-	BindScriptConditions();
 }

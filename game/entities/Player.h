@@ -92,6 +92,9 @@ public:
 	void SpawnFromSpawnSpot();
 	void SpawnToPoint(const axVec3 &origin, const axAngles &angles);
 	void Kill(bool delayRespawn, bool noDamage);
+	// Re-reads the client's user info; true when the player changed it.
+	// Outside multiplayer only "ui_showGun" counts.
+	bool UserInfoChanged(bool canModify);
 	// The inventory, health and weapon handed from level to level.
 	void SavePersistentInfo();
 	void RestorePersistentInfo();
@@ -222,7 +225,14 @@ public:
 	void Killed(axEntity *inflictor, axEntity *attacker, int damage, const axVec3 &dir, int location) override;
 	void FaceKiller(axEntity *inflictor, axEntity *attacker);
 	void UpdateDeathSkin(bool hitch);
+	// A monster's death: the kill counts, and a spirit orb owned takes its soul.
 	void CountMonsterKill();
+	// The spirit orb in flight, or none.
+	void SetSpiritOrbMissile(axEntity *missile) { spiritOrbMissile = missile; }
+	axEntity *GetSpiritOrbMissile() const { return spiritOrbMissile.GetEntity(); }
+	// Whether the spirit orb's slot is owned and holds all the souls it takes.
+	bool OwnsSpiritOrb() const;
+	bool SpiritOrbCharged() const;
 	void DamageFeedback(axEntity *victim, axEntity *inflictor, int &damage) override;
 	bool GiveStat(const char *statname, const char *value);
 	void SetInfluenceLevel(int level);
@@ -242,7 +252,6 @@ public:
 	// A trigger to fire when the level is entered; nothing without both names.
 	void AddLevelTrigger(const char *levelName, const char *triggerName);
 	// A monster killed this level, for the statistics screen.
-	void AddAIKill() { inventory.monstersKilled++; }
 	float GetViewYaw() const { return viewAngles.yaw; }
 	const axAngles &GetViewAngles() const { return viewAngles; }
 	const axUsercmd &GetUserCmd() const { return userCommand; }
@@ -319,6 +328,7 @@ public:
 	bool hudStatsShown = false;
 	bool tipUp = false;
 	int spiritOrbSlot = -1;
+	axEntityPtr<axEntity> spiritOrbMissile;
 	int pdaSlot = -1;
 	int fistsSlot = -1;
 	axEntityPtr<axEntity> teleportEntity;
@@ -407,9 +417,31 @@ public:
 	// The server has not heard from this player's client for too long.
 	bool lagged = false;
 
-	// The network: the client this spectator follows, the chat flag, the
-	// local player's own lag, and how a client's display smooths players.
+	// Kept by the save record for the screens, the skins and the multiplayer
+	// rules that read and set them.
+	int reservedTime = 0;
+	axUserInterface *pdaGui = nullptr;
+	axUserInterface *statsGui = nullptr;
 	int followedClient = 0;
+	axVec3 teamColor = axVec3(0.0f, 0.0f, 0.0f);
+	int teamColorIndex = 0;
+	bool scoreboardForced = false;
+	int spectateTeleportTime = 0;
+	bool readyForced = false;
+	bool spectateRequested = false;
+	bool useFirstSpawnPoints = false;
+	int lastTeam = -1;
+	int tournamentRank = 0;
+	int tournamentLine = 0;
+	axStr skinName;
+	bool gibDeath = false;
+	bool gibsLaunched = false;
+	axVec3 gibsDirection = axVec3(0.0f, 0.0f, 0.0f);
+	axStr pdaAudio;
+	axStr pdaVideo;
+	axStr pdaVideoWave;
+	// The network: the chat flag, the local player's own lag, and how a
+	// client's display smooths players.
 	bool chatting = false;
 	bool isLagged = false;
 	bool selfSmoothing = false;
@@ -419,6 +451,10 @@ public:
 	axAngles smoothedAngles = axAngles(0.0f, 0.0f, 0.0f);
 	// The sequence of the last snapshot that had this player.
 	int lastSnapshotSequence = 0;
+	bool readyToPlay = false;
+	bool isLeader = false;
+	int nextSpectateChange = 0;
+	int lastSpawnFxTime = -9999;
 
 private:
 	int32_t *conditions[NUM_SCRIPT_CONDITIONS] = {};

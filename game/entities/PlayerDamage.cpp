@@ -11,6 +11,7 @@
 #include "game/entities/EntityFx.h"
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
+#include "gui/UserInterface.h"
 #include "sound/SoundSystem.h"
 
 namespace {
@@ -257,9 +258,39 @@ void axPlayer::DamageFeedback(axEntity *victim, axEntity *, int &damage) {
 	}
 }
 
+namespace {
+const char *const SOULS_AMMO = "ammo_souls";
+}
+
+bool axPlayer::OwnsSpiritOrb() const {
+	return spiritOrbSlot >= 0 && (inventory.weaponBits & (1 << spiritOrbSlot));
+}
+
+bool axPlayer::SpiritOrbCharged() const {
+	return OwnsSpiritOrb() &&
+		   inventory.ammo[axInventory::AmmoTypeForName(SOULS_AMMO)] >= axInventory::AmmoCapacity(this, SOULS_AMMO);
+}
+
 void axPlayer::CountMonsterKill() {
-	// The spirit orb's souls come with the weapons' ammunition.
 	inventory.monstersKilled++;
+	if (!OwnsSpiritOrb()) {
+		return;
+	}
+	const int type = axInventory::AmmoTypeForName(SOULS_AMMO);
+	const int capacity = axInventory::AmmoCapacity(this, SOULS_AMMO);
+	if (inventory.ammo[type] >= capacity) {
+		return;
+	}
+	inventory.ammo[type]++;
+	if (g_debugDamage.GetBool()) {
+		gameLocal.Printf("%s: soul %d of %d\n", GetName(), inventory.ammo[type], capacity);
+	}
+	if (inventory.ammo[type] >= capacity) {
+		if (hud) {
+			hud->HandleNamedEvent("spiritOrbReady");
+		}
+		StartSound("snd_spiritorb_ready", SCHANNEL_ANY, 0, false, nullptr);
+	}
 }
 
 void axPlayer::FaceKiller(axEntity *inflictor, axEntity *attacker) {

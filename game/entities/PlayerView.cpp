@@ -17,6 +17,9 @@ axPlayerView::axPlayerView() {
 	armorFlashMaterial = declManager->FindMaterial("armorViewEffect");
 	berserkTintMaterial = declManager->FindMaterial("textures/decals/berserk");
 	lagometerMaterial = declManager->FindMaterial("textures/sfx/lagometer", false);
+	infraredMaterial = declManager->FindMaterial("textures/decals/irblend");
+	bloodMaterial = declManager->FindMaterial("textures/decals/bloodspray");
+	novaTintMaterial = declManager->FindMaterial("textures/decals/novavision");
 	ResetEffects();
 }
 
@@ -27,6 +30,7 @@ void axPlayerView::ResetEffects() {
 		blob.endTime = gameLocal.time;
 	}
 	fadeEnd = 0;
+	novaTint = false;
 }
 
 axScreenBlob *axPlayerView::OldestBlob() {
@@ -205,6 +209,9 @@ void axPlayerView::DrawScene(axUserInterface *hud, const renderView_t *view) {
 	if (const int berserk = BerserkLeft()) {
 		DrawFullScreen(berserkTintMaterial, axVec4(1.0f, 1.0f, 1.0f, berserk < 10000 ? berserk / 10000.0f : 1.0f));
 	}
+	if (novaTint) {
+		DrawFullScreen(novaTintMaterial, axVec4(1.0f, 1.0f, 1.0f, 1.0f));
+	}
 	if (g_testPostProcess.GetString()[0]) {
 		const axMaterial *material = declManager->FindMaterial(g_testPostProcess.GetString(), false);
 		if (!material) {
@@ -317,10 +324,16 @@ void axPlayerView::Save(axSaveGame *savefile) const {
 		savefile->WriteFloat(blob.drift);
 	}
 	savefile->WriteInt(doubleVisionEnd);
+	savefile->WriteMaterial(captureMaterial);
 	savefile->WriteInt(kickEnd);
 	savefile->WriteAngles(kickAmount);
+	savefile->WriteBool(novaTint);
 	savefile->WriteMaterial(lowHealthMaterial);
 	savefile->WriteMaterial(armorFlashMaterial);
+	savefile->WriteMaterial(berserkTintMaterial);
+	savefile->WriteMaterial(infraredMaterial);
+	savefile->WriteMaterial(bloodMaterial);
+	savefile->WriteMaterial(novaTintMaterial);
 	savefile->WriteFloat(lastImpulseTime);
 	savefile->WriteVec4(fadeCurrent);
 	savefile->WriteVec4(fadeTarget);
@@ -329,6 +342,7 @@ void axPlayerView::Save(axSaveGame *savefile) const {
 	savefile->WriteInt(fadeEnd);
 	savefile->WriteAngles(shakeAngles);
 	savefile->WriteObject(owner);
+	savefile->WriteRenderView(savedView);
 }
 
 void axPlayerView::Restore(axRestoreGame *savefile) {
@@ -347,10 +361,16 @@ void axPlayerView::Restore(axRestoreGame *savefile) {
 		savefile->ReadFloat(blob.drift);
 	}
 	savefile->ReadInt(doubleVisionEnd);
+	savefile->ReadMaterial(captureMaterial);
 	savefile->ReadInt(kickEnd);
 	savefile->ReadAngles(kickAmount);
+	savefile->ReadBool(novaTint);
 	savefile->ReadMaterial(lowHealthMaterial);
 	savefile->ReadMaterial(armorFlashMaterial);
+	savefile->ReadMaterial(berserkTintMaterial);
+	savefile->ReadMaterial(infraredMaterial);
+	savefile->ReadMaterial(bloodMaterial);
+	savefile->ReadMaterial(novaTintMaterial);
 	savefile->ReadFloat(lastImpulseTime);
 	savefile->ReadVec4(fadeCurrent);
 	savefile->ReadVec4(fadeTarget);
@@ -361,4 +381,5 @@ void axPlayerView::Restore(axRestoreGame *savefile) {
 	axClass *obj = nullptr;
 	savefile->ReadObject(obj);
 	owner = obj && obj->IsType(axPlayer::Type) ? static_cast<axPlayer *>(obj) : nullptr;
+	savefile->ReadRenderView(savedView);
 }

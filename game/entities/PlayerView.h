@@ -71,6 +71,9 @@ public:
 	// The colour the running fade ends at.
 	const axVec4 &FadeTarget() const { return fadeTarget; }
 	int DoubleVisionEnd() const { return doubleVisionEnd; }
+	// The tint of a player a Nova's beams hold.
+	void SetNovaTint(bool on) { novaTint = on; }
+	bool NovaTint() const { return novaTint; }
 
 private:
 	axScreenBlob damageBlobs[MAX_SCREEN_BLOBS];
@@ -83,6 +86,12 @@ private:
 	const axMaterial *berserkTintMaterial = nullptr;
 	// The client's lagometer image, when the materials have it.
 	const axMaterial *lagometerMaterial = nullptr;
+	// The infrared and blood-spray looks are kept and saved, not drawn.
+	const axMaterial *infraredMaterial = nullptr;
+	const axMaterial *bloodMaterial = nullptr;
+	// The Nova projectile turns its tint on and off.
+	bool novaTint = false;
+	const axMaterial *novaTintMaterial = nullptr;
 	float lastImpulseTime = 0.0f;
 	axVec4 fadeCurrent = axVec4(0.0f, 0.0f, 0.0f, 0.0f);
 	axVec4 fadeTarget = axVec4(0.0f, 0.0f, 0.0f, 0.0f);
@@ -91,6 +100,8 @@ private:
 	int fadeEnd = 0;
 	axAngles shakeAngles = axAngles(0.0f, 0.0f, 0.0f);
 	axPlayer *owner = nullptr;
+	// Kept in saves; the drawing works on copies of the player's view.
+	renderView_t savedView = {};
 
 	axScreenBlob *OldestBlob();
 	void StartFade(const axVec4 &from, const axVec4 &color, int durationMs);

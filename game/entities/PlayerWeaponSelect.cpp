@@ -215,6 +215,10 @@ void axPlayer::CombatWeaponThink() {
 	} else {
 		SetCondition(AI_RELOAD, false);
 	}
+	// The spirit orb comes back to hand only once its missile has gone.
+	if (spiritOrbSlot >= 0 && idealWeapon == spiritOrbSlot && spiritOrbMissile.GetEntity()) {
+		idealWeapon = currentWeapon;
+	}
 	if (idealWeapon != currentWeapon) {
 		if (weaponCatchUp) {
 			currentWeapon = idealWeapon;

@@ -32,6 +32,13 @@ void axSound::Spawn() {
 	if (timerActive) {
 		PostTimer();
 	}
+	ListMusicSpeaker();
+}
+
+void axSound::ListMusicSpeaker() const {
+	if (spawnArgs.GetBool("s_music")) {
+		gameLocal.musicSpeakers.Append(entityNumber);
+	}
 }
 
 void axSound::Save(axSaveGame *savefile) const {
@@ -54,6 +61,7 @@ void axSound::Restore(axRestoreGame *savefile) {
 	savefile->ReadVec3(moveOffset);
 	savefile->ReadAngles(rotateAngles);
 	savefile->ReadInt(soundEndTime);
+	ListMusicSpeaker();
 }
 
 void axSound::ReadTiming() {

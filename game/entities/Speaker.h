@@ -31,6 +31,8 @@ private:
 	// Reads "random" and "wait", pulling random below a positive wait.
 	void ReadTiming();
 	void PostTimer();
+	// A speaker with "s_music" is one of the game's music speakers.
+	void ListMusicSpeaker() const;
 	void Event_Trigger(axEntity *activator);
 	void Event_On();
 	void Event_Off();

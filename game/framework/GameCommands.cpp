@@ -16,6 +16,7 @@
 #include "game/framework/EntityCommands.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/PlayerCommands.h"
+#include "game/framework/ViewNotes.h"
 #include "game/framework/Class.h"
 #include "game/script/Script_Thread.h"
 #include "lib/core/Str.h"
@@ -235,9 +236,9 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("clearLights", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "clears all lights");
 	cmdSystem->AddCommand("gameError", Cmd_GameError_f, CMD_FL_GAME | CMD_FL_CHEAT, "causes a game error");
 	cmdSystem->AddCommand("disasmScript", Cmd_DisasmScript_f, CMD_FL_GAME | CMD_FL_CHEAT, "disassembles script");
-	cmdSystem->AddCommand("recordViewNotes", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "record the current view position with notes");
-	cmdSystem->AddCommand("showViewNotes", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "show any view notes for the current map, successive calls will cycle to the next note");
-	cmdSystem->AddCommand("closeViewNotes", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "close the view showing any notes for this map");
+	cmdSystem->AddCommand("recordViewNotes", Cmd_RecordViewNotes_f, CMD_FL_GAME | CMD_FL_CHEAT, "record the current view position with notes");
+	cmdSystem->AddCommand("showViewNotes", Cmd_ShowViewNotes_f, CMD_FL_GAME | CMD_FL_CHEAT, "show any view notes for the current map, successive calls will cycle to the next note");
+	cmdSystem->AddCommand("closeViewNotes", Cmd_CloseViewNotes_f, CMD_FL_GAME | CMD_FL_CHEAT, "close the view showing any notes for this map");
 	cmdSystem->AddCommand("exportmodels", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "exports models", ArgCompletion_DefFile);
 	cmdSystem->AddCommand("clientDropWeapon", Cmd_NeedsMap_f, CMD_FL_GAME, "drop current weapon");
 	cmdSystem->AddCommand("clientMessageMode", Cmd_NeedsMap_f, CMD_FL_GAME, "ingame gui message mode");

@@ -1,5 +1,6 @@
 #include <climits>
 #include <cstdarg>
+#include <type_traits>
 
 #include "framework/File.h"
 #include "game/GameLocal.h"
@@ -71,6 +72,12 @@ void axRestoreGame::DeleteObjects() {
 	objects.Clear();
 }
 
+void axRestoreGame::DeleteObjectLater(axClass *obj) {
+	if (unwanted.FindIndex(obj) < 0) {
+		unwanted.Append(obj);
+	}
+}
+
 void axRestoreGame::DeleteObject(axClass *obj) {
 	const int index = objects.FindIndex(obj);
 	if (index > 0) {
@@ -126,6 +133,11 @@ void axRestoreGame::RestoreObjects() {
 	for (int i = 1; i < objects.Num(); i++) {
 		CallRestore_r(objects[i]->GetType(), objects[i]);
 	}
+	// Their records are read: those that have no place in the game go now.
+	for (int i = 0; i < unwanted.Num(); i++) {
+		DeleteObject(unwanted[i]);
+	}
+	unwanted.Clear();
 }
 
 void axRestoreGame::Read(void *buffer, int len) {
@@ -134,22 +146,28 @@ void axRestoreGame::Read(void *buffer, int len) {
 	}
 }
 
-// The file's typed reads, each refused when the file ends inside it.
-#define READ_TYPED(call, bytes)                                                                                        \
-	if (file->call != (bytes)) {                                                                                       \
-		Error("axRestoreGame::Read: read past the end of the save game");                                              \
+// The file's typed reads, each refused when the file ends inside it. A
+// refused value never reaches its field: what an object is freed with
+// after the refusal (a handle, its entity number) stays as it was.
+#define READ_TYPED(call, value, bytes)                                                                                 \
+	{                                                                                                                  \
+		std::decay_t<decltype(value)> read{};                                                                          \
+		if (file->call(read) != (bytes)) {                                                                             \
+			Error("axRestoreGame::Read: read past the end of the save game");                                          \
+		}                                                                                                              \
+		value = read;                                                                                                  \
 	}
 
-void axRestoreGame::ReadInt(int &value) { READ_TYPED(ReadInt(value), 4) }
-void axRestoreGame::ReadShort(short &value) { READ_TYPED(ReadShort(value), 2) }
-void axRestoreGame::ReadByte(uint8_t &value) { READ_TYPED(ReadUnsignedChar(value), 1) }
-void axRestoreGame::ReadFloat(float &value) { READ_TYPED(ReadFloat(value), 4) }
-void axRestoreGame::ReadBool(bool &value) { READ_TYPED(ReadBool(value), 1) }
-void axRestoreGame::ReadVec2(axVec2 &vec) { READ_TYPED(ReadVec2(vec), 8) }
-void axRestoreGame::ReadVec3(axVec3 &vec) { READ_TYPED(ReadVec3(vec), 12) }
-void axRestoreGame::ReadVec4(axVec4 &vec) { READ_TYPED(ReadVec4(vec), 16) }
-void axRestoreGame::ReadVec6(axVec6 &vec) { READ_TYPED(ReadVec6(vec), 24) }
-void axRestoreGame::ReadMat3(axMat3 &mat) { READ_TYPED(ReadMat3(mat), 36) }
+void axRestoreGame::ReadInt(int &value) { READ_TYPED(ReadInt, value, 4) }
+void axRestoreGame::ReadShort(short &value) { READ_TYPED(ReadShort, value, 2) }
+void axRestoreGame::ReadByte(uint8_t &value) { READ_TYPED(ReadUnsignedChar, value, 1) }
+void axRestoreGame::ReadFloat(float &value) { READ_TYPED(ReadFloat, value, 4) }
+void axRestoreGame::ReadBool(bool &value) { READ_TYPED(ReadBool, value, 1) }
+void axRestoreGame::ReadVec2(axVec2 &vec) { READ_TYPED(ReadVec2, vec, 8) }
+void axRestoreGame::ReadVec3(axVec3 &vec) { READ_TYPED(ReadVec3, vec, 12) }
+void axRestoreGame::ReadVec4(axVec4 &vec) { READ_TYPED(ReadVec4, vec, 16) }
+void axRestoreGame::ReadVec6(axVec6 &vec) { READ_TYPED(ReadVec6, vec, 24) }
+void axRestoreGame::ReadMat3(axMat3 &mat) { READ_TYPED(ReadMat3, mat, 36) }
 
 void axRestoreGame::ReadSignedChar(signed char &value) {
 	Read(&value, 1);
@@ -186,6 +204,10 @@ void axRestoreGame::ReadWinding(axWinding &winding) {
 	ReadInt(num);
 	CheckCount(num, 20, "axRestoreGame::ReadWinding");
 	winding.SetNumPoints(num);
+	// A winding of fixed room takes no more points than it holds.
+	if (winding.GetNumPoints() != num) {
+		Error("axRestoreGame::ReadWinding: %d points", num);
+	}
 	for (int i = 0; i < num; i++) {
 		ReadFloats(winding[i].ToFloatPtr(), 5);
 	}

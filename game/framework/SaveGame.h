@@ -148,6 +148,9 @@ public:
 	// Deletes a created object whose restore found it has no place in the
 	// game; later references to it read none.
 	void DeleteObject(axClass *obj);
+	// The same once every object has read its record: for an object listed
+	// after the one whose restore finds it has no place.
+	void DeleteObjectLater(axClass *obj);
 	[[noreturn]] void Error(const char *fmt, ...) AX_PRINTF_LIKE(2, 3);
 
 	void Read(void *buffer, int len);
@@ -230,6 +233,7 @@ private:
 	int buildNumber = 0;
 	axFile *file;
 	axList<axClass *> objects;
+	axList<axClass *> unwanted;
 };
 
 #endif

@@ -101,7 +101,9 @@ void axPhysics_AF::Restore(axRestoreGame *savefile) {
 			 &forcePushable }) {
 		savefile->ReadBool(*b);
 	}
-	changed = true;
+	// The solver's trees are not saved: built again here, so that the flag
+	// read above keeps what the saved figure said of itself.
+	BuildTrees();
 	LinkBodies();
 }
 

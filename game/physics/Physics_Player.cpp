@@ -102,7 +102,12 @@ void axPhysics_Player::Restore(axRestoreGame *savefile) {
 	savefile->ReadInt(waterLevel);
 	savefile->ReadInt(waterType);
 	if (clipModel) {
+		// The box stands upright; a box linked when saved stays linked.
+		const bool linked = clipModel->IsLinked();
 		clipModel->SetPosition(clipModel->GetOrigin(), axMat3::identity);
+		if (linked) {
+			clipModel->Link(gameLocal.clip);
+		}
 	}
 }
 

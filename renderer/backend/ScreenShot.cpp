@@ -158,7 +158,8 @@ bool R_TakeScreenshot(int width, int height, const char *fileName, int blends, c
 		rgb[j] = rgb[j + 2];
 		rgb[j + 2] = red;
 	}
-	axLib::fileSystem->WriteFile(fileName, buffer, 18 + bytes, std::strstr(fileName, "viewnote") ? "fs_cdpath" : "fs_savepath");
+	// Note screenshots too go below the save path, beside their notes.
+	axLib::fileSystem->WriteFile(fileName, buffer, 18 + bytes, "fs_savepath");
 	return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
+#include "framework/DemoFile.h"
 #include "framework/EventLoop.h"
 #include "platform/GLimp.h"
 #include "renderer/BackEnd.h"
@@ -24,6 +25,7 @@
 #include "renderer/frontend/FrameReport.h"
 #include "renderer/frontend/RenderCommands.h"
 #include "renderer/gui/GuiModel.h"
+#include "renderer/scene/RenderDemo.h"
 
 #ifndef GL_FRONT
 #define GL_FRONT 0x0404
@@ -63,6 +65,21 @@ int ScreenFraction() {
 	common->Printf("r_screenFraction %i is out of range, set to %i\n", fraction, clamped);
 	r_screenFraction.SetInteger(clamped);
 	return clamped;
+}
+
+void ShowDemoWrite(const char *line) {
+	if (r_showDemo.GetBool()) {
+		common->Printf("%s", line);
+	}
+}
+
+// A played demo's frame ends where the recorded one did. A capture's
+// redraws of the frame (one a tile and a blend) end none: each would play
+// back as a frame more, and the demo would lag behind the game.
+void WriteEndFrameRecord() {
+	if (!renderSystemLocal.screenshotActive && R_BeginDemoRecord(DC_END_FRAME)) {
+		ShowDemoWrite("write DC_END_FRAME\n");
+	}
 }
 
 }
@@ -151,6 +168,7 @@ void axRenderSystemLocal::EndFrame(int *frontEndMsec, int *backEndMsec) {
 	if (backEndMsec) {
 		*backEndMsec = msec;
 	}
+	WriteEndFrameRecord();
 	glConfig.windowWidth = savedVidWidth;
 	glConfig.windowHeight = savedVidHeight;
 }
@@ -186,6 +204,7 @@ void axRenderSystemLocal::EndFrameRect(const int *rect, unsigned char *rgba, int
 	if (backEndMsec) {
 		*backEndMsec = msec;
 	}
+	WriteEndFrameRecord();
 	// Put back as EndFrame does, so the next frame saves the window's size.
 	glConfig.windowWidth = savedVidWidth;
 	glConfig.windowHeight = savedVidHeight;
@@ -198,6 +217,12 @@ void axRenderSystemLocal::CropRenderSize(int width, int height, bool makePowerOf
 	EmitGuiModel();
 	if (width < 1 || height < 1) {
 		common->Error("CropRenderSize: bad sizes");
+	}
+	if (axDemoFile *demo = R_BeginDemoRecord(DC_CROP_RENDER)) {
+		demo->WriteInt(width);
+		demo->WriteInt(height);
+		demo->WriteInt(makePowerOfTwo ? 1 : 0);
+		ShowDemoWrite("write DC_CROP_RENDER\n");
 	}
 	if (!forceDimensions) {
 		const axScreenRect viewport = R_ViewportForRect(CurrentCrop(), 0, 0, width, height);
@@ -230,6 +255,9 @@ void axRenderSystemLocal::UnCrop() {
 	}
 	EmitGuiModel();
 	currentRenderCrop--;
+	if (R_BeginDemoRecord(DC_UNCROP)) {
+		ShowDemoWrite("write DC_UNCROP\n");
+	}
 }
 
 void axRenderSystemLocal::CaptureRenderToImage(const char *imageName) {
@@ -237,6 +265,12 @@ void axRenderSystemLocal::CaptureRenderToImage(const char *imageName) {
 		return;
 	}
 	EmitGuiModel();
+	if (axDemoFile *demo = R_BeginDemoRecord(DC_CAPTURE_RENDER)) {
+		demo->WriteHashString(imageName);
+		if (r_showDemo.GetBool()) {
+			common->Printf("write DC_CAPTURE_RENDER: %s\n", imageName);
+		}
+	}
 	axImage *image = imageManager->ImageFromFile(imageName, TF_DEFAULT, true, TR_REPEAT, TD_DEFAULT);
 	const renderCrop_t &crop = CurrentCrop();
 	auto *cmd = static_cast<copyRenderCommand_t *>(R_AppendRenderCommand(sizeof(copyRenderCommand_t)));

@@ -58,6 +58,8 @@ public:
 		const axMaterial *material) override;
 	void DrawBigStringExt(int x, int y, const char *text, const float *color, bool forceColor,
 		const axMaterial *material) override;
+	void WriteDemoPics() override;
+	void DrawDemoPics() override;
 	// view/RenderSystemView.cpp.
 	void GlobalToNormalizedDeviceCoordinates(const axVec3 &global, axVec3 &ndc) override;
 	void GetGLSettings(int *width, int *height) override;

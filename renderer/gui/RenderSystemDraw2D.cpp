@@ -1,8 +1,10 @@
 #include <cstdint>
 
 #include "lib/core/Str.h"
-#include "renderer/gui/GuiModel.h"
+#include "renderer/GLConfig.h"
 #include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/gui/GuiModel.h"
+#include "renderer/scene/RenderDemo.h"
 
 namespace {
 
@@ -87,4 +89,17 @@ void axRenderSystemLocal::DrawSmallStringExt(int x, int y, const char *text, con
 void axRenderSystemLocal::DrawBigStringExt(int x, int y, const char *text, const float *color, bool forceColor,
 	const axMaterial *material) {
 	DrawStringExt(x, y, text, color, forceColor, 16, &axRenderSystemLocal::DrawBigChar, material);
+}
+
+void axRenderSystemLocal::WriteDemoPics() {
+	if (axDemoFile *demo = R_BeginDemoRecord(DC_GUI_MODEL)) {
+		guiDrawModel->WriteToDemo(demo);
+	}
+}
+
+void axRenderSystemLocal::DrawDemoPics() {
+	if (!glConfig.isInitialized) {
+		return;
+	}
+	demoGuiDrawModel->EmitFullScreen();
 }

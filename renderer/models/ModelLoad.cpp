@@ -11,6 +11,7 @@
 #include "renderer/models/import/AseModel.h"
 #include "renderer/models/import/LwoObject.h"
 #include "renderer/models/import/MayaModel.h"
+#include "renderer/scene/RenderDemo.h"
 #include "renderer/trisurf/TriSurf.h"
 
 // Read by the converters of the imported formats on every call.
@@ -19,8 +20,6 @@ axCVar r_mergeModelSurfaces("r_mergeModelSurfaces", "1", CVAR_BOOL | CVAR_RENDER
 axCVar r_slopVertex("r_slopVertex", "0.01", CVAR_RENDERER, "merge xyz coordinates this far apart");
 axCVar r_slopTexCoord("r_slopTexCoord", "0.001", CVAR_RENDERER, "merge texture coordinates this far apart");
 axCVar r_slopNormal("r_slopNormal", "0.02", CVAR_RENDERER, "merge normals that dot less than this");
-
-const int DC_DEFINE_MODEL = 11;
 
 namespace {
 
@@ -201,6 +200,11 @@ void axRenderModelStatic::ReadFromDemoFile(axDemoFile *f) {
 				DemoRecordError(name.Text(), "vertices past the demo's end, count", numVerts);
 			}
 			verts.Append(v);
+		}
+		for (int j = 0; j < numIndexes; j++) {
+			if (indexes[j] < 0 || indexes[j] >= numVerts) {
+				DemoRecordError(name.Text(), "an index beyond its vertices,", indexes[j]);
+			}
 		}
 		srfTriangles_t *tri = R_AllocStaticTriSurf();
 		tri->numIndexes = numIndexes;

@@ -14,29 +14,12 @@
 #include "renderer/RenderLightLocal.h"
 #include "renderer/ViewDef.h"
 #include "renderer/models/Model.h"
+#include "renderer/scene/RenderDemo.h"
 #include "renderer/world/RenderEntityLocal.h"
 #include "renderer/world/RenderWorldLocal.h"
 #include "sound/SoundSystem.h"
 
 namespace {
-
-// The session's marker of a render record.
-constexpr int DS_RENDER = 1;
-constexpr int RENDERDEMO_VERSION = 4;
-// The record sizes the stream's header names.
-constexpr int DEMO_ENTITY_RECORD_SIZE = 216;
-constexpr int DEMO_LIGHT_RECORD_SIZE = 208;
-constexpr int DEMO_MAP_NAME_LENGTH = 256;
-
-enum demoCommand_t {
-	DC_RENDERVIEW = 1,
-	DC_UPDATE_ENTITYDEF = 2,
-	DC_DELETE_ENTITYDEF = 3,
-	DC_UPDATE_LIGHTDEF = 4,
-	DC_DELETE_LIGHTDEF = 5,
-	DC_LOADMAP = 6,
-	DC_SET_PORTAL_STATE = 12,
-};
 
 void BeginRecord(axDemoFile *demo, demoCommand_t code) {
 	demo->WriteInt(DS_RENDER);
@@ -57,6 +40,14 @@ void WriteFloats(axDemoFile *demo, const float *values, int count) {
 
 axDemoFile *R_RenderDemoBeingWritten() {
 	return session != nullptr ? session->RenderDemoBeingWritten() : nullptr;
+}
+
+axDemoFile *R_BeginDemoRecord(demoCommand_t code) {
+	axDemoFile *demo = R_RenderDemoBeingWritten();
+	if (demo != nullptr) {
+		BeginRecord(demo, code);
+	}
+	return demo;
 }
 
 axDemoFile *axRenderWorldLocal::DemoForWriting() const {

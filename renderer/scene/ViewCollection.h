@@ -3,6 +3,7 @@
 
 #include "lib/math/Vector.h"
 #include "renderer/frontend/ScreenRect.h"
+#include "renderer/scene/RenderDemo.h"
 
 // What one view collects after its portal flow: the lights that add
 // something with their scissors, the entities' draw surfaces, and the lit
@@ -65,10 +66,6 @@ vertCache_t *R_BuildLightProjectedShadowCache(const srfTriangles_t *tri, const a
 void R_BuildSpecularTexCoords(drawSurface_t *surf, const axVec3 &lightOrigin, const axVec3 &viewOrigin);
 void R_BuildSkyboxTexCoords(drawSurface_t *surf, const axVec3 &viewOrigin);
 void R_BuildWobbleSkyTexCoords(drawSurface_t *surf, const axVec3 &viewOrigin);
-
-// The session's render demo being recorded, or null.
-class axDemoFile;
-axDemoFile *R_RenderDemoBeingWritten();
 
 // What a draw surface needs once its registers are set: its deforms, its
 // sky coordinates and the GUI it shows.

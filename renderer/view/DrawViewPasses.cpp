@@ -182,16 +182,15 @@ void RB_DepthPrePass(drawSurface_t *const *surfs, int numSurfs) {
 
 namespace {
 
-// Vertex colour modes: the colour array, and for the inverse mode a
-// combiner that modulates by one minus the vertex colour, with the stage
+// Vertex colour modes: the colour array, for the inverse mode a combiner
+// that modulates by one minus the vertex colour, and in both the stage
 // colour multiplied in on unit 1 when it is not plain white.
 void BeginVertexColor(const shaderStage_t *stage, const float color[4], const unsigned char *position) {
 	glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(axDrawVert), position + DRAWVERT_COLOR);
 	glEnableClientState(GL_COLOR_ARRAY);
-	if (stage->vertexColor != SVC_INVERSE_MODULATE) {
-		return;
+	if (stage->vertexColor == SVC_INVERSE_MODULATE) {
+		RB_InverseModulateTexEnv();
 	}
-	RB_InverseModulateTexEnv();
 	if (color[0] == 1.0f && color[1] == 1.0f && color[2] == 1.0f && color[3] == 1.0f) {
 		return;
 	}

@@ -12,6 +12,9 @@ class axRenderEntityLocal;
 // kept), the decals and overlay (unless kept) and unlinks the entity from
 // every area.
 void R_FreeEntityDerived(axRenderEntityLocal *def, bool keepDecals, bool keepCachedModel);
+// The joints and GUIs a played demo's record gave the definition, freed
+// (scene/RenderDemoRead.cpp).
+void R_FreeDemoEntityParms(axRenderEntityLocal *def);
 void R_FreeEntityDecals(axRenderEntityLocal *def);
 void R_FreeEntityOverlay(axRenderEntityLocal *def);
 // Drops the entity's decal triangles faded by the time.

@@ -23,6 +23,9 @@ public:
 	int32_t lastModifiedFrameNum = 0;
 	// Written into the demo being recorded.
 	bool archived = false;
+	// The joints and GUIs of parms were made by the demo reader: the world
+	// frees them when the parameters are replaced or the definition freed.
+	bool demoParms = false;
 	// The model instantiated for the frame numbered, -1 for none.
 	axRenderModel *dynamicModel = nullptr;
 	int32_t dynamicModelFrameNum = -1;

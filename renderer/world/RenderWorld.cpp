@@ -98,6 +98,7 @@ void axRenderWorldLocal::UpdateEntityDef(int entityHandle, const renderEntity_t 
 			}
 		}
 		R_FreeEntityDerived(def, sameModel, sameModel);
+		R_FreeDemoEntityParms(def);
 	} else {
 		def = new axRenderEntityLocal;
 		entityDefs[entityHandle] = def;
@@ -129,6 +130,7 @@ void axRenderWorldLocal::FreeEntityDef(int entityHandle) {
 		return;
 	}
 	R_FreeEntityDerived(def, false, false);
+	R_FreeDemoEntityParms(def);
 	// The GUIs are the caller's.
 	for (axUserInterface *&gui : def->parms.gui) {
 		gui = nullptr;

@@ -79,6 +79,8 @@ public:
 	// seen (scene/RenderDemoWrite.cpp).
 	void StartWritingDemo(axDemoFile *demo) override;
 	void StopWritingDemo() override;
+	// scene/RenderDemoRead.cpp.
+	bool ProcessDemoCommand(axDemoFile *readDemo, renderView_t *demoRenderView, int *demoTimeOffset) override;
 
 	// Render records into the session's demo; each does nothing unless this
 	// is the session's world. Their callers check that a demo is recorded.

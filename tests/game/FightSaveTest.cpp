@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/Version.h"
 #include "game/entities/AFEntity.h"
 #include "game/script/Script_Thread.h"
 
@@ -137,16 +138,18 @@ TEST_F(FightSaveTest, DamagedCountsAndTimesAreRefusedAndTakeTheLevelWithThem) {
 		const axKeyValue *first = ent->spawnArgs.GetKeyVal(0);
 		return Find(Int(ent->spawnArgs.GetNumKeyVals()) + Str(first->GetKey().Text()) + Str(first->GetValue().Text()));
 	};
-	// The clock after the map's name.
-	const size_t clock = Find(Str("maps/test.map")) + 4 + std::strlen("maps/test.map");
+	// The frame number, the previous and the current game time, in a row.
+	const size_t clock = Find(Int(gameLocal.framenum) + Int(gameLocal.previousTime) + Int(gameLocal.time));
+	// The object list's count follows the header: the build number, the
+	// layout's version, the platform's three names and two markers.
+	const size_t objects = 35 + std::strlen(ENGINE_VERSION);
 	const struct {
 		size_t at;
 		int32_t value;
 		std::string error;
 	} cases[] = {
-		// The object list's count follows the build number.
-		{4, -1, "axRestoreGame::CreateObjects: invalid count -1"},
-		{4, 0x7fffffff, "axRestoreGame::CreateObjects: invalid count 2147483647"},
+		{objects, -1, "axRestoreGame::CreateObjects: invalid count -1"},
+		{objects, 0x7fffffff, "axRestoreGame::CreateObjects: invalid count 2147483647"},
 		{dictAt(vorn1), 0x40000000, "axRestoreGame::ReadDict: invalid count 1073741824"},
 		{dictAt(corpse), 1000000, "axRestoreGame::ReadDict: invalid count 1000000"},
 		{dictAt(FlyingSpit()), 0x7fffffff, "axRestoreGame::ReadDict: invalid count 2147483647"},
@@ -155,10 +158,10 @@ TEST_F(FightSaveTest, DamagedCountsAndTimesAreRefusedAndTakeTheLevelWithThem) {
 		// spawn arguments.
 		{dictAt(vorn1) - 16, 100,
 			"axGameLocal::InitFromSaveGame: the entity in slot " + std::to_string(vorn1->entityNumber) + " names slot 100"},
-		{clock, INT32_MIN, "axGameLocal::InitFromSaveGame: game time: invalid time -2147483648"},
-		{clock, -1, "axGameLocal::InitFromSaveGame: game time: invalid time -1"},
-		{clock, 0x7fffffff, "axGameLocal::InitFromSaveGame: game time: invalid time 2147483647"},
-		{clock + 4, -16, "axGameLocal::InitFromSaveGame: frame number: invalid time -16"},
+		{clock + 8, INT32_MIN, "axGameLocal::InitFromSaveGame: game time: invalid time -2147483648"},
+		{clock + 8, -1, "axGameLocal::InitFromSaveGame: game time: invalid time -1"},
+		{clock + 8, 0x7fffffff, "axGameLocal::InitFromSaveGame: game time: invalid time 2147483647"},
+		{clock, -16, "axGameLocal::InitFromSaveGame: frame number: invalid time -16"},
 	};
 	for (const auto &c : cases) {
 		const std::string what = std::to_string(c.value) + " at " + std::to_string(c.at);

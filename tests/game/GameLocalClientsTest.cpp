@@ -1,128 +1,117 @@
-#include <string>
-#include <vector>
+#include "tests/game/LevelTest.h"
 
-#include "framework/DeclManager.h"
-#include "game/framework/GameCVars.h"
-#include "lib/core/BitMsg.h"
-#include "tests/game/entities/EntityTest.h"
+#include "game/entities/Player.h"
+#include "lib/text/CmdArgs.h"
 
 namespace {
 
-// Admission of a connecting client, and the declaration indexes each
-// client is told.
-class GameLocalClientsTest : public axEntityTest {
+// Players in the client slots of a level of only a start.
+class GameLocalClientsTest : public axLevelTest {
 protected:
-	void TearDown() override {
-		si_usePass.SetBool(false);
-		g_password.SetString("");
-		gameLocal.serverInfo.Clear();
-		gameLocal.isServer = false;
-		gameLocal.isClient = false;
-		axEntityTest::TearDown();
+	void SetUp() override {
+		axLevelTest::SetUp();
+		Start(MapEntity("\"classname\" \"worldspawn\"") +
+			  MapEntity("\"classname\" \"info_player_start\" \"origin\" \"0 0 0\""));
 	}
-	static void ClientTakes(const std::vector<unsigned char> &bytes) {
-		axBitMsg msg;
-		msg.Init(bytes.data(), static_cast<int>(bytes.size()));
-		msg.SetSize(static_cast<int>(bytes.size()));
-		gameLocal.ClientProcessReliableMessage(0, msg);
+	// Players in the slots, named in turn; numClients covers the last slot.
+	void Players(std::initializer_list<std::pair<int, const char *>> named) {
+		for (const auto &p : named) {
+			game->SpawnPlayer(p.first);
+			axDict info;
+			info.Set("ui_name", p.second);
+			game->SetUserInfo(p.first, info, false, false);
+		}
 	}
-	// Message 1: the server's index of a declaration's name.
-	static std::vector<unsigned char> DeclIndex(int type, int index, const char *name) {
-		std::vector<unsigned char> buffer(256);
-		axBitMsg msg;
-		msg.Init(buffer.data(), static_cast<int>(buffer.size()));
-		msg.BeginWriting();
-		msg.WriteByte(GM_DECL_INDEX);
-		msg.WriteByte(type);
-		msg.WriteLong(index);
-		msg.WriteString(name);
-		buffer.resize(static_cast<size_t>(msg.GetSize()));
-		return buffer;
+	// The name the game gives a new client with the name, allowed to change it.
+	static std::string Given(int clientNum, const char *name, bool canModify = true) {
+		axDict info;
+		if (name) {
+			info.Set("ui_name", name);
+		}
+		const axDict *changed = game->SetUserInfo(clientNum, info, false, canModify);
+		return changed ? changed->GetString("ui_name") : std::string("(unchanged)");
 	}
-
-	axRecordingNetworkSystem net;
 };
 
-TEST_F(GameLocalClientsTest, AdmissionFollowsTheTable) {
-	struct case_t {
-		const char *maxPlayers;
-		int numClients;
-		bool usePass;
-		const char *serverPassword, *clientPassword;
-		const char *reason;
-		int answer;
+TEST_F(GameLocalClientsTest, NamesThatReadAsNumbersOrRepeatAnotherGetUnderscores) {
+	Players({{1, "Bob"}, {2, "bob_"}});
+	game->SpawnPlayer(3);
+	const struct {
+		const char *name;
+		bool canModify;
+		const char *given;
+	} cases[] = {
+		{nullptr, true, "_"},
+		{"123", true, "123_"},
+		{"-4.5", true, "-4.5_"},
+		{"1.2.3", true, "(unchanged)"},
+		{"Alice", true, "(unchanged)"},
+		// BOB_ equals bob_ once it differs from Bob: the scan starts over.
+		{"BOB", true, "BOB__"},
+		{"BOB", false, "(unchanged)"},
+		{"123", false, "(unchanged)"},
 	};
-	const case_t cases[] = {
-		{"0", 0, false, "", "", "#str_07140", axGame::ADMIT_NOT_YET},
-		{"4", 4, true, "secret", "secret", "#str_07141", axGame::ADMIT_NOT_YET},
-		{"4", 3, false, "secret", "wrong", "", axGame::ADMIT_YES},
-		{"4", 0, true, "", "", "#str_07142", axGame::ADMIT_NOT_YET},
-		{"4", 0, true, "secret", "secret", "", axGame::ADMIT_YES},
-		{"4", 0, true, "secret", "Secret", "#str_07143", axGame::ADMIT_BAD_PASSWORD},
-		{"4", 0, true, "secret", "", "#str_07143", axGame::ADMIT_BAD_PASSWORD},
-	};
-	for (const case_t &c : cases) {
-		gameLocal.serverInfo.Set("si_maxPlayers", c.maxPlayers);
-		gameLocal.serverInfo.Set("si_pure", "0");
-		si_usePass.SetBool(c.usePass);
-		g_password.SetString(c.serverPassword);
-		char reason[1024] = "left over";
-		TestCommon().printed.clear();
-		EXPECT_EQ(gameLocal.ServerAllowClient(c.numClients, "127.0.0.1", "guid1", c.clientPassword, reason), c.answer)
-			<< c.reason;
-		EXPECT_STREQ(reason, c.reason);
-		// The password itself is never printed.
-		if (c.answer == axGame::ADMIT_BAD_PASSWORD) {
-			EXPECT_NE(TestCommon().printed.find("Rejecting client guid1 from IP 127.0.0.1: invalid password"),
-				std::string::npos);
-		}
-		EXPECT_EQ(TestCommon().printed.find("secret"), std::string::npos);
+	for (const auto &c : cases) {
+		EXPECT_EQ(Given(3, c.name, c.canModify), c.given) << (c.name ? c.name : "(none)") << " " << c.canModify;
 	}
+	// A slot outside the clients stores nothing but still says who asks.
+	axDict info;
+	EXPECT_EQ(game->SetUserInfo(32, info, true, true), nullptr);
+	EXPECT_TRUE(gameLocal.isClient);
+	EXPECT_EQ(game->SetUserInfo(-1, info, false, true), nullptr);
+	EXPECT_FALSE(gameLocal.isClient);
 }
 
-// One message 1 could ask the client for any index: past the bound it
-// abandons the game rather than grow the table to it.
-TEST_F(GameLocalClientsTest, AnAnnouncedIndexBeyondTheBoundIsARemapError) {
-	const axMaterial *material = declManager->FindMaterial("textures/remap_test");
-	ASSERT_NE(material, nullptr);
-	gameLocal.isClient = true;
-	ClientTakes({GM_RESET_DECL_MAPS});
-	ClientTakes(DeclIndex(DECL_MATERIAL, MAX_REMAP_DECL_INDEX - 1, "textures/remap_test"));
-	EXPECT_EQ(gameLocal.ClientRemapDecl(DECL_MATERIAL, MAX_REMAP_DECL_INDEX - 1), material->Index());
-	// Negative and unremapped indexes pass as they are.
-	EXPECT_EQ(gameLocal.ClientRemapDecl(DECL_SOUND, -1), -1);
-	EXPECT_THROW(ClientTakes(DeclIndex(DECL_MATERIAL, MAX_REMAP_DECL_INDEX, "textures/remap_test")), axException);
-	EXPECT_NE(TestCommon().errors.back().find("decl index 65536 beyond 65535"), std::string::npos);
-	EXPECT_EQ(gameLocal.clientDeclRemap[0][DECL_MATERIAL].Num(), MAX_REMAP_DECL_INDEX);
+TEST_F(GameLocalClientsTest, TheLookupsFindPlayersByNameNumberAndTurn) {
+	Players({{1, "^1Red"}, {3, "Blue"}});
+	EXPECT_EQ(gameLocal.numClients, 4);
+	EXPECT_EQ(gameLocal.GetUserInfo(0), nullptr);
+	ASSERT_NE(gameLocal.GetUserInfo(1), nullptr);
+	EXPECT_STREQ(gameLocal.GetUserInfo(1)->GetString("ui_name"), "^1Red");
+	EXPECT_EQ(gameLocal.GetClientByName("red"), gameLocal.entities[1]);
+	EXPECT_EQ(gameLocal.GetClientByName("BLUE"), gameLocal.entities[3]);
+	EXPECT_EQ(gameLocal.GetClientByName("Green"), nullptr);
+
+	const struct {
+		const char *line;
+		int slot;
+		const char *printed;
+	} cases[] = {
+		{"kick 3", 3, ""},
+		{"kick blue", 3, ""},
+		// Out of range reads client 0, whose slot is empty here.
+		{"kick 99", -1, "Player '99' not found\n"},
+		{"kick -2", -1, "Player '-2' not found\n"},
+		{"kick 2", -1, "Player '2' not found\n"},
+		{"kick nobody", -1, "Player 'nobody' not found\n"},
+		{"kick", -1, ""},
+		{"kick \"\"", -1, ""},
+	};
+	for (const auto &c : cases) {
+		common->Clear();
+		const axCmdArgs args(c.line, false);
+		EXPECT_EQ(gameLocal.GetClientByCmdArgs(args), c.slot < 0 ? nullptr : gameLocal.entities[c.slot]) << c.line;
+		EXPECT_EQ(common->printed, c.printed) << c.line;
+	}
+	// Round the four slots from the one after.
+	EXPECT_EQ(gameLocal.GetNextClientNum(3), 1);
+	EXPECT_EQ(gameLocal.GetNextClientNum(1), 3);
+	delete gameLocal.entities[1];
+	EXPECT_EQ(gameLocal.GetNextClientNum(3), 3);
+	gameLocal.numClients = 0;
+	EXPECT_EQ(gameLocal.GetNextClientNum(3), 0);
 }
 
-TEST_F(GameLocalClientsTest, AClientIsToldOfADeclarationOnceAndBeforeItsReset) {
-	gameLocal.isServer = true;
-	axTestEntity *player = SpawnTest("stand-in");
-	ASSERT_NE(player, nullptr);
-	// A client's slot holds an entity: the server tells only such clients.
-	gameLocal.entities[2] = player;
-	gameLocal.ResetClientDeclRemap(2);
-	const axMaterial *material = declManager->FindMaterial("textures/remap_implicit");
-	ASSERT_TRUE(material->IsImplicit());
-	net.sent.clear();
-	EXPECT_EQ(gameLocal.ServerRemapDecl(-1, DECL_MATERIAL, material->Index()), material->Index());
-	EXPECT_EQ(gameLocal.ServerRemapDecl(2, DECL_MATERIAL, material->Index()), material->Index());
-	ASSERT_EQ(net.sent.size(), 1u);
-	EXPECT_EQ(net.sent[0].to, "client 2");
-	EXPECT_EQ(net.sent[0].bytes[0], GM_DECL_INDEX);
-	// EntityDefs travel as they are.
-	EXPECT_EQ(gameLocal.ServerRemapDecl(2, DECL_ENTITYDEF, 3), 3);
-	EXPECT_EQ(net.sent.size(), 1u);
-	gameLocal.entities[2] = nullptr;
-
-	// A client that uses an index before the reset message stops.
-	gameLocal.isServer = false;
-	gameLocal.isClient = true;
-	gameLocal.ResetNetworkState();
-	EXPECT_THROW(gameLocal.ClientRemapDecl(DECL_SOUND, 0), axException);
-	EXPECT_NE(TestCommon().errors.back().find("client received decl index 0 before sound decl remap was initialized"),
-		std::string::npos);
+TEST_F(GameLocalClientsTest, PersistentInfoIsThePlayersOwnOnceFetched) {
+	game->SpawnPlayer(0);
+	axDict carried;
+	carried.Set("health", "37");
+	game->SetPersistentPlayerInfo(1, carried);
+	EXPECT_STREQ(gameLocal.persistentPlayerInfo[1].GetString("health"), "37");
+	// Fetching empties the slot and has its player fill it; no player, no keys.
+	EXPECT_EQ(game->GetPersistentPlayerInfo(1).GetNumKeyVals(), 0);
+	EXPECT_STREQ(game->GetPersistentPlayerInfo(0).GetString("health"), "100");
+	EXPECT_EQ(game->GetPersistentPlayerInfo(40).GetNumKeyVals(), 0);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ inline constexpr const char LEAST_ENTITY_DEFS_PATH[] = "def/least.def";
 inline constexpr const char LEAST_ENTITY_DEFS[] = "entityDef worldspawn { \"spawnclass\" \"axWorldspawn\" }\n"
 												  "entityDef info_player_start { \"spawnclass\" \"axPlayerStart\" }\n"
 												  "entityDef player_vornmarine { \"spawnclass\" \"axPlayer\" }\n"
-												  "entityDef ammo_types { \"ammo_cells\" \"1\" }\n"
-												  "entityDef ammo_names { \"ammo_cells\" \"Cells\" }\n";
+												  "entityDef ammo_types { \"ammo_cells\" \"1\" \"ammo_souls\" \"2\" }\n"
+												  "entityDef ammo_names { \"ammo_cells\" \"Cells\" \"ammo_souls\" \"Souls\" }\n";
 
 #endif

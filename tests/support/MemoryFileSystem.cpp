@@ -15,6 +15,7 @@ public:
 	axMemoryWriteFile(std::string path, std::map<std::string, axMemoryFileSystem::File> &into)
 		: axMemoryFile(path), into(into) {}
 	~axMemoryWriteFile() override { Flush(); }
+	const char *GetName() const override { return fullPath.c_str(); }
 	// What is written so far can be read by name from then on.
 	void Flush() override { into[fullPath] = { bytes, timestamp }; }
 

@@ -86,6 +86,30 @@ meshDescription_t CubeMesh(const char *material) {
 	return mesh;
 }
 
+meshDescription_t PaneMesh(const char *material, int cells, float cell) {
+	meshDescription_t mesh;
+	mesh.materials.push_back(material);
+	mesh.objects.push_back({0, {}});
+	const float half = static_cast<float>(cells) * cell * 0.5f;
+	for (int z = 0; z <= cells; z++) {
+		for (int y = 0; y <= cells; y++) {
+			mesh.positions.push_back(axVec3(0.0f, static_cast<float>(y) * cell - half, static_cast<float>(z) * cell - half));
+			mesh.texCoords.push_back(
+				axVec2(static_cast<float>(y) / static_cast<float>(cells), static_cast<float>(z) / static_cast<float>(cells)));
+		}
+	}
+	const int row = cells + 1;
+	for (int z = 0; z < cells; z++) {
+		for (int y = 0; y < cells; y++) {
+			const int c = z * row + y;
+			for (int k : {c, c + 1, c + row + 1, c, c + row + 1, c + row}) {
+				mesh.objects[0].corners.push_back(k);
+			}
+		}
+	}
+	return mesh;
+}
+
 meshDescription_t CylinderMesh(const char *material, float radius, float halfHeight, int sides) {
 	meshDescription_t mesh;
 	mesh.materials.push_back(material);

@@ -34,6 +34,9 @@ meshDescription_t CylinderMesh(const char *material, float radius, float halfHei
 meshDescription_t TwoMaterialMesh();
 // A cube of `divisions` squares per side edge on every face: a large mesh.
 meshDescription_t DividedCubeMesh(int divisions);
+// A square pane in the y-z plane about the origin, facing -x: cells x
+// cells squares of the size, each two triangles cut along the same diagonal.
+meshDescription_t PaneMesh(const char *material, int cells, float cell);
 
 // Material paths are written below the OS directory "C:/vorn/base/".
 std::string WriteOBJ(const meshDescription_t &mesh);

@@ -41,6 +41,15 @@ std::string Terrain() {
 	return WriteFLT(heights);
 }
 
+// The crate stretched to the barrel's height.
+meshDescription_t BarrelBox() {
+	meshDescription_t box = CubeMesh("textures/vorn/cube");
+	for (axVec3 &p : box.positions) {
+		p.z *= 1.5f;
+	}
+	return box;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -58,6 +67,11 @@ int main(int argc, char **argv) {
 		// The props: a crate and a barrel lying along its local z.
 		{"models/props/crate.obj", WriteOBJ(CubeMesh("textures/vorn/cube"))},
 		{"models/props/barrel.obj", WriteOBJ(CylinderMesh("textures/vorn/cube", 16.0f, 24.0f, 16))},
+		// The barrel's shape in the world, its box: a round one has more
+		// edges than a trace model holds.
+		{"models/props/barrel_clip.obj", WriteOBJ(BarrelBox())},
+		// A pane of glass, 128 units square, cut into shards where it stands.
+		{"models/props/pane.obj", WriteOBJ(PaneMesh("textures/props/glass", 1, 128.0f))},
 		{"models/vorn/cube.ase", WriteASE(cube)},
 		{"models/vorn/cube.lwo", WriteLWO2(cube)},
 		{"models/vorn/cube.ma", WriteMayaASCII(cube)},

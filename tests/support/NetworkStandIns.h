@@ -38,6 +38,7 @@ public:
 	bool Draw(int) override { return false; }
 	int HandleESC(axUserInterface **) override { return 1; }
 	const char *HandleGuiCommands(const char *) override { return nullptr; }
+	void HandleMainMenuCommands(const char *, axUserInterface *) override {}
 	void GetMapLoadingGUI(char *) override {}
 	void SelectTimeGroup(int) override {}
 	int GetTime(int) const override { return 0; }

@@ -52,6 +52,7 @@ public:
 	void SetRenderView(const renderView_t *) override {}
 	void StartWritingDemo(axDemoFile *) override {}
 	void StopWritingDemo() override {}
+	bool ProcessDemoCommand(axDemoFile *, renderView_t *, int *) override { return false; }
 	void DebugClearLines(int) override {}
 	void DebugLine(const axVec4 &, const axVec3 &, const axVec3 &, int, bool) override {}
 	void DebugArrow(const axVec4 &, const axVec3 &, const axVec3 &, int, int) override {}

@@ -65,6 +65,8 @@ public:
 	void DrawBigStringExt(int x, int y, const char *text, const float *, bool forceColor, const axMaterial *) override {
 		calls.push_back(axStr::FormatRotating("big %d %d %s%s", x, y, text, forceColor ? " forced" : ""));
 	}
+	void WriteDemoPics() override { calls.push_back("writeDemoPics"); }
+	void DrawDemoPics() override { calls.push_back("drawDemoPics"); }
 	void GlobalToNormalizedDeviceCoordinates(const axVec3 &, axVec3 &ndc) override { ndc.Zero(); }
 	void GetGLSettings(int *width, int *height) override { *width = *height = 0; }
 	void PrintMemInfo(axMemInfo *) override {}

@@ -3,7 +3,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "framework/DemoFile.h"
 #include "framework/FileSystem.h"
 #include "tests/support/NullRenderWorld.h"
 #include "tests/support/NullSound.h"
@@ -29,6 +31,16 @@ public:
 		}
 		return ok;
 	}
+	// A stand-in for the world's records in a demo: one int, a view at that
+	// time when it is not 0, a record of no view when it is.
+	bool ProcessDemoCommand(axDemoFile *demo, renderView_t *view, int *) override {
+		int time = 0;
+		demo->ReadInt(time);
+		if (time) {
+			view->time = time;
+		}
+		return time != 0;
+	}
 
 	std::string loaded;
 };
@@ -46,6 +58,11 @@ public:
 
 class axPausingSoundWorld : public axNullSoundWorld {
 public:
+	// "<channel> <shader>" of each sound played straight to the listener.
+	void PlayShaderDirectly(const char *shaderName, int channel) override {
+		played.push_back(std::to_string(channel) + " " + shaderName);
+	}
+	std::vector<std::string> played;
 	void Pause() override { paused = true; }
 	void UnPause() override { paused = false; }
 	bool IsPaused() override { return paused; }

@@ -40,6 +40,15 @@ def project(eye, x, y, z):
     return int(320 - 320 * l / f), int(240 - 320 * u / f)
 
 
+def box_on_screen(eye, yaw, lo, hi):
+    """The virtual screen rectangle (x0, y0, x1, y1) round the corners of the
+    box from lo to hi seen from the eye facing the yaw (all in front of
+    the eye), clipped to the screen."""
+    points = [view_point(eye, yaw, x, y, z) for x in (lo[0], hi[0]) for y in (lo[1], hi[1]) for z in (lo[2], hi[2])]
+    xs, ys = [int(p[0]) for p in points], [int(p[1]) for p in points]
+    return max(0, min(xs)), max(0, min(ys)), min(640, max(xs) + 1), min(480, max(ys) + 1)
+
+
 def upright(eye, x, y, half, z0, z1):
     """The virtual screen points over the upright rectangle across the view
     at x, from y - half to y + half and from z0 to z1 high."""
@@ -115,12 +124,14 @@ def yellow(rgb):
     return rgb[0] > 150 and rgb[1] > 150 and rgb[2] < 90
 
 
-def view_point(eye, yaw, x, y, z):
+def view_point(eye, yaw, x, y, z, pitch=0.0):
     """The virtual screen point of (x, y, z) seen from the eye turned by the
-    yaw (degrees; fov 90 at 4:3)."""
+    yaw and looking down by the pitch (degrees; fov 90 at 4:3)."""
     c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
     dx, dy, u = x - eye[0], y - eye[1], z - eye[2]
     f, l = dx * c + dy * s, -dx * s + dy * c
+    cp, sp = math.cos(math.radians(pitch)), math.sin(math.radians(pitch))
+    f, u = f * cp - u * sp, f * sp + u * cp
     return 320 - 320 * l / f, 240 - 320 * u / f
 
 

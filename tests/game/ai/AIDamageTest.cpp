@@ -95,6 +95,12 @@ TEST_F(AIDamageTest, SlidingAndStaticMonstersAreNotPushed) {
 // once.
 TEST_F(AIDamageTest, DeathRunsOnceEvenWhenItsTargetsDamageTheCorpse) {
 	axPlayer *player = Spawn<axPlayer>(0, "player");
+	// The player owns the spirit orb: the kill is counted as the player's,
+	// which gives the orb a soul.
+	player->spawnArgs.Set("max_ammo_souls", "3");
+	player->spiritOrbSlot = 5;
+	player->inventory.weaponBits |= 1 << 5;
+	const int souls = axInventory::AmmoTypeForName("ammo_souls");
 	axForgedAI *ai = SpawnAI("victim", {{"origin", "10 20 1.25"}, {"target", "hurter"}, {"def_drops", "ai_drop_a"},
 		{"def_drops2", "ai_drop_b"}, {"snd_death", "vorn_death"}});
 	ai->SetEnemy(player);
@@ -110,6 +116,7 @@ TEST_F(AIDamageTest, DeathRunsOnceEvenWhenItsTargetsDamageTheCorpse) {
 	// The target's damage reached the corpse.
 	EXPECT_EQ(ScriptBool(ai, "AI_PAIN"), 1);
 	EXPECT_EQ(player->inventory.monstersKilled, 1);
+	EXPECT_EQ(player->inventory.ammo[souls], 1);
 	EXPECT_EQ(Count("ai_drop_a"), 1);
 	EXPECT_EQ(Count("ai_drop_b"), 1);
 	for (const axEntity *ent : gameLocal.entities) {
@@ -127,6 +134,7 @@ TEST_F(AIDamageTest, DeathRunsOnceEvenWhenItsTargetsDamageTheCorpse) {
 	// Killed again by hand: still once.
 	ai->Damage(nullptr, nullptr, axVec3(1, 0, 0), "damage_ai_kill", 1.0f, Chest(ai));
 	EXPECT_EQ(player->inventory.monstersKilled, 1);
+	EXPECT_EQ(player->inventory.ammo[souls], 1);
 	EXPECT_EQ(Count("ai_drop_a"), 1);
 	int deathCries = 0;
 	for (const auto &emitter : soundWorld.emitters) {

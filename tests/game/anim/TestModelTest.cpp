@@ -27,7 +27,9 @@ protected:
 									 " anim run models/test/run.md5anim anim still models/test/still.md5anim }\n"
 									 "entityDef animated_figure { \"spawnclass\" \"axAnimatedEntity\" }\n"
 									 "entityDef boxed_figure { \"model\" \"figure\" \"size\" \"20 10 60\" }\n"
-									 "entityDef lost_figure { \"model\" \"models/test/lost.md5mesh\" }\n");
+									 "entityDef lost_figure { \"model\" \"models/test/lost.md5mesh\" }\n"
+									 "entityDef headed_figure { \"model\" \"figure\" \"def_head\" \"figure\" "
+									 "\"head_joint\" \"head\" }\n");
 		savedSession = session;
 		session = &quietSession;
 		axLevelTest::SetUp();
@@ -227,6 +229,32 @@ TEST_F(TestModelTest, AWholeGameSaveRestoresTheAnimationsAndDropsTheTestModel) {
 	// A save of the restored game holds no test model either.
 	ASSERT_TRUE(Load(Save()));
 	EXPECT_EQ(TestModels(), 0);
+}
+
+// A test model with a head leaves nothing of either in a restored game, and
+// a save of that game holds neither.
+TEST_F(TestModelTest, ARestoreDropsTheTestModelsHeadWithIt) {
+	auto entities = [] {
+		int num = 0;
+		for (const axEntity *ent : gameLocal.entities) {
+			num += ent != nullptr;
+		}
+		return num;
+	};
+	RunUntil(100);
+	const int before = entities();
+	Run("testModel headed_figure");
+	RunUntil(200);
+	ASSERT_EQ(TestModels(), 1);
+	ASSERT_EQ(entities(), before + 2);
+	ASSERT_TRUE(Load(Save()));
+	EXPECT_EQ(TestModels(), 0);
+	EXPECT_EQ(entities(), before);
+	RunUntil(300);
+	EXPECT_EQ(entities(), before);
+	const std::string again = Save();
+	ASSERT_TRUE(Load(again));
+	EXPECT_EQ(entities(), before);
 }
 
 std::vector<std::string> completed;

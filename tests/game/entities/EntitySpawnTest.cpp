@@ -224,3 +224,20 @@ TEST_F(EntitySpawnTest, TheRenderViewFollowsThePhysics) {
 }
 
 } // namespace
+
+// A handle of 0 is none: an entity in slot 0, a player's, gets a spawn
+// serial from 1 up, as the game's spawns give it and as the tests' placing
+// gives it.
+TEST_F(EntitySpawnTest, AnEntityInSlotZeroHasAHandleThatResolves) {
+	axDict args;
+	args.Set("spawn_entnum", "0");
+	axEntity *spawned = gameLocal.SpawnEntityType(axTestEntity::Type, &args);
+	ASSERT_NE(spawned, nullptr);
+	EXPECT_EQ(spawned->entityNumber, 0);
+	EXPECT_NE(gameLocal.EntityHandle(spawned), 0);
+	EXPECT_EQ(gameLocal.EntityFromHandle(gameLocal.EntityHandle(spawned)), spawned);
+	delete spawned;
+	axEntity *placed = Spawn<axTestEntity>(0, "placed");
+	EXPECT_EQ(gameLocal.EntityFromHandle(gameLocal.EntityHandle(placed)), placed);
+	delete placed;
+}

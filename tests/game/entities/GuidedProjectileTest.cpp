@@ -13,7 +13,7 @@ const char GUIDED_DEFS[] =
 	"\"random\" \"0 0 0\" }\n"
 	"entityDef orb_test { \"spawnclass\" \"axSpiritOrbMissile\" \"mass\" \"1\" \"velocity\" \"300 0 0\" "
 	"\"random\" \"0 0 0\" \"accelTime\" \"0.5\" \"startingVelocity\" \"150 0 0\" \"endingVelocity\" \"600 0 0\" "
-	"\"def_damage\" \"damage_orb\" }\n"
+	"\"def_damage\" \"damage_orb\" \"snd_return\" \"tone\" }\n"
 	"entityDef damage_orb { \"damage\" \"1000\" }\n";
 
 // Missiles fired from the room's middle along +x, their targets actors or
@@ -51,10 +51,6 @@ protected:
 		player->BuildBodyClipModel();
 		player->SetPhysics(&player->physicsObject);
 		player->health = 50;
-		// A handle of slot 0 with serial 0 would be no handle at all.
-		if (gameLocal.EntityHandle(player) == 0) {
-			gameLocal.spawnIds[0]++;
-		}
 		return player;
 	}
 	static void Tic(axEntity *ent) {
@@ -119,6 +115,7 @@ TEST_F(GuidedProjectileTest, AnOrbWithoutAnActorFliesOutTurnsBackAndVanishesAtIt
 	player->GetPhysics()->SetOrigin(axVec3(-40, 0, 0));
 	axSpiritOrbMissile *orb = Fire<axSpiritOrbMissile>({{"turn_max", "6000"}}, nullptr, "orb_test", player);
 	EXPECT_EQ(orb->GetPhysics()->GetClipMask(), 0) << "it passes through everything";
+	EXPECT_EQ(player->GetSpiritOrbMissile(), orb);
 	EXPECT_NEAR(orb->GetSpeed(), 300.0f, 0.01f);
 	Tic(orb);
 	// Speeding up: from 150 toward the sum of both vectors.
@@ -134,6 +131,11 @@ TEST_F(GuidedProjectileTest, AnOrbWithoutAnActorFliesOutTurnsBackAndVanishesAtIt
 	}
 	EXPECT_EQ(orb->GetProjectileState(), PROJECTILE_FIZZLED);
 	EXPECT_TRUE(orb->IsHidden());
+	EXPECT_EQ(player->GetSpiritOrbMissile(), nullptr) << "the orb is in hand again";
+	// Back at its owner the orb falls silent, then sounds its return.
+	const std::vector<std::string> &calls = soundWorld.Emitter(orb->GetSoundEmitter()->Index())->calls;
+	ASSERT_FALSE(calls.empty());
+	EXPECT_EQ(calls.back().rfind("start tone 4", 0), 0u) << calls.back();
 }
 
 TEST_F(GuidedProjectileTest, AnOrbWhoseOwnerLeftRemovesItself) {

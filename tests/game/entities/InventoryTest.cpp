@@ -85,7 +85,10 @@ TEST_F(InventoryTest, ALevelChangeKeepsHealthArmourWeaponsAndAmmunition) {
 	const axDict info = game->GetPersistentPlayerInfo(0);
 	EXPECT_EQ(std::string(info.GetKeyVal(0)->GetKey().Text()), "armor");
 	EXPECT_EQ(std::string(info.GetKeyVal(1)->GetKey().Text()), "ammo_cells");
-	EXPECT_EQ(std::string(info.GetKeyVal(2)->GetKey().Text()), "item_0 inv_name");
+	// Every ammunition type is carried over, the empty ones too.
+	EXPECT_EQ(std::string(info.GetKeyVal(2)->GetKey().Text()), "ammo_souls");
+	EXPECT_EQ(info.GetInt("ammo_souls", "-1"), 0);
+	EXPECT_EQ(std::string(info.GetKeyVal(3)->GetKey().Text()), "item_0 inv_name");
 	EXPECT_EQ(info.GetInt("items"), 1);
 	EXPECT_EQ(info.FindKey("item_0 classname"), nullptr);
 	EXPECT_EQ(info.MatchPrefix("item_1 "), nullptr);

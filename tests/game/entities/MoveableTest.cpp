@@ -226,6 +226,9 @@ protected:
 	void SetUp() override {
 		decls.AddDeclFile("def/moveable.def", ShippedSourceFile("def/moveable.def"));
 		decls.AddDeclFile("def/world2.def", ShippedSourceFile("def/world2.def"));
+		// There from the start, as the pak's models are: the level's spawns
+		// precache what the definitions name.
+		decls.AddFile("models/props/crate.obj", WriteOBJ(CubeMesh()));
 		axMoveableTest::SetUp();
 	}
 };
@@ -241,7 +244,6 @@ TEST_F(ShippedPropsTest, TheShippedDefinitionsNameRegisteredClasses) {
 		ASSERT_NE(def, nullptr) << defName;
 		EXPECT_NE(axClass::FindType(def->GetString("spawnclass")), nullptr) << defName;
 	}
-	decls.AddFile("models/props/crate.obj", WriteOBJ(CubeMesh()));
 	axMoveable *crate = Prop("crate", {}, "moveable_crate");
 	EXPECT_EQ(crate->GetPhysics()->GetBounds()[1].x, 16.0f);
 }

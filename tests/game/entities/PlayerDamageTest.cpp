@@ -284,8 +284,15 @@ TEST_F(PlayerDamageTest, TheViewsEffectsAndAStartsStageComeBackFromASave) {
 	const axEntity *start = gameLocal.FindEntity("staged");
 	ASSERT_NE(start, nullptr);
 	EXPECT_EQ(static_cast<const axPlayerStart *>(start)->GetTeleportStage(), 1);
-	// The restored player walks on: its client's commands reach it again.
+	// The stage holds the restored player as it held the saved one; once it
+	// lets go he walks on: his client's commands reach him again.
+	EXPECT_EQ(player->GetInfluenceLevel(), 3);
 	cmd.forwardMove = 127;
+	Frames(30);
+	EXPECT_EQ(Origin(), origin);
+	while (player->GetInfluenceLevel() != 0 && gameLocal.time < 10000) {
+		Frames(1);
+	}
 	Frames(30);
 	EXPECT_GT(Origin().x, origin.x + 40.0f);
 	g_useDynamicProtection.SetBool(true);

@@ -202,4 +202,31 @@ TEST_F(PlayerHudTest, TheAimedWorldGuiTakesTheFocusAndAPickupItemNever) {
 	gameLocal.gameRenderWorld = nullptr;
 }
 
+// Kills fill an owned spirit orb with souls up to what the player may
+// carry; the one that fills it tells the HUD and sounds. Without the orb a
+// kill only counts.
+TEST_F(PlayerHudTest, EachKillGivesAnOwnedSpiritOrbASoulUpToItsCapacity) {
+	const int souls = axInventory::AmmoTypeForName("ammo_souls");
+	const auto readies = [&] { return std::count(hud.events.begin(), hud.events.end(), "spiritOrbReady"); };
+	player->spawnArgs.Set("max_ammo_souls", "2");
+	player->spiritOrbSlot = 3;
+	player->CountMonsterKill();
+	EXPECT_EQ(player->inventory.ammo[souls], 0) << "the orb is not owned";
+	player->inventory.weaponBits |= 1 << 3;
+	const int kills = player->inventory.monstersKilled;
+	for (const int expected : {1, 2, 2}) {
+		player->CountMonsterKill();
+		EXPECT_EQ(player->inventory.ammo[souls], expected);
+		EXPECT_EQ(readies(), expected == 2 ? 1 : 0);
+	}
+	EXPECT_EQ(player->inventory.monstersKilled, kills + 3);
+	EXPECT_TRUE(player->SpiritOrbCharged());
+	// A backpack's capacity is another key.
+	player->extraAmmo = true;
+	player->spawnArgs.Set("backpack_max_ammo_souls", "3");
+	player->CountMonsterKill();
+	EXPECT_EQ(player->inventory.ammo[souls], 3);
+	EXPECT_EQ(readies(), 2);
+}
+
 } // namespace

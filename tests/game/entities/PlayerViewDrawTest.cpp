@@ -71,4 +71,24 @@ TEST_F(PlayerViewDrawTest, AnInfluenceMaterialIsDrawnOverTheCapturedScene) {
 	player->SetInfluenceView(nullptr, nullptr, 0.0f, nullptr);
 }
 
+// The low-health tunnel of a restored player, drawn as it was before the save.
+TEST_F(PlayerViewDrawTest, ARestoredPlayersTunnelIsDrawnAsTheSavedOnes) {
+	StartRoom();
+	RunUntil(5000);
+	player->health = 81;
+	axDict hit;
+	player->playerView.ApplyDamageKick(axVec3(1, 0, 0), &hit);
+	RunUntil(8000);
+	Frames(1);
+	Draw();
+	const std::vector<std::string> saved = recorder.Calls("color ");
+	ASSERT_TRUE(Load(Save()));
+	player = gameLocal.GetLocalPlayer();
+	ASSERT_NE(player, nullptr);
+	EXPECT_EQ(player->health, 81);
+	Frames(1);
+	Draw();
+	EXPECT_EQ(recorder.Calls("color "), saved);
+}
+
 } // namespace

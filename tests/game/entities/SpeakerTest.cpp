@@ -105,6 +105,32 @@ TEST_F(SpeakerTest, ASpeakerOnItsTimerGoesOnAfterARestore) {
 	EXPECT_EQ(starts, std::vector<int>{4000});
 }
 
+// A speaker of music lists itself as it spawns and again as it restores;
+// the music volume fades it alone at the next view after a change.
+TEST_F(SpeakerTest, MusicSpeakersFollowTheMusicVolumeAcrossARestore) {
+	StartLevel(MapEntity("\"classname\" \"speaker\" \"name\" \"music\" \"s_shader\" \"tone\" \"s_music\" \"1\"") +
+			   MapEntity("\"classname\" \"speaker\" \"name\" \"hum\" \"s_shader\" \"tone\""));
+	const int music = Find<axSound>("music")->entityNumber;
+	EXPECT_EQ(gameLocal.musicSpeakers.Num(), 1);
+	ASSERT_TRUE(LoadWithSound(Save()));
+	ASSERT_EQ(gameLocal.musicSpeakers.Num(), 1);
+	EXPECT_EQ(gameLocal.musicSpeakers[0], music);
+	// The load marks the volume changed: the first view applies it.
+	game->Draw(0);
+	s_music_vol.SetFloat(-10.0f);
+	EXPECT_EQ(Calls(Find<axSound>("music")).back(), "fade 0 0.000000 0.000000");
+	game->Draw(0);
+	EXPECT_EQ(Calls(Find<axSound>("music")).back(), "fade 0 -10.000000 0.000000");
+	for (const std::string &call : Calls(Find<axSound>("hum"))) {
+		EXPECT_EQ(call.find("fade"), std::string::npos) << call;
+	}
+	// Not again until it changes.
+	const size_t calls = Calls(Find<axSound>("music")).size();
+	game->Draw(0);
+	EXPECT_EQ(Calls(Find<axSound>("music")).size(), calls);
+	s_music_vol.SetFloat(0.0f);
+}
+
 }  // namespace
 
 namespace {

@@ -436,6 +436,19 @@ TEST_F(RestoreGameTest, CountsBeyondTheFileAreRefused) {
 	}
 }
 
+// What a refused object is freed with (a light's handle, its entity
+// number) must not be a half-read value.
+TEST_F(RestoreGameTest, AValueTheFileEndsInsideLeavesItsFieldAsItWas) {
+	axMemoryFile file("test.sav", std::string("\x05\x00", 2));
+	axRestoreGame restore(&file);
+	int handle = -1;
+	EXPECT_THROW(restore.ReadInt(handle), axException);
+	EXPECT_EQ(handle, -1);
+	axVec3 v(1.0f, 2.0f, 3.0f);
+	EXPECT_THROW(restore.ReadVec3(v), axException);
+	EXPECT_EQ(v, axVec3(1.0f, 2.0f, 3.0f));
+}
+
 TEST_F(RestoreGameTest, AnEmitterNeedsASoundWorld) {
 	const std::string bytes = Forged([](axSaveGame &s) {
 		renderLight_t light = {};

@@ -55,7 +55,9 @@ protected:
 		ent->entityNumber = slot;
 		ent->name = name;
 		gameLocal.entities[slot] = ent;
-		gameLocal.spawnIds[slot]++;
+		// A serial as the game's spawns give one: never 0, so that the
+		// handle of slot 0 is not none.
+		gameLocal.spawnIds[slot] = gameLocal.spawnCount++;
 		ent->UpdateVisuals();
 		return ent;
 	}

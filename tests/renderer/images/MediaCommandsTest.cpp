@@ -102,6 +102,24 @@ TEST_F(MediaCommandsTest, UploadsGoIntoNamedImagesOnly) {
 	EXPECT_EQ(nullptr, imageManager->FindImage("_nowhere"));
 }
 
+TEST_F(MediaCommandsTest, UploadsToAMipMappedImageFillEveryLevel) {
+	// Level 0 alone leaves a mip-mapping filter sampling undefined levels.
+	const uint8_t rgba[4 * 2 * 4] = {
+		0, 0, 0, 255, 40, 80, 120, 255, 200, 0, 0, 255, 100, 100, 100, 255,
+		80, 40, 0, 255, 0, 0, 0, 255, 0, 200, 0, 255, 100, 100, 100, 255,
+	};
+	axImage *mipped = imageManager->AllocImage("_uploadedMipped");
+	for (int pass = 0; pass < 2; pass++) {
+		ASSERT_TRUE(renderSystem->UploadImage("_uploadedMipped", rgba, 4, 2));
+		ASSERT_EQ(TF_DEFAULT, mipped->filter);
+		// The first texel of each level averages the 2 x 2 block above it.
+		EXPECT_EQ(std::vector<uint8_t>({30, 30, 30, 255, 100, 100, 50, 255}), Pixels(mipped, 1)) << pass;
+		EXPECT_EQ(std::vector<uint8_t>({65, 65, 40, 255}), Pixels(mipped, 2)) << pass;
+	}
+	EXPECT_EQ(imageManager->textureMinFilter,
+		static_cast<int>(Texture(mipped).parameters.at(GL_TEXTURE_MIN_FILTER)));
+}
+
 TEST_F(MediaCommandsTest, DuplicatesAreNamedLaterFirstOncePerImage) {
 	image_preload.SetBool(true);
 	const axTestPicture picture = MakeTestPicture(4, 4);

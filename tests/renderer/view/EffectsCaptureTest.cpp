@@ -80,6 +80,10 @@ protected:
 			files.AddFile("fonts/english/fontImage_" + std::to_string(sizes[i]) + ".dat", UniformGlyphFile(i, 0.5f));
 		}
 		files.AddFile("materials/vorn_fx.mtr", DataFile("materials/vorn_fx.mtr"));
+		// A beam whose stage colour halves what its vertex colour gives.
+		files.AddFile("materials/effects_test.mtr",
+			"textures/test/halfbeam { translucent twoSided { blend add map textures/sfx/vorn_beam.tga vertexColor "
+			"rgb 0.5 } }\n");
 		files.AddFile("particles/vorn_fx.prt", DataFile("particles/vorn_fx.prt"));
 		files.AddFile("guis/vorn_screen.gui", DataFile("guis/vorn_screen.gui"));
 		axDmapMapTest::SetUp();
@@ -206,6 +210,17 @@ TEST_F(EffectsCaptureTest, ABeamAndASpriteAddTheirColoursWhereTheyProject) {
 	EXPECT_TRUE(NearColour(onSprite, 0x3030ffu)) << std::hex << onSprite;
 	const unsigned int beside = CapturedPixel(rgba, 0.5f, 0.9f);
 	EXPECT_TRUE(NearColour(beside, WALL_COLOUR)) << std::hex << beside;
+}
+
+// The stage's colour and the vertex colour multiply: a red beam through a
+// stage of half colour adds half its red.
+TEST_F(EffectsCaptureTest, AVertexColouredStageTakesItsOwnColourToo) {
+	const float beam[12] = {1, 0, 0, 1, 0, 0, 0, 0, 100, 40, 64, 8};
+	AddEffect("_BEAM", axVec3(100, -40, 64), beam, "textures/test/halfbeam");
+	const unsigned int onBeam = CapturedPixel(CaptureLevelView(world, Ahead(100)), 0.5f, 0.5f);
+	// Over the wall's grey: what the beam added is its red above the blue.
+	const int added = static_cast<int>((onBeam >> 16) & 255) - static_cast<int>(onBeam & 255);
+	EXPECT_TRUE(added > 0x70 && added < 0x90) << std::hex << onBeam;
 }
 
 TEST_F(EffectsCaptureTest, SmokeRisesInsideItsBoundsAndMoves) {

@@ -35,6 +35,39 @@ TEST_F(SoundCacheTest, NamesAreFoundWithoutRegardToCaseOrSlashes) {
 	EXPECT_EQ(first->Length44k(), 10);
 }
 
+// A wave file's data leaves memory for OpenAL; its level, and so the shake
+// of a sound that shakes, is then read from the blocks kept of it.
+TEST_F(SoundCacheTest, WaveFilesInOpenAlKeepTheirAmplitudeBlocks) {
+	const struct {
+		const char *name;
+		int channels, rate, block;
+	} cases[] = { { "sound/mono.wav", 1, 44100, 512 }, { "sound/stereo22.wav", 2, 22050, 256 } };
+	for (const auto &c : cases) {
+		std::vector<int16_t> values;
+		const std::vector<int16_t> tone = MakeTone(c.rate, 440.0f, 12000.0f, c.rate);
+		for (int16_t v : tone) {
+			values.insert(values.end(), static_cast<size_t>(c.channels), v);
+		}
+		axWaveSpec spec;
+		spec.channels = c.channels;
+		spec.rate = c.rate;
+		files.AddFile(c.name, MakeWaveFile(values, spec));
+	}
+	StartSound(true);
+	for (const auto &c : cases) {
+		axSoundSample *sample = Find(c.name);
+		ASSERT_TRUE(sample->inALBuffer) << c.name;
+		EXPECT_EQ(sample->nonCacheData, nullptr) << c.name;
+		ASSERT_NE(sample->amplitudeBlocks, nullptr) << c.name;
+		// Every block holds more than a period of 440 Hz: the tone's peaks.
+		const int blocks = sample->sampleCount / c.block;
+		for (int b : { 0, blocks / 2, blocks - 1 }) {
+			EXPECT_LT(sample->amplitudeBlocks[2 * b], -11000) << c.name << " block " << b;
+			EXPECT_GT(sample->amplitudeBlocks[2 * b + 1], 11000) << c.name << " block " << b;
+		}
+	}
+}
+
 TEST_F(SoundCacheTest, UnusableFilesPlayTheDefaultToneSilently) {
 	axWaveSpec rate48k;
 	rate48k.rate = 48000;
