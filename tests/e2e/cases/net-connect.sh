@@ -2,9 +2,11 @@
 # 127.0.0.1, through the real sockets. Both clients join and reach the game;
 # a query from a peer of its own lists both players in slot order; one
 # client's disconnect frees its slot, and the other, killed, times out.
+# The short time-out is set only for that last step: a client loading the
+# map on a busy machine may keep quiet longer.
 port=$(udp_port)
 background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 4 +set si_pure 0 \
-  +set net_serverClientTimeout 4 +spawnServer slice
+  +spawnServer slice
 wait_for_output server "^Server spawned on port $port" 120
 wait_for_output server "^slice: main" 120
 for name in alice bob; do
@@ -25,10 +27,15 @@ for pattern in "^sending challenge 0x[0-9a-f]+ to localhost:[0-9]+$" \
   [ "$(grep -acE "$pattern" out.txt)" -ge 2 ] || fail "the server printed no two lines '$pattern'"
 done
 
-# Both players, in slot order, with their pings.
-python3 "$support/hostile_peer.py" getinfo "$port" > info.txt || { cp info.txt out.txt; fail "no answer to getInfo"; }
-grep -qx "players 2" info.txt && grep -qE "^0 alice [0-9]+$" info.txt && grep -qE "^1 bob [0-9]+$" info.txt ||
-  { cp info.txt out.txt; fail "the answer does not list alice and bob"; }
+# Both players, in slot order, with their pings, once their names have
+# come: a client sends its name when the server lets it into the game.
+listed() { grep -qx "players 2" info.txt && grep -qE "^0 alice [0-9]+$" info.txt && grep -qE "^1 bob [0-9]+$" info.txt; }
+for _ in $(seq 1 100); do
+  python3 "$support/hostile_peer.py" getinfo "$port" > info.txt || { cp info.txt out.txt; fail "no answer to getInfo"; }
+  listed && break
+  sleep 0.2
+done
+listed || { cp info.txt out.txt; fail "the answer does not list alice and bob"; }
 
 # bob leaves: its slot is free at once.
 echo disconnect > bob.in
@@ -38,6 +45,7 @@ grep -qx "players 1" info.txt && grep -qE "^0 alice [0-9]+$" info.txt ||
   { cp info.txt out.txt; fail "bob's slot is still listed"; }
 
 # alice's process ends without a word: the server times it out.
+echo "set net_serverClientTimeout 4" > server.in
 kill -9 "$alice"
 wait "$alice" 2> /dev/null
 wait_for_output server "^client 0 timed out$" 60
