@@ -30,7 +30,9 @@ done
 # Both players, in slot order, with their pings, once their names have
 # come: a client sends its name when the server lets it into the game.
 listed() { grep -qx "players 2" info.txt && grep -qE "^0 alice [0-9]+$" info.txt && grep -qE "^1 bob [0-9]+$" info.txt; }
-for _ in $(seq 1 100); do
+# On a busy machine the names may take long: the limit is for a hang.
+deadline=$((SECONDS + 120))
+while [ $SECONDS -lt $deadline ]; do
   python3 "$support/hostile_peer.py" getinfo "$port" > info.txt || { cp info.txt out.txt; fail "no answer to getInfo"; }
   listed && break
   sleep 0.2
@@ -39,7 +41,7 @@ listed || { cp info.txt out.txt; fail "the answer does not list alice and bob"; 
 
 # bob leaves: its slot is free at once.
 echo disconnect > bob.in
-wait_for_output server "^client 1 left the game$" 60
+wait_for_output server "^client 1 left the game$" 120
 python3 "$support/hostile_peer.py" getinfo "$port" > info.txt
 grep -qx "players 1" info.txt && grep -qE "^0 alice [0-9]+$" info.txt ||
   { cp info.txt out.txt; fail "bob's slot is still listed"; }
@@ -48,10 +50,10 @@ grep -qx "players 1" info.txt && grep -qE "^0 alice [0-9]+$" info.txt ||
 echo "set net_serverClientTimeout 4" > server.in
 kill -9 "$alice"
 wait "$alice" 2> /dev/null
-wait_for_output server "^client 0 timed out$" 60
+wait_for_output server "^client 0 timed out$" 120
 echo quit > bob.in
 echo quit > server.in
-wait_for_output server "^Shutdown event system" 60
+wait_for_output server "^Shutdown event system" 120
 cp server.txt out.txt
 grep -aq "AddressSanitizer\|runtime error" server.txt bob.txt && fail "a sanitizer reported"
 true
