@@ -80,17 +80,15 @@ void BM_EntityEventWriteRead(benchmark::State &state) {
 	unsigned char params[1];
 	axBitMsg payload;
 	payload.Init(params, sizeof(params));
-	unsigned char buffer[GAME_MESSAGE_BYTES];
+	unsigned char buffer[MAX_EVENT_MESSAGE_SIZE];
 	axBitMsg msg;
 	msg.Init(buffer, sizeof(buffer));
 	for (auto _ : state) {
 		for (int i = 0; i < EVENTS; i++) {
 			payload.BeginWriting();
 			payload.WriteByte(i & 7);
-			gameLocal.WriteNetEvent(msg, speaker, axEntity::EVENT_STOPSOUNDSHADER, &payload);
-			msg.BeginReading();
-			gameLocal.ClientProcessReliableMessage(0, msg);
-			gameLocal.ClientRunNetEvents();
+			gameLocal.WriteEntityEvent(msg, speaker, axEntity::EVENT_STOPSOUNDSHADER, &payload);
+			benchmark::DoNotOptimize(gameLocal.ClientReceiveEntityEvent(msg));
 		}
 	}
 	state.SetItemsProcessed(state.iterations() * EVENTS);

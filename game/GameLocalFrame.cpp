@@ -218,9 +218,6 @@ void axGameLocal::RunGameFrame(axPlayer *player) {
 	if (smokeParticles) {
 		smokeParticles->FreeExpiredSmokes();
 	}
-	if (isServer) {
-		ServerRunNetEvents();
-	}
 	UpdateGravity();
 	SetupPlayerPVS();
 	SortActiveEntityList();
@@ -232,9 +229,6 @@ void axGameLocal::RunGameFrame(axPlayer *player) {
 	const uint32_t eventEnd = Milliseconds();
 	RunDebugInfo();
 	FreePlayerPVS();
-	if (isMultiplayer) {
-		mpGame.Run();
-	}
 
 	if (g_frametime.GetBool()) {
 		const uint32_t think = thinkEnd - thinkStart;
