@@ -51,7 +51,8 @@ protected:
 	// The room with its start at the origin facing the yaw, and the
 	// player spawned there.
 	void StartRoom(const char *origin = "-300 0 0", const char *angle = "0",
-		std::initializer_list<std::pair<const char *, const char *>> worldPairs = {}) {
+		std::initializer_list<std::pair<const char *, const char *>> worldPairs = {},
+		axSoundWorld *soundWorld = nullptr) {
 		axMapFile source;
 		AddMovementRoomMap(source);
 		axMapEntity *start = NewMapEntity("info_player_start");
@@ -63,7 +64,7 @@ protected:
 		}
 		axMapFile parsed;
 		ASSERT_TRUE(WriteAndParseMap(source, "maps/test", parsed));
-		game->InitFromNewMap("maps/test.map", nullptr, nullptr, false, false, 0);
+		game->InitFromNewMap("maps/test.map", nullptr, soundWorld, false, false, 0);
 		game->SpawnPlayer(0);
 		player = gameLocal.GetLocalPlayer();
 		ASSERT_NE(player, nullptr);
