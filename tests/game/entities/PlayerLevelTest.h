@@ -51,8 +51,7 @@ protected:
 	// The room with its start at the origin facing the yaw, and the
 	// player spawned there.
 	void StartRoom(const char *origin = "-300 0 0", const char *angle = "0",
-		std::initializer_list<std::pair<const char *, const char *>> worldPairs = {},
-		axSoundWorld *soundWorld = nullptr) {
+		std::initializer_list<std::pair<const char *, const char *>> worldPairs = {}) {
 		axMapFile source;
 		AddMovementRoomMap(source);
 		axMapEntity *start = NewMapEntity("info_player_start");
@@ -64,7 +63,7 @@ protected:
 		}
 		axMapFile parsed;
 		ASSERT_TRUE(WriteAndParseMap(source, "maps/test", parsed));
-		game->InitFromNewMap("maps/test.map", nullptr, soundWorld, false, false, 0);
+		game->InitFromNewMap("maps/test.map", roomRenderWorld, roomSoundWorld, false, false, 0);
 		game->SpawnPlayer(0);
 		player = gameLocal.GetLocalPlayer();
 		ASSERT_NE(player, nullptr);
@@ -85,6 +84,9 @@ protected:
 
 	axPlayer *player = nullptr;
 	axUsercmd cmd;
+	// The worlds the room is started with, none unless the test sets them.
+	axRenderWorld *roomRenderWorld = nullptr;
+	axSoundWorld *roomSoundWorld = nullptr;
 };
 
 #endif

@@ -20,7 +20,8 @@ class PlayerNetworkTest : public axPlayerLevelTest {
 protected:
 	void SetUp() override {
 		axPlayerLevelTest::SetUp();
-		StartRoom("-300 0 0", "0", {}, &sounds);
+		roomSoundWorld = &sounds;
+		StartRoom();
 		gameLocal.isMultiplayer = true;
 	}
 	void TearDown() override {
