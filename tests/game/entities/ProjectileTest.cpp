@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -426,6 +427,11 @@ TEST_F(ProjectileNetworkTest, AClientReplaysTheStepsOfALifeItMissed) {
 		// A new life stops the old one's flight sound first.
 		EXPECT_EQ(Called(p, "stop 4"), c.restarted) << c.what;
 		EXPECT_EQ(p->GetPhysics()->GetOrigin(), place) << c.what;
+		// At rest the record gives no direction: the axis stays a rotation.
+		const axMat3 &axis = p->GetPhysics()->GetAxis();
+		for (int i = 0; i < 9; i++) {
+			EXPECT_TRUE(std::isfinite(axis.ToFloatPtr()[i])) << c.what;
+		}
 	}
 }
 
