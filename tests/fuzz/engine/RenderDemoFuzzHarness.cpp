@@ -29,6 +29,12 @@ void axRenderDemoFuzzHarness::Start() {
 	NewWorld();
 }
 
+void axRenderDemoFuzzHarness::Finish() {
+	R_ShutdownGuiModels();
+	TearDown();
+	world = nullptr;
+}
+
 void axRenderDemoFuzzHarness::NewWorld() {
 	delete world;
 	world = new axRenderWorldLocal;

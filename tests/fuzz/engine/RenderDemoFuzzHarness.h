@@ -24,6 +24,8 @@ class axRenderDemoFuzzHarness : public WorldTest {
 public:
 	void TestBody() override {}
 	void Start();
+	// The world, the GUI draw models and the model side let go.
+	void Finish();
 	// A demo of one record of every kind, the frame's end last.
 	std::string Seed();
 	// Plays the bytes as the session plays a demo, into a world of its own:

@@ -15,6 +15,7 @@ int main(int argc, char **argv) {
 	axRenderDemoFuzzHarness harness;
 	harness.Start();
 	const std::string demo = harness.Seed();
+	harness.Finish();
 	// The header and its scheme come first; the session's version record
 	// follows them in a demo it wrote.
 	const size_t header = 40;
