@@ -46,8 +46,8 @@ mkdir -p shown/S/brask shown/C && ln -s "$tree/B" shown/B && cp -r "$notes" show
 status=$?
 cp shown/out.txt out.txt
 expect_status 0
-# Taken to the noted eye's place and facing (as its origin, the eye above it).
-grep -aqE '^\(545 282 [0-9.]+\) 180\.0$' out.txt || fail "the player is not at the noted view"
+# Taken to the noted view: the eye where it was (68.25), the same facing.
+grep -aqE '^\(545 282 68(\.[0-9]+)?\) 180\.0$' out.txt || fail "the player is not at the noted view"
 PYTHONPATH="$support" python3 - S/brask typed.tga shown/S/brask <<'PY' || fail "the notes do not show as they should"
 import sys
 from virtual_screen import load, count

@@ -1,6 +1,7 @@
 #include "tests/fuzz/engine/RenderDemoFuzzHarness.h"
 
 #include "framework/CVarSystem.h"
+#include "framework/Common.h"
 #include "framework/DeclManager.h"
 #include "lib/core/Exception.h"
 #include <cstdlib>
@@ -21,6 +22,9 @@ constexpr int MAX_FUZZ_FRAMES = 64;
 
 void axRenderDemoFuzzHarness::Start() {
 	SetUp();
+	// The renderer's errors are raised through the recording common object,
+	// as the reader's own are.
+	::common = axLib::common;
 	cvarSystem->SetCVarInteger("com_compressDemos", 0);
 	cvarSystem->SetCVarBool("com_preloadDemos", true);
 	cvarSystem->SetCVarBool("com_logDemos", false);
