@@ -20,8 +20,7 @@ expect_line "stopped recording demos/d1.demo."
 # pictures 0 to 23 were written, the last one of a frame not yet whole.
 expect_line "captured 23 frames for g1."
 live=live/S/brask
-# shellcheck disable=SC2012
-[ "$(ls "$live/demos/g1" | grep -c '^g1_[0-9]*\.tga$')" -eq 24 ] && [ -s "$live/demos/g1/g1_00023.tga" ] ||
+[ "$(find "$live/demos/g1" -name 'g1_[0-9][0-9][0-9][0-9][0-9].tga' | wc -l)" -eq 24 ] && [ -s "$live/demos/g1/g1_00023.tga" ] ||
   fail "aviGame wrote $(ls "$live/demos/g1")"
 mkdir -p avi/S/brask && cp -r "$live/demos" avi/S/brask/ || fail "no demo to capture"
 # shellcheck disable=SC2086

@@ -48,7 +48,7 @@ ended_cleanly
 [ "$(grep -ac '^stopped playing preloaded(demos/cut[0-9]*\.demo)\.$' out.txt)" -eq "$count" ] ||
   fail "not every cut ended its playback"
 # In a window: a tenth of the cuts, then the menu on the screen.
-# shellcheck disable=SC2086
+# shellcheck disable=SC2046,SC2086
 in_window $common $(sed -n '1~10s/.*/+playDemo & +wait 2/p' cuts.txt | tr '\n' ' ') +wait 5 +screenshot after.tga +quit
 ended_cleanly
 PYTHONPATH="$support" python3 - S/brask <<'PY' || fail "the main menu is not back after the cut demos"
