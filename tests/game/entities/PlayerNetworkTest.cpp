@@ -9,7 +9,6 @@
 #include "tests/game/entities/EntityTest.h"
 #include "tests/game/entities/PlayerLevelTest.h"
 #include "tests/game/entities/SnapshotRecord.h"
-#include "tests/support/MsgBuffer.h"
 
 namespace {
 
@@ -53,21 +52,10 @@ protected:
 		}
 	}
 	std::vector<unsigned char> PrivateRecord() const {
-		axMsgBuffer<256> msg;
-		axBitMsgDelta delta;
-		delta.Init(nullptr, nullptr, &msg);
-		player->WritePrivateState(delta);
-		return msg.Bytes();
+		return DeltaRecord([this](axBitMsgDelta &delta) { player->WritePrivateState(delta); });
 	}
 	void ReadPrivate(const std::vector<unsigned char> &bytes) {
-		axBitMsg msg;
-		msg.Init(bytes.data(), static_cast<int>(bytes.size()));
-		msg.SetSize(static_cast<int>(bytes.size()));
-		msg.BeginReading();
-		axBitMsgDelta delta;
-		delta.Init(nullptr, nullptr, static_cast<const axBitMsg *>(&msg));
-		player->ReadPrivateState(delta);
-		EXPECT_LT(msg.GetRemainingReadBits(), 8);
+		EXPECT_LT(ReadDeltaRecord(bytes, [this](const axBitMsgDelta &delta) { player->ReadPrivateState(delta); }), 8);
 	}
 
 	axRecordingSoundWorld sounds;
