@@ -5,6 +5,7 @@
 
 #include "lib/math/Math.h"
 #include "lib/math/Quat.h"
+#include "lib/math/Rotation.h"
 
 namespace axAFMath {
 
@@ -31,6 +32,12 @@ void Perpendiculars(const axVec3 &v, axVec3 &u, axVec3 &w) {
 		u.Set(-v.y * g, v.x * g, 0.0f);
 		w.Set(-v.x * v.z * g, -v.y * v.z * g, s * g);
 	}
+}
+
+axVec3 RotationError(const axMat3 &current, const axMat3 &target) {
+	axRotation r = (current.Transpose() * target).ToRotation();
+	r.Normalize180();
+	return r.vec * (r.angle * axMath::DEG2RAD);
 }
 
 float ClampedAcos(float f) {

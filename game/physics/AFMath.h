@@ -17,6 +17,10 @@ inline axVec3 ToBody(const axMat3 &axis, const axVec3 &v) {
 axVec3 Perpendicular(const axVec3 &v);
 // Two unit vectors perpendicular to the unit vector v (and to each other).
 void Perpendiculars(const axVec3 &v, axVec3 &u, axVec3 &w);
+// The rotation that turns the axes current into target, as an angular
+// displacement: the axis of transpose(current) * target times its angle in
+// radians, taken the short way round.
+axVec3 RotationError(const axMat3 &current, const axMat3 &target);
 // acos of an argument clamped to -1 ... 1.
 float ClampedAcos(float f);
 // The rotation matrix of the unit quaternion (v, w).
