@@ -35,10 +35,10 @@ void axAFConstraint_Slider::SetAxis(const axVec3 &worldDirection) {
 void axAFConstraint_Slider::Evaluate(float invTimeStep) {
 	const axAFBody *r = ReferenceBody();
 	const axAFBodyState *s1 = body1->current;
-	axVec3 a = axis, target = offset;
+	const axVec3 a = WorldAxis();
+	axVec3 target = offset;
 	axMat3 targetAxis = relativeAxis;
 	if (r) {
-		a = axis * r->current->axis;
 		target = r->current->origin + offset * r->current->axis;
 		targetAxis = relativeAxis * r->current->axis;
 	}
@@ -56,11 +56,16 @@ void axAFConstraint_Slider::Evaluate(float invTimeStep) {
 	axAFMath::SetRow(jacobian1, 3, e1, axVec3::origin);
 	axAFMath::SetRow(jacobian1, 4, e2, axVec3::origin);
 	if (body2) {
-		for (int i = 0; i < 5; i++) {
+		for (int i = 0; i < 3; i++) {
 			for (int j = 0; j < 6; j++) {
 				jacobian2[i][j] = -jacobian1[i][j];
 			}
 		}
+		// The axis turns with body2 and carries the line about body2's
+		// origin: its turn moves body1 across the axis by w2 . (o2 - o1) x e.
+		const axVec3 arm = body2->current->origin - s1->origin;
+		axAFMath::SetRow(jacobian2, 3, -e1, arm.Cross(e1));
+		axAFMath::SetRow(jacobian2, 4, -e2, arm.Cross(e2));
 	}
 	bias1[3] = -k * (d * e1);
 	bias1[4] = -k * (d * e2);
@@ -80,9 +85,12 @@ void axAFConstraint_Slider::Rotate(const axRotation &rotation) {
 }
 
 void axAFConstraint_Slider::GetCenter(axVec3 &center) {
+	center = body1->current->origin;
+}
+
+axVec3 axAFConstraint_Slider::WorldAxis() const {
 	const axAFBody *r = ReferenceBody();
-	const axVec3 target = r ? r->current->origin + offset * r->current->axis : offset;
-	center = target - body1->current->origin;
+	return r ? axis * r->current->axis : axis;
 }
 
 void axAFConstraint_Slider::DebugDraw() {
@@ -90,9 +98,8 @@ void axAFConstraint_Slider::DebugDraw() {
 	if (!world) {
 		return;
 	}
-	axVec3 center;
-	GetCenter(center);
-	world->DebugLine(axVec4(0.0f, 1.0f, 0.0f, 1.0f), center, center + axis * body1->current->axis, 0, false);
+	const axVec3 &center = body1->current->origin;
+	world->DebugLine(axVec4(0.0f, 1.0f, 0.0f, 1.0f), center, center + WorldAxis(), 0, false);
 }
 
 void axAFConstraint_Slider::Save(axSaveGame *savefile) const {

@@ -20,10 +20,13 @@ public:
 	// Without body2 the line moves with the figure.
 	void Translate(const axVec3 &translation) override;
 	void Rotate(const axRotation &rotation) override;
+	// body1's origin, which slides along the axis.
 	void GetCenter(axVec3 &center) override;
 	void Save(axSaveGame *savefile) const override;
 	void Restore(axRestoreGame *savefile) override;
 	void Evaluate(float invTimeStep) override;
+	// The sliding direction in the world.
+	axVec3 WorldAxis() const;
 
 	axVec3 axis;          // unit, in body2's space (without body2, the world's)
 	axVec3 offset;        // body1's origin in body2's space, else a world position

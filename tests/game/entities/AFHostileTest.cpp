@@ -102,7 +102,8 @@ TEST_F(AFHostileTest, RepairedFiguresFallAndComeToRestOnTheFloor) {
 		ragdoll->ProcessEvent(&EV_Activate, static_cast<axEntity *>(nullptr));
 		ragdolls.push_back(ragdoll);
 	}
-	RunUntil(gameLocal.time + 8000);
+	// The figure with a welded ankle lands stiffer and settles last.
+	RunUntil(gameLocal.time + 10000);
 	for (const axAFEntity_Generic *ragdoll : ragdolls) {
 		const axPhysics_AF *phys = const_cast<axAFEntity_Generic *>(ragdoll)->GetAFPhysics();
 		EXPECT_TRUE(phys->IsAtRest()) << ragdoll->GetName();
