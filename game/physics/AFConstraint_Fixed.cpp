@@ -19,15 +19,7 @@ axAFConstraint_Fixed::axAFConstraint_Fixed(const axStr &fixedName, axAFBody *b1,
 }
 
 void axAFConstraint_Fixed::StoreRelativePose() {
-	const axAFBodyState *s1 = body1->current;
-	if (body2) {
-		const axAFBodyState *s2 = body2->current;
-		offset = axAFMath::ToBody(s2->axis, s1->origin - s2->origin);
-		relativeAxis = s1->axis * s2->axis.Transpose();
-	} else {
-		offset = s1->origin;
-		relativeAxis = s1->axis;
-	}
+	MeasureRelativePose(offset, relativeAxis);
 }
 
 void axAFConstraint_Fixed::SetBody1(axAFBody *body) {
@@ -51,15 +43,9 @@ void axAFConstraint_Fixed::SetBody2(axAFBody *body) {
 }
 
 void axAFConstraint_Fixed::Evaluate(float invTimeStep) {
-	const axAFBody *r = ReferenceBody();
-	axVec3 target = offset;
-	axMat3 targetAxis = relativeAxis;
-	axVec3 arm(0.0f, 0.0f, 0.0f);
-	if (r) {
-		arm = offset * r->current->axis;
-		target = r->current->origin + arm;
-		targetAxis = relativeAxis * r->current->axis;
-	}
+	axVec3 target;
+	axMat3 targetAxis;
+	RelativeToWorld(offset, relativeAxis, target, targetAxis);
 	SetRowCount(6);
 	for (int i = 0; i < 3; i++) {
 		jacobian1[i][i] = 1.0f;
@@ -68,6 +54,7 @@ void axAFConstraint_Fixed::Evaluate(float invTimeStep) {
 	if (body2) {
 		// body2's side is the velocity of the point it carries body1 at:
 		// v2 + w2 x arm, so a turning body2 swings the target with it.
+		const axVec3 arm = target - body2->current->origin;
 		const axVec3 cross[3] = { axVec3(0.0f, -arm.z, arm.y), axVec3(arm.z, 0.0f, -arm.x), axVec3(-arm.y, arm.x, 0.0f) };
 		for (int i = 0; i < 3; i++) {
 			axVec3 unit(0.0f, 0.0f, 0.0f);
@@ -94,7 +81,7 @@ void axAFConstraint_Fixed::Translate(const axVec3 &translation) {
 
 void axAFConstraint_Fixed::Rotate(const axRotation &rotation) {
 	if (!body2) {
-		offset = (offset - rotation.origin) * rotation.ToMat3() + rotation.origin;
+		offset = axAFMath::RotatePoint(offset, rotation);
 		relativeAxis *= rotation.ToMat3();
 	}
 }

@@ -15,15 +15,7 @@ axAFConstraint_Slider::axAFConstraint_Slider(const axStr &sliderName, axAFBody *
 	SetRowCount(5);
 	fl.primaryAllowed = true;
 	fl.noCollision = true;
-	const axAFBodyState *s1 = body1->current;
-	if (body2) {
-		const axAFBodyState *s2 = body2->current;
-		offset = axAFMath::ToBody(s2->axis, s1->origin - s2->origin);
-		relativeAxis = s1->axis * s2->axis.Transpose();
-	} else {
-		offset = s1->origin;
-		relativeAxis = s1->axis;
-	}
+	MeasureRelativePose(offset, relativeAxis);
 }
 
 void axAFConstraint_Slider::SetAxis(const axVec3 &worldDirection) {
@@ -33,15 +25,11 @@ void axAFConstraint_Slider::SetAxis(const axVec3 &worldDirection) {
 }
 
 void axAFConstraint_Slider::Evaluate(float invTimeStep) {
-	const axAFBody *r = ReferenceBody();
 	const axAFBodyState *s1 = body1->current;
 	const axVec3 a = WorldAxis();
-	axVec3 target = offset;
-	axMat3 targetAxis = relativeAxis;
-	if (r) {
-		target = r->current->origin + offset * r->current->axis;
-		targetAxis = relativeAxis * r->current->axis;
-	}
+	axVec3 target;
+	axMat3 targetAxis;
+	RelativeToWorld(offset, relativeAxis, target, targetAxis);
 	axVec3 e1, e2;
 	axAFMath::Perpendiculars(a, e1, e2);
 	const axVec3 d = target - s1->origin;
@@ -80,7 +68,7 @@ void axAFConstraint_Slider::Translate(const axVec3 &translation) {
 
 void axAFConstraint_Slider::Rotate(const axRotation &rotation) {
 	if (!body2) {
-		offset = (offset - rotation.origin) * rotation.ToMat3() + rotation.origin;
+		offset = axAFMath::RotatePoint(offset, rotation);
 	}
 }
 
@@ -168,7 +156,7 @@ void axAFConstraint_Plane::Translate(const axVec3 &translation) {
 
 void axAFConstraint_Plane::Rotate(const axRotation &rotation) {
 	if (!body2) {
-		anchor2 = (anchor2 - rotation.origin) * rotation.ToMat3() + rotation.origin;
+		anchor2 = axAFMath::RotatePoint(anchor2, rotation);
 		planeNormal *= rotation.ToMat3();
 	}
 }

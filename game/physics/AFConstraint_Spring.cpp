@@ -130,7 +130,7 @@ void axAFConstraint_Spring::Translate(const axVec3 &translation) {
 
 void axAFConstraint_Spring::Rotate(const axRotation &rotation) {
 	if (!body2) {
-		anchor2 = (anchor2 - rotation.origin) * rotation.ToMat3() + rotation.origin;
+		anchor2 = axAFMath::RotatePoint(anchor2, rotation);
 	}
 }
 

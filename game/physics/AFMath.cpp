@@ -5,7 +5,6 @@
 
 #include "lib/math/Math.h"
 #include "lib/math/Quat.h"
-#include "lib/math/Rotation.h"
 
 namespace axAFMath {
 

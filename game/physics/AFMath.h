@@ -3,6 +3,7 @@
 
 #include "lib/math/Mat3.h"
 #include "lib/math/MatX.h"
+#include "lib/math/Rotation.h"
 #include "lib/math/Vector.h"
 
 // Helpers shared by the bodies, joints and limits.
@@ -21,6 +22,10 @@ void Perpendiculars(const axVec3 &v, axVec3 &u, axVec3 &w);
 // displacement: the axis of transpose(current) * target times its angle in
 // radians, taken the short way round.
 axVec3 RotationError(const axMat3 &current, const axMat3 &target);
+// A world point turned by the rotation about its origin.
+inline axVec3 RotatePoint(const axVec3 &point, const axRotation &rotation) {
+	return (point - rotation.origin) * rotation.ToMat3() + rotation.origin;
+}
 // acos of an argument clamped to -1 ... 1.
 float ClampedAcos(float f);
 // The rotation matrix of the unit quaternion (v, w).
