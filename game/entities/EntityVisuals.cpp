@@ -40,9 +40,14 @@ void axEntity::Present() {
 	if (!gameLocal.isNewFrame || !(thinkFlags & THINK_VISUALS)) {
 		return;
 	}
-	BecomeInactive(THINK_VISUALS);
 	if (cameraTarget && gameLocal.InPlayerPVS(this)) {
 		renderEntity.remoteView = cameraTarget->GetRenderView();
+	}
+	// A screen first presented out of every player's sight (as the level's
+	// spawn presents it) looks again each frame until one sees it, so that
+	// it shows its camera's view once it is seen.
+	if (!cameraTarget || renderEntity.remoteView) {
+		BecomeInactive(THINK_VISUALS);
 	}
 	PresentModelDefChange();
 }
