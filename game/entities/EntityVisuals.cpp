@@ -63,6 +63,22 @@ void axEntity::PresentModelDefChange() {
 	}
 }
 
+void axEntity::ReleaseCameraScreens() {
+	for (axEntity *ent : gameLocal.entities) {
+		if (!ent || ent == this || ent->cameraTarget != this) {
+			continue;
+		}
+		ent->cameraTarget = nullptr;
+		if (ent->renderEntity.remoteView == renderView) {
+			ent->renderEntity.remoteView = nullptr;
+			// The render world keeps its own copy of the view's address.
+			if (ent->modelDefHandle != -1 && gameLocal.gameRenderWorld) {
+				gameLocal.gameRenderWorld->UpdateEntityDef(ent->modelDefHandle, &ent->renderEntity);
+			}
+		}
+	}
+}
+
 bool axEntity::ModelCallback(renderEntity_t *renderEntity, const renderView_t *renderView) {
 	const int num = renderEntity->entityNum;
 	axEntity *ent = num >= 0 && num < MAX_GENTITIES ? gameLocal.entities[num] : nullptr;

@@ -157,7 +157,8 @@ TEST_F(SecurityCameraTest, TheRenderViewLooksAlongTheFacingAxisWithTheScanFov) {
 }
 
 // The level's spawn presents a screen before any player sees it: it looks
-// again each frame, and once a player sees it it shows the camera's view.
+// again each frame, and once a player sees it it shows the camera's view
+// until the camera goes.
 TEST_F(SecurityCameraTest, AScreenPresentedUnseenShowsTheViewOnceAPlayerSeesIt) {
 	axSecurityCamera *camera = Camera();
 	axTestEntity *screen = SpawnTest("screen", {{"origin", "100 0 64"}, {"cameraTarget", "cam"}});
@@ -171,6 +172,10 @@ TEST_F(SecurityCameraTest, AScreenPresentedUnseenShowsTheViewOnceAPlayerSeesIt) 
 	gameLocal.playerPVS.i = -1;
 	EXPECT_EQ(screen->renderEntity.remoteView, camera->GetRenderView());
 	EXPECT_FALSE(screen->thinkFlags & THINK_VISUALS) << "seen once, it stops looking";
+	// The camera removed, the screen keeps no hold on its view.
+	delete camera;
+	EXPECT_EQ(screen->cameraTarget, nullptr);
+	EXPECT_EQ(screen->renderEntity.remoteView, nullptr);
 }
 
 TEST_F(SecurityCameraTest, ASweepingCameraSavesAndRestoresToTheSameBytes) {
