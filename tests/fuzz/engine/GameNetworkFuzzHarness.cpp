@@ -31,20 +31,6 @@ const int SNAPSHOT_BYTES = 16384;
 // The sender of the server kind's messages; client 0 plays beside it.
 const int REMOTE_CLIENT = 1;
 
-// Every entity stands in the one area, which sees itself.
-class axOneAreaWorld : public axNullRenderWorld {
-public:
-	int NumAreas() const override { return 1; }
-	int PointInArea(const axVec3 &) const override { return 0; }
-	int BoundsInAreas(const axBounds &, int *areas, int maxAreas) const override {
-		if (maxAreas < 1) {
-			return 0;
-		}
-		areas[0] = 0;
-		return 1;
-	}
-};
-
 // The server's reliable messages to client 0 (its own and everyone's), in
 // order; what clients send is passed over.
 class axCapturingNetwork : public axNetworkSystem {
@@ -74,7 +60,7 @@ enum class side_t { NONE, SERVER, CLIENT };
 struct axGameNetworkFuzzWorld {
 	axMemoryFileSystem *files = nullptr;
 	axLevelSession session;
-	axOneAreaWorld renderWorld;
+	axOneAreaRenderWorld renderWorld;
 	axCapturingNetwork net;
 	axNetworkSystem *previousNet = nullptr;
 	side_t side = side_t::NONE;
