@@ -3,13 +3,12 @@
 // is in every snapshot: a snapshot coded against the client's confirmed
 // base beside the same state written whole without bases, and beside that
 // whole state through zlib (bytes and time); the server's write per client
-// for 1, 4 and 32 clients; the client's read of a snapshot of the same
-// run.
+// for 1, 4 and 32 clients beside the same writes without bases; the
+// client's read of a snapshot of the same run.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -197,29 +196,33 @@ void BM_ServerWriteSnapshot(benchmark::State &state) {
 		state.SetIterationTime(spent.count() / clients);
 	}
 }
-BENCHMARK(BM_ServerWriteSnapshot)->Arg(1)->Arg(4)->Arg(32)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A game frame each: a fixed count of them, the frames being untimed.
+BENCHMARK(BM_ServerWriteSnapshot)->Arg(1)->Arg(4)->Arg(32)->UseManualTime()->Iterations(1000)
+	->Unit(benchmark::kMicrosecond);
 
-// The alternative: the same frames with a copy of the last snapshot's bytes
-// in place of each write.
-void BM_CopySnapshotBytes(benchmark::State &state) {
+// The alternative: the same writes with every client's bases dropped
+// first, as for clients that never confirm.
+void BM_ServerWriteSnapshotWhole(benchmark::State &state) {
 	const int clients = static_cast<int>(state.range(0));
 	axNetBenchLevel level(clients);
 	unsigned char buffer[SNAPSHOT_BYTES];
-	unsigned char copy[SNAPSHOT_BYTES];
 	int sequence = 0;
 	for (auto _ : state) {
 		level.Frame();
-		const int size = level.Write(0, ++sequence, true, buffer);
+		sequence++;
+		for (int i = 0; i < clients; i++) {
+			gameLocal.FreeClientNetworkState(i);
+		}
 		const auto start = std::chrono::steady_clock::now();
 		for (int i = 0; i < clients; i++) {
-			std::memcpy(copy, buffer, static_cast<size_t>(size));
-			benchmark::DoNotOptimize(copy);
+			benchmark::DoNotOptimize(level.Write(i, sequence, false, buffer));
 		}
 		const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
 		state.SetIterationTime(spent.count() / clients);
 	}
 }
-BENCHMARK(BM_CopySnapshotBytes)->Arg(1)->Arg(4)->Arg(32)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ServerWriteSnapshotWhole)->Arg(1)->Arg(4)->Arg(32)->UseManualTime()->Iterations(1000)
+	->Unit(benchmark::kMicrosecond);
 
 // Client 0 reads the server's run of snapshots: the first, whole, spawns
 // its entities untimed; the rest, each against the one before, are timed
@@ -250,21 +253,17 @@ void Read(const std::string &bytes, int sequence) {
 void BM_ClientReadSnapshot(benchmark::State &state) {
 	const std::vector<std::string> run = ServerRun();
 	for (auto _ : state) {
-		state.PauseTiming();
-		{
-			axNetBenchLevel level(0, true);
-			Read(run[0], 1);
-			state.ResumeTiming();
-			for (int sequence = 2; sequence <= RUN; sequence++) {
-				Read(run[static_cast<size_t>(sequence - 1)], sequence);
-			}
-			state.PauseTiming();
+		axNetBenchLevel level(0, true);
+		Read(run[0], 1);
+		const auto start = std::chrono::steady_clock::now();
+		for (int sequence = 2; sequence <= RUN; sequence++) {
+			Read(run[static_cast<size_t>(sequence - 1)], sequence);
 		}
-		state.ResumeTiming();
+		const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+		state.SetIterationTime(spent.count() / (RUN - 1));
 	}
-	state.SetItemsProcessed(state.iterations() * (RUN - 1));
 }
-BENCHMARK(BM_ClientReadSnapshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientReadSnapshot)->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -275,9 +274,9 @@ int main(int argc, char **argv) {
 	const std::vector<axBenchRatio> ratios = {
 		{"BM_SnapshotAgainstBase", "BM_SnapshotWhole"},
 		{"BM_SnapshotWholeZlib", "BM_SnapshotWhole"},
-		{"BM_ServerWriteSnapshot/1", "BM_CopySnapshotBytes/1"},
-		{"BM_ServerWriteSnapshot/4", "BM_CopySnapshotBytes/4"},
-		{"BM_ServerWriteSnapshot/32", "BM_CopySnapshotBytes/32"},
+		{"BM_ServerWriteSnapshot/1", "BM_ServerWriteSnapshotWhole/1"},
+		{"BM_ServerWriteSnapshot/4", "BM_ServerWriteSnapshotWhole/4"},
+		{"BM_ServerWriteSnapshot/32", "BM_ServerWriteSnapshotWhole/32"},
 	};
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, nullptr);
 }
