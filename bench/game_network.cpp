@@ -123,42 +123,10 @@ public:
 	int shotHandles[SHOTS] = {};
 };
 
-// Client 0's snapshots, each against the one confirmed before it; bytes per
-// snapshot.
-void BM_SnapshotAgainstBase(benchmark::State &state) {
-	axNetBenchLevel level(4);
-	unsigned char buffer[SNAPSHOT_BYTES];
-	int sequence = 0;
-	int64_t bytes = 0;
-	for (auto _ : state) {
-		state.PauseTiming();
-		level.Frame();
-		state.ResumeTiming();
-		bytes += level.Write(0, ++sequence, true, buffer);
-	}
-	state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(state.iterations()));
-}
-BENCHMARK(BM_SnapshotAgainstBase)->Unit(benchmark::kMicrosecond);
+enum class coding_t { AGAINST_BASE, WHOLE, WHOLE_ZLIB };
 
-// The same state written whole: the client holds no base.
-void BM_SnapshotWhole(benchmark::State &state) {
-	axNetBenchLevel level(4);
-	unsigned char buffer[SNAPSHOT_BYTES];
-	int sequence = 0;
-	int64_t bytes = 0;
-	for (auto _ : state) {
-		state.PauseTiming();
-		level.Frame();
-		gameLocal.FreeClientNetworkState(0);
-		state.ResumeTiming();
-		bytes += level.Write(0, ++sequence, false, buffer);
-	}
-	state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(state.iterations()));
-}
-BENCHMARK(BM_SnapshotWhole)->Unit(benchmark::kMicrosecond);
-
-// The whole state through zlib at its default level.
-void BM_SnapshotWholeZlib(benchmark::State &state) {
+// Client 0's snapshot of each frame, the frames untimed; bytes per snapshot.
+void Snapshots(benchmark::State &state, coding_t coding) {
 	axNetBenchLevel level(4);
 	unsigned char buffer[SNAPSHOT_BYTES];
 	std::vector<unsigned char> packed(compressBound(SNAPSHOT_BYTES));
@@ -167,20 +135,43 @@ void BM_SnapshotWholeZlib(benchmark::State &state) {
 	for (auto _ : state) {
 		state.PauseTiming();
 		level.Frame();
-		gameLocal.FreeClientNetworkState(0);
+		if (coding != coding_t::AGAINST_BASE) {
+			gameLocal.FreeClientNetworkState(0);
+		}
 		state.ResumeTiming();
-		const int size = level.Write(0, ++sequence, false, buffer);
+		const int size = level.Write(0, ++sequence, coding == coding_t::AGAINST_BASE, buffer);
+		if (coding != coding_t::WHOLE_ZLIB) {
+			bytes += size;
+			continue;
+		}
 		uLongf packedSize = static_cast<uLongf>(packed.size());
 		compress2(packed.data(), &packedSize, buffer, static_cast<uLong>(size), Z_DEFAULT_COMPRESSION);
 		bytes += static_cast<int64_t>(packedSize);
 	}
 	state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(state.iterations()));
 }
+
+// Each against the one the client confirmed before it.
+void BM_SnapshotAgainstBase(benchmark::State &state) {
+	Snapshots(state, coding_t::AGAINST_BASE);
+}
+BENCHMARK(BM_SnapshotAgainstBase)->Unit(benchmark::kMicrosecond);
+
+// The same state written whole: the client holds no base.
+void BM_SnapshotWhole(benchmark::State &state) {
+	Snapshots(state, coding_t::WHOLE);
+}
+BENCHMARK(BM_SnapshotWhole)->Unit(benchmark::kMicrosecond);
+
+// The whole state through zlib at its default level.
+void BM_SnapshotWholeZlib(benchmark::State &state) {
+	Snapshots(state, coding_t::WHOLE_ZLIB);
+}
 BENCHMARK(BM_SnapshotWholeZlib)->Unit(benchmark::kMicrosecond);
 
-// Every client's snapshot of a frame, each confirmed; the time counted is
-// the writes' alone, per client.
-void BM_ServerWriteSnapshot(benchmark::State &state) {
+// Every client's snapshot of each frame; the time counted is the writes'
+// alone, per client. Confirmed at once, or written whole.
+void WriteEveryClient(benchmark::State &state, bool whole) {
 	const int clients = static_cast<int>(state.range(0));
 	axNetBenchLevel level(clients);
 	unsigned char buffer[SNAPSHOT_BYTES];
@@ -188,13 +179,20 @@ void BM_ServerWriteSnapshot(benchmark::State &state) {
 	for (auto _ : state) {
 		level.Frame();
 		sequence++;
+		for (int i = 0; whole && i < clients; i++) {
+			gameLocal.FreeClientNetworkState(i);
+		}
 		const auto start = std::chrono::steady_clock::now();
 		for (int i = 0; i < clients; i++) {
-			benchmark::DoNotOptimize(level.Write(i, sequence, true, buffer));
+			benchmark::DoNotOptimize(level.Write(i, sequence, !whole, buffer));
 		}
 		const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
 		state.SetIterationTime(spent.count() / clients);
 	}
+}
+
+void BM_ServerWriteSnapshot(benchmark::State &state) {
+	WriteEveryClient(state, false);
 }
 // A game frame each: a fixed count of them, the frames being untimed.
 BENCHMARK(BM_ServerWriteSnapshot)->Arg(1)->Arg(4)->Arg(32)->UseManualTime()->Iterations(1000)
@@ -203,23 +201,7 @@ BENCHMARK(BM_ServerWriteSnapshot)->Arg(1)->Arg(4)->Arg(32)->UseManualTime()->Ite
 // The alternative: the same writes with every client's bases dropped
 // first, as for clients that never confirm.
 void BM_ServerWriteSnapshotWhole(benchmark::State &state) {
-	const int clients = static_cast<int>(state.range(0));
-	axNetBenchLevel level(clients);
-	unsigned char buffer[SNAPSHOT_BYTES];
-	int sequence = 0;
-	for (auto _ : state) {
-		level.Frame();
-		sequence++;
-		for (int i = 0; i < clients; i++) {
-			gameLocal.FreeClientNetworkState(i);
-		}
-		const auto start = std::chrono::steady_clock::now();
-		for (int i = 0; i < clients; i++) {
-			benchmark::DoNotOptimize(level.Write(i, sequence, false, buffer));
-		}
-		const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-		state.SetIterationTime(spent.count() / clients);
-	}
+	WriteEveryClient(state, true);
 }
 BENCHMARK(BM_ServerWriteSnapshotWhole)->Arg(1)->Arg(4)->Arg(32)->UseManualTime()->Iterations(1000)
 	->Unit(benchmark::kMicrosecond);
