@@ -199,7 +199,9 @@ void axPlayer::WritePrivateState(axBitMsgDelta &msg) const {
 
 void axPlayer::ReadPrivateState(const axBitMsgDelta &msg) {
 	bobPhase = msg.ReadBits(8);
-	stepSmoothTime = msg.ReadBits(32);
+	// The server set it from its clock, which the snapshot's time is: a time
+	// outside it is none the view can count from.
+	stepSmoothTime = Clamp(msg.ReadBits(32), 0, gameLocal.time);
 	stepSmoothHeight = axPhysicsSnapshot::ReadFloat(msg);
 	inventory.weaponBits = msg.ReadBits(-16);
 	inventory.armor = msg.ReadBits(8);
