@@ -138,6 +138,9 @@ void axMover::RestoreSpline(axRestoreGame *savefile) {
 	}
 	splineEntity.SetSpawnId(spawnId);
 	restoredRun = {true, start, total, accel, decel, useAngles};
+	// A save made before the last restore's event ran holds that event; the
+	// fresh one takes its place, so saves of saves do not gather them.
+	CancelEvents(&EV_PostRestore);
 	PostEventMS(&EV_PostRestore, 0, start, total, accel, decel, useAngles);
 }
 

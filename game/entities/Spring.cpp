@@ -7,13 +7,21 @@ CLASS_DECLARATION(axEntity, axSpring)
 END_CLASS
 
 void axSpring::Spawn() {
+	ReadSpring();
+	PostEventMS(&EV_PostSpawn, 0);
+}
+
+void axSpring::Restore(axRestoreGame *) {
+	ReadSpring();
+}
+
+void axSpring::ReadSpring() {
 	id1 = spawnArgs.GetInt("id1", "0");
 	id2 = spawnArgs.GetInt("id2", "0");
 	p1 = spawnArgs.GetVector("point1", "0 0 0");
 	p2 = spawnArgs.GetVector("point2", "0 0 0");
 	spring.InitSpring(spawnArgs.GetFloat("constant", "100.0f"), 0.0f, spawnArgs.GetFloat("damping", "10.0f"),
 		spawnArgs.GetFloat("restlength", "0.0f"));
-	PostEventMS(&EV_PostSpawn, 0);
 }
 
 void axSpring::Event_LinkSpring() {

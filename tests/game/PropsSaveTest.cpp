@@ -1,0 +1,214 @@
+// A level of props and world machines, every one of them busy, saved whole
+// and loaded through the game's load path: the restored level runs on as
+// the saved one did, and saves again to the same bytes.
+
+#include "tests/game/VornLevelTest.h"
+
+#include "tests/game/SaveStreams.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/entities/BrittleFracture.h"
+#include "game/entities/EarthQuake.h"
+#include "game/entities/ExplodingBarrel.h"
+#include "game/entities/GuidedProjectile.h"
+#include "game/entities/Mover.h"
+#include "game/entities/SecurityCamera.h"
+#include "tests/support/MeshFileWriters.h"
+
+namespace {
+
+const char PROPS_DEFS[] =
+	"entityDef prop_crate { \"spawnclass\" \"axMoveable\" \"model\" \"models/test/box.obj\" \"density\" \"0.05\" "
+	"\"friction\" \"0.2\" \"bouncyness\" \"0.3\" }\n"
+	"entityDef prop_barrel { \"spawnclass\" \"axExplodingBarrel\" \"model\" \"models/test/box.obj\" \"health\" \"5\" "
+	"\"burn\" \"1\" \"def_splash_damage\" \"prop_splash\" }\n"
+	"entityDef prop_glass { \"spawnclass\" \"axBrittleFracture\" \"model\" \"models/test/pane.obj\" "
+	"\"maxShatterRadius\" \"20\" \"minShatterRadius\" \"4\" }\n"
+	"entityDef prop_seeker { \"spawnclass\" \"axGuidedProjectile\" \"mass\" \"1\" \"velocity\" \"200 0 0\" "
+	"\"random\" \"0 0 0\" \"fuse\" \"10\" \"turn_max\" \"90\" }\n"
+	"entityDef prop_hit { \"damage\" \"5\" }\n"
+	"entityDef prop_kill { \"damage\" \"1000\" }\n"
+	"entityDef prop_splash { \"damage\" \"5\" \"radius\" \"64\" }\n";
+
+class PropsSaveTest : public axVornLevelTest {
+protected:
+	void AddGameFiles() override {
+		axVornLevelTest::AddGameFiles();
+		for (const char *file : {"def/world.def", "def/world2.def"}) {
+			fs.AddFile(file, ShippedSourceFile(file));
+		}
+		fs.AddFile("def/props_save.def", PROPS_DEFS);
+		fs.AddFile("models/test/box.obj", WriteOBJ(CubeMesh()));
+		fs.AddFile("models/props/crate.obj", WriteOBJ(CubeMesh()));
+		fs.AddFile("models/test/pane.obj", WriteOBJ(PaneMesh("textures/test/glass", 4, 32.0f)));
+	}
+	void SetUp() override {
+		axVornLevelTest::SetUp();
+		WriteLevel({
+			{"func_splinepath", "path", "0 0 0", "0", {{"curve_CatmullRomSpline", "3 ( -64 -120 96 0 -100 96 64 -120 96 )"}}},
+			{"func_mover", "lift", "-64 -120 96", "0", {{"size", "16 16 16"}, {"move_time", "2"}}},
+			{"prop_crate", "falling", "-100 100 120", "30", {{"nodrop", "1"}}},
+			{"prop_crate", "springA", "100 180 17", "0", {{"nodrop", "1"}}},
+			{"prop_crate", "springB", "200 180 17", "0", {{"nodrop", "1"}}},
+			{"func_spring", "spring", "0 0 0", "0",
+				{{"ent1", "springA"}, {"ent2", "springB"}, {"point1", "0 0 8"}, {"constant", "400"},
+					{"restlength", "24"}, {"damping", "2"}}},
+			{"func_forcefield", "field", "-150 -230 32", "0",
+				{{"size", "96 96 64"}, {"uniform", "0 0 60"}, {"start_on", "1"}}},
+			{"prop_crate", "lifted", "-150 -230 17", "0", {{"nodrop", "1"}}},
+			{"func_earthquake", "quake", "0 0 64", "0", {{"wait", "0.4"}, {"random", "0.2"}, {"shakeTime", "0.3"}}},
+			{"func_shaking", "lamp", "0 200 128", "0", {{"size", "8 8 8"}, {"shake", "4 0 6"}, {"period", "0.6"}}},
+			{"func_beam", "beam1", "-200 0 64", "0", {{"target", "beam2"}, {"width", "4"}}},
+			{"func_beam", "beam2", "-200 100 64", "0"},
+			{"func_securitycamera", "cam", "200 -200 128", "135", {{"sweepAngle", "90"}, {"sweepSpeed", "2"}}},
+			{"prop_glass", "glass", "150 60 80", "0"},
+			{"prop_barrel", "barrel", "-200 220 16", "0"},
+			{"prop_crate", "mark", "200 0 24", "0"},
+		});
+		StartLevel();
+		game->SpawnPlayer(0);
+		Frames(3);
+		Find("lift")->ProcessEvent(axEventDef::FindEvent("startSpline"), Find("path"));
+		axEntity *falling = Find("falling");
+		falling->GetPhysics()->ApplyImpulse(0, falling->GetPhysics()->GetOrigin(), axVec3(100000, 0, 0));
+		Find("barrel")->Damage(nullptr, nullptr, axVec3(1, 0, 0), "prop_kill", 1.0f, -1);
+		axBrittleFracture *glass = static_cast<axBrittleFracture *>(Find("glass"));
+		glass->Damage(nullptr, nullptr, axVec3(1, 0, 0), "prop_kill", 1.0f, -1);
+		glass->ShatterAt(axVec3(150, 40, 60), axVec3(300, 0, -100), gameLocal.time);
+		// The seeker, fired along +x from the room's far side, turns onto the crate.
+		axDict dict;
+		dict.Set("classname", "prop_seeker");
+		axEntity *ent = nullptr;
+		ASSERT_TRUE(gameLocal.SpawnEntityDef(dict, &ent));
+		axGuidedProjectile *seeker = static_cast<axGuidedProjectile *>(ent);
+		seeker->Create(nullptr, axVec3(-220, -60, 64), axVec3(1, 0, 0));
+		seeker->Launch(axVec3(-220, -60, 64), axVec3(1, 0, 0), axVec3(0, 0, 0));
+		seeker->SetEnemy(Find("mark"));
+		Frames(24);
+	}
+	static axEntity *Find(const char *name) { return gameLocal.FindEntity(name); }
+	static void Frames(int count) {
+		for (int i = 0; i < count; i++) {
+			game->RunFrame(nullptr);
+		}
+	}
+	static axGuidedProjectile *Seeker() {
+		for (axEntity *ent : gameLocal.entities) {
+			if (ent && ent->IsType(axGuidedProjectile::Type)) {
+				return static_cast<axGuidedProjectile *>(ent);
+			}
+		}
+		return nullptr;
+	}
+	// Every entity of the level as a line: its number, class, name, pose,
+	// health and what it thinks, beside the state of each kind.
+	static std::string State() {
+		std::string state = axStr::FormatRotating("time %d\n", gameLocal.time);
+		for (const axEntity *ent : gameLocal.entities) {
+			if (!ent) {
+				continue;
+			}
+			const axPhysics *phys = ent->GetPhysics();
+			const axVec3 origin = phys ? phys->GetOrigin() : axVec3(0, 0, 0);
+			const axAngles angles = phys ? phys->GetAxis().ToAngles() : axAngles(0, 0, 0);
+			state += axStr::FormatRotating("%d %s %s (%.4f %.4f %.4f) (%.4f %.4f %.4f) health %d think %d hidden %d",
+				ent->entityNumber, ent->GetType()->classname, ent->GetName(), origin.x, origin.y, origin.z,
+				angles.pitch, angles.yaw, angles.roll, ent->health, ent->thinkFlags, ent->IsHidden() ? 1 : 0);
+			if (ent->IsType(axExplodingBarrel::Type)) {
+				state += axStr::FormatRotating(" barrel %d", static_cast<const axExplodingBarrel *>(ent)->GetBarrelState());
+			} else if (ent->IsType(axBrittleFracture::Type)) {
+				const axBrittleFracture *glass = static_cast<const axBrittleFracture *>(ent);
+				int fallen = 0;
+				for (int i = 0; i < glass->NumShards(); i++) {
+					fallen += glass->Shard(i).HasFallen();
+				}
+				state += axStr::FormatRotating(" shards %d fallen %d", glass->NumShards(), fallen);
+			} else if (ent->IsType(axSecurityCamera::Type)) {
+				const axSecurityCamera *cam = static_cast<const axSecurityCamera *>(ent);
+				state += axStr::FormatRotating(" alert %d sweeping %d", cam->GetAlertState(), cam->IsSweeping() ? 1 : 0);
+			} else if (ent->IsType(axEarthQuake::Type)) {
+				const axEarthQuake *quake = static_cast<const axEarthQuake *>(ent);
+				state += axStr::FormatRotating(
+					" next %d stop %d", quake->GetNextTriggerTime(), quake->GetShakeStopTime());
+			}
+			state += "\n";
+		}
+		return state;
+	}
+	// The lines of the first state that the second lacks, and the second's
+	// lines the first lacks; "" when the two are the same.
+	static std::string Difference(const std::string &a, const std::string &b) {
+		const auto lines = [](const std::string &text) {
+			std::vector<std::string> out;
+			for (size_t at = 0, end; at < text.size(); at = end + 1) {
+				end = text.find('\n', at);
+				out.push_back(text.substr(at, end - at));
+			}
+			return out;
+		};
+		const std::vector<std::string> first = lines(a), second = lines(b);
+		std::string text;
+		for (const std::string &line : first) {
+			if (std::find(second.begin(), second.end(), line) == second.end()) {
+				text += "- " + line + "\n";
+			}
+		}
+		for (const std::string &line : second) {
+			if (std::find(first.begin(), first.end(), line) == first.end()) {
+				text += "+ " + line + "\n";
+			}
+		}
+		return text;
+	}
+};
+
+// Each machine is caught in the middle of what it does when the level is
+// saved; the level run on from the save and the level run on from its
+// restore show the same entities in the same states at every step.
+TEST_F(PropsSaveTest, ARestoredLevelOfBusyPropsRunsOnAsTheSavedOne) {
+	ASSERT_NE(Seeker(), nullptr);
+	EXPECT_EQ(static_cast<axExplodingBarrel *>(Find("barrel"))->GetBarrelState(), BARREL_BURNING);
+
+	EXPECT_NE(Find("falling")->GetPhysics()->GetLinearVelocity().z, 0.0f);
+	EXPECT_NE(Find("lift")->GetPhysics()->GetOrigin(), axVec3(-64, -120, 96));
+	EXPECT_TRUE(static_cast<axSecurityCamera *>(Find("cam"))->IsSweeping());
+	const axBrittleFracture *glass = static_cast<axBrittleFracture *>(Find("glass"));
+	const std::string shards = axStr::FormatRotating("shards %d fallen ", glass->NumShards());
+	EXPECT_EQ(State().find(shards + "0\n"), std::string::npos) << "some shards have fallen";
+	EXPECT_GT(glass->NumShards(), 20) << "most hold";
+
+	const std::string bytes = Save();
+	std::vector<std::string> ran;
+	for (int step = 0; step < 6; step++) {
+		Frames(16);
+		ran.push_back(State());
+	}
+	// By then the barrel has gone off.
+	EXPECT_EQ(static_cast<axExplodingBarrel *>(Find("barrel"))->GetBarrelState(), BARREL_EXPLODED);
+
+	common->Clear();
+	ASSERT_TRUE(Load(bytes)) << common->printed;
+	EXPECT_TRUE(common->errors.empty());
+	for (int step = 0; step < 6; step++) {
+		Frames(16);
+		EXPECT_EQ(Difference(State(), ran[step]), "") << "step " << step;
+	}
+}
+
+// A restored level saved before its first frame saves again, restored, to
+// the same bytes: the events its restore posts take the place of the saved
+// ones.
+TEST_F(PropsSaveTest, TheRestoredLevelSavesToTheSameBytes) {
+	ASSERT_TRUE(Load(Save()));
+	const std::string once = Save();
+	ASSERT_TRUE(Load(once));
+	const std::string again = Save();
+	EXPECT_EQ(SaveDifference(again, once), "same");
+	Frames(16);
+	EXPECT_NE(Seeker(), nullptr);
+}
+
+} // namespace
