@@ -2,7 +2,7 @@
 // and loaded through the game's load path: the restored level runs on as
 // the saved one did, and saves again to the same bytes.
 
-#include "tests/game/VornLevelTest.h"
+#include "tests/game/PropsLevelTest.h"
 
 #include "tests/game/SaveStreams.h"
 
@@ -16,37 +16,13 @@
 #include "game/entities/GuidedProjectile.h"
 #include "game/entities/Mover.h"
 #include "game/entities/SecurityCamera.h"
-#include "tests/support/MeshFileWriters.h"
 
 namespace {
 
-const char PROPS_DEFS[] =
-	"entityDef prop_crate { \"spawnclass\" \"axMoveable\" \"model\" \"models/test/box.obj\" \"density\" \"0.05\" "
-	"\"friction\" \"0.2\" \"bouncyness\" \"0.3\" }\n"
-	"entityDef prop_barrel { \"spawnclass\" \"axExplodingBarrel\" \"model\" \"models/test/box.obj\" \"health\" \"5\" "
-	"\"burn\" \"1\" \"def_splash_damage\" \"prop_splash\" }\n"
-	"entityDef prop_glass { \"spawnclass\" \"axBrittleFracture\" \"model\" \"models/test/pane.obj\" "
-	"\"maxShatterRadius\" \"20\" \"minShatterRadius\" \"4\" }\n"
-	"entityDef prop_seeker { \"spawnclass\" \"axGuidedProjectile\" \"mass\" \"1\" \"velocity\" \"200 0 0\" "
-	"\"random\" \"0 0 0\" \"fuse\" \"10\" \"turn_max\" \"90\" }\n"
-	"entityDef prop_hit { \"damage\" \"5\" }\n"
-	"entityDef prop_kill { \"damage\" \"1000\" }\n"
-	"entityDef prop_splash { \"damage\" \"5\" \"radius\" \"64\" }\n";
-
-class PropsSaveTest : public axVornLevelTest {
+class PropsSaveTest : public axPropsLevelTest {
 protected:
-	void AddGameFiles() override {
-		axVornLevelTest::AddGameFiles();
-		for (const char *file : {"def/world.def", "def/world2.def"}) {
-			fs.AddFile(file, ShippedSourceFile(file));
-		}
-		fs.AddFile("def/props_save.def", PROPS_DEFS);
-		fs.AddFile("models/test/box.obj", WriteOBJ(CubeMesh()));
-		fs.AddFile("models/props/crate.obj", WriteOBJ(CubeMesh()));
-		fs.AddFile("models/test/pane.obj", WriteOBJ(PaneMesh("textures/test/glass", 4, 32.0f)));
-	}
 	void SetUp() override {
-		axVornLevelTest::SetUp();
+		axPropsLevelTest::SetUp();
 		WriteLevel({
 			{"func_splinepath", "path", "0 0 0", "0", {{"curve_CatmullRomSpline", "3 ( -64 -120 96 0 -100 96 64 -120 96 )"}}},
 			{"func_mover", "lift", "-64 -120 96", "0", {{"size", "16 16 16"}, {"move_time", "2"}}},
@@ -88,12 +64,6 @@ protected:
 		seeker->Launch(axVec3(-220, -60, 64), axVec3(1, 0, 0), axVec3(0, 0, 0));
 		seeker->SetEnemy(Find("mark"));
 		Frames(24);
-	}
-	static axEntity *Find(const char *name) { return gameLocal.FindEntity(name); }
-	static void Frames(int count) {
-		for (int i = 0; i < count; i++) {
-			game->RunFrame(nullptr);
-		}
 	}
 	static axGuidedProjectile *Seeker() {
 		for (axEntity *ent : gameLocal.entities) {
