@@ -1,7 +1,9 @@
 #include "game/entities/BrittleFracture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "game/physics/ClipModel.h"
 #include "lib/core/BitMsg.h"
@@ -30,6 +32,7 @@ protected:
 		// 128 x 128 in two triangles, and a 3 x 3 grid of 8-unit cells.
 		decls.AddFile("models/test/pane.obj", WriteOBJ(PaneMesh("textures/test/glass", 1, 128.0f)));
 		decls.AddFile("models/test/grid.obj", WriteOBJ(PaneMesh("textures/test/glass", 3, 8.0f)));
+		decls.AddFile("models/test/grid4.obj", WriteOBJ(PaneMesh("textures/test/glass", 4, 8.0f)));
 	}
 	axBrittleFracture *Pane(const char *name, std::initializer_list<std::pair<const char *, const char *>> args = {}) {
 		axDict dict;
@@ -264,6 +267,81 @@ TEST_F(BrittleFractureTest, AShatterDropsTheShardsInItsRadiusAndEveryGroupCutLoo
 	EXPECT_EQ(loose.body.GetLinearVelocity().Length(), 0.0f);
 	EXPECT_GT(loose.body.GetAngularVelocity().Length(), 0.0f);
 	EXPECT_EQ(Fallen(pane), 18);
+}
+
+// The shards of the middle four cells of a pane four cells a side, hung by
+// a chain of shards from one that touches the frame, the rest broken out:
+// when the one on the frame breaks, the middle and the chain fall together,
+// as one island, at its time, unpushed.
+TEST_F(BrittleFractureTest, AnIslandOfManyShardsHangsByOneChainAndFallsWithIt) {
+	axBrittleFracture *pane = Pane("grid4", {{"model", "models/test/grid4.obj"}, {"maxShatterRadius", "3"},
+												{"minShatterRadius", "1"}});
+	Kill(pane);
+	const int num = pane->NumShards();
+	ASSERT_EQ(num, 32);
+	const auto index = [&](const glassShard_t *shard) {
+		for (int i = 0; i < num; i++) {
+			if (&pane->Shard(i) == shard) {
+				return i;
+			}
+		}
+		return -1;
+	};
+	// The middle: the pane's origin is at 128 0 64, its cells 8 wide.
+	std::vector<int> from(num, -2);
+	std::vector<int> queue;
+	for (int i = 0; i < num; i++) {
+		const axVec3 centre = Centre(pane, i);
+		if (std::fabs(centre.y) < 8.0f && std::fabs(centre.z - 64.0f) < 8.0f) {
+			from[i] = -1;
+			queue.push_back(i);
+		}
+	}
+	ASSERT_EQ(queue.size(), 8u);
+	const std::vector<int> middle = queue;
+	// The shortest chain out to a shard on the frame.
+	int end = -1;
+	for (size_t q = 0; q < queue.size() && end < 0; q++) {
+		for (const glassShard_t *next : pane->Shard(queue[q]).adjacent) {
+			const int n = index(next);
+			if (from[n] == -2) {
+				from[n] = queue[q];
+				queue.push_back(n);
+				if (next->touchesFrame) {
+					end = n;
+					break;
+				}
+			}
+		}
+	}
+	ASSERT_GE(end, 0);
+	std::vector<int> island = middle;
+	for (int i = end; from[i] >= 0; i = from[i]) {
+		island.push_back(i);
+	}
+	for (int i : middle) {
+		ASSERT_FALSE(pane->Shard(i).touchesFrame) << i;
+	}
+	const int first = gameLocal.time;
+	for (int i = 0; i < num; i++) {
+		if (std::find(island.begin(), island.end(), i) == island.end()) {
+			pane->ShatterAt(Centre(pane, i), axVec3(0.0f, 0.0f, -100.0f), first);
+		}
+	}
+	for (int i : island) {
+		EXPECT_FALSE(pane->Shard(i).HasFallen()) << i << " hangs by " << end;
+	}
+	const int last = first + 16;
+	pane->ShatterAt(Centre(pane, end), axVec3(0.0f, 0.0f, -100.0f), last);
+	EXPECT_EQ(Fallen(pane), num);
+	for (int i : island) {
+		const glassShard_t &shard = pane->Shard(i);
+		EXPECT_EQ(shard.fallTime, last) << i;
+		if (i != end) {
+			EXPECT_EQ(shard.groupNum, pane->Shard(middle[0]).groupNum) << i;
+			EXPECT_EQ(shard.body.GetLinearVelocity().Length(), 0.0f) << i;
+		}
+	}
 }
 
 // Fallen shards fade from two seconds on and go after five; the pane goes
