@@ -118,4 +118,38 @@ private:
 	axVec3 waistOffset = axVec3(0.0f, 0.0f, 0.0f);
 };
 
+const int IK_MAX_ARMS = 2;
+
+// Keeps up to two hands out of solid geometry between the shoulder and the
+// animated hand: each hand stops at the first solid on that line and the
+// shoulder and elbow bend to reach it.
+class axIK_Reach : public axIK {
+public:
+	axIK_Reach();
+
+	bool Init(axEntity *ent, const char *anim, const axVec3 &offset) override;
+	void Evaluate() override;
+	void ClearJointMods() override;
+
+	int GetNumArms() const { return numArms; }
+	int GetEnabledArms() const { return enabledArms; }
+
+	void Save(axSaveGame *savefile) const;
+	void Restore(axRestoreGame *savefile);
+
+private:
+	int numArms = 0;
+	int enabledArms = 0;
+	int handJoints[IK_MAX_ARMS];
+	int elbowJoints[IK_MAX_ARMS];
+	int shoulderJoints[IK_MAX_ARMS];
+	int dirJoints[IK_MAX_ARMS];
+	axVec3 shoulderForward[IK_MAX_ARMS];
+	axVec3 elbowForward[IK_MAX_ARMS];
+	float upperArmLength[IK_MAX_ARMS];
+	float lowerArmLength[IK_MAX_ARMS];
+	axMat3 upperArmToShoulderJoint[IK_MAX_ARMS];
+	axMat3 lowerArmToElbowJoint[IK_MAX_ARMS];
+};
+
 #endif
