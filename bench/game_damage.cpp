@@ -80,15 +80,17 @@ void BM_EntityEventWriteRead(benchmark::State &state) {
 	unsigned char params[1];
 	axBitMsg payload;
 	payload.Init(params, sizeof(params));
-	unsigned char buffer[MAX_EVENT_MESSAGE_SIZE];
+	unsigned char buffer[GAME_MESSAGE_BYTES];
 	axBitMsg msg;
 	msg.Init(buffer, sizeof(buffer));
 	for (auto _ : state) {
 		for (int i = 0; i < EVENTS; i++) {
 			payload.BeginWriting();
 			payload.WriteByte(i & 7);
-			gameLocal.WriteEntityEvent(msg, speaker, axEntity::EVENT_STOPSOUNDSHADER, &payload);
-			benchmark::DoNotOptimize(gameLocal.ClientReceiveEntityEvent(msg));
+			gameLocal.WriteNetEvent(msg, speaker, axEntity::EVENT_STOPSOUNDSHADER, &payload);
+			msg.BeginReading();
+			gameLocal.ClientProcessReliableMessage(0, msg);
+			gameLocal.ClientRunNetEvents();
 		}
 	}
 	state.SetItemsProcessed(state.iterations() * EVENTS);

@@ -72,8 +72,9 @@ public:
 	// Puts back user-info settings changed too often.
 	virtual void ThrottleUserInfo() = 0;
 
-	// The server's side. 0 admits a connecting client; another value is a
-	// refusal whose reason (1024 bytes) goes to the client.
+	// The server's side. ADMIT_YES admits a connecting client; another value
+	// is a refusal whose reason (1024 bytes) goes to the client.
+	enum clientAdmission { ADMIT_YES = 0, ADMIT_BAD_PASSWORD = 1, ADMIT_NOT_YET = 2 };
 	virtual int ServerAllowClient(int numClients, const char *address, const char *guid, const char *password,
 		char reason[1024]) = 0;
 	virtual void ServerClientConnect(int clientNum, const char *guid) = 0;

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "framework/DeclManager.h"
 #include "framework/UsercmdGen.h"
 #include "game/Game.h"
 #include "game/MultiplayerGame.h"
@@ -11,6 +12,8 @@
 #include "game/script/Script_Program.h"
 #include "game/physics/Clip.h"
 #include "game/physics/Push.h"
+#include "lib/core/BitMsg.h"
+#include "lib/core/BlockAlloc.h"
 #include "lib/core/Dict.h"
 #include "lib/core/HashIndex.h"
 #include "lib/core/Lib.h"
@@ -48,18 +51,105 @@ const int ENTITYNUM_WORLD = MAX_GENTITIES - 2;
 const int ENTITYNUM_NONE = MAX_GENTITIES - 1;
 const int MAX_CLIENTS = 32;
 // The buffer of one reliable game message.
-const int MAX_GAME_MESSAGE_SIZE = 8192;
-const int MAX_EVENT_MESSAGE_SIZE = MAX_GAME_MESSAGE_SIZE;
-// A payload's byte count travels in 8 bits.
-const int MAX_EVENT_PARAM_SIZE = 255;
-// Type, entity, event, time and payload size.
-const int ENTITY_EVENT_HEADER_SIZE = 11;
-// Reliable game messages from the server.
-enum {
-	GAME_RELIABLE_MESSAGE_DELETE_ENT = 3,
-	GAME_RELIABLE_MESSAGE_PORTAL = 19,
-	GAME_RELIABLE_MESSAGE_EVENT = 24,
+const int GAME_MESSAGE_BYTES = 8192;
+// The parameters an entity network event carries.
+const int EVENT_PARAM_BYTES = 128;
+// Reliable game messages, both directions sharing the numbers.
+enum gameMessage {
+	GM_RESET_DECL_MAPS = 0,
+	GM_DECL_INDEX,
+	GM_SPAWN_PLAYER,
+	GM_DELETE_ENTITY,
+	GM_CHAT,
+	GM_TEAM_CHAT,
+	GM_SOUND_EVENT,
+	GM_SOUND_INDEX,
+	GM_MESSAGE_EVENT,
+	GM_KILL,
+	GM_DROP_WEAPON,
+	GM_RESTART,
+	GM_SERVER_INFO,
+	GM_TOURNEY_LINE,
+	GM_CALL_VOTE,
+	GM_CAST_VOTE,
+	GM_START_VOTE,
+	GM_UPDATE_VOTE,
+	GM_PORTAL_STATES,
+	GM_PORTAL,
+	GM_VOICE_CHAT,
+	GM_START_STATE,
+	GM_MENU,
+	GM_WARMUP_TIME,
+	GM_ENTITY_EVENT,
 };
+// A snapshot: an entity's delta base, the words of its set of visible
+// entities, and how far back stored snapshots are kept.
+const int ENTITY_STATE_BYTES = 512;
+const int SNAPSHOT_PVS_WORDS = MAX_GENTITIES / 32;
+const int MAX_PENDING_SNAPSHOTS = 64;
+// The remap lists of declaration indexes grow no further: far above any
+// declaration count, far below what a list could take.
+const int MAX_REMAP_DECL_INDEX = 65536;
+// The lagometer: its square image, and the rows it draws.
+const int LAGOMETER_SIZE = 64;
+const int LAGOMETER_ROWS = 44;
+
+// One entity's coded state in a snapshot, and the base of the next.
+struct entityNetState_t {
+	entityNetState_t() { state.Init(stateBuf, sizeof(stateBuf)); }
+	int entityNumber = 0;
+	axBitMsg state;
+	unsigned char stateBuf[ENTITY_STATE_BYTES];
+	entityNetState_t *next = nullptr;
+};
+
+// A snapshot written or read and not yet applied: its entity states, newest
+// first, and the entities in its set of visible ones.
+struct clientSnapshot_t {
+	int sequence = 0;
+	entityNetState_t *firstEntityState = nullptr;
+	int pvs[SNAPSHOT_PVS_WORDS] = {};
+	clientSnapshot_t *next = nullptr;
+};
+
+// An entity network event waiting for its time.
+struct netEvent_t {
+	int spawnId = 0;
+	int event = 0;
+	int time = 0;
+	int paramsSize = 0;
+	unsigned char paramsBuf[EVENT_PARAM_BYTES] = {};
+	netEvent_t *next = nullptr;
+	netEvent_t *prev = nullptr;
+};
+
+// What queuing does with an event older than those queued.
+enum eventOrder_t {
+	EVENT_APPEND,
+	EVENT_DROP_LATER,
+};
+
+// Events in order, from a pool that grows by 32 and keeps what it grew.
+class axNetEventQueue {
+public:
+	netEvent_t *Alloc();
+	void Free(netEvent_t *event);
+	void Enqueue(netEvent_t *event, eventOrder_t order);
+	netEvent_t *Dequeue();
+	netEvent_t *RemoveLast();
+	netEvent_t *Start() const { return start; }
+	// Empties the list; the pool keeps its events.
+	void Init();
+	// Gives every block of the pool back, with the events still listed.
+	void Shutdown();
+	int GetAllocCount() const { return eventAllocator.GetAllocCount(); }
+
+private:
+	axBlockAlloc<netEvent_t, 32> eventAllocator;
+	netEvent_t *start = nullptr;
+	netEvent_t *end = nullptr;
+};
+
 // Spawn identifiers stay below it: a handle keeps one in the 20 bits above
 // the entity number. Every map counts from 1, so a handle of 0 is none.
 const int MAX_SPAWN_COUNT = 1 << (32 - GENTITYNUM_BITS);
@@ -127,8 +217,10 @@ public:
 	void SelectTimeGroup(int) override {}
 	int GetTime(int) const override { return time; }
 
-	// A network game, the server's side (GameLocalNetworkServer.cpp) and the
-	// client's (GameLocalNetworkClient.cpp).
+	// A network game: admission and the clients' lives (GameLocalClientConnect.cpp),
+	// snapshots (GameLocalSnapshot.cpp), reliable game messages
+	// (GameLocalMessages.cpp) and the client's prediction
+	// (GameLocalPredict.cpp).
 	void SetLocalClient(int clientNum) override;
 	// The user info of a client whose slot holds a player; else none
 	// (GameLocalClients.cpp).
@@ -231,27 +323,51 @@ public:
 	// A splat of size units across on the world, 64 units along the direction.
 	void BloodSplat(const axVec3 &origin, const axVec3 &dir, float size, const char *material);
 
-	// Entity events. The reliable message of an entity's event; false, with
-	// a message, for a payload over 255 bytes.
-	bool WriteEntityEvent(axBitMsg &out, const axEntity *ent, int eventId, const axBitMsg *payload) const;
-	// Hands a received entity event to its entity; false when it names no
-	// entity here, is not an event or is cut short.
-	bool ClientReceiveEntityEvent(const axBitMsg &msg);
-	// Kept for clients that join later.
-	void SaveEntityNetworkEvent(const axBitMsg &msg);
-	struct savedEvent_t {
-		int size;
-		unsigned char data[ENTITY_EVENT_HEADER_SIZE + MAX_EVENT_PARAM_SIZE];
-	};
-	const axList<savedEvent_t> &SavedEntityNetworkEvents() const { return savedEventMessages; }
-	// Declaration indexes as the clients know them: each machine loads the
-	// same declarations, so they stay; a received index no local declaration
-	// has is -1.
-	int ServerRemapDecl(int clientNum, int declType, int index) const {
-		(void)clientNum, (void)declType;
-		return index;
-	}
-	int ClientRemapDecl(int declType, int index) const;
+	// Snapshots (GameLocalSnapshot.cpp). Applying makes the stored snapshot
+	// of that sequence the client's base; false when none is stored.
+	void ServerApplySnapshot(int clientNum, int sequence) { ApplySnapshot(clientNum, sequence); }
+	void FreeSnapshotsOlderThan(int clientNum, int sequence);
+	// Map load clears every network record; map shutdown gives the pools back.
+	void ResetNetworkState();
+	void ShutdownNetworkState();
+	// A client's stored snapshots and bases, released when it leaves.
+	void FreeClientNetworkState(int clientNum);
+
+	// Reliable game messages (GameLocalMessages.cpp): a chat line to one
+	// client or, with -1, to all.
+	void SendChatMessage(int to, const char *name, const char *text);
+
+	// Declaration indexes as the clients know them (GameLocalDeclRemap.cpp).
+	// Materials and sound shaders after the first implicit one are announced
+	// to each client once; every other type travels as it is.
+	void ResetClientDeclRemap(int clientNum);
+	int ServerRemapDecl(int clientNum, int declType, int index);
+	void ServerSendDeclRemap(int clientNum, int declType, int index);
+	int ClientRemapDecl(int declType, int index);
+	// Message 1 on the client: the server's index of a declaration's name.
+	void ClientReceiveDeclRemap(const axBitMsg &msg);
+
+	// Entity network events (GameLocalNetEvents.cpp). The server keeps an
+	// event for the clients that join later.
+	void SaveNetEvent(const axEntity *ent, int eventNumber, const axBitMsg *params);
+	void ServerRunNetEvents();
+	void ClientRunNetEvents();
+	void NetEventWarning(const netEvent_t *event, const char *fmt, ...) const AX_PRINTF_LIKE(3, 4);
+	// Message 24 after its entity handle into the queue: the server drops
+	// queued later events first. A client's may address only its player and
+	// the weapon it holds.
+	void ReadNetEvent(const axBitMsg &msg, eventOrder_t order, int spawnId);
+	void ReadClientNetEvent(int clientNum, const axBitMsg &msg);
+	// The message of an entity's event; false for parameters over
+	// EVENT_PARAM_BYTES, which are not sent.
+	bool WriteNetEvent(axBitMsg &out, const axEntity *ent, int eventNumber, const axBitMsg *params) const;
+
+	// The lagometer and the snapshot view (GameLocalLagometer.cpp).
+	void UpdateLagometer(int aheadOfServer, int duplicatedUsercmds);
+	void DrawSnapshotDebug(int clientNum);
+
+	// Acting as a client: set by every client-side entry of the network.
+	void ActAsClient(int clientNum);
 	axCamera *GetCamera() const { return camera; }
 
 	const char *GetMapName() const { return mapFileName.Text(); }
@@ -429,10 +545,6 @@ public:
 	int gameType = 0;
 	// The level's distinct secret numbers.
 	axList<int> secretNumbers;
-	// Bits of an entity definition's number in a snapshot, and the smoothing
-	// of other clients' positions.
-	int entityDefBits = 0;
-	float clientSmoothing = 0.1f;
 	// Never set: a save writes it as false.
 	bool mapCycleLoaded = false;
 	// A target's influence effect is on the player.
@@ -443,14 +555,36 @@ public:
 	// The sound files of shaking sound shaders a build run lists.
 	axStrList shakeSounds;
 
-	axMultiplayerGame mpGame;
-
 	axDict serverInfo;
 	// The corrected user info SetUserInfo hands back.
 	axDict newInfo;
 	axDict userInfo[MAX_CLIENTS];
 	axDict persistentPlayerInfo[MAX_CLIENTS];
 	axUsercmd usercmds[MAX_CLIENTS] = {};
+
+	// The multiplayer rules.
+	axMultiplayerGame mpGame;
+	// Network records: each client's confirmed base of every entity (and of
+	// the player state under ENTITYNUM_NONE), its confirmed set of visible
+	// entities, and the snapshots written or read but not yet applied.
+	entityNetState_t *clientEntityStates[MAX_CLIENTS][MAX_GENTITIES] = {};
+	int clientPVS[MAX_CLIENTS][SNAPSHOT_PVS_WORDS] = {};
+	clientSnapshot_t *clientSnapshots[MAX_CLIENTS] = {};
+	axBlockAlloc<entityNetState_t, 256> entityStateAllocator;
+	axBlockAlloc<clientSnapshot_t, 64> snapshotAllocator;
+	// The entities of the last snapshot read, in reading order.
+	axLinkList<axEntity> snapshotEntities;
+	// The entityDef number's width in a snapshot, negative for signed.
+	int entityDefBits = -1;
+	// Per client and declaration type: on the server the indexes told, on a
+	// client the local index of each server index.
+	axList<int> clientDeclRemap[MAX_CLIENTS][DECL_MAX_TYPES];
+	// Events received and waiting for their time, and on the server the
+	// events kept for clients that join later.
+	axNetEventQueue eventQueue;
+	axNetEventQueue savedEventQueue;
+	float clientSmoothing = 0.1f;
+	unsigned char lagometer[LAGOMETER_SIZE][LAGOMETER_SIZE][4] = {};
 	// The level's file name with ".map", and its source; none without a map.
 	axStr mapFileName;
 	std::unique_ptr<axMapFile> mapFile;
@@ -478,6 +612,18 @@ private:
 	int32_t ConsistencyHash() const;
 
 	axThread *frameCommandThread = nullptr;
+	// Snapshot writing and reading, and one entity's record of either.
+	void ServerWriteEntity(axEntity *ent, int clientNum, axBitMsg &msg, clientSnapshot_t *snapshot);
+	void ClientReadEntity(int number, int clientNum, int sequence, const axBitMsg &msg, clientSnapshot_t *snapshot);
+	void ClientRestoreFromBase(axEntity *ent, int clientNum, int sequence);
+	void ClientHideStale(const clientSnapshot_t *snapshot, int sequence, pvsHandle_t pvsHandle);
+	entityNetState_t *NewEntityState(int number, clientSnapshot_t *snapshot);
+	// A stored snapshot of the client, newest of its list, without entities.
+	clientSnapshot_t *NewSnapshot(int clientNum, int sequence);
+	void FreeSnapshot(clientSnapshot_t *snapshot);
+	// The viewer of a client's snapshot: its player, or the client it follows.
+	axPlayer *SnapshotViewer(int clientNum) const;
+	pvsHandle_t SnapshotPVS(const axPlayer *viewer);
 	// The player in the client's slot; none for another entity or none.
 	axPlayer *ClientPlayer(int clientNum) const;
 	// Runs the object's spawn steps; an object whose spawn raised an error is
@@ -488,8 +634,6 @@ private:
 	// The reader of the restore under way: until it is done, what it made is
 	// its own, and a map shutdown (that of any error) has it delete them.
 	axRestoreGame *restoring = nullptr;
-	// Entity event messages kept for late joiners, as sent.
-	axList<savedEvent_t> savedEventMessages;
 	// The objects a save lists: every entity with its bind team after its
 	// master, then every script thread.
 	void ListSavedObjects(axSaveGame &savegame) const;

@@ -30,9 +30,6 @@ void axGameLocal::ClearEntityTable() {
 	camera = nullptr;
 	inCinematic = false;
 	skipCinematic = false;
-	// The events kept for clients that join later name entities of the
-	// table.
-	savedEventMessages.Clear();
 }
 
 void axGameLocal::ForgetObjects(const axList<axClass *> &objects) {

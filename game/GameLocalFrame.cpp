@@ -218,6 +218,9 @@ void axGameLocal::RunGameFrame(axPlayer *player) {
 	if (smokeParticles) {
 		smokeParticles->FreeExpiredSmokes();
 	}
+	if (isServer) {
+		ServerRunNetEvents();
+	}
 	UpdateGravity();
 	SetupPlayerPVS();
 	SortActiveEntityList();
@@ -229,6 +232,9 @@ void axGameLocal::RunGameFrame(axPlayer *player) {
 	const uint32_t eventEnd = Milliseconds();
 	RunDebugInfo();
 	FreePlayerPVS();
+	if (isMultiplayer) {
+		mpGame.Run();
+	}
 
 	if (g_frametime.GetBool()) {
 		const uint32_t think = thinkEnd - thinkStart;

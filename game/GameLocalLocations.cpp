@@ -68,11 +68,11 @@ axLocationEntity *axGameLocal::LocationForPoint(const axVec3 &point) const {
 
 void axGameLocal::SetPortalState(int portal, int blockingBits) {
 	if (!isClient) {
-		unsigned char buffer[MAX_GAME_MESSAGE_SIZE];
+		unsigned char buffer[GAME_MESSAGE_BYTES];
 		axBitMsg outMsg;
 		outMsg.Init(buffer, sizeof(buffer));
 		outMsg.BeginWriting();
-		outMsg.WriteByte(GAME_RELIABLE_MESSAGE_PORTAL);
+		outMsg.WriteByte(GM_PORTAL);
 		outMsg.WriteLong(portal);
 		outMsg.WriteBits(blockingBits, PORTAL_STATE_BITS);
 		networkSystem->ServerSendReliableMessage(-1, outMsg);

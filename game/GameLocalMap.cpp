@@ -44,6 +44,7 @@ void axGameLocal::LoadMap(const char *mapName, axRenderWorld *renderWorld, axSou
 
 	numClients = 0;
 	ClearEntityTable();
+	ResetNetworkState();
 	for (axUsercmd &cmd : usercmds) {
 		cmd = axUsercmd{};
 	}
@@ -142,6 +143,7 @@ void axGameLocal::InitFromNewMap(const char *mapName, axRenderWorld *renderWorld
 	InitScriptForMap();
 	killTotal = 0;
 	itemTotal = 0;
+	mpGame.Reset();
 	PopulateLevel();
 	gamestate = GAMESTATE_ACTIVE;
 }
@@ -150,6 +152,9 @@ void axGameLocal::MapRestart() {
 	Printf("----- Game Map Restart -----\n");
 	gamestate = GAMESTATE_SHUTDOWN;
 	MapClear(false);
+	// The events of the first load name its entities.
+	eventQueue.Shutdown();
+	savedEventQueue.Shutdown();
 	smokeParticles->Init();
 	if (gameSoundWorld) {
 		gameSoundWorld->ClearAllSoundEmitters();
@@ -174,7 +179,6 @@ void axGameLocal::MapRestart() {
 }
 
 void axGameLocal::MapClear(bool clearClients) {
-	savedEventMessages.Clear();
 	for (int i = clearClients ? 0 : MAX_CLIENTS; i < MAX_GENTITIES; i++) {
 		delete entities[i];
 		entities[i] = nullptr;
@@ -215,6 +219,7 @@ void axGameLocal::MapShutdown() {
 	// The entities' clip models leave the clip world before it goes.
 	MapClear(true);
 	ClearEntityTable();
+	ShutdownNetworkState();
 	world = nullptr;
 	// Every thread ends and the level's scripts go, so that the next level
 	// or a restore starts from the start-up scripts.

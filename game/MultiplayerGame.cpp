@@ -1,13 +1,71 @@
+// The multiplayer rules in their least form: the match state of the
+// snapshots, admission once the server runs, the entering player's spawn
+// and the chat lines, and what a network game precaches.
 #include "game/MultiplayerGame.h"
+
+#include <cstdarg>
 
 #include "framework/CVarSystem.h"
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
+#include "game/entities/Player.h"
+#include "lib/core/BitMsgDelta.h"
+#include "lib/core/Str.h"
 
 namespace {
 
 const char *const PLAYER_SKIN_COLORS[] = {"green", "red", "blue", "yellow", "indigo", "black", "tan", "white"};
 
+}
+
+const char *const axMultiplayerGame::matchStateNames[STATE_COUNT] = {
+	"INACTIVE", "WARMUP", "COUNTDOWN", "GAMEON", "SUDDENDEATH", "GAMEREVIEW", "NEXTGAME"};
+
+void axMultiplayerGame::Reset() {
+	matchState = INACTIVE;
+}
+
+void axMultiplayerGame::Run() {
+	if (matchState == INACTIVE) {
+		matchState = WARMUP;
+	}
+}
+
+void axMultiplayerGame::ServerClientConnect(int) {}
+
+void axMultiplayerGame::EnterGame(int clientNum) {
+	if (clientNum >= 0 && clientNum < MAX_CLIENTS && !gameLocal.entities[clientNum]) {
+		gameLocal.SpawnPlayer(clientNum);
+	}
+}
+
+void axMultiplayerGame::DisconnectClient(int) {}
+
+void axMultiplayerGame::WriteSnapshotState(axBitMsgDelta &msg) const {
+	msg.WriteBits(matchState, 8);
+}
+
+void axMultiplayerGame::ReadSnapshotState(const axBitMsgDelta &msg) {
+	const int state = msg.ReadBits(8);
+	// A state no table names keeps the one the client has.
+	if (state < 0 || state >= STATE_COUNT || state == matchState) {
+		return;
+	}
+	gameLocal.DPrintf("%s -> %s\n", matchStateNames[matchState], matchStateNames[state]);
+	matchState = state;
+}
+
+void axMultiplayerGame::ProcessChatMessage(int, bool, const char *name, const char *text) {
+	gameLocal.SendChatMessage(-1, name, text);
+}
+
+void axMultiplayerGame::AddChatLine(const char *fmt, ...) {
+	char line[1024];
+	va_list args;
+	va_start(args, fmt);
+	axStr::vsnPrintf(line, sizeof(line), fmt, args);
+	va_end(args);
+	gameLocal.Printf("%s", line);
 }
 
 void axMultiplayerGame::Precache() {

@@ -392,7 +392,7 @@ axEntity::~axEntity() {
 		axBitMsg msg;
 		msg.Init(buffer, sizeof(buffer));
 		msg.BeginWriting();
-		msg.WriteByte(GAME_RELIABLE_MESSAGE_DELETE_ENT);
+		msg.WriteByte(GM_DELETE_ENTITY);
 		msg.WriteLong(gameLocal.EntityHandle(this));
 		networkSystem->ServerSendReliableMessage(-1, msg);
 	}

@@ -323,7 +323,7 @@ public:
 	void WriteGUIToSnapshot(axBitMsgDelta &msg) const;
 	void ReadGUIFromSnapshot(const axBitMsgDelta &msg);
 	// One-off events: the server's reliable message to its clients, and a
-	// client's to the server. A payload over 255 bytes is refused.
+	// client's to the server. Parameters over EVENT_PARAM_BYTES are refused.
 	void ServerSendEvent(int eventId, const axBitMsg *msg, bool saveEvent, int excludeClient) const;
 	void ClientSendEvent(int eventId, const axBitMsg *msg) const;
 	// True when the event was handled.

@@ -113,10 +113,10 @@ void axEntity::ServerSendEvent(int eventId, const axBitMsg *msg, bool saveEvent,
 	if (!gameLocal.isServer || !gameLocal.isNewFrame) {
 		return;
 	}
-	unsigned char buffer[MAX_EVENT_MESSAGE_SIZE];
+	unsigned char buffer[GAME_MESSAGE_BYTES];
 	axBitMsg outMsg;
 	outMsg.Init(buffer, sizeof(buffer));
-	if (!gameLocal.WriteEntityEvent(outMsg, this, eventId, msg)) {
+	if (!gameLocal.WriteNetEvent(outMsg, this, eventId, msg)) {
 		return;
 	}
 	if (excludeClient != -1) {
@@ -125,7 +125,7 @@ void axEntity::ServerSendEvent(int eventId, const axBitMsg *msg, bool saveEvent,
 		networkSystem->ServerSendReliableMessage(-1, outMsg);
 	}
 	if (saveEvent) {
-		gameLocal.SaveEntityNetworkEvent(outMsg);
+		gameLocal.SaveNetEvent(this, eventId, msg);
 	}
 }
 
@@ -133,10 +133,10 @@ void axEntity::ClientSendEvent(int eventId, const axBitMsg *msg) const {
 	if (!gameLocal.isClient || !gameLocal.isNewFrame) {
 		return;
 	}
-	unsigned char buffer[MAX_EVENT_MESSAGE_SIZE];
+	unsigned char buffer[GAME_MESSAGE_BYTES];
 	axBitMsg outMsg;
 	outMsg.Init(buffer, sizeof(buffer));
-	if (gameLocal.WriteEntityEvent(outMsg, this, eventId, msg)) {
+	if (gameLocal.WriteNetEvent(outMsg, this, eventId, msg)) {
 		networkSystem->ClientSendReliableMessage(outMsg);
 	}
 }

@@ -87,6 +87,11 @@ class axMoveableItem : public axItem {
 public:
 	// Nothing gibs before moveable items fall and break.
 	void Event_Gib(const char *damageDefName) { (void)damageDefName; }
+	// An item of the class dropped at the place with the velocity: touchable
+	// after the activation delay, removed after the removal delay (five
+	// minutes for 0) unless taken. None when nothing spawned.
+	static axEntity *DropItem(const char *classname, const axVec3 &origin, const axMat3 &axis,
+		const axVec3 &velocity, int activateDelay, int removeDelay);
 };
 
 #endif

@@ -67,8 +67,16 @@ class axPlayer : public axActor {
 
 public:
 	static const int NUM_SCRIPT_CONDITIONS = 19;
-	// The entity event that tells clients a power-up started or ended.
-	static const int EVENT_POWERUP = 5;
+	// The player's network events after the animated entity's. A client's
+	// impulse shares its number with the server's wound of the entity.
+	enum {
+		EVENT_IMPULSE = axAnimatedEntity::EVENT_ADD_DAMAGE_EFFECT,
+		EVENT_EXIT_TELEPORTER,
+		EVENT_ABORT_TELEPORTER,
+		EVENT_POWERUP,
+		EVENT_SPECTATE,
+		EVENT_MAXEVENTS
+	};
 
 	axPlayer();
 	~axPlayer() override;
@@ -94,7 +102,25 @@ public:
 	// The frame (PlayerFrame.cpp).
 	void Think() override;
 	void EvaluateControls();
+	// On a network client the server is told first.
 	void PerformImpulse(int impulse);
+	void Spectate(bool spectate);
+
+	// The network (PlayerNetwork.cpp): the public snapshot record, the
+	// private block of the client's own player (the snapshot's player
+	// state), the predicted frame, the events and the lag check.
+	void WriteToSnapshot(axBitMsgDelta &msg) const override;
+	void ReadFromSnapshot(const axBitMsgDelta &msg) override;
+	void WritePrivateState(axBitMsgDelta &msg) const;
+	void ReadPrivateState(const axBitMsgDelta &msg);
+	void WritePlayerState(axBitMsgDelta &msg) const { WritePrivateState(msg); }
+	void ReadPlayerState(const axBitMsgDelta &msg) { ReadPrivateState(msg); }
+	void ClientPredictionThink() override;
+	bool ServerReceiveEvent(int event, int time, const axBitMsg &msg) override;
+	bool ClientReceiveEvent(int event, int time, const axBitMsg &msg) override;
+	// The display of a player on a client follows its physics smoothly.
+	bool GetPhysicsToVisualTransform(axVec3 &origin, axMat3 &axis) override;
+	virtual void CheckLagged();
 
 	// Pickups and power-ups (PlayerPowerUps.cpp).
 	bool GiveItem(axItem *item);
@@ -388,6 +414,7 @@ public:
 	int lastHitSoundTime = 0;
 	int shotsFired = 0;
 	int shotsHit = 0;
+	// The server has not heard from this player's client for too long.
 	bool lagged = false;
 
 	// Kept by the save record for the screens, the skins and the multiplayer
@@ -413,10 +440,17 @@ public:
 	axStr pdaAudio;
 	axStr pdaVideo;
 	axStr pdaVideoWave;
+	// The network: the chat flag, the local player's own lag, and how a
+	// client's display smooths players.
+	bool chatting = false;
+	bool isLagged = false;
+	bool selfSmoothing = false;
 	int smoothingFrame = 0;
 	bool smoothingDone = false;
 	axVec3 smoothedOrigin = axVec3(0.0f, 0.0f, 0.0f);
 	axAngles smoothedAngles = axAngles(0.0f, 0.0f, 0.0f);
+	// The sequence of the last snapshot that had this player.
+	int lastSnapshotSequence = 0;
 	bool readyToPlay = false;
 	bool isLeader = false;
 	int nextSpectateChange = 0;
@@ -431,6 +465,11 @@ private:
 	// The floor within 64 units below, where the navigation looks for the player.
 	bool AASFloorPos(axVec3 &pos) const;
 	void SendPowerUpEvent(int powerUp, bool given) const;
+	void SendImpulse(int impulse) const;
+	// A snapshot's news of a death or a wound: without the sound and the
+	// feedback after a missed snapshot.
+	void ClientDied(bool hitch);
+	void ClientDamaged(bool hitch, int damage);
 	void GiveBonusArmor(const char *defName);
 	void CycleWeapon(int step);
 	bool SlotHasAmmo(int slot) const;

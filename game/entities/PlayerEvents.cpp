@@ -149,11 +149,6 @@ void axPlayer::Event_InPDA() {
 	axThread::ReturnInt(pdaOpen ? 1 : 0);
 }
 
-void axPlayer::Event_ExitTeleporter() {
-	SetPrivateCameraView(nullptr);
-	teleportEntity = nullptr;
-}
-
 void axPlayer::Event_StopAudioLog() {}
 
 void axPlayer::Event_HideTip() {

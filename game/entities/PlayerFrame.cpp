@@ -2,7 +2,10 @@
 // movement, the view, air and the presentation, always in this order.
 #include "game/entities/Player.h"
 
+#include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
+#include "gui/UserInterface.h"
+#include "lib/core/BitMsg.h"
 
 void axPlayer::RecordAcceleration(const axVec3 &dir) {
 	accelLog[accelLogCount & 15].time = gameLocal.time;
@@ -11,6 +14,9 @@ void axPlayer::RecordAcceleration(const axVec3 &dir) {
 }
 
 void axPlayer::Think() {
+	if (gameLocal.isMultiplayer && gameLocal.isServer) {
+		CheckLagged();
+	}
 	const int oldForward = userCommand.forwardMove;
 	const int oldRight = userCommand.rightMove;
 	previousButtons = userCommand.buttons;
@@ -121,13 +127,21 @@ void axPlayer::EvaluateControls() {
 }
 
 void axPlayer::PerformImpulse(int impulse) {
+	// The server selects and reloads for a client: its snapshots tell.
+	if (gameLocal.isClient) {
+		SendImpulse(impulse);
+	}
 	if (impulse >= 0 && impulse <= 12) {
-		SelectWeapon(impulse, false);
+		if (!gameLocal.isClient) {
+			SelectWeapon(impulse, false);
+		}
 		return;
 	}
 	switch (impulse) {
 	case 13:
-		RequestReload();
+		if (!gameLocal.isClient) {
+			RequestReload();
+		}
 		break;
 	case 14:
 		CycleWeaponNext();
@@ -145,4 +159,52 @@ void axPlayer::PerformImpulse(int impulse) {
 		// The PDA, votes and teams come with their own parts.
 		break;
 	}
+}
+
+void axPlayer::Spectate(bool spectate) {
+	if (spectating == spectate) {
+		return;
+	}
+	spectating = spectate;
+	if (gameLocal.isServer) {
+		unsigned char buffer[EVENT_PARAM_BYTES];
+		axBitMsg msg;
+		msg.Init(buffer, sizeof(buffer));
+		msg.BeginWriting();
+		msg.WriteBits(spectate, 1);
+		ServerSendEvent(EVENT_SPECTATE, &msg, false, -1);
+	}
+	weaponHidden = gameLocal.world && gameLocal.world->spawnArgs.GetBool("no_Weapons");
+	axWeapon *held = GetWeapon();
+	if (!spectate) {
+		currentWeapon = -1;
+		Show();
+		weaponEnabled = true;
+		if (held) {
+			held->ExitCinematic();
+		}
+	} else {
+		for (int powerUp = 0; powerUp < MAX_POWERUPS; powerUp++) {
+			ClearPowerUp(powerUp);
+		}
+		followedClient = entityNumber;
+		for (int &endTime : inventory.powerUpEndTime) {
+			endTime = 0;
+		}
+		inventory.powerUpBits = 0;
+		ResetState();
+		StopRagdoll();
+		SetPhysics(&physicsObject);
+		physicsObject.DisableClip();
+		Hide();
+		weaponEnabled = false;
+		if (held) {
+			held->EnterCinematic();
+		}
+		if (hud) {
+			hud->HandleNamedEvent("aim_clear");
+			aimFadeTime = 0;
+		}
+	}
+	BuildBodyClipModel();
 }

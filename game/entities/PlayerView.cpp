@@ -16,6 +16,7 @@ axPlayerView::axPlayerView() {
 	lowHealthMaterial = declManager->FindMaterial("textures/decals/tunnel");
 	armorFlashMaterial = declManager->FindMaterial("armorViewEffect");
 	berserkTintMaterial = declManager->FindMaterial("textures/decals/berserk");
+	lagometerMaterial = declManager->FindMaterial("textures/sfx/lagometer", false);
 	infraredMaterial = declManager->FindMaterial("textures/decals/irblend");
 	bloodMaterial = declManager->FindMaterial("textures/decals/bloodspray");
 	novaTintMaterial = declManager->FindMaterial("textures/decals/novavision");
@@ -301,6 +302,10 @@ void axPlayerView::Draw(axUserInterface *hud) {
 		DrawScene(hud, view);
 	}
 	DrawFade();
+	if (net_clientLagOMeter.GetBool() && lagometerMaterial && gameLocal.isClient) {
+		PlayerView_DrawPicture(10.0f, 380.0f, 64.0f, 64.0f, axVec4(0.0f, 0.0f, 1.0f, 1.0f), lagometerMaterial,
+			axVec4(1.0f, 1.0f, 1.0f, 1.0f));
+	}
 }
 
 void axPlayerView::Save(axSaveGame *savefile) const {

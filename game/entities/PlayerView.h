@@ -22,6 +22,9 @@ void PlayerView_DrawPicture(float x, float y, float w, float h, const axVec4 &te
 void PlayerView_CropRender(int w, int h);
 // The scene rendered so far copied into the image; with uncrop, the crop ends.
 void PlayerView_CaptureRender(const char *imageName, bool uncrop);
+// An RGBA image of width x height made in memory under the name; false when
+// the render system could not take it.
+bool PlayerView_UploadImage(const char *imageName, const unsigned char *data, int width, int height);
 
 // A damage mark on the virtual 640 x 480 screen.
 struct axScreenBlob {
@@ -81,6 +84,8 @@ private:
 	const axMaterial *lowHealthMaterial = nullptr;
 	const axMaterial *armorFlashMaterial = nullptr;
 	const axMaterial *berserkTintMaterial = nullptr;
+	// The client's lagometer image, when the materials have it.
+	const axMaterial *lagometerMaterial = nullptr;
 	// The infrared and blood-spray looks are kept and saved, not drawn.
 	const axMaterial *infraredMaterial = nullptr;
 	const axMaterial *bloodMaterial = nullptr;

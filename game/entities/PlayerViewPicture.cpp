@@ -18,3 +18,7 @@ void PlayerView_CaptureRender(const char *imageName, bool uncrop) {
 		renderSystem->UnCrop();
 	}
 }
+
+bool PlayerView_UploadImage(const char *imageName, const unsigned char *data, int width, int height) {
+	return renderSystem->UploadImage(imageName, data, width, height);
+}

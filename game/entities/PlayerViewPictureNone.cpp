@@ -5,3 +5,7 @@ void PlayerView_DrawPicture(float, float, float, float, const axVec4 &, const ax
 void PlayerView_CropRender(int, int) {}
 
 void PlayerView_CaptureRender(const char *, bool) {}
+
+bool PlayerView_UploadImage(const char *, const unsigned char *, int, int) {
+	return true;
+}

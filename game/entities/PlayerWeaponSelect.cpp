@@ -391,8 +391,32 @@ void axPlayer::DropWeapon(bool died) {
 		gameLocal.DPrintf("axPlayer::DropWeapon: bad ammo setup\n");
 		return;
 	}
-	// Dropped items come with the weapons' network part: until then a weapon
-	// stays in the hand, dead or alive.
+	axVec3 velocity(0.0f, 0.0f, 0.0f);
+	int activateDelay = 0;
+	if (!died) {
+		axVec3 forward, up;
+		viewAngles.ToVectors(&forward, nullptr, &up);
+		velocity = forward * 250.0f + up * 150.0f;
+		activateDelay = 500;
+	}
+	axEntity *item = held->DropItem(velocity, activateDelay, 20000, died);
+	if (!item) {
+		return;
+	}
+	// The ammunition goes with the item, the clip's rounds beside it.
+	if (const axKeyValue *kv = item->spawnArgs.MatchPrefix("inv_ammo_")) {
+		const axStr key = kv->GetKey();
+		item->spawnArgs.SetInt(key.Text(), available);
+		axStr clipKey = key.Left(4) + "inclip_" + key.Right(key.Length() - 4);
+		item->spawnArgs.SetInt(clipKey.Text(), inClip);
+	}
+	if (!died) {
+		inventory.Drop(spawnArgs, item->spawnArgs.GetString("inv_weapon"), -1);
+		held->ResetAmmoClip();
+		CycleWeaponNext();
+		held->WeaponStolen();
+		weaponDropped = true;
+	}
 }
 
 void axPlayer::CacheWeapons() {

@@ -235,6 +235,15 @@ bool axProjectile::Collide(const axTraceResult &collision, const axVec3 &velocit
 	if (state == PROJECTILE_FIZZLED || state == PROJECTILE_EXPLODED) {
 		return true;
 	}
+	// A client foresees the impact; the server's damage follows.
+	if (gameLocal.isClient) {
+		const bool detonate =
+			ClientPredictionCollide(this, spawnArgs, collision, velocity, !spawnArgs.GetBool("net_instanthit"));
+		if (detonate) {
+			Explode(collision, nullptr);
+		}
+		return detonate;
+	}
 	if (collision.c.material && (collision.c.material->GetSurfaceFlags() & SURF_NOIMPACT)) {
 		PostEventMS(&EV_Remove, 0);
 		gameLocal.DPrintf("Projectile collision no impact\n");
@@ -527,10 +536,6 @@ void axProjectile::DefaultDamageEffect(axEntity *soundEnt, const axDict &project
 		gameLocal.ProjectDecal(collision.c.point, -collision.c.normal, 8.0f, true,
 			projectileDef.GetFloat("decal_size", "6.0"), decal);
 	}
-}
-
-void axProjectile::AddDefaultDamageEffect(const axTraceResult &collision, const axVec3 &velocity) {
-	DefaultDamageEffect(this, spawnArgs, collision, velocity);
 }
 
 void axProjectile::Save(axSaveGame *savefile) const {

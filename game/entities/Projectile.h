@@ -65,7 +65,19 @@ public:
 	// surface hit.
 	static void DefaultDamageEffect(axEntity *soundEnt, const axDict &projectileDef, const axTraceResult &collision,
 		const axVec3 &velocity);
+	// The impact effect here and, on the server, the impact event to the clients.
 	void AddDefaultDamageEffect(const axTraceResult &collision, const axVec3 &velocity);
+
+	// The network (ProjectileNetwork.cpp): the snapshot record, a client's
+	// flight, the impact event, and a client's decision on an impact (also
+	// the weapon's hit scan's).
+	enum { EVENT_DAMAGE_EFFECT = axEntity::EVENT_MAXEVENTS, EVENT_MAXEVENTS };
+	void WriteToSnapshot(axBitMsgDelta &msg) const override;
+	void ReadFromSnapshot(const axBitMsgDelta &msg) override;
+	void ClientPredictionThink() override;
+	bool ClientReceiveEvent(int event, int time, const axBitMsg &msg) override;
+	static bool ClientPredictionCollide(axEntity *soundEnt, const axDict &projectileDef, const axTraceResult &collision,
+		const axVec3 &velocity, bool addDamageEffect);
 
 	// The axis of a projectile flying along the unit direction: its third row
 	// points along the flight.

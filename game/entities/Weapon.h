@@ -157,6 +157,14 @@ public:
 
 	// Network events (the weapon's own numbers after the entity's).
 	bool ClientReceiveEvent(int event, int time, const axBitMsg &msg) override;
+	// Snapshots, dropping and stealing (WeaponNetwork.cpp).
+	void WriteToSnapshot(axBitMsgDelta &msg) const override;
+	void ReadFromSnapshot(const axBitMsgDelta &msg) override;
+	bool CanDrop() const;
+	// The item the weapon drops as, or none.
+	axEntity *DropItem(const axVec3 &velocity, int activateDelay, int removeDelay, bool died);
+	// On the server: taken from its owner, it holsters and hides.
+	void WeaponStolen();
 
 private:
 	int32_t *scriptFlags[NUM_FLAGS] = {};

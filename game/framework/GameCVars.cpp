@@ -264,7 +264,13 @@ axCVar aas_randomPullPlayer("aas_randomPullPlayer", "0", CVAR_BOOL | CVAR_GAME, 
 axCVar aas_goalArea("aas_goalArea", "0", CVAR_INTEGER | CVAR_GAME, "");
 axCVar aas_showPushIntoArea("aas_showPushIntoArea", "0", CVAR_BOOL | CVAR_GAME, "", axCmdSystem::CompleteBoolean);
 
-// Networking (prefix net_).
+// Networking (prefix net_). How far a client predicts is the network's
+// setting, read by its name.
+axCVar net_clientShowSnapshot("net_clientShowSnapshot", "0", CVAR_GAME | CVAR_INTEGER, "", 0, 3, axCmdSystem::CompleteIntegerRange<0, 3>);
+axCVar net_clientShowSnapshotRadius("net_clientShowSnapshotRadius", "128", CVAR_GAME | CVAR_FLOAT, "");
+axCVar net_clientSmoothing("net_clientSmoothing", "0.8", CVAR_GAME | CVAR_FLOAT, "smooth other clients angles and position.", 0.0f, 0.95f);
+axCVar net_clientSelfSmoothing("net_clientSelfSmoothing", "0.6", CVAR_GAME | CVAR_FLOAT, "smooth self position if network causes prediction error.", 0.0f, 0.95f);
+axCVar net_clientLagOMeter("net_clientLagOMeter", "1", CVAR_GAME | CVAR_BOOL | CVAR_NOCHEAT | CVAR_ARCHIVE, "draw prediction graph", axCmdSystem::CompleteBoolean);
 axCVar net_clientPredictGUI("net_clientPredictGUI", "1", CVAR_BOOL | CVAR_GAME, "test guis in networking without prediction", axCmdSystem::CompleteBoolean);
 axCVar net_serverDownload("net_serverDownload", "0", CVAR_INTEGER | CVAR_GAME | CVAR_ARCHIVE, "enable server download redirects. 0: off 1: redirect to si_serverURL 2: use builtin download. see net_serverDl cvars for configuration");
 axCVar net_serverDlBaseURL("net_serverDlBaseURL", "", CVAR_GAME | CVAR_ARCHIVE, "base URL for the download redirection");

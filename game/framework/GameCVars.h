@@ -246,6 +246,11 @@ extern axCVar aas_goalArea;
 extern axCVar aas_showPushIntoArea;
 
 // Networking (prefix net_).
+extern axCVar net_clientShowSnapshot;
+extern axCVar net_clientShowSnapshotRadius;
+extern axCVar net_clientSmoothing;
+extern axCVar net_clientSelfSmoothing;
+extern axCVar net_clientLagOMeter;
 extern axCVar net_clientPredictGUI;
 extern axCVar net_serverDownload;
 extern axCVar net_serverDlBaseURL;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/network/NetworkTest.h"
 
 namespace {
@@ -71,6 +73,41 @@ protected:
 	}
 	axMsgChannel serverChannel;
 };
+
+// The identifier in the last challenge the client sent.
+int SentClientId(const axMemoryNet &net) {
+	for (auto it = net.sent.rbegin(); it != net.sent.rend(); ++it) {
+		std::vector<unsigned char> bytes = it->bytes;
+		axBitMsg msg;
+		msg.Init(bytes.data(), static_cast<int>(bytes.size()));
+		msg.SetSize(static_cast<int>(bytes.size()));
+		msg.BeginReading();
+		char text[64];
+		if (msg.ReadShort() == CONNECTIONLESS_MARKER && (msg.ReadString(text, sizeof(text)), !strcmp(text, "challenge"))) {
+			return msg.ReadLong();
+		}
+	}
+	return -1;
+}
+
+// Two programs started alike on one machine reach their connect at the same
+// millisecond of their clocks: the server must still tell them apart.
+TEST_F(axAsyncClientTest, TwoClientsOfOneMachineConnectingAtTheSameMillisecondDrawDifferentIdentifiers) {
+	axMemoryPort secondPort{net};
+	std::vector<int> ids;
+	for (axMemoryPort *port : {&clientPort, &secondPort}) {
+		axAsyncNetwork::client.DisconnectFromServer();
+		axAsyncNetwork::SetPorts(port, &serverPort);
+		TestSys().milliseconds = 455;
+		axAsyncNetwork::client.Connect(axMemoryNet::Address(PORT_SERVER));
+		Frame();
+		ids.push_back(SentClientId(net));
+		EXPECT_EQ(ids.back(), port->GetPort() & 0x7fff);
+	}
+	EXPECT_NE(ids[0], ids[1]);
+	axAsyncNetwork::client.DisconnectFromServer();
+	axAsyncNetwork::SetPorts(&clientPort, &serverPort);
+}
 
 // A slot outside the 32 would index past the commands and user infos.
 TEST_F(axAsyncClientTest, AConnectResponseWithASlotOutsideTheServersIsRefused) {

@@ -1,59 +1,29 @@
 #!/usr/bin/env python3
-"""A peer of a vorn3 server on 127.0.0.1 that speaks the wire by hand, from a
-socket of its own:
+"""A peer of a vorn3 server on 127.0.0.1 that speaks the wire by hand, from
+sockets of its own:
 
   hostile_peer.py getinfo PORT        asks for the server's information and
                                       prints "players N", then one line
                                       "SLOT NAME PING" a player, in slot order
-  hostile_peer.py hostile PORT SEED   sends the forged datagrams of the
+  hostile_peer.py checksum LOG        prints the data checksum of the first
+                                      "connect" in a udp_relay.py log: what a
+                                      real client of the same data sends
+  hostile_peer.py hostile PORT SEED CHECKSUM
+                                      sends the forged datagrams of the
                                       net-hostile case, printing each group
-                                      as it goes, and "done" at the end
+                                      and each answer as it goes, and "done"
+                                      at the end
 
 Nothing is sent anywhere but 127.0.0.1."""
+import os
 import random
 import socket
 import struct
 import sys
 import time
 
-HOST = "127.0.0.1"
-PROTOCOL = 0x1002A
-
-
-def text(value):
-    return value.encode("latin-1") + b"\0"
-
-
-def connectionless(command, payload=b""):
-    return struct.pack("<h", -1) + text(command) + payload
-
-
-class Reader:
-    def __init__(self, data):
-        self.data, self.at = data, 0
-
-    def take(self, fmt):
-        size = struct.calcsize(fmt)
-        value = struct.unpack_from(fmt, self.data, self.at)[0]
-        self.at += size
-        return value
-
-    def string(self):
-        end = self.data.index(b"\0", self.at)
-        value = self.data[self.at:end].decode("latin-1")
-        self.at = end + 1
-        return value
-
-    def dictionary(self):
-        pairs = {}
-        while True:
-            key = self.string()
-            if not key:
-                break
-            pairs[key] = self.string()
-        while self.string():
-            pass
-        return pairs
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from net_peer import HOST, PROTOCOL, BitReader, BitWriter, Peer, compress, connectionless  # noqa: E402
 
 
 def open_socket(timeout=2.0):
@@ -81,10 +51,18 @@ def answer(sock, command, tries=10):
             data, _ = sock.recvfrom(65536)
         except socket.timeout:
             return None
-        reader = Reader(data)
-        if reader.take("<h") == -1 and reader.string() == command:
+        reader = BitReader(data)
+        if reader.short() == -1 and reader.string() == command:
             return reader
     return None
+
+
+def print_answer(reader):
+    """A connectionless "print" as "print OPCODE TEXT"."""
+    if not reader:
+        print("no answer", flush=True)
+        return
+    print("print %d %s" % (reader.long(), reader.string().strip()), flush=True)
 
 
 def get_info(port):
@@ -98,22 +76,36 @@ def get_info(port):
     else:
         print("no infoResponse")
         return 1
-    assert reader.take("<i") == 1234
-    assert reader.take("<i") == PROTOCOL
+    assert reader.long() == 1234
+    assert reader.long() == PROTOCOL
     reader.dictionary()
     players = []
     while True:
-        slot = reader.take("<B")
+        slot = reader.byte()
         if slot == 32:
             break
-        ping = reader.take("<h")
-        reader.take("<i")
+        ping = reader.short()
+        reader.long()
         players.append((slot, reader.string(), ping))
-    assert reader.take("<i") == -1
+    assert reader.long() == -1
     print("players %d" % len(players))
     for slot, name, ping in players:
         print("%d %s %d" % (slot, name, ping))
     return 0
+
+
+def checksum(log):
+    """The data checksum field of the first client "connect" of a relay log."""
+    prefix = connectionless("connect")
+    with open(log) as lines:
+        for line in lines:
+            direction, _, data = line.split()
+            data = bytes.fromhex(data)
+            if direction == "c2s" and data.startswith(prefix):
+                print(struct.unpack_from("<i", data, len(prefix) + 4)[0])
+                return 0
+    print("no connect in the log")
+    return 1
 
 
 def sequenced(channel, sequence, body):
@@ -124,7 +116,72 @@ def fragment(channel, sequence, start, length, data):
     return struct.pack("<hIhh", channel, (sequence | 0x80000000) & 0xFFFFFFFF, start, length) + data
 
 
-def hostile(port, seed):
+def forged_channel(send, channel, rng, at):
+    """Sequence numbers behind, fragments out of place, too long and never
+    ending, and a body that says more than it holds, at the sequences from
+    at on of a channel whose last one was below at."""
+    send(sequenced(channel, 1, b"\0" * 12))
+    # A start beyond the assembly, a length beyond the datagram, a total
+    # over 16384, fragments that never end.
+    send(fragment(channel, at, 5000, 10, b"x" * 10))
+    send(fragment(channel, at + 1, 0, 1300, b"x" * 20))
+    for n in range(14):
+        send(fragment(channel, at + 2, n * 1300, 1300, b"y" * 1300))
+    # A payload size of 16384 over 10 bytes.
+    send(sequenced(channel, at + 3, struct.pack("<h", 16384) + bytes(rng.randrange(1, 256) for _ in range(10))))
+    return at + 4
+
+
+def in_channel(port, data_checksum, rng):
+    """A peer with the game's data takes a slot and forges on its own
+    channel; the server goes on serving it. Then it stops acknowledging the
+    server's reliable messages while another peer's user information fills
+    them: the server drops it."""
+    peer = Peer(port, client_id=0x2A2A)
+    refusal = peer.handshake(data_checksum)
+    if refusal:
+        print_answer(refusal)
+        return
+    print("slot %d" % peer.slot, flush=True)
+    peer.run(1.0)
+    print("in game" if peer.snapshot else "no snapshot", flush=True)
+
+    print("forged sequences and fragments", flush=True)
+    at = forged_channel(peer.send, peer.client_id, rng, peer.channel.outgoing)
+    # A reliable record that claims more than the datagram holds.
+    body = BitWriter().long(0).short(900).long(peer.channel.next_reliable).data(b"r" * 20).bytes()
+    peer.send(sequenced(peer.client_id, at, struct.pack("<h", len(body)) + compress(body)))
+    # Far ahead: the channel counts the gap as lost and follows.
+    peer.channel.outgoing = at + 0x7FFF0000
+    snapshot = peer.snapshot
+    peer.run(2.0)
+    print("still served" if peer.snapshot > snapshot and peer.disconnect_reason is None else "no longer served",
+          flush=True)
+
+    print("silent acknowledger", flush=True)
+    peer.channel.acknowledge = False
+    chatty = Peer(port, client_id=0x2B2B)
+    if chatty.handshake(data_checksum):
+        print("no second slot", flush=True)
+        return
+    deadline = time.monotonic() + 60
+    change = 0
+    last, last_time = peer.snapshot, time.monotonic()
+    # Served until no snapshot came for a second.
+    while time.monotonic() < last_time + 1.0 and time.monotonic() < deadline:
+        change += 1
+        # Long texts change at every step: each change goes to the other
+        # players whole.
+        chatty.queue_user_info({"ui_name": "chatty", "note%d" % (change % 4): ("%03d" % (change % 1000)) * 300})
+        chatty.run(0.2)
+        peer.run(0.3)
+        if peer.snapshot != last:
+            last, last_time = peer.snapshot, time.monotonic()
+    chatty.disconnect()
+    print("no longer served", flush=True)
+
+
+def hostile(port, seed, data_checksum):
     rng = random.Random(seed)
     sock = open_socket(0.2)
     target = (HOST, port)
@@ -147,32 +204,24 @@ def hostile(port, seed):
     time.sleep(1.1)
     print("protocol and challenge", flush=True)
     drain(sock)
-    send(connectionless("connect", struct.pack("<iiihi", 0x1002B, 0, 0, 1, 0) + text("") + text("")))
-    reader = answer(sock, "print")
-    print("print %d %s" % (reader.take("<i"), reader.string().strip()) if reader else "no answer", flush=True)
-    send(connectionless("connect", struct.pack("<iiihi", PROTOCOL, 0, 0x1234567, 1, 0) + text("") + text("")))
-    reader = answer(sock, "print")
-    print("print %d %s" % (reader.take("<i"), reader.string().strip()) if reader else "no answer", flush=True)
+    connect = Peer(port).connect_request
+    send(connect(data_checksum, 0, protocol=0x1002B))
+    print_answer(answer(sock, "print"))
+    # Other data, checked before the challenge; then this data and a
+    # challenge the server never gave.
+    send(connect(data_checksum ^ 1, 0x1234567))
+    print_answer(answer(sock, "print"))
+    send(connect(data_checksum, 0x1234567))
+    print_answer(answer(sock, "print"))
     for cut in range(1, 20):
-        send(connectionless("connect", struct.pack("<iiihi", PROTOCOL, 0, 0, 1, 0))[:-cut])
+        send(connect(data_checksum, 0)[:-cut])
         send(connectionless("challenge")[:-cut])
 
     print("forged channel datagrams", flush=True)
-    # A peer without the game's data takes no slot: these name channels at
-    # random, as a sender guessing one would.
+    # Channels named at random, as a sender guessing one would.
     for _ in range(20):
         channel = rng.randrange(-32768, 32767)
-        # Sequence numbers far ahead and far behind.
-        send(sequenced(channel, 0x7FFFFFF0, b"\0" * 12))
-        send(sequenced(channel, 1, b"\0" * 12))
-        # Fragments: a start beyond the assembly, a length beyond the
-        # datagram, a total over 16384, fragments that never end.
-        send(fragment(channel, 0x7FFFFFF1, 5000, 10, b"x" * 10))
-        send(fragment(channel, 0x7FFFFFF2, 0, 1300, b"x" * 20))
-        for n in range(14):
-            send(fragment(channel, 0x7FFFFFF3, n * 1300, 1300, b"y" * 1300))
-        # A payload size of 16384 over 10 bytes.
-        send(sequenced(channel, 0x7FFFFFF8, struct.pack("<h", 16384) + bytes(rng.randrange(1, 256) for _ in range(10))))
+        send(sequenced(channel, forged_channel(send, channel, rng, 0x10) + 0x7FFF0000, b"\0" * 12))
 
     time.sleep(1.1)
     print("flood", flush=True)
@@ -188,6 +237,8 @@ def hostile(port, seed):
                 time.sleep(lag)
     for s in socks:
         s.close()
+
+    in_channel(port, data_checksum, rng)
     print("done", flush=True)
     return 0
 
@@ -195,8 +246,10 @@ def hostile(port, seed):
 def main(argv):
     if len(argv) >= 3 and argv[1] == "getinfo":
         return get_info(int(argv[2]))
-    if len(argv) >= 4 and argv[1] == "hostile":
-        return hostile(int(argv[2]), int(argv[3]))
+    if len(argv) >= 3 and argv[1] == "checksum":
+        return checksum(argv[2])
+    if len(argv) >= 5 and argv[1] == "hostile":
+        return hostile(int(argv[2]), int(argv[3]), int(argv[4]))
     print(__doc__)
     return 2
 

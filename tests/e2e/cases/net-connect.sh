@@ -2,9 +2,11 @@
 # 127.0.0.1, through the real sockets. Both clients join and reach the game;
 # a query from a peer of its own lists both players in slot order; one
 # client's disconnect frees its slot, and the other, killed, times out.
+# The short time-out is set only for that last step: a client loading the
+# map on a busy machine may keep quiet longer.
 port=$(udp_port)
 background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 4 +set si_pure 0 \
-  +set net_serverClientTimeout 4 +spawnServer slice
+  +spawnServer slice
 wait_for_output server "^Server spawned on port $port" 120
 wait_for_output server "^slice: main" 120
 for name in alice bob; do
@@ -45,6 +47,7 @@ grep -qx "players 1" info.txt && grep -qE "^0 alice [0-9]+$" info.txt ||
   { cp info.txt out.txt; fail "bob's slot is still listed"; }
 
 # alice's process ends without a word: the server times it out.
+echo "set net_serverClientTimeout 4" > server.in
 kill -9 "$alice"
 wait "$alice" 2> /dev/null
 wait_for_output server "^client 0 timed out$" 120

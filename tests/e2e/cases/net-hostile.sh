@@ -2,26 +2,37 @@
 # forged datagrams: short and random ones, unknown channels, sequence
 # numbers far ahead and behind, fragments out of place, too long and never
 # ending, bad bodies, connects of another protocol, of other data and with
-# cut fields, and a flood of queries from 200 ports. The client stays in
-# game, the server's memory stays within bounds and neither process ends.
+# cut fields, and a flood of queries from 200 ports; then a peer with the
+# game's data takes a slot, forges on its own channel and at last stops
+# acknowledging. The client stays in game, the server's memory stays within
+# bounds, neither process ends, and the silent peer is dropped.
 port=$(udp_port)
 background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 4 +set si_pure 0 \
   +spawnServer slice
 server=$(last_background)
 wait_for_output server "^slice: main" 120
-background alice +set com_skipRenderer 1 +set net_verbose 2 +set ui_name alice +connect "127.0.0.1:$port"
+# alice goes through a relay that only logs: its connect shows the data
+# checksum the peer needs to take a slot.
+python3 "$support/udp_relay.py" "$port" --log relay.log > relay.txt &
+background_pids+=($!)
+wait_for_line relay.txt "^[0-9]+$" 30 || fail "no relay"
+background alice +set com_skipRenderer 1 +set net_verbose 2 +set ui_name alice +connect "127.0.0.1:$(head -1 relay.txt)"
 alice=$(last_background)
 wait_for_output alice "^received first snapshot, gameInitId = " 120
+checksum=$(python3 "$support/hostile_peer.py" checksum relay.log) || fail "no connect in the relay's log"
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 before=$(rss "$server")
 
-python3 "$support/hostile_peer.py" hostile "$port" 7 > hostile.txt 2>&1 || { cp hostile.txt out.txt; fail "the hostile peer failed"; }
+python3 "$support/hostile_peer.py" hostile "$port" 7 "$checksum" > hostile.txt 2>&1 || { cp hostile.txt out.txt; fail "the hostile peer failed"; }
 cp hostile.txt out.txt
 grep -qx "done" hostile.txt || fail "the hostile peer did not finish"
-grep -qx "print 1 server uses protocol 1.42" hostile.txt || fail "no refusal of the other protocol"
-# Without the game's data checksum a connect is refused before its
-# challenge is looked at (the unit tables show the unknown challenge).
-grep -qx "print 0 #str_04842" hostile.txt || fail "no refusal of the connect"
+for line in "print 1 server uses protocol 1.42" "print 0 #str_04842" "print 4 #str_04840" "in game" "still served" \
+    "no longer served"; do
+  grep -qx "$line" hostile.txt || fail "no line '$line' of the peer"
+done
+# The silent peer goes once its reliable messages overflow.
+grep -aqE "^client [1-3] $(grep -a '"#str_07136"' "$data/strings/english.lang" | cut -d'"' -f4)$" server.txt ||
+  { cp server.txt out.txt; fail "the silent peer was not dropped"; }
 
 # Both still run, the client's snapshots go on, and the server answers.
 kill -0 "$server" 2> /dev/null || { cp server.txt out.txt; fail "the server ended"; }

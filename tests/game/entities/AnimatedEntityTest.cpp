@@ -290,34 +290,39 @@ TEST_F(AnimatedEntityWoundTest, AWoundReachesTheClientsAndForgedOnesAreDropped) 
 	EXPECT_EQ(bytes[5], 2);
 	EXPECT_EQ(bytes[10], 28);
 
-	const auto receive = [&](const std::vector<unsigned char> &data) {
-		axBitMsg msg;
-		msg.Init(data.data(), static_cast<int>(data.size()));
-		msg.SetSize(static_cast<int>(data.size()));
-		return gameLocal.ClientReceiveEntityEvent(msg);
-	};
+	// The server's reset message has come: file declarations keep their
+	// indexes.
+	gameLocal.ResetClientDeclRemap(0);
+	const auto receive = ClientTakesMessage;
 	EXPECT_TRUE(receive(bytes));
 	ASSERT_EQ(NumWounds(), 2);
 	EXPECT_EQ(figure->DamageEffects()->jointNum, TJ_HEAD);
 	EXPECT_TRUE(figure->DamageEffects()->localOrigin.Compare(figure->DamageEffects()->next->localOrigin, 1e-4f));
 
-	// A joint the figure lacks, a damage definition beyond the list, a
-	// material beyond it: each dropped. Cut short: not an event at all.
+	// A joint the figure lacks, a damage definition beyond the list: each
+	// dropped. A material the server never named abandons the game. Cut
+	// short: not an event at all.
 	struct forged_t {
 		size_t at;
 		std::vector<unsigned char> value;
 	};
-	const forged_t forged[] = {{11, {0xff, 0x7f}}, {11, {0xff, 0xff}}, {31, {0x00, 0x00, 0x01, 0x00}},
-		{35, {0x00, 0x00, 0x01, 0x00}}};
-	for (const forged_t &f : forged) {
+	const forged_t forged[] = {{11, {0xff, 0x7f}}, {11, {0xff, 0xff}}, {31, {0x00, 0x00, 0x01, 0x00}}};
+	const auto copyWith = [&](const forged_t &f) {
 		std::vector<unsigned char> copy = bytes;
 		std::copy(f.value.begin(), f.value.end(), copy.begin() + static_cast<long>(f.at));
-		EXPECT_TRUE(receive(copy)) << f.at;
+		return copy;
+	};
+	for (const forged_t &f : forged) {
+		EXPECT_TRUE(receive(copyWith(f))) << f.at;
 		EXPECT_EQ(NumWounds(), 2) << f.at;
 	}
 	std::vector<unsigned char> cut(bytes.begin(), bytes.end() - 10);
 	EXPECT_FALSE(receive(cut));
 	EXPECT_EQ(NumWounds(), 2);
+	// Last: the error shuts the map down.
+	EXPECT_THROW(receive(copyWith({35, {0x00, 0x00, 0x01, 0x00}})), axException);
+	EXPECT_NE(TestCommon().errors.back().find("client received unmapped material decl index 65536 from server"),
+		std::string::npos);
 }
 
 } // namespace

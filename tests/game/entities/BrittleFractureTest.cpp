@@ -381,7 +381,14 @@ TEST_F(BrittleFractureTest, ShattersAndDecalsReachClientsWhoHearOnlyFreshShatter
 
 	// The server's side: both events go to every client and are kept.
 	axRecordingNetworkSystem net;
-	const int saved = gameLocal.SavedEntityNetworkEvents().Num();
+	const auto savedEvents = [] {
+		int count = 0;
+		for (const netEvent_t *saved = gameLocal.savedEventQueue.Start(); saved; saved = saved->next) {
+			count++;
+		}
+		return count;
+	};
+	const int saved = savedEvents();
 	gameLocal.isServer = true;
 	pane->ShatterAt(Centre(pane, 8), axVec3(0, 0, 0), gameLocal.time);
 	axTraceResult trace = {};
@@ -391,7 +398,7 @@ TEST_F(BrittleFractureTest, ShattersAndDecalsReachClientsWhoHearOnlyFreshShatter
 	gameLocal.isServer = false;
 	ASSERT_EQ(net.sent.size(), 2u);
 	EXPECT_EQ(net.sent[0].to, net.sent[1].to);
-	EXPECT_EQ(gameLocal.SavedEntityNetworkEvents().Num(), saved + 2);
+	EXPECT_EQ(savedEvents(), saved + 2);
 }
 
 // A save keeps the shards, their marks, neighbours, fall and islands: the

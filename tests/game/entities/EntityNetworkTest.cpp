@@ -50,12 +50,7 @@ protected:
 		ent->ReadBindFromSnapshot(loop.Reader());
 	}
 	// An entity event as the client receives the message.
-	static bool Receive(const std::vector<unsigned char> &bytes) {
-		axBitMsg msg;
-		msg.Init(bytes.data(), static_cast<int>(bytes.size()));
-		msg.SetSize(static_cast<int>(bytes.size()));
-		return gameLocal.ClientReceiveEntityEvent(msg);
-	}
+	static bool Receive(const std::vector<unsigned char> &bytes) { return ClientTakesMessage(bytes); }
 
 	axRecordingNetworkSystem net;
 };
@@ -158,6 +153,7 @@ TEST_F(EntityNetworkTest, SoundEventsReachTheClientUnlessTooOld) {
 
 	speaker->FreeSoundEmitter(true);
 	soundWorld.emitters.clear();
+	gameLocal.ResetClientDeclRemap(0);
 	gameLocal.realClientTime = gameLocal.time + 1001;
 	EXPECT_TRUE(Receive(start));
 	EXPECT_TRUE(soundWorld.emitters.empty());
@@ -168,35 +164,43 @@ TEST_F(EntityNetworkTest, SoundEventsReachTheClientUnlessTooOld) {
 	ASSERT_EQ(soundWorld.emitters.size(), 1u);
 	EXPECT_EQ(soundWorld.Emitter(1)->calls, (std::vector<std::string>{"start tone 2 0", "stop 2"}));
 
-	// A sound index no declaration has plays nothing; an event the class
-	// lacks is not handled; a handle of nothing and a cut message neither.
+	// A sound index the server never named abandons the game; an event the
+	// class lacks is not handled; an older entity of the slot is passed over
+	// in silence; a cut message is no event.
 	std::vector<unsigned char> forged = start;
-	forged[11] = 0xff;
-	forged[12] = 0x7f;
-	EXPECT_TRUE(Receive(forged));
-	EXPECT_EQ(soundWorld.Emitter(1)->calls.size(), 2u);
-	forged = start;
 	forged[5] = 9;
 	EXPECT_FALSE(Receive(forged));
 	forged = start;
 	forged[3] ^= 0x40;
-	EXPECT_FALSE(Receive(forged));
+	EXPECT_TRUE(Receive(forged));
+	EXPECT_EQ(soundWorld.Emitter(1)->calls.size(), 2u);
 	EXPECT_FALSE(Receive(std::vector<unsigned char>(start.begin(), start.end() - 1)));
 	developer.SetBool(false);
+	// Last: the error shuts the map down.
+	forged = start;
+	forged[11] = 0xff;
+	forged[12] = 0x7f;
+	EXPECT_THROW(Receive(forged), axException);
+	EXPECT_NE(TestCommon().errors.back().find("client received unmapped sound decl index 32767 from server"),
+		std::string::npos);
 }
 
-// The events kept for clients that join later go with the entities they name.
-TEST_F(EntityNetworkTest, AClearedEntityTableKeepsNoEventsForLaterClients) {
+// The events kept for clients that join later go with the map they name.
+TEST_F(EntityNetworkTest, ANewMapKeepsNoEventsForLaterClients) {
+	axTestEntity *ent = SpawnTest("ent");
 	unsigned char buffer[8] = {};
 	axBitMsg event;
 	event.Init(buffer, sizeof(buffer));
 	event.BeginWriting();
 	event.WriteByte(1);
-	gameLocal.SaveEntityNetworkEvent(event);
-	ASSERT_EQ(gameLocal.SavedEntityNetworkEvents().Num(), 1);
-	DeleteEntities();
-	gameLocal.ClearEntityTable();
-	EXPECT_EQ(gameLocal.SavedEntityNetworkEvents().Num(), 0);
+	gameLocal.SaveNetEvent(ent, 3, &event);
+	const netEvent_t *saved = gameLocal.savedEventQueue.Start();
+	ASSERT_NE(saved, nullptr);
+	EXPECT_EQ(saved->spawnId, gameLocal.EntityHandle(ent));
+	EXPECT_EQ(saved->event, 3);
+	EXPECT_EQ(saved->paramsSize, 1);
+	gameLocal.ResetNetworkState();
+	EXPECT_EQ(gameLocal.savedEventQueue.Start(), nullptr);
 }
 
 TEST_F(EntityNetworkTest, EventsGoOutOnlyFromAServerAndTheirPayloadFitsItsSize) {
@@ -205,7 +209,7 @@ TEST_F(EntityNetworkTest, EventsGoOutOnlyFromAServerAndTheirPayloadFitsItsSize) 
 	axBitMsg payload;
 	payload.Init(buffer, sizeof(buffer));
 	payload.BeginWriting();
-	payload.WriteData(buffer, 255);
+	payload.WriteData(buffer, EVENT_PARAM_BYTES);
 	// On a client nothing goes out.
 	ent->ServerSendEvent(5, &payload, false, -1);
 	EXPECT_TRUE(net.sent.empty());
@@ -213,19 +217,19 @@ TEST_F(EntityNetworkTest, EventsGoOutOnlyFromAServerAndTheirPayloadFitsItsSize) 
 	ent->ServerSendEvent(5, &payload, true, 3);
 	ASSERT_EQ(net.sent.size(), 1u);
 	EXPECT_EQ(net.sent[0].to, "all but 3");
-	EXPECT_EQ(net.sent[0].bytes.size(), 11u + 255u);
-	ASSERT_EQ(gameLocal.SavedEntityNetworkEvents().Num(), 1);
-	EXPECT_EQ(gameLocal.SavedEntityNetworkEvents()[0].size, 266);
+	EXPECT_EQ(net.sent[0].bytes.size(), 11u + EVENT_PARAM_BYTES);
+	ASSERT_NE(gameLocal.savedEventQueue.Start(), nullptr);
+	EXPECT_EQ(gameLocal.savedEventQueue.Start()->paramsSize, EVENT_PARAM_BYTES);
 	// Re-predicted frames send nothing.
 	gameLocal.isNewFrame = false;
 	ent->ServerSendEvent(5, nullptr, false, -1);
 	gameLocal.isNewFrame = true;
 	EXPECT_EQ(net.sent.size(), 1u);
-	// One byte more than the 8-bit size holds: refused, and said so.
+	// One byte more than an event's parameters hold: refused, and said so.
 	payload.WriteByte(1);
 	ent->ServerSendEvent(5, &payload, false, -1);
 	EXPECT_EQ(net.sent.size(), 1u);
-	EXPECT_NE(common->printed.find("entity 'ent': event 5 payload of 256 bytes refused (at most 255)"),
+	EXPECT_NE(common->printed.find("entity 'ent': event 5 parameters of 129 bytes refused (at most 128)"),
 		std::string::npos);
 	// The client's own events go to the server.
 	gameLocal.isServer = false;

@@ -253,6 +253,16 @@ void axRecordingNetworkSystem::ClientSendReliableMessage(const axBitMsg &msg) {
 	sent.push_back({"server", MessageBytes(msg)});
 }
 
+bool ClientTakesMessage(const std::vector<unsigned char> &bytes) {
+	axBitMsg msg;
+	msg.Init(bytes.data(), static_cast<int>(bytes.size()));
+	msg.SetSize(static_cast<int>(bytes.size()));
+	const size_t warnings = TestCommon().devWarnings.size();
+	gameLocal.ClientProcessReliableMessage(0, msg);
+	gameLocal.ClientRunNetEvents();
+	return TestCommon().devWarnings.size() == warnings;
+}
+
 void axTestEntity::Event_Activate(axEntity *activator) {
 	log.push_back(std::string("activated by ") + (activator ? activator->GetName() : "none"));
 }

@@ -184,6 +184,10 @@ private:
 	axNetworkSystem *previous;
 };
 
+// A server's reliable game message as client 0 takes it, and the entity
+// events due by then delivered; whether no event warning came of it.
+bool ClientTakesMessage(const std::vector<unsigned char> &bytes);
+
 // An entity that names what happens to it: activations, touches, moves
 // reached, blocks, dormancy, binds, and the GUI words it takes ("take").
 class axTestEntity : public axEntity {

@@ -1,0 +1,154 @@
+#include <string>
+#include <vector>
+
+#include "game/framework/GameCVars.h"
+#include "lib/core/BitMsg.h"
+#include "tests/game/entities/EntityTest.h"
+
+namespace {
+
+// Entity network events in the queues of both sides, and what the server
+// takes from a client.
+class GameLocalNetEventsTest : public axEntityTest {
+protected:
+	void TearDown() override {
+		gameLocal.eventQueue.Shutdown();
+		gameLocal.isServer = false;
+		gameLocal.isClient = false;
+		axEntityTest::TearDown();
+	}
+	// Message 24 for the entity at the time, with the parameter size given
+	// and that many bytes unless cut.
+	static std::vector<unsigned char> EventMessage(int handle, int event, int time, int size, int bytes) {
+		std::vector<unsigned char> buffer(GAME_MESSAGE_BYTES);
+		axBitMsg msg;
+		msg.Init(buffer.data(), static_cast<int>(buffer.size()));
+		msg.BeginWriting();
+		msg.WriteByte(GM_ENTITY_EVENT);
+		msg.WriteLong(handle);
+		msg.WriteByte(event);
+		msg.WriteLong(time);
+		msg.WriteByte(size);
+		for (int i = 0; i < bytes; i++) {
+			msg.WriteByte(i);
+		}
+		buffer.resize(static_cast<size_t>(msg.GetSize()));
+		return buffer;
+	}
+	static void ServerTakes(int clientNum, const std::vector<unsigned char> &bytes) {
+		axBitMsg msg;
+		msg.Init(bytes.data(), static_cast<int>(bytes.size()));
+		msg.SetSize(static_cast<int>(bytes.size()));
+		gameLocal.ServerProcessReliableMessage(clientNum, msg);
+	}
+	static std::vector<int> QueuedTimes() {
+		std::vector<int> times;
+		for (const netEvent_t *event = gameLocal.eventQueue.Start(); event; event = event->next) {
+			times.push_back(event->time);
+		}
+		return times;
+	}
+	// The queue an arrival order leaves on one side.
+	static std::vector<int> Arrive(eventOrder_t order, const std::vector<int> &times) {
+		gameLocal.eventQueue.Shutdown();
+		for (int time : times) {
+			netEvent_t *event = gameLocal.eventQueue.Alloc();
+			event->time = time;
+			gameLocal.eventQueue.Enqueue(event, order);
+		}
+		return QueuedTimes();
+	}
+
+	axRecordingNetworkSystem net;
+};
+
+TEST_F(GameLocalNetEventsTest, TheServerDropsLaterEventsAndTheClientKeepsArrivalOrder) {
+	developer.SetBool(true);
+	EXPECT_EQ(Arrive(EVENT_DROP_LATER, {100, 120, 140, 110}), (std::vector<int>{100, 110}));
+	EXPECT_NE(TestCommon().printed.find("caused removal of event with id 0 ( time 140 )"), std::string::npos);
+	EXPECT_NE(TestCommon().printed.find("caused removal of event with id 0 ( time 120 )"), std::string::npos);
+	EXPECT_EQ(Arrive(EVENT_APPEND, {100, 120, 140, 110}), (std::vector<int>{100, 120, 140, 110}));
+	// At 130 the client delivers up to the event of 140 and stops there.
+	gameLocal.time = 130;
+	gameLocal.isClient = true;
+	gameLocal.ClientRunNetEvents();
+	EXPECT_EQ(QueuedTimes(), (std::vector<int>{140, 110}));
+	EXPECT_EQ(gameLocal.eventQueue.GetAllocCount(), 2);
+	developer.SetBool(false);
+}
+
+TEST_F(GameLocalNetEventsTest, AParameterSizeBeyondTheBufferOrTheMessageIsNeverQueued) {
+	axTestEntity *ent = SpawnTest("ent");
+	const int handle = gameLocal.EntityHandle(ent);
+	struct case_t {
+		int size, bytes;
+		bool queued;
+	};
+	const case_t cases[] = {{0, 0, true}, {EVENT_PARAM_BYTES, EVENT_PARAM_BYTES, true},
+		{EVENT_PARAM_BYTES + 1, EVENT_PARAM_BYTES + 1, false}, {255, 255, false}, {20, 19, false}};
+	for (const case_t &c : cases) {
+		gameLocal.eventQueue.Shutdown();
+		gameLocal.isClient = true;
+		const std::vector<unsigned char> bytes = EventMessage(handle, 1, 0, c.size, c.bytes);
+		axBitMsg msg;
+		msg.Init(bytes.data(), static_cast<int>(bytes.size()));
+		msg.SetSize(static_cast<int>(bytes.size()));
+		const size_t warnings = TestCommon().devWarnings.size();
+		gameLocal.ClientProcessReliableMessage(0, msg);
+		const netEvent_t *queued = gameLocal.eventQueue.Start();
+		EXPECT_EQ(queued != nullptr, c.queued) << c.size;
+		if (queued) {
+			EXPECT_EQ(queued->paramsSize, c.size);
+			EXPECT_EQ(queued->paramsBuf[c.size ? c.size - 1 : 0], c.size ? (c.size - 1) & 0xff : 0);
+		} else {
+			ASSERT_EQ(TestCommon().devWarnings.size(), warnings + 1) << c.size;
+			EXPECT_NE(TestCommon().devWarnings.back().find("invalid param size"), std::string::npos);
+		}
+		EXPECT_EQ(gameLocal.eventQueue.GetAllocCount(), c.queued ? 1 : 0) << c.size;
+	}
+}
+
+// A client's event may address its own player and the weapon it holds;
+// any other is refused aloud and the server carries on.
+TEST_F(GameLocalNetEventsTest, AClientsEventForAnotherEntityIsRefusedAndNothingEnds) {
+	axTestEntity *other = SpawnTest("other");
+	gameLocal.isServer = true;
+	const int targets[] = {gameLocal.EntityHandle(other), ENTITYNUM_WORLD, 5, 0};
+	for (int handle : targets) {
+		TestCommon().printed.clear();
+		EXPECT_NO_THROW(ServerTakes(3, EventMessage(handle, 1, 0, 0, 0)));
+		EXPECT_EQ(gameLocal.eventQueue.Start(), nullptr) << handle;
+		EXPECT_NE(TestCommon().printed.find("client 3: entity event for entity "), std::string::npos) << handle;
+	}
+	// Numbers no message has, from a client: printed and passed over.
+	const std::vector<unsigned char> unknown = {200};
+	EXPECT_NO_THROW(ServerTakes(3, unknown));
+	EXPECT_NE(TestCommon().printed.find("Unknown client->server reliable message: 200"), std::string::npos);
+}
+
+TEST_F(GameLocalNetEventsTest, ASavedEventReachesALaterClientWithItsTime) {
+	axTestEntity *ent = SpawnTest("ent");
+	gameLocal.isServer = true;
+	gameLocal.time = 480;
+	unsigned char buffer[4] = {};
+	axBitMsg params;
+	params.Init(buffer, sizeof(buffer));
+	params.BeginWriting();
+	params.WriteByte(7);
+	ent->ServerSendEvent(2, &params, true, -1);
+	gameLocal.time = 960;
+	net.sent.clear();
+	gameLocal.ServerWriteInitialReliableMessages(4);
+	const std::vector<unsigned char> expected = [&] {
+		std::vector<unsigned char> bytes = EventMessage(gameLocal.EntityHandle(ent), 2, 480, 1, 0);
+		bytes.push_back(7);
+		return bytes;
+	}();
+	bool found = false;
+	for (const auto &sent : net.sent) {
+		found |= sent.to == "client 4" && sent.bytes == expected;
+	}
+	EXPECT_TRUE(found);
+}
+
+} // namespace
