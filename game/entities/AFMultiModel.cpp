@@ -22,6 +22,11 @@ namespace {
 const int MODEL_LIST_GRANULARITY = 16;
 const float LINK_JOINT_FRICTION = 0.9f;
 const float LINK_CONE_ANGLE = 60.0f;
+const float CHAIN_NO_MOVE_TIME = 1.0f;
+const float CHAIN_NO_MOVE_TRANSLATION = 1.0f;
+const float CHAIN_NO_MOVE_ROTATION = 0.5f;
+const axVec2 CHAIN_SUSPEND_VELOCITY(2.0f, 2.0f);
+const axVec2 CHAIN_SUSPEND_ACCELERATION(20.0f, 20.0f);
 
 bool IsPositive(float f) {
 	return std::isfinite(f) && f > 0.0f;
@@ -125,12 +130,21 @@ void axChain::Spawn() {
 	SetupPhysics();
 	SetPhysics(&physicsObj);
 	BuildChain("link", origin, length / static_cast<float>(links), width, density, links, !drop);
+	// Woken with the links' weight: a figure woken before it had bodies
+	// starts without gravity and rests at its first step, a free chain
+	// hanging in the air.
+	physicsObj.PutToRest();
+	physicsObj.Activate();
 }
 
 void axChain::SetupPhysics() {
 	physicsObj.SetSelf(this);
 	physicsObj.SetGravity(gameLocal.GetGravity());
 	physicsObj.SetClipMask(CONTENTS_SOLID | CONTENTS_BODY);
+	// Rest only once the links have nearly stopped: with a figure's usual
+	// tolerances a chain swinging a few degrees froze mid-swing.
+	physicsObj.SetSuspendTolerance(CHAIN_NO_MOVE_TIME, CHAIN_NO_MOVE_TRANSLATION, CHAIN_NO_MOVE_ROTATION);
+	physicsObj.SetSuspendSpeed(CHAIN_SUSPEND_VELOCITY, CHAIN_SUSPEND_ACCELERATION);
 }
 
 void axChain::BuildChain(const axStr &name, const axVec3 &origin, float linkLen, float linkW, float density,

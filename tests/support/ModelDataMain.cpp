@@ -50,14 +50,14 @@ meshDescription_t BarrelBox() {
 	return box;
 }
 
-// A chain's link: 4 x 4 across and 16 along its local z, about its middle,
+// A chain's link: 4 x 4 across and 24 along its local z, about its middle,
 // as the chain's links are built.
 meshDescription_t ChainLink() {
 	meshDescription_t box = CubeMesh("textures/vorn/cube");
 	for (axVec3 &p : box.positions) {
 		p.x *= 0.125f;
 		p.y *= 0.125f;
-		p.z *= 0.5f;
+		p.z *= 0.75f;
 	}
 	return box;
 }

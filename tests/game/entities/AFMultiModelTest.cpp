@@ -180,6 +180,14 @@ TEST_F(ChainTest, AHangingChainSwingsWhenHitAndComesToRestStraightDown) {
 	delete chain;
 }
 
+TEST_F(ChainTest, AFreeChainFallsUntouched) {
+	axChain *chain = Chain({{"links", "4"}, {"length", "96"}, {"drop", "1"}});
+	const float top = chain->GetAFPhysics().GetOrigin(0).z;
+	RunUntil(gameLocal.time + 500);
+	EXPECT_LT(chain->GetAFPhysics().GetOrigin(0).z, top - 32.0f);
+	delete chain;
+}
+
 TEST_F(ChainTest, AFreeChainFallsAndRestsOnTheFloor) {
 	axChain *chain = Chain({{"links", "8"}, {"length", "128"}, {"drop", "1"}});
 	axPhysics_AF &phys = chain->GetAFPhysics();
