@@ -1,6 +1,8 @@
 #ifndef VORN3_GAME_ENTITIES_IK_H
 #define VORN3_GAME_ENTITIES_IK_H
 
+#include <initializer_list>
+
 #include "lib/math/Mat3.h"
 #include "lib/math/Vector.h"
 
@@ -50,6 +52,18 @@ protected:
 	// A joint the owner's keys name; the game error with the message when
 	// the model lacks it and required is set, -1 otherwise.
 	int JointFromKey(const char *key, const char *error, bool required) const;
+	// With ik_debug, a solved limb: the bones in cyan and red from the
+	// middle joint, and the two bending directions there in yellow and green.
+	static void DebugLimb(const axVec3 &start, const axVec3 &middle, const axVec3 &end, const axVec3 &yellowDir,
+		const axVec3 &greenDir);
+
+	// The save record's arrays of count limbs each, in the order given;
+	// joints read back are checked against the model, the error naming who.
+	static void WriteLimbs(axSaveGame *savefile, std::initializer_list<const int *> joints,
+		std::initializer_list<const axVec3 *> dirs, std::initializer_list<const float *> lengths,
+		std::initializer_list<const axMat3 *> axes, int count);
+	void ReadLimbs(axRestoreGame *savefile, std::initializer_list<int *> joints, std::initializer_list<axVec3 *> dirs,
+		std::initializer_list<float *> lengths, std::initializer_list<axMat3 *> axes, int count, const char *who) const;
 };
 
 const int IK_MAX_LEGS = 8;

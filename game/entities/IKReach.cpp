@@ -4,18 +4,11 @@
 #include "game/anim/Animator.h"
 #include "game/entities/Entity.h"
 #include "game/entities/IK.h"
-#include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "lib/core/WorkMemory.h"
 #include "renderer/Material.h"
-#include "renderer/RenderWorld.h"
 
 namespace {
-
-const axVec4 colorRed(1.0f, 0.0f, 0.0f, 1.0f);
-const axVec4 colorGreen(0.0f, 1.0f, 0.0f, 1.0f);
-const axVec4 colorCyan(0.0f, 1.0f, 1.0f, 1.0f);
-const axVec4 colorYellow(1.0f, 1.0f, 0.0f, 1.0f);
 
 // Shorter than this, a bone or the reach has no direction to build an axis on.
 const float MIN_ARM_LENGTH = 1e-3f;
@@ -121,13 +114,7 @@ void axIK_Reach::Evaluate() {
 		axVec3 elbowPos;
 		SolveTwoBones(shoulderPos, handPos, elbowDir, upperArmLength[i], lowerArmLength[i], elbowPos);
 
-		if (ik_debug.GetBool() && gameLocal.gameRenderWorld) {
-			axRenderWorld *world = gameLocal.gameRenderWorld;
-			world->DebugLine(colorCyan, shoulderPos, elbowPos, 0, false);
-			world->DebugLine(colorRed, elbowPos, handPos, 0, false);
-			world->DebugLine(colorYellow, elbowPos, elbowPos + elbowDir, 0, false);
-			world->DebugLine(colorGreen, elbowPos, elbowPos + shoulderDir, 0, false);
-		}
+		DebugLimb(shoulderPos, elbowPos, handPos, elbowDir, shoulderDir);
 
 		axMat3 bone;
 		GetBoneAxis(shoulderPos, elbowPos, shoulderDir, bone);
@@ -165,26 +152,8 @@ void axIK_Reach::Save(axSaveGame *savefile) const {
 	axIK::Save(savefile);
 	savefile->WriteInt(numArms);
 	savefile->WriteInt(enabledArms);
-	for (const int *joints : {handJoints, elbowJoints, shoulderJoints, dirJoints}) {
-		for (int i = 0; i < IK_MAX_ARMS; i++) {
-			savefile->WriteInt(joints[i]);
-		}
-	}
-	for (const axVec3 *v : {shoulderForward, elbowForward}) {
-		for (int i = 0; i < IK_MAX_ARMS; i++) {
-			savefile->WriteVec3(v[i]);
-		}
-	}
-	for (const float *lengths : {upperArmLength, lowerArmLength}) {
-		for (int i = 0; i < IK_MAX_ARMS; i++) {
-			savefile->WriteFloat(lengths[i]);
-		}
-	}
-	for (const axMat3 *m : {upperArmToShoulderJoint, lowerArmToElbowJoint}) {
-		for (int i = 0; i < IK_MAX_ARMS; i++) {
-			savefile->WriteMat3(m[i]);
-		}
-	}
+	WriteLimbs(savefile, {handJoints, elbowJoints, shoulderJoints, dirJoints}, {shoulderForward, elbowForward},
+		{upperArmLength, lowerArmLength}, {upperArmToShoulderJoint, lowerArmToElbowJoint}, IK_MAX_ARMS);
 }
 
 void axIK_Reach::Restore(axRestoreGame *savefile) {
@@ -194,28 +163,7 @@ void axIK_Reach::Restore(axRestoreGame *savefile) {
 		savefile->Error("axIK_Reach::Restore: %d arms", numArms);
 	}
 	savefile->ReadInt(enabledArms);
-	const int numJoints = animator ? animator->NumJoints() : 0;
-	for (int *joints : {handJoints, elbowJoints, shoulderJoints, dirJoints}) {
-		for (int i = 0; i < IK_MAX_ARMS; i++) {
-			savefile->ReadInt(joints[i]);
-			if (joints[i] < -1 || (animator && joints[i] >= numJoints)) {
-				savefile->Error("axIK_Reach::Restore: joint %d outside the model", joints[i]);
-			}
-		}
-	}
-	for (axVec3 *v : {shoulderForward, elbowForward}) {
-		for (int i = 0; i < IK_MAX_ARMS; i++) {
-			savefile->ReadVec3(v[i]);
-		}
-	}
-	for (float *lengths : {upperArmLength, lowerArmLength}) {
-		for (int i = 0; i < IK_MAX_ARMS; i++) {
-			savefile->ReadFloat(lengths[i]);
-		}
-	}
-	for (axMat3 *m : {upperArmToShoulderJoint, lowerArmToElbowJoint}) {
-		for (int i = 0; i < IK_MAX_ARMS; i++) {
-			savefile->ReadMat3(m[i]);
-		}
-	}
+	ReadLimbs(savefile, {handJoints, elbowJoints, shoulderJoints, dirJoints}, {shoulderForward, elbowForward},
+		{upperArmLength, lowerArmLength}, {upperArmToShoulderJoint, lowerArmToElbowJoint}, IK_MAX_ARMS,
+		"axIK_Reach::Restore");
 }
