@@ -2,6 +2,7 @@
 #define VORN3_GAME_GAMELOCAL_H
 
 #include <array>
+#include <vector>
 #include <memory>
 
 #include "framework/DeclManager.h"
@@ -50,10 +51,14 @@ const int MAX_GENTITIES = 1 << GENTITYNUM_BITS;
 const int ENTITYNUM_WORLD = MAX_GENTITIES - 2;
 const int ENTITYNUM_NONE = MAX_GENTITIES - 1;
 const int MAX_CLIENTS = 32;
+const int MAX_SPAWN_SPOTS = 4096;
 // The buffer of one reliable game message.
 const int GAME_MESSAGE_BYTES = 8192;
 // The parameters an entity network event carries.
 const int EVENT_PARAM_BYTES = 128;
+// How far ahead of the server's time a client's event may be due: well
+// beyond the longest prediction a client makes.
+const int MAX_CLIENT_EVENT_LEAD_MSEC = 10000;
 // Reliable game messages, both directions sharing the numbers.
 enum gameMessage {
 	GM_RESET_DECL_MAPS = 0,
@@ -389,6 +394,8 @@ public:
 	void SetSkill(int value);
 	// Where a player spawns: the level's first "info_player_start".
 	axEntity *SelectInitialSpawnPoint(axPlayer *player);
+	// A multiplayer server's deathmatch spots, the initial ones shuffled.
+	void RandomizeInitialSpawns();
 	// Restarts the loaded map in place: the clients' players stay, the map's
 	// entities spawn again with the handles of the first load.
 	void MapRestart();
@@ -519,6 +526,15 @@ public:
 	axPush push;
 	axVec3 gravity = axVec3(0.0f, 0.0f, -1066.0f);
 	axRandom random;
+	// The map's deathmatch spots and, shuffled, those a player enters at
+	// first; at most MAX_SPAWN_SPOTS each.
+	struct spawnSpot_t {
+		axEntity *ent;
+		int dist;
+	};
+	std::vector<spawnSpot_t> spawnSpots;
+	std::vector<axEntity *> initialSpots;
+	int currentInitialSpot = 0;
 	axDict persistentLevelInfo;
 	float globalShaderParms[MAX_GLOBAL_SHADER_PARMS] = {};
 	// Applied to every view; none by default.

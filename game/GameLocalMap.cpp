@@ -1,6 +1,7 @@
 // The level's life in the game: start from the level source or from a save,
 // the frames that run it, and its end.
 #include <array>
+#include <utility>
 
 #include "collision/CollisionModelManager.h"
 #include "framework/CVarSystem.h"
@@ -50,6 +51,9 @@ void axGameLocal::LoadMap(const char *mapName, axRenderWorld *renderWorld, axSou
 	}
 	s_music_vol.SetModified();
 	secretNumbers.Clear();
+	spawnSpots.clear();
+	initialSpots.clear();
+	currentInitialSpot = 0;
 	killTotal = 0;
 	itemTotal = 0;
 	globalMaterial = nullptr;
@@ -114,6 +118,39 @@ void axGameLocal::InitScriptForMap() {
 	}
 }
 
+void axGameLocal::RandomizeInitialSpawns() {
+	spawnSpots.clear();
+	initialSpots.clear();
+	for (axEntity *ent = spawnedEntities.Next(); ent; ent = ent->spawnedListNode.Next()) {
+		if (axStr::CompareNoCase(ent->GetEntityDefName(), "info_player_deathmatch")) {
+			continue;
+		}
+		if (spawnSpots.size() < MAX_SPAWN_SPOTS) {
+			spawnSpots.push_back({ent, 0});
+		}
+		if (ent->spawnArgs.GetInt("initial") && initialSpots.size() < MAX_SPAWN_SPOTS) {
+			initialSpots.push_back(ent);
+		}
+	}
+	if (spawnSpots.empty()) {
+		axLib::common->Printf("no info_player_deathmatch in map\n");
+		return;
+	}
+	axLib::common->Printf("%d spawns (%d initials)\n", static_cast<int>(spawnSpots.size()),
+		static_cast<int>(initialSpots.size()));
+	if (initialSpots.empty()) {
+		axLib::common->Printf("no info_player_deathmatch entities marked initial in map\n");
+		for (const spawnSpot_t &spot : spawnSpots) {
+			initialSpots.push_back(spot.ent);
+		}
+	}
+	const int count = static_cast<int>(initialSpots.size());
+	for (int i = 0; i < count; i++) {
+		std::swap(initialSpots[i], initialSpots[random.RandomInt() % count]);
+	}
+	currentInitialSpot = 0;
+}
+
 void axGameLocal::PopulateLevel() {
 	if (isMultiplayer) {
 		cvarSystem->SetCVarBool("r_skipSpecular", false);
@@ -121,6 +158,9 @@ void axGameLocal::PopulateLevel() {
 	SpawnMapEntities();
 	mapSpawnCount = spawnCount + MAX_CLIENTS - 1;
 	SpreadLocations();
+	if (isMultiplayer && !isClient) {
+		RandomizeInitialSpawns();
+	}
 	Printf("==== Processing events ====\n");
 	axEvent::ServiceEvents();
 }
@@ -175,6 +215,11 @@ void axGameLocal::MapRestart() {
 	InitScriptForMap();
 	PopulateLevel();
 	spawnCount = latchSpawnCount;
+	for (int i = 0; i < MAX_CLIENTS; i++) {
+		if (entities[i] && entities[i]->IsType(axPlayer::Type)) {
+			static_cast<axPlayer *>(entities[i])->SetupScriptObject();
+		}
+	}
 	gamestate = GAMESTATE_ACTIVE;
 }
 

@@ -123,6 +123,15 @@ void axGameLocal::ReadNetEvent(const axBitMsg &msg, eventOrder_t order, int spaw
 			return;
 		}
 	}
+	// A client's event waits in the server's queue until its time: one due
+	// far ahead of any prediction would hold its memory for as long as the
+	// sender likes.
+	const int lead = static_cast<int>(static_cast<uint32_t>(event->time) - static_cast<uint32_t>(time));
+	if (order == EVENT_DROP_LATER && lead > MAX_CLIENT_EVENT_LEAD_MSEC) {
+		Printf("entity event %d due %d ms ahead refused\n", event->event, lead);
+		eventQueue.Free(event);
+		return;
+	}
 	eventQueue.Enqueue(event, order);
 }
 

@@ -244,9 +244,11 @@ bool axGameLocal::ReadSavedLevel(const char *mapName, axRenderWorld *renderWorld
 	for (float &parm : globalShaderParms) {
 		savegame.ReadFloat(parm);
 	}
+	// Kept until the objects are back: their restores look up animations,
+	// which draw from the game's numbers, and the game must go on drawing
+	// from where it was saved.
 	int seed;
 	savegame.ReadInt(seed);
-	random.SetSeed(seed);
 	frameCommandThread = savegame.ReadObjectOf<axThread>("axGameLocal::InitFromSaveGame: the frame command thread");
 	savegame.ReadString(sessionCommand);
 	savegame.ReadInt(cinematicSkipTime);
@@ -304,6 +306,7 @@ bool axGameLocal::ReadSavedLevel(const char *mapName, axRenderWorld *renderWorld
 
 	axEvent::Restore(&savegame);
 	savegame.RestoreObjects();
+	random.SetSeed(seed);
 	// An entity's own record names its slot again: one naming another would
 	// leave its slot behind when it goes.
 	for (int i = 0; i < MAX_GENTITIES; i++) {

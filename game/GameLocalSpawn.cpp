@@ -1,6 +1,8 @@
 // The level's population: the world and the map entities the skill and the
 // game mode let spawn, the clients' players and where they start, and the
 // lookups of clients, navigation and the entities traces hit.
+#include <algorithm>
+
 #include "collision/CollisionModel.h"
 #include "game/GameLocal.h"
 #include "game/ai/AAS.h"
@@ -144,12 +146,48 @@ void axGameLocal::SpawnPlayer(int clientNum) {
 	}
 }
 
-axEntity *axGameLocal::SelectInitialSpawnPoint(axPlayer *) {
-	axEntity *spot = FindEntityUsingDef(nullptr, "info_player_start");
-	if (!spot) {
-		Error("No info_player_start on map.\n");
+axEntity *axGameLocal::SelectInitialSpawnPoint(axPlayer *player) {
+	if (!isMultiplayer || spawnSpots.empty()) {
+		axEntity *spot = FindEntityUsingDef(nullptr, "info_player_start");
+		if (!spot) {
+			Error("No info_player_start on map.\n");
+		}
+		return spot;
 	}
-	return spot;
+	const int count = static_cast<int>(spawnSpots.size());
+	if (player->spectating) {
+		return spawnSpots[random.RandomInt() % count].ent;
+	}
+	if (player->useFirstSpawnPoints && currentInitialSpot < static_cast<int>(initialSpots.size())) {
+		return initialSpots[currentInitialSpot++];
+	}
+	bool alone = true;
+	for (int i = 0; i < MAX_CLIENTS; i++) {
+		alone = alone && (!entities[i] || entities[i] == player);
+	}
+	if (alone) {
+		return spawnSpots[random.RandomInt() % count].ent;
+	}
+	// A random spot among the farther half from the other players.
+	for (spawnSpot_t &spot : spawnSpots) {
+		const axVec3 &at = spot.ent->GetPhysics()->GetOrigin();
+		spot.dist = 0x7fffffff;
+		for (int i = 0; i < MAX_CLIENTS; i++) {
+			const axEntity *other = entities[i];
+			if (!other || other == player || !other->IsType(axPlayer::Type) ||
+				static_cast<const axPlayer *>(other)->spectating) {
+				continue;
+			}
+			const float squared = (at - other->GetPhysics()->GetOrigin()).LengthSqr();
+			if (squared < static_cast<float>(spot.dist)) {
+				spot.dist = static_cast<int>(squared);
+			}
+		}
+	}
+	std::sort(spawnSpots.begin(), spawnSpots.end(),
+		[](const spawnSpot_t &a, const spawnSpot_t &b) { return a.dist > b.dist; });
+	const int half = count / 2;
+	return spawnSpots[half ? random.RandomInt() % half : 0].ent;
 }
 
 axEntity *axGameLocal::FindEntityUsingDef(axEntity *from, const char *match) const {

@@ -34,11 +34,11 @@ kinds=("$@")
   Wave Ogg Mp3 Mod Efx SoundRestore SoundDemo CollisionFile MapPatch BitMsgDelta
   ObjModel AseModel LwoModel MaModel FltModel DaeModel
   PskModel PsaModel IqmModel SmdModel GltfModel GlbModel Md5meshsModel Md5animModel Md5meshv6Model Md5animv6Model AASFile AFFile MD5Anim ConvertArgs
-  NetChannel NetServer NetClient NetUsercmd GameSave)
+  NetChannel NetServer NetClient NetUsercmd GameSave RenderDemo CmdDemo)
 
 "$root/scripts/install-deps.sh" test
 
-is_engine() { case $1 in Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|AFFile|MD5Anim|ConvertArgs|GameSave|Net*|*Model) return 0 ;; *) return 1 ;; esac; }
+is_engine() { case $1 in Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|AFFile|MD5Anim|ConvertArgs|GameSave|RenderDemo|CmdDemo|Net*|*Model) return 0 ;; *) return 1 ;; esac; }
 # The model kinds' file extension: ObjModel reads "obj" files.
 model_extension() { local kind=${1%Model}; echo "${kind,,}"; }
 target() {
@@ -55,6 +55,8 @@ target() {
     ConvertArgs) echo "fuzz_renderer_$1" ;;
     Net*) echo "fuzz_network_${1#Net}" ;;
     GameSave) echo "fuzz_game_$1" ;;
+    RenderDemo) echo "fuzz_renderer_$1" ;;
+    CmdDemo) echo "fuzz_framework_$1" ;;
     *Model) echo "fuzz_model_$(model_extension "$1")" ;;
     *) echo "fuzz_decompress_$1" ;;
   esac
@@ -70,6 +72,8 @@ seeds() {
     ConvertArgs) echo convert_args_fuzz_seeds ;;
     Net*) echo network_fuzz_seeds ;;
     GameSave) echo game_save_fuzz_seeds ;;
+    RenderDemo) echo render_demo_fuzz_seeds ;;
+    CmdDemo) echo cmd_demo_fuzz_seeds ;;
     *Model) echo model_fuzz_seeds ;;
     *) echo sound_fuzz_seeds ;;
   esac
@@ -100,7 +104,7 @@ run() {
     Wave) "$build/wave_fuzz_seeds" "$corpus" ;;
     Ogg|Mp3) "$build/codec_fuzz_seeds" "$kind" "$corpus" ;;
     Mod) "$build/mod_fuzz_seeds" "$corpus" ;;
-    Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|AFFile|MD5Anim|ConvertArgs|GameSave) "$dir/$(seeds "$kind")" "$kind" "$corpus" >/dev/null ;;
+    Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|AFFile|MD5Anim|ConvertArgs|GameSave|RenderDemo|CmdDemo) "$dir/$(seeds "$kind")" "$kind" "$corpus" >/dev/null ;;
     *Model) "$dir/$(seeds "$kind")" "$(model_extension "$kind")" "$corpus" >/dev/null ;;
     Net*) "$dir/$(seeds "$kind")" "${kind#Net}" "$corpus" >/dev/null ;;
     *) "$build/compressor_fuzz_seeds" "$kind" "$corpus" ;;

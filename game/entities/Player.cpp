@@ -277,6 +277,16 @@ void axPlayer::SpawnFromSpawnSpot() {
 	SpawnToPoint(spot->GetPhysics()->GetOrigin(), spot->GetPhysics()->GetAxis().ToAngles());
 }
 
+void axPlayer::SetupScriptObject() {
+	axActor::SetupScriptObject();
+	if (gameLocal.isClient) {
+		ResetState();
+	} else {
+		SpawnFromSpawnSpot();
+	}
+	useFirstSpawnPoints = true;
+}
+
 void axPlayer::SpawnToPoint(const axVec3 &origin, const axAngles &angles) {
 	respawning = true;
 	ResetState();

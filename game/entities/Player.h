@@ -90,6 +90,8 @@ public:
 	void ResetState();
 	void SetupWeaponEntity();
 	void SpawnFromSpawnSpot();
+	// After a map restart: the actor's set-up again, then a new spawn point.
+	void SetupScriptObject() override;
 	void SpawnToPoint(const axVec3 &origin, const axAngles &angles);
 	void Kill(bool delayRespawn, bool noDamage);
 	// Re-reads the client's user info; true when the player changed it.

@@ -318,8 +318,11 @@ void axWeapon::CacheWeapon(const char *weaponName) {
 			if (!clipModel[0]) {
 				clipModel = brassDef->dict.GetString("model");
 			}
+			// A casing with no model is drawn by its particles alone.
 			axTraceModel trm;
-			collisionModelManager->TrmFromModel(clipModel, trm);
+			if (clipModel[0]) {
+				collisionModelManager->TrmFromModel(clipModel, trm);
+			}
 		}
 	}
 	const char *guiName = def->dict.GetString("gui");

@@ -99,7 +99,10 @@ void Cmd_ShowViewNotes_f(const axCmdArgs &args) {
 		parser.Parse1DMatrix(9, axis.ToFloatPtr()) && parser.ExpectTokenString("comments") &&
 		parser.ReadToken(&note)) {
 		ShowComments(player, note.Text());
-		player->Teleport(origin, axis.ToAngles(), nullptr);
+		// The note holds the eye's place: the player stands where his eye sees
+		// from it, not with his feet there.
+		const axVec3 eyeOffset = player->GetEyePosition() - player->GetPhysics()->GetOrigin();
+		player->Teleport(origin - eyeOffset, axis.ToAngles(), nullptr);
 		return;
 	}
 	parser.FreeSource();

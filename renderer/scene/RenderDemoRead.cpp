@@ -395,6 +395,10 @@ bool axRenderWorldLocal::ProcessDemoCommand(axDemoFile *readDemo, renderView_t *
 			renderModelManager->FreeModel(model);
 			throw;
 		}
+		if (CutShort(readDemo, "DC_DEFINE_MODEL")) {
+			renderModelManager->FreeModel(model);
+			return false;
+		}
 		renderModelManager->AddModel(model);
 		worldModels.Append(model);
 		if (r_showDemo.GetBool()) {
@@ -419,6 +423,10 @@ bool axRenderWorldLocal::ProcessDemoCommand(axDemoFile *readDemo, renderView_t *
 			axLib::common->Printf("DC_GUI_MODEL\n");
 		}
 		renderSystemLocal.demoGuiDrawModel->ReadFromDemo(readDemo);
+		// What a cut record held is not drawn.
+		if (CutShort(readDemo, "DC_GUI_MODEL")) {
+			renderSystemLocal.demoGuiDrawModel->Clear();
+		}
 		return false;
 	default:
 		axLib::common->Error("Bad token in demo stream");

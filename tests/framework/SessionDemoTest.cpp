@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include "framework/DemoFile.h"
+#include "tests/support/GameTree.h"
 #include "tests/framework/SessionTest.h"
 
 namespace {
@@ -140,6 +143,32 @@ TEST_F(SessionDemoTest, TimeDemoQuitQueuesTheQuit) {
 	cmdSystem->ExecuteCommandBuffer();
 	cmdSystem->RemoveCommand("quit");
 	EXPECT_TRUE(quit);
+}
+
+TEST_F(SessionDemoTest, CompressDemoNeverWritesOverItsSource) {
+	WriteDemo("demos/d.demo", {3, 2, 1, 5});
+	const std::string source = SaveBytes("demos/d.demo");
+	// A plain copy under LZSS: another file, the settings put back.
+	cvarSystem->SetCVarInteger("com_compressDemos", 1);
+	EXPECT_NE(Run("compressDemo d").find("Compressing demos/d.demo to demos/d_compressed.demo...\n"), std::string::npos);
+	EXPECT_NE(SaveBytes("demos/d_compressed.demo"), "<none>");
+	EXPECT_EQ(cvarSystem->GetCVarInteger("com_compressDemos"), 1);
+
+	// The target's name a link to the source on disk: the same file by
+	// another path is refused, and neither is written.
+	const std::string tree = MakeTempDirectory("compress-demo");
+	ASSERT_TRUE(WriteTreeFile(tree + "/demos/e.demo", source));
+	ASSERT_EQ(symlink("e.demo", (tree + "/demos/e_compressed.demo").c_str()), 0);
+	refusing.readRoot = tree;
+	refusing.saveRoot = tree;
+	refusing.AddFile("demos/e.demo", source);
+	EXPECT_EQ(Run("compressDemo e 0"), "compressDemo: demos/e_compressed.demo is demos/e.demo itself; nothing written\n");
+	EXPECT_EQ(SaveBytes("demos/e_compressed.demo"), "<none>");
+	EXPECT_EQ(ReadWholeFile(tree + "/demos/e.demo"), source);
+	EXPECT_EQ(cvarSystem->GetCVarInteger("com_compressDemos"), 1);
+	refusing.readRoot.clear();
+	refusing.saveRoot.clear();
+	RemoveTree(tree);
 }
 
 // View notes over the box room: the counter and the names the GUI gives.

@@ -31,7 +31,20 @@ public:
 		}
 		return axMemoryFileSystem::WriteFile(relativePath, buffer, size, basePath);
 	}
+	// Where the save path lies on disk when a test sets it: the paths of
+	// written files are then real ones, as a link among them is.
+	const char *RelativePathToOSPath(const char *relativePath, const char *basePath) override {
+		if (saveRoot.empty()) {
+			return axMemoryFileSystem::RelativePathToOSPath(relativePath, basePath);
+		}
+		osSavePath = saveRoot + "/" + relativePath;
+		return osSavePath.c_str();
+	}
 	std::string refused;
+	std::string saveRoot;
+
+private:
+	std::string osSavePath;
 };
 
 // The session over the engine's console, declarations, game and collision

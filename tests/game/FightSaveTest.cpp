@@ -5,7 +5,10 @@
 
 #include "tests/game/VornLevelTest.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,57 @@ protected:
 
 	std::string bytes;
 };
+
+// Where two saves first differ, with the bytes around it, or "" when equal.
+std::string FirstDifference(const std::string &a, const std::string &b) {
+	size_t at = 0;
+	while (at < a.size() && at < b.size() && a[at] == b[at]) {
+		at++;
+	}
+	if (at == a.size() && at == b.size()) {
+		return "";
+	}
+	std::string text = "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", first difference at " +
+		std::to_string(at) + ":";
+	const size_t from = at < 32 ? 0 : at - 32;
+	for (const std::string *save : {&a, &b}) {
+		text += "\n ";
+		for (size_t i = from; i < at + 32 && i < save->size(); i++) {
+			text += axStr::FormatRotating(" %02x", static_cast<unsigned char>((*save)[i]));
+		}
+	}
+	return text;
+}
+
+// A restore settles what the figures' restore redoes (their animations and
+// joint modifiers cleared): from then on save and restore keep the game as
+// it is, byte for byte. Each build leaves the fight's save beside the test;
+// given the one the other byte order wrote, a build finds it the same bytes
+// as its own and restores it to the same game.
+TEST_F(FightSaveTest, SaveAndRestoreKeepTheGameOnEitherByteOrder) {
+	ASSERT_TRUE(Load(bytes));
+	const std::string once = Save();
+	ASSERT_TRUE(Load(once));
+	EXPECT_EQ(FirstDifference(Save(), once), "");
+	{
+		std::ofstream out("fight.save", std::ios::binary);
+		out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+		ASSERT_TRUE(out.good());
+	}
+	const char *other = std::getenv("VORN3_HOST_FIGHT_SAVE");
+	if (!other) {
+		return;
+	}
+	std::ifstream in(other, std::ios::binary);
+	ASSERT_TRUE(in.good()) << other;
+	const std::string handed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	EXPECT_EQ(FirstDifference(handed, bytes), "");
+	common->Clear();
+	ASSERT_TRUE(Load(handed)) << common->printed;
+	ASSERT_NE(FlyingSpit(), nullptr);
+	EXPECT_TRUE(static_cast<axAI *>(gameLocal.FindEntity("vorn2"))->IsActiveAF());
+	EXPECT_EQ(FirstDifference(Save(), once), "");
+}
 
 // A save cut at record boundaries through the whole file, and thickly over
 // its last third where the objects' own records lie.

@@ -108,6 +108,31 @@ TEST_F(GameLocalNetEventsTest, AParameterSizeBeyondTheBufferOrTheMessageIsNeverQ
 	}
 }
 
+// A client's event waits in the server's queue until it is due: one due
+// further ahead than any prediction would hold memory at the sender's will.
+TEST_F(GameLocalNetEventsTest, AClientsEventDueFarAheadIsRefused) {
+	gameLocal.time = 1000;
+	struct case_t {
+		int time;
+		bool queued;
+	};
+	const case_t cases[] = {{500, true}, {1000 + MAX_CLIENT_EVENT_LEAD_MSEC, true},
+		{1000 + MAX_CLIENT_EVENT_LEAD_MSEC + 1, false}, {0x7fffffff, false}};
+	for (const case_t &c : cases) {
+		gameLocal.eventQueue.Shutdown();
+		TestCommon().printed.clear();
+		const std::vector<unsigned char> bytes = EventMessage(0, 1, c.time, 0, 0);
+		axBitMsg msg;
+		msg.Init(bytes.data(), static_cast<int>(bytes.size()));
+		msg.SetSize(static_cast<int>(bytes.size()));
+		msg.ReadByte();
+		const int handle = msg.ReadLong();
+		gameLocal.ReadNetEvent(msg, EVENT_DROP_LATER, handle);
+		EXPECT_EQ(gameLocal.eventQueue.GetAllocCount(), c.queued ? 1 : 0) << c.time;
+		EXPECT_EQ(TestCommon().printed.find("ms ahead refused") != std::string::npos, !c.queued) << c.time;
+	}
+}
+
 // A client's event may address its own player and the weapon it holds;
 // any other is refused aloud and the server carries on.
 TEST_F(GameLocalNetEventsTest, AClientsEventForAnotherEntityIsRefusedAndNothingEnds) {

@@ -1,8 +1,13 @@
 #include "tests/game/LevelTest.h"
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
 #include "collision/CollisionModel.h"
 #include "framework/CmdSystem.h"
 #include "game/entities/Entity.h"
+#include "game/entities/Player.h"
 #include "game/framework/Event.h"
 #include "lib/core/Exception.h"
 
@@ -129,6 +134,100 @@ TEST_F(GameLocalSpawnTest, ARestartSpawnsTheLevelAgainUnderItsHandles) {
 	const int again = gameLocal.EntityHandle(Spawn({"classname", "func_static"}));
 	EXPECT_NE(again, later);
 	EXPECT_GT(again >> GENTITYNUM_BITS, later >> GENTITYNUM_BITS);
+}
+
+// A deathmatch spot at x, initial or not.
+std::string DeathmatchSpot(int x, bool initial) {
+	return MapEntity(axStr::FormatRotating("\"classname\" \"info_player_deathmatch\" \"origin\" \"%d 0 0\"%s", x,
+		initial ? " \"initial\" \"1\"" : ""));
+}
+
+class GameLocalSpawnSpotTest : public GameLocalSpawnTest {
+protected:
+	void AddGameFiles() override {
+		fs.AddFile("def/deathmatch.def", "entityDef info_player_deathmatch { \"spawnclass\" \"axPlayerStart\" }\n"
+										 "entityDef player_vornmarine_mp { \"spawnclass\" \"axPlayer\" }\n");
+	}
+	void TearDown() override {
+		game->MapShutdown();
+		gameLocal.isMultiplayer = gameLocal.isServer = false;
+		GameLocalSpawnTest::TearDown();
+	}
+	void StartServer(const std::string &entities, int seed) {
+		fs.AddFile("maps/test.map", "Version 2\n" + WORLD + START + entities);
+		game->InitFromNewMap("maps/test.map", nullptr, nullptr, true, false, seed);
+	}
+	static float SpotX(const axEntity *spot) { return spot->GetPhysics()->GetOrigin().x; }
+};
+
+// Spots none of which is initial all become initial, shuffled.
+TEST_F(GameLocalSpawnSpotTest, AServerListsItsDeathmatchSpotsAndShufflesTheInitialOnes) {
+	std::set<std::vector<float>> orders;
+	for (int seed = 0; seed < 8; seed++) {
+		common->Clear();
+		StartServer(DeathmatchSpot(0, false) + DeathmatchSpot(1000, false) + DeathmatchSpot(2000, false), seed);
+		EXPECT_NE(common->printed.find("3 spawns (0 initials)\n"), std::string::npos) << common->printed;
+		EXPECT_NE(common->printed.find("no info_player_deathmatch entities marked initial in map\n"), std::string::npos);
+		ASSERT_EQ(gameLocal.initialSpots.size(), 3u);
+		std::vector<float> order;
+		for (const axEntity *spot : gameLocal.initialSpots) {
+			order.push_back(SpotX(spot));
+		}
+		orders.insert(order);
+		std::sort(order.begin(), order.end());
+		EXPECT_EQ(order, (std::vector<float>{0.0f, 1000.0f, 2000.0f}));
+	}
+	EXPECT_GT(orders.size(), 1u);
+
+	common->Clear();
+	StartServer(DeathmatchSpot(0, true) + DeathmatchSpot(1000, false), 1);
+	EXPECT_NE(common->printed.find("2 spawns (1 initials)\n"), std::string::npos);
+	ASSERT_EQ(gameLocal.initialSpots.size(), 1u);
+	EXPECT_EQ(SpotX(gameLocal.initialSpots[0]), 0.0f);
+
+	// Without deathmatch spots the players start at the single-player start.
+	common->Clear();
+	StartServer("", 1);
+	EXPECT_NE(common->printed.find("no info_player_deathmatch in map\n"), std::string::npos);
+	game->SpawnPlayer(0);
+	EXPECT_EQ(gameLocal.entities[0]->GetPhysics()->GetOrigin().x, 0.0f);
+}
+
+// A player who joins watches from any spot; one alone takes any spot, one
+// among others a spot of the farther half from them; after a restart each
+// takes the next initial spot.
+TEST_F(GameLocalSpawnSpotTest, PlayersSpawnAwayFromEachOther) {
+	std::set<float> watching, alone;
+	for (int seed = 0; seed < 8; seed++) {
+		StartServer(DeathmatchSpot(100, true) + DeathmatchSpot(1000, true) + DeathmatchSpot(2000, false) +
+			DeathmatchSpot(3000, false), seed);
+		game->SpawnPlayer(0);
+		auto *first = static_cast<axPlayer *>(gameLocal.entities[0]);
+		ASSERT_TRUE(first->spectating);
+		watching.insert(first->GetPhysics()->GetOrigin().x);
+		first->spectating = false;
+		alone.insert(SpotX(gameLocal.SelectInitialSpawnPoint(first)));
+
+		game->SpawnPlayer(1);
+		auto *second = static_cast<axPlayer *>(gameLocal.entities[1]);
+		second->spectating = false;
+		first->SetOrigin(axVec3(0.0f, 0.0f, 0.0f));
+		// Sorted farthest first from x 0: 3000 and 2000 make the farther half.
+		for (int i = 0; i < 4; i++) {
+			const float x = SpotX(gameLocal.SelectInitialSpawnPoint(second));
+			EXPECT_TRUE(x == 3000.0f || x == 2000.0f) << seed << " " << x;
+		}
+
+		gameLocal.MapRestart();
+		EXPECT_TRUE(first->useFirstSpawnPoints);
+		EXPECT_TRUE(second->useFirstSpawnPoints);
+		const int next = gameLocal.currentInitialSpot;
+		ASSERT_LT(next, 2);
+		EXPECT_EQ(gameLocal.SelectInitialSpawnPoint(second), gameLocal.initialSpots[next]);
+		EXPECT_EQ(gameLocal.currentInitialSpot, next + 1);
+	}
+	EXPECT_GT(watching.size(), 1u);
+	EXPECT_GT(alone.size(), 1u);
 }
 
 TEST_F(GameLocalSpawnTest, LookupsOutsideTheirTablesFindNothing) {

@@ -23,7 +23,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from net_peer import HOST, PROTOCOL, BitReader, BitWriter, Peer, compress, connectionless  # noqa: E402
+from net_peer import (HOST, PROTOCOL, CLIENT_UNRELIABLE_USERCMDS, BitReader, BitWriter, Peer, compress,  # noqa: E402
+                      connectionless)
 
 
 def open_socket(timeout=2.0):
@@ -158,6 +159,8 @@ def in_channel(port, data_checksum, rng):
     print("still served" if peer.snapshot > snapshot and peer.disconnect_reason is None else "no longer served",
           flush=True)
 
+    game_messages(peer)
+
     print("silent acknowledger", flush=True)
     peer.channel.acknowledge = False
     chatty = Peer(port, client_id=0x2B2B)
@@ -179,6 +182,37 @@ def in_channel(port, data_checksum, rng):
             last, last_time = peer.snapshot, time.monotonic()
     chatty.disconnect()
     print("no longer served", flush=True)
+
+
+GM_CHAT = 4
+GM_ENTITY_EVENT = 24
+ENTITYNUM_WORLD = 1022
+
+
+def entity_event(entity, size, payload=b""):
+    message = BitWriter().byte(GM_ENTITY_EVENT).long(entity).byte(1).long(0).byte(size)
+    return (message.data(payload) if payload else message).bytes()
+
+
+def game_messages(peer):
+    """The game's own messages as a connected client sends them, forged:
+    numbers no message has, events for entities not its own, parameters
+    beyond their buffer, a chat name of 10,000 bytes and user commands more
+    than the ring holds. Each is refused; the peer stays served."""
+    print("game messages", flush=True)
+    for number in (25, 99, 255):
+        peer.queue_game_message(bytes([number]))
+    # The other client's player, the world, a slot no one holds.
+    for entity in (0, ENTITYNUM_WORLD, 20):
+        peer.queue_game_message(entity_event(entity, 0))
+    peer.queue_game_message(entity_event(peer.slot, 200, b"x" * 200))
+    peer.queue_game_message(BitWriter().byte(GM_CHAT).string("n" * 10000).string("hello").bytes())
+    msg = peer.header(CLIENT_UNRELIABLE_USERCMDS).short(0).long(peer.game_frame).byte(255)
+    peer.send_message(msg.data(b"\0" * 64).bytes())
+    snapshot = peer.snapshot
+    peer.run(2.0)
+    print("served after game messages" if peer.snapshot > snapshot and peer.disconnect_reason is None
+          else "not served after game messages", flush=True)
 
 
 def hostile(port, seed, data_checksum):

@@ -27,9 +27,17 @@ python3 "$support/hostile_peer.py" hostile "$port" 7 "$checksum" > hostile.txt 2
 cp hostile.txt out.txt
 grep -qx "done" hostile.txt || fail "the hostile peer did not finish"
 for line in "print 1 server uses protocol 1.42" "print 0 #str_04842" "print 4 #str_04840" "in game" "still served" \
-    "no longer served"; do
+    "served after game messages" "no longer served"; do
   grep -qx "$line" hostile.txt || fail "no line '$line' of the peer"
 done
+# The forged game messages, each refused aloud.
+for line in "^Unknown client->server reliable message: (25|99|255)$" "^client [1-3]: entity event for entity (0|1022|20) refused$" \
+    "bad message$"; do
+  [ "$(grep -acE "$line" server.txt)" -ge 1 ] || { cp server.txt out.txt; fail "the server did not print '$line'"; }
+done
+[ "$(grep -acE "^Unknown client->server reliable message: (25|99|255)$" server.txt)" -eq 3 ] &&
+  [ "$(grep -acE "^client [1-3]: entity event for entity (0|1022|20) refused$" server.txt)" -eq 3 ] ||
+  { cp server.txt out.txt; fail "not every forged game message was refused once"; }
 # The silent peer goes once its reliable messages overflow.
 grep -aqE "^client [1-3] $(grep -a '"#str_07136"' "$data/strings/english.lang" | cut -d'"' -f4)$" server.txt ||
   { cp server.txt out.txt; fail "the silent peer was not dropped"; }

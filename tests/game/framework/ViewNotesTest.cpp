@@ -93,12 +93,15 @@ TEST_F(ViewNotesTest, NotesAreWrittenAsViewAndCommentAndVisitedInTurn) {
 	// Three notes visited in file order, the fourth call hides, the fifth
 	// starts again.
 	const float xs[] = {-300.0f, -200.0f, -250.0f};
+	const float eyeZ = player->GetEyePosition().z;
 	for (int pass = 0; pass < 2; pass++) {
 		for (float x : xs) {
 			hud.events.clear();
 			EXPECT_EQ(Run("showViewNotes bob"), "");
 			Frames(1);
 			EXPECT_NEAR(Origin().x, x, 0.5f);
+			// The noted view is the eye's: the player's eye is back at it.
+			EXPECT_NEAR(player->GetEyePosition().z, eyeZ, 0.5f);
 			EXPECT_EQ(hud.events, std::vector<std::string>{"showViewComments"});
 		}
 		if (pass == 0) {

@@ -12,6 +12,8 @@
 //   move <x> <y>                puts the mouse at a point of the virtual screen
 //   button <n> down|up          a mouse button (1 left, 3 right)
 //   key <sym> down|up           a key by its SDL symbol number
+//   type <text>                 the text's characters, each key pressed and
+//                               let go in a frame of its own
 //   console <line>              a console line, run in the next frame
 //   screenshot                  "screenshot" in the next frame
 //   state <gui>                 prints "cursor <x> <y>" and "state <key>=<value>"
@@ -103,6 +105,15 @@ bool RunLine(const std::string &line) {
 			axSdlEvents::MouseButton(n, how == "down");
 		} else {
 			axSdlEvents::Key(n, how == "down");
+		}
+	} else if (action == "type") {
+		std::string text;
+		std::getline(in >> std::ws, text);
+		for (const char c : text) {
+			axSdlEvents::Key(c, true, c);
+			Frames(1);
+			axSdlEvents::Key(c, false, c);
+			Frames(1);
 		}
 	} else if (action == "console") {
 		std::string rest;

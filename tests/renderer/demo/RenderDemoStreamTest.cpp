@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/CVarSystem.h"
 #include "framework/DeclManager.h"
@@ -13,7 +14,10 @@
 #include "renderer/Material.h"
 #include "renderer/ModelManager.h"
 #include "renderer/RenderLightLocal.h"
-#include "renderer/models/Model.h"
+#include "renderer/frontend/RenderSystemLocal.h"
+#include "renderer/gui/GuiModel.h"
+#include "renderer/models/ModelStatic.h"
+#include "renderer/scene/RenderDemo.h"
 #include "renderer/world/RenderEntityLocal.h"
 #include "tests/renderer/world/WorldTest.h"
 
@@ -323,4 +327,94 @@ TEST_F(RenderDemoStreamTest, BadRecordsEndPlaybackWithTheirMessagesAndMakeNothin
 	common->Clear();
 	EXPECT_EQ("F", Played(entity.substr(0, entity.size() - 5)));
 	EXPECT_TRUE(Printed("preloaded(demos/in.demo) ends inside a DC_UPDATE_ENTITYDEF record"));
+}
+
+TEST_F(RenderDemoStreamTest, ADemoCutAnywhereEndsInsideItsRecordOrAtItsEnd) {
+	R_InitGuiModels();
+	const renderView_t sampleView = SampleView();
+	renderEntity_t sampleEntity = SampleEntity();
+	const renderLight_t sampleLight = SampleLight();
+	axGuiModel gui;
+	gui.Clear();
+	gui.DrawStretchPic(10, 20, 30, 40, 0, 0, 1, 1, declManager->FindMaterial("gui/a"));
+	// A frame of every record kind, in the order a recording writes them.
+	world->SetPortalState(1, 1);
+	const struct {
+		const char *record;
+		std::function<void()> write;
+	} records[] = {
+		{"DC_LOADMAP", [&] { world->WriteLoadMapRecord(); }},
+		{"DC_SET_PORTAL_STATE", [&] { world->WritePortalStateRecord(1, 1); }},
+		{"DC_RENDERVIEW", [&] { world->WriteViewRecord(&sampleView); }},
+		{"DC_UPDATE_ENTITYDEF", [&] { world->WriteEntityDefRecord(7, &sampleEntity); }},
+		{"DC_UPDATE_LIGHTDEF", [&] { world->WriteLightDefRecord(4, &sampleLight); }},
+		{"DC_DEFINE_MODEL",
+			[&] {
+				demoSession.demo->WriteInt(DS_RENDER);
+				static_cast<axRenderModelStatic *>(model)->WriteToDemoFile(demoSession.demo);
+			}},
+		{"DC_GUI_MODEL",
+			[&] {
+				R_BeginDemoRecord(DC_GUI_MODEL);
+				gui.WriteToDemo(demoSession.demo);
+			}},
+		{"DC_CAPTURE_RENDER",
+			[&] {
+				R_BeginDemoRecord(DC_CAPTURE_RENDER);
+				demoSession.demo->WriteHashString("_scratch");
+			}},
+		{"DC_DELETE_ENTITYDEF", [&] { world->WriteFreeEntityRecord(7); }},
+		{"DC_DELETE_LIGHTDEF", [&] { world->WriteFreeLightRecord(4); }},
+		{"DC_END_FRAME", [&] { R_BeginDemoRecord(DC_END_FRAME); }},
+	};
+	std::string stream;
+	std::vector<size_t> ends;
+	for (const auto &r : records) {
+		stream += Written(r.write);
+		ends.push_back(stream.size());
+	}
+	// Played whole: every record, the frame's end last.
+	EXPECT_EQ(std::string(ends.size() - 1, 'F') + "T", Played(stream, static_cast<int>(ends.size())));
+
+	// Cut at every byte: the records before the cut are applied, the one it
+	// falls in is reported or refused by its error, and playback ends.
+	size_t begin = 0;
+	for (size_t r = 0; r < ends.size(); r++) {
+		for (size_t cut = begin; cut < ends[r]; cut++) {
+			common->Clear();
+			files.AddFile("demos/cut.demo", stream.substr(0, cut));
+			axDemoFile demo;
+			ASSERT_TRUE(demo.OpenForReading("demos/cut.demo"));
+			size_t applied = 0;
+			const std::string error = ErrorOf([&] {
+				for (;;) {
+					int marker = DS_FINISHED;
+					demo.ReadInt(marker);
+					if (marker != DS_RENDER) {
+						break;
+					}
+					world->ProcessDemoCommand(&demo, &view, &timeOffset);
+					applied++;
+				}
+			});
+			const std::string where = std::string(records[r].record) + " cut at " + std::to_string(cut);
+			if (cut == begin) {
+				// At a record's start: the records before it, nothing more.
+				EXPECT_EQ("", error) << where;
+				EXPECT_EQ(r, applied) << where;
+				EXPECT_FALSE(Printed("ends inside")) << where;
+			} else if (error.empty()) {
+				// Inside its marker or code nothing is read of it; past them
+				// its reader finds the end.
+				const bool named = Printed(std::string("ends inside a ") + records[r].record + " record");
+				EXPECT_TRUE(named || cut - begin <= 8) << where << common->printed;
+			}
+			// A cut 2-D drawing draws nothing.
+			if (r == 6 && cut > begin) {
+				EXPECT_EQ(0, renderSystemLocal.demoGuiDrawModel->Verts().Num()) << where;
+			}
+		}
+		begin = ends[r];
+	}
+	R_ShutdownGuiModels();
 }
