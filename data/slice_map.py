@@ -404,7 +404,9 @@ def props_level():
     add([("classname", "func_riser"), ("name", "riser1"), ("model", "riser1"), ("origin", "860 440 0"),
          ("height", "48"), ("time", "2"), ("start_on", "1")], [((-12, -12, 0), (12, 12, 24), PANEL)])
     # The camera over the doorway, looking into room B; its alarm calls the
-    # script through a trigger; its screen beside the doorway on room B's side.
+    # script through a trigger; its screen beside the doorway on room B's side,
+    # the view on its east face alone (a surface with a side turned away from
+    # the eye shows no view at all).
     add([("classname", "func_securitycamera"), ("name", "cam1"), ("origin", "548 256 176"), ("angle", "0"),
          ("target", "cam1_alarm"), ("sweepAngle", "90"), ("sightTime", "1"), ("spotLight", "1"),
          ("scanDist", "400"), ("snd_moving", "camera_sweep"), ("snd_sight", "camera_alert"),
@@ -412,7 +414,7 @@ def props_level():
     add([("classname", "trigger_multiple"), ("name", "cam1_alarm"), ("origin", "548 256 240"),
          ("call", "props_cam_alert"), ("wait", "0.1")])
     add([("classname", "func_static"), ("name", "screen1"), ("model", "screen1"), ("origin", "532 120 80"),
-         ("cameraTarget", "cam1")], [((-4, -48, -32), (4, 48, 32), "textures/vorn/monitor")])
+         ("cameraTarget", "cam1")], [((-4, -48, -32), (4, 48, 32), {"+x": "textures/vorn/monitor", "*": PANEL})])
     # The activator rides its own curve along the east of the frame through
     # a trigger that calls the script.
     add([("classname", "func_mover"), ("name", "act_mover"), ("model", "act_mover"), ("origin", "760 200 16"),

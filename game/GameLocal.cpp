@@ -1,6 +1,7 @@
 #include "game/GameLocal.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdarg>
 
 #include "framework/CVarSystem.h"
@@ -214,7 +215,9 @@ int axGameLocal::EntityHandle(const axEntity *ent) const {
 	if (!ent) {
 		return 0;
 	}
-	return (spawnIds[ent->entityNumber] << GENTITYNUM_BITS) | ent->entityNumber;
+	// The serial fills the bits above the number, the top one too.
+	return static_cast<int>(static_cast<uint32_t>(spawnIds[ent->entityNumber]) << GENTITYNUM_BITS |
+		static_cast<uint32_t>(ent->entityNumber));
 }
 
 axEntity *axGameLocal::EntityFromHandle(int handle) const {
@@ -222,7 +225,7 @@ axEntity *axGameLocal::EntityFromHandle(int handle) const {
 		return nullptr;
 	}
 	const int entityNum = handle & (MAX_GENTITIES - 1);
-	const int serial = handle >> GENTITYNUM_BITS;
+	const int serial = static_cast<int>(static_cast<uint32_t>(handle) >> GENTITYNUM_BITS);
 	if (entities[entityNum] && spawnIds[entityNum] == serial) {
 		return entities[entityNum];
 	}

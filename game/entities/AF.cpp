@@ -7,7 +7,10 @@
 #include "game/anim/Animator.h"
 #include "game/entities/Entity.h"
 #include "game/physics/AFConstraint_BallAndSocketJoint.h"
+#include "game/physics/AFConstraint_Fixed.h"
 #include "game/physics/AFConstraint_Hinge.h"
+#include "game/physics/AFConstraint_Slider.h"
+#include "game/physics/AFConstraint_Spring.h"
 #include "game/physics/AFConstraint_UniversalJoint.h"
 #include "lib/core/WorkMemory.h"
 #include "lib/geometry/TraceModel.h"
@@ -422,9 +425,34 @@ bool axAF::LoadConstraint(const axAFConstraintDef *fc) {
 		}
 		break;
 	}
+	case DECLAF_CONSTRAINT_FIXED:
+		// A weld holds the pose its bodies had when it was made.
+		if (!existing()) {
+			physicsObj.AddConstraint(new axAFConstraint_Fixed(fc->name, body1, body2));
+		}
+		break;
+	case DECLAF_CONSTRAINT_SLIDER: {
+		axAFConstraint_Slider *c = static_cast<axAFConstraint_Slider *>(existing());
+		if (!c) {
+			c = new axAFConstraint_Slider(fc->name, body1, body2);
+			physicsObj.AddConstraint(c);
+		}
+		c->SetAxis(fc->axis.ToVec3());
+		break;
+	}
+	case DECLAF_CONSTRAINT_SPRING: {
+		axAFConstraint_Spring *c = static_cast<axAFConstraint_Spring *>(existing());
+		if (!c) {
+			c = new axAFConstraint_Spring(fc->name, body1, body2);
+			physicsObj.AddConstraint(c);
+		}
+		c->SetAnchor(fc->anchor.ToVec3(), fc->anchor2.ToVec3());
+		c->SetSpring(fc->stretch, fc->compress, fc->damping, fc->restLength);
+		c->SetLimit(fc->minLength, fc->maxLength);
+		break;
+	}
 	default:
-		// Fixed, slider and spring constraints are not built by the figure's
-		// physics yet; an unknown kind does nothing.
+		// A kind the figure does not know does nothing.
 		break;
 	}
 	return true;

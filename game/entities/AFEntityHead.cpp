@@ -17,9 +17,11 @@ axAFEntity_WithAttachedHead::~axAFEntity_WithAttachedHead() {
 
 void axAFEntity_WithAttachedHead::Spawn() {
 	SetupHead();
-	// Without "articulatedFigure" the entity has no figure, and no error.
-	LoadAF();
-	TakeFigurePhysics();
+	// Without "articulatedFigure" the entity has no figure, and no error: it
+	// keeps the physics it has.
+	if (LoadAF()) {
+		TakeFigurePhysics();
+	}
 	axAFAttachment *attached = head.GetEntity();
 	if (attached) {
 		axAnimator *headAnimator = attached->GetAnimator();

@@ -5,14 +5,15 @@
 #include "game/GameLocal.h"
 #include "game/entities/AF.h"
 #include "game/entities/Entity.h"
+#include "game/physics/AFConstraint_Spring.h"
 #include "lib/geometry/TraceModel.h"
 
 // What a figure's declaration may hold that no figure can be built from:
 // numbers that are no finite number, directions without length, bones
-// without length, bodies without mass, constraints of kinds this build
-// does not make. Each is repaired or left out with a line naming the figure
-// and the body or constraint; a body that cannot be built refuses the
-// figure before any of it is made.
+// without length, bodies without mass, springs with negative constants,
+// constraints of kinds this build does not make. Each is repaired or left
+// out with a line naming the figure and the body or constraint; a body that
+// cannot be built refuses the figure before any of it is made.
 
 namespace {
 
@@ -121,28 +122,17 @@ bool axAF::CheckBody(axAFBodyDef &fb) const {
 
 bool axAF::CheckConstraint(axAFConstraintDef &fc, const axList<axAFBodyDef> &bodies) const {
 	const axStr part = axStr::FormatRotating("constraint '%s'", fc.name.Text());
-	const char *unbuilt = nullptr;
 	switch (fc.type) {
 	case DECLAF_CONSTRAINT_BALLANDSOCKETJOINT:
 	case DECLAF_CONSTRAINT_UNIVERSALJOINT:
 	case DECLAF_CONSTRAINT_HINGE:
-		break;
 	case DECLAF_CONSTRAINT_FIXED:
-		unbuilt = "a fixed constraint";
-		break;
 	case DECLAF_CONSTRAINT_SLIDER:
-		unbuilt = "a slider";
-		break;
 	case DECLAF_CONSTRAINT_SPRING:
-		unbuilt = "a spring";
 		break;
 	default:
-		unbuilt = "of no known kind";
-		break;
-	}
-	if (unbuilt) {
-		LoadNote(part.Text(), "it is %s, which this build does not make; left out, its bodies are not held together",
-			unbuilt);
+		LoadNote(part.Text(), "it is of no known kind, which this build does not make; left out, its bodies are not "
+							  "held together");
 		return false;
 	}
 	const auto named = [&](const axStr &body) {
@@ -195,6 +185,18 @@ bool axAF::CheckConstraint(axAFConstraintDef &fc, const axList<axAFBodyDef> &bod
 	} else if (fc.type == DECLAF_CONSTRAINT_UNIVERSALJOINT) {
 		direction(fc.shaft[0], "shaft 1", axVec3(0.0f, 0.0f, -1.0f));
 		direction(fc.shaft[1], "shaft 2", axVec3(0.0f, 0.0f, 1.0f));
+	} else if (fc.type == DECLAF_CONSTRAINT_SLIDER) {
+		direction(fc.axis, "slider axis", axVec3(0.0f, 0.0f, 1.0f));
+	} else if (fc.type == DECLAF_CONSTRAINT_SPRING) {
+		if (!IsFinite(fc.anchor2.ToVec3())) {
+			LoadNote(part.Text(), "its anchor2 is no finite position; left out");
+			return false;
+		}
+		if (const char *why = axAFConstraint_Spring::Refusal(fc.stretch, fc.compress, fc.damping, fc.restLength,
+				fc.minLength, fc.maxLength)) {
+			LoadNote(part.Text(), "%s; left out", why);
+			return false;
+		}
 	}
 	if (fc.limit != axAFConstraintDef::LIMIT_NONE) {
 		// The angles each limit reads: a hinge's three, a cone's first, a

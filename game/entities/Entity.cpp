@@ -435,6 +435,7 @@ axEntity::~axEntity() {
 		gameLocal.RemoveEntityFromHash(name.Text(), this);
 	}
 
+	ReleaseCameraScreens();
 	delete renderView;
 	renderView = nullptr;
 	delete signals;

@@ -370,6 +370,8 @@ protected:
 	// Adds the model to the render world or updates it there; nothing while
 	// hidden or without a model.
 	void PresentModelDefChange();
+	// The screens that show this entity's view lose it as it goes.
+	void ReleaseCameraScreens();
 	axPhysics_Static defaultPhysics;
 	axPhysics *physics = nullptr;
 	int numPVSAreas = -1;

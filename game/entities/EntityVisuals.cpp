@@ -40,9 +40,14 @@ void axEntity::Present() {
 	if (!gameLocal.isNewFrame || !(thinkFlags & THINK_VISUALS)) {
 		return;
 	}
-	BecomeInactive(THINK_VISUALS);
 	if (cameraTarget && gameLocal.InPlayerPVS(this)) {
 		renderEntity.remoteView = cameraTarget->GetRenderView();
+	}
+	// A screen first presented out of every player's sight (as the level's
+	// spawn presents it) looks again each frame until one sees it, so that
+	// it shows its camera's view once it is seen.
+	if (!cameraTarget || renderEntity.remoteView) {
+		BecomeInactive(THINK_VISUALS);
 	}
 	PresentModelDefChange();
 }
@@ -55,6 +60,22 @@ void axEntity::PresentModelDefChange() {
 		modelDefHandle = gameLocal.gameRenderWorld->AddEntityDef(&renderEntity);
 	} else {
 		gameLocal.gameRenderWorld->UpdateEntityDef(modelDefHandle, &renderEntity);
+	}
+}
+
+void axEntity::ReleaseCameraScreens() {
+	for (axEntity *ent : gameLocal.entities) {
+		if (!ent || ent == this || ent->cameraTarget != this) {
+			continue;
+		}
+		ent->cameraTarget = nullptr;
+		if (ent->renderEntity.remoteView == renderView) {
+			ent->renderEntity.remoteView = nullptr;
+			// The render world keeps its own copy of the view's address.
+			if (ent->modelDefHandle != -1 && gameLocal.gameRenderWorld) {
+				gameLocal.gameRenderWorld->UpdateEntityDef(ent->modelDefHandle, &ent->renderEntity);
+			}
+		}
 	}
 }
 

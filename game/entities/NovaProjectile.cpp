@@ -283,8 +283,9 @@ void axNovaProjectile::Explode(const axTraceResult &collision, axEntity *ignore)
 				player->AddShotHits(1);
 				scale *= player->PowerUpModifier(1);
 			}
-			// Players are spared the flare.
-			if (damageName[0] && target->entityNumber >= gameLocal.numClients) {
+			// Players are spared the flare, and so is the actor struck: the
+			// hit itself dealt it this damage.
+			if (damageName[0] && target->entityNumber >= gameLocal.numClients && target != ignore) {
 				target->Damage(this, ownerEnt, DirectionTo(target, origin), damageName, scale, id < 0 ? -1 - id : -1);
 			}
 		}

@@ -104,7 +104,10 @@ void axPlayer::ReadFromSnapshot(const axBitMsgDelta &msg) {
 	if (oldHealth > 0 && health <= 0) {
 		ClientDied(hitch);
 	} else if (oldHealth <= 0 && health > 0) {
+		// The reset takes the spawn health; the server's is the one read.
+		const int snapshotHealth = health;
 		ResetState();
+		health = snapshotHealth;
 		StopRagdoll();
 		SetPhysics(&physicsObject);
 		physicsObject.EnableClip();
@@ -140,9 +143,12 @@ void axPlayer::ClientDied(bool hitch) {
 	}
 	SetCondition(AI_DEAD, true);
 	ClearPowerUps();
-	SetAnimState(ANIMCHANNEL_LEGS, "Legs_Death", 4);
-	SetAnimState(ANIMCHANNEL_TORSO, "Torso_Death", 4);
-	SetWaitState("");
+	// As on the server: a body without a script has no death states to enter.
+	if (scriptObject.HasObject()) {
+		SetAnimState(ANIMCHANNEL_LEGS, "Legs_Death", 4);
+		SetAnimState(ANIMCHANNEL_TORSO, "Torso_Death", 4);
+		SetWaitState("");
+	}
 	animator.ClearAllJoints();
 	if (entityNumber == gameLocal.localClientNum) {
 		playerView.Fade(axVec4(0.0f, 0.0f, 0.0f, 1.0f), 12000);
@@ -193,7 +199,9 @@ void axPlayer::WritePrivateState(axBitMsgDelta &msg) const {
 
 void axPlayer::ReadPrivateState(const axBitMsgDelta &msg) {
 	bobPhase = msg.ReadBits(8);
-	stepSmoothTime = msg.ReadBits(32);
+	// The server set it from its clock, which the snapshot's time is: a time
+	// outside it is none the view can count from.
+	stepSmoothTime = Clamp(msg.ReadBits(32), 0, gameLocal.time);
 	stepSmoothHeight = axPhysicsSnapshot::ReadFloat(msg);
 	inventory.weaponBits = msg.ReadBits(-16);
 	inventory.armor = msg.ReadBits(8);

@@ -158,8 +158,10 @@ void axProjectile::AddDefaultDamageEffect(const axTraceResult &collision, const 
 	for (int i = 0; i < 3; i++) {
 		msg.WriteFloat(velocity[i], VELOCITY_EXPONENT_BITS, VELOCITY_MANTISSA_BITS);
 	}
-	// The shooter of an instant hit shows its own impact.
-	const int except = spawnArgs.GetBool("net_instanthit") ? owner.GetSpawnId() & (MAX_GENTITIES - 1) : -1;
+	// The shooter of an instant hit shows its own impact; one without an
+	// owner was fired by no client, and every client is told.
+	const int except =
+		spawnArgs.GetBool("net_instanthit") && owner.GetEntity() ? owner.GetSpawnId() & (MAX_GENTITIES - 1) : -1;
 	ServerSendEvent(EVENT_DAMAGE_EFFECT, &msg, false, except);
 }
 

@@ -179,6 +179,15 @@ axVec3 axAFBody::GetPointVelocity(const axVec3 &point) const {
 	return linear + angular.Cross(point - current->origin);
 }
 
+void axAFBody::AddForce(const axVec3 &point, const axVec3 &force) {
+	const axVec3 torque = (point - current->origin).Cross(force);
+	axVec6 &f = current->externalForce;
+	for (int i = 0; i < 3; i++) {
+		f[i] += force[i];
+		f[3 + i] += torque[i];
+	}
+}
+
 void axAFBody::InverseMassMultiply(float *result, const float *v) const {
 	if (!fl.sparseInertia) {
 		gameLocal.Warning("spatial inertia is not sparse for body %s", name.Text());

@@ -44,6 +44,9 @@ public:
 	void SetContactMotorDirection(const axVec3 &dir);
 	bool GetContactMotorDirection(axVec3 &dir) const;
 	axVec3 GetPointVelocity(const axVec3 &point) const;
+	// Adds a world force acting at a world point to the current external
+	// force and torque.
+	void AddForce(const axVec3 &point, const axVec3 &force);
 	// result = inverseMassMatrix * v in block form; warns and writes nothing
 	// when the inertia couples its linear and angular parts.
 	void InverseMassMultiply(float *result, const float *v) const;

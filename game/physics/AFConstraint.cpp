@@ -86,6 +86,29 @@ axAFBody *axAFConstraint::ReferenceBody() const {
 	return physics ? physics->GetMasterBody() : nullptr;
 }
 
+void axAFConstraint::MeasureRelativePose(axVec3 &offset, axMat3 &relativeAxis) const {
+	const axAFBodyState *s1 = body1->current;
+	if (body2) {
+		const axAFBodyState *s2 = body2->current;
+		offset = axAFMath::ToBody(s2->axis, s1->origin - s2->origin);
+		relativeAxis = s1->axis * s2->axis.Transpose();
+	} else {
+		offset = s1->origin;
+		relativeAxis = s1->axis;
+	}
+}
+
+void axAFConstraint::RelativeToWorld(const axVec3 &offset, const axMat3 &relativeAxis, axVec3 &origin,
+	axMat3 &axis) const {
+	if (const axAFBody *r = ReferenceBody()) {
+		origin = r->current->origin + offset * r->current->axis;
+		axis = relativeAxis * r->current->axis;
+	} else {
+		origin = offset;
+		axis = relativeAxis;
+	}
+}
+
 void axAFConstraint::ClampBias(int rows) {
 	for (int i = 0; i < rows; i++) {
 		bias1[i] = std::min(256.0f, std::max(-256.0f, bias1[i]));

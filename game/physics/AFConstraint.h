@@ -95,6 +95,12 @@ protected:
 	// The body the joint measures body2's side against: body2, else the
 	// figure's master body, else none (the world).
 	axAFBody *ReferenceBody() const;
+	// body1's pose as the welds and sliders hold it: with body2, its origin
+	// in body2's space and its axes against body2's; without, its world pose.
+	void MeasureRelativePose(axVec3 &offset, axMat3 &relativeAxis) const;
+	// The world pose a relative pose stands for now: read against the
+	// reference body when there is one, else as it stands.
+	void RelativeToWorld(const axVec3 &offset, const axMat3 &relativeAxis, axVec3 &origin, axMat3 &axis) const;
 	// Clamps the first rows entries of bias1 to -256 ... 256.
 	void ClampBias(int rows);
 	// Rows 0 to 2 of a point joint: anchor1 of body1 pinned to anchor2 of

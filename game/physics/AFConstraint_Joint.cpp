@@ -100,7 +100,7 @@ void axAFConstraint_Joint::Translate(const axVec3 &translation) {
 
 void axAFConstraint_Joint::Rotate(const axRotation &rotation) {
 	if (!body2) {
-		anchor2 = (anchor2 - rotation.origin) * rotation.ToMat3() + rotation.origin;
+		anchor2 = axAFMath::RotatePoint(anchor2, rotation);
 	}
 	if (coneLimit) {
 		coneLimit->Rotate(rotation);

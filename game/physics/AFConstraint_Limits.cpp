@@ -105,7 +105,7 @@ bool axAFConstraint_ConeLimit::Add(axPhysics_AF *phys, float invTimeStep) {
 
 void axAFConstraint_ConeLimit::Rotate(const axRotation &rotation) {
 	if (!body2) {
-		anchor = (anchor - rotation.origin) * rotation.ToMat3() + rotation.origin;
+		anchor = axAFMath::RotatePoint(anchor, rotation);
 		coneAxis *= rotation.ToMat3();
 	}
 }
@@ -217,7 +217,7 @@ bool axAFConstraint_PyramidLimit::Add(axPhysics_AF *phys, float invTimeStep) {
 
 void axAFConstraint_PyramidLimit::Rotate(const axRotation &rotation) {
 	if (!body2) {
-		anchor = (anchor - rotation.origin) * rotation.ToMat3() + rotation.origin;
+		anchor = axAFMath::RotatePoint(anchor, rotation);
 		for (int i = 0; i < 3; i++) {
 			pyramidBasis[i] *= rotation.ToMat3();
 		}

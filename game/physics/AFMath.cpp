@@ -33,6 +33,12 @@ void Perpendiculars(const axVec3 &v, axVec3 &u, axVec3 &w) {
 	}
 }
 
+axVec3 RotationError(const axMat3 &current, const axMat3 &target) {
+	axRotation r = (current.Transpose() * target).ToRotation();
+	r.Normalize180();
+	return r.vec * (r.angle * axMath::DEG2RAD);
+}
+
 float ClampedAcos(float f) {
 	return std::acos(std::min(1.0f, std::max(-1.0f, f)));
 }

@@ -3,6 +3,7 @@
 
 #include "lib/math/Mat3.h"
 #include "lib/math/MatX.h"
+#include "lib/math/Rotation.h"
 #include "lib/math/Vector.h"
 
 // Helpers shared by the bodies, joints and limits.
@@ -17,6 +18,14 @@ inline axVec3 ToBody(const axMat3 &axis, const axVec3 &v) {
 axVec3 Perpendicular(const axVec3 &v);
 // Two unit vectors perpendicular to the unit vector v (and to each other).
 void Perpendiculars(const axVec3 &v, axVec3 &u, axVec3 &w);
+// The rotation that turns the axes current into target, as an angular
+// displacement: the axis of transpose(current) * target times its angle in
+// radians, taken the short way round.
+axVec3 RotationError(const axMat3 &current, const axMat3 &target);
+// A world point turned by the rotation about its origin.
+inline axVec3 RotatePoint(const axVec3 &point, const axRotation &rotation) {
+	return (point - rotation.origin) * rotation.ToMat3() + rotation.origin;
+}
 // acos of an argument clamped to -1 ... 1.
 float ClampedAcos(float f);
 // The rotation matrix of the unit quaternion (v, w).

@@ -149,10 +149,7 @@ void axPhysics_AF::AddForce(int id, const axVec3 &point, const axVec3 &force) {
 	if (noImpact || id < 0 || id >= bodies.Num()) {
 		return;
 	}
-	axAFBody *b = bodies[id];
-	axVec6 &f = b->current->externalForce;
-	SetLinear(f, Linear(f) + force);
-	SetAngular(f, Angular(f) + (point - b->current->origin).Cross(force));
+	bodies[id]->AddForce(point, force);
 	Activate();
 }
 

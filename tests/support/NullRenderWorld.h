@@ -122,4 +122,19 @@ public:
 	std::vector<std::string> texts;
 };
 
+// A world of one area that holds everything and sees itself: every entity
+// stands in every view, as in a level without walls between its parts.
+class axOneAreaRenderWorld : public axNullRenderWorld {
+public:
+	int NumAreas() const override { return 1; }
+	int PointInArea(const axVec3 &) const override { return 0; }
+	int BoundsInAreas(const axBounds &, int *areas, int maxAreas) const override {
+		if (maxAreas < 1) {
+			return 0;
+		}
+		areas[0] = 0;
+		return 1;
+	}
+};
+
 #endif

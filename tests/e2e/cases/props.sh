@@ -4,7 +4,7 @@
 # "world" watches the spline lift, the periodic movers, the force field and
 # the earthquake; "breaks" breaks the pane and sets off the ring of barrels
 # with one shot; "arms" kills the burning barrel, then fires the seeker, the
-# Nova and the spirit orb at vorns. The level's script tells where entities
+# Nova and the spirit orb at vorns; "screen" looks at the camera's screen. The level's script tells where entities
 # stand (props_watch).
 props_run() {
   local name=$1
@@ -75,11 +75,18 @@ look_at_ring() { echo "console setviewpos 690 100 68 0"; echo "frames 5"; echo "
   echo "console setviewpos 740 30 68 90"; echo "frames 3"; echo "console echo orb fired"; shoot; echo "frames 700"
   echo "console listEntities"; echo "frames 1"
 } | undrawn > arms.txt
-for name in world breaks arms; do
+{
+  # The camera's screen seen from the doorway's south-east as the camera
+  # sweeps into room B, then once more with no subviews drawn.
+  settle
+  echo "console setviewpos 580 200 68 225"; echo "frames 3"; shot screen1; echo "frames 60"; shot screen2
+  echo "console set r_skipSubviews 1"; echo "frames 3"; shot screen_plain
+} | undrawn > screen.txt
+for name in world breaks arms screen; do
   (props_run "$name") &
 done
 wait
-for name in world breaks arms; do
+for name in world breaks arms screen; do
   cp "$name/out.txt" out.txt
   status=$(cat "$name/status")
   expect_status 0
@@ -199,10 +206,23 @@ assert times(r"v_seek: health:-?\d+ damage:\d+ damage_seeker at (\d+)"), "the se
 # flies, before the ball itself strikes.
 beams = times(r"v_nova: health:-?\d+ damage:\d+ damage_nova_beam at (\d+)")
 struck = times(r"v_nova: health:-?\d+ damage:\d+ damage_nova at (\d+)")
-assert len(beams) >= 3 and struck and max(beams) < struck[0], (beams, struck)
+assert len(beams) >= 3 and len(struck) == 1 and max(beams) < struck[0], (beams, struck)
 assert all(333 <= b - a < 350 for a, b in zip(beams, beams[1:])), beams
 # The orb kills its vorn, which gives a soul back, and it is gone at last.
 assert times(r"v_orb: health:-?\d+ damage:\d+ damage_spiritorb at (\d+)"), "the orb did not kill"
 assert any(re.fullmatch(r"player1: soul \d of 3", l) for l in lines[[l for l in lines].index("orb fired"):]), "no soul"
 assert not any("projectile_spiritorb" in l for l in lines[-200:] if "axSpiritOrbMissile" in l), "the orb stays"
+PY
+# The camera's screen shows what the camera sees: a picture the plain
+# stage does not show, and one that follows the sweep.
+PYTHONPATH="$support" python3 - <<'PY' || fail "the camera's screen does not show its view"
+from virtual_screen import load, box_on_screen, differ
+shot = {name: load("screen/S/brask/" + name + ".tga") for name in ("screen1", "screen2", "screen_plain")}
+x0, y0, x1, y1 = box_on_screen((580, 200, 68), 225, (536, 72, 48), (536, 168, 112))
+face = (x0 + 6, y0 + 6, x1 - 6, y1 - 6)
+points = len(range(face[1], face[3], 2)) * len(range(face[0], face[2], 2))
+shown = differ(shot["screen1"], shot["screen_plain"], face, 2)
+assert shown > points // 2, (face, shown, points)
+swept = differ(shot["screen1"], shot["screen2"], face, 2)
+assert swept > points // 10, (face, swept, points)
 PY

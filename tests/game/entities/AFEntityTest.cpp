@@ -286,6 +286,18 @@ TEST_F(AFHeadTest, TheHeadSitsOnItsJointAndGoesWithTheBody) {
 	EXPECT_TRUE(head->IsHidden());
 }
 
+// Spawned by its class alone, as a client spawns what a snapshot names: no
+// figure to take, so the body keeps the physics it has.
+TEST_F(AFHeadTest, ABodyWithoutAFigureKeepsItsOwnPhysics) {
+	axDict args;
+	args.Set("name", "bare");
+	args.Set("origin", "64 0 1");
+	axEntity *bare = gameLocal.SpawnEntityType(axAFEntity_WithAttachedHead::Type, &args);
+	ASSERT_NE(bare, nullptr);
+	EXPECT_FALSE(bare->GetPhysics()->IsType(axPhysics_AF::Type));
+	EXPECT_EQ(bare->GetPhysics()->GetOrigin(), axVec3(64, 0, 1));
+}
+
 TEST_F(AFHeadTest, ADetachedHeadDropsDamageAndTakesItsOwnPush) {
 	head->ClearBody();
 	EXPECT_EQ(head->GetBody(), nullptr);

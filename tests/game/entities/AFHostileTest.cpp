@@ -69,9 +69,20 @@ TEST_F(AFHostileTest, RepairedFiguresFallAndComeToRestOnTheFloor) {
 			{{"", "ballAndSocketJoint \"ankle_left\" {", "fixed \"ankle_left\" { body1 \"foot_left\" body2 \"shin_left\" }\n"
 														 "ballAndSocketJoint \"ankle_left2\" {"},
 				{"ankle_left2", "body2 \"shin_left\"", "body2 \"foot_left\""}},
-			{"constraint 'ankle_left': it is a fixed constraint, which this build does not make; left out, its bodies "
-			 "are not held together",
-				"constraint 'ankle_left2': it joins body 'foot_left' to itself; left out"}},
+			{"constraint 'ankle_left2': it joins body 'foot_left' to itself; left out"}},
+		// Springs whose numbers would put no number into the solver.
+		{"spring",
+			{{"", "ballAndSocketJoint \"ankle_right\" {",
+				"spring \"rest\" { body1 \"foot_right\" body2 \"shin_right\" anchor1 joint( \"foot_right\" ) "
+				"anchor2 ( 0, 0, 40 ) restLength -2 }\n"
+				"spring \"stretchy\" { body1 \"foot_right\" body2 \"shin_right\" anchor1 joint( \"foot_right\" ) "
+				"anchor2 ( 0, 0, 40 ) stretch 1.#QNAN }\n"
+				"spring \"squash\" { body1 \"foot_right\" body2 \"shin_right\" anchor1 joint( \"foot_right\" ) "
+				"anchor2 ( 0, 0, 40 ) compress -3 restLength 4 }\n"
+				"ballAndSocketJoint \"ankle_right\" {"}},
+			{"constraint 'rest': its restLength -2 is negative; left out",
+				"constraint 'stretchy': its stretch nan is no finite number; left out",
+				"constraint 'squash': its compress -3 is negative; left out"}},
 	};
 	std::string file;
 	for (const auto &c : cases) {
@@ -91,7 +102,8 @@ TEST_F(AFHostileTest, RepairedFiguresFallAndComeToRestOnTheFloor) {
 		ragdoll->ProcessEvent(&EV_Activate, static_cast<axEntity *>(nullptr));
 		ragdolls.push_back(ragdoll);
 	}
-	RunUntil(gameLocal.time + 8000);
+	// The figure with a welded ankle lands stiffer and settles last.
+	RunUntil(gameLocal.time + 10000);
 	for (const axAFEntity_Generic *ragdoll : ragdolls) {
 		const axPhysics_AF *phys = const_cast<axAFEntity_Generic *>(ragdoll)->GetAFPhysics();
 		EXPECT_TRUE(phys->IsAtRest()) << ragdoll->GetName();

@@ -3,7 +3,10 @@
 
 #include "game/entities/AF.h"
 #include "game/framework/GameCVars.h"
+#include "game/physics/AFConstraint_Fixed.h"
 #include "game/physics/AFConstraint_Joint.h"
+#include "game/physics/AFConstraint_Slider.h"
+#include "game/physics/AFConstraint_Spring.h"
 #include "lib/core/Exception.h"
 #include "tests/game/entities/AFEntityTest.h"
 
@@ -17,6 +20,15 @@ const char CASES_AF[] = "articulatedFigure no_bodies { settings { totalMass 10 }
 						"containedJoints \"origin hips spine\" } "
 						"body \"b\" { joint \"spine\" model box( ( -1, -1, -1 ), ( 1, 1, 1 ) ) origin ( 0, 0, 44 ) "
 						"containedJoints \"spine chest\" } }\n"
+						"articulatedFigure kinds { "
+						"body \"a\" { joint \"origin\" model box( ( -1, -1, -1 ), ( 1, 1, 1 ) ) origin ( 0, 0, 36 ) } "
+						"body \"b\" { joint \"spine\" model box( ( -1, -1, -1 ), ( 1, 1, 1 ) ) origin ( 0, 0, 44 ) } "
+						"body \"c\" { joint \"chest\" model box( ( -1, -1, -1 ), ( 1, 1, 1 ) ) origin ( 4, 0, 52 ) } "
+						"fixed \"weld\" { body1 \"b\" body2 \"a\" } "
+						"slider \"rail\" { body1 \"c\" body2 \"b\" axis ( 0, 0, 2 ) } "
+						"spring \"coil\" { body1 \"c\" body2 \"a\" anchor1 ( 4, 0, 53 ) anchor2 ( 0, 0, 35 ) "
+						"stretch 2 compress 3 damping 0.5 restLength 12 minLength 4 maxLength 20 } "
+						"spring \"hang\" { body1 \"a\" body2 \"world\" anchor1 ( 0, 0, 36 ) anchor2 ( 0, 0, 90 ) } }\n"
 						"articulatedFigure lost_joint { "
 						"body \"a\" { joint \"origin\" model box( ( -1, -1, -1 ), ( 1, 1, 1 ) ) } "
 						"body \"b\" { joint \"nosuch\" model box( ( -1, -1, -1 ), ( 1, 1, 1 ) ) } }\n";
@@ -115,6 +127,48 @@ TEST_F(AFTest, AJointContainedTwiceWarnsOfTheFirstBodyAndGoesToTheSecond) {
 	EXPECT_EQ(common->warnings[1],
 		"axAF::Load: articulated figure 'twice' for entity 'figure' at (0 0 0) joint 'neck' is not contained by a "
 		"body");
+}
+
+// Welds, sliders and springs are built as their declaration gives them,
+// from the bodies where the figure places them; loaded again, the same
+// objects are kept.
+TEST_F(AFTest, DeclaredWeldsSlidersAndSpringsAreBuilt) {
+	ASSERT_TRUE(Load("kinds", figure->GetAnimator()));
+	axPhysics_AF *phys = af->GetPhysics();
+	ASSERT_EQ(phys->GetNumConstraints(), 4);
+	auto *weld = dynamic_cast<axAFConstraint_Fixed *>(phys->GetConstraint("weld"));
+	auto *rail = dynamic_cast<axAFConstraint_Slider *>(phys->GetConstraint("rail"));
+	auto *coil = dynamic_cast<axAFConstraint_Spring *>(phys->GetConstraint("coil"));
+	auto *hang = dynamic_cast<axAFConstraint_Spring *>(phys->GetConstraint("hang"));
+	ASSERT_TRUE(weld && rail && coil && hang);
+	const axAFBody *a = phys->GetBody("a"), *b = phys->GetBody("b"), *c = phys->GetBody("c");
+	EXPECT_EQ(weld->GetBody1(), b);
+	EXPECT_EQ(weld->GetBody2(), a);
+	EXPECT_TRUE(weld->offset.Compare(axAFMath::ToBody(a->current->axis, b->current->origin - a->current->origin), 1e-4f));
+	EXPECT_TRUE(rail->WorldAxis().Compare(axVec3(0, 0, 1), 1e-5f)) << rail->WorldAxis().ToString();
+	EXPECT_EQ(rail->GetBody2(), b);
+	EXPECT_TRUE(coil->anchor1.Compare(axVec3(0, 0, 1) * c->current->axis.Transpose(), 1e-4f)) << coil->anchor1.ToString();
+	EXPECT_TRUE(coil->anchor2.Compare(axVec3(0, 0, -1) * a->current->axis.Transpose(), 1e-4f)) << coil->anchor2.ToString();
+	EXPECT_EQ(coil->kstretch, 2.0f);
+	EXPECT_EQ(coil->kcompress, 3.0f);
+	EXPECT_EQ(coil->damping, 0.5f);
+	EXPECT_EQ(coil->restLength, 12.0f);
+	EXPECT_EQ(coil->minLength, 4.0f);
+	EXPECT_EQ(coil->maxLength, 20.0f);
+	EXPECT_EQ(hang->GetBody2(), nullptr);
+	EXPECT_TRUE(hang->anchor2.Compare(axVec3(0, 0, 90), 1e-4f)) << hang->anchor2.ToString();
+	// Built where the bodies stand, they ask for no correction.
+	for (axAFConstraint *k : { static_cast<axAFConstraint *>(weld), static_cast<axAFConstraint *>(rail) }) {
+		k->Evaluate(62.5f);
+		for (int i = 0; i < k->Rows(); i++) {
+			EXPECT_NEAR(k->bias1[i], 0.0f, 1e-3f) << k->GetName().Text() << " " << i;
+		}
+	}
+	common->Clear();
+	ASSERT_TRUE(af->Load(figure, "kinds"));
+	EXPECT_EQ(phys->GetConstraint("weld"), weld);
+	EXPECT_EQ(phys->GetConstraint("coil"), coil);
+	EXPECT_EQ(phys->GetNumConstraints(), 4);
 }
 
 TEST_F(AFTest, LoadingAgainKeepsTheBodiesAndConstraintsAndRebuildsTheTables) {

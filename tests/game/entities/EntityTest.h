@@ -164,7 +164,8 @@ public:
 };
 
 // The network as the game reaches it, keeping every message sent: to whom
-// ("all", "client 3", "all but 3", "server") and its bytes. Installed as
+// ("all", "client 3", "all but 3", "server") and its bytes, and answering
+// the time since the last packet with the test's figure. Installed as
 // networkSystem while it lives.
 class axRecordingNetworkSystem : public axNetworkSystem {
 public:
@@ -173,7 +174,11 @@ public:
 	void ServerSendReliableMessage(int clientNum, const axBitMsg &msg) override;
 	void ServerSendReliableMessageExcluding(int clientNum, const axBitMsg &msg) override;
 	void ClientSendReliableMessage(const axBitMsg &msg) override;
+	// Both sides hear from the other this many milliseconds ago.
+	int ServerGetClientTimeSinceLastPacket(int) override { return sinceLastPacket; }
+	int ClientGetTimeSinceLastPacket() override { return sinceLastPacket; }
 
+	int sinceLastPacket = 0;
 	struct sent_t {
 		std::string to;
 		std::vector<unsigned char> bytes;

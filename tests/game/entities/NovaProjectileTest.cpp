@@ -12,7 +12,7 @@ const char NOVA_DEFS[] =
 	"entityDef nova_test { \"spawnclass\" \"axNovaProjectile\" \"mass\" \"1\" \"velocity\" \"50 0 0\" "
 	"\"fuse\" \"10\" \"damageRadius\" \"256\" \"beam_WidthFly\" \"4\" \"beam_WidthExplode\" \"12\" "
 	"\"def_damageFreq\" \"damage_test_beam\" \"def_damage\" \"damage_test_nova\" \"snd_beam\" \"tone\" "
-	"\"model_two\" \"_beam\" }\n"
+	"\"model_two\" \"_beam\" \"detonate_on_actor\" \"1\" }\n"
 	"entityDef damage_test_beam { \"damage\" \"3\" }\n"
 	"entityDef damage_test_nova { \"damage\" \"20\" }\n";
 
@@ -189,6 +189,23 @@ TEST_F(NovaProjectileTest, TheExplosionFlaresTheBeamsAndSparesPlayersAndTheShoot
 	orphan->Explode(HitOn(orphan, nullptr), nullptr);
 	EXPECT_EQ(target->health, 100) << "no shooter, no damage";
 	gameLocal.numClients = 0;
+}
+
+// A Nova that strikes an actor hurts it once with its own damage: the flare
+// of the beam to that actor does not hurt it again in the same tic, while
+// the other beams' targets take the flare.
+TEST_F(NovaProjectileTest, ADirectHitHurtsTheStruckActorOnce) {
+	axActor *shooter = Victim("shooter", "-40 0 1");
+	axActor *struck = Victim("struck", "60 0 1");
+	axActor *aside = Victim("aside", "60 80 1");
+	axNovaProjectile *nova = Fire(shooter);
+	ASSERT_EQ(nova->NumBeams(), 2);
+	EXPECT_TRUE(nova->Collide(HitOn(nova, struck), axVec3(50, 0, 0)));
+	EXPECT_EQ(struck->health, 80);
+	EXPECT_EQ(aside->health, 80);
+	for (int i = 0; i < nova->NumBeams(); i++) {
+		EXPECT_EQ(nova->Beam(i).renderEntity.shaderParms[11], 12.0f) << "the struck one's beam flares too";
+	}
 }
 
 // No beam or second model outlives the Nova, removed in flight or after.

@@ -63,7 +63,7 @@ protected:
 		}
 		axMapFile parsed;
 		ASSERT_TRUE(WriteAndParseMap(source, "maps/test", parsed));
-		game->InitFromNewMap("maps/test.map", nullptr, nullptr, false, false, 0);
+		game->InitFromNewMap("maps/test.map", roomRenderWorld, roomSoundWorld, false, false, 0);
 		game->SpawnPlayer(0);
 		player = gameLocal.GetLocalPlayer();
 		ASSERT_NE(player, nullptr);
@@ -84,6 +84,9 @@ protected:
 
 	axPlayer *player = nullptr;
 	axUsercmd cmd;
+	// The worlds the room is started with, none unless the test sets them.
+	axRenderWorld *roomRenderWorld = nullptr;
+	axSoundWorld *roomSoundWorld = nullptr;
 };
 
 #endif

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -10,9 +11,13 @@
 #include "game/framework/Event.h"
 #include "lib/core/Exception.h"
 #include "game/framework/GameCVars.h"
+#include "game/physics/PhysicsSnapshot.h"
+#include "lib/core/BitMsgDelta.h"
 #include "renderer/Material.h"
 #include "tests/game/SaveStreams.h"
 #include "tests/game/entities/FxTest.h"
+#include "tests/game/entities/SnapshotRecord.h"
+#include "tests/support/MsgBuffer.h"
 #include "tests/support/ShippedData.h"
 #include "game/entities/Worldspawn.h"
 
@@ -344,6 +349,155 @@ TEST_F(ProjectileTest, ALaunchWithoutMassIsAGameError) {
 	p->Create(nullptr, axVec3(0, 0, 64), axVec3(1, 0, 0));
 	EXPECT_THROW(p->Launch(axVec3(0, 0, 64), axVec3(1, 0, 0), axVec3(0, 0, 0)), axException);
 	EXPECT_EQ(common->errors, std::vector<std::string>{"Invalid mass on 'projectile_test'\n"});
+}
+
+// A projectile's compact record as a server sends it: at rest at the place.
+std::vector<unsigned char> ProjectileRecord(int owner, int state, const axVec3 &origin) {
+	axMsgBuffer<64> msg;
+	axBitMsgDelta delta;
+	delta.Init(nullptr, nullptr, &msg);
+	delta.WriteBits(owner, 32);
+	delta.WriteBits(state, 3);
+	delta.WriteBits(0, 1);
+	delta.WriteBits(0, 1);
+	for (int i = 0; i < 3; i++) {
+		axPhysicsSnapshot::WriteFloat(delta, origin[i]);
+	}
+	for (int i = 0; i < 3; i++) {
+		axPhysicsSnapshot::WritePackedDelta(delta, 0.0f, 5, 10);
+	}
+	return msg.Bytes();
+}
+
+class ProjectileNetworkTest : public ProjectileTest {
+protected:
+	void TearDown() override {
+		gameLocal.isClient = false;
+		gameLocal.isServer = false;
+		gameLocal.isMultiplayer = false;
+		ProjectileTest::TearDown();
+	}
+	// A projectile of the client's, as its first snapshot spawns it.
+	axProjectile *ClientProjectile(const char *classname = "projectile_test") {
+		axDict dict;
+		dict.Set("classname", classname);
+		axEntity *ent = nullptr;
+		EXPECT_TRUE(gameLocal.SpawnEntityDef(dict, &ent));
+		return static_cast<axProjectile *>(ent);
+	}
+	static void ClearCalls(axEntity *ent) {
+		if (axRecordingEmitter *emitter = static_cast<axRecordingEmitter *>(ent->GetSoundEmitter())) {
+			emitter->calls.clear();
+		}
+	}
+	static bool Called(const axEntity *ent, const std::string &call) {
+		const axRecordingEmitter *emitter = static_cast<const axRecordingEmitter *>(ent->GetSoundEmitter());
+		return emitter && std::find(emitter->calls.begin(), emitter->calls.end(), call) != emitter->calls.end();
+	}
+	axRecordingNetworkSystem net;
+};
+
+// A client replays the steps it missed through the projectile's own
+// operations, so the sounds of each step play where the snapshot says.
+TEST_F(ProjectileNetworkTest, AClientReplaysTheStepsOfALifeItMissed) {
+	gameLocal.isMultiplayer = true;
+	gameLocal.isClient = true;
+	const axVec3 place(40.0f, 8.0f, 64.0f);
+	const struct {
+		const char *what;
+		int held, received, reached;
+		std::vector<std::string> sounds;
+		bool restarted;
+	} cases[] = {
+		{"the whole life missed", PROJECTILE_SPAWNED, PROJECTILE_EXPLODED, PROJECTILE_EXPLODED, {"boom"}, false},
+		{"a fizzle missed", PROJECTILE_SPAWNED, PROJECTILE_FIZZLED, PROJECTILE_FIZZLED, {"fizz"}, false},
+		{"the slot reused", PROJECTILE_EXPLODED, PROJECTILE_LAUNCHED, PROJECTILE_LAUNCHED, {}, true},
+		{"a state no writer sends", PROJECTILE_LAUNCHED, 6, PROJECTILE_LAUNCHED, {}, false},
+	};
+	for (const auto &c : cases) {
+		axProjectile *p = ClientProjectile();
+		if (c.held != PROJECTILE_SPAWNED) {
+			ReadSnapshotRecord(p, ProjectileRecord(0, c.held, place));
+			ASSERT_EQ(p->GetProjectileState(), c.held) << c.what;
+		}
+		ClearCalls(p);
+		EXPECT_LT(ReadSnapshotRecord(p, ProjectileRecord(0, c.received, place)), 8) << c.what;
+		EXPECT_EQ(p->GetProjectileState(), c.reached) << c.what;
+		EXPECT_EQ(Sounds(p), c.sounds) << c.what;
+		// A new life stops the old one's flight sound first.
+		EXPECT_EQ(Called(p, "stop 4"), c.restarted) << c.what;
+		EXPECT_EQ(p->GetPhysics()->GetOrigin(), place) << c.what;
+		// At rest the record gives no direction: the axis stays a rotation.
+		const axMat3 &axis = p->GetPhysics()->GetAxis();
+		for (int i = 0; i < 9; i++) {
+			EXPECT_TRUE(std::isfinite(axis.ToFloatPtr()[i])) << c.what;
+		}
+	}
+}
+
+TEST_F(ProjectileNetworkTest, AnOwnerHandleThatDoesNotResolveLeavesTheOwner) {
+	gameLocal.isMultiplayer = true;
+	gameLocal.isClient = true;
+	axEntity *owner = SpawnTest("owner");
+	axEntity *gone = SpawnTest("gone");
+	const int goneHandle = gameLocal.EntityHandle(gone);
+	delete gone;
+	axProjectile *p = ClientProjectile();
+	const axVec3 place(0.0f, 0.0f, 64.0f);
+	ReadSnapshotRecord(p, ProjectileRecord(gameLocal.EntityHandle(owner), PROJECTILE_LAUNCHED, place));
+	ASSERT_EQ(p->GetOwner(), owner);
+	for (int handle : {goneHandle, 0, gameLocal.EntityHandle(owner) + (1 << GENTITYNUM_BITS)}) {
+		ReadSnapshotRecord(p, ProjectileRecord(handle, PROJECTILE_LAUNCHED, place));
+		EXPECT_EQ(p->GetOwner(), owner) << std::hex << handle;
+	}
+}
+
+// The shooter of an instant hit shows its own impact: the server's event
+// passes its client by, and its client's projectile makes none itself.
+TEST_F(ProjectileNetworkTest, AnInstantHitsImpactIsTheShootersOwnToShow) {
+	gameLocal.isMultiplayer = true;
+	axEntity *wall = SpawnTest("wall");
+	axEntity *shooter = SpawnTest("shooter");
+	axTraceResult hit = {};
+	hit.c.entityNum = wall->entityNumber;
+	hit.c.normal = axVec3(-1, 0, 0);
+	hit.c.point = axVec3(100, 0, 64);
+	hit.endpos = hit.c.point;
+	const std::string butShooter = "all but " + std::to_string(shooter->entityNumber);
+	const struct {
+		const char *instantHit;
+		bool owned;
+		const char *to;
+	} cases[] = {
+		{"0", true, "all"},
+		{"1", true, butShooter.c_str()},
+		// Without an owner no client fired it: every client sees the impact.
+		{"1", false, "all"},
+	};
+	for (const auto &c : cases) {
+		gameLocal.isServer = true;
+		gameLocal.isClient = false;
+		axProjectile *p = Fire({{"fuse", "5"}, {"net_instanthit", c.instantHit}});
+		p->Create(c.owned ? shooter : nullptr, axVec3(0, 0, 64), axVec3(1, 0, 0));
+		net.sent.clear();
+		p->AddDefaultDamageEffect(hit, axVec3(600, 0, 0));
+		ASSERT_EQ(net.sent.size(), 1u) << c.instantHit << c.owned;
+		EXPECT_EQ(net.sent[0].to, c.to) << c.instantHit << c.owned;
+	}
+	// On the client the collision detonates it either way; only without
+	// an instant hit does it make the impact itself.
+	for (const char *instantHit : {"0", "1"}) {
+		gameLocal.isServer = false;
+		gameLocal.isClient = true;
+		axProjectile *p = Fire({{"fuse", "5"}, {"net_instanthit", instantHit}, {"detonate_on_world", "1"},
+			{"impact_damage_effect", "1"}, {"snd_impact", "tone"}});
+		ClearCalls(p);
+		EXPECT_TRUE(p->Collide(hit, axVec3(600, 0, 0))) << instantHit;
+		EXPECT_EQ(p->GetProjectileState(), PROJECTILE_EXPLODED) << instantHit;
+		const std::vector<std::string> sounds = Sounds(p);
+		EXPECT_EQ(std::find(sounds.begin(), sounds.end(), "tone") != sounds.end(), instantHit[0] == '0')
+			<< instantHit;
+	}
 }
 
 class DebrisTest : public ProjectileTest {

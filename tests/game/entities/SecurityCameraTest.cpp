@@ -156,6 +156,28 @@ TEST_F(SecurityCameraTest, TheRenderViewLooksAlongTheFacingAxisWithTheScanFov) {
 	EXPECT_TRUE(view->viewAxis[0].Compare(axVec3(0, -1, 0), 1e-5f)) << view->viewAxis[0].ToString();
 }
 
+// The level's spawn presents a screen before any player sees it: it looks
+// again each frame, and once a player sees it it shows the camera's view
+// until the camera goes.
+TEST_F(SecurityCameraTest, AScreenPresentedUnseenShowsTheViewOnceAPlayerSeesIt) {
+	axSecurityCamera *camera = Camera();
+	axTestEntity *screen = SpawnTest("screen", {{"origin", "100 0 64"}, {"cameraTarget", "cam"}});
+	ServiceEvents();
+	ASSERT_EQ(screen->cameraTarget, camera);
+	screen->Think();
+	EXPECT_EQ(screen->renderEntity.remoteView, nullptr) << "no player sees it yet";
+	gameLocal.playerPVS = gameLocal.pvs.SetupCurrentPVS(screen->GetPVSAreas(), screen->GetNumPVSAreas());
+	screen->Think();
+	gameLocal.pvs.FreeCurrentPVS(gameLocal.playerPVS);
+	gameLocal.playerPVS.i = -1;
+	EXPECT_EQ(screen->renderEntity.remoteView, camera->GetRenderView());
+	EXPECT_FALSE(screen->thinkFlags & THINK_VISUALS) << "seen once, it stops looking";
+	// The camera removed, the screen keeps no hold on its view.
+	delete camera;
+	EXPECT_EQ(screen->cameraTarget, nullptr);
+	EXPECT_EQ(screen->renderEntity.remoteView, nullptr);
+}
+
 TEST_F(SecurityCameraTest, ASweepingCameraSavesAndRestoresToTheSameBytes) {
 	axSecurityCamera *camera = Camera({{"sweepSpeed", "2"}});
 	Until(camera, gameLocal.time + 320);

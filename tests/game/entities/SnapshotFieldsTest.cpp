@@ -9,6 +9,7 @@
 #include "lib/core/BitMsg.h"
 #include "lib/core/BitMsgDelta.h"
 #include "tests/game/entities/FxTest.h"
+#include "tests/game/entities/SnapshotRecord.h"
 #include "tests/support/MsgBuffer.h"
 
 namespace {
@@ -25,22 +26,9 @@ protected:
 		gameLocal.isClient = false;
 		axFxTest::TearDown();
 	}
-	static std::vector<unsigned char> Write(const axEntity *ent) {
-		axMsgBuffer<1024> msg;
-		axBitMsgDelta delta;
-		delta.Init(nullptr, nullptr, &msg);
-		ent->WriteToSnapshot(delta);
-		return msg.Bytes();
-	}
+	static std::vector<unsigned char> Write(const axEntity *ent) { return SnapshotRecord(ent); }
 	static void Read(axEntity *ent, const std::vector<unsigned char> &bytes) {
-		axBitMsg msg;
-		msg.Init(bytes.data(), static_cast<int>(bytes.size()));
-		msg.SetSize(static_cast<int>(bytes.size()));
-		msg.BeginReading();
-		axBitMsgDelta delta;
-		delta.Init(nullptr, nullptr, static_cast<const axBitMsg *>(&msg));
-		ent->ReadFromSnapshot(delta);
-		EXPECT_LT(msg.GetRemainingReadBits(), 8) << ent->GetName();
+		EXPECT_LT(ReadSnapshotRecord(ent, bytes), 8) << ent->GetName();
 	}
 	// An effect's record as a peer may send it: the physics and bind state
 	// of the effect given, then the index and start time.

@@ -18,7 +18,9 @@
 #include "renderer/Material.h"
 #include "tests/game/SaveStreams.h"
 #include "tests/game/entities/FxTest.h"
+#include "tests/game/entities/SnapshotRecord.h"
 #include "tests/support/PulseRifle.h"
+#include "tests/support/MsgBuffer.h"
 #include "tests/support/ShippedData.h"
 
 namespace {
@@ -43,6 +45,7 @@ const char WEAPON_DEFS[] =
 	"\"snd_impact\" \"tone\" \"mtr_detonate\" \"textures/decals/pulse_burn\" }\n"
 	"entityDef weapon_instanthit { \"inherit\" \"weapon_test\" \"def_projectile\" \"projectile_instanthit\" }\n"
 	"entityDef weapon_noclip { \"inherit\" \"weapon_test\" \"clipSize\" \"0\" }\n"
+	"entityDef weapon_bigclip { \"inherit\" \"weapon_test\" \"clipSize\" \"100\" }\n"
 	"entityDef weapon_unlimited { \"inherit\" \"weapon_test\" \"ammoType\" \"\" \"clipSize\" \"0\" }\n"
 	"entityDef weapon_power { \"inherit\" \"weapon_test\" \"powerAmmo\" \"1\" }\n"
 	"entityDef weapon_lag64 { \"inherit\" \"weapon_test\" \"weaponAngleOffsetAverages\" \"64\" "
@@ -66,7 +69,7 @@ const char WEAPON_SCRIPT[] = "object weapon_test {\n"
 							 "	boolean WEAPON_NETENDRELOAD; boolean WEAPON_NETFIRING; boolean WEAPON_RAISEWEAPON;\n"
 							 "	boolean WEAPON_LOWERWEAPON; float runs;\n"
 							 "	void init(); void Idle(); void Loop(); void Fire(); void fire(); void Fireball(); void OwnerDied();\n"
-							 "	void EnterCinematic(); void ExitCinematic();\n"
+							 "	void EnterCinematic(); void ExitCinematic(); void WeaponStolen();\n"
 							 "};\n"
 							 "void weapon_test::init() { weaponState(\"Idle\", 0); }\n"
 							 "void weapon_test::Idle() { while (1) { sys.waitFrame(); } }\n"
@@ -77,6 +80,7 @@ const char WEAPON_SCRIPT[] = "object weapon_test {\n"
 							 "void weapon_test::OwnerDied() { }\n"
 							 "void weapon_test::EnterCinematic() { while (1) { sys.waitFrame(); } }\n"
 							 "void weapon_test::ExitCinematic() { weaponState(\"Idle\", 0); }\n"
+							 "void weapon_test::WeaponStolen() { runs = 100; weaponState(\"Idle\", 0); }\n"
 							 "object weapon_noflag {\n"
 							 "	boolean WEAPON_ATTACK; boolean WEAPON_RELOAD; boolean WEAPON_NETRELOAD;\n"
 							 "	boolean WEAPON_NETENDRELOAD; boolean WEAPON_RAISEWEAPON; boolean WEAPON_LOWERWEAPON;\n"
@@ -819,6 +823,79 @@ TEST_F(WeaponTest, ARestoreRefusesStatusClipAndAmmunitionOutOfRange) {
 			error = err.GetError();
 		}
 		EXPECT_NE(error.find(c.error), std::string::npos) << error;
+	}
+}
+
+// The weapon's record as a server may send it.
+std::vector<unsigned char> WeaponRecord(int clip, int worldModel) {
+	axMsgBuffer<64> msg;
+	axBitMsgDelta delta;
+	delta.Init(nullptr, nullptr, &msg);
+	delta.WriteBits(clip, -7);
+	delta.WriteBits(worldModel, 32);
+	delta.WriteBits(0, 1);
+	delta.WriteBits(0, 1);
+	return msg.Bytes();
+}
+
+TEST_F(WeaponTest, TheClipTravelsInSevenSignedBitsAndALargerOneAsItsLimit) {
+	gameLocal.isMultiplayer = true;
+	const int model = gameLocal.EntityHandle(weapon->GetWorldModel());
+	for (int clip : {-64, -1, 0, 63}) {
+		const std::vector<unsigned char> record = WeaponRecord(clip, model);
+		EXPECT_LT(ReadSnapshotRecord(weapon, record), 8) << clip;
+		EXPECT_EQ(weapon->AmmoInClip(), clip);
+		EXPECT_EQ(SnapshotRecord(weapon), record) << clip;
+	}
+	// A clip the field cannot hold reaches the client as 63, never wrapped.
+	player->inventory.ammo[1] = 200;
+	weapon->GetWeaponDef("weapon_bigclip", 100);
+	ASSERT_EQ(weapon->AmmoInClip(), 100);
+	axWeapon *client = static_cast<axWeapon *>(gameLocal.SpawnEntityType(axWeapon::Type));
+	ReadSnapshotRecord(client, SnapshotRecord(weapon));
+	EXPECT_EQ(client->AmmoInClip(), 63);
+}
+
+// A handle is taken only when it names a live model; any other keeps the
+// model the weapon had.
+TEST_F(WeaponTest, AWorldModelHandleIsTakenOnlyWhenItNamesALiveModel) {
+	gameLocal.isMultiplayer = true;
+	axEntity *model = gameLocal.SpawnEntityType(axAnimatedEntity::Type);
+	axEntity *other = gameLocal.SpawnEntityType(axAnimatedEntity::Type);
+	const int live = gameLocal.EntityHandle(model);
+	const int stale = gameLocal.EntityHandle(other);
+	delete other;
+	ReadSnapshotRecord(weapon, WeaponRecord(0, live));
+	ASSERT_EQ(weapon->GetWorldModel(), model);
+	const struct {
+		const char *what;
+		int handle;
+	} cases[] = {
+		{"freed slot", stale},
+		{"none", 0},
+	};
+	for (const auto &c : cases) {
+		ReadSnapshotRecord(weapon, WeaponRecord(0, c.handle));
+		EXPECT_EQ(weapon->GetWorldModel(), model) << c.what;
+	}
+}
+
+// Only a weapon holding a projectile runs the script's state for it; both
+// holster and hide at once.
+TEST_F(WeaponTest, AStolenWeaponHolstersAndRunsTheScriptOnlyWithAHeldProjectile) {
+	Spawn<axWorldspawn>(ENTITYNUM_WORLD, "world");
+	for (bool held : {false, true}) {
+		weapon->GetWeaponDef("weapon_test", 8);
+		weapon->Show();
+		weapon->ProcessEvent(Event("weaponReady"));
+		ASSERT_EQ(weapon->GetStatus(), WP_READY) << held;
+		if (held) {
+			weapon->ProcessEvent(Event("createProjectile"));
+		}
+		EXPECT_NO_THROW(weapon->WeaponStolen()) << held;
+		EXPECT_EQ(ScriptFloat("runs"), held ? 100.0f : 0.0f) << held;
+		EXPECT_EQ(weapon->GetStatus(), WP_HOLSTERED) << held;
+		EXPECT_TRUE(weapon->IsHidden()) << held;
 	}
 }
 

@@ -171,18 +171,6 @@ TEST_F(AFFigureTest, SteeringReachesItsAngle) {
 	EXPECT_NEAR(hinge->GetAngle(), -30.0f, 0.5f);
 }
 
-// Writes a constraint's record and reads it into another.
-std::string SaveOf(const axAFConstraint &c) {
-	return ForgedSave([&](axSaveGame &save) { c.Save(&save); });
-}
-void RestoreFrom(axAFConstraint &c, const std::string &bytes) {
-	axMemoryFile file("test.sav", bytes);
-	axRestoreGame restore(&file);
-	restore.ReadBuildNumber();
-	c.Restore(&restore);
-	EXPECT_EQ(file.Tell(), file.Length());
-}
-
 TEST_F(AFFigureTest, JointRecordsRoundTrip) {
 	std::unique_ptr<axAFBody> a(Box("a", axVec3(4, 4, 4), axVec3(0, 0, 10)));
 	std::unique_ptr<axAFBody> b(Box("b", axVec3(4, 4, 4), axVec3(10, 3, 10)));

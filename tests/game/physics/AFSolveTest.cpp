@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "game/physics/AFConstraint_Contact.h"
+#include "game/physics/AFConstraint_Fixed.h"
+#include "game/physics/AFConstraint_Slider.h"
+#include "game/physics/AFConstraint_Spring.h"
 #include "lib/core/WorkMemory.h"
 #include "tests/game/physics/AFTest.h"
 
@@ -278,6 +281,37 @@ TEST_F(AFSolveTest, TreeAndBoundedStepsMatchDenseSolves) {
 			 auto *j = new axAFConstraint_BallAndSocketJoint("hang", high, low);
 			 j->SetAnchor(axVec3(0, 128, extent + 26.0f));
 			 af->AddConstraint(j);
+		 } },
+		{ "welds, sliders and springs", [&](axPhysics_AF *af) {
+			 // A weld and a slider in the tree, springs past their limits,
+			 // tumbling in the air.
+			 three(af, 100);
+			 axAFBody *b[3];
+			 for (int i = 0; i < 3; i++) {
+				 b[i] = af->GetBody(i);
+				 axVec3 about(1.0f, static_cast<float>(i), 2.0f);
+				 about.Normalize();
+				 b[i]->current->axis = axRotation(axVec3::origin, about, 15.0f * i).ToMat3();
+				 b[i]->current->spatialVelocity = axVec6(10.0f * i, -5.0f, 3.0f, 0.5f * i, 0.2f, -0.3f);
+			 }
+			 af->AddConstraint(new axAFConstraint_Fixed("weld", b[1], b[0]));
+			 auto *slider = new axAFConstraint_Slider("slider", b[2], b[1]);
+			 slider->SetAxis(axVec3(1, 1, 0));
+			 af->AddConstraint(slider);
+			 // A weld to the world on a body of its own.
+			 axAFBody *post = Box("post", axVec3(3, 3, 3), axVec3(60, 128, 100));
+			 post->current->spatialVelocity = axVec6(2, 0, -1, 0.3f, 0, 0.1f);
+			 af->AddBody(post);
+			 af->AddConstraint(new axAFConstraint_Fixed("post", post, nullptr));
+			 auto *spring = new axAFConstraint_Spring("spring", b[2], b[0]);
+			 spring->SetAnchor(axVec3(41, 128.5f, 100), axVec3(-1, 127.5f, 100.5f));
+			 spring->SetSpring(2.0f, 1.0f, 0.5f, 30.0f);
+			 spring->SetLimit(0.0f, 41.5f);
+			 af->AddConstraint(spring);
+			 auto *hang = new axAFConstraint_Spring("hang", b[1], nullptr);
+			 hang->SetAnchor(axVec3(20, 128, 103), axVec3(20, 128, 130));
+			 hang->SetLimit(27.5f, 0.0f);
+			 af->AddConstraint(hang);
 		 } },
 	};
 	int slot = 1;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/framework/GameCVars.h"
@@ -13,6 +14,7 @@
 #include "game/physics/AFTree.h"
 #include "game/physics/ClipModel.h"
 #include "game/physics/Physics_AF.h"
+#include "tests/game/SaveStreams.h"
 #include "tests/game/physics/PhysicsTest.h"
 
 // The angle of a cosine in degrees.
@@ -50,6 +52,19 @@ inline float LimitExcess(const axAFConstraint_Joint *joint) {
 	in2.Normalize();
 	return std::max(0.0f, std::max(LimitDegrees(in1 * p) - LimitDegrees(pyramid->cosAngle[0]),
 							  LimitDegrees(in2 * p) - LimitDegrees(pyramid->cosAngle[1])));
+}
+
+// Writes a constraint's record and reads it into another, which must take
+// the record whole.
+inline std::string SaveOf(const axAFConstraint &c) {
+	return ForgedSave([&](axSaveGame &save) { c.Save(&save); });
+}
+inline void RestoreFrom(axAFConstraint &c, const std::string &bytes) {
+	axMemoryFile file("test.sav", bytes);
+	axRestoreGame restore(&file);
+	restore.ReadBuildNumber();
+	c.Restore(&restore);
+	EXPECT_EQ(file.Tell(), file.Length());
 }
 
 // Articulated figures in the box room: boxes made into bodies, figures owned
