@@ -82,6 +82,12 @@ axSkeletalFigure VornFigure();
 // frame of that pose.
 axSkeletalFigure PipeFigure();
 
+// The claw: a palm 16 square under a mount rod 12 long, its top at the
+// origin, and four fingers of 24 hanging from knuckles 7 out from the
+// palm's middle on +x, +y, -x and -y ("finger1" to "finger4" down to
+// "tip1" to "tip4"), and one frame of that pose.
+axSkeletalFigure ClawFigure();
+
 // A chain of joints with a tube of the given triangle count around it and an
 // animation of the given frames, for the benchmarks.
 axSkeletalFigure GeneratedFigure(int numTriangles, int numJoints, int numFrames);
