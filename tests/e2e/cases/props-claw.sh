@@ -10,7 +10,7 @@ shot() { echo "console screenshot $1.tga"; echo "frames 3"; }
 tip() { echo "console echo $1"; echo 'console script "sys.println($claw1.getJointPos(3))"'; echo "frames 1"; }
 {
   echo "frames 30"; echo "console notarget"; echo "console noclip"; echo "frames 5"
-  echo "console setviewpos 391 185 200 250"; echo "frames 90"; shot closed1; tip closed
+  echo "console setviewpos 330 185 200 290"; echo "frames 90"; shot closed1; tip closed
   echo 'console script "$claw1.setFingerAngle(40)"'; echo "frames 100"; shot open1; echo "frames 20"; shot open2; tip open
   echo 'console script "$claw1.setFingerAngle(0)"'; echo "frames 100"; shot closed2; tip shut
   echo "console af_showConstraints 1"; echo 'console script "$claw1.setFingerAngle(20)"'; echo "frames 20"; shot drawn
@@ -30,9 +30,10 @@ def told(name):
         if m:
             return tuple(map(float, m.group(1, 2, 3)))
     raise AssertionError("nothing told of " + name)
-eye, yaw = (391, 185, 200), 250
+eye, yaw = (330, 185, 200), 290
 # The claw hangs from the ceiling at (360 100): its palm 16 square, its
-# fingers 24 long from 7 out, opened 40 degrees 15 out further.
+# fingers 24 long from 7 out, opened 40 degrees 15 out further. Behind it
+# the south wall east of the hanging chain's shadows.
 claw = box_on_screen(eye, yaw, (330, 70, 200), (390, 130, 256))
 opened = differ(shots["closed1"], shots["open1"], claw, 2)
 assert opened > 10, opened
@@ -56,11 +57,11 @@ green = lambda p: p[1] > 150 and p[0] < 90 and p[2] < 90
 palm = (360, 100, 241)
 missing = [f for f in (0.05, 0.1, 0.15, 0.2) if not near(*(c * (1 - f) for c in palm), red)]
 assert not missing, missing
-# Each tendon, a third of the way from its fingertip (opened 20 degrees)
-# to the palm's middle.
+# Each tendon, a third of the way from its fingertip (20 steps towards 20
+# degrees: 10 open) to the palm's middle.
 for k, (ox, oy) in enumerate(((1, 0), (0, 1), (-1, 0), (0, -1))):
-    s = 7 + 24 * math.sin(math.radians(20))
-    tip = (360 + s * ox, 100 + s * oy, 214 + 24 * (1 - math.cos(math.radians(20))))
+    s = 7 + 24 * math.sin(math.radians(10))
+    tip = (360 + s * ox, 100 + s * oy, 214 + 24 * (1 - math.cos(math.radians(10))))
     point = [t + (p - t) / 3 for t, p in zip(tip, (360, 100, 244))]
     assert near(*point, green), (k + 1, point)
 PY
