@@ -19,17 +19,11 @@ windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net
   +map props "$tree/claw.txt"
 expect_status 0
 PYTHONPATH="$support" python3 - <<'PY' || fail "the claw does not open and close, or its constraints are not drawn"
-import glob, math, re
+import glob, math
+from printed_vectors import told
 from virtual_screen import load, box_on_screen, differ, view_point
 lines = [line.strip() for line in open("out.txt", errors="replace")]
 shots = {name: load(glob.glob("S/*/" + name + ".tga")[0]) for name in ("closed1", "open1", "open2", "closed2", "drawn")}
-def told(name):
-    """The first vector the script printed after the name was echoed."""
-    for line in lines[lines.index(name) + 1:]:
-        m = re.fullmatch(r"\(?(-?[\d.]+)[ ,]+(-?[\d.]+)[ ,]+(-?[\d.]+)\)?", line)
-        if m:
-            return tuple(map(float, m.group(1, 2, 3)))
-    raise AssertionError("nothing told of " + name)
 eye, yaw = (330, 185, 200), 290
 # The claw hangs from the ceiling at (360 100): its palm 16 square, its
 # fingers 24 long from 7 out, opened 40 degrees 15 out further. Behind it
@@ -41,7 +35,7 @@ assert differ(shots["open1"], shots["open2"], claw, 2) == 0, differ(shots["open1
 assert differ(shots["closed1"], shots["closed2"], claw, 2) <= 2, differ(shots["closed1"], shots["closed2"], claw, 2)
 # The first finger hangs on +x and opens outward: its tip from 367 to
 # 367 + 24 sin 40, up by 24 (1 - cos 40).
-closed, open_, shut = told("closed"), told("open"), told("shut")
+closed, open_, shut = told(lines, "closed"), told(lines, "open"), told(lines, "shut")
 assert abs(closed[0] - 367) < 0.5 and abs(closed[2] - 214) < 0.5, closed
 assert abs(open_[0] - (367 + 24 * math.sin(math.radians(40)))) < 1, open_
 assert abs(open_[2] - (214 + 24 * (1 - math.cos(math.radians(40))))) < 1, open_
