@@ -6,8 +6,8 @@
 #include "tests/game/VornLevelTest.h"
 #include "tests/support/MeshFileWriters.h"
 
-// Props of a 32-unit box model, the shipped crate among them, a pane, a
-// seeker and the damage they deal, beside the world's shipped classes.
+// Props of a 32-unit box model, a pane, a seeker and a Nova and the damage
+// they deal, beside the world's and the props' shipped classes.
 inline constexpr const char PROPS_LEVEL_DEFS[] =
 	"entityDef prop_crate { \"spawnclass\" \"axMoveable\" \"model\" \"models/test/box.obj\" \"density\" \"0.05\" "
 	"\"friction\" \"0.2\" \"bouncyness\" \"0.3\" }\n"
@@ -17,6 +17,9 @@ inline constexpr const char PROPS_LEVEL_DEFS[] =
 	"\"maxShatterRadius\" \"20\" \"minShatterRadius\" \"4\" }\n"
 	"entityDef prop_seeker { \"spawnclass\" \"axGuidedProjectile\" \"mass\" \"1\" \"velocity\" \"200 0 0\" "
 	"\"random\" \"0 0 0\" \"fuse\" \"10\" \"turn_max\" \"90\" }\n"
+	"entityDef prop_nova { \"spawnclass\" \"axNovaProjectile\" \"mass\" \"1\" \"velocity\" \"30 0 0\" "
+	"\"fuse\" \"10\" \"damageRadius\" \"256\" \"def_damageFreq\" \"prop_hit\" \"def_damage\" \"prop_kill\" "
+	"\"model_two\" \"_beam\" }\n"
 	"entityDef prop_hit { \"damage\" \"5\" }\n"
 	"entityDef prop_kill { \"damage\" \"1000\" }\n"
 	"entityDef prop_splash { \"damage\" \"5\" \"radius\" \"64\" }\n";

@@ -4,8 +4,6 @@
 
 #include "tests/game/PropsLevelTest.h"
 
-#include "tests/game/SaveStreams.h"
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -15,7 +13,9 @@
 #include "game/entities/ExplodingBarrel.h"
 #include "game/entities/GuidedProjectile.h"
 #include "game/entities/Mover.h"
+#include "game/entities/NovaProjectile.h"
 #include "game/entities/SecurityCamera.h"
+#include "tests/game/SaveStreams.h"
 
 namespace {
 
@@ -43,6 +43,7 @@ protected:
 			{"prop_glass", "glass", "150 60 80", "0"},
 			{"prop_barrel", "barrel", "-200 220 16", "0"},
 			{"prop_crate", "mark", "200 0 24", "0"},
+			{"monster_vorn", "victim", "-150 120 0", "0"},
 		});
 		StartLevel();
 		game->SpawnPlayer(0);
@@ -63,12 +64,19 @@ protected:
 		seeker->Create(nullptr, axVec3(-220, -60, 64), axVec3(1, 0, 0));
 		seeker->Launch(axVec3(-220, -60, 64), axVec3(1, 0, 0), axVec3(0, 0, 0));
 		seeker->SetEnemy(Find("mark"));
+		// The Nova, fired by the player, lashes the vorn within its reach.
+		axDict nova;
+		nova.Set("classname", "prop_nova");
+		ASSERT_TRUE(gameLocal.SpawnEntityDef(nova, &ent));
+		static_cast<axProjectile *>(ent)->Create(gameLocal.GetLocalPlayer(), axVec3(-150, 0, 64), axVec3(1, 0, 0));
+		static_cast<axProjectile *>(ent)->Launch(axVec3(-150, 0, 64), axVec3(1, 0, 0), axVec3(0, 0, 0));
 		Frames(24);
 	}
-	static axGuidedProjectile *Seeker() {
+	// The first projectile of the class in the level; none when there is none.
+	static axEntity *InFlight(const axTypeInfo &type) {
 		for (axEntity *ent : gameLocal.entities) {
-			if (ent && ent->IsType(axGuidedProjectile::Type)) {
-				return static_cast<axGuidedProjectile *>(ent);
+			if (ent && ent->IsType(type)) {
+				return ent;
 			}
 		}
 		return nullptr;
@@ -139,7 +147,8 @@ protected:
 // saved; the level run on from the save and the level run on from its
 // restore show the same entities in the same states at every step.
 TEST_F(PropsSaveTest, ARestoredLevelOfBusyPropsRunsOnAsTheSavedOne) {
-	ASSERT_NE(Seeker(), nullptr);
+	ASSERT_NE(InFlight(axGuidedProjectile::Type), nullptr);
+	ASSERT_NE(InFlight(axNovaProjectile::Type), nullptr);
 	EXPECT_EQ(static_cast<axExplodingBarrel *>(Find("barrel"))->GetBarrelState(), BARREL_BURNING);
 
 	EXPECT_NE(Find("falling")->GetPhysics()->GetLinearVelocity().z, 0.0f);
@@ -151,20 +160,23 @@ TEST_F(PropsSaveTest, ARestoredLevelOfBusyPropsRunsOnAsTheSavedOne) {
 	EXPECT_GT(glass->NumShards(), 20) << "most hold";
 
 	const std::string bytes = Save();
+	const int victimHealth = Find("victim")->health;
 	std::vector<std::string> ran;
-	for (int step = 0; step < 6; step++) {
-		Frames(16);
+	for (int frame = 0; frame < 96; frame++) {
+		Frames(1);
 		ran.push_back(State());
 	}
+	EXPECT_LT(Find("victim")->health, victimHealth) << "lashed by the Nova";
 	// By then the barrel has gone off.
 	EXPECT_EQ(static_cast<axExplodingBarrel *>(Find("barrel"))->GetBarrelState(), BARREL_EXPLODED);
 
 	common->Clear();
 	ASSERT_TRUE(Load(bytes)) << common->printed;
 	EXPECT_TRUE(common->errors.empty());
-	for (int step = 0; step < 6; step++) {
-		Frames(16);
-		EXPECT_EQ(Difference(State(), ran[step]), "") << "step " << step;
+	for (int frame = 0; frame < 96; frame++) {
+		Frames(1);
+		const std::string difference = Difference(State(), ran[frame]);
+		ASSERT_EQ(difference, "") << "frame " << frame;
 	}
 }
 
@@ -178,7 +190,8 @@ TEST_F(PropsSaveTest, TheRestoredLevelSavesToTheSameBytes) {
 	const std::string again = Save();
 	EXPECT_EQ(SaveDifference(again, once), "same");
 	Frames(16);
-	EXPECT_NE(Seeker(), nullptr);
+	EXPECT_NE(InFlight(axGuidedProjectile::Type), nullptr);
+	EXPECT_NE(InFlight(axNovaProjectile::Type), nullptr);
 }
 
 } // namespace
