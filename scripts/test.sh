@@ -23,8 +23,10 @@ cmake -S "$root" -B "$build/test-ppc" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/Toolchain-powerpc.cmake" \
   -DVORN3_SELF_CONTAINED_ONLY=ON -DVORN3_ASSERTS=ON -DVORN3_TESTS=ON
 cmake --build "$build/test-ppc" -j "$jobs"
-# The fight's save the host build wrote, restored by the other byte order.
+# The fight's and the props' saves the host build wrote, restored by the
+# other byte order.
 VORN3_HOST_FIGHT_SAVE="$build/test-host/tests/game/fight.save" \
+VORN3_HOST_PROPS_SAVE="$build/test-host/tests/game/props.save" \
   ctest --test-dir "$build/test-ppc" -j "$jobs" --output-on-failure --timeout 1800
 
 echo "== the fight played in real time through play.sh"

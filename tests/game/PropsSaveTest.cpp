@@ -5,6 +5,9 @@
 #include "tests/game/PropsLevelTest.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -182,8 +185,10 @@ TEST_F(PropsSaveTest, ARestoredLevelOfBusyPropsRunsOnAsTheSavedOne) {
 
 // A restored level saved before its first frame saves again, restored, to
 // the same bytes: the events its restore posts take the place of the saved
-// ones.
-TEST_F(PropsSaveTest, TheRestoredLevelSavesToTheSameBytes) {
+// ones. Each build leaves that save beside the test; given the one the other
+// byte order wrote, a build finds it the same bytes as its own, restores it
+// and saves it again to them.
+TEST_F(PropsSaveTest, TheRestoredLevelSavesToTheSameBytesOnEitherByteOrder) {
 	ASSERT_TRUE(Load(Save()));
 	const std::string once = Save();
 	ASSERT_TRUE(Load(once));
@@ -192,6 +197,22 @@ TEST_F(PropsSaveTest, TheRestoredLevelSavesToTheSameBytes) {
 	Frames(16);
 	EXPECT_NE(InFlight(axGuidedProjectile::Type), nullptr);
 	EXPECT_NE(InFlight(axNovaProjectile::Type), nullptr);
+	{
+		std::ofstream out("props.save", std::ios::binary);
+		out.write(once.data(), static_cast<std::streamsize>(once.size()));
+		ASSERT_TRUE(out.good());
+	}
+	const char *other = std::getenv("VORN3_HOST_PROPS_SAVE");
+	if (!other) {
+		return;
+	}
+	std::ifstream in(other, std::ios::binary);
+	ASSERT_TRUE(in.good()) << other;
+	const std::string handed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	EXPECT_EQ(SaveDifference(handed, once), "same") << "the same level on either byte order";
+	common->Clear();
+	ASSERT_TRUE(Load(handed)) << common->printed;
+	EXPECT_EQ(SaveDifference(Save(), handed), "same");
 }
 
 } // namespace
