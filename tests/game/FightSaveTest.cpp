@@ -5,16 +5,14 @@
 
 #include "tests/game/VornLevelTest.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "framework/Version.h"
 #include "game/entities/AFEntity.h"
 #include "game/script/Script_Thread.h"
+#include "tests/game/SaveStreams.h"
 
 namespace {
 
@@ -130,18 +128,10 @@ TEST_F(FightSaveTest, SaveAndRestoreKeepTheGameOnEitherByteOrder) {
 	const std::string once = Save();
 	ASSERT_TRUE(Load(once));
 	EXPECT_EQ(FirstDifference(Save(), once), "");
-	{
-		std::ofstream out("fight.save", std::ios::binary);
-		out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-		ASSERT_TRUE(out.good());
-	}
-	const char *other = std::getenv("VORN3_HOST_FIGHT_SAVE");
-	if (!other) {
+	std::string handed;
+	if (!ExchangeSave(bytes, "fight.save", "VORN3_HOST_FIGHT_SAVE", handed)) {
 		return;
 	}
-	std::ifstream in(other, std::ios::binary);
-	ASSERT_TRUE(in.good()) << other;
-	const std::string handed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 	EXPECT_EQ(FirstDifference(handed, bytes), "");
 	common->Clear();
 	ASSERT_TRUE(Load(handed)) << common->printed;

@@ -5,9 +5,6 @@
 #include "tests/game/PropsLevelTest.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -197,18 +194,10 @@ TEST_F(PropsSaveTest, TheRestoredLevelSavesToTheSameBytesOnEitherByteOrder) {
 	Frames(16);
 	EXPECT_NE(InFlight(axGuidedProjectile::Type), nullptr);
 	EXPECT_NE(InFlight(axNovaProjectile::Type), nullptr);
-	{
-		std::ofstream out("props.save", std::ios::binary);
-		out.write(once.data(), static_cast<std::streamsize>(once.size()));
-		ASSERT_TRUE(out.good());
-	}
-	const char *other = std::getenv("VORN3_HOST_PROPS_SAVE");
-	if (!other) {
+	std::string handed;
+	if (!ExchangeSave(once, "props.save", "VORN3_HOST_PROPS_SAVE", handed)) {
 		return;
 	}
-	std::ifstream in(other, std::ios::binary);
-	ASSERT_TRUE(in.good()) << other;
-	const std::string handed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 	EXPECT_EQ(SaveDifference(handed, once), "same") << "the same level on either byte order";
 	common->Clear();
 	ASSERT_TRUE(Load(handed)) << common->printed;

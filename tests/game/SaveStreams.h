@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,25 @@ inline std::string SaveDifference(const std::string &a, const std::string &b) {
 		i++;
 	}
 	return "differ at " + std::to_string(i) + " of " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+}
+
+// Saves crossing between the byte orders: leaves the save beside the test
+// under the file name, and gives the one the other build left, named by the
+// environment variable. False when the variable names none.
+inline bool ExchangeSave(const std::string &bytes, const char *file, const char *variable, std::string &handed) {
+	{
+		std::ofstream out(file, std::ios::binary);
+		out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+		EXPECT_TRUE(out.good()) << file;
+	}
+	const char *other = std::getenv(variable);
+	if (!other) {
+		return false;
+	}
+	std::ifstream in(other, std::ios::binary);
+	EXPECT_TRUE(in.good()) << other;
+	handed.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	return in.good() || in.eof();
 }
 
 // A stream made by hand: the build number, then the writer calls, without
