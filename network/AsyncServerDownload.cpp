@@ -121,7 +121,7 @@ void axAsyncServer::ProcessDownloadRequestMessage(const netadr_t from, const axB
 		op = atoi(tokens[next++].Text());
 	}
 	if (op == DL_REDIRECT) {
-		if (next >= tokens.Num()) {
+		if (next >= tokens.Num() || !tokens[next].Length()) {
 			return;
 		}
 		axLib::common->DevPrintf("download request: redirect to URL %s\n", tokens[next].Text());

@@ -14,14 +14,6 @@ protected:
 	void SetUp() override {
 		axNetworkTest::SetUp();
 		serverPort.InitForPort(PORT_SERVER);
-		// The session's disconnect, once for the program.
-		static const bool registered = [] {
-			cmdSystem->AddCommand("disconnect", [](const axCmdArgs &) {
-				axAsyncNetwork::client.DisconnectFromServer();
-			}, CMD_FL_SYSTEM, "");
-			return true;
-		}();
-		(void)registered;
 		axAsyncNetwork::client.Connect(axMemoryNet::Address(PORT_SERVER));
 		Frame();
 	}

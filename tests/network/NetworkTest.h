@@ -31,6 +31,10 @@ public:
 		cmdSystem->AddCommand("rescanSI", [](const axCmdArgs &) {
 			session->spawnData.serverInfo = *cvarSystem->MoveCVarsToDict(CVAR_SERVERINFO);
 		}, CMD_FL_SYSTEM, "");
+		// The session's disconnect.
+		cmdSystem->AddCommand("disconnect", [](const axCmdArgs &) {
+			axAsyncNetwork::client.DisconnectFromServer();
+		}, CMD_FL_SYSTEM, "");
 	}
 };
 
