@@ -1,6 +1,7 @@
 // The client's side of a pure server: matching the server's pak list,
 // asking where to download the paks it lacks, and downloading them one at
 // a time before it reconnects.
+#include <cstdio>
 #include <cstring>
 
 #include "framework/CVarSystem.h"
@@ -430,7 +431,10 @@ bool axAsyncClient::SavePak(axFile *temporary, const pakDownload_t &entry) {
 			static_cast<unsigned>(entry.checksum));
 		axLib::common->Printf("%s\n", message.Text());
 		session->MessageBox(MSG_OK, message.Text(), "Download failed", true);
-		axLib::fileSystem->RemoveFile(entry.fileName.Text());
+		// The name leads with its game folder, which need not be the one
+		// the file system's removal is relative to: the file written goes.
+		std::remove(path.Text());
+		axLib::fileSystem->ClearDirCache();
 		return false;
 	}
 	return true;

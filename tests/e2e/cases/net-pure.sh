@@ -33,7 +33,7 @@ background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPl
   +spawnServer slice
 wait_for_output server "^slice: main" 120
 
-background alice +set com_skipRenderer 1 +set net_verbose 1 +set developer 1 +set net_clientDownload 2 \
+background alice +set com_skipRenderer 1 +set net_verbose 2 +set developer 1 +set net_clientDownload 2 \
   +set ui_name alice +connect "127.0.0.1:$port"
 wait_for_output alice "^download base/extra.pk4 from http://127.0.0.1:$good/base/extra.pk4 \( 0x[0-9a-f]+ \)$" 120
 wait_for_output alice "^saved as .*S_alice/base/extra.pk4$" 120
@@ -43,7 +43,36 @@ python3 -c 'import sys, urllib.request; sys.stdout.write(urllib.request.urlopen(
   "$good" > log.txt
 [ "$(cat log.txt)" = "/base/extra.pk4" ] || { cp log.txt out.txt; fail "the stand-in did not serve the pak once"; }
 cp alice.txt out.txt
-grep -aq "^download failed\|^could not\|refused" alice.txt && fail "the download was refused"
+grep -aq "^download failed\|^could not\|^download of .* refused" alice.txt && fail "the download was refused"
+
+# A hostile peer's pure answers and download requests: every count and
+# form is refused or answered within the tables, and alice stays in game.
+python3 "$support/hostile_peer.py" pure "$port" 0 > pure.txt 2>&1 || { cp pure.txt out.txt; fail "the pure peer failed"; }
+cp pure.txt out.txt
+grep -qx "done" pure.txt || fail "the pure peer did not finish"
+for line in "pureClient 0 terminated: print 0 pak missing \\( 0x[0-9a-f]+ \\)" \
+    "pureClient 127 (terminated|unterminated): print 0 #str_07144" \
+    "pureClient 127 truncated: print 0 pak missing \\( 0x[0-9a-f]+ \\)" \
+    "pureClient 128 (terminated|unterminated|truncated): print 0 #str_07144" \
+    "pureClient 0 (unterminated|truncated): print 0 pak missing \\( 0x[0-9a-f]+ \\)" \
+    "downloadRequest 0 (terminated|unterminated): downloadInfo 77 2" \
+    "downloadRequest (127|128) truncated: downloadInfo 77 2" "downloadRequest 127 (terminated|unterminated): downloadInfo 77 2" \
+    "downloadRequest 128 (terminated|unterminated): downloadInfo 77 3"; do
+  grep -qE "^$line$" pure.txt || fail "no answer '$line'"
+done
+# 10,000 checksums do not fit a message: refused whole or cut to one.
+grep -E "^(pureClient|downloadRequest) 10000 " pure.txt | grep -vqE ": (print 0 #str_07144|downloadInfo 77 3|no answer)$" &&
+  fail "a request of 10,000 checksums was taken"
+grep -aqE "^client localhost:[0-9]+: download request for more than 127 paks refused$" server.txt ||
+  { cp server.txt out.txt; fail "the server did not print the refusal"; }
+grep -aq "^MAX_PURE_PAKS ( 128 ) exceeded in axAsyncServer::ProcessPureMessage$" server.txt ||
+  { cp server.txt out.txt; fail "the server did not print the too-long list"; }
+snapshots=$(grep -ac "^received snapshot, gameInitId = " alice.txt)
+deadline=$((SECONDS + 120))
+until [ "$(grep -ac "^received snapshot, gameInitId = " alice.txt)" -gt "$snapshots" ]; do
+  [ $SECONDS -lt $deadline ] || { cp alice.txt out.txt; fail "alice left the game"; }
+  sleep 0.2
+done
 
 # Other bytes behind the same name: refused by their checksum and removed.
 echo "set net_serverDlBaseURL http://127.0.0.1:$bad/" > server.in
@@ -51,7 +80,7 @@ echo "net_serverDlBaseURL" > server.in
 wait_for_output server "net_serverDlBaseURL.* is:\"http://127.0.0.1:$bad/\"" 60
 background bob +set com_skipRenderer 1 +set net_verbose 1 +set developer 1 +set net_clientDownload 2 \
   +set ui_name bob +connect "127.0.0.1:$port"
-refusal=$(grep -a '"#str_07214"' "$data/strings/english.lang" | cut -d'"' -f4 | sed 's/0x%x/0x[0-9a-f]+/g')
+refusal=$(grep -a '"#str_07214"' "$data/strings/english.lang" | cut -d'"' -f4 | sed 's/[()]/\\&/g; s/0x%x/0x[0-9a-f]+/g')
 wait_for_output bob "^$refusal$" 300
 [ -e S_bob/base/extra.pk4 ] && { cp bob.txt out.txt; fail "the refused pak was kept"; }
 grep -aq "^Appended pk4 .*S_bob" bob.txt && { cp bob.txt out.txt; fail "the refused pak was added"; }
