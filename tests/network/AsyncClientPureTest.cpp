@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "tests/network/FixedDatagrams.h"
 #include "tests/network/NetworkTest.h"
 
 namespace {
@@ -84,6 +86,12 @@ TEST_F(axAsyncClientPureTest, AnAcceptedListIsAnsweredWithTheClientsPaks) {
 	PureServer(126);
 	EXPECT_EQ(files.serverPureList.size(), 126u);
 	EXPECT_EQ(Sent("pureClient"), (std::vector<int>{5, clientPort.GetPort() & 0x7fff, 0x100, 0x101, 0}));
+	// As bytes: the challenge, the identifier and the list, little-endian.
+	const int id = clientPort.GetPort() & 0x7fff;
+	char idHex[5];
+	std::snprintf(idHex, sizeof(idHex), "%02x%02x", id & 0xff, id >> 8);
+	EXPECT_EQ(FixedHex(net.sent.back().bytes),
+		std::string("ffff70757265436c69656e740005000000") + idHex + "000100000101000000000000");
 	net.sent.clear();
 	PureServer(127);
 	EXPECT_TRUE(Printed("MAX_PURE_PAKS ( 128 ) exceeded in axAsyncClient::ProcessPureMessage\n")) << common->printed;

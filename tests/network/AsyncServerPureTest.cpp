@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/network/FixedDatagrams.h"
 #include "tests/network/NetworkTest.h"
 
 namespace {
@@ -48,6 +49,8 @@ protected:
 		peer.Send(msg);
 		axAsyncNetwork::server.RunFrame();
 	}
+	// The last datagram the server sent, whole.
+	std::string LastSentHex() const { return net.sent.empty() ? "" : FixedHex(net.sent.back().bytes); }
 	// The datagrams that reached the peer, as bytes after their marker and name.
 	std::vector<std::pair<std::string, std::vector<unsigned char>>> Answers() {
 		std::vector<std::pair<std::string, std::vector<unsigned char>>> got;
@@ -91,6 +94,7 @@ std::vector<unsigned char> Longs(const std::vector<int> &values) {
 // The connect of a pure server's peer gets the list, and only a matching
 // answer lets the next connect take a slot.
 TEST_F(axAsyncServerPureTest, APeerTakesASlotOnlyWithTheServersPakList) {
+	EXPECT_EQ(LastSentHex(), FIXED_PURE_SERVER);
 	auto answers = Answers();
 	ASSERT_EQ(answers.size(), 1u);
 	EXPECT_EQ(answers[0].first, "pureServer");
@@ -216,6 +220,9 @@ TEST_F(axAsyncServerPureTest, DownloadAnswersFollowTheGamesAddresses) {
 		gameStandIn.downloadAnswer = c.game;
 		EXPECT_EQ(Answer(c.request), c.expected) << c.game;
 		EXPECT_EQ(gameStandIn.downloadPaks, c.paks) << c.game;
+		if (&c == &cases[0]) {
+			EXPECT_EQ(LastSentHex(), FIXED_DOWNLOAD_INFO);
+		}
 	}
 
 	// 127 checksums fill the table; one more is refused with a line.

@@ -11,13 +11,7 @@
 namespace {
 
 std::string Hex(const std::vector<unsigned char> &bytes) {
-	static const char digits[] = "0123456789abcdef";
-	std::string text;
-	for (unsigned char b : bytes) {
-		text += digits[b >> 4];
-		text += digits[b & 15];
-	}
-	return text;
+	return FixedHex(bytes);
 }
 
 axUsercmd Command(int frame) {
