@@ -257,3 +257,53 @@ TEST_F(axAsyncServerPureTest, DownloadRequestsNeedAPeerWaitingForItsPureAnswer) 
 }
 
 }
+
+namespace {
+
+int reloads = 0;
+
+// net_serverReloadEngine counts the map changes that reload the engine;
+// the map change of the spawn after a reload goes the normal way. A peer
+// in game is told to reconnect and left a zombie.
+TEST_F(axAsyncServerPureTest, ReloadingMapChangesFollowTheirCount) {
+	static const bool registered = [] {
+		cmdSystem->AddCommand("reloadEngine", [](const axCmdArgs &) { reloads++; }, CMD_FL_SYSTEM, "");
+		return true;
+	}();
+	(void)registered;
+	Request("pureClient", {0x11, 0x22});
+	peer.Connect();
+	axAsyncNetwork::server.RunFrame();
+	peer.Receive(0);
+	ASSERT_GE(peer.slot, 0);
+	peer.SendEmpty(0);
+	RunServer(20);
+	ASSERT_EQ(axAsyncNetwork::server.GetClientState(peer.slot), SCS_INGAME);
+
+	struct step_t {
+		int before;
+		bool reload;
+		int after;
+	};
+	const step_t steps[] = {{2, true, 1}, {1, false, 1}, {1, true, 0}, {0, false, 0}, {0, false, 0},
+		{-1, true, -1}, {-1, false, -1}, {-1, true, -1}};
+	for (const step_t &step : steps) {
+		cvarSystem->SetCVarInteger("net_serverReloadEngine", step.before);
+		const int reloadsBefore = reloads;
+		const int mapsBefore = sessionStandIn.mapChanges;
+		common->Clear();
+		axAsyncNetwork::server.ExecuteMapChange();
+		EXPECT_EQ(reloads - reloadsBefore, step.reload ? 1 : 0) << step.before;
+		EXPECT_EQ(sessionStandIn.mapChanges - mapsBefore, step.reload ? 0 : 1) << step.before;
+		EXPECT_EQ(common->printed.find("net_serverReloadEngine enabled - doing a full reload\n") != std::string::npos,
+			step.reload) << step.before;
+		EXPECT_EQ(cvarSystem->GetCVarInteger("net_serverReloadEngine"), step.after);
+		if (&step == &steps[0]) {
+			EXPECT_EQ(axAsyncNetwork::server.GetClientState(peer.slot), SCS_ZOMBIE);
+		}
+	}
+	cvarSystem->SetCVarInteger("net_serverReloadEngine", 0);
+	cmdSystem->ExecuteCommandBuffer();
+}
+
+}
