@@ -429,12 +429,13 @@ bool axAsyncClient::SavePak(axFile *temporary, const pakDownload_t &entry) {
 		axStr message;
 		axStr::Format(message, Net_Translate("#str_07214"), static_cast<unsigned>(checksum),
 			static_cast<unsigned>(entry.checksum));
-		axLib::common->Printf("%s\n", message.Text());
-		session->MessageBox(MSG_OK, message.Text(), "Download failed", true);
 		// The name leads with its game folder, which need not be the one
-		// the file system's removal is relative to: the file written goes.
+		// the file system's removal is relative to: the file written goes,
+		// before the box waits for its answer.
 		std::remove(path.Text());
 		axLib::fileSystem->ClearDirCache();
+		axLib::common->Printf("%s\n", message.Text());
+		session->MessageBox(MSG_OK, message.Text(), "Download failed", true);
 		return false;
 	}
 	return true;

@@ -82,7 +82,9 @@ background bob +set com_skipRenderer 1 +set net_verbose 1 +set developer 1 +set 
   +set ui_name bob +connect "127.0.0.1:$port"
 refusal=$(grep -a '"#str_07214"' "$data/strings/english.lang" | cut -d'"' -f4 | sed 's/[()]/\\&/g; s/0x%x/0x[0-9a-f]+/g')
 wait_for_output bob "^$refusal$" 300
+# Removed before the line, and while its box waits for an answer.
 [ -e S_bob/base/extra.pk4 ] && { cp bob.txt out.txt; fail "the refused pak was kept"; }
+grep -aq "^saved as .*S_bob/base/extra.pk4$" bob.txt || { cp bob.txt out.txt; fail "bob saved no pak"; }
 grep -aq "^Appended pk4 .*S_bob" bob.txt && { cp bob.txt out.txt; fail "the refused pak was added"; }
 grep -aq "^received first snapshot" bob.txt && { cp bob.txt out.txt; fail "bob reached the game"; }
 
