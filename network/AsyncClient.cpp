@@ -27,7 +27,9 @@ axAsyncClient::axAsyncClient()
 	  serverAddress(), serverId(0), serverChallenge(0), serverMessageSequence(0), lastConnectTime(0),
 	  lastEmptyTime(0), lastPacketTime(0), snapshotSequence(0), snapshotGameFrame(0), snapshotGameTime(0),
 	  gameInitId(-1), gameFrame(0), gameTime(0), gameTimeResidual(0), guiNetMenu(nullptr), predictedFrames(0),
-	  downloadRequestId(-1), downloadChecksums(), downloadCount(-1), downloadedSize(0), downloadTotalSize(0) {
+	  downloadRequestId(-1), downloadChecksums(), downloadCount(-1), downloadedSize(0), downloadTotalSize(0),
+	  updateState(UPDATE_NONE), updateSentTime(0), updateDirectDownload(false), updateMime(0),
+	  showUpdateMessage(false) {
 	downloadList.SetGranularity(16);
 	// Free until a download takes it.
 	backgroundDownload.completed.store(true, std::memory_order_release);
@@ -65,6 +67,7 @@ void axAsyncClient::Clear() {
 	predictedFrames = 0;
 	downloadRequestId = -1;
 	downloadCount = -1;
+	showUpdateMessage = false;
 }
 
 void axAsyncClient::Shutdown() {
@@ -193,6 +196,14 @@ bool axAsyncClient::FromServer(const netadr_t from) const {
 void axAsyncClient::ConnectionlessMessage(const netadr_t from, const axBitMsg &msg) {
 	char text[MAX_CONNECTIONLESS_STRING];
 	msg.ReadString(text, sizeof(text));
+	if (!axStr::CompareNoCase(text, "newVersion") && FromMaster(from)) {
+		if (updateState == UPDATE_SENT) {
+			ProcessVersionMessage(msg);
+		} else {
+			axLib::common->Printf("ProcessVersionMessage: version reply, != UPDATE_SENT\n");
+		}
+		return;
+	}
 	if (!FromServer(from)) {
 		axLib::common->DevPrintf("got message '%s' from bad source: %s\n", text, Sys_NetAdrToString(from));
 		return;

@@ -44,6 +44,14 @@ enum clientState_t : int32_t {
 	CS_INGAME = 5,
 };
 
+enum updateState_t : int32_t {
+	UPDATE_NONE = 0,
+	UPDATE_SENT = 1,
+	UPDATE_READY = 2,
+	UPDATE_DOWNLOADING = 3,
+	UPDATE_DONE = 4,
+};
+
 constexpr int CONNECT_RESEND_MSEC = 1000;
 constexpr int EMPTY_RESEND_MSEC = 500;
 
@@ -90,6 +98,10 @@ public:
 	// One datagram as the frame receives it.
 	void ProcessMessage(const netadr_t from, axBitMsg &msg);
 
+	// Asks master server 0 for a newer version; once a run unless from a menu.
+	void SendVersionCheck(bool fromMenu);
+	updateState_t GetUpdateState() const { return updateState; }
+
 private:
 	int UpdateTime(int clamp);
 	void DiscardPendingPackets();
@@ -125,6 +137,13 @@ private:
 	// Moves a finished download below fs_savepath and adds it; false when
 	// it is refused (and then removed).
 	bool SavePak(axFile *temporary, const pakDownload_t &entry);
+	// Version check and update download
+	bool FromMaster(const netadr_t from) const;
+	void ProcessVersionMessage(const axBitMsg &msg);
+	void SendUpdateProgress(int progress);
+	// The step of the version check; true when it took this frame.
+	bool RunUpdate();
+
 	// The progress box until the job has completed.
 	void WaitForDownload(const char *title, int start, int end);
 
@@ -181,6 +200,17 @@ private:
 	int32_t downloadedSize;
 	int32_t downloadTotalSize;
 	downloadJob_t backgroundDownload;
+
+	updateState_t updateState;
+	int32_t updateSentTime;
+	axStr updateMessage;
+	axStr updateURL;
+	bool updateDirectDownload;
+	axStr updateFile;
+	int32_t updateMime;
+	axStr updateFallback;
+	// The check came from a menu: a missing answer is shown too.
+	bool showUpdateMessage;
 };
 
 #endif

@@ -442,7 +442,7 @@ bool axAsyncClient::SavePak(axFile *temporary, const pakDownload_t &entry) {
 }
 
 void axAsyncClient::RunDownloads() {
-	if (!backgroundDownload.completed.load(std::memory_order_acquire)) {
+	if (RunUpdate() || !backgroundDownload.completed.load(std::memory_order_acquire)) {
 		return;
 	}
 	if (downloadList.Num()) {

@@ -309,17 +309,24 @@ int EnsureClientAsking() {
 	return id;
 }
 
-// Byte 0 even: a "pureServer" of the rest; odd: a "downloadInfo" answering
-// the client's request, the rest after its number.
+// Byte 0 modulo 3: 0 a "pureServer" of the rest; 1 a "downloadInfo"
+// answering the client's request, the rest after its number; 2 a
+// "newVersion" answering a version check.
 void PureClientOne(const uint8_t *data, size_t size) {
 	const int id = EnsureClientAsking();
 	if (size < 1) {
 		return;
 	}
+	const int choice = data[0] % 3;
+	if (choice == 2) {
+		// The scripted server's address is the master's too.
+		cvarSystem->SetCVarString("net_master0", "127.0.0.1:27650");
+		axAsyncNetwork::client.SendVersionCheck(true);
+	}
 	axMsgBuffer<MAX_MESSAGE_SIZE> msg;
 	msg.WriteShort(CONNECTIONLESS_MARKER);
-	msg.WriteString(data[0] % 2 ? "downloadInfo" : "pureServer");
-	if (data[0] % 2) {
+	msg.WriteString(choice == 2 ? "newVersion" : choice ? "downloadInfo" : "pureServer");
+	if (choice == 1) {
 		msg.WriteLong(id);
 	}
 	const int room = msg.GetMaxSize() - msg.GetSize();
@@ -444,6 +451,14 @@ std::vector<std::pair<std::string, std::string>> NetworkFuzzSeeds(const char *ki
 		msg.WriteByte(1);
 		msg.WriteString("http://127.0.0.1/all");
 		seeds.push_back({"downloadRedirect", Bytes(msg, 0)});
+		msg.BeginWriting();
+		msg.WriteByte(2);
+		msg.WriteString("Vorn3 1.6 is out");
+		msg.WriteByte(1);
+		msg.WriteString("http://127.0.0.1/update.sh");
+		msg.WriteByte(0);
+		msg.WriteString("http://127.0.0.1/");
+		seeds.push_back({"newVersion", Bytes(msg, 0)});
 	} else if (!std::strcmp(kind, "Server")) {
 		for (const char *command : {"getInfo", "challenge"}) {
 			msg.BeginWriting();

@@ -18,8 +18,9 @@
 //   PureServer a pure server's pak list checks and download requests from
 //             a stranger waiting for its pure answer: byte 0 even a
 //             "pureClient", odd a "downloadRequest", the rest its list;
-//   PureClient a connecting client's readers: byte 0 even a "pureServer",
-//             odd a "downloadInfo" answering its request;
+//   PureClient a connecting client's readers: byte 0 modulo 3 gives a
+//             "pureServer", a "downloadInfo" answering its request or a
+//             "newVersion" answering its version check;
 //   Usercmd   commands read one after another, each against the last.
 // Every kind starts the services it needs once.
 void NetworkFuzzStart(const char *kind);
