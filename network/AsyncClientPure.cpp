@@ -1,8 +1,10 @@
 // The client's side of a pure server: matching the server's pak list,
 // asking where to download the paks it lacks, and downloading them one at
 // a time before it reconnects.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
@@ -19,7 +21,6 @@
 #include "network/NetworkText.h"
 #include "network/PakChecksums.h"
 #include "platform/Sys.h"
-#include "platform/Threads.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void axAsyncClient::WaitForDownload(const char *title, int start, int end) {
 	session->DownloadProgressBox(&backgroundDownload, title, start, end);
 	// Without a window the box returns at once: the job still runs.
 	while (!backgroundDownload.completed.load(std::memory_order_acquire)) {
-		Sys_Sleep(10);
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
 	}
 }
 
