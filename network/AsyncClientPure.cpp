@@ -24,18 +24,6 @@
 
 namespace {
 
-enum {
-	DL_REDIRECT = 1,
-	DL_LIST = 2,
-	DL_NONE = 3,
-};
-
-enum {
-	DL_PAK_NO = 0,
-	DL_PAK_YES = 1,
-	DL_PAK_END = 2,
-};
-
 constexpr int COPY_PIECE = 1048576;
 
 bool YesAnswer(const char *answer) {

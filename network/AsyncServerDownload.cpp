@@ -15,18 +15,6 @@
 
 namespace {
 
-enum {
-	DL_REDIRECT = 1,
-	DL_LIST = 2,
-	DL_NONE = 3,
-};
-
-enum {
-	DL_PAK_NO = 0,
-	DL_PAK_YES = 1,
-	DL_PAK_END = 2,
-};
-
 // Entry 0, the game pak's place, and one per requested checksum.
 constexpr int MAX_DOWNLOAD_ENTRIES = 128;
 // Bytes the list keeps free for its end.

@@ -185,6 +185,18 @@ void ServerSays(const axBitMsg &msg) {
 	w.scriptedServer.SendPacket(w.clientPort.GetAdr(), msg.GetData(), msg.GetSize());
 }
 
+// The scripted server's challenge answer, with this game's directories.
+void ScriptedChallengeResponse() {
+	axMsgBuffer<256> answer;
+	answer.WriteShort(CONNECTIONLESS_MARKER);
+	answer.WriteString("challengeResponse");
+	answer.WriteLong(5);
+	answer.WriteShort(9);
+	answer.WriteString(cvarSystem->GetCVarString("fs_game_base"));
+	answer.WriteString(cvarSystem->GetCVarString("fs_game"));
+	ServerSays(answer);
+}
+
 // The client through the handshake with the scripted server and in game.
 void EnsureClientInGame() {
 	axNetworkFuzzWorld &w = World();
@@ -199,18 +211,11 @@ void EnsureClientInGame() {
 	client.Connect(axMemoryNet::Address(PORT_SERVER + 1));
 	TestSys().milliseconds += 2000;
 	client.RunFrame();
-	axMsgBuffer<256> answer;
-	answer.WriteShort(CONNECTIONLESS_MARKER);
-	answer.WriteString("challengeResponse");
-	answer.WriteLong(5);
-	answer.WriteShort(9);
-	answer.WriteString(cvarSystem->GetCVarString("fs_game_base"));
-	answer.WriteString(cvarSystem->GetCVarString("fs_game"));
-	ServerSays(answer);
+	ScriptedChallengeResponse();
 	client.RunFrame();
 	TestSys().milliseconds += 2000;
 	client.RunFrame();
-	answer.BeginWriting();
+	axMsgBuffer<256> answer;
 	answer.WriteShort(CONNECTIONLESS_MARKER);
 	answer.WriteString("connectResponse");
 	answer.WriteLong(0);
@@ -274,14 +279,7 @@ int EnsureClientAsking() {
 		client.Connect(axMemoryNet::Address(PORT_SERVER + 1));
 		TestSys().milliseconds += 2000;
 		client.RunFrame();
-		axMsgBuffer<256> answer;
-		answer.WriteShort(CONNECTIONLESS_MARKER);
-		answer.WriteString("challengeResponse");
-		answer.WriteLong(5);
-		answer.WriteShort(9);
-		answer.WriteString(cvarSystem->GetCVarString("fs_game_base"));
-		answer.WriteString(cvarSystem->GetCVarString("fs_game"));
-		ServerSays(answer);
+		ScriptedChallengeResponse();
 		client.RunFrame();
 	}
 	w.scriptedServer.queue.clear();
