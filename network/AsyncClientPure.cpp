@@ -283,8 +283,10 @@ void axAsyncClient::ProcessDownloadInfoMessage(const netadr_t, const axBitMsg &m
 	if (skipped) {
 		axLib::common->Printf("%d entries of the download list answer no requested pak, not downloaded\n", skipped);
 	}
-	if (listed - 1 < downloadCount) {
-		axLib::common->Printf("%d files were ignored by the server\n", downloadCount - (listed - 1));
+	// Entry 0 is the game pak's place; the rest answer requested paks.
+	const int answered = listed > 0 ? listed - 1 : 0;
+	if (answered < downloadCount) {
+		axLib::common->Printf("%d files were ignored by the server\n", downloadCount - answered);
 		allOffered = false;
 	}
 	axStr sizeText;
