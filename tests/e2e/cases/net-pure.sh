@@ -1,9 +1,10 @@
 # A pure server (si_pure at its default) with a pak of its own, written
 # here, that the client lacks. The client gets the pure list, asks where to
 # download the pak, fetches it from the HTTP stand-in, reloads, reconnects
-# and reaches the game; its copy is byte-equal to the server's. A stand-in
-# serving other bytes ends in the checksum refusal: that pak is removed and
-# its client stays out of the game.
+# and reaches the game; its copy is byte-equal to the server's. A map
+# change through an engine reload takes it along. A stand-in serving other
+# bytes ends in the checksum refusal: that pak is removed and its client
+# stays out of the game.
 mkdir -p S_server/base good/base bad/base
 write_pak() {
   python3 - "$1" "$2" <<'PY'
@@ -44,6 +45,30 @@ python3 -c 'import sys, urllib.request; sys.stdout.write(urllib.request.urlopen(
 [ "$(cat log.txt)" = "/base/extra.pk4" ] || { cp log.txt out.txt; fail "the stand-in did not serve the pak once"; }
 cp alice.txt out.txt
 grep -aq "^download failed\|^could not\|^download of .* refused" alice.txt && fail "the download was refused"
+
+# The next map through an engine reload: the server comes back on its
+# port, and the client reconnects and is in game again.
+cp alice.txt alice_before.txt
+echo "set net_serverReloadEngine 1" > server.in
+echo "nextMap" > server.in
+wait_for_output server "^net_serverReloadEngine enabled - doing a full reload$" 120
+wait_for_output server "^============= ReloadEngine end" 300
+deadline=$((SECONDS + 120))
+until [ "$(grep -ac "^Server spawned on port" server.txt)" -ge 2 ]; do
+  [ $SECONDS -lt $deadline ] || { cp server.txt out.txt; fail "the server did not spawn again"; }
+  sleep 0.2
+done
+[ "$(grep -a "^Server spawned on port" server.txt | tail -1)" = "Server spawned on port $port." ] ||
+  { cp server.txt out.txt; fail "the reloaded server left its port"; }
+wait_for_output alice "^got MESSAGE_RELOAD from server$" 120
+deadline=$((SECONDS + 300))
+until [ "$(grep -ac "^received first snapshot, gameInitId = " alice.txt)" -gt \
+    "$(grep -ac "^received first snapshot, gameInitId = " alice_before.txt)" ]; do
+  [ $SECONDS -lt $deadline ] || { cp alice.txt out.txt; fail "alice did not follow the reload"; }
+  sleep 0.2
+done
+echo "net_serverReloadEngine" > server.in
+wait_for_output server "net_serverReloadEngine.* is:\"0\"" 60
 
 # A hostile peer's pure answers and download requests: every count and
 # form is refused or answered within the tables, and alice stays in game.
