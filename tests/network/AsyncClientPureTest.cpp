@@ -12,36 +12,16 @@ namespace {
 
 // A connecting client and a pure server written by hand: the server's pak
 // list, the download request and the answers to it.
-class axAsyncClientPureTest : public axNetworkTest {
+class axAsyncClientPureTest : public axConnectingClientTest {
 protected:
 	void SetUp() override {
-		axNetworkTest::SetUp();
-		serverPort.InitForPort(PORT_SERVER);
-		axAsyncNetwork::client.Connect(axMemoryNet::Address(PORT_SERVER));
-		Frame();
-		axMsgBuffer<256> msg;
-		msg.WriteShort(CONNECTIONLESS_MARKER);
-		msg.WriteString("challengeResponse");
-		msg.WriteLong(5);
-		msg.WriteShort(9);
-		msg.WriteString(cvarSystem->GetCVarString("fs_game_base"));
-		msg.WriteString(cvarSystem->GetCVarString("fs_game"));
-		ServerSays(msg);
+		axConnectingClientTest::SetUp();
+		SameGame();
 		ASSERT_EQ(axAsyncNetwork::client.GetState(), CS_CONNECTING);
 	}
 	void TearDown() override {
 		cvarSystem->SetCVarString("net_clientDownload", "1");
-		axNetworkTest::TearDown();
-	}
-	void Frame() {
-		TestSys().milliseconds += 1100;
-		axAsyncNetwork::client.RunFrame();
-		cmdSystem->ExecuteCommandBuffer();
-	}
-	void ServerSays(const axBitMsg &msg) {
-		serverPort.SendPacket(clientPort.GetAdr(), msg.GetData(), msg.GetSize());
-		common->Clear();
-		Frame();
+		axConnectingClientTest::TearDown();
 	}
 	void PureServer(int count, bool terminated = true) {
 		axMsgBuffer<MAX_MESSAGE_SIZE> msg;

@@ -74,6 +74,17 @@ axNetworkFuzzWorld &World() {
 
 // ---- the server's kind
 
+// A new peer through the challenge, its connect just taken by the server.
+void NewPeerConnecting() {
+	axNetworkFuzzWorld &w = World();
+	w.peer = std::make_unique<axScriptedPeer>(w.net, w.nextPeerId++ & 0x7fff);
+	w.peer->Challenge();
+	axAsyncNetwork::server.RunFrame();
+	w.peer->Receive(w.Time());
+	w.peer->Connect();
+	axAsyncNetwork::server.RunFrame();
+}
+
 // A peer in game on the running server, taken anew when the last one left.
 void EnsureServerPeer() {
 	axNetworkFuzzWorld &w = World();
@@ -86,12 +97,7 @@ void EnsureServerPeer() {
 	if (w.peer && w.peer->slot >= 0 && server.GetClientState(w.peer->slot) == SCS_INGAME) {
 		return;
 	}
-	w.peer = std::make_unique<axScriptedPeer>(w.net, w.nextPeerId++ & 0x7fff);
-	w.peer->Challenge();
-	server.RunFrame();
-	w.peer->Receive(w.Time());
-	w.peer->Connect();
-	server.RunFrame();
+	NewPeerConnecting();
 	w.peer->Receive(w.Time());
 	w.peer->SendEmpty(w.Time());
 	server.RunFrame();
@@ -140,12 +146,7 @@ void EnsurePurePeer() {
 	if (w.peer) {
 		return;
 	}
-	w.peer = std::make_unique<axScriptedPeer>(w.net, w.nextPeerId++ & 0x7fff);
-	w.peer->Challenge();
-	server.RunFrame();
-	w.peer->Receive(w.Time());
-	w.peer->Connect();
-	server.RunFrame();
+	NewPeerConnecting();
 	w.peer->port.queue.clear();
 }
 
