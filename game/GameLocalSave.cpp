@@ -73,6 +73,8 @@ void axGameLocal::SaveGame(axFile *saveGameFile) {
 	savegame.WriteInt(SAVEGAME_VERSION_INTERNAL);
 	savegame.WriteString(SAVEGAME_OS);
 	savegame.WriteString(SAVEGAME_CPU);
+	// The engine's name, not the game's: the session's own header before this
+	// one names the game, and only that one is compared on load.
 	savegame.WriteString(ENGINE_VERSION);
 	savegame.WriteShort(SAVEGAME_MARKER_1);
 	savegame.WriteShort(SAVEGAME_MARKER_2);

@@ -91,7 +91,8 @@ TEST_F(GameLocalSaveTest, TheHeaderNamesTheBuildAndThePlatformOnEveryHost) {
 	EXPECT_EQ(head.version, 1);
 	EXPECT_EQ(head.os, "amigaos4");
 	EXPECT_EQ(head.cpu, "ppc");
-	EXPECT_EQ(head.engine, ENGINE_VERSION);
+	// The engine's name, the same on every build; the session's header names the game.
+	EXPECT_EQ(head.engine, "Palvex 1.5.6 Vitreo AmigaOS4");
 	EXPECT_EQ(head.markers[0], 4);
 	EXPECT_EQ(head.markers[1], 1234);
 	// The world, then the level's frame command thread and its main thread.
