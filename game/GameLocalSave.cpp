@@ -178,6 +178,10 @@ void axGameLocal::RestoreEntityTable(axRestoreGame &savegame) {
 	for (const entityList_t &list : EntityLists()) {
 		int num;
 		savegame.ReadInt(num);
+		// A list holds an entity once at most.
+		if (num > MAX_GENTITIES) {
+			savegame.Error("axGameLocal::InitFromSaveGame: entity list: invalid count %d", num);
+		}
 		savegame.CheckCount(num, 4, "axGameLocal::InitFromSaveGame: entity list");
 		for (int i = 0; i < num; i++) {
 			axEntity *ent = savegame.ReadObjectOf<axEntity>("axGameLocal::InitFromSaveGame: an entity list entry");
