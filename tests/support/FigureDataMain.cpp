@@ -1,5 +1,6 @@
 // Makes the vorn figure: its mesh, its eight animations, the player's five
-// and its hide's and eyes' diffuse, height and specular maps.
+// and its hide's and eyes' diffuse, height and specular maps; and the steam
+// pipe's mesh and pose.
 // Usage: figure_data <out folder>.
 
 #include <cstdio>
@@ -33,6 +34,9 @@ int main(int argc, char **argv) {
 	for (const axVornFigure::anim_t &anim : axVornFigure::PlayerAnims(figure)) {
 		written = written && WriteTreeFile(out + "models/md5/player/" + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
 	}
+	const axSkeletalFigure pipe = PipeFigure();
+	written = written && WriteTreeFile(out + "models/md5/props/pipe.md5mesh", WriteMd5Mesh(pipe.ToMd5())) &&
+			  WriteTreeFile(out + "models/md5/props/pipe_pose.md5anim", WriteMd5Anim(pipe.ToMd5Anim()));
 	if (!written) {
 		std::fprintf(stderr, "figure_data: cannot write into %s\n", argv[1]);
 		return 1;

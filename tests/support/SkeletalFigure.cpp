@@ -310,6 +310,24 @@ axSkeletalFigure VornFigure() {
 	return figure;
 }
 
+axSkeletalFigure PipeFigure() {
+	axSkeletalFigure figure;
+	const char *names[] = {"origin", "section1", "section2", "end", "tip"};
+	const float heights[] = {0.0f, 0.0f, -32.0f, -64.0f, -96.0f};
+	for (int i = 0; i < 5; i++) {
+		figure.joints.push_back({names[i], i - 1, axVec3(0, 0, heights[i]), axQuat(0, 0, 0, 1)});
+	}
+	figure.meshes.resize(1);
+	figure.meshes[0].shader = "textures/vorn/cube";
+	boxBuilder_t pipe{figure, figure.meshes[0]};
+	for (int i = 1; i <= 3; i++) {
+		pipe.Box({-3, -3, heights[i + 1]}, {3, 3, heights[i]}, i);
+	}
+	figure.animName = "af_pose";
+	figure.frames.push_back(figure.LocalBind());
+	return figure;
+}
+
 axSkeletalFigure GeneratedFigure(int numTriangles, int numJoints, int numFrames) {
 	axSkeletalFigure figure;
 	const float segment = 4.0f;

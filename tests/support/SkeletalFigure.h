@@ -77,6 +77,11 @@ struct axSkeletalFigure {
 // frames per second whose root moves 64 units along x.
 axSkeletalFigure VornFigure();
 
+// The steam pipe: three sections of 32 hanging from "section1" at the
+// origin through "section2" and "end" to the "tip", 6 units square, and one
+// frame of that pose.
+axSkeletalFigure PipeFigure();
+
 // A chain of joints with a tube of the given triangle count around it and an
 // animation of the given frames, for the benchmarks.
 axSkeletalFigure GeneratedFigure(int numTriangles, int numJoints, int numFrames);
