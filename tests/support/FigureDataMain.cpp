@@ -1,6 +1,6 @@
 // Makes the vorn figure: its mesh, its eight animations, the player's five
 // and its hide's and eyes' diffuse, height and specular maps; and the steam
-// pipe's mesh and pose.
+// pipe's and the buggy's meshes and poses.
 // Usage: figure_data <out folder>.
 
 #include <cstdio>
@@ -37,6 +37,9 @@ int main(int argc, char **argv) {
 	const axSkeletalFigure pipe = PipeFigure();
 	written = written && WriteTreeFile(out + "models/md5/props/pipe.md5mesh", WriteMd5Mesh(pipe.ToMd5())) &&
 			  WriteTreeFile(out + "models/md5/props/pipe_pose.md5anim", WriteMd5Anim(pipe.ToMd5Anim()));
+	const axSkeletalFigure buggy = BuggyFigure();
+	written = written && WriteTreeFile(out + "models/md5/props/buggy.md5mesh", WriteMd5Mesh(buggy.ToMd5())) &&
+			  WriteTreeFile(out + "models/md5/props/buggy_pose.md5anim", WriteMd5Anim(buggy.ToMd5Anim()));
 	if (!written) {
 		std::fprintf(stderr, "figure_data: cannot write into %s\n", argv[1]);
 		return 1;

@@ -1,0 +1,74 @@
+# The buggy in the props' level as a player drives it, keys pushed by the
+# driver (tests/game/user), one game tic a frame: he walks north up to it
+# looking down at it and V (impulse 40) takes him in; "where" then tells
+# the eyes joint's place; W drives it east, A and D steer it left and
+# right; V again lets him out and the buggy comes to rest. The script tells
+# the buggy's place and turn after each step. The view is captured in the
+# seat and after the drive: it went along with the buggy.
+press() { echo "key $1 down"; echo "frames $2"; echo "key $1 up"; echo "frames 2"; }
+tell() {
+  echo "console echo $1"; echo 'console script "sys.println($buggy1.getOrigin())"'
+  echo 'console script "sys.println($buggy1.getAngles())"'; echo "console where"; echo "frames 1"
+}
+shot() { echo "console screenshot $1.tga"; echo "frames 3"; }
+{
+  echo "frames 30"; echo "console notarget"; echo "frames 60"
+  echo "console setviewpos 100 250 68 90"; echo "frames 5"; echo "motion 0 300"; echo "frames 5"
+  press 119 20; tell parked
+  press 118 1; tell seated; shot seat
+  press 119 60; tell driven; shot drove
+  echo "key 119 down"; press 97 40; echo "key 119 up"; tell left
+  echo "key 119 down"; press 100 40; echo "key 119 up"; tell right
+  press 118 1; echo "frames 600"; tell rest1; echo "frames 60"; tell rest2
+} | undrawn > drive.txt
+windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1 +set g_showHud 0 +set ui_showGun 0 \
+  +map props "$tree/drive.txt"
+expect_status 0
+PYTHONPATH="$support" python3 - <<'PY' || fail "the buggy does not drive as it should"
+import glob, math, re
+from virtual_screen import load, differ
+lines = [line.strip() for line in open("out.txt", errors="replace")]
+number = r"(-?[\d.]+)"
+def told(name):
+    """The buggy's origin and angles the script printed after the name was
+    echoed, and the view's place "where" printed."""
+    vectors, view = [], None
+    for line in lines[lines.index(name) + 1:]:
+        m = re.fullmatch(r"\(?%s[ ,]+%s[ ,]+%s\)?" % (number, number, number), line)
+        if m and len(vectors) < 2:
+            vectors.append(tuple(map(float, m.group(1, 2, 3))))
+        m = re.fullmatch(r"\(%s %s %s\) %s" % (number, number, number, number), line)
+        if m:
+            view = tuple(map(float, m.group(1, 2, 3)))
+            break
+    assert len(vectors) == 2 and view, (name, vectors, view)
+    return vectors[0], vectors[1], view
+turn = lambda a: (a + 180) % 360 - 180
+# The script tells the chassis body's place, 32 over the model's origin.
+# Parked where the level put it, on its springs.
+origin, angles, view = told("parked")
+assert math.dist(origin, (100, 376, 32)) < 2, origin
+# In the seat the view stands at the eyes joint, 24 over the chassis body
+# and 12 behind it.
+origin, angles, view = told("seated")
+yaw = math.radians(angles[1])
+eyes = (origin[0] - 12 * math.cos(yaw), origin[1] - 12 * math.sin(yaw), origin[2] + 24)
+assert math.dist(view, eyes) < 2, (view, eyes)
+# W drives it east, the view going along at its eyes.
+driven, angles, view = told("driven")
+assert driven[0] - origin[0] > 40 and abs(driven[1] - origin[1]) < 8, (origin, driven)
+assert abs(turn(angles[1])) < 5, angles
+assert math.dist(view, (driven[0] - 12, driven[1], driven[2] + 24)) < 4, (view, driven)
+shots = {name: load(glob.glob("S/*/" + name + ".tga")[0]) for name in ("seat", "drove")}
+assert differ(shots["seat"], shots["drove"], (0, 0, 640, 480), 8) > 100, differ(shots["seat"], shots["drove"], (0, 0, 640, 480), 8)
+# A turns it left (the yaw grows), D back to the right.
+_, left, _ = told("left")
+_, right, _ = told("right")
+assert turn(left[1]) > 5, left
+assert turn(right[1]) < turn(left[1]) - 5, (left, right)
+# Out of it, the buggy rests: a second apart in the same place.
+rest1, angles1, view1 = told("rest1")
+rest2, angles2, view2 = told("rest2")
+assert math.dist(rest1, rest2) < 0.05 and abs(turn(angles1[1] - angles2[1])) < 0.05, (rest1, rest2, angles1, angles2)
+assert abs(rest1[2] - 32) < 2, rest1
+PY
