@@ -13,11 +13,11 @@ tell() {
 shot() { echo "console screenshot $1.tga"; echo "frames 3"; }
 {
   echo "frames 30"; echo "console notarget"; echo "frames 60"
-  echo "console setviewpos 100 250 68 90"; echo "frames 5"; echo "motion 0 300"; echo "frames 5"
-  press 119 20; tell parked
-  press 118 1; tell seated; shot seat
-  press 119 60; tell driven; shot drove
-  echo "key 119 down"; press 97 40; echo "key 119 up"; tell left
+  echo "console setviewpos 100 250 68 90"; echo "frames 5"; echo "motion 0 220"; echo "frames 5"
+  press 119 30; tell parked
+  press 118 1; echo "frames 60"; tell seated; shot seat
+  press 119 30; tell driven; shot drove
+  echo "key 119 down"; press 97 20; echo "key 119 up"; tell left
   echo "key 119 down"; press 100 40; echo "key 119 up"; tell right
   press 118 1; echo "frames 600"; tell rest1; echo "frames 60"; tell rest2
 } | undrawn > drive.txt
@@ -56,7 +56,7 @@ eyes = (origin[0] - 12 * math.cos(yaw), origin[1] - 12 * math.sin(yaw), origin[2
 assert math.dist(view, eyes) < 2, (view, eyes)
 # W drives it east, the view going along at its eyes.
 driven, angles, view = told("driven")
-assert driven[0] - origin[0] > 40 and abs(driven[1] - origin[1]) < 8, (origin, driven)
+assert driven[0] - origin[0] > 24 and abs(driven[1] - origin[1]) < 8, (origin, driven)
 assert abs(turn(angles[1])) < 5, angles
 assert math.dist(view, (driven[0] - 12, driven[1], driven[2] + 24)) < 4, (view, driven)
 shots = {name: load(glob.glob("S/*/" + name + ".tga")[0]) for name in ("seat", "drove")}
