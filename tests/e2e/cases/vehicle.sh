@@ -1,25 +1,32 @@
 # The buggy in the props' level as a player drives it, keys pushed by the
-# driver (tests/game/user), one game tic a frame: he walks north up to it
-# looking down at it and V (impulse 40) takes him in; "where" then tells
-# the eyes joint's place; W drives it east, A and D steer it left and
-# right; V again lets him out and the buggy comes to rest. The script tells
-# the buggy's place and turn after each step. The view is captured in the
-# seat and after the drive: it went along with the buggy.
+# driver (tests/game/user), one game tic a frame: with the pulse rifle in
+# hand he walks north up to it looking down at it and V (impulse 40) takes
+# him in; "where" then tells the eyes joint's place; W drives it east, A
+# and D steer it left and right; V again lets him out and the buggy comes
+# to rest. He and his weapon are hidden while he drives and seen again once
+# out. The script tells the buggy's place and turn after each step. The
+# view is captured in the seat and after the drive: it went along with the
+# buggy.
 press() { echo "key $1 down"; echo "frames $2"; echo "key $1 up"; echo "frames 2"; }
 tell() {
   echo "console echo $1"; echo 'console script "sys.println($buggy1.getOrigin())"'
   echo 'console script "sys.println($buggy1.getAngles())"'; echo "console where"; echo "frames 1"
 }
+# Whether the player and his weapon are hidden.
+hidden() {
+  echo "console echo hidden $1"; echo 'console script "sys.println($player1.isHidden())"'
+  echo 'console script "sys.println($player1.getWeaponEntity().isHidden())"'; echo "frames 1"
+}
 shot() { echo "console screenshot $1.tga"; echo "frames 3"; }
 {
-  echo "frames 30"; echo "console notarget"; echo "frames 60"
+  echo "frames 30"; echo "console notarget"; echo "console give weapon_pulse"; echo "frames 90"
   echo "console setviewpos 100 250 68 90"; echo "frames 5"; echo "motion 0 220"; echo "frames 5"
   press 119 30; tell parked
-  press 118 1; echo "frames 60"; tell seated; shot seat
+  press 118 1; echo "frames 60"; tell seated; hidden seated; shot seat
   press 119 30; tell driven; shot drove
   echo "key 119 down"; press 97 20; echo "key 119 up"; tell left
   echo "key 119 down"; press 100 40; echo "key 119 up"; tell right
-  press 118 1; echo "frames 600"; tell rest1; echo "frames 60"; tell rest2
+  press 118 1; echo "frames 10"; hidden out; echo "frames 600"; tell rest1; echo "frames 60"; tell rest2
 } | undrawn > drive.txt
 windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1 +set g_showHud 0 +set ui_showGun 0 \
   +map props "$tree/drive.txt"
@@ -44,6 +51,13 @@ def told(name):
     assert len(vectors) == 2 and view, (name, vectors, view)
     return vectors[0], vectors[1], view
 turn = lambda a: (a + 180) % 360 - 180
+def hidden(name):
+    """Whether the player and his weapon were hidden, as told after the name."""
+    told = [line for line in lines[lines.index("hidden " + name) + 1:] if re.fullmatch(r"-?[\d.]+", line)][:2]
+    return tuple(float(t) != 0 for t in told)
+# The driver and his weapon are hidden while he drives, seen again once out.
+assert hidden("seated") == (True, True), hidden("seated")
+assert hidden("out") == (False, False), hidden("out")
 # The script tells the chassis body's place, 32 over the model's origin.
 # Parked where the level put it, on its springs.
 origin, angles, view = told("parked")
