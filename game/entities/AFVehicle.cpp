@@ -74,7 +74,10 @@ void axAFEntity_Vehicle::Use(axPlayer *user) {
 	}
 	axVec3 jointOrigin;
 	axMat3 jointAxis;
-	animator.GetJointTransform(eyesJoint, gameLocal.time, jointOrigin, jointAxis);
+	// A model without the eyes joint seats the driver at its origin.
+	if (!animator.GetJointTransform(eyesJoint, gameLocal.time, jointOrigin, jointAxis)) {
+		jointOrigin.Zero();
+	}
 	const axVec3 seat = renderEntity.origin + jointOrigin * renderEntity.axis;
 	player = user;
 	user->GetPhysics()->SetOrigin(seat);

@@ -231,6 +231,24 @@ TEST_F(AFVehicleTest, ARestoredVehicleKeepsItsWheelsAndItsDriver) {
 	EXPECT_EQ(again->GetDriver(), restored[1]);
 }
 
+TEST_F(AFVehicleTest, ARestoredDriverHandleThatFindsNoPlayerLetsNobodyDrive) {
+	axAFEntity_VehicleSimple *buggy = SpawnBuggy("buggy");
+	axPlayer *driver = Driver(0);
+	buggy->Use(driver);
+	const int serial = gameLocal.spawnIds[0];
+	const std::vector<axEntity *> restored = SaveAndRestore({ buggy });
+	ASSERT_EQ(restored.size(), 1u);
+	// The driver's slot now holds another kind of entity under his serial.
+	delete driver;
+	Spawn<axEntity>(0, "impostor");
+	gameLocal.spawnIds[0] = serial;
+	axAFEntity_VehicleSimple *again = static_cast<axAFEntity_VehicleSimple *>(restored[0]);
+	EXPECT_EQ(again->GetDriver(), nullptr);
+	Think(again, 2);
+	EXPECT_EQ(again->GetDriver(), nullptr);
+	EXPECT_FALSE(again->GetSuspension(0)->motorEnabled);
+}
+
 // The way in is a trace against the buggy's render model, which only a
 // level with a renderer has: the vehicle case plays it.
 TEST_F(AFVehicleTest, ImpulseFortyLeavesTheVehicleAndEntersNothingOutOfReach) {
