@@ -30,7 +30,7 @@ protected:
 	}
 	axAFEntity_VehicleSimple *SpawnBuggy(const char *name) {
 		axDict dict;
-		dict.Set("classname", "vehicle_buggy_vorn");
+		dict.Set("classname", "vehicle_vorn_buggy");
 		dict.Set("name", name);
 		dict.Set("origin", "0 0 0");
 		axEntity *ent = nullptr;
@@ -229,6 +229,7 @@ TEST_F(AFVehicleTest, ARestoredVehicleKeepsItsWheelsAndItsDriver) {
 	ASSERT_NE(again->GetSuspension(0), nullptr);
 	EXPECT_LT((again->GetSuspension(0)->localOrigin - wheel).Length(), 1e-3f);
 	EXPECT_EQ(again->GetDriver(), restored[1]);
+	EXPECT_TRUE(restored[1]->IsBoundTo(again));
 }
 
 TEST_F(AFVehicleTest, ARestoredDriverHandleThatFindsNoPlayerLetsNobodyDrive) {
