@@ -381,7 +381,7 @@ def props_level():
     add([("classname", "speaker"), ("name", "speaker_steam"), ("origin", "440 180 160"), ("s_shader", "steam_hiss")])
     # The buggy parked facing east between the spring's crates and the pillar's,
     # the lane ahead clear to the kerb.
-    add([("classname", "vehicle_vorn_buggy"), ("name", "buggy1"), ("origin", "100 376 0"), ("angle", "0")])
+    add([("classname", "vehicle_vorn_buggy"), ("name", "buggy1"), ("origin", "60 376 0"), ("angle", "0")])
 
     # Room B: the pane in its frame.
     add([("classname", "func_fracture"), ("name", "glass1"), ("model", "models/props/pane.obj"),
