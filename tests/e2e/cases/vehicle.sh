@@ -4,9 +4,10 @@
 # him in; "where" then tells the eyes joint's place; W drives it east, A
 # and D steer it left and right; V again lets him out and the buggy comes
 # to rest. He and his weapon are hidden while he drives and seen again once
-# out. The script tells the buggy's place and turn after each step. The
-# view is captured in the seat and after the drive: it went along with the
-# buggy.
+# out. The game saved while he drives and loaded once he has left has him
+# in the seat where he was, driving on. The script tells the buggy's place
+# and turn after each step. The view is captured in the seat and after the
+# drive: it went along with the buggy.
 press() { echo "key $1 down"; echo "frames $2"; echo "key $1 up"; echo "frames 2"; }
 tell() {
   echo "console echo $1"; echo 'console script "sys.println($buggy1.getOrigin())"'
@@ -26,9 +27,13 @@ shot() { echo "console screenshot $1.tga"; echo "frames 3"; }
   # W held: the buggy told every half second.
   echo "key 119 down"; echo "frames 30"; tell driven1; echo "frames 29"; tell driven2; echo "key 119 up"; echo "frames 2"
   shot drove
+  # Saved while he drives, loaded once he has left.
+  echo "console saveGame drive"; tell saved; echo "frames 1"
   echo "key 119 down"; press 97 20; echo "key 119 up"; tell left
   echo "key 119 down"; press 100 35; echo "key 119 up"; tell right
   press 118 1; echo "frames 10"; hidden out; echo "frames 600"; tell rest1; echo "frames 60"; tell rest2
+  echo "console loadGame drive"; tell loaded; hidden loaded
+  echo "key 119 down"; echo "frames 30"; echo "key 119 up"; tell reloaded
 } | undrawn > drive.txt
 windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1 +set g_showHud 0 +set ui_showGun 0 \
   +map props "$tree/drive.txt"
@@ -96,5 +101,13 @@ assert turn(right[1]) < 0, (left, right)
 rest1, angles1, view1 = told("rest1")
 rest2, angles2, view2 = told("rest2")
 assert math.dist(rest1, rest2) < 0.05 and abs(turn(angles1[1] - angles2[1])) < 0.05, (rest1, rest2, angles1, angles2)
+# Loaded, he sits in it where it was saved and drives on.
+saved, _, _ = told("saved")
+loaded, angles, view = told("loaded")
+assert math.dist(saved, loaded) < 2, (saved, loaded)
+assert hidden("loaded") == (True, True), hidden("loaded")
+assert math.dist(view, (loaded[0] - 12, loaded[1], loaded[2] + 24)) < 4, (view, loaded)
+reloaded, _, _ = told("reloaded")
+assert reloaded[0] - loaded[0] > 24, (loaded, reloaded)
 
 PY
