@@ -100,6 +100,24 @@ float axIK::GetBoneAxis(const axVec3 &startPos, const axVec3 &endPos, const axVe
 	return length;
 }
 
+void axIK::MeasureLimb(const axJointMat *frame, int start, int middle, int end, int dirJoint,
+	const axVec3 &defaultDir, axVec3 &startForward, axVec3 &middleForward, float &upperLength, float &lowerLength,
+	axMat3 &upperToStart, axMat3 &lowerToMiddle) {
+	const axVec3 endOrigin = frame[end].ToVec3();
+	const axVec3 middleOrigin = frame[middle].ToVec3();
+	const axMat3 middleAxis = frame[middle].ToMat3();
+	const axVec3 startOrigin = frame[start].ToVec3();
+	const axMat3 startAxis = frame[start].ToMat3();
+	const axVec3 dir = dirJoint != -1 ? frame[dirJoint].ToVec3() - middleOrigin : defaultDir;
+	startForward = dir * startAxis.Transpose();
+	middleForward = dir * middleAxis.Transpose();
+	axMat3 bone;
+	upperLength = GetBoneAxis(startOrigin, middleOrigin, dir, bone);
+	upperToStart = startAxis * bone.Transpose();
+	lowerLength = GetBoneAxis(middleOrigin, endOrigin, dir, bone);
+	lowerToMiddle = middleAxis * bone.Transpose();
+}
+
 void axIK::DebugLimb(const axVec3 &start, const axVec3 &middle, const axVec3 &end, const axVec3 &yellowDir,
 	const axVec3 &greenDir) {
 	axRenderWorld *world = gameLocal.gameRenderWorld;

@@ -52,6 +52,13 @@ protected:
 	// A joint the owner's keys name; the game error with the message when
 	// the model lacks it and required is set, -1 otherwise.
 	int JointFromKey(const char *key, const char *error, bool required) const;
+	// A two-bone limb from start through middle to end measured on the pose
+	// frame: the bending direction (from the middle joint towards dirJoint,
+	// or defaultDir without one) in the start and middle joints' frames, the
+	// bones' lengths, and the turns from each bone's own axis to its joint's.
+	static void MeasureLimb(const axJointMat *frame, int start, int middle, int end, int dirJoint,
+		const axVec3 &defaultDir, axVec3 &startForward, axVec3 &middleForward, float &upperLength,
+		float &lowerLength, axMat3 &upperToStart, axMat3 &lowerToMiddle);
 	// With ik_debug, a solved limb: the bones in cyan and red from the
 	// middle joint, and the two bending directions there in yellow and green.
 	static void DebugLimb(const axVec3 &start, const axVec3 &middle, const axVec3 &end, const axVec3 &yellowDir,

@@ -55,22 +55,11 @@ bool axIK_Reach::Init(axEntity *ent, const char *anim, const axVec3 &offset) {
 		enabledArms |= 1 << i;
 	}
 
+	// Arms bend back, where the legs bend forward.
 	for (int i = 0; i < numArms; i++) {
-		const axVec3 handOrigin = frame[handJoints[i]].ToVec3();
-		const axVec3 elbowOrigin = frame[elbowJoints[i]].ToVec3();
-		const axMat3 elbowAxis = frame[elbowJoints[i]].ToMat3();
-		const axVec3 shoulderOrigin = frame[shoulderJoints[i]].ToVec3();
-		const axMat3 shoulderAxis = frame[shoulderJoints[i]].ToMat3();
-		// Arms bend back, where the legs bend forward.
-		const axVec3 dir =
-			dirJoints[i] != -1 ? frame[dirJoints[i]].ToVec3() - elbowOrigin : axVec3(-1.0f, 0.0f, 0.0f);
-		shoulderForward[i] = dir * shoulderAxis.Transpose();
-		elbowForward[i] = dir * elbowAxis.Transpose();
-		axMat3 bone;
-		upperArmLength[i] = GetBoneAxis(shoulderOrigin, elbowOrigin, dir, bone);
-		upperArmToShoulderJoint[i] = shoulderAxis * bone.Transpose();
-		lowerArmLength[i] = GetBoneAxis(elbowOrigin, handOrigin, dir, bone);
-		lowerArmToElbowJoint[i] = elbowAxis * bone.Transpose();
+		MeasureLimb(frame, shoulderJoints[i], elbowJoints[i], handJoints[i], dirJoints[i], axVec3(-1.0f, 0.0f, 0.0f),
+			shoulderForward[i], elbowForward[i], upperArmLength[i], lowerArmLength[i], upperArmToShoulderJoint[i],
+			lowerArmToElbowJoint[i]);
 	}
 	initialized = true;
 	return true;

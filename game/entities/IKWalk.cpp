@@ -94,20 +94,9 @@ bool axIK_Walk::Init(axEntity *ent, const char *anim, const axVec3 &offset) {
 	waistJoint = JointFromKey("ik_waist", "axIK_Walk::Init: invalid waist joint '%s'\n", true);
 
 	for (int i = 0; i < numLegs; i++) {
-		const axVec3 ankleOrigin = frame[ankleJoints[i]].ToVec3();
-		const axVec3 kneeOrigin = frame[kneeJoints[i]].ToVec3();
-		const axMat3 kneeAxis = frame[kneeJoints[i]].ToMat3();
-		const axVec3 hipOrigin = frame[hipJoints[i]].ToVec3();
-		const axMat3 hipAxis = frame[hipJoints[i]].ToMat3();
-		const axVec3 dir =
-			dirJoints[i] != -1 ? frame[dirJoints[i]].ToVec3() - kneeOrigin : axVec3(1.0f, 0.0f, 0.0f);
-		hipForward[i] = dir * hipAxis.Transpose();
-		kneeForward[i] = dir * kneeAxis.Transpose();
-		axMat3 bone;
-		upperLegLength[i] = GetBoneAxis(hipOrigin, kneeOrigin, dir, bone);
-		upperLegToHipJoint[i] = hipAxis * bone.Transpose();
-		lowerLegLength[i] = GetBoneAxis(kneeOrigin, ankleOrigin, dir, bone);
-		lowerLegToKneeJoint[i] = kneeAxis * bone.Transpose();
+		MeasureLimb(frame, hipJoints[i], kneeJoints[i], ankleJoints[i], dirJoints[i], axVec3(1.0f, 0.0f, 0.0f),
+			hipForward[i], kneeForward[i], upperLegLength[i], lowerLegLength[i], upperLegToHipJoint[i],
+			lowerLegToKneeJoint[i]);
 		oldAnkleHeights[i] = 0.0f;
 	}
 

@@ -112,14 +112,13 @@ void axPhysics_AF::Restore(axRestoreGame *savefile) {
 	for (axAFConstraint *c : constraints) {
 		int rows;
 		savefile->ReadInt(rows);
-		// A suspension's rows follow its wheel's contact and motor from step
-		// to step (none in the air, a third with the motor on).
-		if (c->GetType() == CONSTRAINT_SUSPENSION && rows != c->multipliers.GetSize() && rows >= 0 && rows <= 3) {
-			c->SetRowCount(rows);
-		}
-		if (rows != c->multipliers.GetSize()) {
+		if (!c->CanHaveRows(rows)) {
 			savefile->Error("articulated figure save holds %d rows for constraint '%s', it has %d", rows,
 				c->name.Text(), c->multipliers.GetSize());
+		}
+		// A spring saved within its range had no row; built, it has one.
+		if (rows != c->multipliers.GetSize()) {
+			c->SetRowCount(rows);
 		}
 		for (int i = 0; i < rows; i++) {
 			savefile->ReadFloat(c->multipliers[i]);

@@ -1,6 +1,6 @@
 // Makes the vorn figure: its mesh, its eight animations, the player's five
 // and its hide's and eyes' diffuse, height and specular maps; and the steam
-// pipe's and the buggy's meshes and poses.
+// pipe's, the claw's and the buggy's meshes and poses.
 // Usage: figure_data <out folder>.
 
 #include <cstdio>
@@ -34,12 +34,15 @@ int main(int argc, char **argv) {
 	for (const axVornFigure::anim_t &anim : axVornFigure::PlayerAnims(figure)) {
 		written = written && WriteTreeFile(out + "models/md5/player/" + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
 	}
-	const axSkeletalFigure pipe = PipeFigure();
-	written = written && WriteTreeFile(out + "models/md5/props/pipe.md5mesh", WriteMd5Mesh(pipe.ToMd5())) &&
-			  WriteTreeFile(out + "models/md5/props/pipe_pose.md5anim", WriteMd5Anim(pipe.ToMd5Anim()));
-	const axSkeletalFigure buggy = BuggyFigure();
-	written = written && WriteTreeFile(out + "models/md5/props/buggy.md5mesh", WriteMd5Mesh(buggy.ToMd5())) &&
-			  WriteTreeFile(out + "models/md5/props/buggy_pose.md5anim", WriteMd5Anim(buggy.ToMd5Anim()));
+	const struct {
+		const char *name;
+		axSkeletalFigure figure;
+	} props[] = {{"pipe", PipeFigure()}, {"claw", ClawFigure()}, {"buggy", BuggyFigure()}};
+	for (const auto &prop : props) {
+		const std::string base = out + "models/md5/props/" + prop.name;
+		written = written && WriteTreeFile(base + ".md5mesh", WriteMd5Mesh(prop.figure.ToMd5())) &&
+				  WriteTreeFile(base + "_pose.md5anim", WriteMd5Anim(prop.figure.ToMd5Anim()));
+	}
 	if (!written) {
 		std::fprintf(stderr, "figure_data: cannot write into %s\n", argv[1]);
 		return 1;

@@ -82,6 +82,12 @@ axSkeletalFigure VornFigure();
 // frame of that pose.
 axSkeletalFigure PipeFigure();
 
+// The claw: a palm 16 square under a mount rod 12 long, its top at the
+// origin, and four fingers of 24 hanging from knuckles 7 out from the
+// palm's middle on +x, +y, -x and -y ("finger1" to "finger4" down to
+// "tip1" to "tip4"), and one frame of that pose.
+axSkeletalFigure ClawFigure();
+
 // The buggy: a floor pan 96 long and 52 wide between four wheels of 16
 // ("wheel_fl", "wheel_fr", "wheel_rl", "wheel_rr", 16 over its origin at
 // x = +-40, y = +-32), the driver's "eyes" over the seat and the

@@ -21,18 +21,12 @@ windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net
   +map props "$tree/chains.txt"
 expect_status 0
 PYTHONPATH="$support" python3 - <<'PY' || fail "the chains or the steam pipe do not act as they should"
-import glob, math, re
+import glob
+from printed_vectors import told
 from virtual_screen import load, box_on_screen, differ
 lines = [line.strip() for line in open("out.txt", errors="replace")]
 shots = {name: load(glob.glob("S/*/" + name + ".tga")[0])
          for name in ("pipe1", "pipe2", "straight", "swinging", "rest1", "rest2", "free1", "free2")}
-def told(name):
-    """The first vector the script printed after the name was echoed."""
-    for line in lines[lines.index(name) + 1:]:
-        m = re.fullmatch(r"\(?(-?[\d.]+)[ ,]+(-?[\d.]+)[ ,]+(-?[\d.]+)\)?", line)
-        if m:
-            return tuple(map(float, m.group(1, 2, 3)))
-    raise AssertionError("nothing told of " + name)
 # The jet shakes the pipe's end from tic to tic.
 end = box_on_screen((440, 400, 100), 270, (410, 150, 150), (470, 210, 190))
 assert differ(shots["pipe1"], shots["pipe2"], end, 2) > 5, differ(shots["pipe1"], shots["pipe2"], end, 2)
@@ -45,11 +39,11 @@ chain = box_on_screen(eye, 270, (272, 32, 50), (288, 48, 200))
 assert differ(shots["straight"], shots["swinging"], chain, 2) > 5, differ(shots["straight"], shots["swinging"], chain, 2)
 assert differ(shots["rest1"], shots["rest2"], chain, 2) == 0, differ(shots["rest1"], shots["rest2"], chain, 2)
 assert differ(shots["straight"], shots["rest1"], chain, 2) <= 2, differ(shots["straight"], shots["rest1"], chain, 2)
-pitch, yaw, roll = told("hang")
+pitch, yaw, roll = told(lines, "hang")
 tilt = lambda a: abs((a + 180) % 360 - 180)
 assert tilt(pitch) < 2 and tilt(roll) < 2, (pitch, yaw, roll)
 # The free chain lies still on the floor.
-x, y, z = told("free")
+x, y, z = told(lines, "free")
 assert z < 8, (x, y, z)
 floor = box_on_screen((380, 250, 68), 90, (280, 300, 0), (480, 510, 40))
 assert differ(shots["free1"], shots["free2"], floor, 2) == 0, differ(shots["free1"], shots["free2"], floor, 2)
