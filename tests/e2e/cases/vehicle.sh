@@ -11,7 +11,8 @@
 press() { echo "key $1 down"; echo "frames $2"; echo "key $1 up"; echo "frames 2"; }
 tell() {
   echo "console echo $1"; echo 'console script "sys.println($buggy1.getOrigin())"'
-  echo 'console script "sys.println($buggy1.getAngles())"'; echo "console where"; echo "frames 1"
+  echo "console echo $1 turn"; echo 'console script "sys.println($buggy1.getAngles())"'
+  echo "console echo $1 view"; echo "console where"; echo "frames 1"
 }
 # Whether the player and his weapon are hidden.
 hidden() {
@@ -40,23 +41,14 @@ windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net
 expect_status 0
 PYTHONPATH="$support" python3 - <<'PY' || fail "the buggy does not drive as it should"
 import glob, math, re
+from printed_vectors import told as vector
 from virtual_screen import load, differ
 lines = [line.strip() for line in open("out.txt", errors="replace")]
-number = r"(-?[\d.]+)"
 def told(name):
     """The buggy's origin and angles the script printed after the name was
-    echoed, and the view's place "where" printed."""
-    vectors, view = [], None
-    for line in lines[lines.index(name) + 1:]:
-        m = re.fullmatch(r"\(?%s[ ,]+%s[ ,]+%s\)?" % (number, number, number), line)
-        if m and len(vectors) < 2:
-            vectors.append(tuple(map(float, m.group(1, 2, 3))))
-        m = re.fullmatch(r"\(%s %s %s\) %s" % (number, number, number, number), line)
-        if m:
-            view = tuple(map(float, m.group(1, 2, 3)))
-            break
-    assert len(vectors) == 2 and view, (name, vectors, view)
-    return vectors[0], vectors[1], view
+    echoed, and the view's place "where" printed: "(x y z) yaw"."""
+    where = lines[lines.index(name + " view") + 1].rsplit(" ", 1)[0]
+    return vector(lines, name), vector(lines, name + " turn"), tuple(map(float, where.strip("()").split()))
 turn = lambda a: (a + 180) % 360 - 180
 def hidden(name):
     """Whether the player and his weapon were hidden, as told after the name."""
