@@ -15,9 +15,7 @@ protected:
 	void SetUp() override {
 		axAFEntityTest::SetUp();
 		// The shipped buggy over the figure its generator writes.
-		const axSkeletalFigure buggy = BuggyFigure();
-		decls.AddFile("models/md5/props/buggy.md5mesh", WriteMd5Mesh(buggy.ToMd5()));
-		decls.AddFile("models/md5/props/buggy_pose.md5anim", WriteMd5Anim(buggy.ToMd5Anim()));
+		AddPropFigure("buggy", BuggyFigure());
 		decls.AddFile("af/vorn_buggy.af", ShippedSourceFile("af/vorn_buggy.af"));
 		AddDecls("def/vehicles.def", ShippedSourceFile("def/vehicles.def"));
 		gameLocal.clip.Shutdown();
