@@ -28,8 +28,8 @@ public:
 	void Save(axSaveGame *savefile) const;
 	void Restore(axRestoreGame *savefile);
 
-	// Enters the player into the free vehicle, or lets its driver out;
-	// another player's use of a driven vehicle does nothing.
+	// Enters the player into the free vehicle, or lets its driver out and
+	// shows him again; another player's use of a driven vehicle does nothing.
 	void Use(axPlayer *user);
 	// Null when nobody drives, or when the handle finds no player.
 	axPlayer *GetDriver() const;

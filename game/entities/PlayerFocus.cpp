@@ -1,6 +1,7 @@
-// Which world GUI, talking character or vehicle the player aims at: the focus is
-// found each frame, kept for a moment, activates and fills the GUI it finds
-// and moves its cursor to the aimed point; and the location name on the HUD.
+// Which world GUI, talking character or vehicle the player aims at: the
+// focus is found each frame, kept for a moment, activates and fills the GUI
+// it finds and moves its cursor to the aimed point; and the location name
+// on the HUD.
 #include "game/entities/Player.h"
 
 #include "framework/Common.h"

@@ -29,7 +29,7 @@ void axPlayer::ShowOutsideVehicle() {
 
 void axPlayer::UseVehicle() {
 	if (InVehicle()) {
-		ShowOutsideVehicle();
+		// The vehicle lets him out and shows him again.
 		static_cast<axAFEntity_Vehicle *>(GetBindMaster())->Use(this);
 		return;
 	}
