@@ -84,6 +84,8 @@ void axAFEntity_Vehicle::Use(axPlayer *user) {
 	user->BindToBody(this, 0, true);
 	af.GetPhysics()->SetComeToRest(false);
 	af.GetPhysics()->Activate();
+	// The engine runs while he drives.
+	StartSound("snd_engine", SND_CHANNEL_BODY, 0, false, nullptr);
 }
 
 axAFEntity_Vehicle::~axAFEntity_Vehicle() {
@@ -99,6 +101,7 @@ void axAFEntity_Vehicle::Leave(axPlayer *driver) {
 	}
 	if (gameLocal.GameState() != GAMESTATE_SHUTDOWN) {
 		driver->ShowOutsideVehicle();
+		StopSound(SND_CHANNEL_BODY, false);
 	}
 	player = nullptr;
 	af.GetPhysics()->SetComeToRest(true);

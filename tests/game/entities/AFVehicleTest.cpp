@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -263,6 +264,11 @@ TEST_F(AFVehicleTest, ImpulseFortyLeavesTheVehicleAndEntersNothingOutOfReach) {
 	EXPECT_EQ(buggy->GetDriver(), nullptr);
 	EXPECT_FALSE(player->IsBound());
 	EXPECT_FALSE(player->IsHidden());
+	// The engine ran from his entering to his leaving.
+	const std::vector<std::string> &calls = static_cast<axRecordingEmitter *>(buggy->GetSoundEmitter())->calls;
+	const std::string body = std::to_string(SND_CHANNEL_BODY);
+	EXPECT_NE(std::find(calls.begin(), calls.end(), "start buggy_engine " + body + " 0"), calls.end()) << calls.size();
+	EXPECT_EQ(calls.back(), "stop " + body);
 }
 
 }  // namespace
