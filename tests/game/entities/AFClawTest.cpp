@@ -121,6 +121,26 @@ TEST_F(ClawTest, ASavedClawOpensOnToItsAngle) {
 	delete restored;
 }
 
+TEST_F(ClawTest, ASaveOfAClawWhoseFigureLostAFingerIsRefusedNamingIt) {
+	axAFEntity_ClawFourFingers *claw = Claw("claw");
+	const int slot = claw->entityNumber;
+	const int spawnId = gameLocal.spawnIds[slot];
+	const std::string bytes = SaveObjects({claw});
+	delete claw;
+	gameLocal.spawnIds[slot] = spawnId;
+	// The claw's figure since lost its third finger's hinge.
+	std::string figureText = ShippedSourceFile("af/vorn_claw.af");
+	Replace(figureText, "hinge \"claw3\"", "hinge \"knuckle3\"");
+	AddDecls("af/vorn_claw.af", figureText);
+	try {
+		LoadObjects(bytes);
+		FAIL() << "restored";
+	} catch (const axException &err) {
+		EXPECT_NE(std::string(err.GetError()).find("has no claw constraint 'claw3'"), std::string::npos)
+			<< err.GetError();
+	}
+}
+
 TEST_F(ClawTest, AFigureWithoutAFingerHingeIsRefusedNamingIt) {
 	const std::string error = SpawnError({{"classname", "claw_three_fingers"}, {"name", "lame"}});
 	EXPECT_NE(error.find("axClaw_FourFingers 'lame': can't find claw constraint 'claw3'"), std::string::npos) << error;
