@@ -35,7 +35,12 @@ void axAFEntity_Vehicle::Spawn() {
 	const char *eyesJointName = spawnArgs.GetString("eyesJoint", "eyes");
 	const char *steeringWheelJointName = spawnArgs.GetString("steeringWheelJoint", "steeringWheel");
 
-	LoadAF();
+	// Without a figure (a client's entity known only by its class) there is
+	// nothing to drive: the vehicle keeps its own physics.
+	if (!LoadAF()) {
+		gameLocal.Printf("axAFEntity_Vehicle '%s': no articulatedFigure, so nothing to drive\n", GetName());
+		return;
+	}
 	SetCombatModel();
 	SetPhysics(af.GetPhysics());
 	flags.takedamage = true;
@@ -65,6 +70,9 @@ axPlayer *axAFEntity_Vehicle::GetDriver() const {
 }
 
 void axAFEntity_Vehicle::Use(axPlayer *user) {
+	if (!af.IsLoaded()) {
+		return;
+	}
 	axPlayer *driver = GetDriver();
 	if (driver) {
 		if (driver == user) {
@@ -157,7 +165,9 @@ void axAFEntity_Vehicle::Save(axSaveGame *savefile) const {
 }
 
 void axAFEntity_Vehicle::Restore(axRestoreGame *savefile) {
-	SetPhysicsPointer(af.GetPhysics());
+	if (af.IsLoaded()) {
+		SetPhysicsPointer(af.GetPhysics());
+	}
 	int driver;
 	savefile->ReadInt(driver);
 	player.SetSpawnId(driver);
@@ -169,6 +179,9 @@ axAFEntity_VehicleSimple::~axAFEntity_VehicleSimple() {
 }
 
 void axAFEntity_VehicleSimple::Spawn() {
+	if (!af.IsLoaded()) {
+		return;
+	}
 	BuildSuspensions();
 	BecomeActive(THINK_RUN);
 }
@@ -178,7 +191,9 @@ void axAFEntity_VehicleSimple::AddFigureConstraints() {
 	// the wheels are attached where the model puts them, not where the last
 	// think's suspensions had moved them.
 	wheelRadius = spawnArgs.GetFloat("wheelRadius", "20");
-	BuildSuspensions();
+	if (af.IsLoaded()) {
+		BuildSuspensions();
+	}
 }
 
 void axAFEntity_VehicleSimple::BuildSuspensions() {
@@ -268,7 +283,7 @@ void axAFEntity_VehicleSimple::ApplySuspensionSettings() {
 }
 
 void axAFEntity_VehicleSimple::Think() {
-	if (thinkFlags & THINK_RUN) {
+	if ((thinkFlags & THINK_RUN) && af.IsLoaded()) {
 		CheckDriver();
 		const axVehicleDrive_t drive = GetDrive();
 		const float steer = GetSteerAngle();

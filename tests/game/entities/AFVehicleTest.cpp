@@ -249,6 +249,24 @@ TEST_F(AFVehicleTest, ARestoredDriverHandleThatFindsNoPlayerLetsNobodyDrive) {
 	EXPECT_FALSE(again->GetSuspension(0)->motorEnabled);
 }
 
+// A client spawns an entity a snapshot names by its class alone: without a
+// figure the buggy keeps its own physics, and thinking and a use touch no
+// figure.
+TEST_F(AFVehicleTest, AVehicleWithoutAFigureKeepsItsOwnPhysicsAndTakesNobodyIn) {
+	common->printed.clear();
+	axEntity *ent = gameLocal.SpawnEntityType(axAFEntity_VehicleSimple::Type, nullptr);
+	ASSERT_NE(ent, nullptr);
+	axAFEntity_VehicleSimple *bare = static_cast<axAFEntity_VehicleSimple *>(ent);
+	EXPECT_NE(bare->GetPhysics(), bare->GetAFPhysics());
+	EXPECT_NE(common->printed.find("no articulatedFigure, so nothing to drive"), std::string::npos) << common->printed;
+	axPlayer *player = Driver(0);
+	bare->Use(player);
+	EXPECT_EQ(bare->GetDriver(), nullptr);
+	EXPECT_FALSE(player->IsBound());
+	bare->Think();
+	delete bare;
+}
+
 // The way in is a trace against the buggy's render model, which only a
 // level with a renderer has: the vehicle case plays it.
 TEST_F(AFVehicleTest, ImpulseFortyLeavesTheVehicleAndEntersNothingOutOfReach) {
