@@ -310,7 +310,7 @@ def props_level():
     crates joined by a spring, a crate in a force field that is off until
     triggered, an earthquake, a shaking lamp, a beam pair under the ceiling,
     a text, a plate on a quarter circle of radius 128 that runs in 4 s, a
-    hanging chain, a falling chain, a steam pipe and a claw;
+    hanging chain, a falling chain, a steam pipe, a claw and a buggy;
     in room B a window frame holding a pane of glass across the room, a
     ring of five exploding barrels 48 apart (the first burning 3 s before it
     bursts), a rotater, a bobber, a pendulum and a riser along the north
@@ -382,6 +382,9 @@ def props_level():
     # The claw hangs from the ceiling between the chain and the pipe;
     # scripts open and close it.
     add([("classname", "func_claw_vorn"), ("name", "claw1"), ("origin", "360 100 %d" % HEIGHT)])
+    # The buggy parked facing east between the spring's crates and the pillar's,
+    # the lane ahead clear to the kerb.
+    add([("classname", "vehicle_vorn_buggy"), ("name", "buggy1"), ("origin", "60 376 0"), ("angle", "0")])
 
     # Room B: the pane in its frame.
     add([("classname", "func_fracture"), ("name", "glass1"), ("model", "models/props/pane.obj"),

@@ -44,6 +44,9 @@ public:
 
 	// Loads the figure its "articulatedFigure" names; false without one.
 	virtual bool LoadAF();
+	// Adds what the entity builds onto its figure beyond the declaration;
+	// called again when a save restores the figure, before its state is read.
+	virtual void AddFigureConstraints() {}
 	virtual void LinkCombat();
 	virtual void UnlinkCombat();
 

@@ -3,6 +3,7 @@
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
 #include "game/entities/AF.h"
+#include "game/entities/AFEntity.h"
 #include "game/entities/Entity.h"
 #include "game/framework/SaveGame.h"
 
@@ -77,6 +78,9 @@ void axAF::Restore(axRestoreGame *savefile) {
 		Load(self, name.Text());
 		if (hasBindConstraints) {
 			AddBindConstraints();
+		}
+		if (self->IsType(axAFEntity_Base::Type)) {
+			static_cast<axAFEntity_Base *>(self)->AddFigureConstraints();
 		}
 	}
 	savefile->ReadStaticObject(physicsObj);

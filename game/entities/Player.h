@@ -106,6 +106,13 @@ public:
 	void EvaluateControls();
 	// On a network client the server is told first.
 	void PerformImpulse(int impulse);
+	// Leaves the vehicle the player is bound to, or enters the one in front
+	// of his eye (PlayerVehicle.cpp).
+	void UseVehicle();
+	// Bound to a vehicle: he drives it, his eye at its eyes joint.
+	bool InVehicle() const;
+	// The driver and his weapon's world model seen again once out.
+	void ShowOutsideVehicle();
 	void Spectate(bool spectate);
 
 	// The network (PlayerNetwork.cpp): the public snapshot record, the

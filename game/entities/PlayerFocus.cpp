@@ -1,11 +1,13 @@
-// Which world GUI or talking character the player aims at: the focus is
-// found each frame, kept for a moment, activates and fills the GUI it finds
-// and moves its cursor to the aimed point; and the location name on the HUD.
+// Which world GUI, talking character or vehicle the player aims at: the
+// focus is found each frame, kept for a moment, activates and fills the GUI
+// it finds and moves its cursor to the aimed point; and the location name
+// on the HUD.
 #include "game/entities/Player.h"
 
 #include "framework/Common.h"
 #include "game/ai/AI.h"
 #include "game/entities/AFEntity.h"
+#include "game/entities/AFVehicle.h"
 #include "game/entities/Portal.h"
 #include "game/framework/GameCVars.h"
 #include "gui/UserInterface.h"
@@ -108,6 +110,13 @@ void axPlayer::UpdateGuiFocus() {
 				ClearFocus();
 				focusCharacter = character;
 				talkCursor = 1;
+				focusTime = gameLocal.time + 300;
+				break;
+			}
+			if (ent->IsType(axAFEntity_Vehicle::Type) && AimReaches(start, end, ent, this)) {
+				ClearFocus();
+				focusVehicle = ent;
+				talkCursor = 0;
 				focusTime = gameLocal.time + 300;
 				break;
 			}

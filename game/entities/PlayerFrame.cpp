@@ -155,6 +155,9 @@ void axPlayer::PerformImpulse(int impulse) {
 	case 30:
 		hudStatsShown = !hudStatsShown;
 		break;
+	case 40:
+		UseVehicle();
+		break;
 	default:
 		// The PDA, votes and teams come with their own parts.
 		break;

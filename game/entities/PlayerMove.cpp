@@ -164,6 +164,8 @@ void axPlayer::Move() {
 		target = pm_deadviewheight.GetFloat();
 	} else if (physicsObject.IsCrouching()) {
 		target = pm_crouchviewheight.GetFloat();
+	} else if (InVehicle()) {
+		target = 0.0f;
 	} else {
 		target = pm_normalviewheight.GetFloat();
 	}

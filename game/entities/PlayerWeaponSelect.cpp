@@ -182,6 +182,12 @@ void axPlayer::UpdateWeapon() {
 		}
 		LoadIdealWeaponDef(false);
 	}
+	if (InVehicle()) {
+		// A driver's hands are on the wheel: no weapon is drawn or fired.
+		StopFiring();
+		held->HideWeapon();
+		return;
+	}
 	if (weaponHidden && tipUp && (userCommand.buttons & BUTTON_ATTACK)) {
 		HideTip();
 	}

@@ -1,6 +1,6 @@
 // Makes the vorn figure: its mesh, its eight animations, the player's five
 // and its hide's and eyes' diffuse, height and specular maps; and the steam
-// pipe's and the claw's meshes and poses.
+// pipe's, the claw's and the buggy's meshes and poses.
 // Usage: figure_data <out folder>.
 
 #include <cstdio>
@@ -37,7 +37,7 @@ int main(int argc, char **argv) {
 	const struct {
 		const char *name;
 		axSkeletalFigure figure;
-	} props[] = {{"pipe", PipeFigure()}, {"claw", ClawFigure()}};
+	} props[] = {{"pipe", PipeFigure()}, {"claw", ClawFigure()}, {"buggy", BuggyFigure()}};
 	for (const auto &prop : props) {
 		const std::string base = out + "models/md5/props/" + prop.name;
 		written = written && WriteTreeFile(base + ".md5mesh", WriteMd5Mesh(prop.figure.ToMd5())) &&

@@ -351,6 +351,36 @@ axSkeletalFigure ClawFigure() {
 	return figure;
 }
 
+axSkeletalFigure BuggyFigure() {
+	axSkeletalFigure figure;
+	const axQuat identity(0, 0, 0, 1);
+	figure.joints = {
+		{"origin", -1, {0, 0, 0}, identity},
+		{"eyes", 0, {-12, 0, 56}, identity},
+		{"steeringWheel", 0, {4, 0, 48}, identity},
+		{"wheel_fl", 0, {40, 32, 16}, identity},
+		{"wheel_fr", 0, {40, -32, 16}, identity},
+		{"wheel_rl", 0, {-40, 32, 16}, identity},
+		{"wheel_rr", 0, {-40, -32, 16}, identity},
+	};
+	figure.meshes.resize(1);
+	figure.meshes[0].shader = "textures/vorn/cube";
+	boxBuilder_t buggy{figure, figure.meshes[0]};
+	// The floor pan, the seat's back, the dash and the column with its wheel.
+	buggy.Box({-48, -26, 20}, {48, 26, 28}, 0);
+	buggy.Box({-28, -20, 28}, {-22, 20, 52}, 0);
+	buggy.Box({14, -26, 28}, {20, 26, 40}, 0);
+	buggy.Box({4, -1, 28}, {14, 1, 46}, 0);
+	buggy.Box({2, -8, 46}, {6, 8, 50}, 2);
+	for (int i = 3; i < 7; i++) {
+		const axVec3 &c = figure.joints[i].origin;
+		buggy.Box({c.x - 16, c.y - 4, c.z - 16}, {c.x + 16, c.y + 4, c.z + 16}, i);
+	}
+	figure.animName = "af_pose";
+	figure.frames.push_back(figure.LocalBind());
+	return figure;
+}
+
 axSkeletalFigure GeneratedFigure(int numTriangles, int numJoints, int numFrames) {
 	axSkeletalFigure figure;
 	const float segment = 4.0f;

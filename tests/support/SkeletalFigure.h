@@ -88,6 +88,12 @@ axSkeletalFigure PipeFigure();
 // "tip1" to "tip4"), and one frame of that pose.
 axSkeletalFigure ClawFigure();
 
+// The buggy: a floor pan 96 long and 52 wide between four wheels of 16
+// ("wheel_fl", "wheel_fr", "wheel_rl", "wheel_rr", 16 over its origin at
+// x = +-40, y = +-32), the driver's "eyes" over the seat and the
+// "steeringWheel" before them, and one frame of that pose.
+axSkeletalFigure BuggyFigure();
+
 // A chain of joints with a tube of the given triangle count around it and an
 // animation of the given frames, for the benchmarks.
 axSkeletalFigure GeneratedFigure(int numTriangles, int numJoints, int numFrames);

@@ -13,9 +13,7 @@ class ClawTest : public axAFEntityTest {
 protected:
 	void SetUp() override {
 		axAFEntityTest::SetUp();
-		const axSkeletalFigure figure = ClawFigure();
-		decls.AddFile("models/md5/props/claw.md5mesh", WriteMd5Mesh(figure.ToMd5()));
-		decls.AddFile("models/md5/props/claw_pose.md5anim", WriteMd5Anim(figure.ToMd5Anim()));
+		AddPropFigure("claw", ClawFigure());
 		decls.AddFile("def/vehicles.def", ShippedSourceFile("def/vehicles.def"));
 		std::string figureText = ShippedSourceFile("af/vorn_claw.af");
 		decls.AddFile("af/vorn_claw.af", figureText);

@@ -73,6 +73,12 @@ protected:
 		}
 		return restored;
 	}
+	// A prop's mesh and pose as the data generator writes them, under
+	// models/md5/props/.
+	void AddPropFigure(const std::string &name, const axSkeletalFigure &figure) {
+		decls.AddFile("models/md5/props/" + name + ".md5mesh", WriteMd5Mesh(figure.ToMd5()));
+		decls.AddFile("models/md5/props/" + name + "_pose.md5anim", WriteMd5Anim(figure.ToMd5Anim()));
+	}
 	// Adds a declaration file and reads all files again.
 	void AddDecls(const std::string &path, const std::string &text) {
 		decls.AddDeclFile(path, text);

@@ -1,0 +1,292 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "game/entities/AFVehicle.h"
+#include "game/entities/Player.h"
+#include "game/framework/GameCVars.h"
+#include "game/physics/AFConstraint_Suspension.h"
+#include "game/physics/Physics_AF.h"
+#include "tests/game/entities/AFEntityTest.h"
+
+namespace {
+
+class AFVehicleTest : public axAFEntityTest {
+protected:
+	void SetUp() override {
+		axAFEntityTest::SetUp();
+		// The shipped buggy over the figure its generator writes.
+		AddPropFigure("buggy", BuggyFigure());
+		decls.AddFile("af/vorn_buggy.af", ShippedSourceFile("af/vorn_buggy.af"));
+		AddDecls("def/vehicles.def", ShippedSourceFile("def/vehicles.def"));
+		gameLocal.clip.Shutdown();
+		collisionModelManager->FreeMap();
+		LoadRoom();
+	}
+	void TearDown() override {
+		g_vehicleSuspensionUp.SetFloat(32.0f);
+		axAFEntityTest::TearDown();
+	}
+	axAFEntity_VehicleSimple *SpawnBuggy(const char *name) {
+		axDict dict;
+		dict.Set("classname", "vehicle_vorn_buggy");
+		dict.Set("name", name);
+		dict.Set("origin", "0 0 0");
+		axEntity *ent = nullptr;
+		EXPECT_TRUE(gameLocal.SpawnEntityDef(dict, &ent)) << name;
+		return static_cast<axAFEntity_VehicleSimple *>(ent);
+	}
+	// A player with the body its spawn gives it, standing behind the buggy.
+	axPlayer *Driver(int slot) {
+		axPlayer *player = Spawn<axPlayer>(slot, "player");
+		player->physicsObject.SetSelf(player);
+		player->BuildBodyClipModel();
+		player->SetPhysics(&player->physicsObject);
+		player->GetPhysics()->SetOrigin(axVec3(-120.0f, 0.0f, 0.0f));
+		player->SetEyeHeight(pm_normalviewheight.GetFloat());
+		player->health = 100;
+		return player;
+	}
+	void Think(axEntity *ent, int count) {
+		for (int i = 0; i < count; i++) {
+			gameLocal.previousTime = gameLocal.time;
+			gameLocal.time += USERCMD_MSEC;
+			ent->Think();
+		}
+	}
+};
+
+TEST_F(AFVehicleTest, TheDriversMovesGiveTheDriveWithinTheInputRange) {
+	axAFEntity_VehicleSimple *buggy = SpawnBuggy("buggy");
+	const axVehicleDrive_t parked = buggy->GetDrive();
+	EXPECT_EQ(parked.velocity, 0.0f);
+	EXPECT_EQ(parked.force, 0.0f);
+	axPlayer *driver = Driver(0);
+	buggy->Use(driver);
+	ASSERT_EQ(buggy->GetDriver(), driver);
+	const struct {
+		int forward;
+		float velocity;
+		float force;
+	} cases[] = {
+		{ -64, -1000.0f, 25000.0f },
+		{ 0, 1000.0f, 0.0f },
+		{ 127, 1000.0f, 127.0f * 50000.0f / 128.0f },
+		{ -127, -1000.0f, 127.0f * 50000.0f / 128.0f },
+	};
+	for (const auto &c : cases) {
+		driver->userCommand.forwardMove = static_cast<int8_t>(c.forward);
+		const axVehicleDrive_t drive = buggy->GetDrive();
+		EXPECT_EQ(drive.velocity, c.velocity) << c.forward;
+		EXPECT_FLOAT_EQ(drive.force, c.force) << c.forward;
+	}
+}
+
+TEST_F(AFVehicleTest, SteeringMovesFivePerThinkAndNoDriverSteersStraightKeepingTheAngle) {
+	axAFEntity_VehicleSimple *buggy = SpawnBuggy("buggy");
+	axPlayer *driver = Driver(0);
+	buggy->Use(driver);
+	driver->userCommand.rightMove = 127;
+	const float ideal = 127.0f * 30.0f / 128.0f;
+	const float expected[] = { 5.0f, 10.0f, 15.0f, 20.0f, 25.0f, ideal, ideal };
+	for (float angle : expected) {
+		EXPECT_FLOAT_EQ(buggy->GetSteerAngle(), angle);
+	}
+	buggy->Use(driver);
+	ASSERT_EQ(buggy->GetDriver(), nullptr);
+	EXPECT_EQ(buggy->GetSteerAngle(), 0.0f);
+	// The next driver starts from the kept angle.
+	buggy->Use(driver);
+	driver->userCommand.rightMove = -127;
+	EXPECT_FLOAT_EQ(buggy->GetSteerAngle(), ideal - 5.0f);
+}
+
+TEST_F(AFVehicleTest, TheFrontWheelsDriveAndSteerTheInnerOneAtHalfSpeed) {
+	axAFEntity_VehicleSimple *buggy = SpawnBuggy("buggy");
+	for (int i = 0; i < axAFEntity_VehicleSimple::NUM_WHEELS; i++) {
+		ASSERT_NE(buggy->GetSuspension(i), nullptr) << i;
+	}
+	axPlayer *driver = Driver(0);
+	buggy->Use(driver);
+	driver->userCommand.forwardMove = 127;
+	driver->userCommand.rightMove = -127;
+	Think(buggy, 1);
+	const axAFConstraint_Suspension *fl = buggy->GetSuspension(0);
+	const axAFConstraint_Suspension *fr = buggy->GetSuspension(1);
+	EXPECT_TRUE(fl->motorEnabled && fr->motorEnabled);
+	EXPECT_FALSE(buggy->GetSuspension(2)->motorEnabled || buggy->GetSuspension(3)->motorEnabled);
+	EXPECT_EQ(fl->motorVelocity, 500.0f);
+	EXPECT_EQ(fr->motorVelocity, 1000.0f);
+	EXPECT_EQ(fl->steerAngle, -5.0f);
+	EXPECT_EQ(fr->steerAngle, -5.0f);
+	EXPECT_EQ(buggy->GetSuspension(2)->steerAngle, 0.0f);
+	driver->userCommand.rightMove = 127;
+	Think(buggy, 3);
+	EXPECT_EQ(fl->motorVelocity, 1000.0f);
+	EXPECT_EQ(fr->motorVelocity, 500.0f);
+	// Without a driver the motors stop and the wheels stand straight.
+	buggy->Use(driver);
+	Think(buggy, 1);
+	EXPECT_FALSE(fl->motorEnabled);
+	EXPECT_EQ(fl->motorForce, 0.0f);
+	EXPECT_EQ(fl->steerAngle, 0.0f);
+}
+
+TEST_F(AFVehicleTest, DrivenForwardTheBuggyRollsAlongItsForwardAxisOnItsWheels) {
+	axAFEntity_VehicleSimple *buggy = SpawnBuggy("buggy");
+	axPlayer *driver = Driver(0);
+	buggy->Use(driver);
+	EXPECT_TRUE(driver->IsBoundTo(buggy));
+	driver->userCommand.forwardMove = 127;
+	const axVec3 start = buggy->GetPhysics()->GetOrigin(0);
+	Think(buggy, 120);
+	const axVec3 end = buggy->GetPhysics()->GetOrigin(0);
+	EXPECT_GT(end.x - start.x, 50.0f) << end.x;
+	EXPECT_LT(std::fabs(end.y - start.y), 0.25f * (end.x - start.x)) << end.y;
+	// Standing on its springs, not on the chassis.
+	EXPECT_GT(end.z, 24.0f + 1.0f) << end.z;
+	EXPECT_TRUE(std::isfinite(end.z));
+}
+
+TEST_F(AFVehicleTest, ParkedTheBuggyRestsWhereItsSpringsCarryItsWeight) {
+	axAFEntity_VehicleSimple *buggy = SpawnBuggy("buggy");
+	Think(buggy, 300);
+	// Each wheel carries a quarter of the weight on its spring, k c^2, so
+	// the wheel's attachment stands the travel down plus the wheel's radius,
+	// less that compression, over the floor; the chassis body is 16 above it.
+	const float weight = buggy->GetAFPhysics()->GetTotalMass() * g_gravity.GetFloat();
+	const float compression = std::sqrt(weight / (4.0f * g_vehicleSuspensionKCompress.GetFloat()));
+	const float attachment = g_vehicleSuspensionDown.GetFloat() + 16.0f - compression;
+	const axVec3 chassis = buggy->GetPhysics()->GetOrigin(0);
+	EXPECT_NEAR(chassis.z, attachment + 16.0f, 1.0f) << chassis.ToString();
+	EXPECT_NEAR(chassis.x, 0.0f, 1.0f);
+	EXPECT_NEAR(chassis.y, 0.0f, 1.0f);
+	for (int i = 0; i < axAFEntity_VehicleSimple::NUM_WHEELS; i++) {
+		EXPECT_LT(buggy->GetSuspension(i)->GetTrace().fraction, 1.0f) << i;
+	}
+}
+
+TEST_F(AFVehicleTest, ADriverWhoDiesOrIsRemovedLeavesTheVehicle) {
+	axAFEntity_VehicleSimple *buggy = SpawnBuggy("buggy");
+	axPlayer *driver = Driver(0);
+	buggy->Use(driver);
+	driver->health = 0;
+	Think(buggy, 1);
+	EXPECT_EQ(buggy->GetDriver(), nullptr);
+	EXPECT_FALSE(driver->IsBound());
+
+	driver->health = 100;
+	buggy->Use(driver);
+	ASSERT_EQ(buggy->GetDriver(), driver);
+	delete driver;
+	// The freed driver is never reached: the motors stop.
+	Think(buggy, 2);
+	EXPECT_EQ(buggy->GetDriver(), nullptr);
+	EXPECT_FALSE(buggy->GetSuspension(0)->motorEnabled);
+}
+
+TEST_F(AFVehicleTest, AVehicleRemovedLetsItsDriverOutInsteadOfTakingHimAlong) {
+	axAFEntity_VehicleSimple *buggy = SpawnBuggy("buggy");
+	axPlayer *driver = Driver(0);
+	driver->Hide();
+	buggy->Use(driver);
+	ASSERT_TRUE(driver->InVehicle());
+	delete buggy;
+	EXPECT_FALSE(driver->IsBound());
+	EXPECT_FALSE(driver->IsHidden());
+	EXPECT_FALSE(driver->InVehicle());
+	// Nothing was posted to remove him with the vehicle.
+	gameLocal.time += 100;
+	axEvent::ServiceEvents();
+	EXPECT_EQ(gameLocal.entities[0], driver);
+}
+
+TEST_F(AFVehicleTest, ASuspensionWithoutTravelIsRefusedWithItsReason) {
+	g_vehicleSuspensionUp.SetFloat(-20.0f);
+	common->printed.clear();
+	axAFEntity_VehicleSimple *buggy = SpawnBuggy("refused");
+	for (int i = 0; i < axAFEntity_VehicleSimple::NUM_WHEELS; i++) {
+		EXPECT_EQ(buggy->GetSuspension(i), nullptr) << i;
+	}
+	EXPECT_NE(common->printed.find("axAFEntity_VehicleSimple 'refused': figure 'vorn_buggy' refuses wheel "
+								   "'suspension0': its travel 0 (up -20, down 20) is not above 0"),
+		std::string::npos)
+		<< common->printed;
+	Think(buggy, 10);
+	EXPECT_TRUE(std::isfinite(buggy->GetPhysics()->GetOrigin(0).z));
+}
+
+TEST_F(AFVehicleTest, ARestoredVehicleKeepsItsWheelsAndItsDriver) {
+	axAFEntity_VehicleSimple *buggy = SpawnBuggy("buggy");
+	axPlayer *driver = Driver(0);
+	buggy->Use(driver);
+	Think(buggy, 5);
+	const axVec3 wheel = buggy->GetSuspension(0)->localOrigin;
+	const std::vector<axEntity *> restored = SaveAndRestore({ buggy, driver });
+	ASSERT_EQ(restored.size(), 2u);
+	axAFEntity_VehicleSimple *again = static_cast<axAFEntity_VehicleSimple *>(restored[0]);
+	ASSERT_NE(again->GetSuspension(0), nullptr);
+	EXPECT_LT((again->GetSuspension(0)->localOrigin - wheel).Length(), 1e-3f);
+	EXPECT_EQ(again->GetDriver(), restored[1]);
+	EXPECT_TRUE(restored[1]->IsBoundTo(again));
+}
+
+TEST_F(AFVehicleTest, ARestoredDriverHandleThatFindsNoPlayerLetsNobodyDrive) {
+	axAFEntity_VehicleSimple *buggy = SpawnBuggy("buggy");
+	axPlayer *driver = Driver(0);
+	buggy->Use(driver);
+	const int serial = gameLocal.spawnIds[0];
+	const std::vector<axEntity *> restored = SaveAndRestore({ buggy });
+	ASSERT_EQ(restored.size(), 1u);
+	// The driver's slot now holds another kind of entity under his serial.
+	delete driver;
+	Spawn<axEntity>(0, "impostor");
+	gameLocal.spawnIds[0] = serial;
+	axAFEntity_VehicleSimple *again = static_cast<axAFEntity_VehicleSimple *>(restored[0]);
+	EXPECT_EQ(again->GetDriver(), nullptr);
+	Think(again, 2);
+	EXPECT_EQ(again->GetDriver(), nullptr);
+	EXPECT_FALSE(again->GetSuspension(0)->motorEnabled);
+}
+
+// A client spawns an entity a snapshot names by its class alone: without a
+// figure the buggy keeps its own physics, and thinking and a use touch no
+// figure.
+TEST_F(AFVehicleTest, AVehicleWithoutAFigureKeepsItsOwnPhysicsAndTakesNobodyIn) {
+	common->printed.clear();
+	axEntity *ent = gameLocal.SpawnEntityType(axAFEntity_VehicleSimple::Type, nullptr);
+	ASSERT_NE(ent, nullptr);
+	axAFEntity_VehicleSimple *bare = static_cast<axAFEntity_VehicleSimple *>(ent);
+	EXPECT_NE(bare->GetPhysics(), bare->GetAFPhysics());
+	EXPECT_NE(common->printed.find("no articulatedFigure, so nothing to drive"), std::string::npos) << common->printed;
+	axPlayer *player = Driver(0);
+	bare->Use(player);
+	EXPECT_EQ(bare->GetDriver(), nullptr);
+	EXPECT_FALSE(player->IsBound());
+	bare->Think();
+	delete bare;
+}
+
+// The way in is a trace against the buggy's render model, which only a
+// level with a renderer has: the vehicle case plays it.
+TEST_F(AFVehicleTest, ImpulseFortyLeavesTheVehicleAndEntersNothingOutOfReach) {
+	axAFEntity_VehicleSimple *buggy = SpawnBuggy("buggy");
+	axPlayer *player = Driver(0);
+	player->PerformImpulse(40);
+	EXPECT_EQ(buggy->GetDriver(), nullptr);
+	EXPECT_FALSE(player->IsHidden());
+	player->Hide();
+	buggy->Use(player);
+	ASSERT_TRUE(player->InVehicle());
+	player->PerformImpulse(40);
+	EXPECT_EQ(buggy->GetDriver(), nullptr);
+	EXPECT_FALSE(player->IsBound());
+	EXPECT_FALSE(player->IsHidden());
+	// The engine ran from his entering to his leaving.
+	const std::vector<std::string> &calls = static_cast<axRecordingEmitter *>(buggy->GetSoundEmitter())->calls;
+	const std::string body = std::to_string(SND_CHANNEL_BODY);
+	EXPECT_NE(std::find(calls.begin(), calls.end(), "start buggy_engine " + body + " 0"), calls.end()) << calls.size();
+	EXPECT_EQ(calls.back(), "stop " + body);
+}
+
+}  // namespace
