@@ -65,6 +65,7 @@ void axAsyncServer::ExecuteMapChange() {
 			}
 		}
 	}
+	MasterHeartbeat(true);
 }
 
 bool axAsyncServer::SendPureServerMessage(const netadr_t) {
