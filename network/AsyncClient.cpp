@@ -65,6 +65,8 @@ void axAsyncClient::Clear() {
 
 void axAsyncClient::Shutdown() {
 	guiNetMenu = nullptr;
+	// Before the GUI manager that owns its list object goes.
+	serverList.Shutdown();
 }
 
 bool axAsyncClient::InitPort() {

@@ -50,7 +50,7 @@ void axServerScan::ClearRows() {
 void axServerScan::Shutdown() {
 	gui = nullptr;
 	if (listGUI) {
-		listGUI->Config(nullptr, nullptr);
+		listGUI->Shutdown();
 		uiManager->FreeListGUI(listGUI);
 		listGUI = nullptr;
 	}
@@ -172,7 +172,9 @@ int axServerScan::InfoResponse(networkServer_t &server) {
 	}
 
 	const axStr map = server.info.GetString("si_map");
-	const axDecl *decl = declManager->FindType(DECL_MAPDEF, map.Text(), false);
+	// A program without declarations (a test's) knows no map definitions.
+	const bool mapDefs = declManager && DECL_MAPDEF < declManager->GetNumDeclTypes();
+	const axDecl *decl = mapDefs ? declManager->FindType(DECL_MAPDEF, map.Text(), false) : nullptr;
 	const axDeclEntityDef *mapDef = static_cast<const axDeclEntityDef *>(decl);
 	if (mapDef) {
 		const axKeyValue *name = mapDef->dict.FindKey("name");

@@ -37,7 +37,10 @@ void axServerScan::BindGUI(axUserInterface *boundGui, const char *name) {
 	if (!listGUI) {
 		listGUI = uiManager->AllocListGUI();
 	}
-	listGUI->Config(gui, name);
+	// A program without GUIs has no list to show.
+	if (listGUI) {
+		listGUI->Config(gui, name);
+	}
 }
 
 bool axServerScan::IsFiltered(const networkServer_t &server) const {
