@@ -125,7 +125,8 @@ void axAsyncClient::SendRemoteCommand(const char *command) {
 		address.port = PORT_SERVER;
 	}
 	lastRconAddress = address;
-	lastRconTime = realTime;
+	// The client's clock may not have run yet: the answer is timed from now.
+	lastRconTime = Net_Milliseconds();
 
 	unsigned char buffer[MAX_MESSAGE_SIZE];
 	axBitMsg out;
@@ -138,7 +139,8 @@ void axAsyncClient::SendRemoteCommand(const char *command) {
 }
 
 bool axAsyncClient::FromRemoteConsole(const netadr_t from) const {
-	return lastRconTime && realTime - lastRconTime <= ANSWER_WINDOW_MSEC && Sys_CompareNetAdrBase(from, lastRconAddress);
+	return lastRconAddress.type != NA_BAD && Net_Milliseconds() - lastRconTime <= ANSWER_WINDOW_MSEC &&
+		Sys_CompareNetAdrBase(from, lastRconAddress);
 }
 
 bool axAsyncClient::FromMaster(const netadr_t from) const {
