@@ -101,6 +101,8 @@ public:
 	void SetSorting(serverSort_t field);
 	void ShowSelected();
 	int Compare(int a, int b) const;
+	// The comparison of two records by a field: -1, 0 or 1.
+	static int CompareBy(serverSort_t field, const networkServer_t &first, const networkServer_t &second);
 	// The row's text of a server, tab-separated columns.
 	static void RowText(const networkServer_t &server, axStr &row);
 

@@ -157,12 +157,14 @@ void axServerScan::SetSorting(serverSort_t field) {
 }
 
 int axServerScan::Compare(int a, int b) const {
-	const networkServer_t &first = servers[a];
-	const networkServer_t &second = servers[b];
+	return CompareBy(sortField, servers[a], servers[b]);
+}
+
+int axServerScan::CompareBy(serverSort_t field, const networkServer_t &first, const networkServer_t &second) {
 	auto text = [&](const char *key) {
 		return Sign(axStr::CompareNoCase(first.info.GetString(key), second.info.GetString(key)));
 	};
-	switch (sortField) {
+	switch (field) {
 	case SORT_PING:
 		return Order(first.ping, second.ping);
 	case SORT_SERVERNAME:
