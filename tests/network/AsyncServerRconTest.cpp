@@ -26,10 +26,7 @@ struct axRconPeer {
 		int size;
 		unsigned char buffer[MAX_MESSAGE_SIZE];
 		while (port.GetPacket(from, buffer, size, sizeof(buffer))) {
-			axBitMsg msg;
-			msg.Init(buffer, sizeof(buffer));
-			msg.SetSize(size);
-			msg.BeginReading();
+			axReceivedMsg msg(buffer, size);
 			char text[2048];
 			if (msg.ReadShort() != CONNECTIONLESS_MARKER || (msg.ReadString(text, sizeof(text)), std::string(text)) != "print") {
 				continue;
@@ -221,10 +218,7 @@ TEST_F(axAsyncServerRconTest, HeartbeatsGoToTheNamedMastersOnlyAsTheyAreDue) {
 		int size;
 		unsigned char buffer[MAX_MESSAGE_SIZE];
 		while (master.GetPacket(from, buffer, size, sizeof(buffer))) {
-			axBitMsg msg;
-			msg.Init(buffer, sizeof(buffer));
-			msg.SetSize(size);
-			msg.BeginReading();
+			axReceivedMsg msg(buffer, size);
 			char text[32];
 			EXPECT_EQ(msg.ReadShort(), CONNECTIONLESS_MARKER);
 			msg.ReadString(text, sizeof(text));

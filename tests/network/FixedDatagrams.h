@@ -3,6 +3,27 @@
 
 // Datagrams as both byte orders write them, in hex.
 
+#include <string>
+#include <vector>
+
+inline std::string FixedHex(const std::vector<unsigned char> &bytes) {
+	static const char digits[] = "0123456789abcdef";
+	std::string text;
+	for (unsigned char b : bytes) {
+		text += digits[b >> 4];
+		text += digits[b & 15];
+	}
+	return text;
+}
+
+inline std::vector<unsigned char> FixedBytes(const char *hex) {
+	std::vector<unsigned char> bytes;
+	for (size_t i = 0; hex[i] && hex[i + 1]; i += 2) {
+		bytes.push_back(static_cast<unsigned char>(std::stoi(std::string(hex + i, 2), nullptr, 16)));
+	}
+	return bytes;
+}
+
 // Three user commands as a client sends them: the first whole, each next
 // against the one before (frames 100 to 102 of FixedBytesTest).
 constexpr const char *FIXED_USERCMD_RUN = "400600000044fd00007f9c000000a0860000050ed8d3cf4d222a32608136fdd4249c23";

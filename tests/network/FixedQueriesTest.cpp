@@ -9,24 +9,6 @@
 
 namespace {
 
-std::string Hex(const std::vector<unsigned char> &bytes) {
-	static const char digits[] = "0123456789abcdef";
-	std::string text;
-	for (unsigned char b : bytes) {
-		text += digits[b >> 4];
-		text += digits[b & 15];
-	}
-	return text;
-}
-
-std::vector<unsigned char> Bytes(const char *hex) {
-	std::vector<unsigned char> bytes;
-	for (size_t i = 0; hex[i] && hex[i + 1]; i += 2) {
-		bytes.push_back(static_cast<unsigned char>(std::stoi(std::string(hex + i, 2), nullptr, 16)));
-	}
-	return bytes;
-}
-
 using axFixedQueriesTest = axNetworkTest;
 
 // The server's heartbeat and its answer to "getInfo" with one player.
@@ -38,7 +20,7 @@ TEST_F(axFixedQueriesTest, TheServersHeartbeatAndInformationAnswer) {
 	net.sent.clear();
 	Run("heartbeat");
 	ASSERT_EQ(net.sent.size(), 1u);
-	EXPECT_EQ(Hex(net.sent[0].bytes), FIXED_HEARTBEAT);
+	EXPECT_EQ(FixedHex(net.sent[0].bytes), FIXED_HEARTBEAT);
 	cvarSystem->SetCVarString("net_master1", "");
 
 	axDict info;
@@ -55,7 +37,7 @@ TEST_F(axFixedQueriesTest, TheServersHeartbeatAndInformationAnswer) {
 	net.sent.clear();
 	axAsyncNetwork::server.RunFrame();
 	ASSERT_EQ(net.sent.size(), 1u);
-	EXPECT_EQ(Hex(net.sent[0].bytes), FIXED_INFO_RESPONSE);
+	EXPECT_EQ(FixedHex(net.sent[0].bytes), FIXED_INFO_RESPONSE);
 }
 
 // The client reads both byte orders' "infoResponse" and "servers" alike.
@@ -64,7 +46,7 @@ TEST_F(axFixedQueriesTest, TheClientReadsTheFixedAnswers) {
 	ASSERT_TRUE(server.InitForPort(PORT_SERVER));
 	Run("LANScan");
 	// The fixed answer echoes challenge 0x12345678.
-	std::vector<unsigned char> answer = Bytes(FIXED_INFO_RESPONSE);
+	std::vector<unsigned char> answer = FixedBytes(FIXED_INFO_RESPONSE);
 	axBitMsg msg;
 	msg.Init(answer.data(), static_cast<int>(answer.size()));
 	msg.SetSize(static_cast<int>(answer.size()));
@@ -97,7 +79,7 @@ TEST_F(axFixedQueriesTest, TheClientReadsTheFixedAnswers) {
 		}
 		list.WriteShort(static_cast<short>(entry[4] | entry[5] << 8));
 	}
-	EXPECT_EQ(Hex(list.Bytes()), FIXED_SERVERS);
+	EXPECT_EQ(FixedHex(list.Bytes()), FIXED_SERVERS);
 	master.SendPacket(clientPort.GetAdr(), list.GetData(), list.GetSize());
 	axAsyncNetwork::client.RunFrame();
 	EXPECT_EQ(axAsyncNetwork::client.serverList.NumQueries(), 2);

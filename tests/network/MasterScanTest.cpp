@@ -128,10 +128,7 @@ TEST_F(axMasterScanTest, FortyListedServersKeepAtMost32QueriesOutstanding) {
 			int size;
 			unsigned char buffer[MAX_MESSAGE_SIZE];
 			while (servers[i]->GetPacket(from, buffer, size, sizeof(buffer))) {
-				axBitMsg query;
-				query.Init(buffer, sizeof(buffer));
-				query.SetSize(size);
-				query.BeginReading();
+				axReceivedMsg query(buffer, size);
 				char text[16];
 				if (query.ReadShort() != CONNECTIONLESS_MARKER || (query.ReadString(text, sizeof(text)), std::string(text) != "getInfo")) {
 					continue;

@@ -10,17 +10,24 @@
 
 namespace {
 
-// The first text of a datagram, and the message positioned after it.
-std::string Command(std::vector<unsigned char> &bytes, axBitMsg &msg) {
-	msg.Init(bytes.data(), static_cast<int>(bytes.size()));
-	msg.SetSize(static_cast<int>(bytes.size()));
-	msg.BeginReading();
+// The first text of a datagram, the message left positioned after it.
+std::string Command(const axBitMsg &msg) {
 	if (msg.ReadShort() != CONNECTIONLESS_MARKER) {
 		return "";
 	}
 	char text[64];
 	msg.ReadString(text, sizeof(text));
 	return text;
+}
+
+// The port's next datagram and its sender; none when nothing waits.
+std::unique_ptr<axReceivedMsg> Next(axMemoryPort &port, netadr_t &from) {
+	int size;
+	unsigned char buffer[MAX_MESSAGE_SIZE];
+	if (!port.GetPacket(from, buffer, size, sizeof(buffer))) {
+		return nullptr;
+	}
+	return std::make_unique<axReceivedMsg>(buffer, size);
 }
 
 // A server's answer to "getInfo", with players numbered from first.
@@ -70,9 +77,8 @@ protected:
 		int size;
 		unsigned char buffer[MAX_MESSAGE_SIZE];
 		while (port.GetPacket(from, buffer, size, sizeof(buffer))) {
-			std::vector<unsigned char> bytes(buffer, buffer + size);
-			axBitMsg msg;
-			if (Command(bytes, msg) == "getInfo") {
+			axReceivedMsg msg(buffer, size);
+			if (Command(msg) == "getInfo") {
 				queries++;
 				answer(from, msg.ReadLong());
 			}
@@ -99,13 +105,10 @@ TEST_F(axServerScanTest, AnInternetScanKeepsAtMost32QueriesOutstanding) {
 	axAsyncNetwork::RequestServerList();
 
 	netadr_t from;
-	int size;
-	unsigned char buffer[MAX_MESSAGE_SIZE];
-	ASSERT_TRUE(master.GetPacket(from, buffer, size, sizeof(buffer)));
-	std::vector<unsigned char> request(buffer, buffer + size);
-	axBitMsg msg;
-	ASSERT_EQ(Command(request, msg), "getServers");
-	EXPECT_EQ(msg.ReadLong(), NETWORK_PROTOCOL_VERSION);
+	const auto msg = Next(master, from);
+	ASSERT_TRUE(msg);
+	ASSERT_EQ(Command(*msg), "getServers");
+	EXPECT_EQ(msg->ReadLong(), NETWORK_PROTOCOL_VERSION);
 
 	// Two datagrams; the second repeats five of the first.
 	for (int part = 0; part < 2; part++) {
@@ -332,9 +335,8 @@ TEST_F(axServerScanTest, NothingIsSentWithoutAnAddress) {
 	Run("rcon status");
 	EXPECT_EQ(common->printed, "can't resolve 127.0.0.1:99999\n");
 	for (const auto &datagram : net.sent) {
-		std::vector<unsigned char> bytes = datagram.bytes;
-		axBitMsg msg;
-		const std::string command = Command(bytes, msg);
+		axReceivedMsg msg(datagram.bytes.data(), static_cast<int>(datagram.bytes.size()));
+		const std::string command = Command(msg);
 		EXPECT_TRUE(command != "rcon" && command != "getServers") << command;
 	}
 	common->Clear();
@@ -359,16 +361,13 @@ TEST_F(axServerScanTest, ARemoteCommandGoesToTheConsoleAddressAndItsAnswerIsShow
 	cvarSystem->SetCVarString("net_clientRemoteConsolePassword", "pw");
 	Run("rcon si_name  now");
 	netadr_t from;
-	int size;
-	unsigned char buffer[MAX_MESSAGE_SIZE];
-	ASSERT_TRUE(server.GetPacket(from, buffer, size, sizeof(buffer)));
-	std::vector<unsigned char> bytes(buffer, buffer + size);
-	axBitMsg msg;
-	ASSERT_EQ(Command(bytes, msg), "rcon");
+	const auto msg = Next(server, from);
+	ASSERT_TRUE(msg);
+	ASSERT_EQ(Command(*msg), "rcon");
 	char text[256];
-	msg.ReadString(text, sizeof(text));
+	msg->ReadString(text, sizeof(text));
 	EXPECT_STREQ(text, "pw");
-	msg.ReadString(text, sizeof(text));
+	msg->ReadString(text, sizeof(text));
 	EXPECT_STREQ(text, "si_name now");
 	cvarSystem->SetCVarString("net_clientRemoteConsolePassword", "");
 
