@@ -47,6 +47,8 @@ cp client.txt out.txt
 
 # Without a password remote control is off, silence or not.
 echo 'set net_serverRemoteConsolePassword ""' > server.in
+echo net_serverRemoteConsolePassword > server.in
+wait_for_output server '^"net_serverRemoteConsolePassword" is:""' 60
 echo "rcon si_name" > client.in
 wait_for_output client "^Remote control of this server is off: it has no remote console password\.$" 120
 

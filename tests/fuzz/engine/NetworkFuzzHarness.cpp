@@ -361,6 +361,8 @@ void NetworkFuzzStop() {
 		return;
 	}
 	axAsyncNetwork::client.DisconnectFromServer();
+	// Its records' texts live in the library's pool, which ends first.
+	axAsyncNetwork::client.ClearServerList();
 	axAsyncNetwork::server.StopServer();
 	axAsyncNetwork::SetPorts(nullptr, nullptr);
 	axAsyncNetwork::SetServices({});
