@@ -130,7 +130,7 @@ bool axSessionLocal::HandleMainMenuWord(const char *word, const axCmdArgs &args,
 	} else if (is("serverList")) {
 		axAsyncNetwork::client.serverList.ShowSelected();
 	} else if (is("CheckUpdate") || is("CheckUpdate2")) {
-		// The version check comes with the update download.
+		axAsyncNetwork::client.SendVersionCheck(is("CheckUpdate2"));
 	} else if (is("LANConnect")) {
 		ExecuteNow(axStr::FormatRotating("Connect %d\n", StateNumber(activeGui, "serverList_selid_0")));
 		return false;

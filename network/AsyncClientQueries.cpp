@@ -143,11 +143,6 @@ bool axAsyncClient::FromRemoteConsole(const netadr_t from) const {
 		Sys_CompareNetAdrBase(from, lastRconAddress);
 }
 
-bool axAsyncClient::FromMaster(const netadr_t from) const {
-	netadr_t master;
-	return axAsyncNetwork::GetMasterAddress(0, master) && Sys_CompareNetAdrBase(from, master);
-}
-
 bool axAsyncClient::InfoAsked(const netadr_t from) const {
 	if (serverList.Expects(from)) {
 		return true;
