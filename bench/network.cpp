@@ -8,13 +8,18 @@
 //     sends beside zlib at level 1 on the same payloads: time, and the size
 //     after compression in percent as a counter;
 //   - user commands delta-coded against the one before beside written whole:
-//     time per command, and bits per command as a counter.
+//     time per command, and bits per command as a counter;
+//   - the server browser's list of 5,000 servers sorted by each of its six
+//     fields and filtered, beside std::stable_sort of the same indices by
+//     the same comparison and the same filter: time per sort and filter.
 #include <benchmark/benchmark.h>
 
 #include <enet/enet.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +29,10 @@
 #include "lib/core/Dict.h"
 #include "network/AsyncNetwork.h"
 #include "network/MsgChannel.h"
+#include "network/ServerScan.h"
 #include "platform/Port.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/RecordingCommon.h"
 #include "tests/support/MsgBuffer.h"
 
 namespace {
@@ -286,17 +294,99 @@ template <bool DELTA> void BM_Usercmds(benchmark::State &state) {
 		benchmark::Counter(static_cast<double>(bits) / static_cast<double>(state.iterations() * cmds.size()));
 }
 
+// 5,000 answers of a LAN scan with names, map names, game types, player
+// counts and pings drawn from a fixed seed.
+std::unique_ptr<axMemoryFileSystem> browserFiles;
+std::unique_ptr<axServerScan> browser;
+
+axServerScan &BrowserOf5000() {
+	if (!browser) {
+		browserFiles = std::make_unique<axMemoryFileSystem>();
+		axLib::common = &TestCommon();
+		browser = std::make_unique<axServerScan>();
+		browser->SetupLANScan();
+		uint32_t seed = 5;
+		auto next = [&seed](uint32_t range) {
+			seed = seed * 1664525u + 1013904223u;
+			return (seed >> 8) % range;
+		};
+		static const char *const gameTypes[] = {"Deathmatch", "Tourney", "Team DM", "Last Man", "CTF"};
+		for (int i = 0; i < 5000; i++) {
+			auto server = std::make_unique<networkServer_t>();
+			server->address = {NA_IP, {10, static_cast<unsigned char>(i >> 8), static_cast<unsigned char>(i), 1},
+				27666};
+			server->challenge = browser->GetChallenge();
+			server->info.Set("si_name", axStr::FormatRotating("^%dServer %u", i % 8, next(100000)));
+			server->info.Set("si_mapName", axStr::FormatRotating("map%u", next(40)));
+			server->info.Set("si_gameType", gameTypes[next(5)]);
+			server->info.Set("si_maxPlayers", "8");
+			server->info.Set("si_usePass", next(4) ? "0" : "1");
+			server->playerCount = static_cast<int>(next(9));
+			browser->InfoResponse(*server);
+			// The scan's clock stands still here: the pings are drawn after.
+			const_cast<networkServer_t &>((*browser)[browser->Num() - 1]).ping = static_cast<int>(next(400));
+		}
+	}
+	return *browser;
+}
+
+int CountShown(const axServerScan &browser, const std::vector<int> &order) {
+	int shown = 0;
+	for (int index : order) {
+		shown += !browser.IsFiltered(browser[index]);
+	}
+	return shown;
+}
+
+void BM_BrowserSortAndFilter(benchmark::State &state) {
+	axServerScan &browser = BrowserOf5000();
+	int field = 0;
+	for (auto _ : state) {
+		// A new field each time: every call sorts.
+		browser.SetSorting(static_cast<serverSort_t>(field));
+		field = (field + 1) % 6;
+		const axList<int> &sorted = browser.SortedIndices();
+		benchmark::DoNotOptimize(CountShown(browser, std::vector<int>(&sorted[0], &sorted[0] + sorted.Num())));
+	}
+	state.SetItemsProcessed(state.iterations() * browser.Num());
+}
+
+void BM_StableSortAndFilter(benchmark::State &state) {
+	axServerScan &browser = BrowserOf5000();
+	std::vector<int> order(static_cast<size_t>(browser.Num()));
+	for (size_t i = 0; i < order.size(); i++) {
+		order[i] = static_cast<int>(i);
+	}
+	int field = 0;
+	for (auto _ : state) {
+		// The browser's comparison of the same field, through std::stable_sort.
+		const serverSort_t by = static_cast<serverSort_t>(field);
+		std::stable_sort(order.begin(), order.end(),
+			[&browser, by](int a, int b) { return axServerScan::CompareBy(by, browser[a], browser[b]) < 0; });
+		field = (field + 1) % 6;
+		benchmark::DoNotOptimize(CountShown(browser, order));
+	}
+	state.SetItemsProcessed(state.iterations() * browser.Num());
+}
+
 BENCHMARK(BM_ChannelMix)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_EnetMix)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_RunLengthPayloads)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZlibPayloads)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Usercmds, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Usercmds, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrowserSortAndFilter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StableSortAndFilter)->Unit(benchmark::kMicrosecond);
 
 }
 
 int main(int argc, char **argv) {
 	return axRunBenchmarks(argc, argv,
 		{{"BM_ChannelMix", "BM_EnetMix"}, {"BM_RunLengthPayloads", "BM_ZlibPayloads"},
-			{"BM_Usercmds<true>", "BM_Usercmds<false>"}});
+			{"BM_Usercmds<true>", "BM_Usercmds<false>"}, {"BM_BrowserSortAndFilter", "BM_StableSortAndFilter"}},
+		nullptr, [] {
+			// Its texts live in the library's pool, which ends after this.
+			browser.reset();
+			browserFiles.reset();
+		});
 }

@@ -37,7 +37,7 @@ axCommon *common = &commonLocal;
 
 axCommonLocal::axCommonLocal()
 	: isFullyInitialized(false), isReloading(false), printRefreshesScreen(false), errorInProgress(ERROR_NONE),
-	  isShuttingDown(false), lastErrorText(), redirectBuffer(nullptr), redirectSize(0), redirectFlush(nullptr),
+	  isShuttingDown(false), lastErrorText(), redirect(),
 	  warnings(16), errors(16), asyncTimerId(nullptr) {
 	com_scriptDebugSupport = false;
 	session = sessionLocal;

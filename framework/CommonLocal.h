@@ -3,6 +3,7 @@
 
 #include "framework/Common.h"
 #include "lib/core/List.h"
+#include "lib/core/PrintRedirect.h"
 #include "lib/core/Str.h"
 #include "lib/text/CmdArgs.h"
 #include "lib/text/LangDict.h"
@@ -137,9 +138,7 @@ private:
 	int32_t errorInProgress;
 	bool isShuttingDown;
 	char lastErrorText[MAX_PRINT_MSG];
-	char *redirectBuffer;
-	int32_t redirectSize;
-	redirectFlush_t redirectFlush;
+	axPrintRedirect redirect;
 	axStr warningTitle;
 	axStrList warnings;
 	axStrList errors;

@@ -43,12 +43,7 @@ void axCommonLocal::VPrintf(const char *fmt, va_list args) {
 		std::printf("axCommon::VPrintf: truncated to %zd characters\n", std::strlen(msg) - 1);
 	}
 
-	if (redirectBuffer) {
-		if (static_cast<int>(std::strlen(msg) + std::strlen(redirectBuffer)) >= redirectSize) {
-			redirectFlush(redirectBuffer);
-			redirectBuffer[0] = '\0';
-		}
-		axStr::Append(redirectBuffer, redirectSize, msg);
+	if (redirect.Print(msg)) {
 		return;
 	}
 
@@ -95,22 +90,11 @@ void axCommonLocal::ClearWarnings(const char *reason) {
 }
 
 void axCommonLocal::StartOutputRedirect(char *buffer, int size, redirectFlush_t flush) {
-	if (!buffer || size <= 0 || !flush) {
-		return;
-	}
-	redirectBuffer = buffer;
-	redirectSize = size;
-	redirectFlush = flush;
-	redirectBuffer[0] = '\0';
+	redirect.Start(buffer, size, flush);
 }
 
 void axCommonLocal::EndOutputRedirect() {
-	if (redirectFlush && redirectBuffer && redirectBuffer[0]) {
-		redirectFlush(redirectBuffer);
-	}
-	redirectBuffer = nullptr;
-	redirectSize = 0;
-	redirectFlush = nullptr;
+	redirect.End();
 }
 
 void axCommonLocal::Error(const char *fmt, ...) {

@@ -242,6 +242,7 @@ void axSessionLocal::Init() {
 	}
 	mapListGui = uiManager->AllocListGUI();
 	mapListGui->Config(mainMenuGui, "mapList");
+	axAsyncNetwork::client.serverList.BindGUI(mainMenuGui, "serverList");
 	restartMenuGui = uiManager->FindGui("guis/restart.gui", true, false, true);
 	gameOverGui = uiManager->FindGui("guis/gameover.gui", true, false, true);
 	msgBoxGui = uiManager->FindGui("guis/msg.gui", true, false, true);

@@ -14,6 +14,7 @@
 #include "gui/UserInterface.h"
 #include "lib/text/CmdArgs.h"
 #include "lib/text/LangDict.h"
+#include "network/AsyncNetwork.h"
 #include "sound/SoundSystem.h"
 
 axCVar gui_configServerRate("gui_configServerRate", "0", CVAR_GUI | CVAR_ARCHIVE | CVAR_ROM | CVAR_INTEGER, "");
@@ -36,6 +37,18 @@ axStr WithNumber(const char *text, int number) {
 
 void ExecuteNow(const char *text) {
 	cmdSystem->BufferCommandText(CMD_EXEC_NOW, text);
+}
+
+// The browser's sort field a menu word names, -1 for another word.
+int SortField(const char *word) {
+	static const char *const words[] = {"sortPing", "sortServerName", "sortPlayers", "sortGameType", "sortMap",
+		"sortGame"};
+	for (int i = 0; i < static_cast<int>(sizeof(words) / sizeof(words[0])); i++) {
+		if (!axStr::CompareNoCase(word, words[i])) {
+			return i;
+		}
+	}
+	return -1;
 }
 
 // A leading decimal number of the GUI's state; 0 without one.
@@ -103,15 +116,21 @@ bool axSessionLocal::HandleMainMenuWord(const char *word, const axCmdArgs &args,
 			cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "reloadEngine menu\n");
 		}
 	} else if (is("UpdateServers") || is("RefreshServers")) {
-		// A local scan; the internet list and its refresh come with the
-		// server browser.
 		if (StateNumber(activeGui, "lanSet")) {
 			ExecuteNow("LANScan");
+		} else if (is("UpdateServers")) {
+			axAsyncNetwork::RequestServerList();
+		} else {
+			axAsyncNetwork::client.serverList.NetScan();
 		}
-	} else if (is("FilterServers") || is("sortServerName") || is("sortGame") || is("sortPlayers") || is("sortPing") ||
-			   is("sortGameType") || is("sortMap") || is("serverList") || is("CheckUpdate") || is("CheckUpdate2")) {
-		// The server browser's filters, sorting and details and the version
-		// check come with the browser.
+	} else if (is("FilterServers")) {
+		axAsyncNetwork::client.serverList.ApplyFilter();
+	} else if (const int sort = SortField(word); sort >= 0) {
+		axAsyncNetwork::client.serverList.SetSorting(static_cast<serverSort_t>(sort));
+	} else if (is("serverList")) {
+		axAsyncNetwork::client.serverList.ShowSelected();
+	} else if (is("CheckUpdate") || is("CheckUpdate2")) {
+		axAsyncNetwork::client.SendVersionCheck(is("CheckUpdate2"));
 	} else if (is("LANConnect")) {
 		ExecuteNow(axStr::FormatRotating("Connect %d\n", StateNumber(activeGui, "serverList_selid_0")));
 		return false;

@@ -24,7 +24,8 @@ constexpr int CLIENT_TIME_CLAMP = 100;
 axAsyncClient::axAsyncClient()
 	: active(false), realTime(0), clientTime(0), clientPort(&axClosedPort::Instance()), clientId(0),
 	  clientDataChecksum(0), clientNum(0), clientState(CS_DISCONNECTED), clientPrediction(0), clientPredictTime(0),
-	  serverAddress(), serverId(0), serverChallenge(0), serverMessageSequence(0), lastConnectTime(0),
+	  serverAddress(), serverId(0), serverChallenge(0), serverMessageSequence(0), lastRconAddress(),
+	  lastRconTime(0), infoQueryAddress(), infoQueryTime(0), lastConnectTime(0),
 	  lastEmptyTime(0), lastPacketTime(0), snapshotSequence(0), snapshotGameFrame(0), snapshotGameTime(0),
 	  gameInitId(-1), gameFrame(0), gameTime(0), gameTimeResidual(0), guiNetMenu(nullptr), predictedFrames(0),
 	  downloadRequestId(-1), downloadChecksums(), downloadCount(-1), downloadedSize(0), downloadTotalSize(0),
@@ -53,6 +54,7 @@ void axAsyncClient::Clear() {
 	serverId = 0;
 	serverChallenge = 0;
 	serverMessageSequence = 0;
+	lastRconTime = 0;
 	lastConnectTime = -9999;
 	lastEmptyTime = -9999;
 	lastPacketTime = -9999;
@@ -72,6 +74,8 @@ void axAsyncClient::Clear() {
 
 void axAsyncClient::Shutdown() {
 	guiNetMenu = nullptr;
+	// Before the GUI manager that owns its list object goes.
+	serverList.Shutdown();
 }
 
 bool axAsyncClient::InitPort() {
@@ -81,6 +85,10 @@ bool axAsyncClient::InitPort() {
 	}
 	guiNetMenu = uiManager->FindGui("guis/netmenu.gui", true, false, true);
 	return true;
+}
+
+bool axAsyncClient::IsPortInitialized() const {
+	return clientPort->GetPort() != 0;
 }
 
 void axAsyncClient::ClosePort() {
@@ -123,6 +131,8 @@ void axAsyncClient::RunFrame() {
 		elapsed = UpdateTime(CLIENT_TIME_CLAMP);
 		gameTimeResidual += elapsed;
 	} while (gameTimeResidual + clientPredictTime < GAME_TIC_MSEC);
+
+	serverList.RunFrame();
 
 	switch (clientState) {
 	case CS_DISCONNECTED:
@@ -190,12 +200,20 @@ void axAsyncClient::ProcessMessage(const netadr_t from, axBitMsg &msg) {
 }
 
 bool axAsyncClient::FromServer(const netadr_t from) const {
-	return Sys_CompareNetAdrBase(from, serverAddress);
+	return Sys_CompareNetAdrBase(from, serverAddress) || FromRemoteConsole(from);
 }
 
 void axAsyncClient::ConnectionlessMessage(const netadr_t from, const axBitMsg &msg) {
 	char text[MAX_CONNECTIONLESS_STRING];
 	msg.ReadString(text, sizeof(text));
+	if (!axStr::CompareNoCase(text, "infoResponse")) {
+		ProcessInfoResponseMessage(from, msg);
+		return;
+	}
+	if (!axStr::CompareNoCase(text, "servers")) {
+		ProcessServersListMessage(from, msg);
+		return;
+	}
 	if (!axStr::CompareNoCase(text, "newVersion") && FromMaster(from)) {
 		if (updateState == UPDATE_SENT) {
 			ProcessVersionMessage(msg);

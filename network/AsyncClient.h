@@ -9,6 +9,7 @@
 #include "lib/core/Str.h"
 #include "network/MsgChannel.h"
 #include "network/NetworkMessages.h"
+#include "network/ServerScan.h"
 #include "platform/NetAdr.h"
 
 class axDict;
@@ -97,6 +98,19 @@ public:
 
 	// One datagram as the frame receives it.
 	void ProcessMessage(const netadr_t from, axBitMsg &msg);
+	bool IsPortInitialized() const;
+
+	// Server queries and the remote console (AsyncClientQueries.cpp).
+	void RequestServerInfo(const netadr_t address);
+	void RequestServerInfoByName(const char *text);
+	void ScanLAN();
+	void RequestMasterList();
+	void PrintServerList();
+	void ClearServerList();
+	void SendRemoteCommand(const char *command);
+
+	// The server browser.
+	axServerScan serverList;
 
 	// Asks master server 0 for a newer version; once a run unless from a menu.
 	void SendVersionCheck(bool fromMenu);
@@ -117,6 +131,13 @@ private:
 	void ProcessConnectResponseMessage(const netadr_t from, const axBitMsg &msg);
 	void ProcessDisconnectMessage(const netadr_t from, const axBitMsg &msg);
 	void ProcessPrintMessage(const netadr_t from, const axBitMsg &msg);
+
+	// Server queries
+	bool FromRemoteConsole(const netadr_t from) const;
+	// An information answer to a scan or to the last direct query.
+	bool InfoAsked(const netadr_t from) const;
+	void ProcessInfoResponseMessage(const netadr_t from, const axBitMsg &msg);
+	void ProcessServersListMessage(const netadr_t from, const axBitMsg &msg);
 	void InitGameState(int gameInit, int frame, int time, const axDict &serverInfo);
 	// A text of the server, translated when it is a language key, cut to the buffer.
 	static void ReadServerText(const axBitMsg &msg, char *buffer, int size);
@@ -175,6 +196,11 @@ private:
 	int32_t serverId;
 	int32_t serverChallenge;
 	int32_t serverMessageSequence;
+	netadr_t lastRconAddress;
+	int32_t lastRconTime;
+	// The last "serverInfo" query's server and its time.
+	netadr_t infoQueryAddress;
+	int32_t infoQueryTime;
 
 	axMsgChannel channel;
 	int32_t lastConnectTime;

@@ -68,14 +68,15 @@ void axAsyncClient::Connect(const netadr_t address) {
 void axAsyncClient::ConnectByName(const char *name) {
 	netadr_t address;
 	if (axStr::IsNumeric(name)) {
-		// The server browser's list comes with the browser; it holds no server yet.
 		const int number = atoi(name);
-		axStr text;
-		axStr::Format(text, Net_Translate("#str_06733"), number);
-		session->MessageBox(MSG_OK, text.Text(), Net_Translate("#str_06735"), true);
-		return;
-	}
-	if (!Sys_StringToNetAdr(name, &address, true)) {
+		if (number < 0 || number >= serverList.Num()) {
+			axStr text;
+			axStr::Format(text, Net_Translate("#str_06733"), number);
+			session->MessageBox(MSG_OK, text.Text(), Net_Translate("#str_06735"), true);
+			return;
+		}
+		address = serverList[number].address;
+	} else if (!Sys_StringToNetAdr(name, &address, true)) {
 		axStr text;
 		axStr::Format(text, Net_Translate("#str_06734"), name);
 		session->MessageBox(MSG_OK, text.Text(), Net_Translate("#str_06735"), true);
@@ -248,7 +249,8 @@ void axAsyncClient::ProcessPrintMessage(const netadr_t, const axBitMsg &msg) {
 		return;
 	}
 	ReadServerText(msg, text, sizeof(text));
-	axLib::common->Printf("%s\n", text);
+	// Remote console output comes in pieces with its own line ends.
+	axLib::common->Printf(opcode == PRINT_RCON ? "%s" : "%s\n", text);
 	ShowNetMenuStatus(text);
 	if (opcode == PRINT_BADCHALLENGE && clientState >= CS_CONNECTING) {
 		cmdSystem->BufferCommandText(CMD_EXEC_NOW, "reconnect");

@@ -221,6 +221,9 @@ void axAsyncClient::ProcessSnapshotMessage(int serverGameInitId, const axBitMsg 
 		}
 		return;
 	}
+	const int previousSequence = snapshotSequence;
+	const int previousFrame = snapshotGameFrame;
+	const int previousTime = snapshotGameTime;
 	snapshotSequence = msg.ReadLong();
 	snapshotGameFrame = msg.ReadLong();
 	snapshotGameTime = msg.ReadLong();
@@ -228,6 +231,11 @@ void axAsyncClient::ProcessSnapshotMessage(int serverGameInitId, const axBitMsg 
 	const int ahead = msg.ReadShort();
 	game->ClientReadSnapshot(clientNum, snapshotSequence, snapshotGameFrame, snapshotGameTime, duplicated, ahead, msg);
 	if (!ReadRelayedUsercmds(msg)) {
+		// A refused snapshot leaves the prediction where it was: its frame,
+		// unchecked against the client's, would be predicted from.
+		snapshotSequence = previousSequence;
+		snapshotGameFrame = previousFrame;
+		snapshotGameTime = previousTime;
 		return;
 	}
 	if (clientState == CS_CONNECTED) {

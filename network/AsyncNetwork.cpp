@@ -103,6 +103,11 @@ void axAsyncNetwork::Init() {
 	cmds->AddCommand("nextMap", NextMap_f, CMD_FL_SYSTEM, "loads the next map on the server");
 	cmds->AddCommand("connect", Connect_f, CMD_FL_SYSTEM, "connects to a server");
 	cmds->AddCommand("reconnect", Reconnect_f, CMD_FL_SYSTEM, "reconnect to the last server we tried to connect to");
+	cmds->AddCommand("serverInfo", GetServerInfo_f, CMD_FL_SYSTEM, "shows server info");
+	cmds->AddCommand("LANScan", GetLANServers_f, CMD_FL_SYSTEM, "scans LAN for servers");
+	cmds->AddCommand("listServers", ListServers_f, CMD_FL_SYSTEM, "lists scanned servers");
+	cmds->AddCommand("rcon", RemoteConsole_f, CMD_FL_SYSTEM, "sends remote console command to server");
+	cmds->AddCommand("heartbeat", Heartbeat_f, CMD_FL_SYSTEM, "send a heartbeat to the the master servers");
 	cmds->AddCommand("kick", Kick_f, CMD_FL_SYSTEM, "kick a client by connection number");
 	cmds->AddCommand("updateUI", UpdateUI_f, CMD_FL_SYSTEM, "internal - cause a sync down of game-modified userinfo");
 	cmds->AddCommand("checkNewVersion", [](const axCmdArgs &) { client.SendVersionCheck(false); }, CMD_FL_SYSTEM,
@@ -110,7 +115,9 @@ void axAsyncNetwork::Init() {
 }
 
 void axAsyncNetwork::Shutdown() {
+	client.serverList.Shutdown();
 	client.DisconnectFromServer();
+	client.ClearServerList();
 	client.ClosePort();
 	server.StopServer();
 	server.ClosePort();
@@ -125,7 +132,7 @@ void axAsyncNetwork::RunFrame() {
 }
 
 bool axAsyncNetwork::GetMasterAddress(int index, netadr_t &address) {
-	if (index < 0 || index >= MAX_MASTER_SERVERS || !masters[index].var || !masters[index].var->GetString()[0]) {
+	if (!IsMasterSet(index)) {
 		return false;
 	}
 	masterServer_t &master = masters[index];
@@ -144,6 +151,19 @@ bool axAsyncNetwork::GetMasterAddress(int index, netadr_t &address) {
 	}
 	address = master.address;
 	return true;
+}
+
+bool axAsyncNetwork::IsMasterSet(int index) {
+	return index >= 0 && index < MAX_MASTER_SERVERS && masters[index].var && masters[index].var->GetString()[0];
+}
+
+bool axAsyncNetwork::IsAnyMasterSet() {
+	for (int i = 0; i < MAX_MASTER_SERVERS; i++) {
+		if (IsMasterSet(i)) {
+			return true;
+		}
+	}
+	return false;
 }
 
 netadr_t axAsyncNetwork::GetMasterAddress() {
@@ -208,6 +228,30 @@ void axAsyncNetwork::Connect_f(const axCmdArgs &args) {
 
 void axAsyncNetwork::Reconnect_f(const axCmdArgs &) {
 	client.Reconnect();
+}
+
+void axAsyncNetwork::GetServerInfo_f(const axCmdArgs &args) {
+	client.RequestServerInfoByName(args.Argv(1));
+}
+
+void axAsyncNetwork::GetLANServers_f(const axCmdArgs &) {
+	client.ScanLAN();
+}
+
+void axAsyncNetwork::ListServers_f(const axCmdArgs &) {
+	client.PrintServerList();
+}
+
+void axAsyncNetwork::RemoteConsole_f(const axCmdArgs &args) {
+	client.SendRemoteCommand(args.Args());
+}
+
+void axAsyncNetwork::Heartbeat_f(const axCmdArgs &) {
+	if (!server.IsActive()) {
+		axLib::common->Printf("server is not running\n");
+		return;
+	}
+	server.MasterHeartbeat(true);
 }
 
 void axAsyncNetwork::Kick_f(const axCmdArgs &args) {

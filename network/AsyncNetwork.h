@@ -52,6 +52,11 @@ public:
 	static axUsercmd BuildUsercmd();
 
 	static bool GetMasterAddress(int index, netadr_t &address);
+	// Whether the master's setting names one; none does by default.
+	static bool IsMasterSet(int index);
+	static bool IsAnyMasterSet();
+	// The Internet list of master server 0, for the multiplayer menu.
+	static void RequestServerList() { client.RequestMasterList(); }
 	static netadr_t GetMasterAddress();
 	static void ExecuteSessionCommand(const char *sessCmd);
 
@@ -98,6 +103,11 @@ private:
 	static void NextMap_f(const axCmdArgs &args);
 	static void Connect_f(const axCmdArgs &args);
 	static void Reconnect_f(const axCmdArgs &args);
+	static void GetServerInfo_f(const axCmdArgs &args);
+	static void GetLANServers_f(const axCmdArgs &args);
+	static void ListServers_f(const axCmdArgs &args);
+	static void RemoteConsole_f(const axCmdArgs &args);
+	static void Heartbeat_f(const axCmdArgs &args);
 	static void Kick_f(const axCmdArgs &args);
 	static void UpdateUI_f(const axCmdArgs &args);
 

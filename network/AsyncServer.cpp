@@ -30,7 +30,8 @@ axAsyncServer::axAsyncServer()
 	: active(false), realTime(0), serverTime(0), serverPort(&axClosedPort::Instance()), serverId(0),
 	  serverDataChecksum(0), localClientNum(-1), gameInitId(0), serverReloadingEngine(false), gameFrame(0), gameTime(0), gameTimeResidual(0),
 	  nextAsyncStatsTime(0),
-	  statsOutRate(), statsCurrent(0), statsAverageSum(0), statsMax(0), statsMaxIndex(0) {
+	  statsOutRate(), statsCurrent(0), statsAverageSum(0), statsMax(0), statsMaxIndex(0), rconAddress(),
+	  noRconOutput(false), nextHeartbeatTime(0) {
 	std::memset(static_cast<void *>(challenges), 0, sizeof(challenges));
 	std::memset(static_cast<void *>(userCmds), 0, sizeof(userCmds));
 	for (int i = 0; i < MAX_SERVER_CLIENTS; i++) {
@@ -99,6 +100,7 @@ void axAsyncServer::Spawn() {
 		ClearClient(i);
 	}
 	answerLimit.Clear();
+	rconGuard.Clear();
 	axLib::common->Printf("Server spawned on port %i.\n", serverPort->GetPort());
 	serverDataChecksum = static_cast<int32_t>(declManager->GetChecksum());
 	serverId = Net_Milliseconds() & 0x7FFF;

@@ -6,6 +6,7 @@
 #include "framework/UsercmdGen.h"
 #include "network/MsgChannel.h"
 #include "network/NetworkMessages.h"
+#include "network/RconGuard.h"
 #include "network/SenderLimit.h"
 #include "platform/NetAdr.h"
 
@@ -15,6 +16,8 @@ class axStr;
 
 constexpr int MAX_SERVER_CLIENTS = MAX_ASYNC_CLIENTS;
 constexpr int MAX_SERVER_CHALLENGES = 1024;
+// serverTime between heartbeats to the master servers.
+constexpr int HEARTBEAT_MSEC = 300000;
 
 enum serverClientState_t : int32_t {
 	SCS_FREE = 0,
@@ -130,6 +133,12 @@ public:
 	void UpdateUI(int clientNum);
 	void PrintLocalServerInfo();
 
+	// Heartbeats to the master servers: when due, or at once when forced.
+	void MasterHeartbeat(bool force);
+	void SendHeartbeat();
+	// A remote console command's output, back to its sender.
+	void RemoteConsoleOutput(const char *text);
+
 	// One datagram as the frame receives it; true when it ran a remote
 	// console command (which ends the frame).
 	bool ProcessMessage(const netadr_t from, axBitMsg &msg);
@@ -164,6 +173,10 @@ private:
 	// channel, counted against its sender's budget.
 	bool AllowAnswer(const netadr_t to);
 	int DrawChallenge();
+
+	// Remote console
+	void ProcessRemoteConsoleMessage(const netadr_t from, const axBitMsg &msg);
+	static void RConRedirect(const char *text);
 
 	// Map change and pure lists
 	// Tells the clients to reconnect and reloads the engine, which spawns
@@ -234,6 +247,13 @@ private:
 
 	// Recent senders of connectionless requests.
 	axSenderLimit answerLimit;
+
+	// The sender of the remote console command being run, and whether it
+	// has printed anything yet.
+	netadr_t rconAddress;
+	bool noRconOutput;
+	axRconGuard rconGuard;
+	int32_t nextHeartbeatTime;
 };
 
 #endif

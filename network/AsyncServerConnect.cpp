@@ -46,6 +46,10 @@ bool axAsyncServer::ConnectionlessMessage(const netadr_t from, const axBitMsg &m
 		ProcessGetInfoMessage(from, msg);
 		return false;
 	}
+	if (!axStr::CompareNoCase(command, "rcon")) {
+		ProcessRemoteConsoleMessage(from, msg);
+		return true;
+	}
 	if (!active) {
 		PrintOOB(from, PRINT_MISC, "#str_04849");
 		return false;

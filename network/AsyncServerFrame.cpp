@@ -60,6 +60,8 @@ void axAsyncServer::RunFrame() {
 		return;
 	}
 
+	MasterHeartbeat(false);
+
 	if (cvarSystem->GetModifiedFlags() & CVAR_NETWORKSYNC) {
 		const axDict synced = *cvarSystem->MoveCVarsToDict(CVAR_NETWORKSYNC);
 		SendSyncedCvarsBroadcast(synced);
@@ -194,8 +196,9 @@ void axAsyncServer::ProcessConnectionLessMessages() {
 		msg.Init(buffer, sizeof(buffer));
 		msg.SetSize(size);
 		msg.BeginReading();
-		if (msg.ReadShort() == CONNECTIONLESS_MARKER) {
-			ConnectionlessMessage(from, msg);
+		// A remote console command may have started or stopped the server.
+		if (msg.ReadShort() == CONNECTIONLESS_MARKER && ConnectionlessMessage(from, msg)) {
+			return;
 		}
 	}
 }

@@ -84,6 +84,7 @@ void axAsyncServer::ExecuteMapChange() {
 			}
 		}
 	}
+	MasterHeartbeat(true);
 }
 
 void axAsyncServer::ReloadForMapChange() {

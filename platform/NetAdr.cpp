@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "lib/core/Lib.h"
 #include "lib/core/Str.h"
@@ -99,12 +100,25 @@ void SockaddrToNetAdr(const sockaddr_in &sadr, netadr_t *address) {
 	address->type = ip == INADDR_LOOPBACK ? NA_LOOPBACK : NA_IP;
 }
 
+namespace {
+// A port bound to a loopback address broadcasts on the loopback network,
+// which Linux delivers on lo: a scan from 127.0.0.1 stays on the machine.
+uint32_t BroadcastAddress() {
+	in_addr bound;
+	if (cvarSystem && inet_pton(AF_INET, cvarSystem->GetCVarString("net_ip"), &bound) == 1 &&
+		(ntohl(bound.s_addr) >> 24) == 127) {
+		return 0x7FFFFFFFu;
+	}
+	return INADDR_BROADCAST;
+}
+}
+
 void NetAdrToSockaddr(const netadr_t &address, sockaddr_in *sadr) {
 	std::memset(sadr, 0, sizeof(*sadr));
 	sadr->sin_family = AF_INET;
 	sadr->sin_port = htons(address.port);
 	if (address.type == NA_BROADCAST) {
-		sadr->sin_addr.s_addr = htonl(INADDR_BROADCAST);
+		sadr->sin_addr.s_addr = htonl(BroadcastAddress());
 	} else {
 		sadr->sin_addr.s_addr = htonl(static_cast<uint32_t>(address.ip[0]) << 24 |
 			static_cast<uint32_t>(address.ip[1]) << 16 | static_cast<uint32_t>(address.ip[2]) << 8 | address.ip[3]);

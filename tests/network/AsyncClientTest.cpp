@@ -126,4 +126,34 @@ TEST_F(axAsyncClientTest, ServerMessagesNamingAClientOutsideTheSlotsAreIgnored) 
 	EXPECT_EQ(axAsyncNetwork::client.GetState(), CS_CONNECTED);
 }
 
+// A snapshot refused for its relayed commands leaves the prediction where
+// it was: its frame, far behind the client's and never checked, is not
+// predicted from.
+TEST_F(axAsyncClientTest, ARefusedSnapshotLeavesThePredictionWhereItWas) {
+	SameGame();
+	ConnectResponse(2);
+	ASSERT_EQ(axAsyncNetwork::client.GetState(), CS_CONNECTED);
+	serverChannel.Init(clientPort.GetAdr(), 9);
+	auto snapshot = [this](int sequence, int frame, bool cut) {
+		axMsgBuffer<64> msg;
+		msg.WriteLong(77);
+		msg.WriteByte(SERVER_UNRELIABLE_SNAPSHOT);
+		msg.WriteLong(sequence);
+		msg.WriteLong(frame);
+		msg.WriteLong(frame * GAME_TIC_MSEC);
+		msg.WriteByte(0);
+		msg.WriteShort(16);
+		// A cut one names a client and ends before its command count.
+		msg.WriteByte(cut ? 1 : MAX_ASYNC_CLIENTS);
+		serverChannel.SendMessage(serverPort, 0, msg);
+		Frame();
+	};
+	snapshot(1, 200000, false);
+	ASSERT_EQ(axAsyncNetwork::client.GetState(), CS_INGAME);
+	common->Clear();
+	snapshot(2, 100000, true);
+	EXPECT_EQ(common->printed, "localhost:27666: bad message\n");
+	EXPECT_LT(axAsyncNetwork::client.GetPredictedFrames(), 100);
+}
+
 }

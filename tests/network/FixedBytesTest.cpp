@@ -35,7 +35,7 @@ TEST(FixedBytes, AUserCommandRun) {
 	for (int i = 0; i < 3; i++) {
 		axAsyncNetwork::WriteUserCmdDelta(msg, cmds[i], i ? &cmds[i - 1] : nullptr);
 	}
-	EXPECT_EQ(Hex(msg.Bytes()), FIXED_USERCMD_RUN);
+	EXPECT_EQ(FixedHex(msg.Bytes()), FIXED_USERCMD_RUN);
 	msg.BeginReading();
 	axUsercmd read[3];
 	for (int i = 0; i < 3; i++) {
@@ -61,7 +61,7 @@ TEST(FixedBytes, ASequencedDatagramWithTwoReliableRecords) {
 	axChannelPair::Fill(unreliable, 9, 50);
 	ASSERT_EQ(pair.a.SendMessage(pair.portA, 0, unreliable), 1);
 	ASSERT_EQ(pair.net.sent.size(), 1u);
-	EXPECT_EQ(Hex(pair.net.sent[0].bytes), FIXED_SEQUENCED);
+	EXPECT_EQ(FixedHex(pair.net.sent[0].bytes), FIXED_SEQUENCED);
 
 	const auto payloads = pair.Receive(pair.portB, pair.b, 0);
 	ASSERT_EQ(payloads.size(), 1u);
@@ -86,7 +86,7 @@ TEST(FixedBytes, AFragment) {
 		pair.a.SendNextFragment(pair.portA, 0);
 	}
 	ASSERT_GE(pair.net.sent.size(), 2u);
-	EXPECT_EQ(Hex(pair.net.sent.back().bytes), FIXED_FRAGMENT);
+	EXPECT_EQ(FixedHex(pair.net.sent.back().bytes), FIXED_FRAGMENT);
 	const auto payloads = pair.Receive(pair.portB, pair.b, 0);
 	ASSERT_EQ(payloads.size(), 1u);
 	EXPECT_EQ(payloads[0], msg.Bytes());

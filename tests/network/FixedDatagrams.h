@@ -16,6 +16,14 @@ inline std::string FixedHex(const std::vector<unsigned char> &bytes) {
 	return text;
 }
 
+inline std::vector<unsigned char> FixedBytes(const char *hex) {
+	std::vector<unsigned char> bytes;
+	for (size_t i = 0; hex[i] && hex[i + 1]; i += 2) {
+		bytes.push_back(static_cast<unsigned char>(std::stoi(std::string(hex + i, 2), nullptr, 16)));
+	}
+	return bytes;
+}
+
 // A pure server's list of the paks 0x11 and 0x22.
 constexpr const char *FIXED_PURE_SERVER = "ffff7075726553657276657200110000002200000000000000";
 
@@ -39,5 +47,15 @@ constexpr const char *FIXED_FRAGMENT =
 	"8b1c812dd2763bc864097095badf055079a2cbf41d4f80cb14f03a85cf1b2073c51750e3f540d86c41962abf5740e70b84a9"
 	"cef319f01918105ba5ef3b0474c6c058ebfd8018680d90b5daff25507aa3ccf526408ad31c66af38025aa4eec019607306c4"
 	"c06a0fa0c5ea80a8d1fa234d76a7c8f11a206ab33c067a2076c81a687b8e00992d02b65a1f20456a0fa4cdf607";
+
+// A server's heartbeat to a master.
+constexpr const char *FIXED_HEARTBEAT = "ffff68656172746265617400";
+
+// A dedicated server's answer to "getInfo" with challenge 0x12345678.
+constexpr const char *FIXED_INFO_RESPONSE =
+	"ffff696e666f526573706f6e736500785634122a00010073695f6e616d650046697865640073695f6d617000736c69636500000020ffffffff";
+
+// A master's list of 10.1.2.3:27794 and 192.168.0.9 without a port.
+constexpr const char *FIXED_SERVERS = "ffff73657276657273000a010203926cc0a800090000";
 
 #endif

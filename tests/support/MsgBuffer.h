@@ -18,4 +18,19 @@ public:
 	unsigned char buffer[SIZE];
 };
 
+// A received datagram, copied and ready for reading.
+class axReceivedMsg : public axBitMsg {
+public:
+	axReceivedMsg(const void *data, int size)
+		: bytes(static_cast<const unsigned char *>(data), static_cast<const unsigned char *>(data) + size) {
+		Init(bytes.data(), size);
+		SetSize(size);
+		BeginReading();
+	}
+	axReceivedMsg(const axReceivedMsg &) = delete;
+	axReceivedMsg &operator=(const axReceivedMsg &) = delete;
+
+	std::vector<unsigned char> bytes;
+};
+
 #endif

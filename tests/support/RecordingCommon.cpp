@@ -23,11 +23,16 @@ std::string Format(const char *fmt, va_list args) {
 
 void axRecordingCommon::Printf(const char *fmt, ...) {
 	AX_FORMAT_ARGS(text);
-	printed += text;
+	if (!redirect.Print(text.c_str())) {
+		printed += text;
+	}
 }
 
 void axRecordingCommon::VPrintf(const char *fmt, va_list args) {
-	printed += Format(fmt, args);
+	const std::string text = Format(fmt, args);
+	if (!redirect.Print(text.c_str())) {
+		printed += text;
+	}
 }
 
 void axRecordingCommon::DevPrintf(const char *fmt, ...) {

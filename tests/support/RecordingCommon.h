@@ -6,6 +6,7 @@
 
 #include "framework/Common.h"
 #include "lib/core/Exception.h"
+#include "lib/core/PrintRedirect.h"
 
 class axSession;
 
@@ -34,8 +35,10 @@ public:
 	void SetEditorToolActive(bool) override {}
 	void WriteConfigToFile(const char *) override {}
 	void WriteFlaggedCVarsToFile(const char *, int32_t, const char *) override {}
-	void StartOutputRedirect(char *, int, redirectFlush_t) override {}
-	void EndOutputRedirect() override {}
+	void StartOutputRedirect(char *buffer, int size, redirectFlush_t flush) override {
+		redirect.Start(buffer, size, flush);
+	}
+	void EndOutputRedirect() override { redirect.End(); }
 	void PrintWarnings() override {}
 	void ClearWarnings(const char *) override {}
 	const char *KeyNamesForBinding(const char *) override { return ""; }
@@ -76,6 +79,8 @@ public:
 
 private:
 	axLangDict *languageDict = nullptr;
+	// Prints go here instead of printed while a redirection runs.
+	axPrintRedirect redirect;
 };
 
 // The recording common object of the test program, installed as

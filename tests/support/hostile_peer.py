@@ -30,7 +30,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from net_peer import (HOST, PROTOCOL, CLIENT_UNRELIABLE_USERCMDS, BitReader, BitWriter, Peer, compress,  # noqa: E402
-                      connectionless)
+                      connectionless, text)
 
 
 def open_socket(timeout=2.0):
@@ -256,6 +256,24 @@ def hostile(port, seed, data_checksum):
     for cut in range(1, 20):
         send(connect(data_checksum, 0)[:-cut])
         send(connectionless("challenge")[:-cut])
+
+    print("remote console", flush=True)
+    # This server has no password: remote control stays off for every
+    # request, cut, unterminated or oversized, and nothing runs. A socket of
+    # its own, in a new second, sees the answer to the first.
+    time.sleep(1.1)
+    console = open_socket()
+    console.sendto(connectionless("rcon", text("") + text("quit")), target)
+    print_answer(answer(console, "print"))
+    console.close()
+    for cut in range(1, 12):
+        send(connectionless("rcon", text("guess") + text("quit"))[:-cut])
+    send(connectionless("rcon", b"p" * 1400))
+    send(connectionless("rcon", text("p" * 3000) + text("q" * 3000)))
+    time.sleep(1.1)
+    for _ in range(300):
+        send(connectionless("rcon", text("guess") + text("quit")))
+    drain(sock)
 
     print("forged channel datagrams", flush=True)
     # Channels named at random, as a sender guessing one would.

@@ -2,7 +2,8 @@
 # forged datagrams: short and random ones, unknown channels, sequence
 # numbers far ahead and behind, fragments out of place, too long and never
 # ending, bad bodies, connects of another protocol, of other data and with
-# cut fields, and a flood of queries from 200 ports; then a peer with the
+# cut fields, remote console requests cut, oversized and flooding, and a
+# flood of queries from 200 ports; then a peer with the
 # game's data takes a slot, forges on its own channel and at last stops
 # acknowledging. The client stays in game, the server's memory stays within
 # bounds, neither process ends, and the silent peer is dropped.
@@ -26,7 +27,7 @@ before=$(rss "$server")
 python3 "$support/hostile_peer.py" hostile "$port" 7 "$checksum" > hostile.txt 2>&1 || { cp hostile.txt out.txt; fail "the hostile peer failed"; }
 cp hostile.txt out.txt
 grep -qx "done" hostile.txt || fail "the hostile peer did not finish"
-for line in "print 1 server uses protocol 1.42" "print 0 #str_04842" "print 4 #str_04840" "in game" "still served" \
+for line in "print 1 server uses protocol 1.42" "print 0 #str_04842" "print 4 #str_04840" "print 0 #str_04846" "in game" "still served" \
     "served after game messages" "no longer served"; do
   grep -qx "$line" hostile.txt || fail "no line '$line' of the peer"
 done

@@ -91,6 +91,8 @@ void EnsureServerPeer() {
 	axAsyncServer &server = axAsyncNetwork::server;
 	if (!server.IsActive()) {
 		cvarSystem->SetCVarInteger("net_serverDedicated", 1);
+		// The remote console reads and refuses; no guessed line runs.
+		cvarSystem->SetCVarString("net_serverRemoteConsolePassword", "vG4q-unguessable-by-mutation-9xT2");
 		server.Spawn();
 		w.peer.reset();
 	}
@@ -208,6 +210,7 @@ void EnsureClientInGame() {
 	if (!w.scriptedServer.GetPort()) {
 		w.scriptedServer.InitForPort(PORT_SERVER + 1);
 	}
+	cvarSystem->SetCVarString("net_master0", "127.0.0.1");
 	w.scriptedServer.queue.clear();
 	client.Connect(axMemoryNet::Address(PORT_SERVER + 1));
 	TestSys().milliseconds += 2000;
@@ -251,6 +254,13 @@ void ClientOne(const uint8_t *data, size_t size) {
 	}
 	const int length = static_cast<int>(size - 1 < MAX_MESSAGE_SIZE ? size - 1 : MAX_MESSAGE_SIZE);
 	if (data[0] % 2 == 0) {
+		// The browser awaits a LAN scan's answers, or the master's list
+		// (the scripted server's machine being master server 0 too).
+		if (data[0] & 2) {
+			axAsyncNetwork::RequestServerList();
+		} else {
+			axAsyncNetwork::client.serverList.SetupLANScan();
+		}
 		w.scriptedServer.SendPacket(w.clientPort.GetAdr(), data + 1, length);
 	} else {
 		axBitMsg msg;
@@ -478,6 +488,12 @@ std::vector<std::pair<std::string, std::string>> NetworkFuzzSeeds(const char *ki
 		msg.WriteString("");
 		seeds.push_back({"connect", Bytes(msg, 0)});
 		msg.BeginWriting();
+		msg.WriteShort(CONNECTIONLESS_MARKER);
+		msg.WriteString("rcon");
+		msg.WriteString("guess");
+		msg.WriteString("si_name");
+		seeds.push_back({"rcon", Bytes(msg, 0)});
+		msg.BeginWriting();
 		msg.WriteLong(0);
 		msg.WriteLong(0);
 		msg.WriteLong(0);
@@ -495,6 +511,14 @@ std::vector<std::pair<std::string, std::string>> NetworkFuzzSeeds(const char *ki
 		msg.WriteLong(3);
 		msg.WriteString("#str_04845");
 		seeds.push_back({"print", Bytes(msg, 0)});
+		msg.BeginWriting();
+		msg.WriteShort(CONNECTIONLESS_MARKER);
+		msg.WriteString("print");
+		msg.WriteLong(PRINT_RCON);
+		msg.WriteString("output of a remote command\n");
+		seeds.push_back({"rconPrint", Bytes(msg, 0)});
+		seeds.push_back({"infoResponse", std::string(1, '\0') + FromHex(FIXED_INFO_RESPONSE)});
+		seeds.push_back({"servers", std::string(1, '\2') + FromHex(FIXED_SERVERS)});
 		msg.BeginWriting();
 		msg.WriteLong(77);
 		msg.WriteByte(SERVER_UNRELIABLE_SNAPSHOT);
@@ -526,6 +550,8 @@ void NetworkFuzzStop() {
 		return;
 	}
 	axAsyncNetwork::client.DisconnectFromServer();
+	// Its records' texts live in the library's pool, which ends first.
+	axAsyncNetwork::client.ClearServerList();
 	axAsyncNetwork::server.StopServer();
 	axAsyncNetwork::SetPorts(nullptr, nullptr);
 	axAsyncNetwork::SetServices({});

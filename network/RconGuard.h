@@ -1,0 +1,42 @@
+#ifndef VORN3_NETWORK_RCONGUARD_H
+#define VORN3_NETWORK_RCONGUARD_H
+
+#include <cstdint>
+
+#include "platform/NetAdr.h"
+
+// Wrong remote-console passwords per source address (its port aside), over
+// a bounded table of recent guessers. The password travels in the clear and
+// the wire must stay as it is, so guessing is slowed instead: after
+// WRONG_LIMIT wrong ones within WRONG_WINDOW_MSEC an address gets no answer
+// at all for SILENCE_MSEC. Other addresses are not affected.
+class axRconGuard {
+public:
+	static constexpr int MAX_SOURCES = 64;
+	static constexpr int WRONG_LIMIT = 5;
+	static constexpr int WRONG_WINDOW_MSEC = 60000;
+	static constexpr int SILENCE_MSEC = 60000;
+
+	axRconGuard();
+	void Clear();
+	// Whether a request from the address at time (ms) is looked at.
+	bool Allowed(const netadr_t &address, int time) const;
+	// Counts a wrong password; true when it starts the address's silence.
+	bool Wrong(const netadr_t &address, int time);
+
+private:
+	struct source_t {
+		netadr_t address;
+		int32_t firstWrong;
+		int32_t lastWrong;
+		int32_t wrong;
+		int32_t silentSince;
+		bool silent;
+	};
+	// The address's entry, -1 when it has none.
+	int IndexOf(const netadr_t &address) const;
+	source_t sources[MAX_SOURCES];
+	int numSources;
+};
+
+#endif
