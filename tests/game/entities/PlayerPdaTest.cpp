@@ -176,3 +176,53 @@ TEST_F(PlayerPdaTest, ObjectivesCompleteByTitleInAnyCaseAndTheNoticeShowsAlways)
 }
 
 }
+
+// The player with its own GUIs, saved and loaded mid-story.
+class PlayerPdaSaveTest : public axPlayerLevelTest {
+protected:
+	void SetUp() override {
+		fs.AddFile(STORY_PDAS_PATH, STORY_PDAS);
+		for (const char *gui : {"guis/pda.gui", "guis/stats.gui"}) {
+			fs.AddFile(gui, "windowDef Desktop { rect 0, 0, 640, 480 }\n");
+		}
+		axPlayerLevelTest::SetUp();
+	}
+};
+
+TEST_F(PlayerPdaSaveTest, ALoadedGameListsTheSameStoryWithThePdaOpen) {
+	StartRoom();
+	ASSERT_NE(player->pdaGui, nullptr);
+	ASSERT_NE(player->statsGui, nullptr);
+	Frames(12);
+	player->GivePDA("", nullptr);
+	player->GivePDA("pda_b", nullptr);
+	player->GiveEmail("mail_b");
+	player->GiveObjective("Find the PDA", "On the ledge", "maps/test/shot.tga");
+	player->inventory.monstersKilled = 2;
+	player->inventory.secretsFound = 1;
+	player->inventory.itemsPickedUp = 3;
+	ASSERT_TRUE(player->pdaOpen);
+	player->pdaGui->SetStateInt("listPDA_sel_0", 0);
+	player->UpdatePdaInfo(false);
+	const axStr video = player->pdaVideo;
+	ASSERT_EQ(video, "video/report");
+
+	ASSERT_TRUE(Load(Save()));
+	player = gameLocal.GetLocalPlayer();
+	ASSERT_NE(player, nullptr);
+	EXPECT_TRUE(player->pdaOpen);
+	EXPECT_EQ(player->ActiveGui(), player->pdaGui);
+	EXPECT_EQ(player->inventory.pdas.Num(), 2);
+	EXPECT_EQ(player->inventory.videos.Num(), 1);
+	ASSERT_EQ(player->inventory.objectives.Num(), 1);
+	EXPECT_EQ(player->inventory.objectives[0].title, "Find the PDA");
+	EXPECT_EQ(player->inventory.monstersKilled, 2);
+	EXPECT_EQ(player->inventory.secretsFound, 1);
+	EXPECT_EQ(player->inventory.itemsPickedUp, 3);
+	EXPECT_EQ(player->pdaVideo, video);
+	// The e-mail given during play is on the PDA again.
+	ASSERT_EQ(player->GetPda()->EmailCount(), 2);
+	player->UpdatePdaInfo(false);
+	EXPECT_STREQ(player->pdaGui->GetStateString("listPDAEmail_item_1", ""), "Lab\tSamples\tLater");
+	EXPECT_STREQ(player->pdaGui->GetStateString("listPDAVideo_item_0", ""), "Report");
+}
