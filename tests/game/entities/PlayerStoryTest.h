@@ -15,6 +15,7 @@ inline constexpr const char STORY_PDAS[] =
 	"pda pda_a { name \"Alpha\" fullname \"A. Alpha\" post \"Dock\" security \"red\" pda_audio log_a }\n"
 	"pda pda_b { name \"Beta\" fullname \"B. Beta\" post \"Lab\" pda_video vid_b pda_audio log_b1 pda_audio log_b2 }\n"
 	"pda pda_bare { }\n"
+	"pda pda_broken { name \"Broken\" pda_email mail_none pda_audio log_none }\n"
 	"email mail_a { from \"Ops\" subject \"Orders\" date \"Today\" text { \"Go north\" } }\n"
 	"email mail_b { from \"Lab\" subject \"Samples\" date \"Later\" text { \"Bring them\" } }\n"
 	"video vid_b { name \"Report\" video video/report audio video_report_wave preview shot.tga info \"It\" }\n"
