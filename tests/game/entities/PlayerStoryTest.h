@@ -34,6 +34,15 @@ inline constexpr const char STORY_DEFS[] =
 	"entityDef story_pda { \"spawnclass\" \"axPDAItem\" }\n"
 	"entityDef story_videocd { \"spawnclass\" \"axVideoCDItem\" }\n";
 
+// The recording sound world that also keeps what it played directly.
+class axStorySoundWorld : public axRecordingSoundWorld {
+public:
+	void PlayShaderDirectly(const char *shaderName, int channel) override {
+		played.push_back(std::string(shaderName) + " " + std::to_string(channel));
+	}
+	std::vector<std::string> played;
+};
+
 // The local player in the room with a HUD, PDA and statistics screen that
 // record their keys and events.
 class axPlayerStoryTest : public axPlayerLevelTest {
@@ -78,7 +87,7 @@ protected:
 	}
 	static std::string Key(const axStateGui &gui, const char *key) { return gui.state.GetString(key); }
 
-	axRecordingSoundWorld sounds;
+	axStorySoundWorld sounds;
 	axStateGui hud{"guis/hud.gui"};
 	axStateGui pda{"guis/pda.gui"};
 	axStateGui stats{"guis/stats.gui"};
