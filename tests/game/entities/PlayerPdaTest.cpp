@@ -1,6 +1,7 @@
 #include "tests/game/entities/PlayerStoryTest.h"
 
 #include "framework/DeclPDA.h"
+#include "gui/UserInterface.h"
 
 namespace {
 
@@ -211,6 +212,11 @@ protected:
 			fs.AddFile(gui, "windowDef Desktop { rect 0, 0, 640, 480 }\n");
 		}
 		axPlayerLevelTest::SetUp();
+	}
+	void TearDown() override {
+		axPlayerLevelTest::TearDown();
+		// The GUI manager owns the GUIs the player and its load made.
+		uiManager->Shutdown();
 	}
 };
 
