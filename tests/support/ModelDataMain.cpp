@@ -50,6 +50,18 @@ meshDescription_t BarrelBox() {
 	return box;
 }
 
+// A chain's link: 4 x 4 across and 24 along its local z, about its middle,
+// as the chain's links are built.
+meshDescription_t ChainLink() {
+	meshDescription_t box = CubeMesh("textures/vorn/cube");
+	for (axVec3 &p : box.positions) {
+		p.x *= 0.125f;
+		p.y *= 0.125f;
+		p.z *= 0.75f;
+	}
+	return box;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -70,6 +82,7 @@ int main(int argc, char **argv) {
 		// The barrel's shape in the world, its box: a round one has more
 		// edges than a trace model holds.
 		{"models/props/barrel_clip.obj", WriteOBJ(BarrelBox())},
+		{"models/props/chain_link.obj", WriteOBJ(ChainLink())},
 		// A pane of glass, 128 units square, cut into shards where it stands.
 		{"models/props/pane.obj", WriteOBJ(PaneMesh("textures/props/glass", 1, 128.0f))},
 		{"models/vorn/cube.ase", WriteASE(cube)},
