@@ -176,8 +176,9 @@ void axPlayer::UpdateWeapon() {
 	}
 	if (!held->IsLinked()) {
 		// The level's first weapon waits until the player owns it: a marine
-		// who starts empty-handed shows no weapon until he picks it up.
-		if (!Owns(idealWeapon)) {
+		// who starts empty-handed shows no weapon until he picks it up, or
+		// raises the PDA.
+		if (!Owns(idealWeapon) && (idealWeapon < 0 || idealWeapon != pdaSlot)) {
 			return;
 		}
 		LoadIdealWeaponDef(false);
@@ -358,7 +359,10 @@ void axPlayer::GuiWeaponThink() {
 	if (gameLocal.isClient) {
 		return;
 	}
-	HandleGuiCommands(guiEntity ? guiEntity : this, command.Text());
+	// The PDA's "close" puts it away.
+	if (HandleGuiCommands(guiEntity ? guiEntity : this, command.Text()) && gui == pdaGui && pdaOpen) {
+		TogglePDA();
+	}
 }
 
 void axPlayer::SwitchScriptState(const char *funcName) {
@@ -443,9 +447,11 @@ void axPlayer::CacheWeapons() {
 }
 
 axUserInterface *axPlayer::ActiveGui() const {
-	// The PDA and the statistics screen have no GUIs of their own yet.
-	if (pdaOpen || statsScreenOpen) {
-		return nullptr;
+	if (pdaOpen) {
+		return pdaGui;
+	}
+	if (statsScreenOpen) {
+		return statsGui;
 	}
 	return focusGui;
 }

@@ -117,6 +117,14 @@ private:
 	void Event_Activate(axEntity *activator);
 };
 
+// Writes its "text" as the mission objective the local player's PDA shows.
+class axTarget_SetPrimaryObjective : public axTarget {
+	CLASS_PROTOTYPE(axTarget_SetPrimaryObjective);
+
+private:
+	void Event_Activate(axEntity *activator);
+};
+
 // Takes the weapons its "weapon" keys name from every player, who then holds the fists.
 class axTarget_RemoveWeapons : public axTarget {
 	CLASS_PROTOTYPE(axTarget_RemoveWeapons);
