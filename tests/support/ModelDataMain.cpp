@@ -50,6 +50,17 @@ meshDescription_t BarrelBox() {
 	return box;
 }
 
+// A pack of cells, 16 by 16 and 8 high.
+meshDescription_t CellsBox() {
+	meshDescription_t box = CubeMesh("textures/vorn/cube");
+	for (axVec3 &p : box.positions) {
+		p.x *= 0.5f;
+		p.y *= 0.5f;
+		p.z *= 0.25f;
+	}
+	return box;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -71,6 +82,7 @@ int main(int argc, char **argv) {
 		// edges than a trace model holds.
 		{"models/props/barrel_clip.obj", WriteOBJ(BarrelBox())},
 		// A pane of glass, 128 units square, cut into shards where it stands.
+		{"models/items/cells.obj", WriteOBJ(CellsBox())},
 		{"models/props/pane.obj", WriteOBJ(PaneMesh("textures/props/glass", 1, 128.0f))},
 		{"models/vorn/cube.ase", WriteASE(cube)},
 		{"models/vorn/cube.lwo", WriteLWO2(cube)},
