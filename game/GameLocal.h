@@ -441,6 +441,8 @@ public:
 		const char *material, float angle = 0.0f);
 	// Starts a skip of the running cinematic; true while one runs.
 	bool SkipCinematic();
+	// Every client's player enters or leaves the cinematic.
+	void SetPlayersInCinematic(bool entering);
 	// Changes of g_gravity reach the world's gravity.
 	void UpdateGravity();
 

@@ -39,6 +39,7 @@
 #include "game/entities/SplinePath.h"
 #include "game/entities/Spring.h"
 #include "game/entities/StaticEntity.h"
+#include "game/entities/StoryItems.h"
 #include "game/entities/Target.h"
 #include "game/entities/TextEntity.h"
 #include "game/entities/Trigger.h"
@@ -73,7 +74,9 @@ const axTypeInfo *const LEVEL_CLASSES[] = {&axWorldspawn::Type, &axPlayerStart::
 	// Projectiles that steer or lash.
 	&axGuidedProjectile::Type, &axSpiritOrbMissile::Type, &axNovaProjectile::Type,
 	// Monsters of their own kind.
-	&axAI_Hurler::Type};
+	&axAI_Hurler::Type,
+	// The story's items.
+	&axObjective::Type, &axObjectiveComplete::Type, &axItemRemover::Type, &axPDAItem::Type, &axVideoCDItem::Type};
 
 bool axGameLocal::InhibitEntitySpawn(const axDict &args) const {
 	bool result;

@@ -50,12 +50,23 @@ bool axGameLocal::Draw(int clientNum) {
 }
 
 int axGameLocal::HandleESC(axUserInterface **) {
-	// A cinematic takes the key to skip itself.
-	if (!isMultiplayer && GetLocalPlayer() && inCinematic) {
-		SkipCinematic();
-		return 0;
+	// A cinematic takes the key to skip itself, an open PDA to close.
+	axPlayer *player = isMultiplayer ? nullptr : GetLocalPlayer();
+	return player && player->HandleESC() ? 0 : 1;
+}
+
+void axGameLocal::SetPlayersInCinematic(bool entering) {
+	for (int i = 0; i < numClients; i++) {
+		axEntity *ent = entities[i];
+		if (!ent || !ent->IsType(axPlayer::Type)) {
+			continue;
+		}
+		if (entering) {
+			static_cast<axPlayer *>(ent)->EnterCinematic();
+		} else {
+			static_cast<axPlayer *>(ent)->ExitCinematic();
+		}
 	}
-	return 1;
 }
 
 void axGameLocal::SetCamera(axCamera *cam) {
@@ -68,6 +79,7 @@ void axGameLocal::SetCamera(axCamera *cam) {
 		inCinematic = false;
 		cinematicStopTime = time + USERCMD_MSEC;
 		cvarSystem->SetCVarFloat("r_znear", 3.0f);
+		SetPlayersInCinematic(false);
 		return;
 	}
 	inCinematic = true;
@@ -81,6 +93,7 @@ void axGameLocal::SetCamera(axCamera *cam) {
 	}
 	// A view moving through a player's head is not clipped.
 	cvarSystem->SetCVarFloat("r_znear", 1.0f);
+	SetPlayersInCinematic(true);
 	if (cam->spawnArgs.GetBool("ignore_enemies")) {
 		return;
 	}

@@ -34,7 +34,8 @@ struct axPickupNotice {
 	axStr icon;
 };
 
-struct axObjective {
+// A mission objective as the PDA lists it.
+struct axObjectiveInfo {
 	axStr title;
 	axStr text;
 	axStr screenshot;
@@ -127,7 +128,7 @@ public:
 	int nextPickupNoticeSlot;
 	int firstPickupNoticeTime;
 	axList<axPickupNotice> pickupNotices;
-	axList<axObjective> objectives;
+	axList<axObjectiveInfo> objectives;
 
 private:
 	bool GiveAmmo(const axPlayer *owner, const char *statname, const char *value);

@@ -198,7 +198,7 @@ void axInventory::Save(axSaveGame *savefile) const {
 		savefile->WriteString(notice.name.Text());
 	}
 	savefile->WriteInt(objectives.Num());
-	for (const axObjective &objective : objectives) {
+	for (const axObjectiveInfo &objective : objectives) {
 		savefile->WriteString(objective.screenshot.Text());
 		savefile->WriteString(objective.text.Text());
 		savefile->WriteString(objective.title.Text());
@@ -270,7 +270,7 @@ void axInventory::Restore(axRestoreGame *savefile) {
 	}
 	const int objectiveCount = ReadListCount(savefile, 12, "inventory objectives");
 	for (int i = 0; i < objectiveCount; i++) {
-		axObjective objective;
+		axObjectiveInfo objective;
 		savefile->ReadString(objective.screenshot);
 		savefile->ReadString(objective.text);
 		savefile->ReadString(objective.title);

@@ -64,7 +64,10 @@ void axPhantomObjects::Event_Activate(axEntity *activator) {
 	} else {
 		target = gameLocal.GetLocalPlayer();
 	}
-	endTime = gameLocal.time + SecondsToMsec(spawnArgs.GetFloat("end_time", "0"));
+	// Without an end time each object flies once: an end of "now" would stop
+	// the throwing before the first object has shaken.
+	const int endAfter = SecondsToMsec(spawnArgs.GetFloat("end_time", "0"));
+	endTime = endAfter > 0 ? gameLocal.time + endAfter : 0;
 	const int num = targets.Num();
 	targetTimes.SetNum(num);
 	lastTargetPositions.SetNum(num);

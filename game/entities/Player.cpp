@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/CVarSystem.h"
+#include "framework/Common.h"
 #include "framework/DeclManager.h"
 #include "framework/DeclPDA.h"
 #include "game/anim/Animator.h"
@@ -13,6 +14,7 @@
 #include "game/framework/SaveGame.h"
 #include "gui/UserInterface.h"
 #include "lib/math/Math.h"
+#include "lib/text/LangDict.h"
 
 const char *const axPlayer::scriptConditionNames[NUM_SCRIPT_CONDITIONS] = {"AI_FORWARD", "AI_BACKWARD",
 	"AI_STRAFE_LEFT", "AI_STRAFE_RIGHT", "AI_ATTACK_HELD", "AI_WEAPON_FIRED", "AI_JUMP", "AI_DEAD", "AI_CROUCH",
@@ -118,6 +120,13 @@ void axPlayer::Spawn() {
 			hud->HandleNamedEvent("spiritOrbReady");
 		}
 		hud->HandleNamedEvent("itemPickup");
+	}
+	// E-mails carried from the last level live on the PDA's declaration, which each level reads afresh.
+	if (const axDeclPDA *pda = GetPda()) {
+		for (const axStr &email : inventory.emails) {
+			pda->AppendEmail(email.Text(), true);
+		}
+		pda->ReplaceSecurity(axLib::common->GetLanguageDict()->GetString("#str_00066"));
 	}
 	weaponHidden = gameLocal.world && gameLocal.world->spawnArgs.GetBool("no_Weapons");
 	if (weaponHidden) {

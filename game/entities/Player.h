@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "framework/DeclManager.h"
 #include "framework/UsercmdGen.h"
 #include "game/entities/Actor.h"
 #include "game/entities/Inventory.h"
@@ -16,6 +17,8 @@ extern const axEventDef EV_Player_SelectWeapon;
 extern const axEventDef EV_Player_EnableWeapon;
 extern const axEventDef EV_Player_DisableWeapon;
 extern const axEventDef EV_Player_HideTip;
+extern const axEventDef EV_Player_StopAudioLog;
+extern const axEventDef EV_Player_OpenPDA;
 extern const axEventDef EV_Player_LevelTrigger;
 extern const axEventDef EV_Player_ExitTeleporter;
 extern const axEventDef EV_SpectatorTouch;
@@ -28,6 +31,8 @@ class axWeapon;
 class axMaterial;
 class axDeclSkin;
 class axDeclPDA;
+class axDeclVideo;
+class axLexer;
 
 // A 64-bit sum or product held to the int32 range.
 inline int ClampToInt(int64_t value) {
@@ -39,6 +44,7 @@ const int SND_CHANNEL_BODY2 = 4;
 const int SND_CHANNEL_BODY3 = 5;
 const int SND_CHANNEL_ITEM = 7;
 const int SND_CHANNEL_HEART = 8;
+const int SND_CHANNEL_PDA = 9;
 
 // A linear change of a float over time: before the start the start value,
 // after the end the end value.
@@ -249,11 +255,38 @@ public:
 	void SetPrivateCameraView(axCamera *camera);
 	// The PDA and what it records (PlayerPda.cpp).
 	const axDeclPDA *GetPda() const;
+	const axDeclVideo *GetVideo(int index) const;
+	void GivePDA(const char *pdaName, const axDict *item);
 	void GiveEmail(const char *emailName);
 	void GiveSecurity(const char *security);
+	void TogglePDA();
+	void UpdatePdaInfo(bool reselect);
+	// Writes the rows of a list of the kind (video, audio or e-mail) and gives their count.
+	int FillPdaList(axDeclType kind, const char *listName, const axDeclPDA *pda, axUserInterface *gui) const;
+
+	// Objectives and videos (PlayerObjectives.cpp).
+	void GiveObjective(const char *title, const char *text, const char *screenshot);
+	void CompleteObjective(const char *title);
+	void RefreshObjectiveList();
+	void GiveVideo(const char *videoName, const axDict *item);
+
+	// GUI commands, the end-level statistics and the level counters (PlayerGuiCommands.cpp).
+	bool HandleSingleGuiCommand(axEntity *entityGui, axLexer *src) override;
+	// The statistics screen of the level just finished; its "continue" loads the next map.
+	void ShowStats(const axStr &nextMap, int levelNumber);
+	void StatsProceed();
+	void ShowObjective(const char *eventName);
+	void HideObjective();
 	// A trigger to fire when the level is entered; nothing without both names.
 	void AddLevelTrigger(const char *levelName, const char *triggerName);
-	// A monster killed this level, for the statistics screen.
+	void AddSecretFound(int secretNumber);
+	void ResetLevelStatistics();
+	void ToggleHudStatistics() { hudStatsShown = !hudStatsShown; }
+	void EnterCinematic();
+	void ExitCinematic();
+	// The escape key: true when the player used it (a cinematic skipped, the PDA closed).
+	bool HandleESC();
+	bool SkipCinematic();
 	float GetViewYaw() const { return viewAngles.yaw; }
 	const axAngles &GetViewAngles() const { return viewAngles; }
 	const axUsercmd &GetUserCmd() const { return userCommand; }

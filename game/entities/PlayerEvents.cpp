@@ -142,24 +142,21 @@ void axPlayer::Event_GetWeaponEntity() {
 }
 
 void axPlayer::Event_OpenPDA() {
-	pdaOpen = !pdaOpen;
+	if (!gameLocal.isMultiplayer && !statsScreenOpen) {
+		TogglePDA();
+	}
 }
 
 void axPlayer::Event_InPDA() {
 	axThread::ReturnInt(pdaOpen ? 1 : 0);
 }
 
-void axPlayer::Event_StopAudioLog() {}
+void axPlayer::Event_StopAudioLog() {
+	LowerAudioLogIndicator();
+}
 
 void axPlayer::Event_HideTip() {
 	HideTip();
-}
-
-void axPlayer::AddLevelTrigger(const char *levelName, const char *triggerName) {
-	if (!levelName || !levelName[0] || !triggerName || !triggerName[0]) {
-		return;
-	}
-	inventory.levelTriggers.Append(axLevelTrigger{levelName, triggerName});
 }
 
 void axPlayer::Event_LevelTrigger() {

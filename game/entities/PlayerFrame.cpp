@@ -33,6 +33,9 @@ void axPlayer::Think() {
 		viewAngles = spawnViewAngles;
 		previousCommandFlags = userCommand.flags;
 	}
+	if (pdaOpen && Condition(AI_PAIN)) {
+		TogglePDA();
+	}
 	if (pdaOpen || gameLocal.inCinematic || influenceLevel != 0 || statsScreenOpen) {
 		userCommand.forwardMove = 0;
 		userCommand.rightMove = 0;
@@ -52,6 +55,10 @@ void axPlayer::Think() {
 	if ((changed & BUTTON_ZOOM) && !statsScreenOpen) {
 		// Without a zoom of the weapon's own both ways lead to the default.
 		zoomTransition.Init(now, 200.0f, zoomTransition.Value(now), BaseFov());
+	}
+	axUserInterface *screenGui = pdaOpen ? pdaGui : (statsScreenOpen ? statsGui : nullptr);
+	if (screenGui && screenGui != focusGui) {
+		ForwardGuiMouse(screenGui);
 	}
 
 	EvaluateControls();
@@ -152,11 +159,20 @@ void axPlayer::PerformImpulse(int impulse) {
 	case 18:
 		centerViewTransition.Init(static_cast<float>(gameLocal.time), 200.0f, viewAngles.pitch, 0.0f);
 		break;
+	case 19:
+		if (!gameLocal.isMultiplayer && !statsScreenOpen) {
+			if (pdaOpen) {
+				TogglePDA();
+			} else if (pdaSlot >= 0) {
+				SelectWeapon(pdaSlot, true);
+			}
+		}
+		break;
 	case 30:
 		hudStatsShown = !hudStatsShown;
 		break;
 	default:
-		// The PDA, votes and teams come with their own parts.
+		// Votes and teams come with the multiplayer rules.
 		break;
 	}
 }

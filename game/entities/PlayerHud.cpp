@@ -5,33 +5,16 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/DeclEntityDef.h"
-#include "game/entities/Secret.h"
+#include "game/entities/LevelStatistics.h"
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "gui/UserInterface.h"
 
-namespace {
-
-// A percentage of found against total, 0 for a total of 0.
-int Percent(int found, int total) {
-	return total ? found * 100 / total : 0;
-}
-
-int SecretTotal() {
-	int total = 0;
-	for (const axEntity *ent : gameLocal.entities) {
-		if (ent && ent->IsType(axSecret::Type)) {
-			total++;
-		}
-	}
-	return total;
-}
-
-} // namespace
-
 void axPlayer::SetupGuis() {
 	hud = nullptr;
 	cursorGui = nullptr;
+	pdaGui = nullptr;
+	statsGui = nullptr;
 	if (gameLocal.isMultiplayer) {
 		return;
 	}
@@ -49,6 +32,10 @@ void axPlayer::SetupGuis() {
 			cursorGui->Activate(true, gameLocal.time);
 		}
 	}
+	pdaGui = uiManager->FindGui("guis/pda.gui", true, false, true);
+	pdaOpen = false;
+	statsGui = uiManager->FindGui("guis/stats.gui", true, false, true);
+	statsScreenOpen = hudStatsShown = false;
 }
 
 void axPlayer::DrawHud(axUserInterface *gui) {
@@ -80,20 +67,15 @@ void axPlayer::FillHudStatus(axUserInterface *gui) {
 	gui->SetStateInt("player_hr", heartRate);
 	gui->SetStateInt("player_nostamina", staminaMax == 0.0f ? 1 : 0);
 	if (hudStatsShown) {
-		const int t = inventory.levelTime;
-		const int minutes = static_cast<int>(static_cast<float>(t) * (1.0f / 60000.0f));
-		const int seconds = static_cast<int>(static_cast<float>(t - minutes * 60000) * 0.001f);
-		const char *timeText = seconds > 9 ? axStr::FormatRotating("Time: %i:%i", minutes, seconds)
-										   : axStr::FormatRotating("Time: %i:0%i", minutes, seconds);
 		gui->SetStateBool("statsDebug", true);
-		const int secrets = SecretTotal();
+		const int secrets = LevelSecretTotal();
 		gui->SetStateString("secrets", axStr::FormatRotating("Secrets: %i/%i (%i%%)", inventory.secretsFound,
-			secrets, Percent(inventory.secretsFound, secrets)));
+			secrets, LevelPercent(inventory.secretsFound, secrets)));
 		gui->SetStateString("kills", axStr::FormatRotating("Kills: %i/%i (%i%%)", inventory.monstersKilled,
-			gameLocal.killTotal, Percent(inventory.monstersKilled, gameLocal.killTotal)));
-		gui->SetStateString("time", timeText);
+			gameLocal.killTotal, LevelPercent(inventory.monstersKilled, gameLocal.killTotal)));
+		gui->SetStateString("time", LevelTimeText(inventory.levelTime));
 		gui->SetStateString("items", axStr::FormatRotating("Items: %i/%i (%i%%)", inventory.itemsPickedUp,
-			gameLocal.itemTotal, Percent(inventory.itemsPickedUp, gameLocal.itemTotal)));
+			gameLocal.itemTotal, LevelPercent(inventory.itemsPickedUp, gameLocal.itemTotal)));
 	} else {
 		gui->SetStateBool("statsDebug", false);
 	}

@@ -168,6 +168,10 @@ void axPlayerView::DrawScene(axUserInterface *hud, const renderView_t *view) {
 		gameLocal.gameSoundWorld->PlaceListener(
 			view->viewOrigin, view->viewAxis, owner->entityNumber + 1, gameLocal.time, location);
 	}
+	if (owner->pdaOpen && owner->pdaGui) {
+		owner->pdaGui->Redraw(gameLocal.time);
+		return;
+	}
 	renderView_t shaken = *view;
 	shaken.viewAxis = ShakeAxis() * view->viewAxis;
 	gameLocal.gameRenderWorld->RenderScene(&shaken);
@@ -220,6 +224,9 @@ void axPlayerView::DrawScene(axUserInterface *hud, const renderView_t *view) {
 		} else {
 			DrawFullScreen(material, axVec4(1.0f, 1.0f, 1.0f, 1.0f));
 		}
+	}
+	if (owner->statsScreenOpen && owner->statsGui) {
+		owner->statsGui->Redraw(gameLocal.time);
 	}
 }
 

@@ -25,6 +25,11 @@ void PlayerView_CaptureRender(const char *imageName, bool uncrop);
 // An RGBA image of width x height made in memory under the name; false when
 // the render system could not take it.
 bool PlayerView_UploadImage(const char *imageName, const unsigned char *data, int width, int height);
+// Every video of the material starts again from its first frame.
+void PlayerView_RestartVideo(const axMaterial *material, int time);
+// The view of the world rendered at 256 x 256 into the image file; false
+// when there is no renderer to do it.
+bool PlayerView_RenderToFile(axRenderWorld *world, const renderView_t &view, const char *fileName);
 
 // A damage mark on the virtual 640 x 480 screen.
 struct axScreenBlob {

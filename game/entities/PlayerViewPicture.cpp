@@ -1,6 +1,8 @@
 #include "game/entities/PlayerView.h"
 
+#include "renderer/Material.h"
 #include "renderer/RenderSystem.h"
+#include "renderer/RenderWorld.h"
 
 void PlayerView_DrawPicture(float x, float y, float w, float h, const axVec4 &texture, const axMaterial *material,
 	const axVec4 &color) {
@@ -21,4 +23,22 @@ void PlayerView_CaptureRender(const char *imageName, bool uncrop) {
 
 bool PlayerView_UploadImage(const char *imageName, const unsigned char *data, int width, int height) {
 	return renderSystem->UploadImage(imageName, data, width, height);
+}
+
+void PlayerView_RestartVideo(const axMaterial *material, int time) {
+	material->ResetCinematicTime(time);
+}
+
+bool PlayerView_RenderToFile(axRenderWorld *world, const renderView_t &view, const char *fileName) {
+	if (!renderSystem || !world) {
+		return false;
+	}
+	renderView_t shot = view;
+	shot.width = 640;
+	shot.height = 480;
+	renderSystem->CropRenderSize(256, 256, true);
+	world->RenderScene(&shot);
+	renderSystem->CaptureRenderToFile(fileName);
+	renderSystem->UnCrop();
+	return true;
 }

@@ -9,3 +9,9 @@ void PlayerView_CaptureRender(const char *, bool) {}
 bool PlayerView_UploadImage(const char *, const unsigned char *, int, int) {
 	return true;
 }
+
+void PlayerView_RestartVideo(const axMaterial *, int) {}
+
+bool PlayerView_RenderToFile(axRenderWorld *, const renderView_t &, const char *) {
+	return false;
+}

@@ -352,7 +352,10 @@ void axPlayer::GuiWeaponThink() {
 	if (gameLocal.isClient) {
 		return;
 	}
-	HandleGuiCommands(guiEntity ? guiEntity : this, command.Text());
+	// The PDA's "close" puts it away.
+	if (HandleGuiCommands(guiEntity ? guiEntity : this, command.Text()) && gui == pdaGui && pdaOpen) {
+		TogglePDA();
+	}
 }
 
 void axPlayer::SwitchScriptState(const char *funcName) {
@@ -437,9 +440,11 @@ void axPlayer::CacheWeapons() {
 }
 
 axUserInterface *axPlayer::ActiveGui() const {
-	// The PDA and the statistics screen have no GUIs of their own yet.
-	if (pdaOpen || statsScreenOpen) {
-		return nullptr;
+	if (pdaOpen) {
+		return pdaGui;
+	}
+	if (statsScreenOpen) {
+		return statsGui;
 	}
 	return focusGui;
 }

@@ -87,8 +87,9 @@ void axStaticEntity::Think() {
 	if (!(thinkFlags & THINK_RUN)) {
 		return;
 	}
-	// The least player carries no PDA, so its GUIs always run.
-	if (runGui && renderEntity.gui[0] && gameLocal.GetLocalPlayer()) {
+	// The world's GUIs rest while the PDA covers the screen.
+	const axPlayer *player = gameLocal.GetLocalPlayer();
+	if (runGui && renderEntity.gui[0] && player && !player->pdaOpen) {
 		for (axUserInterface *gui : renderEntity.gui) {
 			if (gui) {
 				gui->StateChanged(gameLocal.time, true);

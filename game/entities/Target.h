@@ -118,6 +118,14 @@ private:
 	void Event_Activate(axEntity *activator);
 };
 
+// Writes its "text" as the mission objective the local player's PDA shows.
+class axTarget_SetPrimaryObjective : public axTarget {
+	CLASS_PROTOTYPE(axTarget_SetPrimaryObjective);
+
+private:
+	void Event_Activate(axEntity *activator);
+};
+
 // Takes the weapons its "weapon" keys name from every player, who then holds the fists.
 class axTarget_RemoveWeapons : public axTarget {
 	CLASS_PROTOTYPE(axTarget_RemoveWeapons);
@@ -254,6 +262,18 @@ private:
 // Hands the session the command that loads its "nextMap", or ends the game.
 class axTarget_EndLevel : public axTarget {
 	CLASS_PROTOTYPE(axTarget_EndLevel);
+
+private:
+	void Event_Activate(axEntity *activator);
+};
+
+// Opens the player's end-of-level statistics, which load "nextMap" when the
+// player goes on.
+class axTarget_EndLevelBrask : public axEntity {
+	CLASS_PROTOTYPE(axTarget_EndLevelBrask);
+
+public:
+	void Spawn() {}
 
 private:
 	void Event_Activate(axEntity *activator);

@@ -1,7 +1,10 @@
 // The targets that act on the players' inventories and weapons.
 #include "game/entities/Target.h"
 
+#include "framework/Common.h"
 #include "game/entities/Player.h"
+#include "gui/UserInterface.h"
+#include "lib/text/LangDict.h"
 
 namespace {
 
@@ -76,6 +79,18 @@ void axTarget_GiveEmail::Event_Activate(axEntity *) {
 		player->GiveEmail(spawnArgs.GetString("email"));
 	} else {
 		player->ShowTip(spawnArgs.GetString("text_infoTitle"), spawnArgs.GetString("text_PDANeeded"), true);
+	}
+}
+
+CLASS_DECLARATION(axTarget, axTarget_SetPrimaryObjective)
+	EVENT(EV_Activate, axTarget_SetPrimaryObjective::Event_Activate)
+END_CLASS
+
+void axTarget_SetPrimaryObjective::Event_Activate(axEntity *) {
+	axPlayer *player = gameLocal.GetLocalPlayer();
+	if (player && player->pdaGui) {
+		const char *text = spawnArgs.GetString("text", axLib::common->GetLanguageDict()->GetString("#str_04253"));
+		player->pdaGui->SetStateString("missionobjective", text);
 	}
 }
 

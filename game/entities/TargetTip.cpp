@@ -4,6 +4,9 @@
 #include "game/entities/Target.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
+#include "renderer/RenderSystem.h"
+#include "renderer/RenderWorld.h"
+#include "sound/SoundSystem.h"
 
 namespace {
 
@@ -111,4 +114,31 @@ void axTarget_EndLevel::Event_Activate(axEntity *) {
 	}
 	gameLocal.sessionCommand = spawnArgs.GetBool("devmap") ? "devmap " : "map ";
 	gameLocal.sessionCommand += nextMap->GetValue();
+}
+
+CLASS_DECLARATION(axEntity, axTarget_EndLevelBrask)
+	EVENT(EV_Activate, axTarget_EndLevelBrask::Event_Activate)
+END_CLASS
+
+void axTarget_EndLevelBrask::Event_Activate(axEntity *activator) {
+	if (!activator || !activator->IsType(axPlayer::Type)) {
+		return;
+	}
+	if (gameLocal.gameSoundWorld) {
+		gameLocal.gameSoundWorld->StopAllSounds();
+	}
+	// The last picture of the level, from where the target stands.
+	if (gameLocal.gameRenderWorld) {
+		renderView_t view = {};
+		view.width = SCREEN_WIDTH;
+		view.height = SCREEN_HEIGHT;
+		view.fovX = view.fovY = 90.0f;
+		view.viewOrigin = renderEntity.origin;
+		view.viewAxis = renderEntity.axis;
+		view.time = gameLocal.time;
+		gameLocal.gameRenderWorld->RenderScene(&view);
+	}
+	if (axPlayer *player = gameLocal.GetLocalPlayer()) {
+		player->ShowStats(spawnArgs.GetString("nextMap"), spawnArgs.GetInt("level_no", "-1"));
+	}
 }

@@ -102,6 +102,10 @@ void Cmd_Give_f(const axCmdArgs &args) {
 		player->GivePowerUp(POWERUP_BERSERK, GIVEN_POWERUP_MSEC);
 	} else if (!axStr::CompareNoCase(name, "invis")) {
 		player->GivePowerUp(POWERUP_INVISIBILITY, GIVEN_POWERUP_MSEC);
+	} else if (!axStr::CompareNoCase(name, "pda")) {
+		player->GivePDA(args.Argv(2), nullptr);
+	} else if (!axStr::CompareNoCase(name, "video")) {
+		player->GiveVideo(args.Argv(2), nullptr);
 	} else if (!player->GiveStat(name, args.Argv(2))) {
 		gameLocal.Printf("unknown item\n");
 	}

@@ -350,7 +350,7 @@ TEST_F(InventoryTest, ASaveRecordRoundTripsEveryField) {
 	saved.videos.Append("video_one");
 	saved.emails.Append("mail_one");
 	saved.pickupNotices.Append(axPickupNotice{"Cells", "icon_cells"});
-	saved.objectives.Append(axObjective{"Find the door", "It is shut", "shot.tga"});
+	saved.objectives.Append(axObjectiveInfo{"Find the door", "It is shut", "shot.tga"});
 	saved.levelTriggers.Append(axLevelTrigger{"maps/next", "relay"});
 	const std::string bytes = SaveRecord(saved);
 
