@@ -309,7 +309,8 @@ def props_level():
     and world entities: in room A crates and a barrel by the pillar, two
     crates joined by a spring, a crate in a force field that is off until
     triggered, an earthquake, a shaking lamp, a beam pair under the ceiling,
-    a text and a plate on a quarter circle of radius 128 that runs in 4 s;
+    a text, a plate on a quarter circle of radius 128 that runs in 4 s, a
+    hanging chain, a falling chain, a steam pipe and a claw;
     in room B a window frame holding a pane of glass across the room, a
     ring of five exploding barrels 48 apart (the first burning 3 s before it
     bursts), a rotater, a bobber, a pendulum and a riser along the north
@@ -329,7 +330,9 @@ def props_level():
         out.extend(entity(n[0], pairs, brushes))
         n[0] += 1
 
-    add([("classname", "worldspawn"), ("gravity", "1066")], world_brushes(False, props=True) + frame)
+    # A kerb in room A whose edge the free chain lands on, so that it falls over.
+    kerb = [((380, 400, 0), (444, 480, 4), {"*": TRIM, "+z": FLOOR})]
+    add([("classname", "worldspawn"), ("gravity", "1066")], world_brushes(False, props=True) + frame + kerb)
     add([("classname", "info_player_start"), ("origin", "64 160 0"), ("angle", "0")])
     add([("classname", "light"), ("name", "light_a"), ("origin", "192 160 200"), ("light_radius", "420 420 420"),
          ("_color", "1 0.95 0.85"), ("texture", "lights/vorn_round")])
@@ -369,6 +372,16 @@ def props_level():
         [((-16, -16, -4), (16, 16, 4), FLOOR)])
     add([("classname", "func_splinepath"), ("name", "path_spline"), ("origin", "128 300 128"),
          ("curve_CatmullRomSpline", quarter_circle((128, 300), CURVE_RADIUS, 128, CURVE_KNOTS))])
+    # Behind the still view (x beyond 250), by the south wall: a chain of 8
+    # links hanging from the ceiling, a chain falling free beside it, and
+    # the steam pipe with its hiss.
+    add([("classname", "func_chain_vorn"), ("name", "chain_hang"), ("origin", "280 40 %d" % (HEIGHT - 2))])
+    add([("classname", "func_chain_vorn"), ("name", "chain_free"), ("origin", "380 440 240"), ("drop", "1")])
+    add([("classname", "func_steampipe_vorn"), ("name", "steampipe1"), ("origin", "440 180 %d" % (HEIGHT - 2))])
+    add([("classname", "speaker"), ("name", "speaker_steam"), ("origin", "440 180 160"), ("s_shader", "steam_hiss")])
+    # The claw hangs from the ceiling between the chain and the pipe;
+    # scripts open and close it.
+    add([("classname", "func_claw_vorn"), ("name", "claw1"), ("origin", "360 100 %d" % HEIGHT)])
 
     # Room B: the pane in its frame.
     add([("classname", "func_fracture"), ("name", "glass1"), ("model", "models/props/pane.obj"),

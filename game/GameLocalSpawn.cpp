@@ -7,7 +7,10 @@
 #include "game/GameLocal.h"
 #include "game/ai/AAS.h"
 #include "game/ai/AI_Hurler.h"
+#include "game/entities/AFClaw.h"
 #include "game/entities/AFEntity.h"
+#include "game/entities/AFMultiModel.h"
+#include "game/entities/AFSteamPipe.h"
 #include "game/entities/Activator.h"
 #include "game/entities/Animated.h"
 #include "game/entities/Beam.h"
@@ -53,7 +56,8 @@ const axTypeInfo *const LEVEL_CLASSES[] = {&axWorldspawn::Type, &axPlayerStart::
 	&axStaticEntity::Type, &axFuncEmitter::Type, &axFuncSplat::Type, &axFuncSmoke::Type, &axPlayer::Type,
 	&axDamagable::Type, &axExplodable::Type, &axMoveableItem::Type, &axAFEntity_Generic::Type,
 	&axAFEntity_WithAttachedHead::Type,
-	&axAFAttachment::Type, &axAnimated::Type, &axEntityFx::Type, &axTeleporter::Type,
+	&axAFAttachment::Type, &axMultiModelAF::Type, &axChain::Type, &axAFEntity_SteamPipe::Type,
+	&axAFEntity_ClawFourFingers::Type, &axAnimated::Type, &axEntityFx::Type, &axTeleporter::Type,
 	// Triggers, targets and speakers.
 	&axTrigger_Multi::Type, &axTrigger_EntityName::Type, &axTrigger_Timer::Type, &axTrigger_Count::Type,
 	&axTrigger_Hurt::Type, &axTrigger_Touch::Type, &axTarget_Remove::Type, &axTarget_LevelTrigger::Type,

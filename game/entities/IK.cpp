@@ -7,9 +7,15 @@
 #include "game/entities/Entity.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
+#include "renderer/RenderWorld.h"
 #include "renderer/models/Model.h"
 
 namespace {
+
+const axVec4 colorRed(1.0f, 0.0f, 0.0f, 1.0f);
+const axVec4 colorGreen(0.0f, 1.0f, 0.0f, 1.0f);
+const axVec4 colorCyan(0.0f, 1.0f, 1.0f, 1.0f);
+const axVec4 colorYellow(1.0f, 1.0f, 0.0f, 1.0f);
 
 // The entity's name and place for the solver's messages.
 const char *Where(const axEntity *ent) {
@@ -92,6 +98,90 @@ float axIK::GetBoneAxis(const axVec3 &startPos, const axVec3 &endPos, const axVe
 	axis[1].Normalize();
 	axis[2] = axis[1].Cross(axis[0]);
 	return length;
+}
+
+void axIK::MeasureLimb(const axJointMat *frame, int start, int middle, int end, int dirJoint,
+	const axVec3 &defaultDir, axVec3 &startForward, axVec3 &middleForward, float &upperLength, float &lowerLength,
+	axMat3 &upperToStart, axMat3 &lowerToMiddle) {
+	const axVec3 endOrigin = frame[end].ToVec3();
+	const axVec3 middleOrigin = frame[middle].ToVec3();
+	const axMat3 middleAxis = frame[middle].ToMat3();
+	const axVec3 startOrigin = frame[start].ToVec3();
+	const axMat3 startAxis = frame[start].ToMat3();
+	const axVec3 dir = dirJoint != -1 ? frame[dirJoint].ToVec3() - middleOrigin : defaultDir;
+	startForward = dir * startAxis.Transpose();
+	middleForward = dir * middleAxis.Transpose();
+	axMat3 bone;
+	upperLength = GetBoneAxis(startOrigin, middleOrigin, dir, bone);
+	upperToStart = startAxis * bone.Transpose();
+	lowerLength = GetBoneAxis(middleOrigin, endOrigin, dir, bone);
+	lowerToMiddle = middleAxis * bone.Transpose();
+}
+
+void axIK::DebugLimb(const axVec3 &start, const axVec3 &middle, const axVec3 &end, const axVec3 &yellowDir,
+	const axVec3 &greenDir) {
+	axRenderWorld *world = gameLocal.gameRenderWorld;
+	if (!ik_debug.GetBool() || !world) {
+		return;
+	}
+	world->DebugLine(colorCyan, start, middle, 0, false);
+	world->DebugLine(colorRed, middle, end, 0, false);
+	world->DebugLine(colorYellow, middle, middle + yellowDir, 0, false);
+	world->DebugLine(colorGreen, middle, middle + greenDir, 0, false);
+}
+
+void axIK::WriteLimbs(axSaveGame *savefile, std::initializer_list<const int *> joints,
+	std::initializer_list<const axVec3 *> dirs, std::initializer_list<const float *> lengths,
+	std::initializer_list<const axMat3 *> axes, int count) {
+	for (const int *list : joints) {
+		for (int i = 0; i < count; i++) {
+			savefile->WriteInt(list[i]);
+		}
+	}
+	for (const axVec3 *list : dirs) {
+		for (int i = 0; i < count; i++) {
+			savefile->WriteVec3(list[i]);
+		}
+	}
+	for (const float *list : lengths) {
+		for (int i = 0; i < count; i++) {
+			savefile->WriteFloat(list[i]);
+		}
+	}
+	for (const axMat3 *list : axes) {
+		for (int i = 0; i < count; i++) {
+			savefile->WriteMat3(list[i]);
+		}
+	}
+}
+
+void axIK::ReadLimbs(axRestoreGame *savefile, std::initializer_list<int *> joints,
+	std::initializer_list<axVec3 *> dirs, std::initializer_list<float *> lengths, std::initializer_list<axMat3 *> axes,
+	int count, const char *who) const {
+	const int numJoints = animator ? animator->NumJoints() : 0;
+	for (int *list : joints) {
+		for (int i = 0; i < count; i++) {
+			savefile->ReadInt(list[i]);
+			if (list[i] < -1 || (animator && list[i] >= numJoints)) {
+				savefile->Error("%s: joint %d outside the model", who, list[i]);
+			}
+		}
+	}
+	for (axVec3 *list : dirs) {
+		for (int i = 0; i < count; i++) {
+			savefile->ReadVec3(list[i]);
+		}
+	}
+	for (float *list : lengths) {
+		for (int i = 0; i < count; i++) {
+			savefile->ReadFloat(list[i]);
+		}
+	}
+	for (axMat3 *list : axes) {
+		for (int i = 0; i < count; i++) {
+			savefile->ReadMat3(list[i]);
+		}
+	}
 }
 
 void axIK::Save(axSaveGame *savefile) const {

@@ -1,6 +1,8 @@
 #ifndef VORN3_GAME_ENTITIES_IK_H
 #define VORN3_GAME_ENTITIES_IK_H
 
+#include <initializer_list>
+
 #include "lib/math/Mat3.h"
 #include "lib/math/Vector.h"
 
@@ -50,6 +52,25 @@ protected:
 	// A joint the owner's keys name; the game error with the message when
 	// the model lacks it and required is set, -1 otherwise.
 	int JointFromKey(const char *key, const char *error, bool required) const;
+	// A two-bone limb from start through middle to end measured on the pose
+	// frame: the bending direction (from the middle joint towards dirJoint,
+	// or defaultDir without one) in the start and middle joints' frames, the
+	// bones' lengths, and the turns from each bone's own axis to its joint's.
+	static void MeasureLimb(const axJointMat *frame, int start, int middle, int end, int dirJoint,
+		const axVec3 &defaultDir, axVec3 &startForward, axVec3 &middleForward, float &upperLength,
+		float &lowerLength, axMat3 &upperToStart, axMat3 &lowerToMiddle);
+	// With ik_debug, a solved limb: the bones in cyan and red from the
+	// middle joint, and the two bending directions there in yellow and green.
+	static void DebugLimb(const axVec3 &start, const axVec3 &middle, const axVec3 &end, const axVec3 &yellowDir,
+		const axVec3 &greenDir);
+
+	// The save record's arrays of count limbs each, in the order given;
+	// joints read back are checked against the model, the error naming who.
+	static void WriteLimbs(axSaveGame *savefile, std::initializer_list<const int *> joints,
+		std::initializer_list<const axVec3 *> dirs, std::initializer_list<const float *> lengths,
+		std::initializer_list<const axMat3 *> axes, int count);
+	void ReadLimbs(axRestoreGame *savefile, std::initializer_list<int *> joints, std::initializer_list<axVec3 *> dirs,
+		std::initializer_list<float *> lengths, std::initializer_list<axMat3 *> axes, int count, const char *who) const;
 };
 
 const int IK_MAX_LEGS = 8;
@@ -116,6 +137,40 @@ private:
 	float oldWaistHeight = 0.0f;
 	float oldAnkleHeights[IK_MAX_LEGS];
 	axVec3 waistOffset = axVec3(0.0f, 0.0f, 0.0f);
+};
+
+const int IK_MAX_ARMS = 2;
+
+// Keeps up to two hands out of solid geometry between the shoulder and the
+// animated hand: each hand stops at the first solid on that line and the
+// shoulder and elbow bend to reach it.
+class axIK_Reach : public axIK {
+public:
+	axIK_Reach();
+
+	bool Init(axEntity *ent, const char *anim, const axVec3 &offset) override;
+	void Evaluate() override;
+	void ClearJointMods() override;
+
+	int GetNumArms() const { return numArms; }
+	int GetEnabledArms() const { return enabledArms; }
+
+	void Save(axSaveGame *savefile) const;
+	void Restore(axRestoreGame *savefile);
+
+private:
+	int numArms = 0;
+	int enabledArms = 0;
+	int handJoints[IK_MAX_ARMS];
+	int elbowJoints[IK_MAX_ARMS];
+	int shoulderJoints[IK_MAX_ARMS];
+	int dirJoints[IK_MAX_ARMS];
+	axVec3 shoulderForward[IK_MAX_ARMS];
+	axVec3 elbowForward[IK_MAX_ARMS];
+	float upperArmLength[IK_MAX_ARMS];
+	float lowerArmLength[IK_MAX_ARMS];
+	axMat3 upperArmToShoulderJoint[IK_MAX_ARMS];
+	axMat3 lowerArmToElbowJoint[IK_MAX_ARMS];
 };
 
 #endif

@@ -18,9 +18,6 @@ const int IK_CLIP_MASK = CONTENTS_SOLID | CONTENTS_IKCLIP;
 const float IK_PIVOT_TURN = 30.0f;
 
 const axVec4 colorRed(1.0f, 0.0f, 0.0f, 1.0f);
-const axVec4 colorGreen(0.0f, 1.0f, 0.0f, 1.0f);
-const axVec4 colorCyan(0.0f, 1.0f, 1.0f, 1.0f);
-const axVec4 colorYellow(1.0f, 1.0f, 0.0f, 1.0f);
 
 // The difference of two yaws brought into -180 .. 180.
 float YawDelta(float yaw, float from) {
@@ -97,20 +94,9 @@ bool axIK_Walk::Init(axEntity *ent, const char *anim, const axVec3 &offset) {
 	waistJoint = JointFromKey("ik_waist", "axIK_Walk::Init: invalid waist joint '%s'\n", true);
 
 	for (int i = 0; i < numLegs; i++) {
-		const axVec3 ankleOrigin = frame[ankleJoints[i]].ToVec3();
-		const axVec3 kneeOrigin = frame[kneeJoints[i]].ToVec3();
-		const axMat3 kneeAxis = frame[kneeJoints[i]].ToMat3();
-		const axVec3 hipOrigin = frame[hipJoints[i]].ToVec3();
-		const axMat3 hipAxis = frame[hipJoints[i]].ToMat3();
-		const axVec3 dir =
-			dirJoints[i] != -1 ? frame[dirJoints[i]].ToVec3() - kneeOrigin : axVec3(1.0f, 0.0f, 0.0f);
-		hipForward[i] = dir * hipAxis.Transpose();
-		kneeForward[i] = dir * kneeAxis.Transpose();
-		axMat3 bone;
-		upperLegLength[i] = GetBoneAxis(hipOrigin, kneeOrigin, dir, bone);
-		upperLegToHipJoint[i] = hipAxis * bone.Transpose();
-		lowerLegLength[i] = GetBoneAxis(kneeOrigin, ankleOrigin, dir, bone);
-		lowerLegToKneeJoint[i] = kneeAxis * bone.Transpose();
+		MeasureLimb(frame, hipJoints[i], kneeJoints[i], ankleJoints[i], dirJoints[i], axVec3(1.0f, 0.0f, 0.0f),
+			hipForward[i], kneeForward[i], upperLegLength[i], lowerLegLength[i], upperLegToHipJoint[i],
+			lowerLegToKneeJoint[i]);
 		oldAnkleHeights[i] = 0.0f;
 	}
 
@@ -280,13 +266,7 @@ void axIK_Walk::Evaluate() {
 		hipAxisNew[i] = upperLegToHipJoint[i] * (bone * invModelAxis);
 		GetBoneAxis(kneePos, anklePos[i], kneeDir, bone);
 		kneeAxisNew[i] = lowerLegToKneeJoint[i] * (bone * invModelAxis);
-		if (ik_debug.GetBool() && gameLocal.gameRenderWorld) {
-			axRenderWorld *world = gameLocal.gameRenderWorld;
-			world->DebugLine(colorCyan, hipPos, kneePos, 0, false);
-			world->DebugLine(colorRed, kneePos, anklePos[i], 0, false);
-			world->DebugLine(colorYellow, kneePos, kneePos + hipDir, 0, false);
-			world->DebugLine(colorGreen, kneePos, kneePos + kneeDir, 0, false);
-		}
+		DebugLimb(hipPos, kneePos, anklePos[i], hipDir, kneeDir);
 	}
 
 	animator->SetJointAxis(waistJoint, JMK_SET_MODEL, waistAxis);
@@ -318,27 +298,10 @@ void axIK_Walk::Save(axSaveGame *savefile) const {
 	savefile->WriteClipModel(footModel);
 	savefile->WriteInt(numLegs);
 	savefile->WriteInt(enabledLegs);
-	for (const int *joints : {footJoints, ankleJoints, kneeJoints, hipJoints, dirJoints}) {
-		for (int i = 0; i < IK_MAX_LEGS; i++) {
-			savefile->WriteInt(joints[i]);
-		}
-	}
+	WriteLimbs(savefile, {footJoints, ankleJoints, kneeJoints, hipJoints, dirJoints}, {}, {}, {}, IK_MAX_LEGS);
 	savefile->WriteInt(waistJoint);
-	for (const axVec3 *v : {hipForward, kneeForward}) {
-		for (int i = 0; i < IK_MAX_LEGS; i++) {
-			savefile->WriteVec3(v[i]);
-		}
-	}
-	for (const float *lengths : {upperLegLength, lowerLegLength}) {
-		for (int i = 0; i < IK_MAX_LEGS; i++) {
-			savefile->WriteFloat(lengths[i]);
-		}
-	}
-	for (const axMat3 *m : {upperLegToHipJoint, lowerLegToKneeJoint}) {
-		for (int i = 0; i < IK_MAX_LEGS; i++) {
-			savefile->WriteMat3(m[i]);
-		}
-	}
+	WriteLimbs(savefile, {}, {hipForward, kneeForward}, {upperLegLength, lowerLegLength},
+		{upperLegToHipJoint, lowerLegToKneeJoint}, IK_MAX_LEGS);
 	for (float f : {smoothing, waistSmoothing, footShift, waistShift, minWaistFloorDist, minWaistAnkleDist,
 			 footUpTrace, footDownTrace}) {
 		savefile->WriteFloat(f);
@@ -366,34 +329,11 @@ void axIK_Walk::Restore(axRestoreGame *savefile) {
 		savefile->Error("axIK_Walk::Restore: %d legs", numLegs);
 	}
 	savefile->ReadInt(enabledLegs);
-	const int numJoints = animator ? animator->NumJoints() : 0;
-	for (int *joints : {footJoints, ankleJoints, kneeJoints, hipJoints, dirJoints}) {
-		for (int i = 0; i < IK_MAX_LEGS; i++) {
-			savefile->ReadInt(joints[i]);
-			if (joints[i] < -1 || (animator && joints[i] >= numJoints)) {
-				savefile->Error("axIK_Walk::Restore: joint %d outside the model", joints[i]);
-			}
-		}
-	}
-	savefile->ReadInt(waistJoint);
-	if (waistJoint < -1 || (animator && waistJoint >= numJoints)) {
-		savefile->Error("axIK_Walk::Restore: joint %d outside the model", waistJoint);
-	}
-	for (axVec3 *v : {hipForward, kneeForward}) {
-		for (int i = 0; i < IK_MAX_LEGS; i++) {
-			savefile->ReadVec3(v[i]);
-		}
-	}
-	for (float *lengths : {upperLegLength, lowerLegLength}) {
-		for (int i = 0; i < IK_MAX_LEGS; i++) {
-			savefile->ReadFloat(lengths[i]);
-		}
-	}
-	for (axMat3 *m : {upperLegToHipJoint, lowerLegToKneeJoint}) {
-		for (int i = 0; i < IK_MAX_LEGS; i++) {
-			savefile->ReadMat3(m[i]);
-		}
-	}
+	ReadLimbs(savefile, {footJoints, ankleJoints, kneeJoints, hipJoints, dirJoints}, {}, {}, {}, IK_MAX_LEGS,
+		"axIK_Walk::Restore");
+	ReadLimbs(savefile, {&waistJoint}, {}, {}, {}, 1, "axIK_Walk::Restore");
+	ReadLimbs(savefile, {}, {hipForward, kneeForward}, {upperLegLength, lowerLegLength},
+		{upperLegToHipJoint, lowerLegToKneeJoint}, IK_MAX_LEGS, "axIK_Walk::Restore");
 	for (float *f : {&smoothing, &waistSmoothing, &footShift, &waistShift, &minWaistFloorDist, &minWaistAnkleDist,
 			 &footUpTrace, &footDownTrace}) {
 		savefile->ReadFloat(*f);

@@ -64,6 +64,9 @@ public:
 	const axVecX &GetMultipliers() const { return multipliers; }
 	int Rows() const { return jacobian1.GetNumRows(); }
 	void SetRowCount(int rows);
+	// Whether the constraint can have had the rows at some step: a kind
+	// whose Evaluate sets its rows afresh each step takes any it ever sets.
+	virtual bool CanHaveRows(int rows) const { return rows == Rows(); }
 
 	constraintType_t kind;
 	axStr name;

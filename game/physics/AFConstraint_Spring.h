@@ -34,6 +34,8 @@ public:
 	void Save(axSaveGame *savefile) const override;
 	void Restore(axRestoreGame *savefile) override;
 	void Evaluate(float invTimeStep) override;
+	// None, or the one row that holds the length in its range.
+	bool CanHaveRows(int rows) const override { return rows == 0 || rows == 1; }
 
 	axVec3 anchor1;  // in body1's space
 	axVec3 anchor2;  // in body2's space; without body2 a world point

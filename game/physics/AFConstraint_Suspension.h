@@ -47,6 +47,8 @@ public:
 	const axTraceResult &GetTrace() const { return trace; }
 
 	void Evaluate(float invTimeStep) override;
+	// None off the ground, two on it, three with the motor.
+	bool CanHaveRows(int rows) const override { return rows == 0 || rows == 2 || rows == 3; }
 	void DebugDraw() override;
 
 	axVec3 localOrigin;

@@ -14,6 +14,9 @@
 class axAFTree;
 class axAFConstraint_Contact;
 
+// The most bodies a figure holds: its snapshot counts them in 8 bits.
+const int MAX_AF_BODIES = 255;
+
 // The state of a figure that save games and snapshots carry.
 struct axAFPhysicsState {
 	int restStartTime;   // game time it came to rest, -1 while moving

@@ -54,6 +54,14 @@ void axPhysics_AF::Save(axSaveGame *savefile) const {
 			 forcePushable }) {
 		savefile->WriteBool(b);
 	}
+	// The last step's forces of every constraint: the joints' friction is
+	// bounded by them, so a figure restored without them moves otherwise.
+	for (const axAFConstraint *c : constraints) {
+		savefile->WriteInt(c->multipliers.GetSize());
+		for (int i = 0; i < c->multipliers.GetSize(); i++) {
+			savefile->WriteFloat(c->multipliers[i]);
+		}
+	}
 }
 
 void axPhysics_AF::Restore(axRestoreGame *savefile) {
@@ -100,6 +108,21 @@ void axPhysics_AF::Restore(axRestoreGame *savefile) {
 	for (bool *b : { &enableCollision, &selfCollision, &comeToRest, &linearTime, &noImpact, &worldConstraintsLocked,
 			 &forcePushable }) {
 		savefile->ReadBool(*b);
+	}
+	for (axAFConstraint *c : constraints) {
+		int rows;
+		savefile->ReadInt(rows);
+		if (!c->CanHaveRows(rows)) {
+			savefile->Error("articulated figure save holds %d rows for constraint '%s', it has %d", rows,
+				c->name.Text(), c->multipliers.GetSize());
+		}
+		// A spring saved within its range had no row; built, it has one.
+		if (rows != c->multipliers.GetSize()) {
+			c->SetRowCount(rows);
+		}
+		for (int i = 0; i < rows; i++) {
+			savefile->ReadFloat(c->multipliers[i]);
+		}
 	}
 	// The solver's trees are not saved: built again here, so that the flag
 	// read above keeps what the saved figure said of itself.

@@ -1,5 +1,6 @@
 // Makes the vorn figure: its mesh, its eight animations, the player's five
-// and its hide's and eyes' diffuse, height and specular maps.
+// and its hide's and eyes' diffuse, height and specular maps; and the steam
+// pipe's and the claw's meshes and poses.
 // Usage: figure_data <out folder>.
 
 #include <cstdio>
@@ -32,6 +33,15 @@ int main(int argc, char **argv) {
 	}
 	for (const axVornFigure::anim_t &anim : axVornFigure::PlayerAnims(figure)) {
 		written = written && WriteTreeFile(out + "models/md5/player/" + anim.name + ".md5anim", WriteMd5Anim(anim.desc));
+	}
+	const struct {
+		const char *name;
+		axSkeletalFigure figure;
+	} props[] = {{"pipe", PipeFigure()}, {"claw", ClawFigure()}};
+	for (const auto &prop : props) {
+		const std::string base = out + "models/md5/props/" + prop.name;
+		written = written && WriteTreeFile(base + ".md5mesh", WriteMd5Mesh(prop.figure.ToMd5())) &&
+				  WriteTreeFile(base + "_pose.md5anim", WriteMd5Anim(prop.figure.ToMd5Anim()));
 	}
 	if (!written) {
 		std::fprintf(stderr, "figure_data: cannot write into %s\n", argv[1]);

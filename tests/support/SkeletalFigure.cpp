@@ -310,6 +310,47 @@ axSkeletalFigure VornFigure() {
 	return figure;
 }
 
+axSkeletalFigure PipeFigure() {
+	axSkeletalFigure figure;
+	const char *names[] = {"origin", "section1", "section2", "end", "tip"};
+	const float heights[] = {0.0f, 0.0f, -32.0f, -64.0f, -96.0f};
+	for (int i = 0; i < 5; i++) {
+		figure.joints.push_back({names[i], i - 1, axVec3(0, 0, heights[i]), axQuat(0, 0, 0, 1)});
+	}
+	figure.meshes.resize(1);
+	figure.meshes[0].shader = "textures/vorn/cube";
+	boxBuilder_t pipe{figure, figure.meshes[0]};
+	for (int i = 1; i <= 3; i++) {
+		pipe.Box({-3, -3, heights[i + 1]}, {3, 3, heights[i]}, i);
+	}
+	figure.animName = "af_pose";
+	figure.frames.push_back(figure.LocalBind());
+	return figure;
+}
+
+axSkeletalFigure ClawFigure() {
+	axSkeletalFigure figure;
+	figure.joints.push_back({"origin", -1, axVec3(0, 0, 0), axQuat(0, 0, 0, 1)});
+	figure.joints.push_back({"palm", 0, axVec3(0, 0, -12), axQuat(0, 0, 0, 1)});
+	figure.meshes.resize(1);
+	figure.meshes[0].shader = "textures/vorn/cube";
+	boxBuilder_t claw{figure, figure.meshes[0]};
+	claw.Box({-2, -2, -12}, {2, 2, 0}, 0);
+	claw.Box({-8, -8, -18}, {8, 8, -12}, 1);
+	const axVec2 sides[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+	for (int i = 0; i < 4; i++) {
+		const std::string n = std::to_string(i + 1);
+		const axVec3 knuckle(7 * sides[i].x, 7 * sides[i].y, -18);
+		const int finger = static_cast<int>(figure.joints.size());
+		figure.joints.push_back({"finger" + n, 1, knuckle, axQuat(0, 0, 0, 1)});
+		figure.joints.push_back({"tip" + n, finger, knuckle + axVec3(0, 0, -24), axQuat(0, 0, 0, 1)});
+		claw.Box(knuckle + axVec3(-1.5f, -1.5f, -24), knuckle + axVec3(1.5f, 1.5f, 0), finger);
+	}
+	figure.animName = "af_pose";
+	figure.frames.push_back(figure.LocalBind());
+	return figure;
+}
+
 axSkeletalFigure GeneratedFigure(int numTriangles, int numJoints, int numFrames) {
 	axSkeletalFigure figure;
 	const float segment = 4.0f;

@@ -77,6 +77,17 @@ struct axSkeletalFigure {
 // frames per second whose root moves 64 units along x.
 axSkeletalFigure VornFigure();
 
+// The steam pipe: three sections of 32 hanging from "section1" at the
+// origin through "section2" and "end" to the "tip", 6 units square, and one
+// frame of that pose.
+axSkeletalFigure PipeFigure();
+
+// The claw: a palm 16 square under a mount rod 12 long, its top at the
+// origin, and four fingers of 24 hanging from knuckles 7 out from the
+// palm's middle on +x, +y, -x and -y ("finger1" to "finger4" down to
+// "tip1" to "tip4"), and one frame of that pose.
+axSkeletalFigure ClawFigure();
+
 // A chain of joints with a tube of the given triangle count around it and an
 // animation of the given frames, for the benchmarks.
 axSkeletalFigure GeneratedFigure(int numTriangles, int numJoints, int numFrames);

@@ -18,7 +18,7 @@ echo "frames 36000" > wait.txt
 mkfifo carol.in
 sleep infinity > carol.in &
 background_pids+=($!)
-env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 300 "$support/with-xvfb.sh" \
+env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
   "$vorn3" --script wait.txt +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 +set developer 1 \
   +set ui_name carol +connect "127.0.0.1:$silent" < carol.in > carol.txt 2>&1 &
 carol=$!

@@ -157,7 +157,7 @@ PY
   echo "frames 5"; click 120 140; echo "frames 3"; echo "state guis/mainmenu.gui"
   click 300 106; echo "frames 3"; click 525 407; echo "frames 3"; echo "state guis/mainmenu.gui"
 } > menu.txt
-env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout 300 "$support/with-xvfb.sh" \
+env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
   "$(dirname "$vorn3")/vorn3_gui_user" --script menu.txt +set fs_basepath B +set fs_savepath S +set fs_configpath C \
   +set r_multiSamples 0 +set r_mode 3 > out.txt 2>&1
 status=$?

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -228,6 +229,128 @@ TEST_F(IKWalkTest, EachFootStandsOnTheFloorUnderIt) {
 	ik.ClearJointMods();
 	figure->SetPhysics(nullptr);
 	grounded.reset();
+	delete figure;
+}
+
+}  // namespace
+
+namespace {
+
+// Reach IK on the same vorn: its arms hang straight down from the shoulders
+// (z 57) past the elbows (46) to the hands (37).
+class IKReachTest : public IKWalkTest {
+protected:
+	void Arms(axAnimatedEntity *figure) {
+		const char *keys[][2] = {{"ik_numArms", "2"}, {"ik_hand1", "hand_left"}, {"ik_elbow1", "elbow_left"},
+			{"ik_shoulder1", "shoulder_left"}, {"ik_hand2", "hand_right"}, {"ik_elbow2", "elbow_right"},
+			{"ik_shoulder2", "shoulder_right"}};
+		for (const auto &kv : keys) {
+			if (!figure->spawnArgs.FindKey(kv[0])) {
+				figure->spawnArgs.Set(kv[0], kv[1]);
+			}
+		}
+	}
+	axVec3 Joint(axAnimatedEntity *figure, const char *name) {
+		axVec3 origin;
+		axMat3 axis;
+		axAnimator *animator = figure->GetAnimator();
+		// Builds the frame when the joint modifications changed it.
+		animator->CreateFrame(gameLocal.time, true);
+		animator->GetJointTransform(animator->GetJointHandle(name), gameLocal.time, origin, axis);
+		return origin;
+	}
+};
+
+TEST_F(IKReachTest, InitReadsAtMostTwoArmsOrRefusesWithItsMessage) {
+	for (const char *count : {"", "0", "-1"}) {
+		axAnimatedEntity *figure = Figure({});
+		if (count[0]) {
+			figure->spawnArgs.Set("ik_numArms", count);
+		}
+		axIK_Reach ik;
+		EXPECT_TRUE(ik.Init(figure, "ik_pose", axVec3(0, 0, 0))) << count;
+		EXPECT_FALSE(ik.IsInitialized()) << count;
+		delete figure;
+	}
+	axAnimatedEntity *figure = Figure({{"ik_numArms", "3"}});
+	Arms(figure);
+	axIK_Reach ik;
+	ASSERT_TRUE(ik.Init(figure, "ik_pose", axVec3(0, 0, 0)));
+	EXPECT_TRUE(ik.IsInitialized());
+	EXPECT_EQ(ik.GetNumArms(), 2);
+	EXPECT_EQ(ik.GetEnabledArms(), 3);
+	delete figure;
+
+	const struct {
+		const char *key;
+		const char *value;
+		const char *error;
+	} refused[] = {
+		{"ik_hand1", "paw", "axIK_Reach::Init: invalid hand joint 'paw'"},
+		{"ik_elbow2", "", "axIK_Reach::Init: invalid elbow joint ''\n"},
+		{"ik_shoulder1", "wing", "axIK_Reach::Init: invalid shoulder joint 'wing'\n"},
+	};
+	for (const auto &r : refused) {
+		axAnimatedEntity *bad = Figure({{r.key, r.value}});
+		Arms(bad);
+		axIK_Reach badIk;
+		try {
+			badIk.Init(bad, "ik_pose", axVec3(0, 0, 0));
+			ADD_FAILURE() << r.key;
+		} catch (const axException &err) {
+			EXPECT_STREQ(err.GetError(), r.error);
+		}
+		StartAgain();
+	}
+}
+
+TEST_F(IKReachTest, AWallBetweenShoulderAndHandHoldsTheHandBackAndTheOtherArmHangsOn) {
+	axAnimatedEntity *figure = Figure({});
+	Arms(figure);
+	// A shelf across the left arm's reach, 4 thick, its top at 44; none
+	// under the right arm.
+	std::unique_ptr<axClipModel> shelf(
+		LinkedBox(SpawnTest("shelf"), axBounds(axVec3(-6, 4, 40), axVec3(6, 14, 44)), axVec3(0, 0, 0)));
+	const axVec3 rightBefore = Joint(figure, "hand_right");
+	const axVec3 rightElbowBefore = Joint(figure, "elbow_right");
+	axIK_Reach ik;
+	ASSERT_TRUE(ik.Init(figure, "ik_pose", axVec3(0, 0, 0)));
+	ik.Evaluate();
+	ASSERT_TRUE(ik.IsActive());
+
+	const axVec3 hand = Joint(figure, "hand_left");
+	const axVec3 elbow = Joint(figure, "elbow_left");
+	// The trace stops a hair above the shelf.
+	EXPECT_TRUE(hand.Compare(axVec3(0, 9, 44.25f), 0.1f)) << hand.ToString();
+	// The arm keeps its lengths and the elbow bends back, towards -x.
+	EXPECT_NEAR((elbow - axVec3(0, 9, 57)).Length(), 11.0f, 0.05f);
+	EXPECT_NEAR((hand - elbow).Length(), 9.0f, 0.05f);
+	EXPECT_LT(elbow.x, -1.0f) << elbow.ToString();
+	EXPECT_TRUE(Joint(figure, "hand_right").Compare(rightBefore, 0.05f)) << Joint(figure, "hand_right").ToString();
+	EXPECT_TRUE(Joint(figure, "elbow_right").Compare(rightElbowBefore, 0.05f));
+
+	ik.ClearJointMods();
+	EXPECT_FALSE(ik.IsActive());
+	EXPECT_TRUE(Joint(figure, "hand_left").Compare(axVec3(0, 9, 37), 1e-3f));
+	delete figure;
+}
+
+TEST_F(IKReachTest, AnArmWhoseShoulderIsItsHandKeepsTheAnimatedPose) {
+	axAnimatedEntity *figure = Figure({{"ik_shoulder1", "hand_left"}});
+	Arms(figure);
+	const axVec3 before = Joint(figure, "elbow_left");
+	axIK_Reach ik;
+	ASSERT_TRUE(ik.Init(figure, "ik_pose", axVec3(0, 0, 0)));
+	ik.Evaluate();
+	const axVec3 elbow = Joint(figure, "elbow_left");
+	const axVec3 hand = Joint(figure, "hand_left");
+	// No NaN (which Compare would take for any value): the joints stand
+	// where the animation put them.
+	for (const axVec3 &v : {elbow, hand}) {
+		EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << v.ToString();
+	}
+	EXPECT_TRUE(elbow.Compare(before, 1e-3f)) << elbow.ToString();
+	EXPECT_TRUE(hand.Compare(axVec3(0, 9, 37), 1e-3f)) << hand.ToString();
 	delete figure;
 }
 

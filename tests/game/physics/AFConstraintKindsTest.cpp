@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -657,6 +658,27 @@ TEST_F(AFConstraintKindsTest, ConstraintRecordsRoundTrip) {
 	EXPECT_EQ(SaveOf(suspension), ForgedSave([](axSaveGame &save) { save.WriteInt(CONSTRAINT_SUSPENSION); }));
 	axAFConstraint_Suspension suspension2;
 	RestoreFrom(suspension2, SaveOf(suspension));
+}
+
+// The row counts a figure's save may hold for each kind: a spring or a
+// wheel any it sets in a step, the others only their own.
+TEST_F(AFConstraintKindsTest, ASaveHoldsOnlyRowCountsTheKindCanHave) {
+	std::unique_ptr<axAFBody> a(Box("a", axVec3(4, 4, 4), axVec3(0, 0, 10)));
+	std::unique_ptr<axAFBody> b(Box("b", axVec3(4, 4, 4), axVec3(10, 0, 10)));
+	axAFConstraint_Fixed fixed("fixed", a.get(), b.get());
+	axAFConstraint_Spring spring("spring", a.get(), b.get());
+	axAFConstraint_Slider slider("slider", a.get(), b.get());
+	axAFConstraint_Suspension suspension;
+	const struct {
+		const axAFConstraint *c;
+		std::vector<int> can;
+	} cases[] = {{&fixed, {6}}, {&spring, {0, 1}}, {&slider, {5}}, {&suspension, {0, 2, 3}}};
+	for (const auto &c : cases) {
+		for (int rows = -1; rows <= 7; rows++) {
+			const bool can = std::find(c.can.begin(), c.can.end(), rows) != c.can.end();
+			EXPECT_EQ(c.c->CanHaveRows(rows), can) << c.c->GetName().Text() << " " << rows;
+		}
+	}
 }
 
 // What makes no wheel is refused with what is wrong with it.

@@ -193,7 +193,7 @@ TEST_F(axScriptSaveTest, ASaveIsTheTargetsBytesOnEveryHost) {
 	EXPECT_NE(saved.find(first + "\x42" + second + "\x28"), std::string::npos);
 	// The same on the big-endian build; it follows the definitions file, whose
 	// events number the definitions.
-	EXPECT_EQ(MD4_BlockChecksum(saved.data(), static_cast<int>(saved.size())), 41680423u);
+	EXPECT_EQ(MD4_BlockChecksum(saved.data(), static_cast<int>(saved.size())), 2360245798u);
 }
 
 TEST_F(axScriptSaveTest, TheChecksumIsOfTheStatementEntriesAndFailsOnMovedLines) {
