@@ -9,14 +9,13 @@
 
 namespace {
 
-const int ALL_THINK_FLAGS = THINK_RUN | THINK_PHYSICS | THINK_ANIMATE | THINK_VISUALS | THINK_PARTICLES;
 const float MAX_THROW_HEIGHT = 256.0f;
 // A thrown prop hurts what it hits for this long.
 const float THROW_DAMAGE_TIME = 2.5f;
 const int MAX_TARGETS = 4096;
 
 int SecondsToMsec(float seconds) {
-	return axMath::TruncateToInt(seconds * 1000.0f);
+	return axMath::TruncateToInt(seconds * axMath::SEC2MS);
 }
 
 }

@@ -3,11 +3,19 @@
 
 #include "game/entities/Entity.h"
 #include "game/physics/Interpolate.h"
+#include "lib/math/Math.h"
 
 // The base of the invisible map-logic entities that do one thing to their
 // targets, the game or the players when activated.
 class axTarget : public axEntity {
 	CLASS_PROTOTYPE(axTarget);
+
+protected:
+	// A think once thinking was switched off switches every other kind off too.
+	static constexpr int ALL_THINK_FLAGS = THINK_RUN | THINK_PHYSICS | THINK_ANIMATE | THINK_VISUALS | THINK_PARTICLES;
+
+	// Seconds from a key as whole milliseconds, defined for every number.
+	static int SecondsToMsec(float seconds) { return axMath::TruncateToInt(seconds * axMath::SEC2MS); }
 };
 
 // Removes its targets and itself.

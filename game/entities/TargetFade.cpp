@@ -10,13 +10,7 @@
 
 namespace {
 
-const int ALL_THINK_FLAGS = THINK_RUN | THINK_PHYSICS | THINK_ANIMATE | THINK_VISUALS | THINK_PARTICLES;
-
 const axEventDef EV_RestoreVolume("<RestoreVolume>");
-
-int SecondsToMsec(float seconds) {
-	return axMath::TruncateToInt(seconds * 1000.0f);
-}
 
 }
 

@@ -19,16 +19,12 @@ const axEventDef EV_ClearFlash("<ClearFlash>", "f");
 const axEventDef EV_RestoreInfluence("<RestoreInfluece>");
 
 
-const int ALL_THINK_FLAGS = THINK_RUN | THINK_PHYSICS | THINK_ANIMATE | THINK_VISUALS | THINK_PARTICLES;
 const int MAX_GATHERED = 4096;
 const float WORLD_SOUNDS_FADED_DB = -40.0f;
 // The influence's view follows this long after the flash starts.
 const float SWITCH_VIEW_AFTER_FLASH = 0.05f;
 const int SND_CHANNEL_DEMONIC = 10;
 
-int SecondsToMsec(float seconds) {
-	return axMath::TruncateToInt(seconds * 1000.0f);
-}
 
 void SaveHandles(axSaveGame *savefile, const axList<axEntityPtr<axEntity>> &list) {
 	savefile->WriteInt(list.Num());
