@@ -248,6 +248,8 @@ public:
 	axGameFrameResult ClientPrediction(int clientNum, const axUsercmd *clientCmds, bool lastPredictFrame) override;
 	void GetBestGameType(const char *map, const char *gameType, char buf[1024]) override;
 	bool DownloadRequest(const char *address, const char *guid, const char *paks, char urls[1024]) override;
+	// Appends the items of text split at ';', lower-cased; an empty text is one empty item.
+	static void SplitSemicolonList(axStrList &list, const char *text);
 	axUserInterface *StartMenu() override;
 
 	void Printf(const char *fmt, ...) const AX_PRINTF_LIKE(2, 3);

@@ -118,11 +118,6 @@ void axGameLocal::GetBestGameType(const char *, const char *gameType, char buf[1
 	axStr::Copynz(buf, gameType, 1024);
 }
 
-bool axGameLocal::DownloadRequest(const char *, const char *, const char *, char urls[1024]) {
-	urls[0] = '\0';
-	return false;
-}
-
 axUserInterface *axGameLocal::StartMenu() {
 	return nullptr;
 }

@@ -73,6 +73,8 @@ void axGameLocal::SaveGame(axFile *saveGameFile) {
 	savegame.WriteInt(SAVEGAME_VERSION_INTERNAL);
 	savegame.WriteString(SAVEGAME_OS);
 	savegame.WriteString(SAVEGAME_CPU);
+	// The engine's name, not the game's: the session's own header before this
+	// one names the game, and only that one is compared on load.
 	savegame.WriteString(ENGINE_VERSION);
 	savegame.WriteShort(SAVEGAME_MARKER_1);
 	savegame.WriteShort(SAVEGAME_MARKER_2);
@@ -176,6 +178,10 @@ void axGameLocal::RestoreEntityTable(axRestoreGame &savegame) {
 	for (const entityList_t &list : EntityLists()) {
 		int num;
 		savegame.ReadInt(num);
+		// A list holds an entity once at most.
+		if (num > MAX_GENTITIES) {
+			savegame.Error("axGameLocal::InitFromSaveGame: entity list: invalid count %d", num);
+		}
 		savegame.CheckCount(num, 4, "axGameLocal::InitFromSaveGame: entity list");
 		for (int i = 0; i < num; i++) {
 			axEntity *ent = savegame.ReadObjectOf<axEntity>("axGameLocal::InitFromSaveGame: an entity list entry");

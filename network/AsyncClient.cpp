@@ -26,7 +26,13 @@ axAsyncClient::axAsyncClient()
 	  clientDataChecksum(0), clientNum(0), clientState(CS_DISCONNECTED), clientPrediction(0), clientPredictTime(0),
 	  serverAddress(), serverId(0), serverChallenge(0), serverMessageSequence(0), lastConnectTime(0),
 	  lastEmptyTime(0), lastPacketTime(0), snapshotSequence(0), snapshotGameFrame(0), snapshotGameTime(0),
-	  gameInitId(-1), gameFrame(0), gameTime(0), gameTimeResidual(0), guiNetMenu(nullptr), predictedFrames(0) {
+	  gameInitId(-1), gameFrame(0), gameTime(0), gameTimeResidual(0), guiNetMenu(nullptr), predictedFrames(0),
+	  downloadRequestId(-1), downloadChecksums(), downloadCount(-1), downloadedSize(0), downloadTotalSize(0),
+	  updateState(UPDATE_NONE), updateSentTime(0), updateDirectDownload(false), updateMime(0),
+	  showUpdateMessage(false) {
+	downloadList.SetGranularity(16);
+	// Free until a download takes it.
+	backgroundDownload.completed.store(true, std::memory_order_release);
 	Clear();
 }
 
@@ -59,6 +65,9 @@ void axAsyncClient::Clear() {
 	gameTimeResidual = 0;
 	std::memset(static_cast<void *>(userCmds), 0, sizeof(userCmds));
 	predictedFrames = 0;
+	downloadRequestId = -1;
+	downloadCount = -1;
+	showUpdateMessage = false;
 }
 
 void axAsyncClient::Shutdown() {
@@ -95,6 +104,7 @@ void axAsyncClient::RunFrame() {
 	if (!clientPort->GetPort()) {
 		return;
 	}
+	RunDownloads();
 	gameTimeResidual += elapsed;
 
 	unsigned char buffer[MAX_MESSAGE_SIZE];
@@ -186,6 +196,14 @@ bool axAsyncClient::FromServer(const netadr_t from) const {
 void axAsyncClient::ConnectionlessMessage(const netadr_t from, const axBitMsg &msg) {
 	char text[MAX_CONNECTIONLESS_STRING];
 	msg.ReadString(text, sizeof(text));
+	if (!axStr::CompareNoCase(text, "newVersion") && FromMaster(from)) {
+		if (updateState == UPDATE_SENT) {
+			ProcessVersionMessage(msg);
+		} else {
+			axLib::common->Printf("ProcessVersionMessage: version reply, != UPDATE_SENT\n");
+		}
+		return;
+	}
 	if (!FromServer(from)) {
 		axLib::common->DevPrintf("got message '%s' from bad source: %s\n", text, Sys_NetAdrToString(from));
 		return;
@@ -198,6 +216,10 @@ void axAsyncClient::ConnectionlessMessage(const netadr_t from, const axBitMsg &m
 		ProcessDisconnectMessage(from, msg);
 	} else if (!axStr::CompareNoCase(text, "print")) {
 		ProcessPrintMessage(from, msg);
+	} else if (!axStr::CompareNoCase(text, "pureServer")) {
+		ProcessPureServerMessage(from, msg);
+	} else if (!axStr::CompareNoCase(text, "downloadInfo")) {
+		ProcessDownloadInfoMessage(from, msg);
 	} else {
 		axLib::common->DevPrintf("ignored message from %s: %s\n", Sys_NetAdrToString(from), text);
 	}

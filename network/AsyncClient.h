@@ -3,14 +3,37 @@
 
 #include <cstdint>
 
+#include "framework/DownloadJob.h"
 #include "framework/UsercmdGen.h"
+#include "lib/core/List.h"
+#include "lib/core/Str.h"
 #include "network/MsgChannel.h"
 #include "network/NetworkMessages.h"
 #include "platform/NetAdr.h"
 
 class axDict;
+class axFile;
 class axNetPort;
 class axUserInterface;
+
+// One pak of a server's download list.
+struct pakDownload_t {
+	// Empty when the server offers none.
+	axStr url;
+	// Relative to the game directories, as the server names it.
+	axStr fileName;
+	int32_t size = 0;
+	// What the downloaded pak must have; 0 for none.
+	int32_t checksum = 0;
+};
+
+// The checksums of the outstanding download request, zero-terminated.
+constexpr int MAX_DOWNLOAD_CHECKSUMS = 128;
+
+// Only web addresses from peers are downloaded or opened.
+bool Net_IsWebAddress(const char *address);
+// A pak name from a peer: a plain ".pk4" in a game folder of this client.
+bool Net_IsDownloadPakName(const char *name);
 
 enum clientState_t : int32_t {
 	CS_DISCONNECTED = 0,
@@ -19,6 +42,14 @@ enum clientState_t : int32_t {
 	CS_CONNECTING = 3,
 	CS_CONNECTED = 4,
 	CS_INGAME = 5,
+};
+
+enum updateState_t : int32_t {
+	UPDATE_NONE = 0,
+	UPDATE_SENT = 1,
+	UPDATE_READY = 2,
+	UPDATE_DOWNLOADING = 3,
+	UPDATE_DONE = 4,
 };
 
 constexpr int CONNECT_RESEND_MSEC = 1000;
@@ -67,6 +98,10 @@ public:
 	// One datagram as the frame receives it.
 	void ProcessMessage(const netadr_t from, axBitMsg &msg);
 
+	// Asks master server 0 for a newer version; once a run unless from a menu.
+	void SendVersionCheck(bool fromMenu);
+	updateState_t GetUpdateState() const { return updateState; }
+
 private:
 	int UpdateTime(int clamp);
 	void DiscardPendingPackets();
@@ -89,6 +124,28 @@ private:
 	void WriteHeader(axBitMsg &msg, int gameInit, int id) const;
 	void SendChannelMessage(const axBitMsg &msg);
 	void QueueReliable(const axBitMsg &msg);
+
+	// Pure lists and pak downloads
+	// True when the file system took the server's list as it is.
+	bool ProcessPureMessage(const netadr_t from, const axBitMsg &msg);
+	void ProcessPureServerMessage(const netadr_t from, const axBitMsg &msg);
+	void ProcessReliablePure(const axBitMsg &msg);
+	int NewDownloadRequestId(const int32_t missing[], int count);
+	void ProcessDownloadInfoMessage(const netadr_t from, const axBitMsg &msg);
+	void RunDownloads();
+	void RunPakDownloads();
+	// Moves a finished download below fs_savepath and adds it; false when
+	// it is refused (and then removed).
+	bool SavePak(axFile *temporary, const pakDownload_t &entry);
+	// Version check and update download
+	bool FromMaster(const netadr_t from) const;
+	void ProcessVersionMessage(const axBitMsg &msg);
+	void SendUpdateProgress(int progress);
+	// The step of the version check; true when it took this frame.
+	bool RunUpdate();
+
+	// The progress box until the job has completed.
+	void WaitForDownload(const char *title, int start, int end);
 
 	// In game
 	void RunInGameFrame();
@@ -134,6 +191,26 @@ private:
 
 	axUserInterface *guiNetMenu;
 	int32_t predictedFrames;
+
+	// -1 while no download request waits for its answer.
+	int32_t downloadRequestId;
+	int32_t downloadChecksums[MAX_DOWNLOAD_CHECKSUMS];
+	int32_t downloadCount;
+	axList<pakDownload_t> downloadList;
+	int32_t downloadedSize;
+	int32_t downloadTotalSize;
+	downloadJob_t backgroundDownload;
+
+	updateState_t updateState;
+	int32_t updateSentTime;
+	axStr updateMessage;
+	axStr updateURL;
+	bool updateDirectDownload;
+	axStr updateFile;
+	int32_t updateMime;
+	axStr updateFallback;
+	// The check came from a menu: a missing answer is shown too.
+	bool showUpdateMessage;
 };
 
 #endif

@@ -276,7 +276,7 @@ void axAsyncClient::ProcessReliableServerMessages() {
 		const int id = msg.ReadByte();
 		switch (id) {
 		case SERVER_RELIABLE_PURE:
-			// The server holds no pure list yet: nothing to match.
+			ProcessReliablePure(msg);
 			break;
 		case SERVER_RELIABLE_RELOAD:
 			if (Verbose()) {

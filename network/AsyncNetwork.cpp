@@ -105,6 +105,8 @@ void axAsyncNetwork::Init() {
 	cmds->AddCommand("reconnect", Reconnect_f, CMD_FL_SYSTEM, "reconnect to the last server we tried to connect to");
 	cmds->AddCommand("kick", Kick_f, CMD_FL_SYSTEM, "kick a client by connection number");
 	cmds->AddCommand("updateUI", UpdateUI_f, CMD_FL_SYSTEM, "internal - cause a sync down of game-modified userinfo");
+	cmds->AddCommand("checkNewVersion", [](const axCmdArgs &) { client.SendVersionCheck(false); }, CMD_FL_SYSTEM,
+		"check if a new version of the game is available");
 }
 
 void axAsyncNetwork::Shutdown() {

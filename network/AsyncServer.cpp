@@ -28,7 +28,7 @@ constexpr int STOP_FLUSH_MSEC = 10;
 
 axAsyncServer::axAsyncServer()
 	: active(false), realTime(0), serverTime(0), serverPort(&axClosedPort::Instance()), serverId(0),
-	  serverDataChecksum(0), localClientNum(-1), gameInitId(0), gameFrame(0), gameTime(0), gameTimeResidual(0),
+	  serverDataChecksum(0), localClientNum(-1), gameInitId(0), serverReloadingEngine(false), gameFrame(0), gameTime(0), gameTimeResidual(0),
 	  nextAsyncStatsTime(0),
 	  statsOutRate(), statsCurrent(0), statsAverageSum(0), statsMax(0), statsMaxIndex(0) {
 	std::memset(static_cast<void *>(challenges), 0, sizeof(challenges));

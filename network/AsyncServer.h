@@ -166,9 +166,21 @@ private:
 	int DrawChallenge();
 
 	// Map change and pure lists
+	// Tells the clients to reconnect and reloads the engine, which spawns
+	// the server anew.
+	void ReloadForMapChange();
+	// The file system's pure list into MAX_PURE_PAKS entries; false when empty.
+	bool GetServerPakList(int32_t list[]);
 	bool SendPureServerMessage(const netadr_t to);
 	bool SendReliablePureToClient(int clientNum);
+	// Compares the client's list from the message with the server's; the
+	// reason of a refusal in reply. from is null for a slot's reliable answer.
+	bool VerifyPureChecksums(int clientNum, const netadr_t *from, const axBitMsg &msg, axStr &reply);
+	void ProcessPureMessage(const netadr_t from, const axBitMsg &msg);
 	void ProcessReliablePure(int clientNum, const axBitMsg &msg);
+
+	// Pak downloads: where the paks a client lacks can be fetched.
+	void ProcessDownloadRequestMessage(const netadr_t from, const axBitMsg &msg);
 
 	// In-game messages
 	bool SendEmptyToClient(int clientNum, bool force = false);
@@ -205,6 +217,8 @@ private:
 	axUsercmd userCmds[USERCMD_BACKUP][MAX_SERVER_CLIENTS];
 
 	int32_t gameInitId;
+	// From a map change's engine reload until the next map change's normal path.
+	bool serverReloadingEngine;
 	int32_t gameFrame;
 	int32_t gameTime;
 	int32_t gameTimeResidual;

@@ -54,6 +54,10 @@ bool axAsyncServer::ConnectionlessMessage(const netadr_t from, const axBitMsg &m
 		ProcessChallengeMessage(from, msg);
 	} else if (!axStr::CompareNoCase(command, "connect")) {
 		ProcessConnectMessage(from, msg);
+	} else if (!axStr::CompareNoCase(command, "pureClient")) {
+		ProcessPureMessage(from, msg);
+	} else if (!axStr::CompareNoCase(command, "downloadRequest")) {
+		ProcessDownloadRequestMessage(from, msg);
 	}
 	return false;
 }

@@ -439,8 +439,9 @@ void axMsgChannel::UpdateOutgoingRate(int time, int size) {
 	}
 	lastSendTime = time;
 	if (time - outgoingRateTime > 1000) {
-		outgoingRateBytes = std::max(0, outgoingRateBytes - outgoingRateBytes * (time - outgoingRateTime - 1000) / 1000) +
-			size;
+		// 64 bits: a peer silent for an hour would overflow the product.
+		const int64_t decayed = static_cast<int64_t>(outgoingRateBytes) * (time - outgoingRateTime - 1000) / 1000;
+		outgoingRateBytes = static_cast<int>(std::max<int64_t>(0, outgoingRateBytes - decayed)) + size;
 	} else {
 		outgoingRateBytes += size;
 	}
@@ -449,8 +450,9 @@ void axMsgChannel::UpdateOutgoingRate(int time, int size) {
 
 void axMsgChannel::UpdateIncomingRate(int time, int size) {
 	if (time - incomingRateTime > 1000) {
-		incomingRateBytes = std::max(0, incomingRateBytes - incomingRateBytes * (time - incomingRateTime - 1000) / 1000) +
-			size;
+		// 64 bits: a peer silent for an hour would overflow the product.
+		const int64_t decayed = static_cast<int64_t>(incomingRateBytes) * (time - incomingRateTime - 1000) / 1000;
+		incomingRateBytes = static_cast<int>(std::max<int64_t>(0, incomingRateBytes - decayed)) + size;
 	} else {
 		incomingRateBytes += size;
 	}

@@ -71,6 +71,18 @@ enum {
 	SERVER_RELIABLE_ENTERGAME = 8,
 };
 
+// The operations of a "downloadInfo" answer, and the kinds of its list's entries.
+enum {
+	DL_REDIRECT = 1,
+	DL_LIST = 2,
+	DL_NONE = 3,
+};
+enum {
+	DL_PAK_NO = 0,
+	DL_PAK_YES = 1,
+	DL_PAK_END = 2,
+};
+
 // What a connectionless "print" of the server carries.
 enum {
 	PRINT_MISC = 0,

@@ -13,8 +13,11 @@
 #include "lib/core/Str.h"
 #include "platform/NetSockaddr.h"
 
-static axCVar net_ip("net_ip", "localhost", CVAR_SYSTEM | CVAR_STATIC, "local IP address");
-static axCVar net_port("net_port", "0", CVAR_SYSTEM | CVAR_STATIC | CVAR_INTEGER, "local IP port number");
+// Not cheats: a server resets those when it spawns, and would then bind
+// elsewhere after an engine reload.
+static axCVar net_ip("net_ip", "localhost", CVAR_SYSTEM | CVAR_STATIC | CVAR_NOCHEAT, "local IP address");
+static axCVar net_port("net_port", "0", CVAR_SYSTEM | CVAR_STATIC | CVAR_INTEGER | CVAR_NOCHEAT,
+	"local IP port number");
 
 axPort::axPort() : bound_to(), netSocket(0) {}
 

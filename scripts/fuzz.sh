@@ -18,7 +18,8 @@
 #     reader (AASFile), the articulated-figure declarations loaded onto a
 #     figure (AFFile), the MD5 animation loader (MD5Anim), the
 #     conversion commands' argument walk (ConvertArgs), the network's readers
-#     of datagrams (NetChannel, NetServer, NetClient, NetUsercmd), the
+#     of datagrams (NetChannel, NetServer, NetClient, NetPureServer,
+#     NetPureClient, NetUsercmd), the
 #     game's save records through its whole load path (GameSave), the
 #     render demo reader (RenderDemo), the command demo file's reader
 #     (CmdDemo) and the game's readers of a peer's snapshots and reliable messages
@@ -38,7 +39,7 @@ kinds=("$@")
   Wave Ogg Mp3 Mod Efx SoundRestore SoundDemo CollisionFile MapPatch BitMsgDelta
   ObjModel AseModel LwoModel MaModel FltModel DaeModel
   PskModel PsaModel IqmModel SmdModel GltfModel GlbModel Md5meshsModel Md5animModel Md5meshv6Model Md5animv6Model AASFile AFFile MD5Anim ConvertArgs
-  NetChannel NetServer NetClient NetUsercmd GameSave RenderDemo CmdDemo
+  NetChannel NetServer NetClient NetPureServer NetPureClient NetUsercmd GameSave RenderDemo CmdDemo
   ClientReadSnapshot ClientProcessReliableMessage ServerProcessReliableMessage)
 
 "$root/scripts/install-deps.sh" test

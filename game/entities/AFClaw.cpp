@@ -27,7 +27,12 @@ axAFConstraint_Hinge *axAFEntity_ClawFourFingers::FindFinger(int i) const {
 }
 
 void axAFEntity_ClawFourFingers::Spawn() {
-	LoadAF();
+	// Without a figure (a client's entity known only by its class) the claw
+	// keeps its own physics and has no fingers to move.
+	if (!LoadAF()) {
+		gameLocal.Printf("axClaw_FourFingers '%s': no articulatedFigure, so no fingers\n", GetName());
+		return;
+	}
 	SetCombatModel();
 	// The mount stays where the mapper put it when the claw is moved, and
 	// the claw may be pushed while it hangs from a master.
@@ -44,12 +49,18 @@ void axAFEntity_ClawFourFingers::Spawn() {
 }
 
 void axAFEntity_ClawFourFingers::Save(axSaveGame *savefile) const {
+	if (!af.IsLoaded()) {
+		return;
+	}
 	for (const axAFConstraint_Hinge *finger : fingers) {
 		finger->Save(savefile);
 	}
 }
 
 void axAFEntity_ClawFourFingers::Restore(axRestoreGame *savefile) {
+	if (!af.IsLoaded()) {
+		return;
+	}
 	for (int i = 0; i < NUM_FINGERS; i++) {
 		fingers[i] = FindFinger(i);
 		// A figure changed since the save has no finger to read back into.
@@ -64,6 +75,9 @@ void axAFEntity_ClawFourFingers::Restore(axRestoreGame *savefile) {
 }
 
 void axAFEntity_ClawFourFingers::Event_SetFingerAngle(float angle) {
+	if (!af.IsLoaded()) {
+		return;
+	}
 	for (axAFConstraint_Hinge *finger : fingers) {
 		finger->SetSteerAngle(angle);
 		finger->SetSteerSpeed(FINGER_SPEED);
@@ -72,6 +86,9 @@ void axAFEntity_ClawFourFingers::Event_SetFingerAngle(float angle) {
 }
 
 void axAFEntity_ClawFourFingers::Event_StopFingers() {
+	if (!af.IsLoaded()) {
+		return;
+	}
 	for (axAFConstraint_Hinge *finger : fingers) {
 		finger->SetSteerAngle(finger->GetAngle());
 	}

@@ -23,7 +23,12 @@ void axAFEntity_SteamPipe::FreeSteamModelDef() {
 }
 
 void axAFEntity_SteamPipe::Spawn() {
-	LoadAF();
+	// Without a figure (a client's entity known only by its class) the pipe
+	// keeps its own physics and blows no steam.
+	if (!LoadAF()) {
+		gameLocal.Printf("axSteamPipe '%s': no articulatedFigure, so no steam\n", GetName());
+		return;
+	}
 	SetCombatModel();
 	SetPhysics(af.GetPhysics());
 	flags.takedamage = true;
@@ -88,6 +93,9 @@ void axAFEntity_SteamPipe::Think() {
 void axAFEntity_SteamPipe::Save(axSaveGame *) const {}
 
 void axAFEntity_SteamPipe::Restore(axRestoreGame *) {
+	if (!af.IsLoaded()) {
+		return;
+	}
 	// The figure came back with the base; the steam is set up on it again.
 	SetPhysicsPointer(af.GetPhysics());
 	SetupSteam();

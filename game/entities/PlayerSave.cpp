@@ -358,9 +358,11 @@ void axPlayer::Restore(axRestoreGame *savefile) {
 		savefile->ReadInt(entry.time);
 		savefile->ReadVec3(entry.dir);
 	}
-	// Every change the player made counts; the log keeps the last 16.
+	// Every change the player made counts, at most three a frame (forward,
+	// side and a jump); the log keeps the last 16. A count past that came
+	// from no game, and would overflow on a later change.
 	savefile->ReadInt(accelLogCount);
-	if (accelLogCount < 0) {
+	if (accelLogCount < 0 || accelLogCount > 3 * (static_cast<int64_t>(gameLocal.framenum) + 1)) {
 		savefile->Error("axPlayer::Restore: acceleration log count %d", accelLogCount);
 	}
 	ReadObjectInto(savefile, focusGuiEntity, "axPlayer::Restore: the focus GUI's entity");

@@ -71,8 +71,12 @@ protected:
 		EXPECT_TRUE(common->errors.empty());
 		ASSERT_NE(FlyingSpit(), nullptr);
 		EXPECT_TRUE(static_cast<axAI *>(gameLocal.FindEntity("vorn2"))->IsActiveAF());
+		const float gateHeight = Gate()->GetPhysics()->GetOrigin().z;
 		RunUntil(gameLocal.time + 500);
+		EXPECT_GT(Gate()->GetPhysics()->GetOrigin().z, gateHeight);
 	}
+	static axDoor *Gate() { return static_cast<axDoor *>(gameLocal.FindEntity("gate")); }
+	static axTrigger_Multi *Plate() { return static_cast<axTrigger_Multi *>(gameLocal.FindEntity("plate")); }
 	// The save with the 32-bit value at the offset in place of its own.
 	std::string Forged(size_t at, int32_t value) const {
 		std::string forged = bytes;
@@ -126,7 +130,18 @@ std::string FirstDifference(const std::string &a, const std::string &b) {
 // given the one the other byte order wrote, a build finds it the same bytes
 // as its own and restores it to the same game.
 TEST_F(FightSaveTest, SaveAndRestoreKeepTheGameOnEitherByteOrder) {
+	const float gateHeight = Gate()->GetPhysics()->GetOrigin().z;
+	const int plateReady = Plate()->ReadyTime();
+	ASSERT_GT(gateHeight, 0.0f);
+	// The gate and the plate come back where they were, and go on from there.
+	const auto expectGateAndPlate = [&](const char *what) {
+		EXPECT_TRUE(GateOnItsWay()) << what;
+		EXPECT_TRUE(PlateWaiting()) << what;
+		EXPECT_EQ(Gate()->GetPhysics()->GetOrigin().z, gateHeight) << what;
+		EXPECT_EQ(Plate()->ReadyTime(), plateReady) << what;
+	};
 	ASSERT_TRUE(Load(bytes));
+	expectGateAndPlate("restored");
 	const std::string once = Save();
 	ASSERT_TRUE(Load(once));
 	EXPECT_EQ(FirstDifference(Save(), once), "");
@@ -147,6 +162,7 @@ TEST_F(FightSaveTest, SaveAndRestoreKeepTheGameOnEitherByteOrder) {
 	ASSERT_TRUE(Load(handed)) << common->printed;
 	ASSERT_NE(FlyingSpit(), nullptr);
 	EXPECT_TRUE(static_cast<axAI *>(gameLocal.FindEntity("vorn2"))->IsActiveAF());
+	expectGateAndPlate("handed");
 	EXPECT_EQ(FirstDifference(Save(), once), "");
 }
 

@@ -160,6 +160,135 @@ TEST_F(GameLocalSaveRefusedTest, ACountOfMinusOneOrTheLargestIntIsNeverTakenAsIt
 	ExpectTheGoodSaveLoads();
 }
 
+// The bytes a save gives a value, and a dictionary, as the writer puts them.
+std::string Int(int32_t value) {
+	const int32_t little = SwapLittleLong(value);
+	return std::string(reinterpret_cast<const char *>(&little), 4);
+}
+std::string Float(float value) {
+	int32_t bits;
+	std::memcpy(&bits, &value, 4);
+	return Int(bits);
+}
+std::string Vec(const axVec3 &v) { return Float(v.x) + Float(v.y) + Float(v.z); }
+std::string Str(const char *text) { return Int(static_cast<int32_t>(std::strlen(text))) + text; }
+std::string Dict(const axDict &dict) {
+	std::string out = Int(dict.GetNumKeyVals());
+	for (int i = 0; i < dict.GetNumKeyVals(); i++) {
+		out += Str(dict.GetKeyVal(i)->GetKey().Text()) + Str(dict.GetKeyVal(i)->GetValue().Text());
+	}
+	return out;
+}
+
+// Each count the save gives, and each handle of the players' PVS, at -1,
+// at the largest int and one past what its reader allows, refused with
+// that reader's words; a PVS handle of -1 is none, so -2 there.
+TEST_F(GameLocalSaveRefusedTest, EachCountedRowIsRefusedPastItsBound) {
+	const std::string &bytes = saved.bytes;
+	// Where the pattern lies in the save, or in its bytes before the end
+	// given: once, or the case is lost.
+	const auto at = [&bytes](const std::string &pattern, const char *what, size_t end = std::string::npos) {
+		const size_t found = bytes.find(pattern);
+		EXPECT_LT(found, end) << what;
+		const size_t again = bytes.find(pattern, found + 1);
+		EXPECT_TRUE(again == std::string::npos || again >= end) << what << " twice";
+		return found;
+	};
+	// What a count at the offset may take at most of the bytes after it.
+	const auto pastTheEnd = [&bytes](size_t offset, int itemBytes) {
+		return static_cast<int32_t>((bytes.size() - offset - 4) / itemBytes + 1);
+	};
+	// The table's last two slots, the world's and the empty one, then the
+	// first free slot, the number of entities and the world.
+	const size_t spawned = at(Int(gameLocal.spawnIds[ENTITYNUM_WORLD]) + Int(0) + Int(-1) + Int(gameLocal.firstFreeIndex) +
+								  Int(gameLocal.numEntities),
+							   "entity table") +
+						   24;
+	// The clients come before the table, an object and a spawn number a slot.
+	const size_t clients = at(Dict(gameLocal.serverInfo) + Int(gameLocal.numClients) + Dict(gameLocal.userInfo[0]), "clients",
+							   spawned - 24 - 8 * MAX_GENTITIES) +
+						   Dict(gameLocal.serverInfo).size();
+	const size_t active = spawned + 4 + 4 * static_cast<size_t>(gameLocal.spawnedEntities.Num());
+	ASSERT_EQ(bytes.substr(active, 4), Int(gameLocal.activeEntities.Num()));
+	const size_t secrets =
+		at(Int(gameLocal.framenum) + Int(gameLocal.previousTime) + Int(gameLocal.time), "clock") + 20;
+	ASSERT_EQ(bytes.substr(secrets, 8), Int(1) + Int(3));
+	// Past the secret, ten members up to the spawn count.
+	const size_t locations = secrets + 8 + 28;
+	ASSERT_EQ(bytes.substr(locations - 4, 8), Int(gameLocal.spawnCount) + Int(0));
+	const size_t pvs = at(Int(gameLocal.playerPVS.i) + Int(static_cast<int32_t>(gameLocal.playerPVS.h)) +
+							  Int(gameLocal.playerConnectedAreas.i) +
+							  Int(static_cast<int32_t>(gameLocal.playerConnectedAreas.h)) + Vec(gameLocal.GetGravity()),
+		"the PVS handles");
+	std::string navigation = Int(player->aasAreas.Num());
+	for (int i = 0; i < player->aasAreas.Num(); i++) {
+		navigation += Int(player->aasAreas[i]) + Vec(player->aasPositions[i]);
+	}
+	const size_t aas = at(navigation + Int(player->bobFootSide) + Float(player->runFraction) + Float(player->bobAmount) +
+							  Int(player->bobPhase) + Float(player->bobSpeed),
+		"navigation locations");
+	std::string accel;
+	for (const auto &entry : player->accelLog) {
+		accel += Int(entry.time) + Vec(entry.dir);
+	}
+	ASSERT_GT(player->accelLogCount, 0);
+	const size_t accelCount = at(accel + Int(player->accelLogCount), "acceleration log") + accel.size();
+	const int32_t mostChanges = 3 * (gameLocal.framenum + 1);
+
+	const std::string game = "axGameLocal::InitFromSaveGame: ";
+	const std::string areas = game + "number of areas in map differs from save game.";
+	const struct {
+		size_t at;
+		int32_t value;
+		std::string error;
+	} cases[] = {
+		{clients, -1, game + "invalid number of clients -1"},
+		{clients, INT32_MAX, game + "invalid number of clients 2147483647"},
+		{clients, MAX_CLIENTS + 1, game + "invalid number of clients 33"},
+		{spawned, -1, game + "entity list: invalid count -1"},
+		{spawned, INT32_MAX, game + "entity list: invalid count 2147483647"},
+		{spawned, MAX_GENTITIES + 1, game + "entity list: invalid count 4097"},
+		{active, -1, game + "entity list: invalid count -1"},
+		{active, INT32_MAX, game + "entity list: invalid count 2147483647"},
+		{active, MAX_GENTITIES + 1, game + "entity list: invalid count 4097"},
+		{secrets, -1, game + "secret numbers: invalid count -1"},
+		{secrets, INT32_MAX, game + "secret numbers: invalid count 2147483647"},
+		{secrets, pastTheEnd(secrets, 4), game + "secret numbers: invalid count " + std::to_string(pastTheEnd(secrets, 4))},
+		// A level without a render world has no areas to locate.
+		{locations, -1, areas},
+		{locations, INT32_MAX, areas},
+		{locations, 1, areas},
+		{aas, -1, "axPlayer::Restore: navigation locations: invalid count -1"},
+		{aas, INT32_MAX, "axPlayer::Restore: navigation locations: invalid count 2147483647"},
+		{aas, pastTheEnd(aas, 16),
+			"axPlayer::Restore: navigation locations: invalid count " + std::to_string(pastTheEnd(aas, 16))},
+		{accelCount, -1, "axPlayer::Restore: acceleration log count -1"},
+		{accelCount, INT32_MAX, "axPlayer::Restore: acceleration log count 2147483647"},
+		{accelCount, mostChanges + 1, "axPlayer::Restore: acceleration log count " + std::to_string(mostChanges + 1)},
+		{pvs, -2, game + "the players' PVS handle -2"},
+		{pvs, INT32_MAX, game + "the players' PVS handle 2147483647"},
+		{pvs, axPVS::MAX_CURRENT_PVS, game + "the players' PVS handle 8"},
+		{pvs + 8, -2, game + "the players' connected areas handle -2"},
+		{pvs + 8, INT32_MAX, game + "the players' connected areas handle 2147483647"},
+		{pvs + 8, axPVS::MAX_CURRENT_PVS, game + "the players' connected areas handle 8"},
+	};
+	for (const auto &c : cases) {
+		const std::string what = std::to_string(c.value) + " at " + std::to_string(c.at);
+		std::string hostile = bytes;
+		hostile.replace(c.at, 4, Int(c.value));
+		common->Clear();
+		EXPECT_FALSE(Load(hostile)) << what;
+		ASSERT_EQ(common->errors.size(), 1u) << what;
+		EXPECT_EQ(common->errors[0], c.error) << what;
+		EXPECT_EQ(Leftovers(), "") << what;
+	}
+	// At its bound the count loads.
+	std::string most = bytes;
+	most.replace(accelCount, 4, Int(mostChanges));
+	EXPECT_TRUE(Load(most));
+	ExpectTheGoodSaveLoads();
+}
+
 // A weapon slot past the player's 16 never reaches the inventory.
 TEST_F(GameLocalSaveRefusedTest, APlayerHoldingSlotSixteenIsRefused) {
 	for (const int slot : {16, -2}) {

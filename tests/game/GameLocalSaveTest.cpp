@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/Version.h"
+#include "game/entities/EntityFx.h"
 #include "game/entities/Player.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/Swap.h"
@@ -91,7 +92,8 @@ TEST_F(GameLocalSaveTest, TheHeaderNamesTheBuildAndThePlatformOnEveryHost) {
 	EXPECT_EQ(head.version, 1);
 	EXPECT_EQ(head.os, "amigaos4");
 	EXPECT_EQ(head.cpu, "ppc");
-	EXPECT_EQ(head.engine, ENGINE_VERSION);
+	// The engine's name, the same on every build; the session's header names the game.
+	EXPECT_EQ(head.engine, "Palvex 1.5.6 Vitreo AmigaOS4");
 	EXPECT_EQ(head.markers[0], 4);
 	EXPECT_EQ(head.markers[1], 1234);
 	// The world, then the level's frame command thread and its main thread.
@@ -115,6 +117,22 @@ TEST_F(GameLocalSaveTest, ABoundMemberInALowerSlotIsListedRightAfterItsMaster) {
 	// And the bound pair comes back bound.
 	ASSERT_TRUE(Load(bound));
 	EXPECT_EQ(gameLocal.FindEntity("member")->GetBindMaster(), gameLocal.FindEntity("master"));
+}
+
+// The effect under test is not saved: the save forgets it and leaves it in
+// the level, and the restored level has none under test.
+TEST_F(GameLocalSaveTest, ASaveForgetsTheEffectUnderTest) {
+	StartWith("");
+	axDict args;
+	args.Set("name", "tried");
+	gameLocal.testFx = static_cast<axEntityFx *>(gameLocal.SpawnEntityType(axEntityFx::Type, &args));
+	ASSERT_NE(gameLocal.testFx, nullptr);
+	const std::string bytes = Save();
+	EXPECT_EQ(gameLocal.testFx, nullptr);
+	EXPECT_NE(gameLocal.FindEntity("tried"), nullptr);
+	ASSERT_TRUE(Load(bytes));
+	EXPECT_EQ(gameLocal.testFx, nullptr);
+	EXPECT_NE(gameLocal.FindEntity("tried"), nullptr);
 }
 
 TEST_F(GameLocalSaveTest, AFlushedSaveIsTheBufferedOnesBytes) {

@@ -10,8 +10,10 @@
 #include "game/ai/AAS.h"
 #include "game/ai/AASFile.h"
 #include "game/ai/AI.h"
+#include "game/entities/Door.h"
 #include "game/entities/Player.h"
 #include "game/entities/Projectile.h"
+#include "game/entities/Trigger.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"
 #include "tests/support/CollisionMaps.h"
@@ -39,7 +41,9 @@ inline void AddVornFiles(axMemoryFileSystem &fs) {
 		fs.AddFile(file, ShippedSourceFile(file));
 	}
 	fs.AddFile(LEAST_SCRIPT_MAIN_PATH, "#include \"script/ai_vorn.script\"\nvoid vorn_main() {}\n");
-	fs.AddFile("def/fight.def", "entityDef damage_fight_kill { \"damage\" \"1000\" }\n");
+	fs.AddFile("def/fight.def", "entityDef damage_fight_kill { \"damage\" \"1000\" }\n"
+								"entityDef func_door { \"spawnclass\" \"axDoor\" }\n"
+								"entityDef trigger_multiple { \"spawnclass\" \"axTrigger_Multi\" }\n");
 }
 
 // One entity of a level: class, name, origin, yaw and more key/value pairs;
@@ -111,13 +115,29 @@ inline axProjectile *FlyingSpit() {
 	return nullptr;
 }
 
+// The fight's gate on its way up, and its plate fired and not ready again.
+inline bool GateOnItsWay() {
+	const axDoor *gate = static_cast<const axDoor *>(gameLocal.FindEntity("gate"));
+	return gate && gate->GetMoverState() == BINARY_1TO2;
+}
+inline bool PlateWaiting() {
+	const axTrigger_Multi *plate = static_cast<const axTrigger_Multi *>(gameLocal.FindEntity("plate"));
+	return plate && plate->ReadyTime() > gameLocal.time;
+}
+
 // The fight of maps/test: vorn1 in the middle of a spit at the player with
-// the spit in flight, vorn2 killed and falling as a ragdoll, and a ragdoll's
-// corpse on the floor. False when it did not come to that.
+// the spit in flight, vorn2 killed and falling as a ragdoll, a ragdoll's
+// corpse on the floor, and the plate under the player's start waiting out
+// its "wait" after it sent the gate on its slow way up. False when it did
+// not come to that.
 inline bool StartVornFight(axMemoryFileSystem &fs) {
 	if (!WriteVornLevel(fs, "maps/test",
 			{{"monster_vorn", "vorn1", "100 -150 0", "180"}, {"monster_vorn", "vorn2", "100 150 0", "180"},
-				{"vorn_ragdoll", "corpse", "-100 150 0", "0"}})) {
+				{"vorn_ragdoll", "corpse", "-100 150 0", "0"},
+				{"func_door", "gate", "-200 0 0", "-1",
+					{{"size", "16 64 128"}, {"speed", "20"}, {"no_touch", "1"}}},
+				{"trigger_multiple", "plate", "-200 -150 0", "0",
+					{{"size", "64 64 64"}, {"target", "gate"}, {"wait", "60"}}}})) {
 		return false;
 	}
 	game->InitFromNewMap("maps/test.map", nullptr, nullptr, false, false, 0);
@@ -141,7 +161,8 @@ inline bool StartVornFight(axMemoryFileSystem &fs) {
 		frames(1);
 	}
 	frames(3);
-	return FlyingSpit() && vorn1->InAnimState(ANIMCHANNEL_TORSO, "Torso_RangeAttack") && vorn2->IsActiveAF();
+	return FlyingSpit() && vorn1->InAnimState(ANIMCHANNEL_TORSO, "Torso_RangeAttack") && vorn2->IsActiveAF() &&
+		GateOnItsWay() && PlateWaiting();
 }
 
 #endif

@@ -8,48 +8,9 @@ namespace {
 
 testing::Environment *const environment = testing::AddGlobalTestEnvironment(new axNetworkEnvironment);
 
-// A client connecting to a server written by hand on the server's port.
-class axAsyncClientTest : public axNetworkTest {
+// The handshake's answers and the server's reliable messages.
+class axAsyncClientTest : public axConnectingClientTest {
 protected:
-	void SetUp() override {
-		axNetworkTest::SetUp();
-		serverPort.InitForPort(PORT_SERVER);
-		// The session's disconnect, once for the program.
-		static const bool registered = [] {
-			cmdSystem->AddCommand("disconnect", [](const axCmdArgs &) {
-				axAsyncNetwork::client.DisconnectFromServer();
-			}, CMD_FL_SYSTEM, "");
-			return true;
-		}();
-		(void)registered;
-		axAsyncNetwork::client.Connect(axMemoryNet::Address(PORT_SERVER));
-		Frame();
-	}
-	void Frame() {
-		TestSys().milliseconds += 1100;
-		axAsyncNetwork::client.RunFrame();
-		cmdSystem->ExecuteCommandBuffer();
-	}
-	void ServerSays(const axBitMsg &msg) {
-		serverPort.SendPacket(clientPort.GetAdr(), msg.GetData(), msg.GetSize());
-		Frame();
-	}
-	void ChallengeResponse(const char *gameBase, const char *gameDir) {
-		axMsgBuffer<256> msg;
-		msg.WriteShort(CONNECTIONLESS_MARKER);
-		msg.WriteString("challengeResponse");
-		msg.WriteLong(5);
-		msg.WriteShort(9);
-		msg.WriteString(gameBase);
-		msg.WriteString(gameDir);
-		ServerSays(msg);
-	}
-	// The answer of a server running this game's directories.
-	void SameGame() {
-		const std::string base = cvarSystem->GetCVarString("fs_game_base");
-		const std::string dir = cvarSystem->GetCVarString("fs_game");
-		ChallengeResponse(base.c_str(), dir.c_str());
-	}
 	void ConnectResponse(int slot) {
 		axMsgBuffer<256> msg;
 		msg.WriteShort(CONNECTIONLESS_MARKER);

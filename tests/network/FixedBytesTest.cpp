@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "framework/FileSystem.h"
 #include "network/AsyncNetwork.h"
+#include "network/PakChecksums.h"
 #include "tests/network/ChannelPair.h"
 #include "tests/network/FixedDatagrams.h"
 #include "tests/support/RecordingCommon.h"
@@ -11,13 +13,7 @@
 namespace {
 
 std::string Hex(const std::vector<unsigned char> &bytes) {
-	static const char digits[] = "0123456789abcdef";
-	std::string text;
-	for (unsigned char b : bytes) {
-		text += digits[b >> 4];
-		text += digits[b & 15];
-	}
-	return text;
+	return FixedHex(bytes);
 }
 
 axUsercmd Command(int frame) {
@@ -94,6 +90,32 @@ TEST(FixedBytes, AFragment) {
 	const auto payloads = pair.Receive(pair.portB, pair.b, 0);
 	ASSERT_EQ(payloads.size(), 1u);
 	EXPECT_EQ(payloads[0], msg.Bytes());
+}
+
+}
+
+namespace {
+
+// A pak list as the server writes it, read back to the same checksums.
+TEST(FixedBytes, APurePakList) {
+	axCommonRecording common;
+	axMsgBuffer<64> msg;
+	msg.WriteShort(CONNECTIONLESS_MARKER);
+	msg.WriteString("pureServer");
+	const int32_t list[] = {0x11, 0x22, 0};
+	Net_WritePakChecksums(msg, list);
+	EXPECT_EQ(Hex(msg.Bytes()), FIXED_PURE_SERVER);
+	msg.BeginReading();
+	msg.ReadShort();
+	char name[16];
+	msg.ReadString(name, sizeof(name));
+	int32_t read[MAX_PURE_PAKS];
+	int count;
+	EXPECT_EQ(Net_ReadPakChecksums(msg, read, MAX_PURE_PAKS, count), PAK_LIST_OK);
+	EXPECT_EQ(count, 2);
+	EXPECT_EQ(read[0], 0x11);
+	EXPECT_EQ(read[1], 0x22);
+	EXPECT_EQ(read[2], 0);
 }
 
 }

@@ -3,6 +3,28 @@
 
 // Datagrams as both byte orders write them, in hex.
 
+#include <string>
+#include <vector>
+
+inline std::string FixedHex(const std::vector<unsigned char> &bytes) {
+	static const char digits[] = "0123456789abcdef";
+	std::string text;
+	for (unsigned char b : bytes) {
+		text += digits[b >> 4];
+		text += digits[b & 15];
+	}
+	return text;
+}
+
+// A pure server's list of the paks 0x11 and 0x22.
+constexpr const char *FIXED_PURE_SERVER = "ffff7075726553657276657200110000002200000000000000";
+
+// The answer to request 4321 for two paks of 1000 and 2000 bytes, the game
+// pak's place without an address.
+constexpr const char *FIXED_DOWNLOAD_INFO =
+	"ffff646f776e6c6f6164496e666f00e110000002000001626173652f612e706b3400687474703a2f2f3132372e302e302e312f6100"
+	"e803000001626173652f622e706b3400687474703a2f2f3132372e302e302e312f6200d007000002";
+
 // Three user commands as a client sends them: the first whole, each next
 // against the one before (frames 100 to 102 of FixedBytesTest).
 constexpr const char *FIXED_USERCMD_RUN = "400600000044fd00007f9c000000a0860000050ed8d3cf4d222a32608136fdd4249c23";

@@ -64,4 +64,13 @@ TEST(HostileDatagrams, AClientKeepsItsGameThroughForgedDatagrams) {
 	Hammer("Client");
 }
 
+TEST(HostileDatagrams, APureServerReadsEveryPakListWithinItsTables) {
+	Hammer("PureServer");
+	EXPECT_TRUE(axAsyncNetwork::server.IsActive());
+}
+
+TEST(HostileDatagrams, AConnectingClientReadsEveryPakListAndDownloadAnswer) {
+	Hammer("PureClient");
+}
+
 }

@@ -174,6 +174,24 @@ TEST(MsgChannel, LossIsAShareOfTheDecayingCounts) {
 	EXPECT_FLOAT_EQ(pair.b.GetIncomingPacketLoss(), 0.0f);
 }
 
+// The rates decay over the silence in 64 bits: an hour's silence after a
+// busy second overflowed a 32-bit product.
+TEST(MsgChannel, RatesDecayOverAnHoursSilenceWithoutOverflow) {
+	axCommonRecording common;
+	axChannelPair pair;
+	axMsgBuffer<2048> big;
+	axChannelPair::Fill(big, 1000);
+	pair.a.SendMessage(pair.portA, 0, big);
+	pair.Receive(pair.portB, pair.b, 0);
+	axMsgBuffer<64> msg;
+	axChannelPair::Fill(msg, 10);
+	const int hour = 3600 * 1000;
+	pair.a.SendMessage(pair.portA, hour, msg);
+	pair.Receive(pair.portB, pair.b, hour);
+	EXPECT_LT(pair.a.GetOutgoingRate(), 100);
+	EXPECT_LT(pair.b.GetIncomingRate(), 100);
+}
+
 TEST(MsgChannel, AReliableMessageIsRepeatedUntilAcknowledgedAndStoredOnce) {
 	axCommonRecording common;
 	axChannelPair pair;

@@ -31,6 +31,10 @@ public:
 		cmdSystem->AddCommand("rescanSI", [](const axCmdArgs &) {
 			session->spawnData.serverInfo = *cvarSystem->MoveCVarsToDict(CVAR_SERVERINFO);
 		}, CMD_FL_SYSTEM, "");
+		// The session's disconnect.
+		cmdSystem->AddCommand("disconnect", [](const axCmdArgs &) {
+			axAsyncNetwork::client.DisconnectFromServer();
+		}, CMD_FL_SYSTEM, "");
 	}
 };
 
@@ -89,6 +93,45 @@ protected:
 	axMemoryNet net;
 	axMemoryPort clientPort{net};
 	axMemoryPort serverPort{net};
+};
+
+// A client connecting to a server written by hand on the server's port;
+// each server datagram is taken by a client frame, with the prints of
+// that frame alone in the recording.
+class axConnectingClientTest : public axNetworkTest {
+protected:
+	void SetUp() override {
+		axNetworkTest::SetUp();
+		serverPort.InitForPort(PORT_SERVER);
+		axAsyncNetwork::client.Connect(axMemoryNet::Address(PORT_SERVER));
+		Frame();
+	}
+	void Frame() {
+		TestSys().milliseconds += 1100;
+		axAsyncNetwork::client.RunFrame();
+		cmdSystem->ExecuteCommandBuffer();
+	}
+	void ServerSays(const axBitMsg &msg) {
+		serverPort.SendPacket(clientPort.GetAdr(), msg.GetData(), msg.GetSize());
+		common->Clear();
+		Frame();
+	}
+	void ChallengeResponse(const char *gameBase, const char *gameDir) {
+		axMsgBuffer<256> msg;
+		msg.WriteShort(CONNECTIONLESS_MARKER);
+		msg.WriteString("challengeResponse");
+		msg.WriteLong(5);
+		msg.WriteShort(9);
+		msg.WriteString(gameBase);
+		msg.WriteString(gameDir);
+		ServerSays(msg);
+	}
+	// The answer of a server running this game's directories.
+	void SameGame() {
+		const std::string base = cvarSystem->GetCVarString("fs_game_base");
+		const std::string dir = cvarSystem->GetCVarString("fs_game");
+		ChallengeResponse(base.c_str(), dir.c_str());
+	}
 };
 
 #endif

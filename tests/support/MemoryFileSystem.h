@@ -87,11 +87,26 @@ public:
 	const char *OSPathToRelativePath(const char *OSPath) override;
 	bool FileIsInPAK(const char *) override { return false; }
 	void UpdatePureServerChecksums() override {}
-	fsPureResult_t SetPureServerChecksums(const int[], int missingChecksums[]) override {
-		missingChecksums[0] = 0;
-		return PURE_SET_OK;
+	// Answers pureReply with the missing list, and keeps the server's list.
+	fsPureResult_t SetPureServerChecksums(const int pureChecksums[], int missingChecksums[]) override {
+		serverPureList.clear();
+		for (int i = 0; pureChecksums[i]; i++) {
+			serverPureList.push_back(pureChecksums[i]);
+		}
+		size_t i = 0;
+		for (; i < missingPaks.size(); i++) {
+			missingChecksums[i] = missingPaks[i];
+		}
+		missingChecksums[i] = 0;
+		return pureReply;
 	}
-	void GetPureServerChecksums(int checksums[]) override { checksums[0] = 0; }
+	void GetPureServerChecksums(int checksums[]) override {
+		size_t i = 0;
+		for (; i < pureList.size() && i < MAX_PURE_PAKS - 1; i++) {
+			checksums[i] = pureList[i];
+		}
+		checksums[i] = 0;
+	}
 	void SetRestartChecksums(const int[]) override {}
 	void ClearPureChecksums() override {}
 	int GetOSMask() override { return -1; }
@@ -145,9 +160,14 @@ public:
 	// at once.
 	void BackgroundDownload(downloadJob_t *job) override;
 	axFile *MakeTemporaryFile() override { return nullptr; }
-	int ValidateDownloadPak(int, char path[1024]) override {
-		path[0] = '\0';
-		return 0;
+	int ValidateDownloadPak(int checksum, char path[1024]) override {
+		auto found = downloadablePaks.find(checksum);
+		if (found == downloadablePaks.end()) {
+			path[0] = '\0';
+			return 0;
+		}
+		axStr::Copynz(path, found->second.first.c_str(), 1024);
+		return found->second.second;
 	}
 	axModListing *ListMods() override {
 		axModListing *listing = new axModListing;
@@ -186,6 +206,14 @@ public:
 	int listings = 0;
 	// Every RemoveEmptyDirs path, in order.
 	std::vector<std::string> removedDirs;
+	// The pure list a server holds; what a client lacks of a server's list,
+	// and its answer to it; the server's list it was last given.
+	std::vector<int> pureList;
+	std::vector<int> missingPaks;
+	fsPureResult_t pureReply = PURE_SET_OK;
+	std::vector<int> serverPureList;
+	// Checksum: the path and size a client may download.
+	std::map<int, std::pair<std::string, int>> downloadablePaks;
 
 private:
 	axFileSystem *previous;

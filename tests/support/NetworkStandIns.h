@@ -70,7 +70,15 @@ public:
 	void GetBestGameType(const char *, const char *gameType, char buf[1024]) override {
 		axStr::Copynz(buf, gameType, 1024);
 	}
-	bool DownloadRequest(const char *, const char *, const char *, char *) override { return false; }
+	// Answers downloadAnswer when it is set.
+	bool DownloadRequest(const char *, const char *, const char *paks, char *urls) override {
+		downloadPaks = paks;
+		if (downloadAnswer.empty()) {
+			return false;
+		}
+		axStr::Copynz(urls, downloadAnswer.c_str(), 1024);
+		return true;
+	}
 	axUserInterface *StartMenu() override { return nullptr; }
 
 	static std::string Num(int n) { return std::to_string(n); }
@@ -78,6 +86,8 @@ public:
 	axDict none;
 	axDict userInfo[32];
 	std::vector<std::string> events;
+	std::string downloadAnswer;
+	std::string downloadPaks;
 	int localClient = -2;
 	int frames = 0;
 	int snapshots = 0;
@@ -88,7 +98,15 @@ class axStandInSession : public axQuietSession {
 public:
 	void ExecuteMapChange(bool) override { mapChanges++; }
 	bool IsMultiplayer() override { return true; }
+	// Keeps each box's text and answers boxAnswer.
+	const char *MessageBox(msgBoxType_t, const char *message, const char *, bool, const char *, const char *,
+		bool) override {
+		boxes.push_back(message ? message : "");
+		return boxAnswer;
+	}
 	int mapChanges = 0;
+	std::vector<std::string> boxes;
+	const char *boxAnswer = nullptr;
 };
 
 // A user-command generator with nothing held: every command is empty.

@@ -8,6 +8,12 @@ sockets of its own:
   hostile_peer.py checksum LOG        prints the data checksum of the first
                                       "connect" in a udp_relay.py log: what a
                                       real client of the same data sends
+  hostile_peer.py pure PORT CHECKSUM   waits as a pure server's connecting
+                                      client and sends "pureClient" and
+                                      "downloadRequest" with 0, 127, 128
+                                      and 10,000 checksums, unterminated and
+                                      cut short, printing a line a request:
+                                      "NAME COUNT FORM: ANSWER", then "done"
   hostile_peer.py hostile PORT SEED CHECKSUM
                                       sends the forged datagrams of the
                                       net-hostile case, printing each group
@@ -277,11 +283,56 @@ def hostile(port, seed, data_checksum):
     return 0
 
 
+def pure(port, data_checksum):
+    peer = Peer(port, 0x2345)
+    for _ in range(10):
+        peer.send(connectionless("challenge", struct.pack("<i", peer.client_id)))
+        reader = peer.answer("challengeResponse", 1.0)
+        if reader:
+            break
+    else:
+        print("no challenge response", flush=True)
+        return 1
+    challenge = reader.long()
+    peer.send(peer.connect_request(data_checksum, challenge))
+    if not peer.answer("pureServer"):
+        print("no pure list", flush=True)
+        return 1
+    for name in ("pureClient", "downloadRequest"):
+        for count in (0, 127, 128, 10000):
+            for form in ("terminated", "unterminated", "truncated"):
+                body = struct.pack("<ih", challenge, peer.client_id)
+                if name == "downloadRequest":
+                    body += struct.pack("<i", 77)
+                body += b"".join(struct.pack("<i", 0x1000 + i) for i in range(count))
+                if form != "unterminated":
+                    body += struct.pack("<i", 0)
+                if form == "truncated":
+                    body = body[:-6]
+                peer.send(connectionless(name, body))
+                reply = "no answer"
+                for data in peer.receive(0.5):
+                    reader = BitReader(data)
+                    if reader.short() != -1:
+                        continue
+                    command = reader.string()
+                    if command == "print":
+                        reply = "print %d %s" % (reader.long(), reader.string().strip())
+                    elif command == "downloadInfo":
+                        reply = "downloadInfo %d %d" % (reader.long(), reader.byte())
+                    break
+                print("%s %d %s: %s" % (name, count, form, reply), flush=True)
+    print("done", flush=True)
+    return 0
+
+
 def main(argv):
     if len(argv) >= 3 and argv[1] == "getinfo":
         return get_info(int(argv[2]))
     if len(argv) >= 3 and argv[1] == "checksum":
         return checksum(argv[2])
+    if len(argv) >= 4 and argv[1] == "pure":
+        return pure(int(argv[2]), int(argv[3]))
     if len(argv) >= 5 and argv[1] == "hostile":
         return hostile(int(argv[2]), int(argv[3]), int(argv[4]))
     print(__doc__)

@@ -6,15 +6,18 @@ Prints its port on the first line, then serves until it is killed:
   /slow/N       the same in ten pieces a fifth of a second apart
   /stall        announces 1000 bytes, sends 10 and then nothing
   /log          the paths asked for so far, one a line
-  anything else 404
+  anything else 404, or with --dir DIR the file of that path below DIR
 """
+import argparse
 import http.server
+import os
 import sys
 import threading
 import time
 
 requests = []
 lock = threading.Lock()
+served_dir = None
 
 
 def pattern(n):
@@ -55,6 +58,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 with lock:
                     text = "".join(p + "\n" for p in requests[:-1])
                 return self.send_body(text.encode())
+            if served_dir:
+                path = os.path.realpath(os.path.join(served_dir, *parts))
+                if path.startswith(served_dir + os.sep) and os.path.isfile(path):
+                    with open(path, "rb") as f:
+                        return self.send_body(f.read())
         except (BrokenPipeError, ConnectionResetError):
             return None
         self.send_error(404)
@@ -62,6 +70,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 def main():
+    global served_dir
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--dir", help="serve the files below this directory")
+    served_dir = parser.parse_args().dir
+    if served_dir:
+        served_dir = os.path.realpath(served_dir)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
     # Clients that hang up early are part of the tests.

@@ -74,6 +74,17 @@ axNetworkFuzzWorld &World() {
 
 // ---- the server's kind
 
+// A new peer through the challenge, its connect just taken by the server.
+void NewPeerConnecting() {
+	axNetworkFuzzWorld &w = World();
+	w.peer = std::make_unique<axScriptedPeer>(w.net, w.nextPeerId++ & 0x7fff);
+	w.peer->Challenge();
+	axAsyncNetwork::server.RunFrame();
+	w.peer->Receive(w.Time());
+	w.peer->Connect();
+	axAsyncNetwork::server.RunFrame();
+}
+
 // A peer in game on the running server, taken anew when the last one left.
 void EnsureServerPeer() {
 	axNetworkFuzzWorld &w = World();
@@ -86,12 +97,7 @@ void EnsureServerPeer() {
 	if (w.peer && w.peer->slot >= 0 && server.GetClientState(w.peer->slot) == SCS_INGAME) {
 		return;
 	}
-	w.peer = std::make_unique<axScriptedPeer>(w.net, w.nextPeerId++ & 0x7fff);
-	w.peer->Challenge();
-	server.RunFrame();
-	w.peer->Receive(w.Time());
-	w.peer->Connect();
-	server.RunFrame();
+	NewPeerConnecting();
 	w.peer->Receive(w.Time());
 	w.peer->SendEmpty(w.Time());
 	server.RunFrame();
@@ -121,11 +127,75 @@ void ServerOne(const uint8_t *data, size_t size) {
 	w.peer->Receive(w.Time());
 }
 
+// ---- the pure server's kind
+
+// The server pure, with a stranger waiting for its pure answer.
+void EnsurePurePeer() {
+	axNetworkFuzzWorld &w = World();
+	axAsyncServer &server = axAsyncNetwork::server;
+	if (!server.IsActive() || !session->spawnData.serverInfo.GetInt("si_pure")) {
+		server.StopServer();
+		cvarSystem->SetCVarInteger("net_serverDedicated", 1);
+		cvarSystem->SetCVarString("si_pure", "1", CVAR_SERVERINFO);
+		w.files.pureList = {0x11, 0x22};
+		w.files.downloadablePaks = {{0x44, {"base/a.pk4", 1000}}};
+		w.gameStandIn.downloadAnswer = "2;;http://127.0.0.1/a.pk4";
+		server.Spawn();
+		w.peer.reset();
+	}
+	if (w.peer) {
+		return;
+	}
+	NewPeerConnecting();
+	w.peer->port.queue.clear();
+}
+
+// Byte 0 even: "pureClient", odd: "downloadRequest" (with its number), each
+// after the peer's own challenge; the rest is the list.
+void PureServerOne(const uint8_t *data, size_t size) {
+	axNetworkFuzzWorld &w = World();
+	EnsurePurePeer();
+	if (size < 1) {
+		return;
+	}
+	axMsgBuffer<MAX_MESSAGE_SIZE> msg;
+	msg.WriteShort(CONNECTIONLESS_MARKER);
+	msg.WriteString(data[0] % 2 ? "downloadRequest" : "pureClient");
+	msg.WriteLong(w.peer->challenge);
+	msg.WriteShort(w.peer->clientId);
+	if (data[0] % 2) {
+		msg.WriteLong(77);
+	}
+	const int room = msg.GetMaxSize() - msg.GetSize();
+	msg.WriteData(data + 1, static_cast<int>(size - 1 < static_cast<size_t>(room) ? size - 1 : room));
+	// Every answer within the sender's budget.
+	TestSys().milliseconds += 100;
+	w.peer->Send(msg);
+	axAsyncNetwork::server.RunFrame();
+	w.peer->Receive(w.Time());
+	// A passed check gave the peer its slot's way: the next input waits anew.
+	if (TestCommon().printed.find("passed pure checks") != std::string::npos) {
+		w.peer.reset();
+	}
+}
+
 // ---- the client's kind
 
 void ServerSays(const axBitMsg &msg) {
 	axNetworkFuzzWorld &w = World();
 	w.scriptedServer.SendPacket(w.clientPort.GetAdr(), msg.GetData(), msg.GetSize());
+}
+
+// The scripted server's challenge answer, with this game's directories.
+void ScriptedChallengeResponse() {
+	axMsgBuffer<256> answer;
+	answer.WriteShort(CONNECTIONLESS_MARKER);
+	answer.WriteString("challengeResponse");
+	answer.WriteLong(5);
+	answer.WriteShort(9);
+	answer.WriteString(cvarSystem->GetCVarString("fs_game_base"));
+	answer.WriteString(cvarSystem->GetCVarString("fs_game"));
+	ServerSays(answer);
 }
 
 // The client through the handshake with the scripted server and in game.
@@ -142,18 +212,11 @@ void EnsureClientInGame() {
 	client.Connect(axMemoryNet::Address(PORT_SERVER + 1));
 	TestSys().milliseconds += 2000;
 	client.RunFrame();
-	axMsgBuffer<256> answer;
-	answer.WriteShort(CONNECTIONLESS_MARKER);
-	answer.WriteString("challengeResponse");
-	answer.WriteLong(5);
-	answer.WriteShort(9);
-	answer.WriteString(cvarSystem->GetCVarString("fs_game_base"));
-	answer.WriteString(cvarSystem->GetCVarString("fs_game"));
-	ServerSays(answer);
+	ScriptedChallengeResponse();
 	client.RunFrame();
 	TestSys().milliseconds += 2000;
 	client.RunFrame();
-	answer.BeginWriting();
+	axMsgBuffer<256> answer;
 	answer.WriteShort(CONNECTIONLESS_MARKER);
 	answer.WriteString("connectResponse");
 	answer.WriteLong(0);
@@ -198,6 +261,80 @@ void ClientOne(const uint8_t *data, size_t size) {
 	}
 	axAsyncNetwork::client.RunFrame();
 	w.scriptedServer.queue.clear();
+}
+
+// ---- the connecting client's kind
+
+// The client connecting to the scripted server, with paks missing from
+// its list, and the number of its download request.
+int EnsureClientAsking() {
+	axNetworkFuzzWorld &w = World();
+	axAsyncClient &client = axAsyncNetwork::client;
+	w.files.pureReply = PURE_SET_MISSING;
+	w.files.missingPaks = {0x100, 0x101};
+	cvarSystem->SetCVarInteger("net_clientDownload", 2);
+	if (!w.scriptedServer.GetPort()) {
+		w.scriptedServer.InitForPort(PORT_SERVER + 1);
+	}
+	if (client.GetState() != CS_CONNECTING) {
+		client.Connect(axMemoryNet::Address(PORT_SERVER + 1));
+		TestSys().milliseconds += 2000;
+		client.RunFrame();
+		ScriptedChallengeResponse();
+		client.RunFrame();
+	}
+	w.scriptedServer.queue.clear();
+	axMsgBuffer<64> pure;
+	pure.WriteShort(CONNECTIONLESS_MARKER);
+	pure.WriteString("pureServer");
+	pure.WriteLong(0x100);
+	pure.WriteLong(0x101);
+	pure.WriteLong(0);
+	ServerSays(pure);
+	client.RunFrame();
+	int id = -1;
+	for (const auto &datagram : w.scriptedServer.queue) {
+		axBitMsg msg;
+		msg.Init(datagram.bytes.data(), static_cast<int>(datagram.bytes.size()));
+		msg.SetSize(static_cast<int>(datagram.bytes.size()));
+		char name[64];
+		if (msg.ReadShort() == CONNECTIONLESS_MARKER && (msg.ReadString(name, sizeof(name)), !std::strcmp(name, "downloadRequest"))) {
+			msg.ReadLong();
+			msg.ReadShort();
+			id = msg.ReadLong();
+		}
+	}
+	w.scriptedServer.queue.clear();
+	return id;
+}
+
+// Byte 0 modulo 3: 0 a "pureServer" of the rest; 1 a "downloadInfo"
+// answering the client's request, the rest after its number; 2 a
+// "newVersion" answering a version check.
+void PureClientOne(const uint8_t *data, size_t size) {
+	const int id = EnsureClientAsking();
+	if (size < 1) {
+		return;
+	}
+	const int choice = data[0] % 3;
+	if (choice == 2) {
+		// The scripted server's address is the master's too.
+		cvarSystem->SetCVarString("net_master0", "127.0.0.1:27650");
+		axAsyncNetwork::client.SendVersionCheck(true);
+	}
+	axMsgBuffer<MAX_MESSAGE_SIZE> msg;
+	msg.WriteShort(CONNECTIONLESS_MARKER);
+	msg.WriteString(choice == 2 ? "newVersion" : choice ? "downloadInfo" : "pureServer");
+	if (choice == 1) {
+		msg.WriteLong(id);
+	}
+	const int room = msg.GetMaxSize() - msg.GetSize();
+	msg.WriteData(data + 1, static_cast<int>(size - 1 < static_cast<size_t>(room) ? size - 1 : room));
+	ServerSays(msg);
+	axAsyncNetwork::client.RunFrame();
+	// A kept list is downloaded on the next frame; no temporary file ends it.
+	axAsyncNetwork::client.RunFrame();
+	World().scriptedServer.queue.clear();
 }
 
 // ---- the channel's and the codec's kinds
@@ -269,6 +406,58 @@ std::vector<std::pair<std::string, std::string>> NetworkFuzzSeeds(const char *ki
 		seeds.push_back({"fragment", FromHex(FIXED_FRAGMENT)});
 	} else if (!std::strcmp(kind, "Usercmd")) {
 		seeds.push_back({"usercmds", FromHex(FIXED_USERCMD_RUN)});
+	} else if (!std::strcmp(kind, "PureServer")) {
+		// Byte 0, then the list: the server's own, one it lacks, too long.
+		msg.BeginWriting();
+		msg.WriteByte(0);
+		msg.WriteLong(0x11);
+		msg.WriteLong(0x22);
+		msg.WriteLong(0);
+		seeds.push_back({"pureClient", Bytes(msg, 0)});
+		msg.BeginWriting();
+		msg.WriteByte(1);
+		msg.WriteLong(0x44);
+		msg.WriteLong(0x99);
+		msg.WriteLong(0);
+		seeds.push_back({"downloadRequest", Bytes(msg, 0)});
+		msg.BeginWriting();
+		msg.WriteByte(1);
+		for (int i = 0; i < 130; i++) {
+			msg.WriteLong(0x1000 + i);
+		}
+		seeds.push_back({"downloadRequestLong", Bytes(msg, 0)});
+	} else if (!std::strcmp(kind, "PureClient")) {
+		msg.BeginWriting();
+		msg.WriteByte(0);
+		msg.WriteLong(0x100);
+		msg.WriteLong(0);
+		seeds.push_back({"pureServer", Bytes(msg, 0)});
+		msg.BeginWriting();
+		msg.WriteByte(1);
+		msg.WriteByte(2);
+		msg.WriteByte(0);
+		msg.WriteString("");
+		msg.WriteByte(1);
+		msg.WriteString("base/a.pk4");
+		msg.WriteString("http://127.0.0.1/a.pk4");
+		msg.WriteLong(1000);
+		msg.WriteByte(0);
+		msg.WriteString("base/b.pk4");
+		msg.WriteByte(2);
+		seeds.push_back({"downloadList", Bytes(msg, 0)});
+		msg.BeginWriting();
+		msg.WriteByte(1);
+		msg.WriteByte(1);
+		msg.WriteString("http://127.0.0.1/all");
+		seeds.push_back({"downloadRedirect", Bytes(msg, 0)});
+		msg.BeginWriting();
+		msg.WriteByte(2);
+		msg.WriteString("Vorn3 1.6 is out");
+		msg.WriteByte(1);
+		msg.WriteString("http://127.0.0.1/update.sh");
+		msg.WriteByte(0);
+		msg.WriteString("http://127.0.0.1/");
+		seeds.push_back({"newVersion", Bytes(msg, 0)});
 	} else if (!std::strcmp(kind, "Server")) {
 		for (const char *command : {"getInfo", "challenge"}) {
 			msg.BeginWriting();
@@ -348,7 +537,7 @@ void NetworkFuzzStop() {
 }
 
 void NetworkFuzzStart(const char *kind) {
-	if (!std::strcmp(kind, "Server") || !std::strcmp(kind, "Client")) {
+	if (std::strcmp(kind, "Channel") && std::strcmp(kind, "Usercmd")) {
 		World();
 	}
 }
@@ -360,6 +549,10 @@ void NetworkFuzzOne(const char *kind, const uint8_t *data, size_t size) {
 			ChannelOne(data, size);
 		} else if (!std::strcmp(kind, "Server")) {
 			ServerOne(data, size);
+		} else if (!std::strcmp(kind, "PureServer")) {
+			PureServerOne(data, size);
+		} else if (!std::strcmp(kind, "PureClient")) {
+			PureClientOne(data, size);
 		} else if (!std::strcmp(kind, "Client")) {
 			ClientOne(data, size);
 		} else {

@@ -15,6 +15,12 @@
 //             in game there, through that client's own channel;
 //   Client    the same for a client in game: even, a datagram from its
 //             server's address; odd, a channel message of its server;
+//   PureServer a pure server's pak list checks and download requests from
+//             a stranger waiting for its pure answer: byte 0 even a
+//             "pureClient", odd a "downloadRequest", the rest its list;
+//   PureClient a connecting client's readers: byte 0 modulo 3 gives a
+//             "pureServer", a "downloadInfo" answering its request or a
+//             "newVersion" answering its version check;
 //   Usercmd   commands read one after another, each against the last.
 // Every kind starts the services it needs once.
 void NetworkFuzzStart(const char *kind);

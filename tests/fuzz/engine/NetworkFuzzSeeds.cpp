@@ -7,7 +7,7 @@
 
 int main(int argc, char **argv) {
 	if (argc != 3) {
-		std::fprintf(stderr, "usage: %s Channel|Server|Client|Usercmd folder\n", argv[0]);
+		std::fprintf(stderr, "usage: %s Channel|Server|Client|PureServer|PureClient|Usercmd folder\n", argv[0]);
 		return 2;
 	}
 	const char *kind = argv[1];

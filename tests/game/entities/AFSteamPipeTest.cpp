@@ -1,5 +1,6 @@
 #include <string>
 
+#include "game/entities/AFClaw.h"
 #include "game/entities/AFSteamPipe.h"
 #include "tests/game/entities/AFEntityTest.h"
 
@@ -92,3 +93,17 @@ TEST_F(SteamPipeTest, TheSteamModelFollowsTheSteamBody) {
 }
 
 }  // namespace
+
+// A client spawns an entity a snapshot names by its class alone, without a
+// figure: the pipe and the claw keep their own physics, and their thinking
+// and events touch no figure.
+TEST_F(SteamPipeTest, APipeOrClawWithoutAFigureKeepsItsOwnPhysics) {
+	for (const axTypeInfo *type : {&axAFEntity_SteamPipe::Type, &axAFEntity_ClawFourFingers::Type}) {
+		axEntity *ent = gameLocal.SpawnEntityType(*type, nullptr);
+		ASSERT_NE(ent, nullptr) << type->classname;
+		EXPECT_NE(ent->GetPhysics(), static_cast<axAFEntity_Base *>(ent)->GetAFPhysics()) << type->classname;
+		ent->ProcessEvent(&EV_Activate, ent);
+		ent->Think();
+		delete ent;
+	}
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/entities/Weapon.h"
+#include "lib/text/LangDict.h"
 #include "tests/support/NullRenderWorld.h"
 
 namespace {
@@ -73,6 +74,16 @@ TEST_F(PlayerHudTest, TheStatusPanelWritesHealthArmourAndStaminaOfAPoolOrAHundre
 	EXPECT_EQ(hud.state.GetInt("player_stamina"), 100);
 	EXPECT_EQ(hud.state.GetInt("player_nostamina"), 1);
 	EXPECT_NE(std::find(hud.events.begin(), hud.events.end(), "updateArmorHealthAir"), hud.events.end());
+}
+
+// A save announces itself on the HUD in the player's language.
+TEST_F(PlayerHudTest, ASaveShowsGameSavedOnTheHud) {
+	common->LanguageDict().AddKeyVal("#str_02916", "Game saved");
+	EXPECT_EQ(std::find(hud.events.begin(), hud.events.end(), "Message"), hud.events.end());
+	axMemoryFile save("test.save");
+	game->SaveGame(&save);
+	EXPECT_EQ(hud.state.GetString("message"), axStr("Game saved"));
+	EXPECT_EQ(std::count(hud.events.begin(), hud.events.end(), "Message"), 1);
 }
 
 TEST_F(PlayerHudTest, PulsesFlashOnceAndAreCleared) {
