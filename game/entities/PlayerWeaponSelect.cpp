@@ -176,8 +176,9 @@ void axPlayer::UpdateWeapon() {
 	}
 	if (!held->IsLinked()) {
 		// The level's first weapon waits until the player owns it: a marine
-		// who starts empty-handed shows no weapon until he picks it up.
-		if (!Owns(idealWeapon)) {
+		// who starts empty-handed shows no weapon until he picks it up, or
+		// raises the PDA.
+		if (!Owns(idealWeapon) && (idealWeapon < 0 || idealWeapon != pdaSlot)) {
 			return;
 		}
 		LoadIdealWeaponDef(false);

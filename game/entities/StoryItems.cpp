@@ -21,23 +21,27 @@ const int NOTICE_POLL_MSEC = 100;
 const float WALKED_AWAY_DISTANCE = 64.0f;
 const int CAMSHOT_DELAY_MSEC = 250;
 
-// The local player, once it stands beyond the distance from where it stood.
-axPlayer *PlayerWalkedAway(const axVec3 &from) {
-	axPlayer *player = gameLocal.GetLocalPlayer();
-	if (!player || (player->GetPhysics()->GetOrigin() - from).Length() <= WALKED_AWAY_DISTANCE) {
-		return nullptr;
+// Notes where the local player stands and starts the polls of the notice.
+void NotePlayerPosition(axEntity *notice, axVec3 &playerPos) {
+	if (axPlayer *player = gameLocal.GetLocalPlayer()) {
+		playerPos = player->GetPhysics()->GetOrigin();
+		notice->PostEventMS(&EV_HideObjective, NOTICE_POLL_MSEC, player);
 	}
-	return player;
 }
 
-// Where the local player stands now, when there is one.
-bool LocalPlayerOrigin(axVec3 &origin) {
-	const axPlayer *player = gameLocal.GetLocalPlayer();
+// One poll of the notice: the local player once it has walked away (the
+// notice then goes), none while it stands near and the polls go on.
+axPlayer *PlayerWalkedAway(axEntity *notice, const axVec3 &playerPos) {
+	axPlayer *player = gameLocal.GetLocalPlayer();
 	if (!player) {
-		return false;
+		return nullptr;
 	}
-	origin = player->GetPhysics()->GetOrigin();
-	return true;
+	if ((player->GetPhysics()->GetOrigin() - playerPos).Length() > WALKED_AWAY_DISTANCE) {
+		notice->PostEventMS(&EV_Remove, 0);
+		return player;
+	}
+	notice->PostEventMS(&EV_HideObjective, NOTICE_POLL_MSEC, player);
+	return nullptr;
 }
 
 void WriteObjectiveNotice(axUserInterface *hud, const axDict &args, const char *kind) {
@@ -135,20 +139,12 @@ void axObjective::Event_Trigger(axEntity *) {
 }
 
 void axObjective::Event_GetPlayerPos() {
-	if (LocalPlayerOrigin(playerPos)) {
-		PostEventMS(&EV_HideObjective, NOTICE_POLL_MSEC, gameLocal.GetLocalPlayer());
-	}
+	NotePlayerPosition(this, playerPos);
 }
 
 void axObjective::Event_HideObjective(axEntity *) {
-	if (!gameLocal.GetLocalPlayer()) {
-		return;
-	}
-	if (axPlayer *player = PlayerWalkedAway(playerPos)) {
+	if (axPlayer *player = PlayerWalkedAway(this, playerPos)) {
 		player->HideObjective();
-		PostEventMS(&EV_Remove, 0);
-	} else {
-		PostEventMS(&EV_HideObjective, NOTICE_POLL_MSEC, gameLocal.GetLocalPlayer());
 	}
 }
 
@@ -188,23 +184,14 @@ void axObjectiveComplete::Event_Trigger(axEntity *) {
 }
 
 void axObjectiveComplete::Event_GetPlayerPos() {
-	if (LocalPlayerOrigin(playerPos)) {
-		PostEventMS(&EV_HideObjective, NOTICE_POLL_MSEC, gameLocal.GetLocalPlayer());
-	}
+	NotePlayerPosition(this, playerPos);
 }
 
 void axObjectiveComplete::Event_HideObjective(axEntity *) {
-	if (!gameLocal.GetLocalPlayer()) {
-		return;
-	}
-	if (axPlayer *player = PlayerWalkedAway(playerPos)) {
-		// The objective-shown flag stays: the next notice may already be up.
-		if (player->hud) {
-			player->hud->HandleNamedEvent("closeObjective");
-		}
-		PostEventMS(&EV_Remove, 0);
-	} else {
-		PostEventMS(&EV_HideObjective, NOTICE_POLL_MSEC, gameLocal.GetLocalPlayer());
+	// The objective-shown flag stays: the next notice may already be up.
+	axPlayer *player = PlayerWalkedAway(this, playerPos);
+	if (player && player->hud) {
+		player->hud->HandleNamedEvent("closeObjective");
 	}
 }
 

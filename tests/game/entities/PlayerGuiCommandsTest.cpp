@@ -57,6 +57,8 @@ TEST_F(PlayerGuiCommandsTest, TheStatisticsScreenShowsTimeCountsAndTruncatedPerc
 	EXPECT_EQ(stats.state.GetInt("health"), 77);
 	EXPECT_EQ(stats.state.GetInt("level_no"), 3);
 	EXPECT_EQ(Key(stats, "nextMap"), "maps/next");
+	ASSERT_FALSE(sounds.played.empty());
+	EXPECT_EQ(sounds.played.back(), "music_stats 0");
 }
 
 TEST_F(PlayerGuiCommandsTest, ALevelWithNothingToCountShowsNoneAtZeroPercent) {

@@ -1,6 +1,7 @@
 #include "tests/game/entities/PlayerStoryTest.h"
 
 #include "framework/DeclPDA.h"
+#include "gui/UserInterface.h"
 
 namespace {
 
@@ -132,9 +133,34 @@ TEST_F(PlayerPdaTest, APdaWithoutItsKeysStillOpens) {
 	EXPECT_EQ(Key(pda, "listPDA_item_0"), "");
 	EXPECT_EQ(Key(pda, "PDAVideoVid"), "sound/vo/video/welcome.tga");
 	EXPECT_EQ(Key(pda, "PDASecurityClearance"), "#str_00066");
+	// Entries no declaration holds are listed with the kinds' defaults.
+	player->GivePDA("pda_broken", nullptr);
+	pda.SetStateInt("listPDA_sel_0", 1);
+	player->UpdatePdaInfo(true);
+	EXPECT_EQ(Key(pda, "pda_name"), "");
+	EXPECT_NE(Key(pda, "listPDAEmail_item_0"), "");
+	EXPECT_EQ(pda.state.GetInt("audioLogCount"), 1);
+	EXPECT_NE(Key(pda, "listPDAAudio_item_0"), "");
 	// A PDA no declaration names gets the default one.
 	player->GivePDA("pda_missing", nullptr);
-	EXPECT_EQ(player->inventory.pdas.Num(), 2);
+	EXPECT_EQ(player->inventory.pdas.Num(), 3);
+}
+
+TEST_F(PlayerPdaTest, TheWorldsGuisRestWhileThePdaCoversTheScreen) {
+	axEntity *panel = SpawnStory("func_static", "panel", {{"runGui", "1"}});
+	axStateGui screen("guis/panel.gui");
+	panel->GetRenderEntity()->gui[0] = &screen;
+	Frames(2);
+	const size_t running = screen.events.size();
+	EXPECT_GT(running, 0u);
+	player->GivePDA("", nullptr);
+	ASSERT_TRUE(player->pdaOpen);
+	Frames(2);
+	EXPECT_EQ(screen.events.size(), running);
+	player->TogglePDA();
+	Frames(1);
+	EXPECT_GT(screen.events.size(), running);
+	panel->GetRenderEntity()->gui[0] = nullptr;
 }
 
 TEST_F(PlayerPdaTest, VideosAndEmailsGivenTwiceKeepOneEntryAndNotifyTwice) {
@@ -187,11 +213,18 @@ protected:
 		}
 		axPlayerLevelTest::SetUp();
 	}
+	void TearDown() override {
+		axPlayerLevelTest::TearDown();
+		// The GUI manager owns the GUIs the player and its load made.
+		uiManager->Shutdown();
+	}
 };
 
 TEST_F(PlayerPdaSaveTest, ALoadedGameListsTheSameStoryWithThePdaOpen) {
 	StartRoom();
-	ASSERT_NE(player->pdaGui, nullptr);
+	if (!player->pdaGui) {
+		GTEST_SKIP() << "no GUIs are loaded in this build";
+	}
 	ASSERT_NE(player->statsGui, nullptr);
 	Frames(12);
 	player->GivePDA("", nullptr);

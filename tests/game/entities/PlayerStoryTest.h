@@ -15,6 +15,7 @@ inline constexpr const char STORY_PDAS[] =
 	"pda pda_a { name \"Alpha\" fullname \"A. Alpha\" post \"Dock\" security \"red\" pda_audio log_a }\n"
 	"pda pda_b { name \"Beta\" fullname \"B. Beta\" post \"Lab\" pda_video vid_b pda_audio log_b1 pda_audio log_b2 }\n"
 	"pda pda_bare { }\n"
+	"pda pda_broken { name \"Broken\" pda_email mail_none pda_audio log_none }\n"
 	"email mail_a { from \"Ops\" subject \"Orders\" date \"Today\" text { \"Go north\" } }\n"
 	"email mail_b { from \"Lab\" subject \"Samples\" date \"Later\" text { \"Bring them\" } }\n"
 	"video vid_b { name \"Report\" video video/report audio video_report_wave preview shot.tga info \"It\" }\n"
@@ -32,6 +33,15 @@ inline constexpr const char STORY_DEFS[] =
 	"entityDef story_remover { \"spawnclass\" \"axItemRemover\" }\n"
 	"entityDef story_pda { \"spawnclass\" \"axPDAItem\" }\n"
 	"entityDef story_videocd { \"spawnclass\" \"axVideoCDItem\" }\n";
+
+// The recording sound world that also keeps what it played directly.
+class axStorySoundWorld : public axRecordingSoundWorld {
+public:
+	void PlayShaderDirectly(const char *shaderName, int channel) override {
+		played.push_back(std::string(shaderName) + " " + std::to_string(channel));
+	}
+	std::vector<std::string> played;
+};
 
 // The local player in the room with a HUD, PDA and statistics screen that
 // record their keys and events.
@@ -77,7 +87,7 @@ protected:
 	}
 	static std::string Key(const axStateGui &gui, const char *key) { return gui.state.GetString(key); }
 
-	axRecordingSoundWorld sounds;
+	axStorySoundWorld sounds;
 	axStateGui hud{"guis/hud.gui"};
 	axStateGui pda{"guis/pda.gui"};
 	axStateGui stats{"guis/stats.gui"};

@@ -1,5 +1,6 @@
 #include "tests/game/entities/PlayerStoryTest.h"
 
+#include "framework/CVarSystem.h"
 #include "game/entities/StoryItems.h"
 
 namespace {
@@ -52,6 +53,17 @@ TEST_F(StoryItemsTest, AnObjectiveShowsUntilThePlayerWalksAwayAndEnablesTheFirst
 	EXPECT_EQ(Key(hud, "objective"), "2");
 	EXPECT_EQ(player->inventory.objectives.Num(), 0);
 	EXPECT_EQ(Count(hud, "newObjectiveComplete"), 2);
+}
+
+TEST_F(StoryItemsTest, WithoutARendererTheObjectivesPictureIsSkippedWithALine) {
+	SpawnStory("func_cameraview", "cam", {{"origin", "-200 0 64"}});
+	SpawnStory("story_objective", "shot", {{"camShot", "cam"}, {"screenshot", "door"}});
+	SpawnStory("story_objective", "plain", {{"screenshot", "door"}});
+	cvarSystem->SetCVarBool("com_skipRenderer", true);
+	common->printed.clear();
+	FramesFor(300);
+	cvarSystem->SetCVarBool("com_skipRenderer", false);
+	EXPECT_EQ(common->printed, "objective 'shot': no renderer, no screenshot\n");
 }
 
 TEST_F(StoryItemsTest, AnItemRemoverTakesTheNamedItemFromAPlayerOnly) {

@@ -102,4 +102,17 @@ TEST_F(PlayerCommandsTest, GiveFillsAmmunitionAndHandsOutPowerUps) {
 	EXPECT_EQ(player->inventory.armor, player->inventory.maxArmor);
 }
 
+TEST_F(PlayerCommandsTest, GiveHandsOverAPdaAndAVideoDisc) {
+	StartRoom();
+	EXPECT_EQ(Run("give video vid_one"), "");
+	EXPECT_EQ(Run("give pda"), "");
+	ASSERT_EQ(player->inventory.pdas.Num(), 1);
+	EXPECT_EQ(player->inventory.pdas[0], "personal");
+	EXPECT_EQ(player->inventory.videos.Num(), 1);
+	EXPECT_EQ(player->inventory.videos[0], "vid_one");
+	// A PDA is nothing "give all" hands out.
+	Run("give all");
+	EXPECT_EQ(player->inventory.pdas.Num(), 1);
+}
+
 } // namespace
