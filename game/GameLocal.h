@@ -268,6 +268,8 @@ public:
 	// ("spawn_entnum", else the first free one from MAX_CLIENTS on) and a
 	// spawn identifier, and moves the pending spawnArgs into it.
 	void RegisterEntity(axEntity *ent);
+	// Whether a spawn without "spawn_entnum" would find a slot in the table.
+	bool HasFreeEntitySlot() const;
 	void UnregisterEntity(axEntity *ent);
 	// The name table; a second entity of one name is a game error.
 	void AddEntityToHash(const char *name, axEntity *ent);

@@ -99,6 +99,15 @@ void axGameLocal::RegisterEntity(axEntity *ent) {
 	}
 }
 
+bool axGameLocal::HasFreeEntitySlot() const {
+	for (int i = firstFreeIndex; i < ENTITYNUM_WORLD; i++) {
+		if (!entities[i]) {
+			return true;
+		}
+	}
+	return false;
+}
+
 void axGameLocal::UnregisterEntity(axEntity *ent) {
 	const int num = ent->entityNumber;
 	if (num == ENTITYNUM_NONE || num < 0 || num >= MAX_GENTITIES || entities[num] != ent) {

@@ -23,14 +23,17 @@
 #include "game/entities/ExplodingBarrel.h"
 #include "game/entities/ForceField.h"
 #include "game/entities/GuidedProjectile.h"
+#include "game/entities/Item.h"
 #include "game/entities/Light.h"
 #include "game/entities/Liquid.h"
 #include "game/entities/MoverPeriodic.h"
 #include "game/entities/PathCorner.h"
+#include "game/entities/PhantomObjects.h"
 #include "game/entities/Plat.h"
 #include "game/entities/Player.h"
 #include "game/entities/PlayerStart.h"
 #include "game/entities/Portal.h"
+#include "game/entities/RadioChatter.h"
 #include "game/entities/Secret.h"
 #include "game/entities/SecurityCamera.h"
 #include "game/entities/NovaProjectile.h"
@@ -51,17 +54,20 @@
 extern const axTypeInfo *const LEVEL_CLASSES[];
 const axTypeInfo *const LEVEL_CLASSES[] = {&axWorldspawn::Type, &axPlayerStart::Type, &axLight::Type,
 	&axStaticEntity::Type, &axFuncEmitter::Type, &axFuncSplat::Type, &axFuncSmoke::Type, &axPlayer::Type,
-	&axDamagable::Type, &axExplodable::Type, &axAFEntity_Generic::Type, &axAFEntity_WithAttachedHead::Type,
+	&axDamagable::Type, &axExplodable::Type, &axMoveableItem::Type, &axAFEntity_Generic::Type,
+	&axAFEntity_WithAttachedHead::Type,
 	&axAFAttachment::Type, &axMultiModelAF::Type, &axChain::Type, &axAFEntity_SteamPipe::Type,
 	&axAFEntity_ClawFourFingers::Type, &axAnimated::Type, &axEntityFx::Type, &axTeleporter::Type,
 	// Triggers, targets and speakers.
 	&axTrigger_Multi::Type, &axTrigger_EntityName::Type, &axTrigger_Timer::Type, &axTrigger_Count::Type,
 	&axTrigger_Hurt::Type, &axTrigger_Touch::Type, &axTarget_Remove::Type, &axTarget_LevelTrigger::Type,
+	&axTarget_SetKeyVal::Type, &axTarget_FadeEntity::Type, &axTarget_Tip::Type, &axTarget_SetInfluence::Type,
 	&axSound::Type,
 	// Movers, portals and locations.
 	&axMover::Type, &axMover_Binary::Type, &axDoor::Type, &axPlat::Type, &axElevator::Type, &axFuncPortal::Type,
 	&axFuncAASPortal::Type, &axFuncAASObstacle::Type, &axLocationEntity::Type, &axLocationSeparatorEntity::Type,
-	&axVacuumEntity::Type, &axVacuumSeparatorEntity::Type, &axSecret::Type, &axSplinePath::Type,
+	&axVacuumEntity::Type, &axVacuumSeparatorEntity::Type, &axSecret::Type, &axFuncRadioChatter::Type,
+	&axPhantomObjects::Type, &axSplinePath::Type,
 	&axRotater::Type, &axBobber::Type, &axPendulum::Type, &axRiser::Type,
 	// Props and the things that push them.
 	&axMoveable::Type, &axBarrel::Type, &axExplodingBarrel::Type, &axSpring::Type, &axForceField::Type,

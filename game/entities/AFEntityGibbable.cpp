@@ -2,6 +2,7 @@
 #include "game/GameLocal.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/entities/AFEntity.h"
+#include "game/entities/Item.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "renderer/ModelManager.h"
@@ -111,7 +112,7 @@ void axAFEntity_Gibbable::SpawnGibs(const axVec3 &dir, const char *damageDefName
 	const bool nonSolid = damageDef->GetBool("gibNonSolid");
 	axList<axEntity *> list;
 	DropAFs(this, "gib", &list);
-	// Moveable items join the list when items can be dropped.
+	axMoveableItem::DropItems(this, "gib", &list);
 	const axVec3 entityCenter = GetPhysics()->GetAbsBounds(-1).GetCenter();
 	for (int i = 0; i < list.Num(); i++) {
 		axEntity *gib = list[i];

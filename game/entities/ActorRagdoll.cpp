@@ -1,5 +1,6 @@
 #include "game/GameLocal.h"
 #include "game/entities/Actor.h"
+#include "game/entities/Item.h"
 #include "game/framework/GameCVars.h"
 
 bool axActor::LoadAF() {
@@ -25,7 +26,7 @@ bool axActor::StartRagdoll() {
 		now + spawnArgs.GetFloat("ragdoll_contactFrictionStart", "1.0"),
 		now + spawnArgs.GetFloat("ragdoll_contactFrictionEnd", "2.0"));
 
-	// Items are dropped once there are moveable items to drop.
+	axMoveableItem::DropItems(this, "death", nullptr);
 	axAFEntity_Base::DropAFs(this, "death", nullptr);
 	RemoveAttachments();
 	return true;

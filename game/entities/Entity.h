@@ -39,6 +39,7 @@ extern const axEventDef EV_TeamBlocked;
 extern const axEventDef EV_PartBlocked;
 extern const axEventDef EV_SetLinearVelocity;
 extern const axEventDef EV_SetAngularVelocity;
+extern const axEventDef EV_StartSoundShader;
 extern const axEventDef EV_StopSound;
 extern const axEventDef EV_GetAngles;
 extern const axEventDef EV_SetAngles;

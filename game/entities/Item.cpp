@@ -25,10 +25,6 @@ END_CLASS
 CLASS_DECLARATION(axItem, axItemPowerup)
 END_CLASS
 
-CLASS_DECLARATION(axItem, axMoveableItem)
-	EVENT(EV_Gib, axMoveableItem::Event_Gib)
-END_CLASS
-
 namespace {
 
 constexpr int CHANNEL_ITEM = 7;
@@ -289,29 +285,4 @@ void axItemPowerup::Save(axSaveGame *savefile) const {
 void axItemPowerup::Restore(axRestoreGame *savefile) {
 	savefile->ReadInt(time);
 	savefile->ReadInt(type);
-}
-
-axEntity *axMoveableItem::DropItem(const char *classname, const axVec3 &origin, const axMat3 &axis,
-	const axVec3 &velocity, int activateDelay, int removeDelay) {
-	axDict args;
-	args.Set("classname", classname);
-	args.Set("dropped", "1");
-	// Nothing the item holds drops again.
-	args.Set("nodrop", "1");
-	if (activateDelay) {
-		args.Set("triggerFirst", "1");
-	}
-	axEntity *item = nullptr;
-	if (!gameLocal.SpawnEntityDef(args, &item) || !item) {
-		return nullptr;
-	}
-	item->GetPhysics()->SetOrigin(origin);
-	item->GetPhysics()->SetAxis(axis);
-	item->GetPhysics()->SetLinearVelocity(velocity);
-	item->UpdateVisuals();
-	if (activateDelay) {
-		item->PostEventMS(&EV_Activate, activateDelay, item);
-	}
-	item->PostEventMS(&EV_Remove, removeDelay ? removeDelay : 300000);
-	return item;
 }

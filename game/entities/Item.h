@@ -2,7 +2,9 @@
 #define VORN3_GAME_ENTITIES_ITEM_H
 
 #include "game/entities/Entity.h"
+#include "game/physics/Physics_RigidBody.h"
 
+class axDeclParticle;
 class axMaterial;
 class axPlayer;
 
@@ -79,19 +81,50 @@ private:
 	int type = 0;
 };
 
-// An item that is also a rigid body: a mover it blocks gibs it when its
-// "gib" key is set.
+// An item that is also a rigid body: it falls, bounces and slides, may trail
+// smoke, and is picked up through a box of its own that follows it. A mover
+// it blocks gibs it when its "gib" key is set. The drops of monsters, figures
+// and weapons are spawned through it.
 class axMoveableItem : public axItem {
 	CLASS_PROTOTYPE(axMoveableItem);
 
 public:
-	// Nothing gibs before moveable items fall and break.
-	void Event_Gib(const char *damageDefName) { (void)damageDefName; }
+	axMoveableItem();
+	~axMoveableItem() override;
+
+	void Spawn();
+	void Save(axSaveGame *savefile) const;
+	void Restore(axRestoreGame *savefile);
+
+	void Think() override;
+	void WriteToSnapshot(axBitMsgDelta &msg) const override;
+	void ReadFromSnapshot(const axBitMsgDelta &msg) override;
+	bool Pickup(axPlayer *player) override;
+
 	// An item of the class dropped at the place with the velocity: touchable
 	// after the activation delay, removed after the removal delay (five
-	// minutes for 0) unless taken. None when nothing spawned.
+	// minutes for 0) unless taken. None when nothing spawned, or when the
+	// entity table has no slot left for it.
 	static axEntity *DropItem(const char *classname, const axVec3 &origin, const axMat3 &axis,
 		const axVec3 &velocity, int activateDelay, int removeDelay);
+	// Drops the items the entity's "def_drop<occasion>Item" keys name at
+	// their joints, appends them to the list when one is given, then gives
+	// the entity its "skin_drop<occasion>".
+	static void DropItems(axEntity *ent, const char *occasion, axList<axEntity *> *list);
+
+	axPhysics_RigidBody &GetRigidBody() { return physicsObj; }
+	const axClipModel *GetTrigger() const { return trigger; }
+	int SmokeTime() const { return smokeTime; }
+
+	void Event_Gib(const char *damageDefName);
+
+private:
+	axPhysics_RigidBody physicsObj;
+	axClipModel *trigger = nullptr;
+	const axDeclParticle *smoke = nullptr;
+	int smokeTime = 0;
+
+	void Event_DropToFloor();
 };
 
 #endif

@@ -17,6 +17,8 @@ public:
 	bool IsFound() const { return found; }
 
 private:
+	void Event_Touch(axEntity *other, axTraceResult *trace);
+
 	int secretNum = 0;
 	bool found = false;
 };

@@ -103,4 +103,48 @@ template <class T> T axInterpolateAccelDecelLinear<T>::GetCurrentValue(float tim
 	return extrapolate.GetCurrentValue(time);
 }
 
+// A value that goes linearly from a start value to an end value in a
+// duration (milliseconds of game time). The last evaluation is kept, so a
+// second look in the same frame costs nothing; integers are truncated.
+template <class T> class axInterpolate {
+public:
+	void Init(float startTime, float duration, const T &startValue, const T &endValue) {
+		this->startTime = startTime;
+		this->duration = duration;
+		this->startValue = startValue;
+		this->endValue = endValue;
+		currentTime = startTime - 1.0f;
+		currentValue = startValue;
+	}
+	T GetCurrentValue(float time) {
+		if (time == currentTime) {
+			return currentValue;
+		}
+		currentTime = time;
+		const float d = time - startTime;
+		if (d <= 0.0f) {
+			currentValue = startValue;
+		} else if (d >= duration) {
+			currentValue = endValue;
+		} else {
+			currentValue = static_cast<T>(static_cast<float>(startValue) +
+				static_cast<float>(endValue - startValue) * (d / duration));
+		}
+		return currentValue;
+	}
+	bool IsDone(float time) const { return time >= startTime + duration; }
+	float GetStartTime() const { return startTime; }
+	float GetDuration() const { return duration; }
+	const T &GetStartValue() const { return startValue; }
+	const T &GetEndValue() const { return endValue; }
+
+private:
+	float startTime = 0.0f;
+	float duration = 0.0f;
+	T startValue = T(0);
+	T endValue = T(0);
+	float currentTime = 0.0f;
+	T currentValue = T(0);
+};
+
 #endif

@@ -40,6 +40,8 @@ public:
 	// Each value is taken only in [0, 1]; otherwise nothing changes.
 	void SetFriction(float linear, float angular, float contact);
 	void SetBouncyness(float b);
+	float GetBouncyness() const { return bouncyness; }
+	float GetContactFriction() const { return contactFriction; }
 	// The next step drops the body along gravity and puts it to rest.
 	void DropToFloor();
 	void NoContact() { noContact = true; }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -5,11 +6,13 @@
 #include "framework/CmdSystem.h"
 #include "framework/DeclManager.h"
 #include "game/entities/Camera.h"
+#include "game/entities/Player.h"
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
 #include "lib/geometry/Bounds.h"
 #include "lib/math/Angles.h"
+#include "lib/math/Math.h"
 #include "renderer/RenderWorld.h"
 #include "sound/SoundSystem.h"
 #include "lib/text/CmdArgs.h"
@@ -326,10 +329,32 @@ void axThread::Event_GetTraceBody() {
 	ReturnString("");
 }
 
-// Fades act on the local player's view; without a local player nothing happens.
-void axThread::Event_FadeIn(const axVec3 &, float) {}
-void axThread::Event_FadeOut(const axVec3 &, float) {}
-void axThread::Event_FadeTo(const axVec3 &, float, float) {}
+namespace {
+
+// The local player's view fades to the colour over the seconds; a time that
+// is no finite number ends the fade at once. Without a local player nothing.
+void FadeLocalView(const axVec3 &color, float alpha, float seconds) {
+	axPlayer *player = gameLocal.GetLocalPlayer();
+	if (!player) {
+		return;
+	}
+	const int msec = std::isfinite(seconds) ? axMath::TruncateToInt(seconds * 1000.0f) : 0;
+	player->playerView.Fade(axVec4(color.x, color.y, color.z, alpha), msec);
+}
+
+}
+
+void axThread::Event_FadeIn(const axVec3 &color, float time) {
+	FadeLocalView(color, 0.0f, time);
+}
+
+void axThread::Event_FadeOut(const axVec3 &color, float time) {
+	FadeLocalView(color, 1.0f, time);
+}
+
+void axThread::Event_FadeTo(const axVec3 &color, float alpha, float time) {
+	FadeLocalView(color, alpha, time);
+}
 
 void axThread::Event_SetShaderParm(int parmnum, float value) {
 	if (parmnum < 0 || parmnum >= MAX_GLOBAL_SHADER_PARMS) {

@@ -41,23 +41,13 @@ std::string Terrain() {
 	return WriteFLT(heights);
 }
 
-// The crate stretched to the barrel's height.
-meshDescription_t BarrelBox() {
+// The cube scaled on each axis about its middle.
+meshDescription_t ScaledCube(float x, float y, float z) {
 	meshDescription_t box = CubeMesh("textures/vorn/cube");
 	for (axVec3 &p : box.positions) {
-		p.z *= 1.5f;
-	}
-	return box;
-}
-
-// A chain's link: 4 x 4 across and 24 along its local z, about its middle,
-// as the chain's links are built.
-meshDescription_t ChainLink() {
-	meshDescription_t box = CubeMesh("textures/vorn/cube");
-	for (axVec3 &p : box.positions) {
-		p.x *= 0.125f;
-		p.y *= 0.125f;
-		p.z *= 0.75f;
+		p.x *= x;
+		p.y *= y;
+		p.z *= z;
 	}
 	return box;
 }
@@ -79,10 +69,14 @@ int main(int argc, char **argv) {
 		// The props: a crate and a barrel lying along its local z.
 		{"models/props/crate.obj", WriteOBJ(CubeMesh("textures/vorn/cube"))},
 		{"models/props/barrel.obj", WriteOBJ(CylinderMesh("textures/vorn/cube", 16.0f, 24.0f, 16))},
-		// The barrel's shape in the world, its box: a round one has more
-		// edges than a trace model holds.
-		{"models/props/barrel_clip.obj", WriteOBJ(BarrelBox())},
-		{"models/props/chain_link.obj", WriteOBJ(ChainLink())},
+		// The barrel's shape in the world, its box (the crate stretched to the
+		// barrel's height): a round one has more edges than a trace model holds.
+		{"models/props/barrel_clip.obj", WriteOBJ(ScaledCube(1.0f, 1.0f, 1.5f))},
+		// A chain's link: 4 x 4 across and 24 along its local z, about its
+		// middle, as the chain's links are built.
+		{"models/props/chain_link.obj", WriteOBJ(ScaledCube(0.125f, 0.125f, 0.75f))},
+		// A pack of cells, 16 by 16 and 8 high.
+		{"models/items/cells.obj", WriteOBJ(ScaledCube(0.5f, 0.5f, 0.25f))},
 		// A pane of glass, 128 units square, cut into shards where it stands.
 		{"models/props/pane.obj", WriteOBJ(PaneMesh("textures/props/glass", 1, 128.0f))},
 		{"models/vorn/cube.ase", WriteASE(cube)},
