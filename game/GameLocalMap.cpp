@@ -240,6 +240,10 @@ void axGameLocal::MapClear(bool clearClients) {
 	delete frameCommandThread;
 	frameCommandThread = nullptr;
 	locationEntities.Clear();
+	// The spots were entities of the level just deleted.
+	spawnSpots.clear();
+	initialSpots.clear();
+	currentInitialSpot = 0;
 }
 
 std::array<axGameLocal::entityList_t, 2> axGameLocal::EntityLists() {
