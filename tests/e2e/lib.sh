@@ -37,9 +37,13 @@ wait_for_line() {
     sleep 0.1
   done
 }
+# Every run binds its server to a port of the system's choosing (net_port
+# -1), so that cases side by side never take each other's port; a case that
+# needs a known port sets net_port itself.
+own_port="+set net_port -1"
 # Runs vorn3 with the temporary paths; output in out.txt, exit code in $status.
 run() {
-  timeout "$hang" "${program:-$vorn3}" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set net_serverDedicated 1 "$@" > out.txt 2>&1
+  timeout "$hang" "${program:-$vorn3}" +set fs_basepath B +set fs_savepath S +set fs_configpath C $own_port +set net_serverDedicated 1 "$@" > out.txt 2>&1
   status=$?
 }
 # Runs vorn3 in a GL window under a virtual X server of depth 24, with
@@ -48,7 +52,7 @@ run() {
 # check them).
 in_window() {
   env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" \
-    "$support/with-xvfb.sh" "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C "$@" > out.txt 2>&1
+    "$support/with-xvfb.sh" "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C $own_port "$@" > out.txt 2>&1
   status=$?
 }
 windowed() { in_window +set developer 1 "$@"; }
@@ -209,7 +213,7 @@ background() {
   [ -p "$name.in" ] || mkfifo "$name.in"
   sleep infinity > "$name.in" &
   background_pids+=($!)
-  "$vorn3" +set fs_basepath B +set fs_savepath "S_$name" +set fs_configpath "C_$name" "$@" < "$name.in" > "$name.txt" 2>&1 &
+  "$vorn3" +set fs_basepath B +set fs_savepath "S_$name" +set fs_configpath "C_$name" $own_port "$@" < "$name.in" > "$name.txt" 2>&1 &
   background_pids+=($!)
   trap 'kill "${background_pids[@]}" 2> /dev/null; wait 2> /dev/null; rm -rf "$tree"' EXIT
 }

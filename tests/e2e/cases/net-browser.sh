@@ -1,6 +1,7 @@
 # The server browser's console half between vorn3 processes on this
-# machine, each under strace: two dedicated servers on the first free of
-# ports 27666 to 27669, bound to every address, one with a password; a
+# machine, each under strace: two dedicated servers on ports 27670 and 27671
+# (within the scan's eight, above the four that other games on the machine
+# take first), bound to every address, one with a password; a
 # client on 127.0.0.1 scans the LAN, its broadcast going to 127.255.255.255,
 # and lists both with name, ping and address. A server with net_master1 set
 # to the master stand-in sends it heartbeats, at its map start and when
@@ -16,12 +17,12 @@ background_pids+=($!)
 wait_for_line master.txt "^[0-9]+$" 30 || fail "no master stand-in"
 master=$(head -1 master.txt)
 tag=$$
-background alpha +set net_serverDedicated 1 +set si_name "alpha $tag" +set si_usePass 1 +set g_password pw \
+background alpha +set net_port 27670 +set net_serverDedicated 1 +set si_name "alpha $tag" +set si_usePass 1 +set g_password pw \
   +set net_master1 "127.0.0.1:$master" +spawnServer slice
-wait_for_output alpha "^Server spawned on port 2766[6-9]" 120
+wait_for_output alpha "^Server spawned on port 2767[01]" 120
 wait_for_output alpha "^slice: main" 120
-background beta +set net_serverDedicated 1 +set si_name "beta $tag" +spawnServer slice
-wait_for_output beta "^Server spawned on port 2766[6-9]" 120
+background beta +set net_port 27671 +set net_serverDedicated 1 +set si_name "beta $tag" +spawnServer slice
+wait_for_output beta "^Server spawned on port 2767[01]" 120
 wait_for_output beta "^slice: main" 120
 alpha_port=$(grep -aoE "^Server spawned on port [0-9]+" alpha.txt | grep -oE "[0-9]+$")
 beta_port=$(grep -aoE "^Server spawned on port [0-9]+" beta.txt | grep -oE "[0-9]+$")
