@@ -13,9 +13,11 @@
 #include "game/anim/Animator.h"
 #include "game/anim/TestModel.h"
 #include "game/entities/Entity.h"
+#include "game/framework/DebugLines.h"
 #include "game/framework/EntityCommands.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/PlayerCommands.h"
+#include "game/framework/TypeInfo.h"
 #include "game/framework/ViewNotes.h"
 #include "game/framework/Class.h"
 #include "game/script/Script_Thread.h"
@@ -160,9 +162,9 @@ static void ArgCompletion_DefFile(const axCmdArgs &args, argCompletionCallback_t
 }
 
 void InitGameConsoleCommands() {
-	cmdSystem->AddCommand("listTypeInfo", Cmd_NeedsMap_f, CMD_FL_GAME, "list type info");
-	cmdSystem->AddCommand("writeGameState", Cmd_NeedsMap_f, CMD_FL_GAME, "write game state");
-	cmdSystem->AddCommand("testSaveGame", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "test a save game for a level");
+	cmdSystem->AddCommand("listTypeInfo", Cmd_ListTypeInfo_f, CMD_FL_GAME, "list type info");
+	cmdSystem->AddCommand("writeGameState", Cmd_WriteGameState_f, CMD_FL_GAME, "write game state");
+	cmdSystem->AddCommand("testSaveGame", Cmd_TestSaveGame_f, CMD_FL_GAME | CMD_FL_CHEAT, "test a save game for a level");
 	cmdSystem->AddCommand("game_memory", axClass::DisplayInfo_f, CMD_FL_GAME, "displays game class info");
 	cmdSystem->AddCommand("listClasses", axClass::ListClasses_f, CMD_FL_GAME, "lists game classes");
 	cmdSystem->AddCommand("listThreads", axThread::ListThreads_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists script threads");
@@ -190,11 +192,11 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("killMonsters", Cmd_KillMonsters_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes all monsters");
 	cmdSystem->AddCommand("killMoveables", Cmd_KillMoveables_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes all moveables");
 	cmdSystem->AddCommand("killRagdolls", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes all ragdolls");
-	cmdSystem->AddCommand("addline", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "adds a debug line");
-	cmdSystem->AddCommand("addarrow", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "adds a debug arrow");
-	cmdSystem->AddCommand("removeline", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes a debug line");
-	cmdSystem->AddCommand("blinkline", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "blinks a debug line");
-	cmdSystem->AddCommand("listLines", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists all debug lines");
+	cmdSystem->AddCommand("addline", Cmd_AddDebugLine_f, CMD_FL_GAME | CMD_FL_CHEAT, "adds a debug line");
+	cmdSystem->AddCommand("addarrow", Cmd_AddDebugLine_f, CMD_FL_GAME | CMD_FL_CHEAT, "adds a debug arrow");
+	cmdSystem->AddCommand("removeline", Cmd_RemoveDebugLine_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes a debug line");
+	cmdSystem->AddCommand("blinkline", Cmd_BlinkDebugLine_f, CMD_FL_GAME | CMD_FL_CHEAT, "blinks a debug line");
+	cmdSystem->AddCommand("listLines", Cmd_ListDebugLines_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists all debug lines");
 	cmdSystem->AddCommand("playerModel", Cmd_PlayerModel_f, CMD_FL_GAME | CMD_FL_CHEAT, "sets the given model on the player", axCmdSystem::CompleteDeclName<DECL_MODELDEF>);
 	cmdSystem->AddCommand("testFx", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests an FX system", axCmdSystem::CompleteDeclName<DECL_FX>);
 	cmdSystem->AddCommand("testBoneFx", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests an FX system bound to a joint", axCmdSystem::CompleteDeclName<DECL_FX>);
