@@ -8,6 +8,7 @@
 #include "framework/Common.h"
 #include "game/GameLocal.h"
 #include "game/framework/TypeInfo.h"
+#include "lib/core/Lib.h"
 #include "lib/core/SafePath.h"
 #include "lib/core/Str.h"
 #include "lib/text/CmdArgs.h"
@@ -22,7 +23,7 @@ std::string StateFileName(const axCmdArgs &args, const char *command) {
 	name.StripFileExtension();
 	name += ".gameState.txt";
 	if (!IsSafeRelativePath(name.Text())) {
-		common->Printf("%s: '%s' is not a file name below the game folder\n", command, args.Argv(1));
+		axLib::common->Printf("%s: '%s' is not a file name below the game folder\n", command, args.Argv(1));
 		return "";
 	}
 	return name.Text();
@@ -43,9 +44,9 @@ void Cmd_ListTypeInfo_f(const axCmdArgs &args) {
 			return axStr::CompareNoCase(a->typeName, b->typeName) < 0;
 		});
 	}
-	common->Printf("%-32s : %-32s size (B)\n", "type name", "super type name");
+	axLib::common->Printf("%-32s : %-32s size (B)\n", "type name", "super type name");
 	for (const classTypeInfo_t *info : classes) {
-		common->Printf("%-32s : %-32s %d\n", info->typeName, info->superType, info->size);
+		axLib::common->Printf("%-32s : %-32s %d\n", info->typeName, info->superType, info->size);
 	}
 }
 
@@ -86,6 +87,6 @@ void Cmd_TestSaveGame_f(const axCmdArgs &args) {
 	cmdSystem->BufferCommandText(CMD_EXEC_NOW, axStr::FormatRotating("saveGame %s", saveName.Text()));
 	cmdSystem->BufferCommandText(CMD_EXEC_NOW, axStr::FormatRotating("loadGame %s", saveName.Text()));
 	axTypeInfoTools::CompareGameState(stateName.Text());
-	common->Printf("testSaveGame: %d entities differ after the reload\n", axTypeInfoTools::NumStateDifferences());
+	axLib::common->Printf("testSaveGame: %d entities differ after the reload\n", axTypeInfoTools::NumStateDifferences());
 	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "quit");
 }

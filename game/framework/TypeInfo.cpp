@@ -8,6 +8,7 @@
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
 #include "framework/File.h"
+#include "framework/FileSystem.h"
 #include "game/GameLocal.h"
 #include "game/anim/Anim.h"
 #include "game/entities/Entity.h"
@@ -15,6 +16,7 @@
 #include "game/physics/Interpolate.h"
 #include "gui/UserInterface.h"
 #include "lib/core/Dict.h"
+#include "lib/core/Lib.h"
 #include "lib/core/List.h"
 #include "lib/core/Str.h"
 #include "lib/geometry/Bounds.h"
@@ -143,7 +145,7 @@ void VariableAction(const char *varName, const char *varType, const char *scope,
 	const char *postfix, const char *value, void *varPtr, int varSize, bool plainValue) {
 	switch (walk.action) {
 	case ACTION_PRINT:
-		common->Printf("%s%s::%s%s = \"%s\"\n", prefix, scope, varName, postfix, value);
+		axLib::common->Printf("%s%s::%s%s = \"%s\"\n", prefix, scope, varName, postfix, value);
 		break;
 	case ACTION_WRITE_STATE:
 		if (IsRenderHandle(scope, varName) || MayChangeAfterReload(scope, varName, prefix)) {
@@ -152,12 +154,13 @@ void VariableAction(const char *varName, const char *varType, const char *scope,
 		[[fallthrough]];
 	case ACTION_WRITE_FILE:
 		if (HasNaNText(value)) {
-			common->Warning("%s%s::%s%s = \"%s\"", prefix, scope, varName, postfix, value);
+			axLib::common->Warning("%s%s::%s%s = \"%s\"", prefix, scope, varName, postfix, value);
 		}
 		walk.file->WriteFloatString("%s%s::%s%s = \"%s\"\n", prefix, scope, varName, postfix, value);
 		break;
 	case ACTION_COMPARE: {
-		if (walk.differs) {
+		// What a state file leaves out has no line to read.
+		if (walk.differs || IsRenderHandle(scope, varName) || MayChangeAfterReload(scope, varName, prefix)) {
 			break;
 		}
 		walk.lexer->SkipUntilString("=");
@@ -167,9 +170,8 @@ void VariableAction(const char *varName, const char *varType, const char *scope,
 			walk.differences++;
 			break;
 		}
-		if (axStr::Compare(token.Text(), value) != 0 && !IsRenderHandle(scope, varName) &&
-			!MayChangeAfterReload(scope, varName, prefix)) {
-			common->Printf("file %s, line %d: state diff for %s%s::%s%s\n%s\n%s\n", walk.lexer->GetFileName(),
+		if (axStr::Compare(token.Text(), value) != 0) {
+			axLib::common->Printf("file %s, line %d: state diff for %s%s::%s%s\n%s\n%s\n", walk.lexer->GetFileName(),
 				walk.lexer->GetLineNum(), prefix, scope, varName, postfix, token.Text(), value);
 			walk.differs = true;
 			walk.differences++;
@@ -177,14 +179,17 @@ void VariableAction(const char *varName, const char *varType, const char *scope,
 		break;
 	}
 	case ACTION_FILL:
-		if (!varPtr || varSize <= 0 || IsRenderHandle(scope, varName)) {
+		if (IsRenderHandle(scope, varName)) {
 			break;
 		}
 		if (!plainValue) {
-			common->Printf("InitTypeVariables: left %s%s::%s%s of type '%s'\n", prefix, scope, varName, postfix, varType);
+			axLib::common->Printf(
+				"InitTypeVariables: left %s%s::%s%s of type '%s'\n", prefix, scope, varName, postfix, varType);
 			break;
 		}
-		std::memset(varPtr, walk.fillValue, static_cast<size_t>(varSize));
+		if (varPtr && varSize > 0) {
+			std::memset(varPtr, walk.fillValue, static_cast<size_t>(varSize));
+		}
 		break;
 	}
 }
@@ -292,13 +297,13 @@ int WriteVariable(void *varPtr, int varSize, const char *varName, const char *va
 	const char *prefix, const char *postfix, bool belowPointer);
 
 // A list: its count and granularity, then each element.
-int WriteList(void *varPtr, const char *varName, const std::string &elementType, const char *scope, const char *prefix,
-	bool belowPointer) {
+int WriteList(void *varPtr, const char *varName, const char *varType, const std::string &elementType, const char *scope,
+	const char *prefix, bool belowPointer) {
 	// Every list has the same layout whatever it holds.
 	auto *list = static_cast<axList<uint8_t> *>(varPtr);
-	VariableAction(varName, "int", scope, prefix, ".num", axStr::FormatRotating("%d", list->Num()), nullptr, 0,
+	VariableAction(varName, varType, scope, prefix, ".num", axStr::FormatRotating("%d", list->Num()), nullptr, 0,
 		false);
-	VariableAction(varName, "int", scope, prefix, ".granularity",
+	VariableAction(varName, varType, scope, prefix, ".granularity",
 		axStr::FormatRotating("%d", list->GetGranularity()), nullptr, 0, false);
 	uint8_t *element = list->Ptr();
 	for (int i = 0; i < list->Num() && element; i++) {
@@ -317,7 +322,7 @@ int WritePointer(void *varPtr, const char *varName, const std::vector<std::strin
 	const char *scope, const char *prefix, const char *postfix, bool belowPointer) {
 	void *target = *static_cast<void **>(varPtr);
 	if (AllCD(varPtr, static_cast<int>(sizeof(void *)))) {
-		common->Warning("%s%s::%s%s references uninitialized memory", prefix, scope, varName, postfix);
+		axLib::common->Warning("%s%s::%s%s references uninitialized memory", prefix, scope, varName, postfix);
 		return static_cast<int>(sizeof(void *));
 	}
 	if (!target) {
@@ -330,7 +335,7 @@ int WritePointer(void *varPtr, const char *varName, const std::vector<std::strin
 	const char *pointeeName = pointee.empty() ? "" : pointee[0].c_str();
 	if (pointee.size() > 1 && pointee.back() == "*") {
 		if (AllCD(target, static_cast<int>(sizeof(void *)))) {
-			common->Warning("%s%s::%s%s references uninitialized memory", prefix, scope, varName, postfix);
+			axLib::common->Warning("%s%s::%s%s references uninitialized memory", prefix, scope, varName, postfix);
 			return static_cast<int>(sizeof(void *));
 		}
 		WriteVariable(target, -1, varName, pointeeText.c_str(), scope, prefix, postfix, true);
@@ -545,15 +550,15 @@ int WriteVariable(void *varPtr, int varSize, const char *varName, const char *va
 	if (PlainValue(varPtr, type, value, size)) {
 		VariableAction(varName, varType, scope, prefix, postfix, value.c_str(), varPtr, size, true);
 		if (AllCD(varPtr, size)) {
-			common->Warning("%s%s::%s%s uses uninitialized memory", prefix, scope, varName, postfix);
+			axLib::common->Warning("%s%s::%s%s uses uninitialized memory", prefix, scope, varName, postfix);
 		}
 		return size;
 	}
 	if (head == "axList") {
-		return WriteList(varPtr, varName, argument, scope, prefix, belowPointer);
+		return WriteList(varPtr, varName, varType, argument, scope, prefix, belowPointer);
 	}
 	if (head == "axStrList") {
-		return WriteList(varPtr, varName, "axStr", scope, prefix, belowPointer);
+		return WriteList(varPtr, varName, varType, "axStr", scope, prefix, belowPointer);
 	}
 	if (head == "axStr") {
 		const axStr &text = *static_cast<const axStr *>(varPtr);
@@ -671,7 +676,7 @@ bool axTypeInfoTools::IsSubclassOf(const char *typeName, const char *superType) 
 		}
 		const classTypeInfo_t *found = FindClassInfo(name.c_str());
 		if (!found) {
-			common->Warning("super class %s not found", name.c_str());
+			axLib::common->Warning("super class %s not found", name.c_str());
 			return false;
 		}
 		name = found->superType;
@@ -698,9 +703,9 @@ void axTypeInfoTools::InitTypeVariables(const void *typePtr, const char *typeNam
 }
 
 void axTypeInfoTools::WriteGameState(const char *fileName) {
-	axFile *file = fileSystem->OpenFileWrite(fileName);
+	axFile *file = axLib::fileSystem->OpenFileWrite(fileName);
 	if (!file) {
-		common->Printf("couldn't open %s\n", fileName);
+		axLib::common->Printf("couldn't open %s\n", fileName);
 		return;
 	}
 	walk.action = ACTION_WRITE_STATE;
@@ -717,22 +722,22 @@ void axTypeInfoTools::WriteGameState(const char *fileName) {
 		count++;
 	}
 	walk.file = nullptr;
-	fileSystem->CloseFile(file);
-	common->Printf("%d entities written\n", count);
+	axLib::fileSystem->CloseFile(file);
+	axLib::common->Printf("%d entities written\n", count);
 }
 
 void axTypeInfoTools::CompareGameState(const char *fileName) {
 	axLexer lexer(LEXER_RAW_BACKSLASH | LEXER_QUIET_ERRORS | LEXER_QUIET_WARNINGS);
 	walk.differences = 0;
 	if (!lexer.LoadFile(fileName)) {
-		common->Printf("couldn't load %s\n", fileName);
+		axLib::common->Printf("couldn't load %s\n", fileName);
 		return;
 	}
 	walk.action = ACTION_COMPARE;
 	walk.lexer = &lexer;
 	axToken token;
 	auto problem = [&](const char *fmt, int num) {
-		common->Printf("file %s, line %d: %s\n", lexer.GetFileName(), lexer.GetLineNum(),
+		axLib::common->Printf("file %s, line %d: %s\n", lexer.GetFileName(), lexer.GetLineNum(),
 			axStr::FormatRotating(fmt, num));
 	};
 	while (lexer.ReadToken(&token) && token == "entity") {
@@ -747,14 +752,14 @@ void axTypeInfoTools::CompareGameState(const char *fileName) {
 		}
 		walk.differs = false;
 		axEntity *ent = gameLocal.entities[num];
+		axToken name;
+		if (!lexer.ExpectTokenType(TOKEN_NAME, 0, &name)) {
+			break;
+		}
 		if (!ent) {
 			problem("entity %d is not spawned", num);
 			lexer.SkipBracedSection(true);
 			continue;
-		}
-		axToken name;
-		if (!lexer.ExpectTokenType(TOKEN_NAME, 0, &name)) {
-			break;
 		}
 		if (name != ent->GetClassname()) {
 			problem("entity %d has wrong type", num);

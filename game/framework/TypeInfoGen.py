@@ -257,6 +257,10 @@ class Reader:
                     current.append(tok)
             bases.append(current)
             base = ''.join(bases[0])
+        if self.peek() == ';' and name:
+            # A declaration of a class defined elsewhere.
+            self.i += 1
+            return True
         if self.peek() != '{':
             self.i = start
             return False
@@ -266,8 +270,10 @@ class Reader:
         if anonymous:
             # The members of an anonymous structure are the owner's; those of
             # a union overlap, and which one holds a value no table says.
-            members_of = owner if kind != 'union' else Class('', '', '')
-            self.read_scope(members_of, name_prefix, cpp_prefix, in_template, closing='}')
+            inner = Class('', '', '')
+            self.read_scope(inner, name_prefix, cpp_prefix, in_template, closing='}')
+            if self.peek() == ';' and kind != 'union' and owner is not None:
+                owner.members.extend(inner.members)
         else:
             cls = Class(name_prefix + name, cpp_prefix + name, base)
             try:
@@ -395,11 +401,15 @@ class Reader:
             first = parts[0]
             # The base type ends before the last name, its stars and bounds.
             end = len(first)
+            level = 0
             for k, tok in enumerate(first):
-                if tok in ('=', ':') or (tok == '{'):
-                    end = k
-                    break
-                if tok == '[':
+                if tok == '<':
+                    level += 1
+                elif tok == '>':
+                    level -= 1
+                elif tok == '>>':
+                    level -= 2
+                elif level == 0 and tok in ('=', ':', '{', '['):
                     end = k
                     break
             j = end - 1
