@@ -14,6 +14,7 @@
 #include "game/anim/TestModel.h"
 #include "game/entities/Entity.h"
 #include "game/framework/DebugLines.h"
+#include "game/framework/DiagnosticCommands.h"
 #include "game/framework/EntityCommands.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/PlayerCommands.h"
@@ -204,7 +205,7 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("testPointLight", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a point light");
 	cmdSystem->AddCommand("popLight", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes the last created light");
 	cmdSystem->AddCommand("testDeath", Cmd_TestDeath_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests death");
-	cmdSystem->AddCommand("testSave", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "writes out a test savegame");
+	cmdSystem->AddCommand("testSave", Cmd_TestSave_f, CMD_FL_GAME | CMD_FL_CHEAT, "writes out a test savegame");
 	cmdSystem->AddCommand("testModel", axTestModel::TestModel_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a model", axTestModel::ArgCompletion_TestModel);
 	cmdSystem->AddCommand("testSkin", axTestModel::TestSkin_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a skin on an existing testModel", axCmdSystem::CompleteDeclName<DECL_SKIN>);
 	cmdSystem->AddCommand("testShaderParm", axTestModel::TestShaderParm_f, CMD_FL_GAME | CMD_FL_CHEAT, "sets a shaderParm on an existing testModel");
@@ -217,7 +218,7 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("nextFrame", axTestModel::OnActive_f<&axTestModel::NextFrame>, CMD_FL_GAME | CMD_FL_CHEAT, "shows next animation frame on test model");
 	cmdSystem->AddCommand("prevFrame", axTestModel::OnActive_f<&axTestModel::PrevFrame>, CMD_FL_GAME | CMD_FL_CHEAT, "shows previous animation frame on test model");
 	cmdSystem->AddCommand("testBlend", axTestModel::OnActive_f<&axTestModel::TestBlend>, CMD_FL_GAME | CMD_FL_CHEAT, "tests animation blending");
-	cmdSystem->AddCommand("reloadScript", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "reloads scripts");
+	cmdSystem->AddCommand("reloadScript", Cmd_ReloadScript_f, CMD_FL_GAME | CMD_FL_CHEAT, "reloads scripts");
 	cmdSystem->AddCommand("script", Cmd_Script_f, CMD_FL_GAME | CMD_FL_CHEAT, "executes a line of script");
 	cmdSystem->AddCommand("listCollisionModels", Cmd_ListCollisionModels_f, CMD_FL_GAME, "lists collision models");
 	cmdSystem->AddCommand("collisionModelInfo", Cmd_CollisionModelInfo_f, CMD_FL_GAME, "shows collision model info");
@@ -250,7 +251,7 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("serverForceReady", Cmd_NeedsMap_f, CMD_FL_GAME, "force all players ready");
 	cmdSystem->AddCommand("serverNextMap", Cmd_NeedsMap_f, CMD_FL_GAME, "change to the next map");
 	cmdSystem->AddCommand("nextGUI", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "teleport the player to the next func_static with a gui");
-	cmdSystem->AddCommand("testid", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "output the string for the specified id.");
+	cmdSystem->AddCommand("testid", Cmd_TestId_f, CMD_FL_GAME | CMD_FL_CHEAT, "output the string for the specified id.");
 
 	// Monsters.
 	cmdSystem->AddCommand("listMonsters", Cmd_ListMonsters_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists monsters");
