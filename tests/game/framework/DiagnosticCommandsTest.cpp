@@ -61,11 +61,18 @@ TEST_F(DiagnosticCommandsTest, TestSaveWritesAWholeSaveGameThatLoads) {
 
 TEST_F(DiagnosticCommandsTest, ReloadScriptCompilesAgainAndLeavesTheMap) {
 	Start("{\n\"classname\" \"worldspawn\"\n}\n");
+	void *buffer = nullptr;
+	const int length = fs.ReadFile("script/vorn_main.script", &buffer);
+	ASSERT_GT(length, 0);
+	std::string script(static_cast<const char *>(buffer), static_cast<size_t>(length));
+	fs.FreeFile(buffer);
+	fs.AddFile("script/vorn_main.script", script + "\nvoid reloadedMarker() {}\n");
+	EXPECT_EQ(gameLocal.program.FindFunction("reloadedMarker"), nullptr);
 	EXPECT_THROW(Run("reloadScript"), axException);
 	ASSERT_EQ(common->errors.size(), 1u);
 	EXPECT_EQ(common->errors[0], "Exiting map to reload scripts");
 	EXPECT_EQ(gameLocal.GameState(), GAMESTATE_NOMAP);
-	EXPECT_GT(gameLocal.program.NumDefs(), 0);
+	EXPECT_NE(gameLocal.program.FindFunction("reloadedMarker"), nullptr);
 }
 
 }
