@@ -94,22 +94,31 @@ const scopedName_t renderHandles[] = {
 	{"axWeapon", {"muzzleFlashHandle", "worldMuzzleFlashHandle", "guiLightHandle", "nozzleGlowHandle"}},
 };
 
-// Variables that a reload may rightly change.
+// Variables that a reload may rightly change. The animator's caches of
+// what its joints hold, when it blended them last and where a joint
+// modifier was found last start over with the joints a restore builds.
 const scopedName_t mayChange[] = {
 	{"axAnimator", {"forceUpdate", "lastTransformTime", "AFPoseTime", "frameBounds"}},
+	{"axAnimator", {"jointsPosed", "nextJointMod", "lastBlendTime"}},
+	// The head's joint rotations, sized and set again every think.
+	{"axAI", {"lookJointRotations"}},
 	{"axClipModel", {"touchCount"}},
 	{"axEntity", {"numPVSAreas", "renderView"}},
 	{"axBrittleFracture", {"changed"}},
 	{"renderEntity_t", {"origin", "axis", "bounds"}},
 };
 
+// Whether the table lists the variable; an element of an array or list
+// ("name[3]") is listed with its variable.
 bool Listed(const scopedName_t *table, int count, const char *scope, const char *name) {
+	const char *bracket = std::strchr(name, '[');
+	const int length = bracket ? static_cast<int>(bracket - name) : static_cast<int>(std::strlen(name));
 	for (int i = 0; i < count; i++) {
 		if (axStr::CompareNoCase(table[i].scope, scope) != 0) {
 			continue;
 		}
 		for (const char *listed : table[i].names) {
-			if (listed && !axStr::CompareNoCase(listed, name)) {
+			if (listed && static_cast<int>(std::strlen(listed)) == length && !axStr::CompareNoCaseN(listed, name, length)) {
 				return true;
 			}
 		}
@@ -121,9 +130,30 @@ bool IsRenderHandle(const char *scope, const char *name) {
 	return Listed(renderHandles, sizeof(renderHandles) / sizeof(renderHandles[0]), scope, name);
 }
 
+// A combat model takes its bounds from the render model of the frame, which
+// a reload builds again.
+bool IsCombatModelBounds(const char *scope, const char *name, const char *prefix) {
+	static const char combatModel[] = "::combatModel->";
+	const size_t length = std::strlen(prefix);
+	const size_t tail = sizeof(combatModel) - 1;
+	return !axStr::CompareNoCase(scope, "axClipModel") &&
+		   (!axStr::CompareNoCase(name, "bounds") || !axStr::CompareNoCase(name, "absBounds")) && length >= tail &&
+		   !axStr::CompareNoCase(prefix + length - tail, combatModel);
+}
+
+// Classes whose every variable, theirs and their members', a reload may
+// change: the figure's physics, and the memos of the monsters' gaze, head
+// and joint rotations, formed again at their first use.
+const char *const changingScopes[] = {"axPhysics_AF", "axGazeAngles", "axGazeAhead", "axHeadMotion", "axJointRotation"};
+
 bool MayChangeAfterReload(const char *scope, const char *name, const char *prefix) {
 	static const char afPhysics[] = "axAFEntity_Base::af.axAF::physicsObj.axPhysics_AF";
-	return !axStr::CompareNoCase(scope, "axPhysics_AF") ||
+	for (const char *changing : changingScopes) {
+		if (!axStr::CompareNoCase(scope, changing) || axStr::FindText(prefix, axStr::FormatRotating("%s::", changing), false) >= 0) {
+			return true;
+		}
+	}
+	return IsCombatModelBounds(scope, name, prefix) ||
 		   !axStr::CompareNoCaseN(prefix, afPhysics, static_cast<int>(sizeof(afPhysics) - 1)) ||
 		   Listed(mayChange, sizeof(mayChange) / sizeof(mayChange[0]), scope, name);
 }
@@ -303,8 +333,11 @@ int WriteList(void *varPtr, const char *varName, const char *varType, const std:
 	auto *list = static_cast<axList<uint8_t> *>(varPtr);
 	VariableAction(varName, varType, scope, prefix, ".num", axStr::FormatRotating("%d", list->Num()), nullptr, 0,
 		false);
-	VariableAction(varName, varType, scope, prefix, ".granularity",
-		axStr::FormatRotating("%d", list->GetGranularity()), nullptr, 0, false);
+	// How a list grows is no state a save keeps: state files leave it out.
+	if (walk.action != ACTION_WRITE_STATE && walk.action != ACTION_COMPARE) {
+		VariableAction(varName, varType, scope, prefix, ".granularity",
+			axStr::FormatRotating("%d", list->GetGranularity()), nullptr, 0, false);
+	}
 	uint8_t *element = list->Ptr();
 	for (int i = 0; i < list->Num() && element; i++) {
 		const std::string name = std::string(varName) + "[" + std::to_string(i) + "]";
