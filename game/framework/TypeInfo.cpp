@@ -149,7 +149,8 @@ const char *const changingScopes[] = {"axPhysics_AF", "axGazeAngles", "axGazeAhe
 bool MayChangeAfterReload(const char *scope, const char *name, const char *prefix) {
 	static const char afPhysics[] = "axAFEntity_Base::af.axAF::physicsObj.axPhysics_AF";
 	for (const char *changing : changingScopes) {
-		if (!axStr::CompareNoCase(scope, changing) || axStr::FindText(prefix, axStr::FormatRotating("%s::", changing), false) >= 0) {
+		const std::string member = std::string(changing) + "::";
+		if (!axStr::CompareNoCase(scope, changing) || axStr::FindText(prefix, member.c_str(), false) >= 0) {
 			return true;
 		}
 	}
@@ -607,7 +608,8 @@ int WriteVariable(void *varPtr, int varSize, const char *varName, const char *va
 			const axKeyValue *kv = dict.GetKeyVal(i);
 			const std::string pair = std::string("'") + Escaped(kv->GetKey().Text()) + "'  '" +
 									 Escaped(kv->GetValue().Text()) + "'";
-			VariableAction(varName, varType, scope, prefix, axStr::FormatRotating("[%d]", i), pair.c_str(),
+			const std::string index = "[" + std::to_string(i) + "]";
+			VariableAction(varName, varType, scope, prefix, index.c_str(), pair.c_str(),
 				nullptr, 0, false);
 		}
 		return static_cast<int>(sizeof(axDict));
