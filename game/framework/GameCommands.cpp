@@ -17,6 +17,7 @@
 #include "game/framework/DiagnosticCommands.h"
 #include "game/framework/EntityCommands.h"
 #include "game/framework/GameCVars.h"
+#include "game/framework/LightCommands.h"
 #include "game/framework/PlayerCommands.h"
 #include "game/framework/TypeInfo.h"
 #include "game/framework/ViewNotes.h"
@@ -199,11 +200,11 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("blinkline", Cmd_BlinkDebugLine_f, CMD_FL_GAME | CMD_FL_CHEAT, "blinks a debug line");
 	cmdSystem->AddCommand("listLines", Cmd_ListDebugLines_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists all debug lines");
 	cmdSystem->AddCommand("playerModel", Cmd_PlayerModel_f, CMD_FL_GAME | CMD_FL_CHEAT, "sets the given model on the player", axCmdSystem::CompleteDeclName<DECL_MODELDEF>);
-	cmdSystem->AddCommand("testFx", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests an FX system", axCmdSystem::CompleteDeclName<DECL_FX>);
-	cmdSystem->AddCommand("testBoneFx", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests an FX system bound to a joint", axCmdSystem::CompleteDeclName<DECL_FX>);
-	cmdSystem->AddCommand("testLight", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a light");
-	cmdSystem->AddCommand("testPointLight", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a point light");
-	cmdSystem->AddCommand("popLight", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes the last created light");
+	cmdSystem->AddCommand("testFx", Cmd_TestFx_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests an FX system", axCmdSystem::CompleteDeclName<DECL_FX>);
+	cmdSystem->AddCommand("testBoneFx", Cmd_TestBoneFx_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests an FX system bound to a joint", axCmdSystem::CompleteDeclName<DECL_FX>);
+	cmdSystem->AddCommand("testLight", Cmd_TestLight_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a light");
+	cmdSystem->AddCommand("testPointLight", Cmd_TestPointLight_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a point light");
+	cmdSystem->AddCommand("popLight", Cmd_PopLight_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes the last created light");
 	cmdSystem->AddCommand("testDeath", Cmd_TestDeath_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests death");
 	cmdSystem->AddCommand("testSave", Cmd_TestSave_f, CMD_FL_GAME | CMD_FL_CHEAT, "writes out a test savegame");
 	cmdSystem->AddCommand("testModel", axTestModel::TestModel_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a model", axTestModel::ArgCompletion_TestModel);
@@ -236,7 +237,7 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("unbindRagdoll", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "unbinds the selected ragdoll");
 	cmdSystem->AddCommand("saveLights", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "saves all lights to the .map file");
 	cmdSystem->AddCommand("saveParticles", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "saves all particle emitters to the .map file");
-	cmdSystem->AddCommand("clearLights", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "clears all lights");
+	cmdSystem->AddCommand("clearLights", Cmd_ClearLights_f, CMD_FL_GAME | CMD_FL_CHEAT, "clears all lights");
 	cmdSystem->AddCommand("gameError", Cmd_GameError_f, CMD_FL_GAME | CMD_FL_CHEAT, "causes a game error");
 	cmdSystem->AddCommand("disasmScript", Cmd_DisasmScript_f, CMD_FL_GAME | CMD_FL_CHEAT, "disassembles script");
 	cmdSystem->AddCommand("recordViewNotes", Cmd_RecordViewNotes_f, CMD_FL_GAME | CMD_FL_CHEAT, "record the current view position with notes");
@@ -250,7 +251,7 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("serverMapRestart", Cmd_NeedsMap_f, CMD_FL_GAME, "restart the current game");
 	cmdSystem->AddCommand("serverForceReady", Cmd_NeedsMap_f, CMD_FL_GAME, "force all players ready");
 	cmdSystem->AddCommand("serverNextMap", Cmd_NeedsMap_f, CMD_FL_GAME, "change to the next map");
-	cmdSystem->AddCommand("nextGUI", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "teleport the player to the next func_static with a gui");
+	cmdSystem->AddCommand("nextGUI", Cmd_NextGUI_f, CMD_FL_GAME | CMD_FL_CHEAT, "teleport the player to the next func_static with a gui");
 	cmdSystem->AddCommand("testid", Cmd_TestId_f, CMD_FL_GAME | CMD_FL_CHEAT, "output the string for the specified id.");
 
 	// Monsters.
