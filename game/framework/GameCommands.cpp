@@ -18,6 +18,7 @@
 #include "game/framework/EntityCommands.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/LightCommands.h"
+#include "game/framework/MapWriteBack.h"
 #include "game/framework/PlayerCommands.h"
 #include "game/framework/TypeInfo.h"
 #include "game/framework/ViewNotes.h"
@@ -231,12 +232,12 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("weaponSplat", Cmd_WeaponSplat_f, CMD_FL_GAME | CMD_FL_CHEAT, "projects a blood splat on the player weapon");
 	cmdSystem->AddCommand("saveSelected", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "saves the selected entity to the .map file");
 	cmdSystem->AddCommand("deleteSelected", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "deletes selected entity");
-	cmdSystem->AddCommand("saveMoveables", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "save all moveables to the .map file");
-	cmdSystem->AddCommand("saveRagdolls", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "save all ragdoll poses to the .map file");
+	cmdSystem->AddCommand("saveMoveables", Cmd_SaveMoveables_f, CMD_FL_GAME | CMD_FL_CHEAT, "save all moveables to the .map file");
+	cmdSystem->AddCommand("saveRagdolls", Cmd_SaveRagdolls_f, CMD_FL_GAME | CMD_FL_CHEAT, "save all ragdoll poses to the .map file");
 	cmdSystem->AddCommand("bindRagdoll", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "binds ragdoll at the current drag position");
 	cmdSystem->AddCommand("unbindRagdoll", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "unbinds the selected ragdoll");
-	cmdSystem->AddCommand("saveLights", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "saves all lights to the .map file");
-	cmdSystem->AddCommand("saveParticles", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "saves all particle emitters to the .map file");
+	cmdSystem->AddCommand("saveLights", Cmd_SaveLights_f, CMD_FL_GAME | CMD_FL_CHEAT, "saves all lights to the .map file");
+	cmdSystem->AddCommand("saveParticles", Cmd_SaveParticles_f, CMD_FL_GAME | CMD_FL_CHEAT, "saves all particle emitters to the .map file");
 	cmdSystem->AddCommand("clearLights", Cmd_ClearLights_f, CMD_FL_GAME | CMD_FL_CHEAT, "clears all lights");
 	cmdSystem->AddCommand("gameError", Cmd_GameError_f, CMD_FL_GAME | CMD_FL_CHEAT, "causes a game error");
 	cmdSystem->AddCommand("disasmScript", Cmd_DisasmScript_f, CMD_FL_GAME | CMD_FL_CHEAT, "disassembles script");
