@@ -213,6 +213,11 @@ TEST_F(GameStateTest, AComparisonStopsOrSkipsAtWhatTheLevelDoesNotHold) {
 		{"\nentity 5000 axPlayer {\n}\n", "file s.gameState.txt, line 2: entity number 5000 out of range\n"},
 		{"\nentity 0 axPlayer\n}\n", "file s.gameState.txt, line 3: entity 0 missing leading {\n"},
 		{"\nfinished 0 axPlayer {\n}\n", ""},
+		// Cut short anywhere: what was read is compared, then it stops.
+		{"\nentity", ""},
+		{"\nentity 0 axPlayer {\naxEntity::entityNumber = ", ""},
+		{"\nentity 0 axPlayer {\naxEntity::entityNumber = \"0", ""},
+		{"\nentity -3 axPlayer {\n}\n", ""},
 	};
 	for (const auto &c : cases) {
 		fs.AddFile("s.gameState.txt", c.file);
