@@ -93,6 +93,9 @@ axSkeletalFigure ClawFigure();
 // x = +-40, y = +-32), the driver's "eyes" over the seat and the
 // "steeringWheel" before them, and one frame of that pose.
 axSkeletalFigure BuggyFigure();
+// A chassis over four or six wheels of its own, each a joint of the figure,
+// with an eyes joint and a steering wheel.
+axSkeletalFigure WheeledFigure(int numWheels);
 
 // A chain of joints with a tube of the given triangle count around it and an
 // animation of the given frames, for the benchmarks.
