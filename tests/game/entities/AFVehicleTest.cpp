@@ -469,4 +469,52 @@ TEST_F(AFVehicleTest, ARestoredWheeledVehicleFindsItsWheelsAgainAndDrivesOn) {
 	}
 }
 
+// A save taken while driving and loaded again drives on the same path as
+// the run that never saved. The steering angle is not saved, so the drive
+// is straight ahead, at half the force, so that no wall comes in the way.
+TEST_F(AFVehicleTest, ADrivenVehicleLoadedFromASaveDrivesTheSameHundredTicsAsWithoutIt) {
+	const char *const classnames[] = { "vehicle_vorn_buggy", "vehicle_vorn_rover", "vehicle_vorn_hauler" };
+	for (const char *classname : classnames) {
+		SCOPED_TRACE(classname);
+		axAFEntity_Vehicle *vehicle = SpawnVehicle(classname, "truck", "-170 0 0");
+		axPlayer *driver = Driver(0);
+		vehicle->Use(driver);
+		driver->userCommand.forwardMove = 64;
+		Think(vehicle, 20);
+		const std::string bytes = SaveObjects({ vehicle, driver });
+		const int savedTime = gameLocal.time;
+		const int vehicleSlot = vehicle->entityNumber;
+		const int slots[2][2] = { { vehicleSlot, gameLocal.spawnIds[vehicleSlot] }, { 0, gameLocal.spawnIds[0] } };
+		std::vector<axVec3> unsaved;
+		for (int tic = 0; tic < 100; tic++) {
+			Think(vehicle, 1);
+			unsaved.push_back(vehicle->GetPhysics()->GetOrigin(0));
+		}
+		delete vehicle;
+		delete driver;
+		for (const auto &slot : slots) {
+			gameLocal.spawnIds[slot[0]] = slot[1];
+		}
+		gameLocal.time = savedTime;
+		const std::vector<axClass *> loaded = LoadObjects(bytes);
+		ASSERT_EQ(loaded.size(), 2u);
+		axAFEntity_Vehicle *again = static_cast<axAFEntity_Vehicle *>(loaded[0]);
+		axPlayer *driverAgain = static_cast<axPlayer *>(loaded[1]);
+		gameLocal.entities[again->entityNumber] = again;
+		gameLocal.entities[driverAgain->entityNumber] = driverAgain;
+		ASSERT_EQ(again->GetDriver(), driverAgain);
+		driverAgain->userCommand.forwardMove = 64;
+		for (int tic = 0; tic < 100; tic++) {
+			Think(again, 1);
+			const axVec3 origin = again->GetPhysics()->GetOrigin(0);
+			ASSERT_LT((origin - unsaved[tic]).Length(), 1e-3f) << tic << ": " << origin.ToString() << " against "
+															   << unsaved[tic].ToString();
+		}
+		EXPECT_GT(unsaved.back().x - unsaved.front().x, 50.0f);
+		again->Use(driverAgain);
+		delete again;
+		delete driverAgain;
+	}
+}
+
 }  // namespace
