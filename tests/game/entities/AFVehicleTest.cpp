@@ -517,4 +517,35 @@ TEST_F(AFVehicleTest, ADrivenVehicleLoadedFromASaveDrivesTheSameHundredTicsAsWit
 	}
 }
 
+// Driven over a plank the buggy's wheels climb it on their springs: the
+// chassis rises while over it and settles back to its resting height once
+// past it and parked.
+TEST_F(AFVehicleTest, DrivenOverAPlankTheBuggyRisesAndSettles) {
+	gameLocal.clip.Shutdown();
+	collisionModelManager->FreeMap();
+	axMapFile source;
+	AddBoxRoomMap(source, false);
+	AddBoxBrush(source.GetEntity(0), axBounds(axVec3(-40.0f, -256.0f, 0.0f), axVec3(0.0f, 256.0f, 8.0f)), "textures/wall");
+	LoadLevel(source, "maps/plank");
+	axAFEntity_VehicleSimple *buggy = static_cast<axAFEntity_VehicleSimple *>(
+		SpawnVehicle("vehicle_vorn_buggy", "buggy", "-180 0 0"));
+	Think(buggy, 120);
+	const float rest = buggy->GetPhysics()->GetOrigin(0).z;
+	axPlayer *driver = Driver(0);
+	buggy->Use(driver);
+	driver->userCommand.forwardMove = 127;
+	float highest = rest;
+	for (int tic = 0; tic < 400 && buggy->GetPhysics()->GetOrigin(0).x < 100.0f; tic++) {
+		Think(buggy, 1);
+		highest = std::max(highest, buggy->GetPhysics()->GetOrigin(0).z);
+	}
+	ASSERT_GE(buggy->GetPhysics()->GetOrigin(0).x, 100.0f) << "never got past the plank";
+	EXPECT_GT(highest - rest, 2.0f) << highest << " over " << rest;
+	buggy->Use(driver);
+	Think(buggy, 300);
+	const axVec3 parked = buggy->GetPhysics()->GetOrigin(0);
+	EXPECT_NEAR(parked.z, rest, 1.0f) << parked.ToString();
+	EXPECT_LT(parked.x, 256.0f - 48.0f) << "drove into the wall";
+}
+
 }  // namespace
