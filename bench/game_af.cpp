@@ -616,7 +616,7 @@ void BuildOurBuggies(int count) {
 		af->AddBody(chassis);
 		for (int w = 0; w < 4; w++) {
 			auto *wheel = new axAFConstraint_Suspension();
-			wheel->Setup(axStr::FormatRotating("suspension%d", w).Text(), chassis, BuggyPlace(r) + BUGGY_WHEELS[w],
+			wheel->Setup(axStr::FormatRotating("suspension%d", w), chassis, BuggyPlace(r) + BUGGY_WHEELS[w],
 				axMat3::identity, buggies->wheel.get());
 			wheel->SetSuspension(32, 20, 200, 400, 0.8f);
 			wheel->EnableMotor(w < 2);
