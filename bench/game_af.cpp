@@ -197,9 +197,9 @@ void BuildOurs(int count, bool selfCollision = true) {
 	ResetOurs();
 }
 
-void AFRagdollSteps(benchmark::State &state, bool selfCollision) {
-	const int count = static_cast<int>(state.range(0));
-	BuildOurs(count, selfCollision);
+// Steps every figure of the scene at 60 Hz, putting them back as they
+// started every FALL_STEPS steps, untimed.
+void StepOurs(benchmark::State &state, void (*reset)()) {
 	for (auto _ : state) {
 		gameLocal.time += 16;
 		for (auto &af : ours->figures) {
@@ -207,10 +207,16 @@ void AFRagdollSteps(benchmark::State &state, bool selfCollision) {
 		}
 		if (++ours->steps == FALL_STEPS) {
 			state.PauseTiming();
-			ResetOurs();
+			reset();
 			state.ResumeTiming();
 		}
 	}
+}
+
+void AFRagdollSteps(benchmark::State &state, bool selfCollision) {
+	const int count = static_cast<int>(state.range(0));
+	BuildOurs(count, selfCollision);
+	StepOurs(state, ResetOurs);
 	state.SetItemsProcessed(state.iterations() * count);
 	FreeOurs();
 }
@@ -376,9 +382,11 @@ std::unique_ptr<bulletScene_t> MultiBodyRagdolls(int count) {
 	return s;
 }
 
-template <std::unique_ptr<bulletScene_t> (*Make)(int)> void BM_BulletRagdollStep(benchmark::State &state) {
-	const int count = static_cast<int>(state.range(0));
-	std::unique_ptr<bulletScene_t> scene = Make(count);
+// Steps Bullet's scene of the count (the benchmark's argument, 1 without
+// one) at 60 Hz, made again every FALL_STEPS steps, untimed.
+template <class Scene, std::unique_ptr<Scene> (*Make)(int)> void BM_BulletStep(benchmark::State &state) {
+	const int count = state.range(0) > 0 ? static_cast<int>(state.range(0)) : 1;
+	std::unique_ptr<Scene> scene = Make(count);
 	int steps = 0;
 	for (auto _ : state) {
 		scene->world->stepSimulation(1.0f / 60.0f, 0);
@@ -391,8 +399,8 @@ template <std::unique_ptr<bulletScene_t> (*Make)(int)> void BM_BulletRagdollStep
 	}
 	state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK_TEMPLATE(BM_BulletRagdollStep, MultiBodyRagdolls)->Name("BM_BulletMultiBodyStep")->Arg(1)->Arg(10)->Arg(50);
-BENCHMARK_TEMPLATE(BM_BulletRagdollStep, RigidRagdolls)->Name("BM_BulletRigidBodyStep")->Arg(1)->Arg(10)->Arg(50);
+BENCHMARK_TEMPLATE(BM_BulletStep, bulletScene_t, MultiBodyRagdolls)->Name("BM_BulletMultiBodyStep")->Arg(1)->Arg(10)->Arg(50);
+BENCHMARK_TEMPLATE(BM_BulletStep, bulletScene_t, RigidRagdolls)->Name("BM_BulletRigidBodyStep")->Arg(1)->Arg(10)->Arg(50);
 
 // A chain of 32 links of 24 by 4 held at one end, let go level so that it
 // swings down and its far end sweeps the floor: our figure of boxes on ball
@@ -448,15 +456,7 @@ void BuildOurChain() {
 
 void BM_AFChainStep(benchmark::State &state) {
 	BuildOurChain();
-	for (auto _ : state) {
-		gameLocal.time += 16;
-		ours->figures[0]->Evaluate(16, gameLocal.time);
-		if (++ours->steps == FALL_STEPS) {
-			state.PauseTiming();
-			ResetOurChain();
-			state.ResumeTiming();
-		}
-	}
+	StepOurs(state, ResetOurChain);
 	state.counters["links"] = CHAIN_LINKS;
 	FreeOurs();
 }
@@ -467,7 +467,8 @@ struct bulletChain_t : bulletScene_t {
 	btBoxShape linkShape{ Bt(CHAIN_HALF) };
 };
 
-std::unique_ptr<bulletChain_t> MultiBodyChain() {
+// One chain, whatever the count.
+std::unique_ptr<bulletChain_t> MultiBodyChain(int) {
 	auto s = std::make_unique<bulletChain_t>();
 	s->solver = std::make_unique<btMultiBodyConstraintSolver>();
 	auto *solver = static_cast<btMultiBodyConstraintSolver *>(s->solver.get());
@@ -505,7 +506,7 @@ std::unique_ptr<bulletChain_t> MultiBodyChain() {
 	return s;
 }
 
-std::unique_ptr<bulletChain_t> RigidChain() {
+std::unique_ptr<bulletChain_t> RigidChain(int) {
 	auto s = std::make_unique<bulletChain_t>();
 	s->solver = std::make_unique<btSequentialImpulseConstraintSolver>();
 	s->world = std::make_unique<btDiscreteDynamicsWorld>(&s->dispatcher, &s->broadphase, s->solver.get(), &s->configuration);
@@ -535,22 +536,8 @@ std::unique_ptr<bulletChain_t> RigidChain() {
 	return s;
 }
 
-template <std::unique_ptr<bulletChain_t> (*Make)()> void BM_BulletChainStep(benchmark::State &state) {
-	std::unique_ptr<bulletChain_t> scene = Make();
-	int steps = 0;
-	for (auto _ : state) {
-		scene->world->stepSimulation(1.0f / 60.0f, 0);
-		if (++steps == FALL_STEPS) {
-			state.PauseTiming();
-			scene = Make();
-			steps = 0;
-			state.ResumeTiming();
-		}
-	}
-	state.counters["links"] = CHAIN_LINKS;
-}
-BENCHMARK_TEMPLATE(BM_BulletChainStep, MultiBodyChain)->Name("BM_BulletMultiBodyChainStep");
-BENCHMARK_TEMPLATE(BM_BulletChainStep, RigidChain)->Name("BM_BulletRigidChainStep");
+BENCHMARK_TEMPLATE(BM_BulletStep, bulletChain_t, MultiBodyChain)->Name("BM_BulletMultiBodyChainStep");
+BENCHMARK_TEMPLATE(BM_BulletStep, bulletChain_t, RigidChain)->Name("BM_BulletRigidChainStep");
 
 // Buggies of one chassis box on four wheels, driven forward on the floor:
 // ours on suspensions, each a sweep of its wheel down its travel a step,
@@ -632,17 +619,7 @@ void BuildOurBuggies(int count) {
 void BM_AFVehicleStep(benchmark::State &state) {
 	const int count = static_cast<int>(state.range(0));
 	BuildOurBuggies(count);
-	for (auto _ : state) {
-		gameLocal.time += 16;
-		for (auto &af : ours->figures) {
-			af->Evaluate(16, gameLocal.time);
-		}
-		if (++ours->steps == FALL_STEPS) {
-			state.PauseTiming();
-			ResetOurBuggies();
-			state.ResumeTiming();
-		}
-	}
+	StepOurs(state, ResetOurBuggies);
 	state.SetItemsProcessed(state.iterations() * count);
 	FreeOurBuggies();
 }
@@ -698,22 +675,7 @@ std::unique_ptr<bulletBuggies_t> BulletBuggies(int count) {
 	return s;
 }
 
-void BM_BulletRaycastVehicleStep(benchmark::State &state) {
-	const int count = static_cast<int>(state.range(0));
-	std::unique_ptr<bulletBuggies_t> scene = BulletBuggies(count);
-	int steps = 0;
-	for (auto _ : state) {
-		scene->world->stepSimulation(1.0f / 60.0f, 0);
-		if (++steps == FALL_STEPS) {
-			state.PauseTiming();
-			scene = BulletBuggies(count);
-			steps = 0;
-			state.ResumeTiming();
-		}
-	}
-	state.SetItemsProcessed(state.iterations() * count);
-}
-BENCHMARK(BM_BulletRaycastVehicleStep)->Arg(1)->Arg(16);
+BENCHMARK_TEMPLATE(BM_BulletStep, bulletBuggies_t, BulletBuggies)->Name("BM_BulletRaycastVehicleStep")->Arg(1)->Arg(16);
 
 // The bounded problem of a ragdoll step.
 struct ragdollProblem_t {

@@ -36,16 +36,9 @@ busy "$tree/load.txt"
 cp out.txt loaded.txt
 mv S/*/end.tga loaded_end.tga || fail "no capture of the loaded run"
 PYTHONPATH="$support" python3 - <<'PY' || fail "the restored props level does not run on as the saved one"
+from printed_vectors import told_by_time
 from virtual_screen import load, differ
-def states(name):
-    """What was told after each "state", by the game time."""
-    lines = [l.strip() for l in open(name, errors="replace")]
-    out = {}
-    for i, line in enumerate(lines):
-        if line == "state" and i + 7 < len(lines):
-            out[lines[i + 1]] = lines[i + 2:i + 8]
-    return out
-saved, loaded = states("saved.txt"), states("loaded.txt")
+saved, loaded = told_by_time("saved.txt", "state", 7), told_by_time("loaded.txt", "state", 7)
 common = sorted(set(saved) & set(loaded), key=float)
 assert len(common) >= 195, (len(saved), len(loaded), len(common))
 for t in common:
