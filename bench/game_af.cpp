@@ -382,10 +382,10 @@ std::unique_ptr<bulletScene_t> MultiBodyRagdolls(int count) {
 	return s;
 }
 
-// Steps Bullet's scene of the count (the benchmark's argument, 1 without
-// one) at 60 Hz, made again every FALL_STEPS steps, untimed.
+// Steps Bullet's scene of the count (the benchmark's argument) at 60 Hz,
+// made again every FALL_STEPS steps, untimed.
 template <class Scene, std::unique_ptr<Scene> (*Make)(int)> void BM_BulletStep(benchmark::State &state) {
-	const int count = state.range(0) > 0 ? static_cast<int>(state.range(0)) : 1;
+	const int count = static_cast<int>(state.range(0));
 	std::unique_ptr<Scene> scene = Make(count);
 	int steps = 0;
 	for (auto _ : state) {
@@ -536,8 +536,8 @@ std::unique_ptr<bulletChain_t> RigidChain(int) {
 	return s;
 }
 
-BENCHMARK_TEMPLATE(BM_BulletStep, bulletChain_t, MultiBodyChain)->Name("BM_BulletMultiBodyChainStep");
-BENCHMARK_TEMPLATE(BM_BulletStep, bulletChain_t, RigidChain)->Name("BM_BulletRigidChainStep");
+BENCHMARK_TEMPLATE(BM_BulletStep, bulletChain_t, MultiBodyChain)->Name("BM_BulletMultiBodyChainStep")->Arg(1);
+BENCHMARK_TEMPLATE(BM_BulletStep, bulletChain_t, RigidChain)->Name("BM_BulletRigidChainStep")->Arg(1);
 
 // Buggies of one chassis box on four wheels, driven forward on the floor:
 // ours on suspensions, each a sweep of its wheel down its travel a step,
@@ -772,8 +772,8 @@ std::vector<axBenchRatio> AFRatios() {
 		ratios.push_back({ "BM_AFRagdollStepApart/" + a, "BM_BulletMultiBodyStep/" + a });
 	}
 	ratios.push_back({ "BM_AFRagdollLCP", "BM_DantzigRagdollLCP" });
-	ratios.push_back({ "BM_AFChainStep", "BM_BulletMultiBodyChainStep" });
-	ratios.push_back({ "BM_AFChainStep", "BM_BulletRigidChainStep" });
+	ratios.push_back({ "BM_AFChainStep", "BM_BulletMultiBodyChainStep/1" });
+	ratios.push_back({ "BM_AFChainStep", "BM_BulletRigidChainStep/1" });
 	for (const char *n : { "1", "16" }) {
 		ratios.push_back({ "BM_AFVehicleStep/" + std::string(n), "BM_BulletRaycastVehicleStep/" + std::string(n) });
 	}
