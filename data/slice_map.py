@@ -218,7 +218,7 @@ def story(first):
     PDA's key. The guard's PDA and the video disc lie on the ledge east of
     the lift's top; taking the guard's PDA completes the objective. A
     trigger by room B's south wall fades crate1; a secret volume lies behind
-    the pillar's north-east side, away from where the player is put; the
+    the pillar, out of the start's sight; the
     exit in room B's far corner on the ledge opens the level's statistics,
     whose "continue" loads slice_end. The objectives and the tip stand out
     of reach above the floor."""
@@ -241,8 +241,8 @@ def story(first):
     out += entity(first + 7, [("classname", "target_fadeEntity"), ("name", "crate_fade"), ("origin", "600 48 128"),
                               ("target", "crate1"), ("_color", "0.25 0.25 0.25 1"), ("fadetime", "1")])
     out += entity(first + 8, [("classname", "info_secret"), ("name", "secret_pillar"), ("model", "secret_pillar"),
-                              ("origin", "400 318 0"), ("SecretNum", "1")],
-                  [((-24, -22, 0), (24, 22, 96), TRIGGER)])
+                              ("origin", "408 280 0"), ("SecretNum", "1")],
+                  [((-24, -24, 0), (24, 24, 96), TRIGGER)])
     out += entity(first + 9, [("classname", "trigger_once"), ("name", "trig_exit"), ("model", "trig_exit"),
                               ("origin", "1008 480 64"), ("target", "exit_stats")],
                   [((-24, -24, 0), (24, 24, 96), TRIGGER)])
