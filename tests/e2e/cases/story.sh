@@ -16,6 +16,9 @@ point() { echo "motion -4000 -4000"; echo "frames 2"; echo "motion $1 $2"; echo 
 click() { point "$1" "$2"; echo "button 1 down"; echo "frames 2"; echo "button 1 up"; echo "frames 2"; }
 walk() { echo "key $2 down"; echo "frames $1"; echo "key $2 up"; echo "frames 10"; }
 shot() { echo "console screenshot $1.tga"; echo "frames 3"; }
+# Frames drawn one by one, which undrawn leaves as they are: the video's
+# sound plays out against game time only in drawn frames.
+drawn() { for _ in $(seq $(($1 / 3))); do echo "frames 3"; done; }
 origin() { echo "console echo $1"; echo 'console script "sys.println($player1.getOrigin())"'; echo "frames 3"; }
 {
   echo "console give weapon_pulse"; echo "frames 30"
@@ -30,9 +33,9 @@ origin() { echo "console echo $1"; echo 'console script "sys.println($player1.ge
   tab; echo "frames 60"; shot both
   click 80 74; echo "frames 10"; shot guard
   click 80 63; echo "frames 10"; shot own
-  click 530 63; echo "frames 10"; echo "console echo play"; click 515 293; echo "frames 10"; shot video1
-  echo "frames 28"; shot video2
-  click 595 293; echo "frames 10"
+  click 530 63; echo "frames 10"; echo "console echo play"; click 515 293; drawn 9; shot video1
+  drawn 27; shot video2
+  click 595 293; drawn 9
   tab; echo "frames 30"
   echo "console setviewpos 400 380 68 270"; echo "frames 20"
   echo "console echo secret"; walk 50 119; walk 50 115; walk 50 119; origin secretwalked
