@@ -217,10 +217,10 @@ def story(first):
     the player's own PDA: taking it gives the objective and a tip on the
     PDA's key. The guard's PDA and the video disc lie on the ledge east of
     the lift's top; taking the guard's PDA completes the objective. A
-    trigger by room B's south wall fades crate1; a secret volume lies behind
-    the pillar, out of the start's sight; the
-    exit in room B's far corner on the ledge opens the level's statistics,
-    whose "continue" loads slice_end. The objectives and the tip stand out
+    trigger by room B's south wall, beyond the reach of g_showTriggers from
+    the start, fades crate1; a secret volume lies behind the pillar, out of
+    the start's sight; the exit in room B's far corner on the ledge opens
+    the level's statistics, whose "continue" loads slice_end. The objectives and the tip stand out
     of reach above the floor."""
     out = entity(first, [("classname", "item_pda_vorn_personal"), ("name", "pda_personal"),
                          ("origin", "160 104 0"), ("target", "objective_guard"), ("target1", "tip_pda")])
@@ -236,9 +236,9 @@ def story(first):
     out += entity(first + 5, [("classname", "item_objectivecomplete"), ("name", "objective_guard_done"),
                               ("origin", "928 416 200"), ("objectivetitle", OBJECTIVE)])
     out += entity(first + 6, [("classname", "trigger_once"), ("name", "trig_crate_fade"),
-                              ("model", "trig_crate_fade"), ("origin", "600 48 0"), ("target", "crate_fade")],
+                              ("model", "trig_crate_fade"), ("origin", "624 48 0"), ("target", "crate_fade")],
                   [((-24, -24, 0), (24, 24, 96), TRIGGER)])
-    out += entity(first + 7, [("classname", "target_fadeEntity"), ("name", "crate_fade"), ("origin", "600 48 128"),
+    out += entity(first + 7, [("classname", "target_fadeEntity"), ("name", "crate_fade"), ("origin", "624 48 128"),
                               ("target", "crate1"), ("_color", "0.25 0.25 0.25 1"), ("fadetime", "1")])
     out += entity(first + 8, [("classname", "info_secret"), ("name", "secret_pillar"), ("model", "secret_pillar"),
                               ("origin", "408 280 0"), ("SecretNum", "1")],
