@@ -4,6 +4,7 @@
 
 #include "framework/Common.h"
 #include "game/GameLocal.h"
+#include "game/framework/DebugLines.h"
 #include "game/SmokeParticles.h"
 #include "game/framework/Event.h"
 #include "game/framework/GameCVars.h"
@@ -235,6 +236,7 @@ void axGameLocal::RunGameFrame(axPlayer *player) {
 	axEvent::ServiceEvents();
 	const uint32_t eventEnd = Milliseconds();
 	RunDebugInfo();
+	DrawDebugLines();
 	FreePlayerPVS();
 	if (isMultiplayer) {
 		mpGame.Run();
