@@ -1,17 +1,25 @@
-# The server browser's console half between vorn3 processes on this
-# machine, each under strace: two dedicated servers on ports 27670 and 27671
-# (within the scan's eight, above the four that other games on the machine
-# take first), bound to every address, one with a password; a
-# client on 127.0.0.1 scans the LAN, its broadcast going to 127.255.255.255,
-# and lists both with name, ping and address. A server with net_master1 set
-# to the master stand-in sends it heartbeats, at its map start and when
-# asked; one with net_LANServer set says it sends none. No datagram leaves
-# 127.0.0.0/8, and a server with the default masters sends none to one.
-vorn3_real=$vorn3
+# The server browser between vorn3 processes on this machine, each under
+# strace: two dedicated servers on ports 27670 and 27671 (within the scan's
+# eight, above the four that other games on the machine take first), bound
+# to every address, one with a password and a player; a client on 127.0.0.1
+# scans the LAN, its broadcast going to 127.255.255.255, and lists both with
+# name, ping and address. A windowed client, clicked by the hand of the GUI
+# driver, shows them on the main menu's multiplayer page: two rows, the
+# players' column head orders them up and then down, the password filter
+# hides the open server's row, and the row left joins its server. A server
+# with net_master1 set to the master stand-in sends it heartbeats, at its
+# map start and when asked; one with net_LANServer set says it sends none.
+# No datagram leaves 127.0.0.0/8, and a server with the default masters
+# sends none to one.
+driver=$vorn3
+# Each program runs under strace, its trace in a file of its own.
+traced() {
+  printf '#!/bin/sh\nASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 exec strace -f -qq -e trace=sendto,sendmsg,connect -o "strace.$$.txt" %s "$@"\n' "$1" > "$2"
+  chmod +x "$2"
+}
 vorn3="$tree/traced-vorn3"
-printf '#!/bin/sh\nASAN_OPTIONS=detect_leaks=0 exec strace -f -qq -e trace=sendto,sendmsg,connect -o "strace.$$.txt" %s "$@"\n' \
-  "$vorn3_real" > "$vorn3"
-chmod +x "$vorn3"
+traced "$game" "$vorn3"
+traced "$driver" "$tree/traced-user"
 python3 "$support/master_stand_in.py" --log heartbeats.log > master.txt &
 background_pids+=($!)
 wait_for_line master.txt "^[0-9]+$" 30 || fail "no master stand-in"
@@ -50,12 +58,98 @@ echo listServers > client.in
 wait_for_output client "^ *[0-9]+: beta $tag [0-9]+ms \(localhost:$beta_port\)$" 60
 wait_for_output client "^ *[0-9]+: alpha $tag [0-9]+ms \(localhost:$alpha_port\)$" 60
 
-for name in client alpha beta; do
+# A player on alpha, so that the players' column orders the two rows.
+background player +set com_skipRenderer 1 +set net_verbose 1 +set password pw +connect "127.0.0.1:$alpha_port"
+wait_for_output player "^received first snapshot, gameInitId = " 120
+
+# The multiplayer page: the button below the others, then its LAN button.
+echo "frames 36000" > wait.txt
+mkfifo window.in
+sleep infinity > window.in &
+background_pids+=($!)
+env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
+  "$tree/traced-user" --script wait.txt +set fs_basepath B +set fs_savepath S_window +set fs_configpath C_window \
+  $own_port +set net_ip 127.0.0.1 +set net_verbose 1 +set password pw +set r_multiSamples 0 +set r_aspectRatio 0 \
+  +set r_mode 3 +set developer 1 < window.in > window.txt 2>&1 &
+window=$!
+background_pids+=($window)
+shots=0
+# Says a line and waits until the window's frames have run it.
+said=0
+say() {
+  said=$((said + 1))
+  printf '%s\necho said %d\n' "$1" "$said" > window.in
+  wait_for_output window "^said $said ?$" 120
+}
+capture() {
+  shots=$((shots + 1))
+  say screenshot
+  wait_for_output window "^Wrote screenshots/shot0000$shots.tga" 60
+}
+say "userClick 120 356"
+capture
+say "userClick 280 106"
+say listServers
+for _ in $(seq 1 600); do
+  grep -aqE "^ *[0-9]+: alpha $tag " window.txt && grep -aqE "^ *[0-9]+: beta $tag " window.txt && break
+  say listServers
+done
+grep -aqE "^ *[0-9]+: alpha $tag " window.txt && grep -aqE "^ *[0-9]+: beta $tag " window.txt ||
+  { cp window.txt out.txt; fail "the window's scan found not both servers"; }
+capture
+# The players' head: up (beta's none first), then down.
+say "userClick 441 131"
+capture
+say "userClick 441 131"
+capture
+# The password filter's first step: only servers with a password.
+say "userClick 370 264"
+say gui_filter_password
+wait_for_output window '"gui_filter_password" is:"1"' 60
+capture
+# The row left, then Join.
+say "userClick 300 145"
+say "userClick 575 106"
+wait_for_output window "^\"[0-9]+\" resolved to localhost:$alpha_port$" 60
+wait_for_output window "^received first snapshot, gameInitId = " 120
+
+for name in window client player alpha beta; do
   echo quit > "$name.in"
   wait_for_output "$name" "^Shutdown event system" 120
 done
+wait "$window"
+cp window.txt out.txt
+grep -aq "AddressSanitizer\|runtime error" window.txt && fail "a sanitizer reported in the window"
+PYTHONPATH="$support" python3 - $(find S_window -name 'shot0000*.tga' | sort) <<'PY' || fail "the multiplayer page does not show the servers as it should"
+import sys
+from virtual_screen import load
+page, listed, up, down, filtered = (load(name) for name in sys.argv[1:])
+# The list at 250, 140 to 610, 250; the names' column its first 146 pixels.
+def rows(shot):
+    """The list's rows of light text, each its lines' pixels as a tuple."""
+    found, current = [], []
+    for y in range(140, 250):
+        line = tuple(min(shot(x, y)) > 40 for x in range(252, 394))
+        if any(line):
+            current.append(line)
+        elif current:
+            found.append(tuple(current))
+            current = []
+    if current:
+        found.append(tuple(current))
+    return found
+assert rows(page) == [], "rows before any scan: %d" % len(rows(page))
+assert len(rows(listed)) == 2, len(rows(listed))
+assert len(rows(up)) == 2 and len(rows(down)) == 2, (len(rows(up)), len(rows(down)))
+# The order turns round, and the same two rows are shown.
+assert rows(up)[0] == rows(down)[1] and rows(up)[1] == rows(down)[0], "the order did not turn"
+assert rows(up)[0] != rows(up)[1]
+assert sorted(rows(listed)) == sorted(rows(up))
+# Up: beta without players first; the filter leaves alpha, the second row.
+assert rows(filtered) == [rows(up)[1]], len(rows(filtered))
+PY
 traces=(strace.*.txt)
-[ "${#traces[@]}" -eq 3 ] || fail "not three traced processes"
+[ "${#traces[@]}" -eq 5 ] || fail "not five traced processes but ${#traces[@]}"
 broadcasts=0
 for trace in "${traces[@]}"; do
   cp "$trace" out.txt
@@ -63,8 +157,9 @@ for trace in "${traces[@]}"; do
   [ -z "$outside" ] || fail "$trace: sent outside 127.0.0.0/8: $outside"
   broadcasts=$((broadcasts + $(grep -ac 'sin_addr=inet_addr("127.255.255.255")' "$trace")))
 done
-[ "$broadcasts" -eq 8 ] || fail "not eight broadcasts on the loopback network but $broadcasts"
+# Two scans, each to the eight ports.
+[ "$broadcasts" -eq 16 ] || fail "not sixteen broadcasts on the loopback network but $broadcasts"
 # beta named no master: nothing of it reached the stand-in.
 grep -q "127\.0\.0\.1:$beta_port" master.txt && { cp master.txt out.txt; fail "beta sent to a master"; }
-grep -aq "AddressSanitizer\|runtime error" alpha.txt beta.txt client.txt && fail "a sanitizer reported"
+grep -aq "AddressSanitizer\|runtime error" alpha.txt beta.txt client.txt player.txt && fail "a sanitizer reported"
 true
