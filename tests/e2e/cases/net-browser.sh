@@ -74,11 +74,12 @@ env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 tim
 window=$!
 background_pids+=($window)
 shots=0
-# Says a line and waits until the window's frames have run it.
+# Says a line and waits until the window has run it and three frames more,
+# which take the events a click queued.
 said=0
 say() {
   said=$((said + 1))
-  printf '%s\necho said %d\n' "$1" "$said" > window.in
+  printf '%s\nwait 3\necho said %d\n' "$1" "$said" > window.in
   wait_for_output window "^said $said ?$" 120
 }
 capture() {
@@ -126,27 +127,30 @@ from virtual_screen import load
 page, listed, up, down, filtered = (load(name) for name in sys.argv[1:])
 # The list at 250, 140 to 610, 250; the names' column its first 146 pixels.
 def rows(shot):
-    """The list's rows of light text, each its lines' pixels as a tuple."""
+    """The list's rows of light text, top down, each as the width of its
+    name: "alpha <tag>" is a letter wider than "beta <tag>"."""
     found, current = [], []
     for y in range(140, 250):
-        line = tuple(min(shot(x, y)) > 40 for x in range(252, 394))
-        if any(line):
-            current.append(line)
+        lit = [x for x in range(252, 394) if min(shot(x, y)) > 40]
+        if lit:
+            current += lit
         elif current:
-            found.append(tuple(current))
+            found.append(max(current) - min(current))
             current = []
     if current:
-        found.append(tuple(current))
+        found.append(max(current) - min(current))
     return found
-assert rows(page) == [], "rows before any scan: %d" % len(rows(page))
-assert len(rows(listed)) == 2, len(rows(listed))
-assert len(rows(up)) == 2 and len(rows(down)) == 2, (len(rows(up)), len(rows(down)))
-# The order turns round, and the same two rows are shown.
-assert rows(up)[0] == rows(down)[1] and rows(up)[1] == rows(down)[0], "the order did not turn"
-assert rows(up)[0] != rows(up)[1]
-assert sorted(rows(listed)) == sorted(rows(up))
-# Up: beta without players first; the filter leaves alpha, the second row.
-assert rows(filtered) == [rows(up)[1]], len(rows(filtered))
+assert rows(page) == [], "rows before any scan: %s" % rows(page)
+assert len(rows(listed)) == 2, rows(listed)
+beta, alpha = sorted(rows(listed))
+assert alpha > beta + 2, (alpha, beta)
+def same(a, b):
+    return len(a) == len(b) and all(abs(x - y) <= 1 for x, y in zip(a, b))
+# Up: beta without players first; down: alpha first; the password filter
+# leaves alpha alone.
+assert same(rows(up), [beta, alpha]), (rows(up), beta, alpha)
+assert same(rows(down), [alpha, beta]), (rows(down), beta, alpha)
+assert same(rows(filtered), [alpha]), (rows(filtered), alpha)
 PY
 traces=(strace.*.txt)
 [ "${#traces[@]}" -eq 5 ] || fail "not five traced processes but ${#traces[@]}"

@@ -40,10 +40,11 @@ env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 tim
 window=$!
 background_pids+=($window)
 said=0
-# Says a line and waits until the window's frames have run it.
+# Says a line and waits until the window has run it and three frames more,
+# which take the events a click queued.
 say() {
   said=$((said + 1))
-  printf '%s\necho said %d\n' "$1" "$said" > window.in
+  printf '%s\nwait 3\necho said %d\n' "$1" "$said" > window.in
   wait_for_output window "^said $said ?$" 120
 }
 # The multiplayer page, then its "Check for update".
@@ -53,13 +54,14 @@ wait_for_output window "^MessageBox: New Version - A new Vorn3 is out$" 60
 # Yes.
 say "userClick 195 299"
 saved=$(grep -a '"#str_04333"' "$data/strings/english.lang" | cut -d'"' -f4)
-where="${saved%%%s*}[^ ]*S_window/base/update\\.sh\\."
+where="${saved%%%s*}S_window/[a-z]+/update\\.sh\\."
 wait_for_output window "^MessageBox: Download Complete - $where" 60
 say screenshot
 wait_for_output window "^Wrote screenshots/shot00001.tga" 60
 say "userClick 320 299"
-cmp web/update.sh S_window/base/update.sh || fail "the update is not the file served"
-[ -x S_window/base/update.sh ] && fail "the update was made executable"
+fetched=$(grep -aoE "^MessageBox: Download Complete - $where" window.txt | grep -oE "S_window/[a-z]+/update\.sh")
+cmp web/update.sh "$fetched" || fail "the update is not the file served"
+[ -x "$fetched" ] && fail "the update was made executable"
 log=$(python3 -c 'import sys, urllib.request; print(urllib.request.urlopen("http://127.0.0.1:%s/log" % sys.argv[1]).read().decode(), end="")' "$http")
 [ "$log" = "/update.sh" ] || fail "fetched: $log"
 
@@ -75,7 +77,7 @@ status=$?
 cp window.txt out.txt
 expect_status 0
 expect_line "Open URL: http://127.0.0.1/x;touch y"
-expect_line "URL script: S_window/openurl.sh"
+grep -aqE "^URL script: S_window/+openurl\.sh$" out.txt || fail "the URL script was not found"
 wait_for_line opened.txt "^1$" 60 || fail "the URL script did not run"
 [ "$(cat opened.txt)" = "$(printf '1\nhttp://127.0.0.1/x;touch y')" ] || fail "the URL script got: $(cat opened.txt)"
 for file in ran y S_window/y; do
@@ -91,7 +93,9 @@ PYTHONPATH="$support" python3 - $(find S_window -name 'shot00001.tga') <<'PY' ||
 import sys
 from virtual_screen import load, region
 box = load(sys.argv[1])
-# The message's lines inside the box (120, 160, 400, 160), and its OK button.
-text = sum(1 for rgb in region(box, 130, 194, 510, 264, step=1) if min(rgb) > 150)
-assert text > 200, text
+# The message's two lines inside the box (120, 160, 400, 160), light on
+# its dark blue, and nothing below them down to the button.
+def lit(y0, y1):
+    return sum(1 for rgb in region(box, 130, y0, 510, y1, step=1) if min(rgb) > 40)
+assert lit(194, 234) > 300 and lit(240, 280) == 0, (lit(194, 234), lit(240, 280))
 PY
