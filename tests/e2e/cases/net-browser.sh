@@ -12,11 +12,6 @@
 # No datagram leaves 127.0.0.0/8, and a server with the default masters
 # sends none to one.
 driver=$vorn3
-# Each program runs under strace, its trace in a file of its own.
-traced() {
-  printf '#!/bin/sh\nASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 exec strace -f -qq -e trace=sendto,sendmsg,connect -o "strace.$$.txt" %s "$@"\n' "$1" > "$2"
-  chmod +x "$2"
-}
 vorn3="$tree/traced-vorn3"
 traced "$game" "$vorn3"
 traced "$driver" "$tree/traced-user"
@@ -152,15 +147,8 @@ assert same(rows(up), [beta, alpha]), (rows(up), beta, alpha)
 assert same(rows(down), [alpha, beta]), (rows(down), beta, alpha)
 assert same(rows(filtered), [alpha]), (rows(filtered), alpha)
 PY
-traces=(strace.*.txt)
-[ "${#traces[@]}" -eq 5 ] || fail "not five traced processes but ${#traces[@]}"
-broadcasts=0
-for trace in "${traces[@]}"; do
-  cp "$trace" out.txt
-  outside=$(grep -aoE 'sin_addr=inet_addr\("[0-9.]+"\)' "$trace" | grep -v '"127\.' || true)
-  [ -z "$outside" ] || fail "$trace: sent outside 127.0.0.0/8: $outside"
-  broadcasts=$((broadcasts + $(grep -ac 'sin_addr=inet_addr("127.255.255.255")' "$trace")))
-done
+stayed_on_machine 5
+broadcasts=$(cat strace.*.txt | grep -ac 'sin_addr=inet_addr("127.255.255.255")')
 # Two scans, each to the eight ports.
 [ "$broadcasts" -eq 16 ] || fail "not sixteen broadcasts on the loopback network but $broadcasts"
 # beta named no master: nothing of it reached the stand-in.

@@ -25,9 +25,7 @@ wait_for_line master.txt "^[0-9]+$" 30 || fail "no master stand-in"
 master=$(head -1 master.txt)
 trap 'kill "${background_pids[@]}" 2> /dev/null; wait 2> /dev/null; rm -rf "$tree"' EXIT
 
-printf '#!/bin/sh\nASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 exec strace -f -qq -e trace=sendto,sendmsg,connect -o "strace.$$.txt" %s "$@"\n' \
-  "$driver" > traced-user
-chmod +x traced-user
+traced "$driver" traced-user
 echo "frames 36000" > wait.txt
 mkfifo window.in
 sleep infinity > window.in &
@@ -85,10 +83,7 @@ for file in ran y S_window/y; do
 done
 grep -aq "AddressSanitizer\|runtime error" window.txt && fail "a sanitizer reported"
 grep -c "^versionCheck 127\.0\.0\.1:" master.txt | grep -qx 3 || { cp master.txt out.txt; fail "not three version checks"; }
-trace=(strace.*.txt)
-[ "${#trace[@]}" -eq 1 ] || fail "not one traced process"
-outside=$(grep -aoE 'sin_addr=inet_addr\("[0-9.]+"\)' "${trace[0]}" | grep -v '"127\.' || true)
-[ -z "$outside" ] || fail "sent outside 127.0.0.0/8: $outside"
+stayed_on_machine 1
 PYTHONPATH="$support" python3 - $(find S_window -name 'shot00001.tga') <<'PY' || fail "the box does not show"
 import sys
 from virtual_screen import load, region
