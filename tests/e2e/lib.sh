@@ -251,6 +251,33 @@ stop_background() {
   done
   wait 2> /dev/null
 }
+# Starts the GUI driver (or a wrapper of it) in a window in the background
+# as NAME, under a virtual X server, at 640 x 480: it runs frames until it
+# quits, its console reads NAME.in (kept open), its output goes to
+# NAME.txt, it has save and configuration paths of its own; its pid is
+# appended to background_pids.
+window_background() {
+  local name=$1 program=$2
+  shift 2
+  mkdir -p "S_$name" "C_$name"
+  echo "frames 36000" > "$name.script"
+  [ -p "$name.in" ] || mkfifo "$name.in"
+  sleep infinity > "$name.in" &
+  background_pids+=($!)
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
+    "$program" --script "$name.script" +set fs_basepath B +set fs_savepath "S_$name" +set fs_configpath "C_$name" \
+    $own_port +set r_multiSamples 0 +set r_aspectRatio 0 +set r_mode 3 +set developer 1 "$@" < "$name.in" > "$name.txt" 2>&1 &
+  background_pids+=($!)
+  trap 'stop_background; rm -rf "$tree"' EXIT
+}
+# Says a console line to the windowed NAME and waits until it has run it
+# and three frames more, which take the events a click queued.
+said=0
+say() {
+  said=$((said + 1))
+  printf '%s\nwait 3\necho said %d\n' "$2" "$said" > "$1.in"
+  wait_for_output "$1" "^said $said ?$" 120
+}
 # The pid of the last process background started.
 last_background() { echo "${background_pids[-1]}"; }
 # Waits for a line of NAME.txt as wait_for_line does; fails with NAME's output.

@@ -58,54 +58,38 @@ background player +set com_skipRenderer 1 +set net_verbose 1 +set password pw +c
 wait_for_output player "^received first snapshot, gameInitId = " 120
 
 # The multiplayer page: the button below the others, then its LAN button.
-echo "frames 36000" > wait.txt
-mkfifo window.in
-sleep infinity > window.in &
-background_pids+=($!)
-env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
-  "$tree/traced-user" --script wait.txt +set fs_basepath B +set fs_savepath S_window +set fs_configpath C_window \
-  $own_port +set net_ip 127.0.0.1 +set net_verbose 1 +set password pw +set r_multiSamples 0 +set r_aspectRatio 0 \
-  +set r_mode 3 +set developer 1 < window.in > window.txt 2>&1 &
-window=$!
-background_pids+=($window)
+window_background window "$tree/traced-user" +set net_ip 127.0.0.1 +set net_verbose 1 +set password pw
+window=$(last_background)
 shots=0
-# Says a line and waits until the window has run it and three frames more,
-# which take the events a click queued.
-said=0
-say() {
-  said=$((said + 1))
-  printf '%s\nwait 3\necho said %d\n' "$1" "$said" > window.in
-  wait_for_output window "^said $said ?$" 120
-}
 capture() {
   shots=$((shots + 1))
-  say screenshot
+  say window screenshot
   wait_for_output window "^Wrote screenshots/shot0000$shots.tga" 60
 }
-say "userClick 120 356"
+say window "userClick 120 356"
 capture
-say "userClick 280 106"
-say listServers
+say window "userClick 280 106"
+say window listServers
 for _ in $(seq 1 600); do
   grep -aqE "^ *[0-9]+: alpha $tag " window.txt && grep -aqE "^ *[0-9]+: beta $tag " window.txt && break
-  say listServers
+  say window listServers
 done
 grep -aqE "^ *[0-9]+: alpha $tag " window.txt && grep -aqE "^ *[0-9]+: beta $tag " window.txt ||
   { cp window.txt out.txt; fail "the window's scan found not both servers"; }
 capture
 # The players' head: up (beta's none first), then down.
-say "userClick 441 131"
+say window "userClick 441 131"
 capture
-say "userClick 441 131"
+say window "userClick 441 131"
 capture
 # The password filter's first step: only servers with a password.
-say "userClick 370 264"
-say gui_filter_password
+say window "userClick 370 264"
+say window gui_filter_password
 wait_for_output window '"gui_filter_password" is:"1"' 60
 capture
 # The row left, then Join.
-say "userClick 300 145"
-say "userClick 575 106"
+say window "userClick 300 145"
+say window "userClick 575 106"
 wait_for_output window "^\"[0-9]+\" resolved to localhost:$alpha_port$" 60
 wait_for_output window "^received first snapshot, gameInitId = " 120
 

@@ -23,49 +23,33 @@ python3 "$support/master_stand_in.py" --offer "1,http://127.0.0.1:$http/update.s
 background_pids+=($!)
 wait_for_line master.txt "^[0-9]+$" 30 || fail "no master stand-in"
 master=$(head -1 master.txt)
-trap 'kill "${background_pids[@]}" 2> /dev/null; wait 2> /dev/null; rm -rf "$tree"' EXIT
+trap 'stop_background; rm -rf "$tree"' EXIT
 
-traced "$driver" traced-user
-echo "frames 36000" > wait.txt
-mkfifo window.in
-sleep infinity > window.in &
-background_pids+=($!)
+traced "$driver" "$tree/traced-user"
 # The first master is read-only but for the command line.
-env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
-  "$tree/traced-user" --script wait.txt +set fs_basepath B +set fs_savepath S_window +set fs_configpath C \
-  $own_port +set net_ip 127.0.0.1 +set net_master0 "127.0.0.1:$master" +set r_multiSamples 0 +set r_aspectRatio 0 \
-  +set r_mode 3 +set developer 1 < window.in > window.txt 2>&1 &
-window=$!
-background_pids+=($window)
-said=0
-# Says a line and waits until the window has run it and three frames more,
-# which take the events a click queued.
-say() {
-  said=$((said + 1))
-  printf '%s\nwait 3\necho said %d\n' "$1" "$said" > window.in
-  wait_for_output window "^said $said ?$" 120
-}
+window_background window "$tree/traced-user" +set net_ip 127.0.0.1 +set net_master0 "127.0.0.1:$master"
+window=$(last_background)
 # The multiplayer page, then its "Check for update".
-say "userClick 120 356"
-say "userClick 330 422"
+say window "userClick 120 356"
+say window "userClick 330 422"
 wait_for_output window "^MessageBox: New Version - A new Vorn3 is out$" 60
 # Yes.
-say "userClick 195 299"
+say window "userClick 195 299"
 saved=$(grep -a '"#str_04333"' "$data/strings/english.lang" | cut -d'"' -f4)
 where="${saved%%%s*}S_window/[a-z]+/update\\.sh\\."
 wait_for_output window "^MessageBox: Download Complete - $where" 60
-say screenshot
+say window screenshot
 wait_for_output window "^Wrote screenshots/shot00001.tga" 60
-say "userClick 320 299"
+say window "userClick 320 299"
 fetched=$(grep -aoE "^MessageBox: Download Complete - $where" window.txt | grep -oE "S_window/[a-z]+/update\.sh")
 cmp web/update.sh "$fetched" || fail "the update is not the file served"
 [ -x "$fetched" ] && fail "the update was made executable"
 log=$(python3 -c 'import sys, urllib.request; print(urllib.request.urlopen("http://127.0.0.1:%s/log" % sys.argv[1]).read().decode(), end="")' "$http")
 [ "$log" = "/update.sh" ] || fail "fetched: $log"
 
-say "userClick 330 422"
+say window "userClick 330 422"
 wait_for_output window "^newVersion: address refused, not http:// or https://: file:///etc/passwd$" 60
-say "userClick 330 422"
+say window "userClick 330 422"
 wait_for_output window "^MessageBox: New Version - A new Vorn3 is out$" 60
 [ "$(grep -ac "^MessageBox: New Version - " window.txt)" -eq 2 ] || fail "the refused offer was shown"
 # Yes: the address is opened at the exit, which the answer asks for.
