@@ -10,6 +10,7 @@
 #include "game/ai/AI.h"
 #include "game/ai/CombatNode.h"
 #include "game/entities/PathCorner.h"
+#include "game/entities/EntitySelector.h"
 #include "game/entities/Player.h"
 #include "game/entities/Trigger.h"
 #include "game/framework/GameCVars.h"
@@ -170,6 +171,9 @@ void axGameLocal::RunDebugInfo() {
 	}
 	if (ai_showPaths.GetBool()) {
 		axPathCorner::DrawDebugInfo();
+	}
+	if (g_editEntityMode.GetInteger() && editEntities) {
+		editEntities->DisplayEntities();
 	}
 	if (g_showCollisionWorld.GetBool()) {
 		collisionModelManager->DrawModel(0, axVec3::origin, axMat3::identity, origin, NEAR_SHOW);
