@@ -53,7 +53,8 @@ axStr RestOfLine(axParser &parser) {
 	axStr out;
 	axToken token;
 	while (parser.ReadToken(&token)) {
-		if (token.linesCrossed > 0) {
+		// A closing brace on the line ends the section, not the options.
+		if (token.linesCrossed > 0 || (token.type == TOKEN_PUNCTUATION && token == "}")) {
 			parser.UnreadToken(&token);
 			break;
 		}

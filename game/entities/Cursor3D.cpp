@@ -22,6 +22,9 @@ void axCursor3D::Present() {
 		return;
 	}
 	BecomeInactive(THINK_VISUALS);
+	if (!gameLocal.gameRenderWorld) {
+		return;
+	}
 	const axVec3 &origin = GetPhysics()->GetOrigin();
 	const axMat3 &axis = GetPhysics()->GetAxis();
 	gameLocal.gameRenderWorld->DebugArrow(kColorYellow, origin + axis[2] * 5.0f - axis[1] * 5.0f, origin, 2, 0);

@@ -162,11 +162,13 @@ void axDragTool::Update(axPlayer *player) {
 			c->draggedPosition = c->GetPhysics()->GetOrigin();
 			text = axStr::FormatRotating("%s\n%s\n%s", dragged->GetName(), dragged->GetClassname(), bodyName.Text());
 		}
-		gameLocal.gameRenderWorld->DebugText(text, c->GetPhysics()->GetOrigin(), 0.1f, kColorWhite, viewAxis, 1, 0,
-			false);
+		if (gameLocal.gameRenderWorld) {
+			gameLocal.gameRenderWorld->DebugText(text, c->GetPhysics()->GetOrigin(), 0.1f, kColorWhite, viewAxis, 1, 0,
+				false);
+		}
 	}
 	axEntity *selected = selectedEntity.GetEntity();
-	if (g_dragShowSelection.GetBool() && selected && selected->GetRenderEntity()) {
+	if (g_dragShowSelection.GetBool() && selected && selected->GetRenderEntity() && gameLocal.gameRenderWorld) {
 		const renderEntity_t *re = selected->GetRenderEntity();
 		gameLocal.gameRenderWorld->DebugBox(kColorYellow, axBox(re->bounds, re->origin, re->axis), 0);
 	}
@@ -212,7 +214,8 @@ void axDragTool::BindSelected() {
 			kv = args.MatchPrefix(BIND_PREFIX, kv);
 		}
 	}
-	const char *jointName = figure->GetAnimator()->GetJointName(jointHandle);
+	// A figure selected without a grab has no joint.
+	const char *jointName = jointHandle >= 0 ? figure->GetAnimator()->GetJointName(jointHandle) : "";
 	args.Set(axStr::FormatRotating("bindConstraint bind%d", next),
 		axStr::FormatRotating("ballAndSocket %s %s", bodyOfBind.Text(), jointName));
 	args.Set("bind", "worldspawn");

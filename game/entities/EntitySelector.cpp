@@ -119,10 +119,10 @@ void axEntitySelector::ClearSelectedEntities() {
 
 void axEntitySelector::DisplayEntities() {
 	const axPlayer *player = gameLocal.GetLocalPlayer();
-	if (!player || !ListSelectableClasses()) {
+	axRenderWorld *rw = gameLocal.gameRenderWorld;
+	if (!player || !rw || !ListSelectableClasses()) {
 		return;
 	}
-	axRenderWorld *rw = gameLocal.gameRenderWorld;
 	const axVec3 origin = player->GetPhysics()->GetOrigin();
 	const axMat3 viewAxis = player->GetViewAngles().ToMat3();
 	const axBounds markerRegion(origin - axVec3(512, 512, 512), origin + axVec3(512, 512, 512));
@@ -141,7 +141,7 @@ void axEntitySelector::DisplayEntities() {
 		bool drawArrows = false;
 		if (ent->GetType() == &axSound::Type) {
 			const axSoundShader *shader = declManager->FindSound(ent->spawnArgs.GetString("s_shader"));
-			if (shader->HasDefaultSound() || shader->GetState() == DS_DEFAULTED) {
+			if (!shader->GetNumSounds() || shader->HasDefaultSound() || shader->GetState() == DS_DEFAULTED) {
 				color = kColorMagenta;
 			}
 			drawArrows = ent->flags.selected;

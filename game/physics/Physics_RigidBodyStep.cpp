@@ -244,7 +244,7 @@ void axPhysics_RigidBody::DebugDraw() const {
 		const axVec3 view = player ? player->GetPhysics()->GetOrigin() : axVec3::origin;
 		collisionModelManager->DrawModel(clipModel->Handle(), clipModel->GetOrigin(), clipModel->GetAxis(), view, 0.0f);
 	}
-	if (player && (rb_showMass.GetBool() || rb_showInertia.GetBool())) {
+	if (player && gameLocal.gameRenderWorld && (rb_showMass.GetBool() || rb_showInertia.GetBool())) {
 		// The figures face the local player and float over the body, the
 		// tensor three lines below the mass so both read at once.
 		const axMat3 viewAxis = player->GetViewAngles().ToMat3();
