@@ -15,18 +15,18 @@
   echo "console rb_showMass 0"; echo "console rb_showInertia 0"
   for step in 1 2 3 4 5 6 7 8 9 10 11 12 13 14; do echo "motion -50 0"; echo "frames 3"; done
   echo "frames 30"; echo "button 1 up"; echo "frames 60"
-  echo 'console script "sys.println(\"crate1 at \" + $crate1.getWorldOrigin())"'; echo "frames 3"
+  echo "console echo crate1 at"; echo 'console script "sys.println($crate1.getWorldOrigin())"'; echo "frames 3"
   echo "console setviewpos 150 160 68 0"; echo "frames 5"; echo "motion 0 200"; echo "frames 10"
   echo "console screenshot moved.tga"; echo "frames 3"
 } | undrawn > drag.txt
 in_window +set r_multiSamples 0 +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1 +set developer 1 \
   +map props drag.txt
 expect_status 0
-at=$(grep -aoE '^crate1 at -?[0-9.]+ -?[0-9.]+ -?[0-9.]+' out.txt | tail -1)
+at=$(grep -aA1 -E '^crate1 at ?$' out.txt | grep -aoxE -- '-?[0-9.]+ -?[0-9.]+ -?[0-9.]+' | tail -1)
 [ -n "$at" ] || fail "the crate's place is not told"
 python3 - "$at" <<'PY' || fail "the crate was not dragged away: $at"
 import math, sys
-x, y, z = (float(v) for v in sys.argv[1].split()[2:5])
+x, y, z = (float(v) for v in sys.argv[1].split())
 assert math.hypot(x - 230.0, y - 160.0) > 100.0, (x, y, z)
 assert y > 160.0, "pulled round to the left (north)"
 PY
