@@ -2,7 +2,7 @@
 # takes the class's "walk" through the game's editing interface, so the
 # figure stands in the window and two captures a third of a second apart
 # differ there, and nowhere outside it.
-in_window +set r_multiSamples 0 +testGUI guis/vorn_models.gui $(unseen 30) +screenshot $(unseen 20) +screenshot +quit
+in_window +set r_multiSamples 0 +testGUI guis/vorn_walk.gui $(unseen 30) +screenshot $(unseen 20) +screenshot +quit
 expect_status 0
 expect_line "Wrote screenshots/shot00002.tga"
 PYTHONPATH="$support" python3 - "$(find S -name shot00001.tga)" "$(find S -name shot00002.tga)" <<'PY' \
