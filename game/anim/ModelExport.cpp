@@ -15,8 +15,10 @@
 namespace {
 
 // Export declarations: path characters in names, strings not joined,
-// literals of several characters, backslashes joining lines.
-constexpr int EXPORT_LEXER_FLAGS = LEXER_NO_STRING_JOIN | LEXER_PATH_NAMES | LEXER_LONG_LITERALS | LEXER_BACKSLASH_JOIN;
+// literals of several characters, backslashes joining lines. A broken file
+// is reported and read on: an export run never stops the game.
+constexpr int EXPORT_LEXER_FLAGS =
+	LEXER_NO_STRING_JOIN | LEXER_PATH_NAMES | LEXER_LONG_LITERALS | LEXER_BACKSLASH_JOIN | LEXER_ERRORS_AS_WARNINGS;
 // A destination's head is read quietly: a file that is not an MD5 file is
 // simply not up to date.
 constexpr int DEST_HEAD_LEXER_FLAGS = LEXER_PATH_NAMES | LEXER_RAW_BACKSLASH | LEXER_QUIET_ERRORS | LEXER_QUIET_WARNINGS;

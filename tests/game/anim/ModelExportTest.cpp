@@ -256,6 +256,25 @@ TEST_F(ModelExportTest, TheMaskAndUnknownWordsDecideWhichLinesRun) {
 	EXPECT_TRUE(Printed("Unexpoected end-of-file")) << common->printed;
 }
 
+// A declaration file that breaks the syntax is read on past the break: an
+// export run never stops the game (such a file once ended the session).
+TEST_F(ModelExportTest, ABrokenDeclarationFileIsReadOnAndStopsNothing) {
+	LoadStandIn();
+	const char *const broken[] = {
+		"entityDef lost \"a\"\nexport { mesh models/src/box.ma }\n",
+		"export { mesh models/src/box.ma -prefix \"open\n}\nexport { mesh models/src/box.ma }\n",
+		"export name\nexport { mesh models/src/box.ma }\n",
+	};
+	for (const char *text : broken) {
+		standIn.commandLines.clear();
+		int converted = -1;
+		EXPECT_NO_THROW(converted = ExportDef(text)) << text;
+		EXPECT_GE(converted, 0) << text;
+		EXPECT_TRUE(common->errors.empty()) << text;
+		common->errors.clear();
+	}
+}
+
 // The commands take a file under "def/" that stays there; without one they
 // export nothing.
 TEST_F(ModelExportTest, TheCommandsReadOnlyDeclarationFilesBelowDef) {
