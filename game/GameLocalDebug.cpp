@@ -9,6 +9,7 @@
 #include "game/ai/AAS.h"
 #include "game/ai/AI.h"
 #include "game/ai/CombatNode.h"
+#include "game/entities/EntitySelector.h"
 #include "game/entities/PathCorner.h"
 #include "game/entities/Player.h"
 #include "game/entities/Trigger.h"
@@ -182,6 +183,9 @@ void axGameLocal::RunDebugInfo() {
 	}
 	if (ai_showPaths.GetBool()) {
 		axPathCorner::DrawDebugInfo();
+	}
+	if (g_editEntityMode.GetInteger() && editEntities) {
+		editEntities->DisplayEntities();
 	}
 	if (g_showCollisionWorld.GetBool()) {
 		collisionModelManager->DrawModel(0, axVec3::origin, axMat3::identity, origin, NEAR_SHOW);

@@ -207,6 +207,10 @@ void axGameLocal::RunGameFrame(axPlayer *player) {
 	realClientTime = time;
 	framenum++;
 	random.RandomInt();
+	if (player && !isMultiplayer) {
+		// The time the statistics screen and the HUD show for this level.
+		player->inventory.levelTime += USERCMD_MSEC;
+	}
 	if (player && gameRenderWorld) {
 		if (const renderView_t *view = player->GetRenderView()) {
 			gameRenderWorld->SetRenderView(view);

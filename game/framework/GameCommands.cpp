@@ -11,7 +11,9 @@
 #include "game/ai/AI.h"
 #include "game/anim/AnimManager.h"
 #include "game/anim/Animator.h"
+#include "game/anim/ModelExport.h"
 #include "game/anim/TestModel.h"
+#include "game/entities/DragTool.h"
 #include "game/entities/Entity.h"
 #include "game/framework/DebugLines.h"
 #include "game/framework/DiagnosticCommands.h"
@@ -224,18 +226,18 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("script", Cmd_Script_f, CMD_FL_GAME | CMD_FL_CHEAT, "executes a line of script");
 	cmdSystem->AddCommand("listCollisionModels", Cmd_ListCollisionModels_f, CMD_FL_GAME, "lists collision models");
 	cmdSystem->AddCommand("collisionModelInfo", Cmd_CollisionModelInfo_f, CMD_FL_GAME, "shows collision model info");
-	cmdSystem->AddCommand("reexportmodels", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "reexports models", ArgCompletion_DefFile);
+	cmdSystem->AddCommand("reexportmodels", Cmd_ReexportModels_f, CMD_FL_GAME | CMD_FL_CHEAT, "reexports models", ArgCompletion_DefFile);
 	cmdSystem->AddCommand("reloadanims", Cmd_ReloadAnims_f, CMD_FL_GAME | CMD_FL_CHEAT, "reloads animations");
 	cmdSystem->AddCommand("listAnims", Cmd_ListAnims_f, CMD_FL_GAME, "lists all animations");
 	cmdSystem->AddCommand("aasStats", Cmd_AASStats_f, CMD_FL_GAME, "shows AAS stats");
 	cmdSystem->AddCommand("testDamage", Cmd_TestDamage_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a damage def", axCmdSystem::CompleteDeclName<DECL_ENTITYDEF>);
 	cmdSystem->AddCommand("weaponSplat", Cmd_WeaponSplat_f, CMD_FL_GAME | CMD_FL_CHEAT, "projects a blood splat on the player weapon");
 	cmdSystem->AddCommand("saveSelected", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "saves the selected entity to the .map file");
-	cmdSystem->AddCommand("deleteSelected", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "deletes selected entity");
+	cmdSystem->AddCommand("deleteSelected", Cmd_DeleteSelected_f, CMD_FL_GAME | CMD_FL_CHEAT, "deletes selected entity");
 	cmdSystem->AddCommand("saveMoveables", Cmd_SaveMoveables_f, CMD_FL_GAME | CMD_FL_CHEAT, "save all moveables to the .map file");
 	cmdSystem->AddCommand("saveRagdolls", Cmd_SaveRagdolls_f, CMD_FL_GAME | CMD_FL_CHEAT, "save all ragdoll poses to the .map file");
-	cmdSystem->AddCommand("bindRagdoll", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "binds ragdoll at the current drag position");
-	cmdSystem->AddCommand("unbindRagdoll", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "unbinds the selected ragdoll");
+	cmdSystem->AddCommand("bindRagdoll", Cmd_BindRagdoll_f, CMD_FL_GAME | CMD_FL_CHEAT, "binds ragdoll at the current drag position");
+	cmdSystem->AddCommand("unbindRagdoll", Cmd_UnbindRagdoll_f, CMD_FL_GAME | CMD_FL_CHEAT, "unbinds the selected ragdoll");
 	cmdSystem->AddCommand("saveLights", Cmd_SaveLights_f, CMD_FL_GAME | CMD_FL_CHEAT, "saves all lights to the .map file");
 	cmdSystem->AddCommand("saveParticles", Cmd_SaveParticles_f, CMD_FL_GAME | CMD_FL_CHEAT, "saves all particle emitters to the .map file");
 	cmdSystem->AddCommand("clearLights", Cmd_ClearLights_f, CMD_FL_GAME | CMD_FL_CHEAT, "clears all lights");
@@ -244,7 +246,7 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("recordViewNotes", Cmd_RecordViewNotes_f, CMD_FL_GAME | CMD_FL_CHEAT, "record the current view position with notes");
 	cmdSystem->AddCommand("showViewNotes", Cmd_ShowViewNotes_f, CMD_FL_GAME | CMD_FL_CHEAT, "show any view notes for the current map, successive calls will cycle to the next note");
 	cmdSystem->AddCommand("closeViewNotes", Cmd_CloseViewNotes_f, CMD_FL_GAME | CMD_FL_CHEAT, "close the view showing any notes for this map");
-	cmdSystem->AddCommand("exportmodels", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "exports models", ArgCompletion_DefFile);
+	cmdSystem->AddCommand("exportmodels", Cmd_ExportModels_f, CMD_FL_GAME | CMD_FL_CHEAT, "exports models", ArgCompletion_DefFile);
 	cmdSystem->AddCommand("clientDropWeapon", Cmd_NeedsMap_f, CMD_FL_GAME, "drop current weapon");
 	cmdSystem->AddCommand("clientMessageMode", Cmd_NeedsMap_f, CMD_FL_GAME, "ingame gui message mode");
 	cmdSystem->AddCommand("clientVoiceChat", Cmd_NeedsMap_f, CMD_FL_GAME, "voice chats: clientVoiceChat <sound shader>");
