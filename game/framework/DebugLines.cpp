@@ -41,6 +41,19 @@ gameDebugLine_t *FindLine(const char *text) {
 	return nullptr;
 }
 
+// The line argument 1 numbers, or none with the usage or the refusal.
+gameDebugLine_t *ArgumentLine(const axCmdArgs &args, const char *usage) {
+	if (args.Argc() < 2) {
+		gameLocal.Printf("%s", usage);
+		return nullptr;
+	}
+	gameDebugLine_t *line = FindLine(args.Argv(1));
+	if (!line) {
+		gameLocal.Printf("line not found\n");
+	}
+	return line;
+}
+
 // One coordinate of the listing: two decimals, padded to seven characters.
 void PrintCoordinate(float value) {
 	axStr text = axStr::FormatRotating("%3.2f", value);
@@ -98,29 +111,15 @@ void Cmd_AddDebugLine_f(const axCmdArgs &args) {
 }
 
 void Cmd_RemoveDebugLine_f(const axCmdArgs &args) {
-	if (args.Argc() < 2) {
-		gameLocal.Printf("usage: removeline <num>\n");
-		return;
+	if (gameDebugLine_t *line = ArgumentLine(args, "usage: removeline <num>\n")) {
+		line->used = false;
 	}
-	gameDebugLine_t *line = FindLine(args.Argv(1));
-	if (!line) {
-		gameLocal.Printf("line not found\n");
-		return;
-	}
-	line->used = false;
 }
 
 void Cmd_BlinkDebugLine_f(const axCmdArgs &args) {
-	if (args.Argc() < 2) {
-		gameLocal.Printf("usage: blinkline <num>\n");
-		return;
+	if (gameDebugLine_t *line = ArgumentLine(args, "usage: blinkline <num>\n")) {
+		line->blink = !line->blink;
 	}
-	gameDebugLine_t *line = FindLine(args.Argv(1));
-	if (!line) {
-		gameLocal.Printf("line not found\n");
-		return;
-	}
-	line->blink = !line->blink;
 }
 
 void Cmd_ListDebugLines_f(const axCmdArgs &) {

@@ -58,6 +58,15 @@ void SpawnTestLight(axDict &dict, const axCmdArgs &args, const char *pattern, co
 	gameLocal.Printf("%s", message);
 }
 
+// The local player's view a test light is placed by, when cheats allow.
+const renderView_t *TestLightView() {
+	axPlayer *player = gameLocal.GetLocalPlayer();
+	if (!player || !gameLocal.CheatsOk(false)) {
+		return nullptr;
+	}
+	return player->GetRenderView();
+}
+
 // The level source's entity of the light, taken out when asked, then the
 // light itself.
 void RemoveLight(axLight *light, axMapFile *mapFile, bool fromMap) {
@@ -71,11 +80,7 @@ void RemoveLight(axLight *light, axMapFile *mapFile, bool fromMap) {
 }
 
 void Cmd_TestLight_f(const axCmdArgs &args) {
-	axPlayer *player = gameLocal.GetLocalPlayer();
-	if (!player || !gameLocal.CheatsOk(false)) {
-		return;
-	}
-	const renderView_t *view = player->GetRenderView();
+	const renderView_t *view = TestLightView();
 	if (!view) {
 		return;
 	}
@@ -97,11 +102,7 @@ void Cmd_TestLight_f(const axCmdArgs &args) {
 }
 
 void Cmd_TestPointLight_f(const axCmdArgs &args) {
-	axPlayer *player = gameLocal.GetLocalPlayer();
-	if (!player || !gameLocal.CheatsOk(false)) {
-		return;
-	}
-	const renderView_t *view = player->GetRenderView();
+	const renderView_t *view = TestLightView();
 	if (!view) {
 		return;
 	}

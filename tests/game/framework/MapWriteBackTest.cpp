@@ -9,6 +9,7 @@
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"
 #include "tests/game/LevelTest.h"
+#include "tests/game/entities/PlayerLevelTest.h"
 
 namespace {
 
@@ -93,6 +94,40 @@ TEST_F(MapWriteBackTest, NamesOutsideTheGameFolderWriteNothing) {
 		EXPECT_EQ(printed.find("writing "), std::string::npos) << line;
 	}
 	EXPECT_EQ(Run("saveMoveables moved").find("writing maps/moved.map"), 0u);
+}
+
+class SaveSelectedTest : public axPlayerLevelTest {
+protected:
+	void SetUp() override {
+		axPlayerLevelTest::SetUp();
+		InitGameConsoleCommands();
+	}
+	void TearDown() override {
+		ShutdownGameConsoleCommands();
+		axPlayerLevelTest::TearDown();
+	}
+	std::string Run(const char *line) {
+		common->Clear();
+		cmdSystem->BufferCommandText(CMD_EXEC_NOW, line);
+		return common->printed;
+	}
+};
+
+TEST_F(SaveSelectedTest, TheDragToolsSelectionGoesIntoTheSource) {
+	StartRoom();
+	Frames(1);
+	EXPECT_EQ(Run("saveSelected"), "no entity selected, set g_dragShowSelection 1 to show the current selection\n");
+	Run("testPointLight");
+	axEntity *light = gameLocal.FindEntity("light_0");
+	ASSERT_NE(light, nullptr);
+	player->dragEntity.Select(light);
+	EXPECT_EQ(Run("saveSelected picked").rfind("writing maps/picked.map", 0), 0u);
+	axMapFile parsed;
+	ASSERT_TRUE(parsed.Parse("maps/picked.map"));
+	const axDict &added = parsed.GetEntity(parsed.GetNumEntities() - 1)->epairs;
+	EXPECT_STREQ(added.GetString("classname"), "light");
+	EXPECT_STREQ(added.GetString("name"), "light_1");
+	EXPECT_STREQ(light->GetName(), "light_1");
 }
 
 }
