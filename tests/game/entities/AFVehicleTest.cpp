@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/SmokeParticles.h"
 #include "game/entities/AFVehicle.h"
 #include "game/entities/Player.h"
 #include "game/framework/GameCVars.h"
@@ -546,6 +547,60 @@ TEST_F(AFVehicleTest, DrivenOverAPlankTheBuggyRisesAndSettles) {
 	const axVec3 parked = buggy->GetPhysics()->GetOrigin(0);
 	EXPECT_NEAR(parked.z, rest, 1.0f) << parked.ToString();
 	EXPECT_LT(parked.x, 256.0f - 48.0f) << "drove into the wall";
+}
+
+// Dust rises from the wheels' contacts only on every eighth game frame
+// while the motors push, from at most two contacts a wheel; a vehicle whose
+// dust is set empty raises none.
+TEST_F(AFVehicleTest, DustRisesFromTheWheelsEveryEighthFrameWhileDriven) {
+	AddDecls("particles/dust.prt", "particle vehicle_dust { { count 1 material textures/t time 0.5 bunching 0 } }\n");
+	axSmokeParticles smoke;
+	smoke.Init();
+	gameLocal.smokeParticles = &smoke;
+	const bool wasNewFrame = gameLocal.isNewFrame;
+	gameLocal.isNewFrame = true;
+	const struct {
+		const char *dust;
+		bool raises;
+	} cases[] = { { "vehicle_dust", true }, { "", false } };
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.dust);
+		axDict dict;
+		dict.Set("classname", "vehicle_vorn_rover");
+		dict.Set("name", "truck");
+		dict.Set("origin", "-170 0 0");
+		dict.Set("smoke_vehicle_dust", c.dust);
+		axEntity *ent = nullptr;
+		ASSERT_TRUE(gameLocal.SpawnEntityDef(dict, &ent));
+		axAFEntity_Vehicle *vehicle = static_cast<axAFEntity_Vehicle *>(ent);
+		Think(vehicle, 10);
+		axPlayer *driver = Driver(0);
+		vehicle->Use(driver);
+		driver->userCommand.forwardMove = 127;
+		const int before = smoke.NumActiveSmokes();
+		for (int frame = 1; frame <= 16; frame++) {
+			gameLocal.framenum = frame;
+			Think(vehicle, 1);
+			const int raised = smoke.NumActiveSmokes() - before;
+			if (frame < 8 || !c.raises) {
+				EXPECT_EQ(raised, 0) << frame;
+			} else if (frame == 8) {
+				EXPECT_GT(raised, 0);
+				EXPECT_LE(raised, 2 * axAFEntity_VehicleFourWheels::NUM_WHEELS);
+			}
+		}
+		// Parked, no more rises.
+		vehicle->Use(driver);
+		const int parked = smoke.NumActiveSmokes();
+		gameLocal.framenum = 24;
+		Think(vehicle, 1);
+		EXPECT_EQ(smoke.NumActiveSmokes(), parked);
+		delete vehicle;
+		delete driver;
+	}
+	gameLocal.smokeParticles = nullptr;
+	gameLocal.isNewFrame = wasNewFrame;
+	smoke.Shutdown();
 }
 
 }  // namespace
