@@ -1,6 +1,6 @@
 // The multiplayer rules in their least form: the match state of the
 // snapshots, admission once the server runs, the entering player's spawn
-// and the chat lines, and what a network game precaches.
+// and the chat lines, a client's view, and what a network game precaches.
 #include "game/MultiplayerGame.h"
 
 #include <cstdarg>
@@ -28,6 +28,17 @@ void axMultiplayerGame::Reset() {
 void axMultiplayerGame::Run() {
 	if (matchState == INACTIVE) {
 		matchState = WARMUP;
+	}
+	// A player spawns as a spectator; until the rules hold a match with
+	// spectators by choice, every one in the game plays, placed at a spawn
+	// spot.
+	for (int i = 0; i < gameLocal.numClients; i++) {
+		axEntity *ent = gameLocal.entities[i];
+		if (ent && ent->IsType(axPlayer::Type) && static_cast<axPlayer *>(ent)->spectating) {
+			axPlayer *player = static_cast<axPlayer *>(ent);
+			player->Spectate(false);
+			player->SpawnFromSpawnSpot();
+		}
 	}
 }
 
@@ -90,4 +101,26 @@ void axMultiplayerGame::Precache() {
 	for (const char *color : PLAYER_SKIN_COLORS) {
 		declManager->FindSkin(axStr::FormatRotating("skins/characters/player/vornguy_%s", color), false);
 	}
+}
+
+bool axMultiplayerGame::DrawOverlays(int clientNum) {
+	axEntity *const ent = clientNum >= 0 && clientNum < MAX_CLIENTS ? gameLocal.entities[clientNum] : nullptr;
+	if (!ent || !ent->IsType(axPlayer::Type)) {
+		return false;
+	}
+	axPlayer *const player = static_cast<axPlayer *>(ent);
+	axPlayer *viewPlayer = player;
+	if (player->spectating) {
+		const int followed = player->followedClient;
+		axEntity *const seen = followed >= 0 && followed < MAX_CLIENTS ? gameLocal.entities[followed] : nullptr;
+		if (!seen || !seen->IsType(axPlayer::Type)) {
+			return false;
+		}
+		viewPlayer = static_cast<axPlayer *>(seen);
+	}
+	if (!viewPlayer->GetRenderView()) {
+		return false;
+	}
+	viewPlayer->playerView.Draw(player->hud);
+	return true;
 }

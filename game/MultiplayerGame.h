@@ -5,7 +5,8 @@ class axBitMsgDelta;
 
 // The multiplayer rules. So far they keep the match state that every
 // snapshot carries, admit clients as soon as the server runs its frames,
-// let a player who enters the game spawn, and pass chat lines on; a map
+// let a player who enters the game spawn, draw a client's view and pass
+// chat lines on; a map
 // start (a new map or a saved game) already runs their per-map set-up.
 class axMultiplayerGame {
 public:
@@ -40,6 +41,11 @@ public:
 	// The rules' block of every snapshot.
 	void WriteSnapshotState(axBitMsgDelta &msg) const;
 	void ReadSnapshotState(const axBitMsgDelta &msg);
+
+	// What a client sees: the view of its player, or of the player it
+	// follows as a spectator, with its own HUD; false when either is
+	// missing (nothing drawn).
+	bool DrawOverlays(int clientNum);
 
 	// A chat line of a client (team chat when team is set), and a line
 	// shown here.

@@ -241,6 +241,10 @@ public:
 	void Killed(axEntity *inflictor, axEntity *attacker, int damage, const axVec3 &dir, int location) override;
 	void FaceKiller(axEntity *inflictor, axEntity *attacker);
 	void UpdateDeathSkin(bool hitch);
+	// The head wears the influence skin; the body's and the head's shadows
+	// stay out of the player's own view (unless player shadows are shown, or
+	// in multiplayer) and out of his own muzzle flash's light.
+	void UpdateHeadAndShadows();
 	// A monster's death: the kill counts, and a spirit orb owned takes its soul.
 	void CountMonsterKill();
 	// The spirit orb in flight, or none.
