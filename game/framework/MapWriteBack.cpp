@@ -9,6 +9,7 @@
 #include "game/entities/Entity.h"
 #include "game/entities/Light.h"
 #include "game/entities/Moveable.h"
+#include "game/entities/Player.h"
 #include "game/physics/Physics.h"
 #include "lib/core/Dict.h"
 #include "lib/core/SafePath.h"
@@ -80,6 +81,21 @@ void WriteEntityBack(axMapFile *mapFile, axEntity *ent) {
 	} else {
 		MapEntityFor(mapFile, ent);
 	}
+}
+
+void Cmd_SaveSelected_f(const axCmdArgs &args) {
+	axMapFile *mapFile = gameLocal.GetLevelMap();
+	axPlayer *player = gameLocal.GetLocalPlayer();
+	if (!mapFile || !player || !gameLocal.CheatsOk(false)) {
+		return;
+	}
+	axEntity *selected = player->dragEntity.GetSelectedEntity();
+	if (!selected) {
+		gameLocal.Printf("no entity selected, set g_dragShowSelection 1 to show the current selection\n");
+		return;
+	}
+	WriteEntityBack(mapFile, selected);
+	WriteLevelMap(mapFile, args);
 }
 
 void Cmd_SaveMoveables_f(const axCmdArgs &args) {

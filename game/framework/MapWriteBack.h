@@ -14,6 +14,8 @@ axMapEntity *MapEntityFor(axMapFile *mapFile, axEntity *ent);
 // any other entity only gets one.
 void WriteEntityBack(axMapFile *mapFile, axEntity *ent);
 
+// The local player's drag-tool selection into the level source.
+void Cmd_SaveSelected_f(const axCmdArgs &args);
 void Cmd_SaveMoveables_f(const axCmdArgs &args);
 void Cmd_SaveRagdolls_f(const axCmdArgs &args);
 void Cmd_SaveLights_f(const axCmdArgs &args);
