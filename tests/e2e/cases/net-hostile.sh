@@ -26,7 +26,8 @@ checksum=$(python3 "$support/hostile_peer.py" checksum relay.log) || fail "no co
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 before=$(rss "$server")
 
-python3 "$support/hostile_peer.py" hostile "$port" 7 "$checksum" > hostile.txt 2>&1 || { cp hostile.txt out.txt; fail "the hostile peer failed"; }
+dropped="^client [1-3] $(grep -a '"#str_07136"' "$data/strings/english.lang" | cut -d'"' -f4)$"
+python3 "$support/hostile_peer.py" hostile "$port" 7 "$checksum" server.txt "$dropped" > hostile.txt 2>&1 || { cp hostile.txt out.txt; fail "the hostile peer failed"; }
 cp hostile.txt out.txt
 grep -qx "done" hostile.txt || fail "the hostile peer did not finish"
 for line in "print 1 server uses protocol 1.42" "print 0 #str_04842" "print 4 #str_04840" "print 0 #str_04846" "in game" "still served" \
@@ -42,7 +43,7 @@ done
   [ "$(grep -acE "^client [1-3]: entity event for entity (0|1022|20) refused$" server.txt)" -eq 3 ] ||
   { cp server.txt out.txt; fail "not every forged game message was refused once"; }
 # The silent peer goes once its reliable messages overflow.
-grep -aqE "^client [1-3] $(grep -a '"#str_07136"' "$data/strings/english.lang" | cut -d'"' -f4)$" server.txt ||
+grep -aqE "$dropped" server.txt ||
   { cp server.txt out.txt; fail "the silent peer was not dropped"; }
 
 # Both still run, the client's snapshots go on, and the server answers.
