@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
 #include "game/anim/ModelExport.h"
 #include "lib/core/Exception.h"
 #include "tests/fuzz/engine/FuzzedEngine.h"
@@ -21,6 +23,12 @@ axMemoryFileSystem *files = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
 	StartFuzzedEngine(argc, argv);
+	// The settings the exporter reads (the game directory, the mask), as the
+	// common object's start-up registers them.
+	axLib::cvarSystem = cvarSystem;
+	cmdSystem->Init();
+	cvarSystem->Init();
+	axCVar::RegisterPending();
 	files = new axMemoryFileSystem;
 	files->AddFile("models/src/box.ma", "box", 100);
 	return 0;

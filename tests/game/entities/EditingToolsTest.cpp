@@ -17,9 +17,12 @@
 #include "game/entities/Light.h"
 #include "game/entities/Player.h"
 #include "game/framework/GameCVars.h"
+#include "game/framework/MapWriteBack.h"
 #include "lib/core/Color.h"
 #include "lib/math/Angles.h"
 #include "lib/text/CmdArgs.h"
+#include "lib/text/MapEntity.h"
+#include "lib/text/MapFile.h"
 #include "tests/support/NullRenderWorld.h"
 
 namespace {
@@ -107,6 +110,34 @@ TEST_F(EditingToolsTest, TheDragToolPullsACrateAlongWithTheViewAndLetsGoOnReleas
 	EXPECT_EQ(Tool().GetDraggedEntity(), nullptr) << "released";
 	EXPECT_EQ(Tool().GetSelectedEntity(), Find("crate")) << "still selected";
 	EXPECT_FALSE(Tool().GetCursor()->IsActive() && (Tool().GetCursor()->thinkFlags & THINK_RUN));
+}
+
+// The dragged crate's new place goes into the level source by "saveSelected";
+// without a selection nothing is written.
+TEST_F(EditingToolsTest, SaveSelectedWritesTheDraggedCratesPlaceIntoTheLevelSource) {
+	Start({{"moveable_crate", "crate", "-120 -150 16", "0"}});
+	common->Clear();
+	Cmd_SaveSelected_f(axCmdArgs("saveSelected", false));
+	EXPECT_NE(common->printed.find("no entity selected, set g_dragShowSelection 1 to show the current selection\n"),
+		std::string::npos)
+		<< common->printed;
+	EXPECT_EQ(fs.ReadFile("maps/dragged.map", nullptr), -1);
+
+	g_dragEntity.SetBool(true);
+	Look(2, 33.0f, 0.0f, true);
+	for (int yaw = 0; yaw <= 45; yaw += 5) {
+		Look(3, 33.0f, static_cast<float>(yaw), true);
+	}
+	Look(1, 33.0f, 45.0f, false);
+	Look(60, 33.0f, 45.0f, false);
+	const axVec3 moved = Origin("crate");
+	Cmd_SaveSelected_f(axCmdArgs("saveSelected dragged", false));
+	axMapFile written;
+	ASSERT_TRUE(written.Parse("maps/dragged.map"));
+	const axMapEntity *crate = written.FindEntity("crate");
+	ASSERT_NE(crate, nullptr);
+	EXPECT_TRUE(crate->epairs.GetVector("origin").Compare(moved, 1e-4f)) << crate->epairs.GetString("origin");
+	EXPECT_GT((moved - axVec3(-120, -150, 16)).Length(), 20.0f);
 }
 
 TEST_F(EditingToolsTest, AimingAtTheWorldOrAtNothingGrabsNothing) {
