@@ -6,6 +6,7 @@
 #include "framework/DeclManager.h"
 #include "framework/UsercmdGen.h"
 #include "game/entities/Actor.h"
+#include "game/entities/DragTool.h"
 #include "game/entities/Inventory.h"
 #include "game/entities/PlayerView.h"
 #include "game/physics/Physics_Player.h"
@@ -341,6 +342,8 @@ public:
 	int previousButtons = 0;
 	int previousCommandFlags = 0;
 	axInventory inventory;
+	// The physics editing hand of g_dragEntity; not saved.
+	axDragTool dragEntity;
 	// Ammunition limits come from "backpack_max_%s" instead of "max_%s".
 	bool extraAmmo = false;
 	axEntityPtr<axEntity> weapon;

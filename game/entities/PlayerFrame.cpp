@@ -94,6 +94,9 @@ void axPlayer::Think() {
 
 	ComputeFirstPersonView();
 	ComputeRenderView();
+	if (g_dragEntity.GetBool()) {
+		dragEntity.Update(this);
+	}
 	inventory.UpdateArmorDepletion();
 	if (!spectating && health > 0) {
 		UpdateWeapon();

@@ -17,7 +17,9 @@ wait_for_output server "^slice: main" 120
 python3 "$support/udp_relay.py" "$port" --log relay.log > relay.txt &
 background_pids+=($!)
 wait_for_line relay.txt "^[0-9]+$" 30 || fail "no relay"
-background alice +set com_skipRenderer 1 +set net_verbose 2 +set ui_name alice +connect "127.0.0.1:$(head -1 relay.txt)"
+# alice under strace: nothing of hers leaves 127.0.0.0/8.
+traced "$game" "$tree/traced-vorn3"
+vorn3="$tree/traced-vorn3" background alice +set com_skipRenderer 1 +set net_verbose 2 +set ui_name alice +connect "127.0.0.1:$(head -1 relay.txt)"
 alice=$(last_background)
 wait_for_output alice "^received first snapshot, gameInitId = " 120
 checksum=$(python3 "$support/hostile_peer.py" checksum relay.log) || fail "no connect in the relay's log"
@@ -63,5 +65,7 @@ after=$(rss "$server")
 echo quit > alice.in
 echo quit > server.in
 wait_for_output server "^Shutdown event system" 60
+wait_for_output alice "^Shutdown event system" 60
+stayed_on_machine 1
 grep -aq "AddressSanitizer\|runtime error" server.txt alice.txt && { cp server.txt out.txt; fail "a sanitizer reported"; }
 true
