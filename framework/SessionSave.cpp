@@ -300,6 +300,11 @@ bool axSessionLocal::LoadGame(const char *saveName) {
 			restoreFile = nullptr;
 		}
 		restoringSave = false;
+		// A save refused once its level was shut down leaves nothing to
+		// play: the player is back at the main menu, not at the console.
+		if (!mapRunning) {
+			StartMenu();
+		}
 		throw;
 	}
 	if (restoringSave) {

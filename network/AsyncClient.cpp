@@ -19,6 +19,8 @@
 namespace {
 // A client frame gathers time in steps of at most this much.
 constexpr int CLIENT_TIME_CLAMP = 100;
+// The most datagrams one frame takes once a game frame is due.
+constexpr int MAX_DATAGRAMS_PER_FRAME = 256;
 }
 
 axAsyncClient::axAsyncClient()
@@ -116,10 +118,17 @@ void axAsyncClient::RunFrame() {
 	gameTimeResidual += elapsed;
 
 	unsigned char buffer[MAX_MESSAGE_SIZE];
+	// After each datagram the wait starts again with what remains of it, a
+	// poll once a game frame is due: a late frame still takes every
+	// datagram waiting, or a client slower than the server's sending would
+	// fall further behind each frame. A flood is cut off after so many,
+	// that the frame still ends.
+	bool got = false;
+	int taken = 0;
 	do {
 		netadr_t from;
 		int size;
-		const bool got = clientPort->GetPacketBlocking(from, buffer, size, sizeof(buffer),
+		got = clientPort->GetPacketBlocking(from, buffer, size, sizeof(buffer),
 			15 - (gameTimeResidual + clientPredictTime));
 		if (got) {
 			axBitMsg msg;
@@ -130,7 +139,7 @@ void axAsyncClient::RunFrame() {
 		}
 		elapsed = UpdateTime(CLIENT_TIME_CLAMP);
 		gameTimeResidual += elapsed;
-	} while (gameTimeResidual + clientPredictTime < GAME_TIC_MSEC);
+	} while ((got && ++taken < MAX_DATAGRAMS_PER_FRAME) || gameTimeResidual + clientPredictTime < GAME_TIC_MSEC);
 
 	serverList.RunFrame();
 

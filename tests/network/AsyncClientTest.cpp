@@ -156,4 +156,24 @@ TEST_F(axAsyncClientTest, ARefusedSnapshotLeavesThePredictionWhereItWas) {
 	EXPECT_LT(axAsyncNetwork::client.GetPredictedFrames(), 100);
 }
 
+// A frame that comes late, a game frame already due, still takes every
+// datagram waiting: a client slower than the server's sending would
+// otherwise fall behind by more each frame, its commands arriving after
+// the server ran their frames.
+TEST_F(axAsyncClientTest, ALateFrameTakesEveryWaitingDatagram) {
+	SameGame();
+	ConnectResponse(2);
+	ASSERT_EQ(axAsyncNetwork::client.GetState(), CS_CONNECTED);
+	serverChannel.Init(clientPort.GetAdr(), 9);
+	for (int i = 0; i < 3; i++) {
+		axMsgBuffer<64> msg;
+		msg.WriteLong(77);
+		msg.WriteByte(SERVER_UNRELIABLE_EMPTY);
+		serverChannel.SendMessage(serverPort, 0, msg);
+	}
+	ASSERT_EQ(clientPort.queue.size(), 3u);
+	Frame();
+	EXPECT_TRUE(clientPort.queue.empty()) << clientPort.queue.size();
+}
+
 }

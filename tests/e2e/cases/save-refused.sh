@@ -27,3 +27,17 @@ for percent in "${cuts[@]}"; do
   grep -aqx "refused_$percent *" out.txt || fail "no answer after the save cut at $percent %"
 done
 grep -aqx "loaded *" out.txt || fail "the whole save did not load after the refusals"
+# In a window a refused save leaves the player at the main menu, not at
+# the console: the desktop's colour beside the menu's panes.
+rm -f out.txt
+# shellcheck disable=SC2046
+windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set r_mode 3 +loadGame cut85 $(unseen 10) +screenshot refused.tga +quit
+expect_status 0
+grep -aqE '^ERROR: ' out.txt || fail "the cut save was not refused"
+PYTHONPATH="$support" python3 - "$(find S -name refused.tga)" <<'PY' || fail "a refused save does not leave the main menu in front"
+import sys
+from virtual_screen import load
+shot = load(sys.argv[1])
+for x, y in ((630, 460), (20, 240), (620, 70)):
+    assert all(abs(a - b) <= 6 for a, b in zip(shot(x, y), (20, 31, 76))), (x, y, shot(x, y))
+PY
