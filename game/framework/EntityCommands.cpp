@@ -2,6 +2,7 @@
 
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
+#include "game/entities/AFEntity.h"
 #include "game/entities/Entity.h"
 #include "game/entities/Moveable.h"
 #include "game/entities/Player.h"
@@ -173,4 +174,12 @@ void Cmd_KillMoveables_f(const axCmdArgs &args) {
 		return;
 	}
 	KillEntities(args, axMoveable::Type);
+}
+
+void Cmd_KillRagdolls_f(const axCmdArgs &args) {
+	if (!gameLocal.GetLocalPlayer() || !gameLocal.CheatsOk(false)) {
+		return;
+	}
+	KillEntities(args, axAFEntity_Generic::Type);
+	KillEntities(args, axAFEntity_WithAttachedHead::Type);
 }

@@ -14,5 +14,6 @@ void Cmd_Damage_f(const axCmdArgs &args);
 void Cmd_Remove_f(const axCmdArgs &args);
 void Cmd_KillMonsters_f(const axCmdArgs &args);
 void Cmd_KillMoveables_f(const axCmdArgs &args);
+void Cmd_KillRagdolls_f(const axCmdArgs &args);
 
 #endif

@@ -196,7 +196,7 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("remove", Cmd_Remove_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes an entity", axGameLocal::ArgCompletion_EntityName);
 	cmdSystem->AddCommand("killMonsters", Cmd_KillMonsters_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes all monsters");
 	cmdSystem->AddCommand("killMoveables", Cmd_KillMoveables_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes all moveables");
-	cmdSystem->AddCommand("killRagdolls", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes all ragdolls");
+	cmdSystem->AddCommand("killRagdolls", Cmd_KillRagdolls_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes all ragdolls");
 	cmdSystem->AddCommand("addline", Cmd_AddDebugLine_f, CMD_FL_GAME | CMD_FL_CHEAT, "adds a debug line");
 	cmdSystem->AddCommand("addarrow", Cmd_AddDebugLine_f, CMD_FL_GAME | CMD_FL_CHEAT, "adds a debug arrow");
 	cmdSystem->AddCommand("removeline", Cmd_RemoveDebugLine_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes a debug line");

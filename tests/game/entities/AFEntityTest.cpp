@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/CmdSystem.h"
+#include "game/entities/Player.h"
 #include "game/framework/GameCVars.h"
+#include "game/framework/GameCommands.h"
 #include "lib/core/Exception.h"
 #include "tests/game/SaveStreams.h"
 #include "game/physics/AFConstraint_Contact.h"
@@ -399,5 +402,22 @@ TEST_F(AFHeadTest, ARestoredAttachJointOutsideTheBodysModelIsRefused) {
 	}
 }
 
-}  // namespace
+// Ragdolls go, all but those named; without a player nothing goes.
+TEST_F(AFEntityTest, KillRagdollsRemovesEveryRagdollButThoseNamed) {
+	InitGameConsoleCommands();
+	ASSERT_NE(SpawnRagdoll("gone"), nullptr);
+	axAFEntity_Generic *kept = SpawnRagdoll("kept", {{"origin", "100 0 1"}});
+	ASSERT_NE(kept, nullptr);
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "killRagdolls kept");
+	axEvent::ServiceEvents();
+	EXPECT_NE(gameLocal.FindEntity("gone"), nullptr) << "removed without a player";
 
+	axPlayer *player = Spawn<axPlayer>(gameLocal.localClientNum, "player");
+	gameLocal.spawnIds[player->entityNumber] = gameLocal.spawnCount++;
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "killRagdolls kept");
+	axEvent::ServiceEvents();
+	EXPECT_EQ(gameLocal.FindEntity("gone"), nullptr);
+	EXPECT_EQ(gameLocal.FindEntity("kept"), kept);
+}
+
+}  // namespace
