@@ -185,7 +185,7 @@ void axGameLocal::ServerProcessReliableMessage(int clientNum, const axBitMsg &ms
 	case GM_CHAT:
 	case GM_TEAM_CHAT: {
 		const chatLine_t line(msg);
-		mpGame.ProcessChatMessage(clientNum, number == GM_TEAM_CHAT, line.name, line.text);
+		SendChatMessage(-1, line.name, line.text);
 		break;
 	}
 	case GM_ENTITY_EVENT:
