@@ -452,3 +452,123 @@ TEST_F(MultiplayerGameTest, TheCommandsOfTheRulesRefuseTheWrongSetting) {
 }
 
 } // namespace
+
+namespace {
+
+std::string HexOf(const unsigned char *bytes, int size) {
+	static const char digits[] = "0123456789abcdef";
+	std::string out;
+	for (int i = 0; i < size; i++) {
+		out += digits[bytes[i] >> 4];
+		out += digits[bytes[i] & 15];
+	}
+	return out;
+}
+
+// The rules' block of a fixed match through a delta with no base: the same
+// bytes on both byte orders, the clamps applied to what is sent.
+TEST_F(MultiplayerGameTest, TheSnapshotBlockIsFixedBytesAndClampsWhatItSends) {
+	StartServer("Tourney");
+	Rules().matchState = mp::GAMEON;
+	Rules().tourneySeats[0] = 3;
+	Rules().tourneySeats[1] = -1;
+	Rules().clients[0] = {1500, 150, -150, 120, 0, false, true};
+	Rules().clients[31] = {42, -3, 7, 5, 0, false, true};
+	unsigned char buffer[1024];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.BeginWriting();
+	axBitMsgDelta delta;
+	delta.Init(nullptr, nullptr, &msg);
+	Rules().WriteSnapshotState(delta);
+	EXPECT_EQ(HexOf(buffer, msg.GetSize()).substr(0, 24), "030300ffff649ce4f3030000");
+	EXPECT_EQ(msg.GetSize(), 1 + 4 + (32 * 34 + 7) / 8);
+
+	// Read back as a client that was counting down: the clamped values, and
+	// the match start resets the ready setting.
+	const mpPlayerRecord_t last = Rules().clients[31];
+	Rules().matchState = mp::COUNTDOWN;
+	cvarSystem->SetCVarString("ui_ready", "Ready");
+	Rules().userInfoThrottle[mp::THROTTLE_READY] = 999;
+	axBitMsg in;
+	in.Init(static_cast<const unsigned char *>(buffer), msg.GetSize());
+	in.SetSize(msg.GetSize());
+	in.BeginReading();
+	axBitMsgDelta readDelta;
+	readDelta.Init(nullptr, nullptr, &in);
+	Rules().ReadSnapshotState(readDelta);
+	EXPECT_EQ(Rules().matchState, mp::GAMEON);
+	EXPECT_STREQ(cvarSystem->GetCVarString("ui_ready"), "Not Ready");
+	EXPECT_EQ(Rules().userInfoThrottle[mp::THROTTLE_READY], 0);
+	EXPECT_EQ(Rules().tourneySeats[0], 3);
+	EXPECT_EQ(Rules().tourneySeats[1], -1);
+	const mpPlayerRecord_t &r0 = Rules().clients[0];
+	EXPECT_EQ(r0.ping, 999);
+	EXPECT_EQ(r0.frags, 100);
+	EXPECT_EQ(r0.teamFrags, -100);
+	EXPECT_EQ(r0.wins, 100);
+	EXPECT_TRUE(r0.inGame);
+	EXPECT_EQ(Rules().clients[31].frags, last.frags);
+	EXPECT_EQ(Rules().clients[31].ping, last.ping);
+	EXPECT_EQ(Rules().clients[5].inGame, false);
+
+	// A value above the last state keeps the client's state.
+	buffer[0] = 7;
+	Rules().matchState = mp::WARMUP;
+	in.BeginReading();
+	readDelta.Init(nullptr, nullptr, &in);
+	Rules().ReadSnapshotState(readDelta);
+	EXPECT_EQ(Rules().matchState, mp::WARMUP);
+	cvarSystem->SetCVarString("ui_ready", "Not Ready");
+}
+
+// A new client's start: the state, then one entry for each other player
+// and the end mark; the countdown's end only while it runs.
+TEST_F(MultiplayerGameTest, ANewClientGetsTheStartStateOfTheOthers) {
+	StartServer("braskDM");
+	Join(0, "Ann");
+	Join(1, "Bob");
+	Join(2, "Cid");
+	Frames(1);
+	ASSERT_EQ(Rules().matchState, mp::COUNTDOWN);
+	net.sent.clear();
+	Rules().WriteInitialMessages(2);
+	ASSERT_EQ(net.sent.size(), 3u);
+	EXPECT_EQ(Sent(), std::to_string(GM_START_STATE) + "@client 2 " + std::to_string(GM_SERVER_INFO) + "@client 2 " +
+		std::to_string(GM_WARMUP_TIME) + "@client 2 ");
+	Rules().WriteInitialMessages(2);
+	const std::vector<unsigned char> start = net.sent[0].bytes;
+	// Number, state, start time, frag limit; two entries of 33 bits; the mark.
+	EXPECT_EQ(start.size(), static_cast<size_t>((8 + 8 + 32 + 16 + 2 * 33 + 16 + 7) / 8));
+
+	// Read as a client: the players' spectating follows the entries; a
+	// message cut short ends the list without harm.
+	ASSERT_FALSE(Player(0)->spectating);
+	Player(0)->Spectate(true);
+	axBitMsg in;
+	in.Init(start.data(), static_cast<int>(start.size()));
+	in.SetSize(static_cast<int>(start.size()));
+	in.BeginReading();
+	in.ReadByte();
+	Rules().ReadStartState(in);
+	EXPECT_EQ(Rules().matchState, mp::COUNTDOWN);
+	EXPECT_EQ(Rules().matchFragLimit, -1);
+	EXPECT_FALSE(Player(0)->spectating) << "the entry says it plays";
+	for (size_t cut = 1; cut < start.size(); cut++) {
+		in.Init(start.data(), static_cast<int>(cut));
+		in.SetSize(static_cast<int>(cut));
+		in.BeginReading();
+		in.ReadByte();
+		Rules().ReadStartState(in);
+	}
+	// A lone client gets no entries.
+	game->MapShutdown();
+	StartServer("braskDM");
+	Join(0, "Ann");
+	net.sent.clear();
+	Rules().WriteInitialMessages(0);
+	ASSERT_EQ(net.sent.size(), 2u) << "no countdown runs";
+	EXPECT_EQ(net.sent[0].bytes.size(), static_cast<size_t>((8 + 8 + 32 + 16 + 16 + 7) / 8));
+}
+
+} // namespace
