@@ -15,7 +15,7 @@ wait_for_output server "^slice: main" 120
 python3 "$support/udp_relay.py" "$port" --log relay.log > relay.txt &
 background_pids+=($!)
 wait_for_line relay.txt "^[0-9]+$" 30 || fail "no relay"
-background alice +set com_skipRenderer 1 +set developer 1 +set ui_name alice +connect "127.0.0.1:$(head -1 relay.txt)"
+background alice +set com_skipRenderer 1 +set net_verbose 1 +set developer 1 +set ui_name alice +connect "127.0.0.1:$(head -1 relay.txt)"
 wait_for_output alice "^received first snapshot, gameInitId = " 120
 wait_for_output server "^INACTIVE -> WARMUP$" 60
 checksum=$(python3 "$support/hostile_peer.py" checksum relay.log) || fail "no connect in the relay's log"
