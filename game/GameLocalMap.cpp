@@ -105,9 +105,9 @@ bool axGameLocal::RunMapCycle() {
 		Printf("%s", axLib::common->GetLanguageDict()->GetString("#str_04294"));
 		return false;
 	}
-	if (fileSystem->ReadFile(g_mapCycle.GetString(), nullptr) < 0) {
+	if (axLib::fileSystem->ReadFile(g_mapCycle.GetString(), nullptr) < 0) {
 		const axStr withExtension = axStr::FormatRotating("%s.scriptcfg", g_mapCycle.GetString());
-		if (fileSystem->ReadFile(withExtension.Text(), nullptr) < 0) {
+		if (axLib::fileSystem->ReadFile(withExtension.Text(), nullptr) < 0) {
 			Printf("map cycle script '%s': not found\n", g_mapCycle.GetString());
 			return false;
 		}

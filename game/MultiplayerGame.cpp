@@ -33,6 +33,19 @@ const char *const axMultiplayerGame::announcerSounds[SND_COUNT] = {
 	"sound/feedback/three.wav", "sound/feedback/two.wav", "sound/feedback/one.wav",
 	"sound/feedback/sudden_death.wav"};
 
+namespace {
+
+// One of the rules' GUIs, a copy of its own or the shared one; none, and no
+// complaint, where the game's data has none.
+axUserInterface *FindRulesGui(const char *name, bool unique = true) {
+	if (axLib::fileSystem->ReadFile(name, nullptr) < 0) {
+		return nullptr;
+	}
+	return uiManager->FindGui(name, true, unique, !unique);
+}
+
+} // namespace
+
 axMultiplayerGame::axMultiplayerGame() {
 	Clear();
 }
@@ -95,24 +108,28 @@ void axMultiplayerGame::Clear() {
 
 void axMultiplayerGame::Reset() {
 	Clear();
-	scoreboardGui = uiManager->FindGui("guis/scoreboard.gui", true, true);
-	spectateGui = uiManager->FindGui("guis/spectate.gui", true, true);
-	chatGui = uiManager->FindGui("guis/chat.gui", true, true);
-	mainMenuGui = uiManager->FindGui("guis/mpmain.gui", true, true);
+	chatChanged = true;
+	chatNext = 0;
+	chatCount = 0;
+	countdownEndTime = 0;
+	// A level of one player has no use for the rules' GUIs.
+	if (!gameLocal.isMultiplayer) {
+		return;
+	}
+	scoreboardGui = FindRulesGui("guis/scoreboard.gui");
+	spectateGui = FindRulesGui("guis/spectate.gui");
+	chatGui = FindRulesGui("guis/chat.gui");
+	mainMenuGui = FindRulesGui("guis/mpmain.gui");
 	if (mainMenuGui) {
 		mapList = uiManager->AllocListGUI();
 		mapList->Config(mainMenuGui, "mapList");
 		mainMenuGui->SetStateBool("gameDraw", true);
 		mainMenuGui->SetStateInt("com_machineSpec", cvarSystem->GetCVarInteger("com_machineSpec"));
 	}
-	messageModeGui = uiManager->FindGui("guis/mpmsgmode.gui", true, true);
+	messageModeGui = FindRulesGui("guis/mpmsgmode.gui");
 	if (messageModeGui) {
 		messageModeGui->SetStateBool("gameDraw", true);
 	}
-	chatChanged = true;
-	chatNext = 0;
-	chatCount = 0;
-	countdownEndTime = 0;
 }
 
 void axMultiplayerGame::Precache() {
@@ -138,12 +155,12 @@ void axMultiplayerGame::Precache() {
 		declManager->FindSkin(axStr::FormatRotating("skins/characters/player/vornguy_%s", color), false);
 	}
 	for (const char *sound : announcerSounds) {
-		if (axFile *f = fileSystem->OpenFileRead(sound)) {
-			fileSystem->CloseFile(f);
+		if (axFile *f = axLib::fileSystem->OpenFileRead(sound)) {
+			axLib::fileSystem->CloseFile(f);
 		}
 	}
 	for (const char *gui : {"guis/mphud.gui", "guis/mpmain.gui", "guis/mpmsgmode.gui", "guis/netmenu.gui"}) {
-		uiManager->FindGui(gui, true, false, true);
+		FindRulesGui(gui, false);
 	}
 }
 
@@ -189,24 +206,10 @@ void axMultiplayerGame::Run() {
 		break;
 	}
 	case GAMEON: {
-		axPlayer *leader = CheckFragLimit();
-		if (leader) {
-			if (leaderTimeout == 0) {
-				gameLocal.DPrintf("enter FragLimit timeout, player %d is leader\n", leader->entityNumber);
-				leaderTimeout = time + LEADER_CONFIRM_MS;
-			}
-			if (time > leaderTimeout) {
-				EnterState(GAMEREVIEW, leader);
-				PrintMessageEvent(-1, MSG_FRAGLIMIT, leader->entityNumber, -1);
-			}
-		} else if (leaderTimeout != 0) {
-			if (gameLocal.gameType == GAMETYPE_LAST_MAN) {
-				GrantLastManReplay();
-			}
-			PrintMessageEvent(-1, MSG_LEADLOST, -1, -1);
-			leaderTimeout = 0;
+		const int lead = FollowLeader(CheckFragLimit(), false);
+		if (lead == LEAD_LOST) {
 			EnterState(SUDDENDEATH, nullptr);
-		} else {
+		} else if (lead == LEAD_NONE) {
 			const int timeLimit = gameLocal.serverInfo.GetInt("si_timeLimit");
 			if (timeLimit != 0 && static_cast<int64_t>(time) >= static_cast<int64_t>(matchStartTime) + static_cast<int64_t>(timeLimit) * 60000) {
 				if (axPlayer *single = FindFragLeader()) {
@@ -219,26 +222,9 @@ void axMultiplayerGame::Run() {
 		}
 		break;
 	}
-	case SUDDENDEATH: {
-		axPlayer *leader = FindFragLeader();
-		if (leader) {
-			if (leaderTimeout == 0) {
-				gameLocal.DPrintf("enter sudden death FragLeader timeout, player %d is leader\n", leader->entityNumber);
-				leaderTimeout = time + LEADER_CONFIRM_MS;
-			}
-			if (time > leaderTimeout) {
-				EnterState(GAMEREVIEW, leader);
-				PrintMessageEvent(-1, MSG_FRAGLIMIT, leader->entityNumber, -1);
-			}
-		} else if (leaderTimeout != 0) {
-			if (gameLocal.gameType == GAMETYPE_LAST_MAN) {
-				GrantLastManReplay();
-			}
-			PrintMessageEvent(-1, MSG_LEADLOST, -1, -1);
-			leaderTimeout = 0;
-		}
+	case SUDDENDEATH:
+		FollowLeader(FindFragLeader(), true);
 		break;
-	}
 	case GAMEREVIEW:
 		if (pendingState == 0) {
 			pendingState = NEXTGAME;
@@ -267,6 +253,35 @@ void axMultiplayerGame::Run() {
 	default:
 		break;
 	}
+}
+
+int axMultiplayerGame::FollowLeader(axPlayer *leader, bool suddenDeath) {
+	const int time = gameLocal.time;
+	if (leader) {
+		if (leaderTimeout == 0) {
+			if (suddenDeath) {
+				gameLocal.DPrintf("enter sudden death FragLeader timeout, player %d is leader\n", leader->entityNumber);
+			} else {
+				gameLocal.DPrintf("enter FragLimit timeout, player %d is leader\n", leader->entityNumber);
+			}
+			leaderTimeout = time + LEADER_CONFIRM_MS;
+		}
+		if (time > leaderTimeout) {
+			EnterState(GAMEREVIEW, leader);
+			PrintMessageEvent(-1, MSG_FRAGLIMIT, leader->entityNumber, -1);
+		}
+		return LEAD_HELD;
+	}
+	if (leaderTimeout == 0) {
+		return LEAD_NONE;
+	}
+	// Whoever fell in that exchange comes back.
+	if (gameLocal.gameType == GAMETYPE_LAST_MAN) {
+		GrantLastManReplay();
+	}
+	PrintMessageEvent(-1, MSG_LEADLOST, -1, -1);
+	leaderTimeout = 0;
+	return LEAD_LOST;
 }
 
 void axMultiplayerGame::EnterState(int newState, axPlayer *winner) {

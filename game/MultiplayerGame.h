@@ -308,6 +308,9 @@ private:
 	void RespawnRules(axPlayer *player);
 	void EliminateLastMan(axPlayer *player);
 	bool IsSeated(int clientNum) const { return tourneySeats[0] == clientNum || tourneySeats[1] == clientNum; }
+	// A leader confirmed for 2 s wins; one lost within them is announced.
+	enum { LEAD_NONE, LEAD_HELD, LEAD_LOST };
+	int FollowLeader(axPlayer *leader, bool suddenDeath);
 	// The score a leader is judged by.
 	int LeaderScore(int clientNum) const;
 	// Every player's teamFrags of that team moved by delta.
