@@ -4,7 +4,8 @@
 // cone-twist and hinge constraints; our figure once with its bodies
 // colliding with each other, and once without, as the multibody's links;
 // and our symmetric LCP on a ragdoll step's bounded rows beside Bullet's
-// Dantzig solver on the same problem.
+// Dantzig solver on the same problem. A hanging chain's step and a buggy's
+// on its four suspensions beside Bullet's chains and raycast vehicle.
 #include <benchmark/benchmark.h>
 
 #include <BulletDynamics/Featherstone/btMultiBody.h>
@@ -25,6 +26,7 @@
 #include "game/entities/Entity.h"
 #include "game/physics/AFConstraint_BallAndSocketJoint.h"
 #include "game/physics/AFConstraint_Hinge.h"
+#include "game/physics/AFConstraint_Suspension.h"
 #include "game/physics/ClipModel.h"
 #include "game/physics/Physics_AF.h"
 #include "lib/math/MatX.h"
@@ -126,7 +128,8 @@ void ResetOurs() {
 	ours->steps = 0;
 }
 
-void BuildOurs(int count, bool selfCollision = true) {
+// The floor and ceiling level, empty.
+void OpenOurs() {
 	FreeOurs();
 	ours = new ourScene_t;
 	ours->files.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
@@ -140,19 +143,30 @@ void BuildOurs(int count, bool selfCollision = true) {
 	collisionModelManager->LoadMap(&ours->map);
 	gameLocal.clip.Init();
 	gameLocal.gravity.Set(0, 0, -GRAVITY);
+}
+
+// A figure of the scene, of an entity of its own in the slot, awake for
+// good.
+axPhysics_AF *AddOurFigure(int slot, const char *name, bool selfCollision) {
+	axEntity *ent = new axEntity;
+	ent->entityNumber = slot;
+	ent->name = name;
+	gameLocal.entities[slot] = ent;
+	ours->figures.push_back(std::make_unique<axPhysics_AF>());
+	axPhysics_AF *af = ours->figures.back().get();
+	af->SetSelf(ent);
+	af->SetGravity(gameLocal.gravity);
+	af->SetClipMask(CONTENTS_SOLID);
+	af->SetComeToRest(false);
+	af->SetSelfCollision(selfCollision);
+	ent->SetPhysics(af);
+	return af;
+}
+
+void BuildOurs(int count, bool selfCollision = true) {
+	OpenOurs();
 	for (int r = 0; r < count; r++) {
-		axEntity *ent = new axEntity;
-		ent->entityNumber = r + 1;
-		ent->name = "ragdoll";
-		gameLocal.entities[r + 1] = ent;
-		ours->figures.push_back(std::make_unique<axPhysics_AF>());
-		axPhysics_AF *af = ours->figures.back().get();
-		af->SetSelf(ent);
-		af->SetGravity(gameLocal.gravity);
-		af->SetClipMask(CONTENTS_SOLID);
-		af->SetComeToRest(false);
-		af->SetSelfCollision(selfCollision);
-		ent->SetPhysics(af);
+		axPhysics_AF *af = AddOurFigure(r + 1, "ragdoll", selfCollision);
 		axAFBody *bodies[15];
 		for (int i = 0; i < 15; i++) {
 			axTraceModel trm;
@@ -183,9 +197,9 @@ void BuildOurs(int count, bool selfCollision = true) {
 	ResetOurs();
 }
 
-void AFRagdollSteps(benchmark::State &state, bool selfCollision) {
-	const int count = static_cast<int>(state.range(0));
-	BuildOurs(count, selfCollision);
+// Steps every figure of the scene at 60 Hz, putting them back as they
+// started every FALL_STEPS steps, untimed.
+void StepOurs(benchmark::State &state, void (*reset)()) {
 	for (auto _ : state) {
 		gameLocal.time += 16;
 		for (auto &af : ours->figures) {
@@ -193,10 +207,16 @@ void AFRagdollSteps(benchmark::State &state, bool selfCollision) {
 		}
 		if (++ours->steps == FALL_STEPS) {
 			state.PauseTiming();
-			ResetOurs();
+			reset();
 			state.ResumeTiming();
 		}
 	}
+}
+
+void AFRagdollSteps(benchmark::State &state, bool selfCollision) {
+	const int count = static_cast<int>(state.range(0));
+	BuildOurs(count, selfCollision);
+	StepOurs(state, ResetOurs);
 	state.SetItemsProcessed(state.iterations() * count);
 	FreeOurs();
 }
@@ -362,9 +382,11 @@ std::unique_ptr<bulletScene_t> MultiBodyRagdolls(int count) {
 	return s;
 }
 
-template <std::unique_ptr<bulletScene_t> (*Make)(int)> void BM_BulletRagdollStep(benchmark::State &state) {
+// Steps Bullet's scene of the count (the benchmark's argument) at 60 Hz,
+// made again every FALL_STEPS steps, untimed.
+template <class Scene, std::unique_ptr<Scene> (*Make)(int)> void BM_BulletStep(benchmark::State &state) {
 	const int count = static_cast<int>(state.range(0));
-	std::unique_ptr<bulletScene_t> scene = Make(count);
+	std::unique_ptr<Scene> scene = Make(count);
 	int steps = 0;
 	for (auto _ : state) {
 		scene->world->stepSimulation(1.0f / 60.0f, 0);
@@ -377,8 +399,283 @@ template <std::unique_ptr<bulletScene_t> (*Make)(int)> void BM_BulletRagdollStep
 	}
 	state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK_TEMPLATE(BM_BulletRagdollStep, MultiBodyRagdolls)->Name("BM_BulletMultiBodyStep")->Arg(1)->Arg(10)->Arg(50);
-BENCHMARK_TEMPLATE(BM_BulletRagdollStep, RigidRagdolls)->Name("BM_BulletRigidBodyStep")->Arg(1)->Arg(10)->Arg(50);
+BENCHMARK_TEMPLATE(BM_BulletStep, bulletScene_t, MultiBodyRagdolls)->Name("BM_BulletMultiBodyStep")->Arg(1)->Arg(10)->Arg(50);
+BENCHMARK_TEMPLATE(BM_BulletStep, bulletScene_t, RigidRagdolls)->Name("BM_BulletRigidBodyStep")->Arg(1)->Arg(10)->Arg(50);
+
+// A chain of 32 links of 24 by 4 held at one end, let go level so that it
+// swings down and its far end sweeps the floor: our figure of boxes on ball
+// joints beside Bullet's multibody of spherical links and its rigid bodies
+// on point-to-point constraints. Neither collides with itself.
+const int CHAIN_LINKS = 32;
+const axVec3 CHAIN_HALF(12, 2, 2);
+const axVec3 CHAIN_TOP(-400, 0, 480);
+
+axVec3 LinkCentre(int i) {
+	return CHAIN_TOP + axVec3(CHAIN_HALF.x * (2 * i + 1), 0, 0);
+}
+
+float LinkMass() {
+	return DENSITY * 8.0f * CHAIN_HALF.x * CHAIN_HALF.y * CHAIN_HALF.z;
+}
+
+void ResetOurChain() {
+	axPhysics_AF *af = ours->figures[0].get();
+	for (int i = 0; i < CHAIN_LINKS; i++) {
+		axAFBody *b = af->GetBody(i);
+		b->current->origin = LinkCentre(i);
+		b->current->axis.Identity();
+		b->current->spatialVelocity.Zero();
+	}
+	af->UpdateClipModels();
+	af->PutToRest();
+	af->Activate();
+	ours->steps = 0;
+}
+
+void BuildOurChain() {
+	OpenOurs();
+	axPhysics_AF *af = AddOurFigure(1, "chain", false);
+	axAFBody *previous = nullptr;
+	for (int i = 0; i < CHAIN_LINKS; i++) {
+		axTraceModel trm;
+		trm.SetupBox(axBounds(-CHAIN_HALF, CHAIN_HALF));
+		axClipModel *model = new axClipModel(trm);
+		model->SetContents(CONTENTS_SOLID);
+		axAFBody *body = new axAFBody(axStr::FormatRotating("link%d", i), model, DENSITY);
+		body->current->origin = LinkCentre(i);
+		*body->next = *body->current;
+		af->AddBody(body);
+		// The first link hangs from the world.
+		auto *joint = new axAFConstraint_BallAndSocketJoint(axStr::FormatRotating("joint%d", i), body, previous);
+		joint->SetAnchor(LinkCentre(i) - axVec3(CHAIN_HALF.x, 0, 0));
+		af->AddConstraint(joint);
+		previous = body;
+	}
+	ResetOurChain();
+}
+
+void BM_AFChainStep(benchmark::State &state) {
+	BuildOurChain();
+	StepOurs(state, ResetOurChain);
+	state.counters["links"] = CHAIN_LINKS;
+	FreeOurs();
+}
+BENCHMARK(BM_AFChainStep);
+
+// Bullet's chain, its links' shape shared.
+struct bulletChain_t : bulletScene_t {
+	btBoxShape linkShape{ Bt(CHAIN_HALF) };
+};
+
+// One chain, whatever the count.
+std::unique_ptr<bulletChain_t> MultiBodyChain(int) {
+	auto s = std::make_unique<bulletChain_t>();
+	s->solver = std::make_unique<btMultiBodyConstraintSolver>();
+	auto *solver = static_cast<btMultiBodyConstraintSolver *>(s->solver.get());
+	s->world = std::make_unique<btMultiBodyDynamicsWorld>(&s->dispatcher, &s->broadphase, solver, &s->configuration);
+	auto *world = static_cast<btMultiBodyDynamicsWorld *>(s->world.get());
+	s->AddFloor();
+	const float mass = LinkMass();
+	// A fixed base at the top, the links hanging from it.
+	s->multiBodies.push_back(std::make_unique<btMultiBody>(CHAIN_LINKS, 0.0f, btVector3(0, 0, 0), true, false));
+	btMultiBody *mb = s->multiBodies.back().get();
+	btTransform base;
+	base.setIdentity();
+	base.setOrigin(Bt(CHAIN_TOP));
+	mb->setBaseWorldTransform(base);
+	const btVector3 half(CHAIN_HALF.x, 0, 0);
+	for (int i = 0; i < CHAIN_LINKS; i++) {
+		mb->setupSpherical(i, mass, Inertia(s->linkShape, mass), i - 1, btQuaternion::getIdentity(),
+			i == 0 ? btVector3(0, 0, 0) : half, half, true);
+	}
+	mb->finalizeMultiDof();
+	mb->setCanSleep(false);
+	mb->setHasSelfCollision(false);
+	world->addMultiBody(mb);
+	for (int i = 0; i < CHAIN_LINKS; i++) {
+		s->colliders.push_back(std::make_unique<btMultiBodyLinkCollider>(mb, i));
+		btMultiBodyLinkCollider *col = s->colliders.back().get();
+		col->setCollisionShape(&s->linkShape);
+		btTransform t;
+		t.setIdentity();
+		t.setOrigin(Bt(LinkCentre(i)));
+		col->setWorldTransform(t);
+		world->addCollisionObject(col, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+		mb->getLink(i).m_collider = col;
+	}
+	return s;
+}
+
+std::unique_ptr<bulletChain_t> RigidChain(int) {
+	auto s = std::make_unique<bulletChain_t>();
+	s->solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+	s->world = std::make_unique<btDiscreteDynamicsWorld>(&s->dispatcher, &s->broadphase, s->solver.get(), &s->configuration);
+	s->AddFloor();
+	const float mass = LinkMass();
+	btRigidBody *previous = nullptr;
+	const btVector3 half(CHAIN_HALF.x, 0, 0);
+	for (int i = 0; i < CHAIN_LINKS; i++) {
+		btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &s->linkShape, Inertia(s->linkShape, mass));
+		s->bodies.push_back(std::make_unique<btRigidBody>(info));
+		btRigidBody *body = s->bodies.back().get();
+		btTransform t;
+		t.setIdentity();
+		t.setOrigin(Bt(LinkCentre(i)));
+		body->setWorldTransform(t);
+		body->setActivationState(DISABLE_DEACTIVATION);
+		s->world->addRigidBody(body);
+		if (previous) {
+			s->constraints.push_back(std::make_unique<btPoint2PointConstraint>(*body, *previous, -half, half));
+		} else {
+			s->constraints.push_back(std::make_unique<btPoint2PointConstraint>(*body, -half));
+		}
+		// Linked bodies do not collide, as our links do not.
+		s->world->addConstraint(s->constraints.back().get(), true);
+		previous = body;
+	}
+	return s;
+}
+
+BENCHMARK_TEMPLATE(BM_BulletStep, bulletChain_t, MultiBodyChain)->Name("BM_BulletMultiBodyChainStep")->Arg(1);
+BENCHMARK_TEMPLATE(BM_BulletStep, bulletChain_t, RigidChain)->Name("BM_BulletRigidChainStep")->Arg(1);
+
+// Buggies of one chassis box on four wheels, driven forward on the floor:
+// ours on suspensions, each a sweep of its wheel down its travel a step,
+// beside Bullet's raycast vehicle, each wheel a ray. The numbers are the
+// game's defaults: travel 32 up and 20 down, spring 200, damping 400, tyre
+// friction 0.8, wheels of 16, the front pair driving at 1000 with 25000.
+const axVec3 BUGGY_HALF(48, 26, 8);
+const float BUGGY_MASS = 300.0f;
+const float BUGGY_HEIGHT = 40.0f;
+const axVec3 BUGGY_WHEELS[4] = { { 40, 32, -16 }, { 40, -32, -16 }, { -40, 32, -16 }, { -40, -32, -16 } };
+const float WHEEL_RADIUS = 16.0f;
+
+axVec3 BuggyPlace(int i) {
+	return axVec3(-1800.0f, -1800.0f + 160.0f * i, BUGGY_HEIGHT);
+}
+
+struct ourBuggies_t {
+	std::unique_ptr<axClipModel> wheel;
+	std::vector<axAFConstraint_Suspension *> suspensions;
+};
+ourBuggies_t *buggies = nullptr;
+
+void ResetOurBuggies() {
+	for (size_t r = 0; r < ours->figures.size(); r++) {
+		axPhysics_AF *af = ours->figures[r].get();
+		axAFBody *b = af->GetBody(0);
+		b->current->origin = BuggyPlace(static_cast<int>(r));
+		b->current->axis.Identity();
+		b->current->spatialVelocity.Zero();
+		af->UpdateClipModels();
+		af->PutToRest();
+		af->Activate();
+	}
+	ours->steps = 0;
+}
+
+void FreeOurBuggies() {
+	FreeOurs();
+	delete buggies;
+	buggies = nullptr;
+}
+
+void BuildOurBuggies(int count) {
+	FreeOurBuggies();
+	OpenOurs();
+	buggies = new ourBuggies_t;
+	axTraceModel foot;
+	const axVec3 square[4] = { { 2, 2, 0 }, { 2, -2, 0 }, { -2, -2, 0 }, { -2, 2, 0 } };
+	foot.SetupPolygon(square, 4);
+	foot.Translate(axVec3(0, 0, -WHEEL_RADIUS));
+	buggies->wheel = std::make_unique<axClipModel>(foot);
+	const float density = BUGGY_MASS / (8.0f * BUGGY_HALF.x * BUGGY_HALF.y * BUGGY_HALF.z);
+	for (int r = 0; r < count; r++) {
+		axPhysics_AF *af = AddOurFigure(r + 1, "buggy", false);
+		axTraceModel trm;
+		trm.SetupBox(axBounds(-BUGGY_HALF, BUGGY_HALF));
+		// The wheels sweep through the chassis: it holds nothing solid.
+		axClipModel *model = new axClipModel(trm);
+		model->SetContents(CONTENTS_CORPSE);
+		axAFBody *chassis = new axAFBody("chassis", model, density);
+		chassis->current->origin = BuggyPlace(r);
+		*chassis->next = *chassis->current;
+		af->AddBody(chassis);
+		for (int w = 0; w < 4; w++) {
+			auto *wheel = new axAFConstraint_Suspension();
+			wheel->Setup(axStr::FormatRotating("suspension%d", w), chassis, BuggyPlace(r) + BUGGY_WHEELS[w],
+				axMat3::identity, buggies->wheel.get());
+			wheel->SetSuspension(32, 20, 200, 400, 0.8f);
+			wheel->EnableMotor(w < 2);
+			wheel->SetMotorVelocity(1000);
+			wheel->SetMotorForce(25000);
+			af->AddConstraint(wheel);
+			buggies->suspensions.push_back(wheel);
+		}
+	}
+	ResetOurBuggies();
+}
+
+void BM_AFVehicleStep(benchmark::State &state) {
+	const int count = static_cast<int>(state.range(0));
+	BuildOurBuggies(count);
+	StepOurs(state, ResetOurBuggies);
+	state.SetItemsProcessed(state.iterations() * count);
+	FreeOurBuggies();
+}
+BENCHMARK(BM_AFVehicleStep)->Arg(1)->Arg(16);
+
+struct bulletBuggies_t : bulletScene_t {
+	btBoxShape chassisShape{ Bt(BUGGY_HALF) };
+	std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
+	std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
+	~bulletBuggies_t() {
+		for (auto &v : vehicles) {
+			world->removeAction(v.get());
+		}
+	}
+};
+
+std::unique_ptr<bulletBuggies_t> BulletBuggies(int count) {
+	auto s = std::make_unique<bulletBuggies_t>();
+	s->solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+	s->world = std::make_unique<btDiscreteDynamicsWorld>(&s->dispatcher, &s->broadphase, s->solver.get(), &s->configuration);
+	s->AddFloor();
+	s->raycaster = std::make_unique<btDefaultVehicleRaycaster>(s->world.get());
+	btRaycastVehicle::btVehicleTuning tuning;
+	tuning.m_suspensionStiffness = 200.0f / BUGGY_MASS * 4.0f;
+	tuning.m_suspensionDamping = 2.0f;
+	tuning.m_suspensionCompression = 2.0f;
+	tuning.m_frictionSlip = 0.8f;
+	tuning.m_maxSuspensionTravelCm = 52.0f * 100.0f;
+	tuning.m_maxSuspensionForce = 1e7f;
+	for (int r = 0; r < count; r++) {
+		btRigidBody::btRigidBodyConstructionInfo info(BUGGY_MASS, nullptr, &s->chassisShape,
+			Inertia(s->chassisShape, BUGGY_MASS));
+		s->bodies.push_back(std::make_unique<btRigidBody>(info));
+		btRigidBody *chassis = s->bodies.back().get();
+		btTransform t;
+		t.setIdentity();
+		t.setOrigin(Bt(BuggyPlace(r)));
+		chassis->setWorldTransform(t);
+		chassis->setActivationState(DISABLE_DEACTIVATION);
+		s->world->addRigidBody(chassis);
+		s->vehicles.push_back(std::make_unique<btRaycastVehicle>(tuning, chassis, s->raycaster.get()));
+		btRaycastVehicle *vehicle = s->vehicles.back().get();
+		vehicle->setCoordinateSystem(1, 2, 0);
+		for (int w = 0; w < 4; w++) {
+			vehicle->addWheel(Bt(BUGGY_WHEELS[w] + axVec3(0, 0, 32)), btVector3(0, 0, -1), btVector3(0, -1, 0), 52.0f,
+				WHEEL_RADIUS, tuning, w < 2);
+		}
+		for (int w = 0; w < 2; w++) {
+			vehicle->applyEngineForce(25000.0f, w);
+		}
+		s->world->addAction(vehicle);
+	}
+	return s;
+}
+
+BENCHMARK_TEMPLATE(BM_BulletStep, bulletBuggies_t, BulletBuggies)->Name("BM_BulletRaycastVehicleStep")->Arg(1)->Arg(16);
 
 // The bounded problem of a ragdoll step.
 struct ragdollProblem_t {
@@ -475,11 +772,16 @@ std::vector<axBenchRatio> AFRatios() {
 		ratios.push_back({ "BM_AFRagdollStepApart/" + a, "BM_BulletMultiBodyStep/" + a });
 	}
 	ratios.push_back({ "BM_AFRagdollLCP", "BM_DantzigRagdollLCP" });
+	ratios.push_back({ "BM_AFChainStep", "BM_BulletMultiBodyChainStep/1" });
+	ratios.push_back({ "BM_AFChainStep", "BM_BulletRigidChainStep/1" });
+	for (const char *n : { "1", "16" }) {
+		ratios.push_back({ "BM_AFVehicleStep/" + std::string(n), "BM_BulletRaycastVehicleStep/" + std::string(n) });
+	}
 	return ratios;
 }
 
 void AFBenchShutdown() {
-	FreeOurs();
+	FreeOurBuggies();
 	delete problem;
 	problem = nullptr;
 }

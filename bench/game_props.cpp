@@ -1,13 +1,18 @@
 // Props beside the rigid bodies they stand on: a frame of 64 props'
 // thinks (at rest, and moving across the floor) beside the bare evaluation
-// of the same bodies.
+// of the same bodies; a pane of about 2 000 shards breaking whole (the
+// shatter step and the island search) beside as many boxes set up and
+// dropped as plain rigid bodies.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "bench/BenchLevel.h"
 #include "bench/BenchRatios.h"
+#include "game/entities/BrittleFracture.h"
 #include "game/entities/Moveable.h"
+#include "game/physics/Physics_RigidBody.h"
+#include "lib/geometry/TraceModel.h"
 #include "game/framework/Event.h"
 #include "tests/support/MeshFileWriters.h"
 
@@ -75,8 +80,106 @@ void BM_PropBodiesEvaluated(benchmark::State &state) {
 }
 BENCHMARK(BM_PropBodiesEvaluated)->Arg(0)->Arg(1);
 
+// An 11 x 11 grid of 32-unit cells, cut into pieces of at most 100.
+const char *const GLASS_DEF = "entityDef bench_glass { \"spawnclass\" \"axBrittleFracture\" "
+							  "\"model\" \"models/bench/pane.obj\" \"maxShardArea\" \"100\" "
+							  "\"maxShatterRadius\" \"400\" \"minShatterRadius\" \"8\" }\n";
+const axVec3 PANE_CENTRE(0, 0, 176);
+
+void ReadGlassDecls(axModelBenchLevel &level) {
+	level.files.AddFile("def/glass.def", GLASS_DEF);
+	level.files.AddFile("models/bench/pane.obj", WriteOBJ(PaneMesh("textures/bench/glass", 11, 32.0f)));
+	level.ReadDecls();
+}
+
+axBrittleFracture *SpawnPane() {
+	axDict args;
+	args.Set("classname", "bench_glass");
+	args.Set("name", "pane");
+	args.Set("origin", "0 0 0");
+	axEntity *ent = nullptr;
+	gameLocal.SpawnEntityDef(args, &ent);
+	axEvent::ServiceEvents();
+	axBrittleFracture *pane = static_cast<axBrittleFracture *>(ent);
+	pane->Killed(nullptr, nullptr, 0, axVec3(1, 0, 0), 0);
+	return pane;
+}
+
+// A shot at the pane's middle whose radius reaches every shard: each breaks
+// out, and the island search runs over what is left after each.
+void BM_GlassShatter(benchmark::State &state) {
+	axModelBenchLevel level;
+	ReadGlassDecls(level);
+	int shards = 0;
+	int fallen = 0;
+	for (auto _ : state) {
+		state.PauseTiming();
+		axBrittleFracture *pane = SpawnPane();
+		shards = pane->NumShards();
+		state.ResumeTiming();
+		pane->ShatterAt(PANE_CENTRE, axVec3(0, 0, -100), gameLocal.time);
+		state.PauseTiming();
+		fallen = 0;
+		for (int i = 0; i < pane->NumShards(); i++) {
+			fallen += pane->Shard(i).HasFallen();
+		}
+		delete pane;
+		state.ResumeTiming();
+	}
+	state.counters["shards"] = shards;
+	state.counters["fallen"] = fallen;
+	state.SetItemsProcessed(state.iterations() * shards);
+}
+BENCHMARK(BM_GlassShatter)->Iterations(20);
+
+// As many boxes as the pane has shards set up as the pane sets up a falling
+// shard's body: its shape, mass, pose, material, gravity, contents and
+// push, then left to fall.
+void BM_BoxesDropped(benchmark::State &state) {
+	axModelBenchLevel level;
+	ReadGlassDecls(level);
+	axBrittleFracture *pane = SpawnPane();
+	const int count = pane->NumShards();
+	delete pane;
+	axEntity owner;
+	axTraceModel box;
+	box.SetupBox(axBounds(axVec3(-4, -4, -1), axVec3(4, 4, 1)));
+	for (auto _ : state) {
+		state.PauseTiming();
+		std::vector<axClipModel *> models;
+		for (int i = 0; i < count; i++) {
+			models.push_back(new axClipModel(box));
+		}
+		std::vector<axPhysics_RigidBody> bodies(count);
+		state.ResumeTiming();
+		for (int i = 0; i < count; i++) {
+			axPhysics_RigidBody &body = bodies[i];
+			const axVec3 origin(0, static_cast<float>(i % 44) * 8 - 176, static_cast<float>(i / 44) * 8);
+			body.SetSelf(&owner);
+			body.SetClipModel(models[i], 0, true, 1.0f);
+			body.SetMass(1.0f);
+			body.SetOrigin(origin);
+			body.SetAxis(axMat3::identity);
+			body.SetBouncyness(0.1f);
+			body.SetFriction(0.6f, 0.6f, 0.3f);
+			body.SetGravity(gameLocal.GetGravity());
+			body.SetContents(CONTENTS_RENDERMODEL);
+			body.SetClipMask(CONTENTS_SOLID | CONTENTS_MOVEABLECLIP);
+			body.ApplyImpulse(0, origin, axVec3(0, 0, -100));
+			body.SetAngularVelocity(axVec3(0, 0, 1));
+		}
+		state.PauseTiming();
+		bodies.clear();
+		state.ResumeTiming();
+	}
+	state.counters["shards"] = count;
+	state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_BoxesDropped)->Iterations(20);
+
 }
 
 std::vector<axBenchRatio> PropRatios() {
-	return {{"BM_PropsThink/0", "BM_PropBodiesEvaluated/0"}, {"BM_PropsThink/1", "BM_PropBodiesEvaluated/1"}};
+	return {{"BM_PropsThink/0", "BM_PropBodiesEvaluated/0"}, {"BM_PropsThink/1", "BM_PropBodiesEvaluated/1"},
+		{"BM_GlassShatter", "BM_BoxesDropped"}};
 }

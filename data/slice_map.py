@@ -5,6 +5,7 @@
     slice_map.py <out.map> --rooms <count>
     slice_map.py <out.map> --mirror
     slice_map.py <out.map> --level props
+    slice_map.py <out.map> --level end
 
 Room A (x 0-512, y 0-512) and room B (x 528-1040) stand side by side, floor
 at 0 and ceiling at 256, brushes 16 thick. A doorway (y 224-288, up to 128)
@@ -17,10 +18,12 @@ A's corner hurts, and a speaker hums in room B. A door fills the doorway, a
 lift beside the steps rises to the ledge, and each room has its location
 name. On the ledge one vorn walks in place and another fires a volley when
 triggered; the pulse rifle and two packs of cells lie in room A, and the
-monster vorn1 waits in room B. --leak opens a hole in room A's west wall.
+monster vorn1 waits in room B. The story's route runs through both rooms
+(story()). --leak opens a hole in room A's west wall.
 
 --rooms writes instead the monsters' benchmark level (rooms()), --mirror the
-mirror room (mirror_room()), --level props the props' level (props_level()).
+mirror room (mirror_room()), --level props the props' level (props_level()),
+--level end the room the slice's exit leads to (end_level()).
 
 The brush writer is shared with the tests' level generators."""
 import math
@@ -202,6 +205,70 @@ def level(leak=False):
     out += pickups(21)
     out += monsters(24)
     out += deathmatch_spots(25)
+    out += story(29)
+    return "\n".join(out) + "\n"
+
+
+OBJECTIVE = "Find the guard's PDA"
+
+
+def story(first):
+    """The story's route. Beside the start, off the walk to the rifle, lies
+    the player's own PDA: taking it gives the objective and a tip on the
+    PDA's key. The guard's PDA and the video disc lie on the ledge east of
+    the lift's top; taking the guard's PDA completes the objective. A
+    trigger by room B's south wall, beyond the reach of g_showTriggers from
+    the start, fades crate1; a secret volume lies behind the pillar, out of
+    the start's sight; the exit in room B's far corner on the ledge opens
+    the level's statistics, whose "continue" loads slice_end. The objectives and the tip stand out
+    of reach above the floor."""
+    out = entity(first, [("classname", "item_pda_vorn_personal"), ("name", "pda_personal"),
+                         ("origin", "160 104 0"), ("target", "objective_guard"), ("target1", "tip_pda")])
+    out += entity(first + 1, [("classname", "item_objective"), ("name", "objective_guard"),
+                              ("origin", "160 104 200"), ("objectivetitle", OBJECTIVE),
+                              ("objectivetext", "It lies on the ledge in room B")])
+    out += entity(first + 2, [("classname", "target_tip"), ("name", "tip_pda"), ("origin", "176 104 200"),
+                              ("text_title", "PDA"), ("text_tip", "TAB opens your PDA")])
+    out += entity(first + 3, [("classname", "item_pda_vorn_guard"), ("name", "pda_guard"),
+                              ("origin", "928 416 64"), ("target", "objective_guard_done")])
+    out += entity(first + 4, [("classname", "item_videocd_vorn"), ("name", "videocd_report"),
+                              ("origin", "976 416 64")])
+    out += entity(first + 5, [("classname", "item_objectivecomplete"), ("name", "objective_guard_done"),
+                              ("origin", "928 416 200"), ("objectivetitle", OBJECTIVE)])
+    out += entity(first + 6, [("classname", "trigger_once"), ("name", "trig_crate_fade"),
+                              ("model", "trig_crate_fade"), ("origin", "624 48 0"), ("target", "crate_fade")],
+                  [((-24, -24, 0), (24, 24, 96), TRIGGER)])
+    out += entity(first + 7, [("classname", "target_fadeEntity"), ("name", "crate_fade"), ("origin", "624 48 128"),
+                              ("target", "crate1"), ("_color", "0.25 0.25 0.25 1"), ("fadetime", "1")])
+    out += entity(first + 8, [("classname", "info_secret"), ("name", "secret_pillar"), ("model", "secret_pillar"),
+                              ("origin", "408 280 0"), ("SecretNum", "1")],
+                  [((-24, -24, 0), (24, 24, 96), TRIGGER)])
+    out += entity(first + 9, [("classname", "trigger_once"), ("name", "trig_exit"), ("model", "trig_exit"),
+                              ("origin", "1008 480 64"), ("target", "exit_stats")],
+                  [((-24, -24, 0), (24, 24, 96), TRIGGER)])
+    out += entity(first + 10, [("classname", "target_endLevel_stats"), ("name", "exit_stats"),
+                               ("origin", "1008 480 128"), ("angle", "180"), ("nextMap", "slice_end")])
+    return out
+
+
+def end_level():
+    """Where the slice's exit leads: one lit room of 256 x 256 x 160, the
+    player starting in its middle facing +x."""
+    t = THICK
+    size, height = 256, 160
+    brushes = [
+        ((-t, -t, -t), (size + t, size + t, 0), FLOOR),
+        ((-t, -t, height), (size + t, size + t, height + t), CEILING),
+        ((-t, -t, 0), (0, size + t, height), WALL),
+        ((size, -t, 0), (size + t, size + t, height), WALL),
+        ((0, -t, 0), (size, 0, height), WALL),
+        ((0, size, 0), (size, size + t, height), WALL),
+    ]
+    out = ["Version 2"]
+    out += entity(0, [("classname", "worldspawn"), ("gravity", "1066")], brushes)
+    out += entity(1, [("classname", "info_player_start"), ("origin", "64 128 0"), ("angle", "0")])
+    out += entity(2, [("classname", "light"), ("name", "light_end"), ("origin", "128 128 128"),
+                      ("light_radius", "300 300 300"), ("_color", "0.9 1 0.9")])
     return "\n".join(out) + "\n"
 
 
@@ -537,9 +604,10 @@ def main(argv):
         text = mirror_room()
     elif "--level" in options:
         at = options.index("--level") + 1
-        if at >= len(options) or options[at] != "props":
-            sys.exit("--level takes the name of a level: props")
-        text = props_level()
+        levels = {"props": props_level, "end": end_level}
+        if at >= len(options) or options[at] not in levels:
+            sys.exit("--level takes the name of a level: props or end")
+        text = levels[options[at]]()
     else:
         text = level("--leak" in options)
     with open(argv[1], "w") as f:

@@ -10,6 +10,7 @@
 #include "game/SmokeParticles.h"
 #include "game/ai/AAS.h"
 #include "game/ai/AI.h"
+#include "game/anim/ModelExport.h"
 #include "game/anim/AnimManager.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/entities/Camera.h"
@@ -70,6 +71,7 @@ void axGameLocal::Shutdown() {
 	axAI::FreeObstacleAvoidanceNodes();
 	delete smokeParticles;
 	smokeParticles = nullptr;
+	axModelExport::ShutdownImportLibrary();
 	mapFile.reset();
 	// The string pools go with the library, before the game object.
 	serverInfo.Clear();

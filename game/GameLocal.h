@@ -29,6 +29,7 @@ class axBitMsg;
 class axClipModel;
 class axCamera;
 class axClass;
+class axEntitySelector;
 class axSmokeParticles;
 class axThread;
 struct axTraceResult;
@@ -490,6 +491,8 @@ public:
 	// The world entity while one is spawned.
 	axEntity *world = nullptr;
 	axSmokeParticles *smokeParticles = nullptr;
+	// The markers and pick of g_editEntityMode; one per level.
+	axEntitySelector *editEntities = nullptr;
 	// One navigation object per type of "aas_types", and the type's name.
 	axList<axAAS *> aasList;
 	axStrList aasNames;

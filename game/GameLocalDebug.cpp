@@ -9,10 +9,12 @@
 #include "game/ai/AAS.h"
 #include "game/ai/AI.h"
 #include "game/ai/CombatNode.h"
+#include "game/entities/EntitySelector.h"
 #include "game/entities/PathCorner.h"
 #include "game/entities/Player.h"
 #include "game/entities/Trigger.h"
 #include "game/framework/GameCVars.h"
+#include "game/framework/SampleGraph.h"
 #include "renderer/Material.h"
 #include "renderer/RenderWorld.h"
 
@@ -27,6 +29,17 @@ const axVec4 colorLightGrey(0.75f, 0.75f, 0.75f, 1.0f);
 const axVec4 colorMediumGrey(0.5f, 0.5f, 0.5f, 1.0f);
 
 constexpr float FAR_SHOW = 512.0f;
+
+// The local player's speed over the last frames, a tenth of a unit high per
+// unit a second; the graph starts over when its length changes.
+void ShowSpeedGraph(const axPlayer *player, int numSamples) {
+	static axSampleGraph graph;
+	if (graph.NumSamples() != numSamples) {
+		graph.SetSampleCount(numSamples);
+	}
+	graph.AddSample(player->GetPhysics()->GetLinearVelocity().Length());
+	graph.Draw(colorCyan, 0.1f);
+}
 constexpr float NEAR_SHOW = 128.0f;
 constexpr float TEXT_SCALE = 0.1f;
 constexpr int TEXT_CENTRED = 1;
@@ -171,6 +184,9 @@ void axGameLocal::RunDebugInfo() {
 	if (ai_showPaths.GetBool()) {
 		axPathCorner::DrawDebugInfo();
 	}
+	if (g_editEntityMode.GetInteger() && editEntities) {
+		editEntities->DisplayEntities();
+	}
 	if (g_showCollisionWorld.GetBool()) {
 		collisionModelManager->DrawModel(0, axVec3::origin, axMat3::identity, origin, NEAR_SHOW);
 	}
@@ -180,6 +196,9 @@ void axGameLocal::RunDebugInfo() {
 	}
 	if (g_showCollisionTraces.GetBool()) {
 		clip.PrintStatistics();
+	}
+	if (g_showSpeedGraph.GetInteger() > 0) {
+		ShowSpeedGraph(player, g_showSpeedGraph.GetInteger());
 	}
 	if (g_showPVS.GetInteger()) {
 		pvs.DrawPVS(origin, g_showPVS.GetInteger() == 2 ? PVS_STATIC_ONLY : PVS_STATIC_CONNECTED);

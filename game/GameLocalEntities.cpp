@@ -7,6 +7,7 @@
 #include "game/GameLocal.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Entity.h"
+#include "game/entities/EntitySelector.h"
 #include "game/entities/Portal.h"
 #include "game/entities/Player.h"
 #include "game/script/Script_Thread.h"
@@ -109,6 +110,9 @@ bool axGameLocal::HasFreeEntitySlot() const {
 }
 
 void axGameLocal::UnregisterEntity(axEntity *ent) {
+	if (editEntities) {
+		editEntities->RemoveSelectedEntity(ent);
+	}
 	const int num = ent->entityNumber;
 	if (num == ENTITYNUM_NONE || num < 0 || num >= MAX_GENTITIES || entities[num] != ent) {
 		return;

@@ -4,6 +4,7 @@
 
 #include "framework/Common.h"
 #include "game/GameLocal.h"
+#include "game/framework/DebugLines.h"
 #include "game/SmokeParticles.h"
 #include "game/framework/Event.h"
 #include "game/framework/GameCVars.h"
@@ -206,6 +207,10 @@ void axGameLocal::RunGameFrame(axPlayer *player) {
 	realClientTime = time;
 	framenum++;
 	random.RandomInt();
+	if (player && !isMultiplayer) {
+		// The time the statistics screen and the HUD show for this level.
+		player->inventory.levelTime += USERCMD_MSEC;
+	}
 	if (player && gameRenderWorld) {
 		if (const renderView_t *view = player->GetRenderView()) {
 			gameRenderWorld->SetRenderView(view);
@@ -231,6 +236,7 @@ void axGameLocal::RunGameFrame(axPlayer *player) {
 	axEvent::ServiceEvents();
 	const uint32_t eventEnd = Milliseconds();
 	RunDebugInfo();
+	DrawDebugLines();
 	FreePlayerPVS();
 	if (isMultiplayer) {
 		mpGame.Run();

@@ -15,6 +15,7 @@
 #include "game/anim/AnimManager.h"
 #include "game/entities/Actor.h"
 #include "game/entities/Camera.h"
+#include "game/entities/EntitySelector.h"
 #include "game/entities/Worldspawn.h"
 #include "game/framework/Event.h"
 #include "game/framework/GameCVars.h"
@@ -199,6 +200,9 @@ void axGameLocal::LoadMap(const char *mapName, axRenderWorld *renderWorld, axSou
 		aasList[i]->Init(file.Text(), mapFile->GetGeometryCRC());
 	}
 	smokeParticles->Init();
+	if (!editEntities) {
+		editEntities = new axEntitySelector;
+	}
 	// Parsing the extras' definition precaches what it names.
 	if (isMultiplayer) {
 		FindEntityDef("preCacheExtras_mp", false);
@@ -382,6 +386,8 @@ void axGameLocal::MapShutdown() {
 	// The entities' clip models leave the clip world before it goes.
 	MapClear(true);
 	ClearEntityTable();
+	delete editEntities;
+	editEntities = nullptr;
 	ShutdownNetworkState();
 	world = nullptr;
 	// Every thread ends and the level's scripts go, so that the next level

@@ -5,6 +5,7 @@
 // once they pass the highest time predicted before.
 #include "framework/CVarSystem.h"
 #include "game/GameLocal.h"
+#include "game/framework/DebugLines.h"
 #include "game/entities/Player.h"
 #include "game/framework/Event.h"
 #include "lib/core/Str.h"
@@ -44,6 +45,7 @@ axGameFrameResult axGameLocal::ClientPrediction(int clientNum, const axUsercmd *
 	axEvent::ServiceEvents();
 	if (isNewFrame) {
 		RunDebugInfo();
+		DrawDebugLines();
 	}
 	if (sessionCommand.Length()) {
 		axStr::Copynz(result.sessionCommand, sessionCommand.Text(), sizeof(result.sessionCommand));

@@ -80,7 +80,8 @@ const axTypeInfo *const LEVEL_CLASSES[] = {&axWorldspawn::Type, &axPlayerStart::
 	// Monsters of their own kind.
 	&axAI_Hurler::Type,
 	// The story's items.
-	&axObjective::Type, &axObjectiveComplete::Type, &axItemRemover::Type, &axPDAItem::Type, &axVideoCDItem::Type};
+	&axObjective::Type, &axObjectiveComplete::Type, &axItemRemover::Type, &axPDAItem::Type, &axVideoCDItem::Type,
+	&axMoveablePDAItem::Type};
 
 bool axGameLocal::InhibitEntitySpawn(const axDict &args) const {
 	bool result;

@@ -32,7 +32,10 @@ bool axGameLocal::Draw(int clientNum) {
 		}
 		s_music_vol.ClearModified();
 	}
-	if (isMultiplayer || clientNum < 0 || clientNum >= MAX_CLIENTS || !entities[clientNum] || !gameRenderWorld) {
+	if (isMultiplayer) {
+		return gameRenderWorld && mpGame.DrawOverlays(clientNum);
+	}
+	if (clientNum < 0 || clientNum >= MAX_CLIENTS || !entities[clientNum] || !gameRenderWorld) {
 		return false;
 	}
 	axEntity *ent = entities[clientNum];

@@ -31,8 +31,6 @@ struct pakDownload_t {
 // The checksums of the outstanding download request, zero-terminated.
 constexpr int MAX_DOWNLOAD_CHECKSUMS = 128;
 
-// Only web addresses from peers are downloaded or opened.
-bool Net_IsWebAddress(const char *address);
 // A pak name from a peer: a plain ".pk4" in a game folder of this client.
 bool Net_IsDownloadPakName(const char *name);
 

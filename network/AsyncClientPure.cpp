@@ -32,10 +32,6 @@ bool YesAnswer(const char *answer) {
 
 }
 
-bool Net_IsWebAddress(const char *address) {
-	return !axStr::CompareNoCaseN(address, "http://", 7) || !axStr::CompareNoCaseN(address, "https://", 8);
-}
-
 bool Net_IsDownloadPakName(const char *name) {
 	// "game/name.pk4": one plain file in a game folder of this client.
 	const char *slash = std::strchr(name, '/');
@@ -192,7 +188,7 @@ void axAsyncClient::ProcessDownloadInfoMessage(const netadr_t, const axBitMsg &m
 		char address[1024];
 		msg.ReadString(address, sizeof(address));
 		cmdSystem->BufferCommandText(CMD_EXEC_NOW, "disconnect");
-		if (!Net_IsWebAddress(address)) {
+		if (!IsWebAddress(address)) {
 			axLib::common->Printf("download address refused, not http:// or https://: %s\n", address);
 			return;
 		}
@@ -257,7 +253,7 @@ void axAsyncClient::ProcessDownloadInfoMessage(const netadr_t, const axBitMsg &m
 			if (i == 0) {
 				gamePakOffered = true;
 			}
-			if (!Net_IsWebAddress(address)) {
+			if (!IsWebAddress(address)) {
 				axLib::common->Printf("download of %s refused, not an http:// or https:// address: %s\n", name,
 					address);
 				allOffered = false;

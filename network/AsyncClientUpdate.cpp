@@ -80,12 +80,12 @@ void axAsyncClient::ProcessVersionMessage(const axBitMsg &msg) {
 		updateState = UPDATE_DONE;
 		return;
 	}
-	if (!Net_IsWebAddress(updateURL.Text())) {
+	if (!IsWebAddress(updateURL.Text())) {
 		axLib::common->Printf("newVersion: address refused, not http:// or https://: %s\n", updateURL.Text());
 		updateState = UPDATE_DONE;
 		return;
 	}
-	if (updateFallback.Length() && !Net_IsWebAddress(updateFallback.Text())) {
+	if (updateFallback.Length() && !IsWebAddress(updateFallback.Text())) {
 		axLib::common->Printf("newVersion: fallback address refused, not http:// or https://: %s\n",
 			updateFallback.Text());
 		updateFallback.Empty();

@@ -11,6 +11,11 @@
 void Sys_RunProcess(const char *commandLine, bool exiting);
 // Starts a command line now, or with doExit keeps it for the exit and asks for a quit.
 void Sys_StartProcess(const char *commandLine, bool doExit);
+// Runs a program with one argument, exec'd directly with no shell between,
+// so that no character of the argument is read as a command: now, or with
+// doExit kept for the exit and a quit asked for. False when the program is
+// no executable file or does not fit.
+bool Sys_StartProgram(const char *path, const char *argument, bool doExit);
 bool Sys_AlreadyRunning();
 // Called by the engine's shutdown: raises signal event 4 and releases the
 // terminal's input history.

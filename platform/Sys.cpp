@@ -7,6 +7,7 @@
 #include "framework/KeyInput.h"
 #include "framework/Common.h"
 #include "framework/FileSystem.h"
+#include "lib/core/SafePath.h"
 #include "lib/core/Str.h"
 #include "platform/Process.h"
 #include "platform/ProcessorId.h"
@@ -19,19 +20,6 @@ const char *languageNames[] = {"english", "spanish", "italian", "german", "frenc
 	"japanese", "chinese", nullptr};
 
 bool urlExitPending = false;
-
-// Wraps the text in single quotes so that the shell takes every character literally.
-void AppendShellQuoted(axStr &out, const char *text) {
-	out += '\'';
-	for (const char *c = text; *c; c++) {
-		if (*c == '\'') {
-			out += "'\\''";
-		} else {
-			out += *c;
-		}
-	}
-	out += '\'';
-}
 
 }
 
@@ -83,6 +71,11 @@ void axSysLocal::OpenURL(const char *url, bool doExit) {
 		return;
 	}
 	common->Printf("Open URL: %s\n", url);
+	// Addresses come from peers: nothing but the web is opened.
+	if (!IsWebAddress(url)) {
+		common->Printf("OpenURL '%s' refused: only http:// and https:// addresses are opened\n", url);
+		return;
+	}
 
 	axStr script = fileSystem->BuildOSPath(cvarSystem->GetCVarString("fs_savepath"), "", "openurl.sh");
 	axFile *file = fileSystem->OpenExplicitFileRead(script.Text());
@@ -97,21 +90,17 @@ void axSysLocal::OpenURL(const char *url, bool doExit) {
 	}
 	fileSystem->CloseFile(file);
 
-	axStr command;
-	AppendShellQuoted(command, script.Text());
-	command += ' ';
-	AppendShellQuoted(command, url);
-	command += " &";
-	if (command.Length() > 1023) {
-		// Cutting it would break the quoting.
+	common->Printf("URL script: %s\n", script.Text());
+	// The script is run itself with the address as its one argument: no
+	// shell reads the address, whatever it holds.
+	if (!Sys_StartProgram(script.Text(), url, doExit)) {
+		common->Printf("URL script is not an executable file\n");
 		common->Printf("OpenURL '%s' failed\n", url);
 		return;
 	}
 	if (doExit) {
 		urlExitPending = true;
 	}
-	common->Printf("URL script: %s\n", script.Text());
-	StartProcess(command.Text(), doExit);
 }
 
 static axCVar sys_lang("sys_lang", "english", CVAR_SYSTEM | CVAR_ARCHIVE | CVAR_STATIC, "", languageNames,

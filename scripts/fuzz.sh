@@ -16,7 +16,8 @@
 #     PsaModel, IqmModel, SmdModel, GltfModel, GlbModel, Md5meshsModel,
 #     Md5animModel, Md5meshv6Model, Md5animv6Model), the navigation file
 #     reader (AASFile), the articulated-figure declarations loaded onto a
-#     figure (AFFile), the MD5 animation loader (MD5Anim), the
+#     figure (AFFile), the MD5 animation loader (MD5Anim), the model
+#     exporter's export declarations (ExportDef), the
 #     conversion commands' argument walk (ConvertArgs), the network's readers
 #     of datagrams (NetChannel, NetServer, NetClient, NetPureServer,
 #     NetPureClient, NetUsercmd), the
@@ -38,13 +39,13 @@ kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(None BitStream RunLength RunLength_ZeroBased Huffman Arithmetic LZSS LZSS_WordAligned LZW
   Wave Ogg Mp3 Mod Efx SoundRestore SoundDemo CollisionFile MapPatch BitMsgDelta
   ObjModel AseModel LwoModel MaModel FltModel DaeModel
-  PskModel PsaModel IqmModel SmdModel GltfModel GlbModel Md5meshsModel Md5animModel Md5meshv6Model Md5animv6Model AASFile AFFile MD5Anim ConvertArgs
+  PskModel PsaModel IqmModel SmdModel GltfModel GlbModel Md5meshsModel Md5animModel Md5meshv6Model Md5animv6Model AASFile AFFile MD5Anim ExportDef ConvertArgs
   NetChannel NetServer NetClient NetPureServer NetPureClient NetUsercmd GameSave RenderDemo CmdDemo
   ClientReadSnapshot ClientProcessReliableMessage ServerProcessReliableMessage)
 
 "$root/scripts/install-deps.sh" test
 
-is_engine() { case $1 in Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|AFFile|MD5Anim|ConvertArgs|GameSave|RenderDemo|CmdDemo|Net*|*Model|*ReliableMessage|ClientReadSnapshot) return 0 ;; *) return 1 ;; esac; }
+is_engine() { case $1 in Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|AFFile|MD5Anim|ExportDef|ConvertArgs|GameSave|RenderDemo|CmdDemo|Net*|*Model|*ReliableMessage|ClientReadSnapshot) return 0 ;; *) return 1 ;; esac; }
 # The model kinds' file extension: ObjModel reads "obj" files.
 model_extension() { local kind=${1%Model}; echo "${kind,,}"; }
 target() {
@@ -57,7 +58,7 @@ target() {
     BitMsgDelta) echo "fuzz_lib_$1" ;;
     AASFile) echo "fuzz_aas_$1" ;;
     AFFile) echo "fuzz_af_$1" ;;
-    MD5Anim) echo "fuzz_anim_$1" ;;
+    MD5Anim|ExportDef) echo "fuzz_anim_$1" ;;
     ConvertArgs) echo "fuzz_renderer_$1" ;;
     Net*) echo "fuzz_network_${1#Net}" ;;
     GameSave|*ReliableMessage|ClientReadSnapshot) echo "fuzz_game_$1" ;;
@@ -75,6 +76,7 @@ seeds() {
     AASFile) echo aas_fuzz_seeds ;;
     AFFile) echo af_fuzz_seeds ;;
     MD5Anim) echo anim_fuzz_seeds ;;
+    ExportDef) echo export_def_fuzz_seeds ;;
     ConvertArgs) echo convert_args_fuzz_seeds ;;
     Net*) echo network_fuzz_seeds ;;
     GameSave) echo game_save_fuzz_seeds ;;
@@ -111,7 +113,7 @@ run() {
     Wave) "$build/wave_fuzz_seeds" "$corpus" ;;
     Ogg|Mp3) "$build/codec_fuzz_seeds" "$kind" "$corpus" ;;
     Mod) "$build/mod_fuzz_seeds" "$corpus" ;;
-    Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|AFFile|MD5Anim|ConvertArgs|GameSave|RenderDemo|CmdDemo|*ReliableMessage|ClientReadSnapshot) "$dir/$(seeds "$kind")" "$kind" "$corpus" >/dev/null ;;
+    Efx|SoundRestore|SoundDemo|CollisionFile|MapPatch|BitMsgDelta|AASFile|AFFile|MD5Anim|ExportDef|ConvertArgs|GameSave|RenderDemo|CmdDemo|*ReliableMessage|ClientReadSnapshot) "$dir/$(seeds "$kind")" "$kind" "$corpus" >/dev/null ;;
     *Model) "$dir/$(seeds "$kind")" "$(model_extension "$kind")" "$corpus" >/dev/null ;;
     Net*) "$dir/$(seeds "$kind")" "${kind#Net}" "$corpus" >/dev/null ;;
     *) "$build/compressor_fuzz_seeds" "$kind" "$corpus" ;;

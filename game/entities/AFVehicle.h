@@ -3,6 +3,8 @@
 
 #include "game/entities/AFEntity.h"
 
+class axAFBody;
+class axAFConstraint_Hinge;
 class axAFConstraint_Suspension;
 class axDeclParticle;
 class axPlayer;
@@ -55,6 +57,29 @@ protected:
 	// removed from the game has already gone from the handle.
 	void CheckDriver();
 
+	// The wheel bodies of a kind that drives them, as its own arrays hold
+	// them: wheels in the order front, (middle,) rear, left before right;
+	// steering hinges front, then rear.
+	struct wheelSet_t {
+		const char *className;
+		int numWheels;
+		axAFBody **wheels;
+		int *wheelJoints;
+		float *wheelAngles;
+		int numSteering;
+		axAFConstraint_Hinge **steering;
+	};
+	// Finds the bodies, joints and hinges the keys name; a missing one ends
+	// the level with the kind's message. The keys of a wheel are read body
+	// first, or joint first.
+	void FindWheels(const wheelSet_t &set, const char *const bodyKeys[], const char *const jointKeys[],
+		bool jointFirst, const char *const steeringKeys[]);
+	// One think of a kind on wheel bodies: the driven wheels' contact motors
+	// (the inner side's at half speed while steering), the hinges steered,
+	// the rear ones the other way, the steering wheel, the physics, the
+	// wheels' roll and the dust at their contacts.
+	void ThinkWheels(const wheelSet_t &set, int firstDriven);
+
 private:
 	void Leave(axPlayer *driver);
 };
@@ -95,6 +120,62 @@ private:
 	// The suspension settings to every wheel, unless they make none.
 	void ApplySuspensionSettings();
 	void UpdateWheelJoints(float steer);
+};
+
+// Four wheel bodies: the rear pair drives through its contact motors, the
+// front pair steers on two hinges.
+class axAFEntity_VehicleFourWheels : public axAFEntity_Vehicle {
+	CLASS_PROTOTYPE(axAFEntity_VehicleFourWheels);
+
+public:
+	static const int NUM_WHEELS = 4;
+	static const int NUM_STEERING = 2;
+
+	void Spawn();
+	// The figure restored before this is read holds new bodies and hinges.
+	void Restore(axRestoreGame *savefile);
+	void Think() override;
+
+	axAFBody *GetWheel(int i) const { return wheels[i]; }
+	axAFConstraint_Hinge *GetSteering(int i) const { return steering[i]; }
+	float GetWheelAngle(int i) const { return wheelAngles[i]; }
+
+private:
+	axAFBody *wheels[NUM_WHEELS] = {};
+	axAFConstraint_Hinge *steering[NUM_STEERING] = {};
+	int wheelJoints[NUM_WHEELS] = { -1, -1, -1, -1 };
+	float wheelAngles[NUM_WHEELS] = {};
+
+	wheelSet_t WheelSet();
+	void FindOwnWheels();
+};
+
+// Six wheel bodies, all driven; the front pair steers, the rear pair the
+// other way.
+class axAFEntity_VehicleSixWheels : public axAFEntity_Vehicle {
+	CLASS_PROTOTYPE(axAFEntity_VehicleSixWheels);
+
+public:
+	static const int NUM_WHEELS = 6;
+	static const int NUM_STEERING = 4;
+
+	void Spawn();
+	// The figure restored before this is read holds new bodies and hinges.
+	void Restore(axRestoreGame *savefile);
+	void Think() override;
+
+	axAFBody *GetWheel(int i) const { return wheels[i]; }
+	axAFConstraint_Hinge *GetSteering(int i) const { return steering[i]; }
+	float GetWheelAngle(int i) const { return wheelAngles[i]; }
+
+private:
+	axAFBody *wheels[NUM_WHEELS] = {};
+	axAFConstraint_Hinge *steering[NUM_STEERING] = {};
+	int wheelJoints[NUM_WHEELS] = { -1, -1, -1, -1, -1, -1 };
+	float wheelAngles[NUM_WHEELS] = {};
+
+	wheelSet_t WheelSet();
+	void FindOwnWheels();
 };
 
 #endif

@@ -146,6 +146,8 @@ public:
 	void SetName(const char *newname);
 	const char *GetName() const { return name.Text(); }
 	virtual void UpdateChangeableSpawnArgs(const axDict *source);
+	// Opens the entity's dialog in the editor tools; plain entities have none.
+	virtual void ShowEditingDialog() {}
 
 	// The entity's own view: from its physics, 120 degrees wide and high.
 	virtual renderView_t *GetRenderView();

@@ -6,6 +6,7 @@
 #include "framework/DeclManager.h"
 #include "framework/UsercmdGen.h"
 #include "game/entities/Actor.h"
+#include "game/entities/DragTool.h"
 #include "game/entities/Inventory.h"
 #include "game/entities/PlayerView.h"
 #include "game/physics/Physics_Player.h"
@@ -245,6 +246,10 @@ public:
 	void Killed(axEntity *inflictor, axEntity *attacker, int damage, const axVec3 &dir, int location) override;
 	void FaceKiller(axEntity *inflictor, axEntity *attacker);
 	void UpdateDeathSkin(bool hitch);
+	// The head wears the influence skin; the body's and the head's shadows
+	// stay out of the player's own view (unless player shadows are shown, or
+	// in multiplayer) and out of his own muzzle flash's light.
+	void UpdateHeadAndShadows();
 	// A monster's death: the kill counts, and a spirit orb owned takes its soul.
 	void CountMonsterKill();
 	// The spirit orb in flight, or none.
@@ -342,6 +347,8 @@ public:
 	int previousButtons = 0;
 	int previousCommandFlags = 0;
 	axInventory inventory;
+	// The physics editing hand of g_dragEntity; not saved.
+	axDragTool dragEntity;
 	// Ammunition limits come from "backpack_max_%s" instead of "max_%s".
 	bool extraAmmo = false;
 	axEntityPtr<axEntity> weapon;

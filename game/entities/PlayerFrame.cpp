@@ -2,6 +2,7 @@
 // movement, the view, air and the presentation, always in this order.
 #include "game/entities/Player.h"
 
+#include "game/entities/AFEntity.h"
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "gui/UserInterface.h"
@@ -93,6 +94,9 @@ void axPlayer::Think() {
 
 	ComputeFirstPersonView();
 	ComputeRenderView();
+	if (g_dragEntity.GetBool()) {
+		dragEntity.Update(this);
+	}
 	inventory.UpdateArmorDepletion();
 	if (!spectating && health > 0) {
 		UpdateWeapon();
@@ -101,6 +105,7 @@ void axPlayer::Think() {
 	UpdateHudFrame();
 	UpdatePowerUps();
 	UpdateDeathSkin(false);
+	UpdateHeadAndShadows();
 
 	if (!g_stopTime.GetBool()) {
 		UpdateAnimation();
@@ -111,6 +116,20 @@ void axPlayer::Think() {
 	}
 	if (!(thinkFlags & THINK_RUN)) {
 		gameLocal.Printf("player %d not thinking?\n", entityNumber);
+	}
+}
+
+void axPlayer::UpdateHeadAndShadows() {
+	const int view = gameLocal.isMultiplayer || g_showPlayerShadow.GetBool() ? 0 : entityNumber + 1;
+	// The light of the player's own view muzzle flash.
+	const int light = entityNumber + 100;
+	renderEntity.suppressShadowInView = view;
+	renderEntity.suppressShadowForLight = light;
+	if (axAFAttachment *headEnt = GetHead()) {
+		renderEntity_t *headRender = headEnt->GetRenderEntity();
+		headRender->overrideSkin = influenceSkin;
+		headRender->suppressShadowInView = view;
+		headRender->suppressShadowForLight = light;
 	}
 }
 
@@ -127,7 +146,7 @@ void axPlayer::EvaluateControls() {
 	if ((userCommand.flags & UCF_IMPULSE_SEQUENCE) != (previousCommandFlags & UCF_IMPULSE_SEQUENCE)) {
 		PerformImpulse(userCommand.impulse);
 	}
-	scoreboardOpen = (userCommand.buttons & BUTTON_SCORES) != 0;
+	scoreboardOpen = (userCommand.buttons & BUTTON_SCORES) != 0 || scoreboardForced;
 	previousCommandFlags = userCommand.flags;
 	AdjustSpeed();
 	UpdateViewAngles();

@@ -237,7 +237,7 @@ void axPlayer::ClientPredictionThink() {
 	if (gameLocal.isNewFrame && ((userCommand.flags ^ previousCommandFlags) & UCF_IMPULSE_SEQUENCE)) {
 		PerformImpulse(userCommand.impulse);
 	}
-	scoreboardOpen = (userCommand.buttons & BUTTON_SCORES) != 0;
+	scoreboardOpen = (userCommand.buttons & BUTTON_SCORES) != 0 || scoreboardForced;
 	AdjustSpeed();
 	UpdateViewAngles();
 	if (gameLocal.framenum >= smoothingFrame && !local) {
@@ -276,6 +276,7 @@ void axPlayer::ClientPredictionThink() {
 		UpdatePowerUps();
 	}
 	UpdateDeathSkin(false);
+	UpdateHeadAndShadows();
 	if (!gameLocal.inCinematic) {
 		UpdateAnimation();
 	}

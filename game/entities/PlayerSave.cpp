@@ -211,6 +211,7 @@ void axPlayer::Save(axSaveGame *savefile) const {
 }
 
 void axPlayer::Restore(axRestoreGame *savefile) {
+	dragEntity.Clear();
 	savefile->ReadUsercmd(userCommand);
 	playerView.Restore(savefile);
 	savefile->ReadBool(noclip);

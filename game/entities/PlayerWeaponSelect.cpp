@@ -5,6 +5,7 @@
 #include "game/entities/Player.h"
 
 #include "game/ai/AI.h"
+#include "game/entities/EntitySelector.h"
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "gui/UserInterface.h"
@@ -280,6 +281,14 @@ void axPlayer::CombatWeaponThink() {
 void axPlayer::FireWeapon() {
 	if (privateCamera) {
 		return;
+	}
+	if (g_editEntityMode.GetInteger() && gameLocal.editEntities) {
+		axVec3 viewPoint;
+		axMat3 viewAxis;
+		GetViewPos(viewPoint, viewAxis);
+		if (gameLocal.editEntities->SelectEntity(viewPoint, viewAxis[0], this)) {
+			return;
+		}
 	}
 	axWeapon *held = GetWeapon();
 	if (!weaponHidden && held && held->IsReady()) {

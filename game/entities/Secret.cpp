@@ -24,6 +24,7 @@ void axSecret::Event_Touch(axEntity *other, axTraceResult *) {
 		player->AddSecretFound(secretNum);
 	}
 	found = true;
+	gameLocal.DPrintf("secret %i found\n", secretNum);
 }
 
 // Whether it was found is not kept.

@@ -195,14 +195,31 @@ void axObjectiveComplete::Event_HideObjective(axEntity *) {
 	}
 }
 
+namespace {
+
+// Both PDA kinds give the PDA their "pda_name" declares, and the pickup
+// always completes.
+bool GivePdaOf(const axEntity *item, axPlayer *player) {
+	if (player) {
+		player->GivePDA(item->spawnArgs.GetString("pda_name"), &item->spawnArgs);
+	}
+	return true;
+}
+
+}
+
 CLASS_DECLARATION(axItem, axPDAItem)
 END_CLASS
 
 bool axPDAItem::GiveToPlayer(axPlayer *player) {
-	if (player) {
-		player->GivePDA(spawnArgs.GetString("pda_name"), &spawnArgs);
-	}
-	return true;
+	return GivePdaOf(this, player);
+}
+
+CLASS_DECLARATION(axMoveableItem, axMoveablePDAItem)
+END_CLASS
+
+bool axMoveablePDAItem::GiveToPlayer(axPlayer *player) {
+	return GivePdaOf(this, player);
 }
 
 CLASS_DECLARATION(axItem, axVideoCDItem)

@@ -62,6 +62,14 @@ public:
 	bool GiveToPlayer(axPlayer *player) override;
 };
 
+// A PDA that falls and rolls as a rigid body before it is picked up.
+class axMoveablePDAItem : public axMoveableItem {
+	CLASS_PROTOTYPE(axMoveablePDAItem);
+
+public:
+	bool GiveToPlayer(axPlayer *player) override;
+};
+
 // Gives the video disc its "video" names.
 class axVideoCDItem : public axItem {
 	CLASS_PROTOTYPE(axVideoCDItem);

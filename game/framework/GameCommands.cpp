@@ -11,11 +11,18 @@
 #include "game/ai/AI.h"
 #include "game/anim/AnimManager.h"
 #include "game/anim/Animator.h"
+#include "game/anim/ModelExport.h"
 #include "game/anim/TestModel.h"
+#include "game/entities/DragTool.h"
 #include "game/entities/Entity.h"
+#include "game/framework/DebugLines.h"
+#include "game/framework/DiagnosticCommands.h"
 #include "game/framework/EntityCommands.h"
 #include "game/framework/GameCVars.h"
+#include "game/framework/LightCommands.h"
+#include "game/framework/MapWriteBack.h"
 #include "game/framework/PlayerCommands.h"
+#include "game/framework/TypeInfo.h"
 #include "game/framework/ViewNotes.h"
 #include "game/framework/Class.h"
 #include "game/script/Script_Thread.h"
@@ -178,9 +185,9 @@ static void ArgCompletion_DefFile(const axCmdArgs &args, argCompletionCallback_t
 }
 
 void InitGameConsoleCommands() {
-	cmdSystem->AddCommand("listTypeInfo", Cmd_NeedsMap_f, CMD_FL_GAME, "list type info");
-	cmdSystem->AddCommand("writeGameState", Cmd_NeedsMap_f, CMD_FL_GAME, "write game state");
-	cmdSystem->AddCommand("testSaveGame", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "test a save game for a level");
+	cmdSystem->AddCommand("listTypeInfo", Cmd_ListTypeInfo_f, CMD_FL_GAME, "list type info");
+	cmdSystem->AddCommand("writeGameState", Cmd_WriteGameState_f, CMD_FL_GAME, "write game state");
+	cmdSystem->AddCommand("testSaveGame", Cmd_TestSaveGame_f, CMD_FL_GAME | CMD_FL_CHEAT, "test a save game for a level");
 	cmdSystem->AddCommand("game_memory", axClass::DisplayInfo_f, CMD_FL_GAME, "displays game class info");
 	cmdSystem->AddCommand("listClasses", axClass::ListClasses_f, CMD_FL_GAME, "lists game classes");
 	cmdSystem->AddCommand("listThreads", axThread::ListThreads_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists script threads");
@@ -208,19 +215,19 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("killMonsters", Cmd_KillMonsters_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes all monsters");
 	cmdSystem->AddCommand("killMoveables", Cmd_KillMoveables_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes all moveables");
 	cmdSystem->AddCommand("killRagdolls", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes all ragdolls");
-	cmdSystem->AddCommand("addline", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "adds a debug line");
-	cmdSystem->AddCommand("addarrow", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "adds a debug arrow");
-	cmdSystem->AddCommand("removeline", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes a debug line");
-	cmdSystem->AddCommand("blinkline", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "blinks a debug line");
-	cmdSystem->AddCommand("listLines", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists all debug lines");
+	cmdSystem->AddCommand("addline", Cmd_AddDebugLine_f, CMD_FL_GAME | CMD_FL_CHEAT, "adds a debug line");
+	cmdSystem->AddCommand("addarrow", Cmd_AddDebugLine_f, CMD_FL_GAME | CMD_FL_CHEAT, "adds a debug arrow");
+	cmdSystem->AddCommand("removeline", Cmd_RemoveDebugLine_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes a debug line");
+	cmdSystem->AddCommand("blinkline", Cmd_BlinkDebugLine_f, CMD_FL_GAME | CMD_FL_CHEAT, "blinks a debug line");
+	cmdSystem->AddCommand("listLines", Cmd_ListDebugLines_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists all debug lines");
 	cmdSystem->AddCommand("playerModel", Cmd_PlayerModel_f, CMD_FL_GAME | CMD_FL_CHEAT, "sets the given model on the player", axCmdSystem::CompleteDeclName<DECL_MODELDEF>);
-	cmdSystem->AddCommand("testFx", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests an FX system", axCmdSystem::CompleteDeclName<DECL_FX>);
-	cmdSystem->AddCommand("testBoneFx", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests an FX system bound to a joint", axCmdSystem::CompleteDeclName<DECL_FX>);
-	cmdSystem->AddCommand("testLight", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a light");
-	cmdSystem->AddCommand("testPointLight", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a point light");
-	cmdSystem->AddCommand("popLight", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes the last created light");
+	cmdSystem->AddCommand("testFx", Cmd_TestFx_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests an FX system", axCmdSystem::CompleteDeclName<DECL_FX>);
+	cmdSystem->AddCommand("testBoneFx", Cmd_TestBoneFx_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests an FX system bound to a joint", axCmdSystem::CompleteDeclName<DECL_FX>);
+	cmdSystem->AddCommand("testLight", Cmd_TestLight_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a light");
+	cmdSystem->AddCommand("testPointLight", Cmd_TestPointLight_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a point light");
+	cmdSystem->AddCommand("popLight", Cmd_PopLight_f, CMD_FL_GAME | CMD_FL_CHEAT, "removes the last created light");
 	cmdSystem->AddCommand("testDeath", Cmd_TestDeath_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests death");
-	cmdSystem->AddCommand("testSave", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "writes out a test savegame");
+	cmdSystem->AddCommand("testSave", Cmd_TestSave_f, CMD_FL_GAME | CMD_FL_CHEAT, "writes out a test savegame");
 	cmdSystem->AddCommand("testModel", axTestModel::TestModel_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a model", axTestModel::ArgCompletion_TestModel);
 	cmdSystem->AddCommand("testSkin", axTestModel::TestSkin_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a skin on an existing testModel", axCmdSystem::CompleteDeclName<DECL_SKIN>);
 	cmdSystem->AddCommand("testShaderParm", axTestModel::TestShaderParm_f, CMD_FL_GAME | CMD_FL_CHEAT, "sets a shaderParm on an existing testModel");
@@ -233,31 +240,31 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("nextFrame", axTestModel::OnActive_f<&axTestModel::NextFrame>, CMD_FL_GAME | CMD_FL_CHEAT, "shows next animation frame on test model");
 	cmdSystem->AddCommand("prevFrame", axTestModel::OnActive_f<&axTestModel::PrevFrame>, CMD_FL_GAME | CMD_FL_CHEAT, "shows previous animation frame on test model");
 	cmdSystem->AddCommand("testBlend", axTestModel::OnActive_f<&axTestModel::TestBlend>, CMD_FL_GAME | CMD_FL_CHEAT, "tests animation blending");
-	cmdSystem->AddCommand("reloadScript", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "reloads scripts");
+	cmdSystem->AddCommand("reloadScript", Cmd_ReloadScript_f, CMD_FL_GAME | CMD_FL_CHEAT, "reloads scripts");
 	cmdSystem->AddCommand("script", Cmd_Script_f, CMD_FL_GAME | CMD_FL_CHEAT, "executes a line of script");
 	cmdSystem->AddCommand("listCollisionModels", Cmd_ListCollisionModels_f, CMD_FL_GAME, "lists collision models");
 	cmdSystem->AddCommand("collisionModelInfo", Cmd_CollisionModelInfo_f, CMD_FL_GAME, "shows collision model info");
-	cmdSystem->AddCommand("reexportmodels", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "reexports models", ArgCompletion_DefFile);
+	cmdSystem->AddCommand("reexportmodels", Cmd_ReexportModels_f, CMD_FL_GAME | CMD_FL_CHEAT, "reexports models", ArgCompletion_DefFile);
 	cmdSystem->AddCommand("reloadanims", Cmd_ReloadAnims_f, CMD_FL_GAME | CMD_FL_CHEAT, "reloads animations");
 	cmdSystem->AddCommand("listAnims", Cmd_ListAnims_f, CMD_FL_GAME, "lists all animations");
 	cmdSystem->AddCommand("aasStats", Cmd_AASStats_f, CMD_FL_GAME, "shows AAS stats");
 	cmdSystem->AddCommand("testDamage", Cmd_TestDamage_f, CMD_FL_GAME | CMD_FL_CHEAT, "tests a damage def", axCmdSystem::CompleteDeclName<DECL_ENTITYDEF>);
 	cmdSystem->AddCommand("weaponSplat", Cmd_WeaponSplat_f, CMD_FL_GAME | CMD_FL_CHEAT, "projects a blood splat on the player weapon");
-	cmdSystem->AddCommand("saveSelected", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "saves the selected entity to the .map file");
-	cmdSystem->AddCommand("deleteSelected", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "deletes selected entity");
-	cmdSystem->AddCommand("saveMoveables", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "save all moveables to the .map file");
-	cmdSystem->AddCommand("saveRagdolls", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "save all ragdoll poses to the .map file");
-	cmdSystem->AddCommand("bindRagdoll", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "binds ragdoll at the current drag position");
-	cmdSystem->AddCommand("unbindRagdoll", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "unbinds the selected ragdoll");
-	cmdSystem->AddCommand("saveLights", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "saves all lights to the .map file");
-	cmdSystem->AddCommand("saveParticles", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "saves all particle emitters to the .map file");
-	cmdSystem->AddCommand("clearLights", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "clears all lights");
+	cmdSystem->AddCommand("saveSelected", Cmd_SaveSelected_f, CMD_FL_GAME | CMD_FL_CHEAT, "saves the selected entity to the .map file");
+	cmdSystem->AddCommand("deleteSelected", Cmd_DeleteSelected_f, CMD_FL_GAME | CMD_FL_CHEAT, "deletes selected entity");
+	cmdSystem->AddCommand("saveMoveables", Cmd_SaveMoveables_f, CMD_FL_GAME | CMD_FL_CHEAT, "save all moveables to the .map file");
+	cmdSystem->AddCommand("saveRagdolls", Cmd_SaveRagdolls_f, CMD_FL_GAME | CMD_FL_CHEAT, "save all ragdoll poses to the .map file");
+	cmdSystem->AddCommand("bindRagdoll", Cmd_BindRagdoll_f, CMD_FL_GAME | CMD_FL_CHEAT, "binds ragdoll at the current drag position");
+	cmdSystem->AddCommand("unbindRagdoll", Cmd_UnbindRagdoll_f, CMD_FL_GAME | CMD_FL_CHEAT, "unbinds the selected ragdoll");
+	cmdSystem->AddCommand("saveLights", Cmd_SaveLights_f, CMD_FL_GAME | CMD_FL_CHEAT, "saves all lights to the .map file");
+	cmdSystem->AddCommand("saveParticles", Cmd_SaveParticles_f, CMD_FL_GAME | CMD_FL_CHEAT, "saves all particle emitters to the .map file");
+	cmdSystem->AddCommand("clearLights", Cmd_ClearLights_f, CMD_FL_GAME | CMD_FL_CHEAT, "clears all lights");
 	cmdSystem->AddCommand("gameError", Cmd_GameError_f, CMD_FL_GAME | CMD_FL_CHEAT, "causes a game error");
 	cmdSystem->AddCommand("disasmScript", Cmd_DisasmScript_f, CMD_FL_GAME | CMD_FL_CHEAT, "disassembles script");
 	cmdSystem->AddCommand("recordViewNotes", Cmd_RecordViewNotes_f, CMD_FL_GAME | CMD_FL_CHEAT, "record the current view position with notes");
 	cmdSystem->AddCommand("showViewNotes", Cmd_ShowViewNotes_f, CMD_FL_GAME | CMD_FL_CHEAT, "show any view notes for the current map, successive calls will cycle to the next note");
 	cmdSystem->AddCommand("closeViewNotes", Cmd_CloseViewNotes_f, CMD_FL_GAME | CMD_FL_CHEAT, "close the view showing any notes for this map");
-	cmdSystem->AddCommand("exportmodels", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "exports models", ArgCompletion_DefFile);
+	cmdSystem->AddCommand("exportmodels", Cmd_ExportModels_f, CMD_FL_GAME | CMD_FL_CHEAT, "exports models", ArgCompletion_DefFile);
 	cmdSystem->AddCommand("clientDropWeapon", axMultiplayerGame::DropWeapon_f, CMD_FL_GAME, "drop current weapon");
 	cmdSystem->AddCommand("clientMessageMode", Cmd_NeedsMap_f, CMD_FL_GAME, "ingame gui message mode");
 	cmdSystem->AddCommand("clientVoiceChat", Cmd_NeedsMap_f, CMD_FL_GAME, "voice chats: clientVoiceChat <sound shader>");
@@ -265,8 +272,8 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("serverMapRestart", Cmd_ServerMapRestart_f, CMD_FL_GAME, "restart the current game");
 	cmdSystem->AddCommand("serverForceReady", axMultiplayerGame::ForceReady_f, CMD_FL_GAME, "force all players ready");
 	cmdSystem->AddCommand("serverNextMap", Cmd_ServerNextMap_f, CMD_FL_GAME, "change to the next map");
-	cmdSystem->AddCommand("nextGUI", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "teleport the player to the next func_static with a gui");
-	cmdSystem->AddCommand("testid", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "output the string for the specified id.");
+	cmdSystem->AddCommand("nextGUI", Cmd_NextGUI_f, CMD_FL_GAME | CMD_FL_CHEAT, "teleport the player to the next func_static with a gui");
+	cmdSystem->AddCommand("testid", Cmd_TestId_f, CMD_FL_GAME | CMD_FL_CHEAT, "output the string for the specified id.");
 
 	// Monsters.
 	cmdSystem->AddCommand("listMonsters", Cmd_ListMonsters_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists monsters");

@@ -239,10 +239,27 @@ void axPhysics_RigidBody::DropToFloorAndRest() {
 }
 
 void axPhysics_RigidBody::DebugDraw() const {
+	const axPlayer *player = gameLocal.GetLocalPlayer();
 	if (rb_showBodies.GetBool() || (rb_showActive.GetBool() && current.atRest < 0)) {
-		const axPlayer *player = gameLocal.GetLocalPlayer();
 		const axVec3 view = player ? player->GetPhysics()->GetOrigin() : axVec3::origin;
 		collisionModelManager->DrawModel(clipModel->Handle(), clipModel->GetOrigin(), clipModel->GetAxis(), view, 0.0f);
+	}
+	if (player && gameLocal.gameRenderWorld && (rb_showMass.GetBool() || rb_showInertia.GetBool())) {
+		// The figures face the local player and float over the body, the
+		// tensor three lines below the mass so both read at once.
+		const axMat3 viewAxis = player->GetViewAngles().ToMat3();
+		const axVec4 cyan(0.0f, 1.0f, 1.0f, 1.0f);
+		if (rb_showMass.GetBool()) {
+			gameLocal.gameRenderWorld->DebugText(axStr::FormatRotating("\n%1.2f", mass), current.position, 0.08f,
+				cyan, viewAxis, 1, 0, false);
+		}
+		if (rb_showInertia.GetBool()) {
+			const axMat3 &I = inertiaTensor;
+			gameLocal.gameRenderWorld->DebugText(
+				axStr::FormatRotating("\n\n\n( %.1f %.1f %.1f )\n( %.1f %.1f %.1f )\n( %.1f %.1f %.1f )", I[0].x,
+					I[0].y, I[0].z, I[1].x, I[1].y, I[1].z, I[2].x, I[2].y, I[2].z),
+				current.position, 0.05f, cyan, viewAxis, 1, 0, false);
+		}
 	}
 	if (rb_showVelocity.GetBool()) {
 		DebugDrawVelocity(clipModel->GetId(), 0.1f, 4.0f);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "lib/core/Str.h"
+
 bool IsSafeRelativePath(const char *path) {
 	if (!path || std::strstr(path, "..") || std::strchr(path, ':')) {
 		return false;
@@ -22,4 +24,8 @@ bool IsSafeRelativePath(const char *path) {
 
 const char *SkipLeadingSeparator(const char *path) {
 	return path && (path[0] == '/' || path[0] == '\\' || path[0] == ':') ? path + 1 : path;
+}
+
+bool IsWebAddress(const char *address) {
+	return address && (!axStr::CompareNoCaseN(address, "http://", 7) || !axStr::CompareNoCaseN(address, "https://", 8));
 }

@@ -13,4 +13,9 @@ bool IsSafeRelativePath(const char *path);
 // callers may write; a second one stays and fails the check above.
 const char *SkipLeadingSeparator(const char *path);
 
+// An address from outside that may be fetched or handed to the system's
+// opener: "http://" or "https://" in any case; every other scheme (file:,
+// a program's own, none at all) is refused.
+bool IsWebAddress(const char *address);
+
 #endif

@@ -8,8 +8,9 @@
 # opens the door, so that the monster sees the player and chases him. He
 # backs into room A, turns to the doorway and fires a shot as it comes
 # through; it spits and claws; he backs off and fires a burst that kills
-# it. Twice the player is put where he stands with setviewpos: the
-# monster's blows shove him, so that the frames of the runs meet again.
+# it; at rest, he walks over the cells it dropped. Twice the player is
+# put where he stands with setviewpos: the monster's blows shove him, so
+# that the frames of the runs meet again.
 # "# walk to <x y>..." says where the walk below it ends, "# until <sight>"
 # what the player waits to see there, and from "# aim" on he keeps his view
 # on the monster: played a frame a tic, the frame counts meet them; a
@@ -59,3 +60,14 @@ for step in w:16 u:through a f:8 w:136 u:clawed b:40 p w:8 f:32:killed e q:120 p
   esac
 done
 echo "frames 1"; echo "console listMonsters"; echo "frames 2"
+# The cells vorn1 drops as it dies (entity 78 of a run a tic a frame): its
+# place twice a second apart, the cells before and after the player walks
+# over it from where he stands.
+drop='$axMoveableItem_moveable_item_cells_78'
+ammo='$player1.getWeaponEntity().totalAmmoCount()'
+echo "# drop"; echo "console echo drop"
+echo "console script \"sys.println($drop.getWorldOrigin())\""; echo "frames 64"
+echo "console script \"sys.println($drop.getWorldOrigin())\""; echo "frames 2"
+echo "console script \"sys.println($ammo)\""; echo "console setviewpos 252 192 68 11"; echo "frames 10"
+echo "# walk to 311 204"; echo "key 119 down"; echo "frames 30"; echo "key 119 up"; echo "frames 10"
+echo "console script \"sys.println($ammo)\""; echo "frames 2"

@@ -201,6 +201,30 @@ click() { printf 'move %s %s\nframes 3\nbutton 1 down\nframes 1\nbutton 1 up\nfr
 udp_port() {
   python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
+# Writes a wrapper at the path given that runs the program under strace,
+# each run's calls that send or connect in $tree/strace.PID.txt. The tracer
+# runs beside the program (-D), so that the pid the wrapper started as is
+# the program's and ending it ends the program. Leak checking is off there:
+# it cannot stop a process that is traced.
+traced() {
+  printf '#!/bin/sh\nASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 exec strace -D -f -qq -e trace=sendto,sendmsg,connect -o "%s/strace.$$.txt" %s "$@"\n' \
+    "$tree" "$1" > "$2"
+  chmod +x "$2"
+}
+# Fails unless the given number of traced runs wrote their traces, each
+# with datagrams within 127.0.0.0/8 and none sent to or connected outside
+# it (or ::1).
+stayed_on_machine() {
+  local traces=("$tree"/strace.*.txt) trace outside
+  [ -e "${traces[0]}" ] && [ "${#traces[@]}" -eq "$1" ] || fail "not $1 traced processes but ${#traces[@]}"
+  for trace in "${traces[@]}"; do
+    cp "$trace" out.txt
+    outside=$(grep -aoE 'sin_addr=inet_addr\("[0-9.]+"\)|inet_pton\(AF_INET6, "[^"]*"' "$trace" |
+      grep -vE '"127\.|"::1"' || true)
+    [ -z "$outside" ] || fail "$trace: sent outside 127.0.0.0/8: $outside"
+    grep -aq 'sin_addr=inet_addr("127\.' "$trace" || fail "$trace: no datagram seen by strace"
+  done
+}
 # Starts vorn3 in the background as NAME: its console reads NAME.in (kept
 # open), its output goes to NAME.txt, it has save and configuration paths
 # of its own; its pid is appended to background_pids. Every process started
@@ -226,6 +250,33 @@ stop_background() {
     kill "$pid" 2> /dev/null
   done
   wait 2> /dev/null
+}
+# Starts the GUI driver (or a wrapper of it) in a window in the background
+# as NAME, under a virtual X server, at 640 x 480: it runs frames until it
+# quits, its console reads NAME.in (kept open), its output goes to
+# NAME.txt, it has save and configuration paths of its own; its pid is
+# appended to background_pids.
+window_background() {
+  local name=$1 program=$2
+  shift 2
+  mkdir -p "S_$name" "C_$name"
+  echo "frames 36000" > "$name.script"
+  [ -p "$name.in" ] || mkfifo "$name.in"
+  sleep infinity > "$name.in" &
+  background_pids+=($!)
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
+    "$program" --script "$name.script" +set fs_basepath B +set fs_savepath "S_$name" +set fs_configpath "C_$name" \
+    $own_port +set r_multiSamples 0 +set r_aspectRatio 0 +set r_mode 3 +set developer 1 "$@" < "$name.in" > "$name.txt" 2>&1 &
+  background_pids+=($!)
+  trap 'stop_background; rm -rf "$tree"' EXIT
+}
+# Says a console line to the windowed NAME and waits until it has run it
+# and three frames more, which take the events a click queued.
+said=0
+say() {
+  said=$((said + 1))
+  printf '%s\nwait 3\necho said %d\n' "$2" "$said" > "$1.in"
+  wait_for_output "$1" "^said $said ?$" 120
 }
 # The pid of the last process background started.
 last_background() { echo "${background_pids[-1]}"; }

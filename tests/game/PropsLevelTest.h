@@ -20,6 +20,9 @@ inline constexpr const char PROPS_LEVEL_DEFS[] =
 	"entityDef prop_nova { \"spawnclass\" \"axNovaProjectile\" \"mass\" \"1\" \"velocity\" \"30 0 0\" "
 	"\"fuse\" \"10\" \"damageRadius\" \"256\" \"def_damageFreq\" \"prop_hit\" \"def_damage\" \"prop_kill\" "
 	"\"model_two\" \"_beam\" }\n"
+	"entityDef prop_orb { \"spawnclass\" \"axSpiritOrbMissile\" \"mass\" \"1\" \"velocity\" \"300 0 0\" "
+	"\"random\" \"0 0 0\" \"turn_max\" \"6000\" \"accelTime\" \"0.5\" \"startingVelocity\" \"150 0 0\" "
+	"\"endingVelocity\" \"600 0 0\" \"def_damage\" \"prop_kill\" }\n"
 	"entityDef prop_hit { \"damage\" \"5\" }\n"
 	"entityDef prop_kill { \"damage\" \"1000\" }\n"
 	"entityDef prop_splash { \"damage\" \"5\" \"radius\" \"64\" }\n";

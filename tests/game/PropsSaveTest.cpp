@@ -70,6 +70,13 @@ protected:
 		ASSERT_TRUE(gameLocal.SpawnEntityDef(nova, &ent));
 		static_cast<axProjectile *>(ent)->Create(gameLocal.GetLocalPlayer(), axVec3(-150, 0, 64), axVec3(1, 0, 0));
 		static_cast<axProjectile *>(ent)->Launch(axVec3(-150, 0, 64), axVec3(1, 0, 0), axVec3(0, 0, 0));
+		// The player's spirit orb, sent with no one to seek: out along -y,
+		// then back to him.
+		axDict orb;
+		orb.Set("classname", "prop_orb");
+		ASSERT_TRUE(gameLocal.SpawnEntityDef(orb, &ent));
+		static_cast<axProjectile *>(ent)->Create(gameLocal.GetLocalPlayer(), axVec3(0, 100, 64), axVec3(0, -1, 0));
+		static_cast<axProjectile *>(ent)->Launch(axVec3(0, 100, 64), axVec3(0, -1, 0), axVec3(0, 0, 0));
 		Frames(24);
 	}
 	// The first projectile of the class in the level; none when there is none.
@@ -107,6 +114,10 @@ protected:
 			} else if (ent->IsType(axSecurityCamera::Type)) {
 				const axSecurityCamera *cam = static_cast<const axSecurityCamera *>(ent);
 				state += axStr::FormatRotating(" alert %d sweeping %d", cam->GetAlertState(), cam->IsSweeping() ? 1 : 0);
+			} else if (ent->IsType(axSpiritOrbMissile::Type)) {
+				const axSpiritOrbMissile *orb = static_cast<const axSpiritOrbMissile *>(ent);
+				state += axStr::FormatRotating(" orb state %d return %d speed %.4f", orb->GetProjectileState(),
+					orb->InReturnPhase() ? 1 : 0, orb->GetSpeed());
 			} else if (ent->IsType(axEarthQuake::Type)) {
 				const axEarthQuake *quake = static_cast<const axEarthQuake *>(ent);
 				state += axStr::FormatRotating(
@@ -149,6 +160,10 @@ protected:
 TEST_F(PropsSaveTest, ARestoredLevelOfBusyPropsRunsOnAsTheSavedOne) {
 	ASSERT_NE(InFlight(axGuidedProjectile::Type), nullptr);
 	ASSERT_NE(InFlight(axNovaProjectile::Type), nullptr);
+	const axSpiritOrbMissile *orb = static_cast<const axSpiritOrbMissile *>(InFlight(axSpiritOrbMissile::Type));
+	ASSERT_NE(orb, nullptr);
+	EXPECT_FALSE(orb->InReturnPhase()) << "still on its way out";
+	EXPECT_EQ(gameLocal.GetLocalPlayer()->GetSpiritOrbMissile(), static_cast<const axEntity *>(orb));
 	EXPECT_EQ(static_cast<axExplodingBarrel *>(Find("barrel"))->GetBarrelState(), BARREL_BURNING);
 
 	EXPECT_NE(Find("falling")->GetPhysics()->GetLinearVelocity().z, 0.0f);
@@ -167,12 +182,16 @@ TEST_F(PropsSaveTest, ARestoredLevelOfBusyPropsRunsOnAsTheSavedOne) {
 		ran.push_back(State());
 	}
 	EXPECT_LT(Find("victim")->health, victimHealth) << "lashed by the Nova";
-	// By then the barrel has gone off.
+	// By then the barrel has gone off and the orb is back in hand.
 	EXPECT_EQ(static_cast<axExplodingBarrel *>(Find("barrel"))->GetBarrelState(), BARREL_EXPLODED);
+	EXPECT_EQ(gameLocal.GetLocalPlayer()->GetSpiritOrbMissile(), nullptr);
 
 	common->Clear();
 	ASSERT_TRUE(Load(bytes)) << common->printed;
 	EXPECT_TRUE(common->errors.empty());
+	// The restored player holds the restored orb out.
+	ASSERT_NE(InFlight(axSpiritOrbMissile::Type), nullptr);
+	EXPECT_EQ(gameLocal.GetLocalPlayer()->GetSpiritOrbMissile(), InFlight(axSpiritOrbMissile::Type));
 	for (int frame = 0; frame < 96; frame++) {
 		Frames(1);
 		const std::string difference = Difference(State(), ran[frame]);
@@ -194,6 +213,7 @@ TEST_F(PropsSaveTest, TheRestoredLevelSavesToTheSameBytesOnEitherByteOrder) {
 	Frames(16);
 	EXPECT_NE(InFlight(axGuidedProjectile::Type), nullptr);
 	EXPECT_NE(InFlight(axNovaProjectile::Type), nullptr);
+	EXPECT_NE(InFlight(axSpiritOrbMissile::Type), nullptr);
 	std::string handed;
 	if (!ExchangeSave(once, "props.save", "VORN3_HOST_PROPS_SAVE", handed)) {
 		return;

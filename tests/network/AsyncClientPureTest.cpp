@@ -97,6 +97,12 @@ TEST_F(axAsyncClientPureTest, MissingPaksAreRefusedOrAskedForByThePolicy) {
 	ASSERT_EQ(first.size(), 6u);
 	EXPECT_EQ(first[0], 5);
 	EXPECT_EQ(std::vector<int>(first.begin() + 3, first.end()), (std::vector<int>{0x100, 0x101, 0}));
+	// As bytes: the identifier as int16 and the number as int32, little-endian.
+	char middle[13];
+	std::snprintf(middle, sizeof(middle), "%02x%02x%02x%02x%02x%02x", first[1] & 0xff, (first[1] >> 8) & 0xff,
+		first[2] & 0xff, (first[2] >> 8) & 0xff, (first[2] >> 16) & 0xff, (first[2] >> 24) & 0xff);
+	EXPECT_EQ(FixedHex(net.sent.back().bytes),
+		std::string(FIXED_DOWNLOAD_REQUEST_HEAD) + middle + FIXED_DOWNLOAD_REQUEST_TAIL);
 	// The same list again keeps the request's number.
 	TestSys().milliseconds += 77;
 	PureServer(2);

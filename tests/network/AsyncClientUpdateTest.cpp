@@ -35,7 +35,7 @@ protected:
 		}
 		return count;
 	}
-	void NewVersion(const char *url, int direct = 1, const char *fallback = "", bool cut = false) {
+	static std::vector<unsigned char> NewVersionBytes(const char *url, int direct, const char *fallback, bool cut) {
 		axMsgBuffer<4096> msg;
 		msg.WriteShort(CONNECTIONLESS_MARKER);
 		msg.WriteString("newVersion");
@@ -46,8 +46,14 @@ protected:
 			msg.WriteByte(0);
 			msg.WriteString(fallback);
 		}
-		masterPort.SendPacket(clientPort.GetAdr(), msg.GetData(), msg.GetSize());
+		return msg.Bytes();
+	}
+	void SendFromMaster(const std::vector<unsigned char> &bytes) {
+		masterPort.SendPacket(clientPort.GetAdr(), bytes.data(), static_cast<int>(bytes.size()));
 		Frame();
+	}
+	void NewVersion(const char *url, int direct = 1, const char *fallback = "", bool cut = false) {
+		SendFromMaster(NewVersionBytes(url, direct, fallback, cut));
 	}
 	bool Printed(const std::string &line) { return common->printed.find(line) != std::string::npos; }
 
@@ -89,6 +95,20 @@ TEST_F(axAsyncClientUpdateTest, OneCheckARunAndOnlyWebAddressesAreTaken) {
 	}
 	NewVersion("http://127.0.0.1/x.sh");
 	EXPECT_TRUE(Printed("ProcessVersionMessage: version reply, != UPDATE_SENT\n")) << common->printed;
+}
+
+// The offer as both byte orders write and read it.
+TEST_F(axAsyncClientUpdateTest, TheOfferHasFixedBytes) {
+	EXPECT_EQ(FixedHex(NewVersionBytes("http://127.0.0.1/x.sh", 1, "", false)), FIXED_NEW_VERSION);
+	cvarSystem->SetCVarString("net_master0", "127.0.0.1:27650");
+	axAsyncNetwork::client.SendVersionCheck(true);
+	SendFromMaster(FixedBytes(FIXED_NEW_VERSION));
+	EXPECT_EQ(axAsyncNetwork::client.GetUpdateState(), UPDATE_READY) << common->printed;
+	// Declined: nothing is fetched or opened.
+	sessionStandIn.boxAnswer = "no";
+	Frame();
+	EXPECT_EQ(sessionStandIn.boxes.back(), "Vorn3 1.6 is out");
+	EXPECT_EQ(axAsyncNetwork::client.GetUpdateState(), UPDATE_DONE);
 }
 
 // A download that fails is removed; a fallback elsewhere than the web is dropped.

@@ -244,6 +244,17 @@ TEST_F(axAsyncServerRconTest, HeartbeatsGoToTheNamedMastersOnlyAsTheyAreDue) {
 	EXPECT_EQ(heartbeats(), 0);
 	RunServer(2000);
 	EXPECT_EQ(heartbeats(), 1);
+	// A map change announces the new map at once, though the last heartbeat
+	// is only seconds old, and starts the five minutes again.
+	RunServer(10000);
+	common->Clear();
+	axAsyncNetwork::server.ExecuteMapChange();
+	EXPECT_NE(common->printed.find("Sending heartbeat to localhost:27650\n"), std::string::npos) << common->printed;
+	EXPECT_EQ(heartbeats(), 1);
+	RunServer(HEARTBEAT_MSEC - 1000);
+	EXPECT_EQ(heartbeats(), 0);
+	RunServer(2000);
+	EXPECT_EQ(heartbeats(), 1);
 
 	cvarSystem->SetCVarBool("net_LANServer", true);
 	common->Clear();
@@ -251,6 +262,10 @@ TEST_F(axAsyncServerRconTest, HeartbeatsGoToTheNamedMastersOnlyAsTheyAreDue) {
 	RunServer(HEARTBEAT_MSEC + 1000);
 	EXPECT_EQ(heartbeats(), 0);
 	EXPECT_EQ(common->printed, "net_LANServer is enabled. Not sending heartbeats\n");
+	common->Clear();
+	axAsyncNetwork::server.ExecuteMapChange();
+	EXPECT_NE(common->printed.find("net_LANServer is enabled. Not sending heartbeats\n"), std::string::npos);
+	EXPECT_EQ(heartbeats(), 0);
 }
 
 }

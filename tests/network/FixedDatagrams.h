@@ -27,6 +27,11 @@ inline std::vector<unsigned char> FixedBytes(const char *hex) {
 // A pure server's list of the paks 0x11 and 0x22.
 constexpr const char *FIXED_PURE_SERVER = "ffff7075726553657276657200110000002200000000000000";
 
+// A client's request for the paks 0x100 and 0x101, for challenge 5: the
+// client's identifier and the request's number stand between the two parts.
+constexpr const char *FIXED_DOWNLOAD_REQUEST_HEAD = "ffff646f776e6c6f6164526571756573740005000000";
+constexpr const char *FIXED_DOWNLOAD_REQUEST_TAIL = "000100000101000000000000";
+
 // The answer to request 4321 for two paks of 1000 and 2000 bytes, the game
 // pak's place without an address.
 constexpr const char *FIXED_DOWNLOAD_INFO =
@@ -57,5 +62,10 @@ constexpr const char *FIXED_INFO_RESPONSE =
 
 // A master's list of 10.1.2.3:27794 and 192.168.0.9 without a port.
 constexpr const char *FIXED_SERVERS = "ffff73657276657273000a010203926cc0a800090000";
+
+// A master's offer of a direct download of http://127.0.0.1/x.sh, a program,
+// without a fallback address.
+constexpr const char *FIXED_NEW_VERSION =
+	"ffff6e657756657273696f6e00566f726e3320312e36206973206f75740001687474703a2f2f3132372e302e302e312f782e7368000000";
 
 #endif

@@ -2,13 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/KeyInput.h"
+#include "framework/Common.h"
+#include "platform/Process.h"
+#include "tests/support/RecordingCommon.h"
 
 namespace {
 
@@ -108,6 +119,58 @@ TEST_F(SysTest, TheStateSlotsReportNothing) {
 	int block = 0;
 	EXPECT_TRUE(sys->AcquireMemoryRange(&block, sizeof(block)));
 	EXPECT_TRUE(sys->ReleaseMemoryRange(&block, sizeof(block)));
+}
+
+// A program started with an argument from outside gets it as one argument,
+// and no shell reads it: the command after the ";" never runs.
+TEST_F(SysTest, AProgramGetsItsArgumentWholeAndNoShellReadsIt) {
+	char folder[] = "/tmp/vorn3-program-XXXXXX";
+	ASSERT_TRUE(mkdtemp(folder));
+	const std::string dir = folder;
+	const std::string program = dir + "/opener";
+	{
+		std::ofstream script(program);
+		script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.args\"\n";
+	}
+	// Not executable yet: refused.
+	EXPECT_FALSE(Sys_StartProgram(program.c_str(), "http://127.0.0.1/", false));
+	ASSERT_EQ(chmod(program.c_str(), 0700), 0);
+	const std::string argument = "http://127.0.0.1/x;touch " + dir + "/y $(touch " + dir + "/z) 'q";
+	ASSERT_TRUE(Sys_StartProgram(program.c_str(), argument.c_str(), false));
+	// The program runs detached: its record appears when it is done.
+	std::ifstream args;
+	for (int i = 0; i < 3000 && !args.is_open(); i++) {
+		args.open(program + ".args");
+		if (!args.is_open()) {
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		}
+	}
+	ASSERT_TRUE(args.is_open());
+	std::stringstream text;
+	text << args.rdbuf();
+	EXPECT_EQ(text.str(), "1\n" + argument + "\n");
+	EXPECT_NE(access((dir + "/y").c_str(), F_OK), 0);
+	EXPECT_NE(access((dir + "/z").c_str(), F_OK), 0);
+	EXPECT_FALSE(Sys_StartProgram((dir + "/none").c_str(), "x", false));
+	for (const char *name : {"/opener", "/opener.args"}) {
+		std::remove((dir + name).c_str());
+	}
+	rmdir(folder);
+}
+
+// Only the web is opened: another scheme is refused before any script is looked for.
+TEST_F(SysTest, AnAddressOutsideTheWebIsNotOpened) {
+	axCommonRecording recording;
+	axCommon *const engineCommon = common;
+	common = &*recording;
+	sys->OpenURL("file:///etc/passwd", false);
+	sys->OpenURL("/bin/sh", true);
+	common = engineCommon;
+	EXPECT_EQ(recording->printed,
+		"Open URL: file:///etc/passwd\n"
+		"OpenURL 'file:///etc/passwd' refused: only http:// and https:// addresses are opened\n"
+		"Open URL: /bin/sh\n"
+		"OpenURL '/bin/sh' refused: only http:// and https:// addresses are opened\n");
 }
 
 }

@@ -1,6 +1,7 @@
 // Makes the vorn figure: its mesh, its eight animations, the player's five
 // and its hide's and eyes' diffuse, height and specular maps; and the steam
-// pipe's, the claw's and the buggy's meshes and poses.
+// pipe's, the claw's, the buggy's, the rover's and the hauler's meshes and
+// poses.
 // Usage: figure_data <out folder>.
 
 #include <cstdio>
@@ -37,7 +38,8 @@ int main(int argc, char **argv) {
 	const struct {
 		const char *name;
 		axSkeletalFigure figure;
-	} props[] = {{"pipe", PipeFigure()}, {"claw", ClawFigure()}, {"buggy", BuggyFigure()}};
+	} props[] = {{"pipe", PipeFigure()}, {"claw", ClawFigure()}, {"buggy", BuggyFigure()},
+		{"rover", WheeledFigure(4)}, {"hauler", WheeledFigure(6)}};
 	for (const auto &prop : props) {
 		const std::string base = out + "models/md5/props/" + prop.name;
 		written = written && WriteTreeFile(base + ".md5mesh", WriteMd5Mesh(prop.figure.ToMd5())) &&

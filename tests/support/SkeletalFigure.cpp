@@ -381,6 +381,44 @@ axSkeletalFigure BuggyFigure() {
 	return figure;
 }
 
+axSkeletalFigure WheeledFigure(int numWheels) {
+	axSkeletalFigure figure;
+	const axQuat identity(0, 0, 0, 1);
+	figure.joints = {
+		{"origin", -1, {0, 0, 0}, identity},
+		{"eyes", 0, {-12, 0, 60}, identity},
+		{"steeringWheel", 0, {4, 0, 52}, identity},
+	};
+	// Front, (middle,) rear; left before right.
+	const char *const rows[3][2] = {{"wheel_fl", "wheel_fr"}, {"wheel_ml", "wheel_mr"}, {"wheel_rl", "wheel_rr"}};
+	const float spacing = numWheels == 6 ? 48.0f : 80.0f;
+	for (int r = 0; r < 3; r++) {
+		if (numWheels == 4 && r == 1) {
+			continue;
+		}
+		const float x = numWheels == 6 ? spacing * static_cast<float>(1 - r) : (r == 0 ? 40.0f : -40.0f);
+		figure.joints.push_back({rows[r][0], 0, {x, 32, 16}, identity});
+		figure.joints.push_back({rows[r][1], 0, {x, -32, 16}, identity});
+	}
+	figure.meshes.resize(1);
+	figure.meshes[0].shader = "textures/vorn/cube";
+	boxBuilder_t body{figure, figure.meshes[0]};
+	const float half = numWheels == 6 ? 72.0f : 48.0f;
+	// The bed, the seat's back, the dash and the column with its wheel.
+	body.Box({-half, -26, 24}, {half, 26, 32}, 0);
+	body.Box({-28, -20, 32}, {-22, 20, 56}, 0);
+	body.Box({14, -26, 32}, {20, 26, 44}, 0);
+	body.Box({4, -1, 32}, {14, 1, 50}, 0);
+	body.Box({2, -8, 50}, {6, 8, 54}, 2);
+	for (size_t i = 3; i < figure.joints.size(); i++) {
+		const axVec3 &c = figure.joints[i].origin;
+		body.Box({c.x - 16, c.y - 4, c.z - 16}, {c.x + 16, c.y + 4, c.z + 16}, static_cast<int>(i));
+	}
+	figure.animName = "af_pose";
+	figure.frames.push_back(figure.LocalBind());
+	return figure;
+}
+
 axSkeletalFigure GeneratedFigure(int numTriangles, int numJoints, int numFrames) {
 	axSkeletalFigure figure;
 	const float segment = 4.0f;

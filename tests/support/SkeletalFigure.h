@@ -93,6 +93,12 @@ axSkeletalFigure ClawFigure();
 // x = +-40, y = +-32), the driver's "eyes" over the seat and the
 // "steeringWheel" before them, and one frame of that pose.
 axSkeletalFigure BuggyFigure();
+// A chassis over four or six wheels of 16, each a joint of its own 16 over
+// the origin at y = +-32 ("wheel_fl", "wheel_fr", then "wheel_ml" and
+// "wheel_mr" with six, then "wheel_rl", "wheel_rr"): four at x = +-40, six
+// at x = 48, 0 and -48; the driver's "eyes" and the "steeringWheel" before
+// them, and one frame of that pose.
+axSkeletalFigure WheeledFigure(int numWheels);
 
 // A chain of joints with a tube of the given triangle count around it and an
 // animation of the given frames, for the benchmarks.

@@ -23,15 +23,18 @@ sockets of its own:
                                       game message of those bytes); it
                                       prints "sent N" after each file and
                                       leaves at DIR/NAME.quit
-  hostile_peer.py hostile PORT SEED CHECKSUM
+  hostile_peer.py hostile PORT SEED CHECKSUM [SERVER_LOG DROP_PATTERN]
                                       sends the forged datagrams of the
                                       net-hostile case, printing each group
                                       and each answer as it goes, and "done"
-                                      at the end
+                                      at the end; its silent peer is served
+                                      until a line of SERVER_LOG matches
+                                      DROP_PATTERN
 
 Nothing is sent anywhere but 127.0.0.1."""
 import os
 import random
+import re
 import socket
 import struct
 import sys
@@ -148,7 +151,7 @@ def forged_channel(send, channel, rng, at):
     return at + 4
 
 
-def in_channel(port, data_checksum, rng):
+def in_channel(port, data_checksum, rng, drop_line=None):
     """A peer with the game's data takes a slot and forges on its own
     channel; the server goes on serving it. Then it stops acknowledging the
     server's reliable messages while another peer's user information fills
@@ -185,8 +188,16 @@ def in_channel(port, data_checksum, rng):
     deadline = time.monotonic() + 60
     change = 0
     last, last_time = peer.snapshot, time.monotonic()
-    # Served until no snapshot came for a second.
-    while time.monotonic() < last_time + 1.0 and time.monotonic() < deadline:
+
+    def served():
+        # The server's own line says when it dropped the peer; without it,
+        # until no snapshot came for a second (a busy server can pause as
+        # long, so a case that has the line gives it).
+        if drop_line is not None:
+            return not drop_line()
+        return time.monotonic() < last_time + 1.0
+
+    while served() and time.monotonic() < deadline:
         change += 1
         # Long texts change at every step: each change goes to the other
         # players whole.
@@ -230,7 +241,7 @@ def game_messages(peer):
           else "not served after game messages", flush=True)
 
 
-def hostile(port, seed, data_checksum):
+def hostile(port, seed, data_checksum, drop_line=None):
     rng = random.Random(seed)
     sock = open_socket(0.2)
     target = (HOST, port)
@@ -305,7 +316,7 @@ def hostile(port, seed, data_checksum):
     for s in socks:
         s.close()
 
-    in_channel(port, data_checksum, rng)
+    in_channel(port, data_checksum, rng, drop_line)
     print("done", flush=True)
     return 0
 
@@ -390,6 +401,16 @@ def player(port, data_checksum, name, directory):
     return 0
 
 
+def printed(log, pattern):
+    """A test of whether a line of the log matches the pattern."""
+    expression = re.compile(pattern)
+
+    def found():
+        with open(log, "rb") as f:
+            return any(expression.search(line.decode("latin-1").rstrip("\r\n")) for line in f)
+    return found
+
+
 def main(argv):
     if len(argv) >= 3 and argv[1] == "getinfo":
         return get_info(int(argv[2]))
@@ -400,7 +421,10 @@ def main(argv):
     if len(argv) >= 6 and argv[1] == "player":
         return player(int(argv[2]), int(argv[3]), argv[4], argv[5])
     if len(argv) >= 5 and argv[1] == "hostile":
-        return hostile(int(argv[2]), int(argv[3]), int(argv[4]))
+        drop_line = None
+        if len(argv) >= 7:
+            drop_line = printed(argv[5], argv[6])
+        return hostile(int(argv[2]), int(argv[3]), int(argv[4]), drop_line)
     print(__doc__)
     return 2
 

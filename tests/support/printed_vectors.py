@@ -11,3 +11,15 @@ def told(lines, name):
         if m:
             return tuple(map(float, m.group(1, 2, 3)))
     raise AssertionError("nothing told of " + name)
+
+
+def told_by_time(path, marker, count):
+    """The count lines told after each line that is the marker, keyed by the
+    first of them (the game time the script printed), from a run's output
+    file."""
+    lines = [line.strip() for line in open(path, errors="replace")]
+    out = {}
+    for i, line in enumerate(lines):
+        if line == marker and i + count < len(lines):
+            out[lines[i + 1]] = lines[i + 2:i + 1 + count]
+    return out

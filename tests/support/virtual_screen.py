@@ -124,6 +124,11 @@ def yellow(rgb):
     return rgb[0] > 150 and rgb[1] > 150 and rgb[2] < 90
 
 
+def cyan(rgb):
+    """The cyan of the physics' debug figures (rigid bodies' masses)."""
+    return rgb[1] > 150 and rgb[2] > 150 and rgb[0] < 90
+
+
 def view_point(eye, yaw, x, y, z, pitch=0.0):
     """The virtual screen point of (x, y, z) seen from the eye turned by the
     yaw and looking down by the pitch (degrees; fov 90 at 4:3)."""

@@ -14,8 +14,10 @@ vorn1_number
 { sed '/^console echo step3$/q' schedule.txt | undrawn
   sed -n '/^console echo step3$/,/^# rest/p' schedule.txt | sed '1d'
   sed -n '/^# rest/,$p' schedule.txt | sed '1d' | undrawn; } > fight.txt
-# The second run ends as the fight does, at "# rest".
+# The second run ends as the fight does, at "# rest"; the run without the
+# monster before its drop.
 sed '/^# rest/q' fight.txt > again.txt
+sed '/^# drop/q' fight.txt > empty.txt
 # The three runs side by side, each in its folder, each with the wave
 # writer as its sound device; only the fight's recording is kept (a run
 # under load records minutes of sound: three such fill a tight disk).
@@ -32,7 +34,7 @@ fight_run() {
 }
 fight_run monsters fight.txt +set ai_debugScript "$num"
 fight_run again again.txt +set ai_debugScript "$num"
-fight_run empty fight.txt +set g_monsters 0
+fight_run empty empty.txt +set g_monsters 0
 wait
 for name in again empty monsters; do
   apart_status "$name"
@@ -114,6 +116,13 @@ def changes(run):
 sway = {(x + dx, y + dy) for x, y in changes("empty") for dx in (-4, -2, 0, 2, 4) for dy in (-4, -2, 0, 2, 4)}
 moved = sorted(changes("monsters") - sway)
 assert len(lying) > 50 and not moved, (len(lying), moved[:10])
+# vorn1's cells fall to the floor and lie still there a second later; the
+# player walking over them takes their 15 cells.
+drop = lines.index("drop", killed)
+still, later = [l for l in lines[drop:] if re.fullmatch(r"-?[\d.]+ -?[\d.]+ -?[\d.]+", l)][:2]
+before, after = [l for l in lines[drop:] if re.fullmatch(r"\d+", l)][:2]
+assert still == later and abs(float(still.split()[2])) < 1, (still, later)
+assert int(after) == int(before) + 15, (before, after)
 # The same lines at the same times in a second run.
 def traced(name):
     return [l for l in lines_of(name) if re.fullmatch(r"\d+: .*|client:\d+ health:.*", l)]

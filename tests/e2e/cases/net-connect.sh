@@ -9,8 +9,12 @@ background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPl
   +spawnServer slice
 wait_for_output server "^Server spawned on port $port" 120
 wait_for_output server "^slice: main" 120
+# bob under strace: nothing of his leaves 127.0.0.0/8.
+traced "$game" "$tree/traced-vorn3"
 for name in alice bob; do
-  background "$name" +set com_skipRenderer 1 +set net_verbose 1 +set ui_name "$name" +connect "127.0.0.1:$port"
+  program=$vorn3
+  [ "$name" = bob ] && program="$tree/traced-vorn3"
+  vorn3=$program background "$name" +set com_skipRenderer 1 +set net_verbose 1 +set ui_name "$name" +connect "127.0.0.1:$port"
   [ "$name" = alice ] && alice=$(last_background)
   wait_for_output "$name" "^received first snapshot, gameInitId = " 120
 done
@@ -54,6 +58,8 @@ wait_for_output server "^client 0 timed out$" 120
 echo quit > bob.in
 echo quit > server.in
 wait_for_output server "^Shutdown event system" 120
+wait_for_output bob "^Shutdown event system" 120
+stayed_on_machine 1
 cp server.txt out.txt
 grep -aq "AddressSanitizer\|runtime error" server.txt bob.txt && fail "a sanitizer reported"
 true

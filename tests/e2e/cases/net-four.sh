@@ -13,7 +13,9 @@ for name in $clients; do
   wait_for_output "$name" "^received first snapshot, gameInitId = " 120
 done
 
-background c5 +set com_skipRenderer 1 +set ui_name c5 +connect "127.0.0.1:$port"
+# The fifth under strace: nothing of it leaves 127.0.0.0/8.
+traced "$game" "$tree/traced-vorn3"
+vorn3="$tree/traced-vorn3" background c5 +set com_skipRenderer 1 +set ui_name c5 +connect "127.0.0.1:$port"
 wait_for_output c5 "The game is full\." 120
 
 # The game time of a client's last snapshot line.
@@ -47,6 +49,8 @@ done
 for name in $clients c5; do echo quit > "$name.in"; done
 echo quit > server.in
 wait_for_output server "^Shutdown event system" 120
+wait_for_output c5 "^Shutdown event system" 120
+stayed_on_machine 1
 grep -aq "AddressSanitizer\|runtime error" server.txt c1.txt c2.txt c3.txt c4.txt c5.txt &&
   { cat server.txt c1.txt > out.txt; fail "a sanitizer reported"; }
 true

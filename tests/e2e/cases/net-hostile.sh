@@ -17,14 +17,17 @@ wait_for_output server "^slice: main" 120
 python3 "$support/udp_relay.py" "$port" --log relay.log > relay.txt &
 background_pids+=($!)
 wait_for_line relay.txt "^[0-9]+$" 30 || fail "no relay"
-background alice +set com_skipRenderer 1 +set net_verbose 2 +set ui_name alice +connect "127.0.0.1:$(head -1 relay.txt)"
+# alice under strace: nothing of hers leaves 127.0.0.0/8.
+traced "$game" "$tree/traced-vorn3"
+vorn3="$tree/traced-vorn3" background alice +set com_skipRenderer 1 +set net_verbose 2 +set ui_name alice +connect "127.0.0.1:$(head -1 relay.txt)"
 alice=$(last_background)
 wait_for_output alice "^received first snapshot, gameInitId = " 120
 checksum=$(python3 "$support/hostile_peer.py" checksum relay.log) || fail "no connect in the relay's log"
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 before=$(rss "$server")
 
-python3 "$support/hostile_peer.py" hostile "$port" 7 "$checksum" > hostile.txt 2>&1 || { cp hostile.txt out.txt; fail "the hostile peer failed"; }
+dropped="^client [1-3] $(grep -a '"#str_07136"' "$data/strings/english.lang" | cut -d'"' -f4)$"
+python3 "$support/hostile_peer.py" hostile "$port" 7 "$checksum" server.txt "$dropped" > hostile.txt 2>&1 || { cp hostile.txt out.txt; fail "the hostile peer failed"; }
 cp hostile.txt out.txt
 grep -qx "done" hostile.txt || fail "the hostile peer did not finish"
 for line in "print 1 server uses protocol 1.42" "print 0 #str_04842" "print 4 #str_04840" "print 0 #str_04846" "in game" "still served" \
@@ -40,7 +43,7 @@ done
   [ "$(grep -acE "^client [1-3]: entity event for entity (0|1022|20) refused$" server.txt)" -eq 3 ] ||
   { cp server.txt out.txt; fail "not every forged game message was refused once"; }
 # The silent peer goes once its reliable messages overflow.
-grep -aqE "^client [1-3] $(grep -a '"#str_07136"' "$data/strings/english.lang" | cut -d'"' -f4)$" server.txt ||
+grep -aqE "$dropped" server.txt ||
   { cp server.txt out.txt; fail "the silent peer was not dropped"; }
 
 # Both still run, the client's snapshots go on, and the server answers.
@@ -63,5 +66,7 @@ after=$(rss "$server")
 echo quit > alice.in
 echo quit > server.in
 wait_for_output server "^Shutdown event system" 60
+wait_for_output alice "^Shutdown event system" 60
+stayed_on_machine 1
 grep -aq "AddressSanitizer\|runtime error" server.txt alice.txt && { cp server.txt out.txt; fail "a sanitizer reported"; }
 true

@@ -3,8 +3,11 @@
 # in its place; its button ends the attempt and takes the menu away. The
 # client runs under a virtual X server with a hand on the mouse, its console
 # fed line by line once it has printed what the step waits for.
-# The server and the first client are vorn3 itself.
-engine=$(dirname "$vorn3")/vorn3
+# The server and the first client are vorn3 itself. Each process runs
+# under strace, and no datagram leaves 127.0.0.0/8.
+engine="$tree/traced-vorn3"
+traced "$game" "$engine"
+traced "$vorn3" "$tree/traced-user"
 port=$(udp_port)
 vorn3=$engine background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 1 +set si_pure 0 \
   +spawnServer slice
@@ -19,7 +22,7 @@ mkfifo carol.in
 sleep infinity > carol.in &
 background_pids+=($!)
 env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
-  "$vorn3" --script wait.txt +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 +set developer 1 \
+  "$tree/traced-user" --script wait.txt +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 +set developer 1 \
   +set ui_name carol +connect "127.0.0.1:$silent" < carol.in > carol.txt 2>&1 &
 carol=$!
 background_pids+=($carol)
@@ -45,6 +48,7 @@ wait_for_output carol "^connection aborted$" 60
 capture 3
 echo quit > carol.in
 wait "$carol"
+stayed_on_machine 3
 cp carol.txt out.txt
 grep -aq "AddressSanitizer\|runtime error" carol.txt && fail "a sanitizer reported"
 PYTHONPATH="$support" python3 - $(find S -name 'shot0000*.tga' | sort) <<'PY' || fail "the network menu is not what it shows"

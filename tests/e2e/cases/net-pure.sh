@@ -4,7 +4,10 @@
 # and reaches the game; its copy is byte-equal to the server's. A map
 # change through an engine reload takes it along. A stand-in serving other
 # bytes ends in the checksum refusal: that pak is removed and its client
-# stays out of the game.
+# stays out of the game. Each process runs under strace, and no datagram
+# leaves 127.0.0.0/8.
+vorn3="$tree/traced-vorn3"
+traced "$game" "$vorn3"
 mkdir -p S_server/base good/base bad/base
 write_pak() {
   python3 - "$1" "$2" <<'PY'
@@ -115,6 +118,8 @@ grep -aq "^received first snapshot" bob.txt && { cp bob.txt out.txt; fail "bob r
 
 for name in alice bob server; do echo quit > "$name.in"; done
 wait_for_output server "^Shutdown event system" 120
+wait_for_output alice "^Shutdown event system" 120
+stayed_on_machine 3
 cp server.txt out.txt
 grep -aq "AddressSanitizer\|runtime error" server.txt alice.txt bob.txt && fail "a sanitizer reported"
 true

@@ -7,13 +7,9 @@
 port=$(udp_port)
 long_a=$(printf 'a%.0s' $(seq 1500))
 long_b=$(printf 'b%.0s' $(seq 1500))
-# Each process under strace, its calls in strace.PID.txt. Leak checking
-# cannot run under a tracer.
-vorn3_real=$vorn3
+# Each process under strace.
 vorn3="$tree/traced-vorn3"
-printf '#!/bin/sh\nASAN_OPTIONS=detect_leaks=0 exec strace -f -qq -e trace=sendto,sendmsg,connect -o "strace.$$.txt" %s "$@"\n' \
-  "$vorn3_real" > "$vorn3"
-chmod +x "$vorn3"
+traced "$game" "$vorn3"
 background server +set net_serverDedicated 1 +set net_port "$port" +set si_name "rcon case" \
   +set net_serverRemoteConsolePassword secret +set e2e_a "$long_a" +set e2e_b "$long_b" +spawnServer slice
 wait_for_output server "^Server spawned on port $port" 120
@@ -56,14 +52,7 @@ echo quit > client.in
 echo quit > server.in
 wait_for_output server "^Shutdown event system" 120
 wait_for_output client "^Shutdown event system" 120
-traces=(strace.*.txt)
-[ "${#traces[@]}" -eq 2 ] || fail "not two traced processes"
-for trace in "${traces[@]}"; do
-  cp "$trace" out.txt
-  outside=$(grep -aoE 'sin_addr=inet_addr\("[0-9.]+"\)' "$trace" | grep -v '"127\.' || true)
-  [ -z "$outside" ] || fail "$trace: sent outside 127.0.0.0/8: $outside"
-  grep -aq 'sin_addr=inet_addr("127.0.0.1")' "$trace" || fail "$trace: no datagram seen by strace"
-done
+stayed_on_machine 2
 cp server.txt out.txt
 grep -aq "AddressSanitizer\|runtime error" server.txt client.txt && fail "a sanitizer reported"
 true

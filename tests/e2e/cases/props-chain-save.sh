@@ -27,16 +27,10 @@ expect_line "Saved c1"
 cp out.txt saved.txt
 swung "$tree/load.txt"
 cp out.txt loaded.txt
-python3 - <<'PY' || fail "the restored chain does not swing on as the saved one"
-def poses(name):
-    """The game time, origin and angles told after each "pose", by the time."""
-    lines = [l.strip() for l in open(name, errors="replace")]
-    out = {}
-    for i, line in enumerate(lines):
-        if line == "pose" and i + 3 < len(lines):
-            out[lines[i + 1]] = lines[i + 2:i + 4]
-    return out
-saved, loaded = poses("saved.txt"), poses("loaded.txt")
+PYTHONPATH="$support" python3 - <<'PY' || fail "the restored chain does not swing on as the saved one"
+from printed_vectors import told_by_time
+# The game time, origin and angles told after each "pose", by the time.
+saved, loaded = told_by_time("saved.txt", "pose", 3), told_by_time("loaded.txt", "pose", 3)
 common = sorted(set(saved) & set(loaded), key=float)
 assert len(common) >= 95, (len(saved), len(loaded), len(common))
 for t in common:

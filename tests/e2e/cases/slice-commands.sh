@@ -37,15 +37,26 @@ rows = ["   0: player_vornmarine    axPlayer             player1",
         "  57: info_player_deathmatch axPlayerStart        deathmatch2",
         "  58: info_player_deathmatch axPlayerStart        deathmatch3",
         "  59: info_player_deathmatch axPlayerStart        deathmatch4",
-        "  60: *unknown*            axWeapon             player1_weapon",
-        "  61: *unknown*            axAnimatedEntity     player1_weapon_worldmodel",
-        "  62: func_static          axStaticEntity       axStaticEntity_func_static_62",
+        "  60: item_pda_vorn_personal axPDAItem            pda_personal",
+        "  61: item_objective       axObjective          objective_guard",
+        "  62: target_tip           axTarget_Tip         tip_pda",
+        "  63: item_pda_vorn_guard  axPDAItem            pda_guard",
+        "  64: item_videocd_vorn    axVideoCDItem        videocd_report",
+        "  65: item_objectivecomplete axObjectiveComplete  objective_guard_done",
+        "  66: trigger_once         axTrigger_Multi      trig_crate_fade",
+        "  67: target_fadeentity    axTarget_FadeEntity  crate_fade",
+        "  68: info_secret          axSecret             secret_pillar",
+        "  69: trigger_once         axTrigger_Multi      trig_exit",
+        "  70: target_endlevel_stats axTarget_EndLevelBrask exit_stats",
+        "  71: *unknown*            axWeapon             player1_weapon",
+        "  72: *unknown*            axAnimatedEntity     player1_weapon_worldmodel",
+        "  73: func_static          axStaticEntity       axStaticEntity_func_static_73",
         "4094: worldspawn           axWorldspawn         axWorldspawn_worldspawn_4094"]
 lists = text.split(header)[1:]
 assert len(lists) == 3, text
 first = lists[0].splitlines()
 assert first[:len(rows)] == rows, first
-assert first[len(rows)] == "...33 entities", first
+assert first[len(rows)] == "...44 entities", first
 lights = lists[1].splitlines()
 assert lights[:3] == rows[2:4] + ["...2 entities"], lights
 assert lists[2].splitlines()[0] == "...0 entities", lists[2]

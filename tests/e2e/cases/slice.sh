@@ -6,7 +6,7 @@
 windowed +set r_multiSamples 0 +set r_aspectRatio 0 +set r_shadows 1 +map slice $(unseen 30) +screenshot lit.tga \
   +trigger light_a +wait 5 +screenshot off.tga +quit
 expect_status 0
-for line in "----- Game Map Init -----" "Spawning entities" "...29 entities spawned, 0 inhibited" "slice: main" \
+for line in "----- Game Map Init -----" "Spawning entities" "...40 entities spawned, 0 inhibited" "slice: main" \
     "Wrote lit.tga" "Wrote off.tga"; do
   expect_line "$line"
 done

@@ -1,5 +1,6 @@
 #include "framework/DeclSkin.h"
 #include "game/entities/Item.h"
+#include "game/entities/StoryItems.h"
 #include "game/framework/GameCVars.h"
 #include "tests/game/entities/MoveableTest.h"
 
@@ -30,7 +31,9 @@ class MoveableItemTest : public axMoveableTest {
 protected:
 	void SetUp() override {
 		decls.AddDeclFile("def/moveableitemtest.def",
-			"entityDef test_cells { \"spawnclass\" \"axTestMoveableItem\" \"model\" \"models/test/box.obj\" }\n");
+			"entityDef test_cells { \"spawnclass\" \"axTestMoveableItem\" \"model\" \"models/test/box.obj\" }\n"
+			"entityDef test_pda { \"spawnclass\" \"axMoveablePDAItem\" \"model\" \"models/test/box.obj\" "
+			"\"inv_name\" \"Guard PDA\" }\n");
 		axMoveableTest::SetUp();
 		decls.AddFile("skins/test.skin", "skin skin_dropped { }\n");
 		axTestMoveableItem::gifts = 0;
@@ -190,6 +193,34 @@ TEST_F(MoveableItemTest, AFullEntityTableSkipsTheDropWithALineInsteadOfEndingThe
 	// With a slot free again the same drop lands.
 	axMoveableItem::DropItems(monster, "death", &list);
 	EXPECT_EQ(list.Num(), 1);
+}
+
+TEST_F(MoveableItemTest, AFallingPdaIsTakenWhereItLiesAndGivesItsPdaOrThePersonalOne) {
+	axEntity *named = axMoveableItem::DropItem("test_pda", axVec3(0.0f, 0.0f, 120.0f), axMat3::identity,
+		axVec3(80.0f, 0.0f, 0.0f), 0, 0);
+	ASSERT_NE(named, nullptr);
+	named->spawnArgs.Set("pda_name", "pda_guard");
+	RunUntil(2000);
+	const axVec3 rest = named->GetPhysics()->GetOrigin();
+	EXPECT_LT(rest.z, 40.0f) << "it fell";
+	EXPECT_GT(rest.x, 20.0f) << "it flew on";
+
+	TouchAt(axVec3(0.0f, 0.0f, 120.0f));
+	EXPECT_EQ(player->inventory.pdas.Num(), 0) << "nothing where it was dropped";
+	TouchAt(axVec3(rest.x, rest.y, 0.0f));
+	EXPECT_TRUE(named->IsHidden());
+	ASSERT_EQ(player->inventory.pdas.Num(), 1);
+	EXPECT_EQ(player->inventory.pdas[0], "pda_guard");
+	ASSERT_EQ(player->inventory.pdaSecurity.Num(), 1);
+	EXPECT_EQ(player->inventory.pdaSecurity[0], "Guard PDA");
+
+	// Without a name it is the player's own PDA, and its gift never refuses.
+	axMoveablePDAItem *plain = Spawn<axMoveablePDAItem>("test_pda", "plain", {{"origin", "-100 0 16"}});
+	EXPECT_TRUE(plain->GiveToPlayer(nullptr));
+	EXPECT_TRUE(plain->Pickup(player));
+	ASSERT_EQ(player->inventory.pdas.Num(), 2);
+	EXPECT_EQ(player->inventory.pdas[1], "personal");
+	EXPECT_EQ(player->inventory.pdaSecurity.Num(), 1) << "the same clearance once";
 }
 
 TEST_F(MoveableItemTest, AFallingItemSavesAndRestoresToTheSameBytes) {

@@ -61,6 +61,16 @@ TEST_F(PlayerGuiCommandsTest, TheStatisticsScreenShowsTimeCountsAndTruncatedPerc
 	EXPECT_EQ(sounds.played.back(), "music_stats 0");
 }
 
+TEST_F(PlayerGuiCommandsTest, TheLevelsTimeIsTheGameTimePlayedOnIt) {
+	const int before = player->inventory.levelTime;
+	const int from = gameLocal.time;
+	Frames(125);
+	EXPECT_EQ(player->inventory.levelTime - before, gameLocal.time - from);
+	EXPECT_GE(player->inventory.levelTime - before, 2000);
+	player->ShowStats("maps/next", 1);
+	EXPECT_NE(Key(stats, "time"), "Time: 0:00");
+}
+
 TEST_F(PlayerGuiCommandsTest, ALevelWithNothingToCountShowsNoneAtZeroPercent) {
 	gameLocal.killTotal = 0;
 	gameLocal.itemTotal = 0;

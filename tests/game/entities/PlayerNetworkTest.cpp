@@ -108,6 +108,35 @@ TEST_F(PlayerNetworkTest, ARemotePlayersAttackButtonNeverReachesItsFrame) {
 	}
 }
 
+// The scoreboard opens by the scores button or when the rules force it, in
+// the predicted frame as in the server's.
+TEST_F(PlayerNetworkTest, TheScoreboardOpensByTheButtonOrWhenForced) {
+	ActAsClient(0);
+	const struct {
+		bool button, forced, open;
+	} cases[] = {{false, false, false}, {true, false, true}, {false, true, true}, {true, true, true}};
+	for (const auto &c : cases) {
+		gameLocal.usercmds[0] = {};
+		gameLocal.usercmds[0].buttons = c.button ? BUTTON_SCORES : 0;
+		player->scoreboardForced = c.forced;
+		player->ClientPredictionThink();
+		EXPECT_EQ(player->scoreboardOpen, c.open) << c.button << c.forced;
+	}
+}
+
+// The predicted frame keeps the player's shadows as the server's frame
+// does: in multiplayer they show in every view, never in his own muzzle
+// flash's light.
+TEST_F(PlayerNetworkTest, ThePredictedFrameSetsTheShadowNumbers) {
+	ActAsClient(0);
+	player->renderEntity.suppressShadowInView = 7;
+	player->renderEntity.suppressShadowForLight = 0;
+	gameLocal.usercmds[0] = {};
+	player->ClientPredictionThink();
+	EXPECT_EQ(player->renderEntity.suppressShadowInView, 0);
+	EXPECT_EQ(player->renderEntity.suppressShadowForLight, player->entityNumber + 100);
+}
+
 // The player leaves the exit raised by a quarter unit, pushed along its
 // facing by the exit's "push"; without a teleport in progress nothing moves.
 TEST_F(PlayerNetworkTest, TheTeleportExitPlacesAndPushesByTheExitsPush) {

@@ -5,6 +5,9 @@
 //   vorn3_play_user <engine arguments...> <script>
 // Lines:
 //   frames <n>            runs n frames
+//   tics <n>              runs frames until n tics of real time have passed
+//                         (a network client, paced by the clock, walks as far
+//                         however slow its frames)
 //   key <sym> down|up     a key by its SDL symbol number
 //   motion <dx> <dy>      the mouse moved by so many counts
 //   button <n> down|up    a mouse button, 1 the left
@@ -40,6 +43,13 @@ bool RunLine(const std::string &line) {
 		int n = 0;
 		in >> n;
 		for (int i = 0; i < n; i++) {
+			common->Frame();
+		}
+	} else if (action == "tics") {
+		int n = 0;
+		in >> n;
+		const int32_t end = com_ticNumber + n;
+		while (com_ticNumber - end < 0) {
 			common->Frame();
 		}
 	} else if (action == "key") {

@@ -46,4 +46,26 @@ TEST(SafePath, OnlyOneLeadingSeparatorIsDropped) {
 	EXPECT_STREQ(SkipLeadingSeparator("maps"), "maps");
 }
 
+TEST(SafePath, OnlyWebAddressesAreTakenFromOutside) {
+	const struct {
+		const char *address;
+		bool web;
+	} cases[] = {
+		{"http://127.0.0.1/x.sh", true},
+		{"HTTPS://example.org/a", true},
+		{"http://127.0.0.1/x;touch y", true},
+		{"file:///etc/passwd", false},
+		{"ftp://host/file", false},
+		{"javascript:alert(1)", false},
+		{"http:/one-slash", false},
+		{" http://leading.space", false},
+		{"/bin/sh", false},
+		{"", false},
+	};
+	for (const auto &c : cases) {
+		EXPECT_EQ(IsWebAddress(c.address), c.web) << c.address;
+	}
+	EXPECT_FALSE(IsWebAddress(nullptr));
+}
+
 }

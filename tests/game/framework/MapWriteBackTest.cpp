@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/CmdSystem.h"
+#include "game/entities/Entity.h"
+#include "game/framework/GameCommands.h"
+#include "game/physics/Physics.h"
+#include "lib/text/MapEntity.h"
+#include "lib/text/MapFile.h"
+#include "tests/game/LevelTest.h"
+#include "tests/game/entities/PlayerLevelTest.h"
+
+namespace {
+
+class MapWriteBackTest : public axLevelTest {
+protected:
+	void SetUp() override {
+		axLevelTest::SetUp();
+		InitGameConsoleCommands();
+	}
+	void TearDown() override {
+		ShutdownGameConsoleCommands();
+		axLevelTest::TearDown();
+	}
+	std::string Run(const char *line) {
+		common->Clear();
+		cmdSystem->BufferCommandText(CMD_EXEC_NOW, line);
+		return common->printed;
+	}
+	void StartLevel() {
+		Start("{\n\"classname\" \"worldspawn\"\n}\n"
+			  "{\n\"classname\" \"light\"\n\"name\" \"lamp\"\n\"origin\" \"0 0 64\"\n\"light\" \"200\"\n"
+			  "\"editor_usage\" \"a lamp\"\n\"only_in_map\" \"kept\"\n}\n"
+			  "{\n\"classname\" \"func_emitter\"\n\"name\" \"smoke\"\n\"model\" \"fx.prt\"\n\"origin\" \"8 0 0\"\n}\n"
+			  "{\n\"classname\" \"func_emitter\"\n\"name\" \"odd\"\n\"model\" \".prt\"\n\"origin\" \"9 0 0\"\n}\n");
+	}
+	// The written source read back, or none.
+	bool Written(const char *name, axMapFile &parsed) { return parsed.Parse(name); }
+};
+
+TEST_F(MapWriteBackTest, LightsGoBackWithTheirKeysAndNewOnesGetNames) {
+	StartLevel();
+	axEntity *lamp = gameLocal.FindEntity("lamp");
+	ASSERT_NE(lamp, nullptr);
+	lamp->spawnArgs.Set("light", "350");
+	lamp->spawnArgs.Set("parse_note", "dropped");
+	axDict extra;
+	extra.Set("classname", "light");
+	extra.Set("name", "light_0");
+	extra.Set("origin", "1 2 3");
+	ASSERT_TRUE(gameLocal.SpawnEntityDef(extra));
+	Run("saveLights written");
+	axMapFile parsed;
+	ASSERT_TRUE(Written("maps/written.map", parsed));
+	// Every entity of the source, in order, then the new one.
+	ASSERT_EQ(parsed.GetNumEntities(), 5);
+	const axDict &written = parsed.GetEntity(1)->epairs;
+	EXPECT_STREQ(written.GetString("name"), "lamp");
+	EXPECT_STREQ(written.GetString("light"), "350");
+	EXPECT_STREQ(written.GetString("only_in_map"), "kept");
+	EXPECT_STREQ(written.GetString("editor_usage"), "a lamp");
+	EXPECT_STREQ(written.GetString("parse_note"), "");
+	EXPECT_STREQ(parsed.GetEntity(2)->epairs.GetString("name"), "smoke");
+	const axDict &added = parsed.GetEntity(4)->epairs;
+	EXPECT_STREQ(added.GetString("name"), "light_1");
+	EXPECT_STREQ(added.GetString("classname"), "light");
+	EXPECT_STREQ(added.GetString("origin"), "1 2 3");
+	EXPECT_NE(gameLocal.FindEntity("light_1"), nullptr);
+	// The level's own source is left as it was.
+	axMapFile own;
+	ASSERT_TRUE(Written("maps/test.map", own));
+	EXPECT_EQ(own.GetNumEntities(), 4);
+}
+
+TEST_F(MapWriteBackTest, ParticlesNeedAModelNamedPrtAndAMapEntity) {
+	StartLevel();
+	axEntity *smoke = gameLocal.FindEntity("smoke");
+	ASSERT_NE(smoke, nullptr);
+	smoke->GetPhysics()->SetOrigin(axVec3(40.0f, 1.5f, 2.0f));
+	Run("saveParticles");
+	axMapFile parsed;
+	ASSERT_TRUE(Written("maps/test.map", parsed));
+	ASSERT_EQ(parsed.GetNumEntities(), 4);
+	EXPECT_STREQ(parsed.GetEntity(2)->epairs.GetString("origin"), "40 1.5 2");
+	EXPECT_STREQ(parsed.GetEntity(3)->epairs.GetString("origin"), "9 0 0");
+}
+
+TEST_F(MapWriteBackTest, NamesOutsideTheGameFolderWriteNothing) {
+	StartLevel();
+	for (const char *line : {"saveLights ../../escaped", "saveParticles /tmp/x", "saveMoveables a:b", "saveRagdolls a//b"}) {
+		const std::string printed = Run(line);
+		EXPECT_NE(printed.find("is not a map name below the game folder\n"), std::string::npos) << line << printed;
+		EXPECT_EQ(printed.find("writing "), std::string::npos) << line;
+	}
+	EXPECT_EQ(Run("saveMoveables moved").find("writing maps/moved.map"), 0u);
+}
+
+class SaveSelectedTest : public axPlayerLevelTest {
+protected:
+	void SetUp() override {
+		axPlayerLevelTest::SetUp();
+		InitGameConsoleCommands();
+	}
+	void TearDown() override {
+		ShutdownGameConsoleCommands();
+		axPlayerLevelTest::TearDown();
+	}
+	std::string Run(const char *line) {
+		common->Clear();
+		cmdSystem->BufferCommandText(CMD_EXEC_NOW, line);
+		return common->printed;
+	}
+};
+
+TEST_F(SaveSelectedTest, TheDragToolsSelectionGoesIntoTheSource) {
+	StartRoom();
+	Frames(1);
+	EXPECT_EQ(Run("saveSelected"), "no entity selected, set g_dragShowSelection 1 to show the current selection\n");
+	Run("testPointLight");
+	axEntity *light = gameLocal.FindEntity("light_0");
+	ASSERT_NE(light, nullptr);
+	player->dragEntity.Select(light);
+	EXPECT_EQ(Run("saveSelected picked").rfind("writing maps/picked.map", 0), 0u);
+	axMapFile parsed;
+	ASSERT_TRUE(parsed.Parse("maps/picked.map"));
+	const axDict &added = parsed.GetEntity(parsed.GetNumEntities() - 1)->epairs;
+	EXPECT_STREQ(added.GetString("classname"), "light");
+	EXPECT_STREQ(added.GetString("name"), "light_1");
+	EXPECT_STREQ(light->GetName(), "light_1");
+}
+
+}
