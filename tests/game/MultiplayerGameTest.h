@@ -34,6 +34,9 @@ protected:
 		g_gameReviewPause.SetInteger(10);
 		g_mapCycle.SetString("mapcycle");
 		axLevelTest::TearDown();
+		// The next tests meet a single-player game and clean rules.
+		game->SetServerInfo(axDict());
+		gameLocal.mpGame.Clear();
 	}
 	// The level as a server of the game type, limits and warm-up.
 	void StartServer(const char *gameType, int fragLimit = 3, int timeLimit = 0, int warmup = 0) {
