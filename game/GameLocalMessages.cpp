@@ -80,6 +80,7 @@ void axGameLocal::ServerWriteInitialReliableMessages(int clientNum) {
 		msg.WriteBits(gameRenderWorld->GetPortalState(i + 1), PORTAL_STATE_BITS);
 	}
 	networkSystem->ServerSendReliableMessage(clientNum, msg);
+	mpGame.WriteInitialMessages(clientNum);
 }
 
 void axGameLocal::ClientProcessReliableMessage(int clientNum, const axBitMsg &msg) {
@@ -123,13 +124,24 @@ void axGameLocal::ClientProcessReliableMessage(int clientNum, const axBitMsg &ms
 		mpGame.AddChatLine("%s^0: %s\n", line.name, line.text);
 		break;
 	}
-	case GM_SOUND_INDEX: {
-		const int index = msg.ReadLong();
-		if (index >= 0) {
-			ClientRemapDecl(DECL_SOUND, index);
-		}
+	case GM_SOUND_EVENT:
+		mpGame.ReadSoundEvent(msg);
 		break;
-	}
+	case GM_SOUND_INDEX:
+		mpGame.ReadSoundIndex(msg);
+		break;
+	case GM_MESSAGE_EVENT:
+		mpGame.ReadMessageEvent(msg);
+		break;
+	case GM_TOURNEY_LINE:
+		mpGame.ReadTourneyLine(msg);
+		break;
+	case GM_START_STATE:
+		mpGame.ReadStartState(msg);
+		break;
+	case GM_WARMUP_TIME:
+		mpGame.ReadCountdownEnd(msg);
+		break;
 	case GM_RESTART:
 		MapRestart();
 		break;
@@ -161,15 +173,9 @@ void axGameLocal::ClientProcessReliableMessage(int clientNum, const axBitMsg &ms
 	case GM_ENTITY_EVENT:
 		ReadNetEvent(msg, EVENT_APPEND, msg.ReadLong());
 		break;
-	// The multiplayer rules' announcements, votes, tourney line and match
-	// start come with their rules.
-	case GM_SOUND_EVENT:
-	case GM_MESSAGE_EVENT:
-	case GM_TOURNEY_LINE:
+	// The votes come with their rules.
 	case GM_START_VOTE:
 	case GM_UPDATE_VOTE:
-	case GM_START_STATE:
-	case GM_WARMUP_TIME:
 		break;
 	default:
 		Error("Unknown server->client reliable message: %d", number);
@@ -185,15 +191,19 @@ void axGameLocal::ServerProcessReliableMessage(int clientNum, const axBitMsg &ms
 	case GM_CHAT:
 	case GM_TEAM_CHAT: {
 		const chatLine_t line(msg);
-		mpGame.ProcessChatMessage(clientNum, number == GM_TEAM_CHAT, line.name, line.text);
+		SendChatMessage(-1, line.name, line.text);
 		break;
 	}
 	case GM_ENTITY_EVENT:
 		ReadClientNetEvent(clientNum, msg);
 		break;
-	// The rules' kill, drop, votes and voice chat come with their rules.
 	case GM_KILL:
+		mpGame.KillRequest(clientNum);
+		break;
 	case GM_DROP_WEAPON:
+		mpGame.DropClientWeapon(clientNum);
+		break;
+	// Votes and voice chat come with their rules.
 	case GM_CALL_VOTE:
 	case GM_CAST_VOTE:
 	case GM_VOICE_CHAT:

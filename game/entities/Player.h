@@ -121,6 +121,11 @@ public:
 	// The driver and his weapon's world model seen again once out.
 	void ShowOutsideVehicle();
 	void Spectate(bool spectate);
+	// The multiplayer rules' placement: a spectator, or at a spawn point.
+	void ServerSpectate(bool spectate);
+	// Team deathmatch: moves this player from the larger team to the
+	// smaller one; true when it moved.
+	bool BalanceTeam();
 
 	// The network (PlayerNetwork.cpp): the public snapshot record, the
 	// private block of the client's own player (the snapshot's player
@@ -502,6 +507,12 @@ public:
 	int lastSnapshotSequence = 0;
 	bool readyToPlay = false;
 	bool isLeader = false;
+	// The multiplayer rules' record of this player (not saved): when it
+	// last spawned into the level, and its last-man state.
+	int gameEntryTime = 0;
+	bool lastManOut = false;
+	bool lastManReplay = false;
+	bool lastManPresent = false;
 	int nextSpectateChange = 0;
 	int lastSpawnFxTime = -9999;
 
