@@ -403,6 +403,12 @@ public:
 	// Restarts the loaded map in place: the clients' players stay, the map's
 	// entities spawn again with the handles of the first load.
 	void MapRestart();
+	// A server's restart of the level for everyone, or "nextMap" when the
+	// settings now name another map; a client's plain restart.
+	void ServerMapRestart();
+	// Whether the server-info settings need a new map: a setting the game
+	// has not seen, or another "si_pure" or "si_map".
+	bool NeedMapChange();
 	// The map's source with its geometry, parsed again when it was dropped.
 	axMapFile *GetLevelMap();
 	// The client's entity; none for a number outside the clients.

@@ -5,6 +5,7 @@
 
 #include "collision/CollisionModelManager.h"
 #include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
@@ -19,6 +20,7 @@
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"
 #include "lib/core/Exception.h"
+#include "network/NetworkSystem.h"
 
 void axGameLocal::SetServerInfo(const axDict &info) {
 	serverInfo = info;
@@ -221,6 +223,44 @@ void axGameLocal::MapRestart() {
 		}
 	}
 	gamestate = GAMESTATE_ACTIVE;
+}
+
+bool axGameLocal::NeedMapChange() {
+	const axDict *settings = cvarSystem->MoveCVarsToDict(CVAR_SERVERINFO);
+	for (int i = 0; i < settings->GetNumKeyVals(); i++) {
+		const axKeyValue *kv = settings->GetKeyVal(i);
+		const axKeyValue *current = serverInfo.FindKey(kv->GetKey().Text());
+		if (!current) {
+			return true;
+		}
+		const bool decisive = !kv->GetKey().CompareNoCase("si_pure") || !kv->GetKey().CompareNoCase("si_map");
+		if (decisive && kv->GetValue().Compare(current->GetValue().Text())) {
+			return true;
+		}
+	}
+	return false;
+}
+
+void axGameLocal::ServerMapRestart() {
+	if (isClient) {
+		MapRestart();
+		return;
+	}
+	const bool needMap = NeedMapChange();
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "rescanSI");
+	if (needMap) {
+		cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "nextMap\n");
+		return;
+	}
+	unsigned char buffer[GAME_MESSAGE_BYTES];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.BeginWriting();
+	msg.WriteByte(GM_RESTART);
+	msg.WriteBits(1, 1);
+	msg.WriteDeltaDict(serverInfo, nullptr);
+	networkSystem->ServerSendReliableMessage(-1, msg);
+	MapRestart();
 }
 
 void axGameLocal::MapClear(bool clearClients) {

@@ -3,8 +3,6 @@
 // and the chat lines, and what a network game precaches.
 #include "game/MultiplayerGame.h"
 
-#include <cstdarg>
-
 #include "framework/CVarSystem.h"
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
@@ -23,6 +21,8 @@ const char *const axMultiplayerGame::matchStateNames[STATE_COUNT] = {
 
 void axMultiplayerGame::Reset() {
 	matchState = INACTIVE;
+	ClearChat();
+	ClearVote();
 }
 
 void axMultiplayerGame::Run() {
@@ -53,19 +53,6 @@ void axMultiplayerGame::ReadSnapshotState(const axBitMsgDelta &msg) {
 	}
 	gameLocal.DPrintf("%s -> %s\n", matchStateNames[matchState], matchStateNames[state]);
 	matchState = state;
-}
-
-void axMultiplayerGame::ProcessChatMessage(int, bool, const char *name, const char *text) {
-	gameLocal.SendChatMessage(-1, name, text);
-}
-
-void axMultiplayerGame::AddChatLine(const char *fmt, ...) {
-	char line[1024];
-	va_list args;
-	va_start(args, fmt);
-	axStr::vsnPrintf(line, sizeof(line), fmt, args);
-	va_end(args);
-	gameLocal.Printf("%s", line);
 }
 
 void axMultiplayerGame::Precache() {
