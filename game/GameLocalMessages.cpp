@@ -155,10 +155,10 @@ void axGameLocal::ClientProcessReliableMessage(int clientNum, const axBitMsg &ms
 		ReadNetEvent(msg, EVENT_APPEND, msg.ReadLong());
 		break;
 	case GM_START_VOTE:
-		mpGame.ClientStartVote(msg);
+		mpGame.ReadStartVote(msg);
 		break;
 	case GM_UPDATE_VOTE:
-		mpGame.ClientUpdateVote(msg);
+		mpGame.ReadUpdateVote(msg);
 		break;
 	// The multiplayer rules' announcements, votes, tourney line and match
 	// start come with their rules.
@@ -187,7 +187,7 @@ void axGameLocal::ServerProcessReliableMessage(int clientNum, const axBitMsg &ms
 		mpGame.HandleVoteCall(clientNum, msg);
 		break;
 	case GM_CAST_VOTE:
-		mpGame.CastVote(clientNum, msg.ReadByte() != 0);
+		mpGame.ReadCastVote(clientNum, msg);
 		break;
 	case GM_VOICE_CHAT: {
 		const int index = msg.ReadLong();

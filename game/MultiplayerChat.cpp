@@ -6,6 +6,7 @@
 #include <cstdarg>
 
 #include "framework/CVarSystem.h"
+#include "framework/Common.h"
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
@@ -19,20 +20,18 @@
 
 namespace {
 
-// Names and texts of a chat message keep this many characters.
-constexpr int CHAT_TEXT_BYTES = 128;
 // One fade step at most this often.
 constexpr int CHAT_FADE_MSEC = 400;
 constexpr int VOICE_THROTTLE_MSEC = 1000;
-// The announcer event that plays a named sound shader.
-constexpr int SOUND_EVENT_SHADER = 10;
+// A new line's strength; the GUI shows at most 4 of it.
+constexpr short CHAT_FADE_START = 6;
 
 struct throttledSetting_t {
 	const char *name;
 	const char *label;
 	int pauseMsec;
 };
-const throttledSetting_t THROTTLED_SETTINGS[3] = {
+const throttledSetting_t THROTTLED_SETTINGS[axMultiplayerGame::THROTTLE_COUNT] = {
 	{"ui_spectate", "#str_06738", 8000},
 	{"ui_ready", "#str_06737", 5000},
 	{"ui_team", "#str_01991", 5000},
@@ -61,29 +60,15 @@ void axMultiplayerGame::AddChatLine(const char *fmt, ...) {
 	axStr::vsnPrintf(text, sizeof(text), fmt, args);
 	va_end(args);
 	gameLocal.Printf("%s\n", text);
-	mpChatLine_t &slot = chatLines[chatNext % NUM_CHAT_LINES];
-	slot.line = text;
+	chatLine_t &slot = chatLines[chatNext % CHAT_LINES];
+	slot.text = text;
 	slot.fade = CHAT_FADE_START;
 	chatNext++;
-	if (chatCount < NUM_CHAT_LINES) {
+	if (chatCount < CHAT_LINES) {
 		chatCount++;
 	}
 	chatChanged = true;
 	lastChatTime = gameLocal.time;
-}
-
-void axMultiplayerGame::ClearChat() {
-	for (mpChatLine_t &line : chatLines) {
-		line.line.Empty();
-		line.fade = 0;
-	}
-	chatNext = 0;
-	chatCount = 0;
-	chatChanged = true;
-	voiceThrottle = 0;
-	for (int &throttle : userInfoThrottle) {
-		throttle = 0;
-	}
 }
 
 void axMultiplayerGame::UpdateChatGui() {
@@ -95,7 +80,7 @@ void axMultiplayerGame::UpdateChatGui() {
 	if (gameLocal.time - lastChatTime > CHAT_FADE_MSEC) {
 		int gone = 0;
 		for (int j = 0; j < chatCount; j++) {
-			mpChatLine_t &line = chatLines[((first + j) % NUM_CHAT_LINES + NUM_CHAT_LINES) % NUM_CHAT_LINES];
+			chatLine_t &line = chatLines[((first + j) % CHAT_LINES + CHAT_LINES) % CHAT_LINES];
 			line.fade--;
 			if (line.fade < 0) {
 				gone++;
@@ -109,11 +94,11 @@ void axMultiplayerGame::UpdateChatGui() {
 		const int start = chatNext - chatCount;
 		int j = 0;
 		for (; j < chatCount; j++) {
-			const mpChatLine_t &line = chatLines[((start + j) % NUM_CHAT_LINES + NUM_CHAT_LINES) % NUM_CHAT_LINES];
-			chatGui->SetStateString(axStr::FormatRotating("chat%i", j), line.line.Text());
+			const chatLine_t &line = chatLines[((start + j) % CHAT_LINES + CHAT_LINES) % CHAT_LINES];
+			chatGui->SetStateString(axStr::FormatRotating("chat%i", j), line.text.Text());
 			chatGui->SetStateInt(axStr::FormatRotating("alpha%i", j), line.fade < 4 ? line.fade : 4);
 		}
-		for (; j < NUM_CHAT_LINES; j++) {
+		for (; j < CHAT_LINES; j++) {
 			chatGui->SetStateString(axStr::FormatRotating("chat%i", j), "");
 		}
 		chatGui->Activate(true, gameLocal.time);
@@ -122,29 +107,12 @@ void axMultiplayerGame::UpdateChatGui() {
 	chatGui->Redraw(gameLocal.time);
 }
 
-void axMultiplayerGame::SendAnnouncerSound(int to, int event, const char *shader) {
-	unsigned char buffer[GAME_MESSAGE_BYTES];
-	axBitMsg msg;
-	if (shader) {
-		const axSoundShader *sound = declManager->FindSound(shader);
-		if (!sound) {
-			return;
-		}
-		InitChatMessage(msg, buffer, GM_SOUND_INDEX);
-		msg.WriteLong(gameLocal.ServerRemapDecl(to, DECL_SOUND, sound->Index()));
-	} else {
-		InitChatMessage(msg, buffer, GM_SOUND_EVENT);
-		msg.WriteByte(event);
-	}
-	networkSystem->ServerSendReliableMessage(to, msg);
-}
-
 void axMultiplayerGame::RouteChat(int clientNum, bool team, const char *name, const char *text, const char *sound) {
 	enum { TO_ALL, TO_SPECTATORS, TO_TEAM } mode = TO_ALL;
 	const char *prefix = nullptr;
 	const axPlayer *sender = nullptr;
 	if (clientNum != -1) {
-		sender = gameLocal.ClientPlayer(clientNum);
+		sender = PlayerAt(clientNum);
 		if (!sender) {
 			return;
 		}
@@ -160,13 +128,13 @@ void axMultiplayerGame::RouteChat(int clientNum, bool team, const char *name, co
 			mode = TO_TEAM;
 		}
 	}
-	const axStr shown = prefix ? axStr::Format("(%s) %s", prefix, name) : axStr(name);
+	const axStr shown = prefix ? axStr(axStr::FormatRotating("(%s) %s", prefix, name)) : axStr(name);
 
 	unsigned char buffer[GAME_MESSAGE_BYTES];
 	axBitMsg msg;
 	InitChatMessage(msg, buffer, GM_CHAT);
-	msg.WriteString(shown.Text(), CHAT_TEXT_BYTES);
-	msg.WriteString(text, CHAT_TEXT_BYTES, false);
+	msg.WriteString(shown.Text(), CHAT_FIELD_BYTES);
+	msg.WriteString(text, CHAT_FIELD_BYTES, false);
 
 	if (mode == TO_ALL) {
 		AddChatLine("%s^0: %s", shown.Text(), text);
@@ -175,12 +143,12 @@ void axMultiplayerGame::RouteChat(int clientNum, bool team, const char *name, co
 			if (gameLocal.gameSoundWorld) {
 				gameLocal.gameSoundWorld->PlayShaderDirectly(sound);
 			}
-			SendAnnouncerSound(-1, SOUND_EVENT_SHADER, sound);
+			SendAnnouncerSound(-1, SND_SHADER, sound);
 		}
 		return;
 	}
 	for (int i = 0; i < gameLocal.numClients; i++) {
-		const axPlayer *to = gameLocal.ClientPlayer(i);
+		const axPlayer *to = PlayerAt(i);
 		if (!to || (mode == TO_SPECTATORS ? !to->spectating : to->team != sender->team)) {
 			continue;
 		}
@@ -190,7 +158,7 @@ void axMultiplayerGame::RouteChat(int clientNum, bool team, const char *name, co
 					gameLocal.gameSoundWorld->PlayShaderDirectly(sound);
 				}
 			} else {
-				SendAnnouncerSound(i, SOUND_EVENT_SHADER, sound);
+				SendAnnouncerSound(i, SND_SHADER, sound);
 			}
 		}
 		if (i == gameLocal.localClientNum) {
@@ -202,11 +170,11 @@ void axMultiplayerGame::RouteChat(int clientNum, bool team, const char *name, co
 }
 
 void axMultiplayerGame::ReceiveClientChat(int clientNum, bool team, const axBitMsg &msg) {
-	char claimed[CHAT_TEXT_BYTES];
-	char text[CHAT_TEXT_BYTES];
+	char claimed[CHAT_FIELD_BYTES];
+	char text[CHAT_FIELD_BYTES];
 	msg.ReadString(claimed, sizeof(claimed));
 	msg.ReadString(text, sizeof(text));
-	const axPlayer *sender = gameLocal.ClientPlayer(clientNum);
+	const axPlayer *sender = PlayerAt(clientNum);
 	if (!sender) {
 		gameLocal.Printf("client %d: chat from a slot without a player - ignored\n", clientNum);
 		return;
@@ -265,7 +233,7 @@ void axMultiplayerGame::VoiceChatCommand(const axCmdArgs &args, bool team) {
 }
 
 void axMultiplayerGame::ProcessVoiceChat(int clientNum, bool team, int index) {
-	axPlayer *sender = gameLocal.ClientPlayer(clientNum);
+	axPlayer *sender = PlayerAt(clientNum);
 	if (!sender || sender->spectating) {
 		return;
 	}
@@ -287,11 +255,11 @@ void axMultiplayerGame::ProcessVoiceChat(int clientNum, bool team, int index) {
 
 void axMultiplayerGame::ThrottleUserInfo() {
 	const int local = gameLocal.localClientNum;
-	if (local < 0 || local >= MAX_VOTE_CLIENTS) {
+	if (local < 0 || local >= MAX_CLIENTS) {
 		return;
 	}
 	const axDict &info = gameLocal.userInfo[local];
-	for (int i = 0; i < 3; i++) {
+	for (int i = 0; i < THROTTLE_COUNT; i++) {
 		const throttledSetting_t &setting = THROTTLED_SETTINGS[i];
 		const char *sent = info.GetString(setting.name);
 		if (!axStr::CompareNoCase(sent, cvarSystem->GetCVarString(setting.name))) {

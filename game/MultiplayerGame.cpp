@@ -5,9 +5,12 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/DeclManager.h"
+#include "sound/SoundShader.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
+#include "lib/core/BitMsg.h"
 #include "lib/core/BitMsgDelta.h"
+#include "network/NetworkSystem.h"
 #include "lib/core/Str.h"
 
 namespace {
@@ -19,27 +22,97 @@ const char *const PLAYER_SKIN_COLORS[] = {"green", "red", "blue", "yellow", "ind
 const char *const axMultiplayerGame::matchStateNames[STATE_COUNT] = {
 	"INACTIVE", "WARMUP", "COUNTDOWN", "GAMEON", "SUDDENDEATH", "GAMEREVIEW", "NEXTGAME"};
 
-void axMultiplayerGame::Reset() {
+const char *const axMultiplayerGame::announcerSounds[SND_COUNT] = {"sound/feedback/voc_youwin.wav",
+	"sound/feedback/voc_youlose.wav", "sound/feedback/fight.wav", "sound/feedback/vote_now.wav",
+	"sound/feedback/vote_passed.wav", "sound/feedback/vote_failed.wav", "sound/feedback/three.wav",
+	"sound/feedback/two.wav", "sound/feedback/one.wav", "sound/feedback/sudden_death.wav"};
+
+axMultiplayerGame::axMultiplayerGame() {
+	Clear();
+}
+
+void axMultiplayerGame::Clear() {
 	matchState = INACTIVE;
-	ClearChat();
-	ClearVote();
+	for (mpPlayerRecord_t &record : clients) {
+		record = mpPlayerRecord_t();
+	}
+	voteKind = VOTE_NONE;
+	voteDeadline = 0;
+	voteExecuteTime = 0;
+	yesVotes = 0.0f;
+	noVotes = 0.0f;
+	voteArgument.Empty();
+	voteText.Empty();
+	localVoted = false;
+	for (chatLine_t &line : chatLines) {
+		line.text.Empty();
+		line.fade = 0;
+	}
+	for (int &throttle : userInfoThrottle) {
+		throttle = 0;
+	}
+	voiceThrottle = 0;
+	openMenu = 0;
+	requestedMenu = 0;
+}
+
+void axMultiplayerGame::Reset() {
+	Clear();
+	chatNext = 0;
+	chatCount = 0;
+	chatChanged = true;
 }
 
 void axMultiplayerGame::Run() {
 	if (matchState == INACTIVE) {
 		matchState = WARMUP;
 	}
+	pureReady = true;
+	TallyVotes();
 }
 
-void axMultiplayerGame::ServerClientConnect(int) {}
+axPlayer *axMultiplayerGame::PlayerAt(int clientNum) {
+	if (clientNum < 0 || clientNum >= MAX_CLIENTS) {
+		return nullptr;
+	}
+	axEntity *ent = gameLocal.entities[clientNum];
+	return ent && ent->IsType(axPlayer::Type) ? static_cast<axPlayer *>(ent) : nullptr;
+}
 
-void axMultiplayerGame::EnterGame(int clientNum) {
+const char *axMultiplayerGame::PlayerName(int clientNum) {
+	return clientNum >= 0 && clientNum < MAX_CLIENTS ? gameLocal.userInfo[clientNum].GetString("ui_name") : "";
+}
+
+void axMultiplayerGame::SendAnnouncerSound(int to, int event, const char *shader) {
+	unsigned char buffer[GAME_MESSAGE_BYTES];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.BeginWriting();
+	if (shader) {
+		const axSoundShader *sound = declManager->FindSound(shader);
+		if (!sound) {
+			return;
+		}
+		msg.WriteByte(GM_SOUND_INDEX);
+		msg.WriteLong(gameLocal.ServerRemapDecl(to, DECL_SOUND, sound->Index()));
+	} else {
+		msg.WriteByte(GM_SOUND_EVENT);
+		msg.WriteByte(event);
+	}
+	networkSystem->ServerSendReliableMessage(to, msg);
+}
+
+void axMultiplayerGame::ClientConnected(int) {}
+
+void axMultiplayerGame::JoinGame(int clientNum) {
 	if (clientNum >= 0 && clientNum < MAX_CLIENTS && !gameLocal.entities[clientNum]) {
 		gameLocal.SpawnPlayer(clientNum);
 	}
 }
 
-void axMultiplayerGame::DisconnectClient(int) {}
+void axMultiplayerGame::ClientLeft(int) {}
+
+void axMultiplayerGame::ChangeTeam(int, int, int) {}
 
 void axMultiplayerGame::WriteSnapshotState(axBitMsgDelta &msg) const {
 	msg.WriteBits(matchState, 8);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "framework/CVarSystem.h"
+#include "framework/Common.h"
 #include "framework/CmdSystem.h"
 #include "framework/FileSystem.h"
 #include "game/GameLocal.h"
@@ -20,21 +21,21 @@
 
 namespace {
 
+// A vote's window, and the pause before a passed one is carried out.
+constexpr int VOTE_TIME_MSEC = 20000;
+constexpr int VOTE_EXECUTE_DELAY_MSEC = 2000;
 // The server keeps this much of a vote's argument.
 constexpr int VOTE_ARGUMENT_BYTES = 1024;
 const char *const VOTE_GAME_TYPES[] = {"braskDM", "Tourney", "Team DM", "Last Man"};
 // The announcements of a vote, played on this machine only.
-const char *const VOTE_NOW_SOUND = "sound/feedback/vote_now.wav";
-const char *const VOTE_PASSED_SOUND = "sound/feedback/vote_passed.wav";
-const char *const VOTE_FAILED_SOUND = "sound/feedback/vote_failed.wav";
 
 const char *Lang(const char *key) {
 	return axLib::common->GetLanguageDict()->GetString(key);
 }
 
-void PlayHere(const char *sound) {
+void PlayHere(int event) {
 	if (gameLocal.gameSoundWorld) {
-		gameLocal.gameSoundWorld->PlayShaderDirectly(sound);
+		gameLocal.gameSoundWorld->PlayShaderDirectly(axMultiplayerGame::announcerSounds[event]);
 	}
 }
 
@@ -80,20 +81,6 @@ bool IsVotableMapPath(const char *path) {
 
 } // namespace
 
-void axMultiplayerGame::ClearVote() {
-	voteKind = VOTE_NONE;
-	voteDeadline = 0;
-	voteExecuteTime = 0;
-	yesVotes = 0;
-	noVotes = 0;
-	voteArgument.Empty();
-	voteText.Empty();
-	localVoted = false;
-	for (int &state : voteStates) {
-		state = PLAYER_VOTE_NONE;
-	}
-}
-
 void axMultiplayerGame::RequestVote(int kind, const char *argument) {
 	unsigned char buffer[GAME_MESSAGE_BYTES];
 	axBitMsg msg;
@@ -111,7 +98,7 @@ void axMultiplayerGame::HandleVoteCall(int clientNum, const axBitMsg &msg) {
 }
 
 bool axMultiplayerGame::CallVote(int clientNum, int kind, const char *argument) {
-	if (clientNum < 0 || clientNum >= MAX_VOTE_CLIENTS || !gameLocal.ClientPlayer(clientNum)) {
+	if (clientNum < 0 || clientNum >= MAX_CLIENTS || !PlayerAt(clientNum)) {
 		gameLocal.Printf("client %d: called a vote from a slot without a player - ignored\n", clientNum);
 		return false;
 	}
@@ -125,7 +112,7 @@ bool axMultiplayerGame::CallVote(int clientNum, int kind, const char *argument) 
 		return refuse(Lang("#str_04273"), "client %d: called vote while voting already in progress - ignored\n", "");
 	}
 	if (kind < 0 || kind >= VOTE_COUNT) {
-		gameLocal.SendChatMessage(clientNum, "server", axStr::Format(Lang("#str_04297"), kind).Text());
+		gameLocal.SendChatMessage(clientNum, "server", axStr::FormatRotating(Lang("#str_04297"), kind));
 		gameLocal.Printf("client %d: unknown vote index %d\n", clientNum, kind);
 		return false;
 	}
@@ -149,8 +136,8 @@ bool axMultiplayerGame::CallVote(int clientNum, int kind, const char *argument) 
 		if (number == info.GetInt("si_timeLimit")) {
 			return refuse(Lang("#str_04270"), "client %d: already at the voted Time Limit\n", "");
 		}
-		chosen = axStr::Format("%d", number);
-		text = axStr::Format(Lang("#str_04268"), number);
+		chosen = axStr::FormatRotating("%d", number);
+		text = axStr::FormatRotating(Lang("#str_04268"), number);
 		break;
 	case VOTE_FRAGLIMIT:
 		if (!ParseVoteNumber(argument, number) || number < si_fragLimit.GetMinValue() ||
@@ -160,9 +147,9 @@ bool axMultiplayerGame::CallVote(int clientNum, int kind, const char *argument) 
 		if (number == info.GetInt("si_fragLimit")) {
 			return refuse(Lang("#str_04267"), "client %d: already at the voted Frag Limit\n", "");
 		}
-		chosen = axStr::Format("%d", number);
-		text = axStr::Format(Lang("#str_04303"),
-			Lang(gameLocal.gameType == GAME_LASTMAN ? "#str_04264" : "#str_04265"), number);
+		chosen = axStr::FormatRotating("%d", number);
+		text = axStr::FormatRotating(Lang("#str_04303"),
+			Lang(gameLocal.gameType == GAMETYPE_LAST_MAN ? "#str_04264" : "#str_04265"), number);
 		break;
 	case VOTE_GAMETYPE: {
 		// A number names one of the four types; any other text must be one.
@@ -177,7 +164,7 @@ bool axMultiplayerGame::CallVote(int clientNum, int kind, const char *argument) 
 			}
 		}
 		if (!type) {
-			gameLocal.SendChatMessage(clientNum, "server", axStr::Format(Lang("#str_04297"), kind).Text());
+			gameLocal.SendChatMessage(clientNum, "server", axStr::FormatRotating(Lang("#str_04297"), kind));
 			gameLocal.Printf("client %d: no game type named '%s' - vote refused\n", clientNum, argument);
 			return false;
 		}
@@ -185,34 +172,34 @@ bool axMultiplayerGame::CallVote(int clientNum, int kind, const char *argument) 
 			return refuse(Lang("#str_04259"), "client %d: already at the voted Game Type\n", "");
 		}
 		chosen = type;
-		text = axStr::Format(Lang("#str_04258"), type);
+		text = axStr::FormatRotating(Lang("#str_04258"), type);
 		break;
 	}
 	case VOTE_KICK: {
-		if (!ParseVoteNumber(argument, number) || number < 0 || number >= MAX_VOTE_CLIENTS ||
-			!gameLocal.ClientPlayer(number)) {
-			gameLocal.SendChatMessage(clientNum, "server", axStr::Format(Lang("#str_04297"), kind).Text());
+		if (!ParseVoteNumber(argument, number) || number < 0 || number >= MAX_CLIENTS ||
+			!PlayerAt(number)) {
+			gameLocal.SendChatMessage(clientNum, "server", axStr::FormatRotating(Lang("#str_04297"), kind));
 			gameLocal.Printf("client %d: kick vote for client '%s', which holds no player - refused\n", clientNum, argument);
 			return false;
 		}
 		if (number == gameLocal.localClientNum) {
 			return refuse(Lang("#str_04257"), "client %d: called kick for the server host\n", "");
 		}
-		chosen = axStr::Format("%d", number);
-		text = axStr::Format(Lang("#str_04302"), number, gameLocal.userInfo[number].GetString("ui_name"));
+		chosen = axStr::FormatRotating("%d", number);
+		text = axStr::FormatRotating(Lang("#str_04302"), number, gameLocal.userInfo[number].GetString("ui_name"));
 		break;
 	}
 	case VOTE_MAP: {
 		if (strstr(info.GetString("si_map"), argument)) {
-			return refuse(axStr::Format(Lang("#str_04295"), argument).Text(),
+			return refuse(axStr::FormatRotating(Lang("#str_04295"), argument),
 				"client %d: already running the voted map: %s\n", argument);
 		}
 		const axDict *map = IsVotableMapPath(argument) ? FindMapByPath(argument) : nullptr;
 		if (!map) {
-			return refuse(axStr::Format(Lang("#str_04296"), argument).Text(), "client %d: map not found: %s\n", argument);
+			return refuse(axStr::FormatRotating(Lang("#str_04296"), argument), "client %d: map not found: %s\n", argument);
 		}
 		chosen = map->GetString("path");
-		text = axStr::Format(Lang("#str_04256"), Lang(map->GetString("name")));
+		text = axStr::FormatRotating(Lang("#str_04256"), Lang(map->GetString("name")));
 		break;
 	}
 	case VOTE_SPECTATORS:
@@ -224,16 +211,16 @@ bool axMultiplayerGame::CallVote(int clientNum, int kind, const char *argument) 
 	}
 
 	voteKind = kind;
-	yesVotes = 1;
-	noVotes = 0;
+	yesVotes = 1.0f;
+	noVotes = 0.0f;
 	voteArgument = chosen;
-	voteDeadline = gameLocal.time + VOTE_TIME;
+	voteDeadline = gameLocal.time + VOTE_TIME_MSEC;
 	voteExecuteTime = 0;
-	for (int i = 0; i < MAX_VOTE_CLIENTS; i++) {
-		if (i >= gameLocal.numClients || !gameLocal.ClientPlayer(i)) {
-			voteStates[i] = PLAYER_VOTE_NONE;
+	for (int i = 0; i < MAX_CLIENTS; i++) {
+		if (i >= gameLocal.numClients || !PlayerAt(i)) {
+			clients[i].voteState = PLAYER_VOTE_NONE;
 		} else {
-			voteStates[i] = i == clientNum ? PLAYER_VOTE_YES : PLAYER_VOTE_WAIT;
+			clients[i].voteState = i == clientNum ? PLAYER_VOTE_YES : PLAYER_VOTE_WAIT;
 		}
 	}
 	OpenVote(clientNum, text.Text());
@@ -250,18 +237,18 @@ void axMultiplayerGame::OpenVote(int clientNum, const char *text) {
 		networkSystem->ServerSendReliableMessage(-1, msg);
 	}
 	voteText = text;
-	const char *caller = clientNum >= 0 && clientNum < MAX_VOTE_CLIENTS ? gameLocal.userInfo[clientNum].GetString("ui_name") : "";
-	AddChatLine("%s", axStr::Format(Lang("#str_04279"), caller).Text());
-	PlayHere(VOTE_NOW_SOUND);
+	const char *caller = clientNum >= 0 && clientNum < MAX_CLIENTS ? gameLocal.userInfo[clientNum].GetString("ui_name") : "";
+	AddChatLine("%s", axStr::FormatRotating(Lang("#str_04279"), caller));
+	PlayHere(SND_VOTE);
 	localVoted = clientNum == gameLocal.localClientNum;
 	if (gameLocal.isClient) {
 		voteKind = VOTE_RESTART;
-		yesVotes = 1;
-		noVotes = 0;
+		yesVotes = 1.0f;
+		noVotes = 0.0f;
 	}
 }
 
-void axMultiplayerGame::ClientStartVote(const axBitMsg &msg) {
+void axMultiplayerGame::ReadStartVote(const axBitMsg &msg) {
 	const int caller = msg.ReadByte();
 	char text[VOTE_ARGUMENT_BYTES];
 	msg.ReadString(text, sizeof(text));
@@ -280,7 +267,7 @@ void axMultiplayerGame::CastVote(int clientNum, bool yes) {
 		networkSystem->ClientSendReliableMessage(msg);
 		return;
 	}
-	if (clientNum < 0 || clientNum >= MAX_VOTE_CLIENTS) {
+	if (clientNum < 0 || clientNum >= MAX_CLIENTS) {
 		return;
 	}
 	if (voteKind == VOTE_NONE) {
@@ -288,19 +275,23 @@ void axMultiplayerGame::CastVote(int clientNum, bool yes) {
 		gameLocal.Printf("client %d: cast vote while no vote in progress\n", clientNum);
 		return;
 	}
-	if (voteStates[clientNum] != PLAYER_VOTE_WAIT) {
+	if (clients[clientNum].voteState != PLAYER_VOTE_WAIT) {
 		gameLocal.SendChatMessage(clientNum, "server", Lang("#str_04274"));
-		gameLocal.Printf("client %d: cast vote - vote %d != PLAYER_VOTE_WAIT\n", clientNum, voteStates[clientNum]);
+		gameLocal.Printf("client %d: cast vote - vote %d != PLAYER_VOTE_WAIT\n", clientNum, clients[clientNum].voteState);
 		return;
 	}
 	if (yes) {
-		yesVotes++;
-		voteStates[clientNum] = PLAYER_VOTE_YES;
+		yesVotes += 1.0f;
+		clients[clientNum].voteState = PLAYER_VOTE_YES;
 	} else {
-		noVotes++;
-		voteStates[clientNum] = PLAYER_VOTE_NO;
+		noVotes += 1.0f;
+		clients[clientNum].voteState = PLAYER_VOTE_NO;
 	}
-	ReportVote(VOTE_UPDATE, yesVotes, noVotes);
+	ReportVote(VOTE_UPDATE, static_cast<int>(yesVotes), static_cast<int>(noVotes));
+}
+
+void axMultiplayerGame::ReadCastVote(int clientNum, const axBitMsg &msg) {
+	CastVote(clientNum, msg.ReadByte() != 0);
 }
 
 void axMultiplayerGame::ReportVote(int status, int yes, int no) {
@@ -319,11 +310,11 @@ void axMultiplayerGame::ReportVote(int status, int yes, int no) {
 	switch (status) {
 	case VOTE_FAILED:
 		AddChatLine("%s", Lang("#str_04278"));
-		PlayHere(VOTE_FAILED_SOUND);
+		PlayHere(SND_VOTE_FAILED);
 		break;
 	case VOTE_PASSED:
 		AddChatLine("%s", Lang("#str_04277"));
-		PlayHere(VOTE_PASSED_SOUND);
+		PlayHere(SND_VOTE_PASSED);
 		break;
 	case VOTE_ABORTED:
 		AddChatLine("%s", Lang("#str_04276"));
@@ -335,12 +326,12 @@ void axMultiplayerGame::ReportVote(int status, int yes, int no) {
 		if (status == VOTE_FAILED || status == VOTE_ABORTED || status == VOTE_RESET) {
 			voteKind = VOTE_NONE;
 		}
-		yesVotes = yes;
-		noVotes = no;
+		yesVotes = static_cast<float>(yes);
+		noVotes = static_cast<float>(no);
 	}
 }
 
-void axMultiplayerGame::ClientUpdateVote(const axBitMsg &msg) {
+void axMultiplayerGame::ReadUpdateVote(const axBitMsg &msg) {
 	const int status = msg.ReadByte();
 	const int yes = msg.ReadByte();
 	const int no = msg.ReadByte();
@@ -360,24 +351,24 @@ void axMultiplayerGame::TallyVotes() {
 		}
 		return;
 	}
-	int voters = 0;
-	for (int i = 0; i < gameLocal.numClients && i < MAX_VOTE_CLIENTS; i++) {
-		if (gameLocal.ClientPlayer(i) && voteStates[i] != PLAYER_VOTE_NONE) {
-			voters++;
+	float voters = 0.0f;
+	for (int i = 0; i < gameLocal.numClients && i < MAX_CLIENTS; i++) {
+		if (PlayerAt(i) && clients[i].voteState != PLAYER_VOTE_NONE) {
+			voters += 1.0f;
 		}
 	}
-	if (!voters) {
+	if (voters == 0.0f) {
 		voteKind = VOTE_NONE;
-		ReportVote(VOTE_ABORTED, yesVotes, noVotes);
+		ReportVote(VOTE_ABORTED, static_cast<int>(yesVotes), static_cast<int>(noVotes));
 		return;
 	}
-	if (static_cast<float>(yesVotes) / voters > 0.5f) {
-		ReportVote(VOTE_PASSED, yesVotes, noVotes);
-		voteExecuteTime = gameLocal.time + VOTE_EXECUTE_DELAY;
+	if (yesVotes / voters > 0.5f) {
+		ReportVote(VOTE_PASSED, static_cast<int>(yesVotes), static_cast<int>(noVotes));
+		voteExecuteTime = gameLocal.time + VOTE_EXECUTE_DELAY_MSEC;
 		return;
 	}
-	if (gameLocal.time > voteDeadline || static_cast<float>(noVotes) / voters >= 0.5f) {
-		ReportVote(VOTE_FAILED, yesVotes, noVotes);
+	if (gameLocal.time > voteDeadline || noVotes / voters >= 0.5f) {
+		ReportVote(VOTE_FAILED, static_cast<int>(yesVotes), static_cast<int>(noVotes));
 		voteKind = VOTE_NONE;
 	}
 }
@@ -408,7 +399,7 @@ void axMultiplayerGame::CarryOutVote() {
 		gameLocal.ServerMapRestart();
 		break;
 	case VOTE_KICK:
-		cmdSystem->BufferCommandText(CMD_EXEC_NOW, axStr::Format("kick %d", atoi(voteArgument.Text())).Text());
+		cmdSystem->BufferCommandText(CMD_EXEC_NOW, axStr::FormatRotating("kick %d", atoi(voteArgument.Text())));
 		break;
 	case VOTE_MAP:
 		si_map.SetString(voteArgument.Text());

@@ -94,13 +94,18 @@ void axPlayer::Think() {
 	ComputeFirstPersonView();
 	ComputeRenderView();
 	inventory.UpdateArmorDepletion();
-	if (!spectating && health > 0) {
+	if (spectating) {
+		SpectatorThink();
+	} else if (health > 0) {
 		UpdateWeapon();
 	}
 	UpdateAir();
 	UpdateHudFrame();
 	UpdatePowerUps();
 	UpdateDeathSkin(false);
+	if (gameLocal.isMultiplayer) {
+		UpdatePlayerIcons();
+	}
 
 	if (!g_stopTime.GetBool()) {
 		UpdateAnimation();

@@ -279,6 +279,9 @@ void axPlayer::ClientPredictionThink() {
 	if (!gameLocal.inCinematic) {
 		UpdateAnimation();
 	}
+	if (gameLocal.isMultiplayer) {
+		UpdatePlayerIcons();
+	}
 	Present();
 	UpdateDamageEffects();
 	LinkCombat();

@@ -5,6 +5,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
+#include "framework/Common.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "lib/core/BitMsg.h"
@@ -98,8 +99,8 @@ void Cmd_GameKick_f(const axCmdArgs &args) {
 		return;
 	}
 	const int client = target->entityNumber;
-	SayNow(axStr::Format("kicking out client %d '%s^0'", client, gameLocal.userInfo[client].GetString("ui_name")));
-	cmdSystem->BufferCommandText(CMD_EXEC_NOW, axStr::Format("kick %d\n", client).Text());
+	SayNow(axStr::FormatRotating("kicking out client %d '%s^0'", client, gameLocal.userInfo[client].GetString("ui_name")));
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, axStr::FormatRotating("kick %d\n", client));
 }
 
 void Cmd_Kill_f(const axCmdArgs &args) {
@@ -124,7 +125,7 @@ void Cmd_Kill_f(const axCmdArgs &args) {
 		return;
 	}
 	target->Kill(false, false);
-	SayNow(axStr::Format("killed client %d '%s^0'", target->entityNumber,
+	SayNow(axStr::FormatRotating("killed client %d '%s^0'", target->entityNumber,
 		gameLocal.userInfo[target->entityNumber].GetString("ui_name")));
 }
 
