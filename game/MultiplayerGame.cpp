@@ -104,11 +104,9 @@ void axMultiplayerGame::SendAnnouncerSound(int to, int event, const char *shader
 
 void axMultiplayerGame::ClientConnected(int) {}
 
-void axMultiplayerGame::JoinGame(int clientNum) {
-	if (clientNum >= 0 && clientNum < MAX_CLIENTS && !gameLocal.entities[clientNum]) {
-		gameLocal.SpawnPlayer(clientNum);
-	}
-}
+// The server spawns the entering client's player itself; a client's user
+// info may come before that and spawns nothing.
+void axMultiplayerGame::JoinGame(int) {}
 
 void axMultiplayerGame::ClientLeft(int) {}
 

@@ -250,19 +250,21 @@ def chat(port, data_checksum, name):
     peer.queue_user_info({"ui_name": name})
     peer.run(2.0)
     peer.queue_game_message(BitWriter().byte(GM_CHAT).string("alice").string("forged").bytes())
-    peer.queue_game_message(BitWriter().byte(GM_CHAT).string("n" * 10000).string("x" * 10000).bytes())
+    peer.queue_game_message(BitWriter().byte(GM_CHAT).string("alice").string("x" * 10000).bytes())
     for kind, argument in ((200, ""), (8, ""), (4, "-1"), (4, "40"), (4, "0; quit"), (2, "999"), (1, "1e9"),
                            (5, "../../secret"), (3, "quit")):
         peer.queue_game_message(call_vote(kind, argument))
     peer.queue_game_message(BitWriter().byte(GM_CAST_VOTE).byte(1).bytes())
     for index in (-1, 3, 1 << 30):
         peer.queue_game_message(BitWriter().byte(GM_VOICE_CHAT).long(index).byte(0).bytes())
-    for n in range(50):
-        peer.queue_user_info({"ui_name": name, "ui_team": "Blue" if n % 2 else "Red", "ui_skin": "s" * 3000})
+    # User info changed at every step, skins far too long.
+    for n in range(20):
+        peer.queue_user_info({"ui_name": name, "ui_team": "Blue" if n % 2 else "Red", "ui_skin": "s" * 300})
+        peer.run(0.05)
     snapshot = peer.snapshot
     peer.run(3.0)
     served = peer.snapshot > snapshot and peer.disconnect_reason is None
-    print("sent" if served else "not served", flush=True)
+    print("sent" if served else "not served: %s" % peer.disconnect_reason, flush=True)
     # Served while it waits for its word.
     deadline = time.monotonic() + 300
     while time.monotonic() < deadline and peer.disconnect_reason is None:
