@@ -70,6 +70,7 @@ void axGameLocal::ServerWriteInitialReliableMessages(int clientNum) {
 		msg.WriteBits(gameRenderWorld->GetPortalState(i + 1), PORTAL_STATE_BITS);
 	}
 	networkSystem->ServerSendReliableMessage(clientNum, msg);
+	mpGame.WriteInitialMessages(clientNum);
 }
 
 void axGameLocal::ClientProcessReliableMessage(int clientNum, const axBitMsg &msg) {
@@ -116,13 +117,24 @@ void axGameLocal::ClientProcessReliableMessage(int clientNum, const axBitMsg &ms
 		mpGame.AddChatLine("%s^0: %s", name, text);
 		break;
 	}
-	case GM_SOUND_INDEX: {
-		const int index = msg.ReadLong();
-		if (index >= 0) {
-			ClientRemapDecl(DECL_SOUND, index);
-		}
+	case GM_SOUND_EVENT:
+		mpGame.ReadSoundEvent(msg);
 		break;
-	}
+	case GM_SOUND_INDEX:
+		mpGame.ReadSoundIndex(msg);
+		break;
+	case GM_MESSAGE_EVENT:
+		mpGame.ReadMessageEvent(msg);
+		break;
+	case GM_TOURNEY_LINE:
+		mpGame.ReadTourneyLine(msg);
+		break;
+	case GM_START_STATE:
+		mpGame.ReadStartState(msg);
+		break;
+	case GM_WARMUP_TIME:
+		mpGame.ReadCountdownEnd(msg);
+		break;
 	case GM_RESTART:
 		MapRestart();
 		break;
@@ -160,14 +172,6 @@ void axGameLocal::ClientProcessReliableMessage(int clientNum, const axBitMsg &ms
 	case GM_UPDATE_VOTE:
 		mpGame.ReadUpdateVote(msg);
 		break;
-	// The multiplayer rules' announcements, votes, tourney line and match
-	// start come with their rules.
-	case GM_SOUND_EVENT:
-	case GM_MESSAGE_EVENT:
-	case GM_TOURNEY_LINE:
-	case GM_START_STATE:
-	case GM_WARMUP_TIME:
-		break;
 	default:
 		Error("Unknown server->client reliable message: %d", number);
 	}
@@ -197,9 +201,11 @@ void axGameLocal::ServerProcessReliableMessage(int clientNum, const axBitMsg &ms
 	case GM_ENTITY_EVENT:
 		ReadClientNetEvent(clientNum, msg);
 		break;
-	// The rules' kill and drop come with their rules.
 	case GM_KILL:
+		mpGame.KillRequest(clientNum);
+		break;
 	case GM_DROP_WEAPON:
+		mpGame.DropClientWeapon(clientNum);
 		break;
 	default:
 		Printf("Unknown client->server reliable message: %d\n", number);

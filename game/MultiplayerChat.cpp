@@ -3,8 +3,6 @@
 // definition, and the client's limit on how quickly three settings change.
 #include "game/MultiplayerGame.h"
 
-#include <cstdarg>
-
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
@@ -23,8 +21,6 @@ namespace {
 // One fade step at most this often.
 constexpr int CHAT_FADE_MSEC = 400;
 constexpr int VOICE_THROTTLE_MSEC = 1000;
-// A new line's strength; the GUI shows at most 4 of it.
-constexpr short CHAT_FADE_START = 6;
 
 struct throttledSetting_t {
 	const char *name;
@@ -52,24 +48,6 @@ void InitChatMessage(axBitMsg &msg, unsigned char *buffer, int number) {
 }
 
 } // namespace
-
-void axMultiplayerGame::AddChatLine(const char *fmt, ...) {
-	char text[1024];
-	va_list args;
-	va_start(args, fmt);
-	axStr::vsnPrintf(text, sizeof(text), fmt, args);
-	va_end(args);
-	gameLocal.Printf("%s\n", text);
-	chatLine_t &slot = chatLines[chatNext % CHAT_LINES];
-	slot.text = text;
-	slot.fade = CHAT_FADE_START;
-	chatNext++;
-	if (chatCount < CHAT_LINES) {
-		chatCount++;
-	}
-	chatChanged = true;
-	lastChatTime = gameLocal.time;
-}
 
 void axMultiplayerGame::UpdateChatGui() {
 	if (!chatGui) {

@@ -163,6 +163,9 @@ public:
 	// The client's "ui_name", empty when it has none.
 	static const char *PlayerName(int clientNum);
 	static const char *StateName(int state);
+	// A language text with its "%s" places filled in order by the
+	// arguments (player input among them); nothing else of it is a format.
+	static void FormatLangText(axStr &out, const char *key, const char *arg1 = "", const char *arg2 = "");
 
 	// --- Participation (MultiplayerRules.cpp) ---
 	void ClientConnected(int clientNum);

@@ -185,6 +185,22 @@ void axPlayer::PerformImpulse(int impulse) {
 	}
 }
 
+void axPlayer::ServerSpectate(bool spectate) {
+	if (spectating != spectate) {
+		Spectate(spectate);
+		if (spectate) {
+			SetOrigin(GetPhysics()->GetOrigin() + axVec3(0.0f, 0.0f, 25.0f + EyeHeight()));
+			return;
+		}
+		if (gameLocal.gameType == GAMETYPE_DEATHMATCH) {
+			gameLocal.mpGame.clients[entityNumber].frags = 0;
+		}
+	}
+	if (!spectating) {
+		SpawnFromSpawnSpot();
+	}
+}
+
 void axPlayer::Spectate(bool spectate) {
 	if (spectating == spectate) {
 		return;

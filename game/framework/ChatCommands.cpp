@@ -136,12 +136,3 @@ void Cmd_VoiceChat_f(const axCmdArgs &args) {
 void Cmd_VoiceChatTeam_f(const axCmdArgs &args) {
 	gameLocal.mpGame.VoiceChatCommand(args, true);
 }
-
-void Cmd_ServerMapRestart_f(const axCmdArgs &) {
-	if (!gameLocal.isMultiplayer || gameLocal.isClient) {
-		axLib::common->Printf("server is not running - use spawnServer\n");
-		cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "spawnServer\n");
-		return;
-	}
-	gameLocal.ServerMapRestart();
-}

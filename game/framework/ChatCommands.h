@@ -4,7 +4,7 @@
 class axCmdArgs;
 
 // The console commands of multiplayer play: chat, the chat display, kick
-// and kill by name or number, voice chat and the server's restart.
+// and kill by name or number, and voice chat.
 void Cmd_Say_f(const axCmdArgs &args);
 void Cmd_SayTeam_f(const axCmdArgs &args);
 void Cmd_AddChatLine_f(const axCmdArgs &args);
@@ -14,6 +14,5 @@ void Cmd_GameKick_f(const axCmdArgs &args);
 void Cmd_Kill_f(const axCmdArgs &args);
 void Cmd_VoiceChat_f(const axCmdArgs &args);
 void Cmd_VoiceChatTeam_f(const axCmdArgs &args);
-void Cmd_ServerMapRestart_f(const axCmdArgs &args);
 
 #endif

@@ -28,6 +28,24 @@
 // classes exist, and a command called without one does nothing.
 static void Cmd_NeedsMap_f(const axCmdArgs &) {}
 
+static void Cmd_ServerMapRestart_f(const axCmdArgs &) {
+	if (!gameLocal.isMultiplayer || gameLocal.isClient) {
+		gameLocal.Printf("server is not running - use spawnServer\n");
+		cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "spawnServer\n");
+		return;
+	}
+	gameLocal.ServerMapRestart();
+}
+
+static void Cmd_ServerNextMap_f(const axCmdArgs &) {
+	if (!gameLocal.isMultiplayer || gameLocal.isClient) {
+		gameLocal.Printf("server is not running\n");
+		return;
+	}
+	gameLocal.RunMapCycle();
+	gameLocal.ServerMapRestart();
+}
+
 static void Cmd_AASStats_f(const axCmdArgs &) {
 	const int aasNum = aas_test.GetInteger();
 	const axAAS *aas = gameLocal.GetAAS(aasNum);
@@ -241,13 +259,13 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("showViewNotes", Cmd_ShowViewNotes_f, CMD_FL_GAME | CMD_FL_CHEAT, "show any view notes for the current map, successive calls will cycle to the next note");
 	cmdSystem->AddCommand("closeViewNotes", Cmd_CloseViewNotes_f, CMD_FL_GAME | CMD_FL_CHEAT, "close the view showing any notes for this map");
 	cmdSystem->AddCommand("exportmodels", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "exports models", ArgCompletion_DefFile);
-	cmdSystem->AddCommand("clientDropWeapon", Cmd_NeedsMap_f, CMD_FL_GAME, "drop current weapon");
+	cmdSystem->AddCommand("clientDropWeapon", axMultiplayerGame::DropWeapon_f, CMD_FL_GAME, "drop current weapon");
 	cmdSystem->AddCommand("clientMessageMode", Cmd_NeedsMap_f, CMD_FL_GAME, "ingame gui message mode");
 	cmdSystem->AddCommand("clientVoiceChat", Cmd_VoiceChat_f, CMD_FL_GAME, "voice chats: clientVoiceChat <sound shader>");
 	cmdSystem->AddCommand("clientVoiceChatTeam", Cmd_VoiceChatTeam_f, CMD_FL_GAME, "team voice chats: clientVoiceChat <sound shader>");
 	cmdSystem->AddCommand("serverMapRestart", Cmd_ServerMapRestart_f, CMD_FL_GAME, "restart the current game");
-	cmdSystem->AddCommand("serverForceReady", Cmd_NeedsMap_f, CMD_FL_GAME, "force all players ready");
-	cmdSystem->AddCommand("serverNextMap", Cmd_NeedsMap_f, CMD_FL_GAME, "change to the next map");
+	cmdSystem->AddCommand("serverForceReady", axMultiplayerGame::ForceReady_f, CMD_FL_GAME, "force all players ready");
+	cmdSystem->AddCommand("serverNextMap", Cmd_ServerNextMap_f, CMD_FL_GAME, "change to the next map");
 	cmdSystem->AddCommand("nextGUI", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "teleport the player to the next func_static with a gui");
 	cmdSystem->AddCommand("testid", Cmd_NeedsMap_f, CMD_FL_GAME | CMD_FL_CHEAT, "output the string for the specified id.");
 

@@ -215,7 +215,17 @@ background() {
   background_pids+=($!)
   "$vorn3" +set fs_basepath B +set fs_savepath "S_$name" +set fs_configpath "C_$name" $own_port "$@" < "$name.in" > "$name.txt" 2>&1 &
   background_pids+=($!)
-  trap 'kill "${background_pids[@]}" 2> /dev/null; wait 2> /dev/null; rm -rf "$tree"' EXIT
+  trap 'stop_background; rm -rf "$tree"' EXIT
+}
+# Ends every process background started, and the children of each: a run
+# under strace is the tracer's child, and the tracer itself lets a TERM pass.
+stop_background() {
+  local pid child
+  for pid in "${background_pids[@]}"; do
+    for child in $(cat /proc/"$pid"/task/*/children 2> /dev/null); do kill "$child" 2> /dev/null; done
+    kill "$pid" 2> /dev/null
+  done
+  wait 2> /dev/null
 }
 # The pid of the last process background started.
 last_background() { echo "${background_pids[-1]}"; }

@@ -24,6 +24,15 @@ sockets of its own:
                                       after them; then, once it reads "vote"
                                       on its input, calls a frag-limit vote
                                       and plays on until its input ends
+  hostile_peer.py player PORT CHECKSUM NAME DIR
+                                      takes a slot as the player NAME and
+                                      plays on; for each file DIR/NAME.N
+                                      (N from 1) that appears it sends what
+                                      the file says, one request a line:
+                                      "kill", "drop", or "raw B B ..." (a
+                                      game message of those bytes); it
+                                      prints "sent N" after each file and
+                                      leaves at DIR/NAME.quit
   hostile_peer.py hostile PORT SEED CHECKSUM
                                       sends the forged datagrams of the
                                       net-hostile case, printing each group
@@ -402,6 +411,43 @@ def pure(port, data_checksum):
     return 0
 
 
+GM_KILL = 9
+GM_DROP_WEAPON = 10
+
+
+def player(port, data_checksum, name, directory):
+    peer = Peer(port, client_id=0x3C3C)
+    refusal = peer.handshake(data_checksum)
+    if refusal:
+        print_answer(refusal)
+        return 1
+    peer.queue_user_info({"ui_name": name})
+    print("slot %d" % peer.slot, flush=True)
+    step = 1
+    base = os.path.join(directory, name)
+    while not os.path.exists(base + ".quit"):
+        if peer.run(0.1) is not None:
+            print("dropped: %s" % peer.disconnect_reason, flush=True)
+            return 1
+        order = "%s.%d" % (base, step)
+        if not os.path.exists(order):
+            continue
+        with open(order) as f:
+            for line in f.read().split("\n"):
+                words = line.split()
+                if words == ["kill"]:
+                    peer.queue_game_message(bytes([GM_KILL]))
+                elif words == ["drop"]:
+                    peer.queue_game_message(bytes([GM_DROP_WEAPON]))
+                elif words[:1] == ["raw"]:
+                    peer.queue_game_message(bytes(int(b) & 0xFF for b in words[1:]))
+        print("sent %d" % step, flush=True)
+        step += 1
+    peer.disconnect()
+    print("left", flush=True)
+    return 0
+
+
 def main(argv):
     if len(argv) >= 3 and argv[1] == "getinfo":
         return get_info(int(argv[2]))
@@ -411,6 +457,8 @@ def main(argv):
         return pure(int(argv[2]), int(argv[3]))
     if len(argv) >= 5 and argv[1] == "chat":
         return chat(int(argv[2]), int(argv[3]), argv[4])
+    if len(argv) >= 6 and argv[1] == "player":
+        return player(int(argv[2]), int(argv[3]), argv[4], argv[5])
     if len(argv) >= 5 and argv[1] == "hostile":
         return hostile(int(argv[2]), int(argv[3]), int(argv[4]))
     print(__doc__)
