@@ -1,15 +1,15 @@
-#include "tests/game/multiplayer/MultiplayerTest.h"
+#include "tests/game/multiplayer/MpServerTest.h"
 
 #include "framework/CVarSystem.h"
 #include "game/framework/ChatCommands.h"
 
 namespace {
 
-class ChatCommandsTest : public axMultiplayerTest {
+class ChatCommandsTest : public axMpServerTest {
 protected:
 	void TearDown() override {
 		cvarSystem->SetCVarInteger("net_serverDedicated", 0);
-		axMultiplayerTest::TearDown();
+		axMpServerTest::TearDown();
 	}
 	void Run(void (*command)(const axCmdArgs &), const char *line) {
 		common->printed.clear();
@@ -61,7 +61,7 @@ TEST_F(ChatCommandsTest, AClientSendsItsChatAndKill) {
 	line.AppendArg("sayTeam");
 	line.AppendArg("hello\n");
 	Cmd_SayTeam_f(line);
-	ASSERT_EQ(net.sent.size(), 1u);
+	ASSERT_EQ(net.sent.size(), 1u) << common->printed;
 	EXPECT_EQ(net.sent[0].to, "server");
 	EXPECT_EQ(std::string(net.sent[0].bytes.begin(), net.sent[0].bytes.end()), std::string("\x05" "Ann\0hello\0", 11));
 	Run(Cmd_Kill_f, "kill");

@@ -1,16 +1,16 @@
-#include "tests/game/multiplayer/MultiplayerTest.h"
+#include "tests/game/multiplayer/MpServerTest.h"
 
 #include "framework/CVarSystem.h"
 #include "game/framework/GameCVars.h"
 
 namespace {
 
-class MultiplayerChatTest : public axMultiplayerTest {
+class MultiplayerChatTest : public axMpServerTest {
 protected:
 	void TearDown() override {
 		g_spectatorChat.SetBool(false);
 		gameLocal.mpGame.matchState = axMultiplayerGame::INACTIVE;
-		axMultiplayerTest::TearDown();
+		axMpServerTest::TearDown();
 	}
 	static std::vector<unsigned char> Chat(bool team, const char *name, const std::string &text) {
 		return Message(team ? GM_TEAM_CHAT : GM_CHAT, [&](axBitMsg &msg) {

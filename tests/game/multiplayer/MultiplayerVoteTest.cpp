@@ -1,14 +1,14 @@
-#include "tests/game/multiplayer/MultiplayerTest.h"
+#include "tests/game/multiplayer/MpServerTest.h"
 
 #include "framework/CVarSystem.h"
 #include "game/framework/GameCVars.h"
 
 namespace {
 
-class MultiplayerVoteTest : public axMultiplayerTest {
+class MultiplayerVoteTest : public axMpServerTest {
 protected:
 	void SetUp() override {
-		axMultiplayerTest::SetUp();
+		axMpServerTest::SetUp();
 		g_voteFlags.SetInteger(0);
 		savedMap = si_map.GetString();
 		si_gameType.SetString("braskDM");
@@ -21,7 +21,7 @@ protected:
 		si_fragLimit.SetInteger(10);
 		si_gameType.SetString("singleplayer");
 		si_map.SetString(savedMap.c_str());
-		axMultiplayerTest::TearDown();
+		axMpServerTest::TearDown();
 	}
 	std::vector<unsigned char> Call(int kind, const char *argument) {
 		return Message(GM_CALL_VOTE, [&](axBitMsg &msg) {

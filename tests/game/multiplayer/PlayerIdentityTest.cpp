@@ -1,14 +1,14 @@
-#include "tests/game/multiplayer/MultiplayerTest.h"
+#include "tests/game/multiplayer/MpServerTest.h"
 
 #include "game/framework/GameCVars.h"
 
 namespace {
 
 // The player's side of its client's user info in a network game.
-class PlayerIdentityTest : public axMultiplayerTest {
+class PlayerIdentityTest : public axMpServerTest {
 protected:
 	void AddGameFiles() override {
-		axMultiplayerTest::AddGameFiles();
+		axMpServerTest::AddGameFiles();
 		fs.AddFile("skins/test.skin",
 			"skin skins/characters/player/marine_mp {}\n"
 			"skin skins/characters/player/marine_mp_red {}\n"
@@ -18,7 +18,7 @@ protected:
 	}
 	void TearDown() override {
 		gameLocal.mpGame.matchState = axMultiplayerGame::INACTIVE;
-		axMultiplayerTest::TearDown();
+		axMpServerTest::TearDown();
 	}
 	// The user info of the client with the pairs, as the server takes it;
 	// whether the server changed it.
@@ -72,6 +72,8 @@ TEST_F(PlayerIdentityTest, TeamDeathmatchKeepsTheTeamsEven) {
 		gameLocal.mpGame.clients[i].inGame = true;
 	}
 	PlayerAt(5)->team = 0;
+	// Client 5 has not entered the match yet.
+	gameLocal.mpGame.clients[5].inGame = false;
 	EXPECT_TRUE(Give(5, {{"ui_name", "F"}, {"ui_team", "Red"}}));
 	EXPECT_EQ(PlayerAt(5)->team, 1);
 	EXPECT_STREQ(gameLocal.userInfo[5].GetString("ui_team"), "Blue");

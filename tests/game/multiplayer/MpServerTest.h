@@ -1,5 +1,5 @@
-#ifndef VORN3_TESTS_GAME_MULTIPLAYER_MULTIPLAYERTEST_H
-#define VORN3_TESTS_GAME_MULTIPLAYER_MULTIPLAYERTEST_H
+#ifndef VORN3_TESTS_GAME_MULTIPLAYER_MPSERVERTEST_H
+#define VORN3_TESTS_GAME_MULTIPLAYER_MPSERVERTEST_H
 
 #include <initializer_list>
 #include <string>
@@ -19,12 +19,18 @@
 // spawn spots: named players in client slots, the messages the server sends
 // kept, and the engine commands the rules run ("kick", "rescanSI",
 // "nextMap", "serverNextMap") recorded instead of run.
-class axMultiplayerTest : public axLevelTest {
+class axMpServerTest : public axLevelTest {
 protected:
 	void SetUp() override {
 		axLevelTest::SetUp();
+		gameLocal.isMultiplayer = true;
+		gameLocal.isServer = true;
+		gameLocal.isClient = false;
+		gameLocal.localClientNum = -1;
 		Start(MapEntity("\"classname\" \"worldspawn\"") +
-			  MapEntity("\"classname\" \"info_player_start\" \"origin\" \"0 0 0\""));
+			  MapEntity("\"classname\" \"info_player_start\" \"origin\" \"0 0 0\"") +
+			  MapEntity("\"classname\" \"info_player_deathmatch\" \"origin\" \"0 0 0\""));
+		// A dedicated server of a network game: no client of its own.
 		gameLocal.isMultiplayer = true;
 		gameLocal.isServer = true;
 		gameLocal.isClient = false;
@@ -47,7 +53,8 @@ protected:
 		axLevelTest::TearDown();
 	}
 	void AddGameFiles() override {
-		fs.AddFile("def/multiplayer.def", "entityDef player_vornmarine_mp { \"inherit\" \"player_vornmarine\" }\n");
+		fs.AddFile("def/multiplayer.def", "entityDef player_vornmarine_mp { \"inherit\" \"player_vornmarine\" }\n"
+										  "entityDef info_player_deathmatch { \"spawnclass\" \"axPlayerStart\" }\n");
 	}
 	static std::vector<std::string> &ran() {
 		static std::vector<std::string> commands;
@@ -64,6 +71,8 @@ protected:
 			// A player of a network game spawns as a spectator.
 			PlayerAt(p.first)->spectating = false;
 		}
+		// The news of their entering is not the test's.
+		net.sent.clear();
 	}
 	axPlayer *PlayerAt(int clientNum) { return static_cast<axPlayer *>(gameLocal.entities[clientNum]); }
 	// A message of a client's, as the server reads it.
