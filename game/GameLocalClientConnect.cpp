@@ -30,7 +30,7 @@ void axGameLocal::SetLocalClient(int clientNum) {
 }
 
 void axGameLocal::ThrottleUserInfo() {
-	// Every change of a user-info setting is passed on: the rules limit none yet.
+	mpGame.ThrottleUserInfo();
 }
 
 int axGameLocal::ServerAllowClient(int numClients, const char *address, const char *guid, const char *password,

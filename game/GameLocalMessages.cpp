@@ -17,16 +17,6 @@ constexpr int CHAT_TEXT_BYTES = 128;
 // The blocking state of a portal.
 constexpr int PORTAL_STATE_BITS = 3;
 
-// A chat message's name and text, cut to what a line keeps.
-struct chatLine_t {
-	explicit chatLine_t(const axBitMsg &msg) {
-		msg.ReadString(name, sizeof(name));
-		msg.ReadString(text, sizeof(text));
-	}
-	char name[CHAT_TEXT_BYTES];
-	char text[CHAT_TEXT_BYTES];
-};
-
 void InitMessage(axBitMsg &msg, unsigned char *buffer, int number) {
 	msg.Init(buffer, GAME_MESSAGE_BYTES);
 	msg.BeginWriting();
@@ -43,7 +33,7 @@ void axGameLocal::SendChatMessage(int to, const char *name, const char *text) {
 	msg.WriteString(text, CHAT_TEXT_BYTES, false);
 	networkSystem->ServerSendReliableMessage(to, msg);
 	if (to == -1 || to == localClientNum) {
-		mpGame.AddChatLine("%s^0: %s\n", name, text);
+		mpGame.AddChatLine("%s^0: %s", name, text);
 	}
 }
 
@@ -120,8 +110,11 @@ void axGameLocal::ClientProcessReliableMessage(int clientNum, const axBitMsg &ms
 	}
 	case GM_CHAT:
 	case GM_TEAM_CHAT: {
-		const chatLine_t line(msg);
-		mpGame.AddChatLine("%s^0: %s\n", line.name, line.text);
+		char name[CHAT_TEXT_BYTES];
+		char text[CHAT_TEXT_BYTES];
+		msg.ReadString(name, sizeof(name));
+		msg.ReadString(text, sizeof(text));
+		mpGame.AddChatLine("%s^0: %s", name, text);
 		break;
 	}
 	case GM_SOUND_EVENT:
@@ -173,9 +166,11 @@ void axGameLocal::ClientProcessReliableMessage(int clientNum, const axBitMsg &ms
 	case GM_ENTITY_EVENT:
 		ReadNetEvent(msg, EVENT_APPEND, msg.ReadLong());
 		break;
-	// The votes come with their rules.
 	case GM_START_VOTE:
+		mpGame.ReadStartVote(msg);
+		break;
 	case GM_UPDATE_VOTE:
+		mpGame.ReadUpdateVote(msg);
 		break;
 	default:
 		Error("Unknown server->client reliable message: %d", number);
@@ -189,9 +184,18 @@ void axGameLocal::ServerProcessReliableMessage(int clientNum, const axBitMsg &ms
 	const int number = msg.ReadByte();
 	switch (number) {
 	case GM_CHAT:
-	case GM_TEAM_CHAT: {
-		const chatLine_t line(msg);
-		SendChatMessage(-1, line.name, line.text);
+	case GM_TEAM_CHAT:
+		mpGame.ReceiveClientChat(clientNum, number == GM_TEAM_CHAT, msg);
+		break;
+	case GM_CALL_VOTE:
+		mpGame.HandleVoteCall(clientNum, msg);
+		break;
+	case GM_CAST_VOTE:
+		mpGame.ReadCastVote(clientNum, msg);
+		break;
+	case GM_VOICE_CHAT: {
+		const int index = msg.ReadLong();
+		mpGame.ProcessVoiceChat(clientNum, msg.ReadBits(1) != 0, index);
 		break;
 	}
 	case GM_ENTITY_EVENT:
@@ -202,11 +206,6 @@ void axGameLocal::ServerProcessReliableMessage(int clientNum, const axBitMsg &ms
 		break;
 	case GM_DROP_WEAPON:
 		mpGame.DropClientWeapon(clientNum);
-		break;
-	// Votes and voice chat come with their rules.
-	case GM_CALL_VOTE:
-	case GM_CAST_VOTE:
-	case GM_VOICE_CHAT:
 		break;
 	default:
 		Printf("Unknown client->server reliable message: %d\n", number);

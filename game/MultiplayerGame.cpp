@@ -170,6 +170,7 @@ void axMultiplayerGame::Run() {
 		previousGameType = gameLocal.gameType;
 		EnterState(WARMUP, nullptr);
 	}
+	TallyVotes();
 	ApplyRespawnRules(nullptr);
 	const int time = gameLocal.time;
 	if (pendingState != 0 && time > pendingStateTime) {

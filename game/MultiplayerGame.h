@@ -303,6 +303,20 @@ public:
 	// The frag limit when the match began (last-man lives); -1 unknown.
 	int matchFragLimit = -1;
 
+	// ---- Added beside the shape above for chat and votes (MultiplayerChat.cpp,
+	// MultiplayerVote.cpp).
+	// User-info texts a client sends are kept to these lengths.
+	static constexpr int MAX_NAME_LENGTH = 40;
+	static constexpr int MAX_SKIN_LENGTH = 64;
+	static constexpr int MAX_TEAM_LENGTH = 8;
+	// Server: a client's GM_CHAT or GM_TEAM_CHAT, spoken under its own
+	// "ui_name" whatever name the message carries.
+	void ReceiveClientChat(int clientNum, bool team, const axBitMsg &msg);
+	// The "snd_voc_" key of that number in the player definition's order, or none.
+	static const char *VoicePhraseKey(int index);
+	// Server: the checks of a vote call and its start; false when refused.
+	bool CallVote(int clientNum, int kind, const char *argument);
+
 private:
 	// The respawn rules for one player; the last-man elimination.
 	void RespawnRules(axPlayer *player);

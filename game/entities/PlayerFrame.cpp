@@ -98,7 +98,9 @@ void axPlayer::Think() {
 		dragEntity.Update(this);
 	}
 	inventory.UpdateArmorDepletion();
-	if (!spectating && health > 0) {
+	if (spectating) {
+		SpectatorThink();
+	} else if (health > 0) {
 		UpdateWeapon();
 	}
 	UpdateAir();
@@ -106,6 +108,9 @@ void axPlayer::Think() {
 	UpdatePowerUps();
 	UpdateDeathSkin(false);
 	UpdateHeadAndShadows();
+	if (gameLocal.isMultiplayer) {
+		UpdatePlayerIcons();
+	}
 
 	if (!g_stopTime.GetBool()) {
 		UpdateAnimation();

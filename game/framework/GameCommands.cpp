@@ -15,6 +15,7 @@
 #include "game/anim/TestModel.h"
 #include "game/entities/DragTool.h"
 #include "game/entities/Entity.h"
+#include "game/framework/ChatCommands.h"
 #include "game/framework/DebugLines.h"
 #include "game/framework/DiagnosticCommands.h"
 #include "game/framework/EntityCommands.h"
@@ -194,10 +195,10 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("listEntities", Cmd_ListEntities_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists game entities");
 	cmdSystem->AddCommand("listActiveEntities", Cmd_ListActiveEntities_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists active game entities");
 	cmdSystem->AddCommand("listSpawnArgs", Cmd_ListSpawnArgs_f, CMD_FL_GAME | CMD_FL_CHEAT, "list the spawn args of an entity", axGameLocal::ArgCompletion_EntityName);
-	cmdSystem->AddCommand("say", Cmd_NeedsMap_f, CMD_FL_GAME, "text chat");
-	cmdSystem->AddCommand("sayTeam", Cmd_NeedsMap_f, CMD_FL_GAME, "team text chat");
-	cmdSystem->AddCommand("addChatLine", Cmd_NeedsMap_f, CMD_FL_GAME, "internal use - core to game chat lines");
-	cmdSystem->AddCommand("gameKick", Cmd_NeedsMap_f, CMD_FL_GAME, "same as kick, but recognizes player names");
+	cmdSystem->AddCommand("say", Cmd_Say_f, CMD_FL_GAME, "text chat");
+	cmdSystem->AddCommand("sayTeam", Cmd_SayTeam_f, CMD_FL_GAME, "team text chat");
+	cmdSystem->AddCommand("addChatLine", Cmd_AddChatLine_f, CMD_FL_GAME, "internal use - core to game chat lines");
+	cmdSystem->AddCommand("gameKick", Cmd_GameKick_f, CMD_FL_GAME, "same as kick, but recognizes player names");
 	cmdSystem->AddCommand("give", Cmd_Give_f, CMD_FL_GAME | CMD_FL_CHEAT, "gives one or more items");
 	cmdSystem->AddCommand("centerview", Cmd_CenterView_f, CMD_FL_GAME, "centers the view");
 	cmdSystem->AddCommand("god", Cmd_God_f, CMD_FL_GAME | CMD_FL_CHEAT, "enables god mode");
@@ -267,8 +268,8 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("exportmodels", Cmd_ExportModels_f, CMD_FL_GAME | CMD_FL_CHEAT, "exports models", ArgCompletion_DefFile);
 	cmdSystem->AddCommand("clientDropWeapon", axMultiplayerGame::DropWeapon_f, CMD_FL_GAME, "drop current weapon");
 	cmdSystem->AddCommand("clientMessageMode", Cmd_NeedsMap_f, CMD_FL_GAME, "ingame gui message mode");
-	cmdSystem->AddCommand("clientVoiceChat", Cmd_NeedsMap_f, CMD_FL_GAME, "voice chats: clientVoiceChat <sound shader>");
-	cmdSystem->AddCommand("clientVoiceChatTeam", Cmd_NeedsMap_f, CMD_FL_GAME, "team voice chats: clientVoiceChat <sound shader>");
+	cmdSystem->AddCommand("clientVoiceChat", Cmd_VoiceChat_f, CMD_FL_GAME, "voice chats: clientVoiceChat <sound shader>");
+	cmdSystem->AddCommand("clientVoiceChatTeam", Cmd_VoiceChatTeam_f, CMD_FL_GAME, "team voice chats: clientVoiceChat <sound shader>");
 	cmdSystem->AddCommand("serverMapRestart", Cmd_ServerMapRestart_f, CMD_FL_GAME, "restart the current game");
 	cmdSystem->AddCommand("serverForceReady", axMultiplayerGame::ForceReady_f, CMD_FL_GAME, "force all players ready");
 	cmdSystem->AddCommand("serverNextMap", Cmd_ServerNextMap_f, CMD_FL_GAME, "change to the next map");

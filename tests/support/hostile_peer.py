@@ -14,6 +14,16 @@ sockets of its own:
                                       and 10,000 checksums, unterminated and
                                       cut short, printing a line a request:
                                       "NAME COUNT FORM: ANSWER", then "done"
+  hostile_peer.py chat PORT CHECKSUM NAME
+                                      takes a slot under NAME and sends chat
+                                      under another player's name, chat of
+                                      10,000 bytes, votes of bad kinds and
+                                      values, kicks of -1 and 40, voice
+                                      phrases beyond the list and a flood of
+                                      user info, printing "sent" when served
+                                      after them; then, once it reads "vote"
+                                      on its input, calls a frag-limit vote
+                                      and plays on until its input ends
   hostile_peer.py player PORT CHECKSUM NAME DIR
                                       takes a slot as the player NAME and
                                       plays on; for each file DIR/NAME.N
@@ -35,6 +45,7 @@ Nothing is sent anywhere but 127.0.0.1."""
 import os
 import random
 import re
+import select
 import socket
 import struct
 import sys
@@ -211,6 +222,9 @@ def in_channel(port, data_checksum, rng, drop_line=None):
 
 
 GM_CHAT = 4
+GM_CALL_VOTE = 14
+GM_CAST_VOTE = 15
+GM_VOICE_CHAT = 20
 GM_ENTITY_EVENT = 24
 ENTITYNUM_WORLD = 1022
 
@@ -239,6 +253,50 @@ def game_messages(peer):
     peer.run(2.0)
     print("served after game messages" if peer.snapshot > snapshot and peer.disconnect_reason is None
           else "not served after game messages", flush=True)
+
+
+def call_vote(kind, argument):
+    return BitWriter().byte(GM_CALL_VOTE).byte(kind).string(argument).bytes()
+
+
+def chat(port, data_checksum, name):
+    """A connected client that speaks as another, floods and votes badly;
+    each is refused with a printed line and it stays served."""
+    peer = Peer(port, client_id=0x2C2C)
+    refusal = peer.handshake(data_checksum)
+    if refusal:
+        print_answer(refusal)
+        return 1
+    peer.queue_user_info({"ui_name": name})
+    peer.run(2.0)
+    peer.queue_game_message(BitWriter().byte(GM_CHAT).string("alice").string("forged").bytes())
+    peer.queue_game_message(BitWriter().byte(GM_CHAT).string("alice").string("x" * 10000).bytes())
+    for kind, argument in ((200, ""), (8, ""), (4, "-1"), (4, "40"), (4, "0; quit"), (2, "999"), (1, "1e9"),
+                           (5, "../../secret"), (3, "quit")):
+        peer.queue_game_message(call_vote(kind, argument))
+    peer.queue_game_message(BitWriter().byte(GM_CAST_VOTE).byte(1).bytes())
+    for index in (-1, 3, 1 << 30):
+        peer.queue_game_message(BitWriter().byte(GM_VOICE_CHAT).long(index).byte(0).bytes())
+    # User info changed at every step, skins far too long.
+    for n in range(20):
+        peer.queue_user_info({"ui_name": name, "ui_team": "Blue" if n % 2 else "Red", "ui_skin": "s" * 300})
+        peer.run(0.05)
+    snapshot = peer.snapshot
+    peer.run(3.0)
+    served = peer.snapshot > snapshot and peer.disconnect_reason is None
+    print("sent" if served else "not served: %s" % peer.disconnect_reason, flush=True)
+    # Served while it waits for its word.
+    deadline = time.monotonic() + 300
+    while time.monotonic() < deadline and peer.disconnect_reason is None:
+        if select.select([sys.stdin], [], [], 0)[0]:
+            if sys.stdin.readline().strip() == "vote":
+                break
+        peer.run(0.1)
+    peer.queue_game_message(call_vote(2, "20"))
+    print("voted", flush=True)
+    peer.run(6.0)
+    print("done" if peer.disconnect_reason is None else "dropped", flush=True)
+    return 0
 
 
 def hostile(port, seed, data_checksum, drop_line=None):
@@ -418,6 +476,8 @@ def main(argv):
         return checksum(argv[2])
     if len(argv) >= 4 and argv[1] == "pure":
         return pure(int(argv[2]), int(argv[3]))
+    if len(argv) >= 5 and argv[1] == "chat":
+        return chat(int(argv[2]), int(argv[3]), argv[4])
     if len(argv) >= 6 and argv[1] == "player":
         return player(int(argv[2]), int(argv[3]), argv[4], argv[5])
     if len(argv) >= 5 and argv[1] == "hostile":
