@@ -603,7 +603,7 @@ void axMultiplayerGame::MapRestart() {
 	if (g_balanceTDM.GetBool() && previousGameType != GAMETYPE_TEAM_DM && gameLocal.gameType == GAMETYPE_TEAM_DM) {
 		for (int i = 0; i < gameLocal.numClients; i++) {
 			axPlayer *player = PlayerAt(i);
-			if (player && player->BalanceTeam()) {
+			if (player && player->BalanceTeams()) {
 				cmdSystem->BufferCommandText(CMD_EXEC_NOW, axStr::FormatRotating("updateUI %d\n", i));
 			}
 		}

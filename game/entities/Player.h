@@ -140,9 +140,6 @@ public:
 	void Spectate(bool spectate);
 	// The multiplayer rules' placement: a spectator, or at a spawn point.
 	void ServerSpectate(bool spectate);
-	// Team deathmatch: moves this player from the larger team to the
-	// smaller one; true when it moved.
-	bool BalanceTeam();
 
 	// The network (PlayerNetwork.cpp): the public snapshot record, the
 	// private block of the client's own player (the snapshot's player
