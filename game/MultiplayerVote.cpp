@@ -61,9 +61,9 @@ bool ParseVoteNumber(const char *text, int &value) {
 
 // The map declaration whose "path" is the text, ignoring case.
 const axDict *FindMapByPath(const char *path) {
-	const int count = fileSystem->GetNumMaps();
+	const int count = axLib::fileSystem->GetNumMaps();
 	for (int i = 0; i < count; i++) {
-		const axDict *decl = fileSystem->GetMapDecl(i);
+		const axDict *decl = axLib::fileSystem->GetMapDecl(i);
 		if (decl && !axStr::CompareNoCase(decl->GetString("path"), path)) {
 			return decl;
 		}
@@ -82,6 +82,11 @@ bool IsVotableMapPath(const char *path) {
 } // namespace
 
 void axMultiplayerGame::RequestVote(int kind, const char *argument) {
+	// A listen server's own player calls it here.
+	if (!gameLocal.isClient) {
+		CallVote(gameLocal.localClientNum, kind, argument);
+		return;
+	}
 	unsigned char buffer[GAME_MESSAGE_BYTES];
 	axBitMsg msg;
 	InitVoteMessage(msg, buffer, GM_CALL_VOTE);
