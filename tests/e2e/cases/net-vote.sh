@@ -49,7 +49,10 @@ wait_for_line server.txt "^----- Game Map Restart -----$" 60 || { cp server.txt 
 order=$(grep -a -E "^Vote passed$|^----- Game Map Restart -----$" server.txt | tr '\n' '|')
 [ "$order" = "Vote passed|----- Game Map Restart -----|" ] || { cp server.txt out.txt; fail "the vote and the restart: $order"; }
 
-# The recording is whole once alice has quit.
+# Two seconds more of alice's sound are recorded past the restart, long
+# after the vote-passed tone began, and the recording is whole once she
+# has quit.
+wait_for_sound alice.wav "$(wave_size alice.wav)" 2 120 || fail "alice records no sound"
 echo quit > alice.in
 echo quit > bob.in
 wait "$alice" "$bob"
