@@ -248,6 +248,8 @@ public:
 	static void MessageMode_f(const axCmdArgs &args);
 	// The open menu over the view, its variables filled; false when none is open.
 	bool DrawMenu();
+	// "callVote": the vote the menu's variables name, asked of the server.
+	void MenuCallVote();
 
 	// --- State, in the record's order ---
 	int matchState = INACTIVE;
@@ -328,8 +330,6 @@ private:
 	const axDict *SelectedMap() const;
 	// "MAPScan": the multiplayer maps listed, the server's own selected.
 	void ScanMaps();
-	// "callVote": the vote the menu's variables name, asked of the server.
-	void MenuCallVote();
 	// The respawn rules for one player; the last-man elimination.
 	void RespawnRules(axPlayer *player);
 	void EliminateLastMan(axPlayer *player);

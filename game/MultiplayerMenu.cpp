@@ -52,6 +52,30 @@ bool ParsePosition(const char *text, int &value) {
 	return true;
 }
 
+// The menu words whose work ends with the menu closed.
+struct closingWord_t {
+	const char *word;
+	void (*act)(axMultiplayerGame &mp);
+};
+const closingWord_t CLOSING_WORDS[] = {
+	{"close", [](axMultiplayerGame &) {}},
+	{"spectate", [](axMultiplayerGame &mp) { mp.ToggleSpectate(); }},
+	{"readytoggle", [](axMultiplayerGame &mp) { mp.ToggleReady(); }},
+	{"teamtoggle", [](axMultiplayerGame &mp) { mp.ToggleTeam(); }},
+	{"callVote", [](axMultiplayerGame &mp) { mp.MenuCallVote(); }},
+	{"voteyes", [](axMultiplayerGame &mp) { mp.CastVote(gameLocal.localClientNum, true); }},
+	{"voteno", [](axMultiplayerGame &mp) { mp.CastVote(gameLocal.localClientNum, false); }},
+};
+
+const closingWord_t *FindClosingWord(const char *token) {
+	for (const closingWord_t &word : CLOSING_WORDS) {
+		if (!axStr::CompareNoCase(token, word.word)) {
+			return &word;
+		}
+	}
+	return nullptr;
+}
+
 } // namespace
 
 axUserInterface *axMultiplayerGame::ToggleMenu() {
@@ -362,11 +386,8 @@ const char *axMultiplayerGame::HandleGuiCommands(const char *command) {
 		} else if (is("disconnect")) {
 			cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "disconnect\n");
 			return nullptr;
-		} else if (is("close")) {
-			CloseMenu();
-			return nullptr;
-		} else if (is("spectate")) {
-			ToggleSpectate();
+		} else if (const closingWord_t *word = FindClosingWord(token)) {
+			word->act(*this);
 			CloseMenu();
 			return nullptr;
 		} else if (is("chatmessage")) {
@@ -387,22 +408,6 @@ const char *axMultiplayerGame::HandleGuiCommands(const char *command) {
 			if (mainMenu) {
 				return "continue";
 			}
-			CloseMenu();
-			return nullptr;
-		} else if (is("readytoggle")) {
-			ToggleReady();
-			CloseMenu();
-			return nullptr;
-		} else if (is("teamtoggle")) {
-			ToggleTeam();
-			CloseMenu();
-			return nullptr;
-		} else if (is("callVote")) {
-			MenuCallVote();
-			CloseMenu();
-			return nullptr;
-		} else if (is("voteyes") || is("voteno")) {
-			CastVote(gameLocal.localClientNum, is("voteyes"));
 			CloseMenu();
 			return nullptr;
 		} else if (is("bind")) {
