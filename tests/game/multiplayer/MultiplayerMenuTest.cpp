@@ -25,8 +25,49 @@ public:
 	std::vector<std::string> played;
 };
 
+// A list over a GUI's state as the GUI system's own keeps it: each entry's
+// text in "<name>_item_<position>", the selected position in "<name>_sel_0".
+class axStateListGui : public axListGUI {
+public:
+	void Config(axUserInterface *config, const char *configName) override {
+		gui = config;
+		name = configName;
+	}
+	void Add(int32_t id, const char *text) override {
+		gui->SetStateString(Key("item", Num()), text);
+		ids.push_back(id);
+	}
+	void Push(const char *text) override { Add(Num(), text); }
+	bool Del(int32_t) override { return false; }
+	void Clear() override {
+		for (int32_t i = 0; i < Num(); i++) {
+			gui->DeleteStateVar(Key("item", i));
+		}
+		ids.clear();
+	}
+	int32_t Num() override { return static_cast<int32_t>(ids.size()); }
+	int32_t GetSelection(char *buffer, int32_t bufferSize, int32_t) const override {
+		if (buffer && bufferSize > 0) {
+			buffer[0] = '\0';
+		}
+		const int pos = gui->GetStateInt(Key("sel", 0), "-1");
+		return pos >= 0 && pos < static_cast<int>(ids.size()) ? ids[static_cast<size_t>(pos)] : -1;
+	}
+	void SetSelection(int32_t pos) override { gui->SetStateInt(Key("sel", 0), pos); }
+	int32_t GetNumSelections() override { return GetSelection(nullptr, 0) >= 0 ? 1 : 0; }
+	bool IsConfigured() const override { return gui != nullptr; }
+	void SetStateChanges(bool) override {}
+	void Shutdown() override {}
+
+private:
+	std::string Key(const char *what, int i) const { return name + "_" + what + "_" + std::to_string(i); }
+	axUserInterface *gui = nullptr;
+	std::string name;
+	std::vector<int32_t> ids;
+};
+
 // A listen server whose own player (client 0, Ann) has the menus: the two
-// menu GUIs are state GUIs of the test's, the map list the GUI system's own.
+// menu GUIs and the map list are the test's own.
 class MultiplayerMenuTest : public axMpServerTest {
 protected:
 	void SetUp() override {
@@ -55,8 +96,8 @@ protected:
 		}
 		mp.mainMenuGui = &menu;
 		mp.messageModeGui = &messageMode;
-		mp.mapList = uiManager->AllocListGUI();
-		mp.mapList->Config(&menu, "mapList");
+		mp.mapList = &mapList;
+		mapList.Config(&menu, "mapList");
 	}
 	void TearDown() override {
 		for (const char *name : MENU_ENGINE_COMMANDS) {
@@ -69,6 +110,8 @@ protected:
 		g_voteFlags.SetInteger(0);
 		gameLocal.gameSoundWorld = nullptr;
 		gameLocal.sessionCommand.Empty();
+		// The list is the test's own.
+		mp.mapList = nullptr;
 		mp.Clear();
 		gameLocal.serverInfo.Clear();
 		axMpServerTest::TearDown();
@@ -90,6 +133,7 @@ protected:
 	axStateGui menu{"guis/mpmain.gui"};
 	axStateGui messageMode{"guis/mpmsgmode.gui"};
 	axDirectSoundWorld sound;
+	axStateListGui mapList;
 };
 
 // The main menu's variables follow the match, the game type, the running
