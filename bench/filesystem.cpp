@@ -120,7 +120,8 @@ void BM_PakLookup(benchmark::State &state) {
 	StartGame(paks);
 	const bool hit = state.range(1) != 0;
 	const std::vector<std::string> names = LookupNames(paks, hit);
-	if (!AnswersEveryName(state, names, hit, [](const std::string &name) { return fileSystem->FileIsInPAK(name.c_str()); })) {
+	const auto inPak = [](const std::string &name) { return fileSystem->FileIsInPAK(name.c_str()); };
+	if (!AnswersEveryName(state, names, hit, inPak)) {
 		return;
 	}
 	int found = 0;
