@@ -3,19 +3,21 @@
 #include <cstring>
 
 #include "framework/FileSystemLocal.h"
+#include "lib/core/SafePath.h"
 
 namespace {
 
 // Whether a path that passes the safety test can find the member: such a
-// path has no ':', so it matches a ':' of the name with a '/', and the
-// bucket it looks in must be the one the member's stored name chose.
+// path has no ':', so it matches a ':' of the name with a '/'; it is safe
+// only when the name so read is; and the bucket it looks in must be the one
+// the member's stored name chose.
 bool ReachedBySafePath(const pakEntry_t &entry) {
 	if (!std::strchr(entry.name.Text(), ':')) {
-		return axStr::FileNameHash(entry.name.Text()) == entry.bucket;
+		return IsSafeRelativePath(entry.name.Text()) && axStr::FileNameHash(entry.name.Text()) == entry.bucket;
 	}
 	axStr asSearched = entry.name;
 	asSearched.Replace(":", "/");
-	return asSearched.FileNameHash() == entry.bucket;
+	return IsSafeRelativePath(asSearched.Text()) && asSearched.FileNameHash() == entry.bucket;
 }
 
 size_t NameWords(size_t length) {

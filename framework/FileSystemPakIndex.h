@@ -7,11 +7,12 @@
 
 struct searchLink_t;
 
-// Every member of the paks on a search chain in one table keyed by the
-// member's whole-name hash, so that a name is found, or known to be in no
-// pak, with one probe instead of one per pak. Each slot leads to its
-// members' names, folded as FilenameCompare folds them, one after another.
-// Built on first use; the file system drops it whenever the chain changes.
+// The members of the paks on a search chain that a safe path can find, in
+// one table keyed by the member's whole-name hash, so that a name is found,
+// or known to be in no pak, with one probe instead of one per pak. Each
+// slot leads to its members' names, folded as FilenameCompare folds them,
+// one after another. Built on first use; the file system drops it whenever
+// the chain changes.
 class axPakIndex {
 public:
 	bool IsBuilt() const { return built; }

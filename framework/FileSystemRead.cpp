@@ -389,10 +389,10 @@ bool axFileSystemLocal::FileIsInPAK(const char *relativePath) {
 	if (!pakIndex.IsBuilt()) {
 		pakIndex.Build(searchPaths);
 	}
-	// The index holds only members a safe path can reach through their
-	// bucket; a name no member has needs no safety test.
+	// The index holds only the members a safe path can reach, so a path
+	// that matches one is safe unless it has a ':' where the name has '/'.
 	const size_t length = std::strlen(path);
-	return pakIndex.Contains(path, length, PakNameHash(path, length)) && IsSafeRelativePath(path);
+	return pakIndex.Contains(path, length, PakNameHash(path, length)) && !std::memchr(path, ':', length);
 }
 
 fsFindResult_t axFileSystemLocal::FindFile(const char *relativePath, bool scheduleAddons) {

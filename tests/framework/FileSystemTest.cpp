@@ -478,7 +478,8 @@ TEST_F(FileSystemTest, AddZipFileAppendsOnlyTheAskedPakDirectlyInAGameDirectory)
 // member's stored name chose, and follows the chain as it changes.
 TEST_F(FileSystemTest, FileIsInPAKAnswersForThePaksOfTheChainAsItChanges) {
 	WriteZip(Base("pak000.pk4"), {{"maps/a.map", "a"}, {"Maps\\Other.MAP", "o"},
-		{"Textures/\xc4RGER.tga", "latin"}, {"Textures/X\xc4RGER.tga", "latin"}, {"odd:name.txt", "colon"}});
+		{"Textures/\xc4RGER.tga", "latin"}, {"Textures/X\xc4RGER.tga", "latin"}, {"odd:name.txt", "colon"},
+		{"bad//name.txt", "empty component"}});
 	WriteZip(Base("extra.pk4"), {{"extra.txt", "x"}});
 	WriteZip(Base("myaddon.pk4"), {{"addon.conf", "addonDef {\n}\n"}, {"addon.txt", "addon"}});
 	WriteTreeFile(Base("loose.txt"), "loose");
@@ -495,6 +496,8 @@ TEST_F(FileSystemTest, FileIsInPAKAnswersForThePaksOfTheChainAsItChanges) {
 		{"maps/a", false},
 		{"maps/../maps/a.map", false},
 		{"maps//a.map", false},
+		{"maps:a.map", false},
+		{"bad//name.txt", false},
 		{"", false},
 		{"loose.txt", false},
 		// Addons that are not searched are on a chain of their own.
