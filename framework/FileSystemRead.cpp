@@ -7,7 +7,6 @@
 #include "framework/ZipArchive.h"
 #include "lib/core/Heap.h"
 #include "lib/core/SafePath.h"
-#include "lib/core/StrChars.h"
 #include "platform/Files.h"
 
 namespace {
