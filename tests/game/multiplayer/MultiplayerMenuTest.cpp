@@ -54,13 +54,13 @@ public:
 		return pos >= 0 && pos < static_cast<int>(ids.size()) ? ids[static_cast<size_t>(pos)] : -1;
 	}
 	void SetSelection(int32_t pos) override { gui->SetStateInt(Key("sel", 0), pos); }
-	int32_t GetNumSelections() override { return GetSelection(nullptr, 0) >= 0 ? 1 : 0; }
+	int32_t GetNumSelections() override { return GetSelection(nullptr, 0, 0) >= 0 ? 1 : 0; }
 	bool IsConfigured() const override { return gui != nullptr; }
 	void SetStateChanges(bool) override {}
 	void Shutdown() override {}
 
 private:
-	std::string Key(const char *what, int i) const { return name + "_" + what + "_" + std::to_string(i); }
+	const char *Key(const char *what, int i) const { return axStr::FormatRotating("%s_%s_%i", name.c_str(), what, i); }
 	axUserInterface *gui = nullptr;
 	std::string name;
 	std::vector<int32_t> ids;
