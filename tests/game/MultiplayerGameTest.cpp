@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "tests/support/HexBytes.h"
+
 namespace {
 
 using mp = axMultiplayerGame;
@@ -455,16 +457,6 @@ TEST_F(MultiplayerGameTest, TheCommandsOfTheRulesRefuseTheWrongSetting) {
 
 namespace {
 
-std::string HexOf(const unsigned char *bytes, int size) {
-	static const char digits[] = "0123456789abcdef";
-	std::string out;
-	for (int i = 0; i < size; i++) {
-		out += digits[bytes[i] >> 4];
-		out += digits[bytes[i] & 15];
-	}
-	return out;
-}
-
 // The rules' block of a fixed match through a delta with no base: the same
 // bytes on both byte orders, the clamps applied to what is sent.
 TEST_F(MultiplayerGameTest, TheSnapshotBlockIsFixedBytesAndClampsWhatItSends) {
@@ -481,7 +473,7 @@ TEST_F(MultiplayerGameTest, TheSnapshotBlockIsFixedBytesAndClampsWhatItSends) {
 	axBitMsgDelta delta;
 	delta.Init(nullptr, nullptr, &msg);
 	Rules().WriteSnapshotState(delta);
-	EXPECT_EQ(HexOf(buffer, msg.GetSize()).substr(0, 24), "030300ffff649ce4f3030000");
+	EXPECT_EQ(HexBytes(buffer, msg.GetSize()).substr(0, 24), "030300ffff649ce4f3030000");
 	EXPECT_EQ(msg.GetSize(), 1 + 4 + (32 * 34 + 7) / 8);
 
 	// Read back as a client that was counting down: the clamped values, and
@@ -520,6 +512,40 @@ TEST_F(MultiplayerGameTest, TheSnapshotBlockIsFixedBytesAndClampsWhatItSends) {
 	Rules().ReadSnapshotState(readDelta);
 	EXPECT_EQ(Rules().matchState, mp::WARMUP);
 	cvarSystem->SetCVarString("ui_ready", "Not Ready");
+}
+
+// The rules' block and a new client's start state of a fixed match, every
+// field away from 0 and multi-byte values among them: the same bytes on
+// both byte orders, pinned by their digests.
+TEST_F(MultiplayerGameTest, TheMatchStateIsTheSameBytesOnEveryHost) {
+	StartServer("Tourney");
+	Join(0, "Ann");
+	Join(1, "Bob");
+	Join(2, "Cid");
+	Player(1)->Spectate(true);
+	Rules().matchState = mp::SUDDENDEATH;
+	Rules().matchStartTime = 0x01234567;
+	Rules().matchFragLimit = 0x0305;
+	Rules().tourneySeats[0] = 2;
+	Rules().tourneySeats[1] = 0;
+	for (int i = 0; i < 32; i++) {
+		Rules().clients[i] = {i * 31, i - 16, 16 - i, i * 3, 0, false, i % 3 != 1};
+	}
+	unsigned char buffer[1024];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.BeginWriting();
+	axBitMsgDelta delta;
+	delta.Init(nullptr, nullptr, &msg);
+	Rules().WriteSnapshotState(delta);
+	EXPECT_EQ(Md5HexDigest(buffer, msg.GetSize()), "20cdd1ed0ffffdd9f4ba7a5674dcc918") << HexBytes(buffer, msg.GetSize());
+
+	net.sent.clear();
+	Rules().WriteInitialMessages(0);
+	ASSERT_FALSE(net.sent.empty());
+	const std::vector<unsigned char> &start = net.sent[0].bytes;
+	ASSERT_EQ(start[0], GM_START_STATE);
+	EXPECT_EQ(Md5HexDigest(start.data(), start.size()), "26067cd43d79fc6ad993c9bbdc358cb8") << HexBytes(start.data(), start.size());
 }
 
 // A new client's start: the state, then one entry for each other player
