@@ -1,0 +1,45 @@
+// The arena as the build wrote it, on a deathmatch server: two spots at its
+// ends facing each other, and the second player to enter takes the spot the
+// first did not.
+#include <cmath>
+
+#include "tests/game/MultiplayerGameTest.h"
+#include "tests/support/ShippedData.h"
+
+namespace {
+
+class ArenaSpawnTest : public axMultiplayerTest {};
+
+TEST_F(ArenaSpawnTest, TheTwoPlayersEnterAtOppositeEndsFacingEachOther) {
+	const std::string arena = ShippedGeneratedFile("maps/arena.map");
+	ASSERT_FALSE(arena.empty());
+	fs.AddFile("maps/arena.map", arena);
+	// Each level start shuffles the spots anew: whichever the first takes,
+	// the second gets the other.
+	for (int start = 0; start < 4; start++) {
+		SCOPED_TRACE(start);
+		axDict info;
+		info.Set("si_gameType", "braskDM");
+		game->SetServerInfo(info);
+		TestCommon().printed.clear();
+		game->InitFromNewMap("maps/arena.map", nullptr, nullptr, true, false, start);
+		ASSERT_NE(TestCommon().printed.find("2 spawns (2 initials)\n"), std::string::npos);
+		const axPlayer *first = Join(0, "Ann");
+		const axPlayer *second = Join(1, "Bob");
+		ASSERT_TRUE(first && second);
+		const axVec3 a = first->GetPhysics()->GetOrigin();
+		const axVec3 b = second->GetPhysics()->GetOrigin();
+		EXPECT_FLOAT_EQ(a.y, b.y) << "both on the room's middle line";
+		EXPECT_NEAR(std::fabs(a.x - b.x), 576.0f, 0.5f) << a.x << " " << b.x;
+		// Each looks down the room at the other.
+		for (const axPlayer *player : {first, second}) {
+			const axPlayer *other = player == first ? second : first;
+			const float yaw = player->GetViewAngles().yaw;
+			const float toward = other->GetPhysics()->GetOrigin().x > player->GetPhysics()->GetOrigin().x ? 0.0f : 180.0f;
+			EXPECT_NEAR(std::fabs(axMath::AngleNormalize180(yaw - toward)), 0.0f, 0.5f) << player->entityNumber;
+		}
+		game->MapShutdown();
+	}
+}
+
+} // namespace
