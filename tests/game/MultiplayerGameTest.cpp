@@ -457,6 +457,18 @@ TEST_F(MultiplayerGameTest, TheCommandsOfTheRulesRefuseTheWrongSetting) {
 
 namespace {
 
+// The rules' block as a snapshot carries it, through a delta with no base.
+std::string WrittenBlock() {
+	unsigned char buffer[1024];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.BeginWriting();
+	axBitMsgDelta delta;
+	delta.Init(nullptr, nullptr, &msg);
+	gameLocal.mpGame.WriteSnapshotState(delta);
+	return std::string(reinterpret_cast<const char *>(buffer), static_cast<size_t>(msg.GetSize()));
+}
+
 // The rules' block of a fixed match through a delta with no base: the same
 // bytes on both byte orders, the clamps applied to what is sent.
 TEST_F(MultiplayerGameTest, TheSnapshotBlockIsFixedBytesAndClampsWhatItSends) {
@@ -466,15 +478,9 @@ TEST_F(MultiplayerGameTest, TheSnapshotBlockIsFixedBytesAndClampsWhatItSends) {
 	Rules().tourneySeats[1] = -1;
 	Rules().clients[0] = {1500, 150, -150, 120, 0, false, true};
 	Rules().clients[31] = {42, -3, 7, 5, 0, false, true};
-	unsigned char buffer[1024];
-	axBitMsg msg;
-	msg.Init(buffer, sizeof(buffer));
-	msg.BeginWriting();
-	axBitMsgDelta delta;
-	delta.Init(nullptr, nullptr, &msg);
-	Rules().WriteSnapshotState(delta);
-	EXPECT_EQ(HexBytes(buffer, msg.GetSize()).substr(0, 24), "030300ffff649ce4f3030000");
-	EXPECT_EQ(msg.GetSize(), 1 + 4 + (32 * 34 + 7) / 8);
+	std::string block = WrittenBlock();
+	EXPECT_EQ(HexBytes(block).substr(0, 24), "030300ffff649ce4f3030000");
+	EXPECT_EQ(block.size(), static_cast<size_t>(1 + 4 + (32 * 34 + 7) / 8));
 
 	// Read back as a client that was counting down: the clamped values, and
 	// the match start resets the ready setting.
@@ -483,8 +489,8 @@ TEST_F(MultiplayerGameTest, TheSnapshotBlockIsFixedBytesAndClampsWhatItSends) {
 	cvarSystem->SetCVarString("ui_ready", "Ready");
 	Rules().userInfoThrottle[mp::THROTTLE_READY] = 999;
 	axBitMsg in;
-	in.Init(static_cast<const unsigned char *>(buffer), msg.GetSize());
-	in.SetSize(msg.GetSize());
+	in.Init(reinterpret_cast<const unsigned char *>(block.data()), static_cast<int>(block.size()));
+	in.SetSize(static_cast<int>(block.size()));
 	in.BeginReading();
 	axBitMsgDelta readDelta;
 	readDelta.Init(nullptr, nullptr, &in);
@@ -505,7 +511,7 @@ TEST_F(MultiplayerGameTest, TheSnapshotBlockIsFixedBytesAndClampsWhatItSends) {
 	EXPECT_EQ(Rules().clients[5].inGame, false);
 
 	// A value above the last state keeps the client's state.
-	buffer[0] = 7;
+	block[0] = 7;
 	Rules().matchState = mp::WARMUP;
 	in.BeginReading();
 	readDelta.Init(nullptr, nullptr, &in);
@@ -531,14 +537,8 @@ TEST_F(MultiplayerGameTest, TheMatchStateIsTheSameBytesOnEveryHost) {
 	for (int i = 0; i < 32; i++) {
 		Rules().clients[i] = {i * 31, i - 16, 16 - i, i * 3, 0, false, i % 3 != 1};
 	}
-	unsigned char buffer[1024];
-	axBitMsg msg;
-	msg.Init(buffer, sizeof(buffer));
-	msg.BeginWriting();
-	axBitMsgDelta delta;
-	delta.Init(nullptr, nullptr, &msg);
-	Rules().WriteSnapshotState(delta);
-	EXPECT_EQ(Md5HexDigest(buffer, msg.GetSize()), "20cdd1ed0ffffdd9f4ba7a5674dcc918") << HexBytes(buffer, msg.GetSize());
+	const std::string block = WrittenBlock();
+	EXPECT_EQ(Md5HexDigest(block), "20cdd1ed0ffffdd9f4ba7a5674dcc918") << HexBytes(block);
 
 	net.sent.clear();
 	Rules().WriteInitialMessages(0);
