@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tests/support/HexBytes.h"
+#include "tests/support/ShippedData.h"
 
 namespace {
 
@@ -88,6 +89,31 @@ TEST_F(MultiplayerGameTest, ADeathmatchRunsFromWarmupToTheNextGame) {
 	ASSERT_TRUE(FramesUntil(mp::WARMUP));
 	EXPECT_NE(TestCommon().printed.find("GAMEREVIEW -> NEXTGAME\n"), std::string::npos);
 	EXPECT_NE(TestCommon().printed.find("NEXTGAME -> WARMUP\n"), std::string::npos);
+}
+
+// The shipped map cycle takes turns between the arena and the slice, and
+// sends any other level to the arena; each turn is a change of the server
+// info, which starts the next map.
+TEST_F(MultiplayerGameTest, TheShippedMapCycleTakesTurnsBetweenTheArenaAndTheSlice) {
+	StartServer("braskDM");
+	// The script calls the threads' built-in functions.
+	fs.AddFile("script/vorn_defs.script", ShippedSourceFile("script/vorn_defs.script"));
+	gameLocal.program.CompileFile("script/vorn_defs.script");
+	fs.AddFile("mapcycle.scriptcfg", ShippedSourceFile("mapcycle.scriptcfg"));
+	g_mapCycle.SetString("mapcycle");
+	const struct {
+		const char *map;
+		const char *next;
+	} turns[] = {{"arena", "slice"}, {"slice", "arena"}, {"maps/arena", "slice"}, {"game/mp/vkdm1", "arena"}};
+	for (const auto &turn : turns) {
+		SCOPED_TRACE(turn.map);
+		cvarSystem->SetCVarString("si_map", turn.map);
+		game->SetServerInfo(*cvarSystem->MoveCVarsToDict(CVAR_SERVERINFO));
+		EXPECT_TRUE(gameLocal.RunMapCycle());
+		EXPECT_STREQ(cvarSystem->GetCVarString("si_map"), turn.next);
+	}
+	EXPECT_STREQ(g_mapCycle.GetString(), "mapcycle.scriptcfg") << "the name found with its extension is kept";
+	cvarSystem->SetCVarString("si_map", "game/mp/vkdm1");
 }
 
 TEST_F(MultiplayerGameTest, LimitsAndLeadersDecideTheEnd) {
