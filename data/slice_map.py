@@ -253,21 +253,25 @@ def story(first):
     return out
 
 
+def closed_room(length, width, height):
+    """The brushes of a room of one area from (0, 0, 0) to (length, width,
+    height): floor, ceiling and four walls around it."""
+    t = THICK
+    return [
+        ((-t, -t, -t), (length + t, width + t, 0), FLOOR),
+        ((-t, -t, height), (length + t, width + t, height + t), CEILING),
+        ((-t, -t, 0), (0, width + t, height), WALL),
+        ((length, -t, 0), (length + t, width + t, height), WALL),
+        ((0, -t, 0), (length, 0, height), WALL),
+        ((0, width, 0), (length, width + t, height), WALL),
+    ]
+
+
 def end_level():
     """Where the slice's exit leads: one lit room of 256 x 256 x 160, the
     player starting in its middle facing +x."""
-    t = THICK
-    size, height = 256, 160
-    brushes = [
-        ((-t, -t, -t), (size + t, size + t, 0), FLOOR),
-        ((-t, -t, height), (size + t, size + t, height + t), CEILING),
-        ((-t, -t, 0), (0, size + t, height), WALL),
-        ((size, -t, 0), (size + t, size + t, height), WALL),
-        ((0, -t, 0), (size, 0, height), WALL),
-        ((0, size, 0), (size, size + t, height), WALL),
-    ]
     out = ["Version 2"]
-    out += entity(0, [("classname", "worldspawn"), ("gravity", "1066")], brushes)
+    out += entity(0, [("classname", "worldspawn"), ("gravity", "1066")], closed_room(256, 256, 160))
     out += entity(1, [("classname", "info_player_start"), ("origin", "64 128 0"), ("angle", "0")])
     out += entity(2, [("classname", "light"), ("name", "light_end"), ("origin", "128 128 128"),
                       ("light_radius", "300 300 300"), ("_color", "0.9 1 0.9")])
@@ -280,19 +284,10 @@ def arena_level():
     its length, so that each player entering sees the other with a clear
     line of fire. Both spots are initial: the first player takes one, the
     second the other. The start, for a game of one player, stands between."""
-    t = THICK
     length, width, height = 768, 320, 192
-    brushes = [
-        ((-t, -t, -t), (length + t, width + t, 0), FLOOR),
-        ((-t, -t, height), (length + t, width + t, height + t), CEILING),
-        ((-t, -t, 0), (0, width + t, height), WALL),
-        ((length, -t, 0), (length + t, width + t, height), WALL),
-        ((0, -t, 0), (length, 0, height), WALL),
-        ((0, width, 0), (length, width + t, height), WALL),
-    ]
     middle = width // 2
     out = ["Version 2"]
-    out += entity(0, [("classname", "worldspawn"), ("gravity", "1066")], brushes)
+    out += entity(0, [("classname", "worldspawn"), ("gravity", "1066")], closed_room(length, width, height))
     out += entity(1, [("classname", "info_player_start"), ("origin", "%d %d 0" % (length // 2, middle - 96)),
                       ("angle", "90")])
     for n, (x, angle) in enumerate(((96, 0), (length - 96, 180))):
