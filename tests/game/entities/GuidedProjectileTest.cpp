@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -75,6 +76,31 @@ TEST_F(GuidedProjectileTest, ATurnIsAtMostTurnMaxASecondAndTheWobbleGrowsWithDis
 	axAngles flight = far->GetFlightAngles();
 	EXPECT_NEAR(flight.Normalize180().pitch, far->GetWobble().pitch, 0.05f);
 	EXPECT_NE(far->GetWobble().pitch, 0.0f);
+}
+
+// The wobble steers by the share of "clamp_dist" the seek point lies ahead
+// of the nose (10 units before the missile's origin), whole from there on.
+TEST_F(GuidedProjectileTest, TheWobbleIsTheShareOfTheClampDistanceTheSeekPointLiesAhead) {
+	const struct {
+		const char *x;
+		float share;
+	} cases[] = {{"74", 0.25f}, {"138", 0.5f}, {"266", 1.0f}, {"5000", 1.0f}};
+	for (const auto &c : cases) {
+		const std::string origin = std::string(c.x) + " 0 64";
+		axTestEntity *ahead = SpawnTest("ahead", {{"origin", origin.c_str()}});
+		axGuidedProjectile *missile = Fire({{"random", "2 0 0"}, {"turn_max", "6000"}, {"clamp_dist", "256"}}, ahead);
+		const axVec3 d = missile->GetSeekPos() -
+						 (missile->GetPhysics()->GetOrigin() + missile->GetPhysics()->GetAxis()[0] * 10.0f);
+		EXPECT_NEAR(std::min(d.Length() / 256.0f, 1.0f), c.share, 0.05f) << c.x;
+		Tic(missile);
+		ASSERT_NE(missile->GetWobble().pitch, 0.0f) << c.x;
+		axAngles flight = missile->GetFlightAngles();
+		const float toward = d.ToAngles().Normalize180().pitch;
+		EXPECT_NEAR(flight.Normalize180().pitch, toward + missile->GetWobble().pitch * std::min(d.Length() / 256.0f, 1.0f),
+			0.01f)
+			<< c.x;
+		DeleteEntities();
+	}
 }
 
 TEST_F(GuidedProjectileTest, TheBurstFliesStraightAndFasterWithinItsDistance) {
