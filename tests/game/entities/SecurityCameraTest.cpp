@@ -97,6 +97,28 @@ TEST_F(SecurityCameraTest, APlayerAtExactlyTheScanDistanceIsSeenAndANotargetOneN
 	EXPECT_FALSE(camera->PlayerInView());
 }
 
+// A player in an area the camera cannot see into is not looked for, even
+// straight ahead within reach.
+TEST_F(SecurityCameraTest, APlayerOutsideTheCamerasPvsIsNeverSeen) {
+	for (const bool portal : {true, false}) {
+		renderWorld.areas = {{axBounds(axVec3(-256, -256, 0), axVec3(99.999f, 256, 256))},
+			{axBounds(axVec3(100, -256, 0), axVec3(256, 256, 256))}};
+		renderWorld.portals.clear();
+		if (portal) {
+			renderWorld.portals = {{{0, 1}, 0}};
+		}
+		gameLocal.pvs.Shutdown();
+		gameLocal.pvs.Init();
+		axSecurityCamera *camera = Camera();
+		axPlayer *player = PlayerAt(axVec3(150, 0, 64));
+		player->UpdateVisuals();
+		player->Present();
+		EXPECT_EQ(camera->PlayerInView(), portal) << portal;
+		delete player;
+		delete camera;
+	}
+}
+
 TEST_F(SecurityCameraTest, AShortSightingResumesTheSweepAndALongOneRaisesTheAlarm) {
 	axTestEntity *alarm = SpawnTest("alarm");
 	axSecurityCamera *camera =
