@@ -136,6 +136,39 @@ TEST_F(GuidedProjectileTest, WithoutATargetOrWithItGoneTheSeekPointRunsTwoSecond
 	EXPECT_NEAR(flight.Normalize180().yaw, 0.0f, 1.0f) << "a dead target pulls no more";
 }
 
+// A player's missile seeks the actor of another team it is aimed at; aimed
+// at nothing or at a teammate, the healthiest shown actor hunting the
+// player, or none.
+TEST_F(GuidedProjectileTest, APlayersMissileSeeksWhatItAimsAtOrTheStrongestHunter) {
+	CompileActorScripts();
+	axPlayer *player = Player();
+	// Its eye, at its origin here, at the height of the actors' middle.
+	player->GetPhysics()->SetOrigin(axVec3(-40, 0, 40));
+	axGuidedProjectile *alone = Fire({}, nullptr, "seeker_test", player);
+	EXPECT_EQ(alone->GetEnemy(), nullptr) << "no one aimed at, no one hunting";
+	axActor *weak = SpawnActor("weak", {{"origin", "0 300 1"}, {"health", "30"}, {"team", "1"}});
+	axActor *strong = SpawnActor("strong", {{"origin", "0 -300 1"}, {"health", "80"}, {"team", "1"}});
+	axActor *hidden = SpawnActor("hidden", {{"origin", "300 300 1"}, {"health", "200"}, {"team", "1"}});
+	hidden->Hide();
+	for (axActor *hunter : {weak, strong, hidden}) {
+		hunter->EnemyNode().AddToEnd(player->EnemyList());
+	}
+	const struct {
+		const char *team;
+		bool aimedAt;
+	} cases[] = {{nullptr, false}, {"0", false}, {"1", true}};
+	for (const auto &c : cases) {
+		axActor *ahead = nullptr;
+		if (c.team) {
+			ahead = SpawnActor("ahead", {{"origin", "200 0 1"}, {"health", "10"}, {"team", c.team}});
+		}
+		axGuidedProjectile *missile = Fire({}, nullptr, "seeker_test", player);
+		EXPECT_EQ(missile->GetEnemy(), c.aimedAt ? static_cast<axEntity *>(ahead) : strong) << (c.team ? c.team : "none");
+		delete missile;
+		delete ahead;
+	}
+}
+
 TEST_F(GuidedProjectileTest, AnOrbWithoutAnActorFliesOutTurnsBackAndVanishesAtItsOwner) {
 	axPlayer *player = Player();
 	player->GetPhysics()->SetOrigin(axVec3(-40, 0, 0));
