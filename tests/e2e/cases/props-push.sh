@@ -1,13 +1,13 @@
-# The props' level's crates and camera as a player meets them, keys and
-# mouse pushed by the driver (tests/game/user), one game tic a frame, damage
-# told (g_debugDamage). Four runs side by side, each in a folder of its own
-# with its sound recorded: "push" walks into a crate;
-# "hurl" stands before the hurler, who throws its crate at the player; "spot"
-# watches the camera's spotlight sweep over the ring of barrels, unseen
-# (notarget, the screens' views not drawn); "alert" stands in the camera's
-# sweep, nothing drawn, the camera's turn told every tenth of a second. The
-# level's script tells where entities stand (props_watch). Only "spot" is
-# looked at: the others draw nothing (r_skipBackEnd).
+# The props' level's crates and camera as a player meets them, keys pushed
+# by the driver (tests/game/user), one game tic a frame, damage told
+# (g_debugDamage). Four runs side by side, each in a folder of its own with
+# its sound recorded: "push" walks into a crate; "hurl" stands before the
+# hurler, who throws its crate at the player; "spot" watches the camera's
+# spotlight sweep off the ring of barrels, unseen (notarget, the screens'
+# views not drawn); "alert" stands in the camera's sweep, the camera's turn
+# told every tenth of a second. The level's script tells where entities
+# stand (props_watch). Only "spot" is looked at: the others draw nothing
+# (r_skipBackEnd).
 props_run() {
   local name=$1
   mkdir -p "$name/S" "$name/C" && ln -s "$tree/B" "$name/B"
