@@ -109,7 +109,7 @@ int axAsyncClient::UpdateTime(int clamp) {
 
 // In game a frame gathers at most the time the client may predict: the
 // server's clock does not wait for a frame drawn slowly, and a frame of
-// 250 ms counted as 100 would leave the client's game clock behind the
+// 300 ms counted as 100 would leave the client's game clock behind the
 // server's for good. A longer stall is the re-synchronisation's to take up.
 int axAsyncClient::FrameTimeClamp() const {
 	const int maxPrediction = axAsyncNetwork::clientMaxPrediction.GetInteger();

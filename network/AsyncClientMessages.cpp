@@ -258,7 +258,12 @@ void axAsyncClient::ProcessSnapshotMessage(int serverGameInitId, const axBitMsg 
 		gameTimeResidual = Clamp(gameTimeResidual, -maxPrediction, maxPrediction);
 		clientPredictTime = Clamp(clientPredictTime, -maxPrediction, maxPrediction);
 	}
-	if (ahead < axAsyncNetwork::clientPrediction.GetInteger()) {
+	// Each command the server had to repeat is a frame the client fell
+	// short by: creeping a millisecond a snapshot, a client drawn slowly,
+	// its commands leaving in bursts, would stay short for good.
+	if (duplicated > 0) {
+		clientPrediction = Net_Add(clientPrediction, duplicated * GAME_TIC_MSEC);
+	} else if (ahead < axAsyncNetwork::clientPrediction.GetInteger()) {
 		clientPrediction++;
 	} else {
 		clientPrediction--;

@@ -210,13 +210,16 @@ public:
 	std::vector<int> lead;
 };
 
-// A client drawn at four frames a second still keeps its game clock with
-// the server's and its commands ahead of the server's frames. A frame of
-// 250 ms counted as 100 left it behind by the rest each frame, and the
-// several snapshots each frame took corrected the pacing again and again
-// against the same game time: the client fell behind every snapshot,
-// predicted nothing, and each of its commands reached the server after
-// the frame it was for.
+// A client drawn at three frames a second, stalled once for 2 s, still
+// keeps its game clock with the server's and its commands ahead of the
+// server's frames. A frame of 300 ms counted as 100 left it behind by the
+// rest each frame, which the pacing made up in a prediction time that grew
+// against a falling residual until the re-synchronisation after the stall
+// clamped the two apart; the several snapshots a frame took each corrected
+// the pacing again against the same game time; and the prediction crept a
+// millisecond a snapshot while the server repeated commands. The client
+// fell behind every snapshot, predicted nothing, and each of its commands
+// reached the server after the frame it was for.
 TEST_F(axAsyncClientTest, AClientDrawnSlowlyKeepsItsCommandsAheadOfTheServer) {
 	axSentCommandsGame timed;
 	game = &timed;
@@ -255,11 +258,13 @@ TEST_F(axAsyncClientTest, AClientDrawnSlowlyKeepsItsCommandsAheadOfTheServer) {
 				late += repeated;
 			}
 		}
-		TestSys().milliseconds += 250;
+		// Frames of 300 ms, and once a stall of 2 s.
+		const uint32_t now = TestSys().milliseconds - start;
+		TestSys().milliseconds += now >= 15000 && now < 15300 ? 2000 : 300;
 		axAsyncNetwork::client.RunFrame();
 	}
 	ASSERT_EQ(axAsyncNetwork::client.GetState(), CS_INGAME);
-	EXPECT_LT(late, frames / 2) << late << " of " << frames;
+	EXPECT_LT(late, frames / 30) << late << " of " << frames;
 	const std::vector<int> last(timed.lead.end() - 200, timed.lead.end());
 	EXPECT_GT(*std::min_element(last.begin(), last.end()), 0);
 	EXPECT_LT(axAsyncNetwork::client.GetPrediction(), 1000);
