@@ -170,6 +170,17 @@ bool axInterpreter::Execute() {
 	int runaway = RUNAWAY_LIMIT;
 	axProgram &program = gameLocal.program;
 	char text[32];
+	// The function an object call or thread names on the object in a: null
+	// when a names no object of its class or the arguments do not fit.
+	auto objectFunction = [this](const axScriptStatement &st) -> const axScriptFunction * {
+		const axScriptObject *obj = ScriptObjectOf(LoadI(Storage(st.a)), st.a->Type());
+		const int index = st.b->value.virtualFunction;
+		if (!obj || index < 0 || index >= obj->GetTypeDef()->FunctionCount()) {
+			return nullptr;
+		}
+		const axScriptFunction *func = obj->GetTypeDef()->FunctionAt(index);
+		return func->parmTotal == st.c->value.argSize ? func : nullptr;
+	};
 	// One loop with the dispatch inside it. The statement index is kept in a
 	// local from one statement to the next: stores to script values may alias
 	// the member, which would have to be read back after every one. The
@@ -205,12 +216,7 @@ bool axInterpreter::Execute() {
 		}
 		case OBJTHREAD: {
 			uint8_t *ret = program.returnDef->value.bytePtr;
-			const axScriptObject *obj = ScriptObjectOf(LoadI(Storage(st.a)), st.a->Type());
-			const int index = st.b->value.virtualFunction;
-			const axTypeDef *type = obj ? obj->GetTypeDef() : nullptr;
-			if (obj && index >= 0 && index < type->FunctionCount() &&
-				type->FunctionAt(index)->parmTotal == st.c->value.argSize) {
-				const axScriptFunction *func = type->FunctionAt(index);
+			if (const axScriptFunction *func = objectFunction(st)) {
 				axThread *newThread = new axThread(this, EntityOf(LoadI(Storage(st.a))), func, func->parmTotal);
 				const int number = newThread->GetThreadNum();
 				newThread->ExecuteNow();
@@ -232,12 +238,8 @@ bool axInterpreter::Execute() {
 			break;
 		case OBJECTCALL: {
 			uint8_t *ret = program.returnDef->value.bytePtr;
-			const axScriptObject *obj = ScriptObjectOf(LoadI(Storage(st.a)), st.a->Type());
-			const int index = st.b->value.virtualFunction;
-			const axTypeDef *type = obj ? obj->GetTypeDef() : nullptr;
-			if (obj && index >= 0 && index < type->FunctionCount() &&
-				type->FunctionAt(index)->parmTotal == st.c->value.argSize) {
-				EnterFunction(type->FunctionAt(index), false);
+			if (const axScriptFunction *func = objectFunction(st)) {
+				EnterFunction(func, false);
 			} else {
 				std::memset(ret, 0, TYPE_SIZE_VECTOR);
 				program.returnStringDef->value.stringPtr[0] = '\0';
