@@ -24,16 +24,19 @@ int main(int argc, char **argv) {
 	}
 	// A state file of the whole level is large and slow to mutate: its
 	// entities' blocks each make one, the level's as it stands and a moment
-	// later (where members differ).
+	// later (where members differ); a long block is cut after a line, as a
+	// file cut short is read.
+	const size_t longest = 16384;
 	for (const char *moment : {"spit", "later"}) {
 		const std::string state = GameStateNow();
 		int n = 0;
 		for (size_t at = state.find("\nentity "); at != std::string::npos; n++) {
 			const size_t next = state.find("\nentity ", at + 1);
-			const std::string block = state.substr(at, next == std::string::npos ? std::string::npos : next - at);
-			if (block.size() < 16384) {
-				WriteFuzzSeed(directory, (std::string(moment) + "_" + std::to_string(n) + ".txt").c_str(), block);
+			std::string block = state.substr(at, next == std::string::npos ? std::string::npos : next - at);
+			if (block.size() > longest) {
+				block.resize(block.rfind('\n', longest) + 1);
 			}
+			WriteFuzzSeed(directory, (std::string(moment) + "_" + std::to_string(n) + ".txt").c_str(), block);
 			at = next;
 		}
 		RunGameFrames(20);
