@@ -4,7 +4,8 @@
 // base beside the same state written whole without bases, and beside that
 // whole state through zlib (bytes and time); the server's write per client
 // for 1, 4 and 32 clients beside the same writes without bases; the
-// client's read of a snapshot of the same run.
+// client's read of a snapshot of the same run; the multiplayer rules' frame
+// for 4 and 32 players beside the game frame that holds it.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -247,6 +248,50 @@ void BM_ClientReadSnapshot(benchmark::State &state) {
 }
 BENCHMARK(BM_ClientReadSnapshot)->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
 
+// The rules of a deathmatch under way with every client in game: their
+// frame alone beside the whole game frame that runs it.
+void RulesOrGameFrame(benchmark::State &state, bool rulesOnly) {
+	const int clients = static_cast<int>(state.range(0));
+	axNetBenchLevel level(clients);
+	gameLocal.gameType = GAMETYPE_DEATHMATCH;
+	cvarSystem->SetCVarInteger("g_countDown", 4);
+	for (int i = 0; i < clients; i++) {
+		gameLocal.mpGame.JoinGame(i);
+	}
+	for (int i = 0; i < 1000 && gameLocal.mpGame.matchState != axMultiplayerGame::GAMEON; i++) {
+		level.Frame();
+	}
+	if (gameLocal.mpGame.matchState != axMultiplayerGame::GAMEON) {
+		state.SkipWithError("the match did not start");
+		return;
+	}
+	for (auto _ : state) {
+		std::chrono::duration<double> spent{};
+		if (rulesOnly) {
+			gameLocal.time += USERCMD_MSEC;
+			const auto start = std::chrono::steady_clock::now();
+			gameLocal.mpGame.Run();
+			spent = std::chrono::steady_clock::now() - start;
+		} else {
+			const auto start = std::chrono::steady_clock::now();
+			level.Frame();
+			spent = std::chrono::steady_clock::now() - start;
+		}
+		state.SetIterationTime(spent.count());
+	}
+	gameLocal.gameType = GAMETYPE_SINGLE;
+}
+
+void BM_RulesFrame(benchmark::State &state) {
+	RulesOrGameFrame(state, true);
+}
+BENCHMARK(BM_RulesFrame)->Arg(4)->Arg(32)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+void BM_GameFrameWithRules(benchmark::State &state) {
+	RulesOrGameFrame(state, false);
+}
+BENCHMARK(BM_GameFrameWithRules)->Arg(4)->Arg(32)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -259,6 +304,8 @@ int main(int argc, char **argv) {
 		{"BM_ServerWriteSnapshot/1", "BM_ServerWriteSnapshotWhole/1"},
 		{"BM_ServerWriteSnapshot/4", "BM_ServerWriteSnapshotWhole/4"},
 		{"BM_ServerWriteSnapshot/32", "BM_ServerWriteSnapshotWhole/32"},
+		{"BM_RulesFrame/4", "BM_GameFrameWithRules/4"},
+		{"BM_RulesFrame/32", "BM_GameFrameWithRules/32"},
 	};
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, nullptr);
 }

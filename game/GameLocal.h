@@ -404,6 +404,15 @@ public:
 	// Restarts the loaded map in place: the clients' players stay, the map's
 	// entities spawn again with the handles of the first load.
 	void MapRestart();
+	// A network server's restart: in place while the map and purity stay,
+	// else the next map; on a client a plain restart.
+	void ServerMapRestart();
+	// The current server settings need another map.
+	bool NeedMapChange();
+	// Runs the map-cycle script; true when it changed a server-info setting.
+	bool RunMapCycle();
+	// The game type of the server info's "si_gameType".
+	void SetGameType();
 	// The map's source with its geometry, parsed again when it was dropped.
 	axMapFile *GetLevelMap();
 	// The client's entity; none for a number outside the clients.

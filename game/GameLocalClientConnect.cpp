@@ -30,7 +30,7 @@ void axGameLocal::SetLocalClient(int clientNum) {
 }
 
 void axGameLocal::ThrottleUserInfo() {
-	// Every change of a user-info setting is passed on: the rules limit none yet.
+	mpGame.ThrottleUserInfo();
 }
 
 int axGameLocal::ServerAllowClient(int numClients, const char *address, const char *guid, const char *password,
@@ -72,7 +72,7 @@ void axGameLocal::ServerClientConnect(int clientNum, const char *) {
 		delete entities[clientNum];
 	}
 	userInfo[clientNum].Clear();
-	mpGame.ServerClientConnect(clientNum);
+	mpGame.ClientConnected(clientNum);
 	Printf("client %d connected.\n", clientNum);
 }
 
@@ -89,7 +89,7 @@ void axGameLocal::ServerClientBegin(int clientNum) {
 	networkSystem->ServerSendReliableMessage(clientNum, msg);
 	SpawnPlayer(clientNum);
 	if (clientNum == localClientNum) {
-		mpGame.EnterGame(clientNum);
+		mpGame.JoinGame(clientNum);
 	}
 	msg.BeginWriting();
 	msg.WriteByte(GM_SPAWN_PLAYER);
@@ -111,7 +111,7 @@ void axGameLocal::ServerClientDisconnect(int clientNum) {
 	networkSystem->ServerSendReliableMessage(-1, msg);
 	FreeClientNetworkState(clientNum);
 	delete entities[clientNum];
-	mpGame.DisconnectClient(clientNum);
+	mpGame.ClientLeft(clientNum);
 }
 
 void axGameLocal::GetBestGameType(const char *, const char *gameType, char buf[1024]) {

@@ -29,6 +29,21 @@ const axDict *axGameLocal::SetUserInfo(int clientNum, const axDict &info, bool i
 	userInfo[clientNum] = info;
 	bool changed = false;
 	if (canModify) {
+		// A client's own texts are kept to their lengths.
+		const struct {
+			const char *key;
+			int length;
+		} limits[] = {{"ui_name", axMultiplayerGame::MAX_NAME_LENGTH}, {"ui_skin", axMultiplayerGame::MAX_SKIN_LENGTH},
+			{"ui_team", axMultiplayerGame::MAX_TEAM_LENGTH}};
+		for (const auto &limit : limits) {
+			axStr value = userInfo[clientNum].GetString(limit.key);
+			if (value.Length() > limit.length) {
+				Printf("client %d: %s of %d characters cut to %d\n", clientNum, limit.key, value.Length(), limit.length);
+				value.CapLength(limit.length);
+				userInfo[clientNum].Set(limit.key, value.Text());
+				changed = true;
+			}
+		}
 		// A name of digits would read as a client number.
 		axStr name = userInfo[clientNum].GetString("ui_name");
 		if (axStr::IsNumeric(name.Text())) {
@@ -51,7 +66,7 @@ const axDict *axGameLocal::SetUserInfo(int clientNum, const axDict &info, bool i
 		}
 	}
 	if (axPlayer *player = ClientPlayer(clientNum)) {
-		changed |= player->UserInfoChanged(canModify);
+		changed |= player->ApplyUserInfo(canModify);
 	}
 	if (!isClient) {
 		mpGame.JoinGame(clientNum);

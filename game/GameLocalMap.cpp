@@ -5,7 +5,9 @@
 
 #include "collision/CollisionModelManager.h"
 #include "framework/CVarSystem.h"
+#include "framework/CmdSystem.h"
 #include "framework/Common.h"
+#include "framework/FileSystem.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/SmokeParticles.h"
@@ -19,10 +21,122 @@
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"
+#include "lib/core/BitMsg.h"
 #include "lib/core/Exception.h"
+#include "lib/text/LangDict.h"
+#include "network/NetworkSystem.h"
 
 void axGameLocal::SetServerInfo(const axDict &info) {
 	serverInfo = info;
+	SetGameType();
+	if (!isClient) {
+		unsigned char buffer[GAME_MESSAGE_BYTES];
+		axBitMsg msg;
+		msg.Init(buffer, sizeof(buffer));
+		msg.BeginWriting();
+		msg.WriteByte(GM_SERVER_INFO);
+		msg.WriteDeltaDict(serverInfo, nullptr);
+		networkSystem->ServerSendReliableMessage(-1, msg);
+	}
+}
+
+void axGameLocal::SetGameType() {
+	gameType = GAMETYPE_SINGLE;
+	const char *type = serverInfo.GetString("si_gameType");
+	if (!axStr::CompareNoCase(type, "deathmatch") || !axStr::CompareNoCase(type, "braskDM")) {
+		gameType = GAMETYPE_DEATHMATCH;
+	} else if (!axStr::CompareNoCase(type, "Tourney")) {
+		gameType = GAMETYPE_TOURNEY;
+	} else if (!axStr::CompareNoCase(type, "Team DM")) {
+		gameType = GAMETYPE_TEAM_DM;
+	} else if (!axStr::CompareNoCase(type, "Last Man")) {
+		gameType = GAMETYPE_LAST_MAN;
+		if (serverInfo.GetInt("si_warmup") == 0) {
+			axLib::common->Warning("Last Man Standing - forcing warmup on");
+			serverInfo.SetInt("si_warmup", 1);
+		}
+		if (serverInfo.GetInt("si_fragLimit") <= 0) {
+			axLib::common->Warning("Last Man Standing - setting fraglimit 1");
+			serverInfo.SetInt("si_fragLimit", 1);
+		}
+	}
+}
+
+bool axGameLocal::NeedMapChange() {
+	const axDict *current = cvarSystem->MoveCVarsToDict(CVAR_SERVERINFO);
+	for (int i = 0; i < current->GetNumKeyVals(); i++) {
+		const axKeyValue *kv = current->GetKeyVal(i);
+		const axKeyValue *known = serverInfo.FindKey(kv->GetKey().Text());
+		if (!known) {
+			return true;
+		}
+		const bool differs = known->GetValue().Compare(kv->GetValue().Text()) != 0;
+		if (differs && (!kv->GetKey().CompareNoCase("si_pure") || !kv->GetKey().CompareNoCase("si_map"))) {
+			return true;
+		}
+	}
+	return false;
+}
+
+void axGameLocal::ServerMapRestart() {
+	if (isClient) {
+		MapRestart();
+		return;
+	}
+	const bool change = NeedMapChange();
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "rescanSI");
+	if (change) {
+		cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "nextMap\n");
+		return;
+	}
+	unsigned char buffer[GAME_MESSAGE_BYTES];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.BeginWriting();
+	msg.WriteByte(GM_RESTART);
+	msg.WriteBits(1, 1);
+	msg.WriteDeltaDict(serverInfo, nullptr);
+	networkSystem->ServerSendReliableMessage(-1, msg);
+	MapRestart();
+	mpGame.MapRestart();
+}
+
+bool axGameLocal::RunMapCycle() {
+	if (!g_mapCycle.GetString()[0]) {
+		Printf("%s", axLib::common->GetLanguageDict()->GetString("#str_04294"));
+		return false;
+	}
+	if (axLib::fileSystem->ReadFile(g_mapCycle.GetString(), nullptr) < 0) {
+		const axStr withExtension = axStr::FormatRotating("%s.scriptcfg", g_mapCycle.GetString());
+		if (axLib::fileSystem->ReadFile(withExtension.Text(), nullptr) < 0) {
+			Printf("map cycle script '%s': not found\n", g_mapCycle.GetString());
+			return false;
+		}
+		g_mapCycle.SetString(withExtension.Text());
+	}
+	Printf("map cycle script: '%s'\n", g_mapCycle.GetString());
+	const axScriptFunction *cycle = program.FindFunction("mapcycle::cycle");
+	if (!cycle) {
+		program.CompileFile(g_mapCycle.GetString());
+		cycle = program.FindFunction("mapcycle::cycle");
+	}
+	if (!cycle) {
+		Printf("Couldn't find mapcycle::cycle\n");
+		return false;
+	}
+	axThread *thread = new axThread(cycle);
+	thread->ExecuteNow();
+	delete thread;
+	axDict current;
+	current = *cvarSystem->MoveCVarsToDict(CVAR_SERVERINFO);
+	for (int i = 0; i < current.GetNumKeyVals(); i++) {
+		const axKeyValue *kv = current.GetKeyVal(i);
+		const axKeyValue *known = serverInfo.FindKey(kv->GetKey().Text());
+		if (!known || known->GetValue().Compare(kv->GetValue().Text()) != 0) {
+			return true;
+		}
+	}
+	return false;
 }
 
 void axGameLocal::LoadMap(const char *mapName, axRenderWorld *renderWorld, axSoundWorld *soundWorld, int randomSeed) {

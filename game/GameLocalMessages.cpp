@@ -17,16 +17,6 @@ constexpr int CHAT_TEXT_BYTES = 128;
 // The blocking state of a portal.
 constexpr int PORTAL_STATE_BITS = 3;
 
-// A chat message's name and text, cut to what a line keeps.
-struct chatLine_t {
-	explicit chatLine_t(const axBitMsg &msg) {
-		msg.ReadString(name, sizeof(name));
-		msg.ReadString(text, sizeof(text));
-	}
-	char name[CHAT_TEXT_BYTES];
-	char text[CHAT_TEXT_BYTES];
-};
-
 void InitMessage(axBitMsg &msg, unsigned char *buffer, int number) {
 	msg.Init(buffer, GAME_MESSAGE_BYTES);
 	msg.BeginWriting();
@@ -43,7 +33,7 @@ void axGameLocal::SendChatMessage(int to, const char *name, const char *text) {
 	msg.WriteString(text, CHAT_TEXT_BYTES, false);
 	networkSystem->ServerSendReliableMessage(to, msg);
 	if (to == -1 || to == localClientNum) {
-		mpGame.AddChatLine("%s^0: %s\n", name, text);
+		mpGame.AddChatLine("%s^0: %s", name, text);
 	}
 }
 
@@ -80,6 +70,7 @@ void axGameLocal::ServerWriteInitialReliableMessages(int clientNum) {
 		msg.WriteBits(gameRenderWorld->GetPortalState(i + 1), PORTAL_STATE_BITS);
 	}
 	networkSystem->ServerSendReliableMessage(clientNum, msg);
+	mpGame.WriteInitialMessages(clientNum);
 }
 
 void axGameLocal::ClientProcessReliableMessage(int clientNum, const axBitMsg &msg) {
@@ -119,17 +110,31 @@ void axGameLocal::ClientProcessReliableMessage(int clientNum, const axBitMsg &ms
 	}
 	case GM_CHAT:
 	case GM_TEAM_CHAT: {
-		const chatLine_t line(msg);
-		mpGame.AddChatLine("%s^0: %s\n", line.name, line.text);
+		char name[CHAT_TEXT_BYTES];
+		char text[CHAT_TEXT_BYTES];
+		msg.ReadString(name, sizeof(name));
+		msg.ReadString(text, sizeof(text));
+		mpGame.AddChatLine("%s^0: %s", name, text);
 		break;
 	}
-	case GM_SOUND_INDEX: {
-		const int index = msg.ReadLong();
-		if (index >= 0) {
-			ClientRemapDecl(DECL_SOUND, index);
-		}
+	case GM_SOUND_EVENT:
+		mpGame.ReadSoundEvent(msg);
 		break;
-	}
+	case GM_SOUND_INDEX:
+		mpGame.ReadSoundIndex(msg);
+		break;
+	case GM_MESSAGE_EVENT:
+		mpGame.ReadMessageEvent(msg);
+		break;
+	case GM_TOURNEY_LINE:
+		mpGame.ReadTourneyLine(msg);
+		break;
+	case GM_START_STATE:
+		mpGame.ReadStartState(msg);
+		break;
+	case GM_WARMUP_TIME:
+		mpGame.ReadCountdownEnd(msg);
+		break;
 	case GM_RESTART:
 		MapRestart();
 		break;
@@ -161,15 +166,11 @@ void axGameLocal::ClientProcessReliableMessage(int clientNum, const axBitMsg &ms
 	case GM_ENTITY_EVENT:
 		ReadNetEvent(msg, EVENT_APPEND, msg.ReadLong());
 		break;
-	// The multiplayer rules' announcements, votes, tourney line and match
-	// start come with their rules.
-	case GM_SOUND_EVENT:
-	case GM_MESSAGE_EVENT:
-	case GM_TOURNEY_LINE:
 	case GM_START_VOTE:
+		mpGame.ReadStartVote(msg);
+		break;
 	case GM_UPDATE_VOTE:
-	case GM_START_STATE:
-	case GM_WARMUP_TIME:
+		mpGame.ReadUpdateVote(msg);
 		break;
 	default:
 		Error("Unknown server->client reliable message: %d", number);
@@ -183,20 +184,28 @@ void axGameLocal::ServerProcessReliableMessage(int clientNum, const axBitMsg &ms
 	const int number = msg.ReadByte();
 	switch (number) {
 	case GM_CHAT:
-	case GM_TEAM_CHAT: {
-		const chatLine_t line(msg);
-		mpGame.ProcessChatMessage(clientNum, number == GM_TEAM_CHAT, line.name, line.text);
+	case GM_TEAM_CHAT:
+		mpGame.ReceiveClientChat(clientNum, number == GM_TEAM_CHAT, msg);
+		break;
+	case GM_CALL_VOTE:
+		mpGame.HandleVoteCall(clientNum, msg);
+		break;
+	case GM_CAST_VOTE:
+		mpGame.ReadCastVote(clientNum, msg);
+		break;
+	case GM_VOICE_CHAT: {
+		const int index = msg.ReadLong();
+		mpGame.ProcessVoiceChat(clientNum, msg.ReadBits(1) != 0, index);
 		break;
 	}
 	case GM_ENTITY_EVENT:
 		ReadClientNetEvent(clientNum, msg);
 		break;
-	// The rules' kill, drop, votes and voice chat come with their rules.
 	case GM_KILL:
+		mpGame.KillRequest(clientNum);
+		break;
 	case GM_DROP_WEAPON:
-	case GM_CALL_VOTE:
-	case GM_CAST_VOTE:
-	case GM_VOICE_CHAT:
+		mpGame.DropClientWeapon(clientNum);
 		break;
 	default:
 		Printf("Unknown client->server reliable message: %d\n", number);

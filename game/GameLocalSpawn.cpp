@@ -156,6 +156,9 @@ void axGameLocal::SpawnPlayer(int clientNum) {
 	if (clientNum >= numClients) {
 		numClients = clientNum + 1;
 	}
+	if (isMultiplayer) {
+		mpGame.SpawnPlayer(clientNum);
+	}
 }
 
 axEntity *axGameLocal::SelectInitialSpawnPoint(axPlayer *player) {

@@ -115,6 +115,10 @@ void axPlayer::Spawn() {
 	renderEntity.noSelfShadow = true;
 	SetupWeaponEntity();
 	SpawnFromSpawnSpot();
+	// A network player starts as a spectator; the rules bring it in.
+	if (gameLocal.isMultiplayer && !gameLocal.isClient) {
+		respawnForced = true;
+	}
 	if (hud) {
 		if (SpiritOrbCharged()) {
 			hud->HandleNamedEvent("spiritOrbReady");
@@ -337,6 +341,8 @@ void axPlayer::SpawnToPoint(const axVec3 &origin, const axAngles &angles) {
 	BecomeActive(THINK_RUN);
 	Think();
 	respawning = false;
+	lastManOut = false;
+	lastManReplay = false;
 	isTelefragged = false;
 }
 

@@ -8,6 +8,7 @@
 #include "game/entities/Actor.h"
 #include "game/entities/DragTool.h"
 #include "game/entities/Inventory.h"
+#include "game/entities/PlayerIcon.h"
 #include "game/entities/PlayerView.h"
 #include "game/physics/Physics_Player.h"
 #include "lib/core/List.h"
@@ -101,9 +102,25 @@ public:
 	void SetupScriptObject() override;
 	void SpawnToPoint(const axVec3 &origin, const axAngles &angles);
 	void Kill(bool delayRespawn, bool noDamage);
-	// Re-reads the client's user info; true when the player changed it.
-	// Outside multiplayer only "ui_showGun" counts.
-	bool UserInfoChanged(bool canModify);
+	// Identity in a network game (PlayerIdentity.cpp): the client's user
+	// info read into the player, true when the server corrected it (outside
+	// multiplayer only "ui_showGun" counts); the skin and team colour; the
+	// team balance of team deathmatch; the first spawn point.
+	axDict *GetUserInfo() const;
+	bool ApplyUserInfo(bool canModify);
+	void SetupSkin(bool rereadTeam);
+	bool BalanceTeams();
+	void PickInitialSpawnPoint(axVec3 &origin, axAngles &angles);
+	// The lag and chat icon above the head (PlayerIcon.cpp); never over the
+	// local client's own player.
+	virtual void UpdatePlayerIcons();
+	virtual void HidePlayerIcons();
+	bool NeedsIcon() const;
+	// The spectator camera (PlayerSpectate.cpp): following a player's eye
+	// or flying free, the attack button cycling the followed player.
+	void SpectatorThink();
+	void PlaceFreeSpectator(bool force);
+	void FollowNextPlayer();
 	// The inventory, health and weapon handed from level to level.
 	void SavePersistentInfo();
 	void RestorePersistentInfo();
@@ -121,6 +138,8 @@ public:
 	// The driver and his weapon's world model seen again once out.
 	void ShowOutsideVehicle();
 	void Spectate(bool spectate);
+	// The multiplayer rules' placement: a spectator, or at a spawn point.
+	void ServerSpectate(bool spectate);
 
 	// The network (PlayerNetwork.cpp): the public snapshot record, the
 	// private block of the client's own player (the snapshot's player
@@ -465,6 +484,7 @@ public:
 	int shotsHit = 0;
 	// The server has not heard from this player's client for too long.
 	bool lagged = false;
+	axPlayerIcon playerIcon;
 
 	// Kept by the save record for the screens, the skins and the multiplayer
 	// rules that read and set them.
@@ -502,6 +522,12 @@ public:
 	int lastSnapshotSequence = 0;
 	bool readyToPlay = false;
 	bool isLeader = false;
+	// The multiplayer rules' record of this player (not saved): when it
+	// last spawned into the level, and its last-man state.
+	int gameEntryTime = 0;
+	bool lastManOut = false;
+	bool lastManReplay = false;
+	bool lastManPresent = false;
 	int nextSpectateChange = 0;
 	int lastSpawnFxTime = -9999;
 

@@ -178,7 +178,7 @@ void axPlayer::Damage(axEntity *inflictor, axEntity *attacker, const axVec3 &dir
 	lastDamageLocation = location;
 }
 
-void axPlayer::Killed(axEntity *inflictor, axEntity *attacker, int, const axVec3 &, int) {
+void axPlayer::Killed(axEntity *inflictor, axEntity *attacker, int, const axVec3 &dir, int) {
 	flags.noknockback = true;
 	if (health < -999) {
 		health = -999;
@@ -220,11 +220,22 @@ void axPlayer::Killed(axEntity *inflictor, axEntity *attacker, int, const axVec3
 	if (!g_testDeath.GetBool()) {
 		FaceKiller(inflictor, attacker);
 	}
-	if (!gameLocal.isMultiplayer && !g_testDeath.GetBool()) {
+	if (gameLocal.isMultiplayer || g_testDeath.GetBool()) {
+		axPlayer *killer = attacker && attacker->IsType(axPlayer::Type) ? static_cast<axPlayer *>(attacker) : nullptr;
+		if (killer && (health < -20 || killer->PowerUpActive(0))) {
+			gibDeath = true;
+			gibsDirection = dir;
+			gibsLaunched = false;
+		}
+		if (gameLocal.isMultiplayer && !gameLocal.isClient) {
+			gameLocal.mpGame.PlayerKilled(this, killer, isTelefragged);
+		}
+	} else {
 		physicsObject.SetContents(CONTENTS_CORPSE | CONTENTS_MONSTERCLIP);
 	}
 	ClearPowerUps();
 	UpdateVisuals();
+	chatting = false;
 }
 
 void axPlayer::UpdateDeathSkin(bool hitch) {

@@ -98,7 +98,9 @@ void axPlayer::Think() {
 		dragEntity.Update(this);
 	}
 	inventory.UpdateArmorDepletion();
-	if (!spectating && health > 0) {
+	if (spectating) {
+		SpectatorThink();
+	} else if (health > 0) {
 		UpdateWeapon();
 	}
 	UpdateAir();
@@ -106,6 +108,9 @@ void axPlayer::Think() {
 	UpdatePowerUps();
 	UpdateDeathSkin(false);
 	UpdateHeadAndShadows();
+	if (gameLocal.isMultiplayer) {
+		UpdatePlayerIcons();
+	}
 
 	if (!g_stopTime.GetBool()) {
 		UpdateAnimation();
@@ -196,6 +201,22 @@ void axPlayer::PerformImpulse(int impulse) {
 	default:
 		// Votes and teams come with the multiplayer rules.
 		break;
+	}
+}
+
+void axPlayer::ServerSpectate(bool spectate) {
+	if (spectating != spectate) {
+		Spectate(spectate);
+		if (spectate) {
+			SetOrigin(GetPhysics()->GetOrigin() + axVec3(0.0f, 0.0f, 25.0f + EyeHeight()));
+			return;
+		}
+		if (gameLocal.gameType == GAMETYPE_DEATHMATCH) {
+			gameLocal.mpGame.clients[entityNumber].frags = 0;
+		}
+	}
+	if (!spectating) {
+		SpawnFromSpawnSpot();
 	}
 }
 

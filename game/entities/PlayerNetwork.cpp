@@ -280,6 +280,9 @@ void axPlayer::ClientPredictionThink() {
 	if (!gameLocal.inCinematic) {
 		UpdateAnimation();
 	}
+	if (gameLocal.isMultiplayer) {
+		UpdatePlayerIcons();
+	}
 	Present();
 	UpdateDamageEffects();
 	LinkCombat();

@@ -122,6 +122,7 @@ axCVar g_gameReviewPause("g_gameReviewPause", "10", CVAR_INTEGER | CVAR_GAME | C
 axCVar g_TDMArrows("g_TDMArrows", "1", CVAR_BOOL | CVAR_GAME | CVAR_NETWORKSYNC, "draw arrows over teammates in team deathmatch", axCmdSystem::CompleteBoolean);
 axCVar g_balanceTDM("g_balanceTDM", "1", CVAR_BOOL | CVAR_GAME, "maintain even teams", axCmdSystem::CompleteBoolean);
 axCVar g_voteFlags("g_voteFlags", "0", CVAR_INTEGER | CVAR_GAME | CVAR_ARCHIVE | CVAR_NETWORKSYNC, "vote flags. bit mask of votes not allowed on this server\nbit 0 (+1)   restart now\nbit 1 (+2)   time limit\nbit 2 (+4)   frag limit\nbit 3 (+8)   game type\nbit 4 (+16)  kick player\nbit 5 (+32)  change map\nbit 6 (+64)  spectators\nbit 7 (+128) next map");
+axCVar g_spectatorChat("g_spectatorChat", "0", CVAR_BOOL | CVAR_GAME | CVAR_ARCHIVE, "let spectators talk to everyone during game", axCmdSystem::CompleteBoolean);
 axCVar g_mapCycle("g_mapCycle", "mapcycle", CVAR_GAME | CVAR_ARCHIVE, "map cycling script for multiplayer games - see mapcycle.scriptcfg");
 
 // Other names.

@@ -103,6 +103,7 @@ extern axCVar g_gameReviewPause;
 extern axCVar g_TDMArrows;
 extern axCVar g_balanceTDM;
 extern axCVar g_voteFlags;
+extern axCVar g_spectatorChat;
 extern axCVar g_mapCycle;
 
 // Other names.

@@ -15,6 +15,7 @@
 #include "game/anim/TestModel.h"
 #include "game/entities/DragTool.h"
 #include "game/entities/Entity.h"
+#include "game/framework/ChatCommands.h"
 #include "game/framework/DebugLines.h"
 #include "game/framework/DiagnosticCommands.h"
 #include "game/framework/EntityCommands.h"
@@ -33,6 +34,24 @@
 // lights, scripts, models and navigation. There is no map until the entity
 // classes exist, and a command called without one does nothing.
 static void Cmd_NeedsMap_f(const axCmdArgs &) {}
+
+static void Cmd_ServerMapRestart_f(const axCmdArgs &) {
+	if (!gameLocal.isMultiplayer || gameLocal.isClient) {
+		gameLocal.Printf("server is not running - use spawnServer\n");
+		cmdSystem->BufferCommandText(CMD_EXEC_APPEND, "spawnServer\n");
+		return;
+	}
+	gameLocal.ServerMapRestart();
+}
+
+static void Cmd_ServerNextMap_f(const axCmdArgs &) {
+	if (!gameLocal.isMultiplayer || gameLocal.isClient) {
+		gameLocal.Printf("server is not running\n");
+		return;
+	}
+	gameLocal.RunMapCycle();
+	gameLocal.ServerMapRestart();
+}
 
 static void Cmd_AASStats_f(const axCmdArgs &) {
 	const int aasNum = aas_test.GetInteger();
@@ -176,10 +195,10 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("listEntities", Cmd_ListEntities_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists game entities");
 	cmdSystem->AddCommand("listActiveEntities", Cmd_ListActiveEntities_f, CMD_FL_GAME | CMD_FL_CHEAT, "lists active game entities");
 	cmdSystem->AddCommand("listSpawnArgs", Cmd_ListSpawnArgs_f, CMD_FL_GAME | CMD_FL_CHEAT, "list the spawn args of an entity", axGameLocal::ArgCompletion_EntityName);
-	cmdSystem->AddCommand("say", Cmd_NeedsMap_f, CMD_FL_GAME, "text chat");
-	cmdSystem->AddCommand("sayTeam", Cmd_NeedsMap_f, CMD_FL_GAME, "team text chat");
-	cmdSystem->AddCommand("addChatLine", Cmd_NeedsMap_f, CMD_FL_GAME, "internal use - core to game chat lines");
-	cmdSystem->AddCommand("gameKick", Cmd_NeedsMap_f, CMD_FL_GAME, "same as kick, but recognizes player names");
+	cmdSystem->AddCommand("say", Cmd_Say_f, CMD_FL_GAME, "text chat");
+	cmdSystem->AddCommand("sayTeam", Cmd_SayTeam_f, CMD_FL_GAME, "team text chat");
+	cmdSystem->AddCommand("addChatLine", Cmd_AddChatLine_f, CMD_FL_GAME, "internal use - core to game chat lines");
+	cmdSystem->AddCommand("gameKick", Cmd_GameKick_f, CMD_FL_GAME, "same as kick, but recognizes player names");
 	cmdSystem->AddCommand("give", Cmd_Give_f, CMD_FL_GAME | CMD_FL_CHEAT, "gives one or more items");
 	cmdSystem->AddCommand("centerview", Cmd_CenterView_f, CMD_FL_GAME, "centers the view");
 	cmdSystem->AddCommand("god", Cmd_God_f, CMD_FL_GAME | CMD_FL_CHEAT, "enables god mode");
@@ -247,13 +266,13 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("showViewNotes", Cmd_ShowViewNotes_f, CMD_FL_GAME | CMD_FL_CHEAT, "show any view notes for the current map, successive calls will cycle to the next note");
 	cmdSystem->AddCommand("closeViewNotes", Cmd_CloseViewNotes_f, CMD_FL_GAME | CMD_FL_CHEAT, "close the view showing any notes for this map");
 	cmdSystem->AddCommand("exportmodels", Cmd_ExportModels_f, CMD_FL_GAME | CMD_FL_CHEAT, "exports models", ArgCompletion_DefFile);
-	cmdSystem->AddCommand("clientDropWeapon", Cmd_NeedsMap_f, CMD_FL_GAME, "drop current weapon");
+	cmdSystem->AddCommand("clientDropWeapon", axMultiplayerGame::DropWeapon_f, CMD_FL_GAME, "drop current weapon");
 	cmdSystem->AddCommand("clientMessageMode", Cmd_NeedsMap_f, CMD_FL_GAME, "ingame gui message mode");
-	cmdSystem->AddCommand("clientVoiceChat", Cmd_NeedsMap_f, CMD_FL_GAME, "voice chats: clientVoiceChat <sound shader>");
-	cmdSystem->AddCommand("clientVoiceChatTeam", Cmd_NeedsMap_f, CMD_FL_GAME, "team voice chats: clientVoiceChat <sound shader>");
-	cmdSystem->AddCommand("serverMapRestart", Cmd_NeedsMap_f, CMD_FL_GAME, "restart the current game");
-	cmdSystem->AddCommand("serverForceReady", Cmd_NeedsMap_f, CMD_FL_GAME, "force all players ready");
-	cmdSystem->AddCommand("serverNextMap", Cmd_NeedsMap_f, CMD_FL_GAME, "change to the next map");
+	cmdSystem->AddCommand("clientVoiceChat", Cmd_VoiceChat_f, CMD_FL_GAME, "voice chats: clientVoiceChat <sound shader>");
+	cmdSystem->AddCommand("clientVoiceChatTeam", Cmd_VoiceChatTeam_f, CMD_FL_GAME, "team voice chats: clientVoiceChat <sound shader>");
+	cmdSystem->AddCommand("serverMapRestart", Cmd_ServerMapRestart_f, CMD_FL_GAME, "restart the current game");
+	cmdSystem->AddCommand("serverForceReady", axMultiplayerGame::ForceReady_f, CMD_FL_GAME, "force all players ready");
+	cmdSystem->AddCommand("serverNextMap", Cmd_ServerNextMap_f, CMD_FL_GAME, "change to the next map");
 	cmdSystem->AddCommand("nextGUI", Cmd_NextGUI_f, CMD_FL_GAME | CMD_FL_CHEAT, "teleport the player to the next func_static with a gui");
 	cmdSystem->AddCommand("testid", Cmd_TestId_f, CMD_FL_GAME | CMD_FL_CHEAT, "output the string for the specified id.");
 

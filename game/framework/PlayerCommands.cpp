@@ -231,9 +231,3 @@ void Cmd_WeaponSplat_f(const axCmdArgs &) {
 		}
 	}
 }
-
-void Cmd_Kill_f(const axCmdArgs &) {
-	if (axPlayer *player = gameLocal.GetLocalPlayer()) {
-		player->Kill(false, false);
-	}
-}

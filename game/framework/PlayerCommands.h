@@ -5,7 +5,7 @@ class axCmdArgs;
 
 // The console commands that act on the local player: gifts, the god,
 // no-target and no-clip toggles, the view position, teleports, the model,
-// the damage tests and suicide.
+// the damage tests.
 void Cmd_Give_f(const axCmdArgs &args);
 void Cmd_God_f(const axCmdArgs &args);
 void Cmd_Notarget_f(const axCmdArgs &args);
@@ -18,6 +18,5 @@ void Cmd_PlayerModel_f(const axCmdArgs &args);
 void Cmd_TestDamage_f(const axCmdArgs &args);
 void Cmd_TestDeath_f(const axCmdArgs &args);
 void Cmd_WeaponSplat_f(const axCmdArgs &args);
-void Cmd_Kill_f(const axCmdArgs &args);
 
 #endif

@@ -31,7 +31,7 @@ const std::map<int, std::string> READ_BACK = {
 	{37, "axProjectile -0x1p+6 0x0p+0 0x1.8p+5 0x1.b1b81p-23 0x1.6f6816p-45 -0x1p+0 -0x1.b1b81p-23 0x1p+0 0x0p+0 0x1p+0 0x1.b1b81p-23 0x1.b1b81p-23 0x1.2e8p+8 0x1.004p-14 0x1.004p-14 state 2"},
 };
 // The MD5 digest of the scene's snapshot.
-const char SCENE_DIGEST[] = "fe796aad4a3f780352cb50cd61800420";
+const char SCENE_DIGEST[] = "a1a193922d40308e33f9b0f57b93d833";
 
 std::string Hex(const std::string &bytes) {
 	static const char digits[] = "0123456789abcdef";

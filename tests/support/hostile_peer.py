@@ -14,6 +14,25 @@ sockets of its own:
                                       and 10,000 checksums, unterminated and
                                       cut short, printing a line a request:
                                       "NAME COUNT FORM: ANSWER", then "done"
+  hostile_peer.py chat PORT CHECKSUM NAME
+                                      takes a slot under NAME and sends chat
+                                      under another player's name, chat of
+                                      10,000 bytes, votes of bad kinds and
+                                      values, kicks of -1 and 40, voice
+                                      phrases beyond the list and a flood of
+                                      user info, printing "sent" when served
+                                      after them; then, once it reads "vote"
+                                      on its input, calls a frag-limit vote
+                                      and plays on until its input ends
+  hostile_peer.py player PORT CHECKSUM NAME DIR
+                                      takes a slot as the player NAME and
+                                      plays on; for each file DIR/NAME.N
+                                      (N from 1) that appears it sends what
+                                      the file says, one request a line:
+                                      "kill", "drop", or "raw B B ..." (a
+                                      game message of those bytes); it
+                                      prints "sent N" after each file and
+                                      leaves at DIR/NAME.quit
   hostile_peer.py hostile PORT SEED CHECKSUM [SERVER_LOG DROP_PATTERN]
                                       sends the forged datagrams of the
                                       net-hostile case, printing each group
@@ -26,6 +45,7 @@ Nothing is sent anywhere but 127.0.0.1."""
 import os
 import random
 import re
+import select
 import socket
 import struct
 import sys
@@ -33,7 +53,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from net_peer import (HOST, PROTOCOL, CLIENT_UNRELIABLE_USERCMDS, BitReader, BitWriter, Peer, compress,  # noqa: E402
-                      connectionless, text)
+                      connectionless, text, MAX_MESSAGE_SIZE)
 
 
 def open_socket(timeout=2.0):
@@ -202,6 +222,9 @@ def in_channel(port, data_checksum, rng, drop_line=None):
 
 
 GM_CHAT = 4
+GM_CALL_VOTE = 14
+GM_CAST_VOTE = 15
+GM_VOICE_CHAT = 20
 GM_ENTITY_EVENT = 24
 ENTITYNUM_WORLD = 1022
 
@@ -230,6 +253,54 @@ def game_messages(peer):
     peer.run(2.0)
     print("served after game messages" if peer.snapshot > snapshot and peer.disconnect_reason is None
           else "not served after game messages", flush=True)
+
+
+def call_vote(kind, argument):
+    return BitWriter().byte(GM_CALL_VOTE).byte(kind).string(argument).bytes()
+
+
+def chat(port, data_checksum, name):
+    """A connected client that speaks as another, floods and votes badly;
+    each is refused with a printed line and it stays served."""
+    peer = Peer(port, client_id=0x2C2C)
+    refusal = peer.handshake(data_checksum)
+    if refusal:
+        print_answer(refusal)
+        return 1
+    peer.queue_user_info({"ui_name": name})
+    peer.run(2.0)
+    peer.queue_game_message(BitWriter().byte(GM_CHAT).string("alice").string("forged").bytes())
+    peer.queue_game_message(BitWriter().byte(GM_CHAT).string("alice").string("x" * 10000).bytes())
+    for kind, argument in ((200, ""), (8, ""), (4, "-1"), (4, "40"), (4, "0; quit"), (2, "999"), (1, "1e9"),
+                           (5, "../../secret"), (3, "quit")):
+        peer.queue_game_message(call_vote(kind, argument))
+    peer.queue_game_message(BitWriter().byte(GM_CAST_VOTE).byte(1).bytes())
+    for index in (-1, 3, 1 << 30):
+        peer.queue_game_message(BitWriter().byte(GM_VOICE_CHAT).long(index).byte(0).bytes())
+    # User info changed at every step, skins far too long.
+    # The long chat line fills most of a message: on a busy server it is
+    # acknowledged only frames later, and the flood must not outgrow it.
+    peer.settle(2000)
+    for n in range(20):
+        peer.queue_user_info({"ui_name": name, "ui_team": "Blue" if n % 2 else "Red", "ui_skin": "s" * 300})
+        peer.run(0.05)
+        peer.settle(MAX_MESSAGE_SIZE // 2)
+    snapshot = peer.snapshot
+    peer.run(3.0)
+    served = peer.snapshot > snapshot and peer.disconnect_reason is None
+    print("sent" if served else "not served: %s" % peer.disconnect_reason, flush=True)
+    # Served while it waits for its word.
+    deadline = time.monotonic() + 300
+    while time.monotonic() < deadline and peer.disconnect_reason is None:
+        if select.select([sys.stdin], [], [], 0)[0]:
+            if sys.stdin.readline().strip() == "vote":
+                break
+        peer.run(0.1)
+    peer.queue_game_message(call_vote(2, "20"))
+    print("voted", flush=True)
+    peer.run(6.0)
+    print("done" if peer.disconnect_reason is None else "dropped", flush=True)
+    return 0
 
 
 def hostile(port, seed, data_checksum, drop_line=None):
@@ -355,6 +426,43 @@ def pure(port, data_checksum):
     return 0
 
 
+GM_KILL = 9
+GM_DROP_WEAPON = 10
+
+
+def player(port, data_checksum, name, directory):
+    peer = Peer(port, client_id=0x3C3C)
+    refusal = peer.handshake(data_checksum)
+    if refusal:
+        print_answer(refusal)
+        return 1
+    peer.queue_user_info({"ui_name": name})
+    print("slot %d" % peer.slot, flush=True)
+    step = 1
+    base = os.path.join(directory, name)
+    while not os.path.exists(base + ".quit"):
+        if peer.run(0.1) is not None:
+            print("dropped: %s" % peer.disconnect_reason, flush=True)
+            return 1
+        order = "%s.%d" % (base, step)
+        if not os.path.exists(order):
+            continue
+        with open(order) as f:
+            for line in f.read().split("\n"):
+                words = line.split()
+                if words == ["kill"]:
+                    peer.queue_game_message(bytes([GM_KILL]))
+                elif words == ["drop"]:
+                    peer.queue_game_message(bytes([GM_DROP_WEAPON]))
+                elif words[:1] == ["raw"]:
+                    peer.queue_game_message(bytes(int(b) & 0xFF for b in words[1:]))
+        print("sent %d" % step, flush=True)
+        step += 1
+    peer.disconnect()
+    print("left", flush=True)
+    return 0
+
+
 def printed(log, pattern):
     """A test of whether a line of the log matches the pattern."""
     expression = re.compile(pattern)
@@ -372,6 +480,10 @@ def main(argv):
         return checksum(argv[2])
     if len(argv) >= 4 and argv[1] == "pure":
         return pure(int(argv[2]), int(argv[3]))
+    if len(argv) >= 5 and argv[1] == "chat":
+        return chat(int(argv[2]), int(argv[3]), argv[4])
+    if len(argv) >= 6 and argv[1] == "player":
+        return player(int(argv[2]), int(argv[3]), argv[4], argv[5])
     if len(argv) >= 5 and argv[1] == "hostile":
         drop_line = None
         if len(argv) >= 7:

@@ -288,8 +288,35 @@ seeds_t ClientMessageSeeds() {
 	}));
 	add("event_spectate", Event(player, axPlayer::EVENT_SPECTATE, [](axBitMsg &msg) { msg.WriteBits(1, 1); }));
 	add("event_exit_teleporter", Event(player, axPlayer::EVENT_EXIT_TELEPORTER, nullptr));
-	for (int number : {GM_SOUND_EVENT, GM_MESSAGE_EVENT, GM_TOURNEY_LINE, GM_START_VOTE, GM_UPDATE_VOTE,
-			 GM_START_STATE, GM_WARMUP_TIME}) {
+	add("sound_event", Message([](axBitMsg &msg) {
+		msg.WriteByte(GM_SOUND_EVENT);
+		msg.WriteByte(axMultiplayerGame::SND_FIGHT);
+	}));
+	add("message_event", Message([](axBitMsg &msg) {
+		msg.WriteByte(GM_MESSAGE_EVENT);
+		msg.WriteByte(axMultiplayerGame::MSG_KILLED);
+		msg.WriteByte(0);
+		msg.WriteByte(255);
+	}));
+	add("tourney_line", Message([](axBitMsg &msg) {
+		msg.WriteByte(GM_TOURNEY_LINE);
+		msg.WriteByte(2);
+	}));
+	add("start_state", Message([](axBitMsg &msg) {
+		msg.WriteByte(GM_START_STATE);
+		msg.WriteByte(axMultiplayerGame::GAMEON);
+		msg.WriteLong(1000);
+		msg.WriteShort(10);
+		msg.WriteShort(0);
+		msg.WriteShort(1);
+		msg.WriteBits(1, 1);
+		msg.WriteShort(32);
+	}));
+	add("warmup_time", Message([](axBitMsg &msg) {
+		msg.WriteByte(GM_WARMUP_TIME);
+		msg.WriteLong(5000);
+	}));
+	for (int number : {GM_START_VOTE, GM_UPDATE_VOTE}) {
 		add(axStr::FormatRotating("rules_%d", number), Number(number));
 	}
 	seeds.emplace_back("from_server", GameNetworkFuzzRecords(world->net.toClient));

@@ -6,24 +6,11 @@
 #include "game/framework/GameCommands.h"
 #include "lib/text/LangDict.h"
 #include "tests/game/LevelTest.h"
+#include "tests/game/framework/CommandsTest.h"
 
 namespace {
 
-class DiagnosticCommandsTest : public axLevelTest {
-protected:
-	void SetUp() override {
-		axLevelTest::SetUp();
-		InitGameConsoleCommands();
-	}
-	void TearDown() override {
-		ShutdownGameConsoleCommands();
-		axLevelTest::TearDown();
-	}
-	std::string Run(const char *line) {
-		common->Clear();
-		cmdSystem->BufferCommandText(CMD_EXEC_NOW, line);
-		return common->printed;
-	}
+class DiagnosticCommandsTest : public axCommandsTest<axLevelTest> {
 };
 
 TEST_F(DiagnosticCommandsTest, TestidJoinsItsArgumentsAndFillsThePlaceholders) {
@@ -33,9 +20,9 @@ TEST_F(DiagnosticCommandsTest, TestidJoinsItsArgumentsAndFillsThePlaceholders) {
 		const char *printed;
 	} cases[] = {
 		{"testid", "usage: testid <string id>\n"},
-		{"testid 12345", "Saved <nothing> to <nothing>, <nothing> and %s of %d"},
-		{"testid #str_ 12345", "Saved <nothing> to <nothing>, <nothing> and %s of %d"},
-		{"testid #str_00001", "plain"},
+		{"testid 12345", "Saved <nothing> to <nothing>, <nothing> and %s of %d\n"},
+		{"testid #str_ 12345", "Saved <nothing> to <nothing>, <nothing> and %s of %d\n"},
+		{"testid #str_00001", "plain\n"},
 	};
 	for (const auto &c : cases) {
 		common->Clear();

@@ -6,24 +6,12 @@
 #include "game/entities/Light.h"
 #include "game/framework/GameCommands.h"
 #include "tests/game/entities/PlayerLevelTest.h"
+#include "tests/game/framework/CommandsTest.h"
 
 namespace {
 
-class LightCommandsTest : public axPlayerLevelTest {
+class LightCommandsTest : public axCommandsTest<axPlayerLevelTest> {
 protected:
-	void SetUp() override {
-		axPlayerLevelTest::SetUp();
-		InitGameConsoleCommands();
-	}
-	void TearDown() override {
-		ShutdownGameConsoleCommands();
-		axPlayerLevelTest::TearDown();
-	}
-	std::string Run(const char *line) {
-		common->Clear();
-		cmdSystem->BufferCommandText(CMD_EXEC_NOW, line);
-		return common->printed;
-	}
 	int Lights() const {
 		int n = 0;
 		for (axEntity *ent = gameLocal.spawnedEntities.Next(); ent; ent = ent->spawnedListNode.Next()) {

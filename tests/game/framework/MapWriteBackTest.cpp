@@ -10,24 +10,12 @@
 #include "lib/text/MapFile.h"
 #include "tests/game/LevelTest.h"
 #include "tests/game/entities/PlayerLevelTest.h"
+#include "tests/game/framework/CommandsTest.h"
 
 namespace {
 
-class MapWriteBackTest : public axLevelTest {
+class MapWriteBackTest : public axCommandsTest<axLevelTest> {
 protected:
-	void SetUp() override {
-		axLevelTest::SetUp();
-		InitGameConsoleCommands();
-	}
-	void TearDown() override {
-		ShutdownGameConsoleCommands();
-		axLevelTest::TearDown();
-	}
-	std::string Run(const char *line) {
-		common->Clear();
-		cmdSystem->BufferCommandText(CMD_EXEC_NOW, line);
-		return common->printed;
-	}
 	void StartLevel() {
 		Start("{\n\"classname\" \"worldspawn\"\n}\n"
 			  "{\n\"classname\" \"light\"\n\"name\" \"lamp\"\n\"origin\" \"0 0 64\"\n\"light\" \"200\"\n"
@@ -96,21 +84,7 @@ TEST_F(MapWriteBackTest, NamesOutsideTheGameFolderWriteNothing) {
 	EXPECT_EQ(Run("saveMoveables moved").find("writing maps/moved.map"), 0u);
 }
 
-class SaveSelectedTest : public axPlayerLevelTest {
-protected:
-	void SetUp() override {
-		axPlayerLevelTest::SetUp();
-		InitGameConsoleCommands();
-	}
-	void TearDown() override {
-		ShutdownGameConsoleCommands();
-		axPlayerLevelTest::TearDown();
-	}
-	std::string Run(const char *line) {
-		common->Clear();
-		cmdSystem->BufferCommandText(CMD_EXEC_NOW, line);
-		return common->printed;
-	}
+class SaveSelectedTest : public axCommandsTest<axPlayerLevelTest> {
 };
 
 TEST_F(SaveSelectedTest, TheDragToolsSelectionGoesIntoTheSource) {

@@ -1,0 +1,574 @@
+#include "tests/game/MultiplayerGameTest.h"
+
+#include <vector>
+
+namespace {
+
+using mp = axMultiplayerGame;
+
+class MultiplayerGameTest : public axMultiplayerTest {};
+
+TEST_F(MultiplayerGameTest, TheGameTypeFollowsTheServerInfo) {
+	const struct {
+		const char *text;
+		int type;
+	} cases[] = {{"braskDM", GAMETYPE_DEATHMATCH}, {"deathmatch", GAMETYPE_DEATHMATCH}, {"Tourney", GAMETYPE_TOURNEY},
+		{"Team DM", GAMETYPE_TEAM_DM}, {"singleplayer", GAMETYPE_SINGLE}, {"CTF", GAMETYPE_SINGLE},
+		{"Last Man", GAMETYPE_LAST_MAN}};
+	for (const auto &c : cases) {
+		axDict info;
+		info.Set("si_gameType", c.text);
+		game->SetServerInfo(info);
+		EXPECT_EQ(gameLocal.gameType, c.type) << c.text;
+	}
+	// Last man needs a warm-up and at least one life.
+	EXPECT_EQ(gameLocal.serverInfo.GetInt("si_warmup"), 1);
+	EXPECT_EQ(gameLocal.serverInfo.GetInt("si_fragLimit"), 1);
+	// Every change goes to every client.
+	ASSERT_FALSE(net.sent.empty());
+	EXPECT_EQ(net.sent.back().bytes[0], GM_SERVER_INFO);
+	EXPECT_EQ(net.sent.back().to, "all");
+}
+
+// The seven states in the order a deathmatch goes through them, each with
+// the timer that moves it on.
+TEST_F(MultiplayerGameTest, ADeathmatchRunsFromWarmupToTheNextGame) {
+	StartServer("braskDM", 3);
+	Join(0, "Ann");
+	Frames(1);
+	EXPECT_EQ(Rules().matchState, mp::WARMUP) << "one player does not start a match";
+	EXPECT_FALSE(Player(0)->spectating) << "the rules bring the new player in";
+	Join(1, "Bob");
+	Frames(1);
+	ASSERT_EQ(Rules().matchState, mp::COUNTDOWN);
+	EXPECT_EQ(Rules().countdownEndTime, gameLocal.time + 4000);
+	EXPECT_EQ(Rules().pendingStateTime, gameLocal.time + 4000);
+	const int countdownEnd = Rules().pendingStateTime;
+	// The countdown's three announcements each come once, in their second.
+	std::vector<int> sounds;
+	while (Rules().matchState == mp::COUNTDOWN) {
+		net.sent.clear();
+		Frames(1);
+		for (const auto &s : net.sent) {
+			if (s.bytes[0] == GM_SOUND_EVENT) {
+				sounds.push_back(s.bytes[1]);
+			}
+			if (s.bytes[0] == GM_SOUND_EVENT && s.bytes[1] != mp::SND_FIGHT) {
+				const int left = countdownEnd - gameLocal.time;
+				EXPECT_TRUE(left >= 0 && left / 1000 == 8 - s.bytes[1]) << "sound " << int(s.bytes[1]) << " at " << left;
+			}
+		}
+	}
+	EXPECT_EQ(sounds, (std::vector<int>{mp::SND_THREE, mp::SND_TWO, mp::SND_ONE, mp::SND_FIGHT}));
+	// The switch comes only once the time is strictly past.
+	EXPECT_EQ(gameLocal.time, countdownEnd + USERCMD_MSEC);
+	ASSERT_EQ(Rules().matchState, mp::GAMEON);
+	EXPECT_EQ(Rules().matchStartTime, gameLocal.time);
+	EXPECT_EQ(Rules().matchFragLimit, 3);
+
+	Rules().clients[1].frags = 3;
+	Frames(1);
+	const int timeout = Rules().leaderTimeout;
+	EXPECT_EQ(timeout, gameLocal.time + 2000);
+	EXPECT_NE(TestCommon().printed.find("enter FragLimit timeout, player 1 is leader\n"), std::string::npos);
+	while (gameLocal.time <= timeout) {
+		ASSERT_EQ(Rules().matchState, mp::GAMEON);
+		Frames(1);
+	}
+	ASSERT_EQ(Rules().matchState, mp::GAMEREVIEW);
+	EXPECT_EQ(Rules().lastWinner, 1);
+	EXPECT_EQ(Rules().clients[1].wins, 1);
+	EXPECT_EQ(Rules().clients[0].wins, 0);
+	EXPECT_NE(TestCommon().printed.find("04281 Bob|"), std::string::npos) << "the frag-limit line names the winner";
+	EXPECT_TRUE(Player(0)->spectating && Player(1)->spectating) << "everyone watches the review";
+
+	// Without a map-cycle change the next game is a new warm-up at once.
+	ASSERT_TRUE(FramesUntil(mp::WARMUP));
+	EXPECT_NE(TestCommon().printed.find("GAMEREVIEW -> NEXTGAME\n"), std::string::npos);
+	EXPECT_NE(TestCommon().printed.find("NEXTGAME -> WARMUP\n"), std::string::npos);
+}
+
+TEST_F(MultiplayerGameTest, LimitsAndLeadersDecideTheEnd) {
+	enum { TIE, LEAD };
+	const struct {
+		const char *name;
+		int timeLimit;
+		int frags0, frags1;
+		// What happens within the frame after the setting, and then.
+		int after;
+		int lastWinner;
+	} cases[] = {
+		// The time limit hits exactly at its minute.
+		{"time limit with a leader", 1, 2, 1, mp::GAMEREVIEW, 0},
+		{"time limit on a tie", 1, 1, 1, mp::SUDDENDEATH, -1},
+		// Frag limit 0 acts as 100.
+		{"below the frag limit", 0, 99, 0, mp::GAMEON, -1},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.name);
+		StartServer("braskDM", c.timeLimit ? 3 : 0, c.timeLimit);
+		Join(0, "Ann");
+		Join(1, "Bob");
+		ASSERT_TRUE(Started());
+		Rules().clients[0].frags = c.frags0;
+		Rules().clients[1].frags = c.frags1;
+		if (c.timeLimit) {
+			gameLocal.time = Rules().matchStartTime + c.timeLimit * 60000 - 2 * USERCMD_MSEC;
+			Frames(1);
+			EXPECT_EQ(Rules().matchState, mp::GAMEON) << "a frame before the minute";
+			gameLocal.time = Rules().matchStartTime + c.timeLimit * 60000 - USERCMD_MSEC;
+		}
+		Frames(1);
+		EXPECT_EQ(Rules().matchState, c.after);
+		EXPECT_EQ(Rules().lastWinner, c.lastWinner);
+		game->MapShutdown();
+	}
+}
+
+TEST_F(MultiplayerGameTest, SuddenDeathWaitsForASingleLeaderAndALostLeadIsAnnounced) {
+	StartServer("braskDM", 3, 1);
+	Join(0, "Ann");
+	Join(1, "Bob");
+	ASSERT_TRUE(Started());
+	Rules().clients[0].frags = Rules().clients[1].frags = 2;
+	gameLocal.time = Rules().matchStartTime + 60000 - USERCMD_MSEC;
+	Frames(1);
+	ASSERT_EQ(Rules().matchState, mp::SUDDENDEATH);
+	EXPECT_NE(TestCommon().printed.find("04287 |"), std::string::npos) << "the sudden-death line";
+	// A frag breaks the tie; the equaliser within two seconds cancels it.
+	Rules().clients[0].frags = 3;
+	Frames(1);
+	EXPECT_NE(Rules().leaderTimeout, 0);
+	Rules().clients[1].frags = 3;
+	Frames(1);
+	EXPECT_EQ(Rules().leaderTimeout, 0);
+	EXPECT_EQ(Rules().matchState, mp::SUDDENDEATH);
+	EXPECT_NE(TestCommon().printed.find("06732 |"), std::string::npos) << "the lead-lost line";
+	Rules().clients[1].frags = 4;
+	Frames(200);
+	EXPECT_EQ(Rules().matchState, mp::GAMEREVIEW);
+	EXPECT_EQ(Rules().lastWinner, 1);
+}
+
+TEST_F(MultiplayerGameTest, AMatchWithoutEnoughPlayersIsAbandonedWithoutAWinner) {
+	StartServer("braskDM");
+	Join(0, "Ann");
+	Join(1, "Bob");
+	ASSERT_TRUE(Started());
+	Rules().lastWinner = 1;
+	Player(1)->spectateRequested = true;
+	Frames(1);
+	EXPECT_EQ(Rules().matchState, mp::GAMEREVIEW);
+	EXPECT_EQ(Rules().lastWinner, -1);
+	// A restart by command puts the match back into warm-up with no timers;
+	// during warm-up it leaves them alone.
+	Rules().MapRestart();
+	EXPECT_EQ(Rules().matchState, mp::WARMUP);
+	EXPECT_EQ(Rules().pendingState, 0);
+	EXPECT_EQ(Rules().pendingStateTime, 0);
+	Rules().pendingStateTime = 77;
+	Rules().MapRestart();
+	EXPECT_EQ(Rules().pendingStateTime, 77);
+}
+
+TEST_F(MultiplayerGameTest, DeathsScoreByGameType) {
+	// Killer and dead by client number (-1 the world), the frags and team
+	// frags after, and the line printed.
+	const struct {
+		const char *type;
+		int killer, dead;
+		bool telefrag;
+		int frags[3], teamFrags[3];
+		const char *line;
+	} cases[] = {
+		{"braskDM", 0, 1, false, {1, 0, 0}, {0, 0, 0}, "04292 Bob|Ann"},
+		{"braskDM", 0, 1, true, {1, 0, 0}, {0, 0, 0}, "04290 Bob|Ann"},
+		{"braskDM", 1, 1, false, {0, -1, 0}, {0, 0, 0}, "04293 Bob|"},
+		{"braskDM", -1, 2, false, {0, 0, -1}, {0, 0, 0}, "04289 Cid|"},
+		{"Tourney", 0, 1, false, {1, 0, 0}, {0, 0, 0}, "04292 Bob|Ann"},
+		// Ann and Cid are red, Bob blue.
+		{"Team DM", 0, 1, false, {1, 0, 0}, {1, 0, 1}, "04292 Bob|Ann"},
+		{"Team DM", 0, 2, false, {-1, 0, 0}, {-1, 0, -1}, "04291 Cid|Ann"},
+		{"Team DM", 2, 2, false, {0, 0, -1}, {-1, 0, -1}, "04293 Cid|"},
+		{"Last Man", 0, 1, false, {0, -1, 0}, {0, 0, 0}, "04292 Bob|Ann"},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(std::string(c.type) + " " + c.line);
+		StartServer(c.type);
+		Join(0, "Ann", "Red");
+		Join(1, "Bob", "Blue");
+		Join(2, "Cid", "Red");
+		Player(1)->team = 1;
+		for (mpPlayerRecord_t &record : Rules().clients) {
+			record.frags = record.teamFrags = 0;
+		}
+		TestCommon().printed.clear();
+		Rules().PlayerKilled(Player(c.dead), c.killer < 0 ? nullptr : Player(c.killer), c.telefrag);
+		for (int i = 0; i < 3; i++) {
+			EXPECT_EQ(Rules().clients[i].frags, c.frags[i]) << i;
+			EXPECT_EQ(Rules().clients[i].teamFrags, c.teamFrags[i]) << i;
+		}
+		EXPECT_NE(TestCommon().printed.find(c.line), std::string::npos) << TestCommon().printed;
+		EXPECT_NE(Sent().find(std::to_string(GM_MESSAGE_EVENT) + "@all"), std::string::npos);
+		game->MapShutdown();
+	}
+}
+
+TEST_F(MultiplayerGameTest, RankingLeadersAndStatistics) {
+	StartServer("braskDM");
+	Join(0, "Ann");
+	Join(1, "Bob");
+	Join(2, "Cid");
+	Frames(1);
+	const int frags[] = {5, 7, 5};
+	for (int i = 0; i < 3; i++) {
+		Rules().clients[i].frags = frags[i];
+	}
+	Rules().RankPlayers();
+	ASSERT_EQ(Rules().rankedCount, 3);
+	EXPECT_EQ(Rules().ranked[0], Player(1));
+	EXPECT_EQ(Rules().ranked[1], Player(0));
+	EXPECT_EQ(Rules().ranked[2], Player(2));
+	EXPECT_EQ(Rules().FindFragLeader(), Player(1));
+	EXPECT_TRUE(Player(1)->isLeader && !Player(0)->isLeader);
+	char line[64];
+	Rules().ClientStatsLine(1, line, sizeof(line));
+	EXPECT_STREQ(line, "team=0 score=7 tks=0");
+	Rules().ClientStatsLine(5, line, sizeof(line));
+	EXPECT_STREQ(line, "");
+	Rules().ClientStatsLine(1, line, 8);
+	EXPECT_STREQ(line, "team=0 ");
+
+	// Team deathmatch: the better team together first, both teams level
+	// leaves no single leader, and every member of a leading team leads.
+	game->MapShutdown();
+	StartServer("Team DM");
+	Join(0, "Ann");
+	Join(1, "Bob");
+	Join(2, "Cid");
+	Player(1)->team = 1;
+	const int teamFrags[] = {2, 4, 2};
+	for (int i = 0; i < 3; i++) {
+		Rules().clients[i].frags = i;
+		Rules().clients[i].teamFrags = teamFrags[i];
+	}
+	Frames(1);
+	Rules().RankPlayers();
+	EXPECT_EQ(Rules().ranked[0], Player(1));
+	EXPECT_EQ(Rules().ranked[1], Player(2));
+	EXPECT_EQ(Rules().ranked[2], Player(0));
+	EXPECT_EQ(Rules().FindFragLeader(), Player(1));
+	Rules().clients[0].teamFrags = Rules().clients[2].teamFrags = 4;
+	EXPECT_EQ(Rules().FindFragLeader(), nullptr);
+	EXPECT_TRUE(Player(0)->isLeader && Player(1)->isLeader && Player(2)->isLeader);
+}
+
+TEST_F(MultiplayerGameTest, TourneySeatsTheLongestWaitAndTellsTheLine) {
+	StartServer("Tourney");
+	for (int i = 0; i < 5; i++) {
+		Join(i, "p");
+	}
+	// Seat filling: the longest wait, then the earliest in the level.
+	const int waits[] = {0, 2, 2, 1, 3};
+	const int entries[] = {0, 50, 40, 0, 90};
+	for (int i = 0; i < 5; i++) {
+		Player(i)->tournamentRank = waits[i];
+		Player(i)->gameEntryTime = entries[i];
+	}
+	Rules().FillTourneySeats();
+	EXPECT_EQ(Rules().tourneySeats[0], 4);
+	EXPECT_EQ(Rules().tourneySeats[1], 2);
+	// The line: waits 2 (client 1), then 1 (client 3), then 0 (client 0).
+	net.sent.clear();
+	Rules().SendTourneyLines();
+	std::string line;
+	for (const auto &s : net.sent) {
+		line += s.to + "=" + std::to_string(s.bytes[1]) + " ";
+	}
+	EXPECT_EQ(line, "client 1=1 client 3=2 client 0=3 ");
+	// Two waiting with the same wait: the lower client number alone gets a place.
+	Player(3)->tournamentRank = 2;
+	net.sent.clear();
+	Rules().SendTourneyLines();
+	line.clear();
+	for (const auto &s : net.sent) {
+		line += s.to + "=" + std::to_string(s.bytes[1]) + " ";
+	}
+	EXPECT_EQ(line, "client 1=1 client 0=2 ");
+	// The winner keeps seat 0 whoever waited longer.
+	Rules().lastWinner = 0;
+	Rules().RotateTourney();
+	EXPECT_EQ(Rules().tourneySeats[0], 0);
+	EXPECT_TRUE(Player(4)->spectating == false || Rules().tourneySeats[1] == 4);
+	for (int i = 1; i < 5; i++) {
+		EXPECT_EQ(Player(i)->spectating, Rules().tourneySeats[1] != i) << i;
+	}
+}
+
+TEST_F(MultiplayerGameTest, LastManLivesEliminationAndTheWinner) {
+	StartServer("Last Man", 2);
+	Join(0, "Ann");
+	Join(1, "Bob");
+	Player(0)->readyForced = Player(1)->readyForced = true;
+	ASSERT_TRUE(Started());
+	EXPECT_EQ(Rules().clients[0].frags, 2) << "lives at the start";
+	EXPECT_TRUE(Player(0)->lastManPresent);
+	// A late joiner was not there at the start: out at its first respawn.
+	Join(2, "Cid");
+	Frames(1);
+	EXPECT_TRUE(Player(2)->lastManOut);
+	EXPECT_EQ(Rules().clients[2].frags, mp::LASTMAN_OUT_FRAGS);
+	EXPECT_NE(TestCommon().printed.find("client 2 has lost all last man lives\n"), std::string::npos);
+	// Bob out of lives: Ann leads and wins after the confirmation, whatever
+	// the frag limit.
+	Rules().clients[1].frags = 0;
+	Frames(200);
+	EXPECT_EQ(Rules().matchState, mp::GAMEREVIEW);
+	EXPECT_EQ(Rules().lastWinner, 0);
+	EXPECT_NE(TestCommon().printed.find("04283 Ann|"), std::string::npos);
+}
+
+TEST_F(MultiplayerGameTest, ReadinessGatesTheCountdownWithAWarmup) {
+	StartServer("braskDM", 3, 0, 1);
+	Join(0, "Ann");
+	Join(1, "Bob");
+	Frames(2);
+	EXPECT_EQ(Rules().matchState, mp::WARMUP);
+	Player(0)->readyToPlay = true;
+	Frames(1);
+	EXPECT_EQ(Rules().matchState, mp::WARMUP);
+	// Forced ready tells everyone once.
+	TestCommon().printed.clear();
+	Rules().ForceAllReady();
+	Rules().ForceAllReady();
+	EXPECT_EQ(TestCommon().printed, "04286 Bob|\n");
+	Frames(1);
+	EXPECT_EQ(Rules().matchState, mp::COUNTDOWN);
+	// Team deathmatch needs both teams.
+	game->MapShutdown();
+	StartServer("Team DM");
+	Join(0, "Ann");
+	Join(1, "Bob");
+	Frames(2);
+	EXPECT_EQ(Rules().matchState, mp::WARMUP);
+	Player(1)->team = 1;
+	Frames(1);
+	EXPECT_EQ(Rules().matchState, mp::COUNTDOWN);
+}
+
+TEST_F(MultiplayerGameTest, SpectatingDuringPlayAndSuddenDeath) {
+	StartServer("braskDM", 3, 1);
+	Join(0, "Ann");
+	Join(1, "Bob");
+	Join(2, "Cid");
+	ASSERT_TRUE(Started());
+	// Spectating during the match clears the frags at once; coming back
+	// starts from 0 again.
+	Rules().clients[2].frags = 2;
+	Player(2)->spectateRequested = true;
+	Frames(1);
+	EXPECT_TRUE(Player(2)->spectating);
+	EXPECT_EQ(Rules().clients[2].frags, 0);
+	Player(2)->spectateRequested = false;
+	Player(2)->respawnForced = true;
+	Rules().clients[2].frags = 5;
+	Frames(1);
+	EXPECT_FALSE(Player(2)->spectating);
+	EXPECT_EQ(Rules().clients[2].frags, 0);
+	// In sudden death a dead player that does not lead watches until the end.
+	Rules().clients[0].frags = Rules().clients[1].frags = 1;
+	gameLocal.time = Rules().matchStartTime + 60000 - USERCMD_MSEC;
+	Frames(1);
+	ASSERT_EQ(Rules().matchState, mp::SUDDENDEATH);
+	Player(2)->respawnForced = true;
+	Frames(1);
+	EXPECT_TRUE(Player(2)->spectating);
+	EXPECT_EQ(Rules().matchState, mp::SUDDENDEATH) << "two leaders still play";
+}
+
+TEST_F(MultiplayerGameTest, JoiningSpawningAndLeaving) {
+	StartServer("braskDM");
+	net.sent.clear();
+	Join(0, "Ann");
+	// The join line goes to everyone once, with the name as an argument.
+	EXPECT_NE(TestCommon().printed.find("07177 Ann|"), std::string::npos);
+	std::string sent = Sent();
+	EXPECT_NE(sent.find(std::to_string(GM_CHAT) + "@all"), std::string::npos) << sent;
+	gameLocal.mpGame.JoinGame(0);
+	EXPECT_EQ(Sent().find(std::to_string(GM_CHAT)), std::string::npos) << "only the first entry is told";
+	// A respawn into the level zeroes the record but keeps the entry.
+	Rules().clients[0].frags = 4;
+	Rules().clients[0].wins = 2;
+	Rules().SpawnPlayer(0);
+	EXPECT_EQ(Rules().clients[0].frags, 0);
+	EXPECT_EQ(Rules().clients[0].wins, 0);
+	EXPECT_TRUE(Rules().clients[0].inGame);
+	EXPECT_EQ(Player(0)->gameEntryTime, gameLocal.time);
+	// Requests for an empty slot do nothing.
+	Rules().KillRequest(9);
+	Rules().DropClientWeapon(9);
+	Rules().lastWinner = 0;
+	game->ServerClientDisconnect(0);
+	EXPECT_EQ(Rules().lastWinner, -1);
+	EXPECT_EQ(Rules().rankedCount, 0);
+}
+
+TEST_F(MultiplayerGameTest, MessageEventsPrintTheirTextsAndUnknownOnesNothing) {
+	StartServer("Team DM");
+	Join(0, "Ann", "Red");
+	gameLocal.userInfo[0].Set("ui_team", "Red");
+	const struct {
+		int event, parm1, parm2;
+		const char *printed;
+	} cases[] = {
+		{mp::MSG_JOINTEAM, 0, 1, "04280 Ann|Blue\n"},
+		{mp::MSG_JOINTEAM, 0, 0, "04280 Ann|Red\n"},
+		// Team deathmatch names the winning team in the frag-limit line.
+		{mp::MSG_FRAGLIMIT, 0, -1, "04282 Red|\n"},
+		// Not a client number: the empty name.
+		{mp::MSG_SUICIDE, 40, -1, "04293 |\n"},
+		{mp::MSG_SUICIDE, -1, -1, "04293 |\n"},
+		// Unknown: a developer line and nothing sent.
+		{5, 0, 0, "PrintMessageEvent: unknown message type 5\n"},
+		{6, 0, 0, "PrintMessageEvent: unknown message type 6\n"},
+		{15, 0, 0, "PrintMessageEvent: unknown message type 15\n"},
+	};
+	for (const auto &c : cases) {
+		TestCommon().printed.clear();
+		net.sent.clear();
+		Rules().PrintMessageEvent(-1, c.event, c.parm1, c.parm2);
+		EXPECT_EQ(TestCommon().printed, c.printed) << c.event;
+		EXPECT_EQ(net.sent.size(), c.event < mp::MSG_COUNT && c.event != 5 && c.event != 6 ? 1u : 0u) << c.event;
+	}
+}
+
+TEST_F(MultiplayerGameTest, TheCommandsOfTheRulesRefuseTheWrongSetting) {
+	gameLocal.isMultiplayer = false;
+	TestCommon().printed.clear();
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "clientDropWeapon");
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "serverForceReady");
+	EXPECT_EQ(TestCommon().printed,
+		"clientDropWeapon: only valid in multiplayer\nforceReady: multiplayer server only\n");
+}
+
+} // namespace
+
+namespace {
+
+std::string HexOf(const unsigned char *bytes, int size) {
+	static const char digits[] = "0123456789abcdef";
+	std::string out;
+	for (int i = 0; i < size; i++) {
+		out += digits[bytes[i] >> 4];
+		out += digits[bytes[i] & 15];
+	}
+	return out;
+}
+
+// The rules' block of a fixed match through a delta with no base: the same
+// bytes on both byte orders, the clamps applied to what is sent.
+TEST_F(MultiplayerGameTest, TheSnapshotBlockIsFixedBytesAndClampsWhatItSends) {
+	StartServer("Tourney");
+	Rules().matchState = mp::GAMEON;
+	Rules().tourneySeats[0] = 3;
+	Rules().tourneySeats[1] = -1;
+	Rules().clients[0] = {1500, 150, -150, 120, 0, false, true};
+	Rules().clients[31] = {42, -3, 7, 5, 0, false, true};
+	unsigned char buffer[1024];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.BeginWriting();
+	axBitMsgDelta delta;
+	delta.Init(nullptr, nullptr, &msg);
+	Rules().WriteSnapshotState(delta);
+	EXPECT_EQ(HexOf(buffer, msg.GetSize()).substr(0, 24), "030300ffff649ce4f3030000");
+	EXPECT_EQ(msg.GetSize(), 1 + 4 + (32 * 34 + 7) / 8);
+
+	// Read back as a client that was counting down: the clamped values, and
+	// the match start resets the ready setting.
+	const mpPlayerRecord_t last = Rules().clients[31];
+	Rules().matchState = mp::COUNTDOWN;
+	cvarSystem->SetCVarString("ui_ready", "Ready");
+	Rules().userInfoThrottle[mp::THROTTLE_READY] = 999;
+	axBitMsg in;
+	in.Init(static_cast<const unsigned char *>(buffer), msg.GetSize());
+	in.SetSize(msg.GetSize());
+	in.BeginReading();
+	axBitMsgDelta readDelta;
+	readDelta.Init(nullptr, nullptr, &in);
+	Rules().ReadSnapshotState(readDelta);
+	EXPECT_EQ(Rules().matchState, mp::GAMEON);
+	EXPECT_STREQ(cvarSystem->GetCVarString("ui_ready"), "Not Ready");
+	EXPECT_EQ(Rules().userInfoThrottle[mp::THROTTLE_READY], 0);
+	EXPECT_EQ(Rules().tourneySeats[0], 3);
+	EXPECT_EQ(Rules().tourneySeats[1], -1);
+	const mpPlayerRecord_t &r0 = Rules().clients[0];
+	EXPECT_EQ(r0.ping, 999);
+	EXPECT_EQ(r0.frags, 100);
+	EXPECT_EQ(r0.teamFrags, -100);
+	EXPECT_EQ(r0.wins, 100);
+	EXPECT_TRUE(r0.inGame);
+	EXPECT_EQ(Rules().clients[31].frags, last.frags);
+	EXPECT_EQ(Rules().clients[31].ping, last.ping);
+	EXPECT_EQ(Rules().clients[5].inGame, false);
+
+	// A value above the last state keeps the client's state.
+	buffer[0] = 7;
+	Rules().matchState = mp::WARMUP;
+	in.BeginReading();
+	readDelta.Init(nullptr, nullptr, &in);
+	Rules().ReadSnapshotState(readDelta);
+	EXPECT_EQ(Rules().matchState, mp::WARMUP);
+	cvarSystem->SetCVarString("ui_ready", "Not Ready");
+}
+
+// A new client's start: the state, then one entry for each other player
+// and the end mark; the countdown's end only while it runs.
+TEST_F(MultiplayerGameTest, ANewClientGetsTheStartStateOfTheOthers) {
+	StartServer("braskDM");
+	Join(0, "Ann");
+	Join(1, "Bob");
+	Join(2, "Cid");
+	Frames(1);
+	ASSERT_EQ(Rules().matchState, mp::COUNTDOWN);
+	net.sent.clear();
+	Rules().WriteInitialMessages(2);
+	ASSERT_EQ(net.sent.size(), 3u);
+	EXPECT_EQ(Sent(), std::to_string(GM_START_STATE) + "@client 2 " + std::to_string(GM_SERVER_INFO) + "@client 2 " +
+		std::to_string(GM_WARMUP_TIME) + "@client 2 ");
+	Rules().WriteInitialMessages(2);
+	const std::vector<unsigned char> start = net.sent[0].bytes;
+	// Number, state, start time, frag limit; two entries of 33 bits; the mark.
+	EXPECT_EQ(start.size(), static_cast<size_t>((8 + 8 + 32 + 16 + 2 * 33 + 16 + 7) / 8));
+
+	// Read as a client: the players' spectating follows the entries; a
+	// message cut short ends the list without harm.
+	ASSERT_FALSE(Player(0)->spectating);
+	Player(0)->Spectate(true);
+	axBitMsg in;
+	in.Init(start.data(), static_cast<int>(start.size()));
+	in.SetSize(static_cast<int>(start.size()));
+	in.BeginReading();
+	in.ReadByte();
+	Rules().ReadStartState(in);
+	EXPECT_EQ(Rules().matchState, mp::COUNTDOWN);
+	EXPECT_EQ(Rules().matchFragLimit, -1);
+	EXPECT_FALSE(Player(0)->spectating) << "the entry says it plays";
+	for (size_t cut = 1; cut < start.size(); cut++) {
+		in.Init(start.data(), static_cast<int>(cut));
+		in.SetSize(static_cast<int>(cut));
+		in.BeginReading();
+		in.ReadByte();
+		Rules().ReadStartState(in);
+	}
+	// A lone client gets no entries.
+	game->MapShutdown();
+	StartServer("braskDM");
+	Join(0, "Ann");
+	net.sent.clear();
+	Rules().WriteInitialMessages(0);
+	ASSERT_EQ(net.sent.size(), 2u) << "no countdown runs";
+	EXPECT_EQ(net.sent[0].bytes.size(), static_cast<size_t>((8 + 8 + 32 + 16 + 16 + 7) / 8));
+}
+
+} // namespace
