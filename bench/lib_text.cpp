@@ -207,8 +207,7 @@ BENCHMARK(BM_MapByteScan)->Unit(benchmark::kMillisecond);
 void BM_MapParse(benchmark::State &state) {
 	const std::string &text = MapText();
 	for (auto _ : state) {
-		axLexer src(text.data(), static_cast<int>(text.size()), "maps/bench.map",
-					LEXER_NO_STRING_JOIN | LEXER_RAW_BACKSLASH | LEXER_PATH_NAMES);
+		axLexer src(text.data(), static_cast<int>(text.size()), "maps/bench.map", MAP_LEXER_FLAGS);
 		src.CheckTokenString("Version");
 		axToken version;
 		src.ReadTokenOnLine(&version);
@@ -533,8 +532,7 @@ std::string MapWith(int entities, int keys) {
 }
 
 void ReadMap(const std::string &text) {
-	axLexer src(text.data(), static_cast<int>(text.size()), "maps/bench.map",
-				LEXER_NO_STRING_JOIN | LEXER_RAW_BACKSLASH | LEXER_PATH_NAMES);
+	axLexer src(text.data(), static_cast<int>(text.size()), "maps/bench.map", MAP_LEXER_FLAGS);
 	src.CheckTokenString("Version");
 	axToken version;
 	src.ReadTokenOnLine(&version);

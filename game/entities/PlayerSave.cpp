@@ -203,6 +203,13 @@ void axPlayer::Save(axSaveGame *savefile) const {
 	savefile->WriteInt(nextSpectateChange);
 	savefile->WriteInt(lastSpawnFxTime);
 	savefile->WriteFloat(pm_stamina.GetFloat());
+	// A player without a script object holds its conditions itself; with
+	// one, they are the script object's and come back with it.
+	if (!scriptObject.HasObject()) {
+		for (const int32_t condition : ownConditions) {
+			savefile->WriteBool(condition != 0);
+		}
+	}
 
 	if (hud) {
 		hud->SetStateString("message", axLib::common->GetLanguageDict()->GetString("#str_02916"));
@@ -404,6 +411,13 @@ void axPlayer::Restore(axRestoreGame *savefile) {
 	float savedStamina;
 	savefile->ReadFloat(savedStamina);
 	pm_stamina.SetFloat(savedStamina);
+	if (!scriptObject.HasObject()) {
+		for (int32_t &condition : ownConditions) {
+			bool value;
+			savefile->ReadBool(value);
+			condition = value ? 1 : 0;
+		}
+	}
 	// Made again as the level made it; linked as it was when saved.
 	const bool combatLinked = GetCombatModel() && GetCombatModel()->IsLinked();
 	SetCombatModel();

@@ -31,6 +31,10 @@ const int LEXER_UNICODE_ESCAPES = 0x4000;
 // engine's error, which would stop the running game before the caller could
 // report them as its own (the script compiler).
 const int LEXER_THROW_ERRORS = 0x8000;
+// With LEXER_RAW_BACKSLASH, a backslash still escapes the string's quote, a
+// backslash and a line break; before anything else it stays a plain byte
+// (the level source's key/values, which the map writer escapes so).
+const int LEXER_MAP_ESCAPES = 0x10000;
 
 // A lexer's error under LEXER_THROW_ERRORS: the message, and the file and
 // line the lexer stood at. The texts live in fixed arrays, as the base

@@ -232,6 +232,11 @@ int axLexer::ReadUnicodeEscape(axToken *out) {
 int axLexer::ReadString(axToken *out, int quote) {
 	out->type = quote == '"' ? TOKEN_STRING : TOKEN_LITERAL;
 	const bool rawBackslash = (flags & LEXER_RAW_BACKSLASH) != 0;
+	const bool mapEscapes = rawBackslash && (flags & LEXER_MAP_ESCAPES);
+	auto isMapEscape = [&](const char *at) {
+		const int next = At(at + 1);
+		return next == quote || next == '\\' || next == '\n';
+	};
 	const char *p = scriptP + 1;
 	for (;;) {
 		// Take the run of plain bytes at once.
@@ -239,7 +244,10 @@ int axLexer::ReadString(axToken *out, int quote) {
 		int c = 0;
 		while (p < endP) {
 			c = static_cast<unsigned char>(*p);
-			if (c == quote || c == '\0' || c == '\n' || (c == '\\' && !rawBackslash)) {
+			if (c == quote || c == '\0' || c == '\n') {
+				break;
+			}
+			if (c == '\\' && (!rawBackslash || (mapEscapes && isMapEscape(p)))) {
 				break;
 			}
 			p++;
@@ -261,6 +269,16 @@ int axLexer::ReadString(axToken *out, int quote) {
 		if (c == '\\') {
 			// Room grows by doubling: a string of many escapes stays linear.
 			out->GrowBy(4);
+			if (rawBackslash) {
+				// One of the map escapes: the byte after the backslash as it stands.
+				const char escaped = p[1];
+				if (escaped == '\n') {
+					line++;
+				}
+				out->Append(escaped);
+				p += 2;
+				continue;
+			}
 			if ((flags & LEXER_UNICODE_ESCAPES) && At(p + 1) == 'u') {
 				if (!ReadUnicodeEscape(out)) {
 					return 0;

@@ -103,11 +103,31 @@ axMapEntity *axMapEntity::Parse(axLexer &src, bool worldSpawn, float version) {
 	return entity.release();
 }
 
+namespace {
+
+// A key or value as the map reader takes it back (LEXER_MAP_ESCAPES): the
+// quote and a line break escaped, a backslash doubled only where it would
+// start an escape, so that a path with backslashes is written as it stands.
+axStr Escaped(const axStr &text) {
+	axStr out;
+	for (int i = 0; i < text.Length(); i++) {
+		const char c = text[i];
+		const char next = i + 1 < text.Length() ? text[i + 1] : '"';
+		if (c == '"' || c == '\n' || (c == '\\' && (next == '"' || next == '\\' || next == '\n'))) {
+			out.Append('\\');
+		}
+		out.Append(c);
+	}
+	return out;
+}
+
+}
+
 bool axMapEntity::Write(axFile *fp, int entityNum) const {
 	fp->WriteFloatString("// entity %d\n{\n", entityNum);
 	for (int i = 0; i < epairs.GetNumKeyVals(); i++) {
 		const axKeyValue *kv = epairs.GetKeyVal(i);
-		fp->WriteFloatString("\"%s\" \"%s\"\n", kv->GetKey().Text(), kv->GetValue().Text());
+		fp->WriteFloatString("\"%s\" \"%s\"\n", Escaped(kv->GetKey()).Text(), Escaped(kv->GetValue()).Text());
 	}
 	const axVec3 origin = epairs.GetVector("origin", "0 0 0");
 	for (int j = 0; j < primitives.Num(); j++) {

@@ -5,10 +5,15 @@
 
 #include "lib/core/Dict.h"
 #include "lib/core/List.h"
+#include "lib/text/Lexer.h"
 #include "lib/text/MapPrimitive.h"
 
 class axFile;
-class axLexer;
+
+// How a level source is read: strings stay separate tokens, backslashes are
+// plain but for the escapes the writer puts before quotes and line breaks,
+// and material names with path characters are single names.
+const int MAP_LEXER_FLAGS = LEXER_NO_STRING_JOIN | LEXER_RAW_BACKSLASH | LEXER_PATH_NAMES | LEXER_MAP_ESCAPES;
 
 // One entity of a level source: its key/value pairs and the brushes and
 // patches it owns, in file order.

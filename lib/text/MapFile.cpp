@@ -10,7 +10,6 @@
 
 namespace {
 
-const int MAP_LEXER_FLAGS = LEXER_NO_STRING_JOIN | LEXER_RAW_BACKSLASH | LEXER_PATH_NAMES;
 
 bool IsSet(const axDict &epairs, const char *key) {
 	return std::strtol(epairs.GetString(key, "0"), nullptr, 10) != 0;

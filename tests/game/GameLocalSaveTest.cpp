@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,22 @@ TEST_F(GameLocalSaveTest, EmailsWithoutAPdaStayInTheInventory) {
 	player = gameLocal.GetLocalPlayer();
 	ASSERT_EQ(player->inventory.emails.Num(), 1);
 	EXPECT_STREQ(player->inventory.emails[0].Text(), "welcome");
+}
+
+TEST_F(GameLocalSaveTest, APlayerWithoutAScriptObjectKeepsItsConditions) {
+	StartRoom();
+	ASSERT_FALSE(player->scriptObject.HasObject());
+	const int set[] = {axPlayer::AI_DEAD, axPlayer::AI_RELOAD, axPlayer::AI_TELEPORT, axPlayer::AI_TURN_RIGHT};
+	for (const int which : set) {
+		player->SetCondition(which, true);
+	}
+	ASSERT_TRUE(Load(Save()));
+	player = gameLocal.GetLocalPlayer();
+	ASSERT_NE(player, nullptr);
+	for (int i = 0; i < axPlayer::NUM_SCRIPT_CONDITIONS; i++) {
+		EXPECT_EQ(player->Condition(i), std::find(std::begin(set), std::end(set), i) != std::end(set))
+			<< axPlayer::scriptConditionNames[i];
+	}
 }
 
 } // namespace

@@ -4,8 +4,9 @@
 # frames into the aim, where vorn1 chases the player, its spit flies and the
 # player has fired. There "saveGame s1", then 200 tics without input and
 # the state at their start and end; a second process loads s1 and prints,
-# tic for tic, the same. A third plays the fight to vorn1's death and saves
-# it as s2; a fourth loads s2: the ragdoll lies where it lay, and stays. The
+# tic for tic, the same. A third plays the fight to vorn1's death, brings
+# the player low and saves it as s2; a fourth loads s2: the ragdoll lies
+# where it lay, and stays, under the same low-health tunnel. The
 # load menu then lists s2 before s1, and deleting s2 takes its files.
 "$support/../e2e/fight_schedule.sh" > fight.txt || fail "no schedule"
 # The values compared, each state block marked by "state" and its game
@@ -59,22 +60,23 @@ for (kind, what), down in held.items():
 PY
 { cat prefix.txt; echo "console saveGame s1"; after; } > s1.txt
 { echo "console loadGame s1"; after; } > load1.txt
-# vorn1's death as the fight has it, the view put back where the fight's
-# ragdoll captures stand and left there three seconds to settle; the
-# capture and the joints then, saved as s2. The restored player stands
-# where he stood. The low-health tunnel is left out of these captures: a
-# restored player's is drawn darker than the saved one's, a fault still
-# open.
+# vorn1's death as the fight has it; the player then stands on hurt_plate
+# until his health is low (the tunnel of low health dark over the view,
+# but alive), the view put back where the fight's ragdoll captures stand
+# and left there three seconds to settle; the capture and the joints then,
+# saved as s2. The restored player stands where he stood, his tunnel drawn
+# from his health as before: the fight's test health is taken away.
 ragdoll() {
-  echo "console g_testHealthVision 100"; echo "frames 2"; echo "console screenshot $1.tga"
+  echo "frames 2"; echo "console screenshot $1.tga"
   echo "console echo joints"
   echo 'console script "float i; for (i = 1; i < 22; i++) { sys.println($vorn1.getJointPos(i)); }"'
   echo "frames 1"
 }
-{ sed '/^# rest/q' fight.txt | grep -v "^console screenshot"; echo "frames 300"
+{ sed '/^# rest/q' fight.txt | grep -v "^console screenshot"; echo "frames 300"; echo "console g_testHealthVision 0"
+  echo "console setviewpos 48 48 68 0"; echo "frames 260"
   echo "console setviewpos 252 192 68 13.5"; echo "frames 180"; ragdoll before; echo "console saveGame s2"
   echo "frames 1"; } > s2.txt
-{ echo "console loadGame s2"; echo "frames 3"; ragdoll loaded; echo "frames 120"; ragdoll later; } > load2.txt
+{ echo "console loadGame s2"; echo "frames 30"; ragdoll loaded; echo "frames 200"; ragdoll later; } > load2.txt
 fought() {
   in_window +set r_multiSamples 0 +set r_aspectRatio 0 +set r_mode 3 +set com_fixedTic 1 \
     +set net_allowCheats 1 +set developer 1 +set g_debugDamage 1 "$@"
@@ -88,11 +90,17 @@ cp out.txt load1_out.txt
 fought +map slice "$tree/s2.txt"
 cp out.txt s2_out.txt
 expect_line "Saved s2"
+python3 - <<'PY' || fail "the player is not alive at low health when s2 is saved"
+import re
+# The health each hit found: the last hit leaves him below 40, not dead.
+hits = [int(h) for h in re.findall(r"client:0 health:(-?\d+) damage:", open("s2_out.txt", errors="replace").read())]
+assert hits and 10 < hits[-1] < 40, hits[-3:]
+PY
 mv "$(find S -name before.tga)" before.tga || fail "no capture before the save"
 fought "$tree/load2.txt"
 cp out.txt load2_out.txt
 mv "$(find S -name loaded.tga)" loaded.tga || fail "no capture after the load"
-mv "$(find S -name later.tga)" later.tga || fail "no capture two seconds later"
+mv "$(find S -name later.tga)" later.tga || fail "no capture three seconds later"
 PYTHONPATH="$support" python3 - <<'PY' || fail "a restored fight does not go on as the saved one"
 import re
 from virtual_screen import load

@@ -7,6 +7,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/DeclManager.h"
 #include "game/framework/GameCVars.h"
+#include "game/framework/TypeInfo.h"
 #include "renderer/ModelManager.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/game/LevelSession.h"
@@ -63,4 +64,13 @@ void RunGameFrames(int count) {
 	for (int i = 0; i < count; i++) {
 		game->RunFrame(nullptr);
 	}
+}
+
+std::string GameStateNow() {
+	axTypeInfoTools::WriteGameState("fuzz/gameState.txt");
+	return files->files["fuzz/gameState.txt"].bytes;
+}
+
+void PutGameFile(const char *name, const std::string &bytes) {
+	files->AddFile(name, bytes);
 }

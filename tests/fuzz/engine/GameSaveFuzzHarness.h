@@ -16,4 +16,10 @@ std::string SaveGameNow();
 // Runs the game's frames.
 void RunGameFrames(int count);
 
+// The game's state file of the level as it stands (the type tables' walk).
+std::string GameStateNow();
+
+// The file of the memory file system the game reads, holding the bytes.
+void PutGameFile(const char *name, const std::string &bytes);
+
 #endif

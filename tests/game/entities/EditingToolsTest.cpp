@@ -213,6 +213,42 @@ TEST_F(EditingToolsTest, ASelectedRagdollIsBoundAndUnbound) {
 	EXPECT_STREQ(corpse->spawnArgs.GetString("bind"), "");
 }
 
+// A box bound to the ragdoll's chest joint: grabbing it grabs the ragdoll
+// by that joint and its body, labelled so, and pulls the ragdoll; the bind
+// then holds that body at that joint.
+TEST_F(EditingToolsTest, GrabbingWhatIsBoundToARagdollsJointDragsTheRagdollByIt) {
+	Start({{"vorn_ragdoll", "corpse", "-120 -150 0", "0"},
+		{"func_mover", "badge", "-150 -150 40", "0",
+			{{"model", "models/test/box.obj"}, {"bind", "corpse"}, {"bindToJoint", "chest"}}}});
+	axAFEntity_Base *corpse = static_cast<axAFEntity_Base *>(Find("corpse"));
+	ASSERT_TRUE(corpse->IsActiveAF());
+	ASSERT_EQ(Find("badge")->GetBindMaster(), corpse);
+	const int chest = corpse->GetAnimator()->GetJointHandle("chest");
+	ASSERT_GE(chest, 0);
+	const axVec3 start = corpse->GetPhysics()->GetOrigin(corpse->BodyForClipModelId(~chest));
+	g_dragEntity.SetBool(true);
+	const axVec3 eye = player->GetEyePosition();
+	const axAngles aim = Toward(eye, Origin("badge")).ToAngles();
+	Look(2, aim.pitch, aim.yaw, true);
+	ASSERT_EQ(Tool().GetDraggedEntity(), corpse);
+	EXPECT_EQ(Tool().GetSelectedEntity(), corpse);
+	EXPECT_EQ(Tool().GetJoint(), chest);
+	const int body = Tool().GetBodyId();
+	EXPECT_EQ(body, corpse->BodyForClipModelId(~chest));
+	EXPECT_STREQ(corpse->GetAFPhysics()->GetBody(body)->GetName().Text(), "chest");
+	EXPECT_TRUE(world.Drew("text corpse\naxAFEntity_Generic\nchest, chest @0.10")) << world.drawn.size();
+	// Turning left a quarter, the body follows the view.
+	for (int yaw = 0; yaw <= 90; yaw += 5) {
+		Look(3, aim.pitch, aim.yaw + static_cast<float>(yaw), true);
+	}
+	Look(40, aim.pitch, aim.yaw + 90.0f, true);
+	const axVec3 pulled = corpse->GetPhysics()->GetOrigin(body);
+	EXPECT_GT(pulled.y - start.y, 20.0f) << pulled.ToString();
+
+	Cmd_BindRagdoll_f(axCmdArgs("bindRagdoll", false));
+	EXPECT_STREQ(corpse->spawnArgs.GetString("bindConstraint bind1"), "ballAndSocket chest chest");
+}
+
 TEST_F(EditingToolsTest, TheSelectorMarksAndPicksEntitiesOfTheModesClasses) {
 	Start({{"light", "lamp", "-100 -150 60", "0", {{"texture", "lights/squarelight1"}}},
 		{"light", "far_lamp", "-100 200 60", "0"},

@@ -2,6 +2,7 @@
 """The type tables' generator over headers of its own: what it lists, what it
 leaves out, and a class it cannot read stopping it with the class's name."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -43,7 +44,22 @@ template <class T> class axTemplated { T value; };
 UNREADABLE = 'class axBroken {\n\tint a\n'
 
 
-def generate(header_text):
+# Private members and enum values, whose offsets and values the tables
+# take by explicit instantiation.
+COMPILED = r'''
+#pragma once
+class axHidden {
+	int secret = 0;
+	enum kind_t { KIND_A = 3 } kind = KIND_A;
+public:
+	int Secret() const { return secret; }
+};
+'''
+
+
+def generate(header_text, compilers=()):
+    """The generator's run and text; with compilers, also each one's run
+    of the text through its syntax check."""
     with tempfile.TemporaryDirectory() as folder:
         header = os.path.join(folder, 'game', 'Sample.h')
         os.makedirs(os.path.dirname(header))
@@ -52,10 +68,13 @@ def generate(header_text):
         output = os.path.join(folder, 'out.cpp')
         run = subprocess.run([sys.executable, generator, output, folder, header], capture_output=True, text=True)
         text = open(output).read() if run.returncode == 0 else ''
-        return run, text
+        root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(generator))))
+        checks = [subprocess.run([c, '-std=c++17', '-fsyntax-only', '-I', folder, '-I', root, output],
+                                 capture_output=True, text=True) for c in compilers]
+        return run, text, checks
 
 
-run, text = generate(READABLE)
+run, text, _ = generate(READABLE)
 assert run.returncode == 0, run.stderr
 expected = [
     '{"axSample", "axBase", 0,',
@@ -80,6 +99,12 @@ for line in expected:
 for absent in ('"shared"', '"LIMIT"', '"alias"', '"bits"', '"asInt"', '"Method"', 'axTemplated', '"value"'):
     assert absent not in text, absent
 
-run, _ = generate(UNREADABLE)
+run, _, _ = generate(UNREADABLE)
 assert run.returncode != 0 and 'axBroken' in run.stderr, (run.returncode, run.stderr)
-print('type tables generator: ok')
+# The tables compile with every compiler the build may use.
+compilers = [c for c in ('g++', 'clang++') if shutil.which(c)]
+run, text, checks = generate(COMPILED, compilers)
+assert run.returncode == 0, run.stderr
+for compiler, check in zip(compilers, checks):
+    assert check.returncode == 0, (compiler, check.stderr[:2000])
+print('type tables generator: ok (compiled by %s)' % ', '.join(compilers))

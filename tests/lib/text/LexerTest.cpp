@@ -175,6 +175,9 @@ TEST(Lexer, FlagsChangeTheScanning) {
 		{ LEXER_NO_STRING_JOIN | LEXER_BACKSLASH_JOIN | LEXER_RAW_BACKSLASH,
 		  "\"a\" \"b\" \"c\" \\\n \"d\" 'x' 'y' \"e\\q\"",
 		  "1 1 1 0 [a]\n1 1 1 0 [b]\n1 1 2 0 [cd]\n2 2 120 0 [x]\n2 2 121 0 [y]\n2 1 3 0 [e\\q]\n" },
+		{ LEXER_NO_STRING_JOIN | LEXER_RAW_BACKSLASH | LEXER_MAP_ESCAPES | LEXER_LONG_LITERALS,
+		  "\"a\\\"b\" \"c\\\\d\\e\\t\" \"x\\\ny\" next 'q\\'r'",
+		  "1 1 3 0 [a\"b]\n1 1 7 0 [c\\d\\e\\t]\n1 1 3 0 [x\ny]\n2 4 4 0 [next]\n2 2 113 0 [q'r]\n" },
 		{ LEXER_NO_STRING_JOIN, "\"a\" \\ \"b\" 'ab'",
 		  "1 1 1 0 [a]\n1 5 50 0 [\\]\n1 1 1 0 [b]\n"
 		  "  file corpus, line 1: literal is not one character long\n1 2 97 0 [ab]\n" },

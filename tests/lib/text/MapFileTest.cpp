@@ -206,6 +206,78 @@ TEST(MapFile, Writing) {
 	EXPECT_EQ(0, fs.openFiles);
 }
 
+// Key/values no plain quoted string holds: each is written escaped and
+// read back as it was, and the text written again is the same.
+TEST(MapFile, QuotesBackslashesAndLineBreaksReadBackAsWritten) {
+	axCommonRecording common;
+	axMemoryFileSystem fs;
+	const std::pair<const char *, const char *> pairs[] = {
+		{ "message", "say \"hi\" and go" },
+		{ "text", "line one\nline two\n\nline four" },
+		{ "path", "textures\\base\\floor" },
+		{ "folder", "models\\" },
+		{ "quoted path", "a\\\"b" },
+		{ "path before a break", "a\\\nb" },
+		{ "share", "\\\\server\\share" },
+		{ "lookalikes", "\\n \\t \\x41 \\\" \\\\\" \\" },
+		{ "carriage", "a\r\nb" },
+		{ "key \"with\"\nall", "\"" },
+	};
+	axMapFile map;
+	axMapEntity *world = new axMapEntity;
+	world->epairs.Set("classname", "worldspawn");
+	map.AddEntity(world);
+	axMapEntity *entity = new axMapEntity;
+	for (const auto &pair : pairs) {
+		entity->epairs.Set(pair.first, pair.second);
+	}
+	entity->epairs.Set("after", "1");
+	map.AddEntity(entity);
+	ASSERT_TRUE(map.Write("maps/escaped", "map"));
+	const std::string written = fs.files["maps/escaped.map"].bytes;
+	// Backslashes that start no escape are written as they stand.
+	EXPECT_NE(std::string::npos, written.find("\"path\" \"textures\\base\\floor\"\n")) << written;
+
+	axMapFile read;
+	ASSERT_TRUE(read.Parse("maps/escaped.map")) << written;
+	ASSERT_EQ(2, read.GetNumEntities());
+	const axDict &epairs = read.GetEntity(1)->epairs;
+	ASSERT_EQ(entity->epairs.GetNumKeyVals(), epairs.GetNumKeyVals()) << written;
+	for (const auto &pair : pairs) {
+		const axKeyValue *kv = epairs.FindKey(pair.first);
+		ASSERT_NE(nullptr, kv) << pair.first;
+		EXPECT_STREQ(pair.first, kv->GetKey().Text());
+		EXPECT_STREQ(pair.second, kv->GetValue().Text()) << pair.first;
+	}
+	EXPECT_STREQ("1", epairs.GetString("after"));
+	ASSERT_TRUE(read.Write("maps/again", "map"));
+	EXPECT_EQ(written, fs.files["maps/again.map"].bytes);
+	EXPECT_TRUE(common->errors.empty());
+}
+
+// A source as maps were written before: backslashes plain, escape-like
+// pairs included, read as they stand.
+TEST(MapFile, BackslashesOfExistingMapsStayPlain) {
+	axCommonRecording common;
+	axMemoryFileSystem fs;
+	const std::string source = "Version 2\n"
+							   "{\n\"classname\" \"worldspawn\"\n"
+							   "\"model\" \"models\\mapobjects\\chair.lwo\"\n"
+							   "\"gui_text\" \"one\\ttwo \\x41 \\0 \\a\"\n"
+							   "\"\\key\" \"\\value\"\n"
+							   "}\n";
+	fs.AddFile("maps/old.map", source);
+	axMapFile map;
+	ASSERT_TRUE(map.Parse("maps/old.map"));
+	const axDict &epairs = map.GetEntity(0)->epairs;
+	EXPECT_STREQ("models\\mapobjects\\chair.lwo", epairs.GetString("model"));
+	EXPECT_STREQ("one\\ttwo \\x41 \\0 \\a", epairs.GetString("gui_text"));
+	EXPECT_STREQ("\\value", epairs.GetString("\\key"));
+	ASSERT_TRUE(map.Write("maps/old2", "map"));
+	EXPECT_NE(std::string::npos, fs.files["maps/old2.map"].bytes.find(
+		"\"model\" \"models\\mapobjects\\chair.lwo\"\n\"gui_text\" \"one\\ttwo \\x41 \\0 \\a\"\n"));
+}
+
 TEST(MapFile, NeedsReloadLooksAtTheFileRead) {
 	axCommonRecording common;
 	axMemoryFileSystem fs;
