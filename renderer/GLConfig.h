@@ -71,5 +71,8 @@ struct axGLConfig {
 };
 
 extern axGLConfig glConfig;
+// Whether the GL_RENDERER string names one of the software rasterisers
+// (llvmpipe, softpipe, swrast), whose texture filtering is costly.
+bool R_IsSoftwareRasterizer(const char *rendererText);
 
 #endif

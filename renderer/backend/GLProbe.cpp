@@ -62,6 +62,13 @@ void CheckExtensions() {
 	}
 	glConfig.hasTextureCompression = false;
 	glConfig.hasAnisotropicFilter = CheckExtension("GL_EXT_texture_filter_anisotropic");
+	// A software rasteriser's anisotropic filtering costs far more a fragment
+	// than the whole interaction: a floor seen at a grazing angle then takes
+	// seconds a frame.
+	if (glConfig.hasAnisotropicFilter && R_IsSoftwareRasterizer(glConfig.rendererText)) {
+		common->Printf("...anisotropic filtering left off by the software rasterizer\n");
+		glConfig.hasAnisotropicFilter = false;
+	}
 	glConfig.maxAnisotropy = 1.0f;
 	if (glConfig.hasAnisotropicFilter) {
 		glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &glConfig.maxAnisotropy);

@@ -14,6 +14,7 @@
 #include "framework/DeclManager.h"
 #include "framework/FileSystem.h"
 #include "framework/Session.h"
+#include "renderer/GLConfig.h"
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
 #include "renderer/RenderWorld.h"
@@ -177,6 +178,35 @@ TEST_F(LitFloorCaptureTest, ALockSetBeforeARestartKeepsTheFirstViewAfterIt) {
 	EXPECT_TRUE(NearColour(CapturedPixel(first, 0.5f, 0.5f), centre)) << std::hex << CapturedPixel(first, 0.5f, 0.5f);
 	EXPECT_TRUE(NearColour(CapturedPixel(second, 0.5f, 0.5f), centre)) << std::hex << CapturedPixel(second, 0.5f, 0.5f);
 	EXPECT_TRUE(recorded->errors.empty());
+}
+
+// With llvmpipe (the test's GL) anisotropic filtering took seconds a frame
+// over a floor seen at a grazing angle, whatever image_anisotropy asks.
+TEST_F(LitFloorCaptureTest, TheSoftwareRasterizerFiltersTexturesWithoutAnisotropy) {
+	ASSERT_TRUE(R_IsSoftwareRasterizer(glConfig.rendererText)) << glConfig.rendererText;
+	EXPECT_FALSE(glConfig.hasAnisotropicFilter);
+	EXPECT_EQ(glConfig.maxAnisotropy, 1.0f);
+	cvarSystem->SetCVarInteger("image_anisotropy", 8);
+	imageManager->ChangeTextureFilter();
+	axImage *floor = imageManager->ImageFromFile("textures/floor_d.tga", TF_DEFAULT, true, TR_REPEAT, TD_DEFAULT);
+	ASSERT_NE(floor, nullptr);
+	floor->Bind();
+	float anisotropy = 0.0f;
+	glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
+	EXPECT_EQ(anisotropy, 1.0f);
+}
+
+// The renderer strings of the software rasterisers, and of hardware.
+TEST(SoftwareRasterizerTest, TheRendererStringTellsSoftwareFromHardware) {
+	const struct {
+		const char *text;
+		bool software;
+	} cases[] = { { "llvmpipe (LLVM 15.0.6, 256 bits)", true }, { "softpipe", true },
+		{ "Mesa X11 Software Rasterizer", true }, { "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", false },
+		{ "NVIDIA GeForce GTX 1080/PCIe/SSE2", false }, { "", false }, { nullptr, false } };
+	for (const auto &c : cases) {
+		EXPECT_EQ(R_IsSoftwareRasterizer(c.text), c.software) << (c.text ? c.text : "(none)");
+	}
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, LitFloorProgramTest, ::testing::Values(false, true),
