@@ -214,6 +214,19 @@ TEST_F(MultiplayerGameTest, DeathsScoreByGameType) {
 	}
 }
 
+// A player brought in where another stands kills it, and the line says so.
+TEST_F(MultiplayerGameTest, APlayerBroughtInOnAnotherTelefragsIt) {
+	StartServer("braskDM");
+	Join(0, "Ann");
+	Join(1, "Bob");
+	ASSERT_TRUE(Started());
+	TestCommon().printed.clear();
+	Player(0)->SpawnToPoint(Player(1)->GetPhysics()->GetOrigin(), axAngles(0.0f, 0.0f, 0.0f));
+	EXPECT_LE(Player(1)->health, 0);
+	EXPECT_EQ(Rules().clients[0].frags, 1);
+	EXPECT_NE(TestCommon().printed.find("04290 Bob|Ann"), std::string::npos) << TestCommon().printed;
+}
+
 TEST_F(MultiplayerGameTest, RankingLeadersAndStatistics) {
 	StartServer("braskDM");
 	Join(0, "Ann");
