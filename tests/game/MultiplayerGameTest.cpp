@@ -225,6 +225,30 @@ TEST_F(MultiplayerGameTest, APlayerBroughtInOnAnotherTelefragsIt) {
 	EXPECT_LE(Player(1)->health, 0);
 	EXPECT_EQ(Rules().clients[0].frags, 1);
 	EXPECT_NE(TestCommon().printed.find("04290 Bob|Ann"), std::string::npos) << TestCommon().printed;
+	game->MapShutdown();
+
+	// The map's restart brings every player back: Ann, the first, comes in
+	// at the one spot, on Bob, whose script came back before she did.
+	fs.AddFile("maps/test.script", "object player { void init(); void Legs_Death(); void Torso_Death(); };\n"
+								   "void player::init() {}\nvoid player::Legs_Death() {}\nvoid player::Torso_Death() {}\n");
+	StartServer("braskDM", 3, 0, 0, 1);
+	Join(0, "Ann");
+	Join(1, "Bob");
+	Frames(1);
+	ASSERT_FALSE(Player(1)->spectating);
+	// A first restart gives both players their scripts.
+	for (int i = 0; i < 2; i++) {
+		Player(i)->spawnArgs.Set("scriptobject", "player");
+	}
+	gameLocal.MapRestart();
+	for (int i = 0; i < 2; i++) {
+		Player(i)->SpawnToPoint(gameLocal.spawnSpots[0].ent->GetPhysics()->GetOrigin() + axVec3(300.0f * i, 0.0f, 0.0f),
+			axAngles(0.0f, 0.0f, 0.0f));
+	}
+	Player(1)->SpawnToPoint(gameLocal.spawnSpots[0].ent->GetPhysics()->GetOrigin(), axAngles(0.0f, 0.0f, 0.0f));
+	TestCommon().printed.clear();
+	gameLocal.MapRestart();
+	EXPECT_NE(TestCommon().printed.find("04290 Bob|Ann"), std::string::npos) << TestCommon().printed;
 }
 
 TEST_F(MultiplayerGameTest, RankingLeadersAndStatistics) {

@@ -40,11 +40,12 @@ protected:
 		game->SetServerInfo(axDict());
 		gameLocal.mpGame.Clear();
 	}
-	// The level as a server of the game type, limits and warm-up.
-	void StartServer(const char *gameType, int fragLimit = 3, int timeLimit = 0, int warmup = 0) {
+	// The level as a server of the game type, limits and warm-up, with its
+	// deathmatch spots 200 apart.
+	void StartServer(const char *gameType, int fragLimit = 3, int timeLimit = 0, int warmup = 0, int spots = 4) {
 		std::string entities = MapEntity("\"classname\" \"worldspawn\"") +
 			MapEntity("\"classname\" \"info_player_start\" \"origin\" \"0 0 0\"");
-		for (int i = 0; i < 4; i++) {
+		for (int i = 0; i < spots; i++) {
 			entities += MapEntity("\"classname\" \"info_player_deathmatch\" \"origin\" \"" + std::to_string(i * 200) +
 				" 400 0\"");
 		}
