@@ -124,6 +124,9 @@ public:
 	void SpectatorThink();
 	void PlaceFreeSpectator(bool force);
 	void FollowNextPlayer();
+	// The player whose eyes this one's view shows: the one it follows while
+	// spectating, else itself.
+	axPlayer *ViewedPlayer();
 	// The inventory, health and weapon handed from level to level.
 	void SavePersistentInfo();
 	void RestorePersistentInfo();

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "framework/CmdSystem.h"
+
 namespace {
 
 using mp = axMultiplayerGame;
@@ -448,6 +450,34 @@ TEST_F(MultiplayerGameTest, JoiningSpawningAndLeaving) {
 	game->ServerClientDisconnect(0);
 	EXPECT_EQ(Rules().lastWinner, -1);
 	EXPECT_EQ(Rules().rankedCount, 0);
+}
+
+// A spectator's view is the followed player's: "getviewpos" there prints
+// that player's eye; flying free, its own.
+TEST_F(MultiplayerGameTest, AFollowingSpectatorsViewPositionIsThePlayersEye) {
+	StartServer("braskDM");
+	Join(0, "Ann");
+	Join(1, "Bob");
+	Player(1)->ServerSpectate(true);
+	for (int i = 0; i < 2; i++) {
+		Player(i)->ComputeFirstPersonView();
+		Player(i)->ComputeRenderView();
+	}
+	const auto viewPos = [](int clientNum) {
+		gameLocal.localClientNum = clientNum;
+		TestCommon().printed.clear();
+		cmdSystem->BufferCommandText(CMD_EXEC_NOW, "getviewpos");
+		return TestCommon().printed;
+	};
+	const std::string ann = viewPos(0);
+	const std::string free = viewPos(1);
+	ASSERT_EQ(ann.rfind("(", 0), 0u) << ann;
+	ASSERT_NE(free, ann);
+	Player(1)->followedClient = 0;
+	EXPECT_EQ(viewPos(1), ann);
+	Player(1)->followedClient = 1;
+	EXPECT_EQ(viewPos(1), free);
+	gameLocal.localClientNum = -1;
 }
 
 TEST_F(MultiplayerGameTest, MessageEventsPrintTheirTextsAndUnknownOnesNothing) {
