@@ -155,6 +155,8 @@ print("alice %s carol %s" % tuple(seen))
 sys.exit(0 if len(seen[1]) == 4 and all(abs(a - c) < 4 for a, c in zip(seen[0][:3], seen[1][:3])) else 1)
 PY
 }
+# alice walks from where she faces bob, clear of the others.
+face_off
 presses=0
 until played alice <<< "console getviewpos"; played carol <<< "console getviewpos"; same_view >> views.txt; do
   presses=$((presses + 1))
