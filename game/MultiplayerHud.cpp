@@ -25,5 +25,6 @@ bool axMultiplayerGame::DrawOverlays(int clientNum) {
 		return false;
 	}
 	viewPlayer->playerView.Draw(player->hud);
+	DrawMenu();
 	return true;
 }
