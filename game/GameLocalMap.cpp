@@ -333,9 +333,18 @@ void axGameLocal::MapRestart() {
 	InitScriptForMap();
 	PopulateLevel();
 	spawnCount = latchSpawnCount;
-	for (int i = 0; i < MAX_CLIENTS; i++) {
-		if (entities[i] && entities[i]->IsType(axPlayer::Type)) {
-			static_cast<axPlayer *>(entities[i])->SetupScriptObject();
+	// Every player's script comes back before any takes a spawn point: one
+	// placed on another kills it, which runs that one's script.
+	for (int pass = 0; pass < 2; pass++) {
+		for (int i = 0; i < MAX_CLIENTS; i++) {
+			if (entities[i] && entities[i]->IsType(axPlayer::Type)) {
+				axPlayer *player = static_cast<axPlayer *>(entities[i]);
+				if (pass == 0) {
+					player->axActor::SetupScriptObject();
+				} else {
+					player->RestartAtSpawnPoint();
+				}
+			}
 		}
 	}
 	gamestate = GAMESTATE_ACTIVE;

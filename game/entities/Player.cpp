@@ -292,6 +292,10 @@ void axPlayer::SpawnFromSpawnSpot() {
 
 void axPlayer::SetupScriptObject() {
 	axActor::SetupScriptObject();
+	RestartAtSpawnPoint();
+}
+
+void axPlayer::RestartAtSpawnPoint() {
 	if (gameLocal.isClient) {
 		ResetState();
 	} else {

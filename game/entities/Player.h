@@ -100,6 +100,9 @@ public:
 	void SpawnFromSpawnSpot();
 	// After a map restart: the actor's set-up again, then a new spawn point.
 	void SetupScriptObject() override;
+	// The map restart's second half, once every player has its script back:
+	// a player placed on another kills a whole one.
+	void RestartAtSpawnPoint();
 	void SpawnToPoint(const axVec3 &origin, const axAngles &angles);
 	void Kill(bool delayRespawn, bool noDamage);
 	// Identity in a network game (PlayerIdentity.cpp): the client's user
@@ -121,6 +124,9 @@ public:
 	void SpectatorThink();
 	void PlaceFreeSpectator(bool force);
 	void FollowNextPlayer();
+	// The player whose eyes this one's view shows: the one it follows while
+	// spectating, else itself.
+	axPlayer *ViewedPlayer();
 	// The inventory, health and weapon handed from level to level.
 	void SavePersistentInfo();
 	void RestorePersistentInfo();

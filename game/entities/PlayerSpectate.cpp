@@ -82,3 +82,11 @@ void axPlayer::FollowNextPlayer() {
 	} while (followedClient != start);
 	nextSpectateChange = gameLocal.time + SPECTATE_CHANGE_MSEC;
 }
+
+axPlayer *axPlayer::ViewedPlayer() {
+	if (!spectating || followedClient == entityNumber) {
+		return this;
+	}
+	axPlayer *followed = ClientPlayerAt(followedClient);
+	return followed ? followed : this;
+}

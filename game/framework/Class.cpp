@@ -143,6 +143,8 @@ void axClass::ShutdownClasses() {
 	}
 	types.Clear();
 	typeNums.Clear();
+	// The next start counts its own maps: a sum over starts outgrows an int.
+	eventCallbackMemory = 0;
 	classesInitialized = false;
 }
 

@@ -139,8 +139,9 @@ void Cmd_CenterView_f(const axCmdArgs &) {
 }
 
 void Cmd_GetViewpos_f(const axCmdArgs &) {
+	// A spectator sees through the eyes of the player it follows.
 	if (axPlayer *player = gameLocal.GetLocalPlayer()) {
-		PrintViewPos(player);
+		PrintViewPos(player->ViewedPlayer());
 	}
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "framework/CmdSystem.h"
 #include "tests/support/HexBytes.h"
 #include "tests/support/ShippedData.h"
 
@@ -242,6 +243,43 @@ TEST_F(MultiplayerGameTest, DeathsScoreByGameType) {
 	}
 }
 
+// A player brought in where another stands kills it, and the line says so.
+TEST_F(MultiplayerGameTest, APlayerBroughtInOnAnotherTelefragsIt) {
+	StartServer("braskDM");
+	Join(0, "Ann");
+	Join(1, "Bob");
+	ASSERT_TRUE(Started());
+	TestCommon().printed.clear();
+	Player(0)->SpawnToPoint(Player(1)->GetPhysics()->GetOrigin(), axAngles(0.0f, 0.0f, 0.0f));
+	EXPECT_LE(Player(1)->health, 0);
+	EXPECT_EQ(Rules().clients[0].frags, 1);
+	EXPECT_NE(TestCommon().printed.find("04290 Bob|Ann"), std::string::npos) << TestCommon().printed;
+	game->MapShutdown();
+
+	// The map's restart brings every player back: Ann, the first, comes in
+	// at the one spot, on Bob, whose script came back before she did.
+	fs.AddFile("maps/test.script", "object player { void init(); void Legs_Death(); void Torso_Death(); };\n"
+								   "void player::init() {}\nvoid player::Legs_Death() {}\nvoid player::Torso_Death() {}\n");
+	StartServer("braskDM", 3, 0, 0, 1);
+	Join(0, "Ann");
+	Join(1, "Bob");
+	Frames(1);
+	ASSERT_FALSE(Player(1)->spectating);
+	// A first restart gives both players their scripts.
+	for (int i = 0; i < 2; i++) {
+		Player(i)->spawnArgs.Set("scriptobject", "player");
+	}
+	gameLocal.MapRestart();
+	for (int i = 0; i < 2; i++) {
+		Player(i)->SpawnToPoint(gameLocal.spawnSpots[0].ent->GetPhysics()->GetOrigin() + axVec3(300.0f * i, 0.0f, 0.0f),
+			axAngles(0.0f, 0.0f, 0.0f));
+	}
+	Player(1)->SpawnToPoint(gameLocal.spawnSpots[0].ent->GetPhysics()->GetOrigin(), axAngles(0.0f, 0.0f, 0.0f));
+	TestCommon().printed.clear();
+	gameLocal.MapRestart();
+	EXPECT_NE(TestCommon().printed.find("04290 Bob|Ann"), std::string::npos) << TestCommon().printed;
+}
+
 TEST_F(MultiplayerGameTest, RankingLeadersAndStatistics) {
 	StartServer("braskDM");
 	Join(0, "Ann");
@@ -439,6 +477,34 @@ TEST_F(MultiplayerGameTest, JoiningSpawningAndLeaving) {
 	game->ServerClientDisconnect(0);
 	EXPECT_EQ(Rules().lastWinner, -1);
 	EXPECT_EQ(Rules().rankedCount, 0);
+}
+
+// A spectator's view is the followed player's: "getviewpos" there prints
+// that player's eye; flying free, its own.
+TEST_F(MultiplayerGameTest, AFollowingSpectatorsViewPositionIsThePlayersEye) {
+	StartServer("braskDM");
+	Join(0, "Ann");
+	Join(1, "Bob");
+	Player(1)->ServerSpectate(true);
+	for (int i = 0; i < 2; i++) {
+		Player(i)->ComputeFirstPersonView();
+		Player(i)->ComputeRenderView();
+	}
+	const auto viewPos = [](int clientNum) {
+		gameLocal.localClientNum = clientNum;
+		TestCommon().printed.clear();
+		cmdSystem->BufferCommandText(CMD_EXEC_NOW, "getviewpos");
+		return TestCommon().printed;
+	};
+	const std::string ann = viewPos(0);
+	const std::string free = viewPos(1);
+	ASSERT_EQ(ann.rfind("(", 0), 0u) << ann;
+	ASSERT_NE(free, ann);
+	Player(1)->followedClient = 0;
+	EXPECT_EQ(viewPos(1), ann);
+	Player(1)->followedClient = 1;
+	EXPECT_EQ(viewPos(1), free);
+	gameLocal.localClientNum = -1;
 }
 
 TEST_F(MultiplayerGameTest, MessageEventsPrintTheirTextsAndUnknownOnesNothing) {

@@ -8,6 +8,7 @@
 #include "lib/text/LangDict.h"
 #include "tests/game/LevelTest.h"
 #include "tests/game/entities/EntityTest.h"
+#include "tests/support/ShippedData.h"
 
 // A network server's level of one room with four deathmatch spots, players
 // in client slots named by the test, the rules run by their own frames
@@ -18,6 +19,7 @@ protected:
 	void SetUp() override {
 		fs.AddFile("def/mp.def", "entityDef player_vornmarine_mp { \"inherit\" \"player_vornmarine\" }\n"
 								 "entityDef info_player_deathmatch { \"spawnclass\" \"axPlayerStart\" }\n");
+		fs.AddFile("def/damage.def", ShippedSourceFile("def/damage.def"));
 		axLevelTest::SetUp();
 		const char *keys[] = {"#str_04293", "#str_04292", "#str_04291", "#str_04289", "#str_04288", "#str_04287",
 			"#str_04286", "#str_04285", "#str_04284", "#str_04283", "#str_04282", "#str_04281", "#str_04290",
@@ -38,11 +40,12 @@ protected:
 		game->SetServerInfo(axDict());
 		gameLocal.mpGame.Clear();
 	}
-	// The level as a server of the game type, limits and warm-up.
-	void StartServer(const char *gameType, int fragLimit = 3, int timeLimit = 0, int warmup = 0) {
+	// The level as a server of the game type, limits and warm-up, with its
+	// deathmatch spots 200 apart.
+	void StartServer(const char *gameType, int fragLimit = 3, int timeLimit = 0, int warmup = 0, int spots = 4) {
 		std::string entities = MapEntity("\"classname\" \"worldspawn\"") +
 			MapEntity("\"classname\" \"info_player_start\" \"origin\" \"0 0 0\"");
-		for (int i = 0; i < 4; i++) {
+		for (int i = 0; i < spots; i++) {
 			entities += MapEntity("\"classname\" \"info_player_deathmatch\" \"origin\" \"" + std::to_string(i * 200) +
 				" 400 0\"");
 		}

@@ -415,6 +415,23 @@ TEST_F(WeaponTest, ACinematicQuietsLowersAndHidesTheWeaponUntilItEnds) {
 	EXPECT_FALSE(weapon->IsHidden());
 }
 
+// A client that sees a weapon in hand it never saw raised catches up to it:
+// the shipped rifle (and every weapon made from its script) has each state
+// the weapon enters by name, and is ready at once.
+TEST_F(WeaponTest, TheShippedRifleHasEveryStateEnteredByNameAndCatchesUpReady) {
+	Spawn<axWorldspawn>(ENTITYNUM_WORLD, "world");
+	weapon->GetWeaponDef("weapon_pulsetest", 10);
+	for (const char *state : {"OwnerDied", "EnterCinematic", "ExitCinematic", "NetCatchup", "WeaponStolen"}) {
+		EXPECT_NE(weapon->scriptObject.GetFunction(state), nullptr) << state;
+	}
+	gameLocal.isMultiplayer = true;
+	gameLocal.isClient = true;
+	weapon->NetCatchup();
+	weapon->PresentWeapon(false);
+	EXPECT_EQ(weapon->GetState(), std::string("Idle"));
+	EXPECT_EQ(weapon->GetStatus(), WP_READY);
+}
+
 TEST_F(WeaponTest, TheCrosshairShowsOnlyWhileTheWeaponIsInHand) {
 	weapon->GetWeaponDef("weapon_test", -1);
 	const struct {

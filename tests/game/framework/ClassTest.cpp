@@ -153,11 +153,20 @@ TEST_F(ClassTest, SecondInitChangesNothingAndRestartNumbersAlike) {
 	axClass::ShutdownClasses();
 	EXPECT_EQ(TestDog::Type.typeNum, 0);
 	EXPECT_EQ(TestDog::Type.eventMap, nullptr);
-	axClass::InitClasses();
+	// Each start counts the event callbacks of its own classes, however
+	// many starts came before.
+	const auto started = [this] {
+		common->Clear();
+		axClass::InitClasses();
+		return common->printed;
+	};
+	const std::string first = started();
 	for (int i = 0; i < axClass::GetNumTypes(); i++) {
 		const axTypeInfo *type = axClass::FindTypeByNumber(i);
 		EXPECT_EQ(std::make_pair(type->typeNum, type->lastChild), numbers[i]) << type->classname;
 	}
+	axClass::ShutdownClasses();
+	EXPECT_EQ(started(), first);
 }
 
 TEST_F(ClassTest, ObjectsAreCountedWithTheirPrefixAndStayAligned) {
