@@ -44,8 +44,9 @@ axStr VoteLine(const axMultiplayerGame &mp) {
 		static_cast<int>(mp.noVotes)));
 }
 
-// The two texts of a spectator: where it waits and whom it follows.
-void SpectatorTexts(const axPlayer *player, axStr &first, axStr &second) {
+} // namespace
+
+void axMultiplayerGame::SpectatorTexts(const axPlayer *player, axStr &first, axStr &second) {
 	first.Empty();
 	second.Empty();
 	const int followed = player->followedClient;
@@ -76,8 +77,6 @@ void SpectatorTexts(const axPlayer *player, axStr &first, axStr &second) {
 		first = Lang("#str_04246");
 	}
 }
-
-} // namespace
 
 bool axMultiplayerGame::DrawOverlays(int clientNum) {
 	// Icons stay only over players that lag or type.
