@@ -141,6 +141,8 @@ void axClass::ShutdownClasses() {
 	for (axTypeInfo *c = typeList; c; c = c->next) {
 		c->Shutdown();
 	}
+	// The next start builds every map again and counts them afresh.
+	eventCallbackMemory = 0;
 	types.Clear();
 	typeNums.Clear();
 	classesInitialized = false;

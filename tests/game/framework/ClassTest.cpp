@@ -150,10 +150,18 @@ TEST_F(ClassTest, SecondInitChangesNothingAndRestartNumbersAlike) {
 	common->Clear();
 	axClass::InitClasses();
 	EXPECT_EQ(common->printed, "Initializing class hierarchy\n...already initialized\n");
-	axClass::ShutdownClasses();
-	EXPECT_EQ(TestDog::Type.typeNum, 0);
-	EXPECT_EQ(TestDog::Type.eventMap, nullptr);
-	axClass::InitClasses();
+	// Each start counts the callbacks' bytes afresh: a run of many game
+	// starts never grows the figure past what one start holds.
+	std::string totals;
+	for (int start = 0; start < 2; start++) {
+		axClass::ShutdownClasses();
+		EXPECT_EQ(TestDog::Type.typeNum, 0);
+		EXPECT_EQ(TestDog::Type.eventMap, nullptr);
+		common->Clear();
+		axClass::InitClasses();
+		totals += common->printed.substr(common->printed.find("\n...") + 1);
+	}
+	EXPECT_EQ(totals.substr(0, totals.size() / 2), totals.substr(totals.size() / 2));
 	for (int i = 0; i < axClass::GetNumTypes(); i++) {
 		const axTypeInfo *type = axClass::FindTypeByNumber(i);
 		EXPECT_EQ(std::make_pair(type->typeNum, type->lastChild), numbers[i]) << type->classname;
