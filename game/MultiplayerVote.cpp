@@ -61,9 +61,9 @@ bool ParseVoteNumber(const char *text, int &value) {
 
 // The map declaration whose "path" is the text, ignoring case.
 const axDict *FindMapByPath(const char *path) {
-	const int count = fileSystem->GetNumMaps();
+	const int count = axLib::fileSystem->GetNumMaps();
 	for (int i = 0; i < count; i++) {
-		const axDict *decl = fileSystem->GetMapDecl(i);
+		const axDict *decl = axLib::fileSystem->GetMapDecl(i);
 		if (decl && !axStr::CompareNoCase(decl->GetString("path"), path)) {
 			return decl;
 		}
