@@ -372,13 +372,20 @@ TEST_F(MultiplayerHudTest, TheLagMarkComesPastTheLimitAndBeatsTheChatMark) {
 // A listen server's own player draws the network HUD, as a client's own
 // does; the other players carry no GUIs.
 TEST_F(axMpServerTest, OnlyTheLocalClientsPlayerCarriesTheNetworkHud) {
-	fs.AddFile("guis/mphud.gui", "windowDef Desktop { rect 0, 0, 640, 480 }\n");
+	axStateGuiManager guis;
+	axUserInterfaceManager *const saved = uiManager;
+	uiManager = &guis;
 	gameLocal.localClientNum = 0;
 	Players({{0, "Ann"}, {1, "Bob"}});
 	ASSERT_NE(PlayerAt(0)->hud, nullptr);
 	EXPECT_STREQ(PlayerAt(0)->hud->Name(), "guis/mphud.gui");
 	EXPECT_EQ(PlayerAt(1)->hud, nullptr);
 	EXPECT_EQ(PlayerAt(1)->cursorGui, nullptr);
+	EXPECT_EQ(PlayerAt(1)->pdaGui, nullptr);
+	// The players go before the GUIs they hold.
+	game->ServerClientDisconnect(0);
+	game->ServerClientDisconnect(1);
+	uiManager = saved;
 	gameLocal.localClientNum = -1;
 }
 
