@@ -101,11 +101,29 @@ std::vector<std::string> LookupNames(int paks, bool hit) {
 	return names;
 }
 
+// Whether the lookup finds every name (hit) or none, so that both sides of
+// a pair do the same work; the benchmark stops with an error otherwise.
+template <class Lookup>
+bool AnswersEveryName(benchmark::State &state, const std::vector<std::string> &names, bool hit, Lookup lookup) {
+	for (const std::string &name : names) {
+		if (lookup(name) != hit) {
+			state.SkipWithError(("a wrong answer for " + name).c_str());
+			return false;
+		}
+	}
+	return true;
+}
+
 // Names found in (second argument 1) or missing from every pak of a chain of 1, 5 or 20.
 void BM_PakLookup(benchmark::State &state) {
 	const int paks = static_cast<int>(state.range(0));
 	StartGame(paks);
-	const std::vector<std::string> names = LookupNames(paks, state.range(1) != 0);
+	const bool hit = state.range(1) != 0;
+	const std::vector<std::string> names = LookupNames(paks, hit);
+	const auto inPak = [](const std::string &name) { return fileSystem->FileIsInPAK(name.c_str()); };
+	if (!AnswersEveryName(state, names, hit, inPak)) {
+		return;
+	}
 	int found = 0;
 	for (auto _ : state) {
 		for (const std::string &name : names) {
@@ -142,6 +160,9 @@ void BM_UnorderedMapLookup(benchmark::State &state) {
 		}
 	}
 	const std::vector<std::string> names = LookupNames(20, hit);
+	if (!AnswersEveryName(state, names, hit, [&map](const std::string &name) { return map.count(name) != 0; })) {
+		return;
+	}
 	int found = 0;
 	for (auto _ : state) {
 		for (const std::string &name : names) {

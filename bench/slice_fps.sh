@@ -5,14 +5,8 @@
 # A run of the frames and one of a few give their difference in wall time,
 # so that start-up and level load cancel out.
 set -u
-vorn3=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 frames=${2:-300}
-support=$(cd "$(dirname "$0")/../tests/support" && pwd)
-tree=$(mktemp -d)
-trap 'rm -rf "$tree"' EXIT
-cd "$tree"
-mkdir -p B/base S C
-cp "$(dirname "$vorn3")/base/pak000.pk4" B/base/ || exit 1
+source "$(dirname "$0")/slice_tree.sh" "$1"
 
 # Wall seconds of a run of the slice that waits the frames before it quits.
 seconds() {

@@ -129,6 +129,7 @@ void axFileSystemLocal::AddSearchDirectory(const char *basePath, const char *gam
 	gameFolder = gameDir;
 	searchLink_t *head = new searchLink_t{nullptr, new gameDir_t{basePath, gameDir}, searchPaths};
 	searchPaths = head;
+	SearchChainChanged();
 
 	axStr directory = BuildOSPath(basePath, gameDir, "");
 	directory.CapLength(directory.Length() - 1);
@@ -144,6 +145,7 @@ void axFileSystemLocal::AddSearchDirectory(const char *basePath, const char *gam
 			continue;
 		}
 		head->next = new searchLink_t{pak, nullptr, head->next};
+		SearchChainChanged();
 		common->Printf("Loaded pk4 %s with checksum 0x%x\n", osPath.Text(), pak->checksum);
 	}
 }
@@ -171,6 +173,7 @@ void axFileSystemLocal::ApplyRestartChecksums() {
 			break;
 		}
 		// Out of the server's order: it goes to the end of the chain.
+		SearchChainChanged();
 		*place = link->next;
 		searchLink_t *last = *place;
 		while (last->next) {
@@ -226,6 +229,7 @@ void axFileSystemLocal::Shutdown(bool reloading) {
 	}
 	readLooseFile = false;
 	ClearDirCache();
+	SearchChainChanged();
 	FreeChain(searchPaths);
 	FreeChain(addonPaks);
 	RemoveCommands();

@@ -155,6 +155,7 @@ void axFileSystemLocal::SortAddonPaks() {
 		*place = link->next;
 		link->next = addonPaks;
 		addonPaks = link;
+		SearchChainChanged();
 		common->Printf("Addon pk4 %s with checksum 0x%x is on addon list\n", link->pak->pakFilename.Text(),
 			link->pak->checksum);
 	}

@@ -7,6 +7,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/FileSystem.h"
+#include "framework/FileSystemPakIndex.h"
 #include "lib/core/Dict.h"
 #include "lib/core/HashIndex.h"
 #include "lib/core/List.h"
@@ -68,10 +69,16 @@ struct addonManifest_t {
 	axList<axDict *> mapDicts;
 };
 
-// Where a name is looked up in a pak: its bucket, and a hash of the whole
-// name folded as FilenameCompare folds it, which rules out most members of
-// the bucket (names that differ only in their digits often share one)
-// before the names are compared.
+// Eight bytes from at of a name of length bytes, folded as FilenameCompare
+// folds them (ASCII capitals lowered, '\\' and ':' made '/'), the last word
+// padded with zeros: names that compare equal give the same words.
+uint64_t PakNameWord(const char *name, size_t at, size_t length);
+// A hash of those words.
+uint32_t PakNameHash(const char *name, size_t length);
+
+// Where a name is looked up in a pak: its bucket, and its PakNameHash,
+// which rules out most members of the bucket (names that differ only in
+// their digits often share one) before the names are compared.
 struct pakLookup_t {
 	explicit pakLookup_t(const char *name);
 	int bucket;
@@ -83,6 +90,8 @@ struct pakLookup_t {
 struct pakEntry_t {
 	axStr name;
 	uint32_t fullHash;
+	// Of the name as stored, which a lookup's bucket must equal.
+	int bucket;
 	uint64_t zipPos;
 	// Index of the next member in the same bucket, -1 at the end.
 	int next;
@@ -243,6 +252,9 @@ public:
 	void PrintSearchPaths();
 
 	searchLink_t *searchPaths = nullptr;
+	// Drops the members' index, which the next lookup rebuilds; called
+	// wherever the search chain gains, loses or reorders a link.
+	void SearchChainChanged() { pakIndex.Clear(); }
 	int readCount = 0;
 	int loadCount = 0;
 	int loadStack = 0;
@@ -294,6 +306,7 @@ private:
 	void AddCommands();
 	void RemoveCommands();
 
+	axPakIndex pakIndex;
 	char osPathBuffer[MAX_OSPATH] = {};
 	char relativePathBuffer[MAX_OSPATH] = {};
 };

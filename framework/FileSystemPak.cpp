@@ -103,12 +103,12 @@ pakArchive_t *axFileSystemLocal::LoadPak(const char *osPath) {
 		pakEntry_t entry;
 		entry.name = info->name;
 		NormaliseMemberName(entry.name);
-		entry.fullHash = pakLookup_t(entry.name.Text()).fullHash;
+		entry.fullHash = PakNameHash(entry.name.Text(), static_cast<size_t>(entry.name.Length()));
 		entry.zipPos = info->position;
 		// The bucket comes from the name as stored.
-		const int bucket = axStr::FileNameHash(info->name);
-		entry.next = pak->hashTable[bucket];
-		pak->hashTable[bucket] = pak->entries.Append(entry);
+		entry.bucket = axStr::FileNameHash(info->name);
+		entry.next = pak->hashTable[entry.bucket];
+		pak->hashTable[entry.bucket] = pak->entries.Append(entry);
 	}
 	Mem_Free(info);
 
@@ -168,6 +168,7 @@ int axFileSystemLocal::AddZipFile(const char *relativePath, int checksum) {
 		last = &(*last)->next;
 	}
 	*last = new searchLink_t{pak, nullptr, nullptr};
+	SearchChainChanged();
 	common->Printf("Appended pk4 %s with checksum 0x%x\n", fullPath.Text(), pak->checksum);
 	return static_cast<int>(pak->checksum);
 }

@@ -7,7 +7,6 @@
 #include "framework/ZipArchive.h"
 #include "lib/core/Heap.h"
 #include "lib/core/SafePath.h"
-#include "lib/core/StrChars.h"
 #include "platform/Files.h"
 
 namespace {
@@ -25,15 +24,56 @@ int32_t OSFileTimestamp(axFileSystemLocal &fs, const char *osPath) {
 
 }
 
-pakLookup_t::pakLookup_t(const char *name) : bucket(axStr::FileNameHash(name)), fullHash(2166136261u) {
-	for (const char *c = name; *c; c++) {
-		int folded = axStrChars::LowerAscii(static_cast<unsigned char>(*c));
-		if (folded == '\\' || folded == ':') {
-			folded = '/';
-		}
-		fullHash = (fullHash ^ static_cast<uint32_t>(folded)) * 16777619u;
-	}
+namespace {
+
+const uint64_t ONES = 0x0101010101010101ull;
+const uint64_t HIGHS = 0x8080808080808080ull;
+
+// The high bit of each byte of x that equals c.
+uint64_t BytesEqual(uint64_t x, unsigned char c) {
+	const uint64_t t = x ^ (ONES * c);
+	return ~(((t & ~HIGHS) + ~HIGHS) | t) & HIGHS;
 }
+
+// Eight bytes folded as FilenameCompare folds them: ASCII capitals lowered,
+// '\\' and ':' made '/'.
+uint64_t FoldWord(uint64_t x) {
+	const uint64_t low = x & ~HIGHS;
+	const uint64_t upper = (low + ONES * (0x80 - 'A')) & ~(low + ONES * (0x80 - 'Z' - 1)) & ~x & HIGHS;
+	x |= upper >> 2;
+	const uint64_t separators = BytesEqual(x, '\\') | BytesEqual(x, ':');
+	const uint64_t bytes = (separators >> 7) * 0xff;
+	return (x & ~bytes) | (bytes & (ONES * '/'));
+}
+
+uint64_t MixWord(uint64_t hash, uint64_t word) {
+	hash = (hash ^ word) * 0x9e3779b97f4a7c15ull;
+	return hash ^ (hash >> 29);
+}
+
+}
+
+uint64_t PakNameWord(const char *name, size_t at, size_t length) {
+	uint64_t word = 0;
+	if (length - at >= 8) {
+		std::memcpy(&word, name + at, 8);
+	} else {
+		std::memcpy(&word, name + at, length - at);
+	}
+	return FoldWord(word);
+}
+
+uint32_t PakNameHash(const char *name, size_t length) {
+	uint64_t hash = length;
+	for (size_t i = 0; i < length; i += 8) {
+		hash = MixWord(hash, PakNameWord(name, i, length));
+	}
+	hash *= 0xff51afd7ed558ccdull;
+	return static_cast<uint32_t>(hash ^ (hash >> 32));
+}
+
+pakLookup_t::pakLookup_t(const char *name)
+	: bucket(axStr::FileNameHash(name)), fullHash(PakNameHash(name, std::strlen(name))) {}
 
 const pakEntry_t *axFileSystemLocal::FindPakEntry(const pakArchive_t *pak, const char *relativePath,
 	const pakLookup_t &key) const {
@@ -328,20 +368,30 @@ bool axFileSystemLocal::FileIsInPAK(const char *relativePath) {
 		common->FatalError("axFileSystemLocal::FileIsInPAK: NULL 'relativePath' parameter passed\n");
 	}
 	const char *path = SkipLeadingSeparator(relativePath);
-	if (!path[0] || !IsSafeRelativePath(path)) {
+	if (!path[0]) {
 		return false;
 	}
-	const pakLookup_t key(path);
-	for (searchLink_t *link = searchPaths; link; link = link->next) {
-		pakArchive_t *pak = link->pak;
-		if (!pak || (serverPaks.Num() && !IsPureSearchable(pak))) {
-			continue;
+	if (serverPaks.Num()) {
+		if (!IsSafeRelativePath(path)) {
+			return false;
 		}
-		if (FindPakEntry(pak, path, key)) {
-			return true;
+		const pakLookup_t key(path);
+		// The pure rule classifies every pak it passes, which the walk keeps.
+		for (searchLink_t *link = searchPaths; link; link = link->next) {
+			pakArchive_t *pak = link->pak;
+			if (pak && IsPureSearchable(pak) && FindPakEntry(pak, path, key)) {
+				return true;
+			}
 		}
+		return false;
 	}
-	return false;
+	if (!pakIndex.IsBuilt()) {
+		pakIndex.Build(searchPaths);
+	}
+	// The index holds only the members a safe path can reach, so a path
+	// that matches one is safe unless it has a ':' where the name has '/'.
+	const size_t length = std::strlen(path);
+	return pakIndex.Contains(path, length, PakNameHash(path, length)) && !std::memchr(path, ':', length);
 }
 
 fsFindResult_t axFileSystemLocal::FindFile(const char *relativePath, bool scheduleAddons) {

@@ -6,6 +6,7 @@
 #include "renderer/BackEnd.h"
 #include "renderer/GLConfig.h"
 #include "renderer/Image.h"
+#include "renderer/RenderCVars.h"
 #include "renderer/backend/RendererCommands.h"
 
 axFramebufferCalls *framebufferCalls = nullptr;
@@ -66,6 +67,13 @@ void Framebuffer::AddDepthBuffer(uint32_t format) {
 			GL_RENDERBUFFER_TARGET, depthBuffer);
 	}
 	framebufferCalls->CheckErrors();
+}
+
+void Framebuffer::AddShadowMapBuffers() {
+	if (depthBuffer == 0) {
+		AddColorBuffer(GL_RGBA_FORMAT, 0);
+		AddDepthBuffer(GL_DEPTH_COMPONENT24_FORMAT);
+	}
 }
 
 void Framebuffer::AttachImage2D(uint32_t target, const axImage *image, int index) {
@@ -144,8 +152,9 @@ void Framebuffer::Init() {
 		Framebuffer *fb = new Framebuffer(name, size, size);
 		shadowMapFrameBuffers[level] = fb;
 		fb->Bind();
-		fb->AddColorBuffer(GL_RGBA_FORMAT, 0);
-		fb->AddDepthBuffer(GL_DEPTH_COMPONENT24_FORMAT);
+		if (r_useShadowMapping.GetInteger() != 0) {
+			fb->AddShadowMapBuffers();
+		}
 		axLib::common->Printf("--- Framebuffer::Bind( name = '%s', handle = %d ) ---\n", name,
 			static_cast<int>(fb->frameBuffer));
 	}

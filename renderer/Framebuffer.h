@@ -63,6 +63,9 @@ public:
 	// again when it exists; a bad index is warned about and changes nothing.
 	void AddColorBuffer(uint32_t format, int index);
 	void AddDepthBuffer(uint32_t format);
+	// The colour and depth renderbuffers of a shadow-map framebuffer, which
+	// must be bound, unless it has them.
+	void AddShadowMapBuffers();
 	// Level 0 of the image at colour attachment index; target is 2-D or a
 	// cube face.
 	void AttachImage2D(uint32_t target, const axImage *image, int index);
@@ -80,6 +83,8 @@ public:
 	int GetHeight() const { return height; }
 
 	// The shadow-map framebuffers of a new GL context, and listFramebuffers.
+	// Their renderbuffers (over 40 MB) come now only with shadow mapping on,
+	// otherwise with their first shadow-map pass.
 	static void Init();
 	// Forgets every framebuffer: the GL context that held them is gone.
 	static void Shutdown();

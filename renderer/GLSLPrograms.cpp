@@ -13,6 +13,7 @@
 #include "renderer/BackEnd.h"
 #include "renderer/GLConfig.h"
 #include "renderer/GLSLShaderSources.h"
+#include "renderer/ImageManager.h"
 #include "renderer/RenderCVars.h"
 
 namespace {
@@ -444,5 +445,9 @@ void R_SyncLightModelCVars() {
 	if (r_useShadowMapping.IsModified()) {
 		r_useShadowMapping.ClearModified();
 		lightModelState.useShadowMapping = r_useShadowMapping.GetInteger() != 0;
+		// The back end is idle here, so the targets are there for its next frame.
+		if (lightModelState.useShadowMapping) {
+			imageManager->MakeShadowMaps();
+		}
 	}
 }

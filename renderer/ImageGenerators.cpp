@@ -9,6 +9,7 @@
 #include "renderer/GLDefs.h"
 #include "renderer/ImageCVars.h"
 #include "renderer/ImageManager.h"
+#include "renderer/RenderCVars.h"
 #include "renderer/RenderSystem.h"
 #include "renderer/TextureUpload.h"
 
@@ -288,8 +289,14 @@ void R_RGBA8Image(axImage *image) {
 
 const int shadowMapSizes[5] = {2048, 1024, 512, 512, 256};
 
-// One generator per shadow map, so each keeps its own size.
+// One generator per shadow map, so each keeps its own size. The targets are
+// large (over 200 MB together) and shadow mapping is off by default, so they
+// get storage only while it is on; switching it on makes them
+// (axImageManager::MakeShadowMaps).
 template <int INDEX> void R_ShadowMapImage(axImage *image) {
+	if (r_useShadowMapping.GetInteger() == 0) {
+		return;
+	}
 	const int size = shadowMapSizes[INDEX % 5];
 	switch (INDEX / 5) {
 	case 0:
@@ -343,5 +350,13 @@ void axImageManager::CreateShadowMapImages() {
 		char name[MAX_IMAGE_NAME];
 		axStr::snPrintf(name, sizeof(name), formats[i / 5], i % 5, shadowMapSizes[i % 5]);
 		shadowMapImages[i] = ImageFromGenerator(name, shadowMaps_t::table[i]);
+	}
+}
+
+void axImageManager::MakeShadowMaps() {
+	for (axImage *image : shadowMapImages) {
+		if (image && image->textureId == -1) {
+			image->LoadImageData(false, false, true);
+		}
 	}
 }

@@ -74,6 +74,9 @@ public:
 	void EndLevelLoad();
 	void PurgeAllImages();
 	void ReloadAllImages();
+	// Storage for the shadow-map targets that have none, queued to the back
+	// end when it runs on its own thread; called when shadow mapping is switched on.
+	void MakeShadowMaps();
 	// Uploads the finished background reads; the back end's thread.
 	void R_CompleteBackgroundImageLoad();
 	// Drains the purge queue, then the load queue, then the uploads; the

@@ -14,7 +14,7 @@ if [ "${1:-}" = test ]; then
   packages+=(
     googletest libbenchmark-dev rapidjson-dev liblua5.4-dev clang libclang-rt-dev
     g++-powerpc-linux-gnu qemu-user
-    xvfb xauth tmux libxtst6 strace
+    xvfb xauth tmux libxtst6 strace time bc
     unzip python3 imagemagick ffmpeg libavcodec-dev libavformat-dev libavutil-dev
     libbullet-dev libvorbis-dev libmp3lame-dev libassimp-dev assimp-utils libembree-dev libenet-dev
   )

@@ -5,21 +5,23 @@
 #include "lib/core/Str.h"
 
 bool IsSafeRelativePath(const char *path) {
-	if (!path || std::strstr(path, "..") || std::strchr(path, ':')) {
+	if (!path) {
 		return false;
 	}
-	if (!path[0]) {
-		return true;
-	}
+	// One pass: no "..", no ':', no empty component, no separator at either end.
 	bool componentStart = true;
-	for (const char *p = path; *p; p++) {
+	const char *p = path;
+	for (; *p; p++) {
+		if (*p == ':' || (*p == '.' && p[1] == '.')) {
+			return false;
+		}
 		const bool separator = *p == '/' || *p == '\\';
 		if (separator && componentStart) {
 			return false;
 		}
 		componentStart = separator;
 	}
-	return !componentStart;
+	return p == path || !componentStart;
 }
 
 const char *SkipLeadingSeparator(const char *path) {

@@ -67,11 +67,19 @@ JSONValue *JSONObject::Find(const char *key, int hash) const {
 	return nullptr;
 }
 
-void JSONObject::Link(Node *node, int hash) {
+JSONObject::Node **JSONObject::ChainPlace(const char *key, int hash, bool &exists) const {
 	Node **link = &members.heads[hash & members.tableSizeMask];
-	while (*link && axStr::Compare((*link)->name.Text(), node->name.Text()) < 0) {
+	int order = -1;
+	while (*link && (order = axStr::Compare((*link)->name.Text(), key)) < 0) {
 		link = &(*link)->next;
 	}
+	exists = *link && order == 0;
+	return link;
+}
+
+void JSONObject::Link(Node *node, int hash) {
+	bool exists;
+	Node **link = ChainPlace(node->name.Text(), hash, exists);
 	node->next = *link;
 	*link = node;
 }
@@ -162,17 +170,20 @@ void JSONObject::AddReserved(const char *name, int length, const JSONValue &valu
 	axassert(numSpare > 0);
 	Node *node = new (&block[blockSize - numSpare]) Node;
 	node->name.Append(name, length);
-	const int hash = Hash(node->name.Text());
-	JSONValue *found = Find(node->name.Text(), hash);
-	if (found) {
-		found->Free();
-		*found = value;
+	// One walk of the chain finds a repeated name or the new one's place.
+	bool exists;
+	Node **link = ChainPlace(node->name.Text(), Hash(node->name.Text()), exists);
+	if (exists) {
+		JSONValue &found = (*link)->value;
+		found.Free();
+		found = value;
 		node->~Node();
 		return;
 	}
 	numSpare--;
 	node->value = value;
-	Link(node, hash);
+	node->next = *link;
+	*link = node;
 	AppendKey(node);
 	members.numEntries++;
 }

@@ -265,6 +265,9 @@ private:
 	int numSpare;
 	bool tableBorrowed;
 
+	// The link of the chain before which a name goes (before the first
+	// greater name), and whether the node there has the name.
+	Node **ChainPlace(const char *key, int hash, bool &exists) const;
 	// Links the node into its chain before the first greater name.
 	void Link(Node *node, int hash);
 	void Grow();

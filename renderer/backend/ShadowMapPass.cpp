@@ -214,6 +214,7 @@ void RB_ShadowMapPass(const drawSurface_t *chain, int side, bool clear) {
 
 	Framebuffer *fb = shadowMapFrameBuffers[level];
 	fb->Bind();
+	fb->AddShadowMapBuffers();
 	axImage *const *maps = imageManager->shadowMapImages;
 	fb->AttachImageDepth(maps[DEPTH_IMAGES + level]);
 	if (type == LIGHT_POINT && side >= 0) {

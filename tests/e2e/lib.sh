@@ -225,6 +225,15 @@ stayed_on_machine() {
     grep -aq 'sin_addr=inet_addr("127\.' "$trace" || fail "$trace: no datagram seen by strace"
   done
 }
+# Makes NAME.in a FIFO that this shell holds open both ways: the process
+# reading it never sees its end, and a line the case writes to it never
+# blocks, even after that process died (the case then fails on its wait
+# instead of hanging).
+console_fifo() {
+  local fd
+  [ -p "$1.in" ] || mkfifo "$1.in"
+  exec {fd}<> "$1.in"
+}
 # Starts vorn3 in the background as NAME: its console reads NAME.in (kept
 # open), its output goes to NAME.txt, it has save and configuration paths
 # of its own; its pid is appended to background_pids. Every process started
@@ -234,9 +243,7 @@ background() {
   local name=$1
   shift
   mkdir -p "S_$name" "C_$name"
-  [ -p "$name.in" ] || mkfifo "$name.in"
-  sleep infinity > "$name.in" &
-  background_pids+=($!)
+  console_fifo "$name"
   "$vorn3" +set fs_basepath B +set fs_savepath "S_$name" +set fs_configpath "C_$name" $own_port "$@" < "$name.in" > "$name.txt" 2>&1 &
   background_pids+=($!)
   trap 'stop_background; rm -rf "$tree"' EXIT
@@ -261,9 +268,7 @@ window_background() {
   shift 2
   mkdir -p "S_$name" "C_$name"
   echo "frames 36000" > "$name.script"
-  [ -p "$name.in" ] || mkfifo "$name.in"
-  sleep infinity > "$name.in" &
-  background_pids+=($!)
+  console_fifo "$name"
   env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
     "$program" --script "$name.script" +set fs_basepath B +set fs_savepath "S_$name" +set fs_configpath "C_$name" \
     $own_port +set r_multiSamples 0 +set r_aspectRatio 0 +set r_mode 3 +set developer 1 "$@" < "$name.in" > "$name.txt" 2>&1 &

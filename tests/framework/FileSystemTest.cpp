@@ -474,6 +474,69 @@ TEST_F(FileSystemTest, AddZipFileAppendsOnlyTheAskedPakDirectlyInAGameDirectory)
 	EXPECT_EQ("new", Read("downloaded.txt"));
 }
 
+// FileIsInPAK looks only at the paks of the search chain, in the bucket the
+// member's stored name chose, and follows the chain as it changes.
+TEST_F(FileSystemTest, FileIsInPAKAnswersForThePaksOfTheChainAsItChanges) {
+	WriteZip(Base("pak000.pk4"), {{"maps/a.map", "a"}, {"Maps\\Other.MAP", "o"},
+		{"Textures/\xc4RGER.tga", "latin"}, {"Textures/X\xc4RGER.tga", "latin"}, {"odd:name.txt", "colon"},
+		{"bad//name.txt", "empty component"}});
+	WriteZip(Base("extra.pk4"), {{"extra.txt", "x"}});
+	WriteZip(Base("myaddon.pk4"), {{"addon.conf", "addonDef {\n}\n"}, {"addon.txt", "addon"}});
+	WriteTreeFile(Base("loose.txt"), "loose");
+	Start();
+	const struct {
+		const char *path;
+		bool found;
+	} cases[] = {
+		{"maps/a.map", true},
+		{"MAPS\\A.MAP", true},
+		{"/maps/a.map", true},
+		{"maps/other.map", true},
+		{"maps/a.map.missing", false},
+		{"maps/a", false},
+		{"maps/../maps/a.map", false},
+		{"maps//a.map", false},
+		{"maps:a.map", false},
+		{"bad//name.txt", false},
+		{"", false},
+		{"loose.txt", false},
+		// Addons that are not searched are on a chain of their own.
+		{"addon.txt", false},
+		// Only ASCII capitals fold, and the stored capital chose the bucket,
+		// which its small letter shares in one place and not in the next.
+		{"textures/\xc4rger.tga", false},
+		{"textures/\xe4rger.tga", true},
+		{"textures/x\xe4rger.tga", false},
+		// The stored ':' chose another bucket than the '/' of a safe path.
+		{"odd/name.txt", false},
+		{"odd:name.txt", false},
+		{"extra.txt", true},
+	};
+	for (const auto &c : cases) {
+		EXPECT_EQ(c.found, fileSystem->FileIsInPAK(c.path)) << c.path;
+	}
+
+	// A pure list passes over the paks it leaves out; clearing it brings them back.
+	fileSystem->UpdatePureServerChecksums();
+	EXPECT_TRUE(fileSystem->FileIsInPAK("maps/a.map"));
+	EXPECT_FALSE(fileSystem->FileIsInPAK("extra.txt"));
+	fileSystem->ClearPureChecksums();
+	EXPECT_TRUE(fileSystem->FileIsInPAK("extra.txt"));
+
+	// A pak appended to the chain, and a chain built again without one.
+	WriteZip(root + "/S/brask/download.pk4", {{"downloaded.txt", "new"}});
+	EXPECT_FALSE(fileSystem->FileIsInPAK("downloaded.txt"));
+	const std::string checksum = Shell("python3 " SUPPORT_DIR "/pak_checksum.py " +
+		Quoted(root + "/S/brask/download.pk4"));
+	Captured([&] { fileSystem->AddZipFile("brask/download.pk4", static_cast<int>(std::stoul(checksum, nullptr, 16))); });
+	EXPECT_TRUE(fileSystem->FileIsInPAK("downloaded.txt"));
+	std::remove(Base("extra.pk4").c_str());
+	Captured([] { fileSystem->Restart(); });
+	EXPECT_FALSE(fileSystem->FileIsInPAK("extra.txt"));
+	EXPECT_TRUE(fileSystem->FileIsInPAK("downloaded.txt"));
+	EXPECT_TRUE(fileSystem->FileIsInPAK("maps/a.map"));
+}
+
 TEST_F(FileSystemTest, PureListsFollowTheExemptionsAndTheServersOrder) {
 	WriteZip(Base("pak000.pk4"), {{"maps/a.map", "a"}});
 	WriteZip(Base("pak001.pk4"), {{"maps/b.map", "b"}});

@@ -56,7 +56,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from net_peer import (HOST, PROTOCOL, CLIENT_UNRELIABLE_USERCMDS, BitReader, BitWriter, Peer, compress,  # noqa: E402
-                      connectionless, text)
+                      connectionless, text, MAX_MESSAGE_SIZE)
 
 
 def open_socket(timeout=2.0):
@@ -281,9 +281,13 @@ def chat(port, data_checksum, name):
     for index in (-1, 3, 1 << 30):
         peer.queue_game_message(BitWriter().byte(GM_VOICE_CHAT).long(index).byte(0).bytes())
     # User info changed at every step, skins far too long.
+    # The long chat line fills most of a message: on a busy server it is
+    # acknowledged only frames later, and the flood must not outgrow it.
+    peer.settle(2000)
     for n in range(20):
         peer.queue_user_info({"ui_name": name, "ui_team": "Blue" if n % 2 else "Red", "ui_skin": "s" * 300})
         peer.run(0.05)
+        peer.settle(MAX_MESSAGE_SIZE // 2)
     snapshot = peer.snapshot
     peer.run(3.0)
     served = peer.snapshot > snapshot and peer.disconnect_reason is None

@@ -378,8 +378,9 @@ class Peer:
         for data in fresh:
             self.reliable.append(data)
             reader = BitReader(data)
-            if reader.byte() == SERVER_RELIABLE_DISCONNECT:
-                reader.long()
+            # The server tells every client of each one that leaves: only
+            # the notice with this peer's own slot drops it.
+            if reader.byte() == SERVER_RELIABLE_DISCONNECT and reader.long() == self.slot:
                 self.disconnect_reason = reader.string()
         if unreliable is None:
             return
@@ -394,6 +395,19 @@ class Peer:
         elif kind == SERVER_UNRELIABLE_PING:
             ping = reader.long()
             self.send_message(self.header(CLIENT_UNRELIABLE_PINGREPLY).long(ping).bytes())
+
+    def unacknowledged(self):
+        """Bytes of reliable messages the server has not acknowledged yet."""
+        return sum(len(data) for _, data in self.channel.sent_reliable)
+
+    def settle(self, limit, seconds=30.0):
+        """Plays until the reliable backlog is at most limit bytes: a real
+        client never sends more than one message can hold, and a server
+        refuses every datagram of one that does."""
+        deadline = time.monotonic() + seconds
+        while self.unacknowledged() > limit and time.monotonic() < deadline and self.disconnect_reason is None:
+            self.run(0.05)
+        return self.unacknowledged() <= limit
 
     def run(self, seconds, forward=0):
         """Plays for the given seconds: a user command every 16 ms and every

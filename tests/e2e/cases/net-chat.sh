@@ -34,9 +34,7 @@ wait_for_output alice "^server: kicking out client 1 'bob'$" 60
 wait_for_output bob "^MessageBox: .*(was kicked|#str_07134)" 60
 
 checksum=$(python3 "$support/hostile_peer.py" checksum relay.log) || fail "no connect in the relay's log"
-mkfifo peer.in
-sleep infinity > peer.in &
-background_pids+=($!)
+console_fifo peer
 python3 "$support/hostile_peer.py" chat "$port" "$checksum" mallory < peer.in > peer.txt 2>&1 &
 background_pids+=($!)
 wait_for_line peer.txt "^(sent|not served)" 120 || { cp peer.txt out.txt; fail "the peer did not finish its messages"; }

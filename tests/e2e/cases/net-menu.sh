@@ -18,9 +18,7 @@ wait_for_output alice "^received first snapshot, gameInitId = " 120
 silent=$(udp_port)
 # The hand only waits: the console brings each step, and "quit" the end.
 echo "frames 36000" > wait.txt
-mkfifo carol.in
-sleep infinity > carol.in &
-background_pids+=($!)
+console_fifo carol
 env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
   "$tree/traced-user" --script wait.txt +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 +set developer 1 \
   +set ui_name carol +connect "127.0.0.1:$silent" < carol.in > carol.txt 2>&1 &

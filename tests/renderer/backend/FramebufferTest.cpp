@@ -9,6 +9,7 @@
 #include "renderer/Framebuffer.h"
 #include "renderer/GLConfig.h"
 #include "renderer/Image.h"
+#include "renderer/RenderCVars.h"
 #include "tests/support/RecordingCommon.h"
 
 namespace {
@@ -152,6 +153,33 @@ TEST_F(FramebufferTest, ACheckRestoresTheBindingOrRaisesTheStatusText) {
 		ASSERT_EQ(common->errors.size(), 1u) << c.error;
 		EXPECT_EQ(common->errors[0], c.error);
 	}
+}
+
+// Five shadow-map framebuffers of over 40 MB of renderbuffers: made at once
+// only with shadow mapping on, otherwise by the first pass that draws into them.
+TEST_F(FramebufferTest, ShadowMapRenderbuffersComeWithShadowMapping) {
+	const auto storage = [this] {
+		int count = 0;
+		for (const std::string &call : recorded.calls) {
+			count += call.rfind("RenderbufferStorage", 0) == 0;
+		}
+		return count;
+	};
+	for (const int on : {0, 1}) {
+		SCOPED_TRACE(on);
+		Framebuffer::Shutdown();
+		recorded.calls.clear();
+		r_useShadowMapping.SetInteger(on);
+		Framebuffer::Init();
+		EXPECT_EQ(framebuffers.Num(), NUM_SHADOW_MAP_LEVELS);
+		EXPECT_EQ(storage(), on ? 2 * NUM_SHADOW_MAP_LEVELS : 0);
+		recorded.calls.clear();
+		shadowMapFrameBuffers[0]->Bind();
+		shadowMapFrameBuffers[0]->AddShadowMapBuffers();
+		shadowMapFrameBuffers[0]->AddShadowMapBuffers();
+		EXPECT_EQ(storage(), on ? 0 : 2);
+	}
+	r_useShadowMapping.SetInteger(0);
 }
 
 }  // namespace

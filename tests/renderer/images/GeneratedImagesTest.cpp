@@ -3,6 +3,7 @@
 #include "framework/CVarSystem.h"
 #include "renderer/BackEndChoice.h"
 #include "renderer/GLDefs.h"
+#include "renderer/GLSLPrograms.h"
 #include "tests/renderer/images/ImageManagerTest.h"
 
 namespace {
@@ -12,6 +13,16 @@ protected:
 	void SetUp() override {
 		ImageManagerTest::SetUp();
 		imageManager->Startup();
+	}
+	void TearDown() override {
+		cvarSystem->SetCVarInteger("r_useShadowMapping", 0);
+		R_SyncLightModelCVars();
+		ImageManagerTest::TearDown();
+	}
+	// As a frame does when the setting changes.
+	void SetShadowMapping(bool on) {
+		cvarSystem->SetCVarInteger("r_useShadowMapping", on ? 1 : 0);
+		R_SyncLightModelCVars();
 	}
 };
 
@@ -133,6 +144,7 @@ TEST_F(GeneratedImagesTest, BuiltInImagesKeepTheirSettingsAndPointers) {
 }
 
 TEST_F(GeneratedImagesTest, ShadowMapsAreStorageOfTheirSizes) {
+	SetShadowMapping(true);
 	const struct {
 		int entry;
 		const char *name;
@@ -161,6 +173,37 @@ TEST_F(GeneratedImagesTest, ShadowMapsAreStorageOfTheirSizes) {
 		EXPECT_EQ(levels[0].width, c.size);
 		EXPECT_TRUE(levels[0].pixels.empty());
 	}
+}
+
+// Over 200 MB of targets: registered with the other images, given storage
+// only once shadow mapping is on, and again after a restart only while it is.
+TEST_F(GeneratedImagesTest, ShadowMapsGetStorageOnlyWithShadowMapping) {
+	const auto stored = [this] {
+		int count = 0;
+		for (const axImage *image : imageManager->shadowMapImages) {
+			count += image->textureId != -1;
+		}
+		return count;
+	};
+	ASSERT_NE(imageManager->FindImage("_shadowMapCube0_2048"), nullptr);
+	EXPECT_EQ(stored(), 0);
+	imageManager->PurgeAllImages();
+	imageManager->ReloadAllImages();
+	EXPECT_EQ(stored(), 0);
+
+	SetShadowMapping(true);
+	EXPECT_EQ(stored(), MAX_SHADOW_MAP_IMAGES);
+	EXPECT_EQ(Texture(imageManager->shadowMapImages[5]).levels.size(), 6u);
+	imageManager->PurgeAllImages();
+	imageManager->ReloadAllImages();
+	EXPECT_EQ(stored(), MAX_SHADOW_MAP_IMAGES);
+
+	// Switched off, what was made stays until the next restart.
+	SetShadowMapping(false);
+	EXPECT_EQ(stored(), MAX_SHADOW_MAP_IMAGES);
+	imageManager->PurgeAllImages();
+	imageManager->ReloadAllImages();
+	EXPECT_EQ(stored(), 0);
 }
 
 TEST_F(GeneratedImagesTest, AGeneratorNameIsOneRecordWhateverTheGenerator) {

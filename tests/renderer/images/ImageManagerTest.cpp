@@ -7,6 +7,7 @@
 #include "renderer/GLConfig.h"
 #include "renderer/GLDefs.h"
 #include "renderer/ImageCVars.h"
+#include "renderer/RenderCVars.h"
 
 namespace {
 
@@ -16,7 +17,9 @@ axCVar *const imageCVars[] = {&image_filter, &image_anisotropy, &image_lodbias, 
 	&image_writeNormalTGA, &image_writeNormalTGAPalletized, &image_writeTGA, &image_useOfflineCompression,
 	&image_cacheMinK, &image_cacheMegs, &image_useCache, &image_showBackgroundLoads, &image_downSizeSpecular,
 	&image_downSizeBump, &image_downSizeSpecularLimit, &image_downSizeBumpLimit, &image_ignoreHighQuality,
-	&image_downSizeLimit};
+	&image_downSizeLimit,
+	// The shadow maps' generators read it.
+	&r_useShadowMapping};
 
 const std::vector<uint8_t> noPixels;
 
