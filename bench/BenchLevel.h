@@ -102,12 +102,19 @@ public:
 		R_ShutdownTriSurfData();
 	}
 	// The declarations again, with the files added since, and the kinds and
-	// folders the game adds.
+	// folders the game adds. The collision model and the clip world hold
+	// materials of the declarations that go, so they are made again over
+	// the new ones.
 	void ReadDecls() {
+		gameLocal.clip.Shutdown();
+		axClipModel::ClearTraceModelCache();
+		collisionModelManager->FreeMap();
 		declManager->Shutdown();
 		declManager->Init();
 		declManager->RegisterDeclType("model", DECL_MODELDEF, axDeclAllocatorOf<axDeclModelDef>);
 		declManager->RegisterDeclFolder("def", ".def", DECL_ENTITYDEF);
+		collisionModelManager->LoadMap(&map);
+		gameLocal.clip.Init();
 	}
 };
 

@@ -255,15 +255,17 @@ void RulesOrGameFrame(benchmark::State &state, bool rulesOnly) {
 	const int clients = static_cast<int>(state.range(0));
 	axNetBenchLevel level(clients);
 	gameLocal.gameType = GAMETYPE_DEATHMATCH;
-	cvarSystem->SetCVarInteger("g_countDown", 4);
+	// The match is put under way at once: its start restarts the map,
+	// which the benchmark's level, spawned by hand, does not have.
+	axMultiplayerGame &rules = gameLocal.mpGame;
 	for (int i = 0; i < clients; i++) {
-		gameLocal.mpGame.JoinGame(i);
+		rules.JoinGame(i);
 	}
-	for (int i = 0; i < 1000 && gameLocal.mpGame.matchState != axMultiplayerGame::GAMEON; i++) {
-		level.Frame();
-	}
-	if (gameLocal.mpGame.matchState != axMultiplayerGame::GAMEON) {
-		state.SkipWithError("the match did not start");
+	rules.matchState = axMultiplayerGame::GAMEON;
+	rules.matchStartTime = gameLocal.time;
+	level.Frame();
+	if (rules.matchState != axMultiplayerGame::GAMEON) {
+		state.SkipWithError("the match did not stay under way");
 		return;
 	}
 	for (auto _ : state) {
@@ -271,7 +273,7 @@ void RulesOrGameFrame(benchmark::State &state, bool rulesOnly) {
 		if (rulesOnly) {
 			gameLocal.time += USERCMD_MSEC;
 			const auto start = std::chrono::steady_clock::now();
-			gameLocal.mpGame.Run();
+			rules.Run();
 			spent = std::chrono::steady_clock::now() - start;
 		} else {
 			const auto start = std::chrono::steady_clock::now();
@@ -280,6 +282,7 @@ void RulesOrGameFrame(benchmark::State &state, bool rulesOnly) {
 		}
 		state.SetIterationTime(spent.count());
 	}
+	rules.Clear();
 	gameLocal.gameType = GAMETYPE_SINGLE;
 }
 

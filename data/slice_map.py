@@ -6,6 +6,7 @@
     slice_map.py <out.map> --mirror
     slice_map.py <out.map> --level props
     slice_map.py <out.map> --level end
+    slice_map.py <out.map> --level arena
 
 Room A (x 0-512, y 0-512) and room B (x 528-1040) stand side by side, floor
 at 0 and ceiling at 256, brushes 16 thick. A doorway (y 224-288, up to 128)
@@ -23,7 +24,8 @@ monster vorn1 waits in room B. The story's route runs through both rooms
 
 --rooms writes instead the monsters' benchmark level (rooms()), --mirror the
 mirror room (mirror_room()), --level props the props' level (props_level()),
---level end the room the slice's exit leads to (end_level()).
+--level end the room the slice's exit leads to (end_level()), --level arena
+the deathmatch level (arena_level()).
 
 The brush writer is shared with the tests' level generators."""
 import math
@@ -251,24 +253,50 @@ def story(first):
     return out
 
 
+def closed_room(length, width, height):
+    """The brushes of a room of one area from (0, 0, 0) to (length, width,
+    height): floor, ceiling and four walls around it."""
+    t = THICK
+    return [
+        ((-t, -t, -t), (length + t, width + t, 0), FLOOR),
+        ((-t, -t, height), (length + t, width + t, height + t), CEILING),
+        ((-t, -t, 0), (0, width + t, height), WALL),
+        ((length, -t, 0), (length + t, width + t, height), WALL),
+        ((0, -t, 0), (length, 0, height), WALL),
+        ((0, width, 0), (length, width + t, height), WALL),
+    ]
+
+
 def end_level():
     """Where the slice's exit leads: one lit room of 256 x 256 x 160, the
     player starting in its middle facing +x."""
-    t = THICK
-    size, height = 256, 160
-    brushes = [
-        ((-t, -t, -t), (size + t, size + t, 0), FLOOR),
-        ((-t, -t, height), (size + t, size + t, height + t), CEILING),
-        ((-t, -t, 0), (0, size + t, height), WALL),
-        ((size, -t, 0), (size + t, size + t, height), WALL),
-        ((0, -t, 0), (size, 0, height), WALL),
-        ((0, size, 0), (size, size + t, height), WALL),
-    ]
     out = ["Version 2"]
-    out += entity(0, [("classname", "worldspawn"), ("gravity", "1066")], brushes)
+    out += entity(0, [("classname", "worldspawn"), ("gravity", "1066")], closed_room(256, 256, 160))
     out += entity(1, [("classname", "info_player_start"), ("origin", "64 128 0"), ("angle", "0")])
     out += entity(2, [("classname", "light"), ("name", "light_end"), ("origin", "128 128 128"),
                       ("light_radius", "300 300 300"), ("_color", "0.9 1 0.9")])
+    return "\n".join(out) + "\n"
+
+
+def arena_level():
+    """The deathmatch level: one lit room of 768 x 320 x 192 with nothing
+    standing in it, two deathmatch spots at its ends facing each other down
+    its length, so that each player entering sees the other with a clear
+    line of fire. Both spots are initial: the first player takes one, the
+    second the other. The start, for a game of one player, stands between."""
+    length, width, height = 768, 320, 192
+    middle = width // 2
+    out = ["Version 2"]
+    out += entity(0, [("classname", "worldspawn"), ("gravity", "1066")], closed_room(length, width, height))
+    out += entity(1, [("classname", "info_player_start"), ("origin", "%d %d 0" % (length // 2, middle - 96)),
+                      ("angle", "90")])
+    for n, (x, angle) in enumerate(((96, 0), (length - 96, 180))):
+        out += entity(2 + n, [("classname", "info_player_deathmatch"), ("name", "deathmatch%d" % (n + 1)),
+                              ("origin", "%d %d 0" % (x, middle)), ("angle", str(angle)), ("initial", "1")])
+    for n, x in enumerate((length // 4, length - length // 4)):
+        out += entity(4 + n, [("classname", "light"), ("name", "light_arena%d" % (n + 1)),
+                              ("origin", "%d %d 160" % (x, middle)), ("light_radius", "420 420 260"),
+                              ("_color", "1 0.95 0.9")])
     return "\n".join(out) + "\n"
 
 
@@ -604,9 +632,9 @@ def main(argv):
         text = mirror_room()
     elif "--level" in options:
         at = options.index("--level") + 1
-        levels = {"props": props_level, "end": end_level}
+        levels = {"props": props_level, "end": end_level, "arena": arena_level}
         if at >= len(options) or options[at] not in levels:
-            sys.exit("--level takes the name of a level: props or end")
+            sys.exit("--level takes the name of a level: props, end or arena")
         text = levels[options[at]]()
     else:
         text = level("--leak" in options)

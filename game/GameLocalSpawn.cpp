@@ -161,6 +161,25 @@ void axGameLocal::SpawnPlayer(int clientNum) {
 	}
 }
 
+namespace {
+
+// Whether another playing client's bounds meet the player's placed at the
+// origin.
+bool PlayerStandsAt(const axPlayer *player, const axVec3 &origin) {
+	const axBounds placed = player->GetPhysics()->GetBounds() + origin;
+	for (int i = 0; i < MAX_CLIENTS; i++) {
+		const axEntity *other = gameLocal.entities[i];
+		if (other && other != player && other->IsType(axPlayer::Type) &&
+			!static_cast<const axPlayer *>(other)->spectating &&
+			(other->GetPhysics()->GetBounds() + other->GetPhysics()->GetOrigin()).IntersectsBounds(placed)) {
+			return true;
+		}
+	}
+	return false;
+}
+
+} // namespace
+
 axEntity *axGameLocal::SelectInitialSpawnPoint(axPlayer *player) {
 	if (!isMultiplayer || spawnSpots.empty()) {
 		axEntity *spot = FindEntityUsingDef(nullptr, "info_player_start");
@@ -173,8 +192,16 @@ axEntity *axGameLocal::SelectInitialSpawnPoint(axPlayer *player) {
 	if (player->spectating) {
 		return spawnSpots[random.RandomInt() % count].ent;
 	}
-	if (player->useFirstSpawnPoints && currentInitialSpot < static_cast<int>(initialSpots.size())) {
-		return initialSpots[currentInitialSpot++];
+	// The initial spots are dealt in turn, passing over one where another
+	// player stands: the match's start places everyone again one after
+	// another, and a placement there would telefrag the one still on it.
+	if (player->useFirstSpawnPoints) {
+		while (currentInitialSpot < static_cast<int>(initialSpots.size())) {
+			axEntity *spot = initialSpots[currentInitialSpot++];
+			if (!PlayerStandsAt(player, spot->GetPhysics()->GetOrigin())) {
+				return spot;
+			}
+		}
 	}
 	bool alone = true;
 	for (int i = 0; i < MAX_CLIENTS; i++) {

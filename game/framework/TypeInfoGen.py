@@ -549,8 +549,8 @@ def main():
     out.append('template <int N, long long VALUE>')
     out.append('const bool axValueSlot<N, VALUE>::filled = (values[N].value = static_cast<int>(VALUE), true);')
     out.append('')
-    out.append('}')
-    out.append('')
+    # The explicit instantiations stand in the templates' own namespace, as
+    # the standard asks (clang holds to it).
     for n, m in enumerate(members):
         if m is None:
             continue
@@ -565,6 +565,8 @@ def main():
         scope = enum.cpp if enum.scoped else enum.cpp.rpartition('::')[0]
         qualified = (scope + '::' + name) if scope else name
         out.append('template struct axValueSlot<%d, static_cast<long long>(%s)>;' % (n, qualified))
+    out.append('')
+    out.append('}')
     out.append('')
     out.append('classTypeInfo_t classTypeInfo[] = {')
     for n, cls in enumerate(classes):

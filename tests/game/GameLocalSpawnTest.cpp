@@ -195,7 +195,7 @@ TEST_F(GameLocalSpawnSpotTest, AServerListsItsDeathmatchSpotsAndShufflesTheIniti
 
 // A player who joins watches from any spot; one alone takes any spot, one
 // among others a spot of the farther half from them; after a restart each
-// takes the next initial spot.
+// takes the next initial spot that no other player stands on.
 TEST_F(GameLocalSpawnSpotTest, PlayersSpawnAwayFromEachOther) {
 	std::set<float> watching, alone;
 	for (int seed = 0; seed < 8; seed++) {
@@ -223,8 +223,15 @@ TEST_F(GameLocalSpawnSpotTest, PlayersSpawnAwayFromEachOther) {
 		EXPECT_TRUE(second->useFirstSpawnPoints);
 		const int next = gameLocal.currentInitialSpot;
 		ASSERT_LT(next, 2);
-		EXPECT_EQ(gameLocal.SelectInitialSpawnPoint(second), gameLocal.initialSpots[next]);
-		EXPECT_EQ(gameLocal.currentInitialSpot, next + 1);
+		const float standing = first->GetPhysics()->GetOrigin().x;
+		const axEntity *spot = gameLocal.SelectInitialSpawnPoint(second);
+		if (SpotX(gameLocal.initialSpots[next]) != standing) {
+			EXPECT_EQ(spot, gameLocal.initialSpots[next]);
+			EXPECT_EQ(gameLocal.currentInitialSpot, next + 1);
+		} else {
+			// The spot the first stands on is passed over.
+			EXPECT_NE(SpotX(spot), standing) << seed;
+		}
 	}
 	EXPECT_GT(watching.size(), 1u);
 	EXPECT_GT(alone.size(), 1u);

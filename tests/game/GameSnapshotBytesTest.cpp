@@ -12,8 +12,8 @@
 #include "game/entities/Player.h"
 #include "game/entities/Projectile.h"
 #include "lib/core/BitMsg.h"
-#include "lib/hash/Md5.h"
 #include "tests/game/entities/FxTest.h"
+#include "tests/support/HexBytes.h"
 #include "tests/support/ShippedData.h"
 
 namespace {
@@ -32,28 +32,6 @@ const std::map<int, std::string> READ_BACK = {
 };
 // The MD5 digest of the scene's snapshot.
 const char SCENE_DIGEST[] = "a1a193922d40308e33f9b0f57b93d833";
-
-std::string Hex(const std::string &bytes) {
-	static const char digits[] = "0123456789abcdef";
-	std::string text;
-	for (unsigned char c : bytes) {
-		text += digits[c >> 4];
-		text += digits[c & 15];
-	}
-	return text;
-}
-
-std::string HexDigest(const std::string &bytes) {
-	uint32_t state[4];
-	MD5_BlockDigest(bytes.data(), static_cast<int>(bytes.size()), state);
-	std::string digest;
-	for (uint32_t word : state) {
-		for (int i = 0; i < 4; i++) {
-			digest += static_cast<char>(word >> (8 * i) & 0xff);
-		}
-	}
-	return Hex(digest);
-}
 
 // The fixture's bytes: hex digits, lines and spaces between them ignored.
 std::string FixtureBytes() {
@@ -202,9 +180,9 @@ TEST_F(GameSnapshotBytesTest, AFixedSceneIsTheSameBytesOnEveryHostAndReadsBackAl
 	// lamp, the shot.
 	ASSERT_EQ(numbers.size(), READ_BACK.size());
 	const std::string bytes = WriteSnapshot();
-	EXPECT_EQ(HexDigest(bytes), SCENE_DIGEST) << Hex(bytes);
+	EXPECT_EQ(Md5HexDigest(bytes), SCENE_DIGEST) << HexBytes(bytes);
 	const std::string fixture = FixtureBytes();
-	EXPECT_EQ(Hex(fixture), Hex(bytes));
+	EXPECT_EQ(HexBytes(fixture), HexBytes(bytes));
 
 	try {
 		ReadSnapshot(fixture);

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "tests/support/HexBytes.h"
+#include "tests/support/ShippedData.h"
+
 namespace {
 
 using mp = axMultiplayerGame;
@@ -86,6 +89,31 @@ TEST_F(MultiplayerGameTest, ADeathmatchRunsFromWarmupToTheNextGame) {
 	ASSERT_TRUE(FramesUntil(mp::WARMUP));
 	EXPECT_NE(TestCommon().printed.find("GAMEREVIEW -> NEXTGAME\n"), std::string::npos);
 	EXPECT_NE(TestCommon().printed.find("NEXTGAME -> WARMUP\n"), std::string::npos);
+}
+
+// The shipped map cycle takes turns between the arena and the slice, and
+// sends any other level to the arena; each turn is a change of the server
+// info, which starts the next map.
+TEST_F(MultiplayerGameTest, TheShippedMapCycleTakesTurnsBetweenTheArenaAndTheSlice) {
+	StartServer("braskDM");
+	// The script calls the threads' built-in functions.
+	fs.AddFile("script/vorn_defs.script", ShippedSourceFile("script/vorn_defs.script"));
+	gameLocal.program.CompileFile("script/vorn_defs.script");
+	fs.AddFile("mapcycle.scriptcfg", ShippedSourceFile("mapcycle.scriptcfg"));
+	g_mapCycle.SetString("mapcycle");
+	const struct {
+		const char *map;
+		const char *next;
+	} turns[] = {{"arena", "slice"}, {"slice", "arena"}, {"maps/arena", "slice"}, {"game/mp/vkdm1", "arena"}};
+	for (const auto &turn : turns) {
+		SCOPED_TRACE(turn.map);
+		cvarSystem->SetCVarString("si_map", turn.map);
+		game->SetServerInfo(*cvarSystem->MoveCVarsToDict(CVAR_SERVERINFO));
+		EXPECT_TRUE(gameLocal.RunMapCycle());
+		EXPECT_STREQ(cvarSystem->GetCVarString("si_map"), turn.next);
+	}
+	EXPECT_STREQ(g_mapCycle.GetString(), "mapcycle.scriptcfg") << "the name found with its extension is kept";
+	cvarSystem->SetCVarString("si_map", "game/mp/vkdm1");
 }
 
 TEST_F(MultiplayerGameTest, LimitsAndLeadersDecideTheEnd) {
@@ -455,14 +483,16 @@ TEST_F(MultiplayerGameTest, TheCommandsOfTheRulesRefuseTheWrongSetting) {
 
 namespace {
 
-std::string HexOf(const unsigned char *bytes, int size) {
-	static const char digits[] = "0123456789abcdef";
-	std::string out;
-	for (int i = 0; i < size; i++) {
-		out += digits[bytes[i] >> 4];
-		out += digits[bytes[i] & 15];
-	}
-	return out;
+// The rules' block as a snapshot carries it, through a delta with no base.
+std::string WrittenBlock() {
+	unsigned char buffer[1024];
+	axBitMsg msg;
+	msg.Init(buffer, sizeof(buffer));
+	msg.BeginWriting();
+	axBitMsgDelta delta;
+	delta.Init(nullptr, nullptr, &msg);
+	gameLocal.mpGame.WriteSnapshotState(delta);
+	return std::string(reinterpret_cast<const char *>(buffer), static_cast<size_t>(msg.GetSize()));
 }
 
 // The rules' block of a fixed match through a delta with no base: the same
@@ -474,15 +504,9 @@ TEST_F(MultiplayerGameTest, TheSnapshotBlockIsFixedBytesAndClampsWhatItSends) {
 	Rules().tourneySeats[1] = -1;
 	Rules().clients[0] = {1500, 150, -150, 120, 0, false, true};
 	Rules().clients[31] = {42, -3, 7, 5, 0, false, true};
-	unsigned char buffer[1024];
-	axBitMsg msg;
-	msg.Init(buffer, sizeof(buffer));
-	msg.BeginWriting();
-	axBitMsgDelta delta;
-	delta.Init(nullptr, nullptr, &msg);
-	Rules().WriteSnapshotState(delta);
-	EXPECT_EQ(HexOf(buffer, msg.GetSize()).substr(0, 24), "030300ffff649ce4f3030000");
-	EXPECT_EQ(msg.GetSize(), 1 + 4 + (32 * 34 + 7) / 8);
+	std::string block = WrittenBlock();
+	EXPECT_EQ(HexBytes(block).substr(0, 24), "030300ffff649ce4f3030000");
+	EXPECT_EQ(block.size(), static_cast<size_t>(1 + 4 + (32 * 34 + 7) / 8));
 
 	// Read back as a client that was counting down: the clamped values, and
 	// the match start resets the ready setting.
@@ -491,8 +515,8 @@ TEST_F(MultiplayerGameTest, TheSnapshotBlockIsFixedBytesAndClampsWhatItSends) {
 	cvarSystem->SetCVarString("ui_ready", "Ready");
 	Rules().userInfoThrottle[mp::THROTTLE_READY] = 999;
 	axBitMsg in;
-	in.Init(static_cast<const unsigned char *>(buffer), msg.GetSize());
-	in.SetSize(msg.GetSize());
+	in.Init(reinterpret_cast<const unsigned char *>(block.data()), static_cast<int>(block.size()));
+	in.SetSize(static_cast<int>(block.size()));
 	in.BeginReading();
 	axBitMsgDelta readDelta;
 	readDelta.Init(nullptr, nullptr, &in);
@@ -513,13 +537,41 @@ TEST_F(MultiplayerGameTest, TheSnapshotBlockIsFixedBytesAndClampsWhatItSends) {
 	EXPECT_EQ(Rules().clients[5].inGame, false);
 
 	// A value above the last state keeps the client's state.
-	buffer[0] = 7;
+	block[0] = 7;
 	Rules().matchState = mp::WARMUP;
 	in.BeginReading();
 	readDelta.Init(nullptr, nullptr, &in);
 	Rules().ReadSnapshotState(readDelta);
 	EXPECT_EQ(Rules().matchState, mp::WARMUP);
 	cvarSystem->SetCVarString("ui_ready", "Not Ready");
+}
+
+// The rules' block and a new client's start state of a fixed match, every
+// field away from 0 and multi-byte values among them: the same bytes on
+// both byte orders, pinned by their digests.
+TEST_F(MultiplayerGameTest, TheMatchStateIsTheSameBytesOnEveryHost) {
+	StartServer("Tourney");
+	Join(0, "Ann");
+	Join(1, "Bob");
+	Join(2, "Cid");
+	Player(1)->Spectate(true);
+	Rules().matchState = mp::SUDDENDEATH;
+	Rules().matchStartTime = 0x01234567;
+	Rules().matchFragLimit = 0x0305;
+	Rules().tourneySeats[0] = 2;
+	Rules().tourneySeats[1] = 0;
+	for (int i = 0; i < 32; i++) {
+		Rules().clients[i] = {i * 31, i - 16, 16 - i, i * 3, 0, false, i % 3 != 1};
+	}
+	const std::string block = WrittenBlock();
+	EXPECT_EQ(Md5HexDigest(block), "20cdd1ed0ffffdd9f4ba7a5674dcc918") << HexBytes(block);
+
+	net.sent.clear();
+	Rules().WriteInitialMessages(0);
+	ASSERT_FALSE(net.sent.empty());
+	const std::vector<unsigned char> &start = net.sent[0].bytes;
+	ASSERT_EQ(start[0], GM_START_STATE);
+	EXPECT_EQ(Md5HexDigest(start.data(), start.size()), "26067cd43d79fc6ad993c9bbdc358cb8") << HexBytes(start.data(), start.size());
 }
 
 // A new client's start: the state, then one entry for each other player

@@ -32,7 +32,7 @@ const int SNAPSHOT_BYTES = 16384;
 const int REMOTE_CLIENT = 1;
 
 // The server's reliable messages to client 0 (its own and everyone's), in
-// order; what clients send is passed over.
+// order, and what the local client sends the server.
 class axCapturingNetwork : public axNetworkSystem {
 public:
 	void ServerSendReliableMessage(int clientNum, const axBitMsg &msg) override {
@@ -45,13 +45,15 @@ public:
 			Keep(msg);
 		}
 	}
-	void ClientSendReliableMessage(const axBitMsg &) override {}
+	void ClientSendReliableMessage(const axBitMsg &msg) override { Keep(fromClient, msg); }
 
 	std::vector<std::string> toClient;
+	std::vector<std::string> fromClient;
 
 private:
-	void Keep(const axBitMsg &msg) {
-		toClient.emplace_back(reinterpret_cast<const char *>(msg.GetData()), static_cast<size_t>(msg.GetSize()));
+	void Keep(const axBitMsg &msg) { Keep(toClient, msg); }
+	static void Keep(std::vector<std::string> &into, const axBitMsg &msg) {
+		into.emplace_back(reinterpret_cast<const char *>(msg.GetData()), static_cast<size_t>(msg.GetSize()));
 	}
 };
 
@@ -78,9 +80,14 @@ void Frames(int count) {
 	}
 }
 
-// The fight of the level as the server plays it, clients 0 and 1 in game.
+// The fight of the level as the server of a deathmatch plays it, clients 0
+// and 1 in game, so that the match's rules take what the clients send.
 void StartServer() {
 	world->side = side_t::SERVER;
+	axDict info;
+	info.Set("si_gameType", "braskDM");
+	info.SetInt("si_fragLimit", 10);
+	game->SetServerInfo(info);
 	game->InitFromNewMap("maps/test.map", &world->renderWorld, nullptr, true, false, 0);
 	for (int client = 0; client <= REMOTE_CLIENT; client++) {
 		game->ServerClientConnect(client, "");
@@ -320,6 +327,29 @@ seeds_t ClientMessageSeeds() {
 		add(axStr::FormatRotating("rules_%d", number), Number(number));
 	}
 	seeds.emplace_back("from_server", GameNetworkFuzzRecords(world->net.toClient));
+
+	// What the match's own writers send: events, announcer, chat, a vote,
+	// a countdown's start state and the match's start, each alone and all
+	// in order.
+	world->net.toClient.clear();
+	axMultiplayerGame &mp = gameLocal.mpGame;
+	mp.PrintMessageEvent(-1, axMultiplayerGame::MSG_KILLED, 0, REMOTE_CLIENT);
+	mp.PrintMessageEvent(-1, axMultiplayerGame::MSG_SUICIDE, REMOTE_CLIENT, -1);
+	mp.SendAnnouncerSound(-1, axMultiplayerGame::SND_THREE, nullptr);
+	mp.SendAnnouncerSound(0, axMultiplayerGame::SND_SHADER, declManager->DeclByIndex(DECL_SOUND, 0, false)->GetName());
+	mp.RouteChat(REMOTE_CLIENT, false, "player1", "over here", nullptr);
+	mp.RouteChat(REMOTE_CLIENT, true, "player1", "cover me", nullptr);
+	mp.CallVote(REMOTE_CLIENT, axMultiplayerGame::VOTE_FRAGLIMIT, "5");
+	mp.CastVote(0, true);
+	mp.EnterState(axMultiplayerGame::COUNTDOWN, nullptr);
+	mp.WriteInitialMessages(0);
+	mp.EnterState(axMultiplayerGame::GAMEON, nullptr);
+	for (size_t i = 0; i < world->net.toClient.size(); i++) {
+		const std::string &message = world->net.toClient[i];
+		add(axStr::FormatRotating("writer_%zu_%d", i, message.empty() ? -1 : static_cast<unsigned char>(message[0])),
+			message);
+	}
+	seeds.emplace_back("writers", GameNetworkFuzzRecords(world->net.toClient));
 	return seeds;
 }
 
@@ -338,6 +368,41 @@ seeds_t ServerMessageSeeds() {
 	for (int number : {GM_KILL, GM_DROP_WEAPON, GM_CALL_VOTE, GM_CAST_VOTE, GM_VOICE_CHAT}) {
 		add(axStr::FormatRotating("rules_%d", number), Number(number));
 	}
+	// Voice phrases by number: the first, and one past any list.
+	for (int phrase : {0, 1000}) {
+		add(axStr::FormatRotating("voice_%d", phrase), Message([&](axBitMsg &msg) {
+			msg.WriteByte(GM_VOICE_CHAT);
+			msg.WriteLong(phrase);
+			msg.WriteBits(phrase ? 1 : 0, 1);
+		}));
+	}
+
+	// What a client's own writers send: chat, the requests, votes of each
+	// kind and the answers, each alone and all in order.
+	StartClient();
+	world->net.fromClient.clear();
+	for (const char *command : {"say over here", "sayTeam cover me", "kill", "clientDropWeapon"}) {
+		cmdSystem->BufferCommandText(CMD_EXEC_NOW, command);
+	}
+	axMultiplayerGame &mp = gameLocal.mpGame;
+	const struct {
+		int kind;
+		const char *argument;
+	} votes[] = {{axMultiplayerGame::VOTE_RESTART, ""}, {axMultiplayerGame::VOTE_TIMELIMIT, "20"},
+		{axMultiplayerGame::VOTE_FRAGLIMIT, "5"}, {axMultiplayerGame::VOTE_GAMETYPE, "Tourney"},
+		{axMultiplayerGame::VOTE_KICK, "0"}, {axMultiplayerGame::VOTE_MAP, "maps/test.map"},
+		{axMultiplayerGame::VOTE_SPECTATORS, "1"}, {axMultiplayerGame::VOTE_NEXTMAP, ""}};
+	for (const auto &vote : votes) {
+		mp.RequestVote(vote.kind, vote.argument);
+	}
+	mp.CastVote(0, true);
+	mp.CastVote(0, false);
+	for (size_t i = 0; i < world->net.fromClient.size(); i++) {
+		const std::string &message = world->net.fromClient[i];
+		add(axStr::FormatRotating("writer_%zu_%d", i, message.empty() ? -1 : static_cast<unsigned char>(message[0])),
+			message);
+	}
+	seeds.emplace_back("writers", GameNetworkFuzzRecords(world->net.fromClient));
 	return seeds;
 }
 
