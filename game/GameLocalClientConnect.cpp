@@ -119,5 +119,5 @@ void axGameLocal::GetBestGameType(const char *, const char *gameType, char buf[1
 }
 
 axUserInterface *axGameLocal::StartMenu() {
-	return nullptr;
+	return isMultiplayer ? mpGame.ToggleMenu() : nullptr;
 }

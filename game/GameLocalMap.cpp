@@ -407,9 +407,10 @@ void axGameLocal::MapShutdown() {
 	gamestate = gamestate == GAMESTATE_UNINITIALIZED ? GAMESTATE_UNINITIALIZED : GAMESTATE_NOMAP;
 }
 
-// No game GUI takes commands: the one in front closes.
-const char *axGameLocal::HandleGuiCommands(const char *) {
-	return nullptr;
+// Only the network game's menus take commands; in a game of one player
+// the GUI in front closes.
+const char *axGameLocal::HandleGuiCommands(const char *menuCommand) {
+	return isMultiplayer ? mpGame.HandleGuiCommands(menuCommand) : nullptr;
 }
 
 void axGameLocal::GetMapLoadingGUI(char[1024]) {}

@@ -52,9 +52,14 @@ bool axGameLocal::Draw(int clientNum) {
 	return true;
 }
 
-int axGameLocal::HandleESC(axUserInterface **) {
+int axGameLocal::HandleESC(axUserInterface **gui) {
+	// In a network game the key opens the game's own menu.
+	if (isMultiplayer) {
+		*gui = StartMenu();
+		return 2;
+	}
 	// A cinematic takes the key to skip itself, an open PDA to close.
-	axPlayer *player = isMultiplayer ? nullptr : GetLocalPlayer();
+	axPlayer *player = GetLocalPlayer();
 	return player && player->HandleESC() ? 0 : 1;
 }
 

@@ -85,6 +85,7 @@ void axMultiplayerGame::Clear() {
 		record = mpPlayerRecord_t();
 	}
 	openMenu = 0;
+	kickChoiceCount = 0;
 	requestedMenu = 0;
 	pureReady = false;
 	scoreboardGui = spectateGui = chatGui = mainMenuGui = messageModeGui = nullptr;
@@ -124,7 +125,9 @@ void axMultiplayerGame::Reset() {
 		mapList = uiManager->AllocListGUI();
 		mapList->Config(mainMenuGui, "mapList");
 		mainMenuGui->SetStateBool("gameDraw", true);
+		mainMenuGui->SetKeyBindingNames();
 		mainMenuGui->SetStateInt("com_machineSpec", cvarSystem->GetCVarInteger("com_machineSpec"));
+		FillSkinChoices();
 	}
 	messageModeGui = FindRulesGui("guis/mpmsgmode.gui");
 	if (messageModeGui) {

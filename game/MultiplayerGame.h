@@ -6,6 +6,7 @@
 class axBitMsg;
 class axBitMsgDelta;
 class axCmdArgs;
+class axDict;
 class axListGUI;
 class axPlayer;
 class axUserInterface;
@@ -246,6 +247,12 @@ public:
 	void ToggleSpectate();
 	void ToggleReady();
 	void ToggleTeam();
+	// The console command "clientMessageMode".
+	static void MessageMode_f(const axCmdArgs &args);
+	// The open menu over the view, its variables filled; false when none is open.
+	bool DrawMenu();
+	// "callVote": the vote the menu's variables name, asked of the server.
+	void MenuCallVote();
 
 	// --- State, in the record's order ---
 	int matchState = INACTIVE;
@@ -265,6 +272,7 @@ public:
 	bool localVoted = false;
 	// The client number behind each entry of the menu's kick list.
 	int kickChoices[32] = {};
+	int kickChoiceCount = 0;
 	int pendingStateTime = 0;
 	int countdownEndTime = 0;
 	// When the current match entered GAMEON.
@@ -321,6 +329,10 @@ public:
 	bool CallVote(int clientNum, int kind, const char *argument);
 
 private:
+	// The map declaration of the map list's selected entry, or none.
+	const axDict *SelectedMap() const;
+	// "MAPScan": the multiplayer maps listed, the server's own selected.
+	void ScanMaps();
 	// The respawn rules for one player; the last-man elimination.
 	void RespawnRules(axPlayer *player);
 	void EliminateLastMan(axPlayer *player);

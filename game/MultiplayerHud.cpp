@@ -106,18 +106,11 @@ bool axMultiplayerGame::DrawOverlays(int clientNum) {
 	RankPlayers();
 	FillHud(viewPlayer, player->hud);
 	viewPlayer->playerView.Draw(player->hud);
-	const int time = gameLocal.time;
-	if (openMenu != 0) {
-		if (mainMenuGui) {
-			mainMenuGui->SetStateString("spectext", Lang(player->spectateRequested ? "#str_04249" : "#str_04250"));
-		}
-		UpdateChatGui();
-		axUserInterface *const menu = openMenu == 1 ? mainMenuGui : messageModeGui;
-		if (menu) {
-			menu->Redraw(time);
-		}
+	// An open menu is drawn instead of the spectator texts and the scoreboard.
+	if (DrawMenu()) {
 		return true;
 	}
+	const int time = gameLocal.time;
 	if (player->spectating && spectateGui) {
 		axStr first, second;
 		SpectatorTexts(player, first, second);

@@ -82,6 +82,11 @@ bool IsVotableMapPath(const char *path) {
 } // namespace
 
 void axMultiplayerGame::RequestVote(int kind, const char *argument) {
+	// A listen server's own player calls it here.
+	if (!gameLocal.isClient) {
+		CallVote(gameLocal.localClientNum, kind, argument);
+		return;
+	}
 	unsigned char buffer[GAME_MESSAGE_BYTES];
 	axBitMsg msg;
 	InitVoteMessage(msg, buffer, GM_CALL_VOTE);

@@ -17,8 +17,6 @@
 #include "platform/NetPort.h"
 
 namespace {
-// A client frame gathers time in steps of at most this much.
-constexpr int CLIENT_TIME_CLAMP = 100;
 // The most datagrams one frame takes once a game frame is due.
 constexpr int MAX_DATAGRAMS_PER_FRAME = 256;
 }
@@ -109,8 +107,17 @@ int axAsyncClient::UpdateTime(int clamp) {
 	return Net_AdvanceClock(realTime, clientTime, clamp);
 }
 
+// In game a frame gathers at most the time the client may predict: the
+// server's clock does not wait for a frame drawn slowly, and a frame of
+// 300 ms counted as 100 would leave the client's game clock behind the
+// server's for good. A longer stall is the re-synchronisation's to take up.
+int axAsyncClient::FrameTimeClamp() const {
+	const int maxPrediction = axAsyncNetwork::clientMaxPrediction.GetInteger();
+	return clientState == CS_INGAME && maxPrediction > 100 ? maxPrediction : 100;
+}
+
 void axAsyncClient::RunFrame() {
-	int elapsed = UpdateTime(CLIENT_TIME_CLAMP);
+	int elapsed = UpdateTime(FrameTimeClamp());
 	if (!clientPort->GetPort()) {
 		return;
 	}
@@ -137,7 +144,7 @@ void axAsyncClient::RunFrame() {
 			msg.BeginReading();
 			ProcessMessage(from, msg);
 		}
-		elapsed = UpdateTime(CLIENT_TIME_CLAMP);
+		elapsed = UpdateTime(FrameTimeClamp());
 		gameTimeResidual += elapsed;
 	} while ((got && ++taken < MAX_DATAGRAMS_PER_FRAME) || gameTimeResidual + clientPredictTime < GAME_TIC_MSEC);
 

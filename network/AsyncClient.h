@@ -116,6 +116,7 @@ public:
 
 private:
 	int UpdateTime(int clamp);
+	int FrameTimeClamp() const;
 	void DiscardPendingPackets();
 	bool CheckServerTimeout();
 	void ConnectionlessMessage(const netadr_t from, const axBitMsg &msg);

@@ -258,13 +258,23 @@ void axAsyncClient::ProcessSnapshotMessage(int serverGameInitId, const axBitMsg 
 		gameTimeResidual = Clamp(gameTimeResidual, -maxPrediction, maxPrediction);
 		clientPredictTime = Clamp(clientPredictTime, -maxPrediction, maxPrediction);
 	}
-	if (ahead < axAsyncNetwork::clientPrediction.GetInteger()) {
+	// Each command the server had to repeat is a frame the client fell
+	// short by: creeping a millisecond a snapshot, a client drawn slowly,
+	// its commands leaving in bursts, would stay short for good.
+	if (duplicated > 0) {
+		clientPrediction = Net_Add(clientPrediction, duplicated * GAME_TIC_MSEC);
+	} else if (ahead < axAsyncNetwork::clientPrediction.GetInteger()) {
 		clientPrediction++;
 	} else {
 		clientPrediction--;
 	}
 	clientPrediction = Clamp(clientPrediction, axAsyncNetwork::clientPrediction.GetInteger(), maxPrediction);
-	const int delta = Net_Sub(gameTime, Net_Add(snapshotGameTime, clientPrediction));
+	// The client's clock is its game time and the time gathered for frames
+	// not yet run: a frame drawn slowly takes several snapshots before its
+	// frames run, and each would otherwise correct again what the one
+	// before it corrected, the client swinging ever wider about its aim.
+	const int clock = Net_Add(gameTime, gameTimeResidual + clientPredictTime);
+	const int delta = Net_Sub(clock, Net_Add(snapshotGameTime, clientPrediction));
 	clientPredictTime = Net_Add(clientPredictTime, (delta < 0 ? 1 : -1) - delta / 4);
 	if (VeryVerbose()) {
 		axLib::common->Printf("received snapshot, gameInitId = %d, gameFrame = %d, gameTime = %d\n", gameInitId,

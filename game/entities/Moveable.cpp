@@ -94,7 +94,7 @@ void axMoveable::Spawn() {
 	bounceSoundReadyTime = 0;
 	health = spawnArgs.GetInt("health", "0");
 	brokenModelName = spawnArgs.GetString("broken", "");
-	if (health && !brokenModelName.Length() == 0 && !renderModelManager->CheckModel(brokenModelName.Text())) {
+	if (health && brokenModelName.Length() != 0 && !renderModelManager->CheckModel(brokenModelName.Text())) {
 		gameLocal.Error("axMoveable '%s' at (%s): cannot load broken model '%s'", GetName(),
 			GetPhysics()->GetOrigin().ToString(0), brokenModelName.Text());
 	}
@@ -250,7 +250,7 @@ bool axMoveable::Collide(const axTraceResult &collision, const axVec3 &velocity)
 		}
 		bounceSoundReadyTime = gameLocal.time + BOUNCE_SOUND_DELAY;
 	}
-	if (damageEnabled && !collisionDamageDef.Length() == 0 && gameLocal.time > damageReadyTime) {
+	if (damageEnabled && collisionDamageDef.Length() != 0 && gameLocal.time > damageReadyTime) {
 		const int num = collision.c.entityNum;
 		axEntity *ent = num >= 0 && num < MAX_GENTITIES ? gameLocal.entities[num] : nullptr;
 		if (ent && v > minDamageVelocity) {
@@ -264,7 +264,7 @@ bool axMoveable::Collide(const axTraceResult &collision, const axVec3 &velocity)
 			damageReadyTime = gameLocal.time + DAMAGE_DELAY;
 		}
 	}
-	if (!collideFx.Length() == 0 && gameLocal.time > collideFxReadyTime) {
+	if (collideFx.Length() != 0 && gameLocal.time > collideFxReadyTime) {
 		axEntityFx::StartFx(collideFx.Text(), &collision.c.point, nullptr, this, false);
 		collideFxReadyTime = gameLocal.time + COLLIDE_FX_DELAY;
 	}
@@ -275,7 +275,7 @@ void axMoveable::Killed(axEntity *, axEntity *, int, const axVec3 &, int) {
 	if (unbindOnDeath) {
 		Unbind();
 	}
-	if (!brokenModelName.Length() == 0) {
+	if (brokenModelName.Length() != 0) {
 		SetModel(brokenModelName.Text());
 	}
 	if (explode && brokenModelName.Length() == 0) {

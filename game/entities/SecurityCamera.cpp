@@ -321,12 +321,17 @@ void axSecurityCamera::Event_AddLight() {
 	const axVec3 lightUp = (upDir - facing) * scanDist;
 	const axVec3 lightRight = (rightDir - facing) * scanDist;
 
+	// A light's projection runs from its origin in its own frame, the turn
+	// of its "angle": the target as a world position would throw the cone
+	// past the camera's view, off into the ceiling.
+	const float yaw = GetPhysics()->GetAxis()[0].ToAngles().yaw;
+	const axMat3 toLight = axAngles(0.0f, yaw, 0.0f).ToMat3().Transpose();
 	axDict args;
 	args.Set("origin", (origin + spawnArgs.GetVector("lightOffset", "0 0 0")).ToString(2));
-	args.Set("light_target", target.ToString(2));
-	args.Set("light_right", lightRight.ToString(2));
-	args.Set("light_up", lightUp.ToString(2));
-	args.SetFloat("angle", GetPhysics()->GetAxis()[0].ToAngles().yaw);
+	args.Set("light_target", ((target - origin) * toLight).ToString(2));
+	args.Set("light_right", (lightRight * toLight).ToString(2));
+	args.Set("light_up", (lightUp * toLight).ToString(2));
+	args.SetFloat("angle", yaw);
 	axEntity *spot = gameLocal.SpawnEntityType(axLight::Type, &args);
 	if (spot) {
 		spot->Bind(this, true);

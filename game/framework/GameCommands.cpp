@@ -30,11 +30,6 @@
 #include "lib/core/Str.h"
 #include "lib/text/CmdArgs.h"
 
-// The commands that act on a loaded map: its player, its entities, its
-// lights, scripts, models and navigation. There is no map until the entity
-// classes exist, and a command called without one does nothing.
-static void Cmd_NeedsMap_f(const axCmdArgs &) {}
-
 static void Cmd_ServerMapRestart_f(const axCmdArgs &) {
 	if (!gameLocal.isMultiplayer || gameLocal.isClient) {
 		gameLocal.Printf("server is not running - use spawnServer\n");
@@ -267,7 +262,7 @@ void InitGameConsoleCommands() {
 	cmdSystem->AddCommand("closeViewNotes", Cmd_CloseViewNotes_f, CMD_FL_GAME | CMD_FL_CHEAT, "close the view showing any notes for this map");
 	cmdSystem->AddCommand("exportmodels", Cmd_ExportModels_f, CMD_FL_GAME | CMD_FL_CHEAT, "exports models", ArgCompletion_DefFile);
 	cmdSystem->AddCommand("clientDropWeapon", axMultiplayerGame::DropWeapon_f, CMD_FL_GAME, "drop current weapon");
-	cmdSystem->AddCommand("clientMessageMode", Cmd_NeedsMap_f, CMD_FL_GAME, "ingame gui message mode");
+	cmdSystem->AddCommand("clientMessageMode", axMultiplayerGame::MessageMode_f, CMD_FL_GAME, "ingame gui message mode");
 	cmdSystem->AddCommand("clientVoiceChat", Cmd_VoiceChat_f, CMD_FL_GAME, "voice chats: clientVoiceChat <sound shader>");
 	cmdSystem->AddCommand("clientVoiceChatTeam", Cmd_VoiceChatTeam_f, CMD_FL_GAME, "team voice chats: clientVoiceChat <sound shader>");
 	cmdSystem->AddCommand("serverMapRestart", Cmd_ServerMapRestart_f, CMD_FL_GAME, "restart the current game");

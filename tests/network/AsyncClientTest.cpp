@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "tests/network/NetworkTest.h"
 
@@ -11,7 +13,8 @@ testing::Environment *const environment = testing::AddGlobalTestEnvironment(new 
 // The handshake's answers and the server's reliable messages.
 class axAsyncClientTest : public axConnectingClientTest {
 protected:
-	void ConnectResponse(int slot) {
+	// The answer to the connect request, the given milliseconds after it.
+	void ConnectResponse(int slot, int roundTrip = 1100) {
 		axMsgBuffer<256> msg;
 		msg.WriteShort(CONNECTIONLESS_MARKER);
 		msg.WriteString("connectResponse");
@@ -21,7 +24,7 @@ protected:
 		msg.WriteLong(0);
 		axDict info;
 		msg.WriteDeltaDict(info, nullptr);
-		ServerSays(msg);
+		ServerSays(msg, roundTrip);
 	}
 	// A reliable message of the server through a channel of its own.
 	void Reliable(const axBitMsg &reliable) {
@@ -174,6 +177,97 @@ TEST_F(axAsyncClientTest, ALateFrameTakesEveryWaitingDatagram) {
 	ASSERT_EQ(clientPort.queue.size(), 3u);
 	Frame();
 	EXPECT_TRUE(clientPort.queue.empty()) << clientPort.queue.size();
+}
+
+// The client's game as the server sees it: when each command left (the
+// clock of the frame that predicted it first) and its game time.
+class axSentCommandsGame : public axStandInGame {
+public:
+	// How far the newest command sent lies ahead of each snapshot as it
+	// arrives: below zero, the client has fallen behind the server.
+	void ClientReadSnapshot(int, int, int, int time, int, int, const axBitMsg &) override {
+		lead.push_back(sent.empty() ? -1 : sent.back().second - time);
+	}
+	axGameFrameResult ClientPrediction(int clientNum, const axUsercmd *cmds, bool) override {
+		const int time = cmds[clientNum].gameTime;
+		if (sent.empty() || time > sent.back().second) {
+			sent.emplace_back(TestSys().milliseconds, time);
+		}
+		return {};
+	}
+	// The newest game time of the commands that reached the server by the
+	// clock given, 60 ms after they left.
+	int NewestArrived(uint32_t clock) const {
+		int newest = -1;
+		for (const auto &cmd : sent) {
+			if (cmd.first + 60 <= clock) {
+				newest = std::max(newest, cmd.second);
+			}
+		}
+		return newest;
+	}
+	std::vector<std::pair<uint32_t, int>> sent;
+	std::vector<int> lead;
+};
+
+// A client drawn at three frames a second, stalled once for 2 s, still
+// keeps its game clock with the server's and its commands ahead of the
+// server's frames. A frame of 300 ms counted as 100 left it behind by the
+// rest each frame, which the pacing made up in a prediction time that grew
+// against a falling residual until the re-synchronisation after the stall
+// clamped the two apart; the several snapshots a frame took each corrected
+// the pacing again against the same game time; and the prediction crept a
+// millisecond a snapshot while the server repeated commands. The client
+// fell behind every snapshot, predicted nothing, and each of its commands
+// reached the server after the frame it was for.
+TEST_F(axAsyncClientTest, AClientDrawnSlowlyKeepsItsCommandsAheadOfTheServer) {
+	axSentCommandsGame timed;
+	game = &timed;
+	SameGame();
+	ConnectResponse(2, 120);
+	ASSERT_EQ(axAsyncNetwork::client.GetState(), CS_CONNECTED);
+	serverChannel.Init(clientPort.GetAdr(), 9);
+	// The server's frames run at the clock, each 16 ms; a snapshot leaves
+	// every third one and reaches the client 60 ms later.
+	const uint32_t start = TestSys().milliseconds;
+	auto serverTime = [start](uint32_t clock) { return 16000 + static_cast<int>((clock - start) / 16) * 16; };
+	uint32_t nextSnapshot = start + 32;
+	int sequence = 1, late = 0, frames = 0;
+	while (TestSys().milliseconds - start < 40000) {
+		for (; nextSnapshot + 60 <= TestSys().milliseconds; nextSnapshot += 48) {
+			// The server's frames since the last snapshot that found no
+			// command of the client's for them, and repeated the one before.
+			int repeated = 0;
+			for (uint32_t clock = nextSnapshot - 32; clock <= nextSnapshot; clock += 16) {
+				repeated += timed.NewestArrived(clock) < serverTime(clock);
+			}
+			const int time = serverTime(nextSnapshot);
+			axMsgBuffer<64> msg;
+			msg.WriteLong(77);
+			msg.WriteByte(SERVER_UNRELIABLE_SNAPSHOT);
+			msg.WriteLong(sequence++);
+			msg.WriteLong(time / GAME_TIC_MSEC);
+			msg.WriteLong(time);
+			msg.WriteByte(repeated);
+			msg.WriteShort(std::clamp(timed.NewestArrived(nextSnapshot) - time, -32768, 32767));
+			msg.WriteByte(MAX_ASYNC_CLIENTS);
+			serverChannel.SendMessage(serverPort, 0, msg);
+			// The last 10 s count.
+			if (nextSnapshot - start >= 30000) {
+				frames += 3;
+				late += repeated;
+			}
+		}
+		// Frames of 300 ms, and once a stall of 2 s.
+		const uint32_t now = TestSys().milliseconds - start;
+		TestSys().milliseconds += now >= 15000 && now < 15300 ? 2000 : 300;
+		axAsyncNetwork::client.RunFrame();
+	}
+	ASSERT_EQ(axAsyncNetwork::client.GetState(), CS_INGAME);
+	EXPECT_LT(late, frames / 30) << late << " of " << frames;
+	const std::vector<int> last(timed.lead.end() - 200, timed.lead.end());
+	EXPECT_GT(*std::min_element(last.begin(), last.end()), 0);
+	EXPECT_LT(axAsyncNetwork::client.GetPrediction(), 1000);
 }
 
 }

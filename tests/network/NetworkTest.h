@@ -106,15 +106,16 @@ protected:
 		axAsyncNetwork::client.Connect(axMemoryNet::Address(PORT_SERVER));
 		Frame();
 	}
-	void Frame() {
-		TestSys().milliseconds += 1100;
+	// A client frame the given milliseconds after the last.
+	void Frame(int msec = 1100) {
+		TestSys().milliseconds += static_cast<uint32_t>(msec);
 		axAsyncNetwork::client.RunFrame();
 		cmdSystem->ExecuteCommandBuffer();
 	}
-	void ServerSays(const axBitMsg &msg) {
+	void ServerSays(const axBitMsg &msg, int msec = 1100) {
 		serverPort.SendPacket(clientPort.GetAdr(), msg.GetData(), msg.GetSize());
 		common->Clear();
-		Frame();
+		Frame(msec);
 	}
 	void ChallengeResponse(const char *gameBase, const char *gameDir) {
 		axMsgBuffer<256> msg;

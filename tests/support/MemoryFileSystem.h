@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/FileSystem.h"
+#include "lib/core/Dict.h"
 
 // A file over bytes in memory. Reads stop at the end of the bytes; writes
 // go to the current position and extend them.
@@ -149,10 +150,15 @@ public:
 	fsFindResult_t FindFile(const char *relativePath, bool = false) override {
 		return files.count(relativePath) ? FILE_FOUND : FILE_NOT_FOUND;
 	}
-	int GetNumMaps() override { return 0; }
-	const axDict *GetMapDecl(int) override { return nullptr; }
-	void FindMapScreenshot(const char *, char *buffer, int bufferLength) override {
-		axStr::Copynz(buffer, "guis/assets/splash/pdtempa", bufferLength);
+	int GetNumMaps() override { return static_cast<int>(maps.size()); }
+	const axDict *GetMapDecl(int index) override {
+		return index >= 0 && index < GetNumMaps() && maps[static_cast<size_t>(index)].GetNumKeyVals()
+			? &maps[static_cast<size_t>(index)]
+			: nullptr;
+	}
+	// A map's screenshot is named for its path; no map, the splash.
+	void FindMapScreenshot(const char *path, char *buffer, int bufferLength) override {
+		axStr::Copynz(buffer, path[0] ? axStr::FormatRotating("shots/%s", path) : "guis/assets/splash/pdtempa", bufferLength);
 	}
 	int FilenameCompare(const char *a, const char *b) const override { return axStr::ComparePath(a, b) ? 1 : 0; }
 	void StartBackgroundDownloadThread() override {}
@@ -185,6 +191,9 @@ public:
 	};
 	std::map<std::string, File> files;
 	std::map<std::string, File> osFiles;
+	// The map declarations by number; an empty one stands for a number
+	// without a declaration.
+	std::vector<axDict> maps;
 	// Every path asked for, found or not, in order.
 	std::vector<std::string> gameOpens;
 	std::vector<std::string> osOpens;

@@ -52,8 +52,8 @@ look_at_ring() { echo "console setviewpos 690 100 68 0"; echo "frames 5"; echo "
 } | undrawn > breaks.txt
 {
   # The burning barrel of the ring killed: it burns 3 s, then its blast
-  # sets off the other four.
-  settle
+  # sets off the other four. Told, not looked at: nothing is drawn.
+  settle; echo "console set r_skipBackEnd 1"
   echo "console damage xbarrel3 100"; echo "frames 260"
   # The hurler removed, the vorns spawned one at a time are the player's
   # only enemies. A vorn north of the player, who fires the seeker 25
@@ -74,7 +74,7 @@ look_at_ring() { echo "console setviewpos 690 100 68 0"; echo "frames 5"; echo "
   echo 'console spawn monster_vorn name v_orb origin "740 240 1" angle 270'; echo "frames 30"
   echo "console setviewpos 740 30 68 90"; echo "frames 3"; echo "console echo orb fired"; shoot; echo "frames 700"
   echo "console listEntities"; echo "frames 1"
-} | undrawn > arms.txt
+} > arms.txt
 {
   # The camera's screen seen from the doorway's south-east as the camera
   # sweeps into room B, then once more with no subviews drawn.

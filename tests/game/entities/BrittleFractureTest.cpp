@@ -217,6 +217,22 @@ TEST_F(BrittleFractureTest, AWholePaneOnlyTakesMarksAndAKilledOneBreaksWhereTouc
 	EXPECT_TRUE(pane->thinkFlags & THINK_PHYSICS);
 }
 
+// A mark whose square lies off the pane marks no shard, yet it is heard and
+// the pane is presented again.
+TEST_F(BrittleFractureTest, AMarkThatMissesEveryShardIsStillHeard) {
+	axBrittleFracture *pane = Grid("grid");
+	pane->BecomeInactive(THINK_VISUALS);
+	axTraceResult trace = {};
+	trace.c.point = Centre(pane, 4) + axVec3(0.0f, 500.0f, 0.0f);
+	trace.c.normal.Set(-1.0f, 0.0f, 0.0f);
+	pane->AddDamageEffect(trace, axVec3(1.0f, 0.0f, 0.0f), nullptr);
+	for (int i = 0; i < pane->NumShards(); i++) {
+		EXPECT_EQ(pane->Shard(i).decalPolys.Num(), 0) << i;
+	}
+	EXPECT_EQ(Starts(pane, "bullethole"), 1);
+	EXPECT_TRUE(pane->thinkFlags & THINK_VISUALS);
+}
+
 TEST_F(BrittleFractureTest, TheSpinGrowsFromTheInnerRadiusToTheOuter) {
 	const struct {
 		float dist, minRadius, maxRadius, spin;

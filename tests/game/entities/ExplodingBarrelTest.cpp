@@ -73,6 +73,22 @@ TEST_F(ExplodingBarrelTest, ABurningBarrelIgnoresKillsAndExplodesWhenTheBurnIsOv
 	EXPECT_EQ(ToneStarts(barrel), 1);
 }
 
+// Activations still pending when a burning barrel explodes are dropped: one
+// due after its respawn does not set the new barrel off.
+TEST_F(ExplodingBarrelTest, TheExplosionDropsTheActivationsPendingOnTheBurningBarrel) {
+	axExplodingBarrel *barrel = Barrel("barrel", {{"burn", "3"}, {"respawn", "1"}, {"respawn_range", "0"}});
+	const int start = gameLocal.time;
+	barrel->ProcessEvent(&EV_Activate, static_cast<axEntity *>(nullptr));
+	barrel->PostEventMS(&EV_Activate, 4500, static_cast<axEntity *>(nullptr));
+	At(start + 3000);
+	EXPECT_EQ(barrel->GetBarrelState(), BARREL_EXPLODED);
+	At(start + 4000);
+	ASSERT_EQ(barrel->GetBarrelState(), BARREL_INTACT) << "respawned";
+	At(start + 4600);
+	EXPECT_EQ(barrel->GetBarrelState(), BARREL_INTACT);
+	EXPECT_EQ(ToneStarts(barrel), 1);
+}
+
 TEST_F(ExplodingBarrelTest, ARespawnWaitsUntilNoPlayerIsWithinTheRange) {
 	axPlayer *player = PlayerBody(0);
 	gameLocal.numClients = 1;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -77,6 +78,31 @@ TEST_F(GuidedProjectileTest, ATurnIsAtMostTurnMaxASecondAndTheWobbleGrowsWithDis
 	EXPECT_NE(far->GetWobble().pitch, 0.0f);
 }
 
+// The wobble steers by the share of "clamp_dist" the seek point lies ahead
+// of the nose (10 units before the missile's origin), whole from there on.
+TEST_F(GuidedProjectileTest, TheWobbleIsTheShareOfTheClampDistanceTheSeekPointLiesAhead) {
+	const struct {
+		const char *x;
+		float share;
+	} cases[] = {{"74", 0.25f}, {"138", 0.5f}, {"266", 1.0f}, {"5000", 1.0f}};
+	for (const auto &c : cases) {
+		const std::string origin = std::string(c.x) + " 0 64";
+		axTestEntity *ahead = SpawnTest("ahead", {{"origin", origin.c_str()}});
+		axGuidedProjectile *missile = Fire({{"random", "2 0 0"}, {"turn_max", "6000"}, {"clamp_dist", "256"}}, ahead);
+		const axVec3 d = missile->GetSeekPos() -
+						 (missile->GetPhysics()->GetOrigin() + missile->GetPhysics()->GetAxis()[0] * 10.0f);
+		EXPECT_NEAR(std::min(d.Length() / 256.0f, 1.0f), c.share, 0.05f) << c.x;
+		Tic(missile);
+		ASSERT_NE(missile->GetWobble().pitch, 0.0f) << c.x;
+		axAngles flight = missile->GetFlightAngles();
+		const float toward = d.ToAngles().Normalize180().pitch;
+		EXPECT_NEAR(flight.Normalize180().pitch, toward + missile->GetWobble().pitch * std::min(d.Length() / 256.0f, 1.0f),
+			0.01f)
+			<< c.x;
+		DeleteEntities();
+	}
+}
+
 TEST_F(GuidedProjectileTest, TheBurstFliesStraightAndFasterWithinItsDistance) {
 	axTestEntity *near = SpawnTest("near", {{"origin", "60 0 64"}});
 	axGuidedProjectile *missile = Fire({{"burstMode", "1"}, {"burstDist", "64"}}, near);
@@ -108,6 +134,39 @@ TEST_F(GuidedProjectileTest, WithoutATargetOrWithItGoneTheSeekPointRunsTwoSecond
 	Tic(late);
 	flight = late->GetFlightAngles();
 	EXPECT_NEAR(flight.Normalize180().yaw, 0.0f, 1.0f) << "a dead target pulls no more";
+}
+
+// A player's missile seeks the actor of another team it is aimed at; aimed
+// at nothing or at a teammate, the healthiest shown actor hunting the
+// player, or none.
+TEST_F(GuidedProjectileTest, APlayersMissileSeeksWhatItAimsAtOrTheStrongestHunter) {
+	CompileActorScripts();
+	axPlayer *player = Player();
+	// Its eye, at its origin here, at the height of the actors' middle.
+	player->GetPhysics()->SetOrigin(axVec3(-40, 0, 40));
+	axGuidedProjectile *alone = Fire({}, nullptr, "seeker_test", player);
+	EXPECT_EQ(alone->GetEnemy(), nullptr) << "no one aimed at, no one hunting";
+	axActor *weak = SpawnActor("weak", {{"origin", "0 300 1"}, {"health", "30"}, {"team", "1"}});
+	axActor *strong = SpawnActor("strong", {{"origin", "0 -300 1"}, {"health", "80"}, {"team", "1"}});
+	axActor *hidden = SpawnActor("hidden", {{"origin", "300 300 1"}, {"health", "200"}, {"team", "1"}});
+	hidden->Hide();
+	for (axActor *hunter : {weak, strong, hidden}) {
+		hunter->EnemyNode().AddToEnd(player->EnemyList());
+	}
+	const struct {
+		const char *team;
+		bool aimedAt;
+	} cases[] = {{nullptr, false}, {"0", false}, {"1", true}};
+	for (const auto &c : cases) {
+		axActor *ahead = nullptr;
+		if (c.team) {
+			ahead = SpawnActor("ahead", {{"origin", "200 0 1"}, {"health", "10"}, {"team", c.team}});
+		}
+		axGuidedProjectile *missile = Fire({}, nullptr, "seeker_test", player);
+		EXPECT_EQ(missile->GetEnemy(), c.aimedAt ? static_cast<axEntity *>(ahead) : strong) << (c.team ? c.team : "none");
+		delete missile;
+		delete ahead;
+	}
 }
 
 TEST_F(GuidedProjectileTest, AnOrbWithoutAnActorFliesOutTurnsBackAndVanishesAtItsOwner) {

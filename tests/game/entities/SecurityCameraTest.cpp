@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "game/entities/Light.h"
@@ -96,6 +97,28 @@ TEST_F(SecurityCameraTest, APlayerAtExactlyTheScanDistanceIsSeenAndANotargetOneN
 	EXPECT_FALSE(camera->PlayerInView());
 }
 
+// A player in an area the camera cannot see into is not looked for, even
+// straight ahead within reach.
+TEST_F(SecurityCameraTest, APlayerOutsideTheCamerasPvsIsNeverSeen) {
+	for (const bool portal : {true, false}) {
+		renderWorld.areas = {{axBounds(axVec3(-256, -256, 0), axVec3(99.999f, 256, 256))},
+			{axBounds(axVec3(100, -256, 0), axVec3(256, 256, 256))}};
+		renderWorld.portals.clear();
+		if (portal) {
+			renderWorld.portals = {{{0, 1}, 0}};
+		}
+		gameLocal.pvs.Shutdown();
+		gameLocal.pvs.Init();
+		axSecurityCamera *camera = Camera();
+		axPlayer *player = PlayerAt(axVec3(150, 0, 64));
+		player->UpdateVisuals();
+		player->Present();
+		EXPECT_EQ(camera->PlayerInView(), portal) << portal;
+		delete player;
+		delete camera;
+	}
+}
+
 TEST_F(SecurityCameraTest, AShortSightingResumesTheSweepAndALongOneRaisesTheAlarm) {
 	axTestEntity *alarm = SpawnTest("alarm");
 	axSecurityCamera *camera =
@@ -144,7 +167,39 @@ TEST_F(SecurityCameraTest, SpawnNeedsACollisionModelAndTheSpotlightFollowsTheCam
 	}
 	ASSERT_NE(spot, nullptr);
 	EXPECT_EQ(spot->GetBindMaster(), camera);
-	EXPECT_EQ(spot->spawnArgs.GetString("light_target"), std::string("210 0 64"));
+	EXPECT_EQ(spot->spawnArgs.GetString("light_target"), std::string("200 0 0"));
+}
+
+// The spotlight's cone ends where the camera looks, scanDist ahead, however
+// the camera was turned when it came and as it sweeps on.
+TEST_F(SecurityCameraTest, TheSpotlightLightsWhereTheCameraLooks) {
+	for (const char *angle : {"0", "90", "-135"}) {
+		axSecurityCamera *camera = Camera({{"spotLight", "1"}, {"angle", angle}, {"sweepSpeed", "1"}});
+		ServiceEvents();
+		const axLight *spot = nullptr;
+		for (axEntity *ent : gameLocal.entities) {
+			if (ent && ent->IsType(axLight::Type)) {
+				spot = static_cast<const axLight *>(ent);
+			}
+		}
+		ASSERT_NE(spot, nullptr) << angle;
+		for (const int time : {0, 512}) {
+			// Whole frames: the light moves with its master's team, a
+			// frame's turn (5 units) behind at most.
+			const int end = gameLocal.time + time;
+			while (gameLocal.time < end) {
+				gameLocal.RunFrame(nullptr);
+			}
+			const renderLight_t &light = spot->GetRenderLight();
+			const axVec3 lit = light.origin + light.target * light.axis;
+			const axVec3 looked = camera->GetPhysics()->GetOrigin() + camera->GetPhysics()->GetAxis()[0] * 200.0f;
+			EXPECT_TRUE(lit.Compare(looked, 6.0f)) << angle << " " << time << ": " << lit.ToString() << " "
+												   << looked.ToString();
+		}
+		EXPECT_NE(Yaw(camera), std::atof(angle)) << "it swept";
+		delete camera;
+		DeleteEntities();
+	}
 }
 
 TEST_F(SecurityCameraTest, TheRenderViewLooksAlongTheFacingAxisWithTheScanFov) {

@@ -643,6 +643,21 @@ TEST_F(WeaponTest, ADryRifleClicksOnceForEachPullOfTheTrigger) {
 	EXPECT_FALSE(Has(StartedSounds(), "pulse_fire"));
 }
 
+// A client whose player changed weapons between snapshots catches the
+// shipped rifle up through its script's "NetCatchup": a script without it
+// ended the client's game with an error the first time.
+TEST_F(WeaponTest, TheShippedRifleCatchesUpOnAClientToItsIdleInHand) {
+	Spawn<axWorldspawn>(ENTITYNUM_WORLD, "world");
+	player->inventory.ammo[1] = 20;
+	weapon->GetWeaponDef("weapon_pulsetest", 10);
+	EXPECT_EQ(ErrorOf([this] { weapon->NetCatchup(); }), "");
+	for (int i = 0; i < 40 && weapon->GetState() != std::string("Idle"); i++) {
+		gameLocal.time += 16;
+		weapon->PresentWeapon(false);
+	}
+	EXPECT_EQ(weapon->GetState(), std::string("Idle"));
+}
+
 TEST_F(WeaponTest, ScriptEventsAnswerAsTheirEdgesSay) {
 	weapon->GetWeaponDef("weapon_test", -1);
 	weapon->ProcessEvent(Event("weaponState"), "fire", 0);

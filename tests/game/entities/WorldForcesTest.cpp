@@ -4,6 +4,7 @@
 #include "game/entities/ForceField.h"
 #include "game/entities/Shaking.h"
 #include "game/entities/Spring.h"
+#include "lib/math/Random.h"
 #include "tests/game/entities/MoveableTest.h"
 
 namespace {
@@ -163,6 +164,48 @@ TEST_F(WorldForcesTest, ATriggeredQuakeIgnoresActivationsForItsWait) {
 	At(start + 10000);
 	Activate(quake, other);
 	EXPECT_EQ(ToneStarts(quake), 2);
+}
+
+// Each wait after a quake is "wait" spread by "random" times a draw in
+// [-1, 1) of the game's generator: the next self-activation of a repeating
+// quake, the end of the deaf time of a triggered one.
+TEST_F(WorldForcesTest, AQuakeWaitsItsWaitSpreadByARandomDrawAfterEachQuake) {
+	PlayerBody(0);
+	gameLocal.localClientNum = 0;
+	axTestEntity *other = SpawnTest("other");
+	for (const char *triggered : {"0", "1"}) {
+		for (const int32_t seed : {1, 12345, 777777}) {
+			axEarthQuake *quake = Spawn<axEarthQuake>(
+				"test_earthquake", "quake", {{"triggered", triggered}, {"wait", "10"}, {"random", "5"}});
+			ServiceEvents();
+			// A repeating quake first comes by itself after "wait"; a
+			// triggered one when another sets it off.
+			const int start = gameLocal.time + (triggered[0] == '0' ? 10000 : 16);
+			At(start - 1);
+			EXPECT_EQ(ToneStarts(quake), 0) << triggered << " " << seed;
+			gameLocal.random.SetSeed(seed);
+			axRandom draws(seed);
+			At(start);
+			if (triggered[0] == '1') {
+				Activate(quake, other);
+			}
+			// The quake's sound draws its diversity first.
+			draws.RandomInt();
+			const int next = start + static_cast<int>((10.0f + 5.0f * draws.CRandomFloat()) * 1000.0f);
+			ASSERT_GE(next, start + 5000);
+			ASSERT_LT(next, start + 15000);
+			EXPECT_EQ(ToneStarts(quake), 1) << triggered << " " << seed;
+			if (triggered[0] == '1') {
+				EXPECT_EQ(quake->GetNextTriggerTime(), next) << seed;
+			} else {
+				At(next - 1);
+				EXPECT_EQ(ToneStarts(quake), 1) << seed;
+				At(next);
+				EXPECT_EQ(ToneStarts(quake), 2) << seed;
+			}
+			delete quake;
+		}
+	}
 }
 
 TEST_F(WorldForcesTest, AQuakeShakingSavesAndRestoresToTheSameBytesAndThinksOn) {

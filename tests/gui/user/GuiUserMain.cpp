@@ -18,8 +18,9 @@
 //   screenshot                  "screenshot" in the next frame
 //   state <gui>                 prints "cursor <x> <y>" and "state <key>=<value>"
 //                               for every state key of the loaded GUI
-// The same hand answers the console command "userClick <x> <y>" at once,
-// for a click that a frame waits on (a modal message box): its events are
+// The same hand answers the console commands "userClick <x> <y>" and
+// "userKey <sym>" at once, for a click that a frame waits on (a modal
+// message box) or a key the console cannot type (Escape): their events are
 // read in order by the next frame the engine runs, wherever it runs it.
 
 #include <SDL.h>
@@ -64,6 +65,15 @@ void UserClick_f(const axCmdArgs &args) {
 	MoveTo(atoi(args.Argv(1)), atoi(args.Argv(2)));
 	axSdlEvents::MouseButton(SDL_BUTTON_LEFT, true);
 	axSdlEvents::MouseButton(SDL_BUTTON_LEFT, false);
+}
+
+void UserKey_f(const axCmdArgs &args) {
+	if (args.Argc() != 2) {
+		common->Printf("usage: userKey <sym>\n");
+		return;
+	}
+	axSdlEvents::Key(atoi(args.Argv(1)), true);
+	axSdlEvents::Key(atoi(args.Argv(1)), false);
 }
 
 void PrintState(const char *name) {
@@ -152,6 +162,7 @@ int main(int argc, char **argv) {
 	common->Init(argc - 3, argv + 3);
 	// The command line's commands run from the first frame on.
 	cmdSystem->AddCommand("userClick", UserClick_f, CMD_FL_SYSTEM, "clicks the left mouse button at a point of the screen");
+	cmdSystem->AddCommand("userKey", UserKey_f, CMD_FL_SYSTEM, "presses and lets go a key by its SDL symbol number");
 	Frames(SETTLE_FRAMES);
 	if (scripted) {
 		std::string line;
