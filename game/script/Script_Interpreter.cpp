@@ -49,74 +49,6 @@ axScriptObject *axInterpreter::ScriptObjectOf(int32_t value, const axTypeDef *de
 	return &ent->scriptObject;
 }
 
-uint8_t *axInterpreter::Storage(const axVarDef *def) {
-	if (def->initialized == axVarDef::stackVariable) {
-		return &localstack[localstackBase + def->value.stackOffset];
-	}
-	return def->value.bytePtr;
-}
-
-void axInterpreter::PopParms(int numParms) {
-	if (numParms > localstackUsed) {
-		Error("locals stack underflow\n");
-	}
-	localstackUsed -= numParms;
-}
-
-bool axInterpreter::PushFits(int bytes) {
-	return localstackUsed + bytes <= LOCALSTACK_SIZE;
-}
-
-void axInterpreter::EnterFunction(const axScriptFunction *func, bool clearStack) {
-	if (clearStack) {
-		Reset();
-	}
-	if (popParms) {
-		PopParms(popParms);
-		popParms = 0;
-	}
-	if (callStackDepth >= MAX_STACK_DEPTH) {
-		Error("call stack overflow");
-	}
-	axScriptCallFrame &frame = callStack[callStackDepth];
-	frame.s = instructionPointer + 1;
-	frame.f = currentFunction;
-	frame.stackbase = localstackBase;
-	callStackDepth++;
-	if (callStackDepth > maxStackDepth) {
-		maxStackDepth = callStackDepth;
-	}
-	if (!func) {
-		Error("NULL function");
-	}
-	if (debug) {
-		if (currentFunction) {
-			gameLocal.Printf("%d: call '%s' from '%s'(line %d)%s\n", gameLocal.time, func->Name(),
-				currentFunction->Name(), gameLocal.program.GetStatement(instructionPointer).linenumber,
-				clearStack ? " clear stack" : "");
-		} else {
-			gameLocal.Printf("%d: call '%s'%s\n", gameLocal.time, func->Name(), clearStack ? " clear stack" : "");
-		}
-	}
-	currentFunction = func;
-	NextInstruction(func->firstStatement);
-
-	const int c = func->locals - func->parmTotal;
-	if (c < 0 || localstackUsed + c > LOCALSTACK_SIZE) {
-		Error("EnterFuncton: locals stack overflow\n");
-	}
-	// Parameters the caller did not push would put the frame below the stack.
-	if (localstackUsed + c - func->locals < 0) {
-		Error("function '%s' entered without its parameters", func->Name());
-	}
-	std::memset(&localstack[localstackUsed], 0, static_cast<size_t>(c));
-	localstackUsed += c;
-	localstackBase = localstackUsed - func->locals;
-	if (localstackUsed > maxLocalstackUsed) {
-		maxLocalstackUsed = localstackUsed;
-	}
-}
-
 void axInterpreter::EnterObjectFunction(axEntity *self, const axScriptFunction *func, bool clearStack) {
 	if (clearStack) {
 		Reset();
@@ -149,49 +81,6 @@ void axInterpreter::ThreadCall(axInterpreter *source, const axScriptFunction *fu
 	EnterFunction(func, false);
 	if (thread) {
 		thread->SetThreadName(currentFunction->Name());
-	}
-}
-
-void axInterpreter::LeaveFunction(const axVarDef *returnDef) {
-	if (callStackDepth <= 0) {
-		Error("prog stack underflow");
-	}
-	axProgram &program = gameLocal.program;
-	if (returnDef) {
-		const uint8_t *from = Storage(returnDef);
-		switch (returnDef->Kind()) {
-		case ev_string:
-			axStr::Copynz(program.returnStringDef->value.stringPtr, reinterpret_cast<const char *>(from),
-				MAX_STRING_LEN_SCRIPT);
-			break;
-		case ev_vector:
-			std::memcpy(program.returnDef->value.bytePtr, from, TYPE_SIZE_VECTOR);
-			break;
-		default:
-			std::memcpy(program.returnDef->value.bytePtr, from, TYPE_SIZE_REF);
-			break;
-		}
-	}
-	PopParms(currentFunction->locals);
-	if (debug) {
-		gameLocal.Printf("%d: %s(%d): exit %s", gameLocal.time, CurrentFile(), CurrentLine(), currentFunction->Name());
-		if (callStackDepth < 2) {
-			gameLocal.Printf(" done\n");
-		} else {
-			const axScriptCallFrame &top = callStack[callStackDepth - 1];
-			gameLocal.Printf(" return to %s(line %d)\n", top.f ? top.f->Name() : "NULL",
-				top.s >= 0 && top.s < program.NumStatements() ? program.GetStatement(top.s).linenumber : 0);
-		}
-	}
-	callStackDepth--;
-	const axScriptCallFrame &frame = callStack[callStackDepth];
-	currentFunction = frame.f;
-	localstackBase = frame.stackbase;
-	NextInstruction(frame.s);
-	if (!callStackDepth) {
-		currentFunction = nullptr;
-		doneProcessing = true;
-		threadDying = true;
 	}
 }
 

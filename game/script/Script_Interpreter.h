@@ -80,16 +80,26 @@ public:
 	bool debug = false;
 
 private:
-	void PopParms(int numParms);
+	void PopParms(int numParms) {
+		if (numParms > localstackUsed) {
+			Error("locals stack underflow\n");
+		}
+		localstackUsed -= numParms;
+	}
 	void NextInstruction(int position) { instructionPointer = position - 1; }
-	uint8_t *Storage(const axVarDef *def);
+	// Where an operand's value lives: in this thread's current frame, or at
+	// the global address its definition holds. Inline: every operand of
+	// every statement comes through here.
+	uint8_t *Storage(const axVarDef *def) {
+		return def->initialized == axVarDef::stackVariable ? &localstack[localstackBase + def->value.stackOffset]
+														  : def->value.bytePtr;
+	}
 	// Marshals event arguments from pos on into words; false when an 'e'
 	// argument named no entity and the thread was ended.
 	bool MarshalArgs(const axScriptFunction *func, const axEventDef *evdef, int start, int argsize, eventWord_t *data);
 	[[noreturn]] void ErrorText(const char *text) const;
-	void RunStatement(const axScriptStatement &st);
 	void StoreReturnNeutral(char returnType);
-	bool PushFits(int bytes);
+	bool PushFits(int bytes) const { return localstackUsed + bytes <= LOCALSTACK_SIZE; }
 
 	axScriptCallFrame callStack[MAX_STACK_DEPTH];
 	int callStackDepth = 0;

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <initializer_list>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "tools/roq/RoqCodec.h"
 #include "tools/roq/RoqEncoder.h"
 #include "tools/roq/RoqImage.h"
@@ -41,6 +45,59 @@ void PixelVector(const uint8_t *pixels, int count, int components, uint8_t *out)
 		for (int c = 0; c < components; c++) {
 			*out++ = pixels[p * 4 + c];
 		}
+	}
+}
+
+// Squared differences of the bytes of one row of count pixels.
+template <int COUNT>
+int RowSquaredDifference(const uint8_t *a, const uint8_t *b, int count = COUNT) {
+#if defined(__SSE2__)
+	if (COUNT % 4 == 0 && COUNT > 0) {
+		// Sixteen bytes at a time: widened to 16 bits, subtracted, and each
+		// pair of squares summed into 32 bits; integers, so the order of the
+		// sums does not matter.
+		const __m128i zero = _mm_setzero_si128();
+		__m128i sums = zero;
+		for (int i = 0; i < COUNT * 4; i += 16) {
+			const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i));
+			const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+			const __m128i low = _mm_sub_epi16(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero));
+			const __m128i high = _mm_sub_epi16(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero));
+			sums = _mm_add_epi32(sums, _mm_add_epi32(_mm_madd_epi16(low, low), _mm_madd_epi16(high, high)));
+		}
+		sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(1, 0, 3, 2)));
+		sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(2, 3, 0, 1)));
+		return _mm_cvtsi128_si32(sums);
+	}
+#endif
+	int sum = 0;
+	for (int i = 0; i < count * 4; i++) {
+		const int d = a[i] - b[i];
+		sum += d * d;
+	}
+	return sum;
+}
+
+// Squared differences of all four channels between a size x size cell and
+// the block of a picture stride pixels wide, row by row, given up after a
+// row that leaves the sum above the limit.
+template <int SIZE>
+int BlockSquaredDifference(const uint8_t *cell, const uint8_t *block, int stride, int limit, int size = SIZE) {
+	int sum = 0;
+	for (int row = 0; row < size && sum <= limit; row++) {
+		sum += RowSquaredDifference<SIZE>(cell + row * size * 4, block + row * stride * 4, size);
+	}
+	return sum;
+}
+
+int BlockSquaredDifference(const uint8_t *cell, const uint8_t *block, int stride, int limit, int size) {
+	switch (size) {
+	case 4:
+		return BlockSquaredDifference<4>(cell, block, stride, limit);
+	case 8:
+		return BlockSquaredDifference<8>(cell, block, stride, limit);
+	default:
+		return BlockSquaredDifference<0>(cell, block, stride, limit, size);
 	}
 }
 
@@ -119,10 +176,7 @@ void axRoqCodec::motionSearch(const uint8_t *pixels, int size, int xat, int yat,
 			if (x < 0 || y < 0 || x + size > w || y + size > h) {
 				continue;
 			}
-			int sum = 0;
-			for (int row = 0; row < size && sum <= best; row++) {
-				sum += SquaredDifference(pixels + row * size * 4, ref + ((y + row) * w + x) * 4, size, false);
-			}
+			const int sum = BlockSquaredDifference(pixels, ref + (y * w + x) * 4, w, best, size);
 			if (sum < best) {
 				best = sum;
 				bestX = x;
