@@ -22,6 +22,7 @@
 #include "game/entities/Projectile.h"
 #include "lib/core/BitMsg.h"
 #include "platform/Sys.h"
+#include "tests/support/RecordingGui.h"
 
 namespace {
 
@@ -295,6 +296,34 @@ void BM_GameFrameWithRules(benchmark::State &state) {
 }
 BENCHMARK(BM_GameFrameWithRules)->Arg(4)->Arg(32)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
 
+// The scoreboard filled for one viewer of a match under way, every client
+// a ranked line, into a GUI that keeps its keys.
+void BM_ScoreboardFill(benchmark::State &state) {
+	const int clients = static_cast<int>(state.range(0));
+	axNetBenchLevel level(clients);
+	gameLocal.gameType = GAMETYPE_DEATHMATCH;
+	axMultiplayerGame &mp = gameLocal.mpGame;
+	for (int i = 0; i < clients; i++) {
+		mp.JoinGame(i);
+		mp.clients[i].frags = i % 7;
+	}
+	mp.matchState = axMultiplayerGame::GAMEON;
+	axRecordingGui board;
+	axPlayer *viewer = static_cast<axPlayer *>(gameLocal.entities[0]);
+	for (auto _ : state) {
+		const auto start = std::chrono::steady_clock::now();
+		mp.RankPlayers();
+		mp.FillScoreboard(&board, viewer);
+		state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+	}
+	if (mp.rankedCount != clients) {
+		state.SkipWithError("not every client is ranked");
+	}
+	mp.matchState = axMultiplayerGame::INACTIVE;
+	gameLocal.gameType = GAMETYPE_SINGLE;
+}
+BENCHMARK(BM_ScoreboardFill)->Arg(4)->Arg(32)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -309,6 +338,8 @@ int main(int argc, char **argv) {
 		{"BM_ServerWriteSnapshot/32", "BM_ServerWriteSnapshotWhole/32"},
 		{"BM_RulesFrame/4", "BM_GameFrameWithRules/4"},
 		{"BM_RulesFrame/32", "BM_GameFrameWithRules/32"},
+		{"BM_ScoreboardFill/4", "BM_GameFrameWithRules/4"},
+		{"BM_ScoreboardFill/32", "BM_GameFrameWithRules/32"},
 	};
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, nullptr);
 }

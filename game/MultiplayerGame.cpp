@@ -133,6 +133,7 @@ void axMultiplayerGame::Reset() {
 	if (messageModeGui) {
 		messageModeGui->SetStateBool("gameDraw", true);
 	}
+	ClearGuiLines();
 }
 
 void axMultiplayerGame::Precache() {

@@ -232,6 +232,9 @@ public:
 	void ShowScoreboard(axPlayer *player);
 	void FillScoreboard(axUserInterface *gui, axPlayer *player);
 	void ClearGuiLines();
+	// A spectator's two texts: where it waits in line or that it is out,
+	// and whom it follows.
+	static void SpectatorTexts(const axPlayer *player, axStr &first, axStr &second);
 
 	// --- Menus and menu commands (MultiplayerMenu.cpp) ---
 	axUserInterface *ToggleMenu();

@@ -15,17 +15,21 @@ void axPlayer::SetupGuis() {
 	cursorGui = nullptr;
 	pdaGui = nullptr;
 	statsGui = nullptr;
-	if (gameLocal.isMultiplayer) {
+	const bool multiplayer = gameLocal.isMultiplayer;
+	// In a network game only the local client's own player draws a HUD.
+	if (multiplayer && entityNumber != gameLocal.localClientNum) {
 		return;
 	}
-	if (spawnArgs.FindKey("hud")) {
+	if (multiplayer) {
+		hud = uiManager->FindGui("guis/mphud.gui", true, false, true);
+	} else if (spawnArgs.FindKey("hud")) {
 		hud = uiManager->FindGui(spawnArgs.GetString("hud"), true, false, true);
-		if (hud) {
-			hud->Activate(true, gameLocal.time);
-		}
+	}
+	if (hud) {
+		hud->Activate(true, gameLocal.time);
 	}
 	if (spawnArgs.FindKey("cursor")) {
-		cursorGui = uiManager->FindGui(spawnArgs.GetString("cursor"), true, false, false);
+		cursorGui = uiManager->FindGui(spawnArgs.GetString("cursor"), true, multiplayer, multiplayer);
 		if (cursorGui) {
 			cursorGui->SetStateBool("scaleto43", true);
 			cursorGui->StateChanged(gameLocal.time);

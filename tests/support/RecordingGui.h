@@ -7,8 +7,8 @@
 #include "gui/UserInterface.h"
 #include "lib/core/Dict.h"
 
-// A GUI without windows that records the times it is redrawn at and runs
-// the test's drawing for each.
+// A GUI without windows that keeps its state keys, records the times it is
+// redrawn at and runs the test's drawing for each.
 class axRecordingGui : public axUserInterface {
 public:
 	const char *Name() const override { return "guis/recording.gui"; }
@@ -27,15 +27,23 @@ public:
 	}
 	void DrawCursor() override {}
 	const axDict &State() const override { return state; }
-	void DeleteStateVar(const char *) override {}
-	void SetStateString(const char *, const char *) override {}
-	void SetStateBool(const char *, bool) override {}
-	void SetStateInt(const char *, int) override {}
-	void SetStateFloat(const char *, float) override {}
-	const char *GetStateString(const char *, const char *defaultString) const override { return defaultString; }
-	bool GetStateBool(const char *, const char *) const override { return false; }
-	int GetStateInt(const char *, const char *) const override { return 0; }
-	float GetStateFloat(const char *, const char *) const override { return 0.0f; }
+	void DeleteStateVar(const char *varName) override { state.Delete(varName); }
+	void SetStateString(const char *varName, const char *value) override { state.Set(varName, value); }
+	void SetStateBool(const char *varName, bool value) override { state.SetBool(varName, value); }
+	void SetStateInt(const char *varName, int value) override { state.SetInt(varName, value); }
+	void SetStateFloat(const char *varName, float value) override { state.SetFloat(varName, value); }
+	const char *GetStateString(const char *varName, const char *defaultString) const override {
+		return state.GetString(varName, defaultString);
+	}
+	bool GetStateBool(const char *varName, const char *defaultString) const override {
+		return state.GetBool(varName, defaultString);
+	}
+	int GetStateInt(const char *varName, const char *defaultString) const override {
+		return state.GetInt(varName, defaultString);
+	}
+	float GetStateFloat(const char *varName, const char *defaultString) const override {
+		return state.GetFloat(varName, defaultString);
+	}
 	void StateChanged(int, bool) override {}
 	const char *Activate(bool, int) override { return ""; }
 	void Trigger(int) override {}

@@ -29,8 +29,11 @@ sockets of its own:
                                       plays on; for each file DIR/NAME.N
                                       (N from 1) that appears it sends what
                                       the file says, one request a line:
-                                      "kill", "drop", or "raw B B ..." (a
-                                      game message of those bytes); it
+                                      "kill", "drop", "say TEXT" (chat
+                                      under its own name), "userinfo KEY
+                                      VALUE" (a key of its user info set),
+                                      or "raw B B ..." (a game message of
+                                      those bytes); it
                                       prints "sent N" after each file and
                                       leaves at DIR/NAME.quit
   hostile_peer.py hostile PORT SEED CHECKSUM [SERVER_LOG DROP_PATTERN]
@@ -436,7 +439,8 @@ def player(port, data_checksum, name, directory):
     if refusal:
         print_answer(refusal)
         return 1
-    peer.queue_user_info({"ui_name": name})
+    info = {"ui_name": name}
+    peer.queue_user_info(info)
     print("slot %d" % peer.slot, flush=True)
     step = 1
     base = os.path.join(directory, name)
@@ -454,6 +458,11 @@ def player(port, data_checksum, name, directory):
                     peer.queue_game_message(bytes([GM_KILL]))
                 elif words == ["drop"]:
                     peer.queue_game_message(bytes([GM_DROP_WEAPON]))
+                elif words[:1] == ["say"]:
+                    peer.queue_game_message(BitWriter().byte(GM_CHAT).string(name).string(line[4:]).bytes())
+                elif words[:1] == ["userinfo"] and len(words) == 3:
+                    info[words[1]] = words[2]
+                    peer.queue_user_info(dict(info))
                 elif words[:1] == ["raw"]:
                     peer.queue_game_message(bytes(int(b) & 0xFF for b in words[1:]))
         print("sent %d" % step, flush=True)

@@ -163,6 +163,33 @@ public:
 	std::vector<std::string> events;
 };
 
+// A GUI manager that gives a new state GUI for every name asked for.
+class axStateGuiManager : public axUserInterfaceManager {
+public:
+	void Init() override {}
+	void Shutdown() override {}
+	void Touch(const char *) override {}
+	void WritePrecacheCommands(axFile *) override {}
+	void SetSize(float, float) override {}
+	void BeginLevelLoad() override {}
+	void EndLevelLoad() override {}
+	void Reload(bool) override {}
+	void ListGuis() const override {}
+	bool CheckGui(const char *) const override { return true; }
+	axUserInterface *Alloc() const override { return nullptr; }
+	void DeAlloc(axUserInterface *) override {}
+	axUserInterface *FindGui(const char *qpath, bool, bool needUnique, bool) override {
+		guis.push_back(std::make_unique<axStateGui>(qpath));
+		guis.back()->uniqued = needUnique;
+		return guis.back().get();
+	}
+	axUserInterface *FindDemoGui(const char *) override { return nullptr; }
+	axListGUI *AllocListGUI() const override { return nullptr; }
+	void FreeListGUI(axListGUI *) override {}
+
+	std::vector<std::unique_ptr<axStateGui>> guis;
+};
+
 // The network as the game reaches it, keeping every message sent: to whom
 // ("all", "client 3", "all but 3", "server") and its bytes, and answering
 // the time since the last packet with the test's figure. Installed as
