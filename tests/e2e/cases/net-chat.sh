@@ -5,10 +5,11 @@
 # values and voice phrases beyond the list (a spectator's, dropped unheard):
 # each refusal is printed, its line arrives under its own name and
 # the server keeps serving alice. Alone at last, mallory's frag-limit vote
-# passes and is carried out two seconds later.
+# passes and is carried out two seconds later. The match abandoned when
+# alice leaves goes on at the same map: the peer follows no map change.
 port=$(udp_port)
 background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 4 +set si_pure 0 \
-  +set si_gameType braskDM +set si_fragLimit 10 +spawnServer slice
+  +set si_gameType braskDM +set si_fragLimit 10 +set g_mapCycle "" +spawnServer slice
 wait_for_output server "^slice: main" 120
 # alice goes through a relay that only logs: its connect shows the data
 # checksum the peer needs to take a slot.
