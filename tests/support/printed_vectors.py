@@ -23,3 +23,14 @@ def told_by_time(path, marker, count):
         if line == marker and i + count < len(lines):
             out[lines[i + 1]] = lines[i + 2:i + 1 + count]
     return out
+
+
+def watched(lines, name):
+    """(time, (x, y, z)) of each line the level's script told of the entity
+    ("NAME at TIME: X Y Z"), from the output's stripped lines."""
+    found = []
+    for line in lines:
+        m = re.fullmatch(re.escape(name) + r" at (\S+): (\S+) (\S+) (\S+)", line)
+        if m:
+            found.append((float(m.group(1)), tuple(map(float, m.group(2, 3, 4)))))
+    return found

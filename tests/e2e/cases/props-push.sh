@@ -54,15 +54,9 @@ done
 python3 "$support/wave_tone.py" find hurl/out.wav 1500 > tones.txt || fail "the crate's knock is not in the recording"
 PYTHONPATH="$support" python3 - "$data/def/moveable.def" <<'PY' || fail "the crates do not move as they should"
 import math, re, sys
+from printed_vectors import watched
 def lines_of(run):
     return [line.strip() for line in open(run + "/out.txt", errors="replace")]
-def watched(lines, name):
-    found = []
-    for line in lines:
-        m = re.fullmatch(re.escape(name) + r" at (\S+): (\S+) (\S+) (\S+)", line)
-        if m:
-            found.append((float(m.group(1)), tuple(map(float, m.group(2, 3, 4)))))
-    return found
 push = lines_of("push")
 # Walked into, crate1 goes east along the walk.
 crate1 = watched(push, "crate1")

@@ -94,18 +94,11 @@ done
 PYTHONPATH="$support" python3 - <<'PY' || fail "the movers, the field or the quake do not act as they should"
 import math, re
 from virtual_screen import load, box_on_screen, differ
+from printed_vectors import watched
 def lines_of(run):
     return [line.strip() for line in open(run + "/out.txt", errors="replace")]
 def shot(run, name):
     return load(run + "/S/brask/" + name + ".tga")
-def watched(lines, name):
-    """(time, (x, y, z)) of each line the level's script told of the entity."""
-    found = []
-    for line in lines:
-        m = re.fullmatch(re.escape(name) + r" at (\S+): (\S+) (\S+) (\S+)", line)
-        if m:
-            found.append((float(m.group(1)), tuple(map(float, m.group(2, 3, 4)))))
-    return found
 world = lines_of("world")
 # The lift: every point on the quarter circle of radius 128 about (128 300)
 # at 128 high, from (256 300) to (128 428), reached after the 4 s and held.
