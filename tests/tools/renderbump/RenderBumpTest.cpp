@@ -243,12 +243,18 @@ TEST_F(RenderBumpTest, TheDefaultsRenderAThousandTexelsAndWriteHalf) {
 }
 
 TEST_F(RenderBumpTest, SurfacesOfOneImageBakeTogetherAndRefusalsNameTheirCause) {
-	const char *commands = "+renderbump +renderbump models/bake/none.obj +renderbump models/bake/same.obj "
-						   "+renderbump models/bake/mismatch.obj +renderbump models/bake/missing.obj "
-						   "+renderbump models/bake/flat.obj +renderbump models/bake/toobig.obj "
-						   "+renderbump models/bake/aa3.obj +renderbump models/bake/outline.obj "
-						   "+renderbump models/bake/outside.obj +renderbump models/bake/absolute.obj +quit";
-	ASSERT_EQ(RunEngine(tree, commands, true, out), 0);
+	// Three runs: more than three errors each within 100 ms of the last are
+	// fatal, and a fast machine refuses these that quickly.
+	std::string all;
+	for (const char *commands : {"+renderbump +renderbump models/bake/none.obj +renderbump models/bake/same.obj "
+								 "+renderbump models/bake/mismatch.obj +renderbump models/bake/missing.obj +quit",
+			 "+renderbump models/bake/flat.obj +renderbump models/bake/toobig.obj "
+			 "+renderbump models/bake/aa3.obj +renderbump models/bake/outline.obj +quit",
+			 "+renderbump models/bake/outside.obj +renderbump models/bake/absolute.obj +quit"}) {
+		ASSERT_EQ(RunEngine(tree, commands, true, out), 0) << commands << "\n" << out.substr(0, 6000);
+		all += out;
+	}
+	out = all;
 	for (const std::string line : {"Usage: renderbump <lowPolyModel>", "Can't load model models/bake/none.obj",
 			 "writing models/bake/same_local.tga (32,32)", "mismatched renderbump parameters on image models/bake/mismatch_local.tga",
 			 "failed to load models/bake/nothing.obj",
