@@ -12,7 +12,12 @@ _, _, shown = read_capture(sys.argv[2])
 def orange(p):
     r, g, b = p
     return r > 150 and r > 1.4 * g and g > 1.4 * b
-drawn = [(x, y) for y in range(height) for x in range(width) if orange(shown(x, y)) and not orange(plain(x, y))]
+# The walls' orange trim, a shade brighter in the later capture, is no
+# volume: a point counts only where the plain capture had no warm colour.
+def warm(p):
+    r, g, b = p
+    return r > 90 and r > 1.25 * g and g > 1.2 * b
+drawn = [(x, y) for y in range(height) for x in range(width) if orange(shown(x, y)) and not warm(plain(x, y))]
 assert len(drawn) > 50, len(drawn)
 # The door's trigger before the doorway, left of the view's middle around
 # the pillar's edge, about eye height; the items lie below the horizon.
