@@ -9,6 +9,7 @@
 #include "tests/game/multiplayer/MpServerTest.h"
 #include "tests/support/LeastScripts.h"
 #include "tests/support/NullSound.h"
+#include "tests/support/ShippedData.h"
 
 namespace {
 
@@ -422,6 +423,31 @@ TEST_F(MultiplayerMenuTest, SkinChoices) {
 		}
 		EXPECT_EQ(lit, c.lit);
 		EXPECT_EQ(Menu(axStr::FormatRotating("skin%i", static_cast<int>(std::strlen(c.lit)) + 1)), "(unset)");
+	}
+}
+
+// The shipped menu's skin buttons, in order, are the skins offered: each
+// keeps its skin as the setting and lights its own box.
+TEST_F(MultiplayerMenuTest, TheShippedMenusSkinsAreKeptAndLit) {
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "reset mod_validSkins");
+	const std::string gui = ShippedSourceFile("guis/mpmain.gui");
+	const std::string word = "\"mpSkin ";
+	std::vector<std::string> buttons;
+	for (size_t at = gui.find(word); at != std::string::npos; at = gui.find(word, at + 1)) {
+		const size_t from = at + word.size();
+		buttons.push_back(gui.substr(from, gui.find('"', from) - from));
+	}
+	std::string offered;
+	for (const std::string &skin : buttons) {
+		offered += (offered.empty() ? "" : ";") + skin;
+	}
+	EXPECT_EQ(offered, Setting("mod_validSkins"));
+	ASSERT_EQ(buttons.size(), 5u);
+	for (size_t i = 0; i < buttons.size(); i++) {
+		SCOPED_TRACE(buttons[i]);
+		EXPECT_STREQ(Command(("mpSkin " + buttons[i]).c_str()), "continue");
+		EXPECT_EQ(Setting("ui_skin"), buttons[i]);
+		EXPECT_EQ(Menu(axStr::FormatRotating("skin%i", static_cast<int>(i + 1))), "1");
 	}
 }
 
