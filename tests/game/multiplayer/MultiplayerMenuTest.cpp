@@ -512,13 +512,14 @@ TEST_F(MultiplayerMenuTest, CallingAndAnsweringVotes) {
 		{axMultiplayerGame::VOTE_KICK, "x", -1, axMultiplayerGame::VOTE_NONE, ""},
 		{axMultiplayerGame::VOTE_KICK, "", -1, axMultiplayerGame::VOTE_NONE, ""},
 		{axMultiplayerGame::VOTE_MAP, "", -1, axMultiplayerGame::VOTE_NONE, ""},
-		{axMultiplayerGame::VOTE_MAP, "", 0, axMultiplayerGame::VOTE_MAP, "maps/test.map"},
+		{axMultiplayerGame::VOTE_MAP, "", 0, axMultiplayerGame::VOTE_MAP, "test"},
 		{42, "", -1, axMultiplayerGame::VOTE_NONE, ""},
 	};
 	fs.maps.resize(1);
-	fs.maps[0].Set("path", "maps/test.map");
+	// Declared as the level's name under "maps/", whose file the test's level is.
+	fs.maps[0].Set("path", "test");
 	fs.maps[0].Set("braskDM", "1");
-	gameLocal.serverInfo.Set("si_map", "maps/other");
+	gameLocal.serverInfo.Set("si_map", "other");
 	for (const auto &c : cases) {
 		SCOPED_TRACE(testing::Message() << c.kind << " '" << c.value << "' " << c.mapSelection);
 		mp.voteKind = axMultiplayerGame::VOTE_NONE;
