@@ -430,13 +430,7 @@ TEST_F(MultiplayerMenuTest, SkinChoices) {
 // keeps its skin as the setting and lights its own box.
 TEST_F(MultiplayerMenuTest, TheShippedMenusSkinsAreKeptAndLit) {
 	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "reset mod_validSkins");
-	const std::string gui = ShippedSourceFile("guis/mpmain.gui");
-	const std::string word = "\"mpSkin ";
-	std::vector<std::string> buttons;
-	for (size_t at = gui.find(word); at != std::string::npos; at = gui.find(word, at + 1)) {
-		const size_t from = at + word.size();
-		buttons.push_back(gui.substr(from, gui.find('"', from) - from));
-	}
+	const std::vector<std::string> buttons = NamesAfter(ShippedSourceFile("guis/mpmain.gui"), "\"mpSkin ", "\"");
 	std::string offered;
 	for (const std::string &skin : buttons) {
 		offered += (offered.empty() ? "" : ";") + skin;

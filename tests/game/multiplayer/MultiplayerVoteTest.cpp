@@ -240,13 +240,7 @@ TEST_F(MultiplayerVoteTest, PassedVotesRunOnlyTheirFixedCommands) {
 // declared, whatever its case.
 TEST_F(MultiplayerVoteTest, TheShippedMapsAreVotedByTheirDeclaredNames) {
 	Players({{0, "Ann"}, {1, "Bob"}});
-	const std::string defs = ShippedSourceFile("def/maps.def");
-	const std::string word = "mapDef ";
-	std::vector<std::string> names;
-	for (size_t at = defs.find(word); at != std::string::npos; at = defs.find(word, at + 1)) {
-		const size_t from = at + word.size();
-		names.push_back(defs.substr(from, defs.find_first_of(" \t{", from) - from));
-	}
+	const std::vector<std::string> names = NamesAfter(ShippedSourceFile("def/maps.def"), "mapDef ", " \t{");
 	ASSERT_FALSE(names.empty());
 	for (const std::string &name : names) {
 		const std::string level = ShippedGeneratedFile("maps/" + name + ".map");
