@@ -25,12 +25,20 @@ public:
 	}
 	template <class T> T *AllocArray(int count) { return static_cast<T *>(Alloc(sizeof(T) * static_cast<size_t>(count))); }
 
-	// The payload of the value that owns the arena: releasing that payload
-	// releases the arena too.
-	const void *root = nullptr;
+	// Room for the payload of the value that owns the arena, which finds
+	// the arena from it (OwnerOf) to release it with the payload.
+	void *AllocRoot(size_t bytes) {
+		char *slot = static_cast<char *>(Alloc(ALIGN + bytes));
+		*reinterpret_cast<JSONArena **>(slot) = this;
+		return slot + ALIGN;
+	}
+	static JSONArena *OwnerOf(const void *root) {
+		return *reinterpret_cast<JSONArena *const *>(static_cast<const char *>(root) - ALIGN);
+	}
 
 private:
 	static const size_t ALIGN = 8;
+	static_assert(sizeof(JSONArena *) <= ALIGN, "the root's slot holds a pointer");
 	static const size_t FIRST_CHUNK = 4096;
 	static const size_t LARGEST_CHUNK = 1 << 20;
 

@@ -127,7 +127,7 @@ bool axJsonScanner::ReadRoot(JSONValue &value) {
 	if (!ReadValue(built, 0)) {
 		return false;
 	}
-	arena->root = built.type == JSON_OBJECT ? static_cast<const void *>(built.objectValue) : built.arrayValue;
+	// The root's payload holds the arena now.
 	arena = nullptr;
 	value = built;
 	return true;
@@ -145,7 +145,7 @@ bool axJsonScanner::ReadValue(JSONValue &out, int depth) {
 		}
 		out.type = JSON_STRING;
 		out.stringValue = new (arena->Alloc(sizeof(axStr))) axStr;
-		out.arena = arena;
+		out.payloadHome = JSON_PAYLOAD_ARENA;
 		out.stringValue->Append(start, length);
 		return true;
 	}
@@ -242,19 +242,33 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 	p++;
 
 	const int count = static_cast<int>(members.size() - first);
-	JSONObject *object = new (arena->Alloc(sizeof(JSONObject))) JSONObject;
+	JSONObject *object = new (AllocPayload(sizeof(JSONObject), depth)) JSONObject;
 	object->Reserve(*arena, count);
+	// The names go into the arena terminated, one after another.
+	size_t nameBytes = 0;
+	for (size_t i = first; i < members.size(); i++) {
+		nameBytes += static_cast<size_t>(members[i].length) + 1;
+	}
+	char *nameSpace = arena->AllocArray<char>(static_cast<int>(nameBytes));
 	for (size_t i = first; i < members.size(); i++) {
 		const Member &member = members[i];
 		const char *name = member.name ? member.name : &names[static_cast<size_t>(member.nameOffset)];
-		object->AddReserved(name, member.length, member.value);
+		const size_t length = static_cast<size_t>(member.length);
+		std::memcpy(nameSpace, name, length);
+		nameSpace[length] = '\0';
+		object->AddReserved(nameSpace, JSONObject::Hash(nameSpace), member.value);
+		nameSpace += length + 1;
 	}
 	members.resize(first);
 	names.resize(firstName);
 	out.type = JSON_OBJECT;
 	out.objectValue = object;
-	out.arena = arena;
+	out.payloadHome = depth == 0 ? JSON_PAYLOAD_ARENA_ROOT : JSON_PAYLOAD_ARENA;
 	return true;
+}
+
+void *axJsonScanner::AllocPayload(size_t bytes, int depth) {
+	return depth == 0 ? arena->AllocRoot(bytes) : arena->Alloc(bytes);
 }
 
 bool axJsonScanner::ReadArray(JSONValue &out, int depth) {
@@ -286,7 +300,7 @@ bool axJsonScanner::ReadArray(JSONValue &out, int depth) {
 	p++;
 
 	const int count = static_cast<int>(elements.size() - first);
-	JSONArray *array = new (arena->Alloc(sizeof(JSONArray))) JSONArray;
+	JSONArray *array = new (AllocPayload(sizeof(JSONArray), depth)) JSONArray;
 	if (count > 0) {
 		JSONValue *storage = arena->AllocArray<JSONValue>(count);
 		std::memcpy(static_cast<void *>(storage), &elements[first], sizeof(JSONValue) * static_cast<size_t>(count));
@@ -295,7 +309,7 @@ bool axJsonScanner::ReadArray(JSONValue &out, int depth) {
 	elements.resize(first);
 	out.type = JSON_ARRAY;
 	out.arrayValue = array;
-	out.arena = arena;
+	out.payloadHome = depth == 0 ? JSON_PAYLOAD_ARENA_ROOT : JSON_PAYLOAD_ARENA;
 	return true;
 }
 

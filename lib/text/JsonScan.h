@@ -61,6 +61,8 @@ private:
 	bool ReadValue(JSONValue &out, int depth);
 	bool ReadObject(JSONValue &out, int depth);
 	bool ReadArray(JSONValue &out, int depth);
+	// Room in the arena for a container's payload; the root's also holds the arena.
+	void *AllocPayload(size_t bytes, int depth);
 	// The decoded text of a string from its opening quote: in place when it
 	// holds no escape, otherwise in text.
 	bool ReadString(const char *&start, int &length);

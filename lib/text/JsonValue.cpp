@@ -22,7 +22,7 @@ const JSONObject emptyObject;
 // Objects
 // ---------------------------------------------------------------------------
 
-JSONObject::JSONObject() : block(nullptr), blockSize(0), numSpare(0), tableBorrowed(false) {
+JSONObject::JSONObject() : tableBorrowed(false) {
 	members.heads = nullptr;
 	members.tableSize = 0;
 	members.numEntries = 0;
@@ -30,18 +30,12 @@ JSONObject::JSONObject() : block(nullptr), blockSize(0), numSpare(0), tableBorro
 }
 
 JSONObject::~JSONObject() {
-	for (int i = 0; i < keys.num; i++) {
-		Node *node = keys.nodes[i];
-		if (node < block || node >= block + blockSize) {
-			delete node;
-		} else if (node->name.HeapAllocated()) {
-			// A node of the arena releases only a heap block of its name.
-			node->~Node();
-		}
+	// The nodes of the block and their names belong to the arena; the
+	// others each hold their name in their own allocation.
+	for (int i = keys.blockSize; i < keys.num; i++) {
+		delete[] reinterpret_cast<char *>(keys.nodes[i - keys.blockSize]);
 	}
-	if (!keys.borrowed) {
-		delete[] keys.nodes;
-	}
+	delete[] keys.nodes;
 	if (!tableBorrowed) {
 		delete[] members.heads;
 	}
@@ -94,26 +88,38 @@ void JSONObject::Grow() {
 	members.tableSize = size;
 	members.tableSizeMask = size - 1;
 	for (int i = 0; i < keys.num; i++) {
-		Link(keys.nodes[i], Hash(keys.nodes[i]->name.Text()));
+		Node &node = keys.NodeAt(i);
+		Link(&node, Hash(node.name.Text()));
 	}
 }
 
+JSONObject::Node *JSONObject::NewNode(const char *key) {
+	// Nodes the reader left spare (after a repeated name) have no room for
+	// a name: the block ends at the members it holds.
+	keys.blockSize = keys.num < keys.blockSize ? keys.num : keys.blockSize;
+	const size_t length = std::strlen(key) + 1;
+	char *memory = new char[sizeof(Node) + length];
+	Node *node = new (memory) Node;
+	std::memcpy(memory + sizeof(Node), key, length);
+	node->name.text = memory + sizeof(Node);
+	return node;
+}
+
 void JSONObject::AppendKey(Node *node) {
-	if (keys.num == keys.size) {
+	const int listed = keys.num - keys.blockSize;
+	if (listed == keys.size) {
 		// Most objects are small: the list starts with room for four.
 		const int size = keys.size < 4 ? 4 : keys.size * 2;
 		Node **nodes = new Node *[size];
-		for (int i = 0; i < keys.num; i++) {
+		for (int i = 0; i < listed; i++) {
 			nodes[i] = keys.nodes[i];
 		}
-		if (!keys.borrowed) {
-			delete[] keys.nodes;
-		}
+		delete[] keys.nodes;
 		keys.nodes = nodes;
 		keys.size = size;
-		keys.borrowed = false;
 	}
-	keys.nodes[keys.num++] = node;
+	keys.nodes[listed] = node;
+	keys.num++;
 }
 
 JSONValue &JSONObject::Member(const char *key) {
@@ -126,13 +132,7 @@ JSONValue &JSONObject::Member(const char *key) {
 		Grow();
 	}
 	// Absent from the table, so absent from keys as well.
-	Node *node;
-	if (numSpare > 0) {
-		node = new (&block[blockSize - numSpare--]) Node;
-	} else {
-		node = new Node;
-	}
-	node->name = key;
+	Node *node = NewNode(key);
 	Link(node, hash);
 	AppendKey(node);
 	members.numEntries++;
@@ -144,12 +144,8 @@ void JSONObject::Reserve(JSONArena &arena, int count) {
 		return;
 	}
 	// Constructed one by one as members come.
-	block = arena.AllocArray<Node>(count);
-	blockSize = count;
-	numSpare = count;
-	keys.nodes = arena.AllocArray<Node *>(count);
-	keys.size = count;
-	keys.borrowed = true;
+	keys.block = arena.AllocArray<Node>(count);
+	keys.blockSize = count;
 	int size = 1;
 	while (size < count) {
 		size *= 2;
@@ -166,25 +162,22 @@ void JSONObject::Reserve(JSONArena &arena, int count) {
 	members.tableSizeMask = size - 1;
 }
 
-void JSONObject::AddReserved(const char *name, int length, const JSONValue &value) {
-	axassert(numSpare > 0);
-	Node *node = new (&block[blockSize - numSpare]) Node;
-	node->name.Append(name, length);
+void JSONObject::AddReserved(const char *name, int hash, const JSONValue &value) {
+	axassert(keys.num < keys.blockSize);
 	// One walk of the chain finds a repeated name or the new one's place.
 	bool exists;
-	Node **link = ChainPlace(node->name.Text(), Hash(node->name.Text()), exists);
+	Node **link = ChainPlace(name, hash, exists);
 	if (exists) {
 		JSONValue &found = (*link)->value;
 		found.Free();
 		found = value;
-		node->~Node();
 		return;
 	}
-	numSpare--;
+	Node *node = &keys.block[keys.num++];
+	node->name.text = name;
 	node->value = value;
 	node->next = *link;
 	*link = node;
-	AppendKey(node);
 	members.numEntries++;
 }
 
@@ -240,6 +233,7 @@ void JSONArray::Borrow(JSONValue *storage, int count) {
 // ---------------------------------------------------------------------------
 
 void JSONValue::Clear() {
+	const bool inArena = payloadHome != JSON_PAYLOAD_HEAP;
 	const void *payload;
 	switch (type) {
 	case JSON_OBJECT: {
@@ -251,7 +245,7 @@ void JSONValue::Clear() {
 			}
 		}
 		payload = objectValue;
-		if (arena) {
+		if (inArena) {
 			objectValue->~JSONObject();
 		} else {
 			delete objectValue;
@@ -266,7 +260,7 @@ void JSONValue::Clear() {
 			}
 		}
 		payload = arrayValue;
-		if (arena) {
+		if (inArena) {
 			arrayValue->~JSONArray();
 		} else {
 			delete arrayValue;
@@ -275,7 +269,7 @@ void JSONValue::Clear() {
 	}
 	case JSON_STRING:
 		payload = stringValue;
-		if (!arena) {
+		if (!inArena) {
 			delete stringValue;
 		} else if (stringValue->HeapAllocated()) {
 			// An arena's text releases only a heap block of its own.
@@ -285,8 +279,8 @@ void JSONValue::Clear() {
 	default:
 		return;
 	}
-	if (arena && arena->root == payload) {
-		delete arena;
+	if (payloadHome == JSON_PAYLOAD_ARENA_ROOT) {
+		delete JSONArena::OwnerOf(payload);
 	}
 }
 
@@ -302,7 +296,7 @@ bool JSONValue::Retype(int t) {
 	}
 	Clear();
 	type = t;
-	arena = nullptr;
+	payloadHome = JSON_PAYLOAD_HEAP;
 	return true;
 }
 
