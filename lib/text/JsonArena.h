@@ -2,6 +2,7 @@
 #define VORN3_LIB_TEXT_JSONARENA_H
 
 #include <cstddef>
+#include <cstdint>
 
 // The blocks a tree read from text takes its payloads from: bump allocation
 // from chunks that grow as the tree does, all released at once with the
@@ -16,12 +17,23 @@ public:
 	// Uninitialised room for bytes, aligned for any payload record.
 	void *Alloc(size_t bytes) {
 		bytes = (bytes + ALIGN - 1) & ~(ALIGN - 1);
-		if (bytes > static_cast<size_t>(end - next)) {
+		// Text before may have left the room unaligned.
+		const size_t pad = (ALIGN - (reinterpret_cast<uintptr_t>(next) & (ALIGN - 1))) & (ALIGN - 1);
+		if (pad + bytes > static_cast<size_t>(end - next)) {
 			return AllocChunk(bytes);
 		}
-		void *block = next;
-		next += bytes;
+		void *block = next + pad;
+		next += pad + bytes;
 		return block;
+	}
+	// Room for text: not rounded up, the next block is aligned instead.
+	char *AllocText(size_t bytes) {
+		if (bytes > static_cast<size_t>(end - next)) {
+			return static_cast<char *>(AllocChunk(bytes));
+		}
+		char *text = next;
+		next += bytes;
+		return text;
 	}
 	template <class T> T *AllocArray(int count) { return static_cast<T *>(Alloc(sizeof(T) * static_cast<size_t>(count))); }
 

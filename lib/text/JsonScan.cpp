@@ -197,7 +197,6 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 	}
 	p++;
 	const size_t first = members.size();
-	const size_t firstName = names.size();
 	if (!SkipBlanks()) {
 		return false;
 	}
@@ -210,15 +209,7 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 		const size_t index = members.size();
 		members.emplace_back();
 		Member &member = members.back();
-		member.length = length;
-		// A name with escapes was decoded into text, which the next string reuses.
-		if (name == text.data()) {
-			member.name = nullptr;
-			member.nameOffset = static_cast<int>(names.size());
-			names.insert(names.end(), name, name + length);
-		} else {
-			member.name = name;
-		}
+		member.name = Intern(name, length, member.hash);
 		if (!SkipBlanks() || *p != ':') {
 			return false;
 		}
@@ -244,27 +235,34 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 	const int count = static_cast<int>(members.size() - first);
 	JSONObject *object = new (AllocPayload(sizeof(JSONObject), depth)) JSONObject;
 	object->Reserve(*arena, count);
-	// The names go into the arena terminated, one after another.
-	size_t nameBytes = 0;
 	for (size_t i = first; i < members.size(); i++) {
-		nameBytes += static_cast<size_t>(members[i].length) + 1;
-	}
-	char *nameSpace = arena->AllocArray<char>(static_cast<int>(nameBytes));
-	for (size_t i = first; i < members.size(); i++) {
-		const Member &member = members[i];
-		const char *name = member.name ? member.name : &names[static_cast<size_t>(member.nameOffset)];
-		const size_t length = static_cast<size_t>(member.length);
-		std::memcpy(nameSpace, name, length);
-		nameSpace[length] = '\0';
-		object->AddReserved(nameSpace, JSONObject::Hash(nameSpace), member.value);
-		nameSpace += length + 1;
+		object->AddReserved(members[i].name, members[i].hash, members[i].value);
 	}
 	members.resize(first);
-	names.resize(firstName);
 	out.type = JSON_OBJECT;
 	out.objectValue = object;
 	out.payloadHome = depth == 0 ? JSON_PAYLOAD_ARENA_ROOT : JSON_PAYLOAD_ARENA;
 	return true;
+}
+
+const char *axJsonScanner::Intern(const char *name, int length, int &hash) {
+	// Objects of a document mostly repeat a few names: a name met before
+	// in a slot of its length and end bytes is taken with its hash.
+	const unsigned char last = length > 0 ? static_cast<unsigned char>(name[length - 1]) : 0;
+	const unsigned char firstByte = length > 0 ? static_cast<unsigned char>(name[0]) : 0;
+	knownName_t &known = knownNames[(static_cast<unsigned>(length) * 31u + firstByte * 7u + last) % NUM_KNOWN_NAMES];
+	if (known.text && known.length == length && std::memcmp(known.text, name, static_cast<size_t>(length)) == 0) {
+		hash = known.hash;
+		return known.text;
+	}
+	char *copy = arena->AllocText(static_cast<size_t>(length) + 1);
+	std::memcpy(copy, name, static_cast<size_t>(length));
+	copy[length] = '\0';
+	hash = JSONObject::Hash(copy);
+	known.text = copy;
+	known.length = length;
+	known.hash = hash;
+	return copy;
 }
 
 void *axJsonScanner::AllocPayload(size_t bytes, int depth) {
