@@ -52,7 +52,9 @@ private:
 	static const size_t ALIGN = 8;
 	static_assert(sizeof(JSONArena *) <= ALIGN, "the root's slot holds a pointer");
 	static const size_t FIRST_CHUNK = 4096;
-	static const size_t LARGEST_CHUNK = 1 << 20;
+	// Below the heap's threshold for blocks mapped on their own, so that the
+	// heap keeps released chunks for the next tree rather than unmapping them.
+	static const size_t LARGEST_CHUNK = 1 << 16;
 
 	struct alignas(ALIGN) Chunk {
 		Chunk *previous;

@@ -56,6 +56,28 @@ bool Terminated(const char *start, const char *end, char (&number)[MAX_NUMBER_LE
 	return true;
 }
 
+// Whether n bytes agree; names are short, so up to 16 bytes take two loads
+// of each side that may overlap instead of a call.
+bool SameBytes(const char *a, const char *b, size_t n) {
+	if (n >= 8 && n <= 16) {
+		uint64_t a0, a1, b0, b1;
+		std::memcpy(&a0, a, 8);
+		std::memcpy(&b0, b, 8);
+		std::memcpy(&a1, a + n - 8, 8);
+		std::memcpy(&b1, b + n - 8, 8);
+		return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+	}
+	if (n >= 4 && n < 8) {
+		uint32_t a0, a1, b0, b1;
+		std::memcpy(&a0, a, 4);
+		std::memcpy(&b0, b, 4);
+		std::memcpy(&a1, a + n - 4, 4);
+		std::memcpy(&b1, b + n - 4, 4);
+		return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+	}
+	return std::memcmp(a, b, n) == 0;
+}
+
 int HexDigit(char c) {
 	if (c >= '0' && c <= '9') {
 		return c - '0';
@@ -251,7 +273,7 @@ const char *axJsonScanner::Intern(const char *name, int length, int &hash) {
 	const unsigned char last = length > 0 ? static_cast<unsigned char>(name[length - 1]) : 0;
 	const unsigned char firstByte = length > 0 ? static_cast<unsigned char>(name[0]) : 0;
 	knownName_t &known = knownNames[(static_cast<unsigned>(length) * 31u + firstByte * 7u + last) % NUM_KNOWN_NAMES];
-	if (known.text && known.length == length && std::memcmp(known.text, name, static_cast<size_t>(length)) == 0) {
+	if (known.text && known.length == length && SameBytes(known.text, name, static_cast<size_t>(length))) {
 		hash = known.hash;
 		return known.text;
 	}
@@ -301,8 +323,12 @@ bool axJsonScanner::ReadArray(JSONValue &out, int depth) {
 	JSONArray *array = new (AllocPayload(sizeof(JSONArray), depth)) JSONArray;
 	if (count > 0) {
 		JSONValue *storage = arena->AllocArray<JSONValue>(count);
+		bool noPayloads = true;
+		for (size_t i = first; i < elements.size(); i++) {
+			noPayloads &= !elements[i].HoldsPayload();
+		}
 		std::memcpy(static_cast<void *>(storage), &elements[first], sizeof(JSONValue) * static_cast<size_t>(count));
-		array->Borrow(storage, count);
+		array->Borrow(storage, count, noPayloads);
 	}
 	elements.resize(first);
 	out.type = JSON_ARRAY;

@@ -202,6 +202,7 @@ void JSONArray::Resize(int newSize) {
 }
 
 int JSONArray::Append(const JSONValue &value) {
+	withoutPayloads = false;
 	if (num == size) {
 		// The value may be one of ours, which growing moves.
 		const JSONValue copy = value;
@@ -218,7 +219,7 @@ void JSONArray::SetNum(int newNum) {
 	num = newNum > 0 ? newNum : 0;
 }
 
-void JSONArray::Borrow(JSONValue *storage, int count) {
+void JSONArray::Borrow(JSONValue *storage, int count, bool noPayloads) {
 	if (!borrowed) {
 		delete[] list;
 	}
@@ -226,6 +227,7 @@ void JSONArray::Borrow(JSONValue *storage, int count) {
 	num = count;
 	size = count;
 	borrowed = true;
+	withoutPayloads = noPayloads;
 }
 
 // ---------------------------------------------------------------------------
@@ -254,7 +256,7 @@ void JSONValue::Clear() {
 	}
 	case JSON_ARRAY: {
 		JSONArray &array = *arrayValue;
-		for (int i = 0; i < array.Num(); i++) {
+		for (int i = array.WithoutPayloads() ? array.Num() : 0; i < array.Num(); i++) {
 			if (array[i].HoldsPayload()) {
 				array[i].Clear();
 			}

@@ -136,8 +136,10 @@ public:
 	// What the const getters answer when there is no such member or element.
 	static JSONValue nullValue;
 
-private:
+	// A string, an object or an array.
 	bool HoldsPayload() const { return type == JSON_STRING || type == JSON_OBJECT || type == JSON_ARRAY; }
+
+private:
 	// The kind changes to t: the old payload is released first.
 	bool Retype(int t);
 	// The reader's steps from a token already read.
@@ -153,7 +155,7 @@ private:
 // arena; growing it afterwards moves the elements to storage of their own.
 class JSONArray {
 public:
-	JSONArray() : list(nullptr), num(0), size(0), borrowed(false) {}
+	JSONArray() : list(nullptr), num(0), size(0), borrowed(false), withoutPayloads(false) {}
 	~JSONArray() {
 		if (!borrowed) {
 			delete[] list;
@@ -170,6 +172,8 @@ public:
 	}
 	JSONValue &operator[](int index) {
 		axassert(index >= 0 && index < num);
+		// The element may be given a payload.
+		withoutPayloads = false;
 		return list[index];
 	}
 
@@ -177,14 +181,19 @@ public:
 	int Append(const JSONValue &value);
 	// Exactly newNum slots; the new ones are null.
 	void SetNum(int newNum);
-	// Takes count elements in storage it never frees.
-	void Borrow(JSONValue *storage, int count);
+	// Takes count elements in storage it never frees; none holding a payload
+	// lets the release skip them.
+	void Borrow(JSONValue *storage, int count, bool noPayloads);
+	// Whether no element can hold a payload: only the reader says so, and
+	// every access that can change an element ends it.
+	bool WithoutPayloads() const { return withoutPayloads; }
 
 private:
 	JSONValue *list;
 	int num;
 	int size;
 	bool borrowed;
+	bool withoutPayloads;
 
 	void Resize(int newSize);
 };

@@ -105,6 +105,22 @@ TEST(JsonValue, ElementRefGrowsTheArrayToExactlyTheIndex) {
 	EXPECT_STREQ("two", tree.root.GetElement(1).GetString());
 }
 
+// A repeated name leaves a node of the reader's block unused: members added
+// later get nodes of their own and keep the order of the keys.
+TEST(JsonValue, MembersAfterARepeatedNameKeepTheirOrder) {
+	axJsonTree tree("{\"a\": 1, \"b\": 2, \"a\": [3, \"three\"]}");
+	ASSERT_TRUE(tree.ok);
+	EXPECT_EQ("a,b", Keys(tree.root.GetKeys()));
+	tree.root.MemberRef("c").StringRef() = "a text longer than the inline buffer of a string";
+	tree.root.MemberRef("d").IntRef() = 4;
+	EXPECT_EQ("a,b,c,d", Keys(tree.root.GetKeys()));
+	EXPECT_STREQ("three", tree.root.GetMember("a").GetElement(1).GetString());
+	EXPECT_EQ(2, tree.root.GetMember("b").GetInt());
+	EXPECT_STREQ("a text longer than the inline buffer of a string", tree.root.GetMember("c").GetString());
+	EXPECT_EQ(4, tree.root.GetMember("d").GetInt());
+	EXPECT_STREQ("d", tree.root.GetObject().keys[3].Text());
+}
+
 // A tree the reader built lives in one arena; changing it afterwards moves
 // what grows to storage of its own, and releasing the root releases all.
 TEST(JsonValue, ReadTreesStayChangeable) {
