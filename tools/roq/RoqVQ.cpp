@@ -220,6 +220,7 @@ void axVectorQuantiser::Reduce(bool windowed) {
 } // namespace
 
 void axRoqCodec::VQ(int count, int dim, const uint8_t *vectors, float *weights, double **codebook, bool windowed) {
+	dropSearches();
 	const uint32_t start = axLib::sys->GetMilliseconds();
 	auto copyVector = [dim](double *entry, const uint8_t *vector) {
 		for (int c = 0; c < dim; c++) {
