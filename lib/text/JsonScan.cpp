@@ -430,43 +430,45 @@ bool axJsonScanner::ReadEscape() {
 bool axJsonScanner::ReadNumber(JSONValue &out) {
 	// The lexer's reading of "-?digits(.digits)?(E-digits|e[+-]?digits)?":
 	// a leading zero before digits or a suffix take other routes there.
-	const char *start = p;
-	const bool negative = p < end && *p == '-';
+	// A cursor of its own, which the compiler keeps in a register.
+	const char *at = p;
+	const char *start = at;
+	const bool negative = at < end && *at == '-';
 	if (negative) {
-		p++;
+		at++;
 	}
 	// The significant digits as far as 19 of them fit, and the power of ten
 	// that scales them.
 	uint64_t mantissa = 0;
 	int numDigits = 0;
 	int power = 0;
-	const char *digits = p;
-	while (p < end && *p >= '0' && *p <= '9') {
+	const char *digits = at;
+	while (at < end && *at >= '0' && *at <= '9') {
 		if (numDigits < 19) {
-			mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+			mantissa = mantissa * 10 + static_cast<uint64_t>(*at - '0');
 			numDigits += mantissa != 0;
 		} else {
 			power++;
 		}
-		p++;
+		at++;
 	}
-	const char *digitsEnd = p;
-	if (p == digits || (*digits == '0' && p - digits > 1)) {
+	const char *digitsEnd = at;
+	if (at == digits || (*digits == '0' && at - digits > 1)) {
 		return false;
 	}
 	bool integer = true;
-	if (p < end && *p == '.') {
-		p++;
-		const char *fraction = p;
-		while (p < end && *p >= '0' && *p <= '9') {
+	if (at < end && *at == '.') {
+		at++;
+		const char *fraction = at;
+		while (at < end && *at >= '0' && *at <= '9') {
 			if (numDigits < 19) {
-				mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+				mantissa = mantissa * 10 + static_cast<uint64_t>(*at - '0');
 				numDigits += mantissa != 0;
 				power--;
 			}
-			p++;
+			at++;
 		}
-		if (p == fraction) {
+		if (at == fraction) {
 			return false;
 		}
 		integer = false;
@@ -475,32 +477,33 @@ bool axJsonScanner::ReadNumber(JSONValue &out) {
 	// "E-digits"; a lower-case e belongs to the number, with an optional
 	// sign, except after a lone zero, which it reads as an octal number.
 	bool exponent = false;
-	if (p < end && (*p == 'E' || *p == 'e')) {
-		const bool upper = *p == 'E';
+	if (at < end && (*at == 'E' || *at == 'e')) {
+		const bool upper = *at == 'E';
 		if (!upper && integer && digitsEnd - digits == 1 && *digits == '0') {
 			return false;
 		}
-		p++;
+		at++;
 		bool negativePower = false;
-		if (p < end && (*p == '-' || (*p == '+' && !upper))) {
-			negativePower = *p == '-';
-			p++;
+		if (at < end && (*at == '-' || (*at == '+' && !upper))) {
+			negativePower = *at == '-';
+			at++;
 		} else if (upper) {
 			return false;
 		}
-		const char *powerDigits = p;
+		const char *powerDigits = at;
 		int exponentValue = 0;
-		while (p < end && *p >= '0' && *p <= '9') {
-			exponentValue = exponentValue < 10000 ? exponentValue * 10 + (*p - '0') : exponentValue;
-			p++;
+		while (at < end && *at >= '0' && *at <= '9') {
+			exponentValue = exponentValue < 10000 ? exponentValue * 10 + (*at - '0') : exponentValue;
+			at++;
 		}
-		if (p == powerDigits) {
+		if (at == powerDigits) {
 			return false;
 		}
 		power += negativePower ? -exponentValue : exponentValue;
 		exponent = upper;
 		integer = false;
 	}
+	p = at;
 	if (!AtDelimiter()) {
 		return false;
 	}
@@ -515,7 +518,7 @@ bool axJsonScanner::ReadNumber(JSONValue &out) {
 			value = negative ? -value : value;
 		} else {
 			char number[MAX_NUMBER_LENGTH + 1];
-			if (!Terminated(start, p, number)) {
+			if (!Terminated(start, at, number)) {
 				return false;
 			}
 			value = std::strtoll(number, nullptr, 10);
@@ -530,7 +533,7 @@ bool axJsonScanner::ReadNumber(JSONValue &out) {
 	float value;
 	if (numDigits >= 19 || !ExactFloat(mantissa, power, negative, value)) {
 		char number[MAX_NUMBER_LENGTH + 1];
-		if (!Terminated(start, p, number)) {
+		if (!Terminated(start, at, number)) {
 			return false;
 		}
 		value = std::strtof(number, nullptr);
