@@ -56,24 +56,24 @@ bool Terminated(const char *start, const char *end, char (&number)[MAX_NUMBER_LE
 	return true;
 }
 
+// Whether the first and the last sizeof(T) of n bytes agree (they may overlap).
+template <class T> bool SameEnds(const char *a, const char *b, size_t n) {
+	T a0, a1, b0, b1;
+	std::memcpy(&a0, a, sizeof(T));
+	std::memcpy(&b0, b, sizeof(T));
+	std::memcpy(&a1, a + n - sizeof(T), sizeof(T));
+	std::memcpy(&b1, b + n - sizeof(T), sizeof(T));
+	return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
 // Whether n bytes agree; names are short, so up to 16 bytes take two loads
-// of each side that may overlap instead of a call.
+// of each side instead of a call.
 bool SameBytes(const char *a, const char *b, size_t n) {
 	if (n >= 8 && n <= 16) {
-		uint64_t a0, a1, b0, b1;
-		std::memcpy(&a0, a, 8);
-		std::memcpy(&b0, b, 8);
-		std::memcpy(&a1, a + n - 8, 8);
-		std::memcpy(&b1, b + n - 8, 8);
-		return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+		return SameEnds<uint64_t>(a, b, n);
 	}
 	if (n >= 4 && n < 8) {
-		uint32_t a0, a1, b0, b1;
-		std::memcpy(&a0, a, 4);
-		std::memcpy(&b0, b, 4);
-		std::memcpy(&a1, a + n - 4, 4);
-		std::memcpy(&b1, b + n - 4, 4);
-		return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+		return SameEnds<uint32_t>(a, b, n);
 	}
 	return std::memcmp(a, b, n) == 0;
 }

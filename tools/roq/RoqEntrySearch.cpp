@@ -119,13 +119,14 @@ void axRoqEntrySearch::Build(double *const *codebook, int dim_, int components_)
 	built = true;
 }
 
-double axRoqEntrySearch::Distance(const double *vector, int place, double best) const {
-	const double *entry = &entries[static_cast<size_t>(place * dim)];
-	// Summed component by component as the plain search sums; stopping once
-	// the sum is above the best loses nothing, as it only grows.
+double axRoqEntrySearch::SquaredDistance(const double *vector, const double *entry, int dim, double limit) {
+	// The sum only grows, so testing it against the limit once a group of
+	// three components (a pixel) instead of after each one stops no entry
+	// that could still come in under it; a sum that runs to its end is the
+	// same, added in the same order.
 	double sum = 0.0;
 	int c = 0;
-	for (; c + 3 <= dim && sum <= best; c += 3) {
+	for (; c + 3 <= dim && sum <= limit; c += 3) {
 		const double d0 = vector[c] - entry[c];
 		const double d1 = vector[c + 1] - entry[c + 1];
 		const double d2 = vector[c + 2] - entry[c + 2];
@@ -133,7 +134,7 @@ double axRoqEntrySearch::Distance(const double *vector, int place, double best) 
 		sum += d1 * d1;
 		sum += d2 * d2;
 	}
-	for (; c < dim && sum <= best; c++) {
+	for (; c < dim && sum <= limit; c++) {
 		const double d = vector[c] - entry[c];
 		sum += d * d;
 	}
@@ -190,7 +191,7 @@ int axRoqEntrySearch::Nearest(const uint8_t *bytes) const {
 				continue;
 			}
 		}
-		const double distance = Distance(vector, place, best);
+		const double distance = SquaredDistance(vector, &entries[static_cast<size_t>(place * dim)], dim, best);
 		const int entry = order[place];
 		if (distance < best || (distance == best && entry < bestEntry)) {
 			best = distance;

@@ -24,6 +24,9 @@ public:
 	bool Built() const { return built; }
 	// The entry nearest to a vector of dim byte components.
 	int Nearest(const uint8_t *vector) const;
+	// The squared distance of two vectors summed component by component,
+	// or a partial sum above limit once the whole can no longer be at most limit.
+	static double SquaredDistance(const double *vector, const double *entry, int dim, double limit);
 
 private:
 	static const int ENTRIES = 256;
@@ -54,9 +57,6 @@ private:
 	void SumChannels(const double *vector, double *channels, double *blockChannels) const;
 	double Key(const double *channels) const;
 
-	// The squared distance of the entry at a place of the order, or a value
-	// above best once it can no longer be below it.
-	double Distance(const double *vector, int place, double best) const;
 };
 
 #endif
