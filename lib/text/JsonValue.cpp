@@ -22,11 +22,12 @@ const JSONObject emptyObject;
 // Objects
 // ---------------------------------------------------------------------------
 
-JSONObject::JSONObject() : tableBorrowed(false) {
+JSONObject::JSONObject() {
 	members.heads = nullptr;
 	members.tableSize = 0;
 	members.numEntries = 0;
 	members.tableSizeMask = -1;
+	members.borrowed = false;
 }
 
 JSONObject::~JSONObject() {
@@ -36,18 +37,30 @@ JSONObject::~JSONObject() {
 		delete[] reinterpret_cast<char *>(keys.nodes[i - keys.blockSize]);
 	}
 	delete[] keys.nodes;
-	if (!tableBorrowed) {
+	if (!members.borrowed) {
 		delete[] members.heads;
 	}
 }
 
 JSONValue *JSONObject::Find(const char *key) const {
-	return members.heads ? Find(key, Hash(key)) : nullptr;
+	return members.heads ? Find(key, Hash(key)) : FindInOrder(key);
+}
+
+JSONValue *JSONObject::FindInOrder(const char *key) const {
+	for (int i = 0; i < keys.num; i++) {
+		Node &node = keys.block[i];
+		// The reader shares the text of a repeated name; others mostly differ at once.
+		const char *name = node.name.Text();
+		if (name == key || (name[0] == key[0] && std::strcmp(name, key) == 0)) {
+			return &node.value;
+		}
+	}
+	return nullptr;
 }
 
 JSONValue *JSONObject::Find(const char *key, int hash) const {
 	if (!members.heads) {
-		return nullptr;
+		return FindInOrder(key);
 	}
 	for (Node *node = members.heads[hash & members.tableSizeMask]; node; node = node->next) {
 		const int order = axStr::Compare(node->name.Text(), key);
@@ -79,18 +92,23 @@ void JSONObject::Link(Node *node, int hash) {
 }
 
 void JSONObject::Grow() {
-	const int size = members.tableSize ? members.tableSize * 2 : FIRST_TABLE_SIZE;
-	if (!tableBorrowed) {
+	// A small object the reader built has its members but no table yet.
+	int size = members.tableSize ? members.tableSize * 2 : FIRST_TABLE_SIZE;
+	while (size <= keys.num) {
+		size *= 2;
+	}
+	if (!members.borrowed) {
 		delete[] members.heads;
 	}
 	members.heads = new Node *[size]();
-	tableBorrowed = false;
+	members.borrowed = false;
 	members.tableSize = size;
 	members.tableSizeMask = size - 1;
 	for (int i = 0; i < keys.num; i++) {
 		Node &node = keys.NodeAt(i);
 		Link(&node, Hash(node.name.Text()));
 	}
+	members.numEntries = keys.num;
 }
 
 JSONObject::Node *JSONObject::NewNode(const char *key) {
@@ -128,7 +146,7 @@ JSONValue &JSONObject::Member(const char *key) {
 	if (found) {
 		return *found;
 	}
-	if (members.numEntries >= members.tableSize) {
+	if (!members.heads || members.numEntries >= members.tableSize) {
 		Grow();
 	}
 	// Absent from the table, so absent from keys as well.
@@ -146,39 +164,52 @@ void JSONObject::Reserve(JSONArena &arena, int count) {
 	// Constructed one by one as members come.
 	keys.block = arena.AllocArray<Node>(count);
 	keys.blockSize = count;
+	if (count <= MAX_MEMBERS_IN_ORDER) {
+		return;
+	}
 	int size = 1;
 	while (size < count) {
 		size *= 2;
 	}
-	if (!tableBorrowed) {
+	if (!members.borrowed) {
 		delete[] members.heads;
 	}
 	members.heads = arena.AllocArray<Node *>(size);
 	for (int i = 0; i < size; i++) {
 		members.heads[i] = nullptr;
 	}
-	tableBorrowed = true;
+	members.borrowed = true;
 	members.tableSize = size;
 	members.tableSizeMask = size - 1;
 }
 
 void JSONObject::AddReserved(const char *name, int hash, const JSONValue &value) {
 	axassert(keys.num < keys.blockSize);
-	// One walk of the chain finds a repeated name or the new one's place.
+	// One walk finds a repeated name or, with a table, the new one's place.
 	bool exists;
-	Node **link = ChainPlace(name, hash, exists);
-	if (exists) {
-		JSONValue &found = (*link)->value;
-		found.Free();
-		found = value;
+	Node **link = nullptr;
+	JSONValue *found;
+	if (members.heads) {
+		link = ChainPlace(name, hash, exists);
+		found = exists ? &(*link)->value : nullptr;
+	} else {
+		found = FindInOrder(name);
+	}
+	if (found) {
+		found->Free();
+		*found = value;
 		return;
 	}
 	Node *node = &keys.block[keys.num++];
 	node->name.text = name;
 	node->value = value;
-	node->next = *link;
-	*link = node;
-	members.numEntries++;
+	if (link) {
+		node->next = *link;
+		*link = node;
+		members.numEntries++;
+	} else {
+		node->next = nullptr;
+	}
 }
 
 // ---------------------------------------------------------------------------

@@ -220,12 +220,15 @@ private:
 // keys exactly when the table holds it; members are never removed, and a
 // member stays where it is while others come. The first members of an
 // object the reader built, their names and their table live in the tree's
-// arena, the nodes in insertion order in one block. Destruction frees the
-// nodes but not the member values' payloads, which JSONValue::Clear
-// releases first.
+// arena, the nodes in insertion order in one block; a small one has no
+// table until a member is added (it is searched in order, as quickly).
+// Destruction frees the nodes but not the member values' payloads, which
+// JSONValue::Clear releases first.
 class JSONObject {
 public:
 	static const int FIRST_TABLE_SIZE = 8;
+	// The reader gives no table to an object of at most this many members.
+	static const int MAX_MEMBERS_IN_ORDER = 8;
 
 	struct Node {
 		JSONName name;
@@ -234,11 +237,14 @@ public:
 		Node *next;
 	};
 	struct Table {
-		// Null with tableSize 0 until the first member.
+		// Null with tableSize 0 until the first member (for a small object
+		// the reader built, until the first member added).
 		Node **heads;
 		int tableSize;
 		int numEntries;
 		int tableSizeMask;
+		// The heads belong to the tree's arena.
+		bool borrowed;
 	};
 	// The members in the order of their first insertion; an index gives the
 	// name. The first blockSize of them are the nodes of Reserve's block in
@@ -291,10 +297,10 @@ public:
 	static int Hash(const char *key) { return axStr::SpreadHash(key); }
 
 private:
-	bool tableBorrowed;
-
 	// Find with the name's hash known.
 	JSONValue *Find(const char *key, int hash) const;
+	// Find in a small object the reader built without a table.
+	JSONValue *FindInOrder(const char *key) const;
 	// The link of the chain before which a name goes (before the first
 	// greater name), and whether the node there has the name.
 	Node **ChainPlace(const char *key, int hash, bool &exists) const;
