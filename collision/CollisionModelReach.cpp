@@ -51,6 +51,16 @@ bool CM_FeaturesWithin(const cmNode_t *node, const axBounds &reach, const axBoun
 	return false;
 }
 
+// The bounds of the shape's vertices in its own frame.
+axBounds CM_VertexBounds(const axTraceModel *trm) {
+	axBounds b;
+	b.Clear();
+	for (int i = 0; i < trm->numVerts; i++) {
+		b.AddPoint(trm->verts[i]);
+	}
+	return b;
+}
+
 }
 
 bool axCollisionModelManagerLocal::TranslationReachesNothing(const axVec3 &start, const axVec3 &end,
@@ -61,45 +71,32 @@ bool axCollisionModelManagerLocal::TranslationReachesNothing(const axVec3 &start
 	if (positionTest && !trm->isConvex) {
 		return false;
 	}
-	const bool trmRotated = CM_IsRotated(trmAxis);
-	const bool modelRotated = CM_IsRotated(modelAxis);
-	const axMat3 invModelAxis = modelAxis.Transpose();
-	axVec3 offset = trm->offset;
-	if (trmRotated) {
-		offset *= trmAxis;
-	}
-	axVec3 centre = start - modelOrigin + offset;
+	axVec3 offset = trm->offset * trmAxis;
+	axVec3 at = start - modelOrigin;
 	axVec3 dir = end - start;
-	if (modelRotated) {
-		centre *= invModelAxis;
+	axMat3 axis = trmAxis;
+	if (CM_IsRotated(modelAxis)) {
+		const axMat3 invModelAxis = modelAxis.Transpose();
+		offset *= invModelAxis;
+		at *= invModelAxis;
 		dir *= invModelAxis;
+		axis = trmAxis * invModelAxis;
 	}
-	axBounds reach;
-	reach.Clear();
-	axVec3 extents(0.0f, 0.0f, 0.0f);
-	for (int i = 0; i < trm->numVerts; i++) {
-		axVec3 p = trm->verts[i];
-		if (trmRotated) {
-			p *= trmAxis;
-		}
-		p += start - modelOrigin;
-		if (modelRotated) {
-			p *= invModelAxis;
-		}
-		reach.AddPoint(p);
-		reach.AddPoint(p + dir);
-		for (int j = 0; j < 3; j++) {
-			extents[j] = std::max(extents[j], std::fabs(p[j] - centre[j]));
-		}
-	}
+	axBounds shape;
+	shape.FromTransformedBounds(CM_VertexBounds(trm), at, axis);
+	const axVec3 centre = at + offset;
 	const float margin = CM_BOUNDS_MARGIN + REACH_SLACK;
-	reach[0] -= axVec3(margin, margin, margin);
-	reach[1] += axVec3(margin, margin, margin);
-	extents += axVec3(margin, margin, margin);
-	axBounds centres;
-	centres.Clear();
-	centres.AddPoint(centre);
-	centres.AddPoint(centre + dir);
+	axBounds reach, centres;
+	axVec3 extents;
+	for (int i = 0; i < 3; i++) {
+		const float lo = shape[0][i] + (dir[i] < 0.0f ? dir[i] : 0.0f);
+		const float hi = shape[1][i] + (dir[i] > 0.0f ? dir[i] : 0.0f);
+		reach[0][i] = lo - margin;
+		reach[1][i] = hi + margin;
+		centres[0][i] = centre[i] + (dir[i] < 0.0f ? dir[i] : 0.0f);
+		centres[1][i] = centre[i] + (dir[i] > 0.0f ? dir[i] : 0.0f);
+		extents[i] = std::max(std::fabs(shape[0][i] - centre[i]), std::fabs(shape[1][i] - centre[i])) + margin;
+	}
 	return !CM_FeaturesWithin(model->node, reach, centres, extents, contentMask, positionTest);
 }
 
@@ -112,25 +109,19 @@ bool axCollisionModelManagerLocal::RotationReachesNothing(const axVec3 &rotation
 	const axVec3 s = start - modelOrigin;
 	const axVec3 o = rotationOrigin - modelOrigin;
 	axVec3 origin = o - ((rotationAxis * o) - (rotationAxis * s)) * rotationAxis;
-	const bool trmRotated = CM_IsRotated(trmAxis);
-	float radius = 0.0f;
-	for (int i = 0; i < trm->numVerts; i++) {
-		axVec3 p = trm->verts[i];
-		if (trmRotated) {
-			p *= trmAxis;
-		}
-		radius = std::max(radius, (p + s - origin).Length());
+	axBounds shape;
+	shape.FromTransformedBounds(CM_VertexBounds(trm), s, trmAxis);
+	const axVec3 centre = s + trm->offset * trmAxis;
+	axVec3 far;
+	for (int i = 0; i < 3; i++) {
+		far[i] = std::max(std::max(std::fabs(shape[0][i] - origin[i]), std::fabs(shape[1][i] - origin[i])),
+			std::fabs(centre[i] - origin[i]));
 	}
-	axVec3 offset = trm->offset;
-	if (trmRotated) {
-		offset *= trmAxis;
-	}
-	radius = std::max(radius, (s + offset - origin).Length());
 	const float axisDistance = (s - origin).Length();
 	if (CM_IsRotated(modelAxis)) {
 		origin *= modelAxis.Transpose();
 	}
-	const float r = radius + CM_BOUNDS_MARGIN + REACH_SLACK;
+	const float r = far.Length() + CM_BOUNDS_MARGIN + REACH_SLACK;
 	const axBounds reach(origin - axVec3(r, r, r), origin + axVec3(r, r, r));
 	// The walk's extents reach from the centre across the shape's arcs, with
 	// the chord's error (at most the distance to the axis) and one more unit.
