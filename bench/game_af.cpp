@@ -85,7 +85,7 @@ float Mass(const ragdollBody_t &b) {
 	return DENSITY * 8.0f * b.half.x * b.half.y * b.half.z;
 }
 
-// Where ragdoll i of a grid starts, a little tipped so that it falls over.
+// Where ragdoll i of a grid starts; its push along x tips it over.
 axVec3 Place(int i) {
 	return axVec3(-900.0f + 120.0f * (i % 16), -900.0f + 120.0f * (i / 16), 8.0f);
 }
