@@ -179,10 +179,11 @@ bool axInterpreter::Execute() {
 	// frame offset or a global address taken once from its definition. The
 	// statement index, the statement count and the frame are kept in locals
 	// from one statement to the next: stores to script values may alias the
-	// members, which would have to be read back after every one. The index member is written before each statement,
-	// for the calls, events and errors that read it; all three are read back
-	// after the statements that call out of the loop, the only ones that
-	// change them or the flags that stop the loop.
+	// members, which would have to be read back after every one. The index
+	// member is written before each statement, for the calls, events and
+	// errors that read it; all three are read back after the statements that
+	// call out of the loop, the only ones that change them or the flags that
+	// stop the loop.
 	const axScriptStatement *const statements = &std::as_const(program).GetStatement(0);
 	const axScriptCode *const codes = program.Code();
 	int ip = instructionPointer;
