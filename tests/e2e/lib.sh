@@ -41,6 +41,10 @@ wait_for_line() {
 # -1), so that cases side by side never take each other's port; a case that
 # needs a known port sets net_port itself.
 own_port="+set net_port -1"
+# What every run in a window sets: the fade from the loading screen into a
+# level runs by the wall clock, which a case stepping frames does not
+# follow, so a capture soon after a level starts would catch some of it.
+window_settings="+set com_wipeSeconds 0"
 # Runs vorn3 with the temporary paths; output in out.txt, exit code in $status.
 run() {
   timeout "$hang" "${program:-$vorn3}" +set fs_basepath B +set fs_savepath S +set fs_configpath C $own_port +set net_serverDedicated 1 "$@" > out.txt 2>&1
@@ -52,7 +56,7 @@ run() {
 # check them).
 in_window() {
   env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" \
-    "$support/with-xvfb.sh" "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C $own_port "$@" > out.txt 2>&1
+    "$support/with-xvfb.sh" "$vorn3" $window_settings +set fs_basepath B +set fs_savepath S +set fs_configpath C $own_port "$@" > out.txt 2>&1
   status=$?
 }
 windowed() { in_window +set developer 1 "$@"; }
@@ -188,7 +192,7 @@ rooms_in_window() {
 # guis/arcade/<argument>.gui; output in out.txt.
 played() {
   env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
-    "$vorn3" --script s.txt +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
+    "$vorn3" --script s.txt $window_settings +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
     +testGUI "guis/arcade/$1.gui" > out.txt 2>&1
   status=$?
   expect_status 0
@@ -287,7 +291,7 @@ window_background() {
   echo "frames 36000" > "$name.script"
   console_fifo "$name"
   env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
-    "$program" --script "$name.script" +set fs_basepath B +set fs_savepath "S_$name" +set fs_configpath "C_$name" \
+    "$program" --script "$name.script" $window_settings +set fs_basepath B +set fs_savepath "S_$name" +set fs_configpath "C_$name" \
     $own_port +set r_multiSamples 0 +set r_aspectRatio 0 +set r_mode 3 +set developer 1 "$@" < "$name.in" > "$name.txt" 2>&1 &
   background_pids+=($!)
   trap 'status=$?; stop_background; keep_failed "$status"' EXIT

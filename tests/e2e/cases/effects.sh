@@ -4,7 +4,7 @@
 # none of it.
 shots() {
   env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
-    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 "$@" \
+    "$vorn3" $window_settings +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 "$@" \
     +testGUI guis/vorn_fx.gui $(unseen 30) +screenshot $(unseen 20) +screenshot +quit > out.txt 2>&1
   status=$?
   expect_status 0

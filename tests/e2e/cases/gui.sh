@@ -15,7 +15,7 @@ windowDef Desktop {
 GUI
 clicked() {
   env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
-    "$vorn3" "$@" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
+    "$vorn3" "$@" $window_settings +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
     +testGUI guis/showfps.gui > out.txt 2>&1
   status=$?
 }

@@ -6,7 +6,7 @@
 shots() {
   rm -rf S/screenshots
   env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
-    "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 +set r_renderer "$1" \
+    "$vorn3" $window_settings +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 +set r_renderer "$1" \
     +testGUI guis/vorn_lit.gui $(unseen 30) +screenshot $(unseen 20) +screenshot "${@:2}" +quit > out.txt 2>&1
   status=$?
   expect_status 0

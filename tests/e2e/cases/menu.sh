@@ -19,7 +19,7 @@
 } > menu.txt
 # The driver's own arguments come before the engine's.
 env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
-  "$vorn3" --script menu.txt +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
+  "$vorn3" --script menu.txt $window_settings +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
   +set r_aspectRatio 0 +set r_mode 3 > out.txt 2>&1
 status=$?
 expect_status 0

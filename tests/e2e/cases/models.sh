@@ -17,7 +17,7 @@ python3 "$support/assimp_bounds.py" "$bounds" assimp.txt 12 || fail "assimp's re
 # The six models in render windows: the cube alike from every format, the
 # terrain rising.
 env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
-  "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
+  "$vorn3" $window_settings +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
   +testGUI guis/vorn_models.gui $(unseen 30) +screenshot +quit > out.txt 2>&1
 status=$?
 expect_status 0

@@ -25,7 +25,7 @@ client() {
   mkfifo "$name.script"
   mkdir -p "$name/S" "$name/C" "$name/X"
   env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/$name/X" ASAN_OPTIONS=detect_leaks=0 "$support/with-xvfb.sh" \
-    "$vorn3" +set fs_basepath B +set fs_savepath "$name/S" +set fs_configpath "$name/C" $own_port \
+    "$vorn3" $window_settings +set fs_basepath B +set fs_savepath "$name/S" +set fs_configpath "$name/C" $own_port \
     +set r_multiSamples 0 +set r_aspectRatio 0 +set developer 1 +set net_verbose 1 +set ui_name "$name" "$@" \
     +connect "$address" "$name.script" > "$name.txt" 2>&1 &
   background_pids+=($!)

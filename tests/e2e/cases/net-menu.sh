@@ -20,7 +20,7 @@ silent=$(udp_port)
 echo "frames 36000" > wait.txt
 console_fifo carol
 env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
-  "$tree/traced-user" --script wait.txt +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 +set developer 1 \
+  "$tree/traced-user" --script wait.txt $window_settings +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 +set developer 1 \
   +set ui_name carol +connect "127.0.0.1:$silent" < carol.in > carol.txt 2>&1 &
 carol=$!
 background_pids+=($carol)

@@ -21,7 +21,7 @@
   echo "console quit"
 } > notes.txt
 env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
-  "$vorn3" --script notes.txt +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
+  "$vorn3" --script notes.txt $window_settings +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
   +set r_aspectRatio 0 +set com_fixedTic 1 +set net_allowCheats 1 +map slice > out.txt 2>&1
 status=$?
 expect_status 0

@@ -10,7 +10,7 @@ driven() {
   local script=$1
   shift
   env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
-    "$vorn3" --script "$script" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
+    "$vorn3" --script "$script" $window_settings +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
     +set r_aspectRatio 0 +set r_mode 3 +set com_fixedTic 1 +set net_allowCheats 1 +set g_debugDamage 1 +set g_useDynamicProtection 0 "$@" > out.txt 2>&1
   status=$?
 }

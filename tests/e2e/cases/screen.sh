@@ -5,7 +5,7 @@
 dmap_rooms
 driven() {
   env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
-    "$vorn3" 0 0 +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 "$@" > out.txt 2>&1
+    "$vorn3" 0 0 $window_settings +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 "$@" > out.txt 2>&1
   status=$?
 }
 # Without a name the save takes the quick save's English name.

@@ -42,7 +42,7 @@ for material in vorn vorn_eyes; do
 done > B/base/materials/vorn_figure.mtr
 python3 "$support/skeletal_windows.py" gui B/base/guis/skeletal.gui
 env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
-  "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
+  "$vorn3" $window_settings +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
   +testGUI guis/skeletal.gui $(unseen 30) +screenshot +quit > out.txt 2>&1
 status=$?
 expect_status 0

@@ -166,7 +166,7 @@ PY
   click 300 106; echo "frames 3"; click 525 407; echo "frames 3"; echo "state guis/mainmenu.gui"
 } > menu.txt
 env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
-  "$(dirname "$vorn3")/vorn3_gui_user" --script menu.txt +set fs_basepath B +set fs_savepath S +set fs_configpath C \
+  "$(dirname "$vorn3")/vorn3_gui_user" --script menu.txt $window_settings +set fs_basepath B +set fs_savepath S +set fs_configpath C \
   +set r_multiSamples 0 +set r_mode 3 > out.txt 2>&1
 status=$?
 expect_status 0

@@ -11,7 +11,7 @@ windowDef Desktop {
 }
 GUI
 env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
-  "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
+  "$vorn3" $window_settings +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
   +testGUI guis/fixture.gui +wait 5 +screenshot +quit > out.txt 2>&1
 status=$?
 expect_status 0
@@ -32,7 +32,7 @@ PY
 # rebuilds it.
 rm out.txt
 env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
-  "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
+  "$vorn3" $window_settings +set fs_basepath B +set fs_savepath S +set fs_configpath C +set r_multiSamples 0 \
   +testGUI guis/fixture.gui +echo shown < <(wait_for_line out.txt "^shown" "$hang"
     touch -d '+2 seconds' B/base/guis/fixture.gui; printf 'reloadGuis\nquit\n') > out.txt 2>&1
 status=$?

@@ -9,7 +9,7 @@ wait "$game"
 SH
 export -f wait_for_line && export hang
 env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/X" ASAN_OPTIONS=detect_leaks=0 timeout "$hang" "$support/with-xvfb.sh" \
-  bash lose-x.sh "$vorn3" +set fs_basepath B +set fs_savepath S +set fs_configpath C +map slice > out.txt 2>&1
+  bash lose-x.sh "$vorn3" $window_settings +set fs_basepath B +set fs_savepath S +set fs_configpath C +map slice > out.txt 2>&1
 status=$?
 expect_line "slice: main"
 grep -aqE "X connection to :[0-9]+ broken|XIO: +fatal IO error" out.txt || fail "the X connection was not lost"
