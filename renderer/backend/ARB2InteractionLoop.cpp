@@ -7,11 +7,11 @@
 #include "renderer/ARBPrograms.h"
 #include "renderer/DrawStateBits.h"
 #include "renderer/Material.h"
-#include "renderer/RenderCVars.h"
 #include "renderer/ViewDef.h"
 #include "renderer/backend/ARB2Interaction.h"
 #include "renderer/backend/BackEnd.h"
 #include "renderer/backend/BackEndCVars.h"
+#include "renderer/backend/DrawCVars.h"
 #include "renderer/backend/DrawViewPasses.h"
 #include "renderer/backend/InteractionPaths.h"
 

@@ -13,12 +13,12 @@
 #include "renderer/GLConfig.h"
 #include "renderer/Image.h"
 #include "renderer/Material.h"
-#include "renderer/RenderCVars.h"
 #include "renderer/RenderMemory.h"
 #include "renderer/ViewDef.h"
 #include "renderer/backend/BackEnd.h"
 #include "renderer/backend/BackEndCVars.h"
 #include "renderer/backend/DebugTables.h"
+#include "renderer/backend/DrawCVars.h"
 #include "renderer/backend/DrawView.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 

@@ -6,10 +6,10 @@
 
 #include "framework/CVarSystem.h"
 #include "renderer/DrawStateBits.h"
-#include "renderer/RenderCVars.h"
 #include "renderer/backend/BackEnd.h"
 #include "renderer/backend/DebugTables.h"
 #include "renderer/backend/DebugTools.h"
+#include "renderer/backend/DrawCVars.h"
 #include "renderer/backend/StrokeFont.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "renderer/RenderCVars.h"
 #include "renderer/ViewDef.h"
 #include "renderer/backend/BackEnd.h"
+#include "renderer/backend/DrawCVars.h"
 #include "renderer/backend/DrawView.h"
 #include "renderer/backend/DrawViewPasses.h"
 #include "renderer/trisurf/TriSurf.h"

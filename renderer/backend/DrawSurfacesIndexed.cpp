@@ -8,6 +8,7 @@
 #include "renderer/VertexCache.h"
 #include "renderer/ViewDef.h"
 #include "renderer/backend/BackEnd.h"
+#include "renderer/backend/DrawCVars.h"
 #include "renderer/backend/DrawView.h"
 #include "renderer/trisurf/TriSurf.h"
 

@@ -16,6 +16,7 @@
 #include "renderer/backend/BackEnd.h"
 #include "renderer/backend/BackEndCVars.h"
 #include "renderer/backend/DebugTools.h"
+#include "renderer/backend/DrawCVars.h"
 #include "renderer/backend/DrawViewPasses.h"
 #include "renderer/frontend/BackEndSelect.h"
 #include "renderer/frontend/RenderCommands.h"

@@ -15,6 +15,7 @@
 #include "renderer/ViewDef.h"
 #include "renderer/backend/BackEnd.h"
 #include "renderer/backend/BackEndCVars.h"
+#include "renderer/backend/DrawCVars.h"
 #include "renderer/backend/DrawView.h"
 #include "renderer/backend/DrawViewPasses.h"
 #include "renderer/backend/GLProbe.h"

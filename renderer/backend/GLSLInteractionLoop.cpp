@@ -11,6 +11,7 @@
 #include "renderer/ViewDef.h"
 #include "renderer/backend/BackEnd.h"
 #include "renderer/backend/BackEndCVars.h"
+#include "renderer/backend/DrawCVars.h"
 #include "renderer/backend/DrawViewPasses.h"
 #include "renderer/backend/GLSLInteraction.h"
 #include "renderer/backend/GLSLPrograms.h"

@@ -6,9 +6,9 @@
 #include "renderer/Image.h"
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
-#include "renderer/RenderCVars.h"
 #include "renderer/ViewDef.h"
 #include "renderer/backend/BackEnd.h"
+#include "renderer/backend/DrawCVars.h"
 #include "renderer/backend/StageTextureGL.h"
 #include "renderer/view/StageTexture.h"
 
