@@ -24,7 +24,7 @@ constexpr int PROG_FIRST_DYNAMIC = 14;
 
 struct arbProgram_t {
 	int target;
-	// The number glBindProgramARB takes.
+	// The number the program is bound by on the GL context.
 	int ident;
 	// Under "glprogs/"; an empty name ends the table.
 	char name[64];

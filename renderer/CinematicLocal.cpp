@@ -9,7 +9,7 @@
 #include "framework/Common.h"
 #include "framework/FileSystem.h"
 #include "lib/core/Heap.h"
-#include "renderer/BackEnd.h"
+#include "renderer/backend/BackEnd.h"
 
 static axCVar r_skipROQ("r_skipROQ", "0", CVAR_RENDERER | CVAR_INTEGER, "skip ROQ decoding");
 

@@ -3,10 +3,10 @@
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "lib/core/Lib.h"
-#include "renderer/BackEnd.h"
 #include "renderer/GLConfig.h"
 #include "renderer/Image.h"
 #include "renderer/RenderCVars.h"
+#include "renderer/backend/BackEnd.h"
 #include "renderer/backend/RendererCommands.h"
 
 axFramebufferCalls *framebufferCalls = nullptr;

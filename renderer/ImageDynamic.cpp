@@ -2,7 +2,7 @@
 // and tools, and copies of the screen. A new size or type replaces the
 // texture; the same size only replaces its pixels.
 #include "framework/CVarSystem.h"
-#include "renderer/BackEnd.h"
+#include "renderer/backend/BackEnd.h"
 #include "renderer/BackEndChoice.h"
 #include "renderer/ImageManager.h"
 #include "renderer/ImageProcess.h"

@@ -10,12 +10,12 @@
 #include "lib/core/Lib.h"
 #include "lib/text/CmdArgs.h"
 #include "platform/Threads.h"
-#include "renderer/BackEnd.h"
 #include "renderer/BackEndChoice.h"
 #include "renderer/GLConfig.h"
 #include "renderer/GLDefs.h"
 #include "renderer/ImageCVars.h"
 #include "renderer/TextureUpload.h"
+#include "renderer/backend/BackEnd.h"
 
 // The image list, its name hash, the filter settings, the normal-map palette
 // and the queues of GL work.

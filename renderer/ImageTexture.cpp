@@ -7,7 +7,7 @@
 #include "lib/core/Lib.h"
 #include "lib/hash/Md4.h"
 #include "platform/GLimp.h"
-#include "renderer/BackEnd.h"
+#include "renderer/backend/BackEnd.h"
 #include "renderer/BackEndChoice.h"
 #include "renderer/GLConfig.h"
 #include "renderer/GLDefs.h"

@@ -3,11 +3,11 @@
 #include "framework/Common.h"
 #include "gui/UserInterface.h"
 #include "lib/text/Lexer.h"
-#include "renderer/BackEndCVars.h"
 #include "renderer/Cinematic.h"
 #include "renderer/Image.h"
 #include "renderer/MegaTexture.h"
 #include "renderer/RenderMemory.h"
+#include "renderer/backend/BackEndCVars.h"
 
 // Everything here links without the rest of the renderer, as the
 // declaration manager makes materials in every build; the parse and the

@@ -7,7 +7,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "lib/text/Lexer.h"
-#include "renderer/BackEndCVars.h"
+#include "renderer/backend/BackEndCVars.h"
 #include "renderer/BackEndChoice.h"
 #include "renderer/DrawStateBits.h"
 #include "renderer/Cinematic.h"

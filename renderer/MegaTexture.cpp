@@ -11,11 +11,11 @@
 #include "framework/FileSystem.h"
 #include "lib/core/Str.h"
 #include "renderer/Alloca16.h"
-#include "renderer/BackEnd.h"
 #include "renderer/GLDefs.h"
 #include "renderer/Image.h"
 #include "renderer/ImageManager.h"
 #include "renderer/TextureUpload.h"
+#include "renderer/backend/BackEnd.h"
 
 axCVar r_megaTextureLevel("r_megaTextureLevel", "0", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC,
 	"draw only a specific level");

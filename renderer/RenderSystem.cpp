@@ -5,7 +5,7 @@
 #include "platform/GLimp.h"
 #include "renderer/backend/DebugTables.h"
 #include "platform/RenderThread.h"
-#include "renderer/BackEnd.h"
+#include "renderer/backend/BackEnd.h"
 #include "renderer/BackEndChoice.h"
 #include "renderer/Cinematic.h"
 #include "renderer/DefaultMaterials.h"

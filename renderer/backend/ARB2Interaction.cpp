@@ -9,19 +9,19 @@
 #include "framework/CVarSystem.h"
 #include "lib/geometry/DrawVert.h"
 #include "renderer/ARBPrograms.h"
-#include "renderer/BackEnd.h"
 #include "renderer/DrawStateBits.h"
 #include "renderer/Image.h"
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
-#include "renderer/RenderCVars.h"
 #include "renderer/VertexCache.h"
 #include "renderer/ViewDef.h"
 #include "renderer/backend/ARB2Interaction.h"
+#include "renderer/backend/BackEnd.h"
+#include "renderer/backend/DrawCVars.h"
+#include "renderer/backend/DrawInteraction.h"
+#include "renderer/backend/DrawView.h"
 #include "renderer/backend/GammaRamp.h"
 #include "renderer/trisurf/TriSurf.h"
-#include "renderer/view/DrawInteraction.h"
-#include "renderer/view/DrawView.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 // The ARB2 interaction programs: lit surfaces of backEnd.vLight drawn
 // additively, one draw per interaction. The light loop itself is
-// RB_ARB2_DrawInteractions (renderer/view/InteractionPaths.h).
+// RB_ARB2_DrawInteractions (renderer/backend/InteractionPaths.h).
 
 struct drawSurface_t;
 struct rbInteraction_t;

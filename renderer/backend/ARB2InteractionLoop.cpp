@@ -5,15 +5,15 @@
 #include <GL/glext.h>
 
 #include "renderer/ARBPrograms.h"
-#include "renderer/BackEnd.h"
-#include "renderer/BackEndCVars.h"
 #include "renderer/DrawStateBits.h"
 #include "renderer/Material.h"
-#include "renderer/RenderCVars.h"
 #include "renderer/ViewDef.h"
 #include "renderer/backend/ARB2Interaction.h"
-#include "renderer/view/DrawViewPasses.h"
-#include "renderer/view/InteractionPaths.h"
+#include "renderer/backend/BackEnd.h"
+#include "renderer/backend/BackEndCVars.h"
+#include "renderer/backend/DrawCVars.h"
+#include "renderer/backend/DrawViewPasses.h"
+#include "renderer/backend/InteractionPaths.h"
 
 namespace {
 

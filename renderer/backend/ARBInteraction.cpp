@@ -9,22 +9,22 @@
 #include <cstddef>
 
 #include "lib/geometry/DrawVert.h"
-#include "renderer/BackEnd.h"
-#include "renderer/BackEndCVars.h"
 #include "renderer/DrawStateBits.h"
 #include "renderer/GLConfig.h"
 #include "renderer/Image.h"
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
-#include "renderer/RenderCVars.h"
 #include "renderer/VertexCache.h"
 #include "renderer/ViewDef.h"
 #include "renderer/backend/ARBInteraction.h"
+#include "renderer/backend/BackEnd.h"
+#include "renderer/backend/BackEndCVars.h"
+#include "renderer/backend/DrawCVars.h"
+#include "renderer/backend/DrawInteraction.h"
+#include "renderer/backend/DrawView.h"
+#include "renderer/backend/DrawViewPasses.h"
+#include "renderer/backend/InteractionPaths.h"
 #include "renderer/trisurf/TriSurf.h"
-#include "renderer/view/DrawInteraction.h"
-#include "renderer/view/DrawView.h"
-#include "renderer/view/DrawViewPasses.h"
-#include "renderer/view/InteractionPaths.h"
 
 namespace {
 

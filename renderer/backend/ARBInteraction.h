@@ -3,7 +3,7 @@
 
 // The ARB back end's interactions of backEnd.vLight through texture
 // environments and the window's alpha channel. The light loop is
-// RB_ARB_DrawInteractions (renderer/view/InteractionPaths.h).
+// RB_ARB_DrawInteractions (renderer/backend/InteractionPaths.h).
 
 struct rbInteraction_t;
 

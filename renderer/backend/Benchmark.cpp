@@ -6,8 +6,8 @@
 #include "platform/GLimp.h"
 #include "platform/Threads.h"
 #include "renderer/GLConfig.h"
-#include "renderer/RenderCVars.h"
 #include "renderer/RenderThread.h"
+#include "renderer/backend/DrawCVars.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/world/RenderWorldLocal.h"
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "renderer/BackEndCVars.h"
 #include "renderer/RenderCVars.h"
+#include "renderer/backend/BackEndCVars.h"
 
 bool RB_SetBufferClearColor(float rgba[4]) {
 	const char *text = r_clear.GetString();

@@ -5,7 +5,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include "renderer/TextureUploadGL.h"
+#include "renderer/backend/TextureUploadGL.h"
 
 axFramebufferCallsGL framebufferCallsGL;
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "renderer/TextureUploadGL.h"
+#include "renderer/backend/TextureUploadGL.h"
 
 axGLSLCallsGL glslCallsGL;
 

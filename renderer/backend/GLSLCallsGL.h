@@ -1,7 +1,7 @@
 #ifndef VORN3_RENDERER_BACKEND_GLSLCALLSGL_H
 #define VORN3_RENDERER_BACKEND_GLSLCALLSGL_H
 
-#include "renderer/GLSLPrograms.h"
+#include "renderer/backend/GLSLPrograms.h"
 
 // The GLSL program build's shader and program objects on the current GL
 // context.

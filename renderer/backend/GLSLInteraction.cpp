@@ -8,20 +8,20 @@
 #include <cstddef>
 
 #include "lib/geometry/DrawVert.h"
-#include "renderer/BackEnd.h"
 #include "renderer/DrawStateBits.h"
-#include "renderer/GLSLPrograms.h"
 #include "renderer/Image.h"
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
 #include "renderer/VertexCache.h"
 #include "renderer/ViewDef.h"
+#include "renderer/backend/BackEnd.h"
+#include "renderer/backend/DrawInteraction.h"
+#include "renderer/backend/DrawView.h"
 #include "renderer/backend/GLSLInteraction.h"
+#include "renderer/backend/GLSLPrograms.h"
 #include "renderer/backend/GammaRamp.h"
 #include "renderer/backend/ShadowMapPass.h"
 #include "renderer/trisurf/TriSurf.h"
-#include "renderer/view/DrawInteraction.h"
-#include "renderer/view/DrawView.h"
 
 bool glslChainUsesShadowMap = false;
 

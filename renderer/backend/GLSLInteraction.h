@@ -3,7 +3,7 @@
 
 // Lit surfaces of backEnd.vLight drawn with the GLSL interaction programs,
 // additively, one draw per interaction. The light loop is
-// RB_GLSL_DrawInteractions (renderer/view/InteractionPaths.h).
+// RB_GLSL_DrawInteractions (renderer/backend/InteractionPaths.h).
 
 struct drawSurface_t;
 struct glslProgram_t;

@@ -5,17 +5,18 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include "renderer/BackEnd.h"
-#include "renderer/BackEndCVars.h"
 #include "renderer/DrawStateBits.h"
-#include "renderer/GLSLPrograms.h"
 #include "renderer/Material.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/ViewDef.h"
+#include "renderer/backend/BackEnd.h"
+#include "renderer/backend/BackEndCVars.h"
+#include "renderer/backend/DrawCVars.h"
+#include "renderer/backend/DrawViewPasses.h"
 #include "renderer/backend/GLSLInteraction.h"
+#include "renderer/backend/GLSLPrograms.h"
+#include "renderer/backend/InteractionPaths.h"
 #include "renderer/backend/ShadowMapPass.h"
-#include "renderer/view/DrawViewPasses.h"
-#include "renderer/view/InteractionPaths.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <algorithm>
 
 #include "framework/Common.h"
-#include "renderer/BackEnd.h"
-#include "renderer/GLSLPrograms.h"
-#include "renderer/TextureUploadGL.h"
 #include "renderer/ViewDef.h"
+#include "renderer/backend/BackEnd.h"
+#include "renderer/backend/GLSLPrograms.h"
+#include "renderer/backend/TextureUploadGL.h"
 #include "renderer/view/MatrixHelpers.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The GL state cache: a call goes to GL only when its value changes.
-#include "renderer/BackEnd.h"
+#include "renderer/backend/BackEnd.h"
 
 #include <GL/gl.h>
 
@@ -7,10 +7,10 @@
 #include <initializer_list>
 
 #include "framework/Common.h"
-#include "renderer/BackEndCVars.h"
 #include "renderer/DrawStateBits.h"
 #include "renderer/Material.h"
 #include "renderer/ViewDef.h"
+#include "renderer/backend/BackEndCVars.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "framework/Common.h"
 #include "platform/Sys.h"
 #include "renderer/BackEndChoice.h"
-#include "renderer/BackEndCVars.h"
 #include "renderer/GLConfig.h"
 #include "renderer/VertexCache.h"
+#include "renderer/backend/BackEndCVars.h"
 
 void R_GfxInfo_f(const axCmdArgs &) {
 	common->Printf("\nGL_VENDOR: %s\n", glConfig.vendorText ? glConfig.vendorText : "");

@@ -1,6 +1,6 @@
 // The command list run on the thread that holds the GL context.
 #define GL_GLEXT_PROTOTYPES
-#include "renderer/BackEnd.h"
+#include "renderer/backend/BackEnd.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -8,17 +8,17 @@
 #include "framework/Common.h"
 #include "platform/GLimp.h"
 #include "platform/Threads.h"
-#include "renderer/BackEndCVars.h"
 #include "renderer/DrawStateBits.h"
 #include "renderer/Image.h"
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
 #include "renderer/RenderCVars.h"
+#include "renderer/backend/BackEndCVars.h"
 #include "renderer/backend/ClearColor.h"
+#include "renderer/backend/DrawView.h"
 #include "renderer/backend/ReadPixels.h"
 #include "renderer/backend/Set2DDrawing.h"
 #include "renderer/frontend/RenderCommands.h"
-#include "renderer/view/DrawView.h"
 
 namespace {
 

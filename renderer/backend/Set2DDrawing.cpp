@@ -2,11 +2,11 @@
 
 #include <GL/gl.h>
 
-#include "renderer/BackEnd.h"
-#include "renderer/BackEndCVars.h"
 #include "renderer/DrawStateBits.h"
 #include "renderer/GLConfig.h"
 #include "renderer/Material.h"
+#include "renderer/backend/BackEnd.h"
+#include "renderer/backend/BackEndCVars.h"
 
 void RB_Set2DDrawing() {
 	glViewport(0, 0, glConfig.windowWidth, glConfig.windowHeight);

@@ -4,7 +4,7 @@
 // The shadow maps of the GLSL back end: each side of the current light's
 // map drawn into its level's framebuffer, and the lit surfaces drawn by the
 // shadow-mapping programs that look the map up. The light loop is
-// RB_GLSL_DrawInteractions (renderer/view/InteractionPaths.h).
+// RB_GLSL_DrawInteractions (renderer/backend/InteractionPaths.h).
 
 struct drawSurface_t;
 struct rbInteraction_t;

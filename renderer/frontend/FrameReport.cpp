@@ -6,10 +6,10 @@
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "renderer/FrameCounters.h"
-#include "renderer/BackEnd.h"
 #include "renderer/FrameData.h"
 #include "renderer/ImageManager.h"
 #include "renderer/RenderCVars.h"
+#include "renderer/backend/BackEnd.h"
 
 static axCVar r_showDynamic("r_showDynamic", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC,
 	"report stats on dynamic surface generation", axCmdSystem::CompleteBoolean);

@@ -11,7 +11,6 @@
 #include "renderer/view/ViewTransforms.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/trisurf/TriSurf.h"
-#include "tools/dmap/DmapShadowVolume.h"
 
 namespace {
 
@@ -40,6 +39,8 @@ struct shadowTables_t {
 	bool callOptimizer;
 };
 shadowTables_t tables;
+
+const offlineShadowOptimizer_t *offlineOptimizer = nullptr;
 
 // The build in progress: its surface and scratch arrays.
 struct shadowBuild_t {
@@ -171,13 +172,12 @@ void ProjectVerts(int first, const axVec3 &origin, const axPlane &farPlane) {
 	}
 }
 
-// The offline kind: the map compiler's optimiser replaces this frustum's
-// geometry by its own.
+// The offline kind: the optimiser replaces this frustum's geometry by its own.
 void OptimizeFrustum(int firstVert, int firstIndex, int numCapIndexes, const axVec3 &origin,
 	const axPlane &farPlane) {
 	ProjectVerts(firstVert, origin, farPlane);
 	optShadowVolume_t opt;
-	BuildOptimizedShadowVolume(opt, tables.verts, tables.indexes + firstIndex, numCapIndexes, farPlane, origin);
+	offlineOptimizer->buildVolume(opt, tables.verts, tables.indexes + firstIndex, numCapIndexes, farPlane, origin);
 	tables.numVerts = firstVert;
 	tables.numIndexes = firstIndex;
 	if (firstIndex + opt.totalIndexes > MAX_SHADOW_INDEXES || firstVert + opt.numVerts > MAX_SHADOW_VERTS) {
@@ -324,6 +324,10 @@ int CopyRanges(int32_t *out, int count, int indexRef_t::*start, int indexRef_t::
 }
 
 } // namespace
+
+void R_SetOfflineShadowOptimizer(const offlineShadowOptimizer_t *optimizer) {
+	offlineOptimizer = optimizer;
+}
 
 void R_CalcShadowPointCull(const srfTriangles_t *tri, const axPlane planes[6], uint16_t *pointCull) {
 	int frontBits = 0;
@@ -472,7 +476,8 @@ srfTriangles_t *R_CreateShadowVolume(const float modelMatrix[16], srfTriangles_t
 	tables.numIndexes = 0;
 	tables.overflowed = false;
 	tables.indexFrustumNumber = 0;
-	tables.callOptimizer = kind == SG_OFFLINE;
+	const bool offline = kind == SG_OFFLINE && offlineOptimizer != nullptr;
+	tables.callOptimizer = offline;
 	int capPlaneBits = 0;
 
 	axWorkScope scope;
@@ -528,8 +533,8 @@ srfTriangles_t *R_CreateShadowVolume(const float modelMatrix[16], srfTriangles_t
 	shadow->numIndexes = count;
 	shadow->shadowCapPlaneBits = capPlaneBits;
 
-	if (kind == SG_OFFLINE) {
-		CleanupOptimizedShadowTris(shadow);
+	if (offline) {
+		offlineOptimizer->cleanupTris(shadow);
 	}
 	return shadow;
 }

@@ -23,6 +23,33 @@ enum shadowGen_t {
 	SG_OFFLINE = 2,
 };
 
+// One optimised shadow-volume piece, handed from the occluder optimiser to
+// the shadow builder, which frees both arrays with Mem_Free.
+struct optShadowVolume_t {
+	axVec3 *verts; // in the caller's space
+	int numVerts;
+	// Front caps, then rear caps, then sides.
+	int *indexes;
+	int numFrontCapIndexes;
+	int numRearCapIndexes;
+	int numSilIndexes;
+	int totalIndexes;
+};
+
+// The occluder optimiser of the offline kind, which the map compiler owns
+// and sets when it starts a compile (it reads its own "shadowOpt" level).
+struct offlineShadowOptimizer_t {
+	// The casters (three indexes each into four-float vertices) of one light
+	// frustum, built into a volume whose rear cap lies on projectionPlane.
+	optShadowVolume_t &(*buildVolume)(optShadowVolume_t &result, const axVec4 *verts, const int *indexes, int numIndexes,
+		const axPlane &projectionPlane, const axVec3 &lightOrigin);
+	// Tidies the finished surface.
+	void (*cleanupTris)(srfTriangles_t *tri);
+};
+
+// Without one the offline kind is built as the static one.
+void R_SetOfflineShadowOptimizer(const offlineShadowOptimizer_t *optimizer);
+
 // The working tables of the precise builder.
 constexpr int MAX_SHADOW_VERTS = 98304;
 constexpr int MAX_SHADOW_INDEXES = 98304;

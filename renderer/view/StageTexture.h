@@ -10,10 +10,6 @@ struct textureStage_t;
 // A stage's 2 x 3 texture matrix as a GL matrix; far translations keep
 // only their fraction.
 void RB_StageTextureMatrix(const float *registers, const int matrix[2][3], float out[16]);
-// The same loaded as the GL texture matrix, leaving model-view mode current.
-void RB_LoadStageTextureMatrix(const float *registers, const textureStage_t &texture);
-// The stage's image, or its cinematic's frame at the view's time.
-void RB_BindStageImage(const textureStage_t &texture);
 // The image, the s and t rows (a, b, 0, c) of the texture matrix and, when
 // color is given, the colour of one stage of a light interaction.
 void R_FillInteractionStage(const shaderStage_t *stage, const float *registers, axImage **image, axVec4 matrix[2],

@@ -6,7 +6,7 @@
 #include "renderer/FrameCounters.h"
 #include "renderer/FrameData.h"
 #include "renderer/Material.h"
-#include "renderer/BackEndCVars.h"
+#include "renderer/backend/BackEndCVars.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/ViewDef.h"

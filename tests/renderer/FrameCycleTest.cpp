@@ -8,10 +8,10 @@
 
 #include "framework/CVarSystem.h"
 #include "platform/GLimp.h"
-#include "renderer/BackEnd.h"
 #include "renderer/GLConfig.h"
 #include "renderer/RenderSystem.h"
 #include "renderer/RenderThread.h"
+#include "renderer/backend/BackEnd.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "tests/renderer/RendererWindow.h"
 

@@ -2,8 +2,8 @@
 #define VORN3_TESTS_SUPPORT_MATERIALCVARS_H
 
 #include "framework/CVarSystem.h"
-#include "renderer/BackEndCVars.h"
 #include "renderer/ImageCVars.h"
+#include "renderer/backend/BackEndCVars.h"
 
 // The settings a material's parse reads, down to its images' loads.
 inline void RegisterMaterialCVars() {

@@ -11,8 +11,10 @@
 #include "lib/core/Str.h"
 #include "lib/text/MapFile.h"
 #include "platform/Sys.h"
+#include "renderer/shadow/ShadowVolume.h"
 #include "tools/aas/AasCompiler.h"
 #include "tools/dmap/Dmap.h"
+#include "tools/dmap/DmapShadowVolume.h"
 
 namespace {
 
@@ -183,6 +185,7 @@ void Dmap(const axCmdArgs &args) {
 	dmapState.shadowOptLevel = 1;
 	dmapState.noLightCarve = true;
 	dmapState.carve = true;
+	R_SetOfflineShadowOptimizer(&dmapShadowOptimizer);
 
 	dmapRunOptions_t run;
 	int nameArg = 0;

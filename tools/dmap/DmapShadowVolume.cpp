@@ -417,6 +417,8 @@ void CleanupOptimizedShadowTris(srfTriangles_t *tri) {
 	}
 }
 
+const offlineShadowOptimizer_t dmapShadowOptimizer = {BuildOptimizedShadowVolume, CleanupOptimizedShadowTris};
+
 srfTriangles_t *CreateLightShadow(triGroup_t *groups, dmapLight_t *light) {
 	axLib::common->Printf("----- CreateLightShadow %p -----\n", static_cast<void *>(light));
 	OptimizeAreaGroups(groups);

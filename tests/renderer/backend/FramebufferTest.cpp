@@ -5,11 +5,11 @@
 
 #include "lib/core/Exception.h"
 #include "lib/core/Str.h"
-#include "renderer/BackEnd.h"
 #include "renderer/Framebuffer.h"
 #include "renderer/GLConfig.h"
 #include "renderer/Image.h"
 #include "renderer/RenderCVars.h"
+#include "renderer/backend/BackEnd.h"
 #include "tests/support/RecordingCommon.h"
 
 namespace {

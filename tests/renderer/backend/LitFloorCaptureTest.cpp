@@ -20,7 +20,7 @@
 #include "renderer/RenderWorld.h"
 #include "renderer/ViewDef.h"
 #include "renderer/backend/ARB2Interaction.h"
-#include "renderer/view/DrawInteraction.h"
+#include "renderer/backend/DrawInteraction.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/framework/EngineTest.h"

@@ -14,8 +14,8 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
-#include "renderer/BackEnd.h"
 #include "renderer/Cinematic.h"
+#include "renderer/backend/BackEnd.h"
 #include "sound/SoundSystem.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/NullSound.h"

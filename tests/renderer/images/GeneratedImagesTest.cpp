@@ -3,7 +3,7 @@
 #include "framework/CVarSystem.h"
 #include "renderer/BackEndChoice.h"
 #include "renderer/GLDefs.h"
-#include "renderer/GLSLPrograms.h"
+#include "renderer/backend/GLSLPrograms.h"
 #include "tests/renderer/images/ImageManagerTest.h"
 
 namespace {

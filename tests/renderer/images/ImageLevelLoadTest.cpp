@@ -5,11 +5,11 @@
 #include "framework/CVarSystem.h"
 #include "framework/Session.h"
 #include "platform/GLimp.h"
-#include "renderer/BackEnd.h"
 #include "renderer/GLConfig.h"
 #include "renderer/GLDefs.h"
 #include "renderer/ImageBackgroundLoad.h"
 #include "renderer/ImageCVars.h"
+#include "renderer/backend/BackEnd.h"
 #include "tests/renderer/images/ImageManagerTest.h"
 #include "tests/support/QuietSession.h"
 

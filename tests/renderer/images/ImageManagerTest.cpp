@@ -3,11 +3,11 @@
 #include "framework/CVarSystem.h"
 #include "platform/GLimp.h"
 #include "platform/Threads.h"
-#include "renderer/BackEnd.h"
 #include "renderer/GLConfig.h"
 #include "renderer/GLDefs.h"
 #include "renderer/ImageCVars.h"
 #include "renderer/RenderCVars.h"
+#include "renderer/backend/BackEnd.h"
 
 namespace {
 

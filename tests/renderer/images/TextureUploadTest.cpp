@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "platform/GLimp.h"
-#include "renderer/BackEnd.h"
 #include "renderer/BackEndChoice.h"
 #include "renderer/GLConfig.h"
 #include "renderer/GLDefs.h"
 #include "renderer/ImageCVars.h"
+#include "renderer/backend/BackEnd.h"
 #include "tests/renderer/images/ImageManagerTest.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "gui/UserInterface.h"
-#include "renderer/BackEndCVars.h"
 #include "renderer/BackEndChoice.h"
 #include "renderer/DrawStateBits.h"
 #include "renderer/Image.h"
 #include "renderer/ImageManager.h"
+#include "renderer/backend/BackEndCVars.h"
 #include "tests/renderer/materials/MaterialTest.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include "framework/CVarSystem.h"
 #include "platform/GLimp.h"
 #include "renderer/ARBPrograms.h"
-#include "renderer/BackEndCVars.h"
 #include "renderer/Cinematic.h"
 #include "renderer/DrawStateBits.h"
 #include "renderer/Image.h"
 #include "renderer/ImageCVars.h"
 #include "renderer/ImageManager.h"
+#include "renderer/backend/BackEndCVars.h"
 #include "tests/renderer/materials/MaterialTest.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "tests/renderer/materials/MaterialTest.h"
 
-#include "renderer/BackEndCVars.h"
+#include "renderer/backend/BackEndCVars.h"
 #include "renderer/ImageCVars.h"
 #include "renderer/DrawStateBits.h"
 #include "renderer/ImageManager.h"

@@ -12,38 +12,13 @@
 #include "renderer/shadow/ShadowVolume.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/support/RecordingCommon.h"
+#include "tests/support/ShadowVolumeChecks.h"
 #include "tests/support/TriSurfEnvironment.h"
 #include "tests/support/TriSurfShapes.h"
 
 namespace {
 
 testing::Environment *const environment = testing::AddGlobalTestEnvironment(new axTriSurfEnvironment);
-
-constexpr float IDENTITY[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-// A point light of the radius about the origin, its volume and frustums
-// derived as the light derivation derives them.
-axRenderLightLocal PointLight(const axVec3 &origin, const axVec3 &radius, const axVec3 &center = axVec3(0, 0, 0)) {
-	axRenderLightLocal light;
-	light.parms.pointLight = true;
-	light.parms.origin = origin;
-	light.parms.axis.Identity();
-	light.parms.lightRadius = radius;
-	light.parms.lightCenter = center;
-	light.globalLightOrigin = origin + center;
-	for (int i = 0; i < 3; i++) {
-		const axVec3 dir = light.parms.axis[i];
-		light.frustum[i] = axPlane(dir, dir * origin + radius[i]);
-		light.frustum[i + 3] = axPlane(-dir, -(dir * origin) + radius[i]);
-	}
-	R_BuildShadowFrustums(&light);
-	return light;
-}
-
-srfTriangles_t *Cleaned(srfTriangles_t *tri) {
-	R_CleanupTriangles(tri, false, true, false);
-	return tri;
-}
 
 // A square at height z from (-h, -w) to (h, w), facing down or up.
 srfTriangles_t *Quad(float h, float w, float z, bool facingDown) {
@@ -53,74 +28,7 @@ srfTriangles_t *Quad(float h, float w, float z, bool facingDown) {
 	return Cleaned(MakeSurface(corners, facingDown ? down : up));
 }
 
-// Every index names a vertex, the counts are whole triangles and the runs
-// nest: silhouettes, then rear caps, then front caps.
-void ExpectWellFormed(const srfTriangles_t *shadow) {
-	ASSERT_NE(shadow, nullptr);
-	for (int i = 0; i < shadow->numIndexes; i++) {
-		ASSERT_GE(shadow->indexes[i], 0) << i;
-		ASSERT_LT(shadow->indexes[i], shadow->numVerts) << i;
-	}
-	EXPECT_EQ(shadow->numIndexes % 3, 0);
-	EXPECT_EQ(shadow->numShadowIndexesNoCaps % 3, 0);
-	EXPECT_EQ(shadow->numShadowIndexesNoFrontCaps % 3, 0);
-	EXPECT_LE(shadow->numShadowIndexesNoCaps, shadow->numShadowIndexesNoFrontCaps);
-	EXPECT_LE(shadow->numShadowIndexesNoFrontCaps, shadow->numIndexes);
-	EXPECT_TRUE(shadow->bounds.IsCleared());
-}
-
-// A closed volume: every edge one triangle runs along, another runs back.
-// Edges are told apart by their end points' positions where the volume has
-// vertices of its own (clipping gives each clipped triangle its own).
-void ExpectClosed(const srfTriangles_t *shadow) {
-	std::vector<int> key(shadow->numVerts);
-	std::map<std::vector<long>, int> positions;
-	for (int v = 0; v < shadow->numVerts; v++) {
-		key[v] = v;
-		if (shadow->shadowVertexes) {
-			const axVec4 &p = shadow->shadowVertexes[v];
-			const std::vector<long> at = {std::lround(p.x * 1000), std::lround(p.y * 1000), std::lround(p.z * 1000)};
-			key[v] = positions.emplace(at, v).first->second;
-		}
-	}
-	std::map<std::pair<int, int>, int> edges;
-	for (int i = 0; i < shadow->numIndexes; i += 3) {
-		for (int k = 0; k < 3; k++) {
-			edges[std::make_pair(key[shadow->indexes[i + k]], key[shadow->indexes[i + (k + 1) % 3]])]++;
-		}
-	}
-	for (const auto &edge : edges) {
-		const auto back = edges.find(std::make_pair(edge.first.second, edge.first.first));
-		EXPECT_TRUE(back != edges.end() && back->second == edge.second)
-			<< "edge " << edge.first.first << "-" << edge.first.second << " is open";
-	}
-}
-
-class ShadowVolumeTest : public testing::Test {
-protected:
-	void TearDown() override {
-		R_FreeCullInfo(cullInfo);
-		for (srfTriangles_t *tri : made) {
-			R_FreeStaticTriSurf(tri);
-		}
-		r_useTurboShadow.SetBool(true);
-		r_useShadowProjectedCull.SetBool(true);
-		R_PurgeTriSurfData(nullptr);
-	}
-	srfTriangles_t *Keep(srfTriangles_t *tri) {
-		if (tri) {
-			made.push_back(tri);
-		}
-		return tri;
-	}
-	srfTriangles_t *Build(srfTriangles_t *tri, const axRenderLightLocal &light, shadowGen_t kind) {
-		R_FreeCullInfo(cullInfo);
-		return Keep(R_CreateShadowVolume(IDENTITY, Keep(tri), &light, kind, cullInfo));
-	}
-	axCommonRecording common;
-	interactionCullInfo_t cullInfo{};
-	std::vector<srfTriangles_t *> made;
-};
+class ShadowVolumeTest : public axShadowVolumeFixture {};
 
 TEST_F(ShadowVolumeTest, TurboVolumesOfABoxLitFromOutside) {
 	const axRenderLightLocal light = PointLight(axVec3(5, 0.5f, 0.5f), axVec3(20, 20, 20));
@@ -273,18 +181,6 @@ TEST_F(ShadowVolumeTest, OverflowingTheTablesDiscardsTheVolume) {
 	r_useTurboShadow.SetBool(false);
 	const axRenderLightLocal light = PointLight(axVec3(0, 0, 5), axVec3(50, 50, 50));
 	EXPECT_EQ(Build(Cleaned(MakeSurface(points, indexes)), light, SG_DYNAMIC), nullptr);
-}
-
-TEST_F(ShadowVolumeTest, TheOfflineKindTakesTheOptimisersVolume) {
-	const axRenderLightLocal light = PointLight(axVec3(5, 0.5f, 0.5f), axVec3(20, 20, 20));
-	const srfTriangles_t *shadow = Build(Cleaned(MakeCube()), light, SG_OFFLINE);
-	ASSERT_NO_FATAL_FAILURE(ExpectWellFormed(shadow));
-	ExpectClosed(shadow);
-	// The cube's far half casts: sides, then a rear and a front cap of its
-	// two facing-away faces' worth of triangles at least.
-	EXPECT_GT(shadow->numShadowIndexesNoCaps, 0);
-	EXPECT_GT(shadow->numShadowIndexesNoFrontCaps, shadow->numShadowIndexesNoCaps);
-	EXPECT_GT(shadow->numIndexes, shadow->numShadowIndexesNoFrontCaps);
 }
 
 TEST(ShadowFrustumsTest, APointLightCentredOutsideItsBoxSkipsTheSidesBehindIt) {

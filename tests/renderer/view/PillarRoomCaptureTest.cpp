@@ -14,7 +14,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/CommonLocal.h"
-#include "renderer/BackEnd.h"
+#include "renderer/backend/BackEnd.h"
 #include "renderer/GLConfig.h"
 #include "renderer/ModelManager.h"
 #include "renderer/models/ModelStatic.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "renderer/BackEnd.h"
 #include "renderer/Cinematic.h"
+#include "renderer/backend/BackEnd.h"
 #include "tests/support/DeclaredVariables.h"
 #include "tests/support/EngineRun.h"
 #include "tests/support/GameTree.h"

@@ -1,0 +1,64 @@
+// The settings the back end's passes, shadows and debug tools read.
+#include "renderer/backend/DrawCVars.h"
+
+#include "framework/CmdSystem.h"
+
+axCVar r_useTwoSidedStencil("r_useTwoSidedStencil", "1", CVAR_BOOL | CVAR_RENDERER | CVAR_STATIC, "do stencil shadows in one pass with different ops on each side", axCmdSystem::CompleteBoolean);
+axCVar r_singleTriangle("r_singleTriangle", "0", CVAR_BOOL | CVAR_RENDERER | CVAR_STATIC, "only draw a single triangle per primitive", axCmdSystem::CompleteBoolean);
+axCVar r_skipRenderContext("r_skipRenderContext", "0", CVAR_BOOL | CVAR_RENDERER | CVAR_STATIC, "NULL the rendering context during backend 3D rendering", axCmdSystem::CompleteBoolean);
+axCVar r_useTripleTextureARB("r_useTripleTextureARB", "1", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "draw ARB interactions with three texture units when there are more than two", axCmdSystem::CompleteBoolean);
+axCVar r_skipPostProcess("r_skipPostProcess", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "skip the post-process surfaces", axCmdSystem::CompleteBoolean);
+axCVar r_skipLightScale("r_skipLightScale", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "skip the overbright correction after the interactions", axCmdSystem::CompleteBoolean);
+axCVar r_skipInteractions("r_skipInteractions", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "skip every light interaction", axCmdSystem::CompleteBoolean);
+axCVar r_skipDynamicTextures("r_skipDynamicTextures", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "skip updating dynamic textures", axCmdSystem::CompleteBoolean);
+axCVar r_skipRender("r_skipRender", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "skip drawing 3-D views; 2-D drawing still runs", axCmdSystem::CompleteBoolean);
+axCVar r_skipTranslucent("r_skipTranslucent", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "skip the translucent interactions", axCmdSystem::CompleteBoolean);
+axCVar r_skipAmbient("r_skipAmbient", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "skip every stage pass that is not a light interaction", axCmdSystem::CompleteBoolean);
+axCVar r_skipBlendLights("r_skipBlendLights", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "skip blend lights", axCmdSystem::CompleteBoolean);
+axCVar r_skipFogLights("r_skipFogLights", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "skip fog lights", axCmdSystem::CompleteBoolean);
+axCVar r_skipBump("r_skipBump", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "draw interactions with a flat normal map", axCmdSystem::CompleteBoolean);
+axCVar r_skipDiffuse("r_skipDiffuse", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "draw interactions without their diffuse term", axCmdSystem::CompleteBoolean);
+axCVar r_offsetfactor("r_offsetfactor", "0", CVAR_FLOAT | CVAR_RENDERER | CVAR_STATIC, "polygon offset parameter");
+axCVar r_offsetunits("r_offsetunits", "-600", CVAR_FLOAT | CVAR_RENDERER | CVAR_STATIC, "polygon offset parameter");
+axCVar r_shadowPolygonOffset("r_shadowPolygonOffset", "-1", CVAR_FLOAT | CVAR_RENDERER | CVAR_STATIC, "bias value added to depth test for stencil shadow drawing");
+axCVar r_shadowPolygonFactor("r_shadowPolygonFactor", "0", CVAR_FLOAT | CVAR_RENDERER | CVAR_STATIC, "scale value for stencil shadow drawing");
+axCVar r_testARBProgram("r_testARBProgram", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "draw interactions with the test programs", axCmdSystem::CompleteBoolean);
+axCVar r_testGamma("r_testGamma", "0", CVAR_FLOAT | CVAR_RENDERER | CVAR_STATIC, "if > 0 draw a grid pattern to test gamma levels", 0.0f, 195.0f);
+axCVar r_testGammaBias("r_testGammaBias", "0", CVAR_RENDERER | CVAR_FLOAT | CVAR_STATIC, "if > 0 draw a chart to test the gamma bias");
+axCVar r_lightScale("r_lightScale", "2", CVAR_FLOAT | CVAR_RENDERER | CVAR_STATIC, "all light intensities are multiplied by this");
+axCVar r_useExternalShadows("r_useExternalShadows", "1", CVAR_INTEGER | CVAR_RENDERER | CVAR_STATIC, "1 = skip drawing caps when outside the light volume, 2 = force to no caps for testing", 0.0f, 2.0f, axCmdSystem::CompleteIntegerRange<0, 2>);
+axCVar r_showPortals("r_showPortals", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "draw portal outlines, coloured by whether the view passed them", axCmdSystem::CompleteBoolean);
+axCVar r_showUnsmoothedTangents("r_showUnsmoothedTangents", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "highlight surfaces whose tangents are not smoothed", axCmdSystem::CompleteBoolean);
+axCVar r_showSilhouette("r_showSilhouette", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "highlight the edges that cast shadow planes", axCmdSystem::CompleteBoolean);
+axCVar r_showVertexColor("r_showVertexColor", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "draw every triangle in its vertex colours", axCmdSystem::CompleteBoolean);
+axCVar r_showTrace("r_showTrace", "0", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC, "show what a trace along the eye ray sees, 2 = also draw the hit triangles", 0.0f, 2.0f, axCmdSystem::CompleteIntegerRange<0, 2>);
+axCVar r_showIntensity("r_showIntensity", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "draw the screen as its intensity", axCmdSystem::CompleteBoolean);
+axCVar r_showLights("r_showLights", "0", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC, "1 = report the visible lights, 2 = also draw their volumes, 3 = also draw their edges", 0.0f, 3.0f, axCmdSystem::CompleteIntegerRange<0, 3>);
+axCVar r_showShadows("r_showShadows", "0", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC, "1 = draw the shadow volumes, 2 = filled, 3 = as lines with the depth test", 0.0f, 3.0f, axCmdSystem::CompleteIntegerRange<0, 3>);
+axCVar r_showShadowCount("r_showShadowCount", "0", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC, "colour the screen by shadow depth, 2 = also report it, 3 = only shadows, 4 = only interactions", 0.0f, 4.0f, axCmdSystem::CompleteIntegerRange<0, 4>);
+axCVar r_showLightCount("r_showLightCount", "0", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC, "1 = colour surfaces by their light count, 2 = also behind walls, 3 = also report the overdraw", 0.0f, 3.0f, axCmdSystem::CompleteIntegerRange<0, 3>);
+axCVar r_showViewEntitys("r_showViewEntitys", "0", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC, "1 = draw the bounds of every view entity, 2 = report their indexes");
+axCVar r_showTris("r_showTris", "0", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC, "draw the triangles as lines, 1 = visible ones, 2 = all facing the view, 3 = all", 0.0f, 3.0f, axCmdSystem::CompleteIntegerRange<0, 3>);
+axCVar r_showSurfaceInfo("r_showSurfaceInfo", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "show the model and material under the crosshair", axCmdSystem::CompleteBoolean);
+axCVar r_showNormals("r_showNormals", "0", CVAR_RENDERER | CVAR_FLOAT | CVAR_STATIC, "if > 0 draw the vertex normals and tangents at this length");
+axCVar r_showDepth("r_showDepth", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "draw the contents of the depth buffer", axCmdSystem::CompleteBoolean);
+axCVar r_showEdges("r_showEdges", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "draw the edges with a triangle on one side only", axCmdSystem::CompleteBoolean);
+axCVar r_showTexturePolarity("r_showTexturePolarity", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "colour triangles by the sign of their texture area", axCmdSystem::CompleteBoolean);
+axCVar r_showTangentSpace("r_showTangentSpace", "0", CVAR_RENDERER | CVAR_INTEGER | CVAR_STATIC, "colour triangles by 1 = the first tangent, 2 = the second tangent, 3 = the normal", 0.0f, 3.0f, axCmdSystem::CompleteIntegerRange<0, 3>);
+axCVar r_showDominantTri("r_showDominantTri", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "draw lines from vertexes to the centres of their dominant triangles", axCmdSystem::CompleteBoolean);
+axCVar r_showTextureVectors("r_showTextureVectors", "0", CVAR_RENDERER | CVAR_FLOAT | CVAR_STATIC, "if > 0 draw the texture vectors of each triangle at this length");
+axCVar r_debugLineDepthTest("r_debugLineDepthTest", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_ARCHIVE | CVAR_STATIC, "depth test debug lines", axCmdSystem::CompleteBoolean);
+axCVar r_debugLineWidth("r_debugLineWidth", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_ARCHIVE | CVAR_STATIC, "width of debug lines", axCmdSystem::CompleteBoolean);
+axCVar r_debugPolygonFilled("r_debugPolygonFilled", "0", CVAR_RENDERER | CVAR_BOOL | CVAR_STATIC, "draw debug polygons filled", axCmdSystem::CompleteBoolean);
+axCVar r_useHalvardsReverse("r_useHalvardsReverse", "1", CVAR_BOOL | CVAR_RENDERER | CVAR_STATIC | CVAR_ARCHIVE, "Use Z-Fail (Halvard's Reverse) when rendering shadows", axCmdSystem::CompleteBoolean);
+axCVar r_useStencilOpSeparate("r_useStencilOpSeparate", "1", CVAR_BOOL | CVAR_RENDERER | CVAR_STATIC | CVAR_ARCHIVE, "Use glStencilOpSeparate() (if available) when rendering shadows", axCmdSystem::CompleteBoolean);
+axCVar r_shadowMapFrustumFOV("r_shadowMapFrustumFOV", "90", CVAR_FLOAT | CVAR_RENDERER | CVAR_STATIC | CVAR_ARCHIVE, "oversize FOV for point light side matching");
+axCVar r_shadowMapSingleSide("r_shadowMapSingleSide", "-1", CVAR_INTEGER | CVAR_RENDERER | CVAR_STATIC, "only draw a single side (0-5) of point lights");
+axCVar r_shadowMapPolygonFactor("r_shadowMapPolygonFactor", "2", CVAR_FLOAT | CVAR_RENDERER | CVAR_STATIC | CVAR_ARCHIVE, "polygonOffset factor for drawing shadow buffer");
+axCVar r_shadowMapPolygonOffset("r_shadowMapPolygonOffset", "3000", CVAR_FLOAT | CVAR_RENDERER | CVAR_STATIC | CVAR_ARCHIVE, "polygonOffset units for drawing shadow buffer");
+axCVar r_shadowMapOccluderFacing("r_shadowMapOccluderFacing", "2", CVAR_INTEGER | CVAR_RENDERER | CVAR_STATIC, "0 = front faces, 1 = back faces, 2 = twosided");
+axCVar morw_r_shadowMapBias("morw_r_shadowMapBias", "0.05", CVAR_FLOAT | CVAR_RENDERER | CVAR_STATIC | CVAR_ARCHIVE, "shadow map bias");
+axCVar morw_r_shadowMapAlpha("morw_r_shadowMapAlpha", "0.5", CVAR_FLOAT | CVAR_RENDERER | CVAR_STATIC | CVAR_ARCHIVE, "shadow map alpha");
+axCVar morw_r_shadowMapSampleSize("morw_r_shadowMapSampleSize", "-1.0", CVAR_FLOAT | CVAR_RENDERER | CVAR_STATIC | CVAR_ARCHIVE, "shadow map sample size");
+axCVar morw_r_shadowMapFrustumNear("morw_r_shadowMapFrustumNear", "4.0", CVAR_FLOAT | CVAR_RENDERER | CVAR_STATIC | CVAR_ARCHIVE, "shadow map frustum near");
+axCVar morw_r_shadowMapFrustumFar("morw_r_shadowMapFrustumFar", "7996.0", CVAR_FLOAT | CVAR_RENDERER | CVAR_STATIC | CVAR_ARCHIVE, "shadow map frustum far");
