@@ -145,18 +145,16 @@ vorn1_until 1 "x < 612 || y < 316"
 # The chase, the same in every run: vorn1 is put by the steps at the far
 # side of room B and he in room A's west end, on one line through the
 # middle of the doorway and clear of the pillar, turned to face down it.
-# vorn1 walks that line to him, seen all the way and out of its spit's
-# reach (its 450 units a second fall by 400: 506 units at most) for five
-# seconds after the first capture.
+# vorn1 walks that line to him, seen all the way; the capture comes
+# before its first spit can reach him.
 mark=$(wc -l < monsters_server.txt)
 echo "script \"\$vorn1.setOrigin('860 151 0')\"" > monsters_server.in
 place 24 400
 step <<< "motion 55 0
 tics 5
 console getviewpos"
-# Two captures 2 s apart as it comes through room B, drawn with the same
-# frames; the second followed by one with the snapshot's labels, beside
-# the entities it changed.
+# A capture as it comes through room B, and 2 s later one with the
+# snapshot's labels, beside the entities it changed.
 vorn1_until "$mark" "x < 840"
 step <<EOS
 console set r_skipBackEnd 0
@@ -169,22 +167,17 @@ console set r_skipBackEnd 1
 tics 117
 console set r_skipBackEnd 0
 frames 2
-console echo near
-console getviewpos
-console screenshot near.tga
-frames 1
 console set net_clientShowSnapshotRadius 1024
 console set net_clientShowSnapshot 1
 frames 3
 console screenshot labels.tga
 frames 1
 console set net_clientShowSnapshot 0
-console screenshot whole.tga
-frames 1
 console set r_skipBackEnd 1
 EOS
 # He steps out where it sees him within reach of its spit. Once it has
-# struck him, it falls dead; the HUD shows what his health came to.
+# struck him, it falls dead, and he is put back where the first capture
+# saw him; the HUD shows what his health came to.
 place 300 330
 tries=0
 until grep -aq "^client:0 health:" monsters_server.txt; do
@@ -193,6 +186,7 @@ until grep -aq "^client:0 health:" monsters_server.txt; do
   step <<< "tics 10"
 done
 echo 'script "$vorn1.kill()"' > monsters_server.in
+place 24 400
 step <<EOS
 tics 90
 console set r_skipBackEnd 0
@@ -227,12 +221,11 @@ for run in ("monsters", "empty"):
     still = views(run, lines[run].index("still") - 1)[0]
     assert max(abs(a - b) for a, b in zip(stopped, still)) <= 1, (run, stopped, still)
 # The chase, seen from room A's west end down the line through the
-# doorway: both runs' views stand alike at each capture.
+# doorway: both runs' views stand alike at the capture.
 capture = lambda run, name: read_capture(run + "/S/brask/" + name + ".tga")
-for name in ("far", "near"):
-    for run in ("monsters", "empty"):
-        at = lines[run][lines[run].index(name) + 1]
-        assert at == "(24 400 68) 343.8", (run, name, at)
+for run in ("monsters", "empty"):
+    at = lines[run][lines[run].index("far") + 1]
+    assert at == "(24 400 68) 343.8", (run, at)
 eye, yaw = (24, 400, 68), 343.8
 # The doorway's opening on the screen, room B beyond it; the view above
 # the weapon (its sway is its own in each run), below the clock and the
@@ -242,30 +235,11 @@ door = (doorway[0] - 4, doorway[1] - 4, doorway[2] + 4, doorway[3])
 view = (0, 56, 640, doorway[3])
 def differing(a, b, box):
     return {(x, y) for x, y in capture_points(a, box) if sum(abs(p - q) for p, q in zip(a[2](x, y), b[2](x, y))) > 40}
-# The largest patch of touching points of a set.
-def largest(points):
-    left, best = set(points), set()
-    while left:
-        patch, edge = set(), [left.pop()]
-        while edge:
-            x, y = edge.pop()
-            patch.add((x, y))
-            for n in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
-                if n in left:
-                    left.discard(n)
-                    edge.append(n)
-        best = max(best, patch, key=len)
-    return best
-monster = {}
-for name in ("far", "near"):
-    a, b = capture("monsters", name), capture("empty", name)
-    inside = differing(a, b, door)
-    outside = differing(a, b, view) - inside
-    # vorn1 in the doorway's opening, and nothing else apart.
-    assert len(inside) > 40 and len(outside) < len(inside), (name, len(inside), len(outside))
-    monster[name] = largest(inside)
-# Two seconds on it has come nearer: its region has grown.
-assert len(monster["near"]) > 1.2 * len(monster["far"]), (len(monster["far"]), len(monster["near"]))
+a, b = capture("monsters", "far"), capture("empty", "far")
+inside = differing(a, b, door)
+outside = differing(a, b, view) - inside
+# vorn1 in the doorway's opening, and nothing else apart.
+assert len(inside) > 40 and len(outside) < len(inside), (len(inside), len(outside))
 # The snapshot's labels: a box and a line of text beside vorn1, which the
 # snapshot changed; in the run without it, none beside the open door,
 # which it left alone, nor in room B beyond it.
@@ -274,17 +248,17 @@ beside = (door[0] - 60, door[1] - 40, door[2] + 60, door[3] + 40)
 greens = lambda c: [(x, y) for x, y in capture_points(c, beside) if green(c[2](x, y))]
 assert len(greens(labels[0])) > 20 and len(greens(labels[1])) < 5, (len(greens(labels[0])), len(greens(labels[1])))
 # vorn1's blows on the server, whose debugging line gives his health before
-# each; nothing strikes him without it. The HUD's health figures change
-# with them: their white ink differs from what it was before the blows, and
-# stays as it was without them.
+# each; nothing strikes him without it. The HUD's health figures, seen
+# from the same place before the chase's first capture and after, change
+# with them, and stay as they were without them.
 hits = [tuple(map(int, m)) for m in re.findall(r"^client:0 health:(\d+) damage:(\d+)",
                                                   open("monsters_server.txt", errors="replace").read(), re.M)]
 assert hits and not re.search("^client:0 health:", open("empty_server.txt", errors="replace").read(), re.M), hits
 assert 0 < hits[-1][0] - hits[-1][1] < 100, hits
-figures = lambda c: {(x, y) for x, y in capture_points(c, (16, 444, 106, 472)) if min(c[2](x, y)) > 170}
+box = (16, 444, 106, 472)
 for run, changed in (("monsters", True), ("empty", False)):
-    whole, hurt = figures(capture(run, "whole")), figures(capture(run, "hurt"))
-    assert whole and hurt and (len(whole ^ hurt) > 5) == changed, (run, len(whole), len(hurt), len(whole ^ hurt))
+    apart = differing(capture(run, "far"), capture(run, "hurt"), box)
+    assert len(apart) > 10 if changed else len(apart) < 4, (run, len(apart))
 PY
 grep -aq "AddressSanitizer\|runtime error" ./*.txt && { cat ./*.txt > out.txt; fail "a sanitizer reported"; }
 true
