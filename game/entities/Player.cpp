@@ -107,6 +107,12 @@ void axPlayer::Spawn() {
 	SetupAASLocations();
 	SetupGuis();
 	BindScriptConditions();
+	// A client holds a player's user info before the player reaches it in a
+	// snapshot, and the local player's before its own: nothing would apply
+	// them later.
+	if (gameLocal.isClient || entityNumber == gameLocal.localClientNum) {
+		ApplyUserInfo(false);
+	}
 	// Shots and claws find the player through the combat model, as they
 	// find the monsters.
 	SetCombatModel();
