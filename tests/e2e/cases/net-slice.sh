@@ -176,11 +176,13 @@ console set net_clientShowSnapshot 0
 console set r_skipBackEnd 1
 EOS
 # He steps out where it sees him within reach of its spit. Once it has
-# struck him, it falls dead, and he is put back where the first capture
+# struck him after the captures (a spit may have reached him before), it
+# falls dead, and he is put back where the first capture
 # saw him; the HUD shows what his health came to.
+mark=$(wc -l < monsters_server.txt)
 place 300 330
 tries=0
-until grep -aq "^client:0 health:" monsters_server.txt; do
+until tail -n +"$mark" monsters_server.txt | grep -aq "^client:0 health:"; do
   tries=$((tries + 1))
   [ "$tries" -lt 600 ] || fail "vorn1 never strikes"
   step <<< "tics 10"
