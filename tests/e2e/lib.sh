@@ -246,7 +246,7 @@ background() {
   console_fifo "$name"
   "$vorn3" +set fs_basepath B +set fs_savepath "S_$name" +set fs_configpath "C_$name" $own_port "$@" < "$name.in" > "$name.txt" 2>&1 &
   background_pids+=($!)
-  trap 'stop_background; rm -rf "$tree"' EXIT
+  trap 'status=$?; stop_background; keep_failed "$status"' EXIT
 }
 # Ends every process background started, and the children of each: a run
 # under strace is the tracer's child, and the tracer itself lets a TERM pass.
@@ -290,7 +290,7 @@ window_background() {
     "$program" --script "$name.script" +set fs_basepath B +set fs_savepath "S_$name" +set fs_configpath "C_$name" \
     $own_port +set r_multiSamples 0 +set r_aspectRatio 0 +set r_mode 3 +set developer 1 "$@" < "$name.in" > "$name.txt" 2>&1 &
   background_pids+=($!)
-  trap 'stop_background; rm -rf "$tree"' EXIT
+  trap 'status=$?; stop_background; keep_failed "$status"' EXIT
 }
 # Says a console line to the windowed NAME and waits until it has run it
 # and three frames more, which take the events a click queued.

@@ -12,7 +12,14 @@ data=$(cd "$e2e/../../data/base" && pwd)
 case_name=$2
 [ -f "$e2e/cases/$case_name.sh" ] || { echo "unknown case $case_name"; exit 2; }
 tree=$(mktemp -d)
-trap 'rm -rf "$tree"' EXIT
+# VORN3_E2E_KEEP names a folder that keeps the tree of a case that failed.
+keep_failed() {
+  local status=${1:-$?}
+  [ "$status" -ne 0 ] && [ -n "${VORN3_E2E_KEEP:-}" ] && mkdir -p "$VORN3_E2E_KEEP" &&
+    cp -r "$tree" "$VORN3_E2E_KEEP/$case_name.$$"
+  rm -rf "$tree"
+}
+trap keep_failed EXIT
 cd "$tree" || exit 1
 mkdir -p B/base S C
 # The game's own data, as the build packed it beside the program.

@@ -23,7 +23,7 @@ python3 "$support/master_stand_in.py" --offer "1,http://127.0.0.1:$http/update.s
 background_pids+=($!)
 wait_for_line master.txt "^[0-9]+$" 30 || fail "no master stand-in"
 master=$(head -1 master.txt)
-trap 'stop_background; rm -rf "$tree"' EXIT
+trap 'status=$?; stop_background; keep_failed "$status"' EXIT
 
 traced "$driver" "$tree/traced-user"
 # The first master is read-only but for the command line.
