@@ -314,7 +314,9 @@ def movers(first):
     """The two rooms' location names, kept apart at the doorway; the door
     filling the doorway, shut on its area portal and rising when triggered;
     and the lift beside the stairs, its top at the ledge's height. The
-    separator comes before the door, whose shut state it must not undo."""
+    separator comes before the door, whose shut state it must not undo.
+    The door goes in a network game's snapshots, so that clients see it
+    rise."""
     out = entity(first, [("classname", "info_location"), ("name", "location_a"), ("location", "Room A"),
                          ("origin", "256 400 64")])
     out += entity(first + 1, [("classname", "info_location"), ("name", "location_b"), ("location", "Room B"),
@@ -323,7 +325,7 @@ def movers(first):
                               ("origin", "520 256 64")])
     out += entity(first + 3, [("classname", "func_door"), ("name", "door1"), ("model", "door1"),
                               ("origin", "520 256 64"), ("angle", "-1"), ("no_touch", "1"), ("speed", "100"),
-                              ("snd_open", "door_open"), ("snd_close", "door_close")],
+                              ("snd_open", "door_open"), ("snd_close", "door_close"), ("networkSync", "1")],
                   [((-8, -32, -64), (8, 32, 64), DOOR)])
     out += entity(first + 4, [("classname", "func_plat"), ("name", "lift"), ("model", "lift"),
                               ("origin", "848 416 32")], [((-32, -32, -32), (32, 32, 32), LIFT)])
@@ -332,9 +334,10 @@ def movers(first):
 
 def monsters(first):
     """In room B the vorn, facing back through the doorway at a player who
-    stands in trig_door."""
+    stands in trig_door. Like the door, it goes in a network game's
+    snapshots (its kind alone would not), so that clients see it move."""
     return entity(first, [("classname", "monster_vorn"), ("name", "vorn1"), ("origin", "616 320 0"),
-                          ("angle", "205")])
+                          ("angle", "205"), ("networkSync", "1")])
 
 
 def effects(first):

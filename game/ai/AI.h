@@ -155,6 +155,12 @@ public:
 	void DormantBegin() override;
 	void DormantEnd() override;
 
+	// In a network game the server thinks for the monster; its snapshot
+	// carries where it stands and faces, and a client only draws it there.
+	void WriteToSnapshot(axBitMsgDelta &msg) const override;
+	void ReadFromSnapshot(const axBitMsgDelta &msg) override;
+	void ClientPredictionThink() override;
+
 	// Simulates a move; true when one of the stop events ended it.
 	static bool PredictPath(const axEntity *ent, const axAAS *aas, const axVec3 &start, const axVec3 &velocity,
 		int totalTime, int frameTime, int stopEvent, axPredictedPath &path);

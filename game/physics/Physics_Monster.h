@@ -65,6 +65,8 @@ public:
 	void UseVelocityMove(bool velocityMove) { useVelocityMove = velocityMove; }
 	void EnableImpact() { noImpact = false; }
 	void DisableImpact() { noImpact = true; }
+	// Links the clip model where the origin stands (a client's, after a snapshot).
+	void LinkAtOrigin();
 
 private:
 	axMonsterMoveState current;
@@ -84,7 +86,6 @@ private:
 	axMonsterMoveResult StepMove(axVec3 &start, axVec3 &velocity, const axVec3 &delta);
 	// A trace of the clip model through the clip world, skipping the owner.
 	void Trace(axTraceResult &tr, const axVec3 &start, const axVec3 &end) const;
-	void LinkAtOrigin();
 };
 
 #endif

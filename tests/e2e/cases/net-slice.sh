@@ -3,8 +3,10 @@
 # by 60 ms and loses one in twenty. The server's console puts the player at
 # the single-player start; the driver (tests/game/user) walks the fight
 # schedule's path into trig_door, the door opens and the monster, seeing
-# him, comes to strike him. A run whose server has no monsters gives what
-# to compare. The client's keys are timed by
+# him, gives chase; the servers then put both where the chase looks the
+# same in every run, and the client sees it come and strike him. A run
+# whose server has no monsters gives what to compare. The client's keys
+# are timed by
 # the clock, as a player's hands are (its frames follow the server's time,
 # however slow they are drawn); its frames are drawn only for the captures,
 # so that they come as often as a player's. Its script is fed through a
@@ -38,9 +40,6 @@ sed '/^console echo step3$/q' fight.txt | grep -v '^console \(script\|screenshot
   }
   { print > ("walk" walk ".txt") }'
 [ -s walk4.at ] || fail "no walk into the door's trigger"
-# Where the servers put him at the last walk's end, in the door's trigger
-# and facing room B, the monster sees him and comes to strike him.
-echo "tics 240" > chase.txt
 
 runs="monsters empty"
 for name in $runs; do
@@ -118,16 +117,91 @@ until caught_up monsters && caught_up empty; do
   [ "$tries" -lt 200 ] || fail "the client's commands never reach the server in time"
   step <<< "tics 30"
 done
+# The door, once it starts to rise, is disabled by the servers: it stays
+# open, the same in both runs, whenever he comes to it.
+for name in $runs; do
+  echo 'script "while (!$door1.isOpen()) { sys.waitFrame(); } $door1.disable()"' > "${name}_server.in"
+done
 for walk in walk*.txt; do
   step < "$walk"
   place $(cat "${walk%.txt}.at")
 done
-step < chase.txt
+# He stands in the door's trigger, facing room B: the door rises and the
+# monster, seeing him, gives chase. vorn1's place on the monsters' server
+# is printed every quarter of a second from here on.
+echo 'script "while (1) { sys.println($vorn1.getWorldOrigin()); sys.wait(0.25); }"' > monsters_server.in
+# Runs the clients' frames until vorn1's last place printed since line $1
+# of the server's output passes the awk test of x and y given.
+vorn1_until() {
+  local tries=0
+  until tail -n +"$1" monsters_server.txt | grep -aE '^-?[0-9.]+ -?[0-9.]+ -?[0-9.]+$' | tail -1 |
+    awk '{ x = $1; y = $2; exit !('"$2"') } END { if (!NR) exit 1 }'; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 400 ] || fail "vorn1 never at $2"
+    step <<< "tics 5"
+  done
+}
+vorn1_until 1 "x < 612 || y < 316"
+# The chase, the same in every run: vorn1 is put by the steps at the far
+# side of room B and he in room A's west end, on one line through the
+# middle of the doorway and clear of the pillar, turned to face down it.
+# vorn1 walks that line to him, seen all the way; the capture comes
+# before its first spit can reach him.
+mark=$(wc -l < monsters_server.txt)
+echo "script \"\$vorn1.setOrigin('860 151 0')\"" > monsters_server.in
+place 24 400
+step <<< "motion 55 0
+tics 5
+console getviewpos"
+# A capture as it comes through room B, and 2 s later one with the
+# snapshot's labels, beside the entities it changed.
+vorn1_until "$mark" "x < 840"
+step <<EOS
+console set r_skipBackEnd 0
+frames 2
+console echo far
+console getviewpos
+console screenshot far.tga
+frames 1
+console set r_skipBackEnd 1
+tics 117
+console set r_skipBackEnd 0
+frames 2
+console set net_clientShowSnapshotRadius 1024
+console set net_clientShowSnapshot 1
+frames 3
+console screenshot labels.tga
+frames 1
+console set net_clientShowSnapshot 0
+console set r_skipBackEnd 1
+EOS
+# He steps out where it sees him within reach of its spit. Once it has
+# struck him after the captures (a spit may have reached him before), it
+# falls dead, and he is put back where the first capture
+# saw him; the HUD shows what his health came to.
+mark=$(wc -l < monsters_server.txt)
+place 300 330
+tries=0
+until tail -n +"$mark" monsters_server.txt | grep -aq "^client:0 health:"; do
+  tries=$((tries + 1))
+  [ "$tries" -lt 600 ] || fail "vorn1 never strikes"
+  step <<< "tics 10"
+done
+echo 'script "$vorn1.kill()"' > monsters_server.in
+place 24 400
+step <<EOS
+tics 90
+console set r_skipBackEnd 0
+frames 2
+console screenshot hurt.tga
+frames 1
+console set r_skipBackEnd 1
+EOS
 exec 3>&- 4>&-
 for name in $runs; do wait_for_output "$name" "^Shutdown event system" 120; done
 PYTHONPATH="$support" python3 <<'PY' || fail "the client does not play as it should"
 import re
-from virtual_screen import load, differ, region
+from virtual_screen import load, differ, region, read_capture, capture_points, box_on_screen, green
 lines = {run: [line.strip() for line in open(run + ".txt", errors="replace")] for run in ("monsters", "empty")}
 shot = lambda run, name: load(run + "/S/brask/" + name + ".tga")
 views = lambda run, start: [tuple(map(float, m.groups())) for l in lines[run][start:]
@@ -148,12 +222,45 @@ for run in ("monsters", "empty"):
     stopped = views(run, lines[run].index("stopped"))[0]
     still = views(run, lines[run].index("still") - 1)[0]
     assert max(abs(a - b) for a, b in zip(stopped, still)) <= 1, (run, stopped, still)
-# vorn1 strikes the player on the server, whose debugging line shows his
-# health falling; nothing strikes him without it.
-health = lambda run: [int(h) for h in re.findall(r"^client:0 health:(\d+) damage:\d+",
-                                                  open(run + "_server.txt", errors="replace").read(), re.M)]
-hits = health("monsters")
-assert len(hits) > 1 and hits[-1] < hits[0] and not health("empty"), (hits, health("empty"))
+# The chase, seen from room A's west end down the line through the
+# doorway: both runs' views stand alike at the capture.
+capture = lambda run, name: read_capture(run + "/S/brask/" + name + ".tga")
+for run in ("monsters", "empty"):
+    at = lines[run][lines[run].index("far") + 1]
+    assert at == "(24 400 68) 343.8", (run, at)
+eye, yaw = (24, 400, 68), 343.8
+# The doorway's opening on the screen, room B beyond it; the view above
+# the weapon (its sway is its own in each run), below the clock and the
+# warm-up note at the top.
+doorway = box_on_screen(eye, yaw, (512, 224, 0), (528, 288, 128))
+door = (doorway[0] - 4, doorway[1] - 4, doorway[2] + 4, doorway[3])
+view = (0, 56, 640, doorway[3])
+def differing(a, b, box):
+    return {(x, y) for x, y in capture_points(a, box) if sum(abs(p - q) for p, q in zip(a[2](x, y), b[2](x, y))) > 40}
+a, b = capture("monsters", "far"), capture("empty", "far")
+inside = differing(a, b, door)
+outside = differing(a, b, view) - inside
+# vorn1 in the doorway's opening, and nothing else apart.
+assert len(inside) > 40 and len(outside) < len(inside), (len(inside), len(outside))
+# The snapshot's labels: a box and a line of text beside vorn1, which the
+# snapshot changed; in the run without it, none beside the open door,
+# which it left alone, nor in room B beyond it.
+labels = capture("monsters", "labels"), capture("empty", "labels")
+beside = (door[0] - 60, door[1] - 40, door[2] + 60, door[3] + 40)
+greens = lambda c: [(x, y) for x, y in capture_points(c, beside) if green(c[2](x, y))]
+assert len(greens(labels[0])) > 20 and len(greens(labels[1])) < 5, (len(greens(labels[0])), len(greens(labels[1])))
+# vorn1's blows on the server, whose debugging line gives his health before
+# each; nothing strikes him without it. The HUD's health figures, seen
+# from the same place before the chase's first capture and after, change
+# with them, and stay as they were without them.
+hits = [tuple(map(int, m)) for m in re.findall(r"^client:0 health:(\d+) damage:(\d+)",
+                                                  open("monsters_server.txt", errors="replace").read(), re.M)]
+assert hits and not re.search("^client:0 health:", open("empty_server.txt", errors="replace").read(), re.M), hits
+assert 0 < hits[-1][0] - hits[-1][1] < 100, hits
+box = (16, 444, 106, 472)
+for run, changed in (("monsters", True), ("empty", False)):
+    apart = differing(capture(run, "far"), capture(run, "hurt"), box)
+    assert len(apart) > 10 if changed else len(apart) < 4, (run, len(apart))
 PY
 grep -aq "AddressSanitizer\|runtime error" ./*.txt && { cat ./*.txt > out.txt; fail "a sanitizer reported"; }
 true
