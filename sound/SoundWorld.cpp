@@ -190,10 +190,10 @@ axSoundEmitter *axSoundWorldLocal::EmitterForIndex(int index) {
 	return emitters[index];
 }
 
-void axSoundWorldLocal::ShiftStartTimes(int offset) {
+void axSoundWorldLocal::ShiftStartTimes(int offset, int begunBy) {
 	for (int e = 0; e < emitters.Num(); e++) {
 		for (axSoundChannel &channel : emitters[e]->channels) {
-			if (channel.active) {
+			if (channel.active && channel.startTime44k <= begunBy) {
 				channel.startTime44k = SoundTimeAdd(channel.startTime44k, offset);
 			}
 		}
@@ -233,8 +233,12 @@ void axSoundWorldLocal::PlaceListener(const axVec3 &origin, const axMat3 &axis, 
 		demoWriter->WriteInt(gameTime);
 	}
 	const int current44kHz = IsCapturing() ? captureTime44k : soundSystemLocal.CurrentSoundTime();
+	// What played through a jump of the game time moves back by it; a sound
+	// started for this frame has not begun and so is heard whole (moved,
+	// one shorter than the jump would count as over before it was heard).
 	if (gameTime > gameTimeMs + 500) {
-		ShiftStartTimes(axMath::TruncateToInt(static_cast<float>(static_cast<int64_t>(gameTimeMs) - gameTime) * 44.100002f));
+		ShiftStartTimes(axMath::TruncateToInt(static_cast<float>(static_cast<int64_t>(gameTimeMs) - gameTime) * 44.100002f),
+			current44kHz);
 	}
 	gameTimeMs = gameTime;
 	// Held in 64 bits, so long games do not overflow the conversion.

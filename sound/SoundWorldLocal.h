@@ -190,8 +190,9 @@ public:
 	void ForegroundPass(int soundTime);
 	float MeasureAmplitude(axSoundEmitterLocal *emitter, int time, const axVec3 *position, int channel,
 		bool shakesOnly) const;
-	// Moves every active channel's start by the offset (sound time).
-	void ShiftStartTimes(int offset);
+	// Moves the start of every active channel begun by the sound time given
+	// by the offset (sound time).
+	void ShiftStartTimes(int offset, int begunBy = INT32_MAX);
 	// Moves every time of the world by the offset: the sound clock wrapped.
 	void ShiftSoundTime(int offset);
 	// Capture of the world's sound beside a video, into files below the path.

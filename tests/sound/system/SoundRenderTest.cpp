@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -207,3 +208,41 @@ TEST_F(SoundRenderTest, ALoopWithoutLeadinLoopsInItsBuffer) {
 }
 
 }  // namespace
+
+// The announcer's way: each sound played straight to the listener is
+// heard whole, also when the frame that plays it places the listener well
+// past the game time of the frame before (a network client catching up
+// with its server): what had played through the jump moves back by it,
+// a sound that has not yet begun does not.
+TEST_F(SoundRenderTest, DirectSoundsArePlayedWholeThroughJumpsOfTheGameTime) {
+	axSoundWorld *world = soundSystem->AllocSoundWorld(nullptr);
+	soundSystem->SetPlayingSoundWorld(world);
+	int msec = 1000, gameMsec = 0;
+	auto place = [&](int advance) {
+		gameMsec += advance;
+		world->PlaceListener(axVec3(), axMat3(), LISTENER, gameMsec, "");
+	};
+	auto block = [&]() {
+		msec += 186;
+		place(186);
+		std::vector<int16_t> out = Update(msec);
+		int peak = 0;
+		for (int16_t v : out) {
+			peak = std::max(peak, std::abs(static_cast<int>(v)));
+		}
+		return peak;
+	};
+	block();
+	for (int jump : {0, 600, 0, 2000, 1000}) {
+		world->PlayShaderDirectly("tone", -1);
+		place(jump);
+		int heard = 0;
+		// The tone lasts three blocks; two blocks of silence follow.
+		for (int b = 0; b < 5; b++) {
+			heard = std::max(heard, block());
+		}
+		EXPECT_GT(heard, 1000) << "after a jump of " << jump << " ms";
+	}
+	soundSystem->SetPlayingSoundWorld(nullptr);
+	delete world;
+}

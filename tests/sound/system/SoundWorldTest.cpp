@@ -105,8 +105,16 @@ TEST_F(SoundWorldTest, ListenerJumpsAndPausesMoveTheStartTimes) {
 	axSoundEmitterLocal *emitter = Emitter();
 	emitter->StartSound(Shader("mono"), 1);
 	const int start = emitter->channels[0].startTime44k;
+	// A sound that has begun playing moves back by the jump (and so has
+	// ended); one started for the frame of the jump keeps its start.
+	soundSystem->AsyncUpdateWrite(1300);
+	ASSERT_GT(soundSystemLocal.CurrentSoundTime(), start);
+	axSoundEmitterLocal *fresh = Emitter();
+	fresh->StartSound(Shader("mono"), 1);
+	const int freshStart = fresh->channels[0].startTime44k;
 	world->PlaceListener(axVec3(), axMat3(), 1, 3000, "");
 	EXPECT_EQ(emitter->channels[0].startTime44k, start - 88200);
+	EXPECT_EQ(fresh->channels[0].startTime44k, freshStart);
 
 	world->Pause();
 	EXPECT_TRUE(world->IsPaused());
@@ -115,9 +123,9 @@ TEST_F(SoundWorldTest, ListenerJumpsAndPausesMoveTheStartTimes) {
 	soundSystem->AsyncUpdateWrite(1500);
 	const int passed = soundSystemLocal.CurrentSoundTime() - world->pauseTime44k;
 	world->UnPause();
-	EXPECT_EQ(emitter->channels[0].startTime44k, start - 88200 + passed);
+	EXPECT_EQ(fresh->channels[0].startTime44k, freshStart + passed);
 	world->UnPause();
-	EXPECT_EQ(emitter->channels[0].startTime44k, start - 88200 + passed);
+	EXPECT_EQ(fresh->channels[0].startTime44k, freshStart + passed);
 }
 
 TEST_F(SoundWorldTest, FadesRepeatedUnchangedKeepRunning) {
