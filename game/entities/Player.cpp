@@ -107,6 +107,11 @@ void axPlayer::Spawn() {
 	SetupAASLocations();
 	SetupGuis();
 	BindScriptConditions();
+	// A network player's user info came before it did: whether it wants to
+	// play or to watch decides what the rules make of it from its first frame.
+	if (gameLocal.isMultiplayer) {
+		ApplyUserInfo(false);
+	}
 	// Shots and claws find the player through the combat model, as they
 	// find the monsters.
 	SetCombatModel();
