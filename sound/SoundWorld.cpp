@@ -83,6 +83,7 @@ void axSoundWorldLocal::Init(axRenderWorld *world) {
 	}
 	gameTimeMs = 0;
 	gameTime44k = 0;
+	placedTime44k = 0;
 	captureTime44k = 0;
 	pauseTime44k = -1;
 	for (axSoundFade &fade : classFades) {
@@ -217,6 +218,7 @@ void axSoundWorldLocal::ShiftSoundTime(int offset) {
 	if (pauseTime44k >= 0) {
 		pauseTime44k = SoundTimeAdd(pauseTime44k, offset);
 	}
+	placedTime44k = SoundTimeAdd(placedTime44k, offset);
 }
 
 void axSoundWorldLocal::PlaceListener(const axVec3 &origin, const axMat3 &axis, int id, int gameTime,
@@ -233,14 +235,20 @@ void axSoundWorldLocal::PlaceListener(const axVec3 &origin, const axMat3 &axis, 
 		demoWriter->WriteInt(gameTime);
 	}
 	const int current44kHz = IsCapturing() ? captureTime44k : soundSystemLocal.CurrentSoundTime();
-	// What played through a jump of the game time moves back by it; a sound
-	// started for this frame has not begun and so is heard whole (moved,
-	// one shorter than the jump would count as over before it was heard).
+	// A jump of the game time moves back what was playing by as much as the
+	// game ran ahead of the sound clock: a stall of the frames (a network
+	// client catching up) passed on the clock too, and the sounds played
+	// through it. A sound started for this frame has not begun, and is heard
+	// whole: moved back, one shorter than the jump would be over unheard.
 	if (gameTime > gameTimeMs + 500) {
-		ShiftStartTimes(axMath::TruncateToInt(static_cast<float>(static_cast<int64_t>(gameTimeMs) - gameTime) * 44.100002f),
-			current44kHz);
+		const int jump = axMath::TruncateToInt(static_cast<float>(static_cast<int64_t>(gameTimeMs) - gameTime) * 44.100002f);
+		const int offset = jump + SoundTimeSub(current44kHz, placedTime44k);
+		if (offset < 0) {
+			ShiftStartTimes(offset, current44kHz);
+		}
 	}
 	gameTimeMs = gameTime;
+	placedTime44k = current44kHz;
 	// Held in 64 bits, so long games do not overflow the conversion.
 	// A captured video runs slower than the clock: its sound follows game time.
 	const float rate = IsCapturing() ? 45.937504f : 44.100002f;

@@ -224,6 +224,8 @@ public:
 	float reverbSlotGain = 1.0f;
 	int gameTimeMs = 0;
 	int gameTime44k = 0;
+	// The sound time of the last placement of the listener.
+	int placedTime44k = 0;
 	int pauseTime44k = -1;
 	int captureTime44k = 0;
 	axFile *captureFiles[SOUND_MAX_SPEAKERS] = {};

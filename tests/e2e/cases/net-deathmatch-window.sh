@@ -163,14 +163,21 @@ until played alice <<< "console getviewpos"; played carol <<< "console getviewpo
   [ "$presses" -le 8 ] || { cat views.txt carol.txt > out.txt; fail "carol's attack does not follow alice"; }
   played carol < <(printf 'button 1 down\ntics 2\nbutton 1 up\ntics 40\n')
 done
+view_of alice > walked.txt
+# After each leg alice stands: her own view and carol's of her come to
+# one place (the server has the last word on where her walk ended, and
+# alice's prediction follows it a few snapshots later).
 for leg in 1 2; do
   played alice < <(printf 'key 119 down\ntics 20\nkey 119 up\ntics 20\n')
-  played alice <<< "console getviewpos"
-  played carol <<< "console getviewpos"
-  same_view >> views.txt || { cat views.txt > out.txt; fail "carol's view is not alice's as she walks"; }
+  looks=0
+  until played alice <<< "console getviewpos"; played carol <<< "console getviewpos"; same_view >> views.txt; do
+    looks=$((looks + 1))
+    [ "$looks" -le 20 ] || { cat views.txt > out.txt; fail "carol's view is not alice's as she walks"; }
+  done
+  view_of alice >> walked.txt
 done
 # alice did walk.
-[ "$(sed -nE 's/^alice (\([^)]*\)).*/\1/p' views.txt | tail -3 | sort -u | wc -l)" -eq 3 ] || { cp views.txt out.txt; fail "alice did not walk"; }
+[ "$(sort -u walked.txt | wc -l)" -eq 3 ] || { cat walked.txt views.txt > out.txt; fail "alice did not walk"; }
 
 # alice's frags end the match; the first one both consoles print, and bob
 # comes back. Any frag of hers counts, a telefrag too.
@@ -187,8 +194,9 @@ wait_for_output server "^GAMEON -> GAMEREVIEW$" 60
 [ "$(alice_frags)" -eq 2 ] || { cp server.txt out.txt; fail "not two frags of alice's ended the match"; }
 wave_size alice.wav > review.mark
 wait_for_output alice "alice wins the match$" 60
+# The tone comes with the line: two seconds of sound from there hold it.
+wait_for_sound alice.wav "$(wave_size alice.wav)" 2 "$hang" || fail "alice's sound stopped"
 wait_for_output bob "alice wins the match$" 60
-wait_for_sound alice.wav "$(cat review.mark)" 2 "$hang" || fail "alice's sound stopped"
 wave_size alice.wav > won.mark
 for name in server alice; do
   grep -aq "SUDDENDEATH" "$name.txt" && { cp "$name.txt" out.txt; fail "$name: sudden death with a leader"; }
