@@ -191,10 +191,10 @@ axSoundEmitter *axSoundWorldLocal::EmitterForIndex(int index) {
 	return emitters[index];
 }
 
-void axSoundWorldLocal::ShiftStartTimes(int offset, int begunBy) {
+void axSoundWorldLocal::ShiftStartTimes(int offset, int placedGameTime44k) {
 	for (int e = 0; e < emitters.Num(); e++) {
 		for (axSoundChannel &channel : emitters[e]->channels) {
-			if (channel.active && channel.startTime44k <= begunBy) {
+			if (channel.active && (placedGameTime44k < 0 || channel.gameStartTime44k != placedGameTime44k)) {
 				channel.startTime44k = SoundTimeAdd(channel.startTime44k, offset);
 			}
 		}
@@ -235,16 +235,16 @@ void axSoundWorldLocal::PlaceListener(const axVec3 &origin, const axMat3 &axis, 
 		demoWriter->WriteInt(gameTime);
 	}
 	const int current44kHz = IsCapturing() ? captureTime44k : soundSystemLocal.CurrentSoundTime();
-	// A jump of the game time moves back what was playing by as much as the
-	// game ran ahead of the sound clock: a stall of the frames (a network
-	// client catching up) passed on the clock too, and the sounds played
-	// through it. A sound started for this frame has not begun, and is heard
-	// whole: moved back, one shorter than the jump would be over unheard.
+	// A jump of the game time moves back what played through it, by as much
+	// as the game ran ahead of the sound clock: a stall of the frames (a
+	// network client catching up) passed on the clock too. A sound started
+	// since the last placement came with the jump's end and is heard whole:
+	// moved back, one shorter than the jump would be over unheard.
 	if (gameTime > gameTimeMs + 500) {
 		const int jump = axMath::TruncateToInt(static_cast<float>(static_cast<int64_t>(gameTimeMs) - gameTime) * 44.100002f);
 		const int offset = jump + SoundTimeSub(current44kHz, placedTime44k);
 		if (offset < 0) {
-			ShiftStartTimes(offset, current44kHz);
+			ShiftStartTimes(offset, gameTime44k);
 		}
 	}
 	gameTimeMs = gameTime;

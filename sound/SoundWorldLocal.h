@@ -190,9 +190,10 @@ public:
 	void ForegroundPass(int soundTime);
 	float MeasureAmplitude(axSoundEmitterLocal *emitter, int time, const axVec3 *position, int channel,
 		bool shakesOnly) const;
-	// Moves the start of every active channel begun by the sound time given
-	// by the offset (sound time).
-	void ShiftStartTimes(int offset, int begunBy = INT32_MAX);
+	// Moves the start of every active channel by the offset (sound time);
+	// with the game time of the last placement given, only of those that
+	// started before it.
+	void ShiftStartTimes(int offset, int placedGameTime44k = -1);
 	// Moves every time of the world by the offset: the sound clock wrapped.
 	void ShiftSoundTime(int offset);
 	// Capture of the world's sound beside a video, into files below the path.

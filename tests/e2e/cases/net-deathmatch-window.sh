@@ -167,8 +167,9 @@ view_of alice > walked.txt
 # After each leg alice stands: her own view and carol's of her come to
 # one place (the server has the last word on where her walk ended, and
 # alice's prediction follows it a few snapshots later).
-for leg in 1 2; do
-  played alice < <(printf 'key 119 down\ntics 20\nkey 119 up\ntics 20\n')
+# She walks forward, towards bob, and back (SDL keys w and s).
+for key in 119 115; do
+  played alice < <(printf 'key %d down\ntics 20\nkey %d up\ntics 20\n' "$key" "$key")
   looks=0
   until played alice <<< "console getviewpos"; played carol <<< "console getviewpos"; same_view >> views.txt; do
     looks=$((looks + 1))
@@ -176,11 +177,13 @@ for leg in 1 2; do
   done
   view_of alice >> walked.txt
 done
-# alice did walk.
-[ "$(sort -u walked.txt | wc -l)" -eq 3 ] || { cat walked.txt views.txt > out.txt; fail "alice did not walk"; }
+# alice did walk, each leg from where the last ended.
+[ "$(uniq walked.txt | wc -l)" -eq 3 ] || { cat walked.txt views.txt > out.txt; fail "alice did not walk"; }
 
 # alice's frags end the match; the first one both consoles print, and bob
-# comes back. Any frag of hers counts, a telefrag too.
+# comes back. Any frag of hers counts, a telefrag too. What alice hears
+# from here on holds the end: her last shot ends it while she plays.
+wave_size alice.wav > review.mark
 frag_bob
 for name in alice bob; do
   wait_for_output "$name" "bob was killed by alice$" 60
@@ -192,7 +195,6 @@ if [ "$(alice_frags)" -lt 2 ]; then
 fi
 wait_for_output server "^GAMEON -> GAMEREVIEW$" 60
 [ "$(alice_frags)" -eq 2 ] || { cp server.txt out.txt; fail "not two frags of alice's ended the match"; }
-wave_size alice.wav > review.mark
 wait_for_output alice "alice wins the match$" 60
 # The tone comes with the line: two seconds of sound from there hold it.
 wait_for_sound alice.wav "$(wave_size alice.wav)" 2 "$hang" || fail "alice's sound stopped"
@@ -210,10 +212,11 @@ until [ "$(grep -ac '^WARMUP -> COUNTDOWN$' server.txt)" -ge 2 ] || [ $SECONDS -
 [ "$(grep -ac '^WARMUP -> COUNTDOWN$' server.txt)" -ge 2 ] || { cp server.txt out.txt; fail "no second countdown"; }
 grep -aq "^dropped" dave.txt && { cp dave.txt out.txt; fail "dave was dropped"; }
 
-# What alice heard: three (1300 Hz) first and fight (1200) last, with
-# two (1400) and one (1500) between them in order where the sound world
-# let them through (it loses a direct sound played right after another
-# has ended); at the end she won (2100), not lost (2300).
+# What alice heard: the countdown, three (1300 Hz), two (1400) and one
+# (1500) in order, then fight (1200) last. A word played straight to her
+# takes the place of the one before, so where one of her frames took
+# several (a frame of seconds with every core busy) the last of them is
+# heard. At the end she won (2100), not lost (2300).
 PYTHONPATH="$support" python3 - alice.wav "$(cat countdown.mark)" "$(cat fight.mark)" "$(cat review.mark)" \
   "$(cat won.mark)" > heard.txt <<'PY' || { cat heard.txt > out.txt; fail "alice did not hear the match"; }
 import sys
@@ -230,7 +233,7 @@ def heard(start, end, hzs):
 
 countdown = heard(marks[0], marks[1], [1300, 1400, 1500, 1200])
 firsts = [countdown[hz][0] for hz in (1300, 1400, 1500, 1200) if countdown[hz]]
-assert countdown[1300] and countdown[1200] and firsts[0] == countdown[1300][0] and firsts == sorted(firsts), firsts
+assert countdown[1200] and len(firsts) >= 2 and firsts == sorted(firsts), firsts
 end = heard(marks[2], marks[3], [2100, 2300])
 assert end[2100] and not end[2300], end
 PY

@@ -96,12 +96,16 @@ protected:
 			worst = std::max(worst, std::abs(out[i] - expected));
 			loud = std::max(loud, std::abs(static_cast<int>(reference[i])));
 		}
-		int outPeak = 0;
-		for (int16_t v : out) {
-			outPeak = std::max(outPeak, std::abs(static_cast<int>(v)));
-		}
+		const int outPeak = Peak(out);
 		EXPECT_LE(worst, 1) << what << ": peaks " << outPeak << " of " << loud << " for " << factor;
 		EXPECT_GT(loud, 1000) << what;
+	}
+	static int Peak(const std::vector<int16_t> &out) {
+		int peak = 0;
+		for (int16_t v : out) {
+			peak = std::max(peak, std::abs(static_cast<int>(v)));
+		}
+		return peak;
 	}
 	static void ExpectSilent(const std::vector<int16_t> &out, const char *what) {
 		for (size_t i = 0; i < out.size(); i++) {
@@ -225,23 +229,28 @@ TEST_F(SoundRenderTest, DirectSoundsArePlayedWholeThroughJumpsOfTheGameTime) {
 	auto block = [&]() {
 		msec += 186;
 		place(186);
-		std::vector<int16_t> out = Update(msec);
-		int peak = 0;
-		for (int16_t v : out) {
-			peak = std::max(peak, std::abs(static_cast<int>(v)));
-		}
-		return peak;
+		return Peak(Update(msec));
 	};
 	block();
-	for (int jump : {0, 600, 0, 2000, 1000}) {
+	// Each jump with the sound clock standing, and with one block mixed
+	// before the placement (the mixer's thread runs beside the frames).
+	const struct {
+		int jump;
+		bool mixedFirst;
+	} cases[] = {{0, false}, {600, false}, {0, false}, {2000, false}, {1000, false}, {2000, true}, {1000, true}};
+	for (const auto &c : cases) {
 		world->PlayShaderDirectly("tone", -1);
-		place(jump);
 		int heard = 0;
+		if (c.mixedFirst) {
+			msec += 186;
+			Update(msec);
+		}
+		place(c.jump);
 		// The tone lasts three blocks; two blocks of silence follow.
 		for (int b = 0; b < 5; b++) {
 			heard = std::max(heard, block());
 		}
-		EXPECT_GT(heard, 1000) << "after a jump of " << jump << " ms";
+		EXPECT_GT(heard, 1000) << "after a jump of " << c.jump << " ms" << (c.mixedFirst ? ", mixed first" : "");
 	}
 	soundSystem->SetPlayingSoundWorld(nullptr);
 	delete world;
