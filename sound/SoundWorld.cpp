@@ -194,7 +194,8 @@ axSoundEmitter *axSoundWorldLocal::EmitterForIndex(int index) {
 void axSoundWorldLocal::ShiftStartTimes(int offset, int placedGameTime44k) {
 	for (int e = 0; e < emitters.Num(); e++) {
 		for (axSoundChannel &channel : emitters[e]->channels) {
-			if (channel.active && (placedGameTime44k < 0 || channel.gameStartTime44k != placedGameTime44k)) {
+			if (channel.active &&
+				(placedGameTime44k < 0 || (emitters[e] != directEmitter && channel.gameStartTime44k != placedGameTime44k))) {
 				channel.startTime44k = SoundTimeAdd(channel.startTime44k, offset);
 			}
 		}
@@ -238,8 +239,9 @@ void axSoundWorldLocal::PlaceListener(const axVec3 &origin, const axMat3 &axis, 
 	// A jump of the game time moves back what played through it, by as much
 	// as the game ran ahead of the sound clock: a stall of the frames (a
 	// network client catching up) passed on the clock too. A sound started
-	// since the last placement came with the jump's end and is heard whole:
-	// moved back, one shorter than the jump would be over unheard.
+	// since the last placement came with the jump's end, and one played
+	// straight to the listener follows no game time: both are heard whole
+	// (moved back, one shorter than the jump would be over unheard).
 	if (gameTime > gameTimeMs + 500) {
 		const int jump = axMath::TruncateToInt(static_cast<float>(static_cast<int64_t>(gameTimeMs) - gameTime) * 44.100002f);
 		const int offset = jump + SoundTimeSub(current44kHz, placedTime44k);

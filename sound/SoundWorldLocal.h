@@ -191,8 +191,8 @@ public:
 	float MeasureAmplitude(axSoundEmitterLocal *emitter, int time, const axVec3 *position, int channel,
 		bool shakesOnly) const;
 	// Moves the start of every active channel by the offset (sound time);
-	// with the game time of the last placement given, only of those that
-	// started before it.
+	// with the game time of the last placement given, only of those of the
+	// world's emitters (not the direct one) that started before it.
 	void ShiftStartTimes(int offset, int placedGameTime44k = -1);
 	// Moves every time of the world by the offset: the sound clock wrapped.
 	void ShiftSoundTime(int offset);

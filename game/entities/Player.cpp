@@ -316,7 +316,13 @@ void axPlayer::SpawnToPoint(const axVec3 &origin, const axAngles &angles) {
 	StopRagdoll();
 	SetPhysics(&physicsObject);
 	physicsObject.SetClipModelAxis();
-	physicsObject.EnableClip();
+	// A spectator placed (a new player, one through a restart) is clip-less
+	// as one made by Spectate: nothing meets it, neither a shot nor a walk.
+	if (spectating) {
+		physicsObject.DisableClip();
+	} else {
+		physicsObject.EnableClip();
+	}
 	physicsObject.SetLinearVelocity(axVec3(0.0f, 0.0f, 0.0f));
 	if (spectating) {
 		SetOrigin(origin + axVec3(0.0f, 0.0f, pm_normalheight.GetFloat() + 25.0f));

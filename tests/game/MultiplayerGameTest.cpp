@@ -504,6 +504,12 @@ TEST_F(MultiplayerGameTest, AClientThatAsksToWatchJoinsAsASpectator) {
 	}
 	EXPECT_FALSE(Player(0)->spectating);
 	EXPECT_EQ(Rules().matchState, mp::WARMUP) << "a spectator does not make a match";
+	// Nothing meets the one that watches, after a restart neither.
+	EXPECT_FALSE(Player(1)->GetPhysics()->GetClipModel()->IsEnabled());
+	EXPECT_TRUE(Player(0)->GetPhysics()->GetClipModel()->IsEnabled());
+	gameLocal.MapRestart();
+	EXPECT_TRUE(Player(1)->spectating);
+	EXPECT_FALSE(Player(1)->GetPhysics()->GetClipModel()->IsEnabled());
 }
 
 // A spectator's view is the followed player's: "getviewpos" there prints

@@ -107,6 +107,8 @@ frag_bob() {
     tries=$((tries + 1))
     [ "$tries" -le 40 ] || { cp server.txt out.txt; fail "bob does not die by alice's fire"; }
     face_off
+    # What alice hears from each shot on holds the end, should it end the match.
+    wave_size alice.wav > review.mark
     played alice < <(printf 'button 1 down\ntics 30\nbutton 1 up\n')
   done
 }
@@ -181,9 +183,7 @@ done
 [ "$(uniq walked.txt | wc -l)" -eq 3 ] || { cat walked.txt views.txt > out.txt; fail "alice did not walk"; }
 
 # alice's frags end the match; the first one both consoles print, and bob
-# comes back. Any frag of hers counts, a telefrag too. What alice hears
-# from here on holds the end: her last shot ends it while she plays.
-wave_size alice.wav > review.mark
+# comes back. Any frag of hers counts, a telefrag too.
 frag_bob
 for name in alice bob; do
   wait_for_output "$name" "bob was killed by alice$" 60
@@ -224,8 +224,7 @@ import wave_tone
 path, marks = sys.argv[1], [int(m) for m in sys.argv[2:]]
 
 def heard(start, end, hzs):
-    channels, rate, values = wave_tone.read_pcm16(path, start)
-    values = values[:(end - max(start, 44)) // (2 * channels) * channels]
+    channels, rate, values = wave_tone.read_pcm16(path, start, end)
     found = wave_tone.tone_windows([values[c::channels] for c in range(channels)], rate, hzs)
     for hz in hzs:
         print("%g Hz: %s" % (hz, " ".join("%.2f-%.2f" % r for r in wave_tone.spans(found[hz])) or "none"))

@@ -232,12 +232,15 @@ TEST_F(SoundRenderTest, DirectSoundsArePlayedWholeThroughJumpsOfTheGameTime) {
 		return Peak(Update(msec));
 	};
 	block();
-	// Each jump with the sound clock standing, and with one block mixed
-	// before the placement (the mixer's thread runs beside the frames).
+	// Each jump with the sound clock standing, with one block mixed before
+	// the placement (the mixer's thread runs beside the frames), and with a
+	// frame placed between.
 	const struct {
 		int jump;
 		bool mixedFirst;
-	} cases[] = {{0, false}, {600, false}, {0, false}, {2000, false}, {1000, false}, {2000, true}, {1000, true}};
+		bool placedBetween;
+	} cases[] = {{0, false, false}, {600, false, false}, {0, false, false}, {2000, false, false}, {1000, false, false},
+		{2000, true, false}, {1000, true, false}, {2000, true, true}, {1000, true, true}};
 	for (const auto &c : cases) {
 		world->PlayShaderDirectly("tone", -1);
 		int heard = 0;
@@ -245,12 +248,16 @@ TEST_F(SoundRenderTest, DirectSoundsArePlayedWholeThroughJumpsOfTheGameTime) {
 			msec += 186;
 			Update(msec);
 		}
+		if (c.placedBetween) {
+			place(16);
+		}
 		place(c.jump);
 		// The tone lasts three blocks; two blocks of silence follow.
 		for (int b = 0; b < 5; b++) {
 			heard = std::max(heard, block());
 		}
-		EXPECT_GT(heard, 1000) << "after a jump of " << c.jump << " ms" << (c.mixedFirst ? ", mixed first" : "");
+		EXPECT_GT(heard, 1000) << "after a jump of " << c.jump << " ms" << (c.mixedFirst ? ", mixed first" : "")
+							   << (c.placedBetween ? ", placed between" : "");
 	}
 	soundSystem->SetPlayingSoundWorld(nullptr);
 	delete world;
