@@ -1,7 +1,8 @@
 // The offline media tools. The "roq" encode of the tests' generated clips
 // (smooth and busy, 24 frames at 256 x 256, 320 x 240 and 512 x 512) beside
 // ffmpeg's roqvideo encoder on the same frames: frames per second, bytes per
-// frame and the mean PSNR of ffmpeg's decode against the sources. The two
+// frame, the frames ffmpeg decodes and their mean PSNR against the sources
+// (a pair is compared only when both decode to every frame). The two
 // vector-quantiser passes alone, each beside a plainer search. The normal-map
 // baker's trace of texels into a high-polygon mesh beside a plain loop over
 // every triangle.
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,8 +53,14 @@ std::string FrameDirectory(videoClip_t clip, int width, int height) {
 	return directory;
 }
 
-// The mean PSNR of ffmpeg's decode of a RoQ file against the clip's sources.
-double MeanPsnr(const std::string &roqPath, videoClip_t clip, int width, int height) {
+// ffmpeg's decode of a RoQ file against the clip's sources: the frames it
+// decoded and their mean PSNR.
+struct clipDecode_t {
+	int frames;
+	double psnr;
+};
+
+clipDecode_t DecodeClip(const std::string &roqPath, videoClip_t clip, int width, int height) {
 	const std::string raw = roqPath + ".rgb";
 	const std::string command = "/usr/bin/ffmpeg -loglevel quiet -y -i " + roqPath + " -f rawvideo -pix_fmt rgb24 " +
 		raw + " > /dev/null 2>&1";
@@ -66,13 +74,38 @@ double MeanPsnr(const std::string &roqPath, videoClip_t clip, int width, int hei
 		sum += RgbPsnr(reinterpret_cast<const uint8_t *>(decoded.data()) + k * frameBytes, source.rgba.data(), width,
 			height);
 	}
-	return frames ? sum / frames : 0.0;
+	return { frames, frames ? sum / frames : 0.0 };
 }
 
-void ReportClip(benchmark::State &state, double seconds, size_t bytes, double psnr) {
+// The frames each encode decoded to, by encoder (0 ours, 1 ffmpeg), clip and size.
+std::map<std::string, int> decodedFrames;
+
+std::string ClipKey(int encoder, int clip, int width, int height) {
+	return std::to_string(encoder) + "/" + std::to_string(clip) + "/" + std::to_string(width) + "/" +
+		std::to_string(height);
+}
+
+void ReportClip(benchmark::State &state, int encoder, double seconds, size_t bytes, const clipDecode_t &decode) {
 	state.counters["frames/s"] = CLIP_FRAMES / seconds;
 	state.counters["bytes/frame"] = static_cast<double>(bytes) / CLIP_FRAMES;
-	state.counters["PSNR dB"] = psnr;
+	state.counters["PSNR dB"] = decode.psnr;
+	state.counters["decoded"] = decode.frames;
+	decodedFrames[ClipKey(encoder, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+		static_cast<int>(state.range(2)))] = decode.frames;
+}
+
+// Both encodes of a pair must decode to every frame of the clip (their
+// PSNR stands beside their times) before the times are compared.
+template <int CLIP, int WIDTH, int HEIGHT> std::string SameClipWork() {
+	for (const int encoder : {0, 1}) {
+		const auto found = decodedFrames.find(ClipKey(encoder, CLIP, WIDTH, HEIGHT));
+		const int frames = found == decodedFrames.end() ? 0 : found->second;
+		if (frames != CLIP_FRAMES) {
+			return std::string(encoder ? "ffmpeg's" : "our") + " encode decodes to " + std::to_string(frames) +
+				" of " + std::to_string(CLIP_FRAMES) + " frames";
+		}
+	}
+	return std::string();
 }
 
 // The encoder in this process, each run over a fresh file system (no
@@ -107,7 +140,7 @@ void BM_RoqEncode(benchmark::State &state) {
 	}
 	const std::string path = directory + "/ours.roq";
 	WriteTreeFile(path, roq);
-	ReportClip(state, seconds / state.iterations(), roq.size(), MeanPsnr(path, clip, width, height));
+	ReportClip(state, 0, seconds / state.iterations(), roq.size(), DecodeClip(path, clip, width, height));
 }
 
 void BM_FfmpegRoqEncode(benchmark::State &state) {
@@ -124,7 +157,7 @@ void BM_FfmpegRoqEncode(benchmark::State &state) {
 		std::system(command.c_str());
 		seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 	}
-	ReportClip(state, seconds / state.iterations(), ReadWholeFile(path).size(), MeanPsnr(path, clip, width, height));
+	ReportClip(state, 1, seconds / state.iterations(), ReadWholeFile(path).size(), DecodeClip(path, clip, width, height));
 }
 
 void Clips(benchmark::internal::Benchmark *b) {
@@ -337,11 +370,20 @@ BENCHMARK(BM_PlainTrace)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 std::vector<axBenchRatio> Ratios() {
 	std::vector<axBenchRatio> ratios;
-	for (const char *clip : {"0", "1"}) {
-		for (const char *size : {"256/256", "320/240", "512/512"}) {
-			const std::string args = std::string(clip) + "/" + size;
-			ratios.push_back({"BM_RoqEncode/" + args, "BM_FfmpegRoqEncode/" + args});
-		}
+	const struct {
+		const char *args;
+		std::string (*sameWork)();
+	} pairs[] = {
+		{ "0/256/256", SameClipWork<VIDEO_SMOOTH, 256, 256> },
+		{ "0/320/240", SameClipWork<VIDEO_SMOOTH, 320, 240> },
+		{ "0/512/512", SameClipWork<VIDEO_SMOOTH, 512, 512> },
+		{ "1/256/256", SameClipWork<VIDEO_BUSY, 256, 256> },
+		{ "1/320/240", SameClipWork<VIDEO_BUSY, 320, 240> },
+		{ "1/512/512", SameClipWork<VIDEO_BUSY, 512, 512> },
+	};
+	for (const auto &pair : pairs) {
+		ratios.push_back({ std::string("BM_RoqEncode/") + pair.args, std::string("BM_FfmpegRoqEncode/") + pair.args,
+			pair.sameWork });
 	}
 	ratios.push_back({"BM_RoqVQ4x4", "BM_RoqVQ4x4Unwindowed"});
 	ratios.push_back({"BM_RoqVQ2x2", "BM_RoqVQ2x2FullScans"});

@@ -60,15 +60,43 @@ void axProjectile::ReadFromSnapshot(const axBitMsgDelta &msg) {
 	} else {
 		Show();
 	}
+	// The place follows the state in the record but is taken first: the
+	// steps missed (a launch's search about the ball, an explosion's
+	// effects) happen where the server's projectile is, not where this one
+	// was or the world's origin.
+	const bool fullPhysics = msg.ReadBits(1) != 0;
+	axVec3 origin, velocity;
+	const auto place = [&] {
+		physicsObj.SetOrigin(origin);
+		physicsObj.SetLinearVelocity(velocity);
+		axVec3 dir = velocity;
+		dir.Normalize();
+		physicsObj.SetAxis(AxisFromDirection(dir));
+	};
+	if (fullPhysics) {
+		physicsObj.ReadFromSnapshot(msg);
+		origin = physicsObj.GetOrigin();
+	} else {
+		for (int i = 0; i < 3; i++) {
+			origin[i] = ReadFloat(msg);
+		}
+		for (int i = 0; i < 3; i++) {
+			velocity[i] = ReadPackedDelta(msg, VELOCITY_EXPONENT_BITS, VELOCITY_MANTISSA_BITS);
+		}
+		place();
+	}
 	// The writer sends states 0 to 4: another leaves the projectile as it was.
-	if (received >= PROJECTILE_SPAWNED && received <= PROJECTILE_EXPLODED) {
+	if (received >= PROJECTILE_SPAWNED && received <= PROJECTILE_EXPLODED && state != received) {
+		if (fullPhysics) {
+			physicsObj.SaveState();
+		}
 		while (state != received) {
 			switch (state) {
 			case PROJECTILE_SPAWNED:
-				Create(owner.GetEntity(), axVec3(0.0f, 0.0f, 0.0f), axVec3(1.0f, 0.0f, 0.0f));
+				Create(owner.GetEntity(), origin, axVec3(1.0f, 0.0f, 0.0f));
 				break;
 			case PROJECTILE_CREATED:
-				Launch(axVec3(0.0f, 0.0f, 0.0f), axVec3(1.0f, 0.0f, 0.0f), axVec3(0.0f, 0.0f, 0.0f), 0.0f, 1.0f, 1.0f);
+				Launch(origin, axVec3(1.0f, 0.0f, 0.0f), axVec3(0.0f, 0.0f, 0.0f), 0.0f, 1.0f, 1.0f);
 				break;
 			case PROJECTILE_LAUNCHED:
 				if (received == PROJECTILE_FIZZLED) {
@@ -86,22 +114,12 @@ void axProjectile::ReadFromSnapshot(const axBitMsgDelta &msg) {
 				break;
 			}
 		}
-	}
-	if (msg.ReadBits(1)) {
-		physicsObj.ReadFromSnapshot(msg);
-	} else {
-		axVec3 origin, velocity;
-		for (int i = 0; i < 3; i++) {
-			origin[i] = ReadFloat(msg);
+		// The steps set a flight of their own: the record's stands.
+		if (fullPhysics) {
+			physicsObj.RestoreState();
+		} else {
+			place();
 		}
-		for (int i = 0; i < 3; i++) {
-			velocity[i] = ReadPackedDelta(msg, VELOCITY_EXPONENT_BITS, VELOCITY_MANTISSA_BITS);
-		}
-		physicsObj.SetOrigin(origin);
-		physicsObj.SetLinearVelocity(velocity);
-		axVec3 dir = velocity;
-		dir.Normalize();
-		physicsObj.SetAxis(AxisFromDirection(dir));
 	}
 	if (msg.HasChanged()) {
 		UpdateVisuals();

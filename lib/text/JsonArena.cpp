@@ -9,7 +9,7 @@ JSONArena::~JSONArena() {
 }
 
 void *JSONArena::AllocChunk(size_t bytes) {
-	// Chunks double up to a size the heap hands out cheaply; a block larger
+	// Chunks double up to a size the heap reuses cheaply; a block larger
 	// than that gets a chunk of its own.
 	size_t size = chunkSize;
 	if (chunkSize < LARGEST_CHUNK) {

@@ -208,7 +208,7 @@ bool JSONValue::ParseValueFrom(axLexer &lexer, const axToken &token, int depth) 
 	case TOKEN_STRING:
 		type = JSON_STRING;
 		stringValue = new axStr(static_cast<const axStr &>(token));
-		arena = nullptr;
+		payloadHome = JSON_PAYLOAD_HEAP;
 		return true;
 	case TOKEN_LITERAL:
 	case TOKEN_NAME:

@@ -56,6 +56,28 @@ bool Terminated(const char *start, const char *end, char (&number)[MAX_NUMBER_LE
 	return true;
 }
 
+// Whether the first and the last sizeof(T) of n bytes agree (they may overlap).
+template <class T> bool SameEnds(const char *a, const char *b, size_t n) {
+	T a0, a1, b0, b1;
+	std::memcpy(&a0, a, sizeof(T));
+	std::memcpy(&b0, b, sizeof(T));
+	std::memcpy(&a1, a + n - sizeof(T), sizeof(T));
+	std::memcpy(&b1, b + n - sizeof(T), sizeof(T));
+	return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
+// Whether n bytes agree; names are short, so up to 16 bytes take two loads
+// of each side instead of a call.
+bool SameBytes(const char *a, const char *b, size_t n) {
+	if (n >= 8 && n <= 16) {
+		return SameEnds<uint64_t>(a, b, n);
+	}
+	if (n >= 4 && n < 8) {
+		return SameEnds<uint32_t>(a, b, n);
+	}
+	return std::memcmp(a, b, n) == 0;
+}
+
 int HexDigit(char c) {
 	if (c >= '0' && c <= '9') {
 		return c - '0';
@@ -127,7 +149,7 @@ bool axJsonScanner::ReadRoot(JSONValue &value) {
 	if (!ReadValue(built, 0)) {
 		return false;
 	}
-	arena->root = built.type == JSON_OBJECT ? static_cast<const void *>(built.objectValue) : built.arrayValue;
+	// The root's payload holds the arena now.
 	arena = nullptr;
 	value = built;
 	return true;
@@ -145,7 +167,7 @@ bool axJsonScanner::ReadValue(JSONValue &out, int depth) {
 		}
 		out.type = JSON_STRING;
 		out.stringValue = new (arena->Alloc(sizeof(axStr))) axStr;
-		out.arena = arena;
+		out.payloadHome = JSON_PAYLOAD_ARENA;
 		out.stringValue->Append(start, length);
 		return true;
 	}
@@ -197,7 +219,6 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 	}
 	p++;
 	const size_t first = members.size();
-	const size_t firstName = names.size();
 	if (!SkipBlanks()) {
 		return false;
 	}
@@ -210,15 +231,7 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 		const size_t index = members.size();
 		members.emplace_back();
 		Member &member = members.back();
-		member.length = length;
-		// A name with escapes was decoded into text, which the next string reuses.
-		if (name == text.data()) {
-			member.name = nullptr;
-			member.nameOffset = static_cast<int>(names.size());
-			names.insert(names.end(), name, name + length);
-		} else {
-			member.name = name;
-		}
+		member.name = Intern(name, length, member.hash);
 		if (!SkipBlanks() || *p != ':') {
 			return false;
 		}
@@ -242,19 +255,40 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 	p++;
 
 	const int count = static_cast<int>(members.size() - first);
-	JSONObject *object = new (arena->Alloc(sizeof(JSONObject))) JSONObject;
+	JSONObject *object = new (AllocPayload(sizeof(JSONObject), depth)) JSONObject;
 	object->Reserve(*arena, count);
 	for (size_t i = first; i < members.size(); i++) {
-		const Member &member = members[i];
-		const char *name = member.name ? member.name : &names[static_cast<size_t>(member.nameOffset)];
-		object->AddReserved(name, member.length, member.value);
+		object->AddReserved(members[i].name, members[i].hash, members[i].value);
 	}
 	members.resize(first);
-	names.resize(firstName);
 	out.type = JSON_OBJECT;
 	out.objectValue = object;
-	out.arena = arena;
+	out.payloadHome = depth == 0 ? JSON_PAYLOAD_ARENA_ROOT : JSON_PAYLOAD_ARENA;
 	return true;
+}
+
+const char *axJsonScanner::Intern(const char *name, int length, int &hash) {
+	// Objects of a document mostly repeat a few names: a name met before
+	// in a slot of its length and end bytes is taken with its hash.
+	const unsigned char last = length > 0 ? static_cast<unsigned char>(name[length - 1]) : 0;
+	const unsigned char firstByte = length > 0 ? static_cast<unsigned char>(name[0]) : 0;
+	knownName_t &known = knownNames[(static_cast<unsigned>(length) * 31u + firstByte * 7u + last) % NUM_KNOWN_NAMES];
+	if (known.text && known.length == length && SameBytes(known.text, name, static_cast<size_t>(length))) {
+		hash = known.hash;
+		return known.text;
+	}
+	char *copy = arena->AllocText(static_cast<size_t>(length) + 1);
+	std::memcpy(copy, name, static_cast<size_t>(length));
+	copy[length] = '\0';
+	hash = JSONObject::Hash(copy);
+	known.text = copy;
+	known.length = length;
+	known.hash = hash;
+	return copy;
+}
+
+void *axJsonScanner::AllocPayload(size_t bytes, int depth) {
+	return depth == 0 ? arena->AllocRoot(bytes) : arena->Alloc(bytes);
 }
 
 bool axJsonScanner::ReadArray(JSONValue &out, int depth) {
@@ -286,16 +320,20 @@ bool axJsonScanner::ReadArray(JSONValue &out, int depth) {
 	p++;
 
 	const int count = static_cast<int>(elements.size() - first);
-	JSONArray *array = new (arena->Alloc(sizeof(JSONArray))) JSONArray;
+	JSONArray *array = new (AllocPayload(sizeof(JSONArray), depth)) JSONArray;
 	if (count > 0) {
 		JSONValue *storage = arena->AllocArray<JSONValue>(count);
+		bool noPayloads = true;
+		for (size_t i = first; i < elements.size(); i++) {
+			noPayloads &= !elements[i].HoldsPayload();
+		}
 		std::memcpy(static_cast<void *>(storage), &elements[first], sizeof(JSONValue) * static_cast<size_t>(count));
-		array->Borrow(storage, count);
+		array->Borrow(storage, count, noPayloads);
 	}
 	elements.resize(first);
 	out.type = JSON_ARRAY;
 	out.arrayValue = array;
-	out.arena = arena;
+	out.payloadHome = depth == 0 ? JSON_PAYLOAD_ARENA_ROOT : JSON_PAYLOAD_ARENA;
 	return true;
 }
 
@@ -392,43 +430,45 @@ bool axJsonScanner::ReadEscape() {
 bool axJsonScanner::ReadNumber(JSONValue &out) {
 	// The lexer's reading of "-?digits(.digits)?(E-digits|e[+-]?digits)?":
 	// a leading zero before digits or a suffix take other routes there.
-	const char *start = p;
-	const bool negative = p < end && *p == '-';
+	// A cursor of its own, which the compiler keeps in a register.
+	const char *at = p;
+	const char *start = at;
+	const bool negative = at < end && *at == '-';
 	if (negative) {
-		p++;
+		at++;
 	}
 	// The significant digits as far as 19 of them fit, and the power of ten
 	// that scales them.
 	uint64_t mantissa = 0;
 	int numDigits = 0;
 	int power = 0;
-	const char *digits = p;
-	while (p < end && *p >= '0' && *p <= '9') {
+	const char *digits = at;
+	while (at < end && *at >= '0' && *at <= '9') {
 		if (numDigits < 19) {
-			mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+			mantissa = mantissa * 10 + static_cast<uint64_t>(*at - '0');
 			numDigits += mantissa != 0;
 		} else {
 			power++;
 		}
-		p++;
+		at++;
 	}
-	const char *digitsEnd = p;
-	if (p == digits || (*digits == '0' && p - digits > 1)) {
+	const char *digitsEnd = at;
+	if (at == digits || (*digits == '0' && at - digits > 1)) {
 		return false;
 	}
 	bool integer = true;
-	if (p < end && *p == '.') {
-		p++;
-		const char *fraction = p;
-		while (p < end && *p >= '0' && *p <= '9') {
+	if (at < end && *at == '.') {
+		at++;
+		const char *fraction = at;
+		while (at < end && *at >= '0' && *at <= '9') {
 			if (numDigits < 19) {
-				mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+				mantissa = mantissa * 10 + static_cast<uint64_t>(*at - '0');
 				numDigits += mantissa != 0;
 				power--;
 			}
-			p++;
+			at++;
 		}
-		if (p == fraction) {
+		if (at == fraction) {
 			return false;
 		}
 		integer = false;
@@ -437,32 +477,33 @@ bool axJsonScanner::ReadNumber(JSONValue &out) {
 	// "E-digits"; a lower-case e belongs to the number, with an optional
 	// sign, except after a lone zero, which it reads as an octal number.
 	bool exponent = false;
-	if (p < end && (*p == 'E' || *p == 'e')) {
-		const bool upper = *p == 'E';
+	if (at < end && (*at == 'E' || *at == 'e')) {
+		const bool upper = *at == 'E';
 		if (!upper && integer && digitsEnd - digits == 1 && *digits == '0') {
 			return false;
 		}
-		p++;
+		at++;
 		bool negativePower = false;
-		if (p < end && (*p == '-' || (*p == '+' && !upper))) {
-			negativePower = *p == '-';
-			p++;
+		if (at < end && (*at == '-' || (*at == '+' && !upper))) {
+			negativePower = *at == '-';
+			at++;
 		} else if (upper) {
 			return false;
 		}
-		const char *powerDigits = p;
+		const char *powerDigits = at;
 		int exponentValue = 0;
-		while (p < end && *p >= '0' && *p <= '9') {
-			exponentValue = exponentValue < 10000 ? exponentValue * 10 + (*p - '0') : exponentValue;
-			p++;
+		while (at < end && *at >= '0' && *at <= '9') {
+			exponentValue = exponentValue < 10000 ? exponentValue * 10 + (*at - '0') : exponentValue;
+			at++;
 		}
-		if (p == powerDigits) {
+		if (at == powerDigits) {
 			return false;
 		}
 		power += negativePower ? -exponentValue : exponentValue;
 		exponent = upper;
 		integer = false;
 	}
+	p = at;
 	if (!AtDelimiter()) {
 		return false;
 	}
@@ -477,7 +518,7 @@ bool axJsonScanner::ReadNumber(JSONValue &out) {
 			value = negative ? -value : value;
 		} else {
 			char number[MAX_NUMBER_LENGTH + 1];
-			if (!Terminated(start, p, number)) {
+			if (!Terminated(start, at, number)) {
 				return false;
 			}
 			value = std::strtoll(number, nullptr, 10);
@@ -492,7 +533,7 @@ bool axJsonScanner::ReadNumber(JSONValue &out) {
 	float value;
 	if (numDigits >= 19 || !ExactFloat(mantissa, power, negative, value)) {
 		char number[MAX_NUMBER_LENGTH + 1];
-		if (!Terminated(start, p, number)) {
+		if (!Terminated(start, at, number)) {
 			return false;
 		}
 		value = std::strtof(number, nullptr);

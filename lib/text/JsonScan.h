@@ -29,12 +29,18 @@ public:
 
 private:
 	struct Member {
-		// In the text, or in names from nameOffset on for a name with escapes.
+		// Terminated, in the arena.
 		const char *name;
-		int nameOffset;
-		int length;
+		int hash;
 		JSONValue value;
 	};
+	// A name already copied into the arena.
+	struct knownName_t {
+		const char *text;
+		int length;
+		int hash;
+	};
+	static const int NUM_KNOWN_NAMES = 256;
 
 	const char *p;
 	const char *const end;
@@ -42,11 +48,12 @@ private:
 	// The tree's payloads until the root takes it over.
 	JSONArena *arena;
 	// The pending elements and members of the open containers, innermost
-	// last; names with escapes are kept decoded in one buffer.
+	// last.
 	std::vector<JSONValue> elements;
 	std::vector<Member> members;
-	std::vector<char> names;
+	// The decoded text of the last string with escapes.
 	std::vector<char> text;
+	knownName_t knownNames[NUM_KNOWN_NAMES] = {};
 
 	// Skips blanks; false at the end of the text or on a byte the lexer
 	// would read otherwise (a comment, a control byte).
@@ -61,6 +68,10 @@ private:
 	bool ReadValue(JSONValue &out, int depth);
 	bool ReadObject(JSONValue &out, int depth);
 	bool ReadArray(JSONValue &out, int depth);
+	// The name's copy in the arena, shared by the objects that use it, and its hash.
+	const char *Intern(const char *name, int length, int &hash);
+	// Room in the arena for a container's payload; the root's also holds the arena.
+	void *AllocPayload(size_t bytes, int depth);
 	// The decoded text of a string from its opening quote: in place when it
 	// holds no escape, otherwise in text.
 	bool ReadString(const char *&start, int &length);

@@ -22,38 +22,45 @@ const JSONObject emptyObject;
 // Objects
 // ---------------------------------------------------------------------------
 
-JSONObject::JSONObject() : block(nullptr), blockSize(0), numSpare(0), tableBorrowed(false) {
+JSONObject::JSONObject() {
 	members.heads = nullptr;
 	members.tableSize = 0;
 	members.numEntries = 0;
 	members.tableSizeMask = -1;
+	members.borrowed = false;
 }
 
 JSONObject::~JSONObject() {
-	for (int i = 0; i < keys.num; i++) {
-		Node *node = keys.nodes[i];
-		if (node < block || node >= block + blockSize) {
-			delete node;
-		} else if (node->name.HeapAllocated()) {
-			// A node of the arena releases only a heap block of its name.
-			node->~Node();
-		}
+	// The nodes of the block and their names belong to the arena; the
+	// others each hold their name in their own allocation.
+	for (int i = keys.blockSize; i < keys.num; i++) {
+		delete[] reinterpret_cast<char *>(keys.nodes[i - keys.blockSize]);
 	}
-	if (!keys.borrowed) {
-		delete[] keys.nodes;
-	}
-	if (!tableBorrowed) {
+	delete[] keys.nodes;
+	if (!members.borrowed) {
 		delete[] members.heads;
 	}
 }
 
 JSONValue *JSONObject::Find(const char *key) const {
-	return members.heads ? Find(key, Hash(key)) : nullptr;
+	return members.heads ? Find(key, Hash(key)) : FindInOrder(key);
+}
+
+JSONValue *JSONObject::FindInOrder(const char *key) const {
+	for (int i = 0; i < keys.num; i++) {
+		Node &node = keys.block[i];
+		// The reader shares the text of a repeated name; others mostly differ at once.
+		const char *name = node.name.Text();
+		if (name == key || (name[0] == key[0] && std::strcmp(name, key) == 0)) {
+			return &node.value;
+		}
+	}
+	return nullptr;
 }
 
 JSONValue *JSONObject::Find(const char *key, int hash) const {
 	if (!members.heads) {
-		return nullptr;
+		return FindInOrder(key);
 	}
 	for (Node *node = members.heads[hash & members.tableSizeMask]; node; node = node->next) {
 		const int order = axStr::Compare(node->name.Text(), key);
@@ -85,35 +92,52 @@ void JSONObject::Link(Node *node, int hash) {
 }
 
 void JSONObject::Grow() {
-	const int size = members.tableSize ? members.tableSize * 2 : FIRST_TABLE_SIZE;
-	if (!tableBorrowed) {
+	// A small object the reader built has its members but no table yet.
+	int size = members.tableSize ? members.tableSize * 2 : FIRST_TABLE_SIZE;
+	while (size <= keys.num) {
+		size *= 2;
+	}
+	if (!members.borrowed) {
 		delete[] members.heads;
 	}
 	members.heads = new Node *[size]();
-	tableBorrowed = false;
+	members.borrowed = false;
 	members.tableSize = size;
 	members.tableSizeMask = size - 1;
 	for (int i = 0; i < keys.num; i++) {
-		Link(keys.nodes[i], Hash(keys.nodes[i]->name.Text()));
+		Node &node = keys.NodeAt(i);
+		Link(&node, Hash(node.name.Text()));
 	}
+	members.numEntries = keys.num;
+}
+
+JSONObject::Node *JSONObject::NewNode(const char *key) {
+	// Nodes the reader left spare (after a repeated name) have no room for
+	// a name: the block ends at the members it holds.
+	keys.blockSize = keys.num < keys.blockSize ? keys.num : keys.blockSize;
+	const size_t length = std::strlen(key) + 1;
+	char *memory = new char[sizeof(Node) + length];
+	Node *node = new (memory) Node;
+	std::memcpy(memory + sizeof(Node), key, length);
+	node->name.text = memory + sizeof(Node);
+	return node;
 }
 
 void JSONObject::AppendKey(Node *node) {
-	if (keys.num == keys.size) {
+	const int listed = keys.num - keys.blockSize;
+	if (listed == keys.size) {
 		// Most objects are small: the list starts with room for four.
 		const int size = keys.size < 4 ? 4 : keys.size * 2;
 		Node **nodes = new Node *[size];
-		for (int i = 0; i < keys.num; i++) {
+		for (int i = 0; i < listed; i++) {
 			nodes[i] = keys.nodes[i];
 		}
-		if (!keys.borrowed) {
-			delete[] keys.nodes;
-		}
+		delete[] keys.nodes;
 		keys.nodes = nodes;
 		keys.size = size;
-		keys.borrowed = false;
 	}
-	keys.nodes[keys.num++] = node;
+	keys.nodes[listed] = node;
+	keys.num++;
 }
 
 JSONValue &JSONObject::Member(const char *key) {
@@ -122,17 +146,11 @@ JSONValue &JSONObject::Member(const char *key) {
 	if (found) {
 		return *found;
 	}
-	if (members.numEntries >= members.tableSize) {
+	if (!members.heads || members.numEntries >= members.tableSize) {
 		Grow();
 	}
 	// Absent from the table, so absent from keys as well.
-	Node *node;
-	if (numSpare > 0) {
-		node = new (&block[blockSize - numSpare--]) Node;
-	} else {
-		node = new Node;
-	}
-	node->name = key;
+	Node *node = NewNode(key);
 	Link(node, hash);
 	AppendKey(node);
 	members.numEntries++;
@@ -144,48 +162,54 @@ void JSONObject::Reserve(JSONArena &arena, int count) {
 		return;
 	}
 	// Constructed one by one as members come.
-	block = arena.AllocArray<Node>(count);
-	blockSize = count;
-	numSpare = count;
-	keys.nodes = arena.AllocArray<Node *>(count);
-	keys.size = count;
-	keys.borrowed = true;
+	keys.block = arena.AllocArray<Node>(count);
+	keys.blockSize = count;
+	if (count <= MAX_MEMBERS_IN_ORDER) {
+		return;
+	}
 	int size = 1;
 	while (size < count) {
 		size *= 2;
 	}
-	if (!tableBorrowed) {
+	if (!members.borrowed) {
 		delete[] members.heads;
 	}
 	members.heads = arena.AllocArray<Node *>(size);
 	for (int i = 0; i < size; i++) {
 		members.heads[i] = nullptr;
 	}
-	tableBorrowed = true;
+	members.borrowed = true;
 	members.tableSize = size;
 	members.tableSizeMask = size - 1;
 }
 
-void JSONObject::AddReserved(const char *name, int length, const JSONValue &value) {
-	axassert(numSpare > 0);
-	Node *node = new (&block[blockSize - numSpare]) Node;
-	node->name.Append(name, length);
-	// One walk of the chain finds a repeated name or the new one's place.
+void JSONObject::AddReserved(const char *name, int hash, const JSONValue &value) {
+	axassert(keys.num < keys.blockSize);
+	// One walk finds a repeated name or, with a table, the new one's place.
 	bool exists;
-	Node **link = ChainPlace(node->name.Text(), Hash(node->name.Text()), exists);
-	if (exists) {
-		JSONValue &found = (*link)->value;
-		found.Free();
-		found = value;
-		node->~Node();
+	Node **link = nullptr;
+	JSONValue *found;
+	if (members.heads) {
+		link = ChainPlace(name, hash, exists);
+		found = exists ? &(*link)->value : nullptr;
+	} else {
+		found = FindInOrder(name);
+	}
+	if (found) {
+		found->Free();
+		*found = value;
 		return;
 	}
-	numSpare--;
+	Node *node = &keys.block[keys.num++];
+	node->name.text = name;
 	node->value = value;
-	node->next = *link;
-	*link = node;
-	AppendKey(node);
-	members.numEntries++;
+	if (link) {
+		node->next = *link;
+		*link = node;
+		members.numEntries++;
+	} else {
+		node->next = nullptr;
+	}
 }
 
 // ---------------------------------------------------------------------------
@@ -209,6 +233,7 @@ void JSONArray::Resize(int newSize) {
 }
 
 int JSONArray::Append(const JSONValue &value) {
+	withoutPayloads = false;
 	if (num == size) {
 		// The value may be one of ours, which growing moves.
 		const JSONValue copy = value;
@@ -225,7 +250,7 @@ void JSONArray::SetNum(int newNum) {
 	num = newNum > 0 ? newNum : 0;
 }
 
-void JSONArray::Borrow(JSONValue *storage, int count) {
+void JSONArray::Borrow(JSONValue *storage, int count, bool noPayloads) {
 	if (!borrowed) {
 		delete[] list;
 	}
@@ -233,6 +258,7 @@ void JSONArray::Borrow(JSONValue *storage, int count) {
 	num = count;
 	size = count;
 	borrowed = true;
+	withoutPayloads = noPayloads;
 }
 
 // ---------------------------------------------------------------------------
@@ -240,6 +266,7 @@ void JSONArray::Borrow(JSONValue *storage, int count) {
 // ---------------------------------------------------------------------------
 
 void JSONValue::Clear() {
+	const bool inArena = payloadHome != JSON_PAYLOAD_HEAP;
 	const void *payload;
 	switch (type) {
 	case JSON_OBJECT: {
@@ -251,7 +278,7 @@ void JSONValue::Clear() {
 			}
 		}
 		payload = objectValue;
-		if (arena) {
+		if (inArena) {
 			objectValue->~JSONObject();
 		} else {
 			delete objectValue;
@@ -260,13 +287,13 @@ void JSONValue::Clear() {
 	}
 	case JSON_ARRAY: {
 		JSONArray &array = *arrayValue;
-		for (int i = 0; i < array.Num(); i++) {
+		for (int i = array.WithoutPayloads() ? array.Num() : 0; i < array.Num(); i++) {
 			if (array[i].HoldsPayload()) {
 				array[i].Clear();
 			}
 		}
 		payload = arrayValue;
-		if (arena) {
+		if (inArena) {
 			arrayValue->~JSONArray();
 		} else {
 			delete arrayValue;
@@ -275,7 +302,7 @@ void JSONValue::Clear() {
 	}
 	case JSON_STRING:
 		payload = stringValue;
-		if (!arena) {
+		if (!inArena) {
 			delete stringValue;
 		} else if (stringValue->HeapAllocated()) {
 			// An arena's text releases only a heap block of its own.
@@ -285,8 +312,8 @@ void JSONValue::Clear() {
 	default:
 		return;
 	}
-	if (arena && arena->root == payload) {
-		delete arena;
+	if (payloadHome == JSON_PAYLOAD_ARENA_ROOT) {
+		delete JSONArena::OwnerOf(payload);
 	}
 }
 
@@ -302,7 +329,7 @@ bool JSONValue::Retype(int t) {
 	}
 	Clear();
 	type = t;
-	arena = nullptr;
+	payloadHome = JSON_PAYLOAD_HEAP;
 	return true;
 }
 

@@ -2,6 +2,7 @@
 #define VORN3_LIB_TEXT_JSONVALUE_H
 
 #include <cstdint>
+#include <cstring>
 
 #include "lib/core/List.h"
 #include "lib/core/Str.h"
@@ -25,6 +26,13 @@ const int JSON_NUMBER_FLOAT = 2;
 const int JSON_NUMBER_EXP = 4;
 const int JSON_NUMBER_GENERAL = 6;
 
+// Where the payload of a string, object or array lives: allocated on its
+// own, in a tree's arena, or in a tree's arena as the root payload, which
+// releases the arena with it.
+const int JSON_PAYLOAD_HEAP = 0;
+const int JSON_PAYLOAD_ARENA = 1;
+const int JSON_PAYLOAD_ARENA_ROOT = 2;
+
 class JSONArena;
 class JSONArray;
 
@@ -42,18 +50,18 @@ class JSONValue {
 public:
 	int32_t type;
 	union {
-		struct {
-			union {
-				axStr *stringValue;
-				JSONObject *objectValue;
-				JSONArray *arrayValue;
-			};
-			// Where the payload lives: null for one allocated on its own.
-			JSONArena *arena;
-		};
+		// How a number was written.
+		int32_t numberFormat;
+		// Where the payload of a string, object or array lives: one of the
+		// JSON_PAYLOAD_ kinds.
+		int32_t payloadHome;
+	};
+	union {
+		axStr *stringValue;
+		JSONObject *objectValue;
+		JSONArray *arrayValue;
 		bool boolValue;
 		struct {
-			int32_t numberFormat;
 			float floatValue;
 			int32_t intValue;
 		};
@@ -128,8 +136,10 @@ public:
 	// What the const getters answer when there is no such member or element.
 	static JSONValue nullValue;
 
-private:
+	// A string, an object or an array.
 	bool HoldsPayload() const { return type == JSON_STRING || type == JSON_OBJECT || type == JSON_ARRAY; }
+
+private:
 	// The kind changes to t: the old payload is released first.
 	bool Retype(int t);
 	// The reader's steps from a token already read.
@@ -145,7 +155,7 @@ private:
 // arena; growing it afterwards moves the elements to storage of their own.
 class JSONArray {
 public:
-	JSONArray() : list(nullptr), num(0), size(0), borrowed(false) {}
+	JSONArray() : list(nullptr), num(0), size(0), borrowed(false), withoutPayloads(false) {}
 	~JSONArray() {
 		if (!borrowed) {
 			delete[] list;
@@ -162,6 +172,8 @@ public:
 	}
 	JSONValue &operator[](int index) {
 		axassert(index >= 0 && index < num);
+		// The element may be given a payload.
+		withoutPayloads = false;
 		return list[index];
 	}
 
@@ -169,16 +181,36 @@ public:
 	int Append(const JSONValue &value);
 	// Exactly newNum slots; the new ones are null.
 	void SetNum(int newNum);
-	// Takes count elements in storage it never frees.
-	void Borrow(JSONValue *storage, int count);
+	// Takes count elements in storage it never frees; none holding a payload
+	// lets the release skip them.
+	void Borrow(JSONValue *storage, int count, bool noPayloads);
+	// Whether no element can hold a payload: only the reader says so, and
+	// every access that can change an element ends it.
+	bool WithoutPayloads() const { return withoutPayloads; }
 
 private:
 	JSONValue *list;
 	int num;
 	int size;
 	bool borrowed;
+	bool withoutPayloads;
 
 	void Resize(int newSize);
+};
+
+// A member's name: zero-terminated text the object's node does not own
+// apart from itself (it lives in the node's own allocation or in the tree's
+// arena), so a node stays small.
+class JSONName {
+public:
+	const char *Text() const { return text; }
+	int Length() const { return static_cast<int>(std::strlen(text)); }
+	// A copy for callers that keep names as strings.
+	operator axStr() const { return axStr(text); }
+
+private:
+	friend class JSONObject;
+	const char *text;
 };
 
 // The members of an object: names in the order of their first insertion,
@@ -187,49 +219,57 @@ private:
 // objects stay small and large ones keep short chains. A name is listed in
 // keys exactly when the table holds it; members are never removed, and a
 // member stays where it is while others come. The first members of an
-// object the reader built, their list and their table live in the tree's
-// arena. Destruction frees the names and nodes but not the member values'
-// payloads, which JSONValue::Clear releases first.
+// object the reader built, their names and their table live in the tree's
+// arena, the nodes in insertion order in one block; a small one has no
+// table until a member is added (it is searched in order, as quickly).
+// Destruction frees the nodes but not the member values' payloads, which
+// JSONValue::Clear releases first.
 class JSONObject {
 public:
 	static const int FIRST_TABLE_SIZE = 8;
+	// The reader gives no table to an object of at most this many members.
+	static const int MAX_MEMBERS_IN_ORDER = 8;
 
 	struct Node {
-		axStr name;
+		JSONName name;
 		JSONValue value;
 		// The next node of the chain.
 		Node *next;
 	};
 	struct Table {
-		// Null with tableSize 0 until the first member.
+		// Null with tableSize 0 until the first member (for a small object
+		// the reader built, until the first member added).
 		Node **heads;
 		int tableSize;
 		int numEntries;
 		int tableSizeMask;
+		// The heads belong to the tree's arena.
+		bool borrowed;
 	};
-	// The members in the order of their first insertion; an index gives the name.
+	// The members in the order of their first insertion; an index gives the
+	// name. The first blockSize of them are the nodes of Reserve's block in
+	// order, the others are listed in nodes.
 	class Keys {
 	public:
 		int Num() const { return num; }
-		const axStr &operator[](int index) const {
-			axassert(index >= 0 && index < num);
-			return nodes[index]->name;
-		}
+		const JSONName &operator[](int index) const { return NodeAt(index).name; }
 		const Node &NodeAt(int index) const {
 			axassert(index >= 0 && index < num);
-			return *nodes[index];
+			return index < blockSize ? block[index] : *nodes[index - blockSize];
 		}
 		Node &NodeAt(int index) {
 			axassert(index >= 0 && index < num);
-			return *nodes[index];
+			return index < blockSize ? block[index] : *nodes[index - blockSize];
 		}
 
 	private:
 		friend class JSONObject;
+		Node *block = nullptr;
 		Node **nodes = nullptr;
 		int num = 0;
+		int blockSize = 0;
+		// Room in nodes.
 		int size = 0;
-		bool borrowed = false;
 	};
 
 	Keys keys;
@@ -244,14 +284,14 @@ public:
 	JSONValue &Member(const char *key);
 	// Null when there is no such member.
 	JSONValue *Find(const char *key) const;
-	// Room for count members, their list and the table taken from the
-	// arena, for a reader that knows how many come. Only for an object
-	// without members.
+	// Room for count members and the table taken from the arena, for a
+	// reader that knows how many come. Only for an object without members.
 	void Reserve(JSONArena &arena, int count);
-	// A member the reader found after Reserve: the name is length bytes
-	// without a zero byte. A repeated name keeps its place and takes the
-	// last value, the earlier one released.
-	void AddReserved(const char *name, int length, const JSONValue &value);
+	// A member the reader found after Reserve, with its name's hash: the
+	// name is terminated text that lives as long as the tree's arena. A
+	// repeated name keeps its place and takes the last value, the earlier
+	// one released.
+	void AddReserved(const char *name, int hash, const JSONValue &value);
 
 	// How the table's chains are chosen.
 	static int Hash(const char *key) { return axStr::SpreadHash(key); }
@@ -259,18 +299,17 @@ public:
 private:
 	// Find with the name's hash known.
 	JSONValue *Find(const char *key, int hash) const;
-	// The nodes of Reserve's block, the last numSpare of them unused.
-	Node *block;
-	int blockSize;
-	int numSpare;
-	bool tableBorrowed;
-
+	// Find in a small object the reader built without a table.
+	JSONValue *FindInOrder(const char *key) const;
 	// The link of the chain before which a name goes (before the first
 	// greater name), and whether the node there has the name.
 	Node **ChainPlace(const char *key, int hash, bool &exists) const;
 	// Links the node into its chain before the first greater name.
 	void Link(Node *node, int hash);
 	void Grow();
+	// A node of Reserve's block while it has room, else one of its own with
+	// the name beside it.
+	Node *NewNode(const char *key);
 	void AppendKey(Node *node);
 };
 

@@ -250,13 +250,30 @@ background() {
 }
 # Ends every process background started, and the children of each: a run
 # under strace is the tracer's child, and the tracer itself lets a TERM pass.
+# One still running 20 s after the TERM (a failed case can leave a client
+# in a box that waits for an answer) is killed, so that the case ends.
 stop_background() {
   local pid child
   for pid in "${background_pids[@]}"; do
     for child in $(cat /proc/"$pid"/task/*/children 2> /dev/null); do kill "$child" 2> /dev/null; done
     kill "$pid" 2> /dev/null
   done
+  for _ in $(seq 200); do
+    running_background || break
+    sleep 0.1
+  done
+  for pid in "${background_pids[@]}"; do kill -KILL "$pid" 2> /dev/null; done
   wait 2> /dev/null
+}
+# Whether a process background started has not ended yet (an ended one not
+# yet waited for is a zombie).
+running_background() {
+  local pid state
+  for pid in "${background_pids[@]}"; do
+    state=$(cut -d' ' -f3 /proc/"$pid"/stat 2> /dev/null) || continue
+    [ "$state" != Z ] && return 0
+  done
+  return 1
 }
 # Starts the GUI driver (or a wrapper of it) in a window in the background
 # as NAME, under a virtual X server, at 640 x 480: it runs frames until it

@@ -11,6 +11,7 @@ or finds where tones stand in a recording, one line a frequency with the
 spans (in seconds) of the 50 ms windows that hold it, failing when one of
 them is nowhere:
   wave_tone.py find <file> <hz> [<hz> ...]"""
+import array
 import math
 import struct
 import sys
@@ -36,7 +37,11 @@ def read_pcm16(path, after=0, before=None):
             if before is not None:
                 body = body[:max(0, before - pos - 8)]
             body = body[skip:]
-            values = struct.unpack("<%dh" % (len(body) // 2), body[:len(body) // 2 * 2])
+            # Two bytes a value: a recording of minutes, as a tuple of ints,
+            # would take gigabytes.
+            values = array.array("h", body[:len(body) // 2 * 2])
+            if sys.byteorder == "big":
+                values.byteswap()
         pos += 8 + size + (size & 1)
     if bits != 16 or values is None:
         sys.exit("%s: %d-bit samples or no data" % (path, bits))

@@ -191,6 +191,14 @@ void axRoqCodec::motionSearch(const uint8_t *pixels, int size, int xat, int yat,
 	}
 }
 
+int axRoqCodec::nearest2(const uint8_t *vector) const {
+	return search2.Built() ? search2.Nearest(vector) : nearestEntry(vector, dim2, codebook2);
+}
+
+int axRoqCodec::nearest4(const uint8_t *vector) const {
+	return search4.Built() ? search4.Nearest(vector) : nearestEntry(vector, dim4, codebook4);
+}
+
 void axRoqCodec::evalSLD(const uint8_t *pixels, roqQuadCel_t &cel) {
 	const int components = dim4 / 16;
 	uint8_t reduced[16 * 4];
@@ -204,7 +212,7 @@ void axRoqCodec::evalSLD(const uint8_t *pixels, roqQuadCel_t &cel) {
 	}
 	uint8_t vector[64];
 	PixelVector(reduced, 16, components, vector);
-	cel.cb4Index = static_cast<uint16_t>(nearestEntry(vector, dim4, codebook4));
+	cel.cb4Index = static_cast<uint16_t>(nearest4(vector));
 	uint8_t drawn[8 * 8 * 4];
 	for (int y = 0; y < 8; y++) {
 		for (int x = 0; x < 8; x++) {
@@ -218,7 +226,7 @@ void axRoqCodec::evalPAT(const uint8_t *pixels, roqQuadCel_t &cel) {
 	const int components = dim4 / 16;
 	uint8_t vector[64];
 	PixelVector(pixels, 16, components, vector);
-	cel.cb4Index = static_cast<uint16_t>(nearestEntry(vector, dim4, codebook4));
+	cel.cb4Index = static_cast<uint16_t>(nearest4(vector));
 	uint8_t drawn[16 * 4];
 	for (int p = 0; p < 16; p++) {
 		EntryPixel(codebook4[cel.cb4Index], p, components, drawn + p * 4);
@@ -241,7 +249,7 @@ void axRoqCodec::evalCCC(const uint8_t *pixels, roqQuadCel_t &cel) {
 		}
 		uint8_t vector[16];
 		PixelVector(quadrant, 4, components, vector);
-		cel.cb2Index[q] = static_cast<uint16_t>(nearestEntry(vector, dim2, codebook2));
+		cel.cb2Index[q] = static_cast<uint16_t>(nearest2(vector));
 		for (int p = 0; p < 4; p++) {
 			EntryPixel(codebook2[cel.cb2Index[q]], p, components, drawn + ((y0 + (p >> 1)) * 4 + x0 + (p & 1)) * 4);
 		}

@@ -113,6 +113,7 @@ void axRoqCodec::quantiseCodebooks(uint8_t *block) const {
 }
 
 void axRoqCodec::decodeCodebooks(const uint8_t *block) {
+	dropSearches();
 	const int components = dim2 / 4;
 	for (int e = 0; e < 256; e++) {
 		const uint8_t *in = block + e * 6;
@@ -153,6 +154,7 @@ void axRoqCodec::segment() {
 	axLib::common->Printf("trying %s\n", cacheName.Text());
 
 	const int cacheBytes = inRGBMode() ? ROQ_CODEBOOK_BYTES : 3584;
+	dropSearches();
 	if (!ReadCache(cacheName.Text(), currentImage->getTimestamp(), block.data(), cacheBytes)) {
 		axLib::common->Printf("failed....\n");
 		std::fill(block.begin(), block.end(), 0);
@@ -207,5 +209,8 @@ void axRoqCodec::segment() {
 		WriteCache(cacheName.Text(), block.data());
 	}
 	decodeCodebooks(block.data());
+	// The codebooks stay as decoded for the rest of the frame.
+	search2.Build(codebook2, dim2, dim2 / 4);
+	search4.Build(codebook4, dim4, dim4 / 16);
 	roqEncoder->copyCodebook(block.data());
 }

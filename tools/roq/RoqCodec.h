@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "tools/roq/RoqEntrySearch.h"
 #include "tools/roq/RoqQuadCel.h"
 
 class axRoqImage;
@@ -59,8 +60,15 @@ public:
 	void quantiseCodebooks(uint8_t *block) const;
 	void decodeCodebooks(const uint8_t *block);
 
-	double **codebook2Entries() const { return codebook2; }
-	double **codebook4Entries() const { return codebook4; }
+	// The entries, open to change: the frame's searches over them are dropped.
+	double **codebook2Entries() {
+		dropSearches();
+		return codebook2;
+	}
+	double **codebook4Entries() {
+		dropSearches();
+		return codebook4;
+	}
 	roqQuadCel_t *cells() const { return cels; }
 	int numCells() const { return numQuadCels; }
 	int frames() const { return frameCount; }
@@ -78,6 +86,14 @@ private:
 	// The cell's motion vector lies in the writer's nibble range.
 	bool motionInRange(const roqQuadCel_t &cel) const;
 	void reportCodings() const;
+	// The cell coders' nearest entries: through the frame's searches once
+	// segment has built them, else the plain search.
+	int nearest2(const uint8_t *vector) const;
+	int nearest4(const uint8_t *vector) const;
+	void dropSearches() {
+		search2.Drop();
+		search4.Drop();
+	}
 	void drawEntry(uint8_t *dest, int lineBytes, const double *entry, int size, int scale, bool &sameAsBefore) const;
 
 	const axRoqImage *currentImage = nullptr;
@@ -98,6 +114,8 @@ private:
 	uint8_t *lutImage = nullptr;
 	double **codebook2 = nullptr;
 	double **codebook4 = nullptr;
+	axRoqEntrySearch search2;
+	axRoqEntrySearch search4;
 };
 
 #endif

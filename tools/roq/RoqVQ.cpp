@@ -220,6 +220,7 @@ void axVectorQuantiser::Reduce(bool windowed) {
 } // namespace
 
 void axRoqCodec::VQ(int count, int dim, const uint8_t *vectors, float *weights, double **codebook, bool windowed) {
+	dropSearches();
 	const uint32_t start = axLib::sys->GetMilliseconds();
 	auto copyVector = [dim](double *entry, const uint8_t *vector) {
 		for (int c = 0; c < dim; c++) {
@@ -261,27 +262,8 @@ int axRoqCodec::nearestEntry(const uint8_t *vector, int dim, double *const *code
 	}
 	double best = axMath::INFINITY_VALUE;
 	int bestEntry = 0;
-	// The sum only grows, so testing it against the best once a group of
-	// three components (a pixel) instead of after each one stops no entry
-	// that could still win; the sum of an entry that runs to its end is the
-	// same, added in the same order.
-	const int groups = dim / 3;
 	for (int e = 0; e < ROQ_ENTRIES; e++) {
-		const double *entry = codebook[e];
-		double sum = 0.0;
-		int c = 0;
-		for (int g = 0; g < groups && sum < best; g++, c += 3) {
-			const double d0 = components[c] - entry[c];
-			const double d1 = components[c + 1] - entry[c + 1];
-			const double d2 = components[c + 2] - entry[c + 2];
-			sum += d0 * d0;
-			sum += d1 * d1;
-			sum += d2 * d2;
-		}
-		for (; c < dim && sum < best; c++) {
-			const double d = components[c] - entry[c];
-			sum += d * d;
-		}
+		const double sum = axRoqEntrySearch::SquaredDistance(components, codebook[e], dim, best);
 		if (sum < best) {
 			best = sum;
 			bestEntry = e;

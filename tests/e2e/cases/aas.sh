@@ -6,6 +6,7 @@
 run +set net_allowCheats 1 +runAAS slice +quit
 expect_status 0
 python3 - out.txt <<'PY' || fail "the stages are not printed in order"
+import re
 import sys
 lines = open(sys.argv[1], "rb").read().decode("latin-1").replace("\r", "\n").split("\n")
 at = 0
@@ -14,8 +15,12 @@ for ext in ("aas48", "aas96"):
                   "[Remove Outside]", "[Gravitational Subdivision]", "[Merge Portals]", "[Melt Portals]",
                   "[Ledge Subdivision]", "[Merge Leaf Nodes]", "[Merge Portals]", "[Melt Portals]", "[Store AAS]",
                   "[Reachability]", "[Clustering]", "[Write AAS]", "writing maps/slice." + ext, "done.",
-                  "     0 seconds to create AAS"]:
-        at = lines.index(stage, at) + 1
+                  re.compile(r" +[0-9]+ seconds to create AAS")]:
+        # The time taken is the machine's: a loaded one takes seconds.
+        if isinstance(stage, str):
+            at = lines.index(stage, at) + 1
+        else:
+            at = next(i for i in range(at, len(lines)) if stage.fullmatch(lines[i])) + 1
 PY
 mkdir pak && (cd pak && unzip -q ../B/base/pak000.pk4 maps/slice.aas48 maps/slice.aas96) || fail "the pak holds no navigation"
 head -c 16 S/brask/maps/slice.aas48 | grep -aqx 'VornAAS "1.07"' || fail "not a navigation file"
@@ -25,7 +30,7 @@ for ext in aas48 aas96; do
 done
 run +set net_allowCheats 1 +runAAS slice +runReach slice +quit
 expect_status 0
-[ "$(grep -acE '^ +0 seconds to calculate reachability$' out.txt)" -eq 2 ] || fail "not two reachability runs"
+[ "$(grep -acE '^ +[0-9]+ seconds to calculate reachability$' out.txt)" -eq 2 ] || fail "not two reachability runs"
 for ext in aas48 aas96; do
   cmp -s pak/maps/slice.$ext S/brask/maps/slice.$ext || fail "slice.$ext differs after a second run"
 done

@@ -33,5 +33,6 @@ def changed(a, b):
 assert changed(clear, puff1) > 20, changed(clear, puff1)
 assert changed(puff1, puff2) > 20, changed(puff1, puff2)
 # Away from it nothing moves.
-assert all(clear(x, 420) == puff2(x, 420) for x in range(20, 200, 10))
+moved = [(x, clear(x, 420), puff2(x, 420)) for x in range(20, 200, 10) if clear(x, 420) != puff2(x, 420)]
+assert not moved, (moved, [clear(x, y) for x, y in ((320, 240), (600, 100))], [puff2(x, y) for x, y in ((320, 240), (600, 100))])
 PY

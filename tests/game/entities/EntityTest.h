@@ -15,6 +15,7 @@
 #include "tests/game/physics/PhysicsTest.h"
 #include "tests/support/NullRenderWorld.h"
 #include "tests/support/NullSound.h"
+#include "tests/support/StateKeysGui.h"
 
 // A render world that keeps every entity definition it is given, by handle,
 // and answers area queries from boxes the test lays out, joined by portals
@@ -113,53 +114,22 @@ public:
 };
 
 // A GUI of state keys only, recording triggers and named events.
-class axStateGui : public axUserInterface {
+class axStateGui : public axStateKeysGui {
 public:
 	explicit axStateGui(const char *name = "guis/test.gui") : name(name) {}
 	const char *Name() const override { return name.c_str(); }
-	const char *Comment() const override { return ""; }
 	bool IsInteractive() const override { return true; }
 	bool IsUniqued() const override { return uniqued; }
 	void SetUniqued(bool set) override { uniqued = set; }
-	bool InitFromFile(const char *, bool) override { return true; }
-	const char *HandleEvent(const sysEvent_t *, int, bool *) override { return ""; }
 	void HandleNamedEvent(const char *eventName) override { events.push_back(eventName); }
-	void Redraw(int) override {}
-	void DrawCursor() override {}
-	const axDict &State() const override { return state; }
-	void DeleteStateVar(const char *varName) override { state.Delete(varName); }
-	void SetStateString(const char *varName, const char *value) override { state.Set(varName, value); }
-	void SetStateBool(const char *varName, bool value) override { state.SetBool(varName, value); }
-	void SetStateInt(const char *varName, int value) override { state.SetInt(varName, value); }
-	void SetStateFloat(const char *varName, float value) override { state.SetFloat(varName, value); }
-	const char *GetStateString(const char *varName, const char *defaultString) const override {
-		return state.GetString(varName, defaultString);
-	}
-	bool GetStateBool(const char *varName, const char *defaultString) const override {
-		return state.GetBool(varName, defaultString);
-	}
-	int GetStateInt(const char *varName, const char *defaultString) const override {
-		return state.GetInt(varName, defaultString);
-	}
-	float GetStateFloat(const char *varName, const char *defaultString) const override {
-		return state.GetFloat(varName, defaultString);
-	}
 	void StateChanged(int time, bool) override { events.push_back("changed " + std::to_string(time)); }
-	const char *Activate(bool, int) override { return ""; }
 	void Trigger(int time) override { events.push_back("trigger " + std::to_string(time)); }
-	void ReadFromDemoFile(axDemoFile *) override {}
-	void WriteToDemoFile(axDemoFile *) const override {}
 	bool WriteToSaveGame(axFile *savefile) const override;
 	// Its state is its name, which a read must find again.
 	bool ReadFromSaveGame(axFile *savefile) override;
-	void SetKeyBindingNames() override {}
-	void SetCursor(float, float) override {}
-	float CursorX() override { return 0.0f; }
-	float CursorY() override { return 0.0f; }
 
 	std::string name;
 	bool uniqued = false;
-	axDict state;
 	std::vector<std::string> events;
 };
 

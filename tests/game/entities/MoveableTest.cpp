@@ -1,6 +1,7 @@
 #include "tests/game/entities/MoveableTest.h"
 
 #include "renderer/models/Model.h"
+#include "tests/game/entities/SnapshotRecord.h"
 
 namespace {
 
@@ -215,6 +216,40 @@ TEST_F(MoveableTest, APropFollowingItsCurveSavesAndRestoresToTheSameBytes) {
 	EXPECT_EQ(again->GetPhysics(), &again->GetRigidBody());
 	EXPECT_TRUE(again->thinkFlags & THINK_RUN);
 	EXPECT_EQ(SaveDifference(SaveObjects({again}), bytes), "same");
+}
+
+// A client's prop takes the server's body from each snapshot: where it is,
+// how it turns and moves, and that it rests once the server's has come to
+// rest; its model is placed where the body now stands.
+TEST_F(MoveableTest, AClientsPropFollowsTheServersThroughItsSnapshot) {
+	axMoveable *server = Prop("server", {{"origin", "0 0 16"}});
+	axMoveable *client = Prop("client", {{"origin", "-100 60 16"}});
+	RunUntil(gameLocal.time + 500);
+	ASSERT_TRUE(server->GetPhysics()->IsAtRest());
+	// Struck above its middle: it slides and tips.
+	server->GetRigidBody().ApplyImpulse(0, axVec3(-16, 0, 28), axVec3(60000, 0, 0));
+	RunUntil(gameLocal.time + 100);
+	axPhysics_RigidBody &body = server->GetRigidBody();
+	ASSERT_FALSE(body.IsAtRest());
+	ASSERT_GT(body.GetAngularVelocity().Length(), 0.1f);
+	EXPECT_LT(ReadSnapshotRecord(client, SnapshotRecord(server)), 8);
+	const axPhysics_RigidBody &copy = client->GetRigidBody();
+	EXPECT_EQ(copy.GetOrigin(), body.GetOrigin());
+	EXPECT_TRUE(copy.GetAxis().Compare(body.GetAxis(), 1e-5f));
+	EXPECT_FALSE(copy.IsAtRest());
+	// Momenta go in 7 bits of mantissa: within 1/128 of each.
+	for (int i = 0; i < 3; i++) {
+		EXPECT_NEAR(copy.GetLinearVelocity()[i], body.GetLinearVelocity()[i], body.GetLinearVelocity().Length() / 128) << i;
+		EXPECT_NEAR(copy.GetAngularVelocity()[i], body.GetAngularVelocity()[i], body.GetAngularVelocity().Length() / 64) << i;
+	}
+	EXPECT_EQ(client->renderEntity.origin, body.GetOrigin());
+	EXPECT_EQ(client->renderEntity.axis, copy.GetAxis());
+	RunUntil(gameLocal.time + 3000);
+	ASSERT_TRUE(body.IsAtRest());
+	ReadSnapshotRecord(client, SnapshotRecord(server));
+	EXPECT_TRUE(copy.IsAtRest());
+	EXPECT_EQ(copy.GetOrigin(), body.GetOrigin());
+	EXPECT_EQ(client->renderEntity.origin, body.GetOrigin());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "game/framework/GameCVars.h"
 #include "tests/game/SaveStreams.h"
 #include "tests/game/entities/MoverTest.h"
+#include "tests/game/entities/SnapshotRecord.h"
 
 namespace {
 
@@ -60,6 +61,33 @@ TEST_F(MoverPeriodicTest, ARotaterTogglesItsSpinAboutTheAxisItsKeysChoose) {
 	axAngles angles;
 	on->GetParametric().GetAngles(angles);
 	EXPECT_NEAR(angles.yaw, 51.2f, 0.5f);
+}
+
+// A client's mover takes the server's motion from a snapshot, not only where
+// it stands: the two turn alike from then on, and a stop reaches it too.
+TEST_F(MoverPeriodicTest, AClientsRotaterTurnsWithTheServersFromItsSnapshot) {
+	axRotater *server = Periodic<axRotater>("test_rotater", {{"speed", "45"}});
+	axRotater *client = Periodic<axRotater>("test_rotater", {{"origin", "64 0 0"}});
+	Activate(server);
+	RunUntil(gameLocal.time + 400);
+	EXPECT_LT(ReadSnapshotRecord(client, SnapshotRecord(server)), 8);
+	EXPECT_EQ(client->GetPhysics()->GetOrigin(), server->GetPhysics()->GetOrigin());
+	EXPECT_EQ(Angular(client).GetSpeed(), axAngles(0, 45, 0));
+	EXPECT_EQ(Angular(client).GetStartTime(), Angular(server).GetStartTime());
+	RunUntil(gameLocal.time + 1000);
+	axAngles turned, copied;
+	server->GetParametric().GetAngles(turned);
+	client->GetParametric().GetAngles(copied);
+	EXPECT_GT(turned.yaw, 50.0f);
+	EXPECT_FLOAT_EQ(copied.yaw, turned.yaw);
+	EXPECT_EQ(client->renderEntity.axis, client->GetPhysics()->GetAxis());
+	Activate(server);
+	ReadSnapshotRecord(client, SnapshotRecord(server));
+	RunUntil(gameLocal.time + 500);
+	server->GetParametric().GetAngles(turned);
+	client->GetParametric().GetAngles(copied);
+	EXPECT_EQ(Angular(client).GetSpeed(), axAngles(0, 0, 0));
+	EXPECT_FLOAT_EQ(copied.yaw, turned.yaw);
 }
 
 TEST_F(MoverPeriodicTest, ABobberFollowsItsSinePeriodAboveItsOrigin) {

@@ -5,6 +5,7 @@
 #include "game/framework/Event.h"
 #include "tests/game/SaveStreams.h"
 #include "tests/game/entities/ActorTest.h"
+#include "tests/game/entities/SnapshotRecord.h"
 
 namespace {
 
@@ -225,6 +226,39 @@ TEST_F(NovaProjectileTest, NoBeamOutlivesTheNova) {
 	for (int handle : handles) {
 		EXPECT_EQ(renderWorld.GetRenderEntity(handle), nullptr) << handle;
 	}
+}
+
+// A client first hears of a Nova in flight: its own lashes the actors about
+// the ball where the snapshot puts it, as the server's does, not those about
+// the world's origin.
+TEST_F(NovaProjectileTest, AClientsNovaLashesWhatTheServersDoes) {
+	axActor *near = Victim("near", "220 150 1");
+	axActor *bystander = Victim("bystander", "-60 -60 1");
+	axDict dict;
+	dict.Set("classname", "nova_test");
+	dict.Set("damageRadius", "128");
+	axEntity *ent = nullptr;
+	ASSERT_TRUE(gameLocal.SpawnEntityDef(dict, &ent));
+	axNovaProjectile *server = static_cast<axNovaProjectile *>(ent);
+	server->Create(nullptr, axVec3(200, 200, 64), axVec3(1, 0, 0));
+	server->Launch(axVec3(200, 200, 64), axVec3(1, 0, 0), axVec3(0, 0, 0));
+	ASSERT_EQ(server->NumBeams(), 1);
+	ASSERT_EQ(server->Beam(0).target.GetEntity(), near);
+	const std::vector<unsigned char> record = SnapshotRecord(server);
+	ASSERT_TRUE(gameLocal.SpawnEntityDef(dict, &ent));
+	axNovaProjectile *client = static_cast<axNovaProjectile *>(ent);
+	gameLocal.isMultiplayer = true;
+	gameLocal.isClient = true;
+	const int unread = ReadSnapshotRecord(client, record);
+	gameLocal.isClient = false;
+	gameLocal.isMultiplayer = false;
+	EXPECT_LT(unread, 8);
+	EXPECT_EQ(client->GetProjectileState(), PROJECTILE_LAUNCHED);
+	EXPECT_EQ(client->GetPhysics()->GetOrigin(), axVec3(200, 200, 64));
+	ASSERT_EQ(client->NumBeams(), 1);
+	EXPECT_EQ(client->Beam(0).target.GetEntity(), near);
+	EXPECT_EQ(client->Beam(0).renderEntity.origin, axVec3(200, 200, 64));
+	(void)bystander;
 }
 
 TEST_F(NovaProjectileTest, ANovaInFlightSavesAndRestoresToTheSameBytes) {

@@ -2,6 +2,7 @@
 
 #include "game/entities/Activator.h"
 #include "game/entities/Beam.h"
+#include "tests/game/entities/SnapshotRecord.h"
 #include "game/entities/PathCorner.h"
 #include "game/entities/TextEntity.h"
 #include "renderer/Material.h"
@@ -55,6 +56,23 @@ TEST_F(WorldMarkersTest, ABeamDrawsToItsTargetAndHidesWhenTheTargetGoes) {
 	near->ProcessEvent(&EV_Activate, static_cast<axEntity *>(nullptr));
 	EXPECT_FALSE(near->IsHidden());
 	EXPECT_EQ(BeamEnd(near)[1], 50.0f) << "no end point without a target";
+}
+
+// A client's beam draws where the server's does: its start, its far end
+// and its colour come in the snapshot, though the client never linked it.
+TEST_F(WorldMarkersTest, AClientsBeamDrawsTheServersFromItsSnapshot) {
+	Spawn<axBeam>("test_beam", "far", {{"origin", "100 20 30"}});
+	axBeam *server = Spawn<axBeam>("test_beam", "near", {{"origin", "0 0 40"}, {"target", "far"}});
+	axBeam *client = Spawn<axBeam>("test_beam", "copy", {{"origin", "-50 -50 0"}});
+	ServiceEvents();
+	server->SetColor(axVec3(0.25f, 0.5f, 1.0f));
+	EXPECT_LT(ReadSnapshotRecord(client, SnapshotRecord(server)), 8);
+	EXPECT_EQ(client->GetPhysics()->GetOrigin(), axVec3(0, 0, 40));
+	EXPECT_EQ(client->renderEntity.origin, axVec3(0, 0, 40));
+	EXPECT_EQ(axVec3(BeamEnd(client)[0], BeamEnd(client)[1], BeamEnd(client)[2]), axVec3(100, 20, 30));
+	axVec3 color;
+	client->GetColor(color);
+	EXPECT_TRUE(color.Compare(axVec3(0.25f, 0.5f, 1.0f), 1.0f / 255)) << color.ToString();
 }
 
 TEST_F(WorldMarkersTest, ABeamWithoutABeamAmongItsTargetsStopsTheGame) {

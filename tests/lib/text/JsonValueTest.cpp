@@ -105,6 +105,35 @@ TEST(JsonValue, ElementRefGrowsTheArrayToExactlyTheIndex) {
 	EXPECT_STREQ("two", tree.root.GetElement(1).GetString());
 }
 
+// A repeated name leaves a node of the reader's block unused: members added
+// later get nodes of their own and keep the order of the keys, in objects
+// small and large.
+TEST(JsonValue, MembersAfterARepeatedNameKeepTheirOrder) {
+	for (const int extra : {0, 12}) {
+		SCOPED_TRACE(extra);
+		std::string text = "{\"a\": 1, \"b\": 2, \"a\": [3, \"three\"]";
+		std::string names = "a,b";
+		for (int i = 0; i < extra; i++) {
+			text += ", \"x" + std::to_string(i) + "\": " + std::to_string(i);
+			names += ",x" + std::to_string(i);
+		}
+		axJsonTree tree((text + "}").c_str());
+		ASSERT_TRUE(tree.ok);
+		EXPECT_EQ(names, Keys(tree.root.GetKeys()));
+		tree.root.MemberRef("c").StringRef() = "a text longer than the inline buffer of a string";
+		tree.root.MemberRef("d").IntRef() = 4;
+		EXPECT_EQ(names + ",c,d", Keys(tree.root.GetKeys()));
+		EXPECT_STREQ("three", tree.root.GetMember("a").GetElement(1).GetString());
+		EXPECT_EQ(2, tree.root.GetMember("b").GetInt());
+		EXPECT_STREQ("a text longer than the inline buffer of a string", tree.root.GetMember("c").GetString());
+		EXPECT_EQ(4, tree.root.GetMember("d").GetInt());
+		for (int i = 0; i < extra; i++) {
+			EXPECT_EQ(i, tree.root.GetMember(("x" + std::to_string(i)).c_str()).GetInt());
+		}
+		EXPECT_STREQ("d", tree.root.GetObject().keys[extra + 3].Text());
+	}
+}
+
 // A tree the reader built lives in one arena; changing it afterwards moves
 // what grows to storage of its own, and releasing the root releases all.
 TEST(JsonValue, ReadTreesStayChangeable) {

@@ -1,9 +1,11 @@
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "lib/core/Exception.h"
+#include "tools/roq/RoqEntrySearch.h"
 #include "tests/tools/roq/RoqTest.h"
 
 namespace {
@@ -410,6 +412,44 @@ TEST_F(RoqCodecTest, TheNearestEntryIsTheLowestOfEqualDistances) {
 	EXPECT_EQ(codec->nearestEntry(vector, 12, book), 200);
 	book[200][4] = 6.0;
 	EXPECT_EQ(codec->nearestEntry(vector, 12, book), 3);
+}
+
+// The ordered search answers what the plain search answers, ties to the
+// lowest number included: over spread, clustered, repeated and equal
+// entries, and vectors on and between them.
+TEST_F(RoqCodecTest, TheOrderedSearchFindsThePlainSearchsEntry) {
+	Stream(FlatPicture(16, 16, 0, 0, 0), 1);
+	std::mt19937 random(83);
+	auto component = [&](int spread) { return static_cast<double>(random() % static_cast<unsigned>(spread)); };
+	for (const int dim : {12, 48}) {
+		double **book = dim == 12 ? codec->codebook2Entries() : codec->codebook4Entries();
+		for (int kind = 0; kind < 4; kind++) {
+			SCOPED_TRACE(dim * 10 + kind);
+			for (int e = 0; e < 256; e++) {
+				for (int c = 0; c < dim; c++) {
+					// Spread over the range; clustered near grey with fractions
+					// as decoded entries have them; every fourth a repeat; all equal.
+					book[e][c] = kind == 0	 ? component(256)
+								 : kind == 1 ? 120.0 + component(16) + 0.402 * component(3)
+								 : kind == 2 ? (e % 4 ? book[e - e % 4][c] : component(256))
+											 : 77.5;
+				}
+			}
+			axRoqEntrySearch search;
+			search.Build(book, dim, 3);
+			for (int i = 0; i < 3000; i++) {
+				uint8_t vector[48];
+				const double *near = book[random() % 256];
+				for (int c = 0; c < dim; c++) {
+					const int value = i % 3 == 0 ? static_cast<int>(near[c])
+									: i % 3 == 1 ? static_cast<int>(near[c]) + static_cast<int>(random() % 9) - 4
+												 : static_cast<int>(random() % 256);
+					vector[c] = static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
+				}
+				ASSERT_EQ(codec->nearestEntry(vector, dim, book), search.Nearest(vector)) << i;
+			}
+		}
+	}
 }
 
 TEST_F(RoqCodecTest, TheBlockSaturatesLumaAndChromaAtTheirLimits) {
