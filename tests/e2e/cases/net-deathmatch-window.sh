@@ -98,12 +98,19 @@ wave_size alice.wav > fight.mark
 face_off() {
   echo "script \"\$player1.setOrigin('64 160 0')\"" > server.in
   echo "script \"\$player2.setOrigin('264 160 0')\"" > server.in
-  until played alice <<< "console getviewpos"; view_of alice | grep -q '^(64 160 '; do :; done
+  local looks=0
+  until played alice <<< "console getviewpos"; view_of alice | grep -q '^(64 160 '; do
+    looks=$((looks + 1))
+    [ "$looks" -le 30 ] || { cp alice.txt out.txt; fail "alice is not placed before bob"; }
+  done
 }
+# alice's frags so far: any counts, a telefrag too.
+alice_frags() { grep -acE '^bob was (killed|telefragged) by alice$' server.txt; }
+# Until alice has the frags given (a shot may take bob down twice: the
+# count, not a change of it, ends the tries).
 frag_bob() {
-  local before tries=0
-  before=$(grep -ac '^bob was killed by alice$' server.txt)
-  until [ "$(grep -ac '^bob was killed by alice$' server.txt)" -gt "$before" ]; do
+  local tries=0
+  until [ "$(alice_frags)" -ge "$1" ]; do
     tries=$((tries + 1))
     [ "$tries" -le 40 ] || { cp server.txt out.txt; fail "bob does not die by alice's fire"; }
     face_off
@@ -183,15 +190,14 @@ done
 [ "$(uniq walked.txt | wc -l)" -eq 3 ] || { cat walked.txt views.txt > out.txt; fail "alice did not walk"; }
 
 # alice's frags end the match; the first one both consoles print, and bob
-# comes back. Any frag of hers counts, a telefrag too.
-frag_bob
+# comes back.
+frag_bob 1
 for name in alice bob; do
   wait_for_output "$name" "bob was killed by alice$" 60
 done
-alice_frags() { grep -acE '^bob was (killed|telefragged) by alice$' server.txt; }
 if [ "$(alice_frags)" -lt 2 ]; then
   respawned
-  frag_bob
+  frag_bob 2
 fi
 wait_for_output server "^GAMEON -> GAMEREVIEW$" 60
 [ "$(alice_frags)" -eq 2 ] || { cp server.txt out.txt; fail "not two frags of alice's ended the match"; }
