@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@
 struct axBenchRatio {
 	std::string ours;
 	std::string alternative;
-	std::string (*sameWork)() = nullptr;
+	std::function<std::string()> sameWork = nullptr;
 };
 
 class axBenchRatioReporter : public benchmark::ConsoleReporter {

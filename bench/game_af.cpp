@@ -5,7 +5,10 @@
 // colliding with each other, and once without, as the multibody's links;
 // and our symmetric LCP on a ragdoll step's bounded rows beside Bullet's
 // Dantzig solver on the same problem. A hanging chain's step and a buggy's
-// on its four suspensions beside Bullet's chains and raycast vehicle.
+// on its four suspensions beside Bullet's chains and raycast vehicle. Each
+// ragdoll iteration is one whole fall from the same start, so both sides
+// time the same steps, and a ragdoll pair prints its ratio only when every
+// figure of both sides lies on the floor where the other's does.
 #include <benchmark/benchmark.h>
 
 #include <BulletDynamics/Featherstone/btMultiBody.h>
@@ -15,8 +18,11 @@
 #include <BulletDynamics/MLCPSolvers/btDantzigSolver.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchRatios.h"
@@ -40,6 +46,9 @@ namespace {
 
 const float DENSITY = 0.01f;
 const float GRAVITY = 1066.0f;
+// Both sides step 16 ms, as the game's tic.
+const int STEP_MSEC = 16;
+const float STEP = STEP_MSEC * 0.001f;
 // Steps after which the ragdolls start their fall again.
 const int FALL_STEPS = 120;
 
@@ -76,13 +85,71 @@ float Mass(const ragdollBody_t &b) {
 	return DENSITY * 8.0f * b.half.x * b.half.y * b.half.z;
 }
 
-// Where ragdoll i of a grid starts, a little tipped so that it falls over.
+// Where ragdoll i of a grid starts; its push along x tips it over.
 axVec3 Place(int i) {
 	return axVec3(-900.0f + 120.0f * (i % 16), -900.0f + 120.0f * (i / 16), 8.0f);
 }
 
 btVector3 Bt(const axVec3 &v) {
 	return btVector3(v.x, v.y, v.z);
+}
+
+// Where each figure of one side lay after its last fall: the mean of its
+// bodies' centres and the highest and lowest of them.
+struct figureEnd_t {
+	axVec3 mean;
+	float top;
+	float bottom;
+};
+
+struct fallEnd_t {
+	std::vector<figureEnd_t> figures;
+};
+
+// The ends by benchmark name, for the pairs' checks.
+std::map<std::string, fallEnd_t> fallEnds;
+
+// Folds the centres of one figure's 15 bodies into its end.
+figureEnd_t FigureEnd(const axVec3 (&centres)[15]) {
+	figureEnd_t end{ axVec3::origin, -1e30f, 1e30f };
+	for (const axVec3 &c : centres) {
+		end.mean += c * (1.0f / 15.0f);
+		end.top = c.z > end.top ? c.z : end.top;
+		end.bottom = c.z < end.bottom ? c.z : end.bottom;
+	}
+	return end;
+}
+
+// A standing figure's highest centre is its head's at 70 and its lowest its
+// shins' at 15: a fallen one lies below this, above the floor.
+const float LYING_TOP = 24.0f;
+// How far apart two sides' fallen figures may lie: the same push, the same
+// fall, different solvers.
+const float FIGURE_SPREAD = 24.0f;
+
+// Empty when every figure of both runs fell and lies where the other's
+// does, else why not.
+std::string SameFall(const std::string &ours, const std::string &theirs) {
+	const auto a = fallEnds.find(ours);
+	const auto b = fallEnds.find(theirs);
+	if (a == fallEnds.end() || b == fallEnds.end() || a->second.figures.size() != b->second.figures.size()) {
+		return "one side did not run";
+	}
+	for (size_t i = 0; i < a->second.figures.size(); i++) {
+		const figureEnd_t *sides[2] = { &a->second.figures[i], &b->second.figures[i] };
+		for (const figureEnd_t *e : sides) {
+			if (e->top > LYING_TOP || e->bottom < 0.0f) {
+				return axStr::FormatRotating("figure %d of %s ends with centres from %.1f to %.1f high",
+					static_cast<int>(i), e == sides[0] ? ours.c_str() : theirs.c_str(), e->bottom, e->top);
+			}
+		}
+		const axVec3 d = sides[0]->mean - sides[1]->mean;
+		if (std::fabs(d.x) > FIGURE_SPREAD || std::fabs(d.y) > FIGURE_SPREAD) {
+			return axStr::FormatRotating("figure %d lies at (%s) in ours, (%s) in Bullet's", static_cast<int>(i),
+				sides[0]->mean.ToString(1), sides[1]->mean.ToString(1));
+		}
+	}
+	return "";
 }
 
 // A square floor level and our ragdolls on it.
@@ -119,11 +186,15 @@ void ResetOurs() {
 			axAFBody *b = af->GetBody(i);
 			b->current->origin = ragdoll[i].centre + Place(static_cast<int>(r));
 			b->current->axis.Identity();
-			b->current->spatialVelocity = axVec6(30, 0, 0, 0, 0, 0);
 		}
 		af->UpdateClipModels();
 		af->PutToRest();
 		af->Activate();
+		// The push after the rest, which stops every body, as Bullet's
+		// bodies start with it.
+		for (int i = 0; i < 15; i++) {
+			af->GetBody(i)->current->spatialVelocity = axVec6(30, 0, 0, 0, 0, 0);
+		}
 	}
 	ours->steps = 0;
 }
@@ -197,14 +268,19 @@ void BuildOurs(int count, bool selfCollision = true) {
 	ResetOurs();
 }
 
-// Steps every figure of the scene at 60 Hz, putting them back as they
-// started every FALL_STEPS steps, untimed.
+// One step of every figure of the scene.
+void StepOurFigures() {
+	gameLocal.time += STEP_MSEC;
+	for (auto &af : ours->figures) {
+		af->Evaluate(STEP_MSEC, gameLocal.time);
+	}
+}
+
+// Steps every figure of the scene, putting them back as they started every
+// FALL_STEPS steps, untimed.
 void StepOurs(benchmark::State &state, void (*reset)()) {
 	for (auto _ : state) {
-		gameLocal.time += 16;
-		for (auto &af : ours->figures) {
-			af->Evaluate(16, gameLocal.time);
-		}
+		StepOurFigures();
 		if (++ours->steps == FALL_STEPS) {
 			state.PauseTiming();
 			reset();
@@ -213,11 +289,28 @@ void StepOurs(benchmark::State &state, void (*reset)()) {
 	}
 }
 
+// Each iteration one whole fall of every figure from the start.
 void AFRagdollSteps(benchmark::State &state, bool selfCollision) {
 	const int count = static_cast<int>(state.range(0));
 	BuildOurs(count, selfCollision);
-	StepOurs(state, ResetOurs);
-	state.SetItemsProcessed(state.iterations() * count);
+	for (auto _ : state) {
+		state.PauseTiming();
+		ResetOurs();
+		state.ResumeTiming();
+		for (int step = 0; step < FALL_STEPS; step++) {
+			StepOurFigures();
+		}
+	}
+	fallEnd_t &end = fallEnds[(selfCollision ? "BM_AFRagdollStep/" : "BM_AFRagdollStepApart/") + std::to_string(count)];
+	end.figures.clear();
+	for (auto &af : ours->figures) {
+		axVec3 centres[15];
+		for (int i = 0; i < 15; i++) {
+			centres[i] = af->GetBody(i)->current->origin;
+		}
+		end.figures.push_back(FigureEnd(centres));
+	}
+	state.SetItemsProcessed(state.iterations() * FALL_STEPS * count);
 	FreeOurs();
 }
 
@@ -382,14 +475,14 @@ std::unique_ptr<bulletScene_t> MultiBodyRagdolls(int count) {
 	return s;
 }
 
-// Steps Bullet's scene of the count (the benchmark's argument) at 60 Hz,
-// made again every FALL_STEPS steps, untimed.
+// Steps Bullet's scene of the count (the benchmark's argument), made again
+// every FALL_STEPS steps, untimed.
 template <class Scene, std::unique_ptr<Scene> (*Make)(int)> void BM_BulletStep(benchmark::State &state) {
 	const int count = static_cast<int>(state.range(0));
 	std::unique_ptr<Scene> scene = Make(count);
 	int steps = 0;
 	for (auto _ : state) {
-		scene->world->stepSimulation(1.0f / 60.0f, 0);
+		scene->world->stepSimulation(STEP, 0, STEP);
 		if (++steps == FALL_STEPS) {
 			state.PauseTiming();
 			scene = Make(count);
@@ -399,8 +492,43 @@ template <class Scene, std::unique_ptr<Scene> (*Make)(int)> void BM_BulletStep(b
 	}
 	state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK_TEMPLATE(BM_BulletStep, bulletScene_t, MultiBodyRagdolls)->Name("BM_BulletMultiBodyStep")->Arg(1)->Arg(10)->Arg(50);
-BENCHMARK_TEMPLATE(BM_BulletStep, bulletScene_t, RigidRagdolls)->Name("BM_BulletRigidBodyStep")->Arg(1)->Arg(10)->Arg(50);
+
+// Where each ragdoll's bodies are in Bullet's scene.
+figureEnd_t BulletFigureEnd(const bulletScene_t &scene, int r) {
+	axVec3 centres[15];
+	for (int i = 0; i < 15; i++) {
+		const btCollisionObject *body = scene.multiBodies.empty()
+											? static_cast<const btCollisionObject *>(scene.bodies[15 * r + i].get())
+											: scene.colliders[15 * r + i].get();
+		const btVector3 &o = body->getWorldTransform().getOrigin();
+		centres[i] = axVec3(o.x(), o.y(), o.z());
+	}
+	return FigureEnd(centres);
+}
+
+// Each iteration one whole fall of Bullet's ragdolls, made again untimed.
+template <std::unique_ptr<bulletScene_t> (*Make)(int)> void BM_BulletFall(benchmark::State &state) {
+	const int count = static_cast<int>(state.range(0));
+	std::unique_ptr<bulletScene_t> scene;
+	for (auto _ : state) {
+		state.PauseTiming();
+		scene.reset();
+		scene = Make(count);
+		state.ResumeTiming();
+		for (int step = 0; step < FALL_STEPS; step++) {
+			scene->world->stepSimulation(STEP, 0, STEP);
+		}
+	}
+	const char *name = scene->multiBodies.empty() ? "BM_BulletRigidBodyStep/" : "BM_BulletMultiBodyStep/";
+	fallEnd_t &end = fallEnds[name + std::to_string(count)];
+	end.figures.clear();
+	for (int r = 0; r < count; r++) {
+		end.figures.push_back(BulletFigureEnd(*scene, r));
+	}
+	state.SetItemsProcessed(state.iterations() * FALL_STEPS * count);
+}
+BENCHMARK_TEMPLATE(BM_BulletFall, MultiBodyRagdolls)->Name("BM_BulletMultiBodyStep")->Arg(1)->Arg(10)->Arg(50);
+BENCHMARK_TEMPLATE(BM_BulletFall, RigidRagdolls)->Name("BM_BulletRigidBodyStep")->Arg(1)->Arg(10)->Arg(50);
 
 // A chain of 32 links of 24 by 4 held at one end, let go level so that it
 // swings down and its far end sweeps the floor: our figure of boxes on ball
@@ -767,9 +895,12 @@ std::vector<axBenchRatio> AFRatios() {
 	std::vector<axBenchRatio> ratios;
 	for (const char *n : { "1", "10", "50" }) {
 		const std::string a(n);
-		ratios.push_back({ "BM_AFRagdollStep/" + a, "BM_BulletMultiBodyStep/" + a });
-		ratios.push_back({ "BM_AFRagdollStep/" + a, "BM_BulletRigidBodyStep/" + a });
-		ratios.push_back({ "BM_AFRagdollStepApart/" + a, "BM_BulletMultiBodyStep/" + a });
+		for (const auto &pair : { std::make_pair("BM_AFRagdollStep/", "BM_BulletMultiBodyStep/"),
+				 std::make_pair("BM_AFRagdollStep/", "BM_BulletRigidBodyStep/"),
+				 std::make_pair("BM_AFRagdollStepApart/", "BM_BulletMultiBodyStep/") }) {
+			const std::string ours = pair.first + a, theirs = pair.second + a;
+			ratios.push_back({ ours, theirs, [ours, theirs] { return SameFall(ours, theirs); } });
+		}
 	}
 	ratios.push_back({ "BM_AFRagdollLCP", "BM_DantzigRagdollLCP" });
 	ratios.push_back({ "BM_AFChainStep", "BM_BulletMultiBodyChainStep/1" });

@@ -227,6 +227,16 @@ public:
 					 const axMat3 &trmAxis, int contentMask, cmHandle_t model, const axVec3 &modelOrigin,
 					 const axMat3 &modelAxis);
 
+	// True when the query cannot meet any feature of the model
+	// (CollisionModelReach.cpp); positionTest takes the start test's brushes
+	// in too.
+	bool TranslationReachesNothing(const axVec3 &start, const axVec3 &end, const axTraceModel *trm,
+		const axMat3 &trmAxis, int contentMask, const cmModel_t *model, const axVec3 &modelOrigin,
+		const axMat3 &modelAxis, bool positionTest) const;
+	bool RotationReachesNothing(const axVec3 &rotationOrigin, const axVec3 &rotationAxis, const axVec3 &start,
+		const axTraceModel *trm, const axMat3 &trmAxis, int contentMask, const cmModel_t *model,
+		const axVec3 &modelOrigin, const axMat3 &modelAxis) const;
+
 	// The query walk and polygon tests (CollisionModelTranslation*.cpp,
 	// CollisionModelContents.cpp, CollisionModelRotation*.cpp).
 	void TraceSweepThroughModel(cmSweep_t *sweep);

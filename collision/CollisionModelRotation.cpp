@@ -55,6 +55,17 @@ void axCollisionModelManagerLocal::Rotation180(axTraceResult *results, const axV
 		axLib::common->Printf("axCollisionModelManagerLocal::Rotation180: invalid model\n");
 		return;
 	}
+	// Out of reach of every feature: the whole turn, as the full query
+	// would answer.
+	if (!CM_TrmIsPoint(trm) && RotationReachesNothing(rotationOrigin, rotationAxis, start, trm, trmAxis, contentMask,
+								   models[model], modelOrigin, modelAxis)) {
+		std::memset(static_cast<void *>(results), 0, sizeof(*results));
+		results->fraction = 1.0f;
+		const axRotation endRot(rotationOrigin, rotationAxis, endAngle);
+		results->endpos = CM_Rotate(start, endRot);
+		results->endAxis = trmAxis * endRot.ToMat3();
+		return;
+	}
 	checkCount++;
 	cmSweep_t *sweep = &CM_RotationSweep();
 	CM_InitSweep(sweep);

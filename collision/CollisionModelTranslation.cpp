@@ -221,6 +221,18 @@ void axCollisionModelManagerLocal::Translation(axTraceResult *results, const axV
 		axLib::common->Printf("axCollisionModelManagerLocal::Translation: huge translation\n");
 		return;
 	}
+	// Out of reach of every feature: the move goes its whole way and finds
+	// no contact, as the full query would answer.
+	if (!point && TranslationReachesNothing(start, end, trm, trmAxis, contentMask, models[model], modelOrigin,
+					  modelAxis, !getContacts)) {
+		numContacts = 0;
+		if (!getContacts) {
+			results->fraction = 1.0f;
+			results->endpos = start + results->fraction * (end - start);
+			results->endAxis = trmAxis;
+		}
+		return;
+	}
 	// A move that starts in solid goes nowhere: the answer is the position
 	// test's at the start. A shape only touching at the start (placed on a
 	// floor, along an edge) is not held: the test takes it shrunk by a

@@ -71,12 +71,16 @@ const axDict *FindMapByPath(const char *path) {
 	return nullptr;
 }
 
-// A map path a vote may name: below "maps/", a ".map", no way out.
-bool IsVotableMapPath(const char *path) {
-	axStr lower(path);
-	lower.ToLower();
-	return IsSafeRelativePath(path) && !lower.CompareN("maps/", 5) && lower.Length() > 9 &&
-		   !axStr::Compare(lower.Text() + lower.Length() - 4, ".map");
+// The declared map a vote names, when its level "maps/<name>.map" is there;
+// the name from the wire is only compared, never a path.
+const axDict *VotableMap(const char *name) {
+	const axDict *decl = name[0] && IsSafeRelativePath(name) ? FindMapByPath(name) : nullptr;
+	if (!decl) {
+		return nullptr;
+	}
+	const char *path = decl->GetString("path");
+	const axStr level = axStr::FormatRotating("maps/%s.map", path);
+	return IsSafeRelativePath(path) && axLib::fileSystem->FindFile(level.Text()) != FILE_NOT_FOUND ? decl : nullptr;
 }
 
 } // namespace
@@ -199,7 +203,7 @@ bool axMultiplayerGame::CallVote(int clientNum, int kind, const char *argument) 
 			return refuse(axStr::FormatRotating(Lang("#str_04295"), argument),
 				"client %d: already running the voted map: %s\n", argument);
 		}
-		const axDict *map = IsVotableMapPath(argument) ? FindMapByPath(argument) : nullptr;
+		const axDict *map = VotableMap(argument);
 		if (!map) {
 			return refuse(axStr::FormatRotating(Lang("#str_04296"), argument), "client %d: map not found: %s\n", argument);
 		}

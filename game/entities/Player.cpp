@@ -107,8 +107,10 @@ void axPlayer::Spawn() {
 	SetupAASLocations();
 	SetupGuis();
 	BindScriptConditions();
-	// A network player's user info came before it did: whether it wants to
-	// play or to watch decides what the rules make of it from its first frame.
+	// A player's user info comes before the player: a client holds it before
+	// the player reaches it in a snapshot, and a server's client sent it
+	// before it began; nothing would apply it later. On the server it decides
+	// from the first frame whether the player comes in to play or to watch.
 	if (gameLocal.isMultiplayer) {
 		ApplyUserInfo(false);
 	}

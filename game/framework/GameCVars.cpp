@@ -19,7 +19,11 @@ static void CompleteMapName(const axCmdArgs &args, argCompletionCallback_t callb
 
 // Candidate lists; each variable's default is the first entry.
 static const char *si_gameTypeValues[] = {"singleplayer", "braskDM", "Tourney", "Team DM", "Last Man", nullptr};
-static const char *ui_skinValues[] = {"skins/characters/player/vornguy_green", "skins/characters/player/vornguy_red", "skins/characters/player/vornguy_blue", "skins/characters/player/vornguy_yellow", "skins/characters/player/vornguy_indigo", "skins/characters/player/vornguy_black", "skins/characters/player/vornguy_tan", "skins/characters/player/vornguy_white", nullptr};
+// The colour skins, then the skins the multiplayer menu offers
+// (mod_validSkins): a setting with a list takes no other value, and the
+// menu's choice must hold.
+static const char *ui_skinValues[] = {"skins/characters/player/vornguy_green", "skins/characters/player/vornguy_red", "skins/characters/player/vornguy_blue", "skins/characters/player/vornguy_yellow", "skins/characters/player/vornguy_indigo", "skins/characters/player/vornguy_black", "skins/characters/player/vornguy_tan", "skins/characters/player/vornguy_white",
+	"skins/characters/player/marine_mp", "skins/characters/player/marine_mp_green", "skins/characters/player/marine_mp_blue", "skins/characters/player/marine_mp_red", "skins/characters/player/marine_mp_yellow", nullptr};
 static const char *ui_teamValues[] = {"Red", "Blue", nullptr};
 static const char *ui_readyValues[] = {"Not Ready", "Ready", nullptr};
 static const char *ui_spectateValues[] = {"Play", "Spectate", nullptr};

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <utility>
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
@@ -245,18 +246,40 @@ void axInterpreter::EndMultiFrameEvent(axEntity *, const axEventDef *event) {
 	multiFrameEvent = nullptr;
 }
 
+void axInterpreter::TraceCall(const axScriptFunction *func, bool clearStack) const {
+	if (currentFunction) {
+		gameLocal.Printf("%d: call '%s' from '%s'(line %d)%s\n", gameLocal.time, func->Name(), currentFunction->Name(),
+			std::as_const(gameLocal.program).GetStatement(instructionPointer).linenumber, clearStack ? " clear stack" : "");
+	} else {
+		gameLocal.Printf("%d: call '%s'%s\n", gameLocal.time, func->Name(), clearStack ? " clear stack" : "");
+	}
+}
+
+void axInterpreter::TraceReturn() const {
+	const axProgram &program = gameLocal.program;
+	gameLocal.Printf("%d: %s(%d): exit %s", gameLocal.time, CurrentFile(), CurrentLine(), currentFunction->Name());
+	if (callStackDepth < 2) {
+		gameLocal.Printf(" done\n");
+	} else {
+		const axScriptCallFrame &top = callStack[callStackDepth - 1];
+		gameLocal.Printf(" return to %s(line %d)\n", top.f ? top.f->Name() : "NULL",
+			top.s >= 0 && top.s < program.NumStatements() ? program.GetStatement(top.s).linenumber : 0);
+	}
+}
+
 int axInterpreter::CurrentLine() const {
 	if (instructionPointer < 0 || instructionPointer >= gameLocal.program.NumStatements()) {
 		return 0;
 	}
-	return gameLocal.program.GetStatement(instructionPointer).linenumber;
+	return std::as_const(gameLocal.program).GetStatement(instructionPointer).linenumber;
 }
 
 const char *axInterpreter::CurrentFile() const {
 	if (instructionPointer < 0 || instructionPointer >= gameLocal.program.NumStatements()) {
 		return "";
 	}
-	return gameLocal.program.GetFilename(gameLocal.program.GetStatement(instructionPointer).file);
+	const axProgram &program = gameLocal.program;
+	return program.GetFilename(program.GetStatement(instructionPointer).file);
 }
 
 void axInterpreter::ErrorText(const char *text) const {

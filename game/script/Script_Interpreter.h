@@ -87,6 +87,9 @@ private:
 		localstackUsed -= numParms;
 	}
 	void NextInstruction(int position) { instructionPointer = position - 1; }
+	// EnterFunction and LeaveFunction, inline in the statement loop.
+	inline void Call(const axScriptFunction *func, bool clearStack);
+	inline void Return(const axVarDef *returnDef);
 	// Where an operand's value lives: in this thread's current frame, or at
 	// the global address its definition holds. Inline: every operand of
 	// every statement comes through here.
@@ -98,6 +101,9 @@ private:
 	// argument named no entity and the thread was ended.
 	bool MarshalArgs(const axScriptFunction *func, const axEventDef *evdef, int start, int argsize, eventWord_t *data);
 	[[noreturn]] void ErrorText(const char *text) const;
+	// The lines of the debug trace, kept out of the calls and returns.
+	void TraceCall(const axScriptFunction *func, bool clearStack) const;
+	void TraceReturn() const;
 	void StoreReturnNeutral(char returnType);
 	bool PushFits(int bytes) const { return localstackUsed + bytes <= LOCALSTACK_SIZE; }
 

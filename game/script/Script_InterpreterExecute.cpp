@@ -1,4 +1,5 @@
 #include <cstring>
+#include <utility>
 
 #include "game/entities/Entity.h"
 #include "game/GameLocal.h"
@@ -33,6 +34,8 @@ void StoreV(uint8_t *p, const axVec3 &v) { std::memcpy(p, &v.x, TYPE_SIZE_VECTOR
 const char *LoadS(const uint8_t *p) { return reinterpret_cast<const char *>(p); }
 char *AsS(uint8_t *p) { return reinterpret_cast<char *>(p); }
 
+static_assert(NUM_OPCODES < UNRESOLVED_CODE, "a statement not taken yet has an opcode of its own");
+
 const float DIVIDE_BY_ZERO = 1e30f;
 
 // The remainder with the dividend's sign; INT_MIN by -1 has no other answer than 0.
@@ -65,8 +68,8 @@ const int REF_MAX_OFFSET = (1 << (32 - REF_ENTITY_BITS)) - 1;
 
 } // namespace
 
-// Calls and returns live beside the loop that makes them.
-void axInterpreter::EnterFunction(const axScriptFunction *func, bool clearStack) {
+// Calls and returns live beside the loop that makes them, inline in it.
+inline void axInterpreter::Call(const axScriptFunction *func, bool clearStack) {
 	if (clearStack) {
 		Reset();
 	}
@@ -89,13 +92,7 @@ void axInterpreter::EnterFunction(const axScriptFunction *func, bool clearStack)
 		Error("NULL function");
 	}
 	if (debug) {
-		if (currentFunction) {
-			gameLocal.Printf("%d: call '%s' from '%s'(line %d)%s\n", gameLocal.time, func->Name(),
-				currentFunction->Name(), gameLocal.program.GetStatement(instructionPointer).linenumber,
-				clearStack ? " clear stack" : "");
-		} else {
-			gameLocal.Printf("%d: call '%s'%s\n", gameLocal.time, func->Name(), clearStack ? " clear stack" : "");
-		}
+		TraceCall(func, clearStack);
 	}
 	currentFunction = func;
 	NextInstruction(func->firstStatement);
@@ -116,11 +113,11 @@ void axInterpreter::EnterFunction(const axScriptFunction *func, bool clearStack)
 	}
 }
 
-void axInterpreter::LeaveFunction(const axVarDef *returnDef) {
+inline void axInterpreter::Return(const axVarDef *returnDef) {
 	if (callStackDepth <= 0) {
 		Error("prog stack underflow");
 	}
-	axProgram &program = gameLocal.program;
+	const axProgram &program = gameLocal.program;
 	if (returnDef) {
 		const uint8_t *from = Storage(returnDef);
 		switch (returnDef->Kind()) {
@@ -138,14 +135,7 @@ void axInterpreter::LeaveFunction(const axVarDef *returnDef) {
 	}
 	PopParms(currentFunction->locals);
 	if (debug) {
-		gameLocal.Printf("%d: %s(%d): exit %s", gameLocal.time, CurrentFile(), CurrentLine(), currentFunction->Name());
-		if (callStackDepth < 2) {
-			gameLocal.Printf(" done\n");
-		} else {
-			const axScriptCallFrame &top = callStack[callStackDepth - 1];
-			gameLocal.Printf(" return to %s(line %d)\n", top.f ? top.f->Name() : "NULL",
-				top.s >= 0 && top.s < program.NumStatements() ? program.GetStatement(top.s).linenumber : 0);
-		}
+		TraceReturn();
 	}
 	callStackDepth--;
 	const axScriptCallFrame &frame = callStack[callStackDepth];
@@ -158,6 +148,10 @@ void axInterpreter::LeaveFunction(const axVarDef *returnDef) {
 		threadDying = true;
 	}
 }
+
+void axInterpreter::EnterFunction(const axScriptFunction *func, bool clearStack) { Call(func, clearStack); }
+
+void axInterpreter::LeaveFunction(const axVarDef *returnDef) { Return(returnDef); }
 
 bool axInterpreter::Execute() {
 	if (threadDying || !currentFunction) {
@@ -181,577 +175,649 @@ bool axInterpreter::Execute() {
 		const axScriptFunction *func = obj->GetTypeDef()->FunctionAt(index);
 		return func->parmTotal == st.c->value.argSize ? func : nullptr;
 	};
-	// One loop with the dispatch inside it. The statement index is kept in a
-	// local from one statement to the next: stores to script values may alias
-	// the member, which would have to be read back after every one. The
+	// The statements run as the program's Code gives them: each operand is a
+	// frame offset or a global address taken once from its definition. The
+	// statement index, the statement count and the frame are kept in locals
+	// from one statement to the next: stores to script values may alias the
+	// members, which would have to be read back after every one. The index
 	// member is written before each statement, for the calls, events and
-	// errors that read it, and read back after the statements that call out
-	// of the loop, which may set it.
+	// errors that read it; all three are read back after the statements that
+	// call out of the loop, the only ones that change them or the flags that
+	// stop the loop.
+	const axScriptStatement *const statements = &std::as_const(program).GetStatement(0);
+	const axScriptCode *const codes = program.Code();
 	int ip = instructionPointer;
-	while (!doneProcessing && !threadDying) {
-		instructionPointer = ++ip;
-		if (!--runaway) {
-			Error("runaway loop error");
+	int count = program.NumStatements();
+	uintptr_t frame = reinterpret_cast<uintptr_t>(&localstack[localstackBase]);
+	auto resume = [&]() {
+		ip = instructionPointer;
+		count = program.NumStatements();
+		frame = reinterpret_cast<uintptr_t>(&localstack[localstackBase]);
+		return doneProcessing || threadDying;
+	};
+	const axScriptStatement *st;
+	const axScriptCode *run;
+	// Where operand k's value lives: a frame offset or a global address.
+	auto at = [&](int k) {
+		return reinterpret_cast<uint8_t *>(run->operand[k] + (frame & (0 - static_cast<uintptr_t>(run->inFrame[k]))));
+	};
+	auto A = [&]() { return at(0); };
+	auto B = [&]() { return at(1); };
+	auto C = [&]() { return at(2); };
+	auto jump = [&](int k) { return static_cast<int>(static_cast<intptr_t>(run->operand[k])); };
+	// Every handler ends in a dispatch of its own (NEXT_STATEMENT), so that
+	// the branch predictor learns what follows each opcode. The table is
+	// filled by name on the first run: a handler left out of it is an unused
+	// label, one without a handler does not compile.
+	static const void *handlers[UNRESOLVED_CODE + 1];
+	if (!handlers[UNRESOLVED_CODE]) {
+		for (const void *&handler : handlers) {
+			handler = &&op_bad;
 		}
-		// One unsigned compare also catches a negative index.
-		if (static_cast<unsigned>(ip) >= static_cast<unsigned>(program.NumStatements())) {
-			Error("statement %d outside the program", ip);
-		}
-		const axScriptStatement &st = program.GetStatement(ip);
-		switch (st.op) {
-		case RETURN:
-			LeaveFunction(st.a);
-			ip = instructionPointer;
-			break;
-		case THREAD: {
-			uint8_t *ret = program.returnDef->value.bytePtr;
-			axThread *newThread = new axThread(this, st.a->value.functionPtr, st.b->value.argSize);
-			// Its number is taken before it runs: the run may delete it.
-			const int number = newThread->GetThreadNum();
-			newThread->ExecuteNow();
-			StoreF(ret, static_cast<float>(number));
-			PopParms(st.b->value.argSize);
-			ip = instructionPointer;
-			break;
-		}
-		case OBJTHREAD: {
-			uint8_t *ret = program.returnDef->value.bytePtr;
-			if (const axScriptFunction *func = objectFunction(st)) {
-				axThread *newThread = new axThread(this, EntityOf(LoadI(Storage(st.a))), func, func->parmTotal);
-				const int number = newThread->GetThreadNum();
-				newThread->ExecuteNow();
-				StoreF(ret, static_cast<float>(number));
-			} else {
-				StoreF(ret, 0.0f);
-			}
-			PopParms(st.c->value.argSize);
-			ip = instructionPointer;
-			break;
-		}
-		case CALL:
-			EnterFunction(st.a->value.functionPtr, false);
-			ip = instructionPointer;
-			break;
-		case EVENTCALL:
-			CallEvent(st.a->value.functionPtr, st.b->value.argSize);
-			ip = instructionPointer;
-			break;
-		case OBJECTCALL: {
-			uint8_t *ret = program.returnDef->value.bytePtr;
-			if (const axScriptFunction *func = objectFunction(st)) {
-				EnterFunction(func, false);
-			} else {
-				std::memset(ret, 0, TYPE_SIZE_VECTOR);
-				program.returnStringDef->value.stringPtr[0] = '\0';
-				PopParms(st.c->value.argSize);
-			}
-			ip = instructionPointer;
-			break;
-		}
-		case SYSCALL:
-			CallSysEvent(st.a->value.functionPtr, st.b->value.argSize);
-			ip = instructionPointer;
-			break;
-		// A jump lands one before its target, as NextInstruction does.
-		case IFNOT:
-			if (!LoadI(Storage(st.a))) {
-				ip += st.b->value.jumpOffset - 1;
-			}
-			break;
-		case IF:
-			if (LoadI(Storage(st.a))) {
-				ip += st.b->value.jumpOffset - 1;
-			}
-			break;
-		case GOTO:
-			ip += st.a->value.jumpOffset - 1;
-			break;
-
-		case ADD_F:
-			StoreF(Storage(st.c), LoadF(Storage(st.a)) + LoadF(Storage(st.b)));
-			break;
-		case ADD_V:
-			StoreV(Storage(st.c), LoadV(Storage(st.a)) + LoadV(Storage(st.b)));
-			break;
-		case ADD_S:
-			SetText(Storage(st.c), LoadS(Storage(st.a)), LoadS(Storage(st.b)));
-			break;
-		case ADD_FS:
-			SetText(Storage(st.c), FloatToText(LoadF(Storage(st.a)), text), LoadS(Storage(st.b)));
-			break;
-		case ADD_SF: {
-			FloatToText(LoadF(Storage(st.b)), text);
-			SetText(Storage(st.c), LoadS(Storage(st.a)), text);
-			break;
-		}
-		case ADD_VS:
-			SetText(Storage(st.c), LoadV(Storage(st.a)).ToString(), LoadS(Storage(st.b)));
-			break;
-		case ADD_SV: {
-			const axStr right(LoadV(Storage(st.b)).ToString());
-			SetText(Storage(st.c), LoadS(Storage(st.a)), right.Text());
-			break;
-		}
-		case SUB_F:
-			StoreF(Storage(st.c), LoadF(Storage(st.a)) - LoadF(Storage(st.b)));
-			break;
-		case SUB_V:
-			StoreV(Storage(st.c), LoadV(Storage(st.a)) - LoadV(Storage(st.b)));
-			break;
-		case MUL_F:
-			StoreF(Storage(st.c), LoadF(Storage(st.a)) * LoadF(Storage(st.b)));
-			break;
-		case MUL_V:
-			StoreF(Storage(st.c), LoadV(Storage(st.a)) * LoadV(Storage(st.b)));
-			break;
-		case MUL_FV:
-			StoreV(Storage(st.c), LoadV(Storage(st.b)) * LoadF(Storage(st.a)));
-			break;
-		case MUL_VF:
-			StoreV(Storage(st.c), LoadV(Storage(st.a)) * LoadF(Storage(st.b)));
-			break;
-		case DIV: {
-			const float b = LoadF(Storage(st.b));
-			if (b == 0.0f) {
-				Warning("Divide by zero");
-				StoreF(Storage(st.c), DIVIDE_BY_ZERO);
-			} else {
-				StoreF(Storage(st.c), LoadF(Storage(st.a)) / b);
-			}
-			break;
-		}
-		case MOD_F: {
-			const int32_t b = axMath::TruncateToInt(LoadF(Storage(st.b)));
-			if (b == 0) {
-				Warning("Divide by zero");
-				StoreF(Storage(st.c), LoadF(Storage(st.a)));
-			} else {
-				StoreF(Storage(st.c), static_cast<float>(Remainder(axMath::TruncateToInt(LoadF(Storage(st.a))), b)));
-			}
-			break;
-		}
-		case BITAND:
-			StoreF(Storage(st.c), static_cast<float>(axMath::TruncateToInt(LoadF(Storage(st.a))) &
-									  axMath::TruncateToInt(LoadF(Storage(st.b)))));
-			break;
-		case BITOR:
-			StoreF(Storage(st.c), static_cast<float>(axMath::TruncateToInt(LoadF(Storage(st.a))) |
-									  axMath::TruncateToInt(LoadF(Storage(st.b)))));
-			break;
-
-		case GE:
-			StoreF(Storage(st.c), !(LoadF(Storage(st.a)) < LoadF(Storage(st.b))) ? 1.0f : 0.0f);
-			break;
-		case LE:
-			StoreF(Storage(st.c), !(LoadF(Storage(st.a)) > LoadF(Storage(st.b))) ? 1.0f : 0.0f);
-			break;
-		case GT:
-			StoreF(Storage(st.c), LoadF(Storage(st.a)) > LoadF(Storage(st.b)) ? 1.0f : 0.0f);
-			break;
-		case LT:
-			StoreF(Storage(st.c), LoadF(Storage(st.a)) < LoadF(Storage(st.b)) ? 1.0f : 0.0f);
-			break;
-
-		case AND: {
-			const float a = LoadF(Storage(st.a));
-			const float b = LoadF(Storage(st.b));
-			StoreF(Storage(st.c), a == 0.0f ? a : (b == 0.0f ? b : 1.0f));
-			break;
-		}
-		case AND_BOOLF: {
-			const float b = LoadF(Storage(st.b));
-			StoreF(Storage(st.c), !LoadI(Storage(st.a)) ? 0.0f : (b == 0.0f ? b : 1.0f));
-			break;
-		}
-		case AND_FBOOL: {
-			const float a = LoadF(Storage(st.a));
-			StoreF(Storage(st.c), a == 0.0f ? a : (LoadI(Storage(st.b)) ? 1.0f : 0.0f));
-			break;
-		}
-		case AND_BOOLBOOL:
-			StoreF(Storage(st.c), LoadI(Storage(st.a)) && LoadI(Storage(st.b)) ? 1.0f : 0.0f);
-			break;
-		case OR:
-			StoreF(Storage(st.c), LoadF(Storage(st.a)) != 0.0f || LoadF(Storage(st.b)) != 0.0f ? 1.0f : 0.0f);
-			break;
-		case OR_BOOLF:
-			StoreF(Storage(st.c), LoadI(Storage(st.a)) || LoadF(Storage(st.b)) != 0.0f ? 1.0f : 0.0f);
-			break;
-		case OR_FBOOL:
-			StoreF(Storage(st.c), LoadF(Storage(st.a)) != 0.0f || LoadI(Storage(st.b)) ? 1.0f : 0.0f);
-			break;
-		case OR_BOOLBOOL:
-			StoreF(Storage(st.c), LoadI(Storage(st.a)) || LoadI(Storage(st.b)) ? 1.0f : 0.0f);
-			break;
-
-		case NOT_BOOL:
-			StoreF(Storage(st.c), !LoadI(Storage(st.a)) ? 1.0f : 0.0f);
-			break;
-		case NOT_F:
-			StoreF(Storage(st.c), LoadF(Storage(st.a)) == 0.0f ? 1.0f : 0.0f);
-			break;
-		case NOT_V: {
-			const axVec3 a = LoadV(Storage(st.a));
-			StoreF(Storage(st.c), a.x == 0.0f && a.y == 0.0f && a.z == 0.0f ? 1.0f : 0.0f);
-			break;
-		}
-		case NOT_S:
-			StoreF(Storage(st.c), !LoadS(Storage(st.a))[0] ? 1.0f : 0.0f);
-			break;
-		case NOT_ENT:
-			StoreF(Storage(st.c), EntityOf(LoadI(Storage(st.a))) ? 0.0f : 1.0f);
-			break;
-		case NEG_F:
-			StoreF(Storage(st.c), -LoadF(Storage(st.a)));
-			break;
-		case NEG_V:
-			StoreV(Storage(st.c), -LoadV(Storage(st.a)));
-			break;
-		case INT_F:
-			StoreF(Storage(st.c), static_cast<float>(axMath::TruncateToInt(LoadF(Storage(st.a)))));
-			break;
-		case COMP_F:
-			StoreF(Storage(st.c), static_cast<float>(~axMath::TruncateToInt(LoadF(Storage(st.a)))));
-			break;
-
-		case EQ_F:
-			StoreF(Storage(st.c), LoadF(Storage(st.a)) == LoadF(Storage(st.b)) ? 1.0f : 0.0f);
-			break;
-		case EQ_V:
-			StoreF(Storage(st.c), LoadV(Storage(st.a)) == LoadV(Storage(st.b)) ? 1.0f : 0.0f);
-			break;
-		case EQ_S:
-			StoreF(Storage(st.c), axStr::Compare(LoadS(Storage(st.a)), LoadS(Storage(st.b))) == 0 ? 1.0f : 0.0f);
-			break;
-		case EQ_E:
-		case EQ_EO:
-		case EQ_OE:
-		case EQ_OO:
-			StoreF(Storage(st.c), LoadI(Storage(st.a)) == LoadI(Storage(st.b)) ? 1.0f : 0.0f);
-			break;
-		case NE_F:
-			StoreF(Storage(st.c), LoadF(Storage(st.a)) != LoadF(Storage(st.b)) ? 1.0f : 0.0f);
-			break;
-		case NE_V:
-			StoreF(Storage(st.c), LoadV(Storage(st.a)) != LoadV(Storage(st.b)) ? 1.0f : 0.0f);
-			break;
-		case NE_S:
-			StoreF(Storage(st.c), axStr::Compare(LoadS(Storage(st.a)), LoadS(Storage(st.b))) != 0 ? 1.0f : 0.0f);
-			break;
-		case NE_E:
-		case NE_EO:
-		case NE_OE:
-		case NE_OO:
-			StoreF(Storage(st.c), LoadI(Storage(st.a)) != LoadI(Storage(st.b)) ? 1.0f : 0.0f);
-			break;
-
-		case UADD_F: {
-			uint8_t *b = Storage(st.b);
-			StoreF(b, LoadF(b) + LoadF(Storage(st.a)));
-			break;
-		}
-		case UADD_V: {
-			uint8_t *b = Storage(st.b);
-			StoreV(b, LoadV(b) + LoadV(Storage(st.a)));
-			break;
-		}
-		case USUB_F: {
-			uint8_t *b = Storage(st.b);
-			StoreF(b, LoadF(b) - LoadF(Storage(st.a)));
-			break;
-		}
-		case USUB_V: {
-			uint8_t *b = Storage(st.b);
-			StoreV(b, LoadV(b) - LoadV(Storage(st.a)));
-			break;
-		}
-		case UMUL_F: {
-			uint8_t *b = Storage(st.b);
-			StoreF(b, LoadF(b) * LoadF(Storage(st.a)));
-			break;
-		}
-		case UMUL_V: {
-			uint8_t *b = Storage(st.b);
-			StoreV(b, LoadV(b) * LoadF(Storage(st.a)));
-			break;
-		}
-		case UDIV_F: {
-			uint8_t *b = Storage(st.b);
-			const float a = LoadF(Storage(st.a));
-			if (a == 0.0f) {
-				Warning("Divide by zero");
-				StoreF(b, DIVIDE_BY_ZERO);
-			} else {
-				StoreF(b, LoadF(b) / a);
-			}
-			break;
-		}
-		case UDIV_V: {
-			uint8_t *b = Storage(st.b);
-			const float a = LoadF(Storage(st.a));
-			if (a == 0.0f) {
-				Warning("Divide by zero");
-				StoreV(b, axVec3(DIVIDE_BY_ZERO, DIVIDE_BY_ZERO, DIVIDE_BY_ZERO));
-			} else {
-				StoreV(b, LoadV(b) * (1.0f / a));
-			}
-			break;
-		}
-		case UMOD_F: {
-			uint8_t *b = Storage(st.b);
-			const float a = LoadF(Storage(st.a));
-			const int32_t divisor = axMath::TruncateToInt(a);
-			if (divisor == 0) {
-				Warning("Divide by zero");
-				StoreF(b, a);
-			} else {
-				StoreF(b, static_cast<float>(Remainder(axMath::TruncateToInt(LoadF(b)), divisor)));
-			}
-			break;
-		}
-		case UOR_F: {
-			uint8_t *b = Storage(st.b);
-			StoreF(b, static_cast<float>(axMath::TruncateToInt(LoadF(b)) | axMath::TruncateToInt(LoadF(Storage(st.a)))));
-			break;
-		}
-		case UAND_F: {
-			uint8_t *b = Storage(st.b);
-			StoreF(b, static_cast<float>(axMath::TruncateToInt(LoadF(b)) & axMath::TruncateToInt(LoadF(Storage(st.a)))));
-			break;
-		}
-		case UINC_F: {
-			uint8_t *a = Storage(st.a);
-			StoreF(a, LoadF(a) + 1.0f);
-			break;
-		}
-		case UINCP_F:
-		case UDECP_F: {
-			axScriptObject *obj = ScriptObjectOf(LoadI(Storage(st.a)), st.a->Type());
-			const int offset = st.b->value.ptrOffset;
-			if (obj && offset >= 0 && offset + TYPE_SIZE_FLOAT <= obj->GetTypeDef()->Size()) {
-				uint8_t *p = obj->data + offset;
-				StoreF(p, LoadF(p) + (st.op == UINCP_F ? 1.0f : -1.0f));
-			}
-			break;
-		}
-		case UDEC_F: {
-			uint8_t *a = Storage(st.a);
-			StoreF(a, LoadF(a) - 1.0f);
-			break;
-		}
-
-		case STORE_F:
-		case STORE_ENT:
-		case STORE_BOOL:
-		case STORE_OBJ:
-		case STORE_OBJTOENT:
-			std::memmove(Storage(st.b), Storage(st.a), TYPE_SIZE_REF);
-			break;
-		case STORE_V:
-			std::memmove(Storage(st.b), Storage(st.a), TYPE_SIZE_VECTOR);
-			break;
-		case STORE_S: {
-			uint8_t *b = Storage(st.b);
-			const uint8_t *a = Storage(st.a);
-			if (a != b) {
-				axStr::Copynz(AsS(b), LoadS(a), MAX_STRING_LEN_SCRIPT);
-			}
-			break;
-		}
-		case STORE_OBJENT: {
-			const int32_t value = LoadI(Storage(st.a));
-			StoreI(Storage(st.b), ScriptObjectOf(value, st.b->Type()) ? value : 0);
-			break;
-		}
-		case STORE_FTOS:
-			SetText(Storage(st.b), FloatToText(LoadF(Storage(st.a)), text), nullptr);
-			break;
-		case STORE_VTOS:
-			SetText(Storage(st.b), LoadV(Storage(st.a)).ToString(), nullptr);
-			break;
-		case STORE_BTOS:
-			SetText(Storage(st.b), BoolToText(LoadI(Storage(st.a))), nullptr);
-			break;
-		case STORE_FTOBOOL:
-			StoreI(Storage(st.b), LoadF(Storage(st.a)) != 0.0f ? 1 : 0);
-			break;
-		case STORE_BOOLTOF:
-			StoreF(Storage(st.b), static_cast<float>(LoadI(Storage(st.a))));
-			break;
-
-		case STOREP_F:
-		case STOREP_ENT:
-		case STOREP_FLD:
-		case STOREP_BOOL:
-		case STOREP_OBJ:
-		case STOREP_V:
-		case STOREP_S:
-		case STOREP_OBJENT:
-		case STOREP_FTOS:
-		case STOREP_BTOS:
-		case STOREP_VTOS:
-		case STOREP_FTOBOOL:
-		case STOREP_BOOLTOF: {
-			if (!st.b) {
-				break;
-			}
-			const uint8_t *b = Storage(st.b);
-			if (!b) {
-				break;
-			}
-			const uint32_t ref = static_cast<uint32_t>(LoadI(b));
-			axScriptObject *obj = ScriptObjectOf(static_cast<int32_t>(ref & ((1u << REF_ENTITY_BITS) - 1)), nullptr);
-			const int offset = static_cast<int>(ref >> REF_ENTITY_BITS);
-			int size = TYPE_SIZE_REF;
-			if (st.op == STOREP_V) {
-				size = TYPE_SIZE_VECTOR;
-			} else if (st.op == STOREP_S || st.op == STOREP_FTOS || st.op == STOREP_BTOS || st.op == STOREP_VTOS) {
-				size = TYPE_SIZE_STRING;
-			}
-			if (!obj || offset + size > obj->GetTypeDef()->Size()) {
-				break;
-			}
-			uint8_t *p = obj->data + offset;
-			const uint8_t *a = Storage(st.a);
-			switch (st.op) {
-			case STOREP_V:
-				std::memmove(p, a, TYPE_SIZE_VECTOR);
-				break;
-			case STOREP_S:
-				axStr::Copynz(AsS(p), LoadS(a), MAX_STRING_LEN_SCRIPT);
-				break;
-			case STOREP_OBJENT: {
-				const int32_t value = LoadI(a);
-				StoreI(p, st.c && ScriptObjectOf(value, st.c->Type()) ? value : 0);
-				break;
-			}
-			case STOREP_FTOS:
-				SetText(p, FloatToText(LoadF(a), text), nullptr);
-				break;
-			case STOREP_BTOS:
-				SetText(p, BoolToText(LoadF(a) != 0.0f), nullptr);
-				break;
-			case STOREP_VTOS:
-				SetText(p, LoadV(a).ToString(), nullptr);
-				break;
-			case STOREP_FTOBOOL:
-				StoreI(p, LoadF(a) != 0.0f ? 1 : 0);
-				break;
-			case STOREP_BOOLTOF:
-				StoreF(p, static_cast<float>(LoadI(a)));
-				break;
-			default:
-				std::memmove(p, a, TYPE_SIZE_REF);
-				break;
-			}
-			break;
-		}
-
-		case ADDRESS: {
-			const int32_t value = LoadI(Storage(st.a));
-			const axScriptObject *obj = ScriptObjectOf(value, st.a->Type());
-			const int offset = st.b->value.ptrOffset;
-			const bool fits = obj && obj->GetTypeDef()->Size() <= REF_MAX_OFFSET && offset >= 0 &&
-				offset < obj->GetTypeDef()->Size();
-			StoreI(Storage(st.c),
-				fits ? static_cast<int32_t>(static_cast<uint32_t>(value) | (static_cast<uint32_t>(offset) << REF_ENTITY_BITS))
-					 : 0);
-			break;
-		}
-		case INDIRECT_F:
-		case INDIRECT_E:
-		case INDIRECT_BOOL:
-		case INDIRECT_OBJ:
-		case INDIRECT_V:
-		case INDIRECT_S: {
-			const axScriptObject *obj = ScriptObjectOf(LoadI(Storage(st.a)), st.a->Type());
-			const int offset = st.b->value.ptrOffset;
-			const int size = st.op == INDIRECT_V ? TYPE_SIZE_VECTOR : st.op == INDIRECT_S ? TYPE_SIZE_STRING : TYPE_SIZE_REF;
-			uint8_t *c = Storage(st.c);
-			if (!obj || offset < 0 || offset + size > obj->GetTypeDef()->Size()) {
-				if (st.op == INDIRECT_S) {
-					c[0] = '\0';
-				} else {
-					std::memset(c, 0, static_cast<size_t>(size));
-				}
-			} else if (st.op == INDIRECT_S) {
-				axStr::Copynz(AsS(c), LoadS(obj->data + offset), MAX_STRING_LEN_SCRIPT);
-			} else {
-				std::memmove(c, obj->data + offset, static_cast<size_t>(size));
-			}
-			break;
-		}
-
-		case PUSH_F:
-		case PUSH_ENT:
-		case PUSH_OBJ:
-		case PUSH_OBJENT:
-		case PUSH_V:
-		case PUSH_BTOF:
-		case PUSH_FTOB: {
-			const int size = st.op == PUSH_V ? TYPE_SIZE_VECTOR : TYPE_SIZE_REF;
-			if (!PushFits(size)) {
-				Error("Push: locals stack overflow\n");
-			}
-			uint8_t *top = &localstack[localstackUsed];
-			const uint8_t *a = Storage(st.a);
-			if (st.op == PUSH_BTOF) {
-				StoreF(top, static_cast<float>(LoadI(a)));
-			} else if (st.op == PUSH_FTOB) {
-				StoreI(top, LoadF(a) != 0.0f ? 1 : 0);
-			} else if (size == TYPE_SIZE_VECTOR) {
-				std::memmove(top, a, TYPE_SIZE_VECTOR);
-			} else {
-				std::memmove(top, a, TYPE_SIZE_REF);
-			}
-			localstackUsed += size;
-			if (localstackUsed > maxLocalstackUsed) {
-				maxLocalstackUsed = localstackUsed;
-			}
-			break;
-		}
-		case PUSH_S:
-		case PUSH_FTOS:
-		case PUSH_VTOS:
-		case PUSH_BTOS: {
-			if (localstackUsed > LOCALSTACK_SIZE - MAX_STRING_LEN_SCRIPT) {
-				Error("PushString: locals stack overflow\n");
-			}
-			uint8_t *top = &localstack[localstackUsed];
-			const uint8_t *a = Storage(st.a);
-			const char *value;
-			axStr vectorText;
-			switch (st.op) {
-			case PUSH_FTOS:
-				value = FloatToText(LoadF(a), text);
-				break;
-			case PUSH_VTOS:
-				vectorText = LoadV(a).ToString();
-				value = vectorText.Text();
-				break;
-			case PUSH_BTOS:
-				value = BoolToText(LoadI(a));
-				break;
-			default:
-				value = LoadS(a);
-				break;
-			}
-			// At most 127 characters and the terminator; the rest of the slot
-			// keeps what it held.
-			const size_t length = strnlen(value, MAX_STRING_LEN_SCRIPT - 1);
-			std::memmove(top, value, length);
-			top[length] = '\0';
-			localstackUsed += MAX_STRING_LEN_SCRIPT;
-			if (localstackUsed > maxLocalstackUsed) {
-				maxLocalstackUsed = localstackUsed;
-			}
-			break;
-		}
-
-		default:
-			Error("Bad opcode %i", st.op);
-		}
+#define SCRIPT_HANDLER(name) handlers[name] = &&op_##name;
+		SCRIPT_HANDLER(RETURN) SCRIPT_HANDLER(THREAD) SCRIPT_HANDLER(OBJTHREAD) SCRIPT_HANDLER(CALL)
+		SCRIPT_HANDLER(EVENTCALL) SCRIPT_HANDLER(OBJECTCALL) SCRIPT_HANDLER(SYSCALL) SCRIPT_HANDLER(IFNOT)
+		SCRIPT_HANDLER(IF) SCRIPT_HANDLER(GOTO) SCRIPT_HANDLER(ADD_F) SCRIPT_HANDLER(ADD_V) SCRIPT_HANDLER(ADD_S)
+		SCRIPT_HANDLER(ADD_FS) SCRIPT_HANDLER(ADD_SF) SCRIPT_HANDLER(ADD_VS) SCRIPT_HANDLER(ADD_SV)
+		SCRIPT_HANDLER(SUB_F) SCRIPT_HANDLER(SUB_V) SCRIPT_HANDLER(MUL_F) SCRIPT_HANDLER(MUL_V) SCRIPT_HANDLER(MUL_FV)
+		SCRIPT_HANDLER(MUL_VF) SCRIPT_HANDLER(DIV) SCRIPT_HANDLER(MOD_F) SCRIPT_HANDLER(BITAND) SCRIPT_HANDLER(BITOR)
+		SCRIPT_HANDLER(GE) SCRIPT_HANDLER(LE) SCRIPT_HANDLER(GT) SCRIPT_HANDLER(LT) SCRIPT_HANDLER(AND)
+		SCRIPT_HANDLER(AND_BOOLF) SCRIPT_HANDLER(AND_FBOOL) SCRIPT_HANDLER(AND_BOOLBOOL) SCRIPT_HANDLER(OR)
+		SCRIPT_HANDLER(OR_BOOLF) SCRIPT_HANDLER(OR_FBOOL) SCRIPT_HANDLER(OR_BOOLBOOL) SCRIPT_HANDLER(NOT_BOOL)
+		SCRIPT_HANDLER(NOT_F) SCRIPT_HANDLER(NOT_V) SCRIPT_HANDLER(NOT_S) SCRIPT_HANDLER(NOT_ENT) SCRIPT_HANDLER(NEG_F)
+		SCRIPT_HANDLER(NEG_V) SCRIPT_HANDLER(INT_F) SCRIPT_HANDLER(COMP_F) SCRIPT_HANDLER(EQ_F) SCRIPT_HANDLER(EQ_V)
+		SCRIPT_HANDLER(EQ_S) SCRIPT_HANDLER(EQ_E) SCRIPT_HANDLER(EQ_EO) SCRIPT_HANDLER(EQ_OE) SCRIPT_HANDLER(EQ_OO)
+		SCRIPT_HANDLER(NE_F) SCRIPT_HANDLER(NE_V) SCRIPT_HANDLER(NE_S) SCRIPT_HANDLER(NE_E) SCRIPT_HANDLER(NE_EO)
+		SCRIPT_HANDLER(NE_OE) SCRIPT_HANDLER(NE_OO) SCRIPT_HANDLER(UADD_F) SCRIPT_HANDLER(UADD_V)
+		SCRIPT_HANDLER(USUB_F) SCRIPT_HANDLER(USUB_V) SCRIPT_HANDLER(UMUL_F) SCRIPT_HANDLER(UMUL_V)
+		SCRIPT_HANDLER(UDIV_F) SCRIPT_HANDLER(UDIV_V) SCRIPT_HANDLER(UMOD_F) SCRIPT_HANDLER(UOR_F)
+		SCRIPT_HANDLER(UAND_F) SCRIPT_HANDLER(UINC_F) SCRIPT_HANDLER(UINCP_F) SCRIPT_HANDLER(UDECP_F)
+		SCRIPT_HANDLER(UDEC_F) SCRIPT_HANDLER(STORE_F) SCRIPT_HANDLER(STORE_ENT) SCRIPT_HANDLER(STORE_BOOL)
+		SCRIPT_HANDLER(STORE_OBJ) SCRIPT_HANDLER(STORE_OBJTOENT) SCRIPT_HANDLER(STORE_V) SCRIPT_HANDLER(STORE_S)
+		SCRIPT_HANDLER(STORE_OBJENT) SCRIPT_HANDLER(STORE_FTOS) SCRIPT_HANDLER(STORE_VTOS) SCRIPT_HANDLER(STORE_BTOS)
+		SCRIPT_HANDLER(STORE_FTOBOOL) SCRIPT_HANDLER(STORE_BOOLTOF) SCRIPT_HANDLER(STOREP_F) SCRIPT_HANDLER(STOREP_ENT)
+		SCRIPT_HANDLER(STOREP_FLD) SCRIPT_HANDLER(STOREP_BOOL) SCRIPT_HANDLER(STOREP_OBJ) SCRIPT_HANDLER(STOREP_V)
+		SCRIPT_HANDLER(STOREP_S) SCRIPT_HANDLER(STOREP_OBJENT) SCRIPT_HANDLER(STOREP_FTOS) SCRIPT_HANDLER(STOREP_BTOS)
+		SCRIPT_HANDLER(STOREP_VTOS) SCRIPT_HANDLER(STOREP_FTOBOOL) SCRIPT_HANDLER(STOREP_BOOLTOF)
+		SCRIPT_HANDLER(ADDRESS) SCRIPT_HANDLER(INDIRECT_F) SCRIPT_HANDLER(INDIRECT_E) SCRIPT_HANDLER(INDIRECT_BOOL)
+		SCRIPT_HANDLER(INDIRECT_OBJ) SCRIPT_HANDLER(INDIRECT_V) SCRIPT_HANDLER(INDIRECT_S) SCRIPT_HANDLER(PUSH_F)
+		SCRIPT_HANDLER(PUSH_ENT) SCRIPT_HANDLER(PUSH_OBJ) SCRIPT_HANDLER(PUSH_OBJENT) SCRIPT_HANDLER(PUSH_V)
+		SCRIPT_HANDLER(PUSH_BTOF) SCRIPT_HANDLER(PUSH_FTOB) SCRIPT_HANDLER(PUSH_S) SCRIPT_HANDLER(PUSH_FTOS)
+		SCRIPT_HANDLER(PUSH_VTOS) SCRIPT_HANDLER(PUSH_BTOS)
+#undef SCRIPT_HANDLER
+		handlers[UNRESOLVED_CODE] = &&op_UNRESOLVED_CODE;
 	}
-	instructionPointer = ip;
-	return threadDying;
+#define NEXT_STATEMENT()                                                                                               \
+	do {                                                                                                               \
+		instructionPointer = ++ip;                                                                                     \
+		if (!--runaway) {                                                                                              \
+			Error("runaway loop error");                                                                               \
+		}                                                                                                              \
+		/* One unsigned compare also catches a negative index. */                                                     \
+		if (static_cast<unsigned>(ip) >= static_cast<unsigned>(count)) {                                               \
+			Error("statement %d outside the program", ip);                                                             \
+		}                                                                                                              \
+		st = &statements[ip];                                                                                          \
+		run = &codes[ip];                                                                                              \
+		goto *handlers[run->op];                                                                                       \
+	} while (0)
+// After a statement that called out of the loop.
+#define NEXT_AFTER_CALL()                                                                                              \
+	do {                                                                                                               \
+		if (resume()) {                                                                                                \
+			return threadDying;                                                                                        \
+		}                                                                                                              \
+		NEXT_STATEMENT();                                                                                              \
+	} while (0)
+
+	NEXT_STATEMENT();
+op_UNRESOLVED_CODE:
+	run = &program.ResolveCode(ip);
+	goto *handlers[run->op];
+op_RETURN:
+	Return(st->a);
+	NEXT_AFTER_CALL();
+op_THREAD: {
+	uint8_t *ret = program.returnDef->value.bytePtr;
+	axThread *newThread = new axThread(this, st->a->value.functionPtr, st->b->value.argSize);
+	// Its number is taken before it runs: the run may delete it.
+	const int number = newThread->GetThreadNum();
+	newThread->ExecuteNow();
+	StoreF(ret, static_cast<float>(number));
+	PopParms(st->b->value.argSize);
+	NEXT_AFTER_CALL();
+}
+op_OBJTHREAD: {
+	uint8_t *ret = program.returnDef->value.bytePtr;
+	if (const axScriptFunction *func = objectFunction(*st)) {
+		axThread *newThread = new axThread(this, EntityOf(LoadI(A())), func, func->parmTotal);
+		const int number = newThread->GetThreadNum();
+		newThread->ExecuteNow();
+		StoreF(ret, static_cast<float>(number));
+	} else {
+		StoreF(ret, 0.0f);
+	}
+	PopParms(st->c->value.argSize);
+	NEXT_AFTER_CALL();
+}
+op_CALL:
+	Call(st->a->value.functionPtr, false);
+	NEXT_AFTER_CALL();
+op_EVENTCALL:
+	CallEvent(st->a->value.functionPtr, st->b->value.argSize);
+	NEXT_AFTER_CALL();
+op_OBJECTCALL: {
+	uint8_t *ret = program.returnDef->value.bytePtr;
+	if (const axScriptFunction *func = objectFunction(*st)) {
+		Call(func, false);
+	} else {
+		std::memset(ret, 0, TYPE_SIZE_VECTOR);
+		program.returnStringDef->value.stringPtr[0] = '\0';
+		PopParms(st->c->value.argSize);
+	}
+	NEXT_AFTER_CALL();
+}
+op_SYSCALL:
+	CallSysEvent(st->a->value.functionPtr, st->b->value.argSize);
+	NEXT_AFTER_CALL();
+	// A jump lands one before its target, as NextInstruction does.
+op_IFNOT:
+	if (!LoadI(A())) {
+		ip += jump(1) - 1;
+	}
+	NEXT_STATEMENT();
+op_IF:
+	if (LoadI(A())) {
+		ip += jump(1) - 1;
+	}
+	NEXT_STATEMENT();
+op_GOTO:
+	ip += jump(0) - 1;
+	NEXT_STATEMENT();
+
+op_ADD_F:
+	StoreF(C(), LoadF(A()) + LoadF(B()));
+	NEXT_STATEMENT();
+op_ADD_V:
+	StoreV(C(), LoadV(A()) + LoadV(B()));
+	NEXT_STATEMENT();
+op_ADD_S:
+	SetText(C(), LoadS(A()), LoadS(B()));
+	NEXT_STATEMENT();
+op_ADD_FS:
+	SetText(C(), FloatToText(LoadF(A()), text), LoadS(B()));
+	NEXT_STATEMENT();
+op_ADD_SF: {
+	FloatToText(LoadF(B()), text);
+	SetText(C(), LoadS(A()), text);
+	NEXT_STATEMENT();
+}
+op_ADD_VS:
+	SetText(C(), LoadV(A()).ToString(), LoadS(B()));
+	NEXT_STATEMENT();
+op_ADD_SV: {
+	const axStr right(LoadV(B()).ToString());
+	SetText(C(), LoadS(A()), right.Text());
+	NEXT_STATEMENT();
+}
+op_SUB_F:
+	StoreF(C(), LoadF(A()) - LoadF(B()));
+	NEXT_STATEMENT();
+op_SUB_V:
+	StoreV(C(), LoadV(A()) - LoadV(B()));
+	NEXT_STATEMENT();
+op_MUL_F:
+	StoreF(C(), LoadF(A()) * LoadF(B()));
+	NEXT_STATEMENT();
+op_MUL_V:
+	StoreF(C(), LoadV(A()) * LoadV(B()));
+	NEXT_STATEMENT();
+op_MUL_FV:
+	StoreV(C(), LoadV(B()) * LoadF(A()));
+	NEXT_STATEMENT();
+op_MUL_VF:
+	StoreV(C(), LoadV(A()) * LoadF(B()));
+	NEXT_STATEMENT();
+op_DIV: {
+	const float b = LoadF(B());
+	if (b == 0.0f) {
+		Warning("Divide by zero");
+		StoreF(C(), DIVIDE_BY_ZERO);
+	} else {
+		StoreF(C(), LoadF(A()) / b);
+	}
+	NEXT_STATEMENT();
+}
+op_MOD_F: {
+	const int32_t b = axMath::TruncateToInt(LoadF(B()));
+	if (b == 0) {
+		Warning("Divide by zero");
+		StoreF(C(), LoadF(A()));
+	} else {
+		StoreF(C(), static_cast<float>(Remainder(axMath::TruncateToInt(LoadF(A())), b)));
+	}
+	NEXT_STATEMENT();
+}
+op_BITAND:
+	StoreF(C(), static_cast<float>(axMath::TruncateToInt(LoadF(A())) &
+							  axMath::TruncateToInt(LoadF(B()))));
+	NEXT_STATEMENT();
+op_BITOR:
+	StoreF(C(), static_cast<float>(axMath::TruncateToInt(LoadF(A())) |
+							  axMath::TruncateToInt(LoadF(B()))));
+	NEXT_STATEMENT();
+
+op_GE:
+	StoreF(C(), !(LoadF(A()) < LoadF(B())) ? 1.0f : 0.0f);
+	NEXT_STATEMENT();
+op_LE:
+	StoreF(C(), !(LoadF(A()) > LoadF(B())) ? 1.0f : 0.0f);
+	NEXT_STATEMENT();
+op_GT:
+	StoreF(C(), LoadF(A()) > LoadF(B()) ? 1.0f : 0.0f);
+	NEXT_STATEMENT();
+op_LT:
+	StoreF(C(), LoadF(A()) < LoadF(B()) ? 1.0f : 0.0f);
+	NEXT_STATEMENT();
+
+op_AND: {
+	const float a = LoadF(A());
+	const float b = LoadF(B());
+	StoreF(C(), a == 0.0f ? a : (b == 0.0f ? b : 1.0f));
+	NEXT_STATEMENT();
+}
+op_AND_BOOLF: {
+	const float b = LoadF(B());
+	StoreF(C(), !LoadI(A()) ? 0.0f : (b == 0.0f ? b : 1.0f));
+	NEXT_STATEMENT();
+}
+op_AND_FBOOL: {
+	const float a = LoadF(A());
+	StoreF(C(), a == 0.0f ? a : (LoadI(B()) ? 1.0f : 0.0f));
+	NEXT_STATEMENT();
+}
+op_AND_BOOLBOOL:
+	StoreF(C(), LoadI(A()) && LoadI(B()) ? 1.0f : 0.0f);
+	NEXT_STATEMENT();
+op_OR:
+	StoreF(C(), LoadF(A()) != 0.0f || LoadF(B()) != 0.0f ? 1.0f : 0.0f);
+	NEXT_STATEMENT();
+op_OR_BOOLF:
+	StoreF(C(), LoadI(A()) || LoadF(B()) != 0.0f ? 1.0f : 0.0f);
+	NEXT_STATEMENT();
+op_OR_FBOOL:
+	StoreF(C(), LoadF(A()) != 0.0f || LoadI(B()) ? 1.0f : 0.0f);
+	NEXT_STATEMENT();
+op_OR_BOOLBOOL:
+	StoreF(C(), LoadI(A()) || LoadI(B()) ? 1.0f : 0.0f);
+	NEXT_STATEMENT();
+
+op_NOT_BOOL:
+	StoreF(C(), !LoadI(A()) ? 1.0f : 0.0f);
+	NEXT_STATEMENT();
+op_NOT_F:
+	StoreF(C(), LoadF(A()) == 0.0f ? 1.0f : 0.0f);
+	NEXT_STATEMENT();
+op_NOT_V: {
+	const axVec3 a = LoadV(A());
+	StoreF(C(), a.x == 0.0f && a.y == 0.0f && a.z == 0.0f ? 1.0f : 0.0f);
+	NEXT_STATEMENT();
+}
+op_NOT_S:
+	StoreF(C(), !LoadS(A())[0] ? 1.0f : 0.0f);
+	NEXT_STATEMENT();
+op_NOT_ENT:
+	StoreF(C(), EntityOf(LoadI(A())) ? 0.0f : 1.0f);
+	NEXT_STATEMENT();
+op_NEG_F:
+	StoreF(C(), -LoadF(A()));
+	NEXT_STATEMENT();
+op_NEG_V:
+	StoreV(C(), -LoadV(A()));
+	NEXT_STATEMENT();
+op_INT_F:
+	StoreF(C(), static_cast<float>(axMath::TruncateToInt(LoadF(A()))));
+	NEXT_STATEMENT();
+op_COMP_F:
+	StoreF(C(), static_cast<float>(~axMath::TruncateToInt(LoadF(A()))));
+	NEXT_STATEMENT();
+
+op_EQ_F:
+	StoreF(C(), LoadF(A()) == LoadF(B()) ? 1.0f : 0.0f);
+	NEXT_STATEMENT();
+op_EQ_V:
+	StoreF(C(), LoadV(A()) == LoadV(B()) ? 1.0f : 0.0f);
+	NEXT_STATEMENT();
+op_EQ_S:
+	StoreF(C(), axStr::Compare(LoadS(A()), LoadS(B())) == 0 ? 1.0f : 0.0f);
+	NEXT_STATEMENT();
+op_EQ_E:
+op_EQ_EO:
+op_EQ_OE:
+op_EQ_OO:
+	StoreF(C(), LoadI(A()) == LoadI(B()) ? 1.0f : 0.0f);
+	NEXT_STATEMENT();
+op_NE_F:
+	StoreF(C(), LoadF(A()) != LoadF(B()) ? 1.0f : 0.0f);
+	NEXT_STATEMENT();
+op_NE_V:
+	StoreF(C(), LoadV(A()) != LoadV(B()) ? 1.0f : 0.0f);
+	NEXT_STATEMENT();
+op_NE_S:
+	StoreF(C(), axStr::Compare(LoadS(A()), LoadS(B())) != 0 ? 1.0f : 0.0f);
+	NEXT_STATEMENT();
+op_NE_E:
+op_NE_EO:
+op_NE_OE:
+op_NE_OO:
+	StoreF(C(), LoadI(A()) != LoadI(B()) ? 1.0f : 0.0f);
+	NEXT_STATEMENT();
+
+op_UADD_F: {
+	uint8_t *b = B();
+	StoreF(b, LoadF(b) + LoadF(A()));
+	NEXT_STATEMENT();
+}
+op_UADD_V: {
+	uint8_t *b = B();
+	StoreV(b, LoadV(b) + LoadV(A()));
+	NEXT_STATEMENT();
+}
+op_USUB_F: {
+	uint8_t *b = B();
+	StoreF(b, LoadF(b) - LoadF(A()));
+	NEXT_STATEMENT();
+}
+op_USUB_V: {
+	uint8_t *b = B();
+	StoreV(b, LoadV(b) - LoadV(A()));
+	NEXT_STATEMENT();
+}
+op_UMUL_F: {
+	uint8_t *b = B();
+	StoreF(b, LoadF(b) * LoadF(A()));
+	NEXT_STATEMENT();
+}
+op_UMUL_V: {
+	uint8_t *b = B();
+	StoreV(b, LoadV(b) * LoadF(A()));
+	NEXT_STATEMENT();
+}
+op_UDIV_F: {
+	uint8_t *b = B();
+	const float a = LoadF(A());
+	if (a == 0.0f) {
+		Warning("Divide by zero");
+		StoreF(b, DIVIDE_BY_ZERO);
+	} else {
+		StoreF(b, LoadF(b) / a);
+	}
+	NEXT_STATEMENT();
+}
+op_UDIV_V: {
+	uint8_t *b = B();
+	const float a = LoadF(A());
+	if (a == 0.0f) {
+		Warning("Divide by zero");
+		StoreV(b, axVec3(DIVIDE_BY_ZERO, DIVIDE_BY_ZERO, DIVIDE_BY_ZERO));
+	} else {
+		StoreV(b, LoadV(b) * (1.0f / a));
+	}
+	NEXT_STATEMENT();
+}
+op_UMOD_F: {
+	uint8_t *b = B();
+	const float a = LoadF(A());
+	const int32_t divisor = axMath::TruncateToInt(a);
+	if (divisor == 0) {
+		Warning("Divide by zero");
+		StoreF(b, a);
+	} else {
+		StoreF(b, static_cast<float>(Remainder(axMath::TruncateToInt(LoadF(b)), divisor)));
+	}
+	NEXT_STATEMENT();
+}
+op_UOR_F: {
+	uint8_t *b = B();
+	StoreF(b, static_cast<float>(axMath::TruncateToInt(LoadF(b)) | axMath::TruncateToInt(LoadF(A()))));
+	NEXT_STATEMENT();
+}
+op_UAND_F: {
+	uint8_t *b = B();
+	StoreF(b, static_cast<float>(axMath::TruncateToInt(LoadF(b)) & axMath::TruncateToInt(LoadF(A()))));
+	NEXT_STATEMENT();
+}
+op_UINC_F: {
+	uint8_t *a = A();
+	StoreF(a, LoadF(a) + 1.0f);
+	NEXT_STATEMENT();
+}
+op_UINCP_F:
+op_UDECP_F: {
+	axScriptObject *obj = ScriptObjectOf(LoadI(A()), st->a->Type());
+	const int offset = st->b->value.ptrOffset;
+	if (obj && offset >= 0 && offset + TYPE_SIZE_FLOAT <= obj->GetTypeDef()->Size()) {
+		uint8_t *p = obj->data + offset;
+		StoreF(p, LoadF(p) + (st->op == UINCP_F ? 1.0f : -1.0f));
+	}
+	NEXT_STATEMENT();
+}
+op_UDEC_F: {
+	uint8_t *a = A();
+	StoreF(a, LoadF(a) - 1.0f);
+	NEXT_STATEMENT();
+}
+
+op_STORE_F:
+op_STORE_ENT:
+op_STORE_BOOL:
+op_STORE_OBJ:
+op_STORE_OBJTOENT:
+	std::memmove(B(), A(), TYPE_SIZE_REF);
+	NEXT_STATEMENT();
+op_STORE_V:
+	std::memmove(B(), A(), TYPE_SIZE_VECTOR);
+	NEXT_STATEMENT();
+op_STORE_S: {
+	uint8_t *b = B();
+	const uint8_t *a = A();
+	if (a != b) {
+		axStr::Copynz(AsS(b), LoadS(a), MAX_STRING_LEN_SCRIPT);
+	}
+	NEXT_STATEMENT();
+}
+op_STORE_OBJENT: {
+	const int32_t value = LoadI(A());
+	StoreI(B(), ScriptObjectOf(value, st->b->Type()) ? value : 0);
+	NEXT_STATEMENT();
+}
+op_STORE_FTOS:
+	SetText(B(), FloatToText(LoadF(A()), text), nullptr);
+	NEXT_STATEMENT();
+op_STORE_VTOS:
+	SetText(B(), LoadV(A()).ToString(), nullptr);
+	NEXT_STATEMENT();
+op_STORE_BTOS:
+	SetText(B(), BoolToText(LoadI(A())), nullptr);
+	NEXT_STATEMENT();
+op_STORE_FTOBOOL:
+	StoreI(B(), LoadF(A()) != 0.0f ? 1 : 0);
+	NEXT_STATEMENT();
+op_STORE_BOOLTOF:
+	StoreF(B(), static_cast<float>(LoadI(A())));
+	NEXT_STATEMENT();
+
+op_STOREP_F:
+op_STOREP_ENT:
+op_STOREP_FLD:
+op_STOREP_BOOL:
+op_STOREP_OBJ:
+op_STOREP_V:
+op_STOREP_S:
+op_STOREP_OBJENT:
+op_STOREP_FTOS:
+op_STOREP_BTOS:
+op_STOREP_VTOS:
+op_STOREP_FTOBOOL:
+op_STOREP_BOOLTOF: {
+	if (!st->b) {
+		NEXT_STATEMENT();
+	}
+	const uint8_t *b = B();
+	if (!b) {
+		NEXT_STATEMENT();
+	}
+	const uint32_t ref = static_cast<uint32_t>(LoadI(b));
+	axScriptObject *obj = ScriptObjectOf(static_cast<int32_t>(ref & ((1u << REF_ENTITY_BITS) - 1)), nullptr);
+	const int offset = static_cast<int>(ref >> REF_ENTITY_BITS);
+	int size = TYPE_SIZE_REF;
+	if (st->op == STOREP_V) {
+		size = TYPE_SIZE_VECTOR;
+	} else if (st->op == STOREP_S || st->op == STOREP_FTOS || st->op == STOREP_BTOS || st->op == STOREP_VTOS) {
+		size = TYPE_SIZE_STRING;
+	}
+	if (!obj || offset + size > obj->GetTypeDef()->Size()) {
+		NEXT_STATEMENT();
+	}
+	uint8_t *p = obj->data + offset;
+	const uint8_t *a = A();
+	switch (st->op) {
+	case STOREP_V:
+		std::memmove(p, a, TYPE_SIZE_VECTOR);
+		break;
+	case STOREP_S:
+		axStr::Copynz(AsS(p), LoadS(a), MAX_STRING_LEN_SCRIPT);
+		break;
+	case STOREP_OBJENT: {
+		const int32_t value = LoadI(a);
+		StoreI(p, st->c && ScriptObjectOf(value, st->c->Type()) ? value : 0);
+		break;
+	}
+	case STOREP_FTOS:
+		SetText(p, FloatToText(LoadF(a), text), nullptr);
+		break;
+	case STOREP_BTOS:
+		SetText(p, BoolToText(LoadF(a) != 0.0f), nullptr);
+		break;
+	case STOREP_VTOS:
+		SetText(p, LoadV(a).ToString(), nullptr);
+		break;
+	case STOREP_FTOBOOL:
+		StoreI(p, LoadF(a) != 0.0f ? 1 : 0);
+		break;
+	case STOREP_BOOLTOF:
+		StoreF(p, static_cast<float>(LoadI(a)));
+		break;
+	default:
+		std::memmove(p, a, TYPE_SIZE_REF);
+		break;
+	}
+	NEXT_STATEMENT();
+}
+
+op_ADDRESS: {
+	const int32_t value = LoadI(A());
+	const axScriptObject *obj = ScriptObjectOf(value, st->a->Type());
+	const int offset = st->b->value.ptrOffset;
+	const bool fits = obj && obj->GetTypeDef()->Size() <= REF_MAX_OFFSET && offset >= 0 &&
+		offset < obj->GetTypeDef()->Size();
+	StoreI(C(),
+		fits ? static_cast<int32_t>(static_cast<uint32_t>(value) | (static_cast<uint32_t>(offset) << REF_ENTITY_BITS))
+			 : 0);
+	NEXT_STATEMENT();
+}
+op_INDIRECT_F:
+op_INDIRECT_E:
+op_INDIRECT_BOOL:
+op_INDIRECT_OBJ:
+op_INDIRECT_V:
+op_INDIRECT_S: {
+	const axScriptObject *obj = ScriptObjectOf(LoadI(A()), st->a->Type());
+	const int offset = st->b->value.ptrOffset;
+	const int size = st->op == INDIRECT_V ? TYPE_SIZE_VECTOR : st->op == INDIRECT_S ? TYPE_SIZE_STRING : TYPE_SIZE_REF;
+	uint8_t *c = C();
+	if (!obj || offset < 0 || offset + size > obj->GetTypeDef()->Size()) {
+		if (st->op == INDIRECT_S) {
+			c[0] = '\0';
+		} else {
+			std::memset(c, 0, static_cast<size_t>(size));
+		}
+	} else if (st->op == INDIRECT_S) {
+		axStr::Copynz(AsS(c), LoadS(obj->data + offset), MAX_STRING_LEN_SCRIPT);
+	} else {
+		std::memmove(c, obj->data + offset, static_cast<size_t>(size));
+	}
+	NEXT_STATEMENT();
+}
+
+op_PUSH_F:
+op_PUSH_ENT:
+op_PUSH_OBJ:
+op_PUSH_OBJENT:
+op_PUSH_V:
+op_PUSH_BTOF:
+op_PUSH_FTOB: {
+	const int size = st->op == PUSH_V ? TYPE_SIZE_VECTOR : TYPE_SIZE_REF;
+	if (!PushFits(size)) {
+		Error("Push: locals stack overflow\n");
+	}
+	uint8_t *top = &localstack[localstackUsed];
+	const uint8_t *a = A();
+	if (st->op == PUSH_BTOF) {
+		StoreF(top, static_cast<float>(LoadI(a)));
+	} else if (st->op == PUSH_FTOB) {
+		StoreI(top, LoadF(a) != 0.0f ? 1 : 0);
+	} else if (size == TYPE_SIZE_VECTOR) {
+		std::memmove(top, a, TYPE_SIZE_VECTOR);
+	} else {
+		std::memmove(top, a, TYPE_SIZE_REF);
+	}
+	localstackUsed += size;
+	if (localstackUsed > maxLocalstackUsed) {
+		maxLocalstackUsed = localstackUsed;
+	}
+	NEXT_STATEMENT();
+}
+op_PUSH_S:
+op_PUSH_FTOS:
+op_PUSH_VTOS:
+op_PUSH_BTOS: {
+	if (localstackUsed > LOCALSTACK_SIZE - MAX_STRING_LEN_SCRIPT) {
+		Error("PushString: locals stack overflow\n");
+	}
+	uint8_t *top = &localstack[localstackUsed];
+	const uint8_t *a = A();
+	const char *value;
+	axStr vectorText;
+	switch (st->op) {
+	case PUSH_FTOS:
+		value = FloatToText(LoadF(a), text);
+		break;
+	case PUSH_VTOS:
+		vectorText = LoadV(a).ToString();
+		value = vectorText.Text();
+		break;
+	case PUSH_BTOS:
+		value = BoolToText(LoadI(a));
+		break;
+	default:
+		value = LoadS(a);
+		break;
+	}
+	// At most 127 characters and the terminator; the rest of the slot
+	// keeps what it held.
+	const size_t length = strnlen(value, MAX_STRING_LEN_SCRIPT - 1);
+	std::memmove(top, value, length);
+	top[length] = '\0';
+	localstackUsed += MAX_STRING_LEN_SCRIPT;
+	if (localstackUsed > maxLocalstackUsed) {
+		maxLocalstackUsed = localstackUsed;
+	}
+	NEXT_STATEMENT();
+}
+
+op_bad:
+	Error("Bad opcode %i", st->op);
+#undef NEXT_AFTER_CALL
+#undef NEXT_STATEMENT
 }

@@ -353,9 +353,34 @@ axScriptStatement *axProgram::AllocStatement() {
 	if (numStatements >= MAX_STATEMENTS) {
 		LimitError("Exceeded maximum allowed number of statements (%d)", MAX_STATEMENTS);
 	}
+	code[numStatements].op = UNRESOLVED_CODE;
 	axScriptStatement *statement = &statements[numStatements++];
 	statement->flags = 0;
 	return statement;
+}
+
+// A definition's storage does not move once made: a stack variable keeps its
+// offset and a global its address, and a jump's constant keeps its value.
+const axScriptCode &axProgram::ResolveCode(int i) {
+	const axScriptStatement &st = statements[i];
+	axScriptCode &c = code[i];
+	const axVarDef *const operands[3] = {st.a, st.b, st.c};
+	for (int k = 0; k < 3; k++) {
+		const axVarDef *def = operands[k];
+		c.inFrame[k] = def && def->initialized == axVarDef::stackVariable;
+		if (!def) {
+			c.operand[k] = 0;
+		} else if (c.inFrame[k]) {
+			c.operand[k] = static_cast<uintptr_t>(def->value.stackOffset);
+		} else if (def->Kind() == ev_jumpoffset) {
+			c.operand[k] = static_cast<uintptr_t>(static_cast<intptr_t>(def->value.jumpOffset));
+		} else {
+			c.operand[k] = reinterpret_cast<uintptr_t>(def->value.bytePtr);
+		}
+	}
+	// Any number past the opcodes stays a bad opcode.
+	c.op = st.op < UNRESOLVED_CODE ? st.op : UNRESOLVED_CODE - 1;
+	return c;
 }
 
 const axScriptFunction *axProgram::FindFunction(const char *name) const {

@@ -204,6 +204,21 @@ struct axScriptStatement {
 	axVarDef *c;
 };
 
+// A statement as the interpreter runs it: the opcode, and for each operand
+// where its value lives, an offset into the running function's frame or an
+// address in the globals (a jump offset kept as it is). Taken from the
+// definitions when the statement first runs; a statement handed out for
+// change is taken again on its next run.
+struct axScriptCode {
+	uint16_t op;
+	uint8_t inFrame[3];
+	uintptr_t operand[3];
+};
+
+// The opcode of a statement not taken yet: just past every opcode, so that
+// the interpreter's dispatch stays one table.
+const uint16_t UNRESOLVED_CODE = 128;
+
 // The key of a name in the program's name hash.
 int ScriptNameHashKey(const char *name);
 
@@ -296,8 +311,15 @@ public:
 	int NumDefs() const { return varDefs.Num(); }
 	int NumFiles() const { return fileList.Num(); }
 	int GlobalSize() const { return numVariables; }
-	axScriptStatement &GetStatement(int i) { return statements[i]; }
+	axScriptStatement &GetStatement(int i) {
+		code[i].op = UNRESOLVED_CODE;
+		return statements[i];
+	}
 	const axScriptStatement &GetStatement(int i) const { return statements[i]; }
+	// The statements as they run, in the order of the statements: fixed for
+	// the program's life.
+	const axScriptCode *Code() const { return code; }
+	const axScriptCode &ResolveCode(int i);
 	axScriptFunction *GetFunction(int i) { return &functions[i]; }
 	axTypeDef *GetType(int i) const { return types[i]; }
 	axVarDef *GetDefByNum(int i) const { return varDefs[i]; }
@@ -350,6 +372,7 @@ private:
 	axScriptFunction functions[MAX_FUNCS];
 	int numFunctions = 0;
 	axScriptStatement statements[MAX_STATEMENTS];
+	axScriptCode code[MAX_STATEMENTS];
 	int numStatements = 0;
 	axList<axTypeDef *> types;
 	// Types by name, newest first: every statement asks whether its first

@@ -306,6 +306,15 @@ last_background() { echo "${background_pids[-1]}"; }
 wait_for_output() {
   wait_for_line "$1.txt" "$2" "$3" || { cp "$1.txt" out.txt; fail "$1: no line '$2'"; }
 }
+# Waits until NAME's output holds at least COUNT lines matching the pattern
+# (extended) for up to SECONDS; fails with NAME's output.
+wait_for_count() {
+  local name=$1 pattern=$2 count=$3 deadline=$((SECONDS + $4))
+  until [ "$(grep -acE -- "$pattern" "$name.txt")" -ge "$count" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || { cp "$name.txt" out.txt; fail "$name: not $count lines '$pattern'"; }
+    sleep 0.2
+  done
+}
 # The slice's own surfaces (walls, floor, ceiling, trim, door, lift,
 # crates), vorn1's hide and the pulse rifle each a flat grey of 0.5 with no
 # bump or gloss, in the save path below the folder given: the shipped

@@ -23,3 +23,12 @@ std::string ShippedSourceFile(const std::string &path) {
 std::string ShippedGeneratedFile(const std::string &path) {
 	return ReadWhole(VORN3_DATA_GENERATED_DIR "/" + path);
 }
+
+std::vector<std::string> NamesAfter(const std::string &text, const std::string &word, const char *endings) {
+	std::vector<std::string> names;
+	for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+		const size_t from = at + word.size();
+		names.push_back(text.substr(from, text.find_first_of(endings, from) - from));
+	}
+	return names;
+}

@@ -54,5 +54,5 @@ assert state(1, "inGame") == "1", state(1, "inGame")
 # The map list: the slice under its name, picked by its row.
 assert state(2, "mapList_item_0") == "Slice", state(2, "mapList_item_0")
 picked = lines.index("picked")
-assert any(re.search(r'"si_map" is:"maps/slice"', l) for l in lines[picked:]), lines[picked:picked + 5]
+assert any(re.search(r'"si_map" is:"slice"', l) for l in lines[picked:]), lines[picked:picked + 5]
 PY

@@ -4,14 +4,6 @@
 # kills herself, so at the time limit bob leads and the match ends; after
 # the review the server runs the shipped map cycle, which names the slice,
 # and both clients follow the server there and play on.
-# Waits until NAME's output holds at least COUNT lines matching the pattern.
-wait_for_count() {
-  local name=$1 pattern=$2 count=$3 deadline=$((SECONDS + $4))
-  until [ "$(grep -acE -- "$pattern" "$name.txt")" -ge "$count" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || { cp "$name.txt" out.txt; fail "$name: not $count lines '$pattern'"; }
-    sleep 0.2
-  done
-}
 port=$(udp_port)
 background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 4 +set si_pure 0 \
   +set developer 1 +set si_gameType braskDM +set si_fragLimit 5 +set si_timeLimit 1 +set si_warmup 1 \

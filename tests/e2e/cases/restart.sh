@@ -29,7 +29,7 @@ die_and_restart() {
 driven menu.txt
 expect_status 0
 cp out.txt menu_out.txt
-ls S/brask/savegames/AutoSave__slice.save > /dev/null || fail "New Game wrote no autosave"
+ls S/brask/savegames/AutoSave__Slice.save > /dev/null || fail "New Game wrote no autosave"
 mv "$(find S -name restart.tga)" menu_restart.tga || fail "no capture of the restart menu"
 rm -rf S/brask
 {

@@ -37,6 +37,7 @@ protected:
 		mp.scoreboardGui = nullptr;
 		mp.matchState = axMultiplayerGame::INACTIVE;
 		gameLocal.serverInfo.Clear();
+		gameLocal.isClient = false;
 		axMpServerTest::TearDown();
 	}
 	void Scores(int ann, int bob, int cy) {
@@ -194,6 +195,42 @@ TEST_F(MultiplayerHudTest, TheScoreboardListsRankedThenTheRest) {
 	EXPECT_EQ(Line(teams, 1), "Ann||100|/ 3|100|0|1");
 	EXPECT_EQ(Line(teams, 2), "Bob||-100|/ -2|0|48|1");
 	EXPECT_STREQ(teams.state.GetString("timeinfo"), "01983: 15");
+}
+
+// A client holds the others' user info before their players reach it in a
+// snapshot, and its own user info before its own player: a spectator's
+// player takes its wish as it spawns there, so the spectator's own board
+// lists it as a spectator and its HUD gives it no place.
+TEST_F(MultiplayerHudTest, AClientsSpectatorIsNotRankedOnItsOwnBoard) {
+	gameLocal.isServer = false;
+	gameLocal.isClient = true;
+	gameLocal.localClientNum = 3;
+	Info("braskDM", 10, 0);
+	gameLocal.serverInfo.SetBool("si_spectators", true);
+	axDict info;
+	info.Set("ui_name", "Dee");
+	info.Set("ui_spectate", "Spectate");
+	game->SetUserInfo(3, info, true, false);
+	game->SpawnPlayer(3);
+	axPlayer *const dee = PlayerAt(3);
+	ASSERT_NE(dee, nullptr);
+	EXPECT_TRUE(dee->spectateRequested);
+	Scores(5, 7, 5);
+	for (int i = 0; i < 4; i++) {
+		mp.clients[i].inGame = true;
+	}
+	mp.matchState = axMultiplayerGame::GAMEON;
+	mp.RankPlayers();
+	ASSERT_EQ(mp.rankedCount, 3);
+	axStateGui board;
+	mp.FillScoreboard(&board, dee);
+	EXPECT_EQ(Line(board, 4), "Dee|04246||||0|0");
+	EXPECT_EQ(board.state.GetInt("rank_self"), 4);
+	axStateGui hud;
+	hud.state.SetInt("rank_self", 9);
+	mp.FillHud(dee, &hud);
+	EXPECT_EQ(hud.state.GetInt("rank_self"), 0);
+	EXPECT_EQ(hud.state.GetInt("rank4"), 0);
 }
 
 // In warm-up no ranked lines: the playing players with their ready word,

@@ -9,6 +9,7 @@
 #include "tests/game/multiplayer/MpServerTest.h"
 #include "tests/support/LeastScripts.h"
 #include "tests/support/NullSound.h"
+#include "tests/support/ShippedData.h"
 
 namespace {
 
@@ -425,6 +426,25 @@ TEST_F(MultiplayerMenuTest, SkinChoices) {
 	}
 }
 
+// The shipped menu's skin buttons, in order, are the skins offered: each
+// keeps its skin as the setting and lights its own box.
+TEST_F(MultiplayerMenuTest, TheShippedMenusSkinsAreKeptAndLit) {
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "reset mod_validSkins");
+	const std::vector<std::string> buttons = NamesAfter(ShippedSourceFile("guis/mpmain.gui"), "\"mpSkin ", "\"");
+	std::string offered;
+	for (const std::string &skin : buttons) {
+		offered += (offered.empty() ? "" : ";") + skin;
+	}
+	EXPECT_EQ(offered, Setting("mod_validSkins"));
+	ASSERT_EQ(buttons.size(), 5u);
+	for (size_t i = 0; i < buttons.size(); i++) {
+		SCOPED_TRACE(buttons[i]);
+		EXPECT_STREQ(Command(("mpSkin " + buttons[i]).c_str()), "continue");
+		EXPECT_EQ(Setting("ui_skin"), buttons[i]);
+		EXPECT_EQ(Menu(axStr::FormatRotating("skin%i", static_cast<int>(i + 1))), "1");
+	}
+}
+
 // A chat line from the menu is said as typed, quotes and separators and
 // all, and runs nothing else; the menu stays and the field empties.
 TEST_F(MultiplayerMenuTest, AChatLineFromTheMenuIsOneArgument) {
@@ -486,13 +506,14 @@ TEST_F(MultiplayerMenuTest, CallingAndAnsweringVotes) {
 		{axMultiplayerGame::VOTE_KICK, "x", -1, axMultiplayerGame::VOTE_NONE, ""},
 		{axMultiplayerGame::VOTE_KICK, "", -1, axMultiplayerGame::VOTE_NONE, ""},
 		{axMultiplayerGame::VOTE_MAP, "", -1, axMultiplayerGame::VOTE_NONE, ""},
-		{axMultiplayerGame::VOTE_MAP, "", 0, axMultiplayerGame::VOTE_MAP, "maps/test.map"},
+		{axMultiplayerGame::VOTE_MAP, "", 0, axMultiplayerGame::VOTE_MAP, "test"},
 		{42, "", -1, axMultiplayerGame::VOTE_NONE, ""},
 	};
 	fs.maps.resize(1);
-	fs.maps[0].Set("path", "maps/test.map");
+	// Declared as the level's name under "maps/", whose file the test's level is.
+	fs.maps[0].Set("path", "test");
 	fs.maps[0].Set("braskDM", "1");
-	gameLocal.serverInfo.Set("si_map", "maps/other");
+	gameLocal.serverInfo.Set("si_map", "other");
 	for (const auto &c : cases) {
 		SCOPED_TRACE(testing::Message() << c.kind << " '" << c.value << "' " << c.mapSelection);
 		mp.voteKind = axMultiplayerGame::VOTE_NONE;

@@ -1,7 +1,12 @@
+#include <cctype>
+#include <string>
+#include <vector>
+
 #include "tests/game/multiplayer/MpServerTest.h"
 
 #include "framework/CVarSystem.h"
 #include "game/framework/GameCVars.h"
+#include "tests/support/ShippedData.h"
 
 namespace {
 
@@ -12,7 +17,7 @@ protected:
 		g_voteFlags.SetInteger(0);
 		savedMap = si_map.GetString();
 		si_gameType.SetString("braskDM");
-		si_map.SetString("maps/test.map");
+		si_map.SetString("test");
 		// The server's settings as the game took them.
 		gameLocal.serverInfo = *cvarSystem->MoveCVarsToDict(CVAR_SERVERINFO);
 	}
@@ -21,6 +26,7 @@ protected:
 		si_fragLimit.SetInteger(10);
 		si_gameType.SetString("singleplayer");
 		si_map.SetString(savedMap.c_str());
+		fs.maps.clear();
 		axMpServerTest::TearDown();
 	}
 	std::vector<unsigned char> Call(int kind, const char *argument) {
@@ -40,6 +46,16 @@ protected:
 			gameLocal.mpGame.TallyVotes();
 		}
 		cmdSystem->ExecuteCommandBuffer();
+	}
+	// A map declaration of the name, with its level file when on disk.
+	void DeclareMap(const std::string &name, bool onDisk) {
+		axDict decl;
+		decl.Set("path", name.c_str());
+		decl.Set("name", name.c_str());
+		fs.maps.push_back(decl);
+		if (onDisk) {
+			fs.AddFile("maps/" + name + ".map", "Version 2\n");
+		}
 	}
 	axMultiplayerGame &mp = gameLocal.mpGame;
 	std::string savedMap;
@@ -136,9 +152,16 @@ TEST_F(MultiplayerVoteTest, BadCallsAreRefusedToTheCallerAndPrinted) {
 		{axMultiplayerGame::VOTE_MAP, "test", "client 1: already running the voted map: test\n"},
 		{axMultiplayerGame::VOTE_MAP, "../../etc/passwd", "client 1: map not found: ../../etc/passwd\n"},
 		{axMultiplayerGame::VOTE_MAP, "maps/none.map", "client 1: map not found: maps/none.map\n"},
+		{axMultiplayerGame::VOTE_MAP, "maps/arena", "client 1: map not found: maps/arena\n"},
+		{axMultiplayerGame::VOTE_MAP, "arena.map", "client 1: map not found: arena.map\n"},
+		{axMultiplayerGame::VOTE_MAP, "../maps/arena", "client 1: map not found: ../maps/arena\n"},
+		{axMultiplayerGame::VOTE_MAP, "ghost", "client 1: map not found: ghost\n"},
 		{8, "", "client 1: unknown vote index 8\n"},
 		{255, "", "client 1: unknown vote index 255\n"},
 	};
+	// The arena is declared and on disk; the ghost is declared only.
+	DeclareMap("arena", true);
+	DeclareMap("ghost", false);
 	for (const auto &c : cases) {
 		common->printed.clear();
 		net.sent.clear();
@@ -210,6 +233,35 @@ TEST_F(MultiplayerVoteTest, PassedVotesRunOnlyTheirFixedCommands) {
 	common->printed.clear();
 	FromClient(2, Call(axMultiplayerGame::VOTE_NEXTMAP, ""));
 	EXPECT_NE(common->printed.find("Cy%s called a vote\n"), std::string::npos) << common->printed;
+}
+
+// The shipped maps are voted by their declarations' names, which name the
+// level under "maps/" as the server loads it; the vote carries the name as
+// declared, whatever its case.
+TEST_F(MultiplayerVoteTest, TheShippedMapsAreVotedByTheirDeclaredNames) {
+	Players({{0, "Ann"}, {1, "Bob"}});
+	const std::vector<std::string> names = NamesAfter(ShippedSourceFile("def/maps.def"), "mapDef ", " \t{");
+	ASSERT_FALSE(names.empty());
+	for (const std::string &name : names) {
+		// Each shipped level has its script beside it; a stand-in takes the
+		// level's place here.
+		EXPECT_FALSE(ShippedSourceFile("maps/" + name + ".script").empty()) << "no level maps/" << name;
+		DeclareMap(name, true);
+	}
+	si_map.SetString("elsewhere");
+	gameLocal.serverInfo = *cvarSystem->MoveCVarsToDict(CVAR_SERVERINFO);
+	for (const std::string &name : names) {
+		SCOPED_TRACE(name);
+		mp.Clear();
+		common->printed.clear();
+		std::string upper = name;
+		for (char &c : upper) {
+			c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+		}
+		FromClient(1, Call(axMultiplayerGame::VOTE_MAP, upper.c_str()));
+		EXPECT_EQ(mp.voteKind, axMultiplayerGame::VOTE_MAP) << common->printed;
+		EXPECT_EQ(std::string(mp.voteArgument.Text()), name);
+	}
 }
 
 } // namespace

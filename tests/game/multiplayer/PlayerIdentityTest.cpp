@@ -1,6 +1,12 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "tests/game/multiplayer/MpServerTest.h"
 
+#include "framework/CVarSystem.h"
 #include "game/framework/GameCVars.h"
+#include "tests/support/ShippedData.h"
 
 namespace {
 
@@ -124,6 +130,52 @@ TEST_F(PlayerIdentityTest, TheFirstSpawnPointIsFiveUnitsUp) {
 	axAngles angles;
 	PlayerAt(0)->PickInitialSpawnPoint(origin, angles);
 	EXPECT_FLOAT_EQ(origin.z, 5.0f);
+}
+
+// The game's own skins: every skin the menu offers and every value of the
+// skin setting is declared, so a player wears the one it chose; the two
+// teams wear their own.
+class ShippedSkinsTest : public axMpServerTest {
+protected:
+	void AddGameFiles() override {
+		axMpServerTest::AddGameFiles();
+		fs.AddFile("skins/player.skin", ShippedSourceFile("skins/player.skin"));
+	}
+};
+
+TEST_F(ShippedSkinsTest, EveryOfferedSkinIsWornAsChosen) {
+	Players({{0, "Ann"}});
+	axPlayer *ann = PlayerAt(0);
+	gameLocal.mpGame.clients[0].inGame = true;
+	std::vector<std::string> skins;
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "reset mod_validSkins");
+	const std::string offered = cvarSystem->GetCVarString("mod_validSkins");
+	for (size_t from = 0; from <= offered.size();) {
+		const size_t end = std::min(offered.find(';', from), offered.size());
+		skins.push_back(offered.substr(from, end - from));
+		from = end + 1;
+	}
+	for (const char **value = ui_skin.GetValueStrings(); value && *value; value++) {
+		skins.push_back(*value);
+	}
+	gameLocal.gameType = GAMETYPE_DEATHMATCH;
+	for (const std::string &skin : skins) {
+		axDict info;
+		info.Set("ui_name", "Ann");
+		info.Set("ui_skin", skin.c_str());
+		game->SetUserInfo(0, info, false, true);
+		EXPECT_EQ(std::string(ann->skinName.Text()), skin);
+		EXPECT_NE(ann->playerSkin, nullptr) << skin;
+	}
+	gameLocal.gameType = GAMETYPE_TEAM_DM;
+	for (const char *team : {"Red", "Blue"}) {
+		axDict info;
+		info.Set("ui_name", "Ann");
+		info.Set("ui_team", team);
+		game->SetUserInfo(0, info, false, true);
+		EXPECT_NE(ann->playerSkin, nullptr) << team;
+	}
+	gameLocal.gameType = 0;
 }
 
 } // namespace
