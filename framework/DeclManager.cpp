@@ -22,8 +22,19 @@
 axCVar decl_show("decl_show", "0", CVAR_SYSTEM | CVAR_STATIC, "set to 1 to print parses, 2 to also print references",
 	0, 2, axCmdSystem::CompleteIntegerRange<0, 2>);
 
-axDeclManagerLocal declManagerLocal;
-axDeclManager *declManager = &declManagerLocal;
+// Never destroyed: when a library calls exit() (the X connection lost) the
+// global objects go in any order, and freeing the declarations then would
+// reach into the file system and the renderer after they went. A normal
+// end frees them in Shutdown.
+namespace {
+union keptDeclManager_t {
+	keptDeclManager_t() : manager() {}
+	~keptDeclManager_t() {}
+	axDeclManagerLocal manager;
+} keptDeclManager;
+}
+axDeclManagerLocal &declManagerLocal = keptDeclManager.manager;
+axDeclManager *declManager = &keptDeclManager.manager;
 
 axDeclManagerLocal::axDeclManagerLocal() : implicitDecls("<implicit file>", DECL_MAX_TYPES) {}
 

@@ -179,7 +179,7 @@ private:
 	bool insideLevelLoad = false;
 };
 
-extern axDeclManagerLocal declManagerLocal;
+extern axDeclManagerLocal &declManagerLocal;
 // Prints parses at 1, references too at 2.
 extern axCVar decl_show;
 

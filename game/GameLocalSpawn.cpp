@@ -228,8 +228,21 @@ axEntity *axGameLocal::SelectInitialSpawnPoint(axPlayer *player) {
 	}
 	std::sort(spawnSpots.begin(), spawnSpots.end(),
 		[](const spawnSpot_t &a, const spawnSpot_t &b) { return a.dist > b.dist; });
+	// A spot another player stands on is passed over while one is free: the
+	// farther half may hold some when most spots are taken.
 	const int half = count / 2;
-	return spawnSpots[half ? random.RandomInt() % half : 0].ent;
+	std::vector<axEntity *> free;
+	int freeInHalf = 0;
+	for (int i = 0; i < count; i++) {
+		if (!PlayerStandsAt(player, spawnSpots[i].ent->GetPhysics()->GetOrigin())) {
+			free.push_back(spawnSpots[i].ent);
+			freeInHalf += i < half ? 1 : 0;
+		}
+	}
+	if (freeInHalf) {
+		return free[random.RandomInt() % freeInHalf];
+	}
+	return free.empty() ? spawnSpots[0].ent : free[0];
 }
 
 axEntity *axGameLocal::FindEntityUsingDef(axEntity *from, const char *match) const {

@@ -83,6 +83,7 @@ void axSoundWorldLocal::Init(axRenderWorld *world) {
 	}
 	gameTimeMs = 0;
 	gameTime44k = 0;
+	placedTime44k = 0;
 	captureTime44k = 0;
 	pauseTime44k = -1;
 	for (axSoundFade &fade : classFades) {
@@ -190,10 +191,11 @@ axSoundEmitter *axSoundWorldLocal::EmitterForIndex(int index) {
 	return emitters[index];
 }
 
-void axSoundWorldLocal::ShiftStartTimes(int offset) {
+void axSoundWorldLocal::ShiftStartTimes(int offset, int placedGameTime44k) {
 	for (int e = 0; e < emitters.Num(); e++) {
 		for (axSoundChannel &channel : emitters[e]->channels) {
-			if (channel.active) {
+			if (channel.active &&
+				(placedGameTime44k < 0 || (emitters[e] != directEmitter && channel.gameStartTime44k != placedGameTime44k))) {
 				channel.startTime44k = SoundTimeAdd(channel.startTime44k, offset);
 			}
 		}
@@ -217,6 +219,7 @@ void axSoundWorldLocal::ShiftSoundTime(int offset) {
 	if (pauseTime44k >= 0) {
 		pauseTime44k = SoundTimeAdd(pauseTime44k, offset);
 	}
+	placedTime44k = SoundTimeAdd(placedTime44k, offset);
 }
 
 void axSoundWorldLocal::PlaceListener(const axVec3 &origin, const axMat3 &axis, int id, int gameTime,
@@ -233,10 +236,21 @@ void axSoundWorldLocal::PlaceListener(const axVec3 &origin, const axMat3 &axis, 
 		demoWriter->WriteInt(gameTime);
 	}
 	const int current44kHz = IsCapturing() ? captureTime44k : soundSystemLocal.CurrentSoundTime();
+	// A jump of the game time moves back what played through it, by as much
+	// as the game ran ahead of the sound clock: a stall of the frames (a
+	// network client catching up) passed on the clock too. A sound started
+	// since the last placement came with the jump's end, and one played
+	// straight to the listener follows no game time: both are heard whole
+	// (moved back, one shorter than the jump would be over unheard).
 	if (gameTime > gameTimeMs + 500) {
-		ShiftStartTimes(axMath::TruncateToInt(static_cast<float>(static_cast<int64_t>(gameTimeMs) - gameTime) * 44.100002f));
+		const int jump = axMath::TruncateToInt(static_cast<float>(static_cast<int64_t>(gameTimeMs) - gameTime) * 44.100002f);
+		const int offset = jump + SoundTimeSub(current44kHz, placedTime44k);
+		if (offset < 0) {
+			ShiftStartTimes(offset, gameTime44k);
+		}
 	}
 	gameTimeMs = gameTime;
+	placedTime44k = current44kHz;
 	// Held in 64 bits, so long games do not overflow the conversion.
 	// A captured video runs slower than the clock: its sound follows game time.
 	const float rate = IsCapturing() ? 45.937504f : 44.100002f;

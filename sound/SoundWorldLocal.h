@@ -190,8 +190,10 @@ public:
 	void ForegroundPass(int soundTime);
 	float MeasureAmplitude(axSoundEmitterLocal *emitter, int time, const axVec3 *position, int channel,
 		bool shakesOnly) const;
-	// Moves every active channel's start by the offset (sound time).
-	void ShiftStartTimes(int offset);
+	// Moves the start of every active channel by the offset (sound time);
+	// with the game time of the last placement given, only of those of the
+	// world's emitters (not the direct one) that started before it.
+	void ShiftStartTimes(int offset, int placedGameTime44k = -1);
 	// Moves every time of the world by the offset: the sound clock wrapped.
 	void ShiftSoundTime(int offset);
 	// Capture of the world's sound beside a video, into files below the path.
@@ -223,6 +225,8 @@ public:
 	float reverbSlotGain = 1.0f;
 	int gameTimeMs = 0;
 	int gameTime44k = 0;
+	// The sound time of the last placement of the listener.
+	int placedTime44k = 0;
 	int pauseTime44k = -1;
 	int captureTime44k = 0;
 	axFile *captureFiles[SOUND_MAX_SPEAKERS] = {};

@@ -107,10 +107,11 @@ void axPlayer::Spawn() {
 	SetupAASLocations();
 	SetupGuis();
 	BindScriptConditions();
-	// A client holds a player's user info before the player reaches it in a
-	// snapshot, and the local player's before its own: nothing would apply
-	// them later.
-	if (gameLocal.isClient || entityNumber == gameLocal.localClientNum) {
+	// A player's user info comes before the player: a client holds it before
+	// the player reaches it in a snapshot, and a server's client sent it
+	// before it began; nothing would apply it later. On the server it decides
+	// from the first frame whether the player comes in to play or to watch.
+	if (gameLocal.isMultiplayer) {
 		ApplyUserInfo(false);
 	}
 	// Shots and claws find the player through the combat model, as they
@@ -317,7 +318,13 @@ void axPlayer::SpawnToPoint(const axVec3 &origin, const axAngles &angles) {
 	StopRagdoll();
 	SetPhysics(&physicsObject);
 	physicsObject.SetClipModelAxis();
-	physicsObject.EnableClip();
+	// A spectator placed (a new player, one through a restart) is clip-less
+	// as one made by Spectate: nothing meets it, neither a shot nor a walk.
+	if (spectating) {
+		physicsObject.DisableClip();
+	} else {
+		physicsObject.EnableClip();
+	}
 	physicsObject.SetLinearVelocity(axVec3(0.0f, 0.0f, 0.0f));
 	if (spectating) {
 		SetOrigin(origin + axVec3(0.0f, 0.0f, pm_normalheight.GetFloat() + 25.0f));

@@ -237,6 +237,31 @@ TEST_F(GameLocalSpawnSpotTest, PlayersSpawnAwayFromEachOther) {
 	EXPECT_GT(alone.size(), 1u);
 }
 
+// Among others, a spot another player stands on is never taken while one
+// is free, however few spots the farther half leaves: a placement there
+// telefrags whoever stands on it.
+TEST_F(GameLocalSpawnSpotTest, APlayerIsNeverPlacedOnAnotherWhileASpotIsFree) {
+	for (int seed = 0; seed < 8; seed++) {
+		StartServer(DeathmatchSpot(0, false) + DeathmatchSpot(100, false) + DeathmatchSpot(200, false) +
+			DeathmatchSpot(300, false), seed);
+		std::vector<axPlayer *> players;
+		for (int i = 0; i < 4; i++) {
+			game->SpawnPlayer(i);
+			players.push_back(static_cast<axPlayer *>(gameLocal.entities[i]));
+			players.back()->spectating = false;
+		}
+		// Three stand on the spots at 0, 100 and 300: only 200 is free,
+		// the spot at 0 the farthest from the others.
+		const float standing[3] = {0.0f, 100.0f, 300.0f};
+		for (int i = 0; i < 3; i++) {
+			players[i]->SetOrigin(axVec3(standing[i], 0.0f, 0.0f));
+		}
+		for (int draw = 0; draw < 8; draw++) {
+			EXPECT_EQ(SpotX(gameLocal.SelectInitialSpawnPoint(players[3])), 200.0f) << seed << " " << draw;
+		}
+	}
+}
+
 TEST_F(GameLocalSpawnTest, LookupsOutsideTheirTablesFindNothing) {
 	Start(WORLD + START);
 	game->SpawnPlayer(0);

@@ -479,6 +479,39 @@ TEST_F(MultiplayerGameTest, JoiningSpawningAndLeaving) {
 	EXPECT_EQ(Rules().rankedCount, 0);
 }
 
+// A client's user info comes before its player, as the network brings
+// it: one that asked to watch is never brought in to play, not even for a
+// frame, and one that plays comes in as before.
+TEST_F(MultiplayerGameTest, AClientThatAsksToWatchJoinsAsASpectator) {
+	StartServer("braskDM");
+	axDict info = gameLocal.serverInfo;
+	info.SetInt("si_spectators", 1);
+	game->SetServerInfo(info);
+	const auto join = [](int clientNum, const char *name, const char *spectate) {
+		game->ServerClientConnect(clientNum, "guid");
+		axDict user;
+		user.Set("ui_name", name);
+		user.Set("ui_spectate", spectate);
+		game->SetUserInfo(clientNum, user, false, true);
+		game->SpawnPlayer(clientNum);
+	};
+	join(0, "Ann", "Play");
+	join(1, "Cam", "Spectate");
+	EXPECT_TRUE(Player(1)->spectateRequested);
+	for (int frame = 0; frame < 3; frame++) {
+		Frames(1);
+		EXPECT_TRUE(Player(1)->spectating) << "frame " << frame;
+	}
+	EXPECT_FALSE(Player(0)->spectating);
+	EXPECT_EQ(Rules().matchState, mp::WARMUP) << "a spectator does not make a match";
+	// Nothing meets the one that watches, after a restart neither.
+	EXPECT_FALSE(Player(1)->GetPhysics()->GetClipModel()->IsEnabled());
+	EXPECT_TRUE(Player(0)->GetPhysics()->GetClipModel()->IsEnabled());
+	gameLocal.MapRestart();
+	EXPECT_TRUE(Player(1)->spectating);
+	EXPECT_FALSE(Player(1)->GetPhysics()->GetClipModel()->IsEnabled());
+}
+
 // A spectator's view is the followed player's: "getviewpos" there prints
 // that player's eye; flying free, its own.
 TEST_F(MultiplayerGameTest, AFollowingSpectatorsViewPositionIsThePlayersEye) {

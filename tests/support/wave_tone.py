@@ -18,9 +18,10 @@ import sys
 import wave
 
 
-def read_pcm16(path, after=0):
+def read_pcm16(path, after=0, before=None):
     """Channels, rate and the 16-bit values of a RIFF wave, plain or extensible;
-    only those written after the file held the given bytes."""
+    only those written after the file held the given bytes (and, with a
+    second count, before it held that many)."""
     with open(path, "rb") as f:
         data = f.read()
     if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
@@ -33,6 +34,8 @@ def read_pcm16(path, after=0):
             _, channels, rate, _, _, bits = struct.unpack("<HHIIHH", body[:16])
         elif chunk == b"data":
             skip = max(0, after - pos - 8) // (2 * channels) * 2 * channels
+            if before is not None:
+                body = body[:max(0, before - pos - 8)]
             body = body[skip:]
             # Two bytes a value: a recording of minutes, as a tuple of ints,
             # would take gigabytes.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -95,12 +96,16 @@ protected:
 			worst = std::max(worst, std::abs(out[i] - expected));
 			loud = std::max(loud, std::abs(static_cast<int>(reference[i])));
 		}
-		int outPeak = 0;
-		for (int16_t v : out) {
-			outPeak = std::max(outPeak, std::abs(static_cast<int>(v)));
-		}
+		const int outPeak = Peak(out);
 		EXPECT_LE(worst, 1) << what << ": peaks " << outPeak << " of " << loud << " for " << factor;
 		EXPECT_GT(loud, 1000) << what;
+	}
+	static int Peak(const std::vector<int16_t> &out) {
+		int peak = 0;
+		for (int16_t v : out) {
+			peak = std::max(peak, std::abs(static_cast<int>(v)));
+		}
+		return peak;
 	}
 	static void ExpectSilent(const std::vector<int16_t> &out, const char *what) {
 		for (size_t i = 0; i < out.size(); i++) {
@@ -207,3 +212,53 @@ TEST_F(SoundRenderTest, ALoopWithoutLeadinLoopsInItsBuffer) {
 }
 
 }  // namespace
+
+// The announcer's way: each sound played straight to the listener is
+// heard whole, also when the frame that plays it places the listener well
+// past the game time of the frame before (a network client catching up
+// with its server): what had played through the jump moves back by it,
+// a sound that has not yet begun does not.
+TEST_F(SoundRenderTest, DirectSoundsArePlayedWholeThroughJumpsOfTheGameTime) {
+	axSoundWorld *world = soundSystem->AllocSoundWorld(nullptr);
+	soundSystem->SetPlayingSoundWorld(world);
+	int msec = 1000, gameMsec = 0;
+	auto place = [&](int advance) {
+		gameMsec += advance;
+		world->PlaceListener(axVec3(), axMat3(), LISTENER, gameMsec, "");
+	};
+	auto block = [&]() {
+		msec += 186;
+		place(186);
+		return Peak(Update(msec));
+	};
+	block();
+	// Each jump with the sound clock standing, with one block mixed before
+	// the placement (the mixer's thread runs beside the frames), and with a
+	// frame placed between.
+	const struct {
+		int jump;
+		bool mixedFirst;
+		bool placedBetween;
+	} cases[] = {{0, false, false}, {600, false, false}, {0, false, false}, {2000, false, false}, {1000, false, false},
+		{2000, true, false}, {1000, true, false}, {2000, true, true}, {1000, true, true}};
+	for (const auto &c : cases) {
+		world->PlayShaderDirectly("tone", -1);
+		int heard = 0;
+		if (c.mixedFirst) {
+			msec += 186;
+			Update(msec);
+		}
+		if (c.placedBetween) {
+			place(16);
+		}
+		place(c.jump);
+		// The tone lasts three blocks; two blocks of silence follow.
+		for (int b = 0; b < 5; b++) {
+			heard = std::max(heard, block());
+		}
+		EXPECT_GT(heard, 1000) << "after a jump of " << c.jump << " ms" << (c.mixedFirst ? ", mixed first" : "")
+							   << (c.placedBetween ? ", placed between" : "");
+	}
+	soundSystem->SetPlayingSoundWorld(nullptr);
+	delete world;
+}

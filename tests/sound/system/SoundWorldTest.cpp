@@ -105,19 +105,35 @@ TEST_F(SoundWorldTest, ListenerJumpsAndPausesMoveTheStartTimes) {
 	axSoundEmitterLocal *emitter = Emitter();
 	emitter->StartSound(Shader("mono"), 1);
 	const int start = emitter->channels[0].startTime44k;
-	world->PlaceListener(axVec3(), axMat3(), 1, 3000, "");
-	EXPECT_EQ(emitter->channels[0].startTime44k, start - 88200);
+	world->PlaceListener(axVec3(), axMat3(), 1, 1016, "");
+	// Played through a jump of the game time two seconds past the sound
+	// clock, it moves back by as much; one started since the last placement
+	// came with the jump and keeps its start.
+	const int placed = soundSystemLocal.CurrentSoundTime();
+	soundSystem->AsyncUpdateWrite(1300);
+	const int ranMs = (soundSystemLocal.CurrentSoundTime() - placed) * 1000 / 44100;
+	axSoundEmitterLocal *fresh = Emitter();
+	fresh->StartSound(Shader("mono"), 1);
+	const int freshStart = fresh->channels[0].startTime44k;
+	world->PlaceListener(axVec3(), axMat3(), 1, 3016 + ranMs, "");
+	EXPECT_NEAR(emitter->channels[0].startTime44k, start - 88200, 44);
+	EXPECT_EQ(fresh->channels[0].startTime44k, freshStart);
+	// A stall of the frames passes on the sound clock too: the jump of
+	// the game time after it moves nothing.
+	soundSystem->AsyncUpdateWrite(2300);
+	world->PlaceListener(axVec3(), axMat3(), 1, 4016 + ranMs, "");
+	EXPECT_EQ(fresh->channels[0].startTime44k, freshStart);
 
 	world->Pause();
 	EXPECT_TRUE(world->IsPaused());
 	world->PlaceListener(axVec3(), axMat3(), 1, 9000, "");
-	EXPECT_EQ(world->gameTimeMs, 3000);
-	soundSystem->AsyncUpdateWrite(1500);
+	EXPECT_EQ(world->gameTimeMs, 4016 + ranMs);
+	soundSystem->AsyncUpdateWrite(2500);
 	const int passed = soundSystemLocal.CurrentSoundTime() - world->pauseTime44k;
 	world->UnPause();
-	EXPECT_EQ(emitter->channels[0].startTime44k, start - 88200 + passed);
+	EXPECT_EQ(fresh->channels[0].startTime44k, freshStart + passed);
 	world->UnPause();
-	EXPECT_EQ(emitter->channels[0].startTime44k, start - 88200 + passed);
+	EXPECT_EQ(fresh->channels[0].startTime44k, freshStart + passed);
 }
 
 TEST_F(SoundWorldTest, FadesRepeatedUnchangedKeepRunning) {
