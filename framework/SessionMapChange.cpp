@@ -356,9 +356,11 @@ void axSessionLocal::FinishWipe() {
 		UpdateScreen(true);
 		return;
 	}
-	while (com_ticNumber < wipeEndTic) {
+	// One frame at least, however short the wipe: it draws what the
+	// capture queued while the level it shows is still loaded.
+	do {
 		UpdateScreen(true);
-	}
+	} while (com_ticNumber < wipeEndTic);
 }
 
 void axSessionLocal::PacifierUpdate() {

@@ -1,5 +1,7 @@
 #include "tests/framework/SessionTest.h"
 
+#include <algorithm>
+
 namespace {
 
 TEST_F(SessionTest, TheMapCommandLoadsTheLevelIntoTheWorldAndTheGame) {
@@ -19,6 +21,28 @@ TEST_F(SessionTest, TheMapCommandLoadsTheLevelIntoTheWorldAndTheGame) {
 	EXPECT_EQ(gameLocal.framenum, 10);
 	EXPECT_FALSE(sounds.muted);
 	EXPECT_EQ(sounds.playing, sessLocal.soundWorld);
+}
+
+// A wipe of no length still draws one frame before the old level goes:
+// its capture is drawn from the level's surfaces, which the next level's
+// load frees.
+TEST_F(SessionTest, AZeroLengthWipeDrawsItsCaptureBeforeTheLevelGoes) {
+	Run("map room");
+	void *bytes = nullptr;
+	const int length = fileSystem->ReadFile("maps/room.map", &bytes);
+	ASSERT_GT(length, 0);
+	refusing.AddFile("maps/room2.map", std::string(static_cast<const char *>(bytes), static_cast<size_t>(length)));
+	fileSystem->FreeFile(bytes);
+	refusing.AddFile("maps/room2.proc", "mapProcFile003\n");
+	com_ticNumber = 100;
+	sessLocal.frameTicNumber = 100;
+	worlds.order.clear();
+	Run("map room2");
+	const auto capture = std::find(worlds.order.begin(), worlds.order.end(), "capture _scratch");
+	const auto load = std::find(worlds.order.begin(), worlds.order.end(), "level load");
+	ASSERT_NE(capture, worlds.order.end());
+	ASSERT_NE(load, worlds.order.end());
+	EXPECT_NE(std::find(capture, load, "frame"), load);
 }
 
 TEST_F(SessionTest, EachDueTicRunsOneGameFrameAndIsLogged) {

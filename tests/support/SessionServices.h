@@ -51,9 +51,16 @@ public:
 	bool IsOpenGLRunning() const override { return true; }
 	axRenderWorld *AllocRenderWorld() override { return new axProcWorld; }
 	// The level loads it began and ended.
-	void BeginLevelLoad() override { levelLoads++; }
+	void BeginLevelLoad() override {
+		levelLoads++;
+		order.push_back("level load");
+	}
 	void EndLevelLoad() override { levelLoads--; }
 	int levelLoads = 0;
+	// Captures, drawn frames and level loads, in the order they came.
+	void CaptureRenderToImage(const char *imageName) override { order.push_back(std::string("capture ") + imageName); }
+	void EndFrame(int *, int *) override { order.push_back("frame"); }
+	std::vector<std::string> order;
 };
 
 class axPausingSoundWorld : public axNullSoundWorld {
