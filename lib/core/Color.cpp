@@ -1,3 +1,4 @@
+// Packing colours into 32 bits and back, clamping each component to a byte.
 #include "lib/core/Color.h"
 
 #include <cstring>

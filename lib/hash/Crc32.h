@@ -1,3 +1,4 @@
+// CRC32_, the checksum of pak entries and of blocks of bytes.
 #ifndef VORN3_LIB_HASH_CRC32_H
 #define VORN3_LIB_HASH_CRC32_H
 
