@@ -1,3 +1,5 @@
+// The process's exit and quit, commands run and waited for, programs
+// started detached, and the check for a copy already running.
 #include "platform/Process.h"
 
 #include <sys/wait.h>
