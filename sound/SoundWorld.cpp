@@ -1,3 +1,5 @@
+// axSoundWorldLocal: fades, emitters, the listener, pausing, shaking and
+// the foreground sounds.
 #include <cmath>
 
 #include "framework/Common.h"
