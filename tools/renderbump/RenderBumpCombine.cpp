@@ -1,3 +1,4 @@
+// A model's surfaces combined into one, for tracing.
 #include <cstring>
 
 #include "framework/DeclManager.h"
