@@ -1,5 +1,5 @@
-// The process's exit and quit, commands run and waited for, programs
-// started detached, and the check for a copy already running.
+// The process's exit and quit, and the commands and programs it starts at
+// once or keeps for the exit; programs start detached for the system to reap.
 #include "platform/Process.h"
 
 #include <sys/wait.h>
