@@ -288,16 +288,24 @@ labels = capture("monsters", "labels"), capture("empty", "labels")
 beside = (door[0] - 60, door[1] - 40, door[2] + 60, door[3] + 40)
 greens = lambda c: [(x, y) for x, y in capture_points(c, beside) if green(c[2](x, y))]
 assert len(greens(labels[0])) > 20 and len(greens(labels[1])) < 5, (len(greens(labels[0])), len(greens(labels[1])))
-# The chase: 2 s on, from where he stood, vorn1 fills more of the view
-# than the run without it, and reaches lower and wider on the screen.
+# The chase: 2 s on, from where he stood, vorn1 fills more of the
+# doorway's opening apart from the run without it, and its feet come lower
+# on the screen. It is looked for below the ledge, whose two vorns the
+# other run lacks too, and apart from the green its spit and its hand's
+# flash cast.
 for run in ("monsters", "empty"):
     at = lines[run][lines[run].index("near") + 1]
     assert at == "(24 400 68) 343.8", (run, at)
-seen = [differing(capture("monsters", name), capture("empty", name), view) for name in ("far", "near")]
-extent = lambda points: (max(y for _, y in points) - min(y for _, y in points), max(x for x, _ in points) - min(x for x, _ in points))
-assert len(seen[0]) > 100 and len(seen[1]) > 1.25 * len(seen[0]), (len(seen[0]), len(seen[1]))
-assert extent(seen[1])[0] > 1.1 * extent(seen[0])[0] and extent(seen[1])[1] > extent(seen[0])[1], (
-    extent(seen[0]), extent(seen[1]))
+def vorn1(name):
+    a, b = capture("monsters", name), capture("empty", name)
+    points = set()
+    for x, y in capture_points(a, (door[0], 248, door[2], doorway[3] + 24)):
+        d = [p - q for p, q in zip(a[2](x, y), b[2](x, y))]
+        if sum(map(abs, d)) > 40 and not (d[1] > d[0] + 10 and d[1] > d[2] + 10):
+            points.add((x, y))
+    return len(points), max((y for _, y in points), default=0)
+far, near = vorn1("far"), vorn1("near")
+assert far[0] > 50 and near[0] > 1.5 * far[0] and near[1] >= far[1] + 5, (far, near)
 # vorn1's blows on the server, whose debugging line gives his health before
 # each. The HUD's health figure of the capture after them reads as what
 # the last left: its box matches the run without monsters at that figure
