@@ -217,7 +217,7 @@ left=$((left))
 echo "set player1 damage_moverCrush" > empty_server.in
 health=100 struck=0
 for figure in $((left + 10)) $((left + 1)) $left $((left - 1)) $((left - 10)); do
-  [ "$figure" -lt "$health" ] && [ "$figure" -gt 0 ] || continue
+  if [ "$figure" -ge "$health" ] || [ "$figure" -le 0 ]; then continue; fi
   echo "script \"sys.radiusDamage(\$player1.getWorldOrigin() + '0 0 32', \$null_entity, \$null_entity, \$null_entity, sys.getcvar(\$player1.getName()), $((health - figure)).5 / 999)\"" > empty_server.in
   struck=$((struck + 1))
   wait_for_count empty_server "^client:0 health:" "$struck" 300
