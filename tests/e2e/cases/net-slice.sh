@@ -5,11 +5,12 @@
 # schedule's path into trig_door, the door opens and the monster, seeing
 # him, gives chase; the servers then put both where the chase looks the
 # same in every run, and the client sees it come and strike him. A run
-# whose server has no monsters gives what to compare. The client's keys
-# are timed by
-# the clock, as a player's hands are (its frames follow the server's time,
-# however slow they are drawn); its frames are drawn only for the captures,
-# so that they come as often as a player's. Its script is fed through a
+# whose server has no monsters gives what to compare, and, its player's
+# health set by its server, the figures the HUD's is read against. The
+# client's keys are timed by the clock, as a player's hands are (its
+# frames follow the server's time, however slow they are drawn); its
+# frames are drawn only for the captures, so that they come as often as a
+# player's. Its script is fed through a
 # pipe, a step at a time, each ended by an echo the case waits for; a step
 # that holds a key goes in whole, so that no wait of the case lengthens it.
 "$support/../e2e/fight_schedule.sh" > fight.txt || fail "no schedule"
