@@ -10,6 +10,7 @@
 
 #include "bench/BenchLevel.h"
 #include "bench/BenchRatios.h"
+#include "game/GameLocal.h"
 #include "lib/core/BitMsg.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "bench/VornBenchLevel.h"
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
+#include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/entities/Player.h"
 #include "game/entities/Projectile.h"

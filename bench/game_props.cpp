@@ -9,6 +9,7 @@
 
 #include "bench/BenchLevel.h"
 #include "bench/BenchRatios.h"
+#include "game/GameLocal.h"
 #include "game/entities/BrittleFracture.h"
 #include "game/entities/Moveable.h"
 #include "game/physics/Physics_RigidBody.h"

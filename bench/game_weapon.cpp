@@ -10,6 +10,7 @@
 #include "bench/BenchRatios.h"
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
+#include "game/GameLocal.h"
 #include "platform/Sys.h"
 #include "game/entities/Player.h"
 #include "game/entities/Weapon.h"

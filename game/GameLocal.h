@@ -7,6 +7,7 @@
 
 #include "framework/DeclManager.h"
 #include "framework/UsercmdGen.h"
+#include "game/EntityPtr.h"
 #include "game/Game.h"
 #include "game/MultiplayerGame.h"
 #include "game/Pvs.h"
@@ -46,11 +47,6 @@ class axCmdArgs;
 class axRestoreGame;
 class axTypeInfo;
 
-const int GENTITYNUM_BITS = 12;
-const int MAX_GENTITIES = 1 << GENTITYNUM_BITS;
-// The world entity's slot, and the entity number of nothing hit.
-const int ENTITYNUM_WORLD = MAX_GENTITIES - 2;
-const int ENTITYNUM_NONE = MAX_GENTITIES - 1;
 const int MAX_CLIENTS = 32;
 const int MAX_SPAWN_SPOTS = 4096;
 // The buffer of one reliable game message.
@@ -156,27 +152,9 @@ private:
 	netEvent_t *end = nullptr;
 };
 
-// Spawn identifiers stay below it: a handle keeps one in the 20 bits above
-// the entity number. Every map counts from 1, so a handle of 0 is none.
-const int MAX_SPAWN_COUNT = 1 << (32 - GENTITYNUM_BITS);
-const int INITIAL_SPAWN_COUNT = 1;
 // A game frame: 60 a second, 16 ms each.
 const int USERCMD_HZ = 60;
 const int USERCMD_MSEC = 1000 / USERCMD_HZ;
-
-// A handle of an entity: the spawn identifier of its slot above its number.
-// It resolves only while the slot still holds the entity it was made of.
-template <class type> class axEntityPtr {
-public:
-	axEntityPtr &operator=(type *ent);
-	type *GetEntity() const;
-	int GetSpawnId() const { return spawnId; }
-	void SetSpawnId(int id) { spawnId = id; }
-	bool operator==(const axEntityPtr &other) const { return spawnId == other.spawnId; }
-
-private:
-	int spawnId = 0;
-};
 
 enum gameState_t {
 	GAMESTATE_UNINITIALIZED = 0,
@@ -693,14 +671,5 @@ private:
 };
 
 extern axGameLocal gameLocal;
-
-template <class type> axEntityPtr<type> &axEntityPtr<type>::operator=(type *ent) {
-	spawnId = gameLocal.EntityHandle(ent);
-	return *this;
-}
-
-template <class type> type *axEntityPtr<type>::GetEntity() const {
-	return static_cast<type *>(gameLocal.EntityFromHandle(spawnId));
-}
 
 #endif

@@ -148,7 +148,7 @@ void axGameLocal::SaveGame(axFile *saveGameFile) {
 	SaveLocations(savegame);
 	savegame.WriteObject(camera);
 	savegame.WriteMaterial(globalMaterial);
-	savegame.WriteInt(lastAIAlertEntity.GetSpawnId());
+	lastAIAlertEntity.Save(&savegame);
 	savegame.WriteInt(lastAIAlertTime);
 	savegame.WriteDict(&spawnArgs);
 	WritePVSHandle(savegame, playerPVS);
@@ -299,9 +299,7 @@ bool axGameLocal::ReadSavedLevel(const char *mapName, axRenderWorld *renderWorld
 	RestoreLocations(savegame);
 	camera = savegame.ReadObjectOf<axCamera>("axGameLocal::InitFromSaveGame: the camera");
 	savegame.ReadMaterial(globalMaterial);
-	int alertEntity;
-	savegame.ReadInt(alertEntity);
-	lastAIAlertEntity.SetSpawnId(alertEntity);
+	lastAIAlertEntity.Restore(&savegame);
 	savegame.ReadInt(lastAIAlertTime);
 	savegame.ReadDict(&spawnArgs);
 	ReadPVSHandle(savegame, playerPVS, "the players' PVS");

@@ -19,16 +19,6 @@ void CheckJoint(axRestoreGame *savefile, int joint, int numJoints, const char *w
 	}
 }
 
-void WriteHandle(axSaveGame *savefile, int spawnId) {
-	savefile->WriteInt(spawnId);
-}
-
-template <class type> void ReadHandle(axRestoreGame *savefile, axEntityPtr<type> &ptr) {
-	int spawnId;
-	savefile->ReadInt(spawnId);
-	ptr.SetSpawnId(spawnId);
-}
-
 }  // namespace
 
 void axMoveState::Save(axSaveGame *savefile) const {
@@ -37,7 +27,7 @@ void axMoveState::Save(axSaveGame *savefile) const {
 	savefile->WriteInt(moveStatus);
 	savefile->WriteVec3(destPos);
 	savefile->WriteVec3(moveVector);
-	WriteHandle(savefile, goalEntity.GetSpawnId());
+	goalEntity.Save(savefile);
 	savefile->WriteVec3(goalEntityPos);
 	savefile->WriteInt(destAreaNum);
 	savefile->WriteInt(startTime);
@@ -47,7 +37,7 @@ void axMoveState::Save(axSaveGame *savefile) const {
 	savefile->WriteFloat(wanderYaw);
 	savefile->WriteInt(nextWanderTime);
 	savefile->WriteInt(blockTime);
-	WriteHandle(savefile, obstacle.GetSpawnId());
+	obstacle.Save(savefile);
 	savefile->WriteVec3(lastMovePos);
 	savefile->WriteInt(lastMoveTime);
 	savefile->WriteInt(anim);
@@ -63,7 +53,7 @@ void axMoveState::Restore(axRestoreGame *savefile) {
 	CheckRange(savefile, moveStatus, NUM_MOVE_STATUS, "move status");
 	savefile->ReadVec3(destPos);
 	savefile->ReadVec3(moveVector);
-	ReadHandle(savefile, goalEntity);
+	goalEntity.Restore(savefile);
 	savefile->ReadVec3(goalEntityPos);
 	savefile->ReadInt(destAreaNum);
 	savefile->ReadInt(startTime);
@@ -73,7 +63,7 @@ void axMoveState::Restore(axRestoreGame *savefile) {
 	savefile->ReadFloat(wanderYaw);
 	savefile->ReadInt(nextWanderTime);
 	savefile->ReadInt(blockTime);
-	ReadHandle(savefile, obstacle);
+	obstacle.Restore(savefile);
 	savefile->ReadVec3(lastMovePos);
 	savefile->ReadInt(lastMoveTime);
 	savefile->ReadInt(anim);
@@ -119,15 +109,17 @@ void axAI::Save(axSaveGame *savefile) const {
 	savefile->WriteFloat(projectileSpeed);
 	savefile->WriteVec3(projectileVelocity);
 	savefile->WriteVec3(projectileGravity);
-	WriteHandle(savefile, projectile.GetSpawnId());
+	projectile.Save(savefile);
 	savefile->WriteString(attack.Text());
 	savefile->WriteSoundShader(chatSound);
-	for (const int i : {chatMin, chatMax, chatTime, talkState, talkTarget.GetSpawnId(), numCinematics,
-			 currentCinematic}) {
+	for (const int i : {chatMin, chatMax, chatTime, talkState}) {
 		savefile->WriteInt(i);
 	}
+	talkTarget.Save(savefile);
+	savefile->WriteInt(numCinematics);
+	savefile->WriteInt(currentCinematic);
 	savefile->WriteBool(allowJointMod);
-	WriteHandle(savefile, focusEntity.GetSpawnId());
+	focusEntity.Save(savefile);
 	savefile->WriteVec3(currentFocusPos);
 	savefile->WriteInt(focusTime);
 	savefile->WriteInt(alignHeadTime);
@@ -153,7 +145,7 @@ void axAI::Save(axSaveGame *savefile) const {
 	}
 	savefile->WriteBool(restartParticles);
 	savefile->WriteBool(useBoneAxis);
-	WriteHandle(savefile, enemy.GetSpawnId());
+	enemy.Save(savefile);
 	for (const axVec3 *v : {&enemySeenPos, &enemyEyeOffset, &enemySeenReachablePos, &enemyReachablePos}) {
 		savefile->WriteVec3(*v);
 	}
@@ -218,7 +210,7 @@ void axAI::Restore(axRestoreGame *savefile) {
 	savefile->ReadFloat(projectileSpeed);
 	savefile->ReadVec3(projectileVelocity);
 	savefile->ReadVec3(projectileGravity);
-	ReadHandle(savefile, projectile);
+	projectile.Restore(savefile);
 	// The entity table is filled before the objects read their state.
 	if (axEntity *held = projectile.GetEntity(); held && !held->IsType(axProjectile::Type)) {
 		savefile->Error("axAI::Restore: the held projectile is a '%s'", held->GetClassname());
@@ -230,11 +222,11 @@ void axAI::Restore(axRestoreGame *savefile) {
 	savefile->ReadInt(chatTime);
 	savefile->ReadInt(talkState);
 	CheckRange(savefile, talkState, NUM_TALK_STATES, "talk state");
-	ReadHandle(savefile, talkTarget);
+	talkTarget.Restore(savefile);
 	savefile->ReadInt(numCinematics);
 	savefile->ReadInt(currentCinematic);
 	savefile->ReadBool(allowJointMod);
-	ReadHandle(savefile, focusEntity);
+	focusEntity.Restore(savefile);
 	savefile->ReadVec3(currentFocusPos);
 	savefile->ReadInt(focusTime);
 	savefile->ReadInt(alignHeadTime);
@@ -274,7 +266,7 @@ void axAI::Restore(axRestoreGame *savefile) {
 	}
 	savefile->ReadBool(restartParticles);
 	savefile->ReadBool(useBoneAxis);
-	ReadHandle(savefile, enemy);
+	enemy.Restore(savefile);
 	for (axVec3 *v : {&enemySeenPos, &enemyEyeOffset, &enemySeenReachablePos, &enemyReachablePos}) {
 		savefile->ReadVec3(*v);
 	}

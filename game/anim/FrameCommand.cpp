@@ -4,6 +4,7 @@
 
 #include "framework/CmdSystem.h"
 #include "framework/DeclFX.h"
+#include "game/GameLocal.h"
 #include "game/anim/Anim.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/anim/MD5Anim.h"

@@ -6,6 +6,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/DeclEntityDef.h"
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/anim/AnimBlend.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/entities/Actor.h"

@@ -1,7 +1,7 @@
 #ifndef VORN3_GAME_ANIM_TESTMODEL_H
 #define VORN3_GAME_ANIM_TESTMODEL_H
 
-#include "game/GameLocal.h"
+#include "game/EntityPtr.h"
 #include "game/entities/AnimatedEntity.h"
 #include "game/physics/Physics_Parametric.h"
 #include "lib/core/List.h"

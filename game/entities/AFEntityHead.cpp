@@ -126,11 +126,9 @@ void axAFEntity_WithAttachedHead::Event_Activate(axEntity *activator) {
 }
 
 void axAFEntity_WithAttachedHead::Save(axSaveGame *savefile) const {
-	savefile->WriteInt(head.GetSpawnId());
+	head.Save(savefile);
 }
 
 void axAFEntity_WithAttachedHead::Restore(axRestoreGame *savefile) {
-	int spawnId;
-	savefile->ReadInt(spawnId);
-	head.SetSpawnId(spawnId);
+	head.Restore(savefile);
 }

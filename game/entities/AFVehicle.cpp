@@ -161,16 +161,14 @@ axVehicleDrive_t axAFEntity_Vehicle::GetDrive() const {
 // on with the restored player, who is bound to it by his own record; a
 // handle that finds no player lets nobody drive (CheckDriver).
 void axAFEntity_Vehicle::Save(axSaveGame *savefile) const {
-	savefile->WriteInt(player.GetSpawnId());
+	player.Save(savefile);
 }
 
 void axAFEntity_Vehicle::Restore(axRestoreGame *savefile) {
 	if (af.IsLoaded()) {
 		SetPhysicsPointer(af.GetPhysics());
 	}
-	int driver;
-	savefile->ReadInt(driver);
-	player.SetSpawnId(driver);
+	player.Restore(savefile);
 }
 
 axAFEntity_VehicleSimple::~axAFEntity_VehicleSimple() {

@@ -237,7 +237,7 @@ void axActor::Save(axSaveGame *savefile) const {
 	}
 
 	savefile->WriteBool(useCombatBBox);
-	savefile->WriteInt(head.GetSpawnId());
+	head.Save(savefile);
 
 	savefile->WriteInt(copyJoints.Num());
 	for (const axCopyJoint &copy : copyJoints) {
@@ -273,7 +273,7 @@ void axActor::Save(axSaveGame *savefile) const {
 
 	savefile->WriteInt(attachments.Num());
 	for (const axAttachInfo &info : attachments) {
-		savefile->WriteInt(info.ent.GetSpawnId());
+		info.ent.Save(savefile);
 		savefile->WriteInt(info.channel);
 	}
 
@@ -327,9 +327,7 @@ void axActor::Restore(axRestoreGame *savefile) {
 	}
 
 	savefile->ReadBool(useCombatBBox);
-	int spawnId;
-	savefile->ReadInt(spawnId);
-	head.SetSpawnId(spawnId);
+	head.Restore(savefile);
 
 	savefile->ReadInt(num);
 	savefile->CheckCount(num, 12, "axActor::Restore: copy joints");
@@ -377,8 +375,7 @@ void axActor::Restore(axRestoreGame *savefile) {
 	savefile->CheckCount(num, 8, "axActor::Restore: attachments");
 	attachments.SetNum(num);
 	for (axAttachInfo &info : attachments) {
-		savefile->ReadInt(spawnId);
-		info.ent.SetSpawnId(spawnId);
+		info.ent.Restore(savefile);
 		savefile->ReadInt(info.channel);
 		if (info.channel < 0 || info.channel >= ANIM_NumAnimChannels) {
 			savefile->Error("axActor::Restore: attachment channel %d", info.channel);

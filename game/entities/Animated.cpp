@@ -211,7 +211,7 @@ void axAnimated::Save(axSaveGame *savefile) const {
 	savefile->WriteInt(anim);
 	savefile->WriteInt(blendFrames);
 	savefile->WriteJoint(soundJoint);
-	savefile->WriteInt(activator.GetSpawnId());
+	activator.Save(savefile);
 	savefile->WriteBool(activated);
 }
 
@@ -221,9 +221,7 @@ void axAnimated::Restore(axRestoreGame *savefile) {
 	savefile->ReadInt(anim);
 	savefile->ReadInt(blendFrames);
 	savefile->ReadJoint(soundJoint);
-	int spawnId;
-	savefile->ReadInt(spawnId);
-	activator.SetSpawnId(spawnId);
+	activator.Restore(savefile);
 	savefile->ReadBool(activated);
 	if (currentAnimIndex < 0 || currentAnimIndex > std::max(numAnims, 0)) {
 		savefile->Error("axAnimated '%s': animation %d of %d", GetName(), currentAnimIndex, numAnims);

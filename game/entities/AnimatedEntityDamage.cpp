@@ -4,6 +4,7 @@
 #include "framework/DeclEntityDef.h"
 #include "framework/DeclManager.h"
 #include "framework/DeclParticle.h"
+#include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
 #include "game/entities/AnimatedEntity.h"
 #include "game/entities/Player.h"

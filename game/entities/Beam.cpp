@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/GameLocal.h"
 #include "game/framework/SaveGame.h"
 #include "lib/core/BitMsgDelta.h"
 #include "renderer/RenderParms.h"
@@ -40,16 +41,13 @@ void axBeam::Spawn() {
 }
 
 void axBeam::Save(axSaveGame *savefile) const {
-	savefile->WriteInt(target.GetSpawnId());
-	savefile->WriteInt(master.GetSpawnId());
+	target.Save(savefile);
+	master.Save(savefile);
 }
 
 void axBeam::Restore(axRestoreGame *savefile) {
-	int spawnId;
-	savefile->ReadInt(spawnId);
-	target.SetSpawnId(spawnId);
-	savefile->ReadInt(spawnId);
-	master.SetSpawnId(spawnId);
+	target.Restore(savefile);
+	master.Restore(savefile);
 }
 
 void axBeam::Event_MatchTarget() {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/ClipModel.h"
 #include "lib/geometry/TraceModel.h"

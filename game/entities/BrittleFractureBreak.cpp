@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/entities/EntityFx.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/ClipModel.h"

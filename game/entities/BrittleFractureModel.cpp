@@ -2,6 +2,7 @@
 // one model in world coordinates, fallen shards fading out.
 #include "game/entities/BrittleFracture.h"
 
+#include "game/GameLocal.h"
 #include "game/physics/ClipModel.h"
 #include "lib/core/Color.h"
 #include "lib/simd/Simd.h"

@@ -2,6 +2,7 @@
 // from a recorded camera path.
 #include "game/entities/Camera.h"
 
+#include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "game/entities/Player.h"
@@ -137,7 +138,7 @@ void axCameraAnim::Save(axSaveGame *savefile) const {
 	savefile->WriteInt(frameRate);
 	savefile->WriteInt(startTime);
 	savefile->WriteInt(cycle);
-	savefile->WriteInt(activator.GetSpawnId());
+	activator.Save(savefile);
 }
 
 void axCameraAnim::Restore(axRestoreGame *savefile) {
@@ -146,9 +147,7 @@ void axCameraAnim::Restore(axRestoreGame *savefile) {
 	savefile->ReadInt(frameRate);
 	savefile->ReadInt(startTime);
 	savefile->ReadInt(cycle);
-	int spawnId;
-	savefile->ReadInt(spawnId);
-	activator.SetSpawnId(spawnId);
+	activator.Restore(savefile);
 	// Cuts and frames come from the file again.
 	LoadCameraFile();
 }

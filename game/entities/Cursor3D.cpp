@@ -1,5 +1,6 @@
 #include "game/entities/Cursor3D.h"
 
+#include "game/GameLocal.h"
 #include "lib/core/Color.h"
 #include "renderer/RenderWorld.h"
 

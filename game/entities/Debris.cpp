@@ -3,6 +3,7 @@
 #include "collision/CollisionModelManager.h"
 #include "framework/DeclManager.h"
 #include "framework/DeclParticle.h"
+#include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
 #include "game/entities/Projectile.h"
 #include "game/entities/ThrownBody.h"
@@ -180,7 +181,7 @@ void axDebris::Fizzle() {
 }
 
 void axDebris::Save(axSaveGame *savefile) const {
-	savefile->WriteInt(owner.GetSpawnId());
+	owner.Save(savefile);
 	savefile->WriteStaticObject(physicsObj);
 	savefile->WriteParticle(smokeFly);
 	savefile->WriteInt(smokeFlyTime);
@@ -188,9 +189,7 @@ void axDebris::Save(axSaveGame *savefile) const {
 }
 
 void axDebris::Restore(axRestoreGame *savefile) {
-	int spawnId;
-	savefile->ReadInt(spawnId);
-	owner.SetSpawnId(spawnId);
+	owner.Restore(savefile);
 	savefile->ReadStaticObject(physicsObj);
 	SetPhysicsPointer(&physicsObj);
 	savefile->ReadParticle(smokeFly);

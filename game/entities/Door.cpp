@@ -1,6 +1,7 @@
 // Doors: binary movers with touch volumes, locks and area portals.
 #include "game/entities/Door.h"
 
+#include "game/GameLocal.h"
 #include "game/ai/AASFile.h"
 #include "game/entities/Player.h"
 #include "game/framework/SaveGame.h"

@@ -1,7 +1,7 @@
 #ifndef VORN3_GAME_ENTITIES_DRAGTOOL_H
 #define VORN3_GAME_ENTITIES_DRAGTOOL_H
 
-#include "game/GameLocal.h"
+#include "game/EntityPtr.h"
 #include "lib/core/Str.h"
 #include "lib/math/Vector.h"
 

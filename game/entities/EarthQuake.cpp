@@ -1,6 +1,7 @@
 #include "game/entities/EarthQuake.h"
 
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/framework/SaveGame.h"
 #include "sound/SoundSystem.h"

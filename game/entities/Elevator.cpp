@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "game/GameLocal.h"
 #include "game/entities/Door.h"
 #include "game/entities/Player.h"
 #include "game/framework/SaveGame.h"

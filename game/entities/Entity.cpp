@@ -5,6 +5,7 @@
 #include "framework/Common.h"
 #include "framework/DeclEntityDef.h"
 #include "game/GameEdit.h"
+#include "game/GameLocal.h"
 #include "game/physics/ClipModel.h"
 #include "game/physics/Physics_Actor.h"
 #include "game/physics/Physics_Parametric.h"
@@ -192,6 +193,10 @@ void axEntity::InitDefaultPhysics(const axVec3 &origin, const axMat3 &axis) {
 	defaultPhysics.SetOrigin(origin);
 	defaultPhysics.SetAxis(axis);
 	physics = &defaultPhysics;
+}
+
+bool axEntity::InEntityTable() const {
+	return entityNumber >= 0 && entityNumber < MAX_GENTITIES && gameLocal.entities[entityNumber] == this;
 }
 
 const char *axEntity::GetEntityDefName() const {

@@ -1,7 +1,7 @@
 #ifndef VORN3_GAME_ENTITIES_ENTITY_H
 #define VORN3_GAME_ENTITIES_ENTITY_H
 
-#include "game/GameLocal.h"
+#include "game/EntityPtr.h"
 #include "game/entities/SoundRef.h"
 #include "game/framework/Class.h"
 #include "game/physics/Physics_Static.h"
@@ -22,6 +22,7 @@ class axThread;
 class axScriptFunction;
 class axSoundShader;
 class axUserInterface;
+struct pvsHandle_t;
 
 extern const axEventDef EV_PostSpawn;
 extern const axEventDef EV_FindTargets;
@@ -140,9 +141,7 @@ public:
 
 	const char *GetEntityDefName() const;
 	// Whether the game's table holds the entity in its slot.
-	bool InEntityTable() const {
-		return entityNumber >= 0 && entityNumber < MAX_GENTITIES && gameLocal.entities[entityNumber] == this;
-	}
+	bool InEntityTable() const;
 	void SetName(const char *newname);
 	const char *GetName() const { return name.Text(); }
 	virtual void UpdateChangeableSpawnArgs(const axDict *source);

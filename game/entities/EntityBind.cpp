@@ -1,6 +1,7 @@
 // Binding to a master, the bind team's chain and its order, and the bind
 // that the spawn arguments ask for.
 #include "framework/Common.h"
+#include "game/GameLocal.h"
 #include "game/anim/Animator.h"
 #include "game/entities/AFEntity.h"
 #include "game/entities/Entity.h"

@@ -2,6 +2,7 @@
 // death from damage definitions, the hit's sound and wound decal, and decals
 // laid onto its model.
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/entities/Entity.h"
 #include "game/framework/GameCVars.h"
 #include "renderer/Material.h"

@@ -1,5 +1,6 @@
 // The events scripts and game code call on every entity, and their handlers.
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/entities/Entity.h"
 #include "game/physics/ClipModel.h"
 #include "game/physics/Physics_Parametric.h"

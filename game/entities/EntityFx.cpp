@@ -7,6 +7,7 @@
 #include "framework/DeclEntityDef.h"
 #include "framework/DeclFX.h"
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/entities/PlayerView.h"
 #include "game/entities/Projectile.h"

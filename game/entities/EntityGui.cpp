@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/entities/Entity.h"
 #include "game/entities/Player.h"
 #include "game/script/Script_Thread.h"

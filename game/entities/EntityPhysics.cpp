@@ -1,5 +1,6 @@
 // An entity's physics: the current physics object, the run of a bind
 // team's physics each frame, placement and positions relative to the master.
+#include "game/GameLocal.h"
 #include "game/entities/Actor.h"
 #include "game/entities/Entity.h"
 #include "game/physics/Physics_Actor.h"

@@ -1,4 +1,5 @@
 // An entity in a save game, with the checks that refuse a forged one.
+#include "game/GameLocal.h"
 #include "game/entities/Entity.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"
@@ -88,10 +89,7 @@ void axEntity::Save(axSaveGame *savefile) const {
 	savefile->WriteObject(cameraTarget);
 
 	savefile->WriteInt(health);
-	savefile->WriteInt(targets.Num());
-	for (int i = 0; i < targets.Num(); i++) {
-		savefile->WriteInt(targets[i].GetSpawnId());
-	}
+	axEntityHandle::SaveList(savefile, targets);
 
 	WriteFlags(savefile);
 
@@ -153,15 +151,7 @@ void axEntity::Restore(axRestoreGame *savefile) {
 	cameraTarget = ReadEntity(savefile, "the camera target");
 
 	savefile->ReadInt(health);
-	int num;
-	savefile->ReadInt(num);
-	savefile->CheckCount(num, 4, "axEntity::Restore: targets");
-	targets.SetNum(num);
-	for (int i = 0; i < num; i++) {
-		int spawnId;
-		savefile->ReadInt(spawnId);
-		targets[i].SetSpawnId(spawnId);
-	}
+	axEntityHandle::RestoreList(savefile, targets, "axEntity::Restore: targets");
 
 	ReadFlags(savefile);
 
@@ -204,6 +194,7 @@ void axEntity::Restore(axRestoreGame *savefile) {
 	if (readSignals) {
 		signals = new signalList_t;
 		for (axList<signal_t> &list : signals->signal) {
+			int num;
 			savefile->ReadInt(num);
 			// Each entry is a thread number and a name's length at least.
 			savefile->CheckCount(num, 8, "axEntity::Restore: signals");

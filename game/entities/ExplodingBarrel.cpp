@@ -3,6 +3,7 @@
 #include "game/entities/ExplodingBarrel.h"
 
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/entities/Debris.h"
 #include "game/entities/Player.h"

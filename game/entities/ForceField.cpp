@@ -1,5 +1,6 @@
 #include "game/entities/ForceField.h"
 
+#include "game/GameLocal.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/ClipModel.h"
 

@@ -5,6 +5,7 @@
 
 #include "framework/DeclManager.h"
 #include "framework/DeclParticle.h"
+#include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
 #include "game/ai/AI.h"
 #include "game/entities/Player.h"
@@ -35,7 +36,7 @@ float Clamped(float value, float limit) {
 }
 
 void axGuidedProjectile::Save(axSaveGame *savefile) const {
-	savefile->WriteInt(enemy.GetSpawnId());
+	enemy.Save(savefile);
 	savefile->WriteFloat(speed);
 	savefile->WriteAngles(rndScale);
 	savefile->WriteAngles(rndAng);
@@ -50,9 +51,7 @@ void axGuidedProjectile::Save(axSaveGame *savefile) const {
 }
 
 void axGuidedProjectile::Restore(axRestoreGame *savefile) {
-	int spawnId;
-	savefile->ReadInt(spawnId);
-	enemy.SetSpawnId(spawnId);
+	enemy.Restore(savefile);
 	savefile->ReadFloat(speed);
 	savefile->ReadAngles(rndScale);
 	savefile->ReadAngles(rndAng);

@@ -4,6 +4,7 @@
 #include "game/entities/Projectile.h"
 
 class axDeclParticle;
+class axPlayer;
 
 // A homing missile: each tic it turns toward its seek point by at most
 // "turn_max" a second, wobbling less as it closes in; with "burstMode" it

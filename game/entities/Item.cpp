@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/entities/AFEntity.h"
 #include "game/entities/EntityFx.h"
 #include "game/entities/Player.h"

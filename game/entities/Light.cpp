@@ -5,6 +5,7 @@
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
 #include "game/GameEdit.h"
+#include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/ClipModel.h"

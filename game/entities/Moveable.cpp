@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "collision/CollisionModelManager.h"
+#include "game/GameLocal.h"
 #include "game/entities/EntityFx.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"

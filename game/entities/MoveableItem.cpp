@@ -5,6 +5,7 @@
 #include "collision/CollisionModelManager.h"
 #include "framework/DeclManager.h"
 #include "framework/DeclParticle.h"
+#include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
 #include "game/anim/Animator.h"
 #include "game/entities/AFEntity.h"

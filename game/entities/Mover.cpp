@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "framework/Common.h"
+#include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"
@@ -196,27 +197,6 @@ void RestoreMoverPortal(axRestoreGame *savefile, int &portalHandle, const char *
 	}
 }
 
-void SaveEntityHandles(axSaveGame *savefile, const axList<axEntityPtr<axEntity>> &list) {
-	savefile->WriteInt(list.Num());
-	for (int i = 0; i < list.Num(); i++) {
-		savefile->WriteInt(list[i].GetSpawnId());
-	}
-}
-
-void RestoreEntityHandles(axRestoreGame *savefile, axList<axEntityPtr<axEntity>> &list, const char *what) {
-	int num;
-	savefile->ReadInt(num);
-	savefile->CheckCount(num, 4, what);
-	list.Clear();
-	for (int i = 0; i < num; i++) {
-		int spawnId;
-		savefile->ReadInt(spawnId);
-		axEntityPtr<axEntity> handle;
-		handle.SetSpawnId(spawnId);
-		list.Append(handle);
-	}
-}
-
 axMover::axMover() {
 	flags.networkSync = true;
 }
@@ -278,7 +258,7 @@ void axMover::Save(axSaveGame *savefile) const {
 	savefile->WriteInt(lastCommand);
 	savefile->WriteFloat(damage);
 	SaveMoverPortal(savefile, portalHandle);
-	SaveEntityHandles(savefile, guiTargets);
+	axEntityHandle::SaveList(savefile, guiTargets);
 	SaveSpline(savefile);
 }
 
@@ -316,7 +296,7 @@ void axMover::Restore(axRestoreGame *savefile) {
 	savefile->ReadInt(lastCommand);
 	savefile->ReadFloat(damage);
 	RestoreMoverPortal(savefile, portalHandle, "axMover::Restore");
-	RestoreEntityHandles(savefile, guiTargets, "axMover::Restore: GUI targets");
+	axEntityHandle::RestoreList(savefile, guiTargets, "axMover::Restore: GUI targets");
 	RestoreSpline(savefile);
 }
 

@@ -1,6 +1,7 @@
 #ifndef VORN3_GAME_ENTITIES_MOVER_H
 #define VORN3_GAME_ENTITIES_MOVER_H
 
+#include "game/GameLocal.h"
 #include "game/entities/Entity.h"
 #include "game/physics/Physics_Parametric.h"
 
@@ -39,9 +40,6 @@ void CheckRestoredPortal(axRestoreGame *savefile, int portalHandle, const char *
 // restore checks the handle and applies the state.
 void SaveMoverPortal(axSaveGame *savefile, int portalHandle);
 void RestoreMoverPortal(axRestoreGame *savefile, int &portalHandle, const char *who);
-// A list of entity handles: its count, then each handle.
-void SaveEntityHandles(axSaveGame *savefile, const axList<axEntityPtr<axEntity>> &list);
-void RestoreEntityHandles(axRestoreGame *savefile, axList<axEntityPtr<axEntity>> &list, const char *what);
 
 enum axMoveStage {
 	STAGE_ACCEL,

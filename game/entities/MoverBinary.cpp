@@ -3,6 +3,7 @@
 #include "game/entities/MoverBinary.h"
 
 #include "framework/Common.h"
+#include "game/GameLocal.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"
 #include "gui/UserInterface.h"
@@ -115,7 +116,7 @@ void axMover_Binary::Save(axSaveGame *savefile) const {
 	savefile->WriteInt(travelDuration);
 	savefile->WriteInt(accelTime);
 	savefile->WriteInt(decelTime);
-	savefile->WriteInt(activatedBy.GetSpawnId());
+	activatedBy.Save(savefile);
 	savefile->WriteInt(stateStartTime);
 	savefile->WriteString(team.Text());
 	savefile->WriteBool(enabled);
@@ -128,7 +129,7 @@ void axMover_Binary::Save(axSaveGame *savefile) const {
 	savefile->WriteStaticObject(physics);
 	SaveMoverPortal(savefile, portalHandle);
 	savefile->WriteBool(blocked);
-	SaveEntityHandles(savefile, guiTargets);
+	axEntityHandle::SaveList(savefile, guiTargets);
 }
 
 void axMover_Binary::Restore(axRestoreGame *savefile) {
@@ -158,9 +159,7 @@ void axMover_Binary::Restore(axRestoreGame *savefile) {
 	savefile->ReadInt(travelDuration);
 	savefile->ReadInt(accelTime);
 	savefile->ReadInt(decelTime);
-	int spawnId;
-	savefile->ReadInt(spawnId);
-	activatedBy.SetSpawnId(spawnId);
+	activatedBy.Restore(savefile);
 	savefile->ReadInt(stateStartTime);
 	savefile->ReadString(team);
 	savefile->ReadBool(enabled);
@@ -179,7 +178,7 @@ void axMover_Binary::Restore(axRestoreGame *savefile) {
 	SetPhysicsPointer(&physics);
 	RestoreMoverPortal(savefile, portalHandle, "axMover_Binary::Restore");
 	savefile->ReadBool(blocked);
-	RestoreEntityHandles(savefile, guiTargets, "axMover_Binary::Restore: GUI targets");
+	axEntityHandle::RestoreList(savefile, guiTargets, "axMover_Binary::Restore: GUI targets");
 }
 
 // The team's other members may be gone before this one.

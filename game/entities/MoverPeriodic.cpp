@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/GameLocal.h"
 #include "game/entities/Mover.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
@@ -103,13 +104,11 @@ void axRotater::Spawn() {
 }
 
 void axRotater::Save(axSaveGame *savefile) const {
-	savefile->WriteInt(activator.GetSpawnId());
+	activator.Save(savefile);
 }
 
 void axRotater::Restore(axRestoreGame *savefile) {
-	int spawnId;
-	savefile->ReadInt(spawnId);
-	activator.SetSpawnId(spawnId);
+	activator.Restore(savefile);
 }
 
 void axRotater::Event_Activate(axEntity *newActivator) {

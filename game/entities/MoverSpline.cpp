@@ -2,6 +2,7 @@
 // over the move time with the mover's acceleration and deceleration.
 #include "game/entities/Mover.h"
 
+#include "game/GameLocal.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/SplineArcLength.h"
 
@@ -102,7 +103,7 @@ void axMover::SaveSpline(axSaveGame *savefile) const {
 		return;
 	}
 	savefile->WriteBool(true);
-	savefile->WriteInt(splineEntity.GetSpawnId());
+	splineEntity.Save(savefile);
 	if (restoredRun.pending) {
 		savefile->WriteInt(restoredRun.start);
 		savefile->WriteInt(restoredRun.total);
@@ -126,8 +127,9 @@ void axMover::RestoreSpline(axRestoreGame *savefile) {
 		splineEntity = nullptr;
 		return;
 	}
-	int spawnId, start, total, accel, decel, useAngles;
-	savefile->ReadInt(spawnId);
+	axEntityPtr<axEntity> carrier;
+	carrier.Restore(savefile);
+	int start, total, accel, decel, useAngles;
 	savefile->ReadInt(start);
 	savefile->ReadInt(total);
 	savefile->ReadInt(accel);
@@ -136,7 +138,7 @@ void axMover::RestoreSpline(axRestoreGame *savefile) {
 	if (total < 0) {
 		savefile->Error("axMover::Restore: spline time %d", total);
 	}
-	splineEntity.SetSpawnId(spawnId);
+	splineEntity = carrier;
 	restoredRun = {true, start, total, accel, decel, useAngles};
 	// A save made before the last restore's event ran holds that event; the
 	// fresh one takes its place, so saves of saves do not gather them.

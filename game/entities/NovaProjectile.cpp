@@ -4,6 +4,7 @@
 #include "game/entities/NovaProjectile.h"
 
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/entities/Actor.h"
 #include "game/entities/Player.h"
 #include "game/framework/SaveGame.h"
@@ -103,7 +104,7 @@ void axNovaProjectile::Event_RemoveBeams() {
 void axNovaProjectile::Save(axSaveGame *savefile) const {
 	savefile->WriteInt(beamTargets.Num());
 	for (const beamTarget_t &beam : beamTargets) {
-		savefile->WriteInt(beam.target.GetSpawnId());
+		beam.target.Save(savefile);
 		savefile->WriteRenderEntity(beam.renderEntity);
 		savefile->WriteInt(beam.modelDefHandle);
 	}
@@ -120,9 +121,7 @@ void axNovaProjectile::Restore(axRestoreGame *savefile) {
 	savefile->CheckCount(num, 12, "axNovaProjectile::Restore: beams");
 	beamTargets.SetNum(num);
 	for (beamTarget_t &beam : beamTargets) {
-		int spawnId;
-		savefile->ReadInt(spawnId);
-		beam.target.SetSpawnId(spawnId);
+		beam.target.Restore(savefile);
 		savefile->ReadRenderEntity(beam.renderEntity);
 		savefile->ReadInt(beam.modelDefHandle);
 	}

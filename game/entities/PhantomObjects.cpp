@@ -1,5 +1,6 @@
 #include "game/entities/PhantomObjects.h"
 
+#include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/entities/Moveable.h"
 #include "game/entities/Player.h"
@@ -157,7 +158,7 @@ void axPhantomObjects::Save(axSaveGame *savefile) const {
 	savefile->WriteFloat(speed);
 	savefile->WriteInt(minWait);
 	savefile->WriteInt(maxWait);
-	savefile->WriteInt(target.GetSpawnId());
+	target.Save(savefile);
 	savefile->WriteInt(targetTimes.Num());
 	for (int i = 0; i < targetTimes.Num(); i++) {
 		savefile->WriteInt(targetTimes[i]);
@@ -175,9 +176,7 @@ void axPhantomObjects::Restore(axRestoreGame *savefile) {
 	savefile->ReadFloat(speed);
 	savefile->ReadInt(minWait);
 	savefile->ReadInt(maxWait);
-	int id;
-	savefile->ReadInt(id);
-	target.SetSpawnId(id);
+	target.Restore(savefile);
 	int num;
 	savefile->ReadInt(num);
 	if (num < 0 || num > MAX_TARGETS) {

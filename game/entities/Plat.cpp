@@ -1,6 +1,7 @@
 // Platforms: lifts that rise while a player stands on them.
 #include "game/entities/Plat.h"
 
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/framework/SaveGame.h"
 

@@ -8,6 +8,7 @@
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
 #include "framework/DeclPDA.h"
+#include "game/GameLocal.h"
 #include "game/anim/Animator.h"
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"

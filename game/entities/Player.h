@@ -27,6 +27,7 @@ extern const axEventDef EV_SpectatorTouch;
 
 class axAAS;
 class axAI;
+class axCamera;
 class axItem;
 class axUserInterface;
 class axWeapon;

@@ -2,6 +2,7 @@
 // rate with its heartbeat, and the movement conditions of the script.
 #include "game/entities/Player.h"
 
+#include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "gui/UserInterface.h"
 #include "renderer/Material.h"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "framework/DeclEntityDef.h"
+#include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/anim/Animator.h"
 #include "game/entities/EntityFx.h"

@@ -1,6 +1,7 @@
 // What level scripts and the player's own script ask of the player.
 #include "game/entities/Player.h"
 
+#include "game/GameLocal.h"
 #include "game/entities/Weapon.h"
 #include "game/script/Script_Thread.h"
 

@@ -5,6 +5,7 @@
 #include "game/entities/Player.h"
 
 #include "framework/Common.h"
+#include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/entities/AFEntity.h"
 #include "game/entities/AFVehicle.h"

@@ -2,6 +2,7 @@
 // movement, the view, air and the presentation, always in this order.
 #include "game/entities/Player.h"
 
+#include "game/GameLocal.h"
 #include "game/entities/AFEntity.h"
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"

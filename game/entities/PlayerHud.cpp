@@ -5,6 +5,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/DeclEntityDef.h"
+#include "game/GameLocal.h"
 #include "game/entities/LevelStatistics.h"
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"

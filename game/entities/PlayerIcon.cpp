@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "renderer/ModelManager.h"
 #include "renderer/RenderWorld.h"

@@ -3,6 +3,7 @@
 // first spawn point it starts from.
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/framework/GameCVars.h"
 #include "lib/text/LangDict.h"

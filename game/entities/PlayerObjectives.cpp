@@ -2,6 +2,7 @@
 // discs it collects for its PDA.
 #include "game/entities/Player.h"
 
+#include "game/GameLocal.h"
 #include "gui/UserInterface.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
 #include "framework/DeclPDA.h"
+#include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "gui/UserInterface.h"
 #include "lib/core/Dict.h"

@@ -5,6 +5,7 @@
 
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/entities/Item.h"
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"

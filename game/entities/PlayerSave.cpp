@@ -3,6 +3,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "framework/DeclPDA.h"
+#include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Player.h"
@@ -28,12 +29,6 @@ void ReadTransition(axRestoreGame *savefile, axPlayerTransition &t) {
 	savefile->ReadFloat(t.duration);
 	savefile->ReadFloat(t.startValue);
 	savefile->ReadFloat(t.endValue);
-}
-
-void ReadHandle(axRestoreGame *savefile, axEntityPtr<axEntity> &handle) {
-	int raw;
-	savefile->ReadInt(raw);
-	handle.SetSpawnId(raw);
 }
 
 // A weapon slot of the player's 16, or -1 for none.
@@ -70,7 +65,7 @@ void axPlayer::Save(axSaveGame *savefile) const {
 	savefile->WriteInt(reservedTime);
 	savefile->WriteBool(extraAmmo);
 	inventory.Save(savefile);
-	savefile->WriteInt(weapon.GetSpawnId());
+	weapon.Save(savefile);
 	savefile->WriteUserInterface(hud, false);
 	savefile->WriteUserInterface(pdaGui, false);
 	savefile->WriteBool(pdaOpen);
@@ -95,7 +90,7 @@ void axPlayer::Save(axSaveGame *savefile) const {
 	savefile->WriteInt(nextHealthTakeTime);
 	savefile->WriteBool(healthTake);
 	savefile->WriteBool(weaponHidden);
-	savefile->WriteInt(spiritOrbMissile.GetSpawnId());
+	spiritOrbMissile.Save(savefile);
 	savefile->WriteInt(followedClient);
 	savefile->WriteVec3(teamColor);
 	savefile->WriteInt(teamColorIndex);
@@ -112,7 +107,7 @@ void axPlayer::Save(axSaveGame *savefile) const {
 	savefile->WriteInt(lastTeam);
 	savefile->WriteInt(tournamentRank);
 	savefile->WriteInt(tournamentLine);
-	savefile->WriteInt(teleportEntity.GetSpawnId());
+	teleportEntity.Save(savefile);
 	savefile->WriteInt(telefragKiller);
 	savefile->WriteInt(minRespawnTime);
 	savefile->WriteInt(maxRespawnTime);
@@ -245,7 +240,7 @@ void axPlayer::Restore(axRestoreGame *savefile) {
 	BindScriptConditions();
 
 	inventory.Restore(savefile);
-	ReadHandle(savefile, weapon);
+	weapon.Restore(savefile);
 	// E-mails given during play live on the PDA's declaration, which the load reads afresh.
 	if (const axDeclPDA *pda = GetPda()) {
 		for (const axStr &email : inventory.emails) {
@@ -277,7 +272,7 @@ void axPlayer::Restore(axRestoreGame *savefile) {
 	savefile->ReadInt(nextHealthTakeTime);
 	savefile->ReadBool(healthTake);
 	savefile->ReadBool(weaponHidden);
-	ReadHandle(savefile, spiritOrbMissile);
+	spiritOrbMissile.Restore(savefile);
 	savefile->ReadInt(followedClient);
 	savefile->ReadVec3(teamColor);
 	savefile->ReadInt(teamColorIndex);
@@ -294,7 +289,7 @@ void axPlayer::Restore(axRestoreGame *savefile) {
 	savefile->ReadInt(lastTeam);
 	savefile->ReadInt(tournamentRank);
 	savefile->ReadInt(tournamentLine);
-	ReadHandle(savefile, teleportEntity);
+	teleportEntity.Restore(savefile);
 	savefile->ReadInt(telefragKiller);
 	savefile->ReadInt(minRespawnTime);
 	savefile->ReadInt(maxRespawnTime);

@@ -3,6 +3,7 @@
 // next one.
 #include "game/entities/Player.h"
 
+#include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/ClipModel.h"
 #include "renderer/Material.h"

@@ -1,5 +1,6 @@
 #include "game/entities/PlayerStart.h"
 
+#include "game/GameLocal.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Player.h"
 #include "game/framework/SaveGame.h"

@@ -2,6 +2,7 @@
 // offset, frozen, dead or limited; and the bob of walking, steps and landings.
 #include "game/entities/Player.h"
 
+#include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 
 namespace {

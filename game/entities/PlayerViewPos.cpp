@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "framework/Common.h"
+#include "game/GameLocal.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"

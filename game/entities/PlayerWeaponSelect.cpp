@@ -4,6 +4,7 @@
 // characters.
 #include "game/entities/Player.h"
 
+#include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/entities/EntitySelector.h"
 #include "game/entities/Weapon.h"

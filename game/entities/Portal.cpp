@@ -2,6 +2,7 @@
 // location names and vacuum.
 #include "game/entities/Portal.h"
 
+#include "game/GameLocal.h"
 #include "game/ai/AASFile.h"
 #include "game/entities/Mover.h"
 #include "game/framework/SaveGame.h"

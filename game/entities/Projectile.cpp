@@ -4,6 +4,7 @@
 
 #include "framework/DeclManager.h"
 #include "framework/DeclParticle.h"
+#include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
 #include "game/entities/AFEntity.h"
 #include "game/entities/Actor.h"
@@ -539,7 +540,7 @@ void axProjectile::DefaultDamageEffect(axEntity *soundEnt, const axDict &project
 }
 
 void axProjectile::Save(axSaveGame *savefile) const {
-	savefile->WriteInt(owner.GetSpawnId());
+	owner.Save(savefile);
 	const int bits = (projectileFlags.detonateOnWorld ? 1 : 0) | (projectileFlags.detonateOnActor ? 2 : 0) |
 					 (projectileFlags.randomShaderSpin ? 4 : 0) | (projectileFlags.isTracer ? 8 : 0) |
 					 (projectileFlags.noSplashDamage ? 16 : 0);
@@ -561,9 +562,7 @@ void axProjectile::Save(axSaveGame *savefile) const {
 }
 
 void axProjectile::Restore(axRestoreGame *savefile) {
-	int spawnId;
-	savefile->ReadInt(spawnId);
-	owner.SetSpawnId(spawnId);
+	owner.Restore(savefile);
 	unsigned char bits;
 	savefile->ReadByte(bits);
 	projectileFlags.detonateOnWorld = (bits & 1) != 0;

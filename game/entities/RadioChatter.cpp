@@ -1,6 +1,7 @@
 #include "game/entities/RadioChatter.h"
 
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/framework/SaveGame.h"
 #include "gui/UserInterface.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "collision/CollisionModelManager.h"
+#include "game/GameLocal.h"
 #include "game/entities/Actor.h"
 #include "game/entities/EntityFx.h"
 #include "game/entities/Light.h"

@@ -5,6 +5,7 @@
 
 #include "framework/DeclManager.h"
 #include "game/GameEdit.h"
+#include "game/GameLocal.h"
 #include "game/entities/Trigger.h"
 #include "game/framework/SaveGame.h"
 #include "sound/SoundSystem.h"

@@ -1,5 +1,6 @@
 #include "game/entities/Spring.h"
 
+#include "game/GameLocal.h"
 #include "renderer/RenderWorld.h"
 
 CLASS_DECLARATION(axEntity, axSpring)

@@ -3,6 +3,7 @@
 
 #include "framework/DeclManager.h"
 #include "framework/DeclParticle.h"
+#include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
 #include "game/entities/Player.h"
 #include "game/framework/SaveGame.h"

@@ -3,6 +3,7 @@
 #include "game/entities/StoryItems.h"
 
 #include "framework/CVarSystem.h"
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/entities/PlayerView.h"
 #include "game/framework/SaveGame.h"

@@ -3,6 +3,7 @@
 
 #include "collision/CollisionModelManager.h"
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/entities/Door.h"
 #include "game/entities/Light.h"
 #include "game/entities/Player.h"

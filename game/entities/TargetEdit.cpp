@@ -1,5 +1,6 @@
 // The targets that edit other entities: their keys and GUI state, their
 // shader parms, a call of their script, and items handed to the player.
+#include "game/GameLocal.h"
 #include "game/entities/Item.h"
 #include "game/entities/Player.h"
 #include "game/entities/Target.h"

@@ -1,6 +1,7 @@
 // The influence target: a spell over the lights, models, speakers and GUIs
 // around it and over the player's view, lifted after a time.
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/entities/Light.h"
 #include "game/entities/Player.h"
 #include "game/entities/Speaker.h"
@@ -29,7 +30,7 @@ const int SND_CHANNEL_DEMONIC = 10;
 void SaveHandles(axSaveGame *savefile, const axList<axEntityPtr<axEntity>> &list) {
 	savefile->WriteInt(list.Num());
 	for (int i = 0; i < list.Num(); i++) {
-		savefile->WriteInt(list[i].GetSpawnId());
+		list[i].Save(savefile);
 	}
 }
 
@@ -41,9 +42,7 @@ void RestoreHandles(axRestoreGame *savefile, axList<axEntityPtr<axEntity>> &list
 	}
 	list.SetNum(num);
 	for (int i = 0; i < num; i++) {
-		int id;
-		savefile->ReadInt(id);
-		list[i].SetSpawnId(id);
+		list[i].Restore(savefile);
 	}
 }
 

@@ -2,6 +2,7 @@
 #include "game/entities/Target.h"
 
 #include "framework/Common.h"
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "gui/UserInterface.h"
 #include "lib/text/LangDict.h"

@@ -1,5 +1,6 @@
 // The targets that talk to the player: a tip until the player walks away,
 // a wait for a fresh press of attack, and the end of the level.
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/entities/Target.h"
 #include "game/framework/GameCVars.h"

@@ -1,5 +1,6 @@
 #include "game/entities/TextEntity.h"
 
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"

@@ -1,5 +1,6 @@
 #include "game/entities/ThrownBody.h"
 
+#include "game/GameLocal.h"
 #include "game/entities/Entity.h"
 #include "game/physics/Physics_RigidBody.h"
 

@@ -1,6 +1,7 @@
 // The trigger base: contents, the "call" function and the debug drawing.
 #include "game/entities/Trigger.h"
 
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"

@@ -1,6 +1,7 @@
 #ifndef VORN3_GAME_ENTITIES_TRIGGER_H
 #define VORN3_GAME_ENTITIES_TRIGGER_H
 
+#include "game/GameLocal.h"
 #include "game/entities/Entity.h"
 
 class axClipModel;

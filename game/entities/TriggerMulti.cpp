@@ -1,4 +1,5 @@
 // The multi trigger and the entity-name trigger.
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/entities/Trigger.h"
 #include "game/framework/SaveGame.h"

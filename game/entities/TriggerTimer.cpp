@@ -1,6 +1,7 @@
 // The timer trigger and the counting trigger.
 #include <algorithm>
 
+#include "game/GameLocal.h"
 #include "game/entities/Trigger.h"
 #include "game/framework/SaveGame.h"
 

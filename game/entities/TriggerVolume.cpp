@@ -1,4 +1,5 @@
 // The hurt trigger and the touch-scan trigger.
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/entities/Trigger.h"
 #include "game/framework/SaveGame.h"

@@ -17,7 +17,7 @@ void axWeapon::Save(axSaveGame *savefile) const {
 	savefile->WriteBool(scriptLinked);
 
 	savefile->WriteObject(owner);
-	savefile->WriteInt(worldModel.GetSpawnId());
+	worldModel.Save(savefile);
 	savefile->WriteInt(hideTime);
 	savefile->WriteFloat(hideDistance);
 	savefile->WriteInt(hideStartTime);
@@ -133,9 +133,7 @@ void axWeapon::Restore(axRestoreGame *savefile) {
 	}
 
 	owner = savefile->ReadObjectOf<axPlayer>("the weapon's owner");
-	int spawnId;
-	savefile->ReadInt(spawnId);
-	worldModel.SetSpawnId(spawnId);
+	worldModel.Restore(savefile);
 	savefile->ReadInt(hideTime);
 	savefile->ReadFloat(hideDistance);
 	savefile->ReadInt(hideStartTime);

@@ -1,6 +1,7 @@
 #include "game/entities/Worldspawn.h"
 
 #include "framework/FileSystem.h"
+#include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"
 

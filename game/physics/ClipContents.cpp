@@ -2,7 +2,7 @@
 #include "game/physics/Clip.h"
 
 #include "collision/CollisionModelManager.h"
-#include "game/GameLocal.h"
+#include "game/EntityPtr.h"
 #include "game/entities/Entity.h"
 
 int axClip::Contacts(axContactInfo *contacts, int maxContacts, const axVec3 &start, const axVec6 &dir, float depth,

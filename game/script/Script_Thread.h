@@ -2,7 +2,7 @@
 #define VORN3_GAME_SCRIPT_SCRIPT_THREAD_H
 
 #include "game/framework/Class.h"
-#include "game/GameLocal.h"
+#include "game/EntityPtr.h"
 #include "game/script/Script_Interpreter.h"
 #include "lib/core/Dict.h"
 #include "lib/core/List.h"

@@ -2,6 +2,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/KeyInput.h"
+#include "game/GameLocal.h"
 #include "platform/Sys.h"
 #include "tests/support/ShippedData.h"
 

@@ -1,3 +1,4 @@
+#include "game/GameLocal.h"
 #include "tests/framework/SessionTest.h"
 
 #include <algorithm>

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/Version.h"
+#include "game/GameLocal.h"
 #include "game/entities/AFEntity.h"
 #include "game/script/Script_Thread.h"
 #include "tests/game/SaveStreams.h"

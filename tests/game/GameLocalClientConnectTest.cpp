@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/BitMsg.h"
 #include "tests/game/entities/EntityTest.h"

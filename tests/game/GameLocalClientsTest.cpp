@@ -1,5 +1,6 @@
 #include "tests/game/LevelTest.h"
 
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "lib/text/CmdArgs.h"
 

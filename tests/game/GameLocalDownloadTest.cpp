@@ -1,5 +1,6 @@
 #include <string>
 
+#include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "tests/game/entities/EntityTest.h"
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "framework/CmdSystem.h"
+#include "game/GameLocal.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Entity.h"
 #include "game/entities/Player.h"

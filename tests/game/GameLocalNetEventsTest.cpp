@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/BitMsg.h"
 #include "tests/game/entities/EntityTest.h"

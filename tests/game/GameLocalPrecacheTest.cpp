@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/CVarSystem.h"
+#include "game/GameLocal.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/Light.h"
 #include "game/entities/StaticEntity.h"
 #include "game/physics/Physics.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/Version.h"
+#include "game/GameLocal.h"
 #include "game/entities/EntityFx.h"
 #include "game/entities/Player.h"
 #include "game/framework/GameCVars.h"

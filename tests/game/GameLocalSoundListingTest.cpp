@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/CVarSystem.h"
+#include "game/GameLocal.h"
 #include "sound/SoundCache.h"
 #include "sound/SoundShader.h"
 

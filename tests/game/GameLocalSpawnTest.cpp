@@ -6,6 +6,7 @@
 
 #include "collision/CollisionModel.h"
 #include "framework/CmdSystem.h"
+#include "game/GameLocal.h"
 #include "game/entities/Entity.h"
 #include "game/entities/Player.h"
 #include "game/framework/Event.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/entities/Projectile.h"
 #include "lib/core/BitMsg.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Light.h"
 #include "game/entities/Player.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "framework/CmdSystem.h"
+#include "game/GameLocal.h"
 #include "tests/support/HexBytes.h"
 #include "tests/support/ShippedData.h"
 

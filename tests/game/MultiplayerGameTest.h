@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "lib/core/BitMsg.h"
 #include "lib/text/LangDict.h"

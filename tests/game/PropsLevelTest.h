@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/GameLocal.h"
 #include "tests/game/VornLevelTest.h"
 #include "tests/support/MeshFileWriters.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/BrittleFracture.h"
 #include "game/entities/EarthQuake.h"
 #include "game/entities/ExplodingBarrel.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/DeclParticle.h"
+#include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
 #include "lib/core/Exception.h"
 #include "renderer/models/Model.h"

@@ -4,6 +4,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/DeclAF.h"
 #include "framework/FileSystem.h"
+#include "game/GameLocal.h"
 #include "game/entities/AF.h"
 #include "lib/core/Exception.h"
 #include "tests/support/MemoryFileSystem.h"

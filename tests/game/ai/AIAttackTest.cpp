@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/CmdSystem.h"
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/entities/Projectile.h"
 #include "game/framework/GameCVars.h"

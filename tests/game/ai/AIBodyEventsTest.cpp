@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/GameLocal.h"
 #include "game/entities/Moveable.h"
 #include "tests/game/ai/AIEntityTest.h"
 

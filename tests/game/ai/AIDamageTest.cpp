@@ -1,5 +1,6 @@
 #include <climits>
 
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/entities/Projectile.h"
 #include "game/entities/Target.h"

@@ -1,5 +1,6 @@
 #include "tests/game/ai/AIEntityTest.h"
 
+#include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
 #include "sound/SoundShader.h"
 

@@ -1,3 +1,4 @@
+#include "game/GameLocal.h"
 #include "tests/game/ai/AIEntityTest.h"
 
 CLASS_DECLARATION(axAI, axForgedAI)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/CmdSystem.h"
+#include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/framework/GameCommands.h"
 #include "game/framework/GameCVars.h"

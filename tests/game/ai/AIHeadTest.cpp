@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "game/GameLocal.h"
 #include "tests/game/ai/AIEntityTest.h"
 
 namespace {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/ai/AI_Hurler.h"
 #include "game/entities/AFEntity.h"
 #include "game/entities/Moveable.h"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/GameLocal.h"
 #include "game/Pvs.h"
 #include "game/ai/AASLocal.h"
 #include "game/ai/AI.h"

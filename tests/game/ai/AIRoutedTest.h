@@ -1,6 +1,7 @@
 #ifndef VORN3_TESTS_GAME_AI_AIROUTEDTEST_H
 #define VORN3_TESTS_GAME_AI_AIROUTEDTEST_H
 
+#include "game/GameLocal.h"
 #include "game/ai/AASLocal.h"
 #include "tests/game/ai/AIEntityTest.h"
 #include "tests/game/ai/TwoRoomAAS.h"

@@ -1,3 +1,4 @@
+#include "game/GameLocal.h"
 #include "game/entities/PathCorner.h"
 #include "tests/game/ai/AIRoutedTest.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/ai/AASLocal.h"
 #include "game/ai/AI.h"
 #include "game/ai/AIObstacleAvoidance.h"

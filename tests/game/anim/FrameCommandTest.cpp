@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "framework/CmdSystem.h"
+#include "game/GameLocal.h"
 #include "game/anim/Anim.h"
 #include "game/anim/Animator.h"
 #include "game/anim/MD5Anim.h"

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/anim/AnimBlend.h"
 #include "game/anim/TestModel.h"
 #include "game/entities/Player.h"

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "game/GameLocal.h"
 #include "game/entities/AFClaw.h"
 #include "game/physics/AFConstraint_Hinge.h"
 #include "tests/game/entities/AFEntityTest.h"

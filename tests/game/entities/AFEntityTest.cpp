@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/CmdSystem.h"
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/GameCommands.h"

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/entities/AFEntity.h"
 #include "tests/game/SaveStreams.h"

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/AF.h"
 #include "tests/game/entities/AFEntityTest.h"
 #include "tests/game/physics/AFTest.h"

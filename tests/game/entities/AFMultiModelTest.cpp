@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/AFMultiModel.h"
 #include "game/physics/AFConstraint_BallAndSocketJoint.h"
 #include "game/physics/AFConstraint_UniversalJoint.h"

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "game/GameLocal.h"
 #include "game/entities/AFClaw.h"
 #include "game/entities/AFSteamPipe.h"
 #include "tests/game/entities/AFEntityTest.h"

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/AF.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/AFConstraint_Fixed.h"

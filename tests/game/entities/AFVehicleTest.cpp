@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
 #include "game/entities/AFVehicle.h"
 #include "game/entities/Player.h"

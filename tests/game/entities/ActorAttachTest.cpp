@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/Light.h"
 #include "tests/game/entities/ActorTest.h"
 

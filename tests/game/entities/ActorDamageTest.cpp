@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/GuidedProjectile.h"
 #include "tests/game/entities/ActorTest.h"
 

@@ -1,6 +1,7 @@
 #include <memory>
 #include <string>
 
+#include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "tests/game/entities/ActorTest.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/Exception.h"
 #include "tests/game/script/ScriptValues.h"

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/Actor.h"
 #include "game/script/Script_Thread.h"
 #include "tests/game/entities/AFEntityTest.h"

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "tests/game/entities/ActorTest.h"
 #include "tests/game/script/ScriptValues.h"
 

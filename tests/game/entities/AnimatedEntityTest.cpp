@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/GameEdit.h"
+#include "game/GameLocal.h"
 #include "game/anim/Animator.h"
 #include "game/SmokeParticles.h"
 #include "game/anim/MD5Anim.h"

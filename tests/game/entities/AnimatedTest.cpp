@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/Actor.h"
 #include "game/entities/Animated.h"
 #include "game/entities/Projectile.h"

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "game/GameLocal.h"
 #include "game/entities/Barrel.h"
 #include "tests/game/entities/MoveableTest.h"
 

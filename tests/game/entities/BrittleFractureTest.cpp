@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/physics/ClipModel.h"
 #include "lib/core/BitMsg.h"
 #include "renderer/Material.h"

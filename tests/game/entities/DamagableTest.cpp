@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/Damagable.h"
 #include "lib/core/Exception.h"
 #include "renderer/RenderParms.h"

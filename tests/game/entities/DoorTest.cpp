@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/ai/AASFile.h"
 #include "game/ai/AASLocal.h"
 #include "game/entities/Door.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/GameEdit.h"
+#include "game/GameLocal.h"
 #include "game/entities/AFEntity.h"
 #include "game/entities/Cursor3D.h"
 #include "game/entities/DragTool.h"

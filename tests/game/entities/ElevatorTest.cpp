@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/GameLocal.h"
 #include "game/entities/Door.h"
 #include "game/entities/Elevator.h"
 #include "game/entities/Player.h"

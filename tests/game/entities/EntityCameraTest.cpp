@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/Camera.h"
 #include "game/framework/GameCVars.h"
 #include "tests/game/SaveStreams.h"

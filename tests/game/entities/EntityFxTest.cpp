@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "framework/DeclFX.h"
+#include "game/GameLocal.h"
 #include "game/entities/EntityFx.h"
 #include "game/entities/Player.h"
 #include "game/entities/Projectile.h"

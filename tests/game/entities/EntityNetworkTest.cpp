@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/BitMsgDelta.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"
 #include "sound/SoundShader.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/physics/ClipModel.h"
 #include "game/script/Script_Thread.h"
 #include "lib/geometry/TraceModel.h"

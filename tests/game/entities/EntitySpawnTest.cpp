@@ -3,6 +3,7 @@
 
 #include "framework/DeclEntityDef.h"
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/entities/Worldspawn.h"
 #include "game/physics/ClipModel.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/Worldspawn.h"
 #include "game/physics/Physics_Parametric.h"
 #include "tests/game/entities/EntityTest.h"

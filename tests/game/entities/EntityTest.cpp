@@ -2,6 +2,7 @@
 
 #include "framework/DeclManager.h"
 #include "framework/File.h"
+#include "game/GameLocal.h"
 #include "lib/core/BitMsg.h"
 #include "game/anim/DeclModelDef.h"
 #include "renderer/Material.h"

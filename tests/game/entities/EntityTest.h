@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/Entity.h"
 #include "lib/geometry/Winding.h"
 #include "gui/UserInterface.h"

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "game/GameLocal.h"
 #include "game/entities/ExplodingBarrel.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/BitMsgDelta.h"

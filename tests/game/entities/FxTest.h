@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/anim/DeclModelDef.h"
 #include "tests/game/entities/EntityTest.h"
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/GameLocal.h"
 #include "game/entities/GuidedProjectile.h"
 #include "game/entities/Player.h"
 #include "tests/game/SaveStreams.h"

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "game/GameLocal.h"
 #include "game/entities/IK.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/Exception.h"

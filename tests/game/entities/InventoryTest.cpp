@@ -1,6 +1,7 @@
 #include <string>
 
 #include "framework/DeclPDA.h"
+#include "game/GameLocal.h"
 #include "game/entities/Inventory.h"
 #include "lib/core/Exception.h"
 #include "lib/text/LangDict.h"

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/Item.h"
 #include "game/entities/Player.h"
 #include "game/framework/Event.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/Light.h"
 #include "game/framework/Event.h"
 #include "lib/core/Exception.h"

@@ -1,4 +1,5 @@
 #include "framework/DeclSkin.h"
+#include "game/GameLocal.h"
 #include "game/entities/Item.h"
 #include "game/entities/StoryItems.h"
 #include "game/framework/GameCVars.h"

@@ -1,5 +1,6 @@
 #include "tests/game/entities/MoveableTest.h"
 
+#include "game/GameLocal.h"
 #include "renderer/models/Model.h"
 #include "tests/game/entities/SnapshotRecord.h"
 

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/GameLocal.h"
 #include "game/entities/MoverPeriodic.h"
 #include "game/framework/GameCVars.h"
 #include "tests/game/SaveStreams.h"

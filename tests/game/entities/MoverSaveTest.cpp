@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/Door.h"
 #include "game/entities/Elevator.h"
 #include "game/entities/Portal.h"

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/GameLocal.h"
 #include "game/entities/Mover.h"
 #include "game/entities/SplinePath.h"
 #include "tests/game/SaveStreams.h"

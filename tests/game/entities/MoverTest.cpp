@@ -1,5 +1,6 @@
 #include <string>
 
+#include "game/GameLocal.h"
 #include "game/entities/Mover.h"
 #include "game/physics/Extrapolate.h"
 #include "tests/game/entities/MoverTest.h"

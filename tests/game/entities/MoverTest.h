@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "game/GameLocal.h"
 #include "game/entities/MoverBinary.h"
 #include "game/entities/Player.h"
 #include "game/framework/Event.h"

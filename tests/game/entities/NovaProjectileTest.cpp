@@ -1,5 +1,6 @@
 #include <string>
 
+#include "game/GameLocal.h"
 #include "game/entities/NovaProjectile.h"
 #include "game/entities/Player.h"
 #include "game/framework/Event.h"

@@ -1,3 +1,4 @@
+#include "game/GameLocal.h"
 #include "game/entities/Plat.h"
 #include "game/entities/Player.h"
 #include "tests/game/entities/MoverTest.h"

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "framework/DeclEntityDef.h"
+#include "game/GameLocal.h"
 #include "game/entities/PlayerStart.h"
 #include "tests/game/entities/PlayerLevelTest.h"
 

@@ -1,6 +1,7 @@
 #include "tests/game/entities/PlayerLevelTest.h"
 
 #include "framework/CmdSystem.h"
+#include "game/GameLocal.h"
 #include "game/ai/AASLocal.h"
 #include "lib/core/Exception.h"
 #include "tests/game/ai/TwoRoomAAS.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/GameLocal.h"
 #include "game/entities/Weapon.h"
 #include "lib/text/Lexer.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"

@@ -1,6 +1,7 @@
 #include "tests/game/entities/PlayerStoryTest.h"
 
 #include "framework/DeclPDA.h"
+#include "game/GameLocal.h"
 #include "gui/UserInterface.h"
 
 namespace {

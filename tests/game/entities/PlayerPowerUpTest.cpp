@@ -1,6 +1,7 @@
 #include <string>
 
 #include "framework/DeclPDA.h"
+#include "game/GameLocal.h"
 #include "game/entities/Item.h"
 #include "tests/game/entities/EntityTest.h"
 #include "tests/game/entities/PlayerLevelTest.h"

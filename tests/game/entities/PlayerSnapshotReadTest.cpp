@@ -2,6 +2,7 @@
 // however the server wrote it.
 #include <climits>
 
+#include "game/GameLocal.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/BitMsgDelta.h"
 #include "tests/game/entities/PlayerLevelTest.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "tests/game/entities/EntityTest.h"
 #include "tests/game/entities/PlayerLevelTest.h"
 

@@ -1,3 +1,4 @@
+#include "game/GameLocal.h"
 #include "tests/game/entities/EntityTest.h"
 #include "tests/game/entities/PlayerLevelTest.h"
 

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/Portal.h"
 #include "game/entities/Secret.h"
 #include "tests/game/entities/MoverTest.h"

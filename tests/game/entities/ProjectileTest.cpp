@@ -6,6 +6,7 @@
 
 #include "collision/CollisionModelManager.h"
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/entities/Debris.h"
 #include "game/entities/Projectile.h"
 #include "game/framework/Event.h"

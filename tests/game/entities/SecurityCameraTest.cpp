@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/GameLocal.h"
 #include "game/entities/Light.h"
 #include "game/entities/SecurityCamera.h"
 #include "tests/game/entities/MoveableTest.h"

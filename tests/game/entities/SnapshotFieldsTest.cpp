@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "framework/DeclManager.h"
+#include "game/GameLocal.h"
 #include "game/entities/EntityFx.h"
 #include "game/entities/Light.h"
 #include "game/entities/StaticEntity.h"

@@ -1,3 +1,4 @@
+#include "game/GameLocal.h"
 #include "game/entities/Speaker.h"
 #include "tests/game/entities/TriggerTest.h"
 

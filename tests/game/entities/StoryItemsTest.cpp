@@ -1,6 +1,7 @@
 #include "tests/game/entities/PlayerStoryTest.h"
 
 #include "framework/CVarSystem.h"
+#include "game/GameLocal.h"
 #include "game/entities/StoryItems.h"
 
 namespace {

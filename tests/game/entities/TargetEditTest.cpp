@@ -1,5 +1,6 @@
 #include <string>
 
+#include "game/GameLocal.h"
 #include "game/entities/Item.h"
 #include "tests/game/entities/TargetStoryTest.h"
 

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/GameLocal.h"
 #include "game/framework/Event.h"
 #include "game/physics/Interpolate.h"
 #include "tests/game/entities/TargetStoryTest.h"

@@ -1,3 +1,4 @@
+#include "game/GameLocal.h"
 #include "game/entities/Light.h"
 #include "game/entities/StaticEntity.h"
 #include "tests/game/entities/TargetStoryTest.h"

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/entities/Target.h"
 #include "game/framework/GameCVars.h"

@@ -1,4 +1,5 @@
 #include "framework/DeclPDA.h"
+#include "game/GameLocal.h"
 #include "game/entities/Door.h"
 #include "game/entities/Player.h"
 #include "game/entities/Target.h"

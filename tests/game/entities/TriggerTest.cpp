@@ -1,5 +1,6 @@
 #include "tests/game/entities/TriggerTest.h"
 
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/entities/Trigger.h"
 #include "game/framework/GameCVars.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/framework/Event.h"
 #include "tests/game/LevelTest.h"
 #include "tests/game/entities/EntityTest.h"

@@ -5,6 +5,7 @@
 #include "collision/CollisionModelManager.h"
 #include "framework/DeclManager.h"
 #include "framework/DeclSkin.h"
+#include "game/GameLocal.h"
 #include "lib/core/BitMsg.h"
 #include "game/entities/Debris.h"
 #include "game/entities/Player.h"

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "game/GameLocal.h"
 #include "game/entities/EarthQuake.h"
 #include "game/entities/ForceField.h"
 #include "game/entities/Shaking.h"

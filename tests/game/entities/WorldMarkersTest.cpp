@@ -1,5 +1,6 @@
 #include <string>
 
+#include "game/GameLocal.h"
 #include "game/entities/Activator.h"
 #include "game/entities/Beam.h"
 #include "tests/game/entities/SnapshotRecord.h"

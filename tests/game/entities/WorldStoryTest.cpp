@@ -1,3 +1,4 @@
+#include "game/GameLocal.h"
 #include "game/entities/Moveable.h"
 #include "game/entities/PhantomObjects.h"
 #include "game/entities/RadioChatter.h"

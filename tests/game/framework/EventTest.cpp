@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "collision/CollisionModel.h"
+#include "game/GameLocal.h"
 #include "game/entities/Entity.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"

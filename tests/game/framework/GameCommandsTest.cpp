@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/Entity.h"
 #include "game/framework/GameCommands.h"
 #include "tests/game/GameTest.h"

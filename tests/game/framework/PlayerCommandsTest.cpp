@@ -1,4 +1,5 @@
 #include "framework/CmdSystem.h"
+#include "game/GameLocal.h"
 #include "game/entities/Weapon.h"
 #include "tests/game/entities/PlayerLevelTest.h"
 

@@ -8,6 +8,7 @@
 #include "collision/CollisionModel.h"
 #include "framework/DeclManager.h"
 #include "framework/UsercmdGen.h"
+#include "game/GameLocal.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/entities/Entity.h"
 #include "game/framework/SaveGame.h"

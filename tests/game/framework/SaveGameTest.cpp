@@ -6,6 +6,7 @@
 
 #include "collision/CollisionModel.h"
 #include "framework/UsercmdGen.h"
+#include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "game/physics/Clip.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/CmdSystem.h"
+#include "game/GameLocal.h"
 #include "game/anim/Anim.h"
 #include "game/entities/Elevator.h"
 #include "game/framework/GameCommands.h"

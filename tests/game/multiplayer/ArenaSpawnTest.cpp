@@ -3,6 +3,7 @@
 // first did not, at the level's start and at the match's.
 #include <cmath>
 
+#include "game/GameLocal.h"
 #include "tests/game/MultiplayerGameTest.h"
 #include "tests/support/ShippedData.h"
 

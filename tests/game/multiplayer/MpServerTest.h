@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/CmdSystem.h"
+#include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "lib/core/BitMsg.h"
 #include "lib/text/CmdArgs.h"

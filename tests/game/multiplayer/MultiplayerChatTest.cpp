@@ -1,6 +1,7 @@
 #include "tests/game/multiplayer/MpServerTest.h"
 
 #include "framework/CVarSystem.h"
+#include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "framework/CVarSystem.h"
+#include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "gui/ListGui.h"
 #include "gui/UserInterface.h"

@@ -1,3 +1,4 @@
+#include "game/GameLocal.h"
 #include "tests/game/multiplayer/MpServerTest.h"
 
 namespace {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/anim/Animator.h"
 #include "tests/game/entities/EntityTest.h"
 #include "tests/game/physics/AFTest.h"

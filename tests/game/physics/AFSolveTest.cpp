@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/physics/AFConstraint_Contact.h"
 #include "game/physics/AFConstraint_Fixed.h"
 #include "game/physics/AFConstraint_Slider.h"

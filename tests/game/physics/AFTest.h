@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/AFConstraint_BallAndSocketJoint.h"
 #include "game/physics/AFConstraint_Hinge.h"

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/Actor.h"
 #include "game/physics/Physics_Monster.h"
 #include "tests/game/physics/MovementTest.h"

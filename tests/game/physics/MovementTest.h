@@ -1,6 +1,7 @@
 #ifndef VORN3_TESTS_GAME_PHYSICS_MOVEMENTTEST_H
 #define VORN3_TESTS_GAME_PHYSICS_MOVEMENTTEST_H
 
+#include "game/GameLocal.h"
 #include "game/entities/Worldspawn.h"
 #include "tests/game/physics/PhysicsTest.h"
 

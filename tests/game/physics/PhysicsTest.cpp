@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/Physics_StaticMulti.h"
 #include "lib/core/BitMsg.h"

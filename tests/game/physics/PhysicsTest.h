@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "collision/CollisionModelManager.h"
+#include "game/GameLocal.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/BitMsgDelta.h"
 #include "game/entities/Entity.h"

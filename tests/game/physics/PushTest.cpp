@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/AFEntity.h"
 #include "game/entities/Actor.h"
 #include "game/entities/Item.h"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/entities/Moveable.h"
 #include "game/physics/Physics_RigidBody.h"
 #include "tests/game/physics/MovementTest.h"

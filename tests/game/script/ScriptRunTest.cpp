@@ -1,5 +1,6 @@
 #include "tests/game/script/ScriptRunTest.h"
 
+#include "game/GameLocal.h"
 #include "tests/game/script/ScriptValues.h"
 
 #include <cstring>

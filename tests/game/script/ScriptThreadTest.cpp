@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "lib/geometry/Bounds.h"
 #include "tests/support/NullRenderWorld.h"
 #include "sound/SoundSystem.h"
