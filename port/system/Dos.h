@@ -11,7 +11,7 @@
 
 namespace aos {
 
-// IoErr codes the Parts name.
+// The IoErr codes the wrapper library reports.
 constexpr int32_t ERROR_NO_FREE_STORE = 103;
 constexpr int32_t ERROR_NO_MORE_ENTRIES = 232;
 
