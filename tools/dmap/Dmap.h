@@ -146,7 +146,7 @@ struct dmapEntity_t {
 	dmapArea_t *areas;
 };
 
-struct interAreaPortal_t {
+struct dmapInterAreaPortal_t {
 	int area0; // on the front of the side's plane
 	int area1;
 	bspSide_t *side;
@@ -334,7 +334,7 @@ void FilterBrushesIntoTree(dmapEntity_t *e);
 // Entity flood, outside fill and areas.
 constexpr int MAX_INTER_AREA_PORTALS = 1024;
 extern int numInterAreaPortals;
-extern interAreaPortal_t interAreaPortals[MAX_INTER_AREA_PORTALS];
+extern dmapInterAreaPortal_t interAreaPortals[MAX_INTER_AREA_PORTALS];
 bool FloodEntities(bspTree_t *tree);
 void FillOutside(dmapEntity_t *e);
 bool Portal_EntityFlood(const bspPortal_t *p);

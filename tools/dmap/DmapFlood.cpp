@@ -8,7 +8,7 @@
 #include "tools/dmap/Dmap.h"
 
 int numInterAreaPortals;
-interAreaPortal_t interAreaPortals[MAX_INTER_AREA_PORTALS];
+dmapInterAreaPortal_t interAreaPortals[MAX_INTER_AREA_PORTALS];
 
 namespace {
 
@@ -144,7 +144,7 @@ void CheckAreas_r(const bspNode_t *node) {
 
 bool HasInterAreaPortal(const bspSide_t *side, int a, int b) {
 	for (int i = 0; i < numInterAreaPortals; i++) {
-		const interAreaPortal_t &iap = interAreaPortals[i];
+		const dmapInterAreaPortal_t &iap = interAreaPortals[i];
 		if (iap.side == side && ((iap.area0 == a && iap.area1 == b) || (iap.area0 == b && iap.area1 == a))) {
 			return true;
 		}
@@ -178,7 +178,7 @@ void FindInterAreaPortals_r(bspNode_t *node) {
 		if (numInterAreaPortals == MAX_INTER_AREA_PORTALS) {
 			axLib::common->Error("MAX_INTER_AREA_PORTALS");
 		}
-		interAreaPortal_t &iap = interAreaPortals[numInterAreaPortals++];
+		dmapInterAreaPortal_t &iap = interAreaPortals[numInterAreaPortals++];
 		const bool facing = side->planeNum == p->onNode->planeNum;
 		iap.area0 = (facing ? p->nodes[0] : p->nodes[1])->area;
 		iap.area1 = (facing ? p->nodes[1] : p->nodes[0])->area;

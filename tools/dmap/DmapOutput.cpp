@@ -122,7 +122,7 @@ void WriteInterAreaPortals() {
 						dmapState.entities[0].numAreas, numInterAreaPortals);
 	f->WriteFloatString("/* interAreaPortal format is: numPoints positiveSideArea negativeSideArea ( point) ... */\n");
 	for (int i = 0; i < numInterAreaPortals; i++) {
-		const interAreaPortal_t &iap = interAreaPortals[i];
+		const dmapInterAreaPortal_t &iap = interAreaPortals[i];
 		const axWinding &w = *iap.side->winding;
 		f->WriteFloatString("/* iap %i */ %i %i %i ", i, w.GetNumPoints(), iap.area0, iap.area1);
 		for (int j = 0; j < w.GetNumPoints(); j++) {
