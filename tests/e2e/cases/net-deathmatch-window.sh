@@ -1,15 +1,17 @@
 # A deathmatch on a dedicated server as its players see and hear it. alice
 # plays in a window, her hand the driver's, and her sound is recorded;
-# bob, a client with no window, stands where she faces; dave is a peer of
+# bob, in a window of his own, stands where she faces; dave is a peer of
 # our own that plays by hand; carol watches in a window of her own. alice
 # and bob go through relays that delay and lose a few datagrams.
 # The countdown is heard "three", "two", "one", then "fight". dave's
 # suicide is a frag against him; client requests no client may send are
 # refused with a printed line. carol's attack follows alice, and her view
 # stays on alice's eye as alice walks. alice holds attack on bob, who dies
-# and comes back, and both consoles print the kill; her frags end the
-# match: the review names her the winner, and she hears it. Without a map
-# cycle the next match counts down. Kicked by name, bob is told.
+# and comes back, and both consoles print the kill; her scoreboard's frag
+# cells change with it. Her frags end the match: the review names her the
+# winner, and she hears it. Without a map cycle the next match counts
+# down. Kicked by name, bob is told (in a box that waits for his answer,
+# where he stays until the case ends).
 port=$(udp_port)
 vorn3=$game background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 6 +set si_pure 0 \
   +set net_allowCheats 1 +set developer 1 +set si_gameType braskDM +set si_fragLimit 2 +set si_timeLimit 0 \
@@ -78,8 +80,7 @@ grep -aq "^WARMUP -> COUNTDOWN$" server.txt && { cp server.txt out.txt; fail "a 
 # What alice hears from here on holds the countdown.
 wave_size alice.wav > countdown.mark
 
-vorn3=$game background bob +set com_skipRenderer 1 +set developer 1 +set net_verbose 1 +set ui_name bob \
-  +connect "127.0.0.1:$(head -1 relay_bob.txt)"
+windowed_player bob +connect "127.0.0.1:$(head -1 relay_bob.txt)"
 wait_for_output bob "^received first snapshot, gameInitId = " 300
 wait_for_output alice "bob entered the game" 60
 wait_for_output server "^WARMUP -> COUNTDOWN$" 60
@@ -125,8 +126,7 @@ respawned() {
   until grep -aE '^\([-0-9.]+ [-0-9.]+ [-0-9.]+\) [-0-9.]+$' bob.txt | tail -1 | grep -qE '^\((64|128) (288|352|416|448) '; do
     tries=$((tries + 1))
     [ "$tries" -le 300 ] || { cp bob.txt out.txt; fail "bob did not come back"; }
-    printf 'getviewpos\necho polled %d\n' "$tries" > bob.in
-    wait_for_output bob "^polled $tries\b" 60
+    played bob <<< "console getviewpos"
   done
 }
 
@@ -189,12 +189,31 @@ done
 # alice did walk, each leg from where the last ended.
 [ "$(uniq walked.txt | wc -l)" -eq 3 ] || { cat walked.txt views.txt > out.txt; fail "alice did not walk"; }
 
+# alice's capture with the scores key (SDL tab) held, a few frames on, as
+# alice/S/brask/NAME.tga.
+scores() {
+  played alice < <(printf 'key 9 down\nframes 3\nconsole screenshot %s.tga\nframes 2\nkey 9 up\n' "$1")
+  wait_for_output alice "^Wrote $1.tga$" 60
+}
 # alice's frags end the match; the first one both consoles print, and bob
-# comes back.
+# comes back. Her scoreboard shows it: up with the key held (its blank
+# middle the board's navy), the frag cells of its first three lines change
+# (hers, and her line moves to the top).
+scores scores_before
 frag_bob 1
 for name in alice bob; do
   wait_for_output "$name" "bob was killed by alice$" 60
 done
+scores scores_after
+PYTHONPATH="$support" python3 <<'PY' || fail "alice's scoreboard does not show her frag"
+from virtual_screen import load, differ, region
+before, after = (load("alice/S/brask/%s.tga" % name) for name in ("scores_before", "scores_after"))
+blank, cells = (130, 200, 500, 280), (318, 94, 408, 166)
+navy = lambda image: sum(1 for r, g, b in region(image, *blank, 2) if b > r + 10 and b > g + 10 and max(r, g, b) < 80)
+whole = len(region(before, *blank, 2))
+assert navy(before) > whole * 9 // 10 and navy(after) > whole * 9 // 10, (navy(before), navy(after), whole)
+assert differ(before, after, cells, 1) > 10, differ(before, after, cells, 1)
+PY
 if [ "$(alice_frags)" -lt 2 ]; then
   respawned
   frag_bob 2
