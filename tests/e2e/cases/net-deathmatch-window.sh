@@ -198,7 +198,7 @@ scores() {
 # alice's frags end the match; the first one both consoles print, and bob
 # comes back. Her scoreboard shows it: up with the key held (its blank
 # middle the board's navy), the frag cells of its first three lines change
-# (hers, and her line moves to the top).
+# (hers goes from 0 to 1).
 scores scores_before
 frag_bob 1
 for name in alice bob; do
