@@ -192,7 +192,12 @@ void axPlayer::BuildBodyClipModel() {
 	} else {
 		trm.SetupBox(bounds);
 	}
-	physicsObject.SetClipModel(new axClipModel(trm), 0, true, 1.0f);
+	// Placed where the player stands: the physics takes its origin from its
+	// clip model, and one left at the world's origin would move a player
+	// turned spectator (every one at a match's end) out of the level.
+	axClipModel *model = new axClipModel(trm);
+	model->SetPosition(physicsObject.PlayerGetOrigin(), physicsObject.GetClipModelAxis());
+	physicsObject.SetClipModel(model, 0, true, 1.0f);
 }
 
 void axPlayer::Teleport(const axVec3 &origin, const axAngles &angles, axEntity *destination) {

@@ -541,6 +541,27 @@ TEST_F(MultiplayerGameTest, AFollowingSpectatorsViewPositionIsThePlayersEye) {
 	gameLocal.localClientNum = -1;
 }
 
+// Made a spectator (as every player is at a match's end) a player watches
+// from above where it stood, and a switch by the client's event keeps it
+// there: a player left at the world's origin hears nothing out of the level.
+TEST_F(MultiplayerGameTest, ASpectatorWatchesFromAboveWhereItStood) {
+	StartServer("braskDM");
+	Join(0, "Ann");
+	Join(1, "Bob");
+	ASSERT_TRUE(Started());
+	ASSERT_FALSE(Player(0)->spectating);
+	const axVec3 stood(64.0f, 160.0f, 0.0f);
+	Player(0)->SetOrigin(stood);
+	Player(0)->ServerSpectate(true);
+	const axVec3 raised = stood + axVec3(0.0f, 0.0f, 25.0f + Player(0)->GetEyeHeight());
+	EXPECT_TRUE(Player(0)->GetPhysics()->GetOrigin().Compare(raised)) << Player(0)->GetPhysics()->GetOrigin().ToString();
+	for (const bool spectate : {false, true}) {
+		Player(0)->Spectate(spectate);
+		EXPECT_TRUE(Player(0)->GetPhysics()->GetOrigin().Compare(raised))
+			<< spectate << " " << Player(0)->GetPhysics()->GetOrigin().ToString();
+	}
+}
+
 TEST_F(MultiplayerGameTest, MessageEventsPrintTheirTextsAndUnknownOnesNothing) {
 	StartServer("Team DM");
 	Join(0, "Ann", "Red");

@@ -94,11 +94,26 @@ step 3 alice <<< "key 9 down"
 capture 3 alice scores_after
 step 3 alice <<< "key 9 up"
 
-# carol spectates.
+# carol spectates. alice plays on meanwhile: a client whose frames stop
+# sends nothing, and one silent for the server's time out is dropped.
+keep_playing() {
+  local n=0
+  until [ -e alice.done ]; do
+    n=$((n + 1))
+    printf 'tics 5\nconsole echo kept %d\nframes 1\n' "$n" >&3
+    wait_for_line alice.txt "^kept $n\b" 300 || break
+  done
+}
+keep_playing &
+keeper=$!
+background_pids+=("$keeper")
 client carol 4 "127.0.0.1:$port" +set ui_spectate Spectate
 frames_until 4 carol "^received first snapshot"
 step 4 carol <<< "frames 30"
 capture 4 carol spectate
+touch alice.done
+wait "$keeper"
+grep -aq "timed out" server.txt && { cp server.txt out.txt; fail "a client timed out"; }
 
 exec 3>&- 4>&-
 touch bob.quit
