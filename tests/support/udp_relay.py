@@ -6,8 +6,10 @@ repeats, reorders, delays and cuts datagrams by a seed.
                [--delay MS] [--truncate P] [--log FILE]
 
 It prints the port it listens on first, then relays until it is ended:
-what arrives from the first sender goes to the server's port, what comes
-from the server goes back to that sender. --reorder holds a datagram back
+each sender gets a port of its own towards the server, and what the server
+sends to that port goes back to that sender. A stray datagram (a process
+of another run still sending to a port this relay now holds) therefore
+never takes the place of the client. --reorder holds a datagram back
 past the next one of the same direction; --log writes one line a datagram
 relayed: "c2s" or "s2c", the seconds since the start, the bytes in hex.
 Nothing is sent anywhere but 127.0.0.1."""
@@ -36,18 +38,18 @@ def main(argv):
 
     front = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     front.bind((HOST, 0))
-    back = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-    back.bind((HOST, 0))
     print(front.getsockname()[1], flush=True)
     server = (HOST, args.server_port)
-    client = None
+    # sender -> its socket towards the server, and back
+    backs = {}
+    senders = {}
     start = time.monotonic()
-    # (due time, order, direction, bytes)
+    # (due time, order, direction, socket towards the server, bytes)
     pending = []
     held = {"c2s": None, "s2c": None}
     order = 0
 
-    def schedule(direction, data):
+    def schedule(direction, back, data):
         nonlocal order
         if rng.random() < args.drop:
             return
@@ -55,39 +57,41 @@ def main(argv):
             data = data[:rng.randrange(1, len(data))]
         copies = 2 if rng.random() < args.dup else 1
         if held[direction] is None and rng.random() < args.reorder:
-            held[direction] = data
+            held[direction] = (back, data)
             return
         due = time.monotonic() + args.delay / 1000.0
         for _ in range(copies):
-            heapq.heappush(pending, (due, order, direction, data))
+            heapq.heappush(pending, (due, order, direction, back, data))
             order += 1
         if held[direction] is not None:
-            heapq.heappush(pending, (due, order, direction, held[direction]))
+            heapq.heappush(pending, (due, order, direction) + held[direction])
             order += 1
             held[direction] = None
 
     while True:
         now = time.monotonic()
         while pending and pending[0][0] <= now:
-            _, _, direction, data = heapq.heappop(pending)
+            _, _, direction, back, data = heapq.heappop(pending)
             if direction == "c2s":
                 back.sendto(data, server)
-            elif client:
-                front.sendto(data, client)
+            else:
+                front.sendto(data, senders[back])
             if log:
                 log.write("%s %.3f %s\n" % (direction, now - start, data.hex()))
                 log.flush()
         wait = max(0.0, pending[0][0] - now) if pending else 0.5
-        readable, _, _ = select.select([front, back], [], [], wait)
+        readable, _, _ = select.select([front] + list(senders), [], [], wait)
         for sock in readable:
             data, sender = sock.recvfrom(65536)
             if sock is front:
-                if client is None:
-                    client = sender
-                if sender == client:
-                    schedule("c2s", data)
+                if sender not in backs:
+                    back = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+                    back.bind((HOST, 0))
+                    backs[sender] = back
+                    senders[back] = sender
+                schedule("c2s", backs[sender], data)
             elif sender == server:
-                schedule("s2c", data)
+                schedule("s2c", sock, data)
 
 
 if __name__ == "__main__":
