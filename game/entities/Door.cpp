@@ -1,7 +1,7 @@
 // Doors: binary movers with touch volumes, locks and area portals.
 #include "game/entities/Door.h"
 
-#include "game/ai/AASFile.h"
+#include "game/aas/AASFile.h"
 #include "game/entities/Player.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"

@@ -3,7 +3,7 @@
 // navigation finds the player.
 #include "game/entities/Player.h"
 
-#include "game/ai/AAS.h"
+#include "game/aas/AAS.h"
 #include "game/ai/AI.h"
 #include "game/anim/Animator.h"
 #include "game/framework/GameCVars.h"

@@ -2,7 +2,7 @@
 // location names and vacuum.
 #include "game/entities/Portal.h"
 
-#include "game/ai/AASFile.h"
+#include "game/aas/AASFile.h"
 #include "game/entities/Mover.h"
 #include "game/framework/SaveGame.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Pvs.h"
-#include "game/ai/AASLocal.h"
+#include "game/aas/AASLocal.h"
 #include "game/ai/AI.h"
 #include "tests/game/physics/PhysicsTest.h"
 #include "tests/support/CorridorWorld.h"

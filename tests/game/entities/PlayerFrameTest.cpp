@@ -1,9 +1,9 @@
 #include "tests/game/entities/PlayerLevelTest.h"
 
 #include "framework/CmdSystem.h"
-#include "game/ai/AASLocal.h"
+#include "game/aas/AASLocal.h"
 #include "lib/core/Exception.h"
-#include "tests/game/ai/TwoRoomAAS.h"
+#include "tests/game/aas/TwoRoomAAS.h"
 
 namespace {
 
