@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "game/ai/AASFileLocal.h"
-#include "game/ai/AASLocal.h"
+#include "game/aas/AASFileLocal.h"
+#include "game/aas/AASLocal.h"
 
 // A start area, a point in it and a goal area a route joins to it.
 struct routePair_t {

@@ -25,7 +25,7 @@
 #include "bench/BenchRatios.h"
 #include "bench/CompilerBench.h"
 #include "framework/Common.h"
-#include "game/ai/AASFileLocal.h"
+#include "game/aas/AASFileLocal.h"
 #include "lib/core/Lib.h"
 #include "lib/text/CmdArgs.h"
 #include "lib/text/MapFile.h"

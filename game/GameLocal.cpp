@@ -8,7 +8,7 @@
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
 #include "game/SmokeParticles.h"
-#include "game/ai/AAS.h"
+#include "game/aas/AAS.h"
 #include "game/ai/AI.h"
 #include "game/anim/ModelExport.h"
 #include "game/anim/AnimManager.h"

@@ -6,7 +6,7 @@
 
 #include "collision/CollisionModelManager.h"
 #include "game/GameLocal.h"
-#include "game/ai/AAS.h"
+#include "game/aas/AAS.h"
 #include "game/ai/AI.h"
 #include "game/ai/CombatNode.h"
 #include "game/entities/EntitySelector.h"

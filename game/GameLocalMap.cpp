@@ -11,7 +11,7 @@
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/SmokeParticles.h"
-#include "game/ai/AAS.h"
+#include "game/aas/AAS.h"
 #include "game/anim/AnimManager.h"
 #include "game/entities/Actor.h"
 #include "game/entities/Camera.h"

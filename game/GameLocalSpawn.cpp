@@ -5,7 +5,7 @@
 
 #include "collision/CollisionModel.h"
 #include "game/GameLocal.h"
-#include "game/ai/AAS.h"
+#include "game/aas/AAS.h"
 #include "game/ai/AI_Hurler.h"
 #include "game/entities/AFClaw.h"
 #include "game/entities/AFEntity.h"

@@ -6,13 +6,13 @@
 #include "gui/ChoiceWindow.h"
 #include "gui/EditWindow.h"
 #include "gui/FieldWindow.h"
-#include "gui/GameBearShootWindow.h"
-#include "gui/GameBustOutWindow.h"
-#include "gui/GameSSDWindow.h"
 #include "gui/ListWindow.h"
 #include "gui/MarkerWindow.h"
 #include "gui/RenderWindow.h"
 #include "gui/SliderWindow.h"
 #include "gui/Window.h"
+#include "gui/arcade/GameBearShootWindow.h"
+#include "gui/arcade/GameBustOutWindow.h"
+#include "gui/arcade/GameSSDWindow.h"
 
 #endif

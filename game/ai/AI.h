@@ -2,7 +2,7 @@
 #define VORN3_GAME_AI_AI_H
 
 #include "game/Pvs.h"
-#include "game/ai/AAS.h"
+#include "game/aas/AAS.h"
 #include "game/ai/GazeAhead.h"
 #include "game/ai/GazeAngles.h"
 #include "game/ai/HeadMotion.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "game/GameLocal.h"
-#include "game/ai/AAS.h"
+#include "game/aas/AAS.h"
 #include "game/entities/Actor.h"
 #include "game/entities/Moveable.h"
 #include "game/framework/GameCVars.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "game/GameLocal.h"
-#include "game/ai/AASFile.h"
+#include "game/aas/AASFile.h"
 #include "game/ai/AI.h"
 #include "game/entities/Moveable.h"
 #include "game/entities/Player.h"

@@ -1,6 +1,6 @@
 #include "game/GameLocal.h"
-#include "game/ai/AAS.h"
-#include "game/ai/AASFile.h"
+#include "game/aas/AAS.h"
+#include "game/aas/AASFile.h"
 #include "game/entities/Actor.h"
 #include "game/script/Script_Thread.h"
 #include "lib/math/Math.h"

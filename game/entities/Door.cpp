@@ -2,7 +2,7 @@
 #include "game/entities/Door.h"
 
 #include "game/GameLocal.h"
-#include "game/ai/AASFile.h"
+#include "game/aas/AASFile.h"
 #include "game/entities/Player.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"

@@ -4,7 +4,7 @@
 #include "game/entities/Player.h"
 
 #include "game/GameLocal.h"
-#include "game/ai/AAS.h"
+#include "game/aas/AAS.h"
 #include "game/ai/AI.h"
 #include "game/anim/Animator.h"
 #include "game/framework/GameCVars.h"

@@ -7,7 +7,7 @@
 #include "framework/DeclEntityDef.h"
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
-#include "game/ai/AAS.h"
+#include "game/aas/AAS.h"
 #include "game/ai/AI.h"
 #include "game/anim/AnimManager.h"
 #include "game/anim/Animator.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/ai/AAS.h"
-#include "game/ai/AASFile.h"
+#include "game/aas/AAS.h"
+#include "game/aas/AASFile.h"
 #include "game/ai/AI.h"
 #include "game/entities/Door.h"
 #include "game/entities/Player.h"

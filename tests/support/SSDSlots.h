@@ -1,7 +1,7 @@
 #ifndef VORN3_TESTS_SUPPORT_SSDSLOTS_H
 #define VORN3_TESTS_SUPPORT_SSDSLOTS_H
 
-#include "gui/SSDPools.h"
+#include "gui/arcade/SSDPools.h"
 
 // The space shooter's pools outlive every window: tests and benchmarks give
 // every slot back before and after their own.

@@ -5,7 +5,7 @@
 
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
-#include "game/ai/AASFile.h"
+#include "game/aas/AASFile.h"
 #include "lib/text/MapBrush.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "framework/Common.h"
-#include "game/ai/AASFileLocal.h"
+#include "game/aas/AASFileLocal.h"
 
 namespace {
 

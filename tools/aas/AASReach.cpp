@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/Common.h"
-#include "game/ai/AASFileLocal.h"
+#include "game/aas/AASFileLocal.h"
 #include "tools/aas/BoundsIndex.h"
 
 namespace {

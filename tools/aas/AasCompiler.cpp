@@ -5,7 +5,7 @@
 #include "framework/Common.h"
 #include "framework/FileSystem.h"
 #include "game/GameEdit.h"
-#include "game/ai/AASFile.h"
+#include "game/aas/AASFile.h"
 #include "lib/core/Dict.h"
 #include "tools/aas/AASBuild.h"
 

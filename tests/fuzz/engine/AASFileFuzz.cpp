@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/ai/AASFileLocal.h"
-#include "game/ai/AASFileManager.h"
+#include "game/aas/AASFileLocal.h"
+#include "game/aas/AASFileManager.h"
 #include "tests/fuzz/engine/FuzzedEngine.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tests/fuzz/engine/FuzzedEngine.h"
-#include "tests/game/ai/TwoRoomAAS.h"
+#include "tests/game/aas/TwoRoomAAS.h"
 
 int main(int argc, char **argv) {
 	if (argc != 3) {

@@ -5,7 +5,7 @@
 
 #include "game/GameLocal.h"
 #include "game/Pvs.h"
-#include "game/ai/AASLocal.h"
+#include "game/aas/AASLocal.h"
 #include "game/ai/AI.h"
 #include "tests/game/physics/PhysicsTest.h"
 #include "tests/support/CorridorWorld.h"

@@ -2,9 +2,9 @@
 #define VORN3_TESTS_GAME_AI_AIROUTEDTEST_H
 
 #include "game/GameLocal.h"
-#include "game/ai/AASLocal.h"
+#include "game/aas/AASLocal.h"
+#include "tests/game/aas/TwoRoomAAS.h"
 #include "tests/game/ai/AIEntityTest.h"
-#include "tests/game/ai/TwoRoomAAS.h"
 
 // A navigation file as the monsters' "aas48": the two rooms' unless a test
 // loads another.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/ai/AASLocal.h"
+#include "game/aas/AASLocal.h"
 #include "game/ai/AI.h"
 #include "game/ai/AIObstacleAvoidance.h"
 #include "game/ai/CombatNode.h"
@@ -15,8 +15,8 @@
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
 #include "lib/core/Color.h"
-#include "tests/game/ai/GraphAAS.h"
-#include "tests/game/ai/TwoRoomAAS.h"
+#include "tests/game/aas/GraphAAS.h"
+#include "tests/game/aas/TwoRoomAAS.h"
 #include "tests/game/physics/PhysicsTest.h"
 #include "tests/game/physics/TestPhysics.h"
 #include "tests/support/MemoryFileSystem.h"

@@ -2,14 +2,14 @@
 #include <vector>
 
 #include "game/GameLocal.h"
-#include "game/ai/AASFile.h"
-#include "game/ai/AASLocal.h"
+#include "game/aas/AASFile.h"
+#include "game/aas/AASLocal.h"
 #include "game/entities/Door.h"
 #include "game/entities/Player.h"
 #include "game/entities/Projectile.h"
 #include "lib/core/BitMsg.h"
 #include "lib/core/BitMsgDelta.h"
-#include "tests/game/ai/TwoRoomAAS.h"
+#include "tests/game/aas/TwoRoomAAS.h"
 #include "tests/game/entities/MoverTest.h"
 #include "tests/support/MsgBuffer.h"
 

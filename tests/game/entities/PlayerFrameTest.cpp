@@ -2,9 +2,9 @@
 
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
-#include "game/ai/AASLocal.h"
+#include "game/aas/AASLocal.h"
 #include "lib/core/Exception.h"
-#include "tests/game/ai/TwoRoomAAS.h"
+#include "tests/game/aas/TwoRoomAAS.h"
 
 namespace {
 

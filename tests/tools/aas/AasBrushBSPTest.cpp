@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/ai/AASFile.h"
+#include "game/aas/AASFile.h"
 #include "tests/tools/aas/AasTest.h"
 #include "tests/tools/aas/BrushBSPFixtures.h"
 #include "tools/aas/AASBuild.h"

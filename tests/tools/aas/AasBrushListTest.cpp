@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/ai/AASFile.h"
+#include "game/aas/AASFile.h"
 #include "tests/support/RoomMaps.h"
 #include "tests/tools/aas/AasTest.h"
 #include "tests/tools/aas/MergeFromTheHead.h"

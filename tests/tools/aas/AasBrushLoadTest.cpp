@@ -1,6 +1,6 @@
 #include <string>
 
-#include "game/ai/AASFile.h"
+#include "game/aas/AASFile.h"
 #include "lib/text/MapBrush.h"
 #include "lib/text/MapPatch.h"
 #include "renderer/Material.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/ai/AASFileLocal.h"
+#include "game/aas/AASFileLocal.h"
 #include "lib/core/Exception.h"
 #include "tests/tools/aas/AasTest.h"
 #include "tools/aas/AASCluster.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/GameEdit.h"
-#include "game/ai/AASFileLocal.h"
-#include "game/ai/AASLocal.h"
+#include "game/aas/AASFileLocal.h"
+#include "game/aas/AASLocal.h"
 #include "tests/support/RoomMaps.h"
 #include "tests/tools/aas/AasTest.h"
 #include "tests/tools/aas/PairLoopReach.h"

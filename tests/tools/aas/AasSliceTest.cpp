@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/GameEdit.h"
-#include "game/ai/AASFileLocal.h"
-#include "game/ai/AASFileManager.h"
+#include "game/aas/AASFileLocal.h"
+#include "game/aas/AASFileManager.h"
 #include "lib/text/MapBrush.h"
 #include "renderer/ImageManager.h"
 #include "renderer/trisurf/TriSurf.h"

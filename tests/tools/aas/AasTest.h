@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/DeclManager.h"
-#include "game/ai/AASFile.h"
+#include "game/aas/AASFile.h"
 #include "lib/core/Exception.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"

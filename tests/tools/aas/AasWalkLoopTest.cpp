@@ -3,8 +3,8 @@
 // count it, so two neighbouring areas can each send the walk to the other.
 
 #include "game/GameEdit.h"
-#include "game/ai/AASFileLocal.h"
-#include "game/ai/AASLocal.h"
+#include "game/aas/AASFileLocal.h"
+#include "game/aas/AASLocal.h"
 #include "tests/tools/aas/AasTest.h"
 
 namespace {

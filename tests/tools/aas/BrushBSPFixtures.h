@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "game/ai/AASFile.h"
+#include "game/aas/AASFile.h"
 #include "tools/aas/BrushBSP.h"
 
 // A leaf inside six portals to the outside node around the bounds.

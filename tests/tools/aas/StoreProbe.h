@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "game/ai/AASFileLocal.h"
+#include "game/aas/AASFileLocal.h"
 #include "lib/core/Exception.h"
 #include "tools/aas/AASBuild.h"
 
