@@ -39,7 +39,6 @@ KEPT = {
     ('lib', 'framework/FileSystem.h'): 'the base library reads files through axLib::fileSystem, declared header-only',
     ('lib', 'framework/File.h'): 'the files axLib::fileSystem opens, declared header-only',
     ('lib', 'platform/Sys.h'): 'the SIMD selection and assertions ask the system object through axLib::sys, declared header-only',
-    ('lib', 'platform/NetAdr.h'): 'bit messages carry network addresses, a plain record',
 
     # The platform reports, reads settings and queues commands through the
     # framework's interfaces.
