@@ -1,3 +1,5 @@
+// Collision model handles, contact kinds and the contact and trace records
+// every query answers with.
 #ifndef VORN3_COLLISION_COLLISIONMODEL_H
 #define VORN3_COLLISION_COLLISIONMODEL_H
 

@@ -1,3 +1,5 @@
+// Building a model from a map entity: the vertex and edge hashes, polygons
+// from brush sides and patches, brushes, and their filing into the tree.
 #include <cstdlib>
 #include <cstring>
 #include <new>

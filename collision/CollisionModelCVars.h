@@ -1,3 +1,4 @@
+// The cm_ debug settings the collision files share.
 #ifndef VORN3_COLLISION_COLLISIONMODELCVARS_H
 #define VORN3_COLLISION_COLLISIONMODELCVARS_H
 

@@ -1,3 +1,5 @@
+// Chopping polygons by the brushes of their model, and the test of a point
+// inside the compiled level's solid nodes.
 #include "collision/CollisionModelManagerLocal.h"
 #include "framework/Common.h"
 

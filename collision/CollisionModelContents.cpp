@@ -1,3 +1,5 @@
+// The contents and position queries: what lies at a point, and which
+// brushes and polygons a placed trace model touches.
 #include <cstring>
 
 #include "collision/CollisionModelSweep.h"

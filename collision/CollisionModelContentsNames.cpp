@@ -1,3 +1,4 @@
+// Content flags to and from their names in model files.
 #include "collision/CollisionModelManagerLocal.h"
 #include <cstring>
 

@@ -1,3 +1,5 @@
+// The collision debug settings, the drawing of models and contacts, and
+// the stress test of random traces.
 #include <cstdio>
 
 #include "collision/CollisionModelSweep.h"

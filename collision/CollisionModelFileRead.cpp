@@ -1,3 +1,5 @@
+// axCMFileReader, the reader of the "cm" file, which trusts no count,
+// index or size it takes from the file.
 #include <cmath>
 #include <cstdlib>
 #include <new>

@@ -1,3 +1,5 @@
+// Writing the "cm" file: vertices, edges, nodes, polygons and brushes of
+// every model.
 #include "collision/CollisionModelManagerLocal.h"
 #include "framework/Common.h"
 #include "framework/FileSystem.h"

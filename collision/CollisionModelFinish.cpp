@@ -1,3 +1,5 @@
+// Finishing a built model: merging coplanar polygons, marking internal and
+// sharp edges, and the edge normals.
 #include <cstdlib>
 #include <cstring>
 #include <new>

@@ -1,3 +1,5 @@
+// Loading a map's models from the "cm" file or the level source, the nodes
+// of the compiled level, models by name and the statistics.
 #include <cstdlib>
 #include <new>
 

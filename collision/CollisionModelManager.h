@@ -1,3 +1,4 @@
+// axCollisionModelManager, the collision queries against the map's models.
 #ifndef VORN3_COLLISION_COLLISIONMODELMANAGER_H
 #define VORN3_COLLISION_COLLISIONMODELMANAGER_H
 

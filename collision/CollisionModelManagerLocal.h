@@ -1,3 +1,4 @@
+// axCollisionModelManagerLocal and the sweep records of its queries.
 #ifndef VORN3_COLLISION_COLLISIONMODELMANAGERLOCAL_H
 #define VORN3_COLLISION_COLLISIONMODELMANAGERLOCAL_H
 

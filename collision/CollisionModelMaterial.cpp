@@ -1,3 +1,5 @@
+// The material queries the collision code makes, kept here so that the
+// rest of it needs no renderer header.
 #include "collision/CollisionModelManagerLocal.h"
 #include "renderer/Material.h"
 

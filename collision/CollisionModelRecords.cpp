@@ -1,3 +1,5 @@
+// The model records: allocation, the node tree's links, the trace-model
+// slot and the accessors of models, vertices, edges and polygons.
 #include <cstdlib>
 #include <cstring>
 #include <new>

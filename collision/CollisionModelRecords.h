@@ -1,3 +1,5 @@
+// The records of a collision model: vertices, edges, polygons, brushes,
+// their references and the tree nodes.
 #ifndef VORN3_COLLISION_COLLISIONMODELRECORDS_H
 #define VORN3_COLLISION_COLLISIONMODELRECORDS_H
 

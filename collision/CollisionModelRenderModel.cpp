@@ -1,3 +1,4 @@
+// A collision model converted from a render model's surfaces.
 #include <cstring>
 #include <cstdlib>
 #include <new>

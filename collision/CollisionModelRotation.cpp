@@ -1,3 +1,5 @@
+// The rotation query: the arc each point sweeps and the walk of the tree
+// for the first contact of a turn.
 #include <cstring>
 
 #include "collision/CollisionModelSweep.h"

@@ -1,3 +1,5 @@
+// The rotation's feature tests: points against planes and edges against
+// edges, measured by the half-angle tangent of the turn.
 #include "collision/CollisionModelSweep.h"
 
 // The turn is measured by t, the tangent of half the angle turned so far.

@@ -1,3 +1,4 @@
+// The pieces the translation, rotation and position tests share.
 #ifndef VORN3_COLLISION_COLLISIONMODELSWEEP_H
 #define VORN3_COLLISION_COLLISIONMODELSWEEP_H
 

@@ -1,3 +1,4 @@
+// A trace model made from a loaded collision model.
 #include "collision/CollisionModelManagerLocal.h"
 #include "framework/Common.h"
 

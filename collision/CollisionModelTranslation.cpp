@@ -1,3 +1,5 @@
+// The translation query: the sweep's set-up, the walk of the tree, the
+// contact in world space and the start shrunk out of solid.
 #include <cstring>
 
 #include "collision/CollisionModelSweep.h"

@@ -1,3 +1,5 @@
+// The translation's feature tests: vertices against polygons and edges
+// against edges, and the contacts they record.
 #include "collision/CollisionModelSweep.h"
 
 const float CM_FLOAT_EPSILON = 1.1920929e-7f;

@@ -1,3 +1,4 @@
+// The node tree of a model: choosing each split and dividing the nodes.
 #include "collision/CollisionModelManagerLocal.h"
 
 // Nodes smaller than this on their largest axis are split only when crowded.

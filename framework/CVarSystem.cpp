@@ -1,3 +1,5 @@
+// The console variable registry: records under a case-blind name hash,
+// registration of the static declarations, and setting and finding them.
 #include "framework/CVarSystemLocal.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// Console variables: their flags, the declared variable and the registry's
+// interface.
 #ifndef VORN3_FRAMEWORK_CVARSYSTEM_H
 #define VORN3_FRAMEWORK_CVARSYSTEM_H
 

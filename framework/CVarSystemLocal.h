@@ -1,3 +1,4 @@
+// The console variable registry's one implementation.
 #ifndef VORN3_FRAMEWORK_CVARSYSTEMLOCAL_H
 #define VORN3_FRAMEWORK_CVARSYSTEMLOCAL_H
 

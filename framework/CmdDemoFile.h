@@ -1,3 +1,4 @@
+// The command demo file: its spawn data and its log of tics.
 #ifndef VORN3_FRAMEWORK_CMDDEMOFILE_H
 #define VORN3_FRAMEWORK_CMDDEMOFILE_H
 

@@ -1,3 +1,5 @@
+// The command system: registering commands, completion, and the buffer of
+// command text with its queued tokenised lines, run each frame.
 #include "framework/CmdSystemLocal.h"
 
 #include <cstring>

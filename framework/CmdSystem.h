@@ -1,3 +1,5 @@
+// Console commands: their flags, the buffer modes and the command system's
+// interface.
 #ifndef VORN3_FRAMEWORK_CMDSYSTEM_H
 #define VORN3_FRAMEWORK_CMDSYSTEM_H
 

@@ -1,3 +1,4 @@
+// The command system's one implementation.
 #ifndef VORN3_FRAMEWORK_CMDSYSTEMLOCAL_H
 #define VORN3_FRAMEWORK_CMDSYSTEMLOCAL_H
 

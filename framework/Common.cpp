@@ -1,3 +1,5 @@
+// The common object's start-up: the command line, the game, the timer of
+// the asynchronous tics, the SIMD choice and shutdown.
 #include "framework/CommonLocal.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The common object: printing, errors, start-up and the engine's frame,
+// with the extension points the game module reaches.
 #ifndef VORN3_FRAMEWORK_COMMON_H
 #define VORN3_FRAMEWORK_COMMON_H
 

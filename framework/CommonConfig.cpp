@@ -1,3 +1,4 @@
+// Writing the configuration and the archived settings.
 #include "framework/CommonLocal.h"
 
 #include "framework/CVarSystem.h"

@@ -1,3 +1,4 @@
+// The engine's frame and the asynchronous tics run between frames.
 #include "framework/CommonLocal.h"
 
 #include "framework/CVarSystem.h"

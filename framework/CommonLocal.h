@@ -1,3 +1,4 @@
+// The common object's one implementation.
 #ifndef VORN3_FRAMEWORK_COMMONLOCAL_H
 #define VORN3_FRAMEWORK_COMMONLOCAL_H
 

@@ -1,3 +1,5 @@
+// Printing, warnings, output redirection and the errors that drop back to
+// the console or end the program.
 #include "framework/CommonLocal.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The common object's settings, the machine classification that presets
+// them, and the extension points the game module reaches.
 #include "framework/CommonLocal.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// The compressor interface: a file that codes into, or decodes out of,
+// another file, and the makers of its nine kinds.
 #ifndef VORN3_FRAMEWORK_COMPRESSOR_H
 #define VORN3_FRAMEWORK_COMPRESSOR_H
 

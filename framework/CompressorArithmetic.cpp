@@ -1,3 +1,4 @@
+// The arithmetic coder over an adaptive byte model, chunk by chunk.
 #include "framework/CompressorArithmetic.h"
 
 void axCompressor_Arithmetic::Init(axFile *f, bool c, int length) {

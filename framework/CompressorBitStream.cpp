@@ -1,3 +1,5 @@
+// Bit-level reads and writes between the caller's area, the staging
+// buffer and the underlying file.
 #include "framework/CompressorBitStream.h"
 
 #include <algorithm>

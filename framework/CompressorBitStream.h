@@ -1,3 +1,4 @@
+// The bit stream every coding compressor builds on.
 #ifndef VORN3_FRAMEWORK_COMPRESSORBITSTREAM_H
 #define VORN3_FRAMEWORK_COMPRESSORBITSTREAM_H
 

@@ -1,3 +1,4 @@
+// Adaptive Huffman coding: the tree both sides grow, and the bits sent.
 #include "framework/CompressorHuffman.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The adaptive Huffman compressor.
 #ifndef VORN3_FRAMEWORK_COMPRESSORHUFFMAN_H
 #define VORN3_FRAMEWORK_COMPRESSORHUFFMAN_H
 

@@ -1,3 +1,5 @@
+// Sliding-window coding: match search over hash chains, literals and
+// matches, byte-wise and word-aligned.
 #include "framework/CompressorLZSS.h"
 
 #include <algorithm>

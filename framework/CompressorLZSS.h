@@ -1,3 +1,4 @@
+// The sliding-window compressors.
 #ifndef VORN3_FRAMEWORK_COMPRESSORLZSS_H
 #define VORN3_FRAMEWORK_COMPRESSORLZSS_H
 

@@ -1,3 +1,4 @@
+// Dictionary coding with 9 to 12-bit codes, restarted when full.
 #include "framework/CompressorLZW.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The dictionary compressor.
 #ifndef VORN3_FRAMEWORK_COMPRESSORLZW_H
 #define VORN3_FRAMEWORK_COMPRESSORLZW_H
 

@@ -1,3 +1,4 @@
+// The pass-through compressor and the file queries it forwards.
 #include "framework/CompressorNone.h"
 
 #include "framework/Common.h"

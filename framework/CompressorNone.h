@@ -1,3 +1,4 @@
+// The pass-through compressor every kind is based on.
 #ifndef VORN3_FRAMEWORK_COMPRESSORNONE_H
 #define VORN3_FRAMEWORK_COMPRESSORNONE_H
 

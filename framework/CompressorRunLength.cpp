@@ -1,3 +1,4 @@
+// Run-length coding of any word or of the zero word.
 #include "framework/CompressorRunLength.h"
 
 void axCompressor_RunLength::Init(axFile *f, bool c, int length) {

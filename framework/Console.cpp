@@ -1,3 +1,5 @@
+// The console's text and input: lines printed and wrapped, the command
+// line and its history, paging, and the clear and dump commands.
 #include "framework/ConsoleLocal.h"
 
 #include <cstring>

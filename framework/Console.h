@@ -1,3 +1,4 @@
+// The drop-down console's interface.
 #ifndef VORN3_FRAMEWORK_CONSOLE_H
 #define VORN3_FRAMEWORK_CONSOLE_H
 

@@ -1,3 +1,4 @@
+// The console's one implementation and its ring of text lines.
 #ifndef VORN3_FRAMEWORK_CONSOLELOCAL_H
 #define VORN3_FRAMEWORK_CONSOLELOCAL_H
 

@@ -1,3 +1,5 @@
+// Articulated figures: bodies, constraints and settings parsed, and their
+// vectors evaluated against a model's joints.
 #include "framework/DeclAF.h"
 
 #include "framework/Common.h"

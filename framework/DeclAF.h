@@ -1,3 +1,5 @@
+// The articulated figure declaration: bodies, constraints and the vectors
+// they are placed by.
 #ifndef VORN3_FRAMEWORK_DECLAF_H
 #define VORN3_FRAMEWORK_DECLAF_H
 

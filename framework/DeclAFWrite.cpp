@@ -1,3 +1,4 @@
+// Writing an articulated figure back as declaration text.
 #include "framework/DeclAF.h"
 #include "framework/DeclTextFile.h"
 #include "lib/geometry/TraceModel.h"

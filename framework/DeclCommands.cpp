@@ -1,3 +1,5 @@
+// The declaration manager's commands: listing and printing by type,
+// reloading, touching, and the precache commands.
 #include <vector>
 
 #include "framework/CmdSystem.h"

@@ -1,3 +1,5 @@
+// Reloading declaration files, and renaming, creating and generating
+// declarations in their source files.
 #include <cstring>
 #include <vector>
 

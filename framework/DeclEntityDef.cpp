@@ -1,3 +1,4 @@
+// Entity definitions: their pairs with those inherited from their parents.
 #include "framework/DeclEntityDef.h"
 
 #include "framework/Common.h"

@@ -1,3 +1,4 @@
+// The entity definition declaration.
 #ifndef VORN3_FRAMEWORK_DECLENTITYDEF_H
 #define VORN3_FRAMEWORK_DECLENTITYDEF_H
 

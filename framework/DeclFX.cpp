@@ -1,3 +1,4 @@
+// Effect declarations: their timed actions parsed, listed and printed.
 #include "framework/DeclFX.h"
 
 #include "framework/Common.h"

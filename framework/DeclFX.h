@@ -1,3 +1,4 @@
+// The effect declaration and its timed actions.
 #ifndef VORN3_FRAMEWORK_DECLFX_H
 #define VORN3_FRAMEWORK_DECLFX_H
 

@@ -1,3 +1,4 @@
+// One declaration file cut into its declarations, and its reload.
 #include "framework/Common.h"
 #include "framework/DeclManagerLocal.h"
 #include "framework/FileSystem.h"

@@ -1,3 +1,5 @@
+// The fixed Huffman code of declaration texts: its tree, the coding and
+// decoding, and the frequency listing.
 #include "framework/DeclHuffman.h"
 
 #include <cstdint>

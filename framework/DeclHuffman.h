@@ -1,3 +1,4 @@
+// The fixed Huffman code declaration texts are held in.
 #ifndef VORN3_FRAMEWORK_DECLHUFFMAN_H
 #define VORN3_FRAMEWORK_DECLHUFFMAN_H
 

@@ -1,3 +1,5 @@
+// The manager's record of one declaration: its text, parse on demand,
+// default definition, purge and reload.
 #include <cstring>
 
 #include "framework/Common.h"

@@ -1,3 +1,5 @@
+// The declaration manager: types and folders, the files loaded, names
+// made canonical, and finding and indexing declarations.
 #include <cstdarg>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// Declarations: their types, states and the manager's interface.
 #ifndef VORN3_FRAMEWORK_DECLMANAGER_H
 #define VORN3_FRAMEWORK_DECLMANAGER_H
 

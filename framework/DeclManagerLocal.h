@@ -1,3 +1,4 @@
+// The declaration manager's one implementation, its files and records.
 #ifndef VORN3_FRAMEWORK_DECLMANAGERLOCAL_H
 #define VORN3_FRAMEWORK_DECLMANAGERLOCAL_H
 

@@ -1,3 +1,4 @@
+// Personal data assistants and their videos, audio logs and e-mails.
 #include "framework/DeclPDA.h"
 
 #include "framework/Common.h"

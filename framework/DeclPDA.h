@@ -1,3 +1,4 @@
+// The personal data assistant declarations.
 #ifndef VORN3_FRAMEWORK_DECLPDA_H
 #define VORN3_FRAMEWORK_DECLPDA_H
 

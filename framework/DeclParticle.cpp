@@ -1,3 +1,5 @@
+// Particle declarations: stages parsed with their defaults and custom
+// paths, their bounds, and the text written back.
 #include "framework/DeclParticle.h"
 
 #include <cstdlib>

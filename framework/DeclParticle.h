@@ -1,3 +1,4 @@
+// The particle declaration, its stages and their values over a life.
 #ifndef VORN3_FRAMEWORK_DECLPARTICLE_H
 #define VORN3_FRAMEWORK_DECLPARTICLE_H
 

@@ -1,3 +1,4 @@
+// Skins: material remaps parsed, looked up, and the models they are for.
 #include "framework/DeclSkin.h"
 
 #include "renderer/Material.h"

@@ -1,3 +1,4 @@
+// The skin declaration.
 #ifndef VORN3_FRAMEWORK_DECLSKIN_H
 #define VORN3_FRAMEWORK_DECLSKIN_H
 

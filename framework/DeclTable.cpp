@@ -1,3 +1,4 @@
+// Tables: their values parsed and looked up at a position.
 #include <cmath>
 
 #include "framework/DeclTable.h"

@@ -1,3 +1,4 @@
+// The table declaration.
 #ifndef VORN3_FRAMEWORK_DECLTABLE_H
 #define VORN3_FRAMEWORK_DECLTABLE_H
 

@@ -1,3 +1,4 @@
+// A file that writes into a text, for rebuilding declaration texts.
 #ifndef VORN3_FRAMEWORK_DECLTEXTFILE_H
 #define VORN3_FRAMEWORK_DECLTEXTFILE_H
 

@@ -1,3 +1,5 @@
+// Demo files: the compression scheme header, the string table of repeated
+// names, dictionaries and the demo log.
 #include "framework/DemoFile.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The demo file and the tokens of its records.
 #ifndef VORN3_FRAMEWORK_DEMOFILE_H
 #define VORN3_FRAMEWORK_DEMOFILE_H
 

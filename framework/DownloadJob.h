@@ -1,3 +1,4 @@
+// The jobs of the file system's background thread.
 #ifndef VORN3_FRAMEWORK_DOWNLOADJOB_H
 #define VORN3_FRAMEWORK_DOWNLOADJOB_H
 

@@ -1,3 +1,5 @@
+// The one-line text editor: cursor moves, cut and paste, and the TAB
+// completion of commands, variables and arguments.
 #include "framework/EditField.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The one-line text editor and its completion state.
 #ifndef VORN3_FRAMEWORK_EDITFIELD_H
 #define VORN3_FRAMEWORK_EDITFIELD_H
 

@@ -1,3 +1,5 @@
+// The event loop: platform events dispatched, pushed, and written to or
+// read from the journal.
 #include "framework/EventLoop.h"
 
 #include <cstring>

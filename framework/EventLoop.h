@@ -1,3 +1,4 @@
+// The event loop and its journal.
 #ifndef VORN3_FRAMEWORK_EVENTLOOP_H
 #define VORN3_FRAMEWORK_EVENTLOOP_H
 

@@ -1,3 +1,4 @@
+// Memory files and bit-message files.
 #include "framework/File.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// Files: the byte stream with its typed reads and writes, and its disk,
+// memory and bit-message kinds.
 #ifndef VORN3_FRAMEWORK_FILE_H
 #define VORN3_FRAMEWORK_FILE_H
 

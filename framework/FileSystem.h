@@ -1,3 +1,4 @@
+// The file system's interface, its modes, search flags and listings.
 #ifndef VORN3_FRAMEWORK_FILESYSTEM_H
 #define VORN3_FRAMEWORK_FILESYSTEM_H
 

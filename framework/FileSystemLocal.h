@@ -1,3 +1,5 @@
+// The file system's one implementation: search chain, paks, addons and
+// the pure lists.
 #ifndef VORN3_FRAMEWORK_FILESYSTEMLOCAL_H
 #define VORN3_FRAMEWORK_FILESYSTEMLOCAL_H
 

@@ -1,3 +1,4 @@
+// The index of pak members that one probe finds a name in.
 #include "framework/FileSystemPakIndex.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The one-probe index of the members of the search chain's paks.
 #ifndef VORN3_FRAMEWORK_FILESYSTEMPAKINDEX_H
 #define VORN3_FRAMEWORK_FILESYSTEMPAKINDEX_H
 

@@ -1,3 +1,4 @@
+// The HTTP transfer of a download job over curl.
 #include "framework/HttpDownload.h"
 
 #include <curl/curl.h>

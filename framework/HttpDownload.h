@@ -1,3 +1,4 @@
+// The HTTP transfer of download jobs.
 #ifndef VORN3_FRAMEWORK_HTTPDOWNLOAD_H
 #define VORN3_FRAMEWORK_HTTPDOWNLOAD_H
 

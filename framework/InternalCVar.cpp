@@ -1,3 +1,5 @@
+// The registry's record of a variable: value texts and their typed
+// readings, the cheat rule, declarations merged and values changed.
 #include "framework/InternalCVar.h"
 
 #include <climits>

@@ -1,3 +1,4 @@
+// The registry's record of one console variable.
 #ifndef VORN3_FRAMEWORK_INTERNALCVAR_H
 #define VORN3_FRAMEWORK_INTERNALCVAR_H
 

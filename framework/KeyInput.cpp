@@ -1,3 +1,5 @@
+// The key table: keys down, their bindings and the bind commands, the
+// recent keys, and the bindings written to the configuration.
 #include "framework/KeyInput.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Key numbers and the key table.
 #ifndef VORN3_FRAMEWORK_KEYINPUT_H
 #define VORN3_FRAMEWORK_KEYINPUT_H
 

@@ -1,3 +1,4 @@
+// Key names: named keys, single characters, hex forms and localised names.
 #include "framework/KeyInput.h"
 
 #include "framework/CVarSystem.h"

@@ -1,3 +1,4 @@
+// The checksum that names a pak.
 #include "framework/PakChecksum.h"
 
 #include "lib/core/Heap.h"

@@ -1,3 +1,4 @@
+// The checksum that names a pak everywhere.
 #ifndef VORN3_FRAMEWORK_PAKCHECKSUM_H
 #define VORN3_FRAMEWORK_PAKCHECKSUM_H
 

@@ -1,3 +1,5 @@
+// One particle of a stage: its origin, colour, texture coordinates and
+// quads at a time in its life.
 #include <cstring>
 
 #include "framework/Common.h"

@@ -1,3 +1,4 @@
+// The session's global pointer.
 #include "framework/Session.h"
 
 // None until the common object installs the engine's session.

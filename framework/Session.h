@@ -1,3 +1,4 @@
+// The session's interface, its message boxes and map spawn data.
 #ifndef VORN3_FRAMEWORK_SESSION_H
 #define VORN3_FRAMEWORK_SESSION_H
 

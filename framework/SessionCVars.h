@@ -1,3 +1,4 @@
+// The session's settings.
 #ifndef VORN3_FRAMEWORK_SESSIONCVARS_H
 #define VORN3_FRAMEWORK_SESSIONCVARS_H
 

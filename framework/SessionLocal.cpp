@@ -1,3 +1,5 @@
+// The session object: its settings and console commands, start-up and
+// shutdown, stopping a map, and the events it takes before the game.
 #include "framework/SessionLocal.h"
 
 #include "framework/CVarSystemLocal.h"

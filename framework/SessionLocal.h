@@ -1,3 +1,4 @@
+// The session's one implementation.
 #ifndef VORN3_FRAMEWORK_SESSIONLOCAL_H
 #define VORN3_FRAMEWORK_SESSIONLOCAL_H
 

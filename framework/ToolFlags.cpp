@@ -1,3 +1,4 @@
+// The tool flags of the command line.
 #include "framework/Common.h"
 
 // The tools the command line asked for. On its own, so that code that only

@@ -1,3 +1,5 @@
+// The user command generator: buttons from bindings, toggles, mouse and
+// joystick turned into the view angles and moves of each tic.
 #include "framework/UsercmdGen.h"
 
 #include <cmath>

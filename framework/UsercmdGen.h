@@ -1,3 +1,4 @@
+// User commands: their buttons and impulses, and the generator's interface.
 #ifndef VORN3_FRAMEWORK_USERCMDGEN_H
 #define VORN3_FRAMEWORK_USERCMDGEN_H
 

@@ -1,3 +1,4 @@
+// The engine's version text and build number.
 #ifndef VORN3_FRAMEWORK_VERSION_H
 #define VORN3_FRAMEWORK_VERSION_H
 

@@ -1,3 +1,4 @@
+// The zip reader under the paks.
 #ifndef VORN3_FRAMEWORK_ZIPARCHIVE_H
 #define VORN3_FRAMEWORK_ZIPARCHIVE_H
 

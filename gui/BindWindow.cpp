@@ -1,3 +1,5 @@
+// The key-binding window: the keys of its command shown, and a click that
+// waits for the next key to bind or clear.
 #include "gui/BindWindow.h"
 
 #include "framework/Common.h"

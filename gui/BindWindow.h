@@ -1,3 +1,4 @@
+// The key-binding window.
 #ifndef VORN3_GUI_BINDWINDOW_H
 #define VORN3_GUI_BINDWINDOW_H
 

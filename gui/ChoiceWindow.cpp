@@ -1,3 +1,5 @@
+// The choice window: its lists parsed, the choice stepped by keys and
+// clicks, and kept in step with its console variable and state keys.
 #include "gui/ChoiceWindow.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// The choice window, one entry of a list at a time.
 #ifndef VORN3_GUI_CHOICEWINDOW_H
 #define VORN3_GUI_CHOICEWINDOW_H
 

@@ -1,3 +1,4 @@
+// Which setting group a "cvar read" or "cvar write" event is for.
 #include "gui/CvarGroupEvent.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The events that make a group of setting windows read or write at once.
 #ifndef VORN3_GUI_CVARGROUPEVENT_H
 #define VORN3_GUI_CVARGROUPEVENT_H
 

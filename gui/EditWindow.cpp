@@ -1,3 +1,5 @@
+// The text-entry window: editing keys, the scroll bar of a wrapped text,
+// and the text kept in step with its console variable.
 #include "gui/EditWindow.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The text-entry window.
 #ifndef VORN3_GUI_EDITWINDOW_H
 #define VORN3_GUI_EDITWINDOW_H
 

@@ -1,3 +1,4 @@
+// The field window's text scrolled so that its end fits.
 #include "gui/FieldWindow.h"
 
 #include "gui/GuiDrawContext.h"

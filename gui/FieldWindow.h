@@ -1,3 +1,4 @@
+// The field window: one line with a cursor the game places.
 #ifndef VORN3_GUI_FIELDWINDOW_H
 #define VORN3_GUI_FIELDWINDOW_H
 

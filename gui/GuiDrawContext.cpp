@@ -1,3 +1,5 @@
+// The GUI's drawing context: the clip stack, transforms, aspect correction,
+// rectangles, materials and the cursor as quads for the render system.
 #include "gui/GuiDrawContext.h"
 
 #include <cmath>

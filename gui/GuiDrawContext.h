@@ -1,3 +1,4 @@
+// The GUI's immediate-mode drawing on its virtual screen.
 #ifndef VORN3_GUI_GUIDRAWCONTEXT_H
 #define VORN3_GUI_GUIDRAWCONTEXT_H
 

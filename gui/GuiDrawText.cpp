@@ -1,3 +1,5 @@
+// The GUI's text: fonts by size, measures, wrapped and aligned lines,
+// colour escapes and the blinking cursor.
 #include <cmath>
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// A GUI rectangle as text.
 #include "gui/GuiRect.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// A rectangle of the GUI's virtual screen.
 #ifndef VORN3_GUI_GUIRECT_H
 #define VORN3_GUI_GUIRECT_H
 

@@ -1,3 +1,4 @@
+// The GUI's save-game writes and reads, and the save block they fill.
 #include "gui/GuiSaveStream.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The byte order and forms of the GUI's save-game values.
 #ifndef VORN3_GUI_GUISAVESTREAM_H
 #define VORN3_GUI_GUISAVESTREAM_H
 

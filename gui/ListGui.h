@@ -1,3 +1,4 @@
+// A list shown by a GUI through its state keys.
 #ifndef VORN3_GUI_LISTGUI_H
 #define VORN3_GUI_LISTGUI_H
 

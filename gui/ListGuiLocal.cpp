@@ -1,3 +1,4 @@
+// The GUI list: entries mirrored into the state, and the selection read back.
 #include "gui/ListGuiLocal.h"
 
 #include <cstdlib>

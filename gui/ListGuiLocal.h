@@ -1,3 +1,4 @@
+// The GUI list's one implementation.
 #ifndef VORN3_GUI_LISTGUILOCAL_H
 #define VORN3_GUI_LISTGUILOCAL_H
 

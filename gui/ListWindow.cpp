@@ -1,3 +1,5 @@
+// The list window: rows read from the state, tabbed columns of text and
+// icons, selection, scrolling and double clicks.
 #include "gui/ListWindow.h"
 
 #include <cstdlib>

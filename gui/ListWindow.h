@@ -1,3 +1,4 @@
+// The list window and its tabbed columns.
 #ifndef VORN3_GUI_LISTWINDOW_H
 #define VORN3_GUI_LISTWINDOW_H
 

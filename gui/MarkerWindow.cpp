@@ -1,3 +1,5 @@
+// The demo time line: the statistics graph drawn into an image, the
+// screenshot markers, their previews and the commands they send.
 #include "gui/MarkerWindow.h"
 
 #include <algorithm>

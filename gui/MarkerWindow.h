@@ -1,3 +1,4 @@
+// The time line of a recorded demo.
 #ifndef VORN3_GUI_MARKERWINDOW_H
 #define VORN3_GUI_MARKERWINDOW_H
 

@@ -1,3 +1,5 @@
+// A window's registers: found by name, and copied to and from the
+// expression results.
 #include "gui/RegisterTable.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// The registers that drive window variables from expressions.
 #ifndef VORN3_GUI_REGISTERTABLE_H
 #define VORN3_GUI_REGISTERTABLE_H
 

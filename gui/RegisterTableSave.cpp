@@ -1,3 +1,4 @@
+// A window's registers in the save game.
 #include "gui/GuiSaveStream.h"
 #include "gui/RegisterTable.h"
 #include "gui/WinVar.h"

@@ -1,3 +1,5 @@
+// The render window: a model, its animation, a light and a camera in a
+// private render world, drawn into the window's rectangle.
 #include "gui/RenderWindow.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The window that renders a model.
 #ifndef VORN3_GUI_RENDERWINDOW_H
 #define VORN3_GUI_RENDERWINDOW_H
 

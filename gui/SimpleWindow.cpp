@@ -1,3 +1,5 @@
+// The simple window: its variables copied from the full window, its
+// transform and its drawing.
 #include "gui/SimpleWindow.h"
 
 #include "framework/DeclManager.h"

@@ -1,3 +1,4 @@
+// The light form of a window that only draws.
 #ifndef VORN3_GUI_SIMPLEWINDOW_H
 #define VORN3_GUI_SIMPLEWINDOW_H
 

@@ -1,3 +1,4 @@
+// The simple window in the save game.
 #include <cstring>
 
 #include "framework/DeclManager.h"

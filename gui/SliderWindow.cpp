@@ -1,3 +1,5 @@
+// The slider window: its range and thumb, dragging and keys, and the value
+// kept in step with its console variable or its buddy window.
 #include "gui/SliderWindow.h"
 
 #include "framework/CVarSystem.h"

@@ -1,3 +1,4 @@
+// The slider and scroll-bar window.
 #ifndef VORN3_GUI_SLIDERWINDOW_H
 #define VORN3_GUI_SLIDERWINDOW_H
 

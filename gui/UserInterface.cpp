@@ -1,3 +1,5 @@
+// Loaded GUIs and their manager: the window tree and state of each, its
+// events, drawing and activation, and the cache the manager keeps.
 #include "gui/UserInterface.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The interfaces of a loaded GUI and of the manager that loads them.
 #ifndef VORN3_GUI_USERINTERFACE_H
 #define VORN3_GUI_USERINTERFACE_H
 

@@ -1,3 +1,4 @@
+// A GUI's record in a demo.
 #include "framework/DemoFile.h"
 #include "gui/UserInterfaceLocal.h"
 #include "gui/Window.h"

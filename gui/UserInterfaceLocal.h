@@ -1,3 +1,4 @@
+// The one implementation of a loaded GUI and of the GUI manager.
 #ifndef VORN3_GUI_USERINTERFACELOCAL_H
 #define VORN3_GUI_USERINTERFACELOCAL_H
 

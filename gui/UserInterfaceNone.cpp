@@ -1,3 +1,4 @@
+// The GUI manager of the self-contained build, which loads no GUI.
 #include "gui/UserInterface.h"
 
 // The self-contained build has no render system to draw GUIs with: its

@@ -1,3 +1,4 @@
+// A GUI's state and window tree in the save game.
 #include "gui/GuiSaveStream.h"
 #include "gui/UserInterfaceLocal.h"
 #include "gui/Window.h"

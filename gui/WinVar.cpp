@@ -1,3 +1,5 @@
+// Window variables: binding to state keys, and the typed forms read,
+// assigned and formatted.
 #include "gui/WinVar.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Window variables: the typed properties of a window.
 #ifndef VORN3_GUI_WINVAR_H
 #define VORN3_GUI_WINVAR_H
 

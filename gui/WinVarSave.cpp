@@ -1,3 +1,4 @@
+// Window variables in the save game.
 #include "framework/File.h"
 #include "gui/GuiSaveStream.h"
 #include "gui/WinVar.h"

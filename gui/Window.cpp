@@ -1,3 +1,5 @@
+// The full window: set-up, clean-up, focus and capture, the variables
+// that update each frame, and finding windows in the tree.
 #include "gui/Window.h"
 
 #include <cstring>

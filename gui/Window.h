@@ -1,3 +1,5 @@
+// The full window of a GUI: its variables, children, scripts, expressions
+// and transitions.
 #ifndef VORN3_GUI_WINDOW_H
 #define VORN3_GUI_WINDOW_H
 

@@ -1,3 +1,5 @@
+// Drawing a window: its transform, background, border, text and children,
+// and the debug overlay.
 #include "framework/CVarSystem.h"
 #include "gui/GuiDrawContext.h"
 #include "gui/SimpleWindow.h"

@@ -1,3 +1,5 @@
+// What editing tools ask of a window: the window at a point, defaults
+// applied, and its settings rebuilt from a dictionary.
 #include "gui/Window.h"
 #include "lib/core/Dict.h"
 #include "lib/text/Parser.h"

@@ -1,3 +1,5 @@
+// A window's events: hits, mouse enter and exit, keys and tab focus,
+// activation, triggers and the time line, and the commands they return.
 #include "framework/CVarSystem.h"
 #include "framework/KeyInput.h"
 #include "gui/GuiDrawContext.h"

@@ -1,3 +1,5 @@
+// A window's expressions: parsed into registers and ops, evaluated, and
+// the variables refreshed from them.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

@@ -1,3 +1,4 @@
+// Every kind of window a GUI definition can create.
 #ifndef VORN3_GUI_WINDOWKINDS_H
 #define VORN3_GUI_WINDOWKINDS_H
 

@@ -1,3 +1,4 @@
+// The name index of a window's subtree, kept in draw order.
 #include "gui/WindowNames.h"
 
 #include "gui/SimpleWindow.h"

@@ -1,3 +1,4 @@
+// The draw entries of a window's subtree by name.
 #ifndef VORN3_GUI_WINDOWNAMES_H
 #define VORN3_GUI_WINDOWNAMES_H
 

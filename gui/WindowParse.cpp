@@ -1,3 +1,5 @@
+// Reading a window definition: its flags and variables, event blocks,
+// children and the nesting limit.
 #include <cstring>
 
 #include "framework/Common.h"

@@ -1,3 +1,4 @@
+// The nesting of the window definition being read.
 #ifndef VORN3_GUI_WINDOWPARSESTATE_H
 #define VORN3_GUI_WINDOWPARSESTATE_H
 

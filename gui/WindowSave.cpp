@@ -1,3 +1,5 @@
+// A window in the save game: its record, strings, transitions and the
+// references to other windows.
 #include <cstring>
 
 #include "framework/Common.h"

@@ -1,3 +1,5 @@
+// Window scripts: the commands they call, parsed and run, with their
+// parameters resolved and the transitions they start.
 #include "gui/WindowScript.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Window scripts, their commands and the transitions they start.
 #ifndef VORN3_GUI_WINDOWSCRIPT_H
 #define VORN3_GUI_WINDOWSCRIPT_H
 

@@ -1,3 +1,4 @@
+// Window scripts in the save game.
 #include "gui/GuiSaveStream.h"
 #include "gui/WinVar.h"
 #include "gui/WindowScript.h"

@@ -1,3 +1,4 @@
+// The scroll bar laid along an edit or list window.
 #include "gui/WindowScrollBar.h"
 
 #include "gui/SliderWindow.h"

@@ -1,3 +1,4 @@
+// The scroll bar of an edit or list window.
 #ifndef VORN3_GUI_WINDOWSCROLLBAR_H
 #define VORN3_GUI_WINDOWSCROLLBAR_H
 

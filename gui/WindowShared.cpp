@@ -1,3 +1,5 @@
+// What full and simple windows do alike: transforms, client rectangles,
+// background, text and materials.
 #include "gui/WindowShared.h"
 
 #include "framework/DeclManager.h"

@@ -1,3 +1,4 @@
+// What full and simple windows share.
 #ifndef VORN3_GUI_WINDOWSHARED_H
 #define VORN3_GUI_WINDOWSHARED_H
 

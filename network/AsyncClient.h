@@ -1,3 +1,5 @@
+// axAsyncClient, the client of a network game, with its connection and
+// update states and the paks a server offers for download.
 #ifndef VORN3_NETWORK_ASYNCCLIENT_H
 #define VORN3_NETWORK_ASYNCCLIENT_H
 

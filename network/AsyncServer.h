@@ -1,3 +1,5 @@
+// axAsyncServer, the server of a network game, with its client slots and
+// the challenges that prove a requester's address.
 #ifndef VORN3_NETWORK_ASYNCSERVER_H
 #define VORN3_NETWORK_ASYNCSERVER_H
 

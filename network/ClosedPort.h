@@ -1,3 +1,4 @@
+// axClosedPort, the port of a client or server that was given none.
 #ifndef VORN3_NETWORK_CLOSEDPORT_H
 #define VORN3_NETWORK_CLOSEDPORT_H
 

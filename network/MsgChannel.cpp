@@ -1,3 +1,5 @@
+// The message channel: its queues of reliable messages, fragments sent
+// and reassembled, the compressed payload, rates and packet loss.
 #include "network/MsgChannel.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// axMsgQueue and axMsgChannel, the sequenced channel between a client and
+// the server.
 #ifndef VORN3_NETWORK_MSGCHANNEL_H
 #define VORN3_NETWORK_MSGCHANNEL_H
 

@@ -1,3 +1,4 @@
+// The sizes and message identifiers both sides of a network game share.
 #ifndef VORN3_NETWORK_NETWORKMESSAGES_H
 #define VORN3_NETWORK_NETWORKMESSAGES_H
 

@@ -1,3 +1,4 @@
+// axNetworkSystem's calls, forwarded to the server or the client that runs.
 #include "network/NetworkSystem.h"
 
 #include "network/AsyncNetwork.h"

@@ -1,3 +1,4 @@
+// axNetworkSystem, the game's way to the network on either side.
 #ifndef VORN3_NETWORK_NETWORKSYSTEM_H
 #define VORN3_NETWORK_NETWORKSYSTEM_H
 

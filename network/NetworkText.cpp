@@ -1,3 +1,5 @@
+// The network's texts and clock: language keys, chat lines, player names
+// and the settings a server's dictionary sets.
 #include "network/NetworkText.h"
 
 #include "framework/CVarSystem.h"

@@ -1,3 +1,4 @@
+// The texts, clock and settings both sides of the network use.
 #ifndef VORN3_NETWORK_NETWORKTEXT_H
 #define VORN3_NETWORK_NETWORKTEXT_H
 

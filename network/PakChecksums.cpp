@@ -1,3 +1,4 @@
+// Reading, writing and printing pak checksum lists.
 #include "network/PakChecksums.h"
 
 #include "lib/core/BitMsg.h"

@@ -1,3 +1,4 @@
+// Pak checksum lists on the wire.
 #ifndef VORN3_NETWORK_PAKCHECKSUMS_H
 #define VORN3_NETWORK_PAKCHECKSUMS_H
 

@@ -1,3 +1,4 @@
+// The table of wrong remote-console passwords and the pause it imposes.
 #include "network/RconGuard.h"
 
 #include <cstring>

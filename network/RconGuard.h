@@ -1,3 +1,4 @@
+// axRconGuard, which slows the guessing of remote-console passwords.
 #ifndef VORN3_NETWORK_RCONGUARD_H
 #define VORN3_NETWORK_RCONGUARD_H
 

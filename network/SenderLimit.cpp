@@ -1,3 +1,4 @@
+// The table of recent senders and the answers each may still draw.
 #include "network/SenderLimit.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// axSenderLimit, the budget of answers per source address.
 #ifndef VORN3_NETWORK_SENDERLIMIT_H
 #define VORN3_NETWORK_SENDERLIMIT_H
 

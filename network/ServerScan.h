@@ -1,3 +1,5 @@
+// axServerScan, the server browser's scans and list, with the servers and
+// queries it keeps.
 #ifndef VORN3_NETWORK_SERVERSCAN_H
 #define VORN3_NETWORK_SERVERSCAN_H
 

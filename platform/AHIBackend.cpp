@@ -1,3 +1,5 @@
+// axAHIPlayback, the audio library's playback on AHI: the mixer process
+// that fills two buffers in turn, and its factory.
 #include "platform/AHIBackend.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// The audio library's AHI back end and the sample format it asks AHI for.
 #ifndef VORN3_PLATFORM_AHIBACKEND_H
 #define VORN3_PLATFORM_AHIBACKEND_H
 

@@ -1,3 +1,5 @@
+// The AHI of our own: ports, I/O requests and unit 0's player thread, which
+// replies each write once its samples have had their playing time.
 #include "platform/AHIDevice.h"
 
 #include <chrono>

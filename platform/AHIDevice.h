@@ -1,3 +1,4 @@
+// The small AHI device, its requests and the record of what it played.
 #ifndef VORN3_PLATFORM_AHIDEVICE_H
 #define VORN3_PLATFORM_AHIDEVICE_H
 

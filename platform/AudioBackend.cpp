@@ -1,3 +1,5 @@
+// The audio device's formats, channel order, mixing hook and log, and the
+// making and freeing of a device with its context.
 #include "platform/AudioBackend.h"
 
 #define AL_ALEXT_PROTOTYPES

@@ -1,3 +1,5 @@
+// axAudioBackend and axAudioBackendFactory, the audio library's playback
+// back ends, with the device record they serve.
 #ifndef VORN3_PLATFORM_AUDIOBACKEND_H
 #define VORN3_PLATFORM_AUDIOBACKEND_H
 

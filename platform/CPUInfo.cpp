@@ -1,3 +1,4 @@
+// The processor as Linux's cpuinfo names it, and the report made of it.
 #include "platform/CPUInfo.h"
 
 #include <cstdio>

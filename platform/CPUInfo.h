@@ -1,3 +1,4 @@
+// The start-up's processor query and report.
 #ifndef VORN3_PLATFORM_CPUINFO_H
 #define VORN3_PLATFORM_CPUINFO_H
 

@@ -1,3 +1,4 @@
+// The lines of the processor report: family, model and the whole text.
 #include "platform/CPUReport.h"
 
 #include <cstdio>

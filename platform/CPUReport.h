@@ -1,3 +1,4 @@
+// The text of the processor report, shared with the wrapper library.
 #ifndef VORN3_PLATFORM_CPUREPORT_H
 #define VORN3_PLATFORM_CPUREPORT_H
 

@@ -1,3 +1,4 @@
+// The clipboard that this platform lacks: nothing read, nothing kept.
 #include "platform/Clipboard.h"
 
 #include "platform/Terminal.h"

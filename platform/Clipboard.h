@@ -1,3 +1,4 @@
+// Sys_GetClipboardData and Sys_SetClipboardData.
 #ifndef VORN3_PLATFORM_CLIPBOARD_H
 #define VORN3_PLATFORM_CLIPBOARD_H
 

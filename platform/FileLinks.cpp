@@ -1,3 +1,4 @@
+// Sys_IsSymbolicLink over lstat.
 #include "platform/FileLinks.h"
 
 #include <sys/stat.h>

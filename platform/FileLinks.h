@@ -1,3 +1,4 @@
+// The check that keeps tree walks from following symbolic links.
 #ifndef VORN3_PLATFORM_FILELINKS_H
 #define VORN3_PLATFORM_FILELINKS_H
 

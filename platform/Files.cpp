@@ -1,3 +1,5 @@
+// Directory listings by extension, folders made and removed, file kinds,
+// time stamps and free space.
 #include "platform/Files.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// The platform's directory listing and small file-system operations.
 #ifndef VORN3_PLATFORM_FILES_H
 #define VORN3_PLATFORM_FILES_H
 

@@ -1,3 +1,5 @@
+// The GL layer's switches: their defaults, the LIBGL_ environment, the
+// settings file's overrides and the shader archive beside the program.
 #include "platform/GLLayer.h"
 
 #include <cstdio>

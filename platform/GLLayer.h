@@ -1,3 +1,4 @@
+// The GL translation layer's switches and its start-up and shutdown.
 #ifndef VORN3_PLATFORM_GLLAYER_H
 #define VORN3_PLATFORM_GLLAYER_H
 

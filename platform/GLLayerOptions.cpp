@@ -1,3 +1,5 @@
+// The options record's defaults, the settings file's names for its fields,
+// writing the file and exporting each switch to the layer.
 #include "platform/GLLayerOptions.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The options record of the GL layer and wrapper library, and its export.
 #ifndef VORN3_PLATFORM_GLLAYEROPTIONS_H
 #define VORN3_PLATFORM_GLLAYEROPTIONS_H
 

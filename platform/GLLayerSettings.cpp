@@ -1,3 +1,5 @@
+// Reading and writing "vitreo.cfg", line by line, and the layer's start-up
+// and shutdown steps over it.
 #include "platform/GLLayerSettings.h"
 
 #include <climits>

@@ -1,3 +1,4 @@
+// The GL layer's settings file and the start-up and shutdown steps over it.
 #ifndef VORN3_PLATFORM_GLLAYERSETTINGS_H
 #define VORN3_PLATFORM_GLLAYERSETTINGS_H
 

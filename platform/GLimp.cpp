@@ -1,3 +1,5 @@
+// The window and its GL context through the media library: the mode
+// attempts, screen changes, swaps, entry points and the context hand-over.
 #include "platform/GLimp.h"
 
 #include <GL/glx.h>

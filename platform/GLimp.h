@@ -1,3 +1,5 @@
+// GLimp_, the window with its GL context and the services the renderer
+// asks of the window.
 #ifndef VORN3_PLATFORM_GLIMP_H
 #define VORN3_PLATFORM_GLIMP_H
 

@@ -1,3 +1,4 @@
+// The window's gamma ramps, set and put back as they were found.
 #include <SDL.h>
 
 #include "framework/Common.h"

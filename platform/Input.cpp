@@ -1,3 +1,5 @@
+// The media library's events turned into platform events: keys, the
+// console key of each layout, the mouse, joysticks and console lines.
 #include "platform/Input.h"
 
 #include <SDL.h>

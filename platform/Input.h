@@ -1,3 +1,4 @@
+// Platform events, the key and mouse services and the polled input lists.
 #ifndef VORN3_PLATFORM_INPUT_H
 #define VORN3_PLATFORM_INPUT_H
 

@@ -1,3 +1,5 @@
+// The polled keyboard, mouse and joystick lists the user-command generator
+// reads each tic.
 #include "platform/InputPoll.h"
 
 #include "lib/core/List.h"

@@ -1,3 +1,4 @@
+// The appends to the polled input lists.
 #ifndef VORN3_PLATFORM_INPUTPOLL_H
 #define VORN3_PLATFORM_INPUTPOLL_H
 

@@ -1,3 +1,4 @@
+// main: the processor report, the engine's start-up and the frame loop.
 #include <X11/Xlib.h>
 
 #include <cstdio>

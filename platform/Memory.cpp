@@ -1,3 +1,5 @@
+// The memory size the machine classification is given, and the work-memory
+// setting this platform does not support.
 #include "platform/Memory.h"
 
 #include "framework/Common.h"

@@ -1,3 +1,4 @@
+// System memory as the machine classification sees it.
 #ifndef VORN3_PLATFORM_MEMORY_H
 #define VORN3_PLATFORM_MEMORY_H
 

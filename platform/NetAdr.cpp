@@ -1,3 +1,5 @@
+// Network addresses: parsing and printing them, comparing, the LAN test
+// and the socket addresses behind them.
 #include "platform/NetAdr.h"
 
 #include <arpa/inet.h>

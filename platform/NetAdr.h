@@ -1,3 +1,4 @@
+// netadr_t, the engine's network address, and its conversions.
 #ifndef VORN3_PLATFORM_NETADR_H
 #define VORN3_PLATFORM_NETADR_H
 

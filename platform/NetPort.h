@@ -1,3 +1,4 @@
+// axNetPort, the datagram port the client and server use.
 #ifndef VORN3_PLATFORM_NETPORT_H
 #define VORN3_PLATFORM_NETPORT_H
 

@@ -1,3 +1,4 @@
+// The conversions between engine addresses and socket addresses.
 #ifndef VORN3_PLATFORM_NETSOCKADDR_H
 #define VORN3_PLATFORM_NETSOCKADDR_H
 

@@ -1,3 +1,5 @@
+// The executable's path, the home directory and the XDG folders below
+// which the game keeps its files.
 #include "platform/Paths.h"
 
 #include <climits>

@@ -1,3 +1,4 @@
+// The platform's default directories and the executable's own path.
 #ifndef VORN3_PLATFORM_PATHS_H
 #define VORN3_PLATFORM_PATHS_H
 

@@ -1,3 +1,5 @@
+// axPort's socket: binding to net_ip and a port, receiving with or without
+// waiting, and sending.
 #include "platform/Port.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// axPort, the UDP socket of the asynchronous client and server.
 #ifndef VORN3_PLATFORM_PORT_H
 #define VORN3_PLATFORM_PORT_H
 

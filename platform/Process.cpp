@@ -1,3 +1,5 @@
+// The process's exit and quit, and the commands and programs it starts at
+// once or keeps for the exit; programs start detached for the system to reap.
 #include "platform/Process.h"
 
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// The process: its exit, and commands run as separate processes.
 #ifndef VORN3_PLATFORM_PROCESS_H
 #define VORN3_PLATFORM_PROCESS_H
 

@@ -1,3 +1,4 @@
+// The processor-feature flags, from cpuid where there is one.
 #include "platform/ProcessorId.h"
 
 #include "lib/simd/Simd.h"

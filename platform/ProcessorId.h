@@ -1,3 +1,4 @@
+// Sys_GetProcessorId, the processor-feature flags.
 #ifndef VORN3_PLATFORM_PROCESSORID_H
 #define VORN3_PLATFORM_PROCESSORID_H
 

@@ -1,3 +1,5 @@
+// The render thread's loop, its start and stop, and the signals that hand
+// each frame over.
 #include "platform/RenderThread.h"
 
 #include <SDL.h>

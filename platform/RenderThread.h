@@ -1,3 +1,4 @@
+// The render thread that runs the back end when r_multithread is on.
 #ifndef VORN3_PLATFORM_RENDERTHREAD_H
 #define VORN3_PLATFORM_RENDERTHREAD_H
 

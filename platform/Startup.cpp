@@ -1,3 +1,4 @@
+// Starting and stopping the media library, and opening the joysticks.
 #include "platform/Startup.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// Start and stop of the media library under the platform.
 #ifndef VORN3_PLATFORM_STARTUP_H
 #define VORN3_PLATFORM_STARTUP_H
 

@@ -1,3 +1,4 @@
+// axSysLocal, the platform's system services behind the global sys.
 #include "platform/Sys.h"
 
 #include <ctime>

@@ -1,3 +1,4 @@
+// axSys, the platform's system services, and the processor-feature flags.
 #ifndef VORN3_PLATFORM_SYS_H
 #define VORN3_PLATFORM_SYS_H
 

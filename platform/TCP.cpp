@@ -1,3 +1,4 @@
+// axTCP's connection, reads and writes.
 #include "platform/TCP.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// axTCP, a TCP client.
 #ifndef VORN3_PLATFORM_TCP_H
 #define VORN3_PLATFORM_TCP_H
 

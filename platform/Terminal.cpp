@@ -1,3 +1,5 @@
+// The text terminal: printing around the typed line, the line editor with
+// its history, plain line reads and Sys_Error's exit.
 #include "platform/Terminal.h"
 
 #include <cerrno>

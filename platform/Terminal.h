@@ -1,3 +1,5 @@
+// axTerminalIO, axTerminalEditor and axLineReader: the text terminal's
+// printing, line editor and input.
 #ifndef VORN3_PLATFORM_TERMINAL_H
 #define VORN3_PLATFORM_TERMINAL_H
 

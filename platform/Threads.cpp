@@ -1,3 +1,5 @@
+// The threads, critical sections and signal events over the media
+// library, and the millisecond clock.
 #include "platform/Threads.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// Threads, critical sections, signal events and the clock.
 #ifndef VORN3_PLATFORM_THREADS_H
 #define VORN3_PLATFORM_THREADS_H
 

@@ -1,3 +1,4 @@
+// Periodic callbacks on the media library's timer thread.
 #include "platform/Timer.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// Sys_AddTimer and Sys_RemoveTimer, the periodic callback.
 #ifndef VORN3_PLATFORM_TIMER_H
 #define VORN3_PLATFORM_TIMER_H
 

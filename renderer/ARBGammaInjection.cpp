@@ -1,3 +1,4 @@
+// Gamma correction spliced into the text of an ARB fragment program.
 #include <string>
 
 #include "renderer/ARBPrograms.h"

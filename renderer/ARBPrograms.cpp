@@ -1,3 +1,5 @@
+// Loading, finding and reloading ARB programs by name, with the split
+// copies r_splitShaders asks for.
 #include "renderer/ARBPrograms.h"
 
 #include <cstring>

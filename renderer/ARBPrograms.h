@@ -1,3 +1,4 @@
+// The ARB vertex and fragment program table and its driver.
 #ifndef VORN3_RENDERER_ARBPROGRAMS_H
 #define VORN3_RENDERER_ARBPROGRAMS_H
 

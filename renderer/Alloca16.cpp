@@ -1,3 +1,4 @@
+// The heap side of the aligned temporary buffers, with their log lines.
 #include "renderer/Alloca16.h"
 
 #include <cstdlib>

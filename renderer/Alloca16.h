@@ -1,3 +1,4 @@
+// Aligned temporary buffers from the stack or, when large, the heap.
 #ifndef VORN3_RENDERER_ALLOCA16_H
 #define VORN3_RENDERER_ALLOCA16_H
 

@@ -1,3 +1,4 @@
+// The back-end choice the renderer has made.
 #include "renderer/BackEndChoice.h"
 
 bool backEndSelected = false;

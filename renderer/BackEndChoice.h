@@ -1,3 +1,4 @@
+// The back ends the renderer chooses between, and the one chosen.
 #ifndef VORN3_RENDERER_BACKENDCHOICE_H
 #define VORN3_RENDERER_BACKENDCHOICE_H
 

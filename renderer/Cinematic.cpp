@@ -1,3 +1,4 @@
+// The cinematic base class that plays nothing, and the sound meter window.
 #include "renderer/Cinematic.h"
 
 #include "lib/core/Str.h"

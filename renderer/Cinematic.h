@@ -1,3 +1,4 @@
+// Cinematics: changing pictures a material stage draws like a texture.
 #ifndef VORN3_RENDERER_CINEMATIC_H
 #define VORN3_RENDERER_CINEMATIC_H
 

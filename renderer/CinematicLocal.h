@@ -1,3 +1,4 @@
+// The RoQ video player and its decoder state.
 #ifndef VORN3_RENDERER_CINEMATICLOCAL_H
 #define VORN3_RENDERER_CINEMATICLOCAL_H
 

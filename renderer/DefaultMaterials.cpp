@@ -1,3 +1,4 @@
+// The fallback material and the default light materials.
 #include "renderer/DefaultMaterials.h"
 
 #include "framework/Common.h"

@@ -1,3 +1,4 @@
+// The render system's default materials.
 #ifndef VORN3_RENDERER_DEFAULTMATERIALS_H
 #define VORN3_RENDERER_DEFAULTMATERIALS_H
 

@@ -1,3 +1,4 @@
+// The bits of a material stage's draw-state word.
 #ifndef VORN3_RENDERER_DRAWSTATEBITS_H
 #define VORN3_RENDERER_DRAWSTATEBITS_H
 

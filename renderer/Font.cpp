@@ -1,3 +1,4 @@
+// Bitmap fonts: each point size's glyph file read and its measures checked.
 #include "renderer/Font.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Pre-rendered bitmap fonts, their sizes and glyphs.
 #ifndef VORN3_RENDERER_FONT_H
 #define VORN3_RENDERER_FONT_H
 

@@ -1,3 +1,4 @@
+// The front end's per-frame performance counters.
 #ifndef VORN3_RENDERER_FRAMECOUNTERS_H
 #define VORN3_RENDERER_FRAMECOUNTERS_H
 

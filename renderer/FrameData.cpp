@@ -1,3 +1,4 @@
+// The frame memory sets and the one in use.
 #include "renderer/FrameData.h"
 
 frameMemorySet_t *frameData = nullptr;

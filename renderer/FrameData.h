@@ -1,3 +1,4 @@
+// Frame memory: blocks that live for one frame of the front and back end.
 #ifndef VORN3_RENDERER_FRAMEDATA_H
 #define VORN3_RENDERER_FRAMEDATA_H
 

@@ -1,3 +1,5 @@
+// Framebuffer objects: attachments, completeness checks, the binding cache
+// and the shadow-map framebuffers.
 #include "renderer/Framebuffer.h"
 
 #include "framework/CmdSystem.h"

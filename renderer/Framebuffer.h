@@ -1,3 +1,4 @@
+// Framebuffer objects for off-screen drawing.
 #ifndef VORN3_RENDERER_FRAMEBUFFER_H
 #define VORN3_RENDERER_FRAMEBUFFER_H
 

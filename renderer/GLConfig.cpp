@@ -1,3 +1,4 @@
+// The GL configuration record and the software rasteriser check.
 #include "renderer/GLConfig.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The GL configuration the back end reads.
 #ifndef VORN3_RENDERER_GLCONFIG_H
 #define VORN3_RENDERER_GLCONFIG_H
 

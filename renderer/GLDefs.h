@@ -1,3 +1,4 @@
+// GL enumerants for the code built without a GL header.
 #ifndef VORN3_RENDERER_GLDEFS_H
 #define VORN3_RENDERER_GLDEFS_H
 

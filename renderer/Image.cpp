@@ -1,3 +1,4 @@
+// An image's default picture and its reload.
 #include "renderer/Image.h"
 
 #include <cstring>

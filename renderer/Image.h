@@ -1,3 +1,4 @@
+// Images: the texture enumerations and the image record the manager owns.
 #ifndef VORN3_RENDERER_IMAGE_H
 #define VORN3_RENDERER_IMAGE_H
 

@@ -1,3 +1,4 @@
+// The BMP reader.
 #include <cstdlib>
 
 #include "framework/Common.h"

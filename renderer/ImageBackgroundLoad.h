@@ -1,3 +1,4 @@
+// The background image reads the main thread finishes at the frame hand-off.
 #ifndef VORN3_RENDERER_IMAGEBACKGROUNDLOAD_H
 #define VORN3_RENDERER_IMAGEBACKGROUNDLOAD_H
 

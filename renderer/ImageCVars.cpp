@@ -1,3 +1,4 @@
+// The image settings.
 #include "renderer/ImageCVars.h"
 
 #include "framework/CmdSystem.h"

@@ -1,3 +1,4 @@
+// The image settings: filters, downsizing, formats, preloading and caching.
 #ifndef VORN3_RENDERER_IMAGECVARS_H
 #define VORN3_RENDERER_IMAGECVARS_H
 

@@ -1,3 +1,5 @@
+// The image commands: listing, reloading, cube combining, the memory
+// report and the offline compression batch.
 #include <algorithm>
 #include <cstring>
 #include <utility>

@@ -1,3 +1,4 @@
+// DDS file layout and the DDS names of images.
 #ifndef VORN3_RENDERER_IMAGEDDS_H
 #define VORN3_RENDERER_IMAGEDDS_H
 

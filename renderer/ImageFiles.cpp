@@ -1,3 +1,4 @@
+// Image files read by extension into RGBA, cube faces, and TGA writes.
 #include "renderer/ImageFiles.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Reading and writing image files.
 #ifndef VORN3_RENDERER_IMAGEFILES_H
 #define VORN3_RENDERER_IMAGEFILES_H
 

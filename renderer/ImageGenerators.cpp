@@ -1,3 +1,5 @@
+// The built-in images: defaults, normal, specular and fog tables, falloffs
+// and the shadow maps.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>

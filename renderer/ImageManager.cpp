@@ -1,3 +1,5 @@
+// The image manager: the image list and hash, finding and making images,
+// filters, the normal-map palette and start-up.
 #include "renderer/ImageManager.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The image manager and the GL work it queues.
 #ifndef VORN3_RENDERER_IMAGEMANAGER_H
 #define VORN3_RENDERER_IMAGEMANAGER_H
 

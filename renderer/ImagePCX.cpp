@@ -1,3 +1,4 @@
+// The PCX reader.
 #include "framework/Common.h"
 #include "renderer/ImageReaders.h"
 

@@ -1,3 +1,4 @@
+// Mip-maps, resampling, border fills, flips and transposes of RGBA images.
 #include "renderer/ImageProcess.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Pixel operations on RGBA images.
 #ifndef VORN3_RENDERER_IMAGEPROCESS_H
 #define VORN3_RENDERER_IMAGEPROCESS_H
 

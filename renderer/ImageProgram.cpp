@@ -1,3 +1,6 @@
+// Image programs parsed from image names and run over their image files:
+// height maps to normal maps, added and smoothed normals, scales,
+// inversions, intensity and alpha, and cube maps.
 #include "renderer/ImageProgram.h"
 
 #include <algorithm>

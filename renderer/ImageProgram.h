@@ -1,3 +1,4 @@
+// Image programs: image names that are expressions over image files.
 #ifndef VORN3_RENDERER_IMAGEPROGRAM_H
 #define VORN3_RENDERER_IMAGEPROGRAM_H
 

@@ -1,3 +1,4 @@
+// The image file readers and the buffers they read into.
 #ifndef VORN3_RENDERER_IMAGEREADERS_H
 #define VORN3_RENDERER_IMAGEREADERS_H
 

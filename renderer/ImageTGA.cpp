@@ -1,3 +1,4 @@
+// The TGA reader, run-length packets included.
 #include "framework/Common.h"
 #include "renderer/ImageProcess.h"
 #include "renderer/ImageReaders.h"

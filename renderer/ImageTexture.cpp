@@ -1,3 +1,5 @@
+// Images made into textures: internal formats, downsizing, filters and
+// wrap modes, uploads, binding on the back end's units and listing.
 #include <cstring>
 
 #include "framework/CVarSystem.h"

@@ -1,3 +1,4 @@
+// The jump that brings libjpeg's errors back to the decoding call.
 #ifndef VORN3_RENDERER_JPEGERRORJUMP_H
 #define VORN3_RENDERER_JPEGERRORJUMP_H
 

@@ -1,3 +1,5 @@
+// The material record: defaults, release, parse entry, listing and the
+// queries the renderer and game make of it.
 #include "renderer/Material.h"
 
 #include "framework/Common.h"

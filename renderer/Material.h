@@ -1,3 +1,5 @@
+// Materials: contents, surface and material flags, sorts, stages and the
+// material declaration itself.
 #ifndef VORN3_RENDERER_MATERIAL_H
 #define VORN3_RENDERER_MATERIAL_H
 

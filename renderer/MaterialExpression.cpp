@@ -1,3 +1,5 @@
+// The compiler of material expressions into registers and ops, and their
+// evaluation.
 #include "renderer/MaterialExpression.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Material expressions compiled into registers and ops.
 #ifndef VORN3_RENDERER_MATERIALEXPRESSION_H
 #define VORN3_RENDERER_MATERIALEXPRESSION_H
 

@@ -1,3 +1,4 @@
+// The scratch area of one material parse.
 #ifndef VORN3_RENDERER_MATERIALPARSINGDATA_H
 #define VORN3_RENDERER_MATERIALPARSINGDATA_H
 

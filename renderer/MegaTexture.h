@@ -1,3 +1,4 @@
+// Mega textures: a tile file and the level textures that window it.
 #ifndef VORN3_RENDERER_MEGATEXTURE_H
 #define VORN3_RENDERER_MEGATEXTURE_H
 

@@ -1,3 +1,4 @@
+// Freeing a mega texture.
 #include "framework/FileSystem.h"
 #include "renderer/MegaTexture.h"
 

@@ -1,3 +1,5 @@
+// The model manager: models by name and extension, level load purges and
+// reloads, and the model commands.
 #include "renderer/ModelManager.h"
 
 #include "framework/CVarSystem.h"

@@ -1,3 +1,4 @@
+// The render models by name, owned by the model manager.
 #ifndef VORN3_RENDERER_MODELMANAGER_H
 #define VORN3_RENDERER_MODELMANAGER_H
 

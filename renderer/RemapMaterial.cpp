@@ -1,3 +1,4 @@
+// The material an entity's model surface is drawn with.
 #include "renderer/RemapMaterial.h"
 
 #include "framework/DeclSkin.h"

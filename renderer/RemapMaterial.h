@@ -1,3 +1,4 @@
+// Material remaps by skin, override and view material.
 #ifndef VORN3_RENDERER_REMAPMATERIAL_H
 #define VORN3_RENDERER_REMAPMATERIAL_H
 

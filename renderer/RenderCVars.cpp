@@ -1,3 +1,4 @@
+// The renderer's settings, in the table's order.
 #include "renderer/RenderCVars.h"
 
 #include "framework/CmdSystem.h"

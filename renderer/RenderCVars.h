@@ -1,3 +1,4 @@
+// The renderer's settings.
 #ifndef VORN3_RENDERER_RENDERCVARS_H
 #define VORN3_RENDERER_RENDERCVARS_H
 

@@ -1,3 +1,5 @@
+// The renderer's window and GL context opened at start-up and closed at
+// shutdown, with the window-size settings.
 #include "renderer/RenderInit.h"
 
 #include "framework/CVarSystem.h"

@@ -1,3 +1,4 @@
+// The renderer's GL start-up and shutdown.
 #ifndef VORN3_RENDERER_RENDERINIT_H
 #define VORN3_RENDERER_RENDERINIT_H
 

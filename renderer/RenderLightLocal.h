@@ -1,3 +1,4 @@
+// A light definition and the volume the renderer derives from it.
 #ifndef VORN3_RENDERER_RENDERLIGHTLOCAL_H
 #define VORN3_RENDERER_RENDERLIGHTLOCAL_H
 

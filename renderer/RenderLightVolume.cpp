@@ -1,3 +1,4 @@
+// A light definition's volume as a closed triangle surface, and its release.
 #include "framework/DeclManager.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/shadow/ShadowVolume.h"

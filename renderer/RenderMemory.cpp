@@ -1,3 +1,4 @@
+// The renderer's static heap and its count of bytes asked.
 #include "renderer/RenderMemory.h"
 
 #include "framework/Common.h"

@@ -1,3 +1,4 @@
+// The renderer's static heap.
 #ifndef VORN3_RENDERER_RENDERMEMORY_H
 #define VORN3_RENDERER_RENDERMEMORY_H
 

@@ -1,3 +1,4 @@
+// The entity, light and view records callers hand the render worlds.
 #ifndef VORN3_RENDERER_RENDERPARMS_H
 #define VORN3_RENDERER_RENDERPARMS_H
 

@@ -1,3 +1,5 @@
+// The render system's start, GL start-up, shutdown, level loads and the
+// settings it hands out.
 #include "renderer/RenderSystem.h"
 
 #include "framework/CmdSystem.h"

@@ -1,3 +1,4 @@
+// The render system interface.
 #ifndef VORN3_RENDERER_RENDERSYSTEM_H
 #define VORN3_RENDERER_RENDERSYSTEM_H
 

@@ -1,3 +1,4 @@
+// The frame hand-off between the main thread and the render thread.
 #include "renderer/RenderThread.h"
 
 #include <atomic>

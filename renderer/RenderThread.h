@@ -1,3 +1,4 @@
+// The hand-off of frames to the render thread.
 #ifndef VORN3_RENDERER_RENDERTHREAD_H
 #define VORN3_RENDERER_RENDERTHREAD_H
 

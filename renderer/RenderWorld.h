@@ -1,3 +1,4 @@
+// The render world interface: definitions, areas, portals and traces.
 #ifndef VORN3_RENDERER_RENDERWORLD_H
 #define VORN3_RENDERER_RENDERWORLD_H
 

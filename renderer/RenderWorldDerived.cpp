@@ -1,3 +1,4 @@
+// Derived data of every world freed and rebuilt around model reloads.
 #include "renderer/RenderWorldDerived.h"
 
 #include "renderer/RenderLightLocal.h"

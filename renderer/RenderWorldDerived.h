@@ -1,3 +1,4 @@
+// What the worlds derive, thrown away and rebuilt.
 #ifndef VORN3_RENDERER_RENDERWORLDDERIVED_H
 #define VORN3_RENDERER_RENDERWORLDDERIVED_H
 

@@ -1,3 +1,5 @@
+// The texture recorder: every texture level, parameter and binding kept in
+// memory while no GL context uploads for real.
 #include "renderer/TextureUpload.h"
 
 #include <cstddef>

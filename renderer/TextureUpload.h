@@ -1,3 +1,4 @@
+// The texture calls of image creation and binding, and their recorder.
 #ifndef VORN3_RENDERER_TEXTUREUPLOAD_H
 #define VORN3_RENDERER_TEXTUREUPLOAD_H
 

@@ -1,3 +1,4 @@
+// The stack bound of large temporary buffers.
 #include "renderer/TriSurfCVars.h"
 
 #include "lib/core/WorkMemory.h"

@@ -1,3 +1,4 @@
+// The stack bound of large temporary buffers and work memory.
 #ifndef VORN3_RENDERER_TRISURFCVARS_H
 #define VORN3_RENDERER_TRISURFCVARS_H
 

@@ -1,3 +1,5 @@
+// The vertex cache: static and frame-temporary blocks, their buffers,
+// uploads and the lists that reuse them.
 #include "renderer/VertexCache.h"
 
 #include <initializer_list>

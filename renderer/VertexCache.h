@@ -1,3 +1,4 @@
+// The vertex cache and the buffer calls it makes.
 #ifndef VORN3_RENDERER_VERTEXCACHE_H
 #define VORN3_RENDERER_VERTEXCACHE_H
 

@@ -1,3 +1,4 @@
+// The records of one view the front end builds and the back end reads.
 #ifndef VORN3_RENDERER_VIEWDEF_H
 #define VORN3_RENDERER_VIEWDEF_H
 

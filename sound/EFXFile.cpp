@@ -1,3 +1,5 @@
+// Reading a level's reverb file: each effect's parameters into an OpenAL
+// EAX-reverb effect.
 #include "sound/EFXFile.h"
 
 #include <AL/efx.h>

@@ -1,3 +1,4 @@
+// axEFXFile, the level's reverb database, and axEFXEffect, one room.
 #ifndef VORN3_SOUND_EFXFILE_H
 #define VORN3_SOUND_EFXFILE_H
 

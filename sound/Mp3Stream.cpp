@@ -1,3 +1,5 @@
+// axMp3Stream over mpg123: opening a file image, reading 16-bit frames,
+// seeking and counting the frames.
 #include "sound/Mp3Stream.h"
 
 #include <cstring>

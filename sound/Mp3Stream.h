@@ -1,3 +1,4 @@
+// axMp3Stream, one MP3 decoder over a file image, and its error codes.
 #ifndef VORN3_SOUND_MP3STREAM_H
 #define VORN3_SOUND_MP3STREAM_H
 

@@ -1,3 +1,5 @@
+// Opening and closing an Ogg Vorbis stream in its own arena, with the
+// comment packet checked before it is decoded.
 #include "sound/OggStream.h"
 
 #include <cstring>

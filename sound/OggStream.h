@@ -1,3 +1,4 @@
+// axOggStream, an Ogg Vorbis stream over a file image in memory.
 #ifndef VORN3_SOUND_OGGSTREAM_H
 #define VORN3_SOUND_OGGSTREAM_H
 

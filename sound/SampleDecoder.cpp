@@ -1,3 +1,5 @@
+// axSampleDecoderLocal: PCM and compressed samples decoded to 44.1 kHz
+// floats, the decoders' pool and their memory.
 #include "sound/SampleDecoder.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// axSampleDecoder, a stretch of a cached sample as 44.1 kHz floats.
 #ifndef VORN3_SOUND_SAMPLEDECODER_H
 #define VORN3_SOUND_SAMPLEDECODER_H
 

@@ -1,3 +1,4 @@
+// The sound system's s_ settings with their defaults, flags and ranges.
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "sound/SoundCVars.h"

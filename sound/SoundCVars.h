@@ -1,3 +1,4 @@
+// The s_ settings the sound files share.
 #ifndef VORN3_SOUND_SOUNDCVARS_H
 #define VORN3_SOUND_SOUNDCVARS_H
 

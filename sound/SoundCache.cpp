@@ -1,3 +1,5 @@
+// The sample cache: loading, reloading, purging and default samples,
+// OpenAL buffers, amplitude blocks and the memory report.
 #include "sound/SoundCache.h"
 
 #include <AL/al.h>

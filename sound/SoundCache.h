@@ -1,3 +1,4 @@
+// axSoundSample, one cached sound file, and axSoundCache, the cache.
 #ifndef VORN3_SOUND_SOUNDCACHE_H
 #define VORN3_SOUND_SOUNDCACHE_H
 

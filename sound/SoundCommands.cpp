@@ -1,3 +1,5 @@
+// The sound system's console commands: listing sounds and decoders,
+// reloading, testing a sound and restarting.
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "lib/text/CmdArgs.h"

@@ -1,3 +1,5 @@
+// The channels and emitters: starting, stopping, fading and modifying
+// sounds, their sources and the samples each channel plays.
 #include <cstring>
 
 #include "framework/Common.h"

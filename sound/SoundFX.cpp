@@ -1,3 +1,4 @@
+// The low-pass and comb filters' set-up and their per-sample steps.
 #include "sound/SoundFX.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SoundFX and its low-pass and comb filters over 44.1 kHz floats.
 #ifndef VORN3_SOUND_SOUNDFX_H
 #define VORN3_SOUND_SOUNDFX_H
 

@@ -1,3 +1,4 @@
+// The sound level meter and the waveform display.
 #include <cmath>
 #include <cstring>
 

@@ -1,3 +1,5 @@
+// A world's output: each channel positioned and mixed in software or
+// queued and streamed through OpenAL.
 #include <algorithm>
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// axSaveReader and the records of a sound world's save.
 #ifndef VORN3_SOUND_SOUNDSAVERECORDS_H
 #define VORN3_SOUND_SOUNDSAVERECORDS_H
 

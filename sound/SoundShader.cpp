@@ -1,3 +1,5 @@
+// Parsing sound shaders, their default text for a plain sound file, and
+// the samples each one plays.
 #include "sound/SoundShader.h"
 
 #include <cmath>

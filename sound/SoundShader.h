@@ -1,3 +1,4 @@
+// axSoundShader, the sound shader declaration.
 #ifndef VORN3_SOUND_SOUNDSHADER_H
 #define VORN3_SOUND_SOUNDSHADER_H
 

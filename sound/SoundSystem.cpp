@@ -1,3 +1,5 @@
+// axSoundSystemLocal: start-up, the device, voices, the reverb file, level
+// loads, the sound clock and the asynchronous mix.
 #include "sound/SoundSystem.h"
 
 #include <cmath>

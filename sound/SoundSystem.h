@@ -1,3 +1,5 @@
+// axSoundSystem, axSoundWorld and axSoundEmitter, the sound interfaces,
+// with the shader parameters they play with.
 #ifndef VORN3_SOUND_SOUNDSYSTEM_H
 #define VORN3_SOUND_SOUNDSYSTEM_H
 

@@ -1,3 +1,4 @@
+// axSoundSystemLocal, the sound system over OpenAL.
 #ifndef VORN3_SOUND_SOUNDSYSTEMLOCAL_H
 #define VORN3_SOUND_SOUNDSYSTEMLOCAL_H
 

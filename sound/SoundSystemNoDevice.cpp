@@ -1,3 +1,4 @@
+// The self-contained build's sound system, which opens no device.
 #include "framework/Common.h"
 #include "renderer/Cinematic.h"
 #include "sound/SoundSystem.h"

@@ -1,3 +1,4 @@
+// The path a sound takes through the area portals to the listener.
 #include "sound/SoundTravel.h"
 
 #include "lib/geometry/Winding.h"

@@ -1,3 +1,4 @@
+// Where an emitter is heard from, and the search through the portals.
 #ifndef VORN3_SOUND_SOUNDTRAVEL_H
 #define VORN3_SOUND_SOUNDTRAVEL_H
 

@@ -1,3 +1,5 @@
+// axSoundWorldLocal: fades, emitters, the listener and the game-frame pass
+// over the emitters, sounds played directly, pausing and shake amplitudes.
 #include <cmath>
 
 #include "framework/Common.h"

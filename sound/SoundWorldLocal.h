@@ -1,3 +1,5 @@
+// axSoundWorldLocal, axSoundEmitterLocal and axSoundChannel, the world's
+// sounds, with the demo commands and the sound clock.
 #ifndef VORN3_SOUND_SOUNDWORLDLOCAL_H
 #define VORN3_SOUND_SOUNDWORLDLOCAL_H
 

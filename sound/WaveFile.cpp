@@ -1,3 +1,5 @@
+// axWaveFile's wave path: the RIFF header, its chunks, the data, reads and
+// seeks.
 #include "sound/WaveFile.h"
 
 #include <cstring>

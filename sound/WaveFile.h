@@ -1,3 +1,4 @@
+// axWaveFile, one sound file opened for the sample cache.
 #ifndef VORN3_SOUND_WAVEFILE_H
 #define VORN3_SOUND_WAVEFILE_H
 

@@ -1,3 +1,5 @@
+// The report of a failed assertion, on the platform's debug output when
+// there is one and on stderr before it, followed by an abort.
 #include "lib/core/Assert.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The assert macro of the test builds and the report it calls on failure.
 #ifndef VORN3_LIB_CORE_ASSERT_H
 #define VORN3_LIB_CORE_ASSERT_H
 

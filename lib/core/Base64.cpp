@@ -1,3 +1,5 @@
+// Base64 coding: the sextet table, encoding bytes into the text and
+// decoding it back into a buffer, a string or a file.
 #include "lib/core/Base64.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// axBase64, a base64 text with its encoder and decoders.
 #ifndef VORN3_LIB_CORE_BASE64_H
 #define VORN3_LIB_CORE_BASE64_H
 

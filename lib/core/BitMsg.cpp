@@ -1,3 +1,5 @@
+// axBitMsg's bit packing: fields of any width, floats, directions, strings,
+// raw data and dictionary deltas, each read checked against the message's end.
 #include "lib/core/BitMsg.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// axBitMsg, the bit-field writer and reader every network packet is made with.
 #ifndef VORN3_LIB_CORE_BITMSG_H
 #define VORN3_LIB_CORE_BITMSG_H
 

@@ -1,3 +1,5 @@
+// axBitMsgDelta's fields against a base message: change bits, full values
+// into the new base, counters, strings, raw data and dictionaries.
 #include "lib/core/BitMsgDelta.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// axBitMsgDelta, the delta coding of a field sequence against an earlier one.
 #ifndef VORN3_LIB_CORE_BITMSGDELTA_H
 #define VORN3_LIB_CORE_BITMSGDELTA_H
 

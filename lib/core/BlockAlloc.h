@@ -1,3 +1,4 @@
+// axBlockAlloc, fixed-size records from blocks with a free list.
 #ifndef VORN3_LIB_CORE_BLOCKALLOC_H
 #define VORN3_LIB_CORE_BLOCKALLOC_H
 

@@ -1,3 +1,5 @@
+// axBlockPool's blocks: base blocks, the size-ordered treap of free blocks,
+// best-fit allocation, splitting, merging with free neighbours and resizing.
 #include "lib/core/BlockPool.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// axBlockPool, variable-size blocks carved from large base blocks.
 #ifndef VORN3_LIB_CORE_BLOCKPOOL_H
 #define VORN3_LIB_CORE_BLOCKPOOL_H
 

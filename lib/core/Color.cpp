@@ -1,3 +1,4 @@
+// Packing colours into 32 bits and back, one byte per component.
 #include "lib/core/Color.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The named colours and the packing of a colour into one 32-bit value.
 #ifndef VORN3_LIB_CORE_COLOR_H
 #define VORN3_LIB_CORE_COLOR_H
 

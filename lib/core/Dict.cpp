@@ -1,3 +1,5 @@
+// axDict's entries: the global key and value pools, setting, finding,
+// deleting, copying, prefix matches and the typed getters.
 #include "lib/core/Dict.h"
 
 #include <cstdio>

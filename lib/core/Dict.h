@@ -1,3 +1,5 @@
+// axDict, the key/value dictionary of entities, decls and settings, and its
+// console commands.
 #ifndef VORN3_LIB_CORE_DICT_H
 #define VORN3_LIB_CORE_DICT_H
 

@@ -1,3 +1,5 @@
+// A dictionary in files and text: its binary form, the braced text a parser
+// reads, its checksum, its print-out and the pools' listing commands.
 #include "lib/core/Dict.h"
 
 #include <cstddef>

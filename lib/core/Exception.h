@@ -1,3 +1,5 @@
+// axException, the engine's abandoning exception, and the script compiler's
+// axCompileError.
 #ifndef VORN3_LIB_CORE_EXCEPTION_H
 #define VORN3_LIB_CORE_EXCEPTION_H
 

@@ -1,3 +1,5 @@
+// axHashIndex's tables: allocation on first use, growth of the index table,
+// adding and removing links and the chains' spread.
 #include "lib/core/HashIndex.h"
 
 #include <cstdlib>

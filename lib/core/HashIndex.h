@@ -1,3 +1,4 @@
+// axHashIndex, integer hash chains over indices into someone else's list.
 #ifndef VORN3_LIB_CORE_HASHINDEX_H
 #define VORN3_LIB_CORE_HASHINDEX_H
 

@@ -1,3 +1,4 @@
+// axHashTable, a table from text keys to values with ordered bucket chains.
 #ifndef VORN3_LIB_CORE_HASHTABLE_H
 #define VORN3_LIB_CORE_HASHTABLE_H
 

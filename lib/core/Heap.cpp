@@ -1,3 +1,5 @@
+// The counted heap: small, medium and large pages over the system
+// allocator, the defragmentation block, statistics and memory dumps.
 #include "lib/core/Heap.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// The Mem_ entry points, their statistics and axHeap, the allocator behind
+// them while the engine runs.
 #ifndef VORN3_LIB_CORE_HEAP_H
 #define VORN3_LIB_CORE_HEAP_H
 

@@ -1,3 +1,4 @@
+// axHierarchy, the intrusive tree node of parents, siblings and children.
 #ifndef VORN3_LIB_CORE_HIERARCHY_H
 #define VORN3_LIB_CORE_HIERARCHY_H
 

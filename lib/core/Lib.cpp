@@ -1,3 +1,5 @@
+// The base library's start-up, shutdown and the Error and Warning that
+// forward to the common object.
 #include "lib/core/Lib.h"
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// axLib, the base library's service pointers, start-up and shutdown.
 #ifndef VORN3_LIB_CORE_LIB_H
 #define VORN3_LIB_CORE_LIB_H
 

@@ -1,3 +1,4 @@
+// axLinkList, the intrusive circular list node.
 #ifndef VORN3_LIB_CORE_LINKLIST_H
 #define VORN3_LIB_CORE_LINKLIST_H
 

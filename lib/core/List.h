@@ -1,3 +1,4 @@
+// axList, the engine's growable array.
 #ifndef VORN3_LIB_CORE_LIST_H
 #define VORN3_LIB_CORE_LIST_H
 

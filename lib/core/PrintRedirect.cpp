@@ -1,3 +1,5 @@
+// Gathering redirected prints into the caller's buffer and handing them to
+// its flush in pieces that fit.
 #include "lib/core/PrintRedirect.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// axPrintRedirect, prints gathered into a buffer instead of the console.
 #ifndef VORN3_LIB_CORE_PRINTREDIRECT_H
 #define VORN3_LIB_CORE_PRINTREDIRECT_H
 

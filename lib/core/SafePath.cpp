@@ -1,3 +1,5 @@
+// The checks of outside paths: a safe game-relative path, a path without
+// its leading separator, and a web address.
 #include "lib/core/SafePath.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The check every game-relative path from outside passes before it is used.
 #ifndef VORN3_LIB_CORE_SAFEPATH_H
 #define VORN3_LIB_CORE_SAFEPATH_H
 

@@ -1,3 +1,4 @@
+// Splitting a 24-bit value into four six-bit groups and joining them again.
 #ifndef VORN3_LIB_CORE_SIXBITS_H
 #define VORN3_LIB_CORE_SIXBITS_H
 

@@ -1,3 +1,5 @@
+// axStr's storage and the basics: construction, growth, appending,
+// inserting, case changes and the comparisons with and without case.
 #include "lib/core/Str.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// axStr, the engine's text type.
 #ifndef VORN3_LIB_CORE_STR_H
 #define VORN3_LIB_CORE_STR_H
 

@@ -1,3 +1,4 @@
+// The character helpers the string files share.
 #ifndef VORN3_LIB_CORE_STRCHARS_H
 #define VORN3_LIB_CORE_STRCHARS_H
 

@@ -1,3 +1,4 @@
+// The colours of the "^0" to "^9" escapes of a text.
 #include "lib/core/Str.h"
 
 #include "lib/core/Color.h"

@@ -1,3 +1,5 @@
+// Editing a text: stripping, trimming, quotes, replacing, sub-texts,
+// splitting and joining.
 #include "lib/core/Str.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// Formatted texts: bounded copies and prints, the rotating buffers, float
+// lists, sizes in their best unit and numbers with thousands separators.
 #include "lib/core/Str.h"
 
 #include <cstdio>

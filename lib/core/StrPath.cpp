@@ -1,3 +1,5 @@
+// A text as a path: separators, extensions, the path, file name and base,
+// media names and the file-name hash.
 #include "lib/core/Str.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// axStrPool's strings: finding, allocating, sharing and freeing them, and
+// the growth of the list and buckets.
 #include "lib/core/StrPool.h"
 
 axStrPool::axStrPool() : caseSensitive(true), poolHash(HASH_SIZE, HASH_SIZE) {}

@@ -1,3 +1,4 @@
+// axStrPool, unique strings shared by reference count.
 #ifndef VORN3_LIB_CORE_STRPOOL_H
 #define VORN3_LIB_CORE_STRPOOL_H
 

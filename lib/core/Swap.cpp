@@ -1,3 +1,4 @@
+// The byte and bit reversals behind the byte-order conversions.
 #include "lib/core/Swap.h"
 
 namespace axSwapDetail {

@@ -1,3 +1,4 @@
+// Byte-order conversions between the host and the little-endian files.
 #ifndef VORN3_LIB_CORE_SWAP_H
 #define VORN3_LIB_CORE_SWAP_H
 

@@ -1,3 +1,4 @@
+// axTimer, a stopwatch's accumulated time.
 #ifndef VORN3_LIB_CORE_TIMER_H
 #define VORN3_LIB_CORE_TIMER_H
 

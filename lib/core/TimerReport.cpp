@@ -1,3 +1,5 @@
+// The timing report's entries, their accumulated times and the table printed
+// on the console.
 #include "lib/core/TimerReport.h"
 
 #include "framework/Common.h"

@@ -1,3 +1,4 @@
+// axTimerReport, named accumulated times for profiling long tasks.
 #ifndef VORN3_LIB_CORE_TIMERREPORT_H
 #define VORN3_LIB_CORE_TIMERREPORT_H
 

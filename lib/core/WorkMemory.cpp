@@ -1,3 +1,5 @@
+// The work arrays' storage: the stack allowance and the heap arena used
+// like a stack, taken and given back by each scope.
 #include "lib/core/WorkMemory.h"
 
 #include "lib/core/Heap.h"

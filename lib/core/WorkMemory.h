@@ -1,3 +1,5 @@
+// axWorkScope and the work memory that lives as long as the function that
+// took it.
 #ifndef VORN3_LIB_CORE_WORKMEMORY_H
 #define VORN3_LIB_CORE_WORKMEMORY_H
 

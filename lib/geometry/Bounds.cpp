@@ -1,3 +1,5 @@
+// axBounds' tests and constructions: radii, plane sides, line and ray hits,
+// corners, and the bounds of points and boxes moved or turned.
 #include "lib/geometry/Bounds.h"
 
 #include <algorithm>

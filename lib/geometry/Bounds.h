@@ -1,3 +1,4 @@
+// axBounds, the axis-aligned box.
 #ifndef VORN3_LIB_GEOMETRY_BOUNDS_H
 #define VORN3_LIB_GEOMETRY_BOUNDS_H
 

@@ -1,3 +1,5 @@
+// axBox's tests and constructions: projections, growth, plane sides, box
+// overlap, line and ray hits, the box of points and the silhouettes.
 #include "lib/geometry/Box.h"
 
 #include <cstdint>

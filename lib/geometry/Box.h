@@ -1,3 +1,4 @@
+// axBox, the oriented box.
 #ifndef VORN3_LIB_GEOMETRY_BOX_H
 #define VORN3_LIB_GEOMETRY_BOX_H
 

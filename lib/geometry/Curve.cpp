@@ -1,3 +1,4 @@
+// The curves compiled once for the spline paths and the swept surface.
 #include "lib/geometry/Curve.h"
 
 #include "lib/geometry/Curve_BSpline.h"

@@ -1,3 +1,4 @@
+// axCurve, a value through keys at ascending times, the base of the splines.
 #ifndef VORN3_LIB_GEOMETRY_CURVE_H
 #define VORN3_LIB_GEOMETRY_CURVE_H
 

@@ -1,3 +1,4 @@
+// axCurve_BSpline, the uniform B-spline through its recursive basis.
 #ifndef VORN3_LIB_GEOMETRY_CURVE_BSPLINE_H
 #define VORN3_LIB_GEOMETRY_CURVE_BSPLINE_H
 

@@ -1,3 +1,4 @@
+// axCurve_CatmullRomSpline, the cubic that passes through every key.
 #ifndef VORN3_LIB_GEOMETRY_CURVE_CATMULLROMSPLINE_H
 #define VORN3_LIB_GEOMETRY_CURVE_CATMULLROMSPLINE_H
 

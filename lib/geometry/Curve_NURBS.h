@@ -1,3 +1,4 @@
+// axCurve_NURBS, the rational B-spline with a weight per key.
 #ifndef VORN3_LIB_GEOMETRY_CURVE_NURBS_H
 #define VORN3_LIB_GEOMETRY_CURVE_NURBS_H
 

@@ -1,3 +1,4 @@
+// axCurve_NonUniformBSpline, the B-spline whose knots are the key times.
 #ifndef VORN3_LIB_GEOMETRY_CURVE_NONUNIFORMBSPLINE_H
 #define VORN3_LIB_GEOMETRY_CURVE_NONUNIFORMBSPLINE_H
 

@@ -1,3 +1,5 @@
+// axCurve_Spline, the base of the interpolating curves, with keys
+// continued past both ends.
 #ifndef VORN3_LIB_GEOMETRY_CURVE_SPLINE_H
 #define VORN3_LIB_GEOMETRY_CURVE_SPLINE_H
 

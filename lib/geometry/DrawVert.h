@@ -1,3 +1,4 @@
+// axDrawVert, the render vertex.
 #ifndef VORN3_LIB_GEOMETRY_DRAWVERT_H
 #define VORN3_LIB_GEOMETRY_DRAWVERT_H
 

@@ -1,3 +1,5 @@
+// axFrustum's shape: its far distance, corners and planes, the frustum of
+// a projection and its fit to bounds, boxes, spheres and other frustums.
 #include "lib/geometry/Frustum.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// axFrustum, the truncated pyramid of views, lights and shadows.
 #ifndef VORN3_LIB_GEOMETRY_FRUSTUM_H
 #define VORN3_LIB_GEOMETRY_FRUSTUM_H
 

@@ -1,3 +1,5 @@
+// axFrustum's cull and intersection tests against points, bounds, boxes,
+// spheres, frustums, windings and lines.
 #include <algorithm>
 
 #include "lib/core/WorkMemory.h"

@@ -1,3 +1,5 @@
+// axFrustum's projection bounds: the extent of a volume, or of the part of
+// it inside a box, in the frustum's projection space.
 #include <algorithm>
 
 #include "lib/core/WorkMemory.h"

@@ -1,3 +1,5 @@
+// The plane distance and side of a volume or a point set, shared by every
+// geometric type.
 #ifndef VORN3_LIB_GEOMETRY_PLANESIDE_H
 #define VORN3_LIB_GEOMETRY_PLANESIDE_H
 

@@ -1,3 +1,4 @@
+// axSphere's plane sides, line and ray hits and the sphere of points.
 #include "lib/geometry/Sphere.h"
 
 #include "lib/simd/Simd.h"

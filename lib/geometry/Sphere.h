@@ -1,3 +1,4 @@
+// axSphere, the bounding sphere.
 #ifndef VORN3_LIB_GEOMETRY_SPHERE_H
 #define VORN3_LIB_GEOMETRY_SPHERE_H
 

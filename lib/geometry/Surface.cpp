@@ -1,3 +1,5 @@
+// axSurface's edges and tests: the edge table, ray and line hits, triangle
+// normals, connection, closure and plane sides.
 #include "lib/geometry/Surface.h"
 
 #include <cstdlib>

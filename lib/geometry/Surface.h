@@ -1,3 +1,4 @@
+// axSurface, triangles over render vertices with the edges between them.
 #ifndef VORN3_LIB_GEOMETRY_SURFACE_H
 #define VORN3_LIB_GEOMETRY_SURFACE_H
 

@@ -1,3 +1,5 @@
+// Cutting a surface by a plane: the split vertices, the rebuilt triangles
+// and the front and back pieces.
 #include <cstdlib>
 
 #include "lib/core/WorkMemory.h"

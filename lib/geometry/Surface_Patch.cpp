@@ -1,3 +1,5 @@
+// The patch's tessellation: expanding the control grid, sampling it at
+// fixed or error-driven subdivisions, straight rows dropped, normals, indexes.
 #include "lib/geometry/Surface_Patch.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// axSurface_Patch, the biquadratic patch of map files.
 #ifndef VORN3_LIB_GEOMETRY_SURFACE_PATCH_H
 #define VORN3_LIB_GEOMETRY_SURFACE_PATCH_H
 

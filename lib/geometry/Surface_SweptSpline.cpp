@@ -1,3 +1,5 @@
+// Sweeping the profile along the path: the frame carried along it, the
+// samples of each curve and the triangles between the rings.
 #include "lib/geometry/Surface_SweptSpline.h"
 
 #include "lib/geometry/Curve_NURBS.h"

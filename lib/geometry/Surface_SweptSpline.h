@@ -1,3 +1,4 @@
+// axSurface_SweptSpline, a profile curve swept along a path curve.
 #ifndef VORN3_LIB_GEOMETRY_SURFACE_SWEPTSPLINE_H
 #define VORN3_LIB_GEOMETRY_SURFACE_SWEPTSPLINE_H
 

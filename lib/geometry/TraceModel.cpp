@@ -1,3 +1,5 @@
+// axTraceModel's shapes: boxes, octahedrons, dodecahedrons, cylinders,
+// cones, bones and polygons, with their topology, moves and turns.
 #include "lib/geometry/TraceModel.h"
 
 #include <cstring>

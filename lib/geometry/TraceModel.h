@@ -1,3 +1,4 @@
+// axTraceModel, the small convex polyhedron that collision traces move.
 #ifndef VORN3_LIB_GEOMETRY_TRACEMODEL_H
 #define VORN3_LIB_GEOMETRY_TRACEMODEL_H
 

@@ -1,3 +1,4 @@
+// A trace model's mass, centre of mass, inertia tensor and polygon area.
 #include "lib/geometry/TraceModel.h"
 
 // Mass properties by the polyhedral integration of Mirtich (1996): each

@@ -1,3 +1,4 @@
+// A trace model's silhouette from a point or along a direction.
 #include "lib/geometry/TraceModel.h"
 
 // The edges between faces that see a point (or look along a direction) and

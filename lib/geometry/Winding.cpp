@@ -1,3 +1,5 @@
+// axWinding's storage and measures: copies, reversal, the base winding of a
+// plane, area, centre, bounds, plane, sides and ray hits.
 #include "lib/geometry/Winding.h"
 
 #include <algorithm>

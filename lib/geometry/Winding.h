@@ -1,3 +1,4 @@
+// axWinding, the planar convex polygon, and axFixedWinding, held inline.
 #ifndef VORN3_LIB_GEOMETRY_WINDING_H
 #define VORN3_LIB_GEOMETRY_WINDING_H
 

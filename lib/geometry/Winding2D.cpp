@@ -1,3 +1,5 @@
+// axWinding2D's clipping, expansion for a box, measures, point and segment
+// tests and ray hits.
 #include "lib/geometry/Winding2D.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// axWinding2D, the small convex polygon in the plane.
 #ifndef VORN3_LIB_GEOMETRY_WINDING2D_H
 #define VORN3_LIB_GEOMETRY_WINDING2D_H
 

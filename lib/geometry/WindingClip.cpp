@@ -1,3 +1,5 @@
+// Cutting windings by planes, removing equal and colinear points, merging
+// across a shared edge and growing convex hulls.
 #include <cstring>
 
 #include "framework/Common.h"

@@ -1,3 +1,4 @@
+// The CRC-32 table, built once, and the incremental and one-shot sums.
 #include "lib/hash/Crc32.h"
 
 namespace {

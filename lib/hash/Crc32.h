@@ -1,3 +1,4 @@
+// CRC32_, the standard CRC-32, fed piece by piece or over one block.
 #ifndef VORN3_LIB_HASH_CRC32_H
 #define VORN3_LIB_HASH_CRC32_H
 

@@ -1,3 +1,4 @@
+// The block buffering and padding that MD4 and MD5 share.
 #include "lib/hash/Digest.h"
 
 #include <cstring>

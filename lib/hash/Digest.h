@@ -1,3 +1,4 @@
+// axDigest, the frame of the two message digests.
 #ifndef VORN3_LIB_HASH_DIGEST_H
 #define VORN3_LIB_HASH_DIGEST_H
 

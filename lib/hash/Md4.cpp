@@ -1,3 +1,4 @@
+// The MD4 rounds and the digest folded to 32 bits.
 #include "lib/hash/Md4.h"
 
 #include "lib/hash/Digest.h"

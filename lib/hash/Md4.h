@@ -1,3 +1,4 @@
+// MD4_, the digest that pure pak lists and save games exchange.
 #ifndef VORN3_LIB_HASH_MD4_H
 #define VORN3_LIB_HASH_MD4_H
 

@@ -1,3 +1,4 @@
+// The MD5 rounds and the digest folded to 32 bits.
 #include "lib/hash/Md5.h"
 
 #include "lib/hash/Digest.h"

@@ -1,3 +1,4 @@
+// MD5_, the 128-bit digest and its 32-bit fold.
 #ifndef VORN3_LIB_HASH_MD5_H
 #define VORN3_LIB_HASH_MD5_H
 

@@ -1,3 +1,5 @@
+// Euler angles turned into direction vectors, quaternions, rotations,
+// angular velocities and text.
 #include "lib/math/Angles.h"
 
 #include "lib/core/Str.h"

@@ -1,3 +1,4 @@
+// axAngles, an orientation as pitch, yaw and roll in degrees.
 #ifndef VORN3_LIB_MATH_ANGLES_H
 #define VORN3_LIB_MATH_ANGLES_H
 

@@ -1,3 +1,4 @@
+// axComplex, the complex number of the polynomial root finder.
 #ifndef VORN3_LIB_MATH_COMPLEX_H
 #define VORN3_LIB_MATH_COMPLEX_H
 

@@ -1,3 +1,4 @@
+// A joint matrix turned back into a quaternion and a translation.
 #include "lib/math/JointTransform.h"
 
 axJointQuat axJointMat::ToJointQuat() const {

@@ -1,3 +1,4 @@
+// axJointQuat and axJointMat, the two forms of a skeletal joint.
 #ifndef VORN3_LIB_MATH_JOINTTRANSFORM_H
 #define VORN3_LIB_MATH_JOINTTRANSFORM_H
 

@@ -1,3 +1,4 @@
+// The failure-report switch the LCP solvers read by name.
 #include "framework/CVarSystem.h"
 #include "lib/math/LcpPivoting.h"
 

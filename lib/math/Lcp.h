@@ -1,3 +1,4 @@
+// axLCP, the bounded linear complementarity solvers' interface.
 #ifndef VORN3_LIB_MATH_LCP_H
 #define VORN3_LIB_MATH_LCP_H
 

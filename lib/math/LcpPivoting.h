@@ -1,3 +1,4 @@
+// axLCP_Pivoting, the pivoting method the square and symmetric solvers share.
 #ifndef VORN3_LIB_MATH_LCPPIVOTING_H
 #define VORN3_LIB_MATH_LCPPIVOTING_H
 

@@ -1,3 +1,5 @@
+// axLCP_Square, the LCP solver for any square matrix, on LU factors of its
+// clamped block.
 #include "lib/math/LcpPivoting.h"
 
 // The LCP solver for any square matrix: the clamped block is kept as LU

@@ -1,3 +1,5 @@
+// axLCP_Symmetric, the LCP solver for a symmetric matrix, on LDLT factors
+// of its clamped block.
 #include <algorithm>
 
 #include "lib/math/LcpPivoting.h"

@@ -1,3 +1,4 @@
+// axMat2's constants, inverses and text.
 #include "lib/math/Mat2.h"
 
 #include "lib/core/Str.h"

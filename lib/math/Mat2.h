@@ -1,3 +1,4 @@
+// axMat2, the 2x2 matrix.
 #ifndef VORN3_LIB_MATH_MAT2_H
 #define VORN3_LIB_MATH_MAT2_H
 

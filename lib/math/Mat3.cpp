@@ -1,3 +1,5 @@
+// axMat3's inverses, inertia tensor moves and turns, and its conversions to
+// angles, quaternions, rotations and text.
 #include "lib/math/Mat3.h"
 
 #include "lib/core/Str.h"

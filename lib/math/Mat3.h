@@ -1,3 +1,4 @@
+// axMat3, the 3x3 matrix of orientations and inertia tensors.
 #ifndef VORN3_LIB_MATH_MAT3_H
 #define VORN3_LIB_MATH_MAT3_H
 

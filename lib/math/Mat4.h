@@ -1,3 +1,4 @@
+// axMat4, the 4x4 matrix of projections and render transforms.
 #ifndef VORN3_LIB_MATH_MAT4_H
 #define VORN3_LIB_MATH_MAT4_H
 

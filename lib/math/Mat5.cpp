@@ -1,3 +1,4 @@
+// axMat5's zero and identity.
 #include "lib/math/Mat5.h"
 
 const axMat5 axMat5::zero(axVec5(0.0f, 0.0f, 0.0f, 0.0f, 0.0f), axVec5(0.0f, 0.0f, 0.0f, 0.0f, 0.0f),

@@ -1,3 +1,4 @@
+// axMat5, the 5x5 matrix of the constraint solver.
 #ifndef VORN3_LIB_MATH_MAT5_H
 #define VORN3_LIB_MATH_MAT5_H
 

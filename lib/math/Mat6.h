@@ -1,3 +1,4 @@
+// axMat6, the 6x6 matrix of the constraint solver.
 #ifndef VORN3_LIB_MATH_MAT6_H
 #define VORN3_LIB_MATH_MAT6_H
 

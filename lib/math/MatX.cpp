@@ -1,3 +1,5 @@
+// axMatX's storage and plain arithmetic: sizes, temporaries, identity and
+// random fills, transposes, products and comparisons.
 #include "lib/math/MatX.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// axMatX, the matrix whose sizes are chosen at run time, and its solvers.
 #ifndef VORN3_LIB_MATH_MATX_H
 #define VORN3_LIB_MATH_MATX_H
 

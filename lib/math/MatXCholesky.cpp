@@ -1,3 +1,4 @@
+// axMatX's Cholesky factors: factoring, updates, solving and inversion.
 #include <cmath>
 
 #include "lib/core/WorkMemory.h"

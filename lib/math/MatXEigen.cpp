@@ -1,3 +1,4 @@
+// axMatX's eigen solvers, symmetric and general, and the sort of their results.
 #include <algorithm>
 #include <cmath>
 #include <utility>

@@ -1,3 +1,5 @@
+// axMatX's inverses: the fixed-size forms, Gauss-Jordan, triangular
+// inverses and the updates of an inverse after a change of the matrix.
 #include <cmath>
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// axMatX's LDLT factors: factoring, updates, solving and inversion.
 #include "lib/core/WorkMemory.h"
 #include "lib/math/MatX.h"
 

@@ -1,3 +1,5 @@
+// axMatX's LU factors: factoring, solving, inversion, the determinant and
+// the updates.
 #include <algorithm>
 #include <cmath>
 #include <utility>

@@ -1,3 +1,4 @@
+// axMatX's QR factors: factoring, solving, inversion and the Givens updates.
 #include <cmath>
 
 #include "lib/core/WorkMemory.h"

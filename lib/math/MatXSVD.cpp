@@ -1,3 +1,4 @@
+// axMatX's singular value decomposition, its solve and its inverse.
 #include <cmath>
 
 #include "lib/core/WorkMemory.h"

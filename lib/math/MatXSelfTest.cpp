@@ -1,3 +1,4 @@
+// axMatX::Test, the self-test of every solver against a plain reference.
 #include "framework/Common.h"
 #include "lib/math/MatX.h"
 

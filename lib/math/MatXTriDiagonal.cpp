@@ -1,3 +1,4 @@
+// axMatX's tridiagonal solve and inverse.
 #include "lib/core/WorkMemory.h"
 #include "lib/math/MatX.h"
 

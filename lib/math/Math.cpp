@@ -1,3 +1,4 @@
+// The square-root seed table and the float bit conversions of axMath.
 #include "lib/math/Math.h"
 
 #include "lib/core/Lib.h"

@@ -1,3 +1,4 @@
+// axMath, the engine's scalar math.
 #ifndef VORN3_LIB_MATH_MATH_H
 #define VORN3_LIB_MATH_MATH_H
 

@@ -1,3 +1,4 @@
+// The Euler, midpoint, Runge-Kutta and adaptive Runge-Kutta steps.
 #include "lib/math/Ode.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// axODE and its integrators of ordinary differential equations.
 #ifndef VORN3_LIB_MATH_ODE_H
 #define VORN3_LIB_MATH_ODE_H
 

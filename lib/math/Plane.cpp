@@ -1,3 +1,4 @@
+// axPlane's type, the plane of points, the line where two planes meet and text.
 #include "lib/math/Plane.h"
 
 #include "lib/core/Str.h"

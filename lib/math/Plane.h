@@ -1,3 +1,4 @@
+// axPlane, a plane as normal and distance.
 #ifndef VORN3_LIB_MATH_PLANE_H
 #define VORN3_LIB_MATH_PLANE_H
 

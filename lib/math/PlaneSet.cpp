@@ -1,3 +1,4 @@
+// Finding a plane in the set, or adding it with its opposite.
 #include "lib/math/PlaneSet.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// axPlaneSet, planes kept in opposite pairs and found by hash.
 #ifndef VORN3_LIB_MATH_PLANESET_H
 #define VORN3_LIB_MATH_PLANESET_H
 

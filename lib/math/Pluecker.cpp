@@ -1,3 +1,4 @@
+// A Pluecker line from two planes, the distance of two lines and text.
 #include "lib/math/Pluecker.h"
 
 #include "lib/core/Str.h"

@@ -1,3 +1,4 @@
+// axPluecker, a line in Pluecker coordinates.
 #ifndef VORN3_LIB_MATH_PLUECKER_H
 #define VORN3_LIB_MATH_PLUECKER_H
 

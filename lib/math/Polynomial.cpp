@@ -1,3 +1,5 @@
+// The polynomial's roots: the closed forms of degrees 1 to 4 and Laguerre's
+// method for the complex roots of any degree.
 #include "lib/math/Polynomial.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// axPolynomial, a polynomial and its roots.
 #ifndef VORN3_LIB_MATH_POLYNOMIAL_H
 #define VORN3_LIB_MATH_POLYNOMIAL_H
 

@@ -1,3 +1,5 @@
+// The quaternions' conversions to angles, rotations and angular velocities,
+// their spherical interpolation and text.
 #include "lib/math/Quat.h"
 
 #include "lib/core/Str.h"

@@ -1,3 +1,4 @@
+// axQuat, the rotation quaternion, and axCQuat, its three-float form.
 #ifndef VORN3_LIB_MATH_QUAT_H
 #define VORN3_LIB_MATH_QUAT_H
 

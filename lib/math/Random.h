@@ -1,3 +1,4 @@
+// axRandom, the game's random generator.
 #ifndef VORN3_LIB_MATH_RANDOM_H
 #define VORN3_LIB_MATH_RANDOM_H
 

@@ -1,3 +1,4 @@
+// A rotation turned into a quaternion, angles and an angular velocity.
 #include "lib/math/Rotation.h"
 
 #include "lib/math/Angles.h"

@@ -1,3 +1,4 @@
+// axRotation, an angle about an axis through a point.
 #ifndef VORN3_LIB_MATH_ROTATION_H
 #define VORN3_LIB_MATH_ROTATION_H
 

@@ -1,3 +1,4 @@
+// The text of the fixed-size square matrices.
 #include "lib/math/SquareMatrix.h"
 
 #include "lib/core/Str.h"

@@ -1,3 +1,4 @@
+// The row-major operations and shared members of the 4x4 to 6x6 matrices.
 #ifndef VORN3_LIB_MATH_SQUAREMATRIX_H
 #define VORN3_LIB_MATH_SQUAREMATRIX_H
 

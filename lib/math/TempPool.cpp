@@ -1,3 +1,5 @@
+// The aligned storage of the variable-size types and their pool of
+// operator temporaries.
 #include "lib/math/TempPool.h"
 
 #include <climits>

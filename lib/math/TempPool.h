@@ -1,3 +1,4 @@
+// The storage rules and temporaries pool of axVecX and axMatX.
 #ifndef VORN3_LIB_MATH_TEMPPOOL_H
 #define VORN3_LIB_MATH_TEMPPOOL_H
 

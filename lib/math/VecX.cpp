@@ -1,3 +1,4 @@
+// axVecX's storage, sizes, temporaries, fills and text.
 #include "lib/math/VecX.h"
 
 #include "lib/core/Str.h"

@@ -1,3 +1,4 @@
+// axVecX, the vector whose size is chosen at run time.
 #ifndef VORN3_LIB_MATH_VECX_H
 #define VORN3_LIB_MATH_VECX_H
 

@@ -1,3 +1,5 @@
+// The vectors' constants, interpolation, angles, polar form, bases,
+// projections and text.
 #include "lib/math/Vector.h"
 
 #include "lib/core/Str.h"

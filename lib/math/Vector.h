@@ -1,3 +1,4 @@
+// axVec2 to axVec6 and axPolar3, the fixed-size vectors.
 #ifndef VORN3_LIB_MATH_VECTOR_H
 #define VORN3_LIB_MATH_VECTOR_H
 

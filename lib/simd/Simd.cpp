@@ -1,3 +1,5 @@
+// Choosing the processor object at start-up: the generic one and the one
+// named for the processor's features.
 #include "lib/simd/Simd.h"
 
 #include "framework/Common.h"

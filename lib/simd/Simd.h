@@ -1,3 +1,5 @@
+// axSIMDProcessor, the bulk float operations of the renderer, the physics
+// and the mixer, and the global pointer to the chosen processor.
 #ifndef VORN3_LIB_SIMD_SIMD_H
 #define VORN3_LIB_SIMD_SIMD_H
 

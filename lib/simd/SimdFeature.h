@@ -1,3 +1,5 @@
+// The processor classes named for processor features, all running the
+// portable code.
 #ifndef VORN3_LIB_SIMD_SIMDFEATURE_H
 #define VORN3_LIB_SIMD_SIMDFEATURE_H
 

@@ -1,3 +1,5 @@
+// The generic processor's element-wise arithmetic, comparisons, clamps,
+// copies, the "16" family and the bounds of vertex arrays.
 #include "lib/simd/SimdGeneric.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// axSIMD_Generic, every processor operation in portable scalar code.
 #ifndef VORN3_LIB_SIMD_SIMDGENERIC_H
 #define VORN3_LIB_SIMD_SIMDGENERIC_H
 

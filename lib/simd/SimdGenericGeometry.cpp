@@ -1,3 +1,5 @@
+// The generic processor's render geometry: point culls, triangle planes,
+// tangents, light vectors, specular coordinates and shadow caches.
 #include "lib/simd/SimdGeneric.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The generic processor's joints: blending, conversions between the two
+// joint forms, transforms of joint chains and skinned vertices.
 #include "lib/simd/SimdGeneric.h"
 
 #include "lib/geometry/DrawVert.h"

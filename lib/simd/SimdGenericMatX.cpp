@@ -1,3 +1,4 @@
+// The generic processor's products of variable-size matrices and vectors.
 #include "lib/simd/SimdGeneric.h"
 
 #include "lib/math/MatX.h"

@@ -1,3 +1,4 @@
+// The generic processor's triangular solves and LDLT factorisation.
 #include "lib/simd/SimdGeneric.h"
 
 #include "lib/core/Heap.h"

@@ -1,3 +1,5 @@
+// The generic processor's sound: up-sampling to 44100 Hz and the mixing of
+// mono and stereo into two and six speakers.
 #include "lib/simd/SimdGeneric.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// The "testSIMD" command: the processor under test chosen by name and the
+// sections run one after another.
 #include "lib/simd/SimdTest.h"
 
 #include <memory>

@@ -1,3 +1,5 @@
+// The self-test of the processor operations: its generator, the checks each
+// line prints and the sections in their files.
 #ifndef VORN3_LIB_SIMD_SIMDTEST_H
 #define VORN3_LIB_SIMD_SIMDTEST_H
 

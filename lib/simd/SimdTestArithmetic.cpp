@@ -1,3 +1,4 @@
+// The self-test of the arithmetic, comparison, clamp, copy and fill operations.
 #include "lib/simd/SimdTest.h"
 
 #include <cstring>

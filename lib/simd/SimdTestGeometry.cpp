@@ -1,3 +1,4 @@
+// The self-test of the point culls, triangle planes and tangents.
 #include "lib/simd/SimdTest.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The self-test of joint blending, conversions, chains and skinning.
 #include "lib/simd/SimdTest.h"
 
 #include <vector>

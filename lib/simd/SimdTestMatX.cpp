@@ -1,3 +1,4 @@
+// The self-test of the matrix and vector products.
 #include "lib/simd/SimdTest.h"
 
 #include "framework/Common.h"

@@ -1,3 +1,4 @@
+// The self-test of the triangular solves and the LDLT factorisation.
 #include "lib/simd/SimdTest.h"
 
 #include "lib/math/MatX.h"

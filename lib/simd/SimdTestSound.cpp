@@ -1,3 +1,4 @@
+// The self-test of up-sampling and sound mixing.
 #include "lib/simd/SimdTest.h"
 
 #include <vector>

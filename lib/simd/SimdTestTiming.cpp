@@ -1,3 +1,4 @@
+// The timings of the scalar math's fast and exact forms.
 #include "lib/simd/SimdTest.h"
 
 #include <cmath>

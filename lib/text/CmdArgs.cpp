@@ -1,3 +1,4 @@
+// Splitting a command line into words and joining them back into text.
 #include "lib/text/CmdArgs.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// axCmdArgs, a console command line split into words.
 #ifndef VORN3_LIB_TEXT_CMDARGS_H
 #define VORN3_LIB_TEXT_CMDARGS_H
 

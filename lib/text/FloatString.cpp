@@ -1,3 +1,4 @@
+// FormatFloatString, printf with floats written short.
 #include "lib/text/FloatString.h"
 
 #include <cstddef>

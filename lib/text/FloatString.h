@@ -1,3 +1,4 @@
+// The float formatting of the text files the engine writes.
 #ifndef VORN3_LIB_TEXT_FLOATSTRING_H
 #define VORN3_LIB_TEXT_FLOATSTRING_H
 

@@ -1,3 +1,4 @@
+// The JSON arena's chunks and their release.
 #include "lib/text/JsonArena.h"
 
 JSONArena::~JSONArena() {

@@ -1,3 +1,4 @@
+// JSONArena, the bump allocator a parsed JSON tree lives in.
 #ifndef VORN3_LIB_TEXT_JSONARENA_H
 #define VORN3_LIB_TEXT_JSONARENA_H
 

@@ -1,3 +1,4 @@
+// JSONValue::Find, the path query over a JSON tree.
 #include <cstdio>
 #include <cstdlib>
 

@@ -1,3 +1,5 @@
+// Reading JSON through the lexer: objects, arrays, values, numbers and the
+// "\uXXXX" escapes, with the fast scanner tried first.
 #include <cstdint>
 #include <cstdlib>
 

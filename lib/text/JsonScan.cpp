@@ -1,3 +1,5 @@
+// The JSON scanner: blanks, words, strings with their escapes, numbers
+// rounded as strtof rounds them, and containers sized once.
 #include "lib/text/JsonScan.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// axJsonScanner, the fast path of the JSON reader.
 #ifndef VORN3_LIB_TEXT_JSONSCAN_H
 #define VORN3_LIB_TEXT_JSONSCAN_H
 

@@ -1,3 +1,5 @@
+// The JSON tree's values, arrays and objects: members found by key,
+// elements appended, kinds changed and the typed getters and references.
 #include "lib/text/JsonValue.h"
 
 #include <cstdio>

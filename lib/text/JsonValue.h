@@ -1,3 +1,4 @@
+// JSONValue, JSONArray, JSONName and JSONObject, the JSON tree.
 #ifndef VORN3_LIB_TEXT_JSONVALUE_H
 #define VORN3_LIB_TEXT_JSONVALUE_H
 

@@ -1,3 +1,4 @@
+// Writing a JSON tree as text, into a string, a character list or a callback.
 #include <cmath>
 #include <cstdio>
 #include <cstring>

@@ -1,3 +1,5 @@
+// The language table's keys, lookups, file loading and saving, and the
+// numbering of new texts.
 #include "lib/text/LangDict.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// axLangDict, the table of user-visible texts by "#str_" key.
 #ifndef VORN3_LIB_TEXT_LANGDICT_H
 #define VORN3_LIB_TEXT_LANGDICT_H
 

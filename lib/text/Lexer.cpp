@@ -1,3 +1,4 @@
+// The lexer's sources, punctuation tables, errors and warnings.
 #include "lib/text/Lexer.h"
 
 #include <climits>

@@ -1,3 +1,5 @@
+// axLexer, the tokenizer of every text the engine reads, with its flags,
+// punctuation and error.
 #ifndef VORN3_LIB_TEXT_LEXER_H
 #define VORN3_LIB_TEXT_LEXER_H
 

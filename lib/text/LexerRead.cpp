@@ -1,3 +1,5 @@
+// The lexer's reading operations: expected and checked tokens, lines,
+// braced sections and numbers.
 #include "lib/text/Lexer.h"
 
 #include <algorithm>

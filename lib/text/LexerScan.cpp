@@ -1,3 +1,5 @@
+// The lexer's scanner: white space, comments, strings, escapes, names,
+// numbers and punctuation.
 #include "lib/text/Lexer.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// Reading and writing brushes, in both map formats, with their sides'
+// planes, materials and texture matrices.
 #include "lib/text/MapBrush.h"
 
 #include <cfloat>

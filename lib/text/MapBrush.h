@@ -1,3 +1,4 @@
+// axMapBrush and axMapBrushSide, a level source's convex brush.
 #ifndef VORN3_LIB_TEXT_MAPBRUSH_H
 #define VORN3_LIB_TEXT_MAPBRUSH_H
 

@@ -1,3 +1,4 @@
+// Reading and writing a map entity: its key/value pairs, brushes and patches.
 #include "lib/text/MapEntity.h"
 
 #include <cstdio>

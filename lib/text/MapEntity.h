@@ -1,3 +1,4 @@
+// axMapEntity, an entity of a level source with its primitives.
 #ifndef VORN3_LIB_TEXT_MAPENTITY_H
 #define VORN3_LIB_TEXT_MAPENTITY_H
 

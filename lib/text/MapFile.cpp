@@ -1,3 +1,5 @@
+// Reading and writing a level source, its world keys, and finding and
+// removing entities and primitives.
 #include "lib/text/MapFile.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// axMapFile, a level source.
 #ifndef VORN3_LIB_TEXT_MAPFILE_H
 #define VORN3_LIB_TEXT_MAPFILE_H
 

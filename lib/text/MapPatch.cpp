@@ -1,3 +1,5 @@
+// Reading and writing patches, their control grids checked before they are
+// allocated.
 #include "lib/text/MapPatch.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// axMapPatch, a level source's curved surface.
 #ifndef VORN3_LIB_TEXT_MAPPATCH_H
 #define VORN3_LIB_TEXT_MAPPATCH_H
 

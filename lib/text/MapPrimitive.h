@@ -1,3 +1,4 @@
+// axMapPrimitive, a map entity's brush or patch, and the map format versions.
 #ifndef VORN3_LIB_TEXT_MAPPRIMITIVE_H
 #define VORN3_LIB_TEXT_MAPPRIMITIVE_H
 

@@ -1,3 +1,4 @@
+// The nesting count of the recursive parsers.
 #include "lib/text/ParseDepth.h"
 
 #include "framework/Common.h"

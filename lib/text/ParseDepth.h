@@ -1,3 +1,4 @@
+// axParseDepth, the guard against text that nests too deep.
 #ifndef VORN3_LIB_TEXT_PARSEDEPTH_H
 #define VORN3_LIB_TEXT_PARSEDEPTH_H
 

@@ -1,3 +1,5 @@
+// The preprocessing parser's sources, includes, token reading, directive
+// dispatch, errors and warnings.
 #include "lib/text/Parser.h"
 
 #include <cstdarg>

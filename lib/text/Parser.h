@@ -1,3 +1,4 @@
+// axParser, the preprocessing parser of decls, scripts and GUIs.
 #ifndef VORN3_LIB_TEXT_PARSER_H
 #define VORN3_LIB_TEXT_PARSER_H
 

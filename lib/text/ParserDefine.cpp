@@ -1,3 +1,5 @@
+// The parser's defines: its own table and the global one, arguments,
+// expansion, the built-in defines, stringizing and token pasting.
 #include "lib/text/Parser.h"
 
 #include <cstdint>

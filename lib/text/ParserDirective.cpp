@@ -1,3 +1,5 @@
+// The parser's directives: conditional blocks, includes, undefines, line,
+// error, warning, pragma and eval.
 #include "lib/text/Parser.h"
 
 #include <cmath>

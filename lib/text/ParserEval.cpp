@@ -1,3 +1,5 @@
+// The parser's expression evaluation of "#if", "#eval" and "$eval", in
+// integers and floats.
 #include "lib/text/Parser.h"
 
 #include <climits>

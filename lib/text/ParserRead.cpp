@@ -1,3 +1,5 @@
+// The parser's reading operations: expected and checked tokens, braced
+// sections, the marker and the small queries.
 #include "lib/text/Parser.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// A token's number value, its rounding and truncation, and the names of
+// token kinds.
 #include "lib/text/Token.h"
 
 #include <cfloat>

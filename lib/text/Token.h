@@ -1,3 +1,4 @@
+// axToken, one token with its kind, subtype and flags.
 #ifndef VORN3_LIB_TEXT_TOKEN_H
 #define VORN3_LIB_TEXT_TOKEN_H
 

@@ -1,3 +1,4 @@
+// axTokenChain, a chain of heap tokens the parser builds.
 #ifndef VORN3_LIB_TEXT_TOKENCHAIN_H
 #define VORN3_LIB_TEXT_TOKENCHAIN_H
 

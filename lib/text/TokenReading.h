@@ -1,3 +1,4 @@
+// The reading operations the lexer and the parser share.
 #ifndef VORN3_LIB_TEXT_TOKENREADING_H
 #define VORN3_LIB_TEXT_TOKENREADING_H
 

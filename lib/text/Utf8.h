@@ -1,3 +1,4 @@
+// The UTF-8 encoding of a code point.
 #ifndef VORN3_LIB_TEXT_UTF8_H
 #define VORN3_LIB_TEXT_UTF8_H
 

@@ -1,3 +1,5 @@
+// The stand-in's ahi.device: audio allocation, voices, sounds, the audio
+// mode requester and the streaming effects.
 #ifndef VORN3_PORT_SYSTEM_AHI_H
 #define VORN3_PORT_SYSTEM_AHI_H
 

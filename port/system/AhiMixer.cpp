@@ -1,3 +1,5 @@
+// axAhiMixer's voices: ranges queued and repeated, volumes, frequencies,
+// loaded sounds and the mix of every sample format into 16-bit stereo.
 #include "port/system/AhiMixer.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// axAhiMixer, the voices of an allocated audio and their mix, shared by
+// both back ends.
 #ifndef VORN3_PORT_SYSTEM_AHIMIXER_H
 #define VORN3_PORT_SYSTEM_AHIMIXER_H
 

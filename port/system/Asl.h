@@ -1,3 +1,4 @@
+// The stand-in's asl: the screen-mode requester.
 #ifndef VORN3_PORT_SYSTEM_ASL_H
 #define VORN3_PORT_SYSTEM_ASL_H
 

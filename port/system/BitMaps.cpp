@@ -1,3 +1,4 @@
+// Bitmaps in client memory: made cleared, deleted and copied between.
 #include "port/system/BitMaps.h"
 
 #include <algorithm>

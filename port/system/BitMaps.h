@@ -1,3 +1,4 @@
+// The bitmaps both back ends keep in client memory.
 #ifndef VORN3_PORT_SYSTEM_BITMAPS_H
 #define VORN3_PORT_SYSTEM_BITMAPS_H
 

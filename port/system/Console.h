@@ -1,3 +1,4 @@
+// The stand-in's console.device: raw key codes to characters.
 #ifndef VORN3_PORT_SYSTEM_CONSOLE_H
 #define VORN3_PORT_SYSTEM_CONSOLE_H
 

@@ -1,3 +1,4 @@
+// The stand-in's dos: printing, the last error code and the preferences folder.
 #ifndef VORN3_PORT_SYSTEM_DOS_H
 #define VORN3_PORT_SYSTEM_DOS_H
 

@@ -1,3 +1,5 @@
+// The stand-in's exec: libraries, devices, message ports, I/O requests,
+// tasks, signals, memory and the processor's description.
 #ifndef VORN3_PORT_SYSTEM_EXEC_H
 #define VORN3_PORT_SYSTEM_EXEC_H
 

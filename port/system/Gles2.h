@@ -1,3 +1,5 @@
+// The stand-in's OpenGL ES 2 driver: contexts, their targets and the GL
+// functions the wrapper library calls.
 #ifndef VORN3_PORT_SYSTEM_GLES2_H
 #define VORN3_PORT_SYSTEM_GLES2_H
 

@@ -1,3 +1,4 @@
+// The OpenGL ES 2.0 names and their values, apart from the driver's calls.
 #ifndef VORN3_PORT_SYSTEM_GLES2VALUES_H
 #define VORN3_PORT_SYSTEM_GLES2VALUES_H
 

@@ -1,3 +1,5 @@
+// The stand-in's graphics: bitmaps, rastports, text, blits, the display
+// database and the wait for a viewport's bottom.
 #ifndef VORN3_PORT_SYSTEM_GRAPHICS_H
 #define VORN3_PORT_SYSTEM_GRAPHICS_H
 

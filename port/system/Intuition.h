@@ -1,3 +1,4 @@
+// The stand-in's intuition: screens, windows, their messages and the pointer.
 #ifndef VORN3_PORT_SYSTEM_INTUITION_H
 #define VORN3_PORT_SYSTEM_INTUITION_H
 

@@ -1,3 +1,4 @@
+// The US keyboard's characters for our raw key codes.
 #include "port/system/Keymap.h"
 
 #include "port/system/Console.h"

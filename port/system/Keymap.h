@@ -1,3 +1,4 @@
+// Our raw key codes, one per key of a US keyboard.
 #ifndef VORN3_PORT_SYSTEM_KEYMAP_H
 #define VORN3_PORT_SYSTEM_KEYMAP_H
 

@@ -1,3 +1,4 @@
+// Every service of the stand-in, in one include.
 #ifndef VORN3_PORT_SYSTEM_LIBRARIES_H
 #define VORN3_PORT_SYSTEM_LIBRARIES_H
 

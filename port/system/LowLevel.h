@@ -1,3 +1,4 @@
+// The stand-in's lowlevel: the four game ports.
 #ifndef VORN3_PORT_SYSTEM_LOWLEVEL_H
 #define VORN3_PORT_SYSTEM_LOWLEVEL_H
 

@@ -1,3 +1,4 @@
+// The C runtime's clock and sleep, usable before any library is opened.
 #ifndef VORN3_PORT_SYSTEM_RUNTIME_H
 #define VORN3_PORT_SYSTEM_RUNTIME_H
 

@@ -1,3 +1,4 @@
+// Finding a tag in a tag list and reading its value.
 #include "port/system/Tags.h"
 
 namespace aos {

@@ -1,3 +1,5 @@
+// The tag lists, libraries and interfaces every service of the stand-in
+// is built from.
 #ifndef VORN3_PORT_SYSTEM_TAGS_H
 #define VORN3_PORT_SYSTEM_TAGS_H
 

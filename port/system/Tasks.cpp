@@ -1,3 +1,5 @@
+// Tasks made per thread, their signals, message ports and I/O requests,
+// shared by both back ends.
 #include "port/system/Tasks.h"
 
 #include <cstring>

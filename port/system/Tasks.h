@@ -1,3 +1,4 @@
+// Tasks, signals and message ports as both back ends give them.
 #ifndef VORN3_PORT_SYSTEM_TASKS_H
 #define VORN3_PORT_SYSTEM_TASKS_H
 

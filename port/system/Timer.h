@@ -1,3 +1,4 @@
+// The stand-in's timer.device: the system time and the E-clock.
 #ifndef VORN3_PORT_SYSTEM_TIMER_H
 #define VORN3_PORT_SYSTEM_TIMER_H
 

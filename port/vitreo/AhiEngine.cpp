@@ -1,3 +1,5 @@
+// The module engine: the audio mode, the sound device, four channels and
+// the player function AHI calls 50 times a second.
 #include "port/vitreo/AhiEngine.h"
 
 #include <cstdio>

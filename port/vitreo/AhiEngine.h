@@ -1,3 +1,4 @@
+// The module engine that plays one ProTracker module through AHI.
 #ifndef VORN3_PORT_VITREO_AHIENGINE_H
 #define VORN3_PORT_VITREO_AHIENGINE_H
 

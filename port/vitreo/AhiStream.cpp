@@ -1,3 +1,5 @@
+// The stream engine: one AHI channel looping over the caller's buffer and
+// the position it plays at.
 #include "port/vitreo/AhiStream.h"
 
 #include <cstdarg>

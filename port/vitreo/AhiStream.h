@@ -1,3 +1,4 @@
+// AhiStream, one looping AHI channel its caller fills.
 #ifndef VORN3_PORT_VITREO_AHISTREAM_H
 #define VORN3_PORT_VITREO_AHISTREAM_H
 

@@ -1,3 +1,4 @@
+// The processor report made from exec's description of the processor.
 #include "port/vitreo/CpuReport.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The processor report through dos, in the platform layer's words.
 #ifndef VORN3_PORT_VITREO_CPUREPORT_H
 #define VORN3_PORT_VITREO_CPUREPORT_H
 

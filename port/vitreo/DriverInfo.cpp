@@ -1,3 +1,4 @@
+// The GL driver's strings, the library's banner and the processor, printed.
 #include "port/vitreo/DriverInfo.h"
 
 #include "port/system/Gles2Values.h"

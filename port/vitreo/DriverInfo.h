@@ -1,3 +1,4 @@
+// dumpInfo, the driver's identification and the library's banner.
 #ifndef VORN3_PORT_VITREO_DRIVERINFO_H
 #define VORN3_PORT_VITREO_DRIVERINFO_H
 

@@ -1,3 +1,4 @@
+// The library's EGL 1.4: one display, configuration, surface and context.
 #ifndef VORN3_PORT_VITREO_EGL_H
 #define VORN3_PORT_VITREO_EGL_H
 

@@ -1,3 +1,5 @@
+// The EGL context calls: creating it, making it current, swapping and
+// looking up entry points.
 #include <cinttypes>
 
 #include "port/vitreo/Egl.h"

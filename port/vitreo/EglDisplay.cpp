@@ -1,3 +1,5 @@
+// The EGL display, configuration and surface calls, with their checks of
+// handles and the trace of each call.
 #include "port/vitreo/Egl.h"
 
 #include <cinttypes>

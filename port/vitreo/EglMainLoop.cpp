@@ -1,3 +1,5 @@
+// The EGL side's main loop: window messages, timer-paced frames and the
+// callbacks of each frame.
 #include "port/vitreo/LibTimers.h"
 #include "port/vitreo/MainLoopParts.h"
 

@@ -1,3 +1,5 @@
+// The EGL entry points the library does not carry out: each says so under
+// egldebug and answers nothing.
 #include "port/vitreo/Egl.h"
 
 #include "port/vitreo/LibPrint.h"

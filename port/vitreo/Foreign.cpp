@@ -1,3 +1,4 @@
+// Other platforms' entry points, each doing nothing here.
 #include "port/vitreo/Foreign.h"
 
 #include "port/vitreo/LibPrint.h"

@@ -1,3 +1,4 @@
+// Entry points of other platforms that mean nothing here.
 #ifndef VORN3_PORT_VITREO_FOREIGN_H
 #define VORN3_PORT_VITREO_FOREIGN_H
 

@@ -1,3 +1,5 @@
+// The driver's strings, its pending errors by site, a vertex buffer and the
+// frame-rate display's switch.
 #include "port/vitreo/GLChecks.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The GL checks and small helpers of the library's programs.
 #ifndef VORN3_PORT_VITREO_GLCHECKS_H
 #define VORN3_PORT_VITREO_GLCHECKS_H
 

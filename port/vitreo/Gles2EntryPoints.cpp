@@ -1,3 +1,4 @@
+// The names of the OpenGL ES 2 entry points looked up when a window opens.
 #include "port/vitreo/NativeWindow.h"
 
 namespace vitreo {

@@ -1,3 +1,5 @@
+// The GLUT emulation: its window, callbacks, queries, game mode, redisplay
+// flag and timers.
 #ifndef VORN3_PORT_VITREO_GLUES_H
 #define VORN3_PORT_VITREO_GLUES_H
 

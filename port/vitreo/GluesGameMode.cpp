@@ -1,3 +1,4 @@
+// GLUT's game mode over full-screen mode, from its mode string.
 #include <cstdio>
 
 #include "port/vitreo/Glues.h"

@@ -1,3 +1,5 @@
+// The GLUT emulation's start: the context record, the initial window's size,
+// position and display mode, window creation, swaps and leaving the loop.
 #include "port/vitreo/Glues.h"
 
 #include <cstdarg>

@@ -1,3 +1,5 @@
+// The GLUT main loop: window messages to the GLUT callbacks, the mouse and
+// keyboard state, and the frames.
 #include <initializer_list>
 
 #include "port/vitreo/Glues.h"

@@ -1,3 +1,4 @@
+// GLUT's option, state and device queries by their numeric codes.
 #include "port/vitreo/Glues.h"
 #include "port/vitreo/NativeWindow.h"
 

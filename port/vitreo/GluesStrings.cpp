@@ -1,3 +1,4 @@
+// GLUT's display string, extension check and error report.
 #include <cstdlib>
 #include <cstring>
 #include <string>

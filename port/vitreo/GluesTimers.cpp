@@ -1,3 +1,4 @@
+// The GLUT side's time base, elapsed time, redisplay and timers.
 #include "port/vitreo/Glues.h"
 #include "port/vitreo/LibTimers.h"
 

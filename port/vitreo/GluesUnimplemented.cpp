@@ -1,3 +1,4 @@
+// The GLUT calls the emulation does not carry out, each saying so.
 #include "port/vitreo/Glues.h"
 
 namespace vitreo {

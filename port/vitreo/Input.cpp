@@ -1,3 +1,5 @@
+// The joystick ports polled into the joystick bytes, and raw keys into
+// characters.
 #include "port/vitreo/Input.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The joystick ports and the keyboard's raw keys.
 #ifndef VORN3_PORT_VITREO_INPUT_H
 #define VORN3_PORT_VITREO_INPUT_H
 

@@ -1,3 +1,4 @@
+// The key-down table and the GLUT keyboard callbacks that keep it.
 #include "port/vitreo/KeyState.h"
 
 #include <cstring>

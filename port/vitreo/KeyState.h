@@ -1,3 +1,4 @@
+// Which of the 256 key codes are down.
 #ifndef VORN3_PORT_VITREO_KEYSTATE_H
 #define VORN3_PORT_VITREO_KEYSTATE_H
 

@@ -1,3 +1,4 @@
+// The library's wall clock, E-clock seconds and millisecond query.
 #include "port/vitreo/LibClock.h"
 
 #include "port/vitreo/LibState.h"

@@ -1,3 +1,4 @@
+// The library's clocks.
 #ifndef VORN3_PORT_VITREO_LIBCLOCK_H
 #define VORN3_PORT_VITREO_LIBCLOCK_H
 

@@ -1,3 +1,5 @@
+// The option setters, the GL layer's swap steps, the context record's start
+// and the registration of its callbacks.
 #include "port/vitreo/LibOptions.h"
 
 #include "port/vitreo/LibClock.h"

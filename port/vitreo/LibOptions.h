@@ -1,3 +1,4 @@
+// The option setters, the GL layer's steps and the context record's start.
 #ifndef VORN3_PORT_VITREO_LIBOPTIONS_H
 #define VORN3_PORT_VITREO_LIBOPTIONS_H
 

@@ -1,3 +1,4 @@
+// The library's printers, its assertion report and the overlay text.
 #include "port/vitreo/LibPrint.h"
 
 #include <cstdarg>

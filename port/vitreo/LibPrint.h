@@ -1,3 +1,4 @@
+// The library's printers, flushed after each text.
 #ifndef VORN3_PORT_VITREO_LIBPRINT_H
 #define VORN3_PORT_VITREO_LIBPRINT_H
 

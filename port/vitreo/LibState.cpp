@@ -1,3 +1,4 @@
+// The wrapper library's global state.
 #include "port/vitreo/LibState.h"
 
 namespace vitreo {

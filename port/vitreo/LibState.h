@@ -1,3 +1,4 @@
+// The wrapper library's settings, context record and timers, kept in globals.
 #ifndef VORN3_PORT_VITREO_LIBSTATE_H
 #define VORN3_PORT_VITREO_LIBSTATE_H
 

@@ -1,3 +1,5 @@
+// The EGL side's timer list, redraw interval, idle step and frame-rate
+// timers.
 #include "port/vitreo/LibTimers.h"
 
 #include "port/vitreo/Glues.h"

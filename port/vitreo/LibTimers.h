@@ -1,3 +1,4 @@
+// The timer lists and frame-rate timers of both sides.
 #ifndef VORN3_PORT_VITREO_LIBTIMERS_H
 #define VORN3_PORT_VITREO_LIBTIMERS_H
 

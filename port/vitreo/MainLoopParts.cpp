@@ -1,3 +1,5 @@
+// What both main loops share: buttons and raw keys, window messages,
+// resizes, frame statistics and the wait for the vertical blank.
 #include "port/vitreo/MainLoopParts.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// What the EGL and the GLUT loop share.
 #ifndef VORN3_PORT_VITREO_MAINLOOPPARTS_H
 #define VORN3_PORT_VITREO_MAINLOOPPARTS_H
 

@@ -1,3 +1,4 @@
+// The two main loops.
 #ifndef VORN3_PORT_VITREO_MAINLOOPS_H
 #define VORN3_PORT_VITREO_MAINLOOPS_H
 

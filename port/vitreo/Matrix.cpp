@@ -1,3 +1,5 @@
+// The 4 x 4 matrices: identity, products, scales, moves, turns, the
+// projections and the look-at view.
 #include "port/vitreo/Matrix.h"
 
 #include <cmath>

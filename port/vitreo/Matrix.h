@@ -1,3 +1,4 @@
+// LibMatrix, the 4 x 4 matrix of OpenGL ES 2 programs.
 #ifndef VORN3_PORT_VITREO_MATRIX_H
 #define VORN3_PORT_VITREO_MATRIX_H
 

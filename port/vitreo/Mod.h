@@ -1,3 +1,4 @@
+// The player of four-channel ProTracker modules.
 #ifndef VORN3_PORT_VITREO_MOD_H
 #define VORN3_PORT_VITREO_MOD_H
 

@@ -1,3 +1,4 @@
+// The module's debug listing and the release of its memory.
 #include <cstdio>
 #include <cstdlib>
 

@@ -1,3 +1,5 @@
+// Reading a ProTracker module: the header, samples, orders and patterns,
+// every size checked against the file.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -1,3 +1,4 @@
+// The module's sequencer: rows, ticks, notes and their effects.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// ProTracker's period and sine tables.
 #include "port/vitreo/Mod.h"
 
 namespace vitreo {

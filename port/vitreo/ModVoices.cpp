@@ -1,3 +1,5 @@
+// The module's voices through AHI: panning, frequency, volume and the
+// sample each note triggers.
 #include "port/vitreo/AhiEngine.h"
 #include "port/vitreo/Mod.h"
 

@@ -1,3 +1,5 @@
+// The window or own screen with its OpenGL ES 2 context: the settings'
+// display values, screen modes, opening, closing and the pointer.
 #include "port/vitreo/NativeWindow.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The window and context the EGL side and the GLUT emulation draw into.
 #ifndef VORN3_PORT_VITREO_NATIVEWINDOW_H
 #define VORN3_PORT_VITREO_NATIVEWINDOW_H
 

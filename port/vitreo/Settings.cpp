@@ -1,3 +1,5 @@
+// Reading and writing the library's rows of "vitreo.cfg", with the folders
+// made on the way.
 #include "port/vitreo/Settings.h"
 
 #include <cstdio>

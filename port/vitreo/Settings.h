@@ -1,3 +1,4 @@
+// The settings file "vitreo.cfg" as the wrapper library keeps it.
 #ifndef VORN3_PORT_VITREO_SETTINGS_H
 #define VORN3_PORT_VITREO_SETTINGS_H
 

@@ -1,3 +1,4 @@
+// Shader programs from source files, with their logs.
 #include "port/vitreo/ShaderFiles.h"
 
 #include <cstdio>

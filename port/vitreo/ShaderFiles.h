@@ -1,3 +1,4 @@
+// Shader programs from source files.
 #ifndef VORN3_PORT_VITREO_SHADERFILES_H
 #define VORN3_PORT_VITREO_SHADERFILES_H
 

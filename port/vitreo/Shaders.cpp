@@ -1,3 +1,4 @@
+// Shader objects and programs from source texts, with their logs.
 #include "port/vitreo/Shaders.h"
 
 #include "port/system/Gles2Values.h"

@@ -1,3 +1,4 @@
+// Shader objects and programs from source texts.
 #ifndef VORN3_PORT_VITREO_SHADERS_H
 #define VORN3_PORT_VITREO_SHADERS_H
 

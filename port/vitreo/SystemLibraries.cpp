@@ -1,3 +1,5 @@
+// The table of libraries and devices the wrapper opens, their interfaces,
+// failures and the end of the program.
 #include "port/vitreo/SystemLibraries.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Opening and closing the system libraries and devices the wrapper uses.
 #ifndef VORN3_PORT_VITREO_SYSTEMLIBRARIES_H
 #define VORN3_PORT_VITREO_SYSTEMLIBRARIES_H
 

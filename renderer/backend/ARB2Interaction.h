@@ -1,3 +1,5 @@
+// The interactions of the ARB2 back end, drawn by its vertex and fragment
+// programs.
 #ifndef VORN3_RENDERER_BACKEND_ARB2INTERACTION_H
 #define VORN3_RENDERER_BACKEND_ARB2INTERACTION_H
 

@@ -1,3 +1,4 @@
+// The interactions of the ARB back end, drawn by texture environments.
 #ifndef VORN3_RENDERER_BACKEND_ARBINTERACTION_H
 #define VORN3_RENDERER_BACKEND_ARBINTERACTION_H
 

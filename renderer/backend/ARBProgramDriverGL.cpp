@@ -1,3 +1,4 @@
+// Loading one ARB program on the current GL context.
 #define GL_GLEXT_PROTOTYPES
 #include "renderer/backend/ARBProgramDriverGL.h"
 

@@ -1,3 +1,4 @@
+// The ARB program driver over the current GL context.
 #ifndef VORN3_RENDERER_BACKEND_ARBPROGRAMDRIVERGL_H
 #define VORN3_RENDERER_BACKEND_ARBPROGRAMDRIVERGL_H
 

@@ -1,3 +1,5 @@
+// The back end's state, counters and GL state cache, and the calls that
+// run a frame's commands.
 #ifndef VORN3_RENDERER_BACKEND_BACKEND_H
 #define VORN3_RENDERER_BACKEND_BACKEND_H
 

@@ -1,3 +1,4 @@
+// The back end's settings that materials and command execution read.
 #ifndef VORN3_RENDERER_BACKEND_BACKENDCVARS_H
 #define VORN3_RENDERER_BACKEND_BACKENDCVARS_H
 

@@ -1,3 +1,4 @@
+// The "benchmark" command: frames per second at shrinking screen sizes.
 #include "renderer/backend/Benchmark.h"
 
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// The "benchmark" command.
 #ifndef VORN3_RENDERER_BACKEND_BENCHMARK_H
 #define VORN3_RENDERER_BACKEND_BENCHMARK_H
 

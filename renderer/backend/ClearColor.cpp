@@ -1,3 +1,4 @@
+// The colour a set-buffer command clears to, by debug mode.
 #include "renderer/backend/ClearColor.h"
 
 #include <cstdio>

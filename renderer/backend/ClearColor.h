@@ -1,3 +1,4 @@
+// Whether and to what colour a set-buffer command clears.
 #ifndef VORN3_RENDERER_BACKEND_CLEARCOLOR_H
 #define VORN3_RENDERER_BACKEND_CLEARCOLOR_H
 

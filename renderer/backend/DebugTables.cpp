@@ -1,3 +1,4 @@
+// The debug line, polygon and text tables, their lifetimes and clears.
 #include "renderer/backend/DebugTables.h"
 
 namespace {

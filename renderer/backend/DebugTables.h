@@ -1,3 +1,4 @@
+// The debug lines, polygons and texts queued for the back end.
 #ifndef VORN3_RENDERER_BACKEND_DEBUGTABLES_H
 #define VORN3_RENDERER_BACKEND_DEBUGTABLES_H
 

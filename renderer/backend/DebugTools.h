@@ -1,3 +1,4 @@
+// The debug pass of a view: the r_show and r_test tools.
 #ifndef VORN3_RENDERER_BACKEND_DEBUGTOOLS_H
 #define VORN3_RENDERER_BACKEND_DEBUGTOOLS_H
 

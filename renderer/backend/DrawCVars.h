@@ -1,3 +1,4 @@
+// The settings only the back end's passes read.
 #ifndef VORN3_RENDERER_BACKEND_DRAWCVARS_H
 #define VORN3_RENDERER_BACKEND_DRAWCVARS_H
 

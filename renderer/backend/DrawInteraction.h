@@ -1,3 +1,4 @@
+// One draw interaction and the surfaces' interactions built for a light.
 #ifndef VORN3_RENDERER_BACKEND_DRAWINTERACTION_H
 #define VORN3_RENDERER_BACKEND_DRAWINTERACTION_H
 

@@ -1,3 +1,4 @@
+// What every back-end pass shares to draw a view's surfaces.
 #ifndef VORN3_RENDERER_BACKEND_DRAWVIEW_H
 #define VORN3_RENDERER_BACKEND_DRAWVIEW_H
 

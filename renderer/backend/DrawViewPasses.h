@@ -1,3 +1,4 @@
+// The fixed pass order of one view and its passes outside the interactions.
 #ifndef VORN3_RENDERER_BACKEND_DRAWVIEWPASSES_H
 #define VORN3_RENDERER_BACKEND_DRAWVIEWPASSES_H
 

@@ -1,3 +1,5 @@
+// The "envshot" and "makeAmbientMap" commands: cube faces captured from
+// the view, and their convolution into an ambient map.
 #include "renderer/backend/EnvShot.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Environment cube captures and ambient maps.
 #ifndef VORN3_RENDERER_BACKEND_ENVSHOT_H
 #define VORN3_RENDERER_BACKEND_ENVSHOT_H
 

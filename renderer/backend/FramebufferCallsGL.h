@@ -1,3 +1,4 @@
+// The framebuffer calls over the current GL context.
 #ifndef VORN3_RENDERER_BACKEND_FRAMEBUFFERCALLSGL_H
 #define VORN3_RENDERER_BACKEND_FRAMEBUFFERCALLSGL_H
 

@@ -1,3 +1,5 @@
+// The GL configuration probed from the context's strings, limits and
+// extensions, and the GL error poll.
 #define GL_GLEXT_PROTOTYPES
 #include "renderer/backend/GLProbe.h"
 

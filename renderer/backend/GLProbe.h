@@ -1,3 +1,4 @@
+// The GL configuration probe and error report.
 #ifndef VORN3_RENDERER_BACKEND_GLPROBE_H
 #define VORN3_RENDERER_BACKEND_GLPROBE_H
 

@@ -1,3 +1,4 @@
+// The GLSL program calls over the current GL context.
 #ifndef VORN3_RENDERER_BACKEND_GLSLCALLSGL_H
 #define VORN3_RENDERER_BACKEND_GLSLCALLSGL_H
 

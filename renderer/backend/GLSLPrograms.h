@@ -1,3 +1,4 @@
+// The GLSL back end's program table, its build and the light models.
 #ifndef VORN3_RENDERER_BACKEND_GLSLPROGRAMS_H
 #define VORN3_RENDERER_BACKEND_GLSLPROGRAMS_H
 

@@ -1,3 +1,4 @@
+// The GLSL shader sources built into the program.
 #ifndef VORN3_RENDERER_BACKEND_GLSLSHADERSOURCES_H
 #define VORN3_RENDERER_BACKEND_GLSLSHADERSOURCES_H
 

@@ -1,3 +1,5 @@
+// Brightness and gamma: the hardware ramp, or the shaders' gamma, and
+// their settings checked each frame.
 #include "renderer/backend/GammaRamp.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The brightness and gamma ramp, and where gamma is applied.
 #ifndef VORN3_RENDERER_BACKEND_GAMMARAMP_H
 #define VORN3_RENDERER_BACKEND_GAMMARAMP_H
 

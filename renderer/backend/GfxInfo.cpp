@@ -1,3 +1,5 @@
+// The "gfxInfo" report: the GL strings and limits, the pixel format, the
+// video mode and which back-end paths are enabled and active.
 #include "renderer/backend/GfxInfo.h"
 
 #include "framework/CVarSystem.h"

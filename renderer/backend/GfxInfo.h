@@ -1,3 +1,4 @@
+// The "gfxInfo" console command.
 #ifndef VORN3_RENDERER_BACKEND_GFXINFO_H
 #define VORN3_RENDERER_BACKEND_GFXINFO_H
 

@@ -1,3 +1,4 @@
+// The light loops of the ARB2, ARB and GLSL interaction paths.
 #ifndef VORN3_RENDERER_BACKEND_INTERACTIONPATHS_H
 #define VORN3_RENDERER_BACKEND_INTERACTIONPATHS_H
 

@@ -1,3 +1,4 @@
+// The surface area and image duplication reports.
 #include "renderer/backend/MediaReports.h"
 
 #include <algorithm>

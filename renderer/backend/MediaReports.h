@@ -1,3 +1,4 @@
+// Reports of surface areas and duplicated images.
 #ifndef VORN3_RENDERER_BACKEND_MEDIAREPORTS_H
 #define VORN3_RENDERER_BACKEND_MEDIAREPORTS_H
 

@@ -1,3 +1,4 @@
+// Reading tightly packed RGBA and RGB pixels back from the GL.
 #include "renderer/backend/ReadPixels.h"
 
 #include <GL/gl.h>

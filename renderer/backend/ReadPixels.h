@@ -1,3 +1,4 @@
+// Reading pixels of the back buffer.
 #ifndef VORN3_RENDERER_BACKEND_READPIXELS_H
 #define VORN3_RENDERER_BACKEND_READPIXELS_H
 

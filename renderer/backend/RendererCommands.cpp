@@ -1,3 +1,5 @@
+// The renderer's console commands: their table, registration and the
+// small commands that need no file of their own.
 #include "renderer/backend/RendererCommands.h"
 
 #include "framework/CVarSystem.h"

@@ -1,3 +1,4 @@
+// Screenshots: redraws read tile by tile, blended, and written as TGA.
 #include "renderer/backend/ScreenShot.h"
 
 #include <climits>

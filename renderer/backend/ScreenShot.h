@@ -1,3 +1,4 @@
+// Screenshots and their numbered file names.
 #ifndef VORN3_RENDERER_BACKEND_SCREENSHOT_H
 #define VORN3_RENDERER_BACKEND_SCREENSHOT_H
 

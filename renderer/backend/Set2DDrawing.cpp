@@ -1,3 +1,4 @@
+// The plain 2-D GL state the offline tools draw in.
 #include "renderer/backend/Set2DDrawing.h"
 
 #include <GL/gl.h>

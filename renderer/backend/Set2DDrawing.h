@@ -1,3 +1,4 @@
+// The 2-D drawing state of the offline tools.
 #ifndef VORN3_RENDERER_BACKEND_SET2DDRAWING_H
 #define VORN3_RENDERER_BACKEND_SET2DDRAWING_H
 

@@ -1,3 +1,4 @@
+// The shadow maps of the GLSL back end and the surfaces lit through them.
 #ifndef VORN3_RENDERER_BACKEND_SHADOWMAPPASS_H
 #define VORN3_RENDERER_BACKEND_SHADOWMAPPASS_H
 

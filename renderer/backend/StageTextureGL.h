@@ -1,3 +1,4 @@
+// A stage's texture matrix and image on the current texture unit.
 #ifndef VORN3_RENDERER_BACKEND_STAGETEXTUREGL_H
 #define VORN3_RENDERER_BACKEND_STAGETEXTUREGL_H
 

@@ -1,3 +1,4 @@
+// Debug text drawn as line segments of the stroke font.
 #include "renderer/backend/StrokeFont.h"
 
 #include <cstring>

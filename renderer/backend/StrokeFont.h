@@ -1,3 +1,4 @@
+// The vector font of the debug text.
 #ifndef VORN3_RENDERER_BACKEND_STROKEFONT_H
 #define VORN3_RENDERER_BACKEND_STROKEFONT_H
 

@@ -1,3 +1,4 @@
+// The "testImage" and "testVideo" commands.
 #include "renderer/backend/TestMedia.h"
 
 #include <cstdlib>

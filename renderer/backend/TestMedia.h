@@ -1,3 +1,4 @@
+// The test image and video shown over every frame.
 #ifndef VORN3_RENDERER_BACKEND_TESTMEDIA_H
 #define VORN3_RENDERER_BACKEND_TESTMEDIA_H
 

@@ -1,3 +1,4 @@
+// The texture uploads over the current GL context.
 #ifndef VORN3_RENDERER_BACKEND_TEXTUREUPLOADGL_H
 #define VORN3_RENDERER_BACKEND_TEXTUREUPLOADGL_H
 

@@ -1,3 +1,4 @@
+// The vertex cache's buffers over the current GL context.
 #ifndef VORN3_RENDERER_BACKEND_VERTEXBUFFERGL_H
 #define VORN3_RENDERER_BACKEND_VERTEXBUFFERGL_H
 

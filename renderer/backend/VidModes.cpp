@@ -1,3 +1,5 @@
+// The video modes in size order, the menu's choices of them, and
+// "listModes".
 #include "renderer/backend/VidModes.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The video-mode table r_mode indexes.
 #ifndef VORN3_RENDERER_BACKEND_VIDMODES_H
 #define VORN3_RENDERER_BACKEND_VIDMODES_H
 

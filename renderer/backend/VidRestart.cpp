@@ -1,3 +1,4 @@
+// "vid_restart": the context, frame memory and view stamps made anew.
 #include "renderer/backend/VidRestart.h"
 
 #include "framework/CVarSystem.h"

@@ -1,3 +1,5 @@
+// The material deforms of a draw surface: sprites, tubes, eyeballs, moves,
+// expansion and turbulence, each built as a frame copy for one view.
 #include "renderer/deform/Deform.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The entry points of the surface deforms a material may ask for.
 #ifndef VORN3_RENDERER_DEFORM_DEFORM_H
 #define VORN3_RENDERER_DEFORM_DEFORM_H
 

@@ -1,3 +1,5 @@
+// Particle deforms: where on a surface each particle starts, by triangle
+// area or by triangle, and the draw surface each stage becomes.
 #include "renderer/deform/ParticleDeform.h"
 
 #include "framework/DeclParticle.h"

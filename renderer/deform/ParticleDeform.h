@@ -1,3 +1,4 @@
+// The particle deforms that emit a particle declaration over a surface.
 #ifndef VORN3_RENDERER_DEFORM_PARTICLEDEFORM_H
 #define VORN3_RENDERER_DEFORM_PARTICLEDEFORM_H
 

@@ -1,3 +1,5 @@
+// One particle stage's quads at a time: cycle seeds, counts and the quad
+// indexes shared by the particle model and the particle deforms.
 #include "renderer/deform/ParticleEmit.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Emission of one particle stage, shared by the particle model and deforms.
 #ifndef VORN3_RENDERER_DEFORM_PARTICLEEMIT_H
 #define VORN3_RENDERER_DEFORM_PARTICLEEMIT_H
 

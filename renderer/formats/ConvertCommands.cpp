@@ -1,3 +1,5 @@
+// The model converters' console commands: registration, file completion,
+// the command and definition runners, and the checked writes of results.
 #include "renderer/formats/ConvertCommands.h"
 
 #include <cmath>

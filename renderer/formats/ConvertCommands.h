@@ -1,3 +1,4 @@
+// What the model converters' commands, drivers and definitions share.
 #ifndef VORN3_RENDERER_FORMATS_CONVERTCOMMANDS_H
 #define VORN3_RENDERER_FORMATS_CONVERTCOMMANDS_H
 

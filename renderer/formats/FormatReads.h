@@ -1,3 +1,4 @@
+// Reads the model formats share: text into the lexer, little-endian values.
 #ifndef VORN3_RENDERER_FORMATS_FORMATREADS_H
 #define VORN3_RENDERER_FORMATS_FORMATREADS_H
 

@@ -1,3 +1,5 @@
+// A glTF accessor bound to its buffer view, its element reads checked
+// against the buffer's bytes.
 #include "framework/Common.h"
 #include "renderer/formats/FormatReads.h"
 #include "renderer/formats/GltfModel.h"

@@ -1,3 +1,4 @@
+// The bytes of a glTF file's buffers: data URIs and files beside it.
 #include "framework/Common.h"
 #include "framework/File.h"
 #include "framework/FileSystem.h"

@@ -1,3 +1,4 @@
+// A glTF mesh extracted into draw vertexes or OBJ objects.
 #include "renderer/formats/GltfExtract.h"
 
 #include "renderer/models/import/ImportSurfaces.h"

@@ -1,3 +1,4 @@
+// Extraction of a glTF file's first mesh into vertex and index lists.
 #ifndef VORN3_RENDERER_FORMATS_GLTFEXTRACT_H
 #define VORN3_RENDERER_FORMATS_GLTFEXTRACT_H
 

@@ -1,3 +1,4 @@
+// The binary glTF container: its header and chunks.
 #include <cstring>
 
 #include "framework/Common.h"

@@ -1,3 +1,5 @@
+// Loading a glTF model: the document parsed and every index in it checked
+// against the list it names.
 #include <memory>
 
 #include "framework/Common.h"

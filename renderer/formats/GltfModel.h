@@ -1,3 +1,5 @@
+// A glTF model in memory: scenes, nodes, buffers, accessors, meshes,
+// skins and animations.
 #ifndef VORN3_RENDERER_FORMATS_GLTFMODEL_H
 #define VORN3_RENDERER_FORMATS_GLTFMODEL_H
 

@@ -1,3 +1,5 @@
+// Searches of a glTF model's nodes: the mesh node, a parent, an animation's
+// name.
 #include "renderer/formats/GltfModel.h"
 
 // Depth first, parents before children and siblings in list order, with a

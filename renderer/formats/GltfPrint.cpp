@@ -1,3 +1,4 @@
+// The console listing of a glTF model.
 #include "platform/Sys.h"
 #include "renderer/formats/GltfModel.h"
 

@@ -1,3 +1,4 @@
+// The glTF document's JSON members read into the model's lists.
 #include <cstdio>
 #include <cstdlib>
 

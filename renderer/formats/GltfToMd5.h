@@ -1,3 +1,4 @@
+// Conversion of a glTF skin and its animations to md5 records.
 #ifndef VORN3_RENDERER_FORMATS_GLTFTOMD5_H
 #define VORN3_RENDERER_FORMATS_GLTFTOMD5_H
 

@@ -1,3 +1,4 @@
+// A glTF animation sampled into an md5anim.
 #include "framework/Common.h"
 #include "lib/core/HashTable.h"
 #include "renderer/formats/GltfModel.h"

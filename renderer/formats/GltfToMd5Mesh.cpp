@@ -1,3 +1,4 @@
+// A glTF skin and its mesh primitives converted into an md5mesh.
 #include "framework/Common.h"
 #include "lib/core/HashTable.h"
 #include "renderer/formats/GltfModel.h"

@@ -1,3 +1,4 @@
+// The IQM header and the vertex arrays it points to.
 #include <cstring>
 
 #include "framework/Common.h"

@@ -1,3 +1,4 @@
+// Loading an IQM model: every section's range and index checked.
 #include <cstring>
 
 #include "framework/Common.h"

@@ -1,3 +1,4 @@
+// An IQM model's triangles split into meshes, and its export to OBJ.
 #include "renderer/formats/IqmModel.h"
 
 #include "renderer/models/import/ObjModel.h"

@@ -1,3 +1,4 @@
+// An IQM model in memory: header, meshes, joints, poses and animations.
 #ifndef VORN3_RENDERER_FORMATS_IQMMODEL_H
 #define VORN3_RENDERER_FORMATS_IQMMODEL_H
 

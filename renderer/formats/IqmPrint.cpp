@@ -1,3 +1,4 @@
+// The console listing of an IQM model.
 #include "platform/Sys.h"
 #include "renderer/formats/IqmModel.h"
 

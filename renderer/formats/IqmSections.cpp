@@ -1,3 +1,5 @@
+// An IQM file's record sections: triangles, meshes, bounds, joints,
+// animations, poses and frames.
 #include <cmath>
 
 #include "framework/File.h"

@@ -1,3 +1,4 @@
+// An IQM file's text block and the names looked up in it.
 #include "framework/File.h"
 #include "renderer/formats/IqmModel.h"
 

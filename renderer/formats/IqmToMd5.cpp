@@ -1,3 +1,4 @@
+// An IQM skeleton, meshes and animations converted into md5 records.
 #include "renderer/formats/IqmToMd5.h"
 
 #include <cmath>

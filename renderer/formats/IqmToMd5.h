@@ -1,3 +1,4 @@
+// Conversion of an IQM model and its animations to md5 records.
 #ifndef VORN3_RENDERER_FORMATS_IQMTOMD5_H
 #define VORN3_RENDERER_FORMATS_IQMTOMD5_H
 

@@ -1,3 +1,4 @@
+// The bounds of each md5anim frame posed over the mesh's joints.
 #include "renderer/formats/Md5AnimFile.h"
 #include "renderer/formats/Md5JointTransform.h"
 #include "renderer/formats/Md5MeshFile.h"

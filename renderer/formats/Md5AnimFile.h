@@ -1,3 +1,4 @@
+// The md5anim of version 10 in memory, its reader and writer.
 #ifndef VORN3_RENDERER_FORMATS_MD5ANIMFILE_H
 #define VORN3_RENDERER_FORMATS_MD5ANIMFILE_H
 

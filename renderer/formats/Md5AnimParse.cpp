@@ -1,3 +1,4 @@
+// The md5anim text reader.
 #include <cstdint>
 
 #include "lib/text/Lexer.h"

@@ -1,3 +1,4 @@
+// The md5anim text writer.
 #include "renderer/formats/Md5AnimFile.h"
 #include "renderer/formats/Md5TextWriter.h"
 

@@ -1,3 +1,4 @@
+// The drivers, definition handlers and commands of the md5 converters.
 #ifndef VORN3_RENDERER_FORMATS_MD5CONVERTCOMMANDS_H
 #define VORN3_RENDERER_FORMATS_MD5CONVERTCOMMANDS_H
 

@@ -1,3 +1,5 @@
+// The rules every conversion to md5 follows: root turns and moves, joint
+// scales, weights and frames stored alike.
 #include "renderer/formats/Md5ConvertCommon.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// What every conversion to md5 records does the same way.
 #ifndef VORN3_RENDERER_FORMATS_MD5CONVERTCOMMON_H
 #define VORN3_RENDERER_FORMATS_MD5CONVERTCOMMON_H
 

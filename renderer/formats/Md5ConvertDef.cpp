@@ -1,3 +1,5 @@
+// Conversions named by entity definitions, and the commands that run and
+// clean them.
 #include <cstring>
 
 #include "framework/Common.h"

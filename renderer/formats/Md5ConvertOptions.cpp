@@ -1,3 +1,4 @@
+// The options of a conversion, read from a command line or a definition.
 #include "renderer/formats/Md5ConvertOptions.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// What one conversion to md5 is asked to do.
 #ifndef VORN3_RENDERER_FORMATS_MD5CONVERTOPTIONS_H
 #define VORN3_RENDERER_FORMATS_MD5CONVERTOPTIONS_H
 

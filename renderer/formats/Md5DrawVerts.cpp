@@ -1,3 +1,4 @@
+// Draw vertexes of an md5mesh's meshes.
 #include "lib/math/Math.h"
 #include "renderer/formats/Md5JointTransform.h"
 #include "renderer/formats/Md5MeshFile.h"

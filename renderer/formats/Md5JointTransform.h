@@ -1,3 +1,4 @@
+// The model-space and parent-relative frames of an md5 skeleton's joints.
 #ifndef VORN3_RENDERER_FORMATS_MD5JOINTTRANSFORM_H
 #define VORN3_RENDERER_FORMATS_MD5JOINTTRANSFORM_H
 

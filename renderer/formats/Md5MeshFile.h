@@ -1,3 +1,4 @@
+// The md5mesh of version 10 in memory.
 #ifndef VORN3_RENDERER_FORMATS_MD5MESHFILE_H
 #define VORN3_RENDERER_FORMATS_MD5MESHFILE_H
 

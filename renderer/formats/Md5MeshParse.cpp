@@ -1,3 +1,4 @@
+// The md5mesh text reader.
 #include <cmath>
 
 #include "lib/text/Token.h"

@@ -1,3 +1,4 @@
+// The md5mesh text writer.
 #include "renderer/formats/Md5MeshFile.h"
 #include "renderer/formats/Md5TextWriter.h"
 

@@ -1,3 +1,5 @@
+// Joint frames, skinned positions, weight normalising and bounds of an
+// md5mesh.
 #include "renderer/formats/Md5JointTransform.h"
 #include "renderer/formats/Md5MeshFile.h"
 

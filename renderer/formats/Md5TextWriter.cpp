@@ -1,3 +1,4 @@
+// Lines and quoted names of an md5 text file.
 #include "renderer/formats/Md5TextWriter.h"
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// The writer of md5 text files below the save path.
 #ifndef VORN3_RENDERER_FORMATS_MD5TEXTWRITER_H
 #define VORN3_RENDERER_FORMATS_MD5TEXTWRITER_H
 

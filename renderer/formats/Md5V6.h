@@ -1,3 +1,4 @@
+// The md5 text formats of version 6 and their conversion to version 10.
 #ifndef VORN3_RENDERER_FORMATS_MD5V6_H
 #define VORN3_RENDERER_FORMATS_MD5V6_H
 

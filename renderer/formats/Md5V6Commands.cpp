@@ -1,3 +1,4 @@
+// The commands that convert version 6 md5 files to version 10.
 #include "framework/Common.h"
 #include "lib/text/CmdArgs.h"
 #include "renderer/formats/ConvertCommands.h"

@@ -1,3 +1,5 @@
+// Version 6 bones and key channels converted into version 10 joints and
+// frames.
 #include "framework/Common.h"
 #include "lib/core/HashIndex.h"
 #include "lib/math/Angles.h"

@@ -1,3 +1,4 @@
+// The version 6 md5mesh and md5anim readers.
 #include <algorithm>
 
 #include "framework/Common.h"

@@ -1,3 +1,4 @@
+// Every animation of an IQM or glTF model converted to md5anims.
 #include "framework/Common.h"
 #include "renderer/formats/GltfModel.h"
 #include "renderer/formats/GltfToMd5.h"

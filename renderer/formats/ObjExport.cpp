@@ -1,3 +1,4 @@
+// The commands that export PSK, IQM, SMD and glTF models as OBJ files.
 #include <memory>
 
 #include "framework/Common.h"

@@ -1,3 +1,4 @@
+// The PSA animation reader.
 #include <cstring>
 
 #include "framework/Common.h"

@@ -1,3 +1,4 @@
+// A PSA's first animation converted into an md5anim.
 #include "framework/Common.h"
 #include "lib/core/HashTable.h"
 #include "renderer/formats/Md5ConvertCommon.h"

@@ -1,3 +1,4 @@
+// The chunk reads PSK and PSA files share.
 #include "renderer/formats/FormatReads.h"
 #include "renderer/formats/PskChunk.h"
 

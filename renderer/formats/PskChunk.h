@@ -1,3 +1,4 @@
+// The chunk walk of PSK and PSA files.
 #ifndef VORN3_RENDERER_FORMATS_PSKCHUNK_H
 #define VORN3_RENDERER_FORMATS_PSKCHUNK_H
 

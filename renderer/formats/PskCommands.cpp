@@ -1,3 +1,4 @@
+// The PSK and PSA to md5 conversion commands and drivers.
 #include "framework/Common.h"
 #include "lib/text/CmdArgs.h"
 #include "renderer/formats/ConvertCommands.h"

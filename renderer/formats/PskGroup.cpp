@@ -1,3 +1,4 @@
+// A PSK model's faces grouped by material, and its export to OBJ.
 #include "renderer/formats/PskModel.h"
 #include "renderer/models/import/ImportSurfaces.h"
 #include "renderer/models/import/ObjModel.h"

@@ -1,3 +1,5 @@
+// The PSK model reader: points, wedges, faces, materials, weights and
+// morphs, every index checked.
 #include <cstring>
 
 #include "framework/Common.h"

@@ -1,3 +1,4 @@
+// PSK models and PSA animations in memory.
 #ifndef VORN3_RENDERER_FORMATS_PSKMODEL_H
 #define VORN3_RENDERER_FORMATS_PSKMODEL_H
 

@@ -1,3 +1,4 @@
+// The console listings of PSK models and PSA animations.
 #include "platform/Sys.h"
 #include "renderer/formats/PskModel.h"
 

@@ -1,3 +1,4 @@
+// Conversion of a PSK model and a PSA animation to md5 records.
 #ifndef VORN3_RENDERER_FORMATS_PSKTOMD5_H
 #define VORN3_RENDERER_FORMATS_PSKTOMD5_H
 

@@ -1,3 +1,4 @@
+// A PSK skeleton and its meshes converted into an md5mesh.
 #include "framework/Common.h"
 #include "renderer/formats/Md5ConvertCommon.h"
 #include "renderer/formats/PskModel.h"

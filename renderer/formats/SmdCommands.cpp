@@ -1,3 +1,4 @@
+// The SMD to md5mesh and md5anim conversion commands and drivers.
 #include "framework/Common.h"
 #include "lib/text/CmdArgs.h"
 #include "renderer/formats/ConvertCommands.h"

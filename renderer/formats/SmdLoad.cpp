@@ -1,3 +1,5 @@
+// The SMD reader: its triangles grouped by material, its listing and its
+// export to OBJ.
 #include "framework/Common.h"
 #include "lib/text/Lexer.h"
 #include "lib/text/Token.h"

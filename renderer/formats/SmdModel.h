@@ -1,3 +1,4 @@
+// An SMD model in memory: nodes, skeleton frames and triangles.
 #ifndef VORN3_RENDERER_FORMATS_SMDMODEL_H
 #define VORN3_RENDERER_FORMATS_SMDMODEL_H
 

@@ -1,3 +1,4 @@
+// An SMD file's node, skeleton and vertex sections.
 #include <cmath>
 
 #include "lib/text/Lexer.h"

@@ -1,3 +1,4 @@
+// Conversion of SMD models to md5 records.
 #ifndef VORN3_RENDERER_FORMATS_SMDTOMD5_H
 #define VORN3_RENDERER_FORMATS_SMDTOMD5_H
 

@@ -1,3 +1,4 @@
+// An SMD model's skeleton frames converted into an md5anim.
 #include "framework/Common.h"
 #include "lib/core/HashTable.h"
 #include "renderer/formats/Md5ConvertCommon.h"

@@ -1,3 +1,5 @@
+// An SMD skeleton and triangles converted into an md5mesh, equal vertexes
+// shared.
 #include <cstdint>
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// The hash of source vertex numbers to output vertexes.
 #include "renderer/formats/VertexMap.h"
 
 void axVertexMap::Start(int capacity) {

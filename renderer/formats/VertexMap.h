@@ -1,3 +1,4 @@
+// Source vertex numbers mapped to output vertexes in first-use order.
 #ifndef VORN3_RENDERER_FORMATS_VERTEXMAP_H
 #define VORN3_RENDERER_FORMATS_VERTEXMAP_H
 

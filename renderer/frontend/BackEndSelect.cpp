@@ -1,3 +1,4 @@
+// The choice of back end by r_renderer, and what changes when it switches.
 #include "renderer/frontend/BackEndSelect.h"
 
 #include "framework/CVarSystem.h"

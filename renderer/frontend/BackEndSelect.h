@@ -1,3 +1,4 @@
+// Which back end draws: the ARB2 check and the r_renderer choice.
 #ifndef VORN3_RENDERER_FRONTEND_BACKENDSELECT_H
 #define VORN3_RENDERER_FRONTEND_BACKENDSELECT_H
 

@@ -1,3 +1,5 @@
+// Frame memory: the two sets of blocks the front and back end take turns
+// with, handed out in 16-byte steps and reset each frame.
 #include "renderer/FrameData.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The r_show counter lines printed once a frame.
 #include "renderer/frontend/FrameReport.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The once-a-frame counter report.
 #ifndef VORN3_RENDERER_FRONTEND_FRAMEREPORT_H
 #define VORN3_RENDERER_FRONTEND_FRAMEREPORT_H
 

@@ -1,3 +1,4 @@
+// Appending to a frame's render command list, and the draw-view command.
 #include "renderer/frontend/RenderCommands.h"
 
 #include "framework/Common.h"

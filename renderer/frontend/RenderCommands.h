@@ -1,3 +1,4 @@
+// The render commands the front end queues for the back end.
 #ifndef VORN3_RENDERER_FRONTEND_RENDERCOMMANDS_H
 #define VORN3_RENDERER_FRONTEND_RENDERCOMMANDS_H
 

@@ -1,3 +1,4 @@
+// The viewport of a virtual-screen rectangle in a crop, and crop sizes.
 #include "renderer/frontend/RenderCrop.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Render crops: the window rectangle views and 2-D drawing are scaled into.
 #ifndef VORN3_RENDERER_FRONTEND_RENDERCROP_H
 #define VORN3_RENDERER_FRONTEND_RENDERCROP_H
 

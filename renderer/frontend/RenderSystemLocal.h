@@ -1,3 +1,4 @@
+// The render system's one implementation and its global instance.
 #ifndef VORN3_RENDERER_FRONTEND_RENDERSYSTEMLOCAL_H
 #define VORN3_RENDERER_FRONTEND_RENDERSYSTEMLOCAL_H
 

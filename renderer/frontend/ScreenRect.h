@@ -1,3 +1,4 @@
+// A pixel rectangle with a depth range, as lights, entities and views use.
 #ifndef VORN3_RENDERER_FRONTEND_SCREENRECT_H
 #define VORN3_RENDERER_FRONTEND_SCREENRECT_H
 

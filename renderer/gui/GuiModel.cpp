@@ -1,3 +1,5 @@
+// The GUI model's batches: pictures and triangles of the virtual screen
+// clipped and appended to the current material and colour run.
 #include "renderer/gui/GuiModel.h"
 
 #include <cstring>

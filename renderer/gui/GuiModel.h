@@ -1,3 +1,4 @@
+// The GUI model that batches 2-D drawing into textured triangles.
 #ifndef VORN3_RENDERER_GUI_GUIMODEL_H
 #define VORN3_RENDERER_GUI_GUIMODEL_H
 

@@ -1,3 +1,5 @@
+// The render system's 2-D calls: colour, stretched pictures and triangles,
+// and the small and big console fonts with their colour escapes.
 #include <cstdint>
 
 #include "lib/core/Str.h"

@@ -1,3 +1,5 @@
+// Interaction records: the light-by-entity table, the two lists each record
+// is linked in, and the release of its surfaces.
 #include "renderer/interaction/Interaction.h"
 
 #include "framework/Common.h"

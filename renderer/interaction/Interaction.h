@@ -1,3 +1,5 @@
+// What one light does to one entity: its lit and shadow surfaces per model
+// surface, kept between frames until either side changes.
 #ifndef VORN3_RENDERER_INTERACTION_INTERACTION_H
 #define VORN3_RENDERER_INTERACTION_INTERACTION_H
 

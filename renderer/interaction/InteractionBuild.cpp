@@ -1,3 +1,5 @@
+// Building an interaction's surfaces: which model surfaces the light reaches
+// and which cast shadows, with or without caps.
 #include "renderer/FrameCounters.h"
 #include "renderer/Material.h"
 #include "renderer/RemapMaterial.h"

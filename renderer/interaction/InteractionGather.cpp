@@ -1,3 +1,5 @@
+// A light's interactions for the view: found or created for each entity
+// its volume touches, and freed when the world lets them go.
 #include <cstring>
 
 #include "framework/Common.h"

@@ -1,3 +1,4 @@
+// The console report of the memory the main world's interactions hold.
 #include "framework/Common.h"
 #include "lib/core/Lib.h"
 #include "renderer/frontend/RenderSystemLocal.h"

@@ -1,3 +1,5 @@
+// Whether an interaction can be seen at all, and the scissor its shadow
+// needs on the view.
 #include "lib/core/Color.h"
 #include "lib/geometry/Box.h"
 #include "renderer/RenderCVars.h"

@@ -1,3 +1,5 @@
+// An interaction's share of a view: its lit and shadow surfaces added to
+// the light, with the vertex caches they draw from.
 #include "renderer/Material.h"
 #include "renderer/RemapMaterial.h"
 #include "renderer/RenderCVars.h"

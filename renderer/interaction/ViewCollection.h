@@ -1,3 +1,4 @@
+// Forwards the per-view collection header to the interaction code.
 #ifndef VORN3_RENDERER_INTERACTION_VIEWCOLLECTION_H
 #define VORN3_RENDERER_INTERACTION_VIEWCOLLECTION_H
 

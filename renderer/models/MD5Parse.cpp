@@ -1,3 +1,5 @@
+// The md5mesh lexer's checked reads: tokens, numbers, matrices and counts,
+// each failure thrown with the file and line.
 #include "renderer/models/MD5Parse.h"
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// The md5mesh reader's lexer and the error it throws.
 #ifndef VORN3_RENDERER_MODELS_MD5PARSE_H
 #define VORN3_RENDERER_MODELS_MD5PARSE_H
 

@@ -1,3 +1,5 @@
+// The render model interface: surfaces, joints and the kinds of dynamic
+// model an entity instantiates.
 #ifndef VORN3_RENDERER_MODELS_MODEL_H
 #define VORN3_RENDERER_MODELS_MODEL_H
 

@@ -1,3 +1,4 @@
+// Beam models: the quad from an entity to a world point, turned to the view.
 #include "renderer/models/ModelBeam.h"
 
 #include <cstring>

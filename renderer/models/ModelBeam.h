@@ -1,3 +1,4 @@
+// The beam model, and the quad snapshot it shares with sprites.
 #ifndef VORN3_RENDERER_MODELS_MODELBEAM_H
 #define VORN3_RENDERER_MODELS_MODELBEAM_H
 

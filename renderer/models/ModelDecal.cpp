@@ -1,3 +1,5 @@
+// Decals: a polygon's projection volume, its triangles clipped onto a
+// model's surfaces, faded by time and drawn as a surface of their own.
 #include "renderer/models/ModelDecal.h"
 
 #include <cstring>

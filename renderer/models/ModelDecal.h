@@ -1,3 +1,4 @@
+// Decal projections and the decals they leave on a model.
 #ifndef VORN3_RENDERER_MODELS_MODELDECAL_H
 #define VORN3_RENDERER_MODELS_MODELDECAL_H
 

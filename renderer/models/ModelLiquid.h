@@ -1,3 +1,4 @@
+// The liquid model: a rippling water surface stepped with the view's time.
 #ifndef VORN3_RENDERER_MODELS_MODELLIQUID_H
 #define VORN3_RENDERER_MODELS_MODELLIQUID_H
 

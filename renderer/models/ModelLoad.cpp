@@ -1,3 +1,5 @@
+// Loading a static model from its file by type, the model slop variables,
+// and a model's record in a render demo.
 #include <cmath>
 #include <cstring>
 #include <memory>

@@ -1,3 +1,4 @@
+// The MD3 model: its surfaces in host order and the frames they blend.
 #ifndef VORN3_RENDERER_MODELS_MODELMD3_H
 #define VORN3_RENDERER_MODELS_MODELMD3_H
 

@@ -1,3 +1,5 @@
+// Skeletal models: reading the md5mesh joints and meshes, their weights
+// and base bounds, and the model's listings.
 #include "renderer/models/ModelMD5.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The skeletal model and its weighted meshes.
 #ifndef VORN3_RENDERER_MODELS_MODELMD5_H
 #define VORN3_RENDERER_MODELS_MODELMD5_H
 

@@ -1,3 +1,5 @@
+// Skinning a skeletal model's meshes to the entity's joints, the skeleton
+// drawn for debugging, and the joint nearest a point.
 #include <cstring>
 
 #include "framework/Common.h"

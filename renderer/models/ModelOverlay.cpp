@@ -1,3 +1,5 @@
+// Overlays: textures projected onto an animated model's base surfaces and
+// added as surfaces to each of its instantiations.
 #include "renderer/models/ModelOverlay.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Texture overlays that follow an animated model.
 #ifndef VORN3_RENDERER_MODELS_MODELOVERLAY_H
 #define VORN3_RENDERER_MODELS_MODELOVERLAY_H
 

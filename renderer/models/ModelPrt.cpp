@@ -1,3 +1,5 @@
+// Particle models: each stage of the declaration evaluated into a snapshot
+// surface at the view's time.
 #include "renderer/models/ModelPrt.h"
 
 #include "framework/CVarSystem.h"

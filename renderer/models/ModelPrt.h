@@ -1,3 +1,4 @@
+// The particle model that shows a particle declaration.
 #ifndef VORN3_RENDERER_MODELS_MODELPRT_H
 #define VORN3_RENDERER_MODELS_MODELPRT_H
 

@@ -1,3 +1,4 @@
+// Sprite models: the quad snapshot sized by the entity's parameters.
 #include "renderer/models/ModelSprite.h"
 
 #include <algorithm>

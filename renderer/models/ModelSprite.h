@@ -1,3 +1,4 @@
+// The sprite model, a quad facing the entity's +x axis.
 #ifndef VORN3_RENDERER_MODELS_MODELSPRITE_H
 #define VORN3_RENDERER_MODELS_MODELSPRITE_H
 

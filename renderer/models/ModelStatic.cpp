@@ -1,3 +1,5 @@
+// The static model: surfaces added and finished, the default box, purging
+// and reloading, vertex caches and its listings.
 #include "renderer/models/ModelStatic.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The static model, base of every other model class.
 #ifndef VORN3_RENDERER_MODELS_MODELSTATIC_H
 #define VORN3_RENDERER_MODELS_MODELSTATIC_H
 

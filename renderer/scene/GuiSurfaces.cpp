@@ -1,3 +1,5 @@
+// GUIs drawn on model surfaces: the surface's texture frame and the GUI's
+// draw mapped onto it, nested to a fixed depth.
 #include "renderer/scene/GuiSurfaces.h"
 
 #include <cmath>

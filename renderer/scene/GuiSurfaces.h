@@ -1,3 +1,4 @@
+// GUIs shown on the surfaces of models.
 #ifndef VORN3_RENDERER_SCENE_GUISURFACES_H
 #define VORN3_RENDERER_SCENE_GUISURFACES_H
 

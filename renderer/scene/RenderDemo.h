@@ -1,3 +1,4 @@
+// The render demo's record codes and the recording the session writes.
 #ifndef VORN3_RENDERER_SCENE_RENDERDEMO_H
 #define VORN3_RENDERER_SCENE_RENDERDEMO_H
 

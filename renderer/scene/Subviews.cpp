@@ -1,3 +1,5 @@
+// Mirrors and render-to-texture stages: the views a surface needs drawn
+// before the view that shows it.
 #include "renderer/scene/Subviews.h"
 
 #include "lib/geometry/Bounds.h"

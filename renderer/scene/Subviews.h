@@ -1,3 +1,4 @@
+// The subviews a view's surfaces need: mirrors and render maps.
 #ifndef VORN3_RENDERER_SCENE_SUBVIEWS_H
 #define VORN3_RENDERER_SCENE_SUBVIEWS_H
 

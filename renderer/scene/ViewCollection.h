@@ -1,3 +1,4 @@
+// The lights, entity surfaces and interactions one view collects.
 #ifndef VORN3_RENDERER_SCENE_VIEWCOLLECTION_H
 #define VORN3_RENDERER_SCENE_VIEWCOLLECTION_H
 

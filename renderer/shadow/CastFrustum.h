@@ -1,3 +1,4 @@
+// The light frustums shadow volumes are built in.
 #ifndef VORN3_RENDERER_SHADOW_CASTFRUSTUM_H
 #define VORN3_RENDERER_SHADOW_CASTFRUSTUM_H
 

@@ -1,3 +1,5 @@
+// Per surface and light: which triangles face the light, the cull bits of
+// the vertexes, and distances of bounds from a point.
 #include "renderer/shadow/InteractionCull.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// What the lit-triangle and shadow builders work out once per surface.
 #ifndef VORN3_RENDERER_SHADOW_INTERACTIONCULL_H
 #define VORN3_RENDERER_SHADOW_INTERACTIONCULL_H
 

@@ -1,3 +1,4 @@
+// The triangles of a surface a light falls on, clipped to its planes.
 #include "lib/simd/Simd.h"
 #include "renderer/FrameCounters.h"
 #include "renderer/Material.h"

@@ -1,3 +1,4 @@
+// The frustums a light's shadows are built in, and their projection matrix.
 #include "renderer/RenderLightLocal.h"
 #include "renderer/shadow/ShadowVolume.h"
 

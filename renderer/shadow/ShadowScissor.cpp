@@ -1,3 +1,5 @@
+// The homogeneous polyhedra of a light's box and an entity's shadow, and
+// the screen rectangle of their intersection.
 #include "renderer/shadow/ShadowScissor.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The screen rectangle of the shadow an entity casts from a light.
 #ifndef VORN3_RENDERER_SHADOW_SHADOWSCISSOR_H
 #define VORN3_RENDERER_SHADOW_SHADOWSCISSOR_H
 

@@ -1,3 +1,4 @@
+// The shadow scissor of one entity's box under one light.
 #include "renderer/RenderLightLocal.h"
 #include "renderer/ViewDef.h"
 #include "renderer/shadow/ShadowScissor.h"

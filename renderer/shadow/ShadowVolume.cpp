@@ -1,3 +1,5 @@
+// Stencil shadow volume builds: silhouette quads and caps per frustum, the
+// point cull of vertexes, and the hook the offline optimizer fills.
 #include "renderer/shadow/ShadowVolume.h"
 
 #include "framework/Common.h"

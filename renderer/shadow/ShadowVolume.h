@@ -1,3 +1,4 @@
+// Stencil shadow volumes and their optimized forms.
 #ifndef VORN3_RENDERER_SHADOW_SHADOWVOLUME_H
 #define VORN3_RENDERER_SHADOW_SHADOWVOLUME_H
 

@@ -1,3 +1,4 @@
+// The fast shadow volume of a surface sharing its vertexes with the model.
 #include "renderer/shadow/InteractionCull.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/shadow/ShadowVolume.h"

@@ -1,3 +1,4 @@
+// A block allocator of zeroed records of one type, with a free list.
 #ifndef VORN3_RENDERER_TRISURF_FIXEDALLOC_H
 #define VORN3_RENDERER_TRISURF_FIXEDALLOC_H
 

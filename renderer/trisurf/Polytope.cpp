@@ -1,3 +1,4 @@
+// A closed triangle surface for the convex volume a set of planes bounds.
 #include <cstring>
 
 #include "framework/Common.h"

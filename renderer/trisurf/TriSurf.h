@@ -1,3 +1,5 @@
+// Triangle surfaces: their records, silhouette edges, deform information,
+// and the pooled storage and builders that make them.
 #ifndef VORN3_RENDERER_TRISURF_TRISURF_H
 #define VORN3_RENDERER_TRISURF_TRISURF_H
 

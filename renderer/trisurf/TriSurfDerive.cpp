@@ -1,3 +1,5 @@
+// What is derived from a surface's triangles: bounds, silhouette indexes
+// and edges, dominant triangles, duplicate and mirrored vertexes, merges.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

@@ -1,3 +1,4 @@
+// What the triangle-surface storage and builders share.
 #ifndef VORN3_RENDERER_TRISURF_TRISURFLOCAL_H
 #define VORN3_RENDERER_TRISURF_TRISURFLOCAL_H
 

@@ -1,3 +1,5 @@
+// Pooled storage of triangle surfaces and their arrays, deferred freeing,
+// and the console report of what the pools hold.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// Face planes and vertex tangents derived from a surface's triangles.
 #include <cstring>
 
 #include "renderer/Alloca16.h"

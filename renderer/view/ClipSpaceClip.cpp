@@ -1,3 +1,4 @@
+// Clipping of polygons and quads in clip space.
 #include "renderer/view/ClipSpaceClip.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Clip-space clipping of polygons against the view volume's planes.
 #ifndef VORN3_RENDERER_VIEW_CLIPSPACECLIP_H
 #define VORN3_RENDERER_VIEW_CLIPSPACECLIP_H
 

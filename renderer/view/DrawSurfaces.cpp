@@ -1,3 +1,4 @@
+// Adding a draw surface to the current view, its registers evaluated.
 #include "renderer/view/DrawSurfaces.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The one way a surface enters a view.
 #ifndef VORN3_RENDERER_VIEW_DRAWSURFACES_H
 #define VORN3_RENDERER_VIEW_DRAWSURFACES_H
 

@@ -1,3 +1,5 @@
+// 4 x 4 matrix products and inverses, light projections, and projected
+// bounds of boxes on the screen.
 #include "renderer/view/MatrixHelpers.h"
 
 #include <cstring>

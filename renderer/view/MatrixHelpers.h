@@ -1,3 +1,4 @@
+// Matrices of the light projections and shadow maps, and projected bounds.
 #ifndef VORN3_RENDERER_VIEW_MATRIXHELPERS_H
 #define VORN3_RENDERER_VIEW_MATRIXHELPERS_H
 

@@ -1,3 +1,4 @@
+// A stage's texture matrix and a light interaction stage's fill.
 #ifndef VORN3_RENDERER_VIEW_STAGETEXTURE_H
 #define VORN3_RENDERER_VIEW_STAGETEXTURE_H
 

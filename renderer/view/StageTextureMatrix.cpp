@@ -1,3 +1,4 @@
+// A stage's texture matrix for GL, and one interaction stage filled in.
 #include <cmath>
 
 #include "renderer/Material.h"

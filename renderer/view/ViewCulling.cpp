@@ -1,3 +1,5 @@
+// Culling of model bounds by sphere and box, screen rectangles of bounds,
+// and their debug drawing.
 #include "renderer/view/ViewCulling.h"
 
 #include "lib/core/Color.h"

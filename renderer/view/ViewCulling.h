@@ -1,3 +1,4 @@
+// Culling of model bounds against the planes of a volume.
 #ifndef VORN3_RENDERER_VIEW_VIEWCULLING_H
 #define VORN3_RENDERER_VIEW_VIEWCULLING_H
 

@@ -1,3 +1,5 @@
+// A view's set-up: world-to-eye and projection matrices, frustum planes,
+// viewport and the draw surface order, and the render of one view.
 #include "renderer/view/ViewSetup.h"
 
 #include <algorithm>

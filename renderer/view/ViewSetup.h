@@ -1,3 +1,4 @@
+// The matrices, frustum and viewport a view is drawn with.
 #ifndef VORN3_RENDERER_VIEW_VIEWSETUP_H
 #define VORN3_RENDERER_VIEW_VIEWSETUP_H
 

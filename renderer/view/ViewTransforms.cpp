@@ -1,3 +1,4 @@
+// Points, vectors and planes moved between model space, the world and clip.
 #include "renderer/view/ViewTransforms.h"
 
 void R_AxisToModelMatrix(const axMat3 &axis, const axVec3 &origin, float modelMatrix[16]) {

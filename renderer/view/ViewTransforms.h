@@ -1,3 +1,4 @@
+// Transforms between a model's space, the world and clip space.
 #ifndef VORN3_RENDERER_VIEW_VIEWTRANSFORMS_H
 #define VORN3_RENDERER_VIEW_VIEWTRANSFORMS_H
 

@@ -1,3 +1,5 @@
+// The world's area queries: the area of a point, the areas a box touches,
+// and the portals out of an area.
 #include "framework/Common.h"
 #include "lib/core/Lib.h"
 #include "lib/geometry/Winding.h"

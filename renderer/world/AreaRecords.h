@@ -1,3 +1,4 @@
+// The records of a world's areas, portals, area references and area tree.
 #ifndef VORN3_RENDERER_WORLD_AREARECORDS_H
 #define VORN3_RENDERER_WORLD_AREARECORDS_H
 

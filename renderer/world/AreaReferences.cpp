@@ -1,3 +1,5 @@
+// Linking entity and light definitions into the areas their volumes touch,
+// and unlinking them.
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "lib/core/Lib.h"

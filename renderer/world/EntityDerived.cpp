@@ -1,3 +1,5 @@
+// Freeing what a world derived from an entity: interactions, models,
+// decals and overlays, and relinking it to its areas.
 #include "renderer/world/EntityDerived.h"
 
 #include "framework/Common.h"

@@ -1,3 +1,4 @@
+// What a world derives from its entity definitions, and its release.
 #ifndef VORN3_RENDERER_WORLD_ENTITYDERIVED_H
 #define VORN3_RENDERER_WORLD_ENTITYDERIVED_H
 

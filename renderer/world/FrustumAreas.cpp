@@ -1,3 +1,4 @@
+// The areas a frustum reaches down the world's area tree.
 #include "lib/geometry/Frustum.h"
 #include "lib/geometry/Winding.h"
 #include "renderer/world/RenderWorldLocal.h"

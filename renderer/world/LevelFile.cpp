@@ -1,3 +1,5 @@
+// Readers of a "proc" level's items: models, shadow models, portals and
+// the area tree, every count checked against what the file holds.
 #include "framework/DeclManager.h"
 #include "lib/core/List.h"
 #include "lib/geometry/Winding.h"

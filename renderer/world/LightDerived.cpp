@@ -1,3 +1,5 @@
+// What a world derives from a light: its projection, frustum, shadow-map
+// matrices, area references and the portals that lie inside its fog.
 #include "renderer/RenderCVars.h"
 #include "renderer/world/LightDerived.h"
 

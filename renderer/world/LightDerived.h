@@ -1,3 +1,4 @@
+// What a world derives from its light definitions.
 #ifndef VORN3_RENDERER_WORLD_LIGHTDERIVED_H
 #define VORN3_RENDERER_WORLD_LIGHTDERIVED_H
 

@@ -1,3 +1,4 @@
+// A segment traced against a surface's triangles in its own space.
 #include "renderer/world/LocalTrace.h"
 
 #include "lib/geometry/Bounds.h"

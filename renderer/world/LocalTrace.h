@@ -1,3 +1,4 @@
+// The trace of a segment through a surface's triangles.
 #ifndef VORN3_RENDERER_WORLD_LOCALTRACE_H
 #define VORN3_RENDERER_WORLD_LOCALTRACE_H
 

@@ -1,3 +1,4 @@
+// Field-by-field equality of two render entity records.
 #include "renderer/world/ParmsCompare.h"
 
 namespace {

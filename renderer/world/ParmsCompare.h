@@ -1,3 +1,4 @@
+// Whether two render entity records hold the same values.
 #ifndef VORN3_RENDERER_WORLD_PARMSCOMPARE_H
 #define VORN3_RENDERER_WORLD_PARMSCOMPARE_H
 

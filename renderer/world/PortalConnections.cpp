@@ -1,3 +1,4 @@
+// Portal states and the areas their open portals connect.
 #include "framework/Common.h"
 #include "lib/core/Lib.h"
 #include "lib/geometry/Winding.h"

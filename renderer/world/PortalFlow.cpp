@@ -1,3 +1,5 @@
+// A light's flow through the portals into the areas it reaches, each
+// portal clipped to the levels before it.
 #include "lib/geometry/Winding.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/world/PortalFlow.h"

@@ -1,3 +1,4 @@
+// The portal levels a flow through the world's portals is clipped by.
 #ifndef VORN3_RENDERER_WORLD_PORTALFLOW_H
 #define VORN3_RENDERER_WORLD_PORTALFLOW_H
 

@@ -1,3 +1,4 @@
+// An entity definition of a render world.
 #ifndef VORN3_RENDERER_WORLD_RENDERENTITYLOCAL_H
 #define VORN3_RENDERER_WORLD_RENDERENTITYLOCAL_H
 

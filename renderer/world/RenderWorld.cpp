@@ -1,3 +1,5 @@
+// Adding, updating and freeing a world's entity and light definitions by
+// handle, and regenerating what the world derived from them.
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "lib/core/Lib.h"

@@ -1,3 +1,4 @@
+// Making and freeing the render system's worlds.
 #include "renderer/RenderWorldDerived.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 #include "renderer/world/RenderWorldLocal.h"

@@ -1,3 +1,4 @@
+// The render world's one implementation: areas, portals and definitions.
 #ifndef VORN3_RENDERER_WORLD_RENDERWORLDLOCAL_H
 #define VORN3_RENDERER_WORLD_RENDERWORLDLOCAL_H
 

@@ -1,3 +1,5 @@
+// A view's flow through the open portals: the areas it reaches, with the
+// entities and lights in them and the screen rectangle of each portal.
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "lib/core/Lib.h"

@@ -1,3 +1,5 @@
+// The render worlds' console commands: regenerate, modulate lights, and
+// the listings of entity and light definitions.
 #include "renderer/world/WorldCommands.h"
 
 #include <cstdlib>

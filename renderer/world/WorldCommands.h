@@ -1,3 +1,4 @@
+// The render worlds' console commands.
 #ifndef VORN3_RENDERER_WORLD_WORLDCOMMANDS_H
 #define VORN3_RENDERER_WORLD_WORLDCOMMANDS_H
 

@@ -1,3 +1,5 @@
+// Loading a world from its "proc" file, checking its area tree, and
+// freeing it again.
 #include "framework/Common.h"
 #include "framework/FileSystem.h"
 #include "lib/core/Lib.h"

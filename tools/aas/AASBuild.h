@@ -1,3 +1,5 @@
+// axAASBuild, the navigation compiler's run over one map and one
+// navigation type, with the records its stages share.
 #ifndef VORN3_TOOLS_AAS_AASBUILD_H
 #define VORN3_TOOLS_AAS_AASBUILD_H
 

@@ -1,3 +1,4 @@
+// axAASClusterBuilder, which groups a navigation file's areas into clusters.
 #ifndef VORN3_TOOLS_AAS_AASCLUSTER_H
 #define VORN3_TOOLS_AAS_AASCLUSTER_H
 

@@ -1,3 +1,4 @@
+// axAASReach, the reachabilities between a navigation file's areas.
 #ifndef VORN3_TOOLS_AAS_AASREACH_H
 #define VORN3_TOOLS_AAS_AASREACH_H
 

@@ -1,3 +1,5 @@
+// The runAAS, runAASDir and runReach commands: options, the map's
+// navigation types and the screen kept refreshing while they run.
 #include "tools/aas/AasCompiler.h"
 
 #include "framework/Common.h"

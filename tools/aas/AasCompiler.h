@@ -1,3 +1,4 @@
+// The navigation compiler's console commands.
 #ifndef VORN3_TOOLS_AAS_AASCOMPILER_H
 #define VORN3_TOOLS_AAS_AASCOMPILER_H
 

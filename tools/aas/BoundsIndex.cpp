@@ -1,3 +1,5 @@
+// The grid of bounds: keys of the cells, adding, moving and removing
+// entries and the look-up of those near a box.
 #include "tools/aas/BoundsIndex.h"
 
 #include <algorithm>

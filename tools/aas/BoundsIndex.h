@@ -1,3 +1,4 @@
+// axBoundsIndex, numbered bounds found by the grid cells they cover.
 #ifndef VORN3_TOOLS_AAS_BOUNDSINDEX_H
 #define VORN3_TOOLS_AAS_BOUNDSINDEX_H
 

@@ -1,3 +1,4 @@
+// axBrush and axBrushSide, the convex brushes of the navigation compiler.
 #ifndef VORN3_TOOLS_AAS_BRUSH_H
 #define VORN3_TOOLS_AAS_BRUSH_H
 

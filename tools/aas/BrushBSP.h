@@ -1,3 +1,4 @@
+// axBrushBSP with its nodes and portals, the navigation compiler's tree.
 #ifndef VORN3_TOOLS_AAS_BRUSHBSP_H
 #define VORN3_TOOLS_AAS_BRUSHBSP_H
 

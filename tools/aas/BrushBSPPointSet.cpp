@@ -1,3 +1,4 @@
+// The point set's hash: emptying it, finding a point and adding one once.
 #include "tools/aas/BrushBSPPointSet.h"
 
 #include <cmath>

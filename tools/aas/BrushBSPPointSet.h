@@ -1,3 +1,4 @@
+// axBrushBSPPointSet, distinct points in a box.
 #ifndef VORN3_TOOLS_AAS_BRUSHBSPPOINTSET_H
 #define VORN3_TOOLS_AAS_BRUSHBSPPOINTSET_H
 

@@ -1,3 +1,4 @@
+// The brushes of a list found by their bounds, kept up as they change.
 #include "tools/aas/BrushBoundsIndex.h"
 
 #include "tools/aas/Brush.h"

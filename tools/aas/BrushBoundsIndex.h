@@ -1,3 +1,4 @@
+// axBrushBoundsIndex, the brushes of a list by the grid cells they cover.
 #ifndef VORN3_TOOLS_AAS_BRUSHBOUNDSINDEX_H
 #define VORN3_TOOLS_AAS_BRUSHBOUNDSINDEX_H
 

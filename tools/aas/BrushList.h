@@ -1,3 +1,4 @@
+// axBrushList, brushes chained through their next links.
 #ifndef VORN3_TOOLS_AAS_BRUSHLIST_H
 #define VORN3_TOOLS_AAS_BRUSHLIST_H
 

@@ -1,3 +1,5 @@
+// Writing brushes and brush lists into a level source to look at, and the
+// compiler's progress line.
 #include "tools/aas/BrushMap.h"
 
 #include <cstdarg>

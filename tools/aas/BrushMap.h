@@ -1,3 +1,4 @@
+// axBrushMap, a level source of brushes written to look at.
 #ifndef VORN3_TOOLS_AAS_BRUSHMAP_H
 #define VORN3_TOOLS_AAS_BRUSHMAP_H
 

@@ -1,3 +1,4 @@
+// axLedge, a floor edge over a drop, and axLedgeLookup.
 #ifndef VORN3_TOOLS_AAS_LEDGE_H
 #define VORN3_TOOLS_AAS_LEDGE_H
 

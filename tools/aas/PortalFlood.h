@@ -1,3 +1,5 @@
+// FloodPortalsDepthFirst, the flood through a tree's portals without
+// recursion.
 #ifndef VORN3_TOOLS_AAS_PORTALFLOOD_H
 #define VORN3_TOOLS_AAS_PORTALFLOOD_H
 

@@ -1,3 +1,4 @@
+// Splitting windings by a plane and handing their pieces down a plane tree.
 #ifndef VORN3_TOOLS_AAS_WINDINGDESCENT_H
 #define VORN3_TOOLS_AAS_WINDINGDESCENT_H
 

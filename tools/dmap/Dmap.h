@@ -1,3 +1,5 @@
+// The map compiler's records and stages: planes, brushes, triangles, areas,
+// the compilation's state and every stage's entry point.
 #ifndef VORN3_TOOLS_DMAP_DMAP_H
 #define VORN3_TOOLS_DMAP_DMAP_H
 

@@ -1,3 +1,5 @@
+// The compiler's brushes: made, copied and freed, their windings, bounds
+// and volume, their split by a plane, and the tree's nodes.
 #include <cstddef>
 #include <cstring>
 

@@ -1,3 +1,5 @@
+// The "dmap" command: its options, the compilation of each entity and the
+// collision map and navigation files after it.
 #include "tools/dmap/DmapCommand.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The "dmap" console command and its compilation steps.
 #ifndef VORN3_TOOLS_DMAP_DMAPCOMMAND_H
 #define VORN3_TOOLS_DMAP_DMAPCOMMAND_H
 

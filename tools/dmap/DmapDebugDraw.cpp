@@ -1,3 +1,4 @@
+// The compiler's debug drawing, which draws nothing without a window.
 #include "tools/dmap/Dmap.h"
 
 // The compiler has no drawing window; the stages call these so that one

@@ -1,3 +1,5 @@
+// The BSP tree of the structural faces: the grid of forced splits, the
+// choice of each split plane and the tree's release.
 #include <cmath>
 
 #include "framework/Common.h"

@@ -1,3 +1,4 @@
+// Filtering brushes down the tree into the leaves they fill.
 #include "framework/Common.h"
 #include "lib/core/Lib.h"
 #include "tools/dmap/Dmap.h"

@@ -1,3 +1,5 @@
+// Flooding the tree: from the entities to the outside, filling what no
+// entity reaches, and the areas between the area portals.
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
 #include "lib/core/Lib.h"

@@ -1,3 +1,5 @@
+// The leak trace: the portal path from an entity to the outside, written
+// as the ".lin" file of points.
 #include <cstdio>
 
 #include "framework/Common.h"

@@ -1,3 +1,5 @@
+// The map's lights: the groups each one touches, carved by its volume, and
+// the shadow volumes built for them.
 #include <cstdint>
 #include <cstring>
 

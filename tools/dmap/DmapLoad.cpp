@@ -1,3 +1,5 @@
+// Loading the map source into the compiler: brushes with their planes and
+// contents, patches, entities and lights.
 #include <cmath>
 
 #include "framework/Common.h"

@@ -1,3 +1,5 @@
+// The triangle optimiser: the outlines of each group, pruned vertices and
+// triangles made again over fewer vertices.
 #include <cstring>
 
 #include "framework/Common.h"

@@ -1,3 +1,4 @@
+// The triangle optimiser's planar graph and its steps.
 #ifndef VORN3_TOOLS_DMAP_DMAPOPTIMIZE_H
 #define VORN3_TOOLS_DMAP_DMAPOPTIMIZE_H
 

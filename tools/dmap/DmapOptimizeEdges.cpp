@@ -1,3 +1,5 @@
+// The optimiser's edges: splitting where they cross, filling the interior
+// and building the triangles they enclose.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

@@ -1,3 +1,5 @@
+// Writing the "proc" file: the areas' surfaces, the inter-area portals, the
+// nodes and the shadow models.
 #include <cmath>
 
 #include "framework/Common.h"

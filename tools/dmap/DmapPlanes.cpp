@@ -1,3 +1,4 @@
+// The compilation's planes: snapped when almost axial and found or added.
 #include <cmath>
 
 #include "tools/dmap/Dmap.h"

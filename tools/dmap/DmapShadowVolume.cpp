@@ -1,3 +1,5 @@
+// The optimised shadow volume of a light: casters clipped by each other,
+// silhouette edges and the volume's caps and sides.
 #include "tools/dmap/DmapShadowVolume.h"
 
 #include <algorithm>

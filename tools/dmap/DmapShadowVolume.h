@@ -1,3 +1,4 @@
+// The optimised shadow volume's build and clean-up.
 #ifndef VORN3_TOOLS_DMAP_DMAPSHADOWVOLUME_H
 #define VORN3_TOOLS_DMAP_DMAPSHADOWVOLUME_H
 

@@ -1,3 +1,5 @@
+// The shadow optimiser's records and steps, shared by the volume build and
+// the fragmentation of its side quads.
 #ifndef VORN3_TOOLS_DMAP_DMAPSHADOWVOLUMELOCAL_H
 #define VORN3_TOOLS_DMAP_DMAPSHADOWVOLUMELOCAL_H
 

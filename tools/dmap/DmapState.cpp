@@ -1,3 +1,4 @@
+// The compilation's state, its reset, and the material tests the stages use.
 #include "renderer/Material.h"
 #include "tools/dmap/Dmap.h"
 

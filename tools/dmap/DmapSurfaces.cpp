@@ -1,3 +1,5 @@
+// The map's surfaces placed in areas: sides clipped into leaves, inline
+// models, and the triangles filed into area groups.
 #include <cmath>
 
 #include "framework/Common.h"

@@ -1,3 +1,5 @@
+// Fixing T-junctions: the hash of the groups' vertices and the triangles
+// split where another's vertex lies on their edge.
 #include <cmath>
 #include <cstring>
 

@@ -1,3 +1,5 @@
+// The portals of the tree: the outside ones, the base winding of each node
+// and the portals cut and split down the tree.
 #include "framework/Common.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Lib.h"

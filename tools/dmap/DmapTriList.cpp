@@ -1,3 +1,5 @@
+// Triangle lists: made, copied, freed, measured, turned into windings and
+// back, and split by a plane.
 #include <cstring>
 #include <utility>
 

@@ -1,3 +1,5 @@
+// The bakers' records and steps: the triangle hash, the baked images, the
+// traces, the dilation and the display.
 #ifndef VORN3_TOOLS_RENDERBUMP_RENDERBUMP_H
 #define VORN3_TOOLS_RENDERBUMP_RENDERBUMP_H
 

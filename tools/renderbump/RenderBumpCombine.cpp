@@ -1,3 +1,5 @@
+// A high-polygon model's surfaces combined into one, so that both bakers
+// trace or draw a single surface.
 #include <cstring>
 
 #include "framework/DeclManager.h"

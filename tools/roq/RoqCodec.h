@@ -1,3 +1,4 @@
+// axRoqCodec, the RoQ frame coder.
 #ifndef VORN3_TOOLS_ROQ_ROQCODEC_H
 #define VORN3_TOOLS_ROQ_ROQCODEC_H
 

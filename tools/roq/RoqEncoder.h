@@ -1,3 +1,4 @@
+// axRoqEncoder, one RoQ stream, and the "roq" command.
 #ifndef VORN3_TOOLS_ROQ_ROQENCODER_H
 #define VORN3_TOOLS_ROQ_ROQENCODER_H
 

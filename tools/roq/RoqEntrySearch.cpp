@@ -1,3 +1,4 @@
+// The nearest-entry search: keys, the sorted entries and the search.
 #include "tools/roq/RoqEntrySearch.h"
 
 #include <algorithm>

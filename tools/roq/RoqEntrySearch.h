@@ -1,3 +1,4 @@
+// axRoqEntrySearch, the nearest entry of a codebook.
 #ifndef VORN3_TOOLS_ROQ_ROQENTRYSEARCH_H
 #define VORN3_TOOLS_ROQ_ROQENTRYSEARCH_H
 

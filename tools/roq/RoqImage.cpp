@@ -1,3 +1,4 @@
+// A RoQ picture loaded, allocated and released.
 #include "tools/roq/RoqImage.h"
 
 #include <cstring>

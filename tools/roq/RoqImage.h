@@ -1,3 +1,4 @@
+// axRoqImage, a picture of the RoQ encoder.
 #ifndef VORN3_TOOLS_ROQ_ROQIMAGE_H
 #define VORN3_TOOLS_ROQ_ROQIMAGE_H
 

@@ -1,3 +1,4 @@
+// axRoqParams, a RoQ parameter file.
 #ifndef VORN3_TOOLS_ROQ_ROQPARAMS_H
 #define VORN3_TOOLS_ROQ_ROQPARAMS_H
 

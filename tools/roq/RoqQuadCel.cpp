@@ -1,3 +1,5 @@
+// The cell codings' bits, the estimated size and average error of a
+// frame's cells and their count.
 #include "tools/roq/RoqQuadCel.h"
 
 #include <limits>

@@ -1,3 +1,4 @@
+// The codings of a RoQ cell and the quadtree slot of a cell.
 #ifndef VORN3_TOOLS_ROQ_ROQQUADCEL_H
 #define VORN3_TOOLS_ROQ_ROQQUADCEL_H
 

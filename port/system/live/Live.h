@@ -1,3 +1,4 @@
+// The live back end of the stand-in, which runs on the host.
 #ifndef VORN3_PORT_SYSTEM_LIVE_LIVE_H
 #define VORN3_PORT_SYSTEM_LIVE_LIVE_H
 

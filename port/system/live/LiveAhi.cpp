@@ -1,3 +1,5 @@
+// The live ahi.device: SDL's audio device running the mixer and the player
+// function.
 #include <SDL.h>
 
 #include <cstdlib>

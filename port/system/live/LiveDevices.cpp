@@ -1,3 +1,5 @@
+// The live timer, console and game-port services: the monotonic clock, raw
+// keys to characters and SDL's joysticks.
 #include <SDL.h>
 
 #include "port/system/live/LiveState.h"

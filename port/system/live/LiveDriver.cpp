@@ -1,3 +1,5 @@
+// The live OpenGL ES 2 driver: Mesa's EGL contexts on a pbuffer or a
+// window, and the swap that reads a pbuffer back into its bitmap.
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
 

@@ -1,3 +1,5 @@
+// The live exec and dos: libraries and interfaces, ports and signals that
+// pump the X events, memory, printing, the preferences folder and the clock.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

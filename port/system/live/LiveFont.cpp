@@ -1,3 +1,4 @@
+// The live back end's 5 x 7 letters and the text drawn with them.
 #include <cctype>
 
 #include "port/system/live/LiveState.h"

@@ -1,3 +1,5 @@
+// The live graphics: bitmaps, pens, text, blits, the one display mode and
+// the wait for the next frame.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

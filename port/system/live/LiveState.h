@@ -1,3 +1,4 @@
+// What the live back end's services share.
 #ifndef VORN3_PORT_SYSTEM_LIVE_LIVESTATE_H
 #define VORN3_PORT_SYSTEM_LIVE_LIVESTATE_H
 

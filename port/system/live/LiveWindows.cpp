@@ -1,3 +1,5 @@
+// The live intuition and asl over Xlib: the Workbench screen, windows,
+// their keys and mouse as messages, pointers and the screen-mode requester.
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 

@@ -1,3 +1,4 @@
+// The recording back end of the stand-in, with what a test reads and sets.
 #ifndef VORN3_PORT_SYSTEM_RECORD_RECORD_H
 #define VORN3_PORT_SYSTEM_RECORD_RECORD_H
 

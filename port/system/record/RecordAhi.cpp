@@ -1,3 +1,5 @@
+// The recording ahi.device: its calls noted, the mixer run on request and
+// the requester answered by script.
 #include <atomic>
 #include <cstring>
 #include <set>

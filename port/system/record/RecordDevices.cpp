@@ -1,3 +1,5 @@
+// The recording timer, console and game-port services, on the test's clock
+// and joystick states.
 #include "port/system/record/RecordState.h"
 
 namespace aos::record {

@@ -1,3 +1,5 @@
+// The recording OpenGL ES 2 driver: contexts, swaps and every GL call noted,
+// with the answers a test sets.
 #include <cmath>
 #include <cstring>
 #include <set>

@@ -1,3 +1,5 @@
+// The recording exec and dos: libraries, ports, signals, memory with its
+// refusals, printing, the preferences folder and the clock.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -1,3 +1,5 @@
+// The recording intuition, graphics and asl: screens, windows, posted
+// messages, tracked bitmaps, display modes, drawn texts and the requester.
 #include <algorithm>
 #include <cstring>
 #include <set>

@@ -1,3 +1,4 @@
+// What the recording back end's services share.
 #ifndef VORN3_PORT_SYSTEM_RECORD_RECORDSTATE_H
 #define VORN3_PORT_SYSTEM_RECORD_RECORDSTATE_H
 

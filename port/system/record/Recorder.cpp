@@ -1,3 +1,5 @@
+// The recorder: noted calls, planned failures, open counts, the clock and
+// the scripts a test sets.
 #include <cstring>
 
 #include "port/system/record/RecordState.h"

@@ -1,3 +1,4 @@
+// The ASCII scene export model in memory, as read and as converted to.
 #ifndef VORN3_RENDERER_MODELS_IMPORT_ASEMODEL_H
 #define VORN3_RENDERER_MODELS_IMPORT_ASEMODEL_H
 

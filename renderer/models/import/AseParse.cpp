@@ -1,3 +1,5 @@
+// The ASCII scene export reader: objects, meshes and materials from its
+// keyword-driven tokens, every count checked against the text.
 #include <cerrno>
 #include <climits>
 #include <cstdlib>

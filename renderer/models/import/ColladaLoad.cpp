@@ -1,3 +1,4 @@
+// Loading a static model from a Collada document.
 #include "framework/Common.h"
 #include "platform/Sys.h"
 #include "renderer/models/ModelStatic.h"

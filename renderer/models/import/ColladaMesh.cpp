@@ -1,3 +1,5 @@
+// Collada meshes: vertices, inputs and primitive index data resolved into
+// per-corner streams.
 #include <irrlicht/irrXML.h>
 
 #include <algorithm>

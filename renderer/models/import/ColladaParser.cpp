@@ -1,3 +1,5 @@
+// The Collada document's libraries read element by element: asset,
+// materials, geometries, sources and accessors, nodes and the scene.
 #include <irrlicht/irrXML.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// A Collada document read into the libraries the model import uses.
 #ifndef VORN3_RENDERER_MODELS_IMPORT_COLLADAPARSER_H
 #define VORN3_RENDERER_MODELS_IMPORT_COLLADAPARSER_H
 

@@ -1,3 +1,4 @@
+// A Collada node's transform from its list of transform elements.
 #include "lib/math/Math.h"
 #include "lib/math/Rotation.h"
 #include "renderer/models/import/ColladaParser.h"

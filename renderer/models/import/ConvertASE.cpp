@@ -1,3 +1,4 @@
+// An ASCII scene export's objects turned into model surfaces.
 #include "framework/DeclManager.h"
 #include "lib/math/Math.h"
 #include "renderer/models/ModelStatic.h"

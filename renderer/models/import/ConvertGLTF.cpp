@@ -1,3 +1,4 @@
+// A glTF scene's mesh primitives turned into model surfaces.
 #include "renderer/formats/GltfExtract.h"
 #include "renderer/formats/GltfModel.h"
 #include "renderer/models/ModelStatic.h"

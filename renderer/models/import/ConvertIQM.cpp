@@ -1,3 +1,4 @@
+// An IQM model's meshes turned into model surfaces.
 #include "renderer/formats/IqmModel.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/models/import/CornerParts.h"

@@ -1,3 +1,4 @@
+// A LightWave object's polygons turned into model surfaces.
 #include "framework/Common.h"
 #include "framework/DeclManager.h"
 #include "lib/math/Math.h"

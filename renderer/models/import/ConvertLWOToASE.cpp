@@ -1,3 +1,4 @@
+// A LightWave object turned into the ASCII scene export form.
 #include <cstring>
 
 #include "framework/Common.h"

@@ -1,3 +1,4 @@
+// A Maya ASCII scene's meshes turned into model surfaces.
 #include "framework/DeclManager.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/models/import/ImportSurfaces.h"

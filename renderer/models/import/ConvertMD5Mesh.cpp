@@ -1,3 +1,4 @@
+// An md5mesh's meshes in their bind pose turned into model surfaces.
 #include "renderer/formats/Md5MeshFile.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/models/import/CornerParts.h"

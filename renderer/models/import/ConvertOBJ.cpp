@@ -1,3 +1,4 @@
+// An OBJ file's objects turned into model surfaces.
 #include "framework/DeclManager.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/models/import/ImportSurfaces.h"

@@ -1,3 +1,4 @@
+// A PSK model's triangles turned into model surfaces, one per material.
 #include "renderer/formats/PskModel.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/models/import/CornerParts.h"

@@ -1,3 +1,4 @@
+// An SMD model's triangles turned into model surfaces, one per material.
 #include "renderer/formats/SmdModel.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/models/import/CornerParts.h"

@@ -1,3 +1,4 @@
+// The triangle corners of the skeletal formats turned into model surfaces.
 #include "renderer/models/import/CornerParts.h"
 
 #include "framework/DeclManager.h"

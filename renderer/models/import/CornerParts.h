@@ -1,3 +1,4 @@
+// Triangle corners as the skeletal format readers hand them over.
 #ifndef VORN3_RENDERER_MODELS_IMPORT_CORNERPARTS_H
 #define VORN3_RENDERER_MODELS_IMPORT_CORNERPARTS_H
 

@@ -1,3 +1,4 @@
+// Integer reads of glTF accessor views: triangle index triples and lists.
 #include "lib/math/Math.h"
 #include "renderer/formats/FormatReads.h"
 #include "renderer/formats/GltfModel.h"

@@ -1,3 +1,4 @@
+// A model file read whole for one of the import readers.
 #ifndef VORN3_RENDERER_MODELS_IMPORT_IMPORTFILE_H
 #define VORN3_RENDERER_MODELS_IMPORT_IMPORTFILE_H
 

@@ -1,3 +1,5 @@
+// The surface builder the converters share: welded positions and texture
+// coordinates, corners collapsed into surfaces, merged by material.
 #include "renderer/models/import/ImportSurfaces.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// What the model converters hand the shared surface builder.
 #ifndef VORN3_RENDERER_MODELS_IMPORT_IMPORTSURFACES_H
 #define VORN3_RENDERER_MODELS_IMPORT_IMPORTSURFACES_H
 

@@ -1,3 +1,4 @@
+// The typed reads of an IQM model's vertex arrays.
 #include <cmath>
 
 #include "framework/File.h"

@@ -1,3 +1,4 @@
+// LightWave image clips and their filters.
 #include <memory>
 
 #include "framework/File.h"

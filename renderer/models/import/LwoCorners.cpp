@@ -1,3 +1,4 @@
+// The texture coordinates and colours of a LightWave layer's corners.
 #include "renderer/models/import/LwoCorners.h"
 
 #include "lib/math/Math.h"

@@ -1,3 +1,4 @@
+// The corner reads both LightWave conversions share.
 #ifndef VORN3_RENDERER_MODELS_IMPORT_LWOCORNERS_H
 #define VORN3_RENDERER_MODELS_IMPORT_LWOCORNERS_H
 

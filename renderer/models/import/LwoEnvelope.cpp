@@ -1,3 +1,4 @@
+// LightWave envelopes: their keys read, and their value at a time.
 #include <cmath>
 #include <memory>
 

@@ -1,3 +1,5 @@
+// LightWave geometry: points, polygons, tags and vertex maps read, and the
+// normals, bounds and cross references derived from them.
 #include <cmath>
 #include <cstring>
 #include <memory>

@@ -1,3 +1,4 @@
+// A LightWave object in memory, and the readers that build it.
 #ifndef VORN3_RENDERER_MODELS_IMPORT_LWOOBJECT_H
 #define VORN3_RENDERER_MODELS_IMPORT_LWOOBJECT_H
 

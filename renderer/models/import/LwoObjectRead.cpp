@@ -1,3 +1,4 @@
+// Reading a LightWave object's forms and chunks layer by layer.
 #include <cstring>
 #include <memory>
 

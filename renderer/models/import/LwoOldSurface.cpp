@@ -1,3 +1,4 @@
+// Surfaces of the older LightWave object form.
 #include <cmath>
 #include <cstring>
 #include <memory>

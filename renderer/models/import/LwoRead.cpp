@@ -1,3 +1,4 @@
+// Counted big-endian reads from a LightWave file and from chunk buffers.
 #include <cstring>
 
 #include "framework/File.h"

@@ -1,3 +1,4 @@
+// The loop over a LightWave record's sub-chunks.
 #ifndef VORN3_RENDERER_MODELS_IMPORT_LWOSUBCHUNKS_H
 #define VORN3_RENDERER_MODELS_IMPORT_LWOSUBCHUNKS_H
 

@@ -1,3 +1,4 @@
+// LightWave surfaces: their channels, values and texture layers.
 #include <memory>
 
 #include "framework/File.h"

@@ -1,3 +1,4 @@
+// LightWave textures and shaders: image maps, procedurals and gradients.
 #include <cstring>
 #include <memory>
 

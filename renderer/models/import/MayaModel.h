@@ -1,3 +1,4 @@
+// A Maya ASCII scene in memory: meshes, transforms and materials.
 #ifndef VORN3_RENDERER_MODELS_IMPORT_MAYAMODEL_H
 #define VORN3_RENDERER_MODELS_IMPORT_MAYAMODEL_H
 

@@ -1,3 +1,5 @@
+// The Maya ASCII reader: node and attribute statements into meshes,
+// transforms and materials, every index range checked.
 #include <cstring>
 #include <memory>
 #include <utility>

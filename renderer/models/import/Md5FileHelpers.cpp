@@ -1,3 +1,4 @@
+// Output paths of the md5 converters.
 #include "renderer/models/import/Md5FileHelpers.h"
 
 #include <algorithm>

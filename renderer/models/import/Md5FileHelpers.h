@@ -1,3 +1,4 @@
+// Where the md5 converters write their output.
 #ifndef VORN3_RENDERER_MODELS_IMPORT_MD5FILEHELPERS_H
 #define VORN3_RENDERER_MODELS_IMPORT_MD5FILEHELPERS_H
 

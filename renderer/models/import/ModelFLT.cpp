@@ -1,3 +1,5 @@
+// Height-map import: a square grid of heights turned into a mesh and a
+// grey preview image.
 #include <climits>
 #include <cmath>
 #include <cstring>

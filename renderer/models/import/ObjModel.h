@@ -1,3 +1,4 @@
+// An OBJ file in memory, its reader and its writer.
 #ifndef VORN3_RENDERER_MODELS_IMPORT_OBJMODEL_H
 #define VORN3_RENDERER_MODELS_IMPORT_OBJMODEL_H
 

@@ -1,3 +1,5 @@
+// The OBJ reader: vertexes, texture coordinates, normals and faces, with
+// every index checked, and the static model load from it.
 #include <climits>
 #include <cstring>
 #include <memory>

@@ -1,3 +1,4 @@
+// Writing a model as an OBJ file.
 #include "framework/Common.h"
 #include "framework/FileSystem.h"
 #include "renderer/models/import/ObjModel.h"

@@ -1,3 +1,5 @@
+// Loading static models from the skeletal formats: IQM, PSK, SMD, md5mesh
+// and glTF.
 #include "framework/FileSystem.h"
 #include "renderer/formats/GltfModel.h"
 #include "renderer/formats/IqmModel.h"

@@ -1,3 +1,4 @@
+// A grid of hash chains that finds an earlier vector within a tolerance.
 #ifndef VORN3_RENDERER_MODELS_IMPORT_VECTORWELDGRID_H
 #define VORN3_RENDERER_MODELS_IMPORT_VECTORWELDGRID_H
 

@@ -5,11 +5,12 @@
 # schedule's path into trig_door, the door opens and the monster, seeing
 # him, gives chase; the servers then put both where the chase looks the
 # same in every run, and the client sees it come and strike him. A run
-# whose server has no monsters gives what to compare. The client's keys
-# are timed by
-# the clock, as a player's hands are (its frames follow the server's time,
-# however slow they are drawn); its frames are drawn only for the captures,
-# so that they come as often as a player's. Its script is fed through a
+# whose server has no monsters gives what to compare, and, its player's
+# health set by its server, the figures the HUD's is read against. The
+# client's keys are timed by the clock, as a player's hands are (its
+# frames follow the server's time, however slow they are drawn); its
+# frames are drawn only for the captures, so that they come as often as a
+# player's. Its script is fed through a
 # pipe, a step at a time, each ended by an echo the case waits for; a step
 # that holds a key goes in whole, so that no wait of the case lengthens it.
 "$support/../e2e/fight_schedule.sh" > fight.txt || fail "no schedule"
@@ -41,12 +42,15 @@ sed '/^console echo step3$/q' fight.txt | grep -v '^console \(script\|screenshot
   { print > ("walk" walk ".txt") }'
 [ -s walk4.at ] || fail "no walk into the door's trigger"
 
+# The servers push no one a blow strikes, and the clients' views neither
+# kick nor splash at one: the chase's captures see vorn1 come from where
+# he stands, whether its spit has reached him or not.
 runs="monsters empty"
 for name in $runs; do
   monsters=1
   [ "$name" = empty ] && monsters=0
   vorn3=$game background "${name}_server" +set net_serverDedicated 1 +set si_pure 0 +set net_allowCheats 1 \
-    +set developer 1 +set g_debugDamage 1 +set g_monsters "$monsters" +spawnServer slice
+    +set developer 1 +set g_debugDamage 1 +set g_knockback 0 +set g_monsters "$monsters" +spawnServer slice
 done
 for name in $runs; do
   wait_for_output "${name}_server" "^slice: main" 180
@@ -58,7 +62,7 @@ for name in $runs; do
   mkdir -p "$name/S" "$name/C" "$name/X"
   env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/$name/X" ASAN_OPTIONS=detect_leaks=0 "$support/with-xvfb.sh" \
     "$vorn3" $window_settings +set fs_basepath B +set fs_savepath "$name/S" +set fs_configpath "$name/C" $own_port \
-    +set r_multiSamples 0 +set r_aspectRatio 0 +set developer 1 +set net_verbose 2 \
+    +set r_multiSamples 0 +set r_aspectRatio 0 +set developer 1 +set net_verbose 2 +set g_kickAmplitude 0 +set g_blobTime 0 \
     +connect "127.0.0.1:$(head -1 "relay_$name.txt")" "$name.script" > "$name.txt" 2>&1 &
   background_pids+=($!)
 done
@@ -153,8 +157,8 @@ place 24 400
 step <<< "motion 55 0
 tics 5
 console getviewpos"
-# A capture as it comes through room B, and 2 s later one with the
-# snapshot's labels, beside the entities it changed.
+# A capture as it comes through room B, one 2 s later as it comes on,
+# and then one with the snapshot's labels, beside the entities it changed.
 vorn1_until "$mark" "x < 840"
 step <<EOS
 console set r_skipBackEnd 0
@@ -167,6 +171,10 @@ console set r_skipBackEnd 1
 tics 117
 console set r_skipBackEnd 0
 frames 2
+console echo near
+console getviewpos
+console screenshot near.tga
+frames 1
 console set net_clientShowSnapshotRadius 1024
 console set net_clientShowSnapshot 1
 frames 3
@@ -197,6 +205,38 @@ console screenshot hurt.tga
 frames 1
 console set r_skipBackEnd 1
 EOS
+# What the HUD's figure is read against: the run without monsters, its
+# player standing where the other stands, has its health lowered by its
+# server to each figure about the one vorn1's last blow left, and its
+# client captures each. The blow is the mover's crush at his middle,
+# scaled to the damage asked; a script line holds no quoted text, so its
+# name comes from the setting named as he is.
+grep -aq "^client:0 health:" empty_server.txt && fail "a blow without monsters"
+blows=$(grep -ac "^client:0 health:" monsters_server.txt)
+left=$(grep -a "^client:0 health:" monsters_server.txt | tail -1 | sed -E 's/^client:0 health:([0-9]+) damage:([0-9]+).*/\1 - \2/')
+left=$((left))
+echo "set player1 damage_moverCrush" > empty_server.in
+health=100 struck=0
+for figure in $((left + 10)) $((left + 1)) $left $((left - 1)) $((left - 10)); do
+  if [ "$figure" -ge "$health" ] || [ "$figure" -le 0 ]; then continue; fi
+  echo "script \"sys.radiusDamage(\$player1.getWorldOrigin() + '0 0 32', \$null_entity, \$null_entity, \$null_entity, sys.getcvar(\$player1.getName()), $((health - figure)).5 / 999)\"" > empty_server.in
+  struck=$((struck + 1))
+  wait_for_count empty_server "^client:0 health:" "$struck" 300
+  grep -a "^client:0 health:" empty_server.txt | tail -1 | grep -aq "^client:0 health:$health damage:$((health - figure)) " ||
+    { cp empty_server.txt out.txt; fail "the run without monsters is not put at health $figure"; }
+  health=$figure
+  step <<EOS
+tics 90
+console set r_skipBackEnd 0
+frames 2
+console screenshot health$figure.tga
+frames 1
+console set r_skipBackEnd 1
+EOS
+done
+# No blow came after the capture.
+[ "$(grep -ac "^client:0 health:" monsters_server.txt)" -eq "$blows" ] || fail "vorn1 struck after the HUD's capture"
+echo "$left" > left.txt
 exec 3>&- 4>&-
 for name in $runs; do wait_for_output "$name" "^Shutdown event system" 120; done
 PYTHONPATH="$support" python3 <<'PY' || fail "the client does not play as it should"
@@ -249,18 +289,37 @@ labels = capture("monsters", "labels"), capture("empty", "labels")
 beside = (door[0] - 60, door[1] - 40, door[2] + 60, door[3] + 40)
 greens = lambda c: [(x, y) for x, y in capture_points(c, beside) if green(c[2](x, y))]
 assert len(greens(labels[0])) > 20 and len(greens(labels[1])) < 5, (len(greens(labels[0])), len(greens(labels[1])))
+# The chase: 2 s on, from where he stood, vorn1 fills more of the
+# doorway's opening apart from the run without it, and its feet come lower
+# on the screen. It is looked for below the ledge, whose two vorns the
+# other run lacks too, and apart from the green its spit and its hand's
+# flash cast.
+for run in ("monsters", "empty"):
+    at = lines[run][lines[run].index("near") + 1]
+    assert at == "(24 400 68) 343.8", (run, at)
+def vorn1(name):
+    a, b = capture("monsters", name), capture("empty", name)
+    points = set()
+    for x, y in capture_points(a, (door[0], 248, door[2], doorway[3] + 24)):
+        d = [p - q for p, q in zip(a[2](x, y), b[2](x, y))]
+        if sum(map(abs, d)) > 40 and not (d[1] > d[0] + 10 and d[1] > d[2] + 10):
+            points.add((x, y))
+    return len(points), max((y for _, y in points), default=0)
+far, near = vorn1("far"), vorn1("near")
+assert far[0] > 50 and near[0] > 1.5 * far[0] and near[1] >= far[1] + 5, (far, near)
 # vorn1's blows on the server, whose debugging line gives his health before
-# each; nothing strikes him without it. The HUD's health figures, seen
-# from the same place before the chase's first capture and after, change
-# with them, and stay as they were without them.
+# each. The HUD's health figure of the capture after them reads as what
+# the last left: its box matches the run without monsters at that figure
+# far closer than at each figure about it.
 hits = [tuple(map(int, m)) for m in re.findall(r"^client:0 health:(\d+) damage:(\d+)",
                                                   open("monsters_server.txt", errors="replace").read(), re.M)]
-assert hits and not re.search("^client:0 health:", open("empty_server.txt", errors="replace").read(), re.M), hits
-assert 0 < hits[-1][0] - hits[-1][1] < 100, hits
+left = int(open("left.txt").read())
+assert hits and left == hits[-1][0] - hits[-1][1] and 0 < left < 100, (hits, left)
 box = (16, 444, 106, 472)
-for run, changed in (("monsters", True), ("empty", False)):
-    apart = differing(capture(run, "far"), capture(run, "hurt"), box)
-    assert len(apart) > 10 if changed else len(apart) < 4, (run, len(apart))
+hurt = capture("monsters", "hurt")
+figures = [f for f in (left + 10, left + 1, left, left - 1, left - 10) if 0 < f < 100]
+apart = {f: len(differing(hurt, capture("empty", "health%d" % f), box)) for f in figures}
+assert all(apart[f] > 4 * apart[left] + 10 for f in figures if f != left), (left, apart)
 PY
 grep -aq "AddressSanitizer\|runtime error" ./*.txt && { cat ./*.txt > out.txt; fail "a sanitizer reported"; }
 true
