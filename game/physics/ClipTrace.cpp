@@ -14,6 +14,28 @@
 namespace {
 
 const float MAX_TRANSLATION_SQR = 4096.0f * 4096.0f;
+// Room for the rounding of the arcs' bounds inside the cube that holds them.
+const float ROTATION_CUBE_SLACK = 1.0f;
+
+void ExtendByTranslation(axBounds &bounds, const axVec3 &dir) {
+	for (int i = 0; i < 3; i++) {
+		if (dir[i] < 0.0f) {
+			bounds[0][i] += dir[i];
+		} else {
+			bounds[1][i] += dir[i];
+		}
+	}
+}
+
+// Whether every candidate was the pass entity's, taken out of the list.
+bool OnlyPassed(axClipModel *const *clipModelList, int num) {
+	for (int i = 0; i < num; i++) {
+		if (clipModelList[i]) {
+			return false;
+		}
+	}
+	return true;
+}
 
 // A result that went its whole way.
 void ClearResult(axTraceResult &results, const axVec3 &endpos, const axMat3 &endAxis) {
@@ -243,17 +265,22 @@ bool axClip::Motion(axTraceResult &results, const axVec3 &start, const axVec3 &e
 		ClearResult(translationalTrace, end, trmAxis);
 	}
 	if (translationalTrace.fraction != 0.0f) {
-		axBounds traceBounds;
-		traceBounds.FromBoundsRotation(trm->bounds, start, trmAxis, rotation);
 		const axVec3 dir = translationalTrace.endpos - start;
-		for (int i = 0; i < 3; i++) {
-			if (dir[i] < 0.0f) {
-				traceBounds[0][i] += dir[i];
-			} else {
-				traceBounds[1][i] += dir[i];
-			}
+		// The arcs' bounds are dear; the cube round the turning shape holds
+		// them, and where it meets no clip model but the pass entity's they
+		// would meet none either.
+		const axVec3 centre = trm->bounds.GetCenter() * trmAxis + start;
+		const float reach = (centre - rotation.origin).Length() + (trm->bounds[1] - trm->bounds.GetCenter()).Length() +
+							ROTATION_CUBE_SLACK;
+		axBounds cube(rotation.origin - axVec3(reach, reach, reach), rotation.origin + axVec3(reach, reach, reach));
+		ExtendByTranslation(cube, dir);
+		num = GetTraceClipModels(cube, contentMask, passEntity, clipModelList);
+		if (num == MAX_CANDIDATES || !OnlyPassed(clipModelList, num)) {
+			axBounds traceBounds;
+			traceBounds.FromBoundsRotation(trm->bounds, start, trmAxis, rotation);
+			ExtendByTranslation(traceBounds, dir);
+			num = GetTraceClipModels(traceBounds, contentMask, passEntity, clipModelList);
 		}
-		num = GetTraceClipModels(traceBounds, contentMask, passEntity, clipModelList);
 		TraceCandidates(translationalTrace, clipModelList, num, start, end, trm, trmAxis, contentMask,
 			trm->bounds.GetRadius());
 	}
