@@ -28,6 +28,9 @@ struct glxContext_t {
 };
 glxContext_t glxContext;
 
+// Kept from the last window opened: the full-screen toggle flips it.
+bool glimpFullScreen = false;
+
 int ReducedDepth(int depth) {
 	return depth == 24 ? 16 : depth == 16 ? 8 : depth;
 }
@@ -92,6 +95,7 @@ bool GLimp_Init(const glimpParms_t &parms, glimpConfig_t &config) {
 		config.width = surface->w;
 		config.height = surface->h;
 		config.fullScreen = (surface->flags & SDL_FULLSCREEN) != 0;
+		glimpFullScreen = config.fullScreen;
 		config.colorBits = mode.colorBits;
 		config.depthBits = mode.depthBits;
 		config.stencilBits = mode.stencilBits;
@@ -114,6 +118,10 @@ void GLimp_Shutdown() {
 
 void GLimp_SwapBuffers() {
 	SDL_GL_SwapBuffers();
+}
+
+bool GLimp_IsFullScreen() {
+	return glimpFullScreen;
 }
 
 void *GLimp_ExtensionPointer(const char *name) {

@@ -48,6 +48,8 @@ bool GLimp_SetScreenParms(const glimpParms_t &parms);
 // The window itself closes with SDL's shutdown.
 void GLimp_Shutdown();
 void GLimp_SwapBuffers();
+// Whether the last window opened covers the whole screen.
+bool GLimp_IsFullScreen();
 void *GLimp_ExtensionPointer(const char *name);
 
 // 256 entries per channel; the first call saves the ramps ResetGamma restores.

@@ -8,12 +8,11 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
-#include "framework/KeyInput.h"
 #include "lib/core/Heap.h"
 #include "platform/GLimp.h"
 #include "platform/InputPoll.h"
+#include "platform/KeyNum.h"
 #include "platform/Terminal.h"
-#include "renderer/RenderSystem.h"
 
 namespace {
 
@@ -231,7 +230,7 @@ sysEvent_t Sys_GetEvent() {
 			const SDL_keysym &keysym = event.key.keysym;
 			const bool pressed = event.key.state == SDL_PRESSED;
 			if (pressed && keysym.sym == SDLK_RETURN && (keysym.mod & KMOD_ALT)) {
-				cvarSystem->SetCVarBool("r_fullscreen", !renderSystem->IsFullScreen());
+				cvarSystem->SetCVarBool("r_fullscreen", !GLimp_IsFullScreen());
 				Sys_QueueConsoleCommand("vid_restart");
 				return NO_EVENT;
 			}

@@ -22,6 +22,8 @@ bool sys_renderThreadStop;
 // Held by the start until it has printed, so that the console is not
 // printed to from both threads at once.
 std::mutex startPrintLock;
+sysRenderThreadWork_t renderThreadFrame = nullptr;
+sysRenderThreadWork_t renderThreadWaitDone = nullptr;
 
 int Sys_RenderThreadMain(void *) {
 	sys_renderThreadFinished = false;
@@ -30,7 +32,7 @@ int Sys_RenderThreadMain(void *) {
 	Sys_Printf("[Morrow]: Enter vorn3 render thread -> %s\n", Sys_GetThreadName());
 	GLimp_ActivateContext();
 	do {
-		R_RenderThreadFrame();
+		renderThreadFrame();
 	} while (!sys_renderThreadStop);
 	GLimp_DeactivateContext();
 	Sys_Printf("[Morrow]: Leave vorn3 render thread -> %s\n", RENDER_THREAD_NAME);
@@ -39,6 +41,11 @@ int Sys_RenderThreadMain(void *) {
 	return 0;
 }
 
+}
+
+void Sys_SetRenderThreadWork(sysRenderThreadWork_t frame, sysRenderThreadWork_t waitDone) {
+	renderThreadFrame = frame;
+	renderThreadWaitDone = waitDone;
 }
 
 void Sys_StartRenderThread() {
@@ -57,7 +64,7 @@ void Sys_StopRenderThread() {
 	if (!glimpRenderThreadEnabled || !sys_renderThreadInfo.threadHandle) {
 		return;
 	}
-	R_WaitRenderThreadDone();
+	renderThreadWaitDone();
 	sys_renderThreadStop = true;
 	Sys_TriggerEvent(TRIGGER_EVENT_FRAME_READY);
 	Sys_DestroyThread(sys_renderThreadInfo);

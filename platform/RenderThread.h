@@ -16,9 +16,10 @@ void Sys_StopRenderThread();
 bool Sys_IsRenderThread();
 const sysThreadInfo_t *Sys_RenderThreadInfo();
 
-// Provided by the renderer: the thread's side of one frame, and the main
-// thread's wait for the last frame handed over.
-void R_RenderThreadFrame();
-void R_WaitRenderThreadDone();
+// Given by the renderer, which the platform does not link: the thread's
+// side of one frame, and the main thread's wait for the last frame handed
+// over.
+typedef void (*sysRenderThreadWork_t)();
+void Sys_SetRenderThreadWork(sysRenderThreadWork_t frame, sysRenderThreadWork_t waitDone);
 
 #endif

@@ -5,11 +5,11 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
-#include "framework/KeyInput.h"
 #include "framework/Common.h"
 #include "framework/FileSystem.h"
 #include "lib/core/SafePath.h"
 #include "lib/core/Str.h"
+#include "platform/KeyNum.h"
 #include "platform/Process.h"
 #include "platform/ProcessorId.h"
 #include "platform/Terminal.h"

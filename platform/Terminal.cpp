@@ -13,8 +13,8 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/KeyInput.h"
 #include "platform/GLimp.h"
+#include "platform/KeyNum.h"
 #include "platform/Memory.h"
 #include "platform/Process.h"
 

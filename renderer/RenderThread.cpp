@@ -28,6 +28,10 @@ int publishedVertexFrame = 0;
 const int *readbackRect = nullptr;
 unsigned char *readbackBuffer = nullptr;
 
+// The platform's render thread runs the frames below; only the hand-off in
+// this file starts it, so the work is set wherever the thread can run.
+const bool renderThreadWorkSet = (Sys_SetRenderThreadWork(R_RenderThreadFrame, R_WaitRenderThreadDone), true);
+
 }
 
 int R_HandOffFrameToRenderThread(const int *rect, unsigned char *buffer) {

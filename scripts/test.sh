@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is needed, then builds and runs every test:
+# Installs what is needed, checks that includes point down the layers
+# (scripts/check-layers.py), then builds and runs every test:
 #   1. the host build of all tests with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   2. the self-contained areas cross-built for 32-bit big-endian PowerPC, run under qemu;
 #   3. the fight with vorn1 played in real time through scripts/play.sh, as a new
@@ -11,6 +12,9 @@ build=${VORN3_BUILD_DIR:-$root/build}
 jobs=$(nproc)
 
 "$root/scripts/install-deps.sh" test
+
+echo "== includes point down the layers"
+python3 "$root/scripts/check-layers.py" "$root"
 
 echo "== host build with sanitizers"
 cmake -S "$root" -B "$build/test-host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

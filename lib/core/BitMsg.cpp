@@ -6,9 +6,9 @@
 
 #include "framework/Common.h"
 #include "lib/core/Dict.h"
+#include "lib/core/NetAdr.h"
 #include "lib/math/Math.h"
 #include "lib/math/Vector.h"
-#include "platform/NetAdr.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "platform/RenderThread.h"
 #include "renderer/GLConfig.h"
 #include "renderer/RenderSystem.h"
+#include "renderer/RenderThread.h"
 #include "renderer/backend/BackEnd.h"
 #include "tests/framework/EngineTest.h"
 #include "tests/renderer/RendererWindow.h"
