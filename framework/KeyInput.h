@@ -1,4 +1,4 @@
-// Key numbers and the key table.
+// The key table: bindings, key names and the key state, over the key numbers.
 #ifndef VORN3_FRAMEWORK_KEYINPUT_H
 #define VORN3_FRAMEWORK_KEYINPUT_H
 

@@ -1,3 +1,4 @@
+// The key numbers the platform's input and the key table share.
 #ifndef VORN3_PLATFORM_KEYNUM_H
 #define VORN3_PLATFORM_KEYNUM_H
 

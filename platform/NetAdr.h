@@ -1,4 +1,4 @@
-// netadr_t, the engine's network address, and its conversions.
+// Conversions of the network address to and from text and sockets.
 #ifndef VORN3_PLATFORM_NETADR_H
 #define VORN3_PLATFORM_NETADR_H
 

@@ -1,3 +1,4 @@
+// netadr_t, the network address record: its kind, IPv4 bytes and port.
 #ifndef VORN3_LIB_CORE_NETADR_H
 #define VORN3_LIB_CORE_NETADR_H
 
