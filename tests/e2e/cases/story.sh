@@ -102,11 +102,14 @@ assert differ(shot["video1"], shot["video2"], video) > 20, differ(shot["video1"]
 assert dark_blue(shot["stats"], gui(40, 320, 200, 370)) and lit(shot["stats"], gui(160, 170, 480, 300)) > 100
 assert not dark_blue(shot["end"], gui(40, 320, 200, 370))
 PY
-# The report's tone (660 Hz, 2 s) plays with the video.
+# The report's tone (660 Hz, 2 s) plays with the video. Its sound goes out
+# as the drawn frames advance the game's time, while the recording runs on
+# the wall clock: on a busy machine frames come slower than the mixer plays,
+# and the tone comes in pieces. What counts is how much of it plays.
 python3 "$support/wave_tone.py" find out.wav 660 > tones.txt || fail "the video's tone is not in the recording"
 python3 - tones.txt <<'PY' || fail "the video's tone is too short"
 import sys
 hz, _, runs = open(sys.argv[1]).read().strip().partition(" Hz: ")
 spans = [tuple(map(float, r.split("-"))) for r in runs.split()]
-assert any(b - a >= 0.4 for a, b in spans), spans
+assert sum(b - a for a, b in spans) >= 0.4, spans
 PY
