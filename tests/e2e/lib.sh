@@ -319,6 +319,26 @@ wait_for_count() {
     sleep 0.2
   done
 }
+# A hostile peer NAME (hostile_peer.py fed through NAME.1, NAME.2) of a
+# deathmatch kills itself, seen by the server and by alice, then sends the
+# messages only a server sends: a message event, the start state and the
+# countdown end. Each is refused; a second kill of a dead player and a
+# weapon drop of a player without a weapon do nothing.
+peer_sends_server_messages() {
+  local name=$1
+  echo kill > "$name.1"
+  wait_for_line "$name.txt" "^sent 1$" 30 || { cp "$name.txt" out.txt; fail "$name sent no kill"; }
+  wait_for_output server "^$name killed himself$" 30
+  wait_for_output alice "$name killed himself$" 30
+  printf 'raw 8 11 0 255\nraw 21 3 0 0 0 0\nraw 23 1 2 3 4\nkill\ndrop\n' > "$name.2"
+  wait_for_line "$name.txt" "^sent 2$" 30 || { cp "$name.txt" out.txt; fail "$name sent no requests"; }
+  local number
+  for number in 8 21 23; do
+    wait_for_output server "^Unknown client->server reliable message: $number$" 30
+  done
+  grep -aq "wins the match" alice.txt && { cp alice.txt out.txt; fail "a forged event printed on alice"; }
+  return 0
+}
 # The slice's own surfaces (walls, floor, ceiling, trim, door, lift,
 # crates), vorn1's hide and the pulse rifle each a flat grey of 0.5 with no
 # bump or gloss, in the save path below the folder given: the shipped

@@ -135,20 +135,7 @@ python3 "$support/hostile_peer.py" player "$port" "$checksum" dave . > dave.txt 
 background_pids+=($!)
 wait_for_line dave.txt "^slot [0-9]+$" 60 || { cp dave.txt out.txt; fail "dave took no slot"; }
 wait_for_output alice "dave entered the game" 60
-echo kill > dave.1
-wait_for_line dave.txt "^sent 1$" 30 || { cp dave.txt out.txt; fail "dave sent no kill"; }
-wait_for_output server "^dave killed himself$" 30
-wait_for_output alice "dave killed himself$" 30
-# Messages only a server sends, from a client: a message event, the start
-# state and the countdown end. Each is refused; a second kill of a dead
-# player and a weapon drop of a player without a weapon do nothing.
-printf 'raw 8 11 0 255\nraw 21 3 0 0 0 0\nraw 23 1 2 3 4\nkill\ndrop\n' > dave.2
-wait_for_line dave.txt "^sent 2$" 30 || { cp dave.txt out.txt; fail "dave sent no requests"; }
-for number in 8 21 23; do
-  wait_for_output server "^Unknown client->server reliable message: $number$" 30
-done
-grep -aq "wins the match" alice.txt && { cp alice.txt out.txt; fail "a forged event printed on alice"; }
-
+peer_sends_server_messages dave
 
 # carol watches: each press of her attack, half a second apart, follows
 # the next player; on alice, her view is alice's and stays so as alice

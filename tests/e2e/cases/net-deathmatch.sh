@@ -31,20 +31,7 @@ wait_for_output server "^COUNTDOWN -> GAMEON$" 60
 # The client takes the state from the snapshots.
 wait_for_output alice "^COUNTDOWN -> GAMEON$" 60
 
-echo kill > bob.1
-wait_for_line bob.txt "^sent 1$" 30 || { cp bob.txt out.txt; fail "bob sent no kill"; }
-wait_for_output server "^bob killed himself$" 30
-wait_for_output alice "bob killed himself$" 30
-
-# Messages only a server sends, from a client: a message event, the start
-# state and the countdown end. Each is refused; a second kill of a dead
-# player and a weapon drop of a player without a weapon do nothing.
-printf 'raw 8 11 0 255\nraw 21 3 0 0 0 0\nraw 23 1 2 3 4\nkill\ndrop\n' > bob.2
-wait_for_line bob.txt "^sent 2$" 30 || { cp bob.txt out.txt; fail "bob sent no requests"; }
-for number in 8 21 23; do
-  wait_for_output server "^Unknown client->server reliable message: $number$" 30
-done
-grep -aq "wins the match" alice.txt && { cp alice.txt out.txt; fail "a forged event printed on alice"; }
+peer_sends_server_messages bob
 
 # The minute runs out: a single leader, so a review and no sudden death.
 wait_for_output server "^GAMEON -> GAMEREVIEW$" 180
