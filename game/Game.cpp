@@ -1,3 +1,4 @@
+// The one global game pointer, bound to the local game object.
 #include "game/Game.h"
 
 #include "game/GameLocal.h"

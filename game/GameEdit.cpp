@@ -1,3 +1,5 @@
+// Editor helpers that turn a map entity's keys into a render light, a
+// render entity or a sound reference, checking every value they read.
 #include "game/GameEdit.h"
 
 #include <cmath>

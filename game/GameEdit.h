@@ -1,3 +1,4 @@
+// axGameEdit: what editors and tools may ask of the game outside a match.
 #ifndef VORN3_GAME_GAMEEDIT_H
 #define VORN3_GAME_GAMEEDIT_H
 

@@ -1,3 +1,5 @@
+// axGameLocal's start-up and shutdown, its printing and error paths, field
+// of view and the entity handle look-ups every other game file shares.
 #include "game/GameLocal.h"
 
 #include <cmath>

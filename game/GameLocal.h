@@ -1,3 +1,5 @@
+// axGameLocal, the game object itself, with the network message kinds,
+// snapshot and event records and the queue of entity events.
 #ifndef VORN3_GAME_GAMELOCAL_H
 #define VORN3_GAME_GAMELOCAL_H
 

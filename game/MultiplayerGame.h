@@ -1,3 +1,5 @@
+// axMultiplayerGame: game types, votes, per-client match records and the
+// match state machine that the multiplayer files implement between them.
 #ifndef VORN3_GAME_MULTIPLAYERGAME_H
 #define VORN3_GAME_MULTIPLAYERGAME_H
 

@@ -1,3 +1,5 @@
+// Potentially visible sets: portal flooding from each area at level load
+// and the per-frame narrowing by open portals.
 #include "game/Pvs.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// axPVS and its handles: which areas can see which, precomputed per level
+// and answered per frame for the view and for game queries.
 #ifndef VORN3_GAME_PVS_H
 #define VORN3_GAME_PVS_H
 

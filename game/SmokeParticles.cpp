@@ -1,3 +1,5 @@
+// The smoke pool's emitting, ageing and freeing of puffs, and the render
+// callback that builds their geometry each frame.
 #include "game/SmokeParticles.h"
 
 #include <cmath>

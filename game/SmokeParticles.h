@@ -1,3 +1,5 @@
+// axSmokeParticles, a shared pool of short puffs and trails that entities
+// emit without being particle entities themselves.
 #ifndef VORN3_GAME_SMOKEPARTICLES_H
 #define VORN3_GAME_SMOKEPARTICLES_H
 

@@ -1,3 +1,5 @@
+// Building an articulated figure from its declaration: bodies, shapes,
+// constraints and the joint each body drives.
 #include "game/entities/AF.h"
 
 #include "framework/DeclAF.h"

@@ -1,3 +1,5 @@
+// axAF, the articulated figure an entity owns: its bodies tied to joints,
+// its constraints, poses and the contacts it has with other entities.
 #ifndef VORN3_GAME_ENTITIES_AF_H
 #define VORN3_GAME_ENTITIES_AF_H
 

@@ -1,3 +1,5 @@
+// axAFAttachment: a model bound to a figure's body, passing its damage and
+// wounds on to the body it sits on.
 #include "game/GameLocal.h"
 #include "game/entities/AFEntity.h"
 #include "game/framework/SaveGame.h"

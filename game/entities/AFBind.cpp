@@ -1,3 +1,5 @@
+// A figure's bind constraints from "bindConstraint " keys, pinning bodies
+// to the world or to other entities, and moving them later.
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
 #include "game/entities/AF.h"

@@ -1,3 +1,5 @@
+// axAFEntity_ClawFourFingers, kept apart as the one figure entity whose
+// scripts drive its hinges directly.
 #ifndef VORN3_GAME_ENTITIES_AFCLAW_H
 #define VORN3_GAME_ENTITIES_AFCLAW_H
 

@@ -1,3 +1,5 @@
+// axAFEntity_Base: loading its figure, ragdoll start-up, thinking and the
+// bounce sounds of its bodies' impacts.
 #include "game/entities/AFEntity.h"
 
 #include "framework/Common.h"

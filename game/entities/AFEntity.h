@@ -1,3 +1,5 @@
+// The figure entity family: the base, gibbable, generic and head-carrying
+// kinds, and the attachment that rides on a figure's body.
 #ifndef VORN3_GAME_ENTITIES_AFENTITY_H
 #define VORN3_GAME_ENTITIES_AFENTITY_H
 

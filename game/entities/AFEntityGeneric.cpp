@@ -1,3 +1,5 @@
+// axAFEntity_Generic: a figure that stays still until activated, then
+// drops as a ragdoll.
 #include "game/GameLocal.h"
 #include "game/entities/AFEntity.h"
 #include "game/framework/SaveGame.h"

@@ -1,3 +1,5 @@
+// axAFEntity_Gibbable: the skeleton model it shows and the gibs it throws
+// when damage takes its health low enough.
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/anim/DeclModelDef.h"

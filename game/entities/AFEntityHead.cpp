@@ -1,3 +1,5 @@
+// axAFEntity_WithAttachedHead: a figure whose separate head model is
+// spawned, bound and animated along with the body.
 #include "game/GameLocal.h"
 #include "game/entities/AFEntity.h"
 #include "game/framework/SaveGame.h"

@@ -1,3 +1,5 @@
+// The checks a figure declaration passes before a figure is built from it,
+// each refusal printed with what was wrong.
 #include <cmath>
 #include <cstdarg>
 

@@ -1,3 +1,5 @@
+// axMultiModelAF and the chain built on it, separate from axAF because they
+// have no animator and no figure declaration.
 #ifndef VORN3_GAME_ENTITIES_AFMULTIMODEL_H
 #define VORN3_GAME_ENTITIES_AFMULTIMODEL_H
 

@@ -1,3 +1,5 @@
+// Starting, stopping and resting a figure, and posing its bodies from the
+// animator's joints before it goes limp.
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
 #include "game/entities/AF.h"

@@ -1,3 +1,5 @@
+// Saving and restoring a figure, and the body-state string that a map may
+// give a figure to start from.
 #include <cstdio>
 
 #include "game/GameLocal.h"

@@ -1,3 +1,5 @@
+// axAFEntity_SteamPipe: the random jet that shakes the pipe's free end and
+// the steam model drawn at that body.
 #include "game/entities/AFSteamPipe.h"
 
 #include "framework/DeclManager.h"

@@ -1,3 +1,4 @@
+// axAFEntity_SteamPipe, a hanging pipe shaken by its own jet of steam.
 #ifndef VORN3_GAME_ENTITIES_AFSTEAMPIPE_H
 #define VORN3_GAME_ENTITIES_AFSTEAMPIPE_H
 

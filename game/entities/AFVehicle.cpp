@@ -1,3 +1,5 @@
+// Vehicle use: taking a driver in and out, reading his user command and
+// turning it into steering and drive for the figure.
 #include "game/entities/AFVehicle.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// axAFEntity_Vehicle and its simple, four- and six-wheeled kinds: figures a
+// player sits in and drives.
 #ifndef VORN3_GAME_ENTITIES_AFVEHICLE_H
 #define VORN3_GAME_ENTITIES_AFVEHICLE_H
 

@@ -1,3 +1,5 @@
+// Wheel bodies and steering hinges of the vehicles: finding them, turning
+// and driving them, and the dust raised where they touch ground.
 #include <cmath>
 
 #include "framework/DeclParticle.h"

@@ -1,3 +1,4 @@
+// axActivator's think: touching the triggers its small probe overlaps.
 #include "game/entities/Activator.h"
 
 #include "game/framework/SaveGame.h"

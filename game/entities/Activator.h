@@ -1,3 +1,4 @@
+// axActivator, an invisible probe entity that sets off triggers it touches.
 #ifndef VORN3_GAME_ENTITIES_ACTIVATOR_H
 #define VORN3_GAME_ENTITIES_ACTIVATOR_H
 

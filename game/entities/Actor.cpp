@@ -1,3 +1,5 @@
+// axActor's spawning: attachments, the script object, and the transform
+// from physics to the visual model.
 #include <cstring>
 
 #include "game/entities/Actor.h"

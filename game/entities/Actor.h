@@ -1,3 +1,5 @@
+// axActor, the base of players and monsters, with its per-group animation
+// state, copied head joints and attachment records.
 #ifndef VORN3_GAME_ENTITIES_ACTOR_H
 #define VORN3_GAME_ENTITIES_ACTOR_H
 

@@ -1,3 +1,5 @@
+// axAnimState: one animation group's script thread and the play, cycle and
+// stop calls it makes on its channel.
 #include "game/GameLocal.h"
 #include "game/entities/Actor.h"
 #include "game/framework/GameCVars.h"

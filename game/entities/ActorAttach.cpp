@@ -1,3 +1,5 @@
+// Models an actor carries on its joints: attaching, removing, hiding and
+// showing them with the actor, and its combat model.
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Actor.h"

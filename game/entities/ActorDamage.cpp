@@ -1,3 +1,4 @@
+// Actor damage: damage groups and their scales, pain, death and gibbing.
 #include <cmath>
 #include <cstdlib>
 

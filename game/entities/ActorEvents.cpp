@@ -1,3 +1,4 @@
+// The script events every actor answers, defined once for all actor files.
 #include "game/entities/Actor.h"
 #include "game/script/Script_Thread.h"
 

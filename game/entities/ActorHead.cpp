@@ -1,3 +1,5 @@
+// An actor's head entity, the joints copied from body to head, eye
+// placement and blinking.
 #include <cstdint>
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// An actor's fall into a ragdoll and back, and its walk and leg IK events.
 #include "game/GameLocal.h"
 #include "game/entities/Actor.h"
 #include "game/entities/Item.h"

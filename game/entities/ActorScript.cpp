@@ -1,3 +1,5 @@
+// Running an actor's script object: state functions, waits and the state
+// switches one update may make.
 #include "game/GameLocal.h"
 #include "game/entities/Actor.h"
 #include "game/framework/GameCVars.h"

@@ -1,3 +1,5 @@
+// What an actor sees: eye position, render view, field of view checks and
+// line-of-sight tests against other entities.
 #include "game/GameLocal.h"
 #include "game/aas/AAS.h"
 #include "game/aas/AASFile.h"
