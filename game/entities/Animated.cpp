@@ -1,3 +1,5 @@
+// axAnimated's scripted scenes: its animation or numbered sequence, blends
+// and activations, the ragdoll it may turn into and its sound transform.
 #include "game/entities/Animated.h"
 
 #include <algorithm>

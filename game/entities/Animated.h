@@ -1,3 +1,5 @@
+// axAnimated, a model placed for scripted scenes, with the volley of
+// missiles it may launch from its joints.
 #ifndef VORN3_GAME_ENTITIES_ANIMATED_H
 #define VORN3_GAME_ENTITIES_ANIMATED_H
 

@@ -1,3 +1,5 @@
+// axAnimatedEntity: the animator's update each think, model changes, joint
+// transforms and the script events that read and set joints.
 #include "game/entities/AnimatedEntity.h"
 
 #include "game/GameEdit.h"

@@ -1,3 +1,4 @@
+// axAnimatedEntity, the base of every entity whose model an animator poses.
 #ifndef VORN3_GAME_ENTITIES_ANIMATEDENTITY_H
 #define VORN3_GAME_ENTITIES_ANIMATEDENTITY_H
 

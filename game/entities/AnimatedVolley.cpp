@@ -1,3 +1,5 @@
+// The missile volley an animated scene launches from one joint towards
+// another, shot by shot on a frame delay.
 #include "game/GameLocal.h"
 #include "game/entities/Animated.h"
 #include "game/entities/Projectile.h"

@@ -1,3 +1,4 @@
+// axBarrel, a lying cylinder prop whose drawn model rolls as it slides.
 #ifndef VORN3_GAME_ENTITIES_BARREL_H
 #define VORN3_GAME_ENTITIES_BARREL_H
 

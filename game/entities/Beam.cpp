@@ -1,3 +1,5 @@
+// axBeam: matching a beam pair, passing the far end to the beam model and
+// toggling it on activation.
 #include "game/entities/Beam.h"
 
 #include <cstring>

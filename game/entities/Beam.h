@@ -1,3 +1,4 @@
+// axBeam, one end of a beam drawn between two entities.
 #ifndef VORN3_GAME_ENTITIES_BEAM_H
 #define VORN3_GAME_ENTITIES_BEAM_H
 

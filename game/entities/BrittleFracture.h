@@ -1,3 +1,5 @@
+// axBrittleFracture, a glass pane that cracks into shards, with the shard
+// record each falling piece keeps.
 #ifndef VORN3_GAME_ENTITIES_BRITTLEFRACTURE_H
 #define VORN3_GAME_ENTITIES_BRITTLEFRACTURE_H
 

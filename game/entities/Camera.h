@@ -1,3 +1,5 @@
+// The cinematic cameras: axCamera, the fixed axCameraView, and axCameraAnim
+// that plays a recorded path from a camera file.
 #ifndef VORN3_GAME_ENTITIES_CAMERA_H
 #define VORN3_GAME_ENTITIES_CAMERA_H
 

@@ -1,3 +1,4 @@
+// axCursor3D's think, which moves its drag force, and the arrows it draws.
 #include "game/entities/Cursor3D.h"
 
 #include "game/GameLocal.h"

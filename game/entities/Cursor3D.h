@@ -1,3 +1,4 @@
+// axCursor3D, the hidden entity the drag tool pulls bodies with.
 #ifndef VORN3_GAME_ENTITIES_CURSOR3D_H
 #define VORN3_GAME_ENTITIES_CURSOR3D_H
 

@@ -1,3 +1,5 @@
+// axDamagable, a solid object that breaks when killed, and axExplodable,
+// an invisible blast set off by activation.
 #ifndef VORN3_GAME_ENTITIES_DAMAGABLE_H
 #define VORN3_GAME_ENTITIES_DAMAGABLE_H
 

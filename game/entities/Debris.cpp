@@ -1,3 +1,5 @@
+// axDebris: launching a piece, its bounce sound and smoke trail, and the
+// explosion or fizzle at the end of its fuse.
 #include "game/entities/Debris.h"
 
 #include "collision/CollisionModelManager.h"

@@ -1,3 +1,4 @@
+// axDebris, the small thrown pieces of explosions, shrapnel and brass.
 #ifndef VORN3_GAME_ENTITIES_DEBRIS_H
 #define VORN3_GAME_ENTITIES_DEBRIS_H
 

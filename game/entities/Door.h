@@ -1,3 +1,4 @@
+// axDoor, the sliding binary mover with touch volume, locks and sync doors.
 #ifndef VORN3_GAME_ENTITIES_DOOR_H
 #define VORN3_GAME_ENTITIES_DOOR_H
 

@@ -1,3 +1,5 @@
+// The drag tool's grab, pull and release of bodies under the crosshair, and
+// the commands that act on the last selected entity.
 #include "game/entities/DragTool.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// axDragTool, the developer's hand for dragging physics bodies about.
 #ifndef VORN3_GAME_ENTITIES_DRAGTOOL_H
 #define VORN3_GAME_ENTITIES_DRAGTOOL_H
 

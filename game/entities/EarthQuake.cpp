@@ -1,3 +1,5 @@
+// axEarthQuake: its random waits, the quake sound and the shake and push
+// it gives while it plays.
 #include "game/entities/EarthQuake.h"
 
 #include "framework/DeclManager.h"

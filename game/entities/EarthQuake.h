@@ -1,3 +1,4 @@
+// axEarthQuake, a sound-driven shake of views and nearby bodies.
 #ifndef VORN3_GAME_ENTITIES_EARTHQUAKE_H
 #define VORN3_GAME_ENTITIES_EARTHQUAKE_H
 

@@ -1,3 +1,4 @@
+// axElevator, a scripted mover between numbered floors and their doors.
 #ifndef VORN3_GAME_ENTITIES_ELEVATOR_H
 #define VORN3_GAME_ENTITIES_ELEVATOR_H
 

@@ -1,3 +1,5 @@
+// axEntity, the base of every game object: spawn keys, physics, render
+// entity, binding, signals, sounds, damage and networking.
 #ifndef VORN3_GAME_ENTITIES_ENTITY_H
 #define VORN3_GAME_ENTITIES_ENTITY_H
 

@@ -1,3 +1,5 @@
+// axEntityFx, which plays an FX declaration's timed actions, and the
+// axTeleporter built on it.
 #ifndef VORN3_GAME_ENTITIES_ENTITYFX_H
 #define VORN3_GAME_ENTITIES_ENTITYFX_H
 

@@ -1,3 +1,5 @@
+// The entity selector's marking of selectable kinds near the player, its
+// picks by aim and fire, and the axes it draws on sounds and emitters.
 #include "game/entities/EntitySelector.h"
 
 #include "framework/DeclManager.h"

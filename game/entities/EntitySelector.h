@@ -1,3 +1,4 @@
+// axEntitySelector, the in-game marker and picker of entities by edit mode.
 #ifndef VORN3_GAME_ENTITIES_ENTITYSELECTOR_H
 #define VORN3_GAME_ENTITIES_ENTITYSELECTOR_H
 

@@ -1,3 +1,4 @@
+// axExplodingBarrel and its burn, explosion and respawn states.
 #ifndef VORN3_GAME_ENTITIES_EXPLODINGBARREL_H
 #define VORN3_GAME_ENTITIES_EXPLODINGBARREL_H
 

@@ -1,3 +1,5 @@
+// axForceField: aiming at its target, toggling on activation and pushing
+// what its volume holds every think.
 #include "game/entities/ForceField.h"
 
 #include "game/GameLocal.h"

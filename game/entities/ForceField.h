@@ -1,3 +1,4 @@
+// axForceField, a volume that pushes, pulls or spins what is inside it.
 #ifndef VORN3_GAME_ENTITIES_FORCEFIELD_H
 #define VORN3_GAME_ENTITIES_FORCEFIELD_H
 

@@ -1,3 +1,5 @@
+// axGuidedProjectile, the homing missile, and the spirit orb that flies
+// through everything to its enemy and back to its owner.
 #ifndef VORN3_GAME_ENTITIES_GUIDEDPROJECTILE_H
 #define VORN3_GAME_ENTITIES_GUIDEDPROJECTILE_H
 

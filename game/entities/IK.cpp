@@ -1,3 +1,5 @@
+// The IK base: binding to an entity's animator and pose anim, two-bone
+// solving and the limb measures walk and reach build on.
 #include "game/entities/IK.h"
 
 #include "game/GameEdit.h"

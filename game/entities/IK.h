@@ -1,3 +1,5 @@
+// axIK with its walk and reach solvers, which bend a skeleton after the
+// blend through the animator's joint overrides.
 #ifndef VORN3_GAME_ENTITIES_IK_H
 #define VORN3_GAME_ENTITIES_IK_H
 

@@ -1,3 +1,5 @@
+// axIK_Reach: each hand stops at the first solid along its line and the
+// shoulder and elbow bend to reach it.
 #include <algorithm>
 
 #include "game/GameLocal.h"

@@ -1,3 +1,5 @@
+// axIK_Walk: feet planted on the floor beneath, the waist following and
+// hips and knees bent to fit, with heights smoothed over frames.
 #include <algorithm>
 #include <cmath>
 

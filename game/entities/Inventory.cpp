@@ -1,3 +1,5 @@
+// The player's inventory: giving power-ups, ammunition and weapons, ammo
+// types and use, pick-up notices, drops and armour wearing off.
 #include "game/entities/Inventory.h"
 
 #include <cstdlib>

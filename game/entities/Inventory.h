@@ -1,3 +1,5 @@
+// axInventory and its records: level triggers, pick-up notices and
+// objectives, plus the power-up numbers.
 #ifndef VORN3_GAME_ENTITIES_INVENTORY_H
 #define VORN3_GAME_ENTITIES_INVENTORY_H
 

@@ -1,3 +1,5 @@
+// axItem and its kinds: being picked up, giving to the player, respawn
+// delays, dropping to the floor and client prediction.
 #include "game/entities/Item.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// axItem, the power-up item and the moveable item that can be knocked about.
 #ifndef VORN3_GAME_ENTITIES_ITEM_H
 #define VORN3_GAME_ENTITIES_ITEM_H
 

@@ -1,3 +1,4 @@
+// The level statistics the HUD and the end-level screen show.
 #ifndef VORN3_GAME_ENTITIES_LEVELSTATISTICS_H
 #define VORN3_GAME_ENTITIES_LEVELSTATISTICS_H
 

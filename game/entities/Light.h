@@ -1,3 +1,4 @@
+// axLight, a level's light entity and its brightness levels and fades.
 #ifndef VORN3_GAME_ENTITIES_LIGHT_H
 #define VORN3_GAME_ENTITIES_LIGHT_H
 

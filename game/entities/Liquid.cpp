@@ -1,3 +1,4 @@
+// The liquid's touch handler, which does nothing yet.
 #include "game/entities/Liquid.h"
 
 CLASS_DECLARATION(axEntity, axLiquid)

@@ -1,3 +1,4 @@
+// axLiquid and axSpawnableEntity, two entities with nothing of their own.
 #ifndef VORN3_GAME_ENTITIES_LIQUID_H
 #define VORN3_GAME_ENTITIES_LIQUID_H
 

@@ -1,3 +1,4 @@
+// axMoveable, the loose prop on a rigid body.
 #ifndef VORN3_GAME_ENTITIES_MOVEABLE_H
 #define VORN3_GAME_ENTITIES_MOVEABLE_H
 

@@ -1,3 +1,5 @@
+// axMover, a brush moved and turned by scripts in acceleration, linear and
+// deceleration stages, or along a spline.
 #ifndef VORN3_GAME_ENTITIES_MOVER_H
 #define VORN3_GAME_ENTITIES_MOVER_H
 

@@ -1,3 +1,5 @@
+// axMover_Binary, the two-position mover and its team, under doors and
+// plats.
 #ifndef VORN3_GAME_ENTITIES_MOVERBINARY_H
 #define VORN3_GAME_ENTITIES_MOVERBINARY_H
 

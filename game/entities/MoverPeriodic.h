@@ -1,3 +1,4 @@
+// The self-moving periodic movers: rotater, bobber, pendulum and riser.
 #ifndef VORN3_GAME_ENTITIES_MOVERPERIODIC_H
 #define VORN3_GAME_ENTITIES_MOVERPERIODIC_H
 

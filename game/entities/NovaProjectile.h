@@ -1,3 +1,4 @@
+// axNovaProjectile, the energy ball that lashes nearby actors with beams.
 #ifndef VORN3_GAME_ENTITIES_NOVAPROJECTILE_H
 #define VORN3_GAME_ENTITIES_NOVAPROJECTILE_H
 

@@ -1,3 +1,4 @@
+// Path corners' random choice of the next corner and their debug drawing.
 #include "game/entities/PathCorner.h"
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// axPathCorner, one point of a path monsters walk.
 #ifndef VORN3_GAME_ENTITIES_PATHCORNER_H
 #define VORN3_GAME_ENTITIES_PATHCORNER_H
 

@@ -1,3 +1,5 @@
+// axPhantomObjects: shaking its targets and throwing them, one by one, at
+// an actor until its end time.
 #include "game/entities/PhantomObjects.h"
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// axPhantomObjects, the haunting that hurls a level's props at the player.
 #ifndef VORN3_GAME_ENTITIES_PHANTOMOBJECTS_H
 #define VORN3_GAME_ENTITIES_PHANTOMOBJECTS_H
 
