@@ -1,3 +1,4 @@
+// axPlat, the lift that rises when a player steps on it and comes down.
 #ifndef VORN3_GAME_ENTITIES_PLAT_H
 #define VORN3_GAME_ENTITIES_PLAT_H
 

@@ -1,3 +1,5 @@
+// axPlayer, the actor a client controls: movement, weapons, inventory,
+// HUD, view, death and respawn, and the network state it predicts.
 #ifndef VORN3_GAME_ENTITIES_PLAYER_H
 #define VORN3_GAME_ENTITIES_PLAYER_H
 

@@ -1,3 +1,4 @@
+// axPlayerIcon, the lag or chat sprite over a network player's head.
 #ifndef VORN3_GAME_ENTITIES_PLAYERICON_H
 #define VORN3_GAME_ENTITIES_PLAYERICON_H
 

@@ -1,3 +1,5 @@
+// axPlayerStart's teleport of a player to itself: at once, through a
+// camera's view, or in timed stages sent on to clients as events.
 #include "game/entities/PlayerStart.h"
 
 #include "game/GameLocal.h"

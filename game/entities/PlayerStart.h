@@ -1,3 +1,4 @@
+// axPlayerStart, where players enter a level and where they are teleported.
 #ifndef VORN3_GAME_ENTITIES_PLAYERSTART_H
 #define VORN3_GAME_ENTITIES_PLAYERSTART_H
 

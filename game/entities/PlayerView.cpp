@@ -1,3 +1,5 @@
+// The player's view: recoil and damage kicks, shakes, fades and flashes,
+// blood blobs, and the berserk, double and influence visions.
 #include "game/entities/PlayerView.h"
 
 #include <cmath>

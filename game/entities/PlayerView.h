@@ -1,3 +1,5 @@
+// axPlayerView and its screen blobs, with the picture calls it draws
+// through that differ between full and self-contained builds.
 #ifndef VORN3_GAME_ENTITIES_PLAYERVIEW_H
 #define VORN3_GAME_ENTITIES_PLAYERVIEW_H
 

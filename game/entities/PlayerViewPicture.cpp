@@ -1,3 +1,5 @@
+// The player view's pictures, crops, captures and shots through the render
+// system, in builds that have one.
 #include "game/entities/PlayerView.h"
 
 #include "renderer/Material.h"

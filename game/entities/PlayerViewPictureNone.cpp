@@ -1,3 +1,5 @@
+// The same picture calls for the self-contained build: nothing is drawn and
+// no shot is taken.
 #include "game/entities/PlayerView.h"
 
 void PlayerView_DrawPicture(float, float, float, float, const axVec4 &, const axMaterial *, const axVec4 &) {}

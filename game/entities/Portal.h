@@ -1,3 +1,5 @@
+// The level's area entities: portal and navigation portal switches, AAS
+// obstacles, location names and separators, and vacuum.
 #ifndef VORN3_GAME_ENTITIES_PORTAL_H
 #define VORN3_GAME_ENTITIES_PORTAL_H
 

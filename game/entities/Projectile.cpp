@@ -1,3 +1,5 @@
+// axProjectile: launching, flight, collision, explosion, fizzle, debris and
+// the lights and radius damage of its detonation.
 #include "game/entities/Projectile.h"
 
 #include <algorithm>

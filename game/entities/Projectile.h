@@ -1,3 +1,4 @@
+// axProjectile and its states, what weapons, monsters and scripts fire.
 #ifndef VORN3_GAME_ENTITIES_PROJECTILE_H
 #define VORN3_GAME_ENTITIES_PROJECTILE_H
 

@@ -1,3 +1,5 @@
+// The radio message's HUD indicator, its sound, and the targets fired once
+// the message has ended.
 #include "game/entities/RadioChatter.h"
 
 #include "framework/DeclManager.h"

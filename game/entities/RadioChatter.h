@@ -1,3 +1,5 @@
+// axFuncRadioChatter, a radio message played to the player with its HUD
+// indicator.
 #ifndef VORN3_GAME_ENTITIES_RADIOCHATTER_H
 #define VORN3_GAME_ENTITIES_RADIOCHATTER_H
 

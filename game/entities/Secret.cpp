@@ -1,3 +1,4 @@
+// axSecret: a single-player touch counts the secret area found, once.
 #include "game/entities/Secret.h"
 
 #include "game/GameLocal.h"

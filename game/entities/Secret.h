@@ -1,3 +1,4 @@
+// axSecret, a numbered secret area of a level.
 #ifndef VORN3_GAME_ENTITIES_SECRET_H
 #define VORN3_GAME_ENTITIES_SECRET_H
 

@@ -1,3 +1,5 @@
+// axSecurityCamera, the sweeping camera that raises an alert on sight of a
+// player and feeds screens a render view.
 #ifndef VORN3_GAME_ENTITIES_SECURITYCAMERA_H
 #define VORN3_GAME_ENTITIES_SECURITYCAMERA_H
 

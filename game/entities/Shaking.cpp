@@ -1,3 +1,5 @@
+// axShaking: the physics that rocks the model about its orientation, and
+// activation stopping and restarting it.
 #include "game/entities/Shaking.h"
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// axShaking, a model that rocks back and forth about its orientation.
 #ifndef VORN3_GAME_ENTITIES_SHAKING_H
 #define VORN3_GAME_ENTITIES_SHAKING_H
 

@@ -1,3 +1,4 @@
+// axSoundRef, an entity's emitter and listener in the sound world.
 #ifndef VORN3_GAME_ENTITIES_SOUNDREF_H
 #define VORN3_GAME_ENTITIES_SOUNDREF_H
 

@@ -1,3 +1,4 @@
+// axSound, the placed speaker: continuous, toggled or repeated sounds.
 #ifndef VORN3_GAME_ENTITIES_SPEAKER_H
 #define VORN3_GAME_ENTITIES_SPEAKER_H
 

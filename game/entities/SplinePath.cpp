@@ -1,3 +1,4 @@
+// The spline path's class declaration; its curve lives in its spawn keys.
 #include "game/entities/SplinePath.h"
 
 CLASS_DECLARATION(axEntity, axSplinePath)

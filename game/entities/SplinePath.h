@@ -1,3 +1,4 @@
+// axSplinePath, the invisible curve that movers follow.
 #ifndef VORN3_GAME_ENTITIES_SPLINEPATH_H
 #define VORN3_GAME_ENTITIES_SPLINEPATH_H
 

@@ -1,3 +1,5 @@
+// axSpring: linking its two end points and pulling them together each
+// think while both entities are there.
 #include "game/entities/Spring.h"
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// axSpring, a spring between points of two entities' bodies.
 #ifndef VORN3_GAME_ENTITIES_SPRING_H
 #define VORN3_GAME_ENTITIES_SPRING_H
 

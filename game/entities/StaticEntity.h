@@ -1,3 +1,5 @@
+// Map models and emitters: axStaticEntity, the particle emitter, the
+// decal-splatting emitter and the smoke system on the game's smoke pool.
 #ifndef VORN3_GAME_ENTITIES_STATICENTITY_H
 #define VORN3_GAME_ENTITIES_STATICENTITY_H
 

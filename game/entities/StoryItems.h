@@ -1,3 +1,5 @@
+// The single-player story items: objectives and their completion, item
+// removers, PDAs and video discs.
 #ifndef VORN3_GAME_ENTITIES_STORYITEMS_H
 #define VORN3_GAME_ENTITIES_STORYITEMS_H
 

@@ -1,3 +1,5 @@
+// axTarget and its kinds: the invisible map-logic entities that each do
+// one thing to their targets, the game or the players when activated.
 #ifndef VORN3_GAME_ENTITIES_TARGET_H
 #define VORN3_GAME_ENTITIES_TARGET_H
 

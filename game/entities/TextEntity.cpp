@@ -1,3 +1,4 @@
+// axTextEntity's think, which draws its text and arrows to its targets.
 #include "game/entities/TextEntity.h"
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// axTextEntity, a level editor's text label placed in the world.
 #ifndef VORN3_GAME_ENTITIES_TEXTENTITY_H
 #define VORN3_GAME_ENTITIES_TEXTENTITY_H
 

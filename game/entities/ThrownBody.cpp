@@ -1,3 +1,5 @@
+// Applying the shared thrown-body keys (mass, friction, bounce, gravity)
+// to a rigid body.
 #include "game/entities/ThrownBody.h"
 
 #include "game/GameLocal.h"

@@ -1,3 +1,5 @@
+// axThrownBodyKeys, the flight and fuse keys of projectiles and debris,
+// read in one place because both read them alike.
 #ifndef VORN3_GAME_ENTITIES_THROWNBODY_H
 #define VORN3_GAME_ENTITIES_THROWNBODY_H
 

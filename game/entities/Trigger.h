@@ -1,3 +1,5 @@
+// axTrigger and its kinds: multiple, entity name, timer, counter, hurt,
+// fade and touch triggers, and the timing they share.
 #ifndef VORN3_GAME_ENTITIES_TRIGGER_H
 #define VORN3_GAME_ENTITIES_TRIGGER_H
 

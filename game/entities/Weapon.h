@@ -1,3 +1,4 @@
+// axWeapon, the held weapon and view model, run by its weapon script.
 #ifndef VORN3_GAME_ENTITIES_WEAPON_H
 #define VORN3_GAME_ENTITIES_WEAPON_H
 

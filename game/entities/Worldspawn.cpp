@@ -1,3 +1,5 @@
+// axWorldspawn: the level's gravity and stamina and the start of its
+// script; removing it is a game error.
 #include "game/entities/Worldspawn.h"
 
 #include "framework/FileSystem.h"

@@ -1,3 +1,4 @@
+// axWorldspawn, the world entity every trace into the level hits.
 #ifndef VORN3_GAME_ENTITIES_WORLDSPAWN_H
 #define VORN3_GAME_ENTITIES_WORLDSPAWN_H
 
