@@ -1,5 +1,5 @@
 // The axAFConstraint base: its bodies, row storage, the force it applied,
-// the relative pose it measures, and the joint friction rows.
+// the relative pose it measures and its save.
 #include "game/physics/AFConstraint.h"
 
 #include <algorithm>
