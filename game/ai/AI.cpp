@@ -1,3 +1,5 @@
+// axAI's life at its edges: construction, teardown of its clip model,
+// script object and muzzle light, dormancy and its forward vector.
 #include "game/ai/AI.h"
 
 #include "game/GameLocal.h"

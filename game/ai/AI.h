@@ -1,3 +1,5 @@
+// axAI, the script-driven monster, with its move state, particle emitters,
+// predicted paths and the AAS callbacks that find cover and attack spots.
 #ifndef VORN3_GAME_AI_AI_H
 #define VORN3_GAME_AI_AI_H
 

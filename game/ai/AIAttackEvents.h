@@ -1,3 +1,5 @@
+// Event definitions for the monster's missiles, melee and health, kept
+// apart so the event table and the attack code share one list.
 #ifndef VORN3_GAME_AI_AIATTACKEVENTS_H
 #define VORN3_GAME_AI_AIATTACKEVENTS_H
 

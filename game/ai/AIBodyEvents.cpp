@@ -1,3 +1,5 @@
+// The monster's body events: solidity, ragdoll, clip and gravity switches,
+// burning, shrivelling, smoke emitters and waiting on an action.
 #include <cmath>
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// Event definitions for the monster's body, physics and smoke switches.
 #ifndef VORN3_GAME_AI_AIBODYEVENTS_H
 #define VORN3_GAME_AI_AIBODYEVENTS_H
 

@@ -1,3 +1,5 @@
+// When a monster speaks idly or in combat, the chat sound it picks, and
+// hiding or showing it with its attachments.
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"

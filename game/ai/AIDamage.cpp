@@ -1,3 +1,5 @@
+// What hurts a monster does to it: damage feedback, pain reactions,
+// impulses pushing its body and the turn to ragdoll when it is killed.
 #include <cstdint>
 
 #include "game/GameLocal.h"

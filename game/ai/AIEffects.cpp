@@ -1,3 +1,5 @@
+// A monster's particle emitters on joints, its cinematic entrance and the
+// launch offsets its missiles leave from.
 #include <cstring>
 
 #include "framework/Common.h"

@@ -1,3 +1,5 @@
+// Tracking the enemy: its goal position and route, reactions to other
+// entities, talking, sight checks and setting or clearing the enemy.
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/entities/Player.h"

@@ -1,3 +1,5 @@
+// Script events for finding, seeing and ranging enemies, combat nodes,
+// random targets, obstacles and waking on a flashlight.
 #include <algorithm>
 #include <cstdint>
 

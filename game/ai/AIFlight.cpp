@@ -1,3 +1,5 @@
+// Flying movement: turning, bobbing, holding height and speed toward a
+// goal, banking angles and the slide of a dead flyer.
 #include <algorithm>
 #include <cstdint>
 

@@ -1,3 +1,5 @@
+// Head and eye control: when the head realigns, the focus point, and the
+// look joints and eyes turned toward it each frame.
 #include <cmath>
 
 #include "game/GameLocal.h"

@@ -1,3 +1,5 @@
+// Move commands a monster obeys: routing to a goal, facing, chasing the
+// enemy, following, cover, attack positions, sliding and wandering.
 #include <algorithm>
 #include <cstdint>
 

@@ -1,3 +1,5 @@
+// Script events for movement and turning: move-to and slide commands,
+// waits, facing, turn rate and the monster's angles.
 #include <algorithm>
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// Event definitions for the monster's moves, turns and waits.
 #ifndef VORN3_GAME_AI_AIMOVEEVENTS_H
 #define VORN3_GAME_AI_AIMOVEEVENTS_H
 

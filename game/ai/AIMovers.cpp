@@ -1,3 +1,5 @@
+// The movers run each frame: animation-driven ground moves, slides,
+// flight and static monsters, with contact and attack-window handling.
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/entities/Moveable.h"

@@ -1,3 +1,5 @@
+// Steering round obstacles in the horizontal plane: the obstacles near a
+// move, point tests and the first one a straight move runs into.
 #ifndef VORN3_GAME_AI_AIOBSTACLEAVOIDANCE_H
 #define VORN3_GAME_AI_AIOBSTACLEAVOIDANCE_H
 

@@ -1,3 +1,5 @@
+// Writing and reading back axMoveState and the whole of axAI's state for a
+// saved game.
 #include "framework/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"

@@ -1,3 +1,4 @@
+// Binds the monster's fields to the variables its script object declares.
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
 

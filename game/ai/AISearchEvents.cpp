@@ -1,3 +1,5 @@
+// Script events searching for a reachable enemy of a team mate, a heard
+// sound, the nearest hidden target and a random path.
 #include "game/ai/AISearchEvents.h"
 
 #include "game/GameLocal.h"

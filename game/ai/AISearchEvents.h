@@ -1,3 +1,4 @@
+// Event definitions for the monster's searches for enemies and hiding spots.
 #ifndef VORN3_GAME_AI_AISEARCHEVENTS_H
 #define VORN3_GAME_AI_AISEARCHEVENTS_H
 

@@ -1,3 +1,5 @@
+// A monster's spawn: team, rank and flight settings from its spawn args,
+// its physics, head, script and muzzle flash light.
 #include <cstdlib>
 #include <utility>
 

@@ -1,3 +1,5 @@
+// Path following on the AAS: reachable areas, paths, travel distance, the
+// next seek position, wander steps, obstacle avoidance and kicking props.
 #include <cmath>
 #include <cstdint>
 

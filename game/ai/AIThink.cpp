@@ -1,3 +1,5 @@
+// The monster's frame: running its script state, its mover, and pushing
+// with its articulated figure.
 #include <algorithm>
 #include <cmath>
 

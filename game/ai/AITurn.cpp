@@ -1,3 +1,4 @@
+// Yaw turning toward an ideal heading at the monster's turn rate.
 #include <cmath>
 
 #include "game/GameLocal.h"

@@ -1,3 +1,5 @@
+// axAI_Hurler's choice of a prop to throw and the launch velocity that
+// carries it to the enemy.
 #include "game/ai/AI_Hurler.h"
 
 #include "game/GameLocal.h"

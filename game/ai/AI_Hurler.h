@@ -1,3 +1,4 @@
+// axAI_Hurler, a monster class of its own because only it throws props.
 #ifndef VORN3_GAME_AI_AI_HURLER_H
 #define VORN3_GAME_AI_AI_HURLER_H
 

@@ -1,3 +1,5 @@
+// axCombatNode's spawn, save and restore, the view-volume test for an
+// actor, its debug drawing and being marked used.
 #include "game/ai/CombatNode.h"
 
 #include <cmath>

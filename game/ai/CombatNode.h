@@ -1,3 +1,4 @@
+// axCombatNode, a map entity marking where a monster may fight from.
 #ifndef VORN3_GAME_AI_COMBATNODE_H
 #define VORN3_GAME_AI_COMBATNODE_H
 

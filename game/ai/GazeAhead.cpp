@@ -1,3 +1,4 @@
+// Forming the left and right eye targets ahead of a gaze.
 #include "game/ai/GazeAhead.h"
 
 void axGazeAhead::Form(const axAngles &gaze, const axMat3 &orientation, float side) {

@@ -1,3 +1,5 @@
+// axGazeAhead, the cached eye targets along a gaze, so a resting head does
+// not recompute them every frame.
 #ifndef VORN3_GAME_AI_GAZEAHEAD_H
 #define VORN3_GAME_AI_GAZEAHEAD_H
 

@@ -1,3 +1,4 @@
+// Forming the gaze's pitch and yaw toward a focus point.
 #include "game/ai/GazeAngles.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// axGazeAngles, the gaze angles toward a focus kept with their inputs so a
+// still watcher skips the trigonometry.
 #ifndef VORN3_GAME_AI_GAZEANGLES_H
 #define VORN3_GAME_AI_GAZEANGLES_H
 

@@ -1,3 +1,4 @@
+// One step of the head's turn toward its target angles within limits.
 #include "game/ai/HeadMotion.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// axHeadMotion, the head turn that rests once its inputs stop changing.
 #ifndef VORN3_GAME_AI_HEADMOTION_H
 #define VORN3_GAME_AI_HEADMOTION_H
 

@@ -1,3 +1,4 @@
+// SameBits, the byte comparison the head-control caches test inputs with.
 #ifndef VORN3_GAME_AI_SAMEBITS_H
 #define VORN3_GAME_AI_SAMEBITS_H
 

@@ -1,3 +1,5 @@
+// axAnim's synced MD5 animations: setup and release of their references,
+// frame counts, length, movement delta and the root origin at a time.
 #include "game/anim/Anim.h"
 
 #include "game/anim/MD5Anim.h"

@@ -1,3 +1,5 @@
+// axAnim, one named animation of a model definition, with its flags and the
+// option keywords an anim statement may carry.
 #ifndef VORN3_GAME_ANIM_ANIM_H
 #define VORN3_GAME_ANIM_ANIM_H
 

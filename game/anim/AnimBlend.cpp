@@ -1,3 +1,5 @@
+// axAnimBlend's playback: starting, playing, cycling, setting a frame,
+// clearing with a fade, and the anim time and frame at a game time.
 #include "game/anim/AnimBlend.h"
 
 #include <climits>

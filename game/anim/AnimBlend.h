@@ -1,3 +1,4 @@
+// axAnimBlend, the clock and weight of one animation on an animator channel.
 #ifndef VORN3_GAME_ANIM_ANIMBLEND_H
 #define VORN3_GAME_ANIM_ANIMBLEND_H
 

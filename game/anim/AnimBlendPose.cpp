@@ -1,3 +1,5 @@
+// What a playing blend yields: frame commands crossed, its weighted pose,
+// and the origin, movement, rotation and bounds it adds to the mix.
 #include <climits>
 #include <cstring>
 

@@ -1,3 +1,5 @@
+// axAnimManager's loading and sharing of MD5 animations, joint-name
+// indices, reloading, purging the unused and listing them.
 #include "game/anim/AnimManager.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// axAnimManager, the shared cache of loaded ".md5anim" files.
 #ifndef VORN3_GAME_ANIM_ANIMMANAGER_H
 #define VORN3_GAME_ANIM_ANIMMANAGER_H
 

@@ -1,3 +1,5 @@
+// axAnimator's model and rest pose, animation and joint lookups, and
+// starting, cycling, syncing and clearing animations on its channels.
 #include "game/anim/Animator.h"
 
 #include "game/GameLocal.h"

@@ -1,3 +1,5 @@
+// axAnimator, with the joint modifiers and figure pose laid over its
+// channels' blends.
 #ifndef VORN3_GAME_ANIM_ANIMATOR_H
 #define VORN3_GAME_ANIM_ANIMATOR_H
 

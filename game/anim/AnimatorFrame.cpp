@@ -1,3 +1,5 @@
+// Building an animator's frame: blending the channels, the figure pose,
+// joint modifiers and the walk that carries joints into model space.
 #include <cstring>
 #include <type_traits>
 

@@ -1,3 +1,5 @@
+// What an animator tells of its current frame: joint transforms in model
+// and parent space, bounds, movement and rotation deltas and root origin.
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
 #include "game/entities/Entity.h"

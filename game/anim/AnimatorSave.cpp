@@ -1,3 +1,5 @@
+// Saving and restoring an animator's blends, modifiers and figure pose,
+// with the joint lists checked against the skeleton on the way in.
 #include "game/anim/Animator.h"
 #include "game/entities/Entity.h"
 #include "game/framework/SaveGame.h"

@@ -1,3 +1,5 @@
+// axDeclModelDef's queries and default pose: joints by name, animation
+// numbers, channels, mesh and skin, and copying one definition to another.
 #include "game/anim/DeclModelDef.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// axDeclModelDef, the "model" declaration tying a mesh to its animations.
 #ifndef VORN3_GAME_ANIM_DECLMODELDEF_H
 #define VORN3_GAME_ANIM_DECLMODELDEF_H
 

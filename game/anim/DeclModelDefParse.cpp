@@ -1,3 +1,5 @@
+// Reading a "model" declaration: inherit, mesh, remove, channel and anim
+// statements, anim options and the frame lines that attach commands.
 #include <cstring>
 
 #include "framework/Common.h"

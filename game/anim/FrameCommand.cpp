@@ -1,3 +1,5 @@
+// Frame commands: parsing each kind's argument, checking names that reach
+// the command line, and running them as frames are crossed.
 #include "game/anim/FrameCommand.h"
 
 #include <cstring>

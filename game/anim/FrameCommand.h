@@ -1,3 +1,4 @@
+// The frame commands an animation fires at given frames, and their kinds.
 #ifndef VORN3_GAME_ANIM_FRAMECOMMAND_H
 #define VORN3_GAME_ANIM_FRAMECOMMAND_H
 

@@ -1,3 +1,4 @@
+// axJointRotation, a joint's rotation matrix cached with its angles.
 #ifndef VORN3_GAME_ANIM_JOINTROTATION_H
 #define VORN3_GAME_ANIM_JOINTROTATION_H
 

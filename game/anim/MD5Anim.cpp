@@ -1,3 +1,5 @@
+// Loading an ".md5anim" file: its hierarchy, bounds, base frame and frame
+// values, each count checked against the text before anything is sized.
 #include "game/anim/MD5Anim.h"
 
 #include <climits>

@@ -1,3 +1,5 @@
+// axMD5Anim, one loaded ".md5anim" file, with its joint records and the
+// frame blend a time maps to.
 #ifndef VORN3_GAME_ANIM_MD5ANIM_H
 #define VORN3_GAME_ANIM_MD5ANIM_H
 

@@ -1,3 +1,5 @@
+// Poses from an MD5 animation: time to frames, single and blended frame
+// poses, root offset, origin, rotation and bounds at a time.
 #include <climits>
 #include <cstring>
 

@@ -1,3 +1,5 @@
+// Reading "export" sections of ".def" files and handing each conversion to
+// the import library, reporting but never stopping on a broken line.
 #include "game/anim/ModelExport.h"
 
 #include "framework/CVarSystem.h"

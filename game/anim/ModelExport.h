@@ -1,3 +1,4 @@
+// axModelExport, the conversion of source art that ".def" files ask for.
 #ifndef VORN3_GAME_ANIM_MODELEXPORT_H
 #define VORN3_GAME_ANIM_MODELEXPORT_H
 

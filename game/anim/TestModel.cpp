@@ -1,3 +1,5 @@
+// axTestModel and its console commands: spawning the preview with a head,
+// testing anims, blends, frames, skins and shader parms, and completion.
 #include "game/anim/TestModel.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// axTestModel, the model preview artists drive from the console.
 #ifndef VORN3_GAME_ANIM_TESTMODEL_H
 #define VORN3_GAME_ANIM_TESTMODEL_H
 

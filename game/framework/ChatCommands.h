@@ -1,3 +1,4 @@
+// Declarations of the chat, kick, kill and voice chat console commands.
 #ifndef VORN3_GAME_FRAMEWORK_CHATCOMMANDS_H
 #define VORN3_GAME_FRAMEWORK_CHATCOMMANDS_H
 

@@ -1,3 +1,5 @@
+// The class registry: axTypeInfo records, numbering the class tree, type
+// lookups, counted game-object memory and the event tables' callbacks.
 #include "game/framework/Class.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// axClass, the root of every game object, axTypeInfo and the macros that
+// declare and define a class with its event table.
 #ifndef VORN3_GAME_FRAMEWORK_CLASS_H
 #define VORN3_GAME_FRAMEWORK_CLASS_H
 

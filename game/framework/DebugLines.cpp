@@ -1,3 +1,5 @@
+// The debug line table: adding, removing, blinking and listing lines from
+// the console, and drawing them with their arrow heads.
 #include "game/framework/DebugLines.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// Console-placed debug lines, kept apart from the renderer's own debug
+// drawing because they outlive level changes.
 #ifndef VORN3_GAME_FRAMEWORK_DEBUGLINES_H
 #define VORN3_GAME_FRAMEWORK_DEBUGLINES_H
 

@@ -1,3 +1,5 @@
+// reloadScript, testSave and testId, with the placeholder filling that
+// keeps a localised string from being read as a format.
 #include "game/framework/DiagnosticCommands.h"
 
 #include <string>

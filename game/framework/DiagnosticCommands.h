@@ -1,3 +1,4 @@
+// Declarations of the script reload, test save and string id commands.
 #ifndef VORN3_GAME_FRAMEWORK_DIAGNOSTICCOMMANDS_H
 #define VORN3_GAME_FRAMEWORK_DIAGNOSTICCOMMANDS_H
 

@@ -1,3 +1,5 @@
+// Listing, spawning, triggering, damaging and removing entities from the
+// console, and killing every monster, moveable or ragdoll at once.
 #include "game/framework/EntityCommands.h"
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// Declarations of the console commands over the level's entities.
 #ifndef VORN3_GAME_FRAMEWORK_ENTITYCOMMANDS_H
 #define VORN3_GAME_FRAMEWORK_ENTITYCOMMANDS_H
 

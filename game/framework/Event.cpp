@@ -1,3 +1,5 @@
+// axEvent's queue: allocating from the pool, copying arguments, scheduling,
+// cancelling and servicing due events, and packing trace arguments.
 #include "game/framework/Event.h"
 
 #include "framework/DeclManager.h"

@@ -1,3 +1,5 @@
+// axEventDef, the named events game objects answer, and axEvent, the
+// record of one queued call.
 #ifndef VORN3_GAME_FRAMEWORK_EVENT_H
 #define VORN3_GAME_FRAMEWORK_EVENT_H
 

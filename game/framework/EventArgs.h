@@ -1,3 +1,4 @@
+// axEventArg and the argument words events travel in, floats as bits.
 #ifndef VORN3_GAME_FRAMEWORK_EVENTARGS_H
 #define VORN3_GAME_FRAMEWORK_EVENTARGS_H
 

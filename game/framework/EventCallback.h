@@ -1,3 +1,5 @@
+// The member-function values event tables hold and the templates that call
+// them with argument words in the handler's own parameter types.
 #ifndef VORN3_GAME_FRAMEWORK_EVENTCALLBACK_H
 #define VORN3_GAME_FRAMEWORK_EVENTCALLBACK_H
 

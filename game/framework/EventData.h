@@ -1,3 +1,5 @@
+// The packed trace layout inside an event's argument block and the helpers
+// that read and write its integers.
 #ifndef VORN3_GAME_FRAMEWORK_EVENTDATA_H
 #define VORN3_GAME_FRAMEWORK_EVENTDATA_H
 

@@ -1,3 +1,5 @@
+// axEventDef's construction and checks: argument sizes by format, the
+// numbered list of events, lookup by name and the deferred error.
 #include <cstdarg>
 
 #include "game/framework/Event.h"

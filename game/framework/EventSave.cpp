@@ -1,3 +1,4 @@
+// Saving the event queue and reading it back with every field checked.
 #include "game/framework/Class.h"
 #include "game/framework/Event.h"
 #include "game/framework/EventData.h"

@@ -1,3 +1,5 @@
+// The definitions of the game module's console variables, by owner prefix,
+// with their candidate value lists.
 #include "game/framework/GameCVars.h"
 
 #include "framework/Version.h"

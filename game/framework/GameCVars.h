@@ -1,3 +1,4 @@
+// The extern declarations of every game console variable.
 #ifndef VORN3_GAME_FRAMEWORK_GAMECVARS_H
 #define VORN3_GAME_FRAMEWORK_GAMECVARS_H
 

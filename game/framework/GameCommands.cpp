@@ -1,3 +1,5 @@
+// The game's console command table: map and server commands, collision and
+// script tools, anims, and the registration of them all at start.
 #include "game/framework/GameCommands.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Registration and removal of the game module's console commands.
 #ifndef VORN3_GAME_FRAMEWORK_GAMECOMMANDS_H
 #define VORN3_GAME_FRAMEWORK_GAMECOMMANDS_H
 

@@ -1,3 +1,4 @@
+// Declarations of the test light, effect and GUI console commands.
 #ifndef VORN3_GAME_FRAMEWORK_LIGHTCOMMANDS_H
 #define VORN3_GAME_FRAMEWORK_LIGHTCOMMANDS_H
 

@@ -1,3 +1,5 @@
+// Writing entities back into the level source, and the commands that save
+// moveables, ragdolls, lights and particles there.
 #ifndef VORN3_GAME_FRAMEWORK_MAPWRITEBACK_H
 #define VORN3_GAME_FRAMEWORK_MAPWRITEBACK_H
 

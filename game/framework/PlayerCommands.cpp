@@ -1,3 +1,5 @@
+// Cheats and tests on the local player: give, god, notarget, noclip, the
+// view position, teleport, the player model and damage tests.
 #include "game/framework/PlayerCommands.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Declarations of the console commands acting on the local player.
 #ifndef VORN3_GAME_FRAMEWORK_PLAYERCOMMANDS_H
 #define VORN3_GAME_FRAMEWORK_PLAYERCOMMANDS_H
 

@@ -1,3 +1,5 @@
+// axRestoreGame: counts and times checked against the file, creating the
+// saved objects first, their restore steps and the reads of each type.
 #include <climits>
 #include <cstdarg>
 #include <type_traits>

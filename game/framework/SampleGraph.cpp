@@ -1,3 +1,4 @@
+// axSampleGraph's ring of samples and its line graph before the player.
 #include "game/framework/SampleGraph.h"
 
 #include "game/GameLocal.h"

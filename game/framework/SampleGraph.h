@@ -1,3 +1,4 @@
+// axSampleGraph, a debug graph of a quantity's recent values.
 #ifndef VORN3_GAME_FRAMEWORK_SAMPLEGRAPH_H
 #define VORN3_GAME_FRAMEWORK_SAMPLEGRAPH_H
 

@@ -1,3 +1,5 @@
+// axSaveGame: the object table, each class's save step from the root down,
+// and the writes of every basic and engine type.
 #include "game/framework/SaveGame.h"
 
 #include <exception>

@@ -1,3 +1,4 @@
+// axSaveGame and axRestoreGame, the save game's writer and checked reader.
 #ifndef VORN3_GAME_FRAMEWORK_SAVEGAME_H
 #define VORN3_GAME_FRAMEWORK_SAVEGAME_H
 

@@ -1,3 +1,4 @@
+// A user interface's state written to a save game and read back.
 #include "framework/File.h"
 #include "game/GameLocal.h"
 #include "game/framework/SaveGame.h"

@@ -1,3 +1,5 @@
+// Sound emitters, render entities, sound references and other engine
+// records that game objects keep, written and read field by field.
 #include "collision/CollisionModel.h"
 #include "framework/UsercmdGen.h"
 #include "game/GameLocal.h"

@@ -1,3 +1,5 @@
+// axTypeInfoTools: walking objects' variables through the type tables to
+// print, write, compare or fill game state, and its console commands.
 #include "game/framework/TypeInfo.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The type-info tools that dump and compare the game's object state.
 #ifndef VORN3_GAME_FRAMEWORK_TYPEINFO_H
 #define VORN3_GAME_FRAMEWORK_TYPEINFO_H
 

@@ -1,3 +1,4 @@
+// The generated type, enum and class tables the type-info tools read.
 #ifndef VORN3_GAME_FRAMEWORK_TYPEINFOTABLES_H
 #define VORN3_GAME_FRAMEWORK_TYPEINFOTABLES_H
 

@@ -1,3 +1,4 @@
+// Declarations of the commands that record and show notes on a view.
 #ifndef VORN3_GAME_FRAMEWORK_VIEWNOTES_H
 #define VORN3_GAME_FRAMEWORK_VIEWNOTES_H
 

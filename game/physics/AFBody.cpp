@@ -1,3 +1,5 @@
+// axAFBody's set-up and mass: clip model, friction, bounce, density and
+// inertia, point velocities, added forces and its save and restore.
 #include "game/physics/AFBody.h"
 #include "game/physics/AFMath.h"
 

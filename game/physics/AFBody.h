@@ -1,3 +1,4 @@
+// axAFBody, one rigid body of an articulated figure, and axAFBodyState.
 #ifndef VORN3_GAME_PHYSICS_AFBODY_H
 #define VORN3_GAME_PHYSICS_AFBODY_H
 

@@ -1,3 +1,5 @@
+// The axAFConstraint base: its bodies, row storage, the force it applied,
+// the relative pose it measures and its save.
 #include "game/physics/AFConstraint.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// axAFConstraint, the base of every figure constraint, and the joint
+// friction constraint all joints share.
 #ifndef VORN3_GAME_PHYSICS_AFCONSTRAINT_H
 #define VORN3_GAME_PHYSICS_AFCONSTRAINT_H
 

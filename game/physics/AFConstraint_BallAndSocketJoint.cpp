@@ -1,3 +1,5 @@
+// The ball-and-socket joint's rows, its cone or pyramid limit, friction,
+// debug drawing and save, and the friction rows on its rotation.
 #include "game/physics/AFConstraint_BallAndSocketJoint.h"
 
 #include "game/GameLocal.h"

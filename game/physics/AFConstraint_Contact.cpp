@@ -1,3 +1,5 @@
+// Contact rows against sinking and for bouncing, the gap still left to a
+// surface, and the contact friction with its optional motor.
 #include "game/physics/AFConstraint_Contact.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// axAFConstraint_Contact and axAFConstraint_ContactFriction, the rows a
+// touching body gets each step.
 #ifndef VORN3_GAME_PHYSICS_AFCONSTRAINT_CONTACT_H
 #define VORN3_GAME_PHYSICS_AFCONSTRAINT_CONTACT_H
 

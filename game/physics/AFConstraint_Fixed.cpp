@@ -1,3 +1,5 @@
+// The weld's six rows from the stored relative pose, moving it with the
+// figure, its centre, debug drawing and save.
 #include "game/physics/AFConstraint_Fixed.h"
 
 #include "game/GameLocal.h"

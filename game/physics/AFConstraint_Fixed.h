@@ -1,3 +1,4 @@
+// axAFConstraint_Fixed, the weld of one body to another or to the world.
 #ifndef VORN3_GAME_PHYSICS_AFCONSTRAINT_FIXED_H
 #define VORN3_GAME_PHYSICS_AFCONSTRAINT_FIXED_H
 

@@ -1,3 +1,5 @@
+// The hinge's rows and axis, its cone limit, steering and friction, the
+// hinge angle, debug drawing and save.
 #include "game/physics/AFConstraint_Hinge.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// axAFConstraint_Hinge with its friction and steering constraints.
 #ifndef VORN3_GAME_PHYSICS_AFCONSTRAINT_HINGE_H
 #define VORN3_GAME_PHYSICS_AFCONSTRAINT_HINGE_H
 

@@ -1,3 +1,5 @@
+// What the point joints share in code: the anchor, making and adding the
+// cone or pyramid limit, moving with the figure and applying friction.
 #include "game/physics/AFConstraint_Joint.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// axAFConstraint_Joint, the base of the ball-and-socket, universal and
+// hinge joints.
 #ifndef VORN3_GAME_PHYSICS_AFCONSTRAINT_JOINT_H
 #define VORN3_GAME_PHYSICS_AFCONSTRAINT_JOINT_H
 

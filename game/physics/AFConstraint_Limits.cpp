@@ -1,3 +1,5 @@
+// Joint limits: the shared anchor and world directions, the row pushing a
+// body back, and the cone and pyramid limits' tests and drawing.
 #include "game/physics/AFConstraint_Limits.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// axAFConstraint_Limit with its cone and pyramid limits.
 #ifndef VORN3_GAME_PHYSICS_AFCONSTRAINT_LIMITS_H
 #define VORN3_GAME_PHYSICS_AFCONSTRAINT_LIMITS_H
 

@@ -1,3 +1,5 @@
+// The slider's five rows along its axis and the plane constraint's one,
+// with moving, centre, debug drawing and save for both.
 #include "game/physics/AFConstraint_Slider.h"
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// axAFConstraint_Slider, axAFConstraint_Plane and axAFConstraint_Line.
 #ifndef VORN3_GAME_PHYSICS_AFCONSTRAINT_SLIDER_H
 #define VORN3_GAME_PHYSICS_AFCONSTRAINT_SLIDER_H
 

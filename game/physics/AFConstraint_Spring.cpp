@@ -1,3 +1,5 @@
+// The spring's anchors, stiffness and limits with the settings it refuses,
+// its forces and bounded row each step, drawing and save.
 #include "game/physics/AFConstraint_Spring.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// axAFConstraint_Spring, a square-law spring between two points.
 #ifndef VORN3_GAME_PHYSICS_AFCONSTRAINT_SPRING_H
 #define VORN3_GAME_PHYSICS_AFCONSTRAINT_SPRING_H
 

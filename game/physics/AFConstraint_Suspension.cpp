@@ -1,3 +1,5 @@
+// A wheel's set-up and the settings it refuses, its origin and axes, and
+// the sweep down its travel that adds spring, grip and drive rows.
 #include "game/physics/AFConstraint_Suspension.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// axAFConstraint_Suspension, a vehicle wheel against the ground.
 #ifndef VORN3_GAME_PHYSICS_AFCONSTRAINT_SUSPENSION_H
 #define VORN3_GAME_PHYSICS_AFCONSTRAINT_SUSPENSION_H
 

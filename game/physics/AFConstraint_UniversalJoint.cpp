@@ -1,3 +1,5 @@
+// The cardan joint's rows from its two shafts, its limits, friction on
+// the bending, debug drawing and save.
 #include "game/physics/AFConstraint_UniversalJoint.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// axAFConstraint_UniversalJoint and its friction constraint.
 #ifndef VORN3_GAME_PHYSICS_AFCONSTRAINT_UNIVERSALJOINT_H
 #define VORN3_GAME_PHYSICS_AFCONSTRAINT_UNIVERSALJOINT_H
 

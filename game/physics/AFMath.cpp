@@ -1,3 +1,4 @@
+// The perpendiculars of a unit vector and a clamped acos for the figures.
 #include "game/physics/AFMath.h"
 
 #include <algorithm>

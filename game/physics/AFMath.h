@@ -1,3 +1,5 @@
+// Small vector and rotation helpers the figure's bodies, joints and limits
+// share.
 #ifndef VORN3_GAME_PHYSICS_AFMATH_H
 #define VORN3_GAME_PHYSICS_AFMATH_H
 

@@ -1,3 +1,5 @@
+// axAFTree: ordering the bodies root first, factoring the tree's system,
+// solving it for the primary forces and the response to an impulse.
 #include "game/physics/AFTree.h"
 
 #include <cmath>

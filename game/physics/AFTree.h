@@ -1,3 +1,4 @@
+// axAFTree, the tree of primary constraints solved in linear time.
 #ifndef VORN3_GAME_PHYSICS_AFTREE_H
 #define VORN3_GAME_PHYSICS_AFTREE_H
 

@@ -1,3 +1,4 @@
+// axClip, the clip world, with its sector tree and link records.
 #ifndef VORN3_GAME_PHYSICS_CLIP_H
 #define VORN3_GAME_PHYSICS_CLIP_H
 

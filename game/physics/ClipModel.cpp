@@ -1,3 +1,5 @@
+// axClipModel: building it from a name, a trace model or a render model,
+// the trace-model cache, linking it into the clip world, and saving it.
 #include "game/physics/ClipModel.h"
 
 #include "collision/CollisionModelManager.h"

@@ -1,3 +1,4 @@
+// axClipModel, an entity body's collision shape in the clip world.
 #ifndef VORN3_GAME_PHYSICS_CLIPMODEL_H
 #define VORN3_GAME_PHYSICS_CLIPMODEL_H
 

@@ -1,3 +1,4 @@
+// axExtrapolate, a value moving from a start with a speed profile.
 #ifndef VORN3_GAME_PHYSICS_EXTRAPOLATE_H
 #define VORN3_GAME_PHYSICS_EXTRAPOLATE_H
 

@@ -1,3 +1,4 @@
+// The list of live forces and forgetting a deleted physics object in all.
 #include "game/physics/Force.h"
 
 CLASS_DECLARATION(axClass, axForce)

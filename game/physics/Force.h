@@ -1,3 +1,4 @@
+// axForce, the base of the forces entities apply to physics objects.
 #ifndef VORN3_GAME_PHYSICS_FORCE_H
 #define VORN3_GAME_PHYSICS_FORCE_H
 

@@ -1,3 +1,4 @@
+// axForce_Constant: where it pushes, applying it each step, and its save.
 #include "game/physics/Force_Constant.h"
 
 #include "game/framework/SaveGame.h"

@@ -1,3 +1,4 @@
+// axForce_Constant, a steady force at a point of a body.
 #ifndef VORN3_GAME_PHYSICS_FORCE_CONSTANT_H
 #define VORN3_GAME_PHYSICS_FORCE_CONSTANT_H
 

@@ -1,3 +1,4 @@
+// axForce_Drag: its damping, the grabbed point and pulling it each step.
 #include "game/physics/Force_Drag.h"
 
 #include "game/physics/ClipModel.h"

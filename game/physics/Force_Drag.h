@@ -1,3 +1,4 @@
+// axForce_Drag, the grab that pulls a body's point toward a position.
 #ifndef VORN3_GAME_PHYSICS_FORCE_DRAG_H
 #define VORN3_GAME_PHYSICS_FORCE_DRAG_H
 

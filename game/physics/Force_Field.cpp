@@ -1,3 +1,5 @@
+// axForce_Field: its clip model, the uniform, explosion and implosion
+// kinds, and pushing what lies inside each step.
 #include "game/physics/Force_Field.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// axForce_Field, a volume that pushes the bodies inside it.
 #ifndef VORN3_GAME_PHYSICS_FORCE_FIELD_H
 #define VORN3_GAME_PHYSICS_FORCE_FIELD_H
 

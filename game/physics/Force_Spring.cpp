@@ -1,3 +1,5 @@
+// axForce_Spring: its constants, its two end points and the force it puts
+// on both bodies each step.
 #include "game/physics/Force_Spring.h"
 
 #include "game/physics/Physics.h"

@@ -1,3 +1,4 @@
+// axForce_Spring, a square-law spring force between two bodies.
 #ifndef VORN3_GAME_PHYSICS_FORCE_SPRING_H
 #define VORN3_GAME_PHYSICS_FORCE_SPRING_H
 

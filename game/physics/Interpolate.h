@@ -1,3 +1,5 @@
+// axInterpolate and axInterpolateAccelDecelLinear, values moving from a
+// start to an end in a set time.
 #ifndef VORN3_GAME_PHYSICS_INTERPOLATE_H
 #define VORN3_GAME_PHYSICS_INTERPOLATE_H
 

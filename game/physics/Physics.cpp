@@ -1,3 +1,5 @@
+// What every physics kind inherits in code: rounding a time to the game
+// frame and giving itself a box clip model.
 #include "game/physics/Physics.h"
 
 #include "game/physics/ClipModel.h"

@@ -1,3 +1,4 @@
+// axPhysics, the abstract interface of every entity's physics.
 #ifndef VORN3_GAME_PHYSICS_PHYSICS_H
 #define VORN3_GAME_PHYSICS_PHYSICS_H
 

@@ -1,3 +1,4 @@
+// Vector projections onto planes shared by the player and monster moves.
 #ifndef VORN3_GAME_PHYSICS_PHYSICSPLANES_H
 #define VORN3_GAME_PHYSICS_PHYSICSPLANES_H
 

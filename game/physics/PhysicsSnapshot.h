@@ -1,3 +1,4 @@
+// The float codings the physics kinds write into network snapshots.
 #ifndef VORN3_GAME_PHYSICS_PHYSICSSNAPSHOT_H
 #define VORN3_GAME_PHYSICS_PHYSICSSNAPSHOT_H
 

@@ -1,3 +1,5 @@
+// axPhysics_AF's step: gravity, friction, suspension and rest tests,
+// linking the bodies' clip models, and the figure's timing stopwatches.
 #include "game/physics/Physics_AF.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// axPhysics_AF, the articulated figure, with its state and stopwatch.
 #ifndef VORN3_GAME_PHYSICS_PHYSICS_AF_H
 #define VORN3_GAME_PHYSICS_PHYSICS_AF_H
 

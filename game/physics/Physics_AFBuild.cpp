@@ -1,3 +1,5 @@
+// Building a figure: adding and deleting bodies and constraints, their
+// identifiers and lookups, closed loops and the trees of primary joints.
 #include "game/physics/Physics_AF.h"
 
 #include "game/GameLocal.h"

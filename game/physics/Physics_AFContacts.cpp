@@ -1,3 +1,5 @@
+// A figure's contacts: which entity each body may collide with, the
+// contacts found, their constraints and the collision check of a step.
 #include "game/physics/Physics_AF.h"
 
 #include <cmath>

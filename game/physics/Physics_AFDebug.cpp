@@ -1,3 +1,5 @@
+// Drawing a figure's bodies, constraints and names for debugging, and the
+// silhouette of a trace model.
 #include "game/physics/Physics_AF.h"
 
 #include "collision/CollisionModelManager.h"

@@ -1,3 +1,5 @@
+// Moving a figure's bodies by their velocities, holding back approach into
+// contacts, and the impulses of the collisions the step found.
 #include "game/physics/Physics_AF.h"
 
 #include "game/GameLocal.h"

@@ -1,3 +1,5 @@
+// axPhysics_AF's side of the physics interface: mass, contents, bounds,
+// clipping, impulses, velocities, position and its saved state.
 #include "game/physics/Physics_AF.h"
 
 #include <cstring>

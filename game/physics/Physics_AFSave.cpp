@@ -1,3 +1,4 @@
+// A figure's state in save games and network snapshots.
 #include "game/physics/Physics_AF.h"
 
 #include "game/framework/SaveGame.h"

@@ -1,3 +1,5 @@
+// Solving a figure's constraints: spatial inertia, the primary trees and
+// the bounded auxiliary problem within its work-memory cap.
 #include "game/physics/Physics_AF.h"
 
 #include <algorithm>

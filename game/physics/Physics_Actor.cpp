@@ -1,3 +1,5 @@
+// axPhysics_Actor: its upright clip model and linking, mass, contents,
+// bounds, the bind master and the ground entity.
 #include "game/physics/Physics_Actor.h"
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// axPhysics_Actor, the shared base of player and monster physics.
 #ifndef VORN3_GAME_PHYSICS_PHYSICS_ACTOR_H
 #define VORN3_GAME_PHYSICS_PHYSICS_ACTOR_H
 

@@ -1,3 +1,5 @@
+// axPhysics_Base: contacts and the entities resting on an object, ground
+// tests, gravity, the owner and the neutral answers of the interface.
 #include "game/physics/Physics_Base.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// axPhysics_Base, the base class of the physics kinds that move.
 #ifndef VORN3_GAME_PHYSICS_PHYSICS_BASE_H
 #define VORN3_GAME_PHYSICS_PHYSICS_BASE_H
 

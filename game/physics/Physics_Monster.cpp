@@ -1,3 +1,5 @@
+// axPhysics_Monster: ground checks, slide and step moves, flying and the
+// move state kept in save games and snapshots.
 #include "game/physics/Physics_Monster.h"
 
 #include "game/GameLocal.h"

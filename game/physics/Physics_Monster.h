@@ -1,3 +1,4 @@
+// axPhysics_Monster, the physics that walks an AI's wanted displacement.
 #ifndef VORN3_GAME_PHYSICS_PHYSICS_MONSTER_H
 #define VORN3_GAME_PHYSICS_PHYSICS_MONSTER_H
 

@@ -1,3 +1,5 @@
+// axPhysics_Parametric: setting extrapolations, interpolations and splines,
+// evaluating them with pushing, and its save and snapshot state.
 #include "game/physics/Physics_Parametric.h"
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// axPhysics_Parametric, time-driven physics for doors, lifts and movers.
 #ifndef VORN3_GAME_PHYSICS_PHYSICS_PARAMETRIC_H
 #define VORN3_GAME_PHYSICS_PHYSICS_PARAMETRIC_H
 

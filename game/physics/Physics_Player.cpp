@@ -1,3 +1,5 @@
+// axPhysics_Player's state: player input, speeds, knock-back, moving with
+// its master, and its save and snapshot.
 #include "game/physics/Physics_Player.h"
 
 #include <cstring>

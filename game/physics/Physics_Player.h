@@ -1,3 +1,4 @@
+// axPhysics_Player, the physics of the player's movement, with its flags.
 #ifndef VORN3_GAME_PHYSICS_PHYSICS_PLAYER_H
 #define VORN3_GAME_PHYSICS_PHYSICS_PLAYER_H
 

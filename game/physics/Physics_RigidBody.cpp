@@ -1,3 +1,5 @@
+// axPhysics_RigidBody: friction, bounce, mass, forces and impulses, the
+// clip model, rest and dropping to the floor, save and snapshot.
 #include "game/physics/Physics_RigidBody.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// axPhysics_RigidBody, one entity simulated as a single rigid body.
 #ifndef VORN3_GAME_PHYSICS_PHYSICS_RIGIDBODY_H
 #define VORN3_GAME_PHYSICS_PHYSICS_RIGIDBODY_H
 

@@ -1,3 +1,5 @@
+// axPhysics_Static: one clip model placed or bound to a master, the
+// neutral motion answers, and its save and snapshot state.
 #include "game/physics/Physics_Static.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// axPhysics_Static and the static placement its multi-slot kind shares.
 #ifndef VORN3_GAME_PHYSICS_PHYSICS_STATIC_H
 #define VORN3_GAME_PHYSICS_PHYSICS_STATIC_H
 

@@ -1,3 +1,5 @@
+// axPhysics_StaticMulti: the clip model slots, their places, linking them
+// with a master, and saving and snapshotting every slot.
 #include "game/physics/Physics_StaticMulti.h"
 
 #include <cstring>

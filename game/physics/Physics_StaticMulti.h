@@ -1,3 +1,4 @@
+// axPhysics_StaticMulti, static physics with several clip models.
 #ifndef VORN3_GAME_PHYSICS_PHYSICS_STATICMULTI_H
 #define VORN3_GAME_PHYSICS_PHYSICS_STATICMULTI_H
 

@@ -1,3 +1,5 @@
+// axPush: finding the entities in a pusher's way, moving or crushing them
+// by translation or rotation, and undoing the pushes of a blocked move.
 #include "game/physics/Push.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// axPush and its flags, the movers' pushing of what stands in their way.
 #ifndef VORN3_GAME_PHYSICS_PUSH_H
 #define VORN3_GAME_PHYSICS_PUSH_H
 

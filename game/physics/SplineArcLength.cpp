@@ -1,3 +1,5 @@
+// A spline's speed, its arc length by Romberg integration, and the curve
+// time at a length found by Newton steps.
 #include "game/physics/SplineArcLength.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Arc-length measures of a spline, which the parametric spline moves need
+// to keep a steady speed along the path.
 #ifndef VORN3_GAME_PHYSICS_SPLINEARCLENGTH_H
 #define VORN3_GAME_PHYSICS_SPLINEARCLENGTH_H
 

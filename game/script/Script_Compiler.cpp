@@ -1,3 +1,5 @@
+// axCompiler's driver and lexing: errors, the nesting guard, reading names,
+// literals and punctuation, and compiling a whole source text.
 #include "game/script/Script_Compiler.h"
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// axCompiler, the single-pass compiler of script text into the program.
 #ifndef VORN3_GAME_SCRIPT_SCRIPT_COMPILER_H
 #define VORN3_GAME_SCRIPT_SCRIPT_COMPILER_H
 

@@ -1,3 +1,5 @@
+// Compiling declarations: namespaces, variables, function signatures and
+// bodies, object classes and the script-side event declarations.
 #include "game/framework/Event.h"
 #include "game/script/Script_Compiler.h"
 

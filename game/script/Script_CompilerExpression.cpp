@@ -1,3 +1,5 @@
+// Compiling expressions: constants and their folding, emitting statements,
+// function, event and sys calls, names, operands and binary operators.
 #include <climits>
 #include <cstring>
 

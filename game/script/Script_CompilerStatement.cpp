@@ -1,3 +1,5 @@
+// Compiling statements: blocks, if, while, for, do, return and the loop
+// jumps that break and continue resolve to.
 #include "game/script/Script_Compiler.h"
 
 void axCompiler::CompileStatement() {

@@ -1,3 +1,5 @@
+// The program's statements and definitions written out as text, and the
+// compile statistics.
 #include <cstring>
 
 #include "framework/File.h"

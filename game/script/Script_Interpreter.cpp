@@ -1,3 +1,6 @@
+// axInterpreter's calls out of the statement loop: thread and object
+// function entry, event and sys calls with their arguments, multi-frame
+// events.
 #include "game/script/Script_Interpreter.h"
 
 #include <cstdarg>

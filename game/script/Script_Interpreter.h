@@ -1,3 +1,4 @@
+// axInterpreter, the statement runner of one script thread.
 #ifndef VORN3_GAME_SCRIPT_SCRIPT_INTERPRETER_H
 #define VORN3_GAME_SCRIPT_SCRIPT_INTERPRETER_H
 

@@ -1,3 +1,5 @@
+// The interpreter's statement loop: each opcode's work on unaligned
+// operands, references into objects, and function entry and return.
 #include <cstring>
 #include <utility>
 

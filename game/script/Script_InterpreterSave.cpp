@@ -1,3 +1,5 @@
+// An interpreter's stacks and frames saved with their numbers marked for
+// byte order, and restored with every value held to the program.
 #include <cstring>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// The opcode table the compiler chooses from and the interpreter runs by.
 #include "game/script/Script_Opcodes.h"
 
 // The order of the rows is part of every compiled program.

@@ -1,3 +1,4 @@
+// The opcode row record and the numbers of the script's opcodes.
 #ifndef VORN3_GAME_SCRIPT_SCRIPT_OPCODES_H
 #define VORN3_GAME_SCRIPT_SCRIPT_OPCODES_H
 

@@ -1,3 +1,5 @@
+// axProgram: types, definitions and constants with their hashes, function
+// records, compile marks and rollback, and compiling files at start-up.
 #include "game/script/Script_Program.h"
 
 #include <cstring>

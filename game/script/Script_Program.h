@@ -1,3 +1,5 @@
+// axProgram, axTypeDef, axVarDef and axScriptFunction: the compiled
+// script's records and the statements the interpreter runs.
 #ifndef VORN3_GAME_SCRIPT_SCRIPT_PROGRAM_H
 #define VORN3_GAME_SCRIPT_SCRIPT_PROGRAM_H
 

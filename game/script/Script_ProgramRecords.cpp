@@ -1,3 +1,5 @@
+// axTypeDef and axVarDef: type matching, inheritance, parameters, fields,
+// and the built-in types with their definitions.
 #include <cstring>
 
 #include "game/script/Script_Program.h"

@@ -1,3 +1,5 @@
+// The program's global data in a save game, byte order marked, and the
+// checksum a save is matched to its scripts by.
 #include <cstring>
 #include <vector>
 

@@ -1,3 +1,5 @@
+// axScriptWordMap's marking of number words and their byte swap, and the
+// marking of an object class's fields.
 #include "game/script/Script_SaveOrder.h"
 
 #include <cstring>

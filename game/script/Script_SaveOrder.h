@@ -1,3 +1,4 @@
+// axScriptWordMap, which keeps saved script memory in one byte order.
 #ifndef VORN3_GAME_SCRIPT_SCRIPT_SAVEORDER_H
 #define VORN3_GAME_SCRIPT_SCRIPT_SAVEORDER_H
 

@@ -1,3 +1,5 @@
+// axScriptObject: setting its class, clearing its data, looking up its
+// variables and functions, and saving it.
 #include "game/script/Script_ScriptObject.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// axScriptObject, the script class instance data an entity carries.
 #ifndef VORN3_GAME_SCRIPT_SCRIPT_SCRIPTOBJECT_H
 #define VORN3_GAME_SCRIPT_SCRIPT_SCRIPTOBJECT_H
 

@@ -1,3 +1,5 @@
+// axThread's life: construction, the thread list, killing, waiting on
+// entities and time, calling functions, return values and listing.
 #include "game/script/Script_Thread.h"
 
 #include <cstdarg>

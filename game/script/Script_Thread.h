@@ -1,3 +1,4 @@
+// axThread, a script function running across game frames.
 #ifndef VORN3_GAME_SCRIPT_SCRIPT_THREAD_H
 #define VORN3_GAME_SCRIPT_SCRIPT_THREAD_H
 

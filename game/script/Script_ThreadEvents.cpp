@@ -1,3 +1,5 @@
+// The "sys" events a script thread answers: waits, printing, spawn args,
+// cvars, persistent args, vector and string maths, traces, debug drawing.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>

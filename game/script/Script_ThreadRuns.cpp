@@ -1,3 +1,5 @@
+// A thread's memory and the run list that defers freeing a thread deleted
+// while it runs.
 #include "game/script/Script_Thread.h"
 
 // Kept apart from the thread's other operations, so that the allocation and
