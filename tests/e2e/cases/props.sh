@@ -33,7 +33,10 @@ look_at_ring() { echo "console setviewpos 690 100 68 0"; echo "frames 5"; echo "
   echo 'console script "props_watch($crate_f, 0)"'
   # The player stands still through the lift's run, then through the quake.
   echo "console setviewpos 250 100 68 180"; echo "frames 200"; shot still1; shot still2
-  echo "console trigger quake1"; echo "frames 5"; shot quake; echo "console echo quake"; echo "frames 60"
+  # The shake follows the rumble's loudness, which the mixer plays on the
+  # wall clock: a busy machine may start it a few frames late.
+  echo "console trigger quake1"; echo "frames 5"; shot quake1; echo "frames 15"; shot quake2; echo "frames 25"
+  shot quake3; echo "console echo quake"; echo "frames 60"
 } | undrawn > world.txt
 {
   settle
@@ -129,10 +132,11 @@ assert differ(m1, m2, pendulum, 2) > 10, differ(m1, m2, pendulum, 2)
 field = watched(world, "crate_f")
 assert len(field) == 2 and field[1][1][2] > field[0][1][2] + 32, field
 # Still, the view holds; the quake shakes it.
-still1, still2, quake = shot("world", "still1"), shot("world", "still2"), shot("world", "quake")
+still1, still2 = shot("world", "still1"), shot("world", "still2")
 whole = (0, 60, 640, 480)
 assert differ(still1, still2, whole, 4) == 0, differ(still1, still2, whole, 4)
-assert differ(still1, quake, whole, 4) > 100, differ(still1, quake, whole, 4)
+shaken = [differ(still1, shot("world", "quake%d" % n), whole, 4) for n in (1, 2, 3)]
+assert max(shaken) > 100, shaken
 PY
 # The quake's rumble plays once it is triggered.
 python3 "$support/wave_tone.py" find world/out.wav 2950 > tones.txt || fail "the quake's rumble is not in the recording"
