@@ -1,3 +1,4 @@
+// The sound tests' OpenAL configuration: the null back end, exact output and the sources.
 #include "tests/sound/system/SoundSystemTest.h"
 
 #include <AL/alext.h>
