@@ -1,3 +1,4 @@
+// The map compiler's silhouette quads: their planes, cuts, twin pieces and fragmented volumes.
 #include <pthread.h>
 
 #include <algorithm>
