@@ -1,3 +1,4 @@
+// The renderer's commands: the view size steps, the model converters and their refusals.
 #include <gtest/gtest.h>
 
 #include <string>
