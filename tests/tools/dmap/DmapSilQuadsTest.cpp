@@ -1,4 +1,4 @@
-// The map compiler's silhouette quads: their planes, cuts, twins running both ways and fragmented volumes.
+// The map compiler's silhouette quads: planes, cuts, twins running both ways, fragmented volumes.
 #include <pthread.h>
 
 #include <algorithm>
