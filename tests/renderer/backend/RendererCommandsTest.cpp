@@ -1,4 +1,4 @@
-// The renderer's commands: the view size steps, the model converters and their refusals.
+// The renderer's commands: view size steps, the model converters, and refusals without a view.
 #include <gtest/gtest.h>
 
 #include <string>
