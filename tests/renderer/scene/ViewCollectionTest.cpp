@@ -1,7 +1,7 @@
 #include <string>
 
 #include "framework/CVarSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "renderer/FrameCounters.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/ViewDef.h"

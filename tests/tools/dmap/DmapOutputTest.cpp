@@ -1,6 +1,6 @@
 #include <string>
 
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "lib/core/Exception.h"
 #include "renderer/trisurf/TriSurf.h"
 
