@@ -4,7 +4,7 @@
 #include <string>
 
 #include "collision/CollisionModelManager.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/entities/Entity.h"

@@ -5,7 +5,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "gui/UserInterface.h"
 #include "lib/core/Lib.h"
 #include "renderer/RenderSystem.h"

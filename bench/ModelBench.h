@@ -3,7 +3,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "renderer/ModelManager.h"
 #include "renderer/trisurf/TriSurf.h"
 

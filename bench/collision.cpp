@@ -13,7 +13,7 @@
 #include "bench/BenchRatios.h"
 #include "collision/CollisionModelManagerLocal.h"
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/core/Lib.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"

@@ -16,7 +16,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
-#include "framework/FileSystemLocal.h"
+#include "framework/filesystem/FileSystemLocal.h"
 #include "lib/core/Lib.h"
 #include "platform/Threads.h"
 #include "tests/support/GameTree.h"

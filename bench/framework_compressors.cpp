@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/BenchRatios.h"
-#include "framework/Compressor.h"
+#include "framework/compressor/Compressor.h"
 
 namespace {
 

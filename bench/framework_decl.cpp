@@ -6,7 +6,7 @@
 
 #include "bench/BenchRatios.h"
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/Game.h"
 #include "lib/core/Lib.h"
 #include "tests/support/LeastScripts.h"

@@ -10,7 +10,7 @@
 #include "bench/BenchRatios.h"
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "game/GameLocal.h"
 #include "game/framework/Class.h"
 #include "game/framework/SaveGame.h"

@@ -27,7 +27,7 @@
 
 #include "bench/BenchRatios.h"
 #include "collision/CollisionModelManager.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Entity.h"
 #include "game/physics/AFConstraint_BallAndSocketJoint.h"

@@ -11,7 +11,7 @@
 #include "bench/BenchRatios.h"
 #include "bench/ModelBench.h"
 #include "framework/Common.h"
-#include "framework/DeclParticle.h"
+#include "framework/decl/DeclParticle.h"
 #include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
 #include "game/anim/Anim.h"

@@ -11,7 +11,7 @@
 
 #include "bench/BenchRatios.h"
 #include "framework/CmdSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Entity.h"
 #include "lib/geometry/Winding.h"

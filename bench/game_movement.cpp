@@ -22,7 +22,7 @@
 #include "bench/BenchRatios.h"
 #include "bench/BulletLevel.h"
 #include "collision/CollisionModelManagerLocal.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Moveable.h"
 #include "game/entities/Player.h"

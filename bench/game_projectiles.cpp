@@ -15,7 +15,7 @@
 
 #include "bench/BenchRatios.h"
 #include "bench/BulletLevel.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Projectile.h"
 #include "lib/math/Random.h"

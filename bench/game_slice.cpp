@@ -14,7 +14,7 @@
 #include "bench/BenchRatios.h"
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/entities/Player.h"

@@ -13,7 +13,7 @@
 
 #include "bench/BenchRatios.h"
 #include "collision/CollisionModelManager.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Entity.h"
 #include "lib/text/MapEntity.h"

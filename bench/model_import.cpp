@@ -20,7 +20,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "renderer/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "renderer/models/import/ColladaParser.h"

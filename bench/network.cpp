@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "bench/BenchRatios.h"
-#include "framework/Compressor.h"
-#include "framework/File.h"
+#include "framework/compressor/Compressor.h"
+#include "framework/filesystem/File.h"
 #include "lib/core/Dict.h"
 #include "network/AsyncNetwork.h"
 #include "network/MsgChannel.h"

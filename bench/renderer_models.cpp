@@ -12,7 +12,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/core/Heap.h"
 #include "lib/text/Lexer.h"
 #include "lib/text/Token.h"

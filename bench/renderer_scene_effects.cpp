@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/BenchRatios.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/geometry/Winding.h"
 #include "lib/math/Random.h"
 #include "renderer/ModelManager.h"

@@ -19,7 +19,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "renderer/ModelManager.h"
 #include "renderer/formats/GltfExtract.h"
 #include "renderer/formats/GltfModel.h"

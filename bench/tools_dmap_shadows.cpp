@@ -11,7 +11,7 @@
 #include "lib/core/Lib.h"
 #include "lib/text/CmdArgs.h"
 #include "lib/text/MapFile.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "tests/support/CollisionMaps.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"

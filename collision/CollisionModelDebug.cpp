@@ -5,7 +5,7 @@
 #include "collision/CollisionModelSweep.h"
 #include "collision/CollisionModelCVars.h"
 #include "framework/Common.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "lib/math/Angles.h"
 #include "lib/text/CmdArgs.h"
 #include "platform/Sys.h"

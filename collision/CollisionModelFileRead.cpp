@@ -6,7 +6,7 @@
 
 #include "collision/CollisionModelManagerLocal.h"
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/text/Lexer.h"
 
 // The reader refuses a file at its first inconsistency: no count, index or

@@ -2,7 +2,7 @@
 // every model.
 #include "collision/CollisionModelManagerLocal.h"
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 
 const char *const CM_FILE_ID = "CM";
 const char *const CM_FILE_VERSION = "1.00";

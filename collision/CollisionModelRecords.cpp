@@ -6,7 +6,7 @@
 
 #include "collision/CollisionModelManagerLocal.h"
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 
 axCollisionModelManagerLocal collisionModelManagerLocal;
 axCollisionModelManager *collisionModelManager = &collisionModelManagerLocal;

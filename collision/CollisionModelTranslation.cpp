@@ -4,7 +4,7 @@
 
 #include "collision/CollisionModelSweep.h"
 #include "framework/Common.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "renderer/RenderWorld.h"
 
 const float CM_MAX_TRANSLATION_SQUARED = CM_MAX_TRANSLATION * CM_MAX_TRANSLATION;

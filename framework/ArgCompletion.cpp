@@ -3,7 +3,7 @@
 #include <cstdarg>
 
 #include "framework/CmdSystemLocal.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "framework/CmdSystemLocal.h"
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "lib/text/CmdArgs.h"
 
 axCVarSystemLocal cvarSystemLocal;

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "framework/Session.h"
 #include "framework/UsercmdGen.h"
+#include "framework/session/Session.h"
 
 class axFile;
 

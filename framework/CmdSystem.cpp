@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 
 axCmdSystemLocal cmdSystemLocal;
 axCmdSystem *cmdSystem = &cmdSystemLocal;

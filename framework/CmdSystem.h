@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "framework/CVarSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/core/Str.h"
 
 // Owners and restrictions of a console command.

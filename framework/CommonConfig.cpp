@@ -2,8 +2,8 @@
 #include "framework/CommonLocal.h"
 
 #include "framework/CVarSystem.h"
-#include "framework/FileSystem.h"
 #include "framework/KeyInput.h"
+#include "framework/filesystem/FileSystem.h"
 
 void axCommonLocal::WriteConfigToFile(const char *filename) {
 	axFile *file = fileSystem->OpenFileWrite(filename, "fs_configpath");

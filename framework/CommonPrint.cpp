@@ -8,7 +8,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Console.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "lib/core/Exception.h"
 #include "platform/Clipboard.h"
 #include "platform/GLimp.h"

@@ -7,8 +7,8 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
-#include "framework/Compressor.h"
-#include "framework/FileSystem.h"
+#include "framework/compressor/Compressor.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Dict.h"
 #include "lib/core/Heap.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "lib/core/List.h"
 #include "lib/core/Str.h"
 

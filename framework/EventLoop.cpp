@@ -7,9 +7,9 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
 #include "framework/KeyInput.h"
-#include "framework/Session.h"
+#include "framework/filesystem/FileSystem.h"
+#include "framework/session/Session.h"
 #include "lib/core/Heap.h"
 #include "platform/Threads.h"
 

@@ -7,8 +7,8 @@
 
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
-#include "framework/File.h"
 #include "framework/UsercmdGen.h"
+#include "framework/filesystem/File.h"
 #include "lib/core/Str.h"
 #include "lib/text/CmdArgs.h"
 

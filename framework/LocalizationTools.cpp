@@ -7,8 +7,8 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
-#include "framework/FileSystem.h"
-#include "framework/Session.h"
+#include "framework/filesystem/FileSystem.h"
+#include "framework/session/Session.h"
 #include "lib/core/HashTable.h"
 #include "lib/core/Str.h"
 #include "lib/text/LangDict.h"

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "framework/DeclEntityDef.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclEntityDef.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/anim/MD5Anim.h"

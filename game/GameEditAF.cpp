@@ -7,8 +7,8 @@
 #include <cstring>
 #include <memory>
 
-#include "framework/DeclAF.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclAF.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/anim/Anim.h"
 #include "game/anim/DeclModelDef.h"

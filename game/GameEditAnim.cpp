@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/anim/Anim.h"
 #include "game/anim/AnimManager.h"

@@ -8,7 +8,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/SmokeParticles.h"
 #include "game/aas/AAS.h"
 #include "game/ai/AI.h"

@@ -7,7 +7,7 @@
 #include <vector>
 #include <memory>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "framework/UsercmdGen.h"
 #include "game/EntityPtr.h"
 #include "game/Game.h"

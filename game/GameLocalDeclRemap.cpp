@@ -4,7 +4,7 @@
 // them) share their indexes; the server names each later one to a client
 // once, the first time a message for it carries the index, and the client
 // keeps a table from the server's index to its own.
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "lib/core/BitMsg.h"
 #include "network/NetworkSystem.h"

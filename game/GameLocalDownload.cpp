@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "framework/CVarSystem.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "game/GameLocal.h"
 #include "lib/core/Str.h"
 

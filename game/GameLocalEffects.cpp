@@ -1,5 +1,5 @@
 // Marks the game projects onto the world.
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/ClipModel.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "framework/DeclEntityDef.h"
+#include "framework/decl/DeclEntityDef.h"
 #include "game/GameLocal.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Entity.h"

@@ -3,7 +3,7 @@
 // A server's bad message ends the client's game; a client's never ends the
 // server's: it is printed and passed over.
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "lib/core/BitMsg.h"

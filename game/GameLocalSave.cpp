@@ -2,8 +2,8 @@
 // list of the objects saved, the game object's state member by member, the
 // event queue, then every listed object's own record; and the restore that
 // reads it back in the same order.
-#include "framework/File.h"
 #include "framework/Version.h"
+#include "framework/filesystem/File.h"
 #include "game/GameLocal.h"
 #include "game/MultiplayerGame.h"
 #include "game/anim/AnimManager.h"

@@ -5,7 +5,7 @@
 // confirmed, and the set of visible entities each stands for. Reading one
 // spawns, recycles and hides the client's entities after the server's.
 #include "framework/CVarSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/entities/PlayerView.h"

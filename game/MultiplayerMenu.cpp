@@ -7,7 +7,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "game/GameLocal.h"
 #include "game/MultiplayerGame.h"
 #include "game/entities/Player.h"

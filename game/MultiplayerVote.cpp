@@ -9,7 +9,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "framework/CmdSystem.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/framework/GameCVars.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "framework/DeclParticle.h"
+#include "framework/decl/DeclParticle.h"
 #include "game/GameLocal.h"
 #include "renderer/ModelManager.h"
 #include "renderer/models/Model.h"

@@ -6,7 +6,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Lib.h"
 #include "framework/KeyInput.h"
 #include "gui/CvarGroupEvent.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "gui/GuiRect.h"
 #include "lib/core/Assert.h"
 #include "lib/core/Str.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
 #include "framework/KeyInput.h"
+#include "framework/decl/DeclManager.h"
 #include "gui/GuiDrawContext.h"
 #include "gui/SliderWindow.h"
 #include "gui/UserInterfaceLocal.h"

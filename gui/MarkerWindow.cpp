@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
-#include "framework/FileSystem.h"
 #include "framework/KeyInput.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/filesystem/FileSystem.h"
 #include "gui/GuiDrawContext.h"
 #include "gui/UserInterfaceLocal.h"
 #include "lib/math/Math.h"

@@ -2,7 +2,7 @@
 // transform and its drawing.
 #include "gui/SimpleWindow.h"
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "gui/GuiDrawContext.h"
 #include "gui/UserInterfaceLocal.h"
 #include "gui/Window.h"

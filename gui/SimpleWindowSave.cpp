@@ -1,7 +1,7 @@
 // The simple window in the save game.
 #include <cstring>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "gui/GuiSaveStream.h"
 #include "gui/SimpleWindow.h"
 #include "gui/Window.h"

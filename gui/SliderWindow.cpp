@@ -4,8 +4,8 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
 #include "framework/KeyInput.h"
+#include "framework/decl/DeclManager.h"
 #include "gui/CvarGroupEvent.h"
 #include "gui/GuiDrawContext.h"
 #include "gui/UserInterfaceLocal.h"

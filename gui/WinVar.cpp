@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "gui/Window.h"
 #include "lib/core/Dict.h"
 

@@ -1,5 +1,5 @@
 // Window variables in the save game.
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "gui/GuiSaveStream.h"
 #include "gui/WinVar.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "framework/CVarSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "gui/GuiDrawContext.h"
 #include "gui/SimpleWindow.h"
 #include "gui/UserInterfaceLocal.h"

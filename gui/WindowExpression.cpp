@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
-#include "framework/DeclTable.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/decl/DeclTable.h"
 #include "gui/SimpleWindow.h"
 #include "gui/UserInterfaceLocal.h"
 #include "gui/Window.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "gui/GuiSaveStream.h"
 #include "gui/SimpleWindow.h"
 #include "gui/Window.h"

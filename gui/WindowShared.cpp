@@ -2,7 +2,7 @@
 // background, text and materials.
 #include "gui/WindowShared.h"
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "gui/GuiDrawContext.h"
 #include "gui/Window.h"
 #include "lib/math/Mat3.h"

@@ -7,7 +7,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "gui/UserInterface.h"
 #include "lib/core/Lib.h"
 #include "lib/core/Str.h"

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "framework/DownloadJob.h"
 #include "framework/UsercmdGen.h"
+#include "framework/filesystem/DownloadJob.h"
 #include "lib/core/List.h"
 #include "lib/core/Str.h"
 #include "network/MsgChannel.h"

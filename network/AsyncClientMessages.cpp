@@ -3,7 +3,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "game/Game.h"
 #include "gui/UserInterface.h"
 #include "lib/core/Dict.h"

@@ -5,9 +5,9 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/File.h"
-#include "framework/FileSystem.h"
-#include "framework/Session.h"
+#include "framework/filesystem/File.h"
+#include "framework/filesystem/FileSystem.h"
+#include "framework/session/Session.h"
 #include "lib/core/Lib.h"
 #include "lib/core/SafePath.h"
 #include "lib/core/Str.h"

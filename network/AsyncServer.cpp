@@ -7,9 +7,9 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
-#include "framework/FileSystem.h"
-#include "framework/Session.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/filesystem/FileSystem.h"
+#include "framework/session/Session.h"
 #include "game/Game.h"
 #include "lib/core/Lib.h"
 #include "lib/text/LangDict.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "game/Game.h"
 #include "lib/core/Lib.h"
 #include "lib/core/List.h"

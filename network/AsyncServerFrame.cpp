@@ -3,7 +3,7 @@
 // is sent next.
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "game/Game.h"
 #include "lib/core/Dict.h"
 #include "lib/core/Lib.h"

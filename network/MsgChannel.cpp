@@ -7,8 +7,8 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
-#include "framework/Compressor.h"
-#include "framework/File.h"
+#include "framework/compressor/Compressor.h"
+#include "framework/filesystem/File.h"
 #include "lib/core/Lib.h"
 #include "platform/NetPort.h"
 

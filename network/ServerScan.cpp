@@ -4,8 +4,8 @@
 #include "network/ServerScan.h"
 
 #include "framework/Common.h"
-#include "framework/DeclEntityDef.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclEntityDef.h"
+#include "framework/decl/DeclManager.h"
 #include "gui/ListGui.h"
 #include "gui/UserInterface.h"
 #include "lib/core/Lib.h"

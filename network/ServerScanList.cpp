@@ -1,7 +1,7 @@
 // The browser's list in the multiplayer menu: the filters that hide
 // servers, the six sort fields, the rows and the selected server's details.
 #include "framework/CVarSystem.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "gui/ListGui.h"
 #include "gui/UserInterface.h"
 #include "lib/core/Lib.h"

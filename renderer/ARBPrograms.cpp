@@ -7,7 +7,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "lib/core/Lib.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "renderer/GLConfig.h"
 #include "renderer/RenderCVars.h"
 

@@ -7,7 +7,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Heap.h"
 #include "renderer/backend/BackEnd.h"
 

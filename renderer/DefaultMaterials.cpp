@@ -2,7 +2,7 @@
 #include "renderer/DefaultMaterials.h"
 
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "renderer/frontend/RenderSystemLocal.h"
 
 void R_InitDefaultMaterials() {

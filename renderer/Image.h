@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "framework/DownloadJob.h"
+#include "framework/filesystem/DownloadJob.h"
 #include "lib/core/Str.h"
 
 class axCinematic;

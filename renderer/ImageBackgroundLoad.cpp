@@ -4,7 +4,7 @@
 #include "renderer/ImageBackgroundLoad.h"
 
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/List.h"
 #include "platform/GLimp.h"
 #include "renderer/ImageCVars.h"

@@ -7,7 +7,7 @@
 
 #include "framework/Common.h"
 #include "framework/CommonLocal.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Lib.h"
 #include "lib/text/CmdArgs.h"
 #include "renderer/GLDefs.h"

@@ -6,7 +6,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "renderer/GLConfig.h"
 #include "renderer/GLDefs.h"
 #include "renderer/Image.h"

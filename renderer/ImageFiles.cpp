@@ -5,7 +5,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Str.h"
 #include "renderer/ImageCVars.h"
 #include "renderer/ImageProcess.h"

@@ -2,7 +2,7 @@
 // ones it uses are loaded once its media are known.
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "platform/Threads.h"
 #include "renderer/ImageManager.h"
 

@@ -8,7 +8,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/core/Lib.h"
 #include "lib/text/CmdArgs.h"
 #include "platform/Threads.h"

@@ -4,7 +4,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Exception.h"
 #include "lib/core/Lib.h"
 #include "lib/hash/Md4.h"

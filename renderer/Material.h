@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/core/Str.h"
 #include "renderer/MaterialExpression.h"
 

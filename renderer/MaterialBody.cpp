@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "gui/UserInterface.h"
 #include "lib/text/Lexer.h"
 #include "renderer/ImageManager.h"

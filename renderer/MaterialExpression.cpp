@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
-#include "framework/DeclTable.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/decl/DeclTable.h"
 #include "lib/core/List.h"
 #include "lib/math/Math.h"
 #include "lib/text/Lexer.h"

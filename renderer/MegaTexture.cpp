@@ -7,8 +7,8 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/File.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/File.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Str.h"
 #include "renderer/Alloca16.h"
 #include "renderer/GLDefs.h"

@@ -1,5 +1,5 @@
 // Freeing a mega texture.
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "renderer/MegaTexture.h"
 
 // Apart from the rest of the mega texture, so that freeing a material links

@@ -1,7 +1,7 @@
 // The material an entity's model surface is drawn with.
 #include "renderer/RemapMaterial.h"
 
-#include "framework/DeclSkin.h"
+#include "framework/decl/DeclSkin.h"
 #include "renderer/Material.h"
 
 const axMaterial *R_RemapMaterialForEntity(const axMaterial *material, const axDeclSkin *skin,

@@ -2,7 +2,7 @@
 #include "renderer/RenderCVars.h"
 
 #include "framework/CmdSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "renderer/view/ClipSpaceClip.h"
 
 // The smallest normal float.

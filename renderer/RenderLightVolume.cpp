@@ -1,5 +1,5 @@
 // A light definition's volume as a closed triangle surface, and its release.
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/shadow/ShadowVolume.h"
 #include "renderer/trisurf/TriSurf.h"

@@ -2,7 +2,7 @@
 // render system.
 #include "renderer/RemapMaterial.h"
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "renderer/Material.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/frontend/RenderSystemLocal.h"

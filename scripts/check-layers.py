@@ -40,8 +40,8 @@ KEPT = {
     # interfaces and its own pointers (axLib::common, ...); it never links them.
     ('lib', 'framework/Common.h'): 'the base library reports through axLib::common, declared header-only',
     ('lib', 'framework/CVarSystem.h'): 'the base library reads settings through axLib::cvarSystem, declared header-only',
-    ('lib', 'framework/FileSystem.h'): 'the base library reads files through axLib::fileSystem, declared header-only',
-    ('lib', 'framework/File.h'): 'the files axLib::fileSystem opens, declared header-only',
+    ('lib', 'framework/filesystem/FileSystem.h'): 'the base library reads files through axLib::fileSystem, declared header-only',
+    ('lib', 'framework/filesystem/File.h'): 'the files axLib::fileSystem opens, declared header-only',
     ('lib', 'platform/Sys.h'): 'the SIMD selection and assertions ask the system object through axLib::sys, declared header-only',
 
     # The platform reports, reads settings and queues commands through the
@@ -49,7 +49,7 @@ KEPT = {
     ('platform', 'framework/Common.h'): 'the platform reports through the common object',
     ('platform', 'framework/CVarSystem.h'): 'the platform declares its sys_, in_ and net_ settings and reads the renderer\'s',
     ('platform', 'framework/CmdSystem.h'): 'a process started at exit queues "quit"; settings offer their completions',
-    ('platform', 'framework/FileSystem.h'): 'the system object reads its language tables through the file system',
+    ('platform', 'framework/filesystem/FileSystem.h'): 'the system object reads its language tables through the file system',
     ('platform', 'framework/EditField.h'): 'the terminal console edits its line with the console\'s edit field',
 
     # The common object starts, runs and stops every service and the game;

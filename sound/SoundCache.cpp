@@ -9,9 +9,9 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
-#include "framework/File.h"
-#include "framework/FileSystem.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/filesystem/File.h"
+#include "framework/filesystem/FileSystem.h"
 #include "platform/Threads.h"
 #include "sound/SampleDecoder.h"
 #include "sound/SoundSystemLocal.h"

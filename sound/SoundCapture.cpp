@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/File.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/File.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Swap.h"
 #include "lib/simd/Simd.h"
 #include "sound/SoundCVars.h"

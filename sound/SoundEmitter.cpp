@@ -4,7 +4,7 @@
 
 #include "framework/Common.h"
 #include "framework/DemoFile.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "platform/Threads.h"
 #include "sound/SampleDecoder.h"
 #include "sound/SoundCache.h"

@@ -3,7 +3,7 @@
 #define VORN3_SOUND_SOUNDSAVERECORDS_H
 
 #include "framework/Common.h"
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "lib/core/Str.h"
 #include "sound/SoundWorldLocal.h"
 

@@ -7,7 +7,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/text/Token.h"
 #include "sound/SoundCache.h"
 #include "sound/WaveFile.h"

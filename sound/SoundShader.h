@@ -2,7 +2,7 @@
 #ifndef VORN3_SOUND_SOUNDSHADER_H
 #define VORN3_SOUND_SOUNDSHADER_H
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/core/Str.h"
 #include "sound/SoundSystem.h"
 

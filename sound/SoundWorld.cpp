@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
 #include "framework/DemoFile.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/geometry/Bounds.h"
 #include "platform/Threads.h"
 #include "renderer/Cinematic.h"

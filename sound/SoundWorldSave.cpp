@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
 #include "framework/DemoFile.h"
-#include "framework/File.h"
-#include "framework/Session.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/filesystem/File.h"
+#include "framework/session/Session.h"
 #include "platform/Threads.h"
 #include "sound/SampleDecoder.h"
 #include "sound/SoundCache.h"

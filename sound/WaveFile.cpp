@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "framework/File.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/File.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Str.h"
 #include "lib/core/Swap.h"
 

@@ -8,8 +8,8 @@
 #include <stb_vorbis.h>
 
 #include "framework/Common.h"
-#include "framework/File.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/File.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Heap.h"
 #include "platform/Threads.h"
 #include "sound/Mp3Stream.h"

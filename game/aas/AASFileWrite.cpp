@@ -1,7 +1,7 @@
 // The writer of the text form: settings, then every list in order.
 #include "framework/Common.h"
-#include "framework/File.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/File.h"
+#include "framework/filesystem/FileSystem.h"
 #include "game/aas/AASFileLocal.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "framework/Common.h"
-#include "framework/DeclEntityDef.h"
-#include "framework/DeclManager.h"
-#include "framework/File.h"
+#include "framework/decl/DeclEntityDef.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/filesystem/File.h"
 #include "game/aas/AASFile.h"
 #include "lib/text/Lexer.h"
 

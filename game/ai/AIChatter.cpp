@@ -1,6 +1,6 @@
 // When a monster speaks idly or in combat, the chat sound it picks, and
 // hiding or showing it with its attachments.
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/physics/ClipModel.h"

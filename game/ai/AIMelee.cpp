@@ -1,7 +1,7 @@
 // The AI's melee attacks: the reach test, the strike with the player's
 // saving throw, and the attack window the movers strike through.
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/entities/Player.h"

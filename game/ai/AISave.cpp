@@ -1,6 +1,6 @@
 // Writing and reading back axMoveState and the whole of axAI's state for a
 // saved game.
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/entities/Projectile.h"

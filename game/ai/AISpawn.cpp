@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/framework/GameCVars.h"

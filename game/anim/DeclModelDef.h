@@ -2,7 +2,7 @@
 #ifndef VORN3_GAME_ANIM_DECLMODELDEF_H
 #define VORN3_GAME_ANIM_DECLMODELDEF_H
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/core/List.h"
 #include "lib/geometry/Bounds.h"
 #include "lib/math/Vector.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "framework/CmdSystem.h"
-#include "framework/DeclFX.h"
+#include "framework/decl/DeclFX.h"
 #include "game/GameLocal.h"
 #include "game/anim/Anim.h"
 #include "game/anim/DeclModelDef.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "framework/CmdSystem.h"
-#include "framework/DeclEntityDef.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclEntityDef.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/anim/AnimBlend.h"
 #include "game/anim/DeclModelDef.h"

@@ -2,7 +2,7 @@
 // constraints and the joint each body drives.
 #include "game/entities/AF.h"
 
-#include "framework/DeclAF.h"
+#include "framework/decl/DeclAF.h"
 #include "game/GameEdit.h"
 #include "game/GameLocal.h"
 #include "game/anim/Anim.h"

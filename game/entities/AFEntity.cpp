@@ -3,8 +3,8 @@
 #include "game/entities/AFEntity.h"
 
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
-#include "framework/DeclSkin.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/decl/DeclSkin.h"
 #include "game/GameLocal.h"
 #include "game/framework/SaveGame.h"
 #include "lib/math/Rotation.h"

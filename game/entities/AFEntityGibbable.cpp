@@ -1,6 +1,6 @@
 // axAFEntity_Gibbable: the skeleton model it shows and the gibs it throws
 // when damage takes its health low enough.
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/entities/AFEntity.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdarg>
 
-#include "framework/DeclAF.h"
+#include "framework/decl/DeclAF.h"
 #include "game/GameLocal.h"
 #include "game/entities/AF.h"
 #include "game/entities/Entity.h"

@@ -2,7 +2,7 @@
 // the steam model drawn at that body.
 #include "game/entities/AFSteamPipe.h"
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/framework/SaveGame.h"

@@ -2,7 +2,7 @@
 // and driving them, and the dust raised where they touch ground.
 #include <cmath>
 
-#include "framework/DeclParticle.h"
+#include "framework/decl/DeclParticle.h"
 #include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
 #include "game/entities/AFVehicle.h"

@@ -4,7 +4,7 @@
 
 #include "game/entities/Actor.h"
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/framework/SaveGame.h"

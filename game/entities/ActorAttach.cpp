@@ -1,6 +1,6 @@
 // Models an actor carries on its joints: attaching, removing, hiding and
 // showing them with the actor, and its combat model.
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Actor.h"
 #include "game/entities/Light.h"

@@ -1,9 +1,9 @@
 // Wounds of an animated entity, kept on its joints: the hit's sound, a blood
 // splat on the world, a wound decal on the model and smoke that follows the
 // joint; the server sends them to its clients as an entity event.
-#include "framework/DeclEntityDef.h"
-#include "framework/DeclManager.h"
-#include "framework/DeclParticle.h"
+#include "framework/decl/DeclEntityDef.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/decl/DeclParticle.h"
 #include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
 #include "game/entities/AnimatedEntity.h"

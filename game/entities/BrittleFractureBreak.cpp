@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/EntityFx.h"
 #include "game/framework/GameCVars.h"

@@ -3,8 +3,8 @@
 #include "game/entities/Debris.h"
 
 #include "collision/CollisionModelManager.h"
-#include "framework/DeclManager.h"
-#include "framework/DeclParticle.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/decl/DeclParticle.h"
 #include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
 #include "game/entities/Projectile.h"

@@ -2,7 +2,7 @@
 // it gives while it plays.
 #include "game/entities/EarthQuake.h"
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/framework/SaveGame.h"

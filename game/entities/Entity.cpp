@@ -3,7 +3,7 @@
 #include "game/entities/Entity.h"
 
 #include "framework/Common.h"
-#include "framework/DeclEntityDef.h"
+#include "framework/decl/DeclEntityDef.h"
 #include "game/GameEdit.h"
 #include "game/GameLocal.h"
 #include "game/physics/ClipModel.h"

@@ -1,7 +1,7 @@
 // How an entity takes damage: whether a point reaches it, health, pain and
 // death from damage definitions, the hit's sound and wound decal, and decals
 // laid onto its model.
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Entity.h"
 #include "game/framework/GameCVars.h"

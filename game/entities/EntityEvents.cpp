@@ -1,5 +1,5 @@
 // The events scripts and game code call on every entity, and their handlers.
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Entity.h"
 #include "game/physics/ClipModel.h"

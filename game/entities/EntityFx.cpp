@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "framework/DeclEntityDef.h"
-#include "framework/DeclFX.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclEntityDef.h"
+#include "framework/decl/DeclFX.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/entities/PlayerView.h"

@@ -1,6 +1,6 @@
 // An entity's network state: the bind, colour and GUI fields of its
 // snapshot records, and the one-off events the server sends its clients.
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
 #include "game/entities/Entity.h"

@@ -2,7 +2,7 @@
 // picks by aim and fire, and the axes it draws on sounds and emitters.
 #include "game/entities/EntitySelector.h"
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/entities/AFEntity.h"

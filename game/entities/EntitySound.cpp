@@ -1,6 +1,6 @@
 // An entity's sounds: its emitter in the game's sound world, placed where
 // the entity is, starting and stopping shaders on channels.
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Entity.h"
 #include "lib/core/BitMsg.h"

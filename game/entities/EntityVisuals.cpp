@@ -1,7 +1,7 @@
 // How an entity shows itself: its render entity following the physics, the
 // render world's definition, model, skin, colour and shader parameters,
 // hiding, PVS areas and the remote view of its camera target.
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
 #include "game/entities/Entity.h"

@@ -2,7 +2,7 @@
 // respawn at the spawn point.
 #include "game/entities/ExplodingBarrel.h"
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/entities/Debris.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/AFEntity.h"
 #include "game/entities/EntityFx.h"

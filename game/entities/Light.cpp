@@ -3,7 +3,7 @@
 #include "game/entities/Light.h"
 
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameEdit.h"
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"

@@ -3,7 +3,7 @@
 // spinning with the ball.
 #include "game/entities/NovaProjectile.h"
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Actor.h"
 #include "game/entities/Player.h"

@@ -6,8 +6,8 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
-#include "framework/DeclPDA.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/decl/DeclPDA.h"
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
 #include "game/entities/Weapon.h"

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "framework/DeclManager.h"
 #include "framework/UsercmdGen.h"
+#include "framework/decl/DeclManager.h"
 #include "game/entities/Actor.h"
 #include "game/entities/DragTool.h"
 #include "game/entities/Inventory.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "framework/DeclEntityDef.h"
+#include "framework/decl/DeclEntityDef.h"
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/anim/Animator.h"

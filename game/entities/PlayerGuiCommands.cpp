@@ -3,7 +3,7 @@
 #include "game/entities/Player.h"
 
 #include "framework/CVarSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/LevelStatistics.h"
 #include "game/entities/Weapon.h"

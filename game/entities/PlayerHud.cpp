@@ -4,7 +4,7 @@
 #include "game/entities/Player.h"
 
 #include "framework/CVarSystem.h"
-#include "framework/DeclEntityDef.h"
+#include "framework/decl/DeclEntityDef.h"
 #include "game/GameLocal.h"
 #include "game/entities/LevelStatistics.h"
 #include "game/entities/Weapon.h"

@@ -2,7 +2,7 @@
 // info, the server's corrections of it, its skin and team colour, and the
 // first spawn point it starts from.
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/framework/GameCVars.h"

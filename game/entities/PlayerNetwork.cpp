@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "framework/CVarSystem.h"
-#include "framework/DeclEntityDef.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclEntityDef.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/physics/PhysicsSnapshot.h"
 #include "game/entities/Player.h"

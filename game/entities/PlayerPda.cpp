@@ -4,8 +4,8 @@
 #include "game/entities/Player.h"
 
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
-#include "framework/DeclPDA.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/decl/DeclPDA.h"
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "gui/UserInterface.h"

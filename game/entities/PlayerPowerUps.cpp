@@ -4,7 +4,7 @@
 #include "game/entities/Player.h"
 
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Item.h"
 #include "game/entities/Weapon.h"

@@ -2,7 +2,7 @@
 // the fix-ups a player read back needs before its first think.
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/DeclPDA.h"
+#include "framework/decl/DeclPDA.h"
 #include "game/GameLocal.h"
 #include "game/ai/AI.h"
 #include "game/entities/Camera.h"

@@ -1,7 +1,7 @@
 // The player's side of the weapon in hand: the view pose it is drawn at and
 // what the weapon reports back.
 
-#include "framework/DeclEntityDef.h"
+#include "framework/decl/DeclEntityDef.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/entities/Weapon.h"

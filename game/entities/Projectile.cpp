@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "framework/DeclManager.h"
-#include "framework/DeclParticle.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/decl/DeclParticle.h"
 #include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
 #include "game/entities/AFEntity.h"

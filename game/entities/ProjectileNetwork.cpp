@@ -2,7 +2,7 @@
 // its snapshot record and replay the steps of its life they missed, so that
 // launch and explosion show on every screen; impacts are foreseen by the
 // client and announced by the server as event 2.
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameEdit.h"
 #include "game/GameLocal.h"
 #include "game/entities/AFEntity.h"

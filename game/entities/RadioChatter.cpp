@@ -2,7 +2,7 @@
 // the message has ended.
 #include "game/entities/RadioChatter.h"
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/framework/SaveGame.h"

@@ -1,8 +1,8 @@
 // Map models, particle emitters, splats and smoke.
 #include "game/entities/StaticEntity.h"
 
-#include "framework/DeclManager.h"
-#include "framework/DeclParticle.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/decl/DeclParticle.h"
 #include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
 #include "game/entities/Player.h"

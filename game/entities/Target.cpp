@@ -2,7 +2,7 @@
 #include "game/entities/Target.h"
 
 #include "collision/CollisionModelManager.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Door.h"
 #include "game/entities/Light.h"

@@ -1,6 +1,6 @@
 // The influence target: a spell over the lights, models, speakers and GUIs
 // around it and over the player's view, lifted after a time.
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Light.h"
 #include "game/entities/Player.h"

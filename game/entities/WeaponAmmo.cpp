@@ -1,7 +1,7 @@
 // Ammunition types by name and number, the weapon's clip, the script events
 // that read and spend ammunition, and the ammunition keys of its GUI.
 
-#include "framework/DeclEntityDef.h"
+#include "framework/decl/DeclEntityDef.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/entities/Weapon.h"

@@ -1,8 +1,8 @@
 // What the weapon does when its script attacks: projectiles with spread (or
 // traced hits on a network client), the melee trace, and the brass casing.
 
-#include "framework/DeclEntityDef.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclEntityDef.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Actor.h"
 #include "game/entities/Debris.h"

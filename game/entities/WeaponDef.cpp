@@ -2,9 +2,9 @@
 // definition into it.
 
 #include "collision/CollisionModelManager.h"
-#include "framework/DeclEntityDef.h"
-#include "framework/DeclManager.h"
-#include "framework/DeclParticle.h"
+#include "framework/decl/DeclEntityDef.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/decl/DeclParticle.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/entities/Projectile.h"

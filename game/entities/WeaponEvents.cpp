@@ -1,7 +1,7 @@
 // The weapon's script events: what its script calls on it.
 
-#include "framework/DeclManager.h"
-#include "framework/DeclSkin.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/decl/DeclSkin.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/entities/Weapon.h"

@@ -2,10 +2,10 @@
 // in the world, the permanent light and what it wakes, the GUI light, the
 // nozzle glow, muzzle and strike smoke, and the blood on the view model.
 
-#include "framework/DeclEntityDef.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclEntityDef.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
-#include "framework/DeclParticle.h"
+#include "framework/decl/DeclParticle.h"
 #include "game/SmokeParticles.h"
 #include "game/ai/AI.h"
 #include "game/entities/Player.h"

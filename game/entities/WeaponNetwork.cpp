@@ -1,7 +1,7 @@
 // The weapon in a network game: its snapshot fields, from which a client
 // runs another player's weapon script into firing and out of it, and the
 // weapon's side of dropping it and of having it stolen.
-#include "framework/DeclEntityDef.h"
+#include "framework/decl/DeclEntityDef.h"
 #include "game/GameLocal.h"
 #include "game/entities/Item.h"
 #include "game/entities/Player.h"

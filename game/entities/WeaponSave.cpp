@@ -1,6 +1,6 @@
 // The weapon's part of a save game, and its checked restore.
 
-#include "framework/DeclEntityDef.h"
+#include "framework/decl/DeclEntityDef.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"
 #include "game/entities/Weapon.h"

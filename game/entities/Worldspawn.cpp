@@ -2,7 +2,7 @@
 // script; removing it is a game error.
 #include "game/entities/Worldspawn.h"
 
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"

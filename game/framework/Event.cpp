@@ -2,7 +2,7 @@
 // cancelling and servicing due events, and packing trace arguments.
 #include "game/framework/Event.h"
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/entities/Entity.h"
 #include "game/GameLocal.h"
 #include "game/framework/Class.h"

@@ -6,8 +6,8 @@
 
 #include "collision/CollisionModelManager.h"
 #include "framework/CmdSystem.h"
-#include "framework/DeclEntityDef.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclEntityDef.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/aas/AAS.h"
 #include "game/ai/AI.h"

@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <type_traits>
 
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "game/GameLocal.h"
 #include "game/entities/Entity.h"
 #include "game/framework/Class.h"
@@ -18,9 +18,9 @@
 #include "lib/math/Angles.h"
 #include "lib/math/Mat3.h"
 #include "lib/math/Vector.h"
-#include "framework/DeclFX.h"
-#include "framework/DeclParticle.h"
-#include "framework/DeclSkin.h"
+#include "framework/decl/DeclFX.h"
+#include "framework/decl/DeclParticle.h"
+#include "framework/decl/DeclSkin.h"
 #include "game/anim/DeclModelDef.h"
 #include "renderer/Material.h"
 #include "renderer/ModelManager.h"

@@ -1,5 +1,5 @@
 // A user interface's state written to a save game and read back.
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "game/GameLocal.h"
 #include "game/framework/SaveGame.h"
 #include "gui/UserInterface.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
-#include "framework/File.h"
-#include "framework/FileSystem.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/filesystem/File.h"
+#include "framework/filesystem/FileSystem.h"
 #include "game/GameLocal.h"
 #include "game/anim/Anim.h"
 #include "game/entities/Entity.h"

@@ -4,7 +4,7 @@
 // its comment on the HUD.
 #include "game/framework/ViewNotes.h"
 
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Lib.h"
 #include "game/GameLocal.h"
 #include "game/entities/Player.h"

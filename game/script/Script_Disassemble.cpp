@@ -2,8 +2,8 @@
 // compile statistics.
 #include <cstring>
 
-#include "framework/File.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/File.h"
+#include "framework/filesystem/FileSystem.h"
 #include "game/GameLocal.h"
 #include "game/script/Script_Opcodes.h"
 #include "game/script/Script_Program.h"

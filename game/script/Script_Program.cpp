@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "framework/CVarSystem.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "game/entities/Entity.h"
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"

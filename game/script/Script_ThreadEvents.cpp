@@ -6,7 +6,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Player.h"
 #include "game/GameLocal.h"

@@ -1,8 +1,8 @@
 // The arcade windows' sounds, precaching and request flags.
 #include "gui/arcade/ArcadeShared.h"
 
-#include "framework/DeclManager.h"
-#include "framework/Session.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/session/Session.h"
 #include "gui/WinVar.h"
 #include "sound/SoundSystem.h"
 

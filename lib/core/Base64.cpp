@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 
 namespace {
 

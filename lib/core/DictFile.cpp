@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "framework/Common.h"
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "lib/core/Swap.h"
 #include "lib/hash/Crc32.h"
 #include "lib/text/Parser.h"

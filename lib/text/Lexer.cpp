@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Heap.h"
 
 const axPunctuation axDefaultPunctuations[] = {

@@ -5,7 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "lib/text/Lexer.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "framework/Common.h"
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "lib/text/Lexer.h"
 #include "lib/text/MapBrush.h"
 #include "lib/text/MapPatch.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/text/Lexer.h"
 #include "lib/text/MapBrush.h"
 #include "lib/text/MapPatch.h"

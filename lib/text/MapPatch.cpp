@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "lib/text/Lexer.h"
 
 axMapPatch::axMapPatch() : axMapPatch(0, 0) {}

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/Common.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "lib/math/Random.h"
 #include "lib/text/CmdArgs.h"
 #include "renderer/GLConfig.h"

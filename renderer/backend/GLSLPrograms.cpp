@@ -8,7 +8,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Lib.h"
 #include "renderer/GLConfig.h"
 #include "renderer/ImageManager.h"

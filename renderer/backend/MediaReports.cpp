@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
-#include "framework/Session.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/session/Session.h"
 #include "lib/core/Str.h"
 #include "renderer/ImageManager.h"
 #include "renderer/ImageProgram.h"

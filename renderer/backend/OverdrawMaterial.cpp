@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/CVarSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "renderer/Material.h"
 #include "renderer/ViewDef.h"
 #include "renderer/backend/BackEnd.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "framework/Common.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "lib/core/Str.h"
 #include "lib/text/CmdArgs.h"
 #include "renderer/Cinematic.h"

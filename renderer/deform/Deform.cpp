@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/DeclTable.h"
+#include "framework/decl/DeclTable.h"
 #include "lib/core/Lib.h"
 #include "lib/geometry/DrawVert.h"
 #include "renderer/FrameData.h"

@@ -2,7 +2,7 @@
 // area or by triangle, and the draw surface each stage becomes.
 #include "renderer/deform/ParticleDeform.h"
 
-#include "framework/DeclParticle.h"
+#include "framework/decl/DeclParticle.h"
 #include "lib/core/WorkMemory.h"
 #include "lib/geometry/Winding.h"
 #include "lib/math/Random.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "framework/DeclParticle.h"
+#include "framework/decl/DeclParticle.h"
 #include "lib/math/Math.h"
 #include "lib/math/Random.h"
 #include "renderer/FrameData.h"

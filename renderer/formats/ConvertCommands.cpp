@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
-#include "framework/File.h"
-#include "framework/FileSystem.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/filesystem/File.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/text/CmdArgs.h"
 #include "renderer/formats/Md5AnimFile.h"
 #include "renderer/formats/Md5ConvertCommands.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "lib/text/Lexer.h"
 
 // A text format's file loaded into the lexer, whose messages then name it

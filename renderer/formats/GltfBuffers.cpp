@@ -1,7 +1,7 @@
 // The bytes of a glTF file's buffers: data URIs and files beside it.
 #include "framework/Common.h"
-#include "framework/File.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/File.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Base64.h"
 #include "lib/text/JsonValue.h"
 #include "renderer/formats/GltfModel.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/text/JsonValue.h"
 #include "lib/text/Lexer.h"
 #include "renderer/formats/FormatReads.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "renderer/formats/IqmModel.h"
 
 int axIqmModel::ReadHeader() {

@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/File.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/File.h"
+#include "framework/filesystem/FileSystem.h"
 #include "renderer/formats/IqmModel.h"
 
 namespace {

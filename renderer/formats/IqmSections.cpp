@@ -2,7 +2,7 @@
 // animations, poses and frames.
 #include <cmath>
 
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "renderer/formats/FormatReads.h"
 #include "renderer/formats/IqmModel.h"
 

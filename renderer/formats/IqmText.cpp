@@ -1,5 +1,5 @@
 // An IQM file's text block and the names looked up in it.
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "renderer/formats/IqmModel.h"
 
 // The block is read whole (the loader has checked that it lies inside the

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/DeclEntityDef.h"
-#include "framework/DeclManager.h"
-#include "framework/FileSystem.h"
+#include "framework/decl/DeclEntityDef.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/math/Angles.h"
 #include "lib/text/CmdArgs.h"
 #include "renderer/formats/ConvertCommands.h"

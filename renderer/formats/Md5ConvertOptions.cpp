@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/math/Angles.h"
 #include "lib/text/CmdArgs.h"
 #include "renderer/formats/Md5ConvertCommon.h"

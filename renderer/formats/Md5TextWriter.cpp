@@ -4,8 +4,8 @@
 #include <cstdarg>
 
 #include "framework/Common.h"
-#include "framework/File.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/File.h"
+#include "framework/filesystem/FileSystem.h"
 
 axMd5TextWriter::axMd5TextWriter(const char *writer, const char *path) {
 	file = axLib::fileSystem->OpenFileWrite(path);

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "renderer/formats/FormatReads.h"
 #include "renderer/formats/PskChunk.h"
 #include "renderer/formats/PskModel.h"

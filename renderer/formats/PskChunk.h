@@ -3,8 +3,8 @@
 #define VORN3_RENDERER_FORMATS_PSKCHUNK_H
 
 #include "framework/Common.h"
-#include "framework/File.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/File.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/List.h"
 #include "renderer/formats/PskModel.h"
 

@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
 #include "framework/DemoFile.h"
+#include "framework/decl/DeclManager.h"
 #include "renderer/Material.h"
 #include "renderer/gui/GuiModel.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "renderer/RenderParms.h"
 #include "renderer/ViewDef.h"
 #include "renderer/trisurf/TriSurf.h"

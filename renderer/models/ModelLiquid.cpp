@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
-#include "framework/FileSystem.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Lib.h"
 #include "lib/math/Math.h"
 #include "lib/simd/Simd.h"

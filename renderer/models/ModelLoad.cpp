@@ -6,8 +6,8 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
 #include "framework/DemoFile.h"
+#include "framework/decl/DeclManager.h"
 #include "renderer/Material.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/models/import/AseModel.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "lib/core/Color.h"
 #include "renderer/Alloca16.h"
 #include "renderer/FrameCounters.h"

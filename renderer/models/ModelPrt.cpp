@@ -3,8 +3,8 @@
 #include "renderer/models/ModelPrt.h"
 
 #include "framework/CVarSystem.h"
-#include "framework/DeclManager.h"
-#include "framework/DeclParticle.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/decl/DeclParticle.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderParms.h"
 #include "renderer/ViewDef.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "framework/CVarSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/RenderParms.h"
 #include "renderer/models/ModelBeam.h"

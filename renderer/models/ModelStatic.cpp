@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/geometry/Winding.h"
 #include "lib/math/Math.h"
 #include "renderer/Material.h"

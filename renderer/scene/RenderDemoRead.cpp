@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
 #include "framework/DemoFile.h"
-#include "framework/Session.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/session/Session.h"
 #include "gui/UserInterface.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Lib.h"

@@ -4,9 +4,9 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/DeclSkin.h"
 #include "framework/DemoFile.h"
-#include "framework/Session.h"
+#include "framework/decl/DeclSkin.h"
+#include "framework/session/Session.h"
 #include "lib/core/Lib.h"
 #include "lib/math/JointTransform.h"
 #include "renderer/Material.h"

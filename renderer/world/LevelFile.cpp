@@ -1,6 +1,6 @@
 // Readers of a "proc" level's items: models, shadow models, portals and
 // the area tree, every count checked against what the file holds.
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/core/List.h"
 #include "lib/geometry/Winding.h"
 #include "lib/text/Lexer.h"

@@ -5,7 +5,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/core/Lib.h"
 #include "lib/geometry/Winding.h"
 #include "renderer/BackEndChoice.h"

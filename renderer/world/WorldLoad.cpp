@@ -1,7 +1,7 @@
 // Loading a world from its "proc" file, checking its area tree, and
 // freeing it again.
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Lib.h"
 #include "lib/geometry/Winding.h"
 #include "lib/text/Lexer.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "collision/CollisionModelManagerLocal.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/text/MapFile.h"
 #include "tests/framework/FrameworkTest.h"
 #include "tests/support/CollisionMaps.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "framework/CmdDemoFile.h"
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "framework/FileSystem.h"
 #include "framework/KeyInput.h"
+#include "framework/filesystem/FileSystem.h"
 #include "renderer/ImageManager.h"
 #include "tests/framework/EngineTest.h"
 #include "tests/support/GameTree.h"

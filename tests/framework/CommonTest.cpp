@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "framework/CVarSystem.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "lib/core/Exception.h"
 #include "renderer/RenderSystem.h"
 #include "tests/framework/EngineTest.h"

@@ -4,8 +4,8 @@
 #include "framework/CommonLocal.h"
 #include "framework/ConsoleLocal.h"
 #include "framework/EventLoop.h"
-#include "framework/FileSystem.h"
-#include "framework/Session.h"
+#include "framework/filesystem/FileSystem.h"
+#include "framework/session/Session.h"
 #include "lib/text/CmdArgs.h"
 #include "tests/framework/ConsoleTest.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "framework/KeyInput.h"
 #include "lib/text/CmdArgs.h"
 #include "network/AsyncNetwork.h"

@@ -1,8 +1,8 @@
 #ifndef VORN3_TESTS_FRAMEWORK_CONSOLETEST_H
 #define VORN3_TESTS_FRAMEWORK_CONSOLETEST_H
 
-#include "framework/DeclManager.h"
-#include "framework/FileSystem.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/filesystem/FileSystem.h"
 #include "renderer/RenderSystem.h"
 #include "tests/framework/InputTest.h"
 #include "tests/support/MemoryFileSystem.h"

@@ -7,7 +7,7 @@
 #include "lib/core/Exception.h"
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
-#include "tests/framework/CompressorTestData.h"
+#include "tests/framework/compressor/CompressorTestData.h"
 #include "tests/support/DeclaredVariables.h"
 #include "tests/support/RecordingCommon.h"
 

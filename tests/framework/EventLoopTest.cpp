@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "framework/EventLoop.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "framework/KeyInput.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "lib/core/Heap.h"
 #include "tests/support/GameTree.h"
 #include "tests/framework/EngineTest.h"

@@ -8,7 +8,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "network/AsyncNetwork.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/QuietSession.h"

@@ -1,8 +1,8 @@
 #include <string>
 
 #include "framework/CommonLocal.h"
-#include "framework/FileSystem.h"
 #include "framework/KeyInput.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/text/LangDict.h"
 #include "tests/framework/EngineTest.h"
 #include "tests/support/MemoryFileSystem.h"

@@ -1,8 +1,8 @@
 #include <string>
 
 #include "framework/CommonLocal.h"
-#include "framework/FileSystem.h"
-#include "framework/Session.h"
+#include "framework/filesystem/FileSystem.h"
+#include "framework/session/Session.h"
 #include "tests/framework/EngineTest.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/QuietSession.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "framework/Compressor.h"
+#include "framework/compressor/Compressor.h"
 
 // The compressor kinds the fuzz targets decompress, by the name each target
 // is built for, and the file they read from.

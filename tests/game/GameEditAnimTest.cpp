@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 
-#include "framework/DeclAF.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclAF.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameEdit.h"
 #include "game/anim/Anim.h"
 #include "game/anim/AnimManager.h"

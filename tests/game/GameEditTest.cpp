@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameEdit.h"
 #include "game/GameLocal.h"
 #include "game/anim/AnimManager.h"

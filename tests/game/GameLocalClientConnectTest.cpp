@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "lib/core/BitMsg.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/CmdSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "game/script/Script_Thread.h"

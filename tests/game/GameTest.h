@@ -7,7 +7,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/anim/AnimManager.h"
 #include "game/framework/Class.h"

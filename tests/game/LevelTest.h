@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "tests/game/LevelSession.h"

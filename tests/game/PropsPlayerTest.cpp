@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/ai/AI_Hurler.h"
 #include "game/entities/Moveable.h"

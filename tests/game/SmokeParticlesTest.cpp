@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/DeclParticle.h"
+#include "framework/decl/DeclParticle.h"
 #include "game/GameLocal.h"
 #include "game/SmokeParticles.h"
 #include "lib/core/Exception.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "lib/core/Dict.h"
 #include "tests/gui/GuiTest.h"
 

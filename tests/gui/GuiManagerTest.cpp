@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/CmdSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "tests/gui/GuiTest.h"
 
 namespace {

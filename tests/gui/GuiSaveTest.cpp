@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "game/framework/SaveGame.h"
 #include "gui/SimpleWindow.h"
 #include "tests/gui/GuiSaveBytes.h"

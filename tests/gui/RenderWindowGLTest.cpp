@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "framework/CVarSystem.h"
-#include "framework/DeclManager.h"
-#include "framework/Session.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/session/Session.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/GameEdit.h"
 #include "gui/UserInterfaceLocal.h"

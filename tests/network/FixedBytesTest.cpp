@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "network/AsyncNetwork.h"
 #include "network/PakChecksums.h"
 #include "tests/network/ChannelPair.h"

@@ -9,7 +9,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/Game.h"
 #include "network/AsyncNetwork.h"
 #include "tests/support/DeclaredVariables.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/CVarSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "platform/Threads.h"
 #include "renderer/Cinematic.h"
 #include "renderer/CinematicLocal.h"

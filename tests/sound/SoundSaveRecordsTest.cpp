@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "sound/SoundSaveRecords.h"
 #include "tests/support/RecordingCommon.h"
 

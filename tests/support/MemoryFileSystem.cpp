@@ -5,7 +5,7 @@
 #include <cstring>
 #include <set>
 
-#include "framework/DownloadJob.h"
+#include "framework/filesystem/DownloadJob.h"
 #include "lib/core/Lib.h"
 
 namespace {

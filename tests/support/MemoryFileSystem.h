@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Dict.h"
 
 // A file over bytes in memory. Reads stop at the end of the bytes; writes

@@ -2,7 +2,7 @@
 #ifndef VORN3_TESTS_SUPPORT_QUIETSESSION_H
 #define VORN3_TESTS_SUPPORT_QUIETSESSION_H
 
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 
 // A session that does nothing; tests derive from it to watch or steer one
 // operation.

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "lib/text/LangDict.h"
 
 namespace {

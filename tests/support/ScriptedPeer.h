@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "network/AsyncNetwork.h"
 #include "tests/support/MemoryPort.h"
 #include "tests/support/MsgBuffer.h"

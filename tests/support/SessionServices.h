@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/DemoFile.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "tests/support/NullRenderWorld.h"
 #include "tests/support/NullSound.h"
 #include "tests/support/RecordingRenderSystem.h"

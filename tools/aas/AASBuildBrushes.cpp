@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/aas/AASFile.h"
 #include "lib/text/MapBrush.h"
 #include "lib/text/MapEntity.h"

@@ -3,7 +3,7 @@
 #include "tools/aas/AasCompiler.h"
 
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "game/GameEdit.h"
 #include "game/aas/AASFile.h"
 #include "lib/core/Dict.h"

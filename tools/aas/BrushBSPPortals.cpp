@@ -2,8 +2,8 @@
 // entities, the outside removal and the leak file.
 
 #include "framework/Common.h"
-#include "framework/File.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/File.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/text/MapFile.h"
 #include "tools/aas/Brush.h"
 #include "tools/aas/BrushBSP.h"

@@ -5,8 +5,8 @@
 #include <cstdarg>
 
 #include "framework/Common.h"
-#include "framework/File.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/File.h"
+#include "framework/filesystem/FileSystem.h"
 #include "platform/Sys.h"
 #include "tools/aas/Brush.h"
 #include "tools/aas/BrushList.h"

@@ -5,8 +5,8 @@
 
 #include "framework/Common.h"
 #include "lib/core/Lib.h"
-#include "framework/File.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/File.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Heap.h"
 #include "tools/dmap/Dmap.h"
 

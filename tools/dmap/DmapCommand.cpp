@@ -8,7 +8,7 @@
 #include "collision/CollisionModelManager.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Lib.h"
 #include "lib/core/Str.h"
 #include "lib/text/MapFile.h"

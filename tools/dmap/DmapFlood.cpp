@@ -1,7 +1,7 @@
 // Flooding the tree: from the entities to the outside, filling what no
 // entity reaches, and the areas between the area portals.
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/core/Lib.h"
 #include "lib/text/MapEntity.h"
 #include "renderer/Material.h"

@@ -4,7 +4,7 @@
 
 #include "framework/Common.h"
 #include "lib/core/Lib.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Str.h"
 #include "lib/text/MapEntity.h"
 #include "tools/dmap/Dmap.h"

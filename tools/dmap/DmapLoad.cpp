@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameEdit.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Lib.h"

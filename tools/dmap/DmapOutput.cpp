@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "framework/Common.h"
-#include "framework/File.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/File.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Lib.h"
 #include "lib/text/MapEntity.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "framework/Common.h"
-#include "framework/File.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/File.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Lib.h"
 #include "lib/core/SafePath.h"
 #include "tools/roq/RoqEncoder.h"

@@ -4,7 +4,7 @@
 #include "tools/roq/RoqEncoder.h"
 
 #include "framework/Common.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "lib/core/Lib.h"
 #include "platform/Sys.h"
 

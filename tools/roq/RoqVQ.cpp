@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/Common.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "lib/core/Lib.h"
 #include "lib/math/Math.h"
 #include "platform/Sys.h"

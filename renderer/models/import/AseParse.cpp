@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Str.h"
 #include "lib/math/Math.h"

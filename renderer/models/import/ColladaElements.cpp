@@ -8,7 +8,7 @@
 #include <string>
 
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/math/Math.h"
 #include "renderer/models/import/ColladaParser.h"
 

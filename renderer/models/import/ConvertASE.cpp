@@ -1,5 +1,5 @@
 // An ASCII scene export's objects turned into model surfaces.
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/math/Math.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/models/import/AseModel.h"

@@ -1,6 +1,6 @@
 // A Collada scene's nodes turned into model surfaces, each placed by its
 // transform and named for its material.
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/math/Math.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/models/import/ColladaParser.h"

@@ -1,6 +1,6 @@
 // A LightWave object's polygons turned into model surfaces.
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/math/Math.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/models/import/ImportSurfaces.h"

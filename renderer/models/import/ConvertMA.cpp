@@ -1,5 +1,5 @@
 // A Maya ASCII scene's meshes turned into model surfaces.
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/models/import/ImportSurfaces.h"
 #include "renderer/models/import/MayaModel.h"

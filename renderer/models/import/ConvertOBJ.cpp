@@ -1,5 +1,5 @@
 // An OBJ file's objects turned into model surfaces.
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/models/import/ImportSurfaces.h"
 #include "renderer/models/import/ObjModel.h"

@@ -1,7 +1,7 @@
 // The triangle corners of the skeletal formats turned into model surfaces.
 #include "renderer/models/import/CornerParts.h"
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "renderer/models/ModelStatic.h"
 
 void importCorners_t::Start(int numCorners, bool withNormals) {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 
 // A model file read whole through the file system, zero-terminated, and
 // released when its reader is done, also when an error leaves it.

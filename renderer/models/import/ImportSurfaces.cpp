@@ -7,7 +7,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/simd/Simd.h"
 #include "renderer/Material.h"
 #include "renderer/models/ModelStatic.h"

@@ -1,7 +1,7 @@
 // The typed reads of an IQM model's vertex arrays.
 #include <cmath>
 
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "renderer/formats/FormatReads.h"
 #include "renderer/formats/IqmModel.h"
 

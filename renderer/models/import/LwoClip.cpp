@@ -1,7 +1,7 @@
 // LightWave image clips and their filters.
 #include <memory>
 
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "lib/core/Heap.h"
 #include "renderer/models/import/LwoObject.h"
 #include "renderer/models/import/LwoSubChunks.h"

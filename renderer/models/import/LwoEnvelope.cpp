@@ -2,7 +2,7 @@
 #include <cmath>
 #include <memory>
 
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "lib/core/Heap.h"
 #include "renderer/models/import/LwoObject.h"
 #include "renderer/models/import/LwoSubChunks.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Heap.h"
 #include "renderer/models/import/LwoObject.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "lib/core/Heap.h"
 #include "renderer/models/import/LwoObject.h"
 #include "renderer/models/import/LwoSubChunks.h"

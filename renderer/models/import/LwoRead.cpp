@@ -1,7 +1,7 @@
 // Counted big-endian reads from a LightWave file and from chunk buffers.
 #include <cstring>
 
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "lib/core/Heap.h"
 #include "renderer/models/import/LwoObject.h"
 

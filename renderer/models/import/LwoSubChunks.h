@@ -2,7 +2,7 @@
 #ifndef VORN3_RENDERER_MODELS_IMPORT_LWOSUBCHUNKS_H
 #define VORN3_RENDERER_MODELS_IMPORT_LWOSUBCHUNKS_H
 
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "renderer/models/import/LwoObject.h"
 
 // The sub-chunks (a four-character identifier, a 16-bit size, the data padded

@@ -1,7 +1,7 @@
 // LightWave surfaces: their channels, values and texture layers.
 #include <memory>
 
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "lib/core/Heap.h"
 #include "renderer/models/import/LwoObject.h"
 #include "renderer/models/import/LwoSubChunks.h"

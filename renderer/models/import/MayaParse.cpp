@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Exception.h"
 #include "lib/core/Heap.h"
 #include "lib/math/Math.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/DeclManager.h"
-#include "framework/FileSystem.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/core/Swap.h"
 #include "lib/math/Math.h"
 #include "renderer/ImageFiles.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "lib/text/Lexer.h"
 #include "renderer/models/ModelStatic.h"
 #include "renderer/models/import/ImportFile.h"

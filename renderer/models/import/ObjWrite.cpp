@@ -1,6 +1,6 @@
 // Writing a model as an OBJ file.
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "renderer/models/import/ObjModel.h"
 
 namespace {

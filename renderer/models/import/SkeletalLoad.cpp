@@ -1,6 +1,6 @@
 // Loading static models from the skeletal formats: IQM, PSK, SMD, md5mesh
 // and glTF.
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "renderer/formats/GltfModel.h"
 #include "renderer/formats/IqmModel.h"
 #include "renderer/formats/Md5MeshFile.h"

@@ -2,8 +2,8 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
-#include "framework/DeclAF.h"
-#include "framework/FileSystem.h"
+#include "framework/decl/DeclAF.h"
+#include "framework/filesystem/FileSystem.h"
 #include "game/GameLocal.h"
 #include "game/entities/AF.h"
 #include "lib/core/Exception.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "framework/CmdDemoFile.h"
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "lib/core/Exception.h"
 #include "tests/fuzz/engine/FuzzedEngine.h"
 #include "tests/support/RecordingCommon.h"

@@ -5,7 +5,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/TypeInfo.h"
 #include "renderer/ModelManager.h"

@@ -6,7 +6,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "lib/core/Exception.h"
 #include "lib/core/Lib.h"
 #include "network/AsyncNetwork.h"

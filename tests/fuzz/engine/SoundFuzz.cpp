@@ -9,7 +9,7 @@
 
 #include "framework/Common.h"
 #include "framework/DemoFile.h"
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "tests/fuzz/engine/SoundFuzzHarness.h"
 #include "tests/support/RecordingCommon.h"
 

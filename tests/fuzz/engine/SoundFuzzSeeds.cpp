@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "framework/DeclManager.h"
 #include "framework/DemoFile.h"
-#include "framework/File.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/filesystem/File.h"
 #include "tests/fuzz/engine/SoundFuzzHarness.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/aas/AASFile.h"
 #include "lib/core/Exception.h"
 #include "lib/text/Lexer.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/anim/AnimManager.h"
 #include "game/framework/Class.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "game/anim/DeclModelDef.h"
 #include "tests/support/Md5AnimWriter.h"
 #include "tests/support/Md5MeshWriter.h"

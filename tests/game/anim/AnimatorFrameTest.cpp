@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "framework/CVarSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/anim/Animator.h"
 #include "game/entities/Entity.h"
 #include "lib/math/Angles.h"

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/DeclEntityDef.h"
+#include "framework/decl/DeclEntityDef.h"
 #include "game/anim/Anim.h"
 #include "renderer/ModelManager.h"
 #include "renderer/models/Model.h"

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/framework/GameCVars.h"
 #include "game/physics/ClipModel.h"
 #include "lib/core/Exception.h"

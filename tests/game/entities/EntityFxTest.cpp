@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/DeclFX.h"
+#include "framework/decl/DeclFX.h"
 #include "game/GameLocal.h"
 #include "game/entities/EntityFx.h"
 #include "game/entities/Player.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/framework/SaveGame.h"
 #include "game/script/Script_Thread.h"

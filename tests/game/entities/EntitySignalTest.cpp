@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/physics/ClipModel.h"
 #include "game/script/Script_Thread.h"

@@ -1,7 +1,7 @@
 #include "tests/game/entities/EntityTest.h"
 
-#include "framework/DeclManager.h"
-#include "framework/File.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/filesystem/File.h"
 #include "game/GameLocal.h"
 #include "lib/core/BitMsg.h"
 #include "game/anim/DeclModelDef.h"

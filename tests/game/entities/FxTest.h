@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/anim/DeclModelDef.h"
 #include "tests/game/entities/EntityTest.h"

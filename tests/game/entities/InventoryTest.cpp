@@ -1,6 +1,6 @@
 #include <string>
 
-#include "framework/DeclPDA.h"
+#include "framework/decl/DeclPDA.h"
 #include "game/GameLocal.h"
 #include "game/entities/Inventory.h"
 #include "lib/core/Exception.h"

@@ -1,4 +1,4 @@
-#include "framework/DeclSkin.h"
+#include "framework/decl/DeclSkin.h"
 #include "game/GameLocal.h"
 #include "game/entities/Item.h"
 #include "game/entities/StoryItems.h"

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "framework/DeclEntityDef.h"
+#include "framework/decl/DeclEntityDef.h"
 #include "game/GameLocal.h"
 #include "game/entities/PlayerStart.h"
 #include "tests/game/entities/PlayerLevelTest.h"

@@ -1,6 +1,6 @@
 #include "tests/game/entities/PlayerStoryTest.h"
 
-#include "framework/DeclPDA.h"
+#include "framework/decl/DeclPDA.h"
 #include "game/GameLocal.h"
 #include "gui/UserInterface.h"
 

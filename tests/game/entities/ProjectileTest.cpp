@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "collision/CollisionModelManager.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/Debris.h"
 #include "game/entities/Projectile.h"

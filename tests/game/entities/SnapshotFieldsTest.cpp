@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/entities/EntityFx.h"
 #include "game/entities/Light.h"

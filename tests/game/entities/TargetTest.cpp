@@ -1,4 +1,4 @@
-#include "framework/DeclPDA.h"
+#include "framework/decl/DeclPDA.h"
 #include "game/GameLocal.h"
 #include "game/entities/Door.h"
 #include "game/entities/Player.h"

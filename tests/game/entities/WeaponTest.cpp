@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "collision/CollisionModelManager.h"
-#include "framework/DeclManager.h"
-#include "framework/DeclSkin.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/decl/DeclSkin.h"
 #include "game/GameLocal.h"
 #include "lib/core/BitMsg.h"
 #include "game/entities/Debris.h"

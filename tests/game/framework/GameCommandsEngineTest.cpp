@@ -4,7 +4,7 @@
 
 #include "framework/CmdSystem.h"
 #include "framework/CommonLocal.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "game/GameLocal.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/GameCommands.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "collision/CollisionModel.h"
-#include "framework/DeclManager.h"
 #include "framework/UsercmdGen.h"
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
 #include "game/anim/DeclModelDef.h"
 #include "game/entities/Entity.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "gui/arcade/BOBrick.h"
 #include "gui/arcade/BOEntity.h"
 #include "gui/arcade/GameBearShootWindow.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "gui/arcade/BOBrick.h"
 #include "gui/arcade/BOEntity.h"
 #include "gui/arcade/BSEntity.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "framework/CVarSystem.h"
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "gui/arcade/BSEntity.h"
 #include "gui/arcade/GameBearShootWindow.h"
 #include "renderer/Material.h"

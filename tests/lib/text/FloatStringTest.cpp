@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingCommon.h"
 

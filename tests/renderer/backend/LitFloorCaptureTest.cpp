@@ -12,9 +12,9 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
-#include "framework/DeclManager.h"
-#include "framework/FileSystem.h"
-#include "framework/Session.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/filesystem/FileSystem.h"
+#include "framework/session/Session.h"
 #include "renderer/GLConfig.h"
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "framework/DeclTable.h"
+#include "framework/decl/DeclTable.h"
 #include "renderer/FrameData.h"
 #include "renderer/ViewDef.h"
 #include "renderer/deform/Deform.h"

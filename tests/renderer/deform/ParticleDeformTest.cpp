@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "framework/CVarSystem.h"
-#include "framework/DeclManager.h"
-#include "framework/DeclParticle.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/decl/DeclParticle.h"
 #include "renderer/FrameData.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/ViewDef.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/DeclParticle.h"
+#include "framework/decl/DeclParticle.h"
 #include "renderer/RenderParms.h"
 #include "renderer/deform/ParticleEmit.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "framework/CVarSystem.h"
-#include "framework/DeclManager.h"
-#include "framework/DeclSkin.h"
 #include "framework/DemoFile.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/decl/DeclSkin.h"
 #include "lib/math/JointTransform.h"
 #include "renderer/Material.h"
 #include "renderer/ModelManager.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "renderer/formats/ConvertCommands.h"
-#include "tests/framework/DeclTest.h"
+#include "tests/framework/decl/DeclTest.h"
 #include "tests/support/SkeletalWriters.h"
 
 // The converters' commands registered over the figure's fixtures, the

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/DeclEntityDef.h"
+#include "framework/decl/DeclEntityDef.h"
 #include "renderer/formats/GltfModel.h"
 #include "renderer/formats/GltfToMd5.h"
 #include "renderer/formats/IqmModel.h"

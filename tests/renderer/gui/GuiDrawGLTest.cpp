@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/CVarSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "platform/GLimp.h"
 #include "renderer/GLConfig.h"
 #include "renderer/ImageManager.h"

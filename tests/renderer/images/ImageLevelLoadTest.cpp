@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/CVarSystem.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "platform/GLimp.h"
 #include "renderer/GLConfig.h"
 #include "renderer/GLDefs.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/text/Lexer.h"
 #include "renderer/ImageProgram.h"
 #include "renderer/RenderMemory.h"

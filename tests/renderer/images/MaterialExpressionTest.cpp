@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/text/Lexer.h"
 #include "renderer/MaterialExpression.h"
 #include "renderer/RenderWorld.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/Common.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "lib/text/CmdArgs.h"
 #include "renderer/Cinematic.h"
 #include "renderer/GLDefs.h"

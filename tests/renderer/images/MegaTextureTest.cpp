@@ -9,7 +9,7 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "lib/text/CmdArgs.h"
 #include "renderer/GLDefs.h"
 #include "renderer/MegaTexture.h"

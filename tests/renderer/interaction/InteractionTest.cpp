@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/text/CmdArgs.h"
 #include "renderer/GLConfig.h"
 #include "renderer/ImageManager.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "renderer/Material.h"
-#include "tests/framework/DeclTest.h"
+#include "tests/framework/decl/DeclTest.h"
 
 // Materials parsed from one file the test writes, with the declaration
 // manager and the image manager started over it and the material and image

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/CVarSystem.h"
-#include "framework/DeclManager.h"
-#include "framework/DeclSkin.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/decl/DeclSkin.h"
 #include "renderer/RemapMaterial.h"
 #include "renderer/RenderCVars.h"
 #include "renderer/frontend/RenderSystemLocal.h"

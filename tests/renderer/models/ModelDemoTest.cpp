@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "framework/DeclManager.h"
 #include "framework/DemoFile.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/core/Exception.h"
 #include "renderer/Material.h"
 #include "renderer/models/ModelStatic.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/core/Exception.h"
 #include "renderer/models/ModelOverlay.h"
 #include "renderer/models/ModelStatic.h"

@@ -8,8 +8,8 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
-#include "framework/DeclManager.h"
-#include "framework/Session.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/session/Session.h"
 #include "renderer/ModelManager.h"
 #include "renderer/models/Model.h"
 #include "tests/support/MemoryFileSystem.h"

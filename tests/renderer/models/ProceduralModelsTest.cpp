@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "framework/DeclParticle.h"
+#include "framework/decl/DeclParticle.h"
 #include "renderer/RenderParms.h"
 #include "renderer/ViewDef.h"
 #include "renderer/models/ModelPrt.h"

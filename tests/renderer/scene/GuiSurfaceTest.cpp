@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/CVarSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/Game.h"
 #include "renderer/FrameCounters.h"
 #include "renderer/ViewDef.h"

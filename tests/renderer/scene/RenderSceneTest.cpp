@@ -2,7 +2,7 @@
 #include <string>
 
 #include "framework/CVarSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "renderer/FrameData.h"
 #include "renderer/ViewDef.h"
 #include "renderer/frontend/RenderCommands.h"

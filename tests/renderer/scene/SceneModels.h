@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/math/Vector.h"
 #include "renderer/ModelManager.h"
 #include "renderer/RenderParms.h"

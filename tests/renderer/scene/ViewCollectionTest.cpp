@@ -2,7 +2,7 @@
 #include <string>
 
 #include "framework/CVarSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "renderer/FrameCounters.h"
 #include "renderer/RenderLightLocal.h"
 #include "renderer/ViewDef.h"

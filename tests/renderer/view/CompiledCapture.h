@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/CVarSystem.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "platform/Threads.h"
 #include "renderer/RenderWorld.h"
 #include "tests/renderer/view/LevelCapture.h"

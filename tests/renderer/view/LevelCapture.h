@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/CVarSystem.h"
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "renderer/GLConfig.h"
 #include "renderer/ModelManager.h"
 #include "renderer/RenderSystem.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/CVarSystem.h"
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/core/Str.h"
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"

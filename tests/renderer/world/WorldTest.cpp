@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/core/Exception.h"
 #include "lib/core/Str.h"
 #include "renderer/ModelManager.h"

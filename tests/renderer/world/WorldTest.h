@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "framework/Session.h"
+#include "framework/session/Session.h"
 #include "renderer/world/RenderWorldLocal.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/QuietSession.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "framework/Common.h"
-#include "framework/FileSystem.h"
+#include "framework/filesystem/FileSystem.h"
 #include "sound/SoundCVars.h"
 #include "sound/SoundWorldLocal.h"
 #include "tests/sound/system/SoundSystemTest.h"

@@ -8,7 +8,7 @@
 #include <AL/alext.h>
 
 #include "sound/SoundSystemLocal.h"
-#include "tests/framework/DeclTest.h"
+#include "tests/framework/decl/DeclTest.h"
 
 // The sound system started over the declarations of the test's files: on
 // the library's null device, or on its loopback device that the test renders.

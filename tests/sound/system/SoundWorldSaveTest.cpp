@@ -6,7 +6,7 @@
 
 #include "framework/Common.h"
 #include "framework/DemoFile.h"
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "sound/SoundCache.h"
 #include "sound/SoundShader.h"
 #include "sound/SoundWorldLocal.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "game/aas/AASFile.h"
 #include "lib/core/Exception.h"
 #include "lib/text/MapEntity.h"

@@ -2,7 +2,7 @@
 #ifndef VORN3_TESTS_TOOLS_DMAP_DMAPMAPTEST_H
 #define VORN3_TESTS_TOOLS_DMAP_DMAPMAPTEST_H
 
-#include "framework/DeclManager.h"
+#include "framework/decl/DeclManager.h"
 #include "lib/text/MapEntity.h"
 #include "lib/text/MapFile.h"
 #include "renderer/ImageManager.h"

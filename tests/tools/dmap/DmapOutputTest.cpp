@@ -1,7 +1,7 @@
 // The map compiler's level file: numbers, shared vertices, areas, portals and nodes.
 #include <string>
 
-#include "framework/File.h"
+#include "framework/filesystem/File.h"
 #include "lib/core/Exception.h"
 #include "renderer/trisurf/TriSurf.h"
 

@@ -1,0 +1,112 @@
+// Files on disk.
+#include <cstring>
+
+#include "framework/Common.h"
+#include "framework/filesystem/File.h"
+#include "framework/filesystem/FileSystem.h"
+#include "platform/Files.h"
+
+axFile_Permanent::axFile_Permanent()
+	: name("invalid"), modeBits(0), length(0), handle(nullptr), syncWrites(false) {}
+
+axFile_Permanent::~axFile_Permanent() {
+	if (handle) {
+		std::fclose(handle);
+	}
+}
+
+int axFile_Permanent::Read(void *buffer, int len) {
+	if (!(modeBits & FS_MODE_READ)) {
+		common->FatalError("axFile_Permanent::Read: %s not opened in read mode", name.Text());
+	}
+	if (!handle || len <= 0) {
+		return 0;
+	}
+	char *out = static_cast<char *>(buffer);
+	int remaining = len;
+	bool triedOnce = false;
+	while (remaining) {
+		const size_t got = std::fread(out, 1, remaining, handle);
+		if (got == 0) {
+			// One empty read is a hiccup; a second is the end of the file.
+			if (triedOnce) {
+				fileSystem->AddToReadCount(len - remaining);
+				return len - remaining;
+			}
+			triedOnce = true;
+			continue;
+		}
+		remaining -= static_cast<int>(got);
+		out += got;
+	}
+	fileSystem->AddToReadCount(len);
+	return len;
+}
+
+int axFile_Permanent::Write(const void *buffer, int len) {
+	if (!(modeBits & FS_MODE_WRITE)) {
+		common->FatalError("axFile_Permanent::Write: %s not opened in write mode", name.Text());
+	}
+	if (!handle) {
+		return 0;
+	}
+	const char *in = static_cast<const char *>(buffer);
+	int remaining = len > 0 ? len : 0;
+	bool triedOnce = false;
+	while (remaining) {
+		const size_t written = std::fwrite(in, 1, remaining, handle);
+		if (written == 0) {
+			if (triedOnce) {
+				common->Printf("axFile_Permanent::Write: 0 bytes written to %s\n", name.Text());
+				return 0;
+			}
+			triedOnce = true;
+			continue;
+		}
+		remaining -= static_cast<int>(written);
+		in += written;
+		length += static_cast<int>(written);
+	}
+	if (syncWrites) {
+		std::fflush(handle);
+	}
+	return len;
+}
+
+int32_t axFile_Permanent::Timestamp() const {
+	return handle ? Sys_FileTimeStamp(handle) : -1;
+}
+
+int axFile_Permanent::Tell() const {
+	return handle ? static_cast<int>(std::ftell(handle)) : 0;
+}
+
+void axFile_Permanent::ForceFlush() {
+	if (handle) {
+		std::setvbuf(handle, nullptr, _IONBF, 0);
+	}
+}
+
+void axFile_Permanent::Flush() {
+	if (handle) {
+		std::fflush(handle);
+	}
+}
+
+int axFile_Permanent::Seek(long offset, fsSeekOrigin_t origin) {
+	int whence = SEEK_SET;
+	switch (origin) {
+	case FS_FROM_CURRENT:
+		whence = SEEK_CUR;
+		break;
+	case FS_FROM_END:
+		whence = SEEK_END;
+		break;
+	case FS_FROM_START:
+		whence = SEEK_SET;
+		break;
+	default:
+		common->FatalError("axFile_Permanent::Seek: bad origin for %s\n", name.Text());
+	}
+	return handle ? std::fseek(handle, offset, whence) : -1;
+}

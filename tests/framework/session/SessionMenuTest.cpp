@@ -1,0 +1,232 @@
+#include "tests/framework/session/SessionTest.h"
+
+#include "framework/CVarSystem.h"
+#include "framework/KeyInput.h"
+#include "game/GameLocal.h"
+#include "platform/Sys.h"
+#include "tests/support/ShippedData.h"
+
+namespace {
+
+// The session's main menu and restart menu, each GUI a desktop whose named
+// events leave a mark in its state.
+class SessionMenuTest : public SessionTest {
+protected:
+	void SetUp() override {
+		const char *marks = "windowDef Desktop { rect 0, 0, 640, 480 menugui 1 "
+							"onNamedEvent saveGameOverwrite { set \"gui::asked\" \"overwrite\" ; } "
+							"onNamedEvent autosaveOverwriteError { set \"gui::asked\" \"autosave\" ; } }";
+		refusing.AddFile("guis/mainmenu.gui", marks);
+		refusing.AddFile("guis/restart.gui", marks);
+		// The boxes' texts are the shipped language's.
+		refusing.AddFile("strings/english.lang", ShippedSourceFile("strings/english.lang"));
+		SessionTest::SetUp();
+		commonLocal.LoadLanguageDict();
+	}
+	void TearDown() override {
+		// The tests after these run with no texts, as before.
+		refusing.AddFile("strings/english.lang", "{\n}\n");
+		commonLocal.LoadLanguageDict();
+		SessionTest::TearDown();
+	}
+	// The main menu in front, its command list run.
+	void Menu(const char *commands) {
+		if (sessLocal.activeGui != sessLocal.mainMenuGui) {
+			sessLocal.SetGUI(sessLocal.mainMenuGui, nullptr);
+		}
+		sessLocal.HandleMainMenuCommands(commands);
+	}
+	std::string State(const char *key) const {
+		return sessLocal.activeGui ? sessLocal.activeGui->GetStateString(key, "<none>") : "<no gui>";
+	}
+	// A save of the room by the name, its files dated at the time stamp.
+	void SaveAt(const char *name, int32_t stamp) {
+		Run(axStr::FormatRotating("saveGame %s", name));
+		axStr clean = name;
+		axSessionLocal::CleanSaveName(clean);
+		for (const char *extension : {".save", ".txt"}) {
+			const std::string path = std::string("savegames/") + clean.Text() + extension;
+			refusing.AddFile(path, SaveBytes(path.c_str()), stamp);
+		}
+	}
+	std::vector<std::string> &MenuSounds() {
+		return static_cast<axPausingSoundWorld *>(sessLocal.menuSoundWorld)->played;
+	}
+	std::vector<std::string> &GameSounds() {
+		return static_cast<axPausingSoundWorld *>(sessLocal.soundWorld)->played;
+	}
+};
+
+TEST_F(SessionMenuTest, TheLoadListIsNewestFirstAndEmptyWithoutSaves) {
+	Menu("");
+	EXPECT_EQ(State("loadgame_item_0"), "<none>");
+	EXPECT_EQ(State("loadgame_sel_0"), "-1");
+	EXPECT_EQ(State("loadgame_shot"), "guis/assets/blankLevelShot");
+
+	Run("map room");
+	const int32_t monday = 1710158400;
+	SaveAt("older", monday);
+	SaveAt("newer", monday + 3600);
+	Menu("");
+	EXPECT_EQ(State("loadgame_item_0"), std::string("newer\t") + Sys_TimeStampToStr(monday + 3600));
+	EXPECT_EQ(State("loadgame_item_1"), std::string("older\t") + Sys_TimeStampToStr(monday));
+	EXPECT_EQ(State("loadgame_item_2"), "<none>");
+	ASSERT_EQ(sessLocal.saveGameList.Num(), 2);
+
+	// The details of the one selected; a selection outside the list does nothing.
+	sessLocal.activeGui->SetStateString("loadgame_sel_0", "1");
+	Menu("updateSaveGameInfo");
+	EXPECT_EQ(State("saveGameName"), "older");
+	EXPECT_EQ(State("saveGameDescription"), "room");
+	EXPECT_EQ(State("loadgame_shot"), "savegames/older.tga");
+	const std::string stamp = Sys_TimeStampToStr(monday);
+	EXPECT_EQ(State("saveGameDate") + "\t" + State("saveGameTime"), stamp);
+	sessLocal.activeGui->SetStateString("loadgame_sel_0", "7");
+	Menu("updateSaveGameInfo deleteGame loadGame");
+	EXPECT_EQ(State("saveGameName"), "older");
+	EXPECT_EQ(sessLocal.saveGameList.Num(), 2);
+
+	// Deleting takes the three files and rebuilds the list.
+	sessLocal.activeGui->SetStateString("loadgame_sel_0", "0");
+	Menu("deleteGame");
+	EXPECT_EQ(SaveBytes("savegames/newer.save"), "<none>");
+	EXPECT_EQ(SaveBytes("savegames/newer.txt"), "<none>");
+	EXPECT_EQ(SaveBytes("savegames/newer.tga"), "<none>");
+	EXPECT_TRUE(SaveBytes("savegames/older.save") != "<none>");
+	EXPECT_EQ(State("loadgame_item_0"), std::string("older\t") + Sys_TimeStampToStr(monday));
+	EXPECT_EQ(State("loadgame_item_1"), "<none>");
+	EXPECT_EQ(State("loadgame_sel_0"), "-1");
+}
+
+TEST_F(SessionMenuTest, SavingFromTheMenuAsksBeforeItOverwrites) {
+	Run("map room");
+	Menu("");
+	sessLocal.activeGui->SetStateString("saveGameName", "mine");
+	Menu("saveGame");
+	const std::string first = SaveBytes("savegames/mine.save");
+	ASSERT_NE(first, "<none>");
+	EXPECT_EQ(State("loadgame_item_0").compare(0, 5, "mine\t"), 0);
+	FrameAt(9);
+	// "0" checks as the word alone does; "1" overwrites at once.
+	for (const char *command : {"saveGame", "saveGame 0"}) {
+		sessLocal.activeGui->SetStateString("asked", "");
+		Menu(command);
+		EXPECT_EQ(State("asked"), "overwrite") << command;
+		EXPECT_TRUE(SaveBytes("savegames/mine.save") == first) << command;
+	}
+	gameLocal.killTotal = 77;
+	Menu("saveGame 1");
+	EXPECT_FALSE(SaveBytes("savegames/mine.save") == first);
+
+	// An autosave is never overwritten, typed by its own name or not.
+	ASSERT_TRUE(sessLocal.SaveGame(axSessionLocal::AutosaveName("room").Text(), true));
+	sessLocal.activeGui->SetStateString("saveGameName", axSessionLocal::AutosaveName("room").Text());
+	Menu("saveGame");
+	EXPECT_EQ(State("asked"), "autosave");
+
+	// A name that would leave the save folder is scrubbed into one inside it.
+	for (const char *name : {"../../outside", "c:\\outside", "a/b/outside"}) {
+		sessLocal.activeGui->SetStateString("saveGameName", name);
+		Menu("saveGame");
+	}
+	EXPECT_EQ(SaveBytes("outside.save"), "<none>");
+	EXPECT_EQ(SaveBytes("../outside.save"), "<none>");
+	EXPECT_TRUE(SaveBytes("savegames/______outside.save") != "<none>") << "______outside";
+	EXPECT_TRUE(SaveBytes("savegames/c__outside.save") != "<none>") << "c__outside";
+	EXPECT_TRUE(SaveBytes("savegames/a_b_outside.save") != "<none>") << "a_b_outside";
+	// Nothing typed, nothing saved.
+	sessLocal.activeGui->SetStateString("saveGameName", "");
+	const int saves = sessLocal.saveGameList.Num();
+	Menu("saveGame");
+	EXPECT_EQ(sessLocal.saveGameList.Num(), saves);
+}
+
+TEST_F(SessionMenuTest, RestartLoadsTheAutosaveOrStartsTheLevelAfresh) {
+	Run("map room");
+	ASSERT_TRUE(sessLocal.mapRunning);
+	FrameAt(20);
+	// No autosave: the level starts again.
+	sessLocal.SetGUI(sessLocal.restartMenuGui, nullptr);
+	RestartClock();
+	const std::string printed = Captured([] { sessLocal.HandleRestartMenuCommands("restart"); });
+	EXPECT_NE(printed.find("Couldn't open savegame file"), std::string::npos) << printed;
+	EXPECT_NE(printed.find("Map: room\n"), std::string::npos) << printed;
+	EXPECT_TRUE(sessLocal.mapRunning);
+	EXPECT_EQ(gameLocal.framenum, 10);
+
+	// With one it comes back as it was saved.
+	FrameAt(5);
+	const int savedTime = gameLocal.time;
+	ASSERT_TRUE(sessLocal.SaveGame(axSessionLocal::AutosaveName("room").Text(), true));
+	FrameAt(30);
+	RestartClock();
+	sessLocal.SetGUI(sessLocal.restartMenuGui, nullptr);
+	sessLocal.HandleRestartMenuCommands("restart");
+	EXPECT_EQ(gameLocal.time, savedTime);
+
+	// Its sounds play in the game's world, not the menu's.
+	sessLocal.SetGUI(sessLocal.restartMenuGui, nullptr);
+	sessLocal.HandleRestartMenuCommands("play beep play");
+	EXPECT_EQ(GameSounds(), std::vector<std::string>{"-1 beep"});
+	EXPECT_TRUE(MenuSounds().empty());
+}
+
+TEST_F(SessionMenuTest, PlayTakesAChannelDigitBeforeTheSound) {
+	Menu("play 3 beep play beep play 7");
+	EXPECT_EQ(MenuSounds(), (std::vector<std::string>{"3 beep", "1 beep", "7 "}));
+	Menu("music theme music");
+	EXPECT_EQ(MenuSounds().back(), "2 theme");
+	EXPECT_EQ(MenuSounds().size(), 4u);
+	EXPECT_TRUE(GameSounds().empty());
+}
+
+TEST_F(SessionMenuTest, BindingACommandTwoKeysHoldTakesItFromThemFirst) {
+	axKeyInput::SetKeyBinding('q', "_attack");
+	axKeyInput::SetKeyBinding('e', "_attack");
+	Menu("bind 102 _attack");
+	EXPECT_STREQ(axKeyInput::GetBinding('q'), "");
+	EXPECT_STREQ(axKeyInput::GetBinding('e'), "");
+	EXPECT_STREQ(axKeyInput::GetBinding('f'), "_attack");
+	// A key that already holds it takes it without the others losing it.
+	axKeyInput::SetKeyBinding('q', "_attack");
+	Menu("bind 113 _attack");
+	EXPECT_STREQ(axKeyInput::GetBinding('f'), "_attack");
+	EXPECT_STREQ(axKeyInput::GetBinding('q'), "_attack");
+	// Without its two arguments nothing is bound, nothing consumed.
+	Menu("bind 103");
+	EXPECT_STREQ(axKeyInput::GetBinding('g'), "");
+	Menu("clearBind _attack");
+	EXPECT_STREQ(axKeyInput::GetBinding('f'), "");
+	EXPECT_STREQ(axKeyInput::GetBinding('q'), "");
+}
+
+TEST_F(SessionMenuTest, ACvarRestartFromTheMenuKeepsTheLanguage) {
+	cvarSystem->SetCVarString("sys_lang", "german");
+	Menu("exec cvar_restart");
+	EXPECT_STREQ(cvarSystem->GetCVarString("sys_lang"), "german");
+	cvarSystem->SetCVarString("sys_lang", "english");
+}
+
+TEST_F(SessionMenuTest, HostingMorePlayersThanTheRateCarriesAsksFirst) {
+	cvarSystem->SetCVarInteger("gui_configServerRate", 2);
+	cvarSystem->SetCVarInteger("si_maxPlayers", 4);
+	Menu("");
+	sessLocal.activeGui->SetStateString("dedicated", "1");
+	sessLocal.activeGui->SetStateString("server_type", "0");
+	// Four remote clients of class 2, which carries three: the box offers
+	// three. Without an answer (a box that could not open here) the word is
+	// abandoned and the list goes on.
+	cvarSystem->SetCVarBool("developer", true);
+	const std::string printed = Captured([this] { Menu("startMultiplayer play beep"); });
+	cvarSystem->SetCVarBool("developer", false);
+	EXPECT_NE(printed.find("MessageBox: Too Many Players - Your connection carries 3 players. Host that many?"),
+		std::string::npos)
+		<< printed;
+	EXPECT_EQ(cvarSystem->GetCVarInteger("net_serverMaxClientRate"), 9500);
+	EXPECT_FALSE(cvarSystem->GetCVarBool("net_LANServer"));
+	EXPECT_EQ(cvarSystem->GetCVarInteger("si_maxPlayers"), 4);
+	EXPECT_EQ(MenuSounds(), std::vector<std::string>{"1 beep"});
+	cvarSystem->SetCVarInteger("gui_configServerRate", 0);
+}
+
+} // namespace

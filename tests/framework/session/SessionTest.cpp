@@ -1,0 +1,265 @@
+#include "game/GameLocal.h"
+#include "tests/framework/session/SessionTest.h"
+
+#include <algorithm>
+
+namespace {
+
+TEST_F(SessionTest, TheMapCommandLoadsTheLevelIntoTheWorldAndTheGame) {
+	const std::string printed = Run("map room");
+	EXPECT_NE(printed.find("Map: room\n"), std::string::npos) << printed;
+	EXPECT_TRUE(sessLocal.mapRunning);
+	EXPECT_FALSE(sessLocal.loadingMap);
+	EXPECT_STREQ(sessLocal.GetCurrentMapName(), "maps/room");
+	EXPECT_EQ(World().loaded, "maps/room");
+	EXPECT_EQ(gameLocal.GameState(), GAMESTATE_ACTIVE);
+	EXPECT_STREQ(gameLocal.mapFileName.Text(), "maps/room.map");
+	EXPECT_EQ(worlds.levelLoads, 0);
+	// A console start is a developer start: no autosave.
+	EXPECT_STREQ(sessLocal.spawnData.serverInfo.GetString("devmap"), "1");
+	EXPECT_EQ(SaveBytes("savegames/_3AutoSave__0_room.save"), "<none>");
+	// The level's ten first frames ran.
+	EXPECT_EQ(gameLocal.framenum, 10);
+	EXPECT_FALSE(sounds.muted);
+	EXPECT_EQ(sounds.playing, sessLocal.soundWorld);
+}
+
+// A wipe of no length still draws one frame before the old level goes:
+// its capture is drawn from the level's surfaces, which the next level's
+// load frees.
+TEST_F(SessionTest, AZeroLengthWipeDrawsItsCaptureBeforeTheLevelGoes) {
+	Run("map room");
+	void *bytes = nullptr;
+	const int length = fileSystem->ReadFile("maps/room.map", &bytes);
+	ASSERT_GT(length, 0);
+	refusing.AddFile("maps/room2.map", std::string(static_cast<const char *>(bytes), static_cast<size_t>(length)));
+	fileSystem->FreeFile(bytes);
+	refusing.AddFile("maps/room2.proc", "mapProcFile003\n");
+	com_ticNumber = 100;
+	sessLocal.frameTicNumber = 100;
+	worlds.order.clear();
+	Run("map room2");
+	const auto capture = std::find(worlds.order.begin(), worlds.order.end(), "capture _scratch");
+	const auto load = std::find(worlds.order.begin(), worlds.order.end(), "level load");
+	ASSERT_NE(capture, worlds.order.end());
+	ASSERT_NE(load, worlds.order.end());
+	EXPECT_NE(std::find(capture, load, "frame"), load);
+}
+
+TEST_F(SessionTest, EachDueTicRunsOneGameFrameAndIsLogged) {
+	Run("map room");
+	ASSERT_TRUE(sessLocal.mapRunning);
+	EXPECT_EQ(sessLocal.logIndex, 0);
+	const int frames = gameLocal.framenum;
+	FrameAt(1);
+	EXPECT_EQ(sessLocal.logIndex, 1);
+	FrameAt(5);
+	EXPECT_EQ(sessLocal.logIndex, 5);
+	EXPECT_EQ(gameLocal.framenum, frames + 5);
+	// More than ten tics behind: ten run.
+	FrameAt(30);
+	EXPECT_EQ(sessLocal.logIndex, 15);
+	// The player's state is sampled at the first tic of every thirty.
+	EXPECT_EQ(sessLocal.statsLogCount, 1);
+	EXPECT_EQ(sessLocal.statsLog[0].health, 100);
+}
+
+TEST_F(SessionTest, AHitchSkipsTheWholeTicsItLasted) {
+	Run("map room");
+	ASSERT_TRUE(sessLocal.mapRunning);
+	for (int hitch : { 40, 47 }) {
+		const int before = sessLocal.logIndex;
+		const int tic = com_ticNumber + 5;
+		sessLocal.TimeHitch(hitch);
+		FrameAt(tic);
+		EXPECT_EQ(sessLocal.logIndex - before, 3) << hitch;
+		EXPECT_EQ(sessLocal.hitchMsec, 0);
+	}
+}
+
+TEST_F(SessionTest, AGuiInFrontRunsNoTicsAndBuildsNoBacklog) {
+	Run("map room");
+	sessLocal.SetGUI(sessLocal.msgBoxGui, nullptr);
+	FrameAt(4);
+	EXPECT_EQ(sessLocal.logIndex, 0);
+	sessLocal.SetGUI(nullptr, nullptr);
+	FrameAt(5);
+	EXPECT_EQ(sessLocal.logIndex, 1);
+}
+
+TEST_F(SessionTest, AMapWhoseLevelDoesNotLoadLeavesNoMapAndTheSoundOn) {
+	refusing.AddFile("maps/broken.map", SaveBytes("maps/room.map"));
+	refusing.AddFile("maps/broken.proc", "notAProcFile\n");
+	Run("map room");
+	bool raised = false;
+	const std::string printed = Captured([&] {
+		try {
+			cmdSystem->BufferCommandText(CMD_EXEC_NOW, "map broken");
+		} catch (axException &) {
+			raised = true;
+		}
+	});
+	EXPECT_TRUE(raised) << printed;
+	EXPECT_FALSE(sessLocal.mapRunning);
+	EXPECT_FALSE(sessLocal.loadingMap);
+	EXPECT_STREQ(sessLocal.GetCurrentMapName(), "");
+	EXPECT_EQ(worlds.levelLoads, 0);
+	EXPECT_FALSE(sounds.muted);
+	EXPECT_NE(gameLocal.GameState(), GAMESTATE_ACTIVE);
+	// The same map loads afresh afterwards.
+	Run("map room");
+	EXPECT_TRUE(sessLocal.mapRunning);
+	EXPECT_EQ(worlds.levelLoads, 0);
+}
+
+TEST_F(SessionTest, ASavedGameLoadsBackThroughTheGamesRestore) {
+	Run("map room");
+	FrameAt(7);
+	const int savedTime = gameLocal.time;
+	const std::string printed = Run("saveGame x");
+	EXPECT_NE(printed.find("Saved x\n"), std::string::npos) << printed;
+	const std::string saved = SaveBytes("savegames/x.save");
+	ASSERT_NE(saved, "<none>");
+	EXPECT_EQ(saved.compare(4, 27, SESSION_GAME_VERSION), 0);
+	EXPECT_NE(SaveBytes("savegames/x.txt"), "<none>");
+	EXPECT_EQ(SaveBytes("savegames/x.save.tmp"), "<none>");
+	EXPECT_TRUE(sessLocal.runOneTicNext);
+
+	FrameAt(20);
+	ASSERT_NE(gameLocal.time, savedTime);
+	RestartClock();
+	const std::string loaded = Run("loadGame x");
+	EXPECT_TRUE(sessLocal.mapRunning) << loaded;
+	EXPECT_EQ(gameLocal.time, savedTime);
+	EXPECT_EQ(sessLocal.GetSaveGameVersion(), SESSION_SAVEGAME_VERSION);
+	EXPECT_FALSE(sessLocal.restoringSave);
+	EXPECT_EQ(sessLocal.restoreFile, nullptr);
+}
+
+TEST_F(SessionTest, ASaveThatFailsPartWayKeepsTheOldOneLoadable) {
+	Run("map room");
+	FrameAt(3);
+	const int savedTime = gameLocal.time;
+	Run("saveGame x");
+	const std::string old = SaveBytes("savegames/x.save");
+	const std::string oldDescription = SaveBytes("savegames/x.txt");
+	FrameAt(12);
+	refusing.refused = "x.save";
+	const std::string printed = Run("saveGame x");
+	EXPECT_NE(printed.find("Failed to write save file 'savegames/x.save'"), std::string::npos) << printed;
+	EXPECT_EQ(printed.find("Saved x"), std::string::npos);
+	EXPECT_EQ(SaveBytes("savegames/x.save"), old);
+	EXPECT_EQ(SaveBytes("savegames/x.txt"), oldDescription);
+	EXPECT_EQ(SaveBytes("savegames/x.save.tmp"), "<none>");
+	refusing.refused.clear();
+	RestartClock();
+	Run("loadGame x");
+	EXPECT_TRUE(sessLocal.mapRunning);
+	EXPECT_EQ(gameLocal.time, savedTime);
+}
+
+TEST_F(SessionTest, ADamagedHeaderIsRefusedBeforeAnythingChanges) {
+	Run("map room");
+	Run("saveGame x");
+	const std::string good = SaveBytes("savegames/x.save");
+	FrameAt(9);
+	const int time = gameLocal.time;
+	// Cut inside the persistent dictionaries; then a dictionary string that never ends.
+	const size_t dicts = 4 + 27 + 4 + 4 + 4;
+	std::string endless = good.substr(0, dicts + 4);
+	endless.append(2000, 'k');
+	for (const std::string &damaged : { good.substr(0, dicts + 6), endless, good.substr(0, 33) }) {
+		refusing.AddFile("savegames/bad.save", damaged);
+		bool ok = true;
+		const std::string printed = Captured([&] { ok = sessLocal.LoadGame("bad"); });
+		EXPECT_FALSE(ok);
+		EXPECT_EQ(printed.find("ERROR"), std::string::npos) << printed;
+		EXPECT_TRUE(sessLocal.mapRunning);
+		EXPECT_EQ(gameLocal.time, time);
+		EXPECT_EQ(sessLocal.restoreFile, nullptr);
+		EXPECT_FALSE(sessLocal.restoringSave);
+	}
+}
+
+TEST_F(SessionTest, EveryRefusedLoadSaysWhy) {
+	Run("map room");
+	Run("saveGame x");
+	const std::string good = SaveBytes("savegames/x.save");
+	std::string otherVersion = good;
+	otherVersion[31] = 99;
+	std::string damagedState = good.substr(0, good.size() - 8);
+	// A header this build cannot read keeps the level; a game state the
+	// reader refuses is the reader's game error, which drops the level.
+	const struct {
+		const char *name;
+		std::string bytes;
+		const char *line;
+		bool running;
+	} cases[] = {
+		{ "empty", "", "Attempted to load an invalid savegame: savegames/empty.save\n", true },
+		{ "garbage", "this is no save at all", "Attempted to load an invalid savegame: savegames/garbage.save\n", true },
+		{ "version", otherVersion,
+			"Savegame Version mismatch: aborting loadgame and starting level with persistent data\n", true },
+		{ "state", damagedState, "<raised>\n", false },
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.name);
+		refusing.AddFile(std::string("savegames/") + c.name + ".save", c.bytes);
+		RestartClock();
+		TestCommon().Clear();
+		const std::string printed = Run((std::string("loadGame ") + c.name).c_str());
+		EXPECT_NE(printed.find(c.line), std::string::npos) << printed;
+		EXPECT_EQ(sessLocal.mapRunning, c.running);
+		if (!c.running) {
+			ASSERT_FALSE(TestCommon().errors.empty());
+			EXPECT_EQ(TestCommon().errors.back(), "axRestoreGame::Read: read past the end of the save game");
+		}
+	}
+	EXPECT_EQ(Run("loadGame none"), "Couldn't open savegame file savegames/none.save\n");
+}
+
+TEST_F(SessionTest, SaveNamesAreCleanedIntoFileNames) {
+	const struct {
+		const char *name;
+		const char *file;
+	} cases[] = {
+		{ "My Save: 1.5", "My_Save__1" },
+		{ "^3AutoSave:^0 room", "AutoSave__room" },
+		{ "a\"b\\c@d", "a_b_c_d" },
+		// Only the last component's extension goes: no cut inside "..".
+		{ "../../../escape", "_________escape" },
+		{ "dir.v2/name.save", "dir_v2_name" },
+		{ "dir.v2/name", "dir_v2_name" },
+	};
+	for (const auto &c : cases) {
+		axStr name = c.name;
+		axSessionLocal::CleanSaveName(name);
+		EXPECT_STREQ(name.Text(), c.file) << c.name;
+	}
+}
+
+TEST_F(SessionTest, WithoutAMapNothingIsSaved) {
+	EXPECT_EQ(Run("saveGame x"), "Not playing a game.\n");
+	EXPECT_EQ(SaveBytes("savegames/x.save"), "<none>");
+}
+
+}
+
+TEST_F(SessionTest, TestGuiPrintsWhatTheClickedWindowReturns) {
+	refusing.AddFile("guis/nested.gui", R"(windowDef Desktop { rect 0, 0, 640, 480
+		windowDef Outer { rect 100, 100, 200, 200 onAction { set "cmd" "outer" ; }
+			windowDef Inner { rect 50, 50, 50, 50 onAction { set "cmd" "inner" ; } }
+		}
+	})");
+	Run("testGUI guis/nested.gui");
+	ASSERT_NE(sessLocal.testGui, nullptr);
+	sessLocal.testGui->SetCursor(0, 0);
+	// The media library's events, as a window delivers them.
+	axSdlEvents::MouseMotion(170, 170);
+	axSdlEvents::MouseButton(SDL_BUTTON_LEFT, true);
+	axSdlEvents::MouseButton(SDL_BUTTON_LEFT, false);
+	const std::string printed = Captured([] { eventLoop->RunEventLoop(true); });
+	EXPECT_FLOAT_EQ(sessLocal.testGui->CursorX(), 170.0f);
+	EXPECT_NE(printed.find("testGui event returned: 'inner'\n"), std::string::npos) << printed;
+	EXPECT_EQ(printed.find("'outer'"), std::string::npos) << printed;
+}
