@@ -1,3 +1,4 @@
+// The part of the session a game error reaches, for the level tests.
 #ifndef VORN3_TESTS_GAME_LEVELSESSION_H
 #define VORN3_TESTS_GAME_LEVELSESSION_H
 
