@@ -1,3 +1,4 @@
+// The box room's game for the benchmarks, with or without the render models.
 #ifndef VORN3_BENCH_BENCHLEVEL_H
 #define VORN3_BENCH_BENCHLEVEL_H
 

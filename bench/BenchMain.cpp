@@ -1,3 +1,4 @@
+// The benchmarks' main: the library up, the runs, then the ratio table.
 #include "bench/BenchRatios.h"
 
 #include "lib/core/Lib.h"

@@ -1,3 +1,4 @@
+// The benchmarks' report: our time over the alternative's for each pair.
 #ifndef VORN3_BENCH_BENCHRATIOS_H
 #define VORN3_BENCH_BENCHRATIOS_H
 

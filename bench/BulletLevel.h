@@ -1,3 +1,4 @@
+// A loaded level's world model as Bullet's triangles and dynamics world.
 #ifndef VORN3_BENCH_BULLETLEVEL_H
 #define VORN3_BENCH_BULLETLEVEL_H
 

@@ -1,3 +1,4 @@
+// The room levels written once into the files in memory, and the compilers' benchmark runs.
 #include "bench/CompilerBench.h"
 
 #include "framework/CVarSystem.h"

@@ -1,3 +1,4 @@
+// What the compilers' benchmarks share: the room levels and their services.
 #ifndef VORN3_BENCH_COMPILERBENCH_H
 #define VORN3_BENCH_COMPILERBENCH_H
 

@@ -1,3 +1,4 @@
+// A render system that only counts quads, for the GUI benchmarks.
 #ifndef VORN3_BENCH_COUNTINGRENDERSYSTEM_H
 #define VORN3_BENCH_COUNTINGRENDERSYSTEM_H
 

@@ -1,3 +1,4 @@
+// The arcade games' benchmarks beside plain loops of the same work.
 #ifndef VORN3_BENCH_GUIARCADEBENCH_H
 #define VORN3_BENCH_GUIARCADEBENCH_H
 

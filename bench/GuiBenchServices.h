@@ -1,3 +1,4 @@
+// The fonts, systems and GUI manager a GUI benchmark runs with.
 #ifndef VORN3_BENCH_GUIBENCHSERVICES_H
 #define VORN3_BENCH_GUIBENCHSERVICES_H
 

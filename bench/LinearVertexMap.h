@@ -1,3 +1,4 @@
+// A vertex map searched from the front, the hashed map's peer.
 #ifndef VORN3_BENCH_LINEARVERTEXMAP_H
 #define VORN3_BENCH_LINEARVERTEXMAP_H
 

@@ -1,3 +1,4 @@
+// The model side as start-up leaves it, for the model benchmarks.
 #ifndef VORN3_BENCH_MODELBENCH_H
 #define VORN3_BENCH_MODELBENCH_H
 

@@ -1,3 +1,4 @@
+// Random pairs of walkable areas that a route joins, for the route benchmarks.
 #ifndef VORN3_BENCH_ROUTEPAIRS_H
 #define VORN3_BENCH_ROUTEPAIRS_H
 

@@ -1,3 +1,4 @@
+// The arrays and operations every SIMD benchmark works on.
 #ifndef VORN3_BENCH_SIMDBENCHDATA_H
 #define VORN3_BENCH_SIMDBENCHDATA_H
 

@@ -1,3 +1,4 @@
+// The box room with the vorn figure, for the monster benchmarks.
 #ifndef VORN3_BENCH_VORNBENCHLEVEL_H
 #define VORN3_BENCH_VORNBENCHLEVEL_H
 

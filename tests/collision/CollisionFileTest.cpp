@@ -1,3 +1,4 @@
+// Collision model files: writing, reading back and refusing damaged ones.
 #include <functional>
 #include <random>
 #include <string>

@@ -1,3 +1,4 @@
+// Building collision models from maps: brushes, patches, edges and the tree.
 #include <algorithm>
 #include <cstdlib>
 #include <cmath>

@@ -1,3 +1,4 @@
+// Collision queries: translations, rotations, contacts, contents and drawing.
 #include <cmath>
 #include <random>
 #include <string>

@@ -1,3 +1,4 @@
+// The collision tests' fixture: the declarations and a map loaded from text.
 #ifndef VORN3_TESTS_COLLISION_COLLISIONTEST_H
 #define VORN3_TESTS_COLLISION_COLLISIONTEST_H
 

@@ -1,3 +1,4 @@
+// Every text key the program and its data use has its English text.
 #include <gtest/gtest.h>
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// Completion of command arguments: values, config names and declarations.
 #include <gtest/gtest.h>
 
 #include <string>

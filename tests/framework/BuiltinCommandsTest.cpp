@@ -1,3 +1,4 @@
+// The built-in commands: exec, vstr, echo, parse and the listings.
 #include <gtest/gtest.h>
 
 #include <string>

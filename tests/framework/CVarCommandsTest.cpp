@@ -1,3 +1,4 @@
+// The variable commands: toggle, the set forms, reset, listings and archiving.
 #include <gtest/gtest.h>
 
 #include <string>

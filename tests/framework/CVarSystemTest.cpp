@@ -1,3 +1,4 @@
+// The variable system: registration, value rules, flags and the cheat rule.
 #include "framework/CVarSystem.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Command demo files: their parts in byte order and damaged files refused.
 #include <gtest/gtest.h>
 
 #include <cstdint>

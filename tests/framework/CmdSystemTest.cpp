@@ -1,3 +1,4 @@
+// The command buffer and system: splitting lines, waits, limits and refusals.
 #include "framework/CmdSystem.h"
 
 #include <gtest/gtest.h>

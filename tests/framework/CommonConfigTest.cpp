@@ -1,3 +1,4 @@
+// Writing the configuration file: bindings, archived variables and paths.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>

@@ -1,3 +1,4 @@
+// The common object: the command line, tics, prints and error handling.
 #include <cstdlib>
 #include <string>
 #include <vector>

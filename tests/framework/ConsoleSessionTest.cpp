@@ -1,3 +1,4 @@
+// The console behind a session, fed with a window's key events.
 #include <string>
 #include <vector>
 

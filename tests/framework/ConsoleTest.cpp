@@ -1,3 +1,4 @@
+// The console: colours, line breaks, scrolling, history, dumps and drawing.
 #include "framework/ConsoleLocal.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The console tests' fixture: the key table, files and a recording renderer.
 #ifndef VORN3_TESTS_FRAMEWORK_CONSOLETEST_H
 #define VORN3_TESTS_FRAMEWORK_CONSOLETEST_H
 

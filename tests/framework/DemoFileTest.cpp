@@ -1,3 +1,4 @@
+// Demo files: their compression schemes, strings and damaged data.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The edit field: completion, editing keys, scrolling and the cursor.
 #include "framework/EditField.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The engine tests' fixture: the common object with variables and commands.
 #ifndef VORN3_TESTS_FRAMEWORK_ENGINETEST_H
 #define VORN3_TESTS_FRAMEWORK_ENGINETEST_H
 

@@ -1,3 +1,4 @@
+// The event loop: its ring of events and recording and replaying journals.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

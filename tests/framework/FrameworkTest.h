@@ -1,3 +1,4 @@
+// The framework tests' fixture: commands and variables over files in memory.
 #ifndef VORN3_TESTS_FRAMEWORK_FRAMEWORKTEST_H
 #define VORN3_TESTS_FRAMEWORK_FRAMEWORKTEST_H
 

@@ -1,3 +1,4 @@
+// The input tests' fixture: the key table and user commands without a display.
 #ifndef VORN3_TESTS_FRAMEWORK_INPUTTEST_H
 #define VORN3_TESTS_FRAMEWORK_INPUTTEST_H
 

@@ -1,3 +1,4 @@
+// Keys: their names, the binding commands, key events and completion.
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// Loading the language files, with English as the fallback.
 #include <string>
 
 #include "framework/CommonLocal.h"

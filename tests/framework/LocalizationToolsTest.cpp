@@ -1,3 +1,4 @@
+// The localisation commands over GUI scripts and maps.
 #include <string>
 
 #include "framework/CommonLocal.h"

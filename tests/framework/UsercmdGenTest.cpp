@@ -1,3 +1,4 @@
+// The user command generator: buttons, the mouse, the joystick and impulses.
 #include <cstring>
 #include <string>
 

@@ -1,3 +1,4 @@
+// The compressor kinds the fuzz targets decompress and the file they read.
 #ifndef VORN3_TESTS_FUZZ_FUZZKINDS_H
 #define VORN3_TESTS_FUZZ_FUZZKINDS_H
 

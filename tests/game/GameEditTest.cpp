@@ -1,3 +1,4 @@
+// The editing interface's entity helpers: lights, render entities, sounds and poses.
 #include <gtest/gtest.h>
 
 #include <cstring>

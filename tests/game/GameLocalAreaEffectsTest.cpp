@@ -1,3 +1,4 @@
+// Effects on a volume: radius damage and its push, the telefrag and decals.
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// Admitting a connecting client and telling it the declaration indexes.
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// The clients' names, the lookups of players and their persistent info.
 #include "tests/game/LevelTest.h"
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// The game's answer to a client's pak download request.
 #include <string>
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// A game frame: the clock, the thinking order, the active list and the view.
 #include "tests/game/LevelTest.h"
 
 #include <functional>

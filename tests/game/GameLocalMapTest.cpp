@@ -1,3 +1,4 @@
+// Loading a map and a save: waiting threads and the gib clock.
 #include <gtest/gtest.h>
 
 #include <string>

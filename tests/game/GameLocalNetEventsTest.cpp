@@ -1,3 +1,4 @@
+// Entity network events in the queues of both sides, and the server's checks.
 #include <string>
 #include <vector>
 

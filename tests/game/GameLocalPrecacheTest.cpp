@@ -1,3 +1,4 @@
+// The media a dictionary names, precached, and the listings a build writes.
 #include "tests/game/LevelTest.h"
 
 #include <string>

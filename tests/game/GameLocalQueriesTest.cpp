@@ -1,3 +1,4 @@
+// The game's queries: the nearest entity on a trace and entities within a radius.
 #include <vector>
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// Hostile saves of a level refused, leaving no entity or thread behind.
 #include "tests/game/entities/PlayerLevelTest.h"
 
 #include <cstdint>

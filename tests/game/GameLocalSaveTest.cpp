@@ -1,3 +1,4 @@
+// The game's saves: the header, the layout, versions and what comes back.
 #include "tests/game/entities/PlayerLevelTest.h"
 
 #include <algorithm>

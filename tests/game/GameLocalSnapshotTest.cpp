@@ -1,3 +1,4 @@
+// Snapshots from server to client over shared bases, and prediction.
 #include <cstring>
 #include <string>
 #include <vector>

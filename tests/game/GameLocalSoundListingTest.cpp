@@ -1,3 +1,4 @@
+// The listing a build writes of the sound files its shaders name.
 #include "tests/game/LevelTest.h"
 
 #include <map>

@@ -1,3 +1,4 @@
+// Spawning: slots, spawn numbers, skills, restarts and the spawn spots.
 #include "tests/game/LevelTest.h"
 
 #include <algorithm>

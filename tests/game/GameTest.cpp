@@ -1,3 +1,4 @@
+// The game tests' environment: start-up, and a clean state for every test.
 #include "tests/game/GameTest.h"
 
 #include "game/anim/AnimManager.h"

@@ -1,3 +1,4 @@
+// The game tests' fixture: the framework over declarations in memory.
 #ifndef VORN3_TESTS_GAME_GAMETEST_H
 #define VORN3_TESTS_GAME_GAMETEST_H
 

@@ -1,3 +1,4 @@
+// A saved level of lights and a camera runs on as it was, and bad levels.
 #include "tests/game/LevelTest.h"
 
 #include <cstring>

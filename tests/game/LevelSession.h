@@ -1,3 +1,4 @@
+// A session for the level tests whose stop, as a game error makes it, unloads the level.
 #ifndef VORN3_TESTS_GAME_LEVELSESSION_H
 #define VORN3_TESTS_GAME_LEVELSESSION_H
 

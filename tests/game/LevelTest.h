@@ -1,3 +1,4 @@
+// The level tests' fixture: levels of the test's own in files in memory.
 #ifndef VORN3_TESTS_GAME_LEVELTEST_H
 #define VORN3_TESTS_GAME_LEVELTEST_H
 

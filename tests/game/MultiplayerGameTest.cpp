@@ -1,3 +1,4 @@
+// The multiplayer rules: game types, states, scores, spectators and messages.
 #include "tests/game/MultiplayerGameTest.h"
 
 #include <vector>

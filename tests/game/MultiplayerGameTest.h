@@ -1,3 +1,4 @@
+// The multiplayer tests' fixture: a server's level of one room and its players.
 #ifndef VORN3_TESTS_GAME_MULTIPLAYERGAMETEST_H
 #define VORN3_TESTS_GAME_MULTIPLAYERGAMETEST_H
 

@@ -1,3 +1,4 @@
+// The props tests' fixture: a level of props and world machines.
 #ifndef VORN3_TESTS_GAME_PROPSLEVELTEST_H
 #define VORN3_TESTS_GAME_PROPSLEVELTEST_H
 

@@ -1,3 +1,4 @@
+// The PVS over rows of areas and portals: sight, handles and closed portals.
 #include <gtest/gtest.h>
 
 #include <string>

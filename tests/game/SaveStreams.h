@@ -1,3 +1,4 @@
+// Saves of objects and the event queue, loaded back and compared.
 #ifndef VORN3_TESTS_GAME_SAVESTREAMS_H
 #define VORN3_TESTS_GAME_SAVESTREAMS_H
 

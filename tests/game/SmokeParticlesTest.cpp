@@ -1,3 +1,4 @@
+// Smoke particle systems: emission, expiry, the pool and the model.
 #include <cstring>
 #include <memory>
 #include <string>

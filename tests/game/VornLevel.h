@@ -1,3 +1,4 @@
+// Levels of the shipped vorn in a box room of their own.
 #ifndef VORN3_TESTS_GAME_VORNLEVEL_H
 #define VORN3_TESTS_GAME_VORNLEVEL_H
 

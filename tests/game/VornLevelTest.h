@@ -1,3 +1,4 @@
+// The vorn level tests' fixture: the game over the vorn's levels.
 #ifndef VORN3_TESTS_GAME_VORNLEVELTEST_H
 #define VORN3_TESTS_GAME_VORNLEVELTEST_H
 

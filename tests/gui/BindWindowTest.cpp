@@ -1,3 +1,4 @@
+// The bind window: taking a key after a click, its texts and its commands.
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// The edit window: typing, cursor keys, scrolling, passwords and variables.
 #include <gtest/gtest.h>
 
 #include <string>

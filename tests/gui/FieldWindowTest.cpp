@@ -1,3 +1,4 @@
+// The field window: scrolling so the end fits, and its cursor.
 #include <gtest/gtest.h>
 
 #include "gui/FieldWindow.h"

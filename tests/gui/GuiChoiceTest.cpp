@@ -1,3 +1,4 @@
+// The choice window: entries, keys, values, variables and drawing.
 #include <gtest/gtest.h>
 
 #include <string>

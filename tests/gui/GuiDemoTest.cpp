@@ -1,3 +1,4 @@
+// GUIs in demos: the records of their state and cursor, and their deletion.
 #include <gtest/gtest.h>
 
 #include "framework/DemoFile.h"

@@ -1,3 +1,4 @@
+// The GUI drawing context: clipping, scales, the cursor, text and layout.
 #include <gtest/gtest.h>
 
 #include <string>

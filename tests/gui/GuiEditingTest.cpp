@@ -1,3 +1,4 @@
+// The GUI editing hooks: the window at a point, reparsing and precaching.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// GUI events: clicks, enter and exit, key binding, capture, focus and activation.
 #include <gtest/gtest.h>
 
 #include <string>

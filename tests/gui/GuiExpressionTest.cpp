@@ -1,3 +1,4 @@
+// GUI expressions: operators, registers, constants and their limits.
 #include <gtest/gtest.h>
 
 #include <string>

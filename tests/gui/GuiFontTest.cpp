@@ -1,3 +1,4 @@
+// GUI fonts: registering their three sizes and finding them by name.
 #include <gtest/gtest.h>
 
 #include <cmath>

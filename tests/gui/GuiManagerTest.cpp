@@ -1,3 +1,4 @@
+// The GUI manager: sharing, the cache over level loads, listing and reloading.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The GUI grammar: the window tree, its edge cases and nesting limit.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The GUI save stream's values and texts written by hand for the fixtures.
 #ifndef VORN3_TESTS_GUI_GUISAVEBYTES_H
 #define VORN3_TESTS_GUI_GUISAVEBYTES_H
 

@@ -1,3 +1,4 @@
+// Saving and restoring GUIs: their bytes, versions and forged streams.
 #include <gtest/gtest.h>
 
 #include <cstring>

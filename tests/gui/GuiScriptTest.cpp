@@ -1,3 +1,4 @@
+// GUI script commands: cursor, time, set and transitions.
 #include <gtest/gtest.h>
 
 #include <string>

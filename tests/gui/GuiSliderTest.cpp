@@ -1,3 +1,4 @@
+// The slider window: keys, drags, its thumb, pages and scroll bars.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The GUI tests' fixture: the manager, a recording renderer and a font.
 #include "tests/gui/GuiTest.h"
 
 #include "gui/GuiDrawContext.h"

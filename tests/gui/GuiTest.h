@@ -1,3 +1,4 @@
+// The GUI tests' fixture: GUIs loaded from files the test writes.
 #ifndef VORN3_TESTS_GUI_GUITEST_H
 #define VORN3_TESTS_GUI_GUITEST_H
 

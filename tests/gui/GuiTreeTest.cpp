@@ -1,3 +1,4 @@
+// The GUI window tree: draw order, queries, rectangles and names.
 #include <gtest/gtest.h>
 
 #include <string>

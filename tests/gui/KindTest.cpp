@@ -1,3 +1,4 @@
+// The window kinds' fixture: the marked font whose glyphs read back.
 #include "tests/gui/KindTest.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The window kinds' fixture, whose drawn characters read back.
 #ifndef VORN3_TESTS_GUI_KINDTEST_H
 #define VORN3_TESTS_GUI_KINDTEST_H
 

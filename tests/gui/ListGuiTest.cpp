@@ -1,3 +1,4 @@
+// The list GUI: its key numbers, shrinking and selections.
 #include <gtest/gtest.h>
 
 #include <string>

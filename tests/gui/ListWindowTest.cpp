@@ -1,3 +1,4 @@
+// The list window: rows, columns, icons, selection, type-ahead and keys.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The marker window: markers of screenshots, its bar and the graph.
 #include <gtest/gtest.h>
 
 #include <array>

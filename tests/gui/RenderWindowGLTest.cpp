@@ -1,3 +1,4 @@
+// The render window drawn by GL: the mesh inside the window only.
 #include <gtest/gtest.h>
 
 #include <string>

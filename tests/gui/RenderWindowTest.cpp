@@ -1,3 +1,4 @@
+// The render window: its scene, animation times, view and variables.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Window variables: binding, text forms, updates and the state accessors.
 #include <gtest/gtest.h>
 
 #include "gui/WinVar.h"

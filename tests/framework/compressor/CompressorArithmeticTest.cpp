@@ -1,3 +1,4 @@
+// The arithmetic compressor: its model, chunk markers and shrinking.
 #include <gtest/gtest.h>
 
 #include "framework/compressor/CompressorArithmetic.h"

@@ -1,3 +1,4 @@
+// The compressors' bit stream: packing, unreading and the end of the file.
 #include <gtest/gtest.h>
 
 #include "framework/compressor/CompressorBitStream.h"

@@ -1,3 +1,4 @@
+// The adaptive Huffman compressor: first bytes, its tree and its ratio.
 #include <gtest/gtest.h>
 
 #include "framework/compressor/CompressorHuffman.h"

@@ -1,3 +1,4 @@
+// The LZSS compressor: matches, their limits, word items and blocks.
 #include <gtest/gtest.h>
 
 #include "framework/compressor/Compressor.h"

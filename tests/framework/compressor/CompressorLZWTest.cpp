@@ -1,3 +1,4 @@
+// The LZW compressor: codes, the dictionary's limits and the end of file.
 #include <gtest/gtest.h>
 
 #include "framework/compressor/CompressorLZW.h"

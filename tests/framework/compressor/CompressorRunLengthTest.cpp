@@ -1,3 +1,4 @@
+// The run-length compressors: their codes, reads and sparse messages.
 #include <gtest/gtest.h>
 
 #include "framework/compressor/Compressor.h"

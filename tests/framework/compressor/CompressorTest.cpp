@@ -1,3 +1,4 @@
+// Every compressor kind's round trips and the calls it refuses.
 #include <gtest/gtest.h>
 
 #include "framework/compressor/Compressor.h"

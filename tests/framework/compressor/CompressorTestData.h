@@ -1,3 +1,4 @@
+// What the compressor tests share: runs over bytes, inputs and a bit packer.
 #ifndef VORN3_TESTS_FRAMEWORK_COMPRESSOR_COMPRESSORTESTDATA_H
 #define VORN3_TESTS_FRAMEWORK_COMPRESSOR_COMPRESSORTESTDATA_H
 

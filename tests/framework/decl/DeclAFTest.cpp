@@ -1,3 +1,4 @@
+// Articulated-figure declarations: parsing, writing back and editing.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Entity definitions: inheritance, unfinished texts and map definitions.
 #include <gtest/gtest.h>
 
 #include <string>

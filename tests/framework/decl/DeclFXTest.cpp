@@ -1,3 +1,4 @@
+// Effect declarations: their actions and a parse error.
 #include <gtest/gtest.h>
 
 #include "framework/decl/DeclFX.h"

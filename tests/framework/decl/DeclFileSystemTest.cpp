@@ -1,3 +1,4 @@
+// The declaration manager over the real file system, loose files and a pak.
 #include <gtest/gtest.h>
 
 #include <utime.h>

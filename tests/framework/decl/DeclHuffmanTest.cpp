@@ -1,3 +1,4 @@
+// The Huffman coding of declaration texts.
 #include <gtest/gtest.h>
 
 #include <string>

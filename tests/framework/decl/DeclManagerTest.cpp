@@ -1,3 +1,4 @@
+// The declaration manager: registration, lookups, purges, reloads and commands.
 #include <gtest/gtest.h>
 
 #include <sstream>

@@ -1,3 +1,4 @@
+// PDA declarations: fields, lists, entries added at run time and emails.
 #include <gtest/gtest.h>
 
 #include "framework/decl/DeclPDA.h"

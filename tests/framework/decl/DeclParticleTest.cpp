@@ -1,3 +1,4 @@
+// Particle declarations: stage keywords, writing back, errors and bounds.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Skin declarations: mappings, models and skins made from materials.
 #include <gtest/gtest.h>
 
 #include "framework/decl/DeclSkin.h"

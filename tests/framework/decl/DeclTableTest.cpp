@@ -1,3 +1,4 @@
+// Table declarations: lookups that wrap, clamp and snap, and defaults.
 #include <gtest/gtest.h>
 
 #include <cmath>

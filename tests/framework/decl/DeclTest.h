@@ -1,3 +1,4 @@
+// The declaration tests' fixture: the manager over the files a test adds.
 #ifndef VORN3_TESTS_FRAMEWORK_DECL_DECLTEST_H
 #define VORN3_TESTS_FRAMEWORK_DECL_DECLTEST_H
 

@@ -1,3 +1,4 @@
+// Particle stages: random draws, fading, animation, trails and paths.
 #include <gtest/gtest.h>
 
 #include <string>

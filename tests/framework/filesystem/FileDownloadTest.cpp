@@ -1,3 +1,4 @@
+// The file system's download thread against a local test server.
 #include <gtest/gtest.h>
 
 #include <signal.h>

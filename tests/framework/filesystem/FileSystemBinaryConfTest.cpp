@@ -1,3 +1,4 @@
+// The paks that hold game code, read from their "binary.conf".
 #include <gtest/gtest.h>
 
 #include <string>

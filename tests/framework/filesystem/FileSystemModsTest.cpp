@@ -1,3 +1,4 @@
+// The list of mods and their descriptions below the base paths.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Removing directories and empty directories, without leaving the game tree.
 #include <gtest/gtest.h>
 
 #include <unistd.h>

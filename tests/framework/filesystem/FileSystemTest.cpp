@@ -1,3 +1,4 @@
+// The file system: the search chain, paks, paths, writes, pure lists and addons.
 #include "framework/filesystem/FileSystem.h"
 
 #include <gtest/gtest.h>

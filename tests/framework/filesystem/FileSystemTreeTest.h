@@ -1,3 +1,4 @@
+// The file system tests' fixture: a temporary tree for the base paths.
 #ifndef VORN3_TESTS_FRAMEWORK_FILESYSTEM_FILESYSTEMTREETEST_H
 #define VORN3_TESTS_FRAMEWORK_FILESYSTEM_FILESYSTEMTREETEST_H
 

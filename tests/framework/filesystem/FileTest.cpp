@@ -1,3 +1,4 @@
+// Files and their typed reads, writes, strings and seeks, in memory and as messages.
 #include "framework/filesystem/File.h"
 
 #include <gtest/gtest.h>

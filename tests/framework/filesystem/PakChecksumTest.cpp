@@ -1,3 +1,4 @@
+// The pak checksum's fold of the MD4 digest on every host.
 #include "framework/filesystem/PakChecksum.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The session's render demos: recording, playback, shots and their commands.
 #include <unistd.h>
 
 #include "framework/DemoFile.h"

@@ -1,3 +1,4 @@
+// The session's main and restart menus: loads, saves, bindings and hosting.
 #include "tests/framework/session/SessionTest.h"
 
 #include "framework/CVarSystem.h"

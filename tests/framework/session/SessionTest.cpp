@@ -1,3 +1,4 @@
+// The session: loading maps, running tics, wipes, saving and loading games.
 #include "game/GameLocal.h"
 #include "tests/framework/session/SessionTest.h"
 

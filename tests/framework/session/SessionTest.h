@@ -1,3 +1,4 @@
+// The session tests' fixture: the engine's services over a box room in memory.
 #ifndef VORN3_TESTS_FRAMEWORK_SESSION_SESSIONTEST_H
 #define VORN3_TESTS_FRAMEWORK_SESSION_SESSIONTEST_H
 

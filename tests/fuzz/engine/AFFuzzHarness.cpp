@@ -1,3 +1,4 @@
+// Articulated-figure files loaded onto the vorn and stepped, one input each.
 #include "tests/fuzz/engine/AFFuzzHarness.h"
 
 #include "framework/CVarSystem.h"

@@ -1,3 +1,4 @@
+// The fuzz harness of articulated-figure files on the vorn's model.
 #ifndef VORN3_TESTS_FUZZ_ENGINE_AFFUZZHARNESS_H
 #define VORN3_TESTS_FUZZ_ENGINE_AFFUZZHARNESS_H
 

@@ -1,3 +1,4 @@
+// Collision model files and level patches built and traced, one input each.
 #include "tests/fuzz/engine/CollisionFuzzHarness.h"
 
 #include "lib/core/Exception.h"

@@ -1,3 +1,4 @@
+// The fuzz harness of collision model files and levels' patches.
 #ifndef VORN3_TESTS_FUZZ_ENGINE_COLLISIONFUZZHARNESS_H
 #define VORN3_TESTS_FUZZ_ENGINE_COLLISIONFUZZHARNESS_H
 

@@ -1,3 +1,4 @@
+// The layout of one input of the delta fuzz target.
 #ifndef VORN3_TESTS_FUZZ_ENGINE_DELTAFUZZINPUT_H
 #define VORN3_TESTS_FUZZ_ENGINE_DELTAFUZZINPUT_H
 

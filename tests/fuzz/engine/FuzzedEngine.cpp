@@ -1,3 +1,4 @@
+// The base library started for a fuzz target, and the seeds it writes.
 #include "tests/fuzz/engine/FuzzedEngine.h"
 
 #include <gtest/gtest.h>

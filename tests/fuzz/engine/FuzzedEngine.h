@@ -1,3 +1,4 @@
+// Starting the base library for a fuzz target, and writing its seeds.
 #ifndef VORN3_TESTS_FUZZ_ENGINE_FUZZEDENGINE_H
 #define VORN3_TESTS_FUZZ_ENGINE_FUZZEDENGINE_H
 

@@ -1,3 +1,4 @@
+// The game's network readers fed snapshots and reliable messages of a fight.
 #include "tests/fuzz/engine/GameNetworkFuzzHarness.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The fuzz harness of the game's readers of what a peer sends.
 #ifndef VORN3_TESTS_FUZZ_ENGINE_GAMENETWORKFUZZHARNESS_H
 #define VORN3_TESTS_FUZZ_ENGINE_GAMENETWORKFUZZHARNESS_H
 

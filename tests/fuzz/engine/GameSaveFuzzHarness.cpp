@@ -1,3 +1,4 @@
+// The game over files in memory with the vorn's fight, saved and restored.
 #include "tests/fuzz/engine/GameSaveFuzzHarness.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The fuzz harness of the game's saves of a level in a fight.
 #ifndef VORN3_TESTS_FUZZ_ENGINE_GAMESAVEFUZZHARNESS_H
 #define VORN3_TESTS_FUZZ_ENGINE_GAMESAVEFUZZHARNESS_H
 

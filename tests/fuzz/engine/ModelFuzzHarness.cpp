@@ -1,3 +1,4 @@
+// Model files loaded and skeletal files converted, one input each.
 #include "tests/fuzz/engine/ModelFuzzHarness.h"
 
 #include "lib/core/Exception.h"

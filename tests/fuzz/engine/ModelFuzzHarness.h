@@ -1,3 +1,4 @@
+// The fuzz harness of imported model and skeletal files.
 #ifndef VORN3_TESTS_FUZZ_ENGINE_MODELFUZZHARNESS_H
 #define VORN3_TESTS_FUZZ_ENGINE_MODELFUZZHARNESS_H
 

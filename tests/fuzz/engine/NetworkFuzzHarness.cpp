@@ -1,3 +1,4 @@
+// The network's datagram readers fed on channels, servers and clients.
 #include "tests/fuzz/engine/NetworkFuzzHarness.h"
 
 #include <cstdlib>

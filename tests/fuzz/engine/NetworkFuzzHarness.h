@@ -1,3 +1,4 @@
+// The fuzz harness of the network's readers of datagrams.
 #ifndef VORN3_TESTS_FUZZ_ENGINE_NETWORKFUZZHARNESS_H
 #define VORN3_TESTS_FUZZ_ENGINE_NETWORKFUZZHARNESS_H
 

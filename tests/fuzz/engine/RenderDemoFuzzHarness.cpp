@@ -1,3 +1,4 @@
+// Render demos played back over the two-room level, one input each.
 #include "tests/fuzz/engine/RenderDemoFuzzHarness.h"
 
 #include "framework/CVarSystem.h"

@@ -1,3 +1,4 @@
+// The fuzz harness of render demos and the world they play in.
 #ifndef VORN3_TESTS_FUZZ_ENGINE_RENDERDEMOFUZZHARNESS_H
 #define VORN3_TESTS_FUZZ_ENGINE_RENDERDEMOFUZZHARNESS_H
 

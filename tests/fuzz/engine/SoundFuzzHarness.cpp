@@ -1,3 +1,4 @@
+// The sound system on the loopback device with a tone and its shaders.
 #include "tests/fuzz/engine/SoundFuzzHarness.h"
 
 #include "sound/SoundCVars.h"

@@ -1,3 +1,4 @@
+// The fuzz harness of the sound system's reverb, restore and demo readers.
 #ifndef VORN3_TESTS_FUZZ_ENGINE_SOUNDFUZZHARNESS_H
 #define VORN3_TESTS_FUZZ_ENGINE_SOUNDFUZZHARNESS_H
 

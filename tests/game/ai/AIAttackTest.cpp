@@ -1,3 +1,4 @@
+// Monsters' attacks: projectiles, melee, flashes, damage events and positions.
 #include <algorithm>
 #include <cmath>
 #include <fstream>

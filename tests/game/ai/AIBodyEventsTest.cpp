@@ -1,3 +1,4 @@
+// Monsters' body events: smoke, switches, solidity, shrivelling and waits.
 #include <cmath>
 #include <limits>
 

@@ -1,3 +1,4 @@
+// Monsters taking damage: pain, pushes, death and the corpse.
 #include <climits>
 
 #include "game/GameLocal.h"

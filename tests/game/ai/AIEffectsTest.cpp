@@ -1,3 +1,4 @@
+// Monsters' effects: particles, cinematics, chatter, hiding and launch offsets.
 #include "tests/game/ai/AIEntityTest.h"
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// Monsters: spawning, turning, moving, enemies, saves and their events.
 #include "game/GameLocal.h"
 #include "tests/game/ai/AIEntityTest.h"
 

@@ -1,3 +1,4 @@
+// The monster tests' fixture: a monster and its script variables.
 #ifndef VORN3_TESTS_GAME_AI_AIENTITYTEST_H
 #define VORN3_TESTS_GAME_AI_AIENTITYTEST_H
 

@@ -1,3 +1,4 @@
+// The monsters' event table against the script event declarations.
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// A monster's head and eyes following its focus.
 #include <cmath>
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// A monster choosing, throwing and kicking moveables.
 #include <cmath>
 #include <memory>
 #include <vector>

@@ -1,3 +1,4 @@
+// The fixture of monsters over a navigation file.
 #ifndef VORN3_TESTS_GAME_AI_AIROUTEDTEST_H
 #define VORN3_TESTS_GAME_AI_AIROUTEDTEST_H
 

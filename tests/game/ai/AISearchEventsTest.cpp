@@ -1,3 +1,4 @@
+// Monsters' search events: alerts, attackers, hidden targets, paths and jumps.
 #include "game/GameLocal.h"
 #include "game/entities/PathCorner.h"
 #include "tests/game/ai/AIRoutedTest.h"

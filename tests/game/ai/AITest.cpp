@@ -1,3 +1,4 @@
+// Combat nodes, predicted moves, obstacles and path searches.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The eyes' targets kept as the gaze changes.
 #include <gtest/gtest.h>
 
 #include "game/ai/GazeAhead.h"

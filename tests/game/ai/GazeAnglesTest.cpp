@@ -1,3 +1,4 @@
+// The gaze's angles kept as its inputs change.
 #include <gtest/gtest.h>
 
 #include <functional>

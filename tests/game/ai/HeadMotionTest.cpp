@@ -1,3 +1,4 @@
+// A head at rest turning again when what moves it changes.
 #include <gtest/gtest.h>
 
 #include "game/ai/HeadMotion.h"

@@ -1,3 +1,4 @@
+// Animation blends: the clock, weights, mixing, root motion and saves.
 #include <climits>
 #include <cmath>
 #include <functional>

@@ -1,3 +1,4 @@
+// The animation cache: one load per name, joint names, purges and listings.
 #include <algorithm>
 #include <string>
 

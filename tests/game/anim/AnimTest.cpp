@@ -1,3 +1,4 @@
+// The animation tests' fixture: declarations, meshes and the animation cache.
 #include "tests/game/anim/AnimTest.h"
 
 #include <cmath>

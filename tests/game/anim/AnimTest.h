@@ -1,3 +1,4 @@
+// The animation tests' fixture over the test figure's files in memory.
 #ifndef VORN3_TESTS_GAME_ANIM_ANIMTEST_H
 #define VORN3_TESTS_GAME_ANIM_ANIMTEST_H
 

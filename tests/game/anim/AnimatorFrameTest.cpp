@@ -1,3 +1,4 @@
+// The animator's frames: building them, channels, joint modifiers and bounds.
 #include <cstring>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// Saving and restoring an animator, and refused restores.
 #include <functional>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// The animator's channels: pushing, fading, syncing and servicing blends.
 #include <functional>
 #include <string>
 

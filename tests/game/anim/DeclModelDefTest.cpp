@@ -1,3 +1,4 @@
+// Model definitions: meshes, channels, animations, inheritance and failures.
 #include <string>
 #include <vector>
 

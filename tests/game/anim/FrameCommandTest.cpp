@@ -1,3 +1,4 @@
+// Frame commands: parsing, their order and running them as frames pass.
 #include <string>
 #include <vector>
 

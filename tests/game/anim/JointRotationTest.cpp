@@ -1,3 +1,4 @@
+// A joint's rotation formed or kept is that of its angles.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// MD5 animation files: times, poses, bounds and damaged files.
 #include <climits>
 #include <cmath>
 #include <string>

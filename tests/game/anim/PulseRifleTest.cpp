@@ -1,3 +1,4 @@
+// The pulse rifle's view model and item from the generator.
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// The test model commands: their modes, saves and the model they show.
 #include <algorithm>
 #include <string>
 #include <vector>

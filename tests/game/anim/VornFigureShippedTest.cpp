@@ -1,3 +1,4 @@
+// The shipped vorn figure is the one the tests write.
 #include <string>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The vorn figure: its skeleton, animations and each frame's bounds.
 #include <cstring>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// The claw's fingers opening and closing, its saves and figures it refuses.
 #include <string>
 
 #include "game/GameLocal.h"

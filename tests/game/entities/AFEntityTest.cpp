@@ -1,3 +1,4 @@
+// Ragdolls and figures with heads: falling, gibs, sounds, saves and damage.
 #include "tests/game/entities/AFEntityTest.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The figure entity tests' fixture: the vorn's model, figure and ragdoll.
 #ifndef VORN3_TESTS_GAME_ENTITIES_AFENTITYTEST_H
 #define VORN3_TESTS_GAME_ENTITIES_AFENTITYTEST_H
 

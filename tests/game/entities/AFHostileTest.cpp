@@ -1,3 +1,4 @@
+// Hostile or careless edits of the vorn figure, repaired or refused.
 #include <cstring>
 #include <string>
 #include <vector>

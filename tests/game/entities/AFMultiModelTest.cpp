@@ -1,3 +1,4 @@
+// Chains of links: their keys, models, swinging, falling and saves.
 #include <algorithm>
 #include <cmath>
 #include <memory>

@@ -1,3 +1,4 @@
+// Steam pipes: their random forces, the jet and the steam model.
 #include <string>
 
 #include "game/GameLocal.h"

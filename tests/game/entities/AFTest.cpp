@@ -1,3 +1,4 @@
+// The figure controller: binding bodies and joints, loading, poses and saves.
 #include <string>
 #include <vector>
 

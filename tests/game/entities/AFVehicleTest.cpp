@@ -1,3 +1,4 @@
+// Vehicles: driving, steering, wheels, suspension and their drivers.
 #include <algorithm>
 #include <cmath>
 #include <string>

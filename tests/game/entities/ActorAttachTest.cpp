@@ -1,3 +1,4 @@
+// Actors' attachments, hiding, blood, teleporting and footsteps.
 #include <algorithm>
 #include <memory>
 #include <string>

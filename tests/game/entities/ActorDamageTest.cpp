@@ -1,3 +1,4 @@
+// Actors taking damage: zones, pain sounds and animations, gibs and states.
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// Actors' heads: the neck, clients, the eye height and blinking.
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// Dead actors falling as their figure, and feet set on steps by walk IK.
 #include <memory>
 #include <string>
 

@@ -1,3 +1,4 @@
+// Actors: spawn keys, animation channels, script states and saves.
 #include "tests/game/entities/ActorTest.h"
 
 #include <cstring>

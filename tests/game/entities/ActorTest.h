@@ -1,3 +1,4 @@
+// The actor tests' fixture: the shipped vorn character in the entity room.
 #ifndef VORN3_TESTS_GAME_ENTITIES_ACTORTEST_H
 #define VORN3_TESTS_GAME_ENTITIES_ACTORTEST_H
 

@@ -1,3 +1,4 @@
+// What actors see: the field of view, walls, the eyes and the enemy list.
 #include <cmath>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// Animated entities: posing, servicing, joint events and wounds.
 #include <cstring>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// The func_animate entity: sequences, ends, volleys, ragdolls and sounds.
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// Barrels rolling as they slide across their axis, and their saves.
 #include <cmath>
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// Breakable panes: their keys, shards, marks, shattering and saves.
 #include "game/entities/BrittleFracture.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Damageable entities and explodables: breaks, waits and models.
 #include <cstdlib>
 #include <string>
 #include <vector>

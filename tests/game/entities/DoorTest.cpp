@@ -1,3 +1,4 @@
+// Doors: travel, locks, volumes, teams, blocking and portals.
 #include <string>
 #include <vector>
 

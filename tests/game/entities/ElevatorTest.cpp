@@ -1,3 +1,4 @@
+// The elevator: trips between floors, its doors and panels, blocking.
 #include <cstring>
 #include <string>
 

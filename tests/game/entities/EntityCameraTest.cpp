@@ -1,3 +1,4 @@
+// Cameras: animated frames, cuts, passes, fixed cameras and cinematics.
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// Entities taking damage: reaching the bounds, health and hit sounds.
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// Entities' script events: targets, keys, distances, calls and curves.
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// Effect entities: actions, delays, lights, shakes and the teleporter.
 #include <cstring>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// Entities over the network: bind state, colours, GUIs and events.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// An entity's save record, laid out by hand, and forged ones refused.
 #include <cstring>
 #include <memory>
 #include <string>

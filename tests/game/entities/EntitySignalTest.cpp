@@ -1,3 +1,4 @@
+// Entities' sounds, signals, waiting threads and targets.
 #include <functional>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// Spawning entities: names, clip models, keys, targets, binds and sleep.
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// Teams of bound entities: their order, binds, positions and blocking.
 #include <functional>
 #include <memory>
 #include <string>

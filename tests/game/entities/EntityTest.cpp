@@ -1,3 +1,4 @@
+// The entity tests' fixture: recording worlds, test entities and the room.
 #include "tests/game/entities/EntityTest.h"
 
 #include "framework/decl/DeclManager.h"

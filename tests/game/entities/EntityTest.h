@@ -1,3 +1,4 @@
+// The entity tests' fixture: the game over a box room with recording worlds.
 #ifndef VORN3_TESTS_GAME_ENTITIES_ENTITYTEST_H
 #define VORN3_TESTS_GAME_ENTITIES_ENTITYTEST_H
 

@@ -1,3 +1,4 @@
+// Entities' visuals: presenting, hiding, shader parms, areas and GUIs.
 #include <climits>
 #include <string>
 #include <vector>

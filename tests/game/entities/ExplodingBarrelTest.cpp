@@ -1,3 +1,4 @@
+// Exploding barrels: splashes, burning, respawns, rings and saves.
 #include <cmath>
 
 #include "game/GameLocal.h"

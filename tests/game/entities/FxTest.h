@@ -1,3 +1,4 @@
+// The effect tests' fixture: the room with effects, particles and models.
 #ifndef VORN3_TESTS_GAME_ENTITIES_FXTEST_H
 #define VORN3_TESTS_GAME_ENTITIES_FXTEST_H
 

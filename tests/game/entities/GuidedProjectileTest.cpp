@@ -1,3 +1,4 @@
+// Guided missiles and the orb: turning, wobble, seeking and targets.
 #include <algorithm>
 #include <cmath>
 #include <string>

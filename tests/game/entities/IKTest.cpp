@@ -1,3 +1,4 @@
+// Inverse kinematics: two bones, walking legs and reaching arms.
 #include <cmath>
 #include <memory>
 #include <string>

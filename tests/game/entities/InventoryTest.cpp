@@ -1,3 +1,4 @@
+// The player's inventory: level changes, weapons, ammunition and armour.
 #include <string>
 
 #include "framework/decl/DeclPDA.h"

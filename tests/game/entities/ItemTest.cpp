@@ -1,3 +1,4 @@
+// Items: taking, respawning, triggers and power-ups.
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// Lights: trigger levels, fades, breaking and shader parms.
 #include "tests/game/LevelTest.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Moveable items: falling bodies, pickups, drops and saves.
 #include "framework/decl/DeclSkin.h"
 #include "game/GameLocal.h"
 #include "game/entities/Item.h"

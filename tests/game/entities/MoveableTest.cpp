@@ -1,3 +1,4 @@
+// Props: bounces, impacts, damage, explosions, curves and spawning.
 #include "tests/game/entities/MoveableTest.h"
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// The props tests' fixture: the mover room with props of a box model.
 #ifndef VORN3_TESTS_GAME_ENTITIES_MOVEABLETEST_H
 #define VORN3_TESTS_GAME_ENTITIES_MOVEABLETEST_H
 

@@ -1,3 +1,4 @@
+// Two-position movers: travel times, uses, waits, teams and reversal.
 #include <string>
 #include <vector>
 

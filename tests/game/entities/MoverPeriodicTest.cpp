@@ -1,3 +1,4 @@
+// Rotaters, bobbers, pendulums and risers, on servers and clients.
 #include <cmath>
 #include <string>
 

@@ -1,3 +1,4 @@
+// A level of moving doors, a car and portals saved and restored.
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// Scripted movers along curves: knots, carriers, activation and saves.
 #include <cmath>
 #include <string>
 

@@ -1,3 +1,4 @@
+// Scripted movers: stage times, directions, rotations and speeds.
 #include <string>
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// The mover tests' fixture: the room with movers of the world's classes.
 #ifndef VORN3_TESTS_GAME_ENTITIES_MOVERTEST_H
 #define VORN3_TESTS_GAME_ENTITIES_MOVERTEST_H
 

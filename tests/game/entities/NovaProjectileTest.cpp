@@ -1,3 +1,4 @@
+// The Nova: its beams, their damage, the explosion and saves.
 #include <string>
 
 #include "game/GameLocal.h"

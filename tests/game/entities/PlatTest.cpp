@@ -1,3 +1,4 @@
+// Platforms: their lowered spawn and who starts them.
 #include "game/GameLocal.h"
 #include "game/entities/Plat.h"
 #include "game/entities/Player.h"

@@ -1,3 +1,4 @@
+// The player taking damage: skill, armour, knock-back, falls and the heart.
 #include <cmath>
 
 #include "framework/decl/DeclEntityDef.h"

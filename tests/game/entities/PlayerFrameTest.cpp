@@ -1,3 +1,4 @@
+// The player's frame: spawning, running, legs, crouching and the view.
 #include "tests/game/entities/PlayerLevelTest.h"
 
 #include "framework/CmdSystem.h"

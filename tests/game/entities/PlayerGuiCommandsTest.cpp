@@ -1,3 +1,4 @@
+// The player's GUI commands: statistics, health stations and audio logs.
 #include "tests/game/entities/PlayerStoryTest.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The player's HUD: statistics, panels, pickups and the cross hair.
 #include "game/GameLocal.h"
 #include "tests/game/entities/EntityTest.h"
 #include "tests/game/entities/PlayerLevelTest.h"

@@ -1,3 +1,4 @@
+// The player tests' fixture: client 0's player in the movement room.
 #ifndef VORN3_TESTS_GAME_ENTITIES_PLAYERLEVELTEST_H
 #define VORN3_TESTS_GAME_ENTITIES_PLAYERLEVELTEST_H
 

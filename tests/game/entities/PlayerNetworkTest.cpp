@@ -1,3 +1,4 @@
+// The player of a network game as a client sees it.
 #include <string>
 #include <vector>
 

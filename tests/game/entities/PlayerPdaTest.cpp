@@ -1,3 +1,4 @@
+// The player's PDAs: lists, selections, emails, videos and objectives.
 #include "tests/game/entities/PlayerStoryTest.h"
 
 #include "framework/decl/DeclPDA.h"

@@ -1,3 +1,4 @@
+// The player's pickups and power-ups: ceilings, timers and the HUD.
 #include <string>
 
 #include "framework/decl/DeclPDA.h"

@@ -1,3 +1,4 @@
+// The story tests' fixture: PDAs, emails, videos and the player's screens.
 #ifndef VORN3_TESTS_GAME_ENTITIES_PLAYERSTORYTEST_H
 #define VORN3_TESTS_GAME_ENTITIES_PLAYERSTORYTEST_H
 

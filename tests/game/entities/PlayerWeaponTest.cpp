@@ -1,3 +1,4 @@
+// The player's choice of weapon: slots, ammunition, toggles and cycling.
 #include "game/GameLocal.h"
 #include "tests/game/entities/EntityTest.h"
 #include "tests/game/entities/PlayerLevelTest.h"

@@ -1,3 +1,4 @@
+// Locations, portal entities and secrets over areas joined by portals.
 #include <string>
 #include <vector>
 

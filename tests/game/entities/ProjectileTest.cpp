@@ -1,3 +1,4 @@
+// Projectiles: fuses, explosions, splashes, debris, ricochets and saves.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

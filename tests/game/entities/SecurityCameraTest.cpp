@@ -1,3 +1,4 @@
+// The security camera: its sweep, sighting players, the alarm and spotlight.
 #include <cmath>
 #include <cstdlib>
 #include <string>

@@ -1,3 +1,4 @@
+// Entities' snapshot fields: effects, lights, statics and emitters.
 #include <cstdint>
 #include <string>
 #include <vector>

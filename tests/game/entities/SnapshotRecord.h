@@ -1,3 +1,4 @@
+// An entity's snapshot record written and read without a base.
 #ifndef VORN3_TESTS_GAME_ENTITIES_SNAPSHOTRECORD_H
 #define VORN3_TESTS_GAME_ENTITIES_SNAPSHOTRECORD_H
 

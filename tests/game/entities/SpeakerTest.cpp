@@ -1,3 +1,4 @@
+// Speakers: their timers, toggles, music and restores.
 #include "game/GameLocal.h"
 #include "game/entities/Speaker.h"
 #include "tests/game/entities/TriggerTest.h"

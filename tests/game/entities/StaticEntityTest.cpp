@@ -1,3 +1,4 @@
+// Static entities: showing, hiding, parms, emitters and smoke.
 #include "tests/game/LevelTest.h"
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// Objectives, item removers and PDA and video items.
 #include "tests/game/entities/PlayerStoryTest.h"
 
 #include "framework/CVarSystem.h"

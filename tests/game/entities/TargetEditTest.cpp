@@ -1,3 +1,4 @@
+// Targets that edit: keys, shader parms, object functions and gifts.
 #include <string>
 
 #include "game/GameLocal.h"

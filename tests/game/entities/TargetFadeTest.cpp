@@ -1,3 +1,4 @@
+// Fading targets: colours, lights, the field of view and script fades.
 #include <cmath>
 #include <limits>
 

@@ -1,3 +1,4 @@
+// The influence target's spell: applied, lifted and put back.
 #include "game/GameLocal.h"
 #include "game/entities/Light.h"
 #include "game/entities/StaticEntity.h"

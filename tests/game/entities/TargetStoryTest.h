@@ -1,3 +1,4 @@
+// The story targets' fixture: the room, its targets and the local player.
 #ifndef VORN3_TESTS_GAME_ENTITIES_TARGETSTORYTEST_H
 #define VORN3_TESTS_GAME_ENTITIES_TARGETSTORYTEST_H
 

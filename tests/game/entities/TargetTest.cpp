@@ -1,3 +1,4 @@
+// Targets: shader time, removal, damage, doors, level triggers and weapons.
 #include "framework/decl/DeclPDA.h"
 #include "game/GameLocal.h"
 #include "game/entities/Door.h"

@@ -1,3 +1,4 @@
+// Tip targets, waits for a button and the end of a level.
 #include "game/GameLocal.h"
 #include "tests/game/entities/TargetStoryTest.h"
 

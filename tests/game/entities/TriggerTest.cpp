@@ -1,3 +1,4 @@
+// Triggers: multiple, timer, counting, name, hurt, fade and touch triggers.
 #include "tests/game/entities/TriggerTest.h"
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// The trigger tests' fixture: levels of triggers, targets and logging entities.
 #ifndef VORN3_TESTS_GAME_ENTITIES_TRIGGERTEST_H
 #define VORN3_TESTS_GAME_ENTITIES_TRIGGERTEST_H
 

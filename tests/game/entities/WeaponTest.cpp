@@ -1,3 +1,4 @@
+// Weapons: loading, clips, scripts, shots, melee, sounds, clients and saves.
 #include <algorithm>
 #include <string>
 #include <vector>

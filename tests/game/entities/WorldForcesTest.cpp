@@ -1,3 +1,4 @@
+// Springs, force fields, shaking and quakes acting on props.
 #include <string>
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// Beams, text entities, activators and path corners.
 #include <string>
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// The radio, phantom objects, secrets and the statistics end of a level.
 #include "game/GameLocal.h"
 #include "game/entities/Moveable.h"
 #include "game/entities/PhantomObjects.h"

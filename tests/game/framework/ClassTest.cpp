@@ -1,3 +1,4 @@
+// The class system: type ranges, registration order, lookups and event maps.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The console command tests' fixture: a level with the game's commands.
 #ifndef VORN3_TESTS_GAME_FRAMEWORK_COMMANDSTEST_H
 #define VORN3_TESTS_GAME_FRAMEWORK_COMMANDSTEST_H
 

@@ -1,3 +1,4 @@
+// The debug lines: their table, colours, arrow heads and listing.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The diagnostic commands: testid, testSave and reloadScript.
 #include <gtest/gtest.h>
 
 #include <string>

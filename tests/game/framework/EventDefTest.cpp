@@ -1,3 +1,4 @@
+// Event definitions: their formats, bad ones, names and the table's limit.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The event queue: time order, limits, cancelling and the arguments.
 #include <gtest/gtest.h>
 
 #include <string>

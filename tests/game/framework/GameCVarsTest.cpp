@@ -1,3 +1,4 @@
+// The game's variables: completion, the version text, flags and defaults.
 #include <gtest/gtest.h>
 
 #include <string>

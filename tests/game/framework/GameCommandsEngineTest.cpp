@@ -1,3 +1,4 @@
+// The "script" command under the engine's common object and its errors.
 #include <gtest/gtest.h>
 
 #include <string>

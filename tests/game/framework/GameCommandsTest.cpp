@@ -1,3 +1,4 @@
+// The game's command table, class reports, completion and start-up.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The test light, effect and GUI commands.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Writing lights, particles and selections back into the level's source.
 #include <gtest/gtest.h>
 
 #include <string>

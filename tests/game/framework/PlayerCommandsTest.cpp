@@ -1,3 +1,4 @@
+// The player's commands: toggles, setviewpos, god, weapon splats and give.
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
 #include "game/entities/Weapon.h"

@@ -1,3 +1,4 @@
+// Restoring saved objects, references and events, and refused saves.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The sample graph's ring buffer and where it draws.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The save writer: byte order, record sizes, objects and closing.
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The type tables of the game classes and the level's state files.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// View notes: writing them, visiting them in turn and refusing paths.
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// The chat and kick commands: usages, a client's chat and the server's kicks.
 #include "tests/game/multiplayer/MpServerTest.h"
 
 #include "framework/CVarSystem.h"

@@ -1,3 +1,4 @@
+// The dedicated server tests' fixture: the rules over stand-in players.
 #ifndef VORN3_TESTS_GAME_MULTIPLAYER_MPSERVERTEST_H
 #define VORN3_TESTS_GAME_MULTIPLAYER_MPSERVERTEST_H
 

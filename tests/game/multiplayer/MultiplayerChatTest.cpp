@@ -1,3 +1,4 @@
+// Multiplayer chat: who speaks, who hears, the fading ring and voice phrases.
 #include "tests/game/multiplayer/MpServerTest.h"
 
 #include "framework/CVarSystem.h"

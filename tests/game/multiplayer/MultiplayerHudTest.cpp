@@ -1,3 +1,4 @@
+// The multiplayer HUD and scoreboard in each state of a match.
 #include "tests/game/multiplayer/MpServerTest.h"
 
 #include "framework/CVarSystem.h"

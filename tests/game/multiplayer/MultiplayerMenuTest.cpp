@@ -1,3 +1,4 @@
+// The multiplayer menus: their variables, toggles, commands, skins and maps.
 #include <cstring>
 #include <string>
 #include <vector>

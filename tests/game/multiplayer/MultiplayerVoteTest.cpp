@@ -1,3 +1,4 @@
+// Multiplayer votes: majorities, deadlines, refusals and what passed votes run.
 #include <cctype>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// A player's user info in a network game: teams, skins and spectating.
 #include <algorithm>
 #include <string>
 #include <vector>

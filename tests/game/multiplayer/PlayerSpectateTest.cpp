@@ -1,3 +1,4 @@
+// A spectator following the players in turn.
 #include "game/GameLocal.h"
 #include "tests/game/multiplayer/MpServerTest.h"
 

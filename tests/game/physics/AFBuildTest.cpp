@@ -1,3 +1,4 @@
+// Building articulated figures: body values, masses, refusals and the tree.
 #include <functional>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// The figures' constraints: welds, springs, sliders, planes and suspensions.
 #include <algorithm>
 #include <cmath>
 #include <memory>

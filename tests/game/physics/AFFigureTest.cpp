@@ -1,3 +1,4 @@
+// Articulated figures falling, swinging, resting, saved and drawn.
 #include <cmath>
 #include <limits>
 #include <memory>

@@ -1,3 +1,4 @@
+// A ragdoll of the vorn's joints falling and posing its model.
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// The figures' constraint solves against dense systems and their limits.
 #include <cmath>
 #include <functional>
 #include <memory>

@@ -1,3 +1,4 @@
+// Steady steps of figures that allocate no memory.
 #include "game/physics/AFConstraint_Fixed.h"
 #include "game/physics/AFConstraint_Slider.h"
 #include "game/physics/AFConstraint_Spring.h"

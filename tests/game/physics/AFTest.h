@@ -1,3 +1,4 @@
+// The figure physics tests' fixture: boxes made into bodies in the box room.
 #ifndef VORN3_TESTS_GAME_PHYSICS_AFTEST_H
 #define VORN3_TESTS_GAME_PHYSICS_AFTEST_H
 

@@ -1,3 +1,4 @@
+// Clip models: shared trace models, freeing, linking and their bounds.
 #include <memory>
 
 #include "game/GameLocal.h"

@@ -1,3 +1,4 @@
+// The clip world: its tree, touch queries, traces and their limits.
 #include <memory>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// Extrapolated moves and their profiles, and the arc lengths of splines.
 #include <gtest/gtest.h>
 
 #include <cmath>

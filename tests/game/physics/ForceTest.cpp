@@ -1,3 +1,4 @@
+// Forces: springs, dragging and fields.
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// Monster physics: walking, blocking, falling off ledges and empty steps.
 #include <cmath>
 #include <memory>
 #include <vector>

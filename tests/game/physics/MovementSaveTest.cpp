@@ -1,3 +1,4 @@
+// Movement physics saved and restored, snapshots and refused records.
 #include <cstring>
 #include <memory>
 #include <string>

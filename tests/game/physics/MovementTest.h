@@ -1,3 +1,4 @@
+// The movement tests' fixture: the movement room in the clip world.
 #ifndef VORN3_TESTS_GAME_PHYSICS_MOVEMENTTEST_H
 #define VORN3_TESTS_GAME_PHYSICS_MOVEMENTTEST_H
 

@@ -1,3 +1,4 @@
+// Parametric physics: moves, binding, splines and pushing platforms.
 #include <memory>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// A level's physics and clip models saved and restored, forged records refused.
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,3 +1,4 @@
+// The physics base and static kinds: contacts, masters, gravity and snapshots.
 #include <memory>
 #include <string>
 #include <vector>

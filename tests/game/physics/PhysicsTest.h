@@ -1,3 +1,4 @@
+// The physics tests' fixture: a level's collision map and its clip world.
 #ifndef VORN3_TESTS_GAME_PHYSICS_PHYSICSTEST_H
 #define VORN3_TESTS_GAME_PHYSICS_PHYSICSTEST_H
 

@@ -1,3 +1,4 @@
+// Player physics: walking, walls, stairs, jumps, crouching, ladders and water.
 #include <cmath>
 #include <cstring>
 #include <memory>

@@ -1,3 +1,4 @@
+// Pushing: platforms, doors, crushing, turning pushers and what stays.
 #include <memory>
 #include <string>
 #include <vector>

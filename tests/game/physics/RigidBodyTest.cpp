@@ -1,3 +1,4 @@
+// Rigid bodies: friction, mass, impulses, resting and falling.
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -1,3 +1,4 @@
+// A box physics for the tests that records what the push code asks.
 #ifndef VORN3_TESTS_GAME_PHYSICS_TESTPHYSICS_H
 #define VORN3_TESTS_GAME_PHYSICS_TESTPHYSICS_H
 

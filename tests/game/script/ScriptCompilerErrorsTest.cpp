@@ -1,3 +1,4 @@
+// The script compiler's errors, their messages and what a failure takes back.
 #include <string>
 #include <vector>
 

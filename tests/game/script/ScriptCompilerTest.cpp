@@ -1,3 +1,4 @@
+// The script compiler: loops, returns, folding, members, calls and classes.
 #include "tests/game/script/ScriptTest.h"
 
 #include "game/script/Script_Opcodes.h"

@@ -1,3 +1,4 @@
+// The script listing and the compile report.
 #include <string>
 
 #include "game/framework/GameCVars.h"

@@ -1,3 +1,4 @@
+// The script interpreter: arithmetic, strings, hostile scripts and limits.
 #include <cmath>
 #include <cstring>
 #include <string>

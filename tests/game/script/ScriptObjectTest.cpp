@@ -1,3 +1,4 @@
+// Script objects: their classes, references and lookups by name.
 #include <cstring>
 #include <string>
 

@@ -1,3 +1,4 @@
+// The script program: its limits, lookups, restarts and tables.
 #include <string>
 
 #include "game/script/Script_Opcodes.h"

@@ -1,3 +1,4 @@
+// The script run tests' fixture: the test entity's events and the game clock.
 #include "tests/game/script/ScriptRunTest.h"
 
 #include "game/GameLocal.h"

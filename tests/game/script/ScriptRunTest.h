@@ -1,3 +1,4 @@
+// The script run tests' fixture: compiling fixtures and running threads.
 #ifndef VORN3_TESTS_GAME_SCRIPT_SCRIPTRUNTEST_H
 #define VORN3_TESTS_GAME_SCRIPT_SCRIPTRUNTEST_H
 

@@ -1,3 +1,4 @@
+// Script threads, objects and globals saved and restored, and corrupt saves.
 #include <cstring>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// The script tests' fixture: a program that compiles texts.
 #include "tests/game/script/ScriptTest.h"
 
 #include <cstring>

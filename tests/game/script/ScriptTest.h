@@ -1,3 +1,4 @@
+// The script tests' fixture: a program of its own over files in memory.
 #ifndef VORN3_TESTS_GAME_SCRIPT_SCRIPTTEST_H
 #define VORN3_TESTS_GAME_SCRIPT_SCRIPTTEST_H
 

@@ -1,3 +1,4 @@
+// Script threads: waits, numbers, killing, debug drawing and music.
 #include <cstdarg>
 #include <string>
 #include <vector>

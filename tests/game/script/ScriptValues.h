@@ -1,3 +1,4 @@
+// What the script tests read of a program and how they run its functions.
 #ifndef VORN3_TESTS_GAME_SCRIPT_SCRIPTVALUES_H
 #define VORN3_TESTS_GAME_SCRIPT_SCRIPTVALUES_H
 

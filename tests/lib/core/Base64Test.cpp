@@ -1,3 +1,4 @@
+// Base64 coding: the published vectors, lengths, lenient decoding and round trips.
 #include "lib/core/Base64.h"
 
 #include <gtest/gtest.h>

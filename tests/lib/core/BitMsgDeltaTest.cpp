@@ -1,3 +1,4 @@
+// Delta messages: fields against a base, snapshot chains and refused deltas.
 #include "lib/core/BitMsgDelta.h"
 
 #include <gtest/gtest.h>

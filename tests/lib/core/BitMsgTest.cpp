@@ -1,3 +1,4 @@
+// Bit messages: the wire bytes of every field, limits, overflow and deltas.
 #include "lib/core/BitMsg.h"
 
 #include <gtest/gtest.h>

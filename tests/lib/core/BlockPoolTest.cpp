@@ -1,3 +1,4 @@
+// The block pool: alignment, merging freed neighbours and oversized blocks.
 #include "lib/core/BlockPool.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Packing colours into 32 bits and back, and the named colours.
 #include "lib/core/Color.h"
 
 #include <gtest/gtest.h>

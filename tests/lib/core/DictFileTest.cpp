@@ -1,3 +1,4 @@
+// Dictionaries in files and text: the binary form, parsing, checksums and prints.
 #include "lib/core/Dict.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Dictionaries: keys, the shared pools, typed values, deletion and copies.
 #include "lib/core/Dict.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The hash index: tables on first use, growth, removal and spread.
 #include "lib/core/HashIndex.h"
 
 #include <gtest/gtest.h>

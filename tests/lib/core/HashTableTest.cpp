@@ -1,3 +1,4 @@
+// The hash table: setting, finding, buckets, order and removal.
 #include "lib/core/HashTable.h"
 
 #include <gtest/gtest.h>

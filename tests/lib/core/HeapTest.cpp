@@ -1,3 +1,4 @@
+// The counted heap: small, medium and large pages, alignment and defragging.
 #include "lib/core/Heap.h"
 
 #include <gtest/gtest.h>

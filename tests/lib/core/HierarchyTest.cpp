@@ -1,3 +1,4 @@
+// The hierarchy: child order, the pre-order walk and destroyed nodes.
 #include "lib/core/Hierarchy.h"
 
 #include <gtest/gtest.h>

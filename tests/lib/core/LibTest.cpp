@@ -1,3 +1,4 @@
+// The base library's shutdown and start-up again, and its message limits.
 #include "lib/core/Lib.h"
 
 #include <gtest/gtest.h>

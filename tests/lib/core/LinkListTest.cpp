@@ -1,3 +1,4 @@
+// The linked list: adding, inserting, removing and clearing nodes.
 #include "lib/core/LinkList.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The list: growth, granularity, insertion, copies, sorting and bounds.
 #include "lib/core/List.h"
 
 #include <gtest/gtest.h>

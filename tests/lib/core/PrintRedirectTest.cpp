@@ -1,3 +1,4 @@
+// Redirected prints handed on in pieces that fit the buffer.
 #include <gtest/gtest.h>
 
 #include <string>

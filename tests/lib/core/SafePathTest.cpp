@@ -1,3 +1,4 @@
+// The checks of outside paths: game-relative paths and web addresses.
 #include "lib/core/SafePath.h"
 
 #include <gtest/gtest.h>

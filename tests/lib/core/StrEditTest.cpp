@@ -1,3 +1,4 @@
+// Editing a text: stripping, quotes, replacing, pieces, splitting and joining.
 #include "lib/core/Str.h"
 
 #include <gtest/gtest.h>

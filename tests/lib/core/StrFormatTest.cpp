@@ -1,3 +1,4 @@
+// Formatted texts: bounded copies and prints, rotating buffers and numbers.
 #include "lib/core/Str.h"
 
 #include <gtest/gtest.h>

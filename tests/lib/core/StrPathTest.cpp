@@ -1,3 +1,4 @@
+// A text as a path: file name hashes, extensions and taking paths apart.
 #include "lib/core/Str.h"
 
 #include <gtest/gtest.h>

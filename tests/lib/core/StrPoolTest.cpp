@@ -1,3 +1,4 @@
+// The string pool: sharing one spelling, freeing and copying strings.
 #include "lib/core/StrPool.h"
 
 #include <gtest/gtest.h>

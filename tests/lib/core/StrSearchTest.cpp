@@ -1,3 +1,4 @@
+// Searching a text: characters, sub-texts and the wildcard filter.
 #include "lib/core/Str.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Texts: storage, copies, appending, comparison, case and colour escapes.
 #include "lib/core/Str.h"
 
 #include <gtest/gtest.h>

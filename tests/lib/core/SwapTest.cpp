@@ -1,3 +1,4 @@
+// Byte order: the host's, the little and big forms and bit fields.
 #include "lib/core/Swap.h"
 
 #include <gtest/gtest.h>

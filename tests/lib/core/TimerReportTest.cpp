@@ -1,3 +1,4 @@
+// The timing report's table of entries and their total.
 #include "lib/core/TimerReport.h"
 
 #include <gtest/gtest.h>

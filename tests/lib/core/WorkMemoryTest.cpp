@@ -1,3 +1,4 @@
+// Work memory: the stack allowance, the arena and scopes.
 #include "lib/core/WorkMemory.h"
 
 #include <gtest/gtest.h>

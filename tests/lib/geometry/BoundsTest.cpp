@@ -1,3 +1,4 @@
+// Bounds: growth, corners, planes, intersections and rotated points.
 #include "lib/geometry/Bounds.h"
 
 #include <gtest/gtest.h>

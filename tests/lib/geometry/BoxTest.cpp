@@ -1,3 +1,4 @@
+// Oriented boxes: growing, planes, intersections, lines, corners and silhouettes.
 #include "lib/geometry/Box.h"
 
 #include <gtest/gtest.h>

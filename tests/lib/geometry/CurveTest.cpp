@@ -1,3 +1,4 @@
+// Curves: segments, keys, Catmull-Rom and B-splines and their derivatives.
 #include "lib/geometry/Curve.h"
 
 #include <gtest/gtest.h>

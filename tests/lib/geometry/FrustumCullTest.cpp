@@ -1,3 +1,4 @@
+// Frustum culling of points, spheres, lines, boxes and windings.
 #include <gtest/gtest.h>
 
 #include "lib/geometry/Frustum.h"

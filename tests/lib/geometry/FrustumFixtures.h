@@ -1,3 +1,4 @@
+// The frustum tests' frustums and points inside them.
 #ifndef VORN3_TESTS_LIB_GEOMETRY_FRUSTUMFIXTURES_H
 #define VORN3_TESTS_LIB_GEOMETRY_FRUSTUMFIXTURES_H
 

@@ -1,3 +1,4 @@
+// Projecting bounds, spheres, edges and windings into a frustum's space.
 #include <gtest/gtest.h>
 
 #include "lib/geometry/Frustum.h"

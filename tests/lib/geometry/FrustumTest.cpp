@@ -1,3 +1,4 @@
+// The frustum: corners, planes, axis projections and frustums around volumes.
 #include "lib/geometry/Frustum.h"
 
 #include <gtest/gtest.h>

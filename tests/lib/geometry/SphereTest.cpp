@@ -1,3 +1,4 @@
+// Spheres: planes, lines, rays and spheres from points.
 #include "lib/geometry/Sphere.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Triangle surfaces: edges, topology, rays, clipping, splitting and cuts.
 #include "lib/geometry/Surface.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Patch surfaces: the control grid, subdivision and normals.
 #include "lib/geometry/Surface_Patch.h"
 
 #include <gtest/gtest.h>

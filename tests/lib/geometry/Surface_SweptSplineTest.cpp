@@ -1,3 +1,4 @@
+// Swept spline surfaces: the profile, tubes, closed paths and frames.
 #include "lib/geometry/Surface_SweptSpline.h"
 
 #include <gtest/gtest.h>

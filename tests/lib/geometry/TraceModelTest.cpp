@@ -1,3 +1,4 @@
+// Trace models: boxes, shapes, polygons, editing and mass properties.
 #include "lib/geometry/TraceModel.h"
 
 #include <gtest/gtest.h>

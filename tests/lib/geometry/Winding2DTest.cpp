@@ -1,3 +1,4 @@
+// 2-D windings: measures, planes, segments, expansion, clipping and splits.
 #include "lib/geometry/Winding2D.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Clipping, splitting and merging windings, and their shared split points.
 #include <gtest/gtest.h>
 
 #include <memory>

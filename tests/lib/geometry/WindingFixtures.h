@@ -1,3 +1,4 @@
+// The winding tests' unit square and regular polygons.
 #ifndef VORN3_TESTS_LIB_GEOMETRY_WINDINGFIXTURES_H
 #define VORN3_TESTS_LIB_GEOMETRY_WINDINGFIXTURES_H
 

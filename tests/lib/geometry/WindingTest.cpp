@@ -1,3 +1,4 @@
+// Windings: storage, planes, measures, intersections and checks.
 #include "lib/geometry/Winding.h"
 
 #include <gtest/gtest.h>

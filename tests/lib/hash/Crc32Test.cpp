@@ -1,3 +1,4 @@
+// CRC-32: the standard check value, one shot and incremental.
 #include "lib/hash/Crc32.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The MD4 and MD5 digests, their folds and bad lengths.
 #include <gtest/gtest.h>
 
 #include <cstring>

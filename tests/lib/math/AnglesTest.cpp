@@ -1,3 +1,4 @@
+// Euler angles: matrices, normalising, quaternions and rotations.
 #include "lib/math/Angles.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Joint transforms: quaternions on every branch and the stored rotation.
 #include "lib/math/JointTransform.h"
 
 #include <gtest/gtest.h>

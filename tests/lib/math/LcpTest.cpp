@@ -1,3 +1,4 @@
+// The LCP solvers: bounds, complementarity, failures and their reports.
 #include "lib/math/Lcp.h"
 
 #include <gtest/gtest.h>

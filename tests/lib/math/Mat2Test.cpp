@@ -1,3 +1,4 @@
+// The 2x2 matrix's inverse and its singularity test.
 #include "lib/math/Mat2.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The 3x3 matrix: products, inverse, angles, quaternions and inertia.
 #include "lib/math/Mat3.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The variable-size matrix tests' positive definite and general matrices.
 #ifndef VORN3_TESTS_LIB_MATH_MATXBUILDERS_H
 #define VORN3_TESTS_LIB_MATH_MATXBUILDERS_H
 

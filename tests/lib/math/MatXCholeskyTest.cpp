@@ -1,3 +1,4 @@
+// Cholesky factors of variable-size matrices: solving, inverting and updates.
 #include <gtest/gtest.h>
 
 #include "tests/lib/math/MatXBuilders.h"

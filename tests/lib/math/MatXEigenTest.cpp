@@ -1,3 +1,4 @@
+// Eigenvalues and eigenvectors of variable-size matrices.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Inverting variable-size matrices and updating the stored inverse.
 #include <gtest/gtest.h>
 
 #include <cmath>
