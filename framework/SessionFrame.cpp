@@ -5,11 +5,11 @@
 #include "framework/Common.h"
 #include "framework/CommonLocal.h"
 #include "framework/FileSystem.h"
+#include "framework/NetworkFront.h"
 #include "framework/SessionCVars.h"
 #include "framework/SessionLocal.h"
 #include "game/Game.h"
 #include "lib/text/CmdArgs.h"
-#include "network/AsyncNetwork.h"
 #include "platform/Threads.h"
 #include "sound/SoundSystem.h"
 
@@ -61,7 +61,7 @@ void axSessionLocal::Frame() {
 		gameTicNumber = frameTicNumber;
 		return;
 	}
-	if (axAsyncNetwork::server.IsActive() || axAsyncNetwork::client.IsActive()) {
+	if (networkFront->IsServerActive() || networkFront->IsClientActive()) {
 		return;
 	}
 

@@ -8,13 +8,13 @@
 #include "framework/DeclManager.h"
 #include "framework/File.h"
 #include "framework/FileSystem.h"
+#include "framework/ImageBuild.h"
 #include "framework/SessionLocal.h"
 #include "gui/UserInterface.h"
 #include "lib/core/SafePath.h"
 #include "lib/text/CmdArgs.h"
 #include "lib/text/Lexer.h"
 #include "platform/Sys.h"
-#include "renderer/Material.h"
 #include "sound/SoundSystem.h"
 
 namespace {
@@ -180,7 +180,7 @@ bool axSessionLocal::HandleSaveGameMenuCommand(const axCmdArgs &args, int &index
 			}
 			axStr shot = tokens[2].Length() ? tokens[2] : SaveGameFile(name, ".tga");
 			if (const axMaterial *material = declManager->FindMaterial(shot.Text())) {
-				material->ReloadImages(false);
+				imageBuild->ReloadImages(material);
 			}
 			activeGui->SetStateString("loadgame_shot", shot.Text());
 			axStr plain = tokens[0];
