@@ -8,6 +8,10 @@ unless the list below keeps it, with the reason why the call runs upward.
 A kept include that no source makes any more is refused too, so the list
 stays the truth.
 
+The GL is called only by the renderer's back end and by the platform and
+the port that make its context: a GL call or GL header anywhere else is
+refused, so the rest of the engine draws through the back end.
+
 Usage: check-layers.py [source root]
 """
 
@@ -68,12 +72,18 @@ KEPT = {
     ('network', 'game/Game.h'): 'the asynchronous server and client run the game through the game interface',
 }
 
+# The folders whose sources may call the GL.
+GL_FOLDERS = ('renderer/backend/', 'platform/', 'port/')
+
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/([^"]+)"')
+GL_HEADER = re.compile(r'^\s*#\s*include\s*<(GL/[^>]+)>')
+# glTF names a model format, not the GL.
+GL_CALL = re.compile(r'\b(gl(?!TF)[A-Z][A-Za-z0-9]*)\s*\(')
 SOURCES = ('.c', '.cpp', '.h', '.inl')
 
 
-def upward_includes(root):
-    """Yields (area, header, file, line) for every include of a higher area."""
+def source_lines(root):
+    """Yields (area, file, line number, text) for every line of every source."""
     for area in sorted(RANKS):
         top = os.path.join(root, area)
         for directory, _, names in sorted(os.walk(top)):
@@ -83,13 +93,31 @@ def upward_includes(root):
                 path = os.path.join(directory, name)
                 with open(path, encoding='utf-8', errors='replace') as source:
                     for number, text in enumerate(source, 1):
-                        match = INCLUDE.match(text)
-                        if not match:
-                            continue
-                        target = match.group(1)
-                        if target in RANKS and RANKS[target] > RANKS[area]:
-                            header = match.group(1) + '/' + match.group(2)
-                            yield area, header, os.path.relpath(path, root), number
+                        yield area, os.path.relpath(path, root), number, text
+
+
+def upward_includes(root):
+    """Yields (area, header, file, line) for every include of a higher area."""
+    for area, path, number, text in source_lines(root):
+        match = INCLUDE.match(text)
+        if not match:
+            continue
+        target = match.group(1)
+        if target in RANKS and RANKS[target] > RANKS[area]:
+            yield area, match.group(1) + '/' + match.group(2), path, number
+
+
+def gl_uses(root):
+    """Yields (file, line, what) for every GL header and GL call outside the
+    folders that may call the GL; comments after // do not count."""
+    for _, path, number, text in source_lines(root):
+        if path.replace(os.sep, '/').startswith(GL_FOLDERS):
+            continue
+        header = GL_HEADER.match(text)
+        if header:
+            yield path, number, 'the GL header ' + header.group(1)
+        for call in GL_CALL.finditer(text.split('//', 1)[0]):
+            yield path, number, 'the GL call ' + call.group(1)
 
 
 def refusals(root, kept):
@@ -104,6 +132,8 @@ def refusals(root, kept):
             refused.append('%s:%d: %s/ includes %s from a higher layer' % (path, number, area, header))
     for area, header in sorted(set(kept) - used):
         refused.append('kept include %s/ -> %s is no longer made: remove it from the list' % (area, header))
+    for path, number, what in gl_uses(root):
+        refused.append('%s:%d: %s outside the renderer\'s back end' % (path, number, what))
     return refused
 
 
@@ -114,7 +144,7 @@ def main():
         print(line)
     if refused:
         print('check-layers: %d refused; include through an interface the lower layer owns, '
-              'or keep it in scripts/check-layers.py with its reason' % len(refused))
+              'or keep it in scripts/check-layers.py with its reason; draw through renderer/backend/' % len(refused))
         return 1
     print('check-layers: %d kept upward includes, none new' % len(KEPT))
     return 0

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is needed, checks that includes point down the layers
+# Installs what is needed, checks that includes point down the layers and
+# that only the renderer's back end, the platform and the port call the GL
 # (scripts/check-layers.py), then builds and runs every test:
 #   1. the host build of all tests with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   2. the self-contained areas cross-built for 32-bit big-endian PowerPC, run under qemu;

@@ -1,3 +1,4 @@
+// A connecting client against a pure server: its pak lists, download requests and redirects.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The connecting client's handshake, the server's messages it takes or ignores, and its commands.
 #include <gtest/gtest.h>
 
 #include <algorithm>

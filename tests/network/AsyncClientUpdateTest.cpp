@@ -1,3 +1,4 @@
+// The client's version check against a master: what it sends, the offer and failed downloads.
 #include <gtest/gtest.h>
 
 #include <cstring>

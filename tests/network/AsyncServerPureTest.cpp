@@ -1,3 +1,4 @@
+// A pure server's pak list check before a slot is given, and its answers to download requests.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The server's remote console: output in whole lines, passwords, and heartbeats to masters.
 #include <gtest/gtest.h>
 
 #include <string>

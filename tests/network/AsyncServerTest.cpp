@@ -1,3 +1,4 @@
+// The server's slots, snapshots, challenges, connectionless answers and network commands.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

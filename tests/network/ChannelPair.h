@@ -1,3 +1,4 @@
+// axChannelPair: two message channels joined through ports in memory.
 #ifndef VORN3_TESTS_NETWORK_CHANNELPAIR_H
 #define VORN3_TESTS_NETWORK_CHANNELPAIR_H
 

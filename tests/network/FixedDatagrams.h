@@ -1,3 +1,4 @@
+// Datagrams of the pure server and downloads as both byte orders write them, in hex.
 #ifndef VORN3_TESTS_NETWORK_FIXEDDATAGRAMS_H
 #define VORN3_TESTS_NETWORK_FIXEDDATAGRAMS_H
 

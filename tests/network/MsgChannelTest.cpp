@@ -1,3 +1,4 @@
+// The message channel: fragments, size limits, sequences, loss, reliable messages and ports.
 #include "network/MsgChannel.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// What the network tests share: the systems started, a stand-in game and ports in memory.
 #ifndef VORN3_TESTS_NETWORK_NETWORKTEST_H
 #define VORN3_TESTS_NETWORK_NETWORKTEST_H
 

@@ -1,3 +1,4 @@
+// The server browser: Internet and LAN scans, information answers, masters, filters and sorts.
 #include <gtest/gtest.h>
 
 #include <algorithm>

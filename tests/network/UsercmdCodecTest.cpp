@@ -1,3 +1,4 @@
+// The user command codec: whole commands, deltas, repeats and what counts as an input change.
 #include <gtest/gtest.h>
 
 #include "network/AsyncNetwork.h"

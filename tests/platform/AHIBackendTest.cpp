@@ -1,3 +1,4 @@
+// The AHI sound back end: its device, sample formats, names, refusals and mixing a tone.
 #include <gtest/gtest.h>
 
 #define AL_ALEXT_PROTOTYPES

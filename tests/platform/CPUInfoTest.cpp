@@ -1,3 +1,4 @@
+// The processor report: family, model, vector unit, speed and caches, and unknown numbers.
 #include <gtest/gtest.h>
 
 #include "platform/CPUInfo.h"

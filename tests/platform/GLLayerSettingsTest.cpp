@@ -1,3 +1,4 @@
+// The GL layer's settings: the first-run defaults, applying, withdrawing and reading them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

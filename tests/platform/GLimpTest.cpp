@@ -1,3 +1,4 @@
+// The window's fall-back through the sixteen pixel formats.
 #include <gtest/gtest.h>
 
 #include "platform/GLimp.h"

@@ -1,3 +1,4 @@
+// Input from the media library's events: keys, characters, the mouse, joysticks and quitting.
 #include <gtest/gtest.h>
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// Network addresses: parsing, loopback, printing, comparing and the LAN's addresses.
 #include "platform/NetAdr.h"
 
 #include <string>

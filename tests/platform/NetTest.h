@@ -1,3 +1,4 @@
+// axNetTest: the socket code's tests with the recording common object and variable system.
 #ifndef VORN3_TESTS_PLATFORM_NETTEST_H
 #define VORN3_TESTS_PLATFORM_NETTEST_H
 

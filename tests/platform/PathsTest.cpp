@@ -1,3 +1,4 @@
+// The program's paths: the configuration and save paths, the executable, base and listings.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// UDP ports and TCP on loopback: round trips, bound ports, refusals and failed connections.
 #include "platform/Port.h"
 
 #include <arpa/inet.h>

@@ -1,3 +1,4 @@
+// The processor identification's feature flags.
 #include "platform/ProcessorId.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The system object: time stamps, languages, synthesised events, modules and started programs.
 #include "platform/Sys.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The terminal's line editor and history, and the line reader that never drops a line.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Threads: their table, names, triggers and nesting critical sections.
 #include <gtest/gtest.h>
 
 #include <SDL.h>

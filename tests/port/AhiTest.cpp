@@ -1,3 +1,4 @@
+// The wrapper library's AHI engine and stream: start-up failures, the requester and songs.
 #include "tests/port/PortTest.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The wrapper library's EGL: the display, configurations, pbuffers, surfaces and contexts.
 #include "tests/port/PortTest.h"
 
 #include <cinttypes>

@@ -1,3 +1,4 @@
+// The entry points of other platforms: a warning while debugging, and zero.
 #include "tests/port/PortTest.h"
 
 #include "port/vitreo/Foreign.h"

@@ -1,3 +1,4 @@
+// The GLUT emulation: its defaults, queries, game mode, errors, callbacks and key state.
 #include "tests/port/PortTest.h"
 
 #include <csignal>

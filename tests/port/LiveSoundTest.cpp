@@ -1,3 +1,4 @@
+// A module's first note through the live back end, written by the media library's disk driver.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The wrapper library's main loops: passes, timers, reports, window messages and the GLUT loop.
 #include "tests/port/PortTest.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The wrapper library's matrices: products, transforms, rotations, projections and view matrices.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The module loader: the record of a file, orders and rows, edge cases and failures.
 #include "tests/port/PortTest.h"
 
 #include <cstdio>

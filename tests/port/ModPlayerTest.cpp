@@ -1,3 +1,4 @@
+// The module player: the calls every effect makes, its samples and its mix on both byte orders.
 #include "tests/port/PortTest.h"
 
 #include <cmath>

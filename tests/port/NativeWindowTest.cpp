@@ -1,3 +1,4 @@
+// The native window: windows and full screens, positions, the requester and fatal paths.
 #include "tests/port/PortTest.h"
 
 #include "port/vitreo/Egl.h"

@@ -1,3 +1,4 @@
+// The platform layer and the wrapper library reading one settings file.
 #include <sys/stat.h>
 
 #include "platform/GLLayerOptions.h"

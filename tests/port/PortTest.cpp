@@ -1,3 +1,4 @@
+// What the wrapper library's tests share: resetting the library, captured output and files.
 #include "tests/port/PortTest.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// axPortTest: the wrapper library's tests on the recording back end, with captured output.
 #ifndef VORN3_TESTS_PORT_PORTTEST_H
 #define VORN3_TESTS_PORT_PORTTEST_H
 

@@ -1,3 +1,4 @@
+// The wrapper library's settings file: the defaults written, lines read and values applied.
 #include "tests/port/PortTest.h"
 
 #include "port/vitreo/NativeWindow.h"

@@ -1,3 +1,4 @@
+// Shader programs from files, GL error checks, vertex buffers and the processor report.
 #include "tests/port/PortTest.h"
 
 #include <csignal>

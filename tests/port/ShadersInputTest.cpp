@@ -1,3 +1,4 @@
+// Shader programs from source texts, and the joystick, key and driver reports of the input.
 #include "tests/port/PortTest.h"
 
 #include "port/system/Gles2Values.h"

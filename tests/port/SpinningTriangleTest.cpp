@@ -1,3 +1,4 @@
+// The spinning triangle under the virtual X server, read by the pixels of its captures.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Opening and closing the system libraries and devices the wrapper library uses.
 #include "tests/port/PortTest.h"
 
 #include "port/vitreo/Glues.h"

@@ -1,3 +1,4 @@
+// The wrapper library's timers: the idle step, firing order, time queries and frame rates.
 #include "tests/port/PortTest.h"
 
 #include "port/vitreo/Glues.h"

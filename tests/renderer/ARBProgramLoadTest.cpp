@@ -1,3 +1,4 @@
+// The shipped ARB programs loaded by Mesa at GL start-up and on a reload, gamma in shader or not.
 #include <gtest/gtest.h>
 
 #define GL_GLEXT_PROTOTYPES

@@ -1,3 +1,4 @@
+// The renderer's frames in a window: captures, readbacks, crops and the screen fraction.
 #include <gtest/gtest.h>
 
 #include <GL/glx.h>

@@ -1,3 +1,4 @@
+// The GL state cache seen through GL: state words, blends, culling, units and 2-D drawing.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// Texels uploaded while frames are drawn, video materials reloading and the back end's time.
 #include <gtest/gtest.h>
 
 #include <vector>

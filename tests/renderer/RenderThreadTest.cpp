@@ -1,3 +1,4 @@
+// The render thread: frames on either thread, the context, gamma ramps, mouse grabs and modes.
 #include <gtest/gtest.h>
 
 #include <GL/glx.h>

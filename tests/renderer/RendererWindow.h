@@ -1,3 +1,4 @@
+// The renderer's window in the virtual X server for tests, and frames cleared blue in it.
 #ifndef VORN3_TESTS_RENDERER_RENDERERWINDOW_H
 #define VORN3_TESTS_RENDERER_RENDERERWINDOW_H
 

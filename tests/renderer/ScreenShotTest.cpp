@@ -1,3 +1,4 @@
+// Screen shots of a view in window-sized tiles, abandoned captures, environment shots and timing.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -45,6 +45,20 @@ class CheckLayers(unittest.TestCase):
         ('a kept include no longer made', {
             'framework/Session.cpp': '#include "framework/Session.h"\n',
         }, ['kept include framework/ -> renderer/RenderSystem.h is no longer made: remove it from the list']),
+        ('the GL in the back end, the platform and the port', {
+            'renderer/backend/DrawView.cpp': '#include <GL/gl.h>\n\tglEnable(GL_BLEND);\n',
+            'platform/GLimp.cpp': '#include <GL/glx.h>\nglXSwapBuffers(display, window);\n',
+            'port/gles/Calls.cpp': 'IOGLES2->glClear(mask);\n',
+            'framework/Session.cpp': '#include "renderer/RenderSystem.h"\n',
+        }, []),
+        ('the GL elsewhere', {
+            'tools/bake/Draw.cpp': '#include <GL/gl.h>\n\tglBegin(GL_TRIANGLES); glVertex3f(x, y, z);\n',
+            'renderer/view/View.cpp': 'int w = glConfig.vidWidth; // glFlush() once done\nglState.faceCulling = 0;\n',
+            'game/Hud.cpp': 'GL_State(GLS_DEPTHFUNC_ALWAYS);\nRB_Set2DDrawing();\nLoadglTF(name);\nglTFRead(file);\n',
+            'framework/Session.cpp': '#include "renderer/RenderSystem.h"\n',
+        }, ['tools/bake/Draw.cpp:1: the GL header GL/gl.h outside the renderer\'s back end',
+            'tools/bake/Draw.cpp:2: the GL call glBegin outside the renderer\'s back end',
+            'tools/bake/Draw.cpp:2: the GL call glVertex3f outside the renderer\'s back end']),
     ]
 
     def test_cases(self):

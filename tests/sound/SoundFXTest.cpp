@@ -1,3 +1,4 @@
+// The sound effects' filters: the slow-motion low-pass and the comb, and their settings.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// How far a sound travels to the listener: through portals, closed doors and area limits.
 #include <gtest/gtest.h>
 
 #include "sound/SoundTravel.h"

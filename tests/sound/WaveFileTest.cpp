@@ -1,3 +1,4 @@
+// The wave file reader: headers and their data, refused files, odd byte counts and seeks.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The collision tests' level sources, their brushes and patches built in memory.
 #include "tests/support/CollisionMaps.h"
 
 #include "lib/text/MapBrush.h"

@@ -1,3 +1,4 @@
+// Level sources for the collision tests, with their materials, brushes and patches.
 #ifndef VORN3_TESTS_SUPPORT_COLLISIONMAPS_H
 #define VORN3_TESTS_SUPPORT_COLLISIONMAPS_H
 

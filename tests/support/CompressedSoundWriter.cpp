@@ -1,3 +1,4 @@
+// Encoding Ogg Vorbis and MP3 files for tests, and the reference Ogg Vorbis decode.
 #include "tests/support/CompressedSoundWriter.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Ogg Vorbis and MP3 files of 16-bit values for tests, and their reference decode.
 #ifndef VORN3_TESTS_SUPPORT_COMPRESSEDSOUNDWRITER_H
 #define VORN3_TESTS_SUPPORT_COMPRESSEDSOUNDWRITER_H
 

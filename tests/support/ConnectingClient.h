@@ -1,3 +1,4 @@
+// axConnectingClient: a network client connecting to a server port in memory that never answers.
 #ifndef VORN3_TESTS_SUPPORT_CONNECTINGCLIENT_H
 #define VORN3_TESTS_SUPPORT_CONNECTINGCLIENT_H
 

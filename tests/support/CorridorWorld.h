@@ -1,3 +1,4 @@
+// Render worlds of areas and portals that answer the area queries of sound and game tests.
 #ifndef VORN3_TESTS_SUPPORT_CORRIDORWORLD_H
 #define VORN3_TESTS_SUPPORT_CORRIDORWORLD_H
 

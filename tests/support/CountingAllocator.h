@@ -1,3 +1,4 @@
+// axCountingAllocator: counting the system blocks the heap takes and gives back.
 #ifndef VORN3_TESTS_SUPPORT_COUNTINGALLOCATOR_H
 #define VORN3_TESTS_SUPPORT_COUNTINGALLOCATOR_H
 

@@ -1,3 +1,4 @@
+// The command and variable systems up for a test program, every declared variable registered.
 #ifndef VORN3_TESTS_SUPPORT_DECLAREDVARIABLES_H
 #define VORN3_TESTS_SUPPORT_DECLAREDVARIABLES_H
 

@@ -1,3 +1,4 @@
+// Running the vorn3 program over a temporary game tree, headless or in a window.
 #include "tests/support/EngineRun.h"
 
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// The vorn3 program itself run over a temporary game tree, headless or in a GL window.
 #ifndef VORN3_TESTS_SUPPORT_ENGINERUN_H
 #define VORN3_TESTS_SUPPORT_ENGINERUN_H
 

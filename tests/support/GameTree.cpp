@@ -1,3 +1,4 @@
+// Temporary game trees on disk: making and removing them, reading and writing their files.
 #include "tests/support/GameTree.h"
 
 #include <sys/stat.h>

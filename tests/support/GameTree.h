@@ -1,3 +1,4 @@
+// Temporary game trees on disk for tests that start the real file system.
 #ifndef VORN3_TESTS_SUPPORT_GAMETREE_H
 #define VORN3_TESTS_SUPPORT_GAMETREE_H
 

@@ -1,3 +1,4 @@
+// Writing glyph files of generated measures for the font tests.
 #include "tests/support/GlyphFileWriter.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Glyph files for the font tests, every glyph of a size given the same measures.
 #ifndef VORN3_TESTS_SUPPORT_GLYPHFILEWRITER_H
 #define VORN3_TESTS_SUPPORT_GLYPHFILEWRITER_H
 

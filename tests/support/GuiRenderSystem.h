@@ -1,3 +1,4 @@
+// axGuiRenderSystem: the recording renderer keeping every quad of the 2-D drawing.
 #ifndef VORN3_TESTS_SUPPORT_GUIRENDERSYSTEM_H
 #define VORN3_TESTS_SUPPORT_GUIRENDERSYSTEM_H
 

@@ -1,3 +1,4 @@
+// Bytes as hex digits, and their MD5 digest, for tests that pin a format's bytes.
 #ifndef VORN3_TESTS_SUPPORT_HEXBYTES_H
 #define VORN3_TESTS_SUPPORT_HEXBYTES_H
 

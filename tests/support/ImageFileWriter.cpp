@@ -1,3 +1,4 @@
+// Writing test pictures as image files byte by byte, each header field and row layout chosen.
 #include "tests/support/ImageFileWriter.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Test pictures and the image files made from them, written byte by byte.
 #ifndef VORN3_TESTS_SUPPORT_IMAGEFILEWRITER_H
 #define VORN3_TESTS_SUPPORT_IMAGEFILEWRITER_H
 

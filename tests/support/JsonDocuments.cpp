@@ -1,3 +1,4 @@
+// The generator of random JSON documents for the reader's and writer's tests.
 #include "tests/support/JsonDocuments.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Random JSON documents in the subset that our reader and a strict JSON parser both accept.
 #ifndef VORN3_TESTS_SUPPORT_JSONDOCUMENTS_H
 #define VORN3_TESTS_SUPPORT_JSONDOCUMENTS_H
 

@@ -1,3 +1,4 @@
+// The smallest game scripts the game compiles when it starts, for trees without shipped data.
 #ifndef VORN3_TESTS_SUPPORT_LEASTSCRIPTS_H
 #define VORN3_TESTS_SUPPORT_LEASTSCRIPTS_H
 

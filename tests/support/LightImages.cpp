@@ -1,3 +1,4 @@
+// Writing the square light image that falls from white at its centre to black at the rim.
 #include "tests/support/LightImages.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// A square light image, white at its centre and falling to black at the rim, as a TGA file.
 #ifndef VORN3_TESTS_SUPPORT_LIGHTIMAGES_H
 #define VORN3_TESTS_SUPPORT_LIGHTIMAGES_H
 

@@ -1,3 +1,4 @@
+// The settings a material's parse reads, down to its images' loads, registered for tests.
 #ifndef VORN3_TESTS_SUPPORT_MATERIALCVARS_H
 #define VORN3_TESTS_SUPPORT_MATERIALCVARS_H
 

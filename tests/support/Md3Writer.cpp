@@ -1,3 +1,4 @@
+// Writing MD3 files from their descriptions, little-endian as the exporters lay them out.
 #include "tests/support/Md3Writer.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// An MD3 file described field by field, written as the exporters lay it out.
 #ifndef VORN3_TESTS_SUPPORT_MD3WRITER_H
 #define VORN3_TESTS_SUPPORT_MD3WRITER_H
 

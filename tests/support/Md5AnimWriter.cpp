@@ -1,3 +1,4 @@
+// Writing md5anim files from their descriptions as text.
 #include "tests/support/Md5AnimWriter.h"
 
 #include <cstdio>

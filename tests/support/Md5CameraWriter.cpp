@@ -1,3 +1,4 @@
+// Writing camera files from their descriptions as text, and the shipped orbit's description.
 #include "tests/support/Md5CameraWriter.h"
 
 #include <cmath>

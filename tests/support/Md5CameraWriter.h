@@ -1,3 +1,4 @@
+// A camera file described field by field, written as text as the exporters lay it out.
 #ifndef VORN3_TESTS_SUPPORT_MD5CAMERAWRITER_H
 #define VORN3_TESTS_SUPPORT_MD5CAMERAWRITER_H
 

@@ -1,3 +1,4 @@
+// Writing md5mesh files from their descriptions as text, and the tests' three-joint figure.
 #include "tests/support/Md5MeshWriter.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// An md5mesh file described field by field, written as text as the exporters lay it out.
 #ifndef VORN3_TESTS_SUPPORT_MD5MESHWRITER_H
 #define VORN3_TESTS_SUPPORT_MD5MESHWRITER_H
 

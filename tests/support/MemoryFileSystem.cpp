@@ -1,3 +1,4 @@
+// The file system in memory: its files, reads, writes, listings and downloads.
 #include "tests/support/MemoryFileSystem.h"
 
 #include <algorithm>

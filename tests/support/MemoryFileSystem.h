@@ -1,3 +1,4 @@
+// A file system whose files are bytes in memory, for tests that read and write files.
 #ifndef VORN3_TESTS_SUPPORT_MEMORYFILESYSTEM_H
 #define VORN3_TESTS_SUPPORT_MEMORYFILESYSTEM_H
 

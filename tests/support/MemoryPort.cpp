@@ -1,3 +1,4 @@
+// Datagrams between ports in memory: sending, filters, receiving and waits.
 #include "tests/support/MemoryPort.h"
 
 #include <cstring>

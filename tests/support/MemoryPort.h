@@ -1,3 +1,4 @@
+// Network ports in memory at 127.0.0.1, and the net of datagrams between them.
 #ifndef VORN3_TESTS_SUPPORT_MEMORYPORT_H
 #define VORN3_TESTS_SUPPORT_MEMORYPORT_H
 

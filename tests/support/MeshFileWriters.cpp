@@ -1,3 +1,4 @@
+// Writing one mesh in each imported model format, and the cube and cylinder meshes.
 #include "tests/support/MeshFileWriters.h"
 
 #include <cmath>

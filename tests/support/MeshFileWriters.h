@@ -1,3 +1,4 @@
+// One mesh written in each imported model format, for the readers to load back alike.
 #ifndef VORN3_TESTS_SUPPORT_MESHFILEWRITERS_H
 #define VORN3_TESTS_SUPPORT_MESHFILEWRITERS_H
 

@@ -1,3 +1,4 @@
+// Writing four-channel ProTracker modules from lists of notes, broken forms included.
 #include "tests/support/ModFileWriter.h"
 
 #include <algorithm>

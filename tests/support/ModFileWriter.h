@@ -1,3 +1,4 @@
+// Four-channel ProTracker modules from lists of notes, and broken forms of them.
 #ifndef VORN3_TESTS_SUPPORT_MODFILEWRITER_H
 #define VORN3_TESTS_SUPPORT_MODFILEWRITER_H
 

@@ -1,3 +1,4 @@
+// Bit messages over buffers of their own, for writing and for reading received datagrams.
 #ifndef VORN3_TESTS_SUPPORT_MSGBUFFER_H
 #define VORN3_TESTS_SUPPORT_MSGBUFFER_H
 

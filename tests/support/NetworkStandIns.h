@@ -1,3 +1,4 @@
+// Stand-ins for the network tests: a game, a session and a user-command generator.
 #ifndef VORN3_TESTS_SUPPORT_NETWORKSTANDINS_H
 #define VORN3_TESTS_SUPPORT_NETWORKSTANDINS_H
 

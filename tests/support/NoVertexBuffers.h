@@ -1,3 +1,4 @@
+// The buffer calls of a GL that keeps nothing, so front-end code runs without a window.
 #ifndef VORN3_TESTS_SUPPORT_NOVERTEXBUFFERS_H
 #define VORN3_TESTS_SUPPORT_NOVERTEXBUFFERS_H
 

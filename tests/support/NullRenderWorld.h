@@ -1,3 +1,4 @@
+// Render worlds that draw nothing, for tests to derive from: a null, a table and a one-area world.
 #ifndef VORN3_TESTS_SUPPORT_NULLRENDERWORLD_H
 #define VORN3_TESTS_SUPPORT_NULLRENDERWORLD_H
 

@@ -1,3 +1,4 @@
+// A sound emitter, world and system that do nothing, for tests to derive from.
 #ifndef VORN3_TESTS_SUPPORT_NULLSOUND_H
 #define VORN3_TESTS_SUPPORT_NULLSOUND_H
 

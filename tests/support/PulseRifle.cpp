@@ -1,3 +1,4 @@
+// The pulse rifle's boxes and texture regions, its figure in view and lying, and its animations.
 #include "tests/support/PulseRifle.h"
 
 #include <algorithm>

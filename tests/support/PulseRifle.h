@@ -1,3 +1,4 @@
+// The pulse rifle described once: its parts, joints and animations, for the build and tests.
 #ifndef VORN3_TESTS_SUPPORT_PULSERIFLE_H
 #define VORN3_TESTS_SUPPORT_PULSERIFLE_H
 

@@ -1,3 +1,4 @@
+// Painting the pulse rifle's texture and glow map region by region.
 #include "tests/support/PulseRifleSkin.h"
 
 #include <algorithm>

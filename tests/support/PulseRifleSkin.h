@@ -1,3 +1,4 @@
+// The pulse rifle's texture and glow map over the regions its faces map onto.
 #ifndef VORN3_TESTS_SUPPORT_PULSERIFLESKIN_H
 #define VORN3_TESTS_SUPPORT_PULSERIFLESKIN_H
 

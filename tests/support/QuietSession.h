@@ -1,3 +1,4 @@
+// axQuietSession: a session that does nothing, for tests to watch or steer one operation.
 #ifndef VORN3_TESTS_SUPPORT_QUIETSESSION_H
 #define VORN3_TESTS_SUPPORT_QUIETSESSION_H
 

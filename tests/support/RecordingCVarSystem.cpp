@@ -1,3 +1,4 @@
+// The recording console-variable system: installing it and reading its variables.
 #include "tests/support/RecordingCVarSystem.h"
 
 #include <cstdlib>

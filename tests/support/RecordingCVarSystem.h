@@ -1,3 +1,4 @@
+// axRecordingCVarSystem: console variables over a map of texts, keeping every name asked for.
 #ifndef VORN3_TESTS_SUPPORT_RECORDINGCVARSYSTEM_H
 #define VORN3_TESTS_SUPPORT_RECORDINGCVARSYSTEM_H
 

@@ -1,3 +1,4 @@
+// The recording common object: keeping prints, warnings and errors, and stopping the session.
 #include "tests/support/RecordingCommon.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// axRecordingCommon: a common object that keeps what was printed, warned and raised.
 #ifndef VORN3_TESTS_SUPPORT_RECORDINGCOMMON_H
 #define VORN3_TESTS_SUPPORT_RECORDINGCOMMON_H
 

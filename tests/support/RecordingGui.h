@@ -1,3 +1,4 @@
+// axRecordingGui: a GUI without windows that records its redraw times.
 #ifndef VORN3_TESTS_SUPPORT_RECORDINGGUI_H
 #define VORN3_TESTS_SUPPORT_RECORDINGGUI_H
 

@@ -1,3 +1,4 @@
+// axRecordingRenderSystem: a renderer that keeps every 2-D drawing call as a line of text.
 #ifndef VORN3_TESTS_SUPPORT_RECORDINGRENDERSYSTEM_H
 #define VORN3_TESTS_SUPPORT_RECORDINGRENDERSYSTEM_H
 

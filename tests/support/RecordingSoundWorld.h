@@ -1,3 +1,4 @@
+// A sound world that keeps every shader played directly, and a sound system playing it.
 #ifndef VORN3_TESTS_SUPPORT_RECORDINGSOUNDWORLD_H
 #define VORN3_TESTS_SUPPORT_RECORDINGSOUNDWORLD_H
 

@@ -1,3 +1,4 @@
+// The recording system object's debug output, and the one every test program installs.
 #include "tests/support/RecordingSys.h"
 
 #include <cstdarg>

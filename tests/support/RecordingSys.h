@@ -1,3 +1,4 @@
+// axRecordingSys: a system object keeping its debug output, with processor flags and a clock.
 #ifndef VORN3_TESTS_SUPPORT_RECORDINGSYS_H
 #define VORN3_TESTS_SUPPORT_RECORDINGSYS_H
 

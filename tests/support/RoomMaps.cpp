@@ -1,3 +1,4 @@
+// Writing the room levels: rows of rooms joined by doorways, with lights and a player start.
 #include "tests/support/RoomMaps.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Levels of N rooms in rows joined by doorways with area portals, and their materials.
 #ifndef VORN3_TESTS_SUPPORT_ROOMMAPS_H
 #define VORN3_TESTS_SUPPORT_ROOMMAPS_H
 

@@ -1,3 +1,4 @@
+// Writing RoQ chunks, codebooks and frames, and the code streams of their cells.
 #include "tests/support/RoqWriter.h"
 
 void axRoqCodeStream::Code(int code) {

@@ -1,3 +1,4 @@
+// RoQ files written chunk by chunk for tests, and their frames' code streams.
 #ifndef VORN3_TESTS_SUPPORT_ROQWRITER_H
 #define VORN3_TESTS_SUPPORT_ROQWRITER_H
 

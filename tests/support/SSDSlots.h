@@ -1,3 +1,4 @@
+// Giving back every slot of the space shooter's pools before and after a test.
 #ifndef VORN3_TESTS_SUPPORT_SSDSLOTS_H
 #define VORN3_TESTS_SUPPORT_SSDSLOTS_H
 

@@ -1,3 +1,4 @@
+// axScriptedPeer: a client written by hand that takes a slot and sends what a client sends.
 #ifndef VORN3_TESTS_SUPPORT_SCRIPTEDPEER_H
 #define VORN3_TESTS_SUPPORT_SCRIPTEDPEER_H
 

@@ -1,3 +1,4 @@
+// Events pushed into the media library's queue as a window would deliver them.
 #ifndef VORN3_TESTS_SUPPORT_SDLEVENTS_H
 #define VORN3_TESTS_SUPPORT_SDLEVENTS_H
 

@@ -1,3 +1,4 @@
+// SDL's timer started as start-up does, and its thread ended when the program exits.
 #ifndef VORN3_TESTS_SUPPORT_SDLTIMER_H
 #define VORN3_TESTS_SUPPORT_SDLTIMER_H
 

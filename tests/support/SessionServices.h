@@ -1,3 +1,4 @@
+// The render and sound services a session runs a level with, without a window or a device.
 #ifndef VORN3_TESTS_SUPPORT_SESSIONSERVICES_H
 #define VORN3_TESTS_SUPPORT_SESSIONSERVICES_H
 

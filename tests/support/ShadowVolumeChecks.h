@@ -1,3 +1,4 @@
+// Shadow volumes built over small surfaces, and the checks every volume passes.
 #ifndef VORN3_TESTS_SUPPORT_SHADOWVOLUMECHECKS_H
 #define VORN3_TESTS_SUPPORT_SHADOWVOLUMECHECKS_H
 

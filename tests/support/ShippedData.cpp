@@ -1,3 +1,4 @@
+// Reading the game's own data under data/base and the build's generated files.
 #include "tests/support/ShippedData.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// The game's own data for tests that check what ships, and the repository's top directory.
 #ifndef VORN3_TESTS_SUPPORT_SHIPPEDDATA_H
 #define VORN3_TESTS_SUPPORT_SHIPPEDDATA_H
 

@@ -1,3 +1,4 @@
+// Loading the figure's files of a skeletal format and converting them to MD5 records.
 #include "tests/support/SkeletalConversions.h"
 
 #include "renderer/formats/GltfModel.h"

@@ -1,3 +1,4 @@
+// Converting the test figure's files of each skeletal format to MD5 records.
 #ifndef VORN3_TESTS_SUPPORT_SKELETALCONVERSIONS_H
 #define VORN3_TESTS_SUPPORT_SKELETALCONVERSIONS_H
 

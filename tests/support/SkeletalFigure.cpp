@@ -1,3 +1,4 @@
+// The skinned figure's MD5 forms, poses and bounds, and the vorn and pipe figures.
 #include "tests/support/SkeletalFigure.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// axSkeletalFigure: a skinned figure described once for every format the tests write.
 #ifndef VORN3_TESTS_SUPPORT_SKELETALFIGURE_H
 #define VORN3_TESTS_SUPPORT_SKELETALFIGURE_H
 

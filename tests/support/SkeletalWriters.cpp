@@ -1,3 +1,4 @@
+// Writing the skeletal figure as PSK and PSA, IQM, glTF and SMD files, each by its own rules.
 #include "tests/support/SkeletalWriters.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The skeletal figure written in every skeletal format, each load of it equal to its md5mesh.
 #ifndef VORN3_TESTS_SUPPORT_SKELETALWRITERS_H
 #define VORN3_TESTS_SUPPORT_SKELETALWRITERS_H
 

@@ -1,3 +1,4 @@
+// Painting the slice's light images: the round and square projections and the falloff.
 #include "tests/support/SliceImages.h"
 
 #include <algorithm>

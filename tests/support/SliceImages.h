@@ -1,3 +1,4 @@
+// The images of the slice's lights as TGA files, each black along its rim.
 #ifndef VORN3_TESTS_SUPPORT_SLICEIMAGES_H
 #define VORN3_TESTS_SUPPORT_SLICEIMAGES_H
 

@@ -1,3 +1,4 @@
+// axStateKeysGui: a GUI without windows that only keeps its state keys.
 #ifndef VORN3_TESTS_SUPPORT_STATEKEYSGUI_H
 #define VORN3_TESTS_SUPPORT_STATEKEYSGUI_H
 

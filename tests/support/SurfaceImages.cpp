@@ -1,3 +1,4 @@
+// Painting the slice's surfaces: walls, floor, ceiling, trim, door, lift and crate.
 #include "tests/support/SurfaceImages.h"
 
 #include <algorithm>

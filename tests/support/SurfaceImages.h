@@ -1,3 +1,4 @@
+// The slice's surfaces, each painted over one tile in world units.
 #ifndef VORN3_TESTS_SUPPORT_SURFACEIMAGES_H
 #define VORN3_TESTS_SUPPORT_SURFACEIMAGES_H
 

@@ -1,3 +1,4 @@
+// Painting a surface's tile into its colour, normal, specular and glow images, and its noise.
 #include "tests/support/SurfacePainter.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Surfaces painted as functions of the place on them, and the images made from them.
 #ifndef VORN3_TESTS_SUPPORT_SURFACEPAINTER_H
 #define VORN3_TESTS_SUPPORT_SURFACEPAINTER_H
 

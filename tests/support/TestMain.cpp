@@ -1,3 +1,4 @@
+// The test programs' main: the recording service objects installed and the base library started.
 #include <gtest/gtest.h>
 
 #include "lib/core/Lib.h"

@@ -1,3 +1,4 @@
+// The triangle-surface storage up for the whole test program.
 #ifndef VORN3_TESTS_SUPPORT_TRISURFENVIRONMENT_H
 #define VORN3_TESTS_SUPPORT_TRISURFENVIRONMENT_H
 

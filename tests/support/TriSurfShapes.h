@@ -1,3 +1,4 @@
+// Triangle surfaces for tests: one of given positions and indexes, and a closed unit cube.
 #ifndef VORN3_TESTS_SUPPORT_TRISURFSHAPES_H
 #define VORN3_TESTS_SUPPORT_TRISURFSHAPES_H
 

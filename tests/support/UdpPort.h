@@ -1,3 +1,4 @@
+// axUdpPort: a UDP socket on 127.0.0.1 for tests that talk to a stand-in process.
 #ifndef VORN3_TESTS_SUPPORT_UDPPORT_H
 #define VORN3_TESTS_SUPPORT_UDPPORT_H
 

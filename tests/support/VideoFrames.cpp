@@ -1,3 +1,4 @@
+// Drawing the frames of the smooth and the busy clip for the video encoder.
 #include "tests/support/VideoFrames.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Frames of two generated clips for the video encoder, written as TGA files.
 #ifndef VORN3_TESTS_SUPPORT_VIDEOFRAMES_H
 #define VORN3_TESTS_SUPPORT_VIDEOFRAMES_H
 

@@ -1,3 +1,4 @@
+// Painting the player's screen effects: the splash, the vignette and the rim glow.
 #include "tests/support/ViewImages.h"
 
 #include <algorithm>

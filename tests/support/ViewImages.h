@@ -1,3 +1,4 @@
+// The images of the player's screen effects, as TGA files whose alpha covers the scene.
 #ifndef VORN3_TESTS_SUPPORT_VIEWIMAGES_H
 #define VORN3_TESTS_SUPPORT_VIEWIMAGES_H
 

@@ -1,3 +1,4 @@
+// The vorn's animations and the player's poses over its figure: gaits, pain, death and crouches.
 #include "tests/support/VornFigure.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The vorn's animations and the player's poses, over the figure VornFigure() describes.
 #ifndef VORN3_TESTS_SUPPORT_VORNFIGURE_H
 #define VORN3_TESTS_SUPPORT_VORNFIGURE_H
 

@@ -1,3 +1,4 @@
+// Painting the vorn's hide of scales and its amber eyes.
 #include "tests/support/VornSkin.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The vorn's hide and eyes: banded scales inside a darker seam, and amber eyes round a slit.
 #ifndef VORN3_TESTS_SUPPORT_VORNSKIN_H
 #define VORN3_TESTS_SUPPORT_VORNSKIN_H
 

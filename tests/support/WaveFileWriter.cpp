@@ -1,3 +1,4 @@
+// Writing wave files as their layouts say, and tones to fill them.
 #include "tests/support/WaveFileWriter.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Wave files generated for tests, laid out as the test chooses.
 #ifndef VORN3_TESTS_SUPPORT_WAVEFILEWRITER_H
 #define VORN3_TESTS_SUPPORT_WAVEFILEWRITER_H
 

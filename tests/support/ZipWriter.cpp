@@ -1,3 +1,4 @@
+// Writing zip archives with stored and deflated members, and their damaged forms.
 #include "tests/support/ZipWriter.h"
 
 #include <zlib.h>

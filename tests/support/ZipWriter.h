@@ -1,3 +1,4 @@
+// Zip archives (".pk4" paks) made by the tests, and the damage a reader must survive.
 #ifndef VORN3_TESTS_SUPPORT_ZIPWRITER_H
 #define VORN3_TESTS_SUPPORT_ZIPWRITER_H
 

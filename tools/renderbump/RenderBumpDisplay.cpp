@@ -1,10 +1,8 @@
 // The bakers' progress in the game window: the map as far as it is baked,
 // drawn over the whole window after every triangle.
-#include <GL/gl.h>
-
 #include "platform/GLimp.h"
 #include "renderer/GLConfig.h"
-#include "renderer/backend/Set2DDrawing.h"
+#include "renderer/backend/BakeProgress.h"
 #include "tools/renderbump/RenderBump.h"
 
 bool RenderBump_HasWindow() {
@@ -15,27 +13,12 @@ void RenderBump_BeginDisplay() {
 	if (!RenderBump_HasWindow()) {
 		return;
 	}
-	RB_Set2DDrawing();
-	glColor3f(1.0f, 1.0f, 1.0f);
-	glMatrixMode(GL_PROJECTION);
-	glLoadIdentity();
-	glOrtho(0, 1, 1, 0, -1, 1);
-	glMatrixMode(GL_MODELVIEW);
-	glLoadIdentity();
-	glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
-	glClear(GL_COLOR_BUFFER_BIT);
+	RB_BakeProgressBegin();
 }
 
 void RenderBump_ShowMap(const uint8_t *rgba, int width, int height) {
 	if (!RenderBump_HasWindow()) {
 		return;
 	}
-	glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
-	glClear(GL_COLOR_BUFFER_BIT);
-	glRasterPos2f(0.0f, 1.0f);
-	glPixelZoom(static_cast<float>(glConfig.windowWidth) / width, static_cast<float>(glConfig.windowHeight) / height);
-	glDrawPixels(width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-	glPixelZoom(1.0f, 1.0f);
-	glFlush();
-	GLimp_SwapBuffers();
+	RB_BakeProgressShow(rgba, width, height);
 }

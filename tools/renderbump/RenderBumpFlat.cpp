@@ -1,8 +1,6 @@
 // The "renderbumpFlat" command: a high-polygon model drawn flat along its
 // y axis into the game window, read back and averaged over sixteen
 // sub-pixel shifts into a normal map and a colour map.
-#include <GL/gl.h>
-
 #include <cstdlib>
 #include <vector>
 
@@ -14,8 +12,8 @@
 #include "renderer/GLConfig.h"
 #include "renderer/ImageFiles.h"
 #include "renderer/ImageProcess.h"
-#include "renderer/Material.h"
 #include "renderer/ModelManager.h"
+#include "renderer/backend/FlatBakeDraw.h"
 #include "renderer/backend/ReadPixels.h"
 #include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"
@@ -41,29 +39,8 @@ public:
 	axRenderModel *model = nullptr;
 };
 
-// Every triangle of the model, in index order, with the colour of each of
-// its vertices; (x, y, z) is drawn at (x + offset x, z + offset z, y).
-template <typename Colour>
-void DrawModel(const axRenderModel *model, float offsetX, float offsetZ, Colour colour) {
-	glBegin(GL_TRIANGLES);
-	for (int s = 0; s < model->NumSurfaces(); s++) {
-		const modelSurface_t *surface = model->Surface(s);
-		const srfTriangles_t *tri = surface->geometry;
-		if (!tri) {
-			continue;
-		}
-		for (int i = 0; i < tri->numIndexes; i++) {
-			const axDrawVert &v = tri->verts[tri->indexes[i]];
-			colour(surface, v);
-			glVertex3f(v.xyz.x + offsetX, v.xyz.z + offsetZ, v.xyz.y);
-		}
-	}
-	glEnd();
-}
-
 // The frame of one pass, read back before the swap shows it.
 void ReadPass(int width, int height, uint8_t *buffer) {
-	glFlush();
 	const int rect[4] = {0, 0, width, height};
 	RB_ReadPixelsRGBA(rect, buffer);
 	GLimp_SwapBuffers();
@@ -131,23 +108,7 @@ void RenderBumpFlat_f(const axCmdArgs &args) {
 			bounds[0].z, bounds[1].x, bounds[1].y, bounds[1].z);
 	}
 
-	glViewport(0, 0, width, height);
-	glEnable(GL_CULL_FACE);
-	glCullFace(GL_FRONT);
-	glDisable(GL_STENCIL_TEST);
-	glDisable(GL_SCISSOR_TEST);
-	glDisable(GL_ALPHA_TEST);
-	glDisable(GL_BLEND);
-	glDisable(GL_TEXTURE_2D);
-	glEnable(GL_DEPTH_TEST);
-	glDepthMask(GL_TRUE);
-	glDepthFunc(GL_LEQUAL);
-	glColor3f(1.0f, 1.0f, 1.0f);
-	glMatrixMode(GL_PROJECTION);
-	glLoadIdentity();
-	glOrtho(bounds[0].x, bounds[1].x, bounds[0].z, bounds[1].z, 1.0 - bounds[0].y, -(bounds[1].y + 1.0));
-	glMatrixMode(GL_MODELVIEW);
-	glLoadIdentity();
+	RB_FlatBakeState(bounds, width, height);
 
 	const size_t bytes = static_cast<size_t>(width) * height * 4;
 	std::vector<uint8_t> image(bytes);
@@ -157,15 +118,7 @@ void RenderBumpFlat_f(const axCmdArgs &args) {
 		const float offsetX = (sample % 4) * (bounds[1].x - bounds[0].x) / width / 4;
 		const float offsetZ = (sample / 4) * (bounds[1].z - bounds[0].z) / height / 4;
 
-		glClearColor(0.5f, 0.5f, 0.5f, 0.0f);
-		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-		DrawModel(run.model, offsetX, offsetZ, [](const modelSurface_t *surface, const axDrawVert &v) {
-			if (surface->material && (surface->material->GetSurfaceFlags() & SURF_NULLNORMAL)) {
-				glColor3f(0.5f, 0.5f, 0.5f);
-			} else {
-				glColor3f((v.normal.x + 1.0f) * 0.5f, (1.0f - v.normal.z) * 0.5f, (1.0f - v.normal.y) * 0.5f);
-			}
-		});
+		RB_FlatBakePass(run.model, offsetX, offsetZ, FLAT_NORMALS);
 		ReadPass(width, height, image.data());
 		for (size_t p = 0; p < bytes; p += 4) {
 			axVec3 n(image[p] - 128.0f, image[p + 1] - 128.0f, image[p + 2] - 128.0f);
@@ -182,10 +135,7 @@ void RenderBumpFlat_f(const axCmdArgs &args) {
 			normalSums[p] += image[p];
 		}
 
-		glClearColor(0.5f, 0.5f, 0.5f, 0.0f);
-		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-		DrawModel(run.model, offsetX, offsetZ,
-			[](const modelSurface_t *, const axDrawVert &v) { glColor3ub(v.color[0], v.color[1], v.color[2]); });
+		RB_FlatBakePass(run.model, offsetX, offsetZ, FLAT_VERTEX_COLORS);
 		ReadPass(width, height, image.data());
 		for (size_t p = 0; p < bytes; p++) {
 			colorSums[p] += image[p];

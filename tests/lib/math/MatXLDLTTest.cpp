@@ -1,3 +1,4 @@
+// axMatX's LDLT factorisation: factoring, solving, inverting, zero pivots and updates.
 #include <gtest/gtest.h>
 
 #include "tests/lib/math/MatXBuilders.h"

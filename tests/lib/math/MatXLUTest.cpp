@@ -1,3 +1,4 @@
+// axMatX's LU factorisation: pivoting, determinants, solves, inverses and row-column updates.
 #include <gtest/gtest.h>
 
 #include "tests/lib/math/MatXBuilders.h"

@@ -1,3 +1,4 @@
+// axMatX's QR factorisation: orthogonal factors, solves, inverses, rotations and updates.
 #include <gtest/gtest.h>
 
 #include <cmath>

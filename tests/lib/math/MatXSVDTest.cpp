@@ -1,3 +1,4 @@
+// axMatX's singular value decomposition: rebuilding, inverting and rank-deficient solves.
 #include <gtest/gtest.h>
 
 #include <cmath>

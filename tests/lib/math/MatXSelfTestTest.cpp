@@ -1,3 +1,4 @@
+// axMatX's self-test: every check passes, and a processor with a broken product is reported.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// axMatX's storage, temporaries and their pool, size checks, edits, updates and products.
 #include "lib/math/MatX.h"
 
 #include <gtest/gtest.h>

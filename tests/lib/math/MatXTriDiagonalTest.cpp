@@ -1,3 +1,4 @@
+// axMatX's tridiagonal matrices: clearing to three diagonals, solves, inverses and zero pivots.
 #include <gtest/gtest.h>
 
 #include "tests/lib/math/MatXBuilders.h"

@@ -1,3 +1,4 @@
+// The math library's constants, square roots, fast trigonometry, angles and float packing.
 #include "lib/math/Math.h"
 
 #include <gtest/gtest.h>

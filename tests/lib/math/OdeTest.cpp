@@ -1,3 +1,4 @@
+// The ODE solvers: the orders of the fixed-step kinds and the adaptive step doubling.
 #include "lib/math/Ode.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// axPlaneSet's numbering of opposite planes and its finding of near planes across buckets.
 #include <gtest/gtest.h>
 
 #include "lib/math/PlaneSet.h"

@@ -1,3 +1,4 @@
+// axPlane's type, its fit through points, its construction from three points and intersections.
 #include "lib/math/Plane.h"
 
 #include <gtest/gtest.h>

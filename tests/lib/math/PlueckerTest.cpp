@@ -1,3 +1,4 @@
+// axPluecker lines: squared distances, the permuted inner product's sides and lines of two planes.
 #include "lib/math/Pluecker.h"
 
 #include <gtest/gtest.h>

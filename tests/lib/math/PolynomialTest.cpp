@@ -1,3 +1,4 @@
+// axPolynomial's roots: the closed forms, the complex roots and Laguerre's iteration.
 #include "lib/math/Polynomial.h"
 
 #include <gtest/gtest.h>

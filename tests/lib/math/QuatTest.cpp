@@ -1,3 +1,4 @@
+// axQuat's matrices, compressed form, rotations, angular velocity and slerp.
 #include "lib/math/Quat.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// axRandom's sequence of the linear congruential generator and its bounded draws.
 #include "lib/math/Random.h"
 
 #include <gtest/gtest.h>

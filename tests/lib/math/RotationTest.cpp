@@ -1,3 +1,4 @@
+// axRotation's cached matrix, its conversions and its normalisation.
 #include "lib/math/Rotation.h"
 
 #include <gtest/gtest.h>

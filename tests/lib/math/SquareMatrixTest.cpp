@@ -1,3 +1,4 @@
+// The inverses and determinants of the fixed square matrices of every size.
 #include "lib/math/SquareMatrix.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// axVecX's sizing, the temporaries' pool, wrapped storage, copies, arithmetic and text.
 #include "lib/math/VecX.h"
 
 #include <gtest/gtest.h>

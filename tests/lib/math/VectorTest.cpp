@@ -1,3 +1,4 @@
+// The fixed vectors: angles of a direction, axes, lerp and slerp, normalising and text.
 #include "lib/math/Vector.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The generic SIMD processor's geometry: point culls, triangle planes, tangents and shadows.
 #include "lib/simd/SimdGeneric.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The generic SIMD processor's joints: blending, conversions, hierarchies and vertex transforms.
 #include "lib/simd/SimdGeneric.h"
 
 #include <gtest/gtest.h>

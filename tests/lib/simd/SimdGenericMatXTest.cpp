@@ -1,3 +1,4 @@
+// The generic SIMD processor's matrix products over every shape, summed in double precision.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The generic SIMD processor's triangular solves and its LDLT factorisation.
 #include <gtest/gtest.h>
 
 #include <cmath>

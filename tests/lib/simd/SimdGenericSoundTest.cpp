@@ -1,3 +1,4 @@
+// The generic SIMD processor's sound work: upsampling, the mixers and the clamp to samples.
 #include "lib/simd/SimdGeneric.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The generic SIMD processor's element-wise forms, dots, comparisons, clamps and memory copies.
 #include "lib/simd/SimdGeneric.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Running the processor self-test's sections in a test and the count of their timed runs.
 #ifndef VORN3_TESTS_LIB_SIMD_SIMDSECTION_H
 #define VORN3_TESTS_LIB_SIMD_SIMDSECTION_H
 

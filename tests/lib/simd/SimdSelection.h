@@ -1,3 +1,4 @@
+// axSIMDMachine: the processor module restarted for a given machine for one test.
 #ifndef VORN3_TESTS_LIB_SIMD_SIMDSELECTION_H
 #define VORN3_TESTS_LIB_SIMD_SIMDSELECTION_H
 

@@ -1,3 +1,4 @@
+// The processor module's choice of processor class from the flags, and its switches and shutdown.
 #include "lib/simd/Simd.h"
 
 #include <gtest/gtest.h>

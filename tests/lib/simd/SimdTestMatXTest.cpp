@@ -1,3 +1,4 @@
+// The processor self-test's matrix sections: their shapes, and faults beyond the product.
 #include "lib/simd/SimdTest.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The processor self-test's solve section: every size once, and a faulty processor's verdicts.
 #include "lib/simd/SimdTest.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The processor self-test: every operation's verdict, its arguments and its timing lines.
 #include "lib/simd/SimdTest.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// axCmdArgs: tokenizing command lines within their limits, joining and copying arguments.
 #include "lib/text/CmdArgs.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The float formatting of texts: trailing zeros, other conversions, escapes and long texts.
 #include "lib/text/FloatString.h"
 
 #include <gtest/gtest.h>

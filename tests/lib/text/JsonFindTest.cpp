@@ -1,3 +1,4 @@
+// Finding JSON values by path, and the reports of paths that find nothing.
 #include "lib/text/JsonValue.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The JSON reader: edge cases, numbers, the scanner, errors, nesting depth and files.
 #include "lib/text/JsonValue.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// JSON values: kinds, elements, members in insertion order, read trees and their changes.
 #include "lib/text/JsonValue.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Writing JSON: layouts, sinks, member order, numbers that read back and escapes.
 #include "lib/text/JsonValue.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// axLangDict: loading and looking up texts, errors, invalid keys, new keys and saving.
 #include "lib/text/LangDict.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The lexer's reading helpers: expected tokens, lines, skipping, numbers, matrices and sections.
 #include "lib/text/Lexer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The lexer's tokens over a corpus, its flags, errors, texts, files and punctuation tables.
 #include "lib/text/Lexer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Map brushes read and written: plane sides, three-point planes, checksums and refused blocks.
 #include "lib/text/MapBrush.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Map entities read and written: key pairs, the origin, primitives, syntax and refusals.
 #include "lib/text/MapEntity.h"
 
 #include <gtest/gtest.h>

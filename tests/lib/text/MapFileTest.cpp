@@ -1,3 +1,4 @@
+// Map files: versions, errors, world keys, entity operations, writing and reading back.
 #include "lib/text/MapFile.h"
 
 #include <gtest/gtest.h>

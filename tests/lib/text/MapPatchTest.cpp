@@ -1,3 +1,4 @@
+// Map patches read and written: control grids, subdivisions, checksums and size checks.
 #include "lib/text/MapPatch.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The parser's defines: expansion, limits, recursion, the expansion budget and builtins.
 #include "lib/text/Parser.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The parser's directives: conditional blocks, evaluation and includes with their limits.
 #include "lib/text/Parser.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The parser's evaluation of integer and float expressions and their errors.
 #include "lib/text/Parser.h"
 
 #include <gtest/gtest.h>

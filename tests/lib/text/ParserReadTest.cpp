@@ -1,3 +1,4 @@
+// The parser's reading helpers: expected tokens, lines, numbers, braced sections and markers.
 #include "lib/text/Parser.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The parser: joined strings, loading and freeing, global defines, flags and errors.
 #include "lib/text/Parser.h"
 
 #include <gtest/gtest.h>

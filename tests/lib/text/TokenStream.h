@@ -1,3 +1,4 @@
+// The token streams of texts the parser reads, and the messages reading gave.
 #ifndef VORN3_TESTS_LIB_TEXT_TOKENSTREAM_H
 #define VORN3_TESTS_LIB_TEXT_TOKENSTREAM_H
 

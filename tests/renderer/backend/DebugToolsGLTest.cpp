@@ -1,3 +1,4 @@
+// The debug tools' pass: light counts from the stencil, the light report, overdraw and outlines.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>

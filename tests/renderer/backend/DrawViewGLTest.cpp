@@ -1,3 +1,4 @@
+// The draw passes over views built by hand: depth, stages, shadows, interactions and hacks.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>

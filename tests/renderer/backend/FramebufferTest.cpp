@@ -1,3 +1,4 @@
+// Framebuffers over recorded calls: binds, attachments, status checks and shadow maps.
 #include <gtest/gtest.h>
 
 #include <string>

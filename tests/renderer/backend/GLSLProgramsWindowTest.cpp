@@ -1,3 +1,4 @@
+// The GLSL programs and the shadow-map framebuffers in Mesa's GL context.
 #include <gtest/gtest.h>
 
 #define GL_GLEXT_PROTOTYPES

@@ -1,3 +1,4 @@
+// axHandBuiltViewTest: views built by hand, drawn by the back end into a window and read back.
 #ifndef VORN3_TESTS_RENDERER_BACKEND_HANDBUILTVIEW_H
 #define VORN3_TESTS_RENDERER_BACKEND_HANDBUILTVIEW_H
 

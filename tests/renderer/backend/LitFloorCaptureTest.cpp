@@ -1,3 +1,4 @@
+// A floor lit by one light in a window: its falloff, shadows, vertex colours and gamma.
 #include <gtest/gtest.h>
 
 #define GL_GLEXT_PROTOTYPES

@@ -1,3 +1,4 @@
+// The render system's state after a reset, and the GL settings of the window's size.
 #include <gtest/gtest.h>
 
 #include "renderer/BackEndChoice.h"

@@ -1,3 +1,4 @@
+// The renderer's commands: view size steps, the model converters, and refusals without a view.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Material stages drawn by the shipped programs on a floor seen from above: reflections and glass.
 #include <gtest/gtest.h>
 
 #include <string>

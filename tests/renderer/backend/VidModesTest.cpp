@@ -1,3 +1,4 @@
+// The video modes table, its order by size, the GUI's choice list and the listing command.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The RoQ player: decoding clips, frame times, repeats, rewinds, loops and the waveform picture.
 #include <gtest/gtest.h>
 
 #include <cstdio>

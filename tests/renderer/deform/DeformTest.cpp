@@ -1,3 +1,4 @@
+// Material deforms: move, expand, sprites, tubes, eyeballs and turbulence.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Particle deforms over surfaces: counts per triangle and by area, frame blocks and cycles.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Emitting particles: bunching, cycles, stop times, diversity and the room given.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The render demo stream: every record's bytes, old versions, bad records and cut demos.
 #include <gtest/gtest.h>
 
 #include <cstdint>

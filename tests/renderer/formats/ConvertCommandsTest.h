@@ -1,3 +1,4 @@
+// ConvertCommandsTest: the converters' commands over the figure's fixtures and definitions.
 #ifndef VORN3_TESTS_RENDERER_FORMATS_CONVERTCOMMANDSTEST_H
 #define VORN3_TESTS_RENDERER_FORMATS_CONVERTCOMMANDSTEST_H
 

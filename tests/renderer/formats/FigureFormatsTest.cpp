@@ -1,3 +1,4 @@
+// The figure in every skeletal format, loaded by the model manager as its md5mesh twin.
 #include <map>
 #include <string>
 

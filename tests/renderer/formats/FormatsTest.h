@@ -1,3 +1,4 @@
+// FormatsTest: a model reader's messages recorded over a file system in memory.
 #ifndef VORN3_TESTS_RENDERER_FORMATS_FORMATSTEST_H
 #define VORN3_TESTS_RENDERER_FORMATS_FORMATSTEST_H
 

@@ -1,3 +1,4 @@
+// The glTF reader: containers, defaults, buffers, accessors, extraction and refusals.
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// Converting glTF to MD5 records: winding, weights, joint order and animations.
 #include <string>
 
 #include "renderer/formats/GltfModel.h"

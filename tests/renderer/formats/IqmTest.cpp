@@ -1,3 +1,4 @@
+// The IQM reader: the figure at every level, headers, ranges, indexes, arrays and texts.
 #include <chrono>
 #include <cstring>
 #include <string>

@@ -1,3 +1,4 @@
+// Converting IQM to MD5 records: blend weights, roots, animations, frame rates and version 1.
 #include <cmath>
 #include <limits>
 #include <string>

@@ -1,3 +1,4 @@
+// The conversion commands' arguments: options, quoted values, printing and output paths.
 #include <string>
 #include <vector>
 

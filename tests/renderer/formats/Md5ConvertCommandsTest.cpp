@@ -1,3 +1,4 @@
+// The conversion commands: usage, written files, entries, save paths, failures and OBJ exports.
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// Conversions from definitions: the vorn's fixtures, their keys, marks, failures and cleaning.
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// Every format's mesh and walk of the figure converted back to the figure itself.
 #include <string>
 #include <vector>
 

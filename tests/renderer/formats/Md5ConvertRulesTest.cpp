@@ -1,3 +1,4 @@
+// The conversion options acting alike in every format: origins, renamed roots and prefixes.
 #include <functional>
 #include <string>
 #include <vector>

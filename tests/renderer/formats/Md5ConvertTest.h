@@ -1,3 +1,4 @@
+// Md5ConvertTest: the figure's fixtures converted as the drivers convert them.
 #ifndef VORN3_TESTS_RENDERER_FORMATS_MD5CONVERTTEST_H
 #define VORN3_TESTS_RENDERER_FORMATS_MD5CONVERTTEST_H
 

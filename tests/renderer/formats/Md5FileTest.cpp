@@ -1,3 +1,4 @@
+// MD5 mesh and animation records written and read: bytes, refusals, bounds and bind poses.
 #include <cmath>
 #include <cstring>
 #include <string>

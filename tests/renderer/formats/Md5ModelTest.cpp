@@ -1,3 +1,4 @@
+// A written md5mesh loaded as the engine's model with the record reader's bind pose.
 #include <cstring>
 
 #include "lib/core/Heap.h"

@@ -1,3 +1,4 @@
+// Version 6 MD5 files: their parsers, skeleton rules, channels and hostile files.
 #include <string>
 #include <vector>
 

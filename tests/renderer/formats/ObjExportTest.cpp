@@ -1,3 +1,4 @@
+// The OBJ export of each format loaded as the source's own static model.
 #include <string>
 
 #include "lib/text/CmdArgs.h"

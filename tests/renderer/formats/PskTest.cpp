@@ -1,3 +1,4 @@
+// The PSK and PSA reader: chunks, wide faces, refusals, names, materials and the print.
 #include <string>
 
 #include "renderer/formats/PskModel.h"

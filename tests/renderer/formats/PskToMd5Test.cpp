@@ -1,3 +1,4 @@
+// Converting PSK and PSA to MD5 records: wedges, weights, parents and animations.
 #include <cstring>
 #include <string>
 

@@ -1,3 +1,4 @@
+// The SMD reader: sections, vertex lines and weights, syntax errors and rotations.
 #include <cmath>
 #include <string>
 

@@ -1,3 +1,4 @@
+// Converting SMD to MD5 records: vertex order, links, skeletons and animation frames.
 #include <string>
 
 #include "renderer/formats/Md5ConvertCommon.h"

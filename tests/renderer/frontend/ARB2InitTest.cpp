@@ -1,3 +1,4 @@
+// The ARB2 path's start-up, which needs both vertex and fragment programs.
 #include <gtest/gtest.h>
 
 #include "framework/Common.h"

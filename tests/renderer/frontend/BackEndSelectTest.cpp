@@ -1,3 +1,4 @@
+// The choice of the back end path: the one asked for when allowed, else the best allowed.
 #include <gtest/gtest.h>
 
 #include <string>

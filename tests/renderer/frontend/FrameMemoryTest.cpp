@@ -1,3 +1,4 @@
+// Frame memory: rounded requests, blocks, resets, cleared allocations, toggles and commands.
 #include <gtest/gtest.h>
 
 #include <cstdint>

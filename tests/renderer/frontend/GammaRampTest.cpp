@@ -1,3 +1,4 @@
+// The gamma ramp, scaled by the brightness and curved by the gamma.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Render crops: virtual rectangles scaled into the crop, power-of-two sizes and buffer clears.
 #include <gtest/gtest.h>
 
 #include "framework/CVarSystem.h"

@@ -1,3 +1,4 @@
+// 2-D drawing through the GUI model into a window: pictures, console text, fades and lights.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// The GUI model: pictures as quads, clipping, batches, characters, views and demos.
 #include <gtest/gtest.h>
 
 #include <string>

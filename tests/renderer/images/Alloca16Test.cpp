@@ -1,3 +1,4 @@
+// Aligned scratch buffers from the stack or the heap, by the size limit.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>

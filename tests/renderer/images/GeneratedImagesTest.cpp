@@ -1,3 +1,4 @@
+// The built-in generated images: their pixels, settings, shadow maps and reloads.
 #include <string>
 
 #include "framework/CVarSystem.h"

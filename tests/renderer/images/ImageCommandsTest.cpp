@@ -1,3 +1,4 @@
+// The image commands: listings, classes, reloads, combined cube images and the memory report.
 #include <sstream>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// DDS files: their names, precompressed uploads, refusals, writing and debugging pictures.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Images over level loads: purges, the loading screen, a dedicated server and streaming.
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// Finding and loading images: names, samplings, defaults, refused files, filters and queues.
 #include <string>
 
 #include "framework/CVarSystem.h"

@@ -1,3 +1,4 @@
+// The image tests over a recording GL: the manager's set-up and the recorded textures.
 #include "tests/renderer/images/ImageManagerTest.h"
 
 #include "framework/CVarSystem.h"

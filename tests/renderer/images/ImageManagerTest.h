@@ -1,3 +1,4 @@
+// ImageManagerTest: the image tests over a GL that only records, every image setting registered.
 #ifndef VORN3_TESTS_RENDERER_IMAGES_IMAGEMANAGERTEST_H
 #define VORN3_TESTS_RENDERER_IMAGES_IMAGEMANAGERTEST_H
 

@@ -1,3 +1,4 @@
+// Image processing: mip maps, resampling, point samples, borders, flips and transposes.
 #include <cstring>
 #include <vector>
 

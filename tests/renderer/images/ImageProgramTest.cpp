@@ -1,3 +1,4 @@
+// Image programs: their canonical text, scale, alpha, add, height maps, normals and nesting.
 #include <cstring>
 #include <string>
 

@@ -1,3 +1,4 @@
+// The image tests' loads through the file system and their pictures made by ImageMagick.
 #include "tests/renderer/images/ImageTest.h"
 
 #include <cstdio>

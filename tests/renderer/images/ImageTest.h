@@ -1,3 +1,4 @@
+// ImageTest: loading pictures from the file system, and ImageMagick's files of them.
 #ifndef VORN3_TESTS_RENDERER_IMAGES_IMAGETEST_H
 #define VORN3_TESTS_RENDERER_IMAGES_IMAGETEST_H
 

@@ -1,3 +1,4 @@
+// Material expressions: operators, mod, constants, time, parameters, sound and errors.
 #include <cstring>
 #include <memory>
 #include <string>

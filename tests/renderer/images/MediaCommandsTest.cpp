@@ -1,3 +1,4 @@
+// The media commands: uploads, test images, videos, environment and ambient maps.
 #include <cstdint>
 #include <string>
 #include <vector>

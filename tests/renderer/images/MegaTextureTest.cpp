@@ -1,3 +1,4 @@
+// Mega textures: levels, bad headers, windows following the centre and making tile files.
 #include <cstdio>
 #include <cstring>
 #include <memory>

@@ -1,3 +1,4 @@
+// Texture uploads: formats, downsizing, mip chains, normal maps, binding and volumes.
 #include <string>
 #include <vector>
 

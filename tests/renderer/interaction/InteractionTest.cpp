@@ -1,3 +1,4 @@
+// Interactions between a light and entities: gathering, building, shadows, views and culls.
 #include <cstring>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// The default materials: the fallback and the default lights, and a missing default material.
 #include <gtest/gtest.h>
 
 #include <string>

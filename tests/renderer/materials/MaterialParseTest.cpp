@@ -1,3 +1,4 @@
+// Material parsing: sorts, sides, implicit stages, coverage, surface parameters and deforms.
 #include <gtest/gtest.h>
 
 #include <string>

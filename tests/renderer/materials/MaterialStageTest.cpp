@@ -1,3 +1,4 @@
+// Material stages: limits, blends, texture matrices, programs, images and stage keywords.
 #include <string>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The material tests' start-up, definitions, look-ups and evaluated registers.
 #include "tests/renderer/materials/MaterialTest.h"
 
 #include "renderer/backend/BackEndCVars.h"

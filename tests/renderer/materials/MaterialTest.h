@@ -1,3 +1,4 @@
+// MaterialTest: materials parsed from one file the test writes, the managers started over it.
 #ifndef VORN3_TESTS_RENDERER_MATERIALS_MATERIALTEST_H
 #define VORN3_TESTS_RENDERER_MATERIALS_MATERIALTEST_H
 

@@ -1,3 +1,4 @@
+// Remapped materials: overrides, the view's material first, and unknown override names.
 #include <gtest/gtest.h>
 
 #include "framework/CVarSystem.h"

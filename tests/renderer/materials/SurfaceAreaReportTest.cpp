@@ -1,3 +1,4 @@
+// The surface area report of the used materials, smallest area first.
 #include <string>
 
 #include "framework/Common.h"

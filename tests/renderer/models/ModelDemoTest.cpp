@@ -1,3 +1,4 @@
+// Models in demos: the record of the loaded surfaces, areas and damaged records.
 #include <cstdint>
 #include <cstring>
 #include <string>

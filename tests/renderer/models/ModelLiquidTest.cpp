@@ -1,3 +1,4 @@
+// Liquid models: their files, refused grids, drops, filters, catching up and flattening.
 #include <algorithm>
 #include <memory>
 #include <string>

@@ -1,3 +1,4 @@
+// MD3 models: loading, surface names, limits, damaged files, frames, bounds and instances.
 #include <cmath>
 #include <cstring>
 #include <functional>

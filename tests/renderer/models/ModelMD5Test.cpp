@@ -1,3 +1,4 @@
+// MD5 models: joints, bind pose bounds, skinning, the skeleton drawing and bad files.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

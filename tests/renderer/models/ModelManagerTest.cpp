@@ -1,3 +1,4 @@
+// The model manager: the default box, built-in models, unknown files, level loads and commands.
 #include <algorithm>
 #include <string>
 

@@ -1,3 +1,4 @@
+// Model overlays: projected patches, their limit, lost and changed surfaces and null models.
 #include <cstring>
 #include <string>
 

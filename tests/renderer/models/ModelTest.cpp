@@ -1,3 +1,4 @@
+// The model tests' start-up and teardown, printed commands, listings and warnings.
 #include "tests/renderer/models/ModelTest.h"
 
 #include "renderer/trisurf/TriSurf.h"

@@ -1,3 +1,4 @@
+// ModelTest: the renderer's model side as start-up leaves it, over a file system in memory.
 #ifndef VORN3_TESTS_RENDERER_MODELS_MODELTEST_H
 #define VORN3_TESTS_RENDERER_MODELS_MODELTEST_H
 

@@ -1,3 +1,4 @@
+// Procedural models: beams, their colours, sprites and particle models.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The ARB program table: gamma injection, look-ups, new rows, load failures and GL errors.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The layouts of the render records: their fields in order at their widths, and plain data.
 #include <gtest/gtest.h>
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Decals: projections, polygons, fading, expiry, overlays, world decals and their drawing.
 #include <gtest/gtest.h>
 
 #include <pthread.h>

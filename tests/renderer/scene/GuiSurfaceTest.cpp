@@ -1,3 +1,4 @@
+// GUI surfaces of the scene: screens redrawn at the game's time, skipped, counted or facing away.
 #include <gtest/gtest.h>
 
 #include "framework/CVarSystem.h"

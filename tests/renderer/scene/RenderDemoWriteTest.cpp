@@ -1,3 +1,4 @@
+// Writing render demos: definitions once when first seen and again after a change.
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// Rendering scenes of the two rooms: doors, fields of view, skips, mirrors and locked surfaces.
 #include <string>
 
 #include "framework/CVarSystem.h"

@@ -1,3 +1,4 @@
+// Static models the scene tests build by hand from triangles with their materials.
 #ifndef VORN3_TESTS_RENDERER_SCENE_SCENEMODELS_H
 #define VORN3_TESTS_RENDERER_SCENE_SCENEMODELS_H
 

@@ -1,3 +1,4 @@
+// The scene tests' set-up and teardown, their views and the rooms a view drew.
 #include "tests/renderer/scene/SceneTest.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SceneTest: the two-room level in a world ready for views, with its materials and lights.
 #ifndef VORN3_TESTS_RENDERER_SCENE_SCENETEST_H
 #define VORN3_TESTS_RENDERER_SCENE_SCENETEST_H
 

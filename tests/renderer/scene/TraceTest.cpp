@@ -1,3 +1,4 @@
+// Traces against render models and the world: local, model, fast world and GUI traces.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Collecting a view's lights, surfaces and entities: filters, counts, changes and callbacks.
 #include <string>
 
 #include "framework/CVarSystem.h"

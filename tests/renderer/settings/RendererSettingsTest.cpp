@@ -1,3 +1,4 @@
+// The renderer's settings: defaults, flags, ranges, help, registration and completions.
 #include <gtest/gtest.h>
 
 #include <limits>

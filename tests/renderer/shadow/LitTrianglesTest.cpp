@@ -1,3 +1,4 @@
+// The triangles a light lights: facing, precise interactions and clipping to the light planes.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Shadow scissors: the box, the shadow's reach, lights inside entities and points behind the eye.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Shadow volumes of boxes: turbo and precise volumes, open edges, overflows and frustums.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Textures made through Mesa's GL: levels read back, DXT files reloaded and DDS files loaded.
 #include <gtest/gtest.h>
 
 #define GL_GLEXT_PROTOTYPES

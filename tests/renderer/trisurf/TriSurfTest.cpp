@@ -1,3 +1,4 @@
+// Triangle surfaces: edges, silhouettes, degenerates, range checks, copies, frees and pools.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The vertex cache: stream buffers, heap copies, temporaries, frees, purges and the render thread.
 #include <gtest/gtest.h>
 
 #include <cstdint>

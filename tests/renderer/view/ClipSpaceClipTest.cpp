@@ -1,3 +1,4 @@
+// Clipping quads in clip space to the view volume and to planes.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// axCompiledCaptureTest: a level built by the map compiler, opened under the virtual X server.
 #ifndef VORN3_TESTS_RENDERER_VIEW_COMPILEDCAPTURE_H
 #define VORN3_TESTS_RENDERER_VIEW_COMPILEDCAPTURE_H
 

@@ -1,3 +1,4 @@
+// Compiled rooms drawn from inside: the room fills the view, and a red light lights the floor.
 #include <gtest/gtest.h>
 
 #include <cstring>

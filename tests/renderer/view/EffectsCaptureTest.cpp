@@ -1,3 +1,4 @@
+// Effects drawn in a room: screens, scorches, beams, sprites, smoke and the debug tools.
 #include <gtest/gtest.h>
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// axCaptureTest: what the captures of rendered levels share, and their pixels.
 #ifndef VORN3_TESTS_RENDERER_VIEW_LEVELCAPTURE_H
 #define VORN3_TESTS_RENDERER_VIEW_LEVELCAPTURE_H
 

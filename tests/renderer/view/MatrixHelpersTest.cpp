@@ -1,3 +1,4 @@
+// The matrix helpers: products, inverses, axes, light projections and projected bounds.
 #include <gtest/gtest.h>
 
 #include <cmath>

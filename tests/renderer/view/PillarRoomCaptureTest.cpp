@@ -1,3 +1,4 @@
+// The pillar room lit by every light kind on every path: shadows, shadow maps and passes.
 #include <gtest/gtest.h>
 
 #define GL_GLEXT_PROTOTYPES

@@ -1,3 +1,4 @@
+// Stage texture matrices: far translations keep their fraction, and interaction stages.
 #include <gtest/gtest.h>
 
 #include "renderer/Material.h"

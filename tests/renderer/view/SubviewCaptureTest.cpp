@@ -1,3 +1,4 @@
+// Subviews: the mirror and the screens drawing their views, and the limits on subviews.
 #include <gtest/gtest.h>
 
 #include <array>

@@ -1,3 +1,4 @@
+// The two rooms captured: each room's stage colour, and a closed door hiding the far room.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// Setting up views: matrices, far planes, jitter, frustums, culls, transforms and screen rects.
 #include <gtest/gtest.h>
 
 #include <cmath>

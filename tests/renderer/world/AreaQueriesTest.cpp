@@ -1,3 +1,4 @@
+// The render world's area queries: points, bounds, portals, volumes, entities and frustums.
 #include <functional>
 #include <string>
 

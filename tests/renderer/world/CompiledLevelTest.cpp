@@ -1,3 +1,4 @@
+// Levels written by the map compiler, loaded into a render world.
 #include <cstring>
 #include <string>
 

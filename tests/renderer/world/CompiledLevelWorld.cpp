@@ -1,3 +1,4 @@
+// The render world's insides reached for tests that also see the map compiler.
 #include "tests/renderer/world/CompiledLevelWorld.h"
 
 #include "renderer/RenderLightLocal.h"

@@ -1,3 +1,4 @@
+// The render world's insides for tests that see the map compiler, whose records share names.
 #ifndef VORN3_TESTS_RENDERER_WORLD_COMPILEDLEVELWORLD_H
 #define VORN3_TESTS_RENDERER_WORLD_COMPILEDLEVELWORLD_H
 

@@ -1,3 +1,4 @@
+// The render world's debug drawing: shapes as segments, the line table, polygons and texts.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Entity and light definitions in the two-room level: handles, links, volumes and projections.
 #include <cstring>
 #include <functional>
 #include <string>

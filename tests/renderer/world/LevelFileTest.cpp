@@ -1,3 +1,4 @@
+// The level file reader: areas, portals, trees, reloads, shadow models and refused files.
 #include <string>
 #include <vector>
 

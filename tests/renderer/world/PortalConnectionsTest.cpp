@@ -1,3 +1,4 @@
+// Portal connections: closed doors, bad areas and portals, and finding a portal.
 #include <functional>
 #include <string>
 

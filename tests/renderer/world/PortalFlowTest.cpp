@@ -1,3 +1,4 @@
+// Light flowing through portals and closed doors, clipped or unclipped.
 #include <cmath>
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// Views flowing through the two rooms' doorway, closed doors and shadowing lights.
 #include <cstring>
 #include <string>
 

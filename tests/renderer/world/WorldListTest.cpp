@@ -1,3 +1,4 @@
+// The render system's list of worlds: freed models, regenerated references and listings.
 #include <cstring>
 #include <string>
 

@@ -1,3 +1,4 @@
+// The world tests' two-room level, its level texts, lights and loads.
 #include "tests/renderer/world/WorldTest.h"
 
 #include <cstring>

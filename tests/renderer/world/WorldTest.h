@@ -1,3 +1,4 @@
+// WorldTest: a render world over the two-room level in a file system in memory.
 #ifndef VORN3_TESTS_RENDERER_WORLD_WORLDTEST_H
 #define VORN3_TESTS_RENDERER_WORLD_WORLDTEST_H
 

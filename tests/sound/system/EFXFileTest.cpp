@@ -1,3 +1,4 @@
+// Reverb files: converted and clamped values, bad blocks, unreadable bytes and area effects.
 #include <AL/efx.h>
 #include <cmath>
 #include <random>

@@ -1,3 +1,4 @@
+// The sample decoder: Ogg and MP3 streams, rates, channels, refused lengths and broken files.
 #include <climits>
 #include <cmath>
 #include <cstring>

@@ -1,3 +1,4 @@
+// The sound cache: names, amplitude blocks, unusable and short files, 22 kHz and purges.
 #include <cmath>
 
 #include "framework/Common.h"

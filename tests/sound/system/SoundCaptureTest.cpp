@@ -1,3 +1,4 @@
+// Capturing the mix to files: the blocks written, the tone played, failures and six speakers.
 #include <cmath>
 #include <cstring>
 

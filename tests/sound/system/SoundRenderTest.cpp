@@ -1,3 +1,4 @@
+// Sounds rendered on the loopback device: gains, private sounds, loops and direct sounds.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

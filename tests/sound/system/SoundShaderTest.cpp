@@ -1,3 +1,4 @@
+// Sound shaders: keywords and samples, bad shaders, refused numbers and the sample limit.
 #include "sound/SoundShader.h"
 #include "tests/sound/system/SoundSystemTest.h"
 #include "tests/support/WaveFileWriter.h"

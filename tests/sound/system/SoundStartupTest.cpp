@@ -1,3 +1,4 @@
+// The sound system's start-up: devices, sources, speaker counts and the decibel table.
 #include <cmath>
 #include <limits>
 

@@ -1,3 +1,4 @@
+// The sound tests' OpenAL configuration, their start on the null or loopback device and updates.
 #include "tests/sound/system/SoundSystemTest.h"
 
 #include <AL/alext.h>

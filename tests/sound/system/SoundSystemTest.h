@@ -1,3 +1,4 @@
+// axSoundSystemTest: the sound system over the test's declarations, on a null or loopback device.
 #ifndef VORN3_TESTS_SOUND_SYSTEM_SOUNDSYSTEMTEST_H
 #define VORN3_TESTS_SOUND_SYSTEM_SOUNDSYSTEMTEST_H
 

@@ -1,3 +1,4 @@
+// The order in which voices are taken when the sources run out.
 #include "platform/Threads.h"
 #include "tests/sound/system/SoundSystemTest.h"
 

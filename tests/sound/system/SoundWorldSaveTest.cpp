@@ -1,3 +1,4 @@
+// Saving and restoring the sound world, refused and forged saves, and its demos.
 #include <climits>
 #include <cmath>
 #include <cstring>

@@ -1,3 +1,4 @@
+// The sound world: emitters, starts, channels, time jumps, fades, direct playback and slow motion.
 #include "sound/SampleDecoder.h"
 #include "sound/SoundCache.h"
 #include "sound/WaveFile.h"

@@ -1,3 +1,4 @@
+// The navigation compiler's brush tree: splits, portals, merges, the flood and the leak walk.
 #include <functional>
 #include <map>
 #include <memory>

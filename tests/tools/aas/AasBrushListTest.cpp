@@ -1,3 +1,4 @@
+// The navigation compiler's brush lists: links, planes, splits, merges and chops.
 #include <algorithm>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// Loading a map's brushes and patches into the navigation compiler, with their contents.
 #include <string>
 
 #include "game/aas/AASFile.h"

@@ -1,3 +1,4 @@
+// The navigation compiler's brush map file: its layout, primitive numbers, errors and progress.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The navigation compiler's brushes: sides, windings, splits, expansion, bevels and merges.
 #include <gtest/gtest.h>
 
 #include <memory>

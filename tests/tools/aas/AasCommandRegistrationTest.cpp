@@ -1,3 +1,4 @@
+// The navigation compiler's commands registered as tools that complete map names.
 #include <string>
 #include <vector>
 

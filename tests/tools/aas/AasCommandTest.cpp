@@ -1,3 +1,4 @@
+// The navigation compiler's commands: usage, map names, options, navigation types and folders.
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// A generated level compiled for navigation to the same files on both byte orders.
 #include <string>
 
 #include "lib/hash/Crc32.h"

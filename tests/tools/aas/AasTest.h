@@ -1,3 +1,4 @@
+// axAasTest: the navigation compiler's tests with their materials and a build's stage lines.
 #ifndef VORN3_TESTS_TOOLS_AAS_AASTEST_H
 #define VORN3_TESTS_TOOLS_AAS_AASTEST_H
 

@@ -1,3 +1,4 @@
+// Small brush trees for the navigation compiler's tests: a leaf in portals and a box leaf.
 #ifndef VORN3_TESTS_TOOLS_AAS_BRUSHBSPFIXTURES_H
 #define VORN3_TESTS_TOOLS_AAS_BRUSHBSPFIXTURES_H
 

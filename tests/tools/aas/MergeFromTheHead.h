@@ -1,3 +1,4 @@
+// The brush merge walked from the head after every merge, for the indexed merge to match.
 #ifndef VORN3_TESTS_TOOLS_AAS_MERGEFROMTHEHEAD_H
 #define VORN3_TESTS_TOOLS_AAS_MERGEFROMTHEHEAD_H
 

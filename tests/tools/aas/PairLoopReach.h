@@ -1,3 +1,4 @@
+// axPairLoopReach: the reachability rule over every pair of walking areas, for the grid to match.
 #ifndef VORN3_TESTS_TOOLS_AAS_PAIRLOOPREACH_H
 #define VORN3_TESTS_TOOLS_AAS_PAIRLOOPREACH_H
 

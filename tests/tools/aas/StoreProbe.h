@@ -1,3 +1,4 @@
+// axStoreProbe: the navigation file store's state over lists as large as a big level's.
 #ifndef VORN3_TESTS_TOOLS_AAS_STOREPROBE_H
 #define VORN3_TESTS_TOOLS_AAS_STOREPROBE_H
 

@@ -1,3 +1,4 @@
+// The map compiler's brushes: box planes, bounds, copies, plane sides, splits and trees.
 #include "lib/core/Heap.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/tools/dmap/DmapTest.h"

@@ -1,3 +1,4 @@
+// The map compiler's command: usage, options, map names, regions, compiles, portals and leaks.
 #include <filesystem>
 #include <fstream>
 #include <functional>

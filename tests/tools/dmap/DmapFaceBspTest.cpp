@@ -1,3 +1,4 @@
+// The map compiler's face tree: block splits, area portals first, leaves and outside portals.
 #include "lib/core/Heap.h"
 #include "tests/tools/dmap/DmapTest.h"
 

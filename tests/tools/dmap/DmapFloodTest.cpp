@@ -1,3 +1,4 @@
+// The map compiler's flood: sealed rooms, leaks and entities standing nowhere.
 #include <vector>
 
 #include "lib/core/Heap.h"

@@ -1,3 +1,4 @@
+// The map compiler's leak trace file from the outside down to the entity.
 #include <filesystem>
 #include <fstream>
 #include <sstream>

@@ -1,3 +1,4 @@
+// The map compiler's lights: splits by the light volume, shadows, carving and the light limit.
 #include <string>
 
 #include "framework/CommonLocal.h"

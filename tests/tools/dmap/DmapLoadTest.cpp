@@ -1,3 +1,4 @@
+// The map compiler's loading of brushes, patches, area portals and lights from a level source.
 #include <algorithm>
 #include <string>
 

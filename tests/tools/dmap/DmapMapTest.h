@@ -1,3 +1,4 @@
+// axDmapMapTest: level sources in memory and the map compiler's materials for its tests.
 #ifndef VORN3_TESTS_TOOLS_DMAP_DMAPMAPTEST_H
 #define VORN3_TESTS_TOOLS_DMAP_DMAPMAPTEST_H
 

@@ -1,3 +1,4 @@
+// The map compiler's optimisation of triangle groups on a plane: edges, vertices and limits.
 #include <cmath>
 #include <string>
 #include <vector>

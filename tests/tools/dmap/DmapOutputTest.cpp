@@ -1,3 +1,4 @@
+// The map compiler's level file: numbers, shared vertices, areas, portals and nodes.
 #include <string>
 
 #include "framework/File.h"

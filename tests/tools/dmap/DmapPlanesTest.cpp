@@ -1,3 +1,4 @@
+// The map compiler's plane table: the order of plane pairs, snapped normals and hash probes.
 #include "tests/tools/dmap/DmapTest.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The map compiler's static shadow volumes: caps, silhouettes, hidden casters and clean-up.
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// The map compiler's silhouette quads: planes, cuts, twins running both ways, fragmented volumes.
 #include <pthread.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The map compiler's area groups of the one-room level: inner faces, hulls and texture vectors.
 #include "tests/tools/dmap/DmapMapTest.h"
 
 namespace {

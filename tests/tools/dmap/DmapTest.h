@@ -1,3 +1,4 @@
+// axDmapTest: a fresh map compiler state around every test, its printed lines recorded.
 #ifndef VORN3_TESTS_TOOLS_DMAP_DMAPTEST_H
 #define VORN3_TESTS_TOOLS_DMAP_DMAPTEST_H
 

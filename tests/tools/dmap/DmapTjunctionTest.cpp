@@ -1,3 +1,4 @@
+// The map compiler's T-junctions: vertices merged on the grid, split edges, collapsed triangles.
 #include "lib/core/Heap.h"
 #include "tests/tools/dmap/DmapTest.h"
 

@@ -1,3 +1,4 @@
+// The map compiler's triangle lists: appending, duplicates, windings, planes and splits.
 #include "tests/tools/dmap/DmapTest.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The RoQ encoder's codec: frame budgets, cells, motion search, quantiser and codebook search.
 #include <cmath>
 #include <cstring>
 #include <random>

@@ -1,3 +1,4 @@
+// The "roq" command over pictures and parameter files: repeats, caches and bad frames.
 #include <gtest/gtest.h>
 
 #include <algorithm>

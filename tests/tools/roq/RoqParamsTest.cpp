@@ -1,3 +1,4 @@
+// The RoQ encoder's parameter files: frame ranges, limits, keywords, repeats and timecodes.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// axRoqTest: a RoQ encoder of its own around every test, with pictures in memory.
 #ifndef VORN3_TESTS_TOOLS_ROQ_ROQTEST_H
 #define VORN3_TESTS_TOOLS_ROQ_ROQTEST_H
 

@@ -1,3 +1,4 @@
+// The RoQ writer's chunks: the header, codebooks, cell codes, motion, repeats and refusals.
 #include <string>
 #include <vector>
 

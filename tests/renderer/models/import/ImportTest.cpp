@@ -1,3 +1,4 @@
+// Loading imported models for tests, and their vertex and triangle counts and bounds.
 #include "tests/renderer/models/import/ImportTest.h"
 
 #include "framework/CVarSystem.h"

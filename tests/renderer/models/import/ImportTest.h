@@ -1,3 +1,4 @@
+// ImportTest: the model side with the imported formats' fixtures in memory.
 #ifndef VORN3_TESTS_RENDERER_MODELS_IMPORT_IMPORTTEST_H
 #define VORN3_TESTS_RENDERER_MODELS_IMPORT_IMPORTTEST_H
 
