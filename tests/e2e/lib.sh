@@ -319,6 +319,41 @@ wait_for_count() {
     sleep 0.2
   done
 }
+# Network cases whose windowed clients run frames only as the case feeds
+# them: a windowed client NAME (its fifo NAME.script on the descriptor
+# given) joining the address, with the settings that follow. A client whose
+# frames stop sends nothing, and one silent for the server's time out is
+# dropped.
+client() {
+  local name=$1 fd=$2 address=$3
+  shift 3
+  mkfifo "$name.script"
+  mkdir -p "$name/S" "$name/C" "$name/X"
+  env -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tree/$name/X" ASAN_OPTIONS=detect_leaks=0 "$support/with-xvfb.sh" \
+    "$vorn3" $window_settings +set fs_basepath B +set fs_savepath "$name/S" +set fs_configpath "$name/C" $own_port \
+    +set r_multiSamples 0 +set r_aspectRatio 0 +set developer 1 +set net_verbose 1 +set ui_name "$name" "$@" \
+    +connect "$address" "$name.script" > "$name.txt" 2>&1 &
+  background_pids+=($!)
+  eval "exec $fd> $name.script"
+}
+steps=0
+# Feeds the lines of standard input to the client of the descriptor and
+# file, then an echo, and waits for it.
+step() {
+  steps=$((steps + 1))
+  { cat; printf 'console echo step %d\nframes 1\n' "$steps"; } >&"$1"
+  wait_for_output "$2" "^step $steps\b" 300
+}
+# Runs the client's frames until it prints a line that matches.
+frames_until() {
+  local deadline=$((SECONDS + hang))
+  until grep -aqE -- "$3" "$2.txt"; do
+    [ "$SECONDS" -lt "$deadline" ] || { cp "$2.txt" out.txt; fail "$2: no line '$3'"; }
+    step "$1" "$2" <<< "frames 5"
+  done
+}
+# A capture of the client, a few frames on.
+capture() { step "$1" "$2" <<< "$(printf 'frames 3\nconsole screenshot %s.tga\nframes 2' "$3")"; }
 # A hostile peer NAME (hostile_peer.py fed through NAME.1, NAME.2) of a
 # deathmatch kills itself, seen by the server and by alice, then sends the
 # messages only a server sends: a message event, the start state and the

@@ -17,6 +17,11 @@ if [ -z "${display:-}" ]; then
   echo "with-xvfb.sh: Xvfb did not start" >&2
   exit 1
 fi
+# With XVFB_DISPLAY_FILE set, that file gets the display (":N"): a capture
+# from outside the command (the X server's own picture of the screen) sees
+# what the command's frames cannot capture themselves, such as a box that
+# waits for its answer inside a frame.
+[ -z "${XVFB_DISPLAY_FILE:-}" ] || echo ":$display" > "$XVFB_DISPLAY_FILE"
 # Mesa's software rasteriser draws on the calling thread instead of one
 # thread per core: the tests share the machine. Without its shader cache
 # Mesa starts no thread of its own either (so none runs beside the leak

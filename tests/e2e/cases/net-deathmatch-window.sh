@@ -10,8 +10,9 @@
 # and comes back, and both consoles print the kill; her scoreboard's frag
 # cells change with it. Her frags end the match: the review names her the
 # winner, and she hears it. Without a map cycle the next match counts
-# down. Kicked by name, bob is told (in a box that waits for his answer,
-# where he stays until the case ends).
+# down. Kicked by name, bob is told in a box that waits for his answer,
+# where he stays until the case ends; his X server's picture of his window
+# shows it.
 port=$(udp_port)
 vorn3=$game background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 6 +set si_pure 0 \
   +set net_allowCheats 1 +set developer 1 +set si_gameType braskDM +set si_fragLimit 2 +set si_timeLimit 0 \
@@ -80,7 +81,8 @@ grep -aq "^WARMUP -> COUNTDOWN$" server.txt && { cp server.txt out.txt; fail "a 
 # What alice hears from here on holds the countdown.
 wave_size alice.wav > countdown.mark
 
-windowed_player bob +connect "127.0.0.1:$(head -1 relay_bob.txt)"
+# bob's window, 640 x 480, stands at the top left of his X server's screen.
+XVFB_DISPLAY_FILE="$tree/bob.display" windowed_player bob +set r_mode 3 +connect "127.0.0.1:$(head -1 relay_bob.txt)"
 wait_for_output bob "^received first snapshot, gameInitId = " 300
 wait_for_output alice "bob entered the game" 60
 wait_for_output server "^WARMUP -> COUNTDOWN$" 60
@@ -249,10 +251,39 @@ end = heard(marks[2], marks[3], [2100, 2300])
 assert end[2100] and not end[2300], end
 PY
 
-# Kicked by name, bob is told.
+# Kicked by name, bob is told: his window shows the box. Its frames run
+# inside the box, where his driver takes no capture, so his window is
+# taken from his X server's screen.
+grab_bob() {
+  import -display "$(cat bob.display)" -window root -crop 640x480+0+0 +repage -type TrueColor -depth 8 -compress none \
+    "tga:$1.tga" || fail "no capture of bob's screen"
+}
+# Whether the second capture shows the box where the first did not: its
+# navy middle under the message (the first's is not), its white title, and
+# most of its region changed.
+boxed() {
+  PYTHONPATH="$support" python3 - "$@" <<'PY'
+import sys
+from virtual_screen import load, differ, region
+before, after = load(sys.argv[1]), load(sys.argv[2])
+box, middle, title = (120, 160, 520, 320), (130, 266, 510, 286), (130, 168, 510, 188)
+navy = lambda image: sum(1 for r, g, b in region(image, *middle, 2) if b > r + 10 and b > g + 10 and max(r, g, b) < 90)
+white = sum(1 for p in region(after, *title, 1) if min(p) > 200)
+whole, changed = len(region(after, *middle, 2)), differ(before, after, box, 2)
+print("navy %d then %d of %d, white %d, changed %d" % (navy(before), navy(after), whole, white, changed))
+sys.exit(0 if navy(before) < whole // 2 and navy(after) > whole * 9 // 10 and white > 20 and
+         changed > len(region(after, *box, 2)) // 2 else 1)
+PY
+}
+grab_bob bob_before
 echo "gameKick bob" > server.in
 wait_for_output server "^server: kicking out client 1 'bob'$" 60
 wait_for_output bob "^MessageBox: .*(was kicked|#str_07134)" 60
+deadline=$((SECONDS + 120))
+until grab_bob bob_kicked; boxed bob_before.tga bob_kicked.tga >> box.txt; do
+  [ "$SECONDS" -lt "$deadline" ] || { cat box.txt > out.txt; fail "bob's window shows no box"; }
+  sleep 0.1
+done
 
 touch dave.quit
 wait_for_line dave.txt "^left$" 30

@@ -1,10 +1,13 @@
 # The network game's menu and a vote between two windowed clients of a
-# dedicated server in warm-up. Alice opens the menu with Escape: the capture
-# shows its panel over the view, and its ready button makes her ready. She
-# opens it again and calls the restart vote; Bob, in his own window, opens
-# his and answers yes. Every console prints the vote's lines, the match
-# restarts after the vote passed, and Alice's recording holds the
-# announcer's vote-now and vote-passed tones.
+# dedicated server. Alice opens the menu with Escape: the capture shows its
+# panel over the view, and its ready button makes her ready; the match
+# counts down only once Bob's makes him ready too. In the match she kills
+# herself, which her scoreboard's frag cells show. She opens the menu again
+# and calls the restart vote; Bob, in his own window, opens his and answers
+# yes. Every console prints the vote's lines, the match restarts after the
+# vote passed, and in the next match her frag cells look as before her
+# suicide. Alice's recording holds the announcer's vote-now and vote-passed
+# tones.
 port=$(udp_port)
 vorn3=$game background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 4 +set si_pure 0 \
   +set developer 1 +set si_gameType braskDM +set si_warmup 1 +set g_countDown 4 +set g_mapCycle "" +spawnServer slice
@@ -33,6 +36,27 @@ wait_for_line server.txt "alice.* is ready$" 60 || { cp alice.txt out.txt; fail 
 say alice ui_ready
 wait_for_output alice '"ui_ready" is:"Ready"' 30
 grep -aq "^WARMUP -> COUNTDOWN$" server.txt && { cp server.txt out.txt; fail "a countdown with bob not ready"; }
+say bob "userKey 27"
+say bob "userClick 202 133"
+wait_for_line server.txt "bob.* is ready$" 60 || { cp bob.txt out.txt; fail "bob's ready button made him no ready player"; }
+wait_for_output server "^WARMUP -> COUNTDOWN$" 60
+wait_for_output alice "^COUNTDOWN -> GAMEON$" 120
+
+# alice's capture with the scores key (SDL tab) held, as NAME.tga.
+scores() {
+  say alice "userKey 9 down"
+  say alice "screenshot $1.tga"
+  wait_for_output alice "^Wrote $1.tga$" 60
+  say alice "userKey 9 up"
+}
+# Her suicide is a frag against her.
+scores scores_before
+say alice kill
+wait_for_output alice "alice killed himself$" 60
+scores scores_after
+# The vote's restart takes the server's settings afresh: its warm-up then
+# counts down at once.
+echo "si_warmup 0" > server.in
 
 say alice "userKey 27"
 say alice "userClick 420 191"
@@ -44,10 +68,16 @@ wait_for_output server "^Vote passed$" 60
 wait_for_output alice "^Vote passed$" 60
 wait_for_output bob "^Vote passed$" 60
 # The restart comes after the vote passed (the two seconds between are the
-# game's time, which the unit tables check), and only once.
-wait_for_line server.txt "^----- Game Map Restart -----$" 60 || { cp server.txt out.txt; fail "no restart"; }
-order=$(grep -a -E "^Vote passed$|^----- Game Map Restart -----$" server.txt | tr '\n' '|')
-[ "$order" = "Vote passed|----- Game Map Restart -----|" ] || { cp server.txt out.txt; fail "the vote and the restart: $order"; }
+# game's time, which the unit tables check), and only once, back to the
+# warm-up (each match's start restarts the level too).
+wait_for_output server "^GAMEON -> WARMUP$" 60
+order=$(sed -n '/called a vote$/,/ -> WARMUP$/p' server.txt | grep -a -E "^Vote passed$|^----- Game Map Restart -----$|-> WARMUP$" |
+  tr '\n' '|')
+[ "$order" = "Vote passed|----- Game Map Restart -----|GAMEON -> WARMUP|" ] ||
+  { cp server.txt out.txt; fail "the vote and the restart: $order"; }
+# The next match: the snapshot that starts it carries its scores.
+wait_for_count alice "^COUNTDOWN -> GAMEON$" 2 120
+scores scores_restarted
 
 # Two seconds more of alice's sound are recorded past the restart, long
 # after the vote-passed tone began, and the recording is whole once she
@@ -59,6 +89,23 @@ wait "$alice" "$bob"
 cp alice.txt out.txt
 grep -aq "AddressSanitizer\|runtime error" alice.txt bob.txt server.txt && fail "a sanitizer reported"
 python3 "$support/wave_tone.py" find alice.wav 1800 1900 >> out.txt || fail "no vote tones in alice's recording"
+# The scoreboard is up with the key held (its blank middle the board's
+# navy). In the score column of its first three lines alice's suicide
+# changes her cell ("0" to "-1"), and after the restart the column looks as
+# it did before: the same pixels, both lines "0".
+PYTHONPATH="$support" python3 - S_alice <<'PY' || fail "alice's frag cells do not come back with the restart"
+import glob, sys
+from virtual_screen import load, differ, region
+before, after, restarted = (load(glob.glob("%s/*/%s.tga" % (sys.argv[1], name))[0])
+                            for name in ("scores_before", "scores_after", "scores_restarted"))
+blank, cells = (130, 200, 500, 280), (318, 94, 408, 166)
+navy = lambda image: sum(1 for r, g, b in region(image, *blank, 2) if b > r + 10 and b > g + 10 and max(r, g, b) < 80)
+whole = len(region(before, *blank, 2))
+assert all(navy(image) > whole * 9 // 10 for image in (before, after, restarted)), [navy(i) for i in (before, after, restarted)]
+assert differ(before, after, cells, 1) > 10, ("the suicide", differ(before, after, cells, 1))
+assert differ(after, restarted, cells, 1) > 10, ("the restart", differ(after, restarted, cells, 1))
+assert differ(before, restarted, cells, 1) == 0, ("not as before", differ(before, restarted, cells, 1))
+PY
 PYTHONPATH="$support" python3 - $(find S_alice -name 'shot0000*.tga' | sort) <<'PY' || fail "the menu does not show"
 import sys
 from virtual_screen import load, region

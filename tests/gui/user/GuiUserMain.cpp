@@ -19,9 +19,10 @@
 //   state <gui>                 prints "cursor <x> <y>" and "state <key>=<value>"
 //                               for every state key of the loaded GUI
 // The same hand answers the console commands "userClick <x> <y>" and
-// "userKey <sym>" at once, for a click that a frame waits on (a modal
-// message box) or a key the console cannot type (Escape): their events are
-// read in order by the next frame the engine runs, wherever it runs it.
+// "userKey <sym> [down|up]" at once, for a click that a frame waits on (a
+// modal message box) or a key the console cannot type (Escape) or hold
+// (the scores key): their events are read in order by the next frame the
+// engine runs, wherever it runs it.
 
 #include <SDL.h>
 
@@ -67,13 +68,21 @@ void UserClick_f(const axCmdArgs &args) {
 	axSdlEvents::MouseButton(SDL_BUTTON_LEFT, false);
 }
 
+// A press and a release, or with "down" or "up" only that: a key held over
+// the frames between (the scores key).
 void UserKey_f(const axCmdArgs &args) {
-	if (args.Argc() != 2) {
-		common->Printf("usage: userKey <sym>\n");
+	const bool down = args.Argc() == 3 && !strcmp(args.Argv(2), "down");
+	const bool up = args.Argc() == 3 && !strcmp(args.Argv(2), "up");
+	if (args.Argc() != 2 && !down && !up) {
+		common->Printf("usage: userKey <sym> [down|up]\n");
 		return;
 	}
-	axSdlEvents::Key(atoi(args.Argv(1)), true);
-	axSdlEvents::Key(atoi(args.Argv(1)), false);
+	if (!up) {
+		axSdlEvents::Key(atoi(args.Argv(1)), true);
+	}
+	if (!down) {
+		axSdlEvents::Key(atoi(args.Argv(1)), false);
+	}
 }
 
 void PrintState(const char *name) {
@@ -162,7 +171,7 @@ int main(int argc, char **argv) {
 	common->Init(argc - 3, argv + 3);
 	// The command line's commands run from the first frame on.
 	cmdSystem->AddCommand("userClick", UserClick_f, CMD_FL_SYSTEM, "clicks the left mouse button at a point of the screen");
-	cmdSystem->AddCommand("userKey", UserKey_f, CMD_FL_SYSTEM, "presses and lets go a key by its SDL symbol number");
+	cmdSystem->AddCommand("userKey", UserKey_f, CMD_FL_SYSTEM, "presses and lets go a key by its SDL symbol number, or only presses or lets it go");
 	Frames(SETTLE_FRAMES);
 	if (scripted) {
 		std::string line;

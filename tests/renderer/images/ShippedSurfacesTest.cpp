@@ -1,8 +1,10 @@
-// The slice's surfaces as the build draws them, through the image readers
-// and programs their materials name.
+// The shipped surfaces as the build draws them (the slice's, the network
+// players' hides), through the image readers and programs their materials
+// name.
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,39 @@ protected:
 		return total / static_cast<double>(image.rgba.size() / 4);
 	}
 };
+
+// A material's stage as its declaration in the text gives it: the map's
+// program and the colour the stage multiplies it by.
+struct axStageSpec {
+	std::string map;
+	float color[3] = {1.0f, 1.0f, 1.0f};
+};
+
+axStageSpec StageOf(const std::string &text, const std::string &material) {
+	axStageSpec stage;
+	const size_t at = text.find("\n" + material + "\n");
+	if (at == std::string::npos) {
+		return stage;
+	}
+	std::istringstream lines(text.substr(at + material.size() + 2));
+	std::string line;
+	while (std::getline(lines, line) && line != "}") {
+		std::istringstream words(line);
+		std::string word, value;
+		words >> word >> std::ws;
+		std::getline(words, value);
+		const char *const channels[] = {"red", "green", "blue"};
+		for (int c = 0; c < 3; c++) {
+			if (word == channels[c] || word == "rgb") {
+				stage.color[c] = std::stof(value);
+			}
+		}
+		if (word == "map") {
+			stage.map = value;
+		}
+	}
+	return stage;
+}
 
 bool PowerOfTwoUpTo512(int size) {
 	return size >= 1 && size <= 512 && (size & (size - 1)) == 0;
@@ -103,6 +138,39 @@ TEST_F(ShippedSurfacesTest, HeightMapsGiveReliefAndMetalShinesWhereConcreteDoesN
 	EXPECT_LT(concrete, 20.0);
 	for (const char *metal : {"floor", "trim", "lift"}) {
 		EXPECT_GT(Mean(Shipped(std::string("textures/slice/") + metal + "_s.tga")), 4.0 * concrete) << metal;
+	}
+}
+
+TEST_F(ShippedSurfacesTest, EachPlayerHideShowsItsOwnColour) {
+	// The hide's own paint is olive, with little blue in it: a blue team's
+	// tint over it would look dark green.
+	const std::string hide = "models/monsters/vorn/vorn.tga";
+	files.AddFile(hide, ShippedGeneratedFile(hide));
+	const std::string materials = ShippedSourceFile("materials/vorn.mtr");
+	const struct {
+		const char *colour;
+		int channel;
+	} tints[] = {{"red", 0}, {"green", 1}, {"blue", 2}};
+	for (const auto &tint : tints) {
+		const axStageSpec stage = StageOf(materials, std::string("models/characters/player/vorn_") + tint.colour);
+		ASSERT_FALSE(stage.map.empty()) << tint.colour;
+		uint8_t *pic = nullptr;
+		int width = 0, height = 0, depth = 0;
+		int32_t timestamp = 0;
+		R_LoadProgramImage(stage.map.c_str(), &pic, &width, &height, &timestamp, &depth);
+		ASSERT_NE(pic, nullptr) << stage.map;
+		double mean[3] = {0.0, 0.0, 0.0};
+		for (int i = 0; i < width * height; i++) {
+			for (int c = 0; c < 3; c++) {
+				mean[c] += pic[i * 4 + c] * stage.color[c] / (width * height);
+			}
+		}
+		R_StaticFree(pic);
+		for (int c = 0; c < 3; c++) {
+			if (c != tint.channel) {
+				EXPECT_GT(mean[tint.channel], 1.5 * mean[c]) << tint.colour << " over channel " << c;
+			}
+		}
 	}
 }
 
