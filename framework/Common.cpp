@@ -8,8 +8,10 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Console.h"
+#include "framework/EngineHooks.h"
 #include "framework/EventLoop.h"
 #include "framework/KeyInput.h"
+#include "framework/NetworkFront.h"
 #include "framework/UsercmdGen.h"
 #include "framework/decl/DeclManager.h"
 #include "framework/filesystem/File.h"
@@ -19,7 +21,6 @@
 #include "gui/UserInterface.h"
 #include "lib/core/Exception.h"
 #include "lib/simd/Simd.h"
-#include "network/AsyncNetwork.h"
 #include "platform/GLimp.h"
 #include "platform/Port.h"
 #include "platform/Process.h"
@@ -30,7 +31,6 @@
 #include "platform/Timer.h"
 #include "renderer/RenderSystem.h"
 #include "sound/SoundSystem.h"
-#include "tools/roq/RoqEncoder.h"
 
 axList<axCmdArgs> com_commandLines;
 
@@ -321,12 +321,10 @@ void axCommonLocal::InitGame() {
 	// The network's client and server send through the platform's sockets.
 	static axPort clientPort;
 	static axPort serverPort;
-	axAsyncNetwork::SetPorts(&clientPort, &serverPort);
-	axAsyncNetwork::SetServices({console, usercmdGen, renderSystem});
-	axAsyncNetwork::Init();
+	networkFront->Init(&clientPort, &serverPort);
 
 	if (cvarSystem->GetCVarInteger("net_serverDedicated") == 1) {
-		axAsyncNetwork::server.InitPort();
+		networkFront->InitServerPort();
 		cvarSystem->SetCVarBool("s_noSound", true);
 	} else {
 		ShowLoadingMessage("#str_04348");
@@ -429,11 +427,11 @@ void axCommonLocal::ShutdownSubsystems(bool reloading) {
 	if (axSoundWorld *world = soundSystem->GetPlayingSoundWorld()) {
 		world->StopAllSounds();
 	}
-	axAsyncNetwork::client.Shutdown();
+	networkFront->ShutdownClient();
 	session->Shutdown();
 	uiManager->Shutdown();
 	soundSystem->Shutdown();
-	axAsyncNetwork::Shutdown();
+	networkFront->Shutdown();
 	usercmdGen->Shutdown();
 	eventLoop->Shutdown();
 	renderSystem->Shutdown();
@@ -445,15 +443,15 @@ void axCommonLocal::ShutdownSubsystems(bool reloading) {
 void axCommonLocal::Shutdown() {
 	isShuttingDown = true;
 	StopAsyncTimer();
-	axAsyncNetwork::server.StopServer();
-	axAsyncNetwork::client.Shutdown();
+	networkFront->StopServer();
+	networkFront->ShutdownClient();
 	// Settings changed in the frame that quits have had no next frame to
 	// write them; an error's shutdown leaves the file as it was.
 	if (errorInProgress == ERROR_NONE) {
 		SaveArchivedSettings();
 	}
 	console->SaveHistory();
-	RoQ_Shutdown();
+	engineHooks->ShutdownTools();
 	ShutdownSubsystems(false);
 	Sys_QuitMainThread();
 

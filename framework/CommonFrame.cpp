@@ -4,10 +4,10 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/EventLoop.h"
+#include "framework/NetworkFront.h"
 #include "framework/UsercmdGen.h"
 #include "framework/session/Session.h"
 #include "lib/core/Exception.h"
-#include "network/AsyncNetwork.h"
 #include "platform/Input.h"
 #include "platform/Threads.h"
 #include "sound/SoundSystem.h"
@@ -56,9 +56,9 @@ void axCommonLocal::Frame() {
 		}
 		eventLoop->RunEventLoop(true);
 		com_frameTime = com_ticNumber * COM_TIC_MSEC;
-		axAsyncNetwork::RunFrame();
+		networkFront->RunFrame();
 
-		if (!axAsyncNetwork::IsActive()) {
+		if (!networkFront->IsActive()) {
 			session->Frame();
 			session->UpdateScreen(false);
 		} else if (cvarSystem->GetCVarInteger("net_serverDedicated") != 1) {
@@ -85,7 +85,7 @@ void axCommonLocal::GUIFrame(bool execCmd, bool network) {
 	eventLoop->RunEventLoop(execCmd);
 	com_frameTime = com_ticNumber * COM_TIC_MSEC;
 	if (network) {
-		axAsyncNetwork::RunFrame();
+		networkFront->RunFrame();
 	}
 	session->Frame();
 	session->UpdateScreen(false);

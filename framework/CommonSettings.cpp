@@ -7,7 +7,9 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
+#include "framework/EngineHooks.h"
 #include "framework/EventLoop.h"
+#include "framework/ImageBuild.h"
 #include "framework/filesystem/FileSystem.h"
 #include "framework/session/Session.h"
 #include "framework/Version.h"
@@ -19,14 +21,9 @@
 #include "platform/Input.h"
 #include "game/Game.h"
 #include "platform/Memory.h"
-#include "renderer/ImageManager.h"
 #include "renderer/ModelManager.h"
 #include "renderer/RenderSystem.h"
 #include "sound/SoundSystem.h"
-#include "tools/aas/AasCompiler.h"
-#include "tools/dmap/DmapCommand.h"
-#include "tools/renderbump/RenderBump.h"
-#include "tools/roq/RoqEncoder.h"
 
 
 namespace {
@@ -348,7 +345,7 @@ void ReloadLanguage_f(const axCmdArgs &) {
 }
 
 void StartBuild_f(const axCmdArgs &) {
-	imageManager->StartBuild();
+	imageBuild->StartBuild();
 }
 
 // Any argument merges the lines of the existing batch file.
@@ -356,11 +353,7 @@ void FinishBuild_f(const axCmdArgs &args) {
 	if (game) {
 		game->CacheDictionaryMedia(nullptr);
 	}
-	imageManager->FinishBuild(args.Argc() > 1);
-}
-
-void CompleteMapName(const axCmdArgs &args, argCompletionCallback_t callback) {
-	cmdSystem->ArgCompletionFolderExtension(args, callback, "maps/", true, ".map", nullptr);
+	imageBuild->FinishBuild(args.Argc() > 1);
 }
 
 }
@@ -394,14 +387,5 @@ void axCommonLocal::InitCommands() {
 	cmdSystem->AddCommand("finishBuild", FinishBuild_f, CMD_FL_SYSTEM | CMD_FL_CHEAT, "finishes the build process");
 	InitLocalizationCommands();
 
-	cmdSystem->AddCommand("dmap", Dmap_f, CMD_FL_TOOL, "compiles a map", CompleteMapName);
-	cmdSystem->AddCommand("runAAS", RunAAS_f, CMD_FL_TOOL, "compiles an AAS file for a map", CompleteMapName);
-	cmdSystem->AddCommand("runAASDir", RunAASDir_f, CMD_FL_TOOL, "compiles AAS files for all maps in a folder",
-		CompleteMapName);
-	cmdSystem->AddCommand("runReach", RunReach_f, CMD_FL_TOOL, "calculates reachability for an AAS file",
-		CompleteMapName);
-	cmdSystem->AddCommand("roq", RoQFileEncode_f, CMD_FL_TOOL, "encodes a roq file");
-	cmdSystem->AddCommand("renderbump", RenderBump_f, CMD_FL_TOOL, "renders a bump map", R_CompleteModelName);
-	cmdSystem->AddCommand("renderbumpFlat", RenderBumpFlat_f, CMD_FL_TOOL, "renders a flat bump map",
-		R_CompleteModelName);
+	engineHooks->AddToolCommands();
 }

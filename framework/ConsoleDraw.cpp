@@ -9,11 +9,11 @@
 #include "framework/Common.h"
 #include "framework/EventLoop.h"
 #include "framework/KeyInput.h"
+#include "framework/NetworkFront.h"
 #include "framework/Version.h"
 #include "lib/core/Color.h"
 #include "lib/core/Heap.h"
 #include "lib/core/Str.h"
-#include "network/AsyncNetwork.h"
 #include "platform/Threads.h"
 #include "renderer/RenderSystem.h"
 #include "sound/SoundSystem.h"
@@ -262,39 +262,10 @@ int axConsoleLocal::DrawMemoryUsage(int y) {
 }
 
 int axConsoleLocal::DrawAsyncStats(int y) {
-	const axAsyncServer &server = axAsyncNetwork::server;
-	const axAsyncClient &client = axAsyncNetwork::client;
-	if (server.IsActive()) {
-		y = DrawTextRightAlign(y, charSetMaterial, axStr::FormatRotating("server delay = %d msec", server.GetDelay()));
-		y = DrawTextRightAlign(y, charSetMaterial,
-			axStr::FormatRotating("total outgoing rate = %d KB/s", server.GetOutgoingRate() >> 10));
-		y = DrawTextRightAlign(y, charSetMaterial,
-			axStr::FormatRotating("total incoming rate = %d KB/s", server.GetIncomingRate() >> 10));
-		for (int i = 0; i < MAX_ASYNC_CLIENTS; i++) {
-			const int outRate = server.GetClientOutgoingRate(i);
-			const int inRate = server.GetClientIncomingRate(i);
-			if (outRate != -1 && inRate != -1) {
-				y = DrawTextRightAlign(y, charSetMaterial,
-					axStr::FormatRotating("client %d: out rate = %d B/s (% -2.1f%%), in rate = %d B/s (% -2.1f%%)", i,
-						outRate, server.GetClientOutgoingCompression(i), inRate, server.GetClientIncomingCompression(i)));
-			}
-		}
-		axStr stats;
-		server.GetAsyncStatsAvgMsg(stats);
-		y = DrawTextRightAlign(y, charSetMaterial, stats.Text());
-	} else if (client.IsActive()) {
-		const int outRate = client.GetOutgoingRate();
-		const int inRate = client.GetIncomingRate();
-		if (outRate != -1 && inRate != -1) {
-			y = DrawTextRightAlign(y, charSetMaterial,
-				axStr::FormatRotating("out rate = %d B/s (% -2.1f%%), in rate = %d B/s (% -2.1f%%)", outRate,
-					client.GetOutgoingCompression(), inRate, client.GetIncomingCompression()));
-		}
-		y = DrawTextRightAlign(y, charSetMaterial,
-			axStr::FormatRotating("packet loss = %d%%, client prediction = %d",
-				static_cast<int>(client.GetIncomingPacketLoss()), client.GetPrediction()));
-		y = DrawTextRightAlign(y, charSetMaterial,
-			axStr::FormatRotating("predicted frames: %d", client.GetPredictedFrames()));
+	axList<axStr> lines;
+	networkFront->AsyncStats(lines);
+	for (int i = 0; i < lines.Num(); i++) {
+		y = DrawTextRightAlign(y, charSetMaterial, lines[i].Text());
 	}
 	return y;
 }

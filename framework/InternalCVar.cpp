@@ -9,10 +9,10 @@
 #include <cstring>
 
 #include "framework/Common.h"
+#include "framework/NetworkFront.h"
 #include "framework/session/Session.h"
 #include "lib/core/Heap.h"
 #include "lib/math/Math.h"
-#include "network/AsyncNetwork.h"
 
 namespace {
 
@@ -278,7 +278,7 @@ void axInternalCVar::RefreshValue() {
 bool axInternalCVar::ChangeValue(const char *text, bool force, bool fromServer) {
 	axCommon *common = axLib::common;
 	if (!fromServer && session && session->IsMultiplayer()) {
-		if ((flags & CVAR_NETWORKSYNC) && axAsyncNetwork::client.IsActive()) {
+		if ((flags & CVAR_NETWORKSYNC) && networkFront->IsClientActive()) {
 			common->Printf("%s is a synced over the network and cannot be changed on a multiplayer client.\n",
 				nameText.Text());
 			return false;

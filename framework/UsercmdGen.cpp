@@ -1,5 +1,6 @@
 // The user command generator: buttons from bindings, toggles, mouse and
 // joystick turned into the view angles and moves of each tic.
+#include "framework/NetworkFront.h"
 #include "framework/UsercmdGen.h"
 
 #include <cmath>
@@ -10,7 +11,6 @@
 #include "framework/Common.h"
 #include "framework/KeyInput.h"
 #include "lib/core/Swap.h"
-#include "network/AsyncNetwork.h"
 #include "platform/Input.h"
 #include "platform/Terminal.h"
 #include "platform/Threads.h"
@@ -286,7 +286,7 @@ axUsercmdGenLocal::axUsercmdGenLocal()
 }
 
 bool axUsercmdGenLocal::AlwaysRun() const {
-	return in_alwaysRun.GetBool() && axAsyncNetwork::IsActive();
+	return in_alwaysRun.GetBool() && networkFront->IsActive();
 }
 
 void axUsercmdGenLocal::InitForNewMap() {
@@ -513,7 +513,7 @@ void axUsercmdGenLocal::MakeCurrent() {
 		mouseDy = 0;
 	} else {
 		crouchToggle.Update(Held(UB_DOWN), in_toggleCrouch.GetBool());
-		runToggle.Update(Held(UB_SPEED), in_toggleRun.GetBool() && axAsyncNetwork::IsActive());
+		runToggle.Update(Held(UB_SPEED), in_toggleRun.GetBool() && networkFront->IsActive());
 		zoomToggle.Update(Held(UB_ZOOM), in_toggleZoom.GetBool());
 
 		// Turning from keys, per 16 ms tic.

@@ -26,6 +26,8 @@
 #include "renderer/GLConfig.h"
 
 axGameLocal gameLocal;
+// Linked in, the local game is the game.
+bool gameInstalled = (game = &gameLocal, true);
 
 void axGameLocal::Init() {
 	Printf("----- Initializing Game -----\n");

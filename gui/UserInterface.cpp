@@ -22,7 +22,8 @@
 #include "renderer/RenderSystem.h"
 
 axUserInterfaceManagerLocal uiManagerLocal;
-axUserInterfaceManager *uiManager = &uiManagerLocal;
+// Linked in, the GUI library is the user interface manager.
+bool uiManagerInstalled = (uiManager = &uiManagerLocal, true);
 
 // User interface.
 

@@ -24,4 +24,5 @@ public:
 };
 
 static axUserInterfaceManagerNone uiManagerNone;
-axUserInterfaceManager *uiManager = &uiManagerNone;
+// Linked in instead of the GUI library, it is the user interface manager.
+bool uiManagerInstalled = (uiManager = &uiManagerNone, true);

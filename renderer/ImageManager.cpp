@@ -8,6 +8,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
+#include "framework/ImageBuild.h"
 #include "framework/decl/DeclManager.h"
 #include "lib/core/Lib.h"
 #include "lib/text/CmdArgs.h"
@@ -16,6 +17,7 @@
 #include "renderer/GLConfig.h"
 #include "renderer/GLDefs.h"
 #include "renderer/ImageCVars.h"
+#include "renderer/Material.h"
 #include "renderer/TextureUpload.h"
 #include "renderer/backend/BackEnd.h"
 
@@ -36,6 +38,23 @@ bool IsDefaultName(const char *name) {
 
 static axImageManager imageManagerLocal;
 axImageManager *imageManager = &imageManagerLocal;
+
+namespace {
+
+// The framework's image build over the image manager.
+class axImageBuildLocal : public axImageBuild {
+public:
+	void StartBuild() override { imageManager->StartBuild(); }
+	void FinishBuild(bool mergeExisting) override { imageManager->FinishBuild(mergeExisting); }
+	void ReloadImages(const axMaterial *material) override { material->ReloadImages(false); }
+};
+
+axImageBuildLocal imageBuildLocal;
+
+}
+
+// Linked in, the image manager is the framework's image build.
+bool imageBuildInstalled = (imageBuild = &imageBuildLocal, true);
 
 axImageManager::axImageManager()
 	: defaultImage(nullptr), flatImage(nullptr), ambientImage(nullptr), rampImage(nullptr),

@@ -105,7 +105,8 @@ void R_CompleteModelName(const axCmdArgs &args, argCompletionCallback_t callback
 		".md5meshs", ".obj", ".dae", ".psk", ".iqm", ".smd", ".gltf", ".glb", nullptr);
 }
 
-axRenderModelManager *renderModelManager = &localModelManager;
+// Linked in, the renderer's model manager is the one.
+bool renderModelManagerInstalled = (renderModelManager = &localModelManager, true);
 
 void axRenderModelManagerLocal::Init() {
 	cmdSystem->AddCommand("listModels", ListModels_f, CMD_FL_RENDERER, "lists all models");

@@ -186,4 +186,5 @@ void axRenderSystemLocal::PrintMemInfo(axMemInfo *info) {
 }
 
 axRenderSystemLocal renderSystemLocal;
-axRenderSystem *renderSystem = &renderSystemLocal;
+// Linked in, the renderer is the render system.
+bool renderSystemInstalled = (renderSystem = &renderSystemLocal, true);

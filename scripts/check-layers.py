@@ -32,6 +32,8 @@ RANKS = {
     'network': 4,
     'game': 5,
     'tools': 6,
+    # The program's start-up, over every service and tool.
+    'engine': 7,
 }
 
 # (area, included header): why the lower area reaches up.
@@ -52,23 +54,17 @@ KEPT = {
     ('platform', 'framework/filesystem/FileSystem.h'): 'the system object reads its language tables through the file system',
     ('platform', 'framework/EditField.h'): 'the terminal console edits its line with the console\'s edit field',
 
-    # The common object starts, runs and stops every service and the game;
-    # the session draws through the render system and runs the game's tics.
+    # The common object starts, runs and stops every service and the game
+    # through the pointers they install (framework/ServicePointers.cpp); the
+    # session draws through the render system and runs the game's tics.
     ('framework', 'renderer/RenderSystem.h'): 'the common object starts the renderer; the console and the session draw through it',
     ('framework', 'renderer/RenderWorld.h'): 'particle stages place their quads for a render entity and view; the session plays render demos',
-    ('framework', 'renderer/Material.h'): 'materials are a declaration kind the renderer defines; skins and particles name them',
+    ('framework', 'renderer/Material.h'): 'materials are a declaration kind the renderer defines and installs; skins and particles name them',
     ('framework', 'renderer/ModelManager.h'): 'effects load their models; the session precaches and frees models between levels',
-    ('framework', 'renderer/ImageManager.h'): 'the image build commands run through the image manager',
     ('framework', 'sound/SoundSystem.h'): 'the common object starts and updates sound; the session plays and captures through it',
-    ('framework', 'sound/SoundShader.h'): 'the declaration manager parses sound shaders, a declaration kind sound defines',
     ('framework', 'gui/UserInterface.h'): 'the session runs the main menu and message boxes as user interfaces',
     ('framework', 'gui/ListGui.h'): 'the session fills the menu lists of saves, mods and notes',
-    ('framework', 'network/AsyncNetwork.h'): 'the common object runs the network frame; the session, console and user commands follow its client and server',
     ('framework', 'game/Game.h'): 'the common object and the session enter the game module through the game interface',
-    ('framework', 'tools/aas/AasCompiler.h'): 'the common object registers the tool commands',
-    ('framework', 'tools/dmap/DmapCommand.h'): 'the common object registers the tool commands',
-    ('framework', 'tools/renderbump/RenderBump.h'): 'the common object registers the tool commands',
-    ('framework', 'tools/roq/RoqEncoder.h'): 'the common object registers the tool commands',
 
     # The engine enters the game module only through its interfaces.
     ('renderer', 'game/Game.h'): 'the render world runs entities and GUIs on the game\'s time groups',

@@ -15,7 +15,8 @@
 #include "sound/WaveFile.h"
 
 axSoundSystemLocal soundSystemLocal;
-axSoundSystem *soundSystem = &soundSystemLocal;
+// Linked in, the mixer is the sound system.
+bool soundSystemInstalled = (soundSystem = &soundSystemLocal, true);
 
 bool useEFXReverb = false;
 static int efxState = -1;

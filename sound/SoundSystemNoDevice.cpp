@@ -30,4 +30,5 @@ public:
 };
 
 static axSoundSystemNoDevice soundSystemNoDevice;
-axSoundSystem *soundSystem = &soundSystemNoDevice;
+// Linked in instead of the mixer, it is the sound system.
+bool soundSystemInstalled = (soundSystem = &soundSystemNoDevice, true);

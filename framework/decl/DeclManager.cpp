@@ -6,6 +6,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
+#include "framework/decl/DeclAllocators.h"
 #include "framework/decl/DeclAF.h"
 #include "framework/decl/DeclEntityDef.h"
 #include "framework/decl/DeclFX.h"
@@ -18,8 +19,6 @@
 #include "framework/filesystem/FileSystem.h"
 #include "lib/hash/Md5.h"
 #include "platform/Sys.h"
-#include "renderer/Material.h"
-#include "sound/SoundShader.h"
 
 axCVar decl_show("decl_show", "0", CVAR_SYSTEM | CVAR_STATIC, "set to 1 to print parses, 2 to also print references",
 	0, 2, axCmdSystem::CompleteIntegerRange<0, 2>);
@@ -38,6 +37,9 @@ union keptDeclManager_t {
 axDeclManagerLocal &declManagerLocal = keptDeclManager.manager;
 axDeclManager *declManager = &keptDeclManager.manager;
 
+axDeclAllocator declMaterialAllocator = nullptr;
+axDeclAllocator declSoundAllocator = nullptr;
+
 axDeclManagerLocal::axDeclManagerLocal() : implicitDecls("<implicit file>", DECL_MAX_TYPES) {}
 
 axDeclManagerLocal::~axDeclManagerLocal() {
@@ -49,9 +51,13 @@ void axDeclManagerLocal::Init() {
 	axDeclHuffman::Setup();
 
 	RegisterDeclType("table", DECL_TABLE, axDeclAllocatorOf<axDeclTable>);
-	RegisterDeclType("material", DECL_MATERIAL, axDeclAllocatorOf<axMaterial>);
+	if (declMaterialAllocator) {
+		RegisterDeclType("material", DECL_MATERIAL, declMaterialAllocator);
+	}
 	RegisterDeclType("skin", DECL_SKIN, axDeclAllocatorOf<axDeclSkin>);
-	RegisterDeclType("sound", DECL_SOUND, axDeclAllocatorOf<axSoundShader>);
+	if (declSoundAllocator) {
+		RegisterDeclType("sound", DECL_SOUND, declSoundAllocator);
+	}
 	RegisterDeclType("entityDef", DECL_ENTITYDEF, axDeclAllocatorOf<axDeclEntityDef>);
 	RegisterDeclType("mapDef", DECL_MAPDEF, axDeclAllocatorOf<axDeclEntityDef>);
 	RegisterDeclType("fx", DECL_FX, axDeclAllocatorOf<axDeclFX>);
@@ -333,8 +339,11 @@ void axDeclManagerLocal::MediaPrint(const char *fmt, ...) {
 	axLib::common->Printf("%s", text);
 }
 
+// Materials and sound shaders derive from axDecl alone, so a declaration's
+// address is theirs; the manager names neither type, which the services
+// above it define.
 const axMaterial *axDeclManagerLocal::FindMaterial(const char *name, bool makeDefault) {
-	return static_cast<const axMaterial *>(FindType(DECL_MATERIAL, name, makeDefault));
+	return reinterpret_cast<const axMaterial *>(FindType(DECL_MATERIAL, name, makeDefault));
 }
 
 const axDeclSkin *axDeclManagerLocal::FindSkin(const char *name, bool makeDefault) {
@@ -342,11 +351,11 @@ const axDeclSkin *axDeclManagerLocal::FindSkin(const char *name, bool makeDefaul
 }
 
 const axSoundShader *axDeclManagerLocal::FindSound(const char *name, bool makeDefault) {
-	return static_cast<const axSoundShader *>(FindType(DECL_SOUND, name, makeDefault));
+	return reinterpret_cast<const axSoundShader *>(FindType(DECL_SOUND, name, makeDefault));
 }
 
 const axMaterial *axDeclManagerLocal::MaterialByIndex(int index, bool forceParse) {
-	return static_cast<const axMaterial *>(DeclByIndex(DECL_MATERIAL, index, forceParse));
+	return reinterpret_cast<const axMaterial *>(DeclByIndex(DECL_MATERIAL, index, forceParse));
 }
 
 const axDeclSkin *axDeclManagerLocal::SkinByIndex(int index, bool forceParse) {
@@ -354,5 +363,5 @@ const axDeclSkin *axDeclManagerLocal::SkinByIndex(int index, bool forceParse) {
 }
 
 const axSoundShader *axDeclManagerLocal::SoundByIndex(int index, bool forceParse) {
-	return static_cast<const axSoundShader *>(DeclByIndex(DECL_SOUND, index, forceParse));
+	return reinterpret_cast<const axSoundShader *>(DeclByIndex(DECL_SOUND, index, forceParse));
 }

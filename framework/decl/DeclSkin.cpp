@@ -1,8 +1,6 @@
 // Skins: material remaps parsed, looked up, and the models they are for.
 #include "framework/decl/DeclSkin.h"
 
-#include "renderer/Material.h"
-
 bool axDeclSkin::SetDefaultText() {
 	// A skin named after a material maps "_default" to that material.
 	if (!declManager->FindType(DECL_MATERIAL, GetName(), false)) {
@@ -38,22 +36,6 @@ bool axDeclSkin::Parse(const char *text, int textLength) {
 		mappings.Append(mapping);
 	}
 	return true;
-}
-
-const axMaterial *axDeclSkin::RemapMaterial(const axMaterial *shader) const {
-	if (!shader) {
-		return nullptr;
-	}
-	// A material that is never drawn is never replaced.
-	if (!shader->GetNumStages() && !shader->GetEntityGui() && !shader->GlobalGui()) {
-		return shader;
-	}
-	for (int i = 0; i < mappings.Num(); i++) {
-		if (!mappings[i].from || mappings[i].from == shader) {
-			return mappings[i].to;
-		}
-	}
-	return shader;
 }
 
 const char *axDeclSkin::AssociatedModel(int index) const {

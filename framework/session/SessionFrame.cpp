@@ -4,12 +4,12 @@
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "framework/CommonLocal.h"
+#include "framework/NetworkFront.h"
 #include "framework/filesystem/FileSystem.h"
 #include "framework/session/SessionCVars.h"
 #include "framework/session/SessionLocal.h"
 #include "game/Game.h"
 #include "lib/text/CmdArgs.h"
-#include "network/AsyncNetwork.h"
 #include "platform/Threads.h"
 #include "sound/SoundSystem.h"
 
@@ -61,7 +61,7 @@ void axSessionLocal::Frame() {
 		gameTicNumber = frameTicNumber;
 		return;
 	}
-	if (axAsyncNetwork::server.IsActive() || axAsyncNetwork::client.IsActive()) {
+	if (networkFront->IsServerActive() || networkFront->IsClientActive()) {
 		return;
 	}
 

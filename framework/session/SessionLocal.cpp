@@ -1,5 +1,6 @@
 // The session object: its settings and console commands, start-up and
 // shutdown, stopping a map, and the events it takes before the game.
+#include "framework/NetworkFront.h"
 #include "framework/session/SessionLocal.h"
 
 #include "framework/CVarSystemLocal.h"
@@ -16,7 +17,6 @@
 #include "gui/ListGui.h"
 #include "gui/UserInterface.h"
 #include "lib/text/CmdArgs.h"
-#include "network/AsyncNetwork.h"
 #include "platform/Input.h"
 #include "platform/RenderThread.h"
 #include "platform/Threads.h"
@@ -128,7 +128,7 @@ void Session_TestGUI_f(const axCmdArgs &args) {
 
 void Session_RescanSI_f(const axCmdArgs &) {
 	sessLocal.spawnData.serverInfo = *cvarSystem->MoveCVarsToDict(CVAR_SERVERINFO);
-	if (game && axAsyncNetwork::server.IsActive()) {
+	if (game && networkFront->IsServerActive()) {
 		game->SetServerInfo(sessLocal.spawnData.serverInfo);
 	}
 }
@@ -244,7 +244,7 @@ void axSessionLocal::Init() {
 	}
 	mapListGui = uiManager->AllocListGUI();
 	mapListGui->Config(mainMenuGui, "mapList");
-	axAsyncNetwork::client.serverList.BindGUI(mainMenuGui, "serverList");
+	networkFront->BindServerList(mainMenuGui, "serverList");
 	restartMenuGui = uiManager->FindGui("guis/restart.gui", true, false, true);
 	gameOverGui = uiManager->FindGui("guis/gameover.gui", true, false, true);
 	msgBoxGui = uiManager->FindGui("guis/msg.gui", true, false, true);
@@ -304,8 +304,8 @@ void axSessionLocal::Stop() {
 	wipeEndTic = 0;
 	wipeBeginTic = 1;
 	UnloadMap();
-	axAsyncNetwork::client.DisconnectFromServer();
-	axAsyncNetwork::server.StopServer();
+	networkFront->DisconnectFromServer();
+	networkFront->StopServer();
 	if (soundWorld) {
 		soundWorld->StopAllSounds();
 	}
@@ -330,7 +330,7 @@ void axSessionLocal::UnloadMap() {
 }
 
 bool axSessionLocal::IsMultiplayer() {
-	return axAsyncNetwork::server.IsActive() || axAsyncNetwork::client.IsActive();
+	return networkFront->IsServerActive() || networkFront->IsClientActive();
 }
 
 bool axSessionLocal::ProcessEvent(const sysEvent_t *event) {

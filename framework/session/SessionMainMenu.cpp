@@ -7,6 +7,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/CommonLocal.h"
 #include "framework/KeyInput.h"
+#include "framework/NetworkFront.h"
 #include "framework/filesystem/FileSystem.h"
 #include "framework/session/SessionLocal.h"
 #include "game/Game.h"
@@ -14,7 +15,6 @@
 #include "gui/UserInterface.h"
 #include "lib/text/CmdArgs.h"
 #include "lib/text/LangDict.h"
-#include "network/AsyncNetwork.h"
 #include "sound/SoundSystem.h"
 
 axCVar gui_configServerRate("gui_configServerRate", "0", CVAR_GUI | CVAR_ARCHIVE | CVAR_ROM | CVAR_INTEGER, "");
@@ -119,18 +119,18 @@ bool axSessionLocal::HandleMainMenuWord(const char *word, const axCmdArgs &args,
 		if (StateNumber(activeGui, "lanSet")) {
 			ExecuteNow("LANScan");
 		} else if (is("UpdateServers")) {
-			axAsyncNetwork::RequestServerList();
+			networkFront->RequestServerList();
 		} else {
-			axAsyncNetwork::client.serverList.NetScan();
+			networkFront->NetScan();
 		}
 	} else if (is("FilterServers")) {
-		axAsyncNetwork::client.serverList.ApplyFilter();
+		networkFront->ApplyFilter();
 	} else if (const int sort = SortField(word); sort >= 0) {
-		axAsyncNetwork::client.serverList.SetSorting(static_cast<serverSort_t>(sort));
+		networkFront->SetSorting(sort);
 	} else if (is("serverList")) {
-		axAsyncNetwork::client.serverList.ShowSelected();
+		networkFront->ShowSelected();
 	} else if (is("CheckUpdate") || is("CheckUpdate2")) {
-		axAsyncNetwork::client.SendVersionCheck(is("CheckUpdate2"));
+		networkFront->SendVersionCheck(is("CheckUpdate2"));
 	} else if (is("LANConnect")) {
 		ExecuteNow(axStr::FormatRotating("Connect %d\n", StateNumber(activeGui, "serverList_selid_0")));
 		return false;

@@ -7,6 +7,7 @@
 #include "framework/CommonLocal.h"
 #include "framework/Console.h"
 #include "framework/EventLoop.h"
+#include "framework/NetworkFront.h"
 #include "framework/decl/DeclEntityDef.h"
 #include "framework/decl/DeclManager.h"
 #include "framework/filesystem/FileSystem.h"
@@ -15,7 +16,6 @@
 #include "game/Game.h"
 #include "gui/UserInterface.h"
 #include "lib/text/CmdArgs.h"
-#include "network/AsyncNetwork.h"
 #include "platform/Input.h"
 #include "platform/RenderThread.h"
 #include "platform/Threads.h"
@@ -83,11 +83,11 @@ void Session_CompleteMapName(const axCmdArgs &args, argCompletionCallback_t call
 }
 
 void axSessionLocal::BeginNewGame(const char *mapName, bool devmap) {
-	if (axAsyncNetwork::server.IsActive()) {
+	if (networkFront->IsServerActive()) {
 		common->Printf("Server running, use si_map / serverMapRestart\n");
 		return;
 	}
-	if (axAsyncNetwork::client.IsActive()) {
+	if (networkFront->IsClientActive()) {
 		common->Printf("Client running, disconnect from server first\n");
 		return;
 	}
@@ -163,7 +163,7 @@ void axSessionLocal::ExecuteMapChange(bool noWipe) {
 		}
 		common->ClearWarnings(mapName.Text());
 		Sys_GrabMouseCursor(false);
-		if (!axAsyncNetwork::server.IsActive() && !axAsyncNetwork::client.IsActive()) {
+		if (!networkFront->IsServerActive() && !networkFront->IsClientActive()) {
 			clientCount = 1;
 		}
 		LoadMapLevel(mapName, mapPath, reload);
@@ -199,8 +199,8 @@ void axSessionLocal::LoadMapLevel(const axStr &mapName, const axStr &mapPath, bo
 
 	usercmdGen->InitForNewMap();
 	std::memset(static_cast<void *>(spawnData.usercmds), 0, sizeof(spawnData.usercmds));
-	const bool isServer = axAsyncNetwork::server.IsActive();
-	const bool isClient = axAsyncNetwork::client.IsActive();
+	const bool isServer = networkFront->IsServerActive();
+	const bool isClient = networkFront->IsClientActive();
 	for (int i = 0; i < clientCount && i < MAX_ASYNC_CLIENTS_SPAWN; i++) {
 		game->SetUserInfo(i, spawnData.userInfo[i], isClient, false);
 		game->SetPersistentPlayerInfo(i, spawnData.persistentInfo[i]);
@@ -382,6 +382,5 @@ void axSessionLocal::PacifierUpdate() {
 	if (!(cvarSystem->GetCVarBool("r_multithread") && Sys_IsRenderThread())) {
 		UpdateScreen(true);
 	}
-	axAsyncNetwork::client.PacifierUpdate();
-	axAsyncNetwork::server.PacifierUpdate();
+	networkFront->PacifierUpdate();
 }

@@ -5,6 +5,7 @@
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "framework/CommonLocal.h"
+#include "framework/ImageBuild.h"
 #include "framework/decl/DeclManager.h"
 #include "framework/filesystem/File.h"
 #include "framework/filesystem/FileSystem.h"
@@ -14,7 +15,6 @@
 #include "lib/text/CmdArgs.h"
 #include "lib/text/Lexer.h"
 #include "platform/Sys.h"
-#include "renderer/Material.h"
 #include "sound/SoundSystem.h"
 
 namespace {
@@ -180,7 +180,7 @@ bool axSessionLocal::HandleSaveGameMenuCommand(const axCmdArgs &args, int &index
 			}
 			axStr shot = tokens[2].Length() ? tokens[2] : SaveGameFile(name, ".tga");
 			if (const axMaterial *material = declManager->FindMaterial(shot.Text())) {
-				material->ReloadImages(false);
+				imageBuild->ReloadImages(material);
 			}
 			activeGui->SetStateString("loadgame_shot", shot.Text());
 			axStr plain = tokens[0];

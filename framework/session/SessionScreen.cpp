@@ -3,11 +3,11 @@
 #include "framework/CVarSystem.h"
 #include "framework/CommonLocal.h"
 #include "framework/Console.h"
+#include "framework/NetworkFront.h"
 #include "framework/session/SessionCVars.h"
 #include "framework/session/SessionLocal.h"
 #include "game/Game.h"
 #include "gui/UserInterface.h"
-#include "network/AsyncNetwork.h"
 #include "platform/Input.h"
 #include "platform/Threads.h"
 #include "renderer/RenderSystem.h"
@@ -38,12 +38,12 @@ void axSessionLocal::DrawFrameNow(unsigned char *buffer, bool outOfSequence) {
 }
 
 int axSessionLocal::ViewClientNum() const {
-	if (axAsyncNetwork::client.IsActive()) {
-		return axAsyncNetwork::client.GetLocalClientNum();
+	if (networkFront->IsClientActive()) {
+		return networkFront->GetLocalClientNum();
 	}
-	if (axAsyncNetwork::server.IsActive() && cvarSystem->GetCVarInteger("net_serverDedicated")) {
+	if (networkFront->IsServerActive() && cvarSystem->GetCVarInteger("net_serverDedicated")) {
 		const int drawClient = cvarSystem->GetCVarInteger("net_serverDrawClient");
-		return axAsyncNetwork::server.IsClientInGame(drawClient) ? drawClient : -1;
+		return networkFront->IsClientInGame(drawClient) ? drawClient : -1;
 	}
 	return 0;
 }

@@ -1,0 +1,16 @@
+// The engine hooks' pointer and their form without the program.
+#include "framework/EngineHooks.h"
+
+namespace {
+
+class axEngineHooksNone : public axEngineHooks {
+public:
+	void AddToolCommands() override {}
+	void ShutdownTools() override {}
+};
+
+axEngineHooksNone engineHooksNone;
+
+}
+
+axEngineHooks *engineHooks = &engineHooksNone;

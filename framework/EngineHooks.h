@@ -1,0 +1,19 @@
+// axEngineHooks, what the common object asks of the program above the
+// framework beyond the services' own interfaces: the tools.
+#ifndef VORN3_FRAMEWORK_ENGINEHOOKS_H
+#define VORN3_FRAMEWORK_ENGINEHOOKS_H
+
+// The program's start-up installs its own; without it (the framework's own
+// programs and tests) there are no tools.
+class axEngineHooks {
+public:
+	virtual ~axEngineHooks() = default;
+
+	// The tools' console commands, after the common object's own.
+	virtual void AddToolCommands() = 0;
+	virtual void ShutdownTools() = 0;
+};
+
+extern axEngineHooks *engineHooks;
+
+#endif
