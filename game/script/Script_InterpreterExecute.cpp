@@ -358,10 +358,12 @@ op_ADD_VS:
 	SetText(C(), LoadV(A()).ToString(), LoadS(B()));
 	NEXT_STATEMENT();
 op_ADD_SV: {
+	// The string's scope closes before the jump: a computed goto leaving a
+	// scope runs no destructors, so a text on the heap would leak.
 	const axStr right(LoadV(B()).ToString());
 	SetText(C(), LoadS(A()), right.Text());
-	NEXT_STATEMENT();
 }
+	NEXT_STATEMENT();
 op_SUB_F:
 	StoreF(C(), LoadF(A()) - LoadF(B()));
 	NEXT_STATEMENT();
@@ -784,6 +786,7 @@ op_PUSH_S:
 op_PUSH_FTOS:
 op_PUSH_VTOS:
 op_PUSH_BTOS: {
+	// Its scope closes before the jump, as ADD_SV's does.
 	if (localstackUsed > LOCALSTACK_SIZE - MAX_STRING_LEN_SCRIPT) {
 		Error("PushString: locals stack overflow\n");
 	}
@@ -815,8 +818,8 @@ op_PUSH_BTOS: {
 	if (localstackUsed > maxLocalstackUsed) {
 		maxLocalstackUsed = localstackUsed;
 	}
-	NEXT_STATEMENT();
 }
+	NEXT_STATEMENT();
 
 op_bad:
 	Error("Bad opcode %i", st->op);

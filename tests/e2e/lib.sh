@@ -354,6 +354,13 @@ frames_until() {
 }
 # A capture of the client, a few frames on.
 capture() { step "$1" "$2" <<< "$(printf 'frames 3\nconsole screenshot %s.tga\nframes 2' "$3")"; }
+# Starts a relay to the server's port given that only logs, in relay.log:
+# clients reach the server through the port on relay.txt's first line.
+logging_relay() {
+  python3 "$support/udp_relay.py" "$1" --log relay.log > relay.txt &
+  background_pids+=($!)
+  wait_for_line relay.txt "^[0-9]+$" 30 || fail "no relay"
+}
 # A hostile peer NAME (hostile_peer.py fed through NAME.1, NAME.2) of a
 # deathmatch kills itself, seen by the server and by alice, then sends the
 # messages only a server sends: a message event, the start state and the

@@ -245,8 +245,11 @@ def heard(start, end, hzs):
     return found
 
 countdown = heard(marks[0], marks[1], [1300, 1400, 1500, 1200])
-firsts = [countdown[hz][0] for hz in (1300, 1400, 1500, 1200) if countdown[hz]]
-assert countdown[1200] and len(firsts) >= 2 and firsts == sorted(firsts), firsts
+# A word cut off clicks across the band for one window; a word heard
+# holds its tone for two windows at least.
+words = {hz: [r for r in wave_tone.spans(countdown[hz]) if r[1] - r[0] > 0.075] for hz in countdown}
+firsts = [words[hz][0][0] for hz in (1300, 1400, 1500, 1200) if words[hz]]
+assert words[1200] and len(firsts) >= 2 and firsts == sorted(firsts), firsts
 end = heard(marks[2], marks[3], [2100, 2300])
 assert end[2100] and not end[2300], end
 PY

@@ -12,9 +12,7 @@ background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPl
 wait_for_output server "^slice: main" 120
 # alice goes through a relay that only logs: its connect shows the data
 # checksum bob needs to take a slot.
-python3 "$support/udp_relay.py" "$port" --log relay.log > relay.txt &
-background_pids+=($!)
-wait_for_line relay.txt "^[0-9]+$" 30 || fail "no relay"
+logging_relay "$port"
 background alice +set com_skipRenderer 1 +set net_verbose 1 +set developer 1 +set ui_name alice +connect "127.0.0.1:$(head -1 relay.txt)"
 wait_for_output alice "^received first snapshot, gameInitId = " 120
 wait_for_output server "^INACTIVE -> WARMUP$" 60

@@ -14,9 +14,7 @@ server=$(last_background)
 wait_for_output server "^slice: main" 120
 # alice goes through a relay that only logs: its connect shows the data
 # checksum the peer needs to take a slot.
-python3 "$support/udp_relay.py" "$port" --log relay.log > relay.txt &
-background_pids+=($!)
-wait_for_line relay.txt "^[0-9]+$" 30 || fail "no relay"
+logging_relay "$port"
 # alice under strace: nothing of hers leaves 127.0.0.0/8.
 traced "$game" "$tree/traced-vorn3"
 vorn3="$tree/traced-vorn3" background alice +set com_skipRenderer 1 +set net_verbose 2 +set ui_name alice +connect "127.0.0.1:$(head -1 relay.txt)"

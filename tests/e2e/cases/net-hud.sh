@@ -13,9 +13,7 @@ vorn3=$game background server +set net_serverDedicated 1 +set si_pure 0 +set net
   +set g_countDown 4 +set g_mapCycle "" +spawnServer slice
 wait_for_output server "^slice: main" 180
 port=$(sed -nE 's/^Server spawned on port ([0-9]+).*/\1/p' server.txt)
-python3 "$support/udp_relay.py" "$port" --log relay.log > relay.txt &
-background_pids+=($!)
-wait_for_line relay.txt "^[0-9]+$" 30 || fail "no relay"
+logging_relay "$port"
 
 client alice 3 "127.0.0.1:$(head -1 relay.txt)"
 # In the game, she takes the warm-up from the server's start state.

@@ -77,6 +77,9 @@ TEST_F(axScriptInterpreterTest, StringsTakeNumbersInTheirShortestFormAndStopAt12
 		{"s = x + two;", "x2"},
 		{"s = onePointFive + x;", "1.500000x"},
 		{"s = x + v;", "x1 2.5 -3"},
+		// Vector texts too long for the string's own buffer.
+		{"v = '1000.5 -2000.25 -3000.75'; s = x + v;", "x1000.5 -2000.25 -3000.75"},
+		{"v = '1000.5 -2000.25 -3000.75'; s = sys.strLeft(v, 40);", "1000.5 -2000.25 -3000.75"},
 		{"s = long120 + long20;", (long120 + long20).substr(0, 127)},
 		{"s = flag;", "true"},
 		{"s = sys.strLeft(abc, 5);", "abc"},
