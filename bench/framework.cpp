@@ -28,7 +28,9 @@
 #include "lib/text/CmdArgs.h"
 #include "platform/Input.h"
 #include "platform/Startup.h"
+#include "platform/Sys.h"
 #include "platform/Threads.h"
+#include "tests/support/RecordingRenderSystem.h"
 
 namespace {
 
@@ -44,9 +46,16 @@ void BM_EmptyFrame(benchmark::State &state) {
 	Sys_InitThreads();
 	cmdSystem->Init();
 	cvarSystem->Init();
+	// The library reaches the engine as the common object's start-up points it.
+	axLib::common = common;
+	axLib::sys = sys;
+	// The empty screen goes to a renderer that only records its calls.
+	axRecordingRenderSystem screen;
+	renderSystem = &screen;
 	for (auto _ : state) {
 		common->Frame();
 	}
+	renderSystem = nullptr;
 	Sys_ShutdownThreads();
 	Sys_StopSDL();
 }

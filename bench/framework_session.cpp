@@ -42,9 +42,11 @@ void StartSession(axMemoryFileSystem &files) {
 	soundSystem = &sounds;
 	files.AddFile(LEAST_SCRIPT_DEFS_PATH, LEAST_SCRIPT_DEFS);
 	files.AddFile(LEAST_SCRIPT_MAIN_PATH, LEAST_SCRIPT_MAIN);
+	files.AddFile(LEAST_ENTITY_DEFS_PATH, LEAST_ENTITY_DEFS);
 	files.AddFile(COLLISION_MATERIALS_PATH, COLLISION_MATERIALS);
 	axMapFile map;
 	AddBoxRoomMap(map);
+	AddPlayerStart(map, "0 -128 0");
 	map.Write("maps/room", "map");
 	files.AddFile("maps/room.proc", "mapProcFile003\n");
 	declManager->Init();

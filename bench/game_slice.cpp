@@ -19,6 +19,7 @@
 #include "game/ai/AI.h"
 #include "game/entities/Player.h"
 #include "platform/Sys.h"
+#include "renderer/Cinematic.h"
 #include "renderer/ImageCVars.h"
 #include "renderer/ImageManager.h"
 #include "renderer/Material.h"
@@ -60,6 +61,8 @@ public:
 		// The images are named, never read: nothing is drawn.
 		image_preload.SetBool(false);
 		imageManager->Startup();
+		// The story's screens play videos, read from the level's materials.
+		R_StartCinematicDecoder();
 		declManager->Init();
 		R_InitTriSurfData();
 		renderModelManager->Init();
@@ -99,6 +102,7 @@ public:
 		renderModelManager->Shutdown();
 		R_ShutdownTriSurfData();
 		declManager->Shutdown();
+		R_StopCinematicDecoder();
 		imageManager->ReleaseAll();
 	}
 	void Frame() {

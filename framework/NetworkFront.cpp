@@ -6,7 +6,7 @@ namespace {
 // No network linked: no game ever runs over it.
 class axNetworkFrontNone : public axNetworkFront {
 public:
-	void Init(axNetPort *, axNetPort *) override {}
+	void Init(axNetPort *, axNetPort *, const axNetworkServices &) override {}
 	void InitServerPort() override {}
 	void Shutdown() override {}
 	void RunFrame() override {}

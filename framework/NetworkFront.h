@@ -6,8 +6,21 @@
 #include "lib/core/List.h"
 #include "lib/core/Str.h"
 
+class axConsole;
 class axNetPort;
+class axRenderSystem;
 class axUserInterface;
+class axUsercmdGen;
+
+// The engine's services over the platform that the network drives: the
+// console, the user-command generator and the renderer. The common object
+// installs them; without them the network builds empty commands, as a
+// dedicated server's tests and the big-endian build run it.
+struct axNetworkServices {
+	axConsole *console = nullptr;
+	axUsercmdGen *usercmdGen = nullptr;
+	axRenderSystem *renderSystem = nullptr;
+};
 
 // The network's one client and one server seen from below them: the network
 // installs its own when linked in; without it no network game runs.
@@ -17,7 +30,7 @@ public:
 
 	// The sockets of the client and the server, the engine's services, then
 	// the start.
-	virtual void Init(axNetPort *clientPort, axNetPort *serverPort) = 0;
+	virtual void Init(axNetPort *clientPort, axNetPort *serverPort, const axNetworkServices &services) = 0;
 	// A dedicated server opens its port at start-up.
 	virtual void InitServerPort() = 0;
 	virtual void Shutdown() = 0;

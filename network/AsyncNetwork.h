@@ -3,24 +3,12 @@
 #define VORN3_NETWORK_ASYNCNETWORK_H
 
 #include "framework/CVarSystem.h"
+#include "framework/NetworkFront.h"
 #include "network/AsyncClient.h"
 #include "network/AsyncServer.h"
 
 class axCmdArgs;
-class axConsole;
 class axNetPort;
-class axRenderSystem;
-class axUsercmdGen;
-
-// The engine's services over the platform that the network drives: the
-// console, the user-command generator and the renderer. The common object
-// installs them; without them the network builds empty commands, as a
-// dedicated server's tests and the big-endian build run it.
-struct axNetworkServices {
-	axConsole *console = nullptr;
-	axUsercmdGen *usercmdGen = nullptr;
-	axRenderSystem *renderSystem = nullptr;
-};
 
 constexpr int MAX_MASTER_SERVERS = 5;
 // The port of a master server's address written without one.

@@ -1,18 +1,15 @@
 // The framework's network front: the one client and the one server of axAsyncNetwork.
 #include "network/NetworkFrontLocal.h"
 
-#include "framework/Console.h"
-#include "framework/UsercmdGen.h"
 #include "network/AsyncNetwork.h"
-#include "renderer/RenderSystem.h"
 
 axNetworkFrontLocal networkFrontLocal;
 // Linked in, the network is the framework's front.
 bool networkFrontInstalled = (networkFront = &networkFrontLocal, true);
 
-void axNetworkFrontLocal::Init(axNetPort *clientPort, axNetPort *serverPort) {
+void axNetworkFrontLocal::Init(axNetPort *clientPort, axNetPort *serverPort, const axNetworkServices &services) {
 	axAsyncNetwork::SetPorts(clientPort, serverPort);
-	axAsyncNetwork::SetServices({console, usercmdGen, renderSystem});
+	axAsyncNetwork::SetServices(services);
 	axAsyncNetwork::Init();
 }
 

@@ -9,8 +9,8 @@
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
+#include "framework/NetworkFront.h"
 #include "framework/session/Session.h"
-#include "network/AsyncNetwork.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/QuietSession.h"
 #include "tests/support/RecordingCommon.h"
@@ -44,7 +44,7 @@ protected:
 		cvarSystem->Shutdown();
 		cmdSystem->Shutdown();
 		session = engineSession;
-		axAsyncNetwork::client.DisconnectFromServer();
+		networkFront->DisconnectFromServer();
 		axLib::cvarSystem = nullptr;
 	}
 
