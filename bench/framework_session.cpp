@@ -30,8 +30,12 @@ namespace {
 axWorldRenderSystem worlds;
 axMutingSoundSystem sounds;
 
-// The engine's services as start-up leaves them, over the box room in memory.
-void StartSession(axMemoryFileSystem &files) {
+// The box room in memory, for the whole run.
+axMemoryFileSystem files;
+
+// The engine's services as start-up leaves them, over the box room, once the
+// library has started: no dictionary may be filled before.
+void StartSession() {
 	SDL_Init(SDL_INIT_TIMER);
 	Sys_InitThreads();
 	cmdSystem->Init();
@@ -146,7 +150,5 @@ BENCHMARK(BM_MapStageFirstFrames)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv) {
 	axLib::common = common;
 	axLib::sys = sys;
-	axMemoryFileSystem files;
-	StartSession(files);
-	return axRunBenchmarks(argc, argv, { { "BM_SessionFrame", "BM_CommonFrameBare" } }, nullptr, StopSession);
+	return axRunBenchmarks(argc, argv, { { "BM_SessionFrame", "BM_CommonFrameBare" } }, StartSession, StopSession);
 }
