@@ -1,6 +1,5 @@
 // The user command generator: buttons from bindings, toggles, mouse and
 // joystick turned into the view angles and moves of each tic.
-#include "framework/NetworkFront.h"
 #include "framework/UsercmdGen.h"
 
 #include <cmath>
@@ -10,6 +9,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "framework/KeyInput.h"
+#include "framework/NetworkFront.h"
 #include "lib/core/Swap.h"
 #include "platform/Input.h"
 #include "platform/Terminal.h"

@@ -61,7 +61,7 @@ void axSessionLocal::Frame() {
 		gameTicNumber = frameTicNumber;
 		return;
 	}
-	if (networkFront->IsServerActive() || networkFront->IsClientActive()) {
+	if (networkFront->IsActive()) {
 		return;
 	}
 

@@ -1,6 +1,5 @@
 // The session object: its settings and console commands, start-up and
 // shutdown, stopping a map, and the events it takes before the game.
-#include "framework/NetworkFront.h"
 #include "framework/session/SessionLocal.h"
 
 #include "framework/CVarSystemLocal.h"
@@ -10,6 +9,7 @@
 #include "framework/Console.h"
 #include "framework/InternalCVar.h"
 #include "framework/KeyInput.h"
+#include "framework/NetworkFront.h"
 #include "framework/decl/DeclManager.h"
 #include "framework/filesystem/FileSystem.h"
 #include "framework/session/SessionCVars.h"
@@ -330,7 +330,7 @@ void axSessionLocal::UnloadMap() {
 }
 
 bool axSessionLocal::IsMultiplayer() {
-	return networkFront->IsServerActive() || networkFront->IsClientActive();
+	return networkFront->IsActive();
 }
 
 bool axSessionLocal::ProcessEvent(const sysEvent_t *event) {

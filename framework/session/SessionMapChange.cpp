@@ -163,7 +163,7 @@ void axSessionLocal::ExecuteMapChange(bool noWipe) {
 		}
 		common->ClearWarnings(mapName.Text());
 		Sys_GrabMouseCursor(false);
-		if (!networkFront->IsServerActive() && !networkFront->IsClientActive()) {
+		if (!networkFront->IsActive()) {
 			clientCount = 1;
 		}
 		LoadMapLevel(mapName, mapPath, reload);
