@@ -277,9 +277,18 @@ door = (doorway[0] - 4, doorway[1] - 4, doorway[2] + 4, doorway[3])
 view = (0, 56, 640, doorway[3])
 def differing(a, b, box):
     return {(x, y) for x, y in capture_points(a, box) if sum(abs(p - q) for p, q in zip(a[2](x, y), b[2](x, y))) > 40}
+# The points apart but for the green that vorn1's spit and its hand's flash
+# cast: a spit may be on its way at any capture, lighting room A's walls.
+def apart_but_green(a, b, box):
+    points = set()
+    for x, y in capture_points(a, box):
+        d = [p - q for p, q in zip(a[2](x, y), b[2](x, y))]
+        if sum(map(abs, d)) > 40 and not (d[1] > d[0] + 10 and d[1] > d[2] + 10):
+            points.add((x, y))
+    return points
 a, b = capture("monsters", "far"), capture("empty", "far")
-inside = differing(a, b, door)
-outside = differing(a, b, view) - inside
+inside = apart_but_green(a, b, door)
+outside = apart_but_green(a, b, view) - inside
 # vorn1 in the doorway's opening, and nothing else apart.
 assert len(inside) > 40 and len(outside) < len(inside), (len(inside), len(outside))
 # The snapshot's labels: a box and a line of text beside vorn1, which the
@@ -298,12 +307,7 @@ for run in ("monsters", "empty"):
     at = lines[run][lines[run].index("near") + 1]
     assert at == "(24 400 68) 343.8", (run, at)
 def vorn1(name):
-    a, b = capture("monsters", name), capture("empty", name)
-    points = set()
-    for x, y in capture_points(a, (door[0], 248, door[2], doorway[3] + 24)):
-        d = [p - q for p, q in zip(a[2](x, y), b[2](x, y))]
-        if sum(map(abs, d)) > 40 and not (d[1] > d[0] + 10 and d[1] > d[2] + 10):
-            points.add((x, y))
+    points = apart_but_green(capture("monsters", name), capture("empty", name), (door[0], 248, door[2], doorway[3] + 24))
     return len(points), max((y for _, y in points), default=0)
 far, near = vorn1("far"), vorn1("near")
 assert far[0] > 50 and near[0] > 1.5 * far[0] and near[1] >= far[1] + 5, (far, near)
