@@ -181,6 +181,7 @@ void axGameLocal::LoadMap(const char *mapName, axRenderWorld *renderWorld, axSou
 	time = 0;
 	framenum = 0;
 	nextGibTime = 0;
+	influenceActive = false;
 	lastAIAlertEntity = nullptr;
 	lastAIAlertTime = 0;
 	sessionCommand.Empty();

@@ -1,4 +1,4 @@
-// Loading a map and a save: waiting threads and the gib clock.
+// Loading a map and a save: waiting threads, the gib clock and the influence flag.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,23 +71,29 @@ TEST_F(GameLocalMapTest, AThreadWaitingInASaveResumesAfterTheLoad) {
 	EXPECT_EQ(common->printed, "8\n");
 }
 
-// The gib clock goes through the save and starts over with every map.
-TEST_F(GameLocalMapTest, TheGibClockIsSavedAndResetByANewMap) {
+// The gib clock and the influence flag go through the save and start over
+// with every map: a save that brought the flag back leaves no later level
+// under it.
+TEST_F(GameLocalMapTest, TheGibClockAndTheInfluenceFlagAreSavedAndResetByANewMap) {
 	RunUntil(300);
 	gameLocal.nextGibTime = 450;
+	gameLocal.influenceActive = true;
 	axMemoryFile save("test.save");
 	game->SaveGame(&save);
 	game->MapShutdown();
 	gameLocal.nextGibTime = 99999;
+	gameLocal.influenceActive = false;
 	axMemoryFile load("test.save", save.bytes);
 	ASSERT_TRUE(game->InitFromSaveGame("maps/test.map", nullptr, nullptr, &load));
 	EXPECT_EQ(load.Tell(), load.Length());
 	EXPECT_EQ(gameLocal.nextGibTime, 450);
+	EXPECT_TRUE(gameLocal.influenceActive);
 
 	game->MapShutdown();
 	gameLocal.nextGibTime = 99999;
 	game->InitFromNewMap("maps/test.map", nullptr, nullptr, false, false, 0);
 	EXPECT_EQ(gameLocal.nextGibTime, 0);
+	EXPECT_FALSE(gameLocal.influenceActive);
 }
 
 } // namespace
