@@ -10,6 +10,7 @@
 #include "framework/decl/DeclPDA.h"
 #include "game/GameLocal.h"
 #include "game/anim/Animator.h"
+#include "game/entities/EntityFx.h"
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "game/framework/SaveGame.h"
@@ -345,6 +346,11 @@ void axPlayer::SpawnToPoint(const axVec3 &origin, const axAngles &angles) {
 	} else {
 		Show();
 	}
+	// Two spawns within a second show one effect.
+	if (gameLocal.isMultiplayer && !spectating && gameLocal.time - lastSpawnFxTime > 1000) {
+		axEntityFx::StartFx(spawnArgs.GetString("fx_spawn"), &origin, nullptr, this, false);
+		lastSpawnFxTime = gameLocal.time;
+	}
 	SetCondition(AI_TELEPORT, gameLocal.isMultiplayer);
 	if (!spectating) {
 		physicsObject.SetClipMask(CONTENTS_SOLID | CONTENTS_PLAYERCLIP | CONTENTS_BODY);
@@ -365,11 +371,17 @@ void axPlayer::SpawnToPoint(const axVec3 &origin, const axAngles &angles) {
 }
 
 void axPlayer::Kill(bool delayRespawn, bool noDamage) {
-	if (spectating || health <= 0) {
+	if (spectating) {
+		PlaceFreeSpectator(false);
+		return;
+	}
+	if (health <= 0) {
 		return;
 	}
 	godmode = false;
 	if (noDamage) {
+		Spectate(true);
+		SetSpectateOrigin();
 		respawnForced = true;
 		return;
 	}

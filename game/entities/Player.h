@@ -149,6 +149,8 @@ public:
 	void Spectate(bool spectate);
 	// The multiplayer rules' placement: a spectator, or at a spawn point.
 	void ServerSpectate(bool spectate);
+	// A new spectator rises above where he stood, by his eye and a little more.
+	void SetSpectateOrigin();
 
 	// The network (PlayerNetwork.cpp): the public snapshot record, the
 	// private block of the client's own player (the snapshot's player
@@ -273,6 +275,12 @@ public:
 	// stay out of the player's own view (unless player shadows are shown, or
 	// in multiplayer) and out of his own muzzle flash's light.
 	void UpdateHeadAndShadows();
+	// With g_showEnemies: the actors that have this player as their enemy,
+	// printed and boxed for a frame.
+	void ShowEnemies();
+	// An impulse of the multiplayer rules (ready, team, spectate, votes),
+	// acted on by the client that sent it or by the local client's own player.
+	void PerformRulesImpulse(int impulse);
 	// A monster's death: the kill counts, and a spirit orb owned takes its soul.
 	void CountMonsterKill();
 	// The spirit orb in flight, or none.

@@ -7,6 +7,8 @@
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "gui/UserInterface.h"
+#include "lib/core/Color.h"
+#include "renderer/RenderWorld.h"
 #include "lib/core/BitMsg.h"
 
 void axPlayer::RecordAcceleration(const axVec3 &dir) {
@@ -29,6 +31,7 @@ void axPlayer::Think() {
 	if (gameLocal.inCinematic && gameLocal.skipCinematic) {
 		return;
 	}
+	walkIK.ClearJointMods();
 	if (!spawnAnglesApplied && gameLocal.GameState() != GAMESTATE_STARTUP) {
 		spawnAnglesApplied = true;
 		SyncDeltaViewAngles(spawnViewAngles);
@@ -55,12 +58,20 @@ void axPlayer::Think() {
 		centerViewTransition.Init(now, 200.0f, viewAngles.pitch, 0.0f);
 	}
 	if ((changed & BUTTON_ZOOM) && !statsScreenOpen) {
-		// Without a zoom of the weapon's own both ways lead to the default.
-		zoomTransition.Init(now, 200.0f, zoomTransition.Value(now), BaseFov());
+		axWeapon *held = GetWeapon();
+		if ((userCommand.buttons & BUTTON_ZOOM) && held) {
+			zoomTransition.Init(now, 200.0f, ComputeFov(false), static_cast<float>(held->GetZoomFov()));
+		} else {
+			zoomTransition.Init(now, 200.0f, zoomTransition.Value(now), BaseFov());
+		}
 	}
 	axUserInterface *screenGui = pdaOpen ? pdaGui : (statsScreenOpen ? statsGui : nullptr);
 	if (screenGui && screenGui != focusGui) {
 		ForwardGuiMouse(screenGui);
+	}
+	// Shots launched this frame carry the motion a mover gives the player.
+	if (axWeapon *held = GetWeapon()) {
+		held->SetPushVelocity(physicsObject.GetPushedLinearVelocity());
 	}
 
 	EvaluateControls();
@@ -123,6 +134,21 @@ void axPlayer::Think() {
 	if (!(thinkFlags & THINK_RUN)) {
 		gameLocal.Printf("player %d not thinking?\n", entityNumber);
 	}
+	if (g_showEnemies.GetBool()) {
+		ShowEnemies();
+	}
+}
+
+void axPlayer::ShowEnemies() {
+	int count = 0;
+	for (axActor *enemy = enemyList.Next(); enemy; enemy = enemy->EnemyNode().Next()) {
+		gameLocal.Printf("enemy (%d)'%s'\n", enemy->entityNumber, enemy->name.Text());
+		const axBounds &bounds = enemy->GetPhysics()->GetBounds();
+		const axBounds box(bounds[0] - axVec3(2.0f, 2.0f, 2.0f), bounds[1] + axVec3(2.0f, 2.0f, 2.0f));
+		gameLocal.gameRenderWorld->DebugBounds(kColorRed, box, enemy->GetPhysics()->GetOrigin(), 0);
+		count++;
+	}
+	gameLocal.Printf("%d: enemies\n", count);
 }
 
 void axPlayer::UpdateHeadAndShadows() {
@@ -193,6 +219,13 @@ void axPlayer::PerformImpulse(int impulse) {
 			}
 		}
 		break;
+	case 17:
+	case 20:
+	case 22:
+	case 28:
+	case 29:
+		PerformRulesImpulse(impulse);
+		break;
 	case 30:
 		hudStatsShown = !hudStatsShown;
 		break;
@@ -200,7 +233,29 @@ void axPlayer::PerformImpulse(int impulse) {
 		UseVehicle();
 		break;
 	default:
-		// Votes and teams come with the multiplayer rules.
+		break;
+	}
+}
+
+void axPlayer::PerformRulesImpulse(int impulse) {
+	// A server acts only for its own player: a client's toggles are its own
+	// user info, which reaches the server as such.
+	if (!gameLocal.isClient && entityNumber != gameLocal.localClientNum) {
+		return;
+	}
+	axMultiplayerGame &rules = gameLocal.mpGame;
+	switch (impulse) {
+	case 17:
+		rules.ToggleReady();
+		break;
+	case 20:
+		rules.ToggleTeam();
+		break;
+	case 22:
+		rules.ToggleSpectate();
+		break;
+	default:
+		rules.CastVote(gameLocal.localClientNum, impulse == 28);
 		break;
 	}
 }
@@ -209,7 +264,7 @@ void axPlayer::ServerSpectate(bool spectate) {
 	if (spectating != spectate) {
 		Spectate(spectate);
 		if (spectate) {
-			SetOrigin(GetPhysics()->GetOrigin() + axVec3(0.0f, 0.0f, 25.0f + EyeHeight()));
+			SetSpectateOrigin();
 			return;
 		}
 		if (gameLocal.gameType == GAMETYPE_DEATHMATCH) {
@@ -219,6 +274,10 @@ void axPlayer::ServerSpectate(bool spectate) {
 	if (!spectating) {
 		SpawnFromSpawnSpot();
 	}
+}
+
+void axPlayer::SetSpectateOrigin() {
+	SetOrigin(GetPhysics()->GetOrigin() + axVec3(0.0f, 0.0f, 25.0f + EyeHeight()));
 }
 
 void axPlayer::Spectate(bool spectate) {

@@ -71,9 +71,8 @@ float axPlayer::ComputeFov(bool honorZoom) {
 	} else if (influenceFov != 0.0f) {
 		fov = influenceFov;
 	} else if (zoomTransition.IsDone(now)) {
-		// The weapon's own zoom comes with the weapon's definition.
-		(void)honorZoom;
-		fov = BaseFov();
+		const axWeapon *held = honorZoom && (userCommand.buttons & BUTTON_ZOOM) ? GetWeapon() : nullptr;
+		fov = held ? static_cast<float>(held->GetZoomFov()) : BaseFov();
 	} else {
 		fov = zoomTransition.Value(now);
 	}

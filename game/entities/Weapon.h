@@ -129,6 +129,7 @@ public:
 	bool IsLowered() const { return lowered; }
 	float GetHideOffset() const { return hideOffset; }
 	void SetPushVelocity(const axVec3 &pushVelocity) { this->pushVelocity = pushVelocity; }
+	const axVec3 &GetPushVelocity() const { return pushVelocity; }
 	int GetZoomFov() const { return zoomFov; }
 	const char *Icon() const { return icon.Text(); }
 	void GetWeaponAngleOffsets(int *average, float *scale, float *max) const;

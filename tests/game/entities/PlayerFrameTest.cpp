@@ -4,8 +4,13 @@
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
 #include "game/aas/AASLocal.h"
+#include "game/entities/EntityFx.h"
+#include "game/entities/Weapon.h"
+#include "game/framework/GameCVars.h"
+#include "lib/core/Color.h"
 #include "lib/core/Exception.h"
 #include "tests/game/aas/TwoRoomAAS.h"
+#include "tests/support/NullRenderWorld.h"
 
 namespace {
 
@@ -229,6 +234,197 @@ TEST_F(PlayerFrameTest, KillOpensTheRespawnWindowOfTheDelay) {
 		EXPECT_FALSE(player->godmode);
 		EXPECT_EQ(player->minRespawnTime, c.from == INT32_MAX ? INT32_MAX : now + c.from) << c.delay;
 		EXPECT_EQ(player->maxRespawnTime, c.to == INT32_MAX ? INT32_MAX : now + c.to) << c.delay;
+	}
+}
+
+// The impulses of the multiplayer rules act for the local client's own
+// player; a server ignores them from another client's, whose toggles are
+// its own user info.
+TEST_F(PlayerFrameTest, TheRulesImpulsesToggleTheLocalPlayersSettings) {
+	StartRoom();
+	game->SpawnPlayer(1);
+	axPlayer *other = static_cast<axPlayer *>(gameLocal.entities[1]);
+	ASSERT_NE(other, nullptr);
+	gameLocal.isMultiplayer = true;
+	gameLocal.serverInfo.Set("si_spectators", "1");
+	const struct {
+		int impulse;
+		const char *setting;
+		const char *before;
+		const char *after;
+	} cases[] = {
+		{17, "ui_ready", "Not Ready", "Ready"},
+		{17, "ui_ready", "Ready", "Not Ready"},
+		{20, "ui_team", "Red", "Blue"},
+		{22, "ui_spectate", "Play", "Spectate"},
+		{22, "ui_spectate", "Spectate", "Play"},
+	};
+	for (const auto &c : cases) {
+		cvarSystem->SetCVarString(c.setting, c.before);
+		other->PerformImpulse(c.impulse);
+		EXPECT_STREQ(cvarSystem->GetCVarString(c.setting), c.before) << c.impulse;
+		player->PerformImpulse(c.impulse);
+		EXPECT_STREQ(cvarSystem->GetCVarString(c.setting), c.after) << c.impulse;
+	}
+	// A vote with none called is the server's refusal of the local client.
+	for (int impulse : {28, 29}) {
+		common->Clear();
+		other->PerformImpulse(impulse);
+		EXPECT_EQ(common->printed, "") << impulse;
+		player->PerformImpulse(impulse);
+		EXPECT_NE(common->printed.find("client 0: cast vote while no vote in progress"), std::string::npos) << impulse;
+	}
+	cvarSystem->SetCVarString("ui_team", "Red");
+	gameLocal.serverInfo.Delete("si_spectators");
+	gameLocal.isMultiplayer = false;
+}
+
+// Held down, the zoom button leads the view to the weapon's zoom; let go,
+// back to the default.
+TEST_F(PlayerFrameTest, ZoomLeadsToTheWeaponsFieldOfViewAndBack) {
+	StartRoom();
+	Frames(2);
+	ASSERT_NE(player->GetWeapon(), nullptr);
+	// The bare weapon's zoom is 90: a wider default tells them apart.
+	g_fov.SetFloat(110.0f);
+	const float zoom = static_cast<float>(player->GetWeapon()->GetZoomFov());
+	ASSERT_LT(zoom, player->BaseFov());
+	cmd.buttons = BUTTON_ZOOM;
+	Frames(1);
+	EXPECT_EQ(player->ComputeFov(true), player->BaseFov());
+	Frames(200 / USERCMD_MSEC + 1);
+	EXPECT_EQ(player->ComputeFov(true), zoom);
+	EXPECT_EQ(player->ComputeFov(false), player->BaseFov());
+	cmd.buttons = 0;
+	Frames(6);
+	const float between = player->ComputeFov(true);
+	EXPECT_GT(between, zoom);
+	EXPECT_LT(between, player->BaseFov());
+	Frames(200 / USERCMD_MSEC + 1);
+	EXPECT_EQ(player->ComputeFov(true), player->BaseFov());
+	g_fov.SetFloat(90.0f);
+}
+
+// A shot carries the motion a mover gives the player.
+TEST_F(PlayerFrameTest, TheWeaponTakesThePlayersPushedVelocity) {
+	StartRoom();
+	Frames(2);
+	axWeapon *held = player->GetWeapon();
+	ASSERT_NE(held, nullptr);
+	axPhysics *phys = player->GetPhysics();
+	phys->SaveState();
+	phys->SetOrigin(phys->GetOrigin() + axVec3(4.0f, 0.0f, 0.0f));
+	phys->SetPushed(USERCMD_MSEC);
+	Frames(1);
+	EXPECT_NEAR(held->GetPushVelocity().x, 4.0f * 1000.0f / USERCMD_MSEC, 0.01f);
+	Frames(1);
+	EXPECT_EQ(held->GetPushVelocity(), axVec3(0.0f, 0.0f, 0.0f));
+}
+
+// Killing a spectator places him flying free; killing without damage makes
+// the player a spectator above where he stood, to be respawned.
+TEST_F(PlayerFrameTest, KillOfASpectatorAndWithoutDamage) {
+	StartRoom();
+	Frames(2);
+	gameLocal.isMultiplayer = true;
+	const axVec3 stood = Origin();
+	player->Kill(false, true);
+	EXPECT_TRUE(player->spectating);
+	EXPECT_TRUE(player->respawnForced);
+	EXPECT_GT(player->health, 0);
+	EXPECT_NEAR(Origin().z, stood.z + 25.0f + player->EyeHeight(), 0.01f);
+
+	player->SetOrigin(axVec3(0.0f, 0.0f, 40.0f));
+	player->nextSpectateChange = 0;
+	player->Kill(false, false);
+	EXPECT_TRUE(player->spectating);
+	EXPECT_GT(player->health, 0);
+	// At the spawn point, raised by the view height and a little more.
+	axVec3 spot;
+	axAngles spotAngles;
+	player->PickInitialSpawnPoint(spot, spotAngles);
+	EXPECT_TRUE(Origin().Compare(spot + axVec3(0.0f, 0.0f, pm_normalviewheight.GetFloat() + 25.0f), 0.01f));
+	EXPECT_EQ(player->nextSpectateChange, gameLocal.time + 500);
+	gameLocal.isMultiplayer = false;
+}
+
+} // namespace
+
+namespace {
+
+// The room drawn into a world that records the debug drawing.
+class PlayerEnemiesTest : public axPlayerLevelTest {
+protected:
+	void SetUp() override {
+		axPlayerLevelTest::SetUp();
+		roomRenderWorld = &world;
+	}
+	axTableRenderWorld world;
+};
+
+// The enemies that chose the player are printed and boxed in red for a frame.
+TEST_F(PlayerEnemiesTest, ShownEnemiesArePrintedAndBoxed) {
+	StartRoom();
+	game->SpawnPlayer(1);
+	axPlayer *enemy = static_cast<axPlayer *>(gameLocal.entities[1]);
+	ASSERT_NE(enemy, nullptr);
+	enemy->EnemyNode().AddToEnd(player->EnemyList());
+	g_showEnemies.SetBool(true);
+	common->Clear();
+	Frames(1);
+	g_showEnemies.SetBool(false);
+	EXPECT_NE(common->printed.find("enemy (1)'player2'\n1: enemies\n"), std::string::npos) << common->printed;
+	const axBounds &b = enemy->GetPhysics()->GetBounds();
+	const axVec3 &at = enemy->GetPhysics()->GetOrigin();
+	bool boxed = false;
+	for (const auto &box : world.bounds) {
+		boxed |= box.color == kColorRed && box.start.Compare(b[0] + at - axVec3(2, 2, 2), 0.01f) &&
+			box.end.Compare(b[1] + at + axVec3(2, 2, 2), 0.01f);
+	}
+	EXPECT_TRUE(boxed);
+	enemy->EnemyNode().Remove();
+}
+
+// The players of these tests carry a spawn effect of their own.
+class PlayerSpawnFxTest : public axPlayerLevelTest {
+protected:
+	void SetUp() override {
+		fs.AddFile("fx/spawn_test.fx", "fx fx/spawn_test { { duration 10 } }\n");
+		axPlayerLevelTest::SetUp();
+	}
+	int SpawnEffects() const {
+		int count = 0;
+		for (const axEntity *ent : gameLocal.entities) {
+			count += ent && ent->IsType(axEntityFx::Type) && axStr::Compare(ent->spawnArgs.GetString("fx"), "fx/spawn_test") == 0;
+		}
+		return count;
+	}
+};
+
+// In multiplayer a spawn shows the player's effect, once within a second,
+// never for a spectator; single player shows none.
+TEST_F(PlayerSpawnFxTest, ASpawnShowsTheEffectOnceASecondInMultiplayer) {
+	const struct {
+		bool multiplayer;
+		bool spectating;
+		int laterMsec;
+		int effects;
+	} cases[] = {
+		{true, false, 0, 1}, {true, false, 500, 1}, {true, false, 1100, 2}, {true, true, 1100, 0}, {false, false, 1100, 0},
+	};
+	for (const auto &c : cases) {
+		StartRoom();
+		player->spawnArgs.Set("fx_spawn", "fx/spawn_test");
+		player->lastSpawnFxTime = -9999;
+		gameLocal.isMultiplayer = c.multiplayer;
+		player->spectating = c.spectating;
+		const axVec3 at = Origin();
+		player->SpawnToPoint(at, axAngles(0.0f, 0.0f, 0.0f));
+		Frames(c.laterMsec / USERCMD_MSEC);
+		player->SpawnToPoint(at, axAngles(0.0f, 0.0f, 0.0f));
+		EXPECT_EQ(SpawnEffects(), c.effects) << c.multiplayer << " " << c.spectating << " " << c.laterMsec;
+		player->spectating = false;
+		gameLocal.isMultiplayer = false;
 	}
 }
 
