@@ -7,9 +7,9 @@
 #include "game/entities/Weapon.h"
 #include "game/framework/GameCVars.h"
 #include "gui/UserInterface.h"
+#include "lib/core/BitMsg.h"
 #include "lib/core/Color.h"
 #include "renderer/RenderWorld.h"
-#include "lib/core/BitMsg.h"
 
 void axPlayer::RecordAcceleration(const axVec3 &dir) {
 	accelLog[accelLogCount & 15].time = gameLocal.time;
