@@ -1,5 +1,6 @@
 // The file system against the obvious alternatives: name lookups over many
-// paks beside a hash map of the names, member reads beside zlib's inflate of
+// paks beside a hash map of the names that folds them as the file system
+// does (and, labelled, one that matches them exactly), member reads beside zlib's inflate of
 // the same bytes, and loading a pak beside minizip's bare directory walk.
 #include <benchmark/benchmark.h>
 
@@ -150,10 +151,38 @@ void BM_OpenMissWithLooseDirectories(benchmark::State &state) {
 }
 BENCHMARK(BM_OpenMissWithLooseDirectories);
 
+// Names as FilenameCompare sees them: case and '\\' ':' against '/' do not count.
+unsigned char FoldedChar(char c) {
+	const unsigned char lower = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+	return lower == '\\' || lower == ':' ? '/' : lower;
+}
+struct foldedHash_t {
+	size_t operator()(const std::string &name) const {
+		size_t hash = 2166136261u;
+		for (const char c : name) {
+			hash = (hash ^ FoldedChar(c)) * 16777619u;
+		}
+		return hash;
+	}
+};
+struct foldedEqual_t {
+	bool operator()(const std::string &a, const std::string &b) const {
+		if (a.size() != b.size()) {
+			return false;
+		}
+		for (size_t i = 0; i < a.size(); i++) {
+			if (FoldedChar(a[i]) != FoldedChar(b[i])) {
+				return false;
+			}
+		}
+		return true;
+	}
+};
+
 // The alternative: one hash map of every name of the 20 paks.
-void BM_UnorderedMapLookup(benchmark::State &state) {
+template <class Map> void MapLookup(benchmark::State &state) {
 	const bool hit = state.range(0) != 0;
-	std::unordered_map<std::string, int> map;
+	Map map;
 	for (int pak = 0; pak < 20; pak++) {
 		for (int member = 0; member < MEMBERS_PER_PAK; member++) {
 			map.emplace(MemberName(pak, member), pak);
@@ -172,7 +201,18 @@ void BM_UnorderedMapLookup(benchmark::State &state) {
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names.size()));
 	benchmark::DoNotOptimize(found);
 }
-BENCHMARK(BM_UnorderedMapLookup)->Arg(1)->Arg(0);
+
+// Folding names as the file system does: the like-for-like peer.
+void BM_FoldedMapLookup(benchmark::State &state) {
+	MapLookup<std::unordered_map<std::string, int, foldedHash_t, foldedEqual_t>>(state);
+}
+BENCHMARK(BM_FoldedMapLookup)->Arg(1)->Arg(0);
+
+// Matching names byte for byte, which the file system does not.
+void BM_ExactMatchMapLookup(benchmark::State &state) {
+	MapLookup<std::unordered_map<std::string, int>>(state);
+}
+BENCHMARK(BM_ExactMatchMapLookup)->Arg(1)->Arg(0);
 
 void BM_ReadMember(benchmark::State &state) {
 	StartGame(1);
@@ -252,13 +292,15 @@ int main(int argc, char **argv) {
 	// The file system stays up to the end: the library shuts down inside the run.
 	const int result = axRunBenchmarks(argc, argv,
 		{
-			{"BM_PakLookup/20/1", "BM_UnorderedMapLookup/1"},
-			{"BM_PakLookup/20/0", "BM_UnorderedMapLookup/0"},
+			{"BM_PakLookup/20/1", "BM_FoldedMapLookup/1"},
+			{"BM_PakLookup/20/0", "BM_FoldedMapLookup/0"},
+			{"BM_PakLookup/20/1", "BM_ExactMatchMapLookup/1"},
+			{"BM_PakLookup/20/0", "BM_ExactMatchMapLookup/0"},
 			{"BM_PakLookup/5/1", "BM_PakLookup/1/1"},
 			{"BM_PakLookup/20/1", "BM_PakLookup/1/1"},
 			{"BM_PakLookup/5/0", "BM_PakLookup/1/0"},
 			{"BM_PakLookup/20/0", "BM_PakLookup/1/0"},
-			{"BM_OpenMissWithLooseDirectories", "BM_UnorderedMapLookup/0"},
+			{"BM_OpenMissWithLooseDirectories", "BM_FoldedMapLookup/0"},
 			{"BM_ReadMember", "BM_InflateMember"},
 			{"BM_LoadPak", "BM_MinizipDirectoryWalk"},
 		},

@@ -421,7 +421,9 @@ std::unique_ptr<bulletScene_t> RigidRagdolls(int count) {
 	return s;
 }
 
-std::unique_ptr<bulletScene_t> MultiBodyRagdolls(int count) {
+// selfCollision: the links of one figure collide with each other (Bullet
+// leaves out a link and its parent), as our bodies of one figure do.
+template <bool selfCollision> std::unique_ptr<bulletScene_t> MultiBodyRagdolls(int count) {
 	auto s = std::make_unique<bulletScene_t>();
 	s->solver = std::make_unique<btMultiBodyConstraintSolver>();
 	auto *solver = static_cast<btMultiBodyConstraintSolver *>(s->solver.get());
@@ -454,7 +456,7 @@ std::unique_ptr<bulletScene_t> MultiBodyRagdolls(int count) {
 		// The velocities exist once the degrees of freedom are counted.
 		mb->setBaseVel(btVector3(30, 0, 0));
 		mb->setCanSleep(false);
-		mb->setHasSelfCollision(false);
+		mb->setHasSelfCollision(selfCollision);
 		world->addMultiBody(mb);
 		for (int i = 0; i < 15; i++) {
 			s->colliders.push_back(std::make_unique<btMultiBodyLinkCollider>(mb, i - 1));
@@ -519,7 +521,9 @@ template <std::unique_ptr<bulletScene_t> (*Make)(int)> void BM_BulletFall(benchm
 			scene->world->stepSimulation(STEP, 0, STEP);
 		}
 	}
-	const char *name = scene->multiBodies.empty() ? "BM_BulletRigidBodyStep/" : "BM_BulletMultiBodyStep/";
+	const char *name = scene->multiBodies.empty()              ? "BM_BulletRigidBodyStep/"
+		: scene->multiBodies[0]->hasSelfCollision() ? "BM_BulletMultiBodyStepColliding/"
+													: "BM_BulletMultiBodyStep/";
 	fallEnd_t &end = fallEnds[name + std::to_string(count)];
 	end.figures.clear();
 	for (int r = 0; r < count; r++) {
@@ -527,7 +531,12 @@ template <std::unique_ptr<bulletScene_t> (*Make)(int)> void BM_BulletFall(benchm
 	}
 	state.SetItemsProcessed(state.iterations() * FALL_STEPS * count);
 }
-BENCHMARK_TEMPLATE(BM_BulletFall, MultiBodyRagdolls)->Name("BM_BulletMultiBodyStep")->Arg(1)->Arg(10)->Arg(50);
+BENCHMARK_TEMPLATE(BM_BulletFall, MultiBodyRagdolls<true>)
+	->Name("BM_BulletMultiBodyStepColliding")
+	->Arg(1)
+	->Arg(10)
+	->Arg(50);
+BENCHMARK_TEMPLATE(BM_BulletFall, MultiBodyRagdolls<false>)->Name("BM_BulletMultiBodyStep")->Arg(1)->Arg(10)->Arg(50);
 BENCHMARK_TEMPLATE(BM_BulletFall, RigidRagdolls)->Name("BM_BulletRigidBodyStep")->Arg(1)->Arg(10)->Arg(50);
 
 // A chain of 32 links of 24 by 4 held at one end, let go level so that it
@@ -895,7 +904,8 @@ std::vector<axBenchRatio> AFRatios() {
 	std::vector<axBenchRatio> ratios;
 	for (const char *n : { "1", "10", "50" }) {
 		const std::string a(n);
-		for (const auto &pair : { std::make_pair("BM_AFRagdollStep/", "BM_BulletMultiBodyStep/"),
+		// Each pair collides the bodies of one figure alike: both sides, or neither.
+		for (const auto &pair : { std::make_pair("BM_AFRagdollStep/", "BM_BulletMultiBodyStepColliding/"),
 				 std::make_pair("BM_AFRagdollStep/", "BM_BulletRigidBodyStep/"),
 				 std::make_pair("BM_AFRagdollStepApart/", "BM_BulletMultiBodyStep/") }) {
 			const std::string ours = pair.first + a, theirs = pair.second + a;

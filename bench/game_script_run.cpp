@@ -1,5 +1,6 @@
 // Script threads at work: a numeric loop, recursive calls and string
-// building beside the same programs in Lua 5.4 and in plain C++, and thread
+// building beside the same programs in Lua 5.4 (each side's result checked
+// against the same work done here) and in plain C++, and thread
 // wake-ups through the game's event queue beside a priority queue of the
 // same times.
 #include <benchmark/benchmark.h>
@@ -60,6 +61,49 @@ const char *const luaSource = "function loop(n) local x = 0 local i = 0 while i 
 							  "function build(n) local s = '' local i = 0 while i < n do s = s .. 'ab' "
 							  "if #s > 100 then s = '' end i = i + 1 end return s end\n";
 
+// What each side's programs left, checked against the same work done here
+// before a pair is compared.
+struct vmResults_t {
+	double loop = -1.0;
+	double fib = -1.0;
+	std::string build = "(not run)";
+};
+vmResults_t scriptResults;
+vmResults_t luaResults;
+
+// The loop's sum in the precision of the side's numbers.
+template <class Number> double LoopSum() {
+	Number x = 0;
+	for (Number i = 0; i < static_cast<Number>(LOOP_ROUNDS); i = i + 1) {
+		x = x + i * static_cast<Number>(0.5);
+	}
+	return static_cast<double>(x);
+}
+
+std::string BuiltString() {
+	std::string built;
+	for (int i = 0; i < BUILD_ROUNDS; i++) {
+		built += "ab";
+		if (built.size() > 100) {
+			built.clear();
+		}
+	}
+	return built;
+}
+
+// Empty when both sides gave the value the work gives, else what differs.
+template <class Value>
+std::string SameResult(const char *what, const Value &script, const Value &scriptWants, const Value &lua,
+	const Value &luaWants) {
+	if (!(script == scriptWants)) {
+		return std::string("the script's ") + what + " is not the expected one";
+	}
+	if (!(lua == luaWants)) {
+		return std::string("Lua's ") + what + " is not the expected one";
+	}
+	return std::string();
+}
+
 // The game's program and framework over a memory file system, for one benchmark.
 class ScriptGame {
 public:
@@ -85,6 +129,10 @@ public:
 	void SetFloat(const char *name, float value) {
 		const axVarDef *def = gameLocal.program.GetDef(&type_float, name, &def_namespace);
 		std::memcpy(def->value.floatPtr, &value, sizeof(value));
+	}
+	std::string String(const char *name) {
+		const axVarDef *def = gameLocal.program.GetDef(&type_string, name, &def_namespace);
+		return def->value.stringPtr;
 	}
 	float Float(const char *name) {
 		const axVarDef *def = gameLocal.program.GetDef(&type_float, name, &def_namespace);
@@ -122,6 +170,7 @@ void BM_ScriptLoop(benchmark::State &state) {
 		game.Run(func);
 		benchmark::DoNotOptimize(game.Float("x"));
 	}
+	scriptResults.loop = game.Float("x");
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * LOOP_ROUNDS);
 	state.counters["statements/s"] = benchmark::Counter(
 		static_cast<double>(state.iterations()) * LOOP_ROUNDS * ScriptGame::RoundStatements(func), benchmark::Counter::kIsRate);
@@ -136,6 +185,7 @@ void BM_ScriptFib(benchmark::State &state) {
 		game.Run(func);
 		benchmark::DoNotOptimize(game.Float("x"));
 	}
+	scriptResults.fib = game.Float("x");
 	// fib(20) makes 21891 calls.
 	state.counters["calls/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * 21891, benchmark::Counter::kIsRate);
 }
@@ -148,6 +198,7 @@ void BM_ScriptBuild(benchmark::State &state) {
 	for (auto _ : state) {
 		game.Run(func);
 	}
+	scriptResults.build = game.String("s");
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * BUILD_ROUNDS);
 	state.counters["statements/s"] = benchmark::Counter(
 		static_cast<double>(state.iterations()) * BUILD_ROUNDS * ScriptGame::RoundStatements(func), benchmark::Counter::kIsRate);
@@ -170,6 +221,24 @@ public:
 		lua_call(L, 1, 1);
 		lua_pop(L, 1);
 	}
+	// The same call, keeping its result.
+	double Number(const char *function, double arg) {
+		lua_getglobal(L, function);
+		lua_pushnumber(L, arg);
+		lua_call(L, 1, 1);
+		const double result = lua_tonumber(L, -1);
+		lua_pop(L, 1);
+		return result;
+	}
+	std::string String(const char *function, double arg) {
+		lua_getglobal(L, function);
+		lua_pushnumber(L, arg);
+		lua_call(L, 1, 1);
+		const char *text = lua_tostring(L, -1);
+		const std::string result = text ? text : "(no string)";
+		lua_pop(L, 1);
+		return result;
+	}
 
 private:
 	lua_State *L;
@@ -180,6 +249,7 @@ void BM_LuaLoop(benchmark::State &state) {
 	for (auto _ : state) {
 		lua.Call("loop", LOOP_ROUNDS);
 	}
+	luaResults.loop = lua.Number("loop", LOOP_ROUNDS);
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * LOOP_ROUNDS);
 }
 BENCHMARK(BM_LuaLoop)->Unit(benchmark::kMillisecond);
@@ -189,6 +259,7 @@ void BM_LuaFib(benchmark::State &state) {
 	for (auto _ : state) {
 		lua.Call("fib", FIB_N);
 	}
+	luaResults.fib = lua.Number("fib", FIB_N);
 }
 BENCHMARK(BM_LuaFib)->Unit(benchmark::kMillisecond);
 
@@ -197,6 +268,7 @@ void BM_LuaBuild(benchmark::State &state) {
 	for (auto _ : state) {
 		lua.Call("build", BUILD_ROUNDS);
 	}
+	luaResults.build = lua.String("build", BUILD_ROUNDS);
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * BUILD_ROUNDS);
 }
 BENCHMARK(BM_LuaBuild)->Unit(benchmark::kMillisecond);
@@ -299,11 +371,18 @@ int main(int argc, char **argv) {
 	axLib::cvarSystem = cvarSystem;
 	return axRunBenchmarks(argc, argv,
 		{
-			{"BM_ScriptLoop", "BM_LuaLoop"},
+			{"BM_ScriptLoop", "BM_LuaLoop",
+				[] {
+					return SameResult("sum", scriptResults.loop, LoopSum<float>(), luaResults.loop, LoopSum<double>());
+				}},
 			{"BM_ScriptLoop", "BM_CppLoop"},
-			{"BM_ScriptFib", "BM_LuaFib"},
+			{"BM_ScriptFib", "BM_LuaFib",
+				[] { return SameResult("fib(20)", scriptResults.fib, 6765.0, luaResults.fib, 6765.0); }},
 			{"BM_ScriptFib", "BM_CppFib"},
-			{"BM_ScriptBuild", "BM_LuaBuild"},
+			{"BM_ScriptBuild", "BM_LuaBuild",
+				[] {
+					return SameResult("string", scriptResults.build, BuiltString(), luaResults.build, BuiltString());
+				}},
 			{"BM_ScriptBuild", "BM_CppBuild"},
 			{"BM_ThreadWakeups", "BM_PriorityQueueWakeups"},
 		},

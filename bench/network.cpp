@@ -2,8 +2,10 @@
 // the obvious alternatives in one run:
 //   - reliable delivery of one mix (a 1200-byte unreliable message and three
 //     100-byte reliable ones) between two sockets on 127.0.0.1, through our
-//     channel and through ENet's reliable packets: time per delivered mix,
-//     and the bytes on the wire per mix as a counter;
+//     channel, which compresses every message, and through ENet's reliable
+//     packets with its range coder on (and, labelled, without it): time per
+//     delivered mix, and the bytes on the wire per mix as a counter; each
+//     side checks that every reliable message arrived whole;
 //   - the zero-based run-length compression of the payloads the network
 //     sends beside zlib at level 1 on the same payloads: time, and the size
 //     after compression in percent as a counter;
@@ -58,6 +60,34 @@ public:
 	}
 	int64_t sentBytes = 0;
 };
+
+// What each side of the mix delivered: the pair is compared only when every
+// reliable message of every mix arrived as it was sent.
+struct delivery_t {
+	int64_t mixes = 0;
+	int64_t reliable = 0;
+	int64_t whole = 0;
+
+	void Take(const void *data, int size, const std::vector<unsigned char> &sent) {
+		reliable++;
+		whole += size == static_cast<int>(sent.size()) && std::memcmp(data, sent.data(), sent.size()) == 0;
+	}
+	std::string Missing(const char *side) const {
+		if (mixes == 0 || (reliable == mixes * RELIABLE_COUNT && whole == reliable)) {
+			return std::string();
+		}
+		return std::string(side) + " delivered " + std::to_string(whole) + " whole reliable messages of " +
+			std::to_string(mixes * RELIABLE_COUNT);
+	}
+};
+delivery_t channelDelivery;
+delivery_t enetDelivery;
+delivery_t enetCompressedDelivery;
+
+std::string MixesDelivered(const delivery_t &ours, const delivery_t &theirs, const char *theirSide) {
+	const std::string missing = ours.Missing("our channel");
+	return missing.empty() ? theirs.Missing(theirSide) : missing;
+}
 
 // Waits for one datagram at the port and hands it to the channel.
 bool ReceiveInto(axPort &port, axMsgChannel &channel, int time) {
@@ -123,7 +153,9 @@ void BM_ChannelMix(benchmark::State &state) {
 		for (int fragments = 0; fragments < 16 && !ReceiveInto(portB, b, time); fragments++) {
 		}
 		while (b.GetReliableMessage(got)) {
+			channelDelivery.Take(got.GetData(), got.GetSize(), reliable);
 		}
+		channelDelivery.mixes++;
 		// The answer carries the acknowledgement.
 		ack.BeginWriting();
 		ack.WriteByte(0);
@@ -134,7 +166,8 @@ void BM_ChannelMix(benchmark::State &state) {
 		static_cast<double>(portA.sentBytes + portB.sentBytes - bytesBefore) / static_cast<double>(state.iterations()));
 }
 
-void BM_EnetMix(benchmark::State &state) {
+// compressed: ENet's range coder on both hosts.
+void EnetMix(benchmark::State &state, bool compressed, delivery_t &delivery) {
 	enet_initialize();
 	ENetAddress address;
 	enet_address_set_host(&address, "127.0.0.1");
@@ -143,6 +176,10 @@ void BM_EnetMix(benchmark::State &state) {
 	ENetAddress bound;
 	enet_socket_get_address(server->socket, &bound);
 	ENetHost *client = enet_host_create(nullptr, 1, 1, 0, 0);
+	if (compressed) {
+		enet_host_compress_with_range_coder(server);
+		enet_host_compress_with_range_coder(client);
+	}
 	bound.host = address.host;
 	ENetPeer *peer = enet_host_connect(client, &bound, 1, 0);
 	ENetEvent event;
@@ -168,6 +205,9 @@ void BM_EnetMix(benchmark::State &state) {
 		int received = 0;
 		while (received < RELIABLE_COUNT + 1 && enet_host_service(server, &event, 10) >= 0) {
 			if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+				if (event.packet->flags & ENET_PACKET_FLAG_RELIABLE) {
+					delivery.Take(event.packet->data, static_cast<int>(event.packet->dataLength), reliable);
+				}
 				enet_packet_destroy(event.packet);
 				received++;
 			}
@@ -175,6 +215,7 @@ void BM_EnetMix(benchmark::State &state) {
 		// The acknowledgements go back and are taken.
 		enet_host_flush(server);
 		enet_host_service(client, &event, 0);
+		delivery.mixes++;
 	}
 	state.counters["bytes per mix"] = benchmark::Counter(
 		static_cast<double>(client->totalSentData + server->totalSentData - sentBefore) /
@@ -182,6 +223,14 @@ void BM_EnetMix(benchmark::State &state) {
 	enet_host_destroy(client);
 	enet_host_destroy(server);
 	enet_deinitialize();
+}
+
+void BM_EnetMix(benchmark::State &state) {
+	EnetMix(state, true, enetCompressedDelivery);
+}
+
+void BM_EnetMixUncompressed(benchmark::State &state) {
+	EnetMix(state, false, enetDelivery);
 }
 
 // Payloads as the network sends them: a client's user commands, a server's
@@ -371,6 +420,7 @@ void BM_StableSortAndFilter(benchmark::State &state) {
 
 BENCHMARK(BM_ChannelMix)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_EnetMix)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_EnetMixUncompressed)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_RunLengthPayloads)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZlibPayloads)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Usercmds, true)->Unit(benchmark::kMicrosecond);
@@ -382,7 +432,11 @@ BENCHMARK(BM_StableSortAndFilter)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) {
 	return axRunBenchmarks(argc, argv,
-		{{"BM_ChannelMix", "BM_EnetMix"}, {"BM_RunLengthPayloads", "BM_ZlibPayloads"},
+		{{"BM_ChannelMix", "BM_EnetMix",
+			 [] { return MixesDelivered(channelDelivery, enetCompressedDelivery, "ENet with its range coder"); }},
+			{"BM_ChannelMix", "BM_EnetMixUncompressed",
+				[] { return MixesDelivered(channelDelivery, enetDelivery, "ENet without compression"); }},
+			{"BM_RunLengthPayloads", "BM_ZlibPayloads"},
 			{"BM_Usercmds<true>", "BM_Usercmds<false>"}, {"BM_BrowserSortAndFilter", "BM_StableSortAndFilter"}},
 		nullptr, [] {
 			// Its texts live in the library's pool, which ends after this.

@@ -13,6 +13,7 @@
 #include "lib/core/Str.h"
 #include "network/AsyncNetwork.h"
 #include "network/ClosedPort.h"
+#include "network/FrameWait.h"
 #include "network/NetworkText.h"
 #include "platform/NetPort.h"
 
@@ -135,7 +136,7 @@ void axAsyncClient::RunFrame() {
 	do {
 		netadr_t from;
 		int size;
-		got = clientPort->GetPacketBlocking(from, buffer, size, sizeof(buffer),
+		got = Net_GetPacketBeforeFrame(*clientPort, from, buffer, size, sizeof(buffer),
 			15 - (gameTimeResidual + clientPredictTime));
 		if (got) {
 			axBitMsg msg;

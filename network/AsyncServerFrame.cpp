@@ -10,6 +10,7 @@
 #include "lib/core/Str.h"
 #include "network/AsyncNetwork.h"
 #include "network/AsyncServer.h"
+#include "network/FrameWait.h"
 #include "platform/NetPort.h"
 
 namespace {
@@ -34,7 +35,7 @@ void axAsyncServer::RunFrame() {
 	do {
 		netadr_t from;
 		int size;
-		newPacket = serverPort->GetPacketBlocking(from, buffer, size, sizeof(buffer), 15 - gameTimeResidual);
+		newPacket = Net_GetPacketBeforeFrame(*serverPort, from, buffer, size, sizeof(buffer), 15 - gameTimeResidual);
 		if (newPacket) {
 			msg.Init(buffer, sizeof(buffer));
 			msg.SetSize(size);

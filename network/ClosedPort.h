@@ -13,6 +13,7 @@ public:
 	netadr_t GetAdr() const override { return {}; }
 	bool GetPacket(netadr_t &, void *, int &, int) override { return false; }
 	bool GetPacketBlocking(netadr_t &, void *, int &, int, int) override { return false; }
+	bool GetPacketWithin(netadr_t &, void *, int &, int, int) override { return false; }
 	void SendPacket(const netadr_t, const void *, int) override {}
 
 	static axClosedPort &Instance() {

@@ -21,6 +21,9 @@ public:
 	virtual bool GetPacket(netadr_t &from, void *data, int &size, int maxSize) = 0;
 	// The same, waiting up to timeout milliseconds; a negative timeout only polls.
 	virtual bool GetPacketBlocking(netadr_t &from, void *data, int &size, int maxSize, int timeout) = 0;
+	// The same, waiting up to the given microseconds: the client and the
+	// server wait so through the last millisecond before a game frame is due.
+	virtual bool GetPacketWithin(netadr_t &from, void *data, int &size, int maxSize, int microseconds) = 0;
 	// Nothing goes out while closed or to an address of type bad.
 	virtual void SendPacket(const netadr_t to, const void *data, int size) = 0;
 };

@@ -117,6 +117,20 @@ bool axPort::GetPacketBlocking(netadr_t &from, void *data, int &size, int maxSiz
 	if (timeout < 0) {
 		return GetPacket(from, data, size, maxSize);
 	}
+	return WaitAndReceive(from, data, size, maxSize, timeout * 1000);
+}
+
+bool axPort::GetPacketWithin(netadr_t &from, void *data, int &size, int maxSize, int microseconds) {
+	if (!netSocket) {
+		return false;
+	}
+	if (microseconds < 0) {
+		return GetPacket(from, data, size, maxSize);
+	}
+	return WaitAndReceive(from, data, size, maxSize, microseconds);
+}
+
+bool axPort::WaitAndReceive(netadr_t &from, void *data, int &size, int maxSize, int microseconds) {
 	// A datagram already waiting needs no wait.
 	if (Receive(from, data, size, maxSize, "axPort::GetPacketBlocking: %s\n")) {
 		return true;
@@ -125,8 +139,8 @@ bool axPort::GetPacketBlocking(netadr_t &from, void *data, int &size, int maxSiz
 	FD_ZERO(&readable);
 	FD_SET(netSocket, &readable);
 	timeval wait;
-	wait.tv_sec = timeout / 1000;
-	wait.tv_usec = (timeout % 1000) * 1000;
+	wait.tv_sec = microseconds / 1000000;
+	wait.tv_usec = microseconds % 1000000;
 	const int ready = select(netSocket + 1, &readable, nullptr, nullptr, &wait);
 	if (ready < 0) {
 		if (errno == EINTR) {

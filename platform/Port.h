@@ -26,6 +26,7 @@ public:
 	bool GetPacket(netadr_t &from, void *data, int &size, int maxSize) override;
 	// The same, waiting up to timeout milliseconds for one.
 	bool GetPacketBlocking(netadr_t &from, void *data, int &size, int maxSize, int timeout) override;
+	bool GetPacketWithin(netadr_t &from, void *data, int &size, int maxSize, int microseconds) override;
 	void SendPacket(const netadr_t to, const void *data, int size) override;
 
 	// Kept by the caller.
@@ -36,6 +37,7 @@ public:
 
 private:
 	bool Receive(netadr_t &from, void *data, int &size, int maxSize, const char *errorFormat);
+	bool WaitAndReceive(netadr_t &from, void *data, int &size, int maxSize, int microseconds);
 
 	netadr_t bound_to;
 	int32_t netSocket;

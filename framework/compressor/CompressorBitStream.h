@@ -65,6 +65,10 @@ protected:
 		if (compress || len < 1 || !StartDecompressing(buffer, len)) {
 			return 0;
 		}
+		return DecodeRemainingGroups(len, group);
+	}
+	// The rest of a started read of len bytes.
+	template <class Group> int DecodeRemainingGroups(int len, Group group) {
 		// A partly filled last byte still takes words.
 		while ((outByte < len || (outByte == len && outBit != 0)) && inLength >= 0 && !InputExhausted()) {
 			group();

@@ -50,6 +50,10 @@ public:
 	// Nothing comes while waiting, the test being the only sender: a wait
 	// with nothing queued lets the net's clock pass the wait instead.
 	bool GetPacketBlocking(netadr_t &from, void *data, int &size, int maxSize, int timeout) override;
+	// The net's clock steps whole milliseconds: a wait within the last one waits one.
+	bool GetPacketWithin(netadr_t &from, void *data, int &size, int maxSize, int) override {
+		return GetPacketBlocking(from, data, size, maxSize, 0);
+	}
 	void SendPacket(const netadr_t to, const void *data, int size) override;
 
 	// Waiting datagrams.
