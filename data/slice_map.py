@@ -44,6 +44,8 @@ PORTAL = "textures/editor/areaportal"
 PANEL = "textures/slice/panel"
 TRIGGER = "textures/editor/trigger"
 NAV_SOLID = "textures/common/nav_solid"
+# A face showing its entity's GUI, which spans the face's texture once.
+GUI_SCREEN = "textures/vorn/entity_screen"
 
 # Each surface's texture tile in units (across, down) and how it lies on a
 # face: "world" tiles run on over brush edges, every face of the same
@@ -58,6 +60,7 @@ LAYOUT = {
     DOOR: (64, 128, "fitted"),
     LIFT: (64, 64, "fitted"),
     CRATE: (32, 32, "fitted"),
+    GUI_SCREEN: (48, 36, "fitted"),
 }
 
 # The texture axes s and t the compiler gives an axial side, by its
@@ -413,9 +416,10 @@ def props_level():
     ring of five exploding barrels 48 apart (the first burning 3 s before it
     bursts), a rotater, a bobber, a pendulum and a riser along the north
     wall, a security camera over the doorway whose alarm calls the level's
-    script, the screen showing its view beside the doorway, an activator on
-    a curve of its own through a trigger, and a hurler with a crate in the
-    north-west corner."""
+    script, the screen showing its view beside the doorway and a panel
+    showing a GUI south of it, an activator on a curve of its own through a
+    trigger, a cable's end on the ledge that sparks once triggered, and a
+    hurler with a crate in the north-west corner."""
     t = THICK
     # The window frame across room B at x 700, round a 128 x 128 opening
     # from 16 up, its middle at the eyes of a player standing before it.
@@ -519,6 +523,11 @@ def props_level():
          ("call", "props_cam_alert"), ("wait", "0.1")])
     add([("classname", "func_static"), ("name", "screen1"), ("model", "screen1"), ("origin", "532 120 80"),
          ("cameraTarget", "cam1")], [((-4, -48, -32), (4, 48, 32), {"+x": "textures/vorn/monitor", "*": PANEL})])
+    # South of it, the station's panel: its east face shows the GUI its "gui"
+    # key names, 48 x 36 as the GUI's screen is 4:3.
+    add([("classname", "func_static"), ("name", "screen_panel"), ("model", "screen_panel"), ("origin", "532 36 80"),
+         ("gui", "guis/vorn_screen.gui")],
+        [((-4, -24, -18), (4, 24, 18), {"+x": GUI_SCREEN, "*": PANEL})])
     # The activator rides its own curve along the east of the frame through
     # a trigger that calls the script.
     add([("classname", "func_mover"), ("name", "act_mover"), ("model", "act_mover"), ("origin", "760 200 16"),
@@ -528,6 +537,9 @@ def props_level():
     add([("classname", "trigger_multiple"), ("name", "act_trigger"), ("model", "act_trigger"),
          ("origin", "760 256 16"), ("call", "props_activated"), ("wait", "1")],
         [((-16, -16, -16), (16, 16, 16), TRIGGER)])
+    # A cable's end on the ledge that sparks once triggered.
+    add([("classname", "func_emitter"), ("name", "sparks1"), ("model", "vornSparks.prt"), ("origin", "1000 472 64"),
+         ("start_off", "1")])
     add([("classname", "monster_vorn_hurler"), ("name", "hurler1"), ("origin", "572 470 0"), ("angle", "-45")])
     add([("classname", "moveable_crate"), ("name", "crate_h"), ("origin", "620 490 16")])
     return "\n".join(out) + "\n"

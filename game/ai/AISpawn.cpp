@@ -16,6 +16,8 @@ void axAI::Spawn() {
 		PostEventMS(&EV_Remove, 0);
 		return;
 	}
+	// The level's monsters, which the statistics screen counts the kills of.
+	gameLocal.killTotal++;
 
 	team = spawnArgs.GetInt("team", "1");
 	rank = spawnArgs.GetInt("rank", "0");

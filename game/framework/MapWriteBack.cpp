@@ -26,6 +26,11 @@ bool IsFigure(const axEntity *ent) {
 	return ent->IsType(axAFEntity_Generic::Type) || ent->IsType(axAFEntity_WithAttachedHead::Type);
 }
 
+// An entity that another one made in code (a camera's spotlight) has no
+// entity definition: the source could only name it "*unknown*", which no
+// load spawns. It comes back with its maker instead.
+bool HasDefinition(const axEntity *ent) { return ent->entityDefNumber >= 0; }
+
 // Writes the level source: its own name, or "maps/" and the argument. A name
 // that would leave the game's folders writes nothing.
 void WriteLevelMap(axMapFile *mapFile, const axCmdArgs &args) {
@@ -94,6 +99,10 @@ void Cmd_SaveSelected_f(const axCmdArgs &args) {
 		gameLocal.Printf("no entity selected, set g_dragShowSelection 1 to show the current selection\n");
 		return;
 	}
+	if (!HasDefinition(selected)) {
+		gameLocal.Printf("saveSelected: '%s' has no entity definition to write\n", selected->GetName());
+		return;
+	}
 	WriteEntityBack(mapFile, selected);
 	WriteLevelMap(mapFile, args);
 }
@@ -110,7 +119,7 @@ void Cmd_SaveMoveables_f(const axCmdArgs &args) {
 		}
 	}
 	for (axEntity *ent : gameLocal.entities) {
-		if (ent && ent->IsType(axMoveable::Type) && !ent->IsBound()) {
+		if (ent && ent->IsType(axMoveable::Type) && !ent->IsBound() && HasDefinition(ent)) {
 			WriteEntityBack(mapFile, ent);
 		}
 	}
@@ -123,7 +132,7 @@ void Cmd_SaveRagdolls_f(const axCmdArgs &args) {
 		return;
 	}
 	for (axEntity *ent : gameLocal.entities) {
-		if (!ent || !IsFigure(ent) || ent->IsBound()) {
+		if (!ent || !IsFigure(ent) || ent->IsBound() || !HasDefinition(ent)) {
 			continue;
 		}
 		if (!ent->IsAtRest()) {
@@ -140,7 +149,7 @@ void Cmd_SaveLights_f(const axCmdArgs &args) {
 		return;
 	}
 	for (axEntity *ent : gameLocal.entities) {
-		if (!ent || !ent->IsType(axLight::Type)) {
+		if (!ent || !ent->IsType(axLight::Type) || !HasDefinition(ent)) {
 			continue;
 		}
 		axDict state;

@@ -7,8 +7,8 @@
 # audio log, and the report video plays by its button, its tone in the
 # recording ("stoppdavideo" stops only its sound). The secret behind the
 # pillar is counted once, walked through three times; the exit on the
-# ledge shows the statistics, whose "continue" loads slice_end with the
-# rifle and its cells.
+# ledge shows the statistics, their bars as full as their numbers, whose
+# "continue" loads slice_end with the rifle and its cells.
 tab() { echo "key 9 down"; echo "frames 2"; echo "key 9 up"; }
 # A click of the left button at a point of the GUIs' 640 x 480 screen: the
 # cursor pushed into the top left corner first.
@@ -60,7 +60,7 @@ sed -n '/^slice_end: main$/,$p' out.txt > end.txt
 grep -aqxF "weapon_pulse" end.txt && grep -aqxF "20" end.txt || fail "the rifle and its cells did not come along"
 PYTHONPATH="$support" python3 - S/brask <<'PY' || fail "the captures do not show the story's route"
 import sys
-from virtual_screen import load, differ, region
+from virtual_screen import load, differ, green, region
 names = ("before", "pda", "email", "cursor", "notice", "complete", "both", "guard", "own", "video1", "video2",
          "stats", "end")
 shot = {name: load(sys.argv[1] + "/" + name + ".tga") for name in names}
@@ -100,6 +100,14 @@ assert differ(shot["guard"], shot["own"], audio) > 5
 assert differ(shot["video1"], shot["video2"], video) > 20, differ(shot["video1"], shot["video2"], video)
 # The statistics over the view, then slice_end's room.
 assert dark_blue(shot["stats"], gui(40, 320, 200, 370)) and lit(shot["stats"], gui(160, 170, 480, 300)) > 100
+# Its bars filled as far as the numbers it shows: the route meets no monster
+# ("Kills: 0/0"), picks up 4 of the slice's 7 items and finds its one secret.
+def filled(image, y):
+    x0, x1 = gui(160, y, 480, y)[0::2]
+    xs = [x0 + (x1 - x0) * (i + 0.5) / 400 for i in range(400)]
+    return sum(1 for x in xs if green(image(x, y))) / 400
+bars = [filled(shot["stats"], y) for y in (199, 249, 299)]
+assert all(abs(share - want) < 0.02 for share, want in zip(bars, (0, 4 / 7, 1))), bars
 assert not dark_blue(shot["end"], gui(40, 320, 200, 370))
 PY
 # The report's tone (660 Hz, 2 s) plays with the video. Its sound goes out

@@ -103,8 +103,11 @@ TEST_F(AIDamageTest, DeathRunsOnceEvenWhenItsTargetsDamageTheCorpse) {
 	player->spiritOrbSlot = 5;
 	player->inventory.weaponBits |= 1 << 5;
 	const int souls = axInventory::AmmoTypeForName("ammo_souls");
+	const int monsters = gameLocal.killTotal;
 	axForgedAI *ai = SpawnAI("victim", {{"origin", "10 20 1.25"}, {"target", "hurter"}, {"def_drops", "ai_drop_a"},
 		{"def_drops2", "ai_drop_b"}, {"snd_death", "vorn_death"}});
+	// The statistics' total of the level's monsters counts it.
+	EXPECT_EQ(gameLocal.killTotal, monsters + 1);
 	ai->SetEnemy(player);
 	axDict args;
 	args.Set("name", "hurter");

@@ -6,6 +6,7 @@
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
 #include "game/entities/Entity.h"
+#include "game/entities/Light.h"
 #include "game/framework/GameCommands.h"
 #include "game/physics/Physics.h"
 #include "lib/text/MapEntity.h"
@@ -63,6 +64,24 @@ TEST_F(MapWriteBackTest, LightsGoBackWithTheirKeysAndNewOnesGetNames) {
 	EXPECT_EQ(own.GetNumEntities(), 4);
 }
 
+// A light another entity made in code (a camera's spotlight) has no entity
+// definition: the source would name its class "*unknown*", which no load
+// spawns.
+TEST_F(MapWriteBackTest, LightsMadeInCodeStayOutOfTheSource) {
+	StartLevel();
+	axDict made;
+	made.Set("origin", "4 4 4");
+	made.Set("light", "100");
+	ASSERT_NE(gameLocal.SpawnEntityType(axLight::Type, &made), nullptr);
+	Run("saveLights written");
+	axMapFile parsed;
+	ASSERT_TRUE(Written("maps/written.map", parsed));
+	ASSERT_EQ(parsed.GetNumEntities(), 4);
+	for (int i = 0; i < parsed.GetNumEntities(); i++) {
+		EXPECT_STRNE(parsed.GetEntity(i)->epairs.GetString("classname"), "*unknown*") << i;
+	}
+}
+
 TEST_F(MapWriteBackTest, ParticlesNeedAModelNamedPrtAndAMapEntity) {
 	StartLevel();
 	axEntity *smoke = gameLocal.FindEntity("smoke");
@@ -104,6 +123,10 @@ TEST_F(SaveSelectedTest, TheDragToolsSelectionGoesIntoTheSource) {
 	EXPECT_STREQ(added.GetString("classname"), "light");
 	EXPECT_STREQ(added.GetString("name"), "light_1");
 	EXPECT_STREQ(light->GetName(), "light_1");
+	axDict made;
+	made.Set("name", "made");
+	player->dragEntity.Select(gameLocal.SpawnEntityType(axLight::Type, &made));
+	EXPECT_EQ(Run("saveSelected picked"), "saveSelected: 'made' has no entity definition to write\n");
 }
 
 }
