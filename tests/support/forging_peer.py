@@ -108,9 +108,11 @@ def channel(port, data_checksum):
         ("far ahead from the slot's port", peer.sock, peer.channel.datagrams(empty, FAR_AHEAD)[0]),
     ]
     for what, sock, datagram in forgeries:
+        # The slot's client waits meanwhile: its own next datagram would
+        # take the channel back.
         sock.sendto(datagram, peer.server)
-        peer.run(0.2)
         print("%s: forger %s" % (what, "served" if forger_served(forger) else "unserved"), flush=True)
+        peer.run(0.2)
     peer.queue_user_info({"ui_name": "forger"})
     print("acknowledged" if peer.settle(0, 10.0) else "unacknowledged", flush=True)
     return 0
