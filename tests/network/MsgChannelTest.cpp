@@ -360,8 +360,7 @@ TEST(MsgChannel, ADatagramNotTakenWholeLeavesTheChannelAsItWas) {
 	axMsgBuffer<64> reliable;
 	axChannelPair::Fill(reliable, 20, 3);
 	ASSERT_TRUE(pair.b.SendReliableMessage(reliable));
-	pair.a.SendMessage(pair.portA, 0, msg);
-	ASSERT_EQ(pair.Receive(pair.portB, pair.b, 0).size(), 1u);
+	ASSERT_TRUE(pair.Started());
 	for (const forgery_t &forgery : forgeries) {
 		axMemoryNet::datagram_t d = {axMemoryNet::Address(forgery.port), pair.portB.GetAdr(), forgery.bytes};
 		pair.portB.queue.push_back(d);
@@ -386,10 +385,7 @@ TEST(MsgChannel, ADatagramNotTakenWholeLeavesTheChannelAsItWas) {
 TEST(MsgChannel, AfterASilenceTheWindowReachesFurther) {
 	axCommonRecording common;
 	axChannelPair pair;
-	axMsgBuffer<64> msg;
-	axChannelPair::Fill(msg, 4);
-	pair.a.SendMessage(pair.portA, 0, msg);
-	ASSERT_EQ(pair.Receive(pair.portB, pair.b, 0).size(), 1u);
+	ASSERT_TRUE(pair.Started());
 	pair.portB.queue.push_back({pair.portA.GetAdr(), pair.portB.GetAdr(), Payload(600)});
 	EXPECT_TRUE(pair.Receive(pair.portB, pair.b, 100).empty());
 	pair.portB.queue.push_back({pair.portA.GetAdr(), pair.portB.GetAdr(), Payload(600)});

@@ -41,8 +41,8 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from net_peer import (HOST, CLIENT_UNRELIABLE_EMPTY, CLIENT_UNRELIABLE_USERCMDS, BitReader, BitWriter,  # noqa: E402
-                      Channel, Peer, connectionless, text)
+from net_peer import (HOST, CLIENT_UNRELIABLE_EMPTY, CLIENT_UNRELIABLE_USERCMDS, BitWriter,  # noqa: E402
+                      Channel, Peer, connectionless, logged, text)
 
 FAR_AHEAD = 0x7FFFFFF0
 PRINT_MISC = 0
@@ -138,14 +138,8 @@ def udp_port_of(pid):
 
 def channel_id(log):
     """The server's channel identifier in the first challenge response of a relay log."""
-    prefix = connectionless("challengeResponse")
-    with open(log) as lines:
-        for line in lines:
-            direction, _, data = line.split()
-            data = bytes.fromhex(data)
-            if direction == "s2c" and data.startswith(prefix):
-                return struct.unpack_from("<h", data, len(prefix) + 4)[0]
-    return None
+    response = logged(log, "s2c", "challengeResponse")
+    return None if response is None else struct.unpack_from("<h", response, 4)[0]
 
 
 def server(client_pid, log):

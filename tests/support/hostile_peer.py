@@ -56,7 +56,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from net_peer import (HOST, PROTOCOL, CLIENT_UNRELIABLE_EMPTY, CLIENT_UNRELIABLE_USERCMDS, BitReader,  # noqa: E402
-                      BitWriter, Peer, compress, connectionless, text, MAX_MESSAGE_SIZE)
+                      BitWriter, Peer, compress, connectionless, logged, text, MAX_MESSAGE_SIZE)
 
 
 def open_socket(timeout=2.0):
@@ -129,16 +129,12 @@ def get_info(port):
 
 def checksum(log):
     """The data checksum field of the first client "connect" of a relay log."""
-    prefix = connectionless("connect")
-    with open(log) as lines:
-        for line in lines:
-            direction, _, data = line.split()
-            data = bytes.fromhex(data)
-            if direction == "c2s" and data.startswith(prefix):
-                print(struct.unpack_from("<i", data, len(prefix) + 4)[0])
-                return 0
-    print("no connect in the log")
-    return 1
+    connect = logged(log, "c2s", "connect")
+    if connect is None:
+        print("no connect in the log")
+        return 1
+    print(struct.unpack_from("<i", connect, 4)[0])
+    return 0
 
 
 def sequenced(channel, sequence, body):
