@@ -174,6 +174,9 @@ void axMsgChannel::ResetRate() {
 	pendingSendBytes = 0;
 	outgoingRateTime = outgoingRateBytes = 0;
 	incomingRateTime = incomingRateBytes = 0;
+	// The owner's clock starts again (the server's at a map change): the
+	// peer's silence counts from there.
+	incomingTime = 0;
 }
 
 bool axMsgChannel::ReadyToSend(int time) const {

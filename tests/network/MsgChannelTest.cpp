@@ -392,6 +392,12 @@ TEST(MsgChannel, AfterASilenceTheWindowReachesFurther) {
 	std::vector<int> sequences;
 	EXPECT_EQ(pair.Receive(pair.portB, pair.b, 10000, &sequences).size(), 1u);
 	EXPECT_EQ(sequences, std::vector<int>{600});
+	// The owner's clock starts again (a server's at a map change): the
+	// silence counts from its new start.
+	pair.b.ResetRate();
+	pair.portB.queue.push_back({pair.portA.GetAdr(), pair.portB.GetAdr(), Payload(1200)});
+	EXPECT_EQ(pair.Receive(pair.portB, pair.b, 5000, &sequences).size(), 1u);
+	EXPECT_EQ(sequences, (std::vector<int>{600, 1200}));
 }
 
 }
