@@ -80,6 +80,12 @@ void axGameLocal::ServerClientBegin(int clientNum) {
 	if (!ValidClient(clientNum) || gamestate != GAMESTATE_ACTIVE) {
 		return;
 	}
+	// A client begins once a connection: its player's slot taken would end
+	// the map for everyone.
+	if (entities[clientNum]) {
+		Printf("ServerClientBegin: client %d has begun already\n", clientNum);
+		return;
+	}
 	unsigned char buffer[GAME_MESSAGE_BYTES];
 	axBitMsg msg;
 	msg.Init(buffer, sizeof(buffer));

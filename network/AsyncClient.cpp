@@ -216,8 +216,9 @@ void axAsyncClient::ProcessMessage(const netadr_t from, axBitMsg &msg) {
 	ProcessUnreliableServerMessage(msg);
 }
 
+// The server's own port only: any other port of its machine may be anyone's.
 bool axAsyncClient::FromServer(const netadr_t from) const {
-	return Sys_CompareNetAdrBase(from, serverAddress) || FromRemoteConsole(from);
+	return Sys_CompareNetAdr(from, serverAddress) || FromRemoteConsole(from);
 }
 
 void axAsyncClient::ConnectionlessMessage(const netadr_t from, const axBitMsg &msg) {

@@ -48,12 +48,7 @@ void axAsyncClient::Connect(const netadr_t address) {
 	DiscardPendingPackets();
 	serverAddress = address;
 	Clear();
-	// The clock counts from the program's start, so two clients started alike
-	// on one machine reached this line at the same millisecond, drew the same
-	// identifier, and the server took the second for the first coming back
-	// from a new port. The port bound here is this client's alone on its
-	// machine (and ephemeral ports differ in their low 15 bits).
-	clientId = clientPort->GetPort() & 0x7fff;
+	clientId = Net_DrawChannelId();
 	clientDataChecksum = static_cast<int32_t>(declManager->GetChecksum());
 	active = true;
 	clientState = CS_CHALLENGING;

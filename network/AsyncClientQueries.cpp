@@ -140,7 +140,7 @@ void axAsyncClient::SendRemoteCommand(const char *command) {
 
 bool axAsyncClient::FromRemoteConsole(const netadr_t from) const {
 	return lastRconAddress.type != NA_BAD && Net_Milliseconds() - lastRconTime <= ANSWER_WINDOW_MSEC &&
-		Sys_CompareNetAdrBase(from, lastRconAddress);
+		Sys_CompareNetAdr(from, lastRconAddress);
 }
 
 bool axAsyncClient::InfoAsked(const netadr_t from) const {

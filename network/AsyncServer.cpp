@@ -27,7 +27,7 @@ constexpr int STOP_FLUSH_MSEC = 10;
 }
 
 axAsyncServer::axAsyncServer()
-	: active(false), realTime(0), serverTime(0), serverPort(&axClosedPort::Instance()), serverId(0),
+	: active(false), realTime(0), serverTime(0), serverPort(&axClosedPort::Instance()),
 	  serverDataChecksum(0), localClientNum(-1), gameInitId(0), serverReloadingEngine(false), gameFrame(0), gameTime(0), gameTimeResidual(0),
 	  nextAsyncStatsTime(0),
 	  statsOutRate(), statsCurrent(0), statsAverageSum(0), statsMax(0), statsMaxIndex(0), rconAddress(),
@@ -103,7 +103,6 @@ void axAsyncServer::Spawn() {
 	rconGuard.Clear();
 	axLib::common->Printf("Server spawned on port %i.\n", serverPort->GetPort());
 	serverDataChecksum = static_cast<int32_t>(declManager->GetChecksum());
-	serverId = Net_Milliseconds() & 0x7FFF;
 	active = true;
 	nextAsyncStatsTime = 0;
 	ExecuteMapChange();
@@ -193,7 +192,8 @@ void axAsyncServer::InitLocalClient(int clientNum) {
 	InitClient(clientNum, 0, 0);
 	netadr_t none = {};
 	none.type = NA_BAD;
-	clients[clientNum].channel.Init(none, serverId);
+	// No peer: nothing ever goes through it.
+	clients[clientNum].channel.Init(none, 0);
 	clients[clientNum].state = SCS_INGAME;
 	session->spawnData.userInfo[clientNum] = *cvarSystem->MoveCVarsToDict(CVAR_USERINFO);
 }

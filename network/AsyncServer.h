@@ -40,6 +40,9 @@ struct axServerChallenge {
 	netadr_t address;
 	int32_t clientId;
 	int32_t challenge;
+	// The identifier of the server's datagrams to this requester once it
+	// connects, drawn with the challenge and sent only to it.
+	int32_t channelId;
 	// serverTime when the record was made; 0 in an unused record.
 	int32_t time;
 	// serverTime of the last challenge response.
@@ -223,7 +226,6 @@ private:
 	int32_t realTime;
 	int32_t serverTime;
 	axNetPort *serverPort;
-	int32_t serverId;
 	int32_t serverDataChecksum;
 	int32_t localClientNum;
 

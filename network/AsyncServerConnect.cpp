@@ -118,6 +118,7 @@ void axAsyncServer::ProcessChallengeMessage(const netadr_t from, const axBitMsg 
 		record.address = from;
 		record.clientId = clientId;
 		record.challenge = DrawChallenge();
+		record.channelId = Net_DrawChannelId();
 		record.time = serverTime;
 		record.connected = false;
 	}
@@ -132,7 +133,7 @@ void axAsyncServer::ProcessChallengeMessage(const netadr_t from, const axBitMsg 
 	out.WriteShort(CONNECTIONLESS_MARKER);
 	out.WriteString("challengeResponse");
 	out.WriteLong(record.challenge);
-	out.WriteShort(serverId);
+	out.WriteShort(record.channelId);
 	out.WriteString(cvarSystem->GetCVarString("fs_game_base"));
 	out.WriteString(cvarSystem->GetCVarString("fs_game"));
 	SendConnectionless(from, out);
@@ -247,7 +248,7 @@ void axAsyncServer::ProcessConnectMessage(const netadr_t from, const axBitMsg &m
 		return;
 	}
 	axServerClient &client = clients[slot];
-	client.channel.Init(from, serverId);
+	client.channel.Init(from, record.channelId);
 	axStr::Copynz(client.guid, guid, sizeof(client.guid));
 
 	axLib::common->Printf("sending connect response to %s\n", Sys_NetAdrToString(from));

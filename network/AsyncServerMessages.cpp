@@ -366,7 +366,10 @@ void axAsyncServer::ProcessUnreliableClientMessage(int clientNum, const axBitMsg
 		return;
 	}
 	if (init != gameInitId) {
-		if (lastSequence > client.gameInitSequence) {
+		// A slot in game has sent this game's identifier, so it had the
+		// game-init: another identifier now is stale, cut or forged, and
+		// beginning the slot again would meet its player still there.
+		if (client.state != SCS_INGAME && lastSequence > client.gameInitSequence) {
 			client.state = SCS_CONNECTED;
 			SendGameInitToClient(clientNum);
 			if (IsPure()) {

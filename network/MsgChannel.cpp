@@ -3,6 +3,7 @@
 #include "network/MsgChannel.h"
 
 #include <algorithm>
+#include <random>
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
@@ -28,11 +29,22 @@ constexpr int FRAGMENT_HEADER_SIZE = 10;
 // The compressed form may outgrow the payload by half; it is built apart
 // and refused when it would not fit.
 constexpr int COMPRESSED_BUFFER_SIZE = MAX_MESSAGE_SIZE * 2;
+// How far past the last accepted sequence a datagram may lie: some seconds
+// of a peer's sending at once, and one more for every millisecond since
+// that datagram, which lets a peer come back from any silence its owner
+// waits out. Datagrams carry no checksum: a sequence field hit on the way,
+// or forged, would leave every real datagram after it "out of order".
+constexpr int SEQUENCE_WINDOW = 256;
 
 bool ShowDrops() {
 	return net_channelShowPackets.GetBool() || net_channelShowDrop.GetBool();
 }
 
+}
+
+int Net_DrawChannelId() {
+	static std::random_device source;
+	return static_cast<int>(source() & 0x7fff);
 }
 
 // ---- the reliable ring
@@ -116,7 +128,7 @@ axMsgChannel::axMsgChannel()
 	: peerAddress(), channelId(-1), maxOutgoingRate(0), compressor(nullptr), lastSendTime(0), pendingSendBytes(0),
 	  outgoingRateTime(0), outgoingRateBytes(0), incomingRateTime(0), incomingRateBytes(0),
 	  outgoingCompression(0.0f), incomingCompression(0.0f), receivedPacketCount(0.0f), droppedPacketCount(0.0f),
-	  packetLossTime(0), outgoingSequence(0), incomingSequence(0), fragmentsPending(false), nextFragmentStart(0),
+	  packetLossTime(0), outgoingSequence(0), incomingSequence(0), incomingTime(0), fragmentsPending(false), nextFragmentStart(0),
 	  unsentBuffer(), assemblySequence(0), assemblyLength(0), assemblyBuffer() {
 	peerAddress.type = NA_BAD;
 	unsentMessage.Init(unsentBuffer, sizeof(unsentBuffer));
@@ -143,6 +155,7 @@ void axMsgChannel::Init(const netadr_t address, int id) {
 	packetLossTime = 0;
 	outgoingSequence = 1;
 	incomingSequence = 0;
+	incomingTime = 0;
 	fragmentsPending = false;
 	nextFragmentStart = 0;
 	assemblySequence = 0;
@@ -161,6 +174,9 @@ void axMsgChannel::ResetRate() {
 	pendingSendBytes = 0;
 	outgoingRateTime = outgoingRateBytes = 0;
 	incomingRateTime = incomingRateBytes = 0;
+	// The owner's clock starts again (the server's at a map change): the
+	// peer's silence counts from there.
+	incomingTime = 0;
 }
 
 bool axMsgChannel::ReadyToSend(int time) const {
@@ -269,13 +285,14 @@ void axMsgChannel::SendNextFragment(axNetPort &port, int time) {
 	}
 }
 
+bool axMsgChannel::WithinWindow(int received, int time) const {
+	const int64_t silence = std::max<int64_t>(0, static_cast<int64_t>(time) - incomingTime);
+	return static_cast<int64_t>(received) - incomingSequence <= SEQUENCE_WINDOW + silence;
+}
+
 bool axMsgChannel::Process(const netadr_t from, int time, axBitMsg &msg, int &sequence) {
 	if (!compressor) {
 		return false;
-	}
-	if (from.port != peerAddress.port) {
-		axLib::common->Printf("axMsgChannel::Process: fixing up a translated port\n");
-		peerAddress.port = from.port;
 	}
 	// The datagram's size, its 16-bit identifier included.
 	UpdateIncomingRate(time, msg.GetSize());
@@ -305,20 +322,25 @@ bool axMsgChannel::Process(const netadr_t from, int time, axBitMsg &msg, int &se
 		}
 		return false;
 	}
-	const int dropped = received - incomingSequence - 1;
-	if (dropped > 0) {
+	if (!WithinWindow(received, time)) {
 		if (ShowDrops()) {
-			axLib::common->Printf("%s: dropped %i packets at %i\n", Sys_NetAdrToString(peerAddress), dropped, received);
+			axLib::common->Printf("%s: packet %i too far ahead of %i\n", Sys_NetAdrToString(peerAddress), received,
+				incomingSequence);
 		}
-		UpdatePacketLoss(time, 0, dropped);
+		return false;
 	}
 
+	// A datagram whole in itself is read from a copy: the assembly of a
+	// fragmented message stays for its next fragment should this one fail.
+	unsigned char wholeBuffer[MAX_MESSAGE_SIZE];
+	axBitMsg body;
 	if (fragmented) {
-		if (received != assemblySequence) {
+		// A new assembly starts with a message's first fragment only.
+		if (received != assemblySequence && fragStart == 0) {
 			assemblySequence = received;
 			assemblyLength = 0;
 		}
-		if (fragStart != assemblyLength) {
+		if (received != assemblySequence || fragStart != assemblyLength) {
 			if (ShowDrops()) {
 				axLib::common->Printf("%s: dropped a message fragment at seq %d\n", Sys_NetAdrToString(peerAddress),
 					received);
@@ -340,24 +362,42 @@ bool axMsgChannel::Process(const netadr_t from, int time, axBitMsg &msg, int &se
 		if (fragLength == FRAGMENT_SIZE) {
 			return false;
 		}
+		body.Init(static_cast<const unsigned char *>(assemblyBuffer), assemblyLength);
+		body.SetSize(assemblyLength);
+		// The next fragments start a new assembly, whatever the body holds.
+		assemblyLength = 0;
 	} else {
-		assemblyLength = msg.ReadData(assemblyBuffer, msg.GetRemainingReadBits() / 8);
+		const int length = msg.ReadData(wholeBuffer, msg.GetRemainingReadBits() / 8);
+		body.Init(static_cast<const unsigned char *>(wholeBuffer), length);
+		body.SetSize(length);
+	}
+	body.BeginReading();
+	if (!ReadMessageData(msg, body)) {
+		return false;
+	}
+
+	// Read whole: the channel takes it.
+	if (!fragmented) {
 		UpdatePacketLoss(time, 1, 0);
 	}
-
-	incomingSequence = received;
-	sequence = received;
-
-	axBitMsg body;
-	body.Init(static_cast<const unsigned char *>(assemblyBuffer), assemblyLength);
-	body.SetSize(assemblyLength);
-	body.BeginReading();
-	// The next fragments start a new assembly.
-	const bool accepted = ReadMessageData(msg, body);
-	if (fragmented) {
-		assemblyLength = 0;
+	const int dropped = received - incomingSequence - 1;
+	if (dropped > 0) {
+		if (ShowDrops()) {
+			axLib::common->Printf("%s: dropped %i packets at %i\n", Sys_NetAdrToString(peerAddress), dropped, received);
+		}
+		UpdatePacketLoss(time, 0, dropped);
 	}
-	return accepted;
+	// A translation on the way (a NAT that changed the peer's port) is
+	// followed once a datagram from the new port has proved itself.
+	if (from.port != peerAddress.port) {
+		axLib::common->Printf("axMsgChannel::Process: fixing up a translated port\n");
+		peerAddress.port = from.port;
+	}
+	incomingSequence = received;
+	incomingTime = time;
+	sequence = received;
+	AcceptReliable(msg);
+	return true;
 }
 
 bool axMsgChannel::ReadMessageData(axBitMsg &out, const axBitMsg &msg) {
@@ -379,25 +419,34 @@ bool axMsgChannel::ReadMessageData(axBitMsg &out, const axBitMsg &msg) {
 	}
 	out.SetSize(payloadSize);
 	out.BeginReading();
-
-	const int ack = out.ReadLong();
-	while (reliableSendQueue.GetFirst() != reliableSendQueue.GetLast() && reliableSendQueue.GetFirst() <= ack) {
-		int size;
-		reliableSendQueue.Get(nullptr, size);
-	}
-
+	// The acknowledgement, then the reliable records up to their end mark,
+	// each within the payload: read through before anything is taken.
+	out.ReadLong();
 	for (int size = out.ReadShort(); size != 0; size = out.ReadShort()) {
 		if (size < 0 || size > out.GetRemainingReadBits() / 8 - 4) {
 			axLib::common->Printf("%s: bad reliable message\n", Sys_NetAdrToString(peerAddress));
 			return false;
 		}
-		const int reliableSequence = out.ReadLong();
-		if (reliableSequence == reliableReceiveQueue.GetLast() + 1) {
-			reliableReceiveQueue.Add(out.GetData() + out.GetReadCount(), size);
-		}
+		out.ReadLong();
 		out.ReadData(nullptr, size);
 	}
 	return true;
+}
+
+void axMsgChannel::AcceptReliable(axBitMsg &msg) {
+	msg.BeginReading();
+	const int ack = msg.ReadLong();
+	while (reliableSendQueue.GetFirst() != reliableSendQueue.GetLast() && reliableSendQueue.GetFirst() <= ack) {
+		int size;
+		reliableSendQueue.Get(nullptr, size);
+	}
+	for (int size = msg.ReadShort(); size != 0; size = msg.ReadShort()) {
+		const int reliableSequence = msg.ReadLong();
+		if (reliableSequence == reliableReceiveQueue.GetLast() + 1) {
+			reliableReceiveQueue.Add(msg.GetData() + msg.GetReadCount(), size);
+		}
+		msg.ReadData(nullptr, size);
+	}
 }
 
 bool axMsgChannel::SendReliableMessage(const axBitMsg &msg) {

@@ -23,6 +23,13 @@ constexpr uint32_t FRAGMENT_BIT = 0x80000000u;
 // The first 16-bit field of a datagram that belongs to no channel.
 constexpr int CONNECTIONLESS_MARKER = -1;
 
+// A channel identifier drawn at random, 15 bits (so never the
+// connectionless marker): neither a clock two peers started alike share
+// nor a port anyone who sees the datagrams reads, it is known only to the
+// ends of the handshake that hands it over, and a datagram forged from
+// another port must guess it.
+int Net_DrawChannelId();
+
 // A ring of reliable messages. Each record is an int16 size, an int32
 // sequence number and the bytes, stored little-endian byte by byte as they
 // go onto the wire; one byte of the ring always stays free.
@@ -90,7 +97,9 @@ public:
 	void SendNextFragment(axNetPort &port, int time);
 	// One received datagram, read from just after its channel identifier;
 	// msg's buffer (MAX_MESSAGE_SIZE bytes) receives the payload, read from
-	// the unreliable part on. True when a whole message was accepted.
+	// the unreliable part on. True when a whole message was accepted; until
+	// then the peer's port, the sequences and the acknowledgements stay as
+	// they were.
 	bool Process(const netadr_t from, int time, axBitMsg &msg, int &sequence);
 	// Messages of at least one byte; false when the ring is full.
 	bool SendReliableMessage(const axBitMsg &msg);
@@ -102,7 +111,14 @@ private:
 	// The message body: the payload's size, then the payload compressed.
 	// False, with out as it was, when the compressed body does not fit.
 	bool WriteMessageData(axBitMsg &out, const axBitMsg &msg);
+	// The payload into out, its acknowledgement and reliable records read
+	// through; false when any of it is malformed.
 	bool ReadMessageData(axBitMsg &out, const axBitMsg &msg);
+	// The checked payload's acknowledgement and reliable records taken; msg
+	// is left at its unreliable part.
+	void AcceptReliable(axBitMsg &msg);
+	// Whether a sequence lies close enough ahead of the last one accepted.
+	bool WithinWindow(int received, int time) const;
 	void UpdateOutgoingRate(int time, int size);
 	void UpdateIncomingRate(int time, int size);
 	void UpdatePacketLoss(int time, int numReceived, int numDropped);
@@ -127,6 +143,8 @@ private:
 
 	int32_t outgoingSequence;
 	int32_t incomingSequence;
+	// When the last whole message was accepted.
+	int32_t incomingTime;
 
 	bool fragmentsPending;
 	int32_t nextFragmentStart;

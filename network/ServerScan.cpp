@@ -115,7 +115,7 @@ void axServerScan::AddServer(int entryNumber, const char *text) {
 		address.port = PORT_SERVER;
 	}
 	for (int i = 0; i < queries.Num(); i++) {
-		if (Sys_CompareNetAdrBase(queries[i].address, address) && queries[i].address.port == address.port) {
+		if (Sys_CompareNetAdr(queries[i].address, address)) {
 			axLib::common->DevPrintf("axServerScan::AddServer: %s listed twice\n", text);
 			return;
 		}

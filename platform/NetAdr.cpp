@@ -164,6 +164,10 @@ bool Sys_CompareNetAdrBase(const netadr_t a, const netadr_t b) {
 	return false;
 }
 
+bool Sys_CompareNetAdr(const netadr_t a, const netadr_t b) {
+	return Sys_CompareNetAdrBase(a, b) && a.port == b.port;
+}
+
 bool Sys_IsLANAddress(const netadr_t address) {
 	if (address.type == NA_LOOPBACK) {
 		return true;

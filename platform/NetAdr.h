@@ -14,6 +14,8 @@ bool Sys_StringToNetAdr(const char *text, netadr_t *address, bool resolve);
 const char *Sys_NetAdrToString(const netadr_t address);
 // Equal addresses, ports ignored.
 bool Sys_CompareNetAdrBase(const netadr_t a, const netadr_t b);
+// Equal addresses on equal ports: the one sender a socket talks to.
+bool Sys_CompareNetAdr(const netadr_t a, const netadr_t b);
 // Loopback, or an IP address on the network of a recorded local interface.
 bool Sys_IsLANAddress(const netadr_t address);
 

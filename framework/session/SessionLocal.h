@@ -141,6 +141,9 @@ public:
 	void SetModsMenuGuiVars();
 	void SetMainMenuSkin();
 	bool MessageBoxSanityCheck();
+	// A box that waits with no window to show it in: the answer of its one
+	// button, or of the button that declines.
+	const char *AnswerUnseen(msgBoxType_t type, const char *fire_yes, const char *fire_no);
 
 	bool SaveGame(const char *saveName, bool autosave = false);
 	bool LoadGame(const char *saveName);

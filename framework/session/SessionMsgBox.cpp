@@ -7,6 +7,7 @@
 #include "gui/UserInterface.h"
 #include "lib/text/LangDict.h"
 #include "platform/Threads.h"
+#include "renderer/RenderSystem.h"
 
 namespace {
 
@@ -51,9 +52,20 @@ const char *axSessionLocal::MessageBox(msgBoxType_t type, const char *message, c
 	const char *fire_yes, const char *fire_no, bool network) {
 	message = message ? message : "";
 	title = title ? title : "";
-	common->DevPrintf("MessageBox: %s - %s\n", title, message);
+	// Without a window nobody sees the box, let alone answers it: its words
+	// go to the console, and a box that waits takes the answer that commits
+	// to nothing, so that what its caller does next (a disconnect) runs.
+	const bool unseen = !renderSystem->IsOpenGLRunning();
+	if (unseen) {
+		common->Printf("MessageBox: %s - %s\n", title, message);
+	} else {
+		common->DevPrintf("MessageBox: %s - %s\n", title, message);
+	}
 	if (!MessageBoxSanityCheck()) {
 		return nullptr;
+	}
+	if (unseen) {
+		return wait ? AnswerUnseen(type, fire_yes, fire_no) : nullptr;
 	}
 	msgBoxGui->SetStateString("title", title);
 	msgBoxGui->SetStateString("message", message);
@@ -123,6 +135,36 @@ const char *axSessionLocal::MessageBox(msgBoxType_t type, const char *message, c
 		return msgBoxCommands[0].Text();
 	}
 	return msgBoxCommands[msgBoxResult].Text();
+}
+
+const char *axSessionLocal::AnswerUnseen(msgBoxType_t type, const char *fire_yes, const char *fire_no) {
+	// The one button of a box that has one; the second, which declines, of
+	// a box that has two; none of a box without buttons.
+	int result;
+	switch (type) {
+	case MSG_OK:
+	case MSG_ABORT:
+		result = 0;
+		break;
+	case MSG_OKCANCEL:
+	case MSG_YESNO:
+	case MSG_PROMPT:
+		result = 1;
+		break;
+	default:
+		return nullptr;
+	}
+	msgBoxCommands[0] = fire_yes ? fire_yes : "";
+	msgBoxCommands[1] = fire_no ? fire_no : "";
+	const char *const buttons[] = {type == MSG_ABORT ? "#str_04340" : "#str_04339",
+		type == MSG_YESNO ? "#str_04342" : "#str_04340"};
+	common->Printf("MessageBox: no window to answer in, taken: %s\n", Localized(buttons[result]));
+	// As the button would: the answer also goes to the GUI in front.
+	if (msgBoxCommands[result].Length()) {
+		DispatchCommand(activeGui, msgBoxCommands[result].Text());
+	}
+	// A declined prompt gives no text.
+	return type == MSG_PROMPT ? nullptr : msgBoxCommands[result].Text();
 }
 
 void axSessionLocal::StopMessageBox() {

@@ -361,6 +361,38 @@ logging_relay() {
   background_pids+=($!)
   wait_for_line relay.txt "^[0-9]+$" 30 || fail "no relay"
 }
+# A dedicated server of the slice on a port of its own ($port, pid
+# $server), and the headless client alice (the program $alice_program, or
+# vorn3) in game through a relay that only logs (pid $alice), the arguments
+# added to her command line: her connect in relay.log gives the data
+# checksum ($checksum) a peer of our own needs to take a slot.
+server_and_logged_alice() {
+  port=$(udp_port)
+  background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 4 +set si_pure 0 \
+    +spawnServer slice
+  server=$(last_background)
+  wait_for_output server "^slice: main" 120
+  logging_relay "$port"
+  vorn3=${alice_program:-$vorn3} background alice +set com_skipRenderer 1 +set net_verbose 2 +set ui_name alice "$@" \
+    +connect "127.0.0.1:$(head -1 relay.txt)"
+  alice=$(last_background)
+  wait_for_output alice "^received first snapshot, gameInitId = " 120
+  checksum=$(python3 "$support/hostile_peer.py" checksum relay.log) || fail "no connect in the relay's log"
+}
+# Waits until alice has 20 snapshots more than she had; then the server
+# is still running, both quit, and neither had a sanitizer's report.
+alice_served_then_quit() {
+  local count
+  count=$(grep -ac "^received snapshot, gameInitId = " alice.txt)
+  wait_for_count alice "^received snapshot, gameInitId = " $((count + 20)) 60
+  kill -0 "$server" 2> /dev/null || { cp server.txt out.txt; fail "the server ended"; }
+  echo quit > alice.in
+  echo quit > server.in
+  wait_for_output server "^Shutdown event system" 60
+  wait_for_output alice "^Shutdown event system" 60
+  grep -aq "AddressSanitizer\|runtime error" server.txt alice.txt && { cat server.txt alice.txt > out.txt; fail "a sanitizer reported"; }
+  return 0
+}
 # A hostile peer NAME (hostile_peer.py fed through NAME.1, NAME.2) of a
 # deathmatch kills itself, seen by the server and by alice, then sends the
 # messages only a server sends: a message event, the start state and the

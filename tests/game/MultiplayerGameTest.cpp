@@ -745,4 +745,19 @@ TEST_F(MultiplayerGameTest, ANewClientGetsTheStartStateOfTheOthers) {
 	EXPECT_EQ(net.sent[0].bytes.size(), static_cast<size_t>((8 + 8 + 32 + 16 + 16 + 7) / 8));
 }
 
+// A client begins once a connection: begun again (a stale message let it
+// through), its player stays and the map goes on.
+TEST_F(MultiplayerGameTest, AClientBegunAgainKeepsItsPlayer) {
+	StartServer("braskDM");
+	game->ServerClientConnect(1, "guid");
+	game->ServerClientBegin(1);
+	const axPlayer *player = Player(1);
+	ASSERT_NE(player, nullptr);
+	TestCommon().printed.clear();
+	game->ServerClientBegin(1);
+	EXPECT_EQ(Player(1), player);
+	EXPECT_NE(TestCommon().printed.find("ServerClientBegin: client 1 has begun already\n"), std::string::npos)
+		<< TestCommon().printed;
+}
+
 } // namespace

@@ -63,12 +63,15 @@ protected:
 
 // A list the file system takes is answered with the client's own.
 TEST_F(axAsyncClientPureTest, AnAcceptedListIsAnsweredWithTheClientsPaks) {
+	// The identifier the client drew for its challenge.
+	const std::vector<int> challenge = Sent("challenge");
+	ASSERT_FALSE(challenge.empty());
+	const int id = challenge[0];
 	files.pureList = {0x100, 0x101};
 	PureServer(126);
 	EXPECT_EQ(files.serverPureList.size(), 126u);
-	EXPECT_EQ(Sent("pureClient"), (std::vector<int>{5, clientPort.GetPort() & 0x7fff, 0x100, 0x101, 0}));
+	EXPECT_EQ(Sent("pureClient"), (std::vector<int>{5, id, 0x100, 0x101, 0}));
 	// As bytes: the challenge, the identifier and the list, little-endian.
-	const int id = clientPort.GetPort() & 0x7fff;
 	char idHex[5];
 	std::snprintf(idHex, sizeof(idHex), "%02x%02x", id & 0xff, id >> 8);
 	EXPECT_EQ(FixedHex(net.sent.back().bytes),

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "tests/network/NetworkTest.h"
 
@@ -55,23 +57,24 @@ int SentClientId(const axMemoryNet &net) {
 	return -1;
 }
 
-// Two programs started alike on one machine reach their connect at the same
-// millisecond of their clocks: the server must still tell them apart.
-TEST_F(axAsyncClientTest, TwoClientsOfOneMachineConnectingAtTheSameMillisecondDrawDifferentIdentifiers) {
-	axMemoryPort secondPort{net};
+// The identifier of a connection is drawn at random: neither the clock (two
+// programs started alike on one machine reach their connect at the same
+// millisecond) nor the port (which anyone who sees a datagram reads) gives
+// it. Eight connects from one port at one millisecond draw more than one.
+TEST_F(axAsyncClientTest, ConnectsAtTheSameMillisecondFromOnePortDrawIdentifiersAtRandom) {
 	std::vector<int> ids;
-	for (axMemoryPort *port : {&clientPort, &secondPort}) {
+	for (int i = 0; i < 8; i++) {
 		axAsyncNetwork::client.DisconnectFromServer();
-		axAsyncNetwork::SetPorts(port, &serverPort);
 		TestSys().milliseconds = 455;
 		axAsyncNetwork::client.Connect(axMemoryNet::Address(PORT_SERVER));
 		Frame();
 		ids.push_back(SentClientId(net));
-		EXPECT_EQ(ids.back(), port->GetPort() & 0x7fff);
+		EXPECT_GE(ids.back(), 0);
+		EXPECT_LE(ids.back(), 0x7fff);
 	}
-	EXPECT_NE(ids[0], ids[1]);
+	std::sort(ids.begin(), ids.end());
+	EXPECT_GT(std::unique(ids.begin(), ids.end()) - ids.begin(), 1);
 	axAsyncNetwork::client.DisconnectFromServer();
-	axAsyncNetwork::SetPorts(&clientPort, &serverPort);
 }
 
 // A slot outside the 32 would index past the commands and user infos.
@@ -269,6 +272,43 @@ TEST_F(axAsyncClientTest, AClientDrawnSlowlyKeepsItsCommandsAheadOfTheServer) {
 	const std::vector<int> last(timed.lead.end() - 200, timed.lead.end());
 	EXPECT_GT(*std::min_element(last.begin(), last.end()), 0);
 	EXPECT_LT(axAsyncNetwork::client.GetPrediction(), 1000);
+}
+
+}
+
+namespace {
+
+// What only the server says, each from another port of the server's
+// machine: anyone there can send from it. None reaches the client, which
+// stays connected; the server's own "disconnect" still does.
+TEST_F(axAsyncClientTest, TheServersMessagesComeFromItsOwnPortOnly) {
+	SameGame();
+	ConnectResponse(2);
+	ASSERT_EQ(axAsyncNetwork::client.GetState(), CS_CONNECTED);
+	axMemoryPort forger{net};
+	forger.InitForPort(PORT_SERVER + 1);
+	const auto forged = [](const char *name, int opcode) {
+		auto msg = std::make_unique<axMsgBuffer<256>>();
+		msg->WriteShort(CONNECTIONLESS_MARKER);
+		msg->WriteString(name);
+		if (opcode >= 0) {
+			msg->WriteLong(opcode);
+			msg->WriteString("forged words");
+		}
+		return msg;
+	};
+	for (const auto &[name, opcode] : std::vector<std::pair<const char *, int>>{
+			 {"disconnect", -1}, {"print", PRINT_MISC}, {"print", PRINT_BADCHALLENGE}, {"challengeResponse", -1}}) {
+		const auto msg = forged(name, opcode);
+		forger.SendPacket(clientPort.GetAdr(), msg->GetData(), msg->GetSize());
+		common->Clear();
+		Frame();
+		EXPECT_EQ(common->printed.find("forged words"), std::string::npos) << name << common->printed;
+		EXPECT_EQ(axAsyncNetwork::client.GetState(), CS_CONNECTED) << name;
+		EXPECT_TRUE(sessionStandIn.boxes.empty()) << name;
+	}
+	ServerSays(*forged("disconnect", -1));
+	EXPECT_EQ(sessionStandIn.boxes.size(), 1u);
 }
 
 }

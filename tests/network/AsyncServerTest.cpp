@@ -111,6 +111,39 @@ TEST_F(axAsyncServerTest, ChallengesCannotBeForeseenFromTheProgramsRandomNumbers
 	EXPECT_TRUE(seen.count(again.challenge));
 }
 
+// The identifier the server's datagrams to a client carry is drawn for
+// that client's challenge, not once for the server: a "challenge" of anyone
+// else's tells nothing of it.
+TEST_F(axAsyncServerTest, EachClientsChannelCarriesAnIdentifierDrawnForItsChallenge) {
+	SpawnDedicated();
+	std::vector<std::unique_ptr<axScriptedPeer>> peers;
+	std::set<int> ids;
+	for (int i = 0; i < 8; i++) {
+		peers.push_back(std::make_unique<axScriptedPeer>(net, 700 + i));
+		TestSys().milliseconds += 50;
+		peers.back()->Challenge();
+		axAsyncNetwork::server.RunFrame();
+		peers.back()->Receive(0);
+		peers.back()->Connect();
+		axAsyncNetwork::server.RunFrame();
+		ids.insert(peers.back()->serverChannelId);
+	}
+	EXPECT_GT(ids.size(), 1u);
+	net.sent.clear();
+	RunServer(1000);
+	for (const auto &peer : peers) {
+		int sequenced = 0;
+		for (const auto &d : net.sent) {
+			if (d.to.port != peer->port.GetPort() || d.bytes.size() < 2 || (d.bytes[0] == 0xff && d.bytes[1] == 0xff)) {
+				continue;
+			}
+			sequenced++;
+			EXPECT_EQ(static_cast<int16_t>(d.bytes[0] | d.bytes[1] << 8), peer->serverChannelId);
+		}
+		EXPECT_GT(sequenced, 0) << peer->clientId;
+	}
+}
+
 // One address gets a budget of answers a second: a flood of queries draws
 // 64 answers, the next second is answered again.
 TEST_F(axAsyncServerTest, ConnectionlessAnswersAreCappedPerSourceAndSecond) {

@@ -26,6 +26,15 @@ struct axChannelPair {
 		}
 	}
 
+	// a's first message of four bytes, sent at time 0 and taken by b;
+	// whether b took it.
+	bool Started() {
+		axMsgBuffer<64> msg;
+		Fill(msg, 4);
+		a.SendMessage(portA, 0, msg);
+		return Receive(portB, b, 0).size() == 1;
+	}
+
 	// Hands every datagram waiting at the port to the channel as its owner
 	// does; the payloads of the messages it accepted, and each sequence.
 	std::vector<std::vector<unsigned char>> Receive(axMemoryPort &port, axMsgChannel &channel, int time,

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "framework/compressor/Compressor.h"
+#include "framework/filesystem/File.h"
+
 #include "tests/network/ChannelPair.h"
 #include "tests/support/RecordingCommon.h"
 
@@ -280,6 +285,119 @@ TEST(MsgChannel, APayloadSizeBeyondItsBodyIsRefused) {
 	TestCommon().Clear();
 	EXPECT_TRUE(pair.Receive(pair.portB, pair.b, 0).empty());
 	EXPECT_EQ(common->printed, "localhost:27001: bad message\n");
+}
+
+}
+
+namespace {
+
+// A datagram of channel 7 with the payload given compressed as a channel
+// writes it: the ack, the reliable records, their end mark and the rest.
+std::vector<unsigned char> Datagram(uint32_t sequence, const axBitMsg &payload) {
+	unsigned char compressedBuffer[4096];
+	axBitMsg compressed;
+	compressed.Init(compressedBuffer, sizeof(compressedBuffer));
+	axFile_BitMsg file(compressed);
+	std::unique_ptr<axCompressor> compressor(axCompressor::AllocRunLength_ZeroBased());
+	compressor->Init(&file, true, 3);
+	compressor->Write(payload.GetData(), payload.GetSize());
+	compressor->FinishCompress();
+	axMsgBuffer<4096> datagram;
+	datagram.WriteShort(7);
+	datagram.WriteLong(static_cast<int>(sequence));
+	datagram.WriteShort(payload.GetSize());
+	datagram.WriteData(compressed.GetData(), compressed.GetSize());
+	return datagram.Bytes();
+}
+
+// A payload that acknowledges reliable message 1, with one record of the
+// size given over 20 bytes (none when 0), then 10 bytes of message.
+std::vector<unsigned char> Payload(uint32_t sequence, int recordSize = 0) {
+	axMsgBuffer<256> payload;
+	payload.WriteLong(1);
+	if (recordSize) {
+		payload.WriteShort(recordSize);
+		payload.WriteLong(1);
+		for (int i = 0; i < 20; i++) {
+			payload.WriteByte(i);
+		}
+	}
+	payload.WriteShort(0);
+	for (int i = 0; i < 10; i++) {
+		payload.WriteByte(0x30 + i);
+	}
+	return Datagram(sequence, payload);
+}
+
+struct forgery_t {
+	const char *what;
+	std::vector<unsigned char> bytes;
+	int port;
+	int time;
+};
+
+// Nothing of the channel moves for a datagram it does not take whole and
+// near: not its peer's port, not its sequence, not the acknowledgement of
+// what it sends. The real peer's next datagram then goes through, and the
+// reliable message the forgeries acknowledged still reaches it.
+TEST(MsgChannel, ADatagramNotTakenWholeLeavesTheChannelAsItWas) {
+	axCommonRecording common;
+	std::vector<unsigned char> cut = Payload(2);
+	cut.resize(cut.size() - 4);
+	std::vector<unsigned char> fragment = {7, 0, 3, 0, 0, 0x80, 100, 0, 10, 0};
+	fragment.resize(fragment.size() + 10, 0x41);
+	const std::vector<forgery_t> forgeries = {
+		{"a record longer than the payload, from another port", Payload(2, 900), 27999, 0},
+		{"a body cut short, from another port", cut, 27999, 0},
+		{"a sequence far ahead, from another port", Payload(0x7FFFFFF0), 27999, 0},
+		{"a sequence far ahead, from the peer's port", Payload(0x7FFFFFF0), 27001, 0},
+		{"a sequence past the window, from the peer's port", Payload(1 + 257), 27001, 0},
+		{"a fragment out of place", fragment, 27999, 0},
+	};
+	axChannelPair pair;
+	axMsgBuffer<64> msg;
+	axChannelPair::Fill(msg, 4);
+	axMsgBuffer<64> reliable;
+	axChannelPair::Fill(reliable, 20, 3);
+	ASSERT_TRUE(pair.b.SendReliableMessage(reliable));
+	ASSERT_TRUE(pair.Started());
+	for (const forgery_t &forgery : forgeries) {
+		axMemoryNet::datagram_t d = {axMemoryNet::Address(forgery.port), pair.portB.GetAdr(), forgery.bytes};
+		pair.portB.queue.push_back(d);
+		EXPECT_TRUE(pair.Receive(pair.portB, pair.b, forgery.time).empty()) << forgery.what;
+		EXPECT_EQ(pair.b.GetRemoteAddress().port, 27001) << forgery.what;
+		EXPECT_EQ(pair.b.GetIncomingSequence(), 1) << forgery.what;
+	}
+	pair.a.SendMessage(pair.portA, 0, msg);
+	std::vector<int> sequences;
+	EXPECT_EQ(pair.Receive(pair.portB, pair.b, 0, &sequences).size(), 1u);
+	EXPECT_EQ(sequences, std::vector<int>{2});
+	pair.net.sent.clear();
+	pair.b.SendMessage(pair.portB, 0, msg);
+	pair.Receive(pair.portA, pair.a, 0);
+	axMsgBuffer<MAX_MESSAGE_SIZE> got;
+	ASSERT_TRUE(pair.a.GetReliableMessage(got));
+	EXPECT_EQ(got.Bytes(), reliable.Bytes());
+}
+
+// The window widens with the peer's silence: a peer that comes back after
+// ten seconds of lost datagrams is followed, however far it went on.
+TEST(MsgChannel, AfterASilenceTheWindowReachesFurther) {
+	axCommonRecording common;
+	axChannelPair pair;
+	ASSERT_TRUE(pair.Started());
+	pair.portB.queue.push_back({pair.portA.GetAdr(), pair.portB.GetAdr(), Payload(600)});
+	EXPECT_TRUE(pair.Receive(pair.portB, pair.b, 100).empty());
+	pair.portB.queue.push_back({pair.portA.GetAdr(), pair.portB.GetAdr(), Payload(600)});
+	std::vector<int> sequences;
+	EXPECT_EQ(pair.Receive(pair.portB, pair.b, 10000, &sequences).size(), 1u);
+	EXPECT_EQ(sequences, std::vector<int>{600});
+	// The owner's clock starts again (a server's at a map change): the
+	// silence counts from its new start.
+	pair.b.ResetRate();
+	pair.portB.queue.push_back({pair.portA.GetAdr(), pair.portB.GetAdr(), Payload(1200)});
+	EXPECT_EQ(pair.Receive(pair.portB, pair.b, 5000, &sequences).size(), 1u);
+	EXPECT_EQ(sequences, (std::vector<int>{600, 1200}));
 }
 
 }

@@ -56,6 +56,7 @@ public:
 				got.push_back(text);
 				if (got.back() == "challengeResponse") {
 					challenge = msg.ReadLong();
+					serverChannelId = msg.ReadShort();
 				} else if (got.back() == "connectResponse") {
 					slot = msg.ReadLong();
 					gameInitId = msg.ReadLong();
@@ -90,6 +91,8 @@ public:
 	axMsgChannel channel;
 	int clientId;
 	int challenge = 0;
+	// The identifier the server's channel datagrams to this peer carry.
+	int serverChannelId = -1;
 	int slot = -1;
 	int gameInitId = 0;
 	int lastSequence = 0;

@@ -55,8 +55,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from net_peer import (HOST, PROTOCOL, CLIENT_UNRELIABLE_USERCMDS, BitReader, BitWriter, Peer, compress,  # noqa: E402
-                      connectionless, text, MAX_MESSAGE_SIZE)
+from net_peer import (HOST, PROTOCOL, CLIENT_UNRELIABLE_EMPTY, CLIENT_UNRELIABLE_USERCMDS, BitReader,  # noqa: E402
+                      BitWriter, Peer, compress, connectionless, logged, text, MAX_MESSAGE_SIZE)
 
 
 def open_socket(timeout=2.0):
@@ -129,16 +129,12 @@ def get_info(port):
 
 def checksum(log):
     """The data checksum field of the first client "connect" of a relay log."""
-    prefix = connectionless("connect")
-    with open(log) as lines:
-        for line in lines:
-            direction, _, data = line.split()
-            data = bytes.fromhex(data)
-            if direction == "c2s" and data.startswith(prefix):
-                print(struct.unpack_from("<i", data, len(prefix) + 4)[0])
-                return 0
-    print("no connect in the log")
-    return 1
+    connect = logged(log, "c2s", "connect")
+    if connect is None:
+        print("no connect in the log")
+        return 1
+    print(struct.unpack_from("<i", connect, 4)[0])
+    return 0
 
 
 def sequenced(channel, sequence, body):
@@ -184,8 +180,9 @@ def in_channel(port, data_checksum, rng, drop_line=None):
     # A reliable record that claims more than the datagram holds.
     body = BitWriter().long(0).short(900).long(peer.channel.next_reliable).data(b"r" * 20).bytes()
     peer.send(sequenced(peer.client_id, at, struct.pack("<h", len(body)) + compress(body)))
-    # Far ahead: the channel counts the gap as lost and follows.
-    peer.channel.outgoing = at + 0x7FFF0000
+    # None of them moved the channel's sequence, nor does a whole message far
+    # ahead: the peer's own sequence goes on.
+    peer.send_message(peer.header(CLIENT_UNRELIABLE_EMPTY).bytes(), sequence=peer.channel.outgoing + 0x7FFF0000)
     snapshot = peer.snapshot
     peer.run(2.0)
     print("still served" if peer.snapshot > snapshot and peer.disconnect_reason is None else "no longer served",

@@ -175,6 +175,19 @@ def connectionless(command, payload=b""):
     return struct.pack("<h", -1) + text(command) + payload
 
 
+def logged(log, direction, command):
+    """What follows the name in the first connectionless datagram of that
+    name and direction ("c2s" or "s2c") in a udp_relay.py log, or None."""
+    prefix = connectionless(command)
+    with open(log) as lines:
+        for line in lines:
+            way, _, data = line.split()
+            data = bytes.fromhex(data)
+            if way == direction and data.startswith(prefix):
+                return data[len(prefix):]
+    return None
+
+
 class Channel:
     """One side of a sequenced connection: what it sends and what it takes
     from each datagram of its peer."""

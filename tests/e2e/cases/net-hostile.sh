@@ -7,20 +7,9 @@
 # game's data takes a slot, forges on its own channel and at last stops
 # acknowledging. The client stays in game, the server's memory stays within
 # bounds, neither process ends, and the silent peer is dropped.
-port=$(udp_port)
-background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 4 +set si_pure 0 \
-  +spawnServer slice
-server=$(last_background)
-wait_for_output server "^slice: main" 120
-# alice goes through a relay that only logs: its connect shows the data
-# checksum the peer needs to take a slot.
-logging_relay "$port"
 # alice under strace: nothing of hers leaves 127.0.0.0/8.
 traced "$game" "$tree/traced-vorn3"
-vorn3="$tree/traced-vorn3" background alice +set com_skipRenderer 1 +set net_verbose 2 +set ui_name alice +connect "127.0.0.1:$(head -1 relay.txt)"
-alice=$(last_background)
-wait_for_output alice "^received first snapshot, gameInitId = " 120
-checksum=$(python3 "$support/hostile_peer.py" checksum relay.log) || fail "no connect in the relay's log"
+alice_program="$tree/traced-vorn3" server_and_logged_alice
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 before=$(rss "$server")
 
