@@ -157,8 +157,14 @@ private:
 	void RunDownloads();
 	void RunPakDownloads();
 	// Moves a finished download below fs_savepath and adds it; false when
-	// it is refused (and then removed).
+	// it is refused (and then removed). Closes the temporary file.
 	bool SavePak(axFile *temporary, const pakDownload_t &entry);
+	// Copies the temporary file to the OS path; false unless every byte is there.
+	static bool WriteAside(axFile *temporary, const char *OSPath);
+	// Whether a pak other than the one with the checksum is at the OS path.
+	static bool HoldsOtherPak(const char *OSPath, int checksum);
+	// Prints the refusal and shows it in a box; false.
+	static bool RefuseDownload(const char *message);
 	// Version check and update download
 	bool FromMaster(const netadr_t from) const;
 	void ProcessVersionMessage(const axBitMsg &msg);
