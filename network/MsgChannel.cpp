@@ -10,6 +10,7 @@
 #include "framework/compressor/Compressor.h"
 #include "framework/filesystem/File.h"
 #include "lib/core/Lib.h"
+#include "network/LimitedLines.h"
 #include "platform/NetPort.h"
 
 static axCVar net_channelShowPackets("net_channelShowPackets", "0", CVAR_SYSTEM | CVAR_BOOL | CVAR_STATIC,
@@ -274,7 +275,7 @@ bool axMsgChannel::Process(const netadr_t from, int time, axBitMsg &msg, int &se
 		return false;
 	}
 	if (from.port != peerAddress.port) {
-		axLib::common->Printf("axMsgChannel::Process: fixing up a translated port\n");
+		Net_PrintLimited(from, "axMsgChannel::Process: fixing up a translated port\n");
 		peerAddress.port = from.port;
 	}
 	// The datagram's size, its 16-bit identifier included.
@@ -365,7 +366,7 @@ bool axMsgChannel::ReadMessageData(axBitMsg &out, const axBitMsg &msg) {
 	// A size the body cannot give is refused: what it does not decompress
 	// to would otherwise be the last message's bytes.
 	if (payloadSize < 0 || payloadSize > out.GetMaxSize()) {
-		axLib::common->Printf("%s: bad message\n", Sys_NetAdrToString(peerAddress));
+		Net_PrintBadMessage(peerAddress);
 		return false;
 	}
 	out.BeginWriting();
@@ -374,7 +375,7 @@ bool axMsgChannel::ReadMessageData(axBitMsg &out, const axBitMsg &msg) {
 	const int decompressed = payloadSize ? compressor->Read(out.GetData(), payloadSize) : 0;
 	incomingCompression = compressor->GetCompressionRatio();
 	if (decompressed != payloadSize) {
-		axLib::common->Printf("%s: bad message\n", Sys_NetAdrToString(peerAddress));
+		Net_PrintBadMessage(peerAddress);
 		return false;
 	}
 	out.SetSize(payloadSize);

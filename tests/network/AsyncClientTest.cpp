@@ -116,6 +116,8 @@ TEST_F(axAsyncClientTest, ServerMessagesNamingAClientOutsideTheSlotsAreIgnored) 
 		info.WriteString("x");
 		info.WriteString("");
 		info.WriteString("");
+		// Each refusal apart: repeats within a period are only counted.
+		Net_ClearLimitedLines();
 		common->Clear();
 		Reliable(info);
 		EXPECT_EQ(common->printed, "localhost:27666: bad message\n") << n;
@@ -124,6 +126,7 @@ TEST_F(axAsyncClientTest, ServerMessagesNamingAClientOutsideTheSlotsAreIgnored) 
 	drop.WriteByte(SERVER_RELIABLE_DISCONNECT);
 	drop.WriteLong(-3);
 	drop.WriteString("#str_07137");
+	Net_ClearLimitedLines();
 	common->Clear();
 	Reliable(drop);
 	EXPECT_EQ(common->printed, "localhost:27666: bad message\n");

@@ -103,8 +103,9 @@ TEST_F(axAsyncServerTest, ChallengesCannotBeForeseenFromTheProgramsRandomNumbers
 		seen.insert(peer.challenge);
 	}
 	EXPECT_EQ(seen.size(), 64u);
-	// The same requester gets its challenge again.
-	axScriptedPeer again(net, 500);
+	// The same requester gets its challenge again (the newest of its
+	// address: a flood from one address replaces its own oldest).
+	axScriptedPeer again(net, 563);
 	again.Challenge();
 	axAsyncNetwork::server.RunFrame();
 	again.Receive(0);
