@@ -5,7 +5,8 @@
 # source and period, not once per datagram. Remote console guesses rotated
 # over 70 addresses lift no one's silence and draw no more answers than
 # the limit allows. Information answers no one asked for, 25 from each of
-# 40 addresses, draw the client's line once per source.
+# 40 addresses, draw the client's line once per source. Kicks of no client
+# say so.
 port=$(udp_port)
 background server +set net_serverDedicated 1 +set net_port "$port" +set si_maxPlayers 4 \
   +set net_serverRemoteConsolePassword secret +spawnServer slice
@@ -42,6 +43,11 @@ client_port=$(sed -n 's/^sending connect response to localhost:\([0-9]*\)$/\1/p'
 python3 "$support/hostile_peer.py" unasked "$client_port" 40 > unasked.txt 2>&1 ||
   { cp unasked.txt out.txt; fail "the unasked answers failed"; }
 wait_for_output alice "^infoResponse from 127\.0\.0\.49:[0-9]+, which was not asked: dropped$" 30
+# Kicks of no client say what is wrong.
+echo "kick -1" > server.in
+wait_for_output server "^kick: -1 is not a client number \(0 to 31\)$" 30
+echo "kick 3" > server.in
+wait_for_output server "^kick: no client 3$" 30
 echo quit > alice.in
 echo quit > server.in
 wait_for_output alice "^Shutdown event system" 60
