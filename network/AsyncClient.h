@@ -139,6 +139,8 @@ private:
 	bool InfoAsked(const netadr_t from) const;
 	void ProcessInfoResponseMessage(const netadr_t from, const axBitMsg &msg);
 	void ProcessServersListMessage(const netadr_t from, const axBitMsg &msg);
+	// Whether the server info's map is a path inside the game; a line when not.
+	static bool MapInGame(const netadr_t from, const axDict &serverInfo);
 	void InitGameState(int gameInit, int frame, int time, const axDict &serverInfo);
 	// A text of the server, translated when it is a language key, cut to the buffer.
 	static void ReadServerText(const axBitMsg &msg, char *buffer, int size);

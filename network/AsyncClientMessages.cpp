@@ -168,6 +168,10 @@ void axAsyncClient::ProcessGameInitMessage(int serverGameInitId, const axBitMsg 
 	const int time = msg.ReadLong();
 	axDict serverInfo;
 	msg.ReadDeltaDict(serverInfo, nullptr);
+	if (!MapInGame(channel.GetRemoteAddress(), serverInfo)) {
+		cmdSystem->BufferCommandText(CMD_EXEC_NOW, "disconnect");
+		return;
+	}
 	const bool pure = serverInfo.GetInt("si_pure") != 0;
 	InitGameState(serverGameInitId, frame, time, serverInfo);
 	channel.ResetRate();

@@ -15,7 +15,7 @@ testing::Environment *const environment = testing::AddGlobalTestEnvironment(new 
 class axAsyncClientTest : public axConnectingClientTest {
 protected:
 	// The answer to the connect request, the given milliseconds after it.
-	void ConnectResponse(int slot, int roundTrip = 1100) {
+	void ConnectResponse(int slot, int roundTrip = 1100, const char *map = nullptr) {
 		axMsgBuffer<256> msg;
 		msg.WriteShort(CONNECTIONLESS_MARKER);
 		msg.WriteString("connectResponse");
@@ -24,6 +24,9 @@ protected:
 		msg.WriteLong(0);
 		msg.WriteLong(0);
 		axDict info;
+		if (map) {
+			info.Set("si_map", map);
+		}
 		msg.WriteDeltaDict(info, nullptr);
 		ServerSays(msg, roundTrip);
 	}
@@ -84,6 +87,28 @@ TEST_F(axAsyncClientTest, AConnectResponseWithASlotOutsideTheServersIsRefused) {
 		std::string::npos) << common->printed;
 	EXPECT_EQ(axAsyncNetwork::client.GetState(), CS_DISCONNECTED);
 	EXPECT_EQ(sessionStandIn.mapChanges, 0);
+}
+
+// The server's map is loaded only when it names a path inside the game.
+TEST_F(axAsyncClientTest, AMapNameOutsideTheGameIsNotLoaded) {
+	for (const char *map : {"../../../../../../etc/passwd", "/etc/passwd", "PROGDIR:maps/slice", "maps//x"}) {
+		axAsyncNetwork::client.Connect(axMemoryNet::Address(PORT_SERVER));
+		Frame();
+		SameGame();
+		ASSERT_EQ(axAsyncNetwork::client.GetState(), CS_CONNECTING) << map;
+		ConnectResponse(2, 1100, map);
+		EXPECT_EQ(common->printed,
+			std::string("localhost:27666: the server's map '") + map + "' is not a path inside the game: not loaded\n")
+			<< map;
+		EXPECT_EQ(axAsyncNetwork::client.GetState(), CS_DISCONNECTED) << map;
+		EXPECT_EQ(sessionStandIn.mapChanges, 0) << map;
+	}
+	axAsyncNetwork::client.Connect(axMemoryNet::Address(PORT_SERVER));
+	Frame();
+	SameGame();
+	ConnectResponse(2, 1100, "slice");
+	EXPECT_EQ(axAsyncNetwork::client.GetState(), CS_CONNECTED);
+	EXPECT_EQ(sessionStandIn.mapChanges, 1);
 }
 
 // Game directories from the network are folder names, nothing more.

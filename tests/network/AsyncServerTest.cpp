@@ -228,7 +228,9 @@ TEST_F(axAsyncServerTest, TheNetworkCommandsRefuseAsTheySay) {
 		{false, "kick 1", "server is not running\n"},
 		{true, "kick", "usage: kick <client number>\n"},
 		{true, "kick one", "usage: kick <client number>\n"},
-		{true, "kick -1", "can't kick the host\n"},
+		{true, "kick -1", "kick: -1 is not a client number (0 to 31)\n"},
+		{true, "kick 32", "kick: 32 is not a client number (0 to 31)\n"},
+		{true, "kick 3", "kick: no client 3\n"},
 		{true, "connect 127.0.0.1", "already running a server\n"},
 		{false, "connect a b", "USAGE: connect <serverName>\n"},
 	};
