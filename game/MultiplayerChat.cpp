@@ -47,6 +47,14 @@ void InitChatMessage(axBitMsg &msg, unsigned char *buffer, int number) {
 	msg.WriteByte(number);
 }
 
+// A text read whole: false when the message ends before its terminator.
+bool ReadWholeString(const axBitMsg &msg, char *buffer, int size) {
+	const int start = msg.GetReadCount();
+	msg.ReadString(buffer, size);
+	const int end = msg.GetReadCount();
+	return end > start && (msg.GetData()[end - 1] == 0 || msg.GetData()[end - 1] == 255);
+}
+
 } // namespace
 
 void axMultiplayerGame::UpdateChatGui() {
@@ -150,8 +158,10 @@ void axMultiplayerGame::RouteChat(int clientNum, bool team, const char *name, co
 void axMultiplayerGame::ReceiveClientChat(int clientNum, bool team, const axBitMsg &msg) {
 	char claimed[CHAT_FIELD_BYTES];
 	char text[CHAT_FIELD_BYTES];
-	msg.ReadString(claimed, sizeof(claimed));
-	msg.ReadString(text, sizeof(text));
+	if (!ReadWholeString(msg, claimed, sizeof(claimed)) || !ReadWholeString(msg, text, sizeof(text))) {
+		gameLocal.Printf("client %d: bad message: chat cut short\n", clientNum);
+		return;
+	}
 	const axPlayer *sender = PlayerAt(clientNum);
 	if (!sender) {
 		gameLocal.Printf("client %d: chat from a slot without a player - ignored\n", clientNum);

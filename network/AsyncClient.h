@@ -139,6 +139,8 @@ private:
 	bool InfoAsked(const netadr_t from) const;
 	void ProcessInfoResponseMessage(const netadr_t from, const axBitMsg &msg);
 	void ProcessServersListMessage(const netadr_t from, const axBitMsg &msg);
+	// Whether the server info's map is a path inside the game; a line when not.
+	static bool MapInGame(const netadr_t from, const axDict &serverInfo);
 	void InitGameState(int gameInit, int frame, int time, const axDict &serverInfo);
 	// A text of the server, translated when it is a language key, cut to the buffer.
 	static void ReadServerText(const axBitMsg &msg, char *buffer, int size);
@@ -157,8 +159,14 @@ private:
 	void RunDownloads();
 	void RunPakDownloads();
 	// Moves a finished download below fs_savepath and adds it; false when
-	// it is refused (and then removed).
+	// it is refused (and then removed). Closes the temporary file.
 	bool SavePak(axFile *temporary, const pakDownload_t &entry);
+	// Copies the temporary file to the OS path; false unless every byte is there.
+	static bool WriteAside(axFile *temporary, const char *OSPath);
+	// Whether a pak other than the one with the checksum is at the OS path.
+	static bool HoldsOtherPak(const char *OSPath, int checksum);
+	// Prints the refusal and shows it in a box; false.
+	static bool RefuseDownload(const char *message);
 	// Version check and update download
 	bool FromMaster(const netadr_t from) const;
 	void ProcessVersionMessage(const axBitMsg &msg);

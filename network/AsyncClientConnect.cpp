@@ -184,17 +184,20 @@ void axAsyncClient::ProcessConnectResponseMessage(const netadr_t from, const axB
 		cmdSystem->BufferCommandText(CMD_EXEC_NOW, "disconnect");
 		return;
 	}
-	axLib::common->Printf("received connect response from %s\n", Sys_NetAdrToString(from));
-	channel.Init(from, clientId);
-	clientNum = slot;
-	clientState = CS_CONNECTED;
-	lastPacketTime = -9999;
-
 	const int gameInit = msg.ReadLong();
 	const int frame = msg.ReadLong();
 	const int time = msg.ReadLong();
 	axDict serverInfo;
 	msg.ReadDeltaDict(serverInfo, nullptr);
+	if (!MapInGame(from, serverInfo)) {
+		cmdSystem->BufferCommandText(CMD_EXEC_NOW, "disconnect");
+		return;
+	}
+	axLib::common->Printf("received connect response from %s\n", Sys_NetAdrToString(from));
+	channel.Init(from, clientId);
+	clientNum = slot;
+	clientState = CS_CONNECTED;
+	lastPacketTime = -9999;
 	InitGameState(gameInit, frame, time, serverInfo);
 
 	session->SetGUI(nullptr, nullptr);
@@ -204,6 +207,16 @@ void axAsyncClient::ProcessConnectResponseMessage(const netadr_t from, const axB
 	const int maxPrediction = axAsyncNetwork::clientMaxPrediction.GetInteger();
 	prediction = prediction < 0 ? 0 : (prediction > maxPrediction ? maxPrediction : prediction);
 	clientPrediction = clientPredictTime = prediction;
+}
+
+bool axAsyncClient::MapInGame(const netadr_t from, const axDict &serverInfo) {
+	const char *map = serverInfo.GetString("si_map");
+	if (IsSafeRelativePath(map)) {
+		return true;
+	}
+	axLib::common->Printf("%s: the server's map '%s' is not a path inside the game: not loaded\n",
+		Sys_NetAdrToString(from), map);
+	return false;
 }
 
 void axAsyncClient::InitGameState(int gameInit, int frame, int time, const axDict &serverInfo) {

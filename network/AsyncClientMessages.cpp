@@ -12,6 +12,7 @@
 #include "lib/text/LangDict.h"
 #include "network/AsyncClient.h"
 #include "network/AsyncNetwork.h"
+#include "network/LimitedLines.h"
 #include "network/NetworkText.h"
 #include "platform/NetPort.h"
 #include "sound/SoundSystem.h"
@@ -167,6 +168,10 @@ void axAsyncClient::ProcessGameInitMessage(int serverGameInitId, const axBitMsg 
 	const int time = msg.ReadLong();
 	axDict serverInfo;
 	msg.ReadDeltaDict(serverInfo, nullptr);
+	if (!MapInGame(channel.GetRemoteAddress(), serverInfo)) {
+		cmdSystem->BufferCommandText(CMD_EXEC_NOW, "disconnect");
+		return;
+	}
 	const bool pure = serverInfo.GetInt("si_pure") != 0;
 	InitGameState(serverGameInitId, frame, time, serverInfo);
 	channel.ResetRate();
@@ -194,7 +199,7 @@ bool axAsyncClient::ReadRelayedUsercmds(const axBitMsg &msg) {
 			axLib::common->Error("snapshot %d contains too many user commands for client %d", snapshotSequence, c);
 		}
 		if (count < 0) {
-			axLib::common->Printf("%s: bad message\n", Sys_NetAdrToString(channel.GetRemoteAddress()));
+			Net_PrintBadMessage(channel.GetRemoteAddress());
 			return false;
 		}
 		for (int j = 0; j < count; j++) {
@@ -353,7 +358,7 @@ void axAsyncClient::ProcessClientInfoMessage(const axBitMsg &msg) {
 	const bool delta = msg.ReadBits(1) == 1;
 	// The session holds the user infos of the 32 slots and no others.
 	if (n < 0 || n >= MAX_ASYNC_CLIENTS) {
-		axLib::common->Printf("%s: bad message\n", Sys_NetAdrToString(channel.GetRemoteAddress()));
+		Net_PrintBadMessage(channel.GetRemoteAddress());
 		return;
 	}
 	axDict &info = session->spawnData.userInfo[n];
@@ -382,7 +387,7 @@ void axAsyncClient::ProcessDropMessage(const axBitMsg &msg) {
 		return;
 	}
 	if (n < 0 || n >= MAX_ASYNC_CLIENTS) {
-		axLib::common->Printf("%s: bad message\n", Sys_NetAdrToString(channel.GetRemoteAddress()));
+		Net_PrintBadMessage(channel.GetRemoteAddress());
 		return;
 	}
 	axLib::common->Printf("client %d %s\n", n, text);

@@ -380,52 +380,91 @@ void axAsyncClient::RunPakDownloads() {
 }
 
 bool axAsyncClient::SavePak(axFile *temporary, const pakDownload_t &entry) {
-	// The name was checked when the list came; the path is below fs_savepath.
-	axStr path = cvarSystem->GetCVarString("fs_savepath");
-	path.AppendPath(entry.fileName.Text());
-	axLib::fileSystem->CreateOSPath(path.Text());
-	axFile *saved = axLib::fileSystem->OpenExplicitFileWrite(path.Text());
+	// The name was checked when the list came; every path is below
+	// fs_savepath. The download is written aside and checked there, so a
+	// refused or failed one leaves the player's files as they were.
+	const axStr saveBase = cvarSystem->GetCVarString("fs_savepath");
+	axStr aside = saveBase;
+	aside.AppendPath(entry.fileName.Text());
+	aside += ".download";
+	const bool written = WriteAside(temporary, aside.Text());
+	axLib::fileSystem->CloseFile(temporary);
+	if (!written) {
+		std::remove(aside.Text());
+		return RefuseDownload(axStr::FormatRotating("could not write %s", aside.Text()));
+	}
+	const int checksum = axLib::fileSystem->PakFileChecksum(aside.Text());
+	if (!checksum || checksum != entry.checksum) {
+		std::remove(aside.Text());
+		axStr message;
+		axStr::Format(message, Net_Translate("#str_07214"), static_cast<unsigned>(checksum),
+			static_cast<unsigned>(entry.checksum));
+		return RefuseDownload(message.Text());
+	}
+	// A different pak the player holds under that name stays: the download
+	// takes a name of its own, which the pure list does not care about.
+	axStr name = entry.fileName;
+	axStr path = saveBase;
+	path.AppendPath(name.Text());
+	if (HoldsOtherPak(path.Text(), checksum)) {
+		name = entry.fileName;
+		name.StripFileExtension();
+		name += axStr::FormatRotating("_%08x.pk4", static_cast<unsigned>(checksum));
+		path = saveBase;
+		path.AppendPath(name.Text());
+		if (HoldsOtherPak(path.Text(), checksum)) {
+			std::remove(aside.Text());
+			return RefuseDownload(axStr::FormatRotating("download of %s refused: %s and %s are other paks, kept",
+				entry.fileName.Text(), entry.fileName.Text(), name.Text()));
+		}
+		axLib::common->Printf("%s is another pak of the same name, kept: the download goes to %s\n",
+			entry.fileName.Text(), name.Text());
+	}
+	const bool moved = std::rename(aside.Text(), path.Text()) == 0;
+	axLib::fileSystem->ClearDirCache();
+	if (!moved) {
+		std::remove(aside.Text());
+		return RefuseDownload(axStr::FormatRotating("could not move the download to %s", path.Text()));
+	}
+	axLib::common->Printf("saved as %s\n", path.Text());
+	return axLib::fileSystem->AddZipFile(name.Text(), checksum) == checksum;
+}
+
+bool axAsyncClient::WriteAside(axFile *temporary, const char *OSPath) {
+	axLib::fileSystem->CreateOSPath(OSPath);
+	axFile *saved = axLib::fileSystem->OpenExplicitFileWrite(OSPath);
 	if (!saved) {
-		axLib::common->Printf("could not write %s\n", path.Text());
-		axLib::fileSystem->CloseFile(temporary);
 		return false;
 	}
 	void *piece = Mem_Alloc(COPY_PIECE);
 	temporary->Seek(0, FS_FROM_END);
 	const int length = temporary->Tell();
 	temporary->Seek(0, FS_FROM_START);
-	for (int done = 0; done < length;) {
+	bool whole = true;
+	for (int done = 0; whole && done < length;) {
 		const int ask = length - done < COPY_PIECE ? length - done : COPY_PIECE;
-		const int got = temporary->Read(piece, ask);
-		if (got != ask) {
-			axLib::common->FatalError("short read %d of %d in axFileSystem::HandleDownload", got, ask);
-		}
-		const int put = saved->Write(piece, ask);
-		if (put != ask) {
-			axLib::common->FatalError("short write %d of %d in axFileSystem::HandleDownload", put, ask);
-		}
+		whole = temporary->Read(piece, ask) == ask && saved->Write(piece, ask) == ask;
 		done += ask;
 	}
-	axLib::fileSystem->CloseFile(saved);
-	axLib::fileSystem->CloseFile(temporary);
-	axLib::common->Printf("saved as %s\n", path.Text());
 	Mem_Free(piece);
+	axLib::fileSystem->CloseFile(saved);
+	// Checked through its close: the file read back has every byte.
+	axFile *check = whole ? axLib::fileSystem->OpenExplicitFileRead(OSPath) : nullptr;
+	whole = check && check->Length() == length;
+	axLib::fileSystem->CloseFile(check);
+	return whole;
+}
 
-	const int checksum = axLib::fileSystem->AddZipFile(entry.fileName.Text(), entry.checksum);
-	if (!checksum || checksum != entry.checksum) {
-		axStr message;
-		axStr::Format(message, Net_Translate("#str_07214"), static_cast<unsigned>(checksum),
-			static_cast<unsigned>(entry.checksum));
-		// The name leads with its game folder, which need not be the one
-		// the file system's removal is relative to: the file written goes,
-		// before the box waits for its answer.
-		std::remove(path.Text());
-		axLib::fileSystem->ClearDirCache();
-		axLib::common->Printf("%s\n", message.Text());
-		session->MessageBox(MSG_OK, message.Text(), "Download failed", true);
-		return false;
-	}
-	return true;
+bool axAsyncClient::HoldsOtherPak(const char *OSPath, int checksum) {
+	axFile *held = axLib::fileSystem->OpenExplicitFileRead(OSPath);
+	axLib::fileSystem->CloseFile(held);
+	return held && axLib::fileSystem->PakFileChecksum(OSPath) != checksum;
+}
+
+bool axAsyncClient::RefuseDownload(const char *message) {
+	axLib::common->Printf("%s\n", message);
+	session->MessageBox(MSG_OK, message, "Download failed", true);
+	return false;
 }
 
 void axAsyncClient::RunDownloads() {

@@ -9,6 +9,7 @@
 #include "lib/core/Str.h"
 #include "network/AsyncClient.h"
 #include "network/AsyncNetwork.h"
+#include "network/LimitedLines.h"
 #include "network/NetworkText.h"
 #include "platform/NetPort.h"
 
@@ -155,7 +156,7 @@ void axAsyncClient::ProcessInfoResponseMessage(const netadr_t from, const axBitM
 	const axStr addressTextKept = Sys_NetAdrToString(from);
 	const char *addressText = addressTextKept.Text();
 	if (!InfoAsked(from)) {
-		axLib::common->Printf("infoResponse from %s, which was not asked: dropped\n", addressText);
+		Net_PrintLimited(from, "infoResponse from %s, which was not asked: dropped\n", addressText);
 		return;
 	}
 	const bool verbose = from.type == NA_LOOPBACK || cvarSystem->GetCVarBool("developer");
@@ -221,7 +222,7 @@ void axAsyncClient::ProcessServersListMessage(const netadr_t from, const axBitMs
 		return;
 	}
 	if (!serverList.ExpectsList()) {
-		axLib::common->Printf("server list from %s, which was not asked for: dropped\n", Sys_NetAdrToString(from));
+		Net_PrintLimited(from, "server list from %s, which was not asked for: dropped\n", Sys_NetAdrToString(from));
 		return;
 	}
 	while (msg.GetRemainingReadBits() >= SERVER_ENTRY_BITS) {

@@ -265,8 +265,16 @@ void axAsyncNetwork::Kick_f(const axCmdArgs &args) {
 		return;
 	}
 	const int clientNum = atoi(number);
+	if (clientNum < 0 || clientNum >= MAX_ASYNC_CLIENTS) {
+		axLib::common->Printf("kick: %d is not a client number (0 to %d)\n", clientNum, MAX_ASYNC_CLIENTS - 1);
+		return;
+	}
 	if (clientNum == server.GetLocalClientNum()) {
 		axLib::common->Printf("can't kick the host\n");
+		return;
+	}
+	if (server.GetClientState(clientNum) <= SCS_ZOMBIE) {
+		axLib::common->Printf("kick: no client %d\n", clientNum);
 		return;
 	}
 	server.DropClient(clientNum, "#str_07134");

@@ -171,6 +171,10 @@ private:
 	void ProcessGetInfoMessage(const netadr_t from, const axBitMsg &msg);
 	void ProcessChallengeMessage(const netadr_t from, const axBitMsg &msg);
 	int ValidateChallenge(const netadr_t from, int challenge, int clientId);
+	// The record a new challenge of the sender takes; -1 when every record
+	// it may take is in a pure exchange.
+	int ReplacedChallenge(const netadr_t from) const;
+	bool InPureExchange(const axServerChallenge &record) const;
 	void ProcessConnectMessage(const netadr_t from, const axBitMsg &msg);
 	void PrintOOB(const netadr_t to, int opcode, const char *text);
 	void SendConnectionless(const netadr_t to, const axBitMsg &msg);

@@ -1,6 +1,7 @@
 // The server's connectionless requests: information queries, challenges
 // that prove a requester owns its address, and the connection that gives a
 // client its slot.
+#include <cstring>
 #include <random>
 
 #include "framework/CVarSystem.h"
@@ -12,12 +13,25 @@
 #include "lib/core/Str.h"
 #include "network/AsyncNetwork.h"
 #include "network/AsyncServer.h"
+#include "network/LimitedLines.h"
 #include "network/NetworkText.h"
 #include "platform/NetPort.h"
 
 namespace {
 // A slot connected this recently is not taken again by the same client.
 constexpr int RECONNECT_MSEC = 2000;
+// A flood of challenges replaces the records of its own sender, then of its
+// sender's network, before anyone else's: other requesters keep theirs.
+constexpr int CHALLENGES_PER_ADDRESS = MAX_SERVER_CLIENTS;
+constexpr int CHALLENGES_PER_NETWORK = 256;
+// A record between the pure list and the connect it leads to is never
+// replaced for so long after its challenge.
+constexpr int PURE_EXCHANGE_MSEC = 10000;
+
+// The same /24, or both the loopback address.
+bool SameNetwork(const netadr_t &a, const netadr_t &b) {
+	return a.type == b.type && (a.type == NA_LOOPBACK || std::memcmp(a.ip, b.ip, 3) == 0);
+}
 }
 
 bool axAsyncServer::AllowAnswer(const netadr_t to) {
@@ -96,25 +110,22 @@ void axAsyncServer::ProcessGetInfoMessage(const netadr_t from, const axBitMsg &m
 
 void axAsyncServer::ProcessChallengeMessage(const netadr_t from, const axBitMsg &msg) {
 	const int clientId = msg.ReadLong();
-	int oldest = 0;
-	int oldestTime = 0x7FFFFFFF;
 	int found = -1;
-	for (int i = 0; i < MAX_SERVER_CHALLENGES; i++) {
+	for (int i = 0; i < MAX_SERVER_CHALLENGES && found < 0; i++) {
 		const axServerChallenge &record = challenges[i];
 		if (!record.connected && Sys_CompareNetAdrBase(from, record.address) && clientId == record.clientId) {
 			found = i;
-			break;
-		}
-		// An unused record goes first: one made at serverTime 0 is in use.
-		const int age = record.address.type == NA_BAD ? -1 : record.time;
-		if (age < oldestTime) {
-			oldestTime = age;
-			oldest = i;
 		}
 	}
 	if (found < 0) {
-		found = oldest;
+		found = ReplacedChallenge(from);
+		if (found < 0) {
+			Net_PrintLimited(from, "challenge from %s refused: every record it may take is in use\n",
+				Sys_NetAdrToString(from));
+			return;
+		}
 		axServerChallenge &record = challenges[found];
+		record = {};
 		record.address = from;
 		record.clientId = clientId;
 		record.challenge = DrawChallenge();
@@ -124,7 +135,7 @@ void axAsyncServer::ProcessChallengeMessage(const netadr_t from, const axBitMsg 
 	}
 	axServerChallenge &record = challenges[found];
 	record.pingTime = serverTime;
-	axLib::common->Printf("sending challenge 0x%x to %s\n", static_cast<unsigned>(record.challenge),
+	Net_PrintLimited(from, "sending challenge 0x%x to %s\n", static_cast<unsigned>(record.challenge),
 		Sys_NetAdrToString(from));
 
 	unsigned char buffer[MAX_MESSAGE_SIZE];
@@ -138,6 +149,43 @@ void axAsyncServer::ProcessChallengeMessage(const netadr_t from, const axBitMsg 
 	out.WriteString(cvarSystem->GetCVarString("fs_game"));
 	SendConnectionless(from, out);
 	record.state = CDK_OK;
+}
+
+bool axAsyncServer::InPureExchange(const axServerChallenge &record) const {
+	return record.address.type != NA_BAD && record.state != CDK_OK &&
+		serverTime - record.pingTime < PURE_EXCHANGE_MSEC;
+}
+
+int axAsyncServer::ReplacedChallenge(const netadr_t from) const {
+	// The oldest record that may give way among the sender's own, among its
+	// network's, and among all; an unused one goes first.
+	int oldest[3] = {-1, -1, -1};
+	int oldestTime[3] = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
+	int ofAddress = 0;
+	int ofNetwork = 0;
+	for (int i = 0; i < MAX_SERVER_CHALLENGES; i++) {
+		const axServerChallenge &record = challenges[i];
+		const bool used = record.address.type != NA_BAD;
+		const bool sameNetwork = used && SameNetwork(from, record.address);
+		const bool sameAddress = sameNetwork && Sys_CompareNetAdrBase(from, record.address);
+		ofAddress += sameAddress;
+		ofNetwork += sameNetwork;
+		if (InPureExchange(record)) {
+			continue;
+		}
+		const int age = used ? record.time : -1;
+		const bool within[3] = {sameAddress, sameNetwork, true};
+		for (int k = 0; k < 3; k++) {
+			if (within[k] && age < oldestTime[k]) {
+				oldestTime[k] = age;
+				oldest[k] = i;
+			}
+		}
+	}
+	if (ofAddress >= CHALLENGES_PER_ADDRESS) {
+		return oldest[0];
+	}
+	return ofNetwork >= CHALLENGES_PER_NETWORK ? oldest[1] : oldest[2];
 }
 
 int axAsyncServer::ValidateChallenge(const netadr_t from, int challenge, int clientId) {

@@ -8,6 +8,7 @@
 #include "lib/core/Lib.h"
 #include "network/AsyncNetwork.h"
 #include "network/AsyncServer.h"
+#include "network/LimitedLines.h"
 #include "platform/NetPort.h"
 
 namespace {
@@ -431,7 +432,7 @@ void axAsyncServer::ReadUsercmds(int clientNum, const axBitMsg &msg) {
 	// A client sends its newest command and at most MAX_USERCMD_RELAY
 	// before it: more would write over rows of frames still to run.
 	if (count < 0 || count > MAX_USERCMD_RELAY + 1) {
-		axLib::common->Printf("%s: bad message\n", Sys_NetAdrToString(client.channel.GetRemoteAddress()));
+		Net_PrintBadMessage(client.channel.GetRemoteAddress());
 		return;
 	}
 	client.prediction = prediction;

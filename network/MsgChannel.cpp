@@ -11,6 +11,7 @@
 #include "framework/compressor/Compressor.h"
 #include "framework/filesystem/File.h"
 #include "lib/core/Lib.h"
+#include "network/LimitedLines.h"
 #include "platform/NetPort.h"
 
 static axCVar net_channelShowPackets("net_channelShowPackets", "0", CVAR_SYSTEM | CVAR_BOOL | CVAR_STATIC,
@@ -390,7 +391,7 @@ bool axMsgChannel::Process(const netadr_t from, int time, axBitMsg &msg, int &se
 	// A translation on the way (a NAT that changed the peer's port) is
 	// followed once a datagram from the new port has proved itself.
 	if (from.port != peerAddress.port) {
-		axLib::common->Printf("axMsgChannel::Process: fixing up a translated port\n");
+		Net_PrintLimited(from, "axMsgChannel::Process: fixing up a translated port\n");
 		peerAddress.port = from.port;
 	}
 	incomingSequence = received;
@@ -405,7 +406,7 @@ bool axMsgChannel::ReadMessageData(axBitMsg &out, const axBitMsg &msg) {
 	// A size the body cannot give is refused: what it does not decompress
 	// to would otherwise be the last message's bytes.
 	if (payloadSize < 0 || payloadSize > out.GetMaxSize()) {
-		axLib::common->Printf("%s: bad message\n", Sys_NetAdrToString(peerAddress));
+		Net_PrintBadMessage(peerAddress);
 		return false;
 	}
 	out.BeginWriting();
@@ -414,7 +415,7 @@ bool axMsgChannel::ReadMessageData(axBitMsg &out, const axBitMsg &msg) {
 	const int decompressed = payloadSize ? compressor->Read(out.GetData(), payloadSize) : 0;
 	incomingCompression = compressor->GetCompressionRatio();
 	if (decompressed != payloadSize) {
-		axLib::common->Printf("%s: bad message\n", Sys_NetAdrToString(peerAddress));
+		Net_PrintBadMessage(peerAddress);
 		return false;
 	}
 	out.SetSize(payloadSize);

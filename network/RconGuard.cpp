@@ -10,6 +10,7 @@ axRconGuard::axRconGuard() {
 void axRconGuard::Clear() {
 	std::memset(static_cast<void *>(sources), 0, sizeof(sources));
 	numSources = 0;
+	shared = {};
 }
 
 int axRconGuard::IndexOf(const netadr_t &address) const {
@@ -21,33 +22,50 @@ int axRconGuard::IndexOf(const netadr_t &address) const {
 	return -1;
 }
 
-bool axRconGuard::Allowed(const netadr_t &address, int time) const {
-	const int index = IndexOf(address);
-	const source_t *source = index < 0 ? nullptr : &sources[index];
+bool axRconGuard::Silenced(const source_t &source, int time) {
 	// Differences, not stamps, so a clock that wraps does not lock for good.
-	return !source || !source->silent || time - source->silentSince >= SILENCE_MSEC;
+	return source.silent && time - source.silentSince < SILENCE_MSEC;
+}
+
+int axRconGuard::Expired(int time) const {
+	for (int i = 0; i < numSources; i++) {
+		const source_t &source = sources[i];
+		if (!Silenced(source, time) && (!source.wrong || time - source.firstWrong >= WRONG_WINDOW_MSEC)) {
+			return i;
+		}
+	}
+	return -1;
+}
+
+const axRconGuard::source_t &axRconGuard::Counting(const netadr_t &address, int time) const {
+	static const source_t fresh = {};
+	const int index = IndexOf(address);
+	if (index >= 0) {
+		return sources[index];
+	}
+	return numSources < MAX_SOURCES || Expired(time) >= 0 ? fresh : shared;
+}
+
+bool axRconGuard::Allowed(const netadr_t &address, int time) const {
+	return !Silenced(Counting(address, time), time);
 }
 
 bool axRconGuard::Wrong(const netadr_t &address, int time) {
-	const int index = IndexOf(address);
-	source_t *source = index < 0 ? nullptr : &sources[index];
-	if (!source) {
-		if (numSources < MAX_SOURCES) {
-			source = &sources[numSources++];
-		} else {
-			// The guesser heard from least recently gives way.
-			source = &sources[0];
-			for (int i = 1; i < MAX_SOURCES; i++) {
-				if (time - sources[i].lastWrong > time - source->lastWrong) {
-					source = &sources[i];
-				}
-			}
-		}
-		*source = {};
-		source->address = address;
-		source->firstWrong = time;
+	int index = IndexOf(address);
+	if (index < 0 && numSources < MAX_SOURCES) {
+		index = numSources++;
+	} else if (index < 0) {
+		index = Expired(time);
 	}
-	if (source->silent && time - source->silentSince >= SILENCE_MSEC) {
+	source_t *source = &shared;
+	if (index >= 0) {
+		source = &sources[index];
+		if (!Sys_CompareNetAdrBase(source->address, address)) {
+			*source = {};
+			source->address = address;
+		}
+	}
+	if (source->silent && !Silenced(*source, time)) {
 		source->silent = false;
 		source->wrong = 0;
 	}
@@ -57,7 +75,6 @@ bool axRconGuard::Wrong(const netadr_t &address, int time) {
 	if (!source->wrong) {
 		source->firstWrong = time;
 	}
-	source->lastWrong = time;
 	if (++source->wrong < WRONG_LIMIT) {
 		return false;
 	}

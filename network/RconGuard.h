@@ -10,7 +10,10 @@
 // a bounded table of recent guessers. The password travels in the clear and
 // the wire must stay as it is, so guessing is slowed instead: after
 // WRONG_LIMIT wrong ones within WRONG_WINDOW_MSEC an address gets no answer
-// at all for SILENCE_MSEC. Other addresses are not affected.
+// at all for SILENCE_MSEC. Other addresses are not affected. An entry gives
+// way only once its window and its silence are over, so rotating sources
+// lift no one's limit; while the table is full, the addresses without an
+// entry share one, and together guess no more than one address may.
 class axRconGuard {
 public:
 	static constexpr int MAX_SOURCES = 64;
@@ -29,15 +32,21 @@ private:
 	struct source_t {
 		netadr_t address;
 		int32_t firstWrong;
-		int32_t lastWrong;
 		int32_t wrong;
 		int32_t silentSince;
 		bool silent;
 	};
 	// The address's entry, -1 when it has none.
 	int IndexOf(const netadr_t &address) const;
+	// An entry whose window and silence are over, -1 when none.
+	int Expired(int time) const;
+	// The entry that counts for the address: its own, a new or expired one,
+	// or the shared one while the table is full.
+	const source_t &Counting(const netadr_t &address, int time) const;
+	static bool Silenced(const source_t &source, int time);
 	source_t sources[MAX_SOURCES];
 	int numSources;
+	source_t shared;
 };
 
 #endif

@@ -14,46 +14,56 @@ axSenderLimit::axSenderLimit() {
 void axSenderLimit::Clear() {
 	std::memset(static_cast<void *>(senders), 0, sizeof(senders));
 	numSenders = 0;
-	nextReplaced = 0;
+	shared = {};
+	totalSecond = 0;
+	totalAnswers = 0;
+}
+
+axSenderLimit::sender_t &axSenderLimit::Counting(const netadr_t &address, int second) {
+	sender_t *stale = nullptr;
+	for (int i = 0; i < numSenders; i++) {
+		if (Sys_CompareNetAdrBase(senders[i].address, address)) {
+			return senders[i];
+		}
+		if (!stale && second - senders[i].second > 1) {
+			stale = &senders[i];
+		}
+	}
+	sender_t *sender = numSenders < MAX_SENDERS ? &senders[numSenders++] : stale;
+	if (!sender) {
+		return shared;
+	}
+	*sender = {};
+	sender->address = address;
+	sender->second = second;
+	return *sender;
 }
 
 bool axSenderLimit::Allow(const netadr_t &address, int time) {
 	const int second = time / 1000;
-	sender_t *sender = nullptr;
-	for (int i = 0; i < numSenders; i++) {
-		if (Sys_CompareNetAdrBase(senders[i].address, address)) {
-			sender = &senders[i];
-			break;
-		}
-	}
-	if (!sender) {
-		if (numSenders < MAX_SENDERS) {
-			sender = &senders[numSenders++];
-		} else {
-			sender = &senders[nextReplaced];
-			nextReplaced = (nextReplaced + 1) % MAX_SENDERS;
-		}
-		sender->address = address;
-		sender->second = second;
-		sender->answers = 0;
-		sender->named = false;
-	}
-	if (sender->second != second) {
+	sender_t &sender = Counting(address, second);
+	if (sender.second != second) {
 		// A sender named stays named while it keeps flooding.
-		if (sender->answers < ANSWERS_PER_SECOND || second - sender->second > 1) {
-			sender->named = false;
+		if (sender.answers < ANSWERS_PER_SECOND || second - sender.second > 1) {
+			sender.named = false;
 		}
-		sender->second = second;
-		sender->answers = 0;
+		sender.second = second;
+		sender.answers = 0;
 	}
-	if (sender->answers < ANSWERS_PER_SECOND) {
-		sender->answers++;
+	if (totalSecond != second) {
+		totalSecond = second;
+		totalAnswers = 0;
+	}
+	const bool fits = sender.answers < ANSWERS_PER_SECOND &&
+		(totalAnswers < TOTAL_ANSWERS_PER_SECOND || sender.answers < QUIET_ANSWERS_PER_SECOND);
+	if (fits) {
+		sender.answers++;
+		totalAnswers++;
 		return true;
 	}
-	sender->answers = ANSWERS_PER_SECOND;
-	if (!sender->named && cvarSystem->GetCVarInteger("net_verbose")) {
+	if (!sender.named && cvarSystem->GetCVarInteger("net_verbose")) {
 		axLib::common->Printf("%s: too many requests, dropping its datagrams\n", Sys_NetAdrToString(address));
 	}
-	sender->named = true;
+	sender.named = true;
 	return false;
 }

@@ -158,6 +158,9 @@ public:
 	// directory below fs_savepath) when its checksum is the one asked for;
 	// that checksum, or 0 with the chain unchanged.
 	virtual int AddZipFile(const char *relativePath, int checksum) = 0;
+	// The checksum of the pak at the OS path, read without adding it; 0 when
+	// it is not a readable pak.
+	virtual int PakFileChecksum(const char *OSPath) = 0;
 	virtual fsFindResult_t FindFile(const char *relativePath, bool scheduleAddons = false) = 0;
 	// Maps of the mapDef declarations, then of the addon paks.
 	virtual int GetNumMaps() = 0;

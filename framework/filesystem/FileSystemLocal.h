@@ -194,6 +194,7 @@ public:
 	void CopyFile(const char *fromOSPath, const char *toOSPath) override;
 	void CopyFile(axFile *source, const char *toOSPath) override;
 	int AddZipFile(const char *relativePath, int checksum) override;
+	int PakFileChecksum(const char *OSPath) override;
 	fsFindResult_t FindFile(const char *relativePath, bool scheduleAddons) override;
 	int GetNumMaps() override;
 	const axDict *GetMapDecl(int index) override;

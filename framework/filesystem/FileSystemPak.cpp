@@ -173,6 +173,16 @@ int axFileSystemLocal::AddZipFile(const char *relativePath, int checksum) {
 	return static_cast<int>(pak->checksum);
 }
 
+int axFileSystemLocal::PakFileChecksum(const char *OSPath) {
+	pakArchive_t *pak = OSPath ? LoadPak(OSPath) : nullptr;
+	if (!pak) {
+		return 0;
+	}
+	const int checksum = static_cast<int>(pak->checksum);
+	FreePak(pak);
+	return checksum;
+}
+
 int axFileSystemLocal::GetFileChecksum(axFile *file) {
 	int length = 0;
 	char *data = ReadWholeFile(file, length);

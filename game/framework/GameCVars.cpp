@@ -21,6 +21,10 @@ static void CompleteMapName(const axCmdArgs &args, argCompletionCallback_t callb
 
 // Candidate lists; each variable's default is the first entry.
 static const char *si_gameTypeValues[] = {"singleplayer", "braskDM", "Tourney", "Team DM", "Last Man", nullptr};
+// The game types the rules know: the offered ones, and "deathmatch", which
+// names the same type as "braskDM".
+static const char *si_gameTypeTaken[] = {"singleplayer", "braskDM", "Tourney", "Team DM", "Last Man", "deathmatch",
+	nullptr};
 // The colour skins, then the skins the multiplayer menu offers
 // (mod_validSkins): a setting with a list takes no other value, and the
 // menu's choice must hold.
@@ -142,7 +146,7 @@ axCVar mod_validSkins("mod_validSkins", "skins/characters/player/marine_mp;skins
 
 // Server information (prefix si_).
 axCVar si_name("si_name", "VORN Server", CVAR_GAME | CVAR_ARCHIVE | CVAR_SERVERINFO, "name of the server");
-axCVar si_gameType("si_gameType", "singleplayer", CVAR_GAME | CVAR_ARCHIVE | CVAR_SERVERINFO, "game type - singleplayer, braskDM, Tourney, Team DM or Last Man", si_gameTypeValues, axCmdSystem::CompleteStringList<si_gameTypeValues>);
+axCVar si_gameType("si_gameType", "singleplayer", CVAR_GAME | CVAR_ARCHIVE | CVAR_SERVERINFO, "game type - singleplayer, braskDM, Tourney, Team DM or Last Man", si_gameTypeTaken, axCmdSystem::CompleteStringList<si_gameTypeValues>);
 axCVar si_map("si_map", "game/mp/vkdm1", CVAR_GAME | CVAR_ARCHIVE | CVAR_SERVERINFO, "map to be played next on server", CompleteMapName);
 axCVar si_maxPlayers("si_maxPlayers", "4", CVAR_INTEGER | CVAR_GAME | CVAR_ARCHIVE | CVAR_SERVERINFO, "max number of players allowed on the server", 1, 4);
 axCVar si_fragLimit("si_fragLimit", "10", CVAR_INTEGER | CVAR_GAME | CVAR_ARCHIVE | CVAR_SERVERINFO, "frag limit", 1, 100);

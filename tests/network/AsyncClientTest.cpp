@@ -17,7 +17,7 @@ testing::Environment *const environment = testing::AddGlobalTestEnvironment(new 
 class axAsyncClientTest : public axConnectingClientTest {
 protected:
 	// The answer to the connect request, the given milliseconds after it.
-	void ConnectResponse(int slot, int roundTrip = 1100) {
+	void ConnectResponse(int slot, int roundTrip = 1100, const char *map = nullptr) {
 		axMsgBuffer<256> msg;
 		msg.WriteShort(CONNECTIONLESS_MARKER);
 		msg.WriteString("connectResponse");
@@ -26,6 +26,9 @@ protected:
 		msg.WriteLong(0);
 		msg.WriteLong(0);
 		axDict info;
+		if (map) {
+			info.Set("si_map", map);
+		}
 		msg.WriteDeltaDict(info, nullptr);
 		ServerSays(msg, roundTrip);
 	}
@@ -89,6 +92,28 @@ TEST_F(axAsyncClientTest, AConnectResponseWithASlotOutsideTheServersIsRefused) {
 	EXPECT_EQ(sessionStandIn.mapChanges, 0);
 }
 
+// The server's map is loaded only when it names a path inside the game.
+TEST_F(axAsyncClientTest, AMapNameOutsideTheGameIsNotLoaded) {
+	for (const char *map : {"../../../../../../etc/passwd", "/etc/passwd", "PROGDIR:maps/slice", "maps//x"}) {
+		axAsyncNetwork::client.Connect(axMemoryNet::Address(PORT_SERVER));
+		Frame();
+		SameGame();
+		ASSERT_EQ(axAsyncNetwork::client.GetState(), CS_CONNECTING) << map;
+		ConnectResponse(2, 1100, map);
+		EXPECT_EQ(common->printed,
+			std::string("localhost:27666: the server's map '") + map + "' is not a path inside the game: not loaded\n")
+			<< map;
+		EXPECT_EQ(axAsyncNetwork::client.GetState(), CS_DISCONNECTED) << map;
+		EXPECT_EQ(sessionStandIn.mapChanges, 0) << map;
+	}
+	axAsyncNetwork::client.Connect(axMemoryNet::Address(PORT_SERVER));
+	Frame();
+	SameGame();
+	ConnectResponse(2, 1100, "slice");
+	EXPECT_EQ(axAsyncNetwork::client.GetState(), CS_CONNECTED);
+	EXPECT_EQ(sessionStandIn.mapChanges, 1);
+}
+
 // Game directories from the network are folder names, nothing more.
 TEST_F(axAsyncClientTest, AGameDirectoryThatIsNoFolderNameEndsTheHandshake) {
 	const std::string game = cvarSystem->GetCVarString("fs_game");
@@ -119,6 +144,8 @@ TEST_F(axAsyncClientTest, ServerMessagesNamingAClientOutsideTheSlotsAreIgnored) 
 		info.WriteString("x");
 		info.WriteString("");
 		info.WriteString("");
+		// Each refusal apart: repeats within a period are only counted.
+		Net_ClearLimitedLines();
 		common->Clear();
 		Reliable(info);
 		EXPECT_EQ(common->printed, "localhost:27666: bad message\n") << n;
@@ -127,6 +154,7 @@ TEST_F(axAsyncClientTest, ServerMessagesNamingAClientOutsideTheSlotsAreIgnored) 
 	drop.WriteByte(SERVER_RELIABLE_DISCONNECT);
 	drop.WriteLong(-3);
 	drop.WriteString("#str_07137");
+	Net_ClearLimitedLines();
 	common->Clear();
 	Reliable(drop);
 	EXPECT_EQ(common->printed, "localhost:27666: bad message\n");

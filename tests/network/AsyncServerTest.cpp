@@ -103,8 +103,9 @@ TEST_F(axAsyncServerTest, ChallengesCannotBeForeseenFromTheProgramsRandomNumbers
 		seen.insert(peer.challenge);
 	}
 	EXPECT_EQ(seen.size(), 64u);
-	// The same requester gets its challenge again.
-	axScriptedPeer again(net, 500);
+	// The same requester gets its challenge again (the newest of its
+	// address: a flood from one address replaces its own oldest).
+	axScriptedPeer again(net, 563);
 	again.Challenge();
 	axAsyncNetwork::server.RunFrame();
 	again.Receive(0);
@@ -260,7 +261,9 @@ TEST_F(axAsyncServerTest, TheNetworkCommandsRefuseAsTheySay) {
 		{false, "kick 1", "server is not running\n"},
 		{true, "kick", "usage: kick <client number>\n"},
 		{true, "kick one", "usage: kick <client number>\n"},
-		{true, "kick -1", "can't kick the host\n"},
+		{true, "kick -1", "kick: -1 is not a client number (0 to 31)\n"},
+		{true, "kick 32", "kick: 32 is not a client number (0 to 31)\n"},
+		{true, "kick 3", "kick: no client 3\n"},
 		{true, "connect 127.0.0.1", "already running a server\n"},
 		{false, "connect a b", "USAGE: connect <serverName>\n"},
 	};

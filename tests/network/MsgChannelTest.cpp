@@ -7,7 +7,7 @@
 
 #include "framework/compressor/Compressor.h"
 #include "framework/filesystem/File.h"
-
+#include "network/LimitedLines.h"
 #include "tests/network/ChannelPair.h"
 #include "tests/support/RecordingCommon.h"
 
@@ -249,6 +249,7 @@ TEST(MsgChannel, AnEmptyRingTakes16375BytesAndRefuses16376) {
 TEST(MsgChannel, ADatagramFromANewPortMovesTheChannelThere) {
 	axCommonRecording common;
 	axChannelPair pair;
+	Net_ClearLimitedLines();
 	axMsgBuffer<64> msg;
 	axChannelPair::Fill(msg, 4);
 	pair.a.SendMessage(pair.portA, 0, msg);
@@ -282,6 +283,7 @@ TEST(MsgChannel, APayloadSizeBeyondItsBodyIsRefused) {
 		forged.WriteByte(0x49);
 	}
 	pair.portA.SendPacket(pair.portB.GetAdr(), forged.GetData(), forged.GetSize());
+	Net_ClearLimitedLines();
 	TestCommon().Clear();
 	EXPECT_TRUE(pair.Receive(pair.portB, pair.b, 0).empty());
 	EXPECT_EQ(common->printed, "localhost:27001: bad message\n");

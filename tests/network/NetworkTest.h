@@ -12,6 +12,7 @@
 #include "framework/decl/DeclManager.h"
 #include "game/Game.h"
 #include "network/AsyncNetwork.h"
+#include "network/LimitedLines.h"
 #include "tests/support/DeclaredVariables.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/MemoryPort.h"
@@ -57,6 +58,7 @@ protected:
 		game = &gameStandIn;
 		net.wait = [](int msec) { TestSys().milliseconds += static_cast<uint32_t>(msec); };
 		axAsyncNetwork::SetPorts(&clientPort, &serverPort);
+		Net_ClearLimitedLines();
 		common->Clear();
 	}
 	void TearDown() override {

@@ -148,6 +148,7 @@ public:
 	void CopyFile(const char *, const char *) override {}
 	void CopyFile(axFile *, const char *) override {}
 	int AddZipFile(const char *, int) override { return 0; }
+	int PakFileChecksum(const char *) override { return 0; }
 	fsFindResult_t FindFile(const char *relativePath, bool = false) override {
 		return files.count(relativePath) ? FILE_FOUND : FILE_NOT_FOUND;
 	}

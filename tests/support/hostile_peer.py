@@ -44,7 +44,29 @@ sockets of its own:
                                       until a line of SERVER_LOG matches
                                       DROP_PATTERN
 
-Nothing is sent anywhere but 127.0.0.1."""
+  hostile_peer.py flood PORT SOURCES STOP
+                                      sends "challenge" with a new client
+                                      identifier from each of SOURCES
+                                      addresses 127.0.0.10 on, 100 a second
+                                      from each, printing "flooding" once
+                                      it runs, until the file STOP appears
+                                      (at most 60 s); then "answers N"
+  hostile_peer.py guess PORT          guesses remote console passwords:
+                                      6 from 127.0.0.200 ("silenced N
+                                      answered"), then 6 rounds from 70
+                                      other addresses, one each ("rotating
+                                      N answered"), then one more from the
+                                      first ("silenced again answered" or
+                                      "silenced again silent")
+  hostile_peer.py unasked PORT SOURCES
+                                      sends 25 "infoResponse" datagrams no
+                                      one asked for from each of SOURCES
+                                      addresses 127.0.0.10 on to the client
+                                      on PORT, then prints "sent"
+
+Nothing is sent anywhere but 127.0.0.0/8; the floods come from addresses of
+127.0.0.0/24 other than 127.0.0.1."""
+
 import os
 import random
 import re
@@ -469,6 +491,92 @@ def player(port, data_checksum, name, directory):
     return 0
 
 
+def sources(count, first=10, blocking=False):
+    """Sockets bound to count addresses of 127.0.0.0/24 from first on."""
+    socks = []
+    for n in range(count):
+        sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        sock.bind(("127.0.0.%d" % (first + n), 0))
+        sock.setblocking(blocking)
+        socks.append(sock)
+    return socks
+
+
+def received(socks, command, wait):
+    """How many datagrams named command reach each socket within wait seconds."""
+    counts = {sock: 0 for sock in socks}
+    deadline = time.monotonic() + wait
+    while True:
+        left = deadline - time.monotonic()
+        if left <= 0:
+            return counts
+        ready, _, _ = select.select(socks, [], [], left)
+        for sock in ready:
+            try:
+                data, _ = sock.recvfrom(65536)
+            except BlockingIOError:
+                continue
+            reader = BitReader(data)
+            if reader.short() == -1 and reader.string() == command:
+                counts[sock] += 1
+
+
+def flood(port, count, stop):
+    socks = sources(count)
+    rng = random.Random(count)
+    answers = 0
+    started = time.monotonic()
+    round_length = 0.01
+    next_round = started
+    while not os.path.exists(stop) and time.monotonic() - started < 60:
+        for sock in socks:
+            try:
+                sock.sendto(connectionless("challenge", struct.pack("<i", rng.randrange(1 << 31))), (HOST, port))
+            except (BlockingIOError, OSError):
+                pass
+        if next_round == started:
+            print("flooding", flush=True)
+        answers += sum(received(socks, "challengeResponse", 0).values())
+        next_round += round_length
+        pause = next_round - time.monotonic()
+        if pause > 0:
+            answers += sum(received(socks, "challengeResponse", pause).values())
+    print("answers %d" % answers, flush=True)
+    return 0
+
+
+def guess(port):
+    def rcon(sock):
+        sock.sendto(connectionless("rcon", text("wrong guess") + text("si_name")), (HOST, port))
+
+    silenced = sources(1, 200)
+    for _ in range(6):
+        rcon(silenced[0])
+    print("silenced %d answered" % received(silenced, "print", 1.0)[silenced[0]], flush=True)
+    rotating = sources(70, 100)
+    answered = 0
+    for _ in range(6):
+        for sock in rotating:
+            rcon(sock)
+        answered += sum(received(rotating, "print", 0.5).values())
+    print("rotating %d answered" % answered, flush=True)
+    rcon(silenced[0])
+    again = received(silenced, "print", 1.0)[silenced[0]]
+    print("silenced again %s" % ("answered" if again else "silent"), flush=True)
+    return 0
+
+
+def unasked(port, count):
+    payload = struct.pack("<ii", 1234, PROTOCOL) + b"\0\0" + bytes([32]) + struct.pack("<i", -1)
+    for sock in sources(count, blocking=True):
+        for _ in range(25):
+            sock.sendto(connectionless("infoResponse", payload), (HOST, port))
+        # Paced, so that the client's socket takes every one.
+        time.sleep(0.02)
+    print("sent", flush=True)
+    return 0
+
+
 def printed(log, pattern):
     """A test of whether a line of the log matches the pattern."""
     expression = re.compile(pattern)
@@ -484,6 +592,12 @@ def main(argv):
         return get_info(int(argv[2]))
     if len(argv) >= 3 and argv[1] == "checksum":
         return checksum(argv[2])
+    if len(argv) >= 5 and argv[1] == "flood":
+        return flood(int(argv[2]), int(argv[3]), argv[4])
+    if len(argv) >= 3 and argv[1] == "guess":
+        return guess(int(argv[2]))
+    if len(argv) >= 4 and argv[1] == "unasked":
+        return unasked(int(argv[2]), int(argv[3]))
     if len(argv) >= 4 and argv[1] == "pure":
         return pure(int(argv[2]), int(argv[3]))
     if len(argv) >= 5 and argv[1] == "chat":

@@ -26,10 +26,11 @@ for name in alice bob; do
   done
 done
 cp server.txt out.txt
-for pattern in "^sending challenge 0x[0-9a-f]+ to localhost:[0-9]+$" \
-    "^challenge from localhost:[0-9]+ connecting with [0-9]+ ping$" "^sending connect response to localhost:[0-9]+$"; do
+for pattern in "^challenge from localhost:[0-9]+ connecting with [0-9]+ ping$" "^sending connect response to localhost:[0-9]+$"; do
   [ "$(grep -acE "$pattern" out.txt)" -ge 2 ] || fail "the server printed no two lines '$pattern'"
 done
+# The challenge line comes once per address and period: both clients share one.
+grep -aqE "^sending challenge 0x[0-9a-f]+ to localhost:[0-9]+$" out.txt || fail "the server printed no challenge line"
 
 # Both players, in slot order, with their pings, once their names have
 # come: a client sends its name when the server lets it into the game.

@@ -1,14 +1,16 @@
 # A pure server (si_pure at its default) with a pak of its own, written
 # here, that the client lacks. The client gets the pure list, asks where to
 # download the pak, fetches it from the HTTP stand-in, reloads, reconnects
-# and reaches the game; its copy is byte-equal to the server's. A map
-# change through an engine reload takes it along. A stand-in serving other
-# bytes ends in the checksum refusal: that pak is removed and its client
-# stays out of the game. Each process runs under strace, and no datagram
+# and reaches the game; its copy is byte-equal to the server's. A client
+# holding another pak of that name keeps it: the download takes a name of
+# its own and she reaches the game too. A map change through an engine
+# reload takes them along. A stand-in serving other bytes ends in the
+# checksum refusal: the download is removed, the client's own pak of that
+# name stays as it was, and the client stays out of the game. Each process runs under strace, and no datagram
 # leaves 127.0.0.0/8.
 vorn3="$tree/traced-vorn3"
 traced "$game" "$vorn3"
-mkdir -p S_server/base good/base bad/base
+mkdir -p S_server/base good/base bad/base S_carol/base S_bob/base
 write_pak() {
   python3 - "$1" "$2" <<'PY'
 import struct, sys, zipfile
@@ -23,6 +25,10 @@ PY
 write_pak S_server/base/extra.pk4 plain
 cp S_server/base/extra.pk4 good/base/extra.pk4
 write_pak bad/base/extra.pk4 other
+write_pak S_carol/base/extra.pk4 carols
+write_pak S_bob/base/extra.pk4 bobs
+cp S_carol/base/extra.pk4 carols.pk4
+cp S_bob/base/extra.pk4 bobs.pk4
 for dir in good bad; do
   python3 "$support/http_test_server.py" --dir "$dir" > "http_$dir.txt" &
   background_pids+=($!)
@@ -39,13 +45,20 @@ wait_for_output server "^slice: main" 120
 
 background alice +set com_skipRenderer 1 +set net_verbose 2 +set developer 1 +set net_clientDownload 2 \
   +set ui_name alice +connect "127.0.0.1:$port"
+background carol +set com_skipRenderer 1 +set net_verbose 2 +set developer 1 +set net_clientDownload 2 \
+  +set ui_name carol +connect "127.0.0.1:$port"
 wait_for_output alice "^download base/extra.pk4 from http://127.0.0.1:$good/base/extra.pk4 \( 0x[0-9a-f]+ \)$" 120
 wait_for_output alice "^saved as .*S_alice/base/extra.pk4$" 120
 wait_for_output alice "^received first snapshot, gameInitId = " 300
 cmp S_alice/base/extra.pk4 S_server/base/extra.pk4 || { cp alice.txt out.txt; fail "the downloaded pak differs"; }
+wait_for_output carol "^base/extra.pk4 is another pak of the same name, kept: the download goes to base/extra_[0-9a-f]{8}.pk4$" 120
+wait_for_output carol "^received first snapshot, gameInitId = " 300
+cmp S_carol/base/extra.pk4 carols.pk4 || { cp carol.txt out.txt; fail "carol's own pak was changed"; }
+cmp S_carol/base/extra_*.pk4 S_server/base/extra.pk4 || { cp carol.txt out.txt; fail "carol's download differs"; }
 python3 -c 'import sys, urllib.request; sys.stdout.write(urllib.request.urlopen("http://127.0.0.1:%s/log" % sys.argv[1]).read().decode())' \
   "$good" > log.txt
-[ "$(cat log.txt)" = "/base/extra.pk4" ] || { cp log.txt out.txt; fail "the stand-in did not serve the pak once"; }
+[ "$(cat log.txt)" = "$(printf '/base/extra.pk4\n/base/extra.pk4')" ] ||
+  { cp log.txt out.txt; fail "the stand-in did not serve the pak once to each"; }
 cp alice.txt out.txt
 grep -aq "^download failed\|^could not\|^download of .* refused" alice.txt && fail "the download was refused"
 
@@ -110,16 +123,18 @@ background bob +set com_skipRenderer 1 +set net_verbose 1 +set developer 1 +set 
   +set ui_name bob +connect "127.0.0.1:$port"
 refusal=$(grep -a '"#str_07214"' "$data/strings/english.lang" | cut -d'"' -f4 | sed 's/[()]/\\&/g; s/0x%x/0x[0-9a-f]+/g')
 wait_for_output bob "^$refusal$" 300
-# Removed before the line, and while its box waits for an answer.
-[ -e S_bob/base/extra.pk4 ] && { cp bob.txt out.txt; fail "the refused pak was kept"; }
-grep -aq "^saved as .*S_bob/base/extra.pk4$" bob.txt || { cp bob.txt out.txt; fail "bob saved no pak"; }
+# Removed before the line, and while its box waits for an answer: bob's own
+# pak of that name is as it was.
+[ "$(ls S_bob/base)" = "extra.pk4" ] || { ls -l S_bob/base > out.txt; fail "the refused download was kept"; }
+cmp S_bob/base/extra.pk4 bobs.pk4 || { cp bob.txt out.txt; fail "bob's own pak was changed"; }
+grep -aq "^saved as " bob.txt && { cp bob.txt out.txt; fail "the refused pak was moved into place"; }
 grep -aq "^Appended pk4 .*S_bob" bob.txt && { cp bob.txt out.txt; fail "the refused pak was added"; }
 grep -aq "^received first snapshot" bob.txt && { cp bob.txt out.txt; fail "bob reached the game"; }
 
-for name in alice bob server; do echo quit > "$name.in"; done
+for name in alice bob carol server; do echo quit > "$name.in"; done
 wait_for_output server "^Shutdown event system" 120
 wait_for_output alice "^Shutdown event system" 120
-stayed_on_machine 3
+stayed_on_machine 4
 cp server.txt out.txt
-grep -aq "AddressSanitizer\|runtime error" server.txt alice.txt bob.txt && fail "a sanitizer reported"
+grep -aq "AddressSanitizer\|runtime error" server.txt alice.txt bob.txt carol.txt && fail "a sanitizer reported"
 true

@@ -456,6 +456,11 @@ TEST_F(FileSystemTest, AddZipFileAppendsOnlyTheAskedPakDirectlyInAGameDirectory)
 	const std::string expected = Shell("python3 " SUPPORT_DIR "/pak_checksum.py " +
 		Quoted(root + "/S/brask/download.pk4"));
 	const int checksum = static_cast<int>(std::stoul(expected, nullptr, 16));
+	// Read without joining the chain: a download is checked before it is moved into place.
+	EXPECT_EQ(checksum, fileSystem->PakFileChecksum((root + "/S/brask/download.pk4").c_str()));
+	EXPECT_EQ(0, fileSystem->PakFileChecksum((root + "/S/brask/missing.pk4").c_str()));
+	WriteTreeFile(root + "/S/brask/plain.pk4", "not a zip");
+	EXPECT_EQ(0, fileSystem->PakFileChecksum((root + "/S/brask/plain.pk4").c_str()));
 	const struct {
 		const char *path;
 		int checksum;

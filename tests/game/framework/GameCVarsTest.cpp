@@ -22,6 +22,14 @@ std::vector<std::string> Complete(const axCVar &cvar) {
 TEST(GameCVars, ValueListsCompleteInListOrder) {
 	EXPECT_EQ(Complete(si_gameType), (std::vector<std::string>{"si_gameType singleplayer", "si_gameType braskDM",
 										 "si_gameType Tourney", "si_gameType Team DM", "si_gameType Last Man"}));
+	// Every name the rules know is taken, "deathmatch" too; others fall back.
+	const char *const taken[][2] = {{"deathmatch", "deathmatch"}, {"DeathMatch", "deathmatch"}, {"braskdm", "braskDM"},
+		{"team dm", "Team DM"}, {"capture", "singleplayer"}};
+	for (const auto &t : taken) {
+		si_gameType.SetString(t[0]);
+		EXPECT_STREQ(si_gameType.GetString(), t[1]) << t[0];
+	}
+	si_gameType.SetString("singleplayer");
 	EXPECT_EQ(Complete(ui_ready), (std::vector<std::string>{"ui_ready Not Ready", "ui_ready Ready"}));
 	// ui_ready completes its list without taking it as value strings.
 	EXPECT_EQ(ui_ready.GetValueStrings(), nullptr);

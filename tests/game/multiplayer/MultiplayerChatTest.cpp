@@ -35,6 +35,23 @@ TEST_F(MultiplayerChatTest, AClientSpeaksUnderItsOwnNameOnly) {
 	net.sent.clear();
 	FromClient(1, Chat(false, std::string(3000, 'n').c_str(), std::string(5000, 'x')));
 	EXPECT_EQ(SentStrings(GM_CHAT, 0), std::vector<std::string>{"Bob|" + std::string(127, 'x')});
+	// A message cut short is a bad one: no line, not even an empty one.
+	const std::vector<std::vector<unsigned char>> cut = {
+		Message(GM_CHAT, [](axBitMsg &) {}),
+		Message(GM_TEAM_CHAT, [](axBitMsg &msg) { msg.WriteString("Bob"); }),
+		Message(GM_CHAT, [](axBitMsg &msg) {
+			msg.WriteString("Bob");
+			msg.WriteData("hi", 2);
+		}),
+	};
+	for (const std::vector<unsigned char> &message : cut) {
+		net.sent.clear();
+		common->Clear();
+		FromClient(1, message);
+		EXPECT_TRUE(SentTo(GM_CHAT).empty());
+		EXPECT_TRUE(SentTo(GM_TEAM_CHAT).empty());
+		EXPECT_EQ(common->printed, "client 1: bad message: chat cut short\n");
+	}
 	// From a slot without a player nothing is said.
 	net.sent.clear();
 	FromClient(5, Chat(false, "Ann", "boo"));
