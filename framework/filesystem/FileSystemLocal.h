@@ -183,7 +183,7 @@ public:
 	axFile *OpenFileByMode(const char *relativePath, fsOpenMode_t mode) override;
 	axFile *OpenExplicitFileRead(const char *OSPath) override;
 	axFile *OpenExplicitFileWrite(const char *OSPath) override;
-	void CloseFile(axFile *file) override;
+	bool CloseFile(axFile *file) override;
 	void ResetReadCount() override { readCount = 0; }
 	int GetReadCount() override { return readCount; }
 	void AddToReadCount(int bytes) override { readCount += bytes; }

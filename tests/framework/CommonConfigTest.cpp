@@ -97,9 +97,11 @@ TEST_F(CommonConfigTest, AFileThatCannotBeOpenedIsReported) {
 	const std::string blocker = dir + "/blocker";
 	std::fclose(std::fopen(blocker.c_str(), "w"));
 	cvarSystem->SetCVarString("fs_configpath", blocker.c_str());
-	EXPECT_EQ(Captured([] { commonLocal.WriteConfigToFile("vorn3.cfg"); }), "Couldn't write vorn3.cfg.\n");
+	// The file system says that the file was not written, the writer which.
+	EXPECT_EQ(Captured([] { commonLocal.WriteConfigToFile("vorn3.cfg"); }),
+		"Failed to write vorn3.cfg\nCouldn't write vorn3.cfg.\n");
 	EXPECT_EQ(Captured([] { commonLocal.WriteFlaggedCVarsToFile("f.cfg", CVAR_ARCHIVE, "seta"); }),
-		"Couldn't write f.cfg.\n");
+		"Failed to write f.cfg\nCouldn't write f.cfg.\n");
 }
 
 TEST_F(CommonConfigTest, WriteConfigAddsTheExtensionAndStaysBelowTheConfigurationPath) {
