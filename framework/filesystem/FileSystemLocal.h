@@ -234,6 +234,9 @@ public:
 
 	// Addons.
 	addonManifest_t *ParseAddonDef(const char *text, int length);
+	// Says when an addon pak's manifest could not be read, and drops the
+	// dependencies that name the pak itself or one named before.
+	void CheckAddonManifest(pakArchive_t *pak);
 	void MarkAddonDependencies(pakArchive_t *pak);
 
 	// The whole content of a file at its start, in a new buffer with one
