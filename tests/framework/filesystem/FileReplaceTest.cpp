@@ -6,14 +6,11 @@
 
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
-#include "framework/KeyInput.h"
 #include "framework/filesystem/FileSystem.h"
 #include "lib/text/MapFile.h"
-#include "tests/framework/EngineTest.h"
-#include "tests/support/GameTree.h"
+#include "tests/framework/OneDirectoryTest.h"
 #include "tests/support/WriteFaults.h"
 
 namespace {
@@ -26,47 +23,19 @@ struct replaced_t {
 	std::function<void(const std::string &osPath)> write;
 };
 
-// The file system over a temporary directory that is every base path.
-class FileReplaceTest : public axEngineTest {
+class FileReplaceTest : public axOneDirectoryTest {
 protected:
-	void SetUp() override {
-		dir = MakeTempDirectory("vorn3-replace");
-		for (const char *path : {"fs_savepath", "fs_basepath", "fs_configpath", "fs_devpath"}) {
-			cvarSystem->SetCVarString(path, dir.c_str());
-		}
-		WriteDefaultConfig(dir);
-		fileSystem->Init();
-		axLib::fileSystem = fileSystem;
-		commonLocal.InitCommands();
-		axKeyInput::Init();
-	}
 	void TearDown() override {
 		InjectWriteFault(WRITE_STEP_NONE, "");
-		axKeyInput::Shutdown();
-		axLib::fileSystem = nullptr;
-		fileSystem->Shutdown(false);
-		for (const char *path : {"fs_savepath", "fs_basepath", "fs_configpath", "fs_devpath"}) {
-			cvarSystem->SetCVarString(path, "");
-		}
-		RemoveTree(dir);
+		axOneDirectoryTest::TearDown();
 	}
 	std::string OSPath(const replaced_t &r) const {
 		return r.basePath ? fileSystem->RelativePathToOSPath(r.relativePath, r.basePath) : dir + "/" + r.relativePath;
-	}
-	static std::string Bytes(const std::string &osPath) {
-		std::ifstream file(osPath, std::ios::binary);
-		if (!file) {
-			return "<missing>";
-		}
-		std::stringstream bytes;
-		bytes << file.rdbuf();
-		return bytes.str();
 	}
 	static bool Exists(const std::string &osPath) {
 		struct stat info;
 		return stat(osPath.c_str(), &info) == 0;
 	}
-	std::string dir;
 };
 
 // Bytes enough that the stream's buffer cannot hold them all.
@@ -132,7 +101,7 @@ TEST_F(FileReplaceTest, AWriteStoppedAtAnyStepKeepsTheOldFileAndSaysSo) {
 			InjectWriteFault(step, dir);
 			const std::string printed = Captured([&] { r.write(osPath); });
 			InjectWriteFault(WRITE_STEP_NONE, "");
-			EXPECT_EQ(Bytes(osPath), "old and whole");
+			EXPECT_EQ(FileBytes(osPath), "old and whole");
 			EXPECT_FALSE(Exists(osPath + ".tmp"));
 			EXPECT_NE(printed.find("Failed to write"), std::string::npos) << printed;
 		}
@@ -147,7 +116,7 @@ TEST_F(FileReplaceTest, AWholeWriteReplacesTheOldFileAndLeavesNothingBeside) {
 		std::ofstream(osPath, std::ios::binary) << "old and whole";
 		const std::string printed = Captured([&] { r.write(osPath); });
 		EXPECT_EQ(printed.find("Failed to write"), std::string::npos) << printed;
-		const std::string written = Bytes(osPath);
+		const std::string written = FileBytes(osPath);
 		EXPECT_NE(written, "old and whole");
 		EXPECT_GT(written.size(), bulk.size() / 2);
 		EXPECT_FALSE(Exists(osPath + ".tmp"));
