@@ -4,6 +4,7 @@
 #include "framework/CmdSystemLocal.h"
 #include "framework/Common.h"
 #include "framework/filesystem/FileSystem.h"
+#include "lib/core/SafePath.h"
 
 namespace {
 
@@ -61,6 +62,12 @@ void axCmdSystemLocal::Exec_f(const axCmdArgs &args) {
 	}
 	axStr fileName = args.Argv(1);
 	fileName.DefaultFileExtension(".cfg");
+	// The file system reads nothing out of the game's folders: say so
+	// rather than let it look like a missing file.
+	if (!IsSafeRelativePath(SkipLeadingSeparator(fileName.Text()))) {
+		common->Printf("couldn't exec %s: it is outside the game's folders\n", args.Argv(1));
+		return;
+	}
 	// A file that executes itself, directly or through others, would
 	// refill the buffer for ever.
 	if (cmdSystemLocal.IsExecuting(fileName.Text())) {

@@ -13,6 +13,7 @@ void axCommonLocal::WriteConfigToFile(const char *filename) {
 	}
 	axKeyInput::WriteBindings(file);
 	cvarSystem->WriteFlaggedVariables(CVAR_ARCHIVE, "seta", file);
+	// The old file stays until the new one is whole; the close says when not.
 	fileSystem->CloseFile(file);
 }
 
@@ -31,7 +32,8 @@ void axCommonLocal::SaveArchivedSettings() {
 		return;
 	}
 	cvarSystem->ClearModifiedFlags(CVAR_ARCHIVE);
-	// The write's own prints stay out of the console.
+	// The write's own developer prints stay out of the console; a failed
+	// write is still said.
 	const bool developer = com_developer.GetBool();
 	com_developer.SetBool(false);
 	WriteConfigToFile("vorn3.cfg");

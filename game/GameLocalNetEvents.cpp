@@ -109,17 +109,24 @@ void axGameLocal::ReadNetEvent(const axBitMsg &msg, eventOrder_t order, int spaw
 	event->time = msg.ReadLong();
 	event->paramsSize = msg.ReadByte();
 	// A size beyond the buffer, or one the message does not hold, is no
-	// event: it is reported and never queued.
-	if (event->paramsSize < 0 || event->paramsSize > EVENT_PARAM_BYTES) {
-		NetEventWarning(event, "invalid param size");
+	// event: it is reported and never queued. A client's is refused aloud
+	// on the server, as its other refused events are.
+	const auto refuseSize = [&]() {
+		if (order == EVENT_DROP_LATER) {
+			Printf("entity event %d with a parameter size of %d refused\n", event->event, event->paramsSize);
+		} else {
+			NetEventWarning(event, "invalid param size");
+		}
 		eventQueue.Free(event);
+	};
+	if (event->paramsSize < 0 || event->paramsSize > EVENT_PARAM_BYTES) {
+		refuseSize();
 		return;
 	}
 	if (event->paramsSize) {
 		msg.ReadByteAlign();
 		if (msg.ReadData(event->paramsBuf, event->paramsSize) != event->paramsSize) {
-			NetEventWarning(event, "invalid param size");
-			eventQueue.Free(event);
+			refuseSize();
 			return;
 		}
 	}

@@ -430,24 +430,29 @@ void axAsyncServer::ReadUsercmds(int clientNum, const axBitMsg &msg) {
 	const int last = msg.ReadLong();
 	const int count = msg.ReadByte();
 	// A client sends its newest command and at most MAX_USERCMD_RELAY
-	// before it: more would write over rows of frames still to run.
-	if (count < 0 || count > MAX_USERCMD_RELAY + 1) {
+	// before it: none is no group, more would write over rows of frames
+	// still to run. The group is read whole before any row changes.
+	axUsercmd group[MAX_USERCMD_RELAY + 1];
+	bool whole = count >= 1 && count <= MAX_USERCMD_RELAY + 1;
+	for (int i = 0; whole && i < count; i++) {
+		axAsyncNetwork::ReadUserCmdDelta(msg, group[i], i ? &group[i - 1] : nullptr);
+		whole = !msg.ReadPastEnd();
+	}
+	if (!whole || msg.ReadPastEnd()) {
 		Net_PrintBadMessage(client.channel.GetRemoteAddress());
 		return;
 	}
 	client.prediction = prediction;
-	const axUsercmd *previous = nullptr;
-	axUsercmd *newest = nullptr;
+	const axUsercmd *newest = nullptr;
 	for (int i = 0; i < count; i++) {
 		const int frame = Net_Add(last, i - count + 1);
 		axUsercmd &cmd = userCmds[frame & (USERCMD_BACKUP - 1)][clientNum];
-		axAsyncNetwork::ReadUserCmdDelta(msg, cmd, previous);
+		cmd = group[i];
 		cmd.gameFrame = frame;
 		cmd.duplicateCount = 0;
 		if (axAsyncNetwork::UsercmdInputChanged(userCmds[Net_Sub(frame, 1) & (USERCMD_BACKUP - 1)][clientNum], cmd)) {
 			client.lastInputTime = serverTime;
 		}
-		previous = &cmd;
 		newest = &cmd;
 	}
 	if (newest) {

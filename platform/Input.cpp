@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <cstring>
+#include <vector>
 
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
@@ -324,10 +325,18 @@ sysEvent_t Sys_GetEvent() {
 }
 
 void Sys_ClearEvents() {
+	// Console lines are commands a script or a terminal sent: they run
+	// after whatever cleared the input, in the order they came.
+	std::vector<SDL_Event> lines;
 	SDL_Event event;
 	while (SDL_PollEvent(&event)) {
 		if (event.type == SDL_USEREVENT && event.user.code == USER_EVENT_CONSOLE) {
-			Mem_Free(event.user.data2);
+			lines.push_back(event);
+		}
+	}
+	for (SDL_Event &line : lines) {
+		if (SDL_PushEvent(&line) != 0) {
+			Mem_Free(line.user.data2);
 		}
 	}
 	Sys_ClearPolls();

@@ -49,7 +49,8 @@ void Sys_ShutdownInput();
 void Sys_GenerateEvents();
 // The next event; type SE_NONE when there are no more.
 sysEvent_t Sys_GetEvent();
-// Drops every queued event and empties the polled lists.
+// Drops every queued event but the console lines, which keep their order,
+// and empties the polled lists.
 void Sys_ClearEvents();
 // Queues a console command as an event that comes back from Sys_GetEvent.
 void Sys_QueueConsoleCommand(const char *text);

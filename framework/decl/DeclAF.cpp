@@ -736,7 +736,9 @@ bool axDeclAF::Parse(const char *text, int textLength) {
 		} else {
 			last = "settings";
 		}
-		if (!ok) {
+		// A number the lexer could not read ("stretch nan") leaves its
+		// error behind and a 0 in its place: the figure is not loaded so.
+		if (!ok || src.HadError()) {
 			refuse(axStr::FormatRotating("stops in %s at: %s", last.Text(), fault()));
 			return false;
 		}

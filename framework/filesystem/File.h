@@ -334,11 +334,20 @@ inline int axFile::WriteMat3(const axMat3 &mat) {
 	return WriteFloats(mat.ToFloatPtr(), 9);
 }
 
-// A file on disk over a buffered standard I/O stream, which it owns.
+// A file on disk over a buffered standard I/O stream, which it owns. One
+// that replaces a file is written to tempPath beside it and takes its place
+// only when every write, the flush and the close went through; otherwise
+// the old file stays and "Failed to write" says so.
 class axFile_Permanent : public axFile {
 public:
 	axFile_Permanent();
+	// Closes it as Close does.
 	~axFile_Permanent() override;
+
+	// Closes the stream; a written file is flushed and checked first, and a
+	// replacing one renamed over its target or removed. False when written
+	// bytes did not all reach the disk.
+	bool Close();
 
 	const char *GetName() const override { return name.Text(); }
 	const char *GetFullPath() const override { return fullPath.Text(); }
@@ -358,6 +367,10 @@ public:
 	int length;
 	FILE *handle;
 	bool syncWrites;
+	// Where the bytes go until the close, when fullPath is to be replaced.
+	axStr tempPath;
+	// A write that did not go through: the close keeps the old file.
+	bool writeFailed;
 };
 
 // A file in memory: a buffer it grows itself, a caller buffer written into

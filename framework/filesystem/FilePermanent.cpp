@@ -7,12 +7,40 @@
 #include "platform/Files.h"
 
 axFile_Permanent::axFile_Permanent()
-	: name("invalid"), modeBits(0), length(0), handle(nullptr), syncWrites(false) {}
+	: name("invalid"), modeBits(0), length(0), handle(nullptr), syncWrites(false), writeFailed(false) {}
 
 axFile_Permanent::~axFile_Permanent() {
-	if (handle) {
-		std::fclose(handle);
+	Close();
+}
+
+bool axFile_Permanent::Close() {
+	if (!handle) {
+		return !writeFailed;
 	}
+	FILE *stream = handle;
+	handle = nullptr;
+	if (!(modeBits & FS_MODE_WRITE)) {
+		std::fclose(stream);
+		return true;
+	}
+	// The last buffered block reaches the disk only here: a full disk shows
+	// at the flush or the close, after every write was counted whole.
+	bool whole = !writeFailed;
+	whole = std::fflush(stream) == 0 && whole;
+	whole = !std::ferror(stream) && whole;
+	whole = std::fclose(stream) == 0 && whole;
+	if (tempPath.Length()) {
+		whole = whole && std::rename(tempPath.Text(), fullPath.Text()) == 0;
+		if (!whole) {
+			std::remove(tempPath.Text());
+		}
+		fileSystem->ClearDirCache();
+	}
+	if (!whole) {
+		common->Printf("Failed to write %s\n", name.Text());
+	}
+	writeFailed = !whole;
+	return whole;
 }
 
 int axFile_Permanent::Read(void *buffer, int len) {
@@ -58,6 +86,7 @@ int axFile_Permanent::Write(const void *buffer, int len) {
 		if (written == 0) {
 			if (triedOnce) {
 				common->Printf("axFile_Permanent::Write: 0 bytes written to %s\n", name.Text());
+				writeFailed = true;
 				return 0;
 			}
 			triedOnce = true;
@@ -68,7 +97,7 @@ int axFile_Permanent::Write(const void *buffer, int len) {
 		length += static_cast<int>(written);
 	}
 	if (syncWrites) {
-		std::fflush(handle);
+		Flush();
 	}
 	return len;
 }
@@ -88,8 +117,8 @@ void axFile_Permanent::ForceFlush() {
 }
 
 void axFile_Permanent::Flush() {
-	if (handle) {
-		std::fflush(handle);
+	if (handle && std::fflush(handle) != 0) {
+		writeFailed = true;
 	}
 }
 

@@ -139,8 +139,10 @@ public:
 	virtual axFile *OpenFileByMode(const char *relativePath, fsOpenMode_t mode) = 0;
 	virtual axFile *OpenExplicitFileRead(const char *OSPath) = 0;
 	virtual axFile *OpenExplicitFileWrite(const char *OSPath) = 0;
-	// Closes and deletes the file; null is ignored.
-	virtual void CloseFile(axFile *file) = 0;
+	// Closes and deletes the file; null is ignored. A written file replaces
+	// the one of its name only here, when all of it reached the disk; false
+	// when it did not ("Failed to write" is printed, the old file kept).
+	virtual bool CloseFile(axFile *file) = 0;
 
 	virtual void ResetReadCount() = 0;
 	virtual int GetReadCount() = 0;

@@ -1,5 +1,6 @@
 // Addon paks: their "addon.conf" manifests, the paks they depend on, and their maps.
 #include <cstdio>
+#include <unordered_set>
 
 #include "framework/Common.h"
 #include "framework/decl/DeclEntityDef.h"
@@ -95,6 +96,28 @@ addonManifest_t *axFileSystemLocal::ParseAddonDef(const char *text, int length) 
 		manifest->mapDicts.Append(dict);
 	}
 	return manifest;
+}
+
+void axFileSystemLocal::CheckAddonManifest(pakArchive_t *pak) {
+	if (!pak->addonInfo) {
+		common->Printf("Addon pk4 %s: its addon.conf cannot be read; it has no dependencies and no maps\n",
+			pak->pakFilename.Text());
+		return;
+	}
+	axList<int> &dependencies = pak->addonInfo->dependencies;
+	axList<int> kept;
+	std::unordered_set<int> named = {static_cast<int>(pak->checksum)};
+	for (int i = 0; i < dependencies.Num(); i++) {
+		if (named.insert(dependencies[i]).second) {
+			kept.Append(dependencies[i]);
+		}
+	}
+	if (kept.Num() != dependencies.Num()) {
+		common->Printf("Addon pk4 %s: %d of the %d dependencies of its addon.conf name the pak itself or one named "
+					   "before; they are dropped\n",
+			pak->pakFilename.Text(), dependencies.Num() - kept.Num(), dependencies.Num());
+		dependencies = kept;
+	}
 }
 
 void axFileSystemLocal::MarkAddonDependencies(pakArchive_t *pak) {

@@ -183,7 +183,7 @@ public:
 	axFile *OpenFileByMode(const char *relativePath, fsOpenMode_t mode) override;
 	axFile *OpenExplicitFileRead(const char *OSPath) override;
 	axFile *OpenExplicitFileWrite(const char *OSPath) override;
-	void CloseFile(axFile *file) override;
+	bool CloseFile(axFile *file) override;
 	void ResetReadCount() override { readCount = 0; }
 	int GetReadCount() override { return readCount; }
 	void AddToReadCount(int bytes) override { readCount += bytes; }
@@ -235,6 +235,9 @@ public:
 
 	// Addons.
 	addonManifest_t *ParseAddonDef(const char *text, int length);
+	// Says when an addon pak's manifest could not be read, and drops the
+	// dependencies that name the pak itself or one named before.
+	void CheckAddonManifest(pakArchive_t *pak);
 	void MarkAddonDependencies(pakArchive_t *pak);
 
 	// The whole content of a file at its start, in a new buffer with one

@@ -125,6 +125,9 @@ pakArchive_t *axFileSystemLocal::LoadPak(const char *osPath) {
 		}
 	}
 	pak->checksum = PakChecksum(crcs.Num() ? &crcs[0] : nullptr, crcs.Num());
+	if (pak->addon) {
+		CheckAddonManifest(pak);
+	}
 	return pak;
 }
 

@@ -200,6 +200,27 @@ axFile_Permanent *NewDiskFile(const char *name, const char *fullPath, int modeBi
 	return file;
 }
 
+// A new file that takes the place of the one at osPath when it closes
+// whole; until then its bytes go to a file beside it, and the old file, if
+// any, stays as it was. Null when the target is no plain file or the
+// temporary file cannot be made (a full disk says so).
+axFile_Permanent *OpenReplacing(const char *name, const char *osPath) {
+	const sysFileKind_t kind = Sys_IsFileOrDir(osPath);
+	if (kind != FILE_KIND_NONE && kind != FILE_KIND_FILE) {
+		return nullptr;
+	}
+	axStr tempPath = osPath;
+	tempPath += ".tmp";
+	FILE *handle = std::fopen(tempPath.Text(), "wb");
+	if (!handle) {
+		common->Printf("Failed to write %s\n", name);
+		return nullptr;
+	}
+	axFile_Permanent *file = NewDiskFile(name, osPath, FS_MODE_WRITE, handle);
+	file->tempPath = tempPath;
+	return file;
+}
+
 // The size of an open stream, which stays where it was.
 int StreamLength(FILE *handle) {
 	const long position = std::ftell(handle);
@@ -224,8 +245,7 @@ axFile *axFileSystemLocal::OpenFileWrite(const char *relativePath, const char *b
 	ClearDirCache();
 	common->DevPrintf("writing to: %s\n", osPath.Text());
 	CreateOSPath(osPath.Text());
-	FILE *handle = OpenOSFileAnyCase(osPath, "wb");
-	return handle ? NewDiskFile(path, osPath.Text(), FS_MODE_WRITE, handle) : nullptr;
+	return OpenReplacing(path, osPath.Text());
 }
 
 axFile *axFileSystemLocal::OpenFileAppend(const char *relativePath, bool sync, const char *basePath) {
@@ -284,8 +304,7 @@ axFile *axFileSystemLocal::OpenExplicitFileWrite(const char *OSPath) {
 	}
 	common->DevPrintf("writing to: %s\n", OSPath);
 	CreateOSPath(OSPath);
-	FILE *handle = std::fopen(OSPath, "wb");
-	return handle ? NewDiskFile(OSPath, OSPath, FS_MODE_WRITE, handle) : nullptr;
+	return OpenReplacing(OSPath, OSPath);
 }
 
 int axFileSystemLocal::WriteFile(const char *relativePath, const void *buffer, int size, const char *basePath) {
@@ -299,8 +318,9 @@ int axFileSystemLocal::WriteFile(const char *relativePath, const void *buffer, i
 		return -1;
 	}
 	const int written = file->Write(buffer, size);
-	CloseFile(file);
-	return written;
+	// Counted bytes may still sit in the stream's buffer: only a close that
+	// went through makes the write whole.
+	return CloseFile(file) && written == size ? written : -1;
 }
 
 void axFileSystemLocal::RemoveFile(const char *relativePath) {
@@ -330,18 +350,20 @@ bool axFileSystemLocal::RenameFile(const char *fromPath, const char *toPath, con
 
 namespace {
 
-// Writes the whole buffer to a new file at the OS path; false when the
-// file cannot be created.
+// Writes the whole buffer over the file at the OS path; false when the
+// file cannot be created. A copy cut short leaves the old file and ends the
+// program.
 bool WriteCopy(axFileSystemLocal &fs, const char *toOSPath, const void *data, int length, const char *shortWrite) {
 	fs.CreateOSPath(toOSPath);
-	FILE *out = fs.OpenOSFileAnyCase(toOSPath, "wb", nullptr);
+	axFile_Permanent *out = OpenReplacing(toOSPath, toOSPath);
 	if (!out) {
 		common->Printf("could not create destination file\n");
 		return false;
 	}
-	const size_t written = length > 0 ? std::fwrite(data, 1, length, out) : 0;
-	std::fclose(out);
-	if (written != static_cast<size_t>(length > 0 ? length : 0)) {
+	const int written = out->Write(data, length);
+	const bool whole = out->Close() && written == (length > 0 ? length : 0);
+	delete out;
+	if (!whole) {
 		common->FatalError("%s", shortWrite);
 	}
 	return true;

@@ -357,9 +357,12 @@ void axFileSystemLocal::FreeFile(void *buffer) {
 	Mem_Free(buffer);
 }
 
-void axFileSystemLocal::CloseFile(axFile *file) {
+bool axFileSystemLocal::CloseFile(axFile *file) {
 	RequireInitialized();
+	axFile_Permanent *disk = dynamic_cast<axFile_Permanent *>(file);
+	const bool whole = !disk || disk->Close();
 	delete file;
+	return whole;
 }
 
 bool axFileSystemLocal::FileIsInPAK(const char *relativePath) {

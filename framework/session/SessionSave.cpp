@@ -200,18 +200,16 @@ bool axSessionLocal::WriteSaveFiles(const char *saveName, bool autosave, const a
 	game->SaveGame(&save);
 
 	const axStr tempSave = Temporary(savePath);
-	const int saved = fileSystem->WriteFile(tempSave.Text(), save.GetDataPtr(), save.Length());
-	if (saved < 0) {
-		common->Printf("Failed to open save file '%s'\n", savePath.Text());
-		return false;
-	}
-	if (saved != save.Length()) {
+	if (fileSystem->WriteFile(tempSave.Text(), save.GetDataPtr(), save.Length()) != save.Length()) {
 		common->Printf("Failed to write save file '%s'\n", savePath.Text());
 		RemoveTemporary(savePath);
 		return false;
 	}
 
+	// Without a renderer no preview is drawn; one that is drawn must be whole.
+	const bool withPreview = !autosave && renderSystem->IsOpenGLRunning();
 	if (!autosave) {
+		RemoveTemporary(previewPath);
 		renderSystem->CropRenderSize(320, 240, false, false);
 		game->Draw(0);
 		renderSystem->CaptureRenderToFile(Temporary(previewPath).Text(), true);
@@ -229,17 +227,19 @@ bool axSessionLocal::WriteSaveFiles(const char *saveName, bool autosave, const a
 		description += QuotedLine("");
 	}
 	const axStr tempDescription = Temporary(descriptionPath);
+	// A file that did not reach the disk whole was removed by its write, and
+	// the old save stays as it was.
+	const axStr *failed = nullptr;
 	if (fileSystem->WriteFile(tempDescription.Text(), description.Text(), description.Length()) !=
 		description.Length()) {
-		common->Printf("Failed to open description file '%s'\n", descriptionPath.Text());
-		RemoveTemporary(savePath);
-		RemoveTemporary(previewPath);
-		RemoveTemporary(descriptionPath);
-		return false;
+		failed = &descriptionPath;
+	} else if (withPreview && fileSystem->ReadFile(Temporary(previewPath).Text(), nullptr) <= 0) {
+		failed = &previewPath;
+	} else if (!fileSystem->RenameFile(tempSave.Text(), savePath.Text())) {
+		failed = &savePath;
 	}
-
-	if (!fileSystem->RenameFile(tempSave.Text(), savePath.Text())) {
-		common->Printf("Failed to write save file '%s'\n", savePath.Text());
+	if (failed) {
+		common->Printf("Failed to write save file '%s'\n", failed->Text());
 		RemoveTemporary(savePath);
 		RemoveTemporary(previewPath);
 		RemoveTemporary(descriptionPath);

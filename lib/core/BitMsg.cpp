@@ -23,7 +23,7 @@ inline uint32_t LowMask(int bits) {
 
 axBitMsg::axBitMsg()
 	: writeData(nullptr), readData(nullptr), maxSize(0), curSize(0), writeBit(0), readCount(0), readBit(0),
-	  allowOverflow(false), overflowed(false) {}
+	  readPastEnd(false), allowOverflow(false), overflowed(false) {}
 
 void axBitMsg::Init(unsigned char *data, int length) {
 	writeData = data;
@@ -70,6 +70,7 @@ void axBitMsg::BeginWriting() {
 void axBitMsg::BeginReading() const {
 	readCount = 0;
 	readBit = 0;
+	readPastEnd = false;
 }
 
 bool axBitMsg::Overflow(int64_t numBits) {
@@ -132,6 +133,7 @@ int axBitMsg::ReadBits(int numBits) const {
 	const bool sgn = numBits < 0;
 	const int n = sgn ? -numBits : numBits;
 	if (n > GetRemainingReadBits()) {
+		readPastEnd = true;
 		return -1;
 	}
 	const int bit = readBit;

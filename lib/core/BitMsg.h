@@ -49,6 +49,9 @@ public:
 	int GetReadBit() const { return readBit; }
 	int GetNumBitsRead() const { return readCount * 8 - ((8 - readBit) & 7); }
 	int GetRemainingReadBits() const { return curSize * 8 - GetNumBitsRead(); }
+	// Whether a read since reading began asked for more bits than were left
+	// (that read gave -1): a record read so is not whole.
+	bool ReadPastEnd() const { return readPastEnd; }
 
 	void BeginWriting();
 	void BeginReading() const;
@@ -137,6 +140,7 @@ private:
 	int32_t writeBit;
 	mutable int32_t readCount;
 	mutable int32_t readBit;
+	mutable bool readPastEnd;
 	bool allowOverflow;
 	bool overflowed;
 

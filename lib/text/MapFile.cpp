@@ -154,8 +154,8 @@ bool axMapFile::Write(const char *fileName, const char *ext, bool fromBasePath) 
 	for (int i = 0; i < entities.Num(); i++) {
 		entities[i]->Write(fp, i);
 	}
-	axLib::fileSystem->CloseFile(fp);
-	return true;
+	// The source replaces the old one only when all of it was written.
+	return axLib::fileSystem->CloseFile(fp);
 }
 
 axMapEntity *axMapFile::FindEntity(const char *entityName) const {

@@ -27,6 +27,15 @@ TEST_F(BuiltinCommands, ExecRunsAFileBeforeTheRestAndNestedFilesFirst) {
 							   "exec <filename> : execute a script file\n");
 }
 
+TEST_F(BuiltinCommands, ExecOfAPathOutsideTheGamesFoldersSaysWhy) {
+	for (const char *path : {"../outer.cfg", "cfg/../../x", "//etc/x.cfg", "PROGDIR:x.cfg", "a//b.cfg"}) {
+		common->Clear();
+		files.AddFile(path, "echo read\n");
+		Run((std::string("exec \"") + path + "\"\n").c_str());
+		EXPECT_EQ(common->printed, std::string("couldn't exec ") + path + ": it is outside the game's folders\n");
+	}
+}
+
 TEST_F(BuiltinCommands, ExecOfAFileThatDoesNotFitLeavesTheBufferAsItWas) {
 	// Room for the text, not for the text and the rest of the buffer.
 	files.AddFile("full.cfg", std::string(65530, '\n'));

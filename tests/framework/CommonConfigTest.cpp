@@ -1,55 +1,23 @@
 // Writing the configuration file: bindings, archived variables and paths.
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "framework/KeyInput.h"
 #include "framework/filesystem/FileSystem.h"
 #include "renderer/ImageManager.h"
-#include "tests/framework/EngineTest.h"
-#include "tests/support/GameTree.h"
+#include "tests/framework/OneDirectoryTest.h"
 
 namespace {
 
-// The engine's file system over a directory of its own, which is every
-// base path at once.
-class CommonConfigTest : public axEngineTest {
+class CommonConfigTest : public axOneDirectoryTest {
 protected:
-	void SetUp() override {
-		char pattern[] = "/tmp/vorn3-config-XXXXXX";
-		dir = mkdtemp(pattern);
-		for (const char *path : {"fs_savepath", "fs_basepath", "fs_configpath"}) {
-			cvarSystem->SetCVarString(path, dir.c_str());
-		}
-		WriteDefaultConfig(dir);
-		fileSystem->Init();
-		axLib::fileSystem = fileSystem;
-		commonLocal.InitCommands();
-		axKeyInput::Init();
-	}
-	void TearDown() override {
-		axKeyInput::Shutdown();
-		axLib::fileSystem = nullptr;
-		fileSystem->Shutdown(false);
-		std::system(("rm -rf " + dir).c_str());
-	}
 	std::string Run(const char *line) {
 		return Captured([line] { cmdSystem->BufferCommandText(CMD_EXEC_NOW, line); });
 	}
 	// The bytes of a file below the configuration path, or "<missing>".
 	static std::string Written(const char *name) {
-		std::ifstream file(fileSystem->RelativePathToOSPath(name, "fs_configpath"), std::ios::binary);
-		if (!file) {
-			return "<missing>";
-		}
-		std::stringstream bytes;
-		bytes << file.rdbuf();
-		return bytes.str();
+		return FileBytes(fileSystem->RelativePathToOSPath(name, "fs_configpath"));
 	}
-	std::string dir;
 };
 
 }
@@ -97,9 +65,11 @@ TEST_F(CommonConfigTest, AFileThatCannotBeOpenedIsReported) {
 	const std::string blocker = dir + "/blocker";
 	std::fclose(std::fopen(blocker.c_str(), "w"));
 	cvarSystem->SetCVarString("fs_configpath", blocker.c_str());
-	EXPECT_EQ(Captured([] { commonLocal.WriteConfigToFile("vorn3.cfg"); }), "Couldn't write vorn3.cfg.\n");
+	// The file system says that the file was not written, the writer which.
+	EXPECT_EQ(Captured([] { commonLocal.WriteConfigToFile("vorn3.cfg"); }),
+		"Failed to write vorn3.cfg\nCouldn't write vorn3.cfg.\n");
 	EXPECT_EQ(Captured([] { commonLocal.WriteFlaggedCVarsToFile("f.cfg", CVAR_ARCHIVE, "seta"); }),
-		"Couldn't write f.cfg.\n");
+		"Failed to write f.cfg\nCouldn't write f.cfg.\n");
 }
 
 TEST_F(CommonConfigTest, WriteConfigAddsTheExtensionAndStaysBelowTheConfigurationPath) {

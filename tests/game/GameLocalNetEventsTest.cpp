@@ -147,6 +147,17 @@ TEST_F(GameLocalNetEventsTest, AClientsEventForAnotherEntityIsRefusedAndNothingE
 		EXPECT_EQ(gameLocal.eventQueue.Start(), nullptr) << handle;
 		EXPECT_NE(TestCommon().printed.find("client 3: entity event for entity "), std::string::npos) << handle;
 	}
+	// The player's own event with a size beyond the buffer or the message.
+	for (const std::vector<int> &sizes : {std::vector<int>{EVENT_PARAM_BYTES + 1, EVENT_PARAM_BYTES + 1},
+			 std::vector<int>{20, 19}}) {
+		TestCommon().printed.clear();
+		EXPECT_NO_THROW(ServerTakes(3, EventMessage(3, 1, 0, sizes[0], sizes[1])));
+		EXPECT_EQ(gameLocal.eventQueue.Start(), nullptr) << sizes[0];
+		EXPECT_NE(TestCommon().printed.find("entity event 1 with a parameter size of " + std::to_string(sizes[0]) +
+											" refused\n"),
+			std::string::npos)
+			<< TestCommon().printed;
+	}
 	// Numbers no message has, from a client: printed and passed over.
 	const std::vector<unsigned char> unknown = {200};
 	EXPECT_NO_THROW(ServerTakes(3, unknown));

@@ -223,9 +223,10 @@ TEST_F(axAsyncServerTest, ChallengesMadeAtTimeZeroAreNotTakenForUnusedRecords) {
 	EXPECT_TRUE(Has(b.Receive(0), "connectResponse"));
 }
 
-// A user-command message counting more commands than a client sends is
-// refused before any row is written.
-TEST_F(axAsyncServerTest, AUserCommandCountBeyondTheRingIsRefused) {
+// A user-command group that is no group (more commands than a client
+// sends, none, a header or commands cut off) is refused aloud before any
+// row is written.
+TEST_F(axAsyncServerTest, GarbageUserCommandGroupsAreRefused) {
 	SpawnDedicated();
 	axScriptedPeer peer(net, 77);
 	peer.Challenge();
@@ -237,19 +238,39 @@ TEST_F(axAsyncServerTest, AUserCommandCountBeyondTheRingIsRefused) {
 	peer.SendEmpty(0);
 	RunServer(20);
 	ASSERT_EQ(axAsyncNetwork::server.GetClientState(0), SCS_INGAME);
-	axMsgBuffer<256> msg;
-	msg.WriteLong(peer.lastSequence);
-	msg.WriteLong(peer.gameInitId);
-	msg.WriteLong(0);
-	msg.WriteByte(CLIENT_UNRELIABLE_USERCMDS);
-	msg.WriteShort(16);
-	msg.WriteLong(1000);
-	msg.WriteByte(200);
-	common->Clear();
-	peer.channel.SendMessage(peer.port, 0, msg);
-	axAsyncNetwork::server.RunFrame();
-	EXPECT_NE(common->printed.find("localhost:40000: bad message\n"), std::string::npos) << common->printed;
-	EXPECT_EQ(axAsyncNetwork::server.GetClientState(0), SCS_INGAME);
+	const struct {
+		const char *name;
+		int count;
+		int commands;
+		bool cutHeader;
+	} cases[] = {
+		{"beyond the ring", 200, 0, false},
+		{"none", 0, 0, false},
+		{"header cut", 1, 0, true},
+		{"commands cut", 3, 1, false},
+	};
+	for (const auto &c : cases) {
+		axMsgBuffer<256> msg;
+		msg.WriteLong(peer.lastSequence);
+		msg.WriteLong(peer.gameInitId);
+		msg.WriteLong(0);
+		msg.WriteByte(CLIENT_UNRELIABLE_USERCMDS);
+		msg.WriteShort(16);
+		if (!c.cutHeader) {
+			msg.WriteLong(1000);
+			msg.WriteByte(c.count);
+		}
+		axUsercmd cmd = {};
+		cmd.gameTime = 5000;
+		for (int i = 0; i < c.commands; i++) {
+			axAsyncNetwork::WriteUserCmdDelta(msg, cmd, i ? &cmd : nullptr);
+		}
+		common->Clear();
+		peer.channel.SendMessage(peer.port, 0, msg);
+		axAsyncNetwork::server.RunFrame();
+		EXPECT_NE(common->printed.find("localhost:40000: bad message\n"), std::string::npos) << c.name << common->printed;
+		EXPECT_EQ(axAsyncNetwork::server.GetClientState(0), SCS_INGAME) << c.name;
+	}
 }
 
 TEST_F(axAsyncServerTest, TheNetworkCommandsRefuseAsTheySay) {

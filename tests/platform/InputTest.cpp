@@ -248,15 +248,19 @@ TEST_F(InputTest, ClosingTheWindowQueuesQuit) {
 	EXPECT_EQ(NextConsoleLine(), "echo two words");
 }
 
-TEST_F(InputTest, ClearingDropsQueuedEventsAndEmptiesTheLists) {
+TEST_F(InputTest, ClearingDropsQueuedEventsButConsoleLinesAndEmptiesTheLists) {
 	Key('x', true, 'x');
 	EXPECT_EQ(Next(), (std::vector<int>{SE_KEY, 'x', 1}));
-	Sys_QueueConsoleCommand("quit");
+	Sys_QueueConsoleCommand("loadGame good");
 	Key('y', true);
+	Sys_QueueConsoleCommand("echo AFTER");
 	Sys_ClearEvents();
 	EXPECT_EQ(Sys_PollKeyboardInputEvents(), 0);
-	// The pending character survives; the queue does not.
+	// The pending character survives, and the console lines in their order;
+	// the keys do not.
 	EXPECT_EQ(Next(), (std::vector<int>{SE_CHAR, 'x', 0}));
+	EXPECT_EQ(NextConsoleLine(), "loadGame good");
+	EXPECT_EQ(NextConsoleLine(), "echo AFTER");
 	EXPECT_EQ(Next(), none);
 	int key = -1;
 	bool down = false;

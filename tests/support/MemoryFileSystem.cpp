@@ -182,11 +182,12 @@ const char *axMemoryFileSystem::RelativePathToOSPath(const char *relativePath, c
 	return BuildOSPath(basePath, "base", relativePath);
 }
 
-void axMemoryFileSystem::CloseFile(axFile *file) {
+bool axMemoryFileSystem::CloseFile(axFile *file) {
 	if (file) {
 		openFiles--;
 		delete file;
 	}
+	return true;
 }
 
 axFileListing *axMemoryFileSystem::ListFiles(const char *relativePath, const char *extension, bool,

@@ -58,7 +58,7 @@ public:
 	axFile *OpenExplicitFileRead(const char *OSPath) override;
 	axFile *OpenFileWrite(const char *relativePath, const char *basePath = "fs_savepath") override;
 	axFile *OpenExplicitFileWrite(const char *OSPath) override;
-	void CloseFile(axFile *file) override;
+	bool CloseFile(axFile *file) override;
 	axFile *OpenFileAppend(const char *relativePath, bool sync = false, const char *basePath = "fs_basepath") override;
 
 	// Always ready; paths are joined as the real file system joins them.

@@ -60,6 +60,8 @@ public:
 	int levelLoads = 0;
 	// Captures, drawn frames and level loads, in the order they came.
 	void CaptureRenderToImage(const char *imageName) override { order.push_back(std::string("capture ") + imageName); }
+	// A picture through the file system, as the renderer writes one.
+	void CaptureRenderToFile(const char *fileName, bool) override { fileSystem->WriteFile(fileName, "picture", 7); }
 	void EndFrame(int *, int *) override { order.push_back("frame"); }
 	std::vector<std::string> order;
 };

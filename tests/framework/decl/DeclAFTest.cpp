@@ -262,6 +262,33 @@ TEST_F(DeclAF, BadBodiesFailTheParse) {
 	}
 }
 
+// A word where a number belongs is no 0: the figure is refused aloud.
+TEST_F(DeclAF, AValueThatIsNoNumberRefusesTheFigureWithALine) {
+	const struct {
+		const char *block;
+		const char *where;
+	} cases[] = {
+		{"spring \"s\" { body1 \"a\" body2 \"b\" stretch nan }", "constraint \"s\" at: expected float value, found 'nan'"},
+		{"settings { totalMass inf }", "settings at: expected float value, found 'inf'"},
+		{"body \"b\" { joint \"a\" density x }", "body \"b\" at: expected float value, found 'x'"},
+	};
+	std::string text;
+	for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); i++) {
+		text += "articulatedFigure nonumber" + std::to_string(i) + " { " + cases[i].block + " }\n";
+	}
+	files.AddFile("af/nonumber.af", text);
+	StartDecls();
+	for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); i++) {
+		const std::string name = "nonumber" + std::to_string(i);
+		common->printed.clear();
+		Figure(name.c_str());
+		EXPECT_NE(common->printed.find("articulated figure '" + name + "' stops in " + cases[i].where +
+					  "; it is not loaded\n"),
+			std::string::npos)
+			<< common->printed;
+	}
+}
+
 TEST_F(DeclAF, DefaultBodyAndContentsTexts) {
 	files.AddFile("af/plain.af", "articulatedFigure plain { settings { friction 1, 2, 3 } }\n");
 	StartDecls();

@@ -675,6 +675,41 @@ TEST_F(FileSystemTest, ARequestedAddonBringsItsDependenciesOntoTheSearchChain) {
 	EXPECT_NE(std::string::npos, restart.find("Addon pk4 " + Base("wanted.pk4")));
 }
 
+// An addon whose manifest cannot be read, or that names one dependency over
+// and over, is said at start-up: read, it keeps each dependency once.
+TEST_F(FileSystemTest, DamagedAddonManifestsAreSaidAloud) {
+	WriteZip(Base("plain.pk4"), {{"plain.txt", "plain"}});
+	Start();
+	char plain[16];
+	std::snprintf(plain, sizeof(plain), "\"0x%x\" ", Pak(Base("plain.pk4"))->checksum);
+	fileSystem->Shutdown(false);
+	std::string repeated = "addonDef { ";
+	for (int i = 0; i < 2000; i++) {
+		repeated += plain;
+	}
+	repeated += "}\n";
+	std::string garbage;
+	for (int i = 0; i < 4096; i++) {
+		garbage += static_cast<char>((i * 7919) & 255);
+	}
+	WriteZip(Base("unterminated.pk4"), {{"addon.conf", "addonDef { } mapDef maps/a { \"k\" \"" + std::string(5000, 'v')}});
+	WriteZip(Base("garbage.pk4"), {{"addon.conf", garbage}});
+	WriteZip(Base("repeated.pk4"), {{"addon.conf", repeated}, {"repeated.txt", "r"}});
+	const std::string started = Captured([] { fileSystem->Init(); });
+	for (const char *pak : {"unterminated.pk4", "garbage.pk4"}) {
+		EXPECT_NE(started.find("Addon pk4 " + Base(pak) + ": its addon.conf cannot be read; it has no dependencies and "
+												   "no maps\n"),
+			std::string::npos)
+			<< started;
+	}
+	EXPECT_NE(started.find("Addon pk4 " + Base("repeated.pk4") + ": 1999 of the 2000 dependencies of its addon.conf "
+																 "name the pak itself or one named before; they are dropped\n"),
+		std::string::npos)
+		<< started;
+	ASSERT_NE(nullptr, Pak(Base("repeated.pk4"))->addonInfo);
+	EXPECT_EQ(1, Pak(Base("repeated.pk4"))->addonInfo->dependencies.Num());
+}
+
 TEST_F(FileSystemTest, LooseFilesFromTheCdPathAreCopiedBelowTheSavePath) {
 	cvarSystem->SetCVarString("fs_cdpath", (root + "/CD").c_str());
 	cvarSystem->SetCVarString("fs_copyfiles", "1");
