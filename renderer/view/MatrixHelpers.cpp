@@ -6,6 +6,7 @@
 
 #include "lib/math/Math.h"
 #include "renderer/RenderWorld.h"
+#include "renderer/view/BoxCorners.h"
 #include "renderer/view/ClipSpaceClip.h"
 
 namespace {
@@ -13,28 +14,6 @@ namespace {
 constexpr float INFINITE_EXTENT = 1e30f;
 constexpr float SINGULAR_DETERMINANT = 1e-16f;
 constexpr float EYE_INSIDE_MARGIN = 0.1f;
-
-// The quads of a box's faces by corner: 0 (-x, -y, -z), 1 (+x, -y, -z),
-// 2 (+x, +y, -z), 3 (-x, +y, -z), 4 to 7 the same at +z.
-constexpr int boxFaces[6][4] = {
-	{ 0, 3, 7, 4 }, { 0, 1, 5, 4 }, { 0, 1, 2, 3 }, { 1, 2, 6, 5 }, { 2, 3, 7, 6 }, { 4, 5, 6, 7 },
-};
-
-axVec3 FaceCorner(const axBounds &bounds, int corner) {
-	const int xMax = (corner ^ (corner >> 1)) & 1;
-	const int yMax = (corner >> 1) & 1;
-	const int zMax = (corner >> 2) & 1;
-	return axVec3(bounds[xMax].x, bounds[yMax].y, bounds[zMax].z);
-}
-
-axVec4 Transform(const float m[16], const axVec3 &p) {
-	axVec4 r;
-	for (int row = 0; row < 4; row++) {
-		const float *e = m + row * 4;
-		r[row] = e[0] * p.x + e[1] * p.y + e[2] * p.z + e[3];
-	}
-	return r;
-}
 
 void Grow(axBounds &bounds, const axVec3 &p) {
 	for (int i = 0; i < 3; i++) {
@@ -184,8 +163,7 @@ void R_ProjectedBounds(axBounds &out, const float m[16], const axBounds &bounds,
 	out[0].Set(INFINITE_EXTENT, INFINITE_EXTENT, INFINITE_EXTENT);
 	out[1].Set(-INFINITE_EXTENT, -INFINITE_EXTENT, -INFINITE_EXTENT);
 	for (int corner = 0; corner < 8; corner++) {
-		const axVec3 p(bounds[corner & 1].x, bounds[(corner >> 1) & 1].y, bounds[(corner >> 2) & 1].z);
-		const axVec4 clip = Transform(m, p);
+		const axVec4 clip = R_TransformPoint4(m, R_BoxBitCorner(bounds, corner));
 		if (clip.w > r_divisionGuard) {
 			const float inv = 1.0f / clip.w;
 			Grow(out, axVec3(clip.x * inv, clip.y * inv, clip.z * inv));
@@ -209,13 +187,13 @@ void R_ProjectedBoundsNone(axBounds &out, const float m[16], const axBounds &bou
 void R_ClippedProjectedBounds(axBounds &out, const float m[16], const axBounds &bounds, bool windowSpace) {
 	axVec4 corners[8];
 	for (int corner = 0; corner < 8; corner++) {
-		corners[corner] = Transform(m, FaceCorner(bounds, corner));
+		corners[corner] = R_TransformPoint4(m, R_BoxFaceCorner(bounds, corner));
 	}
 
 	// Each face keeps at most one point per clip plane beyond its four.
 	axVec4 points[6 * MAX_CLIPPED_QUAD_POINTS];
 	int numPoints = 0;
-	for (const int(&face)[4] : boxFaces) {
+	for (const int(&face)[4] : R_BOX_FACES) {
 		axVec4 *quad = points + numPoints;
 		for (int i = 0; i < 4; i++) {
 			quad[i] = corners[face[i]];
@@ -248,7 +226,7 @@ void R_ClippedProjectedBounds(axBounds &out, const float m[16], const axBounds &
 }
 
 bool R_CullPointToClip(const float m[16], const axVec3 &point, unsigned int &bits, bool zeroToOne) {
-	const axVec4 clip = Transform(m, point);
+	const axVec4 clip = R_TransformPoint4(m, point);
 	const float lower = zeroToOne ? 0.0f : -clip.w;
 	bits = 0;
 	for (int axis = 0; axis < 3; axis++) {
