@@ -348,6 +348,43 @@ TEST_F(MultiplayerGameTest, ARestartPreparesEveryPlayer) {
 	game->SetLocalClient(-1);
 }
 
+// The game's slots for a client's statistics line and a team switch: the
+// line of the rules, empty for an empty slot; team -1 makes a spectator, any
+// other goes to the rules' team change; a bad number does nothing.
+TEST_F(MultiplayerGameTest, TheClientStatsAndTeamSwitchSlotsReachTheRules) {
+	StartServer("Team DM");
+	Join(0, "Ann", "Red");
+	Join(1, "Bob", "Blue");
+	Frames(1);
+	Rules().clients[1].frags = 3;
+	Rules().clients[1].teamFrags = 4;
+	const struct {
+		int clientNum;
+		int size;
+		const char *line;
+	} lines[] = {
+		{1, 64, "team=1 score=3 tks=4"},
+		{1, 7, "team=1"},
+		{5, 64, ""},
+		{-1, 64, ""},
+	};
+	for (const auto &c : lines) {
+		char buffer[64] = "untouched";
+		game->GetClientStats(c.clientNum, buffer, c.size);
+		EXPECT_STREQ(buffer, c.line) << c.clientNum << " " << c.size;
+	}
+	for (int bad : {-1, 5, MAX_CLIENTS, 1000}) {
+		game->SwitchTeam(bad, -1);
+	}
+	EXPECT_FALSE(Player(0)->spectating);
+	EXPECT_FALSE(Player(1)->spectating);
+	// Joining Blue, Ann takes its team frags.
+	game->SwitchTeam(0, 1);
+	EXPECT_EQ(Rules().clients[0].teamFrags, 4);
+	game->SwitchTeam(1, -1);
+	EXPECT_TRUE(Player(1)->spectating);
+}
+
 TEST_F(MultiplayerGameTest, RankingLeadersAndStatistics) {
 	StartServer("braskDM");
 	Join(0, "Ann");
