@@ -12,7 +12,6 @@
 namespace {
 
 constexpr float INFINITE_EXTENT = 1e30f;
-constexpr float EYE_INSIDE_MARGIN = 0.1f;
 
 // The corner moved along the direction onto the plane; false when the
 // direction runs along the plane and never meets it.
@@ -151,16 +150,10 @@ void R_ShadowVolumeDepthBounds(float &min, float &max, const float m[16], const 
 
 	// The eye is where the near plane's centre comes from; in the box or in
 	// its shadow the range reaches the near plane.
-	bool eyeInShadow = false;
-	float inverse[16];
-	if (R_MatrixInverse(m, inverse)) {
-		const float w = inverse[15] - inverse[14];
-		const axVec3 eye(
-			(inverse[3] - inverse[2]) / w, (inverse[7] - inverse[6]) / w, (inverse[11] - inverse[10]) / w);
-		const axVec3 margin(EYE_INSIDE_MARGIN, EYE_INSIDE_MARGIN, EYE_INSIDE_MARGIN);
-		const axBounds enlarged(bounds[0] - margin, bounds[1] + margin);
-		eyeInShadow = enlarged.ContainsPoint(eye) || enlarged.LineIntersection(point, eye);
-	}
+	axVec3 eye;
+	axBounds enlarged;
+	const bool eyeInShadow = R_NearPlaneEye(m, bounds, eye, enlarged) &&
+							 (enlarged.ContainsPoint(eye) || enlarged.LineIntersection(point, eye));
 	float lo = eyeInShadow ? -1.0f : INFINITE_EXTENT;
 	float hi = -INFINITE_EXTENT;
 

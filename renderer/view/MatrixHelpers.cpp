@@ -201,18 +201,10 @@ void R_ClippedProjectedBounds(axBounds &out, const float m[16], const axBounds &
 		numPoints += R_ClipQuadToView(quad);
 	}
 
-	// The point the centre of the near plane comes from: inside the box the
-	// depth range reaches the near plane. A singular matrix has no eye, so
-	// the box never holds it.
-	bool eyeInside = false;
-	float inverse[16];
-	if (R_MatrixInverse(m, inverse)) {
-		const float w = inverse[15] - inverse[14];
-		const axVec3 eye(
-			(inverse[3] - inverse[2]) / w, (inverse[7] - inverse[6]) / w, (inverse[11] - inverse[10]) / w);
-		const axVec3 margin(EYE_INSIDE_MARGIN, EYE_INSIDE_MARGIN, EYE_INSIDE_MARGIN);
-		eyeInside = axBounds(bounds[0] - margin, bounds[1] + margin).ContainsPoint(eye);
-	}
+	// With the eye inside the box the depth range reaches the near plane.
+	axVec3 eye;
+	axBounds enlarged;
+	const bool eyeInside = R_NearPlaneEye(m, bounds, eye, enlarged) && enlarged.ContainsPoint(eye);
 	out[0].Set(INFINITE_EXTENT, INFINITE_EXTENT, eyeInside ? -1.0f : INFINITE_EXTENT);
 	out[1].Set(-INFINITE_EXTENT, -INFINITE_EXTENT, -INFINITE_EXTENT);
 
@@ -223,6 +215,18 @@ void R_ClippedProjectedBounds(axBounds &out, const float m[16], const axBounds &
 	if (windowSpace) {
 		ToWindowSpace(out);
 	}
+}
+
+bool R_NearPlaneEye(const float m[16], const axBounds &bounds, axVec3 &eye, axBounds &enlarged) {
+	float inverse[16];
+	if (!R_MatrixInverse(m, inverse)) {
+		return false;
+	}
+	const float w = inverse[15] - inverse[14];
+	eye.Set((inverse[3] - inverse[2]) / w, (inverse[7] - inverse[6]) / w, (inverse[11] - inverse[10]) / w);
+	const axVec3 margin(EYE_INSIDE_MARGIN, EYE_INSIDE_MARGIN, EYE_INSIDE_MARGIN);
+	enlarged = axBounds(bounds[0] - margin, bounds[1] + margin);
+	return true;
 }
 
 bool R_CullPointToClip(const float m[16], const axVec3 &point, unsigned int &bits, bool zeroToOne) {
