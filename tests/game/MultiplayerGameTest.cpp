@@ -337,7 +337,9 @@ TEST_F(MultiplayerGameTest, ARestartPreparesEveryPlayer) {
 		EXPECT_TRUE(player->spectating);
 		EXPECT_TRUE(player->respawnForced);
 		// Let go without cutting what it plays.
-		EXPECT_EQ(sounds.Emitter(i + 1)->calls.back(), "free");
+		const std::vector<std::string> &calls = sounds.Emitter(i + 1)->calls;
+		ASSERT_FALSE(calls.empty());
+		EXPECT_EQ(calls.back(), "free");
 		EXPECT_EQ(player->GetSoundEmitter(), nullptr);
 	}
 	Frames(1);
