@@ -1,11 +1,25 @@
 // The program's engine hooks: the tools' commands, which the common object
-// adds without naming any tool. (Each service installs its own Local in the
+// adds without naming any tool, and the hand-over of every service to the
+// game module through its entry. (Each service installs its own Local in the
 // framework's pointers, as its library's link options make the linker take
 // the installer.)
+#include "collision/CollisionModelManager.h"
+#include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
+#include "framework/Common.h"
 #include "framework/EngineHooks.h"
+#include "framework/decl/DeclManager.h"
+#include "framework/filesystem/FileSystem.h"
+#include "game/Game.h"
+#include "game/GameAPI.h"
+#include "game/aas/AASFileManager.h"
+#include "gui/UserInterface.h"
 #include "lib/text/CmdArgs.h"
+#include "network/NetworkSystem.h"
+#include "platform/Sys.h"
 #include "renderer/ModelManager.h"
+#include "renderer/RenderSystem.h"
+#include "sound/SoundSystem.h"
 #include "tools/aas/AasCompiler.h"
 #include "tools/dmap/DmapCommand.h"
 #include "tools/renderbump/RenderBump.h"
@@ -32,6 +46,18 @@ public:
 			R_CompleteModelName);
 	}
 	void ShutdownTools() override { RoQ_Shutdown(); }
+	// Both sides are linked into this program, yet the game module takes the
+	// services and gives its game only here, as a module apart would.
+	void EnterGameModule() override {
+		const gameImport_t import = { GAME_API_VERSION, sys, common, cmdSystem, cvarSystem, fileSystem, networkSystem,
+			renderSystem, soundSystem, renderModelManager, uiManager, declManager, aasFileManager,
+			collisionModelManager };
+		const gameExport_t *exported = Game_GetAPI(&import);
+		if (exported->version != GAME_API_VERSION) {
+			common->FatalError("wrong game module API version %d, %d expected", exported->version, GAME_API_VERSION);
+		}
+		game = exported->game;
+	}
 };
 
 axEngineHooksLocal engineHooksLocal;

@@ -373,6 +373,7 @@ void axCommonLocal::StartRendererGL() {
 }
 
 void axCommonLocal::StartGameModule() {
+	engineHooks->EnterGameModule();
 	if (game) {
 		game->Init();
 	}

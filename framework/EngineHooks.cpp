@@ -7,6 +7,7 @@ class axEngineHooksNone : public axEngineHooks {
 public:
 	void AddToolCommands() override {}
 	void ShutdownTools() override {}
+	void EnterGameModule() override {}
 };
 
 axEngineHooksNone engineHooksNone;

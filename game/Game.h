@@ -102,6 +102,11 @@ public:
 	// One predicted frame with the 32 clients' commands.
 	virtual axGameFrameResult ClientPrediction(int clientNum, const axUsercmd *clientCmds, bool lastPredictFrame) = 0;
 
+	// A client's line for a server browser's details: "team=%d score=%d
+	// tks=%d", empty without a player in the slot.
+	virtual void GetClientStats(int clientNum, char *data, int len) = 0;
+	// Team -1 makes the client a spectator; a bad client number does nothing.
+	virtual void SwitchTeam(int clientNum, int team) = 0;
 	// The game type to play the map with (1024 characters).
 	virtual void GetBestGameType(const char *map, const char *gameType, char buf[1024]) = 0;
 	// False for no downloads; else the answer (1024 bytes) names where the paks are.

@@ -227,6 +227,8 @@ public:
 	bool ClientApplySnapshot(int clientNum, int sequence) override;
 	void ClientProcessReliableMessage(int clientNum, const axBitMsg &msg) override;
 	axGameFrameResult ClientPrediction(int clientNum, const axUsercmd *clientCmds, bool lastPredictFrame) override;
+	void GetClientStats(int clientNum, char *data, int len) override;
+	void SwitchTeam(int clientNum, int team) override;
 	void GetBestGameType(const char *map, const char *gameType, char buf[1024]) override;
 	bool DownloadRequest(const char *address, const char *guid, const char *paks, char urls[1024]) override;
 	// Appends the items of text split at ';', lower-cased; an empty text is one empty item.
@@ -427,6 +429,9 @@ public:
 	// Switches the navigation areas of the contents in the bounds off or on
 	// in every loaded navigation.
 	void SetAASAreaState(const axBounds &bounds, int areaContents, bool closed);
+	// The obstacle in every AAS; the first one's handle, -1 without an AAS.
+	int AddAASObstacle(const axBounds &bounds);
+	void RemoveAASObstacle(int handle);
 	void RemoveAllAASObstacles();
 	// A decal of the material projected onto the world along the direction.
 	void ProjectDecal(const axVec3 &origin, const axVec3 &dir, float depth, bool parallel, float size,

@@ -120,6 +120,23 @@ void axGameLocal::ServerClientDisconnect(int clientNum) {
 	mpGame.ClientLeft(clientNum);
 }
 
+void axGameLocal::GetClientStats(int clientNum, char *data, int len) {
+	mpGame.ClientStatsLine(clientNum, data, len);
+}
+
+void axGameLocal::SwitchTeam(int clientNum, int team) {
+	if (clientNum < 0 || clientNum >= MAX_CLIENTS || !entities[clientNum] ||
+		!entities[clientNum]->IsType(axPlayer::Type)) {
+		return;
+	}
+	axPlayer *player = static_cast<axPlayer *>(entities[clientNum]);
+	if (team == -1) {
+		player->Spectate(true);
+	} else {
+		mpGame.ChangeTeam(clientNum, player->team, team);
+	}
+}
+
 void axGameLocal::GetBestGameType(const char *, const char *gameType, char buf[1024]) {
 	axStr::Copynz(buf, gameType, 1024);
 }

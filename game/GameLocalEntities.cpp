@@ -5,6 +5,7 @@
 
 #include "framework/decl/DeclEntityDef.h"
 #include "game/GameLocal.h"
+#include "game/anim/TestModel.h"
 #include "game/entities/Camera.h"
 #include "game/entities/Entity.h"
 #include "game/entities/EntitySelector.h"
@@ -297,8 +298,12 @@ void axGameLocal::RunFrameCommandFunction(axEntity *ent, const axScriptFunction 
 void axGameLocal::RunObjectFrameCommand(axEntity *ent, const char *funcName) {
 	const axScriptFunction *func = ent->scriptObject.GetFunction(funcName);
 	if (!func) {
-		Warning("Unknown function '%s' called for frame command on entity '%s'", funcName, ent->GetName());
-		return;
+		// A test model previews animations written for a scripted figure:
+		// it has no script object to answer them.
+		if (ent->IsType(axTestModel::Type)) {
+			return;
+		}
+		Error("Unknown function '%s' called for frame command on entity '%s'", funcName, ent->GetName());
 	}
 	RunFrameCommandFunction(ent, func);
 }

@@ -310,6 +310,11 @@ void axGameLocal::InitFromNewMap(const char *mapName, axRenderWorld *renderWorld
 void axGameLocal::MapRestart() {
 	Printf("----- Game Map Restart -----\n");
 	gamestate = GAMESTATE_SHUTDOWN;
+	for (int i = 0; i < MAX_CLIENTS; i++) {
+		if (entities[i] && entities[i]->IsType(axPlayer::Type)) {
+			static_cast<axPlayer *>(entities[i])->PrepareForRestart();
+		}
+	}
 	MapClear(false);
 	// The events of the first load name its entities.
 	eventQueue.Shutdown();
@@ -323,13 +328,6 @@ void axGameLocal::MapRestart() {
 	// after the restart takes new ones.
 	const int latchSpawnCount = spawnCount;
 	spawnCount = INITIAL_SPAWN_COUNT;
-	// The restart deletes every script thread, the ones the clients' actors
-	// own too.
-	for (int i = 0; i < MAX_CLIENTS; i++) {
-		if (entities[i] && entities[i]->IsType(axActor::Type)) {
-			static_cast<axActor *>(entities[i])->ShutdownThreads();
-		}
-	}
 	program.Restart();
 	InitScriptForMap();
 	PopulateLevel();

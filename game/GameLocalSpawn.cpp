@@ -285,6 +285,24 @@ void axGameLocal::SetAASAreaState(const axBounds &bounds, int areaContents, bool
 	}
 }
 
+int axGameLocal::AddAASObstacle(const axBounds &bounds) {
+	if (aasList.Num() == 0) {
+		return -1;
+	}
+	// Every AAS numbers its obstacles alike.
+	const int handle = aasList[0]->AddObstacle(bounds);
+	for (int i = 1; i < aasList.Num(); i++) {
+		aasList[i]->AddObstacle(bounds);
+	}
+	return handle;
+}
+
+void axGameLocal::RemoveAASObstacle(int handle) {
+	for (int i = 0; i < aasList.Num(); i++) {
+		aasList[i]->RemoveObstacle(handle);
+	}
+}
+
 void axGameLocal::RemoveAllAASObstacles() {
 	for (int i = 0; i < aasList.Num(); i++) {
 		aasList[i]->RemoveAllObstacles();

@@ -11,6 +11,7 @@
 #include "game/GameLocal.h"
 #include "game/anim/AnimBlend.h"
 #include "game/anim/DeclModelDef.h"
+#include "game/anim/ModelExport.h"
 #include "game/entities/Actor.h"
 #include "game/entities/Player.h"
 #include "game/framework/GameCVars.h"
@@ -438,8 +439,12 @@ static axStr TestModelName(const char *name) {
 	if (name[0] != '_') {
 		modelName.DefaultFileExtension(".ase");
 	}
-	// Maya sources need their export to a mesh, which this game lacks: no
-	// model loads under such a name.
+	// A Maya source is shown as the mesh its export writes beside it.
+	if (modelName.FindText(".ma") >= 0 || modelName.FindText(".mb") >= 0) {
+		axModelExport exporter;
+		exporter.ExportMesh(modelName.Text());
+		modelName.SetFileExtension("md5mesh");
+	}
 	const axRenderModel *model = renderModelManager->CheckModel(modelName.Text());
 	if (!model || model->IsDefaultModel()) {
 		return axStr();

@@ -299,6 +299,14 @@ void axPlayer::SpawnFromSpawnSpot() {
 	SpawnToPoint(spot->GetPhysics()->GetOrigin(), spot->GetPhysics()->GetAxis().ToAngles());
 }
 
+void axPlayer::PrepareForRestart() {
+	ClearPowerUps();
+	Spectate(true);
+	respawnForced = true;
+	ShutdownThreads();
+	FreeSoundEmitter(false);
+}
+
 void axPlayer::SetupScriptObject() {
 	axActor::SetupScriptObject();
 	RestartAtSpawnPoint();

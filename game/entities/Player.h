@@ -103,6 +103,9 @@ public:
 	void SpawnFromSpawnSpot();
 	// After a map restart: the actor's set-up again, then a new spawn point.
 	void SetupScriptObject() override;
+	// Before a map restart spawns the level again: the player ends its
+	// power-ups and its scripts and waits as a spectator to be put back.
+	void PrepareForRestart();
 	// The map restart's second half, once every player has its script back:
 	// a player placed on another kills a whole one.
 	void RestartAtSpawnPoint();

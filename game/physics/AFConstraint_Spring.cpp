@@ -71,7 +71,7 @@ void axAFConstraint_Spring::WorldAnchors(axVec3 &a1, axVec3 &a2) const {
 }
 
 void axAFConstraint_Spring::Evaluate(float invTimeStep) {
-	const axAFBody *m = ReferenceBody();
+	axAFBody *m = ReferenceBody();
 	axVec3 a1, a2;
 	WorldAnchors(a1, a2);
 	const axVec3 pv1 = body1->GetPointVelocity(a1);
@@ -97,10 +97,10 @@ void axAFConstraint_Spring::Evaluate(float invTimeStep) {
 	}
 	if (f != 0.0f) {
 		body1->AddForce(a1, f * d);
-		// A master body is moved by its entity: only a body of the figure
-		// takes the other end's force.
-		if (body2) {
-			body2->AddForce(a2, -f * d);
+		// The other end pulls back: body2, or without it the master the
+		// figure hangs from.
+		if (m) {
+			m->AddForce(a2, -f * d);
 		}
 	}
 

@@ -294,6 +294,11 @@ bool axPhysics_AF::Evaluate(int timeStepMSec, int endTimeMSec) {
 		b->state[0].externalForce.Zero();
 		b->state[1].externalForce.Zero();
 	}
+	// The master takes the springs' pull each step as well.
+	if (masterBody) {
+		masterBody->state[0].externalForce.Zero();
+		masterBody->state[1].externalForce.Zero();
+	}
 	RemoveFrameConstraintsFromAuxiliary();
 
 	if (!NextStatesAreFinite()) {

@@ -208,8 +208,9 @@ bool axPskModel::CheckIndexes(const char *path) const {
 			return false;
 		}
 	}
+	// A negative parent marks a root, which the converters take as one.
 	for (int i = 0; i < bones.Num(); i++) {
-		if (!InRange(path, "bone parent", bones[i].parentIndex, bones.Num())) {
+		if (bones[i].parentIndex >= 0 && !InRange(path, "bone parent", bones[i].parentIndex, bones.Num())) {
 			return false;
 		}
 	}

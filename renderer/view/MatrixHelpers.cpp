@@ -6,6 +6,7 @@
 
 #include "lib/math/Math.h"
 #include "renderer/RenderWorld.h"
+#include "renderer/view/BoxCorners.h"
 #include "renderer/view/ClipSpaceClip.h"
 
 namespace {
@@ -13,28 +14,6 @@ namespace {
 constexpr float INFINITE_EXTENT = 1e30f;
 constexpr float SINGULAR_DETERMINANT = 1e-16f;
 constexpr float EYE_INSIDE_MARGIN = 0.1f;
-
-// The quads of a box's faces by corner: 0 (-x, -y, -z), 1 (+x, -y, -z),
-// 2 (+x, +y, -z), 3 (-x, +y, -z), 4 to 7 the same at +z.
-constexpr int boxFaces[6][4] = {
-	{ 0, 3, 7, 4 }, { 0, 1, 5, 4 }, { 0, 1, 2, 3 }, { 1, 2, 6, 5 }, { 2, 3, 7, 6 }, { 4, 5, 6, 7 },
-};
-
-axVec3 FaceCorner(const axBounds &bounds, int corner) {
-	const int xMax = (corner ^ (corner >> 1)) & 1;
-	const int yMax = (corner >> 1) & 1;
-	const int zMax = (corner >> 2) & 1;
-	return axVec3(bounds[xMax].x, bounds[yMax].y, bounds[zMax].z);
-}
-
-axVec4 Transform(const float m[16], const axVec3 &p) {
-	axVec4 r;
-	for (int row = 0; row < 4; row++) {
-		const float *e = m + row * 4;
-		r[row] = e[0] * p.x + e[1] * p.y + e[2] * p.z + e[3];
-	}
-	return r;
-}
 
 void Grow(axBounds &bounds, const axVec3 &p) {
 	for (int i = 0; i < 3; i++) {
@@ -184,8 +163,7 @@ void R_ProjectedBounds(axBounds &out, const float m[16], const axBounds &bounds,
 	out[0].Set(INFINITE_EXTENT, INFINITE_EXTENT, INFINITE_EXTENT);
 	out[1].Set(-INFINITE_EXTENT, -INFINITE_EXTENT, -INFINITE_EXTENT);
 	for (int corner = 0; corner < 8; corner++) {
-		const axVec3 p(bounds[corner & 1].x, bounds[(corner >> 1) & 1].y, bounds[(corner >> 2) & 1].z);
-		const axVec4 clip = Transform(m, p);
+		const axVec4 clip = R_TransformPoint4(m, R_BoxBitCorner(bounds, corner));
 		if (clip.w > r_divisionGuard) {
 			const float inv = 1.0f / clip.w;
 			Grow(out, axVec3(clip.x * inv, clip.y * inv, clip.z * inv));
@@ -209,13 +187,13 @@ void R_ProjectedBoundsNone(axBounds &out, const float m[16], const axBounds &bou
 void R_ClippedProjectedBounds(axBounds &out, const float m[16], const axBounds &bounds, bool windowSpace) {
 	axVec4 corners[8];
 	for (int corner = 0; corner < 8; corner++) {
-		corners[corner] = Transform(m, FaceCorner(bounds, corner));
+		corners[corner] = R_TransformPoint4(m, R_BoxFaceCorner(bounds, corner));
 	}
 
 	// Each face keeps at most one point per clip plane beyond its four.
 	axVec4 points[6 * MAX_CLIPPED_QUAD_POINTS];
 	int numPoints = 0;
-	for (const int(&face)[4] : boxFaces) {
+	for (const int(&face)[4] : R_BOX_FACES) {
 		axVec4 *quad = points + numPoints;
 		for (int i = 0; i < 4; i++) {
 			quad[i] = corners[face[i]];
@@ -223,18 +201,10 @@ void R_ClippedProjectedBounds(axBounds &out, const float m[16], const axBounds &
 		numPoints += R_ClipQuadToView(quad);
 	}
 
-	// The point the centre of the near plane comes from: inside the box the
-	// depth range reaches the near plane. A singular matrix has no eye, so
-	// the box never holds it.
-	bool eyeInside = false;
-	float inverse[16];
-	if (R_MatrixInverse(m, inverse)) {
-		const float w = inverse[15] - inverse[14];
-		const axVec3 eye(
-			(inverse[3] - inverse[2]) / w, (inverse[7] - inverse[6]) / w, (inverse[11] - inverse[10]) / w);
-		const axVec3 margin(EYE_INSIDE_MARGIN, EYE_INSIDE_MARGIN, EYE_INSIDE_MARGIN);
-		eyeInside = axBounds(bounds[0] - margin, bounds[1] + margin).ContainsPoint(eye);
-	}
+	// With the eye inside the box the depth range reaches the near plane.
+	axVec3 eye;
+	axBounds enlarged;
+	const bool eyeInside = R_NearPlaneEye(m, bounds, eye, enlarged) && enlarged.ContainsPoint(eye);
 	out[0].Set(INFINITE_EXTENT, INFINITE_EXTENT, eyeInside ? -1.0f : INFINITE_EXTENT);
 	out[1].Set(-INFINITE_EXTENT, -INFINITE_EXTENT, -INFINITE_EXTENT);
 
@@ -247,8 +217,20 @@ void R_ClippedProjectedBounds(axBounds &out, const float m[16], const axBounds &
 	}
 }
 
+bool R_NearPlaneEye(const float m[16], const axBounds &bounds, axVec3 &eye, axBounds &enlarged) {
+	float inverse[16];
+	if (!R_MatrixInverse(m, inverse)) {
+		return false;
+	}
+	const float w = inverse[15] - inverse[14];
+	eye.Set((inverse[3] - inverse[2]) / w, (inverse[7] - inverse[6]) / w, (inverse[11] - inverse[10]) / w);
+	const axVec3 margin(EYE_INSIDE_MARGIN, EYE_INSIDE_MARGIN, EYE_INSIDE_MARGIN);
+	enlarged = axBounds(bounds[0] - margin, bounds[1] + margin);
+	return true;
+}
+
 bool R_CullPointToClip(const float m[16], const axVec3 &point, unsigned int &bits, bool zeroToOne) {
-	const axVec4 clip = Transform(m, point);
+	const axVec4 clip = R_TransformPoint4(m, point);
 	const float lower = zeroToOne ? 0.0f : -clip.w;
 	bits = 0;
 	for (int axis = 0; axis < 3; axis++) {

@@ -40,6 +40,11 @@ void R_ProjectedBoundsNone(axBounds &out, const float m[16], const axBounds &bou
 // holds the eye reaches the near plane.
 void R_ClippedProjectedBounds(axBounds &out, const float m[16], const axBounds &bounds, bool windowSpace);
 
+// The eye of m: the point the centre of the near plane comes from, and the
+// bounds enlarged by the margin that counts it inside them; false for a
+// singular matrix, which has none.
+bool R_NearPlaneEye(const float m[16], const axBounds &bounds, axVec3 &eye, axBounds &enlarged);
+
 // Clip-space outside bits of m * point: 0 x <= L, 1 x >= w, 2 y <= L,
 // 3 y >= w, 4 z <= L, 5 z >= w, with L = 0 when zeroToOne, else -w. True
 // when any bit is set.

@@ -106,6 +106,52 @@ void R_BuildProjectionMatrix(viewDef_t *view) {
 	}
 }
 
+void R_BuildCenteredProjectionMatrix(viewDef_t *view) {
+	const float zNear = NearDistance(view);
+	const float width = 2.0f * zNear * HalfAngleTan(view->renderView.fovX);
+	const float height = 2.0f * zNear * HalfAngleTan(view->renderView.fovY);
+	if (!(width > 0.0f) || !(height > 0.0f)) {
+		return;
+	}
+	float jitterX = 0.0f;
+	float jitterY = 0.0f;
+	if (r_jitter.GetBool()) {
+		jitterX = JitterRandom();
+		jitterY = JitterRandom();
+	}
+	// A viewport of one column or row has no fraction to jitter by.
+	const float spanX = static_cast<float>(view->viewport.x2 - view->viewport.x1);
+	const float spanY = static_cast<float>(view->viewport.y2 - view->viewport.y1);
+	const float shiftX = spanX > 0.0f ? jitterX * width / spanX : 0.0f;
+	const float shiftY = spanY > 0.0f ? jitterY * height / spanY : 0.0f;
+
+	float *p = view->projection;
+	std::memset(p, 0, 16 * sizeof(float));
+	p[0] = 2.0f * zNear / width;
+	p[5] = 2.0f * zNear / height;
+	p[8] = 2.0f * (shiftX + r_centerX.GetFloat());
+	p[9] = 2.0f * (shiftY + r_centerY.GetFloat());
+	p[10] = -0.999f;
+	p[11] = -1.0f;
+	p[14] = -2.0f * zNear;
+}
+
+void R_BuildFiniteProjectionMatrix(const viewDef_t *view, float out[16], float zNear, float zFar) {
+	const float tx = HalfAngleTan(view->renderView.fovX);
+	const float ty = HalfAngleTan(view->renderView.fovY);
+	if (!(zFar > zNear) || !(tx > 0.0f) || !(ty > 0.0f)) {
+		return;
+	}
+	std::memset(out, 0, 16 * sizeof(float));
+	out[0] = 1.0f / tx;
+	out[5] = 1.0f / ty;
+	out[8] = 2.0f * r_centerX.GetFloat();
+	out[9] = 2.0f * r_centerY.GetFloat();
+	out[10] = -(zNear + zFar) / (zFar - zNear);
+	out[11] = -1.0f;
+	out[14] = -2.0f * zFar * zNear / (zFar - zNear);
+}
+
 void R_BuildViewFrustum(viewDef_t *view) {
 	const renderView_t &rv = view->renderView;
 	const float xAngle = rv.fovX * axMath::PI / 360.0f;

@@ -11,6 +11,14 @@ void R_BuildWorldToEyeMatrix(viewDef_t *view);
 // The projection: r_znear (a quarter with quarterNearPlane), r_jitter, and
 // no far plane under r_useInfiniteFarZ or before a back end is chosen.
 void R_BuildProjectionMatrix(viewDef_t *view);
+// The infinite projection centred on r_centerX and r_centerY (in viewport
+// widths), its jitter a fraction of the view's size; a view without a
+// near plane or a field of view keeps the projection it had.
+void R_BuildCenteredProjectionMatrix(viewDef_t *view);
+// A projection of the view's fields of view from zNear to zFar, centred on
+// r_centerX and r_centerY; out keeps what it held when zFar is not beyond
+// zNear or a field of view is empty.
+void R_BuildFiniteProjectionMatrix(const viewDef_t *view, float out[16], float zNear, float zFar);
 // Five planes facing out of the view volume and the frustum volume.
 void R_BuildViewFrustum(viewDef_t *view);
 

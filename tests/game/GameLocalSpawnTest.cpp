@@ -220,18 +220,27 @@ TEST_F(GameLocalSpawnSpotTest, PlayersSpawnAwayFromEachOther) {
 			EXPECT_TRUE(x == 3000.0f || x == 2000.0f) << seed << " " << x;
 		}
 
+		// Both wait as spectators, and the rules put them back one after the
+		// other: the first at the first initial spot.
 		gameLocal.MapRestart();
 		EXPECT_TRUE(first->useFirstSpawnPoints);
 		EXPECT_TRUE(second->useFirstSpawnPoints);
-		const int next = gameLocal.currentInitialSpot;
-		ASSERT_LT(next, 2);
+		ASSERT_TRUE(first->spectating && second->spectating);
+		first->ServerSpectate(false);
+		ASSERT_EQ(gameLocal.currentInitialSpot, 1);
+		EXPECT_EQ(first->GetPhysics()->GetOrigin().x, SpotX(gameLocal.initialSpots[0]));
+		// Moved onto the second one, the first has the second pass it over.
+		const bool onTheNext = seed % 2 != 0;
+		if (onTheNext) {
+			first->SetOrigin(gameLocal.initialSpots[1]->GetPhysics()->GetOrigin());
+		}
 		const float standing = first->GetPhysics()->GetOrigin().x;
+		second->spectating = false;
 		const axEntity *spot = gameLocal.SelectInitialSpawnPoint(second);
-		if (SpotX(gameLocal.initialSpots[next]) != standing) {
-			EXPECT_EQ(spot, gameLocal.initialSpots[next]);
-			EXPECT_EQ(gameLocal.currentInitialSpot, next + 1);
+		if (!onTheNext) {
+			EXPECT_EQ(spot, gameLocal.initialSpots[1]);
+			EXPECT_EQ(gameLocal.currentInitialSpot, 2);
 		} else {
-			// The spot the first stands on is passed over.
 			EXPECT_NE(SpotX(spot), standing) << seed;
 		}
 	}

@@ -3,8 +3,10 @@
 
 #include <vector>
 
+#include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
 #include "game/GameLocal.h"
+#include "game/entities/Item.h"
 #include "tests/support/HexBytes.h"
 #include "tests/support/ShippedData.h"
 
@@ -258,8 +260,9 @@ TEST_F(MultiplayerGameTest, APlayerBroughtInOnAnotherTelefragsIt) {
 	EXPECT_NE(TestCommon().printed.find("04290 Bob|Ann"), std::string::npos) << TestCommon().printed;
 	game->MapShutdown();
 
-	// The map's restart brings every player back: Ann, the first, comes in
-	// at the one spot, on Bob, whose script came back before she did.
+	// The map's restart makes every player wait as a spectator, and the rules
+	// bring them back: Ann, the first, comes in at the one spot, then Bob on
+	// her, whose script came back with the restart.
 	fs.AddFile("maps/test.script", "object player { void init(); void Legs_Death(); void Torso_Death(); };\n"
 								   "void player::init() {}\nvoid player::Legs_Death() {}\nvoid player::Torso_Death() {}\n");
 	StartServer("braskDM", 3, 0, 0, 1);
@@ -272,14 +275,116 @@ TEST_F(MultiplayerGameTest, APlayerBroughtInOnAnotherTelefragsIt) {
 		Player(i)->spawnArgs.Set("scriptobject", "player");
 	}
 	gameLocal.MapRestart();
-	for (int i = 0; i < 2; i++) {
-		Player(i)->SpawnToPoint(gameLocal.spawnSpots[0].ent->GetPhysics()->GetOrigin() + axVec3(300.0f * i, 0.0f, 0.0f),
-			axAngles(0.0f, 0.0f, 0.0f));
-	}
-	Player(1)->SpawnToPoint(gameLocal.spawnSpots[0].ent->GetPhysics()->GetOrigin(), axAngles(0.0f, 0.0f, 0.0f));
 	TestCommon().printed.clear();
 	gameLocal.MapRestart();
-	EXPECT_NE(TestCommon().printed.find("04290 Bob|Ann"), std::string::npos) << TestCommon().printed;
+	for (int i = 0; i < 2; i++) {
+		EXPECT_TRUE(Player(i)->spectating) << i;
+	}
+	Frames(1);
+	EXPECT_NE(TestCommon().printed.find("04290 Ann|Bob"), std::string::npos) << TestCommon().printed;
+	EXPECT_FALSE(Player(1)->spectating);
+}
+
+// The server's restart on a listen server: every player leaves it with its
+// power-ups ended, spectating and due to be put back, its emitter let go
+// without a cut; the next frame brings back the ones in the game, the
+// spectator stays where it was.
+TEST_F(MultiplayerGameTest, ARestartPreparesEveryPlayer) {
+	StartServer("braskDM");
+	cvarSystem->SetCVarString("si_gameType", "braskDM");
+	game->SetServerInfo(*cvarSystem->MoveCVarsToDict(CVAR_SERVERINFO));
+	const struct {
+		const char *name;
+		bool powerUp;
+		bool spectator;
+	} cases[] = {
+		{"Ann", true, false},
+		{"Bob", false, true},
+		{"Cid", false, false},
+	};
+	const int numCases = static_cast<int>(sizeof(cases) / sizeof(cases[0]));
+	for (int i = 0; i < numCases; i++) {
+		Join(i, cases[i].name);
+	}
+	game->SetLocalClient(0);
+	Frames(1);
+	axDict powerUpArgs;
+	powerUpArgs.Set("type", "1");
+	powerUpArgs.Set("time", "30");
+	auto *powerUp = static_cast<axItemPowerup *>(gameLocal.SpawnEntityType(axItemPowerup::Type, &powerUpArgs));
+	axRecordingSoundWorld sounds;
+	for (int i = 0; i < numCases; i++) {
+		if (cases[i].powerUp) {
+			ASSERT_TRUE(powerUp->GiveToPlayer(Player(i)));
+			ASSERT_TRUE(Player(i)->PowerUpActive(POWERUP_INVISIBILITY));
+		}
+		if (cases[i].spectator) {
+			Player(i)->spectateRequested = true;
+		}
+		Player(i)->refSound.referenceSound = sounds.AllocSoundEmitter();
+	}
+	Frames(1);
+	ASSERT_TRUE(Player(1)->spectating);
+	cmdSystem->BufferCommandText(CMD_EXEC_NOW, "serverMapRestart");
+	EXPECT_NE(Sent().find(std::to_string(GM_RESTART) + "@all"), std::string::npos);
+	for (int i = 0; i < numCases; i++) {
+		SCOPED_TRACE(cases[i].name);
+		const axPlayer *player = Player(i);
+		EXPECT_EQ(player->inventory.powerUpBits, 0);
+		for (int end : player->inventory.powerUpEndTime) {
+			EXPECT_EQ(end, 0);
+		}
+		EXPECT_TRUE(player->spectating);
+		EXPECT_TRUE(player->respawnForced);
+		// Let go without cutting what it plays.
+		const std::vector<std::string> &calls = sounds.Emitter(i + 1)->calls;
+		ASSERT_FALSE(calls.empty());
+		EXPECT_EQ(calls.back(), "free");
+		EXPECT_EQ(player->GetSoundEmitter(), nullptr);
+	}
+	Frames(1);
+	for (int i = 0; i < numCases; i++) {
+		EXPECT_EQ(Player(i)->spectating, cases[i].spectator) << cases[i].name;
+	}
+	cvarSystem->SetCVarString("si_gameType", "singleplayer");
+	game->SetLocalClient(-1);
+}
+
+// The game's slots for a client's statistics line and a team switch: the
+// line of the rules, empty for an empty slot; team -1 makes a spectator, any
+// other goes to the rules' team change; a bad number does nothing.
+TEST_F(MultiplayerGameTest, TheClientStatsAndTeamSwitchSlotsReachTheRules) {
+	StartServer("Team DM");
+	Join(0, "Ann", "Red");
+	Join(1, "Bob", "Blue");
+	Frames(1);
+	Rules().clients[1].frags = 3;
+	Rules().clients[1].teamFrags = 4;
+	const struct {
+		int clientNum;
+		int size;
+		const char *line;
+	} lines[] = {
+		{1, 64, "team=1 score=3 tks=4"},
+		{1, 7, "team=1"},
+		{5, 64, ""},
+		{-1, 64, ""},
+	};
+	for (const auto &c : lines) {
+		char buffer[64] = "untouched";
+		game->GetClientStats(c.clientNum, buffer, c.size);
+		EXPECT_STREQ(buffer, c.line) << c.clientNum << " " << c.size;
+	}
+	for (int bad : {-1, 5, MAX_CLIENTS, 1000}) {
+		game->SwitchTeam(bad, -1);
+	}
+	EXPECT_FALSE(Player(0)->spectating);
+	EXPECT_FALSE(Player(1)->spectating);
+	// Joining Blue, Ann takes its team frags.
+	game->SwitchTeam(0, 1);
+	EXPECT_EQ(Rules().clients[0].teamFrags, 4);
+	game->SwitchTeam(1, -1);
+	EXPECT_TRUE(Player(1)->spectating);
 }
 
 TEST_F(MultiplayerGameTest, RankingLeadersAndStatistics) {

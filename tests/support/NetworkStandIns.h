@@ -68,6 +68,12 @@ public:
 	bool ClientApplySnapshot(int, int) override { return false; }
 	void ClientProcessReliableMessage(int, const axBitMsg &) override {}
 	axGameFrameResult ClientPrediction(int, const axUsercmd *, bool) override { return {}; }
+	void GetClientStats(int, char *data, int len) override {
+		if (len > 0) {
+			data[0] = '\0';
+		}
+	}
+	void SwitchTeam(int, int) override {}
 	void GetBestGameType(const char *, const char *gameType, char buf[1024]) override {
 		axStr::Copynz(buf, gameType, 1024);
 	}

@@ -143,6 +143,15 @@ std::string SkeletalChunk(const char *id, int recordSize, int count, const std::
 	return out.bytes + records;
 }
 
+void SetPskParent(std::string &psk, int bone, int parent) {
+	// After the chunk's 32-byte header, each 120-byte bone: name 64, flags,
+	// children, then the parent.
+	const size_t at = psk.find("REFSKELT") + 32 + static_cast<size_t>(bone) * 120 + 72;
+	axLittleBytes value;
+	value.I32(parent);
+	psk.replace(at, 4, value.bytes);
+}
+
 std::string WritePsk(const axSkeletalFigure &figure) {
 	const flatMesh_t flat = Flatten(figure);
 	const int numVerts = static_cast<int>(flat.positions.size());

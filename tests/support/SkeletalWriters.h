@@ -31,6 +31,9 @@ struct axLittleBytes {
 std::string SkeletalChunk(const char *id, int recordSize, int count, const std::string &records);
 
 std::string WritePsk(const axSkeletalFigure &figure);
+// A PSK of WritePsk's whose bone records the parent given (-1 as exporters
+// write a root's).
+void SetPskParent(std::string &psk, int bone, int parent);
 std::string WritePsa(const axSkeletalFigure &figure);
 // Version 2 carries the animation; version 1 the mesh and joints only.
 std::string WriteIqm(const axSkeletalFigure &figure, int version);

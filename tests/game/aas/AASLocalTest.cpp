@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLocal.h"
 #include "game/aas/AASFileLocal.h"
 #include "game/aas/AASLocal.h"
 #include "lib/math/Random.h"
@@ -253,6 +254,27 @@ TEST_F(AASLocalTest, ObstaclesDisableLinksUntilTheLastOneGoes) {
 	aas.AddObstacle(box);
 	aas.RemoveAllObstacles();
 	EXPECT_EQ(Route(aas, 1, roomA, 3), 13);
+}
+
+// The game's obstacles stand in every navigation type and go from all of
+// them by the first one's handle; without a type there is nowhere to put one.
+TEST_F(AASLocalTest, TheGamesObstaclesStandInEveryNavigationType) {
+	const axBounds box(axVec3(66, 30, 0), axVec3(78, 34, 10));
+	EXPECT_EQ(gameLocal.AddAASObstacle(box), -1);
+	axAASLocal other;
+	ASSERT_TRUE(LoadText(other, TWO_ROOM_AAS));
+	gameLocal.aasList.Append(&aas);
+	gameLocal.aasList.Append(&other);
+	const int handle = gameLocal.AddAASObstacle(box);
+	EXPECT_EQ(handle, 0);
+	for (const axAAS *nav : {&aas, &other}) {
+		EXPECT_EQ(Route(*nav, 1, roomA, 3), -1);
+	}
+	gameLocal.RemoveAASObstacle(handle);
+	for (const axAAS *nav : {&aas, &other}) {
+		EXPECT_EQ(Route(*nav, 1, roomA, 3), 13);
+	}
+	gameLocal.aasList.Clear();
 }
 
 TEST_F(AASLocalTest, ACacheCountsFortyEightBytesAndThreePerEntry) {

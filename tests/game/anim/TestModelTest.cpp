@@ -3,11 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
+#include "game/anim/Anim.h"
 #include "game/anim/AnimBlend.h"
+#include "game/anim/DeclModelDef.h"
 #include "game/anim/TestModel.h"
 #include "game/entities/Player.h"
+#include "lib/core/Exception.h"
 #include "renderer/ModelManager.h"
+#include "renderer/models/Model.h"
 #include "renderer/trisurf/TriSurf.h"
 #include "tests/game/LevelTest.h"
 #include "tests/game/anim/AnimTest.h"
@@ -30,6 +35,8 @@ protected:
 									 "entityDef animated_figure { \"spawnclass\" \"axAnimatedEntity\" }\n"
 									 "entityDef boxed_figure { \"model\" \"figure\" \"size\" \"20 10 60\" }\n"
 									 "entityDef lost_figure { \"model\" \"models/test/lost.md5mesh\" }\n"
+									 "model called { mesh " FIGURE_MESH " anim walk models/test/walk.md5anim {\n"
+									 " frame 2 object_call no_such_call\n } }\n"
 									 "entityDef headed_figure { \"model\" \"figure\" \"def_head\" \"figure\" "
 									 "\"head_joint\" \"head\" }\n");
 		savedSession = session;
@@ -111,7 +118,7 @@ TEST_F(TestModelTest, TheCommandsSayWhatTheyDid) {
 		{"testSkin", "No active testModel\n"},
 		{"testShaderParm 1 2", "No active testModel\n"},
 		{"testModel nothing_here", "Can't register model\n"},
-		{"testModel models/test/figure.ma", "Can't register model\n"},
+		{"testModel models/test/lost.ma", "Can't register model\n"},
 		{"testModel figure", "Added testmodel at origin = '64 356 0',  angles = '0 -90 0'\n"},
 		{"testAnim", "usage: testanim <animname>\n"},
 		{"testAnim fly", "Animation 'fly' not found.\n"},
@@ -309,6 +316,55 @@ TEST_F(TestModelTest, AnEntityDefinitionGivesTheBoxAndAMissingModelRemovesItself
 	RunUntil(gameLocal.time + 16);
 	EXPECT_EQ(TestModels(), 0);
 	EXPECT_EQ(gameLocal.testModelEntity, nullptr);
+}
+
+// A Maya name goes through its export first and is shown as the mesh of the
+// same name: with no import library the first export that is needed says
+// Maya is not installed, every later one that the library is not loaded; a
+// source without the mesh leaves nothing to show.
+TEST_F(TestModelTest, AMayaSourceIsExportedThenShownAsItsMesh) {
+	fs.AddFile("models/test/crate.ma", "//Maya ASCII 2010 scene\n");
+	fs.AddFile("models/test/crate.mb", "binary scene");
+	fs.AddFile("models/test/figure.mb", "binary scene");
+	const char *added = "Added testmodel at origin = '64 356 0',  angles = '0 -90 0'\n";
+	const struct {
+		const char *command;
+		std::string printed;
+	} cases[] = {
+		{"testModel models/test/crate.ma",
+			"Failed to export 'models/test/crate.ma' : Maya not installed in registry.\nCan't register model\n"},
+		{"testModel models/test/crate.mb",
+			"Failed to export 'models/test/crate.mb' : MayaImport dll not loaded.\nCan't register model\n"},
+		{"testModel models/test/figure.ma",
+			"Failed to export 'models/test/figure.ma' : MayaImport dll not loaded.\n" + std::string(added)},
+		{"testModel models/test/figure.mb", "Removing testmodel " FIGURE_MESH "\nFailed to export "
+											"'models/test/figure.mb' : MayaImport dll not loaded.\n" + std::string(added)},
+	};
+	for (const auto &c : cases) {
+		EXPECT_EQ(Run(c.command), c.printed) << c.command;
+	}
+	ASSERT_NE(gameLocal.testModelEntity, nullptr);
+	EXPECT_STREQ(gameLocal.testModelEntity->GetRenderEntity()->hModel->Name(), FIGURE_MESH);
+}
+
+// A frame command that calls a function the entity's script object lacks is
+// a game error naming both; a test model, which has no script object, lets
+// it pass in silence.
+TEST_F(TestModelTest, AnUnknownObjectFrameCommandIsAnErrorButForATestModel) {
+	const auto *called = static_cast<const axDeclModelDef *>(declManager->FindType(DECL_MODELDEF, "called", false));
+	ASSERT_NE(called, nullptr);
+	const axAnim *walk = called->GetAnim(1);
+	ASSERT_TRUE(walk->HasFrameCommands());
+	Run("testModel called");
+	ASSERT_NE(gameLocal.testModelEntity, nullptr);
+	common->Clear();
+	walk->RunFrameCommands(gameLocal.testModelEntity, 0, 1);
+	EXPECT_TRUE(TestCommon().errors.empty());
+	EXPECT_TRUE(TestCommon().warnings.empty());
+	EXPECT_EQ(common->printed, "");
+	EXPECT_THROW(walk->RunFrameCommands(Walker(), 0, 1), axException);
+	EXPECT_EQ(TestCommon().errors,
+		std::vector<std::string>{"Unknown function 'no_such_call' called for frame command on entity 'walker'"});
 }
 
 }  // namespace

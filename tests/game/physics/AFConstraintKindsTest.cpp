@@ -166,6 +166,7 @@ TEST_F(AFConstraintKindsTest, SpringForcesAndLimitRows) {
 		float force;    // on body1, towards body2
 		int rows;
 		float excess;   // of the limit row, signed: + too long, - too short
+		bool toMaster;  // the figure hangs from a master, which takes body2's part
 	} cases[] = {
 		{ "stretched", 13, 2, 1, 0, 10, 0, 0, 0, false, 18, 0, 0 },
 		{ "compressed", 7, 1, 3, 0, 10, 0, 0, 0, false, -27, 0, 0 },
@@ -177,6 +178,7 @@ TEST_F(AFConstraintKindsTest, SpringForcesAndLimitRows) {
 		{ "short of its minimum", 7, 1, 3, 0, 10, 8, 12, 0, false, -27, 1, -1 },
 		{ "maxLength 0 is no limit", 1000, 0, 0, 0, 10, 0, 0, 0, false, 0, 0, 0 },
 		{ "to the world", 13, 2, 1, 0, 10, 0, 12, 0, true, 18, 1, 1 },
+		{ "to the master", 13, 2, 1, 0, 10, 0, 0, 0, true, 18, 0, 0, true },
 		// No direction to push along: nothing, where normalising gave NaN.
 		{ "ends that meet", 0, 1, 1, 1, 10, 8, 0, 0, false, 0, 0, 0 },
 	};
@@ -191,6 +193,9 @@ TEST_F(AFConstraintKindsTest, SpringForcesAndLimitRows) {
 		af->AddBody(a);
 		af->AddBody(b);
 		b->current->spatialVelocity = axVec6(c.opening * dir.x, c.opening * dir.y, 0, 0, 0, 0);
+		if (c.toMaster) {
+			af->SetMaster(Spawn<axEntity>(slot++, "master"), false);
+		}
 		auto *spring = new axAFConstraint_Spring("spring", a, c.toWorld ? nullptr : b);
 		spring->SetAnchor(p1, p2);
 		spring->SetSpring(c.stretch, c.compress, c.damping, c.rest);
@@ -205,6 +210,12 @@ TEST_F(AFConstraintKindsTest, SpringForcesAndLimitRows) {
 		EXPECT_TRUE(torque1.Compare(axVec3(0, 0, 1).Cross(c.force * dir), 1e-3f)) << torque1.ToString();
 		const float other = c.toWorld ? 0.0f : -c.force;
 		EXPECT_TRUE(axVec3(f2[0], f2[1], f2[2]).Compare(other * dir, 1e-3f));
+		if (c.toMaster) {
+			// The master stands at the world's origin, the anchor at p2.
+			const axVec6 &fm = af->GetMasterBody()->current->externalForce;
+			EXPECT_TRUE(axVec3(fm[0], fm[1], fm[2]).Compare(-c.force * dir, 1e-3f));
+			EXPECT_TRUE(axVec3(fm[3], fm[4], fm[5]).Compare(p2.Cross(-c.force * dir), 1e-2f));
+		}
 		ASSERT_EQ(spring->Rows(), c.rows);
 		if (c.rows == 0) {
 			continue;

@@ -202,6 +202,26 @@ TEST_F(Md5ConvertCommandsTest, TheCommandLineAndTheSavePathNameTheSourceAndTheFo
 
 // A dot in a folder's name once took the extension's place: every output
 // of the source went to one misnamed file above it.
+// A root bone whose parent says -1, as exporters write it, is taken; a later
+// bone that says -1 too is reported as one more root, hangs from joint 0 and
+// the conversion goes on.
+TEST_F(Md5ConvertCommandsTest, BonesWithoutAParentAreRoots) {
+	const axSkeletalFigure figure = VornFigure();
+	std::string psk = WritePsk(figure);
+	const int last = static_cast<int>(figure.joints.size()) - 1;
+	SetPskParent(psk, 0, -1);
+	SetPskParent(psk, last, -1);
+	files.AddFile("models/roots.psk", psk);
+	Run("pskToMd5mesh models/roots.psk");
+	EXPECT_TRUE(Printed("Convert md5mesh successful: models/roots.psk")) << common->printed;
+	EXPECT_TRUE(Warned("Has more root bone: " + std::to_string(last)));
+	axMd5MeshFile mesh;
+	ASSERT_TRUE(mesh.Parse("models/roots.md5mesh"));
+	ASSERT_EQ(mesh.joints.Num(), last + 1);
+	EXPECT_EQ(mesh.joints[0].parent, -1);
+	EXPECT_EQ(mesh.joints[last].parent, 0);
+}
+
 TEST_F(Md5ConvertCommandsTest, ADotInAFolderNameLeavesEveryOutputItsOwnFile) {
 	files.AddFile("models/v1.2/figure.glb", Text("models/vorn/figure.glb"));
 	files.AddFile("models/p.dir/fig.iqm", Text("models/vorn/figure.iqm"));

@@ -213,9 +213,11 @@ TEST_F(PskTest, ChunksRunningPastTheFileAreRefusedBeforeTheyAreSized) {
 	EXPECT_FALSE(Load(SkeletalChunk("PNTS0000", 12, -1, "")));
 }
 
+// Every index names a record of the file, but a root's parent -1, on the
+// first bone or a later one.
 TEST_F(PskTest, EveryIndexNamesARecordOfTheFile) {
 	const std::string good = Points(2) + Wedges(3, 1) + Faces("FACE0000", false, {{0, 1, 2, 0}}) + Materials({"m"}) +
-							 Bones({0, 0}) + Weights(1, 1);
+							 Bones({-1, -1}) + Weights(1, 1);
 	ASSERT_TRUE(Load(good));
 	const struct {
 		std::string bytes;
@@ -230,7 +232,6 @@ TEST_F(PskTest, EveryIndexNamesARecordOfTheFile) {
 		{Points(2) + Bones({0}) + Weights(2, 0), "models/test.psk: weight point index 2 out of range"},
 		{Points(2) + Bones({0}) + Weights(1, 1), "models/test.psk: weight bone index 1 out of range"},
 		{Points(2) + Bones({0, 2}), "models/test.psk: bone parent index 2 out of range"},
-		{Points(2) + Bones({-1}), "models/test.psk: bone parent index -1 out of range"},
 	};
 	for (const auto &c : cases) {
 		common->Clear();

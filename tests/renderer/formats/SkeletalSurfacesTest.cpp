@@ -96,6 +96,22 @@ TEST_F(SkeletalSurfacesTest, EachFormatsCornersAndTextureCoordinates) {
 	}
 }
 
+// A PSK whose roots say parent -1, as exporters write them, loads and prints
+// as the model it is, not as the default box.
+TEST_F(SkeletalSurfacesTest, APskWhoseRootsHaveNoParentLoads) {
+	const axSkeletalFigure figure = VornFigure();
+	std::string psk = WritePsk(figure);
+	SetPskParent(psk, 0, -1);
+	SetPskParent(psk, static_cast<int>(figure.joints.size()) - 1, -1);
+	files.AddFile("models/roots.psk", psk);
+	const std::string printed = Printed("printModel models/roots.psk");
+	EXPECT_EQ(printed.find("out of range"), std::string::npos) << printed;
+	const axRenderModel *model = renderModelManager->FindModel("models/roots.psk");
+	ASSERT_NE(model, nullptr);
+	EXPECT_FALSE(model->IsDefaultModel()) << printed;
+	EXPECT_EQ(model->NumSurfaces(), static_cast<int>(figure.meshes.size()));
+}
+
 TEST_F(SkeletalSurfacesTest, GltfWithoutNormalsSharesNoCorner) {
 	const std::string gltf = SkeletalFixtures(VornFigure()).at("figure_embedded.gltf");
 	std::string withoutNormals = gltf;

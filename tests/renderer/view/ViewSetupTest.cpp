@@ -126,6 +126,64 @@ TEST_F(ViewSetupTest, JitterStaysWithinAPixelAndAQuarterNearPlaneQuartersZNear) 
 	EXPECT_FLOAT_EQ(view.frustumVolume.dNear, 0.75f);
 }
 
+// The centred and the finite projections, element by element from the
+// view's near plane, fields of view, centre shift and jitter; a view
+// without a field of view and a far plane before the near one keep what
+// was there.
+TEST_F(ViewSetupTest, TheCentredAndTheFiniteProjectionsFollowTheirFormulas) {
+	cvarSystem->SetCVarString("r_znear", "4");
+	cvarSystem->SetCVarString("r_centerX", "0.25");
+	cvarSystem->SetCVarString("r_centerY", "-0.5");
+	view.renderView.fovX = 120.0f;
+	view.renderView.quarterNearPlane = true;
+	const float n = 1.0f;
+	const float tx = std::tan(60.0f * axMath::PI / 180.0f), ty = 1.0f;
+	const float width = 2.0f * n * tx, height = 2.0f * n * ty;
+	float finite[16];
+	R_BuildFiniteProjectionMatrix(&view, finite, 2.0f, 10.0f);
+	R_BuildCenteredProjectionMatrix(&view);
+	const struct {
+		const char *name;
+		const float *m;
+		float expected[16];
+	} cases[] = {
+		{ "centred", view.projection,
+			{ 2 * n / width, 0, 0, 0, 0, 2 * n / height, 0, 0, 0.5f, -1.0f, -0.999f, -1, 0, 0, -2 * n, 0 } },
+		{ "finite", finite,
+			{ 1 / tx, 0, 0, 0, 0, 1 / ty, 0, 0, 0.5f, -1.0f, -12.0f / 8.0f, -1, 0, 0, -2 * 10 * 2 / 8.0f, 0 } },
+	};
+	for (const auto &c : cases) {
+		for (int i = 0; i < 16; i++) {
+			EXPECT_NEAR(c.m[i], c.expected[i], 1e-5f) << c.name << " element " << i;
+		}
+	}
+	// The jitter moves the centre by at most its share of the view's size.
+	cvarSystem->SetCVarBool("r_jitter", true);
+	for (int i = 0; i < 20; i++) {
+		R_BuildCenteredProjectionMatrix(&view);
+		EXPECT_GE(view.projection[8], 0.5f);
+		EXPECT_LT(view.projection[8], 0.5f + 2.0f * width / 639.0f);
+		EXPECT_GE(view.projection[9], -1.0f);
+		EXPECT_LT(view.projection[9], -1.0f + 2.0f * height / 479.0f);
+	}
+	// A viewport of one column has no share to jitter by.
+	view.viewport.x2 = view.viewport.x1;
+	R_BuildCenteredProjectionMatrix(&view);
+	EXPECT_EQ(view.projection[8], 0.5f);
+	cvarSystem->SetCVarBool("r_jitter", false);
+	view.renderView.fovY = 0.0f;
+	view.projection[0] = 7.0f;
+	R_BuildCenteredProjectionMatrix(&view);
+	R_BuildFiniteProjectionMatrix(&view, finite, 2.0f, 10.0f);
+	EXPECT_EQ(view.projection[0], 7.0f);
+	EXPECT_FLOAT_EQ(finite[0], 1 / tx);
+	view.renderView.fovY = 90.0f;
+	R_BuildFiniteProjectionMatrix(&view, view.projection, 10.0f, 2.0f);
+	EXPECT_EQ(view.projection[0], 7.0f);
+	cvarSystem->SetCVarString("r_centerX", "0");
+	cvarSystem->SetCVarString("r_centerY", "0");
+}
+
 TEST_F(ViewSetupTest, TheFrustumPlanesFaceOutOfTheViewVolume) {
 	R_BuildViewFrustum(&view);
 	const axVec3 eye = view.renderView.viewOrigin;
