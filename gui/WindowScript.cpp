@@ -9,6 +9,7 @@
 #include "framework/CmdSystem.h"
 #include "framework/Common.h"
 #include "framework/decl/DeclManager.h"
+#include "framework/session/Session.h"
 #include "gui/SimpleWindow.h"
 #include "gui/UserInterfaceLocal.h"
 #include "gui/Window.h"
@@ -109,8 +110,10 @@ void Script_Transition(axWindow *win, axList<axGSWinVar> &parms) {
 	win->SetFlag(WINDOW_INTRANSITION);
 }
 
+// The menu's own sound world, also while a game plays: a GUI in the level
+// plays its clicks there, not among the level's sounds.
 void Script_LocalSound(axWindow *, axList<axGSWinVar> &parms) {
-	if (axSoundWorld *world = soundSystem->GetPlayingSoundWorld()) {
+	if (axSoundWorld *world = session ? session->MenuSoundWorld() : nullptr) {
 		world->PlayShaderDirectly(ParmText(parms[0]), -1);
 	}
 }

@@ -369,6 +369,8 @@ void axSoundCache::BeginLevelLoad() {
 			sample->usedThisLevel = false;
 		}
 	}
+	// The last level's peak goes back to the heap.
+	soundCacheAllocator.FreeEmptyBaseBlocks();
 }
 
 void axSoundCache::EndLevelLoad() {
@@ -387,6 +389,7 @@ void axSoundCache::EndLevelLoad() {
 			purged += sample->dataBytes;
 		}
 	}
+	soundCacheAllocator.FreeEmptyBaseBlocks();
 	axLib::common->Printf("%5ik referenced\n", referenced / 1024);
 	axLib::common->Printf("%5ik purged\n", purged / 1024);
 	axLib::common->Printf("----------------------------------------\n");

@@ -127,13 +127,15 @@ bool axSessionLocal::HandleSaveGameMenuCommand(const axCmdArgs &args, int &index
 		return true;
 	}
 	if (!axStr::CompareNoCase(word, "saveGame")) {
+		// Nothing typed ends the word here: what follows is the list's next
+		// command, not an overwrite argument.
 		const axStr saveName = activeGui ? activeGui->GetStateString("saveGameName") : "";
+		if (!saveName.Length()) {
+			return true;
+		}
 		bool overwrite = false;
 		if (index < args.Argc()) {
 			overwrite = atoi(args.Argv(index++)) != 0;
-		}
-		if (!saveName.Length()) {
-			return true;
 		}
 		axStr fileName;
 		if (!SaveGameFileName(saveName.Text(), fileName)) {

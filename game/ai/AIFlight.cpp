@@ -109,7 +109,8 @@ void axAI::AdjustFlyingAngles() {
 	flyRoll = flyRoll * 0.95f + roll * 0.05f;
 	flyPitch = flyPitch * 0.95f + pitch * 0.05f;
 	if (flyTiltJoint != -1) {
-		animator.SetJointAxis(flyTiltJoint, JMK_SET_MODEL, axAngles(flyPitch, 0.0f, flyRoll).ToMat3());
+		// The tilt turns the animated joint further; it does not replace its pose.
+		animator.SetJointAxis(flyTiltJoint, JMK_ADD_MODEL, axAngles(flyPitch, 0.0f, flyRoll).ToMat3());
 	} else {
 		viewAxis = axAngles(flyPitch, currentYaw, flyRoll).ToMat3();
 	}

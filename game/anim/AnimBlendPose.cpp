@@ -70,6 +70,13 @@ bool axAnimBlend::PoseAnims(const axAnim *anim, int animTime, const int *index, 
 	axJointQuat *mixPose = nullptr;
 	float totalWeight = 0.0f;
 	bool first = true;
+	// Synced files play in step: the first file's frame is every file's
+	// frame. A file with fewer frames holds its last one past its end.
+	axFrameBlend syncedFrame;
+	if (!fixedFrame) {
+		anim->MD5Anim(0)->TimeToFrame(animTime, cycles, syncedFrame);
+	}
+	shown = syncedFrame;
 	for (int i = 0; i < anim->NumAnims(); i++) {
 		const axMD5Anim *md5Anim = anim->MD5Anim(i);
 		const float weight = anim->NumAnims() == 1 ? 1.0f : syncWeights[i];
@@ -85,19 +92,16 @@ bool axAnimBlend::PoseAnims(const axAnim *anim, int animTime, const int *index, 
 			mixPose = AX_WORK_ARRAY(scope, axJointQuat, numJoints);
 		}
 		axJointQuat *dest = first ? target : mixPose;
-		// Each synced file times its own frames: files of one length may
-		// differ in frame count, and the first's frames would lie past theirs.
-		axFrameBlend frame;
+		const int lastFrame = md5Anim->NumFrames() - 1;
 		if (fixedFrame) {
-			const int frameIndex = fixedFrame - 1 < md5Anim->NumFrames() ? fixedFrame - 1 : md5Anim->NumFrames() - 1;
-			md5Anim->FramePose(frameIndex, dest, index, numIndexes);
+			md5Anim->FramePose(fixedFrame - 1 < lastFrame ? fixedFrame - 1 : lastFrame, dest, index, numIndexes);
 		} else {
-			md5Anim->TimeToFrame(animTime, cycles, frame);
+			axFrameBlend frame = syncedFrame;
+			frame.frame1 = frame.frame1 < lastFrame ? frame.frame1 : lastFrame;
+			frame.frame2 = frame.frame2 < lastFrame ? frame.frame2 : lastFrame;
 			md5Anim->BlendedPose(frame, dest, index, numIndexes);
 		}
-		if (first) {
-			shown = frame;
-		} else {
+		if (!first) {
 			SIMDProcessor->BlendJoints(target, mixPose, weight / totalWeight, index, numIndexes);
 		}
 		first = false;

@@ -51,6 +51,10 @@ void axAFEntity_Vehicle::Spawn() {
 		gameLocal.Error("axAFEntity_Vehicle '%s' no eyes joint specified", GetName());
 	}
 	eyesJoint = animator.GetJointHandle(eyesJointName);
+	// Without it the driver would be seated at the model's origin, on the floor.
+	if (eyesJoint == -1) {
+		gameLocal.Error("axAFEntity_Vehicle '%s' can't find eyes joint '%s'", GetName(), eyesJointName);
+	}
 	if (!steeringWheelJointName[0]) {
 		gameLocal.Error("axAFEntity_Vehicle '%s' no steering wheel joint specified", GetName());
 	}

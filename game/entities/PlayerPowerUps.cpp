@@ -119,6 +119,9 @@ bool axPlayer::GivePowerUp(int powerUp, int time) {
 	switch (powerUp) {
 	case POWERUP_BERSERK:
 		StartSound("snd_berserk_third", SND_CHANNEL_POWERUP, 0, false, nullptr);
+		if (skinName.Length()) {
+			powerUpSkin = declManager->FindSkin(axStr::FormatRotating("%s_berserk", skinName.Text()));
+		}
 		if (!gameLocal.isClient) {
 			idealWeapon = 0;
 		}

@@ -51,6 +51,9 @@ static void Cmd_ServerNextMap_f(const axCmdArgs &) {
 }
 
 static void Cmd_AASStats_f(const axCmdArgs &) {
+	if (!gameLocal.CheatsOk(true)) {
+		return;
+	}
 	const int aasNum = aas_test.GetInteger();
 	const axAAS *aas = gameLocal.GetAAS(aasNum);
 	if (!aas) {
@@ -86,14 +89,14 @@ static void Cmd_GameError_f(const axCmdArgs &) {
 static int consoleFunctionCount = 0;
 
 static void Cmd_ListCollisionModels_f(const axCmdArgs &) {
-	if (!gameLocal.CheatsOk(false)) {
+	if (!gameLocal.CheatsOk(true)) {
 		return;
 	}
 	collisionModelManager->ListModels();
 }
 
 static void Cmd_CollisionModelInfo_f(const axCmdArgs &args) {
-	if (!gameLocal.CheatsOk(false)) {
+	if (!gameLocal.CheatsOk(true)) {
 		return;
 	}
 	if (args.Argc() < 2) {

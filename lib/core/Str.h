@@ -185,7 +185,8 @@ public:
 	static bool IsNumeric(const char *text);
 
 	// Lists of strings. Split and SplitUnique return the number of tokens found;
-	// Join and JoinUnique append to this string and return the length appended.
+	// Join and JoinUnique append to this string and return the elements' lengths
+	// plus one for each gap between two elements.
 	static int Split(axList<axStr> &list, const char *text, char separator);
 	static int SplitUnique(axList<axStr> &list, const char *text, char separator);
 	int Join(const axList<axStr> &list, const char *separator);

@@ -215,14 +215,20 @@ int axStr::SplitUnique(axStrList &list, const char *text, char separator) {
 }
 
 int axStr::Join(const axStrList &list, const char *separator) {
-	const int before = len;
+	// The count is the elements' lengths plus one per gap between two of them,
+	// whatever the separator's length, also when there is none.
+	int count = 0;
 	for (int i = 0; i < list.Num(); i++) {
-		if (i > 0 && separator) {
-			Append(separator);
+		if (i > 0) {
+			if (separator) {
+				Append(separator);
+			}
+			count++;
 		}
 		Append(list[i]);
+		count += list[i].Length();
 	}
-	return len - before;
+	return count;
 }
 
 int axStr::JoinUnique(const axStrList &list, const char *separator) {

@@ -49,8 +49,10 @@ bool IsFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c =
 
 // Formats the conversion that begins at *format (just after the '%') and
 // moves *format past it. The pattern is rebuilt with any '*' replaced
-// by its argument, so the system formats one typed value at a time.
-void AppendConversionAt(axStr &out, const char *&format, va_list &args) {
+// by its argument, so the system formats one typed value at a time. A
+// conversion letter printf does not know leaves its text in bad and
+// returns false.
+bool AppendConversionAt(axStr &out, const char *&format, va_list &args, axStr &bad) {
 	const char *start = format;
 	axStr pattern("%");
 	const char *p = format;
@@ -113,7 +115,7 @@ void AppendConversionAt(axStr &out, const char *&format, va_list &args) {
 		out.Append('%');
 		out.Append(start, static_cast<int>(p - start));
 		format = p;
-		return;
+		return true;
 	}
 	format = p + 1;
 	pattern.Append(conversion);
@@ -128,7 +130,8 @@ void AppendConversionAt(axStr &out, const char *&format, va_list &args) {
 	case 'A':
 		if (longDouble) {
 			AppendConversion(out, pattern.Text(), va_arg(args, long double));
-		} else if (plain && conversion == 'f') {
+		} else if (plain && conversion != 'a' && conversion != 'A' && conversion != 'F') {
+			// A bare "%e" or "%g" is written as the bare "%f": never with an exponent.
 			AppendPlainFloat(out, va_arg(args, double));
 		} else {
 			AppendConversion(out, pattern.Text(), va_arg(args, double));
@@ -190,10 +193,11 @@ void AppendConversionAt(axStr &out, const char *&format, va_list &args) {
 		out.Append('%');
 		break;
 	default:
-		out.Append('%');
-		out.Append(start, static_cast<int>(format - start));
-		break;
+		bad = "%";
+		bad.Append(start, static_cast<int>(format - start));
+		return false;
 	}
+	return true;
 }
 
 }
@@ -202,6 +206,10 @@ int FormatFloatString(axStr &out, const char *format, va_list args) {
 	out.Empty();
 	va_list rest;
 	va_copy(rest, args);
+	// A bad conversion or escape abandons the whole text: the caller's
+	// Error stops the write, so nothing half-formatted reaches a file.
+	axStr badConversion;
+	char badEscape = 0;
 	const char *p = format;
 	while (*p) {
 		// Runs of plain text at once.
@@ -214,7 +222,9 @@ int FormatFloatString(axStr &out, const char *format, va_list args) {
 		}
 		if (*p == '%') {
 			p++;
-			AppendConversionAt(out, p, rest);
+			if (!AppendConversionAt(out, p, rest, badConversion)) {
+				break;
+			}
 		} else if (*p == '\\') {
 			const char c = p[1];
 			if (c == '\0') {
@@ -231,14 +241,20 @@ int FormatFloatString(axStr &out, const char *format, va_list args) {
 			} else if (c == '\\') {
 				out.Append('\\');
 			} else {
-				axLib::common->Warning("FS_WriteFloatString: unknown escape character '%c'", c);
-				// Both characters are kept, so nothing of the text is lost.
-				out.Append('\\');
-				out.Append(c);
+				badEscape = c;
+				break;
 			}
 			p += 2;
 		}
 	}
 	va_end(rest);
+	if (badConversion.Length() > 0) {
+		out.Empty();
+		axLib::common->Error("FS_WriteFloatString: invalid format %s", badConversion.Text());
+	}
+	if (badEscape) {
+		out.Empty();
+		axLib::common->Error("FS_WriteFloatString: unknown escape character '%c'", badEscape);
+	}
 	return out.Length();
 }

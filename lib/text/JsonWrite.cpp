@@ -40,11 +40,20 @@ struct axCallbackSink {
 	void Add(const char *text, int length) { func(context, text, length); }
 };
 
-// The text of a number in a form the reader reads back and that is valid
-// JSON: no bare point, an upper-case E only before a negative exponent
-// (which the reader takes as separate tokens, so without leading zeros),
-// a lower-case e inside the number otherwise, and null for a value JSON
-// cannot write (an infinity or not-a-number). Returns the length.
+// Removes every trailing '0' of text[0 .. n) and returns the new length.
+int TrimZeros(const char *text, int n) {
+	while (n > 0 && text[n - 1] == '0') {
+		n--;
+	}
+	return n;
+}
+
+// The text of a number: integers as "%d"; fixed floats as "%f" without
+// trailing zeros but with one digit after the point; exponent floats as
+// "%E" with the mantissa's trailing zeros removed (1.E+00 keeps its bare
+// point and its exponent digits); every other format as "%G". An infinity
+// or not-a-number has no JSON text, so it is written as null. Returns the
+// length.
 int NumberText(const JSONValue &value, char (&text)[64]) {
 	if (value.numberFormat == JSON_NUMBER_INT) {
 		return std::snprintf(text, sizeof(text), "%d", value.intValue);
@@ -55,10 +64,7 @@ int NumberText(const JSONValue &value, char (&text)[64]) {
 		return 4;
 	}
 	if (value.numberFormat == JSON_NUMBER_FLOAT) {
-		int n = std::snprintf(text, sizeof(text), "%f", f);
-		while (text[n - 1] == '0') {
-			n--;
-		}
+		int n = TrimZeros(text, std::snprintf(text, sizeof(text), "%f", f));
 		if (text[n - 1] == '.') {
 			text[n++] = '0';
 		}
@@ -66,35 +72,15 @@ int NumberText(const JSONValue &value, char (&text)[64]) {
 		return n;
 	}
 	if (value.numberFormat == JSON_NUMBER_EXP) {
+		// A finite value's "%E" is always a digit, a point, six digits and
+		// the exponent: only the six digits lose their trailing zeros.
 		char formatted[64];
 		std::snprintf(formatted, sizeof(formatted), "%E", f);
-		char *e = std::strchr(formatted, 'E');
-		*e = '\0';
-		const char *exponent = e + 1;
-		int n = static_cast<int>(std::strlen(formatted));
-		while (formatted[n - 1] == '0') {
-			n--;
-		}
-		if (formatted[n - 1] == '.') {
-			formatted[n++] = '0';
-		}
-		formatted[n] = '\0';
-		if (exponent[0] == '-') {
-			const char *digits = exponent + 1;
-			while (digits[0] == '0' && digits[1] != '\0') {
-				digits++;
-			}
-			return std::snprintf(text, sizeof(text), "%sE-%s", formatted, digits);
-		}
-		return std::snprintf(text, sizeof(text), "%se%s", formatted, exponent);
+		const char *e = std::strchr(formatted, 'E');
+		const int mantissa = TrimZeros(formatted, static_cast<int>(e - formatted));
+		return std::snprintf(text, sizeof(text), "%.*s%s", mantissa, formatted, e);
 	}
-	const int n = std::snprintf(text, sizeof(text), "%G", f);
-	for (int i = 0; i < n; i++) {
-		if (text[i] == 'E') {
-			text[i] = 'e';
-		}
-	}
-	return n;
+	return std::snprintf(text, sizeof(text), "%G", f);
 }
 
 template <class Sink> class axJsonWriter {

@@ -83,10 +83,36 @@ bool IsDash(const char *arg) {
 	return arg[0] == '-' && arg[1] == '\0';
 }
 
+// The words of a command line as the console's tokenizer makes them: a
+// console line comes split at each "-", while the program's command line
+// hands its words over whole, so "-savePath" there becomes "-" and
+// "savePath" here. Only a dash before a letter starts a name: "-2" stays a
+// value.
+class axConvertWords {
+public:
+	explicit axConvertWords(const axCmdArgs &args) {
+		for (int i = 0; i < args.Argc(); i++) {
+			const char *word = args.Argv(i);
+			if (i > 0 && word[0] == '-' && IsLetter(word[1])) {
+				words.Append("-");
+				words.Append(word + 1);
+			} else {
+				words.Append(word);
+			}
+		}
+	}
+	int Argc() const { return words.Num(); }
+	const char *Argv(int i) const { return i >= 0 && i < words.Num() ? words[i].Text() : ""; }
+
+private:
+	static bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+	axStrList words;
+};
+
 // The argument walk of one command line.
 class axMd5ParamWalk {
 public:
-	axMd5ParamWalk(const axCmdArgs &args, axMd5ConvertOptions &options) : args(args), options(options) {}
+	axMd5ParamWalk(const axCmdArgs &cmdArgs, axMd5ConvertOptions &options) : args(cmdArgs), options(options) {}
 
 	int Run() {
 		if (args.Argc() < 2) {
@@ -207,7 +233,7 @@ private:
 		}
 	}
 
-	const axCmdArgs &args;
+	const axConvertWords args;
 	axMd5ConvertOptions &options;
 	int mask = 0;
 	bool inAnimation = false;

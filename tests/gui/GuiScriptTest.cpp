@@ -5,6 +5,8 @@
 
 #include "framework/Common.h"
 #include "tests/gui/GuiTest.h"
+#include "tests/support/QuietSession.h"
+#include "tests/support/RecordingSoundWorld.h"
 
 TEST_F(GuiTest, ScriptCommandsTable) {
 	struct scriptCase_t {
@@ -50,6 +52,29 @@ TEST_F(GuiTest, ScriptCommandsTable) {
 		}
 		EXPECT_EQ(Warnings().find("incorrect number") == std::string::npos, std::string(c.statements) != "set \"text\"");
 	}
+}
+
+TEST_F(GuiTest, LocalSoundPlaysInTheMenuSoundWorld) {
+	// While a game plays, its world is the playing one; the GUI's sound
+	// still goes to the menu's world.
+	struct axMenuSession : axQuietSession {
+		axSoundWorld *MenuSoundWorld() override { return &menu; }
+		axRecordingSoundWorld menu;
+	} menuSession;
+	axRecordingSoundWorld game;
+	axRecordingSoundSystem playing(&game);
+	axSession *savedSession = session;
+	axSoundSystem *savedSound = soundSystem;
+	session = &menuSession;
+	soundSystem = &playing;
+	axUserInterfaceLocal *gui = Load(R"(windowDef D { onNamedEvent click { localSound "guisounds_click" ; } })");
+	ASSERT_NE(gui, nullptr);
+	gui->HandleNamedEvent("click");
+	session = savedSession;
+	soundSystem = savedSound;
+	ASSERT_EQ(menuSession.menu.played.size(), 1u);
+	EXPECT_EQ(menuSession.menu.played[0], (axRecordingSoundWorld::played_t{ "guisounds_click", -1 }));
+	EXPECT_TRUE(game.played.empty());
 }
 
 TEST_F(GuiTest, ShowCursorAndResetTimeAct) {

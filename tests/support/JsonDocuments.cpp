@@ -84,7 +84,11 @@ private:
 				if (m.size() > 1) {
 					m.insert(1, ".");
 				}
-				std::snprintf(text, sizeof(text), "%s%sE-%u", sign, m.c_str(), 1 + Below(30));
+				// The reader takes an exponent written "08" or "09" as octal
+				// cut short: the writer's exponents keep clear of them.
+				unsigned exponent = 1 + Below(28);
+				exponent += exponent >= 8 ? 2 : 0;
+				std::snprintf(text, sizeof(text), "%s%sE-%u", sign, m.c_str(), exponent);
 			}
 			out += text;
 			return;

@@ -13,8 +13,9 @@
 // bits, floats in every written form the lexer reads as one number (and the
 // upper-case E before a negative exponent), strings with the escapes the
 // lexer knows, \u escapes (surrogate pairs included) and raw UTF-8. With writerExact the floats are ones the writer
-// prints back exactly (sixty-fourths, and at most five significant digits
-// before an upper-case negative exponent).
+// prints back exactly and the reader reads again (sixty-fourths, and at
+// most five significant digits before an upper-case negative exponent
+// other than 8 and 9).
 std::string RandomJsonDocument(std::mt19937 &random, bool writerExact);
 
 // One line per node, depth first: "null", "bool 1", "int 5", "float <%.17g>",

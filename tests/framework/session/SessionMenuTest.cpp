@@ -140,6 +140,11 @@ TEST_F(SessionMenuTest, SavingFromTheMenuAsksBeforeItOverwrites) {
 	const int saves = sessLocal.saveGameList.Num();
 	Menu("saveGame");
 	EXPECT_EQ(sessLocal.saveGameList.Num(), saves);
+	// ... and the word after it is the list's next command, not an argument.
+	sessLocal.activeGui->SetStateString("loadgame_sel_0", "0");
+	Menu("saveGame updateSaveGameInfo");
+	EXPECT_NE(State("saveGameName"), "");
+	EXPECT_NE(State("saveGameDate"), "<none>");
 }
 
 TEST_F(SessionMenuTest, RestartLoadsTheAutosaveOrStartsTheLevelAfresh) {

@@ -444,6 +444,31 @@ TEST_F(AIEntityTest, FlightSpeedAndTiltStayFiniteAtRest) {
 	EXPECT_NE(ai->viewAxis[2].x, 0.0f);
 }
 
+TEST_F(AIEntityTest, TheFlightTiltTurnsTheAnimatedTiltJoint) {
+	// The tilt joint keeps its animated orientation and is turned further by
+	// the tilt, as a joint modifier added in model space.
+	axForgedAI *ai = SpawnAI("tilter", {{"bone_flytilt", "hand_right"}});
+	ASSERT_NE(ai, nullptr);
+	axAnimator *animator = ai->GetAnimator();
+	const int joint = animator->GetJointHandle("hand_right");
+	ASSERT_NE(joint, -1);
+	animator->ClearAllJoints();
+	axVec3 offset;
+	axMat3 animated;
+	ASSERT_TRUE(animator->GetJointTransform(joint, gameLocal.time, offset, animated));
+	ai->MonsterPhysics().SetLinearVelocity(axVec3(0, 200, 100));
+	ai->SetFlight(100.0f, 10.0f, -4.0f);
+	const axMat3 bodyAxis = ai->viewAxis;
+	ai->AdjustFlyingAngles();
+	EXPECT_TRUE(ai->viewAxis == bodyAxis);
+	const axMat3 tilt = axAngles(ai->GetFlyPitch(), 0.0f, ai->GetFlyRoll()).ToMat3();
+	axMat3 tilted;
+	ASSERT_TRUE(animator->GetJointTransform(joint, gameLocal.time, offset, tilted));
+	// The fixture shows the difference only where the animated pose is turned.
+	ASSERT_FALSE((animated * tilt).Compare(tilt, 1e-3f));
+	EXPECT_TRUE(tilted.Compare(animated * tilt, 1e-4f));
+}
+
 TEST_F(AIEntityTest, AWalkerSlidesStraightAndArrivesOnTime) {
 	axForgedAI *ai = SpawnAI("glider");
 	ASSERT_NE(ai, nullptr);

@@ -1,4 +1,5 @@
 // Animation blends: the clock, weights, mixing, root motion and saves.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -134,6 +135,38 @@ TEST_F(AnimBlendTest, WeightsFadeFromOneMillisecondBeforeTheStart) {
 	EXPECT_STREQ(synced.AnimName(), "walk");
 	EXPECT_EQ(axAnimBlend().Anim(), nullptr);
 	EXPECT_STREQ(axAnimBlend(def).AnimFullName(), "");
+}
+
+TEST_F(AnimBlendTest, SyncedFilesPlayTheFirstFilesFrame) {
+	// walk2's third file has 13 frames at 12 a second, its first 25 at 24:
+	// posed alone, the third still takes the first's frame, and holds its
+	// last frame once the first's frame lies past it.
+	const axAnim *anim = def->GetAnim(WALK2);
+	ASSERT_NE(anim, nullptr);
+	const axMD5Anim *first = anim->MD5Anim(0);
+	const axMD5Anim *slow = anim->MD5Anim(2);
+	ASSERT_EQ(slow->NumFrames(), 13);
+	int all[TJ_COUNT];
+	for (int j = 0; j < TJ_COUNT; j++) {
+		all[j] = j;
+	}
+	axAnimBlend synced;
+	synced.CycleAnim(def, WALK2, 0, 0);
+	synced.SetSyncedAnimWeight(0, 0.0f);
+	synced.SetSyncedAnimWeight(2, 1.0f);
+	for (int time : { 250, 500, 700, 990 }) {
+		axFrameBlend frame;
+		first->TimeToFrame(time, -1, frame);
+		frame.frame1 = std::min(frame.frame1, 12);
+		frame.frame2 = std::min(frame.frame2, 12);
+		axJointQuat expected[TJ_COUNT], pose[TJ_COUNT];
+		slow->BlendedPose(frame, expected, all, TJ_COUNT);
+		PoseOf(synced, time, pose);
+		for (int j = 0; j < TJ_COUNT; j++) {
+			EXPECT_TRUE(pose[j].q.Compare(expected[j].q, 1e-5f) && pose[j].t.Compare(expected[j].t, 1e-4f))
+				<< time << " joint " << j;
+		}
+	}
 }
 
 TEST_F(AnimBlendTest, PosesMixByTheirWeightsIntoTheRunningMean) {

@@ -160,6 +160,25 @@ TEST_F(AFVehicleTest, DrivenForwardTheBuggyRollsAlongItsForwardAxisOnItsWheels) 
 	EXPECT_TRUE(std::isfinite(end.z));
 }
 
+TEST_F(AFVehicleTest, TheParkedBuggyStopsAPlayerWalkingIntoIt) {
+	axAFEntity_VehicleSimple *buggy = SpawnBuggy("buggy");
+	Think(buggy, 100);
+	axPlayer *walker = Driver(0);
+	const axVec3 chassis = buggy->GetPhysics()->GetOrigin(0);
+	const axVec3 from(-120.0f, chassis.y, chassis.z - 16.0f);
+	const axVec3 to(120.0f, chassis.y, chassis.z - 16.0f);
+	// The body box a player walks with, against what a living player bumps into.
+	axTraceResult trace;
+	gameLocal.clip.Translation(trace, from, to, walker->GetPhysics()->GetClipModel(), axMat3::identity,
+		CONTENTS_SOLID | CONTENTS_PLAYERCLIP | CONTENTS_BODY, walker);
+	ASSERT_LT(trace.fraction, 1.0f);
+	EXPECT_EQ(gameLocal.GetTraceEntity(trace), buggy);
+	// Its wheels still stand on the floor, not on the chassis.
+	for (int i = 0; i < axAFEntity_VehicleSimple::NUM_WHEELS; i++) {
+		EXPECT_NE(gameLocal.GetTraceEntity(buggy->GetSuspension(i)->GetTrace()), buggy) << i;
+	}
+}
+
 TEST_F(AFVehicleTest, ParkedTheBuggyRestsWhereItsSpringsCarryItsWeight) {
 	axAFEntity_VehicleSimple *buggy = SpawnBuggy("buggy");
 	Think(buggy, 300);
@@ -420,13 +439,16 @@ TEST_F(AFVehicleTest, ParkedTheWheelsTurnWithTheirOwnRollingSpeed) {
 	delete vehicle;
 }
 
-TEST_F(AFVehicleTest, AWheeledKindMissingAWheelOrHingeIsRefusedNamingIt) {
+TEST_F(AFVehicleTest, AVehicleMissingItsEyesAWheelOrAHingeIsRefusedNamingIt) {
 	const struct {
 		const char *classname;
 		const char *key;
 		const char *value;
 		const char *message;
 	} cases[] = {
+		{ "vehicle_vorn_buggy", "eyesJoint", "", "axAFEntity_Vehicle 'lame' no eyes joint specified" },
+		{ "vehicle_vorn_buggy", "eyesJoint", "brow", "axAFEntity_Vehicle 'lame' can't find eyes joint 'brow'" },
+		{ "vehicle_vorn_hauler", "eyesJoint", "Eyes2", "axAFEntity_Vehicle 'lame' can't find eyes joint 'Eyes2'" },
 		{ "vehicle_vorn_rover", "wheelBodyRearLeft", "", "axAFEntity_VehicleFourWheels 'lame' no 'wheelBodyRearLeft' specified" },
 		{ "vehicle_vorn_rover", "wheelBodyRearLeft", "axle", "axAFEntity_VehicleFourWheels 'lame' can't find wheel body 'axle'" },
 		{ "vehicle_vorn_rover", "wheelJointFrontRight", "hub", "axAFEntity_VehicleFourWheels 'lame' can't find wheel joint 'hub'" },

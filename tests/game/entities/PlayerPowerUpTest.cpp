@@ -2,6 +2,7 @@
 #include <string>
 
 #include "framework/decl/DeclPDA.h"
+#include "framework/decl/DeclSkin.h"
 #include "game/GameLocal.h"
 #include "game/entities/Item.h"
 #include "tests/game/entities/EntityTest.h"
@@ -29,6 +30,7 @@ class PlayerPowerUpTest : public axPlayerLevelTest {
 protected:
 	void SetUp() override {
 		fs.AddFile("def/pickup.def", PICKUP_DEFS);
+		fs.AddFile("skins/pickup.skin", "skin skins/test/body { }\nskin skins/test/body_berserk { }\n");
 		axPlayerLevelTest::SetUp();
 	}
 	void TearDown() override {
@@ -158,6 +160,27 @@ TEST_F(PlayerPowerUpTest, TimedPowerUpsEndOnTimeAndInstantOnesAtOnce) {
 	EXPECT_FLOAT_EQ(player->stamina, 100.0f);
 	player->inventory.GivePowerUp(player, POWERUP_BERSERK, 0);
 	EXPECT_EQ(player->inventory.powerUpEndTime[POWERUP_BERSERK], 31500);
+}
+
+TEST_F(PlayerPowerUpTest, BerserkWearsTheBaseSkinsBerserkForm) {
+	StartRoom();
+	struct Case { const char *base; const char *worn; };
+	const Case cases[] = { { "skins/test/body", "skins/test/body_berserk" }, { "", nullptr } };
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.base);
+		player->skinName = c.base;
+		ASSERT_TRUE(player->GivePowerUp(POWERUP_BERSERK, 500));
+		if (c.worn) {
+			ASSERT_NE(player->powerUpSkin, nullptr);
+			EXPECT_STREQ(player->powerUpSkin->GetName(), c.worn);
+			player->UpdatePowerUps();
+			EXPECT_EQ(player->GetSkin(), player->powerUpSkin);
+		} else {
+			EXPECT_EQ(player->powerUpSkin, nullptr);
+		}
+		player->ClearPowerUps();
+		EXPECT_EQ(player->powerUpSkin, nullptr);
+	}
 }
 
 TEST_F(PlayerPowerUpTest, TheMegaHealthPoolFillsOnlyInMultiplayer) {

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "framework/CVarSystem.h"
 #include "game/GameLocal.h"
 #include "game/entities/Entity.h"
 #include "game/framework/GameCommands.h"
 #include "tests/game/GameTest.h"
 #include "tests/support/LeastScripts.h"
 #include "tests/support/MemoryFileSystem.h"
+#include "tests/support/QuietSession.h"
 
 namespace {
 
@@ -44,6 +46,146 @@ TEST_F(GameCommandsTest, TheTableComesAndGoesWithTheGame) {
 	EXPECT_EQ(CommandNames(), before);
 	InitGameConsoleCommands();
 	EXPECT_EQ(CommandNames(), during);
+	ShutdownGameConsoleCommands();
+}
+
+// A multiplayer session, for the command system's cheat refusal.
+class axMultiplayerSession : public axQuietSession {
+public:
+	bool IsMultiplayer() override { return true; }
+};
+
+TEST_F(GameCommandsTest, EachCommandCarriesItsFlagsAndItsMultiplayerRefusal) {
+	// cheat: flagged as a cheat, which the command system refuses in a
+	// multiplayer game; gated: not flagged, but its handler asks whether
+	// cheats are allowed and refuses there itself.
+	struct Case { const char *name; bool cheat; bool gated; };
+	const Case cases[] = {
+		{ "listTypeInfo", false, false },
+		{ "writeGameState", false, false },
+		{ "testSaveGame", true, false },
+		{ "game_memory", false, false },
+		{ "listClasses", false, false },
+		{ "listThreads", true, false },
+		{ "listEntities", true, false },
+		{ "listActiveEntities", true, false },
+		{ "listMonsters", true, false },
+		{ "listSpawnArgs", true, false },
+		{ "say", false, false },
+		{ "sayTeam", false, false },
+		{ "addChatLine", false, false },
+		{ "gameKick", false, false },
+		{ "give", true, false },
+		{ "centerview", false, false },
+		{ "god", true, false },
+		{ "notarget", true, false },
+		{ "noclip", true, false },
+		{ "kill", false, false },
+		{ "where", true, false },
+		{ "getviewpos", true, false },
+		{ "setviewpos", true, false },
+		{ "teleport", true, false },
+		{ "trigger", true, false },
+		{ "spawn", true, false },
+		{ "damage", true, false },
+		{ "remove", true, false },
+		{ "killMonsters", true, false },
+		{ "killMoveables", true, false },
+		{ "killRagdolls", true, false },
+		{ "addline", true, false },
+		{ "addarrow", true, false },
+		{ "removeline", true, false },
+		{ "blinkline", true, false },
+		{ "listLines", true, false },
+		{ "playerModel", true, false },
+		{ "testFx", true, false },
+		{ "testBoneFx", true, false },
+		{ "testLight", true, false },
+		{ "testPointLight", true, false },
+		{ "popLight", true, false },
+		{ "testDeath", true, false },
+		{ "testSave", true, false },
+		{ "testModel", true, false },
+		{ "testSkin", true, false },
+		{ "testShaderParm", true, false },
+		{ "keepTestModel", true, false },
+		{ "testAnim", true, false },
+		{ "testParticleStopTime", true, false },
+		{ "nextAnim", true, false },
+		{ "prevAnim", true, false },
+		{ "nextFrame", true, false },
+		{ "prevFrame", true, false },
+		{ "testBlend", true, false },
+		{ "reloadScript", true, false },
+		{ "script", true, false },
+		{ "listCollisionModels", false, true },
+		{ "collisionModelInfo", false, true },
+		{ "reexportmodels", true, false },
+		{ "reloadanims", true, false },
+		{ "listAnims", false, false },
+		{ "aasStats", false, true },
+		{ "testDamage", true, false },
+		{ "weaponSplat", true, false },
+		{ "saveSelected", true, false },
+		{ "deleteSelected", true, false },
+		{ "saveMoveables", true, false },
+		{ "saveRagdolls", true, false },
+		{ "bindRagdoll", true, false },
+		{ "unbindRagdoll", true, false },
+		{ "saveLights", true, false },
+		{ "saveParticles", true, false },
+		{ "clearLights", true, false },
+		{ "gameError", true, false },
+		{ "disasmScript", true, false },
+		{ "recordViewNotes", true, false },
+		{ "showViewNotes", true, false },
+		{ "closeViewNotes", true, false },
+		{ "exportmodels", true, false },
+		{ "clientDropWeapon", false, false },
+		{ "clientMessageMode", false, false },
+		{ "clientVoiceChat", false, false },
+		{ "clientVoiceChatTeam", false, false },
+		{ "serverMapRestart", false, false },
+		{ "serverForceReady", false, false },
+		{ "serverNextMap", false, false },
+		{ "nextGUI", true, false },
+		{ "testid", true, false },
+	};
+	ASSERT_EQ(sizeof(cases) / sizeof(cases[0]), 89u);
+	InitGameConsoleCommands();
+	const std::vector<std::string> all = CommandNames();
+	cmdSystem->RemoveFlaggedCommands(CMD_FL_CHEAT);
+	const std::vector<std::string> withoutCheats = CommandNames();
+	ShutdownGameConsoleCommands();
+	for (const Case &c : cases) {
+		EXPECT_TRUE(std::binary_search(all.begin(), all.end(), c.name)) << c.name;
+		EXPECT_EQ(std::binary_search(withoutCheats.begin(), withoutCheats.end(), c.name), !c.cheat) << c.name;
+	}
+
+	InitGameConsoleCommands();
+	axMultiplayerSession multiplayer;
+	axSession *savedSession = session;
+	session = &multiplayer;
+	gameLocal.isMultiplayer = true;
+	for (const Case &c : cases) {
+		if (!c.cheat && !c.gated) {
+			continue;
+		}
+		common->Clear();
+		Run(c.name);
+		EXPECT_EQ(common->printed, c.cheat ? "Command '" + std::string(c.name) + "' not valid in multiplayer mode.\n"
+										   : std::string("Not allowed in multiplayer.\n"));
+	}
+	// With cheats allowed the gated handlers go on to ask for a live player.
+	cvarSystem->SetCVarBool("net_allowCheats", true);
+	for (const char *name : { "listCollisionModels", "collisionModelInfo", "aasStats" }) {
+		common->Clear();
+		Run(name);
+		EXPECT_EQ(common->printed, "You must be alive to use this command.\n") << name;
+	}
+	cvarSystem->SetCVarBool("net_allowCheats", false);
+	gameLocal.isMultiplayer = false;
+	session = savedSession;
 	ShutdownGameConsoleCommands();
 }
 

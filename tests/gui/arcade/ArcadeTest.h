@@ -11,10 +11,11 @@
 
 class axSoundSystem;
 
-// A session whose primary sound world is the test's.
+// A session whose primary and menu sound worlds are the test's.
 class axArcadeSession : public axQuietSession {
 public:
 	axSoundWorld *PrimarySoundWorld() override { return world; }
+	axSoundWorld *MenuSoundWorld() override { return world; }
 	axSoundWorld *world = nullptr;
 };
 

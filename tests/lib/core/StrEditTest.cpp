@@ -147,20 +147,29 @@ TEST(StrEdit, SplitAndSplitUnique) {
 	ExpectList(list, { "one" });
 }
 
-TEST(StrEdit, JoinReturnsTheLengthAppended) {
+TEST(StrEdit, JoinCountsElementsAndOnePerGap) {
+	// The result is the elements' lengths plus one for each gap between two
+	// elements, whatever the separator's length and also without one.
 	const axStrList list = ListOf({ "a", "bb", "c" });
-	axStr s;
-	EXPECT_EQ(s.Join(list, ", "), 8);
-	EXPECT_STREQ(s.Text(), "a, bb, c");
+	struct Case { const char *start; const char *separator; int result; const char *text; };
+	const Case cases[] = {
+		{ "", ", ", 6, "a, bb, c" },
+		{ "x:", nullptr, 6, "x:abbc" },
+		{ "", "--->", 6, "a--->bb--->c" },
+	};
+	for (const Case &c : cases) {
+		axStr s(c.start);
+		EXPECT_EQ(s.Join(list, c.separator), c.result) << c.text;
+		EXPECT_STREQ(s.Text(), c.text);
+	}
 	axStr t("x:");
-	EXPECT_EQ(t.Join(list, nullptr), 4);
-	EXPECT_STREQ(t.Text(), "x:abbc");
 	EXPECT_EQ(t.Join(axStrList(), ","), 0);
-	EXPECT_STREQ(t.Text(), "x:abbc");
+	EXPECT_STREQ(t.Text(), "x:");
+	EXPECT_EQ(t.Join(ListOf({ "one" }), ","), 3);
+	EXPECT_STREQ(t.Text(), "x:one");
 
 	axStr u;
 	EXPECT_EQ(u.JoinUnique(ListOf({ "a", "b", "a", "c", "b" }), "+"), 5);
 	EXPECT_STREQ(u.Text(), "a+b+c");
 }
-
 }

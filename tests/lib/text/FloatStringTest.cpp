@@ -30,8 +30,24 @@ TEST(FloatString, PlainFloatsLoseTrailingZeros) {
 	EXPECT_EQ("123456789", Written("%f", 123456789.0));
 	EXPECT_EQ("( 1 -2.5 0 )", Written("( %f %f %f )", 1.0f, -2.5f, 0.0f));
 	// Conversions with a width or precision keep them.
-	EXPECT_EQ("1.500 0.50 1.000000e+00 2.5", Written("%1.3f %.2f %e %g", 1.5, 0.5, 1.0, 2.5));
+	EXPECT_EQ("1.500 0.50 1.000000e+00 2.5", Written("%1.3f %.2f %.6e %g", 1.5, 0.5, 1.0, 2.5));
 	EXPECT_EQ(" 2.0", Written("%4.1f", 2.0));
+}
+
+TEST(FloatString, BareExponentAndGeneralFormsAreTheBareFixedForm) {
+	struct Case { const char *format; double value; const char *text; };
+	const Case cases[] = {
+		{ "%e", 1.5e10, "15000000000" },
+		{ "%E", 1.0, "1" },
+		{ "%g", 0.1, "0.1" },
+		{ "%G", 1e-12, "0" },
+		{ "%e", -0.00125, "-0.00125" },
+		{ "%.2e", 1.0, "1.00e+00" },
+		{ "%10g", 2.5, "       2.5" },
+	};
+	for (const Case &c : cases) {
+		EXPECT_EQ(c.text, Written(c.format, c.value)) << c.format;
+	}
 }
 
 TEST(FloatString, OtherConversions) {
@@ -48,10 +64,24 @@ TEST(FloatString, EscapesOfTheFormatOnly) {
 	EXPECT_EQ("a\tb\vc\nd\\e", Written("a\\tb\\vc\\nd\\\\e"));
 	// Arguments are written as they are.
 	EXPECT_EQ("\"c:\\maps\\t1\"", Written("\"%s\"", "c:\\maps\\t1"));
-	EXPECT_TRUE(common->warnings.empty());
-	EXPECT_EQ("\\q and \\", Written("\\q and \\"));
-	ASSERT_EQ(1u, common->warnings.size());
-	EXPECT_EQ("FS_WriteFloatString: unknown escape character 'q'", common->warnings[0]);
+	EXPECT_TRUE(common->errors.empty());
+}
+
+TEST(FloatString, BadConversionsAndEscapesAbandonTheWrite) {
+	struct Case { const char *format; const char *error; };
+	const Case cases[] = {
+		{ "before \\q after", "FS_WriteFloatString: unknown escape character 'q'" },
+		{ "x %5q y", "FS_WriteFloatString: invalid format %5q" },
+		{ "%d %k", "FS_WriteFloatString: invalid format %k" },
+	};
+	for (const Case &c : cases) {
+		axCommonRecording common;
+		axMemoryFile file("out.txt");
+		EXPECT_THROW(file.WriteFloatString(c.format, 1), axException) << c.format;
+		EXPECT_TRUE(file.bytes.empty()) << c.format;
+		ASSERT_EQ(1u, common->errors.size()) << c.format;
+		EXPECT_EQ(c.error, common->errors[0]);
+	}
 }
 
 TEST(FloatString, TextsOfAnyLengthAreWrittenWhole) {

@@ -67,6 +67,51 @@ TEST_F(Md5ConvertArgsTest, QuotedValuesReadAsVectorsAndAnglesAndTheSavePathAsItI
 	EXPECT_STREQ(options.savePath.Text(), "out/dir");
 }
 
+TEST_F(Md5ConvertArgsTest, TheProgramsCommandLineWordsReadAsTheConsoleLine) {
+	// The program's command line hands each word over whole ("-savePath"),
+	// the console splits it at the dash: both give the same options.
+	const struct {
+		std::vector<const char *> words;
+		const char *consoleLine;
+	} cases[] = {
+		{{"smdToMd5", "a.smd", "b.smd", "-savePath", "x"}, "smdToMd5 a.smd b.smd -savePath x"},
+		{{"c", "m.psk", "-offset", "-1 2 3", "-scale", "2", "-renameOrigin", "w.psa"},
+			"c m.psk -offset \"-1 2 3\" -scale 2 -renameOrigin w.psa"},
+		{{"c", "m.iqm", "-animation", "run", "-rotation", "0 90 0"}, "c m.iqm -animation run -rotation \"0 90 0\""},
+	};
+	for (const auto &c : cases) {
+		axCmdArgs words;
+		for (const char *word : c.words) {
+			words.AppendArg(word);
+		}
+		const axCmdArgs console(c.consoleLine, false);
+		axMd5ConvertOptions fromWords, fromConsole;
+		const int mask = R_ParseMd5ConvertParams(words, fromWords);
+		EXPECT_EQ(mask, R_ParseMd5ConvertParams(console, fromConsole)) << c.consoleLine;
+		EXPECT_NE(mask & MD5CONVERT_GAVE_MESH, 0) << c.consoleLine;
+		EXPECT_STREQ(fromWords.mesh.Text(), fromConsole.mesh.Text()) << c.consoleLine;
+		EXPECT_STREQ(fromWords.savePath.Text(), fromConsole.savePath.Text()) << c.consoleLine;
+		EXPECT_EQ(fromWords.scale, fromConsole.scale) << c.consoleLine;
+		EXPECT_EQ(fromWords.flags, fromConsole.flags) << c.consoleLine;
+		EXPECT_TRUE(fromWords.offset.Compare(fromConsole.offset)) << c.consoleLine;
+		EXPECT_TRUE(fromWords.rotation.Compare(fromConsole.rotation)) << c.consoleLine;
+		ASSERT_EQ(fromWords.animations.Num(), fromConsole.animations.Num()) << c.consoleLine;
+		for (int i = 0; i < fromWords.animations.Num(); i++) {
+			EXPECT_STREQ(fromWords.animations[i].Text(), fromConsole.animations[i].Text()) << c.consoleLine;
+		}
+	}
+	// The first case's save path and animation, spelt out.
+	axCmdArgs words;
+	for (const char *word : {"smdToMd5", "a.smd", "b.smd", "-savePath", "x"}) {
+		words.AppendArg(word);
+	}
+	axMd5ConvertOptions options;
+	EXPECT_EQ(R_ParseMd5ConvertParams(words, options), 1 | 0x20 | 0x40);
+	EXPECT_STREQ(options.savePath.Text(), "x");
+	ASSERT_EQ(options.animations.Num(), 1);
+	EXPECT_STREQ(options.animations[0].Text(), "b.smd");
+}
+
 TEST_F(Md5ConvertArgsTest, OnlyGivenFieldsReachTheCallerAfterTheRecordIsPrinted) {
 	axStr mesh = "kept";
 	int flags = 7;

@@ -143,6 +143,24 @@ TEST_F(SoundCacheTest, LevelLoadsPurgeWhatTheLevelDidNotAskFor) {
 		"       0 total sounds\n       0 total samples loaded\n       0 kB total system memory used\n");
 }
 
+TEST_F(SoundCacheTest, LevelLoadsGiveTheEmptyPoolBlocksBack) {
+	// A level's peak stays in the pool only until the next level load's
+	// start or end: the base blocks that hold nothing return to the heap.
+	files.AddFile("sound/dropped.wav", MakeWaveFile(Frames(2048, 1)));
+	StartSound(true);
+	soundCacheAllocator.Free(soundCacheAllocator.Alloc(4096));
+	ASSERT_GT(soundCacheAllocator.GetNumEmptyBaseBlocks(), 0);
+	soundSystem->BeginLevelLoad();
+	EXPECT_EQ(soundCacheAllocator.GetNumEmptyBaseBlocks(), 0);
+	axSoundSample *dropped = Find("sound/dropped.wav");
+	ASSERT_NE(dropped->amplitudeBlocks, nullptr);
+	soundSystem->EndLevelLoad("maps/game/alpha.map");
+	soundSystem->BeginLevelLoad();
+	soundSystem->EndLevelLoad("maps/game/beta.map");
+	EXPECT_TRUE(dropped->isPurged);
+	EXPECT_EQ(soundCacheAllocator.GetNumEmptyBaseBlocks(), 0);
+}
+
 TEST_F(SoundCacheTest, TheMemoryReportListsTheLargestFirst) {
 	files.AddFile("sound/small.wav", MakeWaveFile(Frames(10, 1)));
 	files.AddFile("sound/large.wav", MakeWaveFile(Frames(1000, 1)));
