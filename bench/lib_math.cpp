@@ -138,8 +138,8 @@ BENCHMARK(BM_AnglesToMat3);
 }
 
 int main(int argc, char **argv) {
-	std::vector<axBenchRatio> pairs = { { "BM_InvSqrtTable", "BM_InvSqrtLibrary" },
-		{ "BM_Mat3ToQuat", "BM_Mat3ToQuatLibrary" } };
+	std::vector<axBenchRatio> pairs = { {"BM_InvSqrtTable", "BM_InvSqrtLibrary", "inverse square roots of the same values", nullptr},
+		{"BM_Mat3ToQuat", "BM_Mat3ToQuatLibrary", "the same rotations turned into quaternions", nullptr} };
 	const std::vector<axBenchRatio> &solvers = SolverBenchRatios();
 	pairs.insert(pairs.end(), solvers.begin(), solvers.end());
 	return axRunBenchmarks(argc, argv, pairs);

@@ -244,17 +244,22 @@ const std::vector<axBenchRatio> &SolverBenchRatios() {
 		std::vector<axBenchRatio> p;
 		for (int n : SIZES) {
 			const std::string size = "/" + std::to_string(n);
-			p.push_back({ "BM_LcpSquare" + size, "BM_LcpProjectedGaussSeidel" + size });
-			p.push_back({ "BM_LcpSymmetric" + size, "BM_LcpProjectedGaussSeidel" + size });
+			p.push_back({ "BM_LcpSquare" + size, "BM_LcpProjectedGaussSeidel" + size,
+				"solve the same bounded LCP" + size + " (pivoting against iterating)", nullptr });
+			p.push_back({ "BM_LcpSymmetric" + size, "BM_LcpProjectedGaussSeidel" + size,
+				"solve the same bounded LCP" + size + " (pivoting against iterating)", nullptr });
 		}
 		for (const std::vector<int64_t> &shape : PRODUCT_SHAPES) {
 			const std::string args = "/" + std::to_string(shape[0]) + "/" + std::to_string(shape[1]) + "/" +
 				std::to_string(shape[2]);
-			p.push_back({ "BM_MatXProduct<false>" + args, "BM_TripleLoopProduct<false>" + args });
-			p.push_back({ "BM_MatXProduct<true>" + args, "BM_TripleLoopProduct<true>" + args });
+			p.push_back({ "BM_MatXProduct<false>" + args, "BM_TripleLoopProduct<false>" + args,
+				"the product of the same matrices" + args, nullptr });
+			p.push_back({ "BM_MatXProduct<true>" + args, "BM_TripleLoopProduct<true>" + args,
+				"the transposed product of the same matrices" + args, nullptr });
 		}
 		for (const char *args : { "/100/6", "/100/100" }) {
-			p.push_back({ std::string("BM_MatXMultiplyVecX") + args, std::string("BM_DoubleLoopMultiplyVec") + args });
+			p.push_back({ std::string("BM_MatXMultiplyVecX") + args, std::string("BM_DoubleLoopMultiplyVec") + args,
+				std::string("the same matrix times the same vector") + args, nullptr });
 		}
 		return p;
 	}();

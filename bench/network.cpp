@@ -360,11 +360,27 @@ std::vector<axUsercmd> Commands() {
 	return cmds;
 }
 
+// How many of the commands read back equal to those written, from one
+// message of them all.
+template <bool DELTA> size_t CommandsReadBack(const std::vector<axUsercmd> &cmds, axBitMsg &msg) {
+	msg.BeginWriting();
+	for (size_t i = 0; i < cmds.size(); i++) {
+		axAsyncNetwork::WriteUserCmdDelta(msg, cmds[i], DELTA && i ? &cmds[i - 1] : nullptr);
+	}
+	msg.BeginReading();
+	axUsercmd read[2];
+	size_t matched = 0;
+	for (size_t i = 0; i < cmds.size(); i++) {
+		axAsyncNetwork::ReadUserCmdDelta(msg, read[i & 1], DELTA && i ? &read[(i - 1) & 1] : nullptr);
+		matched += std::memcmp(&read[i & 1], &cmds[i], sizeof(axUsercmd)) == 0;
+	}
+	return matched;
+}
+
 template <bool DELTA> void BM_Usercmds(benchmark::State &state) {
 	const auto cmds = Commands();
 	axMsgBuffer<MAX_MESSAGE_SIZE * 2> msg;
 	int64_t bits = 0;
-	size_t matched = 0;
 	for (auto _ : state) {
 		msg.BeginWriting();
 		for (size_t i = 0; i < cmds.size(); i++) {
@@ -373,13 +389,12 @@ template <bool DELTA> void BM_Usercmds(benchmark::State &state) {
 		bits += msg.GetNumBitsWritten();
 		msg.BeginReading();
 		axUsercmd read[2];
-		matched = 0;
 		for (size_t i = 0; i < cmds.size(); i++) {
 			axAsyncNetwork::ReadUserCmdDelta(msg, read[i & 1], DELTA && i ? &read[(i - 1) & 1] : nullptr);
-			matched += std::memcmp(&read[i & 1], &cmds[i], sizeof(axUsercmd)) == 0;
 		}
 		benchmark::DoNotOptimize(read);
 	}
+	const size_t matched = CommandsReadBack<DELTA>(cmds, msg);
 	axBenchRecord(DELTA ? "BM_Usercmds<true>" : "BM_Usercmds<false>",
 		std::to_string(matched) + " of " + std::to_string(cmds.size()) + " commands read back equal" +
 			(matched == cmds.size() ? "" : DELTA ? " (delta-coded)" : " (whole)"));
