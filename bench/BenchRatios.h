@@ -103,7 +103,7 @@ public:
 			if (!different.empty()) {
 				std::printf("%-72s not compared: %s\n", name.c_str(), different.c_str());
 			} else {
-				std::printf("%-72s %.2f\n", name.c_str(), ours->second / alternative->second);
+				std::printf("%-72s %.3g\n", name.c_str(), ours->second / alternative->second);
 			}
 			std::printf("    both: %s\n", pair.alike.c_str());
 		}
