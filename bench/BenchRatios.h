@@ -77,6 +77,11 @@ inline std::function<std::string()> axSameRecorded(const std::string &ours, cons
 	};
 }
 
+// A pair whose sides recorded their results under their names, checked by them.
+inline axBenchRatio axRecordedPair(const std::string &ours, const std::string &alternative, const std::string &alike) {
+	return axBenchRatio(ours, alternative, alike, axSameRecorded(ours, alternative));
+}
+
 class axBenchRatioReporter : public benchmark::ConsoleReporter {
 public:
 	void ReportRuns(const std::vector<Run> &runs) override {

@@ -182,12 +182,8 @@ std::vector<axBenchRatio> Register() {
 			benchmark::RegisterBenchmark(compress.c_str(), Compression, &kind, &input)->Unit(benchmark::kMillisecond);
 			benchmark::RegisterBenchmark(decompress.c_str(), Decompression, &kind, &input)
 				->Unit(benchmark::kMillisecond);
-			ratios.push_back({ compress, deflate,
-				std::string("compress the same ") + input.name + " bytes, each output checked to decode back whole",
-				axSameRecorded(compress, deflate) });
-			ratios.push_back({ decompress, inflate,
-				std::string("decompress one's own coding of the same ") + input.name + " bytes, checked equal to them",
-				axSameRecorded(decompress, inflate) });
+			ratios.push_back(axRecordedPair(compress, deflate, std::string("compress the same ") + input.name + " bytes, each output checked to decode back whole"));
+			ratios.push_back(axRecordedPair(decompress, inflate, std::string("decompress one's own coding of the same ") + input.name + " bytes, checked equal to them"));
 		}
 	}
 	return ratios;

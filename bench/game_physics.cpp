@@ -428,18 +428,12 @@ std::vector<axBenchRatio> PhysicsRatios() {
 	for (const char *n : {"100", "1000", "4000"}) {
 		const std::string a(n);
 		const std::string touch = "the clip models of " + a + " touching the same 1024 bounds, the touches counted alike";
-		ratios.push_back({"BM_ClipTouch/" + a, "BM_PlainTouch/" + a, touch,
-			axSameRecorded("BM_ClipTouch/" + a, "BM_PlainTouch/" + a)});
-		ratios.push_back({"BM_ClipTouch/" + a, "BM_DbvtTouch/" + a, touch,
-			axSameRecorded("BM_ClipTouch/" + a, "BM_DbvtTouch/" + a)});
+		ratios.push_back(axRecordedPair("BM_ClipTouch/" + a, "BM_PlainTouch/" + a, touch));
+		ratios.push_back(axRecordedPair("BM_ClipTouch/" + a, "BM_DbvtTouch/" + a, touch));
 		const std::string trace = "the same 1024 box moves traced among " + a + " clip models, the hits and fractions alike";
-		ratios.push_back({"BM_ClipBoxTrace/" + a, "BM_PlainBoxTrace/" + a, trace,
-			axSameRecorded("BM_ClipBoxTrace/" + a, "BM_PlainBoxTrace/" + a)});
-		ratios.push_back({"BM_ClipBoxTrace/" + a, "BM_DbvtBoxTrace/" + a, trace,
-			axSameRecorded("BM_ClipBoxTrace/" + a, "BM_DbvtBoxTrace/" + a)});
-		ratios.push_back({"BM_ClipRelink/" + a, "BM_DbvtUpdate/" + a,
-			"every one of " + a + " models moved and linked again; each checked where it was put",
-			axSameRecorded("BM_ClipRelink/" + a, "BM_DbvtUpdate/" + a)});
+		ratios.push_back(axRecordedPair("BM_ClipBoxTrace/" + a, "BM_PlainBoxTrace/" + a, trace));
+		ratios.push_back(axRecordedPair("BM_ClipBoxTrace/" + a, "BM_DbvtBoxTrace/" + a, trace));
+		ratios.push_back(axRecordedPair("BM_ClipRelink/" + a, "BM_DbvtUpdate/" + a, "every one of " + a + " models moved and linked again; each checked where it was put"));
 	}
 	ratios.push_back({"BM_TimeAtArcLength", "BM_ChordSumWalk",
 		"the time at four arc lengths of the same path, the answers alike to a thousandth", SameArcTimes});

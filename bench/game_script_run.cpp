@@ -401,10 +401,8 @@ int main(int argc, char **argv) {
 					return SameResult("string", scriptResults.build, BuiltString(), cppResults.build, BuiltString(),
 						"C++'s");
 				}},
-			{"BM_ThreadWakeups", "BM_PriorityQueueWakeups",
-				"sleepers of 16 to 64 ms woken in time order over 10 s of game time, the wake-ups counted alike; "
-				"ours also runs each thread's script",
-				axSameRecorded("BM_ThreadWakeups", "BM_PriorityQueueWakeups")},
+			axRecordedPair("BM_ThreadWakeups", "BM_PriorityQueueWakeups", "sleepers of 16 to 64 ms woken in time order over 10 s of game time, the wake-ups counted alike; "
+				"ours also runs each thread's script"),
 		},
 		axCVar::RegisterPending);
 }

@@ -600,19 +600,10 @@ DOUBLING(BM_LangDictEntries, 1 << 12, 1 << 16);
 int main(int argc, char **argv) {
 	return axRunBenchmarks(argc, argv,
 		{
-			{"BM_LexerTokens", "BM_ByteScan", "read the same declarations to the end; a floor: a byte scan, not a peer",
-				axSameRecorded("BM_LexerTokens", "BM_ByteScan")},
-			{"BM_ParserTokens", "BM_ByteScan",
-				"read the same declarations to the end, every token the lexer finds; a floor: a byte scan, not a peer",
-				axSameRecorded("BM_ParserTokens", "BM_ByteScan")},
-			{"BM_MapParse", "BM_MapByteScan",
-				"read the same map text to the end, all 301 entities; a floor: a byte scan, not a peer",
-				axSameRecorded("BM_MapParse", "BM_MapByteScan")},
-			{"BM_JsonParse", "BM_JsonByteScan",
-				"read the same 21 MB JSON document to the end; a floor: a byte scan, not a peer",
-				axSameRecorded("BM_JsonParse", "BM_JsonByteScan")},
-			{"BM_JsonParse", "BM_JsonParseRapidJson",
-				"parse the same 21 MB JSON document into a tree, the two trees checked equal",
-				axSameRecorded("BM_JsonParse", "BM_JsonParseRapidJson")},
+			axRecordedPair("BM_LexerTokens", "BM_ByteScan", "read the same declarations to the end; a floor: a byte scan, not a peer"),
+			axRecordedPair("BM_ParserTokens", "BM_ByteScan", "read the same declarations to the end, every token the lexer finds; a floor: a byte scan, not a peer"),
+			axRecordedPair("BM_MapParse", "BM_MapByteScan", "read the same map text to the end, all 301 entities; a floor: a byte scan, not a peer"),
+			axRecordedPair("BM_JsonParse", "BM_JsonByteScan", "read the same 21 MB JSON document to the end; a floor: a byte scan, not a peer"),
+			axRecordedPair("BM_JsonParse", "BM_JsonParseRapidJson", "parse the same 21 MB JSON document into a tree, the two trees checked equal"),
 		});
 }

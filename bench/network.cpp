@@ -284,15 +284,18 @@ void BM_RunLengthPayloads(benchmark::State &state) {
 	const auto payloads = Payloads();
 	axCompressor *compressor = axCompressor::AllocRunLength_ZeroBased();
 	axMsgBuffer<MAX_MESSAGE_SIZE * 2> out;
+	const auto code = [compressor, &out](const std::vector<unsigned char> &payload) {
+		out.BeginWriting();
+		axFile_BitMsg file(out);
+		compressor->Init(&file, true, 3);
+		compressor->Write(payload.data(), static_cast<int>(payload.size()));
+		compressor->FinishCompress();
+	};
 	size_t in = 0;
 	size_t compressed = 0;
 	for (auto _ : state) {
 		for (const auto &payload : payloads) {
-			out.BeginWriting();
-			axFile_BitMsg file(out);
-			compressor->Init(&file, true, 3);
-			compressor->Write(payload.data(), static_cast<int>(payload.size()));
-			compressor->FinishCompress();
+			code(payload);
 			in += payload.size();
 			compressed += static_cast<size_t>(out.GetSize());
 		}
@@ -301,11 +304,7 @@ void BM_RunLengthPayloads(benchmark::State &state) {
 	int whole = 0;
 	std::vector<unsigned char> back(MAX_MESSAGE_SIZE);
 	for (const auto &payload : payloads) {
-		out.BeginWriting();
-		axFile_BitMsg writer(out);
-		compressor->Init(&writer, true, 3);
-		compressor->Write(payload.data(), static_cast<int>(payload.size()));
-		compressor->FinishCompress();
+		code(payload);
 		out.BeginReading();
 		const axBitMsg &coded = out;
 		axFile_BitMsg reader(coded);
@@ -530,16 +529,10 @@ int main(int argc, char **argv) {
 				"the same mix delivered and checked; unfair, labelled: ours compresses every message, this ENet "
 				"does not",
 				[] { return MixesDelivered(channelDelivery, enetDelivery, "ENet without compression"); }},
-			{"BM_RunLengthPayloads", "BM_ZlibPayloads",
-				"compress the same 64 network payloads; each side's output checked to decode back whole",
-				axSameRecorded("BM_RunLengthPayloads", "BM_ZlibPayloads")},
-			{"BM_Usercmds<true>", "BM_Usercmds<false>",
-				"write and read back the same 1024 user commands, each checked equal (delta-coded / whole)",
-				axSameRecorded("BM_Usercmds<true>", "BM_Usercmds<false>")},
-			{"BM_BrowserSortAndFilter", "BM_StableSortAndFilter",
-				"sort 5,000 servers by each of six fields with one comparison and filter them; each order "
-				"checked whole and sorted, the shown counts equal",
-				axSameRecorded("BM_BrowserSortAndFilter", "BM_StableSortAndFilter")}},
+			axRecordedPair("BM_RunLengthPayloads", "BM_ZlibPayloads", "compress the same 64 network payloads; each side's output checked to decode back whole"),
+			axRecordedPair("BM_Usercmds<true>", "BM_Usercmds<false>", "write and read back the same 1024 user commands, each checked equal (delta-coded / whole)"),
+			axRecordedPair("BM_BrowserSortAndFilter", "BM_StableSortAndFilter", "sort 5,000 servers by each of six fields with one comparison and filter them; each order "
+				"checked whole and sorted, the shown counts equal")},
 		nullptr, [] {
 			// Its texts live in the library's pool, which ends after this.
 			browser.reset();
