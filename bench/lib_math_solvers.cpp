@@ -31,6 +31,17 @@ struct axFigureProblem {
 	axVecX b, lo, hi;
 	std::vector<int> boxIndex;
 
+	// Row i's bounds for the forces x: a friction row's follow its normal force.
+	void Bounds(int i, const float *x, float &lo, float &hi) const {
+		lo = this->lo[i];
+		hi = this->hi[i];
+		const int box = boxIndex[static_cast<size_t>(i)];
+		if (box >= 0) {
+			hi = FRICTION * x[box];
+			lo = -hi;
+		}
+	}
+
 	explicit axFigureProblem(int n) {
 		axRandom random(n);
 		const int bodies = n / 3 + 2;
@@ -135,12 +146,8 @@ std::string Unsolved(const std::string &name, int n, float tolerance) {
 		for (int j = 0; j < n; j++) {
 			w += static_cast<double>(p.A[i][j]) * x[static_cast<size_t>(j)];
 		}
-		float lo = p.lo[i], hi = p.hi[i];
-		const int box = p.boxIndex[static_cast<size_t>(i)];
-		if (box >= 0) {
-			hi = FRICTION * x[static_cast<size_t>(box)];
-			lo = -hi;
-		}
+		float lo, hi;
+		p.Bounds(i, x.data(), lo, hi);
 		const float xi = x[static_cast<size_t>(i)];
 		const bool atLo = xi <= lo + slack, atHi = xi >= hi - slack;
 		const bool fits = xi >= lo - slack && xi <= hi + slack &&
@@ -205,12 +212,8 @@ void BM_LcpProjectedGaussSeidel(benchmark::State &state) {
 				for (int j = 0; j < n; j++) {
 					r -= row[j] * x[static_cast<size_t>(j)];
 				}
-				float lo = p.lo[i], hi = p.hi[i];
-				const int box = p.boxIndex[static_cast<size_t>(i)];
-				if (box >= 0) {
-					hi = FRICTION * x[static_cast<size_t>(box)];
-					lo = -hi;
-				}
+				float lo, hi;
+				p.Bounds(i, x.data(), lo, hi);
 				const float old = x[static_cast<size_t>(i)];
 				const float next = std::fmin(std::fmax(old + r / row[i], lo), hi);
 				x[static_cast<size_t>(i)] = next;
