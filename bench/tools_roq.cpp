@@ -383,7 +383,7 @@ std::vector<axBenchRatio> Ratios() {
 	};
 	for (const auto &pair : pairs) {
 		ratios.push_back({ std::string("BM_RoqEncode/") + pair.args, std::string("BM_FfmpegRoqEncode/") + pair.args,
-			"encode the same clip to RoQ", pair.sameWork });
+			"encode the same clip to RoQ, each encoding checked to decode to every frame", pair.sameWork });
 	}
 	ratios.push_back({"BM_RoqVQ4x4", "BM_RoqVQ4x4Unwindowed", "the same 4x4 blocks' codebook search", nullptr});
 	ratios.push_back({"BM_RoqVQ2x2", "BM_RoqVQ2x2FullScans", "the same 2x2 blocks' codebook search", nullptr});
