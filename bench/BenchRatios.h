@@ -4,24 +4,83 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The console report, then for each registered pair the time of our code
 // over that of the alternative (below 1: ours is faster); with repetitions
 // the medians are compared. A benchmark measured in real time (one that
-// waits on another program) is compared by its real time. A pair whose two
-// sides could do different work checks what they left first: sameWork
-// answers empty when both did the same, else why not, and the pair prints
-// that instead of a ratio.
+// waits on another program) is compared by its real time. Every pair says
+// what its two sides do alike, printed under its line, and checks what they
+// left: sameWork answers empty when both did the same, else why not, and the
+// pair prints that instead of a ratio; a pair with no check prints no ratio.
 struct axBenchRatio {
+	axBenchRatio(std::string ours_, std::string alternative_, std::string alike_,
+		std::function<std::string()> sameWork_)
+		: ours(std::move(ours_)), alternative(std::move(alternative_)), alike(std::move(alike_)),
+		  sameWork(std::move(sameWork_)) {}
 	std::string ours;
 	std::string alternative;
-	std::function<std::string()> sameWork = nullptr;
+	std::string alike;
+	std::function<std::string()> sameWork;
 };
+
+// What a benchmark's last pass left (a count, a sum, the bytes it made), kept
+// under its name for the pairs' checks.
+inline std::map<std::string, std::string> &axBenchResults() {
+	static std::map<std::string, std::string> results;
+	return results;
+}
+
+inline void axBenchRecord(const std::string &name, const std::string &result) {
+	axBenchResults()[name] = result;
+}
+
+inline void axBenchRecord(const std::string &name, double result) {
+	char text[64];
+	std::snprintf(text, sizeof(text), "%.9g", result);
+	axBenchRecord(name, std::string(text));
+}
+
+// A short print of some bytes (their length and FNV-1a hash), to record
+// what a side made.
+inline std::string axBenchDigest(const void *data, size_t length) {
+	const unsigned char *bytes = static_cast<const unsigned char *>(data);
+	uint32_t hash = 2166136261u;
+	for (size_t i = 0; i < length; i++) {
+		hash = (hash ^ bytes[i]) * 16777619u;
+	}
+	char text[48];
+	std::snprintf(text, sizeof(text), "%zu bytes %08x", length, static_cast<unsigned>(hash));
+	return text;
+}
+
+// The check of a pair whose sides recorded their results: empty when both
+// recorded the same, else what differs.
+inline std::function<std::string()> axSameRecorded(const std::string &ours, const std::string &alternative) {
+	return [ours, alternative]() -> std::string {
+		const std::map<std::string, std::string> &results = axBenchResults();
+		const auto a = results.find(ours);
+		const auto b = results.find(alternative);
+		if (a == results.end() || b == results.end()) {
+			return "a side recorded no result";
+		}
+		if (a->second != b->second) {
+			return "results differ (" + a->second + " against " + b->second + ")";
+		}
+		return std::string();
+	};
+}
+
+// A pair whose sides recorded their results under their names, checked by them.
+inline axBenchRatio axRecordedPair(const std::string &ours, const std::string &alternative, const std::string &alike) {
+	return axBenchRatio(ours, alternative, alike, axSameRecorded(ours, alternative));
+}
 
 class axBenchRatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -44,12 +103,14 @@ public:
 				continue;
 			}
 			const std::string name = pair.ours + " / " + pair.alternative;
-			const std::string different = pair.sameWork ? pair.sameWork() : std::string();
+			const std::string different =
+				pair.sameWork ? pair.sameWork() : std::string("no check that both sides did the same work");
 			if (!different.empty()) {
 				std::printf("%-72s not compared: %s\n", name.c_str(), different.c_str());
-				continue;
+			} else {
+				std::printf("%-72s %.3g\n", name.c_str(), ours->second / alternative->second);
 			}
-			std::printf("%-72s %.2f\n", name.c_str(), ours->second / alternative->second);
+			std::printf("    both: %s\n", pair.alike.c_str());
 		}
 	}
 

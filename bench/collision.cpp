@@ -219,11 +219,12 @@ std::vector<axBenchRatio> Ratios() {
 			for (int shape : { SHAPE_POINT, SHAPE_BOX, SHAPE_CYLINDER }) {
 				const std::string args =
 					std::to_string(pillars) + "/" + std::to_string(length) + "/" + std::to_string(shape);
-				ratios.push_back({ "BM_CollisionTrace/" + args, "BM_BulletTrace/" + args });
+				ratios.push_back({ "BM_CollisionTrace/" + args, "BM_BulletTrace/" + args,
+					"the same traces through the same pillars' level", nullptr });
 			}
 		}
 	}
-	ratios.push_back({ "BM_LoadMapFile", "BM_BuildMapModels" });
+	ratios.push_back({"BM_LoadMapFile", "BM_BuildMapModels", "the same map; loading it against building its models", nullptr});
 	return ratios;
 }
 

@@ -115,6 +115,11 @@ bool AnswersEveryName(benchmark::State &state, const std::vector<std::string> &n
 	return true;
 }
 
+// How many of the names a pass found.
+std::string Answers(const std::vector<std::string> &names, int found) {
+	return std::to_string(found) + " of " + std::to_string(names.size()) + " names found";
+}
+
 // Names found in (second argument 1) or missing from every pak of a chain of 1, 5 or 20.
 void BM_PakLookup(benchmark::State &state) {
 	const int paks = static_cast<int>(state.range(0));
@@ -127,12 +132,14 @@ void BM_PakLookup(benchmark::State &state) {
 	}
 	int found = 0;
 	for (auto _ : state) {
+		found = 0;
 		for (const std::string &name : names) {
 			found += fileSystem->FileIsInPAK(name.c_str());
 		}
 	}
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names.size()));
 	benchmark::DoNotOptimize(found);
+	axBenchRecord("BM_PakLookup/" + std::to_string(paks) + "/" + std::to_string(hit), Answers(names, found));
 }
 BENCHMARK(BM_PakLookup)->ArgsProduct({{1, 5, 20}, {1, 0}});
 
@@ -142,12 +149,18 @@ void BM_OpenMissWithLooseDirectories(benchmark::State &state) {
 	const std::vector<std::string> names = LookupNames(20, false);
 	int found = 0;
 	for (auto _ : state) {
+		found = 0;
 		for (const std::string &name : names) {
-			found += fileSystem->OpenFileRead(name.c_str()) != nullptr;
+			axFile *file = fileSystem->OpenFileRead(name.c_str());
+			found += file != nullptr;
+			if (file) {
+				fileSystem->CloseFile(file);
+			}
 		}
 	}
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names.size()));
 	benchmark::DoNotOptimize(found);
+	axBenchRecord("BM_OpenMissWithLooseDirectories", Answers(names, found));
 }
 BENCHMARK(BM_OpenMissWithLooseDirectories);
 
@@ -180,7 +193,7 @@ struct foldedEqual_t {
 };
 
 // The alternative: one hash map of every name of the 20 paks.
-template <class Map> void MapLookup(benchmark::State &state) {
+template <class Map> void MapLookup(benchmark::State &state, const char *name) {
 	const bool hit = state.range(0) != 0;
 	Map map;
 	for (int pak = 0; pak < 20; pak++) {
@@ -194,23 +207,25 @@ template <class Map> void MapLookup(benchmark::State &state) {
 	}
 	int found = 0;
 	for (auto _ : state) {
-		for (const std::string &name : names) {
-			found += map.count(name) != 0;
+		found = 0;
+		for (const std::string &each : names) {
+			found += map.count(each) != 0;
 		}
 	}
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names.size()));
 	benchmark::DoNotOptimize(found);
+	axBenchRecord(std::string(name) + "/" + std::to_string(hit), Answers(names, found));
 }
 
 // Folding names as the file system does: the like-for-like peer.
 void BM_FoldedMapLookup(benchmark::State &state) {
-	MapLookup<std::unordered_map<std::string, int, foldedHash_t, foldedEqual_t>>(state);
+	MapLookup<std::unordered_map<std::string, int, foldedHash_t, foldedEqual_t>>(state, "BM_FoldedMapLookup");
 }
 BENCHMARK(BM_FoldedMapLookup)->Arg(1)->Arg(0);
 
 // Matching names byte for byte, which the file system does not.
 void BM_ExactMatchMapLookup(benchmark::State &state) {
-	MapLookup<std::unordered_map<std::string, int>>(state);
+	MapLookup<std::unordered_map<std::string, int>>(state, "BM_ExactMatchMapLookup");
 }
 BENCHMARK(BM_ExactMatchMapLookup)->Arg(1)->Arg(0);
 
@@ -222,6 +237,10 @@ void BM_ReadMember(benchmark::State &state) {
 		benchmark::DoNotOptimize(length);
 		fileSystem->FreeFile(buffer);
 	}
+	void *buffer = nullptr;
+	const int length = fileSystem->ReadFile("textures/big.tga", &buffer);
+	axBenchRecord("BM_ReadMember", buffer ? axBenchDigest(buffer, static_cast<size_t>(length)) : "nothing read");
+	fileSystem->FreeFile(buffer);
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (1 << 20));
 }
 BENCHMARK(BM_ReadMember);
@@ -249,6 +268,7 @@ void BM_InflateMember(benchmark::State &state) {
 		inflateEnd(&stream);
 		benchmark::DoNotOptimize(out.data());
 	}
+	axBenchRecord("BM_InflateMember", axBenchDigest(out.data(), out.size()));
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (1 << 20));
 }
 BENCHMARK(BM_InflateMember);
@@ -256,11 +276,14 @@ BENCHMARK(BM_InflateMember);
 void BM_LoadPak(benchmark::State &state) {
 	StartGame(1);
 	const std::string path = treeRoot + "/load/many.pk4";
+	int members = 0;
 	for (auto _ : state) {
 		pakArchive_t *pak = fileSystemLocal.LoadPak(path.c_str());
 		benchmark::DoNotOptimize(pak);
+		members = pak ? pak->entries.Num() : -1;
 		axFileSystemLocal::FreePak(pak);
 	}
+	axBenchRecord("BM_LoadPak", std::to_string(members) + " members");
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * LOAD_MEMBERS);
 }
 BENCHMARK(BM_LoadPak)->Unit(benchmark::kMillisecond);
@@ -269,9 +292,10 @@ BENCHMARK(BM_LoadPak)->Unit(benchmark::kMillisecond);
 void BM_MinizipDirectoryWalk(benchmark::State &state) {
 	const std::string path = treeRoot + "/load/many.pk4";
 	char name[2048];
+	int members = 0;
 	for (auto _ : state) {
 		unzFile archive = unzOpen64(path.c_str());
-		int members = 0;
+		members = 0;
 		for (int more = unzGoToFirstFile(archive); more == UNZ_OK; more = unzGoToNextFile(archive)) {
 			unz_file_info64 info;
 			unzGetCurrentFileInfo64(archive, &info, name, sizeof(name), nullptr, 0, nullptr, 0);
@@ -280,6 +304,7 @@ void BM_MinizipDirectoryWalk(benchmark::State &state) {
 		unzClose(archive);
 		benchmark::DoNotOptimize(members);
 	}
+	axBenchRecord("BM_MinizipDirectoryWalk", std::to_string(members) + " members");
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * LOAD_MEMBERS);
 }
 BENCHMARK(BM_MinizipDirectoryWalk)->Unit(benchmark::kMillisecond);
@@ -292,17 +317,18 @@ int main(int argc, char **argv) {
 	// The file system stays up to the end: the library shuts down inside the run.
 	const int result = axRunBenchmarks(argc, argv,
 		{
-			{"BM_PakLookup/20/1", "BM_FoldedMapLookup/1"},
-			{"BM_PakLookup/20/0", "BM_FoldedMapLookup/0"},
-			{"BM_PakLookup/20/1", "BM_ExactMatchMapLookup/1"},
-			{"BM_PakLookup/20/0", "BM_ExactMatchMapLookup/0"},
-			{"BM_PakLookup/5/1", "BM_PakLookup/1/1"},
-			{"BM_PakLookup/20/1", "BM_PakLookup/1/1"},
-			{"BM_PakLookup/5/0", "BM_PakLookup/1/0"},
-			{"BM_PakLookup/20/0", "BM_PakLookup/1/0"},
-			{"BM_OpenMissWithLooseDirectories", "BM_FoldedMapLookup/0"},
-			{"BM_ReadMember", "BM_InflateMember"},
-			{"BM_LoadPak", "BM_MinizipDirectoryWalk"},
+			axRecordedPair("BM_PakLookup/20/1", "BM_FoldedMapLookup/1", "1024 names of 20 paks' 100,000 looked up, case and '\\' ':' folded to '/'; all found"),
+			axRecordedPair("BM_PakLookup/20/0", "BM_FoldedMapLookup/0", "1024 names missing from 20 paks looked up, folded alike; none found"),
+			axRecordedPair("BM_PakLookup/20/1", "BM_ExactMatchMapLookup/1", "the same 1024 hits; unfair, labelled: this map matches names byte for byte, ours folds them"),
+			axRecordedPair("BM_PakLookup/20/0", "BM_ExactMatchMapLookup/0", "the same 1024 misses; unfair, labelled: this map matches names byte for byte, ours folds them"),
+			axRecordedPair("BM_PakLookup/5/1", "BM_PakLookup/1/1", "1024 lookups that all hit, over a chain of 5 paks against one (the cost of the chain)"),
+			axRecordedPair("BM_PakLookup/20/1", "BM_PakLookup/1/1", "1024 lookups that all hit, over a chain of 20 paks against one (the cost of the chain)"),
+			axRecordedPair("BM_PakLookup/5/0", "BM_PakLookup/1/0", "1024 lookups that all miss, over a chain of 5 paks against one (the cost of the chain)"),
+			axRecordedPair("BM_PakLookup/20/0", "BM_PakLookup/1/0", "1024 lookups that all miss, over a chain of 20 paks against one (the cost of the chain)"),
+			axRecordedPair("BM_OpenMissWithLooseDirectories", "BM_FoldedMapLookup/0", "1024 misses answered; unfair, labelled: ours also tries every loose directory on disk"),
+			axRecordedPair("BM_ReadMember", "BM_InflateMember", "the same 1 MB deflated member inflated, the bytes checked equal; ours also opens it in the pak"),
+			axRecordedPair("BM_LoadPak", "BM_MinizipDirectoryWalk", "the 20,000-member directory of one pak walked, names read, the members counted alike; ours "
+				"also keeps its table"),
 		},
 		StartEngine);
 	RemoveTree(treeRoot);

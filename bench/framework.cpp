@@ -497,13 +497,13 @@ int main(int argc, char **argv) {
 	axLib::cvarSystem = cvarSystem;
 	return axRunBenchmarks(argc, argv,
 		{
-			{"BM_EmptyFrame", "BM_EventPumpOnly"},
-			{"BM_DispatchEvents", "BM_DispatchEventsSdlOnly"},
-			{"BM_GenerateUsercmd", "BM_GenerateUsercmdStdMaps"},
-			{"BM_ExecuteConfig", "BM_ExecuteConfigStd"},
-			{"BM_CVarFind/256", "BM_UnorderedMapFind/256"},
-			{"BM_CVarFind/2048", "BM_UnorderedMapFind/2048"},
-			{"BM_ConsolePrint", "BM_LineBufferCopy"},
+			{"BM_EmptyFrame", "BM_EventPumpOnly", "one frame's event pump; ours also runs the rest of an empty frame (a floor, not a peer)", nullptr},
+			{"BM_DispatchEvents", "BM_DispatchEventsSdlOnly", "the same queued input events taken from SDL; ours also dispatches them", nullptr},
+			{"BM_GenerateUsercmd", "BM_GenerateUsercmdStdMaps", "a user command built from the same bound keys and mouse motion", nullptr},
+			{"BM_ExecuteConfig", "BM_ExecuteConfigStd", "the same config text split into commands and executed", nullptr},
+			{"BM_CVarFind/256", "BM_UnorderedMapFind/256", "look up 256 variables by name", nullptr},
+			{"BM_CVarFind/2048", "BM_UnorderedMapFind/2048", "look up 2048 variables by name", nullptr},
+			{"BM_ConsolePrint", "BM_LineBufferCopy", "the same console lines put into a line buffer", nullptr},
 		},
 		axCVar::RegisterPending);
 }

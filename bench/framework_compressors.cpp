@@ -88,6 +88,18 @@ std::string Compress(const kind_t &kind, const std::string &input) {
 	return std::string(out.GetDataPtr(), static_cast<size_t>(out.Length()));
 }
 
+// What a side records when the input came back whole from what it coded.
+const char *const BACK_WHOLE = "the input back whole";
+
+std::string Decompress(const kind_t &kind, const std::string &coded, size_t length) {
+	axFile_Memory in("compressed", coded.data(), static_cast<int>(coded.size()));
+	std::unique_ptr<axCompressor> compressor(kind.alloc());
+	compressor->Init(&in, false, 8);
+	std::string out(length, '\0');
+	out.resize(static_cast<size_t>(std::max(0, compressor->Read(&out[0], static_cast<int>(length)))));
+	return out;
+}
+
 void Compression(benchmark::State &state, const kind_t *kind, const input_t *input) {
 	size_t coded = 0;
 	for (auto _ : state) {
@@ -96,6 +108,8 @@ void Compression(benchmark::State &state, const kind_t *kind, const input_t *inp
 	}
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input->bytes.size()));
 	state.counters["ratio%"] = 100.0 * static_cast<double>(coded) / static_cast<double>(input->bytes.size());
+	const bool whole = Decompress(*kind, Compress(*kind, input->bytes), input->bytes.size()) == input->bytes;
+	axBenchRecord(std::string("BM_Compress_") + kind->name + "_" + input->name, whole ? BACK_WHOLE : "other bytes back");
 }
 
 void Decompression(benchmark::State &state, const kind_t *kind, const input_t *input) {
@@ -111,6 +125,8 @@ void Decompression(benchmark::State &state, const kind_t *kind, const input_t *i
 	if (out != input->bytes) {
 		state.SkipWithError("decompressed bytes differ");
 	}
+	axBenchRecord(std::string("BM_Decompress_") + kind->name + "_" + input->name,
+		out == input->bytes ? BACK_WHOLE : "other bytes back");
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input->bytes.size()));
 }
 
@@ -125,6 +141,11 @@ void Deflate(benchmark::State &state, const input_t *input) {
 	}
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input->bytes.size()));
 	state.counters["ratio%"] = 100.0 * static_cast<double>(size) / static_cast<double>(input->bytes.size());
+	std::vector<Bytef> back(input->bytes.size());
+	uLongf backSize = back.size();
+	const bool whole = uncompress(back.data(), &backSize, coded.data(), size) == Z_OK &&
+					   backSize == input->bytes.size() && std::memcmp(back.data(), input->bytes.data(), backSize) == 0;
+	axBenchRecord(std::string("BM_Deflate_") + input->name, whole ? BACK_WHOLE : "other bytes back");
 }
 
 void Inflate(benchmark::State &state, const input_t *input) {
@@ -133,11 +154,14 @@ void Inflate(benchmark::State &state, const input_t *input) {
 	compress2(coded.data(), &size, reinterpret_cast<const Bytef *>(input->bytes.data()), input->bytes.size(),
 		Z_DEFAULT_COMPRESSION);
 	std::vector<Bytef> out(input->bytes.size());
+	uLongf outSize = 0;
 	for (auto _ : state) {
-		uLongf outSize = out.size();
+		outSize = out.size();
 		uncompress(out.data(), &outSize, coded.data(), size);
 		benchmark::DoNotOptimize(outSize);
 	}
+	const bool whole = outSize == input->bytes.size() && std::memcmp(out.data(), input->bytes.data(), outSize) == 0;
+	axBenchRecord(std::string("BM_Inflate_") + input->name, whole ? BACK_WHOLE : "other bytes back");
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input->bytes.size()));
 }
 
@@ -158,8 +182,8 @@ std::vector<axBenchRatio> Register() {
 			benchmark::RegisterBenchmark(compress.c_str(), Compression, &kind, &input)->Unit(benchmark::kMillisecond);
 			benchmark::RegisterBenchmark(decompress.c_str(), Decompression, &kind, &input)
 				->Unit(benchmark::kMillisecond);
-			ratios.push_back({ compress, deflate });
-			ratios.push_back({ decompress, inflate });
+			ratios.push_back(axRecordedPair(compress, deflate, std::string("compress the same ") + input.name + " bytes, each output checked to decode back whole"));
+			ratios.push_back(axRecordedPair(decompress, inflate, std::string("decompress one's own coding of the same ") + input.name + " bytes, checked equal to them"));
 		}
 	}
 	return ratios;

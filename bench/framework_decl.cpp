@@ -101,5 +101,5 @@ int main(int argc, char **argv) {
 	files.AddFile("def/bench.def", DeclarationText(), 1);
 	files.AddFile(LEAST_SCRIPT_DEFS_PATH, LEAST_SCRIPT_DEFS);
 	files.AddFile(LEAST_SCRIPT_MAIN_PATH, LEAST_SCRIPT_MAIN);
-	return axRunBenchmarks(argc, argv, {{"BM_DeclRegistration", "BM_LexerTokens"}});
+	return axRunBenchmarks(argc, argv, {{"BM_DeclRegistration", "BM_LexerTokens", "read the same declaration text; ours also registers each declaration (a floor, not a peer)", nullptr}});
 }

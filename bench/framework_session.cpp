@@ -150,5 +150,5 @@ BENCHMARK(BM_MapStageFirstFrames)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv) {
 	axLib::common = common;
 	axLib::sys = sys;
-	return axRunBenchmarks(argc, argv, { { "BM_SessionFrame", "BM_CommonFrameBare" } }, StartSession, StopSession);
+	return axRunBenchmarks(argc, argv, { {"BM_SessionFrame", "BM_CommonFrameBare", "one common frame; ours also runs the session over it (the session's cost)", nullptr} }, StartSession, StopSession);
 }

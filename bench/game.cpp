@@ -248,21 +248,21 @@ int main(int argc, char **argv) {
 	// The collision model manager times its map loads.
 	axLib::sys = sys;
 	std::vector<axBenchRatio> ratios = {
-		{"BM_EventQueue", "BM_EventQueueStdMultimap"},
-		{"BM_SaveObjects/1000", "BM_SaveObjectsFlat/1000"},
-		{"BM_SaveObjects/4000", "BM_SaveObjectsFlat/4000"},
+		{"BM_EventQueue", "BM_EventQueueStdMultimap", "the same timed events queued and served in order", nullptr},
+		{"BM_SaveObjects/1000", "BM_SaveObjectsFlat/1000", "1000 objects written to a save", nullptr},
+		{"BM_SaveObjects/4000", "BM_SaveObjectsFlat/4000", "4000 objects written to a save", nullptr},
 		// Four times the objects: near 4 when linear, near 16 when quadratic.
-		{"BM_SaveObjects/4000", "BM_SaveObjects/1000"},
-		{"BM_LoadObjects/4000", "BM_LoadObjects/1000"},
-		{"BM_ScriptCompile/3000", "BM_ScriptByteScan/3000"},
-		{"BM_ScriptCompile/3000", "BM_ScriptTokens/3000"},
+		{"BM_SaveObjects/4000", "BM_SaveObjects/1000", "saving 4000 objects against 1000 (near 4 when linear)", nullptr},
+		{"BM_LoadObjects/4000", "BM_LoadObjects/1000", "loading 4000 objects against 1000 (near 4 when linear)", nullptr},
+		{"BM_ScriptCompile/3000", "BM_ScriptByteScan/3000", "the same 3000-function script text read; ours compiles it (a floor, not a peer)", nullptr},
+		{"BM_ScriptCompile/3000", "BM_ScriptTokens/3000", "the same script text tokenised; ours also compiles it (the compiler's cost)", nullptr},
 		// Four times the text: near 4 when linear, near 16 when quadratic.
-		{"BM_ScriptCompile/3000", "BM_ScriptCompile/750"},
+		{"BM_ScriptCompile/3000", "BM_ScriptCompile/750", "compiling four times the text (near 4 when linear)", nullptr},
 		// Twice the constants: near 2 when linear.
-		{"BM_ScriptConstants/40000", "BM_ScriptConstants/20000"},
+		{"BM_ScriptConstants/40000", "BM_ScriptConstants/20000", "compiling twice the constants (near 2 when linear)", nullptr},
 		// A console line in a program of 29 times the functions: near 1
 		// when a line costs what it compiles.
-		{"BM_ScriptConsoleLine/2900", "BM_ScriptConsoleLine/100"},
+		{"BM_ScriptConsoleLine/2900", "BM_ScriptConsoleLine/100", "one console line in a program of 29 times the functions (near 1)", nullptr},
 	};
 	const std::vector<axBenchRatio> physics = PhysicsRatios();
 	ratios.insert(ratios.end(), physics.begin(), physics.end());

@@ -427,10 +427,10 @@ std::vector<axBenchRatio> Ratios() {
 	std::vector<axBenchRatio> ratios;
 	for (const char *n : {"0", "64", "256", "1024"}) {
 		const std::string arg = std::string("/") + n;
-		ratios.push_back({"BM_RouteCold" + arg, "BM_PlainDijkstra" + arg});
-		ratios.push_back({"BM_RouteWarm" + arg, "BM_PlainDijkstra" + arg});
-		ratios.push_back({"BM_RouteWarm" + arg, "BM_AStar" + arg});
-		ratios.push_back({"BM_FindNearestCover" + arg, "BM_BreadthFirstCover" + arg});
+		ratios.push_back({"BM_RouteCold" + arg, "BM_PlainDijkstra" + arg, "routes between the same areas, cache cold", nullptr});
+		ratios.push_back({"BM_RouteWarm" + arg, "BM_PlainDijkstra" + arg, "routes between the same areas, cache warm", nullptr});
+		ratios.push_back({"BM_RouteWarm" + arg, "BM_AStar" + arg, "routes between the same areas, cache warm", nullptr});
+		ratios.push_back({"BM_FindNearestCover" + arg, "BM_BreadthFirstCover" + arg, "the nearest cover from the same areas", nullptr});
 	}
 	return ratios;
 }

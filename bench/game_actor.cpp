@@ -130,8 +130,8 @@ int main(int argc, char **argv) {
 	axLib::cvarSystem = cvarSystem;
 	axLib::sys = sys;
 	const std::vector<axBenchRatio> ratios = {
-		{"BM_ActorFrames", "BM_PlainAnimatorFrames"},
-		{"BM_WalkIK", "BM_WalkIKTraces"},
+		{"BM_ActorFrames", "BM_PlainAnimatorFrames", "the same actors' animation frames; ours also runs the actor around them", nullptr},
+		{"BM_WalkIK", "BM_WalkIKTraces", "the walk IK's foot traces; ours also solves the legs", nullptr},
 	};
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, nullptr);
 }

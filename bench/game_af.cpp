@@ -289,6 +289,14 @@ void StepOurs(benchmark::State &state, void (*reset)()) {
 	}
 }
 
+// One whole run of every figure from the start, untimed, for the pairs' checks.
+void RunOnce(void (*reset)()) {
+	reset();
+	for (int step = 0; step < FALL_STEPS; step++) {
+		StepOurFigures();
+	}
+}
+
 // Each iteration one whole fall of every figure from the start.
 void AFRagdollSteps(benchmark::State &state, bool selfCollision) {
 	const int count = static_cast<int>(state.range(0));
@@ -477,6 +485,10 @@ template <bool selfCollision> std::unique_ptr<bulletScene_t> MultiBodyRagdolls(i
 	return s;
 }
 
+// Where the chain's links (or each buggy's chassis centre and up axis) lie
+// after one whole run from the start, by benchmark name.
+std::map<std::string, std::vector<axVec3>> stepEnds;
+
 // Steps Bullet's scene of the count (the benchmark's argument), made again
 // every FALL_STEPS steps, untimed.
 template <class Scene, std::unique_ptr<Scene> (*Make)(int)> void BM_BulletStep(benchmark::State &state) {
@@ -492,6 +504,12 @@ template <class Scene, std::unique_ptr<Scene> (*Make)(int)> void BM_BulletStep(b
 			state.ResumeTiming();
 		}
 	}
+	// Where one whole run from the start ends, for the pair's check.
+	scene = Make(count);
+	for (int step = 0; step < FALL_STEPS; step++) {
+		scene->world->stepSimulation(STEP, 0, STEP);
+	}
+	stepEnds[EndName(*scene) + std::to_string(count)] = EndPoints(*scene);
 	state.SetItemsProcessed(state.iterations() * count);
 }
 
@@ -555,6 +573,30 @@ float LinkMass() {
 	return DENSITY * 8.0f * CHAIN_HALF.x * CHAIN_HALF.y * CHAIN_HALF.z;
 }
 
+// Empty when both chains held together (no two links' centres further apart
+// than a link and a half: either side's joints drift some units under the
+// swing) and swung off their level start, else why not.
+std::string SameSwing(const std::string &ours, const std::string &theirs) {
+	for (const std::string &name : { ours, theirs }) {
+		const auto found = stepEnds.find(name);
+		if (found == stepEnds.end() || found->second.size() != static_cast<size_t>(CHAIN_LINKS)) {
+			return name + " did not run";
+		}
+		const std::vector<axVec3> &links = found->second;
+		for (int i = 1; i < CHAIN_LINKS; i++) {
+			const float gap = (links[i] - links[i - 1]).Length();
+			if (gap > 3.0f * CHAIN_HALF.x) {
+				return axStr::FormatRotating("%s's links %d and %d lie %.1f apart", name.c_str(), i - 1, i, gap);
+			}
+		}
+		const float swung = (links.back() - LinkCentre(CHAIN_LINKS - 1)).Length();
+		if (swung < 2.0f * CHAIN_HALF.x) {
+			return axStr::FormatRotating("%s's far end moved only %.1f", name.c_str(), swung);
+		}
+	}
+	return "";
+}
+
 void ResetOurChain() {
 	axPhysics_AF *af = ours->figures[0].get();
 	for (int i = 0; i < CHAIN_LINKS; i++) {
@@ -594,6 +636,12 @@ void BuildOurChain() {
 void BM_AFChainStep(benchmark::State &state) {
 	BuildOurChain();
 	StepOurs(state, ResetOurChain);
+	RunOnce(ResetOurChain);
+	std::vector<axVec3> &links = stepEnds["BM_AFChainStep"];
+	links.clear();
+	for (int i = 0; i < CHAIN_LINKS; i++) {
+		links.push_back(ours->figures[0]->GetBody(i)->current->origin);
+	}
 	state.counters["links"] = CHAIN_LINKS;
 	FreeOurs();
 }
@@ -641,6 +689,21 @@ std::unique_ptr<bulletChain_t> MultiBodyChain(int) {
 		mb->getLink(i).m_collider = col;
 	}
 	return s;
+}
+
+// The chain's links where they lie.
+std::vector<axVec3> EndPoints(const bulletChain_t &s) {
+	std::vector<axVec3> links;
+	for (int i = 0; i < CHAIN_LINKS; i++) {
+		const btVector3 o = s.multiBodies.empty() ? s.bodies[i]->getWorldTransform().getOrigin()
+												  : s.multiBodies[0]->getLink(i).m_collider->getWorldTransform().getOrigin();
+		links.push_back(axVec3(o.x(), o.y(), o.z()));
+	}
+	return links;
+}
+
+std::string EndName(const bulletChain_t &s) {
+	return s.multiBodies.empty() ? "BM_BulletRigidChainStep/" : "BM_BulletMultiBodyChainStep/";
 }
 
 std::unique_ptr<bulletChain_t> RigidChain(int) {
@@ -757,6 +820,14 @@ void BM_AFVehicleStep(benchmark::State &state) {
 	const int count = static_cast<int>(state.range(0));
 	BuildOurBuggies(count);
 	StepOurs(state, ResetOurBuggies);
+	RunOnce(ResetOurBuggies);
+	std::vector<axVec3> &ends = stepEnds["BM_AFVehicleStep/" + std::to_string(count)];
+	ends.clear();
+	for (auto &af : ours->figures) {
+		const axAFBody *chassis = af->GetBody(0);
+		ends.push_back(chassis->current->origin);
+		ends.push_back(chassis->current->axis[2]);
+	}
 	state.SetItemsProcessed(state.iterations() * count);
 	FreeOurBuggies();
 }
@@ -772,6 +843,48 @@ struct bulletBuggies_t : bulletScene_t {
 		}
 	}
 };
+
+// Each buggy's chassis centre and up axis.
+std::vector<axVec3> EndPoints(const bulletBuggies_t &s) {
+	std::vector<axVec3> ends;
+	for (const auto &chassis : s.bodies) {
+		const btTransform &t = chassis->getWorldTransform();
+		ends.push_back(axVec3(t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z()));
+		const btVector3 up = t.getBasis().getColumn(2);
+		ends.push_back(axVec3(up.x(), up.y(), up.z()));
+	}
+	return ends;
+}
+
+std::string EndName(const bulletBuggies_t &) {
+	return "BM_BulletRaycastVehicleStep/";
+}
+
+// Empty when every buggy of both sides stands on its wheels and drove off
+// its place, else why not.
+std::string SameDrive(const std::string &ours, const std::string &theirs) {
+	const auto a = stepEnds.find(ours);
+	const auto b = stepEnds.find(theirs);
+	if (a == stepEnds.end() || b == stepEnds.end() || a->second.size() != b->second.size()) {
+		return "one side did not run";
+	}
+	for (const auto *side : { &*a, &*b }) {
+		const std::vector<axVec3> &ends = side->second;
+		for (size_t r = 0; r * 2 < ends.size(); r++) {
+			const axVec3 &centre = ends[r * 2];
+			const axVec3 moved = centre - BuggyPlace(static_cast<int>(r));
+			if (ends[r * 2 + 1].z < 0.9f || centre.z < 0.0f || centre.z > BUGGY_HEIGHT + 32.0f) {
+				return axStr::FormatRotating("%s's buggy %d does not stand on its wheels", side->first.c_str(),
+					static_cast<int>(r));
+			}
+			const float driven = axVec3(moved.x, moved.y, 0.0f).Length();
+			if (driven < 2.0f * BUGGY_HALF.x) {
+				return axStr::FormatRotating("%s's buggy %d drove only %.1f", side->first.c_str(), static_cast<int>(r), driven);
+			}
+		}
+	}
+	return "";
+}
 
 std::unique_ptr<bulletBuggies_t> BulletBuggies(int count) {
 	auto s = std::make_unique<bulletBuggies_t>();
@@ -859,14 +972,41 @@ const ragdollProblem_t &RagdollProblem() {
 	return *problem;
 }
 
+// Each solver's answer to the problem (ours, then Dantzig's), empty when it failed.
+std::vector<float> lcpSolutions[2];
+
+// Empty when both solvers solved the problem to the same forces, else why not.
+std::string SameSolution() {
+	if (lcpSolutions[0].empty() || lcpSolutions[1].empty() || lcpSolutions[0].size() != lcpSolutions[1].size()) {
+		return "a solver failed or did not run";
+	}
+	float largest = 1.0f;
+	for (const float f : lcpSolutions[1]) {
+		largest = std::fabs(f) > largest ? std::fabs(f) : largest;
+	}
+	for (size_t i = 0; i < lcpSolutions[0].size(); i++) {
+		if (std::fabs(lcpSolutions[0][i] - lcpSolutions[1][i]) > 1e-3f * largest) {
+			return axStr::FormatRotating("row %d is %g in ours, %g in Dantzig's", static_cast<int>(i),
+				lcpSolutions[0][i], lcpSolutions[1][i]);
+		}
+	}
+	return "";
+}
+
 void BM_AFRagdollLCP(benchmark::State &state) {
 	const ragdollProblem_t &p = RagdollProblem();
 	std::unique_ptr<axLCP> lcp(axLCP::AllocSymmetric());
 	axMatX A;
 	axVecX x(p.A.GetNumRows());
+	bool solved = false;
 	for (auto _ : state) {
 		A = p.A;
-		benchmark::DoNotOptimize(lcp->Solve(A, x, p.rhs, p.lo, p.hi, p.box.data()));
+		solved = lcp->Solve(A, x, p.rhs, p.lo, p.hi, p.box.data());
+		benchmark::DoNotOptimize(solved);
+	}
+	lcpSolutions[0].assign(solved ? p.A.GetNumRows() : 0, 0.0f);
+	for (size_t i = 0; i < lcpSolutions[0].size(); i++) {
+		lcpSolutions[0][i] = x[static_cast<int>(i)];
 	}
 	state.counters["rows"] = p.A.GetNumRows();
 }
@@ -889,11 +1029,17 @@ void BM_DantzigRagdollLCP(benchmark::State &state) {
 		box[i] = p.box[i];
 	}
 	btDantzigSolver solver;
+	bool solved = false;
 	for (auto _ : state) {
 		for (int i = 0; i < n; i++) {
 			x[i] = 0.0f;
 		}
-		benchmark::DoNotOptimize(solver.solveMLCP(A, b, x, lo, hi, box, 1));
+		solved = solver.solveMLCP(A, b, x, lo, hi, box, 1);
+		benchmark::DoNotOptimize(solved);
+	}
+	lcpSolutions[1].assign(solved ? static_cast<size_t>(n) : 0, 0.0f);
+	for (size_t i = 0; i < lcpSolutions[1].size(); i++) {
+		lcpSolutions[1][i] = x[static_cast<int>(i)];
 	}
 }
 BENCHMARK(BM_DantzigRagdollLCP);
@@ -905,18 +1051,40 @@ std::vector<axBenchRatio> AFRatios() {
 	for (const char *n : { "1", "10", "50" }) {
 		const std::string a(n);
 		// Each pair collides the bodies of one figure alike: both sides, or neither.
-		for (const auto &pair : { std::make_pair("BM_AFRagdollStep/", "BM_BulletMultiBodyStepColliding/"),
-				 std::make_pair("BM_AFRagdollStep/", "BM_BulletRigidBodyStep/"),
-				 std::make_pair("BM_AFRagdollStepApart/", "BM_BulletMultiBodyStep/") }) {
-			const std::string ours = pair.first + a, theirs = pair.second + a;
-			ratios.push_back({ ours, theirs, [ours, theirs] { return SameFall(ours, theirs); } });
+		const struct {
+			const char *ours, *theirs, *alike;
+		} pairs[] = {
+			{ "BM_AFRagdollStep/", "BM_BulletMultiBodyStepColliding/",
+				" ragdolls' whole falls onto the floor, the bodies of a figure colliding; each figure checked lying where "
+				"the other's does" },
+			{ "BM_AFRagdollStep/", "BM_BulletRigidBodyStep/",
+				" ragdolls' whole falls, the bodies colliding, each checked lying alike; roughly fair: ours solves an "
+				"LCP per figure, Bullet's constraints iterate" },
+			{ "BM_AFRagdollStepApart/", "BM_BulletMultiBodyStep/",
+				" ragdolls' whole falls onto the floor, no figure's bodies colliding with each other; each checked "
+				"lying alike" },
+		};
+		for (const auto &pair : pairs) {
+			const std::string ours = pair.ours + a, theirs = pair.theirs + a;
+			ratios.push_back({ ours, theirs, a + pair.alike, [ours, theirs] { return SameFall(ours, theirs); } });
 		}
 	}
-	ratios.push_back({ "BM_AFRagdollLCP", "BM_DantzigRagdollLCP" });
-	ratios.push_back({ "BM_AFChainStep", "BM_BulletMultiBodyChainStep/1" });
-	ratios.push_back({ "BM_AFChainStep", "BM_BulletRigidChainStep/1" });
+	ratios.push_back({ "BM_AFRagdollLCP", "BM_DantzigRagdollLCP",
+		"solve the same bounded problem of a ragdoll step, the solutions checked alike", SameSolution });
+	ratios.push_back({ "BM_AFChainStep", "BM_BulletMultiBodyChainStep/1",
+		"a 32-link chain let go level swinging down, not colliding with itself; each checked to hold together and "
+		"swing",
+		[] { return SameSwing("BM_AFChainStep", "BM_BulletMultiBodyChainStep/1"); } });
+	ratios.push_back({ "BM_AFChainStep", "BM_BulletRigidChainStep/1",
+		"the same chain's swing, on point-to-point constraints; each checked to hold together and swing",
+		[] { return SameSwing("BM_AFChainStep", "BM_BulletRigidChainStep/1"); } });
 	for (const char *n : { "1", "16" }) {
-		ratios.push_back({ "BM_AFVehicleStep/" + std::string(n), "BM_BulletRaycastVehicleStep/" + std::string(n) });
+		const std::string ours = "BM_AFVehicleStep/" + std::string(n);
+		const std::string theirs = "BM_BulletRaycastVehicleStep/" + std::string(n);
+		ratios.push_back({ ours, theirs,
+			std::string(n) + " buggies driven forward on four suspended wheels; each checked to stand on its wheels "
+							 "and drive off its place",
+			[ours, theirs] { return SameDrive(ours, theirs); } });
 	}
 	return ratios;
 }

@@ -368,15 +368,15 @@ int main(int argc, char **argv) {
 	axLib::cvarSystem = cvarSystem;
 	axLib::sys = sys;
 	const std::vector<axBenchRatio> ratios = {
-		{"BM_Think/1", "BM_ThinkParts/1"},
-		{"BM_Think/16", "BM_ThinkParts/16"},
-		{"BM_Think/64", "BM_ThinkParts/64"},
-		{"BM_PathToGoalCold", "BM_AreaAStar"},
-		{"BM_PathToGoalWarm", "BM_AreaAStar"},
-		{"BM_TravelDistanceCold", "BM_AreaAStar"},
-		{"BM_TravelDistanceWarm", "BM_AreaAStar"},
-		{"BM_NewWanderDir/0", "BM_WanderPredictions/0"},
-		{"BM_NewWanderDir/1", "BM_WanderPredictions/1"},
+		{"BM_Think/1", "BM_ThinkParts/1", "one monster's think, whole against its parts called one by one", nullptr},
+		{"BM_Think/16", "BM_ThinkParts/16", "16 monsters' thinks, whole against their parts called one by one", nullptr},
+		{"BM_Think/64", "BM_ThinkParts/64", "64 monsters' thinks, whole against their parts called one by one", nullptr},
+		{"BM_PathToGoalCold", "BM_AreaAStar", "a route between the same areas, route cache cold", nullptr},
+		{"BM_PathToGoalWarm", "BM_AreaAStar", "a route between the same areas, route cache warm", nullptr},
+		{"BM_TravelDistanceCold", "BM_AreaAStar", "the travel between the same areas, cache cold", nullptr},
+		{"BM_TravelDistanceWarm", "BM_AreaAStar", "the travel between the same areas, cache warm", nullptr},
+		{"BM_NewWanderDir/0", "BM_WanderPredictions/0", "a wander direction chosen from the same predicted moves", nullptr},
+		{"BM_NewWanderDir/1", "BM_WanderPredictions/1", "a wander direction chosen from the same predicted moves, blocked", nullptr},
 	};
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, nullptr);
 }

@@ -177,10 +177,10 @@ int main(int argc, char **argv) {
 	axLib::cvarSystem = cvarSystem;
 	axLib::sys = sys;
 	const std::vector<axBenchRatio> ratios = {
-		{"BM_LaunchProjectile", "BM_LaunchProjectileTraces"},
-		{"BM_CanHitEnemyTwice", "BM_OneTracePerMonster"},
-		{"BM_UpdateAnimationControllers", "BM_CreateFrameAlone"},
-		{"BM_UpdateAnimationControllersWalkIK", "BM_CreateFrameAlone"},
+		{"BM_LaunchProjectile", "BM_LaunchProjectileTraces", "the launch's traces; ours also spawns and launches the projectile", nullptr},
+		{"BM_CanHitEnemyTwice", "BM_OneTracePerMonster", "the sight traces to the enemy; ours asks twice a frame, cached", nullptr},
+		{"BM_UpdateAnimationControllers", "BM_CreateFrameAlone", "the same animation frame made; ours also runs the controllers", nullptr},
+		{"BM_UpdateAnimationControllersWalkIK", "BM_CreateFrameAlone", "the same animation frame made; ours also runs the controllers and walk IK", nullptr},
 	};
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, nullptr);
 }

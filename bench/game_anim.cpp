@@ -273,7 +273,7 @@ int main(int argc, char **argv) {
 	axMemoryFileSystem memoryFiles;
 	files = &memoryFiles;
 	return axRunBenchmarks(argc, argv,
-		{{"BM_AnimLoad", "BM_AnimTokens"}, {"BM_BlendedPose", "BM_BlendedPoseLoop"},
-			{"BM_CreateFrame", "BM_CreateFrameLoop"}},
+		{{"BM_AnimLoad", "BM_AnimTokens", "the same animation text read; ours also builds the animation", nullptr}, {"BM_BlendedPose", "BM_BlendedPoseLoop", "the same blended pose of the same joints", nullptr},
+			{"BM_CreateFrame", "BM_CreateFrameLoop", "the same frame's joint matrices made", nullptr}},
 		Start, Stop);
 }

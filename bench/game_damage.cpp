@@ -119,11 +119,11 @@ BENCHMARK(BM_EntityEventMemcpy);
 
 std::vector<axBenchRatio> DamageRatios() {
 	return {
-		{"BM_RadiusDamage/10", "BM_RadiusBoundsLoop/10"},
-		{"BM_RadiusDamage/100", "BM_RadiusBoundsLoop/100"},
-		{"BM_RadiusDamage/1000", "BM_RadiusBoundsLoop/1000"},
+		{"BM_RadiusDamage/10", "BM_RadiusBoundsLoop/10", "the entities of 10 within the same blast's bounds; ours also damages them", nullptr},
+		{"BM_RadiusDamage/100", "BM_RadiusBoundsLoop/100", "the entities of 100 within the same blast's bounds; ours also damages them", nullptr},
+		{"BM_RadiusDamage/1000", "BM_RadiusBoundsLoop/1000", "the entities of 1000 within the same blast's bounds; ours also damages them", nullptr},
 		// Ten times the entities: near 10 when linear.
-		{"BM_RadiusDamage/1000", "BM_RadiusDamage/100"},
-		{"BM_EntityEventWriteRead", "BM_EntityEventMemcpy"},
+		{"BM_RadiusDamage/1000", "BM_RadiusDamage/100", "one blast among ten times the entities (near 10 when linear)", nullptr},
+		{"BM_EntityEventWriteRead", "BM_EntityEventMemcpy", "the same entity events written and read back", nullptr},
 	};
 }

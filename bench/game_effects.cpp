@@ -185,7 +185,7 @@ int main(int argc, char **argv) {
 	axMemoryFileSystem memoryFiles;
 	files = &memoryFiles;
 	return axRunBenchmarks(argc, argv,
-		{{"BM_SmokeEmitAndDraw/1000", "BM_SmokeQuadsLoop/1000"}, {"BM_SmokeEmitAndDraw/10000", "BM_SmokeQuadsLoop/10000"},
-			{"BM_RunFrameCommands", "BM_FrameCommandVectorWalk"}},
+		{{"BM_SmokeEmitAndDraw/1000", "BM_SmokeQuadsLoop/1000", "the quads of 1000 smoke particles; ours also emits and ages them", nullptr}, {"BM_SmokeEmitAndDraw/10000", "BM_SmokeQuadsLoop/10000", "the quads of 10000 smoke particles; ours also emits and ages them", nullptr},
+			{"BM_RunFrameCommands", "BM_FrameCommandVectorWalk", "the same frame commands walked", nullptr}},
 		Start, Stop);
 }

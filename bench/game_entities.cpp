@@ -175,8 +175,8 @@ BENCHMARK(BM_CallSixteenThreads);
 
 std::vector<axBenchRatio> EntityRatios() {
 	return {
-		{"BM_SpawnRemoveStatic", "BM_AllocateEntities"},
-		{"BM_TeamRunPhysics", "BM_MembersMovedOneByOne"},
-		{"BM_Signal16", "BM_CallSixteenThreads"},
+		{"BM_SpawnRemoveStatic", "BM_AllocateEntities", "the same entities made and freed; ours also spawns them", nullptr},
+		{"BM_TeamRunPhysics", "BM_MembersMovedOneByOne", "a team's members moved alike", nullptr},
+		{"BM_Signal16", "BM_CallSixteenThreads", "sixteen script threads woken by one signal", nullptr},
 	};
 }

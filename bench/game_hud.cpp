@@ -88,6 +88,6 @@ int main(int argc, char **argv) {
 	axMemoryFileSystem memory;
 	memory.AddFile("guis/hud.gui", ShippedSourceFile("guis/hud.gui"));
 	AddBenchFonts(memory);
-	return axRunBenchmarks(argc, argv, {{"BM_UpdateHudFrame", "BM_HudKeysIntoTheStateDict"}},
+	return axRunBenchmarks(argc, argv, {{"BM_UpdateHudFrame", "BM_HudKeysIntoTheStateDict", "the hud's keys put into its state; ours also runs the frame", nullptr}},
 		[] { StartGuiBenchServices(&counter); }, StopGuiBenchServices);
 }

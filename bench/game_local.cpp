@@ -246,11 +246,13 @@ BENCHMARK(BM_PlainThinkLoop)->Arg(0)->Arg(100)->Arg(1000);
 std::vector<axBenchRatio> GameLocalRatios() {
 	std::vector<axBenchRatio> ratios;
 	for (const char *n : {"0", "100", "1000"}) {
-		ratios.push_back({std::string("BM_RunFrame/") + n, std::string("BM_PlainThinkLoop/") + n});
+		ratios.push_back({std::string("BM_RunFrame/") + n, std::string("BM_PlainThinkLoop/") + n,
+			std::string("the thinks of ") + n + " entities; ours also runs the rest of the game frame", nullptr});
 	}
 	for (const char *n : {"2", "16", "64"}) {
-		ratios.push_back({std::string("BM_PvsInit/") + n, std::string("BM_PortalFlood/") + n});
+		ratios.push_back({std::string("BM_PvsInit/") + n, std::string("BM_PortalFlood/") + n,
+			std::string("the portals of ") + n + " areas flooded", nullptr});
 	}
-	ratios.push_back({"BM_PvsSetupAndTests", "BM_VectorBoolSetAndTests"});
+	ratios.push_back({"BM_PvsSetupAndTests", "BM_VectorBoolSetAndTests", "the same areas set visible and tested", nullptr});
 	return ratios;
 }

@@ -570,10 +570,14 @@ BENCHMARK(BM_PlainInterpolation);
 
 std::vector<axBenchRatio> MovementRatios() {
 	return {
-		{"BM_PlayerThink/1", "BM_PlayerPhysics/1"},
-		{"BM_PlayerThink/32", "BM_PlayerPhysics/32"},
-		{"BM_PlayerMove", "BM_BulletCharacter", SameWalk},
-		{"BM_RigidBoxesToRest", "BM_BulletBoxesToRest", SameFall},
-		{"BM_ParametricMovers", "BM_PlainInterpolation"},
+		{"BM_PlayerThink/1", "BM_PlayerPhysics/1", "one player's move; ours also runs the rest of its think", nullptr},
+		{"BM_PlayerThink/32", "BM_PlayerPhysics/32", "32 players' moves; ours also runs the rest of their thinks", nullptr},
+		{"BM_PlayerMove", "BM_BulletCharacter",
+			"a walker up the same stair and back to the floor; the turn and the end checked alike", SameWalk},
+		{"BM_RigidBoxesToRest", "BM_BulletBoxesToRest",
+			"256 boxes dropped until every one rests, each where the other side's does; ours come to rest later, "
+			"so the steps timed differ (see the rest tics)",
+			SameFall},
+		{"BM_ParametricMovers", "BM_PlainInterpolation", "the same movers' positions interpolated", nullptr},
 	};
 }

@@ -83,5 +83,5 @@ BENCHMARK(BM_DoorClipModelsMovedPlainly);
 }
 
 std::vector<axBenchRatio> MoverRatios() {
-	return {{"BM_DoorTeamsFrame", "BM_DoorClipModelsMovedPlainly"}};
+	return {{"BM_DoorTeamsFrame", "BM_DoorClipModelsMovedPlainly", "the doors' clip models moved alike", nullptr}};
 }

@@ -332,15 +332,15 @@ int main(int argc, char **argv) {
 	axLib::cvarSystem = cvarSystem;
 	axLib::sys = sys;
 	const std::vector<axBenchRatio> ratios = {
-		{"BM_SnapshotAgainstBase", "BM_SnapshotWhole"},
-		{"BM_SnapshotWholeZlib", "BM_SnapshotWhole"},
-		{"BM_ServerWriteSnapshot/1", "BM_ServerWriteSnapshotWhole/1"},
-		{"BM_ServerWriteSnapshot/4", "BM_ServerWriteSnapshotWhole/4"},
-		{"BM_ServerWriteSnapshot/32", "BM_ServerWriteSnapshotWhole/32"},
-		{"BM_RulesFrame/4", "BM_GameFrameWithRules/4"},
-		{"BM_RulesFrame/32", "BM_GameFrameWithRules/32"},
-		{"BM_ScoreboardFill/4", "BM_GameFrameWithRules/4"},
-		{"BM_ScoreboardFill/32", "BM_GameFrameWithRules/32"},
+		{"BM_SnapshotAgainstBase", "BM_SnapshotWhole", "the same entities written to a snapshot, against a base or whole", nullptr},
+		{"BM_SnapshotWholeZlib", "BM_SnapshotWhole", "the same whole snapshot, compressed by zlib or not", nullptr},
+		{"BM_ServerWriteSnapshot/1", "BM_ServerWriteSnapshotWhole/1", "the server's snapshot for 1 client, delta or whole", nullptr},
+		{"BM_ServerWriteSnapshot/4", "BM_ServerWriteSnapshotWhole/4", "the server's snapshot for 4 clients, delta or whole", nullptr},
+		{"BM_ServerWriteSnapshot/32", "BM_ServerWriteSnapshotWhole/32", "the server's snapshot for 32 clients, delta or whole", nullptr},
+		{"BM_RulesFrame/4", "BM_GameFrameWithRules/4", "the rules' share of a game frame of 4 players", nullptr},
+		{"BM_RulesFrame/32", "BM_GameFrameWithRules/32", "the rules' share of a game frame of 32 players", nullptr},
+		{"BM_ScoreboardFill/4", "BM_GameFrameWithRules/4", "the scoreboard's share of a game frame of 4 players", nullptr},
+		{"BM_ScoreboardFill/32", "BM_GameFrameWithRules/32", "the scoreboard's share of a game frame of 32 players", nullptr},
 	};
 	return axRunBenchmarks(argc, argv, ratios, axCVar::RegisterPending, nullptr);
 }

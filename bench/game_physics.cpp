@@ -7,6 +7,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -113,6 +114,16 @@ struct collect_t : btDbvt::ICollide {
 	void Process(const btDbvtNode *leaf) override { list[count++] = static_cast<axClipModel *>(leaf->data); }
 };
 
+// How many models the queries touched in all, untimed.
+template <class Touch>
+void RecordTouches(benchmark::State &state, const char *name, const std::vector<axBounds> &queries, Touch touch) {
+	int touched = 0;
+	for (const axBounds &q : queries) {
+		touched += touch(q);
+	}
+	axBenchRecord(name + std::to_string(state.range(0)), std::to_string(touched) + " models touched");
+}
+
 void BM_ClipTouch(benchmark::State &state) {
 	benchClip_t c(static_cast<int>(state.range(0)));
 	const std::vector<axBounds> queries = Queries(1024, 64.0f);
@@ -123,6 +134,9 @@ void BM_ClipTouch(benchmark::State &state) {
 			gameLocal.clip.ClipModelsTouchingBounds(queries[i++ & 1023], -1, list.data(), axClip::MAX_CANDIDATES));
 	}
 	state.SetItemsProcessed(state.iterations());
+	RecordTouches(state, "BM_ClipTouch/", queries, [&list](const axBounds &q) {
+		return gameLocal.clip.ClipModelsTouchingBounds(q, -1, list.data(), axClip::MAX_CANDIDATES);
+	});
 }
 
 void BM_PlainTouch(benchmark::State &state) {
@@ -130,17 +144,21 @@ void BM_PlainTouch(benchmark::State &state) {
 	const std::vector<axBounds> queries = Queries(1024, 64.0f);
 	std::vector<axClipModel *> list(axClip::MAX_CANDIDATES);
 	size_t i = 0;
-	for (auto _ : state) {
-		const axBounds q = Widened(queries[i++ & 1023]);
+	const auto touch = [&c, &list](const axBounds &query) {
+		const axBounds q = Widened(query);
 		int count = 0;
 		for (const auto &model : c.models) {
 			if (model->IsEnabled() && (model->GetContents() & -1) && Overlap(model->GetAbsBounds(), q)) {
 				list[count++] = model.get();
 			}
 		}
-		benchmark::DoNotOptimize(count);
+		return count;
+	};
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(touch(queries[i++ & 1023]));
 	}
 	state.SetItemsProcessed(state.iterations());
+	RecordTouches(state, "BM_PlainTouch/", queries, touch);
 }
 
 void BM_DbvtTouch(benchmark::State &state) {
@@ -148,14 +166,17 @@ void BM_DbvtTouch(benchmark::State &state) {
 	const std::vector<axBounds> queries = Queries(1024, 64.0f);
 	std::vector<axClipModel *> list(axClip::MAX_CANDIDATES);
 	size_t i = 0;
-	for (auto _ : state) {
-		const axBounds q = Widened(queries[i++ & 1023]);
+	const auto touch = [&c, &list](const axBounds &query) {
 		collect_t collect;
 		collect.list = list.data();
-		c.tree.collideTV(c.tree.m_root, Volume(q), collect);
-		benchmark::DoNotOptimize(collect.count);
+		c.tree.collideTV(c.tree.m_root, Volume(Widened(query)), collect);
+		return collect.count;
+	};
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(touch(queries[i++ & 1023]));
 	}
 	state.SetItemsProcessed(state.iterations());
+	RecordTouches(state, "BM_DbvtTouch/", queries, touch);
 }
 
 // Box traces 256 long against the clip models alone: the candidates, each
@@ -176,6 +197,21 @@ std::vector<move_t> Moves() {
 		m.end = m.start + dir * 256.0f;
 	}
 	return moves;
+}
+
+// The hits of all the moves and the sum of their fractions, untimed.
+template <class Trace>
+void RecordTraces(benchmark::State &state, const char *name, const std::vector<move_t> &moves, Trace trace) {
+	int hits = 0;
+	double fractions = 0.0;
+	for (const move_t &m : moves) {
+		const float fraction = trace(m);
+		hits += fraction < 1.0f;
+		fractions += fraction;
+	}
+	char text[64];
+	std::snprintf(text, sizeof(text), "%d hits, fractions summing to %.3f", hits, fractions);
+	axBenchRecord(name + std::to_string(state.range(0)), text);
 }
 
 // The nearest hit of the candidates, as the clip world keeps it.
@@ -199,13 +235,16 @@ void BM_ClipBoxTrace(benchmark::State &state) {
 	trm.SetupBox(crate);
 	box.LoadModel(trm);
 	size_t i = 0;
-	for (auto _ : state) {
-		const move_t &m = moves[i++ & 1023];
+	const auto trace = [&box](const move_t &m) {
 		axTraceResult results;
 		gameLocal.clip.TranslationEntities(results, m.start, m.end, &box, axMat3::identity, CONTENTS_SOLID, nullptr);
-		benchmark::DoNotOptimize(results.fraction);
+		return results.fraction;
+	};
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(trace(moves[i++ & 1023]));
 	}
 	state.SetItemsProcessed(state.iterations());
+	RecordTraces(state, "BM_ClipBoxTrace/", moves, trace);
 }
 
 void BM_PlainBoxTrace(benchmark::State &state) {
@@ -215,8 +254,7 @@ void BM_PlainBoxTrace(benchmark::State &state) {
 	trm.SetupBox(crate);
 	std::vector<axClipModel *> list(axClip::MAX_CANDIDATES);
 	size_t i = 0;
-	for (auto _ : state) {
-		const move_t &m = moves[i++ & 1023];
+	const auto trace = [&c, &trm, &list](const move_t &m) {
 		axBounds swept;
 		swept.FromBoundsTranslation(trm.bounds, m.start, axMat3::identity, m.end - m.start);
 		const axBounds b = Widened(swept);
@@ -228,9 +266,13 @@ void BM_PlainBoxTrace(benchmark::State &state) {
 		}
 		axTraceResult results;
 		TraceList(results, list.data(), count, m, &trm);
-		benchmark::DoNotOptimize(results.fraction);
+		return results.fraction;
+	};
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(trace(moves[i++ & 1023]));
 	}
 	state.SetItemsProcessed(state.iterations());
+	RecordTraces(state, "BM_PlainBoxTrace/", moves, trace);
 }
 
 void BM_DbvtBoxTrace(benchmark::State &state) {
@@ -240,8 +282,7 @@ void BM_DbvtBoxTrace(benchmark::State &state) {
 	trm.SetupBox(crate);
 	std::vector<axClipModel *> list(axClip::MAX_CANDIDATES);
 	size_t i = 0;
-	for (auto _ : state) {
-		const move_t &m = moves[i++ & 1023];
+	const auto trace = [&c, &trm, &list](const move_t &m) {
 		axBounds swept;
 		swept.FromBoundsTranslation(trm.bounds, m.start, axMat3::identity, m.end - m.start);
 		const axBounds b = Widened(swept);
@@ -250,9 +291,13 @@ void BM_DbvtBoxTrace(benchmark::State &state) {
 		c.tree.collideTV(c.tree.m_root, Volume(b), collect);
 		axTraceResult results;
 		TraceList(results, list.data(), collect.count, m, &trm);
-		benchmark::DoNotOptimize(results.fraction);
+		return results.fraction;
+	};
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(trace(moves[i++ & 1023]));
 	}
 	state.SetItemsProcessed(state.iterations());
+	RecordTraces(state, "BM_DbvtBoxTrace/", moves, trace);
 }
 
 // Every clip model moved a little and linked again.
@@ -266,6 +311,11 @@ void BM_ClipRelink(benchmark::State &state) {
 		step = -step;
 	}
 	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(c.models.size()));
+	int placed = 0;
+	for (size_t j = 0; j < c.models.size(); j++) {
+		placed += (c.models[j]->GetOrigin() - c.origins[j] - axVec3(-step, 0, 0)).Length() < 1e-3f;
+	}
+	axBenchRecord("BM_ClipRelink/" + std::to_string(state.range(0)), std::to_string(placed) + " moved and linked");
 }
 
 void BM_DbvtUpdate(benchmark::State &state) {
@@ -279,6 +329,13 @@ void BM_DbvtUpdate(benchmark::State &state) {
 		step = -step;
 	}
 	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(c.leaves.size()));
+	int placed = 0;
+	for (size_t j = 0; j < c.leaves.size(); j++) {
+		const btVector3 centre = c.leaves[j]->volume.Center();
+		const axVec3 expected = (crate + c.origins[j] + axVec3(-step, 0, 0)).GetCenter();
+		placed += (axVec3(centre.x(), centre.y(), centre.z()) - expected).Length() < 1e-2f;
+	}
+	axBenchRecord("BM_DbvtUpdate/" + std::to_string(state.range(0)), std::to_string(placed) + " moved and linked");
 }
 
 void ClipArgs(benchmark::internal::Benchmark *b) {
@@ -306,11 +363,17 @@ axCurve_CatmullRomSpline<axVec3> Path() {
 const float TOLERANCE = 0.05f;
 const float LENGTHS[4] = {700.0f, 2900.0f, 5100.0f, 7300.0f};
 
+// The time at each length: ours, then the walk's.
+float arcTimes[2][4] = { { -1, -1, -1, -1 }, { -2, -2, -2, -2 } };
+
 void BM_TimeAtArcLength(benchmark::State &state) {
 	const axCurve_CatmullRomSpline<axVec3> path = Path();
 	size_t i = 0;
 	for (auto _ : state) {
 		benchmark::DoNotOptimize(TimeAtArcLength(path, LENGTHS[i++ & 3], TOLERANCE));
+	}
+	for (int l = 0; l < 4; l++) {
+		arcTimes[0][l] = TimeAtArcLength(path, LENGTHS[l], TOLERANCE);
 	}
 }
 
@@ -322,8 +385,7 @@ void BM_ChordSumWalk(benchmark::State &state) {
 	const float dt = TOLERANCE / 0.6f;
 	const float end = path.GetTime(path.GetNumValues() - 1);
 	size_t i = 0;
-	for (auto _ : state) {
-		const float length = LENGTHS[i++ & 3];
+	const auto walk = [&path, dt, end](float length) {
 		float sum = 0.0f;
 		float t = 0.0f;
 		axVec3 last = path.GetCurrentValue(0.0f);
@@ -333,8 +395,27 @@ void BM_ChordSumWalk(benchmark::State &state) {
 			sum += (next - last).Length();
 			last = next;
 		}
-		benchmark::DoNotOptimize(t);
+		return t;
+	};
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(walk(LENGTHS[i++ & 3]));
 	}
+	for (int l = 0; l < 4; l++) {
+		arcTimes[1][l] = walk(LENGTHS[l]);
+	}
+}
+
+// Empty when both found each length at the same time to a thousandth, else
+// why not: the walk's chords fall short of the arc and its float sum drifts,
+// so it ends a little late.
+std::string SameArcTimes() {
+	for (int l = 0; l < 4; l++) {
+		if (!(std::fabs(arcTimes[0][l] - arcTimes[1][l]) <= 1e-3f * arcTimes[0][l])) {
+			return axStr::FormatRotating("length %g is at %g in ours, %g in the walk", LENGTHS[l], arcTimes[0][l],
+				arcTimes[1][l]);
+		}
+	}
+	return "";
 }
 
 BENCHMARK(BM_TimeAtArcLength);
@@ -346,12 +427,15 @@ std::vector<axBenchRatio> PhysicsRatios() {
 	std::vector<axBenchRatio> ratios;
 	for (const char *n : {"100", "1000", "4000"}) {
 		const std::string a(n);
-		ratios.push_back({"BM_ClipTouch/" + a, "BM_PlainTouch/" + a});
-		ratios.push_back({"BM_ClipTouch/" + a, "BM_DbvtTouch/" + a});
-		ratios.push_back({"BM_ClipBoxTrace/" + a, "BM_PlainBoxTrace/" + a});
-		ratios.push_back({"BM_ClipBoxTrace/" + a, "BM_DbvtBoxTrace/" + a});
-		ratios.push_back({"BM_ClipRelink/" + a, "BM_DbvtUpdate/" + a});
+		const std::string touch = "the clip models of " + a + " touching the same 1024 bounds, the touches counted alike";
+		ratios.push_back(axRecordedPair("BM_ClipTouch/" + a, "BM_PlainTouch/" + a, touch));
+		ratios.push_back(axRecordedPair("BM_ClipTouch/" + a, "BM_DbvtTouch/" + a, touch));
+		const std::string trace = "the same 1024 box moves traced among " + a + " clip models, the hits and fractions alike";
+		ratios.push_back(axRecordedPair("BM_ClipBoxTrace/" + a, "BM_PlainBoxTrace/" + a, trace));
+		ratios.push_back(axRecordedPair("BM_ClipBoxTrace/" + a, "BM_DbvtBoxTrace/" + a, trace));
+		ratios.push_back(axRecordedPair("BM_ClipRelink/" + a, "BM_DbvtUpdate/" + a, "every one of " + a + " models moved and linked again; each checked where it was put"));
 	}
-	ratios.push_back({"BM_TimeAtArcLength", "BM_ChordSumWalk"});
+	ratios.push_back({"BM_TimeAtArcLength", "BM_ChordSumWalk",
+		"the time at four arc lengths of the same path, the answers alike to a thousandth", SameArcTimes});
 	return ratios;
 }

@@ -178,5 +178,5 @@ BENCHMARK(BM_BulletSpheresInTheSlice)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 std::vector<axBenchRatio> ProjectileRatios() {
-	return {{"BM_ProjectilesInTheSlice", "BM_BulletSpheresInTheSlice"}};
+	return {{"BM_ProjectilesInTheSlice", "BM_BulletSpheresInTheSlice", "the same projectiles flown through the slice's level", nullptr}};
 }

@@ -181,6 +181,6 @@ BENCHMARK(BM_BoxesDropped)->Iterations(20);
 }
 
 std::vector<axBenchRatio> PropRatios() {
-	return {{"BM_PropsThink/0", "BM_PropBodiesEvaluated/0"}, {"BM_PropsThink/1", "BM_PropBodiesEvaluated/1"},
-		{"BM_GlassShatter", "BM_BoxesDropped"}};
+	return {{"BM_PropsThink/0", "BM_PropBodiesEvaluated/0", "the props' bodies evaluated at rest; ours also runs their thinks", nullptr}, {"BM_PropsThink/1", "BM_PropBodiesEvaluated/1", "the props' bodies evaluated moving; ours also runs their thinks", nullptr},
+		{"BM_GlassShatter", "BM_BoxesDropped", "shards dropped as boxes; ours also shatters the pane", nullptr}};
 }

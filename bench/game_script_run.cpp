@@ -70,6 +70,7 @@ struct vmResults_t {
 };
 vmResults_t scriptResults;
 vmResults_t luaResults;
+vmResults_t cppResults;
 
 // The loop's sum in the precision of the side's numbers.
 template <class Number> double LoopSum() {
@@ -93,13 +94,13 @@ std::string BuiltString() {
 
 // Empty when both sides gave the value the work gives, else what differs.
 template <class Value>
-std::string SameResult(const char *what, const Value &script, const Value &scriptWants, const Value &lua,
-	const Value &luaWants) {
+std::string SameResult(const char *what, const Value &script, const Value &scriptWants, const Value &peer,
+	const Value &peerWants, const char *peerName = "Lua's") {
 	if (!(script == scriptWants)) {
 		return std::string("the script's ") + what + " is not the expected one";
 	}
-	if (!(lua == luaWants)) {
-		return std::string("Lua's ") + what + " is not the expected one";
+	if (!(peer == peerWants)) {
+		return std::string(peerName) + " " + what + " is not the expected one";
 	}
 	return std::string();
 }
@@ -281,6 +282,7 @@ void BM_CppLoop(benchmark::State &state) {
 			x = x + i * 0.5f;
 		}
 		benchmark::DoNotOptimize(x);
+		cppResults.loop = x;
 	}
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * LOOP_ROUNDS);
 }
@@ -293,7 +295,9 @@ float CppFib(float k) {
 
 void BM_CppFib(benchmark::State &state) {
 	for (auto _ : state) {
-		benchmark::DoNotOptimize(CppFib(static_cast<float>(FIB_N)));
+		const float fib = CppFib(static_cast<float>(FIB_N));
+		benchmark::DoNotOptimize(fib);
+		cppResults.fib = fib;
 	}
 }
 BENCHMARK(BM_CppFib)->Unit(benchmark::kMillisecond);
@@ -308,6 +312,7 @@ void BM_CppBuild(benchmark::State &state) {
 			}
 			benchmark::DoNotOptimize(s);
 		}
+		cppResults.build = s;
 	}
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * BUILD_ROUNDS);
 }
@@ -334,6 +339,7 @@ void BM_ThreadWakeups(benchmark::State &state) {
 			axEvent::ServiceEvents();
 		}
 		wakeups += static_cast<int64_t>(game.Float("rounds"));
+		axBenchRecord("BM_ThreadWakeups", std::to_string(static_cast<int>(game.Float("rounds"))) + " wake-ups a run");
 	}
 	state.SetItemsProcessed(wakeups);
 }
@@ -343,6 +349,7 @@ BENCHMARK(BM_ThreadWakeups)->Unit(benchmark::kMillisecond);
 void BM_PriorityQueueWakeups(benchmark::State &state) {
 	int64_t wakeups = 0;
 	for (auto _ : state) {
+		const int64_t before = wakeups;
 		typedef std::pair<int, int> due_t;
 		std::priority_queue<due_t, std::vector<due_t>, std::greater<due_t>> queue;
 		for (int t = 0; t < SLEEPERS; t++) {
@@ -359,6 +366,7 @@ void BM_PriorityQueueWakeups(benchmark::State &state) {
 			}
 		}
 		benchmark::DoNotOptimize(queue.size());
+		axBenchRecord("BM_PriorityQueueWakeups", std::to_string(wakeups - before) + " wake-ups a run");
 	}
 	state.SetItemsProcessed(wakeups);
 }
@@ -371,20 +379,30 @@ int main(int argc, char **argv) {
 	axLib::cvarSystem = cvarSystem;
 	return axRunBenchmarks(argc, argv,
 		{
-			{"BM_ScriptLoop", "BM_LuaLoop",
+			{"BM_ScriptLoop", "BM_LuaLoop", "the same counted loop summing halves, the sums checked",
 				[] {
 					return SameResult("sum", scriptResults.loop, LoopSum<float>(), luaResults.loop, LoopSum<double>());
 				}},
-			{"BM_ScriptLoop", "BM_CppLoop"},
-			{"BM_ScriptFib", "BM_LuaFib",
+			{"BM_ScriptLoop", "BM_CppLoop", "the same loop sum, the sums checked; a floor, not a peer: compiled C++",
+				[] {
+					return SameResult("sum", scriptResults.loop, LoopSum<float>(), cppResults.loop, LoopSum<float>(),
+						"C++'s");
+				}},
+			{"BM_ScriptFib", "BM_LuaFib", "fib(20) by recursive calls, the answers checked",
 				[] { return SameResult("fib(20)", scriptResults.fib, 6765.0, luaResults.fib, 6765.0); }},
-			{"BM_ScriptFib", "BM_CppFib"},
-			{"BM_ScriptBuild", "BM_LuaBuild",
+			{"BM_ScriptFib", "BM_CppFib", "fib(20) by recursive calls, the answers checked; a floor: compiled C++",
+				[] { return SameResult("fib(20)", scriptResults.fib, 6765.0, cppResults.fib, 6765.0, "C++'s"); }},
+			{"BM_ScriptBuild", "BM_LuaBuild", "the same string built piece by piece, the strings checked",
 				[] {
 					return SameResult("string", scriptResults.build, BuiltString(), luaResults.build, BuiltString());
 				}},
-			{"BM_ScriptBuild", "BM_CppBuild"},
-			{"BM_ThreadWakeups", "BM_PriorityQueueWakeups"},
+			{"BM_ScriptBuild", "BM_CppBuild", "the same string built, the strings checked; a floor: compiled C++",
+				[] {
+					return SameResult("string", scriptResults.build, BuiltString(), cppResults.build, BuiltString(),
+						"C++'s");
+				}},
+			axRecordedPair("BM_ThreadWakeups", "BM_PriorityQueueWakeups", "sleepers of 16 to 64 ms woken in time order over 10 s of game time, the wake-ups counted alike; "
+				"ours also runs each thread's script"),
 		},
 		axCVar::RegisterPending);
 }

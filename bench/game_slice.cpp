@@ -146,5 +146,5 @@ int main(int argc, char **argv) {
 	axLib::common = common;
 	axLib::cvarSystem = cvarSystem;
 	axLib::sys = sys;
-	return axRunBenchmarks(argc, argv, {{"BM_SliceFightFrame/16", "BM_SliceFightFrame/0"}}, axCVar::RegisterPending, nullptr);
+	return axRunBenchmarks(argc, argv, {{"BM_SliceFightFrame/16", "BM_SliceFightFrame/0", "a fight frame of the slice with 16 monsters against none", nullptr}}, axCVar::RegisterPending, nullptr);
 }

@@ -169,5 +169,5 @@ BENCHMARK(BM_TriggerTouchesBulletGhosts);
 }  // namespace
 
 std::vector<axBenchRatio> TriggerRatios() {
-	return {{"BM_TriggerTouches", "BM_TriggerTouchesBulletGhosts"}};
+	return {{"BM_TriggerTouches", "BM_TriggerTouchesBulletGhosts", "the same bodies' touches of the same triggers", nullptr}};
 }

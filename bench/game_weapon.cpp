@@ -112,6 +112,6 @@ int main(int argc, char **argv) {
 	axLib::common = common;
 	axLib::cvarSystem = cvarSystem;
 	axLib::sys = sys;
-	return axRunBenchmarks(argc, argv, {{"BM_WeaponFrame", "BM_WeaponAnimatorLoop"}}, axCVar::RegisterPending,
+	return axRunBenchmarks(argc, argv, {{"BM_WeaponFrame", "BM_WeaponAnimatorLoop", "the weapon's animation frame; ours also runs the weapon", nullptr}}, axCVar::RegisterPending,
 		nullptr);
 }

@@ -328,12 +328,12 @@ int main(int argc, char **argv) {
 	AddArcadeBenchFiles(files);
 	AddBenchFonts(files);
 	return axRunBenchmarks(argc, argv,
-		{{"BM_GuiParse", "BM_LexerTokens"}, {"BM_GuiRedraw", "BM_PlainQuads"},
-			{"BM_RegisterRefresh", "BM_PlainArithmetic"}, {"BM_GuiSaveRestore", "BM_SaveMemcpy"},
-			{"BM_ListUpdateDraw", "BM_UnorderedMapLookups"},
-			{"BM_GuiParseDoubling/10000", "BM_LexerTokensDoubling/10000"},
-			{"BM_GuiParseDoubling/20000", "BM_LexerTokensDoubling/20000"},
-			{"BM_GuiParseDoubling/40000", "BM_LexerTokensDoubling/40000"},
-			{"BM_GuiParseDoubling/80000", "BM_LexerTokensDoubling/80000"}, ARCADE_BENCH_RATIOS},
+		{{"BM_GuiParse", "BM_LexerTokens", "the same gui text tokenised; ours also builds the gui", nullptr}, {"BM_GuiRedraw", "BM_PlainQuads", "the gui's quads drawn; ours also evaluates its windows", nullptr},
+			{"BM_RegisterRefresh", "BM_PlainArithmetic", "the gui's registers' expressions evaluated", nullptr}, {"BM_GuiSaveRestore", "BM_SaveMemcpy", "the gui's state saved and restored", nullptr},
+			{"BM_ListUpdateDraw", "BM_UnorderedMapLookups", "the list's items looked up; ours also draws them", nullptr},
+			{"BM_GuiParseDoubling/10000", "BM_LexerTokensDoubling/10000", "a gui of 10000 windows tokenised; ours also builds it", nullptr},
+			{"BM_GuiParseDoubling/20000", "BM_LexerTokensDoubling/20000", "a gui of 20000 windows tokenised; ours also builds it", nullptr},
+			{"BM_GuiParseDoubling/40000", "BM_LexerTokensDoubling/40000", "a gui of 40000 windows tokenised; ours also builds it", nullptr},
+			{"BM_GuiParseDoubling/80000", "BM_LexerTokensDoubling/80000", "a gui of 80000 windows tokenised; ours also builds it", nullptr}, ARCADE_BENCH_RATIOS},
 		[] { StartGuiBenchServices(&counter); }, StopGuiBenchServices);
 }

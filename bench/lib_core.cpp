@@ -22,21 +22,27 @@ namespace {
 
 void BM_MemAllocFree(benchmark::State &state) {
 	const int size = static_cast<int>(state.range(0));
+	bool every = true;
 	for (auto _ : state) {
 		void *p = Mem_Alloc(size);
 		benchmark::DoNotOptimize(p);
+		every &= p != nullptr;
 		Mem_Free(p);
 	}
+	axBenchRecord("BM_MemAllocFree/" + std::to_string(size), every ? "every block given" : "a block refused");
 }
 BENCHMARK(BM_MemAllocFree)->Arg(16)->Arg(4096);
 
 void BM_MallocFree(benchmark::State &state) {
 	const size_t size = static_cast<size_t>(state.range(0));
+	bool every = true;
 	for (auto _ : state) {
 		void *p = std::malloc(size);
 		benchmark::DoNotOptimize(p);
+		every &= p != nullptr;
 		std::free(p);
 	}
+	axBenchRecord("BM_MallocFree/" + std::to_string(size), every ? "every block given" : "a block refused");
 }
 BENCHMARK(BM_MallocFree)->Arg(16)->Arg(4096);
 
@@ -52,6 +58,12 @@ void BM_StrAppend(benchmark::State &state) {
 		}
 		benchmark::DoNotOptimize(s.Text());
 	}
+	axStr s;
+	for (int i = 0; i < count; i++) {
+		s.Append(pieces[i & 7]);
+	}
+	const std::string built = s.Text();
+	axBenchRecord("BM_StrAppend/" + std::to_string(count), built);
 }
 BENCHMARK(BM_StrAppend)->Arg(2)->Arg(64);
 
@@ -64,6 +76,11 @@ void BM_StdStringAppend(benchmark::State &state) {
 		}
 		benchmark::DoNotOptimize(s.data());
 	}
+	std::string built;
+	for (int i = 0; i < count; i++) {
+		built.append(pieces[i & 7]);
+	}
+	axBenchRecord("BM_StdStringAppend/" + std::to_string(count), built);
 }
 BENCHMARK(BM_StdStringAppend)->Arg(2)->Arg(64);
 
@@ -91,6 +108,12 @@ void BM_StrCompare(benchmark::State &state) {
 		}
 	}
 	benchmark::DoNotOptimize(sum);
+	std::string signs;
+	for (size_t i = 1; i < strs.size(); i++) {
+		const int order = strs[i].Compare(strs[i - 1].Text());
+		signs += order < 0 ? '<' : order > 0 ? '>' : '=';
+	}
+	axBenchRecord("BM_StrCompare", axBenchDigest(signs.data(), signs.size()));
 }
 BENCHMARK(BM_StrCompare);
 
@@ -103,6 +126,12 @@ void BM_StdStringCompare(benchmark::State &state) {
 		}
 	}
 	benchmark::DoNotOptimize(sum);
+	std::string signs;
+	for (size_t i = 1; i < names.size(); i++) {
+		const int order = names[i].compare(names[i - 1]);
+		signs += order < 0 ? '<' : order > 0 ? '>' : '=';
+	}
+	axBenchRecord("BM_StdStringCompare", axBenchDigest(signs.data(), signs.size()));
 }
 BENCHMARK(BM_StdStringCompare);
 
@@ -122,6 +151,7 @@ void BM_HashIndexLookup(benchmark::State &state) {
 	}
 	int found = 0;
 	for (auto _ : state) {
+		found = 0;
 		for (const std::string &n : names) {
 			const char *key = n.c_str();
 			for (int i = index.First(index.GenerateKey(key)); i != -1; i = index.Next(i)) {
@@ -133,6 +163,8 @@ void BM_HashIndexLookup(benchmark::State &state) {
 		}
 	}
 	benchmark::DoNotOptimize(found);
+	// Each key found at its own index: the indices sum alike on both sides.
+	axBenchRecord("BM_HashIndexLookup/" + std::to_string(names.size()), "indices summing to " + std::to_string(found));
 }
 BENCHMARK(BM_HashIndexLookup)->Arg(256)->Arg(4096)->Arg(16384);
 
@@ -144,11 +176,13 @@ void BM_UnorderedMapLookup(benchmark::State &state) {
 	}
 	int found = 0;
 	for (auto _ : state) {
+		found = 0;
 		for (const std::string &n : names) {
 			found += map.find(n)->second;
 		}
 	}
 	benchmark::DoNotOptimize(found);
+	axBenchRecord("BM_UnorderedMapLookup/" + std::to_string(names.size()), "indices summing to " + std::to_string(found));
 }
 BENCHMARK(BM_UnorderedMapLookup)->Arg(256)->Arg(4096)->Arg(16384);
 
@@ -182,6 +216,7 @@ void BM_BitMsgWrite(benchmark::State &state) {
 		benchmark::DoNotOptimize(buffer);
 	}
 	state.SetBytesProcessed(state.iterations() * msg.GetSize());
+	axBenchRecord("BM_BitMsgWrite", std::to_string(msg.GetSize()) + " bytes made");
 }
 BENCHMARK(BM_BitMsgWrite);
 
@@ -191,15 +226,21 @@ void BM_BitMsgRead(benchmark::State &state) {
 	msg.Init(buffer, sizeof(buffer));
 	msg.BeginWriting();
 	const int fields = FillFields(msg);
+	int sum = 0;
 	for (auto _ : state) {
 		msg.BeginReading();
-		int sum = 0;
+		sum = 0;
 		for (int i = 0; i < fields; i++) {
 			sum += msg.ReadBits(kFieldWidths[i & 7]);
 		}
 		benchmark::DoNotOptimize(sum);
 	}
 	state.SetBytesProcessed(state.iterations() * msg.GetSize());
+	int written = 0;
+	for (int i = 0; i < fields; i++) {
+		written += FieldValue(i, kFieldWidths[i & 7]);
+	}
+	axBenchRecord("BM_BitMsgRead", sum == written ? std::to_string(msg.GetSize()) + " bytes made" : "other fields read");
 }
 BENCHMARK(BM_BitMsgRead);
 
@@ -212,6 +253,8 @@ void BM_BitMsgMemcpy(benchmark::State &state) {
 		benchmark::DoNotOptimize(to);
 	}
 	state.SetBytesProcessed(state.iterations() * kBitMsgBytes);
+	axBenchRecord("BM_BitMsgMemcpy",
+		std::memcmp(to, from, sizeof(to)) == 0 ? std::to_string(kBitMsgBytes) + " bytes made" : "other bytes copied");
 }
 BENCHMARK(BM_BitMsgMemcpy);
 
@@ -241,11 +284,13 @@ void BM_DictFindKey(benchmark::State &state) {
 	}
 	int found = 0;
 	for (auto _ : state) {
+		found = 0;
 		for (const std::string &k : keys) {
 			found += dict.FindKey(k.c_str()) != nullptr;
 		}
 	}
 	benchmark::DoNotOptimize(found);
+	axBenchRecord("BM_DictFindKey/" + std::to_string(keys.size()), std::to_string(found) + " keys found");
 	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
 }
 BENCHMARK(BM_DictFindKey)->Arg(12)->Arg(256);
@@ -259,11 +304,13 @@ void BM_UnorderedMapFindKey(benchmark::State &state) {
 	// The engine looks keys up by C text, so each lookup builds its string.
 	int found = 0;
 	for (auto _ : state) {
+		found = 0;
 		for (const std::string &k : keys) {
 			found += map.find(k.c_str()) != map.end();
 		}
 	}
 	benchmark::DoNotOptimize(found);
+	axBenchRecord("BM_UnorderedMapFindKey/" + std::to_string(keys.size()), std::to_string(found) + " keys found");
 	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
 }
 BENCHMARK(BM_UnorderedMapFindKey)->Arg(12)->Arg(256);
@@ -357,17 +404,17 @@ DOUBLING(BM_ReadDeltaDict, 1 << 12, 1 << 16);
 int main(int argc, char **argv) {
 	return axRunBenchmarks(argc, argv,
 		{
-			{ "BM_MemAllocFree/16", "BM_MallocFree/16" },
-			{ "BM_MemAllocFree/4096", "BM_MallocFree/4096" },
-			{ "BM_StrAppend/2", "BM_StdStringAppend/2" },
-			{ "BM_StrAppend/64", "BM_StdStringAppend/64" },
-			{ "BM_StrCompare", "BM_StdStringCompare" },
-			{ "BM_HashIndexLookup/256", "BM_UnorderedMapLookup/256" },
-			{ "BM_HashIndexLookup/4096", "BM_UnorderedMapLookup/4096" },
-			{ "BM_HashIndexLookup/16384", "BM_UnorderedMapLookup/16384" },
-			{ "BM_BitMsgWrite", "BM_BitMsgMemcpy" },
-			{ "BM_BitMsgRead", "BM_BitMsgMemcpy" },
-			{ "BM_DictFindKey/12", "BM_UnorderedMapFindKey/12" },
-			{ "BM_DictFindKey/256", "BM_UnorderedMapFindKey/256" },
+			axRecordedPair("BM_MemAllocFree/16", "BM_MallocFree/16", "allocate and free a 16-byte block, every one given"),
+			axRecordedPair("BM_MemAllocFree/4096", "BM_MallocFree/4096", "allocate and free a 4096-byte block, every one given"),
+			axRecordedPair("BM_StrAppend/2", "BM_StdStringAppend/2", "append the same 2 pieces, the texts checked equal"),
+			axRecordedPair("BM_StrAppend/64", "BM_StdStringAppend/64", "append the same 64 pieces, the texts checked equal"),
+			axRecordedPair("BM_StrCompare", "BM_StdStringCompare", "compare the same 1023 pairs of names, the orders checked alike"),
+			axRecordedPair("BM_HashIndexLookup/256", "BM_UnorderedMapLookup/256", "look up each of 256 keys, each found at its index"),
+			axRecordedPair("BM_HashIndexLookup/4096", "BM_UnorderedMapLookup/4096", "look up each of 4096 keys, each found at its index"),
+			axRecordedPair("BM_HashIndexLookup/16384", "BM_UnorderedMapLookup/16384", "look up each of 16384 keys, each found at its index"),
+			axRecordedPair("BM_BitMsgWrite", "BM_BitMsgMemcpy", "make a full 1400-byte message; a floor: memcpy of the bytes, not a peer"),
+			axRecordedPair("BM_BitMsgRead", "BM_BitMsgMemcpy", "go through a full 1400-byte message, the fields checked; a floor: memcpy"),
+			axRecordedPair("BM_DictFindKey/12", "BM_UnorderedMapFindKey/12", "find each of 12 keys by C text, all found"),
+			axRecordedPair("BM_DictFindKey/256", "BM_UnorderedMapFindKey/256", "find each of 256 keys by C text, all found"),
 		});
 }

@@ -368,12 +368,12 @@ BENCHMARK(BM_CatmullRomInline)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv) {
 	return axRunBenchmarks(argc, argv,
 		{
-			{ "BM_WindingClipInPlace", "BM_WindingClipVector" },
-			{ "BM_WindingSplit", "BM_WindingSplitVector" },
-			{ "BM_FrustumCullBounds", "BM_FrustumCullBoundsPlanes" },
-			{ "BM_FrustumCullSphere", "BM_FrustumCullSpherePlanes" },
-			{ "BM_PatchSubdivideExplicit", "BM_PatchSubdivideBernstein" },
-			{ "BM_PatchSubdivideAdaptive", "BM_PatchSubdivideBernstein" },
-			{ "BM_CatmullRomValue", "BM_CatmullRomInline" },
+			{"BM_WindingClipInPlace", "BM_WindingClipVector", "clip the same windings by the same planes", nullptr},
+			{"BM_WindingSplit", "BM_WindingSplitVector", "split the same windings by the same planes", nullptr},
+			{"BM_FrustumCullBounds", "BM_FrustumCullBoundsPlanes", "cull the same boxes against the same frustum", nullptr},
+			{"BM_FrustumCullSphere", "BM_FrustumCullSpherePlanes", "cull the same spheres against the same frustum", nullptr},
+			{"BM_PatchSubdivideExplicit", "BM_PatchSubdivideBernstein", "subdivide the same patch to the same grid", nullptr},
+			{"BM_PatchSubdivideAdaptive", "BM_PatchSubdivideBernstein", "subdivide the same patch, adaptively against a fixed grid", nullptr},
+			{"BM_CatmullRomValue", "BM_CatmullRomInline", "the same spline's values at the same times", nullptr},
 		});
 }

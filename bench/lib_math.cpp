@@ -2,10 +2,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "bench/BenchRatios.h"
 #include "lib/core/Lib.h"
+#include "lib/core/Str.h"
 #include "lib/math/Angles.h"
 #include "lib/math/Mat3.h"
 #include "lib/math/Math.h"
@@ -22,6 +24,18 @@ std::vector<float> SquaredLengths() {
 		x *= 1.013f;
 	}
 	return values;
+}
+
+// Empty when the engine's inverse square root gives the library's to the
+// table's precision for every value, else the first that differs.
+std::string SameInvSqrt() {
+	for (const float v : SquaredLengths()) {
+		const float ours = axMath::InvSqrt(v), library = 1.0f / std::sqrt(v);
+		if (!(std::fabs(ours - library) <= 1e-4f * library)) {
+			return axStr::FormatRotating("1/sqrt(%g) is %g, the library's %g", v, ours, library);
+		}
+	}
+	return "";
 }
 
 void BM_InvSqrtTable(benchmark::State &state) {
@@ -95,6 +109,20 @@ axQuat LibraryToQuat(const axMat3 &m) {
 	return q;
 }
 
+// Empty when both conversions give the same rotation for every orientation
+// (q and -q are one rotation), else the first that differs.
+std::string SameQuats() {
+	const std::vector<axMat3> axes = Orientations();
+	for (size_t i = 0; i < axes.size(); i++) {
+		const axQuat a = axes[i].ToQuat(), b = LibraryToQuat(axes[i]);
+		const float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+		if (!(std::fabs(std::fabs(dot) - 1.0f) <= 1e-4f)) {
+			return axStr::FormatRotating("orientation %d turns into different rotations", static_cast<int>(i));
+		}
+	}
+	return "";
+}
+
 void BM_Mat3ToQuatLibrary(benchmark::State &state) {
 	const std::vector<axMat3> axes = Orientations();
 	for (auto _ : state) {
@@ -138,8 +166,10 @@ BENCHMARK(BM_AnglesToMat3);
 }
 
 int main(int argc, char **argv) {
-	std::vector<axBenchRatio> pairs = { { "BM_InvSqrtTable", "BM_InvSqrtLibrary" },
-		{ "BM_Mat3ToQuat", "BM_Mat3ToQuatLibrary" } };
+	std::vector<axBenchRatio> pairs = { {"BM_InvSqrtTable", "BM_InvSqrtLibrary",
+		"inverse square roots of the same 1024 values, alike to a ten-thousandth", SameInvSqrt},
+		{"BM_Mat3ToQuat", "BM_Mat3ToQuatLibrary",
+		"the same 256 orientations turned into quaternions, each the same rotation", SameQuats} };
 	const std::vector<axBenchRatio> &solvers = SolverBenchRatios();
 	pairs.insert(pairs.end(), solvers.begin(), solvers.end());
 	return axRunBenchmarks(argc, argv, pairs);

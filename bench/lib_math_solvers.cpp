@@ -4,7 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/BenchRatios.h"
@@ -26,6 +30,17 @@ struct axFigureProblem {
 	axMatX A;
 	axVecX b, lo, hi;
 	std::vector<int> boxIndex;
+
+	// Row i's bounds for the forces x: a friction row's follow its normal force.
+	void Bounds(int i, const float *x, float &lo, float &hi) const {
+		lo = this->lo[i];
+		hi = this->hi[i];
+		const int box = boxIndex[static_cast<size_t>(i)];
+		if (box >= 0) {
+			hi = FRICTION * x[box];
+			lo = -hi;
+		}
+	}
 
 	explicit axFigureProblem(int n) {
 		axRandom random(n);
@@ -80,7 +95,82 @@ struct axFigureProblem {
 
 const int SIZES[] = { 6, 12, 24, 48, 100 };
 
-void SolveWith(benchmark::State &state, axLCP *(*make)()) {
+// What each benchmark's last pass left (a solution, a product), by name.
+std::map<std::string, std::vector<float>> answers;
+
+void Keep(const std::string &name, const float *values, int count) {
+	answers[name].assign(values, values + count);
+}
+
+// The check of a pair whose sides kept their answers: empty when they agree
+// to the given part of the largest value, else where they differ.
+std::function<std::string()> SameAnswers(const std::string &ours, const std::string &theirs, float tolerance) {
+	return [ours, theirs, tolerance]() -> std::string {
+		const auto a = answers.find(ours), b = answers.find(theirs);
+		if (a == answers.end() || b == answers.end() || a->second.size() != b->second.size()) {
+			return "a side kept no answer";
+		}
+		float largest = 1.0f;
+		for (const float v : b->second) {
+			largest = std::fmax(largest, std::fabs(v));
+		}
+		for (size_t i = 0; i < a->second.size(); i++) {
+			if (!(std::fabs(a->second[i] - b->second[i]) <= tolerance * largest)) {
+				char why[96];
+				std::snprintf(why, sizeof(why), "element %d is %g in ours, %g in the other", static_cast<int>(i),
+					a->second[i], b->second[i]);
+				return why;
+			}
+		}
+		return std::string();
+	};
+}
+
+// Why the answer kept under the name does not solve the figure problem of n
+// rows (A·x = b + w, w ≥ 0 where x sits on its lower bound, ≤ 0 on its upper,
+// 0 between, to the given part of the largest right-hand side), or empty.
+std::string Unsolved(const std::string &name, int n, float tolerance) {
+	const auto found = answers.find(name);
+	if (found == answers.end() || static_cast<int>(found->second.size()) != n) {
+		return name + " kept no answer";
+	}
+	const axFigureProblem p(n);
+	const std::vector<float> &x = found->second;
+	float scale = 1.0f;
+	for (int i = 0; i < n; i++) {
+		scale = std::fmax(scale, std::fabs(p.b[i]));
+	}
+	const float slack = tolerance * scale;
+	for (int i = 0; i < n; i++) {
+		double w = -p.b[i];
+		for (int j = 0; j < n; j++) {
+			w += static_cast<double>(p.A[i][j]) * x[static_cast<size_t>(j)];
+		}
+		float lo, hi;
+		p.Bounds(i, x.data(), lo, hi);
+		const float xi = x[static_cast<size_t>(i)];
+		const bool atLo = xi <= lo + slack, atHi = xi >= hi - slack;
+		const bool fits = xi >= lo - slack && xi <= hi + slack &&
+						  ((atLo && w >= -slack) || (atHi && w <= slack) || std::fabs(w) <= slack);
+		if (!fits) {
+			char why[128];
+			std::snprintf(why, sizeof(why), "%s: row %d has force %g in [%g, %g] with residual %g", name.c_str(), i,
+				xi, lo, hi, w);
+			return why;
+		}
+	}
+	return std::string();
+}
+
+// The check of an LCP pair: empty when both answers solve the problem.
+std::function<std::string()> BothSolve(const std::string &ours, const std::string &theirs, int n) {
+	return [ours, theirs, n]() -> std::string {
+		const std::string a = Unsolved(ours, n, 1e-3f), b = Unsolved(theirs, n, 1e-3f);
+		return a.empty() || b.empty() ? a + b : a + "; " + b;
+	};
+}
+
+void SolveWith(benchmark::State &state, axLCP *(*make)(), const char *name) {
 	axFigureProblem p(static_cast<int>(state.range(0)));
 	std::unique_ptr<axLCP> lcp(make());
 	axVecX x(p.A.GetNumRows());
@@ -91,15 +181,16 @@ void SolveWith(benchmark::State &state, axLCP *(*make)()) {
 		}
 		benchmark::DoNotOptimize(x.ToFloatPtr());
 	}
+	Keep(name + std::to_string(state.range(0)), x.ToFloatPtr(), x.GetSize());
 }
 
 void BM_LcpSquare(benchmark::State &state) {
-	SolveWith(state, axLCP::AllocSquare);
+	SolveWith(state, axLCP::AllocSquare, "BM_LcpSquare/");
 }
 BENCHMARK(BM_LcpSquare)->ArgsProduct({ { std::begin(SIZES), std::end(SIZES) } });
 
 void BM_LcpSymmetric(benchmark::State &state) {
-	SolveWith(state, axLCP::AllocSymmetric);
+	SolveWith(state, axLCP::AllocSymmetric, "BM_LcpSymmetric/");
 }
 BENCHMARK(BM_LcpSymmetric)->ArgsProduct({ { std::begin(SIZES), std::end(SIZES) } });
 
@@ -121,12 +212,8 @@ void BM_LcpProjectedGaussSeidel(benchmark::State &state) {
 				for (int j = 0; j < n; j++) {
 					r -= row[j] * x[static_cast<size_t>(j)];
 				}
-				float lo = p.lo[i], hi = p.hi[i];
-				const int box = p.boxIndex[static_cast<size_t>(i)];
-				if (box >= 0) {
-					hi = FRICTION * x[static_cast<size_t>(box)];
-					lo = -hi;
-				}
+				float lo, hi;
+				p.Bounds(i, x.data(), lo, hi);
 				const float old = x[static_cast<size_t>(i)];
 				const float next = std::fmin(std::fmax(old + r / row[i], lo), hi);
 				x[static_cast<size_t>(i)] = next;
@@ -138,6 +225,7 @@ void BM_LcpProjectedGaussSeidel(benchmark::State &state) {
 		}
 		benchmark::DoNotOptimize(x.data());
 	}
+	Keep("BM_LcpProjectedGaussSeidel/" + std::to_string(n), x.data(), n);
 	state.counters["sweeps"] = benchmark::Counter(static_cast<double>(sweeps), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LcpProjectedGaussSeidel)->ArgsProduct({ { std::begin(SIZES), std::end(SIZES) } });
@@ -153,6 +241,11 @@ axMatX Filled(int rows, int columns, int seed) {
 }
 
 // The first operand is rows x inner, or inner x rows when transposed.
+std::string ProductName(const char *name, const benchmark::State &state) {
+	return std::string(name) + "/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1)) + "/" +
+		   std::to_string(state.range(2));
+}
+
 template <bool transposed> void BM_MatXProduct(benchmark::State &state) {
 	const int rows = static_cast<int>(state.range(0)), inner = static_cast<int>(state.range(1));
 	const axMatX a = transposed ? Filled(inner, rows, 1) : Filled(rows, inner, 1);
@@ -166,6 +259,8 @@ template <bool transposed> void BM_MatXProduct(benchmark::State &state) {
 		}
 		benchmark::DoNotOptimize(dst.ToFloatPtr());
 	}
+	Keep(ProductName(transposed ? "BM_MatXProduct<true>" : "BM_MatXProduct<false>", state), dst.ToFloatPtr(),
+		dst.GetNumRows() * dst.GetNumColumns());
 }
 
 template <bool transposed> void BM_TripleLoopProduct(benchmark::State &state) {
@@ -190,6 +285,8 @@ template <bool transposed> void BM_TripleLoopProduct(benchmark::State &state) {
 		}
 		benchmark::DoNotOptimize(dst.data());
 	}
+	Keep(ProductName(transposed ? "BM_TripleLoopProduct<true>" : "BM_TripleLoopProduct<false>", state), dst.data(),
+		rows * columns);
 }
 
 void ProductShapes(benchmark::internal::Benchmark *b) {
@@ -213,6 +310,7 @@ void BM_MatXMultiplyVecX(benchmark::State &state) {
 		SIMDProcessor->MatX_MultiplyVecX(dst, m, v);
 		benchmark::DoNotOptimize(dst.ToFloatPtr());
 	}
+	Keep("BM_MatXMultiplyVecX/" + std::to_string(rows) + "/" + std::to_string(columns), dst.ToFloatPtr(), rows);
 }
 BENCHMARK(BM_MatXMultiplyVecX)->Args({ 100, 6 })->Args({ 100, 100 });
 
@@ -234,6 +332,7 @@ void BM_DoubleLoopMultiplyVec(benchmark::State &state) {
 		}
 		benchmark::DoNotOptimize(dst.data());
 	}
+	Keep("BM_DoubleLoopMultiplyVec/" + std::to_string(rows) + "/" + std::to_string(columns), dst.data(), rows);
 }
 BENCHMARK(BM_DoubleLoopMultiplyVec)->Args({ 100, 6 })->Args({ 100, 100 });
 
@@ -244,17 +343,28 @@ const std::vector<axBenchRatio> &SolverBenchRatios() {
 		std::vector<axBenchRatio> p;
 		for (int n : SIZES) {
 			const std::string size = "/" + std::to_string(n);
-			p.push_back({ "BM_LcpSquare" + size, "BM_LcpProjectedGaussSeidel" + size });
-			p.push_back({ "BM_LcpSymmetric" + size, "BM_LcpProjectedGaussSeidel" + size });
+			p.push_back({ "BM_LcpSquare" + size, "BM_LcpProjectedGaussSeidel" + size,
+				"solve the same bounded LCP of " + size.substr(1) + " rows, each answer checked to solve it",
+				BothSolve("BM_LcpSquare" + size, "BM_LcpProjectedGaussSeidel" + size, n) });
+			p.push_back({ "BM_LcpSymmetric" + size, "BM_LcpProjectedGaussSeidel" + size,
+				"solve the same bounded LCP of " + size.substr(1) + " rows, each answer checked to solve it",
+				BothSolve("BM_LcpSymmetric" + size, "BM_LcpProjectedGaussSeidel" + size, n) });
 		}
 		for (const std::vector<int64_t> &shape : PRODUCT_SHAPES) {
 			const std::string args = "/" + std::to_string(shape[0]) + "/" + std::to_string(shape[1]) + "/" +
 				std::to_string(shape[2]);
-			p.push_back({ "BM_MatXProduct<false>" + args, "BM_TripleLoopProduct<false>" + args });
-			p.push_back({ "BM_MatXProduct<true>" + args, "BM_TripleLoopProduct<true>" + args });
+			p.push_back({ "BM_MatXProduct<false>" + args, "BM_TripleLoopProduct<false>" + args,
+				"the product of the same matrices, the products alike",
+				SameAnswers("BM_MatXProduct<false>" + args, "BM_TripleLoopProduct<false>" + args, 1e-4f) });
+			p.push_back({ "BM_MatXProduct<true>" + args, "BM_TripleLoopProduct<true>" + args,
+				"the transposed product of the same matrices, the products alike",
+				SameAnswers("BM_MatXProduct<true>" + args, "BM_TripleLoopProduct<true>" + args, 1e-4f) });
 		}
 		for (const char *args : { "/100/6", "/100/100" }) {
-			p.push_back({ std::string("BM_MatXMultiplyVecX") + args, std::string("BM_DoubleLoopMultiplyVec") + args });
+			p.push_back({ std::string("BM_MatXMultiplyVecX") + args, std::string("BM_DoubleLoopMultiplyVec") + args,
+				"the same matrix times the same vector, the products alike",
+				SameAnswers(std::string("BM_MatXMultiplyVecX") + args, std::string("BM_DoubleLoopMultiplyVec") + args,
+					1e-4f) });
 		}
 		return p;
 	}();

@@ -186,10 +186,10 @@ int main(int argc, char **argv) {
 		const std::string generic = std::string("generic/") + op.name;
 		benchmark::RegisterBenchmark(generic.c_str(), Run, op.run);
 		benchmark::RegisterBenchmark((std::string("loop/") + op.name).c_str(), Run, simdLoopsBaseline[i].run);
-		ratios.push_back({generic, std::string("loop/") + op.name});
+		ratios.push_back({generic, std::string("loop/") + op.name, std::string(op.name) + " over the same arrays", nullptr});
 		if (withV3) {
 			benchmark::RegisterBenchmark((std::string("loop-v3/") + op.name).c_str(), Run, simdLoopsV3[i].run);
-			ratios.push_back({generic, std::string("loop-v3/") + op.name});
+			ratios.push_back({generic, std::string("loop-v3/") + op.name, std::string(op.name) + " over the same arrays", nullptr});
 		}
 	}
 	return axRunBenchmarks(argc, argv, ratios);

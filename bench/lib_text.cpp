@@ -46,10 +46,14 @@ const std::string &DeclarationText() {
 	return text;
 }
 
+// What a reader of a whole text records when it got to the end of it.
+const char *const READ_WHOLE = "the whole text read";
+
 // Counts the word starts: one pass, one compare per byte.
-void ScanBytes(benchmark::State &state, const std::string &text) {
+void ScanBytes(benchmark::State &state, const std::string &text, const char *name) {
+	int words = 0;
 	for (auto _ : state) {
-		int words = 0;
+		words = 0;
 		bool inWord = false;
 		for (const char c : text) {
 			const bool space = static_cast<unsigned char>(c) <= ' ';
@@ -59,10 +63,11 @@ void ScanBytes(benchmark::State &state, const std::string &text) {
 		benchmark::DoNotOptimize(words);
 	}
 	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+	axBenchRecord(name, words > 0 ? READ_WHOLE : "no words found");
 }
 
 void BM_ByteScan(benchmark::State &state) {
-	ScanBytes(state, DeclarationText());
+	ScanBytes(state, DeclarationText(), "BM_ByteScan");
 }
 BENCHMARK(BM_ByteScan)->Unit(benchmark::kMillisecond);
 
@@ -75,21 +80,37 @@ void BM_LexerTokens(benchmark::State &state) {
 		while (lex.ReadToken(&token)) {
 			tokens++;
 		}
+		axBenchRecord("BM_LexerTokens", tokens > 0 && !lex.HadError() ? READ_WHOLE : "the lexer stopped on an error");
 	}
 	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 	state.SetItemsProcessed(tokens);
 }
 BENCHMARK(BM_LexerTokens)->Unit(benchmark::kMillisecond);
 
+int64_t LexerTokenCount(const std::string &text) {
+	axLexer lex(text.data(), static_cast<int>(text.size()), "bench", LEXER_NO_STRING_JOIN);
+	axToken token;
+	int64_t tokens = 0;
+	while (lex.ReadToken(&token)) {
+		tokens++;
+	}
+	return lex.HadError() ? -1 : tokens;
+}
+
 void BM_ParserTokens(benchmark::State &state) {
 	const std::string &text = DeclarationText();
+	const int64_t lexed = LexerTokenCount(text);
 	int64_t tokens = 0;
 	for (auto _ : state) {
 		axParser parser(text.data(), static_cast<int>(text.size()), "bench", LEXER_NO_STRING_JOIN);
 		axToken token;
+		int64_t pass = 0;
 		while (parser.ReadToken(&token)) {
-			tokens++;
+			pass++;
 		}
+		tokens += pass;
+		// The parser hands on every token the lexer reads of a text without directives.
+		axBenchRecord("BM_ParserTokens", pass == lexed ? READ_WHOLE : "the parser read other tokens than the lexer");
 	}
 	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 	state.SetItemsProcessed(tokens);
@@ -198,7 +219,7 @@ const std::string &MapText() {
 }
 
 void BM_MapByteScan(benchmark::State &state) {
-	ScanBytes(state, MapText());
+	ScanBytes(state, MapText(), "BM_MapByteScan");
 }
 BENCHMARK(BM_MapByteScan)->Unit(benchmark::kMillisecond);
 
@@ -220,13 +241,14 @@ void BM_MapParse(benchmark::State &state) {
 		if (entities != 301) {
 			state.SkipWithError("the map did not parse");
 		}
+		axBenchRecord("BM_MapParse", entities == 301 ? READ_WHOLE : "the map did not parse");
 	}
 	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_MapParse)->Unit(benchmark::kMillisecond);
 
 void BM_JsonByteScan(benchmark::State &state) {
-	ScanBytes(state, JsonText());
+	ScanBytes(state, JsonText(), "BM_JsonByteScan");
 }
 BENCHMARK(BM_JsonByteScan)->Unit(benchmark::kMillisecond);
 
@@ -246,9 +268,11 @@ void BM_JsonParse(benchmark::State &state) {
 	const std::string &text = JsonText();
 	for (auto _ : state) {
 		JSONValue root;
-		if (!root.ParseMemory(text.data(), static_cast<int>(text.size()))) {
+		const bool parsed = root.ParseMemory(text.data(), static_cast<int>(text.size()));
+		if (!parsed) {
 			state.SkipWithError("the document did not parse");
 		}
+		axBenchRecord("BM_JsonParse", parsed ? READ_WHOLE : "the document did not parse");
 		benchmark::DoNotOptimize(root.Size());
 		root.Free();
 	}
@@ -269,8 +293,10 @@ void BM_JsonParseRapidJson(benchmark::State &state) {
 		root.Free();
 		if (!same) {
 			state.SkipWithError("the two readers built different trees");
+			axBenchRecord("BM_JsonParseRapidJson", "a tree other than ours");
 			return;
 		}
+		axBenchRecord("BM_JsonParseRapidJson", READ_WHOLE);
 	}
 	for (auto _ : state) {
 		rapidjson::Document document;
@@ -574,10 +600,10 @@ DOUBLING(BM_LangDictEntries, 1 << 12, 1 << 16);
 int main(int argc, char **argv) {
 	return axRunBenchmarks(argc, argv,
 		{
-			{ "BM_LexerTokens", "BM_ByteScan" },
-			{ "BM_ParserTokens", "BM_ByteScan" },
-			{ "BM_MapParse", "BM_MapByteScan" },
-			{ "BM_JsonParse", "BM_JsonByteScan" },
-			{ "BM_JsonParse", "BM_JsonParseRapidJson" },
+			axRecordedPair("BM_LexerTokens", "BM_ByteScan", "read the same declarations to the end; a floor: a byte scan, not a peer"),
+			axRecordedPair("BM_ParserTokens", "BM_ByteScan", "read the same declarations to the end, every token the lexer finds; a floor: a byte scan, not a peer"),
+			axRecordedPair("BM_MapParse", "BM_MapByteScan", "read the same map text to the end, all 301 entities; a floor: a byte scan, not a peer"),
+			axRecordedPair("BM_JsonParse", "BM_JsonByteScan", "read the same 21 MB JSON document to the end; a floor: a byte scan, not a peer"),
+			axRecordedPair("BM_JsonParse", "BM_JsonParseRapidJson", "parse the same 21 MB JSON document into a tree, the two trees checked equal"),
 		});
 }

@@ -222,9 +222,9 @@ int main(int argc, char **argv) {
 	char folder[] = "/tmp/vorn3_model_import_XXXXXX";
 	diskFolder = std::string(mkdtemp(folder)) + "/";
 	const int result = axRunBenchmarks(argc, argv,
-		{{"BM_LoadOBJ", "BM_AssimpOBJ"}, {"BM_LoadASE", "BM_AssimpASE"}, {"BM_LoadLWO2", "BM_AssimpLWO2"},
-			{"BM_LoadMayaASCII", "BM_LoadOBJ"}, {"BM_ReadCollada", "BM_AssimpCollada"},
-			{"BM_WeldGrid", "BM_WeldUnorderedMap"}},
+		{{"BM_LoadOBJ", "BM_AssimpOBJ", "import the same OBJ model", nullptr}, {"BM_LoadASE", "BM_AssimpASE", "import the same ASE model", nullptr}, {"BM_LoadLWO2", "BM_AssimpLWO2", "import the same LWO2 model", nullptr},
+			{"BM_LoadMayaASCII", "BM_LoadOBJ", "import the same mesh from Maya ASCII against from OBJ", nullptr}, {"BM_ReadCollada", "BM_AssimpCollada", "import the same Collada model", nullptr},
+			{"BM_WeldGrid", "BM_WeldUnorderedMap", "weld the same vertices", nullptr}},
 		R_StartModelBench, R_StopModelBench);
 	std::system(("rm -rf " + diskFolder).c_str());
 	return result;

@@ -268,23 +268,51 @@ std::vector<std::vector<unsigned char>> Payloads() {
 	return payloads;
 }
 
+// The payloads a coder took and how many came back whole through its
+// decoder: the same text from both sides only when every one did.
+std::string RoundTrips(const std::vector<std::vector<unsigned char>> &payloads, int whole, const char *coder) {
+	size_t bytes = 0;
+	for (const auto &payload : payloads) {
+		bytes += payload.size();
+	}
+	const std::string trips = std::to_string(payloads.size()) + " payloads of " + std::to_string(bytes) +
+							  " bytes, " + std::to_string(whole) + " back whole";
+	return whole == static_cast<int>(payloads.size()) ? trips : std::string(coder) + ": " + trips;
+}
+
 void BM_RunLengthPayloads(benchmark::State &state) {
 	const auto payloads = Payloads();
 	axCompressor *compressor = axCompressor::AllocRunLength_ZeroBased();
 	axMsgBuffer<MAX_MESSAGE_SIZE * 2> out;
+	const auto code = [compressor, &out](const std::vector<unsigned char> &payload) {
+		out.BeginWriting();
+		axFile_BitMsg file(out);
+		compressor->Init(&file, true, 3);
+		compressor->Write(payload.data(), static_cast<int>(payload.size()));
+		compressor->FinishCompress();
+	};
 	size_t in = 0;
 	size_t compressed = 0;
 	for (auto _ : state) {
 		for (const auto &payload : payloads) {
-			out.BeginWriting();
-			axFile_BitMsg file(out);
-			compressor->Init(&file, true, 3);
-			compressor->Write(payload.data(), static_cast<int>(payload.size()));
-			compressor->FinishCompress();
+			code(payload);
 			in += payload.size();
 			compressed += static_cast<size_t>(out.GetSize());
 		}
 	}
+	// What the coder wrote of each payload reads back as the payload.
+	int whole = 0;
+	std::vector<unsigned char> back(MAX_MESSAGE_SIZE);
+	for (const auto &payload : payloads) {
+		code(payload);
+		out.BeginReading();
+		const axBitMsg &coded = out;
+		axFile_BitMsg reader(coded);
+		compressor->Init(&reader, false, 3);
+		const int read = compressor->Read(back.data(), static_cast<int>(payload.size()));
+		whole += read == static_cast<int>(payload.size()) && std::equal(payload.begin(), payload.end(), back.begin());
+	}
+	axBenchRecord("BM_RunLengthPayloads", RoundTrips(payloads, whole, "run-length"));
 	delete compressor;
 	state.counters["percent of the payload"] = benchmark::Counter(100.0 * static_cast<double>(compressed) / static_cast<double>(in));
 }
@@ -302,6 +330,16 @@ void BM_ZlibPayloads(benchmark::State &state) {
 			compressed += length;
 		}
 	}
+	int whole = 0;
+	std::vector<unsigned char> back(MAX_MESSAGE_SIZE);
+	for (const auto &payload : payloads) {
+		uLongf length = static_cast<uLongf>(out.size());
+		compress2(out.data(), &length, payload.data(), static_cast<uLong>(payload.size()), 1);
+		uLongf read = static_cast<uLongf>(back.size());
+		whole += uncompress(back.data(), &read, out.data(), length) == Z_OK && read == payload.size() &&
+				 std::equal(payload.begin(), payload.end(), back.begin());
+	}
+	axBenchRecord("BM_ZlibPayloads", RoundTrips(payloads, whole, "zlib"));
 	state.counters["percent of the payload"] = benchmark::Counter(100.0 * static_cast<double>(compressed) / static_cast<double>(in));
 }
 
@@ -321,6 +359,23 @@ std::vector<axUsercmd> Commands() {
 	return cmds;
 }
 
+// How many of the commands read back equal to those written, from one
+// message of them all.
+template <bool DELTA> size_t CommandsReadBack(const std::vector<axUsercmd> &cmds, axBitMsg &msg) {
+	msg.BeginWriting();
+	for (size_t i = 0; i < cmds.size(); i++) {
+		axAsyncNetwork::WriteUserCmdDelta(msg, cmds[i], DELTA && i ? &cmds[i - 1] : nullptr);
+	}
+	msg.BeginReading();
+	axUsercmd read[2];
+	size_t matched = 0;
+	for (size_t i = 0; i < cmds.size(); i++) {
+		axAsyncNetwork::ReadUserCmdDelta(msg, read[i & 1], DELTA && i ? &read[(i - 1) & 1] : nullptr);
+		matched += std::memcmp(&read[i & 1], &cmds[i], sizeof(axUsercmd)) == 0;
+	}
+	return matched;
+}
+
 template <bool DELTA> void BM_Usercmds(benchmark::State &state) {
 	const auto cmds = Commands();
 	axMsgBuffer<MAX_MESSAGE_SIZE * 2> msg;
@@ -338,6 +393,10 @@ template <bool DELTA> void BM_Usercmds(benchmark::State &state) {
 		}
 		benchmark::DoNotOptimize(read);
 	}
+	const size_t matched = CommandsReadBack<DELTA>(cmds, msg);
+	axBenchRecord(DELTA ? "BM_Usercmds<true>" : "BM_Usercmds<false>",
+		std::to_string(matched) + " of " + std::to_string(cmds.size()) + " commands read back equal" +
+			(matched == cmds.size() ? "" : DELTA ? " (delta-coded)" : " (whole)"));
 	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(cmds.size()));
 	state.counters["bits per command"] =
 		benchmark::Counter(static_cast<double>(bits) / static_cast<double>(state.iterations() * cmds.size()));
@@ -387,6 +446,31 @@ int CountShown(const axServerScan &browser, const std::vector<int> &order) {
 	return shown;
 }
 
+// The last order each side made by each field (kept under the field after
+// it), and what they show.
+std::vector<int> browserOrders[6];
+std::vector<int> stableOrders[6];
+
+std::string OrdersDigest(const axServerScan &browser, const std::vector<int> (&orders)[6]) {
+	std::string digest;
+	for (int field = 0; field < 6; field++) {
+		// Kept under the field after the one it was sorted by.
+		const serverSort_t by = static_cast<serverSort_t>((field + 5) % 6);
+		const std::vector<int> &order = orders[field];
+		std::vector<bool> seen(static_cast<size_t>(browser.Num()));
+		bool sorted = static_cast<int>(order.size()) == browser.Num();
+		for (size_t i = 0; sorted && i < order.size(); i++) {
+			sorted = order[i] >= 0 && order[i] < browser.Num() && !seen[static_cast<size_t>(order[i])] &&
+					 (i == 0 || axServerScan::CompareBy(by, browser[order[i - 1]], browser[order[i]]) <= 0);
+			if (sorted) {
+				seen[static_cast<size_t>(order[i])] = true;
+			}
+		}
+		digest += std::to_string(CountShown(browser, order)) + (sorted ? " shown, sorted; " : " shown, not sorted; ");
+	}
+	return digest;
+}
+
 void BM_BrowserSortAndFilter(benchmark::State &state) {
 	axServerScan &browser = BrowserOf5000();
 	int field = 0;
@@ -395,8 +479,11 @@ void BM_BrowserSortAndFilter(benchmark::State &state) {
 		browser.SetSorting(static_cast<serverSort_t>(field));
 		field = (field + 1) % 6;
 		const axList<int> &sorted = browser.SortedIndices();
-		benchmark::DoNotOptimize(CountShown(browser, std::vector<int>(&sorted[0], &sorted[0] + sorted.Num())));
+		const std::vector<int> order(&sorted[0], &sorted[0] + sorted.Num());
+		benchmark::DoNotOptimize(CountShown(browser, order));
+		browserOrders[static_cast<size_t>(field)] = order;
 	}
+	axBenchRecord("BM_BrowserSortAndFilter", OrdersDigest(browser, browserOrders));
 	state.SetItemsProcessed(state.iterations() * browser.Num());
 }
 
@@ -414,7 +501,9 @@ void BM_StableSortAndFilter(benchmark::State &state) {
 			[&browser, by](int a, int b) { return axServerScan::CompareBy(by, browser[a], browser[b]) < 0; });
 		field = (field + 1) % 6;
 		benchmark::DoNotOptimize(CountShown(browser, order));
+		stableOrders[static_cast<size_t>(field)] = order;
 	}
+	axBenchRecord("BM_StableSortAndFilter", OrdersDigest(browser, stableOrders));
 	state.SetItemsProcessed(state.iterations() * browser.Num());
 }
 
@@ -433,11 +522,17 @@ BENCHMARK(BM_StableSortAndFilter)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv) {
 	return axRunBenchmarks(argc, argv,
 		{{"BM_ChannelMix", "BM_EnetMix",
+			 "a 1200-byte unreliable and three 100-byte reliable messages delivered over 127.0.0.1, compressed, "
+			 "every reliable one checked whole",
 			 [] { return MixesDelivered(channelDelivery, enetCompressedDelivery, "ENet with its range coder"); }},
 			{"BM_ChannelMix", "BM_EnetMixUncompressed",
+				"the same mix delivered and checked; unfair, labelled: ours compresses every message, this ENet "
+				"does not",
 				[] { return MixesDelivered(channelDelivery, enetDelivery, "ENet without compression"); }},
-			{"BM_RunLengthPayloads", "BM_ZlibPayloads"},
-			{"BM_Usercmds<true>", "BM_Usercmds<false>"}, {"BM_BrowserSortAndFilter", "BM_StableSortAndFilter"}},
+			axRecordedPair("BM_RunLengthPayloads", "BM_ZlibPayloads", "compress the same 64 network payloads; each side's output checked to decode back whole"),
+			axRecordedPair("BM_Usercmds<true>", "BM_Usercmds<false>", "write and read back the same 1024 user commands, each checked equal (delta-coded / whole)"),
+			axRecordedPair("BM_BrowserSortAndFilter", "BM_StableSortAndFilter", "sort 5,000 servers by each of six fields with one comparison and filter them; each order "
+				"checked whole and sorted, the shown counts equal")},
 		nullptr, [] {
 			// Its texts live in the library's pool, which ends after this.
 			browser.reset();

@@ -92,5 +92,5 @@ void StartVariables() {
 int main(int argc, char **argv) {
 	axLib::common = common;
 	axLib::cvarSystem = cvarSystem;
-	return axRunBenchmarks(argc, argv, {{"BM_PortRoundTrip", "BM_BareSocketRoundTrip"}}, StartVariables);
+	return axRunBenchmarks(argc, argv, {{"BM_PortRoundTrip", "BM_BareSocketRoundTrip", "a datagram's round trip over 127.0.0.1", nullptr}}, StartVariables);
 }

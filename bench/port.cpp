@@ -242,12 +242,12 @@ void BM_Mat4TransformChain(benchmark::State &state) {
 BENCHMARK(BM_Mat4TransformChain);
 
 const std::vector<axBenchRatio> ratios = {
-	{"BM_AhiMixerSecond", "BM_NearestSampleLoopSecond"},
-	{"BM_ModulePlayerSecond", "BM_AhiMixerSecond"},
-	{"BM_LibMatrixMultiply", "BM_Mat4Multiply"},
-	{"BM_LibMatrixTranspose", "BM_Mat4Transpose"},
-	{"BM_LibMatrixInvert3x3", "BM_Mat3Inverse"},
-	{"BM_LibMatrixTransformChain", "BM_Mat4TransformChain"},
+	{"BM_AhiMixerSecond", "BM_NearestSampleLoopSecond", "a second of the same voices mixed", nullptr},
+	{"BM_ModulePlayerSecond", "BM_AhiMixerSecond", "a second of mixing; ours also plays the module", nullptr},
+	{"BM_LibMatrixMultiply", "BM_Mat4Multiply", "multiply the same 4x4 matrices", nullptr},
+	{"BM_LibMatrixTranspose", "BM_Mat4Transpose", "transpose the same 4x4 matrices", nullptr},
+	{"BM_LibMatrixInvert3x3", "BM_Mat3Inverse", "invert the same 3x3 matrices", nullptr},
+	{"BM_LibMatrixTransformChain", "BM_Mat4TransformChain", "the same chain of transforms", nullptr},
 };
 
 }

@@ -154,7 +154,7 @@ void BM_BareEglTriangleFrame(benchmark::State &state) {
 }
 BENCHMARK(BM_BareEglTriangleFrame)->Unit(benchmark::kMicrosecond);
 
-const std::vector<axBenchRatio> ratios = {{"BM_LibraryTriangleFrame", "BM_BareEglTriangleFrame"}};
+const std::vector<axBenchRatio> ratios = {{"BM_LibraryTriangleFrame", "BM_BareEglTriangleFrame", "a frame of one triangle drawn and shown", nullptr}};
 
 }
 

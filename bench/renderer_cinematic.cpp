@@ -113,8 +113,8 @@ void Started() {
 
 int main(int argc, char **argv) {
 	const std::vector<axBenchRatio> ratios = {
-		{"BM_RoqPlayer/512/512", "BM_LibavcodecRoq/512/512"},
-		{"BM_RoqPlayer/640/480", "BM_LibavcodecRoq/640/480"},
+		{"BM_RoqPlayer/512/512", "BM_LibavcodecRoq/512/512", "decode the same 512x512 RoQ clip", nullptr},
+		{"BM_RoqPlayer/640/480", "BM_LibavcodecRoq/640/480", "decode the same 640x480 RoQ clip", nullptr},
 	};
 	const int result = axRunBenchmarks(argc, argv, ratios, Started);
 	std::system(("rm -rf " + clipDirectory).c_str());

@@ -172,6 +172,6 @@ void Stop() {
 int main(int argc, char **argv) {
 	axLib::common = common;
 	return axRunBenchmarks(argc, argv,
-		{{"BM_FrameAlloc", "BM_MallocFree"}, {"BM_AppendRenderCommand", "BM_MallocCommandList"},
-			{"BM_VertexCacheStaticFrame", "BM_MallocCopyFrame"}, {"BM_VertexCacheTempFrame", "BM_MallocCopyTempFrame"}}, Start, Stop);
+		{{"BM_FrameAlloc", "BM_MallocFree", "the same frame allocations", nullptr}, {"BM_AppendRenderCommand", "BM_MallocCommandList", "the same render commands listed", nullptr},
+			{"BM_VertexCacheStaticFrame", "BM_MallocCopyFrame", "the same static vertices copied into a frame", nullptr}, {"BM_VertexCacheTempFrame", "BM_MallocCopyTempFrame", "the same temporary vertices copied into a frame", nullptr}}, Start, Stop);
 }

@@ -268,12 +268,12 @@ int main(int argc, char **argv) {
 	std::vector<axBenchRatio> ratios;
 	for (const char *size : {"1024", "2048"}) {
 		const std::string s = std::string("/") + size;
-		ratios.push_back({"BM_LoadTGA" + s, "BM_StbTGA" + s});
-		ratios.push_back({"BM_LoadBMP" + s, "BM_StbBMP" + s});
-		ratios.push_back({"BM_LoadPNG" + s, "BM_LibpngDirect" + s});
-		ratios.push_back({"BM_LoadJPG" + s, "BM_LibjpegDirect" + s});
-		ratios.push_back({"BM_MipMap" + s, "BM_PlainBoxLoop" + s});
+		ratios.push_back({"BM_LoadTGA" + s, "BM_StbTGA" + s, "decode the same TGA image", nullptr});
+		ratios.push_back({"BM_LoadBMP" + s, "BM_StbBMP" + s, "decode the same BMP image", nullptr});
+		ratios.push_back({"BM_LoadPNG" + s, "BM_LibpngDirect" + s, "decode the same PNG image", nullptr});
+		ratios.push_back({"BM_LoadJPG" + s, "BM_LibjpegDirect" + s, "decode the same JPEG image", nullptr});
+		ratios.push_back({"BM_MipMap" + s, "BM_PlainBoxLoop" + s, "the same image's next mip by a 2x2 box", nullptr});
 	}
-	ratios.push_back({"BM_LoadPCX/1024", "BM_PlainPCXLoop/1024"});
+	ratios.push_back({"BM_LoadPCX/1024", "BM_PlainPCXLoop/1024", "decode the same 1024 PCX image", nullptr});
 	return axRunBenchmarks(argc, argv, ratios);
 }

@@ -202,6 +202,6 @@ void Stop() {
 int main(int argc, char **argv) {
 	axLib::common = common;
 	return axRunBenchmarks(argc, argv,
-		{{"BM_GatherThroughTable", "BM_GatherWalkingLists"}, {"BM_BuildInteractions", "BM_LitTrianglesAlone"}}, Start,
+		{{"BM_GatherThroughTable", "BM_GatherWalkingLists", "gather the same light-entity interactions", nullptr}, {"BM_BuildInteractions", "BM_LitTrianglesAlone", "the lit triangles of the same interactions; ours also builds them", nullptr}}, Start,
 		Stop);
 }

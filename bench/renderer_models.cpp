@@ -202,7 +202,7 @@ int main(int argc, char **argv) {
 	axMemoryFileSystem memoryFiles;
 	files = &memoryFiles;
 	return axRunBenchmarks(argc, argv,
-		{{"BM_MD5Instantiate/32", "BM_TransformVertsAlone/32"}, {"BM_MD5Instantiate/64", "BM_TransformVertsAlone/64"},
-			{"BM_TriSurfPoolAlloc", "BM_Malloc"}, {"BM_MD5Load", "BM_MD5Tokens"}},
+		{{"BM_MD5Instantiate/32", "BM_TransformVertsAlone/32", "the same 32-joint model's vertices transformed; ours also builds the surface", nullptr}, {"BM_MD5Instantiate/64", "BM_TransformVertsAlone/64", "the same 64-joint model's vertices transformed; ours also builds the surface", nullptr},
+			{"BM_TriSurfPoolAlloc", "BM_Malloc", "the same surface allocations", nullptr}, {"BM_MD5Load", "BM_MD5Tokens", "the same MD5 text tokenised; ours also builds the model", nullptr}},
 		R_StartModelBench, R_StopModelBench);
 }

@@ -228,7 +228,7 @@ void Stop() {
 int main(int argc, char **argv) {
 	axLib::common = common;
 	std::vector<axBenchRatio> ratios = {
-		{"BM_RenderSceneFrontEnd", "BM_RenderSceneWithoutPortals"}, {"BM_PortalFlowOnly", "BM_RenderSceneFrontEnd"}};
+		{"BM_RenderSceneFrontEnd", "BM_RenderSceneWithoutPortals", "the same scene's front end, through the portals or without them", nullptr}, {"BM_PortalFlowOnly", "BM_RenderSceneFrontEnd", "the portal flow's share of the same scene's front end", nullptr}};
 	ratios.insert(ratios.end(), SceneEffectRatios().begin(), SceneEffectRatios().end());
 	ratios.insert(ratios.end(), SceneModelRatios().begin(), SceneModelRatios().end());
 	return axRunBenchmarks(argc, argv, ratios, Start, Stop);

@@ -393,13 +393,13 @@ void StopSceneEffects() {
 
 const std::vector<axBenchRatio> &SceneEffectRatios() {
 	static const std::vector<axBenchRatio> ratios = {
-		{"BM_TraceLocalHits/0", "BM_MollerTrumboreHits"},
-		{"BM_TraceLocalMisses/0", "BM_MollerTrumboreMisses"},
-		{"BM_TraceLocalHits/5", "BM_MollerTrumboreHits"},
-		{"BM_TraceLocalMisses/5", "BM_MollerTrumboreMisses"},
-		{"BM_TraceLocalHits/0", "BM_EmbreeIntersectHits"},
-		{"BM_TraceLocalMisses/0", "BM_EmbreeIntersectMisses"},
-		{"BM_DecalProjection", "BM_DecalClipEveryTriangle"},
+		{"BM_TraceLocalHits/0", "BM_MollerTrumboreHits", "the same rays against the same triangles, all hitting", nullptr},
+		{"BM_TraceLocalMisses/0", "BM_MollerTrumboreMisses", "the same rays against the same triangles, all missing", nullptr},
+		{"BM_TraceLocalHits/5", "BM_MollerTrumboreHits", "the same rays hitting, ours through its culling levels", nullptr},
+		{"BM_TraceLocalMisses/5", "BM_MollerTrumboreMisses", "the same rays missing, ours through its culling levels", nullptr},
+		{"BM_TraceLocalHits/0", "BM_EmbreeIntersectHits", "the same rays against the same triangles, all hitting", nullptr},
+		{"BM_TraceLocalMisses/0", "BM_EmbreeIntersectMisses", "the same rays against the same triangles, all missing", nullptr},
+		{"BM_DecalProjection", "BM_DecalClipEveryTriangle", "the same decal projected onto the same triangles", nullptr},
 	};
 	return ratios;
 }

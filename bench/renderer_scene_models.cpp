@@ -180,9 +180,9 @@ BENCHMARK(BM_PlainLiquidFilter);
 
 const std::vector<axBenchRatio> &SceneModelRatios() {
 	static const std::vector<axBenchRatio> ratios = {
-		{"BM_Md3Instantiate", "BM_PlainMd3Lerp"},
-		{"BM_Md3Load", "BM_AssimpImportMd3"},
-		{"BM_LiquidStep", "BM_PlainLiquidFilter"},
+		{"BM_Md3Instantiate", "BM_PlainMd3Lerp", "the same MD3 frames lerped", nullptr},
+		{"BM_Md3Load", "BM_AssimpImportMd3", "import the same MD3 model", nullptr},
+		{"BM_LiquidStep", "BM_PlainLiquidFilter", "the same liquid surface stepped", nullptr},
 	};
 	return ratios;
 }

@@ -132,6 +132,6 @@ void Stop() {
 
 int main(int argc, char **argv) {
 	axLib::common = common;
-	return axRunBenchmarks(argc, argv, {{"BM_TurboShadow", "BM_FacingAlone"}, {"BM_PreciseShadow", "BM_TurboShadow"}},
+	return axRunBenchmarks(argc, argv, {{"BM_TurboShadow", "BM_FacingAlone", "the same triangles' facing to the light; ours also builds the shadow", nullptr}, {"BM_PreciseShadow", "BM_TurboShadow", "the same model's shadow volume, precise against turbo", nullptr}},
 		Start, Stop);
 }

@@ -99,10 +99,10 @@ void Started() {
 
 int main(int argc, char **argv) {
 	const std::vector<axBenchRatio> ratios = {
-		{"BM_CreateImageWithMips/512", "BM_PlainTexImage2D/512"},
-		{"BM_CreateImageWithMips/1024", "BM_PlainTexImage2D/1024"},
-		{"BM_UploadScratchNoMips/512", "BM_PlainTexImage2D/512"},
-		{"BM_UploadScratchNoMips/1024", "BM_PlainTexImage2D/1024"},
+		{"BM_CreateImageWithMips/512", "BM_PlainTexImage2D/512", "upload the same 512 image; ours also makes its mips", nullptr},
+		{"BM_CreateImageWithMips/1024", "BM_PlainTexImage2D/1024", "upload the same 1024 image; ours also makes its mips", nullptr},
+		{"BM_UploadScratchNoMips/512", "BM_PlainTexImage2D/512", "upload the same 512 image", nullptr},
+		{"BM_UploadScratchNoMips/1024", "BM_PlainTexImage2D/1024", "upload the same 1024 image", nullptr},
 	};
 	const int result = axRunBenchmarks(argc, argv, ratios, Started);
 	renderSystem->Shutdown();

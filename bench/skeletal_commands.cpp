@@ -278,11 +278,11 @@ int main(int argc, char **argv) {
 	char folder[] = "/tmp/vorn3_skeletal_commands_XXXXXX";
 	diskFolder = std::string(mkdtemp(folder)) + "/";
 	const int result = axRunBenchmarks(argc, argv,
-		{{"BM_GltfToMd5", "BM_AssimpInfoGltf"}, {"BM_IqmToMd5", "BM_AssimpInfoIqm"},
-			{"BM_SmdToMd5", "BM_AssimpInfoSmd"}, {"BM_PskPsaToMd5", "BM_AssimpInfoPskTwin"},
-			{"BM_Md5V6ToV10", "BM_AssimpInfoMd5"}, {"BM_GltfToObj", "BM_AssimpExportGltf"},
-			{"BM_IqmToObj", "BM_AssimpExportIqm"}, {"BM_SmdToObj", "BM_AssimpExportSmd"},
-			{"BM_ConvertMd5AllDefs", "BM_DefinitionsDirect"}});
+		{{"BM_GltfToMd5", "BM_AssimpInfoGltf", "read the same glTF model; ours also writes MD5", nullptr}, {"BM_IqmToMd5", "BM_AssimpInfoIqm", "read the same IQM model; ours also writes MD5", nullptr},
+			{"BM_SmdToMd5", "BM_AssimpInfoSmd", "read the same SMD model; ours also writes MD5", nullptr}, {"BM_PskPsaToMd5", "BM_AssimpInfoPskTwin", "read the same PSK model; ours also writes MD5", nullptr},
+			{"BM_Md5V6ToV10", "BM_AssimpInfoMd5", "read the same MD5 model; ours also writes it anew", nullptr}, {"BM_GltfToObj", "BM_AssimpExportGltf", "the same glTF model read and written as OBJ", nullptr},
+			{"BM_IqmToObj", "BM_AssimpExportIqm", "the same IQM model read and written as OBJ", nullptr}, {"BM_SmdToObj", "BM_AssimpExportSmd", "the same SMD model read and written as OBJ", nullptr},
+			{"BM_ConvertMd5AllDefs", "BM_DefinitionsDirect", "the same definitions converted", nullptr}});
 	std::system(("rm -rf " + diskFolder).c_str());
 	return result;
 }

@@ -218,9 +218,9 @@ int main(int argc, char **argv) {
 	char folder[] = "/tmp/vorn3_skeletal_convert_XXXXXX";
 	diskFolder = std::string(mkdtemp(folder)) + "/";
 	const int result = axRunBenchmarks(argc, argv,
-		{{"BM_ConvertPSK", "BM_AssimpIQM"}, {"BM_ConvertIQM", "BM_AssimpIQM"}, {"BM_ConvertGLTF", "BM_AssimpGLTF"},
-			{"BM_ConvertSMD", "BM_AssimpSMD"}, {"BM_VertexMapHashed", "BM_VertexMapLinear"},
-			{"BM_FrameBounds", "BM_PlainFrameBounds"}});
+		{{"BM_ConvertPSK", "BM_AssimpIQM", "import a skeletal model (PSK against IQM)", nullptr}, {"BM_ConvertIQM", "BM_AssimpIQM", "import the same IQM model", nullptr}, {"BM_ConvertGLTF", "BM_AssimpGLTF", "import the same glTF model", nullptr},
+			{"BM_ConvertSMD", "BM_AssimpSMD", "import the same SMD model", nullptr}, {"BM_VertexMapHashed", "BM_VertexMapLinear", "map the same vertices to indices", nullptr},
+			{"BM_FrameBounds", "BM_PlainFrameBounds", "the same frames' bounds", nullptr}});
 	std::system(("rm -rf " + diskFolder).c_str());
 	return result;
 }

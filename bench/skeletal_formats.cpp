@@ -172,9 +172,9 @@ int main(int argc, char **argv) {
 	char folder[] = "/tmp/vorn3_skeletal_formats_XXXXXX";
 	diskFolder = std::string(mkdtemp(folder)) + "/";
 	const int result = axRunBenchmarks(argc, argv,
-		{{"BM_LoadGLTF", "BM_AssimpGLTF"}, {"BM_LoadGLB", "BM_AssimpGLB"}, {"BM_LoadIQM", "BM_AssimpIQM"},
-			{"BM_LoadSMD", "BM_AssimpSMD"}, {"BM_LoadMD5Meshs", "BM_AssimpMD5Mesh"}, {"BM_LoadPSK", "BM_LoadIQM"},
-			{"BM_ExtractHashed", "BM_ExtractLinear"}},
+		{{"BM_LoadGLTF", "BM_AssimpGLTF", "load the same glTF model", nullptr}, {"BM_LoadGLB", "BM_AssimpGLB", "load the same GLB model", nullptr}, {"BM_LoadIQM", "BM_AssimpIQM", "load the same IQM model", nullptr},
+			{"BM_LoadSMD", "BM_AssimpSMD", "load the same SMD model", nullptr}, {"BM_LoadMD5Meshs", "BM_AssimpMD5Mesh", "load the same MD5 mesh", nullptr}, {"BM_LoadPSK", "BM_LoadIQM", "load a skeletal model, PSK against IQM", nullptr},
+			{"BM_ExtractHashed", "BM_ExtractLinear", "extract the same vertices", nullptr}},
 		R_StartModelBench, R_StopModelBench);
 	std::system(("rm -rf " + diskFolder).c_str());
 	return result;

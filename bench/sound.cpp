@@ -498,15 +498,15 @@ BENCHMARK(BM_CombDelayLine);
 int main(int argc, char **argv) {
 	return axRunBenchmarks(argc, argv,
 		{
-			{ "BM_DbToScale", "BM_DbToScalePowf" },
-			{ "BM_FindPortalPath", "BM_FindPortalPathDijkstra" },
-			{ "BM_OutputPass", "BM_OutputPassPlainLoop" },
-			{ "BM_DecodeOgg", "BM_DecodeOggVorbisfile" },
-			{ "BM_DecodeMp3", "BM_DecodeMp3Mpg123" },
-			{ "BM_SaveWorld", "BM_SaveWorldMemcpy" },
-			{ "BM_RestoreWorld", "BM_SaveWorldMemcpy" },
-			{ "BM_LowpassFast", "BM_LowpassBiquad" },
-			{ "BM_Comb", "BM_CombDelayLine" },
+			{"BM_DbToScale", "BM_DbToScalePowf", "the same decibels turned to scales", nullptr},
+			{"BM_FindPortalPath", "BM_FindPortalPathDijkstra", "the same sound's path through the portals", nullptr},
+			{"BM_OutputPass", "BM_OutputPassPlainLoop", "the same channels mixed into the output", nullptr},
+			{"BM_DecodeOgg", "BM_DecodeOggVorbisfile", "decode the same Ogg Vorbis sound", nullptr},
+			{"BM_DecodeMp3", "BM_DecodeMp3Mpg123", "decode the same MP3 sound", nullptr},
+			{"BM_SaveWorld", "BM_SaveWorldMemcpy", "the sound world's state saved; a floor: memcpy", nullptr},
+			{"BM_RestoreWorld", "BM_SaveWorldMemcpy", "the sound world's state restored; a floor: memcpy", nullptr},
+			{"BM_LowpassFast", "BM_LowpassBiquad", "low-pass filter the same samples", nullptr},
+			{"BM_Comb", "BM_CombDelayLine", "comb filter the same samples", nullptr},
 		},
 		StartSound, StopSound);
 }

@@ -654,21 +654,24 @@ std::vector<axBenchRatio> Ratios() {
 	std::vector<axBenchRatio> ratios;
 	for (const char *n : {"16", "64", "256"}) {
 		ratios.push_back({std::string("RunAasStages/brushBSPPortalsFlood/") + n,
-			std::string("BM_DmapFaceBSPPortalsFlood/") + n});
+			std::string("BM_DmapFaceBSPPortalsFlood/") + n, "the same level's BSP, portals and flood", nullptr});
 		ratios.push_back({std::string("RunAasStages/merge/") + n,
-			std::string("BM_AasMergeFromTheHead/") + n});
+			std::string("BM_AasMergeFromTheHead/") + n, "the same areas merged", nullptr});
 	}
 	for (const char *n : {"16", "64", "256"}) {
-		ratios.push_back({std::string("BM_AasReachBoundsGrid/") + n, std::string("BM_AasReachPairLoop/") + n});
-		ratios.push_back({std::string("BM_RunAAS/") + n, std::string("BM_DmapOfTheLevel/") + n});
+		ratios.push_back({std::string("BM_AasReachBoundsGrid/") + n, std::string("BM_AasReachPairLoop/") + n,
+			"the same areas' reachabilities found", nullptr});
+		ratios.push_back({std::string("BM_RunAAS/") + n, std::string("BM_DmapOfTheLevel/") + n,
+			"the same level compiled: areas against the map", nullptr});
 	}
 	for (const char *n : {"64", "256"}) {
-		ratios.push_back({std::string("BM_AasStoreHashes/") + n, std::string("BM_UnorderedMapOfSnappedPoints/") + n});
+		ratios.push_back({std::string("BM_AasStoreHashes/") + n, std::string("BM_UnorderedMapOfSnappedPoints/") + n,
+			"the same snapped points stored once each", nullptr});
 	}
-	ratios.push_back({"BM_AASFileLoad", "BM_StrtodOverTheFile"});
-	ratios.push_back({"BM_AASFileWrite", "BM_StrtodOverTheFile"});
-	ratios.push_back({"BM_AASPointAreaNum", "BM_AreaBoundsScanForPoint"});
-	ratios.push_back({"BM_AASTrace", "BM_AreaBoundsScanForTrace"});
+	ratios.push_back({"BM_AASFileLoad", "BM_StrtodOverTheFile", "read the same AAS file's numbers; ours also builds the file", nullptr});
+	ratios.push_back({"BM_AASFileWrite", "BM_StrtodOverTheFile", "the same AAS file's numbers written against read", nullptr});
+	ratios.push_back({"BM_AASPointAreaNum", "BM_AreaBoundsScanForPoint", "the area of the same points", nullptr});
+	ratios.push_back({"BM_AASTrace", "BM_AreaBoundsScanForTrace", "the same traces through the areas", nullptr});
 	return ratios;
 }
 

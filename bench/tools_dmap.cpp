@@ -172,8 +172,10 @@ BENCHMARK(BM_ParseMap)->Apply(RoomCounts)->Complexity();
 std::vector<axBenchRatio> Ratios() {
 	std::vector<axBenchRatio> ratios;
 	for (const char *n : {"1", "10", "100", "1000"}) {
-		ratios.push_back({std::string("BM_Dmap/") + n, std::string("BM_ParseMap/") + n});
-		ratios.push_back({std::string("BM_Dmap/") + n, std::string("BM_DmapNoOpt/") + n});
+		ratios.push_back({std::string("BM_Dmap/") + n, std::string("BM_ParseMap/") + n,
+			"the same map of " + std::string(n) + " brushes read; ours also compiles it (a floor)", nullptr});
+		ratios.push_back({std::string("BM_Dmap/") + n, std::string("BM_DmapNoOpt/") + n,
+			"the same map compiled, with the optimisation against without", nullptr});
 	}
 	return ratios;
 }

@@ -383,11 +383,11 @@ std::vector<axBenchRatio> Ratios() {
 	};
 	for (const auto &pair : pairs) {
 		ratios.push_back({ std::string("BM_RoqEncode/") + pair.args, std::string("BM_FfmpegRoqEncode/") + pair.args,
-			pair.sameWork });
+			"encode the same clip to RoQ, each encoding checked to decode to every frame", pair.sameWork });
 	}
-	ratios.push_back({"BM_RoqVQ4x4", "BM_RoqVQ4x4Unwindowed"});
-	ratios.push_back({"BM_RoqVQ2x2", "BM_RoqVQ2x2FullScans"});
-	ratios.push_back({"BM_RenderBumpTrace", "BM_PlainTrace"});
+	ratios.push_back({"BM_RoqVQ4x4", "BM_RoqVQ4x4Unwindowed", "the same 4x4 blocks' codebook search", nullptr});
+	ratios.push_back({"BM_RoqVQ2x2", "BM_RoqVQ2x2FullScans", "the same 2x2 blocks' codebook search", nullptr});
+	ratios.push_back({"BM_RenderBumpTrace", "BM_PlainTrace", "the same rays traced", nullptr});
 	return ratios;
 }
 
