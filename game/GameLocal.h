@@ -589,6 +589,9 @@ public:
 	entityNetState_t *clientEntityStates[MAX_CLIENTS][MAX_GENTITIES] = {};
 	int clientPVS[MAX_CLIENTS][SNAPSHOT_PVS_WORDS] = {};
 	clientSnapshot_t *clientSnapshots[MAX_CLIENTS] = {};
+	// Per client, the entity at which its last snapshot ran out of room, or
+	// -1: the next one begins there, so that every entity gets its turn.
+	int snapshotResume[MAX_CLIENTS] = {};
 	axBlockAlloc<entityNetState_t, 256> entityStateAllocator;
 	axBlockAlloc<clientSnapshot_t, 64> snapshotAllocator;
 	// The entities of the last snapshot read, in reading order.
@@ -633,6 +636,8 @@ private:
 	axThread *frameCommandThread = nullptr;
 	// Snapshot writing and reading, and one entity's record of either.
 	void ServerWriteEntity(axEntity *ent, int clientNum, axBitMsg &msg, clientSnapshot_t *snapshot);
+	// The entity records of a client's snapshot, as many as its message holds.
+	void ServerWriteEntities(int clientNum, pvsHandle_t pvsHandle, axBitMsg &msg, clientSnapshot_t *snapshot);
 	void ClientReadEntity(int number, int clientNum, int sequence, const axBitMsg &msg, clientSnapshot_t *snapshot);
 	void ClientRestoreFromBase(axEntity *ent, int clientNum, int sequence);
 	void ClientHideStale(const clientSnapshot_t *snapshot, int sequence, pvsHandle_t pvsHandle);

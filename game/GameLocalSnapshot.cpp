@@ -4,6 +4,9 @@
 // sides keep the same bases, the snapshots sent or read and not yet
 // confirmed, and the set of visible entities each stands for. Reading one
 // spawns, recycles and hides the client's entities after the server's.
+#include <algorithm>
+#include <iterator>
+
 #include "framework/CVarSystem.h"
 #include "framework/decl/DeclManager.h"
 #include "game/GameLocal.h"
@@ -20,6 +23,12 @@ namespace {
 constexpr int SPAWNID_BITS = 32 - GENTITYNUM_BITS;
 // The areas a snapshot's viewer stands in.
 constexpr int MAX_VIEWER_AREAS = 4;
+// The most one entity record takes: its number, then a delta of at most a
+// whole base, each field with its change bit.
+constexpr int MAX_ENTITY_RECORD_BYTES = 2 + 2 * ENTITY_STATE_BYTES;
+// The most what follows the records takes: the end marker, every PVS word
+// changed, and the player state block, coded as a record is.
+constexpr int MAX_SNAPSHOT_TAIL_BYTES = 2 + SNAPSHOT_PVS_WORDS * 33 / 8 + 1 + 2 * ENTITY_STATE_BYTES;
 
 bool ValidClient(int clientNum) {
 	return clientNum >= 0 && clientNum < MAX_CLIENTS;
@@ -135,6 +144,7 @@ void axGameLocal::FreeClientNetworkState(int clientNum) {
 		}
 	}
 	std::memset(clientPVS[clientNum], 0, sizeof(clientPVS[clientNum]));
+	snapshotResume[clientNum] = -1;
 }
 
 void axGameLocal::ResetNetworkState() {
@@ -146,6 +156,7 @@ void axGameLocal::ResetNetworkState() {
 	std::memset(static_cast<void *>(clientEntityStates), 0, sizeof(clientEntityStates));
 	std::memset(clientPVS, 0, sizeof(clientPVS));
 	std::memset(static_cast<void *>(clientSnapshots), 0, sizeof(clientSnapshots));
+	std::fill(std::begin(snapshotResume), std::end(snapshotResume), -1);
 	eventQueue.Init();
 	savedEventQueue.Init();
 	// floor(log2(count)) + 2 bits, signed: -1 (no entityDef) fits beside
@@ -229,6 +240,46 @@ void axGameLocal::ServerWriteEntity(axEntity *ent, int clientNum, axBitMsg &msg,
 	snapshot->firstEntityState = newBase;
 }
 
+// A snapshot holds what its message has room for. An entity in view whose
+// record does not fit is marked seen all the same: the client keeps it as
+// its base has it, and both sides' bases stay as they were until a later
+// snapshot carries it. That one begins with the first entity left out, so
+// none waits for ever; the client's own player always has room.
+void axGameLocal::ServerWriteEntities(int clientNum, pvsHandle_t pvsHandle, axBitMsg &msg,
+	clientSnapshot_t *snapshot) {
+	axEntity *start = spawnedEntities.Next();
+	const int resume = snapshotResume[clientNum];
+	if (resume >= 0 && resume < MAX_GENTITIES && entities[resume]) {
+		start = entities[resume];
+	}
+	snapshotResume[clientNum] = -1;
+	bool ownWritten = false;
+	axEntity *ent = start;
+	while (ent) {
+		if (ent->entityNumber == clientNum || ent->PhysicsTeamInPVS(pvsHandle)) {
+			const bool own = ent->entityNumber == clientNum;
+			const int needed = MAX_SNAPSHOT_TAIL_BYTES + MAX_ENTITY_RECORD_BYTES * (own || ownWritten ? 1 : 2);
+			if (own || (snapshotResume[clientNum] < 0 && msg.GetRemainingWriteBits() >= needed * 8)) {
+				ServerWriteEntity(ent, clientNum, msg, snapshot);
+				ownWritten = ownWritten || own;
+			} else {
+				const int number = ent->entityNumber;
+				snapshot->pvs[number >> 5] |= 1 << (number & 31);
+				if (snapshotResume[clientNum] < 0 && ent->flags.networkSync) {
+					snapshotResume[clientNum] = number;
+				}
+			}
+		}
+		ent = ent->spawnedListNode.Next();
+		if (!ent && start != spawnedEntities.Next()) {
+			ent = spawnedEntities.Next();
+		}
+		if (ent == start) {
+			break;
+		}
+	}
+}
+
 void axGameLocal::ServerWriteSnapshot(int clientNum, int sequence, axBitMsg &msg, unsigned char *clientsInView,
 	int numClientsInView) {
 	axPlayer *player = PlayerIn(clientNum);
@@ -241,11 +292,7 @@ void axGameLocal::ServerWriteSnapshot(int clientNum, int sequence, axBitMsg &msg
 	clientSnapshot_t *snapshot = NewSnapshot(clientNum, sequence);
 
 	const pvsHandle_t pvsHandle = SnapshotPVS(viewer);
-	for (axEntity *ent = spawnedEntities.Next(); ent; ent = ent->spawnedListNode.Next()) {
-		if (ent->entityNumber == clientNum || ent->PhysicsTeamInPVS(pvsHandle)) {
-			ServerWriteEntity(ent, clientNum, msg, snapshot);
-		}
-	}
+	ServerWriteEntities(clientNum, pvsHandle, msg, snapshot);
 	msg.WriteBits(ENTITYNUM_NONE, GENTITYNUM_BITS);
 	for (int i = 0; i < SNAPSHOT_PVS_WORDS; i++) {
 		msg.WriteDelta(clientPVS[clientNum][i], snapshot->pvs[i], 32);

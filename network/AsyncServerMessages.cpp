@@ -13,6 +13,14 @@
 
 namespace {
 constexpr int PING_RESEND_MSEC = 500;
+// What the channel counts beside a message's payload and its reliable part.
+constexpr int CHANNEL_HEADER_BYTES = 8;
+// The least room a snapshot is written in: the game's fixed part (the
+// entities' end, the visible set and the player state) with room to spare.
+constexpr int MIN_SNAPSHOT_ROOM = MAX_MESSAGE_SIZE / 4;
+// The most one relayed user command takes, coded against the one before:
+// a game-time counter and nine fields, each with its change bit.
+constexpr int MAX_USERCMD_DELTA_BYTES = 20;
 
 int Clamp(int value, int low, int high) {
 	return value < low ? low : (value > high ? high : value);
@@ -279,11 +287,18 @@ bool axAsyncServer::SendSnapshotToClient(int clientNum) {
 		axLib::common->Printf("sending snapshot to client %d: gameInitId = %d, gameFrame = %d, gameTime = %d\n",
 			clientNum, gameInitId, gameFrame, gameTime);
 	}
+	// The snapshot takes what the channel's message leaves beside its header
+	// and the reliable messages riding along; while those fill most of it the
+	// snapshot waits, as the game needs room for the fixed part of its own.
+	const int room = MAX_MESSAGE_SIZE - CHANNEL_HEADER_BYTES - client.channel.GetReliableSendSize();
+	if (room < MIN_SNAPSHOT_ROOM) {
+		return false;
+	}
 	client.aheadTime = Net_Sub(client.lastCmdGameTime, gameTime + gameTimeResidual);
 
 	unsigned char buffer[MAX_MESSAGE_SIZE];
 	axBitMsg msg;
-	msg.Init(buffer, sizeof(buffer));
+	msg.Init(buffer, room);
 	msg.WriteLong(gameInitId);
 	msg.WriteByte(SERVER_UNRELIABLE_SNAPSHOT);
 	msg.WriteLong(client.snapshotSequence);
@@ -305,6 +320,11 @@ bool axAsyncServer::SendSnapshotToClient(int clientNum) {
 		// ahead counts, from 1 to the relay.
 		const int ahead = Net_Sub(clients[i].lastCmdGameFrame, gameFrame);
 		const int count = Clamp(ahead, 1, relay);
+		// A full snapshot leaves out the commands that do not fit, and room
+		// for the end mark: the client then predicts that player without.
+		if (msg.GetRemainingWriteBits() < 8 * (2 + count * MAX_USERCMD_DELTA_BYTES + 1)) {
+			continue;
+		}
 		msg.WriteByte(i);
 		msg.WriteByte(count);
 		for (int j = 0; j < count; j++) {

@@ -89,6 +89,8 @@ public:
 	int GetOutgoingSequence() const { return outgoingSequence; }
 	int GetIncomingSequence() const { return incomingSequence; }
 	bool UnsentFragmentsLeft() const { return fragmentsPending; }
+	// The bytes of reliable messages that ride along with the next message.
+	int GetReliableSendSize() const { return reliableSendQueue.GetTotalSize(); }
 
 	// Whether the rate limit lets the next datagram go at time.
 	bool ReadyToSend(int time) const;

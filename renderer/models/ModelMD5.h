@@ -82,10 +82,15 @@ private:
 	void ReadJointEntry(axMD5Parse &parse, int index, axJointQuat &pose);
 	void ComputeBaseBounds(const axJointMat *joints);
 	void DrawSkeleton(const renderEntity_t *ent, const viewDef_t *view) const;
+	// Says why an entity cannot be posed, the first time for each reason
+	// only: an entity refused so is refused again every frame it is in view.
+	enum refusal_t { REFUSED_NO_JOINTS = 1, REFUSED_JOINT_COUNT = 2 };
+	void RefuseEntity(refusal_t refusal);
 
 	axList<axMD5Joint> jointList;
 	axList<axJointQuat> bindPose;
 	axList<axMD5Mesh *> meshList;
+	int refusalsPrinted = 0;
 };
 
 #endif

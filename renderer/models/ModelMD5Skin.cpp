@@ -108,6 +108,16 @@ int axMD5Mesh::DominantJoint(int a, int b, int c) const {
 	return joint;
 }
 
+void axRenderModelMD5::RefuseEntity(refusal_t refusal) {
+	if (refusalsPrinted & refusal) {
+		return;
+	}
+	refusalsPrinted |= refusal;
+	axLib::common->Printf("axRenderModelMD5::InstantiateDynamicModel: %s for '%s'\n",
+		refusal == REFUSED_NO_JOINTS ? "NULL joints on renderEntity" : "renderEntity has different number of joints than model",
+		Name());
+}
+
 axRenderModel *axRenderModelMD5::InstantiateDynamicModel(const renderEntity_t *ent, const viewDef_t *view,
 	axRenderModel *cachedModel) {
 	if (cachedModel && !r_useCachedDynamicModels.GetBool()) {
@@ -118,16 +128,8 @@ axRenderModel *axRenderModelMD5::InstantiateDynamicModel(const renderEntity_t *e
 		axLib::common->DevWarning("model %s instantiated while purged", Name());
 		LoadModel();
 	}
-	if (!ent->joints) {
-		axLib::common->Printf("axRenderModelMD5::InstantiateDynamicModel: NULL joints on renderEntity for '%s'\n",
-			Name());
-		delete cachedModel;
-		return nullptr;
-	}
-	if (ent->numJoints != jointList.Num()) {
-		axLib::common->Printf(
-			"axRenderModelMD5::InstantiateDynamicModel: renderEntity has different number of joints than model for '%s'\n",
-			Name());
+	if (!ent->joints || ent->numJoints != jointList.Num()) {
+		RefuseEntity(ent->joints ? REFUSED_JOINT_COUNT : REFUSED_NO_JOINTS);
 		delete cachedModel;
 		return nullptr;
 	}

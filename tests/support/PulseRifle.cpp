@@ -74,6 +74,10 @@ axMd5Desc PulseRifle(bool inView) {
 		{"flash", 1, {hold[0] + maxs[0] + 1.0f, hold[1], hold[2]}, {0.0f, 0.0f, 0.0f}},
 		{"eject", 1, {hold[0] + 4.0f, hold[1] + mins[1], hold[2] + 1.0f}, {0.0f, 0.0f, 0.0f}},
 	};
+	if (!inView) {
+		// Where the shot leaves the rifle in another player's hand.
+		desc.joints.push_back({"muzzle", 1, {maxs[0], 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}});
+	}
 	axMd5Desc::mesh_t body;
 	body.shader = MATERIAL;
 	const float density = 0.5f / RIFLE_REGION_UNITS;

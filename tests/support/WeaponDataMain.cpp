@@ -1,7 +1,7 @@
 // Makes the pulse rifle's models: the view model with its joints "barrel",
 // "flash" and "eject" and its five animations, the world model held in a
-// hand, the static one lying as an item, and their texture's diffuse,
-// height, specular and glow maps.
+// hand (with "muzzle" beside them), the static one lying as an item, and
+// their texture's diffuse, height, specular and glow maps.
 // Usage: weapon_data <out folder>.
 
 #include <cstdio>

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """A UDP relay on 127.0.0.1 between one client and a server, that loses,
-repeats, reorders, delays and cuts datagrams by a seed.
+repeats, reorders, delays, cuts and mutates datagrams by a seed.
 
   udp_relay.py SERVER_PORT [--seed N] [--drop P] [--dup P] [--reorder P]
-               [--delay MS] [--truncate P] [--log FILE]
+               [--delay MS] [--truncate P] [--mutate P] [--log FILE]
 
 It prints the port it listens on first, then relays until it is ended:
 each sender gets a port of its own towards the server, and what the server
@@ -12,6 +12,9 @@ of another run still sending to a port this relay now holds) therefore
 never takes the place of the client. --reorder holds a datagram back
 past the next one of the same direction; --log writes one line a datagram
 relayed: "c2s" or "s2c", the seconds since the start, the bytes in hex.
+--mutate changes that share of the datagrams, each way, by one to four
+edits: a bit flipped, bytes cut out, random bytes inserted, or a run of
+bytes repeated in place.
 Nothing is sent anywhere but 127.0.0.1."""
 import argparse
 import heapq
@@ -24,11 +27,29 @@ import time
 HOST = "127.0.0.1"
 
 
+def mutate(rng, data):
+    """One to four edits of the bytes: a flip, a cut, an insert, a repeat."""
+    data = bytearray(data)
+    for _ in range(rng.randint(1, 4)):
+        at = rng.randrange(len(data) + 1)
+        edit = rng.randrange(4)
+        if edit == 0 and data:
+            at = min(at, len(data) - 1)
+            data[at] ^= 1 << rng.randrange(8)
+        elif edit == 1 and len(data) > 1:
+            del data[at:at + rng.randint(1, 8)]
+        elif edit == 2:
+            data[at:at] = bytes(rng.randrange(256) for _ in range(rng.randint(1, 8)))
+        elif edit == 3 and at < len(data):
+            data[at:at] = data[at:at + rng.randint(1, 8)]
+    return bytes(data) or b"\0"
+
+
 def main(argv):
     parser = argparse.ArgumentParser()
     parser.add_argument("server_port", type=int)
     parser.add_argument("--seed", type=int, default=1)
-    for name in ("drop", "dup", "reorder", "truncate"):
+    for name in ("drop", "dup", "reorder", "truncate", "mutate"):
         parser.add_argument("--" + name, type=float, default=0.0)
     parser.add_argument("--delay", type=float, default=0.0)
     parser.add_argument("--log")
@@ -55,6 +76,8 @@ def main(argv):
             return
         if rng.random() < args.truncate and len(data) > 1:
             data = data[:rng.randrange(1, len(data))]
+        if args.mutate and rng.random() < args.mutate:
+            data = mutate(rng, data)
         copies = 2 if rng.random() < args.dup else 1
         if held[direction] is None and rng.random() < args.reorder:
             held[direction] = (back, data)

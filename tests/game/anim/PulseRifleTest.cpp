@@ -54,6 +54,26 @@ TEST_F(PulseRifleTest, TheViewModelHasItsJointsAndAnimations) {
 	EXPECT_FALSE(Warned(""));
 }
 
+TEST_F(PulseRifleTest, EveryWeaponHoldsAWorldModelWithItsJoints) {
+	const char *weapons[] = {"pulse", "nova", "seeker", "spiritorb", "pda"};
+	files.AddFile("models/md5/weapons/pulse/world.md5mesh", WriteMd5Mesh(PulseRifle(false)));
+	for (const char *weapon : weapons) {
+		files.AddFile(std::string("def/weapon_") + weapon + ".def", ShippedSourceFile(std::string("def/weapon_") + weapon + ".def"));
+	}
+	ReloadDecls();
+	for (const char *weapon : weapons) {
+		const axDeclEntityDef *def = static_cast<const axDeclEntityDef *>(
+			declManager->FindType(DECL_ENTITYDEF, (std::string("weapon_") + weapon).c_str(), false));
+		ASSERT_NE(def, nullptr) << weapon;
+		// A model declaration, so that the animator poses the mesh's joints.
+		const axDeclModelDef *world = ModelDef(def->dict.GetString("model_world"));
+		ASSERT_NE(world, nullptr) << weapon;
+		for (const char *joint : {"flash", "muzzle", "eject"}) {
+			EXPECT_NE(world->FindJointByName(joint), nullptr) << weapon << " " << joint;
+		}
+	}
+}
+
 TEST_F(PulseRifleTest, TheItemLiesAsAStaticModelOfTheWorldRiflesShape) {
 	// A skeletal mesh on the item would have no joints to be drawn with.
 	files.AddFile("models/weapons/pulse/world.obj", WriteOBJ(PulseRifleLying()));

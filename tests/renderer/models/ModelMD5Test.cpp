@@ -205,7 +205,11 @@ TEST_F(ModelMD5Test, MissingOrMismatchedJointsGiveNothing) {
 	axRenderModel *cached = model->InstantiateDynamicModel(&entity, nullptr, nullptr);
 	EXPECT_EQ(nullptr, model->InstantiateDynamicModel(&fewer, nullptr, cached));
 	EXPECT_NE(std::string::npos, common->printed.find("different number of joints than model"));
-
+	// Refused again every frame it is in view, each is said only once.
+	const std::string said = common->printed;
+	EXPECT_EQ(nullptr, model->InstantiateDynamicModel(&without, nullptr, nullptr));
+	EXPECT_EQ(nullptr, model->InstantiateDynamicModel(&fewer, nullptr, nullptr));
+	EXPECT_EQ(said, common->printed);
 }
 
 // Keeps what the skeleton drawing sends to the session's world.
