@@ -106,7 +106,8 @@ bool HexUnit(const char *p, const char *end, uint32_t &unit) {
 
 }
 
-axJsonScanner::axJsonScanner(const char *start, const char *end) : p(start), end(end), lines(0), arena(nullptr) {}
+axJsonScanner::axJsonScanner(const char *start, const char *end)
+	: p(start), end(end), endsBeforeLast(end > start && (end[-1] < '0' || end[-1] > '9')), lines(0), arena(nullptr) {}
 
 axJsonScanner::~axJsonScanner() {
 	// Whatever a declined scan left pending.
@@ -224,6 +225,9 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 	if (!SkipBlanks()) {
 		return false;
 	}
+	// A bit of each name's hash: names that set none twice all differ.
+	uint64_t hashBits = 0;
+	bool mayRepeat = false;
 	for (bool closed = *p == '}'; !closed;) {
 		const char *name;
 		int length;
@@ -234,6 +238,9 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 		members.emplace_back();
 		Member &member = members.back();
 		member.name = Intern(name, length, member.hash);
+		const uint64_t bit = uint64_t(1) << (static_cast<unsigned>(member.hash) & 63u);
+		mayRepeat |= (hashBits & bit) != 0;
+		hashBits |= bit;
 		if (!SkipBlanks() || *p != ':') {
 			return false;
 		}
@@ -247,7 +254,7 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 				return false;
 			}
 			members[index].value = value;
-		} else if (!ReadValue(members.back().value, depth + 1)) {
+		} else if (!ReadScalar(members.back().value, depth + 1)) {
 			return false;
 		}
 		if (!NextItem('}', closed)) {
@@ -260,7 +267,7 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 	JSONObject *object = new (AllocPayload(sizeof(JSONObject), depth)) JSONObject;
 	object->Reserve(*arena, count);
 	for (size_t i = first; i < members.size(); i++) {
-		object->AddReserved(members[i].name, members[i].hash, members[i].value);
+		object->AddReserved(members[i].name, members[i].hash, members[i].value, mayRepeat);
 	}
 	members.resize(first);
 	out.type = JSON_OBJECT;
@@ -311,7 +318,7 @@ bool axJsonScanner::ReadArray(JSONValue &out, int depth) {
 			elements.push_back(element);
 		} else {
 			elements.emplace_back();
-			if (!ReadValue(elements.back(), depth + 1)) {
+			if (!ReadScalar(elements.back(), depth + 1)) {
 				return false;
 			}
 		}
@@ -430,6 +437,67 @@ bool axJsonScanner::ReadEscape() {
 }
 
 bool axJsonScanner::ReadNumber(JSONValue &out) {
+	// The same reading as ReadNumberInFull's for these numbers: every
+	// digit fits the mantissa, so none is dropped and the power is minus
+	// the fraction's length. A text that ends in a byte other than a digit
+	// ends every run of digits within it, so the runs need no bound.
+	const char *at = p;
+	const bool negative = *at == '-';
+	at += negative;
+	if (!endsBeforeLast || at == end) {
+		return ReadNumberInFull(out);
+	}
+	const char *const digits = at;
+	uint64_t mantissa = 0;
+	uint64_t digit;
+	while ((digit = static_cast<uint64_t>(static_cast<unsigned char>(*at)) - '0') <= 9) {
+		mantissa = mantissa * 10 + digit;
+		at++;
+	}
+	const size_t intDigits = static_cast<size_t>(at - digits);
+	if (intDigits - 1 >= 18 || (*digits == '0' && intDigits > 1)) {
+		return ReadNumberInFull(out);
+	}
+	size_t fractionDigits = 0;
+	if (*at == '.') {
+		const char *const fraction = ++at;
+		while ((digit = static_cast<uint64_t>(static_cast<unsigned char>(*at)) - '0') <= 9) {
+			mantissa = mantissa * 10 + digit;
+			at++;
+		}
+		fractionDigits = static_cast<size_t>(at - fraction);
+		if (fractionDigits - 1 >= 18 - intDigits) {
+			return ReadNumberInFull(out);
+		}
+	}
+	if ((*at | 0x20) == 'e') {
+		return ReadNumberInFull(out);
+	}
+	const char *const start = p;
+	p = at;
+	if (!AtDelimiter()) {
+		return false;
+	}
+	out.type = JSON_NUMBER;
+	if (fractionDigits == 0) {
+		const long long value = negative ? -static_cast<long long>(mantissa) : static_cast<long long>(mantissa);
+		out.intValue = value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value);
+		out.floatValue = static_cast<float>(out.intValue);
+		out.numberFormat = JSON_NUMBER_INT;
+		return true;
+	}
+	float value;
+	if (!ExactFloat(mantissa, -static_cast<int>(fractionDigits), negative, value)) {
+		p = start;
+		return ReadNumberInFull(out);
+	}
+	out.floatValue = value;
+	out.intValue = axMath::TruncateToInt(value);
+	out.numberFormat = JSON_NUMBER_FLOAT;
+	return true;
+}
+
+bool axJsonScanner::ReadNumberInFull(JSONValue &out) {
 	// The lexer's reading of "-?digits(.digits)?(E-digits|e[+-]?digits)?":
 	// a leading zero before digits or a suffix take other routes there.
 	// A cursor of its own, which the compiler keeps in a register.

@@ -45,6 +45,9 @@ private:
 
 	const char *p;
 	const char *const end;
+	// Whether the last byte is not a digit, so that every run of digits
+	// ends before it.
+	const bool endsBeforeLast;
 	int lines;
 	// The tree's payloads until the root takes it over.
 	JSONArena *arena;
@@ -67,6 +70,11 @@ private:
 	// and then copied whole makes the copy wait for the pieces.
 	bool IsContainer() const { return *p == '{' || *p == '['; }
 	bool ReadValue(JSONValue &out, int depth);
+	// ReadValue for what is not a container, numbers (most values) taken
+	// straight to their reader.
+	bool ReadScalar(JSONValue &out, int depth) {
+		return *p == '-' || (*p >= '0' && *p <= '9') ? ReadNumber(out) : ReadValue(out, depth);
+	}
 	bool ReadObject(JSONValue &out, int depth);
 	bool ReadArray(JSONValue &out, int depth);
 	// The name's copy in the arena, shared by the objects that use it, and its hash.
@@ -78,7 +86,10 @@ private:
 	bool ReadString(const char *&start, int &length);
 	// The escape at p into text.
 	bool ReadEscape();
+	// A number of at most eighteen digits without an exponent is read
+	// here; any other goes to ReadNumberInFull, which reads every form.
 	bool ReadNumber(JSONValue &out);
+	bool ReadNumberInFull(JSONValue &out);
 	bool ReadWord(const char *word, int length);
 	// Whether the byte after a number or a word ends it as the lexer would.
 	bool AtDelimiter() const;

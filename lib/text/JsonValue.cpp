@@ -185,16 +185,16 @@ void JSONObject::Reserve(JSONArena &arena, int count) {
 	members.tableSizeMask = size - 1;
 }
 
-void JSONObject::AddReserved(const char *name, int hash, const JSONValue &value) {
+void JSONObject::AddReserved(const char *name, int hash, const JSONValue &value, bool mayRepeat) {
 	axassert(keys.num < keys.blockSize);
 	// One walk finds a repeated name or, with a table, the new one's place.
 	bool exists;
 	Node **link = nullptr;
-	JSONValue *found;
+	JSONValue *found = nullptr;
 	if (members.heads) {
 		link = ChainPlace(name, hash, exists);
 		found = exists ? &(*link)->value : nullptr;
-	} else {
+	} else if (mayRepeat) {
 		found = FindInOrder(name);
 	}
 	if (found) {

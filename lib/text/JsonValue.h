@@ -291,8 +291,9 @@ public:
 	// A member the reader found after Reserve, with its name's hash: the
 	// name is terminated text that lives as long as the tree's arena. A
 	// repeated name keeps its place and takes the last value, the earlier
-	// one released.
-	void AddReserved(const char *name, int hash, const JSONValue &value);
+	// one released. A reader that knows the name is new says so, which
+	// saves looking for it.
+	void AddReserved(const char *name, int hash, const JSONValue &value, bool mayRepeat = true);
 
 	// How the table's chains are chosen.
 	static int Hash(const char *key) { return axStr::SpreadHash(key); }

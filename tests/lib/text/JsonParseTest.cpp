@@ -146,7 +146,12 @@ TEST(JsonParse, TheScannerReadsAsTheLexerDoes) {
 		"1.0E-45, 3.4028235677973366E-38, 9007199254740993.5, 340282356779733661637539395458142568448.0, "
 		"0.000000000000000000000000000001, 123456789012345678901.5]",
 		// Lower-case exponents, which belong to the number.
-		"[1e5, 2.5e-3, -1e+2, 0.5e1, 1.5e-45, 7e-1, 12e0000000000000000000003, 0.1e-22]" };
+		"[1e5, 2.5e-3, -1e+2, 0.5e1, 1.5e-45, 7e-1, 12e0000000000000000000003, 0.1e-22]",
+		// Eighteen digits and one more, in the whole part, the fraction and both.
+		"[123456789012345678, -123456789012345678, 1234567890123456789, 12345678.9012345678, "
+		"1234567890.123456789, 0.00000000000000001, 0.000000000000000001234, 0.5]",
+		// A text that ends in a digit, and names repeated among others.
+		"[1, 2.5]7", "{\"a\": 1, \"b\": 2, \"c\": 3, \"a\": 4, \"d\": 5, \"b\": [6]}" };
 	std::mt19937 random(20261228);
 	for (int i = 0; i < 200; i++) {
 		texts.push_back(RandomJsonDocument(random, false));
@@ -194,6 +199,10 @@ TEST(JsonParse, TheScannerTakesTheEscapesWritersUse) {
 		{ "[1e]", false },
 		{ "[1E+5]", false },
 		{ "[1.5f]", false },
+		{ "[1.]", false },
+		{ "[01]", false },
+		{ "[1, -", false },
+		{ "[12", false },
 	};
 	for (const auto &c : cases) {
 		axJsonScanner scanner(c.text, c.text + std::strlen(c.text));
