@@ -80,6 +80,28 @@ bool SameBytes(const char *a, const char *b, size_t n) {
 	return std::memcmp(a, b, n) == 0;
 }
 
+bool IsDigit(unsigned char c) {
+	return c >= '0' && c <= '9';
+}
+
+bool IsBlank(unsigned char c) {
+	return c == ' ' || c == '\n' || c == '\t' || c == '\r';
+}
+
+// A byte of a string's plain run: not one that ends or interrupts it.
+bool IsPlain(unsigned char c) {
+	return c != '"' && c != '\\' && c != '\n' && c != '\0';
+}
+
+// Just past the last byte of the text that is not of the kind: a run of
+// the kind that starts before there ends before there.
+const char *PastLast(const char *start, const char *end, bool (*ofKind)(unsigned char)) {
+	while (end > start && ofKind(static_cast<unsigned char>(end[-1]))) {
+		end--;
+	}
+	return end;
+}
+
 int HexDigit(char c) {
 	if (c >= '0' && c <= '9') {
 		return c - '0';
@@ -107,7 +129,8 @@ bool HexUnit(const char *p, const char *end, uint32_t &unit) {
 }
 
 axJsonScanner::axJsonScanner(const char *start, const char *end)
-	: p(start), end(end), endsBeforeLast(end > start && (end[-1] < '0' || end[-1] > '9')), lines(0), arena(nullptr) {}
+	: p(start), end(end), digitsLimit(PastLast(start, end, IsDigit)), blanksLimit(PastLast(start, end, IsBlank)),
+	  plainLimit(PastLast(start, end, IsPlain)), lines(0), arena(nullptr) {}
 
 axJsonScanner::~axJsonScanner() {
 	// Whatever a declined scan left pending.
@@ -121,18 +144,27 @@ axJsonScanner::~axJsonScanner() {
 }
 
 bool axJsonScanner::SkipBlanks() {
-	for (; p < end; p++) {
+	if (p >= blanksLimit) {
+		// Only blanks are left.
+		for (; p < end; p++) {
+			lines += *p == '\n';
+		}
+		return false;
+	}
+	for (;; p++) {
 		const unsigned char c = static_cast<unsigned char>(*p);
+		if (c == ' ') {
+			continue;
+		}
 		if (c > ' ') {
 			return c != '/';
 		}
 		if (c == '\n') {
 			lines++;
-		} else if (c != ' ' && c != '\t' && c != '\r') {
+		} else if (c != '\t' && c != '\r') {
 			return false;
 		}
 	}
-	return false;
 }
 
 bool axJsonScanner::AtDelimiter() const {
@@ -352,10 +384,14 @@ bool axJsonScanner::ReadString(const char *&start, int &length) {
 	bool escaped = false;
 	for (;;) {
 		const char *run = p;
-		while (p < end && *p != '"' && *p != '\\' && *p != '\n' && *p != '\0') {
+		if (p >= plainLimit) {
+			// The text ends inside the string.
+			return false;
+		}
+		while (IsPlain(static_cast<unsigned char>(*p))) {
 			p++;
 		}
-		if (p >= end || *p == '\n' || *p == '\0') {
+		if (*p == '\n' || *p == '\0') {
 			return false;
 		}
 		if (escaped) {
@@ -439,12 +475,11 @@ bool axJsonScanner::ReadEscape() {
 bool axJsonScanner::ReadNumber(JSONValue &out) {
 	// The same reading as ReadNumberInFull's for these numbers: every
 	// digit fits the mantissa, so none is dropped and the power is minus
-	// the fraction's length. A text that ends in a byte other than a digit
-	// ends every run of digits within it, so the runs need no bound.
+	// the fraction's length.
 	const char *at = p;
 	const bool negative = *at == '-';
 	at += negative;
-	if (!endsBeforeLast || at == end) {
+	if (at >= digitsLimit) {
 		return ReadNumberInFull(out);
 	}
 	const char *const digits = at;
@@ -461,6 +496,9 @@ bool axJsonScanner::ReadNumber(JSONValue &out) {
 	size_t fractionDigits = 0;
 	if (*at == '.') {
 		const char *const fraction = ++at;
+		if (fraction >= digitsLimit) {
+			return ReadNumberInFull(out);
+		}
 		while ((digit = static_cast<uint64_t>(static_cast<unsigned char>(*at)) - '0') <= 9) {
 			mantissa = mantissa * 10 + digit;
 			at++;

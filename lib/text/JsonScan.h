@@ -45,9 +45,13 @@ private:
 
 	const char *p;
 	const char *const end;
-	// Whether the last byte is not a digit, so that every run of digits
-	// ends before it.
-	const bool endsBeforeLast;
+	// Just past the last byte that is not a digit, not a blank, not a byte
+	// of a string's plain run: a run of digits, of blanks or of a string's
+	// plain bytes that starts before its limit ends there, so it is scanned
+	// without a bound.
+	const char *const digitsLimit;
+	const char *const blanksLimit;
+	const char *const plainLimit;
 	int lines;
 	// The tree's payloads until the root takes it over.
 	JSONArena *arena;

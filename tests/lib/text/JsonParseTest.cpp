@@ -203,9 +203,16 @@ TEST(JsonParse, TheScannerTakesTheEscapesWritersUse) {
 		{ "[01]", false },
 		{ "[1, -", false },
 		{ "[12", false },
+		{ "[1.", false },
+		{ "[1.5", false },
+		{ "[\"ab", false },
+		{ "[1, ", false },
+		{ "[1]  \n", true },
 	};
 	for (const auto &c : cases) {
-		axJsonScanner scanner(c.text, c.text + std::strlen(c.text));
+		// Without a terminator, so that reading past the end shows.
+		const std::vector<char> bytes(c.text, c.text + std::strlen(c.text));
+		axJsonScanner scanner(bytes.data(), bytes.data() + bytes.size());
 		JSONValue root;
 		EXPECT_EQ(c.taken, scanner.ReadRoot(root)) << c.text;
 		EXPECT_EQ(c.taken, !root.IsNull()) << c.text;
