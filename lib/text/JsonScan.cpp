@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "lib/core/Swap.h"
 #include "lib/math/Math.h"
 #include "lib/text/JsonArena.h"
 #include "lib/text/Utf8.h"
@@ -91,6 +92,27 @@ bool IsBlank(unsigned char c) {
 // A byte of a string's plain run: not one that ends or interrupts it.
 bool IsPlain(unsigned char c) {
 	return c != '"' && c != '\\' && c != '\n' && c != '\0';
+}
+
+// The high bit of each byte of the word that ends a string's plain run,
+// exactly: ((x & 0x7f..) + 0x7f..) | x has a byte's high bit set when the
+// byte is not zero, and no carry crosses into the next byte.
+uint64_t StopBytes(uint64_t word) {
+	const uint64_t low7 = 0x7f7f7f7f7f7f7f7full;
+	const uint64_t ones = 0x0101010101010101ull;
+	const auto nonzero = [low7](uint64_t x) { return ((x & low7) + low7) | x; };
+	return ~(nonzero(word ^ (ones * '"')) & nonzero(word ^ (ones * '\\')) & nonzero(word ^ (ones * '\n')) &
+			 nonzero(word)) &
+		   ~low7;
+}
+
+// The index in memory order of the first byte StopBytes marked.
+int FirstStopByte(uint64_t stops) {
+#if VORN3_BIG_ENDIAN
+	return __builtin_clzll(stops) >> 3;
+#else
+	return __builtin_ctzll(stops) >> 3;
+#endif
 }
 
 // Just past the last byte of the text that is not of the kind: a run of
@@ -387,6 +409,17 @@ bool axJsonScanner::ReadString(const char *&start, int &length) {
 		if (p >= plainLimit) {
 			// The text ends inside the string.
 			return false;
+		}
+		// Eight bytes at a time while they are there, then one by one.
+		while (end - p >= 8) {
+			uint64_t word;
+			std::memcpy(&word, p, sizeof(word));
+			const uint64_t stops = StopBytes(word);
+			if (stops != 0) {
+				p += FirstStopByte(stops);
+				break;
+			}
+			p += 8;
 		}
 		while (IsPlain(static_cast<unsigned char>(*p))) {
 			p++;

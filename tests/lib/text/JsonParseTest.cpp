@@ -152,6 +152,11 @@ TEST(JsonParse, TheScannerReadsAsTheLexerDoes) {
 		"1234567890.123456789, 0.00000000000000001, 0.000000000000000001234, 0.5]",
 		// A text that ends in a digit, and names repeated among others.
 		"[1, 2.5]7", "{\"a\": 1, \"b\": 2, \"c\": 3, \"a\": 4, \"d\": 5, \"b\": [6]}" };
+	// Strings whose quote or escape falls at each byte of the scanner's words.
+	for (int length = 0; length < 18; length++) {
+		const std::string plain(static_cast<size_t>(length), 'a');
+		texts.push_back("[\"" + plain + "\", \"" + plain.substr(0, length / 2) + "\\n" + plain.substr(length / 2) + "\"]");
+	}
 	std::mt19937 random(20261228);
 	for (int i = 0; i < 200; i++) {
 		texts.push_back(RandomJsonDocument(random, false));
