@@ -45,6 +45,25 @@ bool ExactFloat(uint64_t mantissa, int power, bool negative, float &out) {
 	return true;
 }
 
+// The run of digits at a cursor before the scanner's digitsLimit onto the
+// mantissa, two a step: a digit there is never the text's last byte.
+const char *ReadDigits(const char *at, uint64_t &mantissa) {
+	uint64_t digit;
+	uint64_t value = mantissa;
+	while ((digit = static_cast<uint64_t>(static_cast<unsigned char>(*at)) - '0') <= 9) {
+		const uint64_t next = static_cast<uint64_t>(static_cast<unsigned char>(at[1])) - '0';
+		if (next > 9) {
+			value = value * 10 + digit;
+			at++;
+			break;
+		}
+		value = value * 100 + digit * 10 + next;
+		at += 2;
+	}
+	mantissa = value;
+	return at;
+}
+
 // The scanner leaves longer numbers to the lexer.
 const int MAX_NUMBER_LENGTH = 63;
 
@@ -295,7 +314,7 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 		const uint64_t bit = uint64_t(1) << (static_cast<unsigned>(member.hash) & 63u);
 		mayRepeat |= (hashBits & bit) != 0;
 		hashBits |= bit;
-		if (!SkipBlanks() || *p != ':') {
+		if (*p != ':') {
 			return false;
 		}
 		p++;
@@ -320,8 +339,9 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 	const int count = static_cast<int>(members.size() - first);
 	JSONObject *object = new (AllocPayload(sizeof(JSONObject), depth)) JSONObject;
 	object->Reserve(*arena, count);
-	for (size_t i = first; i < members.size(); i++) {
-		object->AddReserved(members[i].name, members[i].hash, members[i].value, mayRepeat);
+	const Member *const read = members.data() + first;
+	for (int i = 0; i < count; i++) {
+		object->AddReserved(read[i].name, read[i].hash, read[i].value, mayRepeat);
 	}
 	members.resize(first);
 	out.type = JSON_OBJECT;
@@ -340,6 +360,10 @@ const char *axJsonScanner::Intern(const char *name, int length, int &hash) {
 		hash = known.hash;
 		return known.text;
 	}
+	return InternNew(known, name, length, hash);
+}
+
+const char *axJsonScanner::InternNew(knownName_t &known, const char *name, int length, int &hash) {
 	char *copy = arena->AllocText(static_cast<size_t>(length) + 1);
 	std::memcpy(copy, name, static_cast<size_t>(length));
 	copy[length] = '\0';
@@ -386,11 +410,12 @@ bool axJsonScanner::ReadArray(JSONValue &out, int depth) {
 	JSONArray *array = new (AllocPayload(sizeof(JSONArray), depth)) JSONArray;
 	if (count > 0) {
 		JSONValue *storage = arena->AllocArray<JSONValue>(count);
+		const JSONValue *const read = elements.data() + first;
 		bool noPayloads = true;
-		for (size_t i = first; i < elements.size(); i++) {
-			noPayloads &= !elements[i].HoldsPayload();
+		for (int i = 0; i < count; i++) {
+			noPayloads &= !read[i].HoldsPayload();
 		}
-		std::memcpy(static_cast<void *>(storage), &elements[first], sizeof(JSONValue) * static_cast<size_t>(count));
+		std::memcpy(static_cast<void *>(storage), read, sizeof(JSONValue) * static_cast<size_t>(count));
 		array->Borrow(storage, count, noPayloads);
 	}
 	elements.resize(first);
@@ -449,15 +474,9 @@ bool axJsonScanner::ReadString(const char *&start, int &length) {
 		length = static_cast<int>(p - start);
 	}
 	p++;
-	// The lexer joins a string that follows after blanks.
-	const char *after = p;
-	const int savedLines = lines;
-	if (SkipBlanks() && *p == '"') {
-		return false;
-	}
-	p = after;
-	lines = savedLines;
-	return true;
+	// What follows a string comes after blanks, which the lexer would join
+	// to another string.
+	return SkipBlanks() && *p != '"';
 }
 
 bool axJsonScanner::ReadEscape() {
@@ -517,11 +536,7 @@ bool axJsonScanner::ReadNumber(JSONValue &out) {
 	}
 	const char *const digits = at;
 	uint64_t mantissa = 0;
-	uint64_t digit;
-	while ((digit = static_cast<uint64_t>(static_cast<unsigned char>(*at)) - '0') <= 9) {
-		mantissa = mantissa * 10 + digit;
-		at++;
-	}
+	at = ReadDigits(at, mantissa);
 	const size_t intDigits = static_cast<size_t>(at - digits);
 	if (intDigits - 1 >= 18 || (*digits == '0' && intDigits > 1)) {
 		return ReadNumberInFull(out);
@@ -532,10 +547,7 @@ bool axJsonScanner::ReadNumber(JSONValue &out) {
 		if (fraction >= digitsLimit) {
 			return ReadNumberInFull(out);
 		}
-		while ((digit = static_cast<uint64_t>(static_cast<unsigned char>(*at)) - '0') <= 9) {
-			mantissa = mantissa * 10 + digit;
-			at++;
-		}
+		at = ReadDigits(at, mantissa);
 		fractionDigits = static_cast<size_t>(at - fraction);
 		if (fractionDigits - 1 >= 18 - intDigits) {
 			return ReadNumberInFull(out);

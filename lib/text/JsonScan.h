@@ -83,10 +83,12 @@ private:
 	bool ReadArray(JSONValue &out, int depth);
 	// The name's copy in the arena, shared by the objects that use it, and its hash.
 	const char *Intern(const char *name, int length, int &hash);
+	// A name not met before, copied into the arena and kept in its slot.
+	const char *InternNew(knownName_t &known, const char *name, int length, int &hash);
 	// Room in the arena for a container's payload; the root's also holds the arena.
 	void *AllocPayload(size_t bytes, int depth);
 	// The decoded text of a string from its opening quote: in place when it
-	// holds no escape, otherwise in text.
+	// holds no escape, otherwise in text. The blanks after it are skipped.
 	bool ReadString(const char *&start, int &length);
 	// The escape at p into text.
 	bool ReadEscape();

@@ -185,16 +185,15 @@ void JSONObject::Reserve(JSONArena &arena, int count) {
 	members.tableSizeMask = size - 1;
 }
 
-void JSONObject::AddReserved(const char *name, int hash, const JSONValue &value, bool mayRepeat) {
-	axassert(keys.num < keys.blockSize);
+void JSONObject::AddReservedSearched(const char *name, int hash, const JSONValue &value) {
 	// One walk finds a repeated name or, with a table, the new one's place.
 	bool exists;
 	Node **link = nullptr;
-	JSONValue *found = nullptr;
+	JSONValue *found;
 	if (members.heads) {
 		link = ChainPlace(name, hash, exists);
 		found = exists ? &(*link)->value : nullptr;
-	} else if (mayRepeat) {
+	} else {
 		found = FindInOrder(name);
 	}
 	if (found) {
@@ -202,9 +201,7 @@ void JSONObject::AddReserved(const char *name, int hash, const JSONValue &value,
 		*found = value;
 		return;
 	}
-	Node *node = &keys.block[keys.num++];
-	node->name.text = name;
-	node->value = value;
+	Node *node = TakeReservedNode(name, value);
 	if (link) {
 		node->next = *link;
 		*link = node;

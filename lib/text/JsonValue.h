@@ -293,12 +293,29 @@ public:
 	// repeated name keeps its place and takes the last value, the earlier
 	// one released. A reader that knows the name is new says so, which
 	// saves looking for it.
-	void AddReserved(const char *name, int hash, const JSONValue &value, bool mayRepeat = true);
+	void AddReserved(const char *name, int hash, const JSONValue &value, bool mayRepeat = true) {
+		if (members.heads || mayRepeat) {
+			AddReservedSearched(name, hash, value);
+			return;
+		}
+		// Most objects: small, their names known to differ.
+		TakeReservedNode(name, value)->next = nullptr;
+	}
 
 	// How the table's chains are chosen.
 	static int Hash(const char *key) { return axStr::SpreadHash(key); }
 
 private:
+	// AddReserved for a name that may repeat or an object with a table.
+	void AddReservedSearched(const char *name, int hash, const JSONValue &value);
+	// The next node of Reserve's block, given the member.
+	Node *TakeReservedNode(const char *name, const JSONValue &value) {
+		axassert(keys.num < keys.blockSize);
+		Node *node = &keys.block[keys.num++];
+		node->name.text = name;
+		node->value = value;
+		return node;
+	}
 	// Find with the name's hash known.
 	JSONValue *Find(const char *key, int hash) const;
 	// Find in a small object the reader built without a table.
