@@ -100,6 +100,19 @@ bool SameBytes(const char *a, const char *b, size_t n) {
 	return std::memcmp(a, b, n) == 0;
 }
 
+// The bytes that end a number or a word as the lexer reads them.
+struct byteSet_t {
+	bool of[256];
+};
+constexpr byteSet_t ByteSet(const char *bytes, int count) {
+	byteSet_t set = {};
+	for (int i = 0; i < count; i++) {
+		set.of[static_cast<unsigned char>(bytes[i])] = true;
+	}
+	return set;
+}
+constexpr byteSet_t delimiters = ByteSet(",]} \n\t\r", 7);
+
 bool IsDigit(unsigned char c) {
 	return c >= '0' && c <= '9';
 }
@@ -209,11 +222,7 @@ bool axJsonScanner::SkipBlanks() {
 }
 
 bool axJsonScanner::AtDelimiter() const {
-	if (p >= end) {
-		return true;
-	}
-	const char c = *p;
-	return c == ',' || c == ']' || c == '}' || c == ' ' || c == '\n' || c == '\t' || c == '\r';
+	return p >= end || delimiters.of[static_cast<unsigned char>(*p)];
 }
 
 bool axJsonScanner::ReadRoot(JSONValue &value) {
@@ -264,6 +273,10 @@ bool axJsonScanner::ReadValue(JSONValue &out, int depth) {
 	case 'n': return ReadWord("null", 4);
 	default: return ReadNumber(out);
 	}
+}
+
+bool axJsonScanner::ReadScalar(JSONValue &out, int depth) {
+	return *p == '-' || (*p >= '0' && *p <= '9') ? ReadNumber(out) : ReadValue(out, depth);
 }
 
 bool axJsonScanner::ReadWord(const char *word, int length) {

@@ -76,13 +76,13 @@ private:
 	bool ReadValue(JSONValue &out, int depth);
 	// ReadValue for what is not a container, numbers (most values) taken
 	// straight to their reader.
-	bool ReadScalar(JSONValue &out, int depth) {
-		return *p == '-' || (*p >= '0' && *p <= '9') ? ReadNumber(out) : ReadValue(out, depth);
-	}
+	inline bool ReadScalar(JSONValue &out, int depth);
 	bool ReadObject(JSONValue &out, int depth);
 	bool ReadArray(JSONValue &out, int depth);
-	// The name's copy in the arena, shared by the objects that use it, and its hash.
-	const char *Intern(const char *name, int length, int &hash);
+	// The name's copy in the arena, shared by the objects that use it, and
+	// its hash. This, ReadScalar and ReadNumber run for most items, so
+	// they are inline.
+	inline const char *Intern(const char *name, int length, int &hash);
 	// A name not met before, copied into the arena and kept in its slot.
 	const char *InternNew(knownName_t &known, const char *name, int length, int &hash);
 	// Room in the arena for a container's payload; the root's also holds the arena.
@@ -94,7 +94,7 @@ private:
 	bool ReadEscape();
 	// A number of at most eighteen digits without an exponent is read
 	// here; any other goes to ReadNumberInFull, which reads every form.
-	bool ReadNumber(JSONValue &out);
+	inline bool ReadNumber(JSONValue &out);
 	bool ReadNumberInFull(JSONValue &out);
 	bool ReadWord(const char *word, int length);
 	// Whether the byte after a number or a word ends it as the lexer would.

@@ -18,6 +18,21 @@ namespace {
 const JSONArray emptyArray;
 const JSONObject emptyObject;
 
+// Whether Clear would free anything: a string or an array the reader left
+// in the tree's arena as it was, not the root, holds nothing of its own.
+bool NeedsRelease(const JSONValue &value) {
+	switch (value.type) {
+	case JSON_STRING:
+		return value.payloadHome != JSON_PAYLOAD_ARENA || value.stringValue->HeapAllocated();
+	case JSON_ARRAY:
+		return value.payloadHome != JSON_PAYLOAD_ARENA || !value.arrayValue->HoldsNothing();
+	case JSON_OBJECT:
+		return true;
+	default:
+		return false;
+	}
+}
+
 }
 
 // ---------------------------------------------------------------------------
@@ -272,7 +287,7 @@ void JSONValue::Clear() {
 		JSONObject::Keys &keys = objectValue->keys;
 		for (int i = 0; i < keys.Num(); i++) {
 			JSONValue &member = keys.NodeAt(i).value;
-			if (member.HoldsPayload()) {
+			if (NeedsRelease(member)) {
 				member.Clear();
 			}
 		}
@@ -287,7 +302,7 @@ void JSONValue::Clear() {
 	case JSON_ARRAY: {
 		JSONArray &array = *arrayValue;
 		for (int i = array.WithoutPayloads() ? array.Num() : 0; i < array.Num(); i++) {
-			if (array[i].HoldsPayload()) {
+			if (NeedsRelease(array[i])) {
 				array[i].Clear();
 			}
 		}

@@ -188,6 +188,9 @@ public:
 	// Whether no element can hold a payload: only the reader says so, and
 	// every access that can change an element ends it.
 	bool WithoutPayloads() const { return withoutPayloads; }
+	// Whether releasing the array frees nothing of its own: borrowed
+	// storage whose elements hold no payload.
+	bool HoldsNothing() const { return borrowed && withoutPayloads; }
 
 private:
 	JSONValue *list;
