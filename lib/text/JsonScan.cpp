@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "lib/core/Swap.h"
 #include "lib/math/Math.h"
 #include "lib/text/JsonArena.h"
 #include "lib/text/Utf8.h"
@@ -42,6 +43,25 @@ bool ExactFloat(uint64_t mantissa, int power, bool negative, float &out) {
 	}
 	out = static_cast<float>(negative ? -d : d);
 	return true;
+}
+
+// The run of digits at a cursor before the scanner's digitsLimit onto the
+// mantissa, two a step: a digit there is never the text's last byte.
+const char *ReadDigits(const char *at, uint64_t &mantissa) {
+	uint64_t digit;
+	uint64_t value = mantissa;
+	while ((digit = static_cast<uint64_t>(static_cast<unsigned char>(*at)) - '0') <= 9) {
+		const uint64_t next = static_cast<uint64_t>(static_cast<unsigned char>(at[1])) - '0';
+		if (next > 9) {
+			value = value * 10 + digit;
+			at++;
+			break;
+		}
+		value = value * 100 + digit * 10 + next;
+		at += 2;
+	}
+	mantissa = value;
+	return at;
 }
 
 // The scanner leaves longer numbers to the lexer.
@@ -80,6 +100,62 @@ bool SameBytes(const char *a, const char *b, size_t n) {
 	return std::memcmp(a, b, n) == 0;
 }
 
+// The bytes that end a number or a word as the lexer reads them.
+struct byteSet_t {
+	bool of[256];
+};
+constexpr byteSet_t ByteSet(const char *bytes, int count) {
+	byteSet_t set = {};
+	for (int i = 0; i < count; i++) {
+		set.of[static_cast<unsigned char>(bytes[i])] = true;
+	}
+	return set;
+}
+constexpr byteSet_t delimiters = ByteSet(",]} \n\t\r", 7);
+
+bool IsDigit(unsigned char c) {
+	return c >= '0' && c <= '9';
+}
+
+bool IsBlank(unsigned char c) {
+	return c == ' ' || c == '\n' || c == '\t' || c == '\r';
+}
+
+// A byte of a string's plain run: not one that ends or interrupts it.
+bool IsPlain(unsigned char c) {
+	return c != '"' && c != '\\' && c != '\n' && c != '\0';
+}
+
+// The high bit of each byte of the word that ends a string's plain run,
+// exactly: ((x & 0x7f..) + 0x7f..) | x has a byte's high bit set when the
+// byte is not zero, and no carry crosses into the next byte.
+uint64_t StopBytes(uint64_t word) {
+	const uint64_t low7 = 0x7f7f7f7f7f7f7f7full;
+	const uint64_t ones = 0x0101010101010101ull;
+	const auto nonzero = [low7](uint64_t x) { return ((x & low7) + low7) | x; };
+	return ~(nonzero(word ^ (ones * '"')) & nonzero(word ^ (ones * '\\')) & nonzero(word ^ (ones * '\n')) &
+			 nonzero(word)) &
+		   ~low7;
+}
+
+// The index in memory order of the first byte StopBytes marked.
+int FirstStopByte(uint64_t stops) {
+#if VORN3_BIG_ENDIAN
+	return __builtin_clzll(stops) >> 3;
+#else
+	return __builtin_ctzll(stops) >> 3;
+#endif
+}
+
+// Just past the last byte of the text that is not of the kind: a run of
+// the kind that starts before there ends before there.
+const char *PastLast(const char *start, const char *end, bool (*ofKind)(unsigned char)) {
+	while (end > start && ofKind(static_cast<unsigned char>(end[-1]))) {
+		end--;
+	}
+	return end;
+}
+
 int HexDigit(char c) {
 	if (c >= '0' && c <= '9') {
 		return c - '0';
@@ -106,7 +182,9 @@ bool HexUnit(const char *p, const char *end, uint32_t &unit) {
 
 }
 
-axJsonScanner::axJsonScanner(const char *start, const char *end) : p(start), end(end), lines(0), arena(nullptr) {}
+axJsonScanner::axJsonScanner(const char *start, const char *end)
+	: p(start), end(end), digitsLimit(PastLast(start, end, IsDigit)), blanksLimit(PastLast(start, end, IsBlank)),
+	  plainLimit(PastLast(start, end, IsPlain)), lines(0), arena(nullptr) {}
 
 axJsonScanner::~axJsonScanner() {
 	// Whatever a declined scan left pending.
@@ -120,26 +198,31 @@ axJsonScanner::~axJsonScanner() {
 }
 
 bool axJsonScanner::SkipBlanks() {
-	for (; p < end; p++) {
+	if (p >= blanksLimit) {
+		// Only blanks are left.
+		for (; p < end; p++) {
+			lines += *p == '\n';
+		}
+		return false;
+	}
+	for (;; p++) {
 		const unsigned char c = static_cast<unsigned char>(*p);
+		if (c == ' ') {
+			continue;
+		}
 		if (c > ' ') {
 			return c != '/';
 		}
 		if (c == '\n') {
 			lines++;
-		} else if (c != ' ' && c != '\t' && c != '\r') {
+		} else if (c != '\t' && c != '\r') {
 			return false;
 		}
 	}
-	return false;
 }
 
 bool axJsonScanner::AtDelimiter() const {
-	if (p >= end) {
-		return true;
-	}
-	const char c = *p;
-	return c == ',' || c == ']' || c == '}' || c == ' ' || c == '\n' || c == '\t' || c == '\r';
+	return p >= end || delimiters.of[static_cast<unsigned char>(*p)];
 }
 
 bool axJsonScanner::ReadRoot(JSONValue &value) {
@@ -192,6 +275,10 @@ bool axJsonScanner::ReadValue(JSONValue &out, int depth) {
 	}
 }
 
+bool axJsonScanner::ReadScalar(JSONValue &out, int depth) {
+	return *p == '-' || (*p >= '0' && *p <= '9') ? ReadNumber(out) : ReadValue(out, depth);
+}
+
 bool axJsonScanner::ReadWord(const char *word, int length) {
 	if (end - p < length || std::memcmp(p, word, static_cast<size_t>(length)) != 0) {
 		return false;
@@ -224,6 +311,9 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 	if (!SkipBlanks()) {
 		return false;
 	}
+	// A bit of each name's hash: names that set none twice all differ.
+	uint64_t hashBits = 0;
+	bool mayRepeat = false;
 	for (bool closed = *p == '}'; !closed;) {
 		const char *name;
 		int length;
@@ -234,7 +324,10 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 		members.emplace_back();
 		Member &member = members.back();
 		member.name = Intern(name, length, member.hash);
-		if (!SkipBlanks() || *p != ':') {
+		const uint64_t bit = uint64_t(1) << (static_cast<unsigned>(member.hash) & 63u);
+		mayRepeat |= (hashBits & bit) != 0;
+		hashBits |= bit;
+		if (*p != ':') {
 			return false;
 		}
 		p++;
@@ -247,7 +340,7 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 				return false;
 			}
 			members[index].value = value;
-		} else if (!ReadValue(members.back().value, depth + 1)) {
+		} else if (!ReadScalar(members.back().value, depth + 1)) {
 			return false;
 		}
 		if (!NextItem('}', closed)) {
@@ -259,8 +352,9 @@ bool axJsonScanner::ReadObject(JSONValue &out, int depth) {
 	const int count = static_cast<int>(members.size() - first);
 	JSONObject *object = new (AllocPayload(sizeof(JSONObject), depth)) JSONObject;
 	object->Reserve(*arena, count);
-	for (size_t i = first; i < members.size(); i++) {
-		object->AddReserved(members[i].name, members[i].hash, members[i].value);
+	const Member *const read = members.data() + first;
+	for (int i = 0; i < count; i++) {
+		object->AddReserved(read[i].name, read[i].hash, read[i].value, mayRepeat);
 	}
 	members.resize(first);
 	out.type = JSON_OBJECT;
@@ -279,6 +373,10 @@ const char *axJsonScanner::Intern(const char *name, int length, int &hash) {
 		hash = known.hash;
 		return known.text;
 	}
+	return InternNew(known, name, length, hash);
+}
+
+const char *axJsonScanner::InternNew(knownName_t &known, const char *name, int length, int &hash) {
 	char *copy = arena->AllocText(static_cast<size_t>(length) + 1);
 	std::memcpy(copy, name, static_cast<size_t>(length));
 	copy[length] = '\0';
@@ -311,7 +409,7 @@ bool axJsonScanner::ReadArray(JSONValue &out, int depth) {
 			elements.push_back(element);
 		} else {
 			elements.emplace_back();
-			if (!ReadValue(elements.back(), depth + 1)) {
+			if (!ReadScalar(elements.back(), depth + 1)) {
 				return false;
 			}
 		}
@@ -325,11 +423,12 @@ bool axJsonScanner::ReadArray(JSONValue &out, int depth) {
 	JSONArray *array = new (AllocPayload(sizeof(JSONArray), depth)) JSONArray;
 	if (count > 0) {
 		JSONValue *storage = arena->AllocArray<JSONValue>(count);
+		const JSONValue *const read = elements.data() + first;
 		bool noPayloads = true;
-		for (size_t i = first; i < elements.size(); i++) {
-			noPayloads &= !elements[i].HoldsPayload();
+		for (int i = 0; i < count; i++) {
+			noPayloads &= !read[i].HoldsPayload();
 		}
-		std::memcpy(static_cast<void *>(storage), &elements[first], sizeof(JSONValue) * static_cast<size_t>(count));
+		std::memcpy(static_cast<void *>(storage), read, sizeof(JSONValue) * static_cast<size_t>(count));
 		array->Borrow(storage, count, noPayloads);
 	}
 	elements.resize(first);
@@ -345,10 +444,25 @@ bool axJsonScanner::ReadString(const char *&start, int &length) {
 	bool escaped = false;
 	for (;;) {
 		const char *run = p;
-		while (p < end && *p != '"' && *p != '\\' && *p != '\n' && *p != '\0') {
+		if (p >= plainLimit) {
+			// The text ends inside the string.
+			return false;
+		}
+		// Eight bytes at a time while they are there, then one by one.
+		while (end - p >= 8) {
+			uint64_t word;
+			std::memcpy(&word, p, sizeof(word));
+			const uint64_t stops = StopBytes(word);
+			if (stops != 0) {
+				p += FirstStopByte(stops);
+				break;
+			}
+			p += 8;
+		}
+		while (IsPlain(static_cast<unsigned char>(*p))) {
 			p++;
 		}
-		if (p >= end || *p == '\n' || *p == '\0') {
+		if (*p == '\n' || *p == '\0') {
 			return false;
 		}
 		if (escaped) {
@@ -373,15 +487,9 @@ bool axJsonScanner::ReadString(const char *&start, int &length) {
 		length = static_cast<int>(p - start);
 	}
 	p++;
-	// The lexer joins a string that follows after blanks.
-	const char *after = p;
-	const int savedLines = lines;
-	if (SkipBlanks() && *p == '"') {
-		return false;
-	}
-	p = after;
-	lines = savedLines;
-	return true;
+	// What follows a string comes after blanks, which the lexer would join
+	// to another string.
+	return SkipBlanks() && *p != '"';
 }
 
 bool axJsonScanner::ReadEscape() {
@@ -430,6 +538,62 @@ bool axJsonScanner::ReadEscape() {
 }
 
 bool axJsonScanner::ReadNumber(JSONValue &out) {
+	// The same reading as ReadNumberInFull's for these numbers: every
+	// digit fits the mantissa, so none is dropped and the power is minus
+	// the fraction's length.
+	const char *at = p;
+	const bool negative = *at == '-';
+	at += negative;
+	if (at >= digitsLimit) {
+		return ReadNumberInFull(out);
+	}
+	const char *const digits = at;
+	uint64_t mantissa = 0;
+	at = ReadDigits(at, mantissa);
+	const size_t intDigits = static_cast<size_t>(at - digits);
+	if (intDigits - 1 >= 18 || (*digits == '0' && intDigits > 1)) {
+		return ReadNumberInFull(out);
+	}
+	size_t fractionDigits = 0;
+	if (*at == '.') {
+		const char *const fraction = ++at;
+		if (fraction >= digitsLimit) {
+			return ReadNumberInFull(out);
+		}
+		at = ReadDigits(at, mantissa);
+		fractionDigits = static_cast<size_t>(at - fraction);
+		if (fractionDigits - 1 >= 18 - intDigits) {
+			return ReadNumberInFull(out);
+		}
+	}
+	if ((*at | 0x20) == 'e') {
+		return ReadNumberInFull(out);
+	}
+	const char *const start = p;
+	p = at;
+	if (!AtDelimiter()) {
+		return false;
+	}
+	out.type = JSON_NUMBER;
+	if (fractionDigits == 0) {
+		const long long value = negative ? -static_cast<long long>(mantissa) : static_cast<long long>(mantissa);
+		out.intValue = value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value);
+		out.floatValue = static_cast<float>(out.intValue);
+		out.numberFormat = JSON_NUMBER_INT;
+		return true;
+	}
+	float value;
+	if (!ExactFloat(mantissa, -static_cast<int>(fractionDigits), negative, value)) {
+		p = start;
+		return ReadNumberInFull(out);
+	}
+	out.floatValue = value;
+	out.intValue = axMath::TruncateToInt(value);
+	out.numberFormat = JSON_NUMBER_FLOAT;
+	return true;
+}
+
+bool axJsonScanner::ReadNumberInFull(JSONValue &out) {
 	// The lexer's reading of "-?digits(.digits)?(E-digits|e[+-]?digits)?":
 	// a leading zero before digits or a suffix take other routes there.
 	// A cursor of its own, which the compiler keeps in a register.

@@ -45,6 +45,13 @@ private:
 
 	const char *p;
 	const char *const end;
+	// Just past the last byte that is not a digit, not a blank, not a byte
+	// of a string's plain run: a run of digits, of blanks or of a string's
+	// plain bytes that starts before its limit ends there, so it is scanned
+	// without a bound.
+	const char *const digitsLimit;
+	const char *const blanksLimit;
+	const char *const plainLimit;
 	int lines;
 	// The tree's payloads until the root takes it over.
 	JSONArena *arena;
@@ -67,18 +74,28 @@ private:
 	// and then copied whole makes the copy wait for the pieces.
 	bool IsContainer() const { return *p == '{' || *p == '['; }
 	bool ReadValue(JSONValue &out, int depth);
+	// ReadValue for what is not a container, numbers (most values) taken
+	// straight to their reader.
+	inline bool ReadScalar(JSONValue &out, int depth);
 	bool ReadObject(JSONValue &out, int depth);
 	bool ReadArray(JSONValue &out, int depth);
-	// The name's copy in the arena, shared by the objects that use it, and its hash.
-	const char *Intern(const char *name, int length, int &hash);
+	// The name's copy in the arena, shared by the objects that use it, and
+	// its hash. This, ReadScalar and ReadNumber run for most items, so
+	// they are inline.
+	inline const char *Intern(const char *name, int length, int &hash);
+	// A name not met before, copied into the arena and kept in its slot.
+	const char *InternNew(knownName_t &known, const char *name, int length, int &hash);
 	// Room in the arena for a container's payload; the root's also holds the arena.
 	void *AllocPayload(size_t bytes, int depth);
 	// The decoded text of a string from its opening quote: in place when it
-	// holds no escape, otherwise in text.
+	// holds no escape, otherwise in text. The blanks after it are skipped.
 	bool ReadString(const char *&start, int &length);
 	// The escape at p into text.
 	bool ReadEscape();
-	bool ReadNumber(JSONValue &out);
+	// A number of at most eighteen digits without an exponent is read
+	// here; any other goes to ReadNumberInFull, which reads every form.
+	inline bool ReadNumber(JSONValue &out);
+	bool ReadNumberInFull(JSONValue &out);
 	bool ReadWord(const char *word, int length);
 	// Whether the byte after a number or a word ends it as the lexer would.
 	bool AtDelimiter() const;

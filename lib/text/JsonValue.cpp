@@ -18,6 +18,21 @@ namespace {
 const JSONArray emptyArray;
 const JSONObject emptyObject;
 
+// Whether Clear would free anything: a string or an array the reader left
+// in the tree's arena as it was, not the root, holds nothing of its own.
+bool NeedsRelease(const JSONValue &value) {
+	switch (value.type) {
+	case JSON_STRING:
+		return value.payloadHome != JSON_PAYLOAD_ARENA || value.stringValue->HeapAllocated();
+	case JSON_ARRAY:
+		return value.payloadHome != JSON_PAYLOAD_ARENA || !value.arrayValue->HoldsNothing();
+	case JSON_OBJECT:
+		return true;
+	default:
+		return false;
+	}
+}
+
 }
 
 // ---------------------------------------------------------------------------
@@ -185,8 +200,7 @@ void JSONObject::Reserve(JSONArena &arena, int count) {
 	members.tableSizeMask = size - 1;
 }
 
-void JSONObject::AddReserved(const char *name, int hash, const JSONValue &value) {
-	axassert(keys.num < keys.blockSize);
+void JSONObject::AddReservedSearched(const char *name, int hash, const JSONValue &value) {
 	// One walk finds a repeated name or, with a table, the new one's place.
 	bool exists;
 	Node **link = nullptr;
@@ -202,9 +216,7 @@ void JSONObject::AddReserved(const char *name, int hash, const JSONValue &value)
 		*found = value;
 		return;
 	}
-	Node *node = &keys.block[keys.num++];
-	node->name.text = name;
-	node->value = value;
+	Node *node = TakeReservedNode(name, value);
 	if (link) {
 		node->next = *link;
 		*link = node;
@@ -275,7 +287,7 @@ void JSONValue::Clear() {
 		JSONObject::Keys &keys = objectValue->keys;
 		for (int i = 0; i < keys.Num(); i++) {
 			JSONValue &member = keys.NodeAt(i).value;
-			if (member.HoldsPayload()) {
+			if (NeedsRelease(member)) {
 				member.Clear();
 			}
 		}
@@ -290,7 +302,7 @@ void JSONValue::Clear() {
 	case JSON_ARRAY: {
 		JSONArray &array = *arrayValue;
 		for (int i = array.WithoutPayloads() ? array.Num() : 0; i < array.Num(); i++) {
-			if (array[i].HoldsPayload()) {
+			if (NeedsRelease(array[i])) {
 				array[i].Clear();
 			}
 		}

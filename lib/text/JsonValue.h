@@ -188,6 +188,9 @@ public:
 	// Whether no element can hold a payload: only the reader says so, and
 	// every access that can change an element ends it.
 	bool WithoutPayloads() const { return withoutPayloads; }
+	// Whether releasing the array frees nothing of its own: borrowed
+	// storage whose elements hold no payload.
+	bool HoldsNothing() const { return borrowed && withoutPayloads; }
 
 private:
 	JSONValue *list;
@@ -291,13 +294,31 @@ public:
 	// A member the reader found after Reserve, with its name's hash: the
 	// name is terminated text that lives as long as the tree's arena. A
 	// repeated name keeps its place and takes the last value, the earlier
-	// one released.
-	void AddReserved(const char *name, int hash, const JSONValue &value);
+	// one released. A reader that knows the name is new says so, which
+	// saves looking for it.
+	void AddReserved(const char *name, int hash, const JSONValue &value, bool mayRepeat = true) {
+		if (members.heads || mayRepeat) {
+			AddReservedSearched(name, hash, value);
+			return;
+		}
+		// Most objects: small, their names known to differ.
+		TakeReservedNode(name, value)->next = nullptr;
+	}
 
 	// How the table's chains are chosen.
 	static int Hash(const char *key) { return axStr::SpreadHash(key); }
 
 private:
+	// AddReserved for a name that may repeat or an object with a table.
+	void AddReservedSearched(const char *name, int hash, const JSONValue &value);
+	// The next node of Reserve's block, given the member.
+	Node *TakeReservedNode(const char *name, const JSONValue &value) {
+		axassert(keys.num < keys.blockSize);
+		Node *node = &keys.block[keys.num++];
+		node->name.text = name;
+		node->value = value;
+		return node;
+	}
 	// Find with the name's hash known.
 	JSONValue *Find(const char *key, int hash) const;
 	// Find in a small object the reader built without a table.

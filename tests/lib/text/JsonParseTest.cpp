@@ -146,7 +146,17 @@ TEST(JsonParse, TheScannerReadsAsTheLexerDoes) {
 		"1.0E-45, 3.4028235677973366E-38, 9007199254740993.5, 340282356779733661637539395458142568448.0, "
 		"0.000000000000000000000000000001, 123456789012345678901.5]",
 		// Lower-case exponents, which belong to the number.
-		"[1e5, 2.5e-3, -1e+2, 0.5e1, 1.5e-45, 7e-1, 12e0000000000000000000003, 0.1e-22]" };
+		"[1e5, 2.5e-3, -1e+2, 0.5e1, 1.5e-45, 7e-1, 12e0000000000000000000003, 0.1e-22]",
+		// Eighteen digits and one more, in the whole part, the fraction and both.
+		"[123456789012345678, -123456789012345678, 1234567890123456789, 12345678.9012345678, "
+		"1234567890.123456789, 0.00000000000000001, 0.000000000000000001234, 0.5]",
+		// A text that ends in a digit, and names repeated among others.
+		"[1, 2.5]7", "{\"a\": 1, \"b\": 2, \"c\": 3, \"a\": 4, \"d\": 5, \"b\": [6]}" };
+	// Strings whose quote or escape falls at each byte of the scanner's words.
+	for (int length = 0; length < 18; length++) {
+		const std::string plain(static_cast<size_t>(length), 'a');
+		texts.push_back("[\"" + plain + "\", \"" + plain.substr(0, length / 2) + "\\n" + plain.substr(length / 2) + "\"]");
+	}
 	std::mt19937 random(20261228);
 	for (int i = 0; i < 200; i++) {
 		texts.push_back(RandomJsonDocument(random, false));
@@ -194,9 +204,20 @@ TEST(JsonParse, TheScannerTakesTheEscapesWritersUse) {
 		{ "[1e]", false },
 		{ "[1E+5]", false },
 		{ "[1.5f]", false },
+		{ "[1.]", false },
+		{ "[01]", false },
+		{ "[1, -", false },
+		{ "[12", false },
+		{ "[1.", false },
+		{ "[1.5", false },
+		{ "[\"ab", false },
+		{ "[1, ", false },
+		{ "[1]  \n", true },
 	};
 	for (const auto &c : cases) {
-		axJsonScanner scanner(c.text, c.text + std::strlen(c.text));
+		// Without a terminator, so that reading past the end shows.
+		const std::vector<char> bytes(c.text, c.text + std::strlen(c.text));
+		axJsonScanner scanner(bytes.data(), bytes.data() + bytes.size());
 		JSONValue root;
 		EXPECT_EQ(c.taken, scanner.ReadRoot(root)) << c.text;
 		EXPECT_EQ(c.taken, !root.IsNull()) << c.text;
