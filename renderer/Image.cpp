@@ -16,7 +16,7 @@ axImage::axImage()
 	  usedThisLevel(false), precompressedFile(false), isDefaulted(false), timestamp(0), imageHash(0),
 	  classification(0), uploadWidth(0), uploadHeight(0), uploadDepth(0), internalFormat(0), lruPrev(nullptr),
 	  lruNext(nullptr), nextInBucket(nullptr), references(0), cinematic(nullptr), cinematicTime(0),
-	  purgeQueued(false) {
+	  purgeQueued(false), madeInMemory(false) {
 	backgroundRead.kind = DOWNLOAD_KIND_FILE;
 }
 

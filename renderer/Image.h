@@ -174,6 +174,9 @@ public:
 	axCinematic *cinematic;
 	int cinematicTime;
 	bool purgeQueued;
+	// The pixels came from the program (UploadImage), not from a file: a
+	// purge could only bring back the default image, so level loads keep it.
+	bool madeInMemory;
 
 private:
 	// The precompressed file, the cube faces or the image program, then the

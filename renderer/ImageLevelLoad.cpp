@@ -1,5 +1,6 @@
 // Level loads: images the new level does not use lose their textures, the
-// ones it uses are loaded once its media are known.
+// ones it uses are loaded once its media are known; generated images and
+// pixels the program uploaded stay as they are.
 #include "framework/CVarSystem.h"
 #include "framework/Common.h"
 #include "framework/session/Session.h"
@@ -11,7 +12,7 @@ void axImageManager::BeginLevelLoad() {
 	const bool purgeAll = axLib::cvarSystem->GetCVarBool("com_purgeAll");
 	for (int i = 0; i < images.Num(); i++) {
 		axImage *image = images[i];
-		if (image->imageGenerator) {
+		if (image->imageGenerator || image->madeInMemory) {
 			continue;
 		}
 		if (purgeAll) {
@@ -33,7 +34,7 @@ void axImageManager::EndLevelLoad() {
 	int kept = 0;
 	for (int i = 0; i < images.Num(); i++) {
 		axImage *image = images[i];
-		if (image->imageGenerator) {
+		if (image->imageGenerator || image->madeInMemory) {
 			continue;
 		}
 		if (!image->usedThisLevel && !image->usedOutsideLevelLoad) {
@@ -48,7 +49,7 @@ void axImageManager::EndLevelLoad() {
 	int loaded = 0;
 	for (int i = 0; i < images.Num(); i++) {
 		axImage *image = images[i];
-		if (image->imageGenerator || !image->usedThisLevel || image->partialImage) {
+		if (image->imageGenerator || image->madeInMemory || !image->usedThisLevel || image->partialImage) {
 			continue;
 		}
 		if (image->textureId == -1 || image->purgeQueued) {

@@ -170,6 +170,8 @@ bool axRenderSystemLocal::UploadImage(const char *imageName, const unsigned char
 	if (!image) {
 		return false;
 	}
+	// Set here, on the main thread the level loads run on.
+	image->madeInMemory = true;
 	// GL belongs to the render thread: it uploads a copy before it runs the
 	// next frame.
 	if (glimpRenderThreadEnabled) {

@@ -10,6 +10,7 @@
 #include "renderer/GLDefs.h"
 #include "renderer/ImageBackgroundLoad.h"
 #include "renderer/ImageCVars.h"
+#include "renderer/RenderSystem.h"
 #include "renderer/backend/BackEnd.h"
 #include "tests/renderer/images/ImageManagerTest.h"
 #include "tests/support/QuietSession.h"
@@ -105,6 +106,36 @@ TEST_F(LevelLoadTest, PurgeAllFreesEveryFileImageAndTheLevelLoadsItsOnesAgain) {
 	cvarSystem->SetCVarBool("com_purgeAll", false);
 	EXPECT_NE(image->textureId, -1);
 	EXPECT_EQ(Counts(), CountLines(0, 0, 1));
+}
+
+TEST_F(LevelLoadTest, PixelsTheProgramUploadedOutliveTheNextLevelLoads) {
+	// Made in memory: no file stands behind the image to reload it from.
+	std::vector<uint8_t> pixels(4 * 4 * 4);
+	for (size_t i = 0; i < pixels.size(); i++) {
+		pixels[i] = static_cast<uint8_t>(i * 13 + 1);
+	}
+	const struct {
+		const char *name;
+		bool purgeAll;
+		bool renderThread;
+	} cases[] = {{"uploaded", false, false}, {"uploadedAll", true, false}, {"uploadedThreaded", false, true}};
+	for (const auto &c : cases) {
+		glimpRenderThreadEnabled = c.renderThread;
+		imageManager->BeginLevelLoad();
+		axImage *image = Use(c.name);
+		imageManager->EndLevelLoad();
+		ASSERT_TRUE(renderSystem->UploadImage(c.name, pixels.data(), 4, 4));
+		imageManager->RunDeferredImageWork();
+
+		cvarSystem->SetCVarBool("com_purgeAll", c.purgeAll);
+		imageManager->BeginLevelLoad();
+		imageManager->EndLevelLoad();
+		cvarSystem->SetCVarBool("com_purgeAll", false);
+		imageManager->RunDeferredImageWork();
+		glimpRenderThreadEnabled = false;
+		ASSERT_NE(image->textureId, -1) << c.name;
+		EXPECT_EQ(Pixels(image), pixels) << c.name;
+	}
 }
 
 TEST_F(LevelLoadTest, TheLoadingScreenIsRefreshedEverySixteenLoads) {
