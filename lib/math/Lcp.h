@@ -23,10 +23,9 @@ public:
 	// is null or one entry per variable (negative for none, else the
 	// caller's index of an unboxed variable). A's columns are permuted
 	// during the solve and put back before it returns. False when the
-	// problem could not be solved (a singular unbounded block, or a zero
-	// pivot while updating the factors); x is then not written. Reaching the
-	// iteration limit answers true with the forces solved so far and the
-	// rest 0.
+	// problem could not be solved (a singular unbounded block, a zero pivot
+	// while updating the factors, or the iteration limit); x is then not
+	// written.
 	virtual bool Solve(axMatX &A, axVecX &x, const axVecX &b, const axVecX &lo, const axVecX &hi,
 		const int *boxIndex = nullptr) = 0;
 	// Driving steps allowed per bounded variable.

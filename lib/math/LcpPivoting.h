@@ -257,17 +257,12 @@ template <typename Factors> bool axLCP_Pivoting<Factors>::DriveBounded(axVecX &x
 			}
 		}
 		if (done) {
-			// The limit ends the solve with what is solved so far: the
-			// variables from this one on take no force.
 			if (LCP_ShowFailures()) {
 				ReportIgnored(ignoredCount, n);
 				axLib::common->Printf("%s::Solve: %s (%d of %d bounded variables ignored)\n", Factors::NAME,
 					axStr::FormatRotating("max iterations %d", maxIterations), n - i, n - unboundedCount);
 			}
-			for (int k = i; k < n; k++) {
-				force[k] = 0.0f;
-			}
-			return true;
+			return false;
 		}
 	}
 	if (ignoredCount > 0 && LCP_ShowFailures()) {

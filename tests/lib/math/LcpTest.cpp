@@ -237,33 +237,31 @@ TEST(Lcp, AVariableThatCannotMoveIsIgnored) {
 	}
 }
 
-TEST(Lcp, TheIterationLimitEndsTheSolveWithTheRestAtZero) {
+TEST(Lcp, TheIterationLimitFailsAndPutsTheColumnsBack) {
 	// Driving variable 1 first pushes the clamped variable 0 to its lower
-	// bound, and only a second step reaches zero acceleration. Reaching the
-	// limit still answers true: the variables from the one being driven on
-	// take no force, and x is written.
-	struct Case { int limit; float x0, x1; };
-	const Case cases[] = {
-		{ 0, 0.0f, 0.0f },	// variable 0 needs driving and fails at once
-		{ 1, 0.0f, 0.0f },	// variable 0 is solved, then pushed to its bound
-		{ 2, 0.0f, 1.5f },	// enough steps: the whole solution
-	};
+	// bound, and only a second step reaches zero acceleration.
 	for (Factory make : SOLVERS) {
-		for (const Case &c : cases) {
-			SCOPED_TRACE(c.limit);
+		for (int limit : { 0, 1, 2 }) {
+			SCOPED_TRACE(limit);
 			std::unique_ptr<axLCP> lcp(make());
-			lcp->SetMaxIterations(c.limit);
+			lcp->SetMaxIterations(limit);
 			axMatX A(2, 2);
 			A[0][0] = A[0][1] = A[1][0] = 1.0f;
 			A[1][1] = 2.0f;
 			const axMatX before = A;
 			axVecX x(2);
 			x[0] = x[1] = 42.0f;
-			ASSERT_TRUE(
-				lcp->Solve(A, x, Values({ 1.0f, 3.0f }), Values({ 0.0f, 0.0f }), Values({ 10.0f, 10.0f })));
+			const bool solved =
+				lcp->Solve(A, x, Values({ 1.0f, 3.0f }), Values({ 0.0f, 0.0f }), Values({ 10.0f, 10.0f }));
 			EXPECT_TRUE(SameBits(A, before));
-			EXPECT_FLOAT_EQ(x[0], c.x0);
-			EXPECT_FLOAT_EQ(x[1], c.x1);
+			if (limit < 2) {
+				EXPECT_FALSE(solved);
+				EXPECT_EQ(x[0], 42.0f);
+			} else {
+				ASSERT_TRUE(solved);
+				EXPECT_FLOAT_EQ(x[0], 0.0f);
+				EXPECT_FLOAT_EQ(x[1], 1.5f);
+			}
 		}
 	}
 }
@@ -319,7 +317,7 @@ TEST(Lcp, FailureReportsFollowLcpShowFailures) {
 			axVecX x(3);
 			ASSERT_TRUE(lcp->Solve(A, x, Values({ 1.0f, 0.0f, 0.0f }), lo, hi));
 			lcp->SetMaxIterations(1);
-			EXPECT_TRUE(lcp->Solve(A, x, Values({ 1.0f, 1.0f, 3.0f }), lo, hi));
+			EXPECT_FALSE(lcp->Solve(A, x, Values({ 1.0f, 1.0f, 3.0f }), lo, hi));
 			const std::string expected = *show == '1'
 				? std::string(names[s]) + "::Solve: 1 of 3 bounded variables ignored\n" + names[s] +
 					"::Solve: 1 of 3 bounded variables ignored\n" + names[s] +
