@@ -690,7 +690,11 @@ bool axDeclAF::ParseSettings(axLexer &src) {
 
 bool axDeclAF::Parse(const char *text, int textLength) {
 	axLexer src;
-	OpenBody(src, text, textLength);
+	// "1.#QNAN" and its like read as the numbers they stand for: the checks of
+	// each body, constraint and setting repair or refuse a number that is not
+	// finite with their own line, while text that is no number at all
+	// ("stretch nan") stops the figure below.
+	OpenBody(src, text, textLength, DECL_LEXER_FLAGS | LEXER_FLOAT_SPECIALS);
 
 	// The block read last, for the line that says where a cut text ends.
 	axStr last = "no block";
