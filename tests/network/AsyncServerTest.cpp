@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 
+#include "network/LimitedLines.h"
 #include "network/NetworkSystem.h"
 #include "tests/network/NetworkTest.h"
 
@@ -266,6 +267,8 @@ TEST_F(axAsyncServerTest, GarbageUserCommandGroupsAreRefused) {
 			axAsyncNetwork::WriteUserCmdDelta(msg, cmd, i ? &cmd : nullptr);
 		}
 		common->Clear();
+		// Each case's line, not held back as the last one's repeat.
+		Net_ClearLimitedLines();
 		peer.channel.SendMessage(peer.port, 0, msg);
 		axAsyncNetwork::server.RunFrame();
 		EXPECT_NE(common->printed.find("localhost:40000: bad message\n"), std::string::npos) << c.name << common->printed;
