@@ -549,10 +549,28 @@ def guess(port):
     def rcon(sock):
         sock.sendto(connectionless("rcon", text("wrong guess") + text("si_name")), (HOST, port))
 
+    # A second in which the flood before drew the server's total of answers
+    # leaves each sender only a few: the guesses wait until a probe of five
+    # requests is answered whole again.
+    probe = sources(1, 201)
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        for _ in range(5):
+            probe[0].sendto(connectionless("getInfo", struct.pack("<i", 1234)), (HOST, port))
+        if received(probe, "infoResponse", 0.5)[probe[0]] >= 5:
+            break
     silenced = sources(1, 200)
     for _ in range(6):
         rcon(silenced[0])
-    print("silenced %d answered" % received(silenced, "print", 1.0)[silenced[0]], flush=True)
+    # A loaded server answers late: the five it may give are waited for,
+    # then a moment more for a sixth, so that none is left to answer the
+    # guess after the rotation.
+    answered = 0
+    deadline = time.monotonic() + 20
+    while answered < 5 and time.monotonic() < deadline:
+        answered += received(silenced, "print", 0.25)[silenced[0]]
+    answered += received(silenced, "print", 1.0)[silenced[0]]
+    print("silenced %d answered" % answered, flush=True)
     rotating = sources(70, 100)
     answered = 0
     for _ in range(6):
