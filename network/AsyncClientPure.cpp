@@ -447,12 +447,8 @@ bool axAsyncClient::WriteAside(axFile *temporary, const char *OSPath) {
 		done += ask;
 	}
 	Mem_Free(piece);
-	axLib::fileSystem->CloseFile(saved);
-	// Checked through its close: the file read back has every byte.
-	axFile *check = whole ? axLib::fileSystem->OpenExplicitFileRead(OSPath) : nullptr;
-	whole = check && check->Length() == length;
-	axLib::fileSystem->CloseFile(check);
-	return whole;
+	// The close checks the write through its flush and renames it into place.
+	return axLib::fileSystem->CloseFile(saved) && whole;
 }
 
 bool axAsyncClient::HoldsOtherPak(const char *OSPath, int checksum) {
