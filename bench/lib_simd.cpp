@@ -1,8 +1,12 @@
 // The generic SIMD processor against plain loops of the same work, compiled
 // by the same compiler for the baseline x86-64 and for x86-64-v3, side by
 // side on the same 1024 elements; the ratios are printed at the end.
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -161,6 +165,73 @@ void Run(benchmark::State &state, void (*run)(axSimdBenchData &)) {
 	state.SetItemsProcessed(state.iterations() * N);
 }
 
+// Two sides' results from the same filled arrays. The arrays start from the
+// same zeroed bytes, so every 4-byte word either side left can be compared:
+// equal words pass, and words that differ pass only as finite floats within
+// the given relative tolerance.
+std::string DifferenceAfterOneRun(
+	void (*ours)(axSimdBenchData &), void (*alternative)(axSimdBenchData &), float tolerance) {
+	// The loops take the arrays' alignment as given.
+	constexpr size_t align = alignof(axSimdBenchData);
+	constexpr size_t bytes = (sizeof(axSimdBenchData) + align - 1) / align * align;
+	void *memory[2] = {std::aligned_alloc(align, bytes), std::aligned_alloc(align, bytes)};
+	if (memory[0] == nullptr || memory[1] == nullptr) {
+		std::free(memory[0]);
+		std::free(memory[1]);
+		return "no memory for the check";
+	}
+	std::memset(memory[0], 0, bytes);
+	std::memset(memory[1], 0, bytes);
+	axSimdBenchData *sides[2] = {new (memory[0]) axSimdBenchData, new (memory[1]) axSimdBenchData};
+	sides[0]->Fill();
+	sides[1]->Fill();
+	ours(*sides[0]);
+	alternative(*sides[1]);
+	std::string difference;
+	const size_t words = sizeof(axSimdBenchData) / 4;
+	for (size_t w = 0; w < words && difference.empty(); w++) {
+		uint32_t bits[2];
+		float value[2];
+		for (int s = 0; s < 2; s++) {
+			std::memcpy(&bits[s], reinterpret_cast<const unsigned char *>(sides[s]) + w * 4, 4);
+			std::memcpy(&value[s], &bits[s], 4);
+		}
+		if (bits[0] == bits[1]) {
+			continue;
+		}
+		const float scale = std::fmax(1.0f, std::fmax(std::fabs(value[0]), std::fabs(value[1])));
+		if (!std::isfinite(value[0]) || !std::isfinite(value[1]) || std::fabs(value[0] - value[1]) > tolerance * scale) {
+			char text[128];
+			std::snprintf(text, sizeof(text), "byte %zu of the arrays differs (%08x against %08x)", w * 4,
+				static_cast<unsigned>(bits[0]), static_cast<unsigned>(bits[1]));
+			difference = text;
+		}
+	}
+	std::free(memory[0]);
+	std::free(memory[1]);
+	return difference;
+}
+
+// The rounding a different order of the same operations gives. The tangents
+// are normalised by the processor's one-step reciprocal square root, within
+// 0.18 % of the loops' exact one, and a corner sums up to three of them.
+float Tolerance(const char *operation) {
+	return std::strcmp(operation, "DeriveTangents") == 0 ? 6e-3f : 1e-5f;
+}
+
+axBenchRatio SimdPair(const std::string &ours, const std::string &alternative, const axSimdBenchOp &generic,
+	const axSimdBenchOp &loop) {
+	void (*runOurs)(axSimdBenchData &) = generic.run;
+	void (*runLoop)(axSimdBenchData &) = loop.run;
+	const float tolerance = Tolerance(generic.name);
+	char alike[160];
+	std::snprintf(alike, sizeof(alike),
+		"%s over the same 1024-element arrays, every word left alike within %g of its size", generic.name,
+		static_cast<double>(tolerance));
+	return axBenchRatio(ours, alternative, alike,
+		[runOurs, runLoop, tolerance]() { return DifferenceAfterOneRun(runOurs, runLoop, tolerance); });
+}
+
 bool HasV3() {
 #if defined(__x86_64__)
 	__builtin_cpu_init();
@@ -186,10 +257,10 @@ int main(int argc, char **argv) {
 		const std::string generic = std::string("generic/") + op.name;
 		benchmark::RegisterBenchmark(generic.c_str(), Run, op.run);
 		benchmark::RegisterBenchmark((std::string("loop/") + op.name).c_str(), Run, simdLoopsBaseline[i].run);
-		ratios.push_back({generic, std::string("loop/") + op.name, std::string(op.name) + " over the same arrays", nullptr});
+		ratios.push_back(SimdPair(generic, std::string("loop/") + op.name, op, simdLoopsBaseline[i]));
 		if (withV3) {
 			benchmark::RegisterBenchmark((std::string("loop-v3/") + op.name).c_str(), Run, simdLoopsV3[i].run);
-			ratios.push_back({generic, std::string("loop-v3/") + op.name, std::string(op.name) + " over the same arrays", nullptr});
+			ratios.push_back(SimdPair(generic, std::string("loop-v3/") + op.name, op, simdLoopsV3[i]));
 		}
 	}
 	return axRunBenchmarks(argc, argv, ratios);
