@@ -101,11 +101,16 @@ const std::string &File(const char *kind, int size) {
 	return made[key] = bytes;
 }
 
+// What a side decoded, recorded under its benchmark's name for the pair's check.
+void Record(const char *benchmark, int size, const uint8_t *pixels, size_t bytes) {
+	axBenchRecord(std::string(benchmark) + "/" + std::to_string(size), axBenchDigest(pixels, bytes));
+}
+
 void Count(benchmark::State &state, int size) {
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size * size * 4);
 }
 
-void Ours(benchmark::State &state, const char *kind) {
+void Ours(benchmark::State &state, const char *kind, const char *benchmark) {
 	const int size = static_cast<int>(state.range(0));
 	File(kind, size);
 	const std::string name = std::string("bench.") + kind;
@@ -115,18 +120,21 @@ void Ours(benchmark::State &state, const char *kind) {
 		int h = 0;
 		R_LoadImageFile(name.c_str(), &pic, &w, &h, nullptr, false);
 		benchmark::DoNotOptimize(pic);
+		if (pic != nullptr && w == size && h == size) {
+			Record(benchmark, size, pic, static_cast<size_t>(w) * h * 4);
+		}
 		R_StaticFree(pic);
 	}
 	Count(state, size);
 }
 
-void BM_LoadTGA(benchmark::State &state) { Ours(state, "tga"); }
-void BM_LoadBMP(benchmark::State &state) { Ours(state, "bmp"); }
-void BM_LoadPCX(benchmark::State &state) { Ours(state, "pcx"); }
-void BM_LoadPNG(benchmark::State &state) { Ours(state, "png"); }
-void BM_LoadJPG(benchmark::State &state) { Ours(state, "jpg"); }
+void BM_LoadTGA(benchmark::State &state) { Ours(state, "tga", "BM_LoadTGA"); }
+void BM_LoadBMP(benchmark::State &state) { Ours(state, "bmp", "BM_LoadBMP"); }
+void BM_LoadPCX(benchmark::State &state) { Ours(state, "pcx", "BM_LoadPCX"); }
+void BM_LoadPNG(benchmark::State &state) { Ours(state, "png", "BM_LoadPNG"); }
+void BM_LoadJPG(benchmark::State &state) { Ours(state, "jpg", "BM_LoadJPG"); }
 
-void Stb(benchmark::State &state, const char *kind) {
+void Stb(benchmark::State &state, const char *kind, const char *benchmark) {
 	const int size = static_cast<int>(state.range(0));
 	const std::string &bytes = File(kind, size);
 	for (auto _ : state) {
@@ -134,13 +142,16 @@ void Stb(benchmark::State &state, const char *kind) {
 		stbi_uc *pic = stbi_load_from_memory(reinterpret_cast<const stbi_uc *>(bytes.data()),
 			static_cast<int>(bytes.size()), &w, &h, &n, 4);
 		benchmark::DoNotOptimize(pic);
+		if (pic != nullptr && w == size && h == size) {
+			Record(benchmark, size, pic, static_cast<size_t>(w) * h * 4);
+		}
 		stbi_image_free(pic);
 	}
 	Count(state, size);
 }
 
-void BM_StbTGA(benchmark::State &state) { Stb(state, "tga"); }
-void BM_StbBMP(benchmark::State &state) { Stb(state, "bmp"); }
+void BM_StbTGA(benchmark::State &state) { Stb(state, "tga", "BM_StbTGA"); }
+void BM_StbBMP(benchmark::State &state) { Stb(state, "bmp", "BM_StbBMP"); }
 
 void BM_LibpngDirect(benchmark::State &state) {
 	const int size = static_cast<int>(state.range(0));
@@ -154,6 +165,7 @@ void BM_LibpngDirect(benchmark::State &state) {
 		png_image_finish_read(&image, nullptr, out.data(), 0, nullptr);
 		benchmark::DoNotOptimize(out.data());
 	}
+	Record("BM_LibpngDirect", size, out.data(), out.size());
 	Count(state, size);
 }
 
@@ -178,6 +190,7 @@ void BM_LibjpegDirect(benchmark::State &state) {
 		jpeg_destroy_decompress(&info);
 		benchmark::DoNotOptimize(out.data());
 	}
+	Record("BM_LibjpegDirect", size, out.data(), out.size());
 	Count(state, size);
 }
 
@@ -213,6 +226,7 @@ void BM_PlainPCXLoop(benchmark::State &state) {
 		}
 		benchmark::DoNotOptimize(out.data());
 	}
+	Record("BM_PlainPCXLoop", size, out.data(), out.size());
 	Count(state, size);
 }
 
@@ -222,6 +236,7 @@ void BM_MipMap(benchmark::State &state) {
 	for (auto _ : state) {
 		uint8_t *out = R_MipMap(picture.rgba.data(), size, size, false);
 		benchmark::DoNotOptimize(out);
+		Record("BM_MipMap", size, out, static_cast<size_t>(size / 2) * (size / 2) * 4);
 		R_StaticFree(out);
 	}
 	Count(state, size);
@@ -244,6 +259,7 @@ void BM_PlainBoxLoop(benchmark::State &state) {
 		}
 		benchmark::DoNotOptimize(out.data());
 	}
+	Record("BM_PlainBoxLoop", size, out.data(), out.size());
 	Count(state, size);
 }
 
@@ -268,12 +284,16 @@ int main(int argc, char **argv) {
 	std::vector<axBenchRatio> ratios;
 	for (const char *size : {"1024", "2048"}) {
 		const std::string s = std::string("/") + size;
-		ratios.push_back({"BM_LoadTGA" + s, "BM_StbTGA" + s, "decode the same TGA image", nullptr});
-		ratios.push_back({"BM_LoadBMP" + s, "BM_StbBMP" + s, "decode the same BMP image", nullptr});
-		ratios.push_back({"BM_LoadPNG" + s, "BM_LibpngDirect" + s, "decode the same PNG image", nullptr});
-		ratios.push_back({"BM_LoadJPG" + s, "BM_LibjpegDirect" + s, "decode the same JPEG image", nullptr});
-		ratios.push_back({"BM_MipMap" + s, "BM_PlainBoxLoop" + s, "the same image's next mip by a 2x2 box", nullptr});
+		ratios.push_back(axRecordedPair("BM_LoadTGA" + s, "BM_StbTGA" + s, "decode the same TGA image to the same RGBA bytes"));
+		ratios.push_back(axRecordedPair("BM_LoadBMP" + s, "BM_StbBMP" + s, "decode the same BMP image to the same RGBA bytes"));
+		ratios.push_back(
+			axRecordedPair("BM_LoadPNG" + s, "BM_LibpngDirect" + s, "decode the same PNG image to the same RGBA bytes"));
+		ratios.push_back(
+			axRecordedPair("BM_LoadJPG" + s, "BM_LibjpegDirect" + s, "decode the same JPEG image to the same RGBA bytes"));
+		ratios.push_back(
+			axRecordedPair("BM_MipMap" + s, "BM_PlainBoxLoop" + s, "the same image's next mip by a 2x2 box, the same bytes"));
 	}
-	ratios.push_back({"BM_LoadPCX/1024", "BM_PlainPCXLoop/1024", "decode the same 1024 PCX image", nullptr});
+	ratios.push_back(
+		axRecordedPair("BM_LoadPCX/1024", "BM_PlainPCXLoop/1024", "decode the same 1024 PCX image to the same RGBA bytes"));
 	return axRunBenchmarks(argc, argv, ratios);
 }
