@@ -7,6 +7,7 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -53,7 +54,13 @@ std::string Prepare(const char *name, std::string (*write)(const meshDescription
 	return relative;
 }
 
-void Load(benchmark::State &state, const char *name, std::string (*write)(const meshDescription_t &)) {
+// What a side imported: its triangles, recorded under its benchmark's name.
+void RecordTriangles(const char *benchmark, int triangles) {
+	axBenchRecord(benchmark, std::to_string(triangles) + " triangles");
+}
+
+void Load(benchmark::State &state, const char *benchmark, const char *name,
+	std::string (*write)(const meshDescription_t &)) {
 	const std::string relative = Prepare(name, write);
 	int triangles = 0;
 	for (auto _ : state) {
@@ -66,43 +73,51 @@ void Load(benchmark::State &state, const char *name, std::string (*write)(const 
 		renderModelManager->FreeModel(model);
 	}
 	state.counters["triangles"] = triangles;
+	RecordTriangles(benchmark, triangles);
 	state.SetItemsProcessed(state.iterations());
 }
 
-void Assimp(benchmark::State &state, const char *name, std::string (*write)(const meshDescription_t &)) {
+void Assimp(benchmark::State &state, const char *benchmark, const char *name,
+	std::string (*write)(const meshDescription_t &)) {
 	Prepare(name, write);
 	const std::string path = diskFolder + name;
+	int triangles = 0;
 	for (auto _ : state) {
 		const aiScene *scene = aiImportFile(path.c_str(), aiProcess_Triangulate | aiProcess_JoinIdenticalVertices);
 		if (!scene) {
 			state.SkipWithError(aiGetErrorString());
 			return;
 		}
+		triangles = 0;
+		for (unsigned m = 0; m < scene->mNumMeshes; m++) {
+			triangles += static_cast<int>(scene->mMeshes[m]->mNumFaces);
+		}
 		aiReleaseImport(scene);
 	}
+	RecordTriangles(benchmark, triangles);
 	state.SetItemsProcessed(state.iterations());
 }
 
 void BM_LoadOBJ(benchmark::State &state) {
-	Load(state, "large.obj", WriteOBJ);
+	Load(state, "BM_LoadOBJ", "large.obj", WriteOBJ);
 }
 void BM_AssimpOBJ(benchmark::State &state) {
-	Assimp(state, "large.obj", WriteOBJ);
+	Assimp(state, "BM_AssimpOBJ", "large.obj", WriteOBJ);
 }
 void BM_LoadASE(benchmark::State &state) {
-	Load(state, "large.ase", WriteASE);
+	Load(state, "BM_LoadASE", "large.ase", WriteASE);
 }
 void BM_AssimpASE(benchmark::State &state) {
-	Assimp(state, "large.ase", WriteASE);
+	Assimp(state, "BM_AssimpASE", "large.ase", WriteASE);
 }
 void BM_LoadLWO2(benchmark::State &state) {
-	Load(state, "large.lwo", WriteLWO2);
+	Load(state, "BM_LoadLWO2", "large.lwo", WriteLWO2);
 }
 void BM_AssimpLWO2(benchmark::State &state) {
-	Assimp(state, "large.lwo", WriteLWO2);
+	Assimp(state, "BM_AssimpLWO2", "large.lwo", WriteLWO2);
 }
 void BM_LoadMayaASCII(benchmark::State &state) {
-	Load(state, "large.ma", WriteMayaASCII);
+	Load(state, "BM_LoadMayaASCII", "large.ma", WriteMayaASCII);
 }
 BENCHMARK(BM_LoadOBJ)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssimpOBJ)->Unit(benchmark::kMillisecond);
@@ -114,15 +129,24 @@ BENCHMARK(BM_LoadMayaASCII)->Unit(benchmark::kMillisecond);
 
 void BM_ReadCollada(benchmark::State &state) {
 	const std::string relative = Prepare("large.dae", WriteCollada);
+	int triangles = 0;
 	for (auto _ : state) {
 		int32_t timestamp;
 		const ColladaParser document(relative.c_str(), timestamp);
 		benchmark::DoNotOptimize(document.meshLibrary.Num());
+		// The document's faces, each a fan of its size less two triangles.
+		triangles = 0;
+		for (int m = 0; m < document.meshLibrary.Num(); m++) {
+			for (const int size : (*document.meshLibrary.GetIndex(m))->faceSizes) {
+				triangles += size - 2;
+			}
+		}
 	}
+	RecordTriangles("BM_ReadCollada", triangles);
 	state.SetItemsProcessed(state.iterations());
 }
 void BM_AssimpCollada(benchmark::State &state) {
-	Assimp(state, "large.dae", WriteCollada);
+	Assimp(state, "BM_AssimpCollada", "large.dae", WriteCollada);
 }
 BENCHMARK(BM_ReadCollada)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssimpCollada)->Unit(benchmark::kMillisecond);
@@ -142,6 +166,23 @@ const std::vector<axVec3> &WeldPositions() {
 		}
 	}
 	return positions;
+}
+
+// A weld's outcome: how many vectors it kept, each vector's match checked
+// within the tolerance of it.
+void RecordWeld(const char *benchmark, const std::vector<axVec3> &positions, const std::vector<int> &remap,
+	float epsilon) {
+	int kept = 0;
+	for (size_t i = 0; i < positions.size(); i++) {
+		const axVec3 &a = positions[i];
+		const axVec3 &b = positions[remap[i]];
+		if (!(std::fabs(a.x - b.x) <= epsilon && std::fabs(a.y - b.y) <= epsilon && std::fabs(a.z - b.z) <= epsilon)) {
+			axBenchRecord(benchmark, "a vector matched one beyond the tolerance");
+			return;
+		}
+		kept += remap[i] == static_cast<int>(i);
+	}
+	axBenchRecord(benchmark, std::to_string(kept) + " vectors kept");
 }
 
 void BM_WeldGrid(benchmark::State &state) {
@@ -165,33 +206,56 @@ void BM_WeldGrid(benchmark::State &state) {
 		grid.Free();
 		benchmark::DoNotOptimize(remap.data());
 	}
+	RecordWeld("BM_WeldGrid", positions, remap, epsilon);
 	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(positions.size()));
 }
 BENCHMARK(BM_WeldGrid)->Unit(benchmark::kMillisecond);
 
-// Exact matches only, through the standard library's hash map.
-void BM_WeldUnorderedMap(benchmark::State &state) {
+// The same weld through the standard library's hash map of cubes one
+// tolerance wide: a vector's match lies in one of the 27 cubes around its own.
+void BM_WeldUnorderedMapCells(benchmark::State &state) {
 	const std::vector<axVec3> &positions = WeldPositions();
 	std::vector<int> remap(positions.size());
-	struct hash_t {
-		size_t operator()(const axVec3 &v) const {
-			uint32_t bits[3];
-			std::memcpy(bits, &v, sizeof(bits));
-			return (static_cast<size_t>(bits[0]) * 73856093u) ^ (static_cast<size_t>(bits[1]) * 19349663u) ^
-				   (static_cast<size_t>(bits[2]) * 83492791u);
-		}
-	};
+	const float epsilon = 0.01f;
+	auto cell = [epsilon](float value) { return static_cast<int64_t>(std::floor(value / epsilon)) + (1 << 20); };
+	auto key = [](int64_t x, int64_t y, int64_t z) { return static_cast<uint64_t>((x << 42) | (y << 21) | z); };
 	for (auto _ : state) {
-		std::unordered_map<axVec3, int, hash_t> seen;
-		seen.reserve(positions.size());
+		std::unordered_map<uint64_t, std::vector<int>> cells;
+		cells.reserve(positions.size());
 		for (size_t i = 0; i < positions.size(); i++) {
-			remap[i] = seen.emplace(positions[i], static_cast<int>(i)).first->second;
+			const axVec3 &v = positions[i];
+			const int64_t x = cell(v.x), y = cell(v.y), z = cell(v.z);
+			int found = -1;
+			for (int dx = -1; dx <= 1 && found < 0; dx++) {
+				for (int dy = -1; dy <= 1 && found < 0; dy++) {
+					for (int dz = -1; dz <= 1 && found < 0; dz++) {
+						const auto near = cells.find(key(x + dx, y + dy, z + dz));
+						if (near == cells.end()) {
+							continue;
+						}
+						for (const int j : near->second) {
+							const axVec3 &w = positions[j];
+							if (std::fabs(w.x - v.x) <= epsilon && std::fabs(w.y - v.y) <= epsilon &&
+								std::fabs(w.z - v.z) <= epsilon) {
+								found = j;
+								break;
+							}
+						}
+					}
+				}
+			}
+			if (found < 0) {
+				found = static_cast<int>(i);
+				cells[key(x, y, z)].push_back(found);
+			}
+			remap[i] = found;
 		}
 		benchmark::DoNotOptimize(remap.data());
 	}
+	RecordWeld("BM_WeldUnorderedMapCells", positions, remap, epsilon);
 	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(positions.size()));
 }
-BENCHMARK(BM_WeldUnorderedMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeldUnorderedMapCells)->Unit(benchmark::kMillisecond);
 
 void BM_LoadFLT(benchmark::State &state) {
 	if (!files->files.count("models/large.flt")) {
@@ -222,9 +286,15 @@ int main(int argc, char **argv) {
 	char folder[] = "/tmp/vorn3_model_import_XXXXXX";
 	diskFolder = std::string(mkdtemp(folder)) + "/";
 	const int result = axRunBenchmarks(argc, argv,
-		{{"BM_LoadOBJ", "BM_AssimpOBJ", "import the same OBJ model", nullptr}, {"BM_LoadASE", "BM_AssimpASE", "import the same ASE model", nullptr}, {"BM_LoadLWO2", "BM_AssimpLWO2", "import the same LWO2 model", nullptr},
-			{"BM_LoadMayaASCII", "BM_LoadOBJ", "import the same mesh from Maya ASCII against from OBJ", nullptr}, {"BM_ReadCollada", "BM_AssimpCollada", "import the same Collada model", nullptr},
-			{"BM_WeldGrid", "BM_WeldUnorderedMap", "weld the same vertices", nullptr}},
+		{axRecordedPair("BM_LoadOBJ", "BM_AssimpOBJ", "import the same OBJ model, the same triangles"),
+			axRecordedPair("BM_LoadASE", "BM_AssimpASE", "import the same ASE model, the same triangles"),
+			axRecordedPair("BM_LoadLWO2", "BM_AssimpLWO2", "import the same LWO2 model, the same triangles"),
+			axRecordedPair(
+				"BM_LoadMayaASCII", "BM_LoadOBJ", "import the same mesh from Maya ASCII against from OBJ, the same triangles"),
+			axRecordedPair("BM_ReadCollada", "BM_AssimpCollada",
+				"read the same Collada document, the same triangles (ours reads the document, assimp also builds its scene)"),
+			axRecordedPair("BM_WeldGrid", "BM_WeldUnorderedMapCells",
+				"weld the same 300,000 vectors within 0.01 on every axis, the same vectors kept")},
 		R_StartModelBench, R_StopModelBench);
 	std::system(("rm -rf " + diskFolder).c_str());
 	return result;
