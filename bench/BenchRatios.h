@@ -4,8 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -80,6 +82,56 @@ inline std::function<std::string()> axSameRecorded(const std::string &ours, cons
 // A pair whose sides recorded their results under their names, checked by them.
 inline axBenchRatio axRecordedPair(const std::string &ours, const std::string &alternative, const std::string &alike) {
 	return axBenchRatio(ours, alternative, alike, axSameRecorded(ours, alternative));
+}
+
+// Numbers a side left, kept under its name for a check within a tolerance.
+inline void axBenchRecordNumbers(const std::string &name, const std::vector<double> &numbers) {
+	std::string text;
+	for (const double number : numbers) {
+		char one[32];
+		std::snprintf(one, sizeof(one), "%s%.9g", text.empty() ? "" : " ", number);
+		text += one;
+	}
+	axBenchRecord(name, text);
+}
+
+// The check of a pair whose sides recorded numbers: empty when both recorded
+// as many, each pair of them within the relative tolerance, else what differs.
+inline std::function<std::string()> axSameNumbers(
+	const std::string &ours, const std::string &alternative, double relative) {
+	return [ours, alternative, relative]() -> std::string {
+		const std::map<std::string, std::string> &results = axBenchResults();
+		const auto a = results.find(ours);
+		const auto b = results.find(alternative);
+		if (a == results.end() || b == results.end()) {
+			return "a side recorded no result";
+		}
+		auto numbers = [](const std::string &text) {
+			std::vector<double> out;
+			const char *at = text.c_str();
+			for (char *end = nullptr;; at = end) {
+				const double value = std::strtod(at, &end);
+				if (end == at) {
+					return out;
+				}
+				out.push_back(value);
+			}
+		};
+		const std::vector<double> x = numbers(a->second);
+		const std::vector<double> y = numbers(b->second);
+		bool same = x.size() == y.size() && !x.empty();
+		for (size_t i = 0; same && i < x.size(); i++) {
+			const double scale = std::fabs(x[i]) > std::fabs(y[i]) ? std::fabs(x[i]) : std::fabs(y[i]);
+			same = std::fabs(x[i] - y[i]) <= relative * scale;
+		}
+		return same ? std::string() : "results differ (" + a->second + " against " + b->second + ")";
+	};
+}
+
+// A pair whose sides recorded numbers under their names, alike within a tolerance.
+inline axBenchRatio axNearPair(
+	const std::string &ours, const std::string &alternative, const std::string &alike, double relative) {
+	return axBenchRatio(ours, alternative, alike, axSameNumbers(ours, alternative, relative));
 }
 
 class axBenchRatioReporter : public benchmark::ConsoleReporter {

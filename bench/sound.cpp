@@ -53,6 +53,7 @@ void BM_DbToScale(benchmark::State &state) {
 			sum += soundSystemLocal.DbToScale(db);
 		}
 		benchmark::DoNotOptimize(sum);
+		axBenchRecordNumbers("BM_DbToScale", {sum});
 	}
 	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(levels.size()));
 }
@@ -66,6 +67,7 @@ void BM_DbToScalePowf(benchmark::State &state) {
 			sum += db <= -60.0f ? 0.0f : powf(2.0f, db * (1.0f / 6.0f));
 		}
 		benchmark::DoNotOptimize(sum);
+		axBenchRecordNumbers("BM_DbToScalePowf", {sum});
 	}
 	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(levels.size()));
 }
@@ -247,24 +249,47 @@ std::string &Mp3Image() {
 	return image;
 }
 
+// What a decoder made of the tone, in 16-bit units: the root mean square of
+// its first DECODED_VALUES values. Two decoders of one stream agree on it
+// within their rounding; a stream decoded short or at another scale does not.
+struct axDecodedLevel {
+	double squares = 0.0;
+	int values = 0;
+	void Add(double value) {
+		if (values < DECODED_VALUES) {
+			squares += value * value;
+			values++;
+		}
+	}
+	void Record(const char *benchmark) const {
+		axBenchRecordNumbers(benchmark, {static_cast<double>(values), std::sqrt(squares / (values ? values : 1))});
+	}
+};
+
 // The whole sample decoded from its start in the mixer's 8192-value blocks.
-void DecodeWhole(benchmark::State &state, const char *name) {
+void DecodeWhole(benchmark::State &state, const char *name, const char *benchmark) {
 	axSoundSample *sample = soundSystemLocal.soundCache->FindSample(name, false);
 	axSampleDecoder *decoder = axSampleDecoder::Alloc();
 	std::vector<float> block(MIXBUFFER_SAMPLES);
+	axDecodedLevel level;
 	for (auto _ : state) {
 		decoder->ClearDecoder();
+		level = axDecodedLevel();
 		for (int offset = 0; offset < DECODED_VALUES; offset += MIXBUFFER_SAMPLES) {
 			decoder->Decode(sample, offset, MIXBUFFER_SAMPLES, block.data());
+			for (const float value : block) {
+				level.Add(value);
+			}
 		}
 		benchmark::DoNotOptimize(block.data());
 	}
 	axSampleDecoder::Free(decoder);
+	level.Record(benchmark);
 	state.SetItemsProcessed(state.iterations() * DECODED_VALUES);
 }
 
 void BM_DecodeOgg(benchmark::State &state) {
-	DecodeWhole(state, "sound/long.ogg");
+	DecodeWhole(state, "sound/long.ogg", "BM_DecodeOgg");
 }
 BENCHMARK(BM_DecodeOgg);
 
@@ -284,36 +309,51 @@ size_t ReadMemory(void *buffer, size_t size, size_t count, void *source) {
 
 void BM_DecodeOggVorbisfile(benchmark::State &state) {
 	const std::string &image = OggImage();
+	axDecodedLevel level;
 	for (auto _ : state) {
 		memoryReader_t reader = { &image, 0 };
 		OggVorbis_File file;
 		ov_open_callbacks(&reader, &file, nullptr, 0, ov_callbacks{ ReadMemory, nullptr, nullptr, nullptr });
 		float **pcm = nullptr;
 		int section = 0;
-		while (ov_read_float(&file, &pcm, 4096, &section) > 0) {
+		level = axDecodedLevel();
+		for (long got; (got = ov_read_float(&file, &pcm, 4096, &section)) > 0;) {
 			benchmark::DoNotOptimize(pcm);
+			for (long i = 0; i < got; i++) {
+				level.Add(pcm[0][i] * 32768.0);
+			}
 		}
 		ov_clear(&file);
 	}
+	level.Record("BM_DecodeOggVorbisfile");
 	state.SetItemsProcessed(state.iterations() * DECODED_VALUES);
 }
 BENCHMARK(BM_DecodeOggVorbisfile);
 
 void BM_DecodeMp3(benchmark::State &state) {
-	DecodeWhole(state, "sound/long.mp3");
+	DecodeWhole(state, "sound/long.mp3", "BM_DecodeMp3");
 }
 BENCHMARK(BM_DecodeMp3);
 
 void BM_DecodeMp3Mpg123(benchmark::State &state) {
 	const std::string &image = Mp3Image();
 	std::vector<int16_t> block(MIXBUFFER_SAMPLES);
+	axDecodedLevel level;
 	for (auto _ : state) {
 		mpg123_handle *handle = mpg123_new(nullptr, nullptr);
+		// 16-bit values at the stream's own rate and channels, as ours asks.
+		mpg123_format_none(handle);
+		mpg123_format(handle, 44100, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
 		mpg123_open_feed(handle);
+
 		mpg123_feed(handle, reinterpret_cast<const unsigned char *>(image.data()), image.size());
 		size_t done = 0;
+		level = axDecodedLevel();
 		for (;;) {
 			const int result = mpg123_read(handle, block.data(), block.size() * 2, &done);
+			for (size_t i = 0; i < done / 2; i++) {
+				level.Add(block[i]);
+			}
 			if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
 				break;
 			}
@@ -321,6 +361,7 @@ void BM_DecodeMp3Mpg123(benchmark::State &state) {
 		benchmark::DoNotOptimize(block.data());
 		mpg123_delete(handle);
 	}
+	level.Record("BM_DecodeMp3Mpg123");
 	state.SetItemsProcessed(state.iterations() * DECODED_VALUES);
 }
 BENCHMARK(BM_DecodeMp3Mpg123);
@@ -440,7 +481,7 @@ std::vector<float> FilterInput() {
 	return samples;
 }
 
-template <class Filter> void RunFilter(benchmark::State &state, Filter &&filter) {
+template <class Filter> void RunFilter(benchmark::State &state, const char *benchmark, Filter &&filter) {
 	const std::vector<float> in = FilterInput();
 	std::vector<float> out(in.size(), 0.0f);
 	for (auto _ : state) {
@@ -450,13 +491,14 @@ template <class Filter> void RunFilter(benchmark::State &state, Filter &&filter)
 		benchmark::DoNotOptimize(out.data());
 		benchmark::ClobberMemory();
 	}
+	axBenchRecord(benchmark, axBenchDigest(out.data(), out.size() * sizeof(float)));
 	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(in.size() - 2));
 }
 
 void BM_LowpassFast(benchmark::State &state) {
 	SoundFX_LowpassFast filter;
 	filter.SetCutoff(15000.0f, 1.2f);
-	RunFilter(state, [&](const float *in, float *out) { filter.FilterSample(in, out); });
+	RunFilter(state, "BM_LowpassFast", [&](const float *in, float *out) { filter.FilterSample(in, out); });
 }
 BENCHMARK(BM_LowpassFast);
 
@@ -465,7 +507,7 @@ void BM_LowpassBiquad(benchmark::State &state) {
 	coefficients.SetCutoff(15000.0f, 1.2f);
 	const float a1 = coefficients.GetA1(), a2 = coefficients.GetA2(), a3 = coefficients.GetA3();
 	const float b1 = coefficients.GetB1(), b2 = coefficients.GetB2();
-	RunFilter(state, [=](const float *in, float *out) {
+	RunFilter(state, "BM_LowpassBiquad", [=](const float *in, float *out) {
 		out[0] = a1 * in[0] + a2 * in[-1] + a3 * in[-2] - b1 * out[-1] - b2 * out[-2];
 	});
 }
@@ -474,7 +516,7 @@ BENCHMARK(BM_LowpassBiquad);
 void BM_Comb(benchmark::State &state) {
 	SoundFX_Comb comb;
 	comb.Prepare();
-	RunFilter(state, [&](const float *in, float *out) { comb.FilterSample(in, out); });
+	RunFilter(state, "BM_Comb", [&](const float *in, float *out) { comb.FilterSample(in, out); });
 }
 BENCHMARK(BM_Comb);
 
@@ -483,7 +525,7 @@ void BM_CombDelayLine(benchmark::State &state) {
 	const int gap = SoundFX_Comb().Gap();
 	const float g = s_reverbFeedback.GetFloat();
 	int position = 0;
-	RunFilter(state, [&](const float *in, float *out) {
+	RunFilter(state, "BM_CombDelayLine", [&](const float *in, float *out) {
 		out[0] = line[position];
 		line[position] = line[position] * g + in[0];
 		if (++position == gap) {
@@ -498,15 +540,19 @@ BENCHMARK(BM_CombDelayLine);
 int main(int argc, char **argv) {
 	return axRunBenchmarks(argc, argv,
 		{
-			{"BM_DbToScale", "BM_DbToScalePowf", "the same decibels turned to scales", nullptr},
+			axNearPair("BM_DbToScale", "BM_DbToScalePowf",
+				"the same decibels turned to scales, their sums alike within 1.2 % (ours reads a table in 0.1 dB steps)",
+				1.2e-2),
 			{"BM_FindPortalPath", "BM_FindPortalPathDijkstra", "the same sound's path through the portals", nullptr},
 			{"BM_OutputPass", "BM_OutputPassPlainLoop", "the same channels mixed into the output", nullptr},
-			{"BM_DecodeOgg", "BM_DecodeOggVorbisfile", "decode the same Ogg Vorbis sound", nullptr},
-			{"BM_DecodeMp3", "BM_DecodeMp3Mpg123", "decode the same MP3 sound", nullptr},
+			axNearPair("BM_DecodeOgg", "BM_DecodeOggVorbisfile",
+				"decode the same Ogg Vorbis sound, as many values at the same level within 1 %", 1e-2),
+			axNearPair("BM_DecodeMp3", "BM_DecodeMp3Mpg123",
+				"decode the same MP3 sound, as many values at the same level within 1 %", 1e-2),
 			{"BM_SaveWorld", "BM_SaveWorldMemcpy", "the sound world's state saved; a floor: memcpy", nullptr},
 			{"BM_RestoreWorld", "BM_SaveWorldMemcpy", "the sound world's state restored; a floor: memcpy", nullptr},
-			{"BM_LowpassFast", "BM_LowpassBiquad", "low-pass filter the same samples", nullptr},
-			{"BM_Comb", "BM_CombDelayLine", "comb filter the same samples", nullptr},
+			axRecordedPair("BM_LowpassFast", "BM_LowpassBiquad", "low-pass filter the same samples to the same values"),
+			axRecordedPair("BM_Comb", "BM_CombDelayLine", "comb filter the same samples to the same values"),
 		},
 		StartSound, StopSound);
 }
