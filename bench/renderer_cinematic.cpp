@@ -47,18 +47,42 @@ void MakeClip(int width, int height) {
 	files->AddFile("video/" + ClipName(width, height), bytes.str());
 }
 
+// What a side decoded: its frames a pass and the mean brightness of the
+// clip's last frame (0-255, from full-range RGB or the decoder's Y plane),
+// under its benchmark's name.
+void RecordClip(const std::string &benchmark, int frames, double meanLuma) {
+	axBenchRecordNumbers(benchmark, {static_cast<double>(frames), meanLuma});
+}
+
 void BM_RoqPlayer(benchmark::State &state) {
 	const std::string name = ClipName(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 	std::unique_ptr<axCinematic> cinematic(axCinematic::Create());
 	int frames = 0;
+	int shown = 0;
+	cinFrame_t last = {};
 	for (auto _ : state) {
 		cinematic->InitFromFile(name.c_str(), true);
 		// One request per frame at 30 frames per second.
+		shown = 0;
 		for (int frame = 1; frame <= CLIP_FRAMES; frame++) {
-			benchmark::DoNotOptimize(cinematic->ImageForTime((frame * 1000 + 29) / 30).pixels);
+			const cinFrame_t image = cinematic->ImageForTime((frame * 1000 + 29) / 30);
+			benchmark::DoNotOptimize(image.pixels);
+			if (image.pixels != nullptr) {
+				shown++;
+				last = image;
+			}
 		}
 		frames += CLIP_FRAMES;
 	}
+	// The last frame stays in the player's buffer.
+	double luma = 0.0;
+	const size_t count = static_cast<size_t>(last.width) * last.height;
+	for (size_t i = 0; last.pixels != nullptr && i < count; i++) {
+		const uint8_t *p = last.pixels + i * 4;
+		luma += 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+	}
+	luma /= count ? count : 1;
+	RecordClip("BM_RoqPlayer/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1)), shown, luma);
 	state.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
 }
 
@@ -66,7 +90,10 @@ void BM_LibavcodecRoq(benchmark::State &state) {
 	const std::string path =
 		clipDirectory + "/" + ClipName(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 	int frames = 0;
+	int decoded = 0;
+	AVFrame *last = av_frame_alloc();
 	for (auto _ : state) {
+		decoded = 0;
 		AVFormatContext *format = nullptr;
 		avformat_open_input(&format, path.c_str(), nullptr, nullptr);
 		avformat_find_stream_info(format, nullptr);
@@ -81,6 +108,9 @@ void BM_LibavcodecRoq(benchmark::State &state) {
 			if (packet->stream_index == stream && avcodec_send_packet(context, packet) == 0) {
 				while (avcodec_receive_frame(context, picture) == 0) {
 					frames++;
+					decoded++;
+					av_frame_unref(last);
+					av_frame_ref(last, picture);
 				}
 			}
 			av_packet_unref(packet);
@@ -90,6 +120,16 @@ void BM_LibavcodecRoq(benchmark::State &state) {
 		avcodec_free_context(&context);
 		avformat_close_input(&format);
 	}
+	// The Y plane is limited range (16-235): spread to full range.
+	double luma = 0.0;
+	for (int y = 0; y < last->height; y++) {
+		for (int x = 0; x < last->width; x++) {
+			luma += (last->data[0][y * last->linesize[0] + x] - 16) * (255.0 / 219.0);
+		}
+	}
+	luma /= last->width * last->height > 0 ? last->width * last->height : 1;
+	av_frame_free(&last);
+	RecordClip("BM_LibavcodecRoq/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1)), decoded, luma);
 	state.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
 }
 
@@ -113,8 +153,10 @@ void Started() {
 
 int main(int argc, char **argv) {
 	const std::vector<axBenchRatio> ratios = {
-		{"BM_RoqPlayer/512/512", "BM_LibavcodecRoq/512/512", "decode the same 512x512 RoQ clip", nullptr},
-		{"BM_RoqPlayer/640/480", "BM_LibavcodecRoq/640/480", "decode the same 640x480 RoQ clip", nullptr},
+		axNearPair("BM_RoqPlayer/512/512", "BM_LibavcodecRoq/512/512",
+			"decode the same 512x512 RoQ clip: as many frames, the last as bright within 2 %", 2e-2),
+		axNearPair("BM_RoqPlayer/640/480", "BM_LibavcodecRoq/640/480",
+			"decode the same 640x480 RoQ clip: as many frames, the last as bright within 2 %", 2e-2),
 	};
 	const int result = axRunBenchmarks(argc, argv, ratios, Started);
 	std::system(("rm -rf " + clipDirectory).c_str());
