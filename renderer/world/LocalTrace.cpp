@@ -9,6 +9,10 @@
 
 namespace {
 
+// Units a triangle is widened by for the edge tests, far above the rounding
+// of a hit point and far below anything a player could see.
+constexpr float EDGE_SLACK = 0.0001f;
+
 // Every vertex more than the radius to one side of a plane through the
 // segment (planes 0 and 1: bit i against bit i + 4), or all before its
 // start or all past its end (bit 2 against bit 3).
@@ -21,7 +25,13 @@ bool CullBitsMiss(unsigned int bits) {
 bool EdgeAccepts(const axVec3 &point, const axVec3 &first, const axVec3 &second, const axVec3 &third,
 	const axVec3 &normal, float radiusSqr) {
 	const axVec3 cross = (first - point).Cross(second - point);
-	if (normal * cross <= 0.0f) {
+	// normal * cross is the point's distance outside the edge times the
+	// edge's length. The triangles on either side of a shared edge each put
+	// the hit point on their own plane, so a point on the edge may round to
+	// just outside both (and the cull drops the far side's triangles that
+	// only touch the segment): a hair of slack keeps the seam closed.
+	const float outside = normal * cross;
+	if (outside <= 0.0f || outside * outside <= EDGE_SLACK * EDGE_SLACK * (second - first).LengthSqr()) {
 		return true;
 	}
 	if (radiusSqr == 0.0f) {

@@ -74,6 +74,23 @@ TEST_F(TraceTest, LocalTracesCrossTrianglesFromTheirFrontOnly) {
 	EXPECT_NEAR(1.0f, down.normal.z, 0.002f);
 }
 
+// Two quads of a bent floor meet at the column x = 0. A segment straight
+// down that column lies on the seam: the triangles beyond it touch it with
+// their edge and must not be culled, for the hit point's rounding may put it
+// outside the near triangles' edge.
+TEST_F(TraceTest, ASegmentDownASeamOfVerticesHitsTheSurface) {
+	const sceneSurface_t bent{"textures/trace/opaque",
+		{{{-10, -10, 3}, 0, 0}, {{-10, 10, -1}, 0, 1}, {{0, 10, 2.3f}, 0.5f, 1}, {{0, -10, -1.7f}, 0.5f, 0},
+			{{10, 10, 0.9f}, 1, 1}, {{10, -10, 2.1f}, 1, 0}},
+		{0, 1, 2, 0, 2, 3, 3, 2, 4, 3, 4, 5}};
+	srfTriangles_t *tri = SceneModel("models/bent", {bent})->Surface(0)->geometry;
+	int missed = 0;
+	for (float y = -9.5f; y < 9.5f; y += 0.173f) {
+		missed += R_TraceLocalTriangles({0, y, 20}, {0, y, -20}, 0, tri).fraction == 1.0f;
+	}
+	EXPECT_EQ(0, missed);
+}
+
 TEST_F(TraceTest, ALargeSurfaceTakesItsCullBytesFromTheHeap) {
 	sceneSurface_t big{"textures/trace/opaque", {}, {}};
 	for (int i = 0; i < 3000; i++) {
