@@ -115,6 +115,21 @@ float MollerTrumbore(const srfTriangles_t *tri, const segment_t &s) {
 	return best;
 }
 
+// What a side's traces found over every segment once: how many hit and the
+// sum of their fractions under its benchmark's name, and how many hit alone
+// under that name and " hits".
+template <class Trace> void RecordTraces(const std::string &benchmark, bool hits, Trace &&trace) {
+	double hit = 0.0;
+	double fractions = 0.0;
+	for (const segment_t &s : Segments(hits)) {
+		const float fraction = trace(s);
+		hit += fraction < 1.0f;
+		fractions += fraction;
+	}
+	axBenchRecordNumbers(benchmark, {hit, fractions});
+	axBenchRecordNumbers(benchmark + " hits", {hit});
+}
+
 void TraceLocal(benchmark::State &state, bool hits) {
 	srfTriangles_t *tri = Mesh();
 	const std::vector<segment_t> segments = Segments(hits);
@@ -124,6 +139,8 @@ void TraceLocal(benchmark::State &state, bool hits) {
 		const segment_t &s = segments[i++ % segments.size()];
 		benchmark::DoNotOptimize(R_TraceLocalTriangles(s.start, s.end, radius, tri).fraction);
 	}
+	RecordTraces(std::string(hits ? "BM_TraceLocalHits/" : "BM_TraceLocalMisses/") + std::to_string(state.range(0)),
+		hits, [&](const segment_t &s) { return R_TraceLocalTriangles(s.start, s.end, radius, tri).fraction; });
 	state.SetItemsProcessed(state.iterations());
 }
 
@@ -144,6 +161,8 @@ void MollerTrumboreLoop(benchmark::State &state, bool hits) {
 	for (auto _ : state) {
 		benchmark::DoNotOptimize(MollerTrumbore(tri, segments[i++ % segments.size()]));
 	}
+	RecordTraces(hits ? "BM_MollerTrumboreHits" : "BM_MollerTrumboreMisses", hits,
+		[&](const segment_t &s) { return MollerTrumbore(tri, s); });
 	state.SetItemsProcessed(state.iterations());
 }
 
@@ -204,9 +223,7 @@ void EmbreeIntersect(benchmark::State &state, bool hits) {
 	const std::vector<segment_t> segments = Segments(hits);
 	RTCIntersectContext context;
 	rtcInitIntersectContext(&context);
-	size_t i = 0;
-	for (auto _ : state) {
-		const segment_t &s = segments[i++ % segments.size()];
+	auto intersect = [&](const segment_t &s) {
 		RTCRayHit rh;
 		rh.ray.org_x = s.start.x, rh.ray.org_y = s.start.y, rh.ray.org_z = s.start.z;
 		rh.ray.dir_x = s.end.x - s.start.x, rh.ray.dir_y = s.end.y - s.start.y, rh.ray.dir_z = s.end.z - s.start.z;
@@ -217,8 +234,13 @@ void EmbreeIntersect(benchmark::State &state, bool hits) {
 		rh.ray.time = 0.0f;
 		rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
 		rtcIntersect1(e.scene, &context, &rh);
-		benchmark::DoNotOptimize(rh.ray.tfar);
+		return rh.ray.tfar;
+	};
+	size_t i = 0;
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(intersect(segments[i++ % segments.size()]));
 	}
+	RecordTraces(hits ? "BM_EmbreeIntersectHits" : "BM_EmbreeIntersectMisses", hits, intersect);
 	ReleaseEmbree(e);
 	state.SetItemsProcessed(state.iterations());
 }
@@ -281,16 +303,20 @@ decalProjection_t FloorMark() {
 void BM_DecalProjection(benchmark::State &state) {
 	const axRenderModel *model = DecalFloor();
 	const decalProjection_t info = FloorMark();
+	int triangles = 0;
 	for (auto _ : state) {
 		axRenderModelDecal *decal = axRenderModelDecal::Alloc();
 		decal->ProjectOntoModel(model, info);
 		benchmark::DoNotOptimize(decal->Triangles().numIndexes);
+		triangles = 0;
 		while (decal != nullptr) {
+			triangles += decal->Triangles().numIndexes / 3;
 			axRenderModelDecal *next = decal->Next();
 			axRenderModelDecal::Free(decal);
 			decal = next;
 		}
 	}
+	axBenchRecord("BM_DecalProjection", std::to_string(triangles) + " triangles");
 	state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DecalProjection);
@@ -299,8 +325,10 @@ BENCHMARK(BM_DecalProjection);
 void BM_DecalClipEveryTriangle(benchmark::State &state) {
 	const srfTriangles_t *tri = DecalFloor()->Surface(0)->geometry;
 	const decalProjection_t info = FloorMark();
+	int triangles = 0;
 	for (auto _ : state) {
 		int kept = 0;
+		triangles = 0;
 		for (int i = 0; i < tri->numIndexes; i += 3) {
 			axFixedWinding w;
 			for (int k = 0; k < 3; k++) {
@@ -310,9 +338,12 @@ void BM_DecalClipEveryTriangle(benchmark::State &state) {
 				w.ClipInPlace(-info.boundingPlanes[p], 0.1f, false);
 			}
 			kept += w.GetNumPoints();
+			// The piece left is fanned into triangles, as the decal's are.
+			triangles += w.GetNumPoints() >= 3 ? w.GetNumPoints() - 2 : 0;
 		}
 		benchmark::DoNotOptimize(kept);
 	}
+	axBenchRecord("BM_DecalClipEveryTriangle", std::to_string(triangles) + " triangles");
 	state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DecalClipEveryTriangle);
@@ -393,13 +424,22 @@ void StopSceneEffects() {
 
 const std::vector<axBenchRatio> &SceneEffectRatios() {
 	static const std::vector<axBenchRatio> ratios = {
-		{"BM_TraceLocalHits/0", "BM_MollerTrumboreHits", "the same rays against the same triangles, all hitting", nullptr},
-		{"BM_TraceLocalMisses/0", "BM_MollerTrumboreMisses", "the same rays against the same triangles, all missing", nullptr},
-		{"BM_TraceLocalHits/5", "BM_MollerTrumboreHits", "the same rays hitting, ours through its culling levels", nullptr},
-		{"BM_TraceLocalMisses/5", "BM_MollerTrumboreMisses", "the same rays missing, ours through its culling levels", nullptr},
-		{"BM_TraceLocalHits/0", "BM_EmbreeIntersectHits", "the same rays against the same triangles, all hitting", nullptr},
-		{"BM_TraceLocalMisses/0", "BM_EmbreeIntersectMisses", "the same rays against the same triangles, all missing", nullptr},
-		{"BM_DecalProjection", "BM_DecalClipEveryTriangle", "the same decal projected onto the same triangles", nullptr},
+		axNearPair("BM_TraceLocalHits/0", "BM_MollerTrumboreHits",
+			"the same rays against the same triangles, all hitting: as many hits, fractions alike within 1e-5", 1e-5),
+		axNearPair("BM_TraceLocalMisses/0", "BM_MollerTrumboreMisses",
+			"the same rays against the same triangles, all missing: none hit", 1e-5),
+		axBenchRatio("BM_TraceLocalHits/5", "BM_MollerTrumboreHits",
+			"the same rays hitting, ours with triangles widened by 5 (on the wavy sheet a widened neighbour is met "
+			"first): as many hits",
+			axSameNumbers("BM_TraceLocalHits/5 hits", "BM_MollerTrumboreHits hits", 0.0)),
+		axNearPair("BM_TraceLocalMisses/5", "BM_MollerTrumboreMisses",
+			"the same rays missing, ours with triangles widened by 5: none hit", 1e-5),
+		axNearPair("BM_TraceLocalHits/0", "BM_EmbreeIntersectHits",
+			"the same rays against the same triangles, all hitting: as many hits, fractions alike within 1e-5", 1e-5),
+		axNearPair("BM_TraceLocalMisses/0", "BM_EmbreeIntersectMisses",
+			"the same rays against the same triangles, all missing: none hit", 1e-5),
+		axRecordedPair("BM_DecalProjection", "BM_DecalClipEveryTriangle",
+			"the same decal cut from the same triangles by its six planes: the same triangles left"),
 	};
 	return ratios;
 }
