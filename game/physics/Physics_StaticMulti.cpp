@@ -274,12 +274,14 @@ void axPhysics_StaticMulti::SaveState() {}
 
 void axPhysics_StaticMulti::RestoreState() {}
 
+// The whole set moves by slot 0's change; with no slot left (every shard
+// broke off) there is nothing to move.
 void axPhysics_StaticMulti::SetOrigin(const axVec3 &newOrigin, int id) {
 	if (InRange(id)) {
 		current[id].localOrigin = newOrigin;
 		current[id].origin = hasMaster ? axStaticPhysics::MasterPosition(self).ToWorld(newOrigin) : newOrigin;
 		Relink(id);
-	} else if (id == -1) {
+	} else if (id == -1 && current.Num()) {
 		const axVec3 target = hasMaster ? axStaticPhysics::MasterPosition(self).ToWorld(newOrigin) : newOrigin;
 		Translate(target - current[0].origin, -1);
 	}
@@ -290,7 +292,7 @@ void axPhysics_StaticMulti::SetAxis(const axMat3 &newAxis, int id) {
 		current[id].localAxis = newAxis;
 		current[id].axis = hasMaster && isOrientated ? newAxis * axStaticPhysics::MasterPosition(self).axis : newAxis;
 		Relink(id);
-	} else if (id == -1) {
+	} else if (id == -1 && current.Num()) {
 		const axMat3 target = hasMaster ? newAxis * axStaticPhysics::MasterPosition(self).axis : newAxis;
 		axRotation rotation = (current[0].axis.Transpose() * target).ToRotation();
 		rotation.SetOrigin(current[0].origin);

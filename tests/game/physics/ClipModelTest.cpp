@@ -100,9 +100,15 @@ TEST_F(ClipModelTest, WhatIsNotLinkedAndWhatAClipModelWithoutShapeAnswers) {
 	cleared.Link(gameLocal.clip);
 	EXPECT_FALSE(cleared.IsLinked());
 
-	// A failed load by name: zero bounds, still linkable, handle 0 with a warning.
-	axClipModel missing;
+	// A failed load by name gives the trace model back and leaves zero bounds;
+	// the clip model is still linkable, its handle 0 with a warning.
+	axClipModel missing(box);
+	const int boxEntry = axClipModel::AllocTraceModel(box);
+	axClipModel::FreeTraceModel(boxEntry);
+	const int boxUsers = axClipModel::TraceModelRefCount(boxEntry);
 	EXPECT_FALSE(missing.LoadModel("models/none"));
+	EXPECT_FALSE(missing.IsTraceModel());
+	EXPECT_EQ(axClipModel::TraceModelRefCount(boxEntry), boxUsers - 1);
 	EXPECT_EQ(missing.GetBounds(), axBounds::zero);
 	missing.Link(gameLocal.clip, ent, 3, axVec3(0, 0, 100), axMat3::identity);
 	EXPECT_TRUE(missing.IsLinked());

@@ -267,6 +267,14 @@ TEST_F(PhysicsTest, StaticMultiKeepsASlotPerClipModel) {
 	multi.ClipRotation(tr, axRotation(axVec3::origin, axVec3(0, 0, 1), 10), nullptr);
 	EXPECT_EQ(common->warnings, (std::vector<std::string>{"axPhysics_StaticMulti::ClipTranslation called",
 		"axPhysics_StaticMulti::ClipRotation called"}));
+
+	// A pane whose last shard broke off has no slot to move the set by.
+	multi.RemoveClipModel(0, true);
+	EXPECT_EQ(multi.GetNumClipModels(), 0);
+	multi.SetOrigin(axVec3(1, 2, 3), -1);
+	multi.SetAxis(axAngles(0, 90, 0).ToMat3(), -1);
+	EXPECT_EQ(multi.GetOrigin(-1), axVec3::origin);
+	EXPECT_EQ(multi.GetAxis(-1), axMat3::identity);
 }
 
 }
