@@ -3,10 +3,6 @@
 // same file (Maya beside our OBJ load, which assimp does not read), Collada
 // documents read beside assimp's Collada import, the position weld beside an
 // exact-match hash map, and the load of a 1024 x 1024 heightmap.
-#include <assimp/cimport.h>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +13,7 @@
 #include <vector>
 
 #include "bench/BenchRatios.h"
+#include "bench/ImportPairs.h"
 #include "bench/ModelBench.h"
 #include "framework/CVarSystem.h"
 #include "framework/CmdSystem.h"
@@ -54,48 +51,15 @@ std::string Prepare(const char *name, std::string (*write)(const meshDescription
 	return relative;
 }
 
-// What a side imported: its triangles, recorded under its benchmark's name.
-void RecordTriangles(const char *benchmark, int triangles) {
-	axBenchRecord(benchmark, std::to_string(triangles) + " triangles");
-}
-
 void Load(benchmark::State &state, const char *benchmark, const char *name,
 	std::string (*write)(const meshDescription_t &)) {
-	const std::string relative = Prepare(name, write);
-	int triangles = 0;
-	for (auto _ : state) {
-		axRenderModel *model = renderModelManager->AllocModel();
-		model->InitFromFile(relative.c_str());
-		triangles = 0;
-		for (int i = 0; i < model->NumSurfaces(); i++) {
-			triangles += model->Surface(i)->geometry->numIndexes / 3;
-		}
-		renderModelManager->FreeModel(model);
-	}
-	state.counters["triangles"] = triangles;
-	RecordTriangles(benchmark, triangles);
-	state.SetItemsProcessed(state.iterations());
+	R_BenchLoadModel(state, benchmark, Prepare(name, write));
 }
 
 void Assimp(benchmark::State &state, const char *benchmark, const char *name,
 	std::string (*write)(const meshDescription_t &)) {
 	Prepare(name, write);
-	const std::string path = diskFolder + name;
-	int triangles = 0;
-	for (auto _ : state) {
-		const aiScene *scene = aiImportFile(path.c_str(), aiProcess_Triangulate | aiProcess_JoinIdenticalVertices);
-		if (!scene) {
-			state.SkipWithError(aiGetErrorString());
-			return;
-		}
-		triangles = 0;
-		for (unsigned m = 0; m < scene->mNumMeshes; m++) {
-			triangles += static_cast<int>(scene->mMeshes[m]->mNumFaces);
-		}
-		aiReleaseImport(scene);
-	}
-	RecordTriangles(benchmark, triangles);
-	state.SetItemsProcessed(state.iterations());
+	R_BenchAssimpImport(state, benchmark, diskFolder + name);
 }
 
 void BM_LoadOBJ(benchmark::State &state) {
@@ -142,7 +106,7 @@ void BM_ReadCollada(benchmark::State &state) {
 			}
 		}
 	}
-	RecordTriangles("BM_ReadCollada", triangles);
+	R_BenchRecordTriangles("BM_ReadCollada", triangles);
 	state.SetItemsProcessed(state.iterations());
 }
 void BM_AssimpCollada(benchmark::State &state) {

@@ -4,9 +4,6 @@
 // own IQM load of the same mesh (assimp reads no PSK), and the glTF mesh
 // extraction of 100,000 vertexes with the hashed vertex map beside a linear
 // search of the vertexes used so far.
-#include <assimp/cimport.h>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +11,7 @@
 #include <string>
 
 #include "bench/BenchRatios.h"
+#include "bench/ImportPairs.h"
 #include "bench/LinearVertexMap.h"
 #include "bench/ModelBench.h"
 #include "framework/CVarSystem.h"
@@ -46,69 +44,48 @@ void Prepare() {
 	}
 }
 
-void Load(benchmark::State &state, const char *name) {
+void Load(benchmark::State &state, const char *benchmark, const char *name) {
 	Prepare();
-	const std::string relative = std::string("models/") + name;
-	int triangles = 0;
-	for (auto _ : state) {
-		axRenderModel *model = renderModelManager->AllocModel();
-		model->InitFromFile(relative.c_str());
-		triangles = 0;
-		for (int i = 0; i < model->NumSurfaces(); i++) {
-			triangles += model->Surface(i)->geometry->numIndexes / 3;
-		}
-		renderModelManager->FreeModel(model);
-	}
-	state.counters["triangles"] = triangles;
-	state.SetItemsProcessed(state.iterations());
+	R_BenchLoadModel(state, benchmark, std::string("models/") + name);
 }
 
-void Assimp(benchmark::State &state, const char *name) {
+void Assimp(benchmark::State &state, const char *benchmark, const char *name) {
 	Prepare();
-	const std::string path = diskFolder + name;
-	for (auto _ : state) {
-		const aiScene *scene = aiImportFile(path.c_str(), aiProcess_Triangulate | aiProcess_JoinIdenticalVertices);
-		if (!scene) {
-			state.SkipWithError(aiGetErrorString());
-			return;
-		}
-		aiReleaseImport(scene);
-	}
-	state.SetItemsProcessed(state.iterations());
+	R_BenchAssimpImport(state, benchmark, diskFolder + name);
 }
 
 void BM_LoadGLTF(benchmark::State &state) {
-	Load(state, "figure.gltf");
+	Load(state, "BM_LoadGLTF", "figure.gltf");
 }
 void BM_AssimpGLTF(benchmark::State &state) {
-	Assimp(state, "figure.gltf");
+	Assimp(state, "BM_AssimpGLTF", "figure.gltf");
 }
 void BM_LoadGLB(benchmark::State &state) {
-	Load(state, "figure.glb");
+	Load(state, "BM_LoadGLB", "figure.glb");
 }
 void BM_AssimpGLB(benchmark::State &state) {
-	Assimp(state, "figure.glb");
+	Assimp(state, "BM_AssimpGLB", "figure.glb");
 }
 void BM_LoadIQM(benchmark::State &state) {
-	Load(state, "figure.iqm");
+	Load(state, "BM_LoadIQM", "figure.iqm");
 }
 void BM_AssimpIQM(benchmark::State &state) {
-	Assimp(state, "figure.iqm");
+	Assimp(state, "BM_AssimpIQM", "figure.iqm");
 }
 void BM_LoadSMD(benchmark::State &state) {
-	Load(state, "figure.smd");
+	Load(state, "BM_LoadSMD", "figure.smd");
 }
 void BM_AssimpSMD(benchmark::State &state) {
-	Assimp(state, "figure.smd");
+	Assimp(state, "BM_AssimpSMD", "figure.smd");
 }
 void BM_LoadMD5Meshs(benchmark::State &state) {
-	Load(state, "figure.md5meshs");
+	Load(state, "BM_LoadMD5Meshs", "figure.md5meshs");
 }
 void BM_AssimpMD5Mesh(benchmark::State &state) {
-	Assimp(state, "figure.md5mesh");
+	Assimp(state, "BM_AssimpMD5Mesh", "figure.md5mesh");
 }
 void BM_LoadPSK(benchmark::State &state) {
-	Load(state, "figure.psk");
+	Load(state, "BM_LoadPSK", "figure.psk");
 }
 BENCHMARK(BM_LoadGLTF)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssimpGLTF)->Unit(benchmark::kMillisecond);
@@ -142,7 +119,7 @@ struct countingSink_t {
 	void AddIndex(int) { indexes++; }
 };
 
-template <class VertexMap> void Extract(benchmark::State &state) {
+template <class VertexMap> void Extract(benchmark::State &state, const char *benchmark) {
 	const axGltfModel &model = LargePrimitive();
 	int vertexes = 0;
 	for (auto _ : state) {
@@ -151,14 +128,15 @@ template <class VertexMap> void Extract(benchmark::State &state) {
 		vertexes = sink.vertexes;
 	}
 	state.counters["vertexes"] = vertexes;
+	axBenchRecord(benchmark, std::to_string(vertexes) + " vertexes");
 	state.SetItemsProcessed(state.iterations());
 }
 
 void BM_ExtractHashed(benchmark::State &state) {
-	Extract<axVertexMap>(state);
+	Extract<axVertexMap>(state, "BM_ExtractHashed");
 }
 void BM_ExtractLinear(benchmark::State &state) {
-	Extract<linearVertexMap_t>(state);
+	Extract<linearVertexMap_t>(state, "BM_ExtractLinear");
 }
 BENCHMARK(BM_ExtractHashed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtractLinear)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -172,9 +150,13 @@ int main(int argc, char **argv) {
 	char folder[] = "/tmp/vorn3_skeletal_formats_XXXXXX";
 	diskFolder = std::string(mkdtemp(folder)) + "/";
 	const int result = axRunBenchmarks(argc, argv,
-		{{"BM_LoadGLTF", "BM_AssimpGLTF", "load the same glTF model", nullptr}, {"BM_LoadGLB", "BM_AssimpGLB", "load the same GLB model", nullptr}, {"BM_LoadIQM", "BM_AssimpIQM", "load the same IQM model", nullptr},
-			{"BM_LoadSMD", "BM_AssimpSMD", "load the same SMD model", nullptr}, {"BM_LoadMD5Meshs", "BM_AssimpMD5Mesh", "load the same MD5 mesh", nullptr}, {"BM_LoadPSK", "BM_LoadIQM", "load a skeletal model, PSK against IQM", nullptr},
-			{"BM_ExtractHashed", "BM_ExtractLinear", "extract the same vertices", nullptr}},
+		{axRecordedPair("BM_LoadGLTF", "BM_AssimpGLTF", "load the same glTF model, the same triangles"),
+			axRecordedPair("BM_LoadGLB", "BM_AssimpGLB", "load the same GLB model, the same triangles"),
+			axRecordedPair("BM_LoadIQM", "BM_AssimpIQM", "load the same IQM model, the same triangles"),
+			axRecordedPair("BM_LoadSMD", "BM_AssimpSMD", "load the same SMD model, the same triangles"),
+			axRecordedPair("BM_LoadMD5Meshs", "BM_AssimpMD5Mesh", "load the same MD5 mesh, the same triangles"),
+			axRecordedPair("BM_LoadPSK", "BM_LoadIQM", "load the same figure from PSK against from IQM, the same triangles"),
+			axRecordedPair("BM_ExtractHashed", "BM_ExtractLinear", "extract the same vertices, as many of them")},
 		R_StartModelBench, R_StopModelBench);
 	std::system(("rm -rf " + diskFolder).c_str());
 	return result;
