@@ -39,9 +39,10 @@ void Prepare() {
 	}
 }
 
-void Convert(benchmark::State &state, const char *format) {
+void Convert(benchmark::State &state, const char *benchmark, const char *format) {
 	Prepare();
 	int frames = 0;
+	int triangles = 0;
 	for (auto _ : state) {
 		axMd5MeshFile mesh;
 		axMd5AnimFile anim;
@@ -51,14 +52,22 @@ void Convert(benchmark::State &state, const char *format) {
 			return;
 		}
 		frames = anim.frames.Num();
+		triangles = 0;
+		for (int m = 0; m < mesh.meshes.Num(); m++) {
+			triangles += mesh.meshes[m].tris.Num();
+		}
 	}
 	state.counters["frames"] = frames;
+	axBenchRecord(benchmark, std::to_string(triangles) + " triangles");
 	state.SetItemsProcessed(state.iterations());
 }
 
-void Assimp(benchmark::State &state, std::initializer_list<const char *> names) {
+// The mesh's file first: its triangles are recorded.
+void Assimp(benchmark::State &state, const char *benchmark, std::initializer_list<const char *> names) {
 	Prepare();
+	int triangles = 0;
 	for (auto _ : state) {
+		bool mesh = true;
 		for (const char *name : names) {
 			const aiScene *scene = aiImportFile((diskFolder + name).c_str(),
 				aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_LimitBoneWeights);
@@ -66,32 +75,40 @@ void Assimp(benchmark::State &state, std::initializer_list<const char *> names) 
 				state.SkipWithError(aiGetErrorString());
 				return;
 			}
+			if (mesh) {
+				triangles = 0;
+				for (unsigned m = 0; m < scene->mNumMeshes; m++) {
+					triangles += static_cast<int>(scene->mMeshes[m]->mNumFaces);
+				}
+				mesh = false;
+			}
 			aiReleaseImport(scene);
 		}
 	}
+	axBenchRecord(benchmark, std::to_string(triangles) + " triangles");
 	state.SetItemsProcessed(state.iterations());
 }
 
 void BM_ConvertPSK(benchmark::State &state) {
-	Convert(state, "psa");
+	Convert(state, "BM_ConvertPSK", "psa");
 }
 void BM_ConvertIQM(benchmark::State &state) {
-	Convert(state, "iqm");
+	Convert(state, "BM_ConvertIQM", "iqm");
 }
 void BM_AssimpIQM(benchmark::State &state) {
-	Assimp(state, {"figure.iqm"});
+	Assimp(state, "BM_AssimpIQM", {"figure.iqm"});
 }
 void BM_ConvertGLTF(benchmark::State &state) {
-	Convert(state, "gltf");
+	Convert(state, "BM_ConvertGLTF", "gltf");
 }
 void BM_AssimpGLTF(benchmark::State &state) {
-	Assimp(state, {"figure.gltf"});
+	Assimp(state, "BM_AssimpGLTF", {"figure.gltf"});
 }
 void BM_ConvertSMD(benchmark::State &state) {
-	Convert(state, "smd");
+	Convert(state, "BM_ConvertSMD", "smd");
 }
 void BM_AssimpSMD(benchmark::State &state) {
-	Assimp(state, {"figure.smd", "walk.smd"});
+	Assimp(state, "BM_AssimpSMD", {"figure.smd", "walk.smd"});
 }
 BENCHMARK(BM_ConvertPSK)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertIQM)->Unit(benchmark::kMillisecond);
@@ -116,7 +133,7 @@ const std::vector<int> &Corners() {
 	return corners;
 }
 
-template <class VertexMap> void MapCorners(benchmark::State &state) {
+template <class VertexMap> void MapCorners(benchmark::State &state, const char *benchmark) {
 	const std::vector<int> &corners = Corners();
 	int vertexes = 0;
 	for (auto _ : state) {
@@ -130,14 +147,15 @@ template <class VertexMap> void MapCorners(benchmark::State &state) {
 		}
 	}
 	state.counters["vertexes"] = vertexes;
+	axBenchRecord(benchmark, std::to_string(vertexes) + " vertexes");
 	state.SetItemsProcessed(state.iterations());
 }
 
 void BM_VertexMapHashed(benchmark::State &state) {
-	MapCorners<axVertexMap>(state);
+	MapCorners<axVertexMap>(state, "BM_VertexMapHashed");
 }
 void BM_VertexMapLinear(benchmark::State &state) {
-	MapCorners<linearVertexMap_t>(state);
+	MapCorners<linearVertexMap_t>(state, "BM_VertexMapLinear");
 }
 BENCHMARK(BM_VertexMapHashed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VertexMapLinear)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -171,6 +189,11 @@ const posedFigure_t &Posed() {
 	return posed;
 }
 
+// The last frame's bounds, for the pair's check.
+void RecordBounds(const char *benchmark, const axBounds &bounds) {
+	axBenchRecordNumbers(benchmark, {bounds[0].x, bounds[0].y, bounds[0].z, bounds[1].x, bounds[1].y, bounds[1].z});
+}
+
 void BM_FrameBounds(benchmark::State &state) {
 	const posedFigure_t &posed = Posed();
 	axBounds bounds;
@@ -180,6 +203,7 @@ void BM_FrameBounds(benchmark::State &state) {
 			benchmark::DoNotOptimize(bounds);
 		}
 	}
+	RecordBounds("BM_FrameBounds", bounds);
 	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(posed.frames.size()));
 }
 
@@ -204,6 +228,7 @@ void BM_PlainFrameBounds(benchmark::State &state) {
 			benchmark::DoNotOptimize(bounds);
 		}
 	}
+	RecordBounds("BM_PlainFrameBounds", bounds);
 	state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(posed.frames.size()));
 }
 BENCHMARK(BM_FrameBounds)->Unit(benchmark::kMillisecond);
@@ -218,9 +243,12 @@ int main(int argc, char **argv) {
 	char folder[] = "/tmp/vorn3_skeletal_convert_XXXXXX";
 	diskFolder = std::string(mkdtemp(folder)) + "/";
 	const int result = axRunBenchmarks(argc, argv,
-		{{"BM_ConvertPSK", "BM_AssimpIQM", "import a skeletal model (PSK against IQM)", nullptr}, {"BM_ConvertIQM", "BM_AssimpIQM", "import the same IQM model", nullptr}, {"BM_ConvertGLTF", "BM_AssimpGLTF", "import the same glTF model", nullptr},
-			{"BM_ConvertSMD", "BM_AssimpSMD", "import the same SMD model", nullptr}, {"BM_VertexMapHashed", "BM_VertexMapLinear", "map the same vertices to indices", nullptr},
-			{"BM_FrameBounds", "BM_PlainFrameBounds", "the same frames' bounds", nullptr}});
+		{axRecordedPair("BM_ConvertPSK", "BM_AssimpIQM", "import the same figure (PSK against IQM), the same triangles"),
+			axRecordedPair("BM_ConvertIQM", "BM_AssimpIQM", "import the same IQM model, the same triangles"),
+			axRecordedPair("BM_ConvertGLTF", "BM_AssimpGLTF", "import the same glTF model, the same triangles"),
+			axRecordedPair("BM_ConvertSMD", "BM_AssimpSMD", "import the same SMD model and animation, the same triangles"),
+			axRecordedPair("BM_VertexMapHashed", "BM_VertexMapLinear", "map the same corners to vertices, as many vertices"),
+			axNearPair("BM_FrameBounds", "BM_PlainFrameBounds", "the same frames' bounds, alike within 1e-5", 1e-5)});
 	std::system(("rm -rf " + diskFolder).c_str());
 	return result;
 }
