@@ -240,17 +240,20 @@ void axTestModel::CopyJointsToHead() {
 	}
 }
 
-// The collision box follows the animation's root.
+// The collision box follows the animation's root; a skeleton without an
+// "origin" joint leaves it at the model's origin.
 void axTestModel::LinkClipToRoot() {
 	axClipModel *clipModel = previewPhysics.GetClipModel();
 	if (!clipModel || !animator.ModelDef()) {
 		return;
 	}
-	axVec3 pos;
+	axVec3 at = GetPhysics()->GetOrigin();
+	axVec3 root;
 	axMat3 axis;
-	animator.GetJointTransform(animator.GetJointHandle("origin"), gameLocal.time, pos, axis);
-	pos = (pos - animator.ModelDef()->GetOffset()) * GetPhysics()->GetAxis() + GetPhysics()->GetOrigin();
-	clipModel->Link(gameLocal.clip, this, 0, pos, clipModel->GetAxis());
+	if (animator.GetJointTransform(animator.GetJointHandle("origin"), gameLocal.time, root, axis)) {
+		at += (root - animator.ModelDef()->GetOffset()) * GetPhysics()->GetAxis();
+	}
+	clipModel->Link(gameLocal.clip, this, 0, at, clipModel->GetAxis());
 }
 
 void axTestModel::Think() {
