@@ -477,10 +477,11 @@ void axTestModel::TestModel_f(const axCmdArgs &args) {
 		}
 		dict.Set("model", modelName.Text());
 	}
-	const float yaw = player->GetViewYaw();
-	const axVec3 origin = player->GetPhysics()->GetOrigin() + 100.0f * axAngles(0.0f, yaw, 0.0f).ToForward();
+	// A hundred units along the view, facing the player.
+	const axAngles &view = player->GetViewAngles();
+	const axVec3 origin = player->GetPhysics()->GetOrigin() + 100.0f * view.ToForward();
 	dict.Set("origin", origin.ToString(2));
-	dict.Set("angle", axStr::FormatRotating("%f", yaw + 180.0f));
+	dict.Set("angle", axStr::FormatRotating("%f", view.yaw + 180.0f));
 	axTestModel *model = static_cast<axTestModel *>(gameLocal.SpawnEntityType(axTestModel::Type, &dict));
 	gameLocal.testModelEntity = model;
 	model->renderEntity.shaderParms[SHADERPARM_TIMEOFFSET] = -static_cast<float>(gameLocal.time) * axMath::MS2SEC;

@@ -162,6 +162,10 @@ TEST_F(TestModelTest, TheCommandsSayWhatTheyDid) {
 		}
 	}
 	EXPECT_EQ(TestModels(), 0);
+
+	// The model stands a hundred units along the view, looking down too.
+	gameLocal.GetLocalPlayer()->SetViewAngles(axAngles(90.0f, 90.0f, 0.0f));
+	EXPECT_EQ(Run("testModel figure"), "Added testmodel at origin = '64 256 -100',  angles = '0 -90 0'\n");
 }
 
 TEST_F(TestModelTest, AKeptModelStaysWhenTheNextComes) {
